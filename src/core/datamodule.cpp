@@ -1,0 +1,57 @@
+#include "core/datamodule.h"
+
+#include "core/dcomm.h"
+
+TF_DataModule* F_DataModule = nullptr;
+
+TF_DataModule::TF_DataModule(bool connect, QObject* parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("F_DataModule"));
+    F_DataModule = this;
+    QueryTmp = query(QStringLiteral("QueryTmp"));
+    QueryTmp2 = query(QStringLiteral("QueryTmp2"));
+    QuerySelect = query(QStringLiteral("QuerySelect"));
+    QueryTmpZT = query(QStringLiteral("QueryTmpZT"), {}, kCatalogConnection);
+    QueryXtzt = query(QStringLiteral("QueryXtzt"), QStringLiteral("select * from kzm_xtzt order by id "), kCatalogConnection);
+    Q_Excel = query(QStringLiteral("Q_Excel"), QStringLiteral("select * from [ddd$] where 1>2"), "XLSConn");
+    Q_GoodsPrin = query(QStringLiteral("Q_GoodsPrin"));
+    Q_Ghsxx = query(QStringLiteral("Q_Ghsxx"), QStringLiteral("select * from kzm_ghsxx where ghs_forbid=0  order by id"));
+    Q_Khxx = query(QStringLiteral("Q_Khxx"), QStringLiteral("select * from kzm_khxx where kh_forbid=0 order by id"));
+    ADOQueryGoodsClass = query(QStringLiteral("ADOQueryGoodsClass"), QStringLiteral("select * from kzm_goodsclass order by id"));
+    ADOQueryGoodsClass2 = query(QStringLiteral("ADOQueryGoodsClass2"),
+                                QStringLiteral("select * from kzm_goodsclass where gc_pid<>0 order by id"));
+    QueryGoodsFilter = query(QStringLiteral("QueryGoodsFilter"), QStringLiteral("select g_name from kzm_goods"));
+    Q_Djbz = query(QStringLiteral("Q_Djbz"));
+    Q_DjbzLs = query(QStringLiteral("Q_DjbzLs"));
+    if (connect) DataModuleCreate();
+}
+
+TF_DataModule::~TF_DataModule()
+{
+    for (Query* q : std::as_const(queries_)) q->close();
+    DisconnectExcelFile();
+    DisconnectCatalog();
+    DisconnectDatabase();
+    if (F_DataModule == this) F_DataModule = nullptr;
+}
+
+void TF_DataModule::DataModuleCreate()
+{
+    bool created = false;
+    ConnectDatabase(QStringLiteral("kzm.mdb"), &created);
+}
+
+Query* TF_DataModule::query(const QString& name, const QString& defaultSql, const char* connection)
+{
+    auto it = queries_.find(name);
+    if (it != queries_.end()) return *it;
+    auto* q = new Query(name, defaultSql, connection, this);
+    queries_.insert(name, q);
+    return q;
+}
+
+void TF_DataModule::closeAllQueries(const QString& connection)
+{
+    for (Query* q : std::as_const(queries_))
+        if (q->connectionName() == connection) q->close();
+}

@@ -1,0 +1,386 @@
+#include "core/dcomm.h"
+
+#include "core/datamodule.h"
+#include "core/query.h"
+#include "core/settings.h"
+#include "core/sqlfuncs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <memory>
+
+namespace {
+
+struct ConnState {
+    QHash<QString, std::shared_ptr<QSqlQuery>> cache;
+    int txDepth = 0;
+};
+
+QHash<QString, ConnState>& States()
+{
+    static QHash<QString, ConnState> states;
+    return states;
+}
+
+std::function<void(const QString&)>& Hook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+QString g_excelFile;
+
+QString ErrorText(const QSqlError& e)
+{
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty()) t = e.driverText().trimmed();
+    if (t.isEmpty()) t = e.text().trimmed();
+    return t;
+}
+
+QSqlDatabase OpenDb(const QString& conn, const QString& sql)
+{
+    QSqlDatabase db = QSqlDatabase::database(conn, false);
+    if (!db.isValid() || !db.isOpen()) {
+        if (conn == QLatin1String(kCatalogConnection))
+            throw DbError(QStringLiteral("帐套目录数据库未连接"), sql);
+        throw DbError(QStringLiteral("数据库未连接"), sql);
+    }
+    return db;
+}
+
+bool IsSchemaChange(const QString& sql)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(create|drop|alter)\\b"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
+void ClearCache(const QString& conn)
+{
+    auto it = States().find(conn);
+    if (it != States().end()) it->cache.clear();
+}
+
+// Prepares (or takes from the cache) the statement, binds the values and runs it.
+std::shared_ptr<QSqlQuery> Run(const QString& conn, const QString& sql, const SqlParams& params)
+{
+    QSqlDatabase db = OpenDb(conn, sql);
+    if (conn == QLatin1String(kMainConnection) && Hook()) Hook()(sql);
+    const bool ddl = IsSchemaChange(sql);
+    ConnState& st = States()[conn];
+    std::shared_ptr<QSqlQuery> q;
+    if (!ddl) {
+        auto it = st.cache.find(sql);
+        if (it != st.cache.end() && it->use_count() == 1) q = *it;
+    }
+    if (!q) {
+        q = std::make_shared<QSqlQuery>(db);
+        q->setForwardOnly(true);
+        if (!q->prepare(sql)) throw DbError(ErrorText(q->lastError()), sql);
+        if (!ddl) {
+            if (st.cache.size() > 500) st.cache.clear();
+            st.cache.insert(sql, q);
+        }
+    }
+    for (int i = 0; i < params.size(); ++i) q->bindValue(i, params[i].variant());
+    if (!q->exec()) {
+        const QString msg = ErrorText(q->lastError());
+        q->finish();
+        throw DbError(msg, sql);
+    }
+    if (ddl) ClearCache(conn);
+    return q;
+}
+
+QString ScalarOn(const QString& conn, const QString& sql, const SqlParams& params)
+{
+    auto q = Run(conn, sql, params);
+    QString result;
+    if (q->next()) {
+        // Reuse the text form rules of the query object for the first field.
+        result = Query::textOf(q->value(0), Query::kindOfStatementColumn(*q, 0));
+    }
+    q->finish();
+    return result;
+}
+
+bool IsPlainFileName(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^[^/\\\\]+$"));
+    return !name.isEmpty() && re.match(name).hasMatch() && name != QLatin1String(".") &&
+           name != QLatin1String("..");
+}
+
+bool IsIdentifier(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(name).hasMatch();
+}
+
+void CloseConnection(const QString& conn)
+{
+    States().remove(conn);
+    {
+        QSqlDatabase db = QSqlDatabase::database(conn, false);
+        if (db.isValid() && db.isOpen()) db.close();
+    }
+    if (QSqlDatabase::contains(conn)) QSqlDatabase::removeDatabase(conn);
+}
+
+void OpenSqliteFile(const QString& conn, const QString& path, bool* created)
+{
+    QFileInfo fi(path);
+    const bool isNew = !fi.exists() || (fi.isFile() && fi.size() == 0);
+    if (isNew) {
+        QDir().mkpath(fi.absolutePath());
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            throw DbError(QStringLiteral("无法创建数据库文件：") + QDir::toNativeSeparators(path), {});
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        f.close();
+    } else {
+        if (!fi.isFile())
+            throw DbError(QStringLiteral("数据库文件不是普通文件：") + QDir::toNativeSeparators(path), {});
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            throw DbError(QStringLiteral("无法读取数据库文件：") + QDir::toNativeSeparators(path), {});
+        const QByteArray header = f.read(16);
+        f.close();
+        if (header != QByteArray("SQLite format 3\0", 16))
+            throw DbError(QStringLiteral("文件不是本系统的数据库：") + QDir::toNativeSeparators(path), {});
+        if (!fi.isWritable())
+            throw DbError(QStringLiteral("数据库文件不能写入：") + QDir::toNativeSeparators(path), {});
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open()) {
+            const QString msg = ErrorText(db.lastError());
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(conn);
+            throw DbError(QStringLiteral("无法打开数据库文件：") + QDir::toNativeSeparators(path) +
+                              QStringLiteral("\n") + msg,
+                          {});
+        }
+    }
+    try {
+        RegisterEngineFunctions(QSqlDatabase::database(conn, false));
+        States()[conn] = ConnState{};
+        auto check = [&](const QString& sql) {
+            auto q = Run(conn, sql, {});
+            while (q->next()) {}
+            q->finish();
+        };
+        check(QStringLiteral("select count(*) from sqlite_master"));
+        check(QStringLiteral("pragma journal_mode=WAL"));
+        check(QStringLiteral("pragma synchronous=FULL"));
+    } catch (const DbError& e) {
+        CloseConnection(conn);
+        throw DbError(QStringLiteral("数据库文件已损坏或不是本系统的数据库：") +
+                          QDir::toNativeSeparators(path) + QStringLiteral("\n") + e.message(),
+                      {});
+    }
+    if (created) *created = isNew;
+}
+
+} // namespace
+
+SqlValue::SqlValue(const QVariant& v)
+{
+    if (v.userType() == qMetaTypeId<Money>()) v_ = v.value<Money>().toDouble();
+    else if (v.typeId() == QMetaType::QString && !v.isNull()) v_ = v.toString().isNull() ? QStringLiteral("") : v;
+    else if (v.typeId() == QMetaType::Bool) v_ = v.toBool() ? 1 : 0;
+    else v_ = v;
+}
+
+QString QueryScalar(const QString& sql, const SqlParams& params)
+{
+    return ScalarOn(QString::fromLatin1(kMainConnection), sql, params);
+}
+
+QString QueryScalarCatalog(const QString& sql, const SqlParams& params)
+{
+    return ScalarOn(QString::fromLatin1(kCatalogConnection), sql, params);
+}
+
+int ExecSqlOn(const char* connection, const QString& sql, const SqlParams& params)
+{
+    auto q = Run(QString::fromLatin1(connection), sql, params);
+    const int n = q->numRowsAffected();
+    q->finish();
+    return n;
+}
+
+int ExecSql(const QString& sql, const SqlParams& params)
+{
+    return ExecSqlOn(kMainConnection, sql, params);
+}
+
+void OpenSelect(const QString& sql, const SqlParams& params)
+{
+    OpenQuery(F_DataModule->QuerySelect, sql, params);
+}
+
+void OpenQuery(Query* q, const QString& sql, const SqlParams& params)
+{
+    q->setSql(sql, params);
+    q->open();
+}
+
+void SetQuerySql(Query* q, const QString& sql, const SqlParams& params)
+{
+    q->setSql(sql, params);
+}
+
+void DropTableIfExists(const QString& table)
+{
+    if (!IsIdentifier(table)) return;
+    try {
+        auto q = Run(QString::fromLatin1(kMainConnection),
+                     QStringLiteral("select * from ") + table + QStringLiteral(" where 1>2"), {});
+        q->finish();
+        ExecSql(QStringLiteral("drop table ") + table);
+    } catch (const std::exception&) {
+        // A missing table is simply not there to drop.
+    }
+}
+
+QString DataFilePath(const QString& fileName)
+{
+    return QDir(DataDir()).filePath(fileName);
+}
+
+void ConnectDatabase(const QString& fileName, bool* created)
+{
+    if (!IsPlainFileName(fileName))
+        throw DbError(QStringLiteral("数据库文件名无效：") + fileName, {});
+    DisconnectDatabase();
+    OpenSqliteFile(QString::fromLatin1(kMainConnection), DataFilePath(fileName), created);
+}
+
+void DisconnectDatabase()
+{
+    if (F_DataModule) F_DataModule->closeAllQueries(QString::fromLatin1(kMainConnection));
+    CloseConnection(QString::fromLatin1(kMainConnection));
+}
+
+void ConnectCatalog(bool* created)
+{
+    DisconnectCatalog();
+    OpenSqliteFile(QString::fromLatin1(kCatalogConnection), DataFilePath(QStringLiteral("codeinfo.dll")), created);
+}
+
+void DisconnectCatalog()
+{
+    if (F_DataModule) F_DataModule->closeAllQueries(QString::fromLatin1(kCatalogConnection));
+    CloseConnection(QString::fromLatin1(kCatalogConnection));
+}
+
+bool IsCatalogConnected()
+{
+    QSqlDatabase db = QSqlDatabase::database(QString::fromLatin1(kCatalogConnection), false);
+    return db.isValid() && db.isOpen();
+}
+
+void SetExcelFile(const QString& path)
+{
+    DisconnectExcelFile();
+    g_excelFile = path;
+}
+
+void DisconnectExcelFile()
+{
+    if (F_DataModule && F_DataModule->Q_Excel) F_DataModule->Q_Excel->close();
+    g_excelFile.clear();
+}
+
+QString ExcelFile()
+{
+    return g_excelFile;
+}
+
+bool TableExists(const QString& table)
+{
+    return !QueryScalar(QStringLiteral("select name from sqlite_master where type='table' and name=? collate nocase"),
+                        {table})
+                .isEmpty();
+}
+
+bool ColumnExists(const QString& table, const QString& column)
+{
+    return !QueryScalar(QStringLiteral("select name from pragma_table_info(?) where name=? collate nocase"),
+                        {table, column})
+                .isEmpty();
+}
+
+qint64 LastInsertId()
+{
+    return QueryScalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
+}
+
+Transaction::Transaction(const char* connection) : connection_(QString::fromLatin1(connection))
+{
+    OpenDb(connection_, QStringLiteral("begin"));
+    ConnState& st = States()[connection_];
+    depth_ = st.txDepth;
+    if (depth_ == 0) ExecSqlOn(connection, QStringLiteral("begin immediate"));
+    else ExecSqlOn(connection, QStringLiteral("savepoint sp%1").arg(depth_));
+    st.txDepth = depth_ + 1;
+}
+
+void Transaction::commit()
+{
+    if (done_) return;
+    const QByteArray conn = connection_.toLatin1();
+    if (depth_ == 0) ExecSqlOn(conn.constData(), QStringLiteral("commit"));
+    else ExecSqlOn(conn.constData(), QStringLiteral("release sp%1").arg(depth_));
+    done_ = true;
+    States()[connection_].txDepth = depth_;
+}
+
+Transaction::~Transaction()
+{
+    if (done_) return;
+    const QByteArray conn = connection_.toLatin1();
+    auto saved = Hook();
+    Hook() = nullptr; // a rollback must never be stopped by the failure hook
+    try {
+        if (depth_ == 0) {
+            ExecSqlOn(conn.constData(), QStringLiteral("rollback"));
+        } else {
+            ExecSqlOn(conn.constData(), QStringLiteral("rollback to sp%1").arg(depth_));
+            ExecSqlOn(conn.constData(), QStringLiteral("release sp%1").arg(depth_));
+        }
+    } catch (const std::exception&) {
+        // The engine may already have rolled back on its own (disk full, I/O error).
+    }
+    Hook() = saved;
+    if (States().contains(connection_)) States()[connection_].txDepth = depth_;
+}
+
+void RunInTransaction(const std::function<void()>& work)
+{
+    Transaction t;
+    work();
+    t.commit();
+}
+
+void SetStatementHook(std::function<void(const QString& sql)> hook)
+{
+    Hook() = std::move(hook);
+}
+
+namespace dcomm_detail {
+std::shared_ptr<QSqlQuery> RunStatement(const QString& conn, const QString& sql, const SqlParams& params)
+{
+    return Run(conn, sql, params);
+}
+} // namespace dcomm_detail

@@ -1,0 +1,114 @@
+#pragma once
+// Data access: the only way the program runs SQL. Every statement takes its
+// values as bound parameters ("?" placeholders, in order); nothing typed by a
+// user or read from stored data is ever written into statement text.
+
+#include "core/money.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <stdexcept>
+
+class Query;
+
+// A database or conversion failure. `what()` / message() is what the user sees.
+class DbError : public std::runtime_error {
+public:
+    DbError(const QString& message, const QString& statement)
+        : std::runtime_error(message.toStdString()), message_(message), statement_(statement) {}
+    const QString& message() const { return message_; }
+    const QString& statement() const { return statement_; }
+
+private:
+    QString message_;
+    QString statement_;
+};
+
+// One bound value. Text is never bound as NULL by accident: a null QString
+// binds as the empty text; use SqlValue::null() for SQL NULL. Money binds as
+// its value rounded to four places.
+class SqlValue {
+public:
+    SqlValue() : v_() {}
+    SqlValue(const QString& s) : v_(s.isNull() ? QStringLiteral("") : s) {}
+    SqlValue(const char* s) : v_(QString::fromUtf8(s)) {}
+    SqlValue(const char16_t* s) : v_(QString::fromUtf16(s)) {}
+    SqlValue(int i) : v_(i) {}
+    SqlValue(qint64 i) : v_(i) {}
+    SqlValue(bool b) : v_(b ? 1 : 0) {}
+    SqlValue(Money m) : v_(m.toDouble()) {}
+    SqlValue(const QVariant& v);
+    static SqlValue null() { return SqlValue(); }
+    const QVariant& variant() const { return v_; }
+
+private:
+    QVariant v_;
+};
+using SqlParams = QList<SqlValue>;
+
+// Connection names: the current account set's business database and the catalogue.
+inline constexpr const char* kMainConnection = "ADOConn";
+inline constexpr const char* kCatalogConnection = "ADOConnZT";
+
+// First field of the first row as text ("" for no row or null). Runs on QueryTmp.
+QString QueryScalar(const QString& sql, const SqlParams& params = {});
+QString QueryScalarCatalog(const QString& sql, const SqlParams& params = {});
+// Runs a statement; returns the number of rows it changed.
+int ExecSql(const QString& sql, const SqlParams& params = {});
+int ExecSqlOn(const char* connection, const QString& sql, const SqlParams& params = {});
+// Opens the shared select cursor QuerySelect on the statement.
+void OpenSelect(const QString& sql, const SqlParams& params = {});
+// Loads the statement into the query and opens it.
+void OpenQuery(Query* q, const QString& sql, const SqlParams& params = {});
+// Closes the query and replaces its statement; opens nothing.
+void SetQuerySql(Query* q, const QString& sql, const SqlParams& params = {});
+// Drops the table when it exists; never fails.
+void DropTableIfExists(const QString& table);
+// Closes the main connection if open and connects the file in the folder
+// "data". A missing or empty file is created (readable by its owner only) and
+// `created` is set. A file that cannot be read or is not a database throws a
+// DbError naming the file and leaves it untouched.
+void ConnectDatabase(const QString& fileName, bool* created = nullptr);
+void DisconnectDatabase();
+// The account-set catalogue "data/codeinfo.dll".
+void ConnectCatalog(bool* created = nullptr);
+void DisconnectCatalog();
+bool IsCatalogConnected();
+// The workbook that Q_Excel reads; connecting happens when Q_Excel is opened.
+void SetExcelFile(const QString& path);
+void DisconnectExcelFile();
+QString ExcelFile();
+// Full path of a file in the folder "data".
+QString DataFilePath(const QString& fileName);
+// True when a table has a column of that name (schema probes, upgrades).
+bool ColumnExists(const QString& table, const QString& column);
+bool TableExists(const QString& table);
+// The id the database gave the last inserted row on the main connection.
+qint64 LastInsertId();
+
+// One database transaction on the main connection. Nested transactions become
+// savepoints, so a posting that calls other routines stays one unit: any
+// exception before commit() rolls everything back.
+class Transaction {
+public:
+    explicit Transaction(const char* connection = kMainConnection);
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    QString connection_;
+    int depth_;
+    bool done_ = false;
+};
+
+// Runs `work` in one transaction; commits when it returns, rolls back and
+// rethrows when it throws.
+void RunInTransaction(const std::function<void()>& work);
+
+// Test hook: when set, called before every statement runs on the main
+// connection; it may throw to simulate a failure in the middle of a posting.
+void SetStatementHook(std::function<void(const QString& sql)> hook);

@@ -1,0 +1,53 @@
+#include "core/settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+
+namespace {
+QString g_programDir;
+}
+
+QString ProgramDir()
+{
+    if (!g_programDir.isEmpty()) return g_programDir;
+    return QCoreApplication::applicationDirPath();
+}
+
+void SetProgramDir(const QString& dir)
+{
+    g_programDir = dir;
+}
+
+QString DataDir()
+{
+    return QDir(ProgramDir()).filePath(QStringLiteral("data"));
+}
+
+QString ConfigValue(const QString& key, const QString& defaultValue)
+{
+    QString envName = QStringLiteral("KZM_");
+    for (QChar c : key) {
+        if (c.isUpper() && envName.size() > 4) envName += QLatin1Char('_');
+        envName += c.toUpper();
+    }
+    const QByteArray env = qgetenv(envName.toLatin1().constData());
+    if (!env.isEmpty()) return QString::fromUtf8(env);
+    QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Zelvo"), QStringLiteral("kzm"));
+    return s.value(key, defaultValue).toString();
+}
+
+QString DatabasePassword()
+{
+    return ConfigValue(QStringLiteral("DatabasePassword"), QStringLiteral("qe5173"));
+}
+
+QString HomePageUrl()
+{
+    return ConfigValue(QStringLiteral("HomePageUrl"), QStringLiteral("https://www.example.com/zelvo/"));
+}
+
+QString AccountSetPassword()
+{
+    return ConfigValue(QStringLiteral("AccountSetPassword"), QStringLiteral("pwt419"));
+}

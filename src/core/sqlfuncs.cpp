@@ -1,0 +1,127 @@
+#include "core/sqlfuncs.h"
+
+#include "core/dcomm.h"
+#include "core/money.h"
+
+#include <QSqlDriver>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace {
+
+void RoundFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    int places = 0;
+    if (argc == 2) {
+        if (sqlite3_value_type(argv[1]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+        places = sqlite3_value_int(argv[1]);
+    }
+    sqlite3_value* v = argv[0];
+    switch (sqlite3_value_numeric_type(v)) {
+    case SQLITE_NULL:
+        sqlite3_result_null(ctx);
+        return;
+    case SQLITE_INTEGER:
+        if (places >= 0) { sqlite3_result_int64(ctx, sqlite3_value_int64(v)); return; }
+        [[fallthrough]];
+    default: {
+        const double x = sqlite3_value_double(v);
+        sqlite3_result_double(ctx, decimal::RoundHalfEven(x, places));
+        return;
+    }
+    }
+}
+
+// Exact accumulation: each value as an integer count of ten-thousandths.
+struct ExactSum {
+    __int128 scaled;
+    int64_t intSum;
+    int64_t count;
+    bool anyReal;
+    bool intOverflow;
+};
+
+void SumStep(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    auto* s = static_cast<ExactSum*>(sqlite3_aggregate_context(ctx, sizeof(ExactSum)));
+    if (!s) { sqlite3_result_error_nomem(ctx); return; }
+    sqlite3_value* v = argv[0];
+    const int type = sqlite3_value_numeric_type(v);
+    if (type == SQLITE_NULL) return;
+    ++s->count;
+    if (type == SQLITE_INTEGER) {
+        const int64_t i = sqlite3_value_int64(v);
+        s->scaled += __int128(i) * Money::Scale;
+        if (__builtin_add_overflow(s->intSum, i, &s->intSum)) s->intOverflow = true;
+    } else {
+        s->anyReal = true;
+        int64_t raw = 0;
+        const double d = sqlite3_value_double(v);
+        if (decimal::ScaledHalfEven(d, 4, raw)) s->scaled += raw;
+        else s->scaled += __int128(std::llround(d * Money::Scale));
+    }
+}
+
+double ScaledToDouble(__int128 scaled)
+{
+    return double(scaled) / double(Money::Scale);
+}
+
+void SumFinal(sqlite3_context* ctx)
+{
+    auto* s = static_cast<ExactSum*>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || s->count == 0) { sqlite3_result_null(ctx); return; }
+    if (!s->anyReal) {
+        if (s->intOverflow) { sqlite3_result_error(ctx, "integer overflow", -1); return; }
+        sqlite3_result_int64(ctx, s->intSum);
+        return;
+    }
+    sqlite3_result_double(ctx, ScaledToDouble(s->scaled));
+}
+
+void TotalFinal(sqlite3_context* ctx)
+{
+    auto* s = static_cast<ExactSum*>(sqlite3_aggregate_context(ctx, 0));
+    sqlite3_result_double(ctx, s ? ScaledToDouble(s->scaled) : 0.0);
+}
+
+void AvgFinal(sqlite3_context* ctx)
+{
+    auto* s = static_cast<ExactSum*>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || s->count == 0) { sqlite3_result_null(ctx); return; }
+    sqlite3_result_double(ctx, ScaledToDouble(s->scaled) / double(s->count));
+}
+
+void LenFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    const void* text = sqlite3_value_text16(argv[0]);
+    const int bytes = sqlite3_value_bytes16(argv[0]);
+    // Characters as the user sees them: UTF-16 units, with surrogate pairs counted once.
+    const auto* u = static_cast<const char16_t*>(text);
+    int n = 0;
+    for (int i = 0; i < bytes / 2; ++i)
+        if (!(u[i] >= 0xDC00 && u[i] <= 0xDFFF)) ++n;
+    sqlite3_result_int(ctx, n);
+}
+
+} // namespace
+
+void RegisterEngineFunctions(const QSqlDatabase& db)
+{
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        throw DbError(QStringLiteral("数据库驱动不是 SQLite"), {});
+    sqlite3* handle = *static_cast<sqlite3* const*>(h.constData());
+    if (!handle) throw DbError(QStringLiteral("数据库未打开"), {});
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    int rc = SQLITE_OK;
+    rc |= sqlite3_create_function_v2(handle, "round", 1, flags, nullptr, RoundFunc, nullptr, nullptr, nullptr);
+    rc |= sqlite3_create_function_v2(handle, "round", 2, flags, nullptr, RoundFunc, nullptr, nullptr, nullptr);
+    rc |= sqlite3_create_function_v2(handle, "sum", 1, flags, nullptr, nullptr, SumStep, SumFinal, nullptr);
+    rc |= sqlite3_create_function_v2(handle, "total", 1, flags, nullptr, nullptr, SumStep, TotalFinal, nullptr);
+    rc |= sqlite3_create_function_v2(handle, "avg", 1, flags, nullptr, nullptr, SumStep, AvgFinal, nullptr);
+    rc |= sqlite3_create_function_v2(handle, "len", 1, flags, nullptr, LenFunc, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw DbError(QStringLiteral("无法注册数据库函数：") + QString::fromUtf8(sqlite3_errmsg(handle)), {});
+}

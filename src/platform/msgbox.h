@@ -1,0 +1,34 @@
+#pragma once
+// Message boxes of the system. Every box goes through here, so a test can
+// answer them without a screen (SetMessageHandler).
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+enum class MsgKind { Info, Warning, Error, YesNo, YesNoCancel };
+enum class MsgAnswer { Ok, Yes, No, Cancel };
+
+struct MsgRecord {
+    MsgKind kind;
+    QString title;
+    QString text;
+};
+
+// An information box titled "系统提示".
+void ShowInfo(const QString& text, const QString& title = QStringLiteral("系统提示"));
+void ShowWarning(const QString& text, const QString& title = QStringLiteral("系统提示"));
+// The error box that ends a failed handler.
+void ShowError(const QString& text, const QString& title = QStringLiteral("系统提示"));
+// A yes/no question titled "信息提醒"; true for Yes.
+bool AskYesNo(const QString& text, const QString& title = QStringLiteral("信息提醒"));
+MsgAnswer AskYesNoCancel(const QString& text, const QString& title = QStringLiteral("信息提醒"));
+
+// Test hook: when set, boxes are not shown; the handler gets each one and
+// returns the answer. An empty function restores real boxes.
+using MsgHandler = std::function<MsgAnswer(const MsgRecord&)>;
+void SetMessageHandler(MsgHandler handler);
+
+// Runs a handler body; a failure ends it with the error box instead of
+// escaping into the event loop.
+void Guarded(const std::function<void()>& body);
