@@ -1,0 +1,13 @@
+#pragma once
+// Number display formats written the way the windows declare them:
+// "￥,0.00;-￥,0.00", "#.000", "#,##0.00". A format has up to three sections
+// (positive; negative; zero) separated by ";". In a section "0" is a digit
+// always shown, "#" a digit shown only when significant, "." the decimal
+// point, "," anywhere before the point turns on thousands separators, and
+// every other character is shown as it stands. Values round half away from
+// zero at the number of decimal places the section asks for.
+#include "core/money.h"
+
+#include <QString>
+
+QString FormatFloat(const QString& format, Money value);

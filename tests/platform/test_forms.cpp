@@ -1,0 +1,94 @@
+// Window toolkit: number formats, refused punctuation, keys seen first, close questions.
+#include "platform/forms.h"
+#include "platform/numfmt.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+namespace {
+class Probe : public TForm {
+public:
+    Probe() : TForm("F_Probe", "probe")
+    {
+        edit = MakeEdit(this, "tname");
+        bindKey(Qt::Key_F5, [this] { ++saves; });
+        bindKey(Qt::Key_Escape, [this] { close(); });
+    }
+    bool FormCloseQuery() override { ++asked; return allowClose; }
+    void FormActivate() override { ++activations; }
+    QLineEdit* edit;
+    int saves = 0, asked = 0, activations = 0;
+    bool allowClose = false;
+};
+} // namespace
+
+class TestForms : public QObject {
+    Q_OBJECT
+private slots:
+    void formats_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("amount 4 places") << "￥,0.0000;-￥,0.0000" << "1234.5" << "￥1,234.5000";
+        QTest::newRow("amount negative") << "￥,0.000;-￥,0.000" << "-1234567.25" << "-￥1,234,567.250";
+        QTest::newRow("footer 3 places") << "#.000;-#.000" << "2.5" << "2.500";
+        QTest::newRow("footer below one") << "#.000;-#.000" << "0.5" << ".500";
+        QTest::newRow("half rounds away from zero") << "0.00" << "2.345" << "2.35";
+        QTest::newRow("optional decimals") << "#,##0.##" << "1234" << "1,234";
+        QTest::newRow("no negative section") << "0.00" << "-3" << "-3.00";
+    }
+    void formats()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        QCOMPARE(FormatFloat(format, Money::fromString(value)), expected);
+    }
+
+    void refusedPunctuation()
+    {
+        QLineEdit e;
+        RefusePunctuation(&e);
+        QTest::keyClicks(&e, "a-b.c*d?e@f");
+        e.insert("中文");
+        QCOMPARE(e.text(), QString("abc*def中文"));
+        for (ushort u = 33; u <= 64; ++u)
+            QCOMPARE(IsRefusedPunctuation(QChar(u)), (u <= 47 && u != 42) || u == 63 || u == 64);
+    }
+
+    void keysAndClosing()
+    {
+        Probe f;
+        f.show();
+        QCOMPARE(f.activations, 1);
+        f.activateWindow();
+        f.edit->setFocus();
+        QApplication::setActiveWindow(&f);
+        QTest::keyClick(f.edit, Qt::Key_F5);
+        QCOMPARE(f.saves, 1);
+        QTest::keyClick(f.edit, Qt::Key_Escape);
+        QCOMPARE(f.asked, 1);
+        QVERIFY(f.isVisible()); // the close question said no
+        f.allowClose = true;
+        f.close();
+        QVERIFY(!f.isVisible());
+        f.show();
+        QCOMPARE(f.activations, 2);
+        f.closeWithoutAsking();
+        QCOMPARE(f.asked, 2);
+    }
+
+    void currencyEdit()
+    {
+        CurrencyEdit e;
+        e.setDecimalPlaces(2);
+        e.setDisplayFormat("￥,0.00;-￥,0.00");
+        e.setValue(Money::fromString("1234.567"));
+        QCOMPARE(e.value(), Money::fromString("1234.57"));
+        QCOMPARE(e.text(), QString("￥1,234.57"));
+    }
+};
+
+QTEST_MAIN(TestForms)
+#include "test_forms.moc"
