@@ -835,6 +835,24 @@ private slots:
         QCOMPARE(Count("kzm_dw"), QString("3"));
     }
 
+    void catalogFile()
+    {
+        TestProgramFolder folder;
+        bool created = false;
+        ConnectCatalog(&created);
+        QVERIFY(created);
+        const QString row = "select zt_sn, zt_name, zt_default, zt_forbid, zt_dbname from kzm_xtzt";
+        QCOMPARE(QueryScalarCatalog("select count(*) from kzm_xtzt"), QString("1"));
+        QCOMPARE(QueryScalarCatalog("select zt_dbname from kzm_xtzt where zt_sn='100001'"), QString("kzm.mdb"));
+        QCOMPARE(QueryScalarCatalog("select zt_default from kzm_xtzt"), QString("True"));
+        QCOMPARE(QueryScalarCatalog("select zt_name from kzm_xtzt"), QString("系统默认帐套"));
+        ExecSqlOn(kCatalogConnection, "insert into kzm_xtzt (zt_sn, zt_name) values ('100002', '分店')");
+        DisconnectCatalog();
+        ConnectCatalog(&created);
+        QVERIFY(!created);
+        QCOMPARE(QueryScalarCatalog("select group_concat(zt_sn) from kzm_xtzt"), QString("100001,100002"));
+        DisconnectCatalog();
+    }
 };
 
 QTEST_MAIN(TestSchema)
