@@ -2,6 +2,7 @@
 // rebuilds used by data clearing, the ledger upgrade and the activation probes.
 #include "core/datamodule.h"
 #include "core/dcomm.h"
+#include "core/mainform.h"
 #include "core/query.h"
 #include "core/schema.h"
 #include "fixture.h"
@@ -802,6 +803,23 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, RunSchemaProbes());
         SetStatementHook(nullptr);
         QCOMPARE(Dump("kzm_ysyfk").left(16), QString("1|YS130101010001"));
+    }
+
+    // The main window's activation adds the requisition amount to an older database.
+    void activationAddsRequisitionAmount()
+    {
+        TestDatabase db;
+        ExecSql("alter table kzm_bmlyd drop column ly_zje");
+        ExecSql("insert into kzm_bmlyd (gl_djh) values ('LY130101010001')");
+        TF_MainForm form;
+        form.FormActivate();
+        QCOMPARE(QueryScalar("select type from pragma_table_info('kzm_bmlyd') where name='ly_zje'"),
+                 QString("numeric(19,4)"));
+        QCOMPARE(QueryScalar("select count(*) from kzm_bmlyd where ly_zje is null"), QString("1"));
+        ExecSql("update kzm_bmlyd set ly_zje=12.5");
+        QCOMPARE(QueryScalar("select ly_zje from kzm_bmlyd"), QString("12.5"));
+        form.FormActivate();
+        QVERIFY(TableExists("kzm_ysyfk"));
     }
 
     void probeRepairFailureNamesTable()
