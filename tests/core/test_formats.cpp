@@ -1,5 +1,8 @@
-// Decimal formats of amount and quantity edits by the system parameters.
+// The operation log; decimal formats of amount and quantity edits by the
+// system parameters.
 #include "core/comm.h"
+#include "core/dcomm.h"
+#include "fixture.h"
 #include "core/oplog.h"
 #include "platform/forms.h"
 
@@ -9,6 +12,23 @@ class TestFormats : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { ClearProgramState(); }
+
+    void logRows()
+    {
+        TestDatabase db;
+        WriteLog("登录系统"); // before the first login: no operator yet
+        CurrentOperatorName = "admin";
+        {
+            Transaction t; // a posting that fails takes its log row with it
+            WriteLog("增加进货单CJ130503010001，共2种商品");
+        }
+        WriteLog("退出系统");
+        QCOMPARE(QueryScalar("select group_concat(a_name||':'||log_note, '|') from (select * from kzm_log order by id)"),
+                 QString(":登录系统|admin:退出系统"));
+        const QString time = QueryScalar("select log_time from kzm_log order by id desc limit 1");
+        QVERIFY(QDateTime::fromString(time, "yyyy-MM-dd HH:mm:ss").isValid());
+        QVERIFY(qAbs(QDateTime::fromString(time, "yyyy-MM-dd HH:mm:ss").secsTo(QDateTime::currentDateTime())) < 60);
+    }
 
     void formatTexts_data()
     {
