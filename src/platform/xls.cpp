@@ -109,7 +109,7 @@ QByteArray ReadWithLibrary(const QByteArray& nativePath)
     QDataStream ds(&out, QIODevice::WriteOnly);
     const void* h = nullptr;
     int rc = freexl_open(nativePath.constData(), &h);
-    if (rc == FREEXL_OK && !h) rc = FREEXL_BIFF_WORKBOOK_NOT_FOUND;
+    if (rc == FREEXL_OK && !h) rc = FREEXL_CRAFTED_FILE;
     ds << qint32(rc);
     if (rc != FREEXL_OK) {
         ds << kEndMarker;
@@ -638,8 +638,7 @@ void WorkbookWriter::setCell(int sheet, int row, int col, const QVariant& value,
     if (s.rows.size() <= row) s.rows.resize(row + 1);
     Cell cell{quint16(col), 0, quint8(style == CellStyle::Bold ? 16 : 15), 0.0, 0};
     if (!value.isValid() || value.isNull()) {
-        if (style == CellStyle::Normal) return;
-        cell.kind = 2; // blank with a style
+        return; // empty cells are not written (the reader refuses styled blanks)
     } else if (value.userType() == qMetaTypeId<Money>()) {
         cell.kind = 1;
         cell.number = value.value<Money>().toDouble();
@@ -657,7 +656,7 @@ void WorkbookWriter::setCell(int sheet, int row, int col, const QVariant& value,
             break;
         default: {
             const QString text = value.toString();
-            if (text.isEmpty() && style == CellStyle::Normal) return;
+            if (text.isEmpty()) return;
             cell.sst = d->sst(text.left(kMaxText));
             break;
         }
@@ -808,14 +807,13 @@ QByteArray WorkbookWriter::toBytes() const
         w.b.reserve(w.size() + s.rows.size() * qMax(1, s.columns) * 18);
         for (int r = 0; r < s.rows.size(); ++r) {
             for (const Cell& c : s.rows[r]) {
-                if (c.kind == 0) { w.u16(0x00FD); w.u16(10); }      // LABELSST
-                else if (c.kind == 1) { w.u16(0x0203); w.u16(14); } // NUMBER
-                else { w.u16(0x0201); w.u16(6); }                    // BLANK
+                if (c.kind == 0) { w.u16(0x00FD); w.u16(10); }  // LABELSST
+                else { w.u16(0x0203); w.u16(14); }               // NUMBER
                 w.u16(quint16(r));
                 w.u16(c.col);
                 w.u16(c.xf);
                 if (c.kind == 0) w.u32(c.sst);
-                else if (c.kind == 1) w.f64(c.number);
+                else w.f64(c.number);
             }
         }
         {
