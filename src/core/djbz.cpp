@@ -8,12 +8,10 @@
 #include "core/textutil.h"
 #include "platform/msgbox.h"
 
+#include "platform/grid.h"
+
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QIdentityProxyModel>
-#include <QItemSelectionModel>
 #include <QTabWidget>
-#include <QTableView>
 #include <QVBoxLayout>
 
 TF_Djbz* F_Djbz = nullptr;
@@ -32,66 +30,6 @@ Query* Remarks()
 Query* History()
 {
     return F_DataModule->Q_DjbzLs;
-}
-
-// Shows the named fields of a query under their captions and hides the rest.
-class CaptionModel : public QIdentityProxyModel {
-public:
-    CaptionModel(Query* q, QList<QPair<QString, QString>> columns, QObject* parent)
-        : QIdentityProxyModel(parent), q_(q), columns_(std::move(columns))
-    {
-        setSourceModel(q->model());
-    }
-    QVariant headerData(int section, Qt::Orientation o, int role) const override
-    {
-        if (o == Qt::Horizontal && role == Qt::DisplayRole)
-            for (const auto& c : columns_)
-                if (q_->fieldName(section).compare(c.first, Qt::CaseInsensitive) == 0) return c.second;
-        return QIdentityProxyModel::headerData(section, o, role);
-    }
-    bool shown(int section) const
-    {
-        for (const auto& c : columns_)
-            if (q_->fieldName(section).compare(c.first, Qt::CaseInsensitive) == 0) return true;
-        return false;
-    }
-
-private:
-    Query* q_;
-    QList<QPair<QString, QString>> columns_;
-};
-
-// A read-only grid over a query whose current row follows the query's cursor
-// both ways.
-void BindGrid(QTableView* view, Query* q, QList<QPair<QString, QString>> columns, bool rowNumbers)
-{
-    auto* model = new CaptionModel(q, std::move(columns), view);
-    view->setModel(model);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->horizontalHeader()->setStretchLastSection(true);
-    QHeaderView* rows = view->verticalHeader();
-    rows->setVisible(rowNumbers);
-    if (rowNumbers) {
-        rows->setFixedWidth(40);
-        rows->setDefaultAlignment(Qt::AlignCenter);
-        rows->setHighlightSections(true);
-        rows->setStyleSheet(QStringLiteral("QHeaderView::section:checked { color: red; }"));
-    }
-    auto layoutColumns = [view, model, q] {
-        for (int c = 0; c < model->columnCount(); ++c) view->setColumnHidden(c, !model->shown(c));
-        if (q->recNo() >= 0) view->selectRow(q->recNo());
-    };
-    QObject::connect(model, &QAbstractItemModel::modelReset, view, layoutColumns);
-    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
-                     [q](const QModelIndex& current) {
-                         if (current.isValid() && current.row() != q->recNo()) q->setRecNo(current.row());
-                     });
-    QObject::connect(q, &Query::currentChanged, view, [view](int recNo) {
-        if (recNo >= 0 && view->currentIndex().row() != recNo) view->selectRow(recNo);
-    });
-    layoutColumns();
 }
 
 } // namespace
@@ -117,23 +55,22 @@ TF_Djbz::TF_Djbz(QWidget* parent) : TForm(QStringLiteral("F_Djbz"), QStringLiter
     cxPage->setTabPosition(QTabWidget::South);
     cxTab1 = new QWidget;
     cxTab1->setObjectName(QStringLiteral("cxTab1"));
-    cxGridView = new QTableView(cxTab1);
-    cxGridView->setObjectName(QStringLiteral("cxGridView"));
+    cxGridView = new DataGrid(cxTab1, QStringLiteral("cxGridView"));
+    cxGridView->addColumn(QStringLiteral("dj_sn"), QStringLiteral("编号"), 70);
+    cxGridView->addColumn(QStringLiteral("dj_name"), QStringLiteral("内容"), 280);
+    cxGridView->setRowNumbers(false);
+    cxGridView->setQuery(Remarks());
     (new QVBoxLayout(cxTab1))->addWidget(cxGridView);
     cxTab2 = new QWidget;
     cxTab2->setObjectName(QStringLiteral("cxTab2"));
-    cxGrid1View = new QTableView(cxTab2);
-    cxGrid1View->setObjectName(QStringLiteral("cxGrid1View"));
+    cxGrid1View = new DataGrid(cxTab2, QStringLiteral("cxGrid1View"));
+    cxGrid1View->addColumn(QStringLiteral("j_note"), QStringLiteral("内容"), 330);
+    cxGrid1View->setQuery(History());
     (new QVBoxLayout(cxTab2))->addWidget(cxGrid1View);
     cxPage->addTab(cxTab1, QStringLiteral("单据常用备注信息"));
     cxPage->addTab(cxTab2, QStringLiteral("单据备注录入历史"));
 
-    BindGrid(cxGridView, Remarks(), {{QStringLiteral("dj_sn"), QStringLiteral("编号")},
-                                     {QStringLiteral("dj_name"), QStringLiteral("内容")}},
-             false);
-    cxGridView->setColumnWidth(1, 70);
-    BindGrid(cxGrid1View, History(), {{QStringLiteral("j_note"), QStringLiteral("内容")}}, true);
-    connect(cxGridView, &QTableView::doubleClicked, this, [this] { Guarded([this] { btnOKClick(); }); });
+    connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnOKClick(); }); });
 
     btnAdd = MakeButton(this, QStringLiteral("btnAdd"), QStringLiteral("新增"), [this] { btnAddClick(); });
     btnModi = MakeButton(this, QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { btnModiClick(); });

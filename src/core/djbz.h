@@ -9,8 +9,8 @@
 //     OpenRemarksPicker(this);
 #include "platform/forms.h"
 
+class DataGrid;
 class QTabWidget;
-class QTableView;
 class Query;
 
 // A remark as typed, checked before it is stored: the text to store (trimmed
@@ -31,8 +31,8 @@ public:
     QTabWidget* cxPage;
     QWidget* cxTab1;
     QWidget* cxTab2;
-    QTableView* cxGridView;  // the frequent remarks (Q_Djbz)
-    QTableView* cxGrid1View; // the notes typed first (Q_DjbzLs)
+    DataGrid* cxGridView;  // the frequent remarks (Q_Djbz)
+    DataGrid* cxGrid1View; // the notes typed first (Q_DjbzLs), with row numbers
     QPushButton* btnAdd;
     QPushButton* btnModi;
     QPushButton* btnDele;

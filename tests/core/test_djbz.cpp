@@ -7,13 +7,13 @@
 #include "core/pickers.h"
 #include "core/query.h"
 #include "fixture.h"
+#include "platform/grid.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableView>
 #include <QtTest>
 
 namespace {
@@ -113,7 +113,7 @@ private slots:
         p.open("jh");
         QCOMPARE(p->cxPage->currentWidget(), p->cxTab1);
         QCOMPARE(F_DataModule->Q_Djbz->recordCount(), 2);
-        p->cxGridView->selectRow(1);
+        p->cxGridView->setCurrentRow(1);
         p->btnOK->click();
         QCOMPARE(cgjhNote.text(), QString("月结"));
         QCOMPARE(spxsNote.text(), QString());
@@ -121,8 +121,8 @@ private slots:
         QVERIFY(!F_DataModule->Q_Djbz->active()); // the lists are open only while shown
 
         p.open("xs");
-        p->cxGridView->selectRow(0);
-        emit p->cxGridView->doubleClicked(p->cxGridView->model()->index(0, 1));
+        p->cxGridView->setCurrentRow(0);
+        emit p->cxGridView->rowDoubleClicked(0);
         QCOMPARE(spxsNote.text(), QString("货到付款"));
         QCOMPARE(cgjhNote.text(), QString("月结"));
 
@@ -150,7 +150,7 @@ private slots:
         QVERIFY(h->locate("j_note", "备注13"));
         QVERIFY(!h->locate("j_note", "备注14"));
         p->cxPage->setCurrentWidget(p->cxTab2);
-        p->cxGrid1View->selectRow(2);
+        p->cxGrid1View->setCurrentRow(2);
         p->btnOK->click();
         QCOMPARE(note.text(), QString("备注3"));
     }
