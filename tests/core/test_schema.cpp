@@ -2,6 +2,7 @@
 // rebuilds used by data clearing, the ledger upgrade and the activation probes.
 #include "core/datamodule.h"
 #include "core/dcomm.h"
+#include "core/mainform.h"
 #include "core/query.h"
 #include "core/schema.h"
 #include "fixture.h"
@@ -804,6 +805,23 @@ private slots:
         QCOMPARE(Dump("kzm_ysyfk").left(16), QString("1|YS130101010001"));
     }
 
+    // The main window's activation adds the requisition amount to an older database.
+    void activationAddsRequisitionAmount()
+    {
+        TestDatabase db;
+        ExecSql("alter table kzm_bmlyd drop column ly_zje");
+        ExecSql("insert into kzm_bmlyd (gl_djh) values ('LY130101010001')");
+        TF_MainForm form;
+        form.FormActivate();
+        QCOMPARE(QueryScalar("select type from pragma_table_info('kzm_bmlyd') where name='ly_zje'"),
+                 QString("numeric(19,4)"));
+        QCOMPARE(QueryScalar("select count(*) from kzm_bmlyd where ly_zje is null"), QString("1"));
+        ExecSql("update kzm_bmlyd set ly_zje=12.5");
+        QCOMPARE(QueryScalar("select ly_zje from kzm_bmlyd"), QString("12.5"));
+        form.FormActivate();
+        QVERIFY(TableExists("kzm_ysyfk"));
+    }
+
     void probeRepairFailureNamesTable()
     {
         TestDatabase db;
@@ -835,6 +853,24 @@ private slots:
         QCOMPARE(Count("kzm_dw"), QString("3"));
     }
 
+    void catalogFile()
+    {
+        TestProgramFolder folder;
+        bool created = false;
+        ConnectCatalog(&created);
+        QVERIFY(created);
+        const QString row = "select zt_sn, zt_name, zt_default, zt_forbid, zt_dbname from kzm_xtzt";
+        QCOMPARE(QueryScalarCatalog("select count(*) from kzm_xtzt"), QString("1"));
+        QCOMPARE(QueryScalarCatalog("select zt_dbname from kzm_xtzt where zt_sn='100001'"), QString("kzm.mdb"));
+        QCOMPARE(QueryScalarCatalog("select zt_default from kzm_xtzt"), QString("True"));
+        QCOMPARE(QueryScalarCatalog("select zt_name from kzm_xtzt"), QString("系统默认帐套"));
+        ExecSqlOn(kCatalogConnection, "insert into kzm_xtzt (zt_sn, zt_name) values ('100002', '分店')");
+        DisconnectCatalog();
+        ConnectCatalog(&created);
+        QVERIFY(!created);
+        QCOMPARE(QueryScalarCatalog("select group_concat(zt_sn) from kzm_xtzt"), QString("100001,100002"));
+        DisconnectCatalog();
+    }
 };
 
 QTEST_MAIN(TestSchema)
