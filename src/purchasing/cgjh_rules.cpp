@@ -1,0 +1,180 @@
+#include "purchasing/cgjh_rules.h"
+
+#include "core/codes.h"
+#include "core/comm.h"
+#include "core/dcomm.h"
+
+namespace {
+
+Money MoneyOf(const QString& text)
+{
+    return text.isEmpty() ? Money() : Money::fromString(text);
+}
+
+} // namespace
+
+QString NextReceiptNo()
+{
+    return NextDocNo(QStringLiteral("kzm_jhd"), QStringLiteral("j_sn"), QStringLiteral("CJ"));
+}
+
+QString NextReceiptNoForDate(const QString& date)
+{
+    return NextDocNoForDate(QStringLiteral("kzm_jhd"), QStringLiteral("j_sn"), QStringLiteral("CJ"), date);
+}
+
+Money DefaultPurchasePrice(const QString& goodsSn)
+{
+    QString column = QStringLiteral("g_pjjj");
+    if (PurchasePriceRule == QLatin1String("1")) column = QStringLiteral("g_scjj");
+    else if (PurchasePriceRule == QLatin1String("2")) column = QStringLiteral("g_jj");
+    return MoneyOf(QueryScalar(QStringLiteral("select %1 from kzm_goods where g_sn=? order by id limit 1").arg(column),
+                               {goodsSn}));
+}
+
+QString GoodsByBarcode(const QString& barcode)
+{
+    const QString code = barcode.trimmed();
+    if (code.isEmpty()) return {};
+    return QueryScalar(QStringLiteral("select g_sn from kzm_goods where g_sptm=? and g_sn<>? and coalesce(g_jy, 0)=0 "
+                                      "order by id limit 1"),
+                       {code, kDiscountGoodsSn});
+}
+
+qint64 AddReceiptLine(const QString& docNo, const QString& goodsSn, Money price, Money qty)
+{
+    ExecSql(QStringLiteral("insert into kzm_jhsp (j_sn, jh_dj, jh_sl, jh_zje, g_sn, a_name) values (?, ?, ?, ?, ?, ?)"),
+            {docNo, price, qty, price * qty, goodsSn, CurrentOperatorName});
+    return LastInsertId();
+}
+
+void UpdateReceiptLine(qint64 lineId, Money price, Money qty)
+{
+    ExecSql(QStringLiteral("update kzm_jhsp set jh_dj=?, jh_sl=?, jh_zje=? where id=?"), {price, qty, price * qty, lineId});
+}
+
+void DeleteReceiptLine(qint64 lineId)
+{
+    ExecSql(QStringLiteral("delete from kzm_jhsp where id=?"), {lineId});
+}
+
+void ClearReceiptLines(const QString& docNo)
+{
+    ExecSql(QStringLiteral("delete from kzm_jhsp where j_sn=?"), {docNo});
+}
+
+int ReceiptLineCount(const QString& docNo)
+{
+    return QueryScalar(QStringLiteral("select count(*) from kzm_jhsp where j_sn=?"), {docNo}).toInt();
+}
+
+void MoveReceiptLines(const QString& fromDocNo, const QString& toDocNo)
+{
+    ExecSql(QStringLiteral("update kzm_jhsp set j_sn=? where j_sn=?"), {toDocNo, fromDocNo});
+}
+
+Money ReceiptPayable(const QString& docNo)
+{
+    return MoneyOf(QueryScalar(QStringLiteral("select sum(jh_zje) from kzm_jhsp where j_sn=? and g_sn<>?"),
+                               {docNo, kDiscountGoodsSn}));
+}
+
+qint64 AddReceiptLineByBarcode(const QString& docNo, const QString& barcode)
+{
+    const QString goods = GoodsByBarcode(barcode);
+    if (goods.isEmpty()) return 0;
+    return AddReceiptLine(docNo, goods, DefaultPurchasePrice(goods), Money(1));
+}
+
+qint64 AddStagingLine(const QString& goodsSn, Money price, Money qty)
+{
+    ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name) values (?, ?, ?, ?, 1, ?)"),
+            {goodsSn, price, qty, price * qty, CurrentOperatorName});
+    return LastInsertId();
+}
+
+void UpdateStagingLine(qint64 id, Money price, Money qty)
+{
+    ExecSql(QStringLiteral("update kzm_tempspxf set ts_dj=?, ts_sl=?, ts_zje=? where id=?"), {price, qty, price * qty, id});
+}
+
+void DeleteStagingLine(qint64 id)
+{
+    ExecSql(QStringLiteral("delete from kzm_tempspxf where id=?"), {id});
+}
+
+int StagingLineCount()
+{
+    return QueryScalar(QStringLiteral("select count(*) from kzm_tempspxf where a_name=?"), {CurrentOperatorName}).toInt();
+}
+
+int MoveStagingToReceipt(const QString& docNo)
+{
+    Transaction t;
+    const int n = ExecSql(QStringLiteral("insert into kzm_jhsp (j_sn, jh_dj, jh_sl, jh_zje, g_sn, a_name) "
+                                         "select ?, ts_dj, ts_sl, ts_zje, g_sn, a_name from kzm_tempspxf "
+                                         "where a_name=? order by id"),
+                          {docNo, CurrentOperatorName});
+    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {CurrentOperatorName});
+    t.commit();
+    return n;
+}
+
+int MoveStagingToPending(const QString& docNo)
+{
+    Transaction t;
+    const int n = ExecSql(QStringLiteral("insert into kzm_shsp (gl_djh, sh_dj, sh_sl, sh_zje, g_sn, a_name, sh_dzl, sh_zhje) "
+                                         "select ?, ts_dj, ts_sl, ts_zje, g_sn, a_name, 0, 0 from kzm_tempspxf "
+                                         "where a_name=? order by id"),
+                          {docNo, CurrentOperatorName});
+    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {CurrentOperatorName});
+    t.commit();
+    return n;
+}
+
+void UpdatePendingLine(qint64 id, Money price, Money qty)
+{
+    ExecSql(QStringLiteral("update kzm_shsp set sh_dj=?, sh_sl=?, sh_zje=? where id=?"), {price, qty, price * qty, id});
+}
+
+bool DeletePendingLine(qint64 id)
+{
+    Transaction t;
+    const QString docNo = QueryScalar(QStringLiteral("select gl_djh from kzm_shsp where id=?"), {id});
+    ExecSql(QStringLiteral("delete from kzm_shsp where id=?"), {id});
+    bool gone = false;
+    if (!docNo.isEmpty()) {
+        if (QueryScalar(QStringLiteral("select count(*) from kzm_shsp where gl_djh=?"), {docNo}).toInt() > 0) {
+            RecomputePendingPayable(docNo);
+        } else {
+            ExecSql(QStringLiteral("delete from kzm_shdj where gl_djh=? and sh_flag='cj'"), {docNo});
+            gone = true;
+        }
+    }
+    t.commit();
+    return gone;
+}
+
+void RecomputePendingPayable(const QString& docNo)
+{
+    ExecSql(QStringLiteral("update kzm_shdj set sh_yfje=coalesce((select sum(sh_zje) from kzm_shsp where gl_djh=?), 0) "
+                           "where gl_djh=? and sh_flag='cj'"),
+            {docNo, docNo});
+}
+
+void DeletePendingReceipt(const QString& docNo)
+{
+    Transaction t;
+    ExecSql(QStringLiteral("delete from kzm_shsp where gl_djh=?"), {docNo});
+    ExecSql(QStringLiteral("delete from kzm_shdj where gl_djh=? and sh_flag='cj'"), {docNo});
+    t.commit();
+}
+
+QString CheckReceiptSave(const ReceiptSaveCheck& c)
+{
+    if (c.lineCount <= 0) return QStringLiteral("单据中没有业务发生，不能保存！");
+    if (c.supplierText.trimmed().isEmpty() || !c.supplierPicked) return QStringLiteral("请选择供货商！");
+    if (c.handlerText.isEmpty() || c.handlerText == QLatin1String("新增经办人.....")) return QStringLiteral("请选择经办人！");
+    if (c.warehouseText.isEmpty()) return QStringLiteral("请选择仓库！");
+    return {};
+}

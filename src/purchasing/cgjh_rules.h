@@ -1,0 +1,71 @@
+#pragma once
+// The lines of a purchase receipt while it is entered (kzm_jhsp under its
+// number), the operator's staging lines of the goods picker (kzm_tempspxf),
+// the lines of waiting receipts (kzm_shsp), and the checks of the save.
+#include "core/money.h"
+
+#include <QString>
+
+// The discount goods that balances a document total; never picked, scanned or stocked.
+inline const QString kDiscountGoodsSn = QStringLiteral("00000000");
+
+// Prefix, table and column of purchase receipt numbers.
+QString NextReceiptNo();                          // today's next "CJ" number
+QString NextReceiptNoForDate(const QString& date); // the next number of that day
+
+// The unit price a new line starts with: the goods' average purchase price,
+// its last purchase price when PurchasePriceRule is "1", its preset purchase
+// price when it is "2".
+Money DefaultPurchasePrice(const QString& goodsSn);
+
+// The goods that may be added by a scanned barcode: the trimmed code must be
+// non-empty and match g_sptm of goods that is neither forbidden nor the
+// discount goods. Empty when none.
+QString GoodsByBarcode(const QString& barcode);
+
+// Lines of an open receipt. Amount = quantity × price, as computed, unrounded
+// beyond four places. Each returns the new line's id where it adds one.
+qint64 AddReceiptLine(const QString& docNo, const QString& goodsSn, Money price, Money qty);
+void UpdateReceiptLine(qint64 lineId, Money price, Money qty);
+void DeleteReceiptLine(qint64 lineId);
+void ClearReceiptLines(const QString& docNo);
+int ReceiptLineCount(const QString& docNo);
+// Moves the lines to another number (the receipt's date changed).
+void MoveReceiptLines(const QString& fromDocNo, const QString& toDocNo);
+// Sum of the line amounts without the discount goods; 0 without lines.
+Money ReceiptPayable(const QString& docNo);
+// Adds one line of the goods with the given barcode at its default price and
+// quantity 1; 0 (nothing added) when GoodsByBarcode finds nothing.
+qint64 AddReceiptLineByBarcode(const QString& docNo, const QString& barcode);
+
+// Staging lines of the logged-in operator in the goods picker.
+qint64 AddStagingLine(const QString& goodsSn, Money price, Money qty);
+void UpdateStagingLine(qint64 id, Money price, Money qty);
+void DeleteStagingLine(qint64 id);
+int StagingLineCount();
+// Moves the operator's staging lines into the open receipt (in the order they
+// were staged) and empties the staging list; returns the number moved.
+int MoveStagingToReceipt(const QString& docNo);
+// The same into a waiting receipt.
+int MoveStagingToPending(const QString& docNo);
+
+// Lines of a waiting receipt.
+void UpdatePendingLine(qint64 id, Money price, Money qty);
+// Deletes the line; deleting the last line deletes the waiting receipt too.
+// True when the receipt is gone.
+bool DeletePendingLine(qint64 id);
+// sh_yfje of the waiting receipt becomes the sum of its line amounts.
+void RecomputePendingPayable(const QString& docNo);
+void DeletePendingReceipt(const QString& docNo);
+
+// The checks of saving a receipt, in order; the refusal's message, or empty
+// when the receipt may be saved. `supplierPicked` is false when the supplier
+// text was typed or changed after the last pick from the list.
+struct ReceiptSaveCheck {
+    int lineCount = 0;
+    QString supplierText;
+    bool supplierPicked = true;
+    QString handlerText;
+    QString warehouseText;
+};
+QString CheckReceiptSave(const ReceiptSaveCheck& c);
