@@ -70,40 +70,24 @@ QList<StockLine> GoodsLines(const QString& docNo)
 }
 
 // Stock of the warehouse and the goods totals, with the moving weighted
-// average computed by the database from the values the rows hold before.
+// average computed by the database from the values the rows hold before the
+// line: when stock plus quantity is exactly zero the cost becomes the unit
+// price. A warehouse without a stock row of the goods gets one.
 void PostStockLine(const StockLine& l, const QString& warehouse, const QString& supplier)
 {
-    const QString stock = QueryScalar(QStringLiteral("select coalesce(kc_sl, 0) from kzm_kcsp where ck_sn=? and g_sn=? "
-                                                     "order by id limit 1"),
-                                      {warehouse, l.goods});
-    if (stock.isEmpty()) {
+    const int changed = ExecSql(
+        QStringLiteral("update kzm_kcsp set kc_cbj=case when round(coalesce(kc_sl, 0)+?, 4)=0 then ? else "
+                       "round((coalesce(kc_sl, 0)*coalesce(kc_cbj, 0)+?)/(coalesce(kc_sl, 0)+?)+0.0005, 2) end, "
+                       "kc_sl=round(coalesce(kc_sl, 0)+?, 4) where ck_sn=? and g_sn=?"),
+        {l.qty, l.price, l.amount, l.qty, l.qty, warehouse, l.goods});
+    if (changed == 0)
         ExecSql(QStringLiteral("insert into kzm_kcsp (kc_sl, kc_cbj, kc_xssl, g_sn, ck_sn) values (?, ?, 0, ?, ?)"),
                 {l.qty, l.price, l.goods, warehouse});
-    } else if (!(MoneyOf(stock) + l.qty).isZero()) {
-        ExecSql(QStringLiteral("update kzm_kcsp set "
-                               "kc_cbj=round((coalesce(kc_sl, 0)*coalesce(kc_cbj, 0)+?)/(coalesce(kc_sl, 0)+?)+0.0005, 2), "
-                               "kc_sl=round(coalesce(kc_sl, 0)+?, 4) where ck_sn=? and g_sn=?"),
-                {l.amount, l.qty, l.qty, warehouse, l.goods});
-    } else {
-        ExecSql(QStringLiteral("update kzm_kcsp set kc_cbj=?, kc_sl=round(coalesce(kc_sl, 0)+?, 4) "
-                               "where ck_sn=? and g_sn=?"),
-                {l.price, l.qty, warehouse, l.goods});
-    }
-
-    const Money total = MoneyOf(QueryScalar(
-        QStringLiteral("select coalesce(g_kc, 0) from kzm_goods where g_sn=? order by id limit 1"), {l.goods}));
-    const QString average =
-        (total + l.qty).isZero()
-            ? QStringLiteral("?")
-            : QStringLiteral("round((coalesce(g_kc, 0)*coalesce(g_pjjj, 0)+?)/(coalesce(g_kc, 0)+?)+0.0005, 2)");
-    SqlParams params;
-    if ((total + l.qty).isZero()) params << l.price;
-    else params << l.amount << l.qty;
-    params << l.qty << l.price << supplier << l.goods;
-    ExecSql(QStringLiteral("update kzm_goods set g_pjjj=%1, g_kc=round(coalesce(g_kc, 0)+?, 4), "
-                           "g_cgpl=coalesce(g_cgpl, 0)+1, g_scjj=?, ghs_sn=? where g_sn=?")
-                .arg(average),
-            params);
+    ExecSql(QStringLiteral("update kzm_goods set g_pjjj=case when round(coalesce(g_kc, 0)+?, 4)=0 then ? else "
+                           "round((coalesce(g_kc, 0)*coalesce(g_pjjj, 0)+?)/(coalesce(g_kc, 0)+?)+0.0005, 2) end, "
+                           "g_kc=round(coalesce(g_kc, 0)+?, 4), g_cgpl=coalesce(g_cgpl, 0)+1, g_scjj=?, ghs_sn=? "
+                           "where g_sn=?"),
+            {l.qty, l.price, l.amount, l.qty, l.qty, l.price, supplier, l.goods});
 }
 
 PostingResult Post(const Posting& p)

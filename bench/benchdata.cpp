@@ -1,0 +1,302 @@
+#include "benchdata.h"
+
+#include "core/comm.h"
+#include "core/datamodule.h"
+#include "core/dcomm.h"
+#include "core/settings.h"
+#include "purchasing/cgjh_rules.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QMap>
+#include <cstdio>
+
+namespace {
+
+QString Code(int n)
+{
+    return QString::number(100001 + n);
+}
+
+QString GoodsCode(int n)
+{
+    return QStringLiteral("2%1").arg(n + 1, 7, 10, QLatin1Char('0'));
+}
+
+Money RandomPrice(QRandomGenerator& rng)
+{
+    return Money::fromRaw(qint64(rng.bounded(100, 20000)) * 100); // 0.01 .. 200.00
+}
+
+Money RandomQty(QRandomGenerator& rng)
+{
+    return Money(int(rng.bounded(1, 100)));
+}
+
+// Distinct random goods for the lines of one receipt.
+QList<int> PickGoods(QRandomGenerator& rng, int goods, int lines)
+{
+    QList<int> picked;
+    while (picked.size() < lines && picked.size() < goods) {
+        const int g = int(rng.bounded(goods));
+        if (!picked.contains(g)) picked << g;
+    }
+    return picked;
+}
+
+void Progress(bool verbose, const char* what, qint64 done, qint64 total, const QElapsedTimer& t)
+{
+    if (verbose) std::fprintf(stderr, "  %s: %lld / %lld (%.1f s)\n", what, (long long)done, (long long)total, t.elapsed() / 1000.0);
+}
+
+void AddMasterData(const BenchDataOptions& o, BenchData& d)
+{
+    Transaction t;
+    const QStringList units{QStringLiteral("个"), QStringLiteral("盒"), QStringLiteral("套"), QStringLiteral("箱")};
+    for (int i = 0; i < o.goods; ++i) {
+        const QString sn = GoodsCode(i);
+        ExecSql(QStringLiteral("insert into kzm_goods (g_sn, g_name, g_jm, g_jj, g_sj, g_kc, g_scjj, g_pjjj, g_cgpl, "
+                               "g_xspl, g_jy, g_sptm, dw_name, gg_name, color_name, gc_cid, gc_sn, ghs_sn) "
+                               "values (?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, ?, ?, '', '', 2, '1000', '')"),
+                {sn, QStringLiteral("商品%1").arg(i + 1), QStringLiteral("SP%1").arg(i + 1), Money(10), Money(15),
+                 QStringLiteral("69%1").arg(i + 1, 11, 10, QLatin1Char('0')), units[i % units.size()]});
+        d.goods << sn;
+    }
+    d.suppliers << QStringLiteral("100001");
+    for (int i = 1; i < o.suppliers; ++i) {
+        ExecSql(QStringLiteral("insert into kzm_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lxr, ghs_tele, ghs_address, ghs_lwje, "
+                               "ghs_default, ghs_pl, ghs_forbid) values (?, ?, ?, '', '', '', 0, 0, 0, 0)"),
+                {Code(i), QStringLiteral("供货商%1").arg(i), QStringLiteral("GHS%1").arg(i)});
+        d.suppliers << Code(i);
+    }
+    d.customers << QStringLiteral("100001");
+    for (int i = 1; i < o.customers; ++i) {
+        ExecSql(QStringLiteral("insert into kzm_khxx (kh_sn, kh_name, kh_jm, kh_lxr, kh_tele, kh_address, kh_lwje, "
+                               "kh_default, kh_pl, kh_forbid) values (?, ?, ?, '', '', '', 0, 0, 0, 0)"),
+                {Code(i), QStringLiteral("客户%1").arg(i), QStringLiteral("KH%1").arg(i)});
+        d.customers << Code(i);
+    }
+    d.warehouses << QStringLiteral("100001") << QStringLiteral("100002");
+    for (int i = 2; i < o.warehouses; ++i) {
+        ExecSql(QStringLiteral("insert into kzm_ckxx (ck_sn, ck_name, ck_jm, ck_default, ck_pos) values (?, ?, ?, 0, 0)"),
+                {Code(i), QStringLiteral("仓库%1").arg(i + 1), QStringLiteral("CK%1").arg(i + 1)});
+        d.warehouses << Code(i);
+    }
+    ExecSql(QStringLiteral("update kzm_user set u_name='经办人1' where u_sn='100001'"));
+    d.staff << QStringLiteral("100001");
+    for (int i = 1; i < o.staff; ++i) {
+        ExecSql(QStringLiteral("insert into kzm_user (u_sn, u_name, u_cgpl, u_xspl, u_cg, u_xs, u_kc) "
+                               "values (?, ?, 0, 0, 1, 1, 1)"),
+                {Code(i), QStringLiteral("经办人%1").arg(i + 1)});
+        d.staff << Code(i);
+    }
+    t.commit();
+}
+
+struct StockSum {
+    Money qty;
+    Money value;
+};
+
+// The history written straight into the tables, as postings would have left them.
+void AddBulkHistory(const BenchDataOptions& o, BenchData& d, QRandomGenerator& rng, bool verbose)
+{
+    if (o.bulkReceipts <= 0) return;
+    QElapsedTimer timer;
+    timer.start();
+    const QStringList accounts{QStringLiteral("100001"), QStringLiteral("100002"), QStringLiteral("100003")};
+    const QStringList accountNames{QStringLiteral("现金"), QStringLiteral("工行帐号"), QStringLiteral("建行帐号")};
+
+    QHash<QString, Money> supplierBalance;
+    QHash<QString, int> supplierCount, staffCount;
+    QHash<QString, Money> accountPaid;
+    QMap<QPair<QString, QString>, StockSum> stock; // (warehouse, goods)
+    QHash<QString, StockSum> goodsTotal;
+    QHash<QString, int> goodsCount;
+    QHash<QString, QPair<Money, QString>> goodsLast; // last price and supplier
+    QHash<QString, StockSum> warehouseStock;
+
+    Transaction t;
+    QDate day;
+    Money dayQty, dayAmount;
+    QString month;
+    QHash<QString, StockSum> monthIn; // per warehouse: purchase qty and amount of the month
+    auto closeDay = [&] {
+        if (!day.isValid()) return;
+        ExecSql(QStringLiteral("insert into kzm_tempyyfx (yy_rq, yy_cgsl, yy_cgje, yy_xssl, yy_xsje, yy_xscb, yy_xslr, a_name) "
+                               "values (?, ?, ?, 0, 0, 0, 0, 'admin')"),
+                {day.toString(QStringLiteral("yyyy-MM-dd")), dayQty, dayAmount});
+        dayQty = dayAmount = Money();
+    };
+    auto closeMonth = [&] {
+        if (month.isEmpty()) return;
+        for (const QString& w : std::as_const(d.warehouses)) {
+            const StockSum in = monthIn.value(w);
+            const StockSum now = warehouseStock.value(w);
+            ExecSql(QStringLiteral("insert into kzm_kcjs (js_rq, ck_sn, js_sl, js_zje, js_xssl, js_xsje, js_cgsl, js_cgje, "
+                                   "js_xslr, js_xscb, js_jgsl, js_jgcb, js_wfsl, js_wfcb) "
+                                   "values (?, ?, ?, ?, 0, 0, ?, ?, 0, 0, 0, 0, 0, 0)"),
+                    {month, w, now.qty, now.value, in.qty, in.value});
+        }
+        monthIn.clear();
+    };
+
+    for (int r = 0; r < o.bulkReceipts; ++r) {
+        const QDate date = o.firstDay.addDays(r / o.receiptsPerDay);
+        if (date != day) {
+            closeDay();
+            day = date;
+        }
+        const QString m = date.toString(QStringLiteral("yyyy-MM"));
+        if (m != month) {
+            closeMonth();
+            month = m;
+        }
+        const QString ds = date.toString(QStringLiteral("yyyy-MM-dd"));
+        const QString no = QStringLiteral("CJ%1%2").arg(date.toString(QStringLiteral("yyMMdd"))).arg(10001 + r % o.receiptsPerDay, 6, 10, QLatin1Char('0'));
+        const QString supplier = d.suppliers[int(rng.bounded(d.suppliers.size()))];
+        const QString warehouse = d.warehouses[int(rng.bounded(d.warehouses.size()))];
+        const int staffIx = int(rng.bounded(d.staff.size()));
+        const QString handler = d.staff[staffIx];
+        const int accountIx = int(rng.bounded(accounts.size()));
+
+        Money payable;
+        Money qtyTotal;
+        for (int g : PickGoods(rng, d.goods.size(), o.linesPerReceipt)) {
+            const QString goods = d.goods[g];
+            const Money price = RandomPrice(rng);
+            const Money qty = RandomQty(rng);
+            const Money amount = price * qty;
+            payable += amount;
+            qtyTotal += qty;
+            ExecSql(QStringLiteral("insert into kzm_jhsp (j_sn, jh_dj, jh_sl, jh_zje, g_sn, a_name) values (?, ?, ?, ?, ?, 'admin')"),
+                    {no, price, qty, amount, goods});
+            ExecSql(QStringLiteral("insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, "
+                                   "color_name, gl_dj, gl_sl, gl_zje, gl_lr, u_name, a_name, ck_sn, ck_name, ghs_sn, ghs_name, "
+                                   "gl_sysl, gl_fdmc, gl_dqkc) values ('cj', ?, ?, ?, ?, ?, '个', '', '', ?, ?, ?, ?, ?, 'admin', "
+                                   "?, ?, ?, ?, ?, '', 0)"),
+                    {no, ds, goods, QStringLiteral("商品%1").arg(g + 1), QStringLiteral("SP%1").arg(g + 1), price, qty,
+                     amount, amount - qty * Money(10), QStringLiteral("经办人%1").arg(staffIx + 1), warehouse,
+                     QStringLiteral("仓库"), supplier, QStringLiteral("供货商"), qty});
+            ExecSql(QStringLiteral("insert into kzm_tempspbd (t_rq, g_sn, g_name, t_cg, t_ct, t_cj, t_xs, t_xt, t_xj, a_name) "
+                                   "values (?, ?, ?, ?, 0, 0, 0, 0, 0, 'admin')"),
+                    {ds, goods, QStringLiteral("商品%1").arg(g + 1), qty});
+            StockSum& s = stock[{warehouse, goods}];
+            s.qty += qty;
+            s.value += amount;
+            StockSum& gt = goodsTotal[goods];
+            gt.qty += qty;
+            gt.value += amount;
+            goodsCount[goods] += 1;
+            goodsLast[goods] = {price, supplier};
+            StockSum& ws = warehouseStock[warehouse];
+            ws.qty += qty;
+            ws.value += amount;
+        }
+        const Money paid = rng.bounded(2) ? payable : Money();
+        ExecSql(QStringLiteral("insert into kzm_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name, j_sn2, "
+                               "j_yhje, j_th, j_qk) values (?, ?, ?, ?, ?, ?, ?, '', 'admin', '', 0, 0, 0)"),
+                {no, supplier, warehouse, ds, payable, paid, handler});
+        ExecSql(QStringLiteral("insert into kzm_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, u_name, ghs_name, ghs_sn, ck_name, xj_kmmc, "
+                               "xj_note, a_name) values (?, ?, '采购进货', ?, ?, '供货商', ?, '仓库', ?, '', 'admin')"),
+                {ds, no, -paid, QStringLiteral("经办人%1").arg(staffIx + 1), supplier, accountNames[accountIx]});
+        Money& balance = supplierBalance[supplier];
+        balance += payable - paid;
+        ExecSql(QStringLiteral("insert into kzm_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje, k_yfje, "
+                               "k_type, k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh) "
+                               "values (?, 'admin', ?, ?, ?, 0, 0, ?, ?, 'ghs', 'CJ', '采购进货单', '', 1, ?, ?)"),
+                {supplier, handler, accountNames[accountIx], paid, balance, payable, ds, no});
+        supplierCount[supplier] += 1;
+        staffCount[handler] += 1;
+        accountPaid[accounts[accountIx]] += paid;
+        dayQty += qtyTotal;
+        dayAmount += payable;
+        StockSum& mi = monthIn[warehouse];
+        mi.qty += qtyTotal;
+        mi.value += payable;
+        if ((r + 1) % 10000 == 0) Progress(verbose, "bulk receipts", r + 1, o.bulkReceipts, timer);
+    }
+    closeDay();
+    closeMonth();
+
+    for (auto it = stock.begin(); it != stock.end(); ++it)
+        ExecSql(QStringLiteral("insert into kzm_kcsp (kc_sl, kc_cbj, kc_xssl, g_sn, ck_sn) values (?, ?, 0, ?, ?)"),
+                {it->qty, (it->value / it->qty).rounded(2), it.key().second, it.key().first});
+    for (auto it = goodsTotal.begin(); it != goodsTotal.end(); ++it)
+        ExecSql(QStringLiteral("update kzm_goods set g_kc=?, g_pjjj=?, g_cgpl=?, g_scjj=?, ghs_sn=? where g_sn=?"),
+                {it->qty, (it->value / it->qty).rounded(2), goodsCount.value(it.key()), goodsLast.value(it.key()).first,
+                 goodsLast.value(it.key()).second, it.key()});
+    for (auto it = supplierBalance.begin(); it != supplierBalance.end(); ++it)
+        ExecSql(QStringLiteral("update kzm_ghsxx set ghs_lwje=?, ghs_pl=? where ghs_sn=?"),
+                {it.value(), supplierCount.value(it.key()), it.key()});
+    for (auto it = staffCount.begin(); it != staffCount.end(); ++it)
+        ExecSql(QStringLiteral("update kzm_user set u_cgpl=? where u_sn=?"), {it.value(), it.key()});
+    for (auto it = accountPaid.begin(); it != accountPaid.end(); ++it)
+        ExecSql(QStringLiteral("update kzm_yhzh set yh_zje=? where yh_sn=?"), {-it.value(), it.key()});
+    t.commit();
+    d.lastDay = day;
+    Progress(verbose, "bulk receipts written", o.bulkReceipts, o.bulkReceipts, timer);
+}
+
+} // namespace
+
+BenchDatabase::BenchDatabase()
+{
+    QDir(dir_.path()).mkpath(QStringLiteral("data"));
+    SetProgramDir(dir_.path());
+    ClearProgramState();
+    dm_ = std::make_unique<TF_DataModule>(true);
+    CurrentOperatorName = QStringLiteral("admin");
+}
+
+BenchDatabase::~BenchDatabase()
+{
+    dm_.reset();
+    SetProgramDir(QString());
+}
+
+PurchaseReceipt MakeBenchReceipt(const BenchData& d, QRandomGenerator& rng, const QDate& date, int lines, int settleMode)
+{
+    PurchaseReceipt r;
+    r.date = date.toString(QStringLiteral("yyyy-MM-dd"));
+    r.docNo = NextReceiptNoForDate(r.date);
+    for (int g : PickGoods(rng, d.goods.size(), lines))
+        AddReceiptLine(r.docNo, d.goods[g], RandomPrice(rng), RandomQty(rng));
+    r.supplierCode = d.suppliers[int(rng.bounded(d.suppliers.size()))];
+    r.supplierName = QueryScalar(QStringLiteral("select ghs_name from kzm_ghsxx where ghs_sn=?"), {r.supplierCode});
+    r.warehouseCode = d.warehouses[int(rng.bounded(d.warehouses.size()))];
+    r.warehouseName = QueryScalar(QStringLiteral("select ck_name from kzm_ckxx where ck_sn=?"), {r.warehouseCode});
+    r.handlerCode = d.staff[int(rng.bounded(d.staff.size()))];
+    r.handlerName = QueryScalar(QStringLiteral("select u_name from kzm_user where u_sn=?"), {r.handlerCode});
+    r.payable = ReceiptPayable(r.docNo);
+    r.paid = rng.bounded(2) ? r.payable : Money();
+    r.settleMode = settleMode;
+    r.accountCode = QStringLiteral("100001");
+    r.accountName = QStringLiteral("现金");
+    r.note = QStringLiteral("bench");
+    return r;
+}
+
+BenchData GenerateBenchData(const BenchDataOptions& o, bool verbose)
+{
+    QRandomGenerator rng(o.seed);
+    BenchData d;
+    AddMasterData(o, d);
+    AddBulkHistory(o, d, rng, verbose);
+    QDate day = d.lastDay.isValid() ? d.lastDay.addDays(1) : o.firstDay;
+    QElapsedTimer timer;
+    timer.start();
+    for (int r = 0; r < o.postedReceipts; ++r) {
+        if (r > 0 && r % o.receiptsPerDay == 0) day = day.addDays(1);
+        PostPurchaseReceipt(MakeBenchReceipt(d, rng, day, o.linesPerReceipt));
+        if ((r + 1) % 100 == 0) Progress(verbose, "posted receipts", r + 1, o.postedReceipts, timer);
+    }
+    if (o.postedReceipts > 0) d.lastDay = day;
+    return d;
+}
+
+qint64 JournalRows()
+{
+    return QueryScalar(QStringLiteral("select count(*) from kzm_goodslist")).toLongLong();
+}

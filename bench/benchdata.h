@@ -1,0 +1,68 @@
+#pragma once
+// Data for benchmarks: a program folder with a new database, master data
+// (goods, suppliers, customers, staff, warehouses) and a history of purchase
+// receipts. The history comes in two parts: a bulk part written straight into
+// the tables a posting fills (headers, lines, movement journal, daily change
+// rows, cash journal, supplier ledger with running balances, day and month
+// figures, stock and goods totals), all in one transaction with prepared
+// statements, for the large volumes where the posting itself is not what is
+// measured; then receipts posted through the real posting function.
+#include "core/money.h"
+#include "purchasing/cgjh_posting.h"
+
+#include <QDate>
+#include <QRandomGenerator>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+class TF_DataModule;
+
+struct BenchDataOptions {
+    int goods = 2000;
+    int suppliers = 200;
+    int customers = 200;
+    int warehouses = 4;
+    int staff = 10;
+    int bulkReceipts = 0;   // written directly, in one transaction
+    int postedReceipts = 0; // then posted one by one through PostPurchaseReceipt
+    int linesPerReceipt = 20;
+    int receiptsPerDay = 30;
+    QDate firstDay = QDate(2016, 1, 1);
+    quint32 seed = 42;
+};
+
+// Codes of the generated master data.
+struct BenchData {
+    QStringList goods;
+    QStringList suppliers;
+    QStringList customers;
+    QStringList warehouses;
+    QStringList staff;
+    QDate lastDay; // date of the last receipt of the history
+};
+
+// A program folder in a temporary directory with its data module connected to
+// a new database holding every table; removed with the object.
+class BenchDatabase {
+public:
+    BenchDatabase();
+    ~BenchDatabase();
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<TF_DataModule> dm_;
+};
+
+// Fills the connected database; prints progress to stderr when `verbose`.
+BenchData GenerateBenchData(const BenchDataOptions& o, bool verbose = false);
+
+// A receipt of `lines` random goods (different goods, random price and
+// quantity) for a random supplier, warehouse and handler, its lines already
+// written under a fresh number of the date, ready for PostPurchaseReceipt.
+PurchaseReceipt MakeBenchReceipt(const BenchData& d, QRandomGenerator& rng, const QDate& date, int lines,
+                                 int settleMode = SettleRestPayable);
+
+// Number of rows of the movement journal.
+qint64 JournalRows();
