@@ -174,7 +174,7 @@ QString CheckReceiptSave(const ReceiptSaveCheck& c)
 {
     if (c.lineCount <= 0) return QStringLiteral("单据中没有业务发生，不能保存！");
     if (c.supplierText.trimmed().isEmpty() || !c.supplierPicked) return QStringLiteral("请选择供货商！");
-    if (c.handlerText.isEmpty() || c.handlerText == QLatin1String("新增经办人.....")) return QStringLiteral("请选择经办人！");
+    if (c.handlerText.isEmpty() || c.handlerText == QStringLiteral("新增经办人.....")) return QStringLiteral("请选择经办人！");
     if (c.warehouseText.isEmpty()) return QStringLiteral("请选择仓库！");
     return {};
 }

@@ -1,0 +1,168 @@
+// Lines of a purchase receipt while it is entered: barcodes, default prices,
+// payable, renumbering; the picker's staging lines; lines of waiting
+// receipts; the checks of the save.
+#include "core/comm.h"
+#include "core/dcomm.h"
+#include "fixture.h"
+#include "purchasefixture.h"
+
+#include <QtTest>
+
+using namespace purchase_test;
+
+class TestPurchaseRules : public QObject {
+    Q_OBJECT
+private slots:
+    void barcode_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("barcode");
+        QTest::addColumn<QString>("goods");
+        QTest::newRow("match, blanks trimmed") << "" << " 6901 " << kScrew;
+        QTest::newRow("empty code matches nothing") << "update kzm_goods set g_sptm='' where g_sn='10010002'" << "  "
+                                                    << "";
+        QTest::newRow("unknown code") << "" << "6999" << "";
+        QTest::newRow("forbidden goods") << "update kzm_goods set g_jy=1 where g_sn='10010001'" << "6901" << "";
+        QTest::newRow("discount goods") << "update kzm_goods set g_sptm='6903' where g_sn='00000000'" << "6903" << "";
+    }
+
+    void barcode()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, barcode);
+        QFETCH(QString, goods);
+        TestDatabase db;
+        SeedMasterData();
+        if (!setup.isEmpty()) ExecSql(setup);
+        QCOMPARE(GoodsByBarcode(barcode), goods);
+        const qint64 id = AddReceiptLineByBarcode("CJ240315010001", barcode);
+        QCOMPARE(id != 0, !goods.isEmpty());
+        QCOMPARE(ReceiptLineCount("CJ240315010001"), goods.isEmpty() ? 0 : 1);
+    }
+
+    void defaultPriceFollowsTheRule_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("average") << "0" << "5.5";
+        QTest::newRow("last purchase") << "1" << "6";
+        QTest::newRow("preset") << "2" << "4";
+    }
+
+    void defaultPriceFollowsTheRule()
+    {
+        QFETCH(QString, rule);
+        QFETCH(QString, price);
+        TestDatabase db;
+        SeedMasterData();
+        ExecSql("update kzm_goods set g_pjjj=5.5, g_scjj=6, g_jj=4 where g_sn=?", {kScrew});
+        PurchasePriceRule = rule;
+        QCOMPARE(DefaultPurchasePrice(kScrew), Money::fromString(price));
+        // Each scan adds its own line of quantity 1 at that price.
+        AddReceiptLineByBarcode("CJ1", "6901");
+        AddReceiptLineByBarcode("CJ1", "6901");
+        QCOMPARE(Rows("select jh_dj, jh_sl, jh_zje, g_sn, a_name from kzm_jhsp order by id"),
+                 QStringList(2, price + "|1|" + price + "|10010001|admin"));
+    }
+
+    void linesAndPayable()
+    {
+        TestDatabase db;
+        SeedMasterData();
+        const qint64 a = AddReceiptLine("CJ1", kScrew, Money::fromString("2.5"), Money::fromString("3.3"));
+        AddReceiptLine("CJ1", kWasher, Money(1), Money(4));
+        AddReceiptLine("CJ1", kDiscountGoodsSn, Money(-2), Money(0));
+        AddReceiptLine("CJ2", kWasher, Money(9), Money(9));
+        // Amount = quantity × price, unrounded; the discount goods is not payable.
+        QCOMPARE(QueryScalar("select jh_zje from kzm_jhsp where id=?", {a}), QString("8.25"));
+        QCOMPARE(ReceiptPayable("CJ1"), Money::fromString("12.25"));
+        UpdateReceiptLine(a, Money(3), Money(2));
+        QCOMPARE(ReceiptPayable("CJ1"), Money(10));
+        DeleteReceiptLine(a);
+        QCOMPARE(ReceiptPayable("CJ1"), Money(4));
+        MoveReceiptLines("CJ1", "CJ3");
+        QCOMPARE(ReceiptLineCount("CJ1"), 0);
+        QCOMPARE(ReceiptLineCount("CJ3"), 2);
+        QCOMPARE(ReceiptPayable("CJ9"), Money());
+        ClearReceiptLines("CJ3");
+        QCOMPARE(ReceiptLineCount("CJ3"), 0);
+        QCOMPARE(ReceiptLineCount("CJ2"), 1);
+    }
+
+    void stagingMovesToReceiptOrPending()
+    {
+        TestDatabase db;
+        SeedMasterData();
+        // Another operator's staging lines are left alone.
+        ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name) values (?, 1, 1, 1, 1, 'other')",
+                {kWasher});
+        AddStagingLine(kScrew, Money(2), Money(3));
+        const qint64 b = AddStagingLine(kWasher, Money(1), Money(1));
+        UpdateStagingLine(b, Money::fromString("1.5"), Money(4));
+        QCOMPARE(StagingLineCount(), 2);
+        QCOMPARE(MoveStagingToReceipt("CJ1"), 2);
+        QCOMPARE(StagingLineCount(), 0);
+        QCOMPARE(Rows("select j_sn, g_sn, jh_dj, jh_sl, jh_zje, a_name from kzm_jhsp order by id"),
+                 (QStringList{"CJ1|10010001|2|3|6|admin", "CJ1|10010002|1.5|4|6|admin"}));
+
+        AddStagingLine(kScrew, Money(7), Money(1));
+        QCOMPARE(MoveStagingToPending("CJ2"), 1);
+        QCOMPARE(Rows("select gl_djh, g_sn, sh_dj, sh_sl, sh_zje, sh_dzl, sh_zhje, a_name from kzm_shsp"),
+                 QStringList{"CJ2|10010001|7|1|7|0|0|admin"});
+        QCOMPARE(QueryScalar("select count(*) from kzm_tempspxf where a_name='other'"), QString("1"));
+    }
+
+    void pendingLines()
+    {
+        TestDatabase db;
+        SeedMasterData();
+        PurchaseReceipt r = MakeReceipt("2024-03-15", {{kScrew, "5", "10"}, {kWasher, "1", "2"}}, SettleByPaid, "30");
+        SavePendingPurchaseReceipt(r);
+        const QStringList ids = Rows("select id from kzm_shsp order by id");
+        UpdatePendingLine(ids[0].toLongLong(), Money(4), Money(10));
+        RecomputePendingPayable(r.docNo);
+        // The payable follows the lines; the paid amount stays.
+        QCOMPARE(Rows("select sh_yfje, sh_sfje from kzm_shdj"), QStringList{"42|30"});
+        QVERIFY(!DeletePendingLine(ids[0].toLongLong()));
+        QCOMPARE(Rows("select sh_yfje from kzm_shdj"), QStringList{"2"});
+        // Deleting the last line deletes the waiting receipt.
+        QVERIFY(DeletePendingLine(ids[1].toLongLong()));
+        QCOMPARE(QueryScalar("select count(*) from kzm_shdj"), QString("0"));
+
+        PurchaseReceipt r2 = MakeReceipt("2024-03-15", {{kScrew, "5", "10"}}, SettleByPaid, "0");
+        SavePendingPurchaseReceipt(r2);
+        DeletePendingReceipt(r2.docNo);
+        QCOMPARE(QueryScalar("select count(*) from kzm_shdj") + QueryScalar("select count(*) from kzm_shsp"), QString("00"));
+    }
+
+    void saveChecksInOrder_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("supplier");
+        QTest::addColumn<bool>("picked");
+        QTest::addColumn<QString>("handler");
+        QTest::addColumn<QString>("warehouse");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no lines first") << 0 << "" << false << "" << "" << "单据中没有业务发生，不能保存！";
+        QTest::newRow("blank supplier") << 1 << "  " << true << "" << "" << "请选择供货商！";
+        QTest::newRow("supplier typed, not picked") << 1 << "华东" << false << "张三" << "主仓库" << "请选择供货商！";
+        QTest::newRow("no handler") << 1 << "华东五金" << true << "" << "" << "请选择经办人！";
+        QTest::newRow("action item as handler") << 1 << "华东五金" << true << "新增经办人....." << "" << "请选择经办人！";
+        QTest::newRow("no warehouse") << 1 << "华东五金" << true << "张三" << "" << "请选择仓库！";
+        QTest::newRow("all there") << 1 << "华东五金" << true << "张三" << "主仓库" << "";
+    }
+
+    void saveChecksInOrder()
+    {
+        QFETCH(int, lines);
+        QFETCH(QString, supplier);
+        QFETCH(bool, picked);
+        QFETCH(QString, handler);
+        QFETCH(QString, warehouse);
+        QFETCH(QString, message);
+        QCOMPARE(CheckReceiptSave({lines, supplier, picked, handler, warehouse}), message);
+    }
+};
+
+QTEST_MAIN(TestPurchaseRules)
+#include "test_rules.moc"
