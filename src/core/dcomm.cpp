@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/query.h"
+#include "core/schema.h"
 #include "core/settings.h"
 #include "core/sqlfuncs.h"
 
@@ -276,6 +277,12 @@ void ConnectCatalog(bool* created)
 {
     DisconnectCatalog();
     OpenSqliteFile(QString::fromLatin1(kCatalogConnection), DataFilePath(QStringLiteral("codeinfo.dll")), created);
+    try {
+        CreateCatalogTables();
+    } catch (const std::exception&) {
+        DisconnectCatalog();
+        throw;
+    }
 }
 
 void DisconnectCatalog()

@@ -72,7 +72,8 @@ void DropTableIfExists(const QString& table);
 // DbError naming the file and leaves it untouched.
 void ConnectDatabase(const QString& fileName, bool* created = nullptr);
 void DisconnectDatabase();
-// The account-set catalogue "data/codeinfo.dll".
+// The account-set catalogue "data/codeinfo.dll". A file without the catalogue
+// table gets it, with the row of the built-in account set.
 void ConnectCatalog(bool* created = nullptr);
 void DisconnectCatalog();
 bool IsCatalogConnected();

@@ -4,6 +4,7 @@
 #include "core/datamodule.h"
 #include "core/dcomm.h"
 #include "core/oplog.h"
+#include "core/schema.h"
 #include "core/settings.h"
 #include "platform/msgbox.h"
 
@@ -238,6 +239,7 @@ void TF_MainForm::FormActivate()
         const int interval = BackupHours * 3600 * 1000;
         if (!TimerBackUp->isActive() || TimerBackUp->interval() != interval) TimerBackUp->start(interval);
     }
+    RunSchemaProbes();
     setVisible(true);
 }
 

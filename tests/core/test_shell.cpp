@@ -28,9 +28,6 @@ private slots:
     void exitQuestion()
     {
         TestDatabase db;
-        ExecSql("create table kzm_log (id integer primary key autoincrement, log_time varchar(32), "
-                "a_name varchar(32), log_note text)");
-        ExecSql("create table kzm_backup (id integer primary key autoincrement, back_path varchar(255))");
         CurrentOperatorName = "admin";
         TF_MainForm form;
         MessageRecorder msgs;

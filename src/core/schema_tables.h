@@ -1,0 +1,34 @@
+#pragma once
+// The descriptions of the tables, one file per group of tables. Only
+// core/schema.cpp reads them; everything else goes through core/schema.h.
+#include <vector>
+
+namespace schema {
+
+// One table: its columns after `id`, one "name declared-type" per line in
+// table order (types as the table definitions declare them: "money",
+// "varchar (16)", "bit not null" ...), given in one or more pieces so that
+// twin tables share theirs; the columns of each index ("ck_sn, g_sn"); and
+// the seed rows as insert statements of constant values, in insert order.
+struct TableDef {
+    const char* name = nullptr;
+    std::vector<const char*> columns;
+    std::vector<const char*> indexes;
+    std::vector<const char*> seeds;
+};
+using TableDefs = std::vector<TableDef>;
+
+const TableDefs& GoodsTables();
+const TableDefs& PartnerTables();
+const TableDefs& StockTables();
+const TableDefs& DocumentTables();
+const TableDefs& InventoryTables();
+const TableDefs& FinanceTables();
+const TableDefs& ProductionTables();
+const TableDefs& PosTables();
+const TableDefs& AdminTables();
+const TableDefs& MemberTables();
+// The account-set catalogue kzm_xtzt, which lives in its own file.
+const TableDef& CatalogTable();
+
+} // namespace schema
