@@ -4,6 +4,14 @@
 #include <QDate>
 #include <QString>
 
+class Query;
+
+// Table and column names come from the calling code; these refuse anything
+// but plain names (and, for an order, names with asc/desc separated by commas)
+// with a DbError.
+void CheckSqlName(const QString& name);
+void CheckSqlOrder(const QString& order);
+
 // Next six-digit master code of a table: "100001" for the first, then the
 // largest stored code plus one.
 QString NextMasterCode(const QString& table, const QString& column);
@@ -12,7 +20,29 @@ QString NextCatalogCode(const QString& table, const QString& column);
 // Next document number of today: prefix + yymmdd + six-digit day sequence
 // from "010001", also looking at the pending and held tables of the prefix.
 QString NextDocNo(const QString& table, const QString& column, const QString& prefix);
-// The same for the document date given as "yyyy-MM-dd"; throws for a bad date.
+// The same for the document date given as "yyyy-MM-dd" (a time after it is
+// ignored); throws a DbError for a text that is not a date.
 QString NextDocNoForDate(const QString& table, const QString& column, const QString& prefix, const QString& date);
 // The number for an explicit date (today's routine calls it).
 QString NextDocNoOn(const QString& table, const QString& column, const QString& prefix, const QDate& date);
+
+// Goods classes (kzm_goodsclass): a class below the root gets four digits from
+// "1000"; a class below another its parent's code followed by three digits
+// from "100". The code that the stored class with key gc_cid should get.
+// Throws a DbError when the class is missing, is the root, or its level is
+// full ("9999" top-level classes, suffix "999" below a class).
+QString NextGoodsClassCode(qint64 classKey);
+// The next eight-digit goods code of a class: the digits of its key gc_cid
+// (not its code) padded with "0" to seven and a final "1" for the first
+// (key 12 gives "12000001"), then the largest code beginning with the key's
+// digits plus one. Classes whose keys share leading digits share the search.
+// Never hands out a code that is stored; throws a DbError only when every code
+// beginning with the key's digits is taken.
+QString NextGoodsCode(qint64 classKey);
+// The current row of `q` is a class just added to the tree: gives it its code
+// and its short code (pinyin initials of gc_name), posts it and reloads the
+// flat class list ADOQueryGoodsClass2.
+void FinishNewGoodsClass(Query* q);
+// Renames the current class row of `q` (the short code follows the name; the
+// code stays) and reloads ADOQueryGoodsClass2.
+void RenameGoodsClass(Query* q, const QString& name);

@@ -1,0 +1,263 @@
+#include "core/ledger.h"
+
+#include "core/codes.h"
+#include "core/combos.h"
+#include "core/comm.h"
+#include "core/dcomm.h"
+#include "core/query.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+namespace {
+
+QString Today()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+void CheckText(const QString& text, const char* pattern, const QString& what)
+{
+    const QRegularExpression re(QString::fromLatin1(pattern));
+    if (!re.match(text).hasMatch()) throw DbError(QStringLiteral("无效的%1：%2").arg(what, text), {});
+}
+
+void CheckKind(const QString& kind)
+{
+    if (kind != QLatin1String("kh") && kind != QLatin1String("ghs"))
+        throw DbError(QStringLiteral("无效的往来类型：") + kind, {});
+}
+
+// "On or before" a bare date takes in every time of that day.
+QString EndOfDay(const QString& date)
+{
+    return date.size() == 10 ? date + QStringLiteral(" 23:59:59") : date;
+}
+
+Money MoneyOf(const QString& text)
+{
+    return text.isEmpty() ? Money() : Money::fromString(text);
+}
+
+// The totals of a partner: four sums over its documents and payments and its
+// balance column, in one statement. No row when the partner does not exist.
+std::optional<PartnerBalance> Balance(const QString& sql, const QString& code, bool negateBalance)
+{
+    Query q(QStringLiteral("PartnerBalance"));
+    q.setSql(sql, {code, code, code, code, code, code});
+    q.open();
+    if (q.isEmpty()) return std::nullopt;
+    q.first();
+    // Rounded to cents, an exact half up: the sums are exact, so no correction
+    // for binary fractions is needed.
+    PartnerBalance b;
+    b.payable = (q.money(QStringLiteral("due1")) + q.money(QStringLiteral("due2"))).roundedHalfUp(2);
+    b.paid = (q.money(QStringLiteral("paid1")) + q.money(QStringLiteral("paid2")) + q.money(QStringLiteral("paid3")))
+                 .roundedHalfUp(2);
+    b.unpaid = negateBalance ? -q.money(QStringLiteral("balance")) : q.money(QStringLiteral("balance"));
+    return b;
+}
+
+void PutBalance(const PartnerBalance& b)
+{
+    PartnerPayable = b.payable.toString();
+    PartnerPaid = b.paid.toString();
+    PartnerUnpaid = b.unpaid.toString();
+}
+
+} // namespace
+
+void EnsureStockMonth(const QString& month)
+{
+    CheckText(month, "^\\d{4}-\\d{2}$", QStringLiteral("月份"));
+    if (RecordExists(QStringLiteral("kzm_kcjs"), QStringLiteral("js_rq"), QStringLiteral("where js_rq=?"), {month}))
+        return;
+    Transaction t;
+    ExecSql(QStringLiteral("insert into kzm_kcjs (js_rq, ck_sn, js_sl, js_zje, js_xssl, js_xsje, js_cgsl, js_cgje, "
+                           "js_xslr, js_xscb, js_jgsl, js_jgcb, js_wfsl, js_wfcb) "
+                           "select ?, ck_sn, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 from kzm_ckxx order by id"),
+            {month});
+    // The month opens with each warehouse's stock as it stands now.
+    ExecSql(QStringLiteral("update kzm_kcjs set "
+                           "js_sl=coalesce((select sum(k.kc_sl) from kzm_kcsp k where k.ck_sn=kzm_kcjs.ck_sn), 0), "
+                           "js_zje=coalesce((select sum(k.kc_sl*k.kc_cbj) from kzm_kcsp k where k.ck_sn=kzm_kcjs.ck_sn), 0) "
+                           "where js_rq=?"),
+            {month});
+    t.commit();
+}
+
+void EnsureAnalysisDay(const QString& day)
+{
+    CheckText(day, "^\\d{4}-\\d{2}-\\d{2}$", QStringLiteral("日期"));
+    ExecSql(QStringLiteral("insert into kzm_tempyyfx (yy_rq, yy_cgsl, yy_cgje, yy_xssl, yy_xsje, yy_xscb, yy_xslr, a_name) "
+                           "select ?, 0, 0, 0, 0, 0, 0, ? where not exists (select 1 from kzm_tempyyfx where yy_rq=?)"),
+            {day, CurrentOperatorName, day});
+}
+
+Money LedgerBalanceBefore(const QString& partnerCode, const QString& kind, qint64 limitId, const QString& date)
+{
+    QString sql = QStringLiteral("select k_ljje from kzm_ysyfk where k_type=? and k_ghskh=? and k_rq<=?");
+    SqlParams params{kind, partnerCode, EndOfDay(date)};
+    if (limitId > 0) {
+        sql += QStringLiteral(" and id<?");
+        params << SqlValue(limitId);
+    }
+    sql += QStringLiteral(" order by k_rq desc, id desc limit 1");
+    return MoneyOf(QueryScalar(sql, params));
+}
+
+Money RecomputeLedgerFrom(const QString& partnerCode, const QString& kind, const QString& date)
+{
+    CheckKind(kind);
+    Transaction t;
+    Money balance = MoneyOf(QueryScalar(QStringLiteral("select k_ljje from kzm_ysyfk where k_type=? and k_ghskh=? "
+                                                       "and k_rq<? order by k_rq desc, id desc limit 1"),
+                                        {kind, partnerCode, date}));
+    Query rows(QStringLiteral("LedgerRows"));
+    rows.setSql(QStringLiteral("select id, k_qcje, k_yfje, k_sfje, k_ljje from kzm_ysyfk "
+                               "where k_type=? and k_ghskh=? and k_rq>=? order by k_rq, id"),
+                {kind, partnerCode, date});
+    rows.open();
+    for (int i = 0; i < rows.recordCount(); ++i) {
+        balance += Money::fromVariant(rows.value(i, 1)) + Money::fromVariant(rows.value(i, 2)) -
+                   Money::fromVariant(rows.value(i, 3));
+        const QVariant stored = rows.value(i, 4);
+        if (stored.isNull() || Money::fromVariant(stored) != balance)
+            ExecSql(QStringLiteral("update kzm_ysyfk set k_ljje=? where id=?"), {balance, rows.value(i, 0)});
+    }
+    if (kind == QLatin1String("kh"))
+        ExecSql(QStringLiteral("update kzm_khxx set kh_lwje=? where kh_sn=?"), {balance, partnerCode});
+    else
+        ExecSql(QStringLiteral("update kzm_ghsxx set ghs_lwje=? where ghs_sn=?"), {balance, partnerCode});
+    t.commit();
+    return balance;
+}
+
+bool AdjustBankAccount(const QString& accountCode, Money amount, const QString& kind)
+{
+    Money delta;
+    if (kind == QLatin1String("cg")) delta = -amount;
+    else if (kind == QLatin1String("xs")) delta = amount;
+    else return false;
+    return ExecSql(QStringLiteral("update kzm_yhzh set yh_zje=round(coalesce(yh_zje, 0)+?, 4) where yh_sn=?"),
+                   {delta, accountCode}) > 0;
+}
+
+std::optional<PartnerBalance> SupplierBalance(const QString& supplierCode)
+{
+    return Balance(QStringLiteral(
+                       "select (select sum(j_yfje) from kzm_jhd where ghs_sn=?) as due1, "
+                       "(select sum(j_sfje) from kzm_jhd where ghs_sn=?) as paid1, "
+                       "(select sum(th_yfje) from kzm_thd where ghs_sn=?) as due2, "
+                       "(select sum(th_sfje) from kzm_thd where ghs_sn=?) as paid2, "
+                       "(select sum(gf_fkje) from kzm_ghsfk where ghs_sn=? and gf_je<>0) as paid3, "
+                       "ghs_lwje as balance from kzm_ghsxx where ghs_sn=? order by id limit 1"),
+                   supplierCode, true);
+}
+
+std::optional<PartnerBalance> CustomerBalance(const QString& customerCode)
+{
+    return Balance(QStringLiteral(
+                       "select (select sum(ls_yfje) from kzm_lsxsd where kh_sn=?) as due1, "
+                       "(select sum(ls_sfje) from kzm_lsxsd where kh_sn=?) as paid1, "
+                       "(select sum(th_yfje) from kzm_xsthd where kh_sn=?) as due2, "
+                       "(select sum(th_sfje) from kzm_xsthd where kh_sn=?) as paid2, "
+                       "(select sum(kf_fkje) from kzm_khfk where kh_sn=? and kf_je<>0) as paid3, "
+                       "kh_lwje as balance from kzm_khxx where kh_sn=? order by id limit 1"),
+                   customerCode, false);
+}
+
+bool LoadSupplierBalance(const QString& supplierCode)
+{
+    const auto b = SupplierBalance(supplierCode);
+    if (b) PutBalance(*b);
+    return b.has_value();
+}
+
+bool LoadCustomerBalance(const QString& customerCode)
+{
+    const auto b = CustomerBalance(customerCode);
+    if (b) PutBalance(*b);
+    return b.has_value();
+}
+
+void SetSupplierOpeningPayable(const QString& supplierCode, Money amount, const QString& note)
+{
+    Transaction t;
+    const QString today = Today();
+    const QString id = QueryScalar(QStringLiteral("select id from kzm_ghsfk where ghs_sn=? and gf_fkfs=? "
+                                                  "order by id limit 1"),
+                                   {supplierCode, QStringLiteral("期初应付")});
+    if (!id.isEmpty()) {
+        ExecSql(QStringLiteral("update kzm_ghsfk set gf_fkrq=?, gf_fkje=?, gf_note=?, a_name=? where id=?"),
+                {today, amount, note, CurrentOperatorName, id.toLongLong()});
+    } else {
+        ExecSql(QStringLiteral("insert into kzm_ghsfk (gf_sn, gf_fkrq, gf_fkfs, gf_fkje, gf_je, gf_note, u_sn, a_name, "
+                               "ghs_sn) values (?, ?, ?, ?, 0, ?, ?, ?, ?)"),
+                {NextDocNo(QStringLiteral("kzm_ghsfk"), QStringLiteral("gf_sn"), QStringLiteral("GF")), today,
+                 QStringLiteral("期初应付"), amount, note, DefaultStaffCode(), CurrentOperatorName, supplierCode});
+    }
+    t.commit();
+}
+
+void CountStaffPurchase(const QString& staffCode)
+{
+    ExecSql(QStringLiteral("update kzm_user set u_cgpl=coalesce(u_cgpl, 0)+1 where u_sn=?"), {staffCode});
+}
+
+void CountStaffSale(const QString& staffCode)
+{
+    ExecSql(QStringLiteral("update kzm_user set u_xspl=coalesce(u_xspl, 0)+1 where u_sn=?"), {staffCode});
+}
+
+QString StockQtyText(const QString& warehouseCode, const QString& goodsCode)
+{
+    QString q = QueryScalar(QStringLiteral("select kc_sl from kzm_kcsp where g_sn=? and ck_sn=? order by id limit 1"),
+                            {goodsCode, warehouseCode});
+    if (q.isEmpty())
+        q = QueryScalar(QStringLiteral("select g_kc from kzm_goods where g_sn=? order by id limit 1"), {goodsCode});
+    return q.isEmpty() ? QStringLiteral("0") : q;
+}
+
+QString StockQtyTextOrAll(const QString& warehouseCode, const QString& goodsCode, const QString& mode)
+{
+    const QString q =
+        mode == QLatin1String("all")
+            ? QueryScalar(QStringLiteral("select g_kc from kzm_goods where g_sn=? order by id limit 1"), {goodsCode})
+            : QueryScalar(QStringLiteral("select kc_sl from kzm_kcsp where g_sn=? and ck_sn=? order by id limit 1"),
+                          {goodsCode, warehouseCode});
+    return q.isEmpty() ? QStringLiteral("0") : q;
+}
+
+QString LastRetailPrice(const QString& goodsCode)
+{
+    return QueryScalar(QStringLiteral("select ls_dj from kzm_lsxssp where g_sn=? order by id desc limit 1"), {goodsCode});
+}
+
+void ClearOperatorScratch()
+{
+    Transaction t;
+    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {CurrentOperatorName});
+    ExecSql(QStringLiteral("delete from kzm_scjgdpltmp where a_name=?"), {CurrentOperatorName});
+    t.commit();
+}
+
+void ResetExpiredSpecialPrices()
+{
+    ExecSql(QStringLiteral("update kzm_goods set g_tjsp=0, g_tjqx=0, g_ks=null, g_js=null "
+                           "where coalesce(g_tjsp, 0)<>0 and coalesce(g_tjqx, 0)<>0 and g_js<?"),
+            {Today()});
+}
+
+void PurgeOldHeldBills()
+{
+    if (!FlagOn(PosKeepTodayHeldOnly)) return;
+    // Text before today's date: every time of an earlier day, none of today.
+    const QString today = Today();
+    Transaction t;
+    ExecSql(QStringLiteral("delete from kzm_posxssp where gl_djh in "
+                           "(select gl_djh from kzm_posxsd where pos_note='gd' and pos_xsrq<?)"),
+            {today});
+    ExecSql(QStringLiteral("delete from kzm_posxsd where pos_note='gd' and pos_xsrq<?"), {today});
+    t.commit();
+}

@@ -1,0 +1,83 @@
+#pragma once
+// Running figures that postings keep: the month rows of the stock summary, the
+// day rows of the business figures, the partner ledger with its running
+// balance and the partner's balance column, cash and bank balances, the
+// handlers' counters; and a few reads and tidy-ups around them.
+//
+// Partners and accounts are always named by their codes, never by names
+// (names may repeat). Routines that write run inside the caller's transaction
+// when there is one (as a savepoint: they never commit it), and in their own
+// transaction otherwise. Kinds of partner: "kh" customer, "ghs" supplier.
+#include "core/money.h"
+
+#include <QString>
+#include <optional>
+
+// Creates the month's rows of kzm_kcjs (one per warehouse, every figure 0,
+// js_sl and js_zje the warehouse's stock quantity and value now) unless the
+// month has rows already. Month "yyyy-MM"; throws a DbError for another form.
+void EnsureStockMonth(const QString& month);
+// Creates the day's row of kzm_tempyyfx (figures 0, a_name the operator)
+// unless there is one. Day "yyyy-MM-dd"; throws a DbError for another form.
+void EnsureAnalysisDay(const QString& day);
+
+// The running balance before a new ledger entry: k_ljje of the partner's latest
+// kzm_ysyfk row of the kind dated on or before `date` (a bare date includes
+// every time of that day), latest by date, then id; with limitId > 0 only rows
+// with a smaller id count. 0 when there is none.
+Money LedgerBalanceBefore(const QString& partnerCode, const QString& kind, qint64 limitId, const QString& date);
+// Recomputes k_ljje of the partner's rows of the kind from `date` on, in date
+// then id order (each = previous + k_qcje + k_yfje − k_sfje, starting from the
+// balance of the latest row before the date), and stores the last balance in
+// kh_lwje (kind "kh") or ghs_lwje (kind "ghs") of the partner. Returns that
+// balance. Throws a DbError for another kind.
+Money RecomputeLedgerFrom(const QString& partnerCode, const QString& kind, const QString& date);
+
+// Moves the balance yh_zje of the cash or bank account with code yh_sn: kind
+// "cg" (money paid out) lowers it by the amount, "xs" (money received) raises
+// it. Any other kind, or a code that matches no account, changes nothing and
+// gives false. Writes no journal row.
+bool AdjustBankAccount(const QString& accountCode, Money amount, const QString& kind);
+
+// A partner's totals as the partner cards show them: payable and paid over
+// its documents (and payments or receipts other than the opening row), rounded
+// to cents; unpaid the balance column (for a supplier negated, so what the
+// firm owes shows below zero).
+struct PartnerBalance {
+    Money payable;
+    Money paid;
+    Money unpaid;
+};
+std::optional<PartnerBalance> SupplierBalance(const QString& supplierCode);
+std::optional<PartnerBalance> CustomerBalance(const QString& customerCode);
+// Put the partner's totals into PartnerPayable, PartnerPaid and PartnerUnpaid
+// as text; for a code that matches no partner they keep what they held and
+// the result is false.
+bool LoadSupplierBalance(const QString& supplierCode);
+bool LoadCustomerBalance(const QString& customerCode);
+
+// Records or replaces the supplier's opening payable (the kzm_ghsfk row with
+// gf_fkfs "期初应付" and gf_je 0); its payment rows stay as they are.
+void SetSupplierOpeningPayable(const QString& supplierCode, Money amount, const QString& note);
+
+// The handler's counters of purchase and sales documents (u_cgpl, u_xspl) + 1.
+void CountStaffPurchase(const QString& staffCode);
+void CountStaffSale(const QString& staffCode);
+
+// Stock quantity of goods in a warehouse as text; without a stock row the
+// goods' total g_kc; "0" when that is empty too.
+QString StockQtyText(const QString& warehouseCode, const QString& goodsCode);
+// Mode "all": the goods' total g_kc; otherwise the warehouse's quantity (no
+// fall-back to the total); "0" when empty.
+QString StockQtyTextOrAll(const QString& warehouseCode, const QString& goodsCode, const QString& mode);
+// Unit price of the goods' newest sales line (highest id of kzm_lsxssp) as
+// text; empty when never sold.
+QString LastRetailPrice(const QString& goodsCode);
+
+// Deletes the logged-in operator's scratch lines (kzm_tempspxf, kzm_scjgdpltmp).
+void ClearOperatorScratch();
+// Ends the period-limited special prices whose end date g_js is before today.
+void ResetExpiredSpecialPrices();
+// When PosKeepTodayHeldOnly is on: deletes the held POS bills (pos_note "gd")
+// of earlier days, lines and headers.
+void PurgeOldHeldBills();
