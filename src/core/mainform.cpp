@@ -52,6 +52,62 @@ const PostLoginWindow kPostLogin[] = {
     {"select t_sjtx from kzm_txdisp where t_sjtx='0'", {}}, // today's reminders
 };
 
+// Lays the large buttons of a panel out in rows as wide as the panel allows.
+class TileFlow : public QLayout {
+public:
+    explicit TileFlow(int spacing) : spacing_(spacing) { setContentsMargins(0, 0, 0, 0); }
+    ~TileFlow() override
+    {
+        while (QLayoutItem* i = takeAt(0)) delete i;
+    }
+    void addItem(QLayoutItem* item) override { items_ << item; }
+    int count() const override { return int(items_.size()); }
+    QLayoutItem* itemAt(int i) const override { return items_.value(i); }
+    QLayoutItem* takeAt(int i) override { return i >= 0 && i < items_.size() ? items_.takeAt(i) : nullptr; }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
+    void setGeometry(const QRect& r) override
+    {
+        QLayout::setGeometry(r);
+        arrange(r, true);
+    }
+    // Prefers rows of five; needs room for one.
+    QSize sizeHint() const override
+    {
+        const QSize one = itemSize();
+        const int n = qMin(5, int(items_.size()));
+        return QSize(n * one.width() + qMax(0, n - 1) * spacing_, heightForWidth(n * (one.width() + spacing_)));
+    }
+    QSize minimumSize() const override { return itemSize(); }
+
+private:
+    QSize itemSize() const
+    {
+        QSize s;
+        for (QLayoutItem* i : items_) s = s.expandedTo(i->sizeHint());
+        return s;
+    }
+    int arrange(const QRect& r, bool apply) const
+    {
+        int x = r.x(), y = r.y(), line = 0;
+        for (QLayoutItem* i : items_) {
+            const QSize s = i->sizeHint();
+            if (x > r.x() && x + s.width() > r.right() + 1) {
+                x = r.x();
+                y += line + spacing_;
+                line = 0;
+            }
+            if (apply) i->setGeometry(QRect(QPoint(x, y), s));
+            x += s.width() + spacing_;
+            line = qMax(line, s.height());
+        }
+        return y + line - r.y();
+    }
+    QList<QLayoutItem*> items_;
+    int spacing_;
+};
+
 // Colours of the pictures on the large buttons, taken in turn within a panel.
 const QRgb kTileColours[] = {0x2f7fd1, 0x2e9e5b, 0xe08a1e, 0x8459c7, 0x16a0a0, 0xd2485c, 0x4a5bd1, 0xb5742e};
 
@@ -132,11 +188,32 @@ QIcon WarehouseIcon(int size)
 }
 
 // Group buttons top to bottom: panel number and caption.
-struct Group { int panel; const char* caption; };
+struct Group { int panel; const char* caption; const char* glyph; const char* subtitle; };
 const Group kGroups[] = {
-    {1, "采购管理"}, {2, "销售管理"}, {3, "库存管理"}, {7, "生产管理"},
-    {8, "应收应付"}, {4, "统计分析"}, {5, "日常管理"}, {6, "系统设置"},
+    {1, "采购管理", "采", "采购进货、退货，供货商往来与采购单据"},
+    {2, "销售管理", "销", "商品销售、顾客退货、POS收银与销售单据"},
+    {3, "库存管理", "库", "调拨、盘点、报损报溢、拆分捆绑与库存查询"},
+    {7, "生产管理", "产", "产品配料、加工、领料、入库与外发加工"},
+    {8, "应收应付", "账", "应收应付登记、收款付款与往来帐表"},
+    {4, "统计分析", "统", "采购、销售、业务员与库存的统计分析"},
+    {5, "日常管理", "日", "供货商与客户、合同、报价、借货与维修"},
+    {6, "系统设置", "设", "商品、往来单位、员工、仓库与系统参数"},
 };
+
+// A label that opens the home page when clicked; drawn in the colour of
+// the text around it, underlined.
+QLabel* LinkLabel(const QString& name, QWidget* parent, QObject* clicks)
+{
+    auto* l = new QLabel(QStringLiteral("管理软件  Zelvo是专家"), parent);
+    l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
+    QFont f = l->font();
+    f.setUnderline(true);
+    l->setFont(f);
+    l->setCursor(Qt::PointingHandCursor);
+    l->installEventFilter(clicks);
+    return l;
+}
 
 QLabel* Pane(const QString& name, const QString& text, QWidget* parent)
 {
@@ -202,9 +279,7 @@ void TF_MainForm::buildLayout()
     title->setFont(tf);
     topBarLayout_->addWidget(title);
     topBarLayout_->addStretch(1);
-    homeUrl = new QLabel(topBar_);
-    homeUrl->setObjectName(QStringLiteral("homeUrl"));
-    homeUrl->setOpenExternalLinks(true);
+    homeUrl = LinkLabel(QStringLiteral("homeUrl"), topBar_, this);
     topBarLayout_->addWidget(homeUrl, 0, Qt::AlignTop);
     outer->addWidget(topBar_);
 
@@ -223,15 +298,18 @@ void TF_MainForm::buildLayout()
         b->setCheckable(true);
         b->setAutoExclusive(true);
         b->setMinimumHeight(44);
+        b->setIcon(GlyphIcon(QString::fromUtf8(g.glyph), QColor(kTileColours[g.panel - 1]), 26, true));
+        b->setIconSize(QSize(26, 26));
+        QFont bf = b->font();
+        bf.setPointSizeF(bf.pointSizeF() * 1.1);
+        b->setFont(bf);
         groupButtons_[g.panel - 1] = b;
         leftLayout->addWidget(b);
         const int n = g.panel;
         connect(b, &QPushButton::clicked, this, [this, n] { showPanel(n); });
     }
     leftLayout->addStretch(1);
-    homeUrl_Left = new QLabel(left);
-    homeUrl_Left->setObjectName(QStringLiteral("homeUrl_Left"));
-    homeUrl_Left->setOpenExternalLinks(true);
+    homeUrl_Left = LinkLabel(QStringLiteral("homeUrl_Left"), left, this);
     homeUrl_Left->setWordWrap(true);
     leftLayout->addWidget(homeUrl_Left);
     body->addWidget(left);
@@ -282,11 +360,9 @@ void TF_MainForm::buildLayout()
 void TF_MainForm::buildPanels()
 {
     struct PanelParts {
-        QGridLayout* tiles = nullptr;
+        TileFlow* tiles = nullptr;
         QVBoxLayout* picture = nullptr;
         QVBoxLayout* shortcuts = nullptr;
-        int tileCount = 0;
-        int tileColumns = 5;
     } parts[8];
 
     for (int n = 1; n <= 8; ++n) {
@@ -294,9 +370,12 @@ void TF_MainForm::buildPanels()
         auto* v = new QVBoxLayout(panel);
         v->setContentsMargins(20, 14, 14, 14);
         v->setSpacing(12);
-        QString caption;
+        QString caption, subtitle;
         for (const Group& g : kGroups)
-            if (g.panel == n) caption = QString::fromUtf8(g.caption);
+            if (g.panel == n) {
+                caption = QString::fromUtf8(g.caption);
+                subtitle = QString::fromUtf8(g.subtitle);
+            }
         auto* title = new QLabel(caption, panel);
         title->setObjectName(QStringLiteral("lPanelTitle%1").arg(n));
         title->setProperty("kzmPanelTitle", true);
@@ -304,18 +383,25 @@ void TF_MainForm::buildPanels()
         tf.setPointSizeF(tf.pointSizeF() * 1.6);
         tf.setBold(true);
         title->setFont(tf);
-        v->addWidget(title);
+        auto* heading = new QHBoxLayout;
+        heading->setSpacing(14);
+        heading->addWidget(title);
+        auto* sub = new QLabel(subtitle, panel);
+        sub->setObjectName(QStringLiteral("lPanelSubtitle%1").arg(n));
+        sub->setProperty("kzmMuted", true);
+        heading->addWidget(sub, 0, Qt::AlignBottom);
+        heading->addStretch(1);
+        v->addLayout(heading);
+        v->addSpacing(6);
         auto* row = new QHBoxLayout;
         row->setSpacing(18);
         auto* tileBox = new QVBoxLayout;
-        parts[n - 1].tiles = new QGridLayout;
-        parts[n - 1].tiles->setSpacing(14);
+        parts[n - 1].tiles = new TileFlow(12);
         tileBox->addLayout(parts[n - 1].tiles);
         tileBox->addStretch(1);
-        row->addLayout(tileBox);
+        row->addLayout(tileBox, 1);
         parts[n - 1].picture = new QVBoxLayout;
         row->addLayout(parts[n - 1].picture);
-        row->addStretch(1);
         auto* shortcuts = new QFrame(panel);
         shortcuts->setObjectName(QStringLiteral("RzPanel_Right%1").arg(n));
         shortcuts->setProperty("kzmShortcuts", true);
@@ -332,11 +418,6 @@ void TF_MainForm::buildPanels()
         row->addWidget(shortcuts);
         v->addLayout(row, 1);
     }
-    // Panels with many functions get more columns.
-    for (const FunctionButton& b : FunctionButtons())
-        if (b.panel >= 1 && b.kind == ButtonKind::Tile) ++parts[b.panel - 1].tileCount;
-    for (PanelParts& p : parts) p.tileColumns = p.tileCount <= 6 ? 3 : (p.tileCount <= 8 ? 4 : 5);
-
     int placed[8] = {};
     for (const FunctionButton& b : FunctionButtons()) {
         const QString handler = QString::fromLatin1(b.handler);
@@ -361,18 +442,17 @@ void TF_MainForm::buildPanels()
             break;
         }
         case ButtonKind::Tile: {
-            PanelParts& p = parts[b.panel - 1];
             const int i = placed[b.panel - 1]++;
             t->setParent(panels_[b.panel - 1]);
             t->setProperty("kzmTile", true);
             t->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-            t->setIcon(GlyphIcon(glyph, QColor(kTileColours[i % 8]), 54, false));
-            t->setIconSize(QSize(54, 54));
-            t->setFixedSize(136, 112);
+            t->setIcon(GlyphIcon(glyph, QColor(kTileColours[i % 8]), 60, false));
+            t->setIconSize(QSize(60, 60));
+            t->setFixedSize(140, 122);
             QFont f = t->font();
             f.setPointSizeF(f.pointSizeF() * 1.05);
             t->setFont(f);
-            p.tiles->addWidget(t, i / p.tileColumns, i % p.tileColumns);
+            parts[b.panel - 1].tiles->addWidget(t);
             break;
         }
         case ButtonKind::Picture: {
@@ -381,7 +461,7 @@ void TF_MainForm::buildPanels()
             t->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
             t->setIcon(WarehouseIcon(128));
             t->setIconSize(QSize(128, 128));
-            t->setFixedSize(176, 176);
+            t->setFixedSize(190, 190);
             parts[b.panel - 1].picture->addWidget(t);
             parts[b.panel - 1].picture->addStretch(1);
             break;
@@ -538,7 +618,7 @@ bool TF_MainForm::event(QEvent* e)
 
 bool TF_MainForm::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == RzStatusPane_Help && e->type() == QEvent::MouseButtonRelease) {
+    if (e->type() == QEvent::MouseButtonRelease && (o == RzStatusPane_Help || o == homeUrl || o == homeUrl_Left)) {
         RzStatusPane_HelpClick();
         return true;
     }
@@ -548,10 +628,7 @@ bool TF_MainForm::eventFilter(QObject* o, QEvent* e)
 void TF_MainForm::FormActivate()
 {
     LoadSystemParameters();
-    const QString url = HomePageUrlValue.toHtmlEscaped();
-    const QString link = QStringLiteral("<a href=\"%1\">%2</a>").arg(url, QString::fromUtf8("管理软件  Zelvo是专家"));
-    homeUrl->setText(link);
-    homeUrl_Left->setText(link);
+    for (QLabel* l : {homeUrl, homeUrl_Left}) l->setToolTip(HomePageUrlValue);
     RzStatusPane_Help->setText(QString::fromUtf8("按F1键查看帮助文档  ") + HomePageUrlValue);
     ScratchText.clear();
     SelectedDocNumber.clear();
