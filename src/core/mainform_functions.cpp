@@ -4,6 +4,7 @@
 #include "core/mainform.h"
 #include "core/rights.h"
 #include "core/skin.h"
+#include "purchasing/cgjh.h"
 
 unsigned char SalesFollowUpFlag = 0;
 
@@ -17,7 +18,7 @@ QList<FunctionEntry>& FunctionTable()
     using namespace RightGroup;
     static QList<FunctionEntry> table = {
         // Purchasing.
-        {"btn_Menu1_Btn1Click", Purchase, 1, "采购进货！", {}},
+        {"btn_Menu1_Btn1Click", Purchase, 1, "采购进货！", Window(F_Cgjh)},
         {"btn_Menu1_Btn2Click", Purchase, 2, "采购退货！", {}},
         {"btn_Menu1_Btn3Click", Purchase, 3, "往来账务！", {}},
         {"btn_Menu1_Btn4Click", Purchase, 4, "采购单据查询！", {}},

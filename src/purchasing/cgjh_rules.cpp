@@ -3,6 +3,10 @@
 #include "core/codes.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
+#include "core/datamodule.h"
+#include "core/query.h"
+#include "core/textutil.h"
+#include "purchasing/cgjh_posting.h"
 
 namespace {
 
@@ -177,4 +181,40 @@ QString CheckReceiptSave(const ReceiptSaveCheck& c)
     if (c.handlerText.isEmpty() || c.handlerText == QStringLiteral("新增经办人.....")) return QStringLiteral("请选择经办人！");
     if (c.warehouseText.isEmpty()) return QStringLiteral("请选择仓库！");
     return {};
+}
+
+QHash<QString, QString> ReceiptReportVariables(const PurchaseReceipt& r)
+{
+    Query s(QStringLiteral("PrintSupplier"));
+    s.setSql(QStringLiteral("select ghs_lxr, ghs_tele, ghs_address from kzm_ghsxx where ghs_sn=? order by id limit 1"),
+             {r.supplierCode});
+    s.open();
+    const bool found = !s.isEmpty();
+    return {
+        {QStringLiteral("comName"), CompanyName},
+        {QStringLiteral("comTele"), CompanyPhone},
+        {QStringLiteral("comAddress"), CompanyAddress},
+        {QStringLiteral("ghsName"), r.supplierName.trimmed()},
+        {QStringLiteral("ghsLxr"), found ? s.str(QStringLiteral("ghs_lxr")) : QString()},
+        {QStringLiteral("ghsTele"), found ? s.str(QStringLiteral("ghs_tele")) : QString()},
+        {QStringLiteral("ghsAddress"), found ? s.str(QStringLiteral("ghs_address")) : QString()},
+        {QStringLiteral("ckName"), r.warehouseName},
+        {QStringLiteral("jhDate"), r.date},
+        {QStringLiteral("Note"), r.note},
+        {QStringLiteral("uName"), r.handlerName},
+        {QStringLiteral("yf"), AmountInCapitals(r.payable)},
+        {QStringLiteral("sf"), AmountInCapitals(r.paid.rounded(2))},
+    };
+}
+
+void OpenReceiptPrintLines(const QString& docNo, bool pending)
+{
+    const QString sql =
+        pending ? QStringLiteral("select l.id, l.gl_djh as j_sn, l.sh_dj as jh_dj, l.sh_sl as jh_sl, l.sh_zje as jh_zje, "
+                                 "l.g_sn, l.a_name, g.g_name, g.dw_name, g.gg_name, g.color_name from kzm_shsp l "
+                                 "left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id")
+                : QStringLiteral("select l.id, l.j_sn, l.jh_dj, l.jh_sl, l.jh_zje, l.g_sn, l.a_name, g.g_name, g.dw_name, "
+                                 "g.gg_name, g.color_name from kzm_jhsp l left join kzm_goods g on g.g_sn=l.g_sn "
+                                 "where l.j_sn=? order by l.id");
+    OpenQuery(F_DataModule->Q_GoodsPrin, sql, {docNo});
 }

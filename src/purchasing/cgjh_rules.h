@@ -4,6 +4,7 @@
 // the lines of waiting receipts (kzm_shsp), and the checks of the save.
 #include "core/money.h"
 
+#include <QHash>
 #include <QString>
 
 // The discount goods that balances a document total; never picked, scanned or stocked.
@@ -69,3 +70,12 @@ struct ReceiptSaveCheck {
     QString warehouseText;
 };
 QString CheckReceiptSave(const ReceiptSaveCheck& c);
+
+// The report variables of the printed receipt (template "cgjh.fr3"): the
+// firm, the supplier's contact data, warehouse, date, note, handler, and the
+// payable and paid amounts in capitals.
+struct PurchaseReceipt;
+QHash<QString, QString> ReceiptReportVariables(const PurchaseReceipt& r);
+// Opens Q_GoodsPrin on the lines of a receipt being entered (kzm_jhsp) or of a
+// waiting receipt (kzm_shsp, under the same field names), with their goods.
+void OpenReceiptPrintLines(const QString& docNo, bool pending);

@@ -1,0 +1,199 @@
+#pragma once
+// The purchase receipt window "采购进货": the receipt being entered (supplier,
+// warehouse, date, handler, lines, paid amount with settlement mode and
+// account), saved posted at once or waiting for audit; its second tab lists
+// the waiting receipts ("待审核采购单") for correction, printing and audit.
+// Also the save-mode dialog and the audit dialog.
+//
+// Hand-over: opened with FormModeCode "bjgl", the preparation keeps the lines
+// that the quotation window has just written under today's next number.
+#include "platform/forms.h"
+
+class DataGrid;
+class QCheckBox;
+class QDateEdit;
+class QFrame;
+class QMenu;
+class QRadioButton;
+class QTabWidget;
+class QTextEdit;
+class QToolButton;
+class Query;
+struct PurchaseReceipt;
+
+class TF_Cgjh : public TForm {
+    Q_OBJECT
+public:
+    explicit TF_Cgjh(QWidget* parent = nullptr);
+    ~TF_Cgjh() override;
+
+    QTabWidget* cxPage;
+    QWidget* cxTab1;
+    QWidget* cxTab2;
+    // Tab "采购进货".
+    QLabel* jsn;
+    QLineEdit* tghs;
+    QPushButton* btnSeleGhs;
+    QComboBox* comCk;
+    QDateEdit* dateCg;
+    QComboBox* comUser;
+    QPushButton* btnUser;
+    QComboBox* comJsfs;
+    QLabel* lFlag;
+    QLabel* yfje;
+    CurrencyEdit* tsfje;
+    QFrame* RzPanel_Yhzh;
+    QComboBox* comYhzh;
+    QLineEdit* tsn2;
+    QLabel* lsn2;
+    QLineEdit* tnote;
+    QPushButton* btnDjbz;
+    QFrame* RzPanel_Ghs1;
+    QLabel* lGhsYf;
+    QLabel* lGhsSf;
+    QLabel* lGhsWf;
+    QToolButton* btnGhsInfo;
+    QFrame* RzPanel_Tm;
+    QLineEdit* tSptm;
+    QAction* actOpenAfterScan; // "添加完商品后打开修改窗口(&Z)"
+    DataGrid* cxGridView;
+    QPushButton* btnAddOld;
+    QPushButton* btnModi;
+    QPushButton* btnDel;
+    QToolButton* btnPrin;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+    // Supplier panel.
+    QFrame* RzPanelGhs;
+    QLineEdit* tkey;
+    QTabWidget* ghsPage;
+    DataGrid* cxGridGhs;   // all suppliers (Q_Ghsxx)
+    DataGrid* cxGridGhsLs; // recent suppliers (Q_GhsxxLs)
+    // Tab "待审核采购单".
+    QLineEdit* tchkKey;
+    QLineEdit* tGhsName;
+    QPushButton* btnSeleGhs2;
+    QPushButton* btnSearch2;
+    QLabel* lShGhs;
+    DataGrid* cxGrid2View; // Q_Shdj
+    DataGrid* cxGrid3View; // Q_Shsp
+    QPushButton* btnView;
+    QPushButton* btnDelDj;
+    QPushButton* btnExit2;
+    QPushButton* btnPrint2;
+    QPushButton* btnCheck;
+    QPushButton* btnExport2;
+    QPushButton* btnAddSh;
+    QPushButton* btnModiSh;
+    QPushButton* btnDelSh;
+    QFrame* RzPanelGhs2;
+    QCheckBox* chkAllGhs;
+    QCheckBox* chkListGhs;
+    DataGrid* cxGridGhs2;
+
+    // The receipt on screen.
+    QString docNo() const;
+    int lineCount() const;
+    // The supplier text matches the supplier last picked from the list.
+    bool supplierPicked() const;
+    // The values the save reads from the window.
+    PurchaseReceipt receiptValues() const;
+
+    // Tab 1.
+    void prepareDocument();
+    void updateBottomJe();
+    void openLines();
+    void btnOKClick();
+    void saveCheckedValue();
+    void saveNoCheckedValue();
+    void btnAddOldClick();
+    void btnModiClick();
+    void btnDelClick();
+    void tSptmEnter();
+    void dateCgChange();
+    void showSupplierPanel();
+    void ghsFilter(const QString& text);
+    void chooseSupplier();
+    void supplierCardClick();
+    void printDj(int copies = 1);
+    void previewDj();
+    // Tab 2.
+    void btnSearch2Click();
+    void setShspList();
+    void btnViewClick();
+    void btnDelDjClick();
+    void btnCheckClick();
+    void btnAddShClick();
+    void btnModiShClick();
+    void btnDelShClick();
+    void chooseSearchSupplier(const QString& name);
+
+    Query* Q_Jhsp;
+    Query* Q_GhsxxLs;
+    Query* Q_Shdj;
+    Query* Q_Shsp;
+
+protected:
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+    void FormClose() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    QWidget* buildTab1();
+    QWidget* buildTab2();
+    QFrame* buildSupplierPanel();
+    void setLineButtons(bool on);
+    void fillCombos();
+    void loadReportValues(class Report& r) const;
+    bool preparing_ = false;
+    QString pickedSupplierName_;
+    QString pickedSupplierCode_;
+};
+
+// "保存提示": how to save; its result goes into SaveDialogResult
+// (1 posted, 0 waiting for audit, 2 nothing).
+class TF_Cgjh_Save : public TForm {
+    Q_OBJECT
+public:
+    explicit TF_Cgjh_Save(QWidget* parent = nullptr);
+    ~TF_Cgjh_Save() override;
+    QRadioButton* rbChecked;
+    QRadioButton* rbUnchecked;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+    void btnOKClick();
+
+protected:
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+};
+
+// "单据审核确认": audits the current waiting receipt of Q_Shdj.
+class TF_Cgjh_Check : public TForm {
+    Q_OBJECT
+public:
+    explicit TF_Cgjh_Check(QWidget* parent = nullptr);
+    ~TF_Cgjh_Check() override;
+    QLabel* lDjh;
+    QLabel* lRq;
+    QLabel* lUser;
+    QLabel* lYfje;
+    QLabel* lGhs;
+    QLabel* lCk;
+    QLabel* lCzy;
+    QLabel* lSn2;
+    CurrencyEdit* tsfje;
+    QComboBox* comJsfs;
+    QTextEdit* tnote;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+    void saveCheckedValueTab2();
+
+protected:
+    void FormActivate() override;
+};
+
+extern TF_Cgjh* F_Cgjh;
+extern TF_Cgjh_Save* F_Cgjh_Save;
+extern TF_Cgjh_Check* F_Cgjh_Check;

@@ -1,0 +1,215 @@
+// The purchase receipt window: the order of the save's refusals, the close
+// question, barcode entry, renumbering on a date change, and a save that posts.
+#include "core/comm.h"
+#include "core/datamodule.h"
+#include "core/dcomm.h"
+#include "core/mainform_functions.h"
+#include "core/query.h"
+#include "fixture.h"
+#include "platform/grid.h"
+#include "platform/report.h"
+#include "purchasefixture.h"
+#include "purchasing/cgjh.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace purchase_test;
+
+namespace {
+
+struct WindowFixture {
+    TestDatabase db;
+    MessageRecorder messages;
+    TF_Cgjh* w = nullptr;
+
+    WindowFixture()
+    {
+        SeedMasterData();
+        AutoPrintDocument = "0";
+        w = Ensure(F_Cgjh);
+        w->show();
+    }
+    ~WindowFixture()
+    {
+        SetPrintDialogHandler(nullptr);
+        delete w;
+    }
+    void scan(const QString& code)
+    {
+        w->tSptm->setText(code);
+        w->tSptmEnter();
+    }
+    // Picks the supplier by typing in the supplier field and confirming the panel.
+    void pickSupplier(const QString& text)
+    {
+        w->tghs->setText(text);
+        w->showSupplierPanel();
+        w->ghsFilter(text);
+        w->chooseSupplier();
+    }
+    // Answers the save-mode dialog when it opens.
+    void answerSaveDialog(bool audited)
+    {
+        QTimer::singleShot(0, [audited] {
+            (audited ? F_Cgjh_Save->rbChecked : F_Cgjh_Save->rbUnchecked)->setChecked(true);
+            F_Cgjh_Save->btnOKClick();
+        });
+    }
+};
+
+} // namespace
+
+class TestCgjhWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void saveRefusalsComeInOrder()
+    {
+        WindowFixture f;
+        // Nothing else is asked or written while a check fails.
+        f.w->btnOKClick();
+        QCOMPARE(f.messages.texts(), QStringList{"单据中没有业务发生，不能保存！"});
+        f.scan("6901");
+        f.w->tghs->setText("   ");
+        f.w->btnOKClick();
+        QCOMPARE(f.messages.lastText(), QString("请选择供货商！"));
+        // A supplier typed but not picked from the list is refused too.
+        f.w->tghs->setText(kSupplierName);
+        f.w->btnOKClick();
+        QCOMPARE(f.messages.lastText(), QString("请选择供货商！"));
+        f.pickSupplier(kSupplierName);
+        QCOMPARE(CurrentPartnerSn, kSupplier);
+        f.w->comUser->setCurrentIndex(-1);
+        f.w->btnOKClick();
+        QCOMPARE(f.messages.lastText(), QString("请选择经办人！"));
+        f.w->comUser->setCurrentIndex(0);
+        f.w->comCk->setCurrentIndex(-1);
+        f.w->btnOKClick();
+        QCOMPARE(f.messages.lastText(), QString("请选择仓库！"));
+        QCOMPARE(f.messages.messages().size(), 5);
+        QCOMPARE(QueryScalar("select count(*) from kzm_jhd"), QString("0"));
+    }
+
+    void barcodeAddsALinePerScan()
+    {
+        WindowFixture f;
+        f.scan("6901");
+        f.scan(" 6901 ");
+        f.scan("");
+        QCOMPARE(f.messages.texts(), QStringList{"没有找到与该条码匹配的商品，请检查！"});
+        QCOMPARE(f.w->lineCount(), 2);
+        QVERIFY(f.w->tSptm->text().isEmpty());
+        // The warehouse is fixed while the document has lines.
+        QVERIFY(!f.w->comCk->isEnabled());
+        QVERIFY(f.w->btnModi->isVisibleTo(f.w));
+    }
+
+    void dateChangeRenumbersAndMovesLines()
+    {
+        WindowFixture f;
+        f.scan("6901");
+        const QString before = f.w->docNo();
+        f.w->dateCg->setDate(QDate(2024, 3, 15));
+        QCOMPARE(f.w->docNo(), QString("CJ240315010001"));
+        QCOMPARE(ReceiptLineCount("CJ240315010001"), 1);
+        QCOMPARE(ReceiptLineCount(before), 0);
+        QCOMPARE(f.w->lineCount(), 1);
+    }
+
+    void savePostsAndPreparesTheNext()
+    {
+        WindowFixture f;
+        f.pickSupplier(kSupplierName);
+        f.w->dateCg->setDate(QDate(2024, 3, 15));
+        f.scan("6901");
+        f.scan("6902");
+        QCOMPARE(f.w->yfje->text(), QString("0.00"));
+        // Automatic printing after the posting: one printer dialog for the copies.
+        AutoPrintDocument = "1";
+        AutoPrintCopies = "2";
+        int dialogs = 0;
+        QString printedNo;
+        SetPrintDialogHandler([&](QPrinter*) {
+            ++dialogs;
+            printedNo = F_DataModule->Q_GoodsPrin->str("j_sn");
+            return false;
+        });
+        f.answerSaveDialog(true);
+        f.w->btnOKClick();
+        QCOMPARE(dialogs, 1);
+        QCOMPARE(printedNo, QString("CJ240315010001"));
+        QCOMPARE(Rows("select j_sn, ghs_sn, j_jhrq from kzm_jhd"), QStringList{"CJ240315010001|100002|2024-03-15"});
+        QCOMPARE(QueryScalar("select count(*) from kzm_goodslist"), QString("2"));
+        // A new document: today's number, no lines, the default supplier.
+        QCOMPARE(f.w->lineCount(), 0);
+        QVERIFY(f.w->docNo() != "CJ240315010001");
+        QCOMPARE(f.w->tghs->text(), QString("普通供货商"));
+    }
+
+    void pendingSaveAndAuditFromTheTab()
+    {
+        WindowFixture f;
+        f.pickSupplier(kSupplierName);
+        f.scan("6901");
+        const QString no = f.w->docNo();
+        f.answerSaveDialog(false);
+        f.w->btnOKClick();
+        QCOMPARE(QueryScalar("select count(*) from kzm_jhd"), QString("0"));
+        QCOMPARE(f.w->Q_Shdj->recordCount(), 1);
+        QCOMPARE(f.w->Q_Shsp->recordCount(), 1);
+        QTimer::singleShot(0, [] { F_Cgjh_Check->saveCheckedValueTab2(); });
+        f.w->btnCheckClick();
+        QCOMPARE(Rows("select j_sn from kzm_jhd"), QStringList{no});
+        QCOMPARE(f.w->Q_Shdj->recordCount(), 0);
+    }
+
+    void closeQuestion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("refuseSave");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<int>("linesLeft");
+        QTest::newRow("yes, save refused: stays open") << int(MsgAnswer::Yes) << true << true << 1;
+        QTest::newRow("yes, saved: closes") << int(MsgAnswer::Yes) << false << false << 0;
+        QTest::newRow("no: lines removed, closes") << int(MsgAnswer::No) << false << false << 0;
+        QTest::newRow("cancel: stays open") << int(MsgAnswer::Cancel) << false << true << 1;
+    }
+
+    void closeQuestion()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, refuseSave);
+        QFETCH(bool, open);
+        QFETCH(int, linesLeft);
+        WindowFixture f;
+        f.pickSupplier(kSupplierName);
+        f.scan("6901");
+        const QString no = f.w->docNo();
+        if (refuseSave) f.w->tghs->clear();
+        else if (answer == int(MsgAnswer::Yes)) f.answerSaveDialog(false);
+        f.messages.answer(MsgAnswer(answer));
+        f.w->close();
+        QCOMPARE(f.messages.messages().first().text, QString("当前单据还未保存，是否保存？"));
+        QCOMPARE(f.w->isVisible(), open);
+        QCOMPARE(ReceiptLineCount(no), linesLeft);
+        if (refuseSave) QCOMPARE(f.messages.lastText(), QString("请选择供货商！"));
+    }
+
+    void mainWindowOpensTheReceiptWindow()
+    {
+        TestDatabase db;
+        FunctionEntry* e = FindFunction("btn_Menu1_Btn1Click");
+        QVERIFY(e && e->window);
+        QDialog* w = e->window();
+        QCOMPARE(w, static_cast<QDialog*>(F_Cgjh));
+        delete F_Cgjh;
+    }
+};
+
+QTEST_MAIN(TestCgjhWindow)
+#include "test_cgjh_window.moc"
