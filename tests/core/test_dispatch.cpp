@@ -142,6 +142,7 @@ private slots:
         CurrentOperatorRole = "100002";
         TF_MainForm main;
         const WindowFactory kept = SetFunctionWindow("btn_Menu1_Btn2Click", {});
+        const WindowFactory kept1 = SetFunctionWindow("btn_Menu1_Btn1Click", {});
         main.functionButton("btn_Menu1_Btn1")->click();
         main.functionButton("btn_Menu1_Btn2")->click();
         QCOMPARE(msgs.texts(), QStringList({"您没有权限进行采购进货！", "此功能尚未完成"}));
@@ -161,6 +162,7 @@ private slots:
         QCOMPARE(msgs.texts(), QStringList({"您没有权限进行收银员POS销售！", "您没有权限进行库存成本统计！",
                                             "您没有权限进行库存商品变动查询！", "您没有权限进行库存商品变动查询！"}));
         SetFunctionWindow("btn_Menu1_Btn2Click", kept);
+        SetFunctionWindow("btn_Menu1_Btn1Click", kept1);
     }
 
     // A granted function: its window is created once, kept and shown modally;
