@@ -9,6 +9,7 @@
 #include "masterdata/spxxgl_rules.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
+#include "platform/report.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -50,6 +51,36 @@ void ReloadGoodsClassTree()
     if (!tree->selectKey(key)) tree->selectRoot();
     Query* list = F_DataModule->ADOQueryGoodsClass2;
     if (list->active()) list->refresh();
+}
+
+QString GoodsListReportTemplate()
+{
+    return QStringLiteral(
+        "{{page size=A4 orientation=landscape margins=10}}\n"
+        "{{#footer}}<p align=\"right\" style=\"font-size:8pt\">第 {{@page}} 页 / 共 {{@pages}} 页</p>{{/footer}}\n"
+        "<p align=\"center\" style=\"font-size:16pt; font-weight:bold\">商品基本信息</p>\n"
+        "<table width=\"100%\"><tr><td>商品类别：{{goodsclass}}</td>"
+        "<td align=\"right\">打印时间：{{@time}}</td></tr></table>\n"
+        "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
+        "style=\"border-collapse:collapse; border-color:#000000\">\n"
+        "<thead><tr bgcolor=\"#eeeeee\"><th>序号</th><th>商品编号</th><th>商品名称</th><th>商品类别</th><th>单位</th>"
+        "<th>预设进价</th><th>预设售价</th><th>库存数量</th><th>规格型号</th><th>颜色</th><th>生产厂商</th>"
+        "<th>备注</th></tr></thead>\n"
+        "{{#rows}}<tr><td align=\"center\">{{@line}}</td><td>{{g_sn}}</td><td>{{g_name}}</td><td>{{gc_name}}</td>"
+        "<td align=\"center\">{{dw_name}}</td><td align=\"right\">{{g_jj|0.00}}</td>"
+        "<td align=\"right\">{{g_sj|0.00}}</td><td align=\"right\">{{g_kc|0.00}}</td><td>{{gg_name}}</td>"
+        "<td>{{color_name}}</td><td>{{g_sccs}}</td><td>{{g_bz}}</td></tr>\n{{/rows}}"
+        "<tr><td align=\"center\"><b>合计</b></td><td colspan=\"6\"><b>商品数：{{@count}}</b></td>"
+        "<td align=\"right\"><b>{{@sum g_kc|0.00}}</b></td><td colspan=\"4\"></td></tr>\n"
+        "</table>\n");
+}
+
+void PrepareGoodsListReport(Report& report, Query* goods, const QString& className)
+{
+    report.setTemplate(GoodsListReportTemplate());
+    report.clearVariables();
+    report.setVariable(QStringLiteral("goodsclass"), className);
+    report.setDataset(goods);
 }
 
 namespace {
@@ -326,7 +357,9 @@ void TF_Spxxgl::mnuJmClick()
 void TF_Spxxgl::mnuPrintClick()
 {
     if (!hasRows()) return;
-    ShowInfo(QStringLiteral("此功能尚未完成"));
+    Report report;
+    PrepareGoodsListReport(report, GoodsListQuery(), classPane->tree->currentName());
+    report.preview(this);
 }
 
 void TF_Spxxgl::btnExport2Click()

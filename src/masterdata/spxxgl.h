@@ -16,6 +16,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class Query;
+class Report;
 
 class TF_Spxxgl : public TForm {
     Q_OBJECT
@@ -106,6 +107,11 @@ void ReloadGoodsList();
 // After classes changed in an editor window: the list window's tree and flat
 // list show them.
 void ReloadGoodsClassTree();
+// The report held in the goods list window: "商品基本信息" over the goods
+// list's rows as the grid shows them (class or search filter), headed by the
+// class name.
+QString GoodsListReportTemplate();
+void PrepareGoodsListReport(Report& report, Query* goods, const QString& className);
 // The goods import window's opener, set by the unit that builds it; the
 // button "导入" calls it.
 extern std::function<void(QWidget*)> OpenGoodsImport;
