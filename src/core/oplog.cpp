@@ -3,6 +3,7 @@
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "platform/forms.h"
+#include "platform/grid.h"
 
 #include <QDateTime>
 
@@ -51,4 +52,19 @@ void ApplyAmountDecimals(CurrencyEdit* edit)
 void ApplyQtyDecimals(CurrencyEdit* edit)
 {
     ApplyDecimals(edit, QuantityDecimals, DecimalsSummaryFormat(QuantityDecimals));
+}
+
+void ApplyAmountColumnFormat(GridColumn* column)
+{
+    if (column && Applies(AmountDecimals)) column->setDisplayFormat(AmountDisplayFormat(AmountDecimals));
+}
+
+void ApplyAmountSummaryFormat(GridColumn* column)
+{
+    if (column && Applies(AmountDecimals)) column->setFooterFormat(DecimalsSummaryFormat(AmountDecimals));
+}
+
+void ApplyQtySummaryFormat(GridColumn* column)
+{
+    if (column && Applies(QuantityDecimals)) column->setFooterFormat(DecimalsSummaryFormat(QuantityDecimals));
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 class CurrencyEdit;
+class GridColumn;
 
 // Appends a row to the operation log kzm_log: now as "yyyy-MM-dd hh:mm:ss",
 // the logged-in operator (empty before the first login) and the text.
@@ -23,3 +24,11 @@ QString DecimalsSummaryFormat(int places);
 // Any other value leaves the edit as built. Windows call these in FormActivate.
 void ApplyAmountDecimals(CurrencyEdit* edit);
 void ApplyQtyDecimals(CurrencyEdit* edit);
+
+// Grid columns (platform/grid.h), under the same condition: an amount column
+// shows the amount format of AmountDecimals places; an amount or quantity
+// column's footer shows the "#" format of AmountDecimals / QuantityDecimals
+// places. Any other value leaves the column as declared. A null column is ignored.
+void ApplyAmountColumnFormat(GridColumn* column);
+void ApplyAmountSummaryFormat(GridColumn* column);
+void ApplyQtySummaryFormat(GridColumn* column);

@@ -1,5 +1,7 @@
 #include "core/query.h"
 
+#include "platform/xls.h"
+
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -174,8 +176,10 @@ QString Query::textOf(const QVariant& v, ColumnKind kind)
 void Query::open()
 {
     close();
-    if (connection_ == QLatin1String("XLSConn"))
-        throw DbError(QStringLiteral("工作簿查询须由 Excel 读取层打开"), sql_);
+    if (connection_ == QLatin1String("XLSConn")) {
+        xls::OpenWorkbookQuery(*this);
+        return;
+    }
     auto q = dcomm_detail::RunStatement(connection_, sql_, params_);
     const QSqlRecord rec = q->record();
     const int n = rec.count();

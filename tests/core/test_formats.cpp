@@ -1,7 +1,13 @@
-// Decimal formats of amount and quantity edits by the system parameters.
+// The operation log; decimal formats of amount and quantity edits by the
+// system parameters.
 #include "core/comm.h"
+#include "core/dcomm.h"
+#include "fixture.h"
 #include "core/oplog.h"
+#include "core/datamodule.h"
+#include "core/query.h"
 #include "platform/forms.h"
+#include "platform/grid.h"
 
 #include <QtTest>
 
@@ -9,6 +15,23 @@ class TestFormats : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { ClearProgramState(); }
+
+    void logRows()
+    {
+        TestDatabase db;
+        WriteLog("登录系统"); // before the first login: no operator yet
+        CurrentOperatorName = "admin";
+        {
+            Transaction t; // a posting that fails takes its log row with it
+            WriteLog("增加进货单CJ130503010001，共2种商品");
+        }
+        WriteLog("退出系统");
+        QCOMPARE(QueryScalar("select group_concat(a_name||':'||log_note, '|') from (select * from kzm_log order by id)"),
+                 QString(":登录系统|admin:退出系统"));
+        const QString time = QueryScalar("select log_time from kzm_log order by id desc limit 1");
+        QVERIFY(QDateTime::fromString(time, "yyyy-MM-dd HH:mm:ss").isValid());
+        QVERIFY(qAbs(QDateTime::fromString(time, "yyyy-MM-dd HH:mm:ss").secsTo(QDateTime::currentDateTime())) < 60);
+    }
 
     void formatTexts_data()
     {
@@ -61,6 +84,44 @@ private slots:
         q.setValue(Money::fromString("2.5"));
         ApplyQtyDecimals(&q);
         QCOMPARE(q.text(), QString("2.50"));
+    }
+
+    void gridColumns_data()
+    {
+        QTest::addColumn<int>("amountPlaces");
+        QTest::addColumn<int>("qtyPlaces");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("amountFooter");
+        QTest::addColumn<QString>("qtyFooter");
+        QTest::newRow("seed values change nothing") << 2 << 2 << "1234.5" << "1234.75" << "3";
+        QTest::newRow("amounts 4, quantities 3") << 4 << 3 << "￥1,234.5000" << "1234.7500" << "3.000";
+        QTest::newRow("amounts 3, quantities 6") << 3 << 6 << "￥1,234.500" << "1234.750" << "3";
+        QTest::newRow("amounts 5, quantities 5") << 5 << 5 << "￥1,234.50000" << "1234.75000" << "3.00000";
+    }
+    void gridColumns()
+    {
+        QFETCH(int, amountPlaces);
+        QFETCH(int, qtyPlaces);
+        QFETCH(QString, cell);
+        QFETCH(QString, amountFooter);
+        QFETCH(QString, qtyFooter);
+        TestDatabase db;
+        ExecSql("insert into kzm_jhsp (j_sn, g_sn, jh_sl, jh_zje) values ('CJ1', 'a', 2.5, 1234.5), ('CJ1', 'b', 0.5, 0.25)");
+        Query* q = db.dataModule()->query("Q_Jhsp");
+        DataGrid grid(nullptr, "cxGrid1");
+        grid.addColumn("jh_sl", "数量").sum();
+        grid.addColumn("jh_zje", "总金额").sum();
+        grid.setQuery(q);
+        OpenQuery(q, "select * from kzm_jhsp order by id");
+        AmountDecimals = amountPlaces;
+        QuantityDecimals = qtyPlaces;
+        ApplyAmountColumnFormat(grid.column("jh_zje"));
+        ApplyAmountSummaryFormat(grid.column("jh_zje"));
+        ApplyQtySummaryFormat(grid.column("jh_sl"));
+        ApplyQtySummaryFormat(nullptr);
+        QCOMPARE(grid.cellText(0, 1), cell);
+        QCOMPARE(grid.footerDisplay("jh_zje"), amountFooter);
+        QCOMPARE(grid.footerDisplay("jh_sl"), qtyFooter);
     }
 
     void quantityEdit()

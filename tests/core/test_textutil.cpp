@@ -1,6 +1,8 @@
 // Text routines: pinyin short codes, amounts in capitals, normalisation of
 // user text, key and weekday names.
+#include "core/dcomm.h"
 #include "core/textutil.h"
+#include "fixture.h"
 
 #include <QtTest>
 
@@ -149,6 +151,16 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, name);
         QCOMPARE(KeyName(code), name);
+    }
+
+    void posFunctionKeys()
+    {
+        TestDatabase db;
+        QCOMPARE(PosFunctionKeyName("付款"), QString("="));   // seeded with 187
+        QCOMPARE(PosFunctionKeyName("删除"), QString("Delete"));
+        QCOMPARE(PosFunctionKeyName("没有的功能"), QString());
+        ExecSql("insert into kzm_gnb (gn_name, gn_jz) values ('空', null)");
+        QCOMPARE(PosFunctionKeyName("空"), QString());
     }
 
     void weekdayNames()

@@ -1,0 +1,198 @@
+#pragma once
+// The data grid of the windows: a read-only table over a query of the data
+// module, with declared columns (caption, width, display format, visibility,
+// band), footer cells with exact sums and counts, row numbers, sorting by a
+// click on a column header, a keyword filter run by the query itself, the
+// current row kept in step with the query's cursor both ways, and export of
+// what it shows (visible columns, filtered rows, current order) to .xls.
+//
+//   auto* grid = new DataGrid(this, "cxGrid1");
+//   grid->addColumn("g_name", "商品名称", 140).count("记录数：");
+//   grid->addColumn("jh_dj", "单价", 80).money();
+//   grid->addColumn("jh_sl", "数量", 70).quantity().sum();
+//   grid->addColumn("jh_zje", "总金额", 90).money().sum();
+//   grid->setRedFooter(true);                  // the red footer style cxStyleRed
+//   grid->setQuery(F_DataModule->query("Q_Jhsp"));
+//   grid->setKeywordFields({"g_name", "g_sn", "g_jm"});
+//   grid->filterKeyword(tkey->text());         // OR of "contains", any case
+//   ExportGridToExcel(fileName, grid);
+#include "core/money.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+class DataGrid;
+class GridModel;
+class GridFooter;
+class Query;
+class QTableView;
+
+enum class GridFooterKind { None, Sum, Count };
+
+class GridColumn {
+public:
+    // Display of numbers: as stored (no trailing zeros), an explicit pattern
+    // (see platform/numfmt.h), amounts ",0.00;-,0.00", amounts with the yuan
+    // sign "￥,0.00;-￥,0.00" (both with AmountDecimals places when it is 3 to
+    // 5, else two), or quantities (QuantityDecimals places when it is 3 to 5,
+    // else as stored).
+    enum class Format { Plain, Pattern, Money, Yuan, Quantity };
+
+    GridColumn& caption(const QString& text);
+    GridColumn& width(int pixels);
+    GridColumn& format(const QString& pattern);
+    GridColumn& money();
+    GridColumn& yuan();
+    GridColumn& quantity();
+    GridColumn& hidden(bool hide = true);
+    GridColumn& band(const QString& caption); // the caption of the band above the column
+    GridColumn& align(Qt::Alignment a);
+    GridColumn& red(bool on = true);        // content in the red style
+    GridColumn& checkBox(bool on = true);   // a flag shown as a tick box; clicking posts it to the query
+    // Footer cell: the sum of the column, or the number of rows, after an
+    // optional leading text ("合计：", "记录数：").
+    GridColumn& sum(const QString& prefix = QString());
+    GridColumn& count(const QString& prefix = QString());
+    GridColumn& footerText(const QString& text); // a fixed text only
+    GridColumn& footerFormat(const QString& pattern);
+    GridColumn& redFooter(bool on = true);
+
+    // Same as the chained setters, for routines that adjust a declared column.
+    void setDisplayFormat(const QString& pattern) { format(pattern); }
+    void setFooterFormat(const QString& pattern) { footerFormat(pattern); }
+
+    QString field() const { return field_; }
+    QString caption() const { return caption_; }
+    int width() const { return width_; }
+    bool isHidden() const { return hidden_; }
+    QString band() const { return band_; }
+    Format formatKind() const { return format_; }
+    QString pattern() const;       // the display pattern in force, empty for plain
+    QString footerPattern() const; // the footer pattern in force, empty for plain
+    GridFooterKind footerKind() const { return footer_; }
+    QString footerPrefix() const { return footerPrefix_; }
+    bool isRed() const { return red_; }
+    bool isRedFooter() const { return redFooter_; }
+    bool isCheckBox() const { return checkBox_; }
+    Qt::Alignment alignment() const { return align_; }
+    bool hasAlignment() const { return alignSet_; }
+
+    // The cell text of a stored value in this column's format.
+    QString display(const QVariant& value, int kind) const;
+
+private:
+    friend class DataGrid;
+    friend class GridModel;
+    GridColumn(DataGrid* grid, const QString& field, const QString& caption, int width);
+    void changed();
+
+    DataGrid* grid_;
+    QString field_;
+    QString caption_;
+    int width_;
+    Format format_ = Format::Plain;
+    QString pattern_;
+    QString footerPattern_;
+    bool hidden_ = false;
+    QString band_;
+    Qt::Alignment align_;
+    bool alignSet_ = false;
+    bool red_ = false;
+    bool checkBox_ = false;
+    GridFooterKind footer_ = GridFooterKind::None;
+    QString footerPrefix_;
+    bool redFooter_ = false;
+};
+
+class DataGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr, const QString& name = QString());
+    ~DataGrid() override;
+
+    // Columns in display order. A grid without declared columns shows every
+    // field of its query under the field's name.
+    GridColumn& addColumn(const QString& field, const QString& caption, int width = 80);
+    GridColumn* column(const QString& field) const;
+    int columnCount() const { return int(columns_.size()); }
+    GridColumn& columnAt(int i) const { return *columns_[size_t(i)]; }
+    void clearColumns();
+
+    void setQuery(Query* q);
+    Query* query() const { return query_; }
+
+    // Fields searched by filterKeyword (hidden and undeclared fields too).
+    void setKeywordFields(const QStringList& fields) { keywordFields_ = fields; }
+    QStringList keywordFields() const { return keywordFields_; }
+    // Keeps the rows where any keyword field contains the text, ignoring case;
+    // an empty text shows every row. The query itself is filtered, so its
+    // record count and navigation follow.
+    void filterKeyword(const QString& text);
+    QString keyword() const { return keyword_; }
+
+    void setRowNumbers(bool on);
+    void setRedFooter(bool on); // every footer cell in the red style
+    void setFooterVisible(bool on);
+
+    // Sorting (also by clicking a header); a column of -1 restores the query's order.
+    void sortByColumn(int column, Qt::SortOrder order = Qt::AscendingOrder);
+    int sortColumn() const;
+    Qt::SortOrder sortOrder() const;
+
+    // Rows as shown, and the query's visible row behind a shown row.
+    int rowCount() const;
+    int queryRow(int gridRow) const;
+    int gridRow(int queryRow) const;
+    int currentRow() const;        // shown row of the current record, -1 none
+    void setCurrentRow(int gridRow);
+    // Shown text of a cell, the way the grid paints it (column = declared index).
+    QString cellText(int gridRow, int column) const;
+
+    // Footer of a column by field: the exact sum (Sum) or the row count, and
+    // the text the footer shows.
+    Money footerValue(const QString& field) const;
+    QString footerDisplay(const QString& field) const;
+
+    // Writes the visible columns and rows, in the order shown, to an .xls
+    // workbook: a header row of captions (with a band row above when the grid
+    // has bands), the rows (numbers as numbers), and the footer row when the
+    // grid has footers. Past 65,535 rows the rows go on in further sheets. The
+    // sheet is named after the file. Throws DbError when the file cannot be written.
+    void exportToXls(const QString& path) const;
+
+    QTableView* view() const { return view_; }
+
+signals:
+    void currentRowChanged(int gridRow);
+    void rowDoubleClicked(int gridRow);
+
+private:
+    friend class GridColumn;
+    friend class GridModel;
+    void columnsChanged();
+    void syncFromQuery();
+    void applyColumnLayout();
+
+    std::vector<std::unique_ptr<GridColumn>> columns_;
+    std::vector<std::unique_ptr<GridColumn>> autoColumns_;
+    Query* query_ = nullptr;
+    QTableView* view_ = nullptr;
+    GridModel* model_ = nullptr;
+    GridFooter* footer_ = nullptr;
+    QStringList keywordFields_;
+    QString keyword_;
+    bool syncing_ = false;
+    bool syncPending_ = false;
+    bool rowNumbers_ = true;
+    bool footerAllowed_ = true;
+};
+
+// The grid export the windows call with the file chosen in a save dialog.
+void ExportGridToExcel(const QString& fileName, DataGrid* grid);
+// The whole export command: nothing when the grid shows no row; otherwise a
+// save dialog (filter "*.xls", empty file name, default extension "xls") and
+// the export of the grid to the chosen file. False when nothing was written.
+bool ExportGridWithDialog(DataGrid* grid, QWidget* parent = nullptr);

@@ -1,0 +1,306 @@
+// Partner ledger and running balances, month and day rows, account balances,
+// partner totals and the small reads and tidy-ups around stock and POS.
+#include "core/comm.h"
+#include "core/dcomm.h"
+#include "core/ledger.h"
+#include "fixture.h"
+
+#include <QtTest>
+
+namespace {
+
+qint64 AddLedgerRow(const QString& partner, const QString& kind, const QString& date, const QString& due,
+                    const QString& paid, const QString& balance, const QString& opening = "0")
+{
+    ExecSql("insert into kzm_ysyfk (k_ghskh, k_type, k_rq, k_qcje, k_yfje, k_sfje, k_ljje) values (?, ?, ?, ?, ?, ?, ?)",
+            {partner, kind, date, Money::fromString(opening), Money::fromString(due), Money::fromString(paid),
+             Money::fromString(balance)});
+    return LastInsertId();
+}
+
+QStringList Balances(const QString& partner, const QString& kind)
+{
+    QStringList out;
+    const QString all = QueryScalar("select group_concat(k_ljje, ' ') from (select k_ljje from kzm_ysyfk "
+                                    "where k_ghskh=? and k_type=? order by k_rq, id)",
+                                    {partner, kind});
+    return all.split(' ', Qt::SkipEmptyParts);
+}
+
+QString Today()
+{
+    return QDate::currentDate().toString("yyyy-MM-dd");
+}
+
+} // namespace
+
+class TestLedger : public QObject {
+    Q_OBJECT
+private slots:
+    void backDatedRowMovesLaterBalances()
+    {
+        TestDatabase db;
+        AddLedgerRow("100001", "ghs", "2013-05-01", "100", "0", "100");
+        AddLedgerRow("100001", "ghs", "2013-05-03", "50", "0", "150");
+        AddLedgerRow("100001", "ghs", "2013-05-05", "0", "30", "120");
+        // Another partner and the customer with the same code keep their rows.
+        AddLedgerRow("100002", "ghs", "2013-05-02", "7", "0", "7");
+        AddLedgerRow("100001", "kh", "2013-05-02", "9", "0", "9");
+
+        const Money before = LedgerBalanceBefore("100001", "ghs", 0, "2013-05-02");
+        QCOMPARE(before, Money(100));
+        AddLedgerRow("100001", "ghs", "2013-05-02", "20.1", "0", (before + Money::fromString("20.1")).toString());
+        QCOMPARE(RecomputeLedgerFrom("100001", "ghs", "2013-05-02"), Money::fromString("140.1"));
+        QCOMPARE(Balances("100001", "ghs"), (QStringList{"100", "120.1", "170.1", "140.1"}));
+        QCOMPARE(QueryScalar("select ghs_lwje from kzm_ghsxx where ghs_sn='100001'"), QString("140.1"));
+        QCOMPARE(Balances("100002", "ghs"), QStringList{"7"});
+        QCOMPARE(Balances("100001", "kh"), QStringList{"9"});
+        QCOMPARE(QueryScalar("select kh_lwje from kzm_khxx where kh_sn='100001'"), QString("0"));
+    }
+
+    void sameDayRowsChainInIdOrder()
+    {
+        TestDatabase db;
+        AddLedgerRow("100001", "kh", "2013-05-03", "10", "0", "0", "5");
+        AddLedgerRow("100001", "kh", "2013-05-03", "0", "0.3", "0");
+        AddLedgerRow("100001", "kh", "2013-05-03", "0.1", "0", "0");
+        AddLedgerRow("100001", "kh", "2013-05-02", "0.2", "0", "0");
+        QCOMPARE(RecomputeLedgerFrom("100001", "kh", "2013-05-01"), Money::fromString("15"));
+        QCOMPARE(Balances("100001", "kh"), (QStringList{"0.2", "15.2", "14.9", "15"}));
+        QCOMPARE(QueryScalar("select kh_lwje from kzm_khxx where kh_sn='100001'"), QString("15"));
+    }
+
+    void recomputeWithoutLaterRows()
+    {
+        TestDatabase db;
+        AddLedgerRow("100001", "ghs", "2013-05-01", "80", "0", "80");
+        ExecSql("update kzm_ghsxx set ghs_lwje=999 where ghs_sn='100001'");
+        QCOMPARE(RecomputeLedgerFrom("100001", "ghs", "2013-06-01"), Money(80));
+        QCOMPARE(QueryScalar("select ghs_lwje from kzm_ghsxx where ghs_sn='100001'"), QString("80"));
+        QCOMPARE(RecomputeLedgerFrom("100009", "ghs", "2013-06-01"), Money(0)); // no rows, no partner
+        QVERIFY_THROWS_EXCEPTION(DbError, RecomputeLedgerFrom("100001", "xx", "2013-06-01"));
+    }
+
+    void balanceBefore()
+    {
+        TestDatabase db;
+        const qint64 a = AddLedgerRow("100001", "ghs", "2013-05-03", "10", "0", "10");
+        const qint64 b = AddLedgerRow("100001", "ghs", "2013-05-03 15:20:00", "5", "0", "15");
+        AddLedgerRow("100001", "ghs", "2013-05-04", "1", "0", "16");
+        QCOMPARE(LedgerBalanceBefore("100001", "ghs", 0, "2013-05-01"), Money(0)); // before every row
+        QCOMPARE(LedgerBalanceBefore("100001", "ghs", 0, "2013-05-03"), Money(15)); // the whole day counts
+        QCOMPARE(LedgerBalanceBefore("100001", "ghs", b, "2013-05-03"), Money(10)); // only smaller ids
+        QCOMPARE(LedgerBalanceBefore("100001", "ghs", a, "2013-05-09"), Money(0));
+        QCOMPARE(LedgerBalanceBefore("100001", "ghs", 0, "2013-05-09"), Money(16));
+        QCOMPARE(LedgerBalanceBefore("100001", "kh", 0, "2013-05-09"), Money(0));
+    }
+
+    void ledgerWorkJoinsTheCallersTransaction()
+    {
+        TestDatabase db;
+        AddLedgerRow("100001", "ghs", "2013-05-01", "100", "0", "0");
+        {
+            Transaction t;
+            RecomputeLedgerFrom("100001", "ghs", "2013-05-01");
+            AdjustBankAccount("100001", Money(5), "xs");
+            EnsureAnalysisDay("2013-05-01");
+            EnsureStockMonth("2013-05");
+            // no commit: the caller failed
+        }
+        QCOMPARE(Balances("100001", "ghs"), QStringList{"0"});
+        QCOMPARE(QueryScalar("select ghs_lwje from kzm_ghsxx where ghs_sn='100001'"), QString("0"));
+        QCOMPARE(QueryScalar("select yh_zje from kzm_yhzh where yh_sn='100001'"), QString("0"));
+        QCOMPARE(QueryScalar("select count(*) from kzm_tempyyfx"), QString("0"));
+        QCOMPARE(QueryScalar("select count(*) from kzm_kcjs"), QString("0"));
+    }
+
+    void monthRowsMadeOnce()
+    {
+        TestDatabase db;
+        ExecSql("insert into kzm_kcsp (g_sn, ck_sn, kc_sl, kc_cbj) values "
+                "('a', '100001', 10, 2.5), ('b', '100001', 3, 1.3333), ('c', '100001', 0.5, 0.1)");
+        EnsureStockMonth("2013-05");
+        QCOMPARE(QueryScalar("select count(*) from kzm_kcjs where js_rq='2013-05'"), QString("2"));
+        QCOMPARE(QueryScalar("select js_sl||'/'||js_zje||'/'||js_xssl||'/'||js_wfcb from kzm_kcjs "
+                             "where js_rq='2013-05' and ck_sn='100001'"),
+                 QString("13.5/29.0499/0/0"));
+        QCOMPARE(QueryScalar("select js_sl||'/'||js_zje from kzm_kcjs where js_rq='2013-05' and ck_sn='100002'"),
+                 QString("0/0"));
+        // A warehouse added later in the month gets no row; stock changes do not
+        // move the month's opening figures.
+        ExecSql("insert into kzm_ckxx (ck_sn, ck_name, ck_pos) values ('100003', '新仓库', 0)");
+        ExecSql("update kzm_kcsp set kc_sl=100");
+        EnsureStockMonth("2013-05");
+        QCOMPARE(QueryScalar("select count(*) from kzm_kcjs"), QString("2"));
+        QCOMPARE(QueryScalar("select js_sl from kzm_kcjs where ck_sn='100001'"), QString("13.5"));
+        EnsureStockMonth("2013-06");
+        QCOMPARE(QueryScalar("select count(*) from kzm_kcjs where js_rq='2013-06'"), QString("3"));
+        QVERIFY_THROWS_EXCEPTION(DbError, EnsureStockMonth("2013-06-01"));
+    }
+
+    void dayRowMadeOnce()
+    {
+        TestDatabase db;
+        CurrentOperatorName = "张三";
+        EnsureAnalysisDay("2013-05-03");
+        CurrentOperatorName = "李四";
+        EnsureAnalysisDay("2013-05-03");
+        QCOMPARE(QueryScalar("select count(*) from kzm_tempyyfx"), QString("1"));
+        QCOMPARE(QueryScalar("select a_name||'/'||yy_cgsl||'/'||yy_xslr from kzm_tempyyfx"), QString("张三/0/0"));
+        EnsureAnalysisDay("2013-05-04");
+        QCOMPARE(QueryScalar("select count(*) from kzm_tempyyfx"), QString("2"));
+        QVERIFY_THROWS_EXCEPTION(DbError, EnsureAnalysisDay("2013-05"));
+    }
+
+    void bankAccounts()
+    {
+        TestDatabase db;
+        QVERIFY(AdjustBankAccount("100001", Money::fromString("10.1"), "cg"));
+        QVERIFY(AdjustBankAccount("100001", Money::fromString("20.3"), "xs"));
+        QCOMPARE(QueryScalar("select yh_zje from kzm_yhzh where yh_sn='100001'"), QString("10.2"));
+        QVERIFY(!AdjustBankAccount("100001", Money(5), "xx"));
+        QVERIFY(!AdjustBankAccount("999999", Money(5), "xs"));
+        QCOMPARE(QueryScalar("select yh_zje from kzm_yhzh where yh_sn='100001'"), QString("10.2"));
+        QCOMPARE(QueryScalar("select sum(yh_zje) from kzm_yhzh where yh_sn<>'100001'"), QString("0"));
+    }
+
+    void supplierTotals()
+    {
+        TestDatabase db;
+        ExecSql("update kzm_ghsxx set ghs_lwje=12.5 where ghs_sn='100001'");
+        PartnerPayable = PartnerPaid = PartnerUnpaid = "x";
+        QVERIFY(LoadSupplierBalance("100001"));
+        QCOMPARE(PartnerPayable, QString("0"));
+        QCOMPARE(PartnerPaid, QString("0"));
+        QCOMPARE(PartnerUnpaid, QString("-12.5"));
+
+        ExecSql("insert into kzm_jhd (j_sn, ghs_sn, j_yfje, j_sfje, j_qk) values "
+                "('CJ1', '100001', 100.0045, 50, 0), ('CJ2', '100001', 0.0001, 0.005, 0), ('CJ3', '100009', 7, 7, 0)");
+        ExecSql("insert into kzm_thd (gl_djh, ghs_sn, th_yfje, th_sfje) values ('CT1', '100001', -10, -10)");
+        ExecSql("insert into kzm_ghsfk (gf_sn, ghs_sn, gf_fkfs, gf_fkje, gf_je) values "
+                "('GF1', '100001', '现金', 20, 20), ('GF2', '100001', '期初应付', 300, 0)");
+        QVERIFY(LoadSupplierBalance("100001"));
+        QCOMPARE(PartnerPayable, QString("90"));   // 90.0046 to cents
+        QCOMPARE(PartnerPaid, QString("60.01"));   // 60.005, half up; the opening row left out
+        QCOMPARE(PartnerUnpaid, QString("-12.5"));
+
+        QVERIFY(!LoadSupplierBalance("100077"));     // no such supplier: values kept
+        QCOMPARE(PartnerPayable, QString("90"));
+    }
+
+    void customerTotals()
+    {
+        TestDatabase db;
+        ExecSql("update kzm_khxx set kh_lwje=33.25 where kh_sn='100001'");
+        ExecSql("insert into kzm_lsxsd (gl_djh, kh_sn, ls_yfje, ls_sfje, ls_qk) values ('XS1', '100001', 88.8, 40, 0)");
+        ExecSql("insert into kzm_xsthd (gl_djh, kh_sn, th_yfje, th_sfje, th_qk) values ('XT1', '100001', -8.8, -8.8, 0)");
+        ExecSql("insert into kzm_khfk (kf_sn, kh_sn, kf_fkje, kf_je) values ('KF1', '100001', 10, 10), "
+                "('KF2', '100001', 99, 0)");
+        QVERIFY(LoadCustomerBalance("100001"));
+        QCOMPARE(PartnerPayable, QString("80"));
+        QCOMPARE(PartnerPaid, QString("41.2"));
+        QCOMPARE(PartnerUnpaid, QString("33.25")); // as stored, not negated
+        const auto b = CustomerBalance("100001");
+        QVERIFY(b.has_value());
+        QCOMPARE(b->paid, Money::fromString("41.2"));
+        QVERIFY(!CustomerBalance("100002").has_value());
+    }
+
+    void supplierOpeningPayable()
+    {
+        TestDatabase db;
+        CurrentOperatorName = "admin";
+        ExecSql("insert into kzm_ghsfk (gf_sn, ghs_sn, gf_fkfs, gf_fkje, gf_je) values ('GF0', '100001', '现金', 20, 20)");
+        SetSupplierOpeningPayable("100001", Money::fromString("300.5"), "期初");
+        QCOMPARE(QueryScalar("select count(*) from kzm_ghsfk where ghs_sn='100001'"), QString("2"));
+        const QString today = Today();
+        QCOMPARE(QueryScalar("select gf_sn||'/'||gf_fkrq||'/'||gf_fkje||'/'||gf_je||'/'||gf_note||'/'||u_sn||'/'||a_name "
+                             "from kzm_ghsfk where gf_fkfs='期初应付'"),
+                 "GF" + QDate::currentDate().toString("yyMMdd") + "010001/" + today + "/300.5/0/期初/100001/admin");
+        SetSupplierOpeningPayable("100001", Money(100), "改");
+        QCOMPARE(QueryScalar("select count(*) from kzm_ghsfk where gf_fkfs='期初应付'"), QString("1"));
+        QCOMPARE(QueryScalar("select gf_fkje||gf_note from kzm_ghsfk where gf_fkfs='期初应付'"), QString("100改"));
+        QCOMPARE(QueryScalar("select gf_fkje from kzm_ghsfk where gf_sn='GF0'"), QString("20"));
+    }
+
+    void staffCounters()
+    {
+        TestDatabase db;
+        ExecSql("insert into kzm_user (u_sn, u_name, u_cg, u_xs, u_kc) values ('100002', '王五', 1, 1, 1)");
+        CountStaffPurchase("100002");
+        CountStaffPurchase("100002");
+        CountStaffSale("100002");
+        QCOMPARE(QueryScalar("select u_cgpl||'/'||u_xspl from kzm_user where u_sn='100002'"), QString("2/1"));
+        QCOMPARE(QueryScalar("select u_cgpl||'/'||u_xspl from kzm_user where u_sn='100001'"), QString("0/0"));
+    }
+
+    void stockAndPriceReads()
+    {
+        TestDatabase db;
+        ExecSql("insert into kzm_goods (g_sn, g_name, g_kc) values ('10000001', '甲', 12), ('10000002', '乙', null)");
+        ExecSql("insert into kzm_kcsp (g_sn, ck_sn, kc_sl, kc_cbj) values ('10000001', '100001', 7.5, 1)");
+        QCOMPARE(StockQtyText("100001", "10000001"), QString("7.5"));
+        QCOMPARE(StockQtyText("100002", "10000001"), QString("12")); // never stocked there: the total
+        QCOMPARE(StockQtyText("100002", "10000002"), QString("0"));
+        QCOMPARE(StockQtyTextOrAll("100002", "10000001", "all"), QString("12"));
+        QCOMPARE(StockQtyTextOrAll("100002", "10000001", "ck"), QString("0"));
+        QCOMPARE(StockQtyTextOrAll("100001", "10000001", "ck"), QString("7.5"));
+
+        QCOMPARE(LastRetailPrice("10000001"), QString());
+        ExecSql("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj) values ('XS1', '10000001', 9.9), ('XS2', '10000002', 1), "
+                "('XS3', '10000001', 8.5)");
+        QCOMPARE(LastRetailPrice("10000001"), QString("8.5"));
+    }
+
+    void scratchLines()
+    {
+        TestDatabase db;
+        CurrentOperatorName = "甲";
+        ExecSql("insert into kzm_tempspxf (g_sn, a_name) values ('1', '甲'), ('2', '乙'), ('3', '甲')");
+        ExecSql("insert into kzm_scjgdpltmp (a_name) values ('甲'), ('乙')");
+        ClearOperatorScratch();
+        QCOMPARE(QueryScalar("select group_concat(a_name) from kzm_tempspxf"), QString("乙"));
+        QCOMPARE(QueryScalar("select group_concat(a_name) from kzm_scjgdpltmp"), QString("乙"));
+    }
+
+    void expiredSpecialPrices()
+    {
+        TestDatabase db;
+        const QString yesterday = QDate::currentDate().addDays(-1).toString("yyyy-MM-dd");
+        const QString tomorrow = QDate::currentDate().addDays(1).toString("yyyy-MM-dd");
+        const QString today = Today();
+        ExecSql("insert into kzm_goods (g_sn, g_tjsp, g_tjqx, g_ks, g_js) values "
+                "('ended', 1, 1, '2013-01-01', ?), ('today', 1, 1, '2013-01-01', ?), ('later', 1, 1, '2013-01-01', ?), "
+                "('unlimited', 1, 0, '2013-01-01', ?)",
+                {yesterday, today + " 18:00:00", tomorrow, yesterday});
+        ResetExpiredSpecialPrices();
+        QCOMPARE(QueryScalar("select g_tjsp||'/'||g_tjqx||'/'||coalesce(g_ks,'null')||'/'||coalesce(g_js,'null') "
+                             "from kzm_goods where g_sn='ended'"),
+                 QString("0/0/null/null"));
+        QCOMPARE(QueryScalar("select count(*) from kzm_goods where g_tjsp=1"), QString("3"));
+    }
+
+    void heldBills()
+    {
+        TestDatabase db;
+        const QString today = Today();
+        const QString yesterday = QDate::currentDate().addDays(-1).toString("yyyy-MM-dd");
+        ExecSql("insert into kzm_posxsd (gl_djh, pos_note, pos_xsrq) values "
+                "('old', 'gd', ?), ('oldbare', 'gd', ?), ('now', 'gd', ?), ('nowbare', 'gd', ?), ('sold', '', ?)",
+                {yesterday + " 23:59:59", yesterday, today + " 00:00:00", today, yesterday});
+        for (const char* b : {"old", "oldbare", "now", "nowbare", "sold"})
+            ExecSql("insert into kzm_posxssp (gl_djh, g_sn) values (?, 'g')", {b});
+        PosKeepTodayHeldOnly = "False";
+        PurgeOldHeldBills();
+        QCOMPARE(QueryScalar("select count(*) from kzm_posxsd"), QString("5"));
+        PosKeepTodayHeldOnly = "1";
+        PurgeOldHeldBills();
+        QCOMPARE(QueryScalar("select group_concat(gl_djh) from (select gl_djh from kzm_posxsd order by id)"),
+                 QString("now,nowbare,sold"));
+        QCOMPARE(QueryScalar("select group_concat(gl_djh) from (select gl_djh from kzm_posxssp order by id)"),
+                 QString("now,nowbare,sold"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLedger)
+#include "test_ledger.moc"

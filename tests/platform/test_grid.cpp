@@ -1,0 +1,209 @@
+// The data grid: footer sums and counts, keyword filter, sorting, the current
+// row shared with the query, formats and the export of what is shown.
+#include "core/comm.h"
+#include "core/datamodule.h"
+#include "core/dcomm.h"
+#include "core/query.h"
+#include "fixture.h"
+#include "platform/grid.h"
+#include "platform/xls.h"
+
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Goods lines: id, code, name, unit price, quantity, amount (money columns hold doubles, as stored).
+void LoadLines(Query& q)
+{
+    QVector<QVector<QVariant>> rows = {
+        {1, "G001", "螺丝钉", 0.1, 3.0, 0.3},
+        {2, "G002", "Bolt large", 0.2, 1.0, 0.2},
+        {3, "G003", "垫圈", QVariant(), 2.5, 1234.5},
+        {4, "G004", "bolt small", 1.05, 10.0, 10.5},
+        {5, "G005", "阿胶", 0.7, 1.0, 0.7},
+    };
+    q.loadRows({"id", "g_sn", "g_name", "jh_dj", "jh_sl", "jh_zje"},
+               {ColumnKind::Integer, ColumnKind::Text, ColumnKind::Text, ColumnKind::Money, ColumnKind::Money,
+                ColumnKind::Money},
+               rows);
+}
+
+void Declare(DataGrid& g)
+{
+    g.addColumn("id", "编号").hidden();
+    g.addColumn("g_name", "商品名称", 120).count("记录数：");
+    g.addColumn("g_sn", "商品编号");
+    g.addColumn("jh_dj", "单价").money();
+    g.addColumn("jh_sl", "数量").quantity().sum();
+    g.addColumn("jh_zje", "总金额").money().sum("合计：");
+}
+
+QStringList Names(const DataGrid& g)
+{
+    QStringList l;
+    for (int r = 0; r < g.rowCount(); ++r) l << g.cellText(r, 1);
+    return l;
+}
+
+} // namespace
+
+class TestGrid : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        AmountDecimals = 2;
+        QuantityDecimals = 2;
+    }
+
+    void footerSumsAreExactAndFollowTheFilter()
+    {
+        Query q("Q_Lines");
+        LoadLines(q);
+        DataGrid g;
+        Declare(g);
+        g.setQuery(&q);
+        QCOMPARE(g.footerValue("jh_zje"), Money::fromString("1246.2"));
+        QCOMPARE(g.footerDisplay("jh_zje"), QStringLiteral("合计：1,246.20"));
+        QCOMPARE(g.footerDisplay("g_name"), QStringLiteral("记录数：5"));
+        QCOMPARE(g.footerValue("jh_sl"), Money::fromString("17.5"));
+
+        g.setKeywordFields({"g_name", "g_sn"});
+        g.filterKeyword("BOLT");
+        QCOMPARE(g.rowCount(), 2);
+        QCOMPARE(q.recordCount(), 2);
+        QCOMPARE(g.footerValue("jh_zje"), Money::fromString("10.7"));
+        QCOMPARE(g.footerDisplay("g_name"), QStringLiteral("记录数：2"));
+
+        g.filterKeyword("g003"); // another field of the keyword set
+        QCOMPARE(Names(g), QStringList({"垫圈"}));
+        g.filterKeyword("  ");
+        QCOMPARE(g.rowCount(), 5);
+
+        // A row changed through the query updates the footer.
+        q.first();
+        q.edit();
+        q.setValue("jh_zje", Money::fromString("0.35"));
+        q.cancel(); // no table behind this query: only the buffer changed
+        QCOMPARE(g.footerValue("jh_zje"), Money::fromString("1246.2"));
+    }
+
+    void formatsFollowConfiguredDecimals_data()
+    {
+        QTest::addColumn<int>("places");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("yuan");
+        QTest::addColumn<QString>("quantity");
+        QTest::newRow("two places") << 2 << "1,234.50" << "￥1,234.50" << "2.5";
+        QTest::newRow("three places") << 3 << "1,234.500" << "￥1,234.500" << "2.500";
+        QTest::newRow("six is not applied") << 6 << "1,234.50" << "￥1,234.50" << "2.5";
+    }
+    void formatsFollowConfiguredDecimals()
+    {
+        QFETCH(int, places);
+        QFETCH(QString, amount);
+        QFETCH(QString, yuan);
+        QFETCH(QString, quantity);
+        AmountDecimals = places;
+        QuantityDecimals = places;
+        Query q("Q_Lines");
+        LoadLines(q);
+        DataGrid g;
+        Declare(g);
+        g.addColumn("jh_zje", "金额").yuan();
+        g.setQuery(&q);
+        QCOMPARE(g.cellText(2, 3), QString()); // a null price shows empty
+        QCOMPARE(g.cellText(2, 5), amount);
+        QCOMPARE(g.cellText(2, 6), yuan);
+        QCOMPARE(g.cellText(2, 4), quantity);
+    }
+
+    void sortingKeepsTheQueryCursorInStep()
+    {
+        Query q("Q_Lines");
+        LoadLines(q);
+        DataGrid g;
+        Declare(g);
+        g.setQuery(&q);
+
+        g.sortByColumn(5, Qt::DescendingOrder); // amount
+        QCOMPARE(Names(g), QStringList({"垫圈", "bolt small", "阿胶", "螺丝钉", "Bolt large"}));
+        g.sortByColumn(3, Qt::AscendingOrder); // price, the null first
+        QCOMPARE(g.cellText(0, 1), QStringLiteral("垫圈"));
+        g.sortByColumn(1, Qt::AscendingOrder); // names: Chinese by pinyin, Latin without regard to case
+        QCOMPARE(Names(g), QStringList({"阿胶", "垫圈", "螺丝钉", "Bolt large", "bolt small"}));
+
+        // Grid to query: the record under the chosen row becomes current.
+        g.setCurrentRow(1);
+        QCOMPARE(q.str("g_name"), QStringLiteral("垫圈"));
+        g.view()->setCurrentIndex(g.view()->model()->index(0, 1));
+        QCOMPARE(q.str("g_name"), QStringLiteral("阿胶"));
+        // Query to grid.
+        QVERIFY(q.locate("g_sn", "G001"));
+        QCOMPARE(g.currentRow(), 2);
+        QTRY_COMPARE(g.view()->currentIndex().row(), 2);
+
+        // Filtering keeps the order; restoring the query order.
+        g.setKeywordFields({"g_name"});
+        g.filterKeyword("o");
+        QCOMPARE(Names(g), QStringList({"Bolt large", "bolt small"}));
+        g.sortByColumn(-1);
+        g.filterKeyword("");
+        QCOMPARE(Names(g), QStringList({"螺丝钉", "Bolt large", "垫圈", "bolt small", "阿胶"}));
+    }
+
+    void exportWritesWhatIsShown()
+    {
+        Query q("Q_Lines");
+        LoadLines(q);
+        DataGrid g;
+        Declare(g);
+        g.column("g_sn")->band("商品");
+        g.column("g_name")->band("商品");
+        g.setQuery(&q);
+        g.setKeywordFields({"g_name"});
+        g.filterKeyword("bolt");
+        g.sortByColumn(5, Qt::DescendingOrder);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("进货明细.xls");
+        ExportGridToExcel(path, &g);
+
+        const xls::Workbook wb = xls::Workbook::open(path);
+        QCOMPARE(wb.sheetNames(), QStringList({"进货明细"}));
+        const xls::Sheet& s = wb.sheetAt(0);
+        QCOMPARE(s.columnCount, 5); // the hidden id is left out
+        QCOMPARE(s.text(0, 0), QStringLiteral("商品"));
+        QCOMPARE(s.text(1, 0), QStringLiteral("商品名称"));
+        QCOMPARE(s.text(1, 4), QStringLiteral("总金额"));
+        QCOMPARE(s.text(2, 0), QStringLiteral("bolt small"));
+        QCOMPARE(s.value(2, 4).toDouble(), 10.5); // a number, not its display text
+        QCOMPARE(s.text(3, 0), QStringLiteral("Bolt large"));
+        QCOMPARE(s.text(4, 0), QStringLiteral("记录数：2"));
+        QCOMPARE(s.text(4, 3), QStringLiteral("11"));
+        QCOMPARE(s.text(4, 4), QStringLiteral("合计：10.70"));
+        QCOMPARE(s.rowCount(), 5);
+    }
+
+    void tickBoxPostsToTheTable()
+    {
+        TestDatabase db;
+        ExecSql("create table kzm_gridtest (id integer primary key autoincrement, i_sele bit, i_name varchar(20))");
+        ExecSql("insert into kzm_gridtest (i_sele, i_name) values (0, 'a'), (1, 'b')");
+        Query* q = db.dataModule()->query("Q_GridTest");
+        OpenQuery(q, "select * from kzm_gridtest order by id");
+        DataGrid g;
+        g.addColumn("i_sele", "选择").checkBox();
+        g.addColumn("i_name", "名称");
+        g.setQuery(q);
+        QAbstractItemModel* m = g.view()->model();
+        QCOMPARE(m->data(m->index(1, 0), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QVERIFY(m->setData(m->index(0, 0), Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(QueryScalar("select i_sele from kzm_gridtest where i_name='a'"), QStringLiteral("True"));
+        QCOMPARE(m->data(m->index(0, 0), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    }
+};
+
+QTEST_MAIN(TestGrid)
+#include "test_grid.moc"

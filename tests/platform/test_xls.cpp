@@ -1,0 +1,278 @@
+// Excel workbooks: what we write reads back, damaged files give a clear
+// message, and Q_Excel opens a sheet of the workbook set by SetExcelFile.
+#include "core/datamodule.h"
+#include "core/dcomm.h"
+#include "core/query.h"
+#include "fixture.h"
+#include "platform/xls.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString LongText(int n)
+{
+    QString s;
+    for (int i = 0; i < n; ++i) s += QChar(0x4E00 + (i * 7) % 20000);
+    return s;
+}
+
+// A workbook with Chinese sheet names, text, numbers and gaps.
+QByteArray SampleWorkbook()
+{
+    xls::WorkbookWriter w;
+    const int a = w.addSheet(QStringLiteral("客户模板"));
+    w.appendRow(a, {QStringLiteral("客户名称"), QStringLiteral("联系电话"), QStringLiteral("金额"), QStringLiteral("数量")},
+                xls::CellStyle::Bold);
+    w.appendRow(a, {QStringLiteral("北京华联"), QStringLiteral("010-12345678"), 12.5, qint64(3)});
+    w.appendRow(a, {QStringLiteral("O'Neil & <Co>"), QVariant(), Money::fromString(QStringLiteral("0.1")).toVariant(), 10});
+    w.appendRow(a, {QString(), QString(), QVariant(), QVariant()}); // blank row inside the data
+    w.appendRow(a, {QStringLiteral("上海"), QStringLiteral("  带空格  "), -3.25, 100000});
+    const int b = w.addSheet(QStringLiteral("Sheet2"));
+    w.appendRow(b, {QStringLiteral("长文本")});
+    w.appendRow(b, {LongText(9000)}); // cut to 8000 characters, over three records of the string table
+    for (int i = 0; i < 3000; ++i) w.appendRow(b, {QStringLiteral("行%1").arg(i), i * 1.5});
+    w.appendRow(b, {LongText(7000)});
+    return w.toBytes();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QString OpenError(const QString& path)
+{
+    try {
+        xls::Workbook::open(path);
+    } catch (const DbError& e) {
+        return e.message();
+    }
+    return QString();
+}
+
+} // namespace
+
+class TestXls : public QObject {
+    Q_OBJECT
+private slots:
+    void writtenWorkbookReadsBack()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("样本.xls"));
+        WriteFile(path, SampleWorkbook());
+        const xls::Workbook wb = xls::Workbook::open(path);
+        QCOMPARE(wb.sheetNames(), QStringList({QStringLiteral("客户模板"), QStringLiteral("Sheet2")}));
+
+        const xls::Sheet& s = wb.sheet(QStringLiteral("客户模板"));
+        QCOMPARE(s.rowCount(), 5);
+        QCOMPARE(s.columnCount, 4);
+        QCOMPARE(s.text(0, 0), QStringLiteral("客户名称"));
+        QCOMPARE(s.text(1, 0), QStringLiteral("北京华联"));
+        QCOMPARE(s.text(1, 1), QStringLiteral("010-12345678"));
+        QCOMPARE(s.text(1, 2), QStringLiteral("12.5"));
+        QCOMPARE(s.text(1, 3), QStringLiteral("3"));
+        QCOMPARE(s.text(2, 0), QStringLiteral("O'Neil & <Co>"));
+        QVERIFY(s.value(2, 1).isNull());
+        QCOMPARE(s.text(2, 2), QStringLiteral("0.1"));
+        QCOMPARE(s.text(3, 0), QString());
+        QCOMPARE(s.text(4, 1), QStringLiteral("  带空格  "));
+        QCOMPARE(s.text(4, 2), QStringLiteral("-3.25"));
+        QCOMPARE(s.text(4, 3), QStringLiteral("100000"));
+
+        const xls::Sheet& t = wb.sheet(QStringLiteral("sheet2")); // names match case-insensitively
+        QCOMPARE(t.text(1, 0), LongText(9000).left(xls::kMaxText));
+        QCOMPARE(t.rowCount(), 3003);
+        QCOMPARE(t.text(3002, 0), LongText(7000));
+        QCOMPARE(t.text(3001, 0), QStringLiteral("行2999"));
+        QCOMPARE(t.text(3001, 1), QStringLiteral("4498.5"));
+
+        const xls::Table table = xls::SheetTable(s);
+        QCOMPARE(table.fields, QStringList({"客户名称", "联系电话", "金额", "数量"}));
+        QCOMPARE(table.rows.size(), 4);
+        QCOMPARE(table.column(QStringLiteral("数量")), 3);
+        QCOMPARE(table.text(0, table.column(QStringLiteral("金额"))), QStringLiteral("12.5"));
+    }
+
+    void largeWorkbookNeedsExtraAllocationSectors()
+    {
+        // Over 7 MB: the sector table no longer fits the header's own list.
+        xls::WorkbookWriter w;
+        const int s = w.addSheet(QStringLiteral("数据"));
+        QList<QVariant> row;
+        for (int r = 0; r < 30000; ++r) {
+            row.clear();
+            for (int c = 0; c < 20; ++c) row << double(r * 20 + c);
+            w.appendRow(s, row);
+        }
+        w.setCell(s, 29999, 20, QStringLiteral("末行"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("big.xls"));
+        w.save(path);
+        QVERIFY(QFileInfo(path).size() > 8 * 1024 * 1024);
+        const xls::Workbook wb = xls::Workbook::open(path);
+        const xls::Sheet& sh = wb.sheetAt(0);
+        QCOMPARE(sh.rowCount(), 30000);
+        QCOMPARE(sh.text(0, 0), QStringLiteral("0"));
+        QCOMPARE(sh.text(12345, 7), QString::number(12345 * 20 + 7));
+        QCOMPARE(sh.text(29999, 20), QStringLiteral("末行"));
+    }
+
+    void sheetLimitsAndNames()
+    {
+        xls::WorkbookWriter w;
+        const int a = w.addSheet(QStringLiteral("a/b[1]:*?"));
+        const int b = w.addSheet(QStringLiteral("A/B[1]:*?"));
+        QCOMPARE(w.sheetName(a), QStringLiteral("a_b_1____"));
+        QCOMPARE(w.sheetName(b), QStringLiteral("A_B_1____ (2)"));
+        QVERIFY_THROWS_EXCEPTION(DbError, w.setCell(a, xls::kMaxRows, 0, 1));
+        QVERIFY_THROWS_EXCEPTION(DbError, w.setCell(a, 0, xls::kMaxColumns, 1));
+    }
+
+    void unreadableFilesGiveClearMessages_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("missing") << "missing" << "找不到Excel文件";
+        QTest::newRow("text file") << "text" << "不是Excel 97-2003 工作簿";
+        QTest::newRow("empty file") << "empty" << "不是Excel 97-2003 工作簿";
+        QTest::newRow("xlsx") << "xlsx" << "另存为";
+        QTest::newRow("truncated") << "truncated" << "已损坏";
+        QTest::newRow("header only") << "header" << "已损坏";
+    }
+    void unreadableFilesGiveClearMessages()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("坏文件.xls"));
+        const QByteArray good = SampleWorkbook();
+        if (kind == QLatin1String("text")) WriteFile(path, "客户名称,联系电话\n北京,1\n");
+        else if (kind == QLatin1String("empty")) WriteFile(path, {});
+        else if (kind == QLatin1String("xlsx")) WriteFile(path, QByteArray("PK\x03\x04", 4) + QByteArray(100, 'x'));
+        else if (kind == QLatin1String("truncated")) WriteFile(path, good.left(good.size() / 3));
+        else if (kind == QLatin1String("header")) WriteFile(path, good.left(512));
+        const QString msg = OpenError(path);
+        QVERIFY2(msg.contains(expected), qPrintable(msg));
+    }
+
+    void damagedBytesNeverCrash()
+    {
+        // Overwrite spans of a good workbook: each result opens or fails with a DbError.
+        const QByteArray good = SampleWorkbook();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("d.xls"));
+        quint32 seed = 12345;
+        auto rnd = [&seed] { seed = seed * 1103515245u + 12345u; return (seed >> 8) & 0xFFFFFF; };
+        int failed = 0;
+        for (int i = 0; i < 200; ++i) {
+            QByteArray bad = good;
+            const int at = int(rnd() % quint32(bad.size()));
+            const int len = 1 + int(rnd() % 16);
+            for (int k = 0; k < len && at + k < bad.size(); ++k) bad[at + k] = char(rnd() & 0xFF);
+            WriteFile(path, bad);
+            try {
+                const xls::Workbook wb = xls::Workbook::open(path);
+                for (int s = 0; s < wb.sheetCount(); ++s) xls::SheetTable(wb.sheetAt(s));
+            } catch (const DbError&) {
+                ++failed;
+            }
+        }
+        QVERIFY(failed > 0);
+    }
+
+    void excelQueryReadsTheNamedSheet()
+    {
+        TestDatabase db;
+        const QString path = QDir(db.path()).filePath(QStringLiteral("客户模板.xls"));
+        WriteFile(path, SampleWorkbook());
+        Query* q = db.dataModule()->Q_Excel;
+
+        SetExcelFile(path);
+        OpenQuery(q, QStringLiteral("select * from [客户模板$] where 1>2"));
+        QCOMPARE(q->fieldNames(), QStringList({"客户名称", "联系电话", "金额", "数量"}));
+        QCOMPARE(q->recordCount(), 0);
+
+        OpenQuery(q, QStringLiteral("select * from [客户模板$]"));
+        QCOMPARE(q->recordCount(), 4);
+        QCOMPARE(q->str(QStringLiteral("客户名称")), QStringLiteral("北京华联"));
+        QCOMPARE(q->str(QStringLiteral("金额")), QStringLiteral("12.5"));
+        QCOMPARE(q->str(QStringLiteral("数量")), QStringLiteral("3"));
+        QCOMPARE(q->money(QStringLiteral("金额")), Money::fromString(QStringLiteral("12.5")));
+        q->next();
+        QCOMPARE(q->str(QStringLiteral("联系电话")), QString());
+        QCOMPARE(q->str(QStringLiteral("金额")), QStringLiteral("0.1"));
+        q->next();
+        QCOMPARE(q->str(QStringLiteral("客户名称")), QString()); // the blank row is kept
+        QCOMPARE(q->columnKind(2), ColumnKind::Real);
+        QCOMPARE(q->columnKind(3), ColumnKind::Real); // the writer stores every number as a double
+        QCOMPARE(q->columnKind(0), ColumnKind::Text);
+
+        DisconnectExcelFile();
+        QVERIFY(!q->active());
+    }
+
+    void excelQueryFailures_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no such file") << "无此文件.xls" << "select * from [客户模板$]" << "找不到Excel文件";
+        QTest::newRow("sheet named after another file") << "客户模板.xls" << "select * from [供货商模板$]"
+                                                        << "没有名为“供货商模板”的工作表";
+        QTest::newRow("not a sheet statement") << "客户模板.xls" << "delete from [客户模板$]" << "工作表查询";
+    }
+    void excelQueryFailures()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, sql);
+        QFETCH(QString, expected);
+        TestDatabase db;
+        WriteFile(QDir(db.path()).filePath(QStringLiteral("客户模板.xls")), SampleWorkbook());
+        SetExcelFile(QDir(db.path()).filePath(file)); // setting a missing file succeeds
+        try {
+            OpenQuery(db.dataModule()->Q_Excel, sql);
+            QFAIL("opened");
+        } catch (const DbError& e) {
+            QVERIFY2(e.message().contains(expected), qPrintable(e.message()));
+        }
+        QVERIFY(!db.dataModule()->Q_Excel->active());
+    }
+
+    void libreOfficeOpensWhatWeWrite()
+    {
+        const QString lo = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
+        if (lo.isEmpty()) QSKIP("libreoffice is not installed");
+        QTemporaryDir dir;
+        xls::WorkbookWriter w;
+        const int s = w.addSheet(QStringLiteral("商品"));
+        w.appendRow(s, {QStringLiteral("名称"), QStringLiteral("单价")}, xls::CellStyle::Bold);
+        w.appendRow(s, {QStringLiteral("螺丝钉 M3"), 0.25});
+        w.appendRow(s, {QStringLiteral("\"引号\",逗号"), 1234567.5});
+        w.addSheet(QStringLiteral("第二页"));
+        const QString path = dir.filePath(QStringLiteral("goods.xls"));
+        w.save(path);
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        p.start(lo, {QStringLiteral("--headless"), QStringLiteral("-env:UserInstallation=file://") + dir.filePath("lo"),
+                     QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
+                     QStringLiteral("--outdir"), dir.path(), path});
+        QVERIFY(p.waitForFinished(120000));
+        QFile csv(dir.filePath(QStringLiteral("goods.csv")));
+        QVERIFY2(csv.open(QIODevice::ReadOnly), qPrintable(QString::fromUtf8(p.readAllStandardError())));
+        const QString text = QString::fromUtf8(csv.readAll());
+        QCOMPARE(text.split(u'\n', Qt::SkipEmptyParts).value(0).trimmed(), QStringLiteral("名称,单价"));
+        QVERIFY2(text.contains(QStringLiteral("螺丝钉 M3,0.25")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("\"\"\"引号\"\",逗号\",1234567.5")), qPrintable(text));
+    }
+};
+
+QTEST_MAIN(TestXls)
+#include "test_xls.moc"
