@@ -472,7 +472,7 @@ void TF_MainForm::operatorLoggedIn()
 
 void TF_MainForm::lockScreen()
 {
-    Ensure(F_Xtsd, this)->exec();
+    KeepWindow(F_Xtsd)->exec();
 }
 
 void TF_MainForm::endProgram()

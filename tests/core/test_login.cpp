@@ -291,8 +291,6 @@ private slots:
         QVERIFY(closeRefused);
         QVERIFY(unlocked);
         QVERIFY(msgs.messages().isEmpty());
-        delete F_Xtsd;
-        F_Xtsd = nullptr;
     }
 
     void changePassword_data()
