@@ -223,11 +223,16 @@ void GoodsClassTree::onItemChanged(QTreeWidgetItem* item, int)
     });
 }
 
-void GoodsClassTree::popupMenu(const QPoint& globalPos)
+void GoodsClassTree::prepareMenu()
 {
     for (QAction* a : barPopupMenu->actions()) a->setEnabled(true);
     if (currentIsRoot())
         for (QAction* a : {btnDel, btnRename, btnUpLevel, btnDownLevel, btnMove}) a->setEnabled(false);
+}
+
+void GoodsClassTree::popupMenu(const QPoint& globalPos)
+{
+    prepareMenu();
     barPopupMenu->popup(globalPos);
 }
 

@@ -45,6 +45,8 @@ public:
     QAction* btnDownLevel;
     QAction* btnMove;
 
+    // Enables the items that fit the current class (only "创建类别" for the root).
+    void prepareMenu();
     // Shows the class menu at a point of the screen.
     void popupMenu(const QPoint& globalPos);
     void btnAddClick();

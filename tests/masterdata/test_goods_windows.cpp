@@ -146,6 +146,48 @@ private slots:
         QVERIFY(!q->active());
     }
 
+    void classMenu()
+    {
+        Books db;
+        MessageRecorder msgs;
+        Ensure(F_Spxxgl)->show();
+        GoodsClassTree* tree = F_Spxxgl->classPane->tree;
+        tree->selectRoot();
+        tree->prepareMenu();
+        QVERIFY(tree->btnAdd->isEnabled());
+        QVERIFY(!tree->btnDel->isEnabled() && !tree->btnRename->isEnabled());
+        QVERIFY(!tree->btnMove->isVisible());
+        // A class with goods beneath it stays.
+        QVERIFY(tree->selectKey(db.a));
+        tree->btnDelClick();
+        QCOMPARE(msgs.texts(), QStringList({"该类别下有商品信息，不能删除！"}));
+        // A new class below it gets the next code and the tree shows it.
+        tree->btnAddClick();
+        QCOMPARE(tree->currentCode(), QString("1001101"));
+        QCOMPARE(tree->currentName(), QString("新类别"));
+        QCOMPARE(F_DataModule->ADOQueryGoodsClass2->recordCount(), 4);
+        const qint64 added = tree->currentKey();
+        msgs.clear();
+        msgs.answer(MsgAnswer::No);
+        tree->btnDelClick();
+        QCOMPARE(msgs.texts(), QStringList({"您确定要删除当前类别吗?"}));
+        QVERIFY(tree->selectKey(added));
+        tree->btnDelClick();
+        QVERIFY(!tree->selectKey(added));
+        QCOMPARE(tree->currentKey(), db.a); // back on its parent
+        QCOMPARE(F_DataModule->ADOQueryGoodsClass2->recordCount(), 3);
+        // Renaming in place: refused names put the stored one back.
+        QVERIFY(tree->selectKey(db.b));
+        tree->currentItem()->setText(0, "  ");
+        QCOMPARE(msgs.lastText(), QString("类别名称必须填写！"));
+        QCOMPARE(tree->currentItem()->text(0), QString("电子"));
+        tree->currentItem()->setText(0, "电子元件");
+        QCOMPARE(QueryScalar("select gc_name||'/'||gc_jm||'/'||gc_sn from kzm_goodsclass where gc_cid=?", {SqlValue(db.b)}),
+                 QString("电子元件/DZYJ/1100"));
+        QVERIFY(GoodsListQuery()->locate("g_sn", "G3"));
+        QCOMPARE(GoodsListQuery()->str("gc_name"), QString("电子元件")); // the list shows the new name
+    }
+
     void forbidKeepsTheRowInView()
     {
         Books db;
@@ -329,6 +371,15 @@ private slots:
         prices->cxGrid->setCurrentRow(1);
         prices->btnOKClick();
         QCOMPARE(w->g_sj->value(), Money::fromString("8.8"));
+
+        // The sales line dialog's mode lists the goods item of CurrentGoodsSn.
+        prices->close();
+        CurrentGoodsSn = "G2";
+        prices->formFlag = "spxs_sele";
+        prices->goodsCode.clear();
+        prices->show();
+        QCOMPARE(GoodsPriceQuery()->str("g_sn"), QString("G2"));
+        prices->close();
 
         // The modify window keeps what the rules keep and saves the new unit.
         w->btnSaveClick();
