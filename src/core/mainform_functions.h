@@ -19,10 +19,22 @@ using WindowFactory = std::function<QDialog*()>;
 // The parent of function windows (the main window, when there is one).
 QWidget* FunctionWindowParent();
 
+// The kept instance of a window of the main window, created the first time;
+// the instance variable empties itself when the window goes with its parent.
+template <class T>
+T* KeepWindow(T*& instance)
+{
+    if (!instance) {
+        instance = new T(FunctionWindowParent());
+        QObject::connect(instance, &QObject::destroyed, [&instance] { instance = nullptr; });
+    }
+    return instance;
+}
+
 template <class T>
 WindowFactory Window(T*& instance)
 {
-    return [&instance]() -> QDialog* { return Ensure(instance, FunctionWindowParent()); };
+    return [&instance]() -> QDialog* { return KeepWindow(instance); };
 }
 
 struct FunctionEntry {

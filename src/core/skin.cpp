@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QVBoxLayout>
@@ -145,8 +146,8 @@ TF_Skin::TF_Skin(QWidget* parent) : TForm(QStringLiteral("F_Skin"), QStringLiter
 void TF_Skin::FormActivate()
 {
     filling_ = true;
+    auto done = qScopeGuard([this] { filling_ = false; });
     comSkin->setCurrentIndex(comSkin->findText(StoredSkinName()));
-    filling_ = false;
 }
 
 void TF_Skin::comSkinChange()

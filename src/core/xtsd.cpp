@@ -3,6 +3,7 @@
 #include "core/comm.h"
 #include "core/login.h"
 #include "core/mainform.h"
+#include "core/mainform_pictures.h"
 #include "core/passwords.h"
 #include "platform/msgbox.h"
 
@@ -12,39 +13,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
 TF_Xtsd* F_Xtsd = nullptr;
 
-namespace {
-// A padlock, drawn in the colours of the current look.
-QPixmap LockPicture(const QColor& body, const QColor& shackle, int size)
-{
-    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
-    QPixmap pm(QSize(size, size) * dpr);
-    pm.setDevicePixelRatio(dpr);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = size;
-    QPen pen(shackle, s * 0.09, Qt::SolidLine, Qt::RoundCap);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(s * 0.28, s * 0.10, s * 0.44, s * 0.50), 0, 180 * 16);
-    p.drawLine(QPointF(s * 0.28, s * 0.35), QPointF(s * 0.28, s * 0.47));
-    p.drawLine(QPointF(s * 0.72, s * 0.35), QPointF(s * 0.72, s * 0.47));
-    p.setPen(Qt::NoPen);
-    p.setBrush(body);
-    p.drawRoundedRect(QRectF(s * 0.16, s * 0.44, s * 0.68, s * 0.48), s * 0.08, s * 0.08);
-    p.setBrush(shackle);
-    p.drawEllipse(QPointF(s * 0.5, s * 0.63), s * 0.06, s * 0.06);
-    p.drawRect(QRectF(s * 0.475, s * 0.65, s * 0.05, s * 0.14));
-    return pm;
-}
-} // namespace
 
 TF_Xtsd::TF_Xtsd(QWidget* parent) : TForm(QStringLiteral("F_Xtsd"), QStringLiteral("系统锁定"), parent)
 {

@@ -199,9 +199,22 @@ private slots:
         SetFunctionWindow("btn_Menu1_Btn2Click", kept2);
         SetFunctionWindow("btn_Menu1_Btn5Click", kept5);
         SetFunctionWindow("btn_Menu2_Btn7Click", kept7);
-        delete F_Probe;
-        delete F_Probe2;
-        F_Probe = F_Probe2 = nullptr;
+    }
+
+    // Windows go with the main window; the next one creates them anew.
+    void windowsGoWithTheMainWindow()
+    {
+        TestDatabase db;
+        CurrentOperatorRole = "100001";
+        const WindowFactory kept = SetFunctionWindow("btn_Menu1_Btn5Click", Window(F_Probe));
+        for (int round = 0; round < 2; ++round) {
+            TF_MainForm main;
+            main.functionButton("btn_Menu1_Btn5")->click();
+            QVERIFY(F_Probe);
+            QCOMPARE(F_Probe->shown, 1);
+        }
+        QVERIFY(!F_Probe);
+        SetFunctionWindow("btn_Menu1_Btn5Click", kept);
     }
 
     // The sales button shows the transfer sale after the sales window only

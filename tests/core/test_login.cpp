@@ -9,6 +9,7 @@
 #include "core/xtsd.h"
 #include "fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -264,6 +265,32 @@ private slots:
         lock.tpwd->setText("secret");
         lock.btnOK->click();
         QVERIFY(!lock.isVisible());
+    }
+
+    // F2 on the main window locks the screen until the password is typed.
+    void f2Locks()
+    {
+        TestDatabase db;
+        MessageRecorder msgs;
+        CurrentOperatorName = "admin";
+        TF_MainForm main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        bool wasLocked = false, closeRefused = false, unlocked = false;
+        QTimer::singleShot(0, [&] {
+            wasLocked = F_Xtsd && F_Xtsd->isVisible() && QApplication::activeModalWidget() == F_Xtsd;
+            if (!F_Xtsd) return;
+            F_Xtsd->close();
+            closeRefused = F_Xtsd->isVisible();
+            F_Xtsd->btnOK->click(); // the empty password of admin
+            unlocked = !F_Xtsd->isVisible();
+            if (!unlocked) F_Xtsd->closeWithoutAsking(QDialog::Rejected); // never leave the test waiting
+        });
+        QTest::keyClick(&main, Qt::Key_F2);
+        QVERIFY(wasLocked);
+        QVERIFY(closeRefused);
+        QVERIFY(unlocked);
+        QVERIFY(msgs.messages().isEmpty());
     }
 
     void changePassword_data()

@@ -6,6 +6,7 @@
 #include "fixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -33,6 +34,8 @@ private slots:
         QWidget probe;
         auto* edit = new QLineEdit(&probe);
         auto* button = new QPushButton("确定", &probe);
+        auto* check = new QCheckBox(&probe);
+        check->resize(check->sizeHint());
         const QStringList darkNames = {"Black", "DarkRoom", "DarkSide", "Office2007Black", "Office2010Black"};
         QSet<QRgb> windows;
         for (const QString& name : SkinNames()) {
@@ -51,6 +54,12 @@ private slots:
             const QColor text = QApplication::palette().color(QPalette::WindowText);
             windows << window.rgb();
             if (darkNames.contains(name)) QVERIFY2(window.lightness() < 100, qPrintable(name));
+            // The box of an unticked check box is drawn.
+            const QImage box = check->grab().toImage();
+            QSet<QRgb> colours;
+            for (int y = 0; y < box.height(); ++y)
+                for (int x = 0; x < box.width(); ++x) colours << box.pixel(x, y);
+            QVERIFY2(colours.size() > 1, qPrintable(name));
             // Text stands out from its background.
             QVERIFY2(qAbs(window.lightness() - text.lightness()) > 120, qPrintable(name));
         }
