@@ -69,6 +69,7 @@ int RunProgram(int argc, char** argv)
         delete mainForm;
         return 1;
     }
+    mainForm->setLoginAtFirstShow(true);
     mainForm->showMaximized();
     const int rc = app.exec();
     delete mainForm;

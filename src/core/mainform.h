@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <QPixmap>
 
+class QAbstractButton;
+class QDialog;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -33,6 +35,10 @@ public:
     QTimer* Timer1;      // post-login, one shot
     QTimer* TimerBackUp; // timed backups
 
+    // The program asks for the login when the window is first shown; a window
+    // made for a test does not, unless told so.
+    void setLoginAtFirstShow(bool on) { loginAtFirstShow_ = on; }
+
     // Runs every time the main window becomes active.
     void FormActivate();
     // Copies the current database into the backup folder.
@@ -41,6 +47,20 @@ public:
     static QString BackupFileName(const QString& folder, const QString& accountSetName, const QDateTime& at);
     // The exit question and what follows it; true when the program may end.
     bool confirmExit();
+
+    // Runs a function of the main window by its click handler's name: asks
+    // for its right, then opens its window modally (created once and kept).
+    void runFunction(const QString& handler);
+    // The refusal "您没有权限进行" + name.
+    void dispMsg(const QString& name);
+    // The button of a panel or of the top bar by its name.
+    QAbstractButton* functionButton(const QString& name) const;
+    // Change of operator: the login window in its "hb" mode.
+    void btn_HbglClick();
+    // After a successful login: the status panes and the post-login timer.
+    void operatorLoggedIn();
+    // The first login was cancelled: the program ends without showing itself.
+    void endProgram();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -56,6 +76,9 @@ private:
     void RzStatusPane_HelpClick();
     void openHelp();
     void buildLayout();
+    void buildPanels();
+    void showFunctionWindow(QDialog* w);
+    void lockScreen();
 
     QPixmap bg_;
     QFrame* panels_[8] = {};
@@ -64,9 +87,15 @@ private:
     QWidget* topBar_ = nullptr;
     QHBoxLayout* topBarLayout_ = nullptr;
     bool shown_ = false;
+    bool loginAtFirstShow_ = false;
     bool activating_ = false;
     bool skipNextActivate_ = false;
     bool exitConfirmed_ = false;
 };
 
 extern TF_MainForm* F_MainForm;
+
+// Ends the program after the first login was cancelled (also without a main
+// window); ProgramEndRequested() tells whether it was asked for.
+void EndProgram();
+bool ProgramEndRequested();
