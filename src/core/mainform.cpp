@@ -3,6 +3,7 @@
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
+#include "core/ledger.h"
 #include "core/login.h"
 #include "core/mainform_functions.h"
 #include "core/mainform_pictures.h"
@@ -556,10 +557,13 @@ void TF_MainForm::FormActivate()
     RzStatusPane_Help->setText(QString::fromUtf8("按F1键查看帮助文档  ") + HomePageUrlValue);
     ScratchText.clear();
     SelectedDocNumber.clear();
+    const QDate today = QDate::currentDate();
+    EnsureAnalysisDay(today.toString(QStringLiteral("yyyy-MM-dd")));
+    EnsureStockMonth(today.toString(QStringLiteral("yyyy-MM")));
     const QString shortName = QueryScalar(QStringLiteral("select c_jc from kzm_company "));
     setWindowTitle(QString::fromUtf8(kTitle) + QStringLiteral(" [") + shortName + QStringLiteral("] 2013V1"));
     if (AutoBackupFlag == QLatin1String("1") && BackupHours > 0) {
-        const int interval = BackupHours * 3600 * 1000;
+        const int interval = int(qMin<qint64>(qint64(BackupHours) * 3600 * 1000, INT_MAX));
         if (!TimerBackUp->isActive() || TimerBackUp->interval() != interval) TimerBackUp->start(interval);
     }
     RunSchemaProbes();
