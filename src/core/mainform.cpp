@@ -454,6 +454,7 @@ void TF_MainForm::showFunctionWindow(QDialog* w)
         raise();
         activateWindow();
     }
+    runActivation();
 }
 
 void TF_MainForm::btn_HbglClick()
@@ -461,6 +462,7 @@ void TF_MainForm::btn_HbglClick()
     FormModeCode = QStringLiteral("hb");
     auto clear = qScopeGuard([] { FormModeCode.clear(); });
     Ensure(F_Login)->exec();
+    runActivation();
 }
 
 void TF_MainForm::operatorLoggedIn()
@@ -474,6 +476,7 @@ void TF_MainForm::operatorLoggedIn()
 void TF_MainForm::lockScreen()
 {
     KeepWindow(F_Xtsd)->exec();
+    runActivation();
 }
 
 void TF_MainForm::endProgram()
@@ -517,28 +520,22 @@ void TF_MainForm::FormShow()
     // is, and the login follows in any case.
     Guarded([] { Ensure(F_Skin)->ChangeSkin(StoredSkinName()); });
     if (loginAtFirstShow_) Ensure(F_Login)->exec();
+    // After the login the main window becomes the active window of the program.
+    QTimer::singleShot(0, this, [this] { runActivation(); });
 }
 
-bool TF_MainForm::event(QEvent* e)
+void TF_MainForm::runActivation()
 {
-    if (e->type() == QEvent::WindowActivate) {
-        if (skipNextActivate_) {
-            skipNextActivate_ = false;
-        } else if (!activating_) {
-            activating_ = true;
-            try {
-                FormActivate();
-            } catch (const std::exception& ex) {
-                // The error box re-activates this window when it closes; that
-                // activation must not run the failing steps again at once.
-                skipNextActivate_ = true;
-                const auto* db = dynamic_cast<const DbError*>(&ex);
-                ShowError(db ? db->message() : QString::fromUtf8(ex.what()));
-            }
-            activating_ = false;
-        }
+    if (activating_) return;
+    activating_ = true;
+    try {
+        FormActivate();
+    } catch (const DbError& ex) {
+        ShowError(ex.message());
+    } catch (const std::exception& ex) {
+        ShowError(QString::fromUtf8(ex.what()));
     }
-    return QMainWindow::event(e);
+    activating_ = false;
 }
 
 bool TF_MainForm::eventFilter(QObject* o, QEvent* e)
