@@ -4,6 +4,7 @@
 #include "core/mainform.h"
 #include "core/rights.h"
 #include "core/skin.h"
+#include "masterdata/spxxgl.h"
 
 unsigned char SalesFollowUpFlag = 0;
 
@@ -86,7 +87,7 @@ QList<FunctionEntry>& FunctionTable()
         {"img_Menu5_CangkuClick", Daily, 11, "库存变动查询！", {}},
         {"btn_Menu5_BtnAClick", Daily, 12, "维修管理！", {}},
         // Settings.
-        {"btn_Menu6_Btn1Click", Settings, 1, "商品信息管理！", {}},
+        {"btn_Menu6_Btn1Click", Settings, 1, "商品信息管理！", Window(F_Spxxgl)},
         {"btn_Menu6_Btn2Click", Settings, 2, "供货商管理！", {}},
         {"btn_Menu6_Btn6Click", Settings, 3, "客户管理！", {}},
         {"btn_Menu6_Btn7Click", Settings, 4, "员工管理！", {}},
