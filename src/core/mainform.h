@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <QPixmap>
 
+class QAbstractButton;
+class QDialog;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -33,8 +35,16 @@ public:
     QTimer* Timer1;      // post-login, one shot
     QTimer* TimerBackUp; // timed backups
 
+    // The program asks for the login when the window is first shown; a window
+    // made for a test does not, unless told so.
+    void setLoginAtFirstShow(bool on) { loginAtFirstShow_ = on; }
+
     // Runs every time the main window becomes active.
     void FormActivate();
+    // The activation of the main window: after the login and each time a
+    // window opened from it returns (switching from another program does not
+    // count). A failure shows the error box and ends it.
+    void runActivation();
     // Copies the current database into the backup folder.
     void backupDatabase();
     // The backup file name for a folder and a moment.
@@ -42,9 +52,22 @@ public:
     // The exit question and what follows it; true when the program may end.
     bool confirmExit();
 
+    // Runs a function of the main window by its click handler's name: asks
+    // for its right, then opens its window modally (created once and kept).
+    void runFunction(const QString& handler);
+    // The refusal "您没有权限进行" + name.
+    void dispMsg(const QString& name);
+    // The button of a panel or of the top bar by its name.
+    QAbstractButton* functionButton(const QString& name) const;
+    // Change of operator: the login window in its "hb" mode.
+    void btn_HbglClick();
+    // After a successful login: the status panes and the post-login timer.
+    void operatorLoggedIn();
+    // The first login was cancelled: the program ends without showing itself.
+    void endProgram();
+
 protected:
     void showEvent(QShowEvent* e) override;
-    bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
@@ -56,6 +79,9 @@ private:
     void RzStatusPane_HelpClick();
     void openHelp();
     void buildLayout();
+    void buildPanels();
+    void showFunctionWindow(QDialog* w);
+    void lockScreen();
 
     QPixmap bg_;
     QFrame* panels_[8] = {};
@@ -64,9 +90,14 @@ private:
     QWidget* topBar_ = nullptr;
     QHBoxLayout* topBarLayout_ = nullptr;
     bool shown_ = false;
+    bool loginAtFirstShow_ = false;
     bool activating_ = false;
-    bool skipNextActivate_ = false;
     bool exitConfirmed_ = false;
 };
 
 extern TF_MainForm* F_MainForm;
+
+// Ends the program after the first login was cancelled (also without a main
+// window); ProgramEndRequested() tells whether it was asked for.
+void EndProgram();
+bool ProgramEndRequested();

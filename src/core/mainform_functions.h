@@ -1,0 +1,76 @@
+#pragma once
+// The functions of the main window as data: which right each click handler
+// asks for, the name its refusal shows, and the window it opens; and every
+// button of the eight panels and the top bar with its handler.
+//
+// Wiring a window to its handler is one line in FunctionTable(): put
+// Window(F_Cgjh) where the entry has {} (and include the window's header).
+#include "platform/forms.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QDialog;
+
+// Gives the kept instance of a function window, creating it the first time.
+using WindowFactory = std::function<QDialog*()>;
+
+// The parent of function windows (the main window, when there is one).
+QWidget* FunctionWindowParent();
+
+// The kept instance of a window of the main window, created the first time;
+// the instance variable empties itself when the window goes with its parent.
+template <class T>
+T* KeepWindow(T*& instance)
+{
+    if (!instance) {
+        instance = new T(FunctionWindowParent());
+        QObject::connect(instance, &QObject::destroyed, [&instance] { instance = nullptr; });
+    }
+    return instance;
+}
+
+template <class T>
+WindowFactory Window(T*& instance)
+{
+    return [&instance]() -> QDialog* { return KeepWindow(instance); };
+}
+
+struct FunctionEntry {
+    const char* handler;   // click handler, e.g. "btn_Menu1_Btn1Click"
+    const char* column;    // right group (RightGroup::…); nullptr: no right asked
+    int position;          // 1-based position in the group's rights text
+    const char* denial;    // the name the refusal shows after "您没有权限进行"
+    WindowFactory window;  // empty while the window is not built yet
+    WindowFactory followUp = {};         // shown after the window when SalesFollowUpFlag is set
+    std::function<void()> action = {};   // a function that is no window (change operator, exit)
+};
+
+// Every function of the main window, looked up by handler name.
+QList<FunctionEntry>& FunctionTable();
+FunctionEntry* FindFunction(const QString& handler);
+// Replaces the window of a handler; returns the one it had.
+WindowFactory SetFunctionWindow(const QString& handler, WindowFactory window);
+
+// The sales window sets this to have the transfer-sale window follow it.
+extern unsigned char SalesFollowUpFlag;
+
+enum class ButtonKind {
+    Tile,     // a large button of a panel
+    Picture,  // the stock picture in a panel
+    Shortcut, // the column on the right of a panel
+    TopBar,   // the bar across the top (panel 0)
+};
+
+struct FunctionButton {
+    int panel;          // 1..8, 0 for the top bar
+    ButtonKind kind;
+    const char* name;   // objectName
+    const char* caption;
+    const char* handler;
+    const char* glyph;  // the character on its picture
+};
+
+// In the order they appear: per panel the tiles, the picture, the shortcuts.
+const QList<FunctionButton>& FunctionButtons();

@@ -1,0 +1,117 @@
+#pragma once
+// The goods list "商品信息管理": the class tree on the left filters the goods
+// list on the right; from here goods are added, modified, forbidden, deleted,
+// printed, exported and imported, and a short code is set by hand
+// (TF_Spxxgl_JmModi). Opened from the main window's settings group
+// (function "商品管理").
+#include "platform/forms.h"
+
+#include <functional>
+
+class DataGrid;
+class GoodsClassPane;
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class Query;
+class Report;
+
+class TF_Spxxgl : public TForm {
+    Q_OBJECT
+public:
+    explicit TF_Spxxgl(QWidget* parent = nullptr);
+    ~TF_Spxxgl() override;
+
+    // Class pane (group "商品类别").
+    QLineEdit* tname;
+    QPushButton* btnSearch;
+    GoodsClassPane* classPane;
+    // Goods pane (group "商品列表").
+    QPushButton* btnAdd2;
+    QPushButton* btnModi2;
+    QPushButton* btnDele2;
+    QPushButton* btnExport2;
+    QPushButton* btnImport2;
+    QPushButton* btnExit2;
+    QLineEdit* tkey;
+    QPushButton* btnSearch2;
+    QCheckBox* chkDisp;
+    DataGrid* cxGrid;
+    QMenu* barPopupMenu2;
+    QAction* mnuAdd;
+    QAction* mnuModi;
+    QAction* mnuDele;
+    QAction* mnuForbid;
+    QAction* mnuJm;
+    QAction* mnuPrint;
+
+    // Reloads the list in its current form (with or without forbidden goods),
+    // keeping the current goods item and the filter.
+    void reloadGoods();
+    // The keyword search of tkey over code, name, short code and specification.
+    void search();
+    // Finds a class by the text typed (short code or name prefix).
+    void findClass(const QString& text, bool selectRootWhenNone);
+    // A click on a class: the goods of the class and every class beneath it.
+    void filterByClass(const QString& classCode);
+
+    void btnAdd2Click();
+    void btnModi2Click();
+    void btnDele2Click();
+    void mnuForbidClick();
+    void mnuJmClick();
+    void mnuPrintClick();
+    void btnExport2Click();
+    void btnImport2Click();
+    void chkDispClick();
+
+protected:
+    void FormActivate() override;
+    void FormClose() override;
+
+private:
+    void popupGoodsMenu(const QPoint& globalPos);
+    bool hasRows() const;
+    qint64 currentId() const;
+};
+
+// The short code of the goods list's current item, set by hand.
+class TF_Spxxgl_JmModi : public TForm {
+    Q_OBJECT
+public:
+    explicit TF_Spxxgl_JmModi(QWidget* parent = nullptr);
+    ~TF_Spxxgl_JmModi() override;
+    QLabel* lName;
+    QLineEdit* tjm;
+    QPushButton* btnSave;
+    QPushButton* btnExit;
+    void btnSaveClick();
+
+protected:
+    void FormActivate() override;
+
+private:
+    qint64 id_ = 0;
+};
+
+extern TF_Spxxgl* F_Spxxgl;
+extern TF_Spxxgl_JmModi* F_Spxxgl_JmModi;
+
+// The data-module query of the goods list.
+Query* GoodsListQuery();
+// After a save elsewhere: reloads the goods list in the form the list window
+// shows (usable goods when the list window does not exist).
+void ReloadGoodsList();
+// After classes changed in an editor window: the list window's tree and flat
+// list show them.
+void ReloadGoodsClassTree();
+// The report held in the goods list window: "商品基本信息" over the goods
+// list's rows as the grid shows them (class or search filter), headed by the
+// class name.
+QString GoodsListReportTemplate();
+void PrepareGoodsListReport(Report& report, Query* goods, const QString& className);
+// The goods import window's opener, set by the unit that builds it; the
+// button "导入" calls it.
+extern std::function<void(QWidget*)> OpenGoodsImport;

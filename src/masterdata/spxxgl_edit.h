@@ -1,0 +1,166 @@
+#pragma once
+// The windows that create or change one goods item: TF_Spxxgl_Add (from the
+// goods list, stays open for the next item), TF_Spxxgl_Modi (the goods list's
+// current item) and the quick add window TF_Cgjh_Goods_Add that document
+// windows and goods pickers open ("新商品添加(F9)", "添加新商品"). They share
+// one layout and one editor base, GoodsEditor, which the product-formula
+// windows can use too.
+//
+// The quick add window behaves the same for every opener and reads no caller
+// code; the opener clears CurrentGoodsSn, shows it and reads the new code back
+// (empty when the window was closed without a save):
+//
+//     const QString code = OpenQuickGoodsAdd(this);
+//     if (!code.isEmpty()) { FormModeCode = "cgjh_new"; … line dialog …; }
+#include "masterdata/spxxgl_rules.h"
+#include "platform/forms.h"
+
+class CurrencyEdit;
+class DataGrid;
+class GoodsClassPane;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QPushButton;
+class QVBoxLayout;
+class Query;
+
+// What tells the members of the family apart.
+struct GoodsEditorKind {
+    const char* instance;   // "F_Spxxgl_Add"
+    const char* caption;    // "增加商品"
+    const char* callerCode; // "spxxgl_add": key of the pickers' hand-over
+    bool adding;            // opening stock, automatic codes
+    bool formulaTypes;      // only "半成品", "成品"
+    bool colourAction;      // the colour list offers "增加新颜色..."
+};
+
+class GoodsEditor : public TForm {
+    Q_OBJECT
+public:
+    ~GoodsEditor() override;
+    QString callerCode() const;
+
+    // Class field and the class-choice panel.
+    QLineEdit* gc_name;
+    QPushButton* btnClass;
+    QFrame* RzPanel_Class;
+    GoodsClassPane* classPane;
+    QPushButton* btnOperate;
+    QPushButton* btnOK;
+    QPushButton* btnQuit;
+    // Goods fields.
+    QGroupBox* groupGoods;
+    QLineEdit* g_sn;
+    QLineEdit* g_name;
+    QComboBox* comLx;
+    QComboBox* comGgxh;
+    QComboBox* ComDw;
+    QComboBox* comColor;
+    CurrencyEdit* g_jj;
+    CurrencyEdit* g_sj;
+    QPushButton* btnSpsj;
+    QLineEdit* g_zdkc;
+    CurrencyEdit* g_kc;    // adding only
+    QFrame* RzPanel_Ck;    // adding only
+    QComboBox* comCk;      // adding only
+    QPushButton* btnCkClose;
+    QLineEdit* g_sccs;
+    QLineEdit* g_bz;
+    QPushButton* btnSave;
+    QPushButton* btnExit;
+
+    // The class taken (gc_sn, gc_cid).
+    QString classCode;
+    qint64 classKey = 0;
+
+    void showClassPanel();
+    // Takes the class chosen in the panel (button "确认", double-clicks).
+    void setGoodsSN();
+    void btnSpsjClick();
+    virtual void btnSaveClick() = 0;
+
+    // The values of the fields; false (after a message) when a number field
+    // does not hold a number.
+    bool readInput(GoodsInput& in);
+
+protected:
+    GoodsEditor(const GoodsEditorKind& kind, QWidget* parent);
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void FormClose() override;
+
+    Query* classQuery() const;
+    // Opens the class tree; false after "请添加商品类别！" when there is no class.
+    bool openClasses();
+    void fillDictionaries();
+    void fillUnits();
+    void fillColours();
+    void fillSpecs();
+    // False after "请添加仓库信息！" when there is no warehouse.
+    bool fillWarehouses();
+    void presetType();
+    // Empties the goods fields; `all` also the class, manufacturer and note.
+    void clearFields(bool all);
+    void applyDecimals();
+    // Reads, checks, asks about a zero price with opening stock and adds the
+    // goods item; true when it was saved.
+    bool saveNewGoods(GoodsInput& in);
+    // Shows a refusal and puts the focus where it points.
+    void refuse(const QString& message);
+    // Selects the item with the text, adding it when the list lacks it, so a
+    // stored value is kept by the next save.
+    static void selectStoredText(QComboBox* list, const QString& text);
+
+    const GoodsEditorKind& kind_;
+    QVBoxLayout* sideLayout_ = nullptr; // right of the fields: extra panes
+};
+
+class TF_Spxxgl_Add : public GoodsEditor {
+    Q_OBJECT
+public:
+    explicit TF_Spxxgl_Add(QWidget* parent = nullptr);
+    ~TF_Spxxgl_Add() override;
+    DataGrid* cxGridTmp; // "已存商品"
+    void btnSaveClick() override;
+
+protected:
+    void FormActivate() override;
+    void FormClose() override;
+};
+
+class TF_Spxxgl_Modi : public GoodsEditor {
+    Q_OBJECT
+public:
+    explicit TF_Spxxgl_Modi(QWidget* parent = nullptr);
+    ~TF_Spxxgl_Modi() override;
+    qint64 goodsId() const { return id_; }
+    void btnSaveClick() override;
+
+protected:
+    // Reads the goods item whose code FormModeCode holds.
+    void FormActivate() override;
+    void FormClose() override;
+
+private:
+    qint64 id_ = 0;
+};
+
+class TF_Cgjh_Goods_Add : public GoodsEditor {
+    Q_OBJECT
+public:
+    explicit TF_Cgjh_Goods_Add(QWidget* parent = nullptr);
+    ~TF_Cgjh_Goods_Add() override;
+    void btnSaveClick() override;
+
+protected:
+    void FormActivate() override;
+    void FormClose() override;
+};
+
+extern TF_Spxxgl_Add* F_Spxxgl_Add;
+extern TF_Spxxgl_Modi* F_Spxxgl_Modi;
+extern TF_Cgjh_Goods_Add* F_Cgjh_Goods_Add;
+
+// Clears CurrentGoodsSn, shows the quick add window modally and returns the
+// code of the goods item saved (empty when none).
+QString OpenQuickGoodsAdd(QWidget* parent);
