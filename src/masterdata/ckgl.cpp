@@ -39,8 +39,8 @@ TF_Ckgl::TF_Ckgl(QWidget* parent) : MasterListForm(QStringLiteral("F_Ckgl"), QSt
     cxGrid->addColumn(QStringLiteral("ck_fzr"), QStringLiteral("负责人"), 80);
     cxGrid->addColumn(QStringLiteral("ck_tele"), QStringLiteral("联系电话"), 110);
     cxGrid->addColumn(QStringLiteral("ck_address"), QStringLiteral("仓库地址"), 170);
-    cxGrid->addColumn(QStringLiteral("ck_default"), QStringLiteral("默认仓库"), 70).format(kTickFormat);
-    cxGrid->addColumn(QStringLiteral("ck_pos"), QStringLiteral("默认POS仓库"), 90).format(kTickFormat);
+    cxGrid->addColumn(QStringLiteral("ck_default"), QStringLiteral("默认仓库"), 70).format(kTickFormat).align(Qt::AlignCenter);
+    cxGrid->addColumn(QStringLiteral("ck_pos"), QStringLiteral("默认POS仓库"), 90).format(kTickFormat).align(Qt::AlignCenter);
     cxGrid->addColumn(QStringLiteral("ck_note"), QStringLiteral("备注"), 170);
     cxGrid->setQuery(Warehouses());
 

@@ -334,8 +334,8 @@ PartnerListForm::PartnerListForm(PartnerSide side, const QString& instanceName, 
         cxGrid->addColumn(QStringLiteral("gj_name"), QStringLiteral("结算方式"), 70);
     }
     cxGrid->addColumn(p.address, QStringLiteral("联系地址"), 160);
-    cxGrid->addColumn(p.isDefault, kh ? QStringLiteral("默认客户") : QStringLiteral("默认"), 60).format(kTickFormat);
-    cxGrid->addColumn(p.forbid, QStringLiteral("禁用"), 45).format(kTickFormat);
+    cxGrid->addColumn(p.isDefault, kh ? QStringLiteral("默认客户") : QStringLiteral("默认"), 60).format(kTickFormat).align(Qt::AlignCenter);
+    cxGrid->addColumn(p.forbid, QStringLiteral("禁用"), 45).format(kTickFormat).align(Qt::AlignCenter);
     cxGrid->addColumn(p.note, QStringLiteral("备注"), 160);
     cxGrid->setKeywordFields({p.sn, p.name, p.jm, p.lxr, p.tele, p.address});
     cxGrid->setQuery(PartnerQuery(side));
@@ -601,7 +601,7 @@ PartnerDictForm::PartnerDictForm(PartnerDict dict, const char* pickerName, const
     cxGrid = new DataGrid(this, QStringLiteral("cxGrid"));
     cxGrid->addColumn(d.sn, QStringLiteral("编号"), 80);
     cxGrid->addColumn(d.name, d.gridCaption, 180);
-    if (withDefault) cxGrid->addColumn(d.isDefault, QStringLiteral("默认选择"), 70).format(kTickFormat);
+    if (withDefault) cxGrid->addColumn(d.isDefault, QStringLiteral("默认选择"), 70).format(kTickFormat).align(Qt::AlignCenter);
     cxGrid->setQuery(query_);
     btnAdd = MakeButton(this, QStringLiteral("btnAdd"), QStringLiteral("添加"), [this] { btnAddClick(); });
     btnModi = MakeButton(this, QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { btnModiClick(); });
