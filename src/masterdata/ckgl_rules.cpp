@@ -105,12 +105,8 @@ QString WarehouseDeleteRefusal(const QString& code)
 
 QString DeleteWarehouse(const QString& code)
 {
-    Transaction t;
-    const QString refusal = WarehouseDeleteRefusal(code);
-    if (!refusal.isEmpty()) return refusal;
-    ExecSql(QStringLiteral("delete from kzm_ckxx where ck_sn=?"), {code});
-    t.commit();
-    return QString();
+    return DeleteUnlessRefused(QStringLiteral("kzm_ckxx"), QStringLiteral("ck_sn"), code,
+                               [&] { return WarehouseDeleteRefusal(code); });
 }
 
 SqlText WarehouseListSql(const QString& keyword)

@@ -35,15 +35,12 @@ void FillDeptCombo(QComboBox* comDept)
 
 void ConnectDeptCombo(QComboBox* comDept, const QString& callerCode)
 {
-    RegisterPickerTarget(kDeptPicker, callerCode, comDept, [comDept] { FillDeptCombo(comDept); });
-    ConnectActionItem(comDept, [comDept, callerCode] { Guarded([&] { OpenDeptPicker(callerCode, comDept->window()); }); });
+    ConnectPickerCombo(comDept, kDeptPicker, callerCode, [comDept] { FillDeptCombo(comDept); }, OpenDeptPicker);
 }
 
 void OpenDeptPicker(const QString& callerCode, QWidget* parent)
 {
-    CallerCode = callerCode;
-    Ensure(F_Dept, parent)->exec();
-    CallerCode.clear();
+    ExecForCaller(Ensure(F_Dept, parent), callerCode);
 }
 
 TF_Dept::TF_Dept(QWidget* parent) : TForm(QStringLiteral("F_Dept"), QStringLiteral("部门管理"), parent)
@@ -125,21 +122,10 @@ void TF_Dept::btnOKClick()
     closeWithoutAsking();
 }
 
-TF_Dept_Sele::TF_Dept_Sele(QWidget* parent) : TForm(QStringLiteral("F_Dept_Sele"), QStringLiteral("部门信息"), parent)
+TF_Dept_Sele::TF_Dept_Sele(QWidget* parent)
+    : NameFieldForm(QStringLiteral("F_Dept_Sele"), QStringLiteral("部门信息"), QStringLiteral("部门名称："), kDeptNameMax,
+                    parent)
 {
-    tname = MakeEdit(this, QStringLiteral("tname"), kDeptNameMax);
-    RefusePunctuation(tname);
-    btnSave = MakeButton(this, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"), [this] { btnSaveClick(); });
-    btnExit = MakeButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"), [this] { close(); });
-    auto* row = new QHBoxLayout;
-    row->addWidget(MakeLabel(this, QStringLiteral("部门名称：")));
-    row->addWidget(tname, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(row);
-    layout->addLayout(ButtonBar({btnSave, btnExit}));
-    resize(340, 100);
-    bindKey(Qt::Key_F5, [this] { btnSaveClick(); });
-    bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
 TF_Dept_Sele::~TF_Dept_Sele()

@@ -12,7 +12,7 @@
 // clears CallerCode afterwards; the choice refills the combo and selects the
 // department by its code.
 #include "masterdata/dept_rules.h"
-#include "platform/forms.h"
+#include "masterdata/mdlistform.h"
 
 class DataGrid;
 class QComboBox;
@@ -47,17 +47,12 @@ protected:
 };
 
 // Mode in FormModeCode: "add" or "modi" (the current row of Q_Dept).
-class TF_Dept_Sele : public TForm {
+class TF_Dept_Sele : public NameFieldForm {
     Q_OBJECT
 public:
     explicit TF_Dept_Sele(QWidget* parent = nullptr);
     ~TF_Dept_Sele() override;
-
-    QLineEdit* tname;
-    QPushButton* btnSave;
-    QPushButton* btnExit;
-
-    void btnSaveClick();
+    void btnSaveClick() override;
 
 protected:
     void FormActivate() override;

@@ -44,10 +44,6 @@ QString DeptDeleteRefusal(const QString& code)
 
 QString DeleteDept(const QString& code)
 {
-    Transaction t;
-    const QString refusal = DeptDeleteRefusal(code);
-    if (!refusal.isEmpty()) return refusal;
-    ExecSql(QStringLiteral("delete from kzm_dept where de_sn=?"), {code});
-    t.commit();
-    return QString();
+    return DeleteUnlessRefused(QStringLiteral("kzm_dept"), QStringLiteral("de_sn"), code,
+                               [&] { return DeptDeleteRefusal(code); });
 }

@@ -35,16 +35,13 @@ void FillPaymentMethodCombo(QComboBox* comFkfs)
 
 void ConnectPaymentMethodCombo(QComboBox* comFkfs, const QString& callerCode)
 {
-    RegisterPickerTarget(kPaymentPicker, callerCode, comFkfs, [comFkfs] { FillPaymentMethodCombo(comFkfs); });
-    ConnectActionItem(comFkfs,
-                      [comFkfs, callerCode] { Guarded([&] { OpenPaymentMethodPicker(callerCode, comFkfs->window()); }); });
+    ConnectPickerCombo(comFkfs, kPaymentPicker, callerCode, [comFkfs] { FillPaymentMethodCombo(comFkfs); },
+                       OpenPaymentMethodPicker);
 }
 
 void OpenPaymentMethodPicker(const QString& callerCode, QWidget* parent)
 {
-    CallerCode = callerCode;
-    Ensure(F_Fkfs, parent)->exec();
-    CallerCode.clear();
+    ExecForCaller(Ensure(F_Fkfs, parent), callerCode);
 }
 
 TF_Fkfs::TF_Fkfs(QWidget* parent) : TForm(QStringLiteral("F_Fkfs"), QStringLiteral("付款方式"), parent)
@@ -99,21 +96,10 @@ void TF_Fkfs::chooseCurrent()
     closeWithoutAsking();
 }
 
-TF_Fkfs_Add::TF_Fkfs_Add(QWidget* parent) : TForm(QStringLiteral("F_Fkfs_Add"), QStringLiteral("增加付款方式"), parent)
+TF_Fkfs_Add::TF_Fkfs_Add(QWidget* parent)
+    : NameFieldForm(QStringLiteral("F_Fkfs_Add"), QStringLiteral("增加付款方式"), QStringLiteral("付款方式："),
+                    kPaymentMethodMax, parent)
 {
-    tname = MakeEdit(this, QStringLiteral("tname"), kPaymentMethodMax);
-    RefusePunctuation(tname);
-    btnSave = MakeButton(this, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"), [this] { btnSaveClick(); });
-    btnExit = MakeButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"), [this] { close(); });
-    auto* row = new QHBoxLayout;
-    row->addWidget(MakeLabel(this, QStringLiteral("付款方式：")));
-    row->addWidget(tname, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(row);
-    layout->addLayout(ButtonBar({btnSave, btnExit}));
-    resize(340, 100);
-    bindKey(Qt::Key_F5, [this] { btnSaveClick(); });
-    bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
 TF_Fkfs_Add::~TF_Fkfs_Add()

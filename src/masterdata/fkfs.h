@@ -11,7 +11,7 @@
 // Its leading item "新增付款方式....." then opens the list with CallerCode
 // set; the choice refills the combo and selects the method by its code.
 #include "masterdata/yhzh_rules.h"
-#include "platform/forms.h"
+#include "masterdata/mdlistform.h"
 
 class DataGrid;
 class QComboBox;
@@ -42,17 +42,12 @@ protected:
     void FormClose() override;
 };
 
-class TF_Fkfs_Add : public TForm {
+class TF_Fkfs_Add : public NameFieldForm {
     Q_OBJECT
 public:
     explicit TF_Fkfs_Add(QWidget* parent = nullptr);
     ~TF_Fkfs_Add() override;
-
-    QLineEdit* tname;
-    QPushButton* btnSave;
-    QPushButton* btnExit;
-
-    void btnSaveClick();
+    void btnSaveClick() override;
 
 protected:
     void FormActivate() override;

@@ -23,3 +23,16 @@ QString TableUsing(const QString& column, const QString& value, const QStringLis
     if (value.isEmpty()) return QString();
     return FirstTableUsingCode(column, value, except);
 }
+
+QString DeleteUnlessRefused(const QString& table, const QString& column, const QString& code,
+                            const std::function<QString()>& refusal)
+{
+    CheckSqlName(table);
+    CheckSqlName(column);
+    Transaction t;
+    const QString why = refusal();
+    if (!why.isEmpty()) return why;
+    ExecSql(QStringLiteral("delete from %1 where %2=?").arg(table, column), {code});
+    t.commit();
+    return QString();
+}

@@ -4,6 +4,7 @@
 // one row of a table carries, and whether a code is still used anywhere.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 
 // What a save gives back: the code of the row written, or the message that
@@ -32,3 +33,8 @@ void ClearFlagOnAll(const QString& table, const QString& column);
 // The first table, other than `except`, whose `column` holds the value; empty
 // when nothing refers to it.
 QString TableUsing(const QString& column, const QString& value, const QStringList& except);
+
+// In one transaction: asks `refusal` once more and, when it gives nothing,
+// deletes the rows of the table whose column holds the code. Gives the refusal.
+QString DeleteUnlessRefused(const QString& table, const QString& column, const QString& code,
+                            const std::function<QString()>& refusal);

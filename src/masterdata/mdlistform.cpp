@@ -1,11 +1,15 @@
 #include "masterdata/mdlistform.h"
 
+#include "core/combos.h"
+#include "core/comm.h"
+#include "core/pickers.h"
 #include "core/query.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 #include "platform/report.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -104,6 +108,25 @@ void FourFieldSearchForm::FormActivate()
     tname->setFocus();
 }
 
+NameFieldForm::NameFieldForm(const QString& instanceName, const QString& caption, const QString& label, int maxLength,
+                             QWidget* parent)
+    : TForm(instanceName, caption, parent)
+{
+    tname = MakeEdit(this, QStringLiteral("tname"), maxLength);
+    RefusePunctuation(tname);
+    btnSave = MakeButton(this, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"), [this] { btnSaveClick(); });
+    btnExit = MakeButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"), [this] { close(); });
+    auto* row = new QHBoxLayout;
+    row->addWidget(MakeLabel(this, label));
+    row->addWidget(tname, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addLayout(ButtonBar({btnSave, btnExit}));
+    resize(340, 100);
+    bindKey(Qt::Key_F5, [this] { btnSaveClick(); });
+    bindKey(Qt::Key_Escape, [this] { close(); });
+}
+
 void FilterByConditions(Query* q, const QList<FieldCondition>& conditions, bool all)
 {
     QList<QPair<QList<int>, QString>> conds;
@@ -178,4 +201,20 @@ void LimitNoteBox(QPlainTextEdit* box, int max)
         cur.setPosition(pos);
         box->setTextCursor(cur);
     });
+}
+
+void ConnectPickerCombo(QComboBox* combo, const char* picker, const QString& callerCode, std::function<void()> refill,
+                        std::function<void(const QString& callerCode, QWidget* parent)> open)
+{
+    RegisterPickerTarget(QString::fromLatin1(picker), callerCode, combo, std::move(refill));
+    ConnectActionItem(combo, [combo, callerCode, open = std::move(open)] {
+        Guarded([&] { open(callerCode, combo->window()); });
+    });
+}
+
+void ExecForCaller(QDialog* picker, const QString& callerCode)
+{
+    CallerCode = callerCode;
+    picker->exec();
+    CallerCode.clear();
 }

@@ -12,6 +12,7 @@
 
 class DataGrid;
 class QAction;
+class QComboBox;
 class QMenu;
 class QPlainTextEdit;
 class Query;
@@ -61,6 +62,22 @@ protected:
     void FormActivate() override;
 };
 
+// A dialog of one name field ("部门名称：", "付款方式：") that refuses
+// punctuation as typed, with "保存(F5)" and "退出(Esc)" (F5 and Esc as the buttons).
+class NameFieldForm : public TForm {
+    Q_OBJECT
+public:
+    QLineEdit* tname;
+    QPushButton* btnSave;
+    QPushButton* btnExit;
+
+    virtual void btnSaveClick() = 0;
+
+protected:
+    NameFieldForm(const QString& instanceName, const QString& caption, const QString& label, int maxLength,
+                  QWidget* parent);
+};
+
 // Keeps the rows where each non-empty text is contained (ignoring case) in at
 // least one of its fields; `all` joins the conditions with AND, otherwise OR.
 // No condition at all clears the filter.
@@ -85,6 +102,15 @@ void PreviewListReport(const QString& title, const QString& dateCaption, const Q
 // Limits a note box to `max` characters and drops, as typed, the punctuation
 // that name and note fields refuse.
 void LimitNoteBox(QPlainTextEdit* box, int max);
+
+// The wiring of a combo refilled by a shared picker: the combo is registered
+// as the picker's target for the caller code (refilled before the choice is
+// selected), and its action item ("-1") opens the picker through `open`.
+void ConnectPickerCombo(QComboBox* combo, const char* picker, const QString& callerCode, std::function<void()> refill,
+                        std::function<void(const QString& callerCode, QWidget* parent)> open);
+// Shows a picker modally with CallerCode set to the caller code, and clears
+// CallerCode when it closes.
+void ExecForCaller(QDialog* picker, const QString& callerCode);
 
 // A flag column shown as a tick (read-only).
 inline const QString kTickFormat = QStringLiteral("√;√; ");

@@ -226,12 +226,7 @@ QString PartnerDeleteRefusal(PartnerSide side, const QString& code)
 QString DeletePartner(PartnerSide side, const QString& code)
 {
     const PartnerTexts& p = PartnerOf(side);
-    Transaction t;
-    const QString refusal = PartnerDeleteRefusal(side, code);
-    if (!refusal.isEmpty()) return refusal;
-    ExecSql(QStringLiteral("delete from %1 where %2=?").arg(p.table, p.sn), {code});
-    t.commit();
-    return QString();
+    return DeleteUnlessRefused(p.table, p.sn, code, [&] { return PartnerDeleteRefusal(side, code); });
 }
 
 void SetPartnerForbidden(PartnerSide side, const QString& code, bool forbidden)
@@ -340,12 +335,7 @@ QString DictDeleteRefusal(PartnerDict dict, const QString& code)
 QString DeleteDictEntry(PartnerDict dict, const QString& code)
 {
     const PartnerDictTexts& d = DictOf(dict);
-    Transaction t;
-    const QString refusal = DictDeleteRefusal(dict, code);
-    if (!refusal.isEmpty()) return refusal;
-    ExecSql(QStringLiteral("delete from %1 where %2=?").arg(d.table, d.sn), {code});
-    t.commit();
-    return QString();
+    return DeleteUnlessRefused(d.table, d.sn, code, [&] { return DictDeleteRefusal(dict, code); });
 }
 
 // ---- info box ------------------------------------------------------------------

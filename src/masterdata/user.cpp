@@ -81,15 +81,13 @@ void FillStaffCombo(QComboBox* comUser, StaffScope scope)
 
 void ConnectStaffCombo(QComboBox* comUser, const QString& callerCode, StaffScope scope)
 {
-    RegisterPickerTarget(kStaffPicker, callerCode, comUser, [comUser, scope] { FillStaffCombo(comUser, scope); });
-    ConnectActionItem(comUser, [comUser, callerCode] { Guarded([&] { OpenStaffPicker(callerCode, comUser->window()); }); });
+    ConnectPickerCombo(comUser, kStaffPicker, callerCode, [comUser, scope] { FillStaffCombo(comUser, scope); },
+                       OpenStaffPicker);
 }
 
 void OpenStaffPicker(const QString& callerCode, QWidget* parent)
 {
-    CallerCode = callerCode;
-    Ensure(F_User2, parent)->exec();
-    CallerCode.clear();
+    ExecForCaller(Ensure(F_User2, parent), callerCode);
 }
 
 // ---- list -------------------------------------------------------------------------

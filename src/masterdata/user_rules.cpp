@@ -86,10 +86,6 @@ QString StaffDeleteRefusal(const QString& code)
 
 QString DeleteStaff(const QString& code)
 {
-    Transaction t;
-    const QString refusal = StaffDeleteRefusal(code);
-    if (!refusal.isEmpty()) return refusal;
-    ExecSql(QStringLiteral("delete from kzm_user where u_sn=?"), {code});
-    t.commit();
-    return QString();
+    return DeleteUnlessRefused(QStringLiteral("kzm_user"), QStringLiteral("u_sn"), code,
+                               [&] { return StaffDeleteRefusal(code); });
 }

@@ -118,12 +118,8 @@ QString AccountDeleteRefusal(const QString& code)
 
 QString DeleteAccount(const QString& code)
 {
-    Transaction t;
-    const QString refusal = AccountDeleteRefusal(code);
-    if (!refusal.isEmpty()) return refusal;
-    ExecSql(QStringLiteral("delete from kzm_yhzh where yh_sn=?"), {code});
-    t.commit();
-    return QString();
+    return DeleteUnlessRefused(QStringLiteral("kzm_yhzh"), QStringLiteral("yh_sn"), code,
+                               [&] { return AccountDeleteRefusal(code); });
 }
 
 QString SetAccountOpeningAmount(const QString& code, Money amount)
