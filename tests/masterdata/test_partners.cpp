@@ -14,6 +14,7 @@
 #include "masterdata/partner_rules.h"
 #include "masterdata/partnerinfo.h"
 #include "platform/grid.h"
+#include "platform/report.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -418,6 +419,16 @@ private slots:
         F_Khgl->tkey->setText("xkh");
         QTest::keyClick(F_Khgl, Qt::Key_F2);
         QCOMPARE(F_Khgl->cxGrid->rowCount(), 1);
+        // The printed list holds the rows the grid shows.
+        Report r;
+        r.setTemplate(ListReportTemplate("客户信息", "打印日期：",
+                                         {{"kh_name", "客户名称", {}}, {"kh_note", "备注", {}}}));
+        r.setDataset(F_DataModule->Q_Khxx);
+        const QString text = r.renderText();
+        QVERIFY(text.contains(QStringLiteral("客户信息")));
+        QVERIFY(text.contains(QStringLiteral("打印日期：")));
+        QVERIFY(text.contains(QStringLiteral("新客户")));
+        QVERIFY(!text.contains(QStringLiteral("普通客户")));
         F_Khgl->close();
         QVERIFY(!F_DataModule->Q_Khxx->active());
         QVERIFY(!F_DataModule->Q_Khxx->filtered());

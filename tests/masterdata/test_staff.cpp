@@ -8,6 +8,7 @@
 #include "fixture.h"
 #include "masterdata/user.h"
 #include "platform/grid.h"
+#include "platform/report.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -154,6 +155,7 @@ private slots:
         MessageRecorder rec;
         StaffInput a = Member("张三");
         a.phone = QStringLiteral("139");
+        a.commission = Money::fromString("5.5");
         AddStaff(a);
         StaffInput b = Member("李四");
         b.phone = QStringLiteral("138");
@@ -171,6 +173,11 @@ private slots:
         QCOMPARE(F_User->cxGrid->rowCount(), 1);
         F_User->btnAllClick();
         QCOMPARE(F_User->cxGrid->rowCount(), 2);
+        QCOMPARE(F_User->cxGrid->cellText(0, 2), QStringLiteral("5.50%"));
+        Report r; // the printed list shows the rate the same way
+        r.setTemplate(ListReportTemplate("员工信息", "打印日期：", {{"u_name", "员工姓名", {}}, {"u_tc", "提成比例", "0.00%"}}));
+        r.setDataset(F_DataModule->query("Q_User"));
+        QVERIFY(r.renderText().contains(QStringLiteral("5.50%")));
         rec.answer(MsgAnswer::No);
         F_User->btnDele->click();
         QCOMPARE(rec.lastText(), QStringLiteral("您确定要删除当前员工吗！"));
