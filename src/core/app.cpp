@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QScreen>
 
 namespace {
 // Last line of defence: a failure that escaped a handler ends that handler
@@ -70,6 +71,10 @@ int RunProgram(int argc, char** argv)
         return 1;
     }
     mainForm->setLoginAtFirstShow(true);
+    mainForm->setLoginAtFirstShow(true);
+    // Without a window manager (a bare X server) maximizing does nothing: take
+    // the screen's working area first.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) mainForm->setGeometry(screen->availableGeometry());
     mainForm->showMaximized();
     const int rc = app.exec();
     delete mainForm;

@@ -3,6 +3,7 @@
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
+#include "core/ledger.h"
 #include "core/login.h"
 #include "core/mainform_functions.h"
 #include "core/mainform_pictures.h"
@@ -453,6 +454,7 @@ void TF_MainForm::showFunctionWindow(QDialog* w)
         raise();
         activateWindow();
     }
+    runActivation();
 }
 
 void TF_MainForm::btn_HbglClick()
@@ -460,6 +462,7 @@ void TF_MainForm::btn_HbglClick()
     FormModeCode = QStringLiteral("hb");
     auto clear = qScopeGuard([] { FormModeCode.clear(); });
     Ensure(F_Login)->exec();
+    runActivation();
 }
 
 void TF_MainForm::operatorLoggedIn()
@@ -473,6 +476,7 @@ void TF_MainForm::operatorLoggedIn()
 void TF_MainForm::lockScreen()
 {
     KeepWindow(F_Xtsd)->exec();
+    runActivation();
 }
 
 void TF_MainForm::endProgram()
@@ -516,28 +520,22 @@ void TF_MainForm::FormShow()
     // is, and the login follows in any case.
     Guarded([] { Ensure(F_Skin)->ChangeSkin(StoredSkinName()); });
     if (loginAtFirstShow_) Ensure(F_Login)->exec();
+    // After the login the main window becomes the active window of the program.
+    QTimer::singleShot(0, this, [this] { runActivation(); });
 }
 
-bool TF_MainForm::event(QEvent* e)
+void TF_MainForm::runActivation()
 {
-    if (e->type() == QEvent::WindowActivate) {
-        if (skipNextActivate_) {
-            skipNextActivate_ = false;
-        } else if (!activating_) {
-            activating_ = true;
-            try {
-                FormActivate();
-            } catch (const std::exception& ex) {
-                // The error box re-activates this window when it closes; that
-                // activation must not run the failing steps again at once.
-                skipNextActivate_ = true;
-                const auto* db = dynamic_cast<const DbError*>(&ex);
-                ShowError(db ? db->message() : QString::fromUtf8(ex.what()));
-            }
-            activating_ = false;
-        }
+    if (activating_) return;
+    activating_ = true;
+    try {
+        FormActivate();
+    } catch (const DbError& ex) {
+        ShowError(ex.message());
+    } catch (const std::exception& ex) {
+        ShowError(QString::fromUtf8(ex.what()));
     }
-    return QMainWindow::event(e);
+    activating_ = false;
 }
 
 bool TF_MainForm::eventFilter(QObject* o, QEvent* e)
@@ -556,10 +554,13 @@ void TF_MainForm::FormActivate()
     RzStatusPane_Help->setText(QString::fromUtf8("按F1键查看帮助文档  ") + HomePageUrlValue);
     ScratchText.clear();
     SelectedDocNumber.clear();
+    const QDate today = QDate::currentDate();
+    EnsureAnalysisDay(today.toString(QStringLiteral("yyyy-MM-dd")));
+    EnsureStockMonth(today.toString(QStringLiteral("yyyy-MM")));
     const QString shortName = QueryScalar(QStringLiteral("select c_jc from kzm_company "));
     setWindowTitle(QString::fromUtf8(kTitle) + QStringLiteral(" [") + shortName + QStringLiteral("] 2013V1"));
     if (AutoBackupFlag == QLatin1String("1") && BackupHours > 0) {
-        const int interval = BackupHours * 3600 * 1000;
+        const int interval = int(qMin<qint64>(qint64(BackupHours) * 3600 * 1000, INT_MAX));
         if (!TimerBackUp->isActive() || TimerBackUp->interval() != interval) TimerBackUp->start(interval);
     }
     RunSchemaProbes();

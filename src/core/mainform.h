@@ -41,6 +41,10 @@ public:
 
     // Runs every time the main window becomes active.
     void FormActivate();
+    // The activation of the main window: after the login and each time a
+    // window opened from it returns (switching from another program does not
+    // count). A failure shows the error box and ends it.
+    void runActivation();
     // Copies the current database into the backup folder.
     void backupDatabase();
     // The backup file name for a folder and a moment.
@@ -64,7 +68,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
@@ -89,7 +92,6 @@ private:
     bool shown_ = false;
     bool loginAtFirstShow_ = false;
     bool activating_ = false;
-    bool skipNextActivate_ = false;
     bool exitConfirmed_ = false;
 };
 

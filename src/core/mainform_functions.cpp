@@ -4,7 +4,11 @@
 #include "core/mainform.h"
 #include "core/rights.h"
 #include "core/skin.h"
+#include "masterdata/ckgl.h"
+#include "masterdata/ghsgl.h"
+#include "masterdata/khgl.h"
 #include "masterdata/spxxgl.h"
+#include "masterdata/user.h"
 #include "purchasing/cgjh.h"
 
 unsigned char SalesFollowUpFlag = 0;
@@ -89,10 +93,10 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu5_BtnAClick", Daily, 12, "维修管理！", {}},
         // Settings.
         {"btn_Menu6_Btn1Click", Settings, 1, "商品信息管理！", Window(F_Spxxgl)},
-        {"btn_Menu6_Btn2Click", Settings, 2, "供货商管理！", {}},
-        {"btn_Menu6_Btn6Click", Settings, 3, "客户管理！", {}},
-        {"btn_Menu6_Btn7Click", Settings, 4, "员工管理！", {}},
-        {"btn_Menu6_Btn5Click", Settings, 5, "仓库设置！", {}},
+        {"btn_Menu6_Btn2Click", Settings, 2, "供货商管理！", Window(F_Ghsgl)},
+        {"btn_Menu6_Btn6Click", Settings, 3, "客户管理！", Window(F_Khgl)},
+        {"btn_Menu6_Btn7Click", Settings, 4, "员工管理！", Window(F_User)},
+        {"btn_Menu6_Btn5Click", Settings, 5, "仓库设置！", Window(F_Ckgl)},
         {"btn_Menu6_Btn3Click", Settings, 6, "操作员设置！", {}},
         {"btn_Menu6_Btn4Click", Settings, 8, "系统设置！", {}},
         // Without a right.

@@ -580,9 +580,13 @@ DataGrid::DataGrid(QWidget* parent, const QString& name) : QWidget(parent)
     connect(header, &QHeaderView::sectionMoved, this, repaintFooter);
     connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, this, repaintFooter);
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& cur) {
+            [this](const QModelIndex& cur, const QModelIndex& prev) {
                 model_->setHighlight(cur.isValid() ? cur.row() : -1);
-                if (!syncing_ && query_ && cur.isValid()) {
+                // A view without a current row picks the first one of its own
+                // when it gets the focus back; while a move of the query waits
+                // to be shown, the query's row stands.
+                const bool ownPick = syncPending_ && !prev.isValid();
+                if (!syncing_ && !ownPick && query_ && cur.isValid()) {
                     syncing_ = true;
                     query_->setRecNo(model_->srcRow(cur.row()));
                     syncing_ = false;

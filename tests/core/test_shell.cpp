@@ -53,6 +53,22 @@ private slots:
         QVERIFY(files[0].startsWith("系统默认帐套"));
     }
 
+    void activationKeepsRunningRows()
+    {
+        TestDatabase db;
+        TF_MainForm form;
+        const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+        const QString month = today.left(7);
+        form.FormActivate();
+        form.FormActivate();
+        QCOMPARE(QueryScalar("select count(*) from kzm_tempyyfx where yy_rq=?", {today}), QString("1"));
+        // One month row per warehouse, created once.
+        QCOMPARE(QueryScalar("select count(*) from kzm_kcjs where js_rq=?", {month}),
+                 QueryScalar("select count(*) from kzm_ckxx"));
+        QVERIFY(form.windowTitle().startsWith("Zelvo工业进销存管理系统 ["));
+        QVERIFY(form.windowTitle().endsWith("] 2013V1"));
+    }
+
     void backupFileName()
     {
         const QDateTime at(QDate(2013, 5, 3), QTime(14, 5, 9));

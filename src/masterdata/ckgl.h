@@ -1,0 +1,85 @@
+#pragma once
+// Warehouses: the list TF_Ckgl ("仓库管理") with the dialogs TF_Ckgl_Add
+// ("增加仓库"), TF_Ckgl_Modi ("修改仓库") and TF_Ckgl_Search ("仓库查找").
+#include "masterdata/ckgl_rules.h"
+#include "masterdata/mdlistform.h"
+
+class QCheckBox;
+
+class TF_Ckgl : public MasterListForm {
+    Q_OBJECT
+public:
+    explicit TF_Ckgl(QWidget* parent = nullptr);
+    ~TF_Ckgl() override;
+
+    QPushButton* btnAdd;
+    QPushButton* btnModi;
+    QPushButton* btnDele;
+    QPushButton* btnSearch;
+    QPushButton* btnPrint;
+    QPushButton* btnExit;
+
+    void btnAddClick();
+    void btnModiClick();
+    void btnDeleClick();
+    void btnSearchClick();
+    void btnPrintClick();
+    void btnQueryClick(); // the keyword search
+    // Reopens the list on a statement and stands on the warehouse when given.
+    void reopen(const SqlText& list, const QString& code = {});
+
+protected:
+    void FormActivate() override;
+    void FormClose() override;
+};
+
+class WarehouseDialog : public TForm {
+    Q_OBJECT
+public:
+    QLineEdit* tname;
+    QLineEdit* tfzr;
+    QLineEdit* ttele;
+    QLineEdit* taddress;
+    QLineEdit* tnote;
+    QCheckBox* chkDefault;
+    QCheckBox* chkPos;
+    QPushButton* btnSave;
+    QPushButton* btnExit;
+    QString warehouseCode; // modify: the warehouse edited (set by the list)
+
+    void btnSaveClick();
+
+protected:
+    WarehouseDialog(bool modify, const QString& instanceName, const QString& caption, QWidget* parent);
+    void FormActivate() override;
+
+private:
+    bool modify_;
+};
+
+class TF_Ckgl_Add : public WarehouseDialog {
+    Q_OBJECT
+public:
+    explicit TF_Ckgl_Add(QWidget* parent = nullptr);
+    ~TF_Ckgl_Add() override;
+};
+
+class TF_Ckgl_Modi : public WarehouseDialog {
+    Q_OBJECT
+public:
+    explicit TF_Ckgl_Modi(QWidget* parent = nullptr);
+    ~TF_Ckgl_Modi() override;
+};
+
+class TF_Ckgl_Search : public FourFieldSearchForm {
+    Q_OBJECT
+public:
+    explicit TF_Ckgl_Search(QWidget* parent = nullptr);
+    ~TF_Ckgl_Search() override;
+    void btnOKClick() override;
+};
+
+extern TF_Ckgl* F_Ckgl;
+extern TF_Ckgl_Add* F_Ckgl_Add;
+extern TF_Ckgl_Modi* F_Ckgl_Modi;
+extern TF_Ckgl_Search* F_Ckgl_Search;

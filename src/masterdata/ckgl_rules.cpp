@@ -1,0 +1,140 @@
+#include "masterdata/ckgl_rules.h"
+
+#include "core/codes.h"
+#include "core/ledger.h"
+#include "core/textutil.h"
+
+#include <QDate>
+
+namespace {
+
+const QString kListHead = QStringLiteral("select * from kzm_ckxx");
+const QString kListOrder = QStringLiteral(" order by id desc");
+
+// The column contains the bound text, ignoring the case of ASCII letters
+// (no wildcards: "%" and "_" in a keyword are plain characters).
+QString Contains(const QString& column)
+{
+    return QStringLiteral("instr(lower(coalesce(%1,'')), lower(?))>0").arg(column);
+}
+
+QString Check(const WarehouseInput& in)
+{
+    const QString name = in.name.trimmed();
+    if (name.isEmpty()) return QStringLiteral("仓库名称必须填写！");
+    return TooLongMessage({
+        {QStringLiteral("仓库名称"), name, kWarehouseNameMax},
+        {QStringLiteral("负责人"), in.keeper.trimmed(), kWarehouseKeeperMax},
+        {QStringLiteral("联系电话"), in.phone.trimmed(), kWarehousePhoneMax},
+        {QStringLiteral("仓库地址"), in.address.trimmed(), kWarehouseAddressMax},
+        {QStringLiteral("备注"), in.note.trimmed(), kWarehouseNoteMax},
+    });
+}
+
+SqlParams Values(const WarehouseInput& in)
+{
+    const QString name = in.name.trimmed();
+    return {SanitizeName(name),
+            SanitizeName(in.keeper.trimmed()),
+            SanitizeName(in.phone.trimmed()),
+            SanitizeName(in.address.trimmed()),
+            SanitizeName(in.note.trimmed()),
+            SanitizeName(PinyinInitials(name)),
+            in.isDefault,
+            in.isPos};
+}
+
+void ClearFlags(const WarehouseInput& in)
+{
+    if (in.isDefault) ClearFlagOnAll(QStringLiteral("kzm_ckxx"), QStringLiteral("ck_default"));
+    if (in.isPos) ClearFlagOnAll(QStringLiteral("kzm_ckxx"), QStringLiteral("ck_pos"));
+}
+
+} // namespace
+
+MdResult AddWarehouse(const WarehouseInput& in)
+{
+    const QString refusal = Check(in);
+    if (!refusal.isEmpty()) return MdResult::refused(refusal);
+    Transaction t;
+    ClearFlags(in);
+    const QString code = NextMasterCode(QStringLiteral("kzm_ckxx"), QStringLiteral("ck_sn"));
+    ExecSql(QStringLiteral("insert into kzm_ckxx (ck_sn, ck_name, ck_fzr, ck_tele, ck_address, ck_note, ck_jm, "
+                           "ck_default, ck_pos) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            SqlParams{code} + Values(in));
+    // A month without rows gets them for every warehouse at once (the new one
+    // included); otherwise the new warehouse joins the month with zeros.
+    const QString month = QDate::currentDate().toString(QStringLiteral("yyyy-MM"));
+    EnsureStockMonth(month);
+    ExecSql(QStringLiteral("insert into kzm_kcjs (js_rq, ck_sn, js_sl, js_zje, js_xssl, js_xsje, js_cgsl, js_cgje, "
+                           "js_xslr, js_xscb, js_jgsl, js_jgcb, js_wfsl, js_wfcb) "
+                           "select ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 "
+                           "where not exists (select 1 from kzm_kcjs where js_rq=? and ck_sn=?)"),
+            {month, code, month, code});
+    t.commit();
+    return {code, {}};
+}
+
+QString ModifyWarehouse(const QString& code, const WarehouseInput& in)
+{
+    const QString refusal = Check(in);
+    if (!refusal.isEmpty()) return refusal;
+    Transaction t;
+    ClearFlags(in);
+    ExecSql(QStringLiteral("update kzm_ckxx set ck_name=?, ck_fzr=?, ck_tele=?, ck_address=?, ck_note=?, ck_jm=?, "
+                           "ck_default=?, ck_pos=? where ck_sn=?"),
+            Values(in) << SqlValue(code));
+    t.commit();
+    return QString();
+}
+
+QString WarehouseDeleteRefusal(const QString& code)
+{
+    if (!QueryScalar(QStringLiteral("select 1 from kzm_kcsp where ck_sn=? limit 1"), {code}).isEmpty())
+        return QStringLiteral("该仓库中有商品，不能删除！");
+    if (code == QLatin1String("100001") || code == QLatin1String("100002"))
+        return QStringLiteral("该该仓库为系统内置仓库，不能删除！");
+    const QString business = QStringLiteral("该仓库已发生过业务，不能删除！");
+    if (!TableUsing(QStringLiteral("ck_sn"), code, {QStringLiteral("kzm_ckxx"), QStringLiteral("kzm_kcjs")}).isEmpty())
+        return business;
+    // Transfers name their two warehouses in columns of their own.
+    for (const char* column : {"ck_out", "ck_in"})
+        if (!TableUsing(QString::fromLatin1(column), code, {}).isEmpty()) return business;
+    return QString();
+}
+
+QString DeleteWarehouse(const QString& code)
+{
+    return DeleteUnlessRefused(QStringLiteral("kzm_ckxx"), QStringLiteral("ck_sn"), code,
+                               [&] { return WarehouseDeleteRefusal(code); });
+}
+
+SqlText WarehouseListSql(const QString& keyword)
+{
+    const QString k = SanitizeText(keyword.trimmed());
+    if (k.isEmpty()) return {kListHead + kListOrder, {}};
+    QStringList any;
+    for (const char* column : {"ck_name", "ck_jm", "ck_fzr", "ck_tele", "ck_address"})
+        any << Contains(QString::fromLatin1(column));
+    return {kListHead + QStringLiteral(" where ") + any.join(QStringLiteral(" or ")) + kListOrder,
+            {k, k, k, k, k}};
+}
+
+SqlText WarehouseSearchSql(const QString& name, const QString& keeper, const QString& phone, const QString& address)
+{
+    QStringList conds;
+    SqlParams params;
+    auto add = [&](const QString& typed, const QString& cond, int times) {
+        const QString v = SanitizeText(typed.trimmed());
+        if (v.isEmpty()) return;
+        conds << cond;
+        for (int i = 0; i < times; ++i) params << SqlValue(v);
+    };
+    add(name, QStringLiteral("(%1 or %2)").arg(Contains(QStringLiteral("ck_name")), Contains(QStringLiteral("ck_jm"))), 2);
+    add(keeper, Contains(QStringLiteral("ck_fzr")), 1);
+    add(phone, Contains(QStringLiteral("ck_tele")), 1);
+    add(address, Contains(QStringLiteral("ck_address")), 1);
+    QString sql = kListHead;
+    if (!conds.isEmpty()) sql += QStringLiteral(" where ") + conds.join(QStringLiteral(" and "));
+    return {sql + kListOrder, params};
+}

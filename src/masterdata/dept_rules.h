@@ -1,0 +1,16 @@
+#pragma once
+// Rules of the department dictionary kzm_dept (production documents name
+// their department by its code).
+#include "masterdata/mdinput.h"
+
+#include <QString>
+
+inline constexpr int kDeptNameMax = 16;
+
+// Add: the trimmed name is required ("部门名称必须填写！"), stored through
+// SanitizeText; names may repeat (documents keep the code).
+MdResult AddDept(const QString& name);
+QString RenameDept(const QString& code, const QString& name);
+// "该部门已经在使用，不能删除！" while any table holds the code.
+QString DeptDeleteRefusal(const QString& code);
+QString DeleteDept(const QString& code);

@@ -1,0 +1,78 @@
+#pragma once
+// The supplier register: the list TF_Ghsgl ("供货商信息"), the record dialogs
+// TF_Ghsgl_Add ("添加供货商") and TF_Ghsgl_Modi ("修改供货商"), the search
+// TF_Ghsgl_Search ("供货商查找"), the customer-to-supplier copy
+// TF_Ghsgl_Copy, and the dictionaries of supplier types TF_Ghsgl_Type and
+// settlement methods TF_Ghsgl_Jsfs.
+//
+// Other windows open the record dialogs:
+//     Ensure(F_Ghsgl_Add, this)->exec();   // Q_Ghsxx is refreshed when open
+//     F_Ghsgl_Add->savedCode               // the new supplier, empty when cancelled
+//
+//     Ensure(F_Ghsgl_Modi, this)->partnerCode = code; // or position Q_Ghsxx on it
+//     F_Ghsgl_Modi->exec();
+#include "masterdata/partnerwin.h"
+
+class TF_Ghsgl : public PartnerListForm {
+    Q_OBJECT
+public:
+    explicit TF_Ghsgl(QWidget* parent = nullptr);
+    ~TF_Ghsgl() override;
+
+protected:
+    PartnerDialog* addDialog() override;
+    PartnerDialog* modifyDialog() override;
+    FourFieldSearchForm* searchDialog() override;
+    TForm* copyWindow() override;
+};
+
+class TF_Ghsgl_Add : public PartnerDialog {
+    Q_OBJECT
+public:
+    explicit TF_Ghsgl_Add(QWidget* parent = nullptr);
+    ~TF_Ghsgl_Add() override;
+};
+
+class TF_Ghsgl_Modi : public PartnerDialog {
+    Q_OBJECT
+public:
+    explicit TF_Ghsgl_Modi(QWidget* parent = nullptr);
+    ~TF_Ghsgl_Modi() override;
+};
+
+class TF_Ghsgl_Search : public PartnerSearchForm {
+    Q_OBJECT
+public:
+    explicit TF_Ghsgl_Search(QWidget* parent = nullptr);
+    ~TF_Ghsgl_Search() override;
+};
+
+// Makes a supplier from a customer ("复制客户资料到供货商信息").
+class TF_Ghsgl_Copy : public PartnerCopyForm {
+    Q_OBJECT
+public:
+    explicit TF_Ghsgl_Copy(QWidget* parent = nullptr);
+    ~TF_Ghsgl_Copy() override;
+};
+
+class TF_Ghsgl_Type : public PartnerDictForm {
+    Q_OBJECT
+public:
+    explicit TF_Ghsgl_Type(QWidget* parent = nullptr);
+    ~TF_Ghsgl_Type() override;
+};
+
+class TF_Ghsgl_Jsfs : public PartnerDictForm {
+    Q_OBJECT
+public:
+    explicit TF_Ghsgl_Jsfs(QWidget* parent = nullptr);
+    ~TF_Ghsgl_Jsfs() override;
+};
+
+extern TF_Ghsgl* F_Ghsgl;
+extern TF_Ghsgl_Add* F_Ghsgl_Add;
+extern TF_Ghsgl_Modi* F_Ghsgl_Modi;
+extern TF_Ghsgl_Search* F_Ghsgl_Search;
+extern TF_Ghsgl_Copy* F_Ghsgl_Copy;
+extern TF_Ghsgl_Type* F_Ghsgl_Type;
+extern TF_Ghsgl_Jsfs* F_Ghsgl_Jsfs;

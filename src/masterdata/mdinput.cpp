@@ -1,0 +1,38 @@
+#include "masterdata/mdinput.h"
+
+#include "core/codes.h"
+#include "core/dcomm.h"
+#include "core/references.h"
+
+QString TooLongMessage(std::initializer_list<TextLimit> limits)
+{
+    for (const TextLimit& l : limits)
+        if (l.text.size() > l.max) return QStringLiteral("%1不能超过%2个字符！").arg(l.caption).arg(l.max);
+    return QString();
+}
+
+void ClearFlagOnAll(const QString& table, const QString& column)
+{
+    CheckSqlName(table);
+    CheckSqlName(column);
+    ExecSql(QStringLiteral("update %1 set %2=0 where coalesce(%2,0)<>0").arg(table, column));
+}
+
+QString TableUsing(const QString& column, const QString& value, const QStringList& except)
+{
+    if (value.isEmpty()) return QString();
+    return FirstTableUsingCode(column, value, except);
+}
+
+QString DeleteUnlessRefused(const QString& table, const QString& column, const QString& code,
+                            const std::function<QString()>& refusal)
+{
+    CheckSqlName(table);
+    CheckSqlName(column);
+    Transaction t;
+    const QString why = refusal();
+    if (!why.isEmpty()) return why;
+    ExecSql(QStringLiteral("delete from %1 where %2=?").arg(table, column), {code});
+    t.commit();
+    return QString();
+}

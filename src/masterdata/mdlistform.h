@@ -1,0 +1,116 @@
+#pragma once
+// What the master-data list windows share: a bar of buttons on top, the
+// search line ("请输入…进行查询：" with the keyword edit `tkey` and
+// "查询(F2)"), the grid filling the rest, an optional hint below, the grid's
+// popup menu; the four-field search dialogs; the printed list held in the
+// window; and a note box limited in length.
+#include "platform/forms.h"
+
+#include <QList>
+#include <QPair>
+#include <QStringList>
+
+class DataGrid;
+class QAction;
+class QComboBox;
+class QMenu;
+class QPlainTextEdit;
+class Query;
+
+class MasterListForm : public TForm {
+    Q_OBJECT
+public:
+    DataGrid* cxGrid = nullptr;
+    QLineEdit* tkey = nullptr;
+    QPushButton* btnQuery = nullptr; // "查询(F2)"
+    QMenu* PopupMenu1 = nullptr;
+
+    // True when the grid shows at least one row.
+    bool hasRows() const;
+
+protected:
+    MasterListForm(const QString& instanceName, const QString& caption, QWidget* parent);
+    // Lays the window out: `buttons` in a bar on top, the search line with
+    // `searchCaption`, the grid and, when given, the hint under it. The grid
+    // must have been given its columns and query first.
+    void arrange(const QList<QPushButton*>& buttons, const QString& searchCaption, const QString& hint = {});
+    // An item of the grid's popup menu (a separator for an empty text).
+    QAction* addMenuItem(const QString& text, std::function<void()> handler, const QString& name = {});
+    // Runs on a double click of a row.
+    void onRowDoubleClicked(std::function<void()> handler);
+};
+
+// A search dialog of four fields and "确定(F5)" / "取消(Esc)" (F5 and Esc as
+// the buttons); each activation empties the fields and focuses the first.
+class FourFieldSearchForm : public TForm {
+    Q_OBJECT
+public:
+    QLineEdit* tname;
+    QLineEdit* tlxr;
+    QLineEdit* ttele;
+    QLineEdit* taddress;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+
+    virtual void btnOKClick() = 0;
+
+protected:
+    // Captions of the four fields with their limits.
+    FourFieldSearchForm(const QString& instanceName, const QString& caption, QWidget* parent,
+                        const QList<QPair<QString, int>>& fields, const QString& okCaption = QStringLiteral("确定(F5)"),
+                        const QString& cancelCaption = QStringLiteral("取消(Esc)"));
+    void FormActivate() override;
+};
+
+// A dialog of one name field ("部门名称：", "付款方式：") that refuses
+// punctuation as typed, with "保存(F5)" and "退出(Esc)" (F5 and Esc as the buttons).
+class NameFieldForm : public TForm {
+    Q_OBJECT
+public:
+    QLineEdit* tname;
+    QPushButton* btnSave;
+    QPushButton* btnExit;
+
+    virtual void btnSaveClick() = 0;
+
+protected:
+    NameFieldForm(const QString& instanceName, const QString& caption, const QString& label, int maxLength,
+                  QWidget* parent);
+};
+
+// Keeps the rows where each non-empty text is contained (ignoring case) in at
+// least one of its fields; `all` joins the conditions with AND, otherwise OR.
+// No condition at all clears the filter.
+struct FieldCondition {
+    QStringList fields;
+    QString text;
+};
+void FilterByConditions(Query* q, const QList<FieldCondition>& conditions, bool all);
+
+// A printed list: title, a dated line, the columns' captions and one row per
+// row of the dataset (the rows the grid shows), page numbers at the foot.
+struct ListReportColumn {
+    QString field;
+    QString caption;
+    QString format; // a template format ("money", "#,##0.00%"), empty for text
+};
+QString ListReportTemplate(const QString& title, const QString& dateCaption, const QList<ListReportColumn>& columns);
+// Previews the list over the query's visible rows.
+void PreviewListReport(const QString& title, const QString& dateCaption, const QList<ListReportColumn>& columns,
+                       Query* q, QWidget* parent);
+
+// Limits a note box to `max` characters and drops, as typed, the punctuation
+// that name and note fields refuse.
+void LimitNoteBox(QPlainTextEdit* box, int max);
+
+// The wiring of a combo refilled by a shared picker: the combo is registered
+// as the picker's target for the caller code (refilled before the choice is
+// selected), and its action item ("-1") opens the picker through `open`.
+void ConnectPickerCombo(QComboBox* combo, const char* picker, const QString& callerCode, std::function<void()> refill,
+                        std::function<void(const QString& callerCode, QWidget* parent)> open);
+// Shows a picker modally with CallerCode set to the caller code, and clears
+// CallerCode when it closes.
+void ExecForCaller(QDialog* picker, const QString& callerCode);
+
+// A flag column shown as a tick (read-only).
+inline const QString kTickFormat = QStringLiteral("√;√; ");

@@ -1,0 +1,285 @@
+#include "masterdata/yhzh.h"
+
+#include "core/datamodule.h"
+#include "core/oplog.h"
+#include "core/query.h"
+#include "platform/grid.h"
+#include "platform/msgbox.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TF_Yhzh* F_Yhzh = nullptr;
+TF_Yhzh_Add* F_Yhzh_Add = nullptr;
+TF_Yhzh_Modi* F_Yhzh_Modi = nullptr;
+TF_Yhzh_Qcjz* F_Yhzh_Qcjz = nullptr;
+
+namespace {
+
+const QString kAccountsSql = QStringLiteral("select * from kzm_yhzh order by id");
+
+Query* Accounts()
+{
+    return F_DataModule->query(QStringLiteral("Q_Yhzh"), kAccountsSql);
+}
+
+QString CurrentAccount()
+{
+    return Accounts()->active() && Accounts()->recNo() >= 0 ? Accounts()->str(QStringLiteral("yh_sn")) : QString();
+}
+
+void RefreshAccounts(const QString& code)
+{
+    if (!Accounts()->active()) return;
+    Accounts()->refresh();
+    if (!code.isEmpty()) Accounts()->locate(QStringLiteral("yh_sn"), code);
+}
+
+CurrencyEdit* AmountEdit(QWidget* parent, const QString& name)
+{
+    auto* e = new CurrencyEdit(parent, name);
+    e->setDecimalPlaces(2);
+    e->setMaxLength(10);
+    e->setDisplayFormat(QStringLiteral("￥,0.00;-￥,0.00"));
+    return e;
+}
+
+} // namespace
+
+void OpenAccountList(QWidget* parent)
+{
+    Ensure(F_Yhzh, parent)->exec();
+}
+
+TF_Yhzh::TF_Yhzh(QWidget* parent) : TForm(QStringLiteral("F_Yhzh"), QStringLiteral("现金银行期初建账"), parent)
+{
+    cxGrid = new DataGrid(this, QStringLiteral("cxGrid"));
+    cxGrid->addColumn(QStringLiteral("yh_sn"), QStringLiteral("编号"), 80).footerText(QStringLiteral("合计："));
+    cxGrid->addColumn(QStringLiteral("yh_type"), QStringLiteral("账户类型"), 120).count();
+    cxGrid->addColumn(QStringLiteral("yh_name"), QStringLiteral("账户名称"), 130);
+    cxGrid->addColumn(QStringLiteral("yh_zje"), QStringLiteral("期初金额"), 110).money();
+    cxGrid->addColumn(QStringLiteral("yh_note"), QStringLiteral("备注"), 180);
+    cxGrid->setQuery(Accounts());
+    connect(cxGrid, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnModiClick(); }); });
+    btnAdd = MakeButton(this, QStringLiteral("btnAdd"), QStringLiteral("增加"), [this] { btnAddClick(); });
+    btnModi = MakeButton(this, QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { btnModiClick(); });
+    btnDele = MakeButton(this, QStringLiteral("btnDele"), QStringLiteral("删除"), [this] { btnDeleClick(); });
+    btnQcje = MakeButton(this, QStringLiteral("btnQcje"), QStringLiteral("期初金额"), [this] { btnQcjeClick(); });
+    btnExit = MakeButton(this, QStringLiteral("btnExit"), QStringLiteral("退出"), [this] { close(); });
+    auto* bar = new QHBoxLayout;
+    for (QPushButton* b : {btnAdd, btnModi, btnDele, btnQcje}) bar->addWidget(b);
+    bar->addStretch(1);
+    bar->addWidget(btnExit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(cxGrid, 1);
+    resize(680, 400);
+    bindKey(Qt::Key_Escape, [this] { close(); });
+}
+
+TF_Yhzh::~TF_Yhzh()
+{
+    if (F_Yhzh == this) F_Yhzh = nullptr;
+}
+
+void TF_Yhzh::FormActivate()
+{
+    ApplyAmountColumnFormat(cxGrid->column(QStringLiteral("yh_zje")));
+    OpenQuery(Accounts(), kAccountsSql);
+}
+
+void TF_Yhzh::FormClose()
+{
+    Accounts()->close();
+}
+
+void TF_Yhzh::btnAddClick()
+{
+    Ensure(F_Yhzh_Add, this)->exec();
+}
+
+void TF_Yhzh::btnModiClick()
+{
+    const QString code = CurrentAccount();
+    if (code.isEmpty()) return;
+    if (Accounts()->str(QStringLiteral("yh_name")) == kCashAccountName) {
+        ShowInfo(QStringLiteral("“现金”不能修改！"));
+        return;
+    }
+    Ensure(F_Yhzh_Modi, this)->accountCode = code;
+    F_Yhzh_Modi->exec();
+}
+
+void TF_Yhzh::btnDeleClick()
+{
+    const QString code = CurrentAccount();
+    if (code.isEmpty()) return;
+    const QString refusal = AccountDeleteRefusal(code);
+    if (!refusal.isEmpty()) {
+        ShowInfo(refusal);
+        return;
+    }
+    if (!AskYesNo(QStringLiteral("您确定要删除该银行账户吗！"))) return;
+    const QString late = DeleteAccount(code);
+    if (!late.isEmpty()) {
+        ShowInfo(late);
+        return;
+    }
+    RefreshAccounts({});
+}
+
+void TF_Yhzh::btnQcjeClick()
+{
+    const QString code = CurrentAccount();
+    if (code.isEmpty()) return;
+    if (AccountHasJournal(code)) {
+        ShowInfo(QStringLiteral("该银行账户已有业务发生，不能建立期初帐！"));
+        return;
+    }
+    Ensure(F_Yhzh_Qcjz, this)->accountCode = code;
+    F_Yhzh_Qcjz->exec();
+}
+
+// ---- add and modify ----------------------------------------------------------------
+
+AccountDialog::AccountDialog(bool modify, const QString& instanceName, const QString& caption, QWidget* parent)
+    : TForm(instanceName, caption, parent), modify_(modify)
+{
+    ttype = MakeEdit(this, QStringLiteral("ttype"), kAccountTypeMax);
+    RefusePunctuation(ttype);
+    tname = MakeEdit(this, QStringLiteral("tname"), kAccountNameMax);
+    RefusePunctuation(tname);
+    tje = AmountEdit(this, QStringLiteral("tje"));
+    tnote = MakeEdit(this, QStringLiteral("tnote"), kAccountNoteMax);
+    RefusePunctuation(tnote);
+    btnSave = MakeButton(this, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"), [this] { btnSaveClick(); });
+    btnExit = MakeButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"), [this] { close(); });
+    auto* grid = new QGridLayout;
+    grid->setColumnStretch(1, 1);
+    AddField(grid, 0, 0, QStringLiteral("账户类型："), ttype);
+    AddField(grid, 1, 0, QStringLiteral("账户名称："), tname);
+    AddField(grid, 2, 0, QStringLiteral("期初余额："), tje);
+    AddField(grid, 3, 0, QStringLiteral("备        注："), tnote);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(ButtonBar({btnSave, btnExit}));
+    setMinimumWidth(380);
+    bindKey(Qt::Key_F5, [this] { btnSaveClick(); });
+    bindKey(Qt::Key_Escape, [this] { close(); });
+}
+
+void AccountDialog::FormActivate()
+{
+    ApplyAmountDecimals(tje);
+    tname->setEnabled(true);
+    tje->setEnabled(true);
+    if (!modify_) {
+        for (QLineEdit* e : {ttype, tname, tnote}) e->clear();
+        tje->setValue(Money());
+        ttype->setFocus();
+        return;
+    }
+    Query row(QStringLiteral("AccountRow"));
+    row.setSql(QStringLiteral("select * from kzm_yhzh where yh_sn=? order by id limit 1"), {accountCode});
+    row.open();
+    ttype->setText(row.str(QStringLiteral("yh_type")).trimmed());
+    tname->setText(row.str(QStringLiteral("yh_name")));
+    tje->setValue(row.money(QStringLiteral("yh_zje")));
+    tnote->setText(row.str(QStringLiteral("yh_note")));
+    // Postings name the account and move its balance: both stay theirs.
+    tname->setEnabled(!AccountHasBusiness(accountCode));
+    tje->setEnabled(!AccountHasJournal(accountCode));
+    ttype->setFocus();
+}
+
+void AccountDialog::btnSaveClick()
+{
+    AccountInput in;
+    in.type = ttype->text();
+    in.name = tname->text();
+    in.note = tnote->text();
+    in.balance = tje->value();
+    QString code = accountCode;
+    if (modify_) {
+        const QString refusal = ModifyAccount(accountCode, in);
+        if (!refusal.isEmpty()) {
+            ShowInfo(refusal);
+            return;
+        }
+    } else {
+        const MdResult r = AddAccount(in);
+        if (!r.ok()) {
+            ShowInfo(r.error);
+            return;
+        }
+        code = r.code;
+    }
+    RefreshAccounts(code);
+    closeWithoutAsking();
+}
+
+TF_Yhzh_Add::TF_Yhzh_Add(QWidget* parent)
+    : AccountDialog(false, QStringLiteral("F_Yhzh_Add"), QStringLiteral("增加银行账户"), parent)
+{
+}
+
+TF_Yhzh_Add::~TF_Yhzh_Add()
+{
+    if (F_Yhzh_Add == this) F_Yhzh_Add = nullptr;
+}
+
+TF_Yhzh_Modi::TF_Yhzh_Modi(QWidget* parent)
+    : AccountDialog(true, QStringLiteral("F_Yhzh_Modi"), QStringLiteral("修改银行账户"), parent)
+{
+}
+
+TF_Yhzh_Modi::~TF_Yhzh_Modi()
+{
+    if (F_Yhzh_Modi == this) F_Yhzh_Modi = nullptr;
+}
+
+// ---- opening amount ---------------------------------------------------------------------
+
+TF_Yhzh_Qcjz::TF_Yhzh_Qcjz(QWidget* parent) : TForm(QStringLiteral("F_Yhzh_Qcjz"), QStringLiteral("期初金额"), parent)
+{
+    lblName = MakeLabel(this, QString(), QStringLiteral("lblName"));
+    tje = AmountEdit(this, QStringLiteral("tje"));
+    btnOK = MakeButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"), [this] { btnOKClick(); });
+    btnExit = MakeButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"), [this] { close(); });
+    auto* grid = new QGridLayout;
+    grid->setColumnStretch(1, 1);
+    AddField(grid, 0, 0, QStringLiteral("银行账户："), lblName);
+    AddField(grid, 1, 0, QStringLiteral("期初金额："), tje);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(ButtonBar({btnOK, btnExit}));
+    setMinimumWidth(320);
+    bindKey(Qt::Key_F5, [this] { btnOKClick(); });
+    bindKey(Qt::Key_Escape, [this] { close(); });
+}
+
+TF_Yhzh_Qcjz::~TF_Yhzh_Qcjz()
+{
+    if (F_Yhzh_Qcjz == this) F_Yhzh_Qcjz = nullptr;
+}
+
+void TF_Yhzh_Qcjz::FormActivate()
+{
+    lblName->setText(QueryScalar(QStringLiteral("select yh_name from kzm_yhzh where yh_sn=?"), {accountCode}));
+    tje->setValue(Money());
+    tje->setFocus();
+}
+
+void TF_Yhzh_Qcjz::btnOKClick()
+{
+    const QString refusal = SetAccountOpeningAmount(accountCode, tje->value());
+    if (!refusal.isEmpty()) {
+        ShowInfo(refusal);
+        return;
+    }
+    RefreshAccounts(accountCode);
+    closeWithoutAsking();
+}

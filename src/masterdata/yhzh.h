@@ -1,0 +1,95 @@
+#pragma once
+// Cash and bank accounts with their balances: the list TF_Yhzh
+// ("现金银行期初建账") and the dialogs TF_Yhzh_Add ("增加银行账户"),
+// TF_Yhzh_Modi ("修改银行账户") and TF_Yhzh_Qcjz ("期初金额"). Openers show
+// the list with OpenAccountList and refill their own account combos afterwards.
+#include "masterdata/yhzh_rules.h"
+#include "platform/forms.h"
+
+class CurrencyEdit;
+class DataGrid;
+class QLabel;
+
+void OpenAccountList(QWidget* parent = nullptr);
+
+class TF_Yhzh : public TForm {
+    Q_OBJECT
+public:
+    explicit TF_Yhzh(QWidget* parent = nullptr);
+    ~TF_Yhzh() override;
+
+    DataGrid* cxGrid;
+    QPushButton* btnAdd;
+    QPushButton* btnModi;
+    QPushButton* btnDele;
+    QPushButton* btnExit;
+    QPushButton* btnQcje; // "期初金额"
+
+    void btnAddClick();
+    void btnModiClick();
+    void btnDeleClick();
+    void btnQcjeClick();
+
+protected:
+    void FormActivate() override;
+    void FormClose() override;
+};
+
+// The add and modify dialogs.
+class AccountDialog : public TForm {
+    Q_OBJECT
+public:
+    QLineEdit* ttype;
+    QLineEdit* tname;
+    CurrencyEdit* tje;
+    QLineEdit* tnote;
+    QPushButton* btnSave;
+    QPushButton* btnExit;
+    QString accountCode; // modify: the account edited (set by the list)
+
+    void btnSaveClick();
+
+protected:
+    AccountDialog(bool modify, const QString& instanceName, const QString& caption, QWidget* parent);
+    void FormActivate() override;
+
+private:
+    bool modify_;
+};
+
+class TF_Yhzh_Add : public AccountDialog {
+    Q_OBJECT
+public:
+    explicit TF_Yhzh_Add(QWidget* parent = nullptr);
+    ~TF_Yhzh_Add() override;
+};
+
+class TF_Yhzh_Modi : public AccountDialog {
+    Q_OBJECT
+public:
+    explicit TF_Yhzh_Modi(QWidget* parent = nullptr);
+    ~TF_Yhzh_Modi() override;
+};
+
+class TF_Yhzh_Qcjz : public TForm {
+    Q_OBJECT
+public:
+    explicit TF_Yhzh_Qcjz(QWidget* parent = nullptr);
+    ~TF_Yhzh_Qcjz() override;
+
+    QLabel* lblName;
+    CurrencyEdit* tje;
+    QPushButton* btnOK;
+    QPushButton* btnExit;
+    QString accountCode; // set by the list
+
+    void btnOKClick();
+
+protected:
+    void FormActivate() override;
+};
+
+extern TF_Yhzh* F_Yhzh;
+extern TF_Yhzh_Add* F_Yhzh_Add;
+extern TF_Yhzh_Modi* F_Yhzh_Modi;
+extern TF_Yhzh_Qcjz* F_Yhzh_Qcjz;

@@ -1,0 +1,132 @@
+#include "masterdata/yhzh_rules.h"
+
+#include "core/codes.h"
+#include "core/dcomm.h"
+#include "core/textutil.h"
+
+namespace {
+
+QString AccountName(const QString& code)
+{
+    return QueryScalar(QStringLiteral("select yh_name from kzm_yhzh where yh_sn=? order by id limit 1"), {code});
+}
+
+bool IsCash(const QString& code)
+{
+    return AccountName(code) == kCashAccountName;
+}
+
+QString Check(const AccountInput& in, const QString& exceptCode)
+{
+    const QString name = in.name.trimmed();
+    const QString type = in.type.trimmed();
+    if (name.isEmpty()) return QStringLiteral("账户名称必须填写！");
+    if (type.isEmpty()) return QStringLiteral("账户类型必须填写！");
+    const QString tooLong = TooLongMessage({
+        {QStringLiteral("账户类型"), type, kAccountTypeMax},
+        {QStringLiteral("账户名称"), name, kAccountNameMax},
+        {QStringLiteral("备注"), in.note.trimmed(), kAccountNoteMax},
+    });
+    if (!tooLong.isEmpty()) return tooLong;
+    if (!QueryScalar(QStringLiteral("select 1 from kzm_yhzh where (yh_name=? or yh_name=?) and yh_sn<>? limit 1"),
+                     {name, SanitizeName(name), exceptCode})
+             .isEmpty())
+        return QStringLiteral("账户名称不能重复！");
+    return QString();
+}
+
+bool NamedIn(const QString& table, const QString& column, const QString& name)
+{
+    return !name.isEmpty() &&
+           !QueryScalar(QStringLiteral("select 1 from %1 where %2=? limit 1").arg(table, column), {name}).isEmpty();
+}
+
+} // namespace
+
+MdResult AddPaymentMethod(const QString& name)
+{
+    const QString typed = name.trimmed();
+    if (typed.isEmpty()) return MdResult::refused(QStringLiteral("付款方式必须填写！"));
+    const QString tooLong = TooLongMessage({{QStringLiteral("付款方式"), typed, kPaymentMethodMax}});
+    if (!tooLong.isEmpty()) return MdResult::refused(tooLong);
+    Transaction t;
+    const QString code = NextMasterCode(QStringLiteral("kzm_fkfs"), QStringLiteral("fk_sn"));
+    ExecSql(QStringLiteral("insert into kzm_fkfs (fk_sn, fk_name) values (?, ?)"), {code, SanitizeText(typed)});
+    t.commit();
+    return {code, {}};
+}
+
+void DeletePaymentMethod(const QString& code)
+{
+    ExecSql(QStringLiteral("delete from kzm_fkfs where fk_sn=?"), {code});
+}
+
+MdResult AddAccount(const AccountInput& in)
+{
+    const QString refusal = Check(in, QString());
+    if (!refusal.isEmpty()) return MdResult::refused(refusal);
+    Transaction t;
+    const QString code = NextMasterCode(QStringLiteral("kzm_yhzh"), QStringLiteral("yh_sn"));
+    ExecSql(QStringLiteral("insert into kzm_yhzh (yh_sn, yh_type, yh_name, yh_zje, yh_note) values (?, ?, ?, ?, ?)"),
+            {code, SanitizeName(in.type.trimmed()), SanitizeName(in.name.trimmed()), in.balance,
+             SanitizeName(in.note.trimmed())});
+    t.commit();
+    return {code, {}};
+}
+
+bool AccountHasJournal(const QString& code)
+{
+    return NamedIn(QStringLiteral("kzm_xjyh"), QStringLiteral("xj_kmmc"), AccountName(code));
+}
+
+bool AccountHasBusiness(const QString& code)
+{
+    const QString name = AccountName(code);
+    return NamedIn(QStringLiteral("kzm_xjyh"), QStringLiteral("xj_kmmc"), name) ||
+           NamedIn(QStringLiteral("kzm_shdj"), QStringLiteral("sh_kmmc"), name);
+}
+
+QString ModifyAccount(const QString& code, const AccountInput& in)
+{
+    if (IsCash(code)) return QStringLiteral("“现金”不能修改！");
+    const QString refusal = Check(in, code);
+    if (!refusal.isEmpty()) return refusal;
+    Transaction t;
+    const QString name = SanitizeName(in.name.trimmed());
+    if (AccountHasBusiness(code) && name != AccountName(code))
+        return QStringLiteral("该银行账户已有业务发生，不能修改账户名称！");
+    ExecSql(QStringLiteral("update kzm_yhzh set yh_type=?, yh_name=?, yh_note=? where yh_sn=?"),
+            {SanitizeName(in.type.trimmed()), name, SanitizeName(in.note.trimmed()), code});
+    // A balance that postings have moved is theirs: the dialog's figure would
+    // overwrite it.
+    if (!AccountHasJournal(code))
+        ExecSql(QStringLiteral("update kzm_yhzh set yh_zje=? where yh_sn=?"), {in.balance, code});
+    t.commit();
+    return QString();
+}
+
+QString AccountDeleteRefusal(const QString& code)
+{
+    if (IsCash(code)) return QStringLiteral("“现金”不能删除！");
+    if (AccountHasBusiness(code)) return QStringLiteral("该银行账户已有业务发生，不能删除！");
+    const QString balance = QueryScalar(QStringLiteral("select yh_zje from kzm_yhzh where yh_sn=? order by id limit 1"),
+                                        {code});
+    if (!balance.isEmpty() && !Money::fromString(balance).isZero())
+        return QStringLiteral("该银行账户余额不为零，不能删除！");
+    return QString();
+}
+
+QString DeleteAccount(const QString& code)
+{
+    return DeleteUnlessRefused(QStringLiteral("kzm_yhzh"), QStringLiteral("yh_sn"), code,
+                               [&] { return AccountDeleteRefusal(code); });
+}
+
+QString SetAccountOpeningAmount(const QString& code, Money amount)
+{
+    Transaction t;
+    if (AccountHasJournal(code)) return QStringLiteral("该银行账户已有业务发生，不能建立期初帐！");
+    ExecSql(QStringLiteral("update kzm_yhzh set yh_zje=? where yh_sn=?"), {amount, code});
+    t.commit();
+    return QString();
+}
