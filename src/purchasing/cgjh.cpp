@@ -9,6 +9,9 @@
 #include "core/pickers.h"
 #include "core/query.h"
 #include "core/textutil.h"
+#include "masterdata/ghsgl.h"
+#include "masterdata/spxxgl_edit.h"
+#include "masterdata/user.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 #include "platform/report.h"
@@ -103,6 +106,7 @@ TF_Cgjh::TF_Cgjh(QWidget* parent) : TForm(QStringLiteral("F_Cgjh"), QStringLiter
     setMinimumSize(900, 560);
 
     RegisterPickerTarget(kRemarksPicker, QStringLiteral("jh"), tnote);
+    ConnectStaffCombo(comUser, QStringLiteral("jh"), StaffScope::Purchase);
 
     bindKey(Qt::Key_F2, [this] {
         if (cxPage->currentIndex() == 0) btnAddOldClick();
@@ -114,6 +118,11 @@ TF_Cgjh::TF_Cgjh(QWidget* parent) : TForm(QStringLiteral("F_Cgjh"), QStringLiter
             Query* q = F_DataModule->Q_Ghsxx;
             if (q->active() && q->recNo() >= 0) chooseSearchSupplier(q->str(QStringLiteral("ghs_name")));
         } else btnOKClick();
+    });
+    bindKey(Qt::Key_F8, [this] { btnGhsAddClick(); });
+    bindKey(Qt::Key_F9, [this] {
+        if (RzPanelGhs->isVisible()) btnGhsModiClick();
+        else if (cxPage->currentIndex() == 0) btnAddNewClick();
     });
     bindKey(Qt::Key_Escape, [this] {
         if (RzPanelGhs->isVisible()) RzPanelGhs->hide();
@@ -172,7 +181,8 @@ QWidget* TF_Cgjh::buildTab1()
     connect(dateCg, &QDateEdit::dateChanged, this, [this] { dateCgChange(); });
 
     comUser = MakeCombo(tab, QStringLiteral("comUser"));
-    btnUser = MakeButton(tab, QStringLiteral("btnUser"), QStringLiteral("..."));
+    btnUser = MakeButton(tab, QStringLiteral("btnUser"), QStringLiteral("..."),
+                         [this] { OpenStaffPicker(QStringLiteral("jh"), this); });
     btnUser->setFixedWidth(28);
     btnUser->hide();
     auto* userBox = new QHBoxLayout;
@@ -307,6 +317,7 @@ QWidget* TF_Cgjh::buildTab1()
     connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnModiClick(); }); });
 
     btnAddOld = MakeButton(tab, QStringLiteral("btnAddOld"), QStringLiteral("老商品添加(F2)"), [this] { btnAddOldClick(); });
+    btnAddNew = MakeButton(tab, QStringLiteral("btnAddNew"), QStringLiteral("新商品添加(F9)"), [this] { btnAddNewClick(); });
     btnModi = MakeButton(tab, QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { btnModiClick(); });
     btnDel = MakeButton(tab, QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { btnDelClick(); });
     btnPrin = new QToolButton(tab);
@@ -346,7 +357,7 @@ QWidget* TF_Cgjh::buildTab1()
     auto* bar = new QHBoxLayout;
     bar->addWidget(RzPanel_Tm, 1);
     bar->addStretch(1);
-    for (QWidget* b : std::initializer_list<QWidget*>{btnAddOld, btnModi, btnDel, btnPrin, btnOK, btnCancel})
+    for (QWidget* b : std::initializer_list<QWidget*>{btnAddOld, btnAddNew, btnModi, btnDel, btnPrin, btnOK, btnCancel})
         bar->addWidget(b);
 
     auto* layout = new QVBoxLayout(tab);
@@ -371,6 +382,16 @@ QFrame* TF_Cgjh::buildSupplierPanel()
     tkey = MakeEdit(panel, QStringLiteral("tkey"), 32);
     RefusePunctuation(tkey);
     connect(tkey, &QLineEdit::textChanged, this, [this](const QString& t) { Guarded([&] { ghsFilter(t); }); });
+    auto* add = new QToolButton(panel);
+    add->setObjectName(QStringLiteral("btnGhsAdd"));
+    add->setText(QStringLiteral("添加供货商(F8)"));
+    add->setPopupMode(QToolButton::MenuButtonPopup);
+    auto* addMenu = new QMenu(add);
+    addMenu->addAction(QStringLiteral("新增加供货商(&Y)"), this, [this] { Guarded([this] { btnGhsAddClick(); }); });
+    addMenu->addAction(QStringLiteral("从客户资料中复制(&Z)"), this, [this] { Guarded([this] { btnGhsCopyClick(); }); });
+    add->setMenu(addMenu);
+    connect(add, &QToolButton::clicked, this, [this] { Guarded([this] { btnGhsAddClick(); }); });
+    auto* modi = MakeButton(panel, QStringLiteral("btnGhsModi"), QStringLiteral("修改(F9)"), [this] { btnGhsModiClick(); });
     auto* ok = MakeButton(panel, QStringLiteral("btnGhsOK"), QStringLiteral("确定(F5)"), [this] { chooseSupplier(); });
     auto* exit = MakeButton(panel, QStringLiteral("btnGhsExit"), QStringLiteral("退出(Esc)"), [this] { RzPanelGhs->hide(); });
     ghsPage = new QTabWidget(panel);
@@ -389,6 +410,8 @@ QFrame* TF_Cgjh::buildSupplierPanel()
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("查找供货商(F2)："), panel));
     top->addWidget(tkey, 1);
+    top->addWidget(add);
+    top->addWidget(modi);
     top->addWidget(ok);
     top->addWidget(exit);
     auto* l = new QVBoxLayout(panel);
@@ -670,10 +693,8 @@ void TF_Cgjh::prepareDocument()
 
 void TF_Cgjh::fillCombos()
 {
-    FillCodeComboHeader(comUser, QStringLiteral("kzm_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
-                        QStringLiteral("id"), QStringLiteral("where coalesce(u_cg, 0)<>0 and coalesce(u_name, '')<>''"),
-                        {});
-    if (comUser->count() > 0) comUser->setCurrentIndex(0);
+    FillStaffCombo(comUser, StaffScope::Purchase);
+    if (comUser->count() > 1) comUser->setCurrentIndex(0);
     FillCodeCombo(comCk, QStringLiteral("kzm_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
     comCk->setCurrentIndex(comCk->findText(DefaultWarehouseName()));
     if (comCk->currentIndex() < 0 && comCk->count() > 0) comCk->setCurrentIndex(0);
@@ -789,6 +810,8 @@ bool TF_Cgjh::eventFilter(QObject* o, QEvent* e)
             RzPanel_Yhzh->hide();
         }
         btnDjbz->setVisible(o == tnote);
+        if (o == comUser || o == comJsfs) btnUser->show();
+        else btnUser->hide();
     }
     return TForm::eventFilter(o, e);
 }
@@ -800,6 +823,22 @@ void TF_Cgjh::btnAddOldClick()
     PickerTarget = QStringLiteral("1");
     Ensure(F_Cgjh_Add, this)->exec();
     PickerTarget.clear();
+    openLines();
+    if (lineCount() > 0) setLineButtons(true);
+    updateBottomJe();
+}
+
+void TF_Cgjh::btnAddNewClick()
+{
+    CurrentGoodsSn.clear();
+    const QString code = OpenQuickGoodsAdd(this);
+    if (!code.isEmpty()) {
+        CurrentGoodsSn = code;
+        FormModeCode = QStringLiteral("cgjh_new");
+        Ensure(F_Cgjh_Sele, this)->exec();
+    }
+    FormModeCode.clear();
+    CurrentGoodsSn.clear();
     openLines();
     if (lineCount() > 0) setLineButtons(true);
     updateBottomJe();
@@ -891,6 +930,27 @@ void TF_Cgjh::chooseSupplier()
         RzPanel_Ghs1->hide();
     }
     RzPanelGhs->hide();
+}
+
+void TF_Cgjh::btnGhsAddClick()
+{
+    Ensure(F_Ghsgl_Add, this)->exec();
+    F_DataModule->Q_Ghsxx->refresh();
+}
+
+void TF_Cgjh::btnGhsModiClick()
+{
+    Query* q = F_DataModule->Q_Ghsxx;
+    if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
+    Ensure(F_Ghsgl_Modi, this)->partnerCode = q->str(QStringLiteral("ghs_sn"));
+    F_Ghsgl_Modi->exec();
+    q->refresh();
+}
+
+void TF_Cgjh::btnGhsCopyClick()
+{
+    Ensure(F_Ghsgl_Copy, this)->exec();
+    F_DataModule->Q_Ghsxx->refresh();
 }
 
 void TF_Cgjh::supplierCardClick()

@@ -58,6 +58,7 @@ public:
     QAction* actOpenAfterScan; // "添加完商品后打开修改窗口(&Z)"
     DataGrid* cxGridView;
     QPushButton* btnAddOld;
+    QPushButton* btnAddNew;
     QPushButton* btnModi;
     QPushButton* btnDel;
     QToolButton* btnPrin;
@@ -107,6 +108,7 @@ public:
     void saveCheckedValue();
     void saveNoCheckedValue();
     void btnAddOldClick();
+    void btnAddNewClick();
     void btnModiClick();
     void btnDelClick();
     void tSptmEnter();
@@ -114,6 +116,9 @@ public:
     void showSupplierPanel();
     void ghsFilter(const QString& text);
     void chooseSupplier();
+    void btnGhsAddClick();
+    void btnGhsModiClick();
+    void btnGhsCopyClick();
     void supplierCardClick();
     void printDj(int copies = 1);
     void previewDj();

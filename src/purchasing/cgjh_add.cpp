@@ -7,6 +7,7 @@
 #include "core/oplog.h"
 #include "core/query.h"
 #include "platform/grid.h"
+#include "masterdata/spxxgl_edit.h"
 #include "platform/msgbox.h"
 #include "purchasing/cgjh.h"
 #include "purchasing/cgjh_rules.h"
@@ -76,7 +77,6 @@ TF_Cgjh_Add::TF_Cgjh_Add(QWidget* parent)
     tkey->setPlaceholderText(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
     RefusePunctuation(tkey);
     connect(tkey, &QLineEdit::textChanged, this, [this](const QString& t) { Guarded([&] { filterGoods(t); }); });
-    btnNewGoods->setVisible(false);
     btnAddSel = MakeButton(left, QStringLiteral("btnAddSel"), QStringLiteral("加入所选商品"), [this] { btnAddSelClick(); });
     btnAddSel->setToolTip(QStringLiteral("把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8"));
     chkCk = new QCheckBox(QStringLiteral("只显示所选仓库的商品信息"), left);
@@ -151,7 +151,6 @@ TF_Cgjh_Add::TF_Cgjh_Add(QWidget* parent)
     connect(actCk, &QAction::triggered, this, [this] { chkCk->click(); });
     auto* actGhs = new QAction(QStringLiteral("只显示当前供货商的商品信息(&Z)"), this);
     connect(actGhs, &QAction::triggered, this, [this] { chkGhs->click(); });
-    actNew->setVisible(false);
     for (DataGrid* g : {cxGridGoods, cxGridClass, cxGridRecent}) g->addActions({actPick, actNew, actSortByCount, actCk, actGhs});
 
     auto* leftLayout = new QVBoxLayout(left);
@@ -378,8 +377,16 @@ void TF_Cgjh_Add::btnAddSelClick()
 
 void TF_Cgjh_Add::btnNewGoodsClick()
 {
-    // The quick add-goods window hands the code of a goods it created back in
-    // CurrentGoodsSn; the button stays hidden until that window is part of the program.
+    CurrentGoodsSn.clear();
+    const QString code = OpenQuickGoodsAdd(this);
+    if (!code.isEmpty()) {
+        CurrentGoodsSn = code;
+        PassedKeyword = QStringLiteral("all");
+        FormModeCode = QStringLiteral("cgjh_add");
+        Ensure(F_Cgjh_Sele, this)->exec();
+        FormModeCode.clear();
+        PassedKeyword.clear();
+    }
     CurrentGoodsSn.clear();
     fillClassTree();
     openGoods();
