@@ -205,7 +205,7 @@ TF_Cgjh_Add::TF_Cgjh_Add(QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(left, 3);
     layout->addWidget(right, 2);
-    resize(1000, 560);
+    resize(1120, 600);
     bindKey(Qt::Key_Delete, [this] { btnDelClick(); });
     bindKey(Qt::Key_F9, [this] { btnModiClick(); });
     bindKey(Qt::Key_F8, [this] { btnAddSelClick(); });
