@@ -71,7 +71,9 @@ QString SearchSupplierKeyword(const QString& text)
     return t == kAllSuppliers || t == kListSuppliers ? QString() : t;
 }
 
-void ApplyGridFormats(DataGrid* g)
+} // namespace
+
+void ApplyDecimalFormats(DataGrid* g)
 {
     for (int i = 0; i < g->columnCount(); ++i) {
         GridColumn& c = g->columnAt(i);
@@ -82,6 +84,19 @@ void ApplyGridFormats(DataGrid* g)
             else ApplyQtySummaryFormat(&c);
         }
     }
+}
+
+namespace {
+
+// The receipt template with its variables over the lines of a receipt being
+// entered or waiting for audit.
+void LoadReceiptReport(Report& r, const PurchaseReceipt& values, bool pending)
+{
+    r.loadFromFile(Report::templatePath(QStringLiteral("cgjh.fr3")));
+    const auto vars = ReceiptReportVariables(values);
+    for (auto it = vars.begin(); it != vars.end(); ++it) r.setVariable(it.key(), it.value());
+    OpenReceiptPrintLines(values.docNo, pending);
+    r.setDataset(F_DataModule->Q_GoodsPrin);
 }
 
 } // namespace
@@ -688,7 +703,7 @@ void TF_Cgjh::prepareDocument()
     preparing_ = false;
     tSptm->setFocus();
     ApplyAmountDecimals(tsfje);
-    for (DataGrid* g : {cxGridView, cxGrid2View, cxGrid3View}) ApplyGridFormats(g);
+    for (DataGrid* g : {cxGridView, cxGrid2View, cxGrid3View}) ApplyDecimalFormats(g);
 }
 
 void TF_Cgjh::fillCombos()
@@ -765,11 +780,7 @@ void TF_Cgjh::saveNoCheckedValue()
     SavePendingPurchaseReceipt(r);
     if (FlagOn(AutoPrintDocument)) {
         Report rep;
-        rep.loadFromFile(Report::templatePath(QStringLiteral("cgjh.fr3")));
-        OpenReceiptPrintLines(r.docNo, true);
-        const auto vars = ReceiptReportVariables(r);
-        for (auto it = vars.begin(); it != vars.end(); ++it) rep.setVariable(it.key(), it.value());
-        rep.setDataset(F_DataModule->Q_GoodsPrin);
+        LoadReceiptReport(rep, r, true);
         rep.print(qMax(1, AutoPrintCopies.toInt()), this);
     }
     prepareDocument();
@@ -967,20 +978,11 @@ void TF_Cgjh::supplierCardClick()
 
 // --- printing ---------------------------------------------------------------------
 
-void TF_Cgjh::loadReportValues(Report& r) const
-{
-    r.loadFromFile(Report::templatePath(QStringLiteral("cgjh.fr3")));
-    const auto vars = ReceiptReportVariables(receiptValues());
-    for (auto it = vars.begin(); it != vars.end(); ++it) r.setVariable(it.key(), it.value());
-    OpenReceiptPrintLines(docNo(), false);
-    r.setDataset(F_DataModule->Q_GoodsPrin);
-}
-
 void TF_Cgjh::printDj(int copies)
 {
     if (lineCount() == 0) return;
     Report r;
-    loadReportValues(r);
+    LoadReceiptReport(r, receiptValues(), false);
     r.print(copies, this);
 }
 
@@ -988,7 +990,7 @@ void TF_Cgjh::previewDj()
 {
     if (lineCount() == 0) return;
     Report r;
-    loadReportValues(r);
+    LoadReceiptReport(r, receiptValues(), false);
     r.preview(this);
 }
 
@@ -1052,11 +1054,7 @@ void TF_Cgjh::btnViewClick()
     r.payable = Q_Shdj->money(QStringLiteral("sh_yfje"));
     r.paid = Q_Shdj->money(QStringLiteral("sh_sfje"));
     Report rep;
-    rep.loadFromFile(Report::templatePath(QStringLiteral("cgjh.fr3")));
-    const auto vars = ReceiptReportVariables(r);
-    for (auto it = vars.begin(); it != vars.end(); ++it) rep.setVariable(it.key(), it.value());
-    OpenReceiptPrintLines(r.docNo, true);
-    rep.setDataset(F_DataModule->Q_GoodsPrin);
+    LoadReceiptReport(rep, r, true);
     rep.preview(this);
 }
 

@@ -150,7 +150,6 @@ private:
     QFrame* buildSupplierPanel();
     void setLineButtons(bool on);
     void fillCombos();
-    void loadReportValues(class Report& r) const;
     bool preparing_ = false;
     QString pickedSupplierName_;
     QString pickedSupplierCode_;
@@ -198,6 +197,10 @@ public:
 protected:
     void FormActivate() override;
 };
+
+// Amount columns and footers of a grid in the configured amount decimals,
+// quantity footers in the quantity decimals.
+void ApplyDecimalFormats(DataGrid* g);
 
 extern TF_Cgjh* F_Cgjh;
 extern TF_Cgjh_Save* F_Cgjh_Save;

@@ -235,17 +235,7 @@ void TF_Cgjh_Add::FormActivate()
         openRecent(100);
         recentBuilt_ = true;
     }
-    for (DataGrid* g : {cxGridGoods, cxGridClass, cxGridSel}) {
-        for (int i = 0; i < g->columnCount(); ++i) {
-            GridColumn& c = g->columnAt(i);
-            if (c.formatKind() == GridColumn::Format::Money) {
-                ApplyAmountColumnFormat(&c);
-                if (c.footerKind() == GridFooterKind::Sum) ApplyAmountSummaryFormat(&c);
-            } else if (c.footerKind() == GridFooterKind::Sum) {
-                ApplyQtySummaryFormat(&c);
-            }
-        }
-    }
+    for (DataGrid* g : {cxGridGoods, cxGridClass, cxGridSel}) ApplyDecimalFormats(g);
     tkey->setFocus();
 }
 

@@ -112,28 +112,35 @@ int StagingLineCount()
     return QueryScalar(QStringLiteral("select count(*) from kzm_tempspxf where a_name=?"), {CurrentOperatorName}).toInt();
 }
 
-int MoveStagingToReceipt(const QString& docNo)
+namespace {
+
+// Inserts the operator's staging lines with the statement (its first value
+// the document number) and empties the staging list.
+int MoveStaging(const QString& insertSql, const QString& docNo)
 {
     Transaction t;
-    const int n = ExecSql(QStringLiteral("insert into kzm_jhsp (j_sn, jh_dj, jh_sl, jh_zje, g_sn, a_name) "
-                                         "select ?, ts_dj, ts_sl, ts_zje, g_sn, a_name from kzm_tempspxf "
-                                         "where a_name=? order by id"),
-                          {docNo, CurrentOperatorName});
+    const int n = ExecSql(insertSql, {docNo, CurrentOperatorName});
     ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {CurrentOperatorName});
     t.commit();
     return n;
 }
 
+} // namespace
+
+int MoveStagingToReceipt(const QString& docNo)
+{
+    return MoveStaging(QStringLiteral("insert into kzm_jhsp (j_sn, jh_dj, jh_sl, jh_zje, g_sn, a_name) "
+                                      "select ?, ts_dj, ts_sl, ts_zje, g_sn, a_name from kzm_tempspxf "
+                                      "where a_name=? order by id"),
+                       docNo);
+}
+
 int MoveStagingToPending(const QString& docNo)
 {
-    Transaction t;
-    const int n = ExecSql(QStringLiteral("insert into kzm_shsp (gl_djh, sh_dj, sh_sl, sh_zje, g_sn, a_name, sh_dzl, sh_zhje) "
-                                         "select ?, ts_dj, ts_sl, ts_zje, g_sn, a_name, 0, 0 from kzm_tempspxf "
-                                         "where a_name=? order by id"),
-                          {docNo, CurrentOperatorName});
-    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {CurrentOperatorName});
-    t.commit();
-    return n;
+    return MoveStaging(QStringLiteral("insert into kzm_shsp (gl_djh, sh_dj, sh_sl, sh_zje, g_sn, a_name, sh_dzl, sh_zhje) "
+                                      "select ?, ts_dj, ts_sl, ts_zje, g_sn, a_name, 0, 0 from kzm_tempspxf "
+                                      "where a_name=? order by id"),
+                       docNo);
 }
 
 void UpdatePendingLine(qint64 id, Money price, Money qty)
