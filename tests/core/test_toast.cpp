@@ -25,7 +25,7 @@ private slots:
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         QCOMPARE(F_Tips->x(), area.x() + area.width() - 194 - 1);
         QVERIFY(F_Tips->y() >= area.bottom() - 2); // starts just out of sight
-        F_Tips->stayMs = 300;
+        F_Tips->stayMs = 1000;
 
         QTRY_COMPARE_WITH_TIMEOUT(F_Tips->Step, 2, 3000);
         QVERIFY(F_Tips->Timer1->isActive());
