@@ -71,7 +71,6 @@ int RunProgram(int argc, char** argv)
         return 1;
     }
     mainForm->setLoginAtFirstShow(true);
-    mainForm->setLoginAtFirstShow(true);
     // Without a window manager (a bare X server) maximizing does nothing: take
     // the screen's working area first.
     if (QScreen* screen = QGuiApplication::primaryScreen()) mainForm->setGeometry(screen->availableGeometry());

@@ -210,23 +210,35 @@ void CountStaffSale(const QString& staffCode)
     ExecSql(QStringLiteral("update kzm_user set u_xspl=coalesce(u_xspl, 0)+1 where u_sn=?"), {staffCode});
 }
 
+namespace {
+
+QString WarehouseQty(const QString& warehouseCode, const QString& goodsCode)
+{
+    return QueryScalar(QStringLiteral("select kc_sl from kzm_kcsp where g_sn=? and ck_sn=? order by id limit 1"),
+                       {goodsCode, warehouseCode});
+}
+
+QString GoodsTotalQty(const QString& goodsCode)
+{
+    return QueryScalar(QStringLiteral("select g_kc from kzm_goods where g_sn=? order by id limit 1"), {goodsCode});
+}
+
+QString OrZero(const QString& qty)
+{
+    return qty.isEmpty() ? QStringLiteral("0") : qty;
+}
+
+} // namespace
+
 QString StockQtyText(const QString& warehouseCode, const QString& goodsCode)
 {
-    QString q = QueryScalar(QStringLiteral("select kc_sl from kzm_kcsp where g_sn=? and ck_sn=? order by id limit 1"),
-                            {goodsCode, warehouseCode});
-    if (q.isEmpty())
-        q = QueryScalar(QStringLiteral("select g_kc from kzm_goods where g_sn=? order by id limit 1"), {goodsCode});
-    return q.isEmpty() ? QStringLiteral("0") : q;
+    const QString q = WarehouseQty(warehouseCode, goodsCode);
+    return OrZero(q.isEmpty() ? GoodsTotalQty(goodsCode) : q);
 }
 
 QString StockQtyTextOrAll(const QString& warehouseCode, const QString& goodsCode, const QString& mode)
 {
-    const QString q =
-        mode == QLatin1String("all")
-            ? QueryScalar(QStringLiteral("select g_kc from kzm_goods where g_sn=? order by id limit 1"), {goodsCode})
-            : QueryScalar(QStringLiteral("select kc_sl from kzm_kcsp where g_sn=? and ck_sn=? order by id limit 1"),
-                          {goodsCode, warehouseCode});
-    return q.isEmpty() ? QStringLiteral("0") : q;
+    return OrZero(mode == QLatin1String("all") ? GoodsTotalQty(goodsCode) : WarehouseQty(warehouseCode, goodsCode));
 }
 
 QString LastRetailPrice(const QString& goodsCode)

@@ -4,7 +4,6 @@
 #include "core/dcomm.h"
 #include "core/schema.h"
 
-#include <QHash>
 
 QStringList TablesWithColumn(const QString& column)
 {

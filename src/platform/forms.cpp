@@ -35,7 +35,7 @@ public:
         if (!w) return false;
         // Only the first delivery: to the focused control, or the window itself.
         QWidget* focus = QApplication::focusWidget();
-        if (focus ? (w != focus) : false) return false;
+        if (focus && w != focus) return false;
         auto* form = qobject_cast<TForm*>(w->window());
         if (!form || !form->isVisible()) return false;
         if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != form) return false;
@@ -117,7 +117,6 @@ void TForm::done(int r)
 
 void TForm::closeWithoutAsking(int result)
 {
-    closing_ = true;
     done(result);
 }
 

@@ -34,8 +34,7 @@ QString FormatSection(const QString& sec, Money value, bool negativeSection)
         else if (c == u'#') ++maxFrac;
     }
 
-    Money v = negativeSection ? value.abs() : value;
-    const QString fixed = v.abs().roundedHalfUp(qMin(maxFrac, 4)).toFixed(maxFrac);
+    const QString fixed = value.abs().roundedHalfUp(qMin(maxFrac, 4)).toFixed(maxFrac);
     const int dot = fixed.indexOf(u'.');
     QString ip = dot >= 0 ? fixed.left(dot) : fixed;
     QString fp = dot >= 0 ? fixed.mid(dot + 1) : QString();
