@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 TF_Login* F_Login = nullptr;
@@ -114,14 +113,11 @@ TF_Login::TF_Login(QWidget* parent)
 
 void TF_Login::FormActivate()
 {
-    filling_ = true;
-    auto done = qScopeGuard([this] { filling_ = false; });
     RzPanel_Zt1->show();
     FillCxComboBox(comAdmin, QStringLiteral("kzm_admin"), QStringLiteral("a_name"), QStringLiteral("id"), false);
     comAdmin->setCurrentIndex(comAdmin->count() > 0 ? 0 : -1);
     tpwd->clear();
     tpwd->setFocus();
-    filling_ = false;
     loginDone_ = false;
 }
 

@@ -43,7 +43,6 @@ private:
     void btnOKClick();
     void btnCancelClick();
     bool loginDone_ = false;
-    bool filling_ = false;
 };
 
 extern TF_Login* F_Login;

@@ -528,13 +528,7 @@ void TF_MainForm::runActivation()
 {
     if (activating_) return;
     activating_ = true;
-    try {
-        FormActivate();
-    } catch (const DbError& ex) {
-        ShowError(ex.message());
-    } catch (const std::exception& ex) {
-        ShowError(QString::fromUtf8(ex.what()));
-    }
+    Guarded([this] { FormActivate(); });
     activating_ = false;
 }
 

@@ -859,7 +859,6 @@ private slots:
         bool created = false;
         ConnectCatalog(&created);
         QVERIFY(created);
-        const QString row = "select zt_sn, zt_name, zt_default, zt_forbid, zt_dbname from kzm_xtzt";
         QCOMPARE(QueryScalarCatalog("select count(*) from kzm_xtzt"), QString("1"));
         QCOMPARE(QueryScalarCatalog("select zt_dbname from kzm_xtzt where zt_sn='100001'"), QString("kzm.mdb"));
         QCOMPARE(QueryScalarCatalog("select zt_default from kzm_xtzt"), QString("True"));
