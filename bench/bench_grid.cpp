@@ -79,6 +79,7 @@ int main(int argc, char** argv)
     Measure("filter \"螺丝\"", [&] { grid.filterKeyword(QStringLiteral("螺丝")); });
     Measure("clear filter", [&] { grid.filterKeyword(QString()); });
     Measure("footer sums alone (quantity, amount)", [&] { grid.column("jh_zje")->sum(); });
+    Measure("change a column's format", [&] { grid.column("jh_dj")->format(QStringLiteral("0.000")); });
     Measure("paint", [&] { grid.repaint(); });
     const QString path = dir.filePath("导出.xls");
     Measure("export .xls (all rows, 6 columns)", [&] { ExportGridToExcel(path, &grid); });

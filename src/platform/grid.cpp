@@ -76,9 +76,9 @@ GridColumn::GridColumn(DataGrid* grid, const QString& field, const QString& capt
 {
 }
 
-void GridColumn::changed()
+void GridColumn::changed(bool footer)
 {
-    if (grid_) grid_->columnsChanged();
+    if (grid_) grid_->columnChanged(footer);
 }
 
 GridColumn& GridColumn::caption(const QString& text) { caption_ = text; changed(); return *this; }
@@ -102,21 +102,21 @@ GridColumn& GridColumn::sum(const QString& prefix)
 {
     footer_ = GridFooterKind::Sum;
     footerPrefix_ = prefix;
-    changed();
+    changed(true);
     return *this;
 }
 GridColumn& GridColumn::count(const QString& prefix)
 {
     footer_ = GridFooterKind::Count;
     footerPrefix_ = prefix;
-    changed();
+    changed(true);
     return *this;
 }
 GridColumn& GridColumn::footerText(const QString& text)
 {
     footer_ = GridFooterKind::None;
     footerPrefix_ = text;
-    changed();
+    changed(true);
     return *this;
 }
 GridColumn& GridColumn::footerFormat(const QString& pattern) { footerPattern_ = pattern; changed(); return *this; }
@@ -308,6 +308,16 @@ public:
         resolveColumns();
         resort();
         computeFooters();
+        highlight_ = -1;
+        endResetModel();
+    }
+
+    // A declared column changed how it shows: the rows and their order stand,
+    // the footers are summed again only when a footer changed.
+    void redisplay(bool footers)
+    {
+        beginResetModel();
+        if (footers) computeFooters();
         highlight_ = -1;
         endResetModel();
     }
@@ -628,6 +638,13 @@ void DataGrid::clearColumns()
 void DataGrid::columnsChanged()
 {
     model_->rebuild();
+    applyColumnLayout();
+    syncFromQuery();
+}
+
+void DataGrid::columnChanged(bool footer)
+{
+    model_->redisplay(footer);
     applyColumnLayout();
     syncFromQuery();
 }

@@ -87,7 +87,7 @@ private:
     friend class DataGrid;
     friend class GridModel;
     GridColumn(DataGrid* grid, const QString& field, const QString& caption, int width);
-    void changed();
+    void changed(bool footer = false);
 
     DataGrid* grid_;
     QString field_;
@@ -172,7 +172,8 @@ signals:
 private:
     friend class GridColumn;
     friend class GridModel;
-    void columnsChanged();
+    void columnsChanged();                // columns added or removed
+    void columnChanged(bool footer);      // a column's display (and footer) changed
     void syncFromQuery();
     void applyColumnLayout();
 

@@ -186,16 +186,16 @@ bool TReportDesigner::isModified() const
 
 void TReportDesigner::refreshPreview()
 {
-    const QString error = Report::checkTemplate(memSource->toPlainText());
-    if (!error.isEmpty()) {
-        lblStatus->setText(error);
+    Report r;
+    try {
+        r.setTemplate(memSource->toPlainText());
+    } catch (const DbError& e) {
+        lblStatus->setText(e.message());
         lblStatus->setStyleSheet(QStringLiteral("color:red"));
         return;
     }
     lblStatus->setStyleSheet(QString());
     if (lblStatus->text().startsWith(QStringLiteral("报表模板第"))) lblStatus->setText(QDir::toNativeSeparators(path_));
-    Report r;
-    r.setTemplate(memSource->toPlainText());
     r.applyPage(printer_);
     pvPreview->updatePreview();
 }

@@ -13,8 +13,10 @@
 #include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <fcntl.h>
 #include <freexl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -164,7 +166,9 @@ QByteArray ReadWithLibrary(const QByteArray& nativePath)
 QByteArray ReadInChild(const QByteArray& nativePath)
 {
     int fds[2];
-    if (pipe(fds) != 0) return {};
+    // Close-on-exec: a program started meanwhile by another thread must not
+    // hold the write end open, or the end of the data would never be seen.
+    if (pipe2(fds, O_CLOEXEC) != 0) return {};
     const pid_t pid = fork();
     if (pid < 0) {
         close(fds[0]);
@@ -173,6 +177,9 @@ QByteArray ReadInChild(const QByteArray& nativePath)
     }
     if (pid == 0) {
         for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) signal(sig, SIG_DFL);
+        // A crash on a damaged file is expected: no core dump of the whole program.
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
         close(fds[0]);
         const QByteArray data = ReadWithLibrary(nativePath);
         const char* p = data.constData();
@@ -191,23 +198,25 @@ QByteArray ReadInChild(const QByteArray& nativePath)
     char buf[65536];
     QElapsedTimer timer;
     timer.start();
-    bool timedOut = false;
+    bool complete = false; // the child closed its end of the pipe
     for (;;) {
         pollfd pfd{fds[0], POLLIN, 0};
         const int wait = int(qMax<qint64>(0, 60000 - timer.elapsed()));
         const int pr = poll(&pfd, 1, wait);
         if (pr < 0 && errno == EINTR) continue;
-        if (pr <= 0) { timedOut = true; break; }
+        if (pr <= 0) break; // timed out, or poll failed
         const ssize_t n = read(fds[0], buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) complete = true;
         if (n <= 0) break;
         data.append(buf, n);
     }
     close(fds[0]);
-    if (timedOut) kill(pid, SIGKILL);
+    // Never wait for a child that may still be running: a hung library ends here.
+    if (!complete) kill(pid, SIGKILL);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-    if (timedOut || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    if (!complete || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
     return data;
 }
 

@@ -82,7 +82,7 @@ private slots:
         g.filterKeyword("  ");
         QCOMPARE(g.rowCount(), 5);
 
-        // A row changed through the query updates the footer.
+        // An edit that is cancelled leaves the footer as it was.
         q.first();
         q.edit();
         q.setValue("jh_zje", Money::fromString("0.35"));
@@ -145,6 +145,16 @@ private slots:
         QCOMPARE(g.currentRow(), 2);
         QTRY_COMPARE(g.view()->currentIndex().row(), 2);
 
+        // A column changed afterwards: the order and the current row stand,
+        // the text and the footer follow.
+        g.column("jh_zje")->format("0.000");
+        g.column("jh_sl")->sum("共：");
+        QCOMPARE(Names(g), QStringList({"阿胶", "垫圈", "螺丝钉", "Bolt large", "bolt small"}));
+        QCOMPARE(g.cellText(2, 5), QStringLiteral("0.300"));
+        QCOMPARE(g.footerDisplay("jh_sl"), QStringLiteral("共：17.5"));
+        QCOMPARE(g.currentRow(), 2);
+        QCOMPARE(g.view()->currentIndex().row(), 2);
+
         // Filtering keeps the order; restoring the query order.
         g.setKeywordFields({"g_name"});
         g.filterKeyword("o");
@@ -194,14 +204,16 @@ private slots:
         Query* q = db.dataModule()->query("Q_GridTest");
         OpenQuery(q, "select * from kzm_gridtest order by id");
         DataGrid g;
-        g.addColumn("i_sele", "选择").checkBox();
+        g.addColumn("i_sele", "选择").checkBox().sum(); // the footer counts the ticked rows
         g.addColumn("i_name", "名称");
         g.setQuery(q);
+        QCOMPARE(g.footerValue("i_sele"), Money::fromInt64(1));
         QAbstractItemModel* m = g.view()->model();
         QCOMPARE(m->data(m->index(1, 0), Qt::CheckStateRole).toInt(), int(Qt::Checked));
         QVERIFY(m->setData(m->index(0, 0), Qt::Checked, Qt::CheckStateRole));
         QCOMPARE(QueryScalar("select i_sele from kzm_gridtest where i_name='a'"), QStringLiteral("True"));
         QCOMPARE(m->data(m->index(0, 0), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(g.footerValue("i_sele"), Money::fromInt64(2)); // the posted row is summed again
     }
 };
 

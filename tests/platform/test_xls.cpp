@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
+#include <sys/wait.h>
 
 namespace {
 
@@ -46,6 +48,11 @@ void WriteFile(const QString& path, const QByteArray& bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+int OpenDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size());
 }
 
 QString OpenError(const QString& path)
@@ -186,6 +193,28 @@ private slots:
             }
         }
         QVERIFY(failed > 0);
+    }
+
+    void readingLeavesNoChildOrDescriptor()
+    {
+        // Each read runs in a child process: good and damaged files alike
+        // leave no open pipe and no child, running or unreaped.
+        QTemporaryDir dir;
+        const QByteArray good = SampleWorkbook();
+        const QString goodPath = dir.filePath(QStringLiteral("good.xls"));
+        const QString badPath = dir.filePath(QStringLiteral("bad.xls"));
+        WriteFile(goodPath, good);
+        WriteFile(badPath, good.left(good.size() / 3));
+        const int before = OpenDescriptors();
+        for (int i = 0; i < 20; ++i) {
+            QCOMPARE(xls::Workbook::open(goodPath).sheetCount(), 2);
+            QVERIFY(!OpenError(badPath).isEmpty());
+        }
+        QCOMPARE(OpenDescriptors(), before);
+        siginfo_t info{};
+        errno = 0;
+        QCOMPARE(waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT), -1);
+        QCOMPARE(errno, ECHILD);
     }
 
     void excelQueryReadsTheNamedSheet()
