@@ -4,6 +4,7 @@
 #include "core/datamodule.h"
 #include "core/pickers.h"
 #include "core/query.h"
+#include "masterdata/mdlistform.h"
 #include "masterdata/spxxgl_rules.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
@@ -197,7 +198,5 @@ void OpenDictionaryList(GoodsDictionary which, const QString& callerCode, QWidge
     case GoodsDictionary::Colour: w = Ensure(F_Color, parent); break;
     case GoodsDictionary::Spec: w = Ensure(F_Ggxh, parent); break;
     }
-    CallerCode = callerCode;
-    w->exec();
-    CallerCode.clear();
+    ExecForCaller(w, callerCode);
 }

@@ -117,7 +117,6 @@ void TF_Spxxgl_Price_Modi::FormActivate()
 {
     Query* q = GoodsPriceQuery();
     id_ = q->field(QStringLiteral("id")).asInt64();
-    goodsCode_ = q->str(QStringLiteral("g_sn"));
     tname->setText(q->str(QStringLiteral("gp_name")));
     ApplyAmountDecimals(tprice);
     tprice->setValue(q->money(QStringLiteral("gp_price")));
@@ -137,9 +136,7 @@ void TF_Spxxgl_Price_Modi::btnSaveClick()
         return;
     }
     UpdateNamedPrice(id_, tname->text(), tprice->value());
-    Query* q = GoodsPriceQuery();
-    OpenQuery(q, GoodsPriceSql(), {goodsCode_});
-    q->locate(QStringLiteral("id"), id_);
+    GoodsPriceQuery()->refresh(); // the edited price stays the current row
     closeWithoutAsking();
 }
 

@@ -57,7 +57,6 @@ protected:
 
 private:
     qint64 id_ = 0;
-    QString goodsCode_;
 };
 
 extern TF_Spxxgl_Price* F_Spxxgl_Price;

@@ -388,6 +388,35 @@ private slots:
         FormModeCode.clear();
     }
 
+    void priceEditShowsInTheList()
+    {
+        Books db;
+        MessageRecorder msgs;
+        auto* prices = Ensure(F_Spxxgl_Price);
+        prices->formFlag = "spxxgl_modi";
+        prices->goodsCode = "G2";
+        prices->show();
+        prices->cxGrid->setCurrentRow(2);
+        Query* q = GoodsPriceQuery();
+        const qint64 id = q->field("id").asInt64();
+        auto* edit = Ensure(F_Spxxgl_Price_Modi, prices);
+        ShowActive(edit);
+        QCOMPARE(edit->tname->text(), QString("售价3"));
+        edit->tname->setText("会员价");
+        edit->tprice->setValue(Money::fromString("6.5"));
+        Press(edit, Qt::Key_F5);
+        QVERIFY(!edit->isVisible());
+        // The list shows the stored change on the same row, still of G2 only.
+        QCOMPARE(q->recordCount(), 5);
+        QCOMPARE(q->field("id").asInt64(), id);
+        QCOMPARE(q->str("g_sn"), QString("G2"));
+        QCOMPARE(q->str("gp_name") + "=" + q->str("gp_price"), QString("会员价=6.5"));
+        QCOMPARE(QueryScalar("select gp_name||'='||gp_price from kzm_goodsprice where id=?", {SqlValue(id)}),
+                 QString("会员价=6.5"));
+        QVERIFY(msgs.texts().isEmpty());
+        prices->close();
+    }
+
     void shortCodeDialog()
     {
         Books db;
