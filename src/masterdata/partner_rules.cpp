@@ -249,7 +249,7 @@ MdResult CopyPartner(PartnerSide target, const QString& sourceCode)
     Query src(QStringLiteral("PartnerCopySource"));
     src.setSql(QStringLiteral("select * from %1 where %2=? order by id limit 1").arg(s.table, s.sn), {sourceCode});
     src.open();
-    if (src.isEmpty()) return MdResult::refused(QString());
+    if (src.isEmpty()) return {}; // nothing to copy: no code, no message
     const QString name = src.str(s.name);
     if (!QueryScalar(QStringLiteral("select 1 from %1 where %2=? limit 1").arg(t.table, t.name), {name}).isEmpty())
         return MdResult::refused(t.exists);

@@ -74,7 +74,8 @@ void RefreshSupplierDisplayBalances();
 // code: name, contact, phone, address, note, type name and region carried
 // over, a new code, short code from the name, flags and balances 0 (a new
 // supplier has no settlement method). Refused when the target register
-// already has a partner of that name.
+// already has a partner of that name; a code that names no partner gives
+// neither a code nor a refusal.
 MdResult CopyPartner(PartnerSide target, const QString& sourceCode);
 
 // The dictionaries of the partner dialogs.

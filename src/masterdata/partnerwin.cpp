@@ -63,12 +63,12 @@ QWidget* ComboWithButton(QWidget* parent, QComboBox* combo, QPushButton* button)
     return w;
 }
 
-void OpenPartnerDict(const QString& dict, QWidget* parent)
+PartnerDictForm* PartnerDictWindow(const QString& dict, QWidget* parent)
 {
-    if (dict == QLatin1String(kCustomerTypeDict)) Ensure(F_Khgl_Type, parent)->exec();
-    else if (dict == QLatin1String(kSupplierTypeDict)) Ensure(F_Ghsgl_Type, parent)->exec();
-    else if (dict == QLatin1String(kZoneDict)) Ensure(F_Zone, parent)->exec();
-    else if (dict == QLatin1String(kSettlementDict)) Ensure(F_Ghsgl_Jsfs, parent)->exec();
+    if (dict == QLatin1String(kCustomerTypeDict)) return Ensure(F_Khgl_Type, parent);
+    if (dict == QLatin1String(kSupplierTypeDict)) return Ensure(F_Ghsgl_Type, parent);
+    if (dict == QLatin1String(kSettlementDict)) return Ensure(F_Ghsgl_Jsfs, parent);
+    return Ensure(F_Zone, parent);
 }
 
 PartnerDict DictOfPicker(const QString& picker)
@@ -200,9 +200,7 @@ QString PartnerDialog::callerCode() const
 
 void PartnerDialog::openDict(const char* dict)
 {
-    CallerCode = callerCode();
-    OpenPartnerDict(QString::fromLatin1(dict), this);
-    CallerCode.clear();
+    ExecForCaller(PartnerDictWindow(QString::fromLatin1(dict), this), callerCode());
 }
 
 void PartnerDialog::fillCombos()
@@ -370,7 +368,6 @@ void PartnerListForm::FormActivate()
     q->clearFilter();
     OpenQuery(q, FullListSql(side_));
     tkey->clear();
-    cxGrid->filterKeyword(QString());
     tkey->setFocus();
 }
 
@@ -398,8 +395,7 @@ void PartnerListForm::btnModiClick()
     if (!hasRows()) return;
     PartnerDialog* d = modifyDialog();
     d->partnerCode = currentCode();
-    d->exec();
-    PartnerQuery(side_)->refresh();
+    d->exec(); // a save refreshes the list and stands on the partner
 }
 
 void PartnerListForm::btnDeleClick()

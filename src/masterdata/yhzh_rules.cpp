@@ -41,6 +41,18 @@ bool NamedIn(const QString& table, const QString& column, const QString& name)
            !QueryScalar(QStringLiteral("select 1 from %1 where %2=? limit 1").arg(table, column), {name}).isEmpty();
 }
 
+// Postings name an account by its name: the cash and bank journal, and the
+// pending documents.
+bool InJournal(const QString& name)
+{
+    return NamedIn(QStringLiteral("kzm_xjyh"), QStringLiteral("xj_kmmc"), name);
+}
+
+bool InPending(const QString& name)
+{
+    return NamedIn(QStringLiteral("kzm_shdj"), QStringLiteral("sh_kmmc"), name);
+}
+
 } // namespace
 
 MdResult AddPaymentMethod(const QString& name)
@@ -76,14 +88,13 @@ MdResult AddAccount(const AccountInput& in)
 
 bool AccountHasJournal(const QString& code)
 {
-    return NamedIn(QStringLiteral("kzm_xjyh"), QStringLiteral("xj_kmmc"), AccountName(code));
+    return InJournal(AccountName(code));
 }
 
 bool AccountHasBusiness(const QString& code)
 {
     const QString name = AccountName(code);
-    return NamedIn(QStringLiteral("kzm_xjyh"), QStringLiteral("xj_kmmc"), name) ||
-           NamedIn(QStringLiteral("kzm_shdj"), QStringLiteral("sh_kmmc"), name);
+    return InJournal(name) || InPending(name);
 }
 
 QString ModifyAccount(const QString& code, const AccountInput& in)
@@ -92,15 +103,16 @@ QString ModifyAccount(const QString& code, const AccountInput& in)
     const QString refusal = Check(in, code);
     if (!refusal.isEmpty()) return refusal;
     Transaction t;
+    const QString stored = AccountName(code);
+    const bool journal = InJournal(stored);
     const QString name = SanitizeName(in.name.trimmed());
-    if (AccountHasBusiness(code) && name != AccountName(code))
+    if (name != stored && (journal || InPending(stored)))
         return QStringLiteral("该银行账户已有业务发生，不能修改账户名称！");
     ExecSql(QStringLiteral("update kzm_yhzh set yh_type=?, yh_name=?, yh_note=? where yh_sn=?"),
             {SanitizeName(in.type.trimmed()), name, SanitizeName(in.note.trimmed()), code});
     // A balance that postings have moved is theirs: the dialog's figure would
     // overwrite it.
-    if (!AccountHasJournal(code))
-        ExecSql(QStringLiteral("update kzm_yhzh set yh_zje=? where yh_sn=?"), {in.balance, code});
+    if (!journal) ExecSql(QStringLiteral("update kzm_yhzh set yh_zje=? where yh_sn=?"), {in.balance, code});
     t.commit();
     return QString();
 }

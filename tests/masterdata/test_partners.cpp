@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -461,6 +462,18 @@ private slots:
         F_Ghsgl->strtele.clear();
         F_Ghsgl->runSearchFilter();
         QCOMPARE(F_Ghsgl->cxGrid->rowCount(), 3);
+        // Modify from the list: the list shows the change and stays on the partner.
+        F_DataModule->Q_Ghsxx->locate("ghs_sn", "100002");
+        QTimer::singleShot(0, [] {
+            QCOMPARE(F_Ghsgl_Modi->tname->text(), QStringLiteral("甲公司"));
+            F_Ghsgl_Modi->ttele->setText("333");
+            F_Ghsgl_Modi->btnOK->click();
+        });
+        F_Ghsgl->btnModi->click();
+        QVERIFY(!F_Ghsgl_Modi->isVisible());
+        QCOMPARE(F_Ghsgl->currentCode(), QStringLiteral("100002"));
+        const DataGrid* grid = F_Ghsgl->cxGrid;
+        QCOMPARE(grid->cellText(grid->gridRow(F_DataModule->Q_Ghsxx->recNo()), 2), QStringLiteral("333"));
         // Delete asks, then deletes the current row.
         F_DataModule->Q_Ghsxx->locate("ghs_sn", "100002");
         rec.answer(MsgAnswer::No);
