@@ -43,7 +43,6 @@ TF_Cgjh_Check* F_Cgjh_Check = nullptr;
 
 namespace {
 
-const QString kNewHandler = QStringLiteral("新增经办人.....");
 const QString kAllSuppliers = QStringLiteral("全部供货商");
 const QString kListSuppliers = QStringLiteral("当前供货商");
 const QString kYuan = QStringLiteral("￥,0.00;￥-,0.00");
@@ -711,8 +710,7 @@ void TF_Cgjh::fillCombos()
     FillStaffCombo(comUser, StaffScope::Purchase);
     if (comUser->count() > 1) comUser->setCurrentIndex(0);
     FillCodeCombo(comCk, QStringLiteral("kzm_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
-    comCk->setCurrentIndex(comCk->findText(DefaultWarehouseName()));
-    if (comCk->currentIndex() < 0 && comCk->count() > 0) comCk->setCurrentIndex(0);
+    if (!SelectComboCode(comCk, DefaultWarehouseCode()) && comCk->count() > 0) comCk->setCurrentIndex(0);
     comCk->setEnabled(lineCount() == 0);
     FillCodeCombo(comYhzh, QStringLiteral("kzm_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"), QStringLiteral("id"));
     if (comYhzh->count() > 0) comYhzh->setCurrentIndex(0);
@@ -945,8 +943,8 @@ void TF_Cgjh::chooseSupplier()
 
 void TF_Cgjh::btnGhsAddClick()
 {
+    // The dialog refreshes Q_Ghsxx and stands it on the new supplier.
     Ensure(F_Ghsgl_Add, this)->exec();
-    F_DataModule->Q_Ghsxx->refresh();
 }
 
 void TF_Cgjh::btnGhsModiClick()
@@ -955,13 +953,11 @@ void TF_Cgjh::btnGhsModiClick()
     if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
     Ensure(F_Ghsgl_Modi, this)->partnerCode = q->str(QStringLiteral("ghs_sn"));
     F_Ghsgl_Modi->exec();
-    q->refresh();
 }
 
 void TF_Cgjh::btnGhsCopyClick()
 {
     Ensure(F_Ghsgl_Copy, this)->exec();
-    F_DataModule->Q_Ghsxx->refresh();
 }
 
 void TF_Cgjh::supplierCardClick()
@@ -1075,11 +1071,9 @@ void TF_Cgjh::btnCheckClick()
 void TF_Cgjh::btnAddShClick()
 {
     if (!Q_Shdj->active() || Q_Shdj->isEmpty()) return;
-    const QString no = Q_Shdj->str(QStringLiteral("gl_djh"));
     PickerTarget = QStringLiteral("2");
     Ensure(F_Cgjh_Add, this)->exec();
     PickerTarget.clear();
-    RecomputePendingPayable(no);
     Q_Shdj->refresh();
     setShspList();
 }
@@ -1092,7 +1086,6 @@ void TF_Cgjh::btnModiShClick()
     Ensure(F_Cgjh_Sele, this)->exec();
     FormModeCode.clear();
     CurrentGoodsSn.clear();
-    RecomputePendingPayable(Q_Shdj->str(QStringLiteral("gl_djh")));
     Q_Shdj->refresh();
     setShspList();
 }

@@ -24,11 +24,6 @@ struct Posting {
     bool countHandler = true;
 };
 
-Money MoneyOf(const QString& text)
-{
-    return text.isEmpty() ? Money() : Money::fromString(text);
-}
-
 void CheckDate(const QString& date)
 {
     static const QRegularExpression re(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
@@ -137,19 +132,18 @@ PostingResult Post(const Posting& p)
 
     // 9. Day row; 10. the day's figures.
     EnsureAnalysisDay(r.date);
-    const Money stored = MoneyOf(QueryScalar(QStringLiteral("select j_yfje from kzm_jhd where j_sn=? order by id desc limit 1"),
-                                             {r.docNo}));
-    const Money quantity = MoneyOf(QueryScalar(QStringLiteral("select sum(jh_sl) from kzm_jhsp where j_sn=?"), {r.docNo}));
+    const Money quantity =
+        Money::fromString(QueryScalar(QStringLiteral("select sum(jh_sl) from kzm_jhsp where j_sn=?"), {r.docNo}));
     ExecSql(QStringLiteral("update kzm_tempyyfx set yy_cgsl=round(coalesce(yy_cgsl, 0)+?, 4), "
                            "yy_cgje=round(coalesce(yy_cgje, 0)+?, 4) where yy_rq=?"),
-            {quantity, stored, r.date});
+            {quantity, due, r.date});
 
     // 11. The month's stock summary, before the stock moves.
     EnsureStockMonth(month);
     ExecSql(QStringLiteral("update kzm_kcjs set js_sl=round(coalesce(js_sl, 0)+?, 4), js_zje=round(coalesce(js_zje, 0)+?, 4), "
                            "js_cgsl=round(coalesce(js_cgsl, 0)+?, 4), js_cgje=round(coalesce(js_cgje, 0)+?, 4) "
                            "where js_rq=? and ck_sn=?"),
-            {quantity, r.payable, quantity, stored, month, r.warehouseCode});
+            {quantity, r.payable, quantity, due, month, r.warehouseCode});
 
     // 12. Movement journal, one row per line that has its header, goods,
     // handler, warehouse and supplier.

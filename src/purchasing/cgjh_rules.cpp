@@ -8,15 +8,6 @@
 #include "core/textutil.h"
 #include "purchasing/cgjh_posting.h"
 
-namespace {
-
-Money MoneyOf(const QString& text)
-{
-    return text.isEmpty() ? Money() : Money::fromString(text);
-}
-
-} // namespace
-
 QString NextReceiptNo()
 {
     return NextDocNo(QStringLiteral("kzm_jhd"), QStringLiteral("j_sn"), QStringLiteral("CJ"));
@@ -32,8 +23,8 @@ Money DefaultPurchasePrice(const QString& goodsSn)
     QString column = QStringLiteral("g_pjjj");
     if (PurchasePriceRule == QLatin1String("1")) column = QStringLiteral("g_scjj");
     else if (PurchasePriceRule == QLatin1String("2")) column = QStringLiteral("g_jj");
-    return MoneyOf(QueryScalar(QStringLiteral("select %1 from kzm_goods where g_sn=? order by id limit 1").arg(column),
-                               {goodsSn}));
+    return Money::fromString(
+        QueryScalar(QStringLiteral("select %1 from kzm_goods where g_sn=? order by id limit 1").arg(column), {goodsSn}));
 }
 
 QString GoodsByBarcode(const QString& barcode)
@@ -79,8 +70,8 @@ void MoveReceiptLines(const QString& fromDocNo, const QString& toDocNo)
 
 Money ReceiptPayable(const QString& docNo)
 {
-    return MoneyOf(QueryScalar(QStringLiteral("select sum(jh_zje) from kzm_jhsp where j_sn=? and g_sn<>?"),
-                               {docNo, kDiscountGoodsSn}));
+    return Money::fromString(QueryScalar(QStringLiteral("select sum(jh_zje) from kzm_jhsp where j_sn=? and g_sn<>?"),
+                                         {docNo, kDiscountGoodsSn}));
 }
 
 qint64 AddReceiptLineByBarcode(const QString& docNo, const QString& barcode)
@@ -137,15 +128,24 @@ int MoveStagingToReceipt(const QString& docNo)
 
 int MoveStagingToPending(const QString& docNo)
 {
-    return MoveStaging(QStringLiteral("insert into kzm_shsp (gl_djh, sh_dj, sh_sl, sh_zje, g_sn, a_name, sh_dzl, sh_zhje) "
-                                      "select ?, ts_dj, ts_sl, ts_zje, g_sn, a_name, 0, 0 from kzm_tempspxf "
-                                      "where a_name=? order by id"),
-                       docNo);
+    Transaction t;
+    const int n =
+        MoveStaging(QStringLiteral("insert into kzm_shsp (gl_djh, sh_dj, sh_sl, sh_zje, g_sn, a_name, sh_dzl, sh_zhje) "
+                                   "select ?, ts_dj, ts_sl, ts_zje, g_sn, a_name, 0, 0 from kzm_tempspxf "
+                                   "where a_name=? order by id"),
+                    docNo);
+    RecomputePendingPayable(docNo);
+    t.commit();
+    return n;
 }
 
 void UpdatePendingLine(qint64 id, Money price, Money qty)
 {
+    Transaction t;
     ExecSql(QStringLiteral("update kzm_shsp set sh_dj=?, sh_sl=?, sh_zje=? where id=?"), {price, qty, price * qty, id});
+    const QString docNo = QueryScalar(QStringLiteral("select gl_djh from kzm_shsp where id=?"), {id});
+    if (!docNo.isEmpty()) RecomputePendingPayable(docNo);
+    t.commit();
 }
 
 bool DeletePendingLine(qint64 id)

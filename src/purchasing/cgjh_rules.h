@@ -47,10 +47,11 @@ int StagingLineCount();
 // Moves the operator's staging lines into the open receipt (in the order they
 // were staged) and empties the staging list; returns the number moved.
 int MoveStagingToReceipt(const QString& docNo);
-// The same into a waiting receipt.
+// The same into a waiting receipt, whose payable then follows its lines.
 int MoveStagingToPending(const QString& docNo);
 
-// Lines of a waiting receipt.
+// Lines of a waiting receipt. Changing a line recomputes the receipt's
+// payable in the same transaction.
 void UpdatePendingLine(qint64 id, Money price, Money qty);
 // Deletes the line; deleting the last line deletes the waiting receipt too.
 // True when the receipt is gone.

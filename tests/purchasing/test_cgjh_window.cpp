@@ -1,5 +1,6 @@
 // The purchase receipt window: the order of the save's refusals, the close
 // question, barcode entry, renumbering on a date change, and a save that posts.
+#include "core/combos.h"
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
@@ -198,6 +199,20 @@ private slots:
         QCOMPARE(f.w->isVisible(), open);
         QCOMPARE(ReceiptLineCount(no), linesLeft);
         if (refuseSave) QCOMPARE(f.messages.lastText(), QString("请选择供货商！"));
+    }
+
+    // The default warehouse is chosen by its code: another warehouse of the
+    // same name listed before it is not taken for it.
+    void defaultWarehouseByCode()
+    {
+        TestDatabase db;
+        SeedMasterData();
+        ExecSql("update kzm_ckxx set ck_default=0");
+        ExecSql("insert into kzm_ckxx (ck_sn, ck_name, ck_jm, ck_default, ck_pos) values ('100009', '主仓库', 'ZCK', 1, 0)");
+        TF_Cgjh* w = Ensure(F_Cgjh);
+        w->show();
+        QCOMPARE(CurrentComboCode(w->comCk), QString("100009"));
+        delete w;
     }
 
     void mainWindowOpensTheReceiptWindow()

@@ -120,6 +120,8 @@ private slots:
         SavePendingPurchaseReceipt(r);
         const QStringList ids = Rows("select id from kzm_shsp order by id");
         UpdatePendingLine(ids[0].toLongLong(), Money(4), Money(10));
+        // The line change brings the payable with it.
+        QCOMPARE(Rows("select sh_yfje from kzm_shdj"), QStringList{"42"});
         RecomputePendingPayable(r.docNo);
         // The payable follows the lines; the paid amount stays.
         QCOMPARE(Rows("select sh_yfje, sh_sfje from kzm_shdj"), QStringList{"42|30"});
@@ -131,6 +133,19 @@ private slots:
 
         PurchaseReceipt r2 = MakeReceipt("2024-03-15", {{kScrew, "5", "10"}}, SettleByPaid, "0");
         SavePendingPurchaseReceipt(r2);
+        // Goods picked into a waiting receipt raise its payable.
+        AddStagingLine(kWasher, Money(2), Money(3));
+        QCOMPARE(MoveStagingToPending(r2.docNo), 1);
+        QCOMPARE(Rows("select sh_yfje from kzm_shdj"), QStringList{"56"});
+        // A line change whose payable cannot be written leaves the line as it was.
+        const qint64 line = Rows("select id from kzm_shsp order by id").first().toLongLong();
+        SetStatementHook([](const QString& sql) {
+            if (sql.startsWith("update kzm_shdj")) throw DbError("injected failure", sql);
+        });
+        QVERIFY_THROWS_EXCEPTION(DbError, UpdatePendingLine(line, Money(9), Money(9)));
+        SetStatementHook(nullptr);
+        QCOMPARE(Rows("select sh_dj, sh_sl, sh_zje from kzm_shsp where id=?", {line}), QStringList{"5|10|50"});
+        QCOMPARE(Rows("select sh_yfje from kzm_shdj"), QStringList{"56"});
         DeletePendingReceipt(r2.docNo);
         QCOMPARE(QueryScalar("select count(*) from kzm_shdj") + QueryScalar("select count(*) from kzm_shsp"), QString("00"));
     }
