@@ -86,6 +86,20 @@ void EnsureStockMonth(const QString& month)
     t.commit();
 }
 
+void EnsureStockMonthRow(const QString& month, const QString& warehouse)
+{
+    Transaction t;
+    EnsureStockMonth(month);
+    ExecSql(QStringLiteral("insert into kzm_kcjs (js_rq, ck_sn, js_sl, js_zje, js_xssl, js_xsje, js_cgsl, js_cgje, "
+                           "js_xslr, js_xscb, js_jgsl, js_jgcb, js_wfsl, js_wfcb) "
+                           "select ?, ?, coalesce((select sum(kc_sl) from kzm_kcsp where ck_sn=?), 0), "
+                           "coalesce((select sum(kc_sl*kc_cbj) from kzm_kcsp where ck_sn=?), 0), "
+                           "0, 0, 0, 0, 0, 0, 0, 0, 0, 0 "
+                           "where not exists (select 1 from kzm_kcjs where js_rq=? and ck_sn=?)"),
+            {month, warehouse, warehouse, warehouse, month, warehouse});
+    t.commit();
+}
+
 void EnsureAnalysisDay(const QString& day)
 {
     CheckText(day, "^\\d{4}-\\d{2}-\\d{2}$", QStringLiteral("日期"));

@@ -17,6 +17,10 @@
 // js_sl and js_zje the warehouse's stock quantity and value now) unless the
 // month has rows already. Month "yyyy-MM"; throws a DbError for another form.
 void EnsureStockMonth(const QString& month);
+// The month's rows as above, and the row of one warehouse that joined the
+// month later (a new warehouse, a warehouse whose rows were never made), opening
+// with that warehouse's stock as it stands now.
+void EnsureStockMonthRow(const QString& month, const QString& warehouse);
 // Creates the day's row of kzm_tempyyfx (figures 0, a_name the operator)
 // unless there is one. Day "yyyy-MM-dd"; throws a DbError for another form.
 void EnsureAnalysisDay(const QString& day);

@@ -68,3 +68,16 @@ void ApplyQtySummaryFormat(GridColumn* column)
 {
     if (column && Applies(QuantityDecimals)) column->setFooterFormat(DecimalsSummaryFormat(QuantityDecimals));
 }
+
+void ApplyDecimalFormats(DataGrid* g)
+{
+    for (int i = 0; i < g->columnCount(); ++i) {
+        GridColumn& c = g->columnAt(i);
+        const bool money = c.formatKind() == GridColumn::Format::Money || c.formatKind() == GridColumn::Format::Yuan;
+        if (money) ApplyAmountColumnFormat(&c);
+        if (c.footerKind() == GridFooterKind::Sum) {
+            if (money) ApplyAmountSummaryFormat(&c);
+            else ApplyQtySummaryFormat(&c);
+        }
+    }
+}

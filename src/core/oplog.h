@@ -5,6 +5,7 @@
 #include <QString>
 
 class CurrencyEdit;
+class DataGrid;
 class GridColumn;
 
 // Appends a row to the operation log kzm_log: now as "yyyy-MM-dd hh:mm:ss",
@@ -32,3 +33,6 @@ void ApplyQtyDecimals(CurrencyEdit* edit);
 void ApplyAmountColumnFormat(GridColumn* column);
 void ApplyAmountSummaryFormat(GridColumn* column);
 void ApplyQtySummaryFormat(GridColumn* column);
+// All of the above on a declared grid: amount columns get the amount format,
+// footer sums the amount or quantity summary format.
+void ApplyDecimalFormats(DataGrid* grid);

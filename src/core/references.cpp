@@ -2,15 +2,24 @@
 
 #include "core/codes.h"
 #include "core/dcomm.h"
+#include "core/query.h"
 #include "core/schema.h"
 
+#include <QSet>
 
 QStringList TablesWithColumn(const QString& column)
 {
     CheckSqlName(column);
+    Query q(QStringLiteral("TablesWithColumn"));
+    q.setSql(QStringLiteral("select m.name from sqlite_master m join pragma_table_info(m.name) p "
+                            "on p.name=? collate nocase where m.type='table'"),
+             {column});
+    q.open();
+    QSet<QString> present;
+    for (int i = 0; i < q.recordCount(); ++i) present.insert(q.text(i, 0).toLower());
     QStringList found;
     for (const QString& table : SchemaTables())
-        if (ColumnExists(table, column)) found << table;
+        if (present.contains(table.toLower())) found << table;
     return found;
 }
 

@@ -63,14 +63,9 @@ MdResult AddWarehouse(const WarehouseInput& in)
                            "ck_default, ck_pos) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             SqlParams{code} + Values(in));
     // A month without rows gets them for every warehouse at once (the new one
-    // included); otherwise the new warehouse joins the month with zeros.
+    // included); otherwise the new warehouse joins the month with its (empty) stock.
     const QString month = QDate::currentDate().toString(QStringLiteral("yyyy-MM"));
-    EnsureStockMonth(month);
-    ExecSql(QStringLiteral("insert into kzm_kcjs (js_rq, ck_sn, js_sl, js_zje, js_xssl, js_xsje, js_cgsl, js_cgje, "
-                           "js_xslr, js_xscb, js_jgsl, js_jgcb, js_wfsl, js_wfcb) "
-                           "select ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 "
-                           "where not exists (select 1 from kzm_kcjs where js_rq=? and ck_sn=?)"),
-            {month, code, month, code});
+    EnsureStockMonthRow(month, code);
     t.commit();
     return {code, {}};
 }

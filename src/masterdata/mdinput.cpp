@@ -7,8 +7,13 @@
 QString TooLongMessage(std::initializer_list<TextLimit> limits)
 {
     for (const TextLimit& l : limits)
-        if (l.text.size() > l.max) return QStringLiteral("%1不能超过%2个字符！").arg(l.caption).arg(l.max);
+        if (l.text.size() > l.max) return TooLongText(l.caption, l.max);
     return QString();
+}
+
+QString TooLongText(const QString& caption, int max)
+{
+    return QStringLiteral("%1不能超过%2个字符！").arg(caption).arg(max);
 }
 
 void ClearFlagOnAll(const QString& table, const QString& column)

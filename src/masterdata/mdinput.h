@@ -25,6 +25,8 @@ struct TextLimit {
 // "客户名称不能超过64个字符！" for the first text longer than its limit; empty
 // when every text fits.
 QString TooLongMessage(std::initializer_list<TextLimit> limits);
+// "商品名称不能超过64个字符！"
+QString TooLongText(const QString& caption, int max);
 
 // Clears a flag column on every row of the table (before one row is marked,
 // so that at most one row carries it). Table and column are fixed by the caller.

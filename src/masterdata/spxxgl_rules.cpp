@@ -6,6 +6,7 @@
 #include "core/query.h"
 #include "core/references.h"
 #include "core/textutil.h"
+#include "masterdata/mdinput.h"
 
 #include <QDate>
 
@@ -25,11 +26,6 @@ GoodsInput Trimmed(const GoodsInput& in)
     return t;
 }
 
-QString TooLong(const QString& what, int n)
-{
-    return QStringLiteral("%1不能超过%2个字符！").arg(what).arg(n);
-}
-
 bool CodeTaken(const QString& code)
 {
     return !QueryScalar(QStringLiteral("select id from kzm_goods where g_sn=? limit 1"), {code}).isEmpty();
@@ -38,10 +34,10 @@ bool CodeTaken(const QString& code)
 // Checks shared by adding and modifying, after the required fields.
 QString CheckValues(const GoodsInput& in)
 {
-    if (in.name.size() > kGoodsNameLength) return TooLong(QStringLiteral("商品名称"), kGoodsNameLength);
-    if (in.maker.size() > kGoodsTextLength) return TooLong(QStringLiteral("生产厂商"), kGoodsTextLength);
-    if (in.note.size() > kGoodsTextLength) return TooLong(QStringLiteral("备注"), kGoodsTextLength);
-    if (in.spec.size() > 64) return TooLong(QStringLiteral("规格型号"), 64);
+    if (in.name.size() > kGoodsNameLength) return TooLongText(QStringLiteral("商品名称"), kGoodsNameLength);
+    if (in.maker.size() > kGoodsTextLength) return TooLongText(QStringLiteral("生产厂商"), kGoodsTextLength);
+    if (in.note.size() > kGoodsTextLength) return TooLongText(QStringLiteral("备注"), kGoodsTextLength);
+    if (in.spec.size() > 64) return TooLongText(QStringLiteral("规格型号"), 64);
     if (in.purchasePrice < Money()) return QStringLiteral("预设进价不能小于零！");
     if (in.salePrice < Money()) return QStringLiteral("预设售价不能小于零！");
     if (in.minStock < 0) return QStringLiteral("库存下限不能小于零！");
@@ -109,7 +105,7 @@ QString RenameCurrentGoodsClass(Query* q, const QString& name)
     if (q->recNo() < 0) return QStringLiteral("请选择商品类别！");
     if (q->integer(QStringLiteral("gc_pid")) == 0) return QStringLiteral("根类别不能重命名！");
     if (n.isEmpty()) return QStringLiteral("类别名称必须填写！");
-    if (n.size() > kClassNameLength) return TooLong(QStringLiteral("类别名称"), kClassNameLength);
+    if (n.size() > kClassNameLength) return TooLongText(QStringLiteral("类别名称"), kClassNameLength);
     RenameGoodsClass(q, n);
     return {};
 }
@@ -173,7 +169,7 @@ QString CheckNewGoods(const GoodsInput& raw)
     if (in.code.isEmpty()) return QStringLiteral("商品编号必须填写！");
     if (in.name.isEmpty()) return QStringLiteral("商品名称必须填写！");
     if (in.unit.isEmpty()) return QStringLiteral("商品单位必须填写！");
-    if (in.code.size() > kGoodsCodeLength) return TooLong(QStringLiteral("商品编号"), kGoodsCodeLength);
+    if (in.code.size() > kGoodsCodeLength) return TooLongText(QStringLiteral("商品编号"), kGoodsCodeLength);
     if (CodeTaken(in.code)) return QStringLiteral("商品编号已经存在，请重新输入！");
     if (QString v = CheckValues(in); !v.isEmpty()) return v;
     if (in.openingQty < Money()) return QStringLiteral("期初库存不能小于零！");
@@ -194,7 +190,7 @@ QString CheckGoodsChange(qint64 id, const GoodsInput& raw)
     if (in.unit.isEmpty()) return QStringLiteral("商品单位必须填写！");
     if (in.code != stored) {
         if (in.code.isEmpty()) return QStringLiteral("商品编号必须填写！");
-        if (in.code.size() > kGoodsCodeLength) return TooLong(QStringLiteral("商品编号"), kGoodsCodeLength);
+        if (in.code.size() > kGoodsCodeLength) return TooLongText(QStringLiteral("商品编号"), kGoodsCodeLength);
         if (CodeTaken(in.code)) return QStringLiteral("商品编号已经存在，请重新输入！");
         if (!GoodsInUseTable(stored).isEmpty()) return QStringLiteral("该商品已发生过业务，不能修改商品编号！");
     }
@@ -217,14 +213,7 @@ void AddGoods(const GoodsInput& raw)
         if (opening) {
             // The month's rows first: made afterwards they would open with the
             // new stock already in them and count it twice.
-            EnsureStockMonth(month);
-            ExecSql(QStringLiteral("insert into kzm_kcjs (js_rq, ck_sn, js_sl, js_zje, js_xssl, js_xsje, js_cgsl, "
-                                   "js_cgje, js_xslr, js_xscb, js_jgsl, js_jgcb, js_wfsl, js_wfcb) "
-                                   "select ?, ?, coalesce((select sum(kc_sl) from kzm_kcsp where ck_sn=?),0), "
-                                   "coalesce((select sum(kc_sl*kc_cbj) from kzm_kcsp where ck_sn=?),0), "
-                                   "0,0,0,0,0,0,0,0,0,0 "
-                                   "where not exists (select 1 from kzm_kcjs where js_rq=? and ck_sn=?)"),
-                    {month, in.warehouse, in.warehouse, in.warehouse, month, in.warehouse});
+            EnsureStockMonthRow(month, in.warehouse);
         }
         const QString supplier =
             QueryScalar(QStringLiteral("select ghs_sn from kzm_ghsxx where ghs_default<>0 order by id limit 1"));
@@ -337,7 +326,7 @@ bool EnsureNamedPrices(const QString& goodsCode)
 void UpdateNamedPrice(qint64 id, const QString& name, Money price)
 {
     const QString n = name.trimmed();
-    if (n.size() > kPriceNameLength) throw DbError(TooLong(QStringLiteral("售价名称"), kPriceNameLength), {});
+    if (n.size() > kPriceNameLength) throw DbError(TooLongText(QStringLiteral("售价名称"), kPriceNameLength), {});
     ExecSql(QStringLiteral("update kzm_goodsprice set gp_name=?, gp_price=? where id=?"), {n, price, SqlValue(id)});
 }
 
@@ -368,7 +357,7 @@ QString AddDictionaryEntry(const Dictionary& d, const QString& name, QString* co
 {
     const QString n = name.trimmed();
     if (n.isEmpty()) return d.emptyMessage;
-    if (n.size() > d.nameLength) return TooLong(d.label, d.nameLength);
+    if (n.size() > d.nameLength) return TooLongText(d.label, d.nameLength);
     CheckSqlName(d.table);
     CheckSqlName(d.codeColumn);
     CheckSqlName(d.nameColumn);

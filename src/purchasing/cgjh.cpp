@@ -72,19 +72,6 @@ QString SearchSupplierKeyword(const QString& text)
 
 } // namespace
 
-void ApplyDecimalFormats(DataGrid* g)
-{
-    for (int i = 0; i < g->columnCount(); ++i) {
-        GridColumn& c = g->columnAt(i);
-        const bool money = c.formatKind() == GridColumn::Format::Money || c.formatKind() == GridColumn::Format::Yuan;
-        if (money) ApplyAmountColumnFormat(&c);
-        if (c.footerKind() == GridFooterKind::Sum) {
-            if (money) ApplyAmountSummaryFormat(&c);
-            else ApplyQtySummaryFormat(&c);
-        }
-    }
-}
-
 namespace {
 
 // The receipt template with its variables over the lines of a receipt being

@@ -198,10 +198,6 @@ protected:
     void FormActivate() override;
 };
 
-// Amount columns and footers of a grid in the configured amount decimals,
-// quantity footers in the quantity decimals.
-void ApplyDecimalFormats(DataGrid* g);
-
 extern TF_Cgjh* F_Cgjh;
 extern TF_Cgjh_Save* F_Cgjh_Save;
 extern TF_Cgjh_Check* F_Cgjh_Check;
