@@ -59,22 +59,10 @@ QString DictionaryListSql(GoodsDictionary which)
 // ---- Add dialog -------------------------------------------------------------
 
 TF_DictionaryAdd::TF_DictionaryAdd(const DictionaryWindowTexts& texts, QWidget* parent)
-    : TForm(Utf8(texts.addInstance), Utf8(texts.addCaption), parent), texts_(texts)
+    : NameFieldForm(Utf8(texts.addInstance), Utf8(texts.addCaption), Utf8(texts.nameLabel),
+                    texts.dictionary().nameLength, parent, texts.refusePunctuation),
+      texts_(texts)
 {
-    tname = MakeEdit(this, QStringLiteral("tname"), texts.dictionary().nameLength);
-    if (texts.refusePunctuation) RefusePunctuation(tname);
-    btnSave = MakeButton(this, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"), [this] { btnSaveClick(); });
-    btnExit = MakeButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"), [this] { close(); });
-    auto* row = new QHBoxLayout;
-    row->addWidget(MakeLabel(this, Utf8(texts.nameLabel)));
-    row->addWidget(tname, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(row);
-    layout->addStretch(1);
-    layout->addLayout(ButtonBar({btnSave, btnExit}));
-    setMinimumWidth(340);
-    bindKey(Qt::Key_F5, [this] { btnSaveClick(); });
-    bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
 void TF_DictionaryAdd::FormActivate()

@@ -4,6 +4,7 @@
 // the goods editor that opened the list (core/pickers.h: kUnitPicker,
 // kColourPicker, kSpecPicker under the editor's caller code), which refills
 // its drop-down and selects it.
+#include "masterdata/mdlistform.h"
 #include "platform/forms.h"
 
 class DataGrid;
@@ -26,14 +27,11 @@ struct DictionaryWindowTexts {
     const char* deleteQuestion;
 };
 
-class TF_DictionaryAdd : public TForm {
+class TF_DictionaryAdd : public NameFieldForm {
     Q_OBJECT
 public:
     TF_DictionaryAdd(const DictionaryWindowTexts& texts, QWidget* parent);
-    QLineEdit* tname;
-    QPushButton* btnSave;
-    QPushButton* btnExit;
-    void btnSaveClick();
+    void btnSaveClick() override;
 
 protected:
     void FormActivate() override;

@@ -109,11 +109,11 @@ void FourFieldSearchForm::FormActivate()
 }
 
 NameFieldForm::NameFieldForm(const QString& instanceName, const QString& caption, const QString& label, int maxLength,
-                             QWidget* parent)
+                             QWidget* parent, bool refusePunctuation)
     : TForm(instanceName, caption, parent)
 {
     tname = MakeEdit(this, QStringLiteral("tname"), maxLength);
-    RefusePunctuation(tname);
+    if (refusePunctuation) RefusePunctuation(tname);
     btnSave = MakeButton(this, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"), [this] { btnSaveClick(); });
     btnExit = MakeButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"), [this] { close(); });
     auto* row = new QHBoxLayout;

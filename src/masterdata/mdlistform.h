@@ -62,8 +62,9 @@ protected:
     void FormActivate() override;
 };
 
-// A dialog of one name field ("部门名称：", "付款方式：") that refuses
-// punctuation as typed, with "保存(F5)" and "退出(Esc)" (F5 and Esc as the buttons).
+// A dialog of one name field ("部门名称：", "付款方式：", "单位名称：") with
+// "保存(F5)" and "退出(Esc)" (F5 and Esc as the buttons); the field refuses
+// punctuation as typed unless told otherwise.
 class NameFieldForm : public TForm {
     Q_OBJECT
 public:
@@ -75,7 +76,7 @@ public:
 
 protected:
     NameFieldForm(const QString& instanceName, const QString& caption, const QString& label, int maxLength,
-                  QWidget* parent);
+                  QWidget* parent, bool refusePunctuation = true);
 };
 
 // Keeps the rows where each non-empty text is contained (ignoring case) in at
