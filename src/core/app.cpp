@@ -4,6 +4,8 @@
 #include "core/dcomm.h"
 #include "core/loading.h"
 #include "core/mainform.h"
+#include "core/programfolder.h"
+#include "core/settings.h"
 #include "core/singleinstance.h"
 #include "platform/msgbox.h"
 
@@ -55,6 +57,11 @@ int RunProgram(int argc, char** argv)
     if (!instance.acquired()) return 0; // another copy runs: end silently
 
     ChooseFont();
+    if (const auto refusal = DataFolderRefusal(DataDir())) {
+        qCritical().noquote() << *refusal;
+        ShowError(*refusal);
+        return 1;
+    }
     {
         TF_Loading splash;
         F_Loading = &splash;
