@@ -567,4 +567,9 @@ void OpenWorkbookQuery(Query& q)
     q.loadRows(t.fields, kinds, std::move(t.rows));
 }
 
+void InstallWorkbookLoader()
+{
+    SetWorkbookLoader(OpenWorkbookQuery);
+}
+
 } // namespace xls
