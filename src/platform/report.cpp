@@ -353,7 +353,8 @@ struct FlowState {
     void startRows()
     {
         if (inTail) block();
-        const qsizetype at = pending.lastIndexOf(QLatin1String("<table"), -1, Qt::CaseInsensitive);
+        qsizetype at = pending.lastIndexOf(QLatin1String("<table"), -1, Qt::CaseInsensitive);
+        if (at >= 0 && pending.indexOf(QLatin1String("</table>"), at, Qt::CaseInsensitive) >= 0) at = -1; // a closed table
         QString head;
         if (at >= 0) {
             head = pending.mid(at);

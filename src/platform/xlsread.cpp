@@ -243,12 +243,14 @@ QByteArray ReadInChild(const QByteArray& nativePath)
 
 quint16 U16(const QByteArray& b, qsizetype at)
 {
-    return at >= 0 && at + 2 <= b.size() ? qFromLittleEndian<quint16>(b.constData() + at) : 0;
+    if (at < 0 || at + 2 > b.size()) return 0;
+    return quint16(quint8(b[at]) | quint8(b[at + 1]) << 8);
 }
 
 quint32 U32(const QByteArray& b, qsizetype at)
 {
-    return at >= 0 && at + 4 <= b.size() ? qFromLittleEndian<quint32>(b.constData() + at) : 0;
+    if (at < 0 || at + 4 > b.size()) return 0;
+    return quint32(U16(b, at)) | quint32(U16(b, at + 2)) << 16;
 }
 
 // The stream "Workbook" (or "Book") of a compound document; empty when not found.
