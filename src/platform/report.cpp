@@ -799,6 +799,32 @@ QVector<qreal> DeclaredPercents(const QString& head)
     return out;
 }
 
+// A heading whose first-row captions never wrap (their column is sized to them).
+QString NoWrapCaptions(const QString& head)
+{
+    const qsizetype rowStart = head.indexOf(QLatin1String("<tr"), 0, Qt::CaseInsensitive);
+    const qsizetype rowEnd = head.indexOf(QLatin1String("</tr"), rowStart, Qt::CaseInsensitive);
+    if (rowStart < 0 || rowEnd < 0) return head;
+    static const QRegularExpression styleRe(QStringLiteral("\\sstyle\\s*=\\s*\"([^\"]*)\""), QRegularExpression::CaseInsensitiveOption);
+    const QString row = head.mid(rowStart, rowEnd - rowStart);
+    QString out;
+    qsizetype pos = 0;
+    auto it = CellTagRe().globalMatch(row);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        QString attrs = m.captured(2);
+        const auto st = styleRe.match(attrs);
+        if (st.hasMatch())
+            attrs.replace(st.capturedStart(1), st.capturedLength(1), st.captured(1) + QStringLiteral("; white-space:nowrap"));
+        else
+            attrs += QStringLiteral(" style=\"white-space:nowrap\"");
+        out += row.mid(pos, m.capturedStart() - pos) + QStringLiteral("<%1%2>").arg(m.captured(1), attrs);
+        pos = m.capturedEnd();
+    }
+    out += row.mid(pos);
+    return head.left(rowStart) + out + head.mid(rowEnd);
+}
+
 // A heading without widths: the table's own and those of its first row.
 QString WithoutWidths(const QString& head)
 {
@@ -1027,8 +1053,9 @@ private:
                 else if (piece.kind == Piece::Tail && tail.isEmpty()) tail = piece.html;
             }
             const QString rest = html.mid(head.size()) + (tail.isEmpty() ? QStringLiteral("</table>") : tail);
-            const QVector<qreal> real = ColumnPitches(*MakeDocument(head + rest, device_, width_));
-            const QString bare = WithoutWidths(head);
+            const QString captions = NoWrapCaptions(head);
+            const QVector<qreal> real = ColumnPitches(*MakeDocument(captions + rest, device_, width_));
+            const QString bare = WithoutWidths(captions);
             const QVector<qreal> minW = ColumnPitches(*MakeDocument(bare + rest, device_, 1));
             const QVector<qreal> maxW = ColumnPitches(*MakeDocument(bare + rest, device_, 100 * width_));
             const QVector<qreal> declared = DeclaredPercents(head);
@@ -1039,7 +1066,7 @@ private:
             const qreal pad = device_->logicalDpiX() * 0.8 / 25.4; // 0.8 mm
             QVector<qreal> shares = SizeColumns(declared, minW, maxW, total, pad);
             for (qreal& v : shares) v /= total;
-            const QString sized = WithColumnWidths(head, shares);
+            const QString sized = WithColumnWidths(captions, shares);
             for (Piece& piece : p_)
                 if (piece.kind == Piece::Head && tables.contains(piece.table)) piece.html = sized;
         }
