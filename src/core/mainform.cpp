@@ -9,7 +9,6 @@
 #include "core/mainform_pictures.h"
 #include "core/oplog.h"
 #include "core/rights.h"
-#include "core/schema.h"
 #include "core/settings.h"
 #include "core/skin.h"
 #include "core/xtsd.h"
@@ -557,7 +556,6 @@ void TF_MainForm::FormActivate()
         const int interval = int(qMin<qint64>(qint64(BackupHours) * 3600 * 1000, INT_MAX));
         if (!TimerBackUp->isActive() || TimerBackUp->interval() != interval) TimerBackUp->start(interval);
     }
-    RunSchemaProbes();
     setVisible(true);
 }
 
