@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -76,7 +77,12 @@ int RunProgram(int argc, char** argv)
             ShowError(e.message());
             return 1;
         }
-        splash.exec();
+        // The splash stays about three seconds in all, the check included.
+        const qint64 spent = shown.elapsed();
+        if (spent < 3000) {
+            QTimer::singleShot(int(3000 - spent), &splash, &QDialog::accept);
+            splash.exec();
+        }
         F_Loading = nullptr;
     }
 
