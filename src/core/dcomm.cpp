@@ -1,6 +1,7 @@
 #include "core/dcomm.h"
 
 #include "core/datamodule.h"
+#include "core/dbengine.h"
 #include "core/query.h"
 #include "core/schema.h"
 #include "core/settings.h"
@@ -36,14 +37,6 @@ std::function<void(const QString&)>& Hook()
 }
 
 QString g_excelFile;
-
-QString ErrorText(const QSqlError& e)
-{
-    QString t = e.databaseText().trimmed();
-    if (t.isEmpty()) t = e.driverText().trimmed();
-    if (t.isEmpty()) t = e.text().trimmed();
-    return t;
-}
 
 QSqlDatabase OpenDb(const QString& conn, const QString& sql)
 {
@@ -84,7 +77,7 @@ std::shared_ptr<QSqlQuery> Run(const QString& conn, const QString& sql, const Sq
     if (!q) {
         q = std::make_shared<QSqlQuery>(db);
         q->setForwardOnly(true);
-        if (!q->prepare(sql)) throw DbError(ErrorText(q->lastError()), sql);
+        if (!q->prepare(sql)) throw EngineError(q->lastError(), sql);
         if (!ddl) {
             if (st.cache.size() > 500) st.cache.clear();
             st.cache.insert(sql, q);
@@ -92,9 +85,9 @@ std::shared_ptr<QSqlQuery> Run(const QString& conn, const QString& sql, const Sq
     }
     for (int i = 0; i < params.size(); ++i) q->bindValue(i, params[i].variant());
     if (!q->exec()) {
-        const QString msg = ErrorText(q->lastError());
+        const DbError error = EngineError(q->lastError(), sql);
         q->finish();
-        throw DbError(msg, sql);
+        throw error;
     }
     if (ddl) ClearCache(conn);
     return q;
@@ -138,6 +131,7 @@ void CloseConnection(const QString& conn)
 void OpenSqliteFile(const QString& conn, const QString& path, bool* created)
 {
     QFileInfo fi(path);
+    CheckLocalDataFolder(fi.absolutePath());
     const bool isNew = !fi.exists() || (fi.isFile() && fi.size() == 0);
     if (isNew) {
         QDir().mkpath(fi.absolutePath());
@@ -164,30 +158,36 @@ void OpenSqliteFile(const QString& conn, const QString& path, bool* created)
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         if (!db.open()) {
-            const QString msg = ErrorText(db.lastError());
+            const DbError e = EngineError(db.lastError(), {});
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(conn);
             throw DbError(QStringLiteral("无法打开数据库文件：") + QDir::toNativeSeparators(path) +
-                              QStringLiteral("\n") + msg,
-                          {});
+                              QStringLiteral("\n") + e.message(),
+                          {}, e.detail());
         }
     }
     try {
         RegisterEngineFunctions(QSqlDatabase::database(conn, false));
         States()[conn] = ConnState{};
+        // A damaged file is refused before anything could write to it.
+        if (!isNew) CheckDatabaseIntegrity(conn, path);
+    } catch (const DbError&) {
+        CloseConnection(conn);
+        throw;
+    }
+    try {
         auto check = [&](const QString& sql) {
             auto q = Run(conn, sql, {});
             while (q->next()) {}
             q->finish();
         };
-        check(QStringLiteral("select count(*) from sqlite_master"));
         check(QStringLiteral("pragma journal_mode=WAL"));
         check(QStringLiteral("pragma synchronous=FULL"));
     } catch (const DbError& e) {
         CloseConnection(conn);
-        throw DbError(QStringLiteral("数据库文件已损坏或不是本系统的数据库：") +
-                          QDir::toNativeSeparators(path) + QStringLiteral("\n") + e.message(),
-                      {});
+        throw DbError(QStringLiteral("无法打开数据库文件：") + QDir::toNativeSeparators(path) + QStringLiteral("\n") +
+                          e.message(),
+                      {}, e.detail());
     }
     if (created) *created = isNew;
 }

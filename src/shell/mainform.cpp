@@ -10,7 +10,6 @@
 #include "shell/mainform_pictures.h"
 #include "core/oplog.h"
 #include "core/rights.h"
-#include "core/schema.h"
 #include "core/settings.h"
 #include "shell/skin.h"
 #include "shell/xtsd.h"
@@ -558,7 +557,6 @@ void TF_MainForm::FormActivate()
         const int interval = int(qMin<qint64>(qint64(BackupHours) * 3600 * 1000, INT_MAX));
         if (!TimerBackUp->isActive() || TimerBackUp->interval() != interval) TimerBackUp->start(interval);
     }
-    RunSchemaProbes();
     // Numbers and lines left by a copy of the program on this workstation that
     // ended without closing its windows.
     GiveUpAbandonedDocNos();
