@@ -205,8 +205,10 @@ QLabel* AddInfo(QGridLayout* grid, int row, int col, const QString& caption, con
 QHBoxLayout* ButtonBar(std::initializer_list<QWidget*> buttons, QWidget* left)
 {
     auto* h = new QHBoxLayout;
+    // The left part takes the room left over; what it cannot take (a panel
+    // of bounded width) stays empty before the buttons.
     if (left) h->addWidget(left, 1);
-    h->addStretch(1);
+    h->addStretch(left ? 0 : 1);
     for (QWidget* b : buttons) h->addWidget(b);
     return h;
 }
@@ -249,7 +251,7 @@ QPushButton* PickerButton(QWidget* parent, const QString& name, std::function<vo
     auto* b = MakeButton(parent, name, QStringLiteral("…"), std::move(onClick));
     SetRole(b, QStringLiteral("picker"));
     b->setToolTip(tip.isEmpty() ? QStringLiteral("选择") : tip);
-    b->setFixedWidth(30);
+    b->setFixedWidth(28);
     return b;
 }
 
@@ -324,9 +326,15 @@ bool CurrencyEdit::isValid() const
 void CurrencyEdit::setValue(Money v)
 {
     value_ = v.rounded(decimals_);
-    if (editing_) setText(value_.toFixed(decimals_));
+    if (editing_) setText(editText());
     else showFormatted();
     emit valueChanged(value_);
+}
+
+QString CurrencyEdit::editText() const
+{
+    // An amount is edited with all its places ("104.00"), as amounts show.
+    return amount_ ? value_.toFixed(decimals_) : value_.toString();
 }
 
 void CurrencyEdit::setDecimalPlaces(int n)
@@ -353,9 +361,8 @@ void CurrencyEdit::focusInEvent(QFocusEvent* e)
 {
     editing_ = true;
     {
-        // Edited with all its places ("104.00"), as the other amounts show.
         QSignalBlocker b(this);
-        setText(value_.toFixed(decimals_));
+        setText(editText());
     }
     QLineEdit::focusInEvent(e);
     QTimer::singleShot(0, this, &QLineEdit::selectAll);

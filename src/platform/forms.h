@@ -144,6 +144,8 @@ public:
     void setDecimalPlaces(int n);
     QString displayFormat() const { return format_; }
     void setDisplayFormat(const QString& f);
+    // An amount keeps all its decimal places while edited ("104.00", not "104").
+    void setAmount(bool on) { amount_ = on; }
 
 signals:
     void valueChanged(Money v);
@@ -154,7 +156,9 @@ protected:
 
 private:
     void showFormatted();
+    QString editText() const;
     Money value_;
+    bool amount_ = false;
     int decimals_ = 2;
     QString format_;
     bool editing_ = false;

@@ -194,6 +194,7 @@ QWidget* TF_Cgjh::buildTab1()
     yfWidget->setLayout(yfBox);
     tsfje = new CurrencyEdit(tab, QStringLiteral("tsfje"));
     tsfje->setDisplayFormat(YuanPattern());
+    tsfje->setAmount(true);
     tsfje->setMaxLength(10);
 
     RzPanel_Yhzh = new QFrame(tab);

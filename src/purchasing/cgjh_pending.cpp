@@ -409,6 +409,7 @@ TF_Cgjh_Check::TF_Cgjh_Check(QWidget* parent)
     lSn2 = AddInfo(g, 3, 1, QStringLiteral("原始单号："), QStringLiteral("lSn2"));
     tsfje = new CurrencyEdit(group, QStringLiteral("tsfje"));
     tsfje->setDisplayFormat(AmountPattern());
+    tsfje->setAmount(true);
     tsfje->setMaxLength(9);
     auto* paid = new QHBoxLayout;
     paid->setContentsMargins(0, 0, 0, 0);
