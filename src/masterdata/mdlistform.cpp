@@ -58,7 +58,7 @@ void MasterListForm::arrange(const QList<QPushButton*>& buttons, const QString& 
     layout->addWidget(cxGrid, 1);
     if (!hint.isEmpty()) {
         QLabel* h = MakeLabel(this, hint, QStringLiteral("lblHint"));
-        h->setStyleSheet(QStringLiteral("color: #b00000;"));
+        SetRole(h, QStringLiteral("alert"));
         layout->addWidget(h);
     }
     setMinimumSize(760, 460);

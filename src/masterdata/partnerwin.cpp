@@ -51,18 +51,6 @@ void RefreshPartnerQuery(PartnerSide side, const QString& code)
 }
 
 // A combo with the small button to its dictionary, as one field.
-QWidget* ComboWithButton(QWidget* parent, QComboBox* combo, QPushButton* button)
-{
-    auto* w = new QWidget(parent);
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(2);
-    h->addWidget(combo, 1);
-    button->setFixedWidth(28);
-    h->addWidget(button);
-    return w;
-}
-
 PartnerDictForm* PartnerDictWindow(const QString& dict, QWidget* parent)
 {
     if (dict == QLatin1String(kCustomerTypeDict)) return Ensure(F_Khgl_Type, parent);
@@ -116,9 +104,9 @@ PartnerDialog::PartnerDialog(PartnerSide side, bool modify, const QString& insta
     RefusePunctuation(tname);
     comType = MakeCombo(this, QStringLiteral("comType"));
     comZone = MakeCombo(this, QStringLiteral("comZone"));
-    btnType = MakeButton(this, QStringLiteral("btnType"), QStringLiteral("…"),
-                         [this, kh] { openDict(kh ? kCustomerTypeDict : kSupplierTypeDict); });
-    btnZone = MakeButton(this, QStringLiteral("btnZone"), QStringLiteral("…"), [this] { openDict(kZoneDict); });
+    btnType = PickerButton(this, QStringLiteral("btnType"),
+                           [this, kh] { openDict(kh ? kCustomerTypeDict : kSupplierTypeDict); });
+    btnZone = PickerButton(this, QStringLiteral("btnZone"), [this] { openDict(kZoneDict); });
     tlxr = MakeEdit(this, px + QStringLiteral("lxr"), kPartnerContactMax);
     RefusePunctuation(tlxr);
     ttele = MakeEdit(this, px + QStringLiteral("tele"), kPartnerPhoneMax);
@@ -144,13 +132,13 @@ PartnerDialog::PartnerDialog(PartnerSide side, bool modify, const QString& insta
     grid->setColumnStretch(3, 1);
     AddField(grid, 0, 0, kh ? QStringLiteral("客户名称：") : QStringLiteral("供货商名称："), tname, 2);
     AddField(grid, 1, 0, kh ? QStringLiteral("客户类型：") : QStringLiteral("供货商类型："),
-             ComboWithButton(this, comType, btnType));
-    AddField(grid, 1, 1, QStringLiteral("所属地区："), ComboWithButton(this, comZone, btnZone));
+             FieldWithButton(comType, btnType));
+    AddField(grid, 1, 1, QStringLiteral("所属地区："), FieldWithButton(comZone, btnZone));
     int row = 2;
     if (!kh) {
         comJsfs = MakeCombo(this, QStringLiteral("comJsfs"));
-        btnJsfs = MakeButton(this, QStringLiteral("btnJsfs"), QStringLiteral("…"), [this] { openDict(kSettlementDict); });
-        AddField(grid, row++, 0, QStringLiteral("结算方式："), ComboWithButton(this, comJsfs, btnJsfs));
+        btnJsfs = PickerButton(this, QStringLiteral("btnJsfs"), [this] { openDict(kSettlementDict); });
+        AddField(grid, row++, 0, QStringLiteral("结算方式："), FieldWithButton(comJsfs, btnJsfs));
     }
     AddField(grid, row, 0, QStringLiteral("联系人："), tlxr);
     AddField(grid, row++, 1, QStringLiteral("联系电话："), ttele);
@@ -168,7 +156,7 @@ PartnerDialog::PartnerDialog(PartnerSide side, bool modify, const QString& insta
            : QStringLiteral("(期初应付:新增此供应商时,我方目前欠此供应商的货款金额.在往来帐款中数据期初金额.)"),
         QStringLiteral("lblLwje"));
     hint->setWordWrap(true);
-    hint->setStyleSheet(QStringLiteral("color: #606060;"));
+    SetRole(hint, QStringLiteral("hint"));
     grid->addWidget(hint, row, 0, 1, 4);
 
     auto* layout = new QVBoxLayout(this);
@@ -624,7 +612,7 @@ PartnerDictForm::PartnerDictForm(PartnerDict dict, const char* pickerName, const
 
     auto* tab = new QLabel(d.windowTab, this);
     tab->setObjectName(QStringLiteral("lblTab"));
-    tab->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    SetRole(tab, QStringLiteral("strong"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tab);
     layout->addWidget(cxGrid, 1);

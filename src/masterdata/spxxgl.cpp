@@ -108,7 +108,7 @@ TF_Spxxgl::TF_Spxxgl(QWidget* parent) : TForm(QStringLiteral("F_Spxxgl"), QStrin
                                    classBox);
     auto* hint = MakeLabel(classBox, QStringLiteral("单击右键,在弹出菜单中选择不同\n菜单项进行类别的添加,删除,修改,\n移动等操作"),
                            QStringLiteral("lblHint"));
-    hint->setStyleSheet(QStringLiteral("color: red;"));
+    SetRole(hint, QStringLiteral("alert"));
     auto* findRow = new QHBoxLayout;
     findRow->addWidget(MakeLabel(classBox, QStringLiteral("类别名称：")));
     findRow->addWidget(tname, 1);

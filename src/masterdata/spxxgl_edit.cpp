@@ -44,20 +44,6 @@ const GoodsEditorKind kSpxxglAdd{"F_Spxxgl_Add", "增加商品", "spxxgl_add", t
 const GoodsEditorKind kSpxxglModi{"F_Spxxgl_Modi", "修改商品", "spxxgl_modi", false, false, true};
 const GoodsEditorKind kCgjhGoodsAdd{"F_Cgjh_Goods_Add", "增加商品", "cgjh_goods_add", true, false, false};
 
-QWidget* Row(std::initializer_list<QWidget*> widgets)
-{
-    auto* w = new QWidget;
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(4);
-    bool first = true;
-    for (QWidget* x : widgets) {
-        h->addWidget(x, first ? 1 : 0);
-        first = false;
-    }
-    return w;
-}
-
 // The text of a dictionary list; the action item counts as nothing chosen.
 QString ChosenText(const QComboBox* list)
 {
@@ -82,9 +68,8 @@ GoodsEditor::GoodsEditor(const GoodsEditorKind& kind, QWidget* parent)
     gc_name->setReadOnly(true);
     gc_name->setToolTip(QStringLiteral("请点击红色按钮,选择商品分类!"));
     gc_name->installEventFilter(this);
-    btnClass = MakeButton(groupGoods, QStringLiteral("btnClass"), QStringLiteral("…"), [this] { showClassPanel(); });
-    btnClass->setStyleSheet(QStringLiteral("color: white; background-color: #d32f2f; font-weight: bold;"));
-    btnClass->setFixedWidth(32);
+    btnClass = PickerButton(groupGoods, QStringLiteral("btnClass"), [this] { showClassPanel(); }, QStringLiteral("选择商品分类"));
+    SetRole(btnClass, QStringLiteral("marked"));
     g_sn = MakeEdit(groupGoods, QStringLiteral("g_sn"), kGoodsCodeLength);
     g_name = MakeEdit(groupGoods, QStringLiteral("g_name"), kGoodsNameLength);
     RefusePunctuation(g_name);
@@ -100,9 +85,7 @@ GoodsEditor::GoodsEditor(const GoodsEditorKind& kind, QWidget* parent)
         e->setDisplayFormat(kPriceFormat);
         e->setMaxLength(9);
     }
-    btnSpsj = MakeButton(groupGoods, QStringLiteral("btnSpsj"), QStringLiteral("…"), [this] { btnSpsjClick(); });
-    btnSpsj->setFixedWidth(32);
-    btnSpsj->setToolTip(QStringLiteral("商品售价列表"));
+    btnSpsj = PickerButton(groupGoods, QStringLiteral("btnSpsj"), [this] { btnSpsjClick(); }, QStringLiteral("商品售价列表"));
     g_zdkc = MakeEdit(groupGoods, QStringLiteral("g_zdkc"), 6);
     g_zdkc->setValidator(new QIntValidator(0, 999999, g_zdkc));
     g_zdkc->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -118,7 +101,7 @@ GoodsEditor::GoodsEditor(const GoodsEditorKind& kind, QWidget* parent)
     auto* grid = new QGridLayout(groupGoods);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(8);
-    AddField(grid, 0, 0, QStringLiteral("所属类别："), Row({gc_name, btnClass}), 2);
+    AddField(grid, 0, 0, QStringLiteral("所属类别："), FieldWithButton(gc_name, btnClass), 2);
     AddField(grid, 1, 0, QStringLiteral("商品编号："), g_sn);
     AddField(grid, 1, 1, QStringLiteral("商品名称："), g_name);
     AddField(grid, 2, 0, QStringLiteral("商品类型："), comLx);
@@ -126,7 +109,7 @@ GoodsEditor::GoodsEditor(const GoodsEditorKind& kind, QWidget* parent)
     AddField(grid, 3, 0, QStringLiteral("单        位："), ComDw);
     AddField(grid, 3, 1, QStringLiteral("颜        色："), comColor);
     AddField(grid, 4, 0, QStringLiteral("预设进价："), g_jj);
-    AddField(grid, 4, 1, QStringLiteral("预设售价："), Row({g_sj, btnSpsj}));
+    AddField(grid, 4, 1, QStringLiteral("预设售价："), FieldWithButton(g_sj, btnSpsj));
     AddField(grid, 5, 0, QStringLiteral("库存下限："), g_zdkc);
     int row = 6;
     if (kind.adding) {
@@ -479,7 +462,7 @@ TF_Spxxgl_Add::TF_Spxxgl_Add(QWidget* parent) : GoodsEditor(kSpxxglAdd, parent)
     cxGridTmp->setFooterVisible(false);
     cxGridTmp->setQuery(F_DataModule->query(QStringLiteral("Q_GoodsTmp"), kGoodsTmpSql));
     auto* note = MakeLabel(box, QStringLiteral("此列表显示的是已经保存过的商品，\n如果要退出请直接点“退出”按钮"));
-    note->setStyleSheet(QStringLiteral("color: #1565c0;"));
+    SetRole(note, QStringLiteral("info"));
     auto* l = new QVBoxLayout(box);
     l->addWidget(cxGridTmp, 1);
     l->addWidget(note);
@@ -519,8 +502,10 @@ void TF_Spxxgl_Add::btnSaveClick()
     if (!saveNewGoods(in)) return;
     ExecSql(QStringLiteral("insert into kzm_goodstmp (g_sn, g_name) values (?, ?)"), {in.code, in.name});
     OpenQuery(cxGridTmp->query(), kGoodsTmpSql);
-    // Class, unit, colour, manufacturer, note and warehouse stay for the next item.
+    // Class, unit, colour, manufacturer, note and warehouse stay for the next
+    // item, which is offered the next code of the class.
     clearFields(false);
+    if (classKey != 0 && FlagOn(AutoGoodsCode)) g_sn->setText(NextGoodsCode(classKey));
     ReloadGoodsList();
     ShowToast(QStringLiteral("商品信息已成功保存！\r\n\r\n现在可以继续添加新的商品。"));
     g_name->setFocus();

@@ -3,6 +3,7 @@
 #include "core/comm.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
+#include "platform/numfmt.h"
 
 namespace {
 
@@ -64,11 +65,33 @@ void ApplyDecimalFormats(DataGrid* g)
 {
     for (int i = 0; i < g->columnCount(); ++i) {
         GridColumn& c = g->columnAt(i);
-        const bool money = c.formatKind() == GridColumn::Format::Money || c.formatKind() == GridColumn::Format::Yuan;
+        const bool money = c.isAmount();
         if (money) ApplyAmountColumnFormat(&c);
         if (c.footerKind() == GridFooterKind::Sum) {
             if (money) ApplyAmountSummaryFormat(&c);
             else ApplyQtySummaryFormat(&c);
         }
     }
+}
+
+QString AmountPattern()
+{
+    const QString digits = QStringLiteral(",0.") + QString(Applies(AmountDecimals) ? AmountDecimals : 2, u'0');
+    return digits + QStringLiteral(";-") + digits;
+}
+
+QString YuanPattern()
+{
+    const QString digits = QStringLiteral("￥,0.") + QString(Applies(AmountDecimals) ? AmountDecimals : 2, u'0');
+    return digits + QStringLiteral(";-") + digits;
+}
+
+QString FormatAmount(Money value)
+{
+    return FormatFloat(AmountPattern(), value);
+}
+
+QString FormatYuan(Money value)
+{
+    return FormatFloat(YuanPattern(), value);
 }

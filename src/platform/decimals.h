@@ -1,7 +1,9 @@
 #pragma once
 // The decimal formats that the system parameters "系统金额小数位数"
 // (AmountDecimals) and "系统数量小数位数" (QuantityDecimals) give to amount and
-// quantity controls and grid columns.
+// quantity controls and grid columns, and the one display of amounts in labels.
+#include "core/money.h"
+
 #include <QString>
 
 class CurrencyEdit;
@@ -29,5 +31,14 @@ void ApplyAmountColumnFormat(GridColumn* column);
 void ApplyAmountSummaryFormat(GridColumn* column);
 void ApplyQtySummaryFormat(GridColumn* column);
 // All of the above on a declared grid: amount columns get the amount format,
-// footer sums the amount or quantity summary format.
+// footer sums the amount or quantity summary format. The grid does this itself
+// when it is shown (DataGrid::applyConfiguredDecimals).
 void ApplyDecimalFormats(DataGrid* grid);
+
+// The one display of an amount outside the grids, as the grids show it: with
+// AmountDecimals places when it is 3 to 5, else two; thousands separated.
+// AmountPattern() = ",0.00;-,0.00", YuanPattern() = "￥,0.00;-￥,0.00".
+QString AmountPattern();
+QString YuanPattern();
+QString FormatAmount(Money value); // "1,080.00"
+QString FormatYuan(Money value);   // "￥1,080.00"

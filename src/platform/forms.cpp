@@ -11,7 +11,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QKeySequence>
+#include <QMenu>
 #include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
 #include <QTimer>
 
 namespace {
@@ -73,6 +78,33 @@ bool TForm::FormKeyDown(QKeyEvent* e)
     auto action = *it; // the action may rebind keys
     Guarded(action);
     return true;
+}
+
+void TForm::setVisible(bool visible)
+{
+    if (visible && !isVisible()) fitToScreen();
+    QDialog::setVisible(visible);
+}
+
+void TForm::fitToScreen()
+{
+    QScreen* s = parentWidget() ? parentWidget()->screen() : screen();
+    if (!s) return;
+    const QRect area = s->availableGeometry();
+    // The frame the window manager adds (known once shown; a title bar before).
+    QSize frame = frameGeometry().size() - geometry().size();
+    if (frame.isEmpty()) frame = QSize(2, 32);
+    const QSize room = (area.size() - frame).expandedTo(QSize(200, 150));
+    if (minimumWidth() > room.width() || minimumHeight() > room.height())
+        setMinimumSize(minimumSize().boundedTo(room));
+    if (width() > room.width() || height() > room.height()) resize(size().boundedTo(room));
+    // Already placed (shown before): keep it inside the working area.
+    if (testAttribute(Qt::WA_Moved)) {
+        QRect g = frameGeometry();
+        g.moveLeft(qBound(area.left(), g.left(), qMax(area.left(), area.right() - g.width() + 1)));
+        g.moveTop(qBound(area.top(), g.top(), qMax(area.top(), area.bottom() - g.height() + 1)));
+        move(g.topLeft());
+    }
 }
 
 void TForm::showEvent(QShowEvent* e)
@@ -162,12 +194,93 @@ void AddField(QGridLayout* grid, int row, int col, const QString& caption, QWidg
     grid->addWidget(w, row, col * 2 + 1, 1, span * 2 - 1);
 }
 
-QHBoxLayout* ButtonBar(std::initializer_list<QPushButton*> buttons)
+QLabel* AddInfo(QGridLayout* grid, int row, int col, const QString& caption, const QString& name, int span)
+{
+    auto* value = new QLabel(grid->parentWidget());
+    value->setObjectName(name);
+    AddField(grid, row, col, caption, value, span);
+    return value;
+}
+
+QHBoxLayout* ButtonBar(std::initializer_list<QWidget*> buttons, QWidget* left)
 {
     auto* h = new QHBoxLayout;
-    h->addStretch(1);
-    for (QPushButton* b : buttons) h->addWidget(b);
+    // The left part takes the room left over; what it cannot take (a panel
+    // of bounded width) stays empty before the buttons.
+    if (left) h->addWidget(left, 1);
+    h->addStretch(left ? 0 : 1);
+    for (QWidget* b : buttons) h->addWidget(b);
     return h;
+}
+
+QPushButton* KeyButton(TForm* form, const QString& name, const QString& caption, int key,
+                       std::function<void()> action)
+{
+    const QString keyName = QKeySequence(key).toString(QKeySequence::PortableText);
+    auto* b = MakeButton(form, name, caption + QStringLiteral("(") + keyName + QStringLiteral(")"), action);
+    form->bindKey(key, std::move(action));
+    return b;
+}
+
+QPushButton* MenuButton(QWidget* parent, const QString& name, const QString& caption, QMenu* menu)
+{
+    auto* b = MakeButton(parent, name, caption);
+    menu->setParent(b, menu->windowFlags());
+    b->setMenu(menu);
+    SetRole(b, QStringLiteral("menu"));
+    return b;
+}
+
+QToolButton* SplitButton(QWidget* parent, const QString& name, const QString& caption, QMenu* menu,
+                         std::function<void()> action)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(caption);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setPopupMode(QToolButton::MenuButtonPopup);
+    menu->setParent(b, menu->windowFlags());
+    b->setMenu(menu);
+    SetRole(b, QStringLiteral("split"));
+    if (action) QObject::connect(b, &QToolButton::clicked, b, [fn = std::move(action)] { Guarded(fn); });
+    return b;
+}
+
+QPushButton* PickerButton(QWidget* parent, const QString& name, std::function<void()> onClick, const QString& tip)
+{
+    auto* b = MakeButton(parent, name, QStringLiteral("…"), std::move(onClick));
+    SetRole(b, QStringLiteral("picker"));
+    b->setToolTip(tip.isEmpty() ? QStringLiteral("选择") : tip);
+    b->setFixedWidth(28);
+    return b;
+}
+
+QWidget* FieldWithButton(QWidget* field, QWidget* button)
+{
+    auto* row = new QWidget(field->parentWidget());
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(2);
+    h->addWidget(field, 1);
+    h->addWidget(button);
+    return row;
+}
+
+void SetRole(QWidget* w, const QString& role)
+{
+    if (!w) return;
+    w->setProperty("role", role);
+    // A widget already styled reads the property again.
+    if (w->testAttribute(Qt::WA_WState_Polished)) {
+        w->style()->unpolish(w);
+        w->style()->polish(w);
+        w->update();
+    }
+}
+
+QString Role(const QWidget* w)
+{
+    return w ? w->property("role").toString() : QString();
 }
 
 bool IsRefusedPunctuation(QChar c)
@@ -213,9 +326,15 @@ bool CurrencyEdit::isValid() const
 void CurrencyEdit::setValue(Money v)
 {
     value_ = v.rounded(decimals_);
-    if (editing_) setText(value_.toString());
+    if (editing_) setText(editText());
     else showFormatted();
     emit valueChanged(value_);
+}
+
+QString CurrencyEdit::editText() const
+{
+    // An amount is edited with all its places ("104.00"), as amounts show.
+    return amount_ ? value_.toFixed(decimals_) : value_.toString();
 }
 
 void CurrencyEdit::setDecimalPlaces(int n)
@@ -243,7 +362,7 @@ void CurrencyEdit::focusInEvent(QFocusEvent* e)
     editing_ = true;
     {
         QSignalBlocker b(this);
-        setText(value_.toString());
+        setText(editText());
     }
     QLineEdit::focusInEvent(e);
     QTimer::singleShot(0, this, &QLineEdit::selectAll);

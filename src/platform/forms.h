@@ -16,7 +16,9 @@ class QGridLayout;
 class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
+class QMenu;
 class QPushButton;
+class QToolButton;
 class QWidget;
 
 class TForm : public QDialog {
@@ -34,6 +36,8 @@ public:
     void closeWithoutAsking(int result = QDialog::Accepted);
     // Runs FormActivate again (after a non-modal window of the program closed).
     void reactivate();
+    // Showing the window first fits it into the working area of its screen.
+    void setVisible(bool visible) override;
 
 protected:
     virtual void FormActivate() {}
@@ -48,6 +52,7 @@ protected:
     void done(int r) override;
 
 private:
+    void fitToScreen();
     QHash<int, std::function<void()>> keys_;
     bool closing_ = false;
 };
@@ -84,8 +89,42 @@ QComboBox* MakeCombo(QWidget* parent, const QString& name, bool editable = false
 // A row of "caption widget" pairs in a grid: AddField(grid, row, col, "名称：", edit)
 // puts the caption at column 2*col and the widget at 2*col+1.
 void AddField(QGridLayout* grid, int row, int col, const QString& caption, QWidget* w, int span = 1);
-// A horizontal bar of buttons aligned right.
-QHBoxLayout* ButtonBar(std::initializer_list<QPushButton*> buttons);
+// An information pair: the caption and a label showing a value, placed like
+// AddField; returns the value label (named `name`).
+QLabel* AddInfo(QGridLayout* grid, int row, int col, const QString& caption, const QString& name, int span = 1);
+// A horizontal bar of buttons (push buttons, menu buttons) aligned right, with
+// an optional widget at its left end (a scanner panel, a hint).
+QHBoxLayout* ButtonBar(std::initializer_list<QWidget*> buttons, QWidget* left = nullptr);
+
+// A button carrying its key: KeyButton(this, "btnOK", "保存", Qt::Key_F5, save)
+// is captioned "保存(F5)", and F5 pressed in the window runs the same action.
+QPushButton* KeyButton(TForm* form, const QString& name, const QString& caption, int key,
+                       std::function<void()> action);
+// A framed button opening a menu ("打印" with 打印单据/预览单据), drawn like the
+// buttons beside it.
+QPushButton* MenuButton(QWidget* parent, const QString& name, const QString& caption, QMenu* menu);
+// A split button: a click runs the action, its arrow opens the menu.
+QToolButton* SplitButton(QWidget* parent, const QString& name, const QString& caption, QMenu* menu,
+                         std::function<void()> action);
+// The "…" button that opens a picker beside a field.
+QPushButton* PickerButton(QWidget* parent, const QString& name, std::function<void()> onClick = {},
+                          const QString& tip = QString());
+// A field with its picker button at the right, as one widget for AddField.
+QWidget* FieldWithButton(QWidget* field, QWidget* button);
+
+// Style roles: a widget's role property, which the skins style
+// (`[role="docno"]`), so that every skin keeps the text readable.
+//   caption  the document's title above its fields
+//   docno    the document number
+//   money    an amount to notice (what is payable)
+//   alert    a warning figure or text (what is unpaid, low stock, a fault)
+//   hint     an explanatory note
+//   info     a remark to act on (a tip beside a field)
+//   strong   a group's heading
+//   picker   the "…" picker buttons (set by PickerButton)
+//   marked   a button to press first (the goods class button)
+void SetRole(QWidget* w, const QString& role);
+QString Role(const QWidget* w);
 
 // Name, keyword and note fields refuse, as typed, the characters with codes
 // 33 to 47 except "*", and also "?" and "@".
@@ -105,6 +144,8 @@ public:
     void setDecimalPlaces(int n);
     QString displayFormat() const { return format_; }
     void setDisplayFormat(const QString& f);
+    // An amount keeps all its decimal places while edited ("104.00", not "104").
+    void setAmount(bool on) { amount_ = on; }
 
 signals:
     void valueChanged(Money v);
@@ -115,7 +156,9 @@ protected:
 
 private:
     void showFormatted();
+    QString editText() const;
     Money value_;
+    bool amount_ = false;
     int decimals_ = 2;
     QString format_;
     bool editing_ = false;

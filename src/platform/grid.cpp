@@ -2,6 +2,7 @@
 
 #include "core/comm.h"
 #include "core/query.h"
+#include "platform/decimals.h"
 #include "platform/msgbox.h"
 #include "platform/numfmt.h"
 #include "platform/xls.h"
@@ -92,8 +93,8 @@ GridColumn& GridColumn::format(const QString& pattern)
     changed();
     return *this;
 }
-GridColumn& GridColumn::money() { format_ = Format::Money; changed(); return *this; }
-GridColumn& GridColumn::yuan() { format_ = Format::Yuan; changed(); return *this; }
+GridColumn& GridColumn::money() { format_ = Format::Money; amount_ = true; changed(); return *this; }
+GridColumn& GridColumn::yuan() { format_ = Format::Yuan; amount_ = true; changed(); return *this; }
 GridColumn& GridColumn::quantity() { format_ = Format::Quantity; changed(); return *this; }
 GridColumn& GridColumn::hidden(bool hide) { hidden_ = hide; changed(); return *this; }
 GridColumn& GridColumn::band(const QString& caption) { band_ = caption; changed(); return *this; }
@@ -131,20 +132,21 @@ QString GridColumn::pattern() const
         return {};
     case Format::Pattern:
         return pattern_;
-    case Format::Money: {
-        const QString d = Decimals(Places(AmountDecimals, 2));
-        return QStringLiteral(",0%1;-,0%1").arg(d);
-    }
-    case Format::Yuan: {
-        const QString d = Decimals(Places(AmountDecimals, 2));
-        return QStringLiteral("￥,0%1;-￥,0%1").arg(d);
-    }
+    case Format::Money:
+        return AmountPattern();
+    case Format::Yuan:
+        return YuanPattern();
     case Format::Quantity: {
         const int n = Places(QuantityDecimals, 0);
         return n ? QStringLiteral("0%1;-0%1").arg(Decimals(n)) : QString();
     }
     }
     return {};
+}
+
+bool GridColumn::isNumeric() const
+{
+    return amount_ || format_ == Format::Quantity || footer_ == GridFooterKind::Sum;
 }
 
 QString GridColumn::footerPattern() const
@@ -226,9 +228,10 @@ public:
             return FlagSet(rawValue(index.row(), index.column())) ? Qt::Checked : Qt::Unchecked;
         case Qt::TextAlignmentRole:
             if (gc.hasAlignment()) return int(gc.alignment());
-            return int((IsNumericKind(kind(index.column())) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+            return int((IsNumericKind(kind(index.column())) || gc.isNumeric() ? Qt::AlignRight : Qt::AlignLeft) |
+                       Qt::AlignVCenter);
         case Qt::ForegroundRole:
-            return gc.isRed() ? QVariant(QColor(Qt::red)) : QVariant();
+            return gc.isRed() ? QVariant(grid_->alertColor()) : QVariant();
         case Qt::FontRole:
             return gc.isRed() ? QVariant(RedFont(grid_->font())) : QVariant();
         default:
@@ -271,7 +274,7 @@ public:
         case Qt::DisplayRole:
             return section + 1;
         case Qt::ForegroundRole:
-            return section == highlight_ ? QVariant(QColor(Qt::red)) : QVariant();
+            return section == highlight_ ? QVariant(grid_->alertColor()) : QVariant();
         case Qt::FontRole:
             if (section == highlight_) {
                 QFont f = grid_->font();
@@ -514,6 +517,8 @@ public:
     GridFooter(DataGrid* grid, GridModel* model, QTableView* view)
         : QWidget(grid), grid_(grid), model_(model), view_(view)
     {
+        setObjectName(QStringLiteral("footer"));
+        setProperty("role", QStringLiteral("footer"));
         setFixedHeight(fontMetrics().height() + 8);
     }
     bool red = false;
@@ -538,7 +543,7 @@ protected:
             const GridColumn& gc = *model_->cols()[size_t(col)];
             const bool isRed = red || gc.isRedFooter();
             p.setFont(isRed ? RedFont(font()) : font());
-            p.setPen(isRed ? QColor(Qt::red) : palette().text().color());
+            p.setPen(isRed ? grid_->alertColor() : palette().text().color());
             p.save();
             p.setClipRect(QRect(clipLeft, 0, clipRight - clipLeft, height()));
             const bool numeric = gc.footerKind() != GridFooterKind::None;
@@ -571,6 +576,8 @@ DataGrid::DataGrid(QWidget* parent, const QString& name) : QWidget(parent)
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setWordWrap(false);
     view_->setAlternatingRowColors(true);
+    // The last column takes the width left over, so no row ends in a blank band.
+    header->setStretchLastSection(true);
     header->setSortIndicator(-1, Qt::AscendingOrder);
     view_->setSortingEnabled(true);
     QHeaderView* vh = view_->verticalHeader();
@@ -651,6 +658,27 @@ void DataGrid::columnChanged(bool footer)
     syncFromQuery();
 }
 
+void DataGrid::setAlertColor(const QColor& c)
+{
+    if (alertColor_ == c) return;
+    alertColor_ = c;
+    model_->redisplay(false);
+    footer_->update();
+}
+
+void DataGrid::showEvent(QShowEvent* e)
+{
+    applyConfiguredDecimals();
+    QWidget::showEvent(e);
+}
+
+void DataGrid::applyConfiguredDecimals()
+{
+    if (decimalsApplied_ == qMakePair(AmountDecimals, QuantityDecimals)) return;
+    decimalsApplied_ = qMakePair(AmountDecimals, QuantityDecimals);
+    ApplyDecimalFormats(this);
+}
+
 void DataGrid::applyColumnLayout()
 {
     bool anyFooter = false;
@@ -678,6 +706,7 @@ void DataGrid::setQuery(Query* q)
     if (q) {
         QAbstractItemModel* src = q->model();
         connect(src, &QAbstractItemModel::modelReset, this, [this] {
+            if (isVisible()) applyConfiguredDecimals();
             model_->rebuild();
             applyColumnLayout();
             syncFromQuery();

@@ -18,6 +18,8 @@
 //   ExportGridToExcel(fileName, grid);
 #include "core/money.h"
 
+#include <QColor>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -70,6 +72,11 @@ public:
     bool isHidden() const { return hidden_; }
     QString band() const { return band_; }
     Format formatKind() const { return format_; }
+    // Declared an amount (money or yuan), also after the configured decimals
+    // gave it an explicit pattern.
+    bool isAmount() const { return amount_; }
+    // Shown right-aligned: amounts, quantities and summed columns.
+    bool isNumeric() const;
     QString pattern() const;       // the display pattern in force, empty for plain
     QString footerPattern() const; // the footer pattern in force, empty for plain
     GridFooterKind footerKind() const { return footer_; }
@@ -105,10 +112,14 @@ private:
     GridFooterKind footer_ = GridFooterKind::None;
     QString footerPrefix_;
     bool redFooter_ = false;
+    bool amount_ = false;
 };
 
 class DataGrid : public QWidget {
     Q_OBJECT
+    // The colour of red columns and footers; the skins set it
+    // (`DataGrid { qproperty-alertColor: #… }`) so it reads on their background.
+    Q_PROPERTY(QColor alertColor READ alertColor WRITE setAlertColor)
 public:
     explicit DataGrid(QWidget* parent = nullptr, const QString& name = QString());
     ~DataGrid() override;
@@ -165,9 +176,19 @@ public:
 
     QTableView* view() const { return view_; }
 
+    QColor alertColor() const { return alertColor_; }
+    void setAlertColor(const QColor& c);
+    // The configured decimals (AmountDecimals, QuantityDecimals; see
+    // platform/decimals.h) on the declared columns; the grid does it itself
+    // when it is shown and when its query opens while shown.
+    void applyConfiguredDecimals();
+
 signals:
     void currentRowChanged(int gridRow);
     void rowDoubleClicked(int gridRow);
+
+protected:
+    void showEvent(QShowEvent* e) override;
 
 private:
     friend class GridColumn;
@@ -189,6 +210,8 @@ private:
     bool syncPending_ = false;
     bool rowNumbers_ = true;
     bool footerAllowed_ = true;
+    QColor alertColor_ = QColor(Qt::red);
+    QPair<int, int> decimalsApplied_{-1, -1};
 };
 
 // The grid export the windows call with the file chosen in a save dialog.

@@ -192,10 +192,10 @@ void TReportDesigner::refreshPreview()
         r.setTemplate(memSource->toPlainText());
     } catch (const DbError& e) {
         lblStatus->setText(e.message());
-        lblStatus->setStyleSheet(QStringLiteral("color:red"));
+        SetRole(lblStatus, QStringLiteral("alert"));
         return;
     }
-    lblStatus->setStyleSheet(QString());
+    SetRole(lblStatus, QString());
     if (lblStatus->text().startsWith(QStringLiteral("报表模板第"))) lblStatus->setText(QDir::toNativeSeparators(path_));
     r.applyPage(printer_);
     pvPreview->updatePreview();

@@ -48,7 +48,6 @@ namespace cgjh_detail {
 
 const QString kAllSuppliers = QStringLiteral("全部供货商");
 const QString kListSuppliers = QStringLiteral("当前供货商");
-const QString kYuan = QStringLiteral("￥,0.00;￥-,0.00");
 
 QStringList SupplierKeywordFields()
 {
@@ -145,10 +144,10 @@ QWidget* TF_Cgjh::buildTab1()
     tab->setObjectName(QStringLiteral("cxTab1"));
 
     jsn = MakeLabel(tab, {}, QStringLiteral("jsn"));
-    jsn->setStyleSheet(QStringLiteral("color:#d00000; font-weight:bold; font-size:11pt"));
+    SetRole(jsn, QStringLiteral("docno"));
     auto* title = new QHBoxLayout;
     auto* caption = new QLabel(QStringLiteral("采购进货单"), tab);
-    caption->setStyleSheet(QStringLiteral("font-size:15pt; font-weight:bold"));
+    SetRole(caption, QStringLiteral("caption"));
     title->addWidget(caption);
     title->addStretch(1);
     title->addWidget(MakeLabel(tab, QStringLiteral("单号")));
@@ -157,17 +156,11 @@ QWidget* TF_Cgjh::buildTab1()
     tghs = MakeEdit(tab, QStringLiteral("tghs"), 32);
     tghs->setPlaceholderText(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
     RefusePunctuation(tghs);
-    btnSeleGhs = MakeButton(tab, QStringLiteral("btnSeleGhs"), QStringLiteral("..."), [this] {
+    btnSeleGhs = PickerButton(tab, QStringLiteral("btnSeleGhs"), [this] {
         showSupplierPanel();
         ghsFilter(tghs->text());
     });
-    btnSeleGhs->setFixedWidth(28);
-    auto* ghsBox = new QHBoxLayout;
-    ghsBox->setContentsMargins(0, 0, 0, 0);
-    ghsBox->addWidget(tghs, 1);
-    ghsBox->addWidget(btnSeleGhs);
-    auto* ghsWidget = new QWidget(tab);
-    ghsWidget->setLayout(ghsBox);
+    auto* ghsWidget = FieldWithButton(tghs, btnSeleGhs);
     connect(tghs, &QLineEdit::textEdited, this, [this](const QString& t) {
         Guarded([&] {
             showSupplierPanel();
@@ -183,29 +176,25 @@ QWidget* TF_Cgjh::buildTab1()
     connect(dateCg, &QDateEdit::dateChanged, this, [this] { dateCgChange(); });
 
     comUser = MakeCombo(tab, QStringLiteral("comUser"));
-    btnUser = MakeButton(tab, QStringLiteral("btnUser"), QStringLiteral("..."),
-                         [this] { OpenStaffPicker(QStringLiteral("jh"), this); });
-    btnUser->setFixedWidth(28);
+    btnUser = PickerButton(tab, QStringLiteral("btnUser"), [this] { OpenStaffPicker(QStringLiteral("jh"), this); });
     btnUser->hide();
-    auto* userBox = new QHBoxLayout;
-    userBox->setContentsMargins(0, 0, 0, 0);
-    userBox->addWidget(comUser, 1);
-    userBox->addWidget(btnUser);
-    auto* userWidget = new QWidget(tab);
-    userWidget->setLayout(userBox);
+    auto* userWidget = FieldWithButton(comUser, btnUser);
     comJsfs = MakeCombo(tab, QStringLiteral("comJsfs"));
 
     lFlag = MakeLabel(tab, QStringLiteral("￥"), QStringLiteral("lFlag"));
     yfje = MakeLabel(tab, {}, QStringLiteral("yfje"));
-    yfje->setStyleSheet(QStringLiteral("color:#d00000; font-weight:bold"));
+    SetRole(lFlag, QStringLiteral("money"));
+    SetRole(yfje, QStringLiteral("money"));
     auto* yfBox = new QHBoxLayout;
     yfBox->setContentsMargins(0, 0, 0, 0);
+    yfBox->setSpacing(0);
     yfBox->addWidget(lFlag);
     yfBox->addWidget(yfje, 1);
     auto* yfWidget = new QWidget(tab);
     yfWidget->setLayout(yfBox);
     tsfje = new CurrencyEdit(tab, QStringLiteral("tsfje"));
-    tsfje->setDisplayFormat(kYuan);
+    tsfje->setDisplayFormat(YuanPattern());
+    tsfje->setAmount(true);
     tsfje->setMaxLength(10);
 
     RzPanel_Yhzh = new QFrame(tab);
@@ -224,18 +213,12 @@ QWidget* TF_Cgjh::buildTab1()
     RefusePunctuation(tsn2);
     tnote = MakeEdit(tab, QStringLiteral("tnote"), 100);
     RefusePunctuation(tnote);
-    btnDjbz = MakeButton(tab, QStringLiteral("btnDjbz"), QStringLiteral("..."), [this] {
+    btnDjbz = PickerButton(tab, QStringLiteral("btnDjbz"), [this] {
         CallerCode = QStringLiteral("jh");
         OpenRemarksPicker(this);
     });
-    btnDjbz->setFixedWidth(28);
     btnDjbz->hide();
-    auto* noteBox = new QHBoxLayout;
-    noteBox->setContentsMargins(0, 0, 0, 0);
-    noteBox->addWidget(tnote, 1);
-    noteBox->addWidget(btnDjbz);
-    auto* noteWidget = new QWidget(tab);
-    noteWidget->setLayout(noteBox);
+    auto* noteWidget = FieldWithButton(tnote, btnDjbz);
 
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
@@ -260,17 +243,13 @@ QWidget* TF_Cgjh::buildTab1()
     lGhsYf = MakeLabel(RzPanel_Ghs1, {}, QStringLiteral("lGhsYf"));
     lGhsSf = MakeLabel(RzPanel_Ghs1, {}, QStringLiteral("lGhsSf"));
     lGhsWf = MakeLabel(RzPanel_Ghs1, {}, QStringLiteral("lGhsWf"));
-    lGhsWf->setStyleSheet(QStringLiteral("color:#d00000"));
-    btnGhsInfo = new QToolButton(RzPanel_Ghs1);
-    btnGhsInfo->setObjectName(QStringLiteral("btnGhsInfo"));
-    btnGhsInfo->setText(QStringLiteral("详细信息"));
-    btnGhsInfo->setPopupMode(QToolButton::InstantPopup);
-    auto* infoMenu = new QMenu(btnGhsInfo);
+    SetRole(lGhsWf, QStringLiteral("alert"));
+    auto* infoMenu = new QMenu(RzPanel_Ghs1);
     infoMenu->addAction(QStringLiteral("供货商详细信息(&W)"), this, [this] { Guarded([this] { supplierCardClick(); }); });
-    btnGhsInfo->setMenu(infoMenu);
+    btnGhsInfo = MenuButton(RzPanel_Ghs1, QStringLiteral("btnGhsInfo"), QStringLiteral("详细信息"), infoMenu);
     auto* ghsAccount = new QGridLayout(RzPanel_Ghs1);
     auto* accountTitle = new QLabel(QStringLiteral("供货商账目"), RzPanel_Ghs1);
-    accountTitle->setStyleSheet(QStringLiteral("font-weight:bold"));
+    SetRole(accountTitle, QStringLiteral("strong"));
     ghsAccount->addWidget(accountTitle, 0, 0, 1, 2);
     AddField(ghsAccount, 1, 0, QStringLiteral("应付金额："), lGhsYf);
     AddField(ghsAccount, 2, 0, QStringLiteral("实付金额："), lGhsSf);
@@ -322,16 +301,10 @@ QWidget* TF_Cgjh::buildTab1()
     btnAddNew = MakeButton(tab, QStringLiteral("btnAddNew"), QStringLiteral("新商品添加(F9)"), [this] { btnAddNewClick(); });
     btnModi = MakeButton(tab, QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { btnModiClick(); });
     btnDel = MakeButton(tab, QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { btnDelClick(); });
-    btnPrin = new QToolButton(tab);
-    btnPrin->setObjectName(QStringLiteral("btnPrin"));
-    btnPrin->setText(QStringLiteral("打印"));
-    btnPrin->setPopupMode(QToolButton::InstantPopup);
-    btnPrin->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    btnPrin->setMinimumHeight(btnModi->sizeHint().height());
-    auto* printMenu = new QMenu(btnPrin);
+    auto* printMenu = new QMenu(tab);
     printMenu->addAction(QStringLiteral("打印单据(&W)"), this, [this] { Guarded([this] { printDj(1); }); });
     printMenu->addAction(QStringLiteral("预览单据(&X)"), this, [this] { Guarded([this] { previewDj(); }); });
-    btnPrin->setMenu(printMenu);
+    btnPrin = MenuButton(tab, QStringLiteral("btnPrin"), QStringLiteral("打印"), printMenu);
     btnOK = MakeButton(tab, QStringLiteral("btnOK"), QStringLiteral("保存(F5)"), [this] { btnOKClick(); });
     btnCancel = MakeButton(tab, QStringLiteral("btnCancel"), QStringLiteral("退出(Esc)"), [this] { close(); });
 
@@ -356,11 +329,7 @@ QWidget* TF_Cgjh::buildTab1()
         m.exec(cxGridView->mapToGlobal(pos));
     });
 
-    auto* bar = new QHBoxLayout;
-    bar->addWidget(RzPanel_Tm, 1);
-    bar->addStretch(1);
-    for (QWidget* b : std::initializer_list<QWidget*>{btnAddOld, btnAddNew, btnModi, btnDel, btnPrin, btnOK, btnCancel})
-        bar->addWidget(b);
+    auto* bar = ButtonBar({btnAddOld, btnAddNew, btnModi, btnDel, btnPrin, btnOK, btnCancel}, RzPanel_Tm);
 
     auto* layout = new QVBoxLayout(tab);
     layout->addLayout(title);
@@ -384,15 +353,11 @@ QFrame* TF_Cgjh::buildSupplierPanel()
     tkey = MakeEdit(panel, QStringLiteral("tkey"), 32);
     RefusePunctuation(tkey);
     connect(tkey, &QLineEdit::textChanged, this, [this](const QString& t) { Guarded([&] { ghsFilter(t); }); });
-    auto* add = new QToolButton(panel);
-    add->setObjectName(QStringLiteral("btnGhsAdd"));
-    add->setText(QStringLiteral("添加供货商(F8)"));
-    add->setPopupMode(QToolButton::MenuButtonPopup);
-    auto* addMenu = new QMenu(add);
+    auto* addMenu = new QMenu(panel);
     addMenu->addAction(QStringLiteral("新增加供货商(&Y)"), this, [this] { Guarded([this] { btnGhsAddClick(); }); });
     addMenu->addAction(QStringLiteral("从客户资料中复制(&Z)"), this, [this] { Guarded([this] { btnGhsCopyClick(); }); });
-    add->setMenu(addMenu);
-    connect(add, &QToolButton::clicked, this, [this] { Guarded([this] { btnGhsAddClick(); }); });
+    auto* add = SplitButton(panel, QStringLiteral("btnGhsAdd"), QStringLiteral("添加供货商(F8)"), addMenu,
+                            [this] { btnGhsAddClick(); });
     auto* modi = MakeButton(panel, QStringLiteral("btnGhsModi"), QStringLiteral("修改(F9)"), [this] { btnGhsModiClick(); });
     auto* ok = MakeButton(panel, QStringLiteral("btnGhsOK"), QStringLiteral("确定(F5)"), [this] { chooseSupplier(); });
     auto* exit = MakeButton(panel, QStringLiteral("btnGhsExit"), QStringLiteral("退出(Esc)"), [this] { RzPanelGhs->hide(); });
@@ -515,7 +480,6 @@ void TF_Cgjh::prepareDocument()
     preparing_ = false;
     tSptm->setFocus();
     ApplyAmountDecimals(tsfje);
-    for (DataGrid* g : {cxGridView, cxGrid2View, cxGrid3View}) ApplyDecimalFormats(g);
 }
 
 void TF_Cgjh::fillCombos()
@@ -554,7 +518,7 @@ void TF_Cgjh::updateBottomJe()
         !QueryScalar(QStringLiteral("select id from kzm_jhsp where j_sn=? and g_sn<>? limit 1"), {docNo(), kDiscountGoodsSn})
              .isEmpty();
     const Money payable = ReceiptPayable(docNo());
-    yfje->setText(hasGoods ? payable.toFixed(2) : QString());
+    yfje->setText(hasGoods ? FormatAmount(payable) : QString());
     lFlag->setVisible(hasGoods);
     tsfje->setValue(payable);
 }

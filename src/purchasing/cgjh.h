@@ -56,7 +56,7 @@ public:
     QLabel* lGhsYf;
     QLabel* lGhsSf;
     QLabel* lGhsWf;
-    QToolButton* btnGhsInfo;
+    QPushButton* btnGhsInfo;
     QFrame* RzPanel_Tm;
     QLineEdit* tSptm;
     QAction* actOpenAfterScan; // "添加完商品后打开修改窗口(&Z)"
@@ -65,7 +65,7 @@ public:
     QPushButton* btnAddNew;
     QPushButton* btnModi;
     QPushButton* btnDel;
-    QToolButton* btnPrin;
+    QPushButton* btnPrin;
     QPushButton* btnOK;
     QPushButton* btnCancel;
     // Supplier panel.

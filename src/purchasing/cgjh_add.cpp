@@ -238,7 +238,6 @@ void TF_Cgjh_Add::FormActivate()
         openRecent(100);
         recentBuilt_ = true;
     }
-    for (DataGrid* g : {cxGridGoods, cxGridClass, cxGridSel}) ApplyDecimalFormats(g);
     tkey->setFocus();
 }
 

@@ -11,7 +11,6 @@ namespace cgjh_detail {
 
 extern const QString kAllSuppliers;
 extern const QString kListSuppliers;
-extern const QString kYuan;
 QStringList SupplierKeywordFields();
 void SupplierColumns(DataGrid* g, bool withCode);
 QString SearchSupplierKeyword(const QString& text);

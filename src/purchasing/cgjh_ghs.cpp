@@ -35,7 +35,7 @@ TF_Cgjh_Ghs::TF_Cgjh_Ghs(QWidget* parent) : TForm(QStringLiteral("F_Cgjh_Ghs"), 
     lYf = MakeLabel(basic, {}, QStringLiteral("lYf"));
     lSf = MakeLabel(basic, {}, QStringLiteral("lSf"));
     lWf = MakeLabel(basic, {}, QStringLiteral("lWf"));
-    lWf->setStyleSheet(QStringLiteral("color:#c00000"));
+    SetRole(lWf, QStringLiteral("alert"));
     AddField(g, 0, 0, QStringLiteral("单位名称："), lName, 2);
     AddField(g, 0, 2, QStringLiteral("应  付  款："), lYf);
     AddField(g, 1, 0, QStringLiteral("联  系  人："), lLxr);

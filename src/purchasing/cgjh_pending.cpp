@@ -58,12 +58,11 @@ QWidget* TF_Cgjh::buildTab2()
     RefusePunctuation(tchkKey);
     tGhsName = MakeEdit(tab, QStringLiteral("tGhsName"), 32);
     RefusePunctuation(tGhsName);
-    btnSeleGhs2 = MakeButton(tab, QStringLiteral("btnSeleGhs2"), QStringLiteral("..."), [this] {
+    btnSeleGhs2 = PickerButton(tab, QStringLiteral("btnSeleGhs2"), [this] {
         chkAllGhs->setChecked(false);
         chkListGhs->setChecked(false);
         RzPanelGhs2->show();
     });
-    btnSeleGhs2->setFixedWidth(28);
     connect(tGhsName, &QLineEdit::textEdited, this, [this](const QString& t) {
         chkAllGhs->setChecked(false);
         chkListGhs->setChecked(false);
@@ -75,7 +74,7 @@ QWidget* TF_Cgjh::buildTab2()
     });
     btnSearch2 = MakeButton(tab, QStringLiteral("btnSearch2"), QStringLiteral("查询(F2)"), [this] { btnSearch2Click(); });
     lShGhs = MakeLabel(tab, {}, QStringLiteral("lShGhs"));
-    lShGhs->setStyleSheet(QStringLiteral("color:#d00000; font-weight:bold"));
+    SetRole(lShGhs, QStringLiteral("money"));
     auto* search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("请输入单据相关信息进行查询："), tab));
     search->addWidget(tchkKey, 1);
@@ -185,14 +184,10 @@ QWidget* TF_Cgjh::buildTab2()
                                            "“已审核”状态的单据不允许再修改，“待审核”的允许修改。"),
                             tab);
     note->setWordWrap(true);
-    note->setStyleSheet(QStringLiteral("color:#555555"));
+    SetRole(note, QStringLiteral("hint"));
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(note, 1);
-    for (QPushButton* b : {btnView, btnDelDj, btnPrint2, btnCheck, btnExport2, btnExit2}) top->addWidget(b);
-    auto* lineBar = new QHBoxLayout;
-    lineBar->addStretch(1);
-    for (QPushButton* b : {btnAddSh, btnModiSh, btnDelSh}) lineBar->addWidget(b);
+    auto* top = ButtonBar({btnView, btnDelDj, btnPrint2, btnCheck, btnExport2, btnExit2}, note);
+    auto* lineBar = ButtonBar({btnAddSh, btnModiSh, btnDelSh});
 
     // Right-button menus.
     cxGrid2View->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -356,15 +351,13 @@ TF_Cgjh_Save::TF_Cgjh_Save(QWidget* parent) : TForm(QStringLiteral("F_Cgjh_Save"
     auto* g = new QHBoxLayout(group);
     g->addWidget(rbChecked);
     g->addWidget(rbUnchecked);
-    btnOK = MakeButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"), [this] { btnOKClick(); });
-    btnCancel = MakeButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"), [this] { close(); });
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
+    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消"), Qt::Key_Escape, [this] { close(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text);
     layout->addWidget(group);
     layout->addLayout(ButtonBar({btnOK, btnCancel}));
     resize(380, 200);
-    bindKey(Qt::Key_F5, [this] { btnOKClick(); });
-    bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
 TF_Cgjh_Save::~TF_Cgjh_Save()
@@ -406,23 +399,17 @@ TF_Cgjh_Check::TF_Cgjh_Check(QWidget* parent)
 {
     auto* group = new QGroupBox(QStringLiteral("待审核单据信息"), this);
     auto* g = new QGridLayout(group);
-    lDjh = MakeLabel(group, {}, QStringLiteral("lDjh"));
-    lRq = MakeLabel(group, {}, QStringLiteral("lRq"));
-    lUser = MakeLabel(group, {}, QStringLiteral("lUser"));
-    lYfje = MakeLabel(group, {}, QStringLiteral("lYfje"));
-    lGhs = MakeLabel(group, {}, QStringLiteral("lGhs"));
-    lCk = MakeLabel(group, {}, QStringLiteral("lCk"));
-    lCzy = MakeLabel(group, {}, QStringLiteral("lCzy"));
-    lSn2 = MakeLabel(group, {}, QStringLiteral("lSn2"));
-    AddField(g, 0, 0, QStringLiteral("单据编号："), lDjh);
-    AddField(g, 0, 1, QStringLiteral("供  货  商："), lGhs);
-    AddField(g, 1, 0, QStringLiteral("开单日期："), lRq);
-    AddField(g, 1, 1, QStringLiteral("仓库名称："), lCk);
-    AddField(g, 2, 0, QStringLiteral("经  办  人："), lUser);
-    AddField(g, 2, 1, QStringLiteral("操  作  员："), lCzy);
-    AddField(g, 3, 0, QStringLiteral("应付金额："), lYfje);
-    AddField(g, 3, 1, QStringLiteral("原始单号："), lSn2);
+    lDjh = AddInfo(g, 0, 0, QStringLiteral("单据编号："), QStringLiteral("lDjh"));
+    lGhs = AddInfo(g, 0, 1, QStringLiteral("供  货  商："), QStringLiteral("lGhs"));
+    lRq = AddInfo(g, 1, 0, QStringLiteral("开单日期："), QStringLiteral("lRq"));
+    lCk = AddInfo(g, 1, 1, QStringLiteral("仓库名称："), QStringLiteral("lCk"));
+    lUser = AddInfo(g, 2, 0, QStringLiteral("经  办  人："), QStringLiteral("lUser"));
+    lCzy = AddInfo(g, 2, 1, QStringLiteral("操  作  员："), QStringLiteral("lCzy"));
+    lYfje = AddInfo(g, 3, 0, QStringLiteral("应付金额："), QStringLiteral("lYfje"));
+    lSn2 = AddInfo(g, 3, 1, QStringLiteral("原始单号："), QStringLiteral("lSn2"));
     tsfje = new CurrencyEdit(group, QStringLiteral("tsfje"));
+    tsfje->setDisplayFormat(AmountPattern());
+    tsfje->setAmount(true);
     tsfje->setMaxLength(9);
     auto* paid = new QHBoxLayout;
     paid->setContentsMargins(0, 0, 0, 0);
@@ -439,14 +426,12 @@ TF_Cgjh_Check::TF_Cgjh_Check(QWidget* parent)
     AddField(g, 5, 0, QStringLiteral("单据备注："), tnote, 2);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
-    btnOK = MakeButton(this, QStringLiteral("btnOK"), QStringLiteral("审核通过(F5)"), [this] { saveCheckedValueTab2(); });
-    btnCancel = MakeButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"), [this] { close(); });
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("审核通过"), Qt::Key_F5, [this] { saveCheckedValueTab2(); });
+    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消"), Qt::Key_Escape, [this] { close(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addLayout(ButtonBar({btnOK, btnCancel}));
     resize(520, 300);
-    bindKey(Qt::Key_F5, [this] { saveCheckedValueTab2(); });
-    bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
 TF_Cgjh_Check::~TF_Cgjh_Check()
@@ -460,11 +445,12 @@ void TF_Cgjh_Check::FormActivate()
     lDjh->setText(q->str(QStringLiteral("gl_djh")));
     lRq->setText(q->str(QStringLiteral("sh_rq")));
     lUser->setText(q->str(QStringLiteral("u_name")));
-    lYfje->setText(q->money(QStringLiteral("sh_yfje")).toFixed(2));
+    lYfje->setText(FormatAmount(q->money(QStringLiteral("sh_yfje"))));
     lGhs->setText(q->str(QStringLiteral("ghs_name")));
     lCk->setText(q->str(QStringLiteral("ck_name")));
     lCzy->setText(q->str(QStringLiteral("a_name")));
     lSn2->setText(q->str(QStringLiteral("gl_djh2")));
+    ApplyAmountDecimals(tsfje);
     tsfje->setValue(q->money(QStringLiteral("sh_sfje")));
     FillSettleModeCombo(comJsfs, QStringLiteral("cg"));
     comJsfs->setCurrentIndex(qBound(0, q->integer(QStringLiteral("sh_th")), 1));

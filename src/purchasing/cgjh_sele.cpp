@@ -64,7 +64,7 @@ TF_Cgjh_Sele::TF_Cgjh_Sele(QWidget* parent)
     lBz = MakeLabel(info, {}, QStringLiteral("lBz"));
     lKc = MakeLabel(info, {}, QStringLiteral("lKc"));
     lScjj = MakeLabel(info, {}, QStringLiteral("lScjj"));
-    lKc->setStyleSheet(QStringLiteral("color:#c00000"));
+    SetRole(lKc, QStringLiteral("alert"));
     AddField(g, 0, 0, QStringLiteral("商品编号："), lSpbh);
     AddField(g, 0, 1, QStringLiteral("商品名称："), lSpmc);
     AddField(g, 1, 0, QStringLiteral("规格型号："), lGgxh);
@@ -152,8 +152,7 @@ void TF_Cgjh_Sele::FormActivate()
     lColor->setText(g.isEmpty() ? QString() : g.str(QStringLiteral("color_name")));
     lSccs->setText(g.isEmpty() ? QString() : g.str(QStringLiteral("g_sccs")));
     lBz->setText(g.isEmpty() ? QString() : g.str(QStringLiteral("g_bz")));
-    lScjj->setText(QStringLiteral("￥") + (g.isEmpty() ? QStringLiteral("0") : g.money(QStringLiteral("g_scjj")).toString()) +
-                   QStringLiteral("元"));
+    lScjj->setText(FormatYuan(g.isEmpty() ? Money() : g.money(QStringLiteral("g_scjj"))));
     lKc->setText(mode == QLatin1String("cgjh_add")
                      ? StockQtyTextOrAll(warehouse_, CurrentGoodsSn, PassedKeyword)
                      : StockQtyText(warehouse_, CurrentGoodsSn));

@@ -56,7 +56,8 @@ int RunProgram(int argc, char** argv)
     TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kzm"));
     QApplication::setOrganizationName(QStringLiteral("Zelvo"));
-    QApplication::setApplicationDisplayName(QString::fromUtf8("Zelvo工业进销存管理系统"));
+    // No application display name: the platform would append it to every
+    // window's title, which the windows' own captions do not carry.
 
     SingleInstance instance;
     if (!instance.acquired()) return 0; // another copy runs: end silently

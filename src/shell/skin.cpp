@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
@@ -91,8 +92,10 @@ bool ChangeSkin(const QString& name)
     if (path.isEmpty()) return false;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return false;
-    const QString sheet = QString::fromUtf8(f.readAll());
+    QString sheet = QString::fromUtf8(f.readAll());
     if (f.error() != QFileDevice::NoError || sheet.trimmed().isEmpty()) return false;
+    // Images of the skin ("skin:arrows/down-….png") lie in the skin folder.
+    sheet.replace(QLatin1String("url(\"skin:"), QLatin1String("url(\"") + QFileInfo(path).absolutePath() + QLatin1Char('/'));
     if (!qApp) return false;
     // Skins draw on the same neutral platform style everywhere.
     if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)

@@ -298,7 +298,8 @@ private slots:
         QVERIFY(w->isVisible());
         QCOMPARE(w->cxGridTmp->rowCount(), 1);
         QVERIFY(GoodsListQuery()->locate("g_sn", code));
-        QCOMPARE(w->g_sn->text(), QString());
+        QCOMPARE(w->g_sn->text(), NextGoodsCode(db.b)); // the next code of the class kept
+        QVERIFY(w->g_sn->text() != code);
         QCOMPARE(w->g_name->text(), QString());
         QCOMPARE(w->g_kc->value(), Money());
         QCOMPARE(w->gc_name->text(), QString("电子"));  // kept

@@ -10,6 +10,7 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 
+#include <QTableView>
 #include <QtTest>
 
 class TestFormats : public QObject {
@@ -123,6 +124,38 @@ private slots:
         QCOMPARE(grid.cellText(0, 1), cell);
         QCOMPARE(grid.footerDisplay("jh_zje"), amountFooter);
         QCOMPARE(grid.footerDisplay("jh_sl"), qtyFooter);
+    }
+
+    // The grid applies the configured decimals itself when shown, and a second
+    // showing leaves amount columns amounts (their footers not in the quantity format).
+    void gridAppliesDecimalsWhenShown()
+    {
+        TestDatabase db;
+        ExecSql("insert into kzm_jhsp (j_sn, g_sn, jh_sl, jh_zje) values ('CJ1', 'a', 2.5, 1234.5), ('CJ1', 'b', 0.5, 0.25)");
+        Query* q = db.dataModule()->query("Q_Jhsp");
+        DataGrid grid(nullptr, "cxGrid1");
+        grid.addColumn("jh_sl", "数量").quantity().sum();
+        grid.addColumn("jh_zje", "总金额").money().sum();
+        grid.setQuery(q);
+        OpenQuery(q, "select * from kzm_jhsp order by id");
+        AmountDecimals = 3;
+        QuantityDecimals = 4;
+        QCOMPARE(grid.cellText(0, 1), QString("1,234.500")); // the grid's own amount format
+        grid.show();
+        QCOMPARE(grid.cellText(0, 1), QString("￥1,234.500"));
+        QCOMPARE(grid.footerDisplay("jh_zje"), QString("1234.750"));
+        QCOMPARE(grid.footerDisplay("jh_sl"), QString("3.0000"));
+        grid.hide();
+        QuantityDecimals = 5; // another value is applied on the next showing
+        grid.show();
+        QCOMPARE(grid.cellText(0, 1), QString("￥1,234.500"));
+        QCOMPARE(grid.footerDisplay("jh_zje"), QString("1234.750"));
+        QCOMPARE(grid.footerDisplay("jh_sl"), QString("3.00000"));
+        QCOMPARE(grid.view()->model()->index(0, 1).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
+        QCOMPARE(FormatAmount(Money::fromString("-1080")), QString("-1,080.000"));
+        QCOMPARE(FormatYuan(Money::fromString("8.5")), QString("￥8.500"));
+        AmountDecimals = 2;
+        QCOMPARE(FormatYuan(Money::fromString("8.5")), QString("￥8.50"));
     }
 
     void quantityEdit()

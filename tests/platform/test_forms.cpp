@@ -3,6 +3,7 @@
 #include "platform/numfmt.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
@@ -11,12 +12,13 @@ public:
     Probe() : TForm("F_Probe", "probe")
     {
         edit = MakeEdit(this, "tname");
-        bindKey(Qt::Key_F5, [this] { ++saves; });
+        save = KeyButton(this, "btnSave", "保存", Qt::Key_F5, [this] { ++saves; });
         bindKey(Qt::Key_Escape, [this] { close(); });
     }
     bool FormCloseQuery() override { ++asked; return allowClose; }
     void FormActivate() override { ++activations; }
     QLineEdit* edit;
+    QPushButton* save;
     int saves = 0, asked = 0, activations = 0;
     bool allowClose = false;
 };
@@ -67,6 +69,9 @@ private slots:
         QApplication::setActiveWindow(&f);
         QTest::keyClick(f.edit, Qt::Key_F5);
         QCOMPARE(f.saves, 1);
+        QCOMPARE(f.save->text(), QString("保存(F5)")); // the button carries its key
+        f.save->click();
+        QCOMPARE(f.saves, 2);
         QTest::keyClick(f.edit, Qt::Key_Escape);
         QCOMPARE(f.asked, 1);
         QVERIFY(f.isVisible()); // the close question said no

@@ -55,7 +55,7 @@ private slots:
             ClickWithDesigner(w, e.button, [&](TReportDesigner* d) {
                 QVERIFY(d->path().endsWith(QStringLiteral("report/") + QString::fromUtf8(e.file)));
                 QVERIFY(!d->memSource->toPlainText().isEmpty());
-                QVERIFY2(d->lblStatus->styleSheet().isEmpty(), qPrintable(d->lblStatus->text())); // no fault
+                QVERIFY2(Role(d->lblStatus).isEmpty(), qPrintable(d->lblStatus->text())); // no fault
                 QVERIFY(d->lstVariables->count() > 0);
             });
             QCOMPARE(w.ReportDesignFile, Report::templatePath(QString::fromUtf8(e.file)));

@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -64,6 +66,28 @@ private slots:
             QVERIFY2(qAbs(window.lightness() - text.lightness()) > 120, qPrintable(name));
         }
         QCOMPARE(windows.size(), 29); // a look of its own each
+    }
+
+    // Every skin styles the windows' style roles, and the images it names
+    // (drop-down arrows) are in the skin folder once applied.
+    void everySkinStylesTheRoles()
+    {
+        TestProgramFolder folder;
+        const QRegularExpression url(QStringLiteral("url\\(\"([^\"]+)\"\\)"));
+        for (const QString& name : SkinNames()) {
+            QVERIFY(ChangeSkin(name));
+            const QString sheet = qApp->styleSheet();
+            for (const char* role : {"caption", "docno", "money", "alert", "hint", "info", "strong", "picker", "marked",
+                                     "split", "menu", "footer"})
+                QVERIFY2(sheet.contains(QStringLiteral("[role=\"%1\"]").arg(QLatin1String(role))), qPrintable(name + " " + role));
+            QVERIFY2(sheet.contains("qproperty-alertColor"), qPrintable(name));
+            int images = 0;
+            for (auto it = url.globalMatch(sheet); it.hasNext(); ++images) {
+                const QString file = it.next().captured(1);
+                QVERIFY2(QFileInfo(file).isAbsolute() && QFile::exists(file), qPrintable(name + ": " + file));
+            }
+            QVERIFY2(images >= 4, qPrintable(name));
+        }
     }
 
     // A name that is no skin, a missing or an empty file: the look stays.
