@@ -52,10 +52,10 @@ int main(int argc, char** argv)
         Query* q = dm.ADOQueryGoodsClass;
         q->open();
         for (int i = 0; i < 10; ++i) {
-            const qint64 top = CreateGoodsClass(q, 1);
+            const qint64 top = CreateGoodsClass(q, 1).value();
             classes << qMakePair(top, q->str("gc_sn"));
             for (int j = 0; j < 5; ++j) {
-                const qint64 sub = CreateGoodsClass(q, top);
+                const qint64 sub = CreateGoodsClass(q, top).value();
                 classes << qMakePair(sub, q->str("gc_sn"));
             }
         }
@@ -114,7 +114,7 @@ int main(int argc, char** argv)
     in.openingQty = Money(12);
     in.warehouse = QStringLiteral("100001");
     Measure("next goods code", [&] { in.code = NextGoodsCode(in.classKey); });
-    Measure("save one goods item with opening stock", [&] { AddGoods(in); });
+    Measure("save one goods item with opening stock", [&] { (void)AddGoods(in); });
     Measure("reload the list after the save", [&] { ReloadGoodsList(); });
     Measure("delete check of a goods item (every table)", [&] { GoodsInUseTable(in.code); });
 

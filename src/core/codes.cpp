@@ -308,7 +308,7 @@ QString NextGoodsCode(qint64 classKey)
         QStringLiteral("select max(g_sn) from kzm_goods where length(g_sn)=8 and substr(g_sn,1,?)=? and g_sn glob ?"), match);
     const QString candidate = largest.isEmpty() ? first : QString::number(largest.toLongLong() + 1);
     if (candidate.size() == 8 && candidate.startsWith(prefix) &&
-        QueryScalar(QStringLiteral("select id from kzm_goods where g_sn=? limit 1"), {candidate}).isEmpty())
+        !RowExists(QStringLiteral("select id from kzm_goods where g_sn=? limit 1"), {candidate}))
         return candidate;
 
     // The largest code was the last of the prefix: take the first free one.

@@ -50,8 +50,8 @@ void TF_DataModule::DataModuleCreate()
     bool created = false;
     ConnectDatabase(QStringLiteral("kzm.mdb"), &created);
     // A file without any table is new as well: its first set-up did not finish.
-    const QString tables = QueryScalar(QStringLiteral("select count(*) from sqlite_master where type='table'"));
-    if (created || tables == QLatin1String("0")) CreateAllTables();
+    const qint64 tables = QueryInt(QStringLiteral("select count(*) from sqlite_master where type='table'"));
+    if (created || tables == 0) CreateAllTables();
     else UpgradeSchema();
 }
 

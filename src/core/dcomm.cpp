@@ -340,21 +340,19 @@ QString ExcelFile()
 
 bool TableExists(const QString& table)
 {
-    return !QueryScalar(QStringLiteral("select name from sqlite_master where type='table' and name=? collate nocase"),
-                        {table})
-                .isEmpty();
+    return RowExists(QStringLiteral("select name from sqlite_master where type='table' and name=? collate nocase"),
+                     {table});
 }
 
 bool ColumnExists(const QString& table, const QString& column)
 {
-    return !QueryScalar(QStringLiteral("select name from pragma_table_info(?) where name=? collate nocase"),
-                        {table, column})
-                .isEmpty();
+    return RowExists(QStringLiteral("select name from pragma_table_info(?) where name=? collate nocase"),
+                     {table, column});
 }
 
 qint64 LastInsertId()
 {
-    return QueryScalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
+    return QueryInt(QStringLiteral("select last_insert_rowid()"));
 }
 
 Transaction::Transaction(const char* connection) : connection_(QString::fromLatin1(connection))

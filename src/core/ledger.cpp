@@ -34,11 +34,6 @@ QString EndOfDay(const QString& date)
     return date.size() == 10 ? date + QStringLiteral(" 23:59:59") : date;
 }
 
-Money MoneyOf(const QString& text)
-{
-    return text.isEmpty() ? Money() : Money::fromString(text);
-}
-
 // The totals of a partner: four sums over its documents and payments and its
 // balance column, in one statement. No row when the partner does not exist.
 std::optional<PartnerBalance> Balance(const QString& sql, const QString& code, bool negateBalance)
@@ -117,16 +112,16 @@ Money LedgerBalanceBefore(const QString& partnerCode, const QString& kind, qint6
         params << SqlValue(limitId);
     }
     sql += QStringLiteral(" order by k_rq desc, id desc limit 1");
-    return MoneyOf(QueryScalar(sql, params));
+    return QueryMoney(sql, params);
 }
 
 Money RecomputeLedgerFrom(const QString& partnerCode, const QString& kind, const QString& date)
 {
     CheckKind(kind);
     Transaction t;
-    Money balance = MoneyOf(QueryScalar(QStringLiteral("select k_ljje from kzm_ysyfk where k_type=? and k_ghskh=? "
-                                                       "and k_rq<? order by k_rq desc, id desc limit 1"),
-                                        {kind, partnerCode, date}));
+    Money balance = QueryMoney(QStringLiteral("select k_ljje from kzm_ysyfk where k_type=? and k_ghskh=? "
+                                              "and k_rq<? order by k_rq desc, id desc limit 1"),
+                               {kind, partnerCode, date});
     Query rows(QStringLiteral("LedgerRows"));
     rows.setSql(QStringLiteral("select id, k_qcje, k_yfje, k_sfje, k_ljje from kzm_ysyfk "
                                "where k_type=? and k_ghskh=? and k_rq>=? order by k_rq, id"),
@@ -199,12 +194,12 @@ void SetSupplierOpeningPayable(const QString& supplierCode, Money amount, const 
 {
     Transaction t;
     const QString today = Today();
-    const QString id = QueryScalar(QStringLiteral("select id from kzm_ghsfk where ghs_sn=? and gf_fkfs=? "
-                                                  "order by id limit 1"),
-                                   {supplierCode, QStringLiteral("期初应付")});
-    if (!id.isEmpty()) {
+    const qint64 id = QueryInt(QStringLiteral("select id from kzm_ghsfk where ghs_sn=? and gf_fkfs=? "
+                                              "order by id limit 1"),
+                               {supplierCode, QStringLiteral("期初应付")});
+    if (id > 0) {
         ExecSql(QStringLiteral("update kzm_ghsfk set gf_fkrq=?, gf_fkje=?, gf_note=?, a_name=? where id=?"),
-                {today, amount, note, CurrentOperatorName, id.toLongLong()});
+                {today, amount, note, CurrentOperatorName, id});
     } else {
         ExecSql(QStringLiteral("insert into kzm_ghsfk (gf_sn, gf_fkrq, gf_fkfs, gf_fkje, gf_je, gf_note, u_sn, a_name, "
                                "ghs_sn) values (?, ?, ?, ?, 0, ?, ?, ?, ?)"),

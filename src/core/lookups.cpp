@@ -12,10 +12,10 @@ namespace {
 qint64 DefaultRow(const QString& table, const QString& codeColumn, const QString& preferred, const QString& fallback)
 {
     for (const QString& cond : {preferred, fallback}) {
-        const QString id = QueryScalar(QStringLiteral("select id from %1 where (%2) and coalesce(%3,'')<>'' "
-                                                      "order by id limit 1")
-                                           .arg(table, cond, codeColumn));
-        if (!id.isEmpty()) return id.toLongLong();
+        const qint64 id = QueryInt(QStringLiteral("select id from %1 where (%2) and coalesce(%3,'')<>'' "
+                                                  "order by id limit 1")
+                                       .arg(table, cond, codeColumn));
+        if (id > 0) return id;
     }
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "core/query.h"
 
+#include "core/search.h"
+
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -386,7 +388,7 @@ void Query::setKeywordFilter(const QStringList& fields, const QString& keyword)
     }
     setFilter([cols, k](const Query& q, int row) {
         for (int c : cols)
-            if (Query::textOf(q.rows_[row].value(c), q.columnKind(c)).contains(k, Qt::CaseInsensitive)) return true;
+            if (KeywordMatches(Query::textOf(q.rows_[row].value(c), q.columnKind(c)), k)) return true;
         return false;
     });
 }

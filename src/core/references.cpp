@@ -27,8 +27,7 @@ QString FirstTableUsingCode(const QString& column, const QString& code, const QS
 {
     for (const QString& table : TablesWithColumn(column)) {
         if (except.contains(table, Qt::CaseInsensitive)) continue;
-        if (!QueryScalar(QStringLiteral("select 1 from %1 where %2=? limit 1").arg(table, column), {code}).isEmpty())
-            return table;
+        if (RowExists(QStringLiteral("select 1 from %1 where %2=? limit 1").arg(table, column), {code})) return table;
     }
     return QString();
 }

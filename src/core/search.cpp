@@ -48,3 +48,8 @@ SqlText KeywordCondition(const QStringList& columns, const QString& keyword)
     t.sql = QLatin1Char('(') + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
     return t;
 }
+
+bool KeywordMatches(const QString& text, const QString& keyword)
+{
+    return text.contains(keyword, Qt::CaseInsensitive);
+}

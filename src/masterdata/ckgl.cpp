@@ -98,9 +98,9 @@ void TF_Ckgl::btnDeleClick()
     if (!hasRows()) return;
     const QString code = Warehouses()->str(QStringLiteral("ck_sn"));
     if (!AskYesNo(QStringLiteral("您确定要删除该仓库信息吗！"))) return;
-    const QString refusal = DeleteWarehouse(code);
-    if (!refusal.isEmpty()) {
-        ShowInfo(refusal);
+    const auto r = DeleteWarehouse(code);
+    if (!r) {
+        ShowInfo(r.refusal());
         return;
     }
     Warehouses()->refresh();
@@ -200,18 +200,18 @@ void WarehouseDialog::btnSaveClick()
     in.isPos = chkPos->isChecked();
     QString code = warehouseCode;
     if (modify_) {
-        const QString refusal = ModifyWarehouse(warehouseCode, in);
-        if (!refusal.isEmpty()) {
-            ShowInfo(refusal);
+        const auto r = ModifyWarehouse(warehouseCode, in);
+        if (!r) {
+            ShowInfo(r.refusal());
             return;
         }
     } else {
-        const MdResult r = AddWarehouse(in);
-        if (!r.ok()) {
-            ShowInfo(r.error);
+        const auto r = AddWarehouse(in);
+        if (!r) {
+            ShowInfo(r.refusal());
             return;
         }
-        code = r.code;
+        code = *r;
     }
     if (F_Ckgl && Warehouses()->active()) {
         F_Ckgl->tkey->clear();

@@ -2,6 +2,7 @@
 
 #include "core/codes.h"
 #include "core/ledger.h"
+#include "core/search.h"
 #include "core/textutil.h"
 
 #include <QDate>
@@ -11,18 +12,11 @@ namespace {
 const QString kListHead = QStringLiteral("select * from kzm_ckxx");
 const QString kListOrder = QStringLiteral(" order by id desc");
 
-// The column contains the bound text, ignoring the case of ASCII letters
-// (no wildcards: "%" and "_" in a keyword are plain characters).
-QString Contains(const QString& column)
-{
-    return QStringLiteral("instr(lower(coalesce(%1,'')), lower(?))>0").arg(column);
-}
-
-QString Check(const WarehouseInput& in)
+Outcome<> Check(const WarehouseInput& in)
 {
     const QString name = in.name.trimmed();
-    if (name.isEmpty()) return QStringLiteral("仓库名称必须填写！");
-    return TooLongMessage({
+    if (name.isEmpty()) return Outcome<>::Refused(QStringLiteral("仓库名称必须填写！"));
+    return CheckTextLimits({
         {QStringLiteral("仓库名称"), name, kWarehouseNameMax},
         {QStringLiteral("负责人"), in.keeper.trimmed(), kWarehouseKeeperMax},
         {QStringLiteral("联系电话"), in.phone.trimmed(), kWarehousePhoneMax},
@@ -52,10 +46,9 @@ void ClearFlags(const WarehouseInput& in)
 
 } // namespace
 
-MdResult AddWarehouse(const WarehouseInput& in)
+Outcome<QString> AddWarehouse(const WarehouseInput& in)
 {
-    const QString refusal = Check(in);
-    if (!refusal.isEmpty()) return MdResult::refused(refusal);
+    if (const auto c = Check(in); !c) return Outcome<QString>::Refused(c.refusal());
     Transaction t;
     ClearFlags(in);
     const QString code = NextMasterCode(QStringLiteral("kzm_ckxx"), QStringLiteral("ck_sn"));
@@ -67,68 +60,67 @@ MdResult AddWarehouse(const WarehouseInput& in)
     const QString month = QDate::currentDate().toString(QStringLiteral("yyyy-MM"));
     EnsureStockMonthRow(month, code);
     t.commit();
-    return {code, {}};
+    return code;
 }
 
-QString ModifyWarehouse(const QString& code, const WarehouseInput& in)
+Outcome<> ModifyWarehouse(const QString& code, const WarehouseInput& in)
 {
-    const QString refusal = Check(in);
-    if (!refusal.isEmpty()) return refusal;
+    if (const auto c = Check(in); !c) return c;
     Transaction t;
     ClearFlags(in);
     ExecSql(QStringLiteral("update kzm_ckxx set ck_name=?, ck_fzr=?, ck_tele=?, ck_address=?, ck_note=?, ck_jm=?, "
                            "ck_default=?, ck_pos=? where ck_sn=?"),
             Values(in) << SqlValue(code));
     t.commit();
-    return QString();
+    return Outcome<>::Ok();
 }
 
-QString WarehouseDeleteRefusal(const QString& code)
+Outcome<> CheckWarehouseDelete(const QString& code)
 {
-    if (!QueryScalar(QStringLiteral("select 1 from kzm_kcsp where ck_sn=? limit 1"), {code}).isEmpty())
-        return QStringLiteral("该仓库中有商品，不能删除！");
+    if (RowExists(QStringLiteral("select 1 from kzm_kcsp where ck_sn=? limit 1"), {code}))
+        return Outcome<>::Refused(QStringLiteral("该仓库中有商品，不能删除！"));
     if (code == QLatin1String("100001") || code == QLatin1String("100002"))
-        return QStringLiteral("该该仓库为系统内置仓库，不能删除！");
-    const QString business = QStringLiteral("该仓库已发生过业务，不能删除！");
+        return Outcome<>::Refused(QStringLiteral("该该仓库为系统内置仓库，不能删除！"));
+    const auto business = Outcome<>::Refused(QStringLiteral("该仓库已发生过业务，不能删除！"));
     if (!TableUsing(QStringLiteral("ck_sn"), code, {QStringLiteral("kzm_ckxx"), QStringLiteral("kzm_kcjs")}).isEmpty())
         return business;
     // Transfers name their two warehouses in columns of their own.
     for (const char* column : {"ck_out", "ck_in"})
         if (!TableUsing(QString::fromLatin1(column), code, {}).isEmpty()) return business;
-    return QString();
+    return Outcome<>::Ok();
 }
 
-QString DeleteWarehouse(const QString& code)
+Outcome<> DeleteWarehouse(const QString& code)
 {
     return DeleteUnlessRefused(QStringLiteral("kzm_ckxx"), QStringLiteral("ck_sn"), code,
-                               [&] { return WarehouseDeleteRefusal(code); });
+                               [&] { return CheckWarehouseDelete(code); });
 }
 
 SqlText WarehouseListSql(const QString& keyword)
 {
     const QString k = SanitizeText(keyword.trimmed());
     if (k.isEmpty()) return {kListHead + kListOrder, {}};
-    QStringList any;
-    for (const char* column : {"ck_name", "ck_jm", "ck_fzr", "ck_tele", "ck_address"})
-        any << Contains(QString::fromLatin1(column));
-    return {kListHead + QStringLiteral(" where ") + any.join(QStringLiteral(" or ")) + kListOrder,
-            {k, k, k, k, k}};
+    const SqlText any = KeywordCondition({QStringLiteral("ck_name"), QStringLiteral("ck_jm"), QStringLiteral("ck_fzr"),
+                                          QStringLiteral("ck_tele"), QStringLiteral("ck_address")},
+                                         k);
+    return {kListHead + QStringLiteral(" where ") + any.sql + kListOrder, any.params};
 }
 
 SqlText WarehouseSearchSql(const QString& name, const QString& keeper, const QString& phone, const QString& address)
 {
     QStringList conds;
     SqlParams params;
-    auto add = [&](const QString& typed, const QString& cond, int times) {
+    auto add = [&](const QString& typed, const QStringList& columns) {
         const QString v = SanitizeText(typed.trimmed());
         if (v.isEmpty()) return;
-        conds << cond;
-        for (int i = 0; i < times; ++i) params << SqlValue(v);
+        const SqlText c = KeywordCondition(columns, v);
+        conds << c.sql;
+        params += c.params;
     };
-    add(name, QStringLiteral("(%1 or %2)").arg(Contains(QStringLiteral("ck_name")), Contains(QStringLiteral("ck_jm"))), 2);
-    add(keeper, Contains(QStringLiteral("ck_fzr")), 1);
-    add(phone, Contains(QStringLiteral("ck_tele")), 1);
-    add(address, Contains(QStringLiteral("ck_address")), 1);
+    add(name, {QStringLiteral("ck_name"), QStringLiteral("ck_jm")});
+    add(keeper, {QStringLiteral("ck_fzr")});
+    add(phone, {QStringLiteral("ck_tele")});
+    add(address, {QStringLiteral("ck_address")});
     QString sql = kListHead;
     if (!conds.isEmpty()) sql += QStringLiteral(" where ") + conds.join(QStringLiteral(" and "));
     return {sql + kListOrder, params};

@@ -25,16 +25,17 @@ inline constexpr int kWarehouseNoteMax = 64;
 // a ticked flag is first cleared on every warehouse. The new warehouse gets
 // its row of the current month in the stock summary (the month's rows of the
 // other warehouses are made first when the month has none yet). One transaction.
-MdResult AddWarehouse(const WarehouseInput& in);
+// Gives the new code.
+Outcome<QString> AddWarehouse(const WarehouseInput& in);
 // Modify the warehouse with the code; its code never changes.
-QString ModifyWarehouse(const QString& code, const WarehouseInput& in);
-// Why the warehouse cannot be deleted, empty when it can: stock rows first
+Outcome<> ModifyWarehouse(const QString& code, const WarehouseInput& in);
+// Refused when the warehouse cannot be deleted: stock rows first
 // ("该仓库中有商品，不能删除！"), then the built-in warehouses "100001" and
 // "100002", then any other table naming it (documents, pending documents,
 // transfers, stocktakes …; the month rows of the stock summary do not count).
-QString WarehouseDeleteRefusal(const QString& code);
+Outcome<> CheckWarehouseDelete(const QString& code);
 // Checks again and deletes in one transaction (its month rows stay).
-QString DeleteWarehouse(const QString& code);
+Outcome<> DeleteWarehouse(const QString& code);
 
 // The statement of the warehouse list, newest first. A keyword (trimmed and
 // normalised here) keeps the warehouses whose name, short code, keeper, phone

@@ -99,15 +99,15 @@ void TF_Dept::btnDeleClick()
 {
     if (Depts()->isEmpty()) return;
     const QString code = Depts()->str(QStringLiteral("de_sn"));
-    const QString refusal = DeptDeleteRefusal(code);
-    if (!refusal.isEmpty()) {
-        ShowInfo(refusal);
+    const auto r = CheckDeptDelete(code);
+    if (!r) {
+        ShowInfo(r.refusal());
         return;
     }
     if (!AskYesNo(QStringLiteral("您确定要删除该部门信息吗！"))) return;
-    const QString late = DeleteDept(code);
-    if (!late.isEmpty()) {
-        ShowInfo(late);
+    const auto late = DeleteDept(code);
+    if (!late) {
+        ShowInfo(late.refusal());
         return;
     }
     Depts()->refresh();
@@ -146,18 +146,18 @@ void TF_Dept_Sele::btnSaveClick()
     if (FormModeCode == QLatin1String("modi")) {
         if (Depts()->recNo() < 0) return;
         code = Depts()->str(QStringLiteral("de_sn"));
-        const QString refusal = RenameDept(code, tname->text());
-        if (!refusal.isEmpty()) {
-            ShowInfo(refusal);
+        const auto r = RenameDept(code, tname->text());
+        if (!r) {
+            ShowInfo(r.refusal());
             return;
         }
     } else {
-        const MdResult r = AddDept(tname->text());
-        if (!r.ok()) {
-            ShowInfo(r.error);
+        const auto r = AddDept(tname->text());
+        if (!r) {
+            ShowInfo(r.refusal());
             return;
         }
-        code = r.code;
+        code = *r;
     }
     if (Depts()->active()) {
         Depts()->refresh();

@@ -6,44 +6,42 @@
 
 namespace {
 
-QString Check(const QString& typed)
+Outcome<> Check(const QString& typed)
 {
-    if (typed.isEmpty()) return QStringLiteral("部门名称必须填写！");
-    return TooLongMessage({{QStringLiteral("部门名称"), typed, kDeptNameMax}});
+    if (typed.isEmpty()) return Outcome<>::Refused(QStringLiteral("部门名称必须填写！"));
+    return CheckTextLimits({{QStringLiteral("部门名称"), typed, kDeptNameMax}});
 }
 
 } // namespace
 
-MdResult AddDept(const QString& name)
+Outcome<QString> AddDept(const QString& name)
 {
     const QString typed = name.trimmed();
-    const QString refusal = Check(typed);
-    if (!refusal.isEmpty()) return MdResult::refused(refusal);
+    if (const auto c = Check(typed); !c) return Outcome<QString>::Refused(c.refusal());
     Transaction t;
     const QString code = NextMasterCode(QStringLiteral("kzm_dept"), QStringLiteral("de_sn"));
     ExecSql(QStringLiteral("insert into kzm_dept (de_sn, de_name) values (?, ?)"), {code, SanitizeText(typed)});
     t.commit();
-    return {code, {}};
+    return code;
 }
 
-QString RenameDept(const QString& code, const QString& name)
+Outcome<> RenameDept(const QString& code, const QString& name)
 {
     const QString typed = name.trimmed();
-    const QString refusal = Check(typed);
-    if (!refusal.isEmpty()) return refusal;
+    if (const auto c = Check(typed); !c) return c;
     ExecSql(QStringLiteral("update kzm_dept set de_name=? where de_sn=?"), {SanitizeText(typed), code});
-    return QString();
+    return Outcome<>::Ok();
 }
 
-QString DeptDeleteRefusal(const QString& code)
+Outcome<> CheckDeptDelete(const QString& code)
 {
     if (!TableUsing(QStringLiteral("de_sn"), code, {QStringLiteral("kzm_dept")}).isEmpty())
-        return QStringLiteral("该部门已经在使用，不能删除！");
-    return QString();
+        return Outcome<>::Refused(QStringLiteral("该部门已经在使用，不能删除！"));
+    return Outcome<>::Ok();
 }
 
-QString DeleteDept(const QString& code)
+Outcome<> DeleteDept(const QString& code)
 {
     return DeleteUnlessRefused(QStringLiteral("kzm_dept"), QStringLiteral("de_sn"), code,
-                               [&] { return DeptDeleteRefusal(code); });
+                               [&] { return CheckDeptDelete(code); });
 }

@@ -34,18 +34,18 @@ Query* History()
 
 } // namespace
 
-RemarkCheck CheckDocumentRemark(const QString& typed, const QString& exceptSn)
+Outcome<QString> CheckDocumentRemark(const QString& typed, const QString& exceptSn)
 {
     const QString t = typed.trimmed();
-    if (t.isEmpty()) return {{}, QStringLiteral("备注信息必须填写！")};
+    if (t.isEmpty()) return Outcome<QString>::Refused(QStringLiteral("备注信息必须填写！"));
     const QString n = SanitizeText(t);
-    const QString other =
+    const bool taken =
         exceptSn.isEmpty()
-            ? QueryScalar(QStringLiteral("select id from kzm_djbz where dj_name=? limit 1"), {n})
-            : QueryScalar(QStringLiteral("select id from kzm_djbz where dj_name=? and coalesce(dj_sn,'')<>? limit 1"),
-                          {n, exceptSn});
-    if (!other.isEmpty()) return {n, QStringLiteral("备注信息不能重复！")};
-    return {n, {}};
+            ? RowExists(QStringLiteral("select id from kzm_djbz where dj_name=? limit 1"), {n})
+            : RowExists(QStringLiteral("select id from kzm_djbz where dj_name=? and coalesce(dj_sn,'')<>? limit 1"),
+                        {n, exceptSn});
+    if (taken) return Outcome<QString>::Refused(QStringLiteral("备注信息不能重复！"));
+    return n;
 }
 
 TF_Djbz::TF_Djbz(QWidget* parent) : TForm(QStringLiteral("F_Djbz"), QStringLiteral("单据备注信息设置"), parent)
@@ -178,19 +178,19 @@ void TF_Djbz_Add::saveValue()
 {
     Query* q = Remarks();
     const bool modify = btnFlag != QLatin1String("1");
-    const RemarkCheck c = CheckDocumentRemark(tname->text(), modify ? q->str(QStringLiteral("dj_sn")) : QString());
-    if (!c.error.isEmpty()) {
-        ShowInfo(c.error);
+    const auto c = CheckDocumentRemark(tname->text(), modify ? q->str(QStringLiteral("dj_sn")) : QString());
+    if (!c) {
+        ShowInfo(c.refusal());
         return;
     }
     if (modify) {
         q->edit();
-        q->setValue(QStringLiteral("dj_name"), c.text);
+        q->setValue(QStringLiteral("dj_name"), *c);
     } else {
         const QString code = NextMasterCode(QStringLiteral("kzm_djbz"), QStringLiteral("dj_sn"));
         q->append();
         q->setValue(QStringLiteral("dj_sn"), code);
-        q->setValue(QStringLiteral("dj_name"), c.text);
+        q->setValue(QStringLiteral("dj_name"), *c);
     }
     q->post();
     closeWithoutAsking();

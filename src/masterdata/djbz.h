@@ -7,6 +7,7 @@
 //     RegisterPickerTarget(kRemarksPicker, QStringLiteral("jh"), tnote); // once
 //     CallerCode = QStringLiteral("jh");
 //     OpenRemarksPicker(this);
+#include "core/outcome.h"
 #include "platform/forms.h"
 
 class DataGrid;
@@ -14,13 +15,9 @@ class QTabWidget;
 class Query;
 
 // A remark as typed, checked before it is stored: the text to store (trimmed
-// and normalised) or the message that refuses it ("备注信息必须填写！",
-// "备注信息不能重复！"). `exceptSn` is the code of the remark being modified.
-struct RemarkCheck {
-    QString text;
-    QString error;
-};
-RemarkCheck CheckDocumentRemark(const QString& typed, const QString& exceptSn = QString());
+// and normalised) or the refusal ("备注信息必须填写！", "备注信息不能重复！").
+// `exceptSn` is the code of the remark being modified.
+Outcome<QString> CheckDocumentRemark(const QString& typed, const QString& exceptSn = QString());
 
 class TF_Djbz : public TForm {
     Q_OBJECT

@@ -73,9 +73,9 @@ void TF_DictionaryAdd::FormActivate()
 
 void TF_DictionaryAdd::btnSaveClick()
 {
-    const QString refusal = AddDictionaryEntry(texts_.dictionary(), tname->text());
-    if (!refusal.isEmpty()) {
-        ShowInfo(refusal);
+    const auto r = AddDictionaryEntry(texts_.dictionary(), tname->text());
+    if (!r) {
+        ShowInfo(r.refusal());
         tname->setFocus();
         return;
     }

@@ -115,14 +115,14 @@ void TF_Fkfs_Add::FormActivate()
 
 void TF_Fkfs_Add::btnSaveClick()
 {
-    const MdResult r = AddPaymentMethod(tname->text());
-    if (!r.ok()) {
-        ShowInfo(r.error);
+    const auto r = AddPaymentMethod(tname->text());
+    if (!r) {
+        ShowInfo(r.refusal());
         return;
     }
     if (Methods()->active()) {
         Methods()->refresh();
-        Methods()->locate(QStringLiteral("fk_sn"), r.code);
+        Methods()->locate(QStringLiteral("fk_sn"), *r);
     }
     closeWithoutAsking();
 }

@@ -203,19 +203,19 @@ void GoodsClassTree::onItemChanged(QTreeWidgetItem* item, int)
     const QString stored = item->data(0, NameRole).toString();
     if (item->text(0) == stored) return;
     Guarded([&] {
-        QString refusal = QStringLiteral("找不到该商品类别！");
+        Outcome<> renamed = Outcome<>::Refused(QStringLiteral("找不到该商品类别！"));
         if (q_->locate(QStringLiteral("gc_cid"), item->data(0, KeyRole)))
-            refusal = RenameCurrentGoodsClass(q_, item->text(0));
+            renamed = RenameCurrentGoodsClass(q_, item->text(0));
         building_ = true;
-        if (refusal.isEmpty()) {
+        if (renamed) {
             item->setText(0, item->text(0).trimmed());
             item->setData(0, NameRole, item->text(0));
         } else {
             item->setText(0, stored);
         }
         building_ = false;
-        if (!refusal.isEmpty()) {
-            ShowInfo(refusal);
+        if (!renamed) {
+            ShowInfo(renamed.refusal());
             return;
         }
         emit classRenamed();
@@ -248,9 +248,13 @@ void GoodsClassTree::mouseReleaseEvent(QMouseEvent* e)
 void GoodsClassTree::btnAddClick()
 {
     if (!hasCurrent()) return;
-    const qint64 key = CreateGoodsClass(q_, currentKey());
+    const auto key = CreateGoodsClass(q_, currentKey());
+    if (!key) {
+        ShowInfo(key.refusal());
+        return;
+    }
     reload();
-    selectKey(key);
+    selectKey(*key);
     emit classesChanged();
 }
 
@@ -264,14 +268,18 @@ void GoodsClassTree::btnDelClick()
 {
     if (!hasCurrent()) return;
     if (currentIsRoot()) return;
-    const QString refusal = GoodsClassDeleteRefusal(currentKey());
-    if (!refusal.isEmpty()) {
-        ShowInfo(refusal);
+    const auto r = CheckGoodsClassDelete(currentKey());
+    if (!r) {
+        ShowInfo(r.refusal());
         return;
     }
     if (!AskYesNo(QStringLiteral("您确定要删除当前类别吗?"))) return;
     const qint64 parentKey = currentItem()->data(0, ParentRole).toLongLong();
-    DeleteGoodsClass(currentKey());
+    const auto late = DeleteGoodsClass(currentKey());
+    if (!late) {
+        ShowInfo(late.refusal());
+        return;
+    }
     q_->open();
     reload();
     selectKey(parentKey);

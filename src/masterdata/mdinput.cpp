@@ -4,11 +4,11 @@
 #include "core/dcomm.h"
 #include "core/references.h"
 
-QString TooLongMessage(std::initializer_list<TextLimit> limits)
+Outcome<> CheckTextLimits(std::initializer_list<TextLimit> limits)
 {
     for (const TextLimit& l : limits)
-        if (l.text.size() > l.max) return TooLongText(l.caption, l.max);
-    return QString();
+        if (l.text.size() > l.max) return Outcome<>::Refused(TooLongText(l.caption, l.max));
+    return Outcome<>::Ok();
 }
 
 QString TooLongText(const QString& caption, int max)
@@ -29,15 +29,14 @@ QString TableUsing(const QString& column, const QString& value, const QStringLis
     return FirstTableUsingCode(column, value, except);
 }
 
-QString DeleteUnlessRefused(const QString& table, const QString& column, const QString& code,
-                            const std::function<QString()>& refusal)
+Outcome<> DeleteUnlessRefused(const QString& table, const QString& column, const QString& code,
+                              const std::function<Outcome<>()>& check)
 {
     CheckSqlName(table);
     CheckSqlName(column);
     Transaction t;
-    const QString why = refusal();
-    if (!why.isEmpty()) return why;
+    if (const Outcome<> allowed = check(); !allowed) return allowed;
     ExecSql(QStringLiteral("delete from %1 where %2=?").arg(table, column), {code});
     t.commit();
-    return QString();
+    return Outcome<>::Ok();
 }

@@ -1,20 +1,14 @@
 #pragma once
-// Small pieces shared by the rules of the master-data registers: the outcome of
-// a save, the refusal of a text longer than its column, the flag that at most
-// one row of a table carries, and whether a code is still used anywhere.
+// Small pieces shared by the rules of the master-data registers: the refusal
+// of a text longer than its column, the flag that at most one row of a table
+// carries, and whether a code is still used anywhere. The rules give back an
+// Outcome: an add the new code, or the refusal (then nothing was written).
+#include "core/outcome.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <initializer_list>
-
-// What a save gives back: the code of the row written, or the message that
-// refused the input (then nothing was written).
-struct MdResult {
-    QString code;
-    QString error;
-    bool ok() const { return error.isEmpty(); }
-    static MdResult refused(const QString& message) { return {QString(), message}; }
-};
 
 // A typed text and the most characters its column takes.
 struct TextLimit {
@@ -22,9 +16,9 @@ struct TextLimit {
     QString text;
     int max;
 };
-// "客户名称不能超过64个字符！" for the first text longer than its limit; empty
-// when every text fits.
-QString TooLongMessage(std::initializer_list<TextLimit> limits);
+// Refused with "客户名称不能超过64个字符！" for the first text longer than its
+// limit.
+Outcome<> CheckTextLimits(std::initializer_list<TextLimit> limits);
 // "商品名称不能超过64个字符！"
 QString TooLongText(const QString& caption, int max);
 
@@ -36,7 +30,7 @@ void ClearFlagOnAll(const QString& table, const QString& column);
 // when nothing refers to it.
 QString TableUsing(const QString& column, const QString& value, const QStringList& except);
 
-// In one transaction: asks `refusal` once more and, when it gives nothing,
-// deletes the rows of the table whose column holds the code. Gives the refusal.
-QString DeleteUnlessRefused(const QString& table, const QString& column, const QString& code,
-                            const std::function<QString()>& refusal);
+// In one transaction: runs the check once more and, when it allows, deletes
+// the rows of the table whose column holds the code. Gives the check's outcome.
+Outcome<> DeleteUnlessRefused(const QString& table, const QString& column, const QString& code,
+                              const std::function<Outcome<>()>& check);

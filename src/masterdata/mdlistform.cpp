@@ -4,6 +4,7 @@
 #include "core/comm.h"
 #include "platform/pickers.h"
 #include "core/query.h"
+#include "core/search.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 #include "platform/report.h"
@@ -145,8 +146,7 @@ void FilterByConditions(Query* q, const QList<FieldCondition>& conditions, bool 
         for (const auto& c : conds) {
             bool hit = false;
             for (int col : c.first)
-                if (Query::textOf(query.rawValue(row, col), query.columnKind(col))
-                        .contains(c.second, Qt::CaseInsensitive)) {
+                if (KeywordMatches(Query::textOf(query.rawValue(row, col), query.columnKind(col)), c.second)) {
                     hit = true;
                     break;
                 }

@@ -52,12 +52,12 @@ Cleaned Clean(PartnerSide side, const PartnerInput& in)
     return c;
 }
 
-// The refusal of the input, empty when it may be written.
-QString CheckInput(PartnerSide side, const PartnerInput& in, const Cleaned& c, const QString& exceptCode)
+// Refused unless the input may be written.
+Outcome<> CheckInput(PartnerSide side, const PartnerInput& in, const Cleaned& c, const QString& exceptCode)
 {
     const PartnerTexts& p = PartnerOf(side);
-    if (c.typed.isEmpty()) return p.emptyName;
-    const QString tooLong = TooLongMessage({
+    if (c.typed.isEmpty()) return Outcome<>::Refused(p.emptyName);
+    const auto tooLong = CheckTextLimits({
         {p.nameCaption, c.typed, kPartnerNameMax},
         {QStringLiteral("联系人"), in.contact.trimmed(), kPartnerContactMax},
         {QStringLiteral("联系电话"), in.phone.trimmed(), kPartnerPhoneMax},
@@ -67,12 +67,11 @@ QString CheckInput(PartnerSide side, const PartnerInput& in, const Cleaned& c, c
         {QStringLiteral("所属地区"), c.zone, 32},
         {QStringLiteral("结算方式"), c.settlement, 16},
     });
-    if (!tooLong.isEmpty()) return tooLong;
-    const QString other = QueryScalar(QStringLiteral("select %1 from %2 where (%3=? or %3=?) and %1<>? limit 1")
-                                          .arg(p.sn, p.table, p.name),
-                                      {c.typed, c.name, exceptCode});
-    if (!other.isEmpty()) return p.exists;
-    return QString();
+    if (!tooLong) return tooLong;
+    if (RowExists(QStringLiteral("select %1 from %2 where (%3=? or %3=?) and %1<>? limit 1").arg(p.sn, p.table, p.name),
+                  {c.typed, c.name, exceptCode}))
+        return Outcome<>::Refused(p.exists);
+    return Outcome<>::Ok();
 }
 
 // The columns that add and modify write, in the order of PartnerValues.
@@ -126,16 +125,16 @@ QStringList DictUsers(PartnerDict dict)
     return {};
 }
 
-QString CheckDictName(PartnerDict dict, const QString& typed, const QString& exceptCode)
+Outcome<> CheckDictName(PartnerDict dict, const QString& typed, const QString& exceptCode)
 {
     const PartnerDictTexts& d = DictOf(dict);
-    if (typed.isEmpty()) return d.emptyName;
-    const QString tooLong = TooLongMessage({{d.gridCaption, typed, d.maxLength}});
-    if (!tooLong.isEmpty()) return tooLong;
-    const QString other =
-        QueryScalar(QStringLiteral("select %1 from %2 where (%3=? or %3=?) and %1<>? limit 1").arg(d.sn, d.table, d.name),
-                    {typed, SanitizeName(typed), exceptCode});
-    return other.isEmpty() ? QString() : d.exists;
+    if (typed.isEmpty()) return Outcome<>::Refused(d.emptyName);
+    const auto tooLong = CheckTextLimits({{d.gridCaption, typed, d.maxLength}});
+    if (!tooLong) return tooLong;
+    if (RowExists(QStringLiteral("select %1 from %2 where (%3=? or %3=?) and %1<>? limit 1").arg(d.sn, d.table, d.name),
+                  {typed, SanitizeName(typed), exceptCode}))
+        return Outcome<>::Refused(d.exists);
+    return Outcome<>::Ok();
 }
 
 } // namespace
@@ -145,12 +144,11 @@ const PartnerTexts& PartnerOf(PartnerSide side)
     return side == PartnerSide::Customer ? kCustomer : kSupplier;
 }
 
-MdResult AddPartner(PartnerSide side, const PartnerInput& in)
+Outcome<QString> AddPartner(PartnerSide side, const PartnerInput& in)
 {
     const PartnerTexts& p = PartnerOf(side);
     const Cleaned c = Clean(side, in);
-    const QString refusal = CheckInput(side, in, c, QString());
-    if (!refusal.isEmpty()) return MdResult::refused(refusal);
+    if (const auto ok = CheckInput(side, in, c, QString()); !ok) return Outcome<QString>::Refused(ok.refusal());
     Transaction t;
     if (in.isDefault) ClearFlagOnAll(p.table, p.isDefault);
     const QString code = NextMasterCode(p.table, p.sn);
@@ -170,15 +168,14 @@ MdResult AddPartner(PartnerSide side, const PartnerInput& in)
                 .arg(p.table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
             values);
     t.commit();
-    return {code, {}};
+    return code;
 }
 
-QString ModifyPartner(PartnerSide side, const QString& code, const PartnerInput& in)
+Outcome<> ModifyPartner(PartnerSide side, const QString& code, const PartnerInput& in)
 {
     const PartnerTexts& p = PartnerOf(side);
     const Cleaned c = Clean(side, in);
-    const QString refusal = CheckInput(side, in, c, code);
-    if (!refusal.isEmpty()) return refusal;
+    if (const auto ok = CheckInput(side, in, c, code); !ok) return ok;
     QStringList sets;
     for (const QString& col : PartnerColumns(side)) sets << col + QStringLiteral("=?");
     Transaction t;
@@ -186,7 +183,7 @@ QString ModifyPartner(PartnerSide side, const QString& code, const PartnerInput&
     ExecSql(QStringLiteral("update %1 set %2 where %3=?").arg(p.table, sets.join(QStringLiteral(", ")), p.sn),
             PartnerValues(side, c, in) << SqlValue(code));
     t.commit();
-    return QString();
+    return Outcome<>::Ok();
 }
 
 bool PartnerHasBusiness(PartnerSide side, const QString& code)
@@ -198,35 +195,32 @@ bool PartnerHasBusiness(PartnerSide side, const QString& code)
                                                  QStringLiteral("kzm_ghsfk")};
     const QString& sn = PartnerOf(side).sn;
     for (const QString& table : tables)
-        if (!QueryScalar(QStringLiteral("select 1 from %1 where %2=? limit 1").arg(table, sn), {code}).isEmpty())
-            return true;
+        if (RowExists(QStringLiteral("select 1 from %1 where %2=? limit 1").arg(table, sn), {code})) return true;
     if (side == PartnerSide::Customer)
-        return !QueryScalar(QStringLiteral("select 1 from kzm_ysyfk where k_type='kh' and k_ghskh=? "
-                                           "and coalesce(k_qcje,0)=0 limit 1"),
-                            {code})
-                    .isEmpty();
+        return RowExists(QStringLiteral("select 1 from kzm_ysyfk where k_type='kh' and k_ghskh=? "
+                                        "and coalesce(k_qcje,0)=0 limit 1"),
+                         {code});
     return false;
 }
 
-QString PartnerDeleteRefusal(PartnerSide side, const QString& code)
+Outcome<> CheckPartnerDelete(PartnerSide side, const QString& code)
 {
     const PartnerTexts& p = PartnerOf(side);
-    if (code == kBuiltInCode) return p.builtIn;
-    if (!TableUsing(p.sn, code, {p.table}).isEmpty()) return p.hasBusiness;
-    if (!QueryScalar(QStringLiteral("select 1 from kzm_ysyfk where k_type=? and k_ghskh=? limit 1"),
-                     {p.ledgerKind, code})
-             .isEmpty())
-        return p.hasBusiness;
-    const QString balance =
-        QueryScalar(QStringLiteral("select %1 from %2 where %3=? order by id limit 1").arg(p.lwje, p.table, p.sn), {code});
-    if (!balance.isEmpty() && !Money::fromString(balance).isZero()) return p.hasBusiness;
-    return QString();
+    if (code == kBuiltInCode) return Outcome<>::Refused(p.builtIn);
+    const auto business = Outcome<>::Refused(p.hasBusiness);
+    if (!TableUsing(p.sn, code, {p.table}).isEmpty()) return business;
+    if (RowExists(QStringLiteral("select 1 from kzm_ysyfk where k_type=? and k_ghskh=? limit 1"), {p.ledgerKind, code}))
+        return business;
+    if (!QueryMoney(QStringLiteral("select %1 from %2 where %3=? order by id limit 1").arg(p.lwje, p.table, p.sn), {code})
+             .isZero())
+        return business;
+    return Outcome<>::Ok();
 }
 
-QString DeletePartner(PartnerSide side, const QString& code)
+Outcome<> DeletePartner(PartnerSide side, const QString& code)
 {
     const PartnerTexts& p = PartnerOf(side);
-    return DeleteUnlessRefused(p.table, p.sn, code, [&] { return PartnerDeleteRefusal(side, code); });
+    return DeleteUnlessRefused(p.table, p.sn, code, [&] { return CheckPartnerDelete(side, code); });
 }
 
 void SetPartnerForbidden(PartnerSide side, const QString& code, bool forbidden)
@@ -241,7 +235,7 @@ void RefreshSupplierDisplayBalances()
                            "where ghs_lwje2 is null or ghs_lwje is null or ghs_lwje2<>ghs_lwje"));
 }
 
-MdResult CopyPartner(PartnerSide target, const QString& sourceCode)
+Outcome<QString> CopyPartner(PartnerSide target, const QString& sourceCode)
 {
     const PartnerSide sourceSide = target == PartnerSide::Customer ? PartnerSide::Supplier : PartnerSide::Customer;
     const PartnerTexts& s = PartnerOf(sourceSide);
@@ -249,10 +243,10 @@ MdResult CopyPartner(PartnerSide target, const QString& sourceCode)
     Query src(QStringLiteral("PartnerCopySource"));
     src.setSql(QStringLiteral("select * from %1 where %2=? order by id limit 1").arg(s.table, s.sn), {sourceCode});
     src.open();
-    if (src.isEmpty()) return {}; // nothing to copy: no code, no message
+    if (src.isEmpty()) return QString(); // nothing to copy: no code, no message
     const QString name = src.str(s.name);
-    if (!QueryScalar(QStringLiteral("select 1 from %1 where %2=? limit 1").arg(t.table, t.name), {name}).isEmpty())
-        return MdResult::refused(t.exists);
+    if (RowExists(QStringLiteral("select 1 from %1 where %2=? limit 1").arg(t.table, t.name), {name}))
+        return Outcome<QString>::Refused(t.exists);
     Transaction tr;
     const QString code = NextMasterCode(t.table, t.sn);
     QStringList cols{t.sn,   t.name,      t.jm,     t.lxr,   t.tele, t.address,
@@ -266,7 +260,7 @@ MdResult CopyPartner(PartnerSide target, const QString& sourceCode)
             {code, name, PinyinInitials(name), src.str(s.lxr), src.str(s.tele), src.str(s.address), src.str(s.note),
              src.str(s.type), src.str(s.zone)});
     tr.commit();
-    return {code, {}};
+    return code;
 }
 
 // ---- dictionaries ------------------------------------------------------------
@@ -282,12 +276,11 @@ const PartnerDictTexts& DictOf(PartnerDict dict)
     return kZone;
 }
 
-MdResult AddDictEntry(PartnerDict dict, const QString& name, bool isDefault)
+Outcome<QString> AddDictEntry(PartnerDict dict, const QString& name, bool isDefault)
 {
     const PartnerDictTexts& d = DictOf(dict);
     const QString typed = name.trimmed();
-    const QString refusal = CheckDictName(dict, typed, QString());
-    if (!refusal.isEmpty()) return MdResult::refused(refusal);
+    if (const auto ok = CheckDictName(dict, typed, QString()); !ok) return Outcome<QString>::Refused(ok.refusal());
     Transaction t;
     const bool withDefault = !d.isDefault.isEmpty();
     if (withDefault && isDefault) ClearFlagOnAll(d.table, d.isDefault);
@@ -299,15 +292,14 @@ MdResult AddDictEntry(PartnerDict dict, const QString& name, bool isDefault)
         ExecSql(QStringLiteral("insert into %1 (%2, %3) values (?, ?)").arg(d.table, d.sn, d.name),
                 {code, SanitizeName(typed)});
     t.commit();
-    return {code, {}};
+    return code;
 }
 
-QString ModifyDictEntry(PartnerDict dict, const QString& code, const QString& name, bool isDefault)
+Outcome<> ModifyDictEntry(PartnerDict dict, const QString& code, const QString& name, bool isDefault)
 {
     const PartnerDictTexts& d = DictOf(dict);
     const QString typed = name.trimmed();
-    const QString refusal = CheckDictName(dict, typed, code);
-    if (!refusal.isEmpty()) return refusal;
+    if (const auto ok = CheckDictName(dict, typed, code); !ok) return ok;
     Transaction t;
     if (!d.isDefault.isEmpty()) {
         if (isDefault) ClearFlagOnAll(d.table, d.isDefault);
@@ -317,25 +309,25 @@ QString ModifyDictEntry(PartnerDict dict, const QString& code, const QString& na
         ExecSql(QStringLiteral("update %1 set %2=? where %3=?").arg(d.table, d.name, d.sn), {SanitizeName(typed), code});
     }
     t.commit();
-    return QString();
+    return Outcome<>::Ok();
 }
 
-QString DictDeleteRefusal(PartnerDict dict, const QString& code)
+Outcome<> CheckDictDelete(PartnerDict dict, const QString& code)
 {
     const PartnerDictTexts& d = DictOf(dict);
     const QString name =
         QueryScalar(QStringLiteral("select %1 from %2 where %3=? order by id limit 1").arg(d.name, d.table, d.sn), {code});
-    if (name.isEmpty()) return QString();
+    if (name.isEmpty()) return Outcome<>::Ok();
     for (const QString& table : DictUsers(dict))
-        if (!QueryScalar(QStringLiteral("select 1 from %1 where %2=? limit 1").arg(table, d.name), {name}).isEmpty())
-            return d.inUse;
-    return QString();
+        if (RowExists(QStringLiteral("select 1 from %1 where %2=? limit 1").arg(table, d.name), {name}))
+            return Outcome<>::Refused(d.inUse);
+    return Outcome<>::Ok();
 }
 
-QString DeleteDictEntry(PartnerDict dict, const QString& code)
+Outcome<> DeleteDictEntry(PartnerDict dict, const QString& code)
 {
     const PartnerDictTexts& d = DictOf(dict);
-    return DeleteUnlessRefused(d.table, d.sn, code, [&] { return DictDeleteRefusal(dict, code); });
+    return DeleteUnlessRefused(d.table, d.sn, code, [&] { return CheckDictDelete(dict, code); });
 }
 
 // ---- info box ------------------------------------------------------------------

@@ -49,23 +49,23 @@ const PartnerTexts& PartnerOf(PartnerSide side);
 // stored), texts within their limits; marking the partner default clears the
 // flag on every other one. The new code is NextMasterCode of the table; the
 // balance, the counter and the display balance start at 0. One transaction.
-MdResult AddPartner(PartnerSide side, const PartnerInput& in);
+// Gives the new code.
+Outcome<QString> AddPartner(PartnerSide side, const PartnerInput& in);
 // Modify the partner with the code: the same checks (the name may not be
-// another partner's); the balance columns are never touched. Returns the
-// refusal, empty when written.
-QString ModifyPartner(PartnerSide side, const QString& code, const PartnerInput& in);
+// another partner's); the balance columns are never touched.
+Outcome<> ModifyPartner(PartnerSide side, const QString& code, const PartnerInput& in);
 // Whether the modify dialog keeps the name locked: customers with sales,
 // customer returns, receipts or ledger rows other than an opening row;
 // suppliers with purchase receipts, purchase returns or payments.
 bool PartnerHasBusiness(PartnerSide side, const QString& code);
-// Why the partner cannot be deleted, empty when it can: the built-in partner
+// Refused when the partner cannot be deleted: the built-in partner
 // "100001" never goes (the seed goods name the built-in supplier); any row of any table
 // that holds its code (documents, returns, pending documents, payments,
 // contracts, quotations, contact logs, goods, scratch lines …), a ledger row
 // of its kind, or a balance other than 0 give the "has business" message.
-QString PartnerDeleteRefusal(PartnerSide side, const QString& code);
-// Checks again and deletes in one transaction; the refusal, empty when deleted.
-QString DeletePartner(PartnerSide side, const QString& code);
+Outcome<> CheckPartnerDelete(PartnerSide side, const QString& code);
+// Checks again and deletes in one transaction.
+Outcome<> DeletePartner(PartnerSide side, const QString& code);
 void SetPartnerForbidden(PartnerSide side, const QString& code, bool forbidden);
 // Copies the payable balance of every supplier into its display column.
 void RefreshSupplierDisplayBalances();
@@ -73,10 +73,10 @@ void RefreshSupplierDisplayBalances();
 // Makes a partner of `target` from the partner of the other side with the
 // code: name, contact, phone, address, note, type name and region carried
 // over, a new code, short code from the name, flags and balances 0 (a new
-// supplier has no settlement method). Refused when the target register
-// already has a partner of that name; a code that names no partner gives
-// neither a code nor a refusal.
-MdResult CopyPartner(PartnerSide target, const QString& sourceCode);
+// supplier has no settlement method). Gives the new code. Refused when the
+// target register already has a partner of that name; a code that names no
+// partner gives an empty code (nothing made, nothing to tell).
+Outcome<QString> CopyPartner(PartnerSide target, const QString& sourceCode);
 
 // The dictionaries of the partner dialogs.
 enum class PartnerDict { CustomerType, SupplierType, Zone, Settlement };
@@ -91,12 +91,12 @@ struct PartnerDictTexts {
 const PartnerDictTexts& DictOf(PartnerDict dict);
 // Add or rename a row: trimmed name required, within the limit and not yet in
 // the dictionary; marking it default clears the flag on the others. Stored
-// through SanitizeName.
-MdResult AddDictEntry(PartnerDict dict, const QString& name, bool isDefault);
-QString ModifyDictEntry(PartnerDict dict, const QString& code, const QString& name, bool isDefault);
+// through SanitizeName. An add gives the new code.
+Outcome<QString> AddDictEntry(PartnerDict dict, const QString& name, bool isDefault);
+Outcome<> ModifyDictEntry(PartnerDict dict, const QString& code, const QString& name, bool isDefault);
 // Refused while a partner stores the row's name.
-QString DictDeleteRefusal(PartnerDict dict, const QString& code);
-QString DeleteDictEntry(PartnerDict dict, const QString& code);
+Outcome<> CheckDictDelete(PartnerDict dict, const QString& code);
+Outcome<> DeleteDictEntry(PartnerDict dict, const QString& code);
 
 // What the partner info box shows.
 struct PartnerInfo {

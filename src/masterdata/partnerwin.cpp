@@ -269,20 +269,20 @@ void PartnerDialog::btnOKClick()
 {
     if (!btnOK->isEnabled()) return;
     if (modify_) {
-        const QString refusal = ModifyPartner(side_, editing_, input());
-        if (!refusal.isEmpty()) {
-            ShowInfo(refusal);
+        const auto r = ModifyPartner(side_, editing_, input());
+        if (!r) {
+            ShowInfo(r.refusal());
             return;
         }
         RefreshPartnerQuery(side_, editing_);
     } else {
-        const MdResult r = AddPartner(side_, input());
-        if (!r.ok()) {
-            ShowInfo(r.error);
+        const auto r = AddPartner(side_, input());
+        if (!r) {
+            ShowInfo(r.refusal());
             return;
         }
-        savedCode = r.code;
-        RefreshPartnerQuery(side_, r.code);
+        savedCode = *r;
+        RefreshPartnerQuery(side_, *r);
         if (IsCustomer(side_)) PassedKeyword = QStringLiteral("xs9");
     }
     closeWithoutAsking();
@@ -390,15 +390,15 @@ void PartnerListForm::btnDeleClick()
 {
     if (!hasRows()) return;
     const QString code = currentCode();
-    const QString refusal = PartnerDeleteRefusal(side_, code);
-    if (!refusal.isEmpty()) {
-        ShowInfo(refusal);
+    const auto r = CheckPartnerDelete(side_, code);
+    if (!r) {
+        ShowInfo(r.refusal());
         return;
     }
     if (!AskYesNo(PartnerOf(side_).confirmDelete)) return;
-    const QString late = DeletePartner(side_, code);
-    if (!late.isEmpty()) {
-        ShowInfo(late);
+    const auto late = DeletePartner(side_, code);
+    if (!late) {
+        ShowInfo(late.refusal());
         return;
     }
     PartnerQuery(side_)->refresh();
@@ -562,14 +562,14 @@ void PartnerCopyForm::copyCurrent()
 {
     if (!source_->active() || source_->recNo() < 0) return;
     const PartnerTexts& s = PartnerOf(IsCustomer(target_) ? PartnerSide::Supplier : PartnerSide::Customer);
-    const MdResult r = CopyPartner(target_, source_->str(s.sn));
-    if (!r.ok()) {
-        ShowInfo(r.error);
+    const auto r = CopyPartner(target_, source_->str(s.sn));
+    if (!r) {
+        ShowInfo(r.refusal());
         return;
     }
-    if (r.code.isEmpty()) return;
-    savedCode = r.code;
-    RefreshPartnerQuery(target_, r.code);
+    if (r->isEmpty()) return;
+    savedCode = *r;
+    RefreshPartnerQuery(target_, *r);
     closeWithoutAsking();
 }
 
@@ -675,17 +675,17 @@ void PartnerDictForm::btnOKClick()
     const bool isDefault = chkDefault && chkDefault->isChecked();
     QString code;
     if (mode == QLatin1String("Add")) {
-        const MdResult r = AddDictEntry(dict_, tname->text(), isDefault);
-        if (!r.ok()) {
-            ShowInfo(r.error);
+        const auto r = AddDictEntry(dict_, tname->text(), isDefault);
+        if (!r) {
+            ShowInfo(r.refusal());
             return;
         }
-        code = r.code;
+        code = *r;
     } else if (mode == QLatin1String("Modi") && !query_->isEmpty()) {
         code = query_->str(d.sn);
-        const QString refusal = ModifyDictEntry(dict_, code, tname->text(), isDefault);
-        if (!refusal.isEmpty()) {
-            ShowInfo(refusal);
+        const auto r = ModifyDictEntry(dict_, code, tname->text(), isDefault);
+        if (!r) {
+            ShowInfo(r.refusal());
             return;
         }
     }
@@ -706,15 +706,15 @@ void PartnerDictForm::btnDeleClick()
     if (query_->isEmpty()) return;
     const PartnerDictTexts& d = DictOf(dict_);
     const QString code = query_->str(d.sn);
-    const QString refusal = DictDeleteRefusal(dict_, code);
-    if (!refusal.isEmpty()) {
-        ShowInfo(refusal);
+    const auto r = CheckDictDelete(dict_, code);
+    if (!r) {
+        ShowInfo(r.refusal());
         return;
     }
     if (!AskYesNo(d.confirmDelete, QStringLiteral("系统提示"))) return;
-    const QString late = DeleteDictEntry(dict_, code);
-    if (!late.isEmpty()) {
-        ShowInfo(late);
+    const auto late = DeleteDictEntry(dict_, code);
+    if (!late) {
+        ShowInfo(late.refusal());
         return;
     }
     query_->refresh();

@@ -308,7 +308,7 @@ void TF_Spxxgl::popupGoodsMenu(const QPoint& globalPos)
 
 void TF_Spxxgl::btnAdd2Click()
 {
-    if (QueryScalar(QStringLiteral("select ck_sn from kzm_ckxx order by id limit 1")).isEmpty()) {
+    if (!RowExists(QStringLiteral("select ck_sn from kzm_ckxx order by id limit 1"))) {
         ShowInfo(QStringLiteral("请先添加仓库信息！"));
         return;
     }
@@ -333,8 +333,7 @@ void TF_Spxxgl::btnDele2Click()
         return;
     }
     if (!AskYesNo(QStringLiteral("您确定要删除该商品信息吗！"))) return;
-    const QString refusal = DeleteGoods(code);
-    if (!refusal.isEmpty()) ShowInfo(refusal);
+    if (const auto r = DeleteGoods(code); !r) ShowInfo(r.refusal());
     reloadGoods();
 }
 
@@ -342,7 +341,11 @@ void TF_Spxxgl::mnuForbidClick()
 {
     if (!hasRows()) return;
     const qint64 id = currentId();
-    ToggleGoodsForbidden(id);
+    if (const auto r = ToggleGoodsForbidden(id); !r) {
+        ShowInfo(r.refusal());
+        reloadGoods();
+        return;
+    }
     // The row stays in view: forbidden goods are shown from now on.
     if (chkDisp->isChecked()) reloadGoods();
     else chkDisp->setChecked(true);

@@ -414,9 +414,9 @@ void GoodsEditor::refuse(const QString& message)
 bool GoodsEditor::saveNewGoods(GoodsInput& in)
 {
     if (!readInput(in)) return false;
-    const QString refusal = CheckNewGoods(in);
-    if (!refusal.isEmpty()) {
-        refuse(refusal);
+    const auto r = CheckNewGoods(in);
+    if (!r) {
+        refuse(r.refusal());
         return false;
     }
     if (NeedsZeroPriceQuestion(in) &&
@@ -425,7 +425,10 @@ bool GoodsEditor::saveNewGoods(GoodsInput& in)
         g_jj->setFocus();
         return false;
     }
-    AddGoods(in);
+    if (const auto added = AddGoods(in); !added) {
+        refuse(added.refusal());
+        return false;
+    }
     return true;
 }
 
@@ -573,9 +576,7 @@ void TF_Spxxgl_Modi::btnSaveClick()
     if (id_ == 0) return;
     GoodsInput in;
     if (!readInput(in)) return;
-    const QString refusal = CheckGoodsChange(id_, in);
-    if (!refusal.isEmpty()) return refuse(refusal);
-    ModifyGoods(id_, in);
+    if (const auto r = ModifyGoods(id_, in); !r) return refuse(r.refusal());
     FormModeCode = in.code;
     ReloadGoodsList();
     closeWithoutAsking();

@@ -136,7 +136,11 @@ void TF_Spxxgl_Price_Modi::btnSaveClick()
         tprice->setFocus();
         return;
     }
-    UpdateNamedPrice(id_, tname->text(), tprice->value());
+    if (const auto r = UpdateNamedPrice(id_, tname->text(), tprice->value()); !r) {
+        ShowInfo(r.refusal());
+        tname->setFocus();
+        return;
+    }
     GoodsPriceQuery()->refresh(); // the edited price stays the current row
     closeWithoutAsking();
 }

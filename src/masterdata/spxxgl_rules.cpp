@@ -30,20 +30,25 @@ GoodsInput Trimmed(const GoodsInput& in)
 
 bool CodeTaken(const QString& code)
 {
-    return !QueryScalar(QStringLiteral("select id from kzm_goods where g_sn=? limit 1"), {code}).isEmpty();
+    return RowExists(QStringLiteral("select id from kzm_goods where g_sn=? limit 1"), {code});
+}
+
+Outcome<> Refused(const QString& message)
+{
+    return Outcome<>::Refused(message);
 }
 
 // Checks shared by adding and modifying, after the required fields.
-QString CheckValues(const GoodsInput& in)
+Outcome<> CheckValues(const GoodsInput& in)
 {
-    if (in.name.size() > kGoodsNameLength) return TooLongText(QStringLiteral("商品名称"), kGoodsNameLength);
-    if (in.maker.size() > kGoodsTextLength) return TooLongText(QStringLiteral("生产厂商"), kGoodsTextLength);
-    if (in.note.size() > kGoodsTextLength) return TooLongText(QStringLiteral("备注"), kGoodsTextLength);
-    if (in.spec.size() > 64) return TooLongText(QStringLiteral("规格型号"), 64);
-    if (in.purchasePrice < Money()) return QStringLiteral("预设进价不能小于零！");
-    if (in.salePrice < Money()) return QStringLiteral("预设售价不能小于零！");
-    if (in.minStock < 0) return QStringLiteral("库存下限不能小于零！");
-    return {};
+    if (in.name.size() > kGoodsNameLength) return Refused(TooLongText(QStringLiteral("商品名称"), kGoodsNameLength));
+    if (in.maker.size() > kGoodsTextLength) return Refused(TooLongText(QStringLiteral("生产厂商"), kGoodsTextLength));
+    if (in.note.size() > kGoodsTextLength) return Refused(TooLongText(QStringLiteral("备注"), kGoodsTextLength));
+    if (in.spec.size() > 64) return Refused(TooLongText(QStringLiteral("规格型号"), 64));
+    if (in.purchasePrice < Money()) return Refused(QStringLiteral("预设进价不能小于零！"));
+    if (in.salePrice < Money()) return Refused(QStringLiteral("预设售价不能小于零！"));
+    if (in.minStock < 0) return Refused(QStringLiteral("库存下限不能小于零！"));
+    return Outcome<>::Ok();
 }
 
 
@@ -65,18 +70,18 @@ std::function<bool(const Query&, int)> GoodsClassFilter(const Query& goods, cons
     };
 }
 
-qint64 CreateGoodsClass(Query* q, qint64 parentKey)
+Outcome<qint64> CreateGoodsClass(Query* q, qint64 parentKey)
 {
-    const QString parentPid =
-        QueryScalar(QStringLiteral("select gc_pid from kzm_goodsclass where gc_cid=? order by id limit 1"), {parentKey});
-    if (parentPid.isEmpty()) throw DbError(QStringLiteral("找不到上级商品类别！"), {});
+    if (!RowExists(QStringLiteral("select gc_pid from kzm_goodsclass where gc_cid=? and gc_pid is not null limit 1"),
+                   {parentKey}))
+        throw DbError(QStringLiteral("找不到上级商品类别！"), {});
     const QString parentCode =
         QueryScalar(QStringLiteral("select gc_sn from kzm_goodsclass where gc_cid=? order by id limit 1"), {parentKey});
-    if (parentCode.size() + 3 > kClassCodeLength) throw DbError(QStringLiteral("商品类别最多只能分五级！"), {});
+    if (parentCode.size() + 3 > kClassCodeLength)
+        return Outcome<qint64>::Refused(QStringLiteral("商品类别最多只能分五级！"));
     try {
         Transaction t;
-        const qint64 key =
-            QueryScalar(QStringLiteral("select coalesce(max(gc_cid),0)+1 from kzm_goodsclass")).toLongLong();
+        const qint64 key = QueryInt(QStringLiteral("select coalesce(max(gc_cid),0)+1 from kzm_goodsclass"));
         q->append();
         q->setValue(QStringLiteral("gc_pid"), SqlValue(parentKey));
         q->setValue(QStringLiteral("gc_name"), QStringLiteral("新类别"));
@@ -92,44 +97,42 @@ qint64 CreateGoodsClass(Query* q, qint64 parentKey)
     }
 }
 
-QString RenameCurrentGoodsClass(Query* q, const QString& name)
+Outcome<> RenameCurrentGoodsClass(Query* q, const QString& name)
 {
     const QString n = name.trimmed();
-    if (q->recNo() < 0) return QStringLiteral("请选择商品类别！");
-    if (q->integer(QStringLiteral("gc_pid")) == 0) return QStringLiteral("根类别不能重命名！");
-    if (n.isEmpty()) return QStringLiteral("类别名称必须填写！");
-    if (n.size() > kClassNameLength) return TooLongText(QStringLiteral("类别名称"), kClassNameLength);
+    if (q->recNo() < 0) return Refused(QStringLiteral("请选择商品类别！"));
+    if (q->integer(QStringLiteral("gc_pid")) == 0) return Refused(QStringLiteral("根类别不能重命名！"));
+    if (n.isEmpty()) return Refused(QStringLiteral("类别名称必须填写！"));
+    if (n.size() > kClassNameLength) return Refused(TooLongText(QStringLiteral("类别名称"), kClassNameLength));
     RenameGoodsClass(q, n);
-    return {};
+    return Outcome<>::Ok();
 }
 
-QString GoodsClassDeleteRefusal(qint64 classKey)
+Outcome<> CheckGoodsClassDelete(qint64 classKey)
 {
     Query c(QStringLiteral("GoodsClassRow"));
     c.setSql(QStringLiteral("select gc_pid, gc_sn from kzm_goodsclass where gc_cid=? order by id limit 1"), {classKey});
     c.open();
-    if (c.isEmpty()) return QStringLiteral("找不到该商品类别！");
+    if (c.isEmpty()) return Refused(QStringLiteral("找不到该商品类别！"));
     const QString code = c.str(QStringLiteral("gc_sn"));
     // Goods of the class and of every class beneath it: their class code
     // begins with this one.
-    const bool hasGoods =
-        !QueryScalar(QStringLiteral("select 1 from kzm_goods where ?<>'' and substr(gc_sn,1,?)=? limit 1"),
-                     {code, int(code.size()), code})
-             .isEmpty();
-    if (hasGoods) return QStringLiteral("该类别下有商品信息，不能删除！");
-    if (c.integer(QStringLiteral("gc_pid")) == 0) return QStringLiteral("根类别不能删除！");
-    if (!QueryScalar(QStringLiteral("select 1 from kzm_goodsclass where gc_pid=? limit 1"), {classKey}).isEmpty())
-        return QStringLiteral("该类别下有子类别，不能删除！");
-    return {};
+    const bool hasGoods = RowExists(QStringLiteral("select 1 from kzm_goods where ?<>'' and substr(gc_sn,1,?)=? limit 1"),
+                                    {code, int(code.size()), code});
+    if (hasGoods) return Refused(QStringLiteral("该类别下有商品信息，不能删除！"));
+    if (c.integer(QStringLiteral("gc_pid")) == 0) return Refused(QStringLiteral("根类别不能删除！"));
+    if (RowExists(QStringLiteral("select 1 from kzm_goodsclass where gc_pid=? limit 1"), {classKey}))
+        return Refused(QStringLiteral("该类别下有子类别，不能删除！"));
+    return Outcome<>::Ok();
 }
 
-void DeleteGoodsClass(qint64 classKey)
+Outcome<> DeleteGoodsClass(qint64 classKey)
 {
-    RunInTransaction([&] {
-        const QString refusal = GoodsClassDeleteRefusal(classKey);
-        if (!refusal.isEmpty()) throw DbError(refusal, {});
-        ExecSql(QStringLiteral("delete from kzm_goodsclass where gc_cid=?"), {classKey});
-    });
+    Transaction t;
+    if (const auto allowed = CheckGoodsClassDelete(classKey); !allowed) return allowed;
+    ExecSql(QStringLiteral("delete from kzm_goodsclass where gc_cid=?"), {classKey});
+    t.commit();
+    return Outcome<>::Ok();
 }
 
 QString FindGoodsClassName(const QString& prefix)
@@ -155,37 +158,37 @@ QString GoodsListSql(bool withForbidden)
     return sql + QStringLiteral(" order by kzm_goods.id");
 }
 
-QString CheckNewGoods(const GoodsInput& raw)
+Outcome<> CheckNewGoods(const GoodsInput& raw)
 {
     const GoodsInput in = Trimmed(raw);
-    if (in.classKey <= 0 || in.classCode.isEmpty()) return QStringLiteral("类别名称必须填写！");
-    if (in.code.isEmpty()) return QStringLiteral("商品编号必须填写！");
-    if (in.name.isEmpty()) return QStringLiteral("商品名称必须填写！");
-    if (in.unit.isEmpty()) return QStringLiteral("商品单位必须填写！");
-    if (in.code.size() > kGoodsCodeLength) return TooLongText(QStringLiteral("商品编号"), kGoodsCodeLength);
-    if (CodeTaken(in.code)) return QStringLiteral("商品编号已经存在，请重新输入！");
-    if (QString v = CheckValues(in); !v.isEmpty()) return v;
-    if (in.openingQty < Money()) return QStringLiteral("期初库存不能小于零！");
+    if (in.classKey <= 0 || in.classCode.isEmpty()) return Refused(QStringLiteral("类别名称必须填写！"));
+    if (in.code.isEmpty()) return Refused(QStringLiteral("商品编号必须填写！"));
+    if (in.name.isEmpty()) return Refused(QStringLiteral("商品名称必须填写！"));
+    if (in.unit.isEmpty()) return Refused(QStringLiteral("商品单位必须填写！"));
+    if (in.code.size() > kGoodsCodeLength) return Refused(TooLongText(QStringLiteral("商品编号"), kGoodsCodeLength));
+    if (CodeTaken(in.code)) return Refused(QStringLiteral("商品编号已经存在，请重新输入！"));
+    if (const auto v = CheckValues(in); !v) return v;
+    if (in.openingQty < Money()) return Refused(QStringLiteral("期初库存不能小于零！"));
     if (in.openingQty > Money() &&
-        QueryScalar(QStringLiteral("select id from kzm_ckxx where ck_sn=? limit 1"), {in.warehouse}).isEmpty())
-        return QStringLiteral("请选择期初仓库！");
-    return {};
+        !RowExists(QStringLiteral("select id from kzm_ckxx where ck_sn=? limit 1"), {in.warehouse}))
+        return Refused(QStringLiteral("请选择期初仓库！"));
+    return Outcome<>::Ok();
 }
 
-QString CheckGoodsChange(qint64 id, const GoodsInput& raw)
+Outcome<> CheckGoodsChange(qint64 id, const GoodsInput& raw)
 {
     const GoodsInput in = Trimmed(raw);
     const QString stored = QueryScalar(QStringLiteral("select g_sn from kzm_goods where id=?"), {id});
-    if (QueryScalar(QStringLiteral("select id from kzm_goods where id=?"), {id}).isEmpty())
-        return QStringLiteral("该商品信息已不存在！");
-    if (in.classKey <= 0 || in.classCode.isEmpty()) return QStringLiteral("类别名称必须填写！");
-    if (in.name.isEmpty()) return QStringLiteral("商品名称必须填写！");
-    if (in.unit.isEmpty()) return QStringLiteral("商品单位必须填写！");
+    if (!RowExists(QStringLiteral("select id from kzm_goods where id=?"), {id}))
+        return Refused(QStringLiteral("该商品信息已不存在！"));
+    if (in.classKey <= 0 || in.classCode.isEmpty()) return Refused(QStringLiteral("类别名称必须填写！"));
+    if (in.name.isEmpty()) return Refused(QStringLiteral("商品名称必须填写！"));
+    if (in.unit.isEmpty()) return Refused(QStringLiteral("商品单位必须填写！"));
     if (in.code != stored) {
-        if (in.code.isEmpty()) return QStringLiteral("商品编号必须填写！");
-        if (in.code.size() > kGoodsCodeLength) return TooLongText(QStringLiteral("商品编号"), kGoodsCodeLength);
-        if (CodeTaken(in.code)) return QStringLiteral("商品编号已经存在，请重新输入！");
-        if (!GoodsInUseTable(stored).isEmpty()) return QStringLiteral("该商品已发生过业务，不能修改商品编号！");
+        if (in.code.isEmpty()) return Refused(QStringLiteral("商品编号必须填写！"));
+        if (in.code.size() > kGoodsCodeLength) return Refused(TooLongText(QStringLiteral("商品编号"), kGoodsCodeLength));
+        if (CodeTaken(in.code)) return Refused(QStringLiteral("商品编号已经存在，请重新输入！"));
+        if (!GoodsInUseTable(stored).isEmpty()) return Refused(QStringLiteral("该商品已发生过业务，不能修改商品编号！"));
     }
     return CheckValues(in);
 }
@@ -195,12 +198,13 @@ bool NeedsZeroPriceQuestion(const GoodsInput& in)
     return in.purchasePrice.isZero() && in.openingQty > Money();
 }
 
-void AddGoods(const GoodsInput& raw)
+Outcome<> AddGoods(const GoodsInput& raw)
 {
     const GoodsInput in = Trimmed(raw);
+    Outcome<> result = Outcome<>::Ok();
     RunInTransaction([&] {
-        const QString refusal = CheckNewGoods(in);
-        if (!refusal.isEmpty()) throw DbError(refusal, {});
+        result = CheckNewGoods(in);
+        if (!result) return;
         const bool opening = in.openingQty > Money();
         const QString month = QDate::currentDate().toString(QStringLiteral("yyyy-MM"));
         if (opening) {
@@ -226,14 +230,16 @@ void AddGoods(const GoodsInput& raw)
                                "js_cgje=js_cgje+? where js_rq=? and ck_sn=?"),
                 {q, q, q * p, q * p, month, in.warehouse});
     });
+    return result;
 }
 
-void ModifyGoods(qint64 id, const GoodsInput& raw)
+Outcome<> ModifyGoods(qint64 id, const GoodsInput& raw)
 {
     const GoodsInput in = Trimmed(raw);
+    Outcome<> result = Outcome<>::Ok();
     RunInTransaction([&] {
-        const QString refusal = CheckGoodsChange(id, in);
-        if (!refusal.isEmpty()) throw DbError(refusal, {});
+        result = CheckGoodsChange(id, in);
+        if (!result) return;
         const QString stored = QueryScalar(QStringLiteral("select g_sn from kzm_goods where id=?"), {id});
         ExecSql(QStringLiteral("update kzm_goods set g_sn=?, gc_cid=?, gc_sn=?, g_name=?, g_jm=?, g_lx=?, gg_name=?, "
                                "dw_name=?, color_name=?, g_zdkc=?, g_jj=?, g_sj=?, g_sccs=?, g_bz=? where id=?"),
@@ -243,6 +249,7 @@ void ModifyGoods(qint64 id, const GoodsInput& raw)
             for (const QString& table : GoodsOwnTables())
                 ExecSql(QStringLiteral("update %1 set g_sn=? where g_sn=?").arg(table), {in.code, stored});
     });
+    return result;
 }
 
 QStringList GoodsOwnTables()
@@ -259,32 +266,29 @@ QString GoodsInUseTable(const QString& code)
     return table;
 }
 
-QString DeleteGoods(const QString& code)
+Outcome<> DeleteGoods(const QString& code)
 {
-    QString refusal;
+    Outcome<> result = Outcome<>::Ok();
     RunInTransaction([&] {
         if (!GoodsInUseTable(code).isEmpty()) {
-            refusal = QStringLiteral("该商品已发生过业务，不能删除！");
+            result = Refused(QStringLiteral("该商品已发生过业务，不能删除！"));
             return;
         }
         ExecSql(QStringLiteral("delete from kzm_goods where g_sn=?"), {code});
         for (const QString& table : GoodsOwnTables())
             ExecSql(QStringLiteral("delete from %1 where g_sn=?").arg(table), {code});
     });
-    return refusal;
+    return result;
 }
 
-bool ToggleGoodsForbidden(qint64 id)
+Outcome<bool> ToggleGoodsForbidden(qint64 id)
 {
-    bool now = false;
-    RunInTransaction([&] {
-        if (ExecSql(QStringLiteral("update kzm_goods set g_jy=case when coalesce(g_jy,0)<>0 then 0 else 1 end "
-                                   "where id=?"),
-                    {SqlValue(id)}) == 0)
-            throw DbError(QStringLiteral("该商品信息已不存在！"), {});
-        now = QueryScalar(QStringLiteral("select coalesce(g_jy,0)<>0 from kzm_goods where id=?"), {SqlValue(id)}) ==
-              QLatin1String("1");
-    });
+    Transaction t;
+    if (ExecSql(QStringLiteral("update kzm_goods set g_jy=case when coalesce(g_jy,0)<>0 then 0 else 1 end where id=?"),
+                {SqlValue(id)}) == 0)
+        return Outcome<bool>::Refused(QStringLiteral("该商品信息已不存在！"));
+    const bool now = QueryInt(QStringLiteral("select coalesce(g_jy,0)<>0 from kzm_goods where id=?"), {SqlValue(id)}) != 0;
+    t.commit();
     return now;
 }
 
@@ -306,8 +310,7 @@ bool EnsureNamedPrices(const QString& goodsCode)
 {
     bool created = false;
     RunInTransaction([&] {
-        if (!QueryScalar(QStringLiteral("select id from kzm_goodsprice where g_sn=? limit 1"), {goodsCode}).isEmpty())
-            return;
+        if (RowExists(QStringLiteral("select id from kzm_goodsprice where g_sn=? limit 1"), {goodsCode})) return;
         for (int i = 1; i <= 5; ++i)
             ExecSql(QStringLiteral("insert into kzm_goodsprice (gp_name, gp_price, g_sn) values (?, 0, ?)"),
                     {QStringLiteral("售价%1").arg(i), goodsCode});
@@ -316,11 +319,12 @@ bool EnsureNamedPrices(const QString& goodsCode)
     return created;
 }
 
-void UpdateNamedPrice(qint64 id, const QString& name, Money price)
+Outcome<> UpdateNamedPrice(qint64 id, const QString& name, Money price)
 {
     const QString n = name.trimmed();
-    if (n.size() > kPriceNameLength) throw DbError(TooLongText(QStringLiteral("售价名称"), kPriceNameLength), {});
+    if (n.size() > kPriceNameLength) return Refused(TooLongText(QStringLiteral("售价名称"), kPriceNameLength));
     ExecSql(QStringLiteral("update kzm_goodsprice set gp_name=?, gp_price=? where id=?"), {n, price, SqlValue(id)});
+    return Outcome<>::Ok();
 }
 
 // ---- Units, colours, specifications -----------------------------------------
@@ -346,21 +350,21 @@ const Dictionary& SpecDictionary()
     return d;
 }
 
-QString AddDictionaryEntry(const Dictionary& d, const QString& name, QString* code)
+Outcome<QString> AddDictionaryEntry(const Dictionary& d, const QString& name)
 {
     const QString n = name.trimmed();
-    if (n.isEmpty()) return d.emptyMessage;
-    if (n.size() > d.nameLength) return TooLongText(d.label, d.nameLength);
+    if (n.isEmpty()) return Outcome<QString>::Refused(d.emptyMessage);
+    if (n.size() > d.nameLength) return Outcome<QString>::Refused(TooLongText(d.label, d.nameLength));
     CheckSqlName(d.table);
     CheckSqlName(d.codeColumn);
     CheckSqlName(d.nameColumn);
+    QString code;
     RunInTransaction([&] {
-        const QString c = NextMasterCode(d.table, d.codeColumn);
+        code = NextMasterCode(d.table, d.codeColumn);
         ExecSql(QStringLiteral("insert into %1 (%2, %3) values (?, ?)").arg(d.table, d.codeColumn, d.nameColumn),
-                {c, SanitizeText(n)});
-        if (code) *code = c;
+                {code, SanitizeText(n)});
     });
-    return {};
+    return code;
 }
 
 void DeleteDictionaryEntry(const Dictionary& d, const QString& code)

@@ -5,6 +5,7 @@
 // Plain functions on plain values; the windows only gather the values and
 // show what these return.
 #include "core/money.h"
+#include "core/outcome.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,18 +24,19 @@ std::function<bool(const Query&, int)> GoodsClassFilter(const Query& goods, cons
 
 // Adds a class named "新类别" below the class `parentKey` (gc_cid) through the
 // tree's query `q` (every class, current row = the new class afterwards) and
-// gives it its code and short code. Returns the new class's key. One
-// transaction: a failure leaves the table as it was and reloads `q`.
-qint64 CreateGoodsClass(Query* q, qint64 parentKey);
-// Renames the current class of `q`; the code stays. Returns the refusal
-// message (nothing written) or an empty text.
-QString RenameCurrentGoodsClass(Query* q, const QString& name);
-// Why the class cannot be deleted: "该类别下有商品信息，不能删除！" when goods
-// lie in it or beneath it, "该类别下有子类别，不能删除！" when it has
-// subclasses, "根类别不能删除！" for the root, empty when it can go.
-QString GoodsClassDeleteRefusal(qint64 classKey);
-// Deletes the class (a class that the refusal above allows).
-void DeleteGoodsClass(qint64 classKey);
+// gives it its code and short code. Gives the new class's key; refused with
+// "商品类别最多只能分五级！" below the fifth level. One transaction: a
+// failure leaves the table as it was and reloads `q`.
+Outcome<qint64> CreateGoodsClass(Query* q, qint64 parentKey);
+// Renames the current class of `q`; the code stays. Nothing is written when
+// refused.
+Outcome<> RenameCurrentGoodsClass(Query* q, const QString& name);
+// Refused when the class cannot be deleted: "该类别下有商品信息，不能删除！"
+// when goods lie in it or beneath it, "该类别下有子类别，不能删除！" when it
+// has subclasses, "根类别不能删除！" for the root.
+Outcome<> CheckGoodsClassDelete(qint64 classKey);
+// Checks again and deletes the class in one transaction.
+Outcome<> DeleteGoodsClass(qint64 classKey);
 // The first class other than the root whose short code or name begins with
 // the text; empty when none.
 QString FindGoodsClassName(const QString& prefix);
@@ -70,13 +72,12 @@ inline constexpr int kGoodsTextLength = 32; // manufacturer, note
 // `withForbidden`.
 QString GoodsListSql(bool withForbidden);
 
-// The refusal of a new goods item, checked in the window's order (class,
-// code, name, unit, then code taken); empty when it may be saved. Texts are
-// taken trimmed.
-QString CheckNewGoods(const GoodsInput& in);
-// The refusal of a change to the goods item with id `id`; a changed code is
+// The checks of a new goods item, in the window's order (class, code, name,
+// unit, then code taken). Texts are taken trimmed.
+Outcome<> CheckNewGoods(const GoodsInput& in);
+// The checks of a change to the goods item with id `id`; a changed code is
 // refused when the goods item is in use or the code is taken.
-QString CheckGoodsChange(qint64 id, const GoodsInput& in);
+Outcome<> CheckGoodsChange(qint64 id, const GoodsInput& in);
 // A zero purchase price with opening stock: the window asks first.
 bool NeedsZeroPriceQuestion(const GoodsInput& in);
 
@@ -85,14 +86,14 @@ bool NeedsZeroPriceQuestion(const GoodsInput& in);
 // default supplier) and, for an opening stock above 0, the stock row of the
 // warehouse and the month's stock summary (js_sl, js_cgsl += q; js_zje,
 // js_cgje += q × price), the month's rows made before the stock changes.
-// Throws DbError with the refusal when CheckNewGoods refuses.
-void AddGoods(const GoodsInput& in);
+// Refused (nothing written) when CheckNewGoods refuses.
+Outcome<> AddGoods(const GoodsInput& in);
 // Writes the editable columns of the goods item with id `id` (class, name,
 // short code from the name, type, specification, unit, colour, minimum stock,
 // preset prices, manufacturer, note, and the code when it changed). Stock,
 // average cost, last purchase price, cost, counters and the forbidden flag
-// are never written. Throws DbError with the refusal when refused.
-void ModifyGoods(qint64 id, const GoodsInput& in);
+// are never written. Refused (nothing written) when CheckGoodsChange refuses.
+Outcome<> ModifyGoods(qint64 id, const GoodsInput& in);
 
 // Tables whose rows belong to the goods item itself and go with it (named
 // prices, the add window's list of saved goods, the unused reminder table);
@@ -102,13 +103,13 @@ QStringList GoodsOwnTables();
 // column pl_gsn of formulas and processing), empty when none.
 QString GoodsInUseTable(const QString& code);
 // Deletes an unused goods item with the rows of GoodsOwnTables(), in one
-// transaction. Returns "该商品已发生过业务，不能删除！" (nothing deleted) when
-// it is in use, else an empty text.
-QString DeleteGoods(const QString& code);
+// transaction. Refused with "该商品已发生过业务，不能删除！" (nothing
+// deleted) when it is in use.
+Outcome<> DeleteGoods(const QString& code);
 
-// Flips the forbidden flag g_jy of the goods item with id `id`; returns the
-// new state (true = forbidden).
-bool ToggleGoodsForbidden(qint64 id);
+// Flips the forbidden flag g_jy of the goods item with id `id`; gives the
+// new state (true = forbidden). Refused with "该商品信息已不存在！".
+Outcome<bool> ToggleGoodsForbidden(qint64 id);
 
 // Stores a short code typed by hand: trimmed, upper case, normalised
 // (SanitizeName), at most 20 characters. Returns what was stored.
@@ -121,8 +122,8 @@ QString GoodsPriceSql();
 // Creates the five named prices "售价1" … "售价5" at 0 when the goods code has
 // none; true when it created them.
 bool EnsureNamedPrices(const QString& goodsCode);
-// Renames and reprices one named price.
-void UpdateNamedPrice(qint64 id, const QString& name, Money price);
+// Renames and reprices one named price; refused for a name over 32 characters.
+Outcome<> UpdateNamedPrice(qint64 id, const QString& name, Money price);
 
 // ---- Units, colours, specifications -----------------------------------------
 
@@ -139,8 +140,7 @@ const Dictionary& ColourDictionary();
 const Dictionary& SpecDictionary();
 
 // Adds an entry (name trimmed and normalised by SanitizeText, code from
-// NextMasterCode). Returns the refusal (empty or too-long name) or an empty
-// text; `code` gets the new code.
-QString AddDictionaryEntry(const Dictionary& d, const QString& name, QString* code = nullptr);
+// NextMasterCode). Gives the new code; refused for an empty or too-long name.
+Outcome<QString> AddDictionaryEntry(const Dictionary& d, const QString& name);
 // Deletes the entry with the code; goods keep the name they store.
 void DeleteDictionaryEntry(const Dictionary& d, const QString& code);

@@ -154,15 +154,15 @@ void TF_User::btnDeleClick()
 {
     if (!hasRows()) return;
     const QString code = Staff()->str(QStringLiteral("u_sn"));
-    const QString refusal = StaffDeleteRefusal(code);
-    if (!refusal.isEmpty()) {
-        ShowInfo(refusal);
+    const auto r = CheckStaffDelete(code);
+    if (!r) {
+        ShowInfo(r.refusal());
         return;
     }
     if (!AskYesNo(QStringLiteral("您确定要删除当前员工吗！"))) return;
-    const QString late = DeleteStaff(code);
-    if (!late.isEmpty()) {
-        ShowInfo(late);
+    const auto late = DeleteStaff(code);
+    if (!late) {
+        ShowInfo(late.refusal());
         return;
     }
     Staff()->refresh();
@@ -326,18 +326,18 @@ void StaffDialog::btnOKClick()
     if (!btnOK->isEnabled()) return;
     QString code = editing_;
     if (modify_) {
-        const QString refusal = ModifyStaff(editing_, input());
-        if (!refusal.isEmpty()) {
-            ShowInfo(refusal);
+        const auto r = ModifyStaff(editing_, input());
+        if (!r) {
+            ShowInfo(r.refusal());
             return;
         }
     } else {
-        const MdResult r = AddStaff(input());
-        if (!r.ok()) {
-            ShowInfo(r.error);
+        const auto r = AddStaff(input());
+        if (!r) {
+            ShowInfo(r.refusal());
             return;
         }
-        savedCode = code = r.code;
+        savedCode = code = *r;
     }
     RefreshStaff(code);
     closeWithoutAsking();

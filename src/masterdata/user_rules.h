@@ -25,12 +25,13 @@ inline constexpr int kStaffNoteMax = 100;
 
 // Add: the trimmed name is required ("员工姓名必须填写！") and unique among
 // staff ("员工姓名不能重复！"); texts within their limits. The counters start at 0.
-MdResult AddStaff(const StaffInput& in);
+// Gives the new code.
+Outcome<QString> AddStaff(const StaffInput& in);
 // Modify the staff member with the code (the name may stay as it is; it may
 // not become another's). The counters are left as they are.
-QString ModifyStaff(const QString& code, const StaffInput& in);
+Outcome<> ModifyStaff(const QString& code, const StaffInput& in);
 // "该员工已发生过业务，不能删除！" while any table holds the code (documents,
 // payments, expenses, contracts, logs …) or the name (cash journal, fixed-asset
-// movements, goods movements); empty when the member may be deleted.
-QString StaffDeleteRefusal(const QString& code);
-QString DeleteStaff(const QString& code);
+// movements, goods movements).
+Outcome<> CheckStaffDelete(const QString& code);
+Outcome<> DeleteStaff(const QString& code);

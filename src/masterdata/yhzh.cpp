@@ -118,15 +118,15 @@ void TF_Yhzh::btnDeleClick()
 {
     const QString code = CurrentAccount();
     if (code.isEmpty()) return;
-    const QString refusal = AccountDeleteRefusal(code);
-    if (!refusal.isEmpty()) {
-        ShowInfo(refusal);
+    const auto r = CheckAccountDelete(code);
+    if (!r) {
+        ShowInfo(r.refusal());
         return;
     }
     if (!AskYesNo(QStringLiteral("您确定要删除该银行账户吗！"))) return;
-    const QString late = DeleteAccount(code);
-    if (!late.isEmpty()) {
-        ShowInfo(late);
+    const auto late = DeleteAccount(code);
+    if (!late) {
+        ShowInfo(late.refusal());
         return;
     }
     RefreshAccounts({});
@@ -205,18 +205,18 @@ void AccountDialog::btnSaveClick()
     in.balance = tje->value();
     QString code = accountCode;
     if (modify_) {
-        const QString refusal = ModifyAccount(accountCode, in);
-        if (!refusal.isEmpty()) {
-            ShowInfo(refusal);
+        const auto r = ModifyAccount(accountCode, in);
+        if (!r) {
+            ShowInfo(r.refusal());
             return;
         }
     } else {
-        const MdResult r = AddAccount(in);
-        if (!r.ok()) {
-            ShowInfo(r.error);
+        const auto r = AddAccount(in);
+        if (!r) {
+            ShowInfo(r.refusal());
             return;
         }
-        code = r.code;
+        code = *r;
     }
     RefreshAccounts(code);
     closeWithoutAsking();
@@ -276,9 +276,9 @@ void TF_Yhzh_Qcjz::FormActivate()
 
 void TF_Yhzh_Qcjz::btnOKClick()
 {
-    const QString refusal = SetAccountOpeningAmount(accountCode, tje->value());
-    if (!refusal.isEmpty()) {
-        ShowInfo(refusal);
+    const auto r = SetAccountOpeningAmount(accountCode, tje->value());
+    if (!r) {
+        ShowInfo(r.refusal());
         return;
     }
     RefreshAccounts(accountCode);

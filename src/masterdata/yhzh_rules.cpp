@@ -16,29 +16,27 @@ bool IsCash(const QString& code)
     return AccountName(code) == kCashAccountName;
 }
 
-QString Check(const AccountInput& in, const QString& exceptCode)
+Outcome<> Check(const AccountInput& in, const QString& exceptCode)
 {
     const QString name = in.name.trimmed();
     const QString type = in.type.trimmed();
-    if (name.isEmpty()) return QStringLiteral("账户名称必须填写！");
-    if (type.isEmpty()) return QStringLiteral("账户类型必须填写！");
-    const QString tooLong = TooLongMessage({
+    if (name.isEmpty()) return Outcome<>::Refused(QStringLiteral("账户名称必须填写！"));
+    if (type.isEmpty()) return Outcome<>::Refused(QStringLiteral("账户类型必须填写！"));
+    const auto tooLong = CheckTextLimits({
         {QStringLiteral("账户类型"), type, kAccountTypeMax},
         {QStringLiteral("账户名称"), name, kAccountNameMax},
         {QStringLiteral("备注"), in.note.trimmed(), kAccountNoteMax},
     });
-    if (!tooLong.isEmpty()) return tooLong;
-    if (!QueryScalar(QStringLiteral("select 1 from kzm_yhzh where (yh_name=? or yh_name=?) and yh_sn<>? limit 1"),
-                     {name, SanitizeName(name), exceptCode})
-             .isEmpty())
-        return QStringLiteral("账户名称不能重复！");
-    return QString();
+    if (!tooLong) return tooLong;
+    if (RowExists(QStringLiteral("select 1 from kzm_yhzh where (yh_name=? or yh_name=?) and yh_sn<>? limit 1"),
+                  {name, SanitizeName(name), exceptCode}))
+        return Outcome<>::Refused(QStringLiteral("账户名称不能重复！"));
+    return Outcome<>::Ok();
 }
 
 bool NamedIn(const QString& table, const QString& column, const QString& name)
 {
-    return !name.isEmpty() &&
-           !QueryScalar(QStringLiteral("select 1 from %1 where %2=? limit 1").arg(table, column), {name}).isEmpty();
+    return !name.isEmpty() && RowExists(QStringLiteral("select 1 from %1 where %2=? limit 1").arg(table, column), {name});
 }
 
 // Postings name an account by its name: the cash and bank journal, and the
@@ -55,17 +53,17 @@ bool InPending(const QString& name)
 
 } // namespace
 
-MdResult AddPaymentMethod(const QString& name)
+Outcome<QString> AddPaymentMethod(const QString& name)
 {
     const QString typed = name.trimmed();
-    if (typed.isEmpty()) return MdResult::refused(QStringLiteral("付款方式必须填写！"));
-    const QString tooLong = TooLongMessage({{QStringLiteral("付款方式"), typed, kPaymentMethodMax}});
-    if (!tooLong.isEmpty()) return MdResult::refused(tooLong);
+    if (typed.isEmpty()) return Outcome<QString>::Refused(QStringLiteral("付款方式必须填写！"));
+    const auto tooLong = CheckTextLimits({{QStringLiteral("付款方式"), typed, kPaymentMethodMax}});
+    if (!tooLong) return Outcome<QString>::Refused(tooLong.refusal());
     Transaction t;
     const QString code = NextMasterCode(QStringLiteral("kzm_fkfs"), QStringLiteral("fk_sn"));
     ExecSql(QStringLiteral("insert into kzm_fkfs (fk_sn, fk_name) values (?, ?)"), {code, SanitizeText(typed)});
     t.commit();
-    return {code, {}};
+    return code;
 }
 
 void DeletePaymentMethod(const QString& code)
@@ -73,17 +71,16 @@ void DeletePaymentMethod(const QString& code)
     ExecSql(QStringLiteral("delete from kzm_fkfs where fk_sn=?"), {code});
 }
 
-MdResult AddAccount(const AccountInput& in)
+Outcome<QString> AddAccount(const AccountInput& in)
 {
-    const QString refusal = Check(in, QString());
-    if (!refusal.isEmpty()) return MdResult::refused(refusal);
+    if (const auto ok = Check(in, QString()); !ok) return Outcome<QString>::Refused(ok.refusal());
     Transaction t;
     const QString code = NextMasterCode(QStringLiteral("kzm_yhzh"), QStringLiteral("yh_sn"));
     ExecSql(QStringLiteral("insert into kzm_yhzh (yh_sn, yh_type, yh_name, yh_zje, yh_note) values (?, ?, ?, ?, ?)"),
             {code, SanitizeName(in.type.trimmed()), SanitizeName(in.name.trimmed()), in.balance,
              SanitizeName(in.note.trimmed())});
     t.commit();
-    return {code, {}};
+    return code;
 }
 
 bool AccountHasJournal(const QString& code)
@@ -97,48 +94,45 @@ bool AccountHasBusiness(const QString& code)
     return InJournal(name) || InPending(name);
 }
 
-QString ModifyAccount(const QString& code, const AccountInput& in)
+Outcome<> ModifyAccount(const QString& code, const AccountInput& in)
 {
-    if (IsCash(code)) return QStringLiteral("“现金”不能修改！");
-    const QString refusal = Check(in, code);
-    if (!refusal.isEmpty()) return refusal;
+    if (IsCash(code)) return Outcome<>::Refused(QStringLiteral("“现金”不能修改！"));
+    if (const auto ok = Check(in, code); !ok) return ok;
     Transaction t;
     const QString stored = AccountName(code);
     const bool journal = InJournal(stored);
     const QString name = SanitizeName(in.name.trimmed());
     if (name != stored && (journal || InPending(stored)))
-        return QStringLiteral("该银行账户已有业务发生，不能修改账户名称！");
+        return Outcome<>::Refused(QStringLiteral("该银行账户已有业务发生，不能修改账户名称！"));
     ExecSql(QStringLiteral("update kzm_yhzh set yh_type=?, yh_name=?, yh_note=? where yh_sn=?"),
             {SanitizeName(in.type.trimmed()), name, SanitizeName(in.note.trimmed()), code});
     // A balance that postings have moved is theirs: the dialog's figure would
     // overwrite it.
     if (!journal) ExecSql(QStringLiteral("update kzm_yhzh set yh_zje=? where yh_sn=?"), {in.balance, code});
     t.commit();
-    return QString();
+    return Outcome<>::Ok();
 }
 
-QString AccountDeleteRefusal(const QString& code)
+Outcome<> CheckAccountDelete(const QString& code)
 {
-    if (IsCash(code)) return QStringLiteral("“现金”不能删除！");
-    if (AccountHasBusiness(code)) return QStringLiteral("该银行账户已有业务发生，不能删除！");
-    const QString balance = QueryScalar(QStringLiteral("select yh_zje from kzm_yhzh where yh_sn=? order by id limit 1"),
-                                        {code});
-    if (!balance.isEmpty() && !Money::fromString(balance).isZero())
-        return QStringLiteral("该银行账户余额不为零，不能删除！");
-    return QString();
+    if (IsCash(code)) return Outcome<>::Refused(QStringLiteral("“现金”不能删除！"));
+    if (AccountHasBusiness(code)) return Outcome<>::Refused(QStringLiteral("该银行账户已有业务发生，不能删除！"));
+    if (!QueryMoney(QStringLiteral("select yh_zje from kzm_yhzh where yh_sn=? order by id limit 1"), {code}).isZero())
+        return Outcome<>::Refused(QStringLiteral("该银行账户余额不为零，不能删除！"));
+    return Outcome<>::Ok();
 }
 
-QString DeleteAccount(const QString& code)
+Outcome<> DeleteAccount(const QString& code)
 {
     return DeleteUnlessRefused(QStringLiteral("kzm_yhzh"), QStringLiteral("yh_sn"), code,
-                               [&] { return AccountDeleteRefusal(code); });
+                               [&] { return CheckAccountDelete(code); });
 }
 
-QString SetAccountOpeningAmount(const QString& code, Money amount)
+Outcome<> SetAccountOpeningAmount(const QString& code, Money amount)
 {
     Transaction t;
-    if (AccountHasJournal(code)) return QStringLiteral("该银行账户已有业务发生，不能建立期初帐！");
+    if (AccountHasJournal(code)) return Outcome<>::Refused(QStringLiteral("该银行账户已有业务发生，不能建立期初帐！"));
     ExecSql(QStringLiteral("update kzm_yhzh set yh_zje=? where yh_sn=?"), {amount, code});
     t.commit();
-    return QString();
+    return Outcome<>::Ok();
 }

@@ -13,8 +13,8 @@
 
 inline constexpr int kPaymentMethodMax = 32;
 // Add: the trimmed name is required ("付款方式必须填写！"), stored through
-// SanitizeText; names may repeat.
-MdResult AddPaymentMethod(const QString& name);
+// SanitizeText; names may repeat. Gives the new code.
+Outcome<QString> AddPaymentMethod(const QString& name);
 void DeletePaymentMethod(const QString& code);
 
 struct AccountInput {
@@ -31,8 +31,9 @@ inline const QString kCashAccountName = QStringLiteral("现金");
 
 // Add: the name ("账户名称必须填写！") and then the type ("账户类型必须填写！")
 // are required; the name may not be another account's ("账户名称不能重复！").
-// Texts through SanitizeName; the balance starts at the typed amount.
-MdResult AddAccount(const AccountInput& in);
+// Texts through SanitizeName; the balance starts at the typed amount. Gives
+// the new code.
+Outcome<QString> AddAccount(const AccountInput& in);
 // Whether postings name the account: a journal row, or a pending document.
 bool AccountHasBusiness(const QString& code);
 // Whether a journal row names the account (its opening amount is then fixed).
@@ -41,11 +42,11 @@ bool AccountHasJournal(const QString& code);
 // account with business keeps its name ("该银行账户已有业务发生，不能修改账户名称！")
 // and its balance: the typed balance is written only while no posting has
 // touched the account.
-QString ModifyAccount(const QString& code, const AccountInput& in);
+Outcome<> ModifyAccount(const QString& code, const AccountInput& in);
 // "“现金”不能删除！", "该银行账户已有业务发生，不能删除！" (journal or pending
-// documents), "该银行账户余额不为零，不能删除！"; empty when it may go.
-QString AccountDeleteRefusal(const QString& code);
-QString DeleteAccount(const QString& code);
+// documents), "该银行账户余额不为零，不能删除！".
+Outcome<> CheckAccountDelete(const QString& code);
+Outcome<> DeleteAccount(const QString& code);
 // Replaces the balance by the opening amount; refused with
 // "该银行账户已有业务发生，不能建立期初帐！" once a journal row names the account.
-QString SetAccountOpeningAmount(const QString& code, Money amount);
+Outcome<> SetAccountOpeningAmount(const QString& code, Money amount);

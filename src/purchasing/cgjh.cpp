@@ -515,8 +515,7 @@ void TF_Cgjh::updateBottomJe()
     const int n = lineCount();
     comCk->setEnabled(n == 0);
     const bool hasGoods =
-        !QueryScalar(QStringLiteral("select id from kzm_jhsp where j_sn=? and g_sn<>? limit 1"), {docNo(), kDiscountGoodsSn})
-             .isEmpty();
+        RowExists(QStringLiteral("select id from kzm_jhsp where j_sn=? and g_sn<>? limit 1"), {docNo(), kDiscountGoodsSn});
     const Money payable = ReceiptPayable(docNo());
     yfje->setText(hasGoods ? FormatAmount(payable) : QString());
     lFlag->setVisible(hasGoods);
@@ -527,10 +526,10 @@ void TF_Cgjh::updateBottomJe()
 
 void TF_Cgjh::btnOKClick()
 {
-    const QString refusal =
+    const auto r =
         CheckReceiptSave({lineCount(), tghs->text(), supplierPicked(), comUser->currentText(), comCk->currentText()});
-    if (!refusal.isEmpty()) {
-        ShowInfo(refusal);
+    if (!r) {
+        ShowInfo(r.refusal());
         return;
     }
     SaveDialogResult = 2;
@@ -657,9 +656,9 @@ void TF_Cgjh::btnDelClick()
 
 void TF_Cgjh::tSptmEnter()
 {
-    const qint64 id = AddReceiptLineByBarcode(docNo(), tSptm->text());
-    if (id == 0) {
-        ShowInfo(QStringLiteral("没有找到与该条码匹配的商品，请检查！"));
+    const auto added = AddReceiptLineByBarcode(docNo(), tSptm->text());
+    if (!added) {
+        ShowInfo(added.refusal());
         return;
     }
     openLines();

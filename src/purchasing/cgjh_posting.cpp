@@ -36,11 +36,11 @@ void CheckDocument(const PurchaseReceipt& r)
 {
     CheckDate(r.date);
     if (r.docNo.trimmed().isEmpty()) throw DbError(QStringLiteral("单据号为空"), {});
-    if (QueryScalar(QStringLiteral("select ghs_sn from kzm_ghsxx where ghs_sn=? limit 1"), {r.supplierCode}).isEmpty())
+    if (!RowExists(QStringLiteral("select ghs_sn from kzm_ghsxx where ghs_sn=? limit 1"), {r.supplierCode}))
         throw DbError(QStringLiteral("供货商不存在，请重新选择供货商！"), {});
-    if (QueryScalar(QStringLiteral("select ck_sn from kzm_ckxx where ck_sn=? limit 1"), {r.warehouseCode}).isEmpty())
+    if (!RowExists(QStringLiteral("select ck_sn from kzm_ckxx where ck_sn=? limit 1"), {r.warehouseCode}))
         throw DbError(QStringLiteral("仓库不存在，请重新选择仓库！"), {});
-    if (!QueryScalar(QStringLiteral("select j_sn from kzm_jhd where j_sn=? limit 1"), {r.docNo}).isEmpty())
+    if (RowExists(QStringLiteral("select j_sn from kzm_jhd where j_sn=? limit 1"), {r.docNo}))
         throw DbError(QStringLiteral("单据号%1已经保存过了").arg(r.docNo), {});
 }
 
@@ -93,7 +93,7 @@ PostingResult Post(const Posting& p)
     CheckDocument(r);
     const QList<StockLine> lines = GoodsLines(r.docNo);
     if (lines.isEmpty()
-        && QueryScalar(QStringLiteral("select j_sn from kzm_jhsp where j_sn=? limit 1"), {r.docNo}).isEmpty())
+        && !RowExists(QStringLiteral("select j_sn from kzm_jhsp where j_sn=? limit 1"), {r.docNo}))
         throw DbError(QStringLiteral("单据中没有业务发生，不能保存！"), {});
 
     // The number's reservation ends with the posting; the payable is what the
@@ -139,7 +139,7 @@ PostingResult Post(const Posting& p)
     // 9. Day row; 10. the day's figures.
     EnsureAnalysisDay(r.date);
     const Money quantity =
-        Money::fromString(QueryScalar(QStringLiteral("select sum(jh_sl) from kzm_jhsp where j_sn=?"), {r.docNo}));
+        QueryMoney(QStringLiteral("select sum(jh_sl) from kzm_jhsp where j_sn=?"), {r.docNo});
     ExecSql(QStringLiteral("update kzm_tempyyfx set yy_cgsl=round(coalesce(yy_cgsl, 0)+?, 4), "
                            "yy_cgje=round(coalesce(yy_cgje, 0)+?, 4) where yy_rq=?"),
             {quantity, due, r.date});
@@ -206,9 +206,9 @@ int SavePendingPurchaseReceipt(const PurchaseReceipt& r)
 {
     Transaction t;
     CheckDocument(r);
-    if (!QueryScalar(QStringLiteral("select gl_djh from kzm_shdj where gl_djh=? limit 1"), {r.docNo}).isEmpty())
+    if (RowExists(QStringLiteral("select gl_djh from kzm_shdj where gl_djh=? limit 1"), {r.docNo}))
         throw DbError(QStringLiteral("单据号%1已经保存过了").arg(r.docNo), {});
-    const int lines = QueryScalar(QStringLiteral("select count(*) from kzm_jhsp where j_sn=?"), {r.docNo}).toInt();
+    const int lines = int(QueryInt(QStringLiteral("select count(*) from kzm_jhsp where j_sn=?"), {r.docNo}));
     if (lines == 0) throw DbError(QStringLiteral("单据中没有业务发生，不能保存！"), {});
     ConsumeDocNo(r.docNo);
     ExecSql(QStringLiteral("insert into kzm_shdj (gl_djh, ghs_sn, ck_sn, sh_rq, sh_yfje, sh_sfje, sh_yhje, u_sn, sh_note, "

@@ -69,8 +69,7 @@ Money DefaultPurchasePrice(const QString& goodsSn)
     QString column = QStringLiteral("g_pjjj");
     if (PurchasePriceRule == QLatin1String("1")) column = QStringLiteral("g_scjj");
     else if (PurchasePriceRule == QLatin1String("2")) column = QStringLiteral("g_jj");
-    return Money::fromString(
-        QueryScalar(QStringLiteral("select %1 from kzm_goods where g_sn=? order by id limit 1").arg(column), {goodsSn}));
+    return QueryMoney(QStringLiteral("select %1 from kzm_goods where g_sn=? order by id limit 1").arg(column), {goodsSn});
 }
 
 QString GoodsByBarcode(const QString& barcode)
@@ -106,7 +105,7 @@ void ClearReceiptLines(const QString& docNo)
 
 int ReceiptLineCount(const QString& docNo)
 {
-    return QueryScalar(QStringLiteral("select count(*) from kzm_jhsp where j_sn=?"), {docNo}).toInt();
+    return int(QueryInt(QStringLiteral("select count(*) from kzm_jhsp where j_sn=?"), {docNo}));
 }
 
 void MoveReceiptLines(const QString& fromDocNo, const QString& toDocNo)
@@ -116,14 +115,13 @@ void MoveReceiptLines(const QString& fromDocNo, const QString& toDocNo)
 
 Money ReceiptPayable(const QString& docNo)
 {
-    return Money::fromString(QueryScalar(QStringLiteral("select sum(jh_zje) from kzm_jhsp where j_sn=? and g_sn<>?"),
-                                         {docNo, kDiscountGoodsSn}));
+    return QueryMoney(QStringLiteral("select sum(jh_zje) from kzm_jhsp where j_sn=? and g_sn<>?"), {docNo, kDiscountGoodsSn});
 }
 
-qint64 AddReceiptLineByBarcode(const QString& docNo, const QString& barcode)
+Outcome<qint64> AddReceiptLineByBarcode(const QString& docNo, const QString& barcode)
 {
     const QString goods = GoodsByBarcode(barcode);
-    if (goods.isEmpty()) return 0;
+    if (goods.isEmpty()) return Outcome<qint64>::Refused(QStringLiteral("没有找到与该条码匹配的商品，请检查！"));
     return AddReceiptLine(docNo, goods, DefaultPurchasePrice(goods), Money(1));
 }
 
@@ -146,7 +144,7 @@ void DeleteStagingLine(qint64 id)
 
 int StagingLineCount()
 {
-    return QueryScalar(QStringLiteral("select count(*) from kzm_tempspxf where a_name=?"), {CurrentOperatorName}).toInt();
+    return int(QueryInt(QStringLiteral("select count(*) from kzm_tempspxf where a_name=?"), {CurrentOperatorName}));
 }
 
 namespace {
@@ -201,7 +199,7 @@ bool DeletePendingLine(qint64 id)
     ExecSql(QStringLiteral("delete from kzm_shsp where id=?"), {id});
     bool gone = false;
     if (!docNo.isEmpty()) {
-        if (QueryScalar(QStringLiteral("select count(*) from kzm_shsp where gl_djh=?"), {docNo}).toInt() > 0) {
+        if (RowExists(QStringLiteral("select 1 from kzm_shsp where gl_djh=? limit 1"), {docNo})) {
             RecomputePendingPayable(docNo);
         } else {
             ExecSql(QStringLiteral("delete from kzm_shdj where gl_djh=? and sh_flag='cj'"), {docNo});
@@ -227,13 +225,14 @@ void DeletePendingReceipt(const QString& docNo)
     t.commit();
 }
 
-QString CheckReceiptSave(const ReceiptSaveCheck& c)
+Outcome<> CheckReceiptSave(const ReceiptSaveCheck& c)
 {
-    if (c.lineCount <= 0) return QStringLiteral("单据中没有业务发生，不能保存！");
-    if (c.supplierText.trimmed().isEmpty() || !c.supplierPicked) return QStringLiteral("请选择供货商！");
-    if (c.handlerText.isEmpty() || c.handlerText == QStringLiteral("新增经办人.....")) return QStringLiteral("请选择经办人！");
-    if (c.warehouseText.isEmpty()) return QStringLiteral("请选择仓库！");
-    return {};
+    if (c.lineCount <= 0) return Outcome<>::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
+    if (c.supplierText.trimmed().isEmpty() || !c.supplierPicked) return Outcome<>::Refused(QStringLiteral("请选择供货商！"));
+    if (c.handlerText.isEmpty() || c.handlerText == QStringLiteral("新增经办人....."))
+        return Outcome<>::Refused(QStringLiteral("请选择经办人！"));
+    if (c.warehouseText.isEmpty()) return Outcome<>::Refused(QStringLiteral("请选择仓库！"));
+    return Outcome<>::Ok();
 }
 
 QHash<QString, QString> ReceiptReportVariables(const PurchaseReceipt& r)

@@ -3,6 +3,7 @@
 // number), the operator's staging lines of the goods picker (kzm_tempspxf),
 // the lines of waiting receipts (kzm_shsp), and the checks of the save.
 #include "core/money.h"
+#include "core/outcome.h"
 
 #include <QHash>
 #include <QString>
@@ -53,8 +54,9 @@ void MoveReceiptLines(const QString& fromDocNo, const QString& toDocNo);
 // Sum of the line amounts without the discount goods; 0 without lines.
 Money ReceiptPayable(const QString& docNo);
 // Adds one line of the goods with the given barcode at its default price and
-// quantity 1; 0 (nothing added) when GoodsByBarcode finds nothing.
-qint64 AddReceiptLineByBarcode(const QString& docNo, const QString& barcode);
+// quantity 1 and gives its id; refused with "没有找到与该条码匹配的商品，请检查！"
+// (nothing added) when GoodsByBarcode finds nothing.
+Outcome<qint64> AddReceiptLineByBarcode(const QString& docNo, const QString& barcode);
 
 // Staging lines of the logged-in operator in the goods picker.
 qint64 AddStagingLine(const QString& goodsSn, Money price, Money qty);
@@ -77,9 +79,9 @@ bool DeletePendingLine(qint64 id);
 void RecomputePendingPayable(const QString& docNo);
 void DeletePendingReceipt(const QString& docNo);
 
-// The checks of saving a receipt, in order; the refusal's message, or empty
-// when the receipt may be saved. `supplierPicked` is false when the supplier
-// text was typed or changed after the last pick from the list.
+// The checks of saving a receipt, in order, refused with the first that fails.
+// `supplierPicked` is false when the supplier text was typed or changed after
+// the last pick from the list.
 struct ReceiptSaveCheck {
     int lineCount = 0;
     QString supplierText;
@@ -87,7 +89,7 @@ struct ReceiptSaveCheck {
     QString handlerText;
     QString warehouseText;
 };
-QString CheckReceiptSave(const ReceiptSaveCheck& c);
+Outcome<> CheckReceiptSave(const ReceiptSaveCheck& c);
 
 // The report variables of the printed receipt (template "cgjh.fr3"): the
 // firm, the supplier's contact data, warehouse, date, note, handler, and the

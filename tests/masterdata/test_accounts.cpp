@@ -49,13 +49,13 @@ private slots:
     void cashAccount()
     {
         TestDatabase db;
-        QCOMPARE(ModifyAccount("100001", Account("现金", "现金", "5")), QStringLiteral("“现金”不能修改！"));
-        QCOMPARE(DeleteAccount("100001"), QStringLiteral("“现金”不能删除！"));
-        QCOMPARE(SetAccountOpeningAmount("100001", Money::fromString("300.5")), QString());
+        QCOMPARE(ModifyAccount("100001", Account("现金", "现金", "5")).refusal(), QStringLiteral("“现金”不能修改！"));
+        QCOMPARE(DeleteAccount("100001").refusal(), QStringLiteral("“现金”不能删除！"));
+        QCOMPARE(SetAccountOpeningAmount("100001", Money::fromString("300.5")).refusal(), QString());
         QCOMPARE(Balance("100001"), QStringLiteral("300.5"));
         // No other account may take its name.
-        QCOMPARE(AddAccount(Account("现金", "现金")).error, QStringLiteral("账户名称不能重复！"));
-        QCOMPARE(ModifyAccount("100002", Account("银行", "现金")), QStringLiteral("账户名称不能重复！"));
+        QCOMPARE(AddAccount(Account("现金", "现金")).refusal(), QStringLiteral("账户名称不能重复！"));
+        QCOMPARE(ModifyAccount("100002", Account("银行", "现金")).refusal(), QStringLiteral("账户名称不能重复！"));
     }
 
     // Once a posting has named an account, its opening amount, balance and
@@ -63,27 +63,27 @@ private slots:
     void postedAccountKeepsBalanceAndName()
     {
         TestDatabase db;
-        const QString code = AddAccount(Account("银行", "农行帐号", "1000")).code;
+        const QString code = AddAccount(Account("银行", "农行帐号", "1000")).value();
         QCOMPARE(code, QStringLiteral("100004"));
         QCOMPARE(Balance(code), QStringLiteral("1000"));
         QVERIFY(!AccountHasJournal(code));
-        QCOMPARE(ModifyAccount(code, Account("银行", "农行帐号", "1200")), QString()); // no posting yet
+        QCOMPARE(ModifyAccount(code, Account("银行", "农行帐号", "1200")).refusal(), QString()); // no posting yet
         QCOMPARE(Balance(code), QStringLiteral("1200"));
 
         Post(code, "200", "cg");
         QCOMPARE(Balance(code), QStringLiteral("1000"));
-        QCOMPARE(SetAccountOpeningAmount(code, Money::fromString("5000")),
+        QCOMPARE(SetAccountOpeningAmount(code, Money::fromString("5000")).refusal(),
                  QStringLiteral("该银行账户已有业务发生，不能建立期初帐！"));
         AccountInput in = Account(" 全部银行合计 ", "农行帐号", "1200"); // the figure the dialog showed
         in.note = QStringLiteral("基本户");
-        QCOMPARE(ModifyAccount(code, in), QString());
+        QCOMPARE(ModifyAccount(code, in).refusal(), QString());
         QCOMPARE(Balance(code), QStringLiteral("1000"));
         QCOMPARE(QueryScalar("select yh_type || '/' || yh_note from kzm_yhzh where yh_sn=?", {code}),
                  QStringLiteral("全部银行合计/基本户"));
-        QCOMPARE(ModifyAccount(code, Account("银行", "农行新帐号")),
+        QCOMPARE(ModifyAccount(code, Account("银行", "农行新帐号")).refusal(),
                  QStringLiteral("该银行账户已有业务发生，不能修改账户名称！"));
         QCOMPARE(QueryScalar("select yh_name from kzm_yhzh where yh_sn=?", {code}), QStringLiteral("农行帐号"));
-        QCOMPARE(DeleteAccount(code), QStringLiteral("该银行账户已有业务发生，不能删除！"));
+        QCOMPARE(DeleteAccount(code).refusal(), QStringLiteral("该银行账户已有业务发生，不能删除！"));
     }
 
     void deleteRefusals_data()
@@ -104,10 +104,10 @@ private slots:
         QFETCH(QString, balance);
         QFETCH(QString, message);
         TestDatabase db;
-        const QString code = AddAccount(Account("银行", "中行帐号", balance)).code;
+        const QString code = AddAccount(Account("银行", "中行帐号", balance)).value();
         if (!reference.isEmpty()) ExecSql(reference, {QStringLiteral("中行帐号")});
-        QCOMPARE(AccountDeleteRefusal(code), message);
-        QCOMPARE(DeleteAccount(code), message);
+        QCOMPARE(CheckAccountDelete(code).refusal(), message);
+        QCOMPARE(DeleteAccount(code).refusal(), message);
         QCOMPARE(QueryScalar("select count(*) from kzm_yhzh where yh_sn=?", {code}), message.isEmpty() ? "0" : "1");
     }
 
@@ -127,25 +127,25 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, message);
         TestDatabase db;
-        QCOMPARE(AddAccount(Account(type, name, "10")).error, message);
+        QCOMPARE(AddAccount(Account(type, name, "10")).refusal(), message);
         QCOMPARE(QueryScalar("select count(*) from kzm_yhzh"), QStringLiteral("3"));
-        QCOMPARE(ModifyAccount("100003", Account(type, name, "10")), message);
+        QCOMPARE(ModifyAccount("100003", Account(type, name, "10")).refusal(), message);
         QCOMPARE(QueryScalar("select yh_name || yh_zje from kzm_yhzh where yh_sn='100003'"), QStringLiteral("建行帐号0"));
     }
 
     void storedTexts()
     {
         TestDatabase db;
-        const QString code = AddAccount(Account("银行(对公)", "招行-1")).code;
+        const QString code = AddAccount(Account("银行(对公)", "招行-1")).value();
         QCOMPARE(QueryScalar("select yh_type || '/' || yh_name from kzm_yhzh where yh_sn=?", {code}),
                  QStringLiteral("银行(对公)/招行-1")); // names keep ( ) -
-        const MdResult m = AddPaymentMethod(" 支票,电汇 ");
+        const auto m = AddPaymentMethod(" 支票,电汇 ");
         QVERIFY(m.ok());
-        QCOMPARE(QueryScalar("select fk_name from kzm_fkfs where fk_sn=?", {m.code}), QStringLiteral("支票，电汇"));
-        QCOMPARE(AddPaymentMethod("  ").error, QStringLiteral("付款方式必须填写！"));
-        QCOMPARE(AddPaymentMethod(QString(33, 'x')).error, QStringLiteral("付款方式不能超过32个字符！"));
+        QCOMPARE(QueryScalar("select fk_name from kzm_fkfs where fk_sn=?", {*m}), QStringLiteral("支票，电汇"));
+        QCOMPARE(AddPaymentMethod("  ").refusal(), QStringLiteral("付款方式必须填写！"));
+        QCOMPARE(AddPaymentMethod(QString(33, 'x')).refusal(), QStringLiteral("付款方式不能超过32个字符！"));
         QCOMPARE(QueryScalar("select count(*) from kzm_fkfs"), QStringLiteral("3"));
-        DeletePaymentMethod(m.code);
+        DeletePaymentMethod(*m);
         QCOMPARE(QueryScalar("select count(*) from kzm_fkfs"), QStringLiteral("2"));
     }
 

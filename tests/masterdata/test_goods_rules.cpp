@@ -78,10 +78,10 @@ private slots:
         TestDatabase db;
         Query* q = db.dataModule()->ADOQueryGoodsClass;
         q->open();
-        const qint64 a = CreateGoodsClass(q, 1);
-        const qint64 b = CreateGoodsClass(q, 1);
-        const qint64 a1 = CreateGoodsClass(q, a);
-        const qint64 a2 = CreateGoodsClass(q, a);
+        const qint64 a = CreateGoodsClass(q, 1).value();
+        const qint64 b = CreateGoodsClass(q, 1).value();
+        const qint64 a1 = CreateGoodsClass(q, a).value();
+        const qint64 a2 = CreateGoodsClass(q, a).value();
         auto code = [](qint64 k) { return QueryScalar("select gc_sn from kzm_goodsclass where gc_cid=?", {SqlValue(k)}); };
         QCOMPARE(code(a), QString("1000"));
         QCOMPARE(code(b), QString("1001"));
@@ -96,13 +96,13 @@ private slots:
 
         // Rename: short code follows, code stays; refusals write nothing.
         QVERIFY(q->locate("gc_cid", a1));
-        QCOMPARE(RenameCurrentGoodsClass(q, "  五金配件 "), QString());
+        QCOMPARE(RenameCurrentGoodsClass(q, "  五金配件 ").refusal(), QString());
         QCOMPARE(QueryScalar("select gc_name||'/'||gc_jm||'/'||gc_sn from kzm_goodsclass where gc_cid=?", {SqlValue(a1)}),
                  QString("五金配件/WJPJ/1000100"));
-        QCOMPARE(RenameCurrentGoodsClass(q, "   "), QString("类别名称必须填写！"));
-        QCOMPARE(RenameCurrentGoodsClass(q, QString(33, u'长')), QString("类别名称不能超过32个字符！"));
+        QCOMPARE(RenameCurrentGoodsClass(q, "   ").refusal(), QString("类别名称必须填写！"));
+        QCOMPARE(RenameCurrentGoodsClass(q, QString(33, u'长')).refusal(), QString("类别名称不能超过32个字符！"));
         QVERIFY(q->locate("gc_cid", 1));
-        QCOMPARE(RenameCurrentGoodsClass(q, "x"), QString("根类别不能重命名！"));
+        QCOMPARE(RenameCurrentGoodsClass(q, "x").refusal(), QString("根类别不能重命名！"));
         QCOMPARE(QueryScalar("select gc_name from kzm_goodsclass where gc_cid=1"), QString("所有类别"));
 
         // Class search by short code or name prefix, never the root.
@@ -118,10 +118,10 @@ private slots:
         Query* q = db.dataModule()->ADOQueryGoodsClass;
         q->open();
         qint64 k = 1;
-        for (int level = 0; level < 5; ++level) k = CreateGoodsClass(q, k);
+        for (int level = 0; level < 5; ++level) k = CreateGoodsClass(q, k).value();
         QCOMPARE(QueryScalar("select length(gc_sn) from kzm_goodsclass where gc_cid=?", {SqlValue(k)}), QString("16"));
         const int before = Count("select count(*) from kzm_goodsclass");
-        QVERIFY_THROWS_EXCEPTION(DbError, CreateGoodsClass(q, k));
+        QCOMPARE(CreateGoodsClass(q, k).refusal(), QString("商品类别最多只能分五级！"));
         QCOMPARE(Count("select count(*) from kzm_goodsclass"), before);
         QCOMPARE(q->recordCount(), before);
     }
@@ -148,18 +148,18 @@ private slots:
         const qint64 other = PutClass("1001", 1);
         const qint64 otherSub = PutClass("1001000", other);
         const QHash<QString, qint64> keys{{"1000", top}, {"1000100", sub}, {"1001", other}, {"1001000", otherSub}};
-        if (!goodsClass.isEmpty()) AddGoods(Goods("G1", keys[goodsClass], goodsClass));
+        if (!goodsClass.isEmpty()) QVERIFY(AddGoods(Goods("G1", keys[goodsClass], goodsClass)));
         const qint64 key = keys[target];
-        QCOMPARE(GoodsClassDeleteRefusal(key), refusal);
+        QCOMPARE(CheckGoodsClassDelete(key).refusal(), refusal);
         const int before = Count("select count(*) from kzm_goodsclass");
         if (refusal.isEmpty()) {
-            DeleteGoodsClass(key);
+            QVERIFY(DeleteGoodsClass(key));
             QCOMPARE(Count("select count(*) from kzm_goodsclass"), before - 1);
         } else {
-            QVERIFY_THROWS_EXCEPTION(DbError, DeleteGoodsClass(key));
+            QCOMPARE(DeleteGoodsClass(key).refusal(), refusal);
             QCOMPARE(Count("select count(*) from kzm_goodsclass"), before);
         }
-        QVERIFY(!GoodsClassDeleteRefusal(1).isEmpty()); // the root never goes
+        QVERIFY(!CheckGoodsClassDelete(1)); // the root never goes
     }
 
     void classFilterIsPrefix_data()
@@ -188,9 +188,9 @@ private slots:
         const qint64 a = PutClass("1001", 1);
         const qint64 a1 = PutClass("1001100", a);
         const qint64 b = PutClass("1100", 1);
-        AddGoods(Goods("A", a, "1001"));
-        AddGoods(Goods("A1", a1, "1001100"));
-        AddGoods(Goods("B", b, "1100"));
+        QVERIFY(AddGoods(Goods("A", a, "1001")));
+        QVERIFY(AddGoods(Goods("A1", a1, "1001100")));
+        QVERIFY(AddGoods(Goods("B", b, "1100")));
         Query* q = db.dataModule()->query("Q_Goods");
         OpenQuery(q, GoodsListSql(false));
         QCOMPARE(q->recordCount(), 3); // the balancing goods has no class and never shows
@@ -224,7 +224,7 @@ private slots:
         in.openingQty = Money::fromString("4");
         in.purchasePrice = Money::fromString("2.5");
         in.warehouse = "100002";
-        AddGoods(in);
+        QVERIFY(AddGoods(in));
 
         QCOMPARE(QueryScalar("select g_kc||'/'||g_pjjj||'/'||g_scjj||'/'||g_cbj||'/'||g_jj||'/'||g_jm||'/'||g_jy "
                              "from kzm_goods where g_sn='10000001'"),
@@ -248,7 +248,7 @@ private slots:
         TestDatabase db;
         const qint64 k = PutClass("1000", 1);
         // No opening stock: no stock row, no month rows.
-        AddGoods(Goods("G0", k, "1000"));
+        QVERIFY(AddGoods(Goods("G0", k, "1000")));
         QCOMPARE(Count("select count(*) from kzm_kcsp"), 0);
         QCOMPARE(Count("select count(*) from kzm_kcjs"), 0);
         QCOMPARE(QueryScalar("select g_kc from kzm_goods where g_sn='G0'"), QString("0"));
@@ -261,7 +261,7 @@ private slots:
         in.purchasePrice = Money();
         in.warehouse = "100003";
         QVERIFY(NeedsZeroPriceQuestion(in));
-        AddGoods(in);
+        QVERIFY(AddGoods(in));
         QCOMPARE(QueryScalar("select js_sl||'/'||js_cgsl||'/'||js_zje from kzm_kcjs where js_rq=? and ck_sn='100003'",
                              {Month()}),
                  QString("3/3/0"));
@@ -277,10 +277,10 @@ private slots:
         SetStatementHook([](const QString& sql) {
             if (sql.startsWith("update kzm_kcjs")) throw DbError("磁盘已满", sql);
         });
-        QVERIFY_THROWS_EXCEPTION(DbError, AddGoods(in));
+        QVERIFY_THROWS_EXCEPTION(DbError, (void)AddGoods(in));
         SetStatementHook(nullptr);
         QCOMPARE(Snapshot(), before);
-        AddGoods(in); // and it can be saved afterwards
+        QVERIFY(AddGoods(in)); // and it can be saved afterwards
         QCOMPARE(Value("select sum(js_sl) from kzm_kcjs"), Money(5));
     }
 
@@ -309,7 +309,7 @@ private slots:
         TestDatabase db;
         const qint64 k = PutClass("1000", 1);
         const qint64 other = PutClass("1001", 1);
-        AddGoods(Goods("TAKEN", other, "1001"));
+        QVERIFY(AddGoods(Goods("TAKEN", other, "1001")));
         GoodsInput in = Goods("G1", k, "1000");
         in.openingQty = Money(1);
         if (field == "class") in.classKey = 0;
@@ -319,14 +319,9 @@ private slots:
         if (field == "price") in.purchasePrice = Money::fromString(value);
         if (field == "qty") in.openingQty = Money::fromString(value);
         if (field == "warehouse") in.warehouse = value;
-        QCOMPARE(CheckNewGoods(in), message);
+        QCOMPARE(CheckNewGoods(in).refusal(), message);
         const QString before = Snapshot();
-        try {
-            AddGoods(in);
-            QFAIL("saved");
-        } catch (const DbError& e) {
-            QCOMPARE(e.message(), message);
-        }
+        QCOMPARE(AddGoods(in).refusal(), message);
         QCOMPARE(Snapshot(), before);
     }
 
@@ -337,7 +332,7 @@ private slots:
         const qint64 k2 = PutClass("1001", 1);
         GoodsInput in = Goods("G1", k, "1000");
         in.openingQty = Money(2);
-        AddGoods(in);
+        QVERIFY(AddGoods(in));
         // Postings moved the cost figures since.
         ExecSql("update kzm_goods set g_pjjj=3.1234, g_scjj=3.5, g_cbj=2.75, g_kc=7, g_cgpl=4, g_jy=1, g_jm='HAND' "
                 "where g_sn='G1'");
@@ -348,7 +343,7 @@ private slots:
         m.salePrice = Money(12);
         m.minStock = 5;
         m.colour = "红色";
-        ModifyGoods(id, m);
+        QVERIFY(ModifyGoods(id, m));
         QCOMPARE(QueryScalar("select g_pjjj||'/'||g_scjj||'/'||g_cbj||'/'||g_kc||'/'||g_cgpl||'/'||g_jy from kzm_goods "
                              "where id=?", {SqlValue(id)}),
                  QString("3.1234/3.5/2.75/7/4/1"));
@@ -361,24 +356,24 @@ private slots:
     {
         TestDatabase db;
         const qint64 k = PutClass("1000", 1);
-        AddGoods(Goods("G1", k, "1000"));
-        AddGoods(Goods("G2", k, "1000"));
+        QVERIFY(AddGoods(Goods("G1", k, "1000")));
+        QVERIFY(AddGoods(Goods("G2", k, "1000")));
         EnsureNamedPrices("G1");
         const qint64 id = QueryScalar("select id from kzm_goods where g_sn='G1'").toLongLong();
         GoodsInput m = Goods("G2", k, "1000");
-        QCOMPARE(CheckGoodsChange(id, m), QString("商品编号已经存在，请重新输入！"));
+        QCOMPARE(CheckGoodsChange(id, m).refusal(), QString("商品编号已经存在，请重新输入！"));
         m.code = "6901234567890"; // a barcode as the new code
-        ModifyGoods(id, m);
+        QVERIFY(ModifyGoods(id, m));
         QCOMPARE(Count("select count(*) from kzm_goodsprice where g_sn='6901234567890'"), 5);
         // Once used, the code stays.
         ExecSql("insert into kzm_jhsp (g_sn) values ('6901234567890')");
         m.code = "NEW";
-        QCOMPARE(CheckGoodsChange(id, m), QString("该商品已发生过业务，不能修改商品编号！"));
-        QVERIFY_THROWS_EXCEPTION(DbError, ModifyGoods(id, m));
+        QCOMPARE(CheckGoodsChange(id, m).refusal(), QString("该商品已发生过业务，不能修改商品编号！"));
+        QCOMPARE(ModifyGoods(id, m).refusal(), QString("该商品已发生过业务，不能修改商品编号！"));
         QCOMPARE(QueryScalar("select g_sn from kzm_goods where id=?", {SqlValue(id)}), QString("6901234567890"));
         m.code = "6901234567890";
         m.name = "";
-        QCOMPARE(CheckGoodsChange(id, m), QString("商品名称必须填写！"));
+        QCOMPARE(CheckGoodsChange(id, m).refusal(), QString("商品名称必须填写！"));
     }
 
     void deleteRefusedForEveryUse_data()
@@ -407,10 +402,10 @@ private slots:
         QFETCH(QString, column);
         TestDatabase db;
         const qint64 k = PutClass("1000", 1);
-        AddGoods(Goods("G1", k, "1000"));
+        QVERIFY(AddGoods(Goods("G1", k, "1000")));
         ExecSql(QStringLiteral("insert into %1 (%2) values ('G1')").arg(table, column));
         QCOMPARE(GoodsInUseTable("G1"), table);
-        QCOMPARE(DeleteGoods("G1"), QString("该商品已发生过业务，不能删除！"));
+        QCOMPARE(DeleteGoods("G1").refusal(), QString("该商品已发生过业务，不能删除！"));
         QCOMPARE(Count("select count(*) from kzm_goods where g_sn='G1'"), 1);
     }
 
@@ -435,12 +430,12 @@ private slots:
     {
         TestDatabase db;
         const qint64 k = PutClass("1000", 1);
-        AddGoods(Goods("G1", k, "1000"));
-        AddGoods(Goods("G2", k, "1000"));
+        QVERIFY(AddGoods(Goods("G1", k, "1000")));
+        QVERIFY(AddGoods(Goods("G2", k, "1000")));
         EnsureNamedPrices("G1");
         EnsureNamedPrices("G2");
         ExecSql("insert into kzm_goodstmp (g_sn, g_name) values ('G1', '螺丝钉')");
-        QCOMPARE(DeleteGoods("G1"), QString());
+        QCOMPARE(DeleteGoods("G1").refusal(), QString());
         QCOMPARE(Count("select count(*) from kzm_goods where g_sn='G1'"), 0);
         QCOMPARE(Count("select count(*) from kzm_goodsprice where g_sn='G1'"), 0);
         QCOMPARE(Count("select count(*) from kzm_goodstmp"), 0);
@@ -451,14 +446,14 @@ private slots:
     {
         TestDatabase db;
         const qint64 k = PutClass("1000", 1);
-        AddGoods(Goods("G1", k, "1000"));
-        AddGoods(Goods("G2", k, "1000"));
+        QVERIFY(AddGoods(Goods("G1", k, "1000")));
+        QVERIFY(AddGoods(Goods("G2", k, "1000")));
         ExecSql("update kzm_goods set g_jy=1 where g_sn='G2'");
         const qint64 id1 = QueryScalar("select id from kzm_goods where g_sn='G1'").toLongLong();
         const qint64 id2 = QueryScalar("select id from kzm_goods where g_sn='G2'").toLongLong();
         // Two clicks on two rows: each row flips from its own state.
-        QVERIFY(ToggleGoodsForbidden(id1));
-        QVERIFY(!ToggleGoodsForbidden(id2));
+        QVERIFY(ToggleGoodsForbidden(id1).value());
+        QVERIFY(!ToggleGoodsForbidden(id2).value());
         QCOMPARE(QueryScalar("select group_concat(g_jy) from (select g_jy from kzm_goods where g_sn in ('G1','G2') "
                              "order by g_sn)"),
                  QString("1,0"));
@@ -472,21 +467,21 @@ private slots:
         QCOMPARE(q.recordCount(), 2);
         QVERIFY(q.locate("g_sn", "G1"));
         QCOMPARE(q.str("jy_mark"), QString("√"));
-        QVERIFY_THROWS_EXCEPTION(DbError, ToggleGoodsForbidden(999999));
+        QCOMPARE(ToggleGoodsForbidden(999999).refusal(), QString("该商品信息已不存在！"));
     }
 
     void shortCode()
     {
         TestDatabase db;
         const qint64 k = PutClass("1000", 1);
-        AddGoods(Goods("G1", k, "1000"));
+        QVERIFY(AddGoods(Goods("G1", k, "1000")));
         const qint64 id = QueryScalar("select id from kzm_goods where g_sn='G1'").toLongLong();
         QCOMPARE(SetGoodsShortCode(id, "  abc "), QString("ABC"));
         QCOMPARE(QueryScalar("select g_jm from kzm_goods where id=?", {SqlValue(id)}), QString("ABC"));
         QCOMPARE(SetGoodsShortCode(id, ""), QString());
         QCOMPARE(QueryScalar("select g_jm from kzm_goods where id=?", {SqlValue(id)}), QString());
         // The next modify puts the pinyin initials back.
-        ModifyGoods(id, Goods("G1", k, "1000"));
+        QVERIFY(ModifyGoods(id, Goods("G1", k, "1000")));
         QCOMPARE(QueryScalar("select g_jm from kzm_goods where id=?", {SqlValue(id)}), QString("LSD"));
     }
 
@@ -503,7 +498,7 @@ private slots:
         for (q.first(); !q.eof(); q.next()) names << q.str("gp_name") + "=" + q.str("gp_price");
         QCOMPARE(names.join(','), QString("售价1=0,售价2=0,售价3=0,售价4=0,售价5=0"));
         q.first();
-        UpdateNamedPrice(q.field("id").asInt64(), " 批发价 ", Money::fromString("12.5"));
+        QVERIFY(UpdateNamedPrice(q.field("id").asInt64(), " 批发价 ", Money::fromString("12.5")));
         q.open();
         QCOMPARE(q.str("gp_name") + "=" + q.str("gp_price"), QString("批发价=12.5"));
         QCOMPARE(Count("select count(*) from kzm_goodsprice where g_sn='G2' and gp_price<>0"), 0);
@@ -527,16 +522,15 @@ private slots:
         const Dictionary& d = which == 0 ? UnitDictionary() : which == 1 ? ColourDictionary() : SpecDictionary();
         const QString count = QStringLiteral("select count(*) from %1").arg(d.table);
         const int before = Count(count);
-        QCOMPARE(AddDictionaryEntry(d, "  "), empty);
-        QVERIFY(!AddDictionaryEntry(d, QString(limit + 1, u'长')).isEmpty());
+        QCOMPARE(AddDictionaryEntry(d, "  ").refusal(), empty);
+        QVERIFY(!AddDictionaryEntry(d, QString(limit + 1, u'长')));
         QCOMPARE(Count(count), before);
-        QString code;
-        QCOMPARE(AddDictionaryEntry(d, " 10*20(A) ", &code), QString());
+        const QString code = AddDictionaryEntry(d, " 10*20(A) ").value();
         QCOMPARE(code, QString("100003"));
         QCOMPARE(QueryScalar(QStringLiteral("select %1 from %2 where %3=?").arg(d.nameColumn, d.table, d.codeColumn),
                              {code}),
                  QString("10*20（A）"));
-        QCOMPARE(AddDictionaryEntry(d, "10*20(A)"), QString()); // names may repeat
+        QCOMPARE(AddDictionaryEntry(d, "10*20(A)").refusal(), QString()); // names may repeat
         DeleteDictionaryEntry(d, code);
         QCOMPARE(Count(count), before + 1);
     }

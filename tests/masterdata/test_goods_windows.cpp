@@ -48,7 +48,7 @@ void PutGoods(const QString& code, const QString& name, qint64 classKey, const Q
     in.name = name;
     in.unit = "盒";
     in.spec = spec;
-    AddGoods(in);
+    QVERIFY(AddGoods(in));
 }
 
 // A database with two classes whose codes look alike, and goods in each.

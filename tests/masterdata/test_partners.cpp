@@ -113,19 +113,19 @@ private slots:
         TestDatabase db;
         const PartnerSide s = PartnerSide(side);
         const PartnerTexts& p = PartnerOf(s);
-        const QString code = AddPartner(s, Named(QStringLiteral("东方公司"))).code;
+        const QString code = AddPartner(s, Named(QStringLiteral("东方公司"))).value();
         QCOMPARE(code, QStringLiteral("100002"));
         if (!reference.isEmpty()) ExecSql(reference, {code});
-        QCOMPARE(PartnerDeleteRefusal(s, code), refused ? p.hasBusiness : QString());
-        QCOMPARE(DeletePartner(s, code), refused ? p.hasBusiness : QString());
+        QCOMPARE(CheckPartnerDelete(s, code).refusal(), refused ? p.hasBusiness : QString());
+        QCOMPARE(DeletePartner(s, code).refusal(), refused ? p.hasBusiness : QString());
         QCOMPARE(Field(s, code, p.sn).isEmpty(), !refused);
     }
 
     void builtInPartnerStays()
     {
         TestDatabase db;
-        QCOMPARE(DeletePartner(PartnerSide::Customer, "100001"), QStringLiteral("该客户为系统内置客户，不能删除！"));
-        QCOMPARE(DeletePartner(PartnerSide::Supplier, "100001"),
+        QCOMPARE(DeletePartner(PartnerSide::Customer, "100001").refusal(), QStringLiteral("该客户为系统内置客户，不能删除！"));
+        QCOMPARE(DeletePartner(PartnerSide::Supplier, "100001").refusal(),
                  QStringLiteral("该供货商为系统内置供货商，不能删除！"));
         QCOMPARE(Count("kzm_khxx"), QStringLiteral("1"));
         QCOMPARE(Count("kzm_ghsxx"), QStringLiteral("1"));
@@ -138,16 +138,16 @@ private slots:
             const PartnerTexts& p = PartnerOf(s);
             PartnerInput in = Named(QStringLiteral("甲"));
             in.isDefault = true;
-            const QString a = AddPartner(s, in).code;
-            const QString b = AddPartner(s, Named(QStringLiteral("乙"))).code;
+            const QString a = AddPartner(s, in).value();
+            const QString b = AddPartner(s, Named(QStringLiteral("乙"))).value();
             const QString ones = QStringLiteral("select group_concat(%1) from %2 where %3<>0").arg(p.sn, p.table, p.isDefault);
             QCOMPARE(QueryScalar(ones), a);
             in.name = QStringLiteral("乙");
-            QCOMPARE(ModifyPartner(s, b, in), QString());
+            QCOMPARE(ModifyPartner(s, b, in).refusal(), QString());
             QCOMPARE(QueryScalar(ones), b);
             QCOMPARE(s == PartnerSide::Customer ? DefaultCustomerCode() : DefaultSupplierCode(), b);
             in.isDefault = false; // unticking leaves no default
-            QCOMPARE(ModifyPartner(s, b, in), QString());
+            QCOMPARE(ModifyPartner(s, b, in).refusal(), QString());
             QCOMPARE(QueryScalar(ones), QString());
         }
     }
@@ -179,20 +179,20 @@ private slots:
         QFETCH(QString, note);
         QFETCH(QString, message);
         TestDatabase db;
-        AddPartner(PartnerSide::Customer, Named(QStringLiteral("ABC Co")));
-        AddPartner(PartnerSide::Customer, Named(QStringLiteral("甲，乙")));
+        QVERIFY(AddPartner(PartnerSide::Customer, Named(QStringLiteral("ABC Co"))));
+        QVERIFY(AddPartner(PartnerSide::Customer, Named(QStringLiteral("甲，乙"))));
         const PartnerSide s = PartnerSide(side);
         const QString before = Count(PartnerOf(s).table);
         PartnerInput in = Named(name);
         in.contact = contact;
         in.note = note;
-        const MdResult r = AddPartner(s, in);
-        QCOMPARE(r.error, message);
-        QVERIFY(r.code.isEmpty());
+        const auto r = AddPartner(s, in);
+        QCOMPARE(r.refusal(), message);
+        QVERIFY(!r.ok());
         QCOMPARE(Count(PartnerOf(s).table), before);
         // Modify refuses the same way and leaves the row as it was.
-        const QString code = AddPartner(s, Named(QStringLiteral("待改"))).code;
-        QCOMPARE(ModifyPartner(s, code, in), message);
+        const QString code = AddPartner(s, Named(QStringLiteral("待改"))).value();
+        QCOMPARE(ModifyPartner(s, code, in).refusal(), message);
         QCOMPARE(Field(s, code, PartnerOf(s).name), QStringLiteral("待改"));
     }
 
@@ -204,7 +204,7 @@ private slots:
         in.note = QStringLiteral("a,b") + QString(100, 'z');
         in.type = QStringLiteral("A级供货商");
         in.settlement = QStringLiteral("月结");
-        const QString code = AddPartner(PartnerSide::Supplier, in).code;
+        const QString code = AddPartner(PartnerSide::Supplier, in).value();
         QCOMPARE(Field(PartnerSide::Supplier, code, "ghs_name"), QStringLiteral("红星(集团)+A"));
         QCOMPARE(Field(PartnerSide::Supplier, code, "ghs_jm"), QStringLiteral("HXJTA"));
         QCOMPARE(Field(PartnerSide::Supplier, code, "ghs_tele"), QStringLiteral("0571-8888"));
@@ -215,24 +215,24 @@ private slots:
         // A posting moved the balance; the modify dialog's save leaves it.
         ExecSql("update kzm_ghsxx set ghs_lwje=250, ghs_lwje2=0 where ghs_sn=?", {code});
         in.name = QStringLiteral("红星集团");
-        QCOMPARE(ModifyPartner(PartnerSide::Supplier, code, in), QString());
+        QCOMPARE(ModifyPartner(PartnerSide::Supplier, code, in).refusal(), QString());
         QCOMPARE(Field(PartnerSide::Supplier, code, "ghs_lwje"), QStringLiteral("250"));
         RefreshSupplierDisplayBalances();
         QCOMPARE(Field(PartnerSide::Supplier, code, "ghs_lwje2"), QStringLiteral("250"));
         // Keeping its own name is no duplicate.
-        QCOMPARE(ModifyPartner(PartnerSide::Supplier, code, in), QString());
+        QCOMPARE(ModifyPartner(PartnerSide::Supplier, code, in).refusal(), QString());
     }
 
     void businessLocksTheName()
     {
         TestDatabase db;
-        const QString kh = AddPartner(PartnerSide::Customer, Named("客户甲")).code;
+        const QString kh = AddPartner(PartnerSide::Customer, Named("客户甲")).value();
         QVERIFY(!PartnerHasBusiness(PartnerSide::Customer, kh));
         ExecSql("insert into kzm_ysyfk (k_type, k_ghskh, k_qcje) values ('kh', ?, 80)", {kh}); // opening row only
         QVERIFY(!PartnerHasBusiness(PartnerSide::Customer, kh));
         ExecSql("insert into kzm_ysyfk (k_type, k_ghskh, k_qcje, k_yfje) values ('kh', ?, 0, 10)", {kh});
         QVERIFY(PartnerHasBusiness(PartnerSide::Customer, kh));
-        const QString ghs = AddPartner(PartnerSide::Supplier, Named("供货商甲")).code;
+        const QString ghs = AddPartner(PartnerSide::Supplier, Named("供货商甲")).value();
         ExecSql("insert into kzm_thd (gl_djh, ghs_sn) values ('CT1', ?)", {ghs});
         QVERIFY(PartnerHasBusiness(PartnerSide::Supplier, ghs));
     }
@@ -249,14 +249,14 @@ private slots:
         in.zone = QStringLiteral("省会地区");
         in.isDefault = true;
         in.forbidden = false;
-        const QString kh = AddPartner(PartnerSide::Customer, in).code;
+        const QString kh = AddPartner(PartnerSide::Customer, in).value();
         ExecSql("update kzm_khxx set kh_lwje=99 where kh_sn=?", {kh});
 
-        const MdResult r = CopyPartner(PartnerSide::Supplier, kh);
+        const auto r = CopyPartner(PartnerSide::Supplier, kh);
         QVERIFY(r.ok());
-        QCOMPARE(r.code, QStringLiteral("100002"));
+        QCOMPARE(*r, QStringLiteral("100002"));
         Query row("Copied");
-        row.setSql("select * from kzm_ghsxx where ghs_sn=?", {r.code});
+        row.setSql("select * from kzm_ghsxx where ghs_sn=?", {*r});
         row.open();
         QCOMPARE(row.str("ghs_name"), QStringLiteral("华南贸易"));
         QCOMPARE(row.str("ghs_jm"), QStringLiteral("HNMY"));
@@ -274,13 +274,13 @@ private slots:
         QCOMPARE(Field(PartnerSide::Customer, kh, "kh_lwje"), QStringLiteral("99")); // the source is untouched
 
         // Twice: refused, nothing made; after renaming the first copy, a new code.
-        QCOMPARE(CopyPartner(PartnerSide::Supplier, kh).error, QStringLiteral("供货商已经存在！"));
+        QCOMPARE(CopyPartner(PartnerSide::Supplier, kh).refusal(), QStringLiteral("供货商已经存在！"));
         QCOMPARE(Count("kzm_ghsxx"), QStringLiteral("2"));
-        ExecSql("update kzm_ghsxx set ghs_name='华南贸易一' where ghs_sn=?", {r.code});
-        QCOMPARE(CopyPartner(PartnerSide::Supplier, kh).code, QStringLiteral("100003"));
+        ExecSql("update kzm_ghsxx set ghs_name='华南贸易一' where ghs_sn=?", {*r});
+        QCOMPARE(CopyPartner(PartnerSide::Supplier, kh).value(), QStringLiteral("100003"));
         // And back: the supplier's name is taken among customers.
-        QCOMPARE(CopyPartner(PartnerSide::Customer, QStringLiteral("100003")).error, QStringLiteral("客户已经存在！"));
-        QCOMPARE(CopyPartner(PartnerSide::Customer, QStringLiteral("100002")).code, QStringLiteral("100003"));
+        QCOMPARE(CopyPartner(PartnerSide::Customer, QStringLiteral("100003")).refusal(), QStringLiteral("客户已经存在！"));
+        QCOMPARE(CopyPartner(PartnerSide::Customer, QStringLiteral("100002")).value(), QStringLiteral("100003"));
     }
 
     void copyWindowListsThePartnersNotForbidden()
@@ -288,10 +288,10 @@ private slots:
         TestDatabase db;
         MessageRecorder rec;
         Windows w;
-        AddPartner(PartnerSide::Customer, Named("可复制"));
+        QVERIFY(AddPartner(PartnerSide::Customer, Named("可复制")));
         PartnerInput off = Named("已禁用");
         off.forbidden = true;
-        AddPartner(PartnerSide::Customer, off);
+        QVERIFY(AddPartner(PartnerSide::Customer, off));
         OpenSupplierList(); // the purchase receipt holds the supplier list open
         Ensure(F_Ghsgl_Copy)->show();
         QCOMPARE(F_Ghsgl_Copy->cxGrid->rowCount(), 2); // 普通客户, 可复制
@@ -309,33 +309,33 @@ private slots:
     {
         TestDatabase db;
         // One default per table.
-        const QString a = AddDictEntry(PartnerDict::Zone, "  华东  ", true).code;
+        const QString a = AddDictEntry(PartnerDict::Zone, "  华东  ", true).value();
         QCOMPARE(QueryScalar("select z_name from kzm_zone where z_sn=?", {a}), QStringLiteral("华东"));
-        const QString b = AddDictEntry(PartnerDict::Zone, "华北", true).code;
+        const QString b = AddDictEntry(PartnerDict::Zone, "华北", true).value();
         QCOMPARE(QueryScalar("select group_concat(z_sn) from kzm_zone where z_default<>0"), b);
-        QCOMPARE(ModifyDictEntry(PartnerDict::Zone, a, "华东", true), QString());
+        QCOMPARE(ModifyDictEntry(PartnerDict::Zone, a, "华东", true).refusal(), QString());
         QCOMPARE(QueryScalar("select group_concat(z_sn) from kzm_zone where z_default<>0"), a);
         // Refusals write nothing.
         const QString before = Count("kzm_zone");
-        QCOMPARE(AddDictEntry(PartnerDict::Zone, " ", false).error, QStringLiteral("地区名称必须填写！"));
-        QCOMPARE(AddDictEntry(PartnerDict::Zone, "华北", false).error, QStringLiteral("地区名称已经存在！"));
-        QCOMPARE(AddDictEntry(PartnerDict::Settlement, QString(17, 'x'), false).error,
+        QCOMPARE(AddDictEntry(PartnerDict::Zone, " ", false).refusal(), QStringLiteral("地区名称必须填写！"));
+        QCOMPARE(AddDictEntry(PartnerDict::Zone, "华北", false).refusal(), QStringLiteral("地区名称已经存在！"));
+        QCOMPARE(AddDictEntry(PartnerDict::Settlement, QString(17, 'x'), false).refusal(),
                  QStringLiteral("结算方式名称不能超过16个字符！"));
-        QCOMPARE(ModifyDictEntry(PartnerDict::Zone, a, "华北", false), QStringLiteral("地区名称已经存在！"));
+        QCOMPARE(ModifyDictEntry(PartnerDict::Zone, a, "华北", false).refusal(), QStringLiteral("地区名称已经存在！"));
         QCOMPARE(Count("kzm_zone"), before);
         // A region used by one customer only: the message names suppliers.
         PartnerInput in = Named("用华东的客户");
         in.zone = QStringLiteral("华东");
-        AddPartner(PartnerSide::Customer, in);
-        QCOMPARE(DeleteDictEntry(PartnerDict::Zone, a), QStringLiteral("该地区供货商在使用，不能删除！"));
-        QCOMPARE(DeleteDictEntry(PartnerDict::Zone, b), QString());
+        QVERIFY(AddPartner(PartnerSide::Customer, in));
+        QCOMPARE(DeleteDictEntry(PartnerDict::Zone, a).refusal(), QStringLiteral("该地区供货商在使用，不能删除！"));
+        QCOMPARE(DeleteDictEntry(PartnerDict::Zone, b).refusal(), QString());
         // A settlement method used by a supplier without a type.
         PartnerInput s = Named("现结供货商");
         s.settlement = QStringLiteral("现金");
-        AddPartner(PartnerSide::Supplier, s);
-        QCOMPARE(DeleteDictEntry(PartnerDict::Settlement, "100003"),
+        QVERIFY(AddPartner(PartnerSide::Supplier, s));
+        QCOMPARE(DeleteDictEntry(PartnerDict::Settlement, "100003").refusal(),
                  QStringLiteral("该结算方式已有供货商在使用，不能删除！"));
-        QCOMPARE(DeleteDictEntry(PartnerDict::CustomerType, "100001"), QString());
+        QCOMPARE(DeleteDictEntry(PartnerDict::CustomerType, "100001").refusal(), QString());
     }
 
     // The dictionary's "退出" refills the combo of the dialog that opened it
@@ -347,7 +347,7 @@ private slots:
         Windows w;
         Ensure(F_Ghsgl_Add)->show();
         QCOMPARE(F_Ghsgl_Add->comZone->count(), 4); // blank + three regions
-        AddDictEntry(PartnerDict::Zone, "西部", false);
+        QVERIFY(AddDictEntry(PartnerDict::Zone, "西部", false));
         CallerCode = QStringLiteral("ghsgl_add");
         Ensure(F_Zone, F_Ghsgl_Add)->show();
         F_Zone->query()->locate("z_name", QStringLiteral("西部"));
@@ -376,7 +376,7 @@ private slots:
         PartnerInput in = Named("老客户");
         in.type = QStringLiteral("已改名的类型");
         in.zone = QStringLiteral("省会地区");
-        const QString code = AddPartner(PartnerSide::Customer, in).code;
+        const QString code = AddPartner(PartnerSide::Customer, in).value();
         ExecSql("insert into kzm_lsxsd (gl_djh, kh_sn) values ('XS1', ?)", {code});
         Ensure(F_Khgl_Modi)->partnerCode = code;
         F_Khgl_Modi->show();
@@ -443,11 +443,11 @@ private slots:
         PartnerInput in = Named("甲公司");
         in.contact = QStringLiteral("张三");
         in.phone = QStringLiteral("111");
-        AddPartner(PartnerSide::Supplier, in);
+        QVERIFY(AddPartner(PartnerSide::Supplier, in));
         in = Named("乙公司");
         in.contact = QStringLiteral("张三");
         in.phone = QStringLiteral("222");
-        AddPartner(PartnerSide::Supplier, in);
+        QVERIFY(AddPartner(PartnerSide::Supplier, in));
         Ensure(F_Ghsgl)->show();
         F_Ghsgl->strlxr = QStringLiteral("张");
         F_Ghsgl->strtele = QStringLiteral("22");
@@ -494,7 +494,7 @@ private slots:
         PartnerInput in = Named("宏达");
         in.contact = QStringLiteral("王五");
         in.note = QStringLiteral("月底结账");
-        const QString ghs = AddPartner(PartnerSide::Supplier, in).code;
+        const QString ghs = AddPartner(PartnerSide::Supplier, in).value();
         ExecSql("insert into kzm_jhd (j_sn, ghs_sn, j_yfje, j_sfje) values ('CJ1', ?, 1000.5, 400)", {ghs});
         ExecSql("insert into kzm_jhd (j_sn, ghs_sn, j_yfje, j_sfje) values ('CJ2', ?, 200, 200)", {ghs});
         ExecSql("insert into kzm_thd (gl_djh, ghs_sn, th_yfje, th_sfje) values ('CT1', ?, -100, -50)", {ghs});
@@ -519,7 +519,7 @@ private slots:
         F_Cgth_Ghs->close();
 
         // A customer, then a code nobody has: empty contact data, amounts as they were.
-        const QString kh = AddPartner(PartnerSide::Customer, Named("客户乙")).code;
+        const QString kh = AddPartner(PartnerSide::Customer, Named("客户乙")).value();
         ExecSql("insert into kzm_lsxsd (gl_djh, kh_sn, ls_yfje, ls_sfje) values ('XS1', ?, 80, 30)", {kh});
         ExecSql("update kzm_khxx set kh_lwje=50 where kh_sn=?", {kh});
         CurrentCustomerSn = kh;

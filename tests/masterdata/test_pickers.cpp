@@ -63,8 +63,8 @@ private slots:
     {
         TestDatabase db;
         MessageRecorder rec;
-        AddStaff(Member("采购甲", true, false));
-        AddStaff(Member("销售乙", false, true));
+        QVERIFY(AddStaff(Member("采购甲", true, false)));
+        QVERIFY(AddStaff(Member("销售乙", false, true)));
         Opener cgjh, spxs;
         ConnectStaffCombo(cgjh.combo, "jh", StaffScope::Purchase);
         ConnectStaffCombo(spxs.combo, "xs", StaffScope::Sales);
@@ -166,7 +166,7 @@ private slots:
         FillPaymentMethodCombo(fk.combo);
         FillPaymentMethodCombo(sk.combo);
         QCOMPARE(fk.combo->itemText(0), QStringLiteral("新增付款方式....."));
-        AddPaymentMethod("支票");
+        QVERIFY(AddPaymentMethod("支票"));
         QTimer::singleShot(0, [&] {
             F_DataModule->query("Q_Fkfs")->locate("fk_name", QStringLiteral("支票"));
             F_Fkfs->chooseCurrent(); // the double click

@@ -58,7 +58,7 @@ private slots:
         QFETCH(QString, reference);
         QFETCH(bool, refused);
         TestDatabase db;
-        const QString code = AddStaff(Member(QStringLiteral("张三"))).code;
+        const QString code = AddStaff(Member(QStringLiteral("张三"))).value();
         QCOMPARE(code, QStringLiteral("100002"));
         if (!reference.isEmpty()) {
             QString sql = reference;
@@ -69,8 +69,8 @@ private slots:
             ExecSql(sql, params);
         }
         const QString message = refused ? QStringLiteral("该员工已发生过业务，不能删除！") : QString();
-        QCOMPARE(StaffDeleteRefusal(code), message);
-        QCOMPARE(DeleteStaff(code), message);
+        QCOMPARE(CheckStaffDelete(code).refusal(), message);
+        QCOMPARE(DeleteStaff(code).refusal(), message);
         QCOMPARE(QueryScalar("select count(*) from kzm_user where u_sn=?", {code}), refused ? "1" : "0");
     }
 
@@ -92,14 +92,14 @@ private slots:
         QFETCH(QString, note);
         QFETCH(QString, message);
         TestDatabase db;
-        AddStaff(Member("李四"));
-        AddStaff(Member("Tom"));
-        const QString other = AddStaff(Member("待改")).code;
+        QVERIFY(AddStaff(Member("李四")));
+        QVERIFY(AddStaff(Member("Tom")));
+        const QString other = AddStaff(Member("待改")).value();
         StaffInput in = Member(name);
         in.note = note;
-        QCOMPARE(AddStaff(in).error, message);
+        QCOMPARE(AddStaff(in).refusal(), message);
         QCOMPARE(QueryScalar("select count(*) from kzm_user"), QStringLiteral("4"));
-        QCOMPARE(ModifyStaff(other, in), message);
+        QCOMPARE(ModifyStaff(other, in).refusal(), message);
         QCOMPARE(QueryScalar("select u_name from kzm_user where u_sn=?", {other}), QStringLiteral("待改"));
     }
 
@@ -109,11 +109,11 @@ private slots:
         StaffInput in = Member("赵六");
         in.commission = Money::fromString("5.5");
         in.phone = QStringLiteral("0571-1");
-        const QString code = AddStaff(in).code;
+        const QString code = AddStaff(in).value();
         ExecSql("update kzm_user set u_cgpl=7, u_xspl=3 where u_sn=?", {code});
         in.duty = QStringLiteral("采购员");
         in.sales = false;
-        QCOMPARE(ModifyStaff(code, in), QString()); // its own name is no duplicate
+        QCOMPARE(ModifyStaff(code, in).refusal(), QString()); // its own name is no duplicate
         Query row("Row");
         row.setSql("select * from kzm_user where u_sn=?", {code});
         row.open();
@@ -134,10 +134,10 @@ private slots:
         StaffInput buyer = Member("采购甲");
         buyer.sales = false;
         buyer.stock = false;
-        AddStaff(buyer);
+        QVERIFY(AddStaff(buyer));
         StaffInput seller = Member("销售乙");
         seller.purchase = false;
-        AddStaff(seller);
+        QVERIFY(AddStaff(seller));
         QComboBox purchase, sales, stock;
         FillStaffCombo(&purchase, StaffScope::Purchase);
         FillStaffCombo(&sales, StaffScope::Sales);
@@ -156,10 +156,10 @@ private slots:
         StaffInput a = Member("张三");
         a.phone = QStringLiteral("139");
         a.commission = Money::fromString("5.5");
-        AddStaff(a);
+        QVERIFY(AddStaff(a));
         StaffInput b = Member("李四");
         b.phone = QStringLiteral("138");
-        AddStaff(b);
+        QVERIFY(AddStaff(b));
         Ensure(F_User)->show();
         QCOMPARE(F_User->cxGrid->rowCount(), 2); // the unnamed seed member is not listed
         QCOMPARE(F_User->cxGrid->footerDisplay("u_name"), QStringLiteral("合计人数：2"));

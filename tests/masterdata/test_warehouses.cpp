@@ -48,7 +48,7 @@ private slots:
         TestDatabase db;
         // The month has rows already: the new warehouse gets one of zeros.
         EnsureStockMonth(ThisMonth());
-        const QString a = AddWarehouse(Named("成品仓")).code;
+        const QString a = AddWarehouse(Named("成品仓")).value();
         QCOMPARE(a, QStringLiteral("100003"));
         QCOMPARE(QueryScalar("select count(*) from kzm_kcjs where js_rq=? and ck_sn=?", {ThisMonth(), a}),
                  QStringLiteral("1"));
@@ -58,7 +58,7 @@ private slots:
                  QStringLiteral("0"));
         // A month without rows: every warehouse gets its row, not only the new one.
         ExecSql("delete from kzm_kcjs");
-        const QString b = AddWarehouse(Named("原料仓")).code;
+        const QString b = AddWarehouse(Named("原料仓")).value();
         QCOMPARE(QueryScalar("select count(*) from kzm_kcjs where js_rq=?", {ThisMonth()}), QStringLiteral("4"));
         QCOMPARE(QueryScalar("select count(*) from kzm_kcjs where js_rq=? and ck_sn=?", {ThisMonth(), b}),
                  QStringLiteral("1"));
@@ -71,19 +71,19 @@ private slots:
         WarehouseInput in = Named("门店仓");
         in.isDefault = true;
         in.isPos = true;
-        const QString a = AddWarehouse(in).code;
+        const QString a = AddWarehouse(in).value();
         QCOMPARE(Flagged("ck_default"), a);
         QCOMPARE(Flagged("ck_pos"), a);
         QCOMPARE(DefaultWarehouseCode(), a);
         WarehouseInput b = Named("二号仓");
         b.isPos = true;
-        const QString second = AddWarehouse(b).code;
+        const QString second = AddWarehouse(b).value();
         QCOMPARE(Flagged("ck_default"), a); // only the ticked flag moves
         QCOMPARE(Flagged("ck_pos"), second);
         // Unticking on the default leaves none; documents then take the first warehouse.
         in.isDefault = false;
         in.isPos = false;
-        QCOMPARE(ModifyWarehouse(a, in), QString());
+        QCOMPARE(ModifyWarehouse(a, in).refusal(), QString());
         QCOMPARE(Flagged("ck_default"), QString());
         QCOMPARE(Flagged("ck_pos"), second);
         QCOMPARE(DefaultWarehouseCode(), QStringLiteral("100001"));
@@ -116,10 +116,10 @@ private slots:
         QFETCH(QString, reference);
         QFETCH(QString, message);
         TestDatabase db;
-        if (code == QLatin1String("new")) code = AddWarehouse(Named("待删仓")).code;
+        if (code == QLatin1String("new")) code = AddWarehouse(Named("待删仓")).value();
         if (!reference.isEmpty()) ExecSql(reference, {code});
-        QCOMPARE(WarehouseDeleteRefusal(code), message);
-        QCOMPARE(DeleteWarehouse(code), message);
+        QCOMPARE(CheckWarehouseDelete(code).refusal(), message);
+        QCOMPARE(DeleteWarehouse(code).refusal(), message);
         QCOMPARE(QueryScalar("select count(*) from kzm_ckxx where ck_sn=?", {code}), message.isEmpty() ? "0" : "1");
         if (message.isEmpty()) // its month rows stay
             QVERIFY(QueryScalar("select count(*) from kzm_kcjs where ck_sn=?", {code}).toInt() >= 1);
@@ -144,8 +144,8 @@ private slots:
         WarehouseInput in = Named(name);
         in.keeper = keeper;
         in.isDefault = true;
-        QCOMPARE(AddWarehouse(in).error, message);
-        QCOMPARE(ModifyWarehouse("100002", in), message);
+        QCOMPARE(AddWarehouse(in).refusal(), message);
+        QCOMPARE(ModifyWarehouse("100002", in).refusal(), message);
         QCOMPARE(QueryScalar("select count(*) from kzm_ckxx"), QStringLiteral("2"));
         QCOMPARE(Flagged("ck_default"), QStringLiteral("100001")); // no flag cleared either
         QCOMPARE(QueryScalar("select ck_name from kzm_ckxx where ck_sn='100002'"), QStringLiteral("配料仓库"));
@@ -158,7 +158,7 @@ private slots:
         WarehouseInput in = Named("东区仓库");
         in.keeper = QStringLiteral("王管");
         in.phone = QStringLiteral("100%");
-        AddWarehouse(in);
+        QVERIFY(AddWarehouse(in));
         auto codes = [](const SqlText& t) {
             Query q("Search");
             q.setSql(t.sql, t.params);

@@ -35,8 +35,8 @@ private slots:
         SeedMasterData();
         if (!setup.isEmpty()) ExecSql(setup);
         QCOMPARE(GoodsByBarcode(barcode), goods);
-        const qint64 id = AddReceiptLineByBarcode("CJ240315010001", barcode);
-        QCOMPARE(id != 0, !goods.isEmpty());
+        const auto id = AddReceiptLineByBarcode("CJ240315010001", barcode);
+        QCOMPARE(id.ok() && *id != 0, !goods.isEmpty());
         QCOMPARE(ReceiptLineCount("CJ240315010001"), goods.isEmpty() ? 0 : 1);
     }
 
@@ -59,8 +59,8 @@ private slots:
         PurchasePriceRule = rule;
         QCOMPARE(DefaultPurchasePrice(kScrew), Money::fromString(price));
         // Each scan adds its own line of quantity 1 at that price.
-        AddReceiptLineByBarcode("CJ1", "6901");
-        AddReceiptLineByBarcode("CJ1", "6901");
+        QVERIFY(AddReceiptLineByBarcode("CJ1", "6901"));
+        QVERIFY(AddReceiptLineByBarcode("CJ1", "6901"));
         QCOMPARE(Rows("select jh_dj, jh_sl, jh_zje, g_sn, a_name from kzm_jhsp order by id"),
                  QStringList(2, price + "|1|" + price + "|10010001|admin"));
     }
@@ -175,7 +175,7 @@ private slots:
         QFETCH(QString, handler);
         QFETCH(QString, warehouse);
         QFETCH(QString, message);
-        QCOMPARE(CheckReceiptSave({lines, supplier, picked, handler, warehouse}), message);
+        QCOMPARE(CheckReceiptSave({lines, supplier, picked, handler, warehouse}).refusal(), message);
     }
 };
 
