@@ -5,9 +5,12 @@
 // the waiting receipts ("待审核采购单") for correction, printing and audit.
 // Also the save-mode dialog and the audit dialog.
 //
-// Hand-over: opened with FormModeCode "bjgl", the preparation keeps the lines
-// that the quotation window has just written under today's next number.
+// Opened by the quotation window with keepWrittenLines set, the preparation
+// keeps the lines that window has just written under today's next number.
+#include "core/money.h"
 #include "platform/forms.h"
+
+#include <optional>
 
 class DataGrid;
 class QCheckBox;
@@ -25,7 +28,6 @@ class TF_Cgjh : public TForm {
     Q_OBJECT
 public:
     explicit TF_Cgjh(QWidget* parent = nullptr);
-    ~TF_Cgjh() override;
 
     QTabWidget* cxPage;
     QWidget* cxTab1;
@@ -133,6 +135,13 @@ public:
     void btnDelShClick();
     void chooseSearchSupplier(const QString& name);
 
+    // The supplier picked for the receipt (the default supplier at first).
+    QString supplierCode() const { return pickedSupplierCode_; }
+
+    // Set by an opener that has written lines under the next number (the
+    // quotation window): the preparation keeps them.
+    bool keepWrittenLines = false;
+
     Query* Q_Jhsp;
     Query* Q_GhsxxLs;
     Query* Q_Shdj;
@@ -149,10 +158,13 @@ private:
     QWidget* buildTab2();
     QFrame* buildSupplierPanel();
     void setLineButtons(bool on);
+    // Opens the line dialog for a new line of the goods (at `price` when
+    // given) and adds the line it gives back.
+    void addLine(const QString& goodsCode, std::optional<Money> price);
     void fillCombos();
     bool preparing_ = false;
     QString pickedSupplierName_;
     QString pickedSupplierCode_;
 };
 
-extern TF_Cgjh* F_Cgjh;
+extern QPointer<TF_Cgjh> F_Cgjh;
