@@ -15,7 +15,7 @@
 //
 // Every filler clears the list first and leaves no item selected (current
 // index −1), without emitting change signals while it fills. Plain lists and
-// the former DevExpress lists are both QComboBox; the two families differ only
+// the "Cx" lists are both QComboBox; the two families differ only
 // in the order of their first items, as the names tell.
 #include "core/dcomm.h"
 #include "core/lookups.h"
