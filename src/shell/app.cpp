@@ -2,6 +2,8 @@
 
 #include "core/datamodule.h"
 #include "core/dcomm.h"
+#include "core/programfolder.h"
+#include "core/settings.h"
 #include "shell/loading.h"
 #include "shell/mainform.h"
 #include "shell/singleinstance.h"
@@ -57,6 +59,11 @@ int RunProgram(int argc, char** argv)
     if (!instance.acquired()) return 0; // another copy runs: end silently
 
     ChooseFont();
+    if (const auto refusal = DataFolderRefusal(DataDir())) {
+        qCritical().noquote() << *refusal;
+        ShowError(*refusal);
+        return 1;
+    }
     xls::InstallWorkbookLoader();
     {
         TF_Loading splash;
