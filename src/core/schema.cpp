@@ -18,7 +18,7 @@ const char* const kCreationOrder = R"(
 kzm_skin kzm_goodsclass kzm_goods kzm_color kzm_dw kzm_ggxh kzm_ckxx kzm_kcsp kzm_goodstmp
 kzm_ghsxx kzm_goodsprice kzm_import kzm_importchk kzm_importdata kzm_goodsremind kzm_ghstype
 kzm_zone kzm_ghsfk kzm_khxx kzm_khtype kzm_khfk kzm_user kzm_admin kzm_company kzm_goodslist
-kzm_djbz kzm_jhsp kzm_jhd kzm_tempspbd kzm_tempspxf kzm_tempyyfx kzm_xjyh kzm_shdj kzm_shsp
+kzm_djbz kzm_jhsp kzm_jhd kzm_tempspbd kzm_tempspxf kzm_tempyyfx kzm_xjyh kzm_shdj kzm_shsp kzm_djyl
 kzm_ghsbj kzm_thd kzm_thsp kzm_log kzm_fkfs kzm_fkmx kzm_lsxssp kzm_lsxsd kzm_xsthsp kzm_xsthd
 kzm_khbj kzm_lsxssptemp kzm_hyfl kzm_hyxx kzm_hyjbxx kzm_posxsd kzm_posxssp kzm_jfsz kzm_jfdh
 kzm_posprint kzm_gnb kzm_posfont kzm_yhzh kzm_kcdbd kzm_dbsp kzm_cfd kzm_cfsp kzm_kbd kzm_kbsp
@@ -105,10 +105,14 @@ QStringList CreateStatements(const TableDef& def)
     for (const Column& c : ColumnsOf(def)) cols << ColumnDdl(c);
     QStringList out{QStringLiteral("create table %1 (%2)").arg(name, cols.join(QStringLiteral(", ")))};
     for (const char* ix : def.indexes) {
-        const QString columns = QString::fromUtf8(ix);
+        // "unique a, b" is a unique index over the columns.
+        QString columns = QString::fromUtf8(ix);
+        const bool unique = columns.startsWith(QLatin1String("unique "));
+        if (unique) columns = columns.mid(7);
         QString ixName = QStringLiteral("ix_%1_%2").arg(name, columns);
         ixName.remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('_'));
-        out << QStringLiteral("create index %1 on %2 (%3)").arg(ixName, name, columns);
+        out << QStringLiteral("create %1index %2 on %3 (%4)")
+                   .arg(unique ? QStringLiteral("unique ") : QString(), ixName, name, columns);
     }
     for (const char* s : def.seeds) out << QString::fromUtf8(s);
     return out;
@@ -283,6 +287,10 @@ void RunSchemaProbes()
     if (!Probe(QStringLiteral("select gl_djh from kzm_ysyfk limit 1"), QStringLiteral("kzm_ysyfk"),
                QStringLiteral("gl_djh")))
         UpgradeAddLedger();
+    // Databases made before numbers were reserved get the reservation table.
+    if (!Probe(QStringLiteral("select yl_djh from kzm_djyl limit 1"), QStringLiteral("kzm_djyl"),
+               QStringLiteral("yl_djh")))
+        CreateTable(QStringLiteral("kzm_djyl"));
 }
 
 void CreateCatalogTables()

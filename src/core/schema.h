@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-// The 148 tables of the business database, in creation order.
+// The 149 tables of the business database, in creation order.
 QStringList SchemaTables();
 // The master, settings and member tables that RecreateBusinessTables keeps.
 QStringList SchemaKeptTables();
@@ -28,7 +28,8 @@ void ResetKeepGoods();
 // partner holding a balance, and the rights column of its function group.
 void UpgradeAddLedger();
 // The checks of every main-window activation: adds the requisition amount
-// column when it is missing, runs UpgradeAddLedger when the ledger is missing.
+// column when it is missing, runs UpgradeAddLedger when the ledger is missing,
+// creates the document number reservations when they are missing.
 void RunSchemaProbes();
 
 // On the catalogue connection: creates kzm_xtzt with the row of the built-in

@@ -5,8 +5,13 @@
 // the waiting receipts ("待审核采购单") for correction, printing and audit.
 // Also the save-mode dialog and the audit dialog.
 //
-// Opened by the quotation window with keepWrittenLines set, the preparation
-// keeps the lines that window has just written under today's next number.
+// Opened by the quotation window with fromQuotation set, the preparation takes
+// over the number (and its lines) that the quotation window reserved
+// (QuotationReceiptNo).
+//
+// The receipt on screen holds its number as a reservation of this copy of the
+// program: lines are read, changed and deleted under that number only; a new
+// receipt, a closed window or a date change gives the number up.
 #include "core/money.h"
 #include "platform/forms.h"
 
@@ -138,9 +143,9 @@ public:
     // The supplier picked for the receipt (the default supplier at first).
     QString supplierCode() const { return pickedSupplierCode_; }
 
-    // Set by an opener that has written lines under the next number (the
-    // quotation window): the preparation keeps them.
-    bool keepWrittenLines = false;
+    // Set by the quotation window, which has put lines under the number it
+    // reserved: the preparation takes that number over.
+    bool fromQuotation = false;
 
     Query* Q_Jhsp;
     Query* Q_GhsxxLs;

@@ -1,5 +1,6 @@
 #include "shell/mainform.h"
 
+#include "core/codes.h"
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
@@ -556,6 +557,9 @@ void TF_MainForm::FormActivate()
         if (!TimerBackUp->isActive() || TimerBackUp->interval() != interval) TimerBackUp->start(interval);
     }
     RunSchemaProbes();
+    // Numbers and lines left by a copy of the program on this workstation that
+    // ended without closing its windows.
+    GiveUpAbandonedDocNos();
     setVisible(true);
 }
 

@@ -73,6 +73,7 @@ kzm_shdj 0: gl_djh v16, ghs_sn v8, ck_sn v8, sh_rq v16, sh_yfje m, sh_sfje m, sh
     sh_note v200, a_name v32, gl_djh2 v16, sh_th i, sh_flag v8, sh_djzt i, sh_kmmc v32
 kzm_shsp 0: gl_djh v16, g_sn v32, sh_dj m, sh_sl m, sh_zje m, sh_dzl m, sh_zhje m, a_name v32,
     t_ph v64, t_scrq v16, g_xlh t
+kzm_djyl 0: yl_djh v16, yl_zj v128, a_name v32, yl_sj v32
 kzm_ghsbj 0: g_sn v32, gb_bj m, ghs_sn v8, gb_bjrq v16, u_sn v8, a_name v32, gb_note v200
 kzm_thd 0: gl_djh v16, ghs_sn v8, ck_sn v8, th_thrq v16, th_yfje m, th_sfje m, u_sn v8,
     th_note v200, a_name v32, th_qk b
@@ -354,7 +355,7 @@ private slots:
         TestDatabase db;
         QStringList expected;
         for (const ExpectedTable& t : ExpectedTables()) expected << t.name;
-        QCOMPARE(expected.size(), 148);
+        QCOMPARE(expected.size(), 149);
         QCOMPARE(SchemaTables(), expected);
         const QStringList kept = SchemaKeptTables();
         QCOMPARE(kept.size(), 25);
