@@ -87,7 +87,7 @@ int main(int argc, char** argv)
     std::printf("  rows: %d\n", goods->recordCount());
     goods->close();
 
-    Ensure(F_Spxxgl)->resize(1180, 660);
+    Kept(F_Spxxgl)->resize(1180, 660);
     Measure("open the goods list window (tree, list, grid)", [&] { F_Spxxgl->show(); });
     DataGrid* grid = F_Spxxgl->cxGrid;
     Measure("footer sum of 当前库存", [&] { std::printf("  sum %s, ", qPrintable(grid->footerDisplay("g_kc"))); });

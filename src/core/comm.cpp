@@ -15,11 +15,6 @@ int QuantityDecimals = 0;
 QString AutoBackupFlag, BackupOnExitFlag;
 int BackupHours = 0;
 QString HomePageUrlValue;
-QString CallerCode, FormModeCode, CurrentPartnerSn, CurrentCustomerSn, CurrentGoodsSn, PickerTarget, PassedKeyword,
-    ScratchText, DifferenceChoice, SelectedDocNumber, PartnerKind, PartnerPayable, PartnerPaid, PartnerUnpaid,
-    PosSupervisorName, PosSupervisorRole;
-bool CloseAllowed = false;
-int SaveDialogResult = 0;
 
 bool FlagOn(const QString& text)
 {
@@ -82,12 +77,7 @@ void ClearProgramState()
                        &AutoGoodsCode, &PurchaseReturnSupplierGoodsOnly, &SalesReturnSoldGoodsOnly, &CashBankEnabled,
                        &QuantityDecimalsText, &PosAllowEditPrice, &AutoPrintDocument, &AutoPrintCopies,
                        &SpecialPriceEarnsPoints, &PosPaymentDecimals, &PosKeepTodayHeldOnly, &AutoBackupFlag,
-                       &BackupOnExitFlag, &HomePageUrlValue, &CallerCode, &FormModeCode, &CurrentPartnerSn,
-                       &CurrentCustomerSn, &CurrentGoodsSn, &PickerTarget, &PassedKeyword, &ScratchText,
-                       &DifferenceChoice, &SelectedDocNumber, &PartnerKind, &PartnerPayable, &PartnerPaid,
-                       &PartnerUnpaid, &PosSupervisorName, &PosSupervisorRole})
+                       &BackupOnExitFlag, &HomePageUrlValue})
         s->clear();
     AmountDecimals = QuantityDecimals = BackupHours = 0;
-    CloseAllowed = false;
-    SaveDialogResult = 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Program-wide state: who is logged in, the firm's data, the system
-// parameters and backup settings as the rest of the system reads them, and the
-// hand-over values through which one window tells the next what to do.
+// parameters and backup settings as the rest of the system reads them. What
+// one window tells the next goes through the requests and results of the
+// windows, never through here.
 #include <QString>
 
 // Login state.
@@ -43,26 +44,6 @@ extern QString BackupOnExitFlag;
 extern int BackupHours;
 
 extern QString HomePageUrlValue; // the configured home page, refreshed with the parameters
-
-// Hand-over values between windows.
-extern QString CallerCode;
-extern QString FormModeCode;
-extern QString CurrentPartnerSn;
-extern QString CurrentCustomerSn;
-extern QString CurrentGoodsSn;
-extern QString PickerTarget;
-extern QString PassedKeyword;
-extern QString ScratchText;
-extern QString DifferenceChoice;
-extern QString SelectedDocNumber;
-extern QString PartnerKind;
-extern QString PartnerPayable;
-extern QString PartnerPaid;
-extern QString PartnerUnpaid;
-extern QString PosSupervisorName;
-extern QString PosSupervisorRole;
-extern bool CloseAllowed;
-extern int SaveDialogResult;
 
 // Refills the firm's data, the parameters and the backup settings.
 void LoadSystemParameters();

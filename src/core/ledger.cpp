@@ -53,13 +53,6 @@ std::optional<PartnerBalance> Balance(const QString& sql, const QString& code, b
     return b;
 }
 
-void PutBalance(const PartnerBalance& b)
-{
-    PartnerPayable = b.payable.toString();
-    PartnerPaid = b.paid.toString();
-    PartnerUnpaid = b.unpaid.toString();
-}
-
 } // namespace
 
 void EnsureStockMonth(const QString& month)
@@ -174,20 +167,6 @@ std::optional<PartnerBalance> CustomerBalance(const QString& customerCode)
                        "(select sum(kf_fkje) from kzm_khfk where kh_sn=? and kf_je<>0) as paid3, "
                        "kh_lwje as balance from kzm_khxx where kh_sn=? order by id limit 1"),
                    customerCode, false);
-}
-
-bool LoadSupplierBalance(const QString& supplierCode)
-{
-    const auto b = SupplierBalance(supplierCode);
-    if (b) PutBalance(*b);
-    return b.has_value();
-}
-
-bool LoadCustomerBalance(const QString& customerCode)
-{
-    const auto b = CustomerBalance(customerCode);
-    if (b) PutBalance(*b);
-    return b.has_value();
 }
 
 void SetSupplierOpeningPayable(const QString& supplierCode, Money amount, const QString& note)

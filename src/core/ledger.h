@@ -54,11 +54,6 @@ struct PartnerBalance {
 };
 std::optional<PartnerBalance> SupplierBalance(const QString& supplierCode);
 std::optional<PartnerBalance> CustomerBalance(const QString& customerCode);
-// Put the partner's totals into PartnerPayable, PartnerPaid and PartnerUnpaid
-// as text; for a code that matches no partner they keep what they held and
-// the result is false.
-bool LoadSupplierBalance(const QString& supplierCode);
-bool LoadCustomerBalance(const QString& customerCode);
 
 // Records or replaces the supplier's opening payable (the kzm_ghsfk row with
 // gf_fkfs "期初应付" and gf_je 0); its payment rows stay as they are.

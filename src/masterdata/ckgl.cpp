@@ -11,10 +11,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TF_Ckgl* F_Ckgl = nullptr;
-TF_Ckgl_Add* F_Ckgl_Add = nullptr;
-TF_Ckgl_Modi* F_Ckgl_Modi = nullptr;
-TF_Ckgl_Search* F_Ckgl_Search = nullptr;
+QPointer<TF_Ckgl> F_Ckgl;
+QPointer<TF_Ckgl_Add> F_Ckgl_Add;
+QPointer<TF_Ckgl_Modi> F_Ckgl_Modi;
+QPointer<TF_Ckgl_Search> F_Ckgl_Search;
 
 namespace {
 
@@ -58,11 +58,6 @@ TF_Ckgl::TF_Ckgl(QWidget* parent) : MasterListForm(QStringLiteral("F_Ckgl"), QSt
     bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
-TF_Ckgl::~TF_Ckgl()
-{
-    if (F_Ckgl == this) F_Ckgl = nullptr;
-}
-
 void TF_Ckgl::reopen(const SqlText& list, const QString& code)
 {
     OpenQuery(Warehouses(), list.sql, list.params);
@@ -83,14 +78,25 @@ void TF_Ckgl::FormClose()
 
 void TF_Ckgl::btnAddClick()
 {
-    Ensure(F_Ckgl_Add, this)->exec();
+    Kept(F_Ckgl_Add)->savedCode.clear();
+    F_Ckgl_Add->exec();
+    showSaved(F_Ckgl_Add->savedCode);
+}
+
+void TF_Ckgl::showSaved(const QString& code)
+{
+    if (code.isEmpty() || !Warehouses()->active()) return;
+    tkey->clear();
+    reopen(WarehouseListSql({}), code);
 }
 
 void TF_Ckgl::btnModiClick()
 {
     if (!hasRows()) return;
-    Ensure(F_Ckgl_Modi, this)->warehouseCode = Warehouses()->str(QStringLiteral("ck_sn"));
+    Kept(F_Ckgl_Modi)->warehouseCode = Warehouses()->str(QStringLiteral("ck_sn"));
+    F_Ckgl_Modi->savedCode.clear();
     F_Ckgl_Modi->exec();
+    showSaved(F_Ckgl_Modi->savedCode);
 }
 
 void TF_Ckgl::btnDeleClick()
@@ -108,7 +114,10 @@ void TF_Ckgl::btnDeleClick()
 
 void TF_Ckgl::btnSearchClick()
 {
-    Ensure(F_Ckgl_Search, this)->exec();
+    if (const auto s = Kept(F_Ckgl_Search)->ask()) {
+        reopen(WarehouseSearchSql(s->name, s->contact, s->phone, s->address));
+        tkey->clear();
+    }
 }
 
 void TF_Ckgl::btnPrintClick()
@@ -213,10 +222,7 @@ void WarehouseDialog::btnSaveClick()
         }
         code = *r;
     }
-    if (F_Ckgl && Warehouses()->active()) {
-        F_Ckgl->tkey->clear();
-        F_Ckgl->reopen(WarehouseListSql({}), code);
-    }
+    savedCode = code;
     closeWithoutAsking();
 }
 
@@ -225,19 +231,9 @@ TF_Ckgl_Add::TF_Ckgl_Add(QWidget* parent)
 {
 }
 
-TF_Ckgl_Add::~TF_Ckgl_Add()
-{
-    if (F_Ckgl_Add == this) F_Ckgl_Add = nullptr;
-}
-
 TF_Ckgl_Modi::TF_Ckgl_Modi(QWidget* parent)
     : WarehouseDialog(true, QStringLiteral("F_Ckgl_Modi"), QStringLiteral("修改仓库"), parent)
 {
-}
-
-TF_Ckgl_Modi::~TF_Ckgl_Modi()
-{
-    if (F_Ckgl_Modi == this) F_Ckgl_Modi = nullptr;
 }
 
 // ---- search ---------------------------------------------------------------------------
@@ -252,16 +248,4 @@ TF_Ckgl_Search::TF_Ckgl_Search(QWidget* parent)
 {
 }
 
-TF_Ckgl_Search::~TF_Ckgl_Search()
-{
-    if (F_Ckgl_Search == this) F_Ckgl_Search = nullptr;
-}
 
-void TF_Ckgl_Search::btnOKClick()
-{
-    if (F_Ckgl) {
-        F_Ckgl->reopen(WarehouseSearchSql(tname->text(), tlxr->text(), ttele->text(), taddress->text()));
-        F_Ckgl->tkey->clear();
-    }
-    closeWithoutAsking();
-}

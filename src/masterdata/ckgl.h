@@ -10,7 +10,6 @@ class TF_Ckgl : public MasterListForm {
     Q_OBJECT
 public:
     explicit TF_Ckgl(QWidget* parent = nullptr);
-    ~TF_Ckgl() override;
 
     QPushButton* btnAdd;
     QPushButton* btnModi;
@@ -31,6 +30,10 @@ public:
 protected:
     void FormActivate() override;
     void FormClose() override;
+
+private:
+    // After a dialog saved the warehouse: the whole list, standing on it.
+    void showSaved(const QString& code);
 };
 
 class WarehouseDialog : public TForm {
@@ -46,6 +49,7 @@ public:
     QPushButton* btnSave;
     QPushButton* btnExit;
     QString warehouseCode; // modify: the warehouse edited (set by the list)
+    QString savedCode;     // the warehouse saved; empty when none was
 
     void btnSaveClick();
 
@@ -61,25 +65,21 @@ class TF_Ckgl_Add : public WarehouseDialog {
     Q_OBJECT
 public:
     explicit TF_Ckgl_Add(QWidget* parent = nullptr);
-    ~TF_Ckgl_Add() override;
 };
 
 class TF_Ckgl_Modi : public WarehouseDialog {
     Q_OBJECT
 public:
     explicit TF_Ckgl_Modi(QWidget* parent = nullptr);
-    ~TF_Ckgl_Modi() override;
 };
 
 class TF_Ckgl_Search : public FourFieldSearchForm {
     Q_OBJECT
 public:
     explicit TF_Ckgl_Search(QWidget* parent = nullptr);
-    ~TF_Ckgl_Search() override;
-    void btnOKClick() override;
 };
 
-extern TF_Ckgl* F_Ckgl;
-extern TF_Ckgl_Add* F_Ckgl_Add;
-extern TF_Ckgl_Modi* F_Ckgl_Modi;
-extern TF_Ckgl_Search* F_Ckgl_Search;
+extern QPointer<TF_Ckgl> F_Ckgl;
+extern QPointer<TF_Ckgl_Add> F_Ckgl_Add;
+extern QPointer<TF_Ckgl_Modi> F_Ckgl_Modi;
+extern QPointer<TF_Ckgl_Search> F_Ckgl_Search;

@@ -13,8 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TF_Dept* F_Dept = nullptr;
-TF_Dept_Sele* F_Dept_Sele = nullptr;
+QPointer<TF_Dept> F_Dept;
+QPointer<TF_Dept_Sele> F_Dept_Sele;
 
 namespace {
 
@@ -33,14 +33,14 @@ void FillDeptCombo(QComboBox* comDept)
                          QStringLiteral("id"), QStringLiteral("where 1=1"), QStringLiteral("添加新部门..."));
 }
 
-void ConnectDeptCombo(QComboBox* comDept, const QString& callerCode)
+void ConnectDeptCombo(QComboBox* comDept)
 {
-    ConnectPickerCombo(comDept, kDeptPicker, callerCode, [comDept] { FillDeptCombo(comDept); }, OpenDeptPicker);
+    ConnectPickerCombo(comDept, [comDept] { FillDeptCombo(comDept); }, PickDept);
 }
 
-void OpenDeptPicker(const QString& callerCode, QWidget* parent)
+std::optional<PickerChoice> PickDept(QWidget*)
 {
-    ExecForCaller(Ensure(F_Dept, parent), callerCode);
+    return ExecPicker(Kept(F_Dept));
 }
 
 TF_Dept::TF_Dept(QWidget* parent) : TForm(QStringLiteral("F_Dept"), QStringLiteral("部门管理"), parent)
@@ -65,11 +65,6 @@ TF_Dept::TF_Dept(QWidget* parent) : TForm(QStringLiteral("F_Dept"), QStringLiter
     resize(420, 360);
 }
 
-TF_Dept::~TF_Dept()
-{
-    if (F_Dept == this) F_Dept = nullptr;
-}
-
 void TF_Dept::FormActivate()
 {
     OpenQuery(Depts(), kDeptSql);
@@ -82,17 +77,15 @@ void TF_Dept::FormClose()
 
 void TF_Dept::btnAddClick()
 {
-    FormModeCode = QStringLiteral("add");
-    Ensure(F_Dept_Sele, this)->exec();
-    FormModeCode.clear();
+    Kept(F_Dept_Sele)->mode = TF_Dept_Sele::Mode::Add;
+    F_Dept_Sele->exec();
 }
 
 void TF_Dept::btnModiClick()
 {
     if (Depts()->isEmpty()) return;
-    FormModeCode = QStringLiteral("modi");
-    Ensure(F_Dept_Sele, this)->exec();
-    FormModeCode.clear();
+    Kept(F_Dept_Sele)->mode = TF_Dept_Sele::Mode::Modify;
+    F_Dept_Sele->exec();
 }
 
 void TF_Dept::btnDeleClick()
@@ -118,7 +111,7 @@ void TF_Dept::btnOKClick()
     PickerChoice choice;
     if (Depts()->active() && Depts()->recNo() >= 0)
         choice = {Depts()->str(QStringLiteral("de_name")), Depts()->str(QStringLiteral("de_sn"))};
-    DeliverPickerChoice(kDeptPicker, CallerCode, choice);
+    this->choice = choice;
     closeWithoutAsking();
 }
 
@@ -128,14 +121,9 @@ TF_Dept_Sele::TF_Dept_Sele(QWidget* parent)
 {
 }
 
-TF_Dept_Sele::~TF_Dept_Sele()
-{
-    if (F_Dept_Sele == this) F_Dept_Sele = nullptr;
-}
-
 void TF_Dept_Sele::FormActivate()
 {
-    if (FormModeCode == QLatin1String("modi") && Depts()->recNo() >= 0)
+    if (mode == Mode::Modify && Depts()->recNo() >= 0)
         tname->setText(Depts()->str(QStringLiteral("de_name")));
     tname->setFocus();
 }
@@ -143,7 +131,7 @@ void TF_Dept_Sele::FormActivate()
 void TF_Dept_Sele::btnSaveClick()
 {
     QString code;
-    if (FormModeCode == QLatin1String("modi")) {
+    if (mode == Mode::Modify) {
         if (Depts()->recNo() < 0) return;
         code = Depts()->str(QStringLiteral("de_sn"));
         const auto r = RenameDept(code, tname->text());

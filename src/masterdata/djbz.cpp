@@ -14,8 +14,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TF_Djbz* F_Djbz = nullptr;
-TF_Djbz_Add* F_Djbz_Add = nullptr;
+QPointer<TF_Djbz> F_Djbz;
+QPointer<TF_Djbz_Add> F_Djbz_Add;
 
 namespace {
 
@@ -90,11 +90,6 @@ TF_Djbz::TF_Djbz(QWidget* parent) : TForm(QStringLiteral("F_Djbz"), QStringLiter
     bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
-TF_Djbz::~TF_Djbz()
-{
-    if (F_Djbz == this) F_Djbz = nullptr;
-}
-
 void TF_Djbz::FormActivate()
 {
     cxPage->setCurrentWidget(cxTab1);
@@ -114,21 +109,20 @@ void TF_Djbz::btnOKClick()
     Query* q = first ? Remarks() : History();
     // An empty list chooses nothing: the opener's note stays as typed.
     if (q->active() && q->recNo() >= 0)
-        DeliverPickerChoice(kRemarksPicker, CallerCode,
-                            {q->str(first ? QStringLiteral("dj_name") : QStringLiteral("j_note")), {}});
+        choice = PickerChoice{q->str(first ? QStringLiteral("dj_name") : QStringLiteral("j_note")), {}};
     closeWithoutAsking();
 }
 
 void TF_Djbz::btnAddClick()
 {
-    Ensure(F_Djbz_Add, this)->btnFlag = QStringLiteral("1");
+    Kept(F_Djbz_Add)->btnFlag = QStringLiteral("1");
     F_Djbz_Add->exec();
 }
 
 void TF_Djbz::btnModiClick()
 {
     if (Remarks()->isEmpty()) return;
-    Ensure(F_Djbz_Add, this)->btnFlag = QStringLiteral("2");
+    Kept(F_Djbz_Add)->btnFlag = QStringLiteral("2");
     F_Djbz_Add->exec();
 }
 
@@ -155,11 +149,6 @@ TF_Djbz_Add::TF_Djbz_Add(QWidget* parent)
     resize(340, 100);
     bindKey(Qt::Key_F5, [this] { saveValue(); });
     bindKey(Qt::Key_Escape, [this] { close(); });
-}
-
-TF_Djbz_Add::~TF_Djbz_Add()
-{
-    if (F_Djbz_Add == this) F_Djbz_Add = nullptr;
 }
 
 void TF_Djbz_Add::FormActivate()
@@ -196,7 +185,7 @@ void TF_Djbz_Add::saveValue()
     closeWithoutAsking();
 }
 
-void OpenRemarksPicker(QWidget* parent)
+std::optional<PickerChoice> PickRemark(QWidget*)
 {
-    Ensure(F_Djbz, parent)->exec();
+    return ExecPicker(Kept(F_Djbz));
 }

@@ -1,14 +1,12 @@
 #pragma once
 // The document-remarks picker: a list of frequent remarks and the first notes
-// typed on purchase receipts. The opener sets CallerCode and shows F_Djbz
-// modally; the chosen text goes into the note field that the opener registered
-// under its caller code (core/pickers.h, picker kRemarksPicker):
+// typed on purchase receipts. The opener shows F_Djbz
+// modally and writes the chosen text into its note field:
 //
-//     RegisterPickerTarget(kRemarksPicker, QStringLiteral("jh"), tnote); // once
-//     CallerCode = QStringLiteral("jh");
-//     OpenRemarksPicker(this);
+//     if (auto c = PickRemark(this)) PutPickerChoice(tnote, *c);
 #include "core/outcome.h"
 #include "platform/forms.h"
+#include "platform/pickers.h"
 
 class DataGrid;
 class QTabWidget;
@@ -23,7 +21,6 @@ class TF_Djbz : public TForm {
     Q_OBJECT
 public:
     explicit TF_Djbz(QWidget* parent = nullptr);
-    ~TF_Djbz() override;
 
     QTabWidget* cxPage;
     QWidget* cxTab1;
@@ -36,12 +33,13 @@ public:
     QPushButton* btnOK;
     QPushButton* btnCancel;
 
-    // Writes the current remark of the shown tab into the opener's field and
-    // closes the picker.
+    // Chooses the current remark of the shown tab and closes the picker.
     void btnOKClick();
     void btnAddClick();
     void btnModiClick();
     void btnDeleClick();
+
+    std::optional<PickerChoice> choice;
 
 protected:
     void FormActivate() override;
@@ -52,7 +50,6 @@ class TF_Djbz_Add : public TForm {
     Q_OBJECT
 public:
     explicit TF_Djbz_Add(QWidget* parent = nullptr);
-    ~TF_Djbz_Add() override;
 
     QLineEdit* tname;
     QPushButton* btnOK;
@@ -65,8 +62,9 @@ protected:
     void FormActivate() override;
 };
 
-extern TF_Djbz* F_Djbz;
-extern TF_Djbz_Add* F_Djbz_Add;
+extern QPointer<TF_Djbz> F_Djbz;
+extern QPointer<TF_Djbz_Add> F_Djbz_Add;
 
-// Creates the picker on first use and shows it modally for CallerCode.
-void OpenRemarksPicker(QWidget* parent = nullptr);
+// Shows the picker modally: the remark chosen, nothing when it was left
+// without one (an empty list chooses nothing).
+std::optional<PickerChoice> PickRemark(QWidget* parent = nullptr);

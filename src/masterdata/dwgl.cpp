@@ -13,20 +13,20 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TF_Dwgl* F_Dwgl = nullptr;
-TF_Color* F_Color = nullptr;
-TF_Ggxh* F_Ggxh = nullptr;
-TF_Dwgl_Add* F_Dwgl_Add = nullptr;
-TF_Color_Add* F_Color_Add = nullptr;
-TF_Ggxh_Add* F_Ggxh_Add = nullptr;
+QPointer<TF_Dwgl> F_Dwgl;
+QPointer<TF_Color> F_Color;
+QPointer<TF_Ggxh> F_Ggxh;
+QPointer<TF_Dwgl_Add> F_Dwgl_Add;
+QPointer<TF_Color_Add> F_Color_Add;
+QPointer<TF_Ggxh_Add> F_Ggxh_Add;
 
 namespace {
 
-const DictionaryWindowTexts kUnits{&UnitDictionary, kUnitPicker, "Q_Dw", "F_Dwgl", "单位管理", "单位名称",
+const DictionaryWindowTexts kUnits{&UnitDictionary, "Q_Dw", "F_Dwgl", "单位管理", "单位名称",
                                    "F_Dwgl_Add", "增加单位", "单位名称：", false, "您确定要删除该单位信息吗！"};
-const DictionaryWindowTexts kColours{&ColourDictionary, kColourPicker, "Q_Color", "F_Color", "颜色管理", "颜色名称",
+const DictionaryWindowTexts kColours{&ColourDictionary, "Q_Color", "F_Color", "颜色管理", "颜色名称",
                                      "F_Color_Add", "颜色", "颜色名称：", false, "您确定要删除该颜色信息吗！"};
-const DictionaryWindowTexts kSpecs{&SpecDictionary, kSpecPicker, "Q_Ggxh", "F_Ggxh", "规格型号", "规格型号",
+const DictionaryWindowTexts kSpecs{&SpecDictionary, "Q_Ggxh", "F_Ggxh", "规格型号", "规格型号",
                                    "F_Ggxh_Add", "增加规格型号", "规格型号名称：", true, "您确定要删除该规格型号吗！"};
 
 const DictionaryWindowTexts& TextsOf(GoodsDictionary which)
@@ -85,11 +85,8 @@ void TF_DictionaryAdd::btnSaveClick()
 }
 
 TF_Dwgl_Add::TF_Dwgl_Add(QWidget* parent) : TF_DictionaryAdd(kUnits, parent) {}
-TF_Dwgl_Add::~TF_Dwgl_Add() { if (F_Dwgl_Add == this) F_Dwgl_Add = nullptr; }
 TF_Color_Add::TF_Color_Add(QWidget* parent) : TF_DictionaryAdd(kColours, parent) {}
-TF_Color_Add::~TF_Color_Add() { if (F_Color_Add == this) F_Color_Add = nullptr; }
 TF_Ggxh_Add::TF_Ggxh_Add(QWidget* parent) : TF_DictionaryAdd(kSpecs, parent) {}
-TF_Ggxh_Add::~TF_Ggxh_Add() { if (F_Ggxh_Add == this) F_Ggxh_Add = nullptr; }
 
 // ---- List window ------------------------------------------------------------
 
@@ -159,7 +156,7 @@ void TF_DictionaryList::setComValue()
     Query* q = query();
     const Dictionary& d = texts_.dictionary();
     if (!q->active() || q->recNo() < 0) return;
-    DeliverPickerChoice(Utf8(texts_.picker), CallerCode, {q->str(d.nameColumn), q->str(d.codeColumn)});
+    choice = PickerChoice{q->str(d.nameColumn), q->str(d.codeColumn)};
 }
 
 void TF_DictionaryList::btnOKClick()
@@ -169,22 +166,18 @@ void TF_DictionaryList::btnOKClick()
 }
 
 TF_Dwgl::TF_Dwgl(QWidget* parent) : TF_DictionaryList(kUnits, parent) {}
-TF_Dwgl::~TF_Dwgl() { if (F_Dwgl == this) F_Dwgl = nullptr; }
-TF_DictionaryAdd* TF_Dwgl::addDialog() { return Ensure(F_Dwgl_Add, this); }
+TF_DictionaryAdd* TF_Dwgl::addDialog() { return Kept(F_Dwgl_Add); }
 TF_Color::TF_Color(QWidget* parent) : TF_DictionaryList(kColours, parent) {}
-TF_Color::~TF_Color() { if (F_Color == this) F_Color = nullptr; }
-TF_DictionaryAdd* TF_Color::addDialog() { return Ensure(F_Color_Add, this); }
+TF_DictionaryAdd* TF_Color::addDialog() { return Kept(F_Color_Add); }
 TF_Ggxh::TF_Ggxh(QWidget* parent) : TF_DictionaryList(kSpecs, parent) {}
-TF_Ggxh::~TF_Ggxh() { if (F_Ggxh == this) F_Ggxh = nullptr; }
-TF_DictionaryAdd* TF_Ggxh::addDialog() { return Ensure(F_Ggxh_Add, this); }
+TF_DictionaryAdd* TF_Ggxh::addDialog() { return Kept(F_Ggxh_Add); }
 
-void OpenDictionaryList(GoodsDictionary which, const QString& callerCode, QWidget* parent)
+std::optional<PickerChoice> PickFromDictionaryList(GoodsDictionary which, QWidget*)
 {
-    TForm* w = nullptr;
     switch (which) {
-    case GoodsDictionary::Unit: w = Ensure(F_Dwgl, parent); break;
-    case GoodsDictionary::Colour: w = Ensure(F_Color, parent); break;
-    case GoodsDictionary::Spec: w = Ensure(F_Ggxh, parent); break;
+    case GoodsDictionary::Unit: return ExecPicker<TF_DictionaryList>(Kept(F_Dwgl));
+    case GoodsDictionary::Colour: return ExecPicker<TF_DictionaryList>(Kept(F_Color));
+    case GoodsDictionary::Spec: return ExecPicker<TF_DictionaryList>(Kept(F_Ggxh));
     }
-    ExecForCaller(w, callerCode);
+    return std::nullopt;
 }

@@ -1,9 +1,8 @@
 #pragma once
 // Units, colours and specifications: one list window and one add dialog per
-// dictionary, alike but for their texts. "确定" hands the focused entry to
-// the goods editor that opened the list (core/pickers.h: kUnitPicker,
-// kColourPicker, kSpecPicker under the editor's caller code), which refills
-// its drop-down and selects it.
+// dictionary, alike but for their texts. "确定" gives the focused entry to
+// the goods editor that opened the list, which refills its drop-down and
+// selects it.
 #include "masterdata/mdlistform.h"
 #include "platform/forms.h"
 
@@ -15,7 +14,6 @@ struct Dictionary;
 // What tells the three families apart.
 struct DictionaryWindowTexts {
     const Dictionary& (*dictionary)();
-    const char* picker;        // the pickers.h name the choice goes to
     const char* queryName;     // Q_Dw
     const char* listInstance;  // F_Dwgl
     const char* listCaption;   // "单位管理"
@@ -53,8 +51,10 @@ public:
     void btnAddClick();
     void btnDeleClick();
     void btnOKClick();
-    // Hands the focused entry to the opener named by CallerCode.
+    // Chooses the focused entry (given to the opener when the list closes).
     void setComValue();
+
+    std::optional<PickerChoice> choice;
 
 protected:
     void FormActivate() override;
@@ -70,26 +70,22 @@ class TF_Dwgl_Add : public TF_DictionaryAdd {
     Q_OBJECT
 public:
     explicit TF_Dwgl_Add(QWidget* parent = nullptr);
-    ~TF_Dwgl_Add() override;
 };
 class TF_Color_Add : public TF_DictionaryAdd {
     Q_OBJECT
 public:
     explicit TF_Color_Add(QWidget* parent = nullptr);
-    ~TF_Color_Add() override;
 };
 class TF_Ggxh_Add : public TF_DictionaryAdd {
     Q_OBJECT
 public:
     explicit TF_Ggxh_Add(QWidget* parent = nullptr);
-    ~TF_Ggxh_Add() override;
 };
 
 class TF_Dwgl : public TF_DictionaryList {
     Q_OBJECT
 public:
     explicit TF_Dwgl(QWidget* parent = nullptr);
-    ~TF_Dwgl() override;
 
 protected:
     TF_DictionaryAdd* addDialog() override;
@@ -98,7 +94,6 @@ class TF_Color : public TF_DictionaryList {
     Q_OBJECT
 public:
     explicit TF_Color(QWidget* parent = nullptr);
-    ~TF_Color() override;
 
 protected:
     TF_DictionaryAdd* addDialog() override;
@@ -107,22 +102,22 @@ class TF_Ggxh : public TF_DictionaryList {
     Q_OBJECT
 public:
     explicit TF_Ggxh(QWidget* parent = nullptr);
-    ~TF_Ggxh() override;
 
 protected:
     TF_DictionaryAdd* addDialog() override;
 };
 
-extern TF_Dwgl* F_Dwgl;
-extern TF_Color* F_Color;
-extern TF_Ggxh* F_Ggxh;
-extern TF_Dwgl_Add* F_Dwgl_Add;
-extern TF_Color_Add* F_Color_Add;
-extern TF_Ggxh_Add* F_Ggxh_Add;
+extern QPointer<TF_Dwgl> F_Dwgl;
+extern QPointer<TF_Color> F_Color;
+extern QPointer<TF_Ggxh> F_Ggxh;
+extern QPointer<TF_Dwgl_Add> F_Dwgl_Add;
+extern QPointer<TF_Color_Add> F_Color_Add;
+extern QPointer<TF_Ggxh_Add> F_Ggxh_Add;
 
 enum class GoodsDictionary { Unit, Colour, Spec };
-// What an editor does on picking a list's action item: CallerCode = the
-// editor's caller code, the list window shown modally, CallerCode cleared.
-void OpenDictionaryList(GoodsDictionary which, const QString& callerCode, QWidget* parent);
+// What an editor does on picking a list's action item: the list window shown
+// modally; the entry chosen (also the one focused after a delete), nothing
+// when none was.
+std::optional<PickerChoice> PickFromDictionaryList(GoodsDictionary which, QWidget* parent);
 // The statement of a dictionary's list (newest first).
 QString DictionaryListSql(GoodsDictionary which);

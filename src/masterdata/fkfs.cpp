@@ -13,8 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TF_Fkfs* F_Fkfs = nullptr;
-TF_Fkfs_Add* F_Fkfs_Add = nullptr;
+QPointer<TF_Fkfs> F_Fkfs;
+QPointer<TF_Fkfs_Add> F_Fkfs_Add;
 
 namespace {
 
@@ -33,15 +33,14 @@ void FillPaymentMethodCombo(QComboBox* comFkfs)
                   QStringLiteral("id"), QStringLiteral("新增付款方式....."));
 }
 
-void ConnectPaymentMethodCombo(QComboBox* comFkfs, const QString& callerCode)
+void ConnectPaymentMethodCombo(QComboBox* comFkfs)
 {
-    ConnectPickerCombo(comFkfs, kPaymentPicker, callerCode, [comFkfs] { FillPaymentMethodCombo(comFkfs); },
-                       OpenPaymentMethodPicker);
+    ConnectPickerCombo(comFkfs, [comFkfs] { FillPaymentMethodCombo(comFkfs); }, PickPaymentMethod);
 }
 
-void OpenPaymentMethodPicker(const QString& callerCode, QWidget* parent)
+std::optional<PickerChoice> PickPaymentMethod(QWidget*)
 {
-    ExecForCaller(Ensure(F_Fkfs, parent), callerCode);
+    return ExecPicker(Kept(F_Fkfs));
 }
 
 TF_Fkfs::TF_Fkfs(QWidget* parent) : TForm(QStringLiteral("F_Fkfs"), QStringLiteral("付款方式"), parent)
@@ -60,11 +59,6 @@ TF_Fkfs::TF_Fkfs(QWidget* parent) : TForm(QStringLiteral("F_Fkfs"), QStringLiter
     resize(380, 320);
 }
 
-TF_Fkfs::~TF_Fkfs()
-{
-    if (F_Fkfs == this) F_Fkfs = nullptr;
-}
-
 void TF_Fkfs::FormActivate()
 {
     OpenQuery(Methods(), kMethodsSql);
@@ -77,7 +71,7 @@ void TF_Fkfs::FormClose()
 
 void TF_Fkfs::btnAddClick()
 {
-    Ensure(F_Fkfs_Add, this)->exec();
+    Kept(F_Fkfs_Add)->exec();
 }
 
 void TF_Fkfs::btnDeleClick()
@@ -91,8 +85,7 @@ void TF_Fkfs::btnDeleClick()
 void TF_Fkfs::chooseCurrent()
 {
     if (Methods()->recNo() >= 0)
-        DeliverPickerChoice(kPaymentPicker, CallerCode,
-                            {Methods()->str(QStringLiteral("fk_name")), Methods()->str(QStringLiteral("fk_sn"))});
+        choice = PickerChoice{Methods()->str(QStringLiteral("fk_name")), Methods()->str(QStringLiteral("fk_sn"))};
     closeWithoutAsking();
 }
 
@@ -100,11 +93,6 @@ TF_Fkfs_Add::TF_Fkfs_Add(QWidget* parent)
     : NameFieldForm(QStringLiteral("F_Fkfs_Add"), QStringLiteral("增加付款方式"), QStringLiteral("付款方式："),
                     kPaymentMethodMax, parent)
 {
-}
-
-TF_Fkfs_Add::~TF_Fkfs_Add()
-{
-    if (F_Fkfs_Add == this) F_Fkfs_Add = nullptr;
 }
 
 void TF_Fkfs_Add::FormActivate()

@@ -1,15 +1,15 @@
 #pragma once
 // Payment methods: the list TF_Fkfs ("付款方式") with its add dialog
-// TF_Fkfs_Add ("增加付款方式"). A double click on a method hands it to the
-// opener of CallerCode and closes the list.
+// TF_Fkfs_Add ("增加付款方式"). A double click on a method gives it to the
+// opener and closes the list.
 //
 // The payment and receipt windows wire their payment-method combo once:
 //
-//     ConnectPaymentMethodCombo(comFkfs, QStringLiteral("fk"));
+//     ConnectPaymentMethodCombo(comFkfs);
 //     FillPaymentMethodCombo(comFkfs); // in FormActivate
 //
-// Its leading item "新增付款方式....." then opens the list with CallerCode
-// set; the choice refills the combo and selects the method by its code.
+// Its leading item "新增付款方式....." then opens the list; the choice refills
+// the combo and selects the method by its code.
 #include "masterdata/yhzh_rules.h"
 #include "masterdata/mdlistform.h"
 
@@ -18,14 +18,14 @@ class QComboBox;
 
 // "新增付款方式....." ("-1") first, then every method in id order with its code.
 void FillPaymentMethodCombo(QComboBox* comFkfs);
-void ConnectPaymentMethodCombo(QComboBox* comFkfs, const QString& callerCode);
-void OpenPaymentMethodPicker(const QString& callerCode, QWidget* parent = nullptr);
+void ConnectPaymentMethodCombo(QComboBox* comFkfs);
+// Shows the list modally: the method chosen, nothing when it was closed.
+std::optional<PickerChoice> PickPaymentMethod(QWidget* parent = nullptr);
 
 class TF_Fkfs : public TForm {
     Q_OBJECT
 public:
     explicit TF_Fkfs(QWidget* parent = nullptr);
-    ~TF_Fkfs() override;
 
     DataGrid* cxGrid;
     QPushButton* btnAdd;
@@ -34,8 +34,10 @@ public:
 
     void btnAddClick();
     void btnDeleClick();
-    // Hands the method under the cursor to the opener of CallerCode and closes.
+    // Chooses the method under the cursor and closes.
     void chooseCurrent();
+
+    std::optional<PickerChoice> choice;
 
 protected:
     void FormActivate() override;
@@ -46,12 +48,11 @@ class TF_Fkfs_Add : public NameFieldForm {
     Q_OBJECT
 public:
     explicit TF_Fkfs_Add(QWidget* parent = nullptr);
-    ~TF_Fkfs_Add() override;
     void btnSaveClick() override;
 
 protected:
     void FormActivate() override;
 };
 
-extern TF_Fkfs* F_Fkfs;
-extern TF_Fkfs_Add* F_Fkfs_Add;
+extern QPointer<TF_Fkfs> F_Fkfs;
+extern QPointer<TF_Fkfs_Add> F_Fkfs_Add;

@@ -6,10 +6,10 @@
 // settlement methods TF_Ghsgl_Jsfs.
 //
 // Other windows open the record dialogs:
-//     Ensure(F_Ghsgl_Add, this)->exec();   // Q_Ghsxx is refreshed when open
+//     Kept(F_Ghsgl_Add)->exec();   // Q_Ghsxx is refreshed when open
 //     F_Ghsgl_Add->savedCode               // the new supplier, empty when cancelled
 //
-//     Ensure(F_Ghsgl_Modi, this)->partnerCode = code; // or position Q_Ghsxx on it
+//     Kept(F_Ghsgl_Modi)->partnerCode = code; // or position Q_Ghsxx on it
 //     F_Ghsgl_Modi->exec();
 #include "masterdata/partnerwin.h"
 
@@ -17,7 +17,6 @@ class TF_Ghsgl : public PartnerListForm {
     Q_OBJECT
 public:
     explicit TF_Ghsgl(QWidget* parent = nullptr);
-    ~TF_Ghsgl() override;
 
 protected:
     PartnerDialog* addDialog() override;
@@ -30,21 +29,18 @@ class TF_Ghsgl_Add : public PartnerDialog {
     Q_OBJECT
 public:
     explicit TF_Ghsgl_Add(QWidget* parent = nullptr);
-    ~TF_Ghsgl_Add() override;
 };
 
 class TF_Ghsgl_Modi : public PartnerDialog {
     Q_OBJECT
 public:
     explicit TF_Ghsgl_Modi(QWidget* parent = nullptr);
-    ~TF_Ghsgl_Modi() override;
 };
 
 class TF_Ghsgl_Search : public PartnerSearchForm {
     Q_OBJECT
 public:
     explicit TF_Ghsgl_Search(QWidget* parent = nullptr);
-    ~TF_Ghsgl_Search() override;
 };
 
 // Makes a supplier from a customer ("复制客户资料到供货商信息").
@@ -52,27 +48,24 @@ class TF_Ghsgl_Copy : public PartnerCopyForm {
     Q_OBJECT
 public:
     explicit TF_Ghsgl_Copy(QWidget* parent = nullptr);
-    ~TF_Ghsgl_Copy() override;
 };
 
 class TF_Ghsgl_Type : public PartnerDictForm {
     Q_OBJECT
 public:
     explicit TF_Ghsgl_Type(QWidget* parent = nullptr);
-    ~TF_Ghsgl_Type() override;
 };
 
 class TF_Ghsgl_Jsfs : public PartnerDictForm {
     Q_OBJECT
 public:
     explicit TF_Ghsgl_Jsfs(QWidget* parent = nullptr);
-    ~TF_Ghsgl_Jsfs() override;
 };
 
-extern TF_Ghsgl* F_Ghsgl;
-extern TF_Ghsgl_Add* F_Ghsgl_Add;
-extern TF_Ghsgl_Modi* F_Ghsgl_Modi;
-extern TF_Ghsgl_Search* F_Ghsgl_Search;
-extern TF_Ghsgl_Copy* F_Ghsgl_Copy;
-extern TF_Ghsgl_Type* F_Ghsgl_Type;
-extern TF_Ghsgl_Jsfs* F_Ghsgl_Jsfs;
+extern QPointer<TF_Ghsgl> F_Ghsgl;
+extern QPointer<TF_Ghsgl_Add> F_Ghsgl_Add;
+extern QPointer<TF_Ghsgl_Modi> F_Ghsgl_Modi;
+extern QPointer<TF_Ghsgl_Search> F_Ghsgl_Search;
+extern QPointer<TF_Ghsgl_Copy> F_Ghsgl_Copy;
+extern QPointer<TF_Ghsgl_Type> F_Ghsgl_Type;
+extern QPointer<TF_Ghsgl_Jsfs> F_Ghsgl_Jsfs;

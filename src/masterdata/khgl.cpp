@@ -1,37 +1,32 @@
 #include "masterdata/khgl.h"
 
-TF_Khgl* F_Khgl = nullptr;
-TF_Khgl_Add* F_Khgl_Add = nullptr;
-TF_Khgl_Modi* F_Khgl_Modi = nullptr;
-TF_Khgl_Search* F_Khgl_Search = nullptr;
-TF_Khgl_Copy* F_Khgl_Copy = nullptr;
-TF_Khgl_Type* F_Khgl_Type = nullptr;
+QPointer<TF_Khgl> F_Khgl;
+QPointer<TF_Khgl_Add> F_Khgl_Add;
+QPointer<TF_Khgl_Modi> F_Khgl_Modi;
+QPointer<TF_Khgl_Search> F_Khgl_Search;
+QPointer<TF_Khgl_Copy> F_Khgl_Copy;
+QPointer<TF_Khgl_Type> F_Khgl_Type;
 
 TF_Khgl::TF_Khgl(QWidget* parent) : PartnerListForm(PartnerSide::Customer, QStringLiteral("F_Khgl"), parent) {}
 
-TF_Khgl::~TF_Khgl()
-{
-    if (F_Khgl == this) F_Khgl = nullptr;
-}
-
 PartnerDialog* TF_Khgl::addDialog()
 {
-    return Ensure(F_Khgl_Add, this);
+    return Kept(F_Khgl_Add);
 }
 
 PartnerDialog* TF_Khgl::modifyDialog()
 {
-    return Ensure(F_Khgl_Modi, this);
+    return Kept(F_Khgl_Modi);
 }
 
 FourFieldSearchForm* TF_Khgl::searchDialog()
 {
-    return Ensure(F_Khgl_Search, this);
+    return Kept(F_Khgl_Search);
 }
 
 TForm* TF_Khgl::copyWindow()
 {
-    return Ensure(F_Khgl_Copy, this);
+    return Kept(F_Khgl_Copy);
 }
 
 TF_Khgl_Add::TF_Khgl_Add(QWidget* parent)
@@ -39,29 +34,14 @@ TF_Khgl_Add::TF_Khgl_Add(QWidget* parent)
 {
 }
 
-TF_Khgl_Add::~TF_Khgl_Add()
-{
-    if (F_Khgl_Add == this) F_Khgl_Add = nullptr;
-}
-
 TF_Khgl_Modi::TF_Khgl_Modi(QWidget* parent)
     : PartnerDialog(PartnerSide::Customer, true, QStringLiteral("F_Khgl_Modi"), QStringLiteral("修改客户"), parent)
 {
 }
 
-TF_Khgl_Modi::~TF_Khgl_Modi()
-{
-    if (F_Khgl_Modi == this) F_Khgl_Modi = nullptr;
-}
-
 TF_Khgl_Search::TF_Khgl_Search(QWidget* parent)
     : PartnerSearchForm(PartnerSide::Customer, QStringLiteral("F_Khgl_Search"), QStringLiteral("客户查找"), parent)
 {
-}
-
-TF_Khgl_Search::~TF_Khgl_Search()
-{
-    if (F_Khgl_Search == this) F_Khgl_Search = nullptr;
 }
 
 TF_Khgl_Copy::TF_Khgl_Copy(QWidget* parent)
@@ -70,18 +50,9 @@ TF_Khgl_Copy::TF_Khgl_Copy(QWidget* parent)
 {
 }
 
-TF_Khgl_Copy::~TF_Khgl_Copy()
-{
-    if (F_Khgl_Copy == this) F_Khgl_Copy = nullptr;
-}
-
 TF_Khgl_Type::TF_Khgl_Type(QWidget* parent)
     : PartnerDictForm(PartnerDict::CustomerType, kCustomerTypeDict, QStringLiteral("F_Khgl_Type"),
                       QStringLiteral("Q_Khtype"), parent)
 {
 }
 
-TF_Khgl_Type::~TF_Khgl_Type()
-{
-    if (F_Khgl_Type == this) F_Khgl_Type = nullptr;
-}

@@ -5,11 +5,10 @@
 // the customer-type dictionary TF_Khgl_Type.
 //
 // Other windows open the record dialogs:
-//     PassedKeyword = "xs";                       // the sales window's sign
-//     Ensure(F_Khgl_Add, this)->exec();           // Q_Khxx is refreshed when open
-//     if (PassedKeyword == "xs9") select F_Khgl_Add->savedCode …
+//     Kept(F_Khgl_Add)->exec();           // Q_Khxx is refreshed when open
+//     if (!F_Khgl_Add->savedCode.isEmpty()) select F_Khgl_Add->savedCode …
 //
-//     Ensure(F_Khgl_Modi, this)->partnerCode = code; // or position Q_Khxx on it
+//     Kept(F_Khgl_Modi)->partnerCode = code; // or position Q_Khxx on it
 //     F_Khgl_Modi->exec();
 #include "masterdata/partnerwin.h"
 
@@ -17,7 +16,6 @@ class TF_Khgl : public PartnerListForm {
     Q_OBJECT
 public:
     explicit TF_Khgl(QWidget* parent = nullptr);
-    ~TF_Khgl() override;
 
 protected:
     PartnerDialog* addDialog() override;
@@ -30,21 +28,18 @@ class TF_Khgl_Add : public PartnerDialog {
     Q_OBJECT
 public:
     explicit TF_Khgl_Add(QWidget* parent = nullptr);
-    ~TF_Khgl_Add() override;
 };
 
 class TF_Khgl_Modi : public PartnerDialog {
     Q_OBJECT
 public:
     explicit TF_Khgl_Modi(QWidget* parent = nullptr);
-    ~TF_Khgl_Modi() override;
 };
 
 class TF_Khgl_Search : public PartnerSearchForm {
     Q_OBJECT
 public:
     explicit TF_Khgl_Search(QWidget* parent = nullptr);
-    ~TF_Khgl_Search() override;
 };
 
 // Makes a customer from a supplier ("复制供货商信息到客户资料").
@@ -52,19 +47,17 @@ class TF_Khgl_Copy : public PartnerCopyForm {
     Q_OBJECT
 public:
     explicit TF_Khgl_Copy(QWidget* parent = nullptr);
-    ~TF_Khgl_Copy() override;
 };
 
 class TF_Khgl_Type : public PartnerDictForm {
     Q_OBJECT
 public:
     explicit TF_Khgl_Type(QWidget* parent = nullptr);
-    ~TF_Khgl_Type() override;
 };
 
-extern TF_Khgl* F_Khgl;
-extern TF_Khgl_Add* F_Khgl_Add;
-extern TF_Khgl_Modi* F_Khgl_Modi;
-extern TF_Khgl_Search* F_Khgl_Search;
-extern TF_Khgl_Copy* F_Khgl_Copy;
-extern TF_Khgl_Type* F_Khgl_Type;
+extern QPointer<TF_Khgl> F_Khgl;
+extern QPointer<TF_Khgl_Add> F_Khgl_Add;
+extern QPointer<TF_Khgl_Modi> F_Khgl_Modi;
+extern QPointer<TF_Khgl_Search> F_Khgl_Search;
+extern QPointer<TF_Khgl_Copy> F_Khgl_Copy;
+extern QPointer<TF_Khgl_Type> F_Khgl_Type;

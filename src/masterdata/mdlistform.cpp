@@ -109,6 +109,19 @@ void FourFieldSearchForm::FormActivate()
     tname->setFocus();
 }
 
+void FourFieldSearchForm::btnOKClick()
+{
+    result = FourFieldSearch{tname->text(), tlxr->text(), ttele->text(), taddress->text()};
+    closeWithoutAsking();
+}
+
+std::optional<FourFieldSearch> FourFieldSearchForm::ask()
+{
+    result.reset();
+    exec();
+    return std::exchange(result, std::nullopt);
+}
+
 NameFieldForm::NameFieldForm(const QString& instanceName, const QString& caption, const QString& label, int maxLength,
                              QWidget* parent, bool refusePunctuation)
     : TForm(instanceName, caption, parent)
@@ -203,18 +216,16 @@ void LimitNoteBox(QPlainTextEdit* box, int max)
     });
 }
 
-void ConnectPickerCombo(QComboBox* combo, const char* picker, const QString& callerCode, std::function<void()> refill,
-                        std::function<void(const QString& callerCode, QWidget* parent)> open)
+void ConnectPickerCombo(QComboBox* combo, std::function<void()> refill,
+                        std::function<std::optional<PickerChoice>(QWidget* parent)> pick)
 {
-    RegisterPickerTarget(QString::fromLatin1(picker), callerCode, combo, std::move(refill));
-    ConnectActionItem(combo, [combo, callerCode, open = std::move(open)] {
-        Guarded([&] { open(callerCode, combo->window()); });
+    QPointer<QComboBox> target(combo);
+    ConnectActionItem(combo, [target, refill = std::move(refill), pick = std::move(pick)] {
+        Guarded([&] {
+            const auto choice = pick(target->window());
+            if (!choice || !target) return;
+            if (refill) refill();
+            PutPickerChoice(target, *choice);
+        });
     });
-}
-
-void ExecForCaller(QDialog* picker, const QString& callerCode)
-{
-    CallerCode = callerCode;
-    picker->exec();
-    CallerCode.clear();
 }

@@ -5,6 +5,7 @@
 // popup menu; the four-field search dialogs; the printed list held in the
 // window; and a note box limited in length.
 #include "platform/forms.h"
+#include "platform/pickers.h"
 
 #include <QList>
 #include <QPair>
@@ -42,6 +43,14 @@ protected:
 
 // A search dialog of four fields and "确定(F5)" / "取消(Esc)" (F5 and Esc as
 // the buttons); each activation empties the fields and focuses the first.
+// The four texts of a search dialog as typed (name, contact, phone, address).
+struct FourFieldSearch {
+    QString name;
+    QString contact;
+    QString phone;
+    QString address;
+};
+
 class FourFieldSearchForm : public TForm {
     Q_OBJECT
 public:
@@ -52,7 +61,11 @@ public:
     QPushButton* btnOK;
     QPushButton* btnCancel;
 
-    virtual void btnOKClick() = 0;
+    // Takes the four texts and closes.
+    void btnOKClick();
+    // Shows the dialog modally: the texts confirmed, nothing when it was left.
+    std::optional<FourFieldSearch> ask();
+    std::optional<FourFieldSearch> result;
 
 protected:
     // Captions of the four fields with their limits.
@@ -104,14 +117,11 @@ void PreviewListReport(const QString& title, const QString& dateCaption, const Q
 // that name and note fields refuse.
 void LimitNoteBox(QPlainTextEdit* box, int max);
 
-// The wiring of a combo refilled by a shared picker: the combo is registered
-// as the picker's target for the caller code (refilled before the choice is
-// selected), and its action item ("-1") opens the picker through `open`.
-void ConnectPickerCombo(QComboBox* combo, const char* picker, const QString& callerCode, std::function<void()> refill,
-                        std::function<void(const QString& callerCode, QWidget* parent)> open);
-// Shows a picker modally with CallerCode set to the caller code, and clears
-// CallerCode when it closes.
-void ExecForCaller(QDialog* picker, const QString& callerCode);
+// The wiring of a combo refilled by a shared picker: its action item ("-1")
+// opens the picker through `pick` (over the combo's window); a choice refills
+// the combo (so an item the picker just added is there) and is selected.
+void ConnectPickerCombo(QComboBox* combo, std::function<void()> refill,
+                        std::function<std::optional<PickerChoice>(QWidget* parent)> pick);
 
 // A flag column shown as a tick (read-only).
 inline const QString kTickFormat = QStringLiteral("√;√; ");

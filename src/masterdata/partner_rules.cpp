@@ -351,7 +351,6 @@ PartnerInfo LoadPartnerInfo(const QString& kind, const QString& code)
         info.address = q.str(p.address);
         info.note = q.str(p.note);
     }
-    if (supplier) LoadSupplierBalance(code);
-    else LoadCustomerBalance(code);
+    info.balance = supplier ? SupplierBalance(code) : CustomerBalance(code);
     return info;
 }

@@ -3,6 +3,7 @@
 // kzm_ghsxx), of their dictionaries (customer and supplier types, regions,
 // settlement methods), of the copy from one register to the other and of the
 // partner info box. Plain functions on plain values; the windows only call them.
+#include "core/ledger.h"
 #include "core/money.h"
 #include "masterdata/mdinput.h"
 
@@ -102,8 +103,7 @@ Outcome<> DeleteDictEntry(PartnerDict dict, const QString& code);
 struct PartnerInfo {
     bool found = false;
     QString name, contact, phone, address, note;
+    std::optional<PartnerBalance> balance; // none when no partner has the code
 };
-// kind "ghs" or "kh"; the contact data of the partner with the code, and its
-// totals loaded into PartnerPayable, PartnerPaid and PartnerUnpaid (left as
-// they were when no partner has the code).
+// kind "ghs" or "kh"; the contact data and totals of the partner with the code.
 PartnerInfo LoadPartnerInfo(const QString& kind, const QString& code);

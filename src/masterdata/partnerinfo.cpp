@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TF_Cgth_Ghs* F_Cgth_Ghs = nullptr;
+QPointer<TF_Cgth_Ghs> F_Cgth_Ghs;
 
 TF_Cgth_Ghs::TF_Cgth_Ghs(QWidget* parent) : TForm(QStringLiteral("F_Cgth_Ghs"), QStringLiteral("往来单位信息"), parent)
 {
@@ -36,22 +36,27 @@ TF_Cgth_Ghs::TF_Cgth_Ghs(QWidget* parent) : TForm(QStringLiteral("F_Cgth_Ghs"), 
     bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
-TF_Cgth_Ghs::~TF_Cgth_Ghs()
-{
-    if (F_Cgth_Ghs == this) F_Cgth_Ghs = nullptr;
-}
-
 void TF_Cgth_Ghs::FormActivate()
 {
-    const QString code = PartnerKind == QLatin1String("ghs") ? CurrentPartnerSn : CurrentCustomerSn;
-    const PartnerInfo info = LoadPartnerInfo(PartnerKind, code);
+    const bool supplier = side == PartnerSide::Supplier;
+    const PartnerInfo info = LoadPartnerInfo(supplier ? QStringLiteral("ghs") : QStringLiteral("kh"), partnerCode);
     lblName->setText(info.name);
     lblLxr->setText(info.contact);
     lblTele->setText(info.phone);
     lblAddress->setText(info.address);
     lblNote->setText(info.note);
-    const QString unit = QStringLiteral(" 元");
-    lblYfk->setText(PartnerPayable + unit);
-    lblSfk->setText(PartnerPaid + unit);
-    lblQk->setText(PartnerUnpaid + unit);
+    if (info.balance) {
+        const QString unit = QStringLiteral(" 元");
+        lblYfk->setText(info.balance->payable.toString() + unit);
+        lblSfk->setText(info.balance->paid.toString() + unit);
+        lblQk->setText(info.balance->unpaid.toString() + unit);
+    }
+}
+
+void ShowPartnerInfo(PartnerSide side, const QString& partnerCode, QWidget*)
+{
+    TF_Cgth_Ghs* w = Kept(F_Cgth_Ghs);
+    w->side = side;
+    w->partnerCode = partnerCode;
+    w->exec();
 }

@@ -1,16 +1,12 @@
 #pragma once
 // The partner info box TF_Cgth_Ghs ("往来单位信息"): one partner's contact
-// data and running amounts. The opener sets PartnerKind ("ghs" or "kh") and
-// keeps the partner's code in CurrentPartnerSn (suppliers) or
-// CurrentCustomerSn (customers), shows the box modally and clears PartnerKind
-// afterwards:
+// data and running amounts, shown for the partner the opener names:
 //
-//     PartnerKind = "ghs";
-//     Ensure(F_Cgth_Ghs, this)->exec();
-//     PartnerKind.clear();
+//     ShowPartnerInfo(PartnerSide::Supplier, supplierCode, this);
 //
-// The amounts come from LoadSupplierBalance / LoadCustomerBalance
-// (PartnerPayable, PartnerPaid, PartnerUnpaid). The box writes nothing.
+// The amounts come from SupplierBalance / CustomerBalance; a code that matches
+// no partner leaves the amounts shown as they were. The box writes nothing.
+#include "masterdata/partner_rules.h"
 #include "platform/forms.h"
 
 class QLabel;
@@ -19,7 +15,6 @@ class TF_Cgth_Ghs : public TForm {
     Q_OBJECT
 public:
     explicit TF_Cgth_Ghs(QWidget* parent = nullptr);
-    ~TF_Cgth_Ghs() override;
 
     QLabel* lblName;
     QLabel* lblLxr;
@@ -31,8 +26,14 @@ public:
     QLabel* lblQk;  // "欠款：" amount
     QPushButton* btnExit;
 
+    // The partner shown (set by the opener).
+    PartnerSide side = PartnerSide::Supplier;
+    QString partnerCode;
+
 protected:
     void FormActivate() override;
 };
 
-extern TF_Cgth_Ghs* F_Cgth_Ghs;
+extern QPointer<TF_Cgth_Ghs> F_Cgth_Ghs;
+
+void ShowPartnerInfo(PartnerSide side, const QString& partnerCode, QWidget* parent = nullptr);

@@ -24,7 +24,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-TF_Zone* F_Zone = nullptr;
+QPointer<TF_Zone> F_Zone;
 
 namespace {
 
@@ -51,12 +51,12 @@ void RefreshPartnerQuery(PartnerSide side, const QString& code)
 }
 
 // A combo with the small button to its dictionary, as one field.
-PartnerDictForm* PartnerDictWindow(const QString& dict, QWidget* parent)
+PartnerDictForm* PartnerDictWindow(const QString& dict)
 {
-    if (dict == QLatin1String(kCustomerTypeDict)) return Ensure(F_Khgl_Type, parent);
-    if (dict == QLatin1String(kSupplierTypeDict)) return Ensure(F_Ghsgl_Type, parent);
-    if (dict == QLatin1String(kSettlementDict)) return Ensure(F_Ghsgl_Jsfs, parent);
-    return Ensure(F_Zone, parent);
+    if (dict == QLatin1String(kCustomerTypeDict)) return Kept(F_Khgl_Type);
+    if (dict == QLatin1String(kSupplierTypeDict)) return Kept(F_Ghsgl_Type);
+    if (dict == QLatin1String(kSettlementDict)) return Kept(F_Ghsgl_Jsfs);
+    return Kept(F_Zone);
 }
 
 PartnerDict DictOfPicker(const QString& picker)
@@ -166,29 +166,20 @@ PartnerDialog::PartnerDialog(PartnerSide side, bool modify, const QString& insta
 
     bindKey(Qt::Key_F5, [this] { btnOKClick(); });
     bindKey(Qt::Key_Escape, [this] { close(); });
-
-    // The dictionaries hand their choice back to this dialog's combos.
-    const QString caller = callerCode();
-    const QList<QPair<const char*, QComboBox*>> targets =
-        kh ? QList<QPair<const char*, QComboBox*>>{{kCustomerTypeDict, comType}, {kZoneDict, comZone}}
-           : QList<QPair<const char*, QComboBox*>>{
-                 {kSupplierTypeDict, comType}, {kZoneDict, comZone}, {kSettlementDict, comJsfs}};
-    for (const auto& t : targets) {
-        const PartnerDict dict = DictOfPicker(QString::fromLatin1(t.first));
-        QComboBox* combo = t.second;
-        RegisterPickerTarget(QString::fromLatin1(t.first), caller, combo, [combo, dict] { FillDictCombo(combo, dict); });
-    }
-}
-
-QString PartnerDialog::callerCode() const
-{
-    return QStringLiteral("%1_%2").arg(IsCustomer(side_) ? QStringLiteral("khgl") : QStringLiteral("ghsgl"),
-                                       modify_ ? QStringLiteral("modi") : QStringLiteral("add"));
 }
 
 void PartnerDialog::openDict(const char* dict)
 {
-    ExecForCaller(PartnerDictWindow(QString::fromLatin1(dict), this), callerCode());
+    // The dictionary gives its row back to the combo beside its button.
+    const QString name = QString::fromLatin1(dict);
+    const auto choice = ExecPicker<PartnerDictForm>(PartnerDictWindow(name));
+    if (!choice) return;
+    QComboBox* combo = name == QLatin1String(kZoneDict)         ? comZone
+                       : name == QLatin1String(kSettlementDict) ? comJsfs
+                                                                : comType;
+    if (!combo) return;
+    FillDictCombo(combo, DictOfPicker(name));
+    PutPickerChoice(combo, *choice);
 }
 
 void PartnerDialog::fillCombos()
@@ -283,7 +274,6 @@ void PartnerDialog::btnOKClick()
         }
         savedCode = *r;
         RefreshPartnerQuery(side_, *r);
-        if (IsCustomer(side_)) PassedKeyword = QStringLiteral("xs9");
     }
     closeWithoutAsking();
 }
@@ -426,8 +416,13 @@ void PartnerListForm::btnImportClick()
 void PartnerListForm::btnSearchClick()
 {
     auto* d = static_cast<PartnerSearchForm*>(searchDialog());
-    d->list = this;
-    d->exec();
+    if (const auto s = d->ask()) {
+        strname = s->name.trimmed();
+        strlxr = s->contact.trimmed();
+        strtele = s->phone.trimmed();
+        straddress = s->address.trimmed();
+        runSearchFilter();
+    }
 }
 
 void PartnerListForm::btnCopyClick()
@@ -480,17 +475,6 @@ PartnerSearchForm::PartnerSearchForm(PartnerSide side, const QString& instanceNa
 {
 }
 
-void PartnerSearchForm::btnOKClick()
-{
-    if (list) {
-        list->strname = tname->text().trimmed();
-        list->strlxr = tlxr->text().trimmed();
-        list->strtele = ttele->text().trimmed();
-        list->straddress = taddress->text().trimmed();
-        list->runSearchFilter();
-    }
-    closeWithoutAsking();
-}
 
 // ---- copy -----------------------------------------------------------------------------------------
 
@@ -575,10 +559,10 @@ void PartnerCopyForm::copyCurrent()
 
 // ---- dictionaries ---------------------------------------------------------------------------------------
 
-PartnerDictForm::PartnerDictForm(PartnerDict dict, const char* pickerName, const QString& instanceName,
+PartnerDictForm::PartnerDictForm(PartnerDict dict, const char*, const QString& instanceName,
                                  const QString& queryName, QWidget* parent)
     : TForm(instanceName, QStringLiteral("基本资料设置"), parent), dict_(dict),
-      picker_(QString::fromLatin1(pickerName)), query_(F_DataModule->query(queryName))
+      query_(F_DataModule->query(queryName))
 {
     const PartnerDictTexts& d = DictOf(dict);
     const bool withDefault = !d.isDefault.isEmpty();
@@ -724,7 +708,7 @@ void PartnerDictForm::btnExitClick()
 {
     const QString name =
         query_->active() && query_->recNo() >= 0 ? query_->str(DictOf(dict_).name) : QString();
-    DeliverPickerChoice(picker_, CallerCode, {name, {}});
+    choice = PickerChoice{name, {}};
     closeWithoutAsking();
 }
 
@@ -733,7 +717,3 @@ TF_Zone::TF_Zone(QWidget* parent)
 {
 }
 
-TF_Zone::~TF_Zone()
-{
-    if (F_Zone == this) F_Zone = nullptr;
-}

@@ -6,11 +6,9 @@
 // (TF_Khgl, TF_Khgl_Add … TF_Ghsgl_Jsfs); the region dictionary TF_Zone,
 // shared by both, lives here.
 //
-// Dictionaries hand the chosen row back through core/pickers.h: a partner
-// dialog registers its combo under the dictionary's name and its caller code
-// ("khgl_add", "khgl_modi", "ghsgl_add", "ghsgl_modi"), sets CallerCode while
-// the dictionary is open, and the dictionary's "退出" delivers the row under
-// its cursor to whoever registered under that code.
+// Dictionaries give the chosen row back to the partner dialog that opened
+// them: the dictionary's "退出" chooses the row under its cursor, and the
+// dialog refills the combo beside the dictionary's button and selects it.
 #include "masterdata/mdlistform.h"
 #include "masterdata/partner_rules.h"
 
@@ -23,7 +21,7 @@ class QLabel;
 class QPlainTextEdit;
 class Query;
 
-// Picker names of the dictionaries (keys of the hand-over registry).
+// Names of the dictionaries.
 inline constexpr const char* kCustomerTypeDict = "TF_Khgl_Type";
 inline constexpr const char* kSupplierTypeDict = "TF_Ghsgl_Type";
 inline constexpr const char* kZoneDict = "TF_Zone";
@@ -75,7 +73,6 @@ private:
     PartnerInput input() const;
     void fillCombos();
     void openDict(const char* dict);
-    QString callerCode() const;
 
     PartnerSide side_;
     bool modify_;
@@ -140,9 +137,6 @@ private:
 class PartnerSearchForm : public FourFieldSearchForm {
     Q_OBJECT
 public:
-    PartnerListForm* list = nullptr; // set by the list before showing it
-    void btnOKClick() override;
-
 protected:
     PartnerSearchForm(PartnerSide side, const QString& instanceName, const QString& caption, QWidget* parent);
 };
@@ -197,8 +191,10 @@ public:
     void btnDeleClick();
     void btnOKClick();
     void btnCancelClick();
-    // Hands the row under the cursor to the opener of CallerCode and closes.
+    // Chooses the row under the cursor (for the opener) and closes.
     void btnExitClick();
+
+    std::optional<PickerChoice> choice;
 
 protected:
     PartnerDictForm(PartnerDict dict, const char* pickerName, const QString& instanceName, const QString& queryName,
@@ -209,7 +205,6 @@ protected:
 private:
     void showPanel(bool on);
     PartnerDict dict_;
-    QString picker_;
     Query* query_;
 };
 
@@ -217,9 +212,8 @@ class TF_Zone : public PartnerDictForm {
     Q_OBJECT
 public:
     explicit TF_Zone(QWidget* parent = nullptr);
-    ~TF_Zone() override;
 };
-extern TF_Zone* F_Zone;
+extern QPointer<TF_Zone> F_Zone;
 
 // Fills a dictionary combo of a partner dialog: a blank item, then every name
 // of the dictionary in id order.

@@ -22,8 +22,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TF_Spxxgl* F_Spxxgl = nullptr;
-TF_Spxxgl_JmModi* F_Spxxgl_JmModi = nullptr;
+QPointer<TF_Spxxgl> F_Spxxgl;
+QPointer<TF_Spxxgl_JmModi> F_Spxxgl_JmModi;
 std::function<void(QWidget*)> OpenGoodsImport;
 
 Query* GoodsListQuery()
@@ -216,11 +216,6 @@ TF_Spxxgl::TF_Spxxgl(QWidget* parent) : TForm(QStringLiteral("F_Spxxgl"), QStrin
     bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
-TF_Spxxgl::~TF_Spxxgl()
-{
-    if (F_Spxxgl == this) F_Spxxgl = nullptr;
-}
-
 void TF_Spxxgl::FormActivate()
 {
     F_DataModule->ADOQueryGoodsClass->open();
@@ -312,16 +307,15 @@ void TF_Spxxgl::btnAdd2Click()
         ShowInfo(QStringLiteral("请先添加仓库信息！"));
         return;
     }
-    Ensure(F_Spxxgl_Add, this)->exec();
+    Kept(F_Spxxgl_Add)->exec();
 }
 
 void TF_Spxxgl::btnModi2Click()
 {
     if (!hasRows()) return;
-    FormModeCode = GoodsListQuery()->str(QStringLiteral("g_sn"));
-    Ensure(F_Spxxgl_Modi, this)->exec();
-    GoodsListQuery()->locate(QStringLiteral("g_sn"), FormModeCode);
-    FormModeCode.clear();
+    const QString code = GoodsListQuery()->str(QStringLiteral("g_sn"));
+    const auto saved = ModifyGoodsItem(code, this);
+    GoodsListQuery()->locate(QStringLiteral("g_sn"), saved.value_or(code));
 }
 
 void TF_Spxxgl::btnDele2Click()
@@ -355,7 +349,7 @@ void TF_Spxxgl::mnuForbidClick()
 void TF_Spxxgl::mnuJmClick()
 {
     if (!hasRows()) return;
-    Ensure(F_Spxxgl_JmModi, this)->exec();
+    Kept(F_Spxxgl_JmModi)->exec();
 }
 
 void TF_Spxxgl::mnuPrintClick()
@@ -407,11 +401,6 @@ TF_Spxxgl_JmModi::TF_Spxxgl_JmModi(QWidget* parent)
     setMinimumWidth(340);
     bindKey(Qt::Key_F5, [this] { btnSaveClick(); });
     bindKey(Qt::Key_Escape, [this] { close(); });
-}
-
-TF_Spxxgl_JmModi::~TF_Spxxgl_JmModi()
-{
-    if (F_Spxxgl_JmModi == this) F_Spxxgl_JmModi = nullptr;
 }
 
 void TF_Spxxgl_JmModi::FormActivate()

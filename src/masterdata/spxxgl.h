@@ -22,7 +22,6 @@ class TF_Spxxgl : public TForm {
     Q_OBJECT
 public:
     explicit TF_Spxxgl(QWidget* parent = nullptr);
-    ~TF_Spxxgl() override;
 
     // Class pane (group "商品类别").
     QLineEdit* tname;
@@ -82,7 +81,6 @@ class TF_Spxxgl_JmModi : public TForm {
     Q_OBJECT
 public:
     explicit TF_Spxxgl_JmModi(QWidget* parent = nullptr);
-    ~TF_Spxxgl_JmModi() override;
     QLabel* lName;
     QLineEdit* tjm;
     QPushButton* btnSave;
@@ -96,8 +94,8 @@ private:
     qint64 id_ = 0;
 };
 
-extern TF_Spxxgl* F_Spxxgl;
-extern TF_Spxxgl_JmModi* F_Spxxgl_JmModi;
+extern QPointer<TF_Spxxgl> F_Spxxgl;
+extern QPointer<TF_Spxxgl_JmModi> F_Spxxgl_JmModi;
 
 // The data-module query of the goods list.
 Query* GoodsListQuery();

@@ -27,9 +27,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TF_Spxxgl_Add* F_Spxxgl_Add = nullptr;
-TF_Spxxgl_Modi* F_Spxxgl_Modi = nullptr;
-TF_Cgjh_Goods_Add* F_Cgjh_Goods_Add = nullptr;
+QPointer<TF_Spxxgl_Add> F_Spxxgl_Add;
+QPointer<TF_Spxxgl_Modi> F_Spxxgl_Modi;
+QPointer<TF_Cgjh_Goods_Add> F_Cgjh_Goods_Add;
 
 namespace {
 
@@ -40,9 +40,9 @@ const QString kClassSql = QStringLiteral("select * from kzm_goodsclass order by 
 const QString kGoodsTmpSql = QStringLiteral("select * from kzm_goodstmp order by id desc");
 const QString kPriceFormat = QStringLiteral("￥,0.00;￥-,0.00");
 
-const GoodsEditorKind kSpxxglAdd{"F_Spxxgl_Add", "增加商品", "spxxgl_add", true, false, true};
-const GoodsEditorKind kSpxxglModi{"F_Spxxgl_Modi", "修改商品", "spxxgl_modi", false, false, true};
-const GoodsEditorKind kCgjhGoodsAdd{"F_Cgjh_Goods_Add", "增加商品", "cgjh_goods_add", true, false, false};
+const GoodsEditorKind kSpxxglAdd{"F_Spxxgl_Add", "增加商品", true, false, true};
+const GoodsEditorKind kSpxxglModi{"F_Spxxgl_Modi", "修改商品", false, false, true};
+const GoodsEditorKind kCgjhGoodsAdd{"F_Cgjh_Goods_Add", "增加商品", true, false, false};
 
 // The text of a dictionary list; the action item counts as nothing chosen.
 QString ChosenText(const QComboBox* list)
@@ -183,28 +183,13 @@ GoodsEditor::GoodsEditor(const GoodsEditorKind& kind, QWidget* parent)
     bindKey(Qt::Key_F5, [this] { btnSaveClick(); });
     bindKey(Qt::Key_Escape, [this] { close(); });
 
-    // The dictionaries and the named prices hand their choice back here.
-    const QString caller = callerCode();
-    RegisterPickerTarget(kUnitPicker, caller, ComDw, [this] { fillUnits(); });
-    RegisterPickerTarget(kColourPicker, caller, comColor, [this] { fillColours(); });
-    RegisterPickerTarget(kSpecPicker, caller, comGgxh, [this] { fillSpecs(); });
-    RegisterPickerTarget(QString::fromLatin1(kGoodsPricePicker), caller,
-                         [this](const PickerChoice& c) { g_sj->setValue(Money::fromString(c.text)); });
-    ConnectActionItem(ComDw, [this] { OpenDictionaryList(GoodsDictionary::Unit, callerCode(), this); });
-    ConnectActionItem(comColor, [this] { OpenDictionaryList(GoodsDictionary::Colour, callerCode(), this); });
-    ConnectActionItem(comGgxh, [this] { OpenDictionaryList(GoodsDictionary::Spec, callerCode(), this); });
-}
-
-GoodsEditor::~GoodsEditor()
-{
-    const QString caller = callerCode();
-    for (const char* picker : {kUnitPicker, kColourPicker, kSpecPicker, kGoodsPricePicker})
-        UnregisterPickerTarget(QString::fromLatin1(picker), caller);
-}
-
-QString GoodsEditor::callerCode() const
-{
-    return QString::fromLatin1(kind_.callerCode);
+    // The dictionaries give their choice back to the drop-downs.
+    ConnectPickerCombo(ComDw, [this] { fillUnits(); },
+                       [](QWidget* parent) { return PickFromDictionaryList(GoodsDictionary::Unit, parent); });
+    ConnectPickerCombo(comColor, [this] { fillColours(); },
+                       [](QWidget* parent) { return PickFromDictionaryList(GoodsDictionary::Colour, parent); });
+    ConnectPickerCombo(comGgxh, [this] { fillSpecs(); },
+                       [](QWidget* parent) { return PickFromDictionaryList(GoodsDictionary::Spec, parent); });
 }
 
 Query* GoodsEditor::classQuery() const
@@ -265,7 +250,7 @@ void GoodsEditor::btnSpsjClick()
         g_sn->setFocus();
         return;
     }
-    OpenGoodsPriceList(callerCode(), code, this);
+    if (auto price = PickGoodsPrice(code, this)) g_sj->setValue(*price);
 }
 
 bool GoodsEditor::openClasses()
@@ -473,14 +458,8 @@ TF_Spxxgl_Add::TF_Spxxgl_Add(QWidget* parent) : GoodsEditor(kSpxxglAdd, parent)
     sideLayout_->addWidget(box);
 }
 
-TF_Spxxgl_Add::~TF_Spxxgl_Add()
-{
-    if (F_Spxxgl_Add == this) F_Spxxgl_Add = nullptr;
-}
-
 void TF_Spxxgl_Add::FormActivate()
 {
-    CallerCode = callerCode();
     RzPanel_Class->hide();
     if (!openClasses()) return;
     fillDictionaries();
@@ -521,14 +500,8 @@ TF_Spxxgl_Modi::TF_Spxxgl_Modi(QWidget* parent) : GoodsEditor(kSpxxglModi, paren
     g_sn->setToolTip(QStringLiteral("可以输入条形码"));
 }
 
-TF_Spxxgl_Modi::~TF_Spxxgl_Modi()
-{
-    if (F_Spxxgl_Modi == this) F_Spxxgl_Modi = nullptr;
-}
-
 void TF_Spxxgl_Modi::FormActivate()
 {
-    CallerCode = callerCode();
     RzPanel_Class->hide();
     fillDictionaries();
     openClasses();
@@ -536,7 +509,7 @@ void TF_Spxxgl_Modi::FormActivate()
     g.setSql(QStringLiteral("select kzm_goods.*, kzm_goodsclass.gc_name as class_name from kzm_goods "
                             "left join kzm_goodsclass on kzm_goods.gc_sn=kzm_goodsclass.gc_sn "
                             "where g_sn=? order by kzm_goods.id limit 1"),
-             {FormModeCode});
+             {goodsCode});
     g.open();
     if (g.isEmpty()) {
         id_ = 0;
@@ -577,7 +550,7 @@ void TF_Spxxgl_Modi::btnSaveClick()
     GoodsInput in;
     if (!readInput(in)) return;
     if (const auto r = ModifyGoods(id_, in); !r) return refuse(r.refusal());
-    FormModeCode = in.code;
+    savedCode = in.code;
     ReloadGoodsList();
     closeWithoutAsking();
 }
@@ -586,14 +559,9 @@ void TF_Spxxgl_Modi::btnSaveClick()
 
 TF_Cgjh_Goods_Add::TF_Cgjh_Goods_Add(QWidget* parent) : GoodsEditor(kCgjhGoodsAdd, parent) {}
 
-TF_Cgjh_Goods_Add::~TF_Cgjh_Goods_Add()
-{
-    if (F_Cgjh_Goods_Add == this) F_Cgjh_Goods_Add = nullptr;
-}
-
 void TF_Cgjh_Goods_Add::FormActivate()
 {
-    CurrentGoodsSn.clear();
+    savedCode.clear();
     fillDictionaries();
     if (!fillWarehouses()) return;
     if (!openClasses()) return;
@@ -614,13 +582,25 @@ void TF_Cgjh_Goods_Add::btnSaveClick()
 {
     GoodsInput in;
     if (!saveNewGoods(in)) return;
-    CurrentGoodsSn = in.code;
+    savedCode = in.code;
     closeWithoutAsking();
 }
 
-QString OpenQuickGoodsAdd(QWidget* parent)
+QString OpenQuickGoodsAdd(QWidget*)
 {
-    CurrentGoodsSn.clear();
-    Ensure(F_Cgjh_Goods_Add, parent)->exec();
-    return CurrentGoodsSn;
+    TF_Cgjh_Goods_Add* w = Kept(F_Cgjh_Goods_Add);
+    w->savedCode.clear();
+    w->exec();
+    return std::exchange(w->savedCode, QString());
+}
+
+std::optional<QString> ModifyGoodsItem(const QString& goodsCode, QWidget*)
+{
+    TF_Spxxgl_Modi* w = Kept(F_Spxxgl_Modi);
+    w->goodsCode = goodsCode;
+    w->savedCode.clear();
+    w->exec();
+    const QString saved = std::exchange(w->savedCode, QString());
+    if (saved.isEmpty()) return std::nullopt;
+    return saved;
 }

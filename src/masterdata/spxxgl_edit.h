@@ -6,14 +6,15 @@
 // one layout and one editor base, GoodsEditor, which the product-formula
 // windows can use too.
 //
-// The quick add window behaves the same for every opener and reads no caller
-// code; the opener clears CurrentGoodsSn, shows it and reads the new code back
-// (empty when the window was closed without a save):
+// The quick add window behaves the same for every opener; the opener shows it
+// and gets the new code back (empty when the window was closed without a save):
 //
 //     const QString code = OpenQuickGoodsAdd(this);
-//     if (!code.isEmpty()) { FormModeCode = "cgjh_new"; … line dialog …; }
+//     if (!code.isEmpty()) { … line dialog for the new goods …; }
 #include "masterdata/spxxgl_rules.h"
 #include "platform/forms.h"
+
+#include <optional>
 
 class CurrencyEdit;
 class DataGrid;
@@ -29,7 +30,6 @@ class Query;
 struct GoodsEditorKind {
     const char* instance;   // "F_Spxxgl_Add"
     const char* caption;    // "增加商品"
-    const char* callerCode; // "spxxgl_add": key of the pickers' hand-over
     bool adding;            // opening stock, automatic codes
     bool formulaTypes;      // only "半成品", "成品"
     bool colourAction;      // the colour list offers "增加新颜色..."
@@ -38,8 +38,6 @@ struct GoodsEditorKind {
 class GoodsEditor : public TForm {
     Q_OBJECT
 public:
-    ~GoodsEditor() override;
-    QString callerCode() const;
 
     // Class field and the class-choice panel.
     QLineEdit* gc_name;
@@ -119,7 +117,6 @@ class TF_Spxxgl_Add : public GoodsEditor {
     Q_OBJECT
 public:
     explicit TF_Spxxgl_Add(QWidget* parent = nullptr);
-    ~TF_Spxxgl_Add() override;
     DataGrid* cxGridTmp; // "已存商品"
     void btnSaveClick() override;
 
@@ -132,12 +129,16 @@ class TF_Spxxgl_Modi : public GoodsEditor {
     Q_OBJECT
 public:
     explicit TF_Spxxgl_Modi(QWidget* parent = nullptr);
-    ~TF_Spxxgl_Modi() override;
     qint64 goodsId() const { return id_; }
     void btnSaveClick() override;
 
+    // The goods item modified (set by the opener).
+    QString goodsCode;
+    // Its code as saved; empty when the window was left without a save.
+    QString savedCode;
+
 protected:
-    // Reads the goods item whose code FormModeCode holds.
+    // Reads the goods item of goodsCode.
     void FormActivate() override;
     void FormClose() override;
 
@@ -149,18 +150,23 @@ class TF_Cgjh_Goods_Add : public GoodsEditor {
     Q_OBJECT
 public:
     explicit TF_Cgjh_Goods_Add(QWidget* parent = nullptr);
-    ~TF_Cgjh_Goods_Add() override;
     void btnSaveClick() override;
+
+    // The code of the goods item saved; empty when none was.
+    QString savedCode;
 
 protected:
     void FormActivate() override;
     void FormClose() override;
 };
 
-extern TF_Spxxgl_Add* F_Spxxgl_Add;
-extern TF_Spxxgl_Modi* F_Spxxgl_Modi;
-extern TF_Cgjh_Goods_Add* F_Cgjh_Goods_Add;
+extern QPointer<TF_Spxxgl_Add> F_Spxxgl_Add;
+extern QPointer<TF_Spxxgl_Modi> F_Spxxgl_Modi;
+extern QPointer<TF_Cgjh_Goods_Add> F_Cgjh_Goods_Add;
 
-// Clears CurrentGoodsSn, shows the quick add window modally and returns the
-// code of the goods item saved (empty when none).
+// Shows the quick add window modally and returns the code of the goods item
+// saved (empty when none).
 QString OpenQuickGoodsAdd(QWidget* parent);
+// Shows the modify window for the goods item modally: its code as saved,
+// nothing when the window was left without a save.
+std::optional<QString> ModifyGoodsItem(const QString& goodsCode, QWidget* parent);

@@ -15,8 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TF_Spxxgl_Price* F_Spxxgl_Price = nullptr;
-TF_Spxxgl_Price_Modi* F_Spxxgl_Price_Modi = nullptr;
+QPointer<TF_Spxxgl_Price> F_Spxxgl_Price;
+QPointer<TF_Spxxgl_Price_Modi> F_Spxxgl_Price_Modi;
 
 Query* GoodsPriceQuery()
 {
@@ -51,14 +51,9 @@ TF_Spxxgl_Price::TF_Spxxgl_Price(QWidget* parent)
     bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
-TF_Spxxgl_Price::~TF_Spxxgl_Price()
-{
-    if (F_Spxxgl_Price == this) F_Spxxgl_Price = nullptr;
-}
-
 void TF_Spxxgl_Price::FormActivate()
 {
-    const QString code = formFlag == QLatin1String("spxs_sele") && goodsCode.isEmpty() ? CurrentGoodsSn : goodsCode;
+    const QString& code = goodsCode;
     // A goods item shown for the first time gets its five prices, listed at once.
     EnsureNamedPrices(code);
     OpenQuery(GoodsPriceQuery(), GoodsPriceSql(), {code});
@@ -75,15 +70,14 @@ void TF_Spxxgl_Price::btn_ModiClick()
 {
     Query* q = GoodsPriceQuery();
     if (!q->active() || q->recNo() < 0) return;
-    Ensure(F_Spxxgl_Price_Modi, this)->exec();
+    Kept(F_Spxxgl_Price_Modi)->exec();
 }
 
 void TF_Spxxgl_Price::btnOKClick()
 {
     Query* q = GoodsPriceQuery();
     if (q->active() && q->recNo() >= 0)
-        DeliverPickerChoice(QString::fromLatin1(kGoodsPricePicker), formFlag,
-                            {q->money(QStringLiteral("gp_price")).toString(), {}});
+        choice = q->money(QStringLiteral("gp_price"));
     closeWithoutAsking();
 }
 
@@ -107,11 +101,6 @@ TF_Spxxgl_Price_Modi::TF_Spxxgl_Price_Modi(QWidget* parent)
     setMinimumWidth(320);
     bindKey(Qt::Key_F5, [this] { btnSaveClick(); });
     bindKey(Qt::Key_Escape, [this] { close(); });
-}
-
-TF_Spxxgl_Price_Modi::~TF_Spxxgl_Price_Modi()
-{
-    if (F_Spxxgl_Price_Modi == this) F_Spxxgl_Price_Modi = nullptr;
 }
 
 void TF_Spxxgl_Price_Modi::FormActivate()
@@ -145,10 +134,11 @@ void TF_Spxxgl_Price_Modi::btnSaveClick()
     closeWithoutAsking();
 }
 
-void OpenGoodsPriceList(const QString& formFlag, const QString& goodsCode, QWidget* parent)
+std::optional<Money> PickGoodsPrice(const QString& goodsCode, QWidget*)
 {
-    TF_Spxxgl_Price* w = Ensure(F_Spxxgl_Price, parent);
-    w->formFlag = formFlag;
+    TF_Spxxgl_Price* w = Kept(F_Spxxgl_Price);
     w->goodsCode = goodsCode;
+    w->choice.reset();
     w->exec();
+    return std::exchange(w->choice, std::nullopt);
 }

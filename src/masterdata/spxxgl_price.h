@@ -1,33 +1,27 @@
 #pragma once
 // Named sales prices of a goods item: the list "商品售价列表" and its edit
-// dialog "修改售价". The opener sets formFlag (its caller code) and the goods
-// code, and registers where the chosen price goes:
+// dialog "修改售价". The opener gives the goods
+// code and writes the chosen price where it belongs:
 //
-//     RegisterPickerTarget(kGoodsPricePicker, "spxs_sele",
-//                          [this](const PickerChoice& c) { tgsj->setValue(Money::fromString(c.text)); });
-//     OpenGoodsPriceList("spxs_sele", CurrentGoodsSn, this);
-//
-// "确定" hands over the focused price as text (c.text, e.g. "12.5").
+//     if (auto price = PickGoodsPrice(code, this)) g_sj->setValue(*price);
 #include "platform/forms.h"
+
+#include <optional>
 
 class CurrencyEdit;
 class DataGrid;
 class QPushButton;
 class Query;
 
-inline constexpr const char* kGoodsPricePicker = "TF_Spxxgl_Price";
-
 class TF_Spxxgl_Price : public TForm {
     Q_OBJECT
 public:
     explicit TF_Spxxgl_Price(QWidget* parent = nullptr);
-    ~TF_Spxxgl_Price() override;
 
-    // Mode: the opener's caller code ("spxxgl_add", "spxxgl_modi",
-    // "cgjh_goods_add", "cppl_add", "cppl_modi", "spxs_sele").
-    QString formFlag;
-    // The goods item listed; in mode "spxs_sele" an empty code means CurrentGoodsSn.
+    // The goods item listed.
     QString goodsCode;
+    // The price chosen with "确定".
+    std::optional<Money> choice;
 
     DataGrid* cxGrid;
     QPushButton* btn_Modi;
@@ -45,7 +39,6 @@ class TF_Spxxgl_Price_Modi : public TForm {
     Q_OBJECT
 public:
     explicit TF_Spxxgl_Price_Modi(QWidget* parent = nullptr);
-    ~TF_Spxxgl_Price_Modi() override;
     QLineEdit* tname;
     CurrencyEdit* tprice;
     QPushButton* btnSave;
@@ -59,10 +52,11 @@ private:
     qint64 id_ = 0;
 };
 
-extern TF_Spxxgl_Price* F_Spxxgl_Price;
-extern TF_Spxxgl_Price_Modi* F_Spxxgl_Price_Modi;
+extern QPointer<TF_Spxxgl_Price> F_Spxxgl_Price;
+extern QPointer<TF_Spxxgl_Price_Modi> F_Spxxgl_Price_Modi;
 
-// The goods item's named prices (made on first use), shown modally.
-void OpenGoodsPriceList(const QString& formFlag, const QString& goodsCode, QWidget* parent);
+// The goods item's named prices (made on first use), shown modally: the price
+// chosen, nothing when the list was left without one.
+std::optional<Money> PickGoodsPrice(const QString& goodsCode, QWidget* parent = nullptr);
 // The data-module query of the list.
 Query* GoodsPriceQuery();

@@ -16,11 +16,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TF_User* F_User = nullptr;
-TF_User_Add* F_User_Add = nullptr;
-TF_User_Modi* F_User_Modi = nullptr;
-TF_User_Search* F_User_Search = nullptr;
-TF_User2* F_User2 = nullptr;
+QPointer<TF_User> F_User;
+QPointer<TF_User_Add> F_User_Add;
+QPointer<TF_User_Modi> F_User_Modi;
+QPointer<TF_User_Search> F_User_Search;
+QPointer<TF_User2> F_User2;
 
 namespace {
 
@@ -79,15 +79,14 @@ void FillStaffCombo(QComboBox* comUser, StaffScope scope)
                          QStringLiteral("id"), ScopeCondition(scope), QStringLiteral("新增经办人....."));
 }
 
-void ConnectStaffCombo(QComboBox* comUser, const QString& callerCode, StaffScope scope)
+void ConnectStaffCombo(QComboBox* comUser, StaffScope scope)
 {
-    ConnectPickerCombo(comUser, kStaffPicker, callerCode, [comUser, scope] { FillStaffCombo(comUser, scope); },
-                       OpenStaffPicker);
+    ConnectPickerCombo(comUser, [comUser, scope] { FillStaffCombo(comUser, scope); }, PickStaff);
 }
 
-void OpenStaffPicker(const QString& callerCode, QWidget* parent)
+std::optional<PickerChoice> PickStaff(QWidget*)
 {
-    ExecForCaller(Ensure(F_User2, parent), callerCode);
+    return ExecPicker(Kept(F_User2));
 }
 
 // ---- list -------------------------------------------------------------------------
@@ -119,11 +118,6 @@ TF_User::TF_User(QWidget* parent) : MasterListForm(QStringLiteral("F_User"), QSt
     bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
-TF_User::~TF_User()
-{
-    if (F_User == this) F_User = nullptr;
-}
-
 void TF_User::FormActivate()
 {
     Staff()->clearFilter();
@@ -140,13 +134,13 @@ void TF_User::FormClose()
 
 void TF_User::btnAddClick()
 {
-    Ensure(F_User_Add, this)->exec();
+    Kept(F_User_Add)->exec();
 }
 
 void TF_User::btnModiClick()
 {
     if (!hasRows()) return;
-    Ensure(F_User_Modi, this)->staffCode = Staff()->str(QStringLiteral("u_sn"));
+    Kept(F_User_Modi)->staffCode = Staff()->str(QStringLiteral("u_sn"));
     F_User_Modi->exec();
 }
 
@@ -183,8 +177,13 @@ void TF_User::btnPrintClick()
 
 void TF_User::btnSearchClick()
 {
-    Ensure(F_User_Search, this)->list = this;
-    F_User_Search->exec();
+    if (const auto s = Kept(F_User_Search)->ask()) {
+        strname = s->name.trimmed();
+        strlxr = s->contact.trimmed();
+        strtele = s->phone.trimmed();
+        straddress = s->address.trimmed();
+        runSearchFilter();
+    }
 }
 
 void TF_User::btnAllClick()
@@ -347,19 +346,9 @@ TF_User_Add::TF_User_Add(QWidget* parent) : StaffDialog(false, QStringLiteral("F
 {
 }
 
-TF_User_Add::~TF_User_Add()
-{
-    if (F_User_Add == this) F_User_Add = nullptr;
-}
-
 TF_User_Modi::TF_User_Modi(QWidget* parent)
     : StaffDialog(true, QStringLiteral("F_User_Modi"), QStringLiteral("修改员工"), parent)
 {
-}
-
-TF_User_Modi::~TF_User_Modi()
-{
-    if (F_User_Modi == this) F_User_Modi = nullptr;
 }
 
 // ---- search ---------------------------------------------------------------------------
@@ -373,22 +362,6 @@ TF_User_Search::TF_User_Search(QWidget* parent)
 {
 }
 
-TF_User_Search::~TF_User_Search()
-{
-    if (F_User_Search == this) F_User_Search = nullptr;
-}
-
-void TF_User_Search::btnOKClick()
-{
-    if (list) {
-        list->strname = tname->text().trimmed();
-        list->strlxr = tlxr->text().trimmed();
-        list->strtele = ttele->text().trimmed();
-        list->straddress = taddress->text().trimmed();
-        list->runSearchFilter();
-    }
-    closeWithoutAsking();
-}
 
 // ---- picker ----------------------------------------------------------------------------
 
@@ -430,11 +403,6 @@ TF_User2::TF_User2(QWidget* parent) : TForm(QStringLiteral("F_User2"), QStringLi
     bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
-TF_User2::~TF_User2()
-{
-    if (F_User2 == this) F_User2 = nullptr;
-}
-
 void TF_User2::FormActivate()
 {
     Staff()->clearFilter();
@@ -454,18 +422,18 @@ void TF_User2::btnOKClick()
     PickerChoice choice;
     if (Staff()->active() && Staff()->recNo() >= 0)
         choice = {Staff()->str(QStringLiteral("u_name")), Staff()->str(QStringLiteral("u_sn"))};
-    DeliverPickerChoice(kStaffPicker, CallerCode, choice);
+    this->choice = choice;
     closeWithoutAsking();
 }
 
 void TF_User2::btnAddClick()
 {
-    Ensure(F_User_Add, this)->exec();
+    Kept(F_User_Add)->exec();
 }
 
 void TF_User2::btnModiClick()
 {
     if (!Staff()->active() || Staff()->isEmpty()) return;
-    Ensure(F_User_Modi, this)->staffCode = Staff()->str(QStringLiteral("u_sn"));
+    Kept(F_User_Modi)->staffCode = Staff()->str(QStringLiteral("u_sn"));
     F_User_Modi->exec();
 }

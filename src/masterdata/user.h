@@ -5,15 +5,13 @@
 //
 // A document window wires its handler combo once:
 //
-//     ConnectStaffCombo(comUser, QStringLiteral("jh"), StaffScope::Purchase);
+//     ConnectStaffCombo(comUser, StaffScope::Purchase);
 //     FillStaffCombo(comUser, StaffScope::Purchase); // in FormActivate
-//     btnUser → OpenStaffPicker(QStringLiteral("jh"), this);
 //
-// The combo's trailer item "新增经办人....." (code "-1") then opens the picker
-// with CallerCode set to the window's code; the picker's confirmation refills
-// the combo with the staff of the window's scope and selects the chosen
-// member by his code (no item when he lacks the scope). CallerCode is cleared
-// when the picker closes.
+// The combo's trailer item "新增经办人....." (code "-1") then opens the picker;
+// the picker's confirmation refills the combo with the staff of the window's
+// scope and selects the chosen member by his code (no item when he lacks the
+// scope).
 #include "masterdata/mdlistform.h"
 #include "masterdata/user_rules.h"
 
@@ -27,18 +25,17 @@ enum class StaffScope { Purchase, Sales, Stock }; // u_cg, u_xs, u_kc
 // Fills a handler combo: the named staff with the scope, in id order, each
 // with its code, then "新增经办人....." with the code "-1"; nothing selected.
 void FillStaffCombo(QComboBox* comUser, StaffScope scope);
-// Registers the combo as the picker's target for the caller code (refilled
-// with the scope before the choice is selected) and lets its trailer item open
-// the picker.
-void ConnectStaffCombo(QComboBox* comUser, const QString& callerCode, StaffScope scope);
-// Shows the picker modally for the caller code.
-void OpenStaffPicker(const QString& callerCode, QWidget* parent = nullptr);
+// Lets the combo's trailer item open the picker; the choice refills the combo
+// with the scope and is selected.
+void ConnectStaffCombo(QComboBox* comUser, StaffScope scope);
+// Shows the picker modally: the member chosen (name and code; both empty when
+// the list had no row), nothing when the picker was left.
+std::optional<PickerChoice> PickStaff(QWidget* parent = nullptr);
 
 class TF_User : public MasterListForm {
     Q_OBJECT
 public:
     explicit TF_User(QWidget* parent = nullptr);
-    ~TF_User() override;
 
     QPushButton* btnAdd;
     QPushButton* btnModi;
@@ -101,30 +98,24 @@ class TF_User_Add : public StaffDialog {
     Q_OBJECT
 public:
     explicit TF_User_Add(QWidget* parent = nullptr);
-    ~TF_User_Add() override;
 };
 
 class TF_User_Modi : public StaffDialog {
     Q_OBJECT
 public:
     explicit TF_User_Modi(QWidget* parent = nullptr);
-    ~TF_User_Modi() override;
 };
 
 class TF_User_Search : public FourFieldSearchForm {
     Q_OBJECT
 public:
     explicit TF_User_Search(QWidget* parent = nullptr);
-    ~TF_User_Search() override;
-    TF_User* list = nullptr;
-    void btnOKClick() override;
 };
 
 class TF_User2 : public TForm {
     Q_OBJECT
 public:
     explicit TF_User2(QWidget* parent = nullptr);
-    ~TF_User2() override;
 
     QLineEdit* tkey;
     QPushButton* btnQuery;
@@ -134,18 +125,20 @@ public:
     QPushButton* btnAdd;
     QPushButton* btnModi;
 
-    // Hands the member under the cursor to the opener of CallerCode and closes.
+    // Chooses the member under the cursor and closes.
     void btnOKClick();
     void btnAddClick();
     void btnModiClick();
+
+    std::optional<PickerChoice> choice;
 
 protected:
     void FormActivate() override;
     void FormClose() override;
 };
 
-extern TF_User* F_User;
-extern TF_User_Add* F_User_Add;
-extern TF_User_Modi* F_User_Modi;
-extern TF_User_Search* F_User_Search;
-extern TF_User2* F_User2;
+extern QPointer<TF_User> F_User;
+extern QPointer<TF_User_Add> F_User_Add;
+extern QPointer<TF_User_Modi> F_User_Modi;
+extern QPointer<TF_User_Search> F_User_Search;
+extern QPointer<TF_User2> F_User2;

@@ -13,10 +13,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TF_Yhzh* F_Yhzh = nullptr;
-TF_Yhzh_Add* F_Yhzh_Add = nullptr;
-TF_Yhzh_Modi* F_Yhzh_Modi = nullptr;
-TF_Yhzh_Qcjz* F_Yhzh_Qcjz = nullptr;
+QPointer<TF_Yhzh> F_Yhzh;
+QPointer<TF_Yhzh_Add> F_Yhzh_Add;
+QPointer<TF_Yhzh_Modi> F_Yhzh_Modi;
+QPointer<TF_Yhzh_Qcjz> F_Yhzh_Qcjz;
 
 namespace {
 
@@ -50,9 +50,9 @@ CurrencyEdit* AmountEdit(QWidget* parent, const QString& name)
 
 } // namespace
 
-void OpenAccountList(QWidget* parent)
+void OpenAccountList(QWidget*)
 {
-    Ensure(F_Yhzh, parent)->exec();
+    Kept(F_Yhzh)->exec();
 }
 
 TF_Yhzh::TF_Yhzh(QWidget* parent) : TForm(QStringLiteral("F_Yhzh"), QStringLiteral("现金银行期初建账"), parent)
@@ -81,11 +81,6 @@ TF_Yhzh::TF_Yhzh(QWidget* parent) : TForm(QStringLiteral("F_Yhzh"), QStringLiter
     bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
-TF_Yhzh::~TF_Yhzh()
-{
-    if (F_Yhzh == this) F_Yhzh = nullptr;
-}
-
 void TF_Yhzh::FormActivate()
 {
     ApplyAmountColumnFormat(cxGrid->column(QStringLiteral("yh_zje")));
@@ -99,7 +94,7 @@ void TF_Yhzh::FormClose()
 
 void TF_Yhzh::btnAddClick()
 {
-    Ensure(F_Yhzh_Add, this)->exec();
+    Kept(F_Yhzh_Add)->exec();
 }
 
 void TF_Yhzh::btnModiClick()
@@ -110,7 +105,7 @@ void TF_Yhzh::btnModiClick()
         ShowInfo(QStringLiteral("“现金”不能修改！"));
         return;
     }
-    Ensure(F_Yhzh_Modi, this)->accountCode = code;
+    Kept(F_Yhzh_Modi)->accountCode = code;
     F_Yhzh_Modi->exec();
 }
 
@@ -140,7 +135,7 @@ void TF_Yhzh::btnQcjeClick()
         ShowInfo(QStringLiteral("该银行账户已有业务发生，不能建立期初帐！"));
         return;
     }
-    Ensure(F_Yhzh_Qcjz, this)->accountCode = code;
+    Kept(F_Yhzh_Qcjz)->accountCode = code;
     F_Yhzh_Qcjz->exec();
 }
 
@@ -227,19 +222,9 @@ TF_Yhzh_Add::TF_Yhzh_Add(QWidget* parent)
 {
 }
 
-TF_Yhzh_Add::~TF_Yhzh_Add()
-{
-    if (F_Yhzh_Add == this) F_Yhzh_Add = nullptr;
-}
-
 TF_Yhzh_Modi::TF_Yhzh_Modi(QWidget* parent)
     : AccountDialog(true, QStringLiteral("F_Yhzh_Modi"), QStringLiteral("修改银行账户"), parent)
 {
-}
-
-TF_Yhzh_Modi::~TF_Yhzh_Modi()
-{
-    if (F_Yhzh_Modi == this) F_Yhzh_Modi = nullptr;
 }
 
 // ---- opening amount ---------------------------------------------------------------------
@@ -260,11 +245,6 @@ TF_Yhzh_Qcjz::TF_Yhzh_Qcjz(QWidget* parent) : TForm(QStringLiteral("F_Yhzh_Qcjz"
     setMinimumWidth(320);
     bindKey(Qt::Key_F5, [this] { btnOKClick(); });
     bindKey(Qt::Key_Escape, [this] { close(); });
-}
-
-TF_Yhzh_Qcjz::~TF_Yhzh_Qcjz()
-{
-    if (F_Yhzh_Qcjz == this) F_Yhzh_Qcjz = nullptr;
 }
 
 void TF_Yhzh_Qcjz::FormActivate()

@@ -16,7 +16,6 @@ class TF_Yhzh : public TForm {
     Q_OBJECT
 public:
     explicit TF_Yhzh(QWidget* parent = nullptr);
-    ~TF_Yhzh() override;
 
     DataGrid* cxGrid;
     QPushButton* btnAdd;
@@ -61,21 +60,18 @@ class TF_Yhzh_Add : public AccountDialog {
     Q_OBJECT
 public:
     explicit TF_Yhzh_Add(QWidget* parent = nullptr);
-    ~TF_Yhzh_Add() override;
 };
 
 class TF_Yhzh_Modi : public AccountDialog {
     Q_OBJECT
 public:
     explicit TF_Yhzh_Modi(QWidget* parent = nullptr);
-    ~TF_Yhzh_Modi() override;
 };
 
 class TF_Yhzh_Qcjz : public TForm {
     Q_OBJECT
 public:
     explicit TF_Yhzh_Qcjz(QWidget* parent = nullptr);
-    ~TF_Yhzh_Qcjz() override;
 
     QLabel* lblName;
     CurrencyEdit* tje;
@@ -89,7 +85,7 @@ protected:
     void FormActivate() override;
 };
 
-extern TF_Yhzh* F_Yhzh;
-extern TF_Yhzh_Add* F_Yhzh_Add;
-extern TF_Yhzh_Modi* F_Yhzh_Modi;
-extern TF_Yhzh_Qcjz* F_Yhzh_Qcjz;
+extern QPointer<TF_Yhzh> F_Yhzh;
+extern QPointer<TF_Yhzh_Add> F_Yhzh_Add;
+extern QPointer<TF_Yhzh_Modi> F_Yhzh_Modi;
+extern QPointer<TF_Yhzh_Qcjz> F_Yhzh_Qcjz;

@@ -68,7 +68,7 @@ bool SelectComboCode(QComboBox* list, const QString& code);
 // Appends an item with its code.
 void AddComboItem(QComboBox* list, const QString& text, const QString& code);
 // An action item ("新增经办人.....", code "-1") opens a picker: when the user
-// picks it the list is left without a selection and `openPicker` runs (the
-// picker refills the list through the hand-over of core/pickers.h).
+// picks it the list is left without a selection and `openPicker` runs (which
+// refills the list with the picker's choice, see ConnectPickerCombo).
 void ConnectActionItem(QComboBox* list, std::function<void()> openPicker);
 

@@ -57,14 +57,6 @@ private:
     bool closing_ = false;
 };
 
-// Window instances are created by their first opener and kept.
-template <class T>
-T* Ensure(T*& instance, QWidget* parent = nullptr)
-{
-    if (!instance) instance = new T(parent);
-    return instance;
-}
-
 // The parent of kept windows: the main window, once the shell has set it
 // (none in tests, where kept windows stand alone).
 void SetKeptWindowParent(QWidget* parent);

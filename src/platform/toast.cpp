@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TF_Tips* F_Tips = nullptr;
+QPointer<TF_Tips> F_Tips;
 
 namespace {
 // The shortest practical tick: about 0.5 s to rise 100 pixels by 2.
@@ -45,11 +45,6 @@ TF_Tips::TF_Tips(QWidget* parent)
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(kTickMs);
     connect(Timer2, &QTimer::timeout, this, &TF_Tips::Timer2Timer);
-}
-
-TF_Tips::~TF_Tips()
-{
-    if (F_Tips == this) F_Tips = nullptr;
 }
 
 QRect TF_Tips::workArea() const

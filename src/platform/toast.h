@@ -16,7 +16,6 @@ class TF_Tips : public QWidget {
     Q_OBJECT
 public:
     explicit TF_Tips(QWidget* parent = nullptr);
-    ~TF_Tips() override;
 
     // Starts the box from just below the work area with tipMsg as its text.
     // Showing it again while it is on the screen starts it again.
@@ -42,7 +41,7 @@ private:
     void moveBy(int dy);
 };
 
-extern TF_Tips* F_Tips;
+extern QPointer<TF_Tips> F_Tips;
 
 // Creates the toast on first use, sets the message and shows it; returns at once.
 void ShowToast(const QString& message);

@@ -42,7 +42,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TF_Cgjh* F_Cgjh = nullptr;
+QPointer<TF_Cgjh> F_Cgjh;
 
 namespace cgjh_detail {
 
@@ -106,8 +106,7 @@ TF_Cgjh::TF_Cgjh(QWidget* parent) : TForm(QStringLiteral("F_Cgjh"), QStringLiter
     resize(1060, 660);
     setMinimumSize(900, 560);
 
-    RegisterPickerTarget(kRemarksPicker, QStringLiteral("jh"), tnote);
-    ConnectStaffCombo(comUser, QStringLiteral("jh"), StaffScope::Purchase);
+    ConnectStaffCombo(comUser, StaffScope::Purchase);
 
     bindKey(Qt::Key_F2, [this] {
         if (cxPage->currentIndex() == 0) btnAddOldClick();
@@ -130,12 +129,6 @@ TF_Cgjh::TF_Cgjh(QWidget* parent) : TForm(QStringLiteral("F_Cgjh"), QStringLiter
         else if (RzPanelGhs2->isVisible()) RzPanelGhs2->hide();
         else close();
     });
-}
-
-TF_Cgjh::~TF_Cgjh()
-{
-    UnregisterPickerTarget(kRemarksPicker, QStringLiteral("jh"));
-    if (F_Cgjh == this) F_Cgjh = nullptr;
 }
 
 QWidget* TF_Cgjh::buildTab1()
@@ -176,7 +169,12 @@ QWidget* TF_Cgjh::buildTab1()
     connect(dateCg, &QDateEdit::dateChanged, this, [this] { dateCgChange(); });
 
     comUser = MakeCombo(tab, QStringLiteral("comUser"));
-    btnUser = PickerButton(tab, QStringLiteral("btnUser"), [this] { OpenStaffPicker(QStringLiteral("jh"), this); });
+    btnUser = PickerButton(tab, QStringLiteral("btnUser"), [this] {
+        if (auto c = PickStaff(this)) {
+            FillStaffCombo(comUser, StaffScope::Purchase);
+            PutPickerChoice(comUser, *c);
+        }
+    });
     btnUser->hide();
     auto* userWidget = FieldWithButton(comUser, btnUser);
     comJsfs = MakeCombo(tab, QStringLiteral("comJsfs"));
@@ -214,8 +212,7 @@ QWidget* TF_Cgjh::buildTab1()
     tnote = MakeEdit(tab, QStringLiteral("tnote"), 100);
     RefusePunctuation(tnote);
     btnDjbz = PickerButton(tab, QStringLiteral("btnDjbz"), [this] {
-        CallerCode = QStringLiteral("jh");
-        OpenRemarksPicker(this);
+        if (auto c = PickRemark(this)) PutPickerChoice(tnote, *c);
     });
     btnDjbz->hide();
     auto* noteWidget = FieldWithButton(tnote, btnDjbz);
@@ -400,15 +397,14 @@ int TF_Cgjh::lineCount() const
 
 bool TF_Cgjh::supplierPicked() const
 {
-    return !pickedSupplierCode_.isEmpty() && pickedSupplierCode_ == CurrentPartnerSn &&
-           tghs->text().trimmed() == pickedSupplierName_.trimmed();
+    return !pickedSupplierCode_.isEmpty() && tghs->text().trimmed() == pickedSupplierName_.trimmed();
 }
 
 PurchaseReceipt TF_Cgjh::receiptValues() const
 {
     PurchaseReceipt r;
     r.docNo = docNo();
-    r.supplierCode = CurrentPartnerSn;
+    r.supplierCode = pickedSupplierCode_;
     r.supplierName = tghs->text();
     r.warehouseCode = CurrentComboCode(comCk);
     r.warehouseName = comCk->currentText();
@@ -437,7 +433,6 @@ void TF_Cgjh::prepareDocument()
     tsn2->setVisible(showSn2);
     lsn2->setVisible(showSn2);
     RzPanel_Tm->show();
-    DifferenceChoice.clear();
     tsfje->setValue(Money());
     cxPage->setCurrentIndex(0);
     RzPanelGhs->hide();
@@ -445,8 +440,7 @@ void TF_Cgjh::prepareDocument()
     RzPanel_Yhzh->hide();
     setLineButtons(false);
 
-    CurrentPartnerSn = DefaultSupplierCode();
-    pickedSupplierCode_ = CurrentPartnerSn;
+    pickedSupplierCode_ = DefaultSupplierCode();
     pickedSupplierName_ = DefaultSupplierName();
     tghs->setText(pickedSupplierName_);
     yfje->clear();
@@ -460,7 +454,7 @@ void TF_Cgjh::prepareDocument()
     // the quotation window put its lines under.
     GiveUpReceiptNo(docNo());
     jsn->clear();
-    QString no = FormModeCode == QLatin1String("bjgl") ? TakeQuotationReceiptNo() : QString();
+    QString no = fromQuotation ? TakeQuotationReceiptNo() : QString();
     if (no.isEmpty()) no = ReserveReceiptNo(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     jsn->setText(no);
     openLines();
@@ -532,10 +526,9 @@ void TF_Cgjh::btnOKClick()
         ShowInfo(r.refusal());
         return;
     }
-    SaveDialogResult = 2;
-    Ensure(F_Cgjh_Save, this)->exec();
-    if (SaveDialogResult == 1) saveCheckedValue();
-    else if (SaveDialogResult == 0) saveNoCheckedValue();
+    const auto mode = AskReceiptSaveMode(this);
+    if (mode == ReceiptSaveMode::Post) saveCheckedValue();
+    else if (mode == ReceiptSaveMode::Pending) saveNoCheckedValue();
 }
 
 void TF_Cgjh::saveCheckedValue()
@@ -562,7 +555,6 @@ void TF_Cgjh::saveNoCheckedValue()
 
 bool TF_Cgjh::FormCloseQuery()
 {
-    CloseAllowed = true;
     if (lineCount() == 0) return true;
     switch (AskYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
     case MsgAnswer::Yes: {
@@ -576,7 +568,6 @@ bool TF_Cgjh::FormCloseQuery()
         ClearReceiptLines(docNo());
         return true;
     default:
-        CloseAllowed = false;
         return false;
     }
 }
@@ -607,9 +598,10 @@ bool TF_Cgjh::eventFilter(QObject* o, QEvent* e)
 
 void TF_Cgjh::btnAddOldClick()
 {
-    PickerTarget = QStringLiteral("1");
-    Ensure(F_Cgjh_Add, this)->exec();
-    PickerTarget.clear();
+    if (PickPurchaseGoods({CurrentComboCode(comCk), pickedSupplierCode_}, this)) {
+        MoveStagingToReceipt(docNo());
+        comUser->setFocus();
+    }
     openLines();
     if (lineCount() > 0) setLineButtons(true);
     updateBottomJe();
@@ -617,29 +609,39 @@ void TF_Cgjh::btnAddOldClick()
 
 void TF_Cgjh::btnAddNewClick()
 {
-    CurrentGoodsSn.clear();
     const QString code = OpenQuickGoodsAdd(this);
-    if (!code.isEmpty()) {
-        CurrentGoodsSn = code;
-        FormModeCode = QStringLiteral("cgjh_new");
-        Ensure(F_Cgjh_Sele, this)->exec();
-    }
-    FormModeCode.clear();
-    CurrentGoodsSn.clear();
+    if (!code.isEmpty()) addLine(code, std::nullopt);
     openLines();
     if (lineCount() > 0) setLineButtons(true);
     updateBottomJe();
 }
 
+void TF_Cgjh::addLine(const QString& goodsCode, std::optional<Money> price)
+{
+    PurchaseLineRequest r;
+    r.mode = PurchaseLineRequest::Mode::Add;
+    r.goodsCode = goodsCode;
+    r.warehouseCode = CurrentComboCode(comCk);
+    r.supplierCode = pickedSupplierCode_;
+    r.price = price;
+    if (const auto line = EditPurchaseLine(r, this)) AddReceiptLine(docNo(), goodsCode, line->price, line->quantity);
+}
+
 void TF_Cgjh::btnModiClick()
 {
     if (lineCount() == 0 || Q_Jhsp->recNo() < 0) return;
-    FormModeCode = QStringLiteral("cgjh");
-    CurrentGoodsSn = Q_Jhsp->str(QStringLiteral("g_sn"));
+    PurchaseLineRequest r;
+    r.mode = PurchaseLineRequest::Mode::Modify;
+    r.goodsCode = Q_Jhsp->str(QStringLiteral("g_sn"));
+    r.warehouseCode = CurrentComboCode(comCk);
+    r.supplierCode = pickedSupplierCode_;
+    r.price = Q_Jhsp->money(QStringLiteral("jh_dj"));
+    r.quantity = Q_Jhsp->money(QStringLiteral("jh_sl"));
     const qint64 id = Q_Jhsp->field(QStringLiteral("id")).asInt64();
-    Ensure(F_Cgjh_Sele, this)->exec();
-    FormModeCode.clear();
-    CurrentGoodsSn.clear();
+    if (const auto line = EditPurchaseLine(r, this)) {
+        UpdateReceiptLine(id, line->price, line->quantity);
+        openLines();
+    }
     Q_Jhsp->locate(QStringLiteral("id"), id);
     updateBottomJe();
 }
@@ -703,12 +705,13 @@ void TF_Cgjh::chooseSupplier()
     if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
     pickedSupplierName_ = q->str(QStringLiteral("ghs_name"));
     pickedSupplierCode_ = q->str(QStringLiteral("ghs_sn"));
-    CurrentPartnerSn = pickedSupplierCode_;
     tghs->setText(pickedSupplierName_);
-    if (CurrentPartnerSn != DefaultSupplierCode() && LoadSupplierBalance(CurrentPartnerSn)) {
-        lGhsYf->setText(PartnerPayable + QStringLiteral(" 元"));
-        lGhsSf->setText(PartnerPaid + QStringLiteral(" 元"));
-        lGhsWf->setText(PartnerUnpaid + QStringLiteral(" 元"));
+    const auto balance = pickedSupplierCode_ != DefaultSupplierCode() ? SupplierBalance(pickedSupplierCode_)
+                                                                      : std::nullopt;
+    if (balance) {
+        lGhsYf->setText(balance->payable.toString() + QStringLiteral(" 元"));
+        lGhsSf->setText(balance->paid.toString() + QStringLiteral(" 元"));
+        lGhsWf->setText(balance->unpaid.toString() + QStringLiteral(" 元"));
         RzPanel_Ghs1->show();
     } else {
         RzPanel_Ghs1->hide();
@@ -719,29 +722,25 @@ void TF_Cgjh::chooseSupplier()
 void TF_Cgjh::btnGhsAddClick()
 {
     // The dialog refreshes Q_Ghsxx and stands it on the new supplier.
-    Ensure(F_Ghsgl_Add, this)->exec();
+    Kept(F_Ghsgl_Add)->exec();
 }
 
 void TF_Cgjh::btnGhsModiClick()
 {
     Query* q = F_DataModule->Q_Ghsxx;
     if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
-    Ensure(F_Ghsgl_Modi, this)->partnerCode = q->str(QStringLiteral("ghs_sn"));
+    Kept(F_Ghsgl_Modi)->partnerCode = q->str(QStringLiteral("ghs_sn"));
     F_Ghsgl_Modi->exec();
 }
 
 void TF_Cgjh::btnGhsCopyClick()
 {
-    Ensure(F_Ghsgl_Copy, this)->exec();
+    Kept(F_Ghsgl_Copy)->exec();
 }
 
 void TF_Cgjh::supplierCardClick()
 {
-    FormModeCode.clear();
-    Ensure(F_Cgjh_Ghs, this)->exec();
-    if (FormModeCode == QLatin1String("cgjh_ghs")) Ensure(F_Cgjh_Sele, this)->exec();
-    FormModeCode.clear();
-    CurrentGoodsSn.clear();
+    if (const auto quote = ShowSupplierCard(pickedSupplierCode_, this)) addLine(quote->goodsCode, quote->price);
     openLines();
     if (lineCount() > 0) setLineButtons(true);
     updateBottomJe();

@@ -5,13 +5,17 @@
 // the waiting receipts ("待审核采购单") for correction, printing and audit.
 // Also the save-mode dialog and the audit dialog.
 //
-// Hand-over: opened with FormModeCode "bjgl", the preparation takes over the
-// number (and its lines) that the quotation window reserved (QuotationReceiptNo).
+// Opened by the quotation window with fromQuotation set, the preparation takes
+// over the number (and its lines) that the quotation window reserved
+// (QuotationReceiptNo).
 //
 // The receipt on screen holds its number as a reservation of this copy of the
 // program: lines are read, changed and deleted under that number only; a new
 // receipt, a closed window or a date change gives the number up.
+#include "core/money.h"
 #include "platform/forms.h"
+
+#include <optional>
 
 class DataGrid;
 class QCheckBox;
@@ -29,7 +33,6 @@ class TF_Cgjh : public TForm {
     Q_OBJECT
 public:
     explicit TF_Cgjh(QWidget* parent = nullptr);
-    ~TF_Cgjh() override;
 
     QTabWidget* cxPage;
     QWidget* cxTab1;
@@ -137,6 +140,13 @@ public:
     void btnDelShClick();
     void chooseSearchSupplier(const QString& name);
 
+    // The supplier picked for the receipt (the default supplier at first).
+    QString supplierCode() const { return pickedSupplierCode_; }
+
+    // Set by the quotation window, which has put lines under the number it
+    // reserved: the preparation takes that number over.
+    bool fromQuotation = false;
+
     Query* Q_Jhsp;
     Query* Q_GhsxxLs;
     Query* Q_Shdj;
@@ -153,10 +163,13 @@ private:
     QWidget* buildTab2();
     QFrame* buildSupplierPanel();
     void setLineButtons(bool on);
+    // Opens the line dialog for a new line of the goods (at `price` when
+    // given) and adds the line it gives back.
+    void addLine(const QString& goodsCode, std::optional<Money> price);
     void fillCombos();
     bool preparing_ = false;
     QString pickedSupplierName_;
     QString pickedSupplierCode_;
 };
 
-extern TF_Cgjh* F_Cgjh;
+extern QPointer<TF_Cgjh> F_Cgjh;

@@ -12,7 +12,6 @@
 #include "platform/grid.h"
 #include "masterdata/spxxgl_edit.h"
 #include "platform/msgbox.h"
-#include "purchasing/cgjh.h"
 #include "purchasing/cgjh_rules.h"
 #include "purchasing/cgjh_sele.h"
 
@@ -25,7 +24,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TF_Cgjh_Add* F_Cgjh_Add = nullptr;
+QPointer<TF_Cgjh_Add> F_Cgjh_Add;
 
 namespace {
 
@@ -216,11 +215,6 @@ TF_Cgjh_Add::TF_Cgjh_Add(QWidget* parent)
     bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
-TF_Cgjh_Add::~TF_Cgjh_Add()
-{
-    if (F_Cgjh_Add == this) F_Cgjh_Add = nullptr;
-}
-
 void TF_Cgjh_Add::FormActivate()
 {
     closingAfterOk_ = false;
@@ -304,7 +298,7 @@ void TF_Cgjh_Add::openGoods()
 {
     const bool byWarehouse = chkCk->isChecked();
     const bool bySupplier = chkGhs->isChecked();
-    const QString warehouse = F_Cgjh ? CurrentComboCode(F_Cgjh->comCk) : DefaultWarehouseCode();
+    const QString& warehouse = request.warehouseCode;
     const bool classList = cxPage->currentIndex() == 1;
     if (cxPage->currentIndex() == 2) return;
     QString sql = byWarehouse ? QStringLiteral("select g.*, k.kc_sl as kcsl from kzm_goods g join kzm_kcsp k "
@@ -316,7 +310,7 @@ void TF_Cgjh_Add::openGoods()
     params << kDiscountGoodsSn;
     if (bySupplier) {
         sql += QStringLiteral("and g.ghs_sn=? ");
-        params << CurrentPartnerSn;
+        params << request.supplierCode;
     }
     if (classList) {
         sql += QStringLiteral("and g.gc_sn like ? escape '\\' ");
@@ -357,41 +351,47 @@ void TF_Cgjh_Add::btnAddSelClick()
 {
     Query* q = activeGrid()->query();
     if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
-    CurrentGoodsSn = q->str(QStringLiteral("g_sn"));
-    PassedKeyword.clear();
-    if (!chkCk->isChecked()) PassedKeyword = QStringLiteral("all");
-    FormModeCode = QStringLiteral("cgjh_add");
-    Ensure(F_Cgjh_Sele, this)->exec();
-    PassedKeyword.clear();
-    CurrentGoodsSn.clear();
-    FormModeCode.clear();
+    addStagingLine(q->str(QStringLiteral("g_sn")), chkCk->isChecked() ? PurchaseLineRequest::Stock::WarehouseOnly
+                                                                       : PurchaseLineRequest::Stock::AllWarehouses);
+}
+
+void TF_Cgjh_Add::addStagingLine(const QString& goodsCode, PurchaseLineRequest::Stock stock)
+{
+    PurchaseLineRequest r;
+    r.mode = PurchaseLineRequest::Mode::Add;
+    r.goodsCode = goodsCode;
+    r.warehouseCode = request.warehouseCode;
+    r.stock = stock;
+    r.supplierCode = request.supplierCode;
+    if (const auto line = EditPurchaseLine(r, this)) {
+        AddStagingLine(goodsCode, line->price, line->quantity);
+        if (Staging()->active()) Staging()->refresh();
+    }
 }
 
 void TF_Cgjh_Add::btnNewGoodsClick()
 {
-    CurrentGoodsSn.clear();
     const QString code = OpenQuickGoodsAdd(this);
-    if (!code.isEmpty()) {
-        CurrentGoodsSn = code;
-        PassedKeyword = QStringLiteral("all");
-        FormModeCode = QStringLiteral("cgjh_add");
-        Ensure(F_Cgjh_Sele, this)->exec();
-        FormModeCode.clear();
-        PassedKeyword.clear();
-    }
-    CurrentGoodsSn.clear();
+    if (!code.isEmpty()) addStagingLine(code, PurchaseLineRequest::Stock::AllWarehouses);
     fillClassTree();
     openGoods();
 }
 
 void TF_Cgjh_Add::btnModiClick()
 {
-    if (!Staging()->active() || Staging()->isEmpty()) return;
-    FormModeCode = QStringLiteral("cgjh_modi");
-    CurrentGoodsSn = Staging()->str(QStringLiteral("g_sn"));
-    Ensure(F_Cgjh_Sele, this)->exec();
-    FormModeCode.clear();
-    CurrentGoodsSn.clear();
+    if (!Staging()->active() || Staging()->isEmpty() || Staging()->recNo() < 0) return;
+    PurchaseLineRequest r;
+    r.mode = PurchaseLineRequest::Mode::Modify;
+    r.goodsCode = Staging()->str(QStringLiteral("g_sn"));
+    r.warehouseCode = request.warehouseCode;
+    r.supplierCode = request.supplierCode;
+    r.price = Staging()->money(QStringLiteral("ts_dj"));
+    r.quantity = Staging()->money(QStringLiteral("ts_sl"));
+    const qint64 id = Staging()->field(QStringLiteral("id")).asInt64();
+    if (const auto line = EditPurchaseLine(r, this)) {
+        UpdateStagingLine(id, line->price, line->quantity);
+        if (Staging()->active()) Staging()->refresh();
+    }
 }
 
 void TF_Cgjh_Add::btnDelClick()
@@ -411,21 +411,16 @@ void TF_Cgjh_Add::deleteAll()
 
 void TF_Cgjh_Add::btnOKClick()
 {
-    if (PickerTarget == QLatin1String("1") && F_Cgjh) {
-        MoveStagingToReceipt(F_Cgjh->docNo());
-        F_Cgjh->openLines();
-        F_Cgjh->updateBottomJe();
-        F_Cgjh->comUser->setFocus();
-    } else if (PickerTarget == QLatin1String("2") && F_Cgjh) {
-        const QString no = F_Cgjh->Q_Shdj->active() && !F_Cgjh->Q_Shdj->isEmpty()
-                               ? F_Cgjh->Q_Shdj->str(QStringLiteral("gl_djh"))
-                               : QString();
-        if (!no.isEmpty()) MoveStagingToPending(no);
-        else ClearOperatorScratch();
-        F_Cgjh->setShspList();
-    } else {
-        ClearOperatorScratch();
-    }
+    confirmed = true;
     closingAfterOk_ = true;
     closeWithoutAsking();
+}
+
+bool PickPurchaseGoods(const PurchaseGoodsRequest& request, QWidget*)
+{
+    TF_Cgjh_Add* w = Kept(F_Cgjh_Add);
+    w->request = request;
+    w->confirmed = false;
+    w->exec();
+    return std::exchange(w->confirmed, false);
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The purchase goods picker "增加商品(采购进货)": search goods, collect several
-// with price and quantity in the operator's staging list, then hand them to
-// the open receipt (PickerTarget "1") or to the waiting receipt selected on
-// the receipt window's second tab (PickerTarget "2").
+// with price and quantity in the operator's staging list. "确定" hands them to
+// the opener, which moves the staging lines into its receipt (the open one or
+// the waiting one selected on the receipt window's second tab):
+//
+//     if (PickPurchaseGoods({warehouse, supplier}, this)) MoveStagingToReceipt(docNo());
 #include "platform/forms.h"
+#include "purchasing/cgjh_sele.h"
 
 class DataGrid;
 class QCheckBox;
@@ -11,11 +14,20 @@ class QTabWidget;
 class QTreeWidget;
 class Query;
 
+struct PurchaseGoodsRequest {
+    QString warehouseCode; // the stock listed and shown in the line dialog
+    QString supplierCode;  // the "供货商" filter and the quotations listed
+};
+
+// Shows the picker modally: true when the user confirmed the staging lines
+// with "确定" (the opener then takes them); false when the picker was left,
+// the staging lines then dropped.
+bool PickPurchaseGoods(const PurchaseGoodsRequest& request, QWidget* parent = nullptr);
+
 class TF_Cgjh_Add : public TForm {
     Q_OBJECT
 public:
     explicit TF_Cgjh_Add(QWidget* parent = nullptr);
-    ~TF_Cgjh_Add() override;
 
     QLineEdit* tkey;
     QPushButton* btnAddSel;
@@ -45,12 +57,19 @@ public:
     void btnOKClick();
     void filterGoods(const QString& text);
 
+    // Set by PickPurchaseGoods before the picker shows; `confirmed` read after
+    // it closed.
+    PurchaseGoodsRequest request;
+    bool confirmed = false;
+
 protected:
     void FormActivate() override;
     bool FormCloseQuery() override;
     void FormClose() override;
 
 private:
+    // Opens the line dialog for the goods and stages the line it gives back.
+    void addStagingLine(const QString& goodsCode, PurchaseLineRequest::Stock stock);
     DataGrid* activeGrid() const;
     void fillClassTree();
     void openRecent(int rows);
@@ -59,4 +78,4 @@ private:
     bool closingAfterOk_ = false;
 };
 
-extern TF_Cgjh_Add* F_Cgjh_Add;
+extern QPointer<TF_Cgjh_Add> F_Cgjh_Add;

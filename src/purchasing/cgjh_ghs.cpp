@@ -11,7 +11,7 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
-TF_Cgjh_Ghs* F_Cgjh_Ghs = nullptr;
+QPointer<TF_Cgjh_Ghs> F_Cgjh_Ghs;
 
 namespace {
 
@@ -72,17 +72,12 @@ TF_Cgjh_Ghs::TF_Cgjh_Ghs(QWidget* parent) : TForm(QStringLiteral("F_Cgjh_Ghs"), 
     bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
-TF_Cgjh_Ghs::~TF_Cgjh_Ghs()
-{
-    if (F_Cgjh_Ghs == this) F_Cgjh_Ghs = nullptr;
-}
-
 void TF_Cgjh_Ghs::FormActivate()
 {
     Query s(QStringLiteral("Card"));
     s.setSql(QStringLiteral("select ghs_name, ghs_lxr, ghs_tele, ghs_address, ghs_note from kzm_ghsxx where ghs_sn=? "
                             "order by id limit 1"),
-             {CurrentPartnerSn});
+             {supplierCode});
     s.open();
     const bool found = !s.isEmpty();
     lName->setText(found ? s.str(QStringLiteral("ghs_name")) : QString());
@@ -90,14 +85,16 @@ void TF_Cgjh_Ghs::FormActivate()
     lTele->setText(found ? s.str(QStringLiteral("ghs_tele")) : QString());
     lAddress->setText(found ? s.str(QStringLiteral("ghs_address")) : QString());
     lNote->setText(found ? s.str(QStringLiteral("ghs_note")) : QString());
-    LoadSupplierBalance(CurrentPartnerSn);
-    lYf->setText(PartnerPayable + QStringLiteral(" 元"));
-    lSf->setText(PartnerPaid + QStringLiteral(" 元"));
-    lWf->setText(PartnerUnpaid + QStringLiteral(" 元"));
+    // A code that matches no supplier leaves the amounts shown as they were.
+    if (const auto b = SupplierBalance(supplierCode)) {
+        lYf->setText(b->payable.toString() + QStringLiteral(" 元"));
+        lSf->setText(b->paid.toString() + QStringLiteral(" 元"));
+        lWf->setText(b->unpaid.toString() + QStringLiteral(" 元"));
+    }
     OpenQuery(Quotations(),
               QStringLiteral("select b.*, g.g_name, g.g_jj, g.g_sj, g.dw_name, g.gg_name, g.color_name from kzm_ghsbj b "
                              "join kzm_goods g on g.g_sn=b.g_sn where b.ghs_sn=? order by b.id"),
-              {CurrentPartnerSn});
+              {supplierCode});
 }
 
 void TF_Cgjh_Ghs::FormClose()
@@ -109,8 +106,15 @@ void TF_Cgjh_Ghs::takeQuotation()
 {
     Query* q = Quotations();
     if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
-    FormModeCode = QStringLiteral("cgjh_ghs");
-    CurrentGoodsSn = q->str(QStringLiteral("g_sn"));
-    DifferenceChoice = q->money(QStringLiteral("gb_bj")).toString();
+    choice = SupplierQuote{q->str(QStringLiteral("g_sn")), q->money(QStringLiteral("gb_bj"))};
     closeWithoutAsking();
+}
+
+std::optional<SupplierQuote> ShowSupplierCard(const QString& supplierCode, QWidget*)
+{
+    TF_Cgjh_Ghs* w = Kept(F_Cgjh_Ghs);
+    w->supplierCode = supplierCode;
+    w->choice.reset();
+    w->exec();
+    return std::exchange(w->choice, std::nullopt);
 }

@@ -1,9 +1,20 @@
 #pragma once
 // The supplier card of the purchase receipt "往来单位管理": the receipt's
-// supplier (CurrentPartnerSn) with its contact data, account and quotations.
-// A double-click on a quotation hands it back: FormModeCode "cgjh_ghs",
-// CurrentGoodsSn the quoted goods, DifferenceChoice the quoted price.
+// supplier with its contact data, account and quotations. A double-click on a
+// quotation gives it back to the receipt, which adds a line at that price.
+#include "core/money.h"
 #include "platform/forms.h"
+
+#include <optional>
+
+struct SupplierQuote {
+    QString goodsCode;
+    Money price;
+};
+
+// Shows the card of the supplier modally: the quotation taken, nothing when
+// the card was closed.
+std::optional<SupplierQuote> ShowSupplierCard(const QString& supplierCode, QWidget* parent = nullptr);
 
 class DataGrid;
 
@@ -11,7 +22,6 @@ class TF_Cgjh_Ghs : public TForm {
     Q_OBJECT
 public:
     explicit TF_Cgjh_Ghs(QWidget* parent = nullptr);
-    ~TF_Cgjh_Ghs() override;
 
     QLabel* lName;
     QLabel* lLxr;
@@ -26,9 +36,12 @@ public:
 
     void takeQuotation();
 
+    QString supplierCode;                // set by the opener
+    std::optional<SupplierQuote> choice; // the quotation taken
+
 protected:
     void FormActivate() override;
     void FormClose() override;
 };
 
-extern TF_Cgjh_Ghs* F_Cgjh_Ghs;
+extern QPointer<TF_Cgjh_Ghs> F_Cgjh_Ghs;

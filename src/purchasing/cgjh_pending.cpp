@@ -45,8 +45,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TF_Cgjh_Save* F_Cgjh_Save = nullptr;
-TF_Cgjh_Check* F_Cgjh_Check = nullptr;
+QPointer<TF_Cgjh_Save> F_Cgjh_Save;
+QPointer<TF_Cgjh_Check> F_Cgjh_Check;
 
 using namespace cgjh_detail;
 
@@ -299,16 +299,19 @@ void TF_Cgjh::btnDelDjClick()
 void TF_Cgjh::btnCheckClick()
 {
     if (!Q_Shdj->active() || Q_Shdj->isEmpty()) return;
-    Ensure(F_Cgjh_Check, this)->exec();
+    // The audit posts the receipt: the open receipt's lines are read again.
+    if (Kept(F_Cgjh_Check)->exec() == QDialog::Accepted) openLines();
     btnSearch2Click();
 }
 
 void TF_Cgjh::btnAddShClick()
 {
     if (!Q_Shdj->active() || Q_Shdj->isEmpty()) return;
-    PickerTarget = QStringLiteral("2");
-    Ensure(F_Cgjh_Add, this)->exec();
-    PickerTarget.clear();
+    const QString no = Q_Shdj->str(QStringLiteral("gl_djh"));
+    if (PickPurchaseGoods({CurrentComboCode(comCk), pickedSupplierCode_}, this)) {
+        if (!no.isEmpty()) MoveStagingToPending(no);
+        else ClearOperatorScratch();
+    }
     Q_Shdj->refresh();
     setShspList();
 }
@@ -316,11 +319,17 @@ void TF_Cgjh::btnAddShClick()
 void TF_Cgjh::btnModiShClick()
 {
     if (!Q_Shsp->active() || Q_Shsp->isEmpty()) return;
-    FormModeCode = QStringLiteral("cgjh_modish");
-    CurrentGoodsSn = Q_Shsp->str(QStringLiteral("g_sn"));
-    Ensure(F_Cgjh_Sele, this)->exec();
-    FormModeCode.clear();
-    CurrentGoodsSn.clear();
+    if (Q_Shsp->recNo() >= 0) {
+        PurchaseLineRequest r;
+        r.mode = PurchaseLineRequest::Mode::Modify;
+        r.goodsCode = Q_Shsp->str(QStringLiteral("g_sn"));
+        r.warehouseCode = Q_Shdj->str(QStringLiteral("ck_sn"));
+        r.supplierCode = pickedSupplierCode_;
+        r.price = Q_Shsp->money(QStringLiteral("sh_dj"));
+        r.quantity = Q_Shsp->money(QStringLiteral("sh_sl"));
+        const qint64 id = Q_Shsp->field(QStringLiteral("id")).asInt64();
+        if (const auto line = EditPurchaseLine(r, this)) UpdatePendingLine(id, line->price, line->quantity);
+    }
     Q_Shdj->refresh();
     setShspList();
 }
@@ -360,36 +369,37 @@ TF_Cgjh_Save::TF_Cgjh_Save(QWidget* parent) : TForm(QStringLiteral("F_Cgjh_Save"
     resize(380, 200);
 }
 
-TF_Cgjh_Save::~TF_Cgjh_Save()
-{
-    if (F_Cgjh_Save == this) F_Cgjh_Save = nullptr;
-}
-
 void TF_Cgjh_Save::FormActivate()
 {
-    SaveDialogResult = 2;
+    choice.reset();
     btnOK->setFocus();
 }
 
 bool TF_Cgjh_Save::FormCloseQuery()
 {
-    SaveDialogResult = 2;
+    choice.reset();
     return true;
 }
 
 void TF_Cgjh_Save::btnOKClick()
 {
-    if (rbChecked->isChecked())
-        SaveDialogResult = AskYesNo(QStringLiteral("单据保存后不能再修改，是否确认保存！\n\n管理员可以在往来账目中整单删除错误的数据！"
-                                                   "\n\n或者在系统设置中启用单据审核功能！"))
-                               ? 1
-                               : 2;
-    else
-        SaveDialogResult = AskYesNo(QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\n\n处于“未审核”状态的采购单，可以在“待审核采"
-                                                   "\n\n购单(订单)”面板中，进行修改及审核操作！"))
-                               ? 0
-                               : 2;
+    choice.reset();
+    if (rbChecked->isChecked()) {
+        if (AskYesNo(QStringLiteral("单据保存后不能再修改，是否确认保存！\n\n管理员可以在往来账目中整单删除错误的数据！"
+                                    "\n\n或者在系统设置中启用单据审核功能！")))
+            choice = ReceiptSaveMode::Post;
+    } else if (AskYesNo(QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\n\n处于“未审核”状态的采购单，可以在“待审核采"
+                                       "\n\n购单(订单)”面板中，进行修改及审核操作！"))) {
+        choice = ReceiptSaveMode::Pending;
+    }
     closeWithoutAsking();
+}
+
+std::optional<ReceiptSaveMode> AskReceiptSaveMode(QWidget*)
+{
+    TF_Cgjh_Save* w = Kept(F_Cgjh_Save);
+    w->exec();
+    return std::exchange(w->choice, std::nullopt);
 }
 
 // --- audit dialog ------------------------------------------------------------------------
@@ -434,11 +444,6 @@ TF_Cgjh_Check::TF_Cgjh_Check(QWidget* parent)
     resize(520, 300);
 }
 
-TF_Cgjh_Check::~TF_Cgjh_Check()
-{
-    if (F_Cgjh_Check == this) F_Cgjh_Check = nullptr;
-}
-
 void TF_Cgjh_Check::FormActivate()
 {
     Query* q = F_DataModule->query(QStringLiteral("Q_Shdj"));
@@ -462,6 +467,5 @@ void TF_Cgjh_Check::saveCheckedValueTab2()
 {
     AuditPendingPurchaseReceipt({lDjh->text(), tsfje->value(),
                                  comJsfs->currentIndex() == 1 ? SettleRestPayable : SettleByPaid, tnote->toPlainText()});
-    if (F_Cgjh) F_Cgjh->openLines();
     closeWithoutAsking();
 }

@@ -9,7 +9,6 @@
 #include "core/query.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
-#include "purchasing/cgjh.h"
 #include "purchasing/cgjh_rules.h"
 
 #include <QGridLayout>
@@ -18,8 +17,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TF_Cgjh_Sele* F_Cgjh_Sele = nullptr;
-TF_Cgjh_Sele_Search* F_Cgjh_Sele_Search = nullptr;
+QPointer<TF_Cgjh_Sele> F_Cgjh_Sele;
+QPointer<TF_Cgjh_Sele_Search> F_Cgjh_Sele_Search;
 
 namespace {
 
@@ -31,21 +30,6 @@ Query* History()
 Query* Quotations()
 {
     return F_DataModule->query(QStringLiteral("Q_CgjhSeleBj"));
-}
-
-Query* DataQuery(const char* name)
-{
-    return F_DataModule->query(QString::fromLatin1(name));
-}
-
-qint64 CurrentId(Query* q)
-{
-    return q->active() && q->recNo() >= 0 ? q->field(QStringLiteral("id")).asInt64() : 0;
-}
-
-void Reopen(Query* q)
-{
-    if (q->active()) q->refresh();
 }
 
 } // namespace
@@ -130,20 +114,12 @@ TF_Cgjh_Sele::TF_Cgjh_Sele(QWidget* parent)
     bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
-TF_Cgjh_Sele::~TF_Cgjh_Sele()
-{
-    if (F_Cgjh_Sele == this) F_Cgjh_Sele = nullptr;
-}
-
 void TF_Cgjh_Sele::FormActivate()
 {
-    const QString mode = FormModeCode;
-    if (mode == QLatin1String("bjgl")) warehouse_ = DefaultWarehouseCode();
-    else if (mode == QLatin1String("cgjh_modish")) warehouse_ = DataQuery("Q_Shdj")->str(QStringLiteral("ck_sn"));
-    else warehouse_ = F_Cgjh ? CurrentComboCode(F_Cgjh->comCk) : DefaultWarehouseCode();
-
+    const QString& goods = request.goodsCode;
+    const QString& warehouse = request.warehouseCode;
     Query g(QStringLiteral("SeleGoods"));
-    g.setSql(QStringLiteral("select * from kzm_goods where g_sn=? order by id limit 1"), {CurrentGoodsSn});
+    g.setSql(QStringLiteral("select * from kzm_goods where g_sn=? order by id limit 1"), {goods});
     g.open();
     lSpbh->setText(g.isEmpty() ? QString() : g.str(QStringLiteral("g_sn")));
     lSpmc->setText(g.isEmpty() ? QString() : g.str(QStringLiteral("g_name")));
@@ -153,10 +129,14 @@ void TF_Cgjh_Sele::FormActivate()
     lSccs->setText(g.isEmpty() ? QString() : g.str(QStringLiteral("g_sccs")));
     lBz->setText(g.isEmpty() ? QString() : g.str(QStringLiteral("g_bz")));
     lScjj->setText(FormatYuan(g.isEmpty() ? Money() : g.money(QStringLiteral("g_scjj"))));
-    lKc->setText(mode == QLatin1String("cgjh_add")
-                     ? StockQtyTextOrAll(warehouse_, CurrentGoodsSn, PassedKeyword)
-                     : StockQtyText(warehouse_, CurrentGoodsSn));
-    tdj->setValue(DefaultPurchasePrice(CurrentGoodsSn));
+    switch (request.stock) {
+    case PurchaseLineRequest::Stock::Warehouse: lKc->setText(StockQtyText(warehouse, goods)); break;
+    case PurchaseLineRequest::Stock::WarehouseOnly: lKc->setText(StockQtyTextOrAll(warehouse, goods, {})); break;
+    case PurchaseLineRequest::Stock::AllWarehouses:
+        lKc->setText(StockQtyTextOrAll(warehouse, goods, QStringLiteral("all")));
+        break;
+    }
+    tdj->setValue(DefaultPurchasePrice(goods));
     if (!quantitySet_) {
         tsl->setValue(Money(1));
         quantitySet_ = true;
@@ -165,30 +145,21 @@ void TF_Cgjh_Sele::FormActivate()
     OpenQuery(History(),
               QStringLiteral("select l.id, h.j_jhrq, l.j_sn, l.jh_dj, l.jh_sl, l.jh_zje from kzm_jhsp l "
                              "join kzm_jhd h on h.j_sn=l.j_sn where l.g_sn=? order by l.id desc limit 10"),
-              {CurrentGoodsSn});
+              {goods});
     OpenQuery(Quotations(),
               QStringLiteral("select b.id, b.gb_bjrq, b.gb_bj, g.g_jj, g.g_sj, u.u_name, b.gb_note from kzm_ghsbj b "
                              "join kzm_goods g on g.g_sn=b.g_sn left join kzm_user u on u.u_sn=b.u_sn "
                              "where b.g_sn=? and b.ghs_sn=? order by b.id limit 10"),
-              {CurrentGoodsSn, CurrentPartnerSn});
+              {goods, request.supplierCode});
     const int bj = cxPage->indexOf(tabBj);
     cxPage->setTabVisible(bj, !Quotations()->isEmpty());
     cxPage->setCurrentIndex(0);
 
-    if (mode == QLatin1String("cgjh_modi")) {
-        Query* q = DataQuery("Q_Tempspxf");
-        tdj->setValue(q->money(QStringLiteral("ts_dj")));
-        tsl->setValue(q->money(QStringLiteral("ts_sl")));
-    } else if (mode == QLatin1String("cgjh") && F_Cgjh) {
-        tdj->setValue(F_Cgjh->Q_Jhsp->money(QStringLiteral("jh_dj")));
-        tsl->setValue(F_Cgjh->Q_Jhsp->money(QStringLiteral("jh_sl")));
-    } else if (mode == QLatin1String("cgjh_ghs") || mode == QLatin1String("bjgl")) {
-        if (auto quoted = Money::parse(DifferenceChoice)) tdj->setValue(*quoted);
-        DifferenceChoice.clear();
-    } else if (mode == QLatin1String("cgjh_modish")) {
-        Query* q = DataQuery("Q_Shsp");
-        tdj->setValue(q->money(QStringLiteral("sh_dj")));
-        tsl->setValue(q->money(QStringLiteral("sh_sl")));
+    if (request.mode == PurchaseLineRequest::Mode::Modify) {
+        tdj->setValue(request.price.value_or(Money()));
+        tsl->setValue(request.quantity);
+    } else if (request.price) {
+        tdj->setValue(*request.price);
     }
     tsl->setFocus();
     ApplyAmountDecimals(tdj);
@@ -209,29 +180,7 @@ void TF_Cgjh_Sele::btnOKClick()
         ShowInfo(QStringLiteral("数量不能为0！"));
         return;
     }
-    const QString mode = FormModeCode;
-    if (mode == QLatin1String("cgjh_add")) {
-        AddStagingLine(CurrentGoodsSn, price, qty);
-        Reopen(DataQuery("Q_Tempspxf"));
-    } else if (mode == QLatin1String("cgjh_modi")) {
-        UpdateStagingLine(CurrentId(DataQuery("Q_Tempspxf")), price, qty);
-        Reopen(DataQuery("Q_Tempspxf"));
-    } else if (mode == QLatin1String("cgjh_new") || mode == QLatin1String("cgjh_ghs")) {
-        if (F_Cgjh) {
-            AddReceiptLine(F_Cgjh->docNo(), CurrentGoodsSn, price, qty);
-            F_Cgjh->openLines();
-        }
-    } else if (mode == QLatin1String("cgjh")) {
-        if (F_Cgjh) {
-            UpdateReceiptLine(CurrentId(F_Cgjh->Q_Jhsp), price, qty);
-            F_Cgjh->openLines();
-        }
-    } else if (mode == QLatin1String("cgjh_modish")) {
-        UpdatePendingLine(CurrentId(DataQuery("Q_Shsp")), price, qty);
-        Reopen(DataQuery("Q_Shsp"));
-    } else if (mode == QLatin1String("bjgl")) {
-        AddReceiptLine(QuotationReceiptNo(), CurrentGoodsSn, price, qty);
-    }
+    result = PurchaseLineResult{price, qty};
     closeWithoutAsking();
 }
 
@@ -252,8 +201,7 @@ void TF_Cgjh_Sele::takeQuotationRow()
 
 void TF_Cgjh_Sele::openSearch()
 {
-    CallerCode = QStringLiteral("jh");
-    auto* s = Ensure(F_Cgjh_Sele_Search, this);
+    auto* s = Kept(F_Cgjh_Sele_Search);
     s->setSource(History(), [this](Money price, Money qty) {
         tdj->setValue(price);
         tsl->setValue(qty);
@@ -278,11 +226,6 @@ TF_Cgjh_Sele_Search::TF_Cgjh_Sele_Search(QWidget* parent)
     bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
-TF_Cgjh_Sele_Search::~TF_Cgjh_Sele_Search()
-{
-    if (F_Cgjh_Sele_Search == this) F_Cgjh_Sele_Search = nullptr;
-}
-
 void TF_Cgjh_Sele_Search::setSource(Query* purchases, std::function<void(Money, Money)> apply)
 {
     source_ = purchases;
@@ -304,4 +247,13 @@ void TF_Cgjh_Sele_Search::btnOKClick()
     }
     if (apply_) apply_(source_->money(QStringLiteral("jh_dj")), source_->money(QStringLiteral("jh_sl")));
     closeWithoutAsking();
+}
+
+std::optional<PurchaseLineResult> EditPurchaseLine(const PurchaseLineRequest& request, QWidget*)
+{
+    TF_Cgjh_Sele* w = Kept(F_Cgjh_Sele);
+    w->request = request;
+    w->result.reset();
+    w->exec();
+    return std::exchange(w->result, std::nullopt);
 }

@@ -1,22 +1,53 @@
 #pragma once
 // The purchase line dialog "商品信息(采购进货)": one goods item with its stock,
 // its last ten purchases and the current supplier's quotations; takes the unit
-// price and quantity of one line and writes it where FormModeCode says:
-//   "cgjh_add"    a staging line of the goods picker
-//   "cgjh_modi"   the picker's current staging line
-//   "cgjh_new"    a new line of the open receipt (goods just created)
-//   "cgjh"        the receipt's current line
-//   "cgjh_ghs"    a new line of the receipt at the quoted price in DifferenceChoice
-//   "cgjh_modish" the current line of the waiting receipt
-//   "bjgl"        a new line under a fresh receipt number (quotation window),
-//                 at the quoted price it hands over in DifferenceChoice
-// CurrentGoodsSn names the goods; PassedKeyword "all" shows the stock of all
-// warehouses. Also the document search "选择单据" that copies price and
-// quantity from a listed purchase.
+// price and quantity of one line. The opener says what the line is for and
+// writes the line it gets back where it belongs (a staging line of the goods
+// picker, a line of the open or of the waiting receipt):
+//
+//     PurchaseLineRequest r;
+//     r.mode = PurchaseLineRequest::Mode::Modify;
+//     r.goodsCode = …; r.warehouseCode = …; r.supplierCode = …;
+//     r.price = line price; r.quantity = line quantity;
+//     if (auto line = EditPurchaseLine(r, this)) UpdateReceiptLine(id, line->price, line->quantity);
+//
+// Also the document search "选择单据" that copies price and quantity from a
+// listed purchase.
 #include "core/money.h"
 #include "platform/forms.h"
 
 #include <functional>
+#include <optional>
+
+struct PurchaseLineRequest {
+    enum class Mode {
+        Add,    // a new line: `price` when given (a quoted price), else the goods'
+                // purchase price; the quantity typed last (1 the first time)
+        Modify, // an existing line: its `price` and `quantity`
+    };
+    // Which stock the dialog shows.
+    enum class Stock {
+        Warehouse,      // the warehouse's, the total when it keeps none of the goods
+        WarehouseOnly,  // the warehouse's only
+        AllWarehouses,  // the total of every warehouse
+    };
+    Mode mode = Mode::Add;
+    QString goodsCode;
+    QString warehouseCode;
+    Stock stock = Stock::Warehouse;
+    QString supplierCode; // whose quotations are listed
+    std::optional<Money> price;
+    Money quantity;
+};
+
+struct PurchaseLineResult {
+    Money price;
+    Money quantity;
+};
+
+// Shows the line dialog modally: the line confirmed with "确定", nothing when
+// the dialog was left.
+std::optional<PurchaseLineResult> EditPurchaseLine(const PurchaseLineRequest& request, QWidget* parent = nullptr);
 
 class DataGrid;
 class QTabWidget;
@@ -26,7 +57,6 @@ class TF_Cgjh_Sele : public TForm {
     Q_OBJECT
 public:
     explicit TF_Cgjh_Sele(QWidget* parent = nullptr);
-    ~TF_Cgjh_Sele() override;
 
     QLabel* lSpbh;
     QLabel* lSpmc;
@@ -52,12 +82,15 @@ public:
     void takeQuotationRow();
     void openSearch();
 
+    // Set by EditPurchaseLine before the dialog shows, read after it closed.
+    PurchaseLineRequest request;
+    std::optional<PurchaseLineResult> result;
+
 protected:
     void FormActivate() override;
     void FormClose() override;
 
 private:
-    QString warehouse_;
     bool quantitySet_ = false;
 };
 
@@ -65,7 +98,6 @@ class TF_Cgjh_Sele_Search : public TForm {
     Q_OBJECT
 public:
     explicit TF_Cgjh_Sele_Search(QWidget* parent = nullptr);
-    ~TF_Cgjh_Sele_Search() override;
 
     QLineEdit* tdjh;
     QPushButton* btnOK;
@@ -84,5 +116,5 @@ private:
     std::function<void(Money, Money)> apply_;
 };
 
-extern TF_Cgjh_Sele* F_Cgjh_Sele;
-extern TF_Cgjh_Sele_Search* F_Cgjh_Sele_Search;
+extern QPointer<TF_Cgjh_Sele> F_Cgjh_Sele;
+extern QPointer<TF_Cgjh_Sele_Search> F_Cgjh_Sele_Search;

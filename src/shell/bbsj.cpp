@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TF_Bbsj* F_Bbsj = nullptr;
+QPointer<TF_Bbsj> F_Bbsj;
 
 const QVector<TF_Bbsj::Entry>& TF_Bbsj::Entries()
 {

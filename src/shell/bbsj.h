@@ -30,4 +30,4 @@ public:
     QString ReportDesignFile;       // full path of the template last opened
 };
 
-extern TF_Bbsj* F_Bbsj;
+extern QPointer<TF_Bbsj> F_Bbsj;

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QTimer>
 
-TF_Loading* F_Loading = nullptr;
+QPointer<TF_Loading> F_Loading;
 
 TF_Loading::TF_Loading(QWidget* parent) : QDialog(parent)
 {

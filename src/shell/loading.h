@@ -22,4 +22,4 @@ private:
     int step_ = 1;
 };
 
-extern TF_Loading* F_Loading;
+extern QPointer<TF_Loading> F_Loading;

@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TF_Login* F_Login = nullptr;
+QPointer<TF_Login> F_Login;
 
 bool LogInOperator(const QString& name, const QString& typed)
 {
@@ -137,7 +137,7 @@ void TF_Login::btnOKClick()
 
 void TF_Login::btnCancelClick()
 {
-    if (FormModeCode == QLatin1String("hb")) loginDone_ = true;
+    if (mode == Mode::ChangeOperator) loginDone_ = true;
     close();
 }
 
@@ -145,5 +145,5 @@ void TF_Login::FormClose()
 {
     tpwd->clear();
     // Closing a change of operator in any way keeps the current one.
-    if (!loginDone_ && FormModeCode != QLatin1String("hb")) EndProgram();
+    if (!loginDone_ && mode != Mode::ChangeOperator) EndProgram();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The login window: asks for the operator and password at start-up and when
-// the operator is changed from the main window (FormModeCode "hb").
+// the operator is changed from the main window (mode ChangeOperator).
 #include "platform/forms.h"
 
 class QComboBox;
@@ -35,6 +35,11 @@ public:
 
     bool loginDone() const { return loginDone_; }
 
+    // Set by the opener: the first login of the run, whose cancelling ends the
+    // program, or a change of operator, whose cancelling keeps the operator.
+    enum class Mode { FirstLogin, ChangeOperator };
+    Mode mode = Mode::FirstLogin;
+
 protected:
     void FormActivate() override;
     void FormClose() override;
@@ -45,4 +50,4 @@ private:
     bool loginDone_ = false;
 };
 
-extern TF_Login* F_Login;
+extern QPointer<TF_Login> F_Login;

@@ -36,7 +36,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-TF_MainForm* F_MainForm = nullptr;
+QPointer<TF_MainForm> F_MainForm;
 
 namespace {
 const char* const kTitle = "Zelvo工业进销存管理系统";
@@ -155,6 +155,8 @@ TF_MainForm::TF_MainForm(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("F_MainForm"));
     F_MainForm = this;
+    // The windows the main window opens are kept under it.
+    SetKeptWindowParent(this);
     setWindowTitle(QString::fromUtf8(kTitle));
     // FormCreate: the background picture.
     bg_.load(QStringLiteral(":/bg"));
@@ -176,11 +178,6 @@ TF_MainForm::TF_MainForm(QWidget* parent) : QMainWindow(parent)
     key(QKeySequence(Qt::Key_F2), [this] { lockScreen(); });
     key(QKeySequence(Qt::Key_F1), [this] { openHelp(); });
     key(QKeySequence(Qt::Key_Escape), [this] { close(); });
-}
-
-TF_MainForm::~TF_MainForm()
-{
-    if (F_MainForm == this) F_MainForm = nullptr;
 }
 
 void TF_MainForm::buildLayout()
@@ -459,9 +456,12 @@ void TF_MainForm::showFunctionWindow(QDialog* w)
 
 void TF_MainForm::btn_HbglClick()
 {
-    FormModeCode = QStringLiteral("hb");
-    auto clear = qScopeGuard([] { FormModeCode.clear(); });
-    Ensure(F_Login)->exec();
+    TF_Login* login = Kept(F_Login);
+    login->mode = TF_Login::Mode::ChangeOperator;
+    auto reset = qScopeGuard([login = QPointer<TF_Login>(login)] {
+        if (login) login->mode = TF_Login::Mode::FirstLogin;
+    });
+    login->exec();
     runActivation();
 }
 
@@ -475,7 +475,7 @@ void TF_MainForm::operatorLoggedIn()
 
 void TF_MainForm::lockScreen()
 {
-    KeepWindow(F_Xtsd)->exec();
+    Kept(F_Xtsd)->exec();
     runActivation();
 }
 
@@ -518,8 +518,8 @@ void TF_MainForm::FormShow()
 {
     // The stored skin first; a skin that cannot be read leaves the look as it
     // is, and the login follows in any case.
-    Guarded([] { Ensure(F_Skin)->ChangeSkin(StoredSkinName()); });
-    if (loginAtFirstShow_) Ensure(F_Login)->exec();
+    Guarded([] { Kept(F_Skin)->ChangeSkin(StoredSkinName()); });
+    if (loginAtFirstShow_) Kept(F_Login)->exec();
     // After the login the main window becomes the active window of the program.
     QTimer::singleShot(0, this, [this] { runActivation(); });
 }
@@ -546,8 +546,6 @@ void TF_MainForm::FormActivate()
     LoadSystemParameters();
     for (QLabel* l : {homeUrl, homeUrl_Left}) l->setToolTip(HomePageUrlValue);
     RzStatusPane_Help->setText(QString::fromUtf8("按F1键查看帮助文档  ") + HomePageUrlValue);
-    ScratchText.clear();
-    SelectedDocNumber.clear();
     const QDate today = QDate::currentDate();
     EnsureAnalysisDay(today.toString(QStringLiteral("yyyy-MM-dd")));
     EnsureStockMonth(today.toString(QStringLiteral("yyyy-MM")));

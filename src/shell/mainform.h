@@ -16,7 +16,6 @@ class TF_MainForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit TF_MainForm(QWidget* parent = nullptr);
-    ~TF_MainForm() override;
 
     // Panels RzPanel_Menu1 … RzPanel_Menu8 (n = 1..8) and their group buttons.
     QFrame* panel(int n) const { return panels_[n - 1]; }
@@ -95,7 +94,7 @@ private:
     bool exitConfirmed_ = false;
 };
 
-extern TF_MainForm* F_MainForm;
+extern QPointer<TF_MainForm> F_MainForm;
 
 // Ends the program after the first login was cancelled (also without a main
 // window); ProgramEndRequested() tells whether it was asked for.

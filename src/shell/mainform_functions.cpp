@@ -13,11 +13,6 @@
 
 unsigned char SalesFollowUpFlag = 0;
 
-QWidget* FunctionWindowParent()
-{
-    return F_MainForm;
-}
-
 QList<FunctionEntry>& FunctionTable()
 {
     using namespace RightGroup;

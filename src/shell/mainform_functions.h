@@ -16,25 +16,12 @@ class QDialog;
 // Gives the kept instance of a function window, creating it the first time.
 using WindowFactory = std::function<QDialog*()>;
 
-// The parent of function windows (the main window, when there is one).
-QWidget* FunctionWindowParent();
-
-// The kept instance of a window of the main window, created the first time;
-// the instance variable empties itself when the window goes with its parent.
+// The kept instance of a window of the main window (created by Kept the
+// first time, under the main window).
 template <class T>
-T* KeepWindow(T*& instance)
+WindowFactory Window(QPointer<T>& instance)
 {
-    if (!instance) {
-        instance = new T(FunctionWindowParent());
-        QObject::connect(instance, &QObject::destroyed, [&instance] { instance = nullptr; });
-    }
-    return instance;
-}
-
-template <class T>
-WindowFactory Window(T*& instance)
-{
-    return [&instance]() -> QDialog* { return KeepWindow(instance); };
+    return [&instance]() -> QDialog* { return Kept(instance); };
 }
 
 struct FunctionEntry {

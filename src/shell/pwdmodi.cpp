@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TF_PwdModi* F_PwdModi = nullptr;
+QPointer<TF_PwdModi> F_PwdModi;
 
 PasswordChange ChangeOperatorPassword(const QString& name, const QString& current, const QString& newPassword,
                                       const QString& confirmation)

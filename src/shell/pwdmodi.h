@@ -32,4 +32,4 @@ private:
     void btnOKClick();
 };
 
-extern TF_PwdModi* F_PwdModi;
+extern QPointer<TF_PwdModi> F_PwdModi;

@@ -18,7 +18,7 @@
 #include <QStyleFactory>
 #include <QVBoxLayout>
 
-TF_Skin* F_Skin = nullptr;
+QPointer<TF_Skin> F_Skin;
 
 namespace {
 QString g_current;

@@ -40,4 +40,4 @@ private:
     bool filling_ = false;
 };
 
-extern TF_Skin* F_Skin;
+extern QPointer<TF_Skin> F_Skin;

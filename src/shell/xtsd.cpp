@@ -17,7 +17,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-TF_Xtsd* F_Xtsd = nullptr;
+QPointer<TF_Xtsd> F_Xtsd;
 
 
 TF_Xtsd::TF_Xtsd(QWidget* parent) : TForm(QStringLiteral("F_Xtsd"), QStringLiteral("系统锁定"), parent)

@@ -27,4 +27,4 @@ private:
     bool unlocked_ = false;
 };
 
-extern TF_Xtsd* F_Xtsd;
+extern QPointer<TF_Xtsd> F_Xtsd;

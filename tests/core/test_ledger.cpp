@@ -168,24 +168,24 @@ private slots:
     {
         TestDatabase db;
         ExecSql("update kzm_ghsxx set ghs_lwje=12.5 where ghs_sn='100001'");
-        PartnerPayable = PartnerPaid = PartnerUnpaid = "x";
-        QVERIFY(LoadSupplierBalance("100001"));
-        QCOMPARE(PartnerPayable, QString("0"));
-        QCOMPARE(PartnerPaid, QString("0"));
-        QCOMPARE(PartnerUnpaid, QString("-12.5"));
+        auto b = SupplierBalance("100001");
+        QVERIFY(b.has_value());
+        QCOMPARE(b->payable.toString(), QString("0"));
+        QCOMPARE(b->paid.toString(), QString("0"));
+        QCOMPARE(b->unpaid.toString(), QString("-12.5"));
 
         ExecSql("insert into kzm_jhd (j_sn, ghs_sn, j_yfje, j_sfje, j_qk) values "
                 "('CJ1', '100001', 100.0045, 50, 0), ('CJ2', '100001', 0.0001, 0.005, 0), ('CJ3', '100009', 7, 7, 0)");
         ExecSql("insert into kzm_thd (gl_djh, ghs_sn, th_yfje, th_sfje) values ('CT1', '100001', -10, -10)");
         ExecSql("insert into kzm_ghsfk (gf_sn, ghs_sn, gf_fkfs, gf_fkje, gf_je) values "
                 "('GF1', '100001', '现金', 20, 20), ('GF2', '100001', '期初应付', 300, 0)");
-        QVERIFY(LoadSupplierBalance("100001"));
-        QCOMPARE(PartnerPayable, QString("90"));   // 90.0046 to cents
-        QCOMPARE(PartnerPaid, QString("60.01"));   // 60.005, half up; the opening row left out
-        QCOMPARE(PartnerUnpaid, QString("-12.5"));
+        b = SupplierBalance("100001");
+        QVERIFY(b.has_value());
+        QCOMPARE(b->payable.toString(), QString("90"));   // 90.0046 to cents
+        QCOMPARE(b->paid.toString(), QString("60.01"));   // 60.005, half up; the opening row left out
+        QCOMPARE(b->unpaid.toString(), QString("-12.5"));
 
-        QVERIFY(!LoadSupplierBalance("100077"));     // no such supplier: values kept
-        QCOMPARE(PartnerPayable, QString("90"));
+        QVERIFY(!SupplierBalance("100077").has_value()); // no such supplier
     }
 
     void customerTotals()
@@ -196,12 +196,11 @@ private slots:
         ExecSql("insert into kzm_xsthd (gl_djh, kh_sn, th_yfje, th_sfje, th_qk) values ('XT1', '100001', -8.8, -8.8, 0)");
         ExecSql("insert into kzm_khfk (kf_sn, kh_sn, kf_fkje, kf_je) values ('KF1', '100001', 10, 10), "
                 "('KF2', '100001', 99, 0)");
-        QVERIFY(LoadCustomerBalance("100001"));
-        QCOMPARE(PartnerPayable, QString("80"));
-        QCOMPARE(PartnerPaid, QString("41.2"));
-        QCOMPARE(PartnerUnpaid, QString("33.25")); // as stored, not negated
         const auto b = CustomerBalance("100001");
         QVERIFY(b.has_value());
+        QCOMPARE(b->payable.toString(), QString("80"));
+        QCOMPARE(b->paid.toString(), QString("41.2"));
+        QCOMPARE(b->unpaid.toString(), QString("33.25")); // as stored, not negated
         QCOMPARE(b->paid, Money::fromString("41.2"));
         QVERIFY(!CustomerBalance("100002").has_value());
     }

@@ -155,7 +155,7 @@ private slots:
     {
         TestDatabase db;
         MessageRecorder rec;
-        Ensure(F_Yhzh)->show();
+        Kept(F_Yhzh)->show();
         QCOMPARE(F_Yhzh->cxGrid->rowCount(), 3);
         QCOMPARE(F_Yhzh->cxGrid->footerDisplay("yh_type"), QStringLiteral("3"));
         F_DataModule->query("Q_Yhzh")->locate("yh_sn", QStringLiteral("100001"));
@@ -167,7 +167,7 @@ private slots:
         F_Yhzh->btnQcje->click();
         QCOMPARE(rec.lastText(), QStringLiteral("该银行账户已有业务发生，不能建立期初帐！"));
         // The modify dialog shows the posted account with name and balance locked.
-        Ensure(F_Yhzh_Modi, F_Yhzh)->accountCode = QStringLiteral("100002");
+        Kept(F_Yhzh_Modi)->accountCode = QStringLiteral("100002");
         F_Yhzh_Modi->show();
         QVERIFY(!F_Yhzh_Modi->tname->isEnabled());
         QVERIFY(!F_Yhzh_Modi->tje->isEnabled());

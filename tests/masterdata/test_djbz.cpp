@@ -1,11 +1,12 @@
-// The hand-over from shared pickers to their openers, and the remarks picker
-// with its entry dialog.
+// A picker's choice put into its opener's fields, and the remarks picker with
+// its entry dialog.
 #include "platform/combos.h"
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "masterdata/djbz.h"
 #include "platform/pickers.h"
 #include "core/query.h"
+#include "dialogs.h"
 #include "messages.h"
 #include "platform/grid.h"
 
@@ -15,21 +16,24 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
+#include <functional>
 
 namespace {
 
 // The picker of the test, deleted before the database goes.
 struct Picker {
-    Picker() { Ensure(F_Djbz); }
+    Picker() { Kept(F_Djbz); }
     ~Picker() { delete F_Djbz; }
     TF_Djbz* operator->() const { return F_Djbz; }
-    // What the opener does: set the caller code and show it (here without
-    // waiting, so the test can drive it).
-    void open(const QString& caller)
+    // What an opener does: show it modally (`answer` drives it meanwhile) and
+    // take its choice.
+    std::optional<PickerChoice> pick(std::function<void(TF_Djbz*)> answer)
     {
-        CallerCode = caller;
-        F_Djbz->show();
+        AnswerNextDialog<TF_Djbz>(std::move(answer));
+        return PickRemark();
     }
+    // Shown without waiting, so the test can drive it.
+    void open() { F_Djbz->show(); }
 };
 
 void AddRemark(const QString& sn, const QString& name)
@@ -44,94 +48,67 @@ class TestDjbz : public QObject {
 private slots:
     void cleanup()
     {
-        for (const char* c : {"jh", "xs", "t1", "t2", "t3", "t4"}) UnregisterPickerTarget(kRemarksPicker, c);
-        UnregisterPickerTarget(kStaffPicker, "jh");
+        DropDialogAnswers();
         ClearProgramState();
     }
 
-    void handOverToFieldsAndCombos()
+    void choiceIntoFieldsAndCombos()
     {
         TestDatabase db;
         QLineEdit note;
         QPlainTextEdit memo;
         QComboBox staff;
         staff.setEditable(true);
-        int refills = 0;
-        RegisterPickerTarget(kRemarksPicker, "t1", &note);
-        RegisterPickerTarget(kRemarksPicker, "t2", &memo);
-        RegisterPickerTarget(kStaffPicker, "jh", &staff, [&] {
-            ++refills;
-            FillCodeComboTrailer(&staff, "kzm_ckxx", "ck_name", "ck_sn", "id", "where 1=1", "新增.....");
-        });
+        FillCodeComboTrailer(&staff, "kzm_ckxx", "ck_name", "ck_sn", "id", "where 1=1", "新增.....");
         note.setText("typed");
-        QVERIFY(DeliverPickerChoice(kRemarksPicker, "t1", {"月结", {}}));
+        PutPickerChoice(&note, {"月结", {}});
         QCOMPARE(note.text(), QString("月结")); // replaces what was there
-        QVERIFY(DeliverPickerChoice(kRemarksPicker, "t2", {"多行", {}}));
+        PutPickerChoice(&memo, {"多行", {}});
         QCOMPARE(memo.toPlainText(), QString("多行"));
-        // The same caller code under another picker is another target.
-        QVERIFY(DeliverPickerChoice(kStaffPicker, "jh", {"配料仓库", "100002"}));
-        QCOMPARE(refills, 1);
+        PutPickerChoice(&staff, {"配料仓库", "100002"});
         QCOMPARE(CurrentComboCode(&staff), QString("100002"));
-        QVERIFY(DeliverPickerChoice(kStaffPicker, "jh", {"主仓库", {}})); // by text without a code
+        PutPickerChoice(&staff, {"主仓库", {}}); // by text without a code
         QCOMPARE(CurrentComboCode(&staff), QString("100001"));
-        QVERIFY(DeliverPickerChoice(kStaffPicker, "jh", {"没有的", "999"}));
+        PutPickerChoice(&staff, {"没有的", "999"});
         QCOMPARE(staff.currentIndex(), -1);
         QCOMPARE(staff.currentText(), QString("没有的"));
-        QVERIFY(!DeliverPickerChoice(kRemarksPicker, "jh", {"x", {}})); // nobody registered
-        QVERIFY(!DeliverPickerChoice(kDeptPicker, "t1", {"x", {}}));
+        PutPickerChoice(nullptr, {"x", {}}); // no field: nothing happens
         QCOMPARE(note.text(), QString("月结"));
     }
 
-    void handOverToFunctionsAndGoneWidgets()
-    {
-        PickerChoice got;
-        RegisterPickerTarget(kRemarksPicker, "t3", [&](const PickerChoice& c) { got = c; });
-        QVERIFY(DeliverPickerChoice(kRemarksPicker, "t3", {"现金", "100001"}));
-        QCOMPARE(got.text, QString("现金"));
-        QCOMPARE(got.code, QString("100001"));
-        auto* gone = new QLineEdit;
-        RegisterPickerTarget(kRemarksPicker, "t4", gone);
-        QVERIFY(HasPickerTarget(kRemarksPicker, "t4"));
-        delete gone;
-        QVERIFY(!HasPickerTarget(kRemarksPicker, "t4"));
-        QVERIFY(!DeliverPickerChoice(kRemarksPicker, "t4", {"x", {}}));
-        RegisterPickerTarget(kRemarksPicker, "t3", static_cast<QWidget*>(nullptr)); // replaced by nothing
-        QVERIFY(!DeliverPickerChoice(kRemarksPicker, "t3", {"y", {}}));
-        QCOMPARE(got.text, QString("现金"));
-    }
-
-    void remarksGoToTheOpenerOfTheCallerCode()
+    void remarksGoToTheirOpener()
     {
         TestDatabase db;
         AddRemark("100001", "货到付款");
         AddRemark("100002", "月结");
-        QLineEdit cgjhNote, spxsNote;
-        RegisterPickerTarget(kRemarksPicker, "jh", &cgjhNote);
-        RegisterPickerTarget(kRemarksPicker, "xs", &spxsNote);
         Picker p;
 
-        p.open("jh");
-        QCOMPARE(p->cxPage->currentWidget(), p->cxTab1);
-        QCOMPARE(F_DataModule->Q_Djbz->recordCount(), 2);
-        p->cxGridView->setCurrentRow(1);
-        p->btnOK->click();
-        QCOMPARE(cgjhNote.text(), QString("月结"));
-        QCOMPARE(spxsNote.text(), QString());
+        auto c = p.pick([](TF_Djbz* d) {
+            QCOMPARE(d->cxPage->currentWidget(), d->cxTab1);
+            QCOMPARE(F_DataModule->Q_Djbz->recordCount(), 2);
+            d->cxGridView->setCurrentRow(1);
+            d->btnOK->click();
+        });
+        QVERIFY(c.has_value());
+        QCOMPARE(c->text, QString("月结"));
         QVERIFY(!p->isVisible());
         QVERIFY(!F_DataModule->Q_Djbz->active()); // the lists are open only while shown
 
-        p.open("xs");
-        p->cxGridView->setCurrentRow(0);
-        emit p->cxGridView->rowDoubleClicked(0);
-        QCOMPARE(spxsNote.text(), QString("货到付款"));
-        QCOMPARE(cgjhNote.text(), QString("月结"));
+        c = p.pick([](TF_Djbz* d) {
+            d->cxGridView->setCurrentRow(0);
+            emit d->cxGridView->rowDoubleClicked(0);
+        });
+        QVERIFY(c.has_value());
+        QCOMPARE(c->text, QString("货到付款"));
 
-        // An empty list chooses nothing.
+        // An empty list chooses nothing; nor does the picker left with Esc.
         ExecSql("delete from kzm_djbz");
-        p.open("jh");
-        p->btnOK->click();
-        QCOMPARE(cgjhNote.text(), QString("月结"));
+        c = p.pick([](TF_Djbz* d) { d->btnOK->click(); });
+        QVERIFY(!c.has_value());
         QVERIFY(!p->isVisible());
+        AddRemark("100003", "现结");
+        c = p.pick([](TF_Djbz* d) { QTest::keyClick(d, Qt::Key_Escape); });
+        QVERIFY(!c.has_value());
     }
 
     void historyOfTheOldestReceiptNotes()
@@ -140,19 +117,19 @@ private slots:
         for (int i = 1; i <= 13; ++i)
             ExecSql("insert into kzm_jhd (j_sn, j_note, j_qk) values (?, ?, 0)",
                     {QString("CJ%1").arg(i), i % 4 == 0 ? QString() : QString("备注%1").arg(i)});
-        QLineEdit note;
-        RegisterPickerTarget(kRemarksPicker, "jh", &note);
         Picker p;
-        p.open("jh");
-        Query* h = F_DataModule->Q_DjbzLs;
-        QCOMPARE(h->recordCount(), 10);
-        QCOMPARE(h->str("j_note"), QString("备注1"));
-        QVERIFY(h->locate("j_note", "备注13"));
-        QVERIFY(!h->locate("j_note", "备注14"));
-        p->cxPage->setCurrentWidget(p->cxTab2);
-        p->cxGrid1View->setCurrentRow(2);
-        p->btnOK->click();
-        QCOMPARE(note.text(), QString("备注3"));
+        const auto c = p.pick([](TF_Djbz* d) {
+            Query* h = F_DataModule->Q_DjbzLs;
+            QCOMPARE(h->recordCount(), 10);
+            QCOMPARE(h->str("j_note"), QString("备注1"));
+            QVERIFY(h->locate("j_note", "备注13"));
+            QVERIFY(!h->locate("j_note", "备注14"));
+            d->cxPage->setCurrentWidget(d->cxTab2);
+            d->cxGrid1View->setCurrentRow(2);
+            d->btnOK->click();
+        });
+        QVERIFY(c.has_value());
+        QCOMPARE(c->text, QString("备注3"));
     }
 
     void addModifyAndDeleteRemarks()
@@ -161,16 +138,14 @@ private slots:
         MessageRecorder rec;
         AddRemark("100001", "货到付款");
         Picker p;
-        p.open("jh");
+        p.open();
         Query* q = F_DataModule->Q_Djbz;
 
         // Add through the button: the dialog runs modally.
-        QTimer::singleShot(0, [] {
-            F_Djbz_Add->tname->setText("  月结~30天 ");
-            F_Djbz_Add->btnOK->click();
-        });
-        QTimer::singleShot(3000, [] { // never hang the test if the dialog stays
-            if (F_Djbz_Add && F_Djbz_Add->isVisible()) F_Djbz_Add->closeWithoutAsking();
+        AnswerNextDialog<TF_Djbz_Add>([](TF_Djbz_Add* d) {
+            d->tname->setText("  月结~30天 ");
+            d->btnOK->click();
+            if (d->isVisible()) d->closeWithoutAsking(); // never leave the test waiting
         });
         p->btnAdd->click();
         QCOMPARE(F_Djbz_Add->windowTitle(), QString("增加常用备注信息"));

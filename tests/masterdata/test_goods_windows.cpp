@@ -10,6 +10,7 @@
 #include "platform/pickers.h"
 #include "core/query.h"
 #include "platform/combos.h"
+#include "dialogs.h"
 #include "messages.h"
 #include "masterdata/dwgl.h"
 #include "masterdata/goodsclass.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -88,6 +90,15 @@ void ShowActive(QWidget* w)
     QVERIFY(QTest::qWaitForWindowActive(w));
 }
 
+// Picks the action item of the combo the way a user does (activation).
+void PickActionItem(QComboBox* combo)
+{
+    const int i = FindComboCode(combo, kActionCode);
+    QVERIFY(i >= 0);
+    combo->setCurrentIndex(i);
+    emit combo->activated(i);
+}
+
 // A key typed by the user: it goes to the focused control first.
 void Press(QWidget* window, Qt::Key key)
 {
@@ -105,7 +116,7 @@ private slots:
     void listSearchAndKeys()
     {
         Books db;
-        ShowActive(Ensure(F_Spxxgl));
+        ShowActive(Kept(F_Spxxgl));
         Query* q = GoodsListQuery();
         QCOMPARE(Shown(q), QStringList({"G1", "G2", "G3"})); // the balancing goods never shows
         QCOMPARE(F_Spxxgl->cxGrid->footerDisplay("g_name"), QString("3"));
@@ -150,7 +161,7 @@ private slots:
     {
         Books db;
         MessageRecorder msgs;
-        Ensure(F_Spxxgl)->show();
+        Kept(F_Spxxgl)->show();
         GoodsClassTree* tree = F_Spxxgl->classPane->tree;
         tree->selectRoot();
         tree->prepareMenu();
@@ -191,7 +202,7 @@ private slots:
     void forbidKeepsTheRowInView()
     {
         Books db;
-        Ensure(F_Spxxgl)->show();
+        Kept(F_Spxxgl)->show();
         Query* q = GoodsListQuery();
         QVERIFY(q->locate("g_sn", "G2"));
         F_Spxxgl->mnuForbidClick();
@@ -216,7 +227,7 @@ private slots:
         Books db;
         MessageRecorder msgs;
         ExecSql("insert into kzm_kcsp (kc_sl, kc_cbj, kc_xssl, g_sn, ck_sn) values (0, 0, 0, 'G1', '100001')");
-        Ensure(F_Spxxgl)->show();
+        Kept(F_Spxxgl)->show();
         Query* q = GoodsListQuery();
         QVERIFY(q->locate("g_sn", "G1"));
         F_Spxxgl->btnDele2Click();
@@ -234,7 +245,7 @@ private slots:
     void printShowsTheFilteredRows()
     {
         Books db;
-        Ensure(F_Spxxgl)->show();
+        Kept(F_Spxxgl)->show();
         ExecSql("update kzm_goods set g_kc=2.5 where g_sn in ('G1','G2')");
         F_Spxxgl->reloadGoods();
         GoodsClassTree* tree = F_Spxxgl->classPane->tree;
@@ -256,8 +267,8 @@ private slots:
         Books db;
         MessageRecorder msgs;
         AutoGoodsCode = "1";
-        Ensure(F_Spxxgl)->show();
-        auto* w = Ensure(F_Spxxgl_Add, F_Spxxgl);
+        Kept(F_Spxxgl)->show();
+        auto* w = Kept(F_Spxxgl_Add);
         ShowActive(w);
         // Nothing chosen: the checks in the window's order.
         w->btnSaveClick();
@@ -317,9 +328,7 @@ private slots:
         Books db;
         MessageRecorder msgs;
         AutoGoodsCode = "1";
-        CurrentGoodsSn = "stale";
-        QTimer::singleShot(0, [&] {
-            auto* w = F_Cgjh_Goods_Add;
+        AnswerNextDialog<TF_Cgjh_Goods_Add>([&](TF_Cgjh_Goods_Add* w) {
             QVERIFY(w->classPane->tree->selectKey(db.a1));
             w->setGoodsSN();
             w->g_name->setText("自攻螺丝");
@@ -331,7 +340,7 @@ private slots:
         QCOMPARE(code, QString::number(db.a1).leftJustified(7, '0') + "1");
         QCOMPARE(QueryScalar("select g_name from kzm_goods where g_sn=?", {code}), QString("自攻螺丝"));
         // Closed without a save: nothing comes back.
-        QTimer::singleShot(0, [] { Press(F_Cgjh_Goods_Add, Qt::Key_Escape); });
+        AnswerNextDialog<TF_Cgjh_Goods_Add>([](TF_Cgjh_Goods_Add* w) { Press(w, Qt::Key_Escape); });
         QCOMPARE(OpenQuickGoodsAdd(nullptr), QString());
         QVERIFY(msgs.texts().isEmpty());
     }
@@ -340,67 +349,63 @@ private slots:
     {
         Books db;
         MessageRecorder msgs;
-        Ensure(F_Spxxgl)->show();
+        Kept(F_Spxxgl)->show();
         QVERIFY(GoodsListQuery()->locate("g_sn", "G1"));
-        FormModeCode = "G1";
-        auto* w = Ensure(F_Spxxgl_Modi, F_Spxxgl);
+        auto* w = Kept(F_Spxxgl_Modi);
+        w->goodsCode = "G1";
         w->show();
         QCOMPARE(w->ComDw->currentText(), QString("盒"));
 
         // A new unit added in the list window comes back selected.
-        CallerCode = w->callerCode();
-        auto* units = Ensure(F_Dwgl, w);
-        units->show();
-        auto* add = Ensure(F_Dwgl_Add, units);
-        ShowActive(add);
-        add->btnSaveClick();
-        QCOMPARE(msgs.lastText(), QString("单位名称必须填写！"));
-        add->tname->setText("箱");
-        Press(add, Qt::Key_F5);
-        units->btnOKClick();
+        AnswerNextDialog<TF_Dwgl>([&](TF_Dwgl* units) {
+            AnswerNextDialog<TF_Dwgl_Add>([&](TF_Dwgl_Add* add) {
+                add->btnSaveClick();
+                QCOMPARE(msgs.lastText(), QString("单位名称必须填写！"));
+                add->tname->setText("箱");
+                Press(add, Qt::Key_F5);
+            });
+            units->btnAdd->click();
+            units->btnOKClick();
+        });
+        PickActionItem(w->ComDw);
         QCOMPARE(w->ComDw->currentText(), QString("箱"));
         QCOMPARE(w->ComDw->itemText(0), QString("增加新单位..."));
 
         // Named prices: listed at the first opening, the chosen one goes into 预设售价.
-        auto* prices = Ensure(F_Spxxgl_Price, w);
-        prices->formFlag = w->callerCode();
-        prices->goodsCode = "G1";
-        prices->show();
-        QCOMPARE(prices->cxGrid->rowCount(), 5);
-        ExecSql("update kzm_goodsprice set gp_price=8.8 where g_sn='G1' and gp_name='售价2'");
-        OpenQuery(GoodsPriceQuery(), GoodsPriceSql(), {"G1"});
-        prices->cxGrid->setCurrentRow(1);
-        prices->btnOKClick();
+        AnswerNextDialog<TF_Spxxgl_Price>([](TF_Spxxgl_Price* prices) {
+            QCOMPARE(prices->cxGrid->rowCount(), 5);
+            ExecSql("update kzm_goodsprice set gp_price=8.8 where g_sn='G1' and gp_name='售价2'");
+            OpenQuery(GoodsPriceQuery(), GoodsPriceSql(), {"G1"});
+            prices->cxGrid->setCurrentRow(1);
+            prices->btnOKClick();
+        });
+        w->btnSpsjClick();
         QCOMPARE(w->g_sj->value(), Money::fromString("8.8"));
 
-        // The sales line dialog's mode lists the goods item of CurrentGoodsSn.
-        prices->close();
-        CurrentGoodsSn = "G2";
-        prices->formFlag = "spxs_sele";
-        prices->goodsCode.clear();
-        prices->show();
-        QCOMPARE(GoodsPriceQuery()->str("g_sn"), QString("G2"));
-        prices->close();
+        // The list shows the goods item its opener names; closed, it gives no price.
+        AnswerNextDialog<TF_Spxxgl_Price>([](TF_Spxxgl_Price* prices) {
+            QCOMPARE(GoodsPriceQuery()->str("g_sn"), QString("G2"));
+            prices->close();
+        });
+        QVERIFY(!PickGoodsPrice("G2").has_value());
 
         // The modify window keeps what the rules keep and saves the new unit.
         w->btnSaveClick();
         QCOMPARE(QueryScalar("select dw_name||'/'||g_sj from kzm_goods where g_sn='G1'"), QString("箱/8.8"));
-        QCOMPARE(FormModeCode, QString("G1"));
-        FormModeCode.clear();
+        QCOMPARE(w->savedCode, QString("G1"));
     }
 
     void priceEditShowsInTheList()
     {
         Books db;
         MessageRecorder msgs;
-        auto* prices = Ensure(F_Spxxgl_Price);
-        prices->formFlag = "spxxgl_modi";
+        auto* prices = Kept(F_Spxxgl_Price);
         prices->goodsCode = "G2";
         prices->show();
         prices->cxGrid->setCurrentRow(2);
         Query* q = GoodsPriceQuery();
         const qint64 id = q->field("id").asInt64();
-        auto* edit = Ensure(F_Spxxgl_Price_Modi, prices);
+        auto* edit = Kept(F_Spxxgl_Price_Modi);
         ShowActive(edit);
         QCOMPARE(edit->tname->text(), QString("售价3"));
         edit->tname->setText("会员价");
@@ -421,9 +426,9 @@ private slots:
     void shortCodeDialog()
     {
         Books db;
-        Ensure(F_Spxxgl)->show();
+        Kept(F_Spxxgl)->show();
         QVERIFY(GoodsListQuery()->locate("g_sn", "G3"));
-        auto* jm = Ensure(F_Spxxgl_JmModi, F_Spxxgl);
+        auto* jm = Kept(F_Spxxgl_JmModi);
         ShowActive(jm);
         QCOMPARE(jm->lName->text(), QString("电阻"));
         jm->tjm->clear();

@@ -8,6 +8,7 @@
 #include "core/ledger.h"
 #include "platform/pickers.h"
 #include "core/query.h"
+#include "dialogs.h"
 #include "messages.h"
 #include "masterdata/ghsgl.h"
 #include "masterdata/khgl.h"
@@ -293,7 +294,7 @@ private slots:
         off.forbidden = true;
         QVERIFY(AddPartner(PartnerSide::Customer, off));
         OpenSupplierList(); // the purchase receipt holds the supplier list open
-        Ensure(F_Ghsgl_Copy)->show();
+        Kept(F_Ghsgl_Copy)->show();
         QCOMPARE(F_Ghsgl_Copy->cxGrid->rowCount(), 2); // 普通客户, 可复制
         F_Ghsgl_Copy->tkey->setText("KFZ");
         QCOMPARE(F_Ghsgl_Copy->cxGrid->rowCount(), 1);
@@ -345,24 +346,27 @@ private slots:
         TestDatabase db;
         MessageRecorder rec;
         Windows w;
-        Ensure(F_Ghsgl_Add)->show();
+        Kept(F_Ghsgl_Add)->show();
         QCOMPARE(F_Ghsgl_Add->comZone->count(), 4); // blank + three regions
         QVERIFY(AddDictEntry(PartnerDict::Zone, "西部", false));
-        CallerCode = QStringLiteral("ghsgl_add");
-        Ensure(F_Zone, F_Ghsgl_Add)->show();
-        F_Zone->query()->locate("z_name", QStringLiteral("西部"));
-        F_Zone->btnExit->click();
+        AnswerNextDialog<TF_Zone>([](TF_Zone* z) {
+            z->query()->locate("z_name", QStringLiteral("西部"));
+            z->btnExit->click();
+        });
+        F_Ghsgl_Add->btnZone->click();
         QCOMPARE(F_Ghsgl_Add->comZone->count(), 5);
         QCOMPARE(F_Ghsgl_Add->comZone->currentText(), QStringLiteral("西部"));
-        // The customer dialog registered under its own code is not touched.
-        Ensure(F_Khgl_Add)->show();
+        // The customer dialog's own choice does not touch the supplier dialog.
+        Kept(F_Khgl_Add)->show();
         F_Khgl_Add->comZone->setCurrentIndex(1);
-        F_Zone->show();
-        QTest::keyClick(F_Zone, Qt::Key_Escape);
-        CallerCode = QStringLiteral("khgl_add");
-        F_Zone->show();
-        F_Zone->query()->first();
-        F_Zone->btnExit->click();
+        AnswerNextDialog<TF_Zone>([](TF_Zone* z) { QTest::keyClick(z, Qt::Key_Escape); });
+        F_Khgl_Add->btnZone->click();
+        QCOMPARE(F_Khgl_Add->comZone->currentIndex(), 1);
+        AnswerNextDialog<TF_Zone>([](TF_Zone* z) {
+            z->query()->first();
+            z->btnExit->click();
+        });
+        F_Khgl_Add->btnZone->click();
         QCOMPARE(F_Khgl_Add->comZone->currentText(), QStringLiteral("省会地区"));
         QCOMPARE(F_Ghsgl_Add->comZone->currentText(), QStringLiteral("西部"));
     }
@@ -378,7 +382,7 @@ private slots:
         in.zone = QStringLiteral("省会地区");
         const QString code = AddPartner(PartnerSide::Customer, in).value();
         ExecSql("insert into kzm_lsxsd (gl_djh, kh_sn) values ('XS1', ?)", {code});
-        Ensure(F_Khgl_Modi)->partnerCode = code;
+        Kept(F_Khgl_Modi)->partnerCode = code;
         F_Khgl_Modi->show();
         QVERIFY(!F_Khgl_Modi->tname->isEnabled()); // has business
         QVERIFY(!F_Khgl_Modi->tlwje->isEnabled());
@@ -397,9 +401,9 @@ private slots:
         TestDatabase db;
         MessageRecorder rec;
         Windows w;
-        Ensure(F_Khgl)->show();
+        Kept(F_Khgl)->show();
         QCOMPARE(F_Khgl->cxGrid->rowCount(), 1);
-        Ensure(F_Khgl_Add, F_Khgl)->show();
+        Kept(F_Khgl_Add)->show();
         F_Khgl_Add->tname->setText(" 普通客户 ");
         F_Khgl_Add->btnOK->click();
         QCOMPARE(rec.lastText(), QStringLiteral("客户已经存在！"));
@@ -408,10 +412,8 @@ private slots:
         QCOMPARE(F_Khgl_Add->tname->text(), QStringLiteral(" 普通客户 ")); // refused as typed
         F_Khgl_Add->tname->setText("新客户");
         F_Khgl_Add->chkDefault->setChecked(true);
-        PassedKeyword = QStringLiteral("xs");
         QTest::keyClick(F_Khgl_Add, Qt::Key_F5);
         QVERIFY(!F_Khgl_Add->isVisible());
-        QCOMPARE(PassedKeyword, QStringLiteral("xs9"));
         QCOMPARE(F_Khgl_Add->savedCode, QStringLiteral("100002"));
         QCOMPARE(F_Khgl->cxGrid->rowCount(), 2);
         QCOMPARE(F_DataModule->Q_Khxx->str("kh_name"), QStringLiteral("新客户"));
@@ -448,7 +450,7 @@ private slots:
         in.contact = QStringLiteral("张三");
         in.phone = QStringLiteral("222");
         QVERIFY(AddPartner(PartnerSide::Supplier, in));
-        Ensure(F_Ghsgl)->show();
+        Kept(F_Ghsgl)->show();
         F_Ghsgl->strlxr = QStringLiteral("张");
         F_Ghsgl->strtele = QStringLiteral("22");
         F_Ghsgl->runSearchFilter(); // all conditions must hold
@@ -464,7 +466,7 @@ private slots:
         QCOMPARE(F_Ghsgl->cxGrid->rowCount(), 3);
         // Modify from the list: the list shows the change and stays on the partner.
         F_DataModule->Q_Ghsxx->locate("ghs_sn", "100002");
-        QTimer::singleShot(0, [] {
+        AnswerNextDialog<TF_Ghsgl_Modi>([](TF_Ghsgl_Modi*) {
             QCOMPARE(F_Ghsgl_Modi->tname->text(), QStringLiteral("甲公司"));
             F_Ghsgl_Modi->ttele->setText("333");
             F_Ghsgl_Modi->btnOK->click();
@@ -507,9 +509,9 @@ private slots:
                 {ghs, ghs, ghs, ghs});
         RecomputeLedgerFrom(ghs, "ghs", "2024-01-01");
 
-        CurrentPartnerSn = ghs;
-        PartnerKind = QStringLiteral("ghs");
-        Ensure(F_Cgth_Ghs)->show();
+        Kept(F_Cgth_Ghs)->side = PartnerSide::Supplier;
+        F_Cgth_Ghs->partnerCode = ghs;
+        F_Cgth_Ghs->show();
         QCOMPARE(F_Cgth_Ghs->lblName->text(), QStringLiteral("宏达"));
         QCOMPARE(F_Cgth_Ghs->lblLxr->text(), QStringLiteral("王五"));
         QCOMPARE(F_Cgth_Ghs->lblNote->text(), QStringLiteral("月底结账"));
@@ -522,14 +524,14 @@ private slots:
         const QString kh = AddPartner(PartnerSide::Customer, Named("客户乙")).value();
         ExecSql("insert into kzm_lsxsd (gl_djh, kh_sn, ls_yfje, ls_sfje) values ('XS1', ?, 80, 30)", {kh});
         ExecSql("update kzm_khxx set kh_lwje=50 where kh_sn=?", {kh});
-        CurrentCustomerSn = kh;
-        PartnerKind = QStringLiteral("kh");
+        F_Cgth_Ghs->side = PartnerSide::Customer;
+        F_Cgth_Ghs->partnerCode = kh;
         F_Cgth_Ghs->show();
         QCOMPARE(F_Cgth_Ghs->lblName->text(), QStringLiteral("客户乙"));
         QCOMPARE(F_Cgth_Ghs->lblYfk->text(), QStringLiteral("80 元"));
         QCOMPARE(F_Cgth_Ghs->lblQk->text(), QStringLiteral("50 元"));
         F_Cgth_Ghs->close();
-        CurrentCustomerSn = QStringLiteral("999999");
+        F_Cgth_Ghs->partnerCode = QStringLiteral("999999");
         F_Cgth_Ghs->show();
         QCOMPARE(F_Cgth_Ghs->lblName->text(), QString());
         QCOMPARE(F_Cgth_Ghs->lblYfk->text(), QStringLiteral("80 元"));

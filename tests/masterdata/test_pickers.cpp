@@ -1,12 +1,13 @@
-// The shared pickers of staff, departments and payment methods hand their
-// choice to the opener of the caller code, through the one hand-over registry,
-// and the action items of the openers' combos open them.
+// The shared pickers of staff, departments and payment methods give their
+// choice back to the window that opened them, and the action items of the
+// openers' combos open them.
 #include "platform/combos.h"
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
 #include "platform/pickers.h"
 #include "core/query.h"
+#include "dialogs.h"
 #include "messages.h"
 #include "masterdata/dept.h"
 #include "masterdata/fkfs.h"
@@ -15,7 +16,6 @@
 
 #include <QComboBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -66,54 +66,62 @@ private slots:
         QVERIFY(AddStaff(Member("采购甲", true, false)));
         QVERIFY(AddStaff(Member("销售乙", false, true)));
         Opener cgjh, spxs;
-        ConnectStaffCombo(cgjh.combo, "jh", StaffScope::Purchase);
-        ConnectStaffCombo(spxs.combo, "xs", StaffScope::Sales);
+        ConnectStaffCombo(cgjh.combo, StaffScope::Purchase);
+        ConnectStaffCombo(spxs.combo, StaffScope::Sales);
         FillStaffCombo(cgjh.combo, StaffScope::Purchase);
         FillStaffCombo(spxs.combo, StaffScope::Sales);
 
-        // The purchase window's trailer item opens the picker with its code.
+        // The purchase window's trailer item opens the picker.
         bool shown = false;
-        QTimer::singleShot(0, [&] {
-            shown = F_User2 && F_User2->isVisible();
-            QCOMPARE(CallerCode, QStringLiteral("jh"));
-            QCOMPARE(F_User2->cxGrid->rowCount(), 2);
+        AnswerNextDialog<TF_User2>([&](TF_User2* d) {
+            shown = d->isVisible();
+            QCOMPARE(d->cxGrid->rowCount(), 2);
             F_DataModule->query("Q_User")->locate("u_name", QStringLiteral("采购甲"));
-            QTest::keyClick(F_User2, Qt::Key_F5);
+            QTest::keyClick(d, Qt::Key_F5);
         });
         PickAction(cgjh.combo);
         QVERIFY(shown);
-        QCOMPARE(CallerCode, QString()); // cleared when the picker closed
         QCOMPARE(CurrentComboCode(cgjh.combo), QStringLiteral("100002"));
         QCOMPARE(spxs.combo->currentIndex(), -1); // the other opener is untouched
 
         // A member added in the picker shows at once and is picked for the sales window.
-        QTimer::singleShot(0, [&] {
-            QTimer::singleShot(0, [&] {
-                F_User_Add->tname->setText("新销售");
-                F_User_Add->btnOK->click();
+        AnswerNextDialog<TF_User2>([&](TF_User2* d) {
+            AnswerNextDialog<TF_User_Add>([](TF_User_Add* add) {
+                add->tname->setText("新销售");
+                add->btnOK->click();
             });
-            F_User2->btnAdd->click();
-            QCOMPARE(F_User2->cxGrid->rowCount(), 3);
+            d->btnAdd->click();
+            QCOMPARE(d->cxGrid->rowCount(), 3);
             QCOMPARE(F_DataModule->query("Q_User")->str("u_name"), QStringLiteral("新销售"));
-            F_User2->btnOK->click();
+            d->btnOK->click();
         });
-        OpenStaffPicker("xs", &spxs.window);
+        PickAction(spxs.combo);
         QCOMPARE(spxs.combo->currentText(), QStringLiteral("新销售"));
         QCOMPARE(CurrentComboCode(spxs.combo), QStringLiteral("100004"));
         QCOMPARE(spxs.combo->count(), 3); // 销售乙, 新销售, trailer
         QCOMPARE(CurrentComboCode(cgjh.combo), QStringLiteral("100002"));
 
         // A member without the opener's scope leaves no item selected.
-        QTimer::singleShot(0, [&] {
+        AnswerNextDialog<TF_User2>([&](TF_User2* d) {
             F_DataModule->query("Q_User")->locate("u_name", QStringLiteral("采购甲"));
-            F_User2->btnOK->click();
+            d->btnOK->click();
         });
-        OpenStaffPicker("xs", &spxs.window);
+        PickAction(spxs.combo);
         QCOMPARE(spxs.combo->currentIndex(), -1);
-        // A caller nobody registered: the picker only closes.
-        QTimer::singleShot(0, [&] { F_User2->btnOK->click(); });
-        OpenStaffPicker("nobody", nullptr);
+        // The picker on its own gives the choice to whoever opened it; closed,
+        // it gives nothing.
+        AnswerNextDialog<TF_User2>([&](TF_User2* d) {
+            F_DataModule->query("Q_User")->locate("u_name", QStringLiteral("销售乙"));
+            d->btnOK->click();
+        });
+        const auto chosen = PickStaff(&spxs.window);
+        QVERIFY(chosen.has_value());
+        QCOMPARE(chosen->text, QStringLiteral("销售乙"));
+        QCOMPARE(chosen->code, QStringLiteral("100003"));
+        AnswerNextDialog<TF_User2>([](TF_User2* d) { QTest::keyClick(d, Qt::Key_Escape); });
+        QVERIFY(!PickStaff(nullptr).has_value());
         QCOMPARE(CurrentComboCode(cgjh.combo), QStringLiteral("100002"));
+        QCOMPARE(PendingDialogAnswers(), 0);
         QVERIFY(rec.messages().isEmpty());
     }
 
@@ -122,20 +130,19 @@ private slots:
         TestDatabase db;
         MessageRecorder rec;
         Opener cpjg, bmly;
-        ConnectDeptCombo(cpjg.combo, "cpjg");
-        ConnectDeptCombo(bmly.combo, "bmly");
+        ConnectDeptCombo(cpjg.combo);
+        ConnectDeptCombo(bmly.combo);
         FillDeptCombo(cpjg.combo);
         FillDeptCombo(bmly.combo);
         QCOMPARE(cpjg.combo->itemText(cpjg.combo->count() - 1), QStringLiteral("添加新部门..."));
 
-        QTimer::singleShot(0, [&] {
-            QCOMPARE(CallerCode, QStringLiteral("bmly"));
-            QTimer::singleShot(0, [&] {
-                F_Dept_Sele->tname->setText("质检部/(一)");
-                F_Dept_Sele->btnSave->click();
+        AnswerNextDialog<TF_Dept>([&](TF_Dept* d) {
+            AnswerNextDialog<TF_Dept_Sele>([](TF_Dept_Sele* s) {
+                s->tname->setText("质检部/(一)");
+                s->btnSave->click();
             });
-            F_Dept->btnAdd->click();
-            F_Dept->btnOK->click();
+            d->btnAdd->click();
+            d->btnOK->click();
         });
         PickAction(bmly.combo);
         QCOMPARE(bmly.combo->currentText(), QStringLiteral("质检部（一）")); // slash dropped, brackets full-width
@@ -144,14 +151,14 @@ private slots:
         QCOMPARE(cpjg.combo->count(), 5); // the other opener is not refilled
 
         // "退出" hands nothing back.
-        QTimer::singleShot(0, [&] { F_Dept->btnExit->click(); });
-        OpenDeptPicker("cpjg", &cpjg.window);
+        AnswerNextDialog<TF_Dept>([](TF_Dept* d) { d->btnExit->click(); });
+        QVERIFY(!PickDept(&cpjg.window).has_value());
         QCOMPARE(cpjg.combo->currentIndex(), -1);
-        QTimer::singleShot(0, [&] {
+        AnswerNextDialog<TF_Dept>([](TF_Dept* d) {
             F_DataModule->query("Q_Dept")->locate("de_sn", QStringLiteral("100002"));
-            F_Dept->btnOK->click();
+            d->btnOK->click();
         });
-        OpenDeptPicker("cpjg", &cpjg.window);
+        PickAction(cpjg.combo);
         QCOMPARE(cpjg.combo->currentText(), QStringLiteral("设备部"));
         QCOMPARE(bmly.combo->currentText(), QStringLiteral("质检部（一）"));
     }
@@ -161,24 +168,24 @@ private slots:
         TestDatabase db;
         MessageRecorder rec;
         Opener fk, sk;
-        ConnectPaymentMethodCombo(fk.combo, "fk");
-        ConnectPaymentMethodCombo(sk.combo, "sk");
+        ConnectPaymentMethodCombo(fk.combo);
+        ConnectPaymentMethodCombo(sk.combo);
         FillPaymentMethodCombo(fk.combo);
         FillPaymentMethodCombo(sk.combo);
         QCOMPARE(fk.combo->itemText(0), QStringLiteral("新增付款方式....."));
         QVERIFY(AddPaymentMethod("支票"));
-        QTimer::singleShot(0, [&] {
+        AnswerNextDialog<TF_Fkfs>([](TF_Fkfs* d) {
             F_DataModule->query("Q_Fkfs")->locate("fk_name", QStringLiteral("支票"));
-            F_Fkfs->chooseCurrent(); // the double click
+            d->chooseCurrent(); // the double click
         });
         PickAction(sk.combo);
         QCOMPARE(sk.combo->currentText(), QStringLiteral("支票"));
         QCOMPARE(CurrentComboCode(sk.combo), QStringLiteral("100003"));
         QCOMPARE(fk.combo->currentIndex(), -1);
         QCOMPARE(fk.combo->count(), 3);
-        // Without a caller code the list only closes.
-        QTimer::singleShot(0, [&] { F_Fkfs->chooseCurrent(); });
-        OpenPaymentMethodPicker(QString(), nullptr);
+        // Closed with "退出" the list gives nothing.
+        AnswerNextDialog<TF_Fkfs>([](TF_Fkfs* d) { d->btnExit->click(); });
+        PickAction(fk.combo);
         QCOMPARE(fk.combo->currentIndex(), -1);
         QVERIFY(rec.messages().isEmpty());
     }

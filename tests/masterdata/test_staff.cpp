@@ -160,7 +160,7 @@ private slots:
         StaffInput b = Member("李四");
         b.phone = QStringLiteral("138");
         QVERIFY(AddStaff(b));
-        Ensure(F_User)->show();
+        Kept(F_User)->show();
         QCOMPARE(F_User->cxGrid->rowCount(), 2); // the unnamed seed member is not listed
         QCOMPARE(F_User->cxGrid->footerDisplay("u_name"), QStringLiteral("合计人数：2"));
         // The search dialog: name OR phone.

@@ -6,6 +6,7 @@
 #include "core/dcomm.h"
 #include "core/ledger.h"
 #include "core/query.h"
+#include "dialogs.h"
 #include "messages.h"
 #include "masterdata/ckgl.h"
 #include "platform/grid.h"
@@ -180,12 +181,14 @@ private slots:
     {
         TestDatabase db;
         MessageRecorder rec;
-        Ensure(F_Ckgl)->show();
+        Kept(F_Ckgl)->show();
         QCOMPARE(F_Ckgl->cxGrid->rowCount(), 2);
-        Ensure(F_Ckgl_Add, F_Ckgl)->show();
-        F_Ckgl_Add->tname->setText("新仓");
-        F_Ckgl_Add->chkDefault->setChecked(true);
-        F_Ckgl_Add->btnSave->click();
+        AnswerNextDialog<TF_Ckgl_Add>([](TF_Ckgl_Add* d) {
+            d->tname->setText("新仓");
+            d->chkDefault->setChecked(true);
+            d->btnSave->click();
+        });
+        F_Ckgl->btnAdd->click();
         QVERIFY(!F_Ckgl_Add->isVisible());
         QCOMPARE(F_Ckgl->cxGrid->rowCount(), 3);
         QCOMPARE(F_Ckgl->cxGrid->cellText(0, 0), QStringLiteral("新仓")); // newest at the top

@@ -5,6 +5,7 @@
 #include "core/datamodule.h"
 #include "core/dcomm.h"
 #include "core/query.h"
+#include "dialogs.h"
 #include "messages.h"
 #include "platform/grid.h"
 #include "platform/report.h"
@@ -33,7 +34,7 @@ struct WindowFixture {
     {
         SeedMasterData();
         AutoPrintDocument = "0";
-        w = Ensure(F_Cgjh);
+        w = Kept(F_Cgjh);
         w->show();
     }
     ~WindowFixture()
@@ -57,9 +58,9 @@ struct WindowFixture {
     // Answers the save-mode dialog when it opens.
     void answerSaveDialog(bool audited)
     {
-        QTimer::singleShot(0, [audited] {
-            (audited ? F_Cgjh_Save->rbChecked : F_Cgjh_Save->rbUnchecked)->setChecked(true);
-            F_Cgjh_Save->btnOKClick();
+        AnswerNextDialog<TF_Cgjh_Save>([audited](TF_Cgjh_Save* d) {
+            (audited ? d->rbChecked : d->rbUnchecked)->setChecked(true);
+            d->btnOKClick();
         });
     }
 };
@@ -84,7 +85,7 @@ private slots:
         f.w->btnOKClick();
         QCOMPARE(f.messages.lastText(), QString("请选择供货商！"));
         f.pickSupplier(kSupplierName);
-        QCOMPARE(CurrentPartnerSn, kSupplier);
+        QCOMPARE(f.w->supplierCode(), kSupplier);
         f.w->comUser->setCurrentIndex(-1);
         f.w->btnOKClick();
         QCOMPARE(f.messages.lastText(), QString("请选择经办人！"));
@@ -163,7 +164,7 @@ private slots:
         QCOMPARE(QueryScalar("select count(*) from kzm_jhd"), QString("0"));
         QCOMPARE(f.w->Q_Shdj->recordCount(), 1);
         QCOMPARE(f.w->Q_Shsp->recordCount(), 1);
-        QTimer::singleShot(0, [] { F_Cgjh_Check->saveCheckedValueTab2(); });
+        AnswerNextDialog<TF_Cgjh_Check>([](TF_Cgjh_Check* d) { d->saveCheckedValueTab2(); });
         f.w->btnCheckClick();
         QCOMPARE(Rows("select j_sn from kzm_jhd"), QStringList{no});
         QCOMPARE(f.w->Q_Shdj->recordCount(), 0);
@@ -209,7 +210,7 @@ private slots:
         SeedMasterData();
         ExecSql("update kzm_ckxx set ck_default=0");
         ExecSql("insert into kzm_ckxx (ck_sn, ck_name, ck_jm, ck_default, ck_pos) values ('100009', '主仓库', 'ZCK', 1, 0)");
-        TF_Cgjh* w = Ensure(F_Cgjh);
+        TF_Cgjh* w = Kept(F_Cgjh);
         w->show();
         QCOMPARE(CurrentComboCode(w->comCk), QString("100009"));
         delete w;

@@ -113,7 +113,7 @@ private slots:
         QVERIFY(other.docNo.startsWith("CJ"));
         QCOMPARE(ReceiptLineCount(other.docNo), 2);
 
-        TF_Cgjh* w = Ensure(F_Cgjh);
+        TF_Cgjh* w = Kept(F_Cgjh);
         w->show();
         QVERIFY(w->docNo() > other.docNo);
         QCOMPARE(w->lineCount(), 0);

@@ -31,8 +31,8 @@ public:
     int shown = 0;
     bool wasModal = false;
 };
-Probe* F_Probe = nullptr;
-Probe* F_Probe2 = nullptr;
+QPointer<Probe> F_Probe;
+QPointer<Probe> F_Probe2;
 
 void SetRole(const QString& role, const QString& column, const SqlValue& rights)
 {

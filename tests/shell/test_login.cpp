@@ -7,6 +7,7 @@
 #include "shell/pwdmodi.h"
 #include "core/textutil.h"
 #include "shell/xtsd.h"
+#include "dialogs.h"
 #include "messages.h"
 
 #include <QApplication>
@@ -193,7 +194,7 @@ private slots:
         CurrentOperatorRole = "100001";
         TF_Login login;
         for (auto how : {0, 1, 2}) { // 取消, Esc, the close box
-            FormModeCode = "hb";
+            login.mode = TF_Login::Mode::ChangeOperator;
             login.show();
             login.comAdmin->setCurrentIndex(login.comAdmin->findText("张三"));
             login.tpwd->setText("pw");
@@ -208,7 +209,7 @@ private slots:
         QCOMPARE(QueryScalar("select count(*) from kzm_log"), QString("0"));
 
         // Change of operator.
-        FormModeCode = "hb";
+        login.mode = TF_Login::Mode::ChangeOperator;
         login.show();
         login.comAdmin->setCurrentIndex(login.comAdmin->findText("张三"));
         login.tpwd->setText("pw ");
@@ -218,7 +219,7 @@ private slots:
         QCOMPARE(QueryScalar("select a_name from kzm_log"), QString("张三"));
         QVERIFY(!QueryScalar("select group_concat(log_note) from kzm_log").contains("pw"));
 
-        FormModeCode.clear();
+        login.mode = TF_Login::Mode::FirstLogin;
         login.show();
         QTest::keyClick(login.tpwd, Qt::Key_Escape);
         QVERIFY(ProgramEndRequested());
@@ -277,7 +278,7 @@ private slots:
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         bool wasLocked = false, closeRefused = false, unlocked = false;
-        QTimer::singleShot(0, [&] {
+        AnswerNextDialog<TF_Xtsd>([&](TF_Xtsd*) {
             wasLocked = F_Xtsd && F_Xtsd->isVisible() && QApplication::activeModalWidget() == F_Xtsd;
             if (!F_Xtsd) return;
             F_Xtsd->close();

@@ -2,6 +2,7 @@
 // which saves back to the same file; a missing template opens empty.
 #include "shell/bbsj.h"
 #include "core/datamodule.h"
+#include "dialogs.h"
 #include "messages.h"
 #include "platform/reportdesigner.h"
 
@@ -21,9 +22,7 @@ namespace {
 void ClickWithDesigner(TF_Bbsj& w, const char* button, const std::function<void(TReportDesigner*)>& inDesigner)
 {
     bool ran = false;
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<TReportDesigner*>(QApplication::activeModalWidget());
-        QVERIFY(d);
+    AnswerNextDialog<TReportDesigner>([&](TReportDesigner* d) {
         inDesigner(d);
         ran = true;
         d->closeWithoutAsking();
