@@ -232,8 +232,12 @@ qint64 QueryInt(const QString& sql, const SqlParams& params)
 
 bool RowExists(const QString& sql, const SqlParams& params)
 {
+    // A statement left stepped would hold its read snapshot, and a later
+    // write of this connection could then not wait for another copy's.
     auto q = Run(QString::fromLatin1(kMainConnection), sql, params);
-    return q->next();
+    const bool found = q->next();
+    q->finish();
+    return found;
 }
 
 int ExecSqlOn(const char* connection, const QString& sql, const SqlParams& params)

@@ -86,7 +86,7 @@ int main(int argc, char** argv)
         else if (args[1] == QLatin1String("hold")) Hold(args[3]);
         else return 2;
     } catch (const DbError& e) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(e.message()), qPrintable(e.statement()));
+        std::fprintf(stderr, "%s\n%s\n%s\n", qPrintable(e.message()), qPrintable(e.statement()), qPrintable(e.detail()));
         return 1;
     }
     return 0;
