@@ -474,6 +474,28 @@ private slots:
         refusedAtStart();
         QCOMPARE(FileBytes(folder.dataPath("kzm.mdb")), bytes);
     }
+
+    // The scalar and row reads leave no read snapshot open: after another copy
+    // wrote, this connection can still start writing.
+    void readsLeaveNoSnapshot()
+    {
+        TestDatabase db;
+        OtherCopy other(db.dataPath("kzm.mdb"));
+        const QList<std::function<void()>> reads = {
+            [] { QVERIFY(RowExists("select id from kzm_dw")); },
+            [] { QueryScalar("select dw_name from kzm_dw order by id"); },
+            [] { QueryInt("select count(*) from kzm_dw"); },
+            [] { QueryMoney("select count(*) from kzm_dw"); },
+        };
+        int n = 0;
+        for (const auto& read : reads) {
+            read();
+            QVERIFY(other.exec(QStringLiteral("insert into kzm_dw (dw_sn, dw_name) values ('20000%1', '件')").arg(++n)));
+            Transaction t; // begin immediate: fails at once on a stale snapshot
+            ExecSql("insert into kzm_log (log_note) values ('x')");
+            t.commit();
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDcomm)
