@@ -296,6 +296,17 @@ struct Scope {
     int row = -1;   // current row (inside a rows block or group)
     bool inRows = false;
     int line = 0;
+
+    // The scope of one line of a rows block: its row and its line number.
+    static Scope Line(int row, int line)
+    {
+        Scope s;
+        s.rows = {row};
+        s.row = row;
+        s.inRows = true;
+        s.line = line;
+        return s;
+    }
 };
 
 struct RenderEnv {
@@ -386,14 +397,8 @@ public:
             case Node::Rows: {
                 st.startRows();
                 int line = 0;
-                for (int r : s.rows) {
-                    Scope inner;
-                    inner.rows = {r};
-                    inner.row = r;
-                    inner.inRows = true;
-                    inner.line = ++line;
-                    st.pieces.push_back({Piece::Row, render(n.children, inner), st.table});
-                }
+                for (int r : s.rows)
+                    st.pieces.push_back({Piece::Row, render(n.children, Scope::Line(r, ++line)), st.table});
                 st.endRows();
                 break;
             }
@@ -480,14 +485,7 @@ private:
         case Node::Rows: {
             QString out;
             int line = 0;
-            for (int r : s.rows) {
-                Scope inner;
-                inner.rows = {r};
-                inner.row = r;
-                inner.inRows = true;
-                inner.line = ++line;
-                out += render(n.children, inner);
-            }
+            for (int r : s.rows) out += render(n.children, Scope::Line(r, ++line));
             return out;
         }
         case Node::Group: {
