@@ -55,6 +55,15 @@ int RunProgram(int argc, char** argv)
     if (!instance.acquired()) return 0; // another copy runs: end silently
 
     ChooseFont();
+    // A save that waits for another workstation shows the wait.
+    SetWaitNotice([](bool waiting) {
+        if (waiting) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        } else {
+            QApplication::restoreOverrideCursor();
+        }
+    });
     {
         TF_Loading splash;
         F_Loading = &splash;

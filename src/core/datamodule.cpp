@@ -1,6 +1,7 @@
 #include "core/datamodule.h"
 
 #include "core/dcomm.h"
+#include "core/engine.h"
 #include "core/schema.h"
 
 TF_DataModule* F_DataModule = nullptr;
@@ -41,7 +42,7 @@ void TF_DataModule::DataModuleCreate()
     bool created = false;
     ConnectDatabase(QStringLiteral("kzm.mdb"), &created);
     // A file without any table is new as well: its first set-up did not finish.
-    const QString tables = QueryScalar(QStringLiteral("select count(*) from sqlite_master where type='table'"));
+    const QString tables = QueryScalar(engine::CountTablesSql());
     if (created || tables == QLatin1String("0")) CreateAllTables();
 }
 

@@ -2,6 +2,7 @@
 // transactions, and database files that are missing, damaged or foreign.
 #include "core/datamodule.h"
 #include "core/dcomm.h"
+#include "core/engine.h"
 #include "core/query.h"
 #include "fixture.h"
 
@@ -14,8 +15,8 @@ class TestDcomm : public QObject {
 private:
     static void makeTable()
     {
-        ExecSql("create table kzm_t (id integer primary key autoincrement, t_name varchar(20) collate nocase, "
-                "t_je numeric(19,4), t_flag bit not null default 0, t_n int)");
+        ExecSql(QString("create table kzm_t (%1, t_name %2, t_je numeric(19,4), t_flag %3 not null default 0, t_n int)")
+                    .arg(engine::IdColumnDdl(), engine::TextTypeDdl(), engine::FlagTypeDdl()));
     }
 
 private slots:
@@ -116,9 +117,9 @@ private slots:
         QTest::newRow("round null") << "select round(null, 2)" << "";
         QTest::newRow("len") << "select len('进销存abc')" << "6";
         QTest::newRow("iif") << "select iif(1>2, 'a', 'b')" << "b";
-        QTest::newRow("sum no rows") << "select sum(x) from (select 1 as x where 1>2)" << "";
-        QTest::newRow("total no rows") << "select total(x) from (select 1 as x where 1>2)" << "0";
-        QTest::newRow("sum integers") << "select sum(x) from (select 2 as x union all select 3)" << "5";
+        QTest::newRow("sum no rows") << "select sum(x) from (select 1 as x where 1>2) as t" << "";
+        QTest::newRow("total no rows") << "select total(x) from (select 1 as x where 1>2) as t" << "0";
+        QTest::newRow("sum integers") << "select sum(x) from (select 2 as x union all select 3) as t" << "5";
     }
     void engineFunctions()
     {
@@ -187,6 +188,7 @@ private slots:
 
     void newDatabaseFile()
     {
+        if (engine::IsServer()) QSKIP("files of the embedded engine");
         TestDatabase db;
         const QFileInfo fi(db.dataPath("kzm.mdb"));
         QVERIFY(fi.exists());
@@ -210,6 +212,7 @@ private slots:
     {
         QFETCH(QByteArray, content);
         QFETCH(bool, unreadable);
+        if (engine::IsServer()) QSKIP("files of the embedded engine");
         if (unreadable && geteuid() == 0) QSKIP("root reads every file");
         TestProgramFolder folder;
         const QString path = folder.dataPath("kzm.mdb");
