@@ -1,4 +1,4 @@
-#include "core/app.h"
+#include "shell/app.h"
 
 int main(int argc, char** argv)
 {

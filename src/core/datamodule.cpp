@@ -15,7 +15,7 @@ TF_DataModule::TF_DataModule(bool connect, QObject* parent) : QObject(parent)
     QuerySelect = query(QStringLiteral("QuerySelect"));
     QueryTmpZT = query(QStringLiteral("QueryTmpZT"), {}, kCatalogConnection);
     QueryXtzt = query(QStringLiteral("QueryXtzt"), QStringLiteral("select * from kzm_xtzt order by id "), kCatalogConnection);
-    Q_Excel = query(QStringLiteral("Q_Excel"), QStringLiteral("select * from [ddd$] where 1>2"), "XLSConn");
+    Q_Excel = query(QStringLiteral("Q_Excel"), QStringLiteral("select * from [ddd$] where 1>2"), kWorkbookConnection);
     Q_GoodsPrin = query(QStringLiteral("Q_GoodsPrin"));
     Q_Ghsxx = query(QStringLiteral("Q_Ghsxx"), QStringLiteral("select * from kzm_ghsxx where ghs_forbid=0  order by id"));
     Q_Khxx = query(QStringLiteral("Q_Khxx"), QStringLiteral("select * from kzm_khxx where kh_forbid=0 order by id"));

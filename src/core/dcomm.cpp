@@ -181,6 +181,30 @@ QString QueryScalarCatalog(const QString& sql, const SqlParams& params)
     return ScalarOn(QString::fromLatin1(kCatalogConnection), sql, params);
 }
 
+Money QueryMoney(const QString& sql, const SqlParams& params)
+{
+    const QString text = QueryScalar(sql, params);
+    const auto m = Money::parse(text.isEmpty() ? QStringLiteral("0") : text);
+    if (!m) throw DbError(QStringLiteral("不是数值：%1").arg(text), sql);
+    return *m;
+}
+
+qint64 QueryInt(const QString& sql, const SqlParams& params)
+{
+    const QString text = QueryScalar(sql, params);
+    if (text.isEmpty()) return 0;
+    bool ok = false;
+    const qint64 v = text.toLongLong(&ok);
+    if (!ok) throw DbError(QStringLiteral("不是整数：%1").arg(text), sql);
+    return v;
+}
+
+bool RowExists(const QString& sql, const SqlParams& params)
+{
+    auto q = Run(QString::fromLatin1(kMainConnection), sql, params);
+    return q->next();
+}
+
 int ExecSqlOn(const char* connection, const QString& sql, const SqlParams& params)
 {
     auto q = Run(QString::fromLatin1(connection), sql, params);

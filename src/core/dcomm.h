@@ -55,6 +55,18 @@ inline constexpr const char* kCatalogConnection = "ADOConnZT";
 // First field of the first row as text ("" for no row or null). Runs on QueryTmp.
 QString QueryScalar(const QString& sql, const SqlParams& params = {});
 QString QueryScalarCatalog(const QString& sql, const SqlParams& params = {});
+// The same first field read as a number: 0 for no row or null; a value that is
+// no number throws DbError.
+Money QueryMoney(const QString& sql, const SqlParams& params = {});
+qint64 QueryInt(const QString& sql, const SqlParams& params = {});
+// True when the statement gives at least one row.
+bool RowExists(const QString& sql, const SqlParams& params = {});
+
+// A statement with its bound values, as rules hand them to windows.
+struct SqlText {
+    QString sql;
+    SqlParams params;
+};
 // Runs a statement; returns the number of rows it changed.
 int ExecSql(const QString& sql, const SqlParams& params = {});
 int ExecSqlOn(const char* connection, const QString& sql, const SqlParams& params = {});

@@ -1,7 +1,7 @@
 #include "core/ledger.h"
 
 #include "core/codes.h"
-#include "core/combos.h"
+#include "core/lookups.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/query.h"

@@ -2,8 +2,6 @@
 
 #include "core/comm.h"
 #include "core/dcomm.h"
-#include "platform/forms.h"
-#include "platform/grid.h"
 
 #include <QDateTime>
 
@@ -11,73 +9,4 @@ void WriteLog(const QString& text)
 {
     ExecSql(QStringLiteral("insert into kzm_log (log_time, a_name, log_note) values (?, ?, ?)"),
             {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), CurrentOperatorName, text});
-}
-
-namespace {
-
-bool Applies(int places)
-{
-    return places >= 3 && places <= 5;
-}
-
-void ApplyDecimals(CurrencyEdit* edit, int places, const QString& format)
-{
-    if (!edit || !Applies(places)) return;
-    edit->setDecimalPlaces(places);
-    edit->setMaxLength(places + 8);
-    edit->setDisplayFormat(format);
-}
-
-} // namespace
-
-QString AmountDisplayFormat(int places)
-{
-    if (!Applies(places)) return {};
-    const QString digits = QStringLiteral("￥,0.") + QString(places, u'0');
-    return digits + QStringLiteral(";-") + digits;
-}
-
-QString DecimalsSummaryFormat(int places)
-{
-    if (!Applies(places)) return {};
-    const QString digits = QStringLiteral("#.") + QString(places, u'0');
-    return digits + QStringLiteral(";-") + digits;
-}
-
-void ApplyAmountDecimals(CurrencyEdit* edit)
-{
-    ApplyDecimals(edit, AmountDecimals, AmountDisplayFormat(AmountDecimals));
-}
-
-void ApplyQtyDecimals(CurrencyEdit* edit)
-{
-    ApplyDecimals(edit, QuantityDecimals, DecimalsSummaryFormat(QuantityDecimals));
-}
-
-void ApplyAmountColumnFormat(GridColumn* column)
-{
-    if (column && Applies(AmountDecimals)) column->setDisplayFormat(AmountDisplayFormat(AmountDecimals));
-}
-
-void ApplyAmountSummaryFormat(GridColumn* column)
-{
-    if (column && Applies(AmountDecimals)) column->setFooterFormat(DecimalsSummaryFormat(AmountDecimals));
-}
-
-void ApplyQtySummaryFormat(GridColumn* column)
-{
-    if (column && Applies(QuantityDecimals)) column->setFooterFormat(DecimalsSummaryFormat(QuantityDecimals));
-}
-
-void ApplyDecimalFormats(DataGrid* g)
-{
-    for (int i = 0; i < g->columnCount(); ++i) {
-        GridColumn& c = g->columnAt(i);
-        const bool money = c.formatKind() == GridColumn::Format::Money || c.formatKind() == GridColumn::Format::Yuan;
-        if (money) ApplyAmountColumnFormat(&c);
-        if (c.footerKind() == GridFooterKind::Sum) {
-            if (money) ApplyAmountSummaryFormat(&c);
-            else ApplyQtySummaryFormat(&c);
-        }
-    }
 }

@@ -2,12 +2,23 @@
 
 #include "core/engine.h"
 
-#include "platform/xls.h"
-
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+
+namespace {
+WorkbookLoader& WorkbookLoaderFn()
+{
+    static WorkbookLoader loader;
+    return loader;
+}
+} // namespace
+
+void SetWorkbookLoader(WorkbookLoader loader)
+{
+    WorkbookLoaderFn() = std::move(loader);
+}
 
 namespace dcomm_detail {
 std::shared_ptr<QSqlQuery> RunStatement(const QString& conn, const QString& sql, const SqlParams& params);
@@ -177,8 +188,9 @@ QString Query::textOf(const QVariant& v, ColumnKind kind)
 void Query::open()
 {
     close();
-    if (connection_ == QLatin1String("XLSConn")) {
-        xls::OpenWorkbookQuery(*this);
+    if (connection_ == QLatin1String(kWorkbookConnection)) {
+        if (!WorkbookLoaderFn()) throw DbError(QStringLiteral("不能读取Excel文件。"), sql_);
+        WorkbookLoaderFn()(*this);
         return;
     }
     auto q = dcomm_detail::RunStatement(connection_, sql_, params_);

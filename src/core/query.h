@@ -37,6 +37,12 @@ private:
 
 class QueryModel;
 
+// Queries on the workbook connection (Q_Excel) are read by a loader that the
+// workbook layer installs at start; core itself reads no workbooks.
+inline constexpr const char* kWorkbookConnection = "XLSConn";
+using WorkbookLoader = std::function<void(Query&)>;
+void SetWorkbookLoader(WorkbookLoader loader);
+
 class Query : public QObject {
     Q_OBJECT
 public:

@@ -39,10 +39,6 @@ QString DeleteWarehouse(const QString& code);
 // The statement of the warehouse list, newest first. A keyword (trimmed and
 // normalised here) keeps the warehouses whose name, short code, keeper, phone
 // or address contain it.
-struct SqlText {
-    QString sql;
-    SqlParams params;
-};
 SqlText WarehouseListSql(const QString& keyword);
 // The search dialog's conditions, all to be met: the name (in the name or the
 // short code), the keeper, the phone and the address; empty fields are left out.

@@ -1,9 +1,9 @@
 #include "masterdata/dept.h"
 
-#include "core/combos.h"
+#include "platform/combos.h"
 #include "core/comm.h"
 #include "core/datamodule.h"
-#include "core/pickers.h"
+#include "platform/pickers.h"
 #include "core/query.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"

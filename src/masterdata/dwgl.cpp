@@ -2,7 +2,7 @@
 
 #include "core/comm.h"
 #include "core/datamodule.h"
-#include "core/pickers.h"
+#include "platform/pickers.h"
 #include "core/query.h"
 #include "masterdata/mdlistform.h"
 #include "masterdata/spxxgl_rules.h"

@@ -1,8 +1,8 @@
 #include "masterdata/mdlistform.h"
 
-#include "core/combos.h"
+#include "platform/combos.h"
 #include "core/comm.h"
-#include "core/pickers.h"
+#include "platform/pickers.h"
 #include "core/query.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"

@@ -1,9 +1,9 @@
 #include "masterdata/partnerwin.h"
 
-#include "core/combos.h"
+#include "platform/combos.h"
 #include "core/comm.h"
 #include "core/datamodule.h"
-#include "core/pickers.h"
+#include "platform/pickers.h"
 #include "core/query.h"
 #include "core/textutil.h"
 #include "masterdata/ghsgl.h"

@@ -3,6 +3,7 @@
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/oplog.h"
+#include "platform/decimals.h"
 #include "core/query.h"
 #include "masterdata/goodsclass.h"
 #include "masterdata/spxxgl_edit.h"

@@ -1,5 +1,7 @@
 #include "masterdata/spxxgl_rules.h"
 
+#include "core/search.h"
+
 #include "core/codes.h"
 #include "core/dcomm.h"
 #include "core/ledger.h"
@@ -44,15 +46,6 @@ QString CheckValues(const GoodsInput& in)
     return {};
 }
 
-QString EscapeLike(const QString& s)
-{
-    QString out;
-    for (QChar c : s) {
-        if (c == u'\\' || c == u'%' || c == u'_') out += u'\\';
-        out += c;
-    }
-    return out;
-}
 
 } // namespace
 
@@ -143,7 +136,7 @@ QString FindGoodsClassName(const QString& prefix)
 {
     const QString p = prefix.trimmed();
     if (p.isEmpty()) return {};
-    const QString pattern = EscapeLike(p) + QLatin1Char('%');
+    const QString pattern = LikeStartsWith(p);
     return QueryScalar(QStringLiteral("select gc_name from kzm_goodsclass where gc_pid<>0 and "
                                       "(gc_jm like ? escape '\\' or gc_name like ? escape '\\') order by id limit 1"),
                        {pattern, pattern});

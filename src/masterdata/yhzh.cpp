@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/oplog.h"
+#include "platform/decimals.h"
 #include "core/query.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"

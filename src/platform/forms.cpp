@@ -257,3 +257,21 @@ void CurrencyEdit::focusOutEvent(QFocusEvent* e)
     showFormatted();
     QLineEdit::focusOutEvent(e);
 }
+
+namespace {
+QPointer<QWidget>& KeptParent()
+{
+    static QPointer<QWidget> parent;
+    return parent;
+}
+} // namespace
+
+void SetKeptWindowParent(QWidget* parent)
+{
+    KeptParent() = parent;
+}
+
+QWidget* KeptWindowParent()
+{
+    return KeptParent();
+}

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QLineEdit>
+#include <QPointer>
 #include <functional>
 
 class QComboBox;
@@ -56,6 +57,21 @@ template <class T>
 T* Ensure(T*& instance, QWidget* parent = nullptr)
 {
     if (!instance) instance = new T(parent);
+    return instance;
+}
+
+// The parent of kept windows: the main window, once the shell has set it
+// (none in tests, where kept windows stand alone).
+void SetKeptWindowParent(QWidget* parent);
+QWidget* KeptWindowParent();
+
+// A kept window (declared `QPointer<TF_X> F_X;`): created by its first opener
+// under the kept-window parent and kept; the pointer empties itself when the
+// window goes (with the main window, or deleted by a test).
+template <class T>
+T* Kept(QPointer<T>& instance)
+{
+    if (!instance) instance = new T(KeptWindowParent());
     return instance;
 }
 

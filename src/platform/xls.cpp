@@ -845,4 +845,9 @@ void WorkbookWriter::save(const QString& path) const
         throw DbError(QStringLiteral("无法写入文件 %1：%2").arg(path, f.errorString()), path);
 }
 
+void InstallWorkbookLoader()
+{
+    SetWorkbookLoader(OpenWorkbookQuery);
+}
+
 } // namespace xls

@@ -118,5 +118,7 @@ private:
 // run as SQL. Fields are the header captions; a column whose cells are all
 // numbers reads as numbers, any other as text.
 void OpenWorkbookQuery(Query& q);
+// Makes Q_Excel read through OpenWorkbookQuery (once at start).
+void InstallWorkbookLoader();
 
 } // namespace xls

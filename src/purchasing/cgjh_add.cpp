@@ -1,10 +1,13 @@
 #include "purchasing/cgjh_add.h"
 
-#include "core/combos.h"
+#include "core/search.h"
+
+#include "platform/combos.h"
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/ledger.h"
 #include "core/oplog.h"
+#include "platform/decimals.h"
 #include "core/query.h"
 #include "platform/grid.h"
 #include "masterdata/spxxgl_edit.h"
@@ -317,8 +320,8 @@ void TF_Cgjh_Add::openGoods()
         params << CurrentPartnerSn;
     }
     if (classList) {
-        sql += QStringLiteral("and g.gc_sn like ? ");
-        params << selectedClassSn_ + QStringLiteral("%");
+        sql += QStringLiteral("and g.gc_sn like ? escape '\\' ");
+        params << LikeStartsWith(selectedClassSn_);
     }
     sql += QStringLiteral("order by g.g_cgpl desc, g.id");
     DataGrid* grid = classList ? cxGridClass : cxGridGoods;

@@ -1,10 +1,11 @@
 #include "purchasing/cgjh_sele.h"
 
-#include "core/combos.h"
+#include "platform/combos.h"
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/ledger.h"
 #include "core/oplog.h"
+#include "platform/decimals.h"
 #include "core/query.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"

@@ -204,7 +204,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("unreadable");
-        QTest::newRow("not a database") << QByteArray("Standard Jet DB\0\0\0\0 old access file", 36) << false;
+        QTest::newRow("not a database") << QByteArray("Standard Old DB\0\0\0\0 old access file", 36) << false;
         QTest::newRow("damaged header") << QByteArray("SQLite format 3\0", 16) + QByteArray(400, '\x7f') << false;
         QTest::newRow("unreadable") << QByteArray("SQLite format 3\0", 16) << true;
     }

@@ -2,7 +2,6 @@
 // rebuilds used by data clearing, the ledger upgrade and the activation probes.
 #include "core/datamodule.h"
 #include "core/dcomm.h"
-#include "core/mainform.h"
 #include "core/query.h"
 #include "core/schema.h"
 #include "fixture.h"
@@ -805,20 +804,19 @@ private slots:
         QCOMPARE(Dump("kzm_ysyfk").left(16), QString("1|YS130101010001"));
     }
 
-    // The main window's activation adds the requisition amount to an older database.
+    // The start-up probes add the requisition amount to an older database.
     void activationAddsRequisitionAmount()
     {
         TestDatabase db;
         ExecSql("alter table kzm_bmlyd drop column ly_zje");
         ExecSql("insert into kzm_bmlyd (gl_djh) values ('LY130101010001')");
-        TF_MainForm form;
-        form.FormActivate();
+        RunSchemaProbes();
         QCOMPARE(QueryScalar("select type from pragma_table_info('kzm_bmlyd') where name='ly_zje'"),
                  QString("numeric(19,4)"));
         QCOMPARE(QueryScalar("select count(*) from kzm_bmlyd where ly_zje is null"), QString("1"));
         ExecSql("update kzm_bmlyd set ly_zje=12.5");
         QCOMPARE(QueryScalar("select ly_zje from kzm_bmlyd"), QString("12.5"));
-        form.FormActivate();
+        RunSchemaProbes();
         QVERIFY(TableExists("kzm_ysyfk"));
     }
 

@@ -6,7 +6,7 @@
 #include "core/dcomm.h"
 #include "core/ledger.h"
 #include "core/query.h"
-#include "fixture.h"
+#include "messages.h"
 #include "masterdata/yhzh.h"
 #include "platform/forms.h"
 #include "platform/grid.h"

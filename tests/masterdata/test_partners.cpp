@@ -1,14 +1,14 @@
 // Customers and suppliers: what may be deleted, the default flag, refused
 // input, the copy between the registers, the dictionaries, the record dialogs
 // and the partner info box.
-#include "core/combos.h"
+#include "platform/combos.h"
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
 #include "core/ledger.h"
-#include "core/pickers.h"
+#include "platform/pickers.h"
 #include "core/query.h"
-#include "fixture.h"
+#include "messages.h"
 #include "masterdata/ghsgl.h"
 #include "masterdata/khgl.h"
 #include "masterdata/partner_rules.h"

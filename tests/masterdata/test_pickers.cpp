@@ -1,13 +1,13 @@
 // The shared pickers of staff, departments and payment methods hand their
 // choice to the opener of the caller code, through the one hand-over registry,
 // and the action items of the openers' combos open them.
-#include "core/combos.h"
+#include "platform/combos.h"
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
-#include "core/pickers.h"
+#include "platform/pickers.h"
 #include "core/query.h"
-#include "fixture.h"
+#include "messages.h"
 #include "masterdata/dept.h"
 #include "masterdata/fkfs.h"
 #include "masterdata/user.h"

@@ -1,11 +1,11 @@
 // Staff: deletion only while nothing names the member, refused input, the
 // list window and the scopes of the handler combos.
-#include "core/combos.h"
+#include "platform/combos.h"
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
 #include "core/query.h"
-#include "fixture.h"
+#include "messages.h"
 #include "masterdata/user.h"
 #include "platform/grid.h"
 #include "platform/report.h"

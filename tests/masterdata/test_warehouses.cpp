@@ -1,12 +1,12 @@
 // Warehouses: the month row of a new warehouse, the two default flags,
 // deletion only while nothing names the warehouse, refused input and search.
-#include "core/combos.h"
+#include "platform/combos.h"
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
 #include "core/ledger.h"
 #include "core/query.h"
-#include "fixture.h"
+#include "messages.h"
 #include "masterdata/ckgl.h"
 #include "platform/grid.h"
 

@@ -70,6 +70,7 @@ QString OpenError(const QString& path)
 class TestXls : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { xls::InstallWorkbookLoader(); }
     void writtenWorkbookReadsBack()
     {
         QTemporaryDir dir;

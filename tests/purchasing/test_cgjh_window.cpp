@@ -1,16 +1,16 @@
 // The purchase receipt window: the order of the save's refusals, the close
 // question, barcode entry, renumbering on a date change, and a save that posts.
-#include "core/combos.h"
+#include "platform/combos.h"
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
-#include "core/mainform_functions.h"
 #include "core/query.h"
-#include "fixture.h"
+#include "messages.h"
 #include "platform/grid.h"
 #include "platform/report.h"
 #include "purchasefixture.h"
 #include "purchasing/cgjh.h"
+#include "purchasing/cgjh_pending.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -213,16 +213,6 @@ private slots:
         w->show();
         QCOMPARE(CurrentComboCode(w->comCk), QString("100009"));
         delete w;
-    }
-
-    void mainWindowOpensTheReceiptWindow()
-    {
-        TestDatabase db;
-        FunctionEntry* e = FindFunction("btn_Menu1_Btn1Click");
-        QVERIFY(e && e->window);
-        QDialog* w = e->window();
-        QCOMPARE(w, static_cast<QDialog*>(F_Cgjh));
-        delete F_Cgjh;
     }
 };
 

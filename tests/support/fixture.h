@@ -1,7 +1,6 @@
 #pragma once
-// Test fixtures: a fresh program folder in a temporary directory, its data
-// module, and a recorder that answers message boxes.
-#include "platform/msgbox.h"
+// Test fixtures: a fresh program folder in a temporary directory and its data
+// module.
 
 #include <QList>
 #include <QString>
@@ -41,20 +40,4 @@ public:
 
 private:
     TF_DataModule* dm_ = nullptr;
-};
-
-// Records every message box and answers questions from a queue (Yes when empty).
-class MessageRecorder {
-public:
-    MessageRecorder();
-    ~MessageRecorder();
-    void answer(MsgAnswer a) { answers_ << a; }
-    const QList<MsgRecord>& messages() const { return messages_; }
-    QString lastText() const { return messages_.isEmpty() ? QString() : messages_.last().text; }
-    QStringList texts() const;
-    void clear() { messages_.clear(); }
-
-private:
-    QList<MsgRecord> messages_;
-    QList<MsgAnswer> answers_;
 };

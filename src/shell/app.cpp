@@ -1,0 +1,95 @@
+#include "shell/app.h"
+
+#include "core/datamodule.h"
+#include "core/dcomm.h"
+#include "shell/loading.h"
+#include "shell/mainform.h"
+#include "shell/singleinstance.h"
+#include "platform/forms.h"
+#include "platform/msgbox.h"
+#include "platform/xls.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QScreen>
+
+namespace {
+// Last line of defence: a failure that escaped a handler ends that handler
+// with the error box instead of ending the program.
+class TApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* e) override
+    {
+        try {
+            return QApplication::notify(receiver, e);
+        } catch (const DbError& ex) {
+            ShowError(ex.message());
+        } catch (const std::exception& ex) {
+            ShowError(QString::fromUtf8(ex.what()));
+        }
+        return false;
+    }
+};
+
+void ChooseFont()
+{
+    const QStringList families = QFontDatabase::families();
+    for (const char* name : {"Noto Sans CJK SC", "Noto Sans SC", "WenQuanYi Micro Hei", "Droid Sans Fallback"}) {
+        if (families.contains(QString::fromUtf8(name))) {
+            QFont f(QString::fromUtf8(name));
+            f.setPointSize(10);
+            QApplication::setFont(f);
+            return;
+        }
+    }
+}
+} // namespace
+
+int RunProgram(int argc, char** argv)
+{
+    TApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kzm"));
+    QApplication::setOrganizationName(QStringLiteral("Zelvo"));
+    QApplication::setApplicationDisplayName(QString::fromUtf8("Zelvo工业进销存管理系统"));
+
+    SingleInstance instance;
+    if (!instance.acquired()) return 0; // another copy runs: end silently
+
+    ChooseFont();
+    xls::InstallWorkbookLoader();
+    // A save that waits for another workstation shows the wait.
+    SetWaitNotice([](bool waiting) {
+        if (waiting) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        } else {
+            QApplication::restoreOverrideCursor();
+        }
+    });
+    {
+        TF_Loading splash;
+        F_Loading = &splash;
+        splash.exec();
+        F_Loading = nullptr;
+    }
+
+    auto* mainForm = new TF_MainForm;
+    SetKeptWindowParent(mainForm);
+    try {
+        new TF_DataModule(true, &app);
+    } catch (const DbError& e) {
+        ShowError(e.message());
+        delete mainForm;
+        return 1;
+    }
+    mainForm->setLoginAtFirstShow(true);
+    // Without a window manager (a bare X server) maximizing does nothing: take
+    // the screen's working area first.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) mainForm->setGeometry(screen->availableGeometry());
+    mainForm->showMaximized();
+    const int rc = app.exec();
+    delete mainForm;
+    delete F_DataModule;
+    return rc;
+}

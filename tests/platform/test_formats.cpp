@@ -1,0 +1,144 @@
+// The operation log; decimal formats of amount and quantity edits by the
+// system parameters.
+#include "core/comm.h"
+#include "core/dcomm.h"
+#include "fixture.h"
+#include "core/oplog.h"
+#include "platform/decimals.h"
+#include "core/datamodule.h"
+#include "core/query.h"
+#include "platform/forms.h"
+#include "platform/grid.h"
+
+#include <QtTest>
+
+class TestFormats : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { ClearProgramState(); }
+
+    void logRows()
+    {
+        TestDatabase db;
+        WriteLog("登录系统"); // before the first login: no operator yet
+        CurrentOperatorName = "admin";
+        {
+            Transaction t; // a posting that fails takes its log row with it
+            WriteLog("增加进货单CJ130503010001，共2种商品");
+        }
+        WriteLog("退出系统");
+        QCOMPARE(QueryScalar("select group_concat(a_name||':'||log_note, '|') from (select * from kzm_log order by id) as t"),
+                 QString(":登录系统|admin:退出系统"));
+        const QString time = QueryScalar("select log_time from kzm_log order by id desc limit 1");
+        QVERIFY(QDateTime::fromString(time, "yyyy-MM-dd HH:mm:ss").isValid());
+        QVERIFY(qAbs(QDateTime::fromString(time, "yyyy-MM-dd HH:mm:ss").secsTo(QDateTime::currentDateTime())) < 60);
+    }
+
+    void formatTexts_data()
+    {
+        QTest::addColumn<int>("places");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("2") << 2 << "" << "";
+        QTest::newRow("3") << 3 << "￥,0.000;-￥,0.000" << "#.000;-#.000";
+        QTest::newRow("4") << 4 << "￥,0.0000;-￥,0.0000" << "#.0000;-#.0000";
+        QTest::newRow("5") << 5 << "￥,0.00000;-￥,0.00000" << "#.00000;-#.00000";
+        QTest::newRow("6") << 6 << "" << "";
+        QTest::newRow("0") << 0 << "" << "";
+    }
+    void formatTexts()
+    {
+        QFETCH(int, places);
+        QFETCH(QString, amount);
+        QFETCH(QString, summary);
+        QCOMPARE(AmountDisplayFormat(places), amount);
+        QCOMPARE(DecimalsSummaryFormat(places), summary);
+    }
+
+    void amountEdit_data()
+    {
+        QTest::addColumn<int>("places");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("maxLength");
+        QTest::newRow("seed value 2 changes nothing") << 2 << "￥1,234.50" << 32767;
+        QTest::newRow("1 changes nothing") << 1 << "￥1,234.50" << 32767;
+        QTest::newRow("3") << 3 << "￥1,234.500" << 11;
+        QTest::newRow("4") << 4 << "￥1,234.5000" << 12;
+        QTest::newRow("5") << 5 << "￥1,234.50000" << 13;
+        QTest::newRow("6 changes nothing") << 6 << "￥1,234.50" << 32767;
+    }
+    void amountEdit()
+    {
+        QFETCH(int, places);
+        QFETCH(QString, shown);
+        QFETCH(int, maxLength);
+        CurrencyEdit e(nullptr, "tyfje");
+        e.setDisplayFormat("￥,0.00;-￥,0.00"); // as built
+        e.setValue(Money::fromString("1234.5"));
+        AmountDecimals = places;
+        ApplyAmountDecimals(&e);
+        QCOMPARE(e.text(), shown);
+        QCOMPARE(e.maxLength(), maxLength);
+        // Quantity routines read the other parameter.
+        CurrencyEdit q;
+        q.setDisplayFormat("0.00");
+        q.setValue(Money::fromString("2.5"));
+        ApplyQtyDecimals(&q);
+        QCOMPARE(q.text(), QString("2.50"));
+    }
+
+    void gridColumns_data()
+    {
+        QTest::addColumn<int>("amountPlaces");
+        QTest::addColumn<int>("qtyPlaces");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("amountFooter");
+        QTest::addColumn<QString>("qtyFooter");
+        QTest::newRow("seed values change nothing") << 2 << 2 << "1234.5" << "1234.75" << "3";
+        QTest::newRow("amounts 4, quantities 3") << 4 << 3 << "￥1,234.5000" << "1234.7500" << "3.000";
+        QTest::newRow("amounts 3, quantities 6") << 3 << 6 << "￥1,234.500" << "1234.750" << "3";
+        QTest::newRow("amounts 5, quantities 5") << 5 << 5 << "￥1,234.50000" << "1234.75000" << "3.00000";
+    }
+    void gridColumns()
+    {
+        QFETCH(int, amountPlaces);
+        QFETCH(int, qtyPlaces);
+        QFETCH(QString, cell);
+        QFETCH(QString, amountFooter);
+        QFETCH(QString, qtyFooter);
+        TestDatabase db;
+        ExecSql("insert into kzm_jhsp (j_sn, g_sn, jh_sl, jh_zje) values ('CJ1', 'a', 2.5, 1234.5), ('CJ1', 'b', 0.5, 0.25)");
+        Query* q = db.dataModule()->query("Q_Jhsp");
+        DataGrid grid(nullptr, "cxGrid1");
+        grid.addColumn("jh_sl", "数量").sum();
+        grid.addColumn("jh_zje", "总金额").sum();
+        grid.setQuery(q);
+        OpenQuery(q, "select * from kzm_jhsp order by id");
+        AmountDecimals = amountPlaces;
+        QuantityDecimals = qtyPlaces;
+        ApplyAmountColumnFormat(grid.column("jh_zje"));
+        ApplyAmountSummaryFormat(grid.column("jh_zje"));
+        ApplyQtySummaryFormat(grid.column("jh_sl"));
+        ApplyQtySummaryFormat(nullptr);
+        QCOMPARE(grid.cellText(0, 1), cell);
+        QCOMPARE(grid.footerDisplay("jh_zje"), amountFooter);
+        QCOMPARE(grid.footerDisplay("jh_sl"), qtyFooter);
+    }
+
+    void quantityEdit()
+    {
+        QuantityDecimals = 3;
+        CurrencyEdit q;
+        q.setValue(Money::fromString("2.5"));
+        ApplyQtyDecimals(&q);
+        QCOMPARE(q.text(), QString("2.500"));
+        QCOMPARE(q.decimalPlaces(), 3);
+        QCOMPARE(q.maxLength(), 11);
+        q.setValue(Money::fromString("-0.25"));
+        QCOMPARE(q.text(), QString("-.250"));
+        ApplyQtyDecimals(nullptr); // no control: nothing happens
+    }
+};
+
+QTEST_MAIN(TestFormats)
+#include "test_formats.moc"

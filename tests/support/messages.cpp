@@ -1,0 +1,23 @@
+#include "messages.h"
+
+MessageRecorder::MessageRecorder()
+{
+    SetMessageHandler([this](const MsgRecord& r) {
+        messages_ << r;
+        if (r.kind == MsgKind::YesNo || r.kind == MsgKind::YesNoCancel)
+            return answers_.isEmpty() ? MsgAnswer::Yes : answers_.takeFirst();
+        return MsgAnswer::Ok;
+    });
+}
+
+MessageRecorder::~MessageRecorder()
+{
+    SetMessageHandler(nullptr);
+}
+
+QStringList MessageRecorder::texts() const
+{
+    QStringList l;
+    for (const auto& m : messages_) l << m.text;
+    return l;
+}
