@@ -149,6 +149,31 @@ language sql immutable parallel safe as $$
 select case when v is null then acc else coalesce(acc || coalesce(sep, ''), '') || kzm.textform(v) end $$)",
     R"(create or replace function kzm.group_concat_step(acc text, v anyelement) returns text
 language sql immutable parallel safe as $$ select kzm.group_concat_step(acc, v, ',') $$)",
+    // An amount joined into a text reads as SQLite writes it: without trailing zeros.
+    R"(create or replace function kzm.concat_nt(a numeric, b text) returns text
+language sql immutable strict parallel safe as $$ select kzm.textform(a) || b $$)",
+    R"(create or replace function kzm.concat_tn(a text, b numeric) returns text
+language sql immutable strict parallel safe as $$ select a || kzm.textform(b) $$)",
+    "create operator kzm.|| (leftarg = numeric, rightarg = text, function = kzm.concat_nt)",
+    "create operator kzm.|| (leftarg = text, rightarg = numeric, function = kzm.concat_tn)",
+    R"(create or replace function kzm.concat_sma_t(a smallint, b text) returns text
+language sql immutable strict parallel safe as $$ select a::text || b $$)",
+    R"(create or replace function kzm.concat_t_sma(a text, b smallint) returns text
+language sql immutable strict parallel safe as $$ select a || b::text $$)",
+    "create operator kzm.|| (leftarg = smallint, rightarg = text, function = kzm.concat_sma_t)",
+    "create operator kzm.|| (leftarg = text, rightarg = smallint, function = kzm.concat_t_sma)",
+    R"(create or replace function kzm.concat_int_t(a integer, b text) returns text
+language sql immutable strict parallel safe as $$ select a::text || b $$)",
+    R"(create or replace function kzm.concat_t_int(a text, b integer) returns text
+language sql immutable strict parallel safe as $$ select a || b::text $$)",
+    "create operator kzm.|| (leftarg = integer, rightarg = text, function = kzm.concat_int_t)",
+    "create operator kzm.|| (leftarg = text, rightarg = integer, function = kzm.concat_t_int)",
+    R"(create or replace function kzm.concat_big_t(a bigint, b text) returns text
+language sql immutable strict parallel safe as $$ select a::text || b $$)",
+    R"(create or replace function kzm.concat_t_big(a text, b bigint) returns text
+language sql immutable strict parallel safe as $$ select a || b::text $$)",
+    "create operator kzm.|| (leftarg = bigint, rightarg = text, function = kzm.concat_big_t)",
+    "create operator kzm.|| (leftarg = text, rightarg = bigint, function = kzm.concat_t_big)",
     "create or replace aggregate kzm.total(numeric) (sfunc = numeric_add, stype = numeric, initcond = '0')",
     "create or replace aggregate kzm.group_concat(anyelement) (sfunc = kzm.group_concat_step, stype = text)",
     "create or replace aggregate kzm.group_concat(anyelement, text) (sfunc = kzm.group_concat_step, stype = text)",

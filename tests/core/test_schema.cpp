@@ -2,6 +2,7 @@
 // rebuilds used by data clearing, the ledger upgrade and the activation probes.
 #include "core/datamodule.h"
 #include "core/dcomm.h"
+#include "core/engine.h"
 #include "core/query.h"
 #include "core/schema.h"
 #include "fixture.h"
@@ -319,6 +320,19 @@ QString Today()
 }
 
 // Throws on the first statement that starts with the text.
+// The engine's own description of the schema: table names only, or every
+// table, index and column with its definition.
+QString SchemaShapeSql(bool tableNames)
+{
+    if (engine::IsServer())
+        return tableNames ? "select table_name from information_schema.tables where table_schema='kzm' "
+                            "and table_type='BASE TABLE' and table_name like 'kzm%' order by 1"
+                          : "select table_name, column_name, data_type, coalesce(column_default, ''), is_nullable "
+                            "from information_schema.columns where table_schema='kzm' order by 1, 2";
+    return tableNames ? "select name from sqlite_master where type='table' and name like 'kzm%' order by name"
+                      : "select type, name, sql from sqlite_master order by name";
+}
+
 void FailAt(const QString& start)
 {
     SetStatementHook([start](const QString& sql) {
@@ -360,10 +374,9 @@ private slots:
         QCOMPARE(kept.size(), 25);
         for (const QString& t : kept) QVERIFY2(expected.contains(t), qPrintable(t));
         // The new database holds exactly these tables.
+        for (const QString& t : expected) QVERIFY2(TableExists(t), qPrintable(t));
         QStringList present;
-        for (const QStringList& r : Rows("select name from sqlite_master where type='table' and name like 'kzm%' "
-                                         "order by name"))
-            present << r[0];
+        for (const QStringList& r : Rows(SchemaShapeSql(true))) present << r[0];
         expected.sort();
         QCOMPARE(present, expected);
     }
@@ -383,12 +396,12 @@ private slots:
         QFETCH(int, index);
         const ExpectedTable t = ExpectedTables()[index];
         useSharedDatabase();
+        if (!engine::IsServer()) { // the server's types are its own; the behaviour below is the same
         const QList<QStringList> info =
             Rows("select name, type, \"notnull\", coalesce(dflt_value, ''), pk from pragma_table_info(?) order by cid",
                  {t.name});
         QCOMPARE(info.size(), t.columns.size() + 1);
         QCOMPARE(info[0], (QStringList{"id", "INTEGER", "0", "", "1"}));
-        QStringList notNullText; // columns a test row must fill
         for (int i = 0; i < t.columns.size(); ++i) {
             const ExpectedColumn& c = t.columns[i];
             const QStringList& got = info[i + 1];
@@ -399,11 +412,15 @@ private slots:
             case 'i': want = {c.name, "INT", "0", "", "0"}; break;
             case 'b': want = {c.name, "bit", "1", "0", "0"}; break;
             case 'd': want = {c.name, "datetime", "0", "", "0"}; break;
-            case 'V': want = {c.name, "TEXT", "1", "", "0"}; notNullText << c.name; break;
+            case 'V': want = {c.name, "TEXT", "1", "", "0"}; break;
             default: want = {c.name, "TEXT", "0", "", "0"}; break;
             }
             QCOMPARE(got, want);
         }
+        }
+        QStringList notNullText; // columns a test row must fill
+        for (const ExpectedColumn& c : t.columns)
+            if (c.kind[0] == 'V') notNullText << c.name;
         QCOMPARE(Count(t.name), QString::number(t.seeds));
 
         Transaction tx; // rolled back at the end
@@ -416,9 +433,12 @@ private slots:
                 values << value;
             }
             for (int i = 0; i < cols.size(); ++i) marks << "?";
+            Transaction one; // a refused row leaves the outer unit usable on either engine
             if (cols.isEmpty()) ExecSql("insert into " + t.name + " default values");
             else ExecSql("insert into " + t.name + " (" + cols.join(", ") + ") values (" + marks.join(", ") + ")", values);
-            return LastInsertId();
+            const qint64 id = LastInsertId();
+            one.commit();
+            return id;
         };
         const qint64 plain = insert({}, {});
         for (const ExpectedColumn& c : t.columns) {
@@ -682,7 +702,7 @@ private slots:
         ExecSql("update kzm_xtcs set cs_xsws=3");
         QMap<QString, QString> before;
         for (const QString& t : SchemaTables()) before[t] = Dump(t);
-        const QList<QStringList> schemaBefore = Rows("select type, name, sql from sqlite_master order by name");
+        const QList<QStringList> schemaBefore = Rows(SchemaShapeSql(false));
 
         HookReset reset;
         FailAt(failingStatement);
@@ -698,7 +718,7 @@ private slots:
         }
         SetStatementHook(nullptr);
         for (const QString& t : SchemaTables()) QVERIFY2(Dump(t) == before[t], qPrintable(t));
-        QCOMPARE(Rows("select type, name, sql from sqlite_master order by name"), schemaBefore);
+        QCOMPARE(Rows(SchemaShapeSql(false)), schemaBefore);
     }
 
     void unknownTableRefused()
@@ -737,7 +757,8 @@ private slots:
         QCOMPARE(Rows("select wlzk from kzm_role order by id"),
                  (QList<QStringList>{{QString(16, '1')}, {QString(16, '1')}}));
         // The added column is like the one a new database has.
-        QCOMPARE(QueryScalar("select type from pragma_table_info('kzm_role') where name='wlzk'"), QString("TEXT"));
+        if (!engine::IsServer())
+            QCOMPARE(QueryScalar("select type from pragma_table_info('kzm_role') where name='wlzk'"), QString("TEXT"));
         QVERIFY_THROWS_EXCEPTION(DbError, ExecSql("update kzm_role set wlzk=?", {QString(65, '1')}));
 
         // Later activations find the ledger and leave it alone.
@@ -811,8 +832,9 @@ private slots:
         ExecSql("alter table kzm_bmlyd drop column ly_zje");
         ExecSql("insert into kzm_bmlyd (gl_djh) values ('LY130101010001')");
         RunSchemaProbes();
-        QCOMPARE(QueryScalar("select type from pragma_table_info('kzm_bmlyd') where name='ly_zje'"),
-                 QString("numeric(19,4)"));
+        if (!engine::IsServer())
+            QCOMPARE(QueryScalar("select type from pragma_table_info('kzm_bmlyd') where name='ly_zje'"),
+                     QString("numeric(19,4)"));
         QCOMPARE(QueryScalar("select count(*) from kzm_bmlyd where ly_zje is null"), QString("1"));
         ExecSql("update kzm_bmlyd set ly_zje=12.5");
         QCOMPARE(QueryScalar("select ly_zje from kzm_bmlyd"), QString("12.5"));

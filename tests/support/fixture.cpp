@@ -122,11 +122,13 @@ TestProgramFolder::TestProgramFolder()
         CopyTree(QDir(res).filePath(QString::fromUtf8(sub)), root.filePath(QString::fromUtf8(sub)));
     QFile::copy(QDir(res).filePath(QStringLiteral("readme.htm")), root.filePath(QStringLiteral("readme.htm")));
     SetProgramDir(dir_.path());
+    DropTestDatabases(); // on the server the program folder starts without databases too
 }
 
 TestProgramFolder::~TestProgramFolder()
 {
     SetProgramDir(QString());
+    DropTestDatabases();
 }
 
 QString TestProgramFolder::dataPath(const QString& file) const
@@ -137,7 +139,6 @@ QString TestProgramFolder::dataPath(const QString& file) const
 TestDatabase::TestDatabase()
 {
     ClearProgramState();
-    DropTestDatabases();
     if (g_onServer) StartFromTemplate();
     dm_ = new TF_DataModule(true);
 }
@@ -146,5 +147,4 @@ TestDatabase::~TestDatabase()
 {
     delete dm_;
     ClearProgramState();
-    DropTestDatabases();
 }
