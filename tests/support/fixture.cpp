@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 namespace {
 void CopyTree(const QString& from, const QString& to)
@@ -110,7 +111,14 @@ void DropTestDatabases()
     q.exec(QStringLiteral("select datname from pg_database where datname='%1' or datname like '%1\\_%%'").arg(base));
     QStringList names;
     while (q.next()) names << q.value(0).toString();
-    for (const QString& n : names) Admin(QStringLiteral("drop database if exists \"%1\" with (force)").arg(n));
+    // A server worker (autovacuum) may still be in a database for a moment.
+    for (const QString& n : names) {
+        const QString sql = QStringLiteral("drop database if exists \"%1\" with (force)").arg(n);
+        for (int attempt = 0; !QSqlQuery(Maintenance()).exec(sql); ++attempt) {
+            if (attempt == 100) Admin(sql);
+            QThread::msleep(50);
+        }
+    }
 }
 
 TestProgramFolder::TestProgramFolder()
