@@ -25,7 +25,16 @@ TF_DataModule::TF_DataModule(bool connect, QObject* parent) : QObject(parent)
     QueryGoodsFilter = query(QStringLiteral("QueryGoodsFilter"), QStringLiteral("select g_name from kzm_goods"));
     Q_Djbz = query(QStringLiteral("Q_Djbz"));
     Q_DjbzLs = query(QStringLiteral("Q_DjbzLs"));
-    if (connect) DataModuleCreate();
+    if (!connect) return;
+    try {
+        DataModuleCreate();
+    } catch (...) {
+        // A database that cannot be used stays closed; nothing points to this
+        // half-built module afterwards.
+        DisconnectDatabase();
+        F_DataModule = nullptr;
+        throw;
+    }
 }
 
 TF_DataModule::~TF_DataModule()
@@ -44,6 +53,7 @@ void TF_DataModule::DataModuleCreate()
     // A file without any table is new as well: its first set-up did not finish.
     const QString tables = QueryScalar(engine::CountTablesSql());
     if (created || tables == QLatin1String("0")) CreateAllTables();
+    else UpgradeSchema();
 }
 
 Query* TF_DataModule::query(const QString& name, const QString& defaultSql, const char* connection)

@@ -12,7 +12,8 @@ public:
     explicit TF_DataModule(bool connect = true, QObject* parent = nullptr);
     ~TF_DataModule() override;
 
-    // Connects "kzm.mdb"; a new file gets every table with its seed rows.
+    // Connects "kzm.mdb"; a new file gets every table with its seed rows, an
+    // existing one the schema upgrades it has not had yet.
     void DataModuleCreate();
 
     // A named query, created the first time it is asked for and kept.

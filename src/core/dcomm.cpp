@@ -1,6 +1,7 @@
 #include "core/dcomm.h"
 
 #include "core/datamodule.h"
+#include "core/dbengine.h"
 #include "core/engine.h"
 #include "core/query.h"
 #include "core/schema.h"
@@ -37,14 +38,6 @@ std::function<void(const QString&)>& Hook()
 
 QString g_excelFile;
 
-QString ErrorText(const QSqlError& e)
-{
-    QString t = e.databaseText().trimmed();
-    if (t.isEmpty()) t = e.driverText().trimmed();
-    if (t.isEmpty()) t = e.text().trimmed();
-    return t;
-}
-
 QSqlDatabase OpenDb(const QString& conn, const QString& sql)
 {
     QSqlDatabase db = QSqlDatabase::database(conn, false);
@@ -67,8 +60,13 @@ bool IsPreparable(const QString& sql)
 
 DbError Failure(const QSqlError& e, const QString& sql)
 {
-    const QString friendly = engine::FriendlyError(e);
-    return DbError(friendly.isEmpty() ? ErrorText(e) : friendly, sql);
+    // The server's lock waits and lost connections have texts of their own;
+    // everything else is told the same way on both engines.
+    if (engine::IsServer()) {
+        const QString friendly = engine::FriendlyError(e);
+        if (!friendly.isEmpty()) return DbError(friendly, sql, e.databaseText());
+    }
+    return EngineError(e, sql);
 }
 
 bool IsSchemaChange(const QString& sql)

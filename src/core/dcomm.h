@@ -13,17 +13,20 @@
 
 class Query;
 
-// A database or conversion failure. `what()` / message() is what the user sees.
+// A database or conversion failure. `what()` / message() is what the user
+// sees; detail() keeps the engine's own text for the log.
 class DbError : public std::runtime_error {
 public:
-    DbError(const QString& message, const QString& statement)
-        : std::runtime_error(message.toStdString()), message_(message), statement_(statement) {}
+    DbError(const QString& message, const QString& statement, const QString& detail = {})
+        : std::runtime_error(message.toStdString()), message_(message), statement_(statement), detail_(detail) {}
     const QString& message() const { return message_; }
     const QString& statement() const { return statement_; }
+    const QString& detail() const { return detail_; }
 
 private:
     QString message_;
     QString statement_;
+    QString detail_;
 };
 
 // One bound value. Text is never bound as NULL by accident: a null QString
@@ -80,8 +83,9 @@ void SetQuerySql(Query* q, const QString& sql, const SqlParams& params = {});
 void DropTableIfExists(const QString& table);
 // Closes the main connection if open and connects the file in the folder
 // "data". A missing or empty file is created (readable by its owner only) and
-// `created` is set. A file that cannot be read or is not a database throws a
-// DbError naming the file and leaves it untouched.
+// `created` is set. A data folder on a network file system, and a file that
+// cannot be read, is not a database or is damaged, throw a DbError naming it
+// and leave the file untouched.
 void ConnectDatabase(const QString& fileName, bool* created = nullptr);
 void DisconnectDatabase();
 // The account-set catalogue "data/codeinfo.dll". A file without the catalogue

@@ -1,5 +1,7 @@
 #include "core/engine.h"
 
+#include "core/dbengine.h"
+
 #include "core/dcomm.h"
 #include "core/settings.h"
 #include "core/sqlfuncs.h"
@@ -60,6 +62,7 @@ void Remove(const QString& conn)
 void OpenSqliteFile(const QString& conn, const QString& path, bool* created)
 {
     QFileInfo fi(path);
+    CheckLocalDataFolder(fi.absolutePath());
     const bool isNew = !fi.exists() || (fi.isFile() && fi.size() == 0);
     if (isNew) {
         QDir().mkpath(fi.absolutePath());
@@ -86,16 +89,23 @@ void OpenSqliteFile(const QString& conn, const QString& path, bool* created)
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kLockWaitSeconds * 1000));
         if (!db.open()) {
-            const QString msg = ErrorText(db.lastError());
+            const DbError e = EngineError(db.lastError(), {});
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(conn);
             throw DbError(QStringLiteral("无法打开数据库文件：") + QDir::toNativeSeparators(path) +
-                              QStringLiteral("\n") + msg,
-                          {});
+                              QStringLiteral("\n") + e.message(),
+                          {}, e.detail());
         }
     }
     try {
         RegisterEngineFunctions(QSqlDatabase::database(conn, false));
+        // A damaged file is refused before anything could write to it.
+        if (!isNew) CheckDatabaseIntegrity(conn, path);
+    } catch (const DbError&) {
+        Remove(conn);
+        throw;
+    }
+    try {
         Check(conn, QStringLiteral("select count(*) from sqlite_master"));
         Check(conn, QStringLiteral("pragma journal_mode=WAL"));
         Check(conn, QStringLiteral("pragma synchronous=FULL"));

@@ -1,6 +1,7 @@
 #include "core/schema.h"
 
 #include "core/codes.h"
+#include "core/dbengine.h"
 #include "core/dcomm.h"
 #include "core/engine.h"
 #include "core/query.h"
@@ -13,34 +14,6 @@
 using schema::TableDef;
 
 namespace {
-
-// Creation order.
-const char* const kCreationOrder = R"(
-kzm_skin kzm_goodsclass kzm_goods kzm_color kzm_dw kzm_ggxh kzm_ckxx kzm_kcsp kzm_goodstmp
-kzm_ghsxx kzm_goodsprice kzm_import kzm_importchk kzm_importdata kzm_goodsremind kzm_ghstype
-kzm_zone kzm_ghsfk kzm_khxx kzm_khtype kzm_khfk kzm_user kzm_admin kzm_company kzm_goodslist
-kzm_djbz kzm_jhsp kzm_jhd kzm_tempspbd kzm_tempspxf kzm_tempyyfx kzm_xjyh kzm_shdj kzm_shsp
-kzm_ghsbj kzm_thd kzm_thsp kzm_log kzm_fkfs kzm_fkmx kzm_lsxssp kzm_lsxsd kzm_xsthsp kzm_xsthd
-kzm_khbj kzm_lsxssptemp kzm_hyfl kzm_hyxx kzm_hyjbxx kzm_posxsd kzm_posxssp kzm_jfsz kzm_jfdh
-kzm_posprint kzm_gnb kzm_posfont kzm_yhzh kzm_kcdbd kzm_dbsp kzm_cfd kzm_cfsp kzm_kbd kzm_kbsp
-kzm_yyfy kzm_cfsptmp kzm_bsd kzm_bssp kzm_byd kzm_bysp kzm_kcpd kzm_kcpdtemp kzm_ckjth kzm_kcjs
-kzm_htgl kzm_khhtgl kzm_ghslx kzm_khlx kzm_ywyrz kzm_jhgl kzm_tx kzm_fylx kzm_zcmx kzm_gdzc
-kzm_backup kzm_fd kzm_lsfdxx kzm_nj kzm_tm kzm_tmdy kzm_role kzm_mryt kzm_jbgl kzm_xtcs
-kzm_txdisp kzm_dxdz kzm_czxf kzm_postable kzm_posthsp kzm_posthd kzm_hyxssp kzm_hyxsd kzm_poskx
-kzm_dhd kzm_dhzp kzm_crk kzm_rjd kzm_rjsp kzm_sptjtmp kzm_sptjb kzm_tkc kzm_zpxx kzm_zpjh
-kzm_zsd kzm_zszp kzm_hyyh kzm_hyzdy kzm_hycs kzm_hyxf kzm_hycstmp kzm_hycsjl kzm_hyzp kzm_jbgl2
-kzm_wxd kzm_wxsp kzm_plxx kzm_plxxtmp kzm_scjgd kzm_scjgdlb kzm_scjgdpl kzm_scjgdwsh
-kzm_scjgdwshlb kzm_scjgdwshpl kzm_scjgdpltmp kzm_fcwxd kzm_ghsjsfs kzm_dept kzm_wfjgd
-kzm_wfjgdpl kzm_wfshd kzm_wftzd kzm_wftzdpl kzm_scrkd kzm_scrksp kzm_scrkdwsh kzm_scrkspwsh
-kzm_bmlyd kzm_bmlysp kzm_ysyfk
-)";
-
-// Master data, settings and members: what a rebuild of the business tables keeps.
-const char* const kKeptTables = R"(
-kzm_skin kzm_goodsclass kzm_goods kzm_color kzm_dw kzm_ggxh kzm_ckxx kzm_kcsp kzm_ghsxx
-kzm_ghstype kzm_zone kzm_khxx kzm_khtype kzm_user kzm_admin kzm_company kzm_hyfl kzm_hyxx
-kzm_hyjbxx kzm_posprint kzm_gnb kzm_posfont kzm_role kzm_mryt kzm_xtcs
-)";
 
 // What ResetKeepGoods starts again besides the business tables, in this order.
 const char* const kResetAfterGoods = "kzm_kcsp kzm_ghsxx kzm_ghstype kzm_zone kzm_khxx kzm_khtype kzm_hyxx";
@@ -106,41 +79,49 @@ QStringList CreateStatements(const TableDef& def)
     for (const Column& c : ColumnsOf(def)) cols << ColumnDdl(c);
     QStringList out{QStringLiteral("create table %1 (%2)").arg(name, cols.join(QStringLiteral(", ")))};
     for (const char* ix : def.indexes) {
-        const QString columns = QString::fromUtf8(ix);
+        // "unique a, b" is a unique index over the columns.
+        QString columns = QString::fromUtf8(ix);
+        const bool unique = columns.startsWith(QLatin1String("unique "));
+        if (unique) columns = columns.mid(7);
         QString ixName = QStringLiteral("ix_%1_%2").arg(name, columns);
         ixName.remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('_'));
-        out << QStringLiteral("create index %1 on %2 (%3)").arg(ixName, name, columns);
+        out << QStringLiteral("create %1index %2 on %3 (%4)")
+                   .arg(unique ? QStringLiteral("unique ") : QString(), ixName, name, columns);
     }
     for (const char* s : def.seeds) out << QString::fromUtf8(s);
     return out;
 }
 
-const QHash<QString, const TableDef*>& Descriptions()
+// Every description by name, and the names in creation order: the order of
+// the lists, each in its own order.
+struct Catalogue {
+    QHash<QString, const TableDef*> byName;
+    QStringList order;
+};
+
+const Catalogue& Descriptions()
 {
-    static const QHash<QString, const TableDef*> map = [] {
-        QHash<QString, const TableDef*> m;
+    static const Catalogue catalogue = [] {
+        Catalogue c;
         for (const schema::TableDefs* list :
              {&schema::GoodsTables(), &schema::PartnerTables(), &schema::StockTables(), &schema::DocumentTables(),
               &schema::InventoryTables(), &schema::FinanceTables(), &schema::ProductionTables(), &schema::PosTables(),
               &schema::AdminTables(), &schema::MemberTables()}) {
             for (const TableDef& d : *list) {
-                if (m.contains(QString::fromUtf8(d.name)))
-                    throw std::logic_error("table described twice: " + std::string(d.name));
-                m.insert(QString::fromUtf8(d.name), &d);
+                const QString name = QString::fromUtf8(d.name);
+                if (c.byName.contains(name)) throw std::logic_error("table described twice: " + std::string(d.name));
+                c.byName.insert(name, &d);
+                c.order << name;
             }
         }
-        const QStringList order = Words(kCreationOrder);
-        if (m.size() != order.size()) throw std::logic_error("described tables differ from the creation order");
-        for (const QString& t : order)
-            if (!m.contains(t)) throw std::logic_error("table not described: " + t.toStdString());
-        return m;
+        return c;
     }();
-    return map;
+    return catalogue;
 }
 
 const TableDef& Describe(const QString& table)
 {
-    const TableDef* d = Descriptions().value(table);
+    const TableDef* d = Descriptions().byName.value(table);
     if (!d) throw DbError(QStringLiteral("未知的数据表：") + table, {});
     return *d;
 }
@@ -155,7 +136,7 @@ void OnTable(const QString& table, const char* action, Work&& work)
         const auto* db = dynamic_cast<const DbError*>(&e);
         const QString why = db ? db->message() : QString::fromUtf8(e.what());
         throw DbError(QStringLiteral("%1数据表 %2 失败：%3").arg(QString::fromUtf8(action), table, why),
-                      db ? db->statement() : QString());
+                      db ? db->statement() : QString(), db ? db->detail() : QString());
     }
 }
 
@@ -173,20 +154,6 @@ QString AddColumnSql(const QString& table, const QString& column)
     for (const Column& c : ColumnsOf(Describe(table)))
         if (c.name == column) return QStringLiteral("alter table %1 add %2").arg(table, ColumnDdl(c));
     throw std::logic_error("no column " + column.toStdString() + " in " + table.toStdString());
-}
-
-// True when the probe statement runs; false when it fails because the column
-// (or its table) is missing. Any other failure is passed on: an upgrade must
-// never run because the database was busy for a moment.
-bool Probe(const QString& sql, const QString& table, const QString& column)
-{
-    try {
-        QueryScalar(sql);
-        return true;
-    } catch (const DbError&) {
-        if (ColumnExists(table, column)) throw;
-        return false;
-    }
 }
 
 void InsertOpeningRows()
@@ -216,16 +183,101 @@ void InsertOpeningRows()
     }
 }
 
+// The upgrades, numbered from 1 in the order they were added; a database
+// stores the number of the last one it has had. A database from before
+// versions were kept stores 0 and may already have some of the changes, so
+// each step looks before it changes anything. New steps go at the end with
+// the next number; a step once released is never changed.
+struct Upgrade {
+    int version;
+    const char* table; // named in the message when the step fails
+    void (*run)();
+};
+
+const Upgrade kUpgrades[] = {
+    // The requisition amount of department requisitions.
+    {1, "kzm_bmlyd",
+     [] {
+         if (!ColumnExists(QStringLiteral("kzm_bmlyd"), QStringLiteral("ly_zje")))
+             ExecSql(AddColumnSql(QStringLiteral("kzm_bmlyd"), QStringLiteral("ly_zje")));
+     }},
+    // The receivables and payables ledger.
+    {2, "kzm_ysyfk",
+     [] {
+         if (!ColumnExists(QStringLiteral("kzm_ysyfk"), QStringLiteral("gl_djh"))) UpgradeAddLedger();
+     }},
+    // The reservations of document numbers.
+    {3, "kzm_djyl",
+     [] {
+         if (!TableExists(QStringLiteral("kzm_djyl"))) CreateTable(QStringLiteral("kzm_djyl"));
+     }},
+};
+
 } // namespace
 
 QStringList SchemaTables()
 {
-    return Words(kCreationOrder);
+    return Descriptions().order;
 }
 
 QStringList SchemaKeptTables()
 {
-    return Words(kKeptTables);
+    QStringList kept;
+    for (const QString& table : Descriptions().order)
+        if (Describe(table).kept) kept << table;
+    return kept;
+}
+
+QList<SchemaColumn> SchemaColumns(const QString& table)
+{
+    QList<SchemaColumn> out;
+    for (const Column& c : ColumnsOf(Describe(table))) out.append({c.name, c.declared});
+    return out;
+}
+
+QStringList SchemaIndexes(const QString& table)
+{
+    QStringList out;
+    for (const char* ix : Describe(table).indexes) out << QString::fromUtf8(ix);
+    return out;
+}
+
+int SchemaSeedCount(const QString& table)
+{
+    return int(Describe(table).seeds.size());
+}
+
+int LatestSchemaVersion()
+{
+    return std::end(kUpgrades)[-1].version;
+}
+
+void UpgradeSchema()
+{
+    const int latest = LatestSchemaVersion();
+    const int stored = ReadSchemaVersion();
+    if (stored > latest)
+        throw DbError(QStringLiteral("数据库是较新版本的程序建立的（数据库版本 %1，本程序只认识到版本 %2），"
+                                     "本程序不能使用它。请使用新版本的程序。")
+                          .arg(stored)
+                          .arg(latest),
+                      {});
+    for (const Upgrade& u : kUpgrades) {
+        if (u.version <= stored) continue;
+        Transaction t;
+        // Another copy of the program may have run the step meanwhile; the
+        // transaction holds the write lock from here on.
+        if (ReadSchemaVersion() >= u.version) continue;
+        try {
+            OnTable(QString::fromUtf8(u.table), "升级", [&] { u.run(); });
+        } catch (const DbError& e) {
+            throw DbError(QStringLiteral("数据库升级第 %1 步没有完成，这一步没有改动任何内容。\n").arg(u.version) +
+                              e.message(),
+                          e.statement(), e.detail());
+        }
+        WriteSchemaVersion(u.version);
+        t.commit();
+    }
 }
 
 void CreateTable(const QString& table)
@@ -239,6 +291,7 @@ void CreateAllTables()
 {
     Transaction t;
     for (const QString& table : SchemaTables()) Build(table);
+    WriteSchemaVersion(LatestSchemaVersion());
     t.commit();
 }
 
@@ -272,18 +325,6 @@ void UpgradeAddLedger()
     });
     OnTable(QStringLiteral("kzm_ysyfk"), "升级", [] { InsertOpeningRows(); });
     t.commit();
-}
-
-void RunSchemaProbes()
-{
-    if (!Probe(QStringLiteral("select ly_zje from kzm_bmlyd limit 1"), QStringLiteral("kzm_bmlyd"),
-               QStringLiteral("ly_zje"))) {
-        OnTable(QStringLiteral("kzm_bmlyd"), "升级",
-                [] { ExecSql(AddColumnSql(QStringLiteral("kzm_bmlyd"), QStringLiteral("ly_zje"))); });
-    }
-    if (!Probe(QStringLiteral("select gl_djh from kzm_ysyfk limit 1"), QStringLiteral("kzm_ysyfk"),
-               QStringLiteral("gl_djh")))
-        UpgradeAddLedger();
 }
 
 void CreateCatalogTables()

@@ -9,6 +9,7 @@ const TableDefs& AdminTables()
 {
     static const TableDefs tables = {
         {.name = "kzm_skin",
+         .kept = true,
          .columns = {R"(
 skin_name varchar (64)
 )"},
@@ -17,6 +18,7 @@ skin_name varchar (64)
              "insert into kzm_skin (skin_name) values ('iMaginary')",
          }},
         {.name = "kzm_admin",
+         .kept = true,
          .columns = {R"(
 a_sn varchar (8)
 a_name varchar (32)
@@ -31,6 +33,7 @@ a_fdmc varchar (64)
              " values ('100001', 'admin', '100001', '', 0)",
          }},
         {.name = "kzm_company",
+         .kept = true,
          .columns = {R"(
 c_sn varchar (8)
 c_name varchar (32)
@@ -187,6 +190,7 @@ nj_byje money
 )"},
          .indexes = {}, .seeds = {}},
         {.name = "kzm_role",
+         .kept = true,
          .columns = {R"(
 r_sn varchar (8)
 r_name varchar (32)
@@ -208,6 +212,7 @@ qtcz varchar (64)
              "'11111111111111111111111111111111', '11111111111111111111111111111111')",
          }},
         {.name = "kzm_mryt",
+         .kept = true,
          .columns = {R"(
 mr_ts varchar (200)
 mr_state varchar (1)
@@ -233,6 +238,7 @@ mr_rq varchar (16)
              R"sql(insert into kzm_mryt (mr_ts, mr_state, mr_rq) values ('"在统计报表中点击""营业分析"",可以查询不同时间段内的营业状况,包括商品的采购,销售,调拨,报损报溢等! ', '0', '2011-1-1'))sql",
          }},
         {.name = "kzm_xtcs",
+         .kept = true,
          .columns = {R"(
 cs_cgdj int
 cs_xsdj int

@@ -77,6 +77,17 @@ g_xlh text
 )"},
          .indexes = {"gl_djh"},
          .seeds = {}},
+        // Document numbers held by open windows: a number is reserved by one
+        // copy of the program until its document is saved or given up.
+        {.name = "kzm_djyl",
+         .columns = {R"(
+yl_djh varchar (16)
+yl_zj varchar (128)
+a_name varchar (32)
+yl_sj varchar (32)
+)"},
+         .indexes = {"unique yl_djh"},
+         .seeds = {}},
         {.name = "kzm_thd",
          .columns = {R"(
 gl_djh varchar (16)

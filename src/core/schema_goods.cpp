@@ -9,6 +9,7 @@ const TableDefs& GoodsTables()
 {
     static const TableDefs tables = {
         {.name = "kzm_goodsclass",
+         .kept = true,
          .columns = {R"(
 gc_sn varchar (16)
 gc_name varchar (64)
@@ -21,6 +22,7 @@ gc_cid int
              "insert into kzm_goodsclass (gc_name, gc_pid, gc_cid) values ('所有类别', 0, 1)",
          }},
         {.name = "kzm_goods",
+         .kept = true,
          .columns = {R"(
 g_sn varchar (32)
 g_name varchar (64)
@@ -83,6 +85,7 @@ ghs_sn varchar (8)
              "'100001', 2, '', '', '', '', 1, 0, 0, 0, 0, 0, 0, 0, 0, '')",
          }},
         {.name = "kzm_color",
+         .kept = true,
          .columns = {R"(
 color_sn varchar (8)
 color_name varchar (64)
@@ -98,6 +101,7 @@ color_click int
              " values ('100002', '蓝色', 'MKE B', '2012-01-01', 0)",
          }},
         {.name = "kzm_dw",
+         .kept = true,
          .columns = {R"(
 dw_sn varchar (8)
 dw_name varchar (64)
@@ -108,6 +112,7 @@ dw_name varchar (64)
              "insert into kzm_dw (dw_sn, dw_name) values ('100002', '盒')",
          }},
         {.name = "kzm_ggxh",
+         .kept = true,
          .columns = {R"(
 gg_sn varchar (8)
 gg_name varchar (64)
@@ -118,6 +123,7 @@ gg_name varchar (64)
              "insert into kzm_ggxh (gg_sn, gg_name) values ('100002', '40*8cm')",
          }},
         {.name = "kzm_ckxx",
+         .kept = true,
          .columns = {R"(
 ck_sn varchar (8)
 ck_name varchar (64)
@@ -241,6 +247,7 @@ g_sn varchar (32)
 )"},
          .indexes = {}, .seeds = {}},
         {.name = "kzm_user",
+         .kept = true,
          .columns = {R"(
 u_sn varchar (8)
 u_name varchar (32)

@@ -8,6 +8,7 @@ const TableDefs& MemberTables()
 {
     static const TableDefs tables = {
         {.name = "kzm_hyfl",
+         .kept = true,
          .columns = {R"(
 hl_sn varchar (8)
 hl_name varchar (32)
@@ -22,6 +23,7 @@ hl_pfsp bit
              " values ('100001', '无卡客户', 1, 0, 0, 1)",
          }},
         {.name = "kzm_hyxx",
+         .kept = true,
          .columns = {R"(
 hy_sn varchar (8) not null
 hy_fsn varchar (8)
@@ -68,6 +70,7 @@ hy_chk bit
              " values ('100001', '0000', '无卡客户', '100001', '100001', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)",
          }},
         {.name = "kzm_hyjbxx",
+         .kept = true,
          .columns = {R"(
 hj_sn varchar (8)
 hj_jbid varchar (16)

@@ -9,6 +9,7 @@ const TableDefs& PartnerTables()
 {
     static const TableDefs tables = {
         {.name = "kzm_ghsxx",
+         .kept = true,
          .columns = {R"(
 ghs_sn varchar (8)
 ghs_name varchar (128)
@@ -33,6 +34,7 @@ gj_name nvarchar (16)
              " values ('100001', '普通供货商', 'PTGHS', '', '', '', '普通供货商为一些零碎的,不固定的商品供货商', 0, 1, 0, 0, 0, '', '', '')",
          }},
         {.name = "kzm_ghstype",
+         .kept = true,
          .columns = {R"(
 gt_sn varchar (8)
 gt_name varchar (32)
@@ -45,6 +47,7 @@ gt_default bit not null
              "insert into kzm_ghstype (gt_sn, gt_name, gt_default) values ('100003', 'C级供货商', 0)",
          }},
         {.name = "kzm_zone",
+         .kept = true,
          .columns = {R"(
 z_sn varchar (8)
 z_name varchar (32)
@@ -72,6 +75,7 @@ ghs_sn varchar (8)
          .indexes = {"gl_djh"},
          .seeds = {}},
         {.name = "kzm_khxx",
+         .kept = true,
          .columns = {R"(
 kh_sn varchar (8)
 kh_name varchar (128)
@@ -94,6 +98,7 @@ z_name varchar (32)
              " values ('100001', '普通客户', 'PTKH', '', '', '', '', 0, 1, 0, 0, '', '')",
          }},
         {.name = "kzm_khtype",
+         .kept = true,
          .columns = {R"(
 kt_sn varchar (8)
 kt_name varchar (32)

@@ -57,6 +57,7 @@ g_xlh text
          .indexes = {"gl_djh"},
          .seeds = {}},
         {.name = "kzm_posprint",
+         .kept = true,
          .columns = {R"(
 pp_zjdy bit
 pp_dkqx bit
@@ -81,6 +82,7 @@ pp_bzxx bit
              " values (0, 0, 0, 0, 0, 'Zelvo旗舰店', '欢迎惠顾', '欢迎使用Zelvo进销存', '管理软件 Zelvo是专家', '2', '1', 0, 0, 0, 1)",
          }},
         {.name = "kzm_gnb",
+         .kept = true,
          .columns = {R"(
 gn_name varchar (32)
 gn_jz int
@@ -99,6 +101,7 @@ gn_jz int
              "insert into kzm_gnb (gn_name, gn_jz) values ('解挂', 120)",
          }},
         {.name = "kzm_posfont",
+         .kept = true,
          .columns = {R"(
 font_size varchar (32)
 )"},

@@ -9,6 +9,7 @@ const TableDefs& StockTables()
 {
     static const TableDefs tables = {
         {.name = "kzm_kcsp",
+         .kept = true,
          .columns = {R"(
 kc_sl money
 kc_cbj money

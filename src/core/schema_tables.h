@@ -5,13 +5,16 @@
 
 namespace schema {
 
-// One table: its columns after `id`, one "name declared-type" per line in
-// table order (types as the table definitions declare them: "money",
+// One table: whether a rebuild of the business tables keeps it (master data,
+// settings, members); its columns after `id`, one "name declared-type" per
+// line in table order (types as the table definitions declare them: "money",
 // "varchar (16)", "bit not null" ...), given in one or more pieces so that
 // twin tables share theirs; the columns of each index ("ck_sn, g_sn"); and
 // the seed rows as insert statements of constant values, in insert order.
+// Tables are created in the order of the lists below, each list in its order.
 struct TableDef {
     const char* name = nullptr;
+    bool kept = false;
     std::vector<const char*> columns;
     std::vector<const char*> indexes;
     std::vector<const char*> seeds;

@@ -8,11 +8,13 @@
 
 #include <QAbstractTableModel>
 #include <QCollator>
+#include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QTableView>
@@ -814,12 +816,36 @@ void DataGrid::exportToXls(const QString& path) const
             footers = true;
     }
 
+    // Text columns holding only dates (or dates with a time) become date cells.
+    const int n = rowCount();
+    static const QRegularExpression dateRe(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}:\\d{2})?$"));
+    QVector<bool> dates(cols.size(), false);
+    for (int i = 0; i < cols.size(); ++i) {
+        const ColumnKind k = model_->kind(cols[i]);
+        if (k != ColumnKind::Text && k != ColumnKind::Other) continue;
+        bool any = false, all = true;
+        for (int r = 0; r < n && all; ++r) {
+            const QVariant v = model_->rawValue(r, cols[i]);
+            if (v.isNull() || !v.isValid() || v.toString().isEmpty()) continue;
+            const QString t = v.toString();
+            all = dateRe.match(t).hasMatch() &&
+                  (t.size() == 10 ? QDate::fromString(t, QStringLiteral("yyyy-MM-dd")).isValid()
+                                  : QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd hh:mm:ss")).isValid());
+            any = true;
+        }
+        dates[i] = any && all;
+    }
+
     xls::WorkbookWriter w;
     const QString base = QFileInfo(path).completeBaseName();
     int sheet = -1;
     auto startSheet = [&] {
         sheet = w.addSheet(base);
-        for (int i = 0; i < cols.size(); ++i) w.setColumnWidth(sheet, i, qMax(4.0, decl[size_t(cols[i])]->width() / 7.0));
+        for (int i = 0; i < cols.size(); ++i) {
+            const GridColumn& gc = *decl[size_t(cols[i])];
+            w.setColumnWidth(sheet, i, qMax(dates[i] ? 11.0 : 4.0, gc.width() / 7.0));
+            w.setColumnFormat(sheet, i, xls::ExcelNumberFormat(gc.pattern()));
+        }
         QList<QVariant> row;
         if (bands) {
             for (int c : std::as_const(cols)) row << decl[size_t(c)]->band();
@@ -830,17 +856,21 @@ void DataGrid::exportToXls(const QString& path) const
         w.appendRow(sheet, row, xls::CellStyle::Bold);
     };
     startSheet();
-    const int n = rowCount();
     QList<QVariant> row;
     for (int r = 0; r < n; ++r) {
-        if (w.rowCount(sheet) >= xls::kMaxRows - (footers ? 1 : 0)) startSheet();
+        if (w.rowCount(sheet) >= xls::kMaxRows - (footers ? 2 : 0)) startSheet();
         row.clear();
-        for (int c : std::as_const(cols)) {
+        for (int i = 0; i < cols.size(); ++i) {
+            const int c = cols[i];
             const GridColumn& gc = *decl[size_t(c)];
             const QVariant v = model_->rawValue(r, c);
             const ColumnKind k = model_->kind(c);
             if (v.isNull() || !v.isValid()) {
                 row << QVariant();
+            } else if (dates[i]) {
+                const QString t = v.toString();
+                if (t.size() == 10) row << QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
+                else row << QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
             } else if (!gc.isCheckBox() && (IsNumericKind(k) || IsNumericValue(v)) && k != ColumnKind::Bit) {
                 try {
                     row << (k == ColumnKind::Money ? Money::fromVariant(v).toVariant() : QVariant(v.toDouble()));
@@ -854,13 +884,48 @@ void DataGrid::exportToXls(const QString& path) const
         w.appendRow(sheet, row);
     }
     if (footers) {
-        row.clear();
-        for (int c : std::as_const(cols)) {
+        // The totals as numbers in the footer's format; a caption before a
+        // total ("合计：") goes into the nearest free cell on its left, or, when
+        // a caption finds none, all captions go into a row of their own above.
+        QVector<QVariant> values(cols.size());
+        QVector<QString> formats(cols.size());
+        QVector<QString> captions(cols.size());
+        for (int i = 0; i < cols.size(); ++i) {
+            const int c = cols[i];
             const GridColumn& gc = *decl[size_t(c)];
-            if (gc.footerKind() == GridFooterKind::Sum && gc.footerPrefix().isEmpty()) row << model_->footer(c).toVariant();
-            else row << model_->footerText(c);
+            switch (gc.footerKind()) {
+            case GridFooterKind::None:
+                if (!gc.footerPrefix().isEmpty()) values[i] = gc.footerPrefix();
+                break;
+            case GridFooterKind::Count:
+                values[i] = qint64(model_->footer(c).toDouble());
+                captions[i] = gc.footerPrefix();
+                break;
+            case GridFooterKind::Sum:
+                values[i] = model_->footer(c).toVariant();
+                formats[i] = xls::ExcelNumberFormat(gc.footerPattern());
+                captions[i] = gc.footerPrefix();
+                break;
+            }
         }
-        w.appendRow(sheet, row, xls::CellStyle::Bold);
+        QVector<QVariant> placed = values;
+        bool fits = true;
+        for (int i = 0; i < cols.size() && fits; ++i) {
+            if (captions[i].isEmpty()) continue;
+            int free = i - 1;
+            while (free >= 0 && (placed[free].isValid() || !captions[free].isEmpty())) --free;
+            if (free < 0) fits = false;
+            else placed[free] = captions[i];
+        }
+        if (!fits) {
+            const int captionRow = w.rowCount(sheet);
+            for (int i = 0; i < cols.size(); ++i)
+                if (!captions[i].isEmpty()) w.setCell(sheet, captionRow, i, captions[i], xls::CellStyle::Bold);
+            placed = values;
+        }
+        const int totalRow = w.rowCount(sheet);
+        for (int i = 0; i < cols.size(); ++i)
+            w.setCell(sheet, totalRow, i, placed[i], xls::CellStyle::Bold, formats[i]);
     }
     w.save(path);
 }

@@ -17,7 +17,11 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <cmath>
 
 // ---- Template tree ----------------------------------------------------------------
 
@@ -34,6 +38,7 @@ struct Report::Parsed {
     QVector<Node> body;
     QVector<Node> header;
     QVector<Node> footer;
+    QVector<Node> continued; // the short document header of the pages after the first
     ReportPage page;
 };
 
@@ -60,11 +65,13 @@ bool ParsePage(const QString& args, ReportPage& page, QString& error)
         const QString key = part.left(eq).toLower();
         const QString val = part.mid(eq + 1).trimmed();
         if (key == QLatin1String("size")) {
-            static const QRegularExpression custom(QStringLiteral("^(\\d+(?:\\.\\d+)?)[xX×](\\d+(?:\\.\\d+)?)$"));
+            static const QRegularExpression custom(
+                QStringLiteral("^(\\d+(?:\\.\\d+)?)[xX×](\\d+(?:\\.\\d+)?|auto)$"));
             const auto m = custom.match(val);
             if (m.hasMatch()) {
                 page.sizeName.clear();
-                page.customSize = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+                page.continuous = m.captured(2) == QLatin1String("auto");
+                page.customSize = QSizeF(m.captured(1).toDouble(), page.continuous ? 200.0 : m.captured(2).toDouble());
                 if (page.customSize.width() < 20 || page.customSize.height() < 20) {
                     error = QStringLiteral("纸张太小：%1").arg(val);
                     return false;
@@ -106,7 +113,7 @@ std::shared_ptr<Report::Parsed> Parse(const QString& src)
     static const QRegularExpression nameRe(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     struct Open { QString tag; Node node; int line; bool inElse = false; };
     QVector<Open> stack;
-    int section = 0; // 0 body, 1 header, 2 footer
+    int section = 0; // 0 body, 1 header, 2 footer, 3 continued
     QVector<Node> sectionBuf;
 
     auto target = [&]() -> QVector<Node>& {
@@ -147,10 +154,10 @@ std::shared_ptr<Report::Parsed> Parse(const QString& src)
                 stack.last().inElse = true;
                 continue;
             }
-            if (word == QLatin1String("header") || word == QLatin1String("footer")) {
+            if (word == QLatin1String("header") || word == QLatin1String("footer") || word == QLatin1String("continued")) {
                 if (!stack.isEmpty() || section != 0)
-                    throw DbError(LineError(line, QStringLiteral("页眉、页脚只能写在最外层")), {});
-                section = word == QLatin1String("header") ? 1 : 2;
+                    throw DbError(LineError(line, QStringLiteral("页眉、页脚、续页表头只能写在最外层")), {});
+                section = word == QLatin1String("header") ? 1 : word == QLatin1String("footer") ? 2 : 3;
                 sectionBuf.clear();
                 continue;
             }
@@ -164,10 +171,11 @@ std::shared_ptr<Report::Parsed> Parse(const QString& src)
         }
         if (tag.startsWith(u'/')) {
             const QString word = tag.mid(1).trimmed().toLower();
-            if ((word == QLatin1String("header") && section == 1) || (word == QLatin1String("footer") && section == 2)) {
+            if ((word == QLatin1String("header") && section == 1) || (word == QLatin1String("footer") && section == 2) ||
+                (word == QLatin1String("continued") && section == 3)) {
                 if (!stack.isEmpty())
                     throw DbError(LineError(stack.last().line, QStringLiteral("“{{#%1}}”没有结束").arg(stack.last().tag)), {});
-                (section == 1 ? parsed->header : parsed->footer) = sectionBuf;
+                (section == 1 ? parsed->header : section == 2 ? parsed->footer : parsed->continued) = sectionBuf;
                 section = 0;
                 continue;
             }
@@ -205,8 +213,39 @@ std::shared_ptr<Report::Parsed> Parse(const QString& src)
     }
     if (!stack.isEmpty())
         throw DbError(LineError(stack.last().line, QStringLiteral("“{{#%1}}”没有结束").arg(stack.last().tag)), {});
-    if (section != 0) throw DbError(LineError(lineAt(src.size()), QStringLiteral("页眉或页脚没有结束")), {});
+    if (section != 0) throw DbError(LineError(lineAt(src.size()), QStringLiteral("页眉、页脚或续页表头没有结束")), {});
     return parsed;
+}
+
+// Qt breaks lines inside some numbers ("1." over "5×1220×2440mm"): a word
+// joiner (invisible, and not copied out of a PDF) goes at every break
+// opportunity inside a run of Latin characters and digits that holds a digit.
+constexpr char16_t kWordJoiner = 0x2060;
+
+QString KeepNumbersWhole(const QString& s)
+{
+    auto latin = [](QChar c) { return !c.isSpace() && (c.unicode() < 0x2E80 || c.unicode() == 0xFFE5); };
+    bool digits = false;
+    for (QChar c : s)
+        if (c.isDigit()) digits = true;
+    if (!digits) return s;
+    QVector<qsizetype> glue;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, s);
+    for (qsizetype p = finder.toNextBoundary(); p > 0 && p < s.size(); p = finder.toNextBoundary()) {
+        if (!latin(s[p - 1]) || !latin(s[p])) continue;
+        qsizetype a = p, b = p;
+        while (a > 0 && latin(s[a - 1])) --a;
+        while (b < s.size() && latin(s[b])) ++b;
+        for (qsizetype k = a; k < b; ++k)
+            if (s[k].isDigit()) {
+                glue << p;
+                break;
+            }
+    }
+    if (glue.isEmpty()) return s;
+    QString out = s;
+    for (auto it = glue.crbegin(); it != glue.crend(); ++it) out.insert(*it, QChar(kWordJoiner));
+    return out;
 }
 
 QString Escape(const QString& s)
@@ -267,6 +306,67 @@ struct RenderEnv {
     QDateTime now;
 };
 
+// The body cut into the pieces that pages are made of: blocks of text, and
+// for each table with a rows block its heading (from "<table" to the rows),
+// its rows and its tail (after the rows up to "</table>": the totals); groups
+// marked at their start and end.
+struct Piece {
+    enum Kind { Block, Head, Row, Tail, GroupStart, GroupEnd };
+    Kind kind;
+    QString html;
+    int table = -1; // Head, Row, Tail: the table's number; -1 for rows outside a table
+};
+
+struct FlowState {
+    QVector<Piece> pieces;
+    QString pending;     // text not yet given out
+    bool inTail = false; // after the rows of a table, until "</table>"
+    int table = -1;
+    int tables = 0;
+
+    void text(const QString& t)
+    {
+        pending += t;
+        if (inTail) closeTail();
+    }
+    void closeTail()
+    {
+        const qsizetype end = pending.indexOf(QLatin1String("</table>"), 0, Qt::CaseInsensitive);
+        if (end < 0) return;
+        const qsizetype cut = end + 8;
+        pieces.push_back({Piece::Tail, pending.left(cut), table});
+        pending.remove(0, cut);
+        inTail = false;
+    }
+    // Hands the pending text out as a block (or as the tail of a table that
+    // does not end where it should).
+    void block()
+    {
+        if (inTail) {
+            pieces.push_back({Piece::Tail, pending, table});
+            inTail = false;
+        } else if (!pending.trimmed().isEmpty()) {
+            pieces.push_back({Piece::Block, pending, -1});
+        }
+        pending.clear();
+    }
+    void startRows()
+    {
+        if (inTail) block();
+        qsizetype at = pending.lastIndexOf(QLatin1String("<table"), -1, Qt::CaseInsensitive);
+        if (at >= 0 && pending.indexOf(QLatin1String("</table>"), at, Qt::CaseInsensitive) >= 0) at = -1; // a closed table
+        QString head;
+        if (at >= 0) {
+            head = pending.mid(at);
+            pending.truncate(at);
+        }
+        block();
+        table = at >= 0 ? tables++ : -1;
+        if (at >= 0) pieces.push_back({Piece::Head, head, table});
+    }
+    void endRows() { inTail = table >= 0; }
+};
+
 class Renderer {
 public:
     explicit Renderer(const RenderEnv& env) : env_(env) {}
@@ -276,6 +376,43 @@ public:
         QString out;
         for (const Node& n : nodes) out += node(n, scope);
         return out;
+    }
+
+    // The nodes as pieces for the pages.
+    void flow(const QVector<Node>& nodes, const Scope& s, FlowState& st) const
+    {
+        for (const Node& n : nodes) {
+            switch (n.kind) {
+            case Node::Rows: {
+                st.startRows();
+                int line = 0;
+                for (int r : s.rows) {
+                    Scope inner;
+                    inner.rows = {r};
+                    inner.row = r;
+                    inner.inRows = true;
+                    inner.line = ++line;
+                    st.pieces.push_back({Piece::Row, render(n.children, inner), st.table});
+                }
+                st.endRows();
+                break;
+            }
+            case Node::Group:
+                st.block();
+                forEachRun(n, s, [&](const Scope& inner) {
+                    st.pieces.push_back({Piece::GroupStart, {}, -1});
+                    flow(n.children, inner, st);
+                    st.block();
+                    st.pieces.push_back({Piece::GroupEnd, {}, -1});
+                });
+                break;
+            case Node::If:
+                flow(branch(n, s), s, st);
+                break;
+            default:
+                st.text(node(n, s));
+            }
+        }
     }
 
 private:
@@ -312,7 +449,7 @@ private:
             QString text;
             QVariant raw;
             if (!lookup(n.text, s, text, raw)) return QString();
-            return Escape(FormatValue(text, raw, n.format));
+            return Escape(KeepNumbersWhole(FormatValue(text, raw, n.format)));
         }
         case Node::Sum: {
             const int c = field(n.text);
@@ -326,7 +463,7 @@ private:
                 }
             }
             const QString p = Pattern(n.format);
-            return Escape(p.isEmpty() ? total.toString() : FormatFloat(p, total));
+            return Escape(KeepNumbersWhole(p.isEmpty() ? total.toString() : FormatFloat(p, total)));
         }
         case Node::Count:
             return QString::number(s.rows.size());
@@ -355,34 +492,45 @@ private:
         }
         case Node::Group: {
             QString out;
-            const int c = field(n.text);
-            QVector<int> run;
-            QString current;
-            auto flush = [&] {
-                if (run.isEmpty()) return;
-                Scope inner;
-                inner.rows = run;
-                inner.row = run.first();
-                out += render(n.children, inner);
-                run.clear();
-            };
-            for (int r : s.rows) {
-                const QString key = c >= 0 ? Query::textOf(env_.data->value(r, c), env_.data->columnKind(c)) : QString();
-                if (!run.isEmpty() && key != current) flush();
-                current = key;
-                run << r;
-            }
-            flush();
+            forEachRun(n, s, [&](const Scope& inner) { out += render(n.children, inner); });
             return out;
         }
-        case Node::If: {
-            QString text;
-            QVariant raw;
-            const bool on = lookup(n.text, s, text, raw) && !text.trimmed().isEmpty();
-            return render(on ? n.children : n.otherwise, s);
-        }
+        case Node::If:
+            return render(branch(n, s), s);
         }
         return {};
+    }
+
+    // Calls f with the scope of each run of rows with the same group value.
+    template <typename F>
+    void forEachRun(const Node& n, const Scope& s, F f) const
+    {
+        const int c = field(n.text);
+        QVector<int> run;
+        QString current;
+        auto flush = [&] {
+            if (run.isEmpty()) return;
+            Scope inner;
+            inner.rows = run;
+            inner.row = run.first();
+            f(inner);
+            run.clear();
+        };
+        for (int r : s.rows) {
+            const QString key = c >= 0 ? Query::textOf(env_.data->value(r, c), env_.data->columnKind(c)) : QString();
+            if (!run.isEmpty() && key != current) flush();
+            current = key;
+            run << r;
+        }
+        flush();
+    }
+
+    const QVector<Node>& branch(const Node& n, const Scope& s) const
+    {
+        QString text;
+        QVariant raw;
+        const bool on = lookup(n.text, s, text, raw) && !text.trimmed().isEmpty();
+        return on ? n.children : n.otherwise;
     }
 
     const RenderEnv& env_;
@@ -390,12 +538,13 @@ private:
 
 QFont DefaultFont()
 {
-    QFont f;
-    // Latin letters and digits from a Latin font (the CJK fonts' digits do not
-    // come back out of a PDF as text), Chinese from a Song-style CJK font.
-    f.setFamilies({QStringLiteral("SimSun"), QStringLiteral("DejaVu Serif"), QStringLiteral("Noto Serif CJK SC"),
-                   QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
+    // One family for Chinese, Latin letters and digits alike, so that what a
+    // page measures never depends on a fallback font. Without shaping: the
+    // font's substitutions for Latin runs give digits in codes such as
+    // "DJ240315" glyphs that a PDF cannot map back to text.
+    QFont f(QStringLiteral("Noto Serif CJK SC"));
     f.setPointSizeF(10);
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 
@@ -472,6 +621,24 @@ QString Report::checkTemplate(const QString& source)
     return {};
 }
 
+QStringList Report::templateNames(const QString& source)
+{
+    const auto parsed = Parse(source);
+    QStringList names;
+    std::function<void(const QVector<Node>&)> walk = [&](const QVector<Node>& nodes) {
+        for (const Node& n : nodes) {
+            if (n.kind == Node::Value || n.kind == Node::Sum || n.kind == Node::Group || n.kind == Node::If) {
+                const QString name = n.text.toLower();
+                if (!names.contains(name)) names << name;
+            }
+            walk(n.children);
+            walk(n.otherwise);
+        }
+    };
+    for (const auto* part : {&parsed->header, &parsed->body, &parsed->footer, &parsed->continued}) walk(*part);
+    return names;
+}
+
 bool Report::isEmpty() const
 {
     return source_.trimmed().isEmpty();
@@ -545,7 +712,7 @@ QString Report::renderText() const
         if (part->isEmpty()) continue;
         QTextDocument doc;
         doc.setHtml(Wrap(r.render(*part, s)));
-        parts << doc.toPlainText();
+        parts << doc.toPlainText().remove(QChar(kWordJoiner));
     }
     return parts.join(u'\n');
 }
@@ -554,6 +721,368 @@ void Report::applyPage(QPagedPaintDevice* device) const
 {
     device->setPageLayout(parsed_->page.layout());
 }
+
+namespace {
+
+// A text document for one part of a page, laid out for the device: words and
+// numbers are never broken inside (Chinese text still breaks between
+// characters), so a number keeps one line and its column widens to it.
+std::unique_ptr<QTextDocument> MakeDocument(const QString& html, QPagedPaintDevice* device, qreal width)
+{
+    auto doc = std::make_unique<QTextDocument>();
+    doc->documentLayout()->setPaintDevice(device);
+    doc->setDefaultFont(DefaultFont());
+    QTextOption option = doc->defaultTextOption();
+    option.setWrapMode(QTextOption::WordWrap);
+    doc->setDefaultTextOption(option);
+    doc->setDocumentMargin(0);
+    doc->setHtml(Wrap(html));
+    doc->setTextWidth(width);
+    return doc;
+}
+
+// The width of each column (content, padding and border) of the first table
+// of a document; empty when its first row does not have a cell of its own for
+// every column.
+QVector<qreal> ColumnPitches(QTextDocument& doc)
+{
+    QTextTable* table = nullptr;
+    for (QTextFrame* f : doc.rootFrame()->childFrames())
+        if ((table = qobject_cast<QTextTable*>(f))) break;
+    if (!table || table->rows() == 0) return {};
+    doc.size(); // lays it out
+    const int n = table->columns();
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    QVector<qreal> left(n);
+    for (int c = 0; c < n; ++c) {
+        const QTextTableCell cell = table->cellAt(0, c);
+        if (!cell.isValid() || cell.columnSpan() != 1) return {};
+        left[c] = layout->blockBoundingRect(cell.firstCursorPosition().block()).left();
+    }
+    const qreal right = layout->frameBoundingRect(table).right();
+    QVector<qreal> pitches(n);
+    for (int c = 0; c < n; ++c) pitches[c] = qMax<qreal>(1, (c + 1 < n ? left[c + 1] : right) - left[c]);
+    return pitches;
+}
+
+const QRegularExpression& CellTagRe()
+{
+    static const QRegularExpression re(QStringLiteral("<(th|td)\\b([^>]*)>"), QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+const QRegularExpression& WidthAttrRe()
+{
+    static const QRegularExpression re(QStringLiteral("\\swidth\\s*=\\s*(\"[^\"]*\"|'[^']*'|[^\\s>]+)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+// The declared width of each cell of a heading's first row in per cent, -1
+// for a cell without one (a free column).
+QVector<qreal> DeclaredPercents(const QString& head)
+{
+    const qsizetype rowStart = head.indexOf(QLatin1String("<tr"), 0, Qt::CaseInsensitive);
+    const qsizetype rowEnd = head.indexOf(QLatin1String("</tr"), rowStart, Qt::CaseInsensitive);
+    if (rowStart < 0 || rowEnd < 0) return {};
+    QVector<qreal> out;
+    auto it = CellTagRe().globalMatch(head.mid(rowStart, rowEnd - rowStart));
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const auto w = WidthAttrRe().match(m.captured(2));
+        QString v = w.hasMatch() ? w.captured(1) : QString();
+        v.remove(u'"').remove(u'\'');
+        bool ok = false;
+        const qreal pc = v.endsWith(u'%') ? v.chopped(1).toDouble(&ok) : 0;
+        out << (ok && pc > 0 ? pc : -1);
+    }
+    return out;
+}
+
+// A heading whose first-row captions never wrap (their column is sized to them).
+QString NoWrapCaptions(const QString& head)
+{
+    const qsizetype rowStart = head.indexOf(QLatin1String("<tr"), 0, Qt::CaseInsensitive);
+    const qsizetype rowEnd = head.indexOf(QLatin1String("</tr"), rowStart, Qt::CaseInsensitive);
+    if (rowStart < 0 || rowEnd < 0) return head;
+    static const QRegularExpression styleRe(QStringLiteral("\\sstyle\\s*=\\s*\"([^\"]*)\""), QRegularExpression::CaseInsensitiveOption);
+    const QString row = head.mid(rowStart, rowEnd - rowStart);
+    QString out;
+    qsizetype pos = 0;
+    auto it = CellTagRe().globalMatch(row);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        QString attrs = m.captured(2);
+        const auto st = styleRe.match(attrs);
+        if (st.hasMatch())
+            attrs.replace(st.capturedStart(1), st.capturedLength(1), st.captured(1) + QStringLiteral("; white-space:nowrap"));
+        else
+            attrs += QStringLiteral(" style=\"white-space:nowrap\"");
+        out += row.mid(pos, m.capturedStart() - pos) + QStringLiteral("<%1%2>").arg(m.captured(1), attrs);
+        pos = m.capturedEnd();
+    }
+    out += row.mid(pos);
+    return head.left(rowStart) + out + head.mid(rowEnd);
+}
+
+// A heading without widths: the table's own and those of its first row.
+QString WithoutWidths(const QString& head)
+{
+    QString out = head;
+    const qsizetype tableEnd = out.indexOf(u'>');
+    if (tableEnd > 0) out = out.left(tableEnd).remove(WidthAttrRe()) + out.mid(tableEnd);
+    const qsizetype rowStart = out.indexOf(QLatin1String("<tr"), 0, Qt::CaseInsensitive);
+    const qsizetype rowEnd = out.indexOf(QLatin1String("</tr"), rowStart, Qt::CaseInsensitive);
+    if (rowStart < 0 || rowEnd < 0) return out;
+    return out.left(rowStart) + out.mid(rowStart, rowEnd - rowStart).remove(WidthAttrRe()) + out.mid(rowEnd);
+}
+
+// Column widths for a table of total width `total`: each declared column as
+// wide as its widest value needs and no wider than declared (or than its
+// widest unwrapped text); the free columns take what is left; when that is
+// too little, the declared columns give up their room down to what their
+// values need.
+QVector<qreal> SizeColumns(const QVector<qreal>& declared, QVector<qreal> minW, QVector<qreal> maxW, qreal total,
+                           qreal pad)
+{
+    const int n = int(declared.size());
+    // A little room over the measured widths, for the borders the table
+    // layout takes off the columns.
+    for (int c = 0; c < n; ++c) {
+        minW[c] += pad;
+        maxW[c] += pad;
+    }
+    QVector<qreal> w(n);
+    QVector<int> free;
+    qreal used = 0;
+    for (int c = 0; c < n; ++c) {
+        if (declared[c] < 0) {
+            free << c;
+            w[c] = minW[c];
+        } else {
+            w[c] = qMax(minW[c], qMin(declared[c] * total / 100, maxW[c]));
+        }
+        used += w[c];
+    }
+    qreal left = total - used;
+    if (left < 0) {
+        // Take the missing room from the declared columns' slack.
+        qreal slack = 0;
+        for (int c = 0; c < n; ++c)
+            if (declared[c] >= 0) slack += w[c] - minW[c];
+        const qreal take = qMin(-left, slack);
+        for (int c = 0; c < n && slack > 0; ++c)
+            if (declared[c] >= 0) w[c] -= (w[c] - minW[c]) * take / slack;
+    } else if (!free.isEmpty()) {
+        for (int c : std::as_const(free)) w[c] += left / free.size();
+    } else {
+        for (int c = 0; c < n; ++c) w[c] += left * w[c] / used;
+    }
+    return w;
+}
+
+// The heading of a table with the widths of its first row's cells set to the
+// shares (in per cent); unchanged when that row has another number of cells.
+QString WithColumnWidths(const QString& head, const QVector<qreal>& shares)
+{
+    const qsizetype rowStart = head.indexOf(QLatin1String("<tr"), 0, Qt::CaseInsensitive);
+    const qsizetype rowEnd = head.indexOf(QLatin1String("</tr"), rowStart, Qt::CaseInsensitive);
+    if (rowStart < 0 || rowEnd < 0 || shares.isEmpty()) return head;
+    const QRegularExpression& cellRe = CellTagRe();
+    const QRegularExpression& widthRe = WidthAttrRe();
+    const QString row = head.mid(rowStart, rowEnd - rowStart);
+    QString out;
+    qsizetype pos = 0;
+    int cell = 0;
+    auto it = cellRe.globalMatch(row);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if (cell >= shares.size() || m.captured(2).contains(QLatin1String("colspan"), Qt::CaseInsensitive)) return head;
+        QString attrs = m.captured(2);
+        attrs.remove(widthRe);
+        out += row.mid(pos, m.capturedStart() - pos);
+        out += QStringLiteral("<%1%2 width=\"%3%\">").arg(m.captured(1), attrs, QString::number(shares[cell] * 100, 'f', 3));
+        pos = m.capturedEnd();
+        ++cell;
+    }
+    if (cell != shares.size()) return head;
+    out += row.mid(pos);
+    return head.left(rowStart) + out + head.mid(rowEnd);
+}
+
+// The pages of a report: which pieces each holds.
+struct PagePlan {
+    int first = 0;
+    int end = 0;    // one past the last piece
+    int slices = 1; // physical pages: more than one only for content taller than a page
+};
+
+class Paginator {
+public:
+    Paginator(QVector<Piece> pieces, QPagedPaintDevice* device, qreal width, qreal height,
+              std::function<QString(int page, int pages)> continued)
+        : p_(std::move(pieces)), device_(device), width_(width), height_(height), continued_(std::move(continued))
+    {
+        // The table open before each piece.
+        open_.resize(p_.size() + 1);
+        int t = -1;
+        for (int k = 0; k < p_.size(); ++k) {
+            open_[k] = t;
+            if (p_[k].kind == Piece::Head) {
+                t = p_[k].table;
+                heads_.insert(t, k);
+            } else if (p_[k].kind == Piece::Tail) {
+                t = -1;
+            }
+        }
+        open_[p_.size()] = t;
+        for (int k = 0; k < p_.size(); ++k)
+            if (p_[k].kind == Piece::Row) lastRow_ = k;
+        sizeColumns();
+    }
+
+    // One page after the other: as many pieces as fit, a row never split, a
+    // group moved whole to the next page when it fits there, the totals and
+    // what follows them kept with the last row.
+    QVector<PagePlan> plan()
+    {
+        QVector<PagePlan> pages;
+        int i = 0;
+        while (i < p_.size()) {
+            const bool later = !pages.isEmpty();
+            int j = fitFrom(i, later);
+            j = adjust(i, j, later);
+            PagePlan page{i, j, 1};
+            const qreal h = measure(i, j, later);
+            if (h > height_) page.slices = int(std::ceil(h / height_ - 1e-6));
+            pages << page;
+            i = j;
+        }
+        if (pages.isEmpty()) pages << PagePlan{0, 0, 1};
+        return pages;
+    }
+
+    // The HTML of pieces [i, j) as a page: the short header on later pages, the
+    // heading of a table the page starts inside, "</table>" for a table the
+    // page ends inside.
+    QString compose(int i, int j, bool later, int page = 999, int pages = 999) const
+    {
+        QString html;
+        if (later) html += continued_(page, pages);
+        if (i < p_.size() && open_[i] >= 0 && heads_.contains(open_[i])) html += p_[heads_.value(open_[i])].html;
+        for (int k = i; k < j; ++k) html += p_[k].html;
+        if (open_[j] >= 0) html += QStringLiteral("</table>");
+        return html;
+    }
+
+private:
+    qreal measure(int i, int j, bool later) const
+    {
+        return MakeDocument(compose(i, j, later), device_, width_)->size().height();
+    }
+    bool fits(int i, int j, bool later) const { return measure(i, j, later) <= height_ + 0.5; }
+
+    // The largest end after i whose pieces fit on a page (at least one piece).
+    int fitFrom(int i, bool later) const
+    {
+        const int n = int(p_.size());
+        if (fits(i, n, later)) return n;
+        int good = i + 1, step = 1;
+        int bad = n;
+        while (good + step < bad) {
+            if (fits(i, good + step, later)) {
+                good += step;
+                step *= 2;
+            } else {
+                bad = good + step;
+                break;
+            }
+        }
+        while (bad - good > 1) {
+            const int mid = (good + bad) / 2;
+            if (fits(i, mid, later)) good = mid;
+            else bad = mid;
+        }
+        return good;
+    }
+
+    int adjust(int i, int j, bool later) const
+    {
+        const int n = int(p_.size());
+        if (j >= n) return j;
+        // The totals and everything after them go with the last row.
+        if (lastRow_ > i && j > lastRow_) j = lastRow_;
+        // A group that does not end here moves to the next page when it
+        // starts on this one (not at its top) and fits on a page of its own.
+        for (int g = j - 1; g > i; --g) {
+            if (p_[g].kind == Piece::GroupEnd) break;
+            if (p_[g].kind != Piece::GroupStart) continue;
+            int e = g;
+            while (e < n && p_[e].kind != Piece::GroupEnd) ++e;
+            if (e >= j && fits(g, qMin(n, e + 1), true)) j = g;
+            break;
+        }
+        (void)later;
+        // Never end a page with a heading, a group's start or the block
+        // just before a heading.
+        while (j - 1 > i && (p_[j - 1].kind == Piece::Head || p_[j - 1].kind == Piece::GroupStart ||
+                             (p_[j - 1].kind == Piece::Block && j < n && p_[j].kind == Piece::Head)))
+            --j;
+        return qMax(j, i + 1);
+    }
+
+    // Every table gets the column widths its widest values need over the
+    // whole document (tables with the same heading the same widths), so a
+    // number stays on one line and the columns line up from page to page.
+    void sizeColumns()
+    {
+        QHash<QString, QVector<int>> byHead;
+        QStringList order;
+        for (int k = 0; k < p_.size(); ++k) {
+            if (p_[k].kind != Piece::Head) continue;
+            if (!byHead.contains(p_[k].html)) order << p_[k].html;
+            byHead[p_[k].html] << p_[k].table;
+        }
+        for (const QString& head : std::as_const(order)) {
+            const QVector<int> tables = byHead.value(head);
+            QString html = head;
+            QString tail;
+            for (const Piece& piece : std::as_const(p_)) {
+                if (!tables.contains(piece.table)) continue;
+                if (piece.kind == Piece::Row) html += piece.html;
+                else if (piece.kind == Piece::Tail && tail.isEmpty()) tail = piece.html;
+            }
+            const QString rest = html.mid(head.size()) + (tail.isEmpty() ? QStringLiteral("</table>") : tail);
+            const QString captions = NoWrapCaptions(head);
+            const QVector<qreal> real = ColumnPitches(*MakeDocument(captions + rest, device_, width_));
+            const QString bare = WithoutWidths(captions);
+            const QVector<qreal> minW = ColumnPitches(*MakeDocument(bare + rest, device_, 1));
+            const QVector<qreal> maxW = ColumnPitches(*MakeDocument(bare + rest, device_, 100 * width_));
+            const QVector<qreal> declared = DeclaredPercents(head);
+            const int n = int(real.size());
+            if (n == 0 || minW.size() != n || maxW.size() != n || declared.size() != n) continue;
+            qreal total = 0;
+            for (qreal v : real) total += v;
+            const qreal pad = device_->logicalDpiX() * 0.8 / 25.4; // 0.8 mm
+            QVector<qreal> shares = SizeColumns(declared, minW, maxW, total, pad);
+            for (qreal& v : shares) v /= total;
+            const QString sized = WithColumnWidths(captions, shares);
+            for (Piece& piece : p_)
+                if (piece.kind == Piece::Head && tables.contains(piece.table)) piece.html = sized;
+        }
+    }
+
+    QVector<Piece> p_;
+    QPagedPaintDevice* device_;
+    qreal width_;
+    qreal height_;
+    std::function<QString(int, int)> continued_;
+    QVector<int> open_;
+    QHash<int, int> heads_;
+    int lastRow_ = -1;
+};
+
+} // namespace
 
 // Lays the body out on pages of the device and paints them.
 static void PaintReport(const Report::Parsed& parsed, const QHash<QString, QString>& vars, const Query* data,
@@ -566,50 +1095,71 @@ static void PaintReport(const Report::Parsed& parsed, const QHash<QString, QStri
     Renderer renderer(env);
 
     const qreal dpi = device->logicalDpiY();
-    const QRectF paint = device->pageLayout().paintRectPixels(int(dpi));
-    const qreal width = paint.width();
-    const qreal height = paint.height();
     const qreal gap = dpi * 2.0 / 25.4; // 2 mm between header, body and footer
-
-    auto makeDoc = [&](const QVector<Report::Node>& nodes) {
-        auto doc = std::make_unique<QTextDocument>();
-        doc->documentLayout()->setPaintDevice(device);
-        doc->setDefaultFont(DefaultFont());
-        doc->setDocumentMargin(0);
-        doc->setHtml(Wrap(renderer.render(nodes, scope)));
-        doc->setTextWidth(width);
-        return doc;
+    const qreal width = device->pageLayout().paintRectPixels(int(dpi)).width();
+    auto part = [&](const QVector<Report::Node>& nodes) {
+        return MakeDocument(renderer.render(nodes, scope), device, width);
     };
     // Header and footer heights with a wide page number in place.
     env.page = env.pages = 999;
-    const qreal headerH = parsed.header.isEmpty() ? 0 : makeDoc(parsed.header)->size().height() + gap;
-    const qreal footerH = parsed.footer.isEmpty() ? 0 : makeDoc(parsed.footer)->size().height() + gap;
-    env.page = env.pages = 1;
+    const qreal headerH = parsed.header.isEmpty() ? 0 : part(parsed.header)->size().height() + gap;
+    const qreal footerH = parsed.footer.isEmpty() ? 0 : part(parsed.footer)->size().height() + gap;
+
+    FlowState flow;
+    renderer.flow(parsed.body, scope, flow);
+    flow.block();
+
+    auto continued = [&](int page, int pages) {
+        env.page = page;
+        env.pages = pages;
+        return renderer.render(parsed.continued, scope);
+    };
+    const qreal height = device->pageLayout().paintRectPixels(int(dpi)).height();
     const qreal bodyH = qMax<qreal>(height - headerH - footerH, height / 4);
-    auto body = makeDoc(parsed.body);
-    body->setPageSize(QSizeF(width, bodyH));
-    const int pages = qMax(1, body->pageCount());
+    Paginator paginator(flow.pieces, device, width, bodyH, continued);
+    QVector<PagePlan> plan;
+    if (parsed.page.continuous) {
+        // A roll: one page exactly as long as header, body and footer.
+        plan << PagePlan{0, int(flow.pieces.size()), 1};
+        const qreal contentH = MakeDocument(paginator.compose(0, int(flow.pieces.size()), false), device, width)->size().height();
+        const ReportPage& pg = parsed.page;
+        const qreal mm = (headerH + contentH + footerH) * 25.4 / dpi + pg.margins.top() + pg.margins.bottom() + 1;
+        device->setPageLayout(QPageLayout(QPageSize(QSizeF(pg.customSize.width(), qMax<qreal>(20, mm)), QPageSize::Millimeter,
+                                                    QString(), QPageSize::ExactMatch),
+                                          QPageLayout::Portrait, pg.margins, QPageLayout::Millimeter));
+    } else {
+        plan = paginator.plan();
+    }
+    const qreal pageH = device->pageLayout().paintRectPixels(int(dpi)).height();
+    const qreal sliceH = parsed.page.continuous ? pageH - headerH - footerH : bodyH;
+    int pages = 0;
+    for (const PagePlan& p : plan) pages += p.slices;
 
     QPainter painter;
     if (!painter.begin(device)) throw DbError(QStringLiteral("无法开始打印"), {});
     bool first = true;
     for (int copy = 0; copy < copies; ++copy) {
-        for (int p = 0; p < pages; ++p) {
-            if (!first) device->newPage();
-            first = false;
-            env.page = p + 1;
-            env.pages = pages;
-            if (!parsed.header.isEmpty()) makeDoc(parsed.header)->drawContents(&painter);
-            painter.save();
-            painter.translate(0, headerH - p * bodyH);
-            body->drawContents(&painter, QRectF(0, p * bodyH, width, bodyH));
-            painter.restore();
-            if (!parsed.footer.isEmpty()) {
-                auto f = makeDoc(parsed.footer);
+        int number = 0;
+        for (int k = 0; k < plan.size(); ++k) {
+            const PagePlan& p = plan[k];
+            const auto body = MakeDocument(paginator.compose(p.first, p.end, k > 0, number + 1, pages), device, width);
+            for (int slice = 0; slice < p.slices; ++slice) {
+                if (!first) device->newPage();
+                first = false;
+                env.page = ++number;
+                env.pages = pages;
+                if (!parsed.header.isEmpty()) part(parsed.header)->drawContents(&painter);
                 painter.save();
-                painter.translate(0, height - f->size().height());
-                f->drawContents(&painter);
+                painter.translate(0, headerH - slice * sliceH);
+                body->drawContents(&painter, QRectF(0, slice * sliceH, width, sliceH));
                 painter.restore();
+                if (!parsed.footer.isEmpty()) {
+                    auto f = part(parsed.footer);
+                    painter.save();
+                    painter.translate(0, pageH - f->size().height());
+                    f->drawContents(&painter);
+                    painter.restore();
+                }
             }
         }
     }

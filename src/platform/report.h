@@ -22,10 +22,21 @@
 //   {{#if name}} … {{#else}} … {{/if}}  by whether a variable/field is non-empty
 //   {{#header}} … {{/header}}, {{#footer}} … {{/footer}}  page header and footer,
 //                         with {{@page}} and {{@pages}}
+//   {{#continued}} … {{/continued}}  the short document header at the top of
+//                         every page after the first (title, number, partner)
 //   {{@date}}, {{@time}}  the print date "yyyy-MM-dd" and time "yyyy-MM-dd hh:mm:ss"
 //   {{page size=A4 orientation=portrait margins=10}}  page set-up (size A4, A5,
-//                         B5, Letter or W×H in millimetres such as 80x200;
-//                         margins in millimetres, one or four values l,t,r,b)
+//                         B5, Letter or W×H in millimetres such as 80x200, or
+//                         80xauto for a roll as long as its content; margins in
+//                         millimetres, one or four values l,t,r,b)
+//
+// Pages: a table holding a {{#rows}} block is the document's line table; its
+// heading (from "<table" to the rows) repeats on every page it runs over, a
+// row is never split, the table is closed at each page break, and the totals
+// (the rest of the table) with everything after them stay with the last row.
+// A group goes to the next page whole when it fits there. Numbers and words
+// never break inside; the columns of a line table are sized over the whole
+// document so its widest values fit, the width taken from the free column.
 //   {{! note }}           a comment
 // Values are inserted as text in one pass: a note holding "'", "[", "<", "&"
 // or "{{" prints exactly as typed.
@@ -56,6 +67,7 @@ struct ReportPage {
     QPageLayout layout() const;
     QString sizeName = QStringLiteral("A4");
     QSizeF customSize;   // millimetres, when sizeName is empty
+    bool continuous = false; // a roll: one page as long as its content
     bool landscape = false;
     QMarginsF margins{10, 10, 10, 10}; // millimetres
 };
@@ -82,6 +94,9 @@ public:
     bool isEmpty() const;
     // Checks a template text; the error message, empty when it is sound.
     static QString checkTemplate(const QString& source);
+    // The names of the variables and fields a sound template reads, each once,
+    // in lower case.
+    static QStringList templateNames(const QString& source);
 
     void clearVariables();
     void setVariable(const QString& name, const QString& value);

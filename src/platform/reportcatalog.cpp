@@ -38,7 +38,8 @@ QVector<ReportTemplateInfo> Build()
               QStringList{"j_sn"} + kGoods + QStringList{"g_sptm", "jh_dj", "jh_sl", "jh_zje", "a_name"},
               {"150.00", "壹佰伍拾元整", "华联五金"});
     l << Make("cgth.fr3", "采购退货单", "采购退货单", kCompany + kSupplier + kDocument,
-              QStringList{"gl_djh"} + kGoods + QStringList{"th_dj", "th_sl", "th_zje", "a_name"}, {"150.00", "华联五金"});
+              QStringList{"gl_djh"} + kGoods + QStringList{"th_dj", "th_sl", "th_zje", "a_name"},
+              {"150.00", "华联五金", "应退金额", "实退金额"});
     l << Make("ghsfukuan.fr3", "供货商付款单", "泽沃付款单",
               QStringList{"bTitle"} + kCompany + QStringList{"djh", "aname", "uname", "fkfs", "pnote", "ghsName", "ghsTele",
                                                              "ghsAddress", "sf"} + kDigits,
@@ -48,11 +49,11 @@ QVector<ReportTemplateInfo> Build()
               {"150.00", "远大建材"});
     l << Make("xsth.fr3", "销售退货单", "顾客退货单", kCompany + kCustomer + kDocument,
               QStringList{"gl_djh"} + kGoods + QStringList{"g_sptm", "th_dj", "th_sl", "th_zje", "t_ph", "a_name"},
-              {"150.00", "远大建材"});
+              {"150.00", "远大建材", "应退金额", "实退金额"});
     l << Make("khsk.fr3", "客户付款单", "泽沃收款单",
               QStringList{"bTitle"} + kCompany + QStringList{"djh", "aname", "uname", "fkfs", "pnote", "khName", "khTele",
                                                              "khAddress", "sf"} + kDigits,
-              {}, {"壹仟贰佰叁拾肆元伍角", "远大建材"});
+              {}, {"壹仟贰佰叁拾肆元伍角", "远大建材", "收款方式"});
     l << Make("kcdbd.fr3", "库存调拨单", "库存调拨单", {"jhDate", "uName", "ckOut", "ckIn", "yf"},
               QStringList{"gl_djh"} + kGoods + QStringList{"db_sl", "g_sj", "zje", "a_name"}, {"二号仓库", "112.5"});
     l << Make("khjh.fr3", "客户借货单", "客户借货单", kCompany + kCustomer + QStringList{"ckName", "jhDate", "Note", "uName"},
@@ -68,7 +69,7 @@ QVector<ReportTemplateInfo> Build()
     l << Make("posxp.fr3", "POS小票", "泽沃门市部",
               {"bt1", "bt2", "jz1", "jz2", "jhDate", "khName", "yfje", "sfje", "mlje", "zlje", "zffs", "uName", "bcjf", "zjf",
                "Note", "hybh"},
-              {"gl_djh", "g_name", "pos_dj", "pos_sl", "pos_zje"}, {"现金结账", "谢谢惠顾"});
+              {"gl_djh", "g_name", "pos_dj", "pos_sl", "pos_zje"}, {"现金结账", "谢谢惠顾", "2024-03-15 14:32:08"});
     l << Make("cpjgd.fr3", "产品加工单", "产品加工单", {"ckName", "uName", "jhDate", "deName", "zsl", "zcb", "bfsl"},
               QStringList{"gl_djh"} + kGoods + QStringList{"jg_sl", "jg_bfsl", "jg_cb", "jg_zcb", "gsn", "pl_gsn", "gname",
                                                            "dwname", "ggnme", "pl_sl", "pl_dj", "pl_cb", "pl_zsl",
@@ -182,5 +183,7 @@ void FillSampleData(Report& report, const ReportTemplateInfo& info)
     for (const QString& v : info.variables) report.setVariable(v, SampleVariable(v));
     if (info.file.startsWith(QLatin1String("khsk"))) report.setVariable("bTitle", QStringLiteral("泽沃收款单"));
     if (info.variables.contains(QLatin1String("fen"))) report.setVariable("sf", QStringLiteral("壹仟贰佰叁拾肆元伍角"));
+    // A POS bill keeps the time of the sale with its date.
+    if (info.file.startsWith(QLatin1String("posxp"))) report.setVariable("jhDate", QStringLiteral("2024-03-15 14:32:08"));
     report.setRows(info.fields, SampleRows(info.fields));
 }

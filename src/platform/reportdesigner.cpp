@@ -163,6 +163,7 @@ void TReportDesigner::fillLists()
         {QStringLiteral("条件 #if"), QStringLiteral("{{#if 变量名}}{{#else}}{{/if}}")},
         {QStringLiteral("页眉 #header"), QStringLiteral("{{#header}}\n{{/header}}")},
         {QStringLiteral("页脚 #footer"), QStringLiteral("{{#footer}}\n{{/footer}}")},
+        {QStringLiteral("续页表头 #continued"), QStringLiteral("{{#continued}}\n{{/continued}}")},
         {QStringLiteral("页码 @page / @pages"), QStringLiteral("第 {{@page}} 页 / 共 {{@pages}} 页")},
         {QStringLiteral("打印日期 @date"), QStringLiteral("{{@date}}")},
         {QStringLiteral("打印时间 @time"), QStringLiteral("{{@time}}")},

@@ -490,8 +490,14 @@ void TF_Cgjh::prepareDocument()
     lFlag->hide();
     RzPanel_Ghs1->hide();
 
-    jsn->setText(NextReceiptNo());
-    if (FormModeCode != QLatin1String("bjgl")) ClearReceiptLines(docNo());
+    // The receipt left on screen gives up its number with any lines not saved;
+    // the new one reserves the next number of today, or takes over the number
+    // the quotation window put its lines under.
+    GiveUpReceiptNo(docNo());
+    jsn->clear();
+    QString no = FormModeCode == QLatin1String("bjgl") ? TakeQuotationReceiptNo() : QString();
+    if (no.isEmpty()) no = ReserveReceiptNo(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    jsn->setText(no);
     openLines();
     if (lineCount() > 0) setLineButtons(true);
     updateBottomJe();
@@ -614,6 +620,8 @@ bool TF_Cgjh::FormCloseQuery()
 
 void TF_Cgjh::FormClose()
 {
+    GiveUpReceiptNo(docNo());
+    jsn->clear();
     for (Query* q : {F_DataModule->Q_Ghsxx, Q_GhsxxLs, Q_Jhsp, F_DataModule->Q_GoodsPrin, Q_Shdj, Q_Shsp}) q->close();
 }
 
@@ -703,11 +711,8 @@ void TF_Cgjh::dateCgChange()
     if (preparing_) return;
     // A receipt of another day gets that day's number; its lines follow it.
     try {
-        const QString no = NextReceiptNoForDate(dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
+        const QString no = ChangeReceiptDate(docNo(), dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
         if (no == docNo()) return;
-        Transaction t;
-        MoveReceiptLines(docNo(), no);
-        t.commit();
         jsn->setText(no);
         openLines();
     } catch (const std::exception&) {

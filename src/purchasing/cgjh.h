@@ -5,8 +5,12 @@
 // the waiting receipts ("待审核采购单") for correction, printing and audit.
 // Also the save-mode dialog and the audit dialog.
 //
-// Hand-over: opened with FormModeCode "bjgl", the preparation keeps the lines
-// that the quotation window has just written under today's next number.
+// Hand-over: opened with FormModeCode "bjgl", the preparation takes over the
+// number (and its lines) that the quotation window reserved (QuotationReceiptNo).
+//
+// The receipt on screen holds its number as a reservation of this copy of the
+// program: lines are read, changed and deleted under that number only; a new
+// receipt, a closed window or a date change gives the number up.
 #include "platform/forms.h"
 
 class DataGrid;

@@ -1,11 +1,13 @@
 #include "purchasing/cgjh_posting.h"
 
+#include "core/codes.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/ledger.h"
 #include "core/oplog.h"
 #include "core/query.h"
 #include "core/textutil.h"
+#include "purchasing/cgjh_rules.h"
 
 #include <QRegularExpression>
 
@@ -94,8 +96,12 @@ PostingResult Post(const Posting& p)
         && QueryScalar(QStringLiteral("select j_sn from kzm_jhsp where j_sn=? limit 1"), {r.docNo}).isEmpty())
         throw DbError(QStringLiteral("单据中没有业务发生，不能保存！"), {});
 
+    // The number's reservation ends with the posting; the payable is what the
+    // lines under the number add up to, whatever the caller saw.
+    ConsumeDocNo(r.docNo);
+    const Money payable = ReceiptPayable(r.docNo);
     const bool byPaid = r.settleMode == SettleByPaid;
-    const Money difference = r.paid - r.payable;
+    const Money difference = r.paid - payable;
     const QString month = r.date.left(7);
 
     // 1. The discount line that balances a difference.
@@ -104,8 +110,8 @@ PostingResult Post(const Posting& p)
                 {r.docNo, kDiscountGoods, p.operatorName, difference, difference});
 
     // 2. Header.
-    const Money due = byPaid ? r.paid : r.payable;
-    const Money discount = byPaid ? r.payable - r.paid : Money();
+    const Money due = byPaid ? r.paid : payable;
+    const Money discount = byPaid ? payable - r.paid : Money();
     ExecSql(QStringLiteral("insert into kzm_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name, "
                            "j_sn2, j_yhje, j_th, j_qk) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
             {r.docNo, r.supplierCode, r.warehouseCode, r.date, due, r.paid, r.handlerCode, r.note, p.operatorName,
@@ -120,7 +126,7 @@ PostingResult Post(const Posting& p)
 
     // 5. Running balance; 6. ledger row; 7. supplier; 8. later rows.
     Money balance = LedgerBalanceBefore(r.supplierCode, QStringLiteral("ghs"), 0, r.date);
-    if (!byPaid) balance += r.payable - r.paid;
+    if (!byPaid) balance += payable - r.paid;
     ExecSql(QStringLiteral("insert into kzm_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje, "
                            "k_yfje, k_type, k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh) "
                            "values (?, ?, ?, ?, ?, 0, 0, ?, ?, 'ghs', 'CJ', ?, ?, 1, ?, ?)"),
@@ -143,7 +149,7 @@ PostingResult Post(const Posting& p)
     ExecSql(QStringLiteral("update kzm_kcjs set js_sl=round(coalesce(js_sl, 0)+?, 4), js_zje=round(coalesce(js_zje, 0)+?, 4), "
                            "js_cgsl=round(coalesce(js_cgsl, 0)+?, 4), js_cgje=round(coalesce(js_cgje, 0)+?, 4) "
                            "where js_rq=? and ck_sn=?"),
-            {quantity, r.payable, quantity, due, month, r.warehouseCode});
+            {quantity, payable, quantity, due, month, r.warehouseCode});
 
     // 12. Movement journal, one row per line that has its header, goods,
     // handler, warehouse and supplier.
@@ -175,6 +181,7 @@ PostingResult Post(const Posting& p)
 
     PostingResult result;
     result.lineCount = int(lines.size());
+    result.payable = payable;
     return result;
 }
 
@@ -203,10 +210,11 @@ int SavePendingPurchaseReceipt(const PurchaseReceipt& r)
         throw DbError(QStringLiteral("单据号%1已经保存过了").arg(r.docNo), {});
     const int lines = QueryScalar(QStringLiteral("select count(*) from kzm_jhsp where j_sn=?"), {r.docNo}).toInt();
     if (lines == 0) throw DbError(QStringLiteral("单据中没有业务发生，不能保存！"), {});
+    ConsumeDocNo(r.docNo);
     ExecSql(QStringLiteral("insert into kzm_shdj (gl_djh, ghs_sn, ck_sn, sh_rq, sh_yfje, sh_sfje, sh_yhje, u_sn, sh_note, "
                            "a_name, gl_djh2, sh_th, sh_flag, sh_djzt, sh_kmmc) "
                            "values (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 'cj', 0, ?)"),
-            {r.docNo, r.supplierCode, r.warehouseCode, r.date, r.payable, r.paid, r.handlerCode, r.note,
+            {r.docNo, r.supplierCode, r.warehouseCode, r.date, ReceiptPayable(r.docNo), r.paid, r.handlerCode, r.note,
              CurrentOperatorName, r.originalNo, r.settleMode, r.accountName});
     ExecSql(QStringLiteral("insert into kzm_shsp (gl_djh, g_sn, sh_dj, sh_sl, sh_zje, sh_dzl, sh_zhje, a_name) "
                            "select j_sn, g_sn, jh_dj, jh_sl, jh_zje, 0, 0, a_name from kzm_jhsp where j_sn=? order by id"),

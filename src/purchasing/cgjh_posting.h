@@ -33,7 +33,8 @@ struct PurchaseReceipt {
     QString handlerCode;   // kzm_user.u_sn
     QString handlerName;
     QString date;          // "yyyy-MM-dd"
-    Money payable;         // line amounts without the discount goods (ReceiptPayable)
+    Money payable;         // line amounts without the discount goods (ReceiptPayable), for
+                           // the printed form: the saves compute it again from the lines
     Money paid;
     int settleMode = SettleByPaid;
     QString accountCode;   // kzm_yhzh.yh_sn of the paying account (its balance moves)
@@ -47,11 +48,14 @@ struct PurchaseReceipt {
 
 struct PostingResult {
     int lineCount = 0; // goods lines that moved stock
+    Money payable;     // what the lines add up to: the header's payable before any discount
 };
 
-// Posts the receipt (audited save). Throws DbError, leaving every table as it
-// was, when a statement fails or when the document has no lines, or its
-// supplier or warehouse does not exist.
+// Posts the receipt (audited save) with the lines under its number; the
+// payable is their sum. Ends the number's reservation. Throws DbError, leaving
+// every table as it was, when a statement fails or when the document has no
+// lines, or its supplier or warehouse does not exist, or another copy of the
+// program holds its number.
 PostingResult PostPurchaseReceipt(const PurchaseReceipt& r);
 
 // Unaudited save: the header into kzm_shdj (sh_flag "cj", waiting), the lines

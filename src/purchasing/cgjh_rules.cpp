@@ -18,6 +18,52 @@ QString NextReceiptNoForDate(const QString& date)
     return NextDocNoForDate(QStringLiteral("kzm_jhd"), QStringLiteral("j_sn"), QStringLiteral("CJ"), date);
 }
 
+QString ReserveReceiptNo(const QString& date)
+{
+    return ReserveDocNo(QStringLiteral("kzm_jhd"), QStringLiteral("j_sn"), QStringLiteral("CJ"), date);
+}
+
+QString ChangeReceiptDate(const QString& docNo, const QString& date)
+{
+    const QDate d = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
+    if (d.isValid() && docNo.mid(2, 6) == d.toString(QStringLiteral("yyMMdd")) && HoldsDocNo(docNo)) return docNo;
+    Transaction t;
+    const QString no = ReserveReceiptNo(date);
+    if (HoldsDocNo(docNo)) {
+        MoveReceiptLines(docNo, no);
+        GiveUpDocNo(docNo);
+    }
+    t.commit();
+    return no;
+}
+
+void GiveUpReceiptNo(const QString& docNo)
+{
+    if (!docNo.isEmpty()) GiveUpDocNo(docNo);
+}
+
+namespace {
+QString& QuotationNo()
+{
+    static QString no;
+    return no;
+}
+} // namespace
+
+QString QuotationReceiptNo()
+{
+    QString& no = QuotationNo();
+    if (no.isEmpty() || !HoldsDocNo(no)) no = ReserveReceiptNo(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    return no;
+}
+
+QString TakeQuotationReceiptNo()
+{
+    QString no;
+    std::swap(no, QuotationNo());
+    return no;
+}
+
 Money DefaultPurchasePrice(const QString& goodsSn)
 {
     QString column = QStringLiteral("g_pjjj");

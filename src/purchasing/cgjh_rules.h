@@ -13,6 +13,23 @@ inline const QString kDiscountGoodsSn = QStringLiteral("00000000");
 // Prefix, table and column of purchase receipt numbers.
 QString NextReceiptNo();                          // today's next "CJ" number
 QString NextReceiptNoForDate(const QString& date); // the next number of that day
+// A receipt being entered holds its number as a reservation of this copy of
+// the program (see ReserveDocNo): the next number of the date, reserved.
+QString ReserveReceiptNo(const QString& date);
+// The receipt's date changed: the number to use from now on. A number of that
+// day stays; otherwise the next number of the new day is reserved, the lines
+// move to it and the old number is given up, in one transaction. Lines of a
+// number this copy does not hold are never moved.
+QString ChangeReceiptDate(const QString& docNo, const QString& date);
+// The window closes or starts a new receipt without saving: the number and
+// the lines entered under it are given up (only when this copy holds it).
+void GiveUpReceiptNo(const QString& docNo);
+// Lines added from the quotation window go under a number reserved for the
+// receipt window that opens next ("bjgl"); that window takes it over.
+QString QuotationReceiptNo();
+// The number reserved for the quotation's lines, empty when there is none;
+// afterwards there is none.
+QString TakeQuotationReceiptNo();
 
 // The unit price a new line starts with: the goods' average purchase price,
 // its last purchase price when PurchasePriceRule is "1", its preset purchase

@@ -231,7 +231,7 @@ void TF_Cgjh_Sele::btnOKClick()
         UpdatePendingLine(CurrentId(DataQuery("Q_Shsp")), price, qty);
         Reopen(DataQuery("Q_Shsp"));
     } else if (mode == QLatin1String("bjgl")) {
-        AddReceiptLine(NextReceiptNo(), CurrentGoodsSn, price, qty);
+        AddReceiptLine(QuotationReceiptNo(), CurrentGoodsSn, price, qty);
     }
     closeWithoutAsking();
 }

@@ -2,6 +2,8 @@
 
 #include "core/datamodule.h"
 #include "core/dcomm.h"
+#include "core/programfolder.h"
+#include "core/settings.h"
 #include "shell/loading.h"
 #include "shell/mainform.h"
 #include "shell/singleinstance.h"
@@ -10,8 +12,11 @@
 #include "platform/xls.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 // Last line of defence: a failure that escaped a handler ends that handler
@@ -57,6 +62,11 @@ int RunProgram(int argc, char** argv)
     if (!instance.acquired()) return 0; // another copy runs: end silently
 
     ChooseFont();
+    if (const auto refusal = DataFolderRefusal(DataDir())) {
+        qCritical().noquote() << *refusal;
+        ShowError(*refusal);
+        return 1;
+    }
     xls::InstallWorkbookLoader();
     // A save that waits for another workstation shows the wait.
     SetWaitNotice([](bool waiting) {
@@ -70,19 +80,33 @@ int RunProgram(int argc, char** argv)
     {
         TF_Loading splash;
         F_Loading = &splash;
-        splash.exec();
+        splash.show();
+        // The database is opened, checked and brought up to date while the
+        // splash is on the screen.
+        QElapsedTimer shown;
+        shown.start();
+        while (!(splash.windowHandle() && splash.windowHandle()->isExposed()) && shown.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        splash.repaint();
+        try {
+            new TF_DataModule(true, &app);
+        } catch (const DbError& e) {
+            splash.hide();
+            F_Loading = nullptr;
+            ShowError(e.message());
+            return 1;
+        }
+        // The splash stays about three seconds in all, the check included.
+        const qint64 spent = shown.elapsed();
+        if (spent < 3000) {
+            QTimer::singleShot(int(3000 - spent), &splash, &QDialog::accept);
+            splash.exec();
+        }
         F_Loading = nullptr;
     }
 
     auto* mainForm = new TF_MainForm;
     SetKeptWindowParent(mainForm);
-    try {
-        new TF_DataModule(true, &app);
-    } catch (const DbError& e) {
-        ShowError(e.message());
-        delete mainForm;
-        return 1;
-    }
     mainForm->setLoginAtFirstShow(true);
     // Without a window manager (a bare X server) maximizing does nothing: take
     // the screen's working area first.

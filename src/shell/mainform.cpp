@@ -1,5 +1,6 @@
 #include "shell/mainform.h"
 
+#include "core/codes.h"
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
@@ -10,7 +11,6 @@
 #include "shell/mainform_pictures.h"
 #include "core/oplog.h"
 #include "core/rights.h"
-#include "core/schema.h"
 #include "core/settings.h"
 #include "shell/skin.h"
 #include "shell/xtsd.h"
@@ -558,7 +558,9 @@ void TF_MainForm::FormActivate()
         const int interval = int(qMin<qint64>(qint64(BackupHours) * 3600 * 1000, INT_MAX));
         if (!TimerBackUp->isActive() || TimerBackUp->interval() != interval) TimerBackUp->start(interval);
     }
-    RunSchemaProbes();
+    // Numbers and lines left by a copy of the program on this workstation that
+    // ended without closing its windows.
+    GiveUpAbandonedDocNos();
     setVisible(true);
 }
 

@@ -78,6 +78,11 @@ private slots:
         QTest::newRow("another date without leading zeros")
             << "kzm_jhd" << "j_sn" << "CJ" << "2013-5-3" << QStringList{"kzm_jhd:CJ130503010003"}
             << "CJ130503010004";
+        QTest::newRow("reserved numbers and lines being entered count")
+            << "kzm_jhd" << "j_sn" << "CJ" << "" << QStringList{"kzm_jhd:@010002", "kzm_djyl:@010005", "kzm_jhsp:@010004"}
+            << "@010006";
+        QTest::newRow("lines left under a number are passed over")
+            << "kzm_jhd" << "j_sn" << "CJ" << "" << QStringList{"kzm_jhd:@010002", "kzm_jhsp:@010009"} << "@010010";
         QTest::newRow("past the ten-thousandth of a day")
             << "kzm_bsd" << "gl_djh" << "BS" << "2013-05-03" << QStringList{"kzm_bsd:BS130503099999"}
             << "BS130503100000";
@@ -95,12 +100,40 @@ private slots:
         for (const QString& r : rows) {
             const QString t = r.section(':', 0, 0);
             const QString number = r.section(':', 1).replace('@', stem);
-            const QString col = t == "kzm_jhd" ? "j_sn" : "gl_djh";
+            const QString col = t == "kzm_jhd" || t == "kzm_jhsp" ? "j_sn" : t == "kzm_djyl" ? "yl_djh" : "gl_djh";
             ExecSql(QString("insert into %1 (%2) values (?)").arg(t, col), {number});
         }
         const QString got = date.isEmpty() ? NextDocNo(table, column, prefix)
                                            : NextDocNoForDate(table, column, prefix, date);
         QCOMPARE(got, QString(expected).replace('@', stem));
+    }
+
+    // A reserved number is handed out once; only its holder gives it up (with
+    // the lines under it) or saves it; another holder's number and lines stay.
+    void reservations()
+    {
+        TestDatabase db;
+        const QString a = ReserveDocNo("kzm_jhd", "j_sn", "CJ", "2013-05-03");
+        const QString b = ReserveDocNo("kzm_jhd", "j_sn", "CJ", "2013-05-03");
+        QCOMPARE(a, QString("CJ130503010001"));
+        QCOMPARE(b, QString("CJ130503010002"));
+        QVERIFY(HoldsDocNo(a));
+        ExecSql("insert into kzm_djyl (yl_djh, yl_zj) values ('CJ130503010003', 'elsewhere:1:0')");
+        for (const QString& no : {a, b, QString("CJ130503010003")})
+            ExecSql("insert into kzm_jhsp (j_sn, g_sn) values (?, '1')", {no});
+        QVERIFY(!HoldsDocNo("CJ130503010003"));
+        QVERIFY(!GiveUpDocNo("CJ130503010003"));
+        QVERIFY_THROWS_EXCEPTION(DbError, ConsumeDocNo("CJ130503010003"));
+        QVERIFY(GiveUpDocNo(a));
+        QVERIFY(!GiveUpDocNo(a));
+        ConsumeDocNo(b);
+        ConsumeDocNo("CJ130503010009"); // never reserved
+        QCOMPARE(QueryScalar("select group_concat(j_sn) from (select j_sn from kzm_jhsp order by j_sn) r"),
+                 QString("CJ130503010002,CJ130503010003"));
+        QCOMPARE(QueryScalar("select group_concat(yl_djh) from kzm_djyl"), QString("CJ130503010003"));
+        // The next number follows the largest reserved one or one with lines.
+        QCOMPARE(ReserveDocNo("kzm_jhd", "j_sn", "CJ", "2013-05-03"), QString("CJ130503010004"));
+        QVERIFY_THROWS_EXCEPTION(DbError, ReserveDocNo("kzm_jhd", "j_sn", "CJ", "2013-13-03"));
     }
 
     void documentNumberOfABadDate()

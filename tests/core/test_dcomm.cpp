@@ -1,6 +1,8 @@
 // Data access: scalars, errors, table drops, text forms, engine functions,
-// transactions, and database files that are missing, damaged or foreign.
+// transactions, the user's text for engine failures, and database files that
+// are missing, damaged, foreign or on a network share.
 #include "core/datamodule.h"
+#include "core/dbengine.h"
 #include "core/dcomm.h"
 #include "core/engine.h"
 #include "core/query.h"
@@ -8,7 +10,43 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
+#include <sqlite3.h>
+
+namespace {
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct ProbeReset {
+    ~ProbeReset() { SetFileSystemProbe(nullptr); }
+};
+
+// A second copy of the program on the same file: its own connection.
+class OtherCopy {
+public:
+    explicit OtherCopy(const QString& path)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "OtherCopy");
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+    }
+    ~OtherCopy()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database("OtherCopy", false);
+            QSqlQuery(db).exec("rollback");
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("OtherCopy");
+    }
+    bool exec(const QString& sql) { return QSqlQuery(QSqlDatabase::database("OtherCopy", false)).exec(sql); }
+};
+} // namespace
 
 class TestDcomm : public QObject {
     Q_OBJECT
@@ -234,6 +272,213 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before); // untouched
         QVERIFY(!QFile::exists(path + "-wal"));
+    }
+
+    // The user reads what happened and that nothing was saved, in Chinese; the
+    // engine's own words stay in the detail for the log.
+    void engineErrorTexts_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("engineText");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("locked") << SQLITE_BUSY << "database is locked" << "占用";
+        QTest::newRow("table locked") << SQLITE_LOCKED << "database table is locked" << "占用";
+        QTest::newRow("busy snapshot") << (SQLITE_BUSY | (2 << 8)) << "database is locked" << "占用";
+        QTest::newRow("full") << SQLITE_FULL << "database or disk is full" << "磁盘已满";
+        QTest::newRow("too long") << SQLITE_CONSTRAINT << "CHECK constraint failed: length(g_name) <= 64"
+                                  << "字段 g_name 的内容超过了允许的长度（最多 64 个字符）";
+        QTest::newRow("not null") << SQLITE_CONSTRAINT << "NOT NULL constraint failed: kzm_hyxx.hy_sn"
+                                  << "必须填写的字段 hy_sn 没有内容";
+        QTest::newRow("unique") << SQLITE_CONSTRAINT << "UNIQUE constraint failed: kzm_x.gl_djh" << "gl_djh 的值与已有的记录重复";
+        QTest::newRow("damaged") << SQLITE_CORRUPT << "database disk image is malformed" << "已损坏";
+        QTest::newRow("read only") << SQLITE_READONLY << "attempt to write a readonly database" << "不允许写入";
+        QTest::newRow("no code, locked") << 0 << "database is locked" << "占用";
+        QTest::newRow("no code, full") << 0 << "database or disk is full" << "磁盘已满";
+        QTest::newRow("other") << SQLITE_ERROR << "no such table: kzm_x" << "数据库操作失败：no such table: kzm_x";
+    }
+    void engineErrorTexts()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, engineText);
+        QFETCH(QString, expected);
+        const DbError e = EngineError(code, engineText, "insert into kzm_x values (1)");
+        QVERIFY2(e.message().contains(expected), qPrintable(e.message()));
+        if (!QByteArray(QTest::currentDataTag()).startsWith("other"))
+            QVERIFY2(e.message().contains("本次操作没有保存"), qPrintable(e.message()));
+        QCOMPARE(e.detail(), engineText);
+        QCOMPARE(e.statement(), QString("insert into kzm_x values (1)"));
+    }
+
+    // Real failures of the engine reach the caller in those words, and the
+    // transaction they happened in leaves nothing behind.
+    void engineFailures()
+    {
+        if (engine::IsServer()) QSKIP("SQLite's own limits and locks");
+        TestDatabase db;
+        makeTable();
+        ExecSql("insert into kzm_t (t_name) values ('kept')");
+        auto refused = [](const std::function<void()>& work, const QString& expected) {
+            try {
+                RunInTransaction([&] {
+                    ExecSql("insert into kzm_t (t_name) values ('first of the unit')");
+                    work();
+                });
+            } catch (const DbError& e) {
+                QVERIFY2(e.message().contains(expected), qPrintable(e.message()));
+                QVERIFY2(e.message().contains("本次操作没有保存"), qPrintable(e.message()));
+                QVERIFY2(!e.detail().isEmpty(), qPrintable(e.message()));
+                QCOMPARE(QueryScalar("select group_concat(t_name) from kzm_t"), QString("kept"));
+                return;
+            }
+            QFAIL("the statement should have failed");
+        };
+
+        // Too long for its column.
+        refused([] { ExecSql("insert into kzm_dw (dw_name) values (?)", {QString(65, QChar(0x7BB1))}); },
+                "字段 dw_name 的内容超过了允许的长度（最多 64 个字符）");
+        // A code that must be filled.
+        refused([] { ExecSql("insert into kzm_hyxx (hy_name) values ('张三')"); }, "hy_sn");
+
+        // The disk (here: the file's allowed size) is full.
+        const int pages = QueryScalar("pragma page_count").toInt();
+        QueryScalar(QString("pragma max_page_count=%1").arg(pages + 2));
+        refused(
+            [] {
+                for (int i = 0; i < 200; ++i)
+                    ExecSql("insert into kzm_log (log_note) values (?)", {QString(200, QChar(0x65E5))});
+            },
+            "磁盘已满");
+        QueryScalar("pragma max_page_count=1073741823");
+        QCOMPARE(QueryScalar("select count(*) from kzm_log"), QString("0"));
+
+        // Another copy holds the write lock longer than we wait.
+        QueryScalar("pragma busy_timeout=100");
+        {
+            OtherCopy other(db.dataPath("kzm.mdb"));
+            QVERIFY(other.exec("begin immediate"));
+            QVERIFY(other.exec("insert into kzm_dw (dw_sn, dw_name) values ('100009', '箱')"));
+            try {
+                Transaction t;
+                QFAIL("the lock should have been refused");
+            } catch (const DbError& e) {
+                QVERIFY2(e.message().contains("占用"), qPrintable(e.message()));
+                QVERIFY2(e.message().contains("本次操作没有保存"), qPrintable(e.message()));
+                QVERIFY2(e.detail().contains("locked"), qPrintable(e.detail()));
+            }
+            try {
+                ExecSql("insert into kzm_t (t_name) values ('alone')");
+                QFAIL("the lock should have been refused");
+            } catch (const DbError& e) {
+                QVERIFY2(e.message().contains("占用"), qPrintable(e.message()));
+            }
+        }
+        QCOMPARE(QueryScalar("select group_concat(t_name) from kzm_t"), QString("kept"));
+        QCOMPARE(QueryScalar("select count(*) from kzm_dw where dw_sn='100009'"), QString("0"));
+        ExecSql("insert into kzm_t (t_name) values ('after')"); // the lock is gone, work goes on
+    }
+
+    // A database with a damaged page is refused when it is opened: the message
+    // names the file and the way back (a backup), and the file is not written.
+    void damagedPageRefused()
+    {
+        if (engine::IsServer()) QSKIP("files of the embedded engine");
+        TestProgramFolder folder;
+        const QString path = folder.dataPath("kzm.mdb");
+        int page = 0, pageSize = 0;
+        {
+            TF_DataModule dm(true);
+            RunInTransaction([] {
+                for (int i = 0; i < 400; ++i)
+                    ExecSql("insert into kzm_goods (g_sn, g_name) values (?, ?)",
+                            {QString::number(10010000 + i), QString("商品%1").arg(i)});
+            });
+            page = QueryScalar("select rootpage from sqlite_master where name='kzm_goods'").toInt();
+            pageSize = QueryScalar("pragma page_size").toInt();
+        }
+        QVERIFY(page > 1);
+        QByteArray bytes = FileBytes(path);
+        QVERIFY(bytes.size() >= page * pageSize);
+        // The page's header and first cell pointers overwritten.
+        for (int i = 0; i < 64; ++i) bytes[(page - 1) * pageSize + i] = char(0xFF);
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        try {
+            TF_DataModule dm(true);
+            QFAIL("a damaged database must not be used");
+        } catch (const DbError& e) {
+            QVERIFY2(e.message().contains(QDir::toNativeSeparators(path)), qPrintable(e.message()));
+            QVERIFY2(e.message().contains("已损坏"), qPrintable(e.message()));
+            QVERIFY2(e.message().contains("备份"), qPrintable(e.message()));
+            QVERIFY(!e.detail().isEmpty());
+        }
+        QVERIFY(!F_DataModule);
+        QCOMPARE(FileBytes(path), bytes);
+    }
+
+    void networkFileSystems_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("network");
+        for (const char* t : {"nfs", "nfs4", "smb", "cifs", "smb2", "smb3", "9p", "afs", "coda", "ncp", "ceph",
+                              "fuse.sshfs", "fuse.rclone", "fuse.gvfsd-fuse", "NFS"})
+            QTest::newRow(t) << QString(t) << true;
+        for (const char* t : {"ext4", "xfs", "btrfs", "tmpfs", "overlay", "vfat", "fuse", "fuseblk", "fuse.ntfs-3g",
+                              "fuse.exfat", ""})
+            QTest::newRow(t[0] ? t : "unknown") << QString(t) << false;
+    }
+    void networkFileSystems()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, network);
+        QCOMPARE(IsNetworkFileSystem(type), network);
+    }
+
+    // A data folder on a network share is refused at start, before a new
+    // database file is made there or an existing one is opened.
+    void networkDataFolderRefused()
+    {
+        if (engine::IsServer()) QSKIP("the data folder of the embedded engine");
+        // The real check on this machine's temporary folder: local.
+        TestProgramFolder folder;
+        const QString here = FileSystemType(folder.path());
+        QVERIFY(!IsNetworkFileSystem(here));
+#ifdef Q_OS_LINUX
+        QVERIFY(!here.isEmpty());
+#endif
+        ProbeReset reset;
+        QStringList asked;
+        SetFileSystemProbe([&](const QString& dir) {
+            asked << dir;
+            return QString("nfs");
+        });
+        auto refusedAtStart = [&] {
+            try {
+                TF_DataModule dm(true);
+                QFAIL("a data folder on a network share must be refused");
+            } catch (const DbError& e) {
+                QVERIFY2(e.message().contains("网络文件系统（nfs）"), qPrintable(e.message()));
+                QVERIFY2(e.message().contains(QDir::toNativeSeparators(folder.dataPath(""))
+                                                  .chopped(1)),
+                         qPrintable(e.message()));
+                QVERIFY2(e.message().contains("服务器数据库"), qPrintable(e.message()));
+            }
+            QVERIFY(!F_DataModule);
+        };
+        refusedAtStart();
+        QVERIFY(!asked.isEmpty());
+        QVERIFY(!QFile::exists(folder.dataPath("kzm.mdb")));
+        QVERIFY_THROWS_EXCEPTION(DbError, ConnectCatalog());
+        QVERIFY(!QFile::exists(folder.dataPath("codeinfo.dll")));
+
+        SetFileSystemProbe(nullptr);
+        { TF_DataModule dm(true); }
+        const QByteArray bytes = FileBytes(folder.dataPath("kzm.mdb"));
+        SetFileSystemProbe([](const QString&) { return QString("nfs"); });
+        refusedAtStart();
+        QCOMPARE(FileBytes(folder.dataPath("kzm.mdb")), bytes);
     }
 };
 

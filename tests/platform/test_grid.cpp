@@ -189,11 +189,47 @@ private slots:
         QCOMPARE(s.text(1, 4), QStringLiteral("总金额"));
         QCOMPARE(s.text(2, 0), QStringLiteral("bolt small"));
         QCOMPARE(s.value(2, 4).toDouble(), 10.5); // a number, not its display text
+        QCOMPARE(s.format(2, 4), QStringLiteral("#,##0.00;-#,##0.00")); // shown as 10.50
+        QCOMPARE(s.format(2, 2), QStringLiteral("#,##0.00;-#,##0.00"));
         QCOMPARE(s.text(3, 0), QStringLiteral("Bolt large"));
-        QCOMPARE(s.text(4, 0), QStringLiteral("记录数：2"));
-        QCOMPARE(s.text(4, 3), QStringLiteral("11"));
-        QCOMPARE(s.text(4, 4), QStringLiteral("合计：10.70"));
-        QCOMPARE(s.rowCount(), 5);
+        // The footer's captions have no free cell on their left: a row of
+        // their own above the totals, which are numbers.
+        QCOMPARE(s.text(4, 0), QStringLiteral("记录数："));
+        QCOMPARE(s.text(4, 4), QStringLiteral("合计："));
+        QCOMPARE(s.value(5, 0).toLongLong(), 2);
+        QCOMPARE(s.text(5, 3), QStringLiteral("11"));
+        QCOMPARE(s.value(5, 4).toDouble(), 10.7);
+        QCOMPARE(s.format(5, 4), QStringLiteral("#,##0.00;-#,##0.00"));
+        QCOMPARE(s.rowCount(), 6);
+    }
+
+    // Dates as date cells; a footer caption in the free cell on its left.
+    void exportDatesAndOneFooterRow()
+    {
+        Query q("Q_Days");
+        q.loadRows({"d_rq", "d_sj", "d_note", "d_je"},
+                   {ColumnKind::Text, ColumnKind::Text, ColumnKind::Text, ColumnKind::Money},
+                   {{"2024-03-15", "2024-03-15 08:30:00", "2024-03-15", 385.0},
+                    {"2024-12-31", QVariant(), "见合同", 1000.5}});
+        DataGrid g;
+        g.addColumn("d_rq", "日期");
+        g.addColumn("d_sj", "时间");
+        g.addColumn("d_note", "备注");
+        g.addColumn("d_je", "金额").money().sum("合计：");
+        g.setQuery(&q);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("days.xls");
+        ExportGridToExcel(path, &g);
+        const xls::Sheet s = xls::Workbook::open(path).sheetAt(0);
+        QCOMPARE(s.value(1, 0), QVariant(QDate(2024, 3, 15)));
+        QCOMPARE(s.format(1, 0), QStringLiteral("yyyy-mm-dd"));
+        QCOMPARE(s.value(1, 1), QVariant(QDateTime(QDate(2024, 3, 15), QTime(8, 30))));
+        QCOMPARE(s.value(2, 0), QVariant(QDate(2024, 12, 31)));
+        QCOMPARE(s.value(1, 2), QVariant(QStringLiteral("2024-03-15"))); // a column with other text stays text
+        QCOMPARE(s.format(1, 3), QStringLiteral("#,##0.00;-#,##0.00"));
+        QCOMPARE(s.text(3, 2), QStringLiteral("合计："));
+        QCOMPARE(s.value(3, 3).toDouble(), 1385.5);
+        QCOMPARE(s.rowCount(), 4);
     }
 
     void tickBoxPostsToTheTable()

@@ -3,6 +3,7 @@
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/query.h"
+#include "platform/numfmt.h"
 #include "fixture.h"
 #include "platform/report.h"
 #include "platform/reportcatalog.h"
@@ -86,6 +87,73 @@ int PdfPages(const QString& pdf)
     return re.match(out).captured(1).toInt();
 }
 
+// The pages of a PDF as text, in order.
+QStringList PdfPageTexts(const QString& pdf)
+{
+    QStringList pages = PdfText(pdf).split(u'\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
+
+int PageOf(const QStringList& pages, const QString& text)
+{
+    for (int p = 0; p < pages.size(); ++p)
+        if (pages[p].contains(text)) return p;
+    return -1;
+}
+
+QString Amount(double v)
+{
+    return FormatFloat(QStringLiteral("#,##0.00"), Money::fromDouble(v));
+}
+
+// A long document for a template: n lines with long names and
+// specifications; every line has a quantity and an amount of its own in the
+// fields the template sums, and lines come in groups of ten by product.
+struct LongDocument {
+    QString qtyField, amountField;
+    QVector<QVector<QVariant>> rows;
+    QString qty(int i) const { return QStringLiteral("%1.5").arg(1000 + i); }
+    QString amount(int i) const { return Amount(30000 + 101.0 * i + 0.25); }
+};
+
+LongDocument MakeLongDocument(const ReportTemplateInfo& info, const QString& source, int n)
+{
+    LongDocument d;
+    for (const QString& f : info.fields) {
+        const QString l = f.toLower();
+        if (!source.contains(QStringLiteral("@sum ") + f)) continue;
+        if (d.qtyField.isEmpty() && (l == QLatin1String("sl") || l.endsWith(QLatin1String("_sl")) ||
+                                     l.endsWith(QLatin1String("zsl"))))
+            d.qtyField = f;
+        if (d.amountField.isEmpty() && (l.endsWith(QLatin1String("zje")) || l.endsWith(QLatin1String("zcb"))))
+            d.amountField = f;
+    }
+    for (int i = 0; i < n; ++i) {
+        QVector<QVariant> row;
+        for (const QString& f : info.fields) {
+            const QString l = f.toLower();
+            if (f == d.qtyField) row << 1000.5 + i;
+            else if (f == d.amountField) row << 30000 + 101.0 * i + 0.25;
+            else if (l == QLatin1String("g_name") || l == QLatin1String("gname"))
+                row << QStringLiteral("长效防锈涂层高强度六角头螺栓（热镀锌，配平垫圈与弹簧垫圈）%1").arg(l == QLatin1String("g_name") ? "甲" : "乙");
+            else if (l == QLatin1String("gg_name") || l == QLatin1String("ggnme")) row << QStringLiteral("1.5×1220×2440mm");
+            else if (l == QLatin1String("g_sn")) row << QStringLiteral("2001%1").arg(i / 10, 4, 10, QChar(u'0'));
+            else if (l == QLatin1String("gsn")) row << QStringLiteral("2001%1").arg(i / 10, 4, 10, QChar(u'0'));
+            else if (l == QLatin1String("pl_gsn")) row << QStringLiteral("3001%1").arg(i, 4, 10, QChar(u'0'));
+            else if (l == QLatin1String("gl_djh") || l == QLatin1String("j_sn")) row << QStringLiteral("DJ240315010001");
+            else if (l.endsWith(QLatin1String("_dzl"))) row << 0.9;
+            else if (l.endsWith(QLatin1String("sl"))) row << 1.5;
+            else if (l.endsWith(QLatin1String("dj")) || l == QLatin1String("sj") || l == QLatin1String("g_sj") ||
+                     l.endsWith(QLatin1String("_cb")) || l.endsWith(QLatin1String("zje")) || l.endsWith(QLatin1String("zcb")))
+                row << 12.5;
+            else row << SampleRows({f}).value(i % 3).value(0);
+        }
+        d.rows << row;
+    }
+    return d;
+}
+
 } // namespace
 
 class TestReport : public QObject {
@@ -145,6 +213,145 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("第%1页/共%1页").arg(pages)));
         QCOMPARE(text.count(QStringLiteral("商品名称")), pages); // the column captions repeat on each page
         QVERIFY(text.contains(QStringLiteral("打印日期：") + QDate::currentDate().toString("yyyy-MM-dd")));
+    }
+
+    // Every name a shipped template reads is a report variable or a dataset
+    // field its printing supplies.
+    void templatesReadOnlyWhatIsSupplied()
+    {
+        TestProgramFolder folder;
+        for (const ReportTemplateInfo& t : ReportTemplates()) {
+            QFile f(Report::templatePath(t.file));
+            QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(t.file));
+            QStringList supplied;
+            for (const QString& n : t.variables + t.fields) supplied << n.toLower();
+            for (const QString& name : Report::templateNames(QString::fromUtf8(f.readAll())))
+                QVERIFY2(supplied.contains(name), qPrintable(t.file + ": " + name));
+        }
+        // The check itself sees every kind of tag.
+        QStringList names = Report::templateNames("{{#header}}{{A}}{{/header}}{{#continued}}{{b|money}}{{/continued}}"
+                                                  "{{#group c}}{{#if d}}{{@sum e}}{{/if}}{{e}}{{/group}}{{@page}}");
+        names.sort();
+        QCOMPARE(names, QStringList({"a", "b", "c", "d", "e"}));
+    }
+
+    // The wording of a form fits its document.
+    void wordingOfReturnsAndReceipts_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("wrong");
+        QTest::newRow("customer return") << "xsth.fr3" << "应收";
+        QTest::newRow("customer return paid") << "xsth.fr3" << "实收";
+        QTest::newRow("purchase return") << "cgth.fr3" << "应付";
+        QTest::newRow("purchase return paid") << "cgth.fr3" << "实付";
+        QTest::newRow("receipt") << "khsk.fr3" << "付款方式";
+    }
+    void wordingOfReturnsAndReceipts()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, wrong);
+        TestProgramFolder folder;
+        Report r;
+        r.loadFromFile(Report::templatePath(file));
+        FillSampleData(r, *FindReportTemplate(file));
+        QVERIFY2(!r.renderText().contains(wrong), qPrintable(r.renderText()));
+    }
+
+    // Each document form with sixty lines of long names and specifications:
+    // no number broken over two lines, no line split by a page break, the
+    // document number and the column headings on every page, the totals once
+    // on the last page, a product kept with its materials.
+    void longDocumentsPageCleanly_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const ReportTemplateInfo& t : ReportTemplates())
+            if (!t.fields.isEmpty()) QTest::newRow(qPrintable(t.file)) << t.file;
+    }
+    void longDocumentsPageCleanly()
+    {
+        QFETCH(QString, file);
+        TestProgramFolder folder;
+        const ReportTemplateInfo* info = FindReportTemplate(file);
+        Report r;
+        r.loadFromFile(Report::templatePath(file));
+        FillSampleData(r, *info);
+        const int n = 60;
+        const LongDocument doc = MakeLongDocument(*info, r.templateSource(), n);
+        QVERIFY2(!doc.qtyField.isEmpty(), qPrintable(file));
+        r.setRows(info->fields, doc.rows);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("long.pdf");
+        r.exportPdf(pdf);
+        const QStringList pages = PdfPageTexts(pdf);
+        const QString all = pages.join(u'\f');
+        const bool roll = r.page().continuous;
+        QVERIFY2(roll ? pages.size() == 1 : pages.size() >= 2, qPrintable(QString::number(pages.size())));
+
+        // Numbers and specifications whole, each line's values on one page.
+        QCOMPARE(all.count(QStringLiteral("×1220×2440mm")), all.count(QStringLiteral("1.5×1220×2440mm")));
+        for (int i = 0; i < n; ++i) {
+            QVERIFY2(all.count(doc.qty(i)) >= 1, qPrintable(doc.qty(i) + "\n" + all));
+            if (doc.amountField.isEmpty()) continue;
+            QVERIFY2(all.count(doc.amount(i)) == 1, qPrintable(doc.amount(i) + "\n" + all));
+            QCOMPARE(PageOf(pages, doc.amount(i)), PageOf(pages, doc.qty(i)));
+        }
+        if (roll) return;
+
+        const QString number = info->variables.contains("gldjh") ? SampleVariable("gldjh") : QStringLiteral("DJ240315010001");
+        const bool grouped = r.templateSource().contains(QLatin1String("{{#group"));
+        for (int p = 0; p < pages.size(); ++p) {
+            QVERIFY2(pages[p].contains(number), qPrintable(QStringLiteral("page %1:\n").arg(p + 1) + pages[p]));
+            QVERIFY2(QString(pages[p]).remove(u' ').contains(QStringLiteral("第%1页/共%2页").arg(p + 1).arg(pages.size())),
+                     qPrintable(pages[p]));
+            QVERIFY2(pages[p].contains(QStringLiteral("序号")), qPrintable(pages[p]));
+        }
+        if (grouped) {
+            // Each product (ten lines) fits a page, so it is never cut.
+            for (int g = 0; g < n / 10; ++g)
+                for (int i = g * 10; i < g * 10 + 10; ++i) QCOMPARE(PageOf(pages, doc.qty(i)), PageOf(pages, doc.qty(g * 10)));
+        } else {
+            const QString qtyTotal = QString::number(1000 * n + n * (n - 1) / 2 + n / 2);
+            QCOMPARE(all.count(qtyTotal), 1);
+            QCOMPARE(PageOf(pages, qtyTotal), pages.size() - 1);
+            if (!doc.amountField.isEmpty()) {
+                const QString total = Amount(30000.0 * n + 101.0 * n * (n - 1) / 2 + 0.25 * n);
+                QCOMPARE(all.count(total), 1);
+                QCOMPARE(PageOf(pages, total), pages.size() - 1);
+            }
+        }
+    }
+
+    // The POS slip is one roll as long as its content, with the time of sale.
+    void posSlipIsOneRoll()
+    {
+        TestProgramFolder folder;
+        const ReportTemplateInfo* info = FindReportTemplate("posxp.fr3");
+        QVector<double> heights;
+        for (int lines : {3, 30}) {
+            Report r;
+            r.loadFromFile(Report::templatePath("posxp.fr3"));
+            FillSampleData(r, *info);
+            QVector<QVector<QVariant>> rows;
+            for (int i = 0; i < lines; ++i) rows.push_back({"XS1", QStringLiteral("矿泉水%1").arg(i + 1), 2.5, 2.0, 5.0});
+            r.setRows(info->fields, rows);
+            QTemporaryDir dir;
+            const QString pdf = dir.filePath("pos.pdf");
+            r.exportPdf(pdf);
+            QCOMPARE(PdfPages(pdf), 1);
+            const QString text = PdfText(pdf);
+            QVERIFY2(text.contains(QStringLiteral("矿泉水%1").arg(lines)), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("2024-03-15 14:32:08")), qPrintable(text));
+            QProcess p;
+            p.start(QStringLiteral("pdfinfo"), {pdf});
+            p.waitForFinished(30000);
+            static const QRegularExpression re(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"));
+            const auto m = re.match(QString::fromUtf8(p.readAllStandardOutput()));
+            QVERIFY(m.hasMatch());
+            QVERIFY(qAbs(m.captured(1).toDouble() - 80 / 25.4 * 72) < 1.5);
+            heights << m.captured(2).toDouble();
+        }
+        QVERIFY2(heights[0] < 80 / 25.4 * 72 * 2 && heights[1] > heights[0] * 1.8,
+                 qPrintable(QStringLiteral("%1 %2").arg(heights[0]).arg(heights[1])));
     }
 
     void groupsAndConditions()

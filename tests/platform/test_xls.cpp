@@ -109,11 +109,75 @@ private slots:
         QCOMPARE(table.text(0, table.column(QStringLiteral("金额"))), QStringLiteral("12.5"));
     }
 
+    // Numbers carry their column's format (or their own), dates are date
+    // cells; both read back through our reader with their formats.
+    void numberFormatsAndDatesReadBack()
+    {
+        xls::WorkbookWriter w;
+        const int s = w.addSheet(QStringLiteral("格式"));
+        w.setColumnFormat(s, 1, QStringLiteral("#,##0.00"));
+        w.setColumnFormat(s, 2, QStringLiteral("0.000"));
+        w.appendRow(s, {QStringLiteral("名称"), QStringLiteral("金额"), QStringLiteral("数量"), QStringLiteral("日期")},
+                    xls::CellStyle::Bold);
+        w.appendRow(s, {QStringLiteral("螺丝钉"), 385, 2.5, QDate(2024, 3, 15)});
+        w.appendRow(s, {QStringLiteral("垫圈"), Money::fromString("1234567.891").toVariant(), qint64(7),
+                        QDateTime(QDate(1999, 12, 31), QTime(23, 59, 30))});
+        w.setCell(s, 3, 1, 42.5, xls::CellStyle::Bold, QStringLiteral("\"￥\"#,##0.00"));
+        w.setCell(s, 3, 0, QStringLiteral("合计"), xls::CellStyle::Bold);
+        const int other = w.addSheet(QStringLiteral("无格式"));
+        w.appendRow(other, {1.5, QDate(1900, 3, 1)});
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("formats.xls"));
+        w.save(path);
+
+        const xls::Workbook wb = xls::Workbook::open(path);
+        const xls::Sheet& sh = wb.sheetAt(0);
+        QCOMPARE(sh.value(1, 1).toDouble(), 385.0);
+        QCOMPARE(sh.format(1, 1), QStringLiteral("#,##0.00"));
+        QCOMPARE(sh.format(2, 1), QStringLiteral("#,##0.00"));
+        QCOMPARE(sh.value(2, 1).toDouble(), 1234567.891);
+        QCOMPARE(sh.format(1, 2), QStringLiteral("0.000"));
+        QCOMPARE(sh.format(2, 2), QStringLiteral("0.000"));
+        QCOMPARE(sh.format(0, 1), QString()); // the caption is text
+        QCOMPARE(sh.format(1, 0), QString());
+        QCOMPARE(sh.value(1, 3), QVariant(QDate(2024, 3, 15)));
+        QCOMPARE(sh.format(1, 3), xls::kDateFormat);
+        QCOMPARE(sh.value(2, 3), QVariant(QDateTime(QDate(1999, 12, 31), QTime(23, 59, 30))));
+        QCOMPARE(sh.text(2, 3), QStringLiteral("1999-12-31 23:59:30"));
+        QCOMPARE(sh.format(3, 1), QStringLiteral("\"￥\"#,##0.00"));
+        QCOMPARE(sh.text(3, 0), QStringLiteral("合计"));
+        const xls::Sheet& plain = wb.sheetAt(1);
+        QCOMPARE(plain.format(0, 0), QString());
+        QCOMPARE(plain.value(0, 1), QVariant(QDate(1900, 3, 1)));
+        // Import windows read a date cell as the text they always read.
+        QCOMPARE(xls::SheetTable(sh).text(0, 3), QStringLiteral("2024-03-15"));
+    }
+
+    void excelFormatsOfDisplayFormats_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("excel");
+        QTest::newRow("amounts") << ",0.00;-,0.00" << "#,##0.00;-#,##0.00";
+        QTest::newRow("yuan") << "￥,0.00;-￥,0.00" << "\"￥\"#,##0.00;-\"￥\"#,##0.00";
+        QTest::newRow("quantity") << "0.000;-0.000" << "0.000;-0.000";
+        QTest::newRow("optional decimals") << "#.##" << "#.##";
+        QTest::newRow("thousands written out") << "#,##0.00" << "#,##0.00";
+        QTest::newRow("percent after") << "0.0%" << "0.0\"%\"";
+        QTest::newRow("plain") << "" << "";
+    }
+    void excelFormatsOfDisplayFormats()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, excel);
+        QCOMPARE(xls::ExcelNumberFormat(pattern), excel);
+    }
+
     void largeWorkbookNeedsExtraAllocationSectors()
     {
         // Over 7 MB: the sector table no longer fits the header's own list.
         xls::WorkbookWriter w;
         const int s = w.addSheet(QStringLiteral("数据"));
+        w.setColumnFormat(s, 7, QStringLiteral("#,##0"));
         QList<QVariant> row;
         for (int r = 0; r < 30000; ++r) {
             row.clear();
@@ -130,6 +194,8 @@ private slots:
         QCOMPARE(sh.rowCount(), 30000);
         QCOMPARE(sh.text(0, 0), QStringLiteral("0"));
         QCOMPARE(sh.text(12345, 7), QString::number(12345 * 20 + 7));
+        QCOMPARE(sh.format(12345, 7), QStringLiteral("#,##0"));
+        QCOMPARE(sh.format(12345, 6), QString());
         QCOMPARE(sh.text(29999, 20), QStringLiteral("末行"));
     }
 

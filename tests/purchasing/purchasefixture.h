@@ -49,7 +49,7 @@ inline PurchaseReceipt MakeReceipt(const QString& date, const QList<Line>& lines
                                    const QString& warehouse = kMainWarehouse)
 {
     PurchaseReceipt r;
-    r.docNo = NextReceiptNoForDate(date);
+    r.docNo = ReserveReceiptNo(date);
     for (const Line& l : lines)
         AddReceiptLine(r.docNo, l.goods, Money::fromString(l.price), Money::fromString(l.qty));
     r.supplierCode = kSupplier;

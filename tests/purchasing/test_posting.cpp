@@ -42,13 +42,22 @@ const QList<QPair<QString, QString>>& Views()
     return views;
 }
 
+// A receipt of the 15th March over its lines, and what it must leave behind.
+// The tables a scenario does not name hold what a receipt does on its own
+// (Defaults): header, cash and account, one ledger row, the supplier's count
+// and balance, the day's and the month's figures starting from nothing, a
+// journal and a change row per line, the handler's count and the log.
 struct Scenario {
     std::function<void()> setup;
-    QString date;
+    QString date = "2024-03-15";
     QList<Line> lines;
     int mode = SettleByPaid;
-    QString paid;
-    // Expected rows per table ("{no}" stands for the receipt's number).
+    QString paid = "0";
+    QString due;            // j_yfje: the payable, or what was paid when settling by it
+    QString discount = "0"; // j_yhje
+    QString balance = "0";  // the supplier's running balance after the receipt
+    // Expected rows of the tables that differ from the defaults ("{no}" stands
+    // for the receipt's number); kzm_kcsp and kzm_goods always.
     QMap<QString, QStringList> rows;
 };
 
@@ -70,19 +79,51 @@ void LedgerRow(const QString& date, const QString& due, const QString& paid, con
     ExecSql("update kzm_ghsxx set ghs_lwje=? where ghs_sn=?", {Money::fromString(balance), kSupplier});
 }
 
-// The rows every scenario expects in the tables that the scenario does not name.
-QMap<QString, QStringList> Standard(const Scenario& s, const QString& payable, const QString& due,
-                                    const QString& discount)
+// How the two goods appear in the movement journal: their names and units,
+// and the preset purchase price the line's profit is taken against.
+struct GoodsText {
+    QString text;
+    QString name;
+    Money presetPrice;
+};
+GoodsText Describe(const QString& goods)
+{
+    if (goods == kScrew) return {"螺丝|LS|盒|M6|红色", "螺丝", Money(4)};
+    return {"垫圈|DQ|套||", "垫圈", Money(1)};
+}
+
+// The rows of a receipt's own doing, for the tables the scenario does not name.
+QMap<QString, QStringList> Defaults(const Scenario& s)
 {
     const QString d = s.date;
+    Money qty, payable;
+    QStringList journal, changes;
+    for (const Line& l : s.lines) {
+        const Money q = Money::fromString(l.qty);
+        const Money amount = Money::fromString(l.price) * q;
+        const GoodsText g = Describe(l.goods);
+        qty += q;
+        payable += amount;
+        journal << QString("cj|{no}|%1|%2|%3|%4|%5|%6|%7|张三|admin|100001|主仓库|100002|华东五金|%5||0")
+                       .arg(d, l.goods, g.text, l.price, l.qty, amount.toString(), (amount - q * g.presetPrice).toString());
+        if (q > Money()) changes << QString("%1|%2|%3|%4|0|0|0|0|0|admin").arg(d, l.goods, g.name, l.qty);
+    }
     QMap<QString, QStringList> m;
     m["kzm_jhd"] = {QString("{no}|100002|100001|%1|%2|%3|100002| 首批 |admin|P-1|%4|0|False")
-                        .arg(d, due, s.paid, discount)};
+                        .arg(d, s.due, s.paid, s.discount)};
     const QString je = s.paid == "0" ? "0" : "-" + s.paid;
     m["kzm_xjyh"] = {QString("%1|{no}|采购进货|%2|张三|华东五金|100002|主仓库|现金| 首批 |admin").arg(d, je)};
     m["kzm_yhzh"] = {"100001|" + je, "100002|0", "100003|0"};
+    m["kzm_ysyfk"] = {QString("100002|%1|0|%2|%3|0|%4|现金|ghs|CJ|采购进货单|首批|1|admin|100002|{no}")
+                          .arg(d, s.due, s.paid, s.balance)};
+    m["kzm_ghsxx"] = {"100001|0|0", "100002|1|" + s.balance};
+    m["kzm_tempyyfx"] = {QString("%1|%2|%3").arg(d, qty.toString(), s.due)};
+    m["kzm_kcjs"] = {QString("%1|100001|%2|%3|%2|%4").arg(d.left(7), qty.toString(), payable.toString(), s.due),
+                     d.left(7) + "|100002|0|0|0|0"};
+    m["kzm_goodslist"] = journal;
+    m["kzm_tempspbd"] = changes;
     m["kzm_user"] = {"100001|0", "100002|1"};
-    Q_UNUSED(payable);
+    m["kzm_log"] = {QString("增加进货单{no}，共%1种商品").arg(s.lines.size())};
     return m;
 }
 
@@ -99,132 +140,78 @@ private slots:
         {
             // First purchase of the goods into the warehouse, nothing paid, rest owed.
             Scenario s;
-            s.date = "2024-03-15";
             s.lines = {{kScrew, "5", "10"}};
             s.mode = SettleRestPayable;
-            s.paid = "0";
-            s.rows = Standard(s, "50", "50", "0");
-            s.rows["kzm_ysyfk"] = {"100002|2024-03-15|0|50|0|0|50|现金|ghs|CJ|采购进货单|首批|1|admin|100002|{no}"};
-            s.rows["kzm_ghsxx"] = {"100001|0|0", "100002|1|50"};
-            s.rows["kzm_tempyyfx"] = {"2024-03-15|10|50"};
-            s.rows["kzm_kcjs"] = {"2024-03|100001|10|50|10|50", "2024-03|100002|0|0|0|0"};
-            s.rows["kzm_goodslist"] = {
-                "cj|{no}|2024-03-15|10010001|螺丝|LS|盒|M6|红色|5|10|50|10|张三|admin|100001|主仓库|100002|华东五金|10||0"};
-            s.rows["kzm_tempspbd"] = {"2024-03-15|10010001|螺丝|10|0|0|0|0|0|admin"};
+            s.due = "50";
+            s.balance = "50";
             s.rows["kzm_kcsp"] = {"100001|10010001|10|5|0"};
             s.rows["kzm_goods"] = {"10010001|10|5|1|5|100002", "10010002|0|0|0|0|"};
-            s.rows["kzm_log"] = {"增加进货单{no}，共1种商品"};
             QTest::newRow("first purchase, mode 1 unpaid") << s;
         }
         {
             // Stock 10 at 5.00 and goods total 10 at 5.00, receipt of 10 at 6.00 paid in full.
             Scenario s;
             s.setup = [] { StockRow(kScrew, "10", "5", "10", "5"); };
-            s.date = "2024-03-15";
             s.lines = {{kScrew, "6", "10"}};
-            s.mode = SettleByPaid;
             s.paid = "60";
-            s.rows = Standard(s, "60", "60", "0");
-            s.rows["kzm_ysyfk"] = {"100002|2024-03-15|0|60|60|0|0|现金|ghs|CJ|采购进货单|首批|1|admin|100002|{no}"};
-            s.rows["kzm_ghsxx"] = {"100001|0|0", "100002|1|0"};
-            s.rows["kzm_tempyyfx"] = {"2024-03-15|10|60"};
+            s.due = "60";
             // The month opens with the stock before the receipt (10 × 5), then the receipt is added.
             s.rows["kzm_kcjs"] = {"2024-03|100001|20|110|10|60", "2024-03|100002|0|0|0|0"};
-            s.rows["kzm_goodslist"] = {
-                "cj|{no}|2024-03-15|10010001|螺丝|LS|盒|M6|红色|6|10|60|20|张三|admin|100001|主仓库|100002|华东五金|10||0"};
-            s.rows["kzm_tempspbd"] = {"2024-03-15|10010001|螺丝|10|0|0|0|0|0|admin"};
             s.rows["kzm_kcsp"] = {"100001|10010001|20|5.5|0"};
             s.rows["kzm_goods"] = {"10010001|20|5.5|1|6|100002", "10010002|0|0|0|0|"};
-            s.rows["kzm_log"] = {"增加进货单{no}，共1种商品"};
             QTest::newRow("10 at 5.00 plus 10 at 6.00") << s;
         }
         {
             // Stock −4 brought to exactly 0: the cost becomes the unit price.
             Scenario s;
             s.setup = [] { StockRow(kScrew, "-4", "3", "-4", "3"); };
-            s.date = "2024-03-15";
             s.lines = {{kScrew, "7.25", "4"}};
-            s.mode = SettleByPaid;
             s.paid = "29";
-            s.rows = Standard(s, "29", "29", "0");
-            s.rows["kzm_ysyfk"] = {"100002|2024-03-15|0|29|29|0|0|现金|ghs|CJ|采购进货单|首批|1|admin|100002|{no}"};
-            s.rows["kzm_ghsxx"] = {"100001|0|0", "100002|1|0"};
-            s.rows["kzm_tempyyfx"] = {"2024-03-15|4|29"};
+            s.due = "29";
             s.rows["kzm_kcjs"] = {"2024-03|100001|0|17|4|29", "2024-03|100002|0|0|0|0"};
-            s.rows["kzm_goodslist"] = {
-                "cj|{no}|2024-03-15|10010001|螺丝|LS|盒|M6|红色|7.25|4|29|13|张三|admin|100001|主仓库|100002|华东五金|4||0"};
-            s.rows["kzm_tempspbd"] = {"2024-03-15|10010001|螺丝|4|0|0|0|0|0|admin"};
             s.rows["kzm_kcsp"] = {"100001|10010001|0|7.25|0"};
             s.rows["kzm_goods"] = {"10010001|0|7.25|1|7.25|100002", "10010002|0|0|0|0|"};
-            s.rows["kzm_log"] = {"增加进货单{no}，共1种商品"};
             QTest::newRow("stock -4 plus 4") << s;
         }
         {
             // The same goods on two lines: the second averages over the first; a
             // second goods with a zero-quantity line gets no change row.
             Scenario s;
-            s.date = "2024-03-15";
             s.lines = {{kScrew, "5", "10"}, {kWasher, "1.5", "0"}, {kScrew, "6", "10"}};
-            s.mode = SettleByPaid;
             s.paid = "110";
-            s.rows = Standard(s, "110", "110", "0");
-            s.rows["kzm_ysyfk"] = {"100002|2024-03-15|0|110|110|0|0|现金|ghs|CJ|采购进货单|首批|1|admin|100002|{no}"};
-            s.rows["kzm_ghsxx"] = {"100001|0|0", "100002|1|0"};
-            s.rows["kzm_tempyyfx"] = {"2024-03-15|20|110"};
-            s.rows["kzm_kcjs"] = {"2024-03|100001|20|110|20|110", "2024-03|100002|0|0|0|0"};
-            s.rows["kzm_goodslist"] = {
-                "cj|{no}|2024-03-15|10010001|螺丝|LS|盒|M6|红色|5|10|50|10|张三|admin|100001|主仓库|100002|华东五金|10||0",
-                "cj|{no}|2024-03-15|10010002|垫圈|DQ|套|||1.5|0|0|0|张三|admin|100001|主仓库|100002|华东五金|0||0",
-                "cj|{no}|2024-03-15|10010001|螺丝|LS|盒|M6|红色|6|10|60|20|张三|admin|100001|主仓库|100002|华东五金|10||0"};
-            s.rows["kzm_tempspbd"] = {"2024-03-15|10010001|螺丝|10|0|0|0|0|0|admin",
-                                      "2024-03-15|10010001|螺丝|10|0|0|0|0|0|admin"};
+            s.due = "110";
             s.rows["kzm_kcsp"] = {"100001|10010001|20|5.5|0", "100001|10010002|0|1.5|0"};
             s.rows["kzm_goods"] = {"10010001|20|5.5|2|6|100002", "10010002|0|1.5|1|1.5|100002"};
-            s.rows["kzm_log"] = {"增加进货单{no}，共3种商品"};
             QTest::newRow("same goods on two lines") << s;
         }
         {
             // Settling by what is paid: payable 100, paid 90; the 10 is a discount.
             Scenario s;
             s.setup = [] { LedgerRow(kOpening, "30", "0", "30"); };
-            s.date = "2024-03-15";
             s.lines = {{kScrew, "10", "10"}};
-            s.mode = SettleByPaid;
             s.paid = "90";
-            s.rows = Standard(s, "100", "90", "10");
+            s.due = "90";
+            s.discount = "10";
+            s.balance = "30";
             s.rows["kzm_ysyfk"] = {"100002|2024-03-01|0|30|0|0|30||ghs|CJ|||1|||OLD",
                                    "100002|2024-03-15|0|90|90|0|30|现金|ghs|CJ|采购进货单|首批|1|admin|100002|{no}"};
-            s.rows["kzm_ghsxx"] = {"100001|0|0", "100002|1|30"};
-            s.rows["kzm_tempyyfx"] = {"2024-03-15|10|90"};
-            s.rows["kzm_kcjs"] = {"2024-03|100001|10|100|10|90", "2024-03|100002|0|0|0|0"};
-            s.rows["kzm_goodslist"] = {
-                "cj|{no}|2024-03-15|10010001|螺丝|LS|盒|M6|红色|10|10|100|60|张三|admin|100001|主仓库|100002|华东五金|10||0"};
-            s.rows["kzm_tempspbd"] = {"2024-03-15|10010001|螺丝|10|0|0|0|0|0|admin"};
             s.rows["kzm_kcsp"] = {"100001|10010001|10|10|0"};
             s.rows["kzm_goods"] = {"10010001|10|10|1|10|100002", "10010002|0|0|0|0|"};
-            s.rows["kzm_log"] = {"增加进货单{no}，共1种商品"};
             QTest::newRow("mode 0 paid below payable") << s;
         }
         {
             // Rest owed, paid more than payable: the balance falls by the excess.
             Scenario s;
             s.setup = [] { LedgerRow(kOpening, "50", "0", "50"); };
-            s.date = "2024-03-15";
             s.lines = {{kScrew, "10", "10"}};
             s.mode = SettleRestPayable;
             s.paid = "130";
-            s.rows = Standard(s, "100", "100", "0");
+            s.due = "100";
+            s.balance = "20";
             s.rows["kzm_ysyfk"] = {"100002|2024-03-01|0|50|0|0|50||ghs|CJ|||1|||OLD",
                                    "100002|2024-03-15|0|100|130|0|20|现金|ghs|CJ|采购进货单|首批|1|admin|100002|{no}"};
-            s.rows["kzm_ghsxx"] = {"100001|0|0", "100002|1|20"};
-            s.rows["kzm_tempyyfx"] = {"2024-03-15|10|100"};
-            s.rows["kzm_kcjs"] = {"2024-03|100001|10|100|10|100", "2024-03|100002|0|0|0|0"};
-            s.rows["kzm_goodslist"] = {
-                "cj|{no}|2024-03-15|10010001|螺丝|LS|盒|M6|红色|10|10|100|60|张三|admin|100001|主仓库|100002|华东五金|10||0"};
-            s.rows["kzm_tempspbd"] = {"2024-03-15|10010001|螺丝|10|0|0|0|0|0|admin"};
             s.rows["kzm_kcsp"] = {"100001|10010001|10|10|0"};
             s.rows["kzm_goods"] = {"10010001|10|10|1|10|100002", "10010002|0|0|0|0|"};
-            s.rows["kzm_log"] = {"增加进货单{no}，共1种商品"};
             QTest::newRow("mode 1 overpaid") << s;
         }
         {
@@ -235,23 +222,16 @@ private slots:
                 LedgerRow("2024-03-20", "100", "0", "100");
                 LedgerRow("2024-03-25", "0", "30", "70");
             };
-            s.date = "2024-03-15";
             s.lines = {{kScrew, "4", "10"}};
             s.mode = SettleRestPayable;
-            s.paid = "0";
-            s.rows = Standard(s, "40", "40", "0");
+            s.due = "40";
+            s.balance = "40";
             s.rows["kzm_ysyfk"] = {"100002|2024-03-20|0|100|0|0|140||ghs|CJ|||1|||OLD",
                                    "100002|2024-03-25|0|0|30|0|110||ghs|CJ|||1|||OLD",
                                    "100002|2024-03-15|0|40|0|0|40|现金|ghs|CJ|采购进货单|首批|1|admin|100002|{no}"};
             s.rows["kzm_ghsxx"] = {"100001|0|0", "100002|1|110"};
-            s.rows["kzm_tempyyfx"] = {"2024-03-15|10|40"};
-            s.rows["kzm_kcjs"] = {"2024-03|100001|10|40|10|40", "2024-03|100002|0|0|0|0"};
-            s.rows["kzm_goodslist"] = {
-                "cj|{no}|2024-03-15|10010001|螺丝|LS|盒|M6|红色|4|10|40|0|张三|admin|100001|主仓库|100002|华东五金|10||0"};
-            s.rows["kzm_tempspbd"] = {"2024-03-15|10010001|螺丝|10|0|0|0|0|0|admin"};
             s.rows["kzm_kcsp"] = {"100001|10010001|10|4|0"};
             s.rows["kzm_goods"] = {"10010001|10|4|1|4|100002", "10010002|0|0|0|0|"};
-            s.rows["kzm_log"] = {"增加进货单{no}，共1种商品"};
             QTest::newRow("back-dated before later ledger rows") << s;
         }
         {
@@ -267,19 +247,12 @@ private slots:
             };
             s.date = "2024-04-01";
             s.lines = {{kScrew, "3", "2"}};
-            s.mode = SettleByPaid;
             s.paid = "6";
-            s.rows = Standard(s, "6", "6", "0");
-            s.rows["kzm_ysyfk"] = {"100002|2024-04-01|0|6|6|0|0|现金|ghs|CJ|采购进货单|首批|1|admin|100002|{no}"};
-            s.rows["kzm_ghsxx"] = {"100001|0|0", "100002|1|0"};
+            s.due = "6";
             s.rows["kzm_tempyyfx"] = {"2024-03-31|7|70", "2024-04-01|2|6"};
             s.rows["kzm_kcjs"] = {"2024-03|100001|5|10|0|0", "2024-04|100001|7|16|2|6", "2024-04|100002|0|0|0|0"};
-            s.rows["kzm_goodslist"] = {
-                "cj|{no}|2024-04-01|10010001|螺丝|LS|盒|M6|红色|3|2|6|-2|张三|admin|100001|主仓库|100002|华东五金|2||0"};
-            s.rows["kzm_tempspbd"] = {"2024-04-01|10010001|螺丝|2|0|0|0|0|0|admin"};
             s.rows["kzm_kcsp"] = {"100001|10010002|5|2|0", "100001|10010001|2|3|0"};
             s.rows["kzm_goods"] = {"10010001|2|3|1|3|100002", "10010002|5|2|0|0|"};
-            s.rows["kzm_log"] = {"增加进货单{no}，共1种商品"};
             QTest::newRow("first posting of a new day and month") << s;
         }
         {
@@ -287,21 +260,12 @@ private slots:
             // going to the even digit: 12.345 gives 12.35, 12.3445 gives 12.34.
             Scenario s;
             s.setup = [] { StockRow(kScrew, "1", "12.34", "1", "12.339"); };
-            s.date = "2024-03-15";
             s.lines = {{kScrew, "12.35", "1"}};
-            s.mode = SettleByPaid;
             s.paid = "12.35";
-            s.rows = Standard(s, "12.35", "12.35", "0");
-            s.rows["kzm_ysyfk"] = {"100002|2024-03-15|0|12.35|12.35|0|0|现金|ghs|CJ|采购进货单|首批|1|admin|100002|{no}"};
-            s.rows["kzm_ghsxx"] = {"100001|0|0", "100002|1|0"};
-            s.rows["kzm_tempyyfx"] = {"2024-03-15|1|12.35"};
+            s.due = "12.35";
             s.rows["kzm_kcjs"] = {"2024-03|100001|2|24.69|1|12.35", "2024-03|100002|0|0|0|0"};
-            s.rows["kzm_goodslist"] = {
-                "cj|{no}|2024-03-15|10010001|螺丝|LS|盒|M6|红色|12.35|1|12.35|8.35|张三|admin|100001|主仓库|100002|华东五金|1||0"};
-            s.rows["kzm_tempspbd"] = {"2024-03-15|10010001|螺丝|1|0|0|0|0|0|admin"};
             s.rows["kzm_kcsp"] = {"100001|10010001|2|12.35|0"};
             s.rows["kzm_goods"] = {"10010001|2|12.34|1|12.35|100002", "10010002|0|0|0|0|"};
-            s.rows["kzm_log"] = {"增加进货单{no}，共1种商品"};
             QTest::newRow("average rounding") << s;
         }
     }
@@ -318,18 +282,22 @@ private slots:
         const PostingResult result = PostPurchaseReceipt(r);
         QCOMPARE(result.lineCount, int(s.lines.size()));
 
+        QVERIFY(s.rows.contains("kzm_kcsp") && s.rows.contains("kzm_goods"));
+        QMap<QString, QStringList> rows = Defaults(s);
+        for (auto it = s.rows.begin(); it != s.rows.end(); ++it) rows[it.key()] = it.value();
         QStringList touched;
         for (const auto& [table, sql] : Views()) {
-            QStringList expected = s.rows.value(table);
+            QStringList expected = rows.value(table);
             for (QString& row : expected) row.replace("{no}", r.docNo);
             const QStringList actual = Rows(sql);
             if (qEnvironmentVariableIsSet("KZM_PRINT_ROWS")) qDebug().noquote() << table << actual;
-            QVERIFY2(s.rows.contains(table), qPrintable("no expectation for " + table));
+            QVERIFY2(rows.contains(table), qPrintable("no expectation for " + table));
             QCOMPARE(actual, expected);
             touched << table;
         }
-        // The lines stay under the number; nothing else changes.
-        touched << "kzm_jhsp";
+        // The lines stay under the number, its reservation ends; nothing else changes.
+        touched << "kzm_jhsp" << "kzm_djyl";
+        QCOMPARE(QueryScalar("select count(*) from kzm_djyl"), QString("0"));
         for (const QString& t : ChangedTables(before, FullDump()))
             QVERIFY2(touched.contains(t), qPrintable("unexpected change in " + t));
         QCOMPARE(ReceiptLineCount(r.docNo), int(s.lines.size()));
@@ -397,6 +365,45 @@ private slots:
         QCOMPARE(FullDump(), posted);
     }
 
+    // The header's payable is the sum of the lines under the number, whatever
+    // payable the caller passes; a number another copy holds is not posted.
+    void postingTakesItsOwnLines_data()
+    {
+        QTest::addColumn<bool>("pending");
+        QTest::newRow("posting") << false;
+        QTest::newRow("pending save") << true;
+    }
+
+    void postingTakesItsOwnLines()
+    {
+        QFETCH(bool, pending);
+        TestDatabase db;
+        SeedMasterData();
+        PurchaseReceipt r = MakeReceipt("2024-03-15", {{kScrew, "5", "10"}, {kWasher, "1.5", "2"}}, SettleRestPayable, "0");
+        AddReceiptLine(r.docNo, kScrew, Money(1), Money(4)); // added after the caller read the payable
+        r.payable = Money(999);
+
+        PurchaseReceipt taken = MakeReceipt("2024-03-15", {{kScrew, "1", "1"}}, SettleRestPayable, "0");
+        ExecSql("update kzm_djyl set yl_zj='other:1:0' where yl_djh=?", {taken.docNo});
+        const auto before = FullDump();
+        auto save = [&](const PurchaseReceipt& x) {
+            if (pending) SavePendingPurchaseReceipt(x);
+            else PostPurchaseReceipt(x);
+        };
+        QVERIFY_THROWS_EXCEPTION(DbError, save(taken));
+        QCOMPARE(FullDump(), before);
+
+        if (pending) {
+            SavePendingPurchaseReceipt(r);
+            QCOMPARE(QueryScalar("select sh_yfje from kzm_shdj"), QString("57"));
+        } else {
+            QCOMPARE(PostPurchaseReceipt(r).payable, Money(57));
+            QCOMPARE(QueryScalar("select j_yfje from kzm_jhd"), QString("57"));
+            QCOMPARE(QueryScalar("select k_yfje || '|' || k_ljje from kzm_ysyfk"), QString("57|57"));
+        }
+        QCOMPARE(ReceiptLineCount(taken.docNo), 1);
+    }
+
     // The unaudited save writes the pending rows and counts the handler; stock,
     // money, ledgers and figures stay as they were.
     void pendingSaveTouchesOnlyPendingTables()
@@ -408,7 +415,7 @@ private slots:
         const auto before = FullDump();
         QCOMPARE(SavePendingPurchaseReceipt(r), 2);
         QCOMPARE(ChangedTables(before, FullDump()),
-                 (QStringList{"kzm_jhsp", "kzm_log", "kzm_shdj", "kzm_shsp", "kzm_user"}));
+                 (QStringList{"kzm_djyl", "kzm_jhsp", "kzm_log", "kzm_shdj", "kzm_shsp", "kzm_user"}));
         QCOMPARE(ReceiptLineCount(r.docNo), 0);
         QCOMPARE(Rows("select gl_djh, ghs_sn, ck_sn, sh_rq, sh_yfje, sh_sfje, sh_yhje, u_sn, sh_note, a_name, gl_djh2, "
                       "sh_th, sh_flag, sh_djzt, sh_kmmc from kzm_shdj"),

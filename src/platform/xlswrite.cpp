@@ -1,379 +1,12 @@
-#include "platform/xls.h"
+#include "platform/xlswrite.h"
 
-#include "core/query.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include <QDateTime>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSaveFile>
-#include <QDataStream>
-#include <QElapsedTimer>
 #include <QtEndian>
-#include <cerrno>
 #include <cmath>
-#include <csignal>
-#include <fcntl.h>
-#include <freexl.h>
-#include <poll.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace xls {
-
-// ---- Reading ----------------------------------------------------------------
-
-QString CellText(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull()) return QString();
-    switch (v.typeId()) {
-    case QMetaType::Double:
-        return Query::textOf(v, ColumnKind::Real);
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-        return QString::number(v.toLongLong());
-    default:
-        return v.toString();
-    }
-}
-
-QVariant Sheet::value(int row, int col) const
-{
-    if (row < 0 || row >= rows.size()) return {};
-    return rows[row].value(col);
-}
-
-QString Sheet::text(int row, int col) const
-{
-    return CellText(value(row, col));
-}
-
-namespace {
-
-QString FileLabel(const QString& path)
-{
-    return QFileInfo(path).fileName();
-}
-
-[[noreturn]] void Fail(const QString& message, const QString& path)
-{
-    throw DbError(message, path);
-}
-
-// Looks at the first bytes before the file reaches the library.
-void CheckSignature(const QString& path)
-{
-    QFileInfo fi(path);
-    if (path.isEmpty() || !fi.exists() || !fi.isFile())
-        Fail(QStringLiteral("找不到Excel文件：%1").arg(path.isEmpty() ? QStringLiteral("(未指定)") : path), path);
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) Fail(QStringLiteral("无法打开Excel文件：%1").arg(FileLabel(path)), path);
-    const QByteArray head = f.read(8);
-    static const QByteArray cfb("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-    if (head.startsWith("PK\x03\x04"))
-        Fail(QStringLiteral("文件 %1 是新版Excel格式(.xlsx)，请在Excel中另存为“Excel 97-2003 工作簿(*.xls)”后再导入。")
-                 .arg(FileLabel(path)),
-             path);
-    if (head != cfb)
-        Fail(QStringLiteral("文件 %1 不是Excel 97-2003 工作簿(.xls)，不能读取。").arg(FileLabel(path)), path);
-}
-
-QString OpenErrorText(int rc, const QString& path)
-{
-    switch (rc) {
-    case FREEXL_FILE_NOT_FOUND:
-        return QStringLiteral("找不到Excel文件：%1").arg(path);
-    case FREEXL_BIFF_WORKBOOK_NOT_FOUND:
-    case FREEXL_INVALID_CFBF_HEADER:
-    case FREEXL_CFBF_INVALID_SIGNATURE:
-        return QStringLiteral("文件 %1 不是Excel 97-2003 工作簿(.xls)，不能读取。").arg(FileLabel(path));
-    case FREEXL_INSUFFICIENT_MEMORY:
-        return QStringLiteral("Excel文件 %1 太大，内存不足，不能读取。").arg(FileLabel(path));
-    default:
-        return QStringLiteral("Excel文件 %1 已损坏，不能读取（错误代码 %2）。").arg(FileLabel(path)).arg(rc);
-    }
-}
-
-// The library trusts the file it reads and may crash on a damaged one, so a
-// forked child process does the reading and hands the cells over a pipe; a
-// child that dies or hangs means a damaged file, never a crashed program.
-//
-// Stream from the child: qint32 result; on success quint32 password flag,
-// quint32 sheets, then per sheet its name, quint32 rows, quint16 columns and
-// per cell a type byte with its value; a final marker.
-enum : quint8 { kCellNull = 0, kCellInt = 1, kCellDouble = 2, kCellText = 3 };
-constexpr quint32 kEndMarker = 0x454E4421;
-
-QByteArray ReadWithLibrary(const QByteArray& nativePath)
-{
-    QByteArray out;
-    QDataStream ds(&out, QIODevice::WriteOnly);
-    const void* h = nullptr;
-    int rc = freexl_open(nativePath.constData(), &h);
-    if (rc == FREEXL_OK && !h) rc = FREEXL_CRAFTED_FILE;
-    ds << qint32(rc);
-    if (rc != FREEXL_OK) {
-        ds << kEndMarker;
-        return out;
-    }
-    unsigned int info = 0;
-    const bool obfuscated = freexl_get_info(h, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED;
-    unsigned int sheets = 0;
-    if (freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK) sheets = 0;
-    ds << quint32(obfuscated ? 1 : 0) << quint32(obfuscated ? 0 : qMin(sheets, 0xFFFFu));
-    for (unsigned int s = 0; !obfuscated && s < sheets && s < 0xFFFF; ++s) {
-        const char* name = nullptr;
-        unsigned int rows = 0;
-        unsigned short cols = 0;
-        if (freexl_get_worksheet_name(h, static_cast<unsigned short>(s), &name) != FREEXL_OK ||
-            freexl_select_active_worksheet(h, static_cast<unsigned short>(s)) != FREEXL_OK ||
-            freexl_worksheet_dimensions(h, &rows, &cols) != FREEXL_OK || rows > unsigned(kMaxRows) ||
-            cols > kMaxColumns)
-            _exit(3);
-        ds << QByteArray(name ? name : "") << quint32(rows) << quint16(cols);
-        for (unsigned int r = 0; r < rows; ++r) {
-            for (unsigned short c = 0; c < cols; ++c) {
-                FreeXL_CellValue cell;
-                if (freexl_get_cell_value(h, r, c, &cell) != FREEXL_OK) _exit(3);
-                switch (cell.type) {
-                case FREEXL_CELL_INT:
-                    ds << quint8(kCellInt) << qint64(cell.value.int_value);
-                    break;
-                case FREEXL_CELL_DOUBLE:
-                    if (std::isfinite(cell.value.double_value)) ds << quint8(kCellDouble) << cell.value.double_value;
-                    else ds << quint8(kCellNull);
-                    break;
-                case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_SST_TEXT:
-                case FREEXL_CELL_DATE:
-                case FREEXL_CELL_DATETIME:
-                case FREEXL_CELL_TIME:
-                    ds << quint8(kCellText) << QByteArray(cell.value.text_value ? cell.value.text_value : "");
-                    break;
-                default:
-                    ds << quint8(kCellNull);
-                }
-            }
-        }
-    }
-    freexl_close(h);
-    ds << kEndMarker;
-    return out;
-}
-
-// Runs ReadWithLibrary in a child process. Empty on a crash, a hang or a bad exit.
-QByteArray ReadInChild(const QByteArray& nativePath)
-{
-    int fds[2];
-    // Close-on-exec: a program started meanwhile by another thread must not
-    // hold the write end open, or the end of the data would never be seen.
-    if (pipe2(fds, O_CLOEXEC) != 0) return {};
-    const pid_t pid = fork();
-    if (pid < 0) {
-        close(fds[0]);
-        close(fds[1]);
-        return {};
-    }
-    if (pid == 0) {
-        for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) signal(sig, SIG_DFL);
-        // A crash on a damaged file is expected: no core dump of the whole program.
-        const rlimit noCore{0, 0};
-        setrlimit(RLIMIT_CORE, &noCore);
-        close(fds[0]);
-        const QByteArray data = ReadWithLibrary(nativePath);
-        const char* p = data.constData();
-        qsizetype left = data.size();
-        while (left > 0) {
-            const ssize_t n = write(fds[1], p, size_t(left));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) _exit(4);
-            p += n;
-            left -= n;
-        }
-        _exit(0);
-    }
-    close(fds[1]);
-    QByteArray data;
-    char buf[65536];
-    QElapsedTimer timer;
-    timer.start();
-    bool complete = false; // the child closed its end of the pipe
-    for (;;) {
-        pollfd pfd{fds[0], POLLIN, 0};
-        const int wait = int(qMax<qint64>(0, 60000 - timer.elapsed()));
-        const int pr = poll(&pfd, 1, wait);
-        if (pr < 0 && errno == EINTR) continue;
-        if (pr <= 0) break; // timed out, or poll failed
-        const ssize_t n = read(fds[0], buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n == 0) complete = true;
-        if (n <= 0) break;
-        data.append(buf, n);
-    }
-    close(fds[0]);
-    // Never wait for a child that may still be running: a hung library ends here.
-    if (!complete) kill(pid, SIGKILL);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-    if (!complete || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
-    return data;
-}
-
-} // namespace
-
-Workbook Workbook::open(const QString& path)
-{
-    CheckSignature(path);
-    const QByteArray data = ReadInChild(QFile::encodeName(path));
-    const QString damaged = QStringLiteral("Excel文件 %1 已损坏，不能读取。").arg(FileLabel(path));
-    QDataStream ds(data);
-    qint32 rc = 0;
-    ds >> rc;
-    if (data.isEmpty() || ds.status() != QDataStream::Ok) Fail(damaged, path);
-    if (rc != FREEXL_OK) Fail(OpenErrorText(rc, path), path);
-    quint32 password = 0, sheetCount = 0;
-    ds >> password >> sheetCount;
-    if (password)
-        Fail(QStringLiteral("Excel文件 %1 设有密码保护，不能读取。请先取消密码后再导入。").arg(FileLabel(path)), path);
-
-    Workbook wb;
-    wb.path_ = path;
-    for (quint32 s = 0; s < sheetCount && ds.status() == QDataStream::Ok; ++s) {
-        Sheet sheet;
-        QByteArray name;
-        quint32 rows = 0;
-        quint16 cols = 0;
-        ds >> name >> rows >> cols;
-        if (ds.status() != QDataStream::Ok || rows > quint32(kMaxRows) || cols > kMaxColumns) Fail(damaged, path);
-        sheet.name = QString::fromUtf8(name);
-        sheet.columnCount = cols;
-        sheet.rows.reserve(int(rows));
-        int lastUsed = -1;
-        for (quint32 r = 0; r < rows && ds.status() == QDataStream::Ok; ++r) {
-            QVector<QVariant> row(cols);
-            for (quint16 c = 0; c < cols; ++c) {
-                quint8 type = kCellNull;
-                ds >> type;
-                if (type == kCellInt) {
-                    qint64 v = 0;
-                    ds >> v;
-                    row[c] = v;
-                } else if (type == kCellDouble) {
-                    double v = 0;
-                    ds >> v;
-                    row[c] = v;
-                } else if (type == kCellText) {
-                    QByteArray v;
-                    ds >> v;
-                    row[c] = QString::fromUtf8(v);
-                } else {
-                    continue;
-                }
-                lastUsed = int(r);
-            }
-            sheet.rows.push_back(std::move(row));
-        }
-        sheet.rows.resize(lastUsed + 1);
-        wb.sheets_.push_back(std::move(sheet));
-    }
-    quint32 marker = 0;
-    ds >> marker;
-    if (ds.status() != QDataStream::Ok || marker != kEndMarker) Fail(damaged, path);
-    return wb;
-}
-
-QStringList Workbook::sheetNames() const
-{
-    QStringList l;
-    for (const Sheet& s : sheets_) l << s.name;
-    return l;
-}
-
-bool Workbook::hasSheet(const QString& name) const
-{
-    for (const Sheet& s : sheets_)
-        if (s.name.compare(name, Qt::CaseInsensitive) == 0) return true;
-    return false;
-}
-
-const Sheet& Workbook::sheet(const QString& name) const
-{
-    for (const Sheet& s : sheets_)
-        if (s.name == name) return s;
-    for (const Sheet& s : sheets_)
-        if (s.name.compare(name, Qt::CaseInsensitive) == 0) return s;
-    throw DbError(QStringLiteral("Excel文件 %1 中没有名为“%2”的工作表。").arg(FileLabel(path_), name), path_);
-}
-
-int Table::column(const QString& caption) const
-{
-    return fields.indexOf(caption);
-}
-
-Table SheetTable(const Sheet& sheet)
-{
-    Table t;
-    const int n = sheet.columnCount;
-    for (int c = 0; c < n; ++c) {
-        QString caption = sheet.text(0, c).trimmed();
-        if (caption.isEmpty()) caption = QStringLiteral("F%1").arg(c + 1);
-        t.fields << caption;
-    }
-    for (int r = 1; r < sheet.rowCount(); ++r) {
-        QVector<QVariant> row = sheet.rows[r];
-        row.resize(n);
-        t.rows.push_back(std::move(row));
-    }
-    return t;
-}
-
-Table ReadTable(const QString& path, const QString& sheetName)
-{
-    const Workbook wb = Workbook::open(path);
-    return SheetTable(wb.sheet(sheetName));
-}
-
-void OpenWorkbookQuery(Query& q)
-{
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+\\[([^\\]]+)\\$\\]\\s*(where\\s+1\\s*>\\s*2)?\\s*;?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const auto m = re.match(q.sql());
-    if (!m.hasMatch())
-        throw DbError(QStringLiteral("%1: 工作表查询只能是 select * from [工作表名$]").arg(q.name()), q.sql());
-    const QString sheetName = m.captured(1);
-    const bool columnsOnly = !m.captured(2).isEmpty();
-    const QString path = ExcelFile();
-    const Workbook wb = Workbook::open(path);
-    Table t = SheetTable(wb.sheet(sheetName));
-
-    QVector<ColumnKind> kinds(t.fields.size(), ColumnKind::Text);
-    for (int c = 0; c < t.fields.size(); ++c) {
-        bool numeric = false, allNumbers = true, allIntegers = true;
-        for (const auto& row : std::as_const(t.rows)) {
-            const QVariant& v = row[c];
-            if (v.isNull() || !v.isValid()) continue;
-            const int type = v.typeId();
-            if (type == QMetaType::LongLong) numeric = true;
-            else if (type == QMetaType::Double) { numeric = true; allIntegers = false; }
-            else { allNumbers = false; break; }
-        }
-        if (numeric && allNumbers) kinds[c] = allIntegers ? ColumnKind::Integer : ColumnKind::Real;
-    }
-    for (auto& row : t.rows) {
-        for (int c = 0; c < row.size(); ++c) {
-            QVariant& v = row[c];
-            if (v.isNull() || !v.isValid()) continue;
-            if (kinds[c] == ColumnKind::Text && v.typeId() != QMetaType::QString) v = CellText(v);
-            else if (kinds[c] == ColumnKind::Real && v.typeId() == QMetaType::LongLong) v = v.toDouble();
-        }
-    }
-    if (columnsOnly) t.rows.clear();
-    q.loadRows(t.fields, kinds, std::move(t.rows));
-}
-
-// ---- Writing ----------------------------------------------------------------
 
 namespace {
 
@@ -442,11 +75,11 @@ QByteArray FontRecord(const QString& name, bool bold)
     return b.b;
 }
 
-QByteArray XfRecord(quint16 font, bool style)
+QByteArray XfRecord(quint16 font, bool style, quint16 format = 0)
 {
     Bytes b;
     b.u16(font);
-    b.u16(0);                          // format: General
+    b.u16(format);                     // number format: 0 General
     b.u16(style ? 0xFFF5 : 0x0001);    // locked; style XF with no parent, or cell XF of style 0
     b.u8(0x20);                        // bottom aligned
     b.u8(0);                           // rotation
@@ -461,7 +94,7 @@ QByteArray XfRecord(quint16 font, bool style)
 struct Cell {
     quint16 col;
     quint8 kind; // 0 text, 1 number
-    quint8 xf;
+    quint16 xf;
     double number;
     quint32 sst;
 };
@@ -470,8 +103,22 @@ struct SheetData {
     QString name;
     QVector<QVector<Cell>> rows;
     QHash<int, double> widths;
+    QHash<int, QString> formats; // number format of a column
     int columns = 0;
 };
+
+// Cell formats: the first custom number format of a workbook has index 164,
+// the first cell XF follows the 15 style XFs.
+constexpr quint16 kFirstCustomFormat = 164;
+constexpr quint16 kFirstCellXf = 15;
+
+// A date as Excel's serial day number (1900 date system: day 1 is 1900-01-01,
+// counted with Excel's 29 February 1900, so serials from 1900-03-01 on are
+// days since 1899-12-30).
+double DateSerial(const QDate& d)
+{
+    return double(QDate(1899, 12, 30).daysTo(d));
+}
 
 constexpr quint32 kEndOfChain = 0xFFFFFFFE;
 constexpr quint32 kFreeSect = 0xFFFFFFFF;
@@ -583,11 +230,66 @@ QString CleanSheetName(QString name)
 
 } // namespace
 
+QString ExcelNumberFormat(const QString& pattern)
+{
+    if (pattern.trimmed().isEmpty()) return {};
+    QStringList out;
+    for (const QString& section : pattern.split(u';')) {
+        QString prefix, suffix, intDigits, fraction;
+        bool inNumber = false, done = false, point = false, thousands = false;
+        auto literal = [](QChar c) {
+            return (c == u'-' || c == u' ' || c == u'(' || c == u')') ? QString(c) : QStringLiteral("\"%1\"").arg(c);
+        };
+        for (QChar c : section) {
+            const bool placeholder = c == u'0' || c == u'#';
+            if (!done && (placeholder || c == u',' || (c == u'.' && !point))) {
+                inNumber = true;
+                if (c == u'.') point = true;
+                else if (c == u',') thousands = thousands || !point;
+                else if (point) fraction += c;
+                else intDigits += c;
+            } else {
+                if (inNumber) done = true;
+                (done ? suffix : prefix) += literal(c);
+            }
+        }
+        QString number = intDigits.isEmpty() ? QStringLiteral("0") : intDigits;
+        if (thousands) number = QStringLiteral("#,##") + number.right(1);
+        if (!fraction.isEmpty()) number += u'.' + fraction;
+        out << (inNumber ? prefix + number + suffix : prefix);
+    }
+    return out.join(u';');
+}
+
 struct WorkbookWriter::Data {
     QVector<SheetData> sheets;
     QStringList strings;
     QHash<QString, quint32> index;
     quint32 textCells = 0;
+    // Cell XFs after the two plain ones (normal, bold): by bold flag and
+    // number format; number formats by their code.
+    QStringList formats;
+    QVector<QPair<bool, quint16>> xfs{{false, 0}, {true, 0}};
+
+    quint16 xf(bool bold, const QString& format)
+    {
+        quint16 f = 0;
+        if (!format.isEmpty() && format.compare(QLatin1String("General"), Qt::CaseInsensitive) != 0) {
+            int i = formats.indexOf(format);
+            if (i < 0) {
+                formats << format;
+                i = formats.size() - 1;
+            }
+            f = quint16(kFirstCustomFormat + i);
+        }
+        const QPair<bool, quint16> key{bold, f};
+        int i = xfs.indexOf(key);
+        if (i < 0) {
+            xfs << key;
+            i = xfs.size() - 1;
+        }
+        return quint16(kFirstCellXf + i);
+    }
 
     quint32 sst(const QString& s)
     {
@@ -638,19 +340,42 @@ void WorkbookWriter::setColumnWidth(int sheet, int col, double characters)
     d->sheets[sheet].widths.insert(col, characters);
 }
 
-void WorkbookWriter::setCell(int sheet, int row, int col, const QVariant& value, CellStyle style)
+void WorkbookWriter::setColumnFormat(int sheet, int col, const QString& format)
+{
+    if (sheet < 0 || sheet >= d->sheets.size() || col < 0 || col >= kMaxColumns) return;
+    if (format.isEmpty()) d->sheets[sheet].formats.remove(col);
+    else d->sheets[sheet].formats.insert(col, format);
+}
+
+void WorkbookWriter::setCell(int sheet, int row, int col, const QVariant& value, CellStyle style,
+                             const QString& numberFormat)
 {
     if (sheet < 0 || sheet >= d->sheets.size()) throw DbError(QStringLiteral("工作表不存在"), {});
     if (row < 0 || row >= kMaxRows || col < 0 || col >= kMaxColumns)
         throw DbError(QStringLiteral("Excel工作表最多 %1 行、%2 列，数据超出范围。").arg(kMaxRows).arg(kMaxColumns), {});
     SheetData& s = d->sheets[sheet];
     if (s.rows.size() <= row) s.rows.resize(row + 1);
-    Cell cell{quint16(col), 0, quint8(style == CellStyle::Bold ? 16 : 15), 0.0, 0};
+    const bool bold = style == CellStyle::Bold;
+    Cell cell{quint16(col), 0, d->xf(bold, {}), 0.0, 0};
+    const QString columnFormat = numberFormat.isEmpty() ? s.formats.value(col) : numberFormat;
     if (!value.isValid() || value.isNull()) {
         return; // empty cells are not written (the reader refuses styled blanks)
     } else if (value.userType() == qMetaTypeId<Money>()) {
         cell.kind = 1;
         cell.number = value.value<Money>().toDouble();
+        cell.xf = d->xf(bold, columnFormat);
+    } else if (value.typeId() == QMetaType::QDate) {
+        const QDate date = value.toDate();
+        if (!date.isValid() || date.year() < 1900) return;
+        cell.kind = 1;
+        cell.number = DateSerial(date);
+        cell.xf = d->xf(bold, kDateFormat);
+    } else if (value.typeId() == QMetaType::QDateTime) {
+        const QDateTime t = value.toDateTime();
+        if (!t.isValid() || t.date().year() < 1900) return;
+        cell.kind = 1;
+        cell.number = DateSerial(t.date()) + t.time().msecsSinceStartOfDay() / 86400000.0;
+        cell.xf = d->xf(bold, kDateTimeFormat);
     } else {
         switch (value.typeId()) {
         case QMetaType::Int:
@@ -662,6 +387,7 @@ void WorkbookWriter::setCell(int sheet, int row, int col, const QVariant& value,
             cell.kind = 1;
             cell.number = value.toDouble();
             if (!std::isfinite(cell.number)) return;
+            cell.xf = d->xf(bold, columnFormat);
             break;
         default: {
             const QString text = value.toString();
@@ -722,9 +448,17 @@ QByteArray WorkbookWriter::toBytes() const
     const QString font = QStringLiteral("宋体");
     for (int i = 0; i < 4; ++i) Record(g, 0x0031, FontRecord(font, false));
     Record(g, 0x0031, FontRecord(font, true)); // font index 5: bold
-    for (int i = 0; i < 15; ++i) Record(g, 0x00E0, XfRecord(0, true));
-    Record(g, 0x00E0, XfRecord(0, false)); // 15: default cell
-    Record(g, 0x00E0, XfRecord(5, false)); // 16: bold cell
+    for (int i = 0; i < d->formats.size(); ++i) {
+        Bytes b;
+        b.u16(quint16(kFirstCustomFormat + i));
+        b.u16(quint16(d->formats[i].size()));
+        b.u8(0x01);
+        b.utf16(d->formats[i]);
+        Record(g, 0x041E, b.b); // FORMAT
+    }
+    for (int i = 0; i < kFirstCellXf; ++i) Record(g, 0x00E0, XfRecord(0, true));
+    // Cell XFs from 15: normal, bold, then the combinations with number formats.
+    for (const auto& x : std::as_const(d->xfs)) Record(g, 0x00E0, XfRecord(x.first ? 5 : 0, false, x.second));
     { Bytes b; b.u16(0x8000); b.u8(0); b.u8(0xFF); Record(g, 0x0293, b.b); } // STYLE "Normal"
 
     QVector<int> sheetPosFixups;
@@ -799,7 +533,7 @@ QByteArray WorkbookWriter::toBytes() const
             b.u16(quint16(it.key()));
             b.u16(quint16(it.key()));
             b.u16(quint16(qBound(1.0, it.value(), 255.0) * 256));
-            b.u16(15);
+            b.u16(kFirstCellXf);
             b.u16(0);
             b.u16(0);
             Record(w, 0x007D, b.b); // COLINFO
@@ -843,11 +577,6 @@ void WorkbookWriter::save(const QString& path) const
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw DbError(QStringLiteral("无法写入文件 %1：%2").arg(path, f.errorString()), path);
-}
-
-void InstallWorkbookLoader()
-{
-    SetWorkbookLoader(OpenWorkbookQuery);
 }
 
 } // namespace xls

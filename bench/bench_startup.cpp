@@ -1,0 +1,99 @@
+// Opening the business database at start on a large history: the integrity
+// check that refuses a damaged file, and the whole connect it is part of.
+//
+//   bench_startup [journal-rows [runs]]
+//
+// Builds a database whose movement journal holds `journal-rows` rows (with the
+// receipts, lines, change rows and ledger rows that go with them), closes it,
+// then `runs` times: the connect alone with the file's pages in the system's
+// cache (warm) and after they were dropped from it (cold), and the check
+// alone. Prints medians.
+#include "benchdata.h"
+
+#include "core/dbengine.h"
+#include "core/dcomm.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+double Median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v[v.size() / 2];
+}
+
+// Drops the file's pages from the system's cache, as after a reboot.
+void DropFromCache(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0) return;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
+double Ms(QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int rows = argc > 1 ? atoi(argv[1]) : 1000000;
+    const int runs = argc > 2 ? atoi(argv[2]) : 5;
+
+    BenchDatabase db;
+    BenchDataOptions o;
+    o.linesPerReceipt = 20;
+    o.bulkReceipts = std::max(1, rows / o.linesPerReceipt);
+    fprintf(stderr, "generating %d receipts ...\n", o.bulkReceipts);
+    GenerateBenchData(o, true);
+    const QString journal = QueryScalar(QStringLiteral("select count(*) from kzm_goodslist"));
+    QString total;
+    {
+        qint64 sum = 0;
+        for (const char* t : {"kzm_goodslist", "kzm_jhd", "kzm_jhsp", "kzm_tempspbd", "kzm_xjyh", "kzm_ysyfk",
+                              "kzm_tempyyfx", "kzm_kcjs", "kzm_kcsp", "kzm_goods"})
+            sum += QueryScalar(QStringLiteral("select count(*) from ") + QString::fromLatin1(t)).toLongLong();
+        total = QString::number(sum);
+    }
+    const QString path = DataFilePath(QStringLiteral("kzm.mdb"));
+    DisconnectDatabase();
+    printf("database: %s journal rows, %s rows in the posting tables, %.1f MB\n", qPrintable(journal),
+           qPrintable(total), double(QFileInfo(path).size()) / 1048576.0);
+
+    QList<double> warm, cold, check;
+    for (int i = 0; i < runs; ++i) {
+        DropFromCache(path);
+        QElapsedTimer t;
+        t.start();
+        ConnectDatabase(QStringLiteral("kzm.mdb"));
+        cold << Ms(t);
+        DisconnectDatabase();
+
+        t.start();
+        ConnectDatabase(QStringLiteral("kzm.mdb"));
+        warm << Ms(t);
+
+        t.start();
+        CheckDatabaseIntegrity(QString::fromLatin1(kMainConnection), path);
+        check << Ms(t);
+        DisconnectDatabase();
+    }
+    printf("connect with integrity check, cold cache: median %.0f ms\n", Median(cold));
+    printf("connect with integrity check, warm cache: median %.0f ms\n", Median(warm));
+    printf("integrity check alone (pragma quick_check), warm: median %.0f ms\n", Median(check));
+    ConnectDatabase(QStringLiteral("kzm.mdb")); // the data module closes it
+    return 0;
+}

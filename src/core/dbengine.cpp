@@ -1,0 +1,351 @@
+#include "core/dbengine.h"
+
+#include "core/engine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <sqlite3.h>
+
+#ifdef Q_OS_LINUX
+#include <sys/vfs.h>
+#endif
+
+namespace {
+
+const char* const kNotSaved = "本次操作没有保存任何内容，窗口中的内容仍在，";
+
+QString Native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QSqlDatabase Database(const QString& connection)
+{
+    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    if (!db.isValid() || !db.isOpen()) throw DbError(QStringLiteral("数据库未连接"), {});
+    return db;
+}
+
+// The engine's text when the error carries no code of its own.
+int CodeFromText(const QString& text)
+{
+    const QString t = text.toLower();
+    if (t.contains(QLatin1String("database is locked"))) return SQLITE_BUSY;
+    if (t.contains(QLatin1String("is locked"))) return SQLITE_LOCKED;
+    if (t.contains(QLatin1String("database or disk is full"))) return SQLITE_FULL;
+    if (t.contains(QLatin1String("constraint failed"))) return SQLITE_CONSTRAINT;
+    if (t.contains(QLatin1String("malformed"))) return SQLITE_CORRUPT;
+    if (t.contains(QLatin1String("not a database"))) return SQLITE_NOTADB;
+    if (t.contains(QLatin1String("disk i/o error"))) return SQLITE_IOERR;
+    if (t.contains(QLatin1String("readonly database"))) return SQLITE_READONLY;
+    return 0;
+}
+
+// What a constraint failure means for the user, from the engine's text:
+// "CHECK constraint failed: length(g_name) <= 64", "NOT NULL constraint
+// failed: kzm_hyxx.hy_sn", "UNIQUE constraint failed: kzm_x.a".
+QString ConstraintText(const QString& engineText, QString* advice)
+{
+    static const QRegularExpression lengthRe(QStringLiteral("length\\((\\w+)\\)\\s*<=\\s*(\\d+)"));
+    static const QRegularExpression columnRe(QStringLiteral("constraint failed:\\s*(?:\\w+\\.)?(\\w+)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = lengthRe.match(engineText); m.hasMatch()) {
+        *advice = QStringLiteral("请改短后重试。");
+        return QStringLiteral("字段 %1 的内容超过了允许的长度（最多 %2 个字符）。").arg(m.captured(1), m.captured(2));
+    }
+    const QString column = columnRe.match(engineText).captured(1);
+    const QString lower = engineText.toLower();
+    if (lower.contains(QLatin1String("not null"))) {
+        *advice = QStringLiteral("请填写后重试。");
+        return QStringLiteral("必须填写的字段 %1 没有内容。").arg(column);
+    }
+    if (lower.contains(QLatin1String("unique")) || lower.contains(QLatin1String("primary key"))) {
+        *advice = QStringLiteral("请修改后重试。");
+        return QStringLiteral("字段 %1 的值与已有的记录重复。").arg(column);
+    }
+    *advice = QStringLiteral("请检查后重试。");
+    return QStringLiteral("要保存的内容不符合数据表的规定。");
+}
+
+// statfs magic numbers of the file systems the program tells apart.
+struct FsMagic {
+    quint32 magic;
+    const char* name;
+};
+constexpr FsMagic kFsMagic[] = {
+    {0x6969, "nfs"},          {0x517B, "smb"},          {0xFF534D42, "cifs"},   {0xFE534D42, "smb2"},
+    {0x01021997, "9p"},       {0x5346414F, "afs"},      {0x6B414653, "afs"},    {0x73757245, "coda"},
+    {0x564C, "ncp"},          {0x00C36400, "ceph"},     {0x0BD00BD0, "lustre"}, {0x47504653, "gpfs"},
+    {0x65735546, "fuse"},     {0xEF53, "ext4"},         {0x58465342, "xfs"},    {0x9123683E, "btrfs"},
+    {0x01021994, "tmpfs"},    {0x794C7630, "overlay"},  {0x2FC12FC1, "zfs"},    {0x4D44, "vfat"},
+    {0x5346544E, "ntfs"},     {0x2011BAB0, "exfat"},    {0xF2F52010, "f2fs"},
+};
+
+// "\040" and the like in /proc/self/mountinfo.
+QString Unescape(const QByteArray& field)
+{
+    QByteArray out;
+    for (int i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            bool ok = false;
+            const int c = field.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok) {
+                out += char(c);
+                i += 3;
+                continue;
+            }
+        }
+        out += field[i];
+    }
+    return QString::fromUtf8(out);
+}
+
+// The mount type ("fuse.sshfs") of the mount holding the folder.
+QString MountType(const QString& folder)
+{
+    QFile f(QStringLiteral("/proc/self/mountinfo"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QString path = QFileInfo(folder).canonicalFilePath();
+    QString best, bestType;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        const int dash = fields.indexOf("-");
+        if (fields.size() < 5 || dash < 0 || dash + 1 >= fields.size()) continue;
+        const QString mountPoint = Unescape(fields[4]);
+        const bool holds = path == mountPoint || mountPoint == QLatin1String("/") ||
+                           path.startsWith(mountPoint + QLatin1Char('/'));
+        if (holds && mountPoint.size() >= best.size()) {
+            best = mountPoint;
+            bestType = QString::fromUtf8(fields[dash + 1]);
+        }
+    }
+    return bestType;
+}
+
+QString RealFileSystemType(const QString& folder)
+{
+#ifdef Q_OS_LINUX
+    struct statfs st {};
+    if (statfs(QFile::encodeName(folder).constData(), &st) != 0) return {};
+    const quint32 magic = quint32(quint64(st.f_type) & 0xFFFFFFFFu);
+    for (const FsMagic& m : kFsMagic) {
+        if (m.magic != magic) continue;
+        if (QLatin1String(m.name) == QLatin1String("fuse")) {
+            // A FUSE mount is local or remote by its program: ask the mount table.
+            const QString type = MountType(folder);
+            return type.isEmpty() ? QStringLiteral("fuse") : type;
+        }
+        return QString::fromLatin1(m.name);
+    }
+    return QStringLiteral("0x%1").arg(magic, 0, 16);
+#else
+    Q_UNUSED(folder);
+    return {};
+#endif
+}
+
+FileSystemProbe& Probe()
+{
+    static FileSystemProbe probe;
+    return probe;
+}
+
+// The same for the server, from the SQLSTATE of the failure.
+DbError ServerError(const QString& state, const QString& engineText, const QString& statement)
+{
+    static const QRegularExpression columnRe(QStringLiteral("column \"(\\w+)\""));
+    static const QRegularExpression keyRe(QStringLiteral("Key \\(([^)]+)\\)"));
+    QString what;
+    QString advice = QStringLiteral("请稍后重试。");
+    if (state == QLatin1String("55P03") || state == QLatin1String("40P01")) {
+        what = QStringLiteral("数据库正被其他用户或程序占用，等待之后仍然无法写入。");
+    } else if (state == QLatin1String("53100")) {
+        what = QStringLiteral("数据库所在的磁盘已满（或数据库已达到允许的大小），无法写入。");
+        advice = QStringLiteral("请清理磁盘空间后重试。");
+    } else if (state == QLatin1String("22001") || state == QLatin1String("23514")) {
+        what = QStringLiteral("要保存的内容超过了允许的长度。");
+        advice = QStringLiteral("请改短后重试。");
+    } else if (state == QLatin1String("23502")) {
+        what = QStringLiteral("必须填写的字段 %1 没有内容。").arg(columnRe.match(engineText).captured(1));
+        advice = QStringLiteral("请填写后重试。");
+    } else if (state == QLatin1String("23505")) {
+        what = QStringLiteral("字段 %1 的值与已有的记录重复。").arg(keyRe.match(engineText).captured(1));
+        advice = QStringLiteral("请修改后重试。");
+    } else {
+        return DbError(QStringLiteral("数据库操作失败：%1").arg(engineText), statement, engineText);
+    }
+    return DbError(what + QString::fromUtf8(kNotSaved) + advice, statement, engineText);
+}
+
+} // namespace
+
+int ReadSchemaVersion(const char* connection)
+{
+    if (engine::IsServer()) {
+        // The server keeps the version in a one-row table of its own, which
+        // copies of the database (and their templates) carry along.
+        const QString sql = QStringLiteral("select case when to_regclass('schemaversion') is null then 0 "
+                                           "else (select coalesce(max(version), 0) from schemaversion) end");
+        QSqlQuery q(Database(QString::fromLatin1(connection)));
+        if (!q.exec(sql) || !q.next()) throw EngineError(q.lastError(), sql);
+        return q.value(0).toInt();
+    }
+    QSqlQuery q(Database(QString::fromLatin1(connection)));
+    if (!q.exec(QStringLiteral("pragma user_version")) || !q.next())
+        throw EngineError(q.lastError(), QStringLiteral("pragma user_version"));
+    return q.value(0).toInt();
+}
+
+void WriteSchemaVersion(int version, const char* connection)
+{
+    // A number of the program's own, never a typed value.
+    if (engine::IsServer()) {
+        // Inside a transaction the table and its row are undone with it.
+        ExecSqlOn(connection, QStringLiteral("create table if not exists schemaversion (version integer not null)"));
+        ExecSqlOn(connection, QStringLiteral("delete from schemaversion"));
+        ExecSqlOn(connection, QStringLiteral("insert into schemaversion (version) values (?)"), {version});
+        return;
+    }
+    ExecSqlOn(connection, QStringLiteral("pragma user_version=%1").arg(version));
+}
+
+void CheckDatabaseIntegrity(const QString& connection, const QString& path)
+{
+    QSqlQuery q(Database(connection));
+    q.setForwardOnly(true);
+    QStringList findings;
+    if (!q.exec(QStringLiteral("pragma quick_check"))) {
+        findings << q.lastError().databaseText();
+    } else {
+        while (q.next()) {
+            const QString row = q.value(0).toString();
+            if (row != QLatin1String("ok")) findings << row;
+        }
+        if (q.lastError().isValid()) findings << q.lastError().databaseText();
+    }
+    q.finish();
+    if (findings.isEmpty()) return;
+    throw DbError(QStringLiteral("数据库文件已损坏：%1\n"
+                                 "为免损坏扩大，系统没有使用这个文件，也没有向它写入任何内容。\n"
+                                 "请将最近一次的备份文件（扩展名 .DAT）复制为这个文件后重新启动系统。")
+                      .arg(Native(path)),
+                  {}, findings.join(QLatin1Char('\n')));
+}
+
+DbError EngineError(const QSqlError& error, const QString& statement)
+{
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty()) text = error.driverText().trimmed();
+    if (text.isEmpty()) text = error.text().trimmed();
+    if (engine::IsServer()) return ServerError(error.nativeErrorCode(), text, statement);
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return EngineError(ok ? code : 0, text, statement);
+}
+
+DbError EngineError(int code, const QString& engineText, const QString& statement)
+{
+    int primary = code & 0xFF;
+    if (primary == 0 || primary == SQLITE_ERROR) {
+        if (const int fromText = CodeFromText(engineText)) primary = fromText;
+    }
+    QString what;
+    QString advice = QStringLiteral("请稍后重试。");
+    switch (primary) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        what = QStringLiteral("数据库正被其他用户或程序占用，等待之后仍然无法写入。");
+        break;
+    case SQLITE_FULL:
+        what = QStringLiteral("数据库所在的磁盘已满（或数据库已达到允许的大小），无法写入。");
+        advice = QStringLiteral("请清理磁盘空间后重试。");
+        break;
+    case SQLITE_CONSTRAINT:
+        what = ConstraintText(engineText, &advice);
+        break;
+    case SQLITE_TOOBIG:
+        what = QStringLiteral("要保存的内容太长，超过了数据库允许的大小。");
+        advice = QStringLiteral("请改短后重试。");
+        break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        what = QStringLiteral("数据库文件已损坏，无法读写。");
+        advice = QStringLiteral("请从备份恢复数据库。");
+        break;
+    case SQLITE_IOERR:
+        what = QStringLiteral("读写数据库文件时出错（磁盘或文件系统故障）。");
+        break;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        what = QStringLiteral("数据库文件不允许写入。");
+        advice = QStringLiteral("请检查文件的权限后重试。");
+        break;
+    case SQLITE_CANTOPEN:
+        what = QStringLiteral("无法打开数据库文件。");
+        break;
+    case SQLITE_NOMEM:
+        what = QStringLiteral("内存不足。");
+        break;
+    default:
+        // A statement the engine refused for any other reason: the engine's
+        // words are the only precise ones, shown after ours.
+        return DbError(QStringLiteral("数据库操作失败：%1").arg(engineText), statement, engineText);
+    }
+    return DbError(what + QString::fromUtf8(kNotSaved) + advice, statement, engineText);
+}
+
+QString FileSystemType(const QString& folder)
+{
+    if (Probe()) return Probe()(folder);
+    return RealFileSystemType(folder);
+}
+
+bool IsNetworkFileSystem(const QString& type)
+{
+    static const QStringList network{
+        QStringLiteral("nfs"),    QStringLiteral("nfs4"),   QStringLiteral("smb"),    QStringLiteral("smbfs"),
+        QStringLiteral("smb2"),   QStringLiteral("smb3"),   QStringLiteral("cifs"),   QStringLiteral("9p"),
+        QStringLiteral("afs"),    QStringLiteral("coda"),   QStringLiteral("ncp"),    QStringLiteral("ncpfs"),
+        QStringLiteral("ceph"),   QStringLiteral("lustre"), QStringLiteral("gpfs"),   QStringLiteral("davfs"),
+    };
+    // FUSE programs that reach another machine.
+    static const QStringList remoteFuse{
+        QStringLiteral("sshfs"),     QStringLiteral("rclone"),     QStringLiteral("s3fs"),
+        QStringLiteral("gvfsd-fuse"), QStringLiteral("curlftpfs"), QStringLiteral("davfs"),
+        QStringLiteral("glusterfs"), QStringLiteral("ceph-fuse"),  QStringLiteral("smbnetfs"),
+        QStringLiteral("gcsfuse"),   QStringLiteral("juicefs"),    QStringLiteral("mfs"),
+    };
+    const QString t = type.trimmed().toLower();
+    if (network.contains(t)) return true;
+    if (t.startsWith(QLatin1String("fuse."))) return remoteFuse.contains(t.mid(5));
+    return false;
+}
+
+void SetFileSystemProbe(FileSystemProbe probe)
+{
+    Probe() = std::move(probe);
+}
+
+void CheckLocalDataFolder(const QString& folder)
+{
+    // A folder not made yet will be made in its nearest existing parent.
+    QString existing = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    while (!QFileInfo(existing).isDir()) {
+        const QString parent = QFileInfo(existing).path();
+        if (parent == existing) break;
+        existing = parent;
+    }
+    const QString type = FileSystemType(existing);
+    if (!IsNetworkFileSystem(type)) return;
+    throw DbError(QStringLiteral("数据文件夹“%1”位于网络文件系统（%2）上。\n"
+                                 "本系统的数据库文件不能在网络共享上安全地使用：多台电脑同时写入会损坏数据，"
+                                 "因此没有打开它。\n请把数据文件夹放在本机的磁盘上；"
+                                 "几台工作站共用一套帐时，请使用服务器数据库。")
+                      .arg(Native(folder), type),
+                  {}, type);
+}
