@@ -125,7 +125,7 @@ QString LargestNumber(const QString& table, const QString& column, const QString
     CheckSqlName(column);
     // Only numbers of the regular form count: a hand-edited number of another
     // length can never equal one handed out here.
-    return QueryScalar(QStringLiteral("select max(%2) from %1 where %2 between ? and ? and %2 glob ?").arg(table, column),
+    return QueryScalar(QStringLiteral("select max(%2) from %1 where %2 between ? and ? and glob(?, %2)").arg(table, column),
                        {stem + QStringLiteral("000000"), stem + QStringLiteral("999999"),
                         stem + QStringLiteral("[0-9][0-9][0-9][0-9][0-9][0-9]")});
 }
@@ -278,7 +278,7 @@ QString NextGoodsClassCode(qint64 classKey)
     if (parentKey == 1 || grandParent == QLatin1String("0")) {
         // A top-level class: four digits from "1000".
         const QString largest = QueryScalar(
-            QStringLiteral("select max(gc_sn) from kzm_goodsclass where length(gc_sn)=4 and gc_sn glob ?"), {DigitGlob(4)});
+            QStringLiteral("select max(gc_sn) from kzm_goodsclass where length(gc_sn)=4 and glob(?, gc_sn)"), {DigitGlob(4)});
         if (largest.isEmpty()) return QStringLiteral("1000");
         const int next = largest.toInt() + 1;
         if (next > 9999) throw DbError(QStringLiteral("一级商品类别已达上限，不能再增加"), {});
@@ -289,8 +289,8 @@ QString NextGoodsClassCode(qint64 classKey)
     const int len = int(parentCode.size());
     const QString largest =
         QueryScalar(QStringLiteral("select max(gc_sn) from kzm_goodsclass where length(gc_sn)=? and substr(gc_sn,1,?)=? "
-                                   "and substr(gc_sn,?) glob ?"),
-                    {len + 3, len, parentCode, len + 1, DigitGlob(3)});
+                                   "and glob(?, substr(gc_sn,?))"),
+                    {len + 3, len, parentCode, DigitGlob(3), len + 1});
     if (largest.isEmpty()) return parentCode + QStringLiteral("100");
     const int next = largest.right(3).toInt() + 1;
     if (next > 999) throw DbError(QStringLiteral("该商品类别的下级类别已达上限，不能再增加"), {});
@@ -305,7 +305,7 @@ QString NextGoodsCode(qint64 classKey)
     const QString first = prefix.leftJustified(7, u'0') + QLatin1Char('1');
     const SqlParams match{int(prefix.size()), prefix, DigitGlob(8)};
     const QString largest = QueryScalar(
-        QStringLiteral("select max(g_sn) from kzm_goods where length(g_sn)=8 and substr(g_sn,1,?)=? and g_sn glob ?"), match);
+        QStringLiteral("select max(g_sn) from kzm_goods where length(g_sn)=8 and substr(g_sn,1,?)=? and glob(?, g_sn)"), match);
     const QString candidate = largest.isEmpty() ? first : QString::number(largest.toLongLong() + 1);
     if (candidate.size() == 8 && candidate.startsWith(prefix) &&
         !RowExists(QStringLiteral("select id from kzm_goods where g_sn=? limit 1"), {candidate}))
@@ -313,7 +313,7 @@ QString NextGoodsCode(qint64 classKey)
 
     // The largest code was the last of the prefix: take the first free one.
     Query q(QStringLiteral("GoodsCodes"));
-    q.setSql(QStringLiteral("select g_sn from kzm_goods where length(g_sn)=8 and substr(g_sn,1,?)=? and g_sn glob ?"),
+    q.setSql(QStringLiteral("select g_sn from kzm_goods where length(g_sn)=8 and substr(g_sn,1,?)=? and glob(?, g_sn)"),
              match);
     q.open();
     QSet<qint64> taken;

@@ -1,6 +1,7 @@
 #include "core/datamodule.h"
 
 #include "core/dcomm.h"
+#include "core/engine.h"
 #include "core/schema.h"
 
 TF_DataModule* F_DataModule = nullptr;
@@ -50,7 +51,7 @@ void TF_DataModule::DataModuleCreate()
     bool created = false;
     ConnectDatabase(QStringLiteral("kzm.mdb"), &created);
     // A file without any table is new as well: its first set-up did not finish.
-    const qint64 tables = QueryInt(QStringLiteral("select count(*) from sqlite_master where type='table'"));
+    const qint64 tables = QueryInt(engine::CountTablesSql());
     if (created || tables == 0) CreateAllTables();
     else UpgradeSchema();
 }

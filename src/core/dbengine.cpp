@@ -1,5 +1,7 @@
 #include "core/dbengine.h"
 
+#include "core/engine.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -153,10 +155,46 @@ FileSystemProbe& Probe()
     return probe;
 }
 
+// The same for the server, from the SQLSTATE of the failure.
+DbError ServerError(const QString& state, const QString& engineText, const QString& statement)
+{
+    static const QRegularExpression columnRe(QStringLiteral("column \"(\\w+)\""));
+    static const QRegularExpression keyRe(QStringLiteral("Key \\(([^)]+)\\)"));
+    QString what;
+    QString advice = QStringLiteral("请稍后重试。");
+    if (state == QLatin1String("55P03") || state == QLatin1String("40P01")) {
+        what = QStringLiteral("数据库正被其他用户或程序占用，等待之后仍然无法写入。");
+    } else if (state == QLatin1String("53100")) {
+        what = QStringLiteral("数据库所在的磁盘已满（或数据库已达到允许的大小），无法写入。");
+        advice = QStringLiteral("请清理磁盘空间后重试。");
+    } else if (state == QLatin1String("22001") || state == QLatin1String("23514")) {
+        what = QStringLiteral("要保存的内容超过了允许的长度。");
+        advice = QStringLiteral("请改短后重试。");
+    } else if (state == QLatin1String("23502")) {
+        what = QStringLiteral("必须填写的字段 %1 没有内容。").arg(columnRe.match(engineText).captured(1));
+        advice = QStringLiteral("请填写后重试。");
+    } else if (state == QLatin1String("23505")) {
+        what = QStringLiteral("字段 %1 的值与已有的记录重复。").arg(keyRe.match(engineText).captured(1));
+        advice = QStringLiteral("请修改后重试。");
+    } else {
+        return DbError(QStringLiteral("数据库操作失败：%1").arg(engineText), statement, engineText);
+    }
+    return DbError(what + QString::fromUtf8(kNotSaved) + advice, statement, engineText);
+}
+
 } // namespace
 
 int ReadSchemaVersion(const char* connection)
 {
+    if (engine::IsServer()) {
+        // The server keeps the version in a one-row table of its own, which
+        // copies of the database (and their templates) carry along.
+        const QString sql = QStringLiteral("select case when to_regclass('schemaversion') is null then 0 "
+                                           "else (select coalesce(max(version), 0) from schemaversion) end");
+        QSqlQuery q(Database(QString::fromLatin1(connection)));
+        if (!q.exec(sql) || !q.next()) throw EngineError(q.lastError(), sql);
+        return q.value(0).toInt();
+    }
     QSqlQuery q(Database(QString::fromLatin1(connection)));
     if (!q.exec(QStringLiteral("pragma user_version")) || !q.next())
         throw EngineError(q.lastError(), QStringLiteral("pragma user_version"));
@@ -166,6 +204,13 @@ int ReadSchemaVersion(const char* connection)
 void WriteSchemaVersion(int version, const char* connection)
 {
     // A number of the program's own, never a typed value.
+    if (engine::IsServer()) {
+        // Inside a transaction the table and its row are undone with it.
+        ExecSqlOn(connection, QStringLiteral("create table if not exists schemaversion (version integer not null)"));
+        ExecSqlOn(connection, QStringLiteral("delete from schemaversion"));
+        ExecSqlOn(connection, QStringLiteral("insert into schemaversion (version) values (?)"), {version});
+        return;
+    }
     ExecSqlOn(connection, QStringLiteral("pragma user_version=%1").arg(version));
 }
 
@@ -197,6 +242,7 @@ DbError EngineError(const QSqlError& error, const QString& statement)
     QString text = error.databaseText().trimmed();
     if (text.isEmpty()) text = error.driverText().trimmed();
     if (text.isEmpty()) text = error.text().trimmed();
+    if (engine::IsServer()) return ServerError(error.nativeErrorCode(), text, statement);
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
     return EngineError(ok ? code : 0, text, statement);

@@ -2,10 +2,10 @@
 
 #include "core/datamodule.h"
 #include "core/dbengine.h"
+#include "core/engine.h"
 #include "core/query.h"
 #include "core/schema.h"
 #include "core/settings.h"
-#include "core/sqlfuncs.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +49,26 @@ QSqlDatabase OpenDb(const QString& conn, const QString& sql)
     return db;
 }
 
+// The server prepares only queries and changes of rows; everything else
+// (transactions, settings, schema) runs as it stands, without values.
+bool IsPreparable(const QString& sql)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*\\(?\\s*(select|insert|update|delete|with|values)\\b"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
+DbError Failure(const QSqlError& e, const QString& sql)
+{
+    // The server's lock waits and lost connections have texts of their own;
+    // everything else is told the same way on both engines.
+    if (engine::IsServer()) {
+        const QString friendly = engine::FriendlyError(e);
+        if (!friendly.isEmpty()) return DbError(friendly, sql, e.databaseText());
+    }
+    return EngineError(e, sql);
+}
+
 bool IsSchemaChange(const QString& sql)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*(create|drop|alter)\\b"),
@@ -69,6 +89,17 @@ std::shared_ptr<QSqlQuery> Run(const QString& conn, const QString& sql, const Sq
     if (conn == QLatin1String(kMainConnection) && Hook()) Hook()(sql);
     const bool ddl = IsSchemaChange(sql);
     ConnState& st = States()[conn];
+    if (params.isEmpty() && engine::IsServer() && !IsPreparable(sql)) {
+        auto q = std::make_shared<QSqlQuery>(db);
+        q->setForwardOnly(true);
+        if (!q->exec(sql)) {
+            const QSqlError e = q->lastError();
+            q->finish();
+            throw Failure(e, sql);
+        }
+        if (ddl) ClearCache(conn);
+        return q;
+    }
     std::shared_ptr<QSqlQuery> q;
     if (!ddl) {
         auto it = st.cache.find(sql);
@@ -77,7 +108,7 @@ std::shared_ptr<QSqlQuery> Run(const QString& conn, const QString& sql, const Sq
     if (!q) {
         q = std::make_shared<QSqlQuery>(db);
         q->setForwardOnly(true);
-        if (!q->prepare(sql)) throw EngineError(q->lastError(), sql);
+        if (!q->prepare(sql)) throw Failure(q->lastError(), sql);
         if (!ddl) {
             if (st.cache.size() > 500) st.cache.clear();
             st.cache.insert(sql, q);
@@ -85,9 +116,9 @@ std::shared_ptr<QSqlQuery> Run(const QString& conn, const QString& sql, const Sq
     }
     for (int i = 0; i < params.size(); ++i) q->bindValue(i, params[i].variant());
     if (!q->exec()) {
-        const DbError error = EngineError(q->lastError(), sql);
+        const QSqlError e = q->lastError();
         q->finish();
-        throw error;
+        throw Failure(e, sql);
     }
     if (ddl) ClearCache(conn);
     return q;
@@ -99,7 +130,7 @@ QString ScalarOn(const QString& conn, const QString& sql, const SqlParams& param
     QString result;
     if (q->next()) {
         // Reuse the text form rules of the query object for the first field.
-        result = Query::textOf(q->value(0), Query::kindOfStatementColumn(*q, 0));
+        result = Query::textOf(q->value(0), engine::KindOfColumn(*q, 0));
     }
     q->finish();
     return result;
@@ -126,70 +157,6 @@ void CloseConnection(const QString& conn)
         if (db.isValid() && db.isOpen()) db.close();
     }
     if (QSqlDatabase::contains(conn)) QSqlDatabase::removeDatabase(conn);
-}
-
-void OpenSqliteFile(const QString& conn, const QString& path, bool* created)
-{
-    QFileInfo fi(path);
-    CheckLocalDataFolder(fi.absolutePath());
-    const bool isNew = !fi.exists() || (fi.isFile() && fi.size() == 0);
-    if (isNew) {
-        QDir().mkpath(fi.absolutePath());
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            throw DbError(QStringLiteral("无法创建数据库文件：") + QDir::toNativeSeparators(path), {});
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        f.close();
-    } else {
-        if (!fi.isFile())
-            throw DbError(QStringLiteral("数据库文件不是普通文件：") + QDir::toNativeSeparators(path), {});
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            throw DbError(QStringLiteral("无法读取数据库文件：") + QDir::toNativeSeparators(path), {});
-        const QByteArray header = f.read(16);
-        f.close();
-        if (header != QByteArray("SQLite format 3\0", 16))
-            throw DbError(QStringLiteral("文件不是本系统的数据库：") + QDir::toNativeSeparators(path), {});
-        if (!fi.isWritable())
-            throw DbError(QStringLiteral("数据库文件不能写入：") + QDir::toNativeSeparators(path), {});
-    }
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        if (!db.open()) {
-            const DbError e = EngineError(db.lastError(), {});
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(conn);
-            throw DbError(QStringLiteral("无法打开数据库文件：") + QDir::toNativeSeparators(path) +
-                              QStringLiteral("\n") + e.message(),
-                          {}, e.detail());
-        }
-    }
-    try {
-        RegisterEngineFunctions(QSqlDatabase::database(conn, false));
-        States()[conn] = ConnState{};
-        // A damaged file is refused before anything could write to it.
-        if (!isNew) CheckDatabaseIntegrity(conn, path);
-    } catch (const DbError&) {
-        CloseConnection(conn);
-        throw;
-    }
-    try {
-        auto check = [&](const QString& sql) {
-            auto q = Run(conn, sql, {});
-            while (q->next()) {}
-            q->finish();
-        };
-        check(QStringLiteral("pragma journal_mode=WAL"));
-        check(QStringLiteral("pragma synchronous=FULL"));
-    } catch (const DbError& e) {
-        CloseConnection(conn);
-        throw DbError(QStringLiteral("无法打开数据库文件：") + QDir::toNativeSeparators(path) + QStringLiteral("\n") +
-                          e.message(),
-                      {}, e.detail());
-    }
-    if (created) *created = isNew;
 }
 
 } // namespace
@@ -272,14 +239,9 @@ void SetQuerySql(Query* q, const QString& sql, const SqlParams& params)
 void DropTableIfExists(const QString& table)
 {
     if (!IsIdentifier(table)) return;
-    try {
-        auto q = Run(QString::fromLatin1(kMainConnection),
-                     QStringLiteral("select * from ") + table + QStringLiteral(" where 1>2"), {});
-        q->finish();
-        ExecSql(QStringLiteral("drop table ") + table);
-    } catch (const std::exception&) {
-        // A missing table is simply not there to drop.
-    }
+    // Both engines know "if exists": a missing table is simply not there to
+    // drop, and a failed statement never spoils the transaction around it.
+    ExecSql(QStringLiteral("drop table if exists ") + table);
 }
 
 QString DataFilePath(const QString& fileName)
@@ -292,7 +254,7 @@ void ConnectDatabase(const QString& fileName, bool* created)
     if (!IsPlainFileName(fileName))
         throw DbError(QStringLiteral("数据库文件名无效：") + fileName, {});
     DisconnectDatabase();
-    OpenSqliteFile(QString::fromLatin1(kMainConnection), DataFilePath(fileName), created);
+    engine::Open(QString::fromLatin1(kMainConnection), fileName, created);
 }
 
 void DisconnectDatabase()
@@ -304,7 +266,7 @@ void DisconnectDatabase()
 void ConnectCatalog(bool* created)
 {
     DisconnectCatalog();
-    OpenSqliteFile(QString::fromLatin1(kCatalogConnection), DataFilePath(QStringLiteral("codeinfo.dll")), created);
+    engine::Open(QString::fromLatin1(kCatalogConnection), QStringLiteral("codeinfo.dll"), created);
     try {
         CreateCatalogTables();
     } catch (const std::exception&) {
@@ -344,19 +306,19 @@ QString ExcelFile()
 
 bool TableExists(const QString& table)
 {
-    return RowExists(QStringLiteral("select name from sqlite_master where type='table' and name=? collate nocase"),
-                     {table});
+    return !QueryScalar(engine::TableExistsSql(), {table})
+                .isEmpty();
 }
 
 bool ColumnExists(const QString& table, const QString& column)
 {
-    return RowExists(QStringLiteral("select name from pragma_table_info(?) where name=? collate nocase"),
-                     {table, column});
+    return !QueryScalar(engine::ColumnExistsSql(), {table, column})
+                .isEmpty();
 }
 
 qint64 LastInsertId()
 {
-    return QueryInt(QStringLiteral("select last_insert_rowid()"));
+    return QueryInt(engine::LastInsertIdSql());
 }
 
 Transaction::Transaction(const char* connection) : connection_(QString::fromLatin1(connection))
@@ -364,7 +326,7 @@ Transaction::Transaction(const char* connection) : connection_(QString::fromLati
     OpenDb(connection_, QStringLiteral("begin"));
     ConnState& st = States()[connection_];
     depth_ = st.txDepth;
-    if (depth_ == 0) ExecSqlOn(connection, QStringLiteral("begin immediate"));
+    if (depth_ == 0) engine::Begin(connection);
     else ExecSqlOn(connection, QStringLiteral("savepoint sp%1").arg(depth_));
     st.txDepth = depth_ + 1;
 }
@@ -406,6 +368,24 @@ void RunInTransaction(const std::function<void()>& work)
     t.commit();
 }
 
+namespace {
+std::function<void(bool)>& WaitNotice()
+{
+    static std::function<void(bool)> notice;
+    return notice;
+}
+} // namespace
+
+void SetWaitNotice(std::function<void(bool waiting)> notice)
+{
+    WaitNotice() = std::move(notice);
+}
+
+void NotifyWaiting(bool waiting)
+{
+    if (WaitNotice()) WaitNotice()(waiting);
+}
+
 void SetStatementHook(std::function<void(const QString& sql)> hook)
 {
     Hook() = std::move(hook);
@@ -415,5 +395,10 @@ namespace dcomm_detail {
 std::shared_ptr<QSqlQuery> RunStatement(const QString& conn, const QString& sql, const SqlParams& params)
 {
     return Run(conn, sql, params);
+}
+
+void ForgetConnection(const QString& conn)
+{
+    States().remove(conn);
 }
 } // namespace dcomm_detail

@@ -126,6 +126,11 @@ private:
 // rethrows when it throws.
 void RunInTransaction(const std::function<void()>& work);
 
+// Told when a transaction starts to wait for another workstation (true) and
+// when the wait ends (false), so that the user interface can show it.
+void SetWaitNotice(std::function<void(bool waiting)> notice);
+void NotifyWaiting(bool waiting);
+
 // Test hook: when set, called before every statement runs on the main
 // connection; it may throw to simulate a failure in the middle of a posting.
 void SetStatementHook(std::function<void(const QString& sql)> hook);

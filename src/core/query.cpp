@@ -1,12 +1,12 @@
 #include "core/query.h"
 
+#include "core/engine.h"
 #include "core/search.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
-#include <sqlite3.h>
 
 namespace {
 WorkbookLoader& WorkbookLoaderFn()
@@ -140,11 +140,7 @@ ColumnKind Query::kindOfDeclType(const QByteArray& declRaw)
 
 ColumnKind Query::kindOfStatementColumn(const QSqlQuery& q, int col)
 {
-    const QVariant h = q.result() ? q.result()->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0) return ColumnKind::Other;
-    sqlite3_stmt* stmt = *static_cast<sqlite3_stmt* const*>(h.constData());
-    if (!stmt) return ColumnKind::Other;
-    return kindOfDeclType(QByteArray(sqlite3_column_decltype(stmt, col)));
+    return engine::KindOfColumn(q, col);
 }
 
 QString Query::textOf(const QVariant& v, ColumnKind kind)
@@ -169,6 +165,10 @@ QString Query::textOf(const QVariant& v, ColumnKind kind)
                 return RealText(v.toDouble());
             }
         }
+        break;
+    case ColumnKind::Integer:
+        // A comparison read as a value: 1 or 0, whatever the engine's type.
+        if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
         break;
     default:
         break;
@@ -201,7 +201,7 @@ void Query::open()
     kinds_.clear();
     for (int i = 0; i < n; ++i) {
         names_ << rec.fieldName(i);
-        kinds_ << kindOfStatementColumn(*q, i);
+        kinds_ << engine::KindOfColumn(*q, rec, i);
     }
     rows_.clear();
     while (q->next()) {
@@ -461,8 +461,8 @@ void Query::post()
         ExecSqlOn(conn.constData(), sql, vals);
         if (idc >= 0) {
             const QString id = connection_ == QLatin1String(kCatalogConnection)
-                                   ? QueryScalarCatalog(QStringLiteral("select last_insert_rowid()"))
-                                   : QueryScalar(QStringLiteral("select last_insert_rowid()"));
+                                   ? QueryScalarCatalog(engine::LastInsertIdSql())
+                                   : QueryScalar(engine::LastInsertIdSql());
             buffer_[idc] = id.toLongLong();
         }
         rows_.push_back(buffer_);

@@ -2,6 +2,7 @@
 
 #include "core/codes.h"
 #include "core/dcomm.h"
+#include "core/engine.h"
 #include "core/query.h"
 #include "core/schema.h"
 
@@ -11,9 +12,7 @@ QStringList TablesWithColumn(const QString& column)
 {
     CheckSqlName(column);
     Query q(QStringLiteral("TablesWithColumn"));
-    q.setSql(QStringLiteral("select m.name from sqlite_master m join pragma_table_info(m.name) p "
-                            "on p.name=? collate nocase where m.type='table'"),
-             {column});
+    q.setSql(engine::TablesWithColumnSql(), {column});
     q.open();
     QSet<QString> present;
     for (int i = 0; i < q.recordCount(); ++i) present.insert(q.text(i, 0).toLower());

@@ -3,6 +3,7 @@
 #include "core/codes.h"
 #include "core/dbengine.h"
 #include "core/dcomm.h"
+#include "core/engine.h"
 #include "core/query.h"
 #include "core/schema_tables.h"
 
@@ -57,12 +58,12 @@ QString ColumnDdl(const Column& c)
     QString ddl;
     if (t == QLatin1String("money")) ddl = QStringLiteral("numeric(19,4)");
     else if (t == QLatin1String("int") || t == QLatin1String("integer")) ddl = QStringLiteral("int");
-    else if (t == QLatin1String("bit") || t == QLatin1String("bit not null")) ddl = QStringLiteral("bit not null default 0");
-    else if (t == QLatin1String("datetime")) ddl = QStringLiteral("datetime");
+    else if (t == QLatin1String("bit") || t == QLatin1String("bit not null"))
+        ddl = engine::FlagTypeDdl() + QStringLiteral(" not null default 0");
+    else if (t == QLatin1String("datetime")) ddl = engine::DateTimeTypeDdl();
     else if (const auto m = textRe.match(t); m.hasMatch()) {
-        ddl = QStringLiteral("text");
+        ddl = engine::TextTypeDdl();
         if (!m.captured(3).isEmpty()) ddl += QStringLiteral(" not null");
-        ddl += QStringLiteral(" collate nocase");
         if (m.captured(2).isEmpty())
             ddl += QStringLiteral(" check (length(%1) <= %2)").arg(c.name, m.captured(1));
     } else {
@@ -74,7 +75,7 @@ QString ColumnDdl(const Column& c)
 QStringList CreateStatements(const TableDef& def)
 {
     const QString name = QString::fromUtf8(def.name);
-    QStringList cols{QStringLiteral("id integer constraint StatePrimary primary key autoincrement")};
+    QStringList cols{engine::IdColumnDdl()};
     for (const Column& c : ColumnsOf(def)) cols << ColumnDdl(c);
     QStringList out{QStringLiteral("create table %1 (%2)").arg(name, cols.join(QStringLiteral(", ")))};
     for (const char* ix : def.indexes) {
@@ -330,8 +331,7 @@ void CreateCatalogTables()
 {
     const TableDef& def = schema::CatalogTable();
     const QString table = QString::fromUtf8(def.name);
-    if (!QueryScalarCatalog(QStringLiteral("select name from sqlite_master where type='table' and name=?"), {table})
-             .isEmpty())
+    if (!QueryScalarCatalog(engine::TableExistsSql(), {table}).isEmpty())
         return;
     Transaction t(kCatalogConnection);
     OnTable(table, "创建", [&] {

@@ -42,6 +42,33 @@ QString DatabasePassword()
     return ConfigValue(QStringLiteral("DatabasePassword"), QStringLiteral("qe5173"));
 }
 
+QString DatabaseEngine()
+{
+    return ConfigValue(QStringLiteral("DatabaseEngine"), QStringLiteral("sqlite")).trimmed().toLower();
+}
+
+QString DatabaseHost()
+{
+    return ConfigValue(QStringLiteral("DatabaseHost"), QStringLiteral("localhost")).trimmed();
+}
+
+int DatabasePort()
+{
+    bool ok = false;
+    const int port = ConfigValue(QStringLiteral("DatabasePort"), QStringLiteral("5432")).trimmed().toInt(&ok);
+    return ok && port > 0 && port < 65536 ? port : 5432;
+}
+
+QString DatabaseName()
+{
+    return ConfigValue(QStringLiteral("DatabaseName"), QStringLiteral("kzm")).trimmed();
+}
+
+QString DatabaseUser()
+{
+    return ConfigValue(QStringLiteral("DatabaseUser"), QStringLiteral("kzm")).trimmed();
+}
+
 QString HomePageUrl()
 {
     return ConfigValue(QStringLiteral("HomePageUrl"), QStringLiteral("https://www.example.com/zelvo/"));

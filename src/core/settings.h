@@ -10,9 +10,18 @@ QString DataDir();
 // Settings: an environment variable KZM_<NAME> wins, then the user's settings
 // file (<config folder>/Zelvo/kzm.ini), then the default.
 QString ConfigValue(const QString& key, const QString& defaultValue);
-// Password of the database files. SQLite files carry no password; the value is
-// kept for the account-set rows that record it.
+// Password of the database: on the server the password of the program's role;
+// SQLite files carry none, the value is kept for the account-set rows that record it.
 QString DatabasePassword();
+// Where the books live: "sqlite" (the default: files in the folder "data") or
+// "postgres" (a server several workstations share), with the server's host
+// (a name, an address or the folder of its Unix socket), port, database of the
+// built-in account set and the program's role.
+QString DatabaseEngine();
+QString DatabaseHost();
+int DatabasePort();
+QString DatabaseName();
+QString DatabaseUser();
 // The product's home page opened from the main window's links.
 QString HomePageUrl();
 // The password recorded in new account-set rows.

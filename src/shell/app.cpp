@@ -69,6 +69,15 @@ int RunProgram(int argc, char** argv)
         return 1;
     }
     xls::InstallWorkbookLoader();
+    // A save that waits for another workstation shows the wait.
+    SetWaitNotice([](bool waiting) {
+        if (waiting) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        } else {
+            QApplication::restoreOverrideCursor();
+        }
+    });
     {
         TF_Loading splash;
         F_Loading = &splash;

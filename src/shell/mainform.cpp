@@ -4,6 +4,7 @@
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
+#include "core/engine.h"
 #include "core/ledger.h"
 #include "shell/login.h"
 #include "shell/mainform_functions.h"
@@ -589,8 +590,7 @@ void TF_MainForm::backupDatabase()
         if (folder.isEmpty()) return;
         const QString target = BackupFileName(folder, AccountSetName, QDateTime::currentDateTime());
         QFile::remove(target);
-        // A consistent copy of the open database, including what the journal holds.
-        ExecSql(QStringLiteral("vacuum into ?"), {target});
+        engine::BackupTo(kMainConnection, target);
     } catch (const std::exception&) {
         // A backup that cannot be written (folder missing, disk full) leaves no file.
     }

@@ -128,7 +128,7 @@ private slots:
         QVERIFY(!GiveUpDocNo(a));
         ConsumeDocNo(b);
         ConsumeDocNo("CJ130503010009"); // never reserved
-        QCOMPARE(QueryScalar("select group_concat(j_sn) from (select j_sn from kzm_jhsp order by j_sn)"),
+        QCOMPARE(QueryScalar("select group_concat(j_sn) from (select j_sn from kzm_jhsp order by j_sn) r"),
                  QString("CJ130503010002,CJ130503010003"));
         QCOMPARE(QueryScalar("select group_concat(yl_djh) from kzm_djyl"), QString("CJ130503010003"));
         // The next number follows the largest reserved one or one with lines.

@@ -4,6 +4,7 @@
 #include "core/datamodule.h"
 #include "core/dbengine.h"
 #include "core/dcomm.h"
+#include "core/engine.h"
 #include "core/query.h"
 #include "fixture.h"
 
@@ -52,8 +53,8 @@ class TestDcomm : public QObject {
 private:
     static void makeTable()
     {
-        ExecSql("create table kzm_t (id integer primary key autoincrement, t_name varchar(20) collate nocase, "
-                "t_je numeric(19,4), t_flag bit not null default 0, t_n int)");
+        ExecSql(QString("create table kzm_t (%1, t_name %2, t_je numeric(19,4), t_flag %3 not null default 0, t_n int)")
+                    .arg(engine::IdColumnDdl(), engine::TextTypeDdl(), engine::FlagTypeDdl()));
     }
 
 private slots:
@@ -154,9 +155,9 @@ private slots:
         QTest::newRow("round null") << "select round(null, 2)" << "";
         QTest::newRow("len") << "select len('进销存abc')" << "6";
         QTest::newRow("iif") << "select iif(1>2, 'a', 'b')" << "b";
-        QTest::newRow("sum no rows") << "select sum(x) from (select 1 as x where 1>2)" << "";
-        QTest::newRow("total no rows") << "select total(x) from (select 1 as x where 1>2)" << "0";
-        QTest::newRow("sum integers") << "select sum(x) from (select 2 as x union all select 3)" << "5";
+        QTest::newRow("sum no rows") << "select sum(x) from (select 1 as x where 1>2) as t" << "";
+        QTest::newRow("total no rows") << "select total(x) from (select 1 as x where 1>2) as t" << "0";
+        QTest::newRow("sum integers") << "select sum(x) from (select 2 as x union all select 3) as t" << "5";
     }
     void engineFunctions()
     {
@@ -225,6 +226,7 @@ private slots:
 
     void newDatabaseFile()
     {
+        if (engine::IsServer()) QSKIP("files of the embedded engine");
         TestDatabase db;
         const QFileInfo fi(db.dataPath("kzm.mdb"));
         QVERIFY(fi.exists());
@@ -248,6 +250,7 @@ private slots:
     {
         QFETCH(QByteArray, content);
         QFETCH(bool, unreadable);
+        if (engine::IsServer()) QSKIP("files of the embedded engine");
         if (unreadable && geteuid() == 0) QSKIP("root reads every file");
         TestProgramFolder folder;
         const QString path = folder.dataPath("kzm.mdb");
@@ -310,6 +313,7 @@ private slots:
     // transaction they happened in leaves nothing behind.
     void engineFailures()
     {
+        if (engine::IsServer()) QSKIP("SQLite's own limits and locks");
         TestDatabase db;
         makeTable();
         ExecSql("insert into kzm_t (t_name) values ('kept')");
@@ -377,6 +381,7 @@ private slots:
     // names the file and the way back (a backup), and the file is not written.
     void damagedPageRefused()
     {
+        if (engine::IsServer()) QSKIP("files of the embedded engine");
         TestProgramFolder folder;
         const QString path = folder.dataPath("kzm.mdb");
         int page = 0, pageSize = 0;
@@ -435,6 +440,7 @@ private slots:
     // database file is made there or an existing one is opened.
     void networkDataFolderRefused()
     {
+        if (engine::IsServer()) QSKIP("the data folder of the embedded engine");
         // The real check on this machine's temporary folder: local.
         TestProgramFolder folder;
         const QString here = FileSystemType(folder.path());

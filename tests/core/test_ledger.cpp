@@ -22,7 +22,7 @@ QStringList Balances(const QString& partner, const QString& kind)
 {
     QStringList out;
     const QString all = QueryScalar("select group_concat(k_ljje, ' ') from (select k_ljje from kzm_ysyfk "
-                                    "where k_ghskh=? and k_type=? order by k_rq, id)",
+                                    "where k_ghskh=? and k_type=? order by k_rq, id) as t",
                                     {partner, kind});
     return all.split(' ', Qt::SkipEmptyParts);
 }
@@ -294,9 +294,9 @@ private slots:
         QCOMPARE(QueryScalar("select count(*) from kzm_posxsd"), QString("5"));
         PosKeepTodayHeldOnly = "1";
         PurgeOldHeldBills();
-        QCOMPARE(QueryScalar("select group_concat(gl_djh) from (select gl_djh from kzm_posxsd order by id)"),
+        QCOMPARE(QueryScalar("select group_concat(gl_djh) from (select gl_djh from kzm_posxsd order by id) as t"),
                  QString("now,nowbare,sold"));
-        QCOMPARE(QueryScalar("select group_concat(gl_djh) from (select gl_djh from kzm_posxssp order by id)"),
+        QCOMPARE(QueryScalar("select group_concat(gl_djh) from (select gl_djh from kzm_posxssp order by id) as t"),
                  QString("now,nowbare,sold"));
     }
 };

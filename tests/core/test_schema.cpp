@@ -4,6 +4,7 @@
 #include "core/datamodule.h"
 #include "core/dbengine.h"
 #include "core/dcomm.h"
+#include "core/engine.h"
 #include "core/query.h"
 #include "core/schema.h"
 #include "fixture.h"
@@ -71,6 +72,19 @@ QString Today()
 }
 
 // Throws on the first statement that starts with the text.
+// The engine's own description of the schema: table names only, or every
+// table, index and column with its definition.
+QString SchemaShapeSql(bool tableNames)
+{
+    if (engine::IsServer())
+        return tableNames ? "select table_name from information_schema.tables where table_schema='kzm' "
+                            "and table_type='BASE TABLE' and table_name like 'kzm%' order by 1"
+                          : "select table_name, column_name, data_type, coalesce(column_default, ''), is_nullable "
+                            "from information_schema.columns where table_schema='kzm' order by 1, 2";
+    return tableNames ? "select name from sqlite_master where type='table' and name like 'kzm%' order by name"
+                      : "select type, name, sql from sqlite_master order by name";
+}
+
 void FailAt(const QString& start)
 {
     SetStatementHook([start](const QString& sql) {
@@ -116,9 +130,7 @@ private slots:
                      .split(' '));
         // The new database holds exactly these tables, at the latest version.
         QStringList present;
-        for (const QStringList& r : Rows("select name from sqlite_master where type='table' and name like 'kzm%' "
-                                         "order by name"))
-            present << r[0];
+        for (const QStringList& r : Rows(SchemaShapeSql(true))) present << r[0];
         expected.sort();
         QCOMPARE(present, expected);
         QCOMPARE(ReadSchemaVersion(), LatestSchemaVersion());
@@ -169,16 +181,20 @@ private slots:
         QFETCH(QString, table);
         useSharedDatabase();
         const QList<SchemaColumn> columns = SchemaColumns(table);
+        QStringList notNullText; // columns a test row must fill
+        for (const SchemaColumn& c : columns) {
+            const EngineColumn e = EngineFormOf(c.declared);
+            if (e.notNull && e.isText) notNullText << c.name;
+        }
+        if (!engine::IsServer()) { // the server's types are its own; the behaviour below is the same
         const QList<QStringList> info =
             Rows("select name, type, \"notnull\", coalesce(dflt_value, ''), pk from pragma_table_info(?) order by cid",
                  {table});
         QCOMPARE(info.size(), columns.size() + 1);
         QCOMPARE(info[0], (QStringList{"id", "INTEGER", "0", "", "1"}));
-        QStringList notNullText; // columns a test row must fill
         for (int i = 0; i < columns.size(); ++i) {
             const EngineColumn e = EngineFormOf(columns[i].declared);
             QCOMPARE(info[i + 1], (QStringList{columns[i].name, e.type, e.notNull ? "1" : "0", e.defaultValue, "0"}));
-            if (e.notNull && e.isText) notNullText << columns[i].name;
         }
 
         QStringList indexes;
@@ -192,6 +208,7 @@ private slots:
         indexes.sort();
         described.sort();
         QCOMPARE(indexes, described);
+        }
 
         QCOMPARE(Count(table), QString::number(SchemaSeedCount(table)));
 
@@ -205,9 +222,12 @@ private slots:
                 values << value;
             }
             for (int i = 0; i < cols.size(); ++i) marks << "?";
+            Transaction one; // a refused row leaves the outer unit usable on either engine
             if (cols.isEmpty()) ExecSql("insert into " + table + " default values");
             else ExecSql("insert into " + table + " (" + cols.join(", ") + ") values (" + marks.join(", ") + ")", values);
-            return LastInsertId();
+            const qint64 id = LastInsertId();
+            one.commit();
+            return id;
         };
         const qint64 plain = insert({}, {});
         ExecSql("delete from " + table + " where id=?", {plain});
@@ -472,7 +492,7 @@ private slots:
         ExecSql("update kzm_xtcs set cs_xsws=3");
         QMap<QString, QString> before;
         for (const QString& t : SchemaTables()) before[t] = Dump(t);
-        const QList<QStringList> schemaBefore = Rows("select type, name, sql from sqlite_master order by name");
+        const QList<QStringList> schemaBefore = Rows(SchemaShapeSql(false));
 
         HookReset reset;
         FailAt(failingStatement);
@@ -488,7 +508,7 @@ private slots:
         }
         SetStatementHook(nullptr);
         for (const QString& t : SchemaTables()) QVERIFY2(Dump(t) == before[t], qPrintable(t));
-        QCOMPARE(Rows("select type, name, sql from sqlite_master order by name"), schemaBefore);
+        QCOMPARE(Rows(SchemaShapeSql(false)), schemaBefore);
     }
 
     void unknownTableRefused()
@@ -528,7 +548,8 @@ private slots:
         QCOMPARE(Rows("select wlzk from kzm_role order by id"),
                  (QList<QStringList>{{QString(16, '1')}, {QString(16, '1')}}));
         // The added column is like the one a new database has.
-        QCOMPARE(QueryScalar("select type from pragma_table_info('kzm_role') where name='wlzk'"), QString("TEXT"));
+        if (!engine::IsServer())
+            QCOMPARE(QueryScalar("select type from pragma_table_info('kzm_role') where name='wlzk'"), QString("TEXT"));
         QVERIFY_THROWS_EXCEPTION(DbError, ExecSql("update kzm_role set wlzk=?", {QString(65, '1')}));
         QCOMPARE(ReadSchemaVersion(), LatestSchemaVersion());
 
@@ -593,10 +614,11 @@ private slots:
                 QCOMPARE(Rows("select gl_djh, k_yfje from kzm_ysyfk"),
                          (QList<QStringList>{{"YS" + Today() + "010001", "8"}}));
             QCOMPARE(QueryScalar("select wlzk from kzm_role"), lacks.contains("rights") ? QString(16, '1') : QString("10"));
-            QCOMPARE(Rows("select gl_djh, coalesce(ly_zje, 'null') from kzm_bmlyd"),
-                     (QList<QStringList>{{"LY130101010001", lacks.contains("amount") ? "null" : "3"}}));
-            QCOMPARE(QueryScalar("select type from pragma_table_info('kzm_bmlyd') where name='ly_zje'"),
-                     QString("numeric(19,4)"));
+            QCOMPARE(Rows("select gl_djh, coalesce(ly_zje, -1) from kzm_bmlyd"),
+                     (QList<QStringList>{{"LY130101010001", lacks.contains("amount") ? "-1" : "3"}}));
+            if (!engine::IsServer())
+                QCOMPARE(QueryScalar("select type from pragma_table_info('kzm_bmlyd') where name='ly_zje'"),
+                         QString("numeric(19,4)"));
             for (const QString& t : SchemaTables()) before[t] = Dump(t);
         }
         // Opened again: the version is there, nothing is written.
@@ -637,7 +659,7 @@ private slots:
             ExecSql("update kzm_khxx set kh_lwje=8");
             WriteSchemaVersion(0);
             before = snapshot();
-            schemaBefore = Rows("select type, name, sql from sqlite_master order by name");
+            schemaBefore = Rows(SchemaShapeSql(false));
         }
         {
             HookReset reset;

@@ -455,7 +455,7 @@ private slots:
         QVERIFY(ToggleGoodsForbidden(id1).value());
         QVERIFY(!ToggleGoodsForbidden(id2).value());
         QCOMPARE(QueryScalar("select group_concat(g_jy) from (select g_jy from kzm_goods where g_sn in ('G1','G2') "
-                             "order by g_sn)"),
+                             "order by g_sn) as t"),
                  QString("1,0"));
         Query q("list");
         q.setSql(GoodsListSql(false));

@@ -33,7 +33,7 @@ QString ThisMonth()
 QString Flagged(const QString& column)
 {
     return QueryScalar(QStringLiteral("select group_concat(ck_sn) from (select ck_sn from kzm_ckxx where %1<>0 "
-                                      "order by id)")
+                                      "order by id) as t")
                            .arg(column));
 }
 

@@ -28,7 +28,7 @@ private slots:
             WriteLog("增加进货单CJ130503010001，共2种商品");
         }
         WriteLog("退出系统");
-        QCOMPARE(QueryScalar("select group_concat(a_name||':'||log_note, '|') from (select * from kzm_log order by id)"),
+        QCOMPARE(QueryScalar("select group_concat(a_name||':'||log_note, '|') from (select * from kzm_log order by id) as t"),
                  QString(":登录系统|admin:退出系统"));
         const QString time = QueryScalar("select log_time from kzm_log order by id desc limit 1");
         QVERIFY(QDateTime::fromString(time, "yyyy-MM-dd HH:mm:ss").isValid());

@@ -164,7 +164,7 @@ private slots:
 
         QCOMPARE(GiveUpAbandonedDocNos(), 1);
         QCOMPARE(ReceiptLineCount(killed.docNo), 0);
-        QCOMPARE(Scalar("select group_concat(yl_djh) from (select yl_djh from kzm_djyl order by yl_djh)"),
+        QCOMPARE(Scalar("select group_concat(yl_djh) from (select yl_djh from kzm_djyl order by yl_djh) r"),
                  QString("CJ240510010002,CJ240510010003"));
     }
 };

@@ -4,10 +4,15 @@
 #include "core/datamodule.h"
 #include "core/settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
 
 namespace {
 void CopyTree(const QString& from, const QString& to)
@@ -22,7 +27,99 @@ void CopyTree(const QString& from, const QString& to)
         else QFile::copy(src, dst);
     }
 }
+// Chooses the engine before anything reads the settings.
+const bool g_onServer = [] {
+    if (qgetenv("KZM_TEST_ENGINE") != "postgres") return false;
+    qputenv("KZM_DATABASE_ENGINE", "postgres");
+    qputenv("KZM_DATABASE_NAME", "kzmt_" + QByteArray::number(QCoreApplication::applicationPid()));
+    return true;
+}();
 } // namespace
+
+bool TestOnServer()
+{
+    return g_onServer;
+}
+
+namespace {
+
+// A connection to the server's maintenance database, kept for the process.
+QSqlDatabase Maintenance()
+{
+    const QString conn = QStringLiteral("kzm_test_admin");
+    if (!QSqlDatabase::contains(conn)) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), conn);
+        db.setHostName(DatabaseHost());
+        db.setPort(DatabasePort());
+        db.setUserName(DatabaseUser());
+        db.setPassword(DatabasePassword());
+        db.setDatabaseName(QStringLiteral("postgres"));
+    }
+    QSqlDatabase db = QSqlDatabase::database(conn, false);
+    if (!db.isOpen() && !db.open()) qFatal("test server: %s", qPrintable(db.lastError().text()));
+    return db;
+}
+
+void Admin(const QString& sql)
+{
+    QSqlQuery q(Maintenance());
+    if (!q.exec(sql)) qFatal("test server: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+}
+
+// The process's books are made once with every table and its seed rows; each
+// fixture then starts from a copy of them.
+const QByteArray& ProcessDatabase()
+{
+    static const QByteArray name = "kzmt_" + QByteArray::number(QCoreApplication::applicationPid());
+    return name;
+}
+
+QString TemplateDatabase()
+{
+    return QStringLiteral("kzmtpl_%1").arg(QCoreApplication::applicationPid());
+}
+
+bool g_templateMade = false;
+
+// Drops the template when the application object ends (Qt still running).
+void DropTemplate()
+{
+    QSqlQuery(Maintenance()).exec(QStringLiteral("drop database if exists \"%1\" with (force)").arg(TemplateDatabase()));
+    QSqlDatabase::database(QStringLiteral("kzm_test_admin"), false).close();
+}
+
+void StartFromTemplate()
+{
+    if (!g_templateMade) {
+        qputenv("KZM_DATABASE_NAME", TemplateDatabase().toLatin1());
+        Admin(QStringLiteral("drop database if exists \"%1\" with (force)").arg(TemplateDatabase()));
+        delete new TF_DataModule(true);
+        qputenv("KZM_DATABASE_NAME", ProcessDatabase());
+        g_templateMade = true;
+        qAddPostRoutine(DropTemplate);
+    }
+    Admin(QStringLiteral("create database \"%1\" template \"%2\"").arg(QString::fromLatin1(ProcessDatabase()), TemplateDatabase()));
+}
+
+} // namespace
+
+void DropTestDatabases()
+{
+    if (!g_onServer) return;
+    const QString base = DatabaseName();
+    QSqlQuery q(Maintenance());
+    q.exec(QStringLiteral("select datname from pg_database where datname='%1' or datname like '%1\\_%%'").arg(base));
+    QStringList names;
+    while (q.next()) names << q.value(0).toString();
+    // A server worker (autovacuum) may still be in a database for a moment.
+    for (const QString& n : names) {
+        const QString sql = QStringLiteral("drop database if exists \"%1\" with (force)").arg(n);
+        for (int attempt = 0; !QSqlQuery(Maintenance()).exec(sql); ++attempt) {
+            if (attempt == 100) Admin(sql);
+            QThread::msleep(50);
+        }
+    }
+}
 
 TestProgramFolder::TestProgramFolder()
 {
@@ -33,11 +130,13 @@ TestProgramFolder::TestProgramFolder()
         CopyTree(QDir(res).filePath(QString::fromUtf8(sub)), root.filePath(QString::fromUtf8(sub)));
     QFile::copy(QDir(res).filePath(QStringLiteral("readme.htm")), root.filePath(QStringLiteral("readme.htm")));
     SetProgramDir(dir_.path());
+    DropTestDatabases(); // on the server the program folder starts without databases too
 }
 
 TestProgramFolder::~TestProgramFolder()
 {
     SetProgramDir(QString());
+    DropTestDatabases();
 }
 
 QString TestProgramFolder::dataPath(const QString& file) const
@@ -48,6 +147,7 @@ QString TestProgramFolder::dataPath(const QString& file) const
 TestDatabase::TestDatabase()
 {
     ClearProgramState();
+    if (g_onServer) StartFromTemplate();
     dm_ = new TF_DataModule(true);
 }
 

@@ -22,7 +22,16 @@ private:
     QTemporaryDir dir_;
 };
 
-// A program folder with the data module connected to a new "data/kzm.mdb".
+// The engine of the test process. With KZM_TEST_ENGINE=postgres (ctest's
+// <name>_pg runs) every database of the process lives on the test server under
+// a name of its own (kzmt_<pid>...), so processes never share state and run in
+// parallel; otherwise SQLite files in the program folder.
+bool TestOnServer();
+// Drops every server database of this test process (none on SQLite).
+void DropTestDatabases();
+
+// A program folder with the data module connected to a new "data/kzm.mdb"
+// (on the server: a new database, dropped again when the fixture ends).
 class TestDatabase : public TestProgramFolder {
 public:
     TestDatabase();

@@ -1,0 +1,646 @@
+#include "core/engine.h"
+
+#include "core/dbengine.h"
+
+#include "core/dcomm.h"
+#include "core/settings.h"
+#include "core/sqlfuncs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <QStandardPaths>
+#include <sqlite3.h>
+
+namespace dcomm_detail {
+std::shared_ptr<QSqlQuery> RunStatement(const QString& conn, const QString& sql, const SqlParams& params);
+void ForgetConnection(const QString& conn);
+} // namespace dcomm_detail
+
+namespace {
+
+// How long a workstation waits for another one that is saving, in seconds.
+constexpr int kLockWaitSeconds = 10;
+// The books-wide write lock of the server (one per database).
+constexpr qint64 kBooksLock = 7355608;
+
+QString ErrorText(const QSqlError& e)
+{
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty()) t = e.driverText().trimmed();
+    if (t.isEmpty()) t = e.text().trimmed();
+    return t;
+}
+
+void Check(const QString& conn, const QString& sql)
+{
+    auto q = dcomm_detail::RunStatement(conn, sql, {});
+    while (q->next()) {}
+    q->finish();
+}
+
+void Remove(const QString& conn)
+{
+    dcomm_detail::ForgetConnection(conn);
+    {
+        QSqlDatabase db = QSqlDatabase::database(conn, false);
+        if (db.isValid() && db.isOpen()) db.close();
+    }
+    if (QSqlDatabase::contains(conn)) QSqlDatabase::removeDatabase(conn);
+}
+
+// ---- SQLite -------------------------------------------------------------------
+
+void OpenSqliteFile(const QString& conn, const QString& path, bool* created)
+{
+    QFileInfo fi(path);
+    CheckLocalDataFolder(fi.absolutePath());
+    const bool isNew = !fi.exists() || (fi.isFile() && fi.size() == 0);
+    if (isNew) {
+        QDir().mkpath(fi.absolutePath());
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            throw DbError(QStringLiteral("无法创建数据库文件：") + QDir::toNativeSeparators(path), {});
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        f.close();
+    } else {
+        if (!fi.isFile())
+            throw DbError(QStringLiteral("数据库文件不是普通文件：") + QDir::toNativeSeparators(path), {});
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            throw DbError(QStringLiteral("无法读取数据库文件：") + QDir::toNativeSeparators(path), {});
+        const QByteArray header = f.read(16);
+        f.close();
+        if (header != QByteArray("SQLite format 3\0", 16))
+            throw DbError(QStringLiteral("文件不是本系统的数据库：") + QDir::toNativeSeparators(path), {});
+        if (!fi.isWritable())
+            throw DbError(QStringLiteral("数据库文件不能写入：") + QDir::toNativeSeparators(path), {});
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kLockWaitSeconds * 1000));
+        if (!db.open()) {
+            const DbError e = EngineError(db.lastError(), {});
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(conn);
+            throw DbError(QStringLiteral("无法打开数据库文件：") + QDir::toNativeSeparators(path) +
+                              QStringLiteral("\n") + e.message(),
+                          {}, e.detail());
+        }
+    }
+    try {
+        RegisterEngineFunctions(QSqlDatabase::database(conn, false));
+        // A damaged file is refused before anything could write to it.
+        if (!isNew) CheckDatabaseIntegrity(conn, path);
+    } catch (const DbError&) {
+        Remove(conn);
+        throw;
+    }
+    try {
+        Check(conn, QStringLiteral("select count(*) from sqlite_master"));
+        Check(conn, QStringLiteral("pragma journal_mode=WAL"));
+        Check(conn, QStringLiteral("pragma synchronous=FULL"));
+    } catch (const DbError& e) {
+        Remove(conn);
+        throw DbError(QStringLiteral("数据库文件已损坏或不是本系统的数据库：") +
+                          QDir::toNativeSeparators(path) + QStringLiteral("\n") + e.message(),
+                      {});
+    }
+    if (created) *created = isNew;
+}
+
+// ---- PostgreSQL ---------------------------------------------------------------
+
+// The program's own schema: its tables and the functions that give the server
+// what SQLite gets from the functions registered on it (round halves to even,
+// len, instr, glob, iif, group_concat). It comes before pg_catalog in the
+// search path, so `round` finds the program's function first.
+const char* const kServerSchema[] = {
+    "create schema if not exists kzm",
+    "create extension if not exists citext with schema kzm",
+    R"(create or replace function kzm.round(v numeric, n integer) returns numeric
+language sql immutable strict parallel safe as $$
+select case when abs(v * power(10::numeric, n) - trunc(v * power(10::numeric, n))) = 0.5
+             and mod(trunc(v * power(10::numeric, n)), 2) = 0
+        then pg_catalog.round(trunc(v * power(10::numeric, n)) / power(10::numeric, n), greatest(n, 0))
+        else pg_catalog.round(v, n) end $$)",
+    R"(create or replace function kzm.round(v numeric) returns numeric
+language sql immutable strict parallel safe as $$ select kzm.round(v, 0) $$)",
+    R"(create or replace function kzm.round(v double precision, n integer) returns numeric
+language sql immutable strict parallel safe as $$ select kzm.round(v::numeric, n) $$)",
+    R"(create or replace function kzm.round(v double precision) returns numeric
+language sql immutable strict parallel safe as $$ select kzm.round(v::numeric, 0) $$)",
+    R"(create or replace function kzm.len(s text) returns integer
+language sql immutable strict parallel safe as $$ select char_length(s) $$)",
+    R"(create or replace function kzm.instr(s text, part text) returns integer
+language sql immutable strict parallel safe as $$ select strpos(s, part) $$)",
+    R"(create or replace function kzm.glob(pattern text, s text) returns boolean
+language sql immutable strict parallel safe as $$
+select s::text ~ ('^' || replace(replace(regexp_replace(pattern, '([.+(){}$|\\])', '\\\1', 'g'),
+                                         '*', '.*'), '?', '.') || '$') $$)",
+    R"(create or replace function kzm.iif(c boolean, a text, b text) returns text
+language sql immutable parallel safe as $$ select case when c then a else b end $$)",
+    R"(create or replace function kzm.iif(c boolean, a numeric, b numeric) returns numeric
+language sql immutable parallel safe as $$ select case when c then a else b end $$)",
+    R"(create or replace function kzm.textform(v anyelement) returns text
+language sql immutable strict parallel safe as $$
+select case when pg_typeof(v) = 'numeric'::regtype then trim_scale(v::text::numeric)::text else v::text end $$)",
+    R"(create or replace function kzm.group_concat_step(acc text, v anyelement, sep text) returns text
+language sql immutable parallel safe as $$
+select case when v is null then acc else coalesce(acc || coalesce(sep, ''), '') || kzm.textform(v) end $$)",
+    R"(create or replace function kzm.group_concat_step(acc text, v anyelement) returns text
+language sql immutable parallel safe as $$ select kzm.group_concat_step(acc, v, ',') $$)",
+    // An amount joined into a text reads as SQLite writes it: without trailing zeros.
+    R"(create or replace function kzm.concat_nt(a numeric, b text) returns text
+language sql immutable strict parallel safe as $$ select kzm.textform(a) || b $$)",
+    R"(create or replace function kzm.concat_tn(a text, b numeric) returns text
+language sql immutable strict parallel safe as $$ select a || kzm.textform(b) $$)",
+    "create operator kzm.|| (leftarg = numeric, rightarg = text, function = kzm.concat_nt)",
+    "create operator kzm.|| (leftarg = text, rightarg = numeric, function = kzm.concat_tn)",
+    R"(create or replace function kzm.concat_sma_t(a smallint, b text) returns text
+language sql immutable strict parallel safe as $$ select a::text || b $$)",
+    R"(create or replace function kzm.concat_t_sma(a text, b smallint) returns text
+language sql immutable strict parallel safe as $$ select a || b::text $$)",
+    "create operator kzm.|| (leftarg = smallint, rightarg = text, function = kzm.concat_sma_t)",
+    "create operator kzm.|| (leftarg = text, rightarg = smallint, function = kzm.concat_t_sma)",
+    R"(create or replace function kzm.concat_int_t(a integer, b text) returns text
+language sql immutable strict parallel safe as $$ select a::text || b $$)",
+    R"(create or replace function kzm.concat_t_int(a text, b integer) returns text
+language sql immutable strict parallel safe as $$ select a || b::text $$)",
+    "create operator kzm.|| (leftarg = integer, rightarg = text, function = kzm.concat_int_t)",
+    "create operator kzm.|| (leftarg = text, rightarg = integer, function = kzm.concat_t_int)",
+    R"(create or replace function kzm.concat_big_t(a bigint, b text) returns text
+language sql immutable strict parallel safe as $$ select a::text || b $$)",
+    R"(create or replace function kzm.concat_t_big(a text, b bigint) returns text
+language sql immutable strict parallel safe as $$ select a || b::text $$)",
+    "create operator kzm.|| (leftarg = bigint, rightarg = text, function = kzm.concat_big_t)",
+    "create operator kzm.|| (leftarg = text, rightarg = bigint, function = kzm.concat_t_big)",
+    "create or replace aggregate kzm.total(numeric) (sfunc = numeric_add, stype = numeric, initcond = '0')",
+    "create or replace aggregate kzm.group_concat(anyelement) (sfunc = kzm.group_concat_step, stype = text)",
+    "create or replace aggregate kzm.group_concat(anyelement, text) (sfunc = kzm.group_concat_step, stype = text)",
+};
+
+bool IsServerName(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$"));
+    return re.match(name).hasMatch();
+}
+
+void AddServerConnection(const QString& conn, const QString& database)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), conn);
+    db.setHostName(DatabaseHost());
+    db.setPort(DatabasePort());
+    db.setUserName(DatabaseUser());
+    db.setPassword(DatabasePassword());
+    db.setDatabaseName(database);
+    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=kzm"));
+}
+
+QString ServerPlace()
+{
+    return QStringLiteral("%1:%2").arg(DatabaseHost()).arg(DatabasePort());
+}
+
+// Runs `work` on a connection to the server's maintenance database.
+template <class Work>
+void OnMaintenance(Work&& work)
+{
+    const QString conn = QStringLiteral("kzm_maintenance");
+    Remove(conn);
+    AddServerConnection(conn, QStringLiteral("postgres"));
+    if (!QSqlDatabase::database(conn, false).open()) {
+        const QString msg = ErrorText(QSqlDatabase::database(conn, false).lastError());
+        Remove(conn);
+        throw DbError(QStringLiteral("无法连接数据库服务器 %1：%2").arg(ServerPlace(), msg), {});
+    }
+    try {
+        work(conn);
+    } catch (...) {
+        Remove(conn);
+        throw;
+    }
+    Remove(conn);
+}
+
+bool ServerDatabaseExists(const QString& conn, const QString& database)
+{
+    auto q = dcomm_detail::RunStatement(conn, QStringLiteral("select 1 from pg_database where datname=?"), {database});
+    const bool found = q->next();
+    q->finish();
+    return found;
+}
+
+QString Quoted(const QString& name)
+{
+    if (!IsServerName(name)) throw DbError(QStringLiteral("数据库名称无效：") + name, {});
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+void OpenServer(const QString& conn, const QString& fileName, bool* created)
+{
+    const QString database = engine::ServerDatabaseOf(fileName);
+    if (database.isEmpty()) throw DbError(QStringLiteral("数据库名称无效：") + fileName, {});
+    bool isNew = false;
+    AddServerConnection(conn, database);
+    if (!QSqlDatabase::database(conn, false).open()) {
+        const QString msg = ErrorText(QSqlDatabase::database(conn, false).lastError());
+        Remove(conn);
+        // A database that is not there yet is made; any other failure is reported.
+        bool missing = false;
+        OnMaintenance([&](const QString& m) {
+            if (ServerDatabaseExists(m, database)) return;
+            missing = true;
+            Check(m, QStringLiteral("create database %1 encoding 'UTF8' template template0").arg(Quoted(database)));
+        });
+        if (!missing)
+            throw DbError(QStringLiteral("无法连接数据库 %1（%2）：%3").arg(database, ServerPlace(), msg), {});
+        isNew = true;
+        AddServerConnection(conn, database);
+        if (!QSqlDatabase::database(conn, false).open()) {
+            const QString again = ErrorText(QSqlDatabase::database(conn, false).lastError());
+            Remove(conn);
+            throw DbError(QStringLiteral("无法连接数据库 %1（%2）：%3").arg(database, ServerPlace(), again), {});
+        }
+    }
+    try {
+        Check(conn, QStringLiteral("set client_min_messages to warning"));
+        Check(conn, QStringLiteral("set lock_timeout to '%1s'").arg(kLockWaitSeconds));
+        Check(conn, QStringLiteral("set search_path to kzm, pg_catalog"));
+        bool ready = false;
+        {
+            auto q = dcomm_detail::RunStatement(
+                conn, QStringLiteral("select 1 from pg_proc p join pg_namespace n on n.oid=p.pronamespace "
+                                     "where n.nspname='kzm' and p.proname='group_concat'"),
+                {});
+            ready = q->next();
+            q->finish();
+        }
+        if (!ready) {
+            Check(conn, QStringLiteral("begin"));
+            try {
+                Check(conn, QStringLiteral("select pg_advisory_xact_lock(%1)").arg(kBooksLock));
+                for (const char* s : kServerSchema) Check(conn, QString::fromUtf8(s));
+                Check(conn, QStringLiteral("commit"));
+            } catch (...) {
+                try { Check(conn, QStringLiteral("rollback")); } catch (...) {}
+                throw;
+            }
+        }
+    } catch (const DbError& e) {
+        Remove(conn);
+        throw DbError(QStringLiteral("无法准备数据库 %1：%2").arg(database, e.message()), e.statement());
+    }
+    if (created) *created = isNew;
+}
+
+QString ServerTool(const QString& name)
+{
+    QString path = QStandardPaths::findExecutable(name);
+    if (!path.isEmpty()) return path;
+    QDir lib(QStringLiteral("/usr/lib/postgresql"));
+    QStringList versions = lib.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(versions.begin(), versions.end(), [](const QString& a, const QString& b) { return a.toInt() > b.toInt(); });
+    for (const QString& v : versions) {
+        path = lib.filePath(v + QStringLiteral("/bin/") + name);
+        if (QFileInfo(path).isExecutable()) return path;
+    }
+    throw DbError(QStringLiteral("找不到数据库工具 %1，请安装 PostgreSQL 客户端").arg(name), {});
+}
+
+// Runs a server tool; the password goes through the environment of the
+// child only, never on its command line.
+void RunTool(const QString& tool, const QStringList& args, const QString& what)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGPASSWORD"), DatabasePassword());
+    env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    QStringList all{QStringLiteral("-h"), DatabaseHost(), QStringLiteral("-p"), QString::number(DatabasePort()),
+                    QStringLiteral("-U"), DatabaseUser(), QStringLiteral("--no-password")};
+    all << args;
+    p.start(ServerTool(tool), all);
+    if (!p.waitForStarted(10000)) throw DbError(QStringLiteral("%1失败：无法启动 %2").arg(what, tool), {});
+    p.closeWriteChannel();
+    p.waitForFinished(-1);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+        throw DbError(QStringLiteral("%1失败：%2").arg(what, err.left(500)), {});
+    }
+}
+
+} // namespace
+
+namespace engine {
+
+bool IsServer()
+{
+    static const QString kServer = QStringLiteral("postgres");
+    const QString e = DatabaseEngine();
+    return e == kServer || e == QLatin1String("postgresql") || e == QLatin1String("pg");
+}
+
+QString ServerDatabaseOf(const QString& fileName)
+{
+    const QString base = DatabaseName().toLower();
+    if (!IsServerName(base)) return {};
+    const QString lower = fileName.toLower();
+    if (lower == QLatin1String("kzm.mdb")) return base;
+    if (lower == QLatin1String("codeinfo.dll")) return base + QStringLiteral("_zt");
+    const QString stem = QFileInfo(lower).completeBaseName();
+    const QString name = base + QLatin1Char('_') + stem;
+    return IsServerName(name) && name.size() <= 60 ? name : QString();
+}
+
+void Open(const QString& conn, const QString& fileName, bool* created)
+{
+    if (IsServer()) OpenServer(conn, fileName, created);
+    else OpenSqliteFile(conn, DataFilePath(fileName), created);
+}
+
+QString IdColumnDdl()
+{
+    return IsServer() ? QStringLiteral("id integer generated by default as identity primary key")
+                      : QStringLiteral("id integer constraint StatePrimary primary key autoincrement");
+}
+
+QString FlagTypeDdl()
+{
+    return IsServer() ? QStringLiteral("smallint") : QStringLiteral("bit");
+}
+
+QString TextTypeDdl()
+{
+    return IsServer() ? QStringLiteral("citext") : QStringLiteral("text collate nocase");
+}
+
+QString DateTimeTypeDdl()
+{
+    return IsServer() ? QStringLiteral("text") : QStringLiteral("datetime");
+}
+
+QString CountTablesSql()
+{
+    return IsServer() ? QStringLiteral("select count(*) from information_schema.tables "
+                                       "where table_schema='kzm' and table_type='BASE TABLE'")
+                      : QStringLiteral("select count(*) from sqlite_master where type='table'");
+}
+
+QString TableExistsSql()
+{
+    return IsServer() ? QStringLiteral("select table_name from information_schema.tables "
+                                       "where table_schema='kzm' and table_name=lower(?)")
+                      : QStringLiteral("select name from sqlite_master where type='table' and name=? collate nocase");
+}
+
+QString ColumnExistsSql()
+{
+    return IsServer() ? QStringLiteral("select column_name from information_schema.columns "
+                                       "where table_schema='kzm' and table_name=lower(?) and column_name=lower(?)")
+                      : QStringLiteral("select name from pragma_table_info(?) where name=? collate nocase");
+}
+
+QString TablesWithColumnSql()
+{
+    return IsServer() ? QStringLiteral("select table_name from information_schema.columns "
+                                       "where table_schema='kzm' and column_name=lower(?)")
+                      : QStringLiteral("select m.name from sqlite_master m join pragma_table_info(m.name) p "
+                                       "on p.name=? collate nocase where m.type='table'");
+}
+
+QString LastInsertIdSql()
+{
+    return IsServer() ? QStringLiteral("select lastval()") : QStringLiteral("select last_insert_rowid()");
+}
+
+void Begin(const char* conn)
+{
+    if (!IsServer()) {
+        ExecSqlOn(conn, QStringLiteral("begin immediate"));
+        return;
+    }
+    // Running balances, stock and average costs stay right without a retry:
+    // the lock is taken before the unit reads anything it changes. Readers are
+    // never blocked.
+    ExecSqlOn(conn, QStringLiteral("begin"));
+    try {
+        const QString c = QString::fromLatin1(conn);
+        auto q = dcomm_detail::RunStatement(c, QStringLiteral("select pg_try_advisory_xact_lock(%1)").arg(kBooksLock), {});
+        const bool got = q->next() && q->value(0).toBool();
+        q->finish();
+        if (!got) {
+            NotifyWaiting(true);
+            try {
+                Check(c, QStringLiteral("select pg_advisory_xact_lock(%1)").arg(kBooksLock));
+            } catch (...) {
+                NotifyWaiting(false);
+                throw;
+            }
+            NotifyWaiting(false);
+        }
+    } catch (...) {
+        try { ExecSqlOn(conn, QStringLiteral("rollback")); } catch (...) {}
+        throw;
+    }
+}
+
+QString FriendlyError(const QSqlError& e)
+{
+    const QString code = e.nativeErrorCode();
+    const QString busy = QStringLiteral("其他工作站正在保存数据，已等待 %1 秒仍未完成。本次操作没有保存任何内容，请稍后再试。")
+                             .arg(kLockWaitSeconds);
+    if (IsServer()) {
+        if (code == QLatin1String("55P03")) return busy;
+        if (code == QLatin1String("40001") || code == QLatin1String("40P01"))
+            return QStringLiteral("与其他工作站同时保存数据发生冲突，本次操作没有保存任何内容，请重试。");
+        if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01"))
+            return QStringLiteral("与数据库服务器的连接已断开，本次操作没有保存任何内容。请检查网络后重新启动本系统。");
+        return {};
+    }
+    if (code == QLatin1String("5") || code == QLatin1String("6")) return busy;
+    return {};
+}
+
+ColumnKind KindOfColumn(const QSqlQuery& q, int col)
+{
+    return KindOfColumn(q, IsServer() ? q.record() : QSqlRecord(), col);
+}
+
+ColumnKind KindOfColumn(const QSqlQuery& q, const QSqlRecord& rec, int col)
+{
+    if (IsServer()) {
+        // Flags are smallint on the server; integers int or bigint; a
+        // comparison (bool) reads as 1 or 0 as it does on SQLite.
+        switch (rec.field(col).typeID()) {
+        case 21: // int2
+            return ColumnKind::Bit;
+        case 16:
+        case 20:
+        case 23:
+            return ColumnKind::Integer;
+        case 700:
+        case 701:
+            return ColumnKind::Real;
+        case 1700:
+            return ColumnKind::Money;
+        case 25:
+        case 1042:
+        case 1043:
+            return ColumnKind::Text;
+        default:
+            return ColumnKind::Other;
+        }
+    }
+    const QVariant h = q.result() ? q.result()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0) return ColumnKind::Other;
+    sqlite3_stmt* stmt = *static_cast<sqlite3_stmt* const*>(h.constData());
+    if (!stmt) return ColumnKind::Other;
+    return Query::kindOfDeclType(QByteArray(sqlite3_column_decltype(stmt, col)));
+}
+
+void BackupTo(const char* conn, const QString& target)
+{
+    if (!IsServer()) {
+        // A consistent copy of the open database, including what the journal holds.
+        ExecSqlOn(conn, QStringLiteral("vacuum into ?"), {target});
+        return;
+    }
+    const QString database = QSqlDatabase::database(QString::fromLatin1(conn), false).databaseName();
+    if (!IsServerName(database)) throw DbError(QStringLiteral("数据库未连接"), {});
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    try {
+        RunTool(QStringLiteral("pg_dump"),
+                {QStringLiteral("--format=custom"), QStringLiteral("--file=") + part, QStringLiteral("--dbname=") + database},
+                QStringLiteral("备份数据库"));
+    } catch (...) {
+        QFile::remove(part);
+        throw;
+    }
+    QFile::remove(target);
+    if (!QFile::rename(part, target)) {
+        QFile::remove(part);
+        throw DbError(QStringLiteral("备份数据库失败：无法写入 ") + QDir::toNativeSeparators(target), {});
+    }
+}
+
+void RestoreInto(const QString& backup, const QString& fileName)
+{
+    if (!QFileInfo(backup).isFile())
+        throw DbError(QStringLiteral("备份文件不存在：") + QDir::toNativeSeparators(backup), {});
+    if (!IsServer()) {
+        // The backup is checked as a database of its own before it replaces the file.
+        const QString target = DataFilePath(fileName);
+        const QString staged = target + QStringLiteral(".restore");
+        QFile::remove(staged);
+        if (!QFile::copy(backup, staged))
+            throw DbError(QStringLiteral("恢复数据库失败：无法复制 ") + QDir::toNativeSeparators(backup), {});
+        const QString conn = QStringLiteral("kzm_restore_check");
+        try {
+            OpenSqliteFile(conn, staged, nullptr);
+            auto q = dcomm_detail::RunStatement(conn, QStringLiteral("pragma quick_check"), {});
+            const QString result = q->next() ? q->value(0).toString() : QString();
+            q->finish();
+            Remove(conn);
+            if (result != QLatin1String("ok"))
+                throw DbError(QStringLiteral("备份文件已损坏：") + QDir::toNativeSeparators(backup), {});
+        } catch (...) {
+            Remove(conn);
+            QFile::remove(staged);
+            throw;
+        }
+        QFile::remove(target + QStringLiteral("-wal"));
+        QFile::remove(target + QStringLiteral("-shm"));
+        if (QFile::exists(target) && !QFile::remove(target)) {
+            QFile::remove(staged);
+            throw DbError(QStringLiteral("恢复数据库失败：数据库文件正在使用"), {});
+        }
+        if (!QFile::rename(staged, target))
+            throw DbError(QStringLiteral("恢复数据库失败：无法写入 ") + QDir::toNativeSeparators(target), {});
+        return;
+    }
+    const QString database = ServerDatabaseOf(fileName);
+    if (database.isEmpty()) throw DbError(QStringLiteral("数据库名称无效：") + fileName, {});
+    const QString staged = database + QStringLiteral("_restore");
+    const QString old = database + QStringLiteral("_replaced");
+    OnMaintenance([&](const QString& m) {
+        Check(m, QStringLiteral("drop database if exists %1").arg(Quoted(staged)));
+        Check(m, QStringLiteral("create database %1 encoding 'UTF8' template template0").arg(Quoted(staged)));
+    });
+    try {
+        RunTool(QStringLiteral("pg_restore"),
+                {QStringLiteral("--exit-on-error"), QStringLiteral("--no-owner"), QStringLiteral("--single-transaction"),
+                 QStringLiteral("--dbname=") + staged, backup},
+                QStringLiteral("恢复数据库"));
+        // The loaded copy must hold the program's tables before it replaces anything.
+        const QString conn = QStringLiteral("kzm_restore_check");
+        AddServerConnection(conn, staged);
+        bool ok = QSqlDatabase::database(conn, false).open();
+        if (ok) {
+            try {
+                auto q = dcomm_detail::RunStatement(
+                    conn, QStringLiteral("select count(*) from information_schema.tables where table_schema='kzm'"), {});
+                ok = q->next() && q->value(0).toLongLong() > 0;
+                q->finish();
+            } catch (const DbError&) {
+                ok = false;
+            }
+        }
+        Remove(conn);
+        if (!ok) throw DbError(QStringLiteral("备份文件不是本系统的数据库：") + QDir::toNativeSeparators(backup), {});
+        OnMaintenance([&](const QString& m) {
+            Check(m, QStringLiteral("drop database if exists %1").arg(Quoted(old)));
+            if (ServerDatabaseExists(m, database))
+                Check(m, QStringLiteral("alter database %1 rename to %2").arg(Quoted(database), Quoted(old)));
+            Check(m, QStringLiteral("alter database %1 rename to %2").arg(Quoted(staged), Quoted(database)));
+            Check(m, QStringLiteral("drop database if exists %1").arg(Quoted(old)));
+        });
+    } catch (...) {
+        try {
+            OnMaintenance([&](const QString& m) {
+                Check(m, QStringLiteral("drop database if exists %1").arg(Quoted(staged)));
+            });
+        } catch (...) {}
+        throw;
+    }
+}
+
+void DropDatabase(const QString& fileName)
+{
+    if (!IsServer()) {
+        const QString path = DataFilePath(fileName);
+        QFile::remove(path + QStringLiteral("-wal"));
+        QFile::remove(path + QStringLiteral("-shm"));
+        if (QFile::exists(path) && !QFile::remove(path))
+            throw DbError(QStringLiteral("无法删除数据库文件：") + QDir::toNativeSeparators(path), {});
+        return;
+    }
+    const QString database = ServerDatabaseOf(fileName);
+    if (database.isEmpty()) throw DbError(QStringLiteral("数据库名称无效：") + fileName, {});
+    OnMaintenance([&](const QString& m) {
+        Check(m, QStringLiteral("drop database if exists %1").arg(Quoted(database)));
+    });
+}
+
+bool DatabaseExists(const QString& fileName)
+{
+    if (!IsServer()) return QFileInfo(DataFilePath(fileName)).isFile();
+    const QString database = ServerDatabaseOf(fileName);
+    if (database.isEmpty()) return false;
+    bool found = false;
+    OnMaintenance([&](const QString& m) { found = ServerDatabaseExists(m, database); });
+    return found;
+}
+
+} // namespace engine

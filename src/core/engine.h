@@ -1,0 +1,75 @@
+#pragma once
+// The two database engines: embedded SQLite (a file per account set in the
+// folder "data", the default) and a PostgreSQL server that several
+// workstations share (a database per account set). Statements elsewhere are
+// the same for both; this unit holds the few places where the engines differ:
+// opening a connection, the column types and key of the schema, reading the
+// catalogue of tables, the start of a transaction, the kind of a result column,
+// and copying a whole database for backup and restore.
+#include "core/query.h"
+
+#include <QSqlError>
+#include <QString>
+#include <QStringList>
+
+class QSqlQuery;
+class QSqlRecord;
+
+namespace engine {
+
+// True when the settings choose the server engine.
+bool IsServer();
+
+// Opens the connection `conn` on the database of the file name ("kzm.mdb",
+// "codeinfo.dll", an account set's file): the file in the folder "data", or
+// on the server the database of that name, created when missing (`created`
+// tells which). Throws a DbError in Chinese when it cannot be opened.
+void Open(const QString& conn, const QString& fileName, bool* created);
+// The server's database that stands for a file name ("kzm.mdb" is the
+// configured database, others add their stem); empty for a name that cannot be one.
+QString ServerDatabaseOf(const QString& fileName);
+
+// Schema: the key column, a flag column, a text column (case-insensitive
+// compare), a date-time column.
+QString IdColumnDdl();
+QString FlagTypeDdl();
+QString TextTypeDdl();
+QString DateTimeTypeDdl();
+
+// Statements over the catalogue of the database.
+QString CountTablesSql();         // number of tables
+QString TableExistsSql();         // ? = table name; a row when it exists
+QString ColumnExistsSql();        // ? = table, ? = column; a row when it exists
+QString TablesWithColumnSql();    // ? = column; one row per table name
+QString LastInsertIdSql();        // the id of the row the last insert made
+
+// Opens the outermost transaction on the connection. SQLite takes the write
+// lock of the file; the server takes one lock on the books. Either way writing
+// units run one after the other, as if alone, and a unit waits for another
+// (the wait notice of dcomm.h is told) up to ten seconds before it fails with
+// a Chinese message, having changed nothing.
+void Begin(const char* conn);
+// Chinese text for an engine error that the user should read as such
+// (another workstation holding the books too long); empty for others.
+QString FriendlyError(const QSqlError& e);
+
+// The kind of a column of a statement's result.
+ColumnKind KindOfColumn(const QSqlQuery& q, int col);
+// The same with the result's record already at hand (one call per column).
+ColumnKind KindOfColumn(const QSqlQuery& q, const QSqlRecord& rec, int col);
+
+// Whole-database copies for backup and restore. The server form uses
+// pg_dump's custom format; SQLite copies the open file consistently.
+// BackupTo writes the database of `conn` to `target`.
+void BackupTo(const char* conn, const QString& target);
+// RestoreInto checks the backup and loads it as the database of `fileName`:
+// into a new database first, which replaces the old one only when the load
+// succeeded. The connection to that database must be closed.
+void RestoreInto(const QString& backup, const QString& fileName);
+// Drops the database of the file name (an account set being deleted). The
+// connections to it must be closed.
+void DropDatabase(const QString& fileName);
+// True when the database of the file name exists.
+bool DatabaseExists(const QString& fileName);
+
+} // namespace engine

@@ -1,0 +1,156 @@
+// Several workstations posting at the same moment: four processes post 100
+// receipts each for the same supplier, goods and cash account into one
+// database. Afterwards the books read as if the postings ran one after the
+// other: distinct numbers, every header equal to its lines, stock per
+// warehouse adding up to the goods totals, the supplier's last ledger balance
+// equal to its balance column, the account balance equal to its journal and
+// the moving average cost equal to the average of all purchases.
+//
+// The numbers are handed out by the test, distinct per process: numbering is
+// not what this test is about.
+#include "core/comm.h"
+#include "core/datamodule.h"
+#include "core/dcomm.h"
+#include "core/settings.h"
+#include "fixture.h"
+#include "purchasefixture.h"
+
+#include <QProcess>
+#include <cmath>
+#include <QtTest>
+
+using namespace purchase_test;
+
+namespace {
+
+constexpr int kWorkers = 4;
+constexpr int kReceipts = 100;
+const QString kDate = QStringLiteral("2026-03-02");
+
+// Line values of receipt i of worker w: varied so that every posting moves
+// the average cost.
+Line LineOf(const QString& goods, int w, int i)
+{
+    const int price = 3 + (w * 7 + i * 3) % 11;
+    const int qty = 1 + (w + i) % 5;
+    return {goods, QString::number(price) + QStringLiteral(".25"), QString::number(qty)};
+}
+
+int RunWorker(int w, const QString& programDir)
+{
+    SetProgramDir(programDir);
+    try {
+        TF_DataModule dm(true);
+        CurrentOperatorName = QStringLiteral("admin");
+        for (int i = 0; i < kReceipts; ++i) {
+            PurchaseReceipt r;
+            r.docNo = QStringLiteral("CJ20260302%1%2").arg(w).arg(i, 3, 10, QLatin1Char('0'));
+            for (const QString& g : {kScrew, kWasher}) {
+                const Line l = LineOf(g, w, i);
+                AddReceiptLine(r.docNo, l.goods, Money::fromString(l.price), Money::fromString(l.qty));
+            }
+            r.supplierCode = kSupplier;
+            r.supplierName = kSupplierName;
+            r.warehouseCode = kMainWarehouse;
+            r.warehouseName = QStringLiteral("主仓库");
+            r.handlerCode = kHandler;
+            r.handlerName = kHandlerName;
+            r.date = kDate;
+            r.payable = ReceiptPayable(r.docNo);
+            r.paid = Money::fromString(QStringLiteral("5"));
+            r.settleMode = SettleRestPayable;
+            r.accountCode = kCash;
+            r.accountName = QStringLiteral("现金");
+            PostPurchaseReceipt(r);
+        }
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "worker %d: %s\n", w, qPrintable(e.message()));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+class TestConcurrentPosting : public QObject {
+    Q_OBJECT
+private slots:
+    void fourWorkstationsPostAsIfOneAfterAnother()
+    {
+        TestDatabase db;
+        SeedMasterData();
+
+        QList<QProcess*> workers;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("KZM_TEST_ENGINE")); // the workers use this process's database
+        for (int w = 0; w < kWorkers; ++w) {
+            auto* p = new QProcess(this);
+            p->setProcessEnvironment(env);
+            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p->start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--worker"), QString::number(w), db.path()});
+            workers << p;
+        }
+        for (QProcess* p : workers) {
+            QVERIFY(p->waitForFinished(600000));
+            QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(p->exitCode(), 0);
+        }
+
+        const int total = kWorkers * kReceipts;
+        QCOMPARE(QueryScalar("select count(*) from kzm_jhd"), QString::number(total));
+        QCOMPARE(QueryScalar("select count(distinct j_sn) from kzm_jhd"), QString::number(total));
+        // Every header equals its own lines in the movement journal.
+        QCOMPARE(QueryScalar("select count(*) from kzm_jhd h where h.j_yfje + h.j_yhje <> "
+                             "(select sum(l.gl_zje) from kzm_goodslist l where l.gl_djh=h.j_sn)"),
+                 QString("0"));
+        QCOMPARE(QueryScalar("select count(*) from kzm_goodslist"), QString::number(2 * total));
+        // Stock per warehouse adds up to each goods' total, which is what was bought.
+        for (const QString& g : {kScrew, kWasher}) {
+            Money qty;
+            for (int w = 0; w < kWorkers; ++w)
+                for (int i = 0; i < kReceipts; ++i) qty += Money::fromString(LineOf(g, w, i).qty);
+            QCOMPARE(QueryScalar("select sum(kc_sl) from kzm_kcsp where g_sn=?", {g}), qty.toString());
+            QCOMPARE(QueryScalar("select g_kc from kzm_goods where g_sn=?", {g}), qty.toString());
+            // The moving average cost is what the journal's postings give when
+            // replayed one after the other in their order.
+            Query j(QStringLiteral("Journal"));
+            j.setSql("select gl_dj, gl_sl, gl_zje from kzm_goodslist where g_sn=? order by id", {g});
+            j.open();
+            double kc = 0, average = 0;
+            for (j.first(); !j.eof(); j.next()) {
+                const double price = j.money("gl_dj").toDouble(), n = j.money("gl_sl").toDouble();
+                average = kc + n == 0 ? price
+                                      : std::round(((kc * average + j.money("gl_zje").toDouble()) / (kc + n) + 0.0005) * 100) / 100;
+                kc += n;
+            }
+            const double stored = QueryScalar("select g_pjjj from kzm_goods where g_sn=?", {g}).toDouble();
+            QVERIFY2(std::abs(stored - average) < 0.006, qPrintable(QString("%1: %2 vs %3").arg(g).arg(stored).arg(average)));
+        }
+        // The supplier's running balance: the last ledger row holds the balance
+        // column, and every row continues the one before it.
+        QCOMPARE(QueryScalar("select k_ljje from kzm_ysyfk where k_ghskh=? order by id desc limit 1", {kSupplier}),
+                 QueryScalar("select ghs_lwje from kzm_ghsxx where ghs_sn=?", {kSupplier}));
+        QCOMPARE(QueryScalar("select count(*) from kzm_ysyfk a join kzm_ysyfk b on b.id = "
+                             "(select min(c.id) from kzm_ysyfk c where c.k_ghskh=a.k_ghskh and c.id>a.id) "
+                             "where round(a.k_ljje + b.k_yfje - b.k_sfje - b.k_yhje, 4) <> round(b.k_ljje, 4)"),
+                 QString("0"));
+        // The cash account's balance is its journal.
+        QCOMPARE(QueryScalar("select yh_zje from kzm_yhzh where yh_sn=?", {kCash}),
+                 QueryScalar("select sum(xj_je) from kzm_xjyh where xj_kmmc='现金'"));
+        QCOMPARE(QueryScalar("select sum(xj_je) from kzm_xjyh"), QString::number(-5 * total));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && qstrcmp(argv[1], "--worker") == 0) {
+        QCoreApplication app(argc, argv);
+        return RunWorker(QByteArray(argv[2]).toInt(), QString::fromLocal8Bit(argv[3]));
+    }
+    QCoreApplication app(argc, argv);
+    TestConcurrentPosting t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "test_concurrent_posting.moc"
