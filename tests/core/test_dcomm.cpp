@@ -485,6 +485,7 @@ private slots:
     // wrote, this connection can still start writing.
     void readsLeaveNoSnapshot()
     {
+        if (engine::IsServer()) QSKIP("read snapshots of the embedded engine");
         TestDatabase db;
         OtherCopy other(db.dataPath("kzm.mdb"));
         const QList<std::function<void()>> reads = {

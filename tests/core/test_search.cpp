@@ -2,6 +2,7 @@
 // (KeywordCondition) as in a query's in-memory filter (setKeywordFilter).
 #include "core/datamodule.h"
 #include "core/dcomm.h"
+#include "core/engine.h"
 #include "core/query.h"
 #include "core/search.h"
 #include "fixture.h"
@@ -43,7 +44,7 @@ private slots:
         QFETCH(QString, keyword);
         QFETCH(QStringList, found);
         TestDatabase db;
-        ExecSql("create table kzm_t (id integer primary key autoincrement, t_name varchar(20), t_note varchar(20))");
+        ExecSql(QString("create table kzm_t (%1, t_name %2, t_note %2)").arg(engine::IdColumnDdl(), engine::TextTypeDdl()));
         for (const QString& n : kNames) ExecSql("insert into kzm_t (t_name, t_note) values (?, null)", {n});
 
         // In a statement: the keyword over two columns, one of them null.
