@@ -2,7 +2,6 @@
 
 #include "platform/combos.h"
 #include "core/comm.h"
-#include "shell/mainform.h"
 #include "core/oplog.h"
 #include "core/passwords.h"
 #include "platform/msgbox.h"
@@ -118,7 +117,7 @@ void TF_Login::FormActivate()
     comAdmin->setCurrentIndex(comAdmin->count() > 0 ? 0 : -1);
     tpwd->clear();
     tpwd->setFocus();
-    loginDone_ = false;
+    result_.reset();
 }
 
 void TF_Login::btnOKClick()
@@ -130,20 +129,24 @@ void TF_Login::btnOKClick()
         return;
     }
     tpwd->clear();
-    if (F_MainForm) F_MainForm->operatorLoggedIn();
-    loginDone_ = true;
+    result_ = LoginResult{CurrentOperatorName, CurrentOperatorRole};
     closeWithoutAsking(QDialog::Accepted);
 }
 
 void TF_Login::btnCancelClick()
 {
-    if (mode == Mode::ChangeOperator) loginDone_ = true;
     close();
 }
 
 void TF_Login::FormClose()
 {
     tpwd->clear();
-    // Closing a change of operator in any way keeps the current one.
-    if (!loginDone_ && mode != Mode::ChangeOperator) EndProgram();
+}
+
+std::optional<LoginResult> AskLogin()
+{
+    const QPointer<TF_Login> w = Kept(F_Login);
+    w->exec();
+    if (!w) return std::nullopt;
+    return w->result();
 }
