@@ -31,29 +31,6 @@ Query* GoodsListQuery()
     return F_DataModule->query(QStringLiteral("Q_Goods"));
 }
 
-void ReloadGoodsList()
-{
-    if (F_Spxxgl) {
-        F_Spxxgl->reloadGoods();
-        return;
-    }
-    Query* q = GoodsListQuery();
-    if (q->active()) OpenQuery(q, GoodsListSql(false));
-}
-
-void ReloadGoodsClassTree()
-{
-    Query* q = F_DataModule->ADOQueryGoodsClass;
-    if (!F_Spxxgl || !q->active()) return;
-    GoodsClassTree* tree = F_Spxxgl->classPane->tree;
-    const qint64 key = tree->currentKey();
-    q->refresh();
-    tree->reload();
-    if (!tree->selectKey(key)) tree->selectRoot();
-    Query* list = F_DataModule->ADOQueryGoodsClass2;
-    if (list->active()) list->refresh();
-}
-
 QString GoodsListReportTemplate()
 {
     return QStringLiteral(
@@ -307,15 +284,35 @@ void TF_Spxxgl::btnAdd2Click()
         ShowInfo(QStringLiteral("请先添加仓库信息！"));
         return;
     }
-    Kept(F_Spxxgl_Add)->exec();
+    showEdited(AddGoodsItems(this));
 }
 
 void TF_Spxxgl::btnModi2Click()
 {
     if (!hasRows()) return;
     const QString code = GoodsListQuery()->str(QStringLiteral("g_sn"));
-    const auto saved = ModifyGoodsItem(code, this);
-    GoodsListQuery()->locate(QStringLiteral("g_sn"), saved.value_or(code));
+    const GoodsEditResult r = ModifyGoodsItem(code, this);
+    showEdited(r);
+    GoodsListQuery()->locate(QStringLiteral("g_sn"), r.saved.value_or(code));
+}
+
+void TF_Spxxgl::showEdited(const GoodsEditResult& r)
+{
+    if (r.saved) reloadGoods();
+    if (r.classesChanged) reloadClasses();
+}
+
+void TF_Spxxgl::reloadClasses()
+{
+    Query* q = F_DataModule->ADOQueryGoodsClass;
+    if (!q->active()) return;
+    GoodsClassTree* tree = classPane->tree;
+    const qint64 key = tree->currentKey();
+    q->refresh();
+    tree->reload();
+    if (!tree->selectKey(key)) tree->selectRoot();
+    Query* list = F_DataModule->ADOQueryGoodsClass2;
+    if (list->active()) list->refresh();
 }
 
 void TF_Spxxgl::btnDele2Click()
@@ -349,7 +346,9 @@ void TF_Spxxgl::mnuForbidClick()
 void TF_Spxxgl::mnuJmClick()
 {
     if (!hasRows()) return;
-    Kept(F_Spxxgl_JmModi)->exec();
+    Query* q = GoodsListQuery();
+    const ShortCodeRequest request{currentId(), q->str(QStringLiteral("g_name")), q->str(QStringLiteral("g_jm"))};
+    if (EditGoodsShortCode(request, this)) reloadGoods();
 }
 
 void TF_Spxxgl::mnuPrintClick()
@@ -405,17 +404,25 @@ TF_Spxxgl_JmModi::TF_Spxxgl_JmModi(QWidget* parent)
 
 void TF_Spxxgl_JmModi::FormActivate()
 {
-    Query* q = GoodsListQuery();
-    id_ = q->field(QStringLiteral("id")).asInt64();
-    lName->setText(q->str(QStringLiteral("g_name")));
-    tjm->setText(q->str(QStringLiteral("g_jm")));
+    lName->setText(request.goodsName);
+    tjm->setText(request.shortCode);
     tjm->setFocus();
     tjm->selectAll();
 }
 
 void TF_Spxxgl_JmModi::btnSaveClick()
 {
-    SetGoodsShortCode(id_, tjm->text());
-    ReloadGoodsList();
+    SetGoodsShortCode(request.goodsId, tjm->text());
+    saved = tjm->text();
     closeWithoutAsking();
+}
+
+std::optional<QString> EditGoodsShortCode(const ShortCodeRequest& request, QWidget*)
+{
+    const QPointer<TF_Spxxgl_JmModi> w = Kept(F_Spxxgl_JmModi);
+    w->request = request;
+    w->saved.reset();
+    w->exec();
+    if (!w) return std::nullopt;
+    return std::exchange(w->saved, std::nullopt);
 }
