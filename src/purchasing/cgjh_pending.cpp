@@ -299,8 +299,25 @@ void TF_Cgjh::btnDelDjClick()
 void TF_Cgjh::btnCheckClick()
 {
     if (!Q_Shdj->active() || Q_Shdj->isEmpty()) return;
-    // The audit posts the receipt: the open receipt's lines are read again.
-    if (Kept(F_Cgjh_Check)->exec() == QDialog::Accepted) openLines();
+    PendingAuditRequest r;
+    r.docNo = Q_Shdj->str(QStringLiteral("gl_djh"));
+    r.originalNo = Q_Shdj->str(QStringLiteral("gl_djh2"));
+    r.date = Q_Shdj->str(QStringLiteral("sh_rq"));
+    r.supplierName = Q_Shdj->str(QStringLiteral("ghs_name"));
+    r.warehouseName = Q_Shdj->str(QStringLiteral("ck_name"));
+    r.handlerName = Q_Shdj->str(QStringLiteral("u_name"));
+    r.operatorName = Q_Shdj->str(QStringLiteral("a_name"));
+    r.payable = Q_Shdj->money(QStringLiteral("sh_yfje"));
+    r.paid = Q_Shdj->money(QStringLiteral("sh_sfje"));
+    r.settleMode = Q_Shdj->integer(QStringLiteral("sh_th"));
+    r.note = Q_Shdj->str(QStringLiteral("sh_note"));
+    if (const auto audit = AskPendingAudit(r, this)) {
+        // The audit posts the receipt: the open receipt's lines are read again.
+        Guarded([&] {
+            AuditPendingPurchaseReceipt(*audit);
+            openLines();
+        });
+    }
     btnSearch2Click();
 }
 
@@ -446,26 +463,35 @@ TF_Cgjh_Check::TF_Cgjh_Check(QWidget* parent)
 
 void TF_Cgjh_Check::FormActivate()
 {
-    Query* q = F_DataModule->query(QStringLiteral("Q_Shdj"));
-    lDjh->setText(q->str(QStringLiteral("gl_djh")));
-    lRq->setText(q->str(QStringLiteral("sh_rq")));
-    lUser->setText(q->str(QStringLiteral("u_name")));
-    lYfje->setText(FormatAmount(q->money(QStringLiteral("sh_yfje"))));
-    lGhs->setText(q->str(QStringLiteral("ghs_name")));
-    lCk->setText(q->str(QStringLiteral("ck_name")));
-    lCzy->setText(q->str(QStringLiteral("a_name")));
-    lSn2->setText(q->str(QStringLiteral("gl_djh2")));
+    result.reset();
+    lDjh->setText(request.docNo);
+    lRq->setText(request.date);
+    lUser->setText(request.handlerName);
+    lYfje->setText(FormatAmount(request.payable));
+    lGhs->setText(request.supplierName);
+    lCk->setText(request.warehouseName);
+    lCzy->setText(request.operatorName);
+    lSn2->setText(request.originalNo);
     ApplyAmountDecimals(tsfje);
-    tsfje->setValue(q->money(QStringLiteral("sh_sfje")));
+    tsfje->setValue(request.paid);
     FillSettleModeCombo(comJsfs, QStringLiteral("cg"));
-    comJsfs->setCurrentIndex(qBound(0, q->integer(QStringLiteral("sh_th")), 1));
-    tnote->setPlainText(q->str(QStringLiteral("sh_note")));
+    comJsfs->setCurrentIndex(qBound(0, request.settleMode, 1));
+    tnote->setPlainText(request.note);
     tsfje->setFocus();
 }
 
 void TF_Cgjh_Check::saveCheckedValueTab2()
 {
-    AuditPendingPurchaseReceipt({lDjh->text(), tsfje->value(),
-                                 comJsfs->currentIndex() == 1 ? SettleRestPayable : SettleByPaid, tnote->toPlainText()});
+    result = PendingAudit{request.docNo, tsfje->value(),
+                          comJsfs->currentIndex() == 1 ? SettleRestPayable : SettleByPaid, tnote->toPlainText()};
     closeWithoutAsking();
+}
+
+std::optional<PendingAudit> AskPendingAudit(const PendingAuditRequest& request, QWidget*)
+{
+    const QPointer<TF_Cgjh_Check> w = Kept(F_Cgjh_Check);
+    w->request = request;
+    w->exec();
+    if (!w) return std::nullopt;
+    return std::exchange(w->result, std::nullopt);
 }
