@@ -78,9 +78,7 @@ void TF_Ckgl::FormClose()
 
 void TF_Ckgl::btnAddClick()
 {
-    Kept(F_Ckgl_Add)->savedCode.clear();
-    F_Ckgl_Add->exec();
-    showSaved(F_Ckgl_Add->savedCode);
+    if (const auto code = Kept(F_Ckgl_Add)->ask()) showSaved(*code);
 }
 
 void TF_Ckgl::showSaved(const QString& code)
@@ -94,9 +92,7 @@ void TF_Ckgl::btnModiClick()
 {
     if (!hasRows()) return;
     Kept(F_Ckgl_Modi)->warehouseCode = Warehouses()->str(QStringLiteral("ck_sn"));
-    F_Ckgl_Modi->savedCode.clear();
-    F_Ckgl_Modi->exec();
-    showSaved(F_Ckgl_Modi->savedCode);
+    if (const auto code = F_Ckgl_Modi->ask()) showSaved(*code);
 }
 
 void TF_Ckgl::btnDeleClick()
@@ -224,6 +220,15 @@ void WarehouseDialog::btnSaveClick()
     }
     savedCode = code;
     closeWithoutAsking();
+}
+
+std::optional<QString> WarehouseDialog::ask()
+{
+    savedCode.clear();
+    exec();
+    const QString saved = std::exchange(savedCode, QString());
+    if (saved.isEmpty()) return std::nullopt;
+    return saved;
 }
 
 TF_Ckgl_Add::TF_Ckgl_Add(QWidget* parent)

@@ -278,6 +278,30 @@ void PartnerDialog::btnOKClick()
     closeWithoutAsking();
 }
 
+namespace {
+// Runs a dialog that leaves the code it saved in `savedCode`.
+template <class Dialog>
+std::optional<QString> AskSavedCode(Dialog* d)
+{
+    const QPointer<Dialog> w = d;
+    w->exec();
+    if (!w) return std::nullopt;
+    const QString saved = std::exchange(w->savedCode, QString());
+    if (saved.isEmpty()) return std::nullopt;
+    return saved;
+}
+} // namespace
+
+std::optional<QString> PartnerDialog::ask()
+{
+    return AskSavedCode(this);
+}
+
+std::optional<QString> PartnerCopyForm::ask()
+{
+    return AskSavedCode(this);
+}
+
 // ---- list window -----------------------------------------------------------------------
 
 PartnerListForm::PartnerListForm(PartnerSide side, const QString& instanceName, QWidget* parent)
@@ -428,8 +452,7 @@ void PartnerListForm::btnSearchClick()
 void PartnerListForm::btnCopyClick()
 {
     auto* w = static_cast<PartnerCopyForm*>(copyWindow());
-    w->exec();
-    if (!w->savedCode.isEmpty()) RefreshPartnerQuery(side_, w->savedCode);
+    if (const auto code = w->ask()) RefreshPartnerQuery(side_, *code);
 }
 
 void PartnerListForm::btnExportClick()
