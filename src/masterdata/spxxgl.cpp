@@ -387,8 +387,8 @@ TF_Spxxgl_JmModi::TF_Spxxgl_JmModi(QWidget* parent)
     lName = MakeLabel(this, QString(), QStringLiteral("lName"));
     tjm = MakeEdit(this, QStringLiteral("tjm"), 20);
     RefusePunctuation(tjm);
-    btnSave = MakeButton(this, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"), [this] { btnSaveClick(); });
-    btnExit = MakeButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"), [this] { close(); });
+    btnSave = KeyButton(this, QStringLiteral("btnSave"), QStringLiteral("保存"), Qt::Key_F5, [this] { btnSaveClick(); });
+    btnExit = KeyButton(this, QStringLiteral("btnExit"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
     auto* grid = new QGridLayout;
     AddField(grid, 0, 0, QStringLiteral("商品名称："), lName);
     AddField(grid, 1, 0, QStringLiteral("简        码："), tjm);
@@ -398,8 +398,6 @@ TF_Spxxgl_JmModi::TF_Spxxgl_JmModi(QWidget* parent)
     layout->addStretch(1);
     layout->addLayout(ButtonBar({btnSave, btnExit}));
     setMinimumWidth(340);
-    bindKey(Qt::Key_F5, [this] { btnSaveClick(); });
-    bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
 void TF_Spxxgl_JmModi::FormActivate()

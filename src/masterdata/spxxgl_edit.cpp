@@ -168,8 +168,8 @@ GoodsEditor::GoodsEditor(const GoodsEditorKind& kind, QWidget* parent)
     connect(classPane->tree, &GoodsClassTree::classesChanged, this, [this] { classesChanged = true; });
     connect(classPane->classList, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { setGoodsSN(); }); });
 
-    btnSave = MakeButton(this, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"), [this] { btnSaveClick(); });
-    btnExit = MakeButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"), [this] { close(); });
+    btnSave = KeyButton(this, QStringLiteral("btnSave"), QStringLiteral("保存"), Qt::Key_F5, [this] { btnSaveClick(); });
+    btnExit = KeyButton(this, QStringLiteral("btnExit"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
 
     auto* top = new QHBoxLayout;
     top->addWidget(groupGoods, 1);
@@ -180,8 +180,6 @@ GoodsEditor::GoodsEditor(const GoodsEditorKind& kind, QWidget* parent)
     layout->addLayout(top, 1);
     layout->addLayout(ButtonBar({btnSave, btnExit}));
 
-    bindKey(Qt::Key_F5, [this] { btnSaveClick(); });
-    bindKey(Qt::Key_Escape, [this] { close(); });
 
     // The dictionaries give their choice back to the drop-downs.
     ConnectPickerCombo(ComDw, [this] { fillUnits(); },

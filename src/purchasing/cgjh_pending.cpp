@@ -72,7 +72,8 @@ QWidget* TF_Cgjh::buildTab2()
             cxGridGhs2->filterKeyword(SearchSupplierKeyword(t));
         });
     });
-    btnSearch2 = MakeButton(tab, QStringLiteral("btnSearch2"), QStringLiteral("查询(F2)"), [this] { btnSearch2Click(); });
+    btnSearch2 = KeyButton(this, QStringLiteral("btnSearch2"), QStringLiteral("查询"), Qt::Key_F2,
+                           [this] { return cxPage->currentIndex() != 0; }, [this] { btnSearch2Click(); });
     lShGhs = MakeLabel(tab, {}, QStringLiteral("lShGhs"));
     SetRole(lShGhs, QStringLiteral("money"));
     auto* search = new QHBoxLayout;
@@ -107,8 +108,10 @@ QWidget* TF_Cgjh::buildTab2()
         if (q->active() && q->recNo() >= 0) chooseSearchSupplier(q->str(QStringLiteral("ghs_name")));
     };
     connect(cxGridGhs2, &DataGrid::rowDoubleClicked, this, [pickSearchSupplier] { Guarded(pickSearchSupplier); });
-    auto* ok2 = MakeButton(RzPanelGhs2, QStringLiteral("btnGhs2OK"), QStringLiteral("确定(F5)"), pickSearchSupplier);
-    auto* exit2 = MakeButton(RzPanelGhs2, QStringLiteral("btnGhs2Exit"), QStringLiteral("退出(Esc)"), [this] { RzPanelGhs2->hide(); });
+    const auto shown = [this] { return RzPanelGhs2->isVisible(); };
+    auto* ok2 = KeyButton(this, QStringLiteral("btnGhs2OK"), QStringLiteral("确定"), Qt::Key_F5, shown, pickSearchSupplier);
+    auto* exit2 = KeyButton(this, QStringLiteral("btnGhs2Exit"), QStringLiteral("退出"), Qt::Key_Escape, shown,
+                            [this] { RzPanelGhs2->hide(); });
     auto* p2 = new QVBoxLayout(RzPanelGhs2);
     auto* p2top = new QHBoxLayout;
     p2top->addWidget(chkAllGhs);

@@ -97,16 +97,14 @@ TF_Login::TF_Login(QWidget* parent)
     AddField(g2, 2, 0, QStringLiteral("帐套名称："), comZt);
     RzPanel_Zt2->hide();
 
-    btnOK = MakeButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"), [this] { btnOKClick(); });
-    btnCancel = MakeButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"), [this] { btnCancelClick(); });
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
+    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消"), Qt::Key_Escape, [this] { btnCancelClick(); });
     for (QPushButton* b : {btnOK, btnCancel}) b->setMinimumWidth(96);
     QHBoxLayout* bar = ButtonBar({btnOK, btnCancel});
     bar->setContentsMargins(18, 0, 18, 0);
     v->addLayout(bar);
 
     bindKey(Qt::Key_Return, [this] { btnOKClick(); });
-    bindKey(Qt::Key_F5, [this] { btnOKClick(); });
-    bindKey(Qt::Key_Escape, [this] { btnCancelClick(); });
     setFixedSize(QSize(430, sizeHint().height()));
 }
 
