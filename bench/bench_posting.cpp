@@ -65,7 +65,7 @@ void PrintScans(const BenchData& d, QRandomGenerator& rng, const QDate& day)
     SetStatementHook([&](const QString& sql) {
         if (!statements.contains(sql)) statements << sql;
     });
-    PostPurchaseReceipt(r);
+    if (const auto posted = PostPurchaseReceipt(r); !posted) throw DbError(posted.refusal(), {});
     SetStatementHook(nullptr);
     int scans = 0;
     for (const QString& sql : std::as_const(statements)) {
@@ -120,7 +120,7 @@ Figures Measure(qint64 journalRows, int runs)
         const PurchaseReceipt r = MakeBenchReceipt(d, rng, day, 20);
         QElapsedTimer c;
         c.start();
-        PostPurchaseReceipt(r);
+        if (const auto posted = PostPurchaseReceipt(r); !posted) throw DbError(posted.refusal(), {});
         posting << c.nsecsElapsed() / 1e6;
         c.restart();
         BaselineInsert(20, i);
