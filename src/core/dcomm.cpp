@@ -8,6 +8,7 @@
 #include "core/settings.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -22,6 +23,8 @@ namespace {
 struct ConnState {
     QHash<QString, std::shared_ptr<QSqlQuery>> cache;
     int txDepth = 0;
+    QElapsedTimer sinceLastStatement;
+    bool runSinceCheckpoint = false;
 };
 
 QHash<QString, ConnState>& States()
@@ -98,6 +101,8 @@ std::shared_ptr<QSqlQuery> Run(const QString& conn, const QString& sql, const Sq
     if (conn == QLatin1String(kMainConnection) && Hook()) Hook()(sql);
     const bool ddl = IsSchemaChange(sql);
     ConnState& st = States()[conn];
+    st.sinceLastStatement.start();
+    st.runSinceCheckpoint = true;
     if (params.isEmpty() && engine::IsServer() && !IsPreparable(sql)) {
         auto q = std::make_shared<QSqlQuery>(db);
         q->setForwardOnly(true);
@@ -368,6 +373,23 @@ Transaction::~Transaction()
     }
     Hook() = saved;
     if (States().contains(connection_)) States()[connection_].txDepth = depth_;
+}
+
+bool CheckpointWhenIdle(int idleMs)
+{
+    if (engine::IsServer()) return false;
+    const QString conn = QString::fromLatin1(kMainConnection);
+    auto it = States().find(conn);
+    if (it == States().end() || it->txDepth > 0 || !it->runSinceCheckpoint) return false;
+    if (it->sinceLastStatement.isValid() && it->sinceLastStatement.elapsed() < idleMs) return false;
+    QSqlDatabase db = QSqlDatabase::database(conn, false);
+    if (!db.isValid() || !db.isOpen()) return false;
+    // Passive: copies what no reader still needs and never waits for anyone.
+    QSqlQuery q(db);
+    const bool done = q.exec(QStringLiteral("pragma wal_checkpoint(PASSIVE)"));
+    q.finish();
+    it->runSinceCheckpoint = false;
+    return done;
 }
 
 void RunInTransaction(const std::function<void()>& work)
