@@ -8,6 +8,7 @@
 #include "core/settings.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -22,6 +23,8 @@ namespace {
 struct ConnState {
     QHash<QString, std::shared_ptr<QSqlQuery>> cache;
     int txDepth = 0;
+    QElapsedTimer sinceLastStatement;
+    bool runSinceCheckpoint = false;
 };
 
 QHash<QString, ConnState>& States()
@@ -69,11 +72,20 @@ DbError Failure(const QSqlError& e, const QString& sql)
     return EngineError(e, sql);
 }
 
+// Whether the statement's first word is create, drop or alter: looked at on
+// every statement, so without a regular expression.
 bool IsSchemaChange(const QString& sql)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*(create|drop|alter)\\b"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re.match(sql).hasMatch();
+    qsizetype i = 0;
+    while (i < sql.size() && sql.at(i).isSpace()) ++i;
+    const QStringView rest = QStringView(sql).mid(i);
+    for (QLatin1StringView word : {QLatin1StringView("create"), QLatin1StringView("drop"), QLatin1StringView("alter")}) {
+        if (!rest.startsWith(word, Qt::CaseInsensitive)) continue;
+        if (rest.size() == word.size()) return true;
+        const QChar next = rest.at(word.size());
+        if (!next.isLetterOrNumber() && next != QLatin1Char('_')) return true;
+    }
+    return false;
 }
 
 void ClearCache(const QString& conn)
@@ -89,6 +101,8 @@ std::shared_ptr<QSqlQuery> Run(const QString& conn, const QString& sql, const Sq
     if (conn == QLatin1String(kMainConnection) && Hook()) Hook()(sql);
     const bool ddl = IsSchemaChange(sql);
     ConnState& st = States()[conn];
+    st.sinceLastStatement.start();
+    st.runSinceCheckpoint = true;
     if (params.isEmpty() && engine::IsServer() && !IsPreparable(sql)) {
         auto q = std::make_shared<QSqlQuery>(db);
         q->setForwardOnly(true);
@@ -359,6 +373,23 @@ Transaction::~Transaction()
     }
     Hook() = saved;
     if (States().contains(connection_)) States()[connection_].txDepth = depth_;
+}
+
+bool CheckpointWhenIdle(int idleMs)
+{
+    if (engine::IsServer()) return false;
+    const QString conn = QString::fromLatin1(kMainConnection);
+    auto it = States().find(conn);
+    if (it == States().end() || it->txDepth > 0 || !it->runSinceCheckpoint) return false;
+    if (it->sinceLastStatement.isValid() && it->sinceLastStatement.elapsed() < idleMs) return false;
+    QSqlDatabase db = QSqlDatabase::database(conn, false);
+    if (!db.isValid() || !db.isOpen()) return false;
+    // Passive: copies what no reader still needs and never waits for anyone.
+    QSqlQuery q(db);
+    const bool done = q.exec(QStringLiteral("pragma wal_checkpoint(PASSIVE)"));
+    q.finish();
+    it->runSinceCheckpoint = false;
+    return done;
 }
 
 void RunInTransaction(const std::function<void()>& work)

@@ -317,8 +317,8 @@ void TF_Cgjh::btnCheckClick()
     if (const auto audit = AskPendingAudit(r, this)) {
         // The audit posts the receipt: the open receipt's lines are read again.
         Guarded([&] {
-            AuditPendingPurchaseReceipt(*audit);
-            openLines();
+            if (const auto audited = AuditPendingPurchaseReceipt(*audit); !audited) ShowInfo(audited.refusal());
+            else openLines();
         });
     }
     btnSearch2Click();

@@ -1,6 +1,7 @@
 #pragma once
 // Master data for purchase tests and dumps of tables to compare row by row.
 #include "core/comm.h"
+#include "fixture.h"
 #include "core/dcomm.h"
 #include "core/query.h"
 #include "core/schema.h"
@@ -9,6 +10,7 @@
 
 #include <QMap>
 #include <QStringList>
+#include <stdexcept>
 
 namespace purchase_test {
 
@@ -22,6 +24,14 @@ inline const QString kScrew = QStringLiteral("10010001");
 inline const QString kWasher = QStringLiteral("10010002");
 
 // A supplier, a handler and two goods besides the seed rows; operator "admin".
+// The value of a save that must go through; a refusal fails the test.
+template <class T>
+T Must(const Outcome<T>& o)
+{
+    if (!o) throw std::runtime_error(("refused: " + o.refusal()).toStdString());
+    return *o;
+}
+
 inline void SeedMasterData()
 {
     CurrentOperatorName = QStringLiteral("admin");
@@ -67,21 +77,6 @@ inline PurchaseReceipt MakeReceipt(const QString& date, const QList<Line>& lines
     r.note = QStringLiteral(" 首批 ");
     r.originalNo = QStringLiteral("P-1");
     return r;
-}
-
-// Rows of a statement, each "a|b|c" in the text form of the stored values.
-inline QStringList Rows(const QString& sql, const SqlParams& params = {})
-{
-    Query q(QStringLiteral("Dump"));
-    q.setSql(sql, params);
-    q.open();
-    QStringList out;
-    for (int i = 0; i < q.recordCount(); ++i) {
-        QStringList cells;
-        for (int c = 0; c < q.fieldCount(); ++c) cells << q.text(i, c);
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
 }
 
 // Every row of every table, by table.
