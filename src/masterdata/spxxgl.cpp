@@ -113,21 +113,23 @@ TF_Spxxgl::TF_Spxxgl(QWidget* parent) : TForm(QStringLiteral("F_Spxxgl"), QStrin
     chkDisp->setObjectName(QStringLiteral("chkDisp"));
 
     cxGrid = new DataGrid(goodsBox, QStringLiteral("cxGrid"));
-    cxGrid->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编码"), 90).footerText(QStringLiteral("商品合计:"));
-    cxGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count();
-    cxGrid->addColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 90);
-    cxGrid->addColumn(QStringLiteral("g_jm"), QStringLiteral("名称简码"), 80);
+    // The columns fit beside the class pane on a screen 1366 wide; the last
+    // one takes what is left.
+    cxGrid->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编码"), 80).footerText(QStringLiteral("商品合计:"));
+    cxGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 130).count();
+    cxGrid->addColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 72);
+    cxGrid->addColumn(QStringLiteral("g_jm"), QStringLiteral("名称简码"), 66);
     cxGrid->addColumn(QStringLiteral("jy_mark"), QStringLiteral("禁用"), 40).align(Qt::AlignCenter);
-    cxGrid->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    cxGrid->addColumn(QStringLiteral("g_lx"), QStringLiteral("商品类型"), 70);
-    cxGrid->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
-    cxGrid->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
-    cxGrid->addColumn(QStringLiteral("g_zdkc"), QStringLiteral("最低库存"), 70);
-    cxGrid->addColumn(QStringLiteral("g_kc"), QStringLiteral("当前库存"), 80).quantity().sum();
-    cxGrid->addColumn(QStringLiteral("g_jj"), QStringLiteral("预设进价"), 80).money();
-    cxGrid->addColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 80).money();
-    cxGrid->addColumn(QStringLiteral("g_sccs"), QStringLiteral("生产厂商"), 100);
-    cxGrid->addColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 100);
+    cxGrid->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 40);
+    cxGrid->addColumn(QStringLiteral("g_lx"), QStringLiteral("商品类型"), 64);
+    cxGrid->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 70);
+    cxGrid->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 44);
+    cxGrid->addColumn(QStringLiteral("g_zdkc"), QStringLiteral("最低库存"), 64);
+    cxGrid->addColumn(QStringLiteral("g_kc"), QStringLiteral("当前库存"), 70).quantity().sum();
+    cxGrid->addColumn(QStringLiteral("g_jj"), QStringLiteral("预设进价"), 68).money();
+    cxGrid->addColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 68).money();
+    cxGrid->addColumn(QStringLiteral("g_sccs"), QStringLiteral("生产厂商"), 80);
+    cxGrid->addColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 60);
     cxGrid->addColumn(QStringLiteral("g_sptm"), QStringLiteral("商品条码"), 100).hidden();
     cxGrid->setKeywordFields({QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("g_sn"),
                               QStringLiteral("gg_name")});
@@ -171,10 +173,11 @@ TF_Spxxgl::TF_Spxxgl(QWidget* parent) : TForm(QStringLiteral("F_Spxxgl"), QStrin
     split->addWidget(goodsBox);
     split->setStretchFactor(1, 1);
     split->setChildrenCollapsible(false);
-    split->setSizes({250, 930});
+    split->setSizes({230, 1136});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(split);
-    resize(1180, 660);
+    // As wide as the screen allows (the window fits its working area).
+    resize(1366, 700);
 
     GoodsClassTree* tree = classPane->tree;
     connect(tname, &QLineEdit::textEdited, this, [this](const QString& t) { Guarded([&] { findClass(t, false); }); });
