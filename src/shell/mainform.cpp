@@ -15,6 +15,7 @@
 #include "shell/skin.h"
 #include "shell/xtsd.h"
 #include "platform/msgbox.h"
+#include "admin/maintenance.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -582,9 +583,7 @@ void TF_MainForm::TimerBackUpTimer()
 
 QString TF_MainForm::BackupFileName(const QString& folder, const QString& accountSetName, const QDateTime& at)
 {
-    QString dir = folder;
-    if (!dir.endsWith(QLatin1Char('\\')) && !dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
-    return dir + accountSetName + at.toString(QStringLiteral("yy_MM_dd_HH_mm_ss")) + QStringLiteral(".DAT");
+    return ::BackupFileName(folder, accountSetName, at);
 }
 
 void TF_MainForm::backupDatabase()
@@ -592,11 +591,9 @@ void TF_MainForm::backupDatabase()
     try {
         const QString folder = QueryScalar(QStringLiteral("select back_path from kzm_backup"));
         if (folder.isEmpty()) return;
-        const QString target = BackupFileName(folder, AccountSetName, QDateTime::currentDateTime());
-        QFile::remove(target);
-        engine::BackupTo(kMainConnection, target);
+        // A copy that cannot be written or does not pass its check leaves no file.
+        (void)BackupDatabase(folder);
     } catch (const std::exception&) {
-        // A backup that cannot be written (folder missing, disk full) leaves no file.
     }
 }
 

@@ -4,6 +4,9 @@
 #include "shell/mainform.h"
 #include "core/rights.h"
 #include "shell/skin.h"
+#include "shell/xtwh.h"
+#include "admin/admin.h"
+#include "admin/xtcs.h"
 #include "masterdata/ckgl.h"
 #include "masterdata/ghsgl.h"
 #include "masterdata/khgl.h"
@@ -92,10 +95,10 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu6_Btn6Click", Settings, 3, "客户管理！", Window(F_Khgl)},
         {"btn_Menu6_Btn7Click", Settings, 4, "员工管理！", Window(F_User)},
         {"btn_Menu6_Btn5Click", Settings, 5, "仓库设置！", Window(F_Ckgl)},
-        {"btn_Menu6_Btn3Click", Settings, 6, "操作员设置！", {}},
-        {"btn_Menu6_Btn4Click", Settings, 8, "系统设置！", {}},
+        {"btn_Menu6_Btn3Click", Settings, 6, "操作员设置！", Window(F_Admin)},
+        {"btn_Menu6_Btn4Click", Settings, 8, "系统设置！", Window(F_Xtcs)},
         // Without a right.
-        {"btn_Menu6_Btn9Click", nullptr, 0, "", {}},
+        {"btn_Menu6_Btn9Click", nullptr, 0, "", Window(F_Xtwh)},
         {"btn_Menu1_Right5Click", nullptr, 0, "", Window(F_Skin)},
         {"btn_RjbzClick", nullptr, 0, "", {}},
         {"btn_HbglClick", nullptr, 0, "", {}, {}, [] { if (F_MainForm) F_MainForm->btn_HbglClick(); }},

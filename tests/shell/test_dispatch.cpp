@@ -5,6 +5,7 @@
 #include "shell/mainform_functions.h"
 #include "core/rights.h"
 #include "purchasing/cgjh.h"
+#include "dialogs.h"
 #include "messages.h"
 
 #include <QAbstractButton>
@@ -256,9 +257,12 @@ private slots:
         MessageRecorder msgs;
         CurrentOperatorRole = "999999";
         TF_MainForm main;
+        // The maintenance hub opens without a right of its own.
+        AnswerNextDialog("F_Xtwh", [](QDialog* d) { d->close(); });
         main.functionButton("btn_Menu6_Btn9")->click();
+        QCOMPARE(PendingDialogAnswers(), 0);
         main.functionButton("btn_Rjbz")->click();
-        QCOMPARE(msgs.texts(), QStringList({"此功能尚未完成", "此功能尚未完成"}));
+        QCOMPARE(msgs.texts(), QStringList({"此功能尚未完成"}));
         main.functionButton("btn_Menu1_Btn1")->click();
         QCOMPARE(msgs.lastText(), QString("您没有权限进行采购进货！"));
     }

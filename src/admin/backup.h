@@ -1,0 +1,37 @@
+#pragma once
+// Backup and restore of the current database: TF_Backup ("备份/恢复数据库").
+#include "admin/maintenance.h"
+#include "platform/forms.h"
+
+class QCheckBox;
+class QProgressBar;
+class QSpinBox;
+class QTabWidget;
+
+class TF_Backup : public TForm {
+    Q_OBJECT
+public:
+    explicit TF_Backup(QWidget* parent = nullptr);
+
+    QTabWidget* cxPage;
+    QLineEdit* tPath;
+    QPushButton* btnBack;
+    QCheckBox* chkAuto;
+    QSpinBox* tsj;
+    QCheckBox* chkExit;
+    QProgressBar* progressBackup;
+    QLineEdit* tPath1;
+    QPushButton* btnRestore;
+    QProgressBar* progressRestore;
+    QPushButton* btnOK;
+    QPushButton* btnExit;
+
+    void btnOKClick();
+    void backupNow();
+    void restoreNow();
+
+protected:
+    void FormActivate() override;
+};
+
+extern QPointer<TF_Backup> F_Backup;

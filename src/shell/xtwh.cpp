@@ -1,0 +1,67 @@
+#include "shell/xtwh.h"
+
+#include "admin/backup.h"
+#include "admin/nzjs.h"
+#include "admin/role.h"
+#include "admin/sjql.h"
+#include "admin/viewlog.h"
+#include "core/rights.h"
+#include "platform/msgbox.h"
+#include "shell/bbsj.h"
+#include "shell/pwdmodi.h"
+#include "shell/skin.h"
+
+#include <QGridLayout>
+#include <QPushButton>
+
+QPointer<TF_Xtwh> F_Xtwh;
+
+bool TF_Xtwh::Admit(const Admission& a)
+{
+    switch (a.kind) {
+    case Admission::Always: return true;
+    case Admission::Administrator:
+        if (IsAdministrator()) return true;
+        ShowInfo(QStringLiteral("只有系统管理员才能使用此功能！"));
+        return false;
+    case Admission::Right:
+        if (HasRight(RightGroup::Settings, a.position)) return true;
+        ShowInfo(QStringLiteral("您没有权限进行") + QString::fromUtf8(a.denial));
+        return false;
+    }
+    return false;
+}
+
+namespace {
+
+template <class T>
+std::function<void()> Open(QPointer<T>& instance)
+{
+    return [&instance] { Kept(instance)->exec(); };
+}
+
+} // namespace
+
+TF_Xtwh::TF_Xtwh(QWidget* parent) : TForm(QStringLiteral("F_Xtwh"), QStringLiteral("系统维护"), parent)
+{
+    using A = Admission;
+    auto tile = [this](const QString& name, const QString& caption, A admission, std::function<void()> open) {
+        QPushButton* b = MakeButton(this, name, caption, [admission, open] {
+            if (Admit(admission)) open();
+        });
+        b->setMinimumSize(150, 64);
+        return b;
+    };
+    btnBackup = tile(QStringLiteral("btnBackup"), QStringLiteral("备份/恢复数据"), {A::Right, 9, "备份/恢复数据库！"}, Open(F_Backup));
+    btnClear = tile(QStringLiteral("btnClear"), QStringLiteral("软件数据清理"), {A::Administrator}, Open(F_Sjql));
+    btnModi = tile(QStringLiteral("btnModi"), QStringLiteral("修改密码"), {A::Always}, Open(F_PwdModi));
+    btnRole = tile(QStringLiteral("btnRole"), QStringLiteral("角色管理"), {A::Administrator}, Open(F_Role));
+    btnJs = tile(QStringLiteral("btnJs"), QStringLiteral("年终结算"), {A::Administrator}, Open(F_Nzjs));
+    btnLog = tile(QStringLiteral("btnLog"), QStringLiteral("查看日志"), {A::Right, 10, "查看日志！"}, Open(F_ViewLog));
+    btnGhpf = tile(QStringLiteral("btnGhpf"), QStringLiteral("更换皮肤"), {A::Right, 7, "更换皮肤！"}, Open(F_Skin));
+    btnReport = tile(QStringLiteral("btnReport"), QStringLiteral("报表设计"), {A::Right, 13, "报表设计！"}, Open(F_Bbsj));
+
+    auto* g = new QGridLayout(this);
+    const QList<QPushButton*> buttons = {btnBackup, btnClear, btnModi, btnRole, btnJs, btnLog, btnGhpf, btnReport};
+    for (int i = 0; i < buttons.size(); ++i) g->addWidget(buttons[i], i / 4, i % 4);
+}

@@ -1,0 +1,53 @@
+// The maintenance hub admits each function by its right or to the administrator alone.
+#include "core/comm.h"
+#include "core/dcomm.h"
+#include "core/rights.h"
+#include "dialogs.h"
+#include "messages.h"
+#include "shell/xtwh.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+class TestMaintenanceHub : public QObject {
+    Q_OBJECT
+private slots:
+    void refusals()
+    {
+        TestDatabase db;
+        MessageRecorder msgs;
+        ExecSql("insert into kzm_role (r_sn, r_name, cggl, xsgl, scjg, kcgl, wlzk, tjgl, rcgl, qtcz) values "
+                "('100002', '全部其它操作', '', '', '', '', '', '', '', '1111111111111'), "
+                "('100003', '无备份', '', '', '', '', '', '', '', '1111111101111')");
+        TF_Xtwh* hub = Kept(F_Xtwh);
+        const QString adminOnly = "只有系统管理员才能使用此功能！";
+        struct Case {
+            QString role;
+            QPushButton* button;
+            QString message;
+        };
+        const QList<Case> cases = {
+            {"100002", hub->btnClear, adminOnly},
+            {"100002", hub->btnJs, adminOnly},
+            {"100002", hub->btnRole, adminOnly},
+            {"100003", hub->btnBackup, "您没有权限进行备份/恢复数据库！"},
+        };
+        for (const Case& c : cases) {
+            CurrentOperatorRole = c.role;
+            msgs.clear();
+            c.button->click();
+            QCOMPARE(msgs.texts(), QStringList({c.message}));
+        }
+        // The administrator gets the window.
+        CurrentOperatorRole = AdministratorRole;
+        msgs.clear();
+        AnswerNextDialog("F_Role", [](QDialog* d) { d->close(); });
+        hub->btnRole->click();
+        QCOMPARE(PendingDialogAnswers(), 0);
+        QCOMPARE(msgs.texts(), QStringList());
+        delete F_Xtwh;
+    }
+};
+
+QTEST_MAIN(TestMaintenanceHub)
+#include "test_maintenance_hub.moc"
