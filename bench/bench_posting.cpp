@@ -8,10 +8,13 @@
 // written before the clock starts, as the window writes them while the
 // receipt is entered), and as a baseline `runs` transactions that only insert
 // as many rows as a posting inserts. Prints medians and ratios, and the query
-// plans of the posting's statements that scan a whole table.
+// plans of the posting's statements that scan a whole table. Then the same on
+// the server engine (see benchserver.h), printed beside the SQLite figures.
 #include "benchdata.h"
+#include "benchserver.h"
 
 #include "core/dcomm.h"
+#include "core/engine.h"
 #include "core/query.h"
 
 #include <QCoreApplication>
@@ -67,6 +70,10 @@ void PrintScans(const BenchData& d, QRandomGenerator& rng, const QDate& day)
     });
     PostPurchaseReceipt(r);
     SetStatementHook(nullptr);
+    if (engine::IsServer()) {
+        PrintServerScans(statements);
+        return;
+    }
     int scans = 0;
     for (const QString& sql : std::as_const(statements)) {
         Query q(QStringLiteral("Plan"));
@@ -149,5 +156,27 @@ int main(int argc, char** argv)
     std::printf("%-28s %12.3f %12.3f\n", "baseline insert, median ms", a.baselineMs, b.baselineMs);
     std::printf("%-28s %12.2f %12.2f\n", "posting / baseline", a.postingMs / a.baselineMs, b.postingMs / b.baselineMs);
     std::printf("large / small posting: %.2f\n", b.postingMs / a.postingMs);
+
+    BenchServer server;
+    if (!server.start()) {
+        std::printf("\nno server run: %s\n", qPrintable(server.error()));
+        return 0;
+    }
+    std::printf("\nserver run (PostgreSQL)\n");
+    server.choose(true);
+    const Figures sa = Measure(small, runs);
+    const Figures sb = Measure(large, runs);
+    server.choose(false);
+    std::printf("%-28s %12s %12s %12s %12s\n", "", "SQLite small", "server small", "SQLite large", "server large");
+    std::printf("%-28s %12lld %12lld %12lld %12lld\n", "journal rows", (long long)a.journalRows, (long long)sa.journalRows,
+                (long long)b.journalRows, (long long)sb.journalRows);
+    std::printf("%-28s %12.3f %12.3f %12.3f %12.3f\n", "posting, median ms", a.postingMs, sa.postingMs, b.postingMs,
+                sb.postingMs);
+    std::printf("%-28s %12.3f %12.3f %12.3f %12.3f\n", "baseline insert, median ms", a.baselineMs, sa.baselineMs,
+                b.baselineMs, sb.baselineMs);
+    std::printf("server / SQLite posting: small %.2f, large %.2f (target at most 3)\n", sa.postingMs / a.postingMs,
+                sb.postingMs / b.postingMs);
+    std::printf("large / small posting: SQLite %.2f, server %.2f (target at most 1.5)\n", b.postingMs / a.postingMs,
+                sb.postingMs / sa.postingMs);
     return 0;
 }
