@@ -68,7 +68,7 @@ void PrintScans(const BenchData& d, QRandomGenerator& rng, const QDate& day)
     SetStatementHook([&](const QString& sql) {
         if (!statements.contains(sql)) statements << sql;
     });
-    PostPurchaseReceipt(r);
+    if (const auto posted = PostPurchaseReceipt(r); !posted) throw DbError(posted.refusal(), {});
     SetStatementHook(nullptr);
     if (engine::IsServer()) {
         PrintServerScans(statements);
@@ -127,7 +127,7 @@ Figures Measure(qint64 journalRows, int runs)
         const PurchaseReceipt r = MakeBenchReceipt(d, rng, day, 20);
         QElapsedTimer c;
         c.start();
-        PostPurchaseReceipt(r);
+        if (const auto posted = PostPurchaseReceipt(r); !posted) throw DbError(posted.refusal(), {});
         posting << c.nsecsElapsed() / 1e6;
         c.restart();
         BaselineInsert(20, i);

@@ -350,7 +350,8 @@ BenchData GenerateBenchData(const BenchDataOptions& o, bool verbose)
     timer.start();
     for (int r = 0; r < o.postedReceipts; ++r) {
         if (r > 0 && r % o.receiptsPerDay == 0) day = day.addDays(1);
-        PostPurchaseReceipt(MakeBenchReceipt(d, rng, day, o.linesPerReceipt));
+        if (const auto posted = PostPurchaseReceipt(MakeBenchReceipt(d, rng, day, o.linesPerReceipt)); !posted)
+            throw DbError(posted.refusal(), {});
         if ((r + 1) % 100 == 0) Progress(verbose, "posted receipts", r + 1, o.postedReceipts, timer);
     }
     if (o.postedReceipts > 0) d.lastDay = day;

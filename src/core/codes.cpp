@@ -206,9 +206,14 @@ bool HoldsDocNo(const QString& docNo)
     return RowExists(QStringLiteral("select 1 from kzm_djyl where yl_djh=? and yl_zj=?"), {docNo, ReservationHolder()});
 }
 
+bool DocNoHeldElsewhere(const QString& docNo)
+{
+    return RowExists(QStringLiteral("select 1 from kzm_djyl where yl_djh=? and yl_zj<>?"), {docNo, ReservationHolder()});
+}
+
 void ConsumeDocNo(const QString& docNo)
 {
-    if (RowExists(QStringLiteral("select 1 from kzm_djyl where yl_djh=? and yl_zj<>?"), {docNo, ReservationHolder()}))
+    if (DocNoHeldElsewhere(docNo))
         throw DbError(QStringLiteral("单据号%1正由其他用户使用，不能保存！").arg(docNo), {});
     ExecSql(QStringLiteral("delete from kzm_djyl where yl_djh=?"), {docNo});
 }

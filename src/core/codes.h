@@ -47,6 +47,8 @@ bool HoldsDocNo(const QString& docNo);
 // transaction. A number nobody reserved passes; a number another copy holds
 // is refused with a DbError.
 void ConsumeDocNo(const QString& docNo);
+// Whether another copy of the program holds the number's reservation.
+bool DocNoHeldElsewhere(const QString& docNo);
 // Gives up this copy's reservation of the number and deletes the lines
 // entered under it. A number this copy does not hold is left alone (another
 // copy's lines are never touched); false then.

@@ -69,11 +69,20 @@ DbError Failure(const QSqlError& e, const QString& sql)
     return EngineError(e, sql);
 }
 
+// Whether the statement's first word is create, drop or alter: looked at on
+// every statement, so without a regular expression.
 bool IsSchemaChange(const QString& sql)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*(create|drop|alter)\\b"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re.match(sql).hasMatch();
+    qsizetype i = 0;
+    while (i < sql.size() && sql.at(i).isSpace()) ++i;
+    const QStringView rest = QStringView(sql).mid(i);
+    for (QLatin1StringView word : {QLatin1StringView("create"), QLatin1StringView("drop"), QLatin1StringView("alter")}) {
+        if (!rest.startsWith(word, Qt::CaseInsensitive)) continue;
+        if (rest.size() == word.size()) return true;
+        const QChar next = rest.at(word.size());
+        if (!next.isLetterOrNumber() && next != QLatin1Char('_')) return true;
+    }
+    return false;
 }
 
 void ClearCache(const QString& conn)

@@ -7,7 +7,6 @@
 #include "core/query.h"
 
 #include <QDate>
-#include <QRegularExpression>
 
 namespace {
 
@@ -16,10 +15,16 @@ QString Today()
     return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-void CheckText(const QString& text, const char* pattern, const QString& what)
+// Digits where the shape has '9', the shape's own character elsewhere:
+// "9999-99" a month, "9999-99-99" a day.
+void CheckShape(const QString& text, QLatin1StringView shape, const QString& what)
 {
-    const QRegularExpression re(QString::fromLatin1(pattern));
-    if (!re.match(text).hasMatch()) throw DbError(QStringLiteral("无效的%1：%2").arg(what, text), {});
+    bool ok = text.size() == shape.size();
+    for (qsizetype i = 0; ok && i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        ok = shape.at(i) == QLatin1Char('9') ? (c >= QLatin1Char('0') && c <= QLatin1Char('9')) : c == shape.at(i);
+    }
+    if (!ok) throw DbError(QStringLiteral("无效的%1：%2").arg(what, text), {});
 }
 
 void CheckKind(const QString& kind)
@@ -57,7 +62,7 @@ std::optional<PartnerBalance> Balance(const QString& sql, const QString& code, b
 
 void EnsureStockMonth(const QString& month)
 {
-    CheckText(month, "^\\d{4}-\\d{2}$", QStringLiteral("月份"));
+    CheckShape(month, QLatin1StringView("9999-99"), QStringLiteral("月份"));
     if (RecordExists(QStringLiteral("kzm_kcjs"), QStringLiteral("js_rq"), QStringLiteral("where js_rq=?"), {month}))
         return;
     Transaction t;
@@ -90,7 +95,7 @@ void EnsureStockMonthRow(const QString& month, const QString& warehouse)
 
 void EnsureAnalysisDay(const QString& day)
 {
-    CheckText(day, "^\\d{4}-\\d{2}-\\d{2}$", QStringLiteral("日期"));
+    CheckShape(day, QLatin1StringView("9999-99-99"), QStringLiteral("日期"));
     ExecSql(QStringLiteral("insert into kzm_tempyyfx (yy_rq, yy_cgsl, yy_cgje, yy_xssl, yy_xsje, yy_xscb, yy_xslr, a_name) "
                            "select ?, 0, 0, 0, 0, 0, 0, ? where not exists (select 1 from kzm_tempyyfx where yy_rq=?)"),
             {day, CurrentOperatorName, day});
@@ -112,21 +117,23 @@ Money RecomputeLedgerFrom(const QString& partnerCode, const QString& kind, const
 {
     CheckKind(kind);
     Transaction t;
-    Money balance = QueryMoney(QStringLiteral("select k_ljje from kzm_ysyfk where k_type=? and k_ghskh=? "
-                                              "and k_rq<? order by k_rq desc, id desc limit 1"),
-                               {kind, partnerCode, date});
-    Query rows(QStringLiteral("LedgerRows"));
-    rows.setSql(QStringLiteral("select id, k_qcje, k_yfje, k_sfje, k_ljje from kzm_ysyfk "
-                               "where k_type=? and k_ghskh=? and k_rq>=? order by k_rq, id"),
-                {kind, partnerCode, date});
-    rows.open();
-    for (int i = 0; i < rows.recordCount(); ++i) {
-        balance += Money::fromVariant(rows.value(i, 1)) + Money::fromVariant(rows.value(i, 2)) -
-                   Money::fromVariant(rows.value(i, 3));
-        const QVariant stored = rows.value(i, 4);
-        if (stored.isNull() || Money::fromVariant(stored) != balance)
-            ExecSql(QStringLiteral("update kzm_ysyfk set k_ljje=? where id=?"), {balance, rows.value(i, 0)});
-    }
+    const Money start = QueryMoney(QStringLiteral("select k_ljje from kzm_ysyfk where k_type=? and k_ghskh=? "
+                                                  "and k_rq<? order by k_rq desc, id desc limit 1"),
+                                   {kind, partnerCode, date});
+    // Every later row in one statement: the running sum over the rows from the
+    // date on, in date then id order, added to the balance before them; only
+    // rows whose stored balance differs are written.
+    ExecSql(QStringLiteral(
+                "update kzm_ysyfk set k_ljje=r.balance from ("
+                "select id, round(?+sum(coalesce(k_qcje, 0)+coalesce(k_yfje, 0)-coalesce(k_sfje, 0)) "
+                "over (order by k_rq, id rows between unbounded preceding and current row), 4) as balance "
+                "from kzm_ysyfk where k_type=? and k_ghskh=? and k_rq>=?) r "
+                "where kzm_ysyfk.id=r.id and (kzm_ysyfk.k_ljje is null or kzm_ysyfk.k_ljje<>r.balance)"),
+            {start, kind, partnerCode, date});
+    const QString last = QueryScalar(QStringLiteral("select k_ljje from kzm_ysyfk where k_type=? and k_ghskh=? "
+                                                    "and k_rq>=? order by k_rq desc, id desc limit 1"),
+                                     {kind, partnerCode, date});
+    const Money balance = last.isEmpty() ? start : Money::fromString(last);
     if (kind == QLatin1String("kh"))
         ExecSql(QStringLiteral("update kzm_khxx set kh_lwje=? where kh_sn=?"), {balance, partnerCode});
     else

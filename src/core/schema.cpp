@@ -211,6 +211,14 @@ const Upgrade kUpgrades[] = {
      [] {
          if (!TableExists(QStringLiteral("kzm_djyl"))) CreateTable(QStringLiteral("kzm_djyl"));
      }},
+    // The ledger read by kind, partner and date: the balance before an entry
+    // and the later rows a back-dated entry moves.
+    {4, "kzm_ysyfk",
+     [] {
+         ExecSql(QStringLiteral("drop index if exists ix_kzm_ysyfk_k_ghskh_k_rq"));
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_ysyfk_k_type_k_ghskh_k_rq "
+                                "on kzm_ysyfk (k_type, k_ghskh, k_rq)"));
+     }},
 };
 
 } // namespace

@@ -41,25 +41,37 @@ struct ExactSum {
     bool intOverflow;
 };
 
-void SumStep(sqlite3_context* ctx, int, sqlite3_value** argv)
+// Adds (sign 1) or, for a row leaving a window frame, takes away (sign -1) one value.
+void Accumulate(sqlite3_context* ctx, sqlite3_value* v, int sign)
 {
     auto* s = static_cast<ExactSum*>(sqlite3_aggregate_context(ctx, sizeof(ExactSum)));
     if (!s) { sqlite3_result_error_nomem(ctx); return; }
-    sqlite3_value* v = argv[0];
     const int type = sqlite3_value_numeric_type(v);
     if (type == SQLITE_NULL) return;
-    ++s->count;
+    s->count += sign;
     if (type == SQLITE_INTEGER) {
         const int64_t i = sqlite3_value_int64(v);
-        s->scaled += __int128(i) * Money::Scale;
-        if (__builtin_add_overflow(s->intSum, i, &s->intSum)) s->intOverflow = true;
+        s->scaled += sign * __int128(i) * Money::Scale;
+        const bool overflow = sign > 0 ? __builtin_add_overflow(s->intSum, i, &s->intSum)
+                                       : __builtin_sub_overflow(s->intSum, i, &s->intSum);
+        if (overflow) s->intOverflow = true;
     } else {
         s->anyReal = true;
         int64_t raw = 0;
         const double d = sqlite3_value_double(v);
-        if (decimal::ScaledHalfEven(d, 4, raw)) s->scaled += raw;
-        else s->scaled += __int128(std::llround(d * Money::Scale));
+        if (decimal::ScaledHalfEven(d, 4, raw)) s->scaled += sign * __int128(raw);
+        else s->scaled += sign * __int128(std::llround(d * Money::Scale));
     }
+}
+
+void SumStep(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    Accumulate(ctx, argv[0], 1);
+}
+
+void SumInverse(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    Accumulate(ctx, argv[0], -1);
 }
 
 double ScaledToDouble(__int128 scaled)
@@ -118,9 +130,14 @@ void RegisterEngineFunctions(const QSqlDatabase& db)
     int rc = SQLITE_OK;
     rc |= sqlite3_create_function_v2(handle, "round", 1, flags, nullptr, RoundFunc, nullptr, nullptr, nullptr);
     rc |= sqlite3_create_function_v2(handle, "round", 2, flags, nullptr, RoundFunc, nullptr, nullptr, nullptr);
-    rc |= sqlite3_create_function_v2(handle, "sum", 1, flags, nullptr, nullptr, SumStep, SumFinal, nullptr);
-    rc |= sqlite3_create_function_v2(handle, "total", 1, flags, nullptr, nullptr, SumStep, TotalFinal, nullptr);
-    rc |= sqlite3_create_function_v2(handle, "avg", 1, flags, nullptr, nullptr, SumStep, AvgFinal, nullptr);
+    // Aggregates that also serve as window functions ("sum(x) over (…)"): the
+    // frame's value is read without ending the accumulation.
+    rc |= sqlite3_create_window_function(handle, "sum", 1, flags, nullptr, SumStep, SumFinal, SumFinal, SumInverse,
+                                         nullptr);
+    rc |= sqlite3_create_window_function(handle, "total", 1, flags, nullptr, SumStep, TotalFinal, TotalFinal,
+                                         SumInverse, nullptr);
+    rc |= sqlite3_create_window_function(handle, "avg", 1, flags, nullptr, SumStep, AvgFinal, AvgFinal, SumInverse,
+                                         nullptr);
     rc |= sqlite3_create_function_v2(handle, "len", 1, flags, nullptr, LenFunc, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         throw DbError(QStringLiteral("无法注册数据库函数：") + QString::fromUtf8(sqlite3_errmsg(handle)), {});

@@ -536,7 +536,10 @@ void TF_Cgjh::saveCheckedValue()
     const PurchaseReceipt r = receiptValues();
     // One transaction: a failure leaves nothing posted and the document on
     // screen as it was, to be saved again.
-    PostPurchaseReceipt(r);
+    if (const auto posted = PostPurchaseReceipt(r); !posted) {
+        ShowInfo(posted.refusal());
+        return;
+    }
     if (FlagOn(AutoPrintDocument)) printDj(qMax(1, AutoPrintCopies.toInt()));
     prepareDocument();
 }
@@ -544,7 +547,10 @@ void TF_Cgjh::saveCheckedValue()
 void TF_Cgjh::saveNoCheckedValue()
 {
     const PurchaseReceipt r = receiptValues();
-    SavePendingPurchaseReceipt(r);
+    if (const auto saved = SavePendingPurchaseReceipt(r); !saved) {
+        ShowInfo(saved.refusal());
+        return;
+    }
     if (FlagOn(AutoPrintDocument)) {
         Report rep;
         LoadReceiptReport(rep, r, true);

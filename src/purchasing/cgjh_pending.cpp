@@ -465,7 +465,12 @@ void TF_Cgjh_Check::FormActivate()
 
 void TF_Cgjh_Check::saveCheckedValueTab2()
 {
-    AuditPendingPurchaseReceipt({lDjh->text(), tsfje->value(),
-                                 comJsfs->currentIndex() == 1 ? SettleRestPayable : SettleByPaid, tnote->toPlainText()});
+    const auto audited = AuditPendingPurchaseReceipt(
+        {lDjh->text(), tsfje->value(), comJsfs->currentIndex() == 1 ? SettleRestPayable : SettleByPaid,
+         tnote->toPlainText()});
+    if (!audited) {
+        ShowInfo(audited.refusal());
+        return;
+    }
     closeWithoutAsking();
 }

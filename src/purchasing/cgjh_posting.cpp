@@ -5,6 +5,7 @@
 #include "core/dcomm.h"
 #include "core/ledger.h"
 #include "core/oplog.h"
+#include "core/posting.h"
 #include "core/query.h"
 #include "core/textutil.h"
 #include "purchasing/cgjh_rules.h"
@@ -18,7 +19,7 @@ const QString kDiscountGoods = QStringLiteral("00000000");
 // Everything a posting writes, whichever way the document arrives.
 struct Posting {
     PurchaseReceipt r;
-    QString operatorName;  // a_name of the header, journal and ledger rows
+    PostingContext ctx;
     QString ledgerText;    // k_djtxt
     QString ledgerNote;    // k_note
     QString logText;       // prefix of the log text; the count follows
@@ -26,190 +27,176 @@ struct Posting {
     bool countHandler = true;
 };
 
-void CheckDate(const QString& date)
+using Refusal = Outcome<>;
+
+Refusal CheckDocument(const PurchaseReceipt& r)
 {
     static const QRegularExpression re(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-    if (!re.match(date).hasMatch()) throw DbError(QStringLiteral("无效的日期：") + date, {});
-}
-
-void CheckDocument(const PurchaseReceipt& r)
-{
-    CheckDate(r.date);
-    if (r.docNo.trimmed().isEmpty()) throw DbError(QStringLiteral("单据号为空"), {});
+    if (!re.match(r.date).hasMatch()) return Refusal::Refused(QStringLiteral("无效的日期：") + r.date);
+    if (r.docNo.trimmed().isEmpty()) return Refusal::Refused(QStringLiteral("单据号为空"));
     if (!RowExists(QStringLiteral("select ghs_sn from kzm_ghsxx where ghs_sn=? limit 1"), {r.supplierCode}))
-        throw DbError(QStringLiteral("供货商不存在，请重新选择供货商！"), {});
+        return Refusal::Refused(QStringLiteral("供货商不存在，请重新选择供货商！"));
     if (!RowExists(QStringLiteral("select ck_sn from kzm_ckxx where ck_sn=? limit 1"), {r.warehouseCode}))
-        throw DbError(QStringLiteral("仓库不存在，请重新选择仓库！"), {});
+        return Refusal::Refused(QStringLiteral("仓库不存在，请重新选择仓库！"));
     if (RowExists(QStringLiteral("select j_sn from kzm_jhd where j_sn=? limit 1"), {r.docNo}))
-        throw DbError(QStringLiteral("单据号%1已经保存过了").arg(r.docNo), {});
+        return Refusal::Refused(QStringLiteral("单据号%1已经保存过了").arg(r.docNo));
+    if (DocNoHeldElsewhere(r.docNo))
+        return Refusal::Refused(QStringLiteral("单据号%1正由其他用户使用，不能保存！").arg(r.docNo));
+    return Refusal::Ok();
 }
 
-struct StockLine {
+// A line of the document as the window lists it, with what the posting needs
+// of its goods.
+struct ReceiptLine {
     QString goods;
     Money price;
     Money qty;
     Money amount;
+    QString operatorName;
+    QString serials;
+    bool goodsExists = false;
+    Money presetPrice; // g_jj
 };
 
-// The goods lines of the document in the order the window lists them.
-QList<StockLine> GoodsLines(const QString& docNo)
+QList<ReceiptLine> ReceiptLines(const QString& docNo)
 {
     Query q(QStringLiteral("PostingLines"));
-    q.setSql(QStringLiteral("select l.g_sn, l.jh_dj, l.jh_sl, l.jh_zje from kzm_jhsp l where l.j_sn=? and l.g_sn<>? "
-                            "and exists (select 1 from kzm_goods g where g.g_sn=l.g_sn) order by l.id"),
-             {docNo, kDiscountGoods});
+    q.setSql(QStringLiteral("select l.g_sn, l.jh_dj, l.jh_sl, l.jh_zje, l.a_name, l.g_xlh, g.g_sn, g.g_jj "
+                            "from kzm_jhsp l left join kzm_goods g on g.g_sn=l.g_sn where l.j_sn=? order by l.id"),
+             {docNo});
     q.open();
-    QList<StockLine> lines;
+    QList<ReceiptLine> lines;
     for (int i = 0; i < q.recordCount(); ++i)
         lines.append({q.text(i, 0), Money::fromVariant(q.value(i, 1)), Money::fromVariant(q.value(i, 2)),
-                      Money::fromVariant(q.value(i, 3))});
+                      Money::fromVariant(q.value(i, 3)), q.text(i, 4), q.text(i, 5), !q.value(i, 6).isNull(),
+                      Money::fromVariant(q.value(i, 7))});
     return lines;
 }
 
-// Stock of the warehouse and the goods totals, with the moving weighted
-// average computed by the database from the values the rows hold before the
-// line: when stock plus quantity is exactly zero the cost becomes the unit
-// price. A warehouse without a stock row of the goods gets one.
-void PostStockLine(const StockLine& l, const QString& warehouse, const QString& supplier)
+// The handler's, warehouse's and supplier's names as the tables hold them;
+// none when one of them no longer exists (the journal then gets no rows).
+std::optional<MovementDocument> JournalDocument(const PurchaseReceipt& r)
 {
-    const int changed = ExecSql(
-        QStringLiteral("update kzm_kcsp set kc_cbj=case when round(coalesce(kc_sl, 0)+?, 4)=0 then ? else "
-                       "round((coalesce(kc_sl, 0)*coalesce(kc_cbj, 0)+?)/(coalesce(kc_sl, 0)+?)+0.0005, 2) end, "
-                       "kc_sl=round(coalesce(kc_sl, 0)+?, 4) where ck_sn=? and g_sn=?"),
-        {l.qty, l.price, l.amount, l.qty, l.qty, warehouse, l.goods});
-    if (changed == 0)
-        ExecSql(QStringLiteral("insert into kzm_kcsp (kc_sl, kc_cbj, kc_xssl, g_sn, ck_sn) values (?, ?, 0, ?, ?)"),
-                {l.qty, l.price, l.goods, warehouse});
-    ExecSql(QStringLiteral("update kzm_goods set g_pjjj=case when round(coalesce(g_kc, 0)+?, 4)=0 then ? else "
-                           "round((coalesce(g_kc, 0)*coalesce(g_pjjj, 0)+?)/(coalesce(g_kc, 0)+?)+0.0005, 2) end, "
-                           "g_kc=round(coalesce(g_kc, 0)+?, 4), g_cgpl=coalesce(g_cgpl, 0)+1, g_scjj=?, ghs_sn=? "
-                           "where g_sn=?"),
-            {l.qty, l.price, l.amount, l.qty, l.qty, l.price, supplier, l.goods});
+    Query q(QStringLiteral("PostingNames"));
+    q.setSql(QStringLiteral("select u.u_name, c.ck_name, s.ghs_name from kzm_user u, kzm_ckxx c, kzm_ghsxx s "
+                            "where u.u_sn=? and c.ck_sn=? and s.ghs_sn=? limit 1"),
+             {r.handlerCode, r.warehouseCode, r.supplierCode});
+    q.open();
+    if (q.isEmpty()) return std::nullopt;
+    return MovementDocument{QStringLiteral("cj"), r.docNo, r.date, q.text(0, 0), r.warehouseCode, q.text(0, 1),
+                            r.supplierCode, q.text(0, 2)};
 }
 
-PostingResult Post(const Posting& p)
+Outcome<PostingResult> Post(const Posting& p)
 {
     const PurchaseReceipt& r = p.r;
-    CheckDocument(r);
-    const QList<StockLine> lines = GoodsLines(r.docNo);
-    if (lines.isEmpty()
-        && !RowExists(QStringLiteral("select j_sn from kzm_jhsp where j_sn=? limit 1"), {r.docNo}))
-        throw DbError(QStringLiteral("单据中没有业务发生，不能保存！"), {});
+    if (const Refusal ok = CheckDocument(r); !ok) return Outcome<PostingResult>::Refused(ok.refusal());
+    QList<ReceiptLine> lines = ReceiptLines(r.docNo);
+    if (lines.isEmpty()) return Outcome<PostingResult>::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
 
     // The number's reservation ends with the posting; the payable is what the
     // lines under the number add up to, whatever the caller saw.
     ConsumeDocNo(r.docNo);
-    const Money payable = ReceiptPayable(r.docNo);
+    Money payable, quantity;
+    QList<StockMove> stock;
+    QList<GoodsMove> totals;
+    for (const ReceiptLine& l : std::as_const(lines)) {
+        quantity += l.qty;
+        if (l.goods == kDiscountGoods) continue;
+        payable += l.amount;
+        if (!l.goodsExists) continue;
+        stock.append({l.goods, l.qty, l.price, l.amount, true, Money(), l.price});
+        totals.append({l.goods, l.qty, l.price, l.amount, true, 1, 0, r.supplierCode});
+    }
     const bool byPaid = r.settleMode == SettleByPaid;
     const Money difference = r.paid - payable;
-    const QString month = r.date.left(7);
-
-    // 1. The discount line that balances a difference.
-    if (r.balanceDifference)
-        ExecSql(QStringLiteral("insert into kzm_jhsp (j_sn, g_sn, a_name, jh_dj, jh_sl, jh_zje) values (?, ?, ?, ?, 0, ?)"),
-                {r.docNo, kDiscountGoods, p.operatorName, difference, difference});
-
-    // 2. Header.
     const Money due = byPaid ? r.paid : payable;
     const Money discount = byPaid ? payable - r.paid : Money();
+
+    // The discount line that balances a difference.
+    if (r.balanceDifference) {
+        ExecSql(QStringLiteral("insert into kzm_jhsp (j_sn, g_sn, a_name, jh_dj, jh_sl, jh_zje) values (?, ?, ?, ?, 0, ?)"),
+                {r.docNo, kDiscountGoods, p.ctx.operatorName, difference, difference});
+        lines.append({kDiscountGoods, difference, Money(), difference, p.ctx.operatorName, QString(), true, Money()});
+    }
+
+    // Header.
     ExecSql(QStringLiteral("insert into kzm_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name, "
                            "j_sn2, j_yhje, j_th, j_qk) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
-            {r.docNo, r.supplierCode, r.warehouseCode, r.date, due, r.paid, r.handlerCode, r.note, p.operatorName,
+            {r.docNo, r.supplierCode, r.warehouseCode, r.date, due, r.paid, r.handlerCode, r.note, p.ctx.operatorName,
              r.originalNo, discount});
 
-    // 3. Cash/bank journal, also for nothing paid; 4. the account's balance.
-    ExecSql(QStringLiteral("insert into kzm_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, u_name, ghs_name, ghs_sn, ck_name, "
-                           "xj_kmmc, xj_note, a_name) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {r.date, r.docNo, QStringLiteral("采购进货"), -r.paid, r.handlerName, r.supplierName, r.supplierCode,
-             r.warehouseName, r.accountName, r.note, p.operatorName});
-    AdjustBankAccount(r.accountCode, r.paid, QStringLiteral("cg"));
+    // Cash/bank journal, also for nothing paid, and the account's balance.
+    PostCashEntry(p.ctx, {r.date, r.docNo, QStringLiteral("采购进货"), -r.paid, r.handlerName, r.supplierCode,
+                          r.supplierName, r.warehouseName, r.accountCode, r.accountName, r.note});
 
-    // 5. Running balance; 6. ledger row; 7. supplier; 8. later rows.
-    Money balance = LedgerBalanceBefore(r.supplierCode, QStringLiteral("ghs"), 0, r.date);
-    if (!byPaid) balance += payable - r.paid;
-    ExecSql(QStringLiteral("insert into kzm_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje, "
-                           "k_yfje, k_type, k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh) "
-                           "values (?, ?, ?, ?, ?, 0, 0, ?, ?, 'ghs', 'CJ', ?, ?, 1, ?, ?)"),
-            {r.supplierCode, p.operatorName, r.handlerCode, r.accountName, r.paid, balance, due, p.ledgerText,
-             p.ledgerNote, r.date, r.docNo});
-    ExecSql(QStringLiteral("update kzm_ghsxx set ghs_pl=coalesce(ghs_pl, 0)+1, ghs_lwje=? where ghs_sn=?"),
-            {balance, r.supplierCode});
-    RecomputeLedgerFrom(r.supplierCode, QStringLiteral("ghs"), r.date);
+    // Supplier ledger: by what is paid the balance stays, otherwise the rest is owed.
+    PostLedgerEntry(p.ctx, {QStringLiteral("ghs"), r.supplierCode, r.handlerCode, r.accountName, due, r.paid, Money(),
+                            Money(), QStringLiteral("CJ"), p.ledgerText, p.ledgerNote, r.date, r.docNo});
 
-    // 9. Day row; 10. the day's figures.
-    EnsureAnalysisDay(r.date);
-    const Money quantity =
-        QueryMoney(QStringLiteral("select sum(jh_sl) from kzm_jhsp where j_sn=?"), {r.docNo});
-    ExecSql(QStringLiteral("update kzm_tempyyfx set yy_cgsl=round(coalesce(yy_cgsl, 0)+?, 4), "
-                           "yy_cgje=round(coalesce(yy_cgje, 0)+?, 4) where yy_rq=?"),
-            {quantity, due, r.date});
+    // The day's figures; the month's stock summary before the stock moves.
+    DayFigures day;
+    day.purchaseQty = quantity;
+    day.purchaseAmount = due;
+    AddDayFigures(p.ctx, r.date, day);
+    MonthFigures month;
+    month.stockQty = quantity;
+    month.stockValue = payable;
+    month.purchaseQty = quantity;
+    month.purchaseAmount = due;
+    AddMonthFigures(r.date.left(7), r.warehouseCode, month);
 
-    // 11. The month's stock summary, before the stock moves.
-    EnsureStockMonth(month);
-    ExecSql(QStringLiteral("update kzm_kcjs set js_sl=round(coalesce(js_sl, 0)+?, 4), js_zje=round(coalesce(js_zje, 0)+?, 4), "
-                           "js_cgsl=round(coalesce(js_cgsl, 0)+?, 4), js_cgje=round(coalesce(js_cgje, 0)+?, 4) "
-                           "where js_rq=? and ck_sn=?"),
-            {quantity, payable, quantity, due, month, r.warehouseCode});
+    // Movement journal and the daily changes of the lines that bring goods in.
+    if (const auto doc = JournalDocument(r)) {
+        QList<MovementLine> journal;
+        for (const ReceiptLine& l : std::as_const(lines))
+            journal.append({l.goods, l.price, l.qty, l.amount, l.amount - l.qty * l.presetPrice, l.operatorName,
+                            l.serials});
+        AddMovementRows(*doc, journal);
+    }
+    QList<DailyChange> changes;
+    for (const ReceiptLine& l : std::as_const(lines))
+        if (l.qty > Money()) changes.append({l.goods, l.qty, {}, {}, {}, {}, {}});
+    AddDailyChanges(p.ctx, r.date, changes);
 
-    // 12. Movement journal, one row per line that has its header, goods,
-    // handler, warehouse and supplier.
-    ExecSql(QStringLiteral(
-                "insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, color_name, "
-                "gl_dj, gl_sl, gl_zje, gl_lr, u_name, a_name, ck_sn, ck_name, ghs_sn, ghs_name, gl_sysl, gl_fdmc, gl_dqkc, "
-                "g_xlh) "
-                "select 'cj', l.j_sn, h.j_jhrq, l.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, "
-                "l.jh_dj, l.jh_sl, l.jh_zje, round(coalesce(l.jh_zje, 0)-coalesce(l.jh_sl, 0)*coalesce(g.g_jj, 0), 4), "
-                "u.u_name, l.a_name, h.ck_sn, c.ck_name, h.ghs_sn, s.ghs_name, l.jh_sl, '', 0, l.g_xlh "
-                "from kzm_jhsp l join kzm_jhd h on h.j_sn=l.j_sn join kzm_goods g on g.g_sn=l.g_sn "
-                "join kzm_user u on u.u_sn=h.u_sn join kzm_ckxx c on c.ck_sn=h.ck_sn "
-                "join kzm_ghsxx s on s.ghs_sn=h.ghs_sn where l.j_sn=? order by l.id"),
-            {r.docNo});
+    // Stock and cost, line by line.
+    MoveWarehouseStock(r.warehouseCode, stock);
+    MoveGoodsTotals(totals);
 
-    // 13. Daily change rows of the lines that bring goods in.
-    ExecSql(QStringLiteral("insert into kzm_tempspbd (t_rq, g_sn, g_name, t_cg, t_ct, t_cj, t_xs, t_xt, t_xj, a_name) "
-                           "select h.j_jhrq, l.g_sn, g.g_name, l.jh_sl, 0, 0, 0, 0, 0, h.a_name "
-                           "from kzm_jhsp l join kzm_jhd h on h.j_sn=l.j_sn join kzm_goods g on g.g_sn=l.g_sn "
-                           "where l.j_sn=? and l.jh_sl>0 order by l.id"),
-            {r.docNo});
-
-    // 14. Stock and cost, line by line.
-    for (const StockLine& l : lines) PostStockLine(l, r.warehouseCode, r.supplierCode);
-
-    // 15. Handler; 16. log.
-    if (p.countHandler) CountStaffPurchase(r.handlerCode);
-    WriteLog(p.logText + QString::number(lines.size()) + p.logSuffix);
+    if (p.countHandler) CountHandler(r.handlerCode, HandlerCounter::Purchase);
+    LogPosting(p.ctx, p.logText + QString::number(stock.size()) + p.logSuffix);
 
     PostingResult result;
-    result.lineCount = int(lines.size());
+    result.lineCount = int(stock.size());
     result.payable = payable;
     return result;
 }
 
 } // namespace
 
-PostingResult PostPurchaseReceipt(const PurchaseReceipt& r)
+Outcome<PostingResult> PostPurchaseReceipt(const PurchaseReceipt& r)
 {
     Posting p;
     p.r = r;
-    p.operatorName = CurrentOperatorName;
+    p.ctx = PostingContext::Current();
     p.ledgerText = QStringLiteral("采购进货单");
     p.ledgerNote = r.note.trimmed();
     p.logText = QStringLiteral("增加进货单") + r.docNo + QStringLiteral("，共");
     p.logSuffix = QStringLiteral("种商品");
     Transaction t;
-    const PostingResult result = Post(p);
-    t.commit();
+    Outcome<PostingResult> result = Post(p);
+    if (result) t.commit();
     return result;
 }
 
-int SavePendingPurchaseReceipt(const PurchaseReceipt& r)
+Outcome<int> SavePendingPurchaseReceipt(const PurchaseReceipt& r)
 {
     Transaction t;
-    CheckDocument(r);
+    if (const Refusal ok = CheckDocument(r); !ok) return Outcome<int>::Refused(ok.refusal());
     if (RowExists(QStringLiteral("select gl_djh from kzm_shdj where gl_djh=? limit 1"), {r.docNo}))
-        throw DbError(QStringLiteral("单据号%1已经保存过了").arg(r.docNo), {});
+        return Outcome<int>::Refused(QStringLiteral("单据号%1已经保存过了").arg(r.docNo));
     const int lines = int(QueryInt(QStringLiteral("select count(*) from kzm_jhsp where j_sn=?"), {r.docNo}));
-    if (lines == 0) throw DbError(QStringLiteral("单据中没有业务发生，不能保存！"), {});
+    if (lines == 0) return Outcome<int>::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
     ConsumeDocNo(r.docNo);
     ExecSql(QStringLiteral("insert into kzm_shdj (gl_djh, ghs_sn, ck_sn, sh_rq, sh_yfje, sh_sfje, sh_yhje, u_sn, sh_note, "
                            "a_name, gl_djh2, sh_th, sh_flag, sh_djzt, sh_kmmc) "
@@ -227,7 +214,7 @@ int SavePendingPurchaseReceipt(const PurchaseReceipt& r)
     return lines;
 }
 
-PostingResult AuditPendingPurchaseReceipt(const PendingAudit& a)
+Outcome<PostingResult> AuditPendingPurchaseReceipt(const PendingAudit& a)
 {
     Transaction t;
     Query h(QStringLiteral("PendingHeader"));
@@ -238,7 +225,7 @@ PostingResult AuditPendingPurchaseReceipt(const PendingAudit& a)
                             "where d.gl_djh=? and d.sh_flag='cj' and d.sh_djzt=0 order by d.id limit 1"),
              {a.docNo});
     h.open();
-    if (h.isEmpty()) throw DbError(QStringLiteral("没有找到待审核的进货单：") + a.docNo, {});
+    if (h.isEmpty()) return Outcome<PostingResult>::Refused(QStringLiteral("没有找到待审核的进货单：") + a.docNo);
     const QString note = SanitizeText(a.note.trimmed().left(64));
 
     Posting p;
@@ -260,7 +247,7 @@ PostingResult AuditPendingPurchaseReceipt(const PendingAudit& a)
                                 {r.accountName});
     r.note = note;
     r.originalNo = h.str(QStringLiteral("gl_djh2"));
-    p.operatorName = h.str(QStringLiteral("a_name"));
+    p.ctx = PostingContext::OnBehalfOf(h.str(QStringLiteral("a_name")));
     p.ledgerText = QStringLiteral("采购进货单审核");
     p.ledgerNote = note;
     p.logText = QStringLiteral("进货单") + a.docNo + QStringLiteral("通过审核，共");
@@ -275,7 +262,7 @@ PostingResult AuditPendingPurchaseReceipt(const PendingAudit& a)
                            "select gl_djh, sh_dj, sh_sl, sh_zje, g_sn, a_name from kzm_shsp where gl_djh=? order by id"),
             {a.docNo});
     ExecSql(QStringLiteral("update kzm_shdj set sh_djzt=1, sh_note=? where gl_djh=? and sh_flag='cj'"), {note, a.docNo});
-    const PostingResult result = Post(p);
-    t.commit();
+    Outcome<PostingResult> result = Post(p);
+    if (result) t.commit();
     return result;
 }

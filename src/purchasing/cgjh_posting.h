@@ -12,8 +12,12 @@
 // Every routine here runs as one transaction: when any statement fails
 // nothing of it stays, the DbError is thrown to the caller, and the document
 // (its lines in kzm_jhsp or the pending rows) is as it was, ready for another
-// try. Printing is the window's business and happens after the commit.
+// try. A document that cannot be posted as it stands (no lines, a supplier or
+// warehouse that no longer exists, a number saved before or held by another
+// copy of the program) is refused with the message to show, nothing written.
+// Printing is the window's business and happens after the commit.
 #include "core/money.h"
+#include "core/outcome.h"
 
 #include <QString>
 
@@ -52,16 +56,13 @@ struct PostingResult {
 };
 
 // Posts the receipt (audited save) with the lines under its number; the
-// payable is their sum. Ends the number's reservation. Throws DbError, leaving
-// every table as it was, when a statement fails or when the document has no
-// lines, or its supplier or warehouse does not exist, or another copy of the
-// program holds its number.
-PostingResult PostPurchaseReceipt(const PurchaseReceipt& r);
+// payable is their sum. Ends the number's reservation.
+Outcome<PostingResult> PostPurchaseReceipt(const PurchaseReceipt& r);
 
 // Unaudited save: the header into kzm_shdj (sh_flag "cj", waiting), the lines
 // copied into kzm_shsp and removed from kzm_jhsp, the handler counted, the log.
-// Stock, money and ledgers stay untouched. Returns the number of lines.
-int SavePendingPurchaseReceipt(const PurchaseReceipt& r);
+// Stock, money and ledgers stay untouched. Gives the number of lines.
+Outcome<int> SavePendingPurchaseReceipt(const PurchaseReceipt& r);
 
 // The audit of a waiting receipt: the values the auditor confirms.
 struct PendingAudit {
@@ -74,6 +75,6 @@ struct PendingAudit {
 // Posts a waiting receipt the way PostPurchaseReceipt does, with the pending
 // values: lines copied from kzm_shsp into kzm_jhsp, the pending header marked
 // audited, the ledger row titled "采购进货单审核", written by the operator who
-// saved it, no handler count (the pending save counted), no print. Throws
-// DbError when the number is not a waiting purchase receipt.
-PostingResult AuditPendingPurchaseReceipt(const PendingAudit& a);
+// saved it, no handler count (the pending save counted), no print. Refused
+// when the number is not a waiting purchase receipt.
+Outcome<PostingResult> AuditPendingPurchaseReceipt(const PendingAudit& a);

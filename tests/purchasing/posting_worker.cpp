@@ -56,7 +56,8 @@ void Post(const QString& date, int count, quint32 seed)
         for (int l = 0; l < lines; ++l)
             AddReceiptLine(no, goods[int(rnd.bounded(int(goods.size())))], Money(1 + int(rnd.bounded(20))),
                            Money(1 + int(rnd.bounded(9))));
-        PostPurchaseReceipt(Receipt(no, date, Money(int(rnd.bounded(3)))));
+        const auto posted = PostPurchaseReceipt(Receipt(no, date, Money(int(rnd.bounded(3)))));
+        if (!posted) throw DbError(posted.refusal(), {});
     }
     std::printf("done\n");
 }

@@ -9,6 +9,7 @@
 
 #include <QMap>
 #include <QStringList>
+#include <stdexcept>
 
 namespace purchase_test {
 
@@ -22,6 +23,14 @@ inline const QString kScrew = QStringLiteral("10010001");
 inline const QString kWasher = QStringLiteral("10010002");
 
 // A supplier, a handler and two goods besides the seed rows; operator "admin".
+// The value of a save that must go through; a refusal fails the test.
+template <class T>
+T Must(const Outcome<T>& o)
+{
+    if (!o) throw std::runtime_error(("refused: " + o.refusal()).toStdString());
+    return *o;
+}
+
 inline void SeedMasterData()
 {
     CurrentOperatorName = QStringLiteral("admin");

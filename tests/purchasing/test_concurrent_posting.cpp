@@ -62,7 +62,7 @@ int RunWorker(int w, const QString& programDir)
             r.settleMode = SettleRestPayable;
             r.accountCode = kCash;
             r.accountName = QStringLiteral("现金");
-            PostPurchaseReceipt(r);
+            Must(PostPurchaseReceipt(r));
         }
     } catch (const DbError& e) {
         std::fprintf(stderr, "worker %d: %s\n", w, qPrintable(e.message()));

@@ -158,7 +158,7 @@ private slots:
         QCOMPARE(ReceiptLineCount(killed.docNo), 2);
         // Posting a number does not pick up the killed copy's lines either.
         PurchaseReceipt r = MakeReceipt("2024-05-10", {{kWasher, "2", "3"}}, SettleRestPayable, "0");
-        PostPurchaseReceipt(r);
+        Must(PostPurchaseReceipt(r));
         QCOMPARE(Scalar("select j_yfje from kzm_jhd"), QString("6"));
         QCOMPARE(ReceiptLineCount(killed.docNo), 2);
 

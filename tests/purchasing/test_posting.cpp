@@ -279,7 +279,7 @@ private slots:
         PurchaseReceipt r = MakeReceipt(s.date, s.lines, s.mode, s.paid);
         const auto before = FullDump();
 
-        const PostingResult result = PostPurchaseReceipt(r);
+        const PostingResult result = Must(PostPurchaseReceipt(r));
         QCOMPARE(result.lineCount, int(s.lines.size()));
 
         QVERIFY(s.rows.contains("kzm_kcsp") && s.rows.contains("kzm_goods"));
@@ -321,8 +321,9 @@ private slots:
         StockRow(kScrew, "3", "4", "3", "4");
         PurchaseReceipt r = MakeReceipt("2024-03-15", {{kScrew, "5", "10"}, {kWasher, "1", "2"}}, SettleRestPayable, "20");
         PendingAudit a{r.docNo, Money(20), SettleRestPayable, "审核"};
-        if (audit) SavePendingPurchaseReceipt(r);
-        auto post = [&] { audit ? AuditPendingPurchaseReceipt(a) : PostPurchaseReceipt(r); };
+        if (audit) Must(SavePendingPurchaseReceipt(r));
+        auto attempt = [&] { return audit ? AuditPendingPurchaseReceipt(a) : PostPurchaseReceipt(r); };
+        auto post = [&] { Must(attempt()); };
         const auto before = FullDump();
 
         int statements = 0;
@@ -361,7 +362,7 @@ private slots:
         QCOMPARE(QueryScalar("select ghs_lwje from kzm_ghsxx where ghs_sn=?", {kSupplier}), QString("132"));
         // Posting the same number again is refused and changes nothing.
         const auto posted = FullDump();
-        QVERIFY_THROWS_EXCEPTION(DbError, post());
+        QVERIFY(!attempt());
         QCOMPARE(FullDump(), posted);
     }
 
@@ -386,18 +387,17 @@ private slots:
         PurchaseReceipt taken = MakeReceipt("2024-03-15", {{kScrew, "1", "1"}}, SettleRestPayable, "0");
         ExecSql("update kzm_djyl set yl_zj='other:1:0' where yl_djh=?", {taken.docNo});
         const auto before = FullDump();
-        auto save = [&](const PurchaseReceipt& x) {
-            if (pending) SavePendingPurchaseReceipt(x);
-            else PostPurchaseReceipt(x);
+        auto refusal = [&](const PurchaseReceipt& x) {
+            return pending ? SavePendingPurchaseReceipt(x).refusal() : PostPurchaseReceipt(x).refusal();
         };
-        QVERIFY_THROWS_EXCEPTION(DbError, save(taken));
+        QCOMPARE(refusal(taken), "单据号" + taken.docNo + "正由其他用户使用，不能保存！");
         QCOMPARE(FullDump(), before);
 
         if (pending) {
-            SavePendingPurchaseReceipt(r);
+            Must(SavePendingPurchaseReceipt(r));
             QCOMPARE(QueryScalar("select sh_yfje from kzm_shdj"), QString("57"));
         } else {
-            QCOMPARE(PostPurchaseReceipt(r).payable, Money(57));
+            QCOMPARE(Must(PostPurchaseReceipt(r)).payable, Money(57));
             QCOMPARE(QueryScalar("select j_yfje from kzm_jhd"), QString("57"));
             QCOMPARE(QueryScalar("select k_yfje || '|' || k_ljje from kzm_ysyfk"), QString("57|57"));
         }
@@ -413,7 +413,7 @@ private slots:
         PurchaseReceipt r = MakeReceipt("2024-03-15", {{kScrew, "5", "10"}, {kWasher, "1.5", "2"}}, SettleRestPayable, "20");
         r.note = "待审";
         const auto before = FullDump();
-        QCOMPARE(SavePendingPurchaseReceipt(r), 2);
+        QCOMPARE(Must(SavePendingPurchaseReceipt(r)), 2);
         QCOMPARE(ChangedTables(before, FullDump()),
                  (QStringList{"kzm_djyl", "kzm_jhsp", "kzm_log", "kzm_shdj", "kzm_shsp", "kzm_user"}));
         QCOMPARE(ReceiptLineCount(r.docNo), 0);
@@ -460,7 +460,7 @@ private slots:
             PurchaseReceipt r = MakeReceipt("2024-03-15", lines, mode, auditPaid);
             r.note = "备注";
             directNo = r.docNo;
-            PostPurchaseReceipt(r);
+            Must(PostPurchaseReceipt(r));
             for (const auto& [table, sql] : Views()) direct[table] = Rows(sql);
         }
         TestDatabase db;
@@ -468,8 +468,9 @@ private slots:
         PurchaseReceipt r = MakeReceipt("2024-03-15", lines, SettleByPaid, paid);
         r.note = "草稿";
         QCOMPARE(r.docNo, directNo);
-        SavePendingPurchaseReceipt(r);
-        const PostingResult result = AuditPendingPurchaseReceipt({r.docNo, Money::fromString(auditPaid), mode, "  备注  "});
+        Must(SavePendingPurchaseReceipt(r));
+        const PostingResult result =
+            Must(AuditPendingPurchaseReceipt({r.docNo, Money::fromString(auditPaid), mode, "  备注  "}));
         QCOMPARE(result.lineCount, 3);
         for (const auto& [table, sql] : Views()) {
             QStringList expected = direct[table];
@@ -486,7 +487,8 @@ private slots:
         const QString keptPaid = Money::fromString(auditPaid) > Money(59) ? auditPaid : paid;
         QCOMPARE(Rows("select sh_djzt, sh_note, sh_sfje from kzm_shdj"), QStringList{"1|备注|" + keptPaid});
         // Audited once only.
-        QVERIFY_THROWS_EXCEPTION(DbError, AuditPendingPurchaseReceipt({r.docNo, Money(0), mode, ""}));
+        QCOMPARE(AuditPendingPurchaseReceipt({r.docNo, Money(0), mode, ""}).refusal(),
+                 "没有找到待审核的进货单：" + r.docNo);
     }
 };
 

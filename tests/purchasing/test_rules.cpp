@@ -117,7 +117,7 @@ private slots:
         TestDatabase db;
         SeedMasterData();
         PurchaseReceipt r = MakeReceipt("2024-03-15", {{kScrew, "5", "10"}, {kWasher, "1", "2"}}, SettleByPaid, "30");
-        SavePendingPurchaseReceipt(r);
+        Must(SavePendingPurchaseReceipt(r));
         const QStringList ids = Rows("select id from kzm_shsp order by id");
         UpdatePendingLine(ids[0].toLongLong(), Money(4), Money(10));
         // The line change brings the payable with it.
@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(QueryScalar("select count(*) from kzm_shdj"), QString("0"));
 
         PurchaseReceipt r2 = MakeReceipt("2024-03-15", {{kScrew, "5", "10"}}, SettleByPaid, "0");
-        SavePendingPurchaseReceipt(r2);
+        Must(SavePendingPurchaseReceipt(r2));
         // Goods picked into a waiting receipt raise its payable.
         AddStagingLine(kWasher, Money(2), Money(3));
         QCOMPARE(MoveStagingToPending(r2.docNo), 1);

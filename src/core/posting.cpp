@@ -1,0 +1,307 @@
+#include "core/posting.h"
+
+#include "core/comm.h"
+#include "core/dcomm.h"
+#include "core/ledger.h"
+#include "core/query.h"
+
+#include <QDateTime>
+#include <QHash>
+
+namespace {
+
+// "?, ?, ?" for n values.
+QString Placeholders(qsizetype n)
+{
+    QString s;
+    s.reserve(n * 3);
+    for (qsizetype i = 0; i < n; ++i) s += i ? QStringLiteral(", ?") : QStringLiteral("?");
+    return s;
+}
+
+QStringList DistinctGoods(const auto& lines)
+{
+    QStringList goods;
+    for (const auto& l : lines)
+        if (!goods.contains(l.goods)) goods << l.goods;
+    return goods;
+}
+
+std::optional<Money> OptionalMoney(const QVariant& v)
+{
+    if (v.isNull()) return std::nullopt;
+    return Money::fromVariant(v);
+}
+
+SqlValue Bind(const std::optional<Money>& m)
+{
+    return m ? SqlValue(*m) : SqlValue::null();
+}
+
+// x / d rounded to the nearest integer, an exact half to the even one.
+__int128 DivideHalfEven(__int128 x, __int128 d)
+{
+    if (d < 0) {
+        x = -x;
+        d = -d;
+    }
+    __int128 q = x / d;
+    __int128 r = x % d;
+    if (r < 0) {
+        r += d;
+        --q;
+    }
+    if (2 * r > d || (2 * r == d && (q % 2 != 0))) ++q;
+    return q;
+}
+
+struct GoodsInfo {
+    QString name, shortCode, unit, spec, colour;
+};
+
+// Name, short code, unit, specification and colour of the goods that exist.
+QHash<QString, GoodsInfo> GoodsInfos(const QStringList& goods)
+{
+    QHash<QString, GoodsInfo> out;
+    if (goods.isEmpty()) return out;
+    SqlParams params;
+    for (const QString& g : goods) params << g;
+    Query q(QStringLiteral("PostingGoods"));
+    q.setSql(QStringLiteral("select g_sn, g_name, g_jm, dw_name, gg_name, color_name from kzm_goods where g_sn in (%1) "
+                            "order by id")
+                 .arg(Placeholders(goods.size())),
+             params);
+    q.open();
+    for (int i = 0; i < q.recordCount(); ++i) {
+        const QString code = q.text(i, 0);
+        if (!out.contains(code)) out.insert(code, {q.text(i, 1), q.text(i, 2), q.text(i, 3), q.text(i, 4), q.text(i, 5)});
+    }
+    return out;
+}
+
+} // namespace
+
+PostingContext PostingContext::Current()
+{
+    return OnBehalfOf(CurrentOperatorName);
+}
+
+PostingContext PostingContext::OnBehalfOf(const QString& rowsOperator)
+{
+    return {rowsOperator, CurrentOperatorName,
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))};
+}
+
+Money MovingAverage(Money stockQty, Money cost, Money qty, Money price, Money amount)
+{
+    const Money total = stockQty + qty;
+    if (total.isZero()) return price;
+    // In ten-thousandths of ten-thousandths: stock × cost + amount.
+    const __int128 value = __int128(stockQty.raw()) * cost.raw() + __int128(amount.raw()) * Money::Scale;
+    // value / total is in ten-thousandths; + 0.0005 is 5 of them; cents are 100.
+    const __int128 cents = DivideHalfEven(value + __int128(5) * total.raw(), __int128(total.raw()) * 100);
+    return Money::fromRaw(int64_t(cents * 100));
+}
+
+void MoveWarehouseStock(const QString& warehouse, const QList<StockMove>& lines)
+{
+    if (lines.isEmpty()) return;
+    struct Row {
+        qint64 id = 0; // 0: a row to make
+        Money qty;
+        std::optional<Money> cost;
+        std::optional<Money> sold;
+        bool changed = false;
+    };
+    const QStringList goods = DistinctGoods(lines);
+    SqlParams params{warehouse};
+    for (const QString& g : goods) params << g;
+    Query q(QStringLiteral("PostingStock"));
+    q.setSql(QStringLiteral("select id, g_sn, kc_sl, kc_cbj, kc_xssl from kzm_kcsp where ck_sn=? and g_sn in (%1) "
+                            "order by id")
+                 .arg(Placeholders(goods.size())),
+             params);
+    q.open();
+    QHash<QString, Row> rows;
+    for (int i = 0; i < q.recordCount(); ++i) {
+        const QString g = q.text(i, 1);
+        if (rows.contains(g)) continue; // the first row of a goods is its stock
+        rows.insert(g, {q.value(i, 0).toLongLong(), Money::fromVariant(q.value(i, 2)), OptionalMoney(q.value(i, 3)),
+                        OptionalMoney(q.value(i, 4)), false});
+    }
+    QStringList order; // goods in the order they are first written
+    for (const StockMove& l : lines) {
+        auto it = rows.find(l.goods);
+        if (it == rows.end()) {
+            it = rows.insert(l.goods, {0, l.qty, l.averaged ? l.price : l.newRowCost, l.sold, true});
+        } else {
+            Row& r = *it;
+            if (l.averaged) r.cost = MovingAverage(r.qty, r.cost.value_or(Money()), l.qty, l.price, l.amount);
+            r.qty += l.qty;
+            if (!l.sold.isZero()) r.sold = r.sold.value_or(Money()) + l.sold;
+            r.changed = true;
+        }
+        if (!order.contains(l.goods)) order << l.goods;
+    }
+    for (const QString& g : std::as_const(order)) {
+        const Row& r = rows[g];
+        if (r.id == 0)
+            ExecSql(QStringLiteral("insert into kzm_kcsp (kc_sl, kc_cbj, kc_xssl, g_sn, ck_sn) values (?, ?, ?, ?, ?)"),
+                    {r.qty, Bind(r.cost), r.sold.value_or(Money()), g, warehouse});
+        else
+            ExecSql(QStringLiteral("update kzm_kcsp set kc_sl=?, kc_cbj=?, kc_xssl=? where id=?"),
+                    {r.qty, Bind(r.cost), Bind(r.sold), r.id});
+    }
+}
+
+void MoveGoodsTotals(const QList<GoodsMove>& lines)
+{
+    if (lines.isEmpty()) return;
+    struct Row {
+        qint64 id = 0;
+        Money qty;
+        std::optional<Money> average;
+        qint64 purchaseUses = 0, saleUses = 0;
+        QVariant purchaseUsesStored, saleUsesStored;
+        std::optional<Money> lastPrice;
+        QVariant supplier;
+    };
+    const QStringList goods = DistinctGoods(lines);
+    SqlParams params;
+    for (const QString& g : goods) params << g;
+    Query q(QStringLiteral("PostingGoodsTotals"));
+    q.setSql(QStringLiteral("select id, g_sn, g_kc, g_pjjj, g_cgpl, g_xspl, g_scjj, ghs_sn from kzm_goods "
+                            "where g_sn in (%1) order by id")
+                 .arg(Placeholders(goods.size())),
+             params);
+    q.open();
+    QHash<QString, Row> rows;
+    for (int i = 0; i < q.recordCount(); ++i) {
+        const QString g = q.text(i, 1);
+        if (rows.contains(g)) continue;
+        rows.insert(g, {q.value(i, 0).toLongLong(), Money::fromVariant(q.value(i, 2)), OptionalMoney(q.value(i, 3)),
+                        q.value(i, 4).toLongLong(), q.value(i, 5).toLongLong(), q.value(i, 4), q.value(i, 5),
+                        OptionalMoney(q.value(i, 6)), q.value(i, 7)});
+    }
+    QStringList order;
+    for (const GoodsMove& l : lines) {
+        auto it = rows.find(l.goods);
+        if (it == rows.end()) continue; // goods that no longer exist have no totals
+        Row& r = *it;
+        if (l.averaged) r.average = MovingAverage(r.qty, r.average.value_or(Money()), l.qty, l.price, l.amount);
+        r.qty += l.qty;
+        r.purchaseUses += l.purchaseUses;
+        r.saleUses += l.saleUses;
+        if (l.purchaseUses) r.purchaseUsesStored = r.purchaseUses;
+        if (l.saleUses) r.saleUsesStored = r.saleUses;
+        if (!l.supplier.isEmpty()) {
+            r.lastPrice = l.price;
+            r.supplier = l.supplier;
+        }
+        if (!order.contains(l.goods)) order << l.goods;
+    }
+    for (const QString& g : std::as_const(order)) {
+        const Row& r = rows[g];
+        ExecSql(QStringLiteral("update kzm_goods set g_kc=?, g_pjjj=?, g_cgpl=?, g_xspl=?, g_scjj=?, ghs_sn=? where id=?"),
+                {r.qty, Bind(r.average), SqlValue(r.purchaseUsesStored), SqlValue(r.saleUsesStored), Bind(r.lastPrice),
+                 SqlValue(r.supplier), r.id});
+    }
+}
+
+void AddMovementRows(const MovementDocument& doc, const QList<MovementLine>& lines)
+{
+    const QHash<QString, GoodsInfo> infos = GoodsInfos(DistinctGoods(lines));
+    for (const MovementLine& l : lines) {
+        const auto it = infos.constFind(l.goods);
+        if (it == infos.constEnd()) continue;
+        ExecSql(QStringLiteral(
+                    "insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, "
+                    "color_name, gl_dj, gl_sl, gl_zje, gl_lr, u_name, a_name, ck_sn, ck_name, ghs_sn, ghs_name, gl_sysl, "
+                    "gl_fdmc, gl_dqkc, g_xlh) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', 0, ?)"),
+                {doc.flag, doc.docNo, doc.date, l.goods, it->name, it->shortCode, it->unit, it->spec, it->colour, l.price,
+                 l.qty, l.amount, l.profit, doc.handlerName, l.operatorName, doc.warehouseCode, doc.warehouseName,
+                 doc.partnerCode, doc.partnerName, l.qty, l.serials});
+    }
+}
+
+void AddDailyChanges(const PostingContext& ctx, const QString& date, const QList<DailyChange>& changes)
+{
+    const QHash<QString, GoodsInfo> infos = GoodsInfos(DistinctGoods(changes));
+    for (const DailyChange& c : changes) {
+        const auto it = infos.constFind(c.goods);
+        if (it == infos.constEnd()) continue;
+        ExecSql(QStringLiteral("insert into kzm_tempspbd (t_rq, g_sn, g_name, t_cg, t_ct, t_cj, t_xs, t_xt, t_xj, a_name) "
+                               "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {date, c.goods, it->name, c.purchased, c.purchaseReturned, c.processed, c.sold, c.saleReturned,
+                 c.counterSold, ctx.operatorName});
+    }
+}
+
+void PostCashEntry(const PostingContext& ctx, const CashEntry& e)
+{
+    ExecSql(QStringLiteral("insert into kzm_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, u_name, ghs_name, ghs_sn, ck_name, "
+                           "xj_kmmc, xj_note, a_name) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {e.date, e.docNo, e.kind, e.amount, e.handlerName, e.partnerName, e.partnerCode, e.warehouseName,
+             e.accountName, e.note, ctx.operatorName});
+    ExecSql(QStringLiteral("update kzm_yhzh set yh_zje=round(coalesce(yh_zje, 0)+?, 4) where yh_sn=?"),
+            {e.amount, e.accountCode});
+}
+
+Money PostLedgerEntry(const PostingContext& ctx, const LedgerEntry& e)
+{
+    const Money balance = LedgerBalanceBefore(e.partnerCode, e.kind, 0, e.date) + e.opening + e.due - e.paid;
+    ExecSql(QStringLiteral("insert into kzm_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje, "
+                           "k_yfje, k_type, k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh) "
+                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)"),
+            {e.partnerCode, ctx.operatorName, e.handlerCode, e.account, e.paid, e.discount, e.opening, balance, e.due,
+             e.kind, e.docKind, e.docText, e.note.trimmed(), e.date, e.docNo});
+    if (e.kind == QLatin1String("kh"))
+        ExecSql(QStringLiteral("update kzm_khxx set kh_pl=coalesce(kh_pl, 0)+1, kh_lwje=? where kh_sn=?"),
+                {balance, e.partnerCode});
+    else
+        ExecSql(QStringLiteral("update kzm_ghsxx set ghs_pl=coalesce(ghs_pl, 0)+1, ghs_lwje=? where ghs_sn=?"),
+                {balance, e.partnerCode});
+    return RecomputeLedgerFrom(e.partnerCode, e.kind, e.date);
+}
+
+void AddDayFigures(const PostingContext&, const QString& date, const DayFigures& f)
+{
+    const QString sql = QStringLiteral(
+        "update kzm_tempyyfx set yy_cgsl=round(coalesce(yy_cgsl, 0)+?, 4), yy_cgje=round(coalesce(yy_cgje, 0)+?, 4), "
+        "yy_xssl=round(coalesce(yy_xssl, 0)+?, 4), yy_xsje=round(coalesce(yy_xsje, 0)+?, 4), "
+        "yy_xscb=round(coalesce(yy_xscb, 0)+?, 4), yy_xslr=round(coalesce(yy_xslr, 0)+?, 4) where yy_rq=?");
+    const SqlParams params{f.purchaseQty, f.purchaseAmount, f.saleQty, f.saleAmount, f.saleCost, f.saleProfit, date};
+    if (ExecSql(sql, params) > 0) return;
+    EnsureAnalysisDay(date);
+    ExecSql(sql, params);
+}
+
+void AddMonthFigures(const QString& month, const QString& warehouse, const MonthFigures& f)
+{
+    const QString sql = QStringLiteral(
+        "update kzm_kcjs set js_sl=round(coalesce(js_sl, 0)+?, 4), js_zje=round(coalesce(js_zje, 0)+?, 4), "
+        "js_cgsl=round(coalesce(js_cgsl, 0)+?, 4), js_cgje=round(coalesce(js_cgje, 0)+?, 4), "
+        "js_xssl=round(coalesce(js_xssl, 0)+?, 4), js_xsje=round(coalesce(js_xsje, 0)+?, 4), "
+        "js_xslr=round(coalesce(js_xslr, 0)+?, 4), js_xscb=round(coalesce(js_xscb, 0)+?, 4), "
+        "js_jgsl=round(coalesce(js_jgsl, 0)+?, 4), js_jgcb=round(coalesce(js_jgcb, 0)+?, 4), "
+        "js_wfsl=round(coalesce(js_wfsl, 0)+?, 4), js_wfcb=round(coalesce(js_wfcb, 0)+?, 4) "
+        "where js_rq=? and ck_sn=?");
+    const SqlParams params{f.stockQty,    f.stockValue,  f.purchaseQty, f.purchaseAmount, f.saleQty,
+                           f.saleAmount,  f.saleProfit,  f.saleCost,    f.producedQty,    f.producedCost,
+                           f.outsourcedQty, f.outsourcedCost, month,    warehouse};
+    if (ExecSql(sql, params) > 0) return;
+    EnsureStockMonthRow(month, warehouse);
+    ExecSql(sql, params);
+}
+
+void CountHandler(const QString& staffCode, HandlerCounter counter)
+{
+    if (counter == HandlerCounter::Purchase) CountStaffPurchase(staffCode);
+    else CountStaffSale(staffCode);
+}
+
+void LogPosting(const PostingContext& ctx, const QString& text)
+{
+    ExecSql(QStringLiteral("insert into kzm_log (log_time, a_name, log_note) values (?, ?, ?)"),
+            {ctx.time, ctx.logOperator, text});
+}

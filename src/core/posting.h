@@ -1,0 +1,186 @@
+#pragma once
+// The steps every posting is made of. A document's posting (purchase receipt,
+// return, sale, transfer, loss, production …) checks its document, writes its
+// own header and composes these steps with plain values; the steps know the
+// shared records and how each moves:
+//
+//   warehouse stock (kzm_kcsp) and goods totals (kzm_goods), with the moving
+//   weighted average cost computed exactly in fixed point;
+//   the movement journal (kzm_goodslist) and the daily goods changes (kzm_tempspbd);
+//   the cash/bank journal (kzm_xjyh) with the account's balance;
+//   the partner ledger (kzm_ysyfk) with its running balance, the partner's
+//   balance column and the later rows of a back-dated entry;
+//   the day's figures (kzm_tempyyfx) and the month's stock summary (kzm_kcjs);
+//   the handler's counter and the operation log.
+//
+// The steps run inside the posting's transaction and never commit; a failing
+// statement throws DbError and the caller's transaction takes everything back.
+#include "core/money.h"
+
+#include <QList>
+#include <QString>
+
+// Who posts and when. Rows written by the posting carry operatorName (the
+// audit of a pending document writes in the name of whoever saved it); the
+// log row carries logOperator, who actually posts.
+struct PostingContext {
+    QString operatorName;
+    QString logOperator;
+    QString time; // "yyyy-MM-dd HH:mm:ss"
+
+    // The logged-in operator, now.
+    static PostingContext Current();
+    // Rows in another operator's name; the log keeps the logged-in operator.
+    static PostingContext OnBehalfOf(const QString& rowsOperator);
+};
+
+// The moving weighted average after `qty` at `price` for `amount` come into a
+// stock of `stockQty` at `cost`: (stockQty × cost + amount) / (stockQty + qty)
+// + 0.0005, rounded to cents with an exact half going to the even digit; the
+// price itself when stock and quantity add up to exactly zero. Computed on the
+// exact values, without binary fractions.
+Money MovingAverage(Money stockQty, Money cost, Money qty, Money price, Money amount);
+
+// One line moving the stock of a warehouse.
+struct StockMove {
+    QString goods;
+    Money qty;           // into the warehouse positive, out of it negative
+    Money price;         // the line's unit price
+    Money amount;        // the line's amount (only read when `averaged`)
+    bool averaged = false; // goods bought in: the cost becomes the moving average
+    Money sold;          // added to the sold quantity kc_xssl
+    Money newRowCost;    // cost of a stock row made for goods the warehouse never held
+};
+
+// kzm_kcsp of the warehouse, line by line in the given order (two lines of
+// one goods: the second works on the result of the first). An averaged line
+// moves kc_cbj to the moving average over kc_sl; any other line leaves the
+// cost as it is. A goods without a stock row gets one: kc_sl the quantity,
+// kc_cbj the price (averaged) or newRowCost, kc_xssl the sold quantity.
+void MoveWarehouseStock(const QString& warehouse, const QList<StockMove>& lines);
+
+// One line moving the goods' totals.
+struct GoodsMove {
+    QString goods;
+    Money qty;           // g_kc moves by it
+    Money price;
+    Money amount;
+    bool averaged = false; // g_pjjj becomes the moving average over g_kc
+    int purchaseUses = 0;  // g_cgpl +
+    int saleUses = 0;      // g_xspl +
+    QString supplier;      // non-empty: g_scjj = price and ghs_sn = supplier
+};
+
+// kzm_goods, line by line in the given order as above.
+void MoveGoodsTotals(const QList<GoodsMove>& lines);
+
+// The document a journal row belongs to: its kind, number and date, the
+// handler, warehouse and partner with their names as the tables hold them.
+struct MovementDocument {
+    QString flag;        // gl_flag: "cj", "ct", "xs" …
+    QString docNo;
+    QString date;
+    QString handlerName;
+    QString warehouseCode;
+    QString warehouseName;
+    QString partnerCode;
+    QString partnerName;
+};
+
+struct MovementLine {
+    QString goods;
+    Money price;
+    Money qty;
+    Money amount;
+    Money profit;        // gl_lr
+    QString operatorName; // a_name of the line
+    QString serials;     // g_xlh
+};
+
+// One kzm_goodslist row per line, the goods' name, short code, unit,
+// specification and colour copied from its row; a line of goods that no
+// longer exist gets none. gl_sysl is the quantity, gl_fdmc empty, gl_dqkc 0.
+void AddMovementRows(const MovementDocument& doc, const QList<MovementLine>& lines);
+
+// One daily goods change (kzm_tempspbd): quantities by kind.
+struct DailyChange {
+    QString goods;
+    Money purchased;        // t_cg
+    Money purchaseReturned; // t_ct
+    Money processed;        // t_cj
+    Money sold;             // t_xs
+    Money saleReturned;     // t_xt
+    Money counterSold;      // t_xj
+};
+
+// One kzm_tempspbd row per change dated `date`, the goods' name from its row
+// (changes of goods that no longer exist are left out), a_name the context's.
+void AddDailyChanges(const PostingContext& ctx, const QString& date, const QList<DailyChange>& changes);
+
+// One cash/bank journal row, written also for an amount of 0, and the
+// account's balance moved by the same signed amount (money received
+// positive, paid out negative). An account code that matches no account
+// moves no balance.
+struct CashEntry {
+    QString date;
+    QString docNo;
+    QString kind;        // xj_dlx: "采购进货", "商品销售" …
+    Money amount;        // xj_je
+    QString handlerName;
+    QString partnerCode;
+    QString partnerName;
+    QString warehouseName;
+    QString accountCode; // kzm_yhzh.yh_sn
+    QString accountName; // xj_kmmc
+    QString note;
+};
+void PostCashEntry(const PostingContext& ctx, const CashEntry& e);
+
+// One row of the partner ledger.
+struct LedgerEntry {
+    QString kind;        // "ghs" supplier, "kh" customer
+    QString partnerCode;
+    QString handlerCode;
+    QString account;     // k_fkfs
+    Money due;           // k_yfje
+    Money paid;          // k_sfje
+    Money discount;      // k_yhje
+    Money opening;       // k_qcje
+    QString docKind;     // k_djlx: "CJ", "CT", "XS" …
+    QString docText;     // k_djtxt
+    QString note;        // trimmed before it is stored
+    QString date;
+    QString docNo;
+};
+
+// Appends the row with its running balance (the partner's balance on or
+// before the date, plus opening + due − paid), counts the document on the
+// partner (ghs_pl / kh_pl + 1) and brings every later row of the partner and
+// its balance column in line. Returns the partner's balance afterwards.
+Money PostLedgerEntry(const PostingContext& ctx, const LedgerEntry& e);
+
+// The day's business figures (kzm_tempyyfx), the day's row made when missing.
+struct DayFigures {
+    Money purchaseQty, purchaseAmount;
+    Money saleQty, saleAmount, saleCost, saleProfit;
+};
+void AddDayFigures(const PostingContext& ctx, const QString& date, const DayFigures& f);
+
+// The month's stock summary row of a warehouse (kzm_kcjs), the month's rows
+// made when missing (from the stock as it stands before the posting moves it).
+struct MonthFigures {
+    Money stockQty, stockValue;          // js_sl, js_zje
+    Money purchaseQty, purchaseAmount;   // js_cgsl, js_cgje
+    Money saleQty, saleAmount;           // js_xssl, js_xsje
+    Money saleProfit, saleCost;          // js_xslr, js_xscb
+    Money producedQty, producedCost;     // js_jgsl, js_jgcb
+    Money outsourcedQty, outsourcedCost; // js_wfsl, js_wfcb
+};
+void AddMonthFigures(const QString& month, const QString& warehouse, const MonthFigures& f);
+
+// The handler's counter of documents.
+enum class HandlerCounter { Purchase, Sale };
+void CountHandler(const QString& staffCode, HandlerCounter counter);
+
+// The operation log row of the posting: its time, who posts, the text.
+void LogPosting(const PostingContext& ctx, const QString& text);
