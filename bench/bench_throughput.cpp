@@ -79,7 +79,7 @@ int Worker(const QString& programDir, int count, quint32 seed)
             r.settleMode = SettleRestPayable;
             r.accountCode = QStringLiteral("100001");
             r.accountName = QStringLiteral("现金");
-            PostPurchaseReceipt(r);
+            if (const auto posted = PostPurchaseReceipt(r); !posted) throw DbError(posted.refusal(), {});
         }
     } catch (const DbError& e) {
         std::fprintf(stderr, "worker: %s\n%s\n", qPrintable(e.message()), qPrintable(e.statement().left(300)));

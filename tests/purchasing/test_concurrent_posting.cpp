@@ -67,6 +67,9 @@ int RunWorker(int w, const QString& programDir)
     } catch (const DbError& e) {
         std::fprintf(stderr, "worker %d: %s\n", w, qPrintable(e.message()));
         return 1;
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "worker %d: %s\n", w, e.what());
+        return 1;
     }
     return 0;
 }
