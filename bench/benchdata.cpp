@@ -355,10 +355,11 @@ BenchData GenerateBenchData(const BenchDataOptions& o, bool verbose)
         if ((r + 1) % 100 == 0) Progress(verbose, "posted receipts", r + 1, o.postedReceipts, timer);
     }
     if (o.postedReceipts > 0) d.lastDay = day;
-    // A server keeps its planner's figures current by itself (autovacuum), a
-    // little after a load; the benchmark does not wait for that.
+    // A server tidies freshly written tables and brings its planner's figures
+    // up to date by itself (autovacuum), a little after a load; the benchmark
+    // does that at once rather than have it run during the measurement.
     if (engine::IsServer())
-        ExecSql(QStringLiteral("analyze kzm_goods, kzm_ghsxx, kzm_khxx, kzm_ckxx, kzm_user, kzm_yhzh, kzm_jhsp, kzm_jhd, "
+        ExecSql(QStringLiteral("vacuum analyze kzm_goods, kzm_ghsxx, kzm_khxx, kzm_ckxx, kzm_user, kzm_yhzh, kzm_jhsp, kzm_jhd, "
                                "kzm_goodslist, kzm_tempspbd, kzm_xjyh, kzm_ysyfk, kzm_tempyyfx, kzm_kcjs, kzm_kcsp"));
     return d;
 }

@@ -58,8 +58,8 @@ private:
 };
 
 // Fills the connected database; prints progress to stderr when `verbose`. The
-// bulk part is written many rows to a statement. On the server the planner's
-// figures are brought up to date at the end.
+// bulk part is written many rows to a statement. On the server the filled
+// tables are vacuumed and analysed at the end.
 BenchData GenerateBenchData(const BenchDataOptions& o, bool verbose = false);
 
 // A receipt of `lines` random goods (different goods, random price and

@@ -290,8 +290,8 @@ void OpenServer(const QString& conn, const QString& fileName, bool* created)
             auto q = dcomm_detail::RunStatement(
                 conn, QStringLiteral("select 1 from pg_proc p join pg_namespace n on n.oid=p.pronamespace "
                                      "where n.nspname='kzm' and p.proname='group_concat'") +
-                          QStringLiteral(" and exists (select 1 from pg_proc r where r.pronamespace=n.oid "
-                                         "and r.proname='round' and not r.proisstrict)"),
+                          QStringLiteral(" and not exists (select 1 from pg_proc r where r.pronamespace=n.oid "
+                                         "and r.proname='round' and r.proisstrict)"),
                 {});
             ready = q->next();
             q->finish();
