@@ -6,12 +6,15 @@
 // (the last 500 posted through the real posting, the rest written in bulk),
 // then `runs` postings of 20-line receipts, each timed alone (the lines are
 // written before the clock starts, as the window writes them while the
-// receipt is entered), and as a baseline `runs` transactions that only insert
-// as many rows as a posting inserts. Prints medians and ratios, and the query
-// plans of the posting's statements that scan a whole table. Then the same on
-// the server engine (see benchserver.h), printed beside the SQLite figures.
+// receipt is entered), and beside each a raw SQLite program writing the rows
+// of another such receipt on the same file. Prints medians and ratios, the
+// time of a receipt dated before 10,000 ledger rows of its supplier, and the
+// query plans of the posting's statements that scan a whole table. Then the
+// same postings on the server engine (see benchserver.h; no raw baseline
+// there), printed beside the SQLite figures.
 #include "benchdata.h"
 #include "benchserver.h"
+#include "rawbaseline.h"
 
 #include "core/dcomm.h"
 #include "core/engine.h"
@@ -19,9 +22,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSqlDatabase>
 #include <QSet>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -31,33 +36,47 @@ double Median(QList<double> v)
     return v.isEmpty() ? 0 : v[v.size() / 2];
 }
 
-// The rows a posting of `lines` lines inserts: header, cash journal, ledger
-// row, journal and change rows per line, the log; in the same tables.
-void BaselineInsert(int lines, int run)
+// The values of a receipt whose lines are written, for the raw baseline.
+RawReceipt RawOf(const PurchaseReceipt& r)
 {
-    Transaction t;
-    const QString no = QStringLiteral("BL%1").arg(run, 12, 10, QLatin1Char('0'));
-    ExecSql(QStringLiteral("insert into kzm_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name, j_sn2, "
-                           "j_yhje, j_th, j_qk) values (?, '100001', '100001', '2099-01-01', 1, 1, '100001', '', 'admin', '', 0, 0, 0)"),
-            {no});
-    ExecSql(QStringLiteral("insert into kzm_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, xj_kmmc, a_name) "
-                           "values ('2099-01-01', ?, '基准', -1, '现金', 'admin')"),
-            {no});
-    ExecSql(QStringLiteral("insert into kzm_ysyfk (k_ghskh, k_rq, k_yfje, k_sfje, k_ljje, k_type, k_djlx, gl_djh) "
-                           "values ('999999', '2099-01-01', 0, 0, 0, 'ghs', 'BL', ?)"),
-            {no});
-    for (int i = 0; i < lines; ++i) {
-        const QString goods = QStringLiteral("2%1").arg(i + 1, 7, 10, QLatin1Char('0'));
-        ExecSql(QStringLiteral("insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, gl_dj, gl_sl, gl_zje, "
-                               "ck_sn, ghs_sn, gl_sysl) values ('bl', ?, '2099-01-01', ?, '基准', 1, 1, 1, '100001', "
-                               "'100001', 1)"),
-                {no, goods});
-        ExecSql(QStringLiteral("insert into kzm_tempspbd (t_rq, g_sn, g_name, t_cg, a_name) "
-                               "values ('2099-01-01', ?, '基准', 1, 'admin')"),
-                {goods});
+    RawReceipt raw{r.docNo,      r.supplierCode, r.supplierName, r.warehouseCode, r.warehouseName,
+                   r.handlerCode, r.handlerName,  r.date,         r.accountCode,   r.accountName, {}};
+    Query q(QStringLiteral("RawLines"));
+    q.setSql(QStringLiteral("select l.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, l.jh_dj, l.jh_sl, "
+                            "l.jh_zje from kzm_jhsp l join kzm_goods g on g.g_sn=l.g_sn where l.j_sn=? order by l.id"),
+             {r.docNo});
+    q.open();
+    for (int i = 0; i < q.recordCount(); ++i)
+        raw.lines.append({q.text(i, 0), q.text(i, 1), q.text(i, 2), q.text(i, 3), q.text(i, 4), q.text(i, 5),
+                          Money::fromVariant(q.value(i, 6)), Money::fromVariant(q.value(i, 7)),
+                          Money::fromVariant(q.value(i, 8))});
+    return raw;
+}
+
+void Post(const PurchaseReceipt& r)
+{
+    if (const auto posted = PostPurchaseReceipt(r); !posted) throw DbError(posted.refusal(), {});
+}
+
+// A receipt dated before `later` ledger rows of its supplier: the posting
+// moves every one of them. Returns the milliseconds of that posting.
+double BackDated(const BenchData& d, QRandomGenerator& rng, const QDate& day, int later)
+{
+    PurchaseReceipt r = MakeBenchReceipt(d, rng, day.addDays(-400), 20);
+    {
+        Transaction t;
+        for (int i = 0; i < later; ++i)
+            ExecSql(QStringLiteral("insert into kzm_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje, "
+                                   "k_yfje, k_type, k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh) values "
+                                   "(?, 'admin', '100001', '现金', 1, 0, 0, 0, 3, 'ghs', 'CJ', '采购进货单', '', 1, ?, ?)"),
+                    {r.supplierCode, day.addDays(-399 + i % 399).toString(QStringLiteral("yyyy-MM-dd")),
+                     QStringLiteral("BD%1").arg(i)});
+        t.commit();
     }
-    ExecSql(QStringLiteral("insert into kzm_log (log_time, a_name, log_note) values ('2099-01-01 00:00:00', 'admin', ?)"), {no});
-    t.commit();
+    QElapsedTimer c;
+    c.start();
+    Post(r);
+    return c.nsecsElapsed() / 1e6;
 }
 
 // Query plans of the statements one posting runs that scan a table.
@@ -102,6 +121,7 @@ struct Figures {
     qint64 journalRows = 0;
     double postingMs = 0;
     double baselineMs = 0;
+    double backDatedMs = 0;
 };
 
 Figures Measure(qint64 journalRows, int runs)
@@ -122,20 +142,28 @@ Figures Measure(qint64 journalRows, int runs)
     const QDate day = d.lastDay.addDays(1);
     PrintScans(d, rng, day);
 
+    std::unique_ptr<RawBaseline> raw;
+    if (!engine::IsServer())
+        raw = std::make_unique<RawBaseline>(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
     QList<double> posting, baseline;
     for (int i = 0; i < runs; ++i) {
         const PurchaseReceipt r = MakeBenchReceipt(d, rng, day, 20);
         QElapsedTimer c;
         c.start();
-        if (const auto posted = PostPurchaseReceipt(r); !posted) throw DbError(posted.refusal(), {});
+        Post(r);
         posting << c.nsecsElapsed() / 1e6;
-        c.restart();
-        BaselineInsert(20, i);
-        baseline << c.nsecsElapsed() / 1e6;
+        if (!raw) continue;
+        baseline << raw->post(RawOf(MakeBenchReceipt(d, rng, day, 20)));
+        // The user between two receipts: the program's idle checkpoint, and the raw program's.
+        CheckpointWhenIdle(0);
+        raw->checkpoint();
     }
     f.postingMs = Median(posting);
     f.baselineMs = Median(baseline);
-    std::printf("median posting %.3f ms, median baseline insert %.3f ms (%d runs)\n\n", f.postingMs, f.baselineMs, runs);
+    if (raw) std::printf("median posting %.3f ms, median raw SQLite %.3f ms (%d runs)\n", f.postingMs, f.baselineMs, runs);
+    else std::printf("median posting %.3f ms (%d runs)\n", f.postingMs, runs);
+    f.backDatedMs = BackDated(d, rng, day, 10000);
+    std::printf("back-dated posting before 10000 later ledger rows: %.3f ms\n\n", f.backDatedMs);
     return f;
 }
 
@@ -153,8 +181,9 @@ int main(int argc, char** argv)
     std::printf("%-28s %12s %12s\n", "", "small", "large");
     std::printf("%-28s %12lld %12lld\n", "journal rows", (long long)a.journalRows, (long long)b.journalRows);
     std::printf("%-28s %12.3f %12.3f\n", "posting, median ms", a.postingMs, b.postingMs);
-    std::printf("%-28s %12.3f %12.3f\n", "baseline insert, median ms", a.baselineMs, b.baselineMs);
-    std::printf("%-28s %12.2f %12.2f\n", "posting / baseline", a.postingMs / a.baselineMs, b.postingMs / b.baselineMs);
+    std::printf("%-28s %12.3f %12.3f\n", "raw SQLite, median ms", a.baselineMs, b.baselineMs);
+    std::printf("%-28s %12.2f %12.2f\n", "posting / raw", a.postingMs / a.baselineMs, b.postingMs / b.baselineMs);
+    std::printf("%-28s %12.3f %12.3f\n", "back-dated, k=10000, ms", a.backDatedMs, b.backDatedMs);
     std::printf("large / small posting: %.2f\n", b.postingMs / a.postingMs);
 
     BenchServer server;
@@ -172,8 +201,8 @@ int main(int argc, char** argv)
                 (long long)b.journalRows, (long long)sb.journalRows);
     std::printf("%-28s %12.3f %12.3f %12.3f %12.3f\n", "posting, median ms", a.postingMs, sa.postingMs, b.postingMs,
                 sb.postingMs);
-    std::printf("%-28s %12.3f %12.3f %12.3f %12.3f\n", "baseline insert, median ms", a.baselineMs, sa.baselineMs,
-                b.baselineMs, sb.baselineMs);
+    std::printf("%-28s %12.3f %12.3f %12.3f %12.3f\n", "back-dated, k=10000, ms", a.backDatedMs, sa.backDatedMs,
+                b.backDatedMs, sb.backDatedMs);
     std::printf("server / SQLite posting: small %.2f, large %.2f (target at most 3)\n", sa.postingMs / a.postingMs,
                 sb.postingMs / b.postingMs);
     std::printf("large / small posting: SQLite %.2f, server %.2f (target at most 1.5)\n", b.postingMs / a.postingMs,

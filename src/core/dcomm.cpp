@@ -8,20 +8,43 @@
 #include "core/settings.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
+// Statements that change rows on a SQLite connection, prepared once on the
+// engine's own handle and kept: they bind their values straight to the
+// engine, without the per-value bookkeeping of the generic query layer.
+struct DirectStatements {
+    sqlite3* db = nullptr;
+    QHash<QString, sqlite3_stmt*> byText;
+    DirectStatements() = default;
+    DirectStatements(const DirectStatements&) = delete;
+    DirectStatements& operator=(const DirectStatements&) = delete;
+    ~DirectStatements() { clear(); }
+    void clear()
+    {
+        for (sqlite3_stmt* s : std::as_const(byText)) sqlite3_finalize(s);
+        byText.clear();
+    }
+};
+
 struct ConnState {
     QHash<QString, std::shared_ptr<QSqlQuery>> cache;
+    std::shared_ptr<DirectStatements> direct = std::make_shared<DirectStatements>();
     int txDepth = 0;
+    QElapsedTimer sinceLastStatement;
+    bool runSinceCheckpoint = false;
 };
 
 QHash<QString, ConnState>& States()
@@ -88,7 +111,10 @@ bool IsSchemaChange(const QString& sql)
 void ClearCache(const QString& conn)
 {
     auto it = States().find(conn);
-    if (it != States().end()) it->cache.clear();
+    if (it != States().end()) {
+        it->cache.clear();
+        it->direct->clear();
+    }
 }
 
 // Prepares (or takes from the cache) the statement, binds the values and runs it.
@@ -98,6 +124,8 @@ std::shared_ptr<QSqlQuery> Run(const QString& conn, const QString& sql, const Sq
     if (conn == QLatin1String(kMainConnection) && Hook()) Hook()(sql);
     const bool ddl = IsSchemaChange(sql);
     ConnState& st = States()[conn];
+    st.sinceLastStatement.start();
+    st.runSinceCheckpoint = true;
     if (params.isEmpty() && engine::IsServer() && !IsPreparable(sql)) {
         auto q = std::make_shared<QSqlQuery>(db);
         q->setForwardOnly(true);
@@ -131,6 +159,96 @@ std::shared_ptr<QSqlQuery> Run(const QString& conn, const QString& sql, const Sq
     }
     if (ddl) ClearCache(conn);
     return q;
+}
+
+sqlite3* SqliteHandle(const QSqlDatabase& db)
+{
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+void BindDirect(sqlite3* db, sqlite3_stmt* s, int i, const QVariant& v)
+{
+    int rc = SQLITE_OK;
+    if (v.isNull()) {
+        rc = sqlite3_bind_null(s, i);
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(s, i, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(s, i, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob64(s, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QString t = v.toString();
+            rc = sqlite3_bind_text16(s, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK) throw EngineError(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), {});
+}
+
+// Runs a statement that changes rows on a SQLite connection; the number of rows changed.
+int ExecDirect(const QString& conn, sqlite3* handle, const QString& sql, const SqlParams& params)
+{
+    if (conn == QLatin1String(kMainConnection) && Hook()) Hook()(sql);
+    const bool ddl = IsSchemaChange(sql);
+    ConnState& st = States()[conn];
+    st.sinceLastStatement.start();
+    st.runSinceCheckpoint = true;
+    DirectStatements& d = *st.direct;
+    if (d.db != handle) {
+        d.clear();
+        d.db = handle;
+    }
+    auto fail = [&](sqlite3_stmt* s) -> DbError {
+        const DbError e = EngineError(sqlite3_extended_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle)), sql);
+        if (s) sqlite3_reset(s);
+        return e;
+    };
+    sqlite3_stmt* s = ddl ? nullptr : d.byText.value(sql);
+    if (!s) {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v3(handle, text.constData(), int(text.size()), ddl ? 0 : SQLITE_PREPARE_PERSISTENT, &s,
+                               nullptr) != SQLITE_OK)
+            throw fail(nullptr);
+        if (!s) return 0; // nothing but blanks or a comment
+        if (!ddl) {
+            if (d.byText.size() > 500) d.clear();
+            d.byText.insert(sql, s);
+        }
+    }
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> once(ddl ? s : nullptr, sqlite3_finalize);
+    if (sqlite3_bind_parameter_count(s) != params.size()) {
+        sqlite3_reset(s);
+        throw DbError(QStringLiteral("语句的参数个数不符"), sql);
+    }
+    try {
+        for (int i = 0; i < params.size(); ++i) BindDirect(handle, s, i + 1, params[i].variant());
+    } catch (const DbError& e) {
+        sqlite3_reset(s);
+        throw DbError(e.message(), sql, e.detail());
+    }
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {}
+    if (rc != SQLITE_DONE) throw fail(s);
+    const int changed = sqlite3_changes(handle);
+    sqlite3_reset(s);
+    if (ddl) ClearCache(conn);
+    return changed;
 }
 
 QString ScalarOn(const QString& conn, const QString& sql, const SqlParams& params)
@@ -218,7 +336,12 @@ bool RowExists(const QString& sql, const SqlParams& params)
 
 int ExecSqlOn(const char* connection, const QString& sql, const SqlParams& params)
 {
-    auto q = Run(QString::fromLatin1(connection), sql, params);
+    const QString conn = QString::fromLatin1(connection);
+    if (!engine::IsServer()) {
+        QSqlDatabase db = OpenDb(conn, sql);
+        if (sqlite3* handle = SqliteHandle(db)) return ExecDirect(conn, handle, sql, params);
+    }
+    auto q = Run(conn, sql, params);
     const int n = q->numRowsAffected();
     q->finish();
     return n;
@@ -368,6 +491,23 @@ Transaction::~Transaction()
     }
     Hook() = saved;
     if (States().contains(connection_)) States()[connection_].txDepth = depth_;
+}
+
+bool CheckpointWhenIdle(int idleMs)
+{
+    if (engine::IsServer()) return false;
+    const QString conn = QString::fromLatin1(kMainConnection);
+    auto it = States().find(conn);
+    if (it == States().end() || it->txDepth > 0 || !it->runSinceCheckpoint) return false;
+    if (it->sinceLastStatement.isValid() && it->sinceLastStatement.elapsed() < idleMs) return false;
+    QSqlDatabase db = QSqlDatabase::database(conn, false);
+    if (!db.isValid() || !db.isOpen()) return false;
+    // Passive: copies what no reader still needs and never waits for anyone.
+    QSqlQuery q(db);
+    const bool done = q.exec(QStringLiteral("pragma wal_checkpoint(PASSIVE)"));
+    q.finish();
+    it->runSinceCheckpoint = false;
+    return done;
 }
 
 void RunInTransaction(const std::function<void()>& work)

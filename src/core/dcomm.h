@@ -122,6 +122,13 @@ private:
     bool done_ = false;
 };
 
+// SQLite keeps committed changes in its write-ahead file and copies them into
+// the database file at a checkpoint. Checkpoints are kept off the commits of
+// the users' work: this runs one when the main connection has been idle for
+// `idleMs` (no statement, no open transaction) and something ran since the
+// last one. Called from a timer of the user interface; true when it ran.
+bool CheckpointWhenIdle(int idleMs);
+
 // Runs `work` in one transaction; commits when it returns, rolls back and
 // rethrows when it throws.
 void RunInTransaction(const std::function<void()>& work);

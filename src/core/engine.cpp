@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <optional>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlField>
@@ -109,6 +110,10 @@ void OpenSqliteFile(const QString& conn, const QString& path, bool* created)
         Check(conn, QStringLiteral("select count(*) from sqlite_master"));
         Check(conn, QStringLiteral("pragma journal_mode=WAL"));
         Check(conn, QStringLiteral("pragma synchronous=FULL"));
+        // Checkpoints run when the program is idle (CheckpointWhenIdle); a
+        // commit copies the write-ahead file into the database only when it
+        // has grown to about 40 MB without an idle moment.
+        Check(conn, QStringLiteral("pragma wal_autocheckpoint=10000"));
     } catch (const DbError& e) {
         Remove(conn);
         throw DbError(QStringLiteral("数据库文件已损坏或不是本系统的数据库：") +
@@ -126,8 +131,8 @@ void OpenSqliteFile(const QString& conn, const QString& path, bool* created)
 // search path, so `round` finds the program's function first. `round` is not
 // declared strict (a null still gives null): the server then writes its body
 // into the calling statement instead of calling a function per value, which
-// would cost a posting's statements several times their own time. The list can run
-// again on a database that has an older form of it.
+// would cost a posting's statements several times their own time. The list
+// can run again on a database that has an older form of it.
 const char* const kServerSchema[] = {
     "create schema if not exists kzm",
     "create extension if not exists citext with schema kzm",
@@ -355,11 +360,19 @@ void RunTool(const QString& tool, const QStringList& args, const QString& what)
 
 namespace engine {
 
+namespace {
+// The choice as read when a connection was last opened: asked on every
+// statement, so the settings file is not read again each time.
+std::optional<bool> g_server;
+}
+
 bool IsServer()
 {
-    static const QString kServer = QStringLiteral("postgres");
-    const QString e = DatabaseEngine();
-    return e == kServer || e == QLatin1String("postgresql") || e == QLatin1String("pg");
+    if (!g_server) {
+        const QString e = DatabaseEngine();
+        g_server = e == QLatin1String("postgres") || e == QLatin1String("postgresql") || e == QLatin1String("pg");
+    }
+    return *g_server;
 }
 
 QString ServerDatabaseOf(const QString& fileName)
@@ -376,6 +389,7 @@ QString ServerDatabaseOf(const QString& fileName)
 
 void Open(const QString& conn, const QString& fileName, bool* created)
 {
+    g_server.reset(); // the settings may have changed since the last connection
     if (IsServer()) OpenServer(conn, fileName, created);
     else OpenSqliteFile(conn, DataFilePath(fileName), created);
 }

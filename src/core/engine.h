@@ -17,7 +17,8 @@ class QSqlRecord;
 
 namespace engine {
 
-// True when the settings choose the server engine.
+// True when the settings choose the server engine (read again each time a
+// connection is opened).
 bool IsServer();
 
 // Opens the connection `conn` on the database of the file name ("kzm.mdb",

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <algorithm>
 
 namespace {
 
@@ -53,6 +54,51 @@ __int128 DivideHalfEven(__int128 x, __int128 d)
     }
     if (2 * r > d || (2 * r == d && (q % 2 != 0))) ++q;
     return q;
+}
+
+// One insert of many rows: `head` is "insert into t (c1, …, cn) values " and
+// `values` holds n values per row, row after row.
+void InsertRows(const QString& head, int width, const SqlParams& values)
+{
+    constexpr int kRowsPerStatement = 40;
+    const QString row = QLatin1Char('(') + Placeholders(width) + QLatin1Char(')');
+    const qsizetype rows = values.size() / width;
+    for (qsizetype first = 0; first < rows; first += kRowsPerStatement) {
+        const qsizetype n = std::min<qsizetype>(kRowsPerStatement, rows - first);
+        QString sql = head;
+        for (qsizetype i = 0; i < n; ++i) sql += (i ? QStringLiteral(", ") : QString()) + row;
+        ExecSql(sql, values.mid(first * width, n * width));
+    }
+}
+
+// A column that UpdateRowsById writes; numeric ones get their values cast, so
+// that the server knows their type as SQLite does.
+struct SetColumn {
+    const char* name;
+    bool numeric;
+};
+
+// One update of many rows by id: rowValues[i] holds the new values of the
+// columns for ids[i].
+void UpdateRowsById(const char* table, std::initializer_list<SetColumn> columns, const QList<qint64>& ids,
+                    const QList<SqlParams>& rowValues)
+{
+    if (ids.isEmpty()) return;
+    QString sql = QStringLiteral("update %1 set ").arg(QLatin1StringView(table));
+    SqlParams params;
+    int c = 0;
+    for (const SetColumn& col : columns) {
+        sql += (c ? QStringLiteral(", ") : QString()) + QLatin1StringView(col.name) + QStringLiteral("=case id");
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            sql += col.numeric ? QStringLiteral(" when ? then cast(? as numeric)") : QStringLiteral(" when ? then ?");
+            params << SqlValue(ids[i]) << rowValues[i][c];
+        }
+        sql += QStringLiteral(" end");
+        ++c;
+    }
+    sql += QStringLiteral(" where id in (") + Placeholders(ids.size()) + QLatin1Char(')');
+    for (qint64 id : ids) params << SqlValue(id);
+    ExecSql(sql, params);
 }
 
 struct GoodsInfo {
@@ -143,15 +189,20 @@ void MoveWarehouseStock(const QString& warehouse, const QList<StockMove>& lines)
         }
         if (!order.contains(l.goods)) order << l.goods;
     }
+    SqlParams inserts;
+    QList<qint64> ids;
+    QList<SqlParams> updates;
     for (const QString& g : std::as_const(order)) {
         const Row& r = rows[g];
-        if (r.id == 0)
-            ExecSql(QStringLiteral("insert into kzm_kcsp (kc_sl, kc_cbj, kc_xssl, g_sn, ck_sn) values (?, ?, ?, ?, ?)"),
-                    {r.qty, Bind(r.cost), r.sold.value_or(Money()), g, warehouse});
-        else
-            ExecSql(QStringLiteral("update kzm_kcsp set kc_sl=?, kc_cbj=?, kc_xssl=? where id=?"),
-                    {r.qty, Bind(r.cost), Bind(r.sold), r.id});
+        if (r.id == 0) {
+            inserts << r.qty << Bind(r.cost) << r.sold.value_or(Money()) << g << warehouse;
+        } else {
+            ids << r.id;
+            updates << SqlParams{r.qty, Bind(r.cost), Bind(r.sold)};
+        }
     }
+    UpdateRowsById("kzm_kcsp", {{"kc_sl", true}, {"kc_cbj", true}, {"kc_xssl", true}}, ids, updates);
+    InsertRows(QStringLiteral("insert into kzm_kcsp (kc_sl, kc_cbj, kc_xssl, g_sn, ck_sn) values "), 5, inserts);
 }
 
 void MoveGoodsTotals(const QList<GoodsMove>& lines)
@@ -200,41 +251,51 @@ void MoveGoodsTotals(const QList<GoodsMove>& lines)
         }
         if (!order.contains(l.goods)) order << l.goods;
     }
+    QList<qint64> ids;
+    QList<SqlParams> updates;
     for (const QString& g : std::as_const(order)) {
         const Row& r = rows[g];
-        ExecSql(QStringLiteral("update kzm_goods set g_kc=?, g_pjjj=?, g_cgpl=?, g_xspl=?, g_scjj=?, ghs_sn=? where id=?"),
-                {r.qty, Bind(r.average), SqlValue(r.purchaseUsesStored), SqlValue(r.saleUsesStored), Bind(r.lastPrice),
-                 SqlValue(r.supplier), r.id});
+        ids << r.id;
+        updates << SqlParams{r.qty, Bind(r.average), SqlValue(r.purchaseUsesStored), SqlValue(r.saleUsesStored),
+                             Bind(r.lastPrice), SqlValue(r.supplier)};
     }
+    UpdateRowsById("kzm_goods",
+                   {{"g_kc", true}, {"g_pjjj", true}, {"g_cgpl", true}, {"g_xspl", true}, {"g_scjj", true},
+                    {"ghs_sn", false}},
+                   ids, updates);
 }
 
 void AddMovementRows(const MovementDocument& doc, const QList<MovementLine>& lines)
 {
     const QHash<QString, GoodsInfo> infos = GoodsInfos(DistinctGoods(lines));
+    SqlParams values;
     for (const MovementLine& l : lines) {
         const auto it = infos.constFind(l.goods);
         if (it == infos.constEnd()) continue;
-        ExecSql(QStringLiteral(
-                    "insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, "
-                    "color_name, gl_dj, gl_sl, gl_zje, gl_lr, u_name, a_name, ck_sn, ck_name, ghs_sn, ghs_name, gl_sysl, "
-                    "gl_fdmc, gl_dqkc, g_xlh) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', 0, ?)"),
-                {doc.flag, doc.docNo, doc.date, l.goods, it->name, it->shortCode, it->unit, it->spec, it->colour, l.price,
-                 l.qty, l.amount, l.profit, doc.handlerName, l.operatorName, doc.warehouseCode, doc.warehouseName,
-                 doc.partnerCode, doc.partnerName, l.qty, l.serials});
+        values << doc.flag << doc.docNo << doc.date << l.goods << it->name << it->shortCode << it->unit << it->spec
+               << it->colour << l.price << l.qty << l.amount << l.profit << doc.handlerName << l.operatorName
+               << doc.warehouseCode << doc.warehouseName << doc.partnerCode << doc.partnerName << l.qty
+               << QString() << 0 << l.serials;
     }
+    InsertRows(QStringLiteral("insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, "
+                              "color_name, gl_dj, gl_sl, gl_zje, gl_lr, u_name, a_name, ck_sn, ck_name, ghs_sn, ghs_name, "
+                              "gl_sysl, gl_fdmc, gl_dqkc, g_xlh) values "),
+               23, values);
 }
 
 void AddDailyChanges(const PostingContext& ctx, const QString& date, const QList<DailyChange>& changes)
 {
     const QHash<QString, GoodsInfo> infos = GoodsInfos(DistinctGoods(changes));
+    SqlParams values;
     for (const DailyChange& c : changes) {
         const auto it = infos.constFind(c.goods);
         if (it == infos.constEnd()) continue;
-        ExecSql(QStringLiteral("insert into kzm_tempspbd (t_rq, g_sn, g_name, t_cg, t_ct, t_cj, t_xs, t_xt, t_xj, a_name) "
-                               "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {date, c.goods, it->name, c.purchased, c.purchaseReturned, c.processed, c.sold, c.saleReturned,
-                 c.counterSold, ctx.operatorName});
+        values << date << c.goods << it->name << c.purchased << c.purchaseReturned << c.processed << c.sold
+               << c.saleReturned << c.counterSold << ctx.operatorName;
     }
+    InsertRows(QStringLiteral("insert into kzm_tempspbd (t_rq, g_sn, g_name, t_cg, t_ct, t_cj, t_xs, t_xt, t_xj, a_name) "
+                              "values "),
+               10, values);
 }
 
 void PostCashEntry(const PostingContext& ctx, const CashEntry& e)
@@ -249,6 +310,10 @@ void PostCashEntry(const PostingContext& ctx, const CashEntry& e)
 
 Money PostLedgerEntry(const PostingContext& ctx, const LedgerEntry& e)
 {
+    // Rows dated on or after the entry are moved by it; without them the new
+    // row is the partner's last and its balance is the partner's balance.
+    const bool later = RowExists(QStringLiteral("select 1 from kzm_ysyfk where k_type=? and k_ghskh=? and k_rq>=? limit 1"),
+                                 {e.kind, e.partnerCode, e.date});
     const Money balance = LedgerBalanceBefore(e.partnerCode, e.kind, 0, e.date) + e.opening + e.due - e.paid;
     ExecSql(QStringLiteral("insert into kzm_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje, "
                            "k_yfje, k_type, k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh) "
@@ -261,7 +326,7 @@ Money PostLedgerEntry(const PostingContext& ctx, const LedgerEntry& e)
     else
         ExecSql(QStringLiteral("update kzm_ghsxx set ghs_pl=coalesce(ghs_pl, 0)+1, ghs_lwje=? where ghs_sn=?"),
                 {balance, e.partnerCode});
-    return RecomputeLedgerFrom(e.partnerCode, e.kind, e.date);
+    return later ? RecomputeLedgerFrom(e.partnerCode, e.kind, e.date) : balance;
 }
 
 void AddDayFigures(const PostingContext&, const QString& date, const DayFigures& f)

@@ -212,9 +212,10 @@ const Upgrade kUpgrades[] = {
          if (!TableExists(QStringLiteral("kzm_djyl"))) CreateTable(QStringLiteral("kzm_djyl"));
      }},
     // The ledger read by kind, partner and date: the balance before an entry
-    // and the later rows a back-dated entry moves.
+    // and the later rows a back-dated entry moves; accounts found by code.
     {4, "kzm_ysyfk",
      [] {
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_yhzh_yh_sn on kzm_yhzh (yh_sn)"));
          ExecSql(QStringLiteral("drop index if exists ix_kzm_ysyfk_k_ghskh_k_rq"));
          ExecSql(QStringLiteral("create index if not exists ix_kzm_ysyfk_k_type_k_ghskh_k_rq "
                                 "on kzm_ysyfk (k_type, k_ghskh, k_rq)"));

@@ -287,7 +287,7 @@ yh_name varchar (32)
 yh_zje money
 yh_note varchar (200)
 )"},
-         .indexes = {},
+         .indexes = {"yh_sn"},
          .seeds = {
              "insert into kzm_yhzh (yh_sn, yh_type, yh_name, yh_zje, yh_note)"
              " values ('100001', '现金 ', '现金', 0, '')",

@@ -113,6 +113,17 @@ int RunProgram(int argc, char** argv)
     // the screen's working area first.
     if (QScreen* screen = QGuiApplication::primaryScreen()) mainForm->setGeometry(screen->availableGeometry());
     mainForm->showMaximized();
+    // The database's write-ahead file is copied into it while the user is idle,
+    // never inside a save.
+    QTimer checkpoint;
+    QObject::connect(&checkpoint, &QTimer::timeout, [] {
+        try {
+            CheckpointWhenIdle(1500);
+        } catch (const std::exception&) {
+            // A checkpoint that cannot run now runs at a later idle moment.
+        }
+    });
+    checkpoint.start(2000);
     const int rc = app.exec();
     delete mainForm;
     delete F_DataModule;

@@ -40,7 +40,7 @@ EngineColumn EngineFormOf(const QString& declared)
 }
 
 // Every row of a statement, each as its fields' text forms.
-QList<QStringList> Rows(const QString& sql, const SqlParams& params = {})
+QList<QStringList> RowFields(const QString& sql, const SqlParams& params = {})
 {
     Query q("TestRows");
     OpenQuery(&q, sql, params);
@@ -57,7 +57,7 @@ QList<QStringList> Rows(const QString& sql, const SqlParams& params = {})
 QString Dump(const QString& table)
 {
     QStringList out;
-    for (const QStringList& r : Rows("select * from " + table + " order by id")) out << r.join('|');
+    for (const QStringList& r : RowFields("select * from " + table + " order by id")) out << r.join('|');
     return out.join('\n');
 }
 
@@ -130,7 +130,7 @@ private slots:
                      .split(' '));
         // The new database holds exactly these tables, at the latest version.
         QStringList present;
-        for (const QStringList& r : Rows(SchemaShapeSql(true))) present << r[0];
+        for (const QStringList& r : RowFields(SchemaShapeSql(true))) present << r[0];
         expected.sort();
         QCOMPARE(present, expected);
         QCOMPARE(ReadSchemaVersion(), LatestSchemaVersion());
@@ -188,7 +188,7 @@ private slots:
         }
         if (!engine::IsServer()) { // the server's types are its own; the behaviour below is the same
         const QList<QStringList> info =
-            Rows("select name, type, \"notnull\", coalesce(dflt_value, ''), pk from pragma_table_info(?) order by cid",
+            RowFields("select name, type, \"notnull\", coalesce(dflt_value, ''), pk from pragma_table_info(?) order by cid",
                  {table});
         QCOMPARE(info.size(), columns.size() + 1);
         QCOMPARE(info[0], (QStringList{"id", "INTEGER", "0", "", "1"}));
@@ -198,9 +198,9 @@ private slots:
         }
 
         QStringList indexes;
-        for (const QStringList& ix : Rows("select name, \"unique\" from pragma_index_list(?) order by name", {table})) {
+        for (const QStringList& ix : RowFields("select name, \"unique\" from pragma_index_list(?) order by name", {table})) {
             QStringList cols;
-            for (const QStringList& c : Rows("select name from pragma_index_info(?) order by seqno", {ix[0]})) cols << c[0];
+            for (const QStringList& c : RowFields("select name from pragma_index_info(?) order by seqno", {ix[0]})) cols << c[0];
             indexes << (ix[1] == "1" ? QStringLiteral("unique ") : QString()) + cols.join(", ");
         }
         QStringList described;
@@ -449,7 +449,7 @@ private slots:
                       memberClasses = Dump("kzm_hyfl");
 
         ResetKeepGoods();
-        QCOMPARE(Rows("select id, g_sn, g_kc from kzm_goods order by id"),
+        QCOMPARE(RowFields("select id, g_sn, g_kc from kzm_goods order by id"),
                  (QList<QStringList>{{"1", "00000000", "0"}, {"2", "10010001", "0"}}));
         for (const char* t : {"kzm_kcsp", "kzm_ghsxx", "kzm_khxx", "kzm_ghstype", "kzm_zone", "kzm_khtype",
                               "kzm_hyxx", "kzm_jhd"})
@@ -492,7 +492,7 @@ private slots:
         ExecSql("update kzm_xtcs set cs_xsws=3");
         QMap<QString, QString> before;
         for (const QString& t : SchemaTables()) before[t] = Dump(t);
-        const QList<QStringList> schemaBefore = Rows(SchemaShapeSql(false));
+        const QList<QStringList> schemaBefore = RowFields(SchemaShapeSql(false));
 
         HookReset reset;
         FailAt(failingStatement);
@@ -508,7 +508,7 @@ private slots:
         }
         SetStatementHook(nullptr);
         for (const QString& t : SchemaTables()) QVERIFY2(Dump(t) == before[t], qPrintable(t));
-        QCOMPARE(Rows(SchemaShapeSql(false)), schemaBefore);
+        QCOMPARE(RowFields(SchemaShapeSql(false)), schemaBefore);
     }
 
     void unknownTableRefused()
@@ -536,7 +536,7 @@ private slots:
 
         UpgradeSchema();
         const QString d = Today();
-        QCOMPARE(Rows("select gl_djh, k_djlx, k_type, k_ghskh, k_yfje, k_ljje, k_sfje, k_yhje, k_qcje, k_rq, "
+        QCOMPARE(RowFields("select gl_djh, k_djlx, k_type, k_ghskh, k_yfje, k_ljje, k_sfje, k_yhje, k_qcje, k_rq, "
                       "k_fkfs, k_djtxt, k_flag, u_sn, a_name, k_note from kzm_ysyfk order by id"),
                  (QList<QStringList>{
                      {"YF" + d + "010001", "YF", "ghs", "100001", "-50.5", "-50.5", "0", "0", "0", "2013-01-01",
@@ -545,7 +545,7 @@ private slots:
                       "期初金额", "1", "100001", "admin", ""},
                      {"YS" + d + "010001", "YS", "kh", "100001", "20.25", "20.25", "0", "0", "0", "2013-01-01",
                       "期初金额", "期初金额", "1", "100001", "admin", ""}}));
-        QCOMPARE(Rows("select wlzk from kzm_role order by id"),
+        QCOMPARE(RowFields("select wlzk from kzm_role order by id"),
                  (QList<QStringList>{{QString(16, '1')}, {QString(16, '1')}}));
         // The added column is like the one a new database has.
         if (!engine::IsServer())
@@ -611,10 +611,10 @@ private slots:
                 QVERIFY2(Dump(t) == before[t], qPrintable(t));
             }
             if (lacks.contains("ledger"))
-                QCOMPARE(Rows("select gl_djh, k_yfje from kzm_ysyfk"),
+                QCOMPARE(RowFields("select gl_djh, k_yfje from kzm_ysyfk"),
                          (QList<QStringList>{{"YS" + Today() + "010001", "8"}}));
             QCOMPARE(QueryScalar("select wlzk from kzm_role"), lacks.contains("rights") ? QString(16, '1') : QString("10"));
-            QCOMPARE(Rows("select gl_djh, coalesce(ly_zje, -1) from kzm_bmlyd"),
+            QCOMPARE(RowFields("select gl_djh, coalesce(ly_zje, -1) from kzm_bmlyd"),
                      (QList<QStringList>{{"LY130101010001", lacks.contains("amount") ? "-1" : "3"}}));
             if (!engine::IsServer())
                 QCOMPARE(QueryScalar("select type from pragma_table_info('kzm_bmlyd') where name='ly_zje'"),
@@ -659,7 +659,7 @@ private slots:
             ExecSql("update kzm_khxx set kh_lwje=8");
             WriteSchemaVersion(0);
             before = snapshot();
-            schemaBefore = Rows(SchemaShapeSql(false));
+            schemaBefore = RowFields(SchemaShapeSql(false));
         }
         {
             HookReset reset;
@@ -746,7 +746,7 @@ private slots:
         QCOMPARE(QueryScalar(strictRounds), QString("1"));
         ConnectDatabase("kzm.mdb");
         QCOMPARE(QueryScalar(strictRounds), QString("0"));
-        QCOMPARE(Rows("select round(0.125, 2) as a, round(2.5) as b, round(-3.5) as c, round(null, 2) as d, 1.5 || '个' as e"),
+        QCOMPARE(RowFields("select round(0.125, 2) as a, round(2.5) as b, round(-3.5) as c, round(null, 2) as d, 1.5 || '个' as e"),
                  (QList<QStringList>{{"0.12", "2", "-4", "", "1.5个"}}));
     }
 

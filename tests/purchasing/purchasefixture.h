@@ -1,6 +1,7 @@
 #pragma once
 // Master data for purchase tests and dumps of tables to compare row by row.
 #include "core/comm.h"
+#include "fixture.h"
 #include "core/dcomm.h"
 #include "core/query.h"
 #include "core/schema.h"
@@ -76,21 +77,6 @@ inline PurchaseReceipt MakeReceipt(const QString& date, const QList<Line>& lines
     r.note = QStringLiteral(" 首批 ");
     r.originalNo = QStringLiteral("P-1");
     return r;
-}
-
-// Rows of a statement, each "a|b|c" in the text form of the stored values.
-inline QStringList Rows(const QString& sql, const SqlParams& params = {})
-{
-    Query q(QStringLiteral("Dump"));
-    q.setSql(sql, params);
-    q.open();
-    QStringList out;
-    for (int i = 0; i < q.recordCount(); ++i) {
-        QStringList cells;
-        for (int c = 0; c < q.fieldCount(); ++c) cells << q.text(i, c);
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
 }
 
 // Every row of every table, by table.

@@ -2,6 +2,7 @@
 
 #include "core/comm.h"
 #include "core/datamodule.h"
+#include "core/query.h"
 #include "core/settings.h"
 
 #include <QCoreApplication>
@@ -155,4 +156,18 @@ TestDatabase::~TestDatabase()
 {
     delete dm_;
     ClearProgramState();
+}
+
+QStringList Rows(const QString& sql, const SqlParams& params)
+{
+    Query q(QStringLiteral("Dump"));
+    q.setSql(sql, params);
+    q.open();
+    QStringList out;
+    for (int i = 0; i < q.recordCount(); ++i) {
+        QStringList cells;
+        for (int c = 0; c < q.fieldCount(); ++c) cells << q.text(i, c);
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
 }

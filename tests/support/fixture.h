@@ -2,8 +2,11 @@
 // Test fixtures: a fresh program folder in a temporary directory and its data
 // module.
 
+#include "core/dcomm.h"
+
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -41,3 +44,7 @@ public:
 private:
     TF_DataModule* dm_ = nullptr;
 };
+
+// Rows of a statement on the main connection, each "a|b|c" in the text form
+// of the stored values (the same on both engines).
+QStringList Rows(const QString& sql, const SqlParams& params = {});

@@ -1,0 +1,133 @@
+#include "rawbaseline.h"
+
+#include <QElapsedTimer>
+#include <sqlite3.h>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct RawBaseline::Impl {
+    sqlite3* db = nullptr;
+    std::vector<sqlite3_stmt*> statements;
+
+    void check(int rc, const char* what)
+    {
+        if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+            throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
+    }
+    sqlite3_stmt* prepare(const char* sql)
+    {
+        sqlite3_stmt* s = nullptr;
+        check(sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr), sql);
+        statements.push_back(s);
+        return s;
+    }
+    void exec(const char* sql) { check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), sql); }
+
+    sqlite3_stmt *begin, *commit, *header, *cash, *account, *ledger, *supplier, *day, *month, *journal, *change,
+        *stock, *goods, *handler, *log;
+};
+
+namespace {
+
+void Bind(sqlite3_stmt* s, int i, const QString& text)
+{
+    const QByteArray u = text.toUtf8();
+    sqlite3_bind_text(s, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+void Bind(sqlite3_stmt* s, int i, Money m)
+{
+    sqlite3_bind_double(s, i, m.toDouble());
+}
+
+template <class... Values>
+void Run(RawBaseline::Impl& d, sqlite3_stmt* s, const Values&... values)
+{
+    int i = 0;
+    (Bind(s, ++i, values), ...);
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    d.check(rc, sqlite3_sql(s));
+}
+
+} // namespace
+
+RawBaseline::RawBaseline(const QString& databaseFile) : d_(std::make_unique<Impl>())
+{
+    Impl& d = *d_;
+    d.check(sqlite3_open_v2(databaseFile.toUtf8().constData(), &d.db, SQLITE_OPEN_READWRITE, nullptr), "open");
+    sqlite3_busy_timeout(d.db, 10000);
+    d.exec("pragma journal_mode=WAL");
+    d.exec("pragma synchronous=FULL");
+    d.exec("pragma wal_autocheckpoint=10000");
+    d.begin = d.prepare("begin immediate");
+    d.commit = d.prepare("commit");
+    d.header = d.prepare("insert into kzm_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name, "
+                         "j_sn2, j_yhje, j_th, j_qk) values (?, ?, ?, ?, ?, ?, ?, 'bench', 'admin', '', 0, 0, 0)");
+    d.cash = d.prepare("insert into kzm_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, u_name, ghs_name, ghs_sn, ck_name, xj_kmmc, "
+                       "xj_note, a_name) values (?, ?, '采购进货', ?, ?, ?, ?, ?, ?, 'bench', 'admin')");
+    d.account = d.prepare("update kzm_yhzh set yh_zje=yh_zje-? where yh_sn=?");
+    d.ledger = d.prepare("insert into kzm_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje, k_yfje, "
+                         "k_type, k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh) "
+                         "values (?, 'admin', ?, ?, 0, 0, 0, ?, ?, 'ghs', 'CJ', '采购进货单', 'bench', 1, ?, ?)");
+    d.supplier = d.prepare("update kzm_ghsxx set ghs_pl=ghs_pl+1, ghs_lwje=? where ghs_sn=?");
+    d.day = d.prepare("update kzm_tempyyfx set yy_cgsl=yy_cgsl+?, yy_cgje=yy_cgje+? where yy_rq=?");
+    d.month = d.prepare("update kzm_kcjs set js_sl=js_sl+?, js_zje=js_zje+?, js_cgsl=js_cgsl+?, js_cgje=js_cgje+? "
+                        "where js_rq=? and ck_sn=?");
+    d.journal = d.prepare("insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, "
+                          "color_name, gl_dj, gl_sl, gl_zje, gl_lr, u_name, a_name, ck_sn, ck_name, ghs_sn, ghs_name, "
+                          "gl_sysl, gl_fdmc, gl_dqkc, g_xlh) "
+                          "values ('cj', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 'admin', ?, ?, ?, ?, ?, '', 0, '')");
+    d.change = d.prepare("insert into kzm_tempspbd (t_rq, g_sn, g_name, t_cg, t_ct, t_cj, t_xs, t_xt, t_xj, a_name) "
+                         "values (?, ?, ?, ?, 0, 0, 0, 0, 0, 'admin')");
+    d.stock = d.prepare("update kzm_kcsp set kc_sl=kc_sl+?, kc_cbj=? where ck_sn=? and g_sn=?");
+    d.goods = d.prepare("update kzm_goods set g_kc=g_kc+?, g_pjjj=?, g_cgpl=g_cgpl+1, g_scjj=?, ghs_sn=? where g_sn=?");
+    d.handler = d.prepare("update kzm_user set u_cgpl=u_cgpl+1 where u_sn=?");
+    d.log = d.prepare("insert into kzm_log (log_time, a_name, log_note) values (?, 'admin', ?)");
+}
+
+void RawBaseline::checkpoint()
+{
+    d_->exec("pragma wal_checkpoint(PASSIVE)");
+}
+
+RawBaseline::~RawBaseline()
+{
+    for (sqlite3_stmt* s : d_->statements) sqlite3_finalize(s);
+    sqlite3_close(d_->db);
+}
+
+double RawBaseline::post(const RawReceipt& r)
+{
+    Impl& d = *d_;
+    QElapsedTimer clock;
+    clock.start();
+    Money total, quantity;
+    for (const RawLine& l : r.lines) {
+        total += l.amount;
+        quantity += l.qty;
+    }
+    const QString month = r.date.left(7);
+    Run(d, d.begin);
+    Run(d, d.header, r.docNo, r.supplier, r.warehouse, r.date, total, total, r.handler);
+    Run(d, d.cash, r.date, r.docNo, -total, r.handlerName, r.supplierName, r.supplier, r.warehouseName, r.accountName);
+    Run(d, d.account, total, r.account);
+    Run(d, d.ledger, r.supplier, r.handler, r.accountName, total, total, r.date, r.docNo);
+    Run(d, d.supplier, total, r.supplier);
+    Run(d, d.day, quantity, total, r.date);
+    Run(d, d.month, quantity, total, quantity, total, month, r.warehouse);
+    for (const RawLine& l : r.lines) {
+        Run(d, d.journal, r.docNo, r.date, l.goods, l.name, l.shortCode, l.unit, l.spec, l.colour, l.price, l.qty,
+            l.amount, r.handlerName, r.warehouse, r.warehouseName, r.supplier, r.supplierName, l.qty);
+        Run(d, d.change, r.date, l.goods, l.name, l.qty);
+    }
+    for (const RawLine& l : r.lines) {
+        Run(d, d.stock, l.qty, l.price, r.warehouse, l.goods);
+        Run(d, d.goods, l.qty, l.price, l.price, r.supplier, l.goods);
+    }
+    Run(d, d.handler, r.handler);
+    Run(d, d.log, r.date, r.docNo);
+    Run(d, d.commit);
+    return clock.nsecsElapsed() / 1e6;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The raw baseline of the posting benchmark: what a bare SQLite program costs
+// to write the rows one receipt posting writes, on the same database file,
+// through its own connection (WAL, synchronous=FULL, statements prepared once),
+// without our data layer, checks or computations. Like the program it keeps
+// checkpoints out of its commits and runs them between receipts.
+#include "core/money.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+// The values of the rows, names included, as the program would write them.
+struct RawLine {
+    QString goods, name, shortCode, unit, spec, colour;
+    Money price, qty, amount;
+};
+
+struct RawReceipt {
+    QString docNo, supplier, supplierName, warehouse, warehouseName, handler, handlerName, date, account, accountName;
+    QList<RawLine> lines;
+};
+
+class RawBaseline {
+public:
+    explicit RawBaseline(const QString& databaseFile);
+    ~RawBaseline();
+    // Writes the receipt's rows in one transaction; returns the milliseconds taken.
+    double post(const RawReceipt& r);
+    // Copies the write-ahead file into the database (between receipts).
+    void checkpoint();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d_;
+};
