@@ -28,6 +28,14 @@ QStringList DistinctGoods(const auto& lines)
     return goods;
 }
 
+// Opens `q` on "<select … where [conditions and]> g_sn in (…) order by id".
+void OpenForGoods(Query& q, const QString& selectWhere, SqlParams params, const QStringList& goods)
+{
+    for (const QString& g : goods) params << g;
+    q.setSql(selectWhere + QStringLiteral("g_sn in (%1) order by id").arg(Placeholders(goods.size())), params);
+    q.open();
+}
+
 std::optional<Money> OptionalMoney(const QVariant& v)
 {
     if (v.isNull()) return std::nullopt;
@@ -101,30 +109,6 @@ void UpdateRowsById(const char* table, std::initializer_list<SetColumn> columns,
     ExecSql(sql, params);
 }
 
-struct GoodsInfo {
-    QString name, shortCode, unit, spec, colour;
-};
-
-// Name, short code, unit, specification and colour of the goods that exist.
-QHash<QString, GoodsInfo> GoodsInfos(const QStringList& goods)
-{
-    QHash<QString, GoodsInfo> out;
-    if (goods.isEmpty()) return out;
-    SqlParams params;
-    for (const QString& g : goods) params << g;
-    Query q(QStringLiteral("PostingGoods"));
-    q.setSql(QStringLiteral("select g_sn, g_name, g_jm, dw_name, gg_name, color_name from kzm_goods where g_sn in (%1) "
-                            "order by id")
-                 .arg(Placeholders(goods.size())),
-             params);
-    q.open();
-    for (int i = 0; i < q.recordCount(); ++i) {
-        const QString code = q.text(i, 0);
-        if (!out.contains(code)) out.insert(code, {q.text(i, 1), q.text(i, 2), q.text(i, 3), q.text(i, 4), q.text(i, 5)});
-    }
-    return out;
-}
-
 } // namespace
 
 PostingContext PostingContext::Current()
@@ -136,6 +120,20 @@ PostingContext PostingContext::OnBehalfOf(const QString& rowsOperator)
 {
     return {rowsOperator, CurrentOperatorName,
             QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))};
+}
+
+GoodsLabels ReadGoodsLabels(const QStringList& goods)
+{
+    GoodsLabels out;
+    if (goods.isEmpty()) return out;
+    Query q(QStringLiteral("PostingGoods"));
+    OpenForGoods(q, QStringLiteral("select g_sn, g_name, g_jm, dw_name, gg_name, color_name from kzm_goods where "), {},
+                 goods);
+    for (int i = 0; i < q.recordCount(); ++i) {
+        const QString code = q.text(i, 0);
+        if (!out.contains(code)) out.insert(code, {q.text(i, 1), q.text(i, 2), q.text(i, 3), q.text(i, 4), q.text(i, 5)});
+    }
+    return out;
 }
 
 Money MovingAverage(Money stockQty, Money cost, Money qty, Money price, Money amount)
@@ -157,35 +155,27 @@ void MoveWarehouseStock(const QString& warehouse, const QList<StockMove>& lines)
         Money qty;
         std::optional<Money> cost;
         std::optional<Money> sold;
-        bool changed = false;
     };
-    const QStringList goods = DistinctGoods(lines);
-    SqlParams params{warehouse};
-    for (const QString& g : goods) params << g;
     Query q(QStringLiteral("PostingStock"));
-    q.setSql(QStringLiteral("select id, g_sn, kc_sl, kc_cbj, kc_xssl from kzm_kcsp where ck_sn=? and g_sn in (%1) "
-                            "order by id")
-                 .arg(Placeholders(goods.size())),
-             params);
-    q.open();
+    OpenForGoods(q, QStringLiteral("select id, g_sn, kc_sl, kc_cbj, kc_xssl from kzm_kcsp where ck_sn=? and "),
+                 {warehouse}, DistinctGoods(lines));
     QHash<QString, Row> rows;
     for (int i = 0; i < q.recordCount(); ++i) {
         const QString g = q.text(i, 1);
         if (rows.contains(g)) continue; // the first row of a goods is its stock
         rows.insert(g, {q.value(i, 0).toLongLong(), Money::fromVariant(q.value(i, 2)), OptionalMoney(q.value(i, 3)),
-                        OptionalMoney(q.value(i, 4)), false});
+                        OptionalMoney(q.value(i, 4))});
     }
     QStringList order; // goods in the order they are first written
     for (const StockMove& l : lines) {
         auto it = rows.find(l.goods);
         if (it == rows.end()) {
-            it = rows.insert(l.goods, {0, l.qty, l.averaged ? l.price : l.newRowCost, l.sold, true});
+            it = rows.insert(l.goods, {0, l.qty, l.averaged ? l.price : l.newRowCost, l.sold});
         } else {
             Row& r = *it;
             if (l.averaged) r.cost = MovingAverage(r.qty, r.cost.value_or(Money()), l.qty, l.price, l.amount);
             r.qty += l.qty;
             if (!l.sold.isZero()) r.sold = r.sold.value_or(Money()) + l.sold;
-            r.changed = true;
         }
         if (!order.contains(l.goods)) order << l.goods;
     }
@@ -217,15 +207,9 @@ void MoveGoodsTotals(const QList<GoodsMove>& lines)
         std::optional<Money> lastPrice;
         QVariant supplier;
     };
-    const QStringList goods = DistinctGoods(lines);
-    SqlParams params;
-    for (const QString& g : goods) params << g;
     Query q(QStringLiteral("PostingGoodsTotals"));
-    q.setSql(QStringLiteral("select id, g_sn, g_kc, g_pjjj, g_cgpl, g_xspl, g_scjj, ghs_sn from kzm_goods "
-                            "where g_sn in (%1) order by id")
-                 .arg(Placeholders(goods.size())),
-             params);
-    q.open();
+    OpenForGoods(q, QStringLiteral("select id, g_sn, g_kc, g_pjjj, g_cgpl, g_xspl, g_scjj, ghs_sn from kzm_goods where "),
+                 {}, DistinctGoods(lines));
     QHash<QString, Row> rows;
     for (int i = 0; i < q.recordCount(); ++i) {
         const QString g = q.text(i, 1);
@@ -265,13 +249,12 @@ void MoveGoodsTotals(const QList<GoodsMove>& lines)
                    ids, updates);
 }
 
-void AddMovementRows(const MovementDocument& doc, const QList<MovementLine>& lines)
+void AddMovementRows(const MovementDocument& doc, const QList<MovementLine>& lines, const GoodsLabels& labels)
 {
-    const QHash<QString, GoodsInfo> infos = GoodsInfos(DistinctGoods(lines));
     SqlParams values;
     for (const MovementLine& l : lines) {
-        const auto it = infos.constFind(l.goods);
-        if (it == infos.constEnd()) continue;
+        const auto it = labels.constFind(l.goods);
+        if (it == labels.constEnd()) continue;
         values << doc.flag << doc.docNo << doc.date << l.goods << it->name << it->shortCode << it->unit << it->spec
                << it->colour << l.price << l.qty << l.amount << l.profit << doc.handlerName << l.operatorName
                << doc.warehouseCode << doc.warehouseName << doc.partnerCode << doc.partnerName << l.qty
@@ -283,13 +266,13 @@ void AddMovementRows(const MovementDocument& doc, const QList<MovementLine>& lin
                23, values);
 }
 
-void AddDailyChanges(const PostingContext& ctx, const QString& date, const QList<DailyChange>& changes)
+void AddDailyChanges(const PostingContext& ctx, const QString& date, const QList<DailyChange>& changes,
+                     const GoodsLabels& labels)
 {
-    const QHash<QString, GoodsInfo> infos = GoodsInfos(DistinctGoods(changes));
     SqlParams values;
     for (const DailyChange& c : changes) {
-        const auto it = infos.constFind(c.goods);
-        if (it == infos.constEnd()) continue;
+        const auto it = labels.constFind(c.goods);
+        if (it == labels.constEnd()) continue;
         values << date << c.goods << it->name << c.purchased << c.purchaseReturned << c.processed << c.sold
                << c.saleReturned << c.counterSold << ctx.operatorName;
     }
@@ -312,9 +295,9 @@ Money PostLedgerEntry(const PostingContext& ctx, const LedgerEntry& e)
 {
     // Rows dated on or after the entry are moved by it; without them the new
     // row is the partner's last and its balance is the partner's balance.
-    const bool later = RowExists(QStringLiteral("select 1 from kzm_ysyfk where k_type=? and k_ghskh=? and k_rq>=? limit 1"),
-                                 {e.kind, e.partnerCode, e.date});
-    const Money balance = LedgerBalanceBefore(e.partnerCode, e.kind, 0, e.date) + e.opening + e.due - e.paid;
+    const LedgerPosition at = LedgerPositionOf(e.partnerCode, e.kind, e.date);
+    const bool later = at.laterRows;
+    const Money balance = at.balanceBefore + e.opening + e.due - e.paid;
     ExecSql(QStringLiteral("insert into kzm_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje, "
                            "k_yfje, k_type, k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh) "
                            "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)"),
