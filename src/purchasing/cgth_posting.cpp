@@ -1,0 +1,178 @@
+#include "purchasing/cgth_posting.h"
+
+#include "core/codes.h"
+#include "core/dcomm.h"
+#include "core/posting.h"
+#include "core/query.h"
+#include "purchasing/cgjh_rules.h"
+#include "purchasing/cgth_rules.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+using Refusal = Outcome<>;
+
+Refusal CheckDocument(const PurchaseReturn& r)
+{
+    static const QRegularExpression re(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    if (!re.match(r.date).hasMatch()) return Refusal::Refused(QStringLiteral("无效的日期：") + r.date);
+    if (r.docNo.trimmed().isEmpty()) return Refusal::Refused(QStringLiteral("单据号为空"));
+    if (!RowExists(QStringLiteral("select ghs_sn from kzm_ghsxx where ghs_sn=? limit 1"), {r.supplierCode}))
+        return Refusal::Refused(QStringLiteral("供货商不存在，请重新选择供货商！"));
+    if (!RowExists(QStringLiteral("select ck_sn from kzm_ckxx where ck_sn=? limit 1"), {r.warehouseCode}))
+        return Refusal::Refused(QStringLiteral("仓库不存在，请重新选择仓库！"));
+    if (RowExists(QStringLiteral("select gl_djh from kzm_thd where gl_djh=? limit 1"), {r.docNo}))
+        return Refusal::Refused(QStringLiteral("单据号%1已经保存过了").arg(r.docNo));
+    if (DocNoHeldElsewhere(r.docNo))
+        return Refusal::Refused(QStringLiteral("单据号%1正由其他用户使用，不能保存！").arg(r.docNo));
+    if (r.wholeReceipt &&
+        RowExists(QStringLiteral("select 1 from kzm_jhd where j_sn=? and coalesce(j_th, 0)<>0"), {r.receiptNo}))
+        return Refusal::Refused(QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
+    return Refusal::Ok();
+}
+
+// A line of the return as the window lists it.
+struct ReturnLine {
+    QString goods;
+    QString goodsName;
+    Money price;
+    Money qty;
+    Money amount;
+    bool goodsExists = false;
+};
+
+QList<ReturnLine> ReturnLines(const QString& docNo)
+{
+    Query q(QStringLiteral("ReturnPostingLines"));
+    q.setSql(QStringLiteral("select l.g_sn, g.g_name, l.th_dj, l.th_sl, l.th_zje, g.g_sn from kzm_thsp l "
+                            "left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
+             {docNo});
+    q.open();
+    QList<ReturnLine> lines;
+    for (int i = 0; i < q.recordCount(); ++i)
+        lines.append({q.text(i, 0), q.text(i, 1), Money::fromVariant(q.value(i, 2)), Money::fromVariant(q.value(i, 3)),
+                      Money::fromVariant(q.value(i, 4)), !q.value(i, 5).isNull()});
+    return lines;
+}
+
+// Quantities above 0 and prices not below 0 on every goods line.
+Refusal CheckLines(const QList<ReturnLine>& lines)
+{
+    for (const ReturnLine& l : lines) {
+        if (l.goods == kDiscountGoodsSn) continue;
+        if (const Refusal ok = CheckReturnLineValues(l.price, l.qty); !ok)
+            return Refusal::Refused(QStringLiteral("商品‘%1’：").arg(l.goodsName.isEmpty() ? l.goods : l.goodsName) +
+                                    ok.refusal());
+    }
+    return Refusal::Ok();
+}
+
+// The handler's, warehouse's and supplier's names as the tables hold them;
+// none when one of them no longer exists (the journal then gets no rows).
+std::optional<MovementDocument> JournalDocument(const PurchaseReturn& r)
+{
+    Query q(QStringLiteral("ReturnPostingNames"));
+    q.setSql(QStringLiteral("select u.u_name, c.ck_name, s.ghs_name from kzm_user u, kzm_ckxx c, kzm_ghsxx s "
+                            "where u.u_sn=? and c.ck_sn=? and s.ghs_sn=? limit 1"),
+             {r.handlerCode, r.warehouseCode, r.supplierCode});
+    q.open();
+    if (q.isEmpty()) return std::nullopt;
+    return MovementDocument{QStringLiteral("ct"), r.docNo, r.date, q.text(0, 0), r.warehouseCode, q.text(0, 1),
+                            r.supplierCode, q.text(0, 2).trimmed()};
+}
+
+Outcome<ReturnPostingResult> Post(const PurchaseReturn& r, const PostingContext& ctx)
+{
+    using Result = Outcome<ReturnPostingResult>;
+    if (const Refusal ok = CheckDocument(r); !ok) return Result::Refused(ok.refusal());
+    const QList<ReturnLine> lines = ReturnLines(r.docNo);
+    if (lines.isEmpty()) return Result::Refused(QStringLiteral("没有可保存的商品！"));
+    if (const Refusal ok = CheckLines(lines); !ok) return Result::Refused(ok.refusal());
+    if (const Refusal ok = CheckReturnAgainstReceipts(r.docNo, r.supplierCode); !ok) return Result::Refused(ok.refusal());
+
+    // The number's reservation ends with the posting; the amount due is what
+    // the lines under the number add up to.
+    ConsumeDocNo(r.docNo);
+    Money due, quantity;
+    QList<StockMove> stock;
+    QList<GoodsMove> totals;
+    QList<DailyChange> changes;
+    for (const ReturnLine& l : lines) {
+        quantity += l.qty;
+        if (l.goods == kDiscountGoodsSn) continue;
+        due += l.amount;
+        changes.append({l.goods, {}, l.qty, {}, {}, {}, {}});
+        if (!l.goodsExists) continue;
+        // Out of the warehouse at no change of cost; a stock row made here
+        // takes the return price.
+        stock.append({l.goods, -l.qty, l.price, -l.amount, false, Money(), l.price});
+        totals.append({l.goods, -l.qty, l.price, -l.amount, false, 1, 0, r.supplierCode});
+    }
+
+    CountHandler(r.handlerCode, HandlerCounter::Purchase);
+
+    // Header: the amounts due back and received, negative.
+    ExecSql(QStringLiteral("insert into kzm_thd (gl_djh, ghs_sn, ck_sn, th_thrq, th_yfje, th_sfje, u_sn, th_note, a_name, "
+                           "th_qk) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+            {r.docNo, r.supplierCode, r.warehouseCode, r.date, -due, -r.received, r.handlerCode, r.note,
+             ctx.operatorName});
+
+    // What the supplier pays back comes into the account, also when it is nothing.
+    PostCashEntry(ctx, {r.date, r.docNo, QStringLiteral("采购退货"), r.received, r.handlerName, r.supplierCode,
+                        r.supplierName, r.warehouseName, r.accountCode, r.accountName, r.note});
+
+    // Supplier ledger: the balance falls by what the supplier still owes back.
+    PostLedgerEntry(ctx, {QStringLiteral("ghs"), r.supplierCode, r.handlerCode, r.accountName, -due, -r.received,
+                          Money(), Money(), QStringLiteral("CT"), QStringLiteral("采购退货单"), r.note, r.date,
+                          r.docNo});
+
+    // The day's figures go down by the quantity and what was received; the
+    // month's stock summary (before the stock moves) by the quantity, the
+    // amount due and what was received.
+    DayFigures day;
+    day.purchaseQty = -quantity;
+    day.purchaseAmount = -r.received;
+    AddDayFigures(ctx, r.date, day);
+    MonthFigures month;
+    month.stockQty = -quantity;
+    month.stockValue = -due;
+    month.purchaseQty = -quantity;
+    month.purchaseAmount = -r.received;
+    AddMonthFigures(r.date.left(7), r.warehouseCode, month);
+
+    // Movement journal with negative quantities and amounts; the daily changes.
+    if (const auto doc = JournalDocument(r)) {
+        QList<MovementLine> journal;
+        for (const ReturnLine& l : lines)
+            journal.append({l.goods, l.price, -l.qty, -l.amount, Money(), ctx.operatorName, QString()});
+        AddMovementRows(*doc, journal);
+    }
+    AddDailyChanges(ctx, r.date, changes);
+
+    // Stock and goods totals, line by line.
+    MoveWarehouseStock(r.warehouseCode, stock);
+    MoveGoodsTotals(totals);
+
+    // The receipt the return was started from is marked returned.
+    if (!r.receiptNo.isEmpty()) ExecSql(QStringLiteral("update kzm_jhd set j_th=1 where j_sn=?"), {r.receiptNo});
+
+    const int count = int(changes.size());
+    LogPosting(ctx, QStringLiteral("增加采购退货单") + r.docNo + QStringLiteral("，共") + QString::number(count) +
+                        QStringLiteral("种商品"));
+
+    ReturnPostingResult result;
+    result.lineCount = int(stock.size());
+    result.due = due;
+    return result;
+}
+
+} // namespace
+
+Outcome<ReturnPostingResult> PostPurchaseReturn(const PurchaseReturn& r)
+{
+    Transaction t;
+    Outcome<ReturnPostingResult> result = Post(r, PostingContext::Current());
+    if (result) t.commit();
+    return result;
+}
