@@ -1,0 +1,645 @@
+#include "purchasing/cgth.h"
+
+#include "core/codes.h"
+#include "core/comm.h"
+#include "core/datamodule.h"
+#include "core/dcomm.h"
+#include "core/ledger.h"
+#include "core/lookups.h"
+#include "core/query.h"
+#include "masterdata/djbz.h"
+#include "masterdata/ghsgl.h"
+#include "masterdata/user.h"
+#include "platform/combos.h"
+#include "platform/decimals.h"
+#include "platform/grid.h"
+#include "platform/msgbox.h"
+#include "platform/pickers.h"
+#include "platform/report.h"
+#include "purchasing/cgjh_detail.h"
+#include "purchasing/cgjh_rules.h"
+#include "purchasing/cgth_add.h"
+#include "purchasing/cgth_posting.h"
+#include "purchasing/cgth_rules.h"
+#include "purchasing/cgth_sele.h"
+#include "purchasing/cgth_zdth.h"
+
+#include <QDateEdit>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+QPointer<TF_Cgth> F_Cgth;
+
+namespace {
+
+const QString kNewHandler = QStringLiteral("新增经办人.....");
+
+Query* Lines()
+{
+    return F_DataModule->query(QStringLiteral("Q_Thsp"));
+}
+
+// The return template with its variables over the lines of the return.
+void LoadReturnReport(Report& r, const PurchaseReturn& values)
+{
+    r.loadFromFile(Report::templatePath(QStringLiteral("cgth.fr3")));
+    const auto vars = ReturnReportVariables(values, ReturnDue(values.docNo));
+    for (auto it = vars.begin(); it != vars.end(); ++it) r.setVariable(it.key(), it.value());
+    OpenReturnPrintLines(values.docNo);
+    r.setDataset(F_DataModule->Q_GoodsPrin);
+}
+
+} // namespace
+
+TF_Cgth::TF_Cgth(QWidget* parent) : TForm(QStringLiteral("F_Cgth"), QStringLiteral("采购退货"), parent)
+{
+    cxPage = new QTabWidget(this);
+    cxPage->setObjectName(QStringLiteral("cxPage"));
+    cxPage->addTab(buildTab1(), QStringLiteral("采购退货"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(cxPage);
+    resize(1000, 620);
+    setMinimumSize(860, 520);
+
+    ConnectStaffCombo(comUser, StaffScope::Purchase);
+
+    bindKey(Qt::Key_F5, [this] {
+        if (RzPanelGhs->isVisible()) chooseSupplier();
+        else btnOKClick();
+    });
+    bindKey(Qt::Key_F9, [this] {
+        if (RzPanelGhs->isVisible()) btnGhsModiClick();
+    });
+    bindKey(Qt::Key_Escape, [this] {
+        if (RzPanelGhs->isVisible()) RzPanelGhs->hide();
+        else close();
+    });
+}
+
+QWidget* TF_Cgth::buildTab1()
+{
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("cxTab1"));
+
+    jsn = MakeLabel(tab, {}, QStringLiteral("jsn"));
+    SetRole(jsn, QStringLiteral("docno"));
+    auto* title = new QHBoxLayout;
+    auto* caption = new QLabel(QStringLiteral("采购退货单"), tab);
+    SetRole(caption, QStringLiteral("caption"));
+    title->addWidget(caption);
+    title->addStretch(1);
+    title->addWidget(MakeLabel(tab, QStringLiteral("单号")));
+    title->addWidget(jsn);
+
+    tghs = MakeEdit(tab, QStringLiteral("tghs"), 32);
+    tghs->setPlaceholderText(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
+    RefusePunctuation(tghs);
+    btnSeleGhs = PickerButton(tab, QStringLiteral("btnSeleGhs"), [this] {
+        RzPanel_Yhzh->hide();
+        showSupplierPanel();
+        ghsFilter(tghs->text());
+    });
+    connect(tghs, &QLineEdit::textEdited, this, [this](const QString& t) {
+        Guarded([&] {
+            showSupplierPanel();
+            ghsFilter(t);
+        });
+    });
+    comCk = MakeCombo(tab, QStringLiteral("comCk"));
+    dateCg = new QDateEdit(tab);
+    dateCg->setObjectName(QStringLiteral("dateCg"));
+    dateCg->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dateCg->setCalendarPopup(true);
+    connect(dateCg, &QDateEdit::dateChanged, this, [this] { Guarded([this] { dateCgChange(); }); });
+
+    comUser = MakeCombo(tab, QStringLiteral("comUser"));
+    btnUser = PickerButton(tab, QStringLiteral("btnUser"), [this] {
+        if (auto c = PickStaff(this)) {
+            FillStaffCombo(comUser, StaffScope::Purchase);
+            PutPickerChoice(comUser, *c);
+        }
+    });
+    btnUser->hide();
+
+    lFlag = MakeLabel(tab, QStringLiteral("￥"), QStringLiteral("lFlag"));
+    yfje = MakeLabel(tab, {}, QStringLiteral("yfje"));
+    SetRole(lFlag, QStringLiteral("money"));
+    SetRole(yfje, QStringLiteral("money"));
+    auto* yfBox = new QHBoxLayout;
+    yfBox->setContentsMargins(0, 0, 0, 0);
+    yfBox->setSpacing(0);
+    yfBox->addWidget(lFlag);
+    yfBox->addWidget(yfje, 1);
+    auto* yfWidget = new QWidget(tab);
+    yfWidget->setLayout(yfBox);
+    tsfje = new CurrencyEdit(tab, QStringLiteral("tsfje"));
+    tsfje->setDisplayFormat(YuanPattern());
+    tsfje->setAmount(true);
+    tsfje->setMaxLength(10);
+
+    RzPanel_Yhzh = new QFrame(tab);
+    RzPanel_Yhzh->setObjectName(QStringLiteral("RzPanel_Yhzh"));
+    RzPanel_Yhzh->setFrameShape(QFrame::StyledPanel);
+    comYhzh = MakeCombo(RzPanel_Yhzh, QStringLiteral("comYhzh"));
+    auto* yhClose = MakeButton(RzPanel_Yhzh, QStringLiteral("btnYhzhClose"), QStringLiteral("X"), [this] { RzPanel_Yhzh->hide(); });
+    yhClose->setFixedWidth(24);
+    auto* yhBox = new QHBoxLayout(RzPanel_Yhzh);
+    yhBox->setContentsMargins(4, 2, 4, 2);
+    yhBox->addWidget(new QLabel(QStringLiteral("同时选择收款账户："), RzPanel_Yhzh));
+    yhBox->addWidget(comYhzh, 1);
+    yhBox->addWidget(yhClose);
+
+    tnote = MakeEdit(tab, QStringLiteral("tnote"), 100);
+    RefusePunctuation(tnote);
+    btnDjbz = PickerButton(tab, QStringLiteral("btnDjbz"), [this] {
+        if (auto c = PickRemark(this)) PutPickerChoice(tnote, *c);
+    });
+    btnDjbz->hide();
+
+    auto* fields = new QGridLayout;
+    fields->setHorizontalSpacing(8);
+    AddField(fields, 0, 0, QStringLiteral("供货商："), FieldWithButton(tghs, btnSeleGhs));
+    AddField(fields, 0, 1, QStringLiteral("收货仓库："), comCk);
+    AddField(fields, 0, 2, QStringLiteral("收货日期："), dateCg);
+    AddField(fields, 1, 0, QStringLiteral("经办人："), FieldWithButton(comUser, btnUser));
+    AddField(fields, 1, 1, QStringLiteral("应收金额："), yfWidget);
+    AddField(fields, 1, 2, QStringLiteral("实收金额："), tsfje);
+    auto* rest = new QLabel(QStringLiteral("余款记入应付帐款"), tab);
+    SetRole(rest, QStringLiteral("hint"));
+    fields->addWidget(rest, 2, 1);
+    fields->addWidget(RzPanel_Yhzh, 2, 4, 1, 2);
+    AddField(fields, 3, 0, QStringLiteral("备         注："), FieldWithButton(tnote, btnDjbz), 3);
+    for (int c : {1, 3, 5}) fields->setColumnStretch(c, 1);
+
+    RzPanel_Ghs1 = new QFrame(tab);
+    RzPanel_Ghs1->setObjectName(QStringLiteral("RzPanel_Ghs1"));
+    RzPanel_Ghs1->setFrameShape(QFrame::StyledPanel);
+    auto* account = new QGridLayout(RzPanel_Ghs1);
+    auto* accountTitle = new QLabel(QStringLiteral("供货商账目"), RzPanel_Ghs1);
+    SetRole(accountTitle, QStringLiteral("strong"));
+    account->addWidget(accountTitle, 0, 0, 1, 2);
+    urlYfje = AddInfo(account, 1, 0, QStringLiteral("应付金额："), QStringLiteral("urlYfje"));
+    urlSfje = AddInfo(account, 2, 0, QStringLiteral("实付金额："), QStringLiteral("urlSfje"));
+    urlWfje = AddInfo(account, 3, 0, QStringLiteral("未付金额："), QStringLiteral("urlWfje"));
+    SetRole(urlWfje, QStringLiteral("alert"));
+    RzPanel_Ghs1->setMinimumWidth(200);
+
+    auto* head = new QHBoxLayout;
+    head->addLayout(fields, 1);
+    head->addWidget(RzPanel_Ghs1);
+
+    RzPanelGhs = buildSupplierPanel();
+
+    cxGridView = new DataGrid(tab, QStringLiteral("cxGridView"));
+    cxGridView->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 200).count(QStringLiteral("记录数："));
+    cxGridView->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 60);
+    cxGridView->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 110);
+    cxGridView->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 70);
+    cxGridView->addColumn(QStringLiteral("th_dj"), QStringLiteral("单价"), 90).money();
+    cxGridView->addColumn(QStringLiteral("th_sl"), QStringLiteral("数量"), 80).quantity().sum();
+    cxGridView->addColumn(QStringLiteral("th_zje"), QStringLiteral("总金额"), 110).money().sum();
+    cxGridView->setQuery(Lines());
+    connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnModiClick(); }); });
+
+    btnAddOld = KeyButton(this, QStringLiteral("btnAddOld"), QStringLiteral("添加商品"), Qt::Key_F2,
+                          [this] { btnAddOldClick(); });
+    btnZdth = MakeButton(tab, QStringLiteral("btnZdth"), QStringLiteral("整单退货"), [this] { btnZdthClick(); });
+    btnModi = MakeButton(tab, QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { btnModiClick(); });
+    btnDel = MakeButton(tab, QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { btnDelClick(); });
+    auto* printMenu = new QMenu(tab);
+    printMenu->addAction(QStringLiteral("打印单据(&W)"), this, [this] { Guarded([this] { printDj(); }); });
+    printMenu->addAction(QStringLiteral("预览单据(&X)"), this, [this] { Guarded([this] { previewDj(); }); });
+    btnPrin = MenuButton(tab, QStringLiteral("btnPrin"), QStringLiteral("打印"), printMenu);
+    btnOK = MakeButton(tab, QStringLiteral("btnOK"), QStringLiteral("保存(F5)"), [this] { btnOKClick(); });
+    btnCancel = MakeButton(tab, QStringLiteral("btnCancel"), QStringLiteral("退出(Esc)"), [this] { close(); });
+
+    cxGridView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cxGridView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const bool lines = lineCount() > 0;
+        QMenu m(this);
+        m.addAction(QStringLiteral("增加商品(&V)"), this, [this] { Guarded([this] { btnAddOldClick(); }); });
+        m.addAction(QStringLiteral("修改商品(&W)"), this, [this] { Guarded([this] { btnModiClick(); }); })->setEnabled(lines);
+        m.addAction(QStringLiteral("删除商品(&X)"), this, [this] { Guarded([this] { btnDelClick(); }); })->setEnabled(lines);
+        QMenu* print = m.addMenu(QStringLiteral("打印单据(&Y)"));
+        print->setEnabled(lines);
+        print->addAction(QStringLiteral("打印单据(&Y)"), this, [this] { Guarded([this] { printDj(); }); });
+        print->addAction(QStringLiteral("预览单据(&Z)"), this, [this] { Guarded([this] { previewDj(); }); });
+        m.exec(cxGridView->mapToGlobal(pos));
+    });
+
+    auto* bar = ButtonBar({btnAddOld, btnZdth, btnModi, btnDel, btnPrin, btnOK, btnCancel});
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(title);
+    layout->addLayout(head);
+    layout->addWidget(RzPanelGhs, 2);
+    layout->addWidget(cxGridView, 3);
+    layout->addLayout(bar);
+
+    // Entering a field hides the account panel, entering the received amount shows it.
+    for (QWidget* w : std::initializer_list<QWidget*>{tghs, comCk, dateCg, comUser, tnote, cxGridView->view(), tsfje})
+        w->installEventFilter(this);
+    return tab;
+}
+
+QFrame* TF_Cgth::buildSupplierPanel()
+{
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("RzPanelGhs"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    tkey = MakeEdit(panel, QStringLiteral("tkey"), 32);
+    RefusePunctuation(tkey);
+    connect(tkey, &QLineEdit::textChanged, this, [this](const QString& t) { Guarded([&] { ghsFilter(t); }); });
+    auto* modi = MakeButton(panel, QStringLiteral("btnGhsModi"), QStringLiteral("修改(F9)"), [this] { btnGhsModiClick(); });
+    auto* ok = MakeButton(panel, QStringLiteral("btnGhsOK"), QStringLiteral("确定(F5)"), [this] { chooseSupplier(); });
+    auto* exit = MakeButton(panel, QStringLiteral("btnGhsExit"), QStringLiteral("退出(Esc)"), [this] { RzPanelGhs->hide(); });
+    cxGridGhs = new DataGrid(panel, QStringLiteral("cxGridGhs"));
+    cgjh_detail::SupplierColumns(cxGridGhs, false);
+    cxGridGhs->setQuery(F_DataModule->Q_Ghsxx);
+    connect(cxGridGhs, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { chooseSupplier(); }); });
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("查找供货商(F2)："), panel));
+    top->addWidget(tkey, 1);
+    top->addWidget(modi);
+    top->addWidget(ok);
+    top->addWidget(exit);
+    auto* l = new QVBoxLayout(panel);
+    l->setContentsMargins(4, 4, 4, 4);
+    l->addLayout(top);
+    l->addWidget(cxGridGhs, 1);
+    panel->hide();
+    return panel;
+}
+
+QString TF_Cgth::docNo() const
+{
+    return jsn->text();
+}
+
+int TF_Cgth::lineCount() const
+{
+    return Lines()->active() ? Lines()->recordCount() : 0;
+}
+
+bool TF_Cgth::supplierPicked() const
+{
+    return !pickedSupplierCode_.isEmpty() && tghs->text().trimmed() == pickedSupplierName_.trimmed();
+}
+
+PurchaseReturn TF_Cgth::returnValues() const
+{
+    PurchaseReturn r;
+    r.docNo = docNo();
+    r.supplierCode = pickedSupplierCode_;
+    r.supplierName = tghs->text();
+    r.warehouseCode = CurrentComboCode(comCk);
+    r.warehouseName = comCk->currentText();
+    r.handlerCode = CurrentComboCode(comUser);
+    r.handlerName = comUser->currentText();
+    r.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
+    r.received = tsfje->value();
+    r.accountCode = CurrentComboCode(comYhzh);
+    r.accountName = comYhzh->currentText();
+    r.note = tnote->text();
+    r.receiptNo = receiptNo_;
+    r.wholeReceipt = wholeReceipt_;
+    return r;
+}
+
+void TF_Cgth::FormActivate()
+{
+    // A return taken over from a receipt is kept; otherwise a new one.
+    if (receiptNo_.isEmpty() || docNo().isEmpty()) prepareDocument();
+    else openLines();
+    cxPage->setCurrentIndex(0);
+    ApplyAmountDecimals(tsfje);
+}
+
+void TF_Cgth::prepareDocument()
+{
+    preparing_ = true;
+    RzPanelGhs->hide();
+    RzPanel_Yhzh->hide();
+    RzPanel_Ghs1->hide();
+    lFlag->hide();
+    receiptNo_.clear();
+    wholeReceipt_ = false;
+    pickedSupplierCode_ = DefaultSupplierCode();
+    pickedSupplierName_ = DefaultSupplierName();
+    tghs->setText(pickedSupplierName_);
+    yfje->setText(QStringLiteral("0"));
+    tsfje->setValue(Money());
+    tnote->clear();
+
+    // The return left on screen gives up its number with any lines not saved.
+    GiveUpReturnNo(docNo());
+    jsn->setText(ReserveReturnNo(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+    fillCombos();
+    dateCg->setDate(QDate::currentDate());
+    openLines();
+    setButtons();
+    OpenSupplierList();
+    preparing_ = false;
+}
+
+void TF_Cgth::ensureDocument()
+{
+    if (!docNo().isEmpty() && HoldsDocNo(docNo())) return;
+    prepareDocument();
+}
+
+void TF_Cgth::fillCombos()
+{
+    FillStaffCombo(comUser, StaffScope::Purchase);
+    if (comUser->count() > 1) comUser->setCurrentIndex(0);
+    FillCodeCombo(comCk, QStringLiteral("kzm_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
+    if (!SelectComboCode(comCk, DefaultWarehouseCode()) && comCk->count() > 0) comCk->setCurrentIndex(0);
+    FillCodeCombo(comYhzh, QStringLiteral("kzm_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"), QStringLiteral("id"));
+    if (comYhzh->count() > 0) comYhzh->setCurrentIndex(0);
+}
+
+void TF_Cgth::openLines()
+{
+    OpenQuery(Lines(),
+              QStringLiteral("select l.*, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_kc, g.g_bz "
+                             "from kzm_thsp l left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
+              {docNo()});
+}
+
+void TF_Cgth::setButtons()
+{
+    const bool lines = lineCount() > 0;
+    btnModi->setVisible(lines);
+    btnDel->setVisible(lines);
+    btnPrin->setVisible(lines);
+    // Supplier and warehouse are fixed while the return has lines.
+    comCk->setEnabled(!lines);
+    tghs->setEnabled(!lines);
+    btnSeleGhs->setVisible(!lines);
+}
+
+void TF_Cgth::updateBottomJe()
+{
+    setButtons();
+    lFlag->show();
+    const Money due = ReturnDue(docNo());
+    yfje->setText(lineCount() > 0 ? FormatAmount(due) : QString());
+    tsfje->setValue(due);
+}
+
+// --- saving -----------------------------------------------------------------------
+
+bool TF_Cgth::btnOKClick()
+{
+    const auto ok =
+        CheckReturnSave({lineCount(), tghs->text(), supplierPicked(), comUser->currentText(), comCk->currentText()});
+    if (!ok) {
+        ShowInfo(ok.refusal());
+        return false;
+    }
+    const QString question = MissingStockQuestion(docNo(), CurrentComboCode(comCk));
+    if (!question.isEmpty() && !AskYesNo(question)) return false;
+    if (!AskYesNo(QStringLiteral("单据保存后不能再修改，是否确认保存？\r\n\r\n管理员可以在往来账目中整单删除错误的单据！")))
+        return false;
+    // One transaction: a refusal or failure leaves the return on screen as it was.
+    if (const auto posted = PostPurchaseReturn(returnValues()); !posted) {
+        ShowInfo(posted.refusal());
+        return false;
+    }
+    prepareDocument();
+    return true;
+}
+
+bool TF_Cgth::FormCloseQuery()
+{
+    if (lineCount() == 0) return true;
+    switch (AskYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
+    case MsgAnswer::Yes:
+        // Closes only when the return was posted; a refused or declined save
+        // keeps the window open with the return.
+        return btnOKClick();
+    case MsgAnswer::No:
+        GiveUpReturnNo(docNo());
+        jsn->clear();
+        receiptNo_.clear();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TF_Cgth::FormClose()
+{
+    GiveUpReturnNo(docNo());
+    jsn->clear();
+    receiptNo_.clear();
+    wholeReceipt_ = false;
+    for (Query* q : {F_DataModule->Q_Ghsxx, Lines(), F_DataModule->Q_GoodsPrin}) q->close();
+}
+
+bool TF_Cgth::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn) {
+        if (o == tsfje) {
+            if (FlagOn(CashBankEnabled)) RzPanel_Yhzh->show();
+        } else {
+            RzPanel_Yhzh->hide();
+        }
+        btnDjbz->setVisible(o == tnote);
+        btnUser->setVisible(o == comUser);
+    }
+    return TForm::eventFilter(o, e);
+}
+
+// --- lines --------------------------------------------------------------------------
+
+void TF_Cgth::btnAddOldClick()
+{
+    if (tghs->text().trimmed().isEmpty()) {
+        ShowInfo(QStringLiteral("请选择供货商！"));
+        return;
+    }
+    if (PickReturnGoods({pickedSupplierCode_}, this)) MoveStagingToReturn(docNo());
+    openLines();
+    updateBottomJe();
+}
+
+void TF_Cgth::btnModiClick()
+{
+    if (lineCount() == 0 || Lines()->recNo() < 0) return;
+    ReturnLineRequest r;
+    r.mode = ReturnLineRequest::Mode::Modify;
+    r.goodsCode = Lines()->str(QStringLiteral("g_sn"));
+    r.supplierCode = pickedSupplierCode_;
+    r.price = Lines()->money(QStringLiteral("th_dj"));
+    r.quantity = Lines()->money(QStringLiteral("th_sl"));
+    const qint64 id = Lines()->field(QStringLiteral("id")).asInt64();
+    if (const auto line = EditReturnLine(r, this)) {
+        UpdateReturnLine(id, line->price, line->quantity);
+        openLines();
+    }
+    Lines()->locate(QStringLiteral("id"), id);
+    updateBottomJe();
+}
+
+void TF_Cgth::btnDelClick()
+{
+    if (lineCount() > 0 && Lines()->recNo() >= 0 && AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) {
+        DeleteReturnLine(Lines()->field(QStringLiteral("id")).asInt64());
+        openLines();
+    }
+    updateBottomJe();
+}
+
+void TF_Cgth::dateCgChange()
+{
+    if (preparing_ || docNo().isEmpty()) return;
+    // A return of another day gets that day's number; its lines follow it.
+    try {
+        const QString no = ChangeReturnDate(docNo(), dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
+        if (no == docNo()) return;
+        jsn->setText(no);
+        openLines();
+    } catch (const std::exception&) {
+        // The number stays as it was.
+    }
+}
+
+// --- taking over a receipt ---------------------------------------------------------------
+
+void TF_Cgth::btnZdthClick()
+{
+    if (lineCount() > 0) {
+        ShowInfo(QStringLiteral("请先保存本次的退货单据！"));
+        return;
+    }
+    if (tghs->text().trimmed().isEmpty()) {
+        ShowInfo(QStringLiteral("请选择供货商！"));
+        return;
+    }
+    if (comCk->count() == 0) {
+        ShowInfo(QStringLiteral("请选择仓库！"));
+        return;
+    }
+    if (comUser->count() == 0) {
+        ShowInfo(QStringLiteral("请选择经办人！"));
+        return;
+    }
+    if (const auto from = PickReceiptForReturn(this)) takeReceipt(*from);
+}
+
+bool TF_Cgth::takeReceipt(const ReturnFromReceipt& from)
+{
+    if (preparing_) return false;
+    if (from.lineId == 0 && lineCount() > 0) {
+        ShowInfo(QStringLiteral("请先保存本次的退货单据！"));
+        return false;
+    }
+    ensureDocument();
+    // A line of another receipt's supplier starts a new return.
+    if (from.lineId != 0 && lineCount() > 0) {
+        const QString supplier = QueryScalar(
+            QStringLiteral("select d.ghs_sn from kzm_jhsp l join kzm_jhd d on d.j_sn=l.j_sn where l.id=?"), {from.lineId});
+        if (supplier != pickedSupplierCode_) {
+            ShowInfo(QStringLiteral("请先保存本次的退货单据！"));
+            return false;
+        }
+    }
+    const auto taken = from.lineId != 0 ? CopyReceiptLineToReturn(from.lineId, docNo())
+                                        : CopyReceiptToReturn(from.receiptNo, docNo());
+    if (!taken) {
+        ShowInfo(taken.refusal());
+        return false;
+    }
+    const ReceiptForReturn& h = *taken;
+    receiptNo_ = h.receiptNo;
+    wholeReceipt_ = from.lineId == 0;
+    pickedSupplierCode_ = h.supplierCode;
+    pickedSupplierName_ = h.supplierName;
+    tghs->setText(h.supplierName);
+    if (comCk->count() == 0 || comUser->count() == 0) fillCombos();
+    comCk->setCurrentIndex(comCk->findText(h.warehouseName));
+    comUser->setCurrentIndex(comUser->findText(h.handlerName));
+    tnote->setText(h.note);
+    openLines();
+    updateBottomJe();
+    // A whole receipt: the supplier pays back what was paid for it.
+    if (wholeReceipt_) tsfje->setValue(h.paid);
+    RzPanelGhs->hide();
+    showBalance();
+    return true;
+}
+
+// --- supplier -------------------------------------------------------------------------
+
+void TF_Cgth::showSupplierPanel()
+{
+    if (!F_DataModule->Q_Ghsxx->active()) OpenSupplierList();
+    RzPanel_Ghs1->hide();
+    RzPanelGhs->show();
+}
+
+void TF_Cgth::ghsFilter(const QString& text)
+{
+    cxGridGhs->filterKeyword(text.trimmed());
+}
+
+void TF_Cgth::chooseSupplier()
+{
+    Query* q = F_DataModule->Q_Ghsxx;
+    if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
+    pickedSupplierName_ = q->str(QStringLiteral("ghs_name"));
+    pickedSupplierCode_ = q->str(QStringLiteral("ghs_sn"));
+    tghs->setText(pickedSupplierName_);
+    showBalance();
+    RzPanelGhs->hide();
+}
+
+void TF_Cgth::showBalance()
+{
+    const auto balance = pickedSupplierCode_ != DefaultSupplierCode() ? SupplierBalance(pickedSupplierCode_)
+                                                                      : std::nullopt;
+    if (!balance) {
+        RzPanel_Ghs1->hide();
+        return;
+    }
+    urlYfje->setText(balance->payable.toString() + QStringLiteral(" 元"));
+    urlSfje->setText(balance->paid.toString() + QStringLiteral(" 元"));
+    urlWfje->setText(balance->unpaid.toString() + QStringLiteral(" 元"));
+    RzPanel_Ghs1->show();
+}
+
+void TF_Cgth::btnGhsModiClick()
+{
+    Query* q = F_DataModule->Q_Ghsxx;
+    if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
+    Kept(F_Ghsgl_Modi)->partnerCode = q->str(QStringLiteral("ghs_sn"));
+    F_Ghsgl_Modi->exec();
+    OpenSupplierList();
+}
+
+// --- printing ---------------------------------------------------------------------------
+
+void TF_Cgth::printDj()
+{
+    if (lineCount() == 0) return;
+    Report r;
+    LoadReturnReport(r, returnValues());
+    r.print(1, this);
+    F_DataModule->Q_GoodsPrin->close();
+}
+
+void TF_Cgth::previewDj()
+{
+    if (lineCount() == 0) return;
+    Report r;
+    LoadReturnReport(r, returnValues());
+    r.preview(this);
+    F_DataModule->Q_GoodsPrin->close();
+}

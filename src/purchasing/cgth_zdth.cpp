@@ -1,0 +1,402 @@
+#include "purchasing/cgth_zdth.h"
+
+#include "core/comm.h"
+#include "core/datamodule.h"
+#include "core/query.h"
+#include "platform/grid.h"
+#include "platform/msgbox.h"
+#include "platform/report.h"
+#include "purchasing/cgjh_posting.h"
+#include "purchasing/cgjh_rules.h"
+#include "purchasing/cgth_zdth_rules.h"
+
+#include <QButtonGroup>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+QPointer<TF_Cgth_Zdth> F_Cgth_Zdth;
+
+namespace {
+
+Query* Q(const char* name)
+{
+    return F_DataModule->query(QString::fromLatin1(name));
+}
+
+void GoodsColumns(DataGrid* g)
+{
+    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
+    g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
+    g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+}
+
+void JournalColumns(DataGrid* g, bool supplierFirst)
+{
+    if (supplierFirst) g->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 130);
+    g->addColumn(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), 90).count(QStringLiteral("记录数："));
+    g->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130);
+    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
+    g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 130);
+    g->addColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 80).money();
+    g->addColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70).quantity().sum();
+    g->addColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).money().sum();
+    g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
+    g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
+    g->addColumn(QStringLiteral("ck_name"), supplierFirst ? QStringLiteral("仓库名称") : QStringLiteral("仓库"), 80);
+    g->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
+    if (!supplierFirst) g->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 130);
+}
+
+// A grid with a caption above it.
+QWidget* Titled(QWidget* parent, QLabel* caption, DataGrid* grid)
+{
+    auto* w = new QWidget(parent);
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(caption);
+    l->addWidget(grid, 1);
+    return w;
+}
+
+} // namespace
+
+TF_Cgth_Zdth::TF_Cgth_Zdth(QWidget* parent)
+    : TForm(QStringLiteral("F_Cgth_Zdth"), QStringLiteral("采购单据查询"), parent)
+{
+    tchkKey = MakeEdit(this, QStringLiteral("tchkKey"), 32);
+    tchkKey->setToolTip(QStringLiteral("回车键开始查询"));
+    RefusePunctuation(tchkKey);
+    connect(tchkKey, &QLineEdit::returnPressed, this, [this] { Guarded([this] { btnSearch2Click(); }); });
+    tdate1 = new QDateEdit(this);
+    tdate1->setObjectName(QStringLiteral("tdate1"));
+    tdate2 = new QDateEdit(this);
+    tdate2->setObjectName(QStringLiteral("tdate2"));
+    for (QDateEdit* d : {tdate1, tdate2}) {
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setCalendarPopup(true);
+    }
+    // The date menu: each item sets the period, counted from the day it is
+    // chosen, and runs the query.
+    auto* periods = new QMenu(this);
+    const QStringList captions{QStringLiteral("今天(&T)"),     QStringLiteral("昨天(&U)"), QStringLiteral("前天(&V)"),
+                               QStringLiteral("最近七天(&W)"), QStringLiteral("最近一月(&X)"), QStringLiteral("本月(&Y)"),
+                               QStringLiteral("上月(&Z)"),     QStringLiteral("所有时间(&A)")};
+    for (int i = 0; i < captions.size(); ++i) {
+        periods->addAction(captions[i], this, [this, i] {
+            Guarded([&] {
+                const QDate today = QDate::currentDate();
+                const QDate month(today.year(), today.month(), 1);
+                switch (i) {
+                case 0: setPeriod(today, today); break;
+                case 1: setPeriod(today.addDays(-1), today.addDays(-1)); break;
+                case 2: setPeriod(today.addDays(-2), today.addDays(-2)); break;
+                case 3: setPeriod(today.addDays(-7), today); break;
+                case 4: setPeriod(month.addMonths(-1), today); break;
+                case 5: setPeriod(month, today); break;
+                case 6: setPeriod(month.addMonths(-1), month.addDays(-1)); break;
+                default: setPeriod(QDate(2010, 1, 1), today); break;
+                }
+            });
+        });
+    }
+    btnMenu = MenuButton(this, QStringLiteral("btnMenu"), QStringLiteral("▼"), periods);
+    btnSearch2 = KeyButton(this, QStringLiteral("btnSearch2"), QStringLiteral("查询"), Qt::Key_F2,
+                           [this] { btnSearch2Click(); });
+    rbHz = new QRadioButton(QStringLiteral("汇总表"), this);
+    rbHz->setObjectName(QStringLiteral("rbHz"));
+    rbMx = new QRadioButton(QStringLiteral("明细表"), this);
+    rbMx->setObjectName(QStringLiteral("rbMx"));
+    rbDj = new QRadioButton(QStringLiteral("单据表"), this);
+    rbDj->setObjectName(QStringLiteral("rbDj"));
+    rbDj->setChecked(true);
+    auto* kinds = new QButtonGroup(this);
+    for (QRadioButton* b : {rbHz, rbMx, rbDj}) kinds->addButton(b);
+    connect(kinds, &QButtonGroup::buttonClicked, this, [this] { Guarded([this] { btnSearch2Click(); }); });
+
+    // "单据表".
+    cxGrid2View = new DataGrid(this, QStringLiteral("cxGrid2View"));
+    cxGrid2View->addColumn(QStringLiteral("j_sn"), QStringLiteral("单据号"), 130).count(QStringLiteral("单据合计："));
+    cxGrid2View->addColumn(QStringLiteral("j_jhrq"), QStringLiteral("开单日期"), 90);
+    cxGrid2View->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 140);
+    cxGrid2View->addColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 80);
+    cxGrid2View->addColumn(QStringLiteral("j_yfje"), QStringLiteral("应付金额"), 90).money().sum();
+    cxGrid2View->addColumn(QStringLiteral("j_sfje"), QStringLiteral("实付金额"), 90).money().sum();
+    cxGrid2View->addColumn(QStringLiteral("wfje"), QStringLiteral("欠款金额"), 90).money().sum();
+    cxGrid2View->addColumn(QStringLiteral("j_yhje"), QStringLiteral("优惠金额"), 90).money().sum();
+    cxGrid2View->addColumn(QStringLiteral("gtype"), QStringLiteral("单据类型"), 70);
+    cxGrid2View->addColumn(QStringLiteral("j_sn2"), QStringLiteral("原始单号"), 90);
+    cxGrid2View->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
+    cxGrid2View->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
+    cxGrid2View->addColumn(QStringLiteral("j_note"), QStringLiteral("备注"), 140);
+    cxGrid2View->setQuery(Q("Q_Jhd"));
+    cxGrid2View->setToolTip(QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。"));
+    ghsname = MakeLabel(this, {}, QStringLiteral("ghsname"));
+    cxGrid3View = new DataGrid(this, QStringLiteral("cxGrid3View"));
+    GoodsColumns(cxGrid3View);
+    cxGrid3View->column(QStringLiteral("g_sn"))->count(QStringLiteral("品种合计："));
+    cxGrid3View->addColumn(QStringLiteral("jh_dj"), QStringLiteral("单价"), 80).money();
+    cxGrid3View->addColumn(QStringLiteral("jh_sl"), QStringLiteral("数量"), 70).quantity().sum();
+    cxGrid3View->addColumn(QStringLiteral("jh_zje"), QStringLiteral("总金额"), 90).money().sum();
+    cxGrid3View->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
+    cxGrid3View->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
+    cxGrid3View->setQuery(Q("Q_Jhsp2"));
+    connect(cxGrid2View, &DataGrid::currentRowChanged, this, [this] { Guarded([this] { setJhspList(); }); });
+    connect(cxGrid2View, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnChaKanClick(); }); });
+    cxGrid2View->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cxGrid2View, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const bool rows = cxGrid2View->rowCount() > 0;
+        QMenu m(this);
+        m.addAction(QStringLiteral("整单退货(&Y)"), this, [this] { Guarded([this] { btnZdthClick(); }); })->setEnabled(rows);
+        m.addAction(QStringLiteral("打印单据内容(&Z)"), this, [this] {
+             Guarded([this] {
+                 printDirect_ = true;
+                 btnChaKanClick();
+             });
+         })->setEnabled(rows);
+        m.exec(cxGrid2View->mapToGlobal(pos));
+    });
+    cxGrid3View->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cxGrid3View, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QMenu m(this);
+        m.addAction(QStringLiteral("退货(&Z)"), this, [this] { Guarded([this] { btnRThClick(); }); })
+            ->setEnabled(cxGrid3View->rowCount() > 0);
+        m.exec(cxGrid3View->mapToGlobal(pos));
+    });
+    auto* docs = new QSplitter(Qt::Vertical, this);
+    docs->addWidget(cxGrid2View);
+    auto* linesCaption = new QLabel(QStringLiteral("单据详细信息："), this);
+    auto* linesHead = new QWidget(this);
+    auto* lh = new QHBoxLayout(linesHead);
+    lh->setContentsMargins(0, 0, 0, 0);
+    lh->addWidget(linesCaption);
+    lh->addWidget(ghsname, 1);
+    auto* linesBox = new QWidget(this);
+    auto* lb = new QVBoxLayout(linesBox);
+    lb->setContentsMargins(0, 0, 0, 0);
+    lb->addWidget(linesHead);
+    lb->addWidget(cxGrid3View, 1);
+    docs->addWidget(linesBox);
+
+    // "汇总表".
+    cxGrid4View = new DataGrid(this, QStringLiteral("cxGrid4View"));
+    GoodsColumns(cxGrid4View);
+    cxGrid4View->column(QStringLiteral("g_sn"))->count(QStringLiteral("品种合计："));
+    cxGrid4View->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70).quantity().sum();
+    cxGrid4View->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).money().sum();
+    cxGrid4View->addColumn(QStringLiteral("g_kc"), QStringLiteral("库存数量"), 70).quantity().sum();
+    cxGrid4View->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
+    cxGrid4View->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
+    cxGrid4View->addColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120);
+    cxGrid4View->setQuery(Q("Q_GoodsHZ"));
+    gname = MakeLabel(this, {}, QStringLiteral("gname"));
+    cxGrid1View = new DataGrid(this, QStringLiteral("cxGrid1View"));
+    JournalColumns(cxGrid1View, true);
+    cxGrid1View->setQuery(Q("Q_GoodsListJh"));
+    connect(cxGrid4View, &DataGrid::currentRowChanged, this, [this] { Guarded([this] { setGoodsList(); }); });
+    auto* summary = new QSplitter(Qt::Vertical, this);
+    summary->addWidget(cxGrid4View);
+    summary->addWidget(Titled(this, gname, cxGrid1View));
+
+    // "明细表".
+    cxGrid5View = new DataGrid(this, QStringLiteral("cxGrid5View"));
+    JournalColumns(cxGrid5View, false);
+    cxGrid5View->setQuery(Q("Q_GoodsList"));
+    for (DataGrid* g : {cxGrid1View, cxGrid5View})
+        connect(g, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnChaKanClick(); }); });
+
+    panels = new QStackedWidget(this);
+    panels->addWidget(docs);
+    panels->addWidget(summary);
+    panels->addWidget(cxGrid5View);
+
+    btnChaKan = MakeButton(this, QStringLiteral("btnChaKan"), QStringLiteral("查看单据"), [this] { btnChaKanClick(); });
+    btnExit = MakeButton(this, QStringLiteral("btnExit"), QStringLiteral("退出"), [this] { close(); });
+    btnPrint = MakeButton(this, QStringLiteral("btnPrint"), QStringLiteral("打印"), [this] {
+        printDirect_ = true;
+        btnChaKanClick();
+    });
+    btnZdth = MakeButton(this, QStringLiteral("btnZdth"), QStringLiteral("整单退货"), [this] { btnZdthClick(); });
+    btnExport = MakeButton(this, QStringLiteral("btnExport"), QStringLiteral("导出"), [this] { exportShown(); });
+
+    auto* top = new QGridLayout;
+    AddField(top, 0, 0, QStringLiteral("按供货商/单据号查询："), tchkKey);
+    auto* period = new QHBoxLayout;
+    period->addWidget(tdate1);
+    period->addWidget(new QLabel(QStringLiteral("至"), this));
+    period->addWidget(tdate2);
+    period->addWidget(btnMenu);
+    auto* periodWidget = new QWidget(this);
+    periodWidget->setLayout(period);
+    AddField(top, 0, 1, QStringLiteral("查询日期："), periodWidget);
+    auto* kindsRow = new QHBoxLayout;
+    kindsRow->addWidget(btnSearch2);
+    kindsRow->addWidget(rbHz);
+    kindsRow->addWidget(rbMx);
+    kindsRow->addWidget(rbDj);
+    top->addLayout(kindsRow, 0, 4);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(panels, 1);
+    layout->addLayout(ButtonBar({btnChaKan, btnPrint, btnZdth, btnExport, btnExit}));
+    resize(1060, 640);
+    bindKey(Qt::Key_Escape, [this] { close(); });
+}
+
+void TF_Cgth_Zdth::FormActivate()
+{
+    printDirect_ = false;
+    const QDate today = QDate::currentDate();
+    setPeriod(QDate(today.year(), today.month(), 1).addMonths(-1), today);
+}
+
+void TF_Cgth_Zdth::setPeriod(const QDate& from, const QDate& to)
+{
+    tdate1->setDate(from);
+    tdate2->setDate(to);
+    btnSearch2Click();
+}
+
+PurchaseDocQuery TF_Cgth_Zdth::query() const
+{
+    PurchaseDocQuery q;
+    q.keyword = tchkKey->text();
+    q.dateFrom = tdate1->date().toString(QStringLiteral("yyyy-MM-dd"));
+    q.dateTo = tdate2->date().toString(QStringLiteral("yyyy-MM-dd"));
+    return q;
+}
+
+void TF_Cgth_Zdth::btnSearch2Click()
+{
+    const PurchaseDocQuery q = query();
+    if (rbHz->isChecked()) {
+        panels->setCurrentIndex(1);
+        const SqlText s = ReceiptGoodsSummarySql(q);
+        OpenQuery(Q("Q_GoodsHZ"), s.sql, s.params);
+        setGoodsList();
+    } else if (rbMx->isChecked()) {
+        panels->setCurrentIndex(2);
+        const SqlText s = ReceiptJournalSql(q);
+        OpenQuery(Q("Q_GoodsList"), s.sql, s.params);
+    } else {
+        panels->setCurrentIndex(0);
+        const SqlText s = ReceiptDocumentsSql(q);
+        OpenQuery(Q("Q_Jhd"), s.sql, s.params);
+        setJhspList();
+    }
+}
+
+void TF_Cgth_Zdth::setJhspList()
+{
+    Query* d = Q("Q_Jhd");
+    const bool any = d->active() && !d->isEmpty() && d->recNo() >= 0;
+    const QString no = any ? d->str(QStringLiteral("j_sn")) : QString();
+    ghsname->setText(any ? no + QStringLiteral("  ") + d->str(QStringLiteral("ghs_name")) : QString());
+    const SqlText s = ReceiptLinesSql(no);
+    OpenQuery(Q("Q_Jhsp2"), s.sql, s.params);
+}
+
+void TF_Cgth_Zdth::setGoodsList()
+{
+    Query* h = Q("Q_GoodsHZ");
+    const bool any = h->active() && !h->isEmpty() && h->recNo() >= 0;
+    gname->setText(any ? h->str(QStringLiteral("g_name")) : QString());
+    const SqlText s = ReceiptGoodsJournalSql(any ? h->str(QStringLiteral("g_sn")) : QString(), query());
+    OpenQuery(Q("Q_GoodsListJh"), s.sql, s.params);
+}
+
+QString TF_Cgth_Zdth::currentReceiptNo() const
+{
+    Query* q = rbHz->isChecked() ? Q("Q_GoodsListJh") : rbMx->isChecked() ? Q("Q_GoodsList") : Q("Q_Jhd");
+    if (!q->active() || q->isEmpty() || q->recNo() < 0) return {};
+    return q->str(rbDj->isChecked() ? QStringLiteral("j_sn") : QStringLiteral("gl_djh"));
+}
+
+void TF_Cgth_Zdth::btnChaKanClick()
+{
+    const bool direct = std::exchange(printDirect_, false);
+    const QString no = currentReceiptNo();
+    if (no.isEmpty()) return;
+    Query h(QStringLiteral("ViewReceipt"));
+    h.setSql(QStringLiteral("select d.*, s.ghs_name, c.ck_name, u.u_name from kzm_jhd d "
+                            "left join kzm_ghsxx s on s.ghs_sn=d.ghs_sn left join kzm_ckxx c on c.ck_sn=d.ck_sn "
+                            "left join kzm_user u on u.u_sn=d.u_sn where d.j_sn=? order by d.id limit 1"),
+             {no});
+    h.open();
+    if (h.isEmpty()) return;
+    PurchaseReceipt r;
+    r.docNo = no;
+    r.supplierCode = h.str(QStringLiteral("ghs_sn"));
+    r.supplierName = h.str(QStringLiteral("ghs_name"));
+    r.warehouseName = h.str(QStringLiteral("ck_name"));
+    r.handlerName = h.str(QStringLiteral("u_name"));
+    r.date = h.str(QStringLiteral("j_jhrq"));
+    r.note = h.str(QStringLiteral("j_note"));
+    r.payable = h.money(QStringLiteral("j_yfje"));
+    r.paid = h.money(QStringLiteral("j_sfje"));
+    Report rep;
+    rep.loadFromFile(Report::templatePath(QStringLiteral("cgjh.fr3")));
+    const auto vars = ReceiptReportVariables(r);
+    for (auto it = vars.begin(); it != vars.end(); ++it) rep.setVariable(it.key(), it.value());
+    OpenReceiptPrintLines(no, false);
+    rep.setDataset(F_DataModule->Q_GoodsPrin);
+    if (direct) rep.print(1, this);
+    else rep.preview(this);
+    F_DataModule->Q_GoodsPrin->close();
+}
+
+void TF_Cgth_Zdth::handOver(const ReturnFromReceipt& from)
+{
+    if (forReturnWindow) {
+        result = from;
+        closeWithoutAsking();
+        return;
+    }
+    TF_Cgth* w = Kept(F_Cgth);
+    if (w->takeReceipt(from)) w->exec();
+}
+
+void TF_Cgth_Zdth::btnZdthClick()
+{
+    const QString no = currentReceiptNo();
+    if (no.isEmpty()) return;
+    if (RowExists(QStringLiteral("select 1 from kzm_jhd where j_sn=? and coalesce(j_th, 0)<>0"), {no})) {
+        ShowInfo(QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
+        return;
+    }
+    handOver({no, 0});
+}
+
+void TF_Cgth_Zdth::btnRThClick()
+{
+    Query* l = Q("Q_Jhsp2");
+    if (!l->active() || l->isEmpty() || l->recNo() < 0) return;
+    handOver({l->str(QStringLiteral("j_sn")), l->field(QStringLiteral("id")).asInt64()});
+}
+
+void TF_Cgth_Zdth::exportShown()
+{
+    DataGrid* g = rbHz->isChecked() ? cxGrid4View : rbMx->isChecked() ? cxGrid5View : cxGrid2View;
+    ExportGridWithDialog(g, this);
+}
+
+std::optional<ReturnFromReceipt> PickReceiptForReturn(QWidget*)
+{
+    TF_Cgth_Zdth* w = Kept(F_Cgth_Zdth);
+    if (w->isVisible()) {
+        ShowInfo(QStringLiteral("“采购单据查询”已经打开，请先关闭“采购退货”窗口再选择退货单据！"));
+        return std::nullopt;
+    }
+    w->forReturnWindow = true;
+    w->result.reset();
+    w->exec();
+    w->forReturnWindow = false;
+    return std::exchange(w->result, std::nullopt);
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The purchase document query "采购单据查询": posted receipts of a period as
+// documents with their lines, as a goods summary with its journal rows, or as
+// movement-journal detail; reprint of a receipt, export of what is shown, and
+// a return started from a receipt: the whole receipt ("整单退货") or one of its
+// lines ("退货(&Z)").
+//
+// Opened by the return window, it hands the chosen receipt back and closes:
+//
+//     if (auto from = PickReceiptForReturn(this)) takeReceipt(*from);
+//
+// Opened on its own (the main window), it fills the return window with the
+// choice and shows it on top.
+#include "platform/forms.h"
+#include "purchasing/cgth.h"
+
+#include <optional>
+
+class DataGrid;
+class QDateEdit;
+class QRadioButton;
+class QStackedWidget;
+class QLabel;
+struct PurchaseDocQuery;
+
+// For the return window: the receipt or receipt line chosen, nothing when the
+// query was left.
+std::optional<ReturnFromReceipt> PickReceiptForReturn(QWidget* parent = nullptr);
+
+class TF_Cgth_Zdth : public TForm {
+    Q_OBJECT
+public:
+    explicit TF_Cgth_Zdth(QWidget* parent = nullptr);
+
+    QLineEdit* tchkKey;
+    QDateEdit* tdate1;
+    QDateEdit* tdate2;
+    QPushButton* btnMenu;
+    QPushButton* btnSearch2;
+    QRadioButton* rbHz; // "汇总表"
+    QRadioButton* rbMx; // "明细表"
+    QRadioButton* rbDj; // "单据表"
+    QStackedWidget* panels;
+    DataGrid* cxGrid2View; // receipts
+    QLabel* ghsname;
+    DataGrid* cxGrid3View; // lines of the receipt
+    DataGrid* cxGrid4View; // goods summary
+    QLabel* gname;
+    DataGrid* cxGrid1View; // journal rows of the goods
+    DataGrid* cxGrid5View; // journal detail
+    QPushButton* btnChaKan;
+    QPushButton* btnExit;
+    QPushButton* btnPrint;
+    QPushButton* btnZdth;
+    QPushButton* btnExport;
+
+    void btnSearch2Click();
+    void setJhspList();
+    void setGoodsList();
+    void btnChaKanClick();
+    void btnZdthClick();
+    void btnRThClick();
+    void exportShown();
+    void setPeriod(const QDate& from, const QDate& to);
+
+    // Set by the opener before the window shows: true when the return window
+    // opened it (the choice is then handed back in `result`).
+    bool forReturnWindow = false;
+    std::optional<ReturnFromReceipt> result;
+
+protected:
+    void FormActivate() override;
+
+private:
+    PurchaseDocQuery query() const;
+    QString currentReceiptNo() const;
+    void handOver(const ReturnFromReceipt& from);
+    bool printDirect_ = false;
+};
+
+extern QPointer<TF_Cgth_Zdth> F_Cgth_Zdth;
