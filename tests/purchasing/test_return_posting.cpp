@@ -467,6 +467,43 @@ private slots:
         QCOMPARE(QueryScalar("select j_th from kzm_jhd where j_sn=?", {receipt}), QString("1"));
     }
 
+    // The picker's zero-stock rule on the goods' total over all warehouses,
+    // rounded to a whole number; the line dialog's values.
+    void lineRules_data()
+    {
+        QTest::addColumn<QString>("stock");
+        QTest::addColumn<QString>("withoutStock");
+        QTest::addColumn<QString>("qtyDecimals");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("stock 1") << "1" << "0" << "2" << true;
+        QTest::newRow("stock 0.6 rounds to 1") << "0.6" << "0" << "2" << true;
+        QTest::newRow("stock 0.4 rounds to 0") << "0.4" << "0" << "2" << false;
+        QTest::newRow("negative stock") << "-3" << "0" << "2" << false;
+        QTest::newRow("no stock, allowed without") << "0" << "1" << "2" << true;
+        QTest::newRow("no stock, allowed without, whole quantities") << "0" << "True" << "1" << false;
+    }
+
+    void lineRules()
+    {
+        QFETCH(QString, stock);
+        QFETCH(QString, withoutStock);
+        QFETCH(QString, qtyDecimals);
+        QFETCH(bool, allowed);
+        TestDatabase db;
+        SeedMasterData();
+        ExecSql("update kzm_goods set g_kc=? where g_sn=?", {Money::fromString(stock), kScrew});
+        const QString keptWithout = std::exchange(AllowSaleWithoutStock, withoutStock);
+        const QString keptDecimals = std::exchange(QuantityDecimalsText, qtyDecimals);
+        const auto ok = CheckReturnGoodsStock(kScrew);
+        AllowSaleWithoutStock = keptWithout;
+        QuantityDecimalsText = keptDecimals;
+        QCOMPARE(bool(ok), allowed);
+        if (!allowed) QCOMPARE(ok.refusal(), QString("库存为零不能退货！"));
+        QVERIFY(CheckReturnLineValues(Money(0), Money::fromString("0.01")));
+        QCOMPARE(CheckReturnLineValues(Money(1), Money(0)).refusal(), QString("退货数量必须大于0！"));
+        QCOMPARE(CheckReturnLineValues(Money::fromString("-0.01"), Money(1)).refusal(), QString("退货单价不能小于0！"));
+    }
+
     // A return number is never handed out twice: not while reserved, not when
     // lines were left under a number nobody holds, not after it was posted.
     void returnNumbersNeverRepeat()
