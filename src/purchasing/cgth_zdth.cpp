@@ -3,6 +3,7 @@
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/query.h"
+#include "platform/combos.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 #include "platform/report.h"
@@ -11,6 +12,7 @@
 #include "purchasing/cgth_zdth_rules.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -22,6 +24,7 @@
 #include <QVBoxLayout>
 
 QPointer<TF_Cgth_Zdth> F_Cgth_Zdth;
+QPointer<TF_Cgth_Zdth_Search> F_Cgth_Zdth_Search;
 
 namespace {
 
@@ -64,6 +67,35 @@ QWidget* Titled(QWidget* parent, QLabel* caption, DataGrid* grid)
     l->addWidget(caption);
     l->addWidget(grid, 1);
     return w;
+}
+
+// A list report held in the window: the title, the period and print date,
+// one column per field (kind "money", "qty" or plain), and its footer.
+struct ListColumn {
+    const char* field;
+    const char* caption;
+    const char* format; // "" plain, "money", "qty"
+};
+
+QString ListTemplate(const QString& title, const QList<ListColumn>& columns, const QString& footer)
+{
+    QString head, row;
+    for (const ListColumn& c : columns) {
+        const QString format = QString::fromLatin1(c.format);
+        head += QStringLiteral("<th>%1</th>").arg(QString::fromUtf8(c.caption));
+        row += QStringLiteral("<td%1>{{%2%3}}</td>")
+                   .arg(format.isEmpty() ? QString() : QStringLiteral(" align=\"right\""),
+                        QString::fromLatin1(c.field), format.isEmpty() ? QString() : QLatin1Char('|') + format);
+    }
+    return QStringLiteral("{{page size=A4 orientation=landscape margins=10}}"
+                          "{{#footer}}<p align=\"right\" style=\"font-size:8pt\">第 {{@page}} 页 / 共 {{@pages}} 页</p>{{/footer}}"
+                          "<p align=\"center\" style=\"font-size:16pt; font-weight:bold\">%1</p>"
+                          "<table width=\"100%\"><tr><td>查询日期：{{date1}} 至 {{date2}}</td>"
+                          "<td align=\"right\">打印日期：{{@time}}</td></tr></table>"
+                          "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
+                          "style=\"border-collapse:collapse\"><thead><tr bgcolor=\"#eeeeee\">%2</tr></thead>"
+                          "{{#rows}}<tr>%3</tr>{{/rows}}</table><p>%4</p>")
+        .arg(title, head, row, footer);
 }
 
 } // namespace
@@ -217,11 +249,23 @@ TF_Cgth_Zdth::TF_Cgth_Zdth(QWidget* parent)
     panels->addWidget(summary);
     panels->addWidget(cxGrid5View);
 
+    btn_ChaZhao = MakeButton(this, QStringLiteral("btn_ChaZhao"), QStringLiteral("详细查找"), [this] { btn_ChaZhaoClick(); });
     btnChaKan = MakeButton(this, QStringLiteral("btnChaKan"), QStringLiteral("查看单据"), [this] { btnChaKanClick(); });
     btnExit = MakeButton(this, QStringLiteral("btnExit"), QStringLiteral("退出"), [this] { close(); });
     btnPrint = MakeButton(this, QStringLiteral("btnPrint"), QStringLiteral("打印"), [this] {
-        printDirect_ = true;
-        btnChaKanClick();
+        if (!rbDj->isChecked()) {
+            printList();
+            return;
+        }
+        QMenu m(this);
+        m.addAction(QStringLiteral("打印单据清单(&Y)"), this, [this] { Guarded([this] { printList(); }); });
+        m.addAction(QStringLiteral("打印单据内容(&Z)"), this, [this] {
+            Guarded([this] {
+                printDirect_ = true;
+                btnChaKanClick();
+            });
+        });
+        m.exec(btnPrint->mapToGlobal(QPoint(0, 57)));
     });
     btnZdth = MakeButton(this, QStringLiteral("btnZdth"), QStringLiteral("整单退货"), [this] { btnZdthClick(); });
     btnExport = MakeButton(this, QStringLiteral("btnExport"), QStringLiteral("导出"), [this] { exportShown(); });
@@ -245,7 +289,7 @@ TF_Cgth_Zdth::TF_Cgth_Zdth(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(panels, 1);
-    layout->addLayout(ButtonBar({btnChaKan, btnPrint, btnZdth, btnExport, btnExit}));
+    layout->addLayout(ButtonBar({btnChaKan, btn_ChaZhao, btnPrint, btnZdth, btnExport, btnExit}));
     resize(1060, 640);
     bindKey(Qt::Key_Escape, [this] { close(); });
 }
@@ -270,6 +314,8 @@ PurchaseDocQuery TF_Cgth_Zdth::query() const
     q.keyword = tchkKey->text();
     q.dateFrom = tdate1->date().toString(QStringLiteral("yyyy-MM-dd"));
     q.dateTo = tdate2->date().toString(QStringLiteral("yyyy-MM-dd"));
+    q.warehouseCode = filterWarehouse_;
+    q.operatorName = filterOperator_;
     return q;
 }
 
@@ -381,6 +427,54 @@ void TF_Cgth_Zdth::btnRThClick()
     handOver({l->str(QStringLiteral("j_sn")), l->field(QStringLiteral("id")).asInt64()});
 }
 
+void TF_Cgth_Zdth::btn_ChaZhaoClick()
+{
+    const auto search = AskPurchaseDocSearch(this);
+    if (!search) return;
+    // The filters stay until the dialog is used again.
+    filterWarehouse_ = search->warehouseCode;
+    filterOperator_ = search->operatorName;
+    tchkKey->setText(search->supplierText.trimmed());
+    tdate1->setDate(search->dateFrom);
+    tdate2->setDate(search->dateTo);
+    btnSearch2Click();
+}
+
+void TF_Cgth_Zdth::printList()
+{
+    Report r;
+    Query* data = nullptr;
+    if (rbHz->isChecked()) {
+        data = Q("Q_GoodsHZ");
+        r.setTemplate(ListTemplate(QStringLiteral("商品采购进货汇总表"),
+                                   {{"g_sn", "商品编号", ""}, {"g_name", "商品名称", ""}, {"dw_name", "单位", ""},
+                                    {"sl", "数量", "qty"}, {"zje", "总金额", "money"}, {"g_kc", "库存数量", "qty"},
+                                    {"gg_name", "规格型号", ""}, {"color_name", "颜色", ""}},
+                                   QStringLiteral("合计　记录数：{{@count}}　数量：{{@sum sl|qty}}　总金额：{{@sum zje|money}}")));
+    } else if (rbMx->isChecked()) {
+        data = Q("Q_GoodsList");
+        r.setTemplate(ListTemplate(
+            QStringLiteral("商品采购进货明细表"),
+            {{"gl_kdrq", "开单日期", ""}, {"gl_djh", "进货单号", ""}, {"g_name", "商品名称", ""}, {"gl_dj", "单价", "money"},
+             {"gl_sl", "数量", "qty"}, {"gl_zje", "总金额", "money"}, {"dw_name", "单位", ""}, {"gg_name", "规格型号", ""},
+             {"color_name", "颜色", ""}, {"ck_name", "仓库", ""}, {"u_name", "经办人", ""}, {"ghs_name", "供货商", ""}},
+            QStringLiteral("合计　记录数：{{@count}}　数量：{{@sum gl_sl|qty}}　总金额：{{@sum gl_zje|money}}")));
+    } else {
+        data = Q("Q_Jhd");
+        r.setTemplate(ListTemplate(
+            QStringLiteral("采购进货单据表"),
+            {{"j_jhrq", "日期", ""}, {"ghs_name", "供货商名称", ""}, {"j_sn", "单据号", ""}, {"gtype", "内容摘要", ""},
+             {"j_yfje", "应付金额", "money"}, {"j_sfje", "实付金额", "money"}, {"u_name", "经办人", ""},
+             {"a_name", "操作员", ""}, {"j_note", "备注", ""}},
+            QStringLiteral("应付金额合计：{{@sum j_yfje|money}}元　实付金额合计：{{@sum j_sfje|money}}元")));
+    }
+    if (!data->active()) return;
+    r.setVariable(QStringLiteral("date1"), tdate1->date().toString(QStringLiteral("yyyy-MM-dd")));
+    r.setVariable(QStringLiteral("date2"), tdate2->date().toString(QStringLiteral("yyyy-MM-dd")));
+    r.setDataset(data);
+    r.preview(this);
+}
+
 void TF_Cgth_Zdth::exportShown()
 {
     DataGrid* g = rbHz->isChecked() ? cxGrid4View : rbMx->isChecked() ? cxGrid5View : cxGrid2View;
@@ -398,5 +492,70 @@ std::optional<ReturnFromReceipt> PickReceiptForReturn(QWidget*)
     w->result.reset();
     w->exec();
     w->forReturnWindow = false;
+    return std::exchange(w->result, std::nullopt);
+}
+
+TF_Cgth_Zdth_Search::TF_Cgth_Zdth_Search(QWidget* parent)
+    : TForm(QStringLiteral("F_Cgth_Zdth_Search"), QStringLiteral("查找"), parent)
+{
+    tghs = MakeEdit(this, QStringLiteral("tghs"), 32);
+    RefusePunctuation(tghs);
+    tdate1 = new QDateEdit(this);
+    tdate1->setObjectName(QStringLiteral("tdate1"));
+    tdate2 = new QDateEdit(this);
+    tdate2->setObjectName(QStringLiteral("tdate2"));
+    for (QDateEdit* d : {tdate1, tdate2}) {
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setCalendarPopup(true);
+    }
+    comCk = MakeCombo(this, QStringLiteral("comCk"));
+    comAdmin = MakeCombo(this, QStringLiteral("comAdmin"));
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("查询"), Qt::Key_F5, [this] { btnOKClick(); });
+    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
+    auto* grid = new QGridLayout;
+    AddField(grid, 0, 0, QStringLiteral("供  货  商："), tghs, 3);
+    AddField(grid, 1, 0, QStringLiteral("开单日期："), tdate1);
+    AddField(grid, 1, 1, QStringLiteral("至："), tdate2);
+    AddField(grid, 2, 0, QStringLiteral("仓库名称："), comCk, 3);
+    AddField(grid, 3, 0, QStringLiteral("操  作  员："), comAdmin, 3);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(ButtonBar({btnOK, btnCancel}));
+    resize(420, 200);
+}
+
+void TF_Cgth_Zdth_Search::FormActivate()
+{
+    const QDate today = QDate::currentDate();
+    tdate1->setDate(QDate(today.year(), today.month(), 1).addMonths(-1));
+    tdate2->setDate(today);
+    FillCodeCombo(comCk, QStringLiteral("kzm_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+                  QStringLiteral("id"), QStringLiteral("所有仓库"));
+    FillCodeCombo(comAdmin, QStringLiteral("kzm_admin"), QStringLiteral("a_name"), QStringLiteral("a_sn"),
+                  QStringLiteral("id"), QStringLiteral("所有操作员"));
+    comCk->setCurrentIndex(0);
+    comAdmin->setCurrentIndex(0);
+    tghs->clear();
+    tghs->setFocus();
+}
+
+void TF_Cgth_Zdth_Search::btnOKClick()
+{
+    PurchaseDocSearch s;
+    s.dateFrom = tdate1->date();
+    s.dateTo = tdate2->date();
+    s.supplierText = tghs->text();
+    const QString ck = CurrentComboCode(comCk);
+    s.warehouseCode = ck == QLatin1String("-1") ? QString() : ck;
+    s.operatorName = comAdmin->currentIndex() <= 0 ? QString() : comAdmin->currentText();
+    result = s;
+    closeWithoutAsking();
+}
+
+std::optional<PurchaseDocSearch> AskPurchaseDocSearch(QWidget*)
+{
+    TF_Cgth_Zdth_Search* w = Kept(F_Cgth_Zdth_Search);
+    w->result.reset();
+    w->exec();
     return std::exchange(w->result, std::nullopt);
 }

@@ -14,6 +14,7 @@
 #include "platform/forms.h"
 #include "purchasing/cgth.h"
 
+#include <QDate>
 #include <optional>
 
 class DataGrid;
@@ -22,6 +23,42 @@ class QRadioButton;
 class QStackedWidget;
 class QLabel;
 struct PurchaseDocQuery;
+
+// What the search dialog "查找" gives back: a period, a supplier text as the
+// keyword, and a warehouse and an operator (empty for all).
+struct PurchaseDocSearch {
+    QDate dateFrom, dateTo;
+    QString supplierText;
+    QString warehouseCode;
+    QString operatorName;
+};
+// Shows the search dialog modally: the search confirmed with "查询(F5)",
+// nothing when it was left.
+std::optional<PurchaseDocSearch> AskPurchaseDocSearch(QWidget* parent = nullptr);
+
+class QComboBox;
+
+class TF_Cgth_Zdth_Search : public TForm {
+    Q_OBJECT
+public:
+    explicit TF_Cgth_Zdth_Search(QWidget* parent = nullptr);
+
+    QLineEdit* tghs;
+    QDateEdit* tdate1;
+    QDateEdit* tdate2;
+    QComboBox* comCk;
+    QComboBox* comAdmin;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+
+    void btnOKClick();
+    std::optional<PurchaseDocSearch> result;
+
+protected:
+    void FormActivate() override;
+};
+
+extern QPointer<TF_Cgth_Zdth_Search> F_Cgth_Zdth_Search;
 
 // For the return window: the receipt or receipt line chosen, nothing when the
 // query was left.
@@ -37,6 +74,7 @@ public:
     QDateEdit* tdate2;
     QPushButton* btnMenu;
     QPushButton* btnSearch2;
+    QPushButton* btn_ChaZhao; // "详细查找"
     QRadioButton* rbHz; // "汇总表"
     QRadioButton* rbMx; // "明细表"
     QRadioButton* rbDj; // "单据表"
@@ -61,6 +99,9 @@ public:
     void btnZdthClick();
     void btnRThClick();
     void exportShown();
+    void btn_ChaZhaoClick();
+    // Preview of the list report of the kind shown.
+    void printList();
     void setPeriod(const QDate& from, const QDate& to);
 
     // Set by the opener before the window shows: true when the return window
@@ -76,6 +117,8 @@ private:
     QString currentReceiptNo() const;
     void handOver(const ReturnFromReceipt& from);
     bool printDirect_ = false;
+    QString filterWarehouse_;
+    QString filterOperator_;
 };
 
 extern QPointer<TF_Cgth_Zdth> F_Cgth_Zdth;
