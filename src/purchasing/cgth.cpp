@@ -23,6 +23,7 @@
 #include "purchasing/cgth_rules.h"
 #include "purchasing/cgth_sele.h"
 #include "purchasing/cgth_zdth.h"
+#include "purchasing/cgth_zdth_rules.h"
 
 #include <QDateEdit>
 #include <QEvent>
@@ -30,7 +31,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QButtonGroup>
 #include <QMenu>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -62,6 +67,7 @@ TF_Cgth::TF_Cgth(QWidget* parent) : TForm(QStringLiteral("F_Cgth"), QStringLiter
     cxPage = new QTabWidget(this);
     cxPage->setObjectName(QStringLiteral("cxPage"));
     cxPage->addTab(buildTab1(), QStringLiteral("采购退货"));
+    cxPage->addTab(buildTab2(), QStringLiteral("退货查询"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(cxPage);
@@ -208,8 +214,10 @@ QWidget* TF_Cgth::buildTab1()
     cxGridView->setQuery(Lines());
     connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnModiClick(); }); });
 
-    btnAddOld = KeyButton(this, QStringLiteral("btnAddOld"), QStringLiteral("添加商品"), Qt::Key_F2,
-                          [this] { btnAddOldClick(); });
+    btnAddOld = KeyButton(this, QStringLiteral("btnAddOld"), QStringLiteral("添加商品"), Qt::Key_F2, [this] {
+        if (cxPage->currentIndex() == 1) btnSearch2Click();
+        else btnAddOldClick();
+    });
     btnZdth = MakeButton(tab, QStringLiteral("btnZdth"), QStringLiteral("整单退货"), [this] { btnZdthClick(); });
     btnModi = MakeButton(tab, QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { btnModiClick(); });
     btnDel = MakeButton(tab, QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { btnDelClick(); });
@@ -245,6 +253,162 @@ QWidget* TF_Cgth::buildTab1()
     // Entering a field hides the account panel, entering the received amount shows it.
     for (QWidget* w : std::initializer_list<QWidget*>{tghs, comCk, dateCg, comUser, tnote, cxGridView->view(), tsfje})
         w->installEventFilter(this);
+    return tab;
+}
+
+QWidget* TF_Cgth::buildTab2()
+{
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("cxTab2"));
+    tchkKey = MakeEdit(tab, QStringLiteral("tchkKey"), 32);
+    RefusePunctuation(tchkKey);
+    connect(tchkKey, &QLineEdit::returnPressed, this, [this] { Guarded([this] { btnSearch2Click(); }); });
+    tdate1 = new QDateEdit(tab);
+    tdate1->setObjectName(QStringLiteral("tdate1"));
+    tdate2 = new QDateEdit(tab);
+    tdate2->setObjectName(QStringLiteral("tdate2"));
+    for (QDateEdit* d : {tdate1, tdate2}) {
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setCalendarPopup(true);
+    }
+    btnMenu = MenuButton(tab, QStringLiteral("btnMenu"), QStringLiteral("▼"), MakePeriodMenu(this, [this](const QDate& a, const QDate& b) {
+                             tdate1->setDate(a);
+                             tdate2->setDate(b);
+                             btnSearch2Click();
+                         }));
+    btnSearch2 = MakeButton(tab, QStringLiteral("btnSearch2"), QStringLiteral("查询(F2)"), [this] { btnSearch2Click(); });
+    rbHz = new QRadioButton(QStringLiteral("汇总表"), tab);
+    rbHz->setObjectName(QStringLiteral("rbHz"));
+    rbMx = new QRadioButton(QStringLiteral("明细表"), tab);
+    rbMx->setObjectName(QStringLiteral("rbMx"));
+    rbDj = new QRadioButton(QStringLiteral("单据表"), tab);
+    rbDj->setObjectName(QStringLiteral("rbDj"));
+    rbDj->setChecked(true);
+    auto* kinds = new QButtonGroup(tab);
+    for (QRadioButton* b : {rbHz, rbMx, rbDj}) kinds->addButton(b);
+    connect(kinds, &QButtonGroup::buttonClicked, this, [this] { Guarded([this] { btnSearch2Click(); }); });
+
+    cxGrid2 = new DataGrid(tab, QStringLiteral("cxGrid2"));
+    cxGrid2->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130).count(QStringLiteral("单据合计："));
+    cxGrid2->addColumn(QStringLiteral("th_thrq"), QStringLiteral("开单日期"), 90);
+    cxGrid2->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 140);
+    cxGrid2->addColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 80);
+    cxGrid2->addColumn(QStringLiteral("yfje"), QStringLiteral("应付金额"), 90).money().sum();
+    cxGrid2->addColumn(QStringLiteral("sfje"), QStringLiteral("实付金额"), 90).money().sum();
+    cxGrid2->addColumn(QStringLiteral("wfje"), QStringLiteral("欠款金额"), 90).money().sum();
+    cxGrid2->addColumn(QStringLiteral("yhje"), QStringLiteral("优惠金额"), 80).money().sum();
+    cxGrid2->addColumn(QStringLiteral("gtype"), QStringLiteral("单据类型"), 70);
+    cxGrid2->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
+    cxGrid2->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
+    cxGrid2->addColumn(QStringLiteral("th_note"), QStringLiteral("备注"), 140);
+    cxGrid2->setQuery(F_DataModule->query(QStringLiteral("Q_Thd")));
+    gname = MakeLabel(tab, {}, QStringLiteral("gname"));
+    cxGrid3 = new DataGrid(tab, QStringLiteral("cxGrid3"));
+    cxGrid3->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130).count(QStringLiteral("品种合计"));
+    cxGrid3->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
+    cxGrid3->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
+    cxGrid3->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
+    cxGrid3->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
+    cxGrid3->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    cxGrid3->addColumn(QStringLiteral("th_dj"), QStringLiteral("单价"), 80).money();
+    cxGrid3->addColumn(QStringLiteral("th_sl"), QStringLiteral("数量"), 70).quantity().sum();
+    cxGrid3->addColumn(QStringLiteral("th_zje"), QStringLiteral("总金额"), 90).money().sum();
+    cxGrid3->setQuery(F_DataModule->query(QStringLiteral("Q_Thsp2")));
+    connect(cxGrid2, &DataGrid::currentRowChanged, this, [this] { Guarded([this] { setThspList(); }); });
+    auto* docs = new QSplitter(Qt::Vertical, tab);
+    docs->addWidget(cxGrid2);
+    auto* linesBox = new QWidget(tab);
+    auto* lb = new QVBoxLayout(linesBox);
+    lb->setContentsMargins(0, 0, 0, 0);
+    auto* lh = new QHBoxLayout;
+    lh->addWidget(new QLabel(QStringLiteral("单据的详细信息："), linesBox));
+    lh->addWidget(gname, 1);
+    lb->addLayout(lh);
+    lb->addWidget(cxGrid3, 1);
+    docs->addWidget(linesBox);
+
+    auto goodsColumns = [](DataGrid* g) {
+        g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).count(QStringLiteral("品种合计："));
+        g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
+        g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+        g->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70).quantity().sum();
+        g->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).money().sum();
+        g->addColumn(QStringLiteral("g_kc"), QStringLiteral("库存数量"), 70).quantity().sum();
+        g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
+        g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
+        g->addColumn(QStringLiteral("g_sccs"), QStringLiteral("生产厂商"), 90);
+        g->addColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120);
+    };
+    auto journalColumns = [](DataGrid* g, bool supplierFirst) {
+        if (supplierFirst) g->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 130);
+        g->addColumn(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), 90).count(QStringLiteral("记录数："));
+        g->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130);
+        g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
+        g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 130);
+        g->addColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 80).money();
+        g->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70).quantity().sum();
+        g->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).money().sum();
+        g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+        g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
+        g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
+        g->addColumn(QStringLiteral("ck_name"), supplierFirst ? QStringLiteral("仓库名称") : QStringLiteral("仓库"), 80);
+        g->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
+        if (!supplierFirst) g->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 130);
+    };
+    cxGrid4 = new DataGrid(tab, QStringLiteral("cxGrid4"));
+    goodsColumns(cxGrid4);
+    cxGrid4->setQuery(F_DataModule->query(QStringLiteral("Q_GoodsHZTh")));
+    gname2 = MakeLabel(tab, {}, QStringLiteral("gname2"));
+    cxGrid1 = new DataGrid(tab, QStringLiteral("cxGrid1"));
+    journalColumns(cxGrid1, true);
+    cxGrid1->setQuery(F_DataModule->query(QStringLiteral("Q_GoodsListTh")));
+    connect(cxGrid4, &DataGrid::currentRowChanged, this, [this] { Guarded([this] { setThspList2(); }); });
+    auto* summary = new QSplitter(Qt::Vertical, tab);
+    summary->addWidget(cxGrid4);
+    auto* journalBox = new QWidget(tab);
+    auto* jb = new QVBoxLayout(journalBox);
+    jb->setContentsMargins(0, 0, 0, 0);
+    auto* jh = new QHBoxLayout;
+    jh->addWidget(new QLabel(QStringLiteral("商品退货明细："), journalBox));
+    jh->addWidget(gname2, 1);
+    jb->addLayout(jh);
+    jb->addWidget(cxGrid1, 1);
+    summary->addWidget(journalBox);
+    cxGrid5 = new DataGrid(tab, QStringLiteral("cxGrid5"));
+    journalColumns(cxGrid5, false);
+    cxGrid5->setQuery(F_DataModule->query(QStringLiteral("Q_GoodsListTh2")));
+    for (DataGrid* g : {cxGrid2, cxGrid4, cxGrid5})
+        connect(g, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnViewClick(); }); });
+
+    panels = new QStackedWidget(tab);
+    panels->addWidget(docs);
+    panels->addWidget(summary);
+    panels->addWidget(cxGrid5);
+
+    auto* view = MakeButton(tab, QStringLiteral("btnView"), QStringLiteral("查看单据"), [this] { btnViewClick(); });
+    auto* search = MakeButton(tab, QStringLiteral("btn_Search"), QStringLiteral("高级查询"), [this] { btnSearchClick(); });
+    auto* exit = MakeButton(tab, QStringLiteral("btnExit2"), QStringLiteral("退出"), [this] { close(); });
+
+    auto* top = new QGridLayout;
+    auto* period = new QHBoxLayout;
+    period->addWidget(tdate1);
+    period->addWidget(new QLabel(QStringLiteral("至"), tab));
+    period->addWidget(tdate2);
+    period->addWidget(btnMenu);
+    auto* periodWidget = new QWidget(tab);
+    periodWidget->setLayout(period);
+    AddField(top, 0, 0, QStringLiteral("开单日期："), periodWidget);
+    AddField(top, 0, 1, QStringLiteral("供货商/单据号："), tchkKey);
+    auto* kindsRow = new QHBoxLayout;
+    kindsRow->addWidget(btnSearch2);
+    kindsRow->addWidget(rbHz);
+    kindsRow->addWidget(rbMx);
+    kindsRow->addWidget(rbDj);
+    top->addLayout(kindsRow, 0, 4);
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(top);
+    layout->addWidget(panels, 1);
+    layout->addLayout(ButtonBar({view, search, exit}));
     return tab;
 }
 
@@ -319,6 +483,14 @@ void TF_Cgth::FormActivate()
     else openLines();
     cxPage->setCurrentIndex(0);
     ApplyAmountDecimals(tsfje);
+    // The query tab: documents of the previous month's first day to today.
+    filterWarehouse_.clear();
+    filterOperator_.clear();
+    rbDj->setChecked(true);
+    const QDate today = QDate::currentDate();
+    tdate1->setDate(QDate(today.year(), today.month(), 1).addMonths(-1));
+    tdate2->setDate(today);
+    btnSearch2Click();
 }
 
 void TF_Cgth::prepareDocument()
@@ -440,7 +612,9 @@ void TF_Cgth::FormClose()
     jsn->clear();
     receiptNo_.clear();
     wholeReceipt_ = false;
-    for (Query* q : {F_DataModule->Q_Ghsxx, Lines(), F_DataModule->Q_GoodsPrin}) q->close();
+    for (Query* q : {F_DataModule->Q_Ghsxx, Lines(), F_DataModule->Q_GoodsPrin, cxGrid2->query(), cxGrid3->query(),
+                     cxGrid4->query(), cxGrid1->query(), cxGrid5->query()})
+        q->close();
 }
 
 bool TF_Cgth::eventFilter(QObject* o, QEvent* e)
@@ -642,4 +816,96 @@ void TF_Cgth::previewDj()
     LoadReturnReport(r, returnValues());
     r.preview(this);
     F_DataModule->Q_GoodsPrin->close();
+}
+
+// --- query tab ---------------------------------------------------------------------------
+
+void TF_Cgth::btnSearch2Click()
+{
+    PurchaseDocQuery q;
+    q.keyword = tchkKey->text();
+    q.dateFrom = tdate1->date().toString(QStringLiteral("yyyy-MM-dd"));
+    q.dateTo = tdate2->date().toString(QStringLiteral("yyyy-MM-dd"));
+    q.warehouseCode = filterWarehouse_;
+    q.operatorName = filterOperator_;
+    if (rbHz->isChecked()) {
+        panels->setCurrentIndex(1);
+        const SqlText s = ReturnGoodsSummarySql(q);
+        OpenQuery(cxGrid4->query(), s.sql, s.params);
+        setThspList2();
+    } else if (rbMx->isChecked()) {
+        panels->setCurrentIndex(2);
+        const SqlText s = ReturnJournalSql(q);
+        OpenQuery(cxGrid5->query(), s.sql, s.params);
+    } else {
+        panels->setCurrentIndex(0);
+        const SqlText s = ReturnDocumentsSql(q);
+        OpenQuery(cxGrid2->query(), s.sql, s.params);
+        setThspList();
+    }
+}
+
+void TF_Cgth::setThspList()
+{
+    Query* d = cxGrid2->query();
+    const bool any = d->active() && !d->isEmpty() && d->recNo() >= 0;
+    const QString no = any ? d->str(QStringLiteral("gl_djh")) : QString();
+    gname->setText(any ? no + QStringLiteral("  ") + d->str(QStringLiteral("ghs_name")) : QString());
+    const SqlText s = ReturnLinesSql(no);
+    OpenQuery(cxGrid3->query(), s.sql, s.params);
+}
+
+void TF_Cgth::setThspList2()
+{
+    Query* h = cxGrid4->query();
+    const bool any = h->active() && !h->isEmpty() && h->recNo() >= 0;
+    gname2->setText(any ? h->str(QStringLiteral("g_name")) : QString());
+    const SqlText s = ReturnGoodsJournalSql(any ? h->str(QStringLiteral("g_sn")) : QString());
+    OpenQuery(cxGrid1->query(), s.sql, s.params);
+}
+
+void TF_Cgth::btnViewClick()
+{
+    Query* q = rbHz->isChecked() ? cxGrid1->query() : rbMx->isChecked() ? cxGrid5->query() : cxGrid2->query();
+    if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
+    const QString no = q->str(QStringLiteral("gl_djh"));
+    // The listed return with its own supplier; the return being entered keeps its own.
+    Query h(QStringLiteral("ViewReturn"));
+    h.setSql(QStringLiteral("select d.*, s.ghs_name, c.ck_name, u.u_name from kzm_thd d "
+                            "left join kzm_ghsxx s on s.ghs_sn=d.ghs_sn left join kzm_ckxx c on c.ck_sn=d.ck_sn "
+                            "left join kzm_user u on u.u_sn=d.u_sn where d.gl_djh=? order by d.id limit 1"),
+             {no});
+    h.open();
+    if (h.isEmpty()) return;
+    PurchaseReturn r;
+    r.docNo = no;
+    r.supplierCode = h.str(QStringLiteral("ghs_sn"));
+    r.supplierName = h.str(QStringLiteral("ghs_name"));
+    r.warehouseName = h.str(QStringLiteral("ck_name"));
+    r.handlerName = h.str(QStringLiteral("u_name"));
+    r.date = h.str(QStringLiteral("th_thrq"));
+    r.note = h.str(QStringLiteral("th_note"));
+    r.received = h.money(QStringLiteral("th_sfje"));
+    Report rep;
+    rep.loadFromFile(Report::templatePath(QStringLiteral("cgth.fr3")));
+    // The stored amounts are negative: their words begin with "负".
+    auto vars = ReturnReportVariables(r, h.money(QStringLiteral("th_yfje")));
+    for (auto it = vars.begin(); it != vars.end(); ++it) rep.setVariable(it.key(), it.value());
+    OpenReturnPrintLines(no);
+    rep.setDataset(F_DataModule->Q_GoodsPrin);
+    rep.preview(this);
+    F_DataModule->Q_GoodsPrin->close();
+}
+
+void TF_Cgth::btnSearchClick()
+{
+    const auto search = AskPurchaseDocSearch(this);
+    if (!search) return;
+    // The filters stay until the window is shown again.
+    filterWarehouse_ = search->warehouseCode;
+    filterOperator_ = search->operatorName;
+    tchkKey->setText(search->supplierText.trimmed());
+    tdate1->setDate(search->dateFrom);
+    tdate2->setDate(search->dateTo);
+    btnSearch2Click();
 }

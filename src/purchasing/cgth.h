@@ -14,6 +14,8 @@
 class DataGrid;
 class QDateEdit;
 class QFrame;
+class QRadioButton;
+class QStackedWidget;
 class QTabWidget;
 class Query;
 struct PurchaseReturn;
@@ -56,6 +58,23 @@ public:
     QPushButton* btnPrin;
     QPushButton* btnOK;
     QPushButton* btnCancel;
+    // Tab "退货查询".
+    QLineEdit* tchkKey;
+    QDateEdit* tdate1;
+    QDateEdit* tdate2;
+    QPushButton* btnMenu;
+    QPushButton* btnSearch2;
+    QRadioButton* rbHz; // "汇总表"
+    QRadioButton* rbMx; // "明细表"
+    QRadioButton* rbDj; // "单据表"
+    QStackedWidget* panels;
+    DataGrid* cxGrid2;  // returns
+    QLabel* gname;
+    DataGrid* cxGrid3;  // lines of the return
+    DataGrid* cxGrid4;  // goods summary
+    QLabel* gname2;
+    DataGrid* cxGrid1;  // journal rows of the goods
+    DataGrid* cxGrid5;  // journal detail
     // Supplier panel.
     QFrame* RzPanelGhs;
     QLineEdit* tkey;
@@ -92,6 +111,12 @@ public:
     void btnGhsModiClick();
     void printDj();
     void previewDj();
+    // Tab 2.
+    void btnSearch2Click();
+    void setThspList();
+    void setThspList2();
+    void btnViewClick();
+    void btnSearchClick();
 
 protected:
     void FormActivate() override;
@@ -101,6 +126,7 @@ protected:
 
 private:
     QWidget* buildTab1();
+    QWidget* buildTab2();
     QFrame* buildSupplierPanel();
     void fillCombos();
     void setButtons();
@@ -111,6 +137,8 @@ private:
     QString pickedSupplierCode_;
     QString receiptNo_;
     bool wholeReceipt_ = false;
+    QString filterWarehouse_;
+    QString filterOperator_;
 };
 
 extern QPointer<TF_Cgth> F_Cgth;

@@ -100,30 +100,16 @@ QString ListTemplate(const QString& title, const QList<ListColumn>& columns, con
 
 } // namespace
 
-TF_Cgth_Zdth::TF_Cgth_Zdth(QWidget* parent)
-    : TForm(QStringLiteral("F_Cgth_Zdth"), QStringLiteral("采购单据查询"), parent)
+QMenu* MakePeriodMenu(QWidget* parent, std::function<void(const QDate&, const QDate&)> setPeriod)
 {
-    tchkKey = MakeEdit(this, QStringLiteral("tchkKey"), 32);
-    tchkKey->setToolTip(QStringLiteral("回车键开始查询"));
-    RefusePunctuation(tchkKey);
-    connect(tchkKey, &QLineEdit::returnPressed, this, [this] { Guarded([this] { btnSearch2Click(); }); });
-    tdate1 = new QDateEdit(this);
-    tdate1->setObjectName(QStringLiteral("tdate1"));
-    tdate2 = new QDateEdit(this);
-    tdate2->setObjectName(QStringLiteral("tdate2"));
-    for (QDateEdit* d : {tdate1, tdate2}) {
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setCalendarPopup(true);
-    }
-    // The date menu: each item sets the period, counted from the day it is
-    // chosen, and runs the query.
-    auto* periods = new QMenu(this);
+    auto* periods = new QMenu(parent);
     const QStringList captions{QStringLiteral("今天(&T)"),     QStringLiteral("昨天(&U)"), QStringLiteral("前天(&V)"),
                                QStringLiteral("最近七天(&W)"), QStringLiteral("最近一月(&X)"), QStringLiteral("本月(&Y)"),
                                QStringLiteral("上月(&Z)"),     QStringLiteral("所有时间(&A)")};
     for (int i = 0; i < captions.size(); ++i) {
-        periods->addAction(captions[i], this, [this, i] {
+        periods->addAction(captions[i], parent, [setPeriod, i] {
             Guarded([&] {
+                // Counted from the day the item is chosen.
                 const QDate today = QDate::currentDate();
                 const QDate month(today.year(), today.month(), 1);
                 switch (i) {
@@ -139,6 +125,25 @@ TF_Cgth_Zdth::TF_Cgth_Zdth(QWidget* parent)
             });
         });
     }
+    return periods;
+}
+
+TF_Cgth_Zdth::TF_Cgth_Zdth(QWidget* parent)
+    : TForm(QStringLiteral("F_Cgth_Zdth"), QStringLiteral("采购单据查询"), parent)
+{
+    tchkKey = MakeEdit(this, QStringLiteral("tchkKey"), 32);
+    tchkKey->setToolTip(QStringLiteral("回车键开始查询"));
+    RefusePunctuation(tchkKey);
+    connect(tchkKey, &QLineEdit::returnPressed, this, [this] { Guarded([this] { btnSearch2Click(); }); });
+    tdate1 = new QDateEdit(this);
+    tdate1->setObjectName(QStringLiteral("tdate1"));
+    tdate2 = new QDateEdit(this);
+    tdate2->setObjectName(QStringLiteral("tdate2"));
+    for (QDateEdit* d : {tdate1, tdate2}) {
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setCalendarPopup(true);
+    }
+    auto* periods = MakePeriodMenu(this, [this](const QDate& from, const QDate& to) { setPeriod(from, to); });
     btnMenu = MenuButton(this, QStringLiteral("btnMenu"), QStringLiteral("▼"), periods);
     btnSearch2 = KeyButton(this, QStringLiteral("btnSearch2"), QStringLiteral("查询"), Qt::Key_F2,
                            [this] { btnSearch2Click(); });

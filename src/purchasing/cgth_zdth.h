@@ -15,6 +15,7 @@
 #include "purchasing/cgth.h"
 
 #include <QDate>
+#include <functional>
 #include <optional>
 
 class DataGrid;
@@ -23,6 +24,12 @@ class QRadioButton;
 class QStackedWidget;
 class QLabel;
 struct PurchaseDocQuery;
+
+class QMenu;
+
+// The date menu of the query windows: "今天(&T)" … "所有时间(&A)"; each item
+// hands its period, counted from the day it is chosen, to `setPeriod`.
+QMenu* MakePeriodMenu(QWidget* parent, std::function<void(const QDate&, const QDate&)> setPeriod);
 
 // What the search dialog "查找" gives back: a period, a supplier text as the
 // keyword, and a warehouse and an operator (empty for all).

@@ -93,3 +93,54 @@ SqlText ReceiptJournalSql(const PurchaseDocQuery& q)
     s.sql += QStringLiteral(" order by j.id");
     return s;
 }
+
+SqlText ReturnDocumentsSql(const PurchaseDocQuery& q)
+{
+    SqlText s{QStringLiteral("select d.*, -d.th_yfje as yfje, -d.th_sfje as sfje, d.th_sfje-d.th_yfje as wfje, "
+                             "0 as yhje, s.ghs_name, s.ghs_jm, c.ck_name, u.u_name, '采购退货' as gtype "
+                             "from kzm_thd d left join kzm_ghsxx s on s.ghs_sn=d.ghs_sn "
+                             "left join kzm_ckxx c on c.ck_sn=d.ck_sn left join kzm_user u on u.u_sn=d.u_sn where 1=1"),
+              {}};
+    AddKeyword(s, {QStringLiteral("d.gl_djh"), QStringLiteral("coalesce(s.ghs_name,'')"), QStringLiteral("coalesce(s.ghs_jm,'')")},
+               Keyword(q));
+    AddPeriodAndFilters(s, q, QStringLiteral("d.th_thrq"), QStringLiteral("d.ck_sn"), QStringLiteral("d.a_name"));
+    s.sql += QStringLiteral(" order by d.id desc");
+    return s;
+}
+
+SqlText ReturnLinesSql(const QString& returnNo)
+{
+    return {QStringLiteral("select l.*, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_kc, g.g_bz "
+                           "from kzm_thsp l left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
+            {returnNo}};
+}
+
+SqlText ReturnGoodsSummarySql(const PurchaseDocQuery& q)
+{
+    SqlText s{QStringLiteral("select g.g_sn, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, g.g_sccs, g.g_bz, "
+                             "t.sl, t.zje from (select l.g_sn, sum(l.th_sl) as sl, sum(l.th_zje) as zje "
+                             "from kzm_thsp l join kzm_thd d on d.gl_djh=l.gl_djh left join kzm_ghsxx s on s.ghs_sn=d.ghs_sn "
+                             "where 1=1"),
+              {}};
+    AddKeyword(s, {QStringLiteral("d.gl_djh"), QStringLiteral("coalesce(s.ghs_name,'')"), QStringLiteral("coalesce(s.ghs_jm,'')")},
+               Keyword(q));
+    AddPeriodAndFilters(s, q, QStringLiteral("d.th_thrq"), QStringLiteral("d.ck_sn"), QStringLiteral("d.a_name"));
+    s.sql += QStringLiteral(" group by l.g_sn) t join kzm_goods g on g.g_sn=t.g_sn order by g.id");
+    return s;
+}
+
+SqlText ReturnGoodsJournalSql(const QString& goodsSn)
+{
+    return {QStringLiteral("select j.*, -j.gl_sl as sl, -j.gl_zje as zje from kzm_goodslist j "
+                           "where j.gl_flag='ct' and j.g_sn=? order by j.id"),
+            {goodsSn}};
+}
+
+SqlText ReturnJournalSql(const PurchaseDocQuery& q)
+{
+    SqlText s{QStringLiteral("select j.*, -j.gl_sl as sl, -j.gl_zje as zje from kzm_goodslist j where j.gl_flag='ct'"), {}};
+    AddKeyword(s, {QStringLiteral("j.gl_djh"), QStringLiteral("coalesce(j.ghs_name,'')")}, Keyword(q));
+    AddPeriodAndFilters(s, q, QStringLiteral("j.gl_kdrq"), QStringLiteral("j.ck_sn"), QStringLiteral("j.a_name"));
+    s.sql += QStringLiteral(" order by j.id");
+    return s;
+}

@@ -26,3 +26,16 @@ SqlText ReceiptGoodsSummarySql(const PurchaseDocQuery& q);
 SqlText ReceiptGoodsJournalSql(const QString& goodsSn, const PurchaseDocQuery& q);
 // "明细表": receipt rows of the movement journal; keyword on number and supplier name.
 SqlText ReceiptJournalSql(const PurchaseDocQuery& q);
+
+// The same over posted purchase returns, amounts and quantities shown the
+// way round the user reads them (what goes back positive).
+// "单据表": return headers with yfje (due back), sfje (received), wfje (still
+// owed back), ghs_name, ck_name, u_name, gtype; newest first.
+SqlText ReturnDocumentsSql(const PurchaseDocQuery& q);
+SqlText ReturnLinesSql(const QString& returnNo);
+// "汇总表": per goods, sl and zje over the return lines of the period.
+SqlText ReturnGoodsSummarySql(const PurchaseDocQuery& q);
+// The return rows of the movement journal of one goods (any date), with sl and zje.
+SqlText ReturnGoodsJournalSql(const QString& goodsSn);
+// "明细表": return rows of the movement journal with sl and zje.
+SqlText ReturnJournalSql(const PurchaseDocQuery& q);

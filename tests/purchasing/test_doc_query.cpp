@@ -5,6 +5,8 @@
 #include "core/dcomm.h"
 #include "fixture.h"
 #include "purchasefixture.h"
+#include "purchasing/cgth_posting.h"
+#include "purchasing/cgth_rules.h"
 #include "purchasing/cgth_zdth_rules.h"
 
 #include <QtTest>
@@ -116,6 +118,34 @@ private slots:
         q = March();
         q.operatorName = "lisi";
         QCOMPARE(Run(ReceiptJournalSql(q), "gl_djh"), QStringList{f.b});
+    }
+
+    // Returns are listed the way round the user reads them: what goes back positive.
+    void returns()
+    {
+        Fixture f;
+        PurchaseReturn r;
+        r.docNo = ReserveReturnNo("2024-03-25");
+        AddReturnLine(r.docNo, kScrew, Money(5), Money(4), f.a);
+        AddReturnLine(r.docNo, kWasher, Money(1), Money(2), f.a);
+        r.supplierCode = kSupplier;
+        r.supplierName = kSupplierName;
+        r.warehouseCode = kMainWarehouse;
+        r.handlerCode = kHandler;
+        r.handlerName = kHandlerName;
+        r.date = "2024-03-25";
+        r.received = Money(15);
+        r.accountCode = kCash;
+        r.accountName = "现金";
+        Must(PostPurchaseReturn(r));
+        QCOMPARE(Run(ReturnDocumentsSql(March()), "gl_djh, th_thrq, ghs_name, ck_name, yfje, sfje, wfje, gtype"),
+                 QStringList{r.docNo + "|2024-03-25|华东五金|主仓库|22|15|7|采购退货"});
+        QCOMPARE(Run(ReturnDocumentsSql(March("NFCL")), "gl_djh"), QStringList());
+        QCOMPARE(Run(ReturnLinesSql(r.docNo), "g_name, th_dj, th_sl, th_zje"), (QStringList{"螺丝|5|4|20", "垫圈|1|2|2"}));
+        QCOMPARE(Totals(ReturnGoodsSummarySql(March()), "sum(sl), sum(zje)"), QStringList{"2|6|22"});
+        QCOMPARE(Run(ReturnGoodsJournalSql(kScrew), "gl_djh, sl, zje"), QStringList{r.docNo + "|4|20"});
+        QCOMPARE(Totals(ReturnJournalSql(March()), "sum(sl), sum(zje)"), QStringList{"2|6|22"});
+        QCOMPARE(Totals(ReturnJournalSql({"", "2024-04-01", "2024-04-30", {}, {}}), "sum(sl)"), QStringList{"0|"});
     }
 };
 
