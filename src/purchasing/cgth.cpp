@@ -9,6 +9,7 @@
 #include "core/query.h"
 #include "masterdata/djbz.h"
 #include "masterdata/ghsgl.h"
+#include "masterdata/partnerinfo.h"
 #include "masterdata/user.h"
 #include "platform/combos.h"
 #include "platform/decimals.h"
@@ -195,6 +196,23 @@ QWidget* TF_Cgth::buildTab1()
     urlSfje = AddInfo(account, 2, 0, QStringLiteral("实付金额："), QStringLiteral("urlSfje"));
     urlWfje = AddInfo(account, 3, 0, QStringLiteral("未付金额："), QStringLiteral("urlWfje"));
     SetRole(urlWfje, QStringLiteral("alert"));
+    auto* detailMenu = new QMenu(RzPanel_Ghs1);
+    detailMenu->addAction(QStringLiteral("供货商详细信息(&W)"), this,
+                          [this] { Guarded([this] { ShowPartnerInfo(PartnerSide::Supplier, pickedSupplierCode_, this); }); });
+    detailMenu->addAction(QStringLiteral("进货信息查询(&Y)"), this, [this] {
+        Guarded([this] {
+            if (const auto from = PickReceiptForReturn(this, tghs->text().trimmed())) takeReceipt(*from);
+        });
+    });
+    detailMenu->addAction(QStringLiteral("退货信息查询(&Z)"), this, [this] {
+        Guarded([this] {
+            cxPage->setCurrentIndex(1);
+            tchkKey->setText(tghs->text());
+            btnSearch2Click();
+        });
+    });
+    account->addWidget(MenuButton(RzPanel_Ghs1, QStringLiteral("btnDetail"), QStringLiteral("详细信息"), detailMenu), 4, 1,
+                       Qt::AlignRight);
     RzPanel_Ghs1->setMinimumWidth(200);
 
     auto* head = new QHBoxLayout;

@@ -302,6 +302,8 @@ TF_Cgth_Zdth::TF_Cgth_Zdth(QWidget* parent)
 void TF_Cgth_Zdth::FormActivate()
 {
     printDirect_ = false;
+    rbDj->setChecked(true);
+    tchkKey->setText(std::exchange(initialKeyword, QString()));
     const QDate today = QDate::currentDate();
     setPeriod(QDate(today.year(), today.month(), 1).addMonths(-1), today);
 }
@@ -486,7 +488,7 @@ void TF_Cgth_Zdth::exportShown()
     ExportGridWithDialog(g, this);
 }
 
-std::optional<ReturnFromReceipt> PickReceiptForReturn(QWidget*)
+std::optional<ReturnFromReceipt> PickReceiptForReturn(QWidget*, const QString& keyword)
 {
     TF_Cgth_Zdth* w = Kept(F_Cgth_Zdth);
     if (w->isVisible()) {
@@ -494,6 +496,7 @@ std::optional<ReturnFromReceipt> PickReceiptForReturn(QWidget*)
         return std::nullopt;
     }
     w->forReturnWindow = true;
+    w->initialKeyword = keyword;
     w->result.reset();
     w->exec();
     w->forReturnWindow = false;

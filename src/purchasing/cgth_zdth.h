@@ -69,7 +69,8 @@ extern QPointer<TF_Cgth_Zdth_Search> F_Cgth_Zdth_Search;
 
 // For the return window: the receipt or receipt line chosen, nothing when the
 // query was left.
-std::optional<ReturnFromReceipt> PickReceiptForReturn(QWidget* parent = nullptr);
+// `keyword` (a supplier name) is searched for at once when given.
+std::optional<ReturnFromReceipt> PickReceiptForReturn(QWidget* parent = nullptr, const QString& keyword = {});
 
 class TF_Cgth_Zdth : public TForm {
     Q_OBJECT
@@ -114,6 +115,7 @@ public:
     // Set by the opener before the window shows: true when the return window
     // opened it (the choice is then handed back in `result`).
     bool forReturnWindow = false;
+    QString initialKeyword; // searched for when the window shows
     std::optional<ReturnFromReceipt> result;
 
 protected:
