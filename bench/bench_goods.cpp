@@ -115,7 +115,7 @@ int main(int argc, char** argv)
     in.warehouse = QStringLiteral("100001");
     Measure("next goods code", [&] { in.code = NextGoodsCode(in.classKey); });
     Measure("save one goods item with opening stock", [&] { (void)AddGoods(in); });
-    Measure("reload the list after the save", [&] { ReloadGoodsList(); });
+    Measure("reload the list after the save", [&] { F_Spxxgl->reloadGoods(); });
     Measure("delete check of a goods item (every table)", [&] { GoodsInUseTable(in.code); });
 
     F_Spxxgl->close();

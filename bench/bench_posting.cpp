@@ -11,11 +11,15 @@
 // time of a receipt dated before 10,000 ledger rows of its supplier, and the
 // query plans of the posting's statements that scan a whole table. Then the
 // same two sizes for 20-line purchase returns (median posting) and the time
-// of the purchase document query's journal detail over the last month.
+// of the purchase document query's journal detail over the last month; and
+// the receipt postings on the server engine (see benchserver.h; no raw
+// baseline there), printed beside the SQLite figures.
 #include "benchdata.h"
+#include "benchserver.h"
 #include "rawbaseline.h"
 
 #include "core/dcomm.h"
+#include "core/engine.h"
 #include "core/query.h"
 #include "purchasing/cgth_posting.h"
 #include "purchasing/cgth_rules.h"
@@ -27,6 +31,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -89,6 +94,10 @@ void PrintScans(const BenchData& d, QRandomGenerator& rng, const QDate& day)
     });
     if (const auto posted = PostPurchaseReceipt(r); !posted) throw DbError(posted.refusal(), {});
     SetStatementHook(nullptr);
+    if (engine::IsServer()) {
+        PrintServerScans(statements);
+        return;
+    }
     int scans = 0;
     for (const QString& sql : std::as_const(statements)) {
         Query q(QStringLiteral("Plan"));
@@ -138,7 +147,9 @@ Figures Measure(qint64 journalRows, int runs)
     const QDate day = d.lastDay.addDays(1);
     PrintScans(d, rng, day);
 
-    RawBaseline raw(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
+    std::unique_ptr<RawBaseline> raw;
+    if (!engine::IsServer())
+        raw = std::make_unique<RawBaseline>(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
     QList<double> posting, baseline;
     for (int i = 0; i < runs; ++i) {
         const PurchaseReceipt r = MakeBenchReceipt(d, rng, day, 20);
@@ -146,14 +157,16 @@ Figures Measure(qint64 journalRows, int runs)
         c.start();
         Post(r);
         posting << c.nsecsElapsed() / 1e6;
-        baseline << raw.post(RawOf(MakeBenchReceipt(d, rng, day, 20)));
+        if (!raw) continue;
+        baseline << raw->post(RawOf(MakeBenchReceipt(d, rng, day, 20)));
         // The user between two receipts: the program's idle checkpoint, and the raw program's.
         CheckpointWhenIdle(0);
-        raw.checkpoint();
+        raw->checkpoint();
     }
     f.postingMs = Median(posting);
     f.baselineMs = Median(baseline);
-    std::printf("median posting %.3f ms, median raw SQLite %.3f ms (%d runs)\n", f.postingMs, f.baselineMs, runs);
+    if (raw) std::printf("median posting %.3f ms, median raw SQLite %.3f ms (%d runs)\n", f.postingMs, f.baselineMs, runs);
+    else std::printf("median posting %.3f ms (%d runs)\n", f.postingMs, runs);
     f.backDatedMs = BackDated(d, rng, day, 10000);
     std::printf("back-dated posting before 10000 later ledger rows: %.3f ms\n\n", f.backDatedMs);
     return f;
@@ -252,5 +265,27 @@ int main(int argc, char** argv)
     const ReturnFigures ra = MeasureReturns(small, runs);
     const ReturnFigures rb = MeasureReturns(large, runs);
     std::printf("large / small return posting: %.2f\n", rb.postingMs / ra.postingMs);
+
+    BenchServer server;
+    if (!server.start()) {
+        std::printf("\nno server run: %s\n", qPrintable(server.error()));
+        return 0;
+    }
+    std::printf("\nserver run (PostgreSQL)\n");
+    server.choose(true);
+    const Figures sa = Measure(small, runs);
+    const Figures sb = Measure(large, runs);
+    server.choose(false);
+    std::printf("%-28s %12s %12s %12s %12s\n", "", "SQLite small", "server small", "SQLite large", "server large");
+    std::printf("%-28s %12lld %12lld %12lld %12lld\n", "journal rows", (long long)a.journalRows, (long long)sa.journalRows,
+                (long long)b.journalRows, (long long)sb.journalRows);
+    std::printf("%-28s %12.3f %12.3f %12.3f %12.3f\n", "posting, median ms", a.postingMs, sa.postingMs, b.postingMs,
+                sb.postingMs);
+    std::printf("%-28s %12.3f %12.3f %12.3f %12.3f\n", "back-dated, k=10000, ms", a.backDatedMs, sa.backDatedMs,
+                b.backDatedMs, sb.backDatedMs);
+    std::printf("server / SQLite posting: small %.2f, large %.2f (target at most 3)\n", sa.postingMs / a.postingMs,
+                sb.postingMs / b.postingMs);
+    std::printf("large / small posting: SQLite %.2f, server %.2f (target at most 1.5)\n", b.postingMs / a.postingMs,
+                sb.postingMs / sa.postingMs);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
+#include "core/engine.h"
 #include "core/settings.h"
 #include "purchasing/cgjh_rules.h"
 
@@ -10,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMap>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -49,6 +51,39 @@ void Progress(bool verbose, const char* what, qint64 done, qint64 total, const Q
 {
     if (verbose) std::fprintf(stderr, "  %s: %lld / %lld (%.1f s)\n", what, (long long)done, (long long)total, t.elapsed() / 1000.0);
 }
+
+// Rows of one table written many to a statement ("insert ... values (...),
+// (...), ..."): on the server every statement is a round trip, which would
+// otherwise be what the bulk history spends its time on. Rows keep their order.
+class BulkRows {
+public:
+    BulkRows(QString head, QString row, int params)
+        : head_(std::move(head)), row_(std::move(row)), params_(params), perStatement_(std::max(1, 16000 / params))
+    {
+    }
+    void add(const SqlParams& values)
+    {
+        Q_ASSERT(values.size() == params_);
+        pending_ += values;
+        if (++rows_ == perStatement_) flush();
+    }
+    void flush()
+    {
+        if (rows_ == 0) return;
+        QString sql = head_ + QStringLiteral(" values ") + row_;
+        for (int i = 1; i < rows_; ++i) sql += QLatin1Char(',') + row_;
+        ExecSql(sql, pending_);
+        pending_.clear();
+        rows_ = 0;
+    }
+
+private:
+    QString head_, row_;
+    int params_;
+    int perStatement_;
+    int rows_ = 0;
+    SqlParams pending_;
+};
 
 void AddMasterData(const BenchDataOptions& o, BenchData& d)
 {
@@ -117,6 +152,31 @@ void AddBulkHistory(const BenchDataOptions& o, BenchData& d, QRandomGenerator& r
     QHash<QString, QPair<Money, QString>> goodsLast; // last price and supplier
     QHash<QString, StockSum> warehouseStock;
 
+    BulkRows lines(QStringLiteral("insert into kzm_jhsp (j_sn, jh_dj, jh_sl, jh_zje, g_sn, a_name)"),
+                   QStringLiteral("(?, ?, ?, ?, ?, 'admin')"), 5);
+    BulkRows journal(QStringLiteral("insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, "
+                                    "gg_name, color_name, gl_dj, gl_sl, gl_zje, gl_lr, u_name, a_name, ck_sn, ck_name, "
+                                    "ghs_sn, ghs_name, gl_sysl, gl_fdmc, gl_dqkc)"),
+                     QStringLiteral("('cj', ?, ?, ?, ?, ?, '个', '', '', ?, ?, ?, ?, ?, 'admin', ?, ?, ?, ?, ?, '', 0)"), 15);
+    BulkRows changes(QStringLiteral("insert into kzm_tempspbd (t_rq, g_sn, g_name, t_cg, t_ct, t_cj, t_xs, t_xt, t_xj, a_name)"),
+                     QStringLiteral("(?, ?, ?, ?, 0, 0, 0, 0, 0, 'admin')"), 4);
+    BulkRows headers(QStringLiteral("insert into kzm_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name, "
+                                    "j_sn2, j_yhje, j_th, j_qk)"),
+                     QStringLiteral("(?, ?, ?, ?, ?, ?, ?, '', 'admin', '', 0, 0, 0)"), 7);
+    BulkRows cash(QStringLiteral("insert into kzm_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, u_name, ghs_name, ghs_sn, ck_name, "
+                                 "xj_kmmc, xj_note, a_name)"),
+                  QStringLiteral("(?, ?, '采购进货', ?, ?, '供货商', ?, '仓库', ?, '', 'admin')"), 6);
+    BulkRows ledger(QStringLiteral("insert into kzm_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje, "
+                                   "k_yfje, k_type, k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh)"),
+                    QStringLiteral("(?, 'admin', ?, ?, ?, 0, 0, ?, ?, 'ghs', 'CJ', '采购进货单', '', 1, ?, ?)"), 8);
+    BulkRows days(QStringLiteral("insert into kzm_tempyyfx (yy_rq, yy_cgsl, yy_cgje, yy_xssl, yy_xsje, yy_xscb, yy_xslr, a_name)"),
+                  QStringLiteral("(?, ?, ?, 0, 0, 0, 0, 'admin')"), 3);
+    BulkRows months(QStringLiteral("insert into kzm_kcjs (js_rq, ck_sn, js_sl, js_zje, js_xssl, js_xsje, js_cgsl, js_cgje, "
+                                   "js_xslr, js_xscb, js_jgsl, js_jgcb, js_wfsl, js_wfcb)"),
+                    QStringLiteral("(?, ?, ?, ?, 0, 0, ?, ?, 0, 0, 0, 0, 0, 0)"), 6);
+    BulkRows stockRows(QStringLiteral("insert into kzm_kcsp (kc_sl, kc_cbj, kc_xssl, g_sn, ck_sn)"),
+                       QStringLiteral("(?, ?, 0, ?, ?)"), 4);
+
     Transaction t;
     QDate day;
     Money dayQty, dayAmount;
@@ -124,9 +184,7 @@ void AddBulkHistory(const BenchDataOptions& o, BenchData& d, QRandomGenerator& r
     QHash<QString, StockSum> monthIn; // per warehouse: purchase qty and amount of the month
     auto closeDay = [&] {
         if (!day.isValid()) return;
-        ExecSql(QStringLiteral("insert into kzm_tempyyfx (yy_rq, yy_cgsl, yy_cgje, yy_xssl, yy_xsje, yy_xscb, yy_xslr, a_name) "
-                               "values (?, ?, ?, 0, 0, 0, 0, 'admin')"),
-                {day.toString(QStringLiteral("yyyy-MM-dd")), dayQty, dayAmount});
+        days.add({day.toString(QStringLiteral("yyyy-MM-dd")), dayQty, dayAmount});
         dayQty = dayAmount = Money();
     };
     auto closeMonth = [&] {
@@ -134,10 +192,7 @@ void AddBulkHistory(const BenchDataOptions& o, BenchData& d, QRandomGenerator& r
         for (const QString& w : std::as_const(d.warehouses)) {
             const StockSum in = monthIn.value(w);
             const StockSum now = warehouseStock.value(w);
-            ExecSql(QStringLiteral("insert into kzm_kcjs (js_rq, ck_sn, js_sl, js_zje, js_xssl, js_xsje, js_cgsl, js_cgje, "
-                                   "js_xslr, js_xscb, js_jgsl, js_jgcb, js_wfsl, js_wfcb) "
-                                   "values (?, ?, ?, ?, 0, 0, ?, ?, 0, 0, 0, 0, 0, 0)"),
-                    {month, w, now.qty, now.value, in.qty, in.value});
+            months.add({month, w, now.qty, now.value, in.qty, in.value});
         }
         monthIn.clear();
     };
@@ -170,18 +225,11 @@ void AddBulkHistory(const BenchDataOptions& o, BenchData& d, QRandomGenerator& r
             const Money amount = price * qty;
             payable += amount;
             qtyTotal += qty;
-            ExecSql(QStringLiteral("insert into kzm_jhsp (j_sn, jh_dj, jh_sl, jh_zje, g_sn, a_name) values (?, ?, ?, ?, ?, 'admin')"),
-                    {no, price, qty, amount, goods});
-            ExecSql(QStringLiteral("insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, "
-                                   "color_name, gl_dj, gl_sl, gl_zje, gl_lr, u_name, a_name, ck_sn, ck_name, ghs_sn, ghs_name, "
-                                   "gl_sysl, gl_fdmc, gl_dqkc) values ('cj', ?, ?, ?, ?, ?, '个', '', '', ?, ?, ?, ?, ?, 'admin', "
-                                   "?, ?, ?, ?, ?, '', 0)"),
-                    {no, ds, goods, QStringLiteral("商品%1").arg(g + 1), QStringLiteral("SP%1").arg(g + 1), price, qty,
-                     amount, amount - qty * Money(10), QStringLiteral("经办人%1").arg(staffIx + 1), warehouse,
-                     QStringLiteral("仓库"), supplier, QStringLiteral("供货商"), qty});
-            ExecSql(QStringLiteral("insert into kzm_tempspbd (t_rq, g_sn, g_name, t_cg, t_ct, t_cj, t_xs, t_xt, t_xj, a_name) "
-                                   "values (?, ?, ?, ?, 0, 0, 0, 0, 0, 'admin')"),
-                    {ds, goods, QStringLiteral("商品%1").arg(g + 1), qty});
+            lines.add({no, price, qty, amount, goods});
+            journal.add({no, ds, goods, QStringLiteral("商品%1").arg(g + 1), QStringLiteral("SP%1").arg(g + 1), price, qty,
+                         amount, amount - qty * Money(10), QStringLiteral("经办人%1").arg(staffIx + 1), warehouse,
+                         QStringLiteral("仓库"), supplier, QStringLiteral("供货商"), qty});
+            changes.add({ds, goods, QStringLiteral("商品%1").arg(g + 1), qty});
             StockSum& s = stock[{warehouse, goods}];
             s.qty += qty;
             s.value += amount;
@@ -195,18 +243,11 @@ void AddBulkHistory(const BenchDataOptions& o, BenchData& d, QRandomGenerator& r
             ws.value += amount;
         }
         const Money paid = rng.bounded(2) ? payable : Money();
-        ExecSql(QStringLiteral("insert into kzm_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name, j_sn2, "
-                               "j_yhje, j_th, j_qk) values (?, ?, ?, ?, ?, ?, ?, '', 'admin', '', 0, 0, 0)"),
-                {no, supplier, warehouse, ds, payable, paid, handler});
-        ExecSql(QStringLiteral("insert into kzm_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, u_name, ghs_name, ghs_sn, ck_name, xj_kmmc, "
-                               "xj_note, a_name) values (?, ?, '采购进货', ?, ?, '供货商', ?, '仓库', ?, '', 'admin')"),
-                {ds, no, -paid, QStringLiteral("经办人%1").arg(staffIx + 1), supplier, accountNames[accountIx]});
+        headers.add({no, supplier, warehouse, ds, payable, paid, handler});
+        cash.add({ds, no, -paid, QStringLiteral("经办人%1").arg(staffIx + 1), supplier, accountNames[accountIx]});
         Money& balance = supplierBalance[supplier];
         balance += payable - paid;
-        ExecSql(QStringLiteral("insert into kzm_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje, k_yfje, "
-                               "k_type, k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh) "
-                               "values (?, 'admin', ?, ?, ?, 0, 0, ?, ?, 'ghs', 'CJ', '采购进货单', '', 1, ?, ?)"),
-                {supplier, handler, accountNames[accountIx], paid, balance, payable, ds, no});
+        ledger.add({supplier, handler, accountNames[accountIx], paid, balance, payable, ds, no});
         supplierCount[supplier] += 1;
         staffCount[handler] += 1;
         accountPaid[accounts[accountIx]] += paid;
@@ -221,8 +262,8 @@ void AddBulkHistory(const BenchDataOptions& o, BenchData& d, QRandomGenerator& r
     closeMonth();
 
     for (auto it = stock.begin(); it != stock.end(); ++it)
-        ExecSql(QStringLiteral("insert into kzm_kcsp (kc_sl, kc_cbj, kc_xssl, g_sn, ck_sn) values (?, ?, 0, ?, ?)"),
-                {it->qty, (it->value / it->qty).rounded(2), it.key().second, it.key().first});
+        stockRows.add({it->qty, (it->value / it->qty).rounded(2), it.key().second, it.key().first});
+    for (BulkRows* b : {&lines, &journal, &changes, &headers, &cash, &ledger, &days, &months, &stockRows}) b->flush();
     for (auto it = goodsTotal.begin(); it != goodsTotal.end(); ++it)
         ExecSql(QStringLiteral("update kzm_goods set g_kc=?, g_pjjj=?, g_cgpl=?, g_scjj=?, ghs_sn=? where g_sn=?"),
                 {it->qty, (it->value / it->qty).rounded(2), goodsCount.value(it.key()), goodsLast.value(it.key()).first,
@@ -241,11 +282,26 @@ void AddBulkHistory(const BenchDataOptions& o, BenchData& d, QRandomGenerator& r
 
 } // namespace
 
+namespace {
+// On the server the benchmark's databases (books and catalogue) are dropped
+// before and after use; only under the benchmark's own names, never the books
+// the settings name.
+void DropBenchDatabases()
+{
+    if (!engine::IsServer()) return;
+    if (!DatabaseName().startsWith(QLatin1String("kzmbench")))
+        throw DbError(QStringLiteral("benchmark database name must begin with kzmbench: ") + DatabaseName(), {});
+    for (const QString& file : {QStringLiteral("kzm.mdb"), QStringLiteral("codeinfo.dll")})
+        if (engine::DatabaseExists(file)) engine::DropDatabase(file);
+}
+} // namespace
+
 BenchDatabase::BenchDatabase()
 {
     QDir(dir_.path()).mkpath(QStringLiteral("data"));
     SetProgramDir(dir_.path());
     ClearProgramState();
+    DropBenchDatabases();
     dm_ = std::make_unique<TF_DataModule>(true);
     CurrentOperatorName = QStringLiteral("admin");
 }
@@ -253,6 +309,11 @@ BenchDatabase::BenchDatabase()
 BenchDatabase::~BenchDatabase()
 {
     dm_.reset();
+    try {
+        DropBenchDatabases();
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+    }
     SetProgramDir(QString());
 }
 
@@ -294,6 +355,12 @@ BenchData GenerateBenchData(const BenchDataOptions& o, bool verbose)
         if ((r + 1) % 100 == 0) Progress(verbose, "posted receipts", r + 1, o.postedReceipts, timer);
     }
     if (o.postedReceipts > 0) d.lastDay = day;
+    // A server tidies freshly written tables and brings its planner's figures
+    // up to date by itself (autovacuum), a little after a load; the benchmark
+    // does that at once rather than have it run during the measurement.
+    if (engine::IsServer())
+        ExecSql(QStringLiteral("vacuum analyze kzm_goods, kzm_ghsxx, kzm_khxx, kzm_ckxx, kzm_user, kzm_yhzh, kzm_jhsp, kzm_jhd, "
+                               "kzm_goodslist, kzm_tempspbd, kzm_xjyh, kzm_ysyfk, kzm_tempyyfx, kzm_kcjs, kzm_kcsp"));
     return d;
 }
 

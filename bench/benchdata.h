@@ -43,7 +43,9 @@ struct BenchData {
 };
 
 // A program folder in a temporary directory with its data module connected to
-// a new database holding every table; removed with the object.
+// a new database holding every table; removed with the object. On the server
+// engine (see benchserver.h) the database is a new one of the benchmark's own
+// name, dropped with the object.
 class BenchDatabase {
 public:
     BenchDatabase();
@@ -55,7 +57,9 @@ private:
     std::unique_ptr<TF_DataModule> dm_;
 };
 
-// Fills the connected database; prints progress to stderr when `verbose`.
+// Fills the connected database; prints progress to stderr when `verbose`. The
+// bulk part is written many rows to a statement. On the server the filled
+// tables are vacuumed and analysed at the end.
 BenchData GenerateBenchData(const BenchDataOptions& o, bool verbose = false);
 
 // A receipt of `lines` random goods (different goods, random price and

@@ -128,22 +128,26 @@ void OpenSqliteFile(const QString& conn, const QString& path, bool* created)
 // The program's own schema: its tables and the functions that give the server
 // what SQLite gets from the functions registered on it (round halves to even,
 // len, instr, glob, iif, group_concat). It comes before pg_catalog in the
-// search path, so `round` finds the program's function first.
+// search path, so `round` finds the program's function first. `round` is not
+// declared strict (a null still gives null): the server then writes its body
+// into the calling statement instead of calling a function per value, which
+// would cost a posting's statements several times their own time. The list
+// can run again on a database that has an older form of it.
 const char* const kServerSchema[] = {
     "create schema if not exists kzm",
     "create extension if not exists citext with schema kzm",
     R"(create or replace function kzm.round(v numeric, n integer) returns numeric
-language sql immutable strict parallel safe as $$
+language sql immutable parallel safe as $$
 select case when abs(v * power(10::numeric, n) - trunc(v * power(10::numeric, n))) = 0.5
              and mod(trunc(v * power(10::numeric, n)), 2) = 0
         then pg_catalog.round(trunc(v * power(10::numeric, n)) / power(10::numeric, n), greatest(n, 0))
         else pg_catalog.round(v, n) end $$)",
     R"(create or replace function kzm.round(v numeric) returns numeric
-language sql immutable strict parallel safe as $$ select kzm.round(v, 0) $$)",
+language sql immutable parallel safe as $$ select kzm.round(v, 0) $$)",
     R"(create or replace function kzm.round(v double precision, n integer) returns numeric
-language sql immutable strict parallel safe as $$ select kzm.round(v::numeric, n) $$)",
+language sql immutable parallel safe as $$ select kzm.round(v::numeric, n) $$)",
     R"(create or replace function kzm.round(v double precision) returns numeric
-language sql immutable strict parallel safe as $$ select kzm.round(v::numeric, 0) $$)",
+language sql immutable parallel safe as $$ select kzm.round(v::numeric, 0) $$)",
     R"(create or replace function kzm.len(s text) returns integer
 language sql immutable strict parallel safe as $$ select char_length(s) $$)",
     R"(create or replace function kzm.instr(s text, part text) returns integer
@@ -169,26 +173,26 @@ language sql immutable parallel safe as $$ select kzm.group_concat_step(acc, v, 
 language sql immutable strict parallel safe as $$ select kzm.textform(a) || b $$)",
     R"(create or replace function kzm.concat_tn(a text, b numeric) returns text
 language sql immutable strict parallel safe as $$ select a || kzm.textform(b) $$)",
-    "create operator kzm.|| (leftarg = numeric, rightarg = text, function = kzm.concat_nt)",
-    "create operator kzm.|| (leftarg = text, rightarg = numeric, function = kzm.concat_tn)",
+    "do $$ begin create operator kzm.|| (leftarg = numeric, rightarg = text, function = kzm.concat_nt); exception when duplicate_function then null; end $$",
+    "do $$ begin create operator kzm.|| (leftarg = text, rightarg = numeric, function = kzm.concat_tn); exception when duplicate_function then null; end $$",
     R"(create or replace function kzm.concat_sma_t(a smallint, b text) returns text
 language sql immutable strict parallel safe as $$ select a::text || b $$)",
     R"(create or replace function kzm.concat_t_sma(a text, b smallint) returns text
 language sql immutable strict parallel safe as $$ select a || b::text $$)",
-    "create operator kzm.|| (leftarg = smallint, rightarg = text, function = kzm.concat_sma_t)",
-    "create operator kzm.|| (leftarg = text, rightarg = smallint, function = kzm.concat_t_sma)",
+    "do $$ begin create operator kzm.|| (leftarg = smallint, rightarg = text, function = kzm.concat_sma_t); exception when duplicate_function then null; end $$",
+    "do $$ begin create operator kzm.|| (leftarg = text, rightarg = smallint, function = kzm.concat_t_sma); exception when duplicate_function then null; end $$",
     R"(create or replace function kzm.concat_int_t(a integer, b text) returns text
 language sql immutable strict parallel safe as $$ select a::text || b $$)",
     R"(create or replace function kzm.concat_t_int(a text, b integer) returns text
 language sql immutable strict parallel safe as $$ select a || b::text $$)",
-    "create operator kzm.|| (leftarg = integer, rightarg = text, function = kzm.concat_int_t)",
-    "create operator kzm.|| (leftarg = text, rightarg = integer, function = kzm.concat_t_int)",
+    "do $$ begin create operator kzm.|| (leftarg = integer, rightarg = text, function = kzm.concat_int_t); exception when duplicate_function then null; end $$",
+    "do $$ begin create operator kzm.|| (leftarg = text, rightarg = integer, function = kzm.concat_t_int); exception when duplicate_function then null; end $$",
     R"(create or replace function kzm.concat_big_t(a bigint, b text) returns text
 language sql immutable strict parallel safe as $$ select a::text || b $$)",
     R"(create or replace function kzm.concat_t_big(a text, b bigint) returns text
 language sql immutable strict parallel safe as $$ select a || b::text $$)",
-    "create operator kzm.|| (leftarg = bigint, rightarg = text, function = kzm.concat_big_t)",
-    "create operator kzm.|| (leftarg = text, rightarg = bigint, function = kzm.concat_t_big)",
+    "do $$ begin create operator kzm.|| (leftarg = bigint, rightarg = text, function = kzm.concat_big_t); exception when duplicate_function then null; end $$",
+    "do $$ begin create operator kzm.|| (leftarg = text, rightarg = bigint, function = kzm.concat_t_big); exception when duplicate_function then null; end $$",
     "create or replace aggregate kzm.total(numeric) (sfunc = numeric_add, stype = numeric, initcond = '0')",
     "create or replace aggregate kzm.group_concat(anyelement) (sfunc = kzm.group_concat_step, stype = text)",
     "create or replace aggregate kzm.group_concat(anyelement, text) (sfunc = kzm.group_concat_step, stype = text)",
@@ -280,12 +284,19 @@ void OpenServer(const QString& conn, const QString& fileName, bool* created)
     try {
         Check(conn, QStringLiteral("set client_min_messages to warning"));
         Check(conn, QStringLiteral("set lock_timeout to '%1s'").arg(kLockWaitSeconds));
+        // The books of a firm stay in the server's memory: a row found through
+        // an index costs little more than one read in order. With the default
+        // (made for spinning disks) the planner reads whole master tables to
+        // join a document's few lines.
+        Check(conn, QStringLiteral("set random_page_cost to 1.1"));
         Check(conn, QStringLiteral("set search_path to kzm, pg_catalog"));
         bool ready = false;
         {
             auto q = dcomm_detail::RunStatement(
                 conn, QStringLiteral("select 1 from pg_proc p join pg_namespace n on n.oid=p.pronamespace "
-                                     "where n.nspname='kzm' and p.proname='group_concat'"),
+                                     "where n.nspname='kzm' and p.proname='group_concat'") +
+                          QStringLiteral(" and not exists (select 1 from pg_proc r where r.pronamespace=n.oid "
+                                         "and r.proname='round' and r.proisstrict)"),
                 {});
             ready = q->next();
             q->finish();

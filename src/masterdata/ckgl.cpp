@@ -54,7 +54,7 @@ TF_Ckgl::TF_Ckgl(QWidget* parent) : MasterListForm(QStringLiteral("F_Ckgl"), QSt
     onRowDoubleClicked([this] { btnModiClick(); });
 
     arrange({btnAdd, btnModi, btnDele, btnSearch, btnPrint, btnExit}, QStringLiteral("请输入仓库的相关信息进行查询："));
-    bindKey(Qt::Key_F2, [this] { btnQueryClick(); });
+    SetButtonKey(this, btnQuery, Qt::Key_F2, [this] { btnQueryClick(); });
     bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
@@ -78,9 +78,7 @@ void TF_Ckgl::FormClose()
 
 void TF_Ckgl::btnAddClick()
 {
-    Kept(F_Ckgl_Add)->savedCode.clear();
-    F_Ckgl_Add->exec();
-    showSaved(F_Ckgl_Add->savedCode);
+    if (const auto code = Kept(F_Ckgl_Add)->ask()) showSaved(*code);
 }
 
 void TF_Ckgl::showSaved(const QString& code)
@@ -94,9 +92,7 @@ void TF_Ckgl::btnModiClick()
 {
     if (!hasRows()) return;
     Kept(F_Ckgl_Modi)->warehouseCode = Warehouses()->str(QStringLiteral("ck_sn"));
-    F_Ckgl_Modi->savedCode.clear();
-    F_Ckgl_Modi->exec();
-    showSaved(F_Ckgl_Modi->savedCode);
+    if (const auto code = F_Ckgl_Modi->ask()) showSaved(*code);
 }
 
 void TF_Ckgl::btnDeleClick()
@@ -154,8 +150,8 @@ WarehouseDialog::WarehouseDialog(bool modify, const QString& instanceName, const
     chkDefault->setObjectName(QStringLiteral("chkDefault"));
     chkPos = new QCheckBox(QStringLiteral("默认POS仓库"), this);
     chkPos->setObjectName(QStringLiteral("chkPos"));
-    btnSave = MakeButton(this, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"), [this] { btnSaveClick(); });
-    btnExit = MakeButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"), [this] { close(); });
+    btnSave = KeyButton(this, QStringLiteral("btnSave"), QStringLiteral("保存"), Qt::Key_F5, [this] { btnSaveClick(); });
+    btnExit = KeyButton(this, QStringLiteral("btnExit"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
     auto* grid = new QGridLayout;
     grid->setColumnStretch(1, 1);
     AddField(grid, 0, 0, QStringLiteral("仓库名称："), tname);
@@ -172,8 +168,6 @@ WarehouseDialog::WarehouseDialog(bool modify, const QString& instanceName, const
     layout->addLayout(grid);
     layout->addLayout(ButtonBar({btnSave, btnExit}));
     setMinimumWidth(400);
-    bindKey(Qt::Key_F5, [this] { btnSaveClick(); });
-    bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
 void WarehouseDialog::FormActivate()
@@ -226,6 +220,15 @@ void WarehouseDialog::btnSaveClick()
     closeWithoutAsking();
 }
 
+std::optional<QString> WarehouseDialog::ask()
+{
+    savedCode.clear();
+    exec();
+    const QString saved = std::exchange(savedCode, QString());
+    if (saved.isEmpty()) return std::nullopt;
+    return saved;
+}
+
 TF_Ckgl_Add::TF_Ckgl_Add(QWidget* parent)
     : WarehouseDialog(false, QStringLiteral("F_Ckgl_Add"), QStringLiteral("增加仓库"), parent)
 {
@@ -244,7 +247,7 @@ TF_Ckgl_Search::TF_Ckgl_Search(QWidget* parent)
                            {QStringLiteral("负  责  人："), kWarehouseKeeperMax},
                            {QStringLiteral("联系电话："), kWarehousePhoneMax},
                            {QStringLiteral("仓库地址："), kWarehouseAddressMax}},
-                          QStringLiteral("查询(F5)"), QStringLiteral("退出(Esc)"))
+                          QStringLiteral("查询"), QStringLiteral("退出"))
 {
 }
 

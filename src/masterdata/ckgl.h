@@ -52,6 +52,9 @@ public:
     QString savedCode;     // the warehouse saved; empty when none was
 
     void btnSaveClick();
+    // Shows the dialog modally: the code of the warehouse saved, nothing when
+    // it was left without a save.
+    std::optional<QString> ask();
 
 protected:
     WarehouseDialog(bool modify, const QString& instanceName, const QString& caption, QWidget* parent);

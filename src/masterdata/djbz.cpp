@@ -138,8 +138,8 @@ TF_Djbz_Add::TF_Djbz_Add(QWidget* parent)
 {
     tname = MakeEdit(this, QStringLiteral("tname"), 32);
     RefusePunctuation(tname);
-    btnOK = MakeButton(this, QStringLiteral("btnOK"), QStringLiteral("保存(F5)"), [this] { saveValue(); });
-    btnCancel = MakeButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出(Esc)"), [this] { close(); });
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("保存"), Qt::Key_F5, [this] { saveValue(); });
+    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
     auto* row = new QHBoxLayout;
     row->addWidget(MakeLabel(this, QStringLiteral("内容：")));
     row->addWidget(tname, 1);
@@ -147,8 +147,6 @@ TF_Djbz_Add::TF_Djbz_Add(QWidget* parent)
     layout->addLayout(row);
     layout->addLayout(ButtonBar({btnOK, btnCancel}));
     resize(340, 100);
-    bindKey(Qt::Key_F5, [this] { saveValue(); });
-    bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
 void TF_Djbz_Add::FormActivate()

@@ -6,8 +6,8 @@
 // settlement methods TF_Ghsgl_Jsfs.
 //
 // Other windows open the record dialogs:
-//     Kept(F_Ghsgl_Add)->exec();   // Q_Ghsxx is refreshed when open
-//     F_Ghsgl_Add->savedCode               // the new supplier, empty when cancelled
+//     const auto code = Kept(F_Ghsgl_Add)->ask(); // the new supplier, nothing when cancelled;
+//                                                 // Q_Ghsxx is refreshed when open
 //
 //     Kept(F_Ghsgl_Modi)->partnerCode = code; // or position Q_Ghsxx on it
 //     F_Ghsgl_Modi->exec();

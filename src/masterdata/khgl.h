@@ -5,8 +5,8 @@
 // the customer-type dictionary TF_Khgl_Type.
 //
 // Other windows open the record dialogs:
-//     Kept(F_Khgl_Add)->exec();           // Q_Khxx is refreshed when open
-//     if (!F_Khgl_Add->savedCode.isEmpty()) select F_Khgl_Add->savedCode …
+//     if (const auto code = Kept(F_Khgl_Add)->ask()) select *code …
+//                                          // Q_Khxx is refreshed when open
 //
 //     Kept(F_Khgl_Modi)->partnerCode = code; // or position Q_Khxx on it
 //     F_Khgl_Modi->exec();

@@ -26,7 +26,7 @@ MasterListForm::MasterListForm(const QString& instanceName, const QString& capti
     cxGrid = new DataGrid(this, QStringLiteral("cxGrid"));
     tkey = MakeEdit(this, QStringLiteral("tkey"), 64);
     RefusePunctuation(tkey);
-    btnQuery = MakeButton(this, QStringLiteral("btnQuery"), QStringLiteral("查询(F2)"));
+    btnQuery = MakeButton(this, QStringLiteral("btnQuery"), QStringLiteral("查询"));
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     cxGrid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -94,13 +94,11 @@ FourFieldSearchForm::FourFieldSearchForm(const QString& instanceName, const QStr
         (*edits[i])->setMinimumWidth(220);
         AddField(grid, i, 0, fields.value(i).first, *edits[i]);
     }
-    btnOK = MakeButton(this, QStringLiteral("btnOK"), okCaption, [this] { btnOKClick(); });
-    btnCancel = MakeButton(this, QStringLiteral("btnCancel"), cancelCaption, [this] { close(); });
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), okCaption, Qt::Key_F5, [this] { btnOKClick(); });
+    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), cancelCaption, Qt::Key_Escape, [this] { close(); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(ButtonBar({btnOK, btnCancel}));
-    bindKey(Qt::Key_F5, [this] { btnOKClick(); });
-    bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
 void FourFieldSearchForm::FormActivate()
@@ -128,8 +126,8 @@ NameFieldForm::NameFieldForm(const QString& instanceName, const QString& caption
 {
     tname = MakeEdit(this, QStringLiteral("tname"), maxLength);
     if (refusePunctuation) RefusePunctuation(tname);
-    btnSave = MakeButton(this, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"), [this] { btnSaveClick(); });
-    btnExit = MakeButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"), [this] { close(); });
+    btnSave = KeyButton(this, QStringLiteral("btnSave"), QStringLiteral("保存"), Qt::Key_F5, [this] { btnSaveClick(); });
+    btnExit = KeyButton(this, QStringLiteral("btnExit"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
     auto* row = new QHBoxLayout;
     row->addWidget(MakeLabel(this, label));
     row->addWidget(tname, 1);
@@ -137,8 +135,6 @@ NameFieldForm::NameFieldForm(const QString& instanceName, const QString& caption
     layout->addLayout(row);
     layout->addLayout(ButtonBar({btnSave, btnExit}));
     resize(340, 100);
-    bindKey(Qt::Key_F5, [this] { btnSaveClick(); });
-    bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
 void FilterByConditions(Query* q, const QList<FieldCondition>& conditions, bool all)

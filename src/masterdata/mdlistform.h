@@ -23,7 +23,7 @@ class MasterListForm : public TForm {
 public:
     DataGrid* cxGrid = nullptr;
     QLineEdit* tkey = nullptr;
-    QPushButton* btnQuery = nullptr; // "查询(F2)"
+    QPushButton* btnQuery = nullptr; // "查询"; the window gives it its key (F2)
     QMenu* PopupMenu1 = nullptr;
 
     // True when the grid shows at least one row.
@@ -70,8 +70,8 @@ public:
 protected:
     // Captions of the four fields with their limits.
     FourFieldSearchForm(const QString& instanceName, const QString& caption, QWidget* parent,
-                        const QList<QPair<QString, int>>& fields, const QString& okCaption = QStringLiteral("确定(F5)"),
-                        const QString& cancelCaption = QStringLiteral("取消(Esc)"));
+                        const QList<QPair<QString, int>>& fields, const QString& okCaption = QStringLiteral("确定"),
+                        const QString& cancelCaption = QStringLiteral("取消"));
     void FormActivate() override;
 };
 

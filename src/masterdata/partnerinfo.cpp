@@ -29,11 +29,10 @@ TF_Cgth_Ghs::TF_Cgth_Ghs(QWidget* parent) : TForm(QStringLiteral("F_Cgth_Ghs"), 
         (*values[i])->setMinimumWidth(260);
         AddField(grid, i, 0, captions[i], *values[i]);
     }
-    btnExit = MakeButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"), [this] { close(); });
+    btnExit = KeyButton(this, QStringLiteral("btnExit"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(box);
     layout->addLayout(ButtonBar({btnExit}));
-    bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
 void TF_Cgth_Ghs::FormActivate()

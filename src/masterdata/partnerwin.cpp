@@ -124,8 +124,8 @@ PartnerDialog::PartnerDialog(PartnerSide side, bool modify, const QString& insta
     tnote->setTabChangesFocus(true);
     tnote->setFixedHeight(64);
     LimitNoteBox(tnote, kPartnerNoteMax);
-    btnOK = MakeButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"), [this] { btnOKClick(); });
-    btnCancel = MakeButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"), [this] { close(); });
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
+    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消"), Qt::Key_Escape, [this] { close(); });
 
     auto* grid = new QGridLayout;
     grid->setColumnStretch(1, 1);
@@ -164,8 +164,6 @@ PartnerDialog::PartnerDialog(PartnerSide side, bool modify, const QString& insta
     layout->addLayout(ButtonBar({btnOK, btnCancel}));
     setMinimumWidth(560);
 
-    bindKey(Qt::Key_F5, [this] { btnOKClick(); });
-    bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
 void PartnerDialog::openDict(const char* dict)
@@ -278,6 +276,30 @@ void PartnerDialog::btnOKClick()
     closeWithoutAsking();
 }
 
+namespace {
+// Runs a dialog that leaves the code it saved in `savedCode`.
+template <class Dialog>
+std::optional<QString> AskSavedCode(Dialog* d)
+{
+    const QPointer<Dialog> w = d;
+    w->exec();
+    if (!w) return std::nullopt;
+    const QString saved = std::exchange(w->savedCode, QString());
+    if (saved.isEmpty()) return std::nullopt;
+    return saved;
+}
+} // namespace
+
+std::optional<QString> PartnerDialog::ask()
+{
+    return AskSavedCode(this);
+}
+
+std::optional<QString> PartnerCopyForm::ask()
+{
+    return AskSavedCode(this);
+}
+
 // ---- list window -----------------------------------------------------------------------
 
 PartnerListForm::PartnerListForm(PartnerSide side, const QString& instanceName, QWidget* parent)
@@ -335,7 +357,7 @@ PartnerListForm::PartnerListForm(PartnerSide side, const QString& instanceName, 
             kh ? QStringLiteral("请输入客户的相关信息进行查询：") : QStringLiteral("请输入供货商的相关信息进行查询："),
             kh ? QStringLiteral("(被“禁用”的客户，做销售操作时将不再显示)")
                : QStringLiteral("(被“禁用”的供货商，做采购操作时将不再显示)"));
-    bindKey(Qt::Key_F2, [this] { btnQueryClick(); });
+    SetButtonKey(this, btnQuery, Qt::Key_F2, [this] { btnQueryClick(); });
     bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
@@ -428,8 +450,7 @@ void PartnerListForm::btnSearchClick()
 void PartnerListForm::btnCopyClick()
 {
     auto* w = static_cast<PartnerCopyForm*>(copyWindow());
-    w->exec();
-    if (!w->savedCode.isEmpty()) RefreshPartnerQuery(side_, w->savedCode);
+    if (const auto code = w->ask()) RefreshPartnerQuery(side_, *code);
 }
 
 void PartnerListForm::btnExportClick()
@@ -500,8 +521,10 @@ PartnerCopyForm::PartnerCopyForm(PartnerSide target, const QString& instanceName
     RefusePunctuation(tkey);
     connect(tkey, &QLineEdit::textChanged, this,
             [this](const QString& t) { Guarded([this, t] { cxGrid->filterKeyword(t.trimmed()); }); });
-    btnOK = MakeButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"), [this] { btnOKClick(); });
-    btnExit = MakeButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"), [this] { close(); });
+    btnOK = MakeButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), [this] { btnOKClick(); });
+    // F5 copies the partner under the cursor; the button also closes an empty list.
+    SetButtonKey(this, btnOK, Qt::Key_F5, [this] { copyCurrent(); });
+    btnExit = KeyButton(this, QStringLiteral("btnExit"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
     connect(cxGrid, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { copyCurrent(); }); });
 
     auto* search = new QHBoxLayout;
@@ -513,8 +536,6 @@ PartnerCopyForm::PartnerCopyForm(PartnerSide target, const QString& instanceName
     layout->addWidget(cxGrid, 1);
     layout->addLayout(ButtonBar({btnOK, btnExit}));
     resize(760, 440);
-    bindKey(Qt::Key_F5, [this] { copyCurrent(); });
-    bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
 void PartnerCopyForm::FormActivate()

@@ -63,6 +63,10 @@ public:
     PartnerSide side() const { return side_; }
     bool isModify() const { return modify_; }
     void btnOKClick();
+    // Shows the dialog modally. Add: the code of the partner saved, nothing
+    // when the dialog was left without saving (the shared list of the side is
+    // refreshed and stands on it).
+    std::optional<QString> ask();
 
 protected:
     PartnerDialog(PartnerSide side, bool modify, const QString& instanceName, const QString& caption, QWidget* parent);
@@ -155,6 +159,9 @@ public:
 
     PartnerSide target() const { return target_; }
     void btnOKClick();
+    // Shows the window modally: the code of the partner made, nothing when
+    // none was.
+    std::optional<QString> ask();
 
 protected:
     PartnerCopyForm(PartnerSide target, const QString& instanceName, const QString& caption, QWidget* parent);

@@ -31,29 +31,6 @@ Query* GoodsListQuery()
     return F_DataModule->query(QStringLiteral("Q_Goods"));
 }
 
-void ReloadGoodsList()
-{
-    if (F_Spxxgl) {
-        F_Spxxgl->reloadGoods();
-        return;
-    }
-    Query* q = GoodsListQuery();
-    if (q->active()) OpenQuery(q, GoodsListSql(false));
-}
-
-void ReloadGoodsClassTree()
-{
-    Query* q = F_DataModule->ADOQueryGoodsClass;
-    if (!F_Spxxgl || !q->active()) return;
-    GoodsClassTree* tree = F_Spxxgl->classPane->tree;
-    const qint64 key = tree->currentKey();
-    q->refresh();
-    tree->reload();
-    if (!tree->selectKey(key)) tree->selectRoot();
-    Query* list = F_DataModule->ADOQueryGoodsClass2;
-    if (list->active()) list->refresh();
-}
-
 QString GoodsListReportTemplate()
 {
     return QStringLiteral(
@@ -136,21 +113,23 @@ TF_Spxxgl::TF_Spxxgl(QWidget* parent) : TForm(QStringLiteral("F_Spxxgl"), QStrin
     chkDisp->setObjectName(QStringLiteral("chkDisp"));
 
     cxGrid = new DataGrid(goodsBox, QStringLiteral("cxGrid"));
-    cxGrid->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编码"), 90).footerText(QStringLiteral("商品合计:"));
-    cxGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count();
-    cxGrid->addColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 90);
-    cxGrid->addColumn(QStringLiteral("g_jm"), QStringLiteral("名称简码"), 80);
+    // The columns fit beside the class pane on a screen 1366 wide; the last
+    // one takes what is left.
+    cxGrid->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编码"), 80).footerText(QStringLiteral("商品合计:"));
+    cxGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 130).count();
+    cxGrid->addColumn(QStringLiteral("gc_name"), QStringLiteral("商品类别"), 72);
+    cxGrid->addColumn(QStringLiteral("g_jm"), QStringLiteral("名称简码"), 66);
     cxGrid->addColumn(QStringLiteral("jy_mark"), QStringLiteral("禁用"), 40).align(Qt::AlignCenter);
-    cxGrid->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    cxGrid->addColumn(QStringLiteral("g_lx"), QStringLiteral("商品类型"), 70);
-    cxGrid->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
-    cxGrid->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
-    cxGrid->addColumn(QStringLiteral("g_zdkc"), QStringLiteral("最低库存"), 70);
-    cxGrid->addColumn(QStringLiteral("g_kc"), QStringLiteral("当前库存"), 80).quantity().sum();
-    cxGrid->addColumn(QStringLiteral("g_jj"), QStringLiteral("预设进价"), 80).money();
-    cxGrid->addColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 80).money();
-    cxGrid->addColumn(QStringLiteral("g_sccs"), QStringLiteral("生产厂商"), 100);
-    cxGrid->addColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 100);
+    cxGrid->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 40);
+    cxGrid->addColumn(QStringLiteral("g_lx"), QStringLiteral("商品类型"), 64);
+    cxGrid->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 70);
+    cxGrid->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 44);
+    cxGrid->addColumn(QStringLiteral("g_zdkc"), QStringLiteral("最低库存"), 64);
+    cxGrid->addColumn(QStringLiteral("g_kc"), QStringLiteral("当前库存"), 70).quantity().sum();
+    cxGrid->addColumn(QStringLiteral("g_jj"), QStringLiteral("预设进价"), 68).money();
+    cxGrid->addColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 68).money();
+    cxGrid->addColumn(QStringLiteral("g_sccs"), QStringLiteral("生产厂商"), 80);
+    cxGrid->addColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 60);
     cxGrid->addColumn(QStringLiteral("g_sptm"), QStringLiteral("商品条码"), 100).hidden();
     cxGrid->setKeywordFields({QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("g_sn"),
                               QStringLiteral("gg_name")});
@@ -194,10 +173,11 @@ TF_Spxxgl::TF_Spxxgl(QWidget* parent) : TForm(QStringLiteral("F_Spxxgl"), QStrin
     split->addWidget(goodsBox);
     split->setStretchFactor(1, 1);
     split->setChildrenCollapsible(false);
-    split->setSizes({250, 930});
+    split->setSizes({230, 1136});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(split);
-    resize(1180, 660);
+    // As wide as the screen allows (the window fits its working area).
+    resize(1366, 700);
 
     GoodsClassTree* tree = classPane->tree;
     connect(tname, &QLineEdit::textEdited, this, [this](const QString& t) { Guarded([&] { findClass(t, false); }); });
@@ -307,15 +287,35 @@ void TF_Spxxgl::btnAdd2Click()
         ShowInfo(QStringLiteral("请先添加仓库信息！"));
         return;
     }
-    Kept(F_Spxxgl_Add)->exec();
+    showEdited(AddGoodsItems(this));
 }
 
 void TF_Spxxgl::btnModi2Click()
 {
     if (!hasRows()) return;
     const QString code = GoodsListQuery()->str(QStringLiteral("g_sn"));
-    const auto saved = ModifyGoodsItem(code, this);
-    GoodsListQuery()->locate(QStringLiteral("g_sn"), saved.value_or(code));
+    const GoodsEditResult r = ModifyGoodsItem(code, this);
+    showEdited(r);
+    GoodsListQuery()->locate(QStringLiteral("g_sn"), r.saved.value_or(code));
+}
+
+void TF_Spxxgl::showEdited(const GoodsEditResult& r)
+{
+    if (r.saved) reloadGoods();
+    if (r.classesChanged) reloadClasses();
+}
+
+void TF_Spxxgl::reloadClasses()
+{
+    Query* q = F_DataModule->ADOQueryGoodsClass;
+    if (!q->active()) return;
+    GoodsClassTree* tree = classPane->tree;
+    const qint64 key = tree->currentKey();
+    q->refresh();
+    tree->reload();
+    if (!tree->selectKey(key)) tree->selectRoot();
+    Query* list = F_DataModule->ADOQueryGoodsClass2;
+    if (list->active()) list->refresh();
 }
 
 void TF_Spxxgl::btnDele2Click()
@@ -349,7 +349,9 @@ void TF_Spxxgl::mnuForbidClick()
 void TF_Spxxgl::mnuJmClick()
 {
     if (!hasRows()) return;
-    Kept(F_Spxxgl_JmModi)->exec();
+    Query* q = GoodsListQuery();
+    const ShortCodeRequest request{currentId(), q->str(QStringLiteral("g_name")), q->str(QStringLiteral("g_jm"))};
+    if (EditGoodsShortCode(request, this)) reloadGoods();
 }
 
 void TF_Spxxgl::mnuPrintClick()
@@ -388,8 +390,8 @@ TF_Spxxgl_JmModi::TF_Spxxgl_JmModi(QWidget* parent)
     lName = MakeLabel(this, QString(), QStringLiteral("lName"));
     tjm = MakeEdit(this, QStringLiteral("tjm"), 20);
     RefusePunctuation(tjm);
-    btnSave = MakeButton(this, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"), [this] { btnSaveClick(); });
-    btnExit = MakeButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"), [this] { close(); });
+    btnSave = KeyButton(this, QStringLiteral("btnSave"), QStringLiteral("保存"), Qt::Key_F5, [this] { btnSaveClick(); });
+    btnExit = KeyButton(this, QStringLiteral("btnExit"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
     auto* grid = new QGridLayout;
     AddField(grid, 0, 0, QStringLiteral("商品名称："), lName);
     AddField(grid, 1, 0, QStringLiteral("简        码："), tjm);
@@ -399,23 +401,29 @@ TF_Spxxgl_JmModi::TF_Spxxgl_JmModi(QWidget* parent)
     layout->addStretch(1);
     layout->addLayout(ButtonBar({btnSave, btnExit}));
     setMinimumWidth(340);
-    bindKey(Qt::Key_F5, [this] { btnSaveClick(); });
-    bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
 void TF_Spxxgl_JmModi::FormActivate()
 {
-    Query* q = GoodsListQuery();
-    id_ = q->field(QStringLiteral("id")).asInt64();
-    lName->setText(q->str(QStringLiteral("g_name")));
-    tjm->setText(q->str(QStringLiteral("g_jm")));
+    lName->setText(request.goodsName);
+    tjm->setText(request.shortCode);
     tjm->setFocus();
     tjm->selectAll();
 }
 
 void TF_Spxxgl_JmModi::btnSaveClick()
 {
-    SetGoodsShortCode(id_, tjm->text());
-    ReloadGoodsList();
+    SetGoodsShortCode(request.goodsId, tjm->text());
+    saved = tjm->text();
     closeWithoutAsking();
+}
+
+std::optional<QString> EditGoodsShortCode(const ShortCodeRequest& request, QWidget*)
+{
+    const QPointer<TF_Spxxgl_JmModi> w = Kept(F_Spxxgl_JmModi);
+    w->request = request;
+    w->saved.reset();
+    w->exec();
+    if (!w) return std::nullopt;
+    return std::exchange(w->saved, std::nullopt);
 }

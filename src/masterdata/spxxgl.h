@@ -7,9 +7,11 @@
 #include "platform/forms.h"
 
 #include <functional>
+#include <optional>
 
 class DataGrid;
 class GoodsClassPane;
+struct GoodsEditResult;
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -71,9 +73,21 @@ protected:
     void FormClose() override;
 
 private:
+    // After an editor: the list and the class tree show what it changed.
+    void showEdited(const GoodsEditResult& r);
+    // The class tree and the flat class list read the classes again, keeping
+    // the current class.
+    void reloadClasses();
     void popupGoodsMenu(const QPoint& globalPos);
     bool hasRows() const;
     qint64 currentId() const;
+};
+
+// The goods item whose short code is set by hand.
+struct ShortCodeRequest {
+    qint64 goodsId = 0;
+    QString goodsName;
+    QString shortCode; // as stored
 };
 
 // The short code of the goods list's current item, set by hand.
@@ -87,11 +101,11 @@ public:
     QPushButton* btnExit;
     void btnSaveClick();
 
+    ShortCodeRequest request;       // set by the opener
+    std::optional<QString> saved;   // the short code saved; none when left without a save
+
 protected:
     void FormActivate() override;
-
-private:
-    qint64 id_ = 0;
 };
 
 extern QPointer<TF_Spxxgl> F_Spxxgl;
@@ -99,12 +113,9 @@ extern QPointer<TF_Spxxgl_JmModi> F_Spxxgl_JmModi;
 
 // The data-module query of the goods list.
 Query* GoodsListQuery();
-// After a save elsewhere: reloads the goods list in the form the list window
-// shows (usable goods when the list window does not exist).
-void ReloadGoodsList();
-// After classes changed in an editor window: the list window's tree and flat
-// list show them.
-void ReloadGoodsClassTree();
+// Shows the short-code window modally: the short code saved, nothing when the
+// window was left without a save.
+std::optional<QString> EditGoodsShortCode(const ShortCodeRequest& request, QWidget* parent = nullptr);
 // The report held in the goods list window: "商品基本信息" over the goods
 // list's rows as the grid shows them (class or search filter), headed by the
 // class name.

@@ -11,7 +11,6 @@
 #include "platform/toast.h"
 #include "masterdata/dwgl.h"
 #include "masterdata/goodsclass.h"
-#include "masterdata/spxxgl.h"
 #include "masterdata/spxxgl_price.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
@@ -166,10 +165,11 @@ GoodsEditor::GoodsEditor(const GoodsEditorKind& kind, QWidget* parent)
     RzPanel_Class->setMinimumSize(220, 300);
     RzPanel_Class->hide();
     connect(classPane->tree, &GoodsClassTree::classDoubleClicked, this, [this] { Guarded([this] { setGoodsSN(); }); });
+    connect(classPane->tree, &GoodsClassTree::classesChanged, this, [this] { classesChanged = true; });
     connect(classPane->classList, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { setGoodsSN(); }); });
 
-    btnSave = MakeButton(this, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"), [this] { btnSaveClick(); });
-    btnExit = MakeButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"), [this] { close(); });
+    btnSave = KeyButton(this, QStringLiteral("btnSave"), QStringLiteral("保存"), Qt::Key_F5, [this] { btnSaveClick(); });
+    btnExit = KeyButton(this, QStringLiteral("btnExit"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
 
     auto* top = new QHBoxLayout;
     top->addWidget(groupGoods, 1);
@@ -180,8 +180,6 @@ GoodsEditor::GoodsEditor(const GoodsEditorKind& kind, QWidget* parent)
     layout->addLayout(top, 1);
     layout->addLayout(ButtonBar({btnSave, btnExit}));
 
-    bindKey(Qt::Key_F5, [this] { btnSaveClick(); });
-    bindKey(Qt::Key_Escape, [this] { close(); });
 
     // The dictionaries give their choice back to the drop-downs.
     ConnectPickerCombo(ComDw, [this] { fillUnits(); },
@@ -262,7 +260,10 @@ bool GoodsEditor::openClasses()
         return false;
     }
     Query* list = F_DataModule->ADOQueryGoodsClass2;
-    if (!list->active()) list->open();
+    if (!list->active()) {
+        list->open();
+        openedClassList_ = true;
+    }
     classPane->showTree();
     classPane->tree->selectInitial();
     RzPanel_Class->hide();
@@ -435,6 +436,8 @@ void GoodsEditor::selectStoredText(QComboBox* list, const QString& text)
 void GoodsEditor::FormClose()
 {
     classQuery()->close();
+    // The flat class list stays open for the window that had it open.
+    if (std::exchange(openedClassList_, false)) F_DataModule->ADOQueryGoodsClass2->close();
 }
 
 // ---- TF_Spxxgl_Add ----------------------------------------------------------
@@ -472,12 +475,6 @@ void TF_Spxxgl_Add::FormActivate()
     g_name->setFocus();
 }
 
-void TF_Spxxgl_Add::FormClose()
-{
-    GoodsEditor::FormClose();
-    ReloadGoodsClassTree();
-}
-
 void TF_Spxxgl_Add::btnSaveClick()
 {
     GoodsInput in;
@@ -488,7 +485,7 @@ void TF_Spxxgl_Add::btnSaveClick()
     // item, which is offered the next code of the class.
     clearFields(false);
     if (classKey != 0 && FlagOn(AutoGoodsCode)) g_sn->setText(NextGoodsCode(classKey));
-    ReloadGoodsList();
+    savedCode = in.code;
     ShowToast(QStringLiteral("商品信息已成功保存！\r\n\r\n现在可以继续添加新的商品。"));
     g_name->setFocus();
 }
@@ -538,12 +535,6 @@ void TF_Spxxgl_Modi::FormActivate()
     g_name->setFocus();
 }
 
-void TF_Spxxgl_Modi::FormClose()
-{
-    GoodsEditor::FormClose();
-    ReloadGoodsClassTree();
-}
-
 void TF_Spxxgl_Modi::btnSaveClick()
 {
     if (id_ == 0) return;
@@ -551,7 +542,6 @@ void TF_Spxxgl_Modi::btnSaveClick()
     if (!readInput(in)) return;
     if (const auto r = ModifyGoods(id_, in); !r) return refuse(r.refusal());
     savedCode = in.code;
-    ReloadGoodsList();
     closeWithoutAsking();
 }
 
@@ -571,13 +561,6 @@ void TF_Cgjh_Goods_Add::FormActivate()
     g_name->setFocus();
 }
 
-void TF_Cgjh_Goods_Add::FormClose()
-{
-    GoodsEditor::FormClose();
-    // The flat class list stays open while the goods list shows it.
-    if (!F_Spxxgl || !F_Spxxgl->isVisible()) F_DataModule->ADOQueryGoodsClass2->close();
-}
-
 void TF_Cgjh_Goods_Add::btnSaveClick()
 {
     GoodsInput in;
@@ -594,13 +577,30 @@ QString OpenQuickGoodsAdd(QWidget*)
     return std::exchange(w->savedCode, QString());
 }
 
-std::optional<QString> ModifyGoodsItem(const QString& goodsCode, QWidget*)
+namespace {
+template <class Editor>
+GoodsEditResult RunGoodsEditor(const QPointer<Editor>& w)
+{
+    w->savedCode.clear();
+    w->classesChanged = false;
+    w->exec();
+    GoodsEditResult r;
+    if (!w) return r;
+    r.classesChanged = std::exchange(w->classesChanged, false);
+    const QString saved = std::exchange(w->savedCode, QString());
+    if (!saved.isEmpty()) r.saved = saved;
+    return r;
+}
+} // namespace
+
+GoodsEditResult AddGoodsItems(QWidget*)
+{
+    return RunGoodsEditor(QPointer<TF_Spxxgl_Add>(Kept(F_Spxxgl_Add)));
+}
+
+GoodsEditResult ModifyGoodsItem(const QString& goodsCode, QWidget*)
 {
     TF_Spxxgl_Modi* w = Kept(F_Spxxgl_Modi);
     w->goodsCode = goodsCode;
-    w->savedCode.clear();
-    w->exec();
-    const QString saved = std::exchange(w->savedCode, QString());
-    if (saved.isEmpty()) return std::nullopt;
-    return saved;
+    return RunGoodsEditor(QPointer<TF_Spxxgl_Modi>(w));
 }

@@ -26,6 +26,12 @@ class QPushButton;
 class QVBoxLayout;
 class Query;
 
+// What a goods editor changed, for its opener to show.
+struct GoodsEditResult {
+    std::optional<QString> saved; // the code of the goods item saved (the last of several)
+    bool classesChanged = false;  // classes created, renamed or deleted in its class panel
+};
+
 // What tells the members of the family apart.
 struct GoodsEditorKind {
     const char* instance;   // "F_Spxxgl_Add"
@@ -71,6 +77,9 @@ public:
     // The class taken (gc_sn, gc_cid).
     QString classCode;
     qint64 classKey = 0;
+    // Classes were created, renamed or deleted in the class panel since the
+    // window was opened.
+    bool classesChanged = false;
 
     void showClassPanel();
     // Takes the class chosen in the panel (button "确认", double-clicks).
@@ -110,6 +119,7 @@ protected:
     static void selectStoredText(QComboBox* list, const QString& text);
 
     const GoodsEditorKind& kind_;
+    bool openedClassList_ = false; // ADOQueryGoodsClass2 was opened by this window
     QVBoxLayout* sideLayout_ = nullptr; // right of the fields: extra panes
 };
 
@@ -120,9 +130,11 @@ public:
     DataGrid* cxGridTmp; // "已存商品"
     void btnSaveClick() override;
 
+    // The code of the goods item saved last; empty when none was.
+    QString savedCode;
+
 protected:
     void FormActivate() override;
-    void FormClose() override;
 };
 
 class TF_Spxxgl_Modi : public GoodsEditor {
@@ -140,7 +152,6 @@ public:
 protected:
     // Reads the goods item of goodsCode.
     void FormActivate() override;
-    void FormClose() override;
 
 private:
     qint64 id_ = 0;
@@ -157,7 +168,6 @@ public:
 
 protected:
     void FormActivate() override;
-    void FormClose() override;
 };
 
 extern QPointer<TF_Spxxgl_Add> F_Spxxgl_Add;
@@ -167,6 +177,8 @@ extern QPointer<TF_Cgjh_Goods_Add> F_Cgjh_Goods_Add;
 // Shows the quick add window modally and returns the code of the goods item
 // saved (empty when none).
 QString OpenQuickGoodsAdd(QWidget* parent);
-// Shows the modify window for the goods item modally: its code as saved,
-// nothing when the window was left without a save.
-std::optional<QString> ModifyGoodsItem(const QString& goodsCode, QWidget* parent);
+// Shows the add window modally; it stays open for the next item until left.
+GoodsEditResult AddGoodsItems(QWidget* parent);
+// Shows the modify window for the goods item modally: its code as saved
+// (nothing when the window was left without a save).
+GoodsEditResult ModifyGoodsItem(const QString& goodsCode, QWidget* parent);

@@ -89,8 +89,8 @@ TF_Spxxgl_Price_Modi::TF_Spxxgl_Price_Modi(QWidget* parent)
     tprice = new CurrencyEdit(this, QStringLiteral("tprice"));
     tprice->setMaxLength(9);
     tprice->setDisplayFormat(QStringLiteral("￥,0.00;￥-,0.00"));
-    btnSave = MakeButton(this, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"), [this] { btnSaveClick(); });
-    btnExit = MakeButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"), [this] { close(); });
+    btnSave = KeyButton(this, QStringLiteral("btnSave"), QStringLiteral("保存"), Qt::Key_F5, [this] { btnSaveClick(); });
+    btnExit = KeyButton(this, QStringLiteral("btnExit"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
     auto* grid = new QGridLayout;
     AddField(grid, 0, 0, QStringLiteral("售价名称："), tname);
     AddField(grid, 1, 0, QStringLiteral("售        价："), tprice);
@@ -99,8 +99,6 @@ TF_Spxxgl_Price_Modi::TF_Spxxgl_Price_Modi(QWidget* parent)
     layout->addStretch(1);
     layout->addLayout(ButtonBar({btnSave, btnExit}));
     setMinimumWidth(320);
-    bindKey(Qt::Key_F5, [this] { btnSaveClick(); });
-    bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
 void TF_Spxxgl_Price_Modi::FormActivate()

@@ -114,7 +114,7 @@ TF_User::TF_User(QWidget* parent) : MasterListForm(QStringLiteral("F_User"), QSt
 
     arrange({btnAdd, btnModi, btnDele, btnSearch, btnAll, btnPrint, btnExit},
             QStringLiteral("请输入员工的相关信息进行查询："));
-    bindKey(Qt::Key_F2, [this] { btnQueryClick(); });
+    SetButtonKey(this, btnQuery, Qt::Key_F2, [this] { btnQueryClick(); });
     bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
@@ -235,8 +235,8 @@ StaffDialog::StaffDialog(bool modify, const QString& instanceName, const QString
     chkXs->setObjectName(QStringLiteral("chkXs"));
     chkKc = new QCheckBox(QStringLiteral("库存管理"), this);
     chkKc->setObjectName(QStringLiteral("chkKc"));
-    btnOK = MakeButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"), [this] { btnOKClick(); });
-    btnCancel = MakeButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"), [this] { close(); });
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
+    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消"), Qt::Key_Escape, [this] { close(); });
 
     auto* grid = new QGridLayout;
     grid->setColumnStretch(1, 1);
@@ -263,8 +263,6 @@ StaffDialog::StaffDialog(bool modify, const QString& instanceName, const QString
     layout->addLayout(grid);
     layout->addLayout(ButtonBar({btnOK, btnCancel}));
     setMinimumWidth(520);
-    bindKey(Qt::Key_F5, [this] { btnOKClick(); });
-    bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
 void StaffDialog::FormActivate()
@@ -376,10 +374,10 @@ TF_User2::TF_User2(QWidget* parent) : TForm(QStringLiteral("F_User2"), QStringLi
     cxGrid = new DataGrid(this, QStringLiteral("cxGrid"));
     StaffColumns(cxGrid);
     connect(cxGrid, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnOKClick(); }); });
-    btnOK = MakeButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"), [this] { btnOKClick(); });
-    btnCancel = MakeButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"), [this] { close(); });
-    btnAdd = MakeButton(this, QStringLiteral("btnAdd"), QStringLiteral("添加(F8)"), [this] { btnAddClick(); });
-    btnModi = MakeButton(this, QStringLiteral("btnModi"), QStringLiteral("修改(F9)"), [this] { btnModiClick(); });
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
+    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消"), Qt::Key_Escape, [this] { close(); });
+    btnAdd = KeyButton(this, QStringLiteral("btnAdd"), QStringLiteral("添加"), Qt::Key_F8, [this] { btnAddClick(); });
+    btnModi = KeyButton(this, QStringLiteral("btnModi"), QStringLiteral("修改"), Qt::Key_F9, [this] { btnModiClick(); });
 
     auto* search = new QHBoxLayout;
     search->addWidget(MakeLabel(this, QStringLiteral("请输入员工信息查询：")));
@@ -397,10 +395,6 @@ TF_User2::TF_User2(QWidget* parent) : TForm(QStringLiteral("F_User2"), QStringLi
     layout->addLayout(bar);
     resize(720, 420);
 
-    bindKey(Qt::Key_F5, [this] { btnOKClick(); });
-    bindKey(Qt::Key_F8, [this] { btnAddClick(); });
-    bindKey(Qt::Key_F9, [this] { btnModiClick(); });
-    bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
 void TF_User2::FormActivate()

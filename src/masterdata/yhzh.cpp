@@ -151,8 +151,8 @@ AccountDialog::AccountDialog(bool modify, const QString& instanceName, const QSt
     tje = AmountEdit(this, QStringLiteral("tje"));
     tnote = MakeEdit(this, QStringLiteral("tnote"), kAccountNoteMax);
     RefusePunctuation(tnote);
-    btnSave = MakeButton(this, QStringLiteral("btnSave"), QStringLiteral("保存(F5)"), [this] { btnSaveClick(); });
-    btnExit = MakeButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"), [this] { close(); });
+    btnSave = KeyButton(this, QStringLiteral("btnSave"), QStringLiteral("保存"), Qt::Key_F5, [this] { btnSaveClick(); });
+    btnExit = KeyButton(this, QStringLiteral("btnExit"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
     auto* grid = new QGridLayout;
     grid->setColumnStretch(1, 1);
     AddField(grid, 0, 0, QStringLiteral("账户类型："), ttype);
@@ -163,8 +163,6 @@ AccountDialog::AccountDialog(bool modify, const QString& instanceName, const QSt
     layout->addLayout(grid);
     layout->addLayout(ButtonBar({btnSave, btnExit}));
     setMinimumWidth(380);
-    bindKey(Qt::Key_F5, [this] { btnSaveClick(); });
-    bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
 void AccountDialog::FormActivate()
@@ -233,8 +231,8 @@ TF_Yhzh_Qcjz::TF_Yhzh_Qcjz(QWidget* parent) : TForm(QStringLiteral("F_Yhzh_Qcjz"
 {
     lblName = MakeLabel(this, QString(), QStringLiteral("lblName"));
     tje = AmountEdit(this, QStringLiteral("tje"));
-    btnOK = MakeButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"), [this] { btnOKClick(); });
-    btnExit = MakeButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"), [this] { close(); });
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
+    btnExit = KeyButton(this, QStringLiteral("btnExit"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
     auto* grid = new QGridLayout;
     grid->setColumnStretch(1, 1);
     AddField(grid, 0, 0, QStringLiteral("银行账户："), lblName);
@@ -243,8 +241,6 @@ TF_Yhzh_Qcjz::TF_Yhzh_Qcjz(QWidget* parent) : TForm(QStringLiteral("F_Yhzh_Qcjz"
     layout->addLayout(grid);
     layout->addLayout(ButtonBar({btnOK, btnExit}));
     setMinimumWidth(320);
-    bindKey(Qt::Key_F5, [this] { btnOKClick(); });
-    bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
 void TF_Yhzh_Qcjz::FormActivate()

@@ -68,12 +68,24 @@ void TForm::bindKey(int key, std::function<void()> action, Qt::KeyboardModifiers
     keys_.insert(KeyCode(key, mods), std::move(action));
 }
 
+void TForm::bindKeyWhen(int key, std::function<bool()> when, std::function<void()> action)
+{
+    keysWhen_.append({KeyCode(key, Qt::NoModifier), std::move(when), std::move(action)});
+}
+
 bool TForm::FormKeyDown(QKeyEvent* e)
 {
     Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     int key = e->key();
     if (key == Qt::Key_Enter) key = Qt::Key_Return;
-    auto it = keys_.find(KeyCode(key, mods));
+    const int code = KeyCode(key, mods);
+    for (const KeyWhen& k : std::as_const(keysWhen_)) {
+        if (k.key != code || !k.when()) continue;
+        auto action = k.action;
+        Guarded(action);
+        return true;
+    }
+    auto it = keys_.find(code);
     if (it == keys_.end()) return false;
     auto action = *it; // the action may rebind keys
     Guarded(action);
@@ -216,10 +228,24 @@ QHBoxLayout* ButtonBar(std::initializer_list<QWidget*> buttons, QWidget* left)
 QPushButton* KeyButton(TForm* form, const QString& name, const QString& caption, int key,
                        std::function<void()> action)
 {
-    const QString keyName = QKeySequence(key).toString(QKeySequence::PortableText);
-    auto* b = MakeButton(form, name, caption + QStringLiteral("(") + keyName + QStringLiteral(")"), action);
-    form->bindKey(key, std::move(action));
+    return KeyButton(form, name, caption, key, {}, std::move(action));
+}
+
+QPushButton* KeyButton(TForm* form, const QString& name, const QString& caption, int key,
+                       std::function<bool()> when, std::function<void()> action)
+{
+    auto* b = MakeButton(form, name, caption, action);
+    SetButtonKey(form, b, key, std::move(action), std::move(when));
     return b;
+}
+
+void SetButtonKey(TForm* form, QAbstractButton* button, int key, std::function<void()> action,
+                  std::function<bool()> when)
+{
+    const QString keyName = QKeySequence(key).toString(QKeySequence::PortableText);
+    button->setText(button->text() + QStringLiteral("(") + keyName + QStringLiteral(")"));
+    if (when) form->bindKeyWhen(key, std::move(when), std::move(action));
+    else form->bindKey(key, std::move(action));
 }
 
 QPushButton* MenuButton(QWidget* parent, const QString& name, const QString& caption, QMenu* menu)

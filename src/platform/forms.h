@@ -7,10 +7,12 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QList>
 #include <QLineEdit>
 #include <QPointer>
 #include <functional>
 
+class QAbstractButton;
 class QComboBox;
 class QGridLayout;
 class QHBoxLayout;
@@ -29,6 +31,10 @@ public:
     // Binds a key (Qt::Key_F5, Qt::Key_Escape, …, with modifiers) to an action;
     // the action runs guarded: a failure ends it with the error box.
     void bindKey(int key, std::function<void()> action, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    // Binds a key to an action that applies only while `when` holds (its
+    // panel shown, its tab current). Such bindings are tried in the order they
+    // were made, before the key's plain binding.
+    void bindKeyWhen(int key, std::function<bool()> when, std::function<void()> action);
     // Called for every key pressed while the window is active, before the
     // focused control sees it. True when handled (the control then never sees it).
     virtual bool FormKeyDown(QKeyEvent* e);
@@ -54,6 +60,12 @@ protected:
 private:
     void fitToScreen();
     QHash<int, std::function<void()>> keys_;
+    struct KeyWhen {
+        int key;
+        std::function<bool()> when;
+        std::function<void()> action;
+    };
+    QList<KeyWhen> keysWhen_;
     bool closing_ = false;
 };
 
@@ -92,6 +104,16 @@ QHBoxLayout* ButtonBar(std::initializer_list<QWidget*> buttons, QWidget* left = 
 // is captioned "保存(F5)", and F5 pressed in the window runs the same action.
 QPushButton* KeyButton(TForm* form, const QString& name, const QString& caption, int key,
                        std::function<void()> action);
+// A button whose key applies only while `when` holds, so that buttons of
+// several panels of one window can carry the same key ("确定(F5)" of a panel
+// while it is shown, "保存(F5)" of the window otherwise).
+QPushButton* KeyButton(TForm* form, const QString& name, const QString& caption, int key,
+                       std::function<bool()> when, std::function<void()> action);
+// Gives a button made otherwise (a split button, a button a base window made)
+// its key the same way: "(F8)" is added to its caption and the key pressed in
+// the window runs the action (only while `when` holds, when given).
+void SetButtonKey(TForm* form, QAbstractButton* button, int key, std::function<void()> action,
+                  std::function<bool()> when = {});
 // A framed button opening a menu ("打印" with 打印单据/预览单据), drawn like the
 // buttons beside it.
 QPushButton* MenuButton(QWidget* parent, const QString& name, const QString& caption, QMenu* menu);

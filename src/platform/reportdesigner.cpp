@@ -89,9 +89,8 @@ TReportDesigner::TReportDesigner(const QString& path, Query* dataset, QWidget* p
         if (dataset_ && dataset_->active()) r.setDataset(dataset_);
         r.preview(this);
     });
-    auto* btnClose = MakeButton(this, QStringLiteral("btnClose"), QStringLiteral("关闭(Esc)"), [this] { close(); });
+    auto* btnClose = KeyButton(this, QStringLiteral("btnClose"), QStringLiteral("关闭"), Qt::Key_Escape, [this] { close(); });
     bindKey(Qt::Key_S, [this] { save(); }, Qt::ControlModifier);
-    bindKey(Qt::Key_Escape, [this] { close(); });
 
     auto* side = new QWidget(this);
     auto* sideLay = new QVBoxLayout(side);

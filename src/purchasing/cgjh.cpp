@@ -108,27 +108,9 @@ TF_Cgjh::TF_Cgjh(QWidget* parent) : TForm(QStringLiteral("F_Cgjh"), QStringLiter
 
     ConnectStaffCombo(comUser, StaffScope::Purchase);
 
-    bindKey(Qt::Key_F2, [this] {
-        if (cxPage->currentIndex() == 0) btnAddOldClick();
-        else btnSearch2Click();
-    });
-    bindKey(Qt::Key_F5, [this] {
-        if (RzPanelGhs->isVisible()) chooseSupplier();
-        else if (RzPanelGhs2->isVisible()) {
-            Query* q = F_DataModule->Q_Ghsxx;
-            if (q->active() && q->recNo() >= 0) chooseSearchSupplier(q->str(QStringLiteral("ghs_name")));
-        } else btnOKClick();
-    });
-    bindKey(Qt::Key_F8, [this] { btnGhsAddClick(); });
-    bindKey(Qt::Key_F9, [this] {
-        if (RzPanelGhs->isVisible()) btnGhsModiClick();
-        else if (cxPage->currentIndex() == 0) btnAddNewClick();
-    });
-    bindKey(Qt::Key_Escape, [this] {
-        if (RzPanelGhs->isVisible()) RzPanelGhs->hide();
-        else if (RzPanelGhs2->isVisible()) RzPanelGhs2->hide();
-        else close();
-    });
+    // The keys belong to the buttons that carry them; F9 does nothing where
+    // no button shown carries it.
+    bindKey(Qt::Key_F9, [] {});
 }
 
 QWidget* TF_Cgjh::buildTab1()
@@ -294,16 +276,22 @@ QWidget* TF_Cgjh::buildTab1()
     cxGridView->setQuery(Q_Jhsp);
     connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnModiClick(); }); });
 
-    btnAddOld = MakeButton(tab, QStringLiteral("btnAddOld"), QStringLiteral("老商品添加(F2)"), [this] { btnAddOldClick(); });
-    btnAddNew = MakeButton(tab, QStringLiteral("btnAddNew"), QStringLiteral("新商品添加(F9)"), [this] { btnAddNewClick(); });
+    // F2 and F9 belong to this tab's buttons while it is current (F9 to the
+    // supplier panel's while that is shown).
+    btnAddOld = KeyButton(this, QStringLiteral("btnAddOld"), QStringLiteral("老商品添加"), Qt::Key_F2,
+                          [this] { return cxPage->currentIndex() == 0; }, [this] { btnAddOldClick(); });
+    btnAddNew = KeyButton(this, QStringLiteral("btnAddNew"), QStringLiteral("新商品添加"), Qt::Key_F9,
+                          [this] { return cxPage->currentIndex() == 0 && !RzPanelGhs->isVisible(); },
+                          [this] { btnAddNewClick(); });
     btnModi = MakeButton(tab, QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { btnModiClick(); });
     btnDel = MakeButton(tab, QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { btnDelClick(); });
     auto* printMenu = new QMenu(tab);
     printMenu->addAction(QStringLiteral("打印单据(&W)"), this, [this] { Guarded([this] { printDj(1); }); });
     printMenu->addAction(QStringLiteral("预览单据(&X)"), this, [this] { Guarded([this] { previewDj(); }); });
     btnPrin = MenuButton(tab, QStringLiteral("btnPrin"), QStringLiteral("打印"), printMenu);
-    btnOK = MakeButton(tab, QStringLiteral("btnOK"), QStringLiteral("保存(F5)"), [this] { btnOKClick(); });
-    btnCancel = MakeButton(tab, QStringLiteral("btnCancel"), QStringLiteral("退出(Esc)"), [this] { close(); });
+    // F5 and Esc save and close unless a supplier panel is shown.
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("保存"), Qt::Key_F5, [this] { btnOKClick(); });
+    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
 
     // Right-button menu of the lines.
     cxGridView->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -353,11 +341,16 @@ QFrame* TF_Cgjh::buildSupplierPanel()
     auto* addMenu = new QMenu(panel);
     addMenu->addAction(QStringLiteral("新增加供货商(&Y)"), this, [this] { Guarded([this] { btnGhsAddClick(); }); });
     addMenu->addAction(QStringLiteral("从客户资料中复制(&Z)"), this, [this] { Guarded([this] { btnGhsCopyClick(); }); });
-    auto* add = SplitButton(panel, QStringLiteral("btnGhsAdd"), QStringLiteral("添加供货商(F8)"), addMenu,
+    auto* add = SplitButton(panel, QStringLiteral("btnGhsAdd"), QStringLiteral("添加供货商"), addMenu,
                             [this] { btnGhsAddClick(); });
-    auto* modi = MakeButton(panel, QStringLiteral("btnGhsModi"), QStringLiteral("修改(F9)"), [this] { btnGhsModiClick(); });
-    auto* ok = MakeButton(panel, QStringLiteral("btnGhsOK"), QStringLiteral("确定(F5)"), [this] { chooseSupplier(); });
-    auto* exit = MakeButton(panel, QStringLiteral("btnGhsExit"), QStringLiteral("退出(Esc)"), [this] { RzPanelGhs->hide(); });
+    SetButtonKey(this, add, Qt::Key_F8, [this] { btnGhsAddClick(); });
+    const auto shown = [this] { return RzPanelGhs->isVisible(); };
+    auto* modi = KeyButton(this, QStringLiteral("btnGhsModi"), QStringLiteral("修改"), Qt::Key_F9, shown,
+                           [this] { btnGhsModiClick(); });
+    auto* ok = KeyButton(this, QStringLiteral("btnGhsOK"), QStringLiteral("确定"), Qt::Key_F5, shown,
+                         [this] { chooseSupplier(); });
+    auto* exit = KeyButton(this, QStringLiteral("btnGhsExit"), QStringLiteral("退出"), Qt::Key_Escape, shown,
+                           [this] { RzPanelGhs->hide(); });
     ghsPage = new QTabWidget(panel);
     ghsPage->setObjectName(QStringLiteral("ghsPage"));
     cxGridGhs = new DataGrid(panel, QStringLiteral("cxGridGhs"));

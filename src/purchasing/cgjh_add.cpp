@@ -189,10 +189,10 @@ TF_Cgjh_Add::TF_Cgjh_Add(QWidget* parent)
     auto* actDelAll = new QAction(QStringLiteral("删除全部(&Z)"), cxGridSel);
     connect(actDelAll, &QAction::triggered, this, [this] { Guarded([this] { deleteAll(); }); });
     cxGridSel->addActions({actModi, actDel, actDelAll});
-    btnCancel = MakeButton(right, QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"), [this] { close(); });
-    btnOK = MakeButton(right, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"), [this] { btnOKClick(); });
-    btnModi = MakeButton(right, QStringLiteral("btnModi"), QStringLiteral("修改(F9)"), [this] { btnModiClick(); });
-    btnDel = MakeButton(right, QStringLiteral("btnDel"), QStringLiteral("删除(Del)"), [this] { btnDelClick(); });
+    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消"), Qt::Key_Escape, [this] { close(); });
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
+    btnModi = KeyButton(this, QStringLiteral("btnModi"), QStringLiteral("修改"), Qt::Key_F9, [this] { btnModiClick(); });
+    btnDel = KeyButton(this, QStringLiteral("btnDel"), QStringLiteral("删除"), Qt::Key_Delete, [this] { btnDelClick(); });
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->addWidget(cxGridSel, 1);
     auto* rb1 = new QHBoxLayout;
@@ -208,11 +208,7 @@ TF_Cgjh_Add::TF_Cgjh_Add(QWidget* parent)
     layout->addWidget(left, 3);
     layout->addWidget(right, 2);
     resize(1120, 600);
-    bindKey(Qt::Key_Delete, [this] { btnDelClick(); });
-    bindKey(Qt::Key_F9, [this] { btnModiClick(); });
     bindKey(Qt::Key_F8, [this] { btnAddSelClick(); });
-    bindKey(Qt::Key_F5, [this] { btnOKClick(); });
-    bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
 void TF_Cgjh_Add::FormActivate()

@@ -63,13 +63,12 @@ TF_Cgjh_Ghs::TF_Cgjh_Ghs(QWidget* parent) : TForm(QStringLiteral("F_Cgjh_Ghs"), 
     connect(cxGridBj, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { takeQuotation(); }); });
     (new QVBoxLayout(quotes))->addWidget(cxGridBj);
 
-    btnCancel = MakeButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出(Esc)"), [this] { close(); });
+    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(basic);
     layout->addWidget(quotes, 1);
     layout->addLayout(ButtonBar({btnCancel}));
     resize(760, 480);
-    bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
 void TF_Cgjh_Ghs::FormActivate()

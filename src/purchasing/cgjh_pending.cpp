@@ -72,7 +72,8 @@ QWidget* TF_Cgjh::buildTab2()
             cxGridGhs2->filterKeyword(SearchSupplierKeyword(t));
         });
     });
-    btnSearch2 = MakeButton(tab, QStringLiteral("btnSearch2"), QStringLiteral("查询(F2)"), [this] { btnSearch2Click(); });
+    btnSearch2 = KeyButton(this, QStringLiteral("btnSearch2"), QStringLiteral("查询"), Qt::Key_F2,
+                           [this] { return cxPage->currentIndex() != 0; }, [this] { btnSearch2Click(); });
     lShGhs = MakeLabel(tab, {}, QStringLiteral("lShGhs"));
     SetRole(lShGhs, QStringLiteral("money"));
     auto* search = new QHBoxLayout;
@@ -107,8 +108,10 @@ QWidget* TF_Cgjh::buildTab2()
         if (q->active() && q->recNo() >= 0) chooseSearchSupplier(q->str(QStringLiteral("ghs_name")));
     };
     connect(cxGridGhs2, &DataGrid::rowDoubleClicked, this, [pickSearchSupplier] { Guarded(pickSearchSupplier); });
-    auto* ok2 = MakeButton(RzPanelGhs2, QStringLiteral("btnGhs2OK"), QStringLiteral("确定(F5)"), pickSearchSupplier);
-    auto* exit2 = MakeButton(RzPanelGhs2, QStringLiteral("btnGhs2Exit"), QStringLiteral("退出(Esc)"), [this] { RzPanelGhs2->hide(); });
+    const auto shown = [this] { return RzPanelGhs2->isVisible(); };
+    auto* ok2 = KeyButton(this, QStringLiteral("btnGhs2OK"), QStringLiteral("确定"), Qt::Key_F5, shown, pickSearchSupplier);
+    auto* exit2 = KeyButton(this, QStringLiteral("btnGhs2Exit"), QStringLiteral("退出"), Qt::Key_Escape, shown,
+                            [this] { RzPanelGhs2->hide(); });
     auto* p2 = new QVBoxLayout(RzPanelGhs2);
     auto* p2top = new QHBoxLayout;
     p2top->addWidget(chkAllGhs);
@@ -299,8 +302,25 @@ void TF_Cgjh::btnDelDjClick()
 void TF_Cgjh::btnCheckClick()
 {
     if (!Q_Shdj->active() || Q_Shdj->isEmpty()) return;
-    // The audit posts the receipt: the open receipt's lines are read again.
-    if (Kept(F_Cgjh_Check)->exec() == QDialog::Accepted) openLines();
+    PendingAuditRequest r;
+    r.docNo = Q_Shdj->str(QStringLiteral("gl_djh"));
+    r.originalNo = Q_Shdj->str(QStringLiteral("gl_djh2"));
+    r.date = Q_Shdj->str(QStringLiteral("sh_rq"));
+    r.supplierName = Q_Shdj->str(QStringLiteral("ghs_name"));
+    r.warehouseName = Q_Shdj->str(QStringLiteral("ck_name"));
+    r.handlerName = Q_Shdj->str(QStringLiteral("u_name"));
+    r.operatorName = Q_Shdj->str(QStringLiteral("a_name"));
+    r.payable = Q_Shdj->money(QStringLiteral("sh_yfje"));
+    r.paid = Q_Shdj->money(QStringLiteral("sh_sfje"));
+    r.settleMode = Q_Shdj->integer(QStringLiteral("sh_th"));
+    r.note = Q_Shdj->str(QStringLiteral("sh_note"));
+    if (const auto audit = AskPendingAudit(r, this)) {
+        // The audit posts the receipt: the open receipt's lines are read again.
+        Guarded([&] {
+            if (const auto audited = AuditPendingPurchaseReceipt(*audit); !audited) ShowInfo(audited.refusal());
+            else openLines();
+        });
+    }
     btnSearch2Click();
 }
 
@@ -446,31 +466,35 @@ TF_Cgjh_Check::TF_Cgjh_Check(QWidget* parent)
 
 void TF_Cgjh_Check::FormActivate()
 {
-    Query* q = F_DataModule->query(QStringLiteral("Q_Shdj"));
-    lDjh->setText(q->str(QStringLiteral("gl_djh")));
-    lRq->setText(q->str(QStringLiteral("sh_rq")));
-    lUser->setText(q->str(QStringLiteral("u_name")));
-    lYfje->setText(FormatAmount(q->money(QStringLiteral("sh_yfje"))));
-    lGhs->setText(q->str(QStringLiteral("ghs_name")));
-    lCk->setText(q->str(QStringLiteral("ck_name")));
-    lCzy->setText(q->str(QStringLiteral("a_name")));
-    lSn2->setText(q->str(QStringLiteral("gl_djh2")));
+    result.reset();
+    lDjh->setText(request.docNo);
+    lRq->setText(request.date);
+    lUser->setText(request.handlerName);
+    lYfje->setText(FormatAmount(request.payable));
+    lGhs->setText(request.supplierName);
+    lCk->setText(request.warehouseName);
+    lCzy->setText(request.operatorName);
+    lSn2->setText(request.originalNo);
     ApplyAmountDecimals(tsfje);
-    tsfje->setValue(q->money(QStringLiteral("sh_sfje")));
+    tsfje->setValue(request.paid);
     FillSettleModeCombo(comJsfs, QStringLiteral("cg"));
-    comJsfs->setCurrentIndex(qBound(0, q->integer(QStringLiteral("sh_th")), 1));
-    tnote->setPlainText(q->str(QStringLiteral("sh_note")));
+    comJsfs->setCurrentIndex(qBound(0, request.settleMode, 1));
+    tnote->setPlainText(request.note);
     tsfje->setFocus();
 }
 
 void TF_Cgjh_Check::saveCheckedValueTab2()
 {
-    const auto audited = AuditPendingPurchaseReceipt(
-        {lDjh->text(), tsfje->value(), comJsfs->currentIndex() == 1 ? SettleRestPayable : SettleByPaid,
-         tnote->toPlainText()});
-    if (!audited) {
-        ShowInfo(audited.refusal());
-        return;
-    }
+    result = PendingAudit{request.docNo, tsfje->value(),
+                          comJsfs->currentIndex() == 1 ? SettleRestPayable : SettleByPaid, tnote->toPlainText()};
     closeWithoutAsking();
+}
+
+std::optional<PendingAudit> AskPendingAudit(const PendingAuditRequest& request, QWidget*)
+{
+    const QPointer<TF_Cgjh_Check> w = Kept(F_Cgjh_Check);
+    w->request = request;
+    w->exec();
+    if (!w) return std::nullopt;
+    return std::exchange(w->result, std::nullopt);
 }

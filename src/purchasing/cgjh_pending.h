@@ -2,6 +2,7 @@
 // The dialogs of the receipts waiting for audit: how to save a receipt, and
 // the audit of a waiting receipt.
 #include "platform/forms.h"
+#include "purchasing/cgjh_posting.h"
 
 #include <optional>
 
@@ -38,8 +39,25 @@ protected:
     bool FormCloseQuery() override;
 };
 
-// "单据审核确认": audits the current waiting receipt of Q_Shdj; closes
-// accepted after the audit.
+// What the audit dialog shows of a waiting receipt.
+struct PendingAuditRequest {
+    QString docNo;      // gl_djh
+    QString originalNo; // gl_djh2
+    QString date;
+    QString supplierName;
+    QString warehouseName;
+    QString handlerName;
+    QString operatorName;
+    Money payable;
+    Money paid;
+    int settleMode = SettleByPaid;
+    QString note;
+};
+
+// "单据审核确认": the values the auditor confirms for a waiting receipt;
+// nothing when he cancelled. The opener performs the audit.
+std::optional<PendingAudit> AskPendingAudit(const PendingAuditRequest& request, QWidget* parent = nullptr);
+
 class TF_Cgjh_Check : public TForm {
     Q_OBJECT
 public:
@@ -58,6 +76,9 @@ public:
     QPushButton* btnOK;
     QPushButton* btnCancel;
     void saveCheckedValueTab2();
+
+    PendingAuditRequest request;        // set by the opener
+    std::optional<PendingAudit> result; // set by "审核通过"
 
 protected:
     void FormActivate() override;

@@ -103,15 +103,13 @@ TF_Cgjh_Sele::TF_Cgjh_Sele(QWidget* parent)
     connect(takeBj, &QAction::triggered, this, [this] { Guarded([this] { takeQuotationRow(); }); });
     cxGridBj->addAction(takeBj);
 
-    btnOK = MakeButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"), [this] { btnOKClick(); });
-    btnCancel = MakeButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出(Esc)"), [this] { close(); });
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
+    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(info);
     layout->addWidget(cxPage, 1);
     layout->addLayout(ButtonBar({btnOK, btnCancel}));
     resize(560, 480);
-    bindKey(Qt::Key_F5, [this] { btnOKClick(); });
-    bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
 void TF_Cgjh_Sele::FormActivate()
@@ -214,16 +212,14 @@ TF_Cgjh_Sele_Search::TF_Cgjh_Sele_Search(QWidget* parent)
 {
     tdjh = MakeEdit(this, QStringLiteral("tdjh"), 16);
     RefusePunctuation(tdjh);
-    btnOK = MakeButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"), [this] { btnOKClick(); });
-    btnCancel = MakeButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出(Esc)"), [this] { close(); });
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
+    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
     auto* grid = new QGridLayout;
     AddField(grid, 0, 0, QStringLiteral("单据号："), tdjh);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(ButtonBar({btnOK, btnCancel}));
     resize(320, 100);
-    bindKey(Qt::Key_F5, [this] { btnOKClick(); });
-    bindKey(Qt::Key_Escape, [this] { close(); });
 }
 
 void TF_Cgjh_Sele_Search::setSource(Query* purchases, std::function<void(Money, Money)> apply)

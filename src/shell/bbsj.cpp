@@ -43,8 +43,7 @@ TF_Bbsj::TF_Bbsj(QWidget* parent) : TForm(QStringLiteral("F_Bbsj"), QStringLiter
         grid->addWidget(b, i / 3, i % 3);
         ++i;
     }
-    auto* close = MakeButton(this, QStringLiteral("btnClose"), QStringLiteral("退出(Esc)"), [this] { this->close(); });
-    bindKey(Qt::Key_Escape, [this] { this->close(); });
+    auto* close = KeyButton(this, QStringLiteral("btnClose"), QStringLiteral("退出"), Qt::Key_Escape, [this] { this->close(); });
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(box);
     lay->addLayout(ButtonBar({close}));

@@ -2,7 +2,6 @@
 
 #include "platform/combos.h"
 #include "core/comm.h"
-#include "shell/mainform.h"
 #include "core/oplog.h"
 #include "core/passwords.h"
 #include "platform/msgbox.h"
@@ -98,16 +97,14 @@ TF_Login::TF_Login(QWidget* parent)
     AddField(g2, 2, 0, QStringLiteral("帐套名称："), comZt);
     RzPanel_Zt2->hide();
 
-    btnOK = MakeButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"), [this] { btnOKClick(); });
-    btnCancel = MakeButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"), [this] { btnCancelClick(); });
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
+    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消"), Qt::Key_Escape, [this] { btnCancelClick(); });
     for (QPushButton* b : {btnOK, btnCancel}) b->setMinimumWidth(96);
     QHBoxLayout* bar = ButtonBar({btnOK, btnCancel});
     bar->setContentsMargins(18, 0, 18, 0);
     v->addLayout(bar);
 
     bindKey(Qt::Key_Return, [this] { btnOKClick(); });
-    bindKey(Qt::Key_F5, [this] { btnOKClick(); });
-    bindKey(Qt::Key_Escape, [this] { btnCancelClick(); });
     setFixedSize(QSize(430, sizeHint().height()));
 }
 
@@ -118,7 +115,7 @@ void TF_Login::FormActivate()
     comAdmin->setCurrentIndex(comAdmin->count() > 0 ? 0 : -1);
     tpwd->clear();
     tpwd->setFocus();
-    loginDone_ = false;
+    result_.reset();
 }
 
 void TF_Login::btnOKClick()
@@ -130,20 +127,24 @@ void TF_Login::btnOKClick()
         return;
     }
     tpwd->clear();
-    if (F_MainForm) F_MainForm->operatorLoggedIn();
-    loginDone_ = true;
+    result_ = LoginResult{CurrentOperatorName, CurrentOperatorRole};
     closeWithoutAsking(QDialog::Accepted);
 }
 
 void TF_Login::btnCancelClick()
 {
-    if (mode == Mode::ChangeOperator) loginDone_ = true;
     close();
 }
 
 void TF_Login::FormClose()
 {
     tpwd->clear();
-    // Closing a change of operator in any way keeps the current one.
-    if (!loginDone_ && mode != Mode::ChangeOperator) EndProgram();
+}
+
+std::optional<LoginResult> AskLogin()
+{
+    const QPointer<TF_Login> w = Kept(F_Login);
+    w->exec();
+    if (!w) return std::nullopt;
+    return w->result();
 }

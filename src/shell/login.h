@@ -1,7 +1,10 @@
 #pragma once
 // The login window: asks for the operator and password at start-up and when
-// the operator is changed from the main window (mode ChangeOperator).
+// the operator is changed from the main window. It returns the operator it
+// logged in; what a cancelled login means is its opener's business.
 #include "platform/forms.h"
+
+#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -18,6 +21,12 @@ QLineEdit* MakePasswordEdit(QWidget* parent, const QString& name);
 // A heading band across the top of a small window (the program's title).
 QWidget* MakeBanner(QWidget* parent, const QString& title, const QString& subtitle);
 
+// The operator a login accepted (the login state is set by then).
+struct LoginResult {
+    QString operatorName;
+    QString role;
+};
+
 class TF_Login : public TForm {
     Q_OBJECT
 public:
@@ -33,12 +42,9 @@ public:
     QPushButton* btnOK;
     QPushButton* btnCancel;
 
-    bool loginDone() const { return loginDone_; }
-
-    // Set by the opener: the first login of the run, whose cancelling ends the
-    // program, or a change of operator, whose cancelling keeps the operator.
-    enum class Mode { FirstLogin, ChangeOperator };
-    Mode mode = Mode::FirstLogin;
+    bool loginDone() const { return result_.has_value(); }
+    // The operator logged in by the last showing; none when it was cancelled.
+    const std::optional<LoginResult>& result() const { return result_; }
 
 protected:
     void FormActivate() override;
@@ -47,7 +53,10 @@ protected:
 private:
     void btnOKClick();
     void btnCancelClick();
-    bool loginDone_ = false;
+    std::optional<LoginResult> result_;
 };
 
 extern QPointer<TF_Login> F_Login;
+
+// Shows the login modally: the operator logged in, nothing when cancelled.
+std::optional<LoginResult> AskLogin();

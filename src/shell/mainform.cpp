@@ -28,7 +28,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QShortcut>
 #include <QStackedLayout>
 #include <QStatusBar>
@@ -457,13 +456,18 @@ void TF_MainForm::showFunctionWindow(QDialog* w)
 
 void TF_MainForm::btn_HbglClick()
 {
-    TF_Login* login = Kept(F_Login);
-    login->mode = TF_Login::Mode::ChangeOperator;
-    auto reset = qScopeGuard([login = QPointer<TF_Login>(login)] {
-        if (login) login->mode = TF_Login::Mode::FirstLogin;
-    });
-    login->exec();
+    logIn(LoginMode::ChangeOperator);
     runActivation();
+}
+
+bool TF_MainForm::logIn(LoginMode mode)
+{
+    if (AskLogin()) {
+        operatorLoggedIn();
+        return true;
+    }
+    if (mode == LoginMode::FirstLogin) EndProgram();
+    return false;
 }
 
 void TF_MainForm::operatorLoggedIn()
@@ -520,7 +524,7 @@ void TF_MainForm::FormShow()
     // The stored skin first; a skin that cannot be read leaves the look as it
     // is, and the login follows in any case.
     Guarded([] { Kept(F_Skin)->ChangeSkin(StoredSkinName()); });
-    if (loginAtFirstShow_) Kept(F_Login)->exec();
+    if (loginAtFirstShow_) logIn(LoginMode::FirstLogin);
     // After the login the main window becomes the active window of the program.
     QTimer::singleShot(0, this, [this] { runActivation(); });
 }

@@ -58,8 +58,13 @@ public:
     void dispMsg(const QString& name);
     // The button of a panel or of the top bar by its name.
     QAbstractButton* functionButton(const QString& name) const;
-    // Change of operator: the login window in its "hb" mode.
+    // Change of operator: the login again, whose cancelling keeps the operator.
     void btn_HbglClick();
+    // Shows the login. After a login the status panes and the post-login
+    // timer; a cancelled first login ends the program, a cancelled change of
+    // operator keeps the operator. True after a login.
+    enum class LoginMode { FirstLogin, ChangeOperator };
+    bool logIn(LoginMode mode);
     // After a successful login: the status panes and the post-login timer.
     void operatorLoggedIn();
     // The first login was cancelled: the program ends without showing itself.

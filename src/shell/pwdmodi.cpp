@@ -43,11 +43,9 @@ TF_PwdModi::TF_PwdModi(QWidget* parent) : TForm(QStringLiteral("F_PwdModi"), QSt
     AddField(g, 3, 0, QStringLiteral("验证密码："), tnewpwd2);
     g->setColumnStretch(1, 1);
     v->addLayout(g);
-    btnOK = MakeButton(this, QStringLiteral("btnOK"), QStringLiteral("修改(F5)"), [this] { btnOKClick(); });
-    btnExit = MakeButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"), [this] { close(); });
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("修改"), Qt::Key_F5, [this] { btnOKClick(); });
+    btnExit = KeyButton(this, QStringLiteral("btnExit"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
     v->addLayout(ButtonBar({btnOK, btnExit}));
-    bindKey(Qt::Key_F5, [this] { btnOKClick(); });
-    bindKey(Qt::Key_Escape, [this] { close(); });
     setFixedSize(QSize(360, sizeHint().height()));
 }
 

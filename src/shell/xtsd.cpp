@@ -53,7 +53,7 @@ TF_Xtsd::TF_Xtsd(QWidget* parent) : TForm(QStringLiteral("F_Xtsd"), QStringLiter
     AddField(g, 1, 0, QStringLiteral("密  码："), tpwd);
     g->setColumnStretch(1, 1);
     v->addLayout(g);
-    btnOK = MakeButton(card, QStringLiteral("btnOK"), QStringLiteral("解    锁(F5)"), [this] { btnOKClick(); });
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("解    锁"), Qt::Key_F5, [this] { btnOKClick(); });
     btnOK->setMinimumWidth(120);
     auto* bar = new QHBoxLayout;
     bar->addStretch(1);
@@ -67,7 +67,6 @@ TF_Xtsd::TF_Xtsd(QWidget* parent) : TForm(QStringLiteral("F_Xtsd"), QStringLiter
     outer->addLayout(centre);
     outer->addStretch(1);
 
-    bindKey(Qt::Key_F5, [this] { btnOKClick(); });
     bindKey(Qt::Key_Return, [this] { btnOKClick(); });
     bindKey(Qt::Key_Escape, [] {}); // Esc does not unlock
 }

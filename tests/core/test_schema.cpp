@@ -744,6 +744,23 @@ private slots:
         QCOMPARE(ReadSchemaVersion(), LatestSchemaVersion());
     }
 
+    // The server's own functions in an older form (a strict `round`, which the
+    // server cannot write into the calling statement) are replaced when the
+    // database is opened; the operators already there stay and still work.
+    void serverFunctionsRenewedOnOpen()
+    {
+        if (!engine::IsServer()) QSKIP("the server's functions only");
+        TestDatabase db;
+        ExecSql("alter function kzm.round(numeric, integer) strict");
+        const QString strictRounds = "select count(*) from pg_proc where pronamespace='kzm'::regnamespace "
+                                     "and proname='round' and proisstrict";
+        QCOMPARE(QueryScalar(strictRounds), QString("1"));
+        ConnectDatabase("kzm.mdb");
+        QCOMPARE(QueryScalar(strictRounds), QString("0"));
+        QCOMPARE(RowFields("select round(0.125, 2) as a, round(2.5) as b, round(-3.5) as c, round(null, 2) as d, 1.5 || '个' as e"),
+                 (QList<QStringList>{{"0.12", "2", "-4", "", "1.5个"}}));
+    }
+
     // A new database file, and one whose first set-up never finished, get every table.
     void newDatabaseFiles()
     {

@@ -308,7 +308,7 @@ private slots:
                  QString("电容/5/套"));
         QVERIFY(w->isVisible());
         QCOMPARE(w->cxGridTmp->rowCount(), 1);
-        QVERIFY(GoodsListQuery()->locate("g_sn", code));
+        QCOMPARE(w->savedCode, code);
         QCOMPARE(w->g_sn->text(), NextGoodsCode(db.b)); // the next code of the class kept
         QVERIFY(w->g_sn->text() != code);
         QCOMPARE(w->g_name->text(), QString());
@@ -321,6 +321,24 @@ private slots:
         w->btnSaveClick();
         QCOMPARE(msgs.lastText(), QString("商品编号已经存在，请重新输入！"));
         w->close();
+
+        // Opened from the list: the list shows every item saved once the window is left.
+        QString second;
+        AnswerNextDialog<TF_Spxxgl_Add>([&](TF_Spxxgl_Add* add) {
+            QVERIFY(add->classPane->tree->selectKey(db.b));
+            add->setGoodsSN();
+            second = add->g_sn->text();
+            add->g_name->setText("电感");
+            add->ComDw->setCurrentIndex(add->ComDw->findText("套"));
+            add->g_jj->setText("1");
+            add->btnSaveClick();
+            Press(add, Qt::Key_Escape);
+        });
+        F_Spxxgl->btnAdd2Click();
+        QCOMPARE(PendingDialogAnswers(), 0);
+        QVERIFY(GoodsListQuery()->locate("g_sn", code));
+        QVERIFY(GoodsListQuery()->locate("g_sn", second));
+        delete F_Spxxgl_Add;
     }
 
     void quickAddHandsBackTheCode()
@@ -428,13 +446,15 @@ private slots:
         Books db;
         Kept(F_Spxxgl)->show();
         QVERIFY(GoodsListQuery()->locate("g_sn", "G3"));
-        auto* jm = Kept(F_Spxxgl_JmModi);
-        ShowActive(jm);
-        QCOMPARE(jm->lName->text(), QString("电阻"));
-        jm->tjm->clear();
-        QTest::keyClicks(jm->tjm, "a.b-c");
-        QCOMPARE(jm->tjm->text(), QString("abc"));
-        Press(jm, Qt::Key_F5);
+        AnswerNextDialog<TF_Spxxgl_JmModi>([](TF_Spxxgl_JmModi* jm) {
+            QCOMPARE(jm->lName->text(), QString("电阻"));
+            jm->tjm->clear();
+            QTest::keyClicks(jm->tjm, "a.b-c");
+            QCOMPARE(jm->tjm->text(), QString("abc"));
+            Press(jm, Qt::Key_F5);
+        });
+        F_Spxxgl->mnuJmClick();
+        QCOMPARE(PendingDialogAnswers(), 0);
         QCOMPARE(QueryScalar("select g_jm from kzm_goods where g_sn='G3'"), QString("ABC"));
         F_Spxxgl->tkey->setText("abc");
         QCOMPARE(Shown(GoodsListQuery()), QStringList({"G3"}));

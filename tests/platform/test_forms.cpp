@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -82,6 +83,49 @@ private slots:
         QCOMPARE(f.activations, 2);
         f.closeWithoutAsking();
         QCOMPARE(f.asked, 2);
+    }
+
+    // Buttons of a panel carry the window's keys while the panel is shown:
+    // the first shown one that carries the key runs, else the window's own.
+    void panelKeys()
+    {
+        Probe f;
+        auto* panel = new QWidget(&f);
+        auto* layout = new QVBoxLayout(&f);
+        layout->addWidget(f.edit);
+        layout->addWidget(panel);
+        auto* panelLayout = new QVBoxLayout(panel);
+        int picks = 0, hides = 0;
+        const auto shown = [panel] { return panel->isVisible(); };
+        QPushButton* pick = KeyButton(&f, "btnPick", "确定", Qt::Key_F5, shown, [&] { ++picks; });
+        QPushButton* hide = KeyButton(&f, "btnHide", "退出", Qt::Key_Escape, shown, [&] { ++hides; panel->hide(); });
+        panelLayout->addWidget(pick);
+        panelLayout->addWidget(hide);
+        QCOMPARE(pick->text(), QString("确定(F5)"));
+        QCOMPARE(hide->text(), QString("退出(Esc)"));
+        QCOMPARE(pick->parentWidget(), panel);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        f.edit->setFocus();
+        QTest::keyClick(f.edit, Qt::Key_F5);
+        QTest::keyClick(f.edit, Qt::Key_Escape);
+        QCOMPARE(picks, 1);
+        QCOMPARE(hides, 1);
+        QCOMPARE(f.saves, 0);
+        QCOMPARE(f.asked, 0);
+        // The panel hidden, the keys are the window's again.
+        QTest::keyClick(f.edit, Qt::Key_F5);
+        QCOMPARE(picks, 1);
+        QCOMPARE(f.saves, 1);
+
+        // A button made otherwise gets its key the same way.
+        auto* other = MakeButton(&f, "btnOther", "添加");
+        int adds = 0;
+        SetButtonKey(&f, other, Qt::Key_F8, [&] { ++adds; });
+        QCOMPARE(other->text(), QString("添加(F8)"));
+        QTest::keyClick(f.edit, Qt::Key_F8);
+        QCOMPARE(adds, 1);
+        f.closeWithoutAsking();
     }
 
     void currencyEdit()

@@ -164,6 +164,16 @@ private slots:
         QCOMPARE(QueryScalar("select count(*) from kzm_jhd"), QString("0"));
         QCOMPARE(f.w->Q_Shdj->recordCount(), 1);
         QCOMPARE(f.w->Q_Shsp->recordCount(), 1);
+        // The audit dialog shows the waiting receipt it was opened for;
+        // cancelled, nothing is posted.
+        AnswerNextDialog<TF_Cgjh_Check>([&](TF_Cgjh_Check* d) {
+            QCOMPARE(d->lDjh->text(), no);
+            QCOMPARE(d->lGhs->text(), QString(kSupplierName));
+            d->btnCancel->click();
+        });
+        f.w->btnCheckClick();
+        QCOMPARE(QueryScalar("select count(*) from kzm_jhd"), QString("0"));
+        QCOMPARE(f.w->Q_Shdj->recordCount(), 1);
         AnswerNextDialog<TF_Cgjh_Check>([](TF_Cgjh_Check* d) { d->saveCheckedValueTab2(); });
         f.w->btnCheckClick();
         QCOMPARE(Rows("select j_sn from kzm_jhd"), QStringList{no});

@@ -6,14 +6,15 @@
 // equal to its balance column, the account balance equal to its journal and
 // the moving average cost equal to the average of all purchases.
 //
-// The numbers are handed out by the test, distinct per process: numbering is
-// not what this test is about.
+// Each process numbers its receipts as the receipt window does: it reserves
+// the next number of the date, writes its lines under it, then posts.
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
 #include "core/settings.h"
 #include "fixture.h"
 #include "purchasefixture.h"
+#include "purchasing/cgjh_rules.h"
 
 #include <QProcess>
 #include <cmath>
@@ -44,7 +45,7 @@ int RunWorker(int w, const QString& programDir)
         CurrentOperatorName = QStringLiteral("admin");
         for (int i = 0; i < kReceipts; ++i) {
             PurchaseReceipt r;
-            r.docNo = QStringLiteral("CJ20260302%1%2").arg(w).arg(i, 3, 10, QLatin1Char('0'));
+            r.docNo = ReserveReceiptNo(kDate);
             for (const QString& g : {kScrew, kWasher}) {
                 const Line l = LineOf(g, w, i);
                 AddReceiptLine(r.docNo, l.goods, Money::fromString(l.price), Money::fromString(l.qty));
@@ -65,6 +66,9 @@ int RunWorker(int w, const QString& programDir)
         }
     } catch (const DbError& e) {
         std::fprintf(stderr, "worker %d: %s\n", w, qPrintable(e.message()));
+        return 1;
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "worker %d: %s\n", w, e.what());
         return 1;
     }
     return 0;
@@ -100,9 +104,19 @@ private slots:
         const int total = kWorkers * kReceipts;
         QCOMPARE(QueryScalar("select count(*) from kzm_jhd"), QString::number(total));
         QCOMPARE(QueryScalar("select count(distinct j_sn) from kzm_jhd"), QString::number(total));
+        // The numbers of the day follow one another without gaps, and no
+        // reservation or line entered under one is left behind.
+        QCOMPARE(QueryScalar("select min(j_sn) || ' ' || max(j_sn) from kzm_jhd"),
+                 QStringLiteral("CJ260302010001 CJ260302%1").arg(10000 + total, 6, 10, QLatin1Char('0')));
+        QCOMPARE(QueryScalar("select count(*) from kzm_djyl"), QString("0"));
+        QCOMPARE(QueryScalar("select count(*) from kzm_jhsp l join kzm_jhd h on h.j_sn=l.j_sn"), QString::number(2 * total));
+        QCOMPARE(QueryScalar("select count(*) from kzm_jhsp"), QString::number(2 * total));
         // Every header equals its own lines in the movement journal.
         QCOMPARE(QueryScalar("select count(*) from kzm_jhd h where h.j_yfje + h.j_yhje <> "
                              "(select sum(l.gl_zje) from kzm_goodslist l where l.gl_djh=h.j_sn)"),
+                 QString("0"));
+        QCOMPARE(QueryScalar("select count(*) from kzm_jhd h where h.j_yfje + h.j_yhje <> "
+                             "(select sum(l.jh_zje) from kzm_jhsp l where l.j_sn=h.j_sn)"),
                  QString("0"));
         QCOMPARE(QueryScalar("select count(*) from kzm_goodslist"), QString::number(2 * total));
         // Stock per warehouse adds up to each goods' total, which is what was bought.

@@ -176,6 +176,13 @@ private slots:
         QCOMPARE(AccountSetChosen, QString("0"));
         QCOMPARE(QueryScalar("select a_name || '|' || log_note from kzm_log"), QString("admin|登录系统"));
         QVERIFY(IsHashedPassword(StoredPassword("admin")));
+        QCOMPARE(login.result()->operatorName, QString("admin"));
+        QCOMPARE(login.result()->role, QString("100001"));
+
+        // The main window, having opened the login, shows the operator.
+        AnswerNextDialog<TF_Login>([](TF_Login* l) { QTest::keyClick(l->tpwd, Qt::Key_Return); });
+        QVERIFY(main.logIn(TF_MainForm::LoginMode::FirstLogin));
+        QCOMPARE(PendingDialogAnswers(), 0);
         QCOMPARE(main.RzStatusPane_Admin->text(), QString("操作员：admin"));
         QCOMPARE(main.RzStatusPane_Rj->text(), QString("Zelvo软件"));
         QVERIFY(main.Timer1->isActive());
@@ -192,9 +199,9 @@ private slots:
         AddOperator("张三", "100002", "pw");
         CurrentOperatorName = "admin";
         CurrentOperatorRole = "100001";
+        TF_MainForm main;
         TF_Login login;
         for (auto how : {0, 1, 2}) { // 取消, Esc, the close box
-            login.mode = TF_Login::Mode::ChangeOperator;
             login.show();
             login.comAdmin->setCurrentIndex(login.comAdmin->findText("张三"));
             login.tpwd->setText("pw");
@@ -202,14 +209,20 @@ private slots:
             else if (how == 1) QTest::keyClick(login.tpwd, Qt::Key_Escape);
             else login.close();
             QVERIFY(!login.isVisible());
+            QVERIFY(!login.result());
             QVERIFY(!ProgramEndRequested());
             QCOMPARE(CurrentOperatorName, QString("admin"));
             QCOMPARE(CurrentOperatorRole, QString("100001"));
         }
         QCOMPARE(QueryScalar("select count(*) from kzm_log"), QString("0"));
 
+        // The main window's change of operator, cancelled.
+        AnswerNextDialog<TF_Login>([](TF_Login* l) { QTest::keyClick(l->tpwd, Qt::Key_Escape); });
+        QVERIFY(!main.logIn(TF_MainForm::LoginMode::ChangeOperator));
+        QVERIFY(!ProgramEndRequested());
+        QCOMPARE(CurrentOperatorName, QString("admin"));
+
         // Change of operator.
-        login.mode = TF_Login::Mode::ChangeOperator;
         login.show();
         login.comAdmin->setCurrentIndex(login.comAdmin->findText("张三"));
         login.tpwd->setText("pw ");
@@ -219,9 +232,9 @@ private slots:
         QCOMPARE(QueryScalar("select a_name from kzm_log"), QString("张三"));
         QVERIFY(!QueryScalar("select group_concat(log_note) from kzm_log").contains("pw"));
 
-        login.mode = TF_Login::Mode::FirstLogin;
-        login.show();
-        QTest::keyClick(login.tpwd, Qt::Key_Escape);
+        AnswerNextDialog<TF_Login>([](TF_Login* l) { QTest::keyClick(l->tpwd, Qt::Key_Escape); });
+        QVERIFY(!main.logIn(TF_MainForm::LoginMode::FirstLogin));
+        QCOMPARE(PendingDialogAnswers(), 0);
         QVERIFY(ProgramEndRequested());
         QVERIFY(msgs.messages().isEmpty());
     }
