@@ -77,17 +77,9 @@ TF_Cgth::TF_Cgth(QWidget* parent) : TForm(QStringLiteral("F_Cgth"), QStringLiter
 
     ConnectStaffCombo(comUser, StaffScope::Purchase);
 
-    bindKey(Qt::Key_F5, [this] {
-        if (RzPanelGhs->isVisible()) chooseSupplier();
-        else btnOKClick();
-    });
-    bindKey(Qt::Key_F9, [this] {
-        if (RzPanelGhs->isVisible()) btnGhsModiClick();
-    });
-    bindKey(Qt::Key_Escape, [this] {
-        if (RzPanelGhs->isVisible()) RzPanelGhs->hide();
-        else close();
-    });
+    // The keys belong to the buttons that carry them; F9 does nothing where
+    // no button shown carries it.
+    bindKey(Qt::Key_F9, [] {});
 }
 
 QWidget* TF_Cgth::buildTab1()
@@ -243,8 +235,8 @@ QWidget* TF_Cgth::buildTab1()
     printMenu->addAction(QStringLiteral("打印单据(&W)"), this, [this] { Guarded([this] { printDj(); }); });
     printMenu->addAction(QStringLiteral("预览单据(&X)"), this, [this] { Guarded([this] { previewDj(); }); });
     btnPrin = MenuButton(tab, QStringLiteral("btnPrin"), QStringLiteral("打印"), printMenu);
-    btnOK = MakeButton(tab, QStringLiteral("btnOK"), QStringLiteral("保存(F5)"), [this] { btnOKClick(); });
-    btnCancel = MakeButton(tab, QStringLiteral("btnCancel"), QStringLiteral("退出(Esc)"), [this] { close(); });
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("保存"), Qt::Key_F5, [this] { btnOKClick(); });
+    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
 
     cxGridView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(cxGridView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -438,9 +430,13 @@ QFrame* TF_Cgth::buildSupplierPanel()
     tkey = MakeEdit(panel, QStringLiteral("tkey"), 32);
     RefusePunctuation(tkey);
     connect(tkey, &QLineEdit::textChanged, this, [this](const QString& t) { Guarded([&] { ghsFilter(t); }); });
-    auto* modi = MakeButton(panel, QStringLiteral("btnGhsModi"), QStringLiteral("修改(F9)"), [this] { btnGhsModiClick(); });
-    auto* ok = MakeButton(panel, QStringLiteral("btnGhsOK"), QStringLiteral("确定(F5)"), [this] { chooseSupplier(); });
-    auto* exit = MakeButton(panel, QStringLiteral("btnGhsExit"), QStringLiteral("退出(Esc)"), [this] { RzPanelGhs->hide(); });
+    const auto shown = [this] { return RzPanelGhs->isVisible(); };
+    auto* modi = KeyButton(this, QStringLiteral("btnGhsModi"), QStringLiteral("修改"), Qt::Key_F9, shown,
+                           [this] { btnGhsModiClick(); });
+    auto* ok = KeyButton(this, QStringLiteral("btnGhsOK"), QStringLiteral("确定"), Qt::Key_F5, shown,
+                         [this] { chooseSupplier(); });
+    auto* exit = KeyButton(this, QStringLiteral("btnGhsExit"), QStringLiteral("退出"), Qt::Key_Escape, shown,
+                           [this] { RzPanelGhs->hide(); });
     cxGridGhs = new DataGrid(panel, QStringLiteral("cxGridGhs"));
     cgjh_detail::SupplierColumns(cxGridGhs, false);
     cxGridGhs->setQuery(F_DataModule->Q_Ghsxx);
