@@ -212,6 +212,11 @@ bool DocNoHeldElsewhere(const QString& docNo)
     return RowExists(QStringLiteral("select 1 from kzm_djyl where yl_djh=? and yl_zj<>?"), {docNo, ReservationHolder()});
 }
 
+void ConsumeCheckedDocNo(const QString& docNo)
+{
+    ExecSql(QStringLiteral("delete from kzm_djyl where yl_djh=?"), {docNo});
+}
+
 void ConsumeDocNo(const QString& docNo)
 {
     if (DocNoHeldElsewhere(docNo))

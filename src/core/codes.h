@@ -49,6 +49,10 @@ bool HoldsDocNo(const QString& docNo);
 void ConsumeDocNo(const QString& docNo);
 // Whether another copy of the program holds the number's reservation.
 bool DocNoHeldElsewhere(const QString& docNo);
+// Ends the reservation of a number that the caller, in the same transaction,
+// found held by no other copy (reservations are written in transactions of
+// their own, one after the other, so none can come between). One statement.
+void ConsumeCheckedDocNo(const QString& docNo);
 // Gives up this copy's reservation of the number and deletes the lines
 // entered under it. A number this copy does not hold is left alone (another
 // copy's lines are never touched); false then.

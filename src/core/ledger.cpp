@@ -113,6 +113,22 @@ Money LedgerBalanceBefore(const QString& partnerCode, const QString& kind, qint6
     return QueryMoney(sql, params);
 }
 
+LedgerPosition LedgerPositionOf(const QString& partnerCode, const QString& kind, const QString& date)
+{
+    Query q(QStringLiteral("LedgerPosition"));
+    q.setSql(QStringLiteral("select (select k_ljje from kzm_ysyfk where k_type=? and k_ghskh=? and k_rq<=? "
+                            "order by k_rq desc, id desc limit 1), "
+                            "(select count(*) from (select 1 from kzm_ysyfk where k_type=? and k_ghskh=? and k_rq>=? "
+                            "limit 1) t)"),
+             {kind, partnerCode, EndOfDay(date), kind, partnerCode, date});
+    q.open();
+    LedgerPosition p;
+    if (q.isEmpty()) return p;
+    p.balanceBefore = Money::fromVariant(q.value(0, 0));
+    p.laterRows = q.value(0, 1).toLongLong() > 0;
+    return p;
+}
+
 Money RecomputeLedgerFrom(const QString& partnerCode, const QString& kind, const QString& date)
 {
     CheckKind(kind);

@@ -30,6 +30,15 @@ void EnsureAnalysisDay(const QString& day);
 // every time of that day), latest by date, then id; with limitId > 0 only rows
 // with a smaller id count. 0 when there is none.
 Money LedgerBalanceBefore(const QString& partnerCode, const QString& kind, qint64 limitId, const QString& date);
+// Where a new entry of the partner dated `date` falls: the balance before it
+// (as LedgerBalanceBefore with no id limit) and whether rows dated on or after
+// the date exist (which the entry moves). One statement.
+struct LedgerPosition {
+    Money balanceBefore;
+    bool laterRows = false;
+};
+LedgerPosition LedgerPositionOf(const QString& partnerCode, const QString& kind, const QString& date);
+
 // Recomputes k_ljje of the partner's rows of the kind from `date` on, in date
 // then id order (each = previous + k_qcje + k_yfje − k_sfje, starting from the
 // balance of the latest row before the date), and stores the last balance in

@@ -101,14 +101,22 @@ void UpdateRowsById(const char* table, std::initializer_list<SetColumn> columns,
     ExecSql(sql, params);
 }
 
-struct GoodsInfo {
-    QString name, shortCode, unit, spec, colour;
-};
+} // namespace
 
-// Name, short code, unit, specification and colour of the goods that exist.
-QHash<QString, GoodsInfo> GoodsInfos(const QStringList& goods)
+PostingContext PostingContext::Current()
 {
-    QHash<QString, GoodsInfo> out;
+    return OnBehalfOf(CurrentOperatorName);
+}
+
+PostingContext PostingContext::OnBehalfOf(const QString& rowsOperator)
+{
+    return {rowsOperator, CurrentOperatorName,
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))};
+}
+
+GoodsLabels ReadGoodsLabels(const QStringList& goods)
+{
+    GoodsLabels out;
     if (goods.isEmpty()) return out;
     SqlParams params;
     for (const QString& g : goods) params << g;
@@ -123,19 +131,6 @@ QHash<QString, GoodsInfo> GoodsInfos(const QStringList& goods)
         if (!out.contains(code)) out.insert(code, {q.text(i, 1), q.text(i, 2), q.text(i, 3), q.text(i, 4), q.text(i, 5)});
     }
     return out;
-}
-
-} // namespace
-
-PostingContext PostingContext::Current()
-{
-    return OnBehalfOf(CurrentOperatorName);
-}
-
-PostingContext PostingContext::OnBehalfOf(const QString& rowsOperator)
-{
-    return {rowsOperator, CurrentOperatorName,
-            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))};
 }
 
 Money MovingAverage(Money stockQty, Money cost, Money qty, Money price, Money amount)
@@ -265,13 +260,12 @@ void MoveGoodsTotals(const QList<GoodsMove>& lines)
                    ids, updates);
 }
 
-void AddMovementRows(const MovementDocument& doc, const QList<MovementLine>& lines)
+void AddMovementRows(const MovementDocument& doc, const QList<MovementLine>& lines, const GoodsLabels& labels)
 {
-    const QHash<QString, GoodsInfo> infos = GoodsInfos(DistinctGoods(lines));
     SqlParams values;
     for (const MovementLine& l : lines) {
-        const auto it = infos.constFind(l.goods);
-        if (it == infos.constEnd()) continue;
+        const auto it = labels.constFind(l.goods);
+        if (it == labels.constEnd()) continue;
         values << doc.flag << doc.docNo << doc.date << l.goods << it->name << it->shortCode << it->unit << it->spec
                << it->colour << l.price << l.qty << l.amount << l.profit << doc.handlerName << l.operatorName
                << doc.warehouseCode << doc.warehouseName << doc.partnerCode << doc.partnerName << l.qty
@@ -283,13 +277,13 @@ void AddMovementRows(const MovementDocument& doc, const QList<MovementLine>& lin
                23, values);
 }
 
-void AddDailyChanges(const PostingContext& ctx, const QString& date, const QList<DailyChange>& changes)
+void AddDailyChanges(const PostingContext& ctx, const QString& date, const QList<DailyChange>& changes,
+                     const GoodsLabels& labels)
 {
-    const QHash<QString, GoodsInfo> infos = GoodsInfos(DistinctGoods(changes));
     SqlParams values;
     for (const DailyChange& c : changes) {
-        const auto it = infos.constFind(c.goods);
-        if (it == infos.constEnd()) continue;
+        const auto it = labels.constFind(c.goods);
+        if (it == labels.constEnd()) continue;
         values << date << c.goods << it->name << c.purchased << c.purchaseReturned << c.processed << c.sold
                << c.saleReturned << c.counterSold << ctx.operatorName;
     }
@@ -312,9 +306,9 @@ Money PostLedgerEntry(const PostingContext& ctx, const LedgerEntry& e)
 {
     // Rows dated on or after the entry are moved by it; without them the new
     // row is the partner's last and its balance is the partner's balance.
-    const bool later = RowExists(QStringLiteral("select 1 from kzm_ysyfk where k_type=? and k_ghskh=? and k_rq>=? limit 1"),
-                                 {e.kind, e.partnerCode, e.date});
-    const Money balance = LedgerBalanceBefore(e.partnerCode, e.kind, 0, e.date) + e.opening + e.due - e.paid;
+    const LedgerPosition at = LedgerPositionOf(e.partnerCode, e.kind, e.date);
+    const bool later = at.laterRows;
+    const Money balance = at.balanceBefore + e.opening + e.due - e.paid;
     ExecSql(QStringLiteral("insert into kzm_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje, "
                            "k_yfje, k_type, k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh) "
                            "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)"),

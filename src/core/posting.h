@@ -17,6 +17,7 @@
 // statement throws DbError and the caller's transaction takes everything back.
 #include "core/money.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -97,10 +98,20 @@ struct MovementLine {
     QString serials;     // g_xlh
 };
 
-// One kzm_goodslist row per line, the goods' name, short code, unit,
-// specification and colour copied from its row; a line of goods that no
-// longer exist gets none. gl_sysl is the quantity, gl_fdmc empty, gl_dqkc 0.
-void AddMovementRows(const MovementDocument& doc, const QList<MovementLine>& lines);
+// What the journal and change rows copy from a goods row: its name, short
+// code, unit, specification and colour; by goods code, for the goods that exist.
+struct GoodsLabel {
+    QString name, shortCode, unit, spec, colour;
+};
+using GoodsLabels = QHash<QString, GoodsLabel>;
+// The labels of those of the goods that exist (one statement). A posting
+// whose own line query joins the goods rows builds them from that instead.
+GoodsLabels ReadGoodsLabels(const QStringList& goods);
+
+// One kzm_goodslist row per line, the goods' label copied into it; a line of
+// goods without a label (goods that no longer exist) gets none. gl_sysl is
+// the quantity, gl_fdmc empty, gl_dqkc 0.
+void AddMovementRows(const MovementDocument& doc, const QList<MovementLine>& lines, const GoodsLabels& labels);
 
 // One daily goods change (kzm_tempspbd): quantities by kind.
 struct DailyChange {
@@ -113,9 +124,10 @@ struct DailyChange {
     Money counterSold;      // t_xj
 };
 
-// One kzm_tempspbd row per change dated `date`, the goods' name from its row
-// (changes of goods that no longer exist are left out), a_name the context's.
-void AddDailyChanges(const PostingContext& ctx, const QString& date, const QList<DailyChange>& changes);
+// One kzm_tempspbd row per change dated `date`, the goods' name from its
+// label (changes of goods without a label are left out), a_name the context's.
+void AddDailyChanges(const PostingContext& ctx, const QString& date, const QList<DailyChange>& changes,
+                     const GoodsLabels& labels);
 
 // One cash/bank journal row, written also for an amount of 0, and the
 // account's balance moved by the same signed amount (money received

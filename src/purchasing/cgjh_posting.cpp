@@ -29,19 +29,52 @@ struct Posting {
 
 using Refusal = Outcome<>;
 
-Refusal CheckDocument(const PurchaseReceipt& r)
+// What the posting needs to know of the document's partners and number, in
+// one statement: whether the supplier, warehouse and handler exist, whether
+// the number was posted before or is held by another copy, and the names the
+// journal copies.
+struct DocumentState {
+    bool supplier = false, warehouse = false, handler = false, saved = false, heldElsewhere = false;
+    QString handlerName, warehouseName, supplierName;
+};
+
+DocumentState ReadDocumentState(const PurchaseReceipt& r)
+{
+    Query q(QStringLiteral("PostingState"));
+    q.setSql(QStringLiteral("select (select count(*) from kzm_ghsxx where ghs_sn=?), "
+                            "(select count(*) from kzm_ckxx where ck_sn=?), "
+                            "(select count(*) from kzm_user where u_sn=?), "
+                            "(select count(*) from kzm_jhd where j_sn=?), "
+                            "(select count(*) from kzm_djyl where yl_djh=? and yl_zj<>?), "
+                            "(select u_name from kzm_user where u_sn=? order by id limit 1), "
+                            "(select ck_name from kzm_ckxx where ck_sn=? order by id limit 1), "
+                            "(select ghs_name from kzm_ghsxx where ghs_sn=? order by id limit 1)"),
+             {r.supplierCode, r.warehouseCode, r.handlerCode, r.docNo, r.docNo, ReservationHolder(), r.handlerCode,
+              r.warehouseCode, r.supplierCode});
+    q.open();
+    DocumentState s;
+    if (q.isEmpty()) return s;
+    auto exists = [&](int c) { return q.value(0, c).toLongLong() > 0; };
+    s.supplier = exists(0);
+    s.warehouse = exists(1);
+    s.handler = exists(2);
+    s.saved = exists(3);
+    s.heldElsewhere = exists(4);
+    s.handlerName = q.text(0, 5);
+    s.warehouseName = q.text(0, 6);
+    s.supplierName = q.text(0, 7);
+    return s;
+}
+
+Refusal CheckDocument(const PurchaseReceipt& r, const DocumentState& s)
 {
     static const QRegularExpression re(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
     if (!re.match(r.date).hasMatch()) return Refusal::Refused(QStringLiteral("无效的日期：") + r.date);
     if (r.docNo.trimmed().isEmpty()) return Refusal::Refused(QStringLiteral("单据号为空"));
-    if (!RowExists(QStringLiteral("select ghs_sn from kzm_ghsxx where ghs_sn=? limit 1"), {r.supplierCode}))
-        return Refusal::Refused(QStringLiteral("供货商不存在，请重新选择供货商！"));
-    if (!RowExists(QStringLiteral("select ck_sn from kzm_ckxx where ck_sn=? limit 1"), {r.warehouseCode}))
-        return Refusal::Refused(QStringLiteral("仓库不存在，请重新选择仓库！"));
-    if (RowExists(QStringLiteral("select j_sn from kzm_jhd where j_sn=? limit 1"), {r.docNo}))
-        return Refusal::Refused(QStringLiteral("单据号%1已经保存过了").arg(r.docNo));
-    if (DocNoHeldElsewhere(r.docNo))
-        return Refusal::Refused(QStringLiteral("单据号%1正由其他用户使用，不能保存！").arg(r.docNo));
+    if (!s.supplier) return Refusal::Refused(QStringLiteral("供货商不存在，请重新选择供货商！"));
+    if (!s.warehouse) return Refusal::Refused(QStringLiteral("仓库不存在，请重新选择仓库！"));
+    if (s.saved) return Refusal::Refused(QStringLiteral("单据号%1已经保存过了").arg(r.docNo));
+    if (s.heldElsewhere) return Refusal::Refused(QStringLiteral("单据号%1正由其他用户使用，不能保存！").arg(r.docNo));
     return Refusal::Ok();
 }
 
@@ -56,12 +89,14 @@ struct ReceiptLine {
     QString serials;
     bool goodsExists = false;
     Money presetPrice; // g_jj
+    GoodsLabel label;
 };
 
 QList<ReceiptLine> ReceiptLines(const QString& docNo)
 {
     Query q(QStringLiteral("PostingLines"));
-    q.setSql(QStringLiteral("select l.g_sn, l.jh_dj, l.jh_sl, l.jh_zje, l.a_name, l.g_xlh, g.g_sn, g.g_jj "
+    q.setSql(QStringLiteral("select l.g_sn, l.jh_dj, l.jh_sl, l.jh_zje, l.a_name, l.g_xlh, g.g_sn, g.g_jj, g.g_name, "
+                            "g.g_jm, g.dw_name, g.gg_name, g.color_name "
                             "from kzm_jhsp l left join kzm_goods g on g.g_sn=l.g_sn where l.j_sn=? order by l.id"),
              {docNo});
     q.open();
@@ -69,34 +104,22 @@ QList<ReceiptLine> ReceiptLines(const QString& docNo)
     for (int i = 0; i < q.recordCount(); ++i)
         lines.append({q.text(i, 0), Money::fromVariant(q.value(i, 1)), Money::fromVariant(q.value(i, 2)),
                       Money::fromVariant(q.value(i, 3)), q.text(i, 4), q.text(i, 5), !q.value(i, 6).isNull(),
-                      Money::fromVariant(q.value(i, 7))});
+                      Money::fromVariant(q.value(i, 7)),
+                      {q.text(i, 8), q.text(i, 9), q.text(i, 10), q.text(i, 11), q.text(i, 12)}});
     return lines;
-}
-
-// The handler's, warehouse's and supplier's names as the tables hold them;
-// none when one of them no longer exists (the journal then gets no rows).
-std::optional<MovementDocument> JournalDocument(const PurchaseReceipt& r)
-{
-    Query q(QStringLiteral("PostingNames"));
-    q.setSql(QStringLiteral("select u.u_name, c.ck_name, s.ghs_name from kzm_user u, kzm_ckxx c, kzm_ghsxx s "
-                            "where u.u_sn=? and c.ck_sn=? and s.ghs_sn=? limit 1"),
-             {r.handlerCode, r.warehouseCode, r.supplierCode});
-    q.open();
-    if (q.isEmpty()) return std::nullopt;
-    return MovementDocument{QStringLiteral("cj"), r.docNo, r.date, q.text(0, 0), r.warehouseCode, q.text(0, 1),
-                            r.supplierCode, q.text(0, 2)};
 }
 
 Outcome<PostingResult> Post(const Posting& p)
 {
     const PurchaseReceipt& r = p.r;
-    if (const Refusal ok = CheckDocument(r); !ok) return Outcome<PostingResult>::Refused(ok.refusal());
+    const DocumentState state = ReadDocumentState(r);
+    if (const Refusal ok = CheckDocument(r, state); !ok) return Outcome<PostingResult>::Refused(ok.refusal());
     QList<ReceiptLine> lines = ReceiptLines(r.docNo);
     if (lines.isEmpty()) return Outcome<PostingResult>::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
 
     // The number's reservation ends with the posting; the payable is what the
     // lines under the number add up to, whatever the caller saw.
-    ConsumeDocNo(r.docNo);
+    ConsumeCheckedDocNo(r.docNo);
     Money payable, quantity;
     QList<StockMove> stock;
     QList<GoodsMove> totals;
@@ -117,7 +140,9 @@ Outcome<PostingResult> Post(const Posting& p)
     if (r.balanceDifference) {
         ExecSql(QStringLiteral("insert into kzm_jhsp (j_sn, g_sn, a_name, jh_dj, jh_sl, jh_zje) values (?, ?, ?, ?, 0, ?)"),
                 {r.docNo, kDiscountGoods, p.ctx.operatorName, difference, difference});
-        lines.append({kDiscountGoods, difference, Money(), difference, p.ctx.operatorName, QString(), true, Money()});
+        const auto discountLabel = ReadGoodsLabels({kDiscountGoods});
+        lines.append({kDiscountGoods, difference, Money(), difference, p.ctx.operatorName, QString(),
+                      discountLabel.contains(kDiscountGoods), Money(), discountLabel.value(kDiscountGoods)});
     }
 
     // Header.
@@ -146,18 +171,25 @@ Outcome<PostingResult> Post(const Posting& p)
     month.purchaseAmount = due;
     AddMonthFigures(r.date.left(7), r.warehouseCode, month);
 
-    // Movement journal and the daily changes of the lines that bring goods in.
-    if (const auto doc = JournalDocument(r)) {
+    // Movement journal (when handler, warehouse and supplier all exist, the
+    // names as their rows hold them) and the daily changes of the lines that
+    // bring goods in; lines of goods that no longer exist get neither.
+    GoodsLabels labels;
+    for (const ReceiptLine& l : std::as_const(lines))
+        if (l.goodsExists) labels.insert(l.goods, l.label);
+    if (state.handler && state.warehouse && state.supplier) {
+        const MovementDocument doc{QStringLiteral("cj"), r.docNo,          r.date,           state.handlerName,
+                                   r.warehouseCode,      state.warehouseName, r.supplierCode, state.supplierName};
         QList<MovementLine> journal;
         for (const ReceiptLine& l : std::as_const(lines))
             journal.append({l.goods, l.price, l.qty, l.amount, l.amount - l.qty * l.presetPrice, l.operatorName,
                             l.serials});
-        AddMovementRows(*doc, journal);
+        AddMovementRows(doc, journal, labels);
     }
     QList<DailyChange> changes;
     for (const ReceiptLine& l : std::as_const(lines))
         if (l.qty > Money()) changes.append({l.goods, l.qty, {}, {}, {}, {}, {}});
-    AddDailyChanges(p.ctx, r.date, changes);
+    AddDailyChanges(p.ctx, r.date, changes, labels);
 
     // Stock and cost, line by line.
     MoveWarehouseStock(r.warehouseCode, stock);
@@ -192,7 +224,7 @@ Outcome<PostingResult> PostPurchaseReceipt(const PurchaseReceipt& r)
 Outcome<int> SavePendingPurchaseReceipt(const PurchaseReceipt& r)
 {
     Transaction t;
-    if (const Refusal ok = CheckDocument(r); !ok) return Outcome<int>::Refused(ok.refusal());
+    if (const Refusal ok = CheckDocument(r, ReadDocumentState(r)); !ok) return Outcome<int>::Refused(ok.refusal());
     if (RowExists(QStringLiteral("select gl_djh from kzm_shdj where gl_djh=? limit 1"), {r.docNo}))
         return Outcome<int>::Refused(QStringLiteral("单据号%1已经保存过了").arg(r.docNo));
     const int lines = int(QueryInt(QStringLiteral("select count(*) from kzm_jhsp where j_sn=?"), {r.docNo}));

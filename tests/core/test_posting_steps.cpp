@@ -126,8 +126,12 @@ private slots:
             changes.append({code, Money(i + 1), {}, {}, {}, {}, {}});
         }
         const PostingContext ctx{"张三", "admin", "2024-03-15 10:00:00"};
-        AddMovementRows({"cj", "CJ1", "2024-03-15", "经办", "100001", "主仓库", "100002", "华东五金"}, lines);
-        AddDailyChanges(ctx, "2024-03-15", changes);
+        QStringList codes;
+        for (const MovementLine& l : lines) codes << l.goods;
+        const GoodsLabels labels = ReadGoodsLabels(codes);
+        QCOMPARE(labels.size(), 44);
+        AddMovementRows({"cj", "CJ1", "2024-03-15", "经办", "100001", "主仓库", "100002", "华东五金"}, lines, labels);
+        AddDailyChanges(ctx, "2024-03-15", changes, labels);
         const QStringList journal = Rows("select g_sn, g_name, dw_name, gl_sl, gl_zje, gl_lr, a_name, g_xlh, gl_sysl, "
                                          "ck_name, ghs_name, u_name from kzm_goodslist order by id");
         QCOMPARE(journal.size(), 44);
