@@ -28,6 +28,14 @@ QStringList DistinctGoods(const auto& lines)
     return goods;
 }
 
+// Opens `q` on "<select … where [conditions and]> g_sn in (…) order by id".
+void OpenForGoods(Query& q, const QString& selectWhere, SqlParams params, const QStringList& goods)
+{
+    for (const QString& g : goods) params << g;
+    q.setSql(selectWhere + QStringLiteral("g_sn in (%1) order by id").arg(Placeholders(goods.size())), params);
+    q.open();
+}
+
 std::optional<Money> OptionalMoney(const QVariant& v)
 {
     if (v.isNull()) return std::nullopt;
@@ -118,14 +126,9 @@ GoodsLabels ReadGoodsLabels(const QStringList& goods)
 {
     GoodsLabels out;
     if (goods.isEmpty()) return out;
-    SqlParams params;
-    for (const QString& g : goods) params << g;
     Query q(QStringLiteral("PostingGoods"));
-    q.setSql(QStringLiteral("select g_sn, g_name, g_jm, dw_name, gg_name, color_name from kzm_goods where g_sn in (%1) "
-                            "order by id")
-                 .arg(Placeholders(goods.size())),
-             params);
-    q.open();
+    OpenForGoods(q, QStringLiteral("select g_sn, g_name, g_jm, dw_name, gg_name, color_name from kzm_goods where "), {},
+                 goods);
     for (int i = 0; i < q.recordCount(); ++i) {
         const QString code = q.text(i, 0);
         if (!out.contains(code)) out.insert(code, {q.text(i, 1), q.text(i, 2), q.text(i, 3), q.text(i, 4), q.text(i, 5)});
@@ -152,35 +155,27 @@ void MoveWarehouseStock(const QString& warehouse, const QList<StockMove>& lines)
         Money qty;
         std::optional<Money> cost;
         std::optional<Money> sold;
-        bool changed = false;
     };
-    const QStringList goods = DistinctGoods(lines);
-    SqlParams params{warehouse};
-    for (const QString& g : goods) params << g;
     Query q(QStringLiteral("PostingStock"));
-    q.setSql(QStringLiteral("select id, g_sn, kc_sl, kc_cbj, kc_xssl from kzm_kcsp where ck_sn=? and g_sn in (%1) "
-                            "order by id")
-                 .arg(Placeholders(goods.size())),
-             params);
-    q.open();
+    OpenForGoods(q, QStringLiteral("select id, g_sn, kc_sl, kc_cbj, kc_xssl from kzm_kcsp where ck_sn=? and "),
+                 {warehouse}, DistinctGoods(lines));
     QHash<QString, Row> rows;
     for (int i = 0; i < q.recordCount(); ++i) {
         const QString g = q.text(i, 1);
         if (rows.contains(g)) continue; // the first row of a goods is its stock
         rows.insert(g, {q.value(i, 0).toLongLong(), Money::fromVariant(q.value(i, 2)), OptionalMoney(q.value(i, 3)),
-                        OptionalMoney(q.value(i, 4)), false});
+                        OptionalMoney(q.value(i, 4))});
     }
     QStringList order; // goods in the order they are first written
     for (const StockMove& l : lines) {
         auto it = rows.find(l.goods);
         if (it == rows.end()) {
-            it = rows.insert(l.goods, {0, l.qty, l.averaged ? l.price : l.newRowCost, l.sold, true});
+            it = rows.insert(l.goods, {0, l.qty, l.averaged ? l.price : l.newRowCost, l.sold});
         } else {
             Row& r = *it;
             if (l.averaged) r.cost = MovingAverage(r.qty, r.cost.value_or(Money()), l.qty, l.price, l.amount);
             r.qty += l.qty;
             if (!l.sold.isZero()) r.sold = r.sold.value_or(Money()) + l.sold;
-            r.changed = true;
         }
         if (!order.contains(l.goods)) order << l.goods;
     }
@@ -212,15 +207,9 @@ void MoveGoodsTotals(const QList<GoodsMove>& lines)
         std::optional<Money> lastPrice;
         QVariant supplier;
     };
-    const QStringList goods = DistinctGoods(lines);
-    SqlParams params;
-    for (const QString& g : goods) params << g;
     Query q(QStringLiteral("PostingGoodsTotals"));
-    q.setSql(QStringLiteral("select id, g_sn, g_kc, g_pjjj, g_cgpl, g_xspl, g_scjj, ghs_sn from kzm_goods "
-                            "where g_sn in (%1) order by id")
-                 .arg(Placeholders(goods.size())),
-             params);
-    q.open();
+    OpenForGoods(q, QStringLiteral("select id, g_sn, g_kc, g_pjjj, g_cgpl, g_xspl, g_scjj, ghs_sn from kzm_goods where "),
+                 {}, DistinctGoods(lines));
     QHash<QString, Row> rows;
     for (int i = 0; i < q.recordCount(); ++i) {
         const QString g = q.text(i, 1);
