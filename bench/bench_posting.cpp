@@ -10,8 +10,10 @@
 // of another such receipt on the same file. Prints medians and ratios, the
 // time of a receipt dated before 10,000 ledger rows of its supplier, and the
 // query plans of the posting's statements that scan a whole table. Then the
-// same postings on the server engine (see benchserver.h; no raw baseline
-// there), printed beside the SQLite figures.
+// same two sizes for 20-line purchase returns (median posting) and the time
+// of the purchase document query's journal detail over the last month; and
+// the receipt postings on the server engine (see benchserver.h; no raw
+// baseline there), printed beside the SQLite figures.
 #include "benchdata.h"
 #include "benchserver.h"
 #include "rawbaseline.h"
@@ -19,6 +21,9 @@
 #include "core/dcomm.h"
 #include "core/engine.h"
 #include "core/query.h"
+#include "purchasing/cgth_posting.h"
+#include "purchasing/cgth_rules.h"
+#include "purchasing/cgth_zdth_rules.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -167,6 +172,77 @@ Figures Measure(qint64 journalRows, int runs)
     return f;
 }
 
+// Purchase returns of 20 lines on a history of `journalRows` journal rows:
+// the median posting time, and the purchase document query's journal detail
+// ("明细表") over the last month of the history with the rows it returns.
+struct ReturnFigures {
+    qint64 journalRows = 0;
+    double postingMs = 0;
+    double detailMs = 0;
+    qint64 detailRows = 0;
+};
+
+ReturnFigures MeasureReturns(qint64 journalRows, int runs)
+{
+    BenchDatabase db;
+    BenchDataOptions o;
+    o.postedReceipts = int(std::min<qint64>(500, journalRows / o.linesPerReceipt));
+    o.bulkReceipts = int(journalRows / o.linesPerReceipt) - o.postedReceipts;
+    const BenchData d = GenerateBenchData(o, false);
+    ReturnFigures f;
+    f.journalRows = JournalRows();
+
+    QRandomGenerator rng(11);
+    const QDate day = d.lastDay.addDays(1);
+    const QString date = day.toString(QStringLiteral("yyyy-MM-dd"));
+    QList<double> posting;
+    for (int i = 0; i < runs; ++i) {
+        PurchaseReturn r;
+        r.docNo = ReserveReturnNo(date);
+        for (int l = 0; l < 20; ++l)
+            AddReturnLine(r.docNo, d.goods[int(rng.bounded(qint64(d.goods.size())))],
+                          Money::fromRaw(qint64(rng.bounded(1, 50000)) * 100), Money(int(rng.bounded(1, 20))));
+        r.supplierCode = d.suppliers[int(rng.bounded(qint64(d.suppliers.size())))];
+        r.supplierName = QueryScalar(QStringLiteral("select ghs_name from kzm_ghsxx where ghs_sn=?"), {r.supplierCode});
+        r.warehouseCode = d.warehouses.first();
+        r.warehouseName = QueryScalar(QStringLiteral("select ck_name from kzm_ckxx where ck_sn=?"), {r.warehouseCode});
+        r.handlerCode = d.staff.first();
+        r.handlerName = QueryScalar(QStringLiteral("select u_name from kzm_user where u_sn=?"), {r.handlerCode});
+        r.date = date;
+        r.received = Money(100);
+        r.accountCode = QStringLiteral("100001");
+        r.accountName = QStringLiteral("现金");
+        QElapsedTimer c;
+        c.start();
+        if (const auto posted = PostPurchaseReturn(r); !posted) throw DbError(posted.refusal(), {});
+        posting << c.nsecsElapsed() / 1e6;
+        CheckpointWhenIdle(0);
+    }
+    f.postingMs = Median(posting);
+
+    const QDate monthStart(d.lastDay.year(), d.lastDay.month(), 1);
+    PurchaseDocQuery q;
+    q.dateFrom = monthStart.toString(QStringLiteral("yyyy-MM-dd"));
+    q.dateTo = d.lastDay.toString(QStringLiteral("yyyy-MM-dd"));
+    const SqlText s = ReceiptJournalSql(q);
+    QList<double> detail;
+    for (int i = 0; i < 5; ++i) {
+        Query rows(QStringLiteral("Detail"));
+        rows.setSql(s.sql, s.params);
+        QElapsedTimer c;
+        c.start();
+        rows.open();
+        detail << c.nsecsElapsed() / 1e6;
+        f.detailRows = rows.recordCount();
+    }
+    f.detailMs = Median(detail);
+    std::printf("returns on %lld journal rows: median posting %.3f ms (%d runs); journal detail %s to %s: %lld rows "
+                "in %.1f ms\n",
+                (long long)f.journalRows, f.postingMs, runs, qPrintable(q.dateFrom), qPrintable(q.dateTo),
+                (long long)f.detailRows, f.detailMs);
+    return f;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -185,6 +261,10 @@ int main(int argc, char** argv)
     std::printf("%-28s %12.2f %12.2f\n", "posting / raw", a.postingMs / a.baselineMs, b.postingMs / b.baselineMs);
     std::printf("%-28s %12.3f %12.3f\n", "back-dated, k=10000, ms", a.backDatedMs, b.backDatedMs);
     std::printf("large / small posting: %.2f\n", b.postingMs / a.postingMs);
+
+    const ReturnFigures ra = MeasureReturns(small, runs);
+    const ReturnFigures rb = MeasureReturns(large, runs);
+    std::printf("large / small return posting: %.2f\n", rb.postingMs / ra.postingMs);
 
     BenchServer server;
     if (!server.start()) {

@@ -85,6 +85,7 @@ struct NumberColumn {
 QList<NumberColumn> LineTables(const QString& prefix)
 {
     if (prefix == QLatin1String("CJ")) return {{QStringLiteral("kzm_jhsp"), QStringLiteral("j_sn")}};
+    if (prefix == QLatin1String("CT")) return {{QStringLiteral("kzm_thsp"), QStringLiteral("gl_djh")}};
     return {};
 }
 

@@ -220,6 +220,17 @@ const Upgrade kUpgrades[] = {
          ExecSql(QStringLiteral("create index if not exists ix_kzm_ysyfk_k_type_k_ghskh_k_rq "
                                 "on kzm_ysyfk (k_type, k_ghskh, k_rq)"));
      }},
+    // Return lines keep the purchase receipt they were returned from, so that
+    // a receipt is never returned beyond what it received; the movement
+    // journal read by kind and date (the document queries of a period).
+    {5, "kzm_thsp",
+     [] {
+         if (!ColumnExists(QStringLiteral("kzm_thsp"), QStringLiteral("j_sn")))
+             ExecSql(AddColumnSql(QStringLiteral("kzm_thsp"), QStringLiteral("j_sn")));
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_thsp_j_sn on kzm_thsp (j_sn)"));
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_goodslist_gl_flag_gl_kdrq "
+                                "on kzm_goodslist (gl_flag, gl_kdrq)"));
+     }},
 };
 
 } // namespace

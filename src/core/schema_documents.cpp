@@ -114,8 +114,9 @@ a_name varchar (32)
 t_ph varchar (64)
 t_scrq varchar (16)
 g_xlh text
+j_sn varchar (16)
 )"},
-         .indexes = {"gl_djh"},
+         .indexes = {"gl_djh", "j_sn"},
          .seeds = {}},
         {.name = "kzm_lsxssp",
          .columns = {R"(

@@ -13,6 +13,8 @@
 #include "masterdata/spxxgl.h"
 #include "masterdata/user.h"
 #include "purchasing/cgjh.h"
+#include "purchasing/cgth.h"
+#include "purchasing/cgth_zdth.h"
 
 unsigned char SalesFollowUpFlag = 0;
 
@@ -22,9 +24,9 @@ QList<FunctionEntry>& FunctionTable()
     static QList<FunctionEntry> table = {
         // Purchasing.
         {"btn_Menu1_Btn1Click", Purchase, 1, "采购进货！", Window(F_Cgjh)},
-        {"btn_Menu1_Btn2Click", Purchase, 2, "采购退货！", {}},
+        {"btn_Menu1_Btn2Click", Purchase, 2, "采购退货！", Window(F_Cgth)},
         {"btn_Menu1_Btn3Click", Purchase, 3, "往来账务！", {}},
-        {"btn_Menu1_Btn4Click", Purchase, 4, "采购单据查询！", {}},
+        {"btn_Menu1_Btn4Click", Purchase, 4, "采购单据查询！", Window(F_Cgth_Zdth)},
         {"btn_Menu1_Btn5Click", Purchase, 5, "当前库存查询！", {}},
         // Sales. The sales window may ask for the transfer sale to follow it.
         {"btn_Menu2_Btn1Click", Sales, 1, "商品销售！", {}, {}},

@@ -581,7 +581,8 @@ private slots:
         QTest::newRow("ledger and its rights") << "ledger rights";
         QTest::newRow("ledger, rights kept") << "ledger";
         QTest::newRow("requisition amount") << "amount";
-        QTest::newRow("all of them") << "ledger rights amount";
+        QTest::newRow("receipt of return lines") << "returned";
+        QTest::newRow("all of them") << "ledger rights amount returned";
     }
     void oldDatabasesUpgradeOnce()
     {
@@ -594,9 +595,14 @@ private slots:
             ExecSql("update kzm_role set wlzk='10'");
             ExecSql("insert into kzm_bmlyd (gl_djh, ly_zje) values ('LY130101010001', 3)");
             ExecSql("insert into kzm_ysyfk (gl_djh, k_type, k_ghskh) values ('YS130101010009', 'kh', '100001')");
+            ExecSql("insert into kzm_thsp (gl_djh, g_sn, th_sl) values ('CT130101010001', '10000001', 2)");
             if (lacks.contains("ledger")) DropTableIfExists("kzm_ysyfk");
             if (lacks.contains("rights")) ExecSql("alter table kzm_role drop column wlzk");
             if (lacks.contains("amount")) ExecSql("alter table kzm_bmlyd drop column ly_zje");
+            if (lacks.contains("returned")) {
+                ExecSql("drop index if exists ix_kzm_thsp_j_sn");
+                ExecSql("alter table kzm_thsp drop column j_sn");
+            }
             WriteSchemaVersion(0);
             for (const QString& t : SchemaTables())
                 if (TableExists(t)) before[t] = Dump(t);
@@ -608,6 +614,7 @@ private slots:
                 if (t == "kzm_ysyfk" && lacks.contains("ledger")) continue;
                 if (t == "kzm_role" && lacks.contains("rights")) continue;
                 if (t == "kzm_bmlyd" && lacks.contains("amount")) continue;
+                if (t == "kzm_thsp" && lacks.contains("returned")) continue;
                 QVERIFY2(Dump(t) == before[t], qPrintable(t));
             }
             if (lacks.contains("ledger"))
@@ -616,6 +623,10 @@ private slots:
             QCOMPARE(QueryScalar("select wlzk from kzm_role"), lacks.contains("rights") ? QString(16, '1') : QString("10"));
             QCOMPARE(RowFields("select gl_djh, coalesce(ly_zje, -1) from kzm_bmlyd"),
                      (QList<QStringList>{{"LY130101010001", lacks.contains("amount") ? "-1" : "3"}}));
+            // Return lines from before keep their values; their receipt is unknown.
+            QCOMPARE(RowFields("select gl_djh, g_sn, th_sl, coalesce(j_sn, '-') from kzm_thsp"),
+                     (QList<QStringList>{{"CT130101010001", "10000001", "2", "-"}}));
+            ExecSql("update kzm_thsp set j_sn='CJ130101010001'");
             if (!engine::IsServer())
                 QCOMPARE(QueryScalar("select type from pragma_table_info('kzm_bmlyd') where name='ly_zje'"),
                          QString("numeric(19,4)"));

@@ -1,0 +1,925 @@
+#include "purchasing/cgth.h"
+
+#include "core/codes.h"
+#include "core/comm.h"
+#include "core/datamodule.h"
+#include "core/dcomm.h"
+#include "core/ledger.h"
+#include "core/lookups.h"
+#include "core/query.h"
+#include "masterdata/djbz.h"
+#include "masterdata/ghsgl.h"
+#include "masterdata/partnerinfo.h"
+#include "masterdata/user.h"
+#include "platform/combos.h"
+#include "platform/decimals.h"
+#include "platform/grid.h"
+#include "platform/msgbox.h"
+#include "platform/pickers.h"
+#include "platform/report.h"
+#include "purchasing/cgjh_detail.h"
+#include "purchasing/cgjh_rules.h"
+#include "purchasing/cgth_add.h"
+#include "purchasing/cgth_posting.h"
+#include "purchasing/cgth_rules.h"
+#include "purchasing/cgth_sele.h"
+#include "purchasing/cgth_zdth.h"
+#include "purchasing/cgth_zdth_rules.h"
+
+#include <QDateEdit>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QButtonGroup>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+QPointer<TF_Cgth> F_Cgth;
+
+namespace {
+
+const QString kNewHandler = QStringLiteral("新增经办人.....");
+
+Query* Lines()
+{
+    return F_DataModule->query(QStringLiteral("Q_Thsp"));
+}
+
+// The return template with its variables over the lines of the return.
+void LoadReturnReport(Report& r, const PurchaseReturn& values)
+{
+    r.loadFromFile(Report::templatePath(QStringLiteral("cgth.fr3")));
+    const auto vars = ReturnReportVariables(values, ReturnDue(values.docNo));
+    for (auto it = vars.begin(); it != vars.end(); ++it) r.setVariable(it.key(), it.value());
+    OpenReturnPrintLines(values.docNo);
+    r.setDataset(F_DataModule->Q_GoodsPrin);
+}
+
+} // namespace
+
+TF_Cgth::TF_Cgth(QWidget* parent) : TForm(QStringLiteral("F_Cgth"), QStringLiteral("采购退货"), parent)
+{
+    cxPage = new QTabWidget(this);
+    cxPage->setObjectName(QStringLiteral("cxPage"));
+    cxPage->addTab(buildTab1(), QStringLiteral("采购退货"));
+    cxPage->addTab(buildTab2(), QStringLiteral("退货查询"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(cxPage);
+    resize(1000, 620);
+    setMinimumSize(860, 520);
+
+    ConnectStaffCombo(comUser, StaffScope::Purchase);
+
+    // The keys belong to the buttons that carry them; F9 does nothing where
+    // no button shown carries it.
+    bindKey(Qt::Key_F9, [] {});
+}
+
+QWidget* TF_Cgth::buildTab1()
+{
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("cxTab1"));
+
+    jsn = MakeLabel(tab, {}, QStringLiteral("jsn"));
+    SetRole(jsn, QStringLiteral("docno"));
+    auto* title = new QHBoxLayout;
+    auto* caption = new QLabel(QStringLiteral("采购退货单"), tab);
+    SetRole(caption, QStringLiteral("caption"));
+    title->addWidget(caption);
+    title->addStretch(1);
+    title->addWidget(MakeLabel(tab, QStringLiteral("单号")));
+    title->addWidget(jsn);
+
+    tghs = MakeEdit(tab, QStringLiteral("tghs"), 32);
+    tghs->setPlaceholderText(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
+    RefusePunctuation(tghs);
+    btnSeleGhs = PickerButton(tab, QStringLiteral("btnSeleGhs"), [this] {
+        RzPanel_Yhzh->hide();
+        showSupplierPanel();
+        ghsFilter(tghs->text());
+    });
+    connect(tghs, &QLineEdit::textEdited, this, [this](const QString& t) {
+        Guarded([&] {
+            showSupplierPanel();
+            ghsFilter(t);
+        });
+    });
+    comCk = MakeCombo(tab, QStringLiteral("comCk"));
+    dateCg = new QDateEdit(tab);
+    dateCg->setObjectName(QStringLiteral("dateCg"));
+    dateCg->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dateCg->setCalendarPopup(true);
+    connect(dateCg, &QDateEdit::dateChanged, this, [this] { Guarded([this] { dateCgChange(); }); });
+
+    comUser = MakeCombo(tab, QStringLiteral("comUser"));
+    btnUser = PickerButton(tab, QStringLiteral("btnUser"), [this] {
+        if (auto c = PickStaff(this)) {
+            FillStaffCombo(comUser, StaffScope::Purchase);
+            PutPickerChoice(comUser, *c);
+        }
+    });
+    btnUser->hide();
+
+    lFlag = MakeLabel(tab, QStringLiteral("￥"), QStringLiteral("lFlag"));
+    yfje = MakeLabel(tab, {}, QStringLiteral("yfje"));
+    SetRole(lFlag, QStringLiteral("money"));
+    SetRole(yfje, QStringLiteral("money"));
+    auto* yfBox = new QHBoxLayout;
+    yfBox->setContentsMargins(0, 0, 0, 0);
+    yfBox->setSpacing(0);
+    yfBox->addWidget(lFlag);
+    yfBox->addWidget(yfje, 1);
+    auto* yfWidget = new QWidget(tab);
+    yfWidget->setLayout(yfBox);
+    tsfje = new CurrencyEdit(tab, QStringLiteral("tsfje"));
+    tsfje->setDisplayFormat(YuanPattern());
+    tsfje->setAmount(true);
+    tsfje->setMaxLength(10);
+
+    RzPanel_Yhzh = new QFrame(tab);
+    RzPanel_Yhzh->setObjectName(QStringLiteral("RzPanel_Yhzh"));
+    RzPanel_Yhzh->setFrameShape(QFrame::StyledPanel);
+    comYhzh = MakeCombo(RzPanel_Yhzh, QStringLiteral("comYhzh"));
+    auto* yhClose = MakeButton(RzPanel_Yhzh, QStringLiteral("btnYhzhClose"), QStringLiteral("X"), [this] { RzPanel_Yhzh->hide(); });
+    yhClose->setFixedWidth(24);
+    auto* yhBox = new QHBoxLayout(RzPanel_Yhzh);
+    yhBox->setContentsMargins(4, 2, 4, 2);
+    yhBox->addWidget(new QLabel(QStringLiteral("同时选择收款账户："), RzPanel_Yhzh));
+    yhBox->addWidget(comYhzh, 1);
+    yhBox->addWidget(yhClose);
+
+    tnote = MakeEdit(tab, QStringLiteral("tnote"), 100);
+    RefusePunctuation(tnote);
+    btnDjbz = PickerButton(tab, QStringLiteral("btnDjbz"), [this] {
+        if (auto c = PickRemark(this)) PutPickerChoice(tnote, *c);
+    });
+    btnDjbz->hide();
+
+    auto* fields = new QGridLayout;
+    fields->setHorizontalSpacing(8);
+    AddField(fields, 0, 0, QStringLiteral("供货商："), FieldWithButton(tghs, btnSeleGhs));
+    AddField(fields, 0, 1, QStringLiteral("收货仓库："), comCk);
+    AddField(fields, 0, 2, QStringLiteral("收货日期："), dateCg);
+    AddField(fields, 1, 0, QStringLiteral("经办人："), FieldWithButton(comUser, btnUser));
+    AddField(fields, 1, 1, QStringLiteral("应收金额："), yfWidget);
+    AddField(fields, 1, 2, QStringLiteral("实收金额："), tsfje);
+    auto* rest = new QLabel(QStringLiteral("余款记入应付帐款"), tab);
+    SetRole(rest, QStringLiteral("hint"));
+    fields->addWidget(rest, 2, 1);
+    fields->addWidget(RzPanel_Yhzh, 2, 4, 1, 2);
+    AddField(fields, 3, 0, QStringLiteral("备         注："), FieldWithButton(tnote, btnDjbz), 3);
+    for (int c : {1, 3, 5}) fields->setColumnStretch(c, 1);
+
+    RzPanel_Ghs1 = new QFrame(tab);
+    RzPanel_Ghs1->setObjectName(QStringLiteral("RzPanel_Ghs1"));
+    RzPanel_Ghs1->setFrameShape(QFrame::StyledPanel);
+    auto* account = new QGridLayout(RzPanel_Ghs1);
+    auto* accountTitle = new QLabel(QStringLiteral("供货商账目"), RzPanel_Ghs1);
+    SetRole(accountTitle, QStringLiteral("strong"));
+    account->addWidget(accountTitle, 0, 0, 1, 2);
+    urlYfje = AddInfo(account, 1, 0, QStringLiteral("应付金额："), QStringLiteral("urlYfje"));
+    urlSfje = AddInfo(account, 2, 0, QStringLiteral("实付金额："), QStringLiteral("urlSfje"));
+    urlWfje = AddInfo(account, 3, 0, QStringLiteral("未付金额："), QStringLiteral("urlWfje"));
+    SetRole(urlWfje, QStringLiteral("alert"));
+    auto* detailMenu = new QMenu(RzPanel_Ghs1);
+    detailMenu->addAction(QStringLiteral("供货商详细信息(&W)"), this,
+                          [this] { Guarded([this] { ShowPartnerInfo(PartnerSide::Supplier, pickedSupplierCode_, this); }); });
+    detailMenu->addAction(QStringLiteral("进货信息查询(&Y)"), this, [this] {
+        Guarded([this] {
+            if (const auto from = PickReceiptForReturn(this, tghs->text().trimmed())) takeReceipt(*from);
+        });
+    });
+    detailMenu->addAction(QStringLiteral("退货信息查询(&Z)"), this, [this] {
+        Guarded([this] {
+            cxPage->setCurrentIndex(1);
+            tchkKey->setText(tghs->text());
+            btnSearch2Click();
+        });
+    });
+    account->addWidget(MenuButton(RzPanel_Ghs1, QStringLiteral("btnDetail"), QStringLiteral("详细信息"), detailMenu), 4, 1,
+                       Qt::AlignRight);
+    RzPanel_Ghs1->setMinimumWidth(200);
+
+    auto* head = new QHBoxLayout;
+    head->addLayout(fields, 1);
+    head->addWidget(RzPanel_Ghs1);
+
+    RzPanelGhs = buildSupplierPanel();
+
+    cxGridView = new DataGrid(tab, QStringLiteral("cxGridView"));
+    cxGridView->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 200).count(QStringLiteral("记录数："));
+    cxGridView->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 60);
+    cxGridView->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 110);
+    cxGridView->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 70);
+    cxGridView->addColumn(QStringLiteral("th_dj"), QStringLiteral("单价"), 90).money();
+    cxGridView->addColumn(QStringLiteral("th_sl"), QStringLiteral("数量"), 80).quantity().sum();
+    cxGridView->addColumn(QStringLiteral("th_zje"), QStringLiteral("总金额"), 110).money().sum();
+    cxGridView->setQuery(Lines());
+    connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnModiClick(); }); });
+
+    btnAddOld = KeyButton(this, QStringLiteral("btnAddOld"), QStringLiteral("添加商品"), Qt::Key_F2, [this] {
+        if (cxPage->currentIndex() == 1) btnSearch2Click();
+        else btnAddOldClick();
+    });
+    btnZdth = MakeButton(tab, QStringLiteral("btnZdth"), QStringLiteral("整单退货"), [this] { btnZdthClick(); });
+    btnModi = MakeButton(tab, QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { btnModiClick(); });
+    btnDel = MakeButton(tab, QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { btnDelClick(); });
+    auto* printMenu = new QMenu(tab);
+    printMenu->addAction(QStringLiteral("打印单据(&W)"), this, [this] { Guarded([this] { printDj(); }); });
+    printMenu->addAction(QStringLiteral("预览单据(&X)"), this, [this] { Guarded([this] { previewDj(); }); });
+    btnPrin = MenuButton(tab, QStringLiteral("btnPrin"), QStringLiteral("打印"), printMenu);
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("保存"), Qt::Key_F5, [this] { btnOKClick(); });
+    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
+
+    cxGridView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cxGridView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const bool lines = lineCount() > 0;
+        QMenu m(this);
+        m.addAction(QStringLiteral("增加商品(&V)"), this, [this] { Guarded([this] { btnAddOldClick(); }); });
+        m.addAction(QStringLiteral("修改商品(&W)"), this, [this] { Guarded([this] { btnModiClick(); }); })->setEnabled(lines);
+        m.addAction(QStringLiteral("删除商品(&X)"), this, [this] { Guarded([this] { btnDelClick(); }); })->setEnabled(lines);
+        QMenu* print = m.addMenu(QStringLiteral("打印单据(&Y)"));
+        print->setEnabled(lines);
+        print->addAction(QStringLiteral("打印单据(&Y)"), this, [this] { Guarded([this] { printDj(); }); });
+        print->addAction(QStringLiteral("预览单据(&Z)"), this, [this] { Guarded([this] { previewDj(); }); });
+        m.exec(cxGridView->mapToGlobal(pos));
+    });
+
+    auto* bar = ButtonBar({btnAddOld, btnZdth, btnModi, btnDel, btnPrin, btnOK, btnCancel});
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(title);
+    layout->addLayout(head);
+    layout->addWidget(RzPanelGhs, 2);
+    layout->addWidget(cxGridView, 3);
+    layout->addLayout(bar);
+
+    // Entering a field hides the account panel, entering the received amount shows it.
+    for (QWidget* w : std::initializer_list<QWidget*>{tghs, comCk, dateCg, comUser, tnote, cxGridView->view(), tsfje})
+        w->installEventFilter(this);
+    return tab;
+}
+
+QWidget* TF_Cgth::buildTab2()
+{
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("cxTab2"));
+    tchkKey = MakeEdit(tab, QStringLiteral("tchkKey"), 32);
+    RefusePunctuation(tchkKey);
+    connect(tchkKey, &QLineEdit::returnPressed, this, [this] { Guarded([this] { btnSearch2Click(); }); });
+    tdate1 = new QDateEdit(tab);
+    tdate1->setObjectName(QStringLiteral("tdate1"));
+    tdate2 = new QDateEdit(tab);
+    tdate2->setObjectName(QStringLiteral("tdate2"));
+    for (QDateEdit* d : {tdate1, tdate2}) {
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setCalendarPopup(true);
+    }
+    btnMenu = MenuButton(tab, QStringLiteral("btnMenu"), QStringLiteral("▼"), MakePeriodMenu(this, [this](const QDate& a, const QDate& b) {
+                             tdate1->setDate(a);
+                             tdate2->setDate(b);
+                             btnSearch2Click();
+                         }));
+    btnSearch2 = MakeButton(tab, QStringLiteral("btnSearch2"), QStringLiteral("查询(F2)"), [this] { btnSearch2Click(); });
+    rbHz = new QRadioButton(QStringLiteral("汇总表"), tab);
+    rbHz->setObjectName(QStringLiteral("rbHz"));
+    rbMx = new QRadioButton(QStringLiteral("明细表"), tab);
+    rbMx->setObjectName(QStringLiteral("rbMx"));
+    rbDj = new QRadioButton(QStringLiteral("单据表"), tab);
+    rbDj->setObjectName(QStringLiteral("rbDj"));
+    rbDj->setChecked(true);
+    auto* kinds = new QButtonGroup(tab);
+    for (QRadioButton* b : {rbHz, rbMx, rbDj}) kinds->addButton(b);
+    connect(kinds, &QButtonGroup::buttonClicked, this, [this] { Guarded([this] { btnSearch2Click(); }); });
+
+    cxGrid2 = new DataGrid(tab, QStringLiteral("cxGrid2"));
+    cxGrid2->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130).count(QStringLiteral("单据合计："));
+    cxGrid2->addColumn(QStringLiteral("th_thrq"), QStringLiteral("开单日期"), 90);
+    cxGrid2->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 140);
+    cxGrid2->addColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 80);
+    cxGrid2->addColumn(QStringLiteral("yfje"), QStringLiteral("应付金额"), 90).money().sum();
+    cxGrid2->addColumn(QStringLiteral("sfje"), QStringLiteral("实付金额"), 90).money().sum();
+    cxGrid2->addColumn(QStringLiteral("wfje"), QStringLiteral("欠款金额"), 90).money().sum();
+    cxGrid2->addColumn(QStringLiteral("yhje"), QStringLiteral("优惠金额"), 80).money().sum();
+    cxGrid2->addColumn(QStringLiteral("gtype"), QStringLiteral("单据类型"), 70);
+    cxGrid2->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
+    cxGrid2->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
+    cxGrid2->addColumn(QStringLiteral("th_note"), QStringLiteral("备注"), 140);
+    cxGrid2->setQuery(F_DataModule->query(QStringLiteral("Q_Thd")));
+    gname = MakeLabel(tab, {}, QStringLiteral("gname"));
+    cxGrid3 = new DataGrid(tab, QStringLiteral("cxGrid3"));
+    cxGrid3->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130).count(QStringLiteral("品种合计"));
+    cxGrid3->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
+    cxGrid3->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
+    cxGrid3->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
+    cxGrid3->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
+    cxGrid3->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    cxGrid3->addColumn(QStringLiteral("th_dj"), QStringLiteral("单价"), 80).money();
+    cxGrid3->addColumn(QStringLiteral("th_sl"), QStringLiteral("数量"), 70).quantity().sum();
+    cxGrid3->addColumn(QStringLiteral("th_zje"), QStringLiteral("总金额"), 90).money().sum();
+    cxGrid3->setQuery(F_DataModule->query(QStringLiteral("Q_Thsp2")));
+    connect(cxGrid2, &DataGrid::currentRowChanged, this, [this] { Guarded([this] { setThspList(); }); });
+    auto* docs = new QSplitter(Qt::Vertical, tab);
+    docs->addWidget(cxGrid2);
+    auto* linesBox = new QWidget(tab);
+    auto* lb = new QVBoxLayout(linesBox);
+    lb->setContentsMargins(0, 0, 0, 0);
+    auto* lh = new QHBoxLayout;
+    lh->addWidget(new QLabel(QStringLiteral("单据的详细信息："), linesBox));
+    lh->addWidget(gname, 1);
+    lb->addLayout(lh);
+    lb->addWidget(cxGrid3, 1);
+    docs->addWidget(linesBox);
+
+    auto goodsColumns = [](DataGrid* g) {
+        g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).count(QStringLiteral("品种合计："));
+        g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
+        g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+        g->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70).quantity().sum();
+        g->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).money().sum();
+        g->addColumn(QStringLiteral("g_kc"), QStringLiteral("库存数量"), 70).quantity().sum();
+        g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
+        g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
+        g->addColumn(QStringLiteral("g_sccs"), QStringLiteral("生产厂商"), 90);
+        g->addColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120);
+    };
+    auto journalColumns = [](DataGrid* g, bool supplierFirst) {
+        if (supplierFirst) g->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 130);
+        g->addColumn(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), 90).count(QStringLiteral("记录数："));
+        g->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130);
+        g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
+        g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 130);
+        g->addColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 80).money();
+        g->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70).quantity().sum();
+        g->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).money().sum();
+        g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+        g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
+        g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
+        g->addColumn(QStringLiteral("ck_name"), supplierFirst ? QStringLiteral("仓库名称") : QStringLiteral("仓库"), 80);
+        g->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
+        if (!supplierFirst) g->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 130);
+    };
+    cxGrid4 = new DataGrid(tab, QStringLiteral("cxGrid4"));
+    goodsColumns(cxGrid4);
+    cxGrid4->setQuery(F_DataModule->query(QStringLiteral("Q_GoodsHZTh")));
+    gname2 = MakeLabel(tab, {}, QStringLiteral("gname2"));
+    cxGrid1 = new DataGrid(tab, QStringLiteral("cxGrid1"));
+    journalColumns(cxGrid1, true);
+    cxGrid1->setQuery(F_DataModule->query(QStringLiteral("Q_GoodsListTh")));
+    connect(cxGrid4, &DataGrid::currentRowChanged, this, [this] { Guarded([this] { setThspList2(); }); });
+    auto* summary = new QSplitter(Qt::Vertical, tab);
+    summary->addWidget(cxGrid4);
+    auto* journalBox = new QWidget(tab);
+    auto* jb = new QVBoxLayout(journalBox);
+    jb->setContentsMargins(0, 0, 0, 0);
+    auto* jh = new QHBoxLayout;
+    jh->addWidget(new QLabel(QStringLiteral("商品退货明细："), journalBox));
+    jh->addWidget(gname2, 1);
+    jb->addLayout(jh);
+    jb->addWidget(cxGrid1, 1);
+    summary->addWidget(journalBox);
+    cxGrid5 = new DataGrid(tab, QStringLiteral("cxGrid5"));
+    journalColumns(cxGrid5, false);
+    cxGrid5->setQuery(F_DataModule->query(QStringLiteral("Q_GoodsListTh2")));
+    for (DataGrid* g : {cxGrid2, cxGrid4, cxGrid5})
+        connect(g, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnViewClick(); }); });
+
+    panels = new QStackedWidget(tab);
+    panels->addWidget(docs);
+    panels->addWidget(summary);
+    panels->addWidget(cxGrid5);
+
+    auto* view = MakeButton(tab, QStringLiteral("btnView"), QStringLiteral("查看单据"), [this] { btnViewClick(); });
+    auto* search = MakeButton(tab, QStringLiteral("btn_Search"), QStringLiteral("高级查询"), [this] { btnSearchClick(); });
+    auto* exit = MakeButton(tab, QStringLiteral("btnExit2"), QStringLiteral("退出"), [this] { close(); });
+
+    auto* top = new QGridLayout;
+    auto* period = new QHBoxLayout;
+    period->addWidget(tdate1);
+    period->addWidget(new QLabel(QStringLiteral("至"), tab));
+    period->addWidget(tdate2);
+    period->addWidget(btnMenu);
+    auto* periodWidget = new QWidget(tab);
+    periodWidget->setLayout(period);
+    AddField(top, 0, 0, QStringLiteral("开单日期："), periodWidget);
+    AddField(top, 0, 1, QStringLiteral("供货商/单据号："), tchkKey);
+    auto* kindsRow = new QHBoxLayout;
+    kindsRow->addWidget(btnSearch2);
+    kindsRow->addWidget(rbHz);
+    kindsRow->addWidget(rbMx);
+    kindsRow->addWidget(rbDj);
+    top->addLayout(kindsRow, 0, 4);
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(top);
+    layout->addWidget(panels, 1);
+    layout->addLayout(ButtonBar({view, search, exit}));
+    return tab;
+}
+
+QFrame* TF_Cgth::buildSupplierPanel()
+{
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("RzPanelGhs"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    tkey = MakeEdit(panel, QStringLiteral("tkey"), 32);
+    RefusePunctuation(tkey);
+    connect(tkey, &QLineEdit::textChanged, this, [this](const QString& t) { Guarded([&] { ghsFilter(t); }); });
+    const auto shown = [this] { return RzPanelGhs->isVisible(); };
+    auto* modi = KeyButton(this, QStringLiteral("btnGhsModi"), QStringLiteral("修改"), Qt::Key_F9, shown,
+                           [this] { btnGhsModiClick(); });
+    auto* ok = KeyButton(this, QStringLiteral("btnGhsOK"), QStringLiteral("确定"), Qt::Key_F5, shown,
+                         [this] { chooseSupplier(); });
+    auto* exit = KeyButton(this, QStringLiteral("btnGhsExit"), QStringLiteral("退出"), Qt::Key_Escape, shown,
+                           [this] { RzPanelGhs->hide(); });
+    cxGridGhs = new DataGrid(panel, QStringLiteral("cxGridGhs"));
+    cgjh_detail::SupplierColumns(cxGridGhs, false);
+    cxGridGhs->setQuery(F_DataModule->Q_Ghsxx);
+    connect(cxGridGhs, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { chooseSupplier(); }); });
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("查找供货商(F2)："), panel));
+    top->addWidget(tkey, 1);
+    top->addWidget(modi);
+    top->addWidget(ok);
+    top->addWidget(exit);
+    auto* l = new QVBoxLayout(panel);
+    l->setContentsMargins(4, 4, 4, 4);
+    l->addLayout(top);
+    l->addWidget(cxGridGhs, 1);
+    panel->hide();
+    return panel;
+}
+
+QString TF_Cgth::docNo() const
+{
+    return jsn->text();
+}
+
+int TF_Cgth::lineCount() const
+{
+    return Lines()->active() ? Lines()->recordCount() : 0;
+}
+
+bool TF_Cgth::supplierPicked() const
+{
+    return !pickedSupplierCode_.isEmpty() && tghs->text().trimmed() == pickedSupplierName_.trimmed();
+}
+
+PurchaseReturn TF_Cgth::returnValues() const
+{
+    PurchaseReturn r;
+    r.docNo = docNo();
+    r.supplierCode = pickedSupplierCode_;
+    r.supplierName = tghs->text();
+    r.warehouseCode = CurrentComboCode(comCk);
+    r.warehouseName = comCk->currentText();
+    r.handlerCode = CurrentComboCode(comUser);
+    r.handlerName = comUser->currentText();
+    r.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
+    r.received = tsfje->value();
+    r.accountCode = CurrentComboCode(comYhzh);
+    r.accountName = comYhzh->currentText();
+    r.note = tnote->text();
+    r.receiptNo = receiptNo_;
+    r.wholeReceipt = wholeReceipt_;
+    return r;
+}
+
+void TF_Cgth::FormActivate()
+{
+    // A return taken over from a receipt is kept; otherwise a new one.
+    if (receiptNo_.isEmpty() || docNo().isEmpty()) prepareDocument();
+    else openLines();
+    cxPage->setCurrentIndex(0);
+    ApplyAmountDecimals(tsfje);
+    // The query tab: documents of the previous month's first day to today.
+    filterWarehouse_.clear();
+    filterOperator_.clear();
+    rbDj->setChecked(true);
+    const QDate today = QDate::currentDate();
+    tdate1->setDate(QDate(today.year(), today.month(), 1).addMonths(-1));
+    tdate2->setDate(today);
+    btnSearch2Click();
+}
+
+void TF_Cgth::prepareDocument()
+{
+    preparing_ = true;
+    RzPanelGhs->hide();
+    RzPanel_Yhzh->hide();
+    RzPanel_Ghs1->hide();
+    lFlag->hide();
+    receiptNo_.clear();
+    wholeReceipt_ = false;
+    pickedSupplierCode_ = DefaultSupplierCode();
+    pickedSupplierName_ = DefaultSupplierName();
+    tghs->setText(pickedSupplierName_);
+    yfje->setText(QStringLiteral("0"));
+    tsfje->setValue(Money());
+    tnote->clear();
+
+    // The return left on screen gives up its number with any lines not saved.
+    GiveUpReturnNo(docNo());
+    jsn->setText(ReserveReturnNo(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+    fillCombos();
+    dateCg->setDate(QDate::currentDate());
+    openLines();
+    setButtons();
+    OpenSupplierList();
+    preparing_ = false;
+}
+
+void TF_Cgth::ensureDocument()
+{
+    if (!docNo().isEmpty() && HoldsDocNo(docNo())) return;
+    prepareDocument();
+}
+
+void TF_Cgth::fillCombos()
+{
+    FillStaffCombo(comUser, StaffScope::Purchase);
+    if (comUser->count() > 1) comUser->setCurrentIndex(0);
+    FillCodeCombo(comCk, QStringLiteral("kzm_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
+    if (!SelectComboCode(comCk, DefaultWarehouseCode()) && comCk->count() > 0) comCk->setCurrentIndex(0);
+    FillCodeCombo(comYhzh, QStringLiteral("kzm_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"), QStringLiteral("id"));
+    if (comYhzh->count() > 0) comYhzh->setCurrentIndex(0);
+}
+
+void TF_Cgth::openLines()
+{
+    OpenQuery(Lines(),
+              QStringLiteral("select l.*, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_kc, g.g_bz "
+                             "from kzm_thsp l left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
+              {docNo()});
+}
+
+void TF_Cgth::setButtons()
+{
+    const bool lines = lineCount() > 0;
+    btnModi->setVisible(lines);
+    btnDel->setVisible(lines);
+    btnPrin->setVisible(lines);
+    // Supplier and warehouse are fixed while the return has lines.
+    comCk->setEnabled(!lines);
+    tghs->setEnabled(!lines);
+    btnSeleGhs->setVisible(!lines);
+}
+
+void TF_Cgth::updateBottomJe()
+{
+    setButtons();
+    lFlag->show();
+    const Money due = ReturnDue(docNo());
+    yfje->setText(lineCount() > 0 ? FormatAmount(due) : QString());
+    tsfje->setValue(due);
+}
+
+// --- saving -----------------------------------------------------------------------
+
+bool TF_Cgth::btnOKClick()
+{
+    const auto ok =
+        CheckReturnSave({lineCount(), tghs->text(), supplierPicked(), comUser->currentText(), comCk->currentText()});
+    if (!ok) {
+        ShowInfo(ok.refusal());
+        return false;
+    }
+    const QString question = MissingStockQuestion(docNo(), CurrentComboCode(comCk));
+    if (!question.isEmpty() && !AskYesNo(question)) return false;
+    if (!AskYesNo(QStringLiteral("单据保存后不能再修改，是否确认保存？\r\n\r\n管理员可以在往来账目中整单删除错误的单据！")))
+        return false;
+    // One transaction: a refusal or failure leaves the return on screen as it was.
+    if (const auto posted = PostPurchaseReturn(returnValues()); !posted) {
+        ShowInfo(posted.refusal());
+        return false;
+    }
+    prepareDocument();
+    return true;
+}
+
+bool TF_Cgth::FormCloseQuery()
+{
+    if (lineCount() == 0) return true;
+    switch (AskYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
+    case MsgAnswer::Yes:
+        // Closes only when the return was posted; a refused or declined save
+        // keeps the window open with the return.
+        return btnOKClick();
+    case MsgAnswer::No:
+        GiveUpReturnNo(docNo());
+        jsn->clear();
+        receiptNo_.clear();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TF_Cgth::FormClose()
+{
+    GiveUpReturnNo(docNo());
+    jsn->clear();
+    receiptNo_.clear();
+    wholeReceipt_ = false;
+    for (Query* q : {F_DataModule->Q_Ghsxx, Lines(), F_DataModule->Q_GoodsPrin, cxGrid2->query(), cxGrid3->query(),
+                     cxGrid4->query(), cxGrid1->query(), cxGrid5->query()})
+        q->close();
+}
+
+bool TF_Cgth::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn) {
+        if (o == tsfje) {
+            if (FlagOn(CashBankEnabled)) RzPanel_Yhzh->show();
+        } else {
+            RzPanel_Yhzh->hide();
+        }
+        btnDjbz->setVisible(o == tnote);
+        btnUser->setVisible(o == comUser);
+    }
+    return TForm::eventFilter(o, e);
+}
+
+// --- lines --------------------------------------------------------------------------
+
+void TF_Cgth::btnAddOldClick()
+{
+    if (tghs->text().trimmed().isEmpty()) {
+        ShowInfo(QStringLiteral("请选择供货商！"));
+        return;
+    }
+    if (PickReturnGoods({pickedSupplierCode_}, this)) MoveStagingToReturn(docNo());
+    openLines();
+    updateBottomJe();
+}
+
+void TF_Cgth::btnModiClick()
+{
+    if (lineCount() == 0 || Lines()->recNo() < 0) return;
+    ReturnLineRequest r;
+    r.mode = ReturnLineRequest::Mode::Modify;
+    r.goodsCode = Lines()->str(QStringLiteral("g_sn"));
+    r.supplierCode = pickedSupplierCode_;
+    r.price = Lines()->money(QStringLiteral("th_dj"));
+    r.quantity = Lines()->money(QStringLiteral("th_sl"));
+    const qint64 id = Lines()->field(QStringLiteral("id")).asInt64();
+    if (const auto line = EditReturnLine(r, this)) {
+        UpdateReturnLine(id, line->price, line->quantity);
+        openLines();
+    }
+    Lines()->locate(QStringLiteral("id"), id);
+    updateBottomJe();
+}
+
+void TF_Cgth::btnDelClick()
+{
+    if (lineCount() > 0 && Lines()->recNo() >= 0 && AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) {
+        DeleteReturnLine(Lines()->field(QStringLiteral("id")).asInt64());
+        openLines();
+    }
+    updateBottomJe();
+}
+
+void TF_Cgth::dateCgChange()
+{
+    if (preparing_ || docNo().isEmpty()) return;
+    // A return of another day gets that day's number; its lines follow it.
+    try {
+        const QString no = ChangeReturnDate(docNo(), dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
+        if (no == docNo()) return;
+        jsn->setText(no);
+        openLines();
+    } catch (const std::exception&) {
+        // The number stays as it was.
+    }
+}
+
+// --- taking over a receipt ---------------------------------------------------------------
+
+void TF_Cgth::btnZdthClick()
+{
+    if (lineCount() > 0) {
+        ShowInfo(QStringLiteral("请先保存本次的退货单据！"));
+        return;
+    }
+    if (tghs->text().trimmed().isEmpty()) {
+        ShowInfo(QStringLiteral("请选择供货商！"));
+        return;
+    }
+    if (comCk->count() == 0) {
+        ShowInfo(QStringLiteral("请选择仓库！"));
+        return;
+    }
+    if (comUser->count() == 0) {
+        ShowInfo(QStringLiteral("请选择经办人！"));
+        return;
+    }
+    if (const auto from = PickReceiptForReturn(this)) takeReceipt(*from);
+}
+
+bool TF_Cgth::takeReceipt(const ReturnFromReceipt& from)
+{
+    if (preparing_) return false;
+    if (from.lineId == 0 && lineCount() > 0) {
+        ShowInfo(QStringLiteral("请先保存本次的退货单据！"));
+        return false;
+    }
+    ensureDocument();
+    // A line of another receipt's supplier starts a new return.
+    if (from.lineId != 0 && lineCount() > 0) {
+        const QString supplier = QueryScalar(
+            QStringLiteral("select d.ghs_sn from kzm_jhsp l join kzm_jhd d on d.j_sn=l.j_sn where l.id=?"), {from.lineId});
+        if (supplier != pickedSupplierCode_) {
+            ShowInfo(QStringLiteral("请先保存本次的退货单据！"));
+            return false;
+        }
+    }
+    const auto taken = from.lineId != 0 ? CopyReceiptLineToReturn(from.lineId, docNo())
+                                        : CopyReceiptToReturn(from.receiptNo, docNo());
+    if (!taken) {
+        ShowInfo(taken.refusal());
+        return false;
+    }
+    const ReceiptForReturn& h = *taken;
+    receiptNo_ = h.receiptNo;
+    wholeReceipt_ = from.lineId == 0;
+    pickedSupplierCode_ = h.supplierCode;
+    pickedSupplierName_ = h.supplierName;
+    tghs->setText(h.supplierName);
+    if (comCk->count() == 0 || comUser->count() == 0) fillCombos();
+    comCk->setCurrentIndex(comCk->findText(h.warehouseName));
+    comUser->setCurrentIndex(comUser->findText(h.handlerName));
+    tnote->setText(h.note);
+    openLines();
+    updateBottomJe();
+    // A whole receipt: the supplier pays back what was paid for it.
+    if (wholeReceipt_) tsfje->setValue(h.paid);
+    RzPanelGhs->hide();
+    showBalance();
+    return true;
+}
+
+// --- supplier -------------------------------------------------------------------------
+
+void TF_Cgth::showSupplierPanel()
+{
+    if (!F_DataModule->Q_Ghsxx->active()) OpenSupplierList();
+    RzPanel_Ghs1->hide();
+    RzPanelGhs->show();
+}
+
+void TF_Cgth::ghsFilter(const QString& text)
+{
+    cxGridGhs->filterKeyword(text.trimmed());
+}
+
+void TF_Cgth::chooseSupplier()
+{
+    Query* q = F_DataModule->Q_Ghsxx;
+    if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
+    pickedSupplierName_ = q->str(QStringLiteral("ghs_name"));
+    pickedSupplierCode_ = q->str(QStringLiteral("ghs_sn"));
+    tghs->setText(pickedSupplierName_);
+    showBalance();
+    RzPanelGhs->hide();
+}
+
+void TF_Cgth::showBalance()
+{
+    const auto balance = pickedSupplierCode_ != DefaultSupplierCode() ? SupplierBalance(pickedSupplierCode_)
+                                                                      : std::nullopt;
+    if (!balance) {
+        RzPanel_Ghs1->hide();
+        return;
+    }
+    urlYfje->setText(balance->payable.toString() + QStringLiteral(" 元"));
+    urlSfje->setText(balance->paid.toString() + QStringLiteral(" 元"));
+    urlWfje->setText(balance->unpaid.toString() + QStringLiteral(" 元"));
+    RzPanel_Ghs1->show();
+}
+
+void TF_Cgth::btnGhsModiClick()
+{
+    Query* q = F_DataModule->Q_Ghsxx;
+    if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
+    Kept(F_Ghsgl_Modi)->partnerCode = q->str(QStringLiteral("ghs_sn"));
+    F_Ghsgl_Modi->exec();
+    OpenSupplierList();
+}
+
+// --- printing ---------------------------------------------------------------------------
+
+void TF_Cgth::printDj()
+{
+    if (lineCount() == 0) return;
+    Report r;
+    LoadReturnReport(r, returnValues());
+    r.print(1, this);
+    F_DataModule->Q_GoodsPrin->close();
+}
+
+void TF_Cgth::previewDj()
+{
+    if (lineCount() == 0) return;
+    Report r;
+    LoadReturnReport(r, returnValues());
+    r.preview(this);
+    F_DataModule->Q_GoodsPrin->close();
+}
+
+// --- query tab ---------------------------------------------------------------------------
+
+void TF_Cgth::btnSearch2Click()
+{
+    PurchaseDocQuery q;
+    q.keyword = tchkKey->text();
+    q.dateFrom = tdate1->date().toString(QStringLiteral("yyyy-MM-dd"));
+    q.dateTo = tdate2->date().toString(QStringLiteral("yyyy-MM-dd"));
+    q.warehouseCode = filterWarehouse_;
+    q.operatorName = filterOperator_;
+    if (rbHz->isChecked()) {
+        panels->setCurrentIndex(1);
+        const SqlText s = ReturnGoodsSummarySql(q);
+        OpenQuery(cxGrid4->query(), s.sql, s.params);
+        setThspList2();
+    } else if (rbMx->isChecked()) {
+        panels->setCurrentIndex(2);
+        const SqlText s = ReturnJournalSql(q);
+        OpenQuery(cxGrid5->query(), s.sql, s.params);
+    } else {
+        panels->setCurrentIndex(0);
+        const SqlText s = ReturnDocumentsSql(q);
+        OpenQuery(cxGrid2->query(), s.sql, s.params);
+        setThspList();
+    }
+}
+
+void TF_Cgth::setThspList()
+{
+    Query* d = cxGrid2->query();
+    const bool any = d->active() && !d->isEmpty() && d->recNo() >= 0;
+    const QString no = any ? d->str(QStringLiteral("gl_djh")) : QString();
+    gname->setText(any ? no + QStringLiteral("  ") + d->str(QStringLiteral("ghs_name")) : QString());
+    const SqlText s = ReturnLinesSql(no);
+    OpenQuery(cxGrid3->query(), s.sql, s.params);
+}
+
+void TF_Cgth::setThspList2()
+{
+    Query* h = cxGrid4->query();
+    const bool any = h->active() && !h->isEmpty() && h->recNo() >= 0;
+    gname2->setText(any ? h->str(QStringLiteral("g_name")) : QString());
+    const SqlText s = ReturnGoodsJournalSql(any ? h->str(QStringLiteral("g_sn")) : QString());
+    OpenQuery(cxGrid1->query(), s.sql, s.params);
+}
+
+void TF_Cgth::btnViewClick()
+{
+    Query* q = rbHz->isChecked() ? cxGrid1->query() : rbMx->isChecked() ? cxGrid5->query() : cxGrid2->query();
+    if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
+    const QString no = q->str(QStringLiteral("gl_djh"));
+    // The listed return with its own supplier; the return being entered keeps its own.
+    Query h(QStringLiteral("ViewReturn"));
+    h.setSql(QStringLiteral("select d.*, s.ghs_name, c.ck_name, u.u_name from kzm_thd d "
+                            "left join kzm_ghsxx s on s.ghs_sn=d.ghs_sn left join kzm_ckxx c on c.ck_sn=d.ck_sn "
+                            "left join kzm_user u on u.u_sn=d.u_sn where d.gl_djh=? order by d.id limit 1"),
+             {no});
+    h.open();
+    if (h.isEmpty()) return;
+    PurchaseReturn r;
+    r.docNo = no;
+    r.supplierCode = h.str(QStringLiteral("ghs_sn"));
+    r.supplierName = h.str(QStringLiteral("ghs_name"));
+    r.warehouseName = h.str(QStringLiteral("ck_name"));
+    r.handlerName = h.str(QStringLiteral("u_name"));
+    r.date = h.str(QStringLiteral("th_thrq"));
+    r.note = h.str(QStringLiteral("th_note"));
+    r.received = h.money(QStringLiteral("th_sfje"));
+    Report rep;
+    rep.loadFromFile(Report::templatePath(QStringLiteral("cgth.fr3")));
+    // The stored amounts are negative: their words begin with "负".
+    auto vars = ReturnReportVariables(r, h.money(QStringLiteral("th_yfje")));
+    for (auto it = vars.begin(); it != vars.end(); ++it) rep.setVariable(it.key(), it.value());
+    OpenReturnPrintLines(no);
+    rep.setDataset(F_DataModule->Q_GoodsPrin);
+    rep.preview(this);
+    F_DataModule->Q_GoodsPrin->close();
+}
+
+void TF_Cgth::btnSearchClick()
+{
+    const auto search = AskPurchaseDocSearch(this);
+    if (!search) return;
+    // The filters stay until the window is shown again.
+    filterWarehouse_ = search->warehouseCode;
+    filterOperator_ = search->operatorName;
+    tchkKey->setText(search->supplierText.trimmed());
+    tdate1->setDate(search->dateFrom);
+    tdate2->setDate(search->dateTo);
+    btnSearch2Click();
+}

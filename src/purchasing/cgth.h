@@ -1,0 +1,144 @@
+#pragma once
+// The purchase return window "采购退货": goods sent back to a supplier, picked
+// from stock or taken over from a posted purchase receipt (the whole receipt
+// or one of its lines), posted at once on saving.
+//
+// The return on screen holds its "CT" number as a reservation of this copy of
+// the program: its lines are read, changed and deleted under that number only;
+// a new return, a closed window or a date change gives the number up. A return
+// taken over from a receipt keeps the receipt's number with the document until
+// it is saved (the receipt is then marked returned) or given up.
+#include "core/money.h"
+#include "platform/forms.h"
+
+class DataGrid;
+class QDateEdit;
+class QFrame;
+class QRadioButton;
+class QStackedWidget;
+class QTabWidget;
+class Query;
+struct PurchaseReturn;
+
+// What another window hands over to start a return from a posted receipt.
+struct ReturnFromReceipt {
+    QString receiptNo;           // the whole receipt (when lineId is 0)
+    qint64 lineId = 0;           // one line of it (kzm_jhsp.id)
+};
+
+class TF_Cgth : public TForm {
+    Q_OBJECT
+public:
+    explicit TF_Cgth(QWidget* parent = nullptr);
+
+    QTabWidget* cxPage;
+    QLabel* jsn;
+    QLineEdit* tghs;
+    QPushButton* btnSeleGhs;
+    QComboBox* comCk;
+    QDateEdit* dateCg;
+    QComboBox* comUser;
+    QPushButton* btnUser;
+    QLabel* lFlag;
+    QLabel* yfje;
+    CurrencyEdit* tsfje;
+    QFrame* RzPanel_Yhzh;
+    QComboBox* comYhzh;
+    QLineEdit* tnote;
+    QPushButton* btnDjbz;
+    QFrame* RzPanel_Ghs1;
+    QLabel* urlYfje;
+    QLabel* urlSfje;
+    QLabel* urlWfje;
+    DataGrid* cxGridView;
+    QPushButton* btnAddOld;
+    QPushButton* btnZdth;
+    QPushButton* btnModi;
+    QPushButton* btnDel;
+    QPushButton* btnPrin;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+    // Tab "退货查询".
+    QLineEdit* tchkKey;
+    QDateEdit* tdate1;
+    QDateEdit* tdate2;
+    QPushButton* btnMenu;
+    QPushButton* btnSearch2;
+    QRadioButton* rbHz; // "汇总表"
+    QRadioButton* rbMx; // "明细表"
+    QRadioButton* rbDj; // "单据表"
+    QStackedWidget* panels;
+    DataGrid* cxGrid2;  // returns
+    QLabel* gname;
+    DataGrid* cxGrid3;  // lines of the return
+    DataGrid* cxGrid4;  // goods summary
+    QLabel* gname2;
+    DataGrid* cxGrid1;  // journal rows of the goods
+    DataGrid* cxGrid5;  // journal detail
+    // Supplier panel.
+    QFrame* RzPanelGhs;
+    QLineEdit* tkey;
+    DataGrid* cxGridGhs;
+
+    QString docNo() const;
+    int lineCount() const;
+    bool supplierPicked() const;
+    QString supplierCode() const { return pickedSupplierCode_; }
+    // The receipt the return was taken over from; empty for a return from stock.
+    QString receiptNo() const { return receiptNo_; }
+    // The values the save reads from the window.
+    PurchaseReturn returnValues() const;
+
+    // Starts a new, empty return (the one on screen given up).
+    void prepareDocument();
+    // Fills the return from a posted receipt: the whole receipt into a return
+    // without lines, or one line of it into the return on screen (or a new one
+    // when the return on screen belongs to another supplier). Refusals shown.
+    bool takeReceipt(const ReturnFromReceipt& from);
+
+    void openLines();
+    void updateBottomJe();
+    // Checks, the questions and the posting; true when the return was posted.
+    bool btnOKClick();
+    void btnAddOldClick();
+    void btnZdthClick();
+    void btnModiClick();
+    void btnDelClick();
+    void dateCgChange();
+    void showSupplierPanel();
+    void ghsFilter(const QString& text);
+    void chooseSupplier();
+    void btnGhsModiClick();
+    void printDj();
+    void previewDj();
+    // Tab 2.
+    void btnSearch2Click();
+    void setThspList();
+    void setThspList2();
+    void btnViewClick();
+    void btnSearchClick();
+
+protected:
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+    void FormClose() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    QWidget* buildTab1();
+    QWidget* buildTab2();
+    QFrame* buildSupplierPanel();
+    void fillCombos();
+    void setButtons();
+    void ensureDocument();
+    void showBalance();
+    bool preparing_ = false;
+    QString pickedSupplierName_;
+    QString pickedSupplierCode_;
+    QString receiptNo_;
+    bool wholeReceipt_ = false;
+    QString filterWarehouse_;
+    QString filterOperator_;
+};
+
+extern QPointer<TF_Cgth> F_Cgth;

@@ -1,0 +1,64 @@
+#pragma once
+// The return goods picker "增加商品(采购退货)": the goods that may go back to
+// the return's supplier, collected with price and quantity in the operator's
+// staging list. "确定" hands them to the opener, which moves them into its
+// return:
+//
+//     if (PickReturnGoods({supplier}, this)) MoveStagingToReturn(docNo());
+#include "platform/forms.h"
+
+class DataGrid;
+class QTabWidget;
+class QTreeWidget;
+class Query;
+
+struct ReturnGoodsRequest {
+    QString supplierCode; // the goods bought from it (when the setting says so) and its quotations
+};
+
+// Shows the picker modally: true when the user confirmed the staging lines
+// (the opener then takes them); false when the picker was left, the staging
+// lines dropped.
+bool PickReturnGoods(const ReturnGoodsRequest& request, QWidget* parent = nullptr);
+
+class TF_Cgth_Add : public TForm {
+    Q_OBJECT
+public:
+    explicit TF_Cgth_Add(QWidget* parent = nullptr);
+
+    QLineEdit* tkey;
+    QPushButton* btnSele;
+    QTabWidget* cxPage;
+    DataGrid* cxGridView;       // "商品清单"
+    QTreeWidget* DBTreeView;    // classes of "商品列表"
+    DataGrid* cxGridGoods2View; // goods of the selected class
+    DataGrid* cxGrid1View;      // staging lines
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+    QPushButton* btnModi;
+    QPushButton* btnDel;
+
+    void openGoods();
+    void openStaging();
+    void btnSeleClick();
+    void btnModiClick();
+    void btnDelClick();
+    void deleteAll();
+    void btnOKClick();
+
+    ReturnGoodsRequest request;
+    bool confirmed = false;
+
+protected:
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+    void FormClose() override;
+
+private:
+    DataGrid* activeGrid() const;
+    void fillClassTree();
+    QString selectedClassSn_;
+    bool closingAfterOk_ = false;
+};
+
+extern QPointer<TF_Cgth_Add> F_Cgth_Add;

@@ -1,0 +1,77 @@
+#pragma once
+// The return line dialog "商品信息(采购退货)": one goods item with its total
+// stock, its last ten purchases and the supplier's quotations; takes the return
+// price and quantity of one line (quantity above 0, price not below 0). The
+// opener writes the line it gets back where it belongs (a staging line of the
+// return picker or a line of the open return):
+//
+//     ReturnLineRequest r{ReturnLineRequest::Mode::Modify, goods, supplier, price, qty};
+//     if (auto line = EditReturnLine(r, this)) UpdateReturnLine(id, line->price, line->quantity);
+#include "core/money.h"
+#include "platform/forms.h"
+
+#include <optional>
+
+struct ReturnLineRequest {
+    enum class Mode {
+        Add,    // a new line: the goods' default price, the quantity typed last (1 the first time)
+        Modify, // an existing line: its `price` and `quantity`
+    };
+    Mode mode = Mode::Add;
+    QString goodsCode;
+    QString supplierCode; // whose quotations are listed
+    Money price;
+    Money quantity;
+};
+
+struct ReturnLineResult {
+    Money price;
+    Money quantity;
+};
+
+// Shows the line dialog modally: the line confirmed with "确定", nothing when
+// the dialog was left.
+std::optional<ReturnLineResult> EditReturnLine(const ReturnLineRequest& request, QWidget* parent = nullptr);
+
+class DataGrid;
+class QTabWidget;
+class QPlainTextEdit;
+
+class TF_Cgth_Sele : public TForm {
+    Q_OBJECT
+public:
+    explicit TF_Cgth_Sele(QWidget* parent = nullptr);
+
+    QLabel* gsn;
+    QLabel* gname;
+    QLabel* ggname;
+    QLabel* dwname;
+    QLabel* colorname;
+    QLabel* gsccs;
+    QLabel* gkc;
+    QLabel* gbz;
+    CurrencyEdit* tgpjjj;
+    CurrencyEdit* tsl;
+    QTabWidget* cxPage;
+    DataGrid* cxGridJh; // last purchases
+    DataGrid* cxGridBj; // quotations of the supplier
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+
+    void btnOKClick();
+    void takeHistoryRow();
+    void takeQuotationRow();
+    void openSearch();
+
+    ReturnLineRequest request;
+    std::optional<ReturnLineResult> result;
+
+protected:
+    void FormActivate() override;
+    void FormClose() override;
+
+private:
+    bool quantitySet_ = false;
+};
+
+extern QPointer<TF_Cgth_Sele> F_Cgth_Sele;

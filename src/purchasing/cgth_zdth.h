@@ -1,0 +1,133 @@
+#pragma once
+// The purchase document query "采购单据查询": posted receipts of a period as
+// documents with their lines, as a goods summary with its journal rows, or as
+// movement-journal detail; reprint of a receipt, export of what is shown, and
+// a return started from a receipt: the whole receipt ("整单退货") or one of its
+// lines ("退货(&Z)").
+//
+// Opened by the return window, it hands the chosen receipt back and closes:
+//
+//     if (auto from = PickReceiptForReturn(this)) takeReceipt(*from);
+//
+// Opened on its own (the main window), it fills the return window with the
+// choice and shows it on top.
+#include "platform/forms.h"
+#include "purchasing/cgth.h"
+
+#include <QDate>
+#include <functional>
+#include <optional>
+
+class DataGrid;
+class QDateEdit;
+class QRadioButton;
+class QStackedWidget;
+class QLabel;
+struct PurchaseDocQuery;
+
+class QMenu;
+
+// The date menu of the query windows: "今天(&T)" … "所有时间(&A)"; each item
+// hands its period, counted from the day it is chosen, to `setPeriod`.
+QMenu* MakePeriodMenu(QWidget* parent, std::function<void(const QDate&, const QDate&)> setPeriod);
+
+// What the search dialog "查找" gives back: a period, a supplier text as the
+// keyword, and a warehouse and an operator (empty for all).
+struct PurchaseDocSearch {
+    QDate dateFrom, dateTo;
+    QString supplierText;
+    QString warehouseCode;
+    QString operatorName;
+};
+// Shows the search dialog modally: the search confirmed with "查询(F5)",
+// nothing when it was left.
+std::optional<PurchaseDocSearch> AskPurchaseDocSearch(QWidget* parent = nullptr);
+
+class QComboBox;
+
+class TF_Cgth_Zdth_Search : public TForm {
+    Q_OBJECT
+public:
+    explicit TF_Cgth_Zdth_Search(QWidget* parent = nullptr);
+
+    QLineEdit* tghs;
+    QDateEdit* tdate1;
+    QDateEdit* tdate2;
+    QComboBox* comCk;
+    QComboBox* comAdmin;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+
+    void btnOKClick();
+    std::optional<PurchaseDocSearch> result;
+
+protected:
+    void FormActivate() override;
+};
+
+extern QPointer<TF_Cgth_Zdth_Search> F_Cgth_Zdth_Search;
+
+// For the return window: the receipt or receipt line chosen, nothing when the
+// query was left.
+// `keyword` (a supplier name) is searched for at once when given.
+std::optional<ReturnFromReceipt> PickReceiptForReturn(QWidget* parent = nullptr, const QString& keyword = {});
+
+class TF_Cgth_Zdth : public TForm {
+    Q_OBJECT
+public:
+    explicit TF_Cgth_Zdth(QWidget* parent = nullptr);
+
+    QLineEdit* tchkKey;
+    QDateEdit* tdate1;
+    QDateEdit* tdate2;
+    QPushButton* btnMenu;
+    QPushButton* btnSearch2;
+    QPushButton* btn_ChaZhao; // "详细查找"
+    QRadioButton* rbHz; // "汇总表"
+    QRadioButton* rbMx; // "明细表"
+    QRadioButton* rbDj; // "单据表"
+    QStackedWidget* panels;
+    DataGrid* cxGrid2View; // receipts
+    QLabel* ghsname;
+    DataGrid* cxGrid3View; // lines of the receipt
+    DataGrid* cxGrid4View; // goods summary
+    QLabel* gname;
+    DataGrid* cxGrid1View; // journal rows of the goods
+    DataGrid* cxGrid5View; // journal detail
+    QPushButton* btnChaKan;
+    QPushButton* btnExit;
+    QPushButton* btnPrint;
+    QPushButton* btnZdth;
+    QPushButton* btnExport;
+
+    void btnSearch2Click();
+    void setJhspList();
+    void setGoodsList();
+    void btnChaKanClick();
+    void btnZdthClick();
+    void btnRThClick();
+    void exportShown();
+    void btn_ChaZhaoClick();
+    // Preview of the list report of the kind shown.
+    void printList();
+    void setPeriod(const QDate& from, const QDate& to);
+
+    // Set by the opener before the window shows: true when the return window
+    // opened it (the choice is then handed back in `result`).
+    bool forReturnWindow = false;
+    QString initialKeyword; // searched for when the window shows
+    std::optional<ReturnFromReceipt> result;
+
+protected:
+    void FormActivate() override;
+
+private:
+    PurchaseDocQuery query() const;
+    QString currentReceiptNo() const;
+    void handOver(const ReturnFromReceipt& from);
+    bool printDirect_ = false;
+    QString filterWarehouse_;
+    QString filterOperator_;
+};
+
+extern QPointer<TF_Cgth_Zdth> F_Cgth_Zdth;

@@ -1,0 +1,148 @@
+// The purchase return window: the order of the save's checks and questions,
+// and the close question (a return taken over from a receipt marks it also
+// when it is saved from there; a refused save keeps the window open).
+#include "core/comm.h"
+#include "core/datamodule.h"
+#include "core/dcomm.h"
+#include "messages.h"
+#include "platform/combos.h"
+#include "purchasefixture.h"
+#include "purchasing/cgth.h"
+#include "purchasing/cgth_rules.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QtTest>
+
+using namespace purchase_test;
+
+namespace {
+
+struct WindowFixture {
+    TestDatabase db;
+    MessageRecorder messages;
+    TF_Cgth* w = nullptr;
+
+    WindowFixture()
+    {
+        SeedMasterData();
+        w = Kept(F_Cgth);
+        w->show();
+    }
+    ~WindowFixture() { delete w; }
+    void pickSupplier(const QString& text)
+    {
+        w->tghs->setText(text);
+        w->showSupplierPanel();
+        w->ghsFilter(text);
+        w->chooseSupplier();
+    }
+    void addLine(const QString& goods, int price, int qty)
+    {
+        AddReturnLine(w->docNo(), goods, Money(price), Money(qty));
+        w->openLines();
+        w->updateBottomJe();
+    }
+};
+
+const QString kConfirm = "单据保存后不能再修改，是否确认保存？\r\n\r\n管理员可以在往来账目中整单删除错误的单据！";
+
+} // namespace
+
+class TestCgthWindow : public QObject {
+    Q_OBJECT
+private slots:
+    // Lines, supplier (picked, not only typed), handler, warehouse; then the
+    // missing-stock question, then the confirmation; nothing is posted before.
+    void saveChecksComeInOrder()
+    {
+        WindowFixture f;
+        QVERIFY(!f.w->btnOKClick());
+        QCOMPARE(f.messages.texts(), QStringList{"没有可保存的商品！"});
+        f.addLine(kScrew, 4, 2);
+        f.w->tghs->setEnabled(true);
+        f.w->tghs->setText("  ");
+        QVERIFY(!f.w->btnOKClick());
+        QCOMPARE(f.messages.lastText(), QString("请选择供货商！"));
+        f.w->tghs->setText(kSupplierName);
+        QVERIFY(!f.w->btnOKClick());
+        QCOMPARE(f.messages.lastText(), QString("请选择供货商！"));
+        f.pickSupplier(kSupplierName);
+        f.w->comUser->setCurrentIndex(f.w->comUser->count() - 1); // "新增经办人....."
+        QVERIFY(!f.w->btnOKClick());
+        QCOMPARE(f.messages.lastText(), QString("请选择经办人！"));
+        f.w->comUser->setCurrentIndex(0);
+        f.w->comCk->setCurrentIndex(-1);
+        QVERIFY(!f.w->btnOKClick());
+        QCOMPARE(f.messages.lastText(), QString("请选择仓库！"));
+        f.w->comCk->setCurrentIndex(0);
+        // No stock row of the goods in the warehouse: asked first; No ends the save.
+        f.messages.clear();
+        f.messages.answer(MsgAnswer::No);
+        QVERIFY(!f.w->btnOKClick());
+        QCOMPARE(f.messages.texts(),
+                 QStringList{"当前仓库中商品‘螺丝’不存在，\r\n\r\n退货将会出现负库存，是否继续？"});
+        // Yes, then No to the confirmation: still nothing.
+        f.messages.clear();
+        f.messages.answer(MsgAnswer::Yes);
+        f.messages.answer(MsgAnswer::No);
+        QVERIFY(!f.w->btnOKClick());
+        QCOMPARE(f.messages.messages().size(), 2);
+        QCOMPARE(f.messages.lastText(), kConfirm);
+        QCOMPARE(QueryScalar("select count(*) from kzm_thd"), QString("0"));
+        // Both Yes: posted, and a new return is on screen.
+        const QString no = f.w->docNo();
+        QVERIFY(f.w->btnOKClick());
+        QCOMPARE(Rows("select gl_djh, ghs_sn, th_yfje from kzm_thd"), QStringList{no + "|100002|-8"});
+        QCOMPARE(f.w->lineCount(), 0);
+        QVERIFY(f.w->docNo() != no);
+    }
+
+    // The close question with a return taken over from a whole receipt.
+    void closeQuestion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("refuseSave");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("marked");
+        QTest::newRow("yes, saved: closes, receipt marked") << int(MsgAnswer::Yes) << false << false << "1";
+        QTest::newRow("yes, save refused: stays open") << int(MsgAnswer::Yes) << true << true << "0";
+        QTest::newRow("no: lines removed, closes") << int(MsgAnswer::No) << false << false << "0";
+        QTest::newRow("cancel: stays open") << int(MsgAnswer::Cancel) << false << true << "0";
+    }
+
+    void closeQuestion()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, refuseSave);
+        QFETCH(bool, open);
+        QFETCH(QString, marked);
+        WindowFixture f;
+        PurchaseReceipt r = MakeReceipt(QDate::currentDate().toString("yyyy-MM-dd"), {{kScrew, "5", "4"}},
+                                        SettleRestPayable, "0");
+        Must(PostPurchaseReceipt(r));
+        QVERIFY(f.w->takeReceipt({r.docNo, 0}));
+        QCOMPARE(f.w->supplierCode(), kSupplier);
+        QCOMPARE(f.w->lineCount(), 1);
+        QCOMPARE(f.w->yfje->text(), QString("20.00"));
+        const QString no = f.w->docNo();
+        if (refuseSave) f.w->comUser->setCurrentIndex(-1);
+        f.messages.answer(MsgAnswer(answer));
+        f.w->close();
+        QCOMPARE(f.messages.messages().first().text, QString("当前单据还未保存，是否保存？"));
+        QCOMPARE(f.w->isVisible(), open);
+        QCOMPARE(QueryScalar("select j_th from kzm_jhd where j_sn=?", {r.docNo}), marked);
+        QCOMPARE(ReturnLineCount(no), answer == int(MsgAnswer::No) ? 0 : 1);
+        if (refuseSave) {
+            QCOMPARE(f.messages.lastText(), QString("请选择经办人！"));
+            // Saved later from the open window, the receipt is marked all the same.
+            f.w->comUser->setCurrentIndex(0);
+            QVERIFY(f.w->btnOKClick());
+            QCOMPARE(QueryScalar("select j_th from kzm_jhd where j_sn=?", {r.docNo}), QString("1"));
+        }
+    }
+};
+
+QTEST_MAIN(TestCgthWindow)
+#include "test_cgth_window.moc"

@@ -1,0 +1,153 @@
+// The purchase document query: the rows and totals of its three report kinds
+// over a period, with the keyword (matched literally) and the warehouse and
+// operator filters.
+#include "core/comm.h"
+#include "core/dcomm.h"
+#include "fixture.h"
+#include "purchasefixture.h"
+#include "purchasing/cgth_posting.h"
+#include "purchasing/cgth_rules.h"
+#include "purchasing/cgth_zdth_rules.h"
+
+#include <QtTest>
+
+using namespace purchase_test;
+
+namespace {
+
+QStringList Run(const SqlText& s, const QString& columns)
+{
+    return Rows("select " + columns + " from (" + s.sql + ") t", s.params);
+}
+
+QStringList Totals(const SqlText& s, const QString& sums)
+{
+    return Rows("select count(*), " + sums + " from (" + s.sql + ") t", s.params);
+}
+
+// Three receipts: two of the supplier in March (one into the second
+// warehouse, saved by another operator), one of another supplier in April.
+struct Fixture {
+    TestDatabase db;
+    QString a, b, c;
+    Fixture()
+    {
+        SeedMasterData();
+        ExecSql("insert into kzm_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lwje, ghs_pl, ghs_forbid) "
+                "values ('100003', '南方100％材料', 'NFCL', 0, 0, 0)");
+        a = Post("2024-03-05", {{kScrew, "5", "10"}, {kWasher, "1", "4"}}, kSupplier, kMainWarehouse, "10");
+        CurrentOperatorName = "lisi";
+        b = Post("2024-03-20", {{kScrew, "6", "5"}}, kSupplier, "100002", "30");
+        CurrentOperatorName = "admin";
+        c = Post("2024-04-02", {{kWasher, "2", "3"}}, "100003", kMainWarehouse, "0");
+    }
+    QString Post(const QString& date, const QList<Line>& lines, const QString& supplier, const QString& warehouse,
+                 const QString& paid)
+    {
+        PurchaseReceipt r = MakeReceipt(date, lines, SettleRestPayable, paid, warehouse);
+        r.supplierCode = supplier;
+        r.supplierName = QueryScalar("select ghs_name from kzm_ghsxx where ghs_sn=?", {supplier});
+        Must(PostPurchaseReceipt(r));
+        return r.docNo;
+    }
+};
+
+PurchaseDocQuery March(const QString& keyword = {})
+{
+    return {keyword, "2024-03-01", "2024-03-31", {}, {}};
+}
+
+} // namespace
+
+class TestDocQuery : public QObject {
+    Q_OBJECT
+private slots:
+    void documents()
+    {
+        Fixture f;
+        QCOMPARE(Run(ReceiptDocumentsSql(March()), "j_sn, j_jhrq, ghs_name, ck_name, j_yfje, j_sfje, wfje, u_name, gtype"),
+                 (QStringList{f.b + "|2024-03-20|华东五金|配料仓库|30|30|0|张三|采购进货",
+                              f.a + "|2024-03-05|华东五金|主仓库|54|10|44|张三|采购进货"}));
+        QCOMPARE(Totals(ReceiptDocumentsSql(March()), "sum(j_yfje), sum(j_sfje), sum(wfje), sum(j_yhje)"),
+                 QStringList{"2|84|40|44|0"});
+        // Keyword on the supplier's short code, the number; "%" is no wildcard (it is
+        // compared in the full-width form stored names have).
+        QCOMPARE(Run(ReceiptDocumentsSql({"NFCL", "2024-01-01", "2024-12-31", {}, {}}), "j_sn"), QStringList{f.c});
+        QCOMPARE(Run(ReceiptDocumentsSql({f.a, "2024-01-01", "2024-12-31", {}, {}}), "j_sn"), QStringList{f.a});
+        QCOMPARE(Run(ReceiptDocumentsSql({"100%", "2024-01-01", "2024-12-31", {}, {}}), "j_sn"), QStringList{f.c});
+        QCOMPARE(Run(ReceiptDocumentsSql({"%", "2024-01-01", "2024-12-31", {}, {}}), "j_sn"), QStringList{f.c});
+        // The filters.
+        PurchaseDocQuery q = March();
+        q.warehouseCode = "100002";
+        QCOMPARE(Run(ReceiptDocumentsSql(q), "j_sn"), QStringList{f.b});
+        q = March();
+        q.operatorName = "admin";
+        QCOMPARE(Run(ReceiptDocumentsSql(q), "j_sn"), QStringList{f.a});
+        // Both ends of the period count.
+        QCOMPARE(Run(ReceiptDocumentsSql({"", "2024-03-20", "2024-04-02", {}, {}}), "j_sn"), (QStringList{f.c, f.b}));
+        QCOMPARE(Run(ReceiptLinesSql(f.a), "g_sn, g_name, jh_dj, jh_sl, jh_zje"),
+                 (QStringList{"10010001|螺丝|5|10|50", "10010002|垫圈|1|4|4"}));
+    }
+
+    void goodsSummary()
+    {
+        Fixture f;
+        QCOMPARE(Run(ReceiptGoodsSummarySql(March()), "g_sn, g_name, dw_name, sl, zje, g_kc"),
+                 (QStringList{"10010001|螺丝|盒|15|80|15", "10010002|垫圈|套|4|4|7"}));
+        QCOMPARE(Totals(ReceiptGoodsSummarySql(March()), "sum(sl), sum(zje)"), QStringList{"2|19|84"});
+        PurchaseDocQuery q = March();
+        q.warehouseCode = "100002";
+        QCOMPARE(Run(ReceiptGoodsSummarySql(q), "g_sn, sl, zje"), QStringList{"10010001|5|30"});
+        QCOMPARE(Run(ReceiptGoodsSummarySql({"100003", "2024-01-01", "2024-12-31", {}, {}}), "g_sn, sl"),
+                 QStringList{"10010002|3"});
+        // The journal rows of a goods under the summary.
+        QCOMPARE(Run(ReceiptGoodsJournalSql(kScrew, March()), "gl_djh, gl_sl, gl_zje, ck_name"),
+                 (QStringList{f.a + "|10|50|主仓库", f.b + "|5|30|配料仓库"}));
+    }
+
+    void journalDetail()
+    {
+        Fixture f;
+        QCOMPARE(Run(ReceiptJournalSql(March()), "gl_kdrq, gl_djh, g_name, gl_dj, gl_sl, gl_zje, ck_name, ghs_name"),
+                 (QStringList{"2024-03-05|" + f.a + "|螺丝|5|10|50|主仓库|华东五金",
+                              "2024-03-05|" + f.a + "|垫圈|1|4|4|主仓库|华东五金",
+                              "2024-03-20|" + f.b + "|螺丝|6|5|30|配料仓库|华东五金"}));
+        QCOMPARE(Totals(ReceiptJournalSql(March()), "sum(gl_sl), sum(gl_zje)"), QStringList{"3|19|84"});
+        PurchaseDocQuery q = March(f.b);
+        QCOMPARE(Totals(ReceiptJournalSql(q), "sum(gl_sl), sum(gl_zje)"), QStringList{"1|5|30"});
+        q = March();
+        q.operatorName = "lisi";
+        QCOMPARE(Run(ReceiptJournalSql(q), "gl_djh"), QStringList{f.b});
+    }
+
+    // Returns are listed the way round the user reads them: what goes back positive.
+    void returns()
+    {
+        Fixture f;
+        PurchaseReturn r;
+        r.docNo = ReserveReturnNo("2024-03-25");
+        AddReturnLine(r.docNo, kScrew, Money(5), Money(4), f.a);
+        AddReturnLine(r.docNo, kWasher, Money(1), Money(2), f.a);
+        r.supplierCode = kSupplier;
+        r.supplierName = kSupplierName;
+        r.warehouseCode = kMainWarehouse;
+        r.handlerCode = kHandler;
+        r.handlerName = kHandlerName;
+        r.date = "2024-03-25";
+        r.received = Money(15);
+        r.accountCode = kCash;
+        r.accountName = "现金";
+        Must(PostPurchaseReturn(r));
+        QCOMPARE(Run(ReturnDocumentsSql(March()), "gl_djh, th_thrq, ghs_name, ck_name, yfje, sfje, wfje, gtype"),
+                 QStringList{r.docNo + "|2024-03-25|华东五金|主仓库|22|15|7|采购退货"});
+        QCOMPARE(Run(ReturnDocumentsSql(March("NFCL")), "gl_djh"), QStringList());
+        QCOMPARE(Run(ReturnLinesSql(r.docNo), "g_name, th_dj, th_sl, th_zje"), (QStringList{"螺丝|5|4|20", "垫圈|1|2|2"}));
+        QCOMPARE(Totals(ReturnGoodsSummarySql(March()), "sum(sl), sum(zje)"), QStringList{"2|6|22"});
+        QCOMPARE(Run(ReturnGoodsJournalSql(kScrew), "gl_djh, sl, zje"), QStringList{r.docNo + "|4|20"});
+        QCOMPARE(Totals(ReturnJournalSql(March()), "sum(sl), sum(zje)"), QStringList{"2|6|22"});
+        QCOMPARE(Totals(ReturnJournalSql({"", "2024-04-01", "2024-04-30", {}, {}}), "sum(sl)"), QStringList{"0|"});
+    }
+};
+
+QTEST_MAIN(TestDocQuery)
+#include "test_doc_query.moc"
