@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <cstdio>
 #include <optional>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -587,12 +588,12 @@ void RestoreInto(const QString& backup, const QString& fileName)
         }
         QFile::remove(target + QStringLiteral("-wal"));
         QFile::remove(target + QStringLiteral("-shm"));
-        if (QFile::exists(target) && !QFile::remove(target)) {
+        // One rename replaces the file: the database is the old one or the new
+        // one at every moment, never missing.
+        if (std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) != 0) {
             QFile::remove(staged);
-            throw DbError(QStringLiteral("恢复数据库失败：数据库文件正在使用"), {});
-        }
-        if (!QFile::rename(staged, target))
             throw DbError(QStringLiteral("恢复数据库失败：无法写入 ") + QDir::toNativeSeparators(target), {});
+        }
         return;
     }
     const QString database = ServerDatabaseOf(fileName);
