@@ -387,8 +387,15 @@ QWidget* TF_Cgth::buildTab2()
     cxGrid5 = new DataGrid(tab, QStringLiteral("cxGrid5"));
     journalColumns(cxGrid5, false);
     cxGrid5->setQuery(F_DataModule->query(QStringLiteral("Q_GoodsListTh2")));
-    for (DataGrid* g : {cxGrid2, cxGrid4, cxGrid5})
+    for (DataGrid* g : {cxGrid2, cxGrid4, cxGrid5}) {
         connect(g, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnViewClick(); }); });
+        g->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(g, &QWidget::customContextMenuRequested, this, [this, g](const QPoint& pos) {
+            QMenu m;
+            m.addAction(QStringLiteral("打印(&Z)"), this, [this] { Guarded([this] { printList(); }); });
+            m.exec(g->mapToGlobal(pos));
+        });
+    }
 
     panels = new QStackedWidget(tab);
     panels->addWidget(docs);
@@ -909,6 +916,32 @@ void TF_Cgth::btnViewClick()
     rep.setDataset(F_DataModule->Q_GoodsPrin);
     rep.preview(this);
     F_DataModule->Q_GoodsPrin->close();
+}
+
+void TF_Cgth::printList()
+{
+    if (rbHz->isChecked()) {
+        PreviewListReport(this, QStringLiteral("商品采购退货汇总表"),
+                          {{"g_sn", "商品编号", ""}, {"g_name", "商品名称", ""}, {"dw_name", "单位", ""},
+                           {"sl", "数量", "qty"}, {"zje", "总金额", "money"}, {"g_kc", "库存数量", "qty"},
+                           {"gg_name", "规格型号", ""}, {"color_name", "颜色", ""}},
+                          QStringLiteral("合计　记录数：{{@count}}　数量：{{@sum sl|qty}}　总金额：{{@sum zje|money}}"),
+                          cxGrid4->query(), tdate1->date(), tdate2->date());
+    } else if (rbMx->isChecked()) {
+        PreviewListReport(this, QStringLiteral("商品采购退货明细表"),
+                          {{"gl_kdrq", "开单日期", ""}, {"gl_djh", "进货单号", ""}, {"g_name", "商品名称", ""},
+                           {"gl_dj", "单价", "money"}, {"sl", "数量", "qty"}, {"zje", "总金额", "money"},
+                           {"dw_name", "单位", ""}, {"gg_name", "规格型号", ""}, {"color_name", "颜色", ""}},
+                          QStringLiteral("合计　记录数：{{@count}}　数量：{{@sum sl|qty}}　总金额：{{@sum zje|money}}"),
+                          cxGrid5->query(), tdate1->date(), tdate2->date());
+    } else {
+        PreviewListReport(this, QStringLiteral("采购退货单据表"),
+                          {{"th_thrq", "日期", ""}, {"ghs_name", "供货商名称", ""}, {"gl_djh", "单据号", ""},
+                           {"gtype", "内容摘要", ""}, {"yfje", "应付金额", "money"}, {"sfje", "实付金额", "money"},
+                           {"u_name", "经办人", ""}, {"a_name", "操作员", ""}, {"th_note", "备注", ""}},
+                          QStringLiteral("应付金额合计：{{@sum yfje|money}}　实付金额合计：{{@sum sfje|money}}"),
+                          cxGrid2->query(), tdate1->date(), tdate2->date());
+    }
 }
 
 void TF_Cgth::btnSearchClick()

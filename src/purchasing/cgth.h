@@ -116,6 +116,8 @@ public:
     void setThspList();
     void setThspList2();
     void btnViewClick();
+    // Preview of the list report of the kind shown ("打印(&Z)" of the grids).
+    void printList();
     void btnSearchClick();
 
 protected:

@@ -2,11 +2,14 @@
 
 #include "core/comm.h"
 #include "core/datamodule.h"
+#include "core/lookups.h"
 #include "core/query.h"
+#include "masterdata/ghsgl.h"
 #include "platform/combos.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 #include "platform/report.h"
+#include "purchasing/cgjh_detail.h"
 #include "purchasing/cgjh_posting.h"
 #include "purchasing/cgjh_rules.h"
 #include "purchasing/cgth_zdth_rules.h"
@@ -25,6 +28,7 @@
 
 QPointer<TF_Cgth_Zdth> F_Cgth_Zdth;
 QPointer<TF_Cgth_Zdth_Search> F_Cgth_Zdth_Search;
+QPointer<TF_Cgth_Zdth_Search_GhsSele> F_Cgth_Zdth_Search_GhsSele;
 
 namespace {
 
@@ -69,13 +73,9 @@ QWidget* Titled(QWidget* parent, QLabel* caption, DataGrid* grid)
     return w;
 }
 
-// A list report held in the window: the title, the period and print date,
-// one column per field (kind "money", "qty" or plain), and its footer.
-struct ListColumn {
-    const char* field;
-    const char* caption;
-    const char* format; // "" plain, "money", "qty"
-};
+} // namespace
+
+namespace {
 
 QString ListTemplate(const QString& title, const QList<ListColumn>& columns, const QString& footer)
 {
@@ -99,6 +99,19 @@ QString ListTemplate(const QString& title, const QList<ListColumn>& columns, con
 }
 
 } // namespace
+
+void PreviewListReport(QWidget* parent, const QString& title, const QList<ListColumn>& columns,
+                       const QString& footer, Query* data, const QDate& from, const QDate& to)
+{
+    if (!data->active()) return;
+    Report r;
+    r.setTemplate(ListTemplate(title, columns, footer));
+    r.setVariable(QStringLiteral("date1"), from.toString(QStringLiteral("yyyy-MM-dd")));
+    r.setVariable(QStringLiteral("date2"), to.toString(QStringLiteral("yyyy-MM-dd")));
+    r.setDataset(data);
+    r.preview(parent);
+}
+
 
 QMenu* MakePeriodMenu(QWidget* parent, std::function<void(const QDate&, const QDate&)> setPeriod)
 {
@@ -449,43 +462,48 @@ void TF_Cgth_Zdth::btn_ChaZhaoClick()
 
 void TF_Cgth_Zdth::printList()
 {
-    Report r;
-    Query* data = nullptr;
     if (rbHz->isChecked()) {
-        data = Q("Q_GoodsHZ");
-        r.setTemplate(ListTemplate(QStringLiteral("商品采购进货汇总表"),
-                                   {{"g_sn", "商品编号", ""}, {"g_name", "商品名称", ""}, {"dw_name", "单位", ""},
-                                    {"sl", "数量", "qty"}, {"zje", "总金额", "money"}, {"g_kc", "库存数量", "qty"},
-                                    {"gg_name", "规格型号", ""}, {"color_name", "颜色", ""}},
-                                   QStringLiteral("合计　记录数：{{@count}}　数量：{{@sum sl|qty}}　总金额：{{@sum zje|money}}")));
+        PreviewListReport(this, QStringLiteral("商品采购进货汇总表"),
+                          {{"g_sn", "商品编号", ""}, {"g_name", "商品名称", ""}, {"dw_name", "单位", ""},
+                           {"sl", "数量", "qty"}, {"zje", "总金额", "money"}, {"g_kc", "库存数量", "qty"},
+                           {"gg_name", "规格型号", ""}, {"color_name", "颜色", ""}},
+                          QStringLiteral("合计　记录数：{{@count}}　数量：{{@sum sl|qty}}　总金额：{{@sum zje|money}}"),
+                          Q("Q_GoodsHZ"), tdate1->date(), tdate2->date());
     } else if (rbMx->isChecked()) {
-        data = Q("Q_GoodsList");
-        r.setTemplate(ListTemplate(
-            QStringLiteral("商品采购进货明细表"),
+        PreviewListReport(
+            this, QStringLiteral("商品采购进货明细表"),
             {{"gl_kdrq", "开单日期", ""}, {"gl_djh", "进货单号", ""}, {"g_name", "商品名称", ""}, {"gl_dj", "单价", "money"},
              {"gl_sl", "数量", "qty"}, {"gl_zje", "总金额", "money"}, {"dw_name", "单位", ""}, {"gg_name", "规格型号", ""},
              {"color_name", "颜色", ""}, {"ck_name", "仓库", ""}, {"u_name", "经办人", ""}, {"ghs_name", "供货商", ""}},
-            QStringLiteral("合计　记录数：{{@count}}　数量：{{@sum gl_sl|qty}}　总金额：{{@sum gl_zje|money}}")));
+            QStringLiteral("合计　记录数：{{@count}}　数量：{{@sum gl_sl|qty}}　总金额：{{@sum gl_zje|money}}"),
+            Q("Q_GoodsList"), tdate1->date(), tdate2->date());
     } else {
-        data = Q("Q_Jhd");
-        r.setTemplate(ListTemplate(
-            QStringLiteral("采购进货单据表"),
+        PreviewListReport(
+            this, QStringLiteral("采购进货单据表"),
             {{"j_jhrq", "日期", ""}, {"ghs_name", "供货商名称", ""}, {"j_sn", "单据号", ""}, {"gtype", "内容摘要", ""},
              {"j_yfje", "应付金额", "money"}, {"j_sfje", "实付金额", "money"}, {"u_name", "经办人", ""},
              {"a_name", "操作员", ""}, {"j_note", "备注", ""}},
-            QStringLiteral("应付金额合计：{{@sum j_yfje|money}}元　实付金额合计：{{@sum j_sfje|money}}元")));
+            QStringLiteral("应付金额合计：{{@sum j_yfje|money}}元　实付金额合计：{{@sum j_sfje|money}}元"),
+            Q("Q_Jhd"), tdate1->date(), tdate2->date());
     }
-    if (!data->active()) return;
-    r.setVariable(QStringLiteral("date1"), tdate1->date().toString(QStringLiteral("yyyy-MM-dd")));
-    r.setVariable(QStringLiteral("date2"), tdate2->date().toString(QStringLiteral("yyyy-MM-dd")));
-    r.setDataset(data);
-    r.preview(this);
 }
 
 void TF_Cgth_Zdth::exportShown()
 {
-    DataGrid* g = rbHz->isChecked() ? cxGrid4View : rbMx->isChecked() ? cxGrid5View : cxGrid2View;
-    ExportGridWithDialog(g, this);
+    if (rbMx->isChecked()) {
+        ExportGridWithDialog(cxGrid5View, this);
+        return;
+    }
+    // The documents and the summary offer their upper and their lower grid.
+    const bool docs = !rbHz->isChecked();
+    DataGrid* upper = docs ? cxGrid2View : cxGrid4View;
+    DataGrid* lower = docs ? cxGrid3View : cxGrid1View;
+    QMenu m(this);
+    m.addAction(docs ? QStringLiteral("采购单据表(&Y)") : QStringLiteral("汇总表(&Y)"), this,
+                [this, upper] { ExportGridWithDialog(upper, this); });
+    m.addAction(docs ? QStringLiteral("单据的详细信息(&Z)") : QStringLiteral("商品采购明细表(&Z)"), this,
+                [this, lower] { ExportGridWithDialog(lower, this); });
+    m.exec(btnExport->mapToGlobal(QPoint(0, btnExport->height())));
 }
 
 std::optional<ReturnFromReceipt> PickReceiptForReturn(QWidget*, const QString& keyword)
@@ -508,6 +526,7 @@ TF_Cgth_Zdth_Search::TF_Cgth_Zdth_Search(QWidget* parent)
 {
     tghs = MakeEdit(this, QStringLiteral("tghs"), 32);
     RefusePunctuation(tghs);
+    btnGhs = PickerButton(this, QStringLiteral("btnGhs"), [this] { btnGhsClick(); });
     tdate1 = new QDateEdit(this);
     tdate1->setObjectName(QStringLiteral("tdate1"));
     tdate2 = new QDateEdit(this);
@@ -521,7 +540,7 @@ TF_Cgth_Zdth_Search::TF_Cgth_Zdth_Search(QWidget* parent)
     btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("查询"), Qt::Key_F5, [this] { btnOKClick(); });
     btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
     auto* grid = new QGridLayout;
-    AddField(grid, 0, 0, QStringLiteral("供  货  商："), tghs, 3);
+    AddField(grid, 0, 0, QStringLiteral("供  货  商："), FieldWithButton(tghs, btnGhs), 3);
     AddField(grid, 1, 0, QStringLiteral("开单日期："), tdate1);
     AddField(grid, 1, 1, QStringLiteral("至："), tdate2);
     AddField(grid, 2, 0, QStringLiteral("仓库名称："), comCk, 3);
@@ -558,6 +577,67 @@ void TF_Cgth_Zdth_Search::btnOKClick()
     s.operatorName = comAdmin->currentIndex() <= 0 ? QString() : comAdmin->currentText();
     result = s;
     closeWithoutAsking();
+}
+
+void TF_Cgth_Zdth_Search::btnGhsClick()
+{
+    TF_Cgth_Zdth_Search_GhsSele* w = Kept(F_Cgth_Zdth_Search_GhsSele);
+    w->chosenName.clear();
+    w->move(mapToGlobal(QPoint(-80, 45)));
+    w->exec();
+    if (!w->chosenName.isEmpty()) tghs->setText(std::exchange(w->chosenName, QString()));
+}
+
+TF_Cgth_Zdth_Search_GhsSele::TF_Cgth_Zdth_Search_GhsSele(QWidget* parent)
+    : TForm(QStringLiteral("F_Cgth_Zdth_Search_GhsSele"), QStringLiteral("查找供货商"), parent)
+{
+    setWindowFlag(Qt::FramelessWindowHint);
+    tkey = MakeEdit(this, QStringLiteral("tkey"));
+    tkey->setPlaceholderText(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
+    RefusePunctuation(tkey);
+    cxGridGhs = new DataGrid(this, QStringLiteral("cxGridGhs"));
+    cgjh_detail::SupplierColumns(cxGridGhs, true);
+    cxGridGhs->setQuery(F_DataModule->Q_Ghsxx);
+    connect(tkey, &QLineEdit::textChanged, this,
+            [this](const QString& t) { Guarded([&] { cxGridGhs->filterKeyword(t.trimmed()); }); });
+    connect(cxGridGhs, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnOKClick(); }); });
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
+    btnModi = KeyButton(this, QStringLiteral("btnModi"), QStringLiteral("修改"), Qt::Key_F9, [this] { btnModiClick(); });
+    btnExit = KeyButton(this, QStringLiteral("btnExit"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("查找供货商(F2)："), this));
+    top->addWidget(tkey, 1);
+    top->addWidget(btnOK);
+    top->addWidget(btnModi);
+    top->addWidget(btnExit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(cxGridGhs, 1);
+    resize(640, 360);
+}
+
+void TF_Cgth_Zdth_Search_GhsSele::FormActivate()
+{
+    OpenSupplierList();
+    tkey->clear();
+    tkey->setFocus();
+}
+
+void TF_Cgth_Zdth_Search_GhsSele::btnOKClick()
+{
+    Query* q = F_DataModule->Q_Ghsxx;
+    if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
+    chosenName = q->str(QStringLiteral("ghs_name"));
+    closeWithoutAsking();
+}
+
+void TF_Cgth_Zdth_Search_GhsSele::btnModiClick()
+{
+    Query* q = F_DataModule->Q_Ghsxx;
+    if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
+    Kept(F_Ghsgl_Modi)->partnerCode = q->str(QStringLiteral("ghs_sn"));
+    F_Ghsgl_Modi->exec();
+    OpenSupplierList();
 }
 
 std::optional<PurchaseDocSearch> AskPurchaseDocSearch(QWidget*)

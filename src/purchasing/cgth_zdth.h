@@ -15,6 +15,7 @@
 #include "purchasing/cgth.h"
 
 #include <QDate>
+#include <QList>
 #include <functional>
 #include <optional>
 
@@ -26,10 +27,25 @@ class QLabel;
 struct PurchaseDocQuery;
 
 class QMenu;
+class Query;
 
 // The date menu of the query windows: "今天(&T)" … "所有时间(&A)"; each item
 // hands its period, counted from the day it is chosen, to `setPeriod`.
 QMenu* MakePeriodMenu(QWidget* parent, std::function<void(const QDate&, const QDate&)> setPeriod);
+
+// One column of a list report: the field, its caption and its format ("" plain,
+// "money" or "qty").
+struct ListColumn {
+    const char* field;
+    const char* caption;
+    const char* format;
+};
+
+// Previews the rows of `data` as a list report of the query windows: the title,
+// the page header "查询日期：" from … "至" to with the print date, one column per
+// entry and the footer (report markup). Nothing happens while `data` is closed.
+void PreviewListReport(QWidget* parent, const QString& title, const QList<ListColumn>& columns,
+                       const QString& footer, Query* data, const QDate& from, const QDate& to);
 
 // What the search dialog "查找" gives back: a period, a supplier text as the
 // keyword, and a warehouse and an operator (empty for all).
@@ -51,6 +67,7 @@ public:
     explicit TF_Cgth_Zdth_Search(QWidget* parent = nullptr);
 
     QLineEdit* tghs;
+    QPushButton* btnGhs;
     QDateEdit* tdate1;
     QDateEdit* tdate2;
     QComboBox* comCk;
@@ -59,6 +76,8 @@ public:
     QPushButton* btnCancel;
 
     void btnOKClick();
+    // Opens the supplier list below the dialog.
+    void btnGhsClick();
     std::optional<PurchaseDocSearch> result;
 
 protected:
@@ -66,6 +85,30 @@ protected:
 };
 
 extern QPointer<TF_Cgth_Zdth_Search> F_Cgth_Zdth_Search;
+
+// The supplier list of the search dialog: the chosen supplier's name goes into
+// the dialog's supplier field.
+class TF_Cgth_Zdth_Search_GhsSele : public TForm {
+    Q_OBJECT
+public:
+    explicit TF_Cgth_Zdth_Search_GhsSele(QWidget* parent = nullptr);
+
+    QLineEdit* tkey;
+    DataGrid* cxGridGhs;
+    QPushButton* btnOK;
+    QPushButton* btnModi;
+    QPushButton* btnExit;
+
+    void btnOKClick();
+    void btnModiClick();
+    // The name chosen with "确定(F5)", empty when the list was left.
+    QString chosenName;
+
+protected:
+    void FormActivate() override;
+};
+
+extern QPointer<TF_Cgth_Zdth_Search_GhsSele> F_Cgth_Zdth_Search_GhsSele;
 
 // For the return window: the receipt or receipt line chosen, nothing when the
 // query was left.
