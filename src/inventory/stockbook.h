@@ -1,0 +1,75 @@
+#pragma once
+// The stock book: how each kind of document moves the stock records.
+//
+// Every posting that moves goods (sales, customer returns, transfers, losses
+// and overflows, splits and bundles, production, counter sales …) moves them
+// through these routines, which compose the shared posting steps: the stock
+// row of (goods, warehouse) in kzm_kcsp, the goods totals in kzm_goods, the
+// month row of (month, warehouse) in kzm_kcjs and the day row in kzm_tempyyfx.
+// They run inside the posting's transaction and never commit.
+//
+// Quantities and amounts are given as the document shows them (positive for
+// an ordinary line); the kind decides the sign. A kind's line for goods the
+// warehouse never held makes its stock row (the "new row" rule below).
+#include "core/money.h"
+#include "core/posting.h"
+
+#include <QList>
+#include <QString>
+
+enum class StockKind {
+    PurchaseReceipt, // + warehouse, + goods, moving average cost; new row at the line price
+    PurchaseReturn,  // − warehouse, − goods; new row at the line price
+    Sale,            // − warehouse (kc_xssl +), − goods, g_xspl + 1; new row: −q at the goods' g_jj, sold q
+    CustomerReturn,  // + warehouse (kc_xssl −), + goods, g_xspl + 1; new row: q at g_jj (0 without), sold −q
+    Loss,            // − warehouse, − goods; new row at the line price
+    Overflow,        // + warehouse, + goods; new row at the line price
+    StockIn,         // + warehouse, + goods (split results, bundles, production in); new row at the line price
+    StockOut,        // − warehouse, − goods (split sources, components, materials); new row at the line price
+};
+
+// One line of a document as it moves stock.
+struct StockLine {
+    QString goods;
+    Money qty;    // as on the document
+    Money price;  // the line's unit price
+    Money amount; // the line's amount (purchase receipts average by it)
+};
+
+// Moves the warehouse's stock rows and the goods totals by the lines of one
+// document of the kind, line by line in the given order (two lines of one
+// goods: the second works on the result of the first). `supplier` is the
+// supplier of purchase kinds: their goods take it with the line price as the
+// last purchase. Goods that no longer exist move no totals.
+void MoveStock(StockKind kind, const QString& warehouse, const QList<StockLine>& lines,
+               const QString& supplier = QString());
+
+// A transfer between two warehouses: out of `from`, into `to` at the cost of
+// the sending row (as it stood before the transfer); a row the receiving
+// warehouse lacks is made with that cost. The goods totals stay. Returns the
+// value moved: Σ qty × the sending cost.
+Money TransferStock(const QString& from, const QString& to, const QList<StockLine>& lines);
+
+// What one document adds to the month row of its warehouse and to its day.
+struct KindFigures {
+    Money qty;    // Σ of the lines' quantities
+    Money value;  // the stock value moved (sales and returns: Σ qty × g_pjjj; purchases: the amounts)
+    Money amount; // the business amount: sales the stored receivable, purchases their amount
+};
+
+// Adds the document's figures with the kind's signs to the month row of
+// (month of `date`, warehouse), the month's rows made when missing, for this
+// warehouse too when the month has rows of the others (opening with the stock
+// as it stands, so call it before the stock moves), and to the day row for the
+// kinds that keep day figures (purchases, their returns, sales and customer
+// returns). Sales figures: amount, cost = value, profit = amount − value.
+void AddStockFigures(const PostingContext& ctx, StockKind kind, const QString& date, const QString& warehouse,
+                     const KindFigures& f);
+
+// The value a transfer moves: out of the sending warehouse's row, into the
+// receiving one's, in the month of `date`. Call before the stock moves.
+void AddTransferFigures(const QString& date, const QString& from, const QString& to, Money qty, Money value);
+
+// Σ qty × g_pjjj of the lines: the cost of sales and customer returns (goods
+// that no longer exist count 0).
+Money AverageCostOf(const QList<StockLine>& lines);
