@@ -15,6 +15,7 @@
 #include "platform/decimals.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
+#include "platform/openers.h"
 #include "platform/pickers.h"
 #include "platform/report.h"
 #include "purchasing/cgjh_detail.h"
@@ -191,6 +192,8 @@ QWidget* TF_Cgth::buildTab1()
     auto* detailMenu = new QMenu(RzPanel_Ghs1);
     detailMenu->addAction(QStringLiteral("供货商详细信息(&W)"), this,
                           [this] { Guarded([this] { ShowPartnerInfo(PartnerSide::Supplier, pickedSupplierCode_, this); }); });
+    AddOpenerAction<PartnerAccountsRequest>(detailMenu, QStringLiteral("供货商往来帐务(&X)"),
+                                            [this] { return supplierAccounts(); }, [] { OpenSupplierList(); });
     detailMenu->addAction(QStringLiteral("进货信息查询(&Y)"), this, [this] {
         Guarded([this] {
             if (const auto from = PickReceiptForReturn(this, tghs->text().trimmed())) takeReceipt(*from);
@@ -249,6 +252,12 @@ QWidget* TF_Cgth::buildTab1()
         print->setEnabled(lines);
         print->addAction(QStringLiteral("打印单据(&Y)"), this, [this] { Guarded([this] { printDj(); }); });
         print->addAction(QStringLiteral("预览单据(&Z)"), this, [this] { Guarded([this] { previewDj(); }); });
+        QMenu* ghs = m.addMenu(QStringLiteral("供货商信息(&Z)"));
+        ghs->setEnabled(lines);
+        ghs->addAction(QStringLiteral("供货商详细信息(&Y)"), this,
+                       [this] { Guarded([this] { ShowPartnerInfo(PartnerSide::Supplier, pickedSupplierCode_, this); }); });
+        AddOpenerAction<PartnerAccountsRequest>(ghs, QStringLiteral("供货商往来账务(&Z)"),
+                                                [this] { return supplierAccounts(); }, [] { OpenSupplierList(); });
         m.exec(cxGridView->mapToGlobal(pos));
     });
 
@@ -512,6 +521,12 @@ void TF_Cgth::FormActivate()
     tdate1->setDate(QDate(today.year(), today.month(), 1).addMonths(-1));
     tdate2->setDate(today);
     btnSearch2Click();
+    // Opened from the purchase receipt on the supplier's returns.
+    if (queryKeyword) {
+        cxPage->setCurrentIndex(1);
+        tchkKey->setText(*queryKeyword);
+        btnSearch2Click();
+    }
 }
 
 void TF_Cgth::prepareDocument()
@@ -772,6 +787,11 @@ bool TF_Cgth::takeReceipt(const ReturnFromReceipt& from)
 }
 
 // --- supplier -------------------------------------------------------------------------
+
+PartnerAccountsRequest TF_Cgth::supplierAccounts() const
+{
+    return {PartnerAccountsRequest::Side::Supplier, tghs->text().trimmed(), true};
+}
 
 void TF_Cgth::showSupplierPanel()
 {

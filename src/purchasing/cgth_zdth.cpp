@@ -181,7 +181,8 @@ TF_Cgth_Zdth::TF_Cgth_Zdth(QWidget* parent)
     cxGrid2View->addColumn(QStringLiteral("j_sfje"), QStringLiteral("实付金额"), 90).money().sum();
     cxGrid2View->addColumn(QStringLiteral("wfje"), QStringLiteral("欠款金额"), 90).money().sum();
     cxGrid2View->addColumn(QStringLiteral("j_yhje"), QStringLiteral("优惠金额"), 90).money().sum();
-    cxGrid2View->addColumn(QStringLiteral("gtype"), QStringLiteral("单据类型"), 70);
+    cxGrid2View->addColumn(QStringLiteral("gtype"), QStringLiteral("单据类型"), 70)
+        .toneWhen(GridTone::Red, [](const GridRow& r) { return r.number(QStringLiteral("j_th")) != 0; });
     cxGrid2View->addColumn(QStringLiteral("j_sn2"), QStringLiteral("原始单号"), 90);
     cxGrid2View->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
     cxGrid2View->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
