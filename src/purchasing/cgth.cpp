@@ -14,6 +14,7 @@
 #include "platform/combos.h"
 #include "platform/decimals.h"
 #include "platform/grid.h"
+#include "platform/datepopup.h"
 #include "platform/msgbox.h"
 #include "platform/openers.h"
 #include "platform/pickers.h"
@@ -290,11 +291,7 @@ QWidget* TF_Cgth::buildTab2()
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setCalendarPopup(true);
     }
-    btnMenu = MenuButton(tab, QStringLiteral("btnMenu"), QStringLiteral("▼"), MakePeriodMenu(this, [this](const QDate& a, const QDate& b) {
-                             tdate1->setDate(a);
-                             tdate2->setDate(b);
-                             btnSearch2Click();
-                         }));
+    btnMenu = DatePopup(tab, tdate1, tdate2, [this] { btnSearch2Click(); });
     btnSearch2 = MakeButton(tab, QStringLiteral("btnSearch2"), QStringLiteral("查询(F2)"), [this] { btnSearch2Click(); });
     rbHz = new QRadioButton(QStringLiteral("汇总表"), tab);
     rbHz->setObjectName(QStringLiteral("rbHz"));
