@@ -60,6 +60,8 @@ struct DocumentToCheck {
     // Further conditions of the document's own, each "select count(*) …"
     // text with its values; their answers come back in `extra`.
     QList<SqlText> extraCounts;
+    // The handler must exist (documents whose handler is chosen from the staff).
+    bool handlerRequired = false;
 };
 
 // What the posting needs to know before it writes, read in one statement.
@@ -73,8 +75,8 @@ struct DocumentParties {
 DocumentParties ReadDocumentParties(const DocumentToCheck& d);
 
 // The refusals every posting makes first, in this order: a date that is not
-// "yyyy-MM-dd", an empty number, a partner or warehouse that is not there, a
-// number posted before or held by another copy.
+// "yyyy-MM-dd", an empty number, a partner or warehouse (and, when required,
+// a handler) that is not there, a number posted before or held by another copy.
 Outcome<> CheckDocumentParties(const DocumentToCheck& d, const DocumentParties& p);
 
 // The moving weighted average after `qty` at `price` for `amount` come into a
