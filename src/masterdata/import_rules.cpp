@@ -175,7 +175,7 @@ public:
         const QString zone = c.raw("z_name");
         QStringList cols{p_.sn, p_.name, p_.jm, p_.lxr, p_.tele, p_.address, p_.note, p_.type, p_.zone,
                          p_.isDefault, p_.forbid, p_.lwje, p_.pl};
-        SqlParams values{NextMasterCode(p_.table, p_.sn), name, PinyinInitials(name), c.trimmed(lxr.constData()),
+        SqlParams values{takeCode(), name, PinyinInitials(name), c.trimmed(lxr.constData()),
                          c.trimmed(tele.constData()), c.trimmed(address.constData()), c.trimmed(note.constData()),
                          typeName, zone, 0, 0, 0, 0};
         if (!kh) {
@@ -193,11 +193,23 @@ public:
     }
 
 private:
+    // One more than the last code given while that one is free; the table's
+    // next code otherwise (finding the largest code reads the whole table).
+    QString takeCode()
+    {
+        QString code = next_ > 0 ? QString::number(next_) : QString();
+        if (code.isEmpty() || RowExists(QStringLiteral("select id from %1 where %2=?").arg(p_.table, p_.sn), {code}))
+            code = NextMasterCode(p_.table, p_.sn);
+        next_ = code.toLongLong() + 1;
+        return code;
+    }
+
     ImportMember m_;
     const PartnerTexts& p_;
     Dictionary types_;
     Dictionary zones_;
     QSet<QString> names_;
+    qint64 next_ = 0;
 };
 
 const QStringList kGoodsTypes = {QStringLiteral("成品"), QStringLiteral("半成品"), QStringLiteral("原材料")};

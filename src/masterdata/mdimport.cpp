@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
@@ -177,6 +178,8 @@ QWidget* ImportWizard::buildClassPage()
     classTree = new GoodsClassTree(F_DataModule->query(QStringLiteral("Q_GoodsClass"), QString::fromLatin1(kClassSql)), group,
                                    QStringLiteral("classTree"));
     connect(classTree, &QTreeWidget::currentItemChanged, this, [this] { Guarded([this] { chooseClass(); }); });
+    // Classes are chosen here, not edited: no class menu on the right button.
+    classTree->viewport()->installEventFilter(this);
     g->addWidget(classTree);
     auto* chosen = new QHBoxLayout;
     chosen->addWidget(new QLabel(QStringLiteral("所选类别："), group));
@@ -290,6 +293,15 @@ QWidget* ImportWizard::buildRowPage()
     v->addWidget(gridRows);
     v->addLayout(ButtonBar({prev, btnImport, cancel}, options));
     return page;
+}
+
+bool ImportWizard::eventFilter(QObject* o, QEvent* e)
+{
+    if (classTree && o == classTree->viewport() &&
+        (e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::MouseButtonPress) &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::RightButton)
+        return true;
+    return TForm::eventFilter(o, e);
 }
 
 void ImportWizard::FormActivate()

@@ -69,6 +69,7 @@ protected:
     ImportWizard(ImportMember member, const QString& instanceName, const QString& caption, QWidget* parent);
     void FormActivate() override;
     void FormClose() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     QWidget* buildColumnPage();
