@@ -177,6 +177,7 @@ Outcome<> CheckDocumentParties(const DocumentToCheck& d, const DocumentParties& 
     if (d.docNo.trimmed().isEmpty()) return Outcome<>::Refused(QStringLiteral("单据号为空"));
     if (d.partner && !p.partner) return Outcome<>::Refused(d.partner->missing);
     if (!p.warehouse) return Outcome<>::Refused(QStringLiteral("仓库不存在，请重新选择仓库！"));
+    if (!d.handlerMissing.isEmpty() && !p.handler) return Outcome<>::Refused(d.handlerMissing);
     if (p.posted) return Outcome<>::Refused(QStringLiteral("单据号%1已经保存过了").arg(d.docNo));
     if (p.heldElsewhere) return Outcome<>::Refused(QStringLiteral("单据号%1正由其他用户使用，不能保存！").arg(d.docNo));
     return Outcome<>::Ok();
@@ -423,4 +424,12 @@ void LogPosting(const PostingContext& ctx, const QString& text)
 {
     ExecSql(QStringLiteral("insert into kzm_log (log_time, a_name, log_note) values (?, ?, ?)"),
             {ctx.time, ctx.logOperator, text});
+}
+
+void AddExpenseEntry(const PostingContext& ctx, const ExpenseEntry& e)
+{
+    if (e.amount.isZero()) return;
+    ExecSql(QStringLiteral("insert into kzm_yyfy (fy_rq, fy_lx, fy_je, u_sn, fy_note, a_name, fy_sc) "
+                           "values (?, ?, ?, ?, ?, ?, ?)"),
+            {e.date, e.type, e.amount, e.handler, e.note, ctx.operatorName, e.side});
 }
