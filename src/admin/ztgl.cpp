@@ -17,7 +17,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 QPointer<TF_Ztgl> F_Ztgl;
@@ -232,11 +231,7 @@ TF_Ztgl::TF_Ztgl(QWidget* parent) : TForm(QStringLiteral("F_Ztgl"), QStringLiter
     btnRestore->setObjectName(QStringLiteral("btnRestore"));
     connect(btnBackUp, &QAction::triggered, this, [this] { Guarded([this] { btnBackUpClick(); }); });
     connect(btnRestore, &QAction::triggered, this, [this] { Guarded([this] { btnRestoreClick(); }); });
-    btn_Backup = new QToolButton(this);
-    btn_Backup->setObjectName(QStringLiteral("btn_Backup"));
-    btn_Backup->setText(QStringLiteral("备份恢复"));
-    btn_Backup->setMenu(menu);
-    btn_Backup->setPopupMode(QToolButton::InstantPopup);
+    btn_Backup = MenuButton(this, QStringLiteral("btn_Backup"), QStringLiteral("备份恢复"), menu);
     btn_Dele = MakeButton(this, QStringLiteral("btn_Dele"), QStringLiteral("删除"), [this] { btn_DeleClick(); });
     btn_Exit = MakeButton(this, QStringLiteral("btn_Exit"), QStringLiteral("退出"), [this] { close(); });
 

@@ -8,7 +8,6 @@ class DataGrid;
 class QLabel;
 class QProgressBar;
 class QRadioButton;
-class QToolButton;
 
 // 建立新帐套 and 修改帐套: the same fields; the change is opened for a set's code.
 class TF_Ztgl_Add : public TForm {
@@ -86,7 +85,7 @@ public:
 
     QPushButton* btn_Add;
     QPushButton* btn_Modi;
-    QToolButton* btn_Backup;
+    QPushButton* btn_Backup;
     QAction* btnBackUp;
     QAction* btnRestore;
     QPushButton* btn_Dele;
