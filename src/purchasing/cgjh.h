@@ -31,6 +31,7 @@ class AccountPanel;
 class BarcodePanel;
 class PartnerAccountPanel;
 class PartnerPanel;
+struct PartnerAccountsRequest;
 struct PurchaseReceipt;
 
 class TF_Cgjh : public TForm {
@@ -131,6 +132,9 @@ public:
     void btnGhsModiClick();
     void btnGhsCopyClick();
     void supplierCardClick();
+    void receiptQueryClick();  // "进货信息查询"
+    void returnQueryClick();   // "退货信息查询"
+    PartnerAccountsRequest supplierAccounts() const;
     void printDj(int copies = 1);
     void previewDj();
     // Tab 2.
