@@ -14,6 +14,7 @@
 #include "platform/docpanels.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
+#include "platform/openers.h"
 #include "platform/pickers.h"
 #include "sales/spxs_lines.h"
 #include "sales/spxs_openers.h"
@@ -34,12 +35,6 @@
 
 QPointer<TF_Spxs> F_Spxs;
 
-SalesWindowOpeners& SpxsOpeners()
-{
-    static SalesWindowOpeners openers;
-    return openers;
-}
-
 TF_Spxs::TF_Spxs(QWidget* parent) : TForm(QStringLiteral("F_Spxs"), QStringLiteral("商品销售"), parent)
 {
     Q_Lsxssp = F_DataModule->query(QStringLiteral("Q_Lsxssp"));
@@ -49,7 +44,6 @@ TF_Spxs::TF_Spxs(QWidget* parent) : TForm(QStringLiteral("F_Spxs"), QStringLiter
     cxPage->setObjectName(QStringLiteral("cxPage"));
     cxTab1 = buildTab1();
     cxPage->addTab(cxTab1, QStringLiteral("商品销售"));
-    if (SpxsOpeners().pendingTab) cxPage->addTab(SpxsOpeners().pendingTab(this), QStringLiteral("待审核销售单"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(cxPage);
@@ -156,10 +150,16 @@ QWidget* TF_Spxs::buildTab1()
 
     PopupDetail = new QMenu(tab);
     PopupDetail->setObjectName(QStringLiteral("PopupDetail"));
-    PopupDetail->addAction(QStringLiteral("客户详细信息(&W)"), this, [this] { Guarded([this] { customerCardClick(); }); });
-    PopupDetail->addAction(QStringLiteral("客户往来帐务(&X)"), this, [this] { Guarded([this] { customerAccountsClick(); }); });
-    PopupDetail->addAction(QStringLiteral("销售信息查询(&Y)"), this, [this] { Guarded([this] { salesQueryClick(); }); });
-    PopupDetail->addAction(QStringLiteral("退货信息查询(&Z)"), this, [this] { Guarded([this] { returnQueryClick(); }); });
+    AddOpenerAction<SaleCustomerCardRequest>(PopupDetail, QStringLiteral("客户详细信息(&W)"),
+                                             [this] { return customerCard(); }, [this] { afterLinesChanged(); });
+    AddOpenerAction<PartnerAccountsRequest>(PopupDetail, QStringLiteral("客户往来帐务(&X)"),
+                                            [this] { return customerAccounts(); }, [] { OpenCustomerList(); });
+    AddOpenerAction<SalesQueryRequest>(PopupDetail, QStringLiteral("销售信息查询(&Y)"),
+                                       [this] { return SalesQueryRequest{tkh->text().trimmed()}; },
+                                       [] { OpenCustomerList(); });
+    AddOpenerAction<CustomerReturnQueryRequest>(PopupDetail, QStringLiteral("退货信息查询(&Z)"),
+                                                [this] { return CustomerReturnQueryRequest{tkh->text().trimmed()}; },
+                                                [] { OpenCustomerList(); });
     RzPanel_Kh1 = new PartnerAccountPanel(PartnerSide::Customer,
                                           {QStringLiteral("urlYsje"), QStringLiteral("urlSsje"), QStringLiteral("urlWsje"),
                                            QStringLiteral("btnDetail")},
@@ -246,15 +246,14 @@ QWidget* TF_Spxs::buildTab1()
 
 void TF_Spxs::fillLinesMenu(QMenu* m)
 {
-    const SalesWindowOpeners& o = SpxsOpeners();
     const bool lines = lineCount() > 0;
     m->addAction(QStringLiteral("增加商品(&T)"), this, [this] { Guarded([this] { btnAddOldClick(); }); })
-        ->setEnabled(bool(o.pickGoods));
+        ->setEnabled(OpenerAvailable<SaleGoodsRequest>());
     m->addAction(QStringLiteral("修改商品(&U)"), this, [this] { Guarded([this] { btnModiClick(); }); })
-        ->setEnabled(lines && o.editLine);
+        ->setEnabled(lines && OpenerAvailable<SaleLineRequest>());
     m->addAction(QStringLiteral("删除商品(&V)"), this, [this] { Guarded([this] { btnDelClick(); }); })->setEnabled(lines);
     QMenu* print = m->addMenu(QStringLiteral("打印单据(&W)"));
-    print->setEnabled(lines && o.printSale);
+    print->setEnabled(lines && OpenerAvailable<SalePrintRequest>());
     print->addAction(QStringLiteral("打印单据(&X)"), this, [this] { Guarded([this] { printDj(1); }); });
     print->addAction(QStringLiteral("预览单据(&Z)"), this, [this] { Guarded([this] { previewDj(); }); });
     QMenu* park = m->addMenu(QStringLiteral("单据内容暂存(&X)"));
@@ -265,10 +264,10 @@ void TF_Spxs::fillLinesMenu(QMenu* m)
         ->setEnabled(parked);
     QMenu* customer = m->addMenu(QStringLiteral("客户信息(&Y)"));
     customer->setEnabled(lines);
-    customer->addAction(QStringLiteral("客户详细信息(&Y)"), this, [this] { Guarded([this] { customerCardClick(); }); })
-        ->setEnabled(bool(o.customerCard));
-    customer->addAction(QStringLiteral("客户往来账务(&Z)"), this, [this] { Guarded([this] { customerAccountsClick(); }); })
-        ->setEnabled(bool(o.customerAccounts));
+    AddOpenerAction<SaleCustomerCardRequest>(customer, QStringLiteral("客户详细信息(&Y)"),
+                                             [this] { return customerCard(); }, [this] { afterLinesChanged(); });
+    AddOpenerAction<PartnerAccountsRequest>(customer, QStringLiteral("客户往来账务(&Z)"),
+                                            [this] { return customerAccounts(); }, [] { OpenCustomerList(); });
     m->addSeparator();
     m->addAction(RzPanel_Tm->toggleText(), this, [this] { RzPanel_Tm->setVisible(!RzPanel_Tm->isVisible()); });
 }
@@ -318,15 +317,9 @@ void TF_Spxs::FormActivate()
 
 void TF_Spxs::applyOpeners()
 {
-    const SalesWindowOpeners& o = SpxsOpeners();
-    btnAddOld->setEnabled(bool(o.pickGoods));
-    btnModi->setEnabled(bool(o.editLine));
-    btnPrin->setEnabled(bool(o.printSale));
-    const QList<QAction*> detail = PopupDetail->actions();
-    detail[0]->setEnabled(bool(o.customerCard));
-    detail[1]->setEnabled(bool(o.customerAccounts));
-    detail[2]->setEnabled(bool(o.salesQuery));
-    detail[3]->setEnabled(bool(o.returnQuery));
+    btnAddOld->setEnabled(OpenerAvailable<SaleGoodsRequest>());
+    btnModi->setEnabled(OpenerAvailable<SaleLineRequest>());
+    btnPrin->setEnabled(OpenerAvailable<SalePrintRequest>());
 }
 
 void TF_Spxs::prepareDocument()
@@ -367,7 +360,6 @@ void TF_Spxs::prepareDocument()
                              "from kzm_goodslist l join kzm_khxx c on c.kh_sn=l.ghs_sn "
                              "where l.gl_flag='xs' and l.gl_djh<>'' and c.kh_forbid=0 group by l.ghs_sn "
                              "order by djh desc limit 10) t on t.ghs_sn=k.kh_sn where k.kh_forbid=0 order by t.djh desc"));
-    if (SpxsOpeners().pendingSearch) SpxsOpeners().pendingSearch(this);
 
     RzPanel_Tm->show();
     preparing_ = false;
@@ -448,8 +440,8 @@ bool TF_Spxs::saveCheckedValue()
         return false;
     }
     // Printing follows the posting, never inside it.
-    if (FlagOn(AutoPrintDocument) && SpxsOpeners().printSale)
-        Guarded([&] { SpxsOpeners().printSale(s, false, qMax(1, AutoPrintCopies.toInt()), this); });
+    if (FlagOn(AutoPrintDocument))
+        Guarded([&] { OpenWindowFor(this, SalePrintRequest{s, false, qMax(1, AutoPrintCopies.toInt())}); });
     prepareDocument();
     return true;
 }
@@ -461,8 +453,8 @@ bool TF_Spxs::saveNoCheckedValue()
         ShowInfo(saved.refusal());
         return false;
     }
-    if (FlagOn(AutoPrintDocument) && SpxsOpeners().printSale)
-        Guarded([&] { SpxsOpeners().printSale(s, true, qMax(1, AutoPrintCopies.toInt()), this); });
+    if (FlagOn(AutoPrintDocument))
+        Guarded([&] { OpenWindowFor(this, SalePrintRequest{s, true, qMax(1, AutoPrintCopies.toInt())}); });
     prepareDocument();
     return true;
 }
@@ -507,18 +499,18 @@ bool TF_Spxs::eventFilter(QObject* o, QEvent* e)
 
 void TF_Spxs::btnAddOldClick()
 {
-    if (!SpxsOpeners().pickGoods) return;
+    if (!OpenerAvailable<SaleGoodsRequest>()) return;
     if (comCk->count() == 0) {
         ShowInfo(QStringLiteral("请添加仓库信息！"));
         return;
     }
-    SpxsOpeners().pickGoods({docNo(), CurrentComboCode(comCk), pickedCustomerCode_}, this);
+    OpenWindowFor(this, SaleGoodsRequest{docNo(), CurrentComboCode(comCk), pickedCustomerCode_});
     afterLinesChanged();
 }
 
 void TF_Spxs::btnModiClick()
 {
-    if (!SpxsOpeners().editLine || lineCount() == 0 || Q_Lsxssp->recNo() < 0) return;
+    if (!OpenerAvailable<SaleLineRequest>() || lineCount() == 0 || Q_Lsxssp->recNo() < 0) return;
     const qint64 id = Q_Lsxssp->field(QStringLiteral("id")).asInt64();
     SaleLineRequest r;
     r.docNo = docNo();
@@ -526,7 +518,7 @@ void TF_Spxs::btnModiClick()
     r.goodsCode = Q_Lsxssp->str(QStringLiteral("g_sn"));
     r.warehouseCode = CurrentComboCode(comCk);
     r.customerCode = pickedCustomerCode_;
-    SpxsOpeners().editLine(r, this);
+    OpenWindowFor(this, r);
     afterLinesChanged();
     Q_Lsxssp->locate(QStringLiteral("id"), id);
 }
@@ -606,53 +598,24 @@ void TF_Spxs::takeCustomer(const QString& code, const QString& name)
     RzPanel_Kh1->showFor(code);
 }
 
-void TF_Spxs::customerCardClick()
+SaleCustomerCardRequest TF_Spxs::customerCard() const
 {
-    const SalesWindowOpeners& o = SpxsOpeners();
-    if (!o.customerCard) return;
-    if (const auto quote = o.customerCard(pickedCustomerCode_, this); quote && o.editLine) {
-        SaleLineRequest r;
-        r.docNo = docNo();
-        r.goodsCode = quote->goodsCode;
-        r.warehouseCode = CurrentComboCode(comCk);
-        r.customerCode = pickedCustomerCode_;
-        r.price = quote->price;
-        o.editLine(r, this);
-    }
-    afterLinesChanged();
+    return {pickedCustomerCode_, docNo(), CurrentComboCode(comCk)};
 }
 
-void TF_Spxs::customerAccountsClick()
+PartnerAccountsRequest TF_Spxs::customerAccounts() const
 {
-    if (!SpxsOpeners().customerAccounts) return;
-    SpxsOpeners().customerAccounts(tkh->text().trimmed(), this);
-    OpenCustomerList();
-}
-
-void TF_Spxs::salesQueryClick()
-{
-    if (!SpxsOpeners().salesQuery) return;
-    SpxsOpeners().salesQuery(tkh->text().trimmed(), this);
-    OpenCustomerList();
-}
-
-void TF_Spxs::returnQueryClick()
-{
-    if (!SpxsOpeners().returnQuery) return;
-    SpxsOpeners().returnQuery(tkh->text().trimmed(), this);
-    OpenCustomerList();
+    return {PartnerAccountsRequest::Side::Customer, tkh->text().trimmed(), false};
 }
 
 // --- printing ------------------------------------------------------------------------------------
 
 void TF_Spxs::printDj(int copies)
 {
-    if (lineCount() == 0 || !SpxsOpeners().printSale) return;
-    SpxsOpeners().printSale(saleValues(), false, copies, this);
+    if (lineCount() > 0) OpenWindowFor(this, SalePrintRequest{saleValues(), false, copies});
 }
 
 void TF_Spxs::previewDj()
 {
-    if (lineCount() == 0 || !SpxsOpeners().printSale) return;
-    SpxsOpeners().printSale(saleValues(), false, 0, this);
+    if (lineCount() > 0) OpenWindowFor(this, SalePrintRequest{saleValues(), false, 0});
 }

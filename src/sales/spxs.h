@@ -8,9 +8,9 @@
 // new sale, a closed window or a date change gives the number up.
 //
 // The windows it opens that are built apart from it (goods picker, line
-// dialog, customer card and accounts, queries, printing, the tab of the sales
-// waiting for audit) go through SpxsOpeners() (sales/spxs_openers.h); their
-// items are switched off while their opener is not set.
+// dialog, customer card and accounts, queries, printing) are opened through
+// the openers of their requests (sales/spxs_openers.h, platform/openers.h);
+// their items are disabled while no window takes the request.
 #include "core/money.h"
 #include "platform/forms.h"
 
@@ -24,7 +24,9 @@ class QDateEdit;
 class QMenu;
 class QTabWidget;
 class Query;
+struct PartnerAccountsRequest;
 struct Sale;
+struct SaleCustomerCardRequest;
 
 class TF_Spxs : public TForm {
     Q_OBJECT
@@ -105,11 +107,9 @@ public:
     void khFilter(const QString& text);
     void chooseCustomer();
     void takeCustomer(const QString& code, const QString& name);
-    // The customer's windows (through the openers).
-    void customerCardClick();
-    void customerAccountsClick();
-    void salesQueryClick();
-    void returnQueryClick();
+    // The requests of the customer's windows.
+    SaleCustomerCardRequest customerCard() const;
+    PartnerAccountsRequest customerAccounts() const;
     void printDj(int copies);
     void previewDj();
     // The right-button menu of the lines, its items enabled for the sale as it stands.

@@ -1,23 +1,17 @@
 #pragma once
-// What the sales window opens of windows that are built apart from it: the
-// goods picker, the line dialog, the customer card, the customer's accounts,
-// the sales query, the customer return, the printing of a sale and the tab
-// of the sales waiting for audit. Each is one opener here; the window offers
-// an item (button, menu entry, key) only while its opener is set, so a
-// window that lands switches its items on by setting its opener once:
+// The requests with which the sales window opens windows built apart from it
+// (platform/openers.h): the goods picker, the line dialog, the customer card,
+// the sales query, the customer return and the printing of a sale. The
+// window that takes a request registers its opener once; until then the
+// window's items for it are disabled. The customer's accounts are opened
+// with PartnerAccountsRequest (side Customer).
 //
-//     SpxsOpeners().customerAccounts = [](const QString& name, QWidget* parent) { … };
-//
-// The window reads the openers when it is shown.
+//     RegisterOpener<SaleLineRequest>([](QWidget* parent, const SaleLineRequest& r) { … });
 #include "core/money.h"
+#include "sales/spxs_posting.h"
 
 #include <QString>
-#include <functional>
 #include <optional>
-
-class QWidget;
-class TF_Spxs;
-struct Sale;
 
 // The goods picker "xs": stages goods for the operator and moves them under
 // the sale's number.
@@ -38,32 +32,28 @@ struct SaleLineRequest {
     std::optional<Money> price;
 };
 
-// A quoted price the customer card gives back.
-struct SaleQuote {
-    QString goodsCode;
-    Money price;
+// The customer card ("客户详细信息") of the sale's customer; a quoted price
+// taken there adds a line to the sale through the line dialog.
+struct SaleCustomerCardRequest {
+    QString customerCode;
+    QString docNo;
+    QString warehouseCode;
 };
 
-struct SalesWindowOpeners {
-    // True when lines were added under the number.
-    std::function<bool(const SaleGoodsRequest&, QWidget*)> pickGoods;
-    // True when the line was changed or added.
-    std::function<bool(const SaleLineRequest&, QWidget*)> editLine;
-    // The customer card ("客户详细信息"): a quoted price taken, or nothing.
-    std::function<std::optional<SaleQuote>(const QString& customerCode, QWidget*)> customerCard;
-    // Windows opened for the customer, given its trimmed name: its accounts
-    // ("客户往来帐务"), its sales ("销售信息查询") and its returns ("退货信息查询").
-    std::function<void(const QString& customerName, QWidget*)> customerAccounts;
-    std::function<void(const QString& customerName, QWidget*)> salesQuery;
-    std::function<void(const QString& customerName, QWidget*)> returnQuery;
-    // Prints the sale (`copies` times) or previews it (copies 0). `pending`: its
-    // lines wait for audit (kzm_shsp) rather than being under the number in
-    // kzm_lsxssp.
-    std::function<void(const Sale& sale, bool pending, int copies, QWidget*)> printSale;
-    // The second tab "待审核销售单", made once with the window, and its search,
-    // run after each preparation of a sale.
-    std::function<QWidget*(TF_Spxs*)> pendingTab;
-    std::function<void(TF_Spxs*)> pendingSearch;
+// The sales document query ("销售信息查询") and the customer return on its
+// query tab ("退货信息查询"), searching the customer's trimmed name.
+struct SalesQueryRequest {
+    QString keyword;
+};
+struct CustomerReturnQueryRequest {
+    QString keyword;
 };
 
-SalesWindowOpeners& SpxsOpeners();
+// Prints a sale `copies` times, or previews it (copies 0). `pending`: its
+// lines wait for audit (kzm_shsp) rather than being under the number in
+// kzm_lsxssp.
+struct SalePrintRequest {
+    Sale sale;
+    bool pending = false;
+    int copies = 1;
+};

@@ -120,7 +120,7 @@ private slots:
         Seed();
         const Sale s = MakeSale();
         const QStringList before = Written();
-        for (const QString& failing : {"insert into kzm_shdj", "insert into kzm_shsp", "update kzm_user",
+        for (const char* failing : {"insert into kzm_shdj", "insert into kzm_shsp", "update kzm_user",
                                        "insert into kzm_log", "delete from kzm_lsxssp"}) {
             SetStatementHook([failing](const QString& sql) {
                 if (sql.startsWith(failing)) throw DbError("disk full", sql);
