@@ -86,6 +86,7 @@ QList<NumberColumn> LineTables(const QString& prefix)
 {
     if (prefix == QLatin1String("CJ")) return {{QStringLiteral("kzm_jhsp"), QStringLiteral("j_sn")}};
     if (prefix == QLatin1String("CT")) return {{QStringLiteral("kzm_thsp"), QStringLiteral("gl_djh")}};
+    if (prefix == QLatin1String("XS")) return {{QStringLiteral("kzm_lsxssp"), QStringLiteral("gl_djh")}};
     return {};
 }
 

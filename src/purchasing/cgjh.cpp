@@ -17,6 +17,8 @@
 #include "core/query.h"
 #include "core/textutil.h"
 #include "masterdata/ghsgl.h"
+#include "masterdata/partnerpanel.h"
+#include "platform/docpanels.h"
 #include "masterdata/spxxgl_edit.h"
 #include "masterdata/user.h"
 #include "platform/grid.h"
@@ -55,19 +57,12 @@ const QString kListSuppliers = QStringLiteral("当前供货商");
 
 QStringList SupplierKeywordFields()
 {
-    return {QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn"), QStringLiteral("ghs_tele"),
-            QStringLiteral("ghs_address")};
+    return PartnerKeywordFields(PartnerSide::Supplier);
 }
 
 void SupplierColumns(DataGrid* g, bool withCode)
 {
-    if (withCode) g->addColumn(QStringLiteral("ghs_sn"), QStringLiteral("编号"), 70);
-    g->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 160).count();
-    g->addColumn(QStringLiteral("ghs_lxr"), QStringLiteral("联系人"), 70);
-    g->addColumn(QStringLiteral("ghs_tele"), QStringLiteral("联系电话"), 100);
-    g->addColumn(QStringLiteral("ghs_address"), QStringLiteral("联系地址"), 160);
-    if (!withCode) g->addColumn(QStringLiteral("gt_name"), QStringLiteral("供货商类型"), 80);
-    g->setKeywordFields(SupplierKeywordFields());
+    PartnerListColumns(g, PartnerSide::Supplier, withCode);
 }
 
 QString SearchSupplierKeyword(const QString& text)
@@ -181,17 +176,8 @@ QWidget* TF_Cgjh::buildTab1()
     tsfje->setAmount(true);
     tsfje->setMaxLength(10);
 
-    RzPanel_Yhzh = new QFrame(tab);
-    RzPanel_Yhzh->setObjectName(QStringLiteral("RzPanel_Yhzh"));
-    RzPanel_Yhzh->setFrameShape(QFrame::StyledPanel);
-    comYhzh = MakeCombo(RzPanel_Yhzh, QStringLiteral("comYhzh"));
-    auto* yhClose = MakeButton(RzPanel_Yhzh, QStringLiteral("btnYhzhClose"), QStringLiteral("X"), [this] { RzPanel_Yhzh->hide(); });
-    yhClose->setFixedWidth(24);
-    auto* yhBox = new QHBoxLayout(RzPanel_Yhzh);
-    yhBox->setContentsMargins(4, 2, 4, 2);
-    yhBox->addWidget(new QLabel(QStringLiteral("同时选择付款账户："), RzPanel_Yhzh));
-    yhBox->addWidget(comYhzh, 1);
-    yhBox->addWidget(yhClose);
+    RzPanel_Yhzh = new AccountPanel(QStringLiteral("同时选择付款账户："), tab);
+    comYhzh = RzPanel_Yhzh->comYhzh;
 
     tsn2 = MakeEdit(tab, QStringLiteral("tsn2"), 16);
     RefusePunctuation(tsn2);
@@ -220,58 +206,41 @@ QWidget* TF_Cgjh::buildTab1()
     AddField(fields, 3, 0, QStringLiteral("备         注："), noteWidget, 3);
     for (int c : {1, 3, 5}) fields->setColumnStretch(c, 1);
 
-    RzPanel_Ghs1 = new QFrame(tab);
-    RzPanel_Ghs1->setObjectName(QStringLiteral("RzPanel_Ghs1"));
-    RzPanel_Ghs1->setFrameShape(QFrame::StyledPanel);
-    lGhsYf = MakeLabel(RzPanel_Ghs1, {}, QStringLiteral("lGhsYf"));
-    lGhsSf = MakeLabel(RzPanel_Ghs1, {}, QStringLiteral("lGhsSf"));
-    lGhsWf = MakeLabel(RzPanel_Ghs1, {}, QStringLiteral("lGhsWf"));
-    SetRole(lGhsWf, QStringLiteral("alert"));
-    auto* infoMenu = new QMenu(RzPanel_Ghs1);
+    auto* infoMenu = new QMenu(tab);
     infoMenu->addAction(QStringLiteral("供货商详细信息(&W)"), this, [this] { Guarded([this] { supplierCardClick(); }); });
     AddOpenerAction<PartnerAccountsRequest>(infoMenu, QStringLiteral("供货商往来帐务(&X)"),
                                             [this] { return supplierAccounts(); }, [] { OpenSupplierList(); });
     infoMenu->addAction(QStringLiteral("进货信息查询(&Y)"), this, [this] { Guarded([this] { receiptQueryClick(); }); });
     infoMenu->addAction(QStringLiteral("退货信息查询(&Z)"), this, [this] { Guarded([this] { returnQueryClick(); }); });
-    btnGhsInfo = MenuButton(RzPanel_Ghs1, QStringLiteral("btnGhsInfo"), QStringLiteral("详细信息"), infoMenu);
-    auto* ghsAccount = new QGridLayout(RzPanel_Ghs1);
-    auto* accountTitle = new QLabel(QStringLiteral("供货商账目"), RzPanel_Ghs1);
-    SetRole(accountTitle, QStringLiteral("strong"));
-    ghsAccount->addWidget(accountTitle, 0, 0, 1, 2);
-    AddField(ghsAccount, 1, 0, QStringLiteral("应付金额："), lGhsYf);
-    AddField(ghsAccount, 2, 0, QStringLiteral("实付金额："), lGhsSf);
-    AddField(ghsAccount, 3, 0, QStringLiteral("未付金额："), lGhsWf);
-    ghsAccount->addWidget(btnGhsInfo, 4, 1, Qt::AlignRight);
-    RzPanel_Ghs1->setMinimumWidth(200);
+    RzPanel_Ghs1 = new PartnerAccountPanel(PartnerSide::Supplier,
+                                           {QStringLiteral("lGhsYf"), QStringLiteral("lGhsSf"), QStringLiteral("lGhsWf"),
+                                            QStringLiteral("btnGhsInfo")},
+                                           infoMenu, tab);
+    lGhsYf = RzPanel_Ghs1->lPayable;
+    lGhsSf = RzPanel_Ghs1->lPaid;
+    lGhsWf = RzPanel_Ghs1->lUnpaid;
+    btnGhsInfo = RzPanel_Ghs1->btnDetail;
 
     auto* head = new QHBoxLayout;
     head->addLayout(fields, 1);
     head->addWidget(RzPanel_Ghs1);
 
-    RzPanelGhs = buildSupplierPanel();
+    RzPanelGhs = new PartnerPanel(this, {PartnerSide::Supplier, Q_GhsxxLs, false, true}, this);
+    tkey = RzPanelGhs->tkey;
+    ghsPage = RzPanelGhs->page;
+    cxGridGhs = RzPanelGhs->gridAll;
+    cxGridGhsLs = RzPanelGhs->gridRecent;
+    RzPanelGhs->onChosen = [this](const QString& code, const QString& name) {
+        pickedSupplierName_ = name;
+        pickedSupplierCode_ = code;
+        tghs->setText(name);
+        RzPanel_Ghs1->showFor(code);
+    };
 
-    RzPanel_Tm = new QFrame(tab);
-    RzPanel_Tm->setObjectName(QStringLiteral("RzPanel_Tm"));
-    RzPanel_Tm->setFrameShape(QFrame::StyledPanel);
-    tSptm = MakeEdit(RzPanel_Tm, QStringLiteral("tSptm"), 64);
-    connect(tSptm, &QLineEdit::returnPressed, this, [this] { Guarded([this] { tSptmEnter(); }); });
-    auto* tmMenuButton = new QToolButton(RzPanel_Tm);
-    tmMenuButton->setText(QStringLiteral("▼"));
-    tmMenuButton->setPopupMode(QToolButton::InstantPopup);
-    auto* tmMenu = new QMenu(tmMenuButton);
-    tmMenu->addAction(QStringLiteral("隐藏条码输入面板(&Y)"), this, [this] { RzPanel_Tm->hide(); });
-    actOpenAfterScan = tmMenu->addAction(QStringLiteral("添加完商品后打开修改窗口(&Z)"));
-    actOpenAfterScan->setCheckable(true);
-    tmMenuButton->setMenu(tmMenu);
-    auto* tmClose = MakeButton(RzPanel_Tm, QStringLiteral("btnTmClose"), QStringLiteral("X"), [this] { RzPanel_Tm->hide(); });
-    tmClose->setFixedWidth(24);
-    auto* tmBox = new QHBoxLayout(RzPanel_Tm);
-    tmBox->setContentsMargins(4, 2, 4, 2);
-    tmBox->addWidget(new QLabel(QStringLiteral("条码："), RzPanel_Tm));
-    tmBox->addWidget(tSptm, 1);
-    tmBox->addWidget(tmMenuButton);
-    tmBox->addWidget(tmClose);
-    RzPanel_Tm->setMaximumWidth(420);
+    RzPanel_Tm = new BarcodePanel(tab);
+    tSptm = RzPanel_Tm->tSptm;
+    actOpenAfterScan = RzPanel_Tm->actOpenAfterScan;
+    RzPanel_Tm->onEnter = [this] { tSptmEnter(); };
 
     cxGridView = new DataGrid(tab, QStringLiteral("cxGridView"));
     cxGridView->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 200).count(QStringLiteral("记录数："));
@@ -319,8 +288,7 @@ QWidget* TF_Cgjh::buildTab1()
         AddOpenerAction<PartnerAccountsRequest>(ghs, QStringLiteral("供货商往来账务(&Z)"),
                                                 [this] { return supplierAccounts(); }, [] { OpenSupplierList(); });
         m.addSeparator();
-        m.addAction(RzPanel_Tm->isVisible() ? QStringLiteral("隐藏条码输入面板(&Z)") : QStringLiteral("显示条码输入面板(&Z)"),
-                    this, [this] { RzPanel_Tm->setVisible(!RzPanel_Tm->isVisible()); });
+        m.addAction(RzPanel_Tm->toggleText(), this, [this] { RzPanel_Tm->setVisible(!RzPanel_Tm->isVisible()); });
         m.exec(cxGridView->mapToGlobal(pos));
     });
 
@@ -338,60 +306,13 @@ QWidget* TF_Cgjh::buildTab1()
     layout->addLayout(bar);
 
     // Entering a field hides the account panel, entering the paid amount shows it.
+    RzPanel_Yhzh->follow(tsfje, {tghs, btnSeleGhs, comCk, dateCg, comUser, comJsfs, tnote, cxGridView->view()});
     for (QWidget* w : std::initializer_list<QWidget*>{tghs, btnSeleGhs, comCk, dateCg, comUser, comJsfs, tnote,
                                                       cxGridView->view(), tsfje})
         w->installEventFilter(this);
     return tab;
 }
 
-QFrame* TF_Cgjh::buildSupplierPanel()
-{
-    auto* panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("RzPanelGhs"));
-    panel->setFrameShape(QFrame::StyledPanel);
-    tkey = MakeEdit(panel, QStringLiteral("tkey"), 32);
-    RefusePunctuation(tkey);
-    connect(tkey, &QLineEdit::textChanged, this, [this](const QString& t) { Guarded([&] { ghsFilter(t); }); });
-    auto* addMenu = new QMenu(panel);
-    addMenu->addAction(QStringLiteral("新增加供货商(&Y)"), this, [this] { Guarded([this] { btnGhsAddClick(); }); });
-    addMenu->addAction(QStringLiteral("从客户资料中复制(&Z)"), this, [this] { Guarded([this] { btnGhsCopyClick(); }); });
-    auto* add = SplitButton(panel, QStringLiteral("btnGhsAdd"), QStringLiteral("添加供货商"), addMenu,
-                            [this] { btnGhsAddClick(); });
-    SetButtonKey(this, add, Qt::Key_F8, [this] { btnGhsAddClick(); });
-    const auto shown = [this] { return RzPanelGhs->isVisible(); };
-    auto* modi = KeyButton(this, QStringLiteral("btnGhsModi"), QStringLiteral("修改"), Qt::Key_F9, shown,
-                           [this] { btnGhsModiClick(); });
-    auto* ok = KeyButton(this, QStringLiteral("btnGhsOK"), QStringLiteral("确定"), Qt::Key_F5, shown,
-                         [this] { chooseSupplier(); });
-    auto* exit = KeyButton(this, QStringLiteral("btnGhsExit"), QStringLiteral("退出"), Qt::Key_Escape, shown,
-                           [this] { RzPanelGhs->hide(); });
-    ghsPage = new QTabWidget(panel);
-    ghsPage->setObjectName(QStringLiteral("ghsPage"));
-    cxGridGhs = new DataGrid(panel, QStringLiteral("cxGridGhs"));
-    SupplierColumns(cxGridGhs, false);
-    cxGridGhs->setQuery(F_DataModule->Q_Ghsxx);
-    cxGridGhsLs = new DataGrid(panel, QStringLiteral("cxGridGhsLs"));
-    SupplierColumns(cxGridGhsLs, false);
-    cxGridGhsLs->setQuery(Q_GhsxxLs);
-    ghsPage->addTab(cxGridGhs, QStringLiteral("全部供货商信息"));
-    ghsPage->addTab(cxGridGhsLs, QStringLiteral("最近往来供货商"));
-    connect(ghsPage, &QTabWidget::currentChanged, this, [this] { ghsFilter(tkey->text()); });
-    for (DataGrid* g : {cxGridGhs, cxGridGhsLs})
-        connect(g, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { chooseSupplier(); }); });
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("查找供货商(F2)："), panel));
-    top->addWidget(tkey, 1);
-    top->addWidget(add);
-    top->addWidget(modi);
-    top->addWidget(ok);
-    top->addWidget(exit);
-    auto* l = new QVBoxLayout(panel);
-    l->setContentsMargins(4, 4, 4, 4);
-    l->addLayout(top);
-    l->addWidget(ghsPage, 1);
-    panel->hide();
-    return panel;
-}
 QString TF_Cgjh::docNo() const
 {
     return jsn->text();
@@ -490,8 +411,7 @@ void TF_Cgjh::fillCombos()
     FillCodeCombo(comCk, QStringLiteral("kzm_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
     if (!SelectComboCode(comCk, DefaultWarehouseCode()) && comCk->count() > 0) comCk->setCurrentIndex(0);
     comCk->setEnabled(lineCount() == 0);
-    FillCodeCombo(comYhzh, QStringLiteral("kzm_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"), QStringLiteral("id"));
-    if (comYhzh->count() > 0) comYhzh->setCurrentIndex(0);
+    RzPanel_Yhzh->fill();
     FillSettleModeCombo(comJsfs, QStringLiteral("cg"));
     comJsfs->setCurrentIndex(0);
 }
@@ -595,11 +515,6 @@ void TF_Cgjh::FormClose()
 bool TF_Cgjh::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::FocusIn) {
-        if (o == tsfje) {
-            if (FlagOn(CashBankEnabled)) RzPanel_Yhzh->show();
-        } else {
-            RzPanel_Yhzh->hide();
-        }
         btnDjbz->setVisible(o == tnote);
         if (o == comUser || o == comJsfs) btnUser->show();
         else btnUser->hide();
@@ -710,53 +625,32 @@ void TF_Cgjh::dateCgChange()
 
 void TF_Cgjh::showSupplierPanel()
 {
-    if (!F_DataModule->Q_Ghsxx->active()) OpenSupplierList();
-    RzPanelGhs->show();
+    RzPanelGhs->showPanel();
 }
 
 void TF_Cgjh::ghsFilter(const QString& text)
 {
-    DataGrid* g = ghsPage->currentIndex() == 1 ? cxGridGhsLs : cxGridGhs;
-    g->filterKeyword(text.trimmed());
+    RzPanelGhs->filter(text);
 }
 
 void TF_Cgjh::chooseSupplier()
 {
-    Query* q = ghsPage->currentIndex() == 1 ? Q_GhsxxLs : F_DataModule->Q_Ghsxx;
-    if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
-    pickedSupplierName_ = q->str(QStringLiteral("ghs_name"));
-    pickedSupplierCode_ = q->str(QStringLiteral("ghs_sn"));
-    tghs->setText(pickedSupplierName_);
-    const auto balance = pickedSupplierCode_ != DefaultSupplierCode() ? SupplierBalance(pickedSupplierCode_)
-                                                                      : std::nullopt;
-    if (balance) {
-        lGhsYf->setText(balance->payable.toString() + QStringLiteral(" 元"));
-        lGhsSf->setText(balance->paid.toString() + QStringLiteral(" 元"));
-        lGhsWf->setText(balance->unpaid.toString() + QStringLiteral(" 元"));
-        RzPanel_Ghs1->show();
-    } else {
-        RzPanel_Ghs1->hide();
-    }
-    RzPanelGhs->hide();
+    RzPanelGhs->choose();
 }
 
 void TF_Cgjh::btnGhsAddClick()
 {
-    // The dialog refreshes Q_Ghsxx and stands it on the new supplier.
-    Kept(F_Ghsgl_Add)->exec();
+    RzPanelGhs->addPartner();
 }
 
 void TF_Cgjh::btnGhsModiClick()
 {
-    Query* q = F_DataModule->Q_Ghsxx;
-    if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
-    Kept(F_Ghsgl_Modi)->partnerCode = q->str(QStringLiteral("ghs_sn"));
-    F_Ghsgl_Modi->exec();
+    RzPanelGhs->modifyPartner();
 }
 
 void TF_Cgjh::btnGhsCopyClick()
 {
-    Kept(F_Ghsgl_Copy)->exec();
+    RzPanelGhs->copyPartner();
 }
 
 PartnerAccountsRequest TF_Cgjh::supplierAccounts() const

@@ -27,6 +27,10 @@ class QTabWidget;
 class QTextEdit;
 class QToolButton;
 class Query;
+class AccountPanel;
+class BarcodePanel;
+class PartnerAccountPanel;
+class PartnerPanel;
 struct PartnerAccountsRequest;
 struct PurchaseReceipt;
 
@@ -50,18 +54,18 @@ public:
     QLabel* lFlag;
     QLabel* yfje;
     CurrencyEdit* tsfje;
-    QFrame* RzPanel_Yhzh;
+    AccountPanel* RzPanel_Yhzh;
     QComboBox* comYhzh;
     QLineEdit* tsn2;
     QLabel* lsn2;
     QLineEdit* tnote;
     QPushButton* btnDjbz;
-    QFrame* RzPanel_Ghs1;
+    PartnerAccountPanel* RzPanel_Ghs1;
     QLabel* lGhsYf;
     QLabel* lGhsSf;
     QLabel* lGhsWf;
     QPushButton* btnGhsInfo;
-    QFrame* RzPanel_Tm;
+    BarcodePanel* RzPanel_Tm;
     QLineEdit* tSptm;
     QAction* actOpenAfterScan; // "添加完商品后打开修改窗口(&Z)"
     DataGrid* cxGridView;
@@ -74,7 +78,7 @@ public:
     QPushButton* btnOK;
     QPushButton* btnCancel;
     // Supplier panel.
-    QFrame* RzPanelGhs;
+    PartnerPanel* RzPanelGhs;
     QLineEdit* tkey;
     QTabWidget* ghsPage;
     DataGrid* cxGridGhs;   // all suppliers (Q_Ghsxx)
@@ -168,7 +172,6 @@ protected:
 private:
     QWidget* buildTab1();
     QWidget* buildTab2();
-    QFrame* buildSupplierPanel();
     void setLineButtons(bool on);
     // Opens the line dialog for a new line of the goods (at `price` when
     // given) and adds the line it gives back.

@@ -367,59 +367,19 @@ void TF_Cgjh::btnDelShClick()
 
 // --- save-mode dialog -------------------------------------------------------------------
 
-TF_Cgjh_Save::TF_Cgjh_Save(QWidget* parent) : TForm(QStringLiteral("F_Cgjh_Save"), QStringLiteral("保存提示"), parent)
+TF_Cgjh_Save::TF_Cgjh_Save(QWidget* parent)
+    : SaveModeDialog(QStringLiteral("F_Cgjh_Save"),
+                     {QStringLiteral("单据保存后不能再修改，是否确认保存！\n\n管理员可以在往来账目中整单删除错误的数据！"
+                                     "\n\n或者在系统设置中启用单据审核功能！"),
+                      QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\n\n处于“未审核”状态的采购单，可以在“待审核采"
+                                     "\n\n购单(订单)”面板中，进行修改及审核操作！")},
+                     QStringLiteral("rbChecked"), QStringLiteral("rbUnchecked"), parent)
 {
-    auto* text = new QLabel(QStringLiteral("说明：\n1.已审核状态单据保存后，不允许再修改\n2.未审核状态的单据不影响库存量和账务，允许修改。"),
-                            this);
-    auto* group = new QGroupBox(QStringLiteral("设置单据状态"), this);
-    rbChecked = new QRadioButton(QStringLiteral("已审核状态"), group);
-    rbChecked->setObjectName(QStringLiteral("rbChecked"));
-    rbUnchecked = new QRadioButton(QStringLiteral("未审核状态"), group);
-    rbUnchecked->setObjectName(QStringLiteral("rbUnchecked"));
-    rbChecked->setChecked(true);
-    auto* g = new QHBoxLayout(group);
-    g->addWidget(rbChecked);
-    g->addWidget(rbUnchecked);
-    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
-    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消"), Qt::Key_Escape, [this] { close(); });
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(text);
-    layout->addWidget(group);
-    layout->addLayout(ButtonBar({btnOK, btnCancel}));
-    resize(380, 200);
-}
-
-void TF_Cgjh_Save::FormActivate()
-{
-    choice.reset();
-    btnOK->setFocus();
-}
-
-bool TF_Cgjh_Save::FormCloseQuery()
-{
-    choice.reset();
-    return true;
-}
-
-void TF_Cgjh_Save::btnOKClick()
-{
-    choice.reset();
-    if (rbChecked->isChecked()) {
-        if (AskYesNo(QStringLiteral("单据保存后不能再修改，是否确认保存！\n\n管理员可以在往来账目中整单删除错误的数据！"
-                                    "\n\n或者在系统设置中启用单据审核功能！")))
-            choice = ReceiptSaveMode::Post;
-    } else if (AskYesNo(QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\n\n处于“未审核”状态的采购单，可以在“待审核采"
-                                       "\n\n购单(订单)”面板中，进行修改及审核操作！"))) {
-        choice = ReceiptSaveMode::Pending;
-    }
-    closeWithoutAsking();
 }
 
 std::optional<ReceiptSaveMode> AskReceiptSaveMode(QWidget*)
 {
-    TF_Cgjh_Save* w = Kept(F_Cgjh_Save);
-    w->exec();
-    return std::exchange(w->choice, std::nullopt);
+    return Kept(F_Cgjh_Save)->ask();
 }
 
 // --- audit dialog ------------------------------------------------------------------------

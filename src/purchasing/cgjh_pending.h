@@ -2,6 +2,7 @@
 // The dialogs of the receipts waiting for audit: how to save a receipt, and
 // the audit of a waiting receipt.
 #include "platform/forms.h"
+#include "platform/savemode.h"
 #include "purchasing/cgjh_posting.h"
 
 #include <optional>
@@ -13,30 +14,16 @@ class QRadioButton;
 class QTextEdit;
 
 // How the user chose to save a receipt.
-enum class ReceiptSaveMode {
-    Post,    // audited: posted at once
-    Pending, // waiting for audit
-};
+using ReceiptSaveMode = SaveMode;
 
 // "保存提示": how to save; the mode confirmed, nothing when the user cancelled
 // (also when he did not confirm the question that follows his choice).
 std::optional<ReceiptSaveMode> AskReceiptSaveMode(QWidget* parent = nullptr);
 
-class TF_Cgjh_Save : public TForm {
+class TF_Cgjh_Save : public SaveModeDialog {
     Q_OBJECT
 public:
     explicit TF_Cgjh_Save(QWidget* parent = nullptr);
-    QRadioButton* rbChecked;
-    QRadioButton* rbUnchecked;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
-    void btnOKClick();
-
-    std::optional<ReceiptSaveMode> choice;
-
-protected:
-    void FormActivate() override;
-    bool FormCloseQuery() override;
 };
 
 // What the audit dialog shows of a waiting receipt.

@@ -72,15 +72,6 @@ Money DefaultPurchasePrice(const QString& goodsSn)
     return QueryMoney(QStringLiteral("select %1 from kzm_goods where g_sn=? order by id limit 1").arg(column), {goodsSn});
 }
 
-QString GoodsByBarcode(const QString& barcode)
-{
-    const QString code = barcode.trimmed();
-    if (code.isEmpty()) return {};
-    return QueryScalar(QStringLiteral("select g_sn from kzm_goods where g_sptm=? and g_sn<>? and coalesce(g_jy, 0)=0 "
-                                      "order by id limit 1"),
-                       {code, kDiscountGoodsSn});
-}
-
 qint64 AddReceiptLine(const QString& docNo, const QString& goodsSn, Money price, Money qty)
 {
     ExecSql(QStringLiteral("insert into kzm_jhsp (j_sn, jh_dj, jh_sl, jh_zje, g_sn, a_name) values (?, ?, ?, ?, ?, ?)"),

@@ -4,12 +4,10 @@
 // the lines of waiting receipts (kzm_shsp), and the checks of the save.
 #include "core/money.h"
 #include "core/outcome.h"
+#include "masterdata/goodslookup.h"
 
 #include <QHash>
 #include <QString>
-
-// The discount goods that balances a document total; never picked, scanned or stocked.
-inline const QString kDiscountGoodsSn = QStringLiteral("00000000");
 
 // Prefix, table and column of purchase receipt numbers.
 QString NextReceiptNo();                          // today's next "CJ" number
@@ -36,11 +34,6 @@ QString TakeQuotationReceiptNo();
 // its last purchase price when PurchasePriceRule is "1", its preset purchase
 // price when it is "2".
 Money DefaultPurchasePrice(const QString& goodsSn);
-
-// The goods that may be added by a scanned barcode: the trimmed code must be
-// non-empty and match g_sptm of goods that is neither forbidden nor the
-// discount goods. Empty when none.
-QString GoodsByBarcode(const QString& barcode);
 
 // Lines of an open receipt. Amount = quantity × price, as computed, unrounded
 // beyond four places. Each returns the new line's id where it adds one.

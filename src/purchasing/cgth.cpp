@@ -10,6 +10,8 @@
 #include "masterdata/djbz.h"
 #include "masterdata/ghsgl.h"
 #include "masterdata/partnerinfo.h"
+#include "masterdata/partnerpanel.h"
+#include "platform/docpanels.h"
 #include "masterdata/user.h"
 #include "platform/combos.h"
 #include "platform/decimals.h"
@@ -145,17 +147,8 @@ QWidget* TF_Cgth::buildTab1()
     tsfje->setAmount(true);
     tsfje->setMaxLength(10);
 
-    RzPanel_Yhzh = new QFrame(tab);
-    RzPanel_Yhzh->setObjectName(QStringLiteral("RzPanel_Yhzh"));
-    RzPanel_Yhzh->setFrameShape(QFrame::StyledPanel);
-    comYhzh = MakeCombo(RzPanel_Yhzh, QStringLiteral("comYhzh"));
-    auto* yhClose = MakeButton(RzPanel_Yhzh, QStringLiteral("btnYhzhClose"), QStringLiteral("X"), [this] { RzPanel_Yhzh->hide(); });
-    yhClose->setFixedWidth(24);
-    auto* yhBox = new QHBoxLayout(RzPanel_Yhzh);
-    yhBox->setContentsMargins(4, 2, 4, 2);
-    yhBox->addWidget(new QLabel(QStringLiteral("同时选择收款账户："), RzPanel_Yhzh));
-    yhBox->addWidget(comYhzh, 1);
-    yhBox->addWidget(yhClose);
+    RzPanel_Yhzh = new AccountPanel(QStringLiteral("同时选择收款账户："), tab);
+    comYhzh = RzPanel_Yhzh->comYhzh;
 
     tnote = MakeEdit(tab, QStringLiteral("tnote"), 100);
     RefusePunctuation(tnote);
@@ -179,18 +172,7 @@ QWidget* TF_Cgth::buildTab1()
     AddField(fields, 3, 0, QStringLiteral("备         注："), FieldWithButton(tnote, btnDjbz), 3);
     for (int c : {1, 3, 5}) fields->setColumnStretch(c, 1);
 
-    RzPanel_Ghs1 = new QFrame(tab);
-    RzPanel_Ghs1->setObjectName(QStringLiteral("RzPanel_Ghs1"));
-    RzPanel_Ghs1->setFrameShape(QFrame::StyledPanel);
-    auto* account = new QGridLayout(RzPanel_Ghs1);
-    auto* accountTitle = new QLabel(QStringLiteral("供货商账目"), RzPanel_Ghs1);
-    SetRole(accountTitle, QStringLiteral("strong"));
-    account->addWidget(accountTitle, 0, 0, 1, 2);
-    urlYfje = AddInfo(account, 1, 0, QStringLiteral("应付金额："), QStringLiteral("urlYfje"));
-    urlSfje = AddInfo(account, 2, 0, QStringLiteral("实付金额："), QStringLiteral("urlSfje"));
-    urlWfje = AddInfo(account, 3, 0, QStringLiteral("未付金额："), QStringLiteral("urlWfje"));
-    SetRole(urlWfje, QStringLiteral("alert"));
-    auto* detailMenu = new QMenu(RzPanel_Ghs1);
+    auto* detailMenu = new QMenu(tab);
     detailMenu->addAction(QStringLiteral("供货商详细信息(&W)"), this,
                           [this] { Guarded([this] { ShowPartnerInfo(PartnerSide::Supplier, pickedSupplierCode_, this); }); });
     AddOpenerAction<PartnerAccountsRequest>(detailMenu, QStringLiteral("供货商往来帐务(&X)"),
@@ -207,15 +189,27 @@ QWidget* TF_Cgth::buildTab1()
             btnSearch2Click();
         });
     });
-    account->addWidget(MenuButton(RzPanel_Ghs1, QStringLiteral("btnDetail"), QStringLiteral("详细信息"), detailMenu), 4, 1,
-                       Qt::AlignRight);
-    RzPanel_Ghs1->setMinimumWidth(200);
+    RzPanel_Ghs1 = new PartnerAccountPanel(PartnerSide::Supplier,
+                                           {QStringLiteral("urlYfje"), QStringLiteral("urlSfje"), QStringLiteral("urlWfje"),
+                                            QStringLiteral("btnDetail")},
+                                           detailMenu, tab);
+    urlYfje = RzPanel_Ghs1->lPayable;
+    urlSfje = RzPanel_Ghs1->lPaid;
+    urlWfje = RzPanel_Ghs1->lUnpaid;
 
     auto* head = new QHBoxLayout;
     head->addLayout(fields, 1);
     head->addWidget(RzPanel_Ghs1);
 
-    RzPanelGhs = buildSupplierPanel();
+    RzPanelGhs = new PartnerPanel(this, {PartnerSide::Supplier}, this);
+    tkey = RzPanelGhs->tkey;
+    cxGridGhs = RzPanelGhs->gridAll;
+    RzPanelGhs->onChosen = [this](const QString& code, const QString& name) {
+        pickedSupplierName_ = name;
+        pickedSupplierCode_ = code;
+        tghs->setText(name);
+        showBalance();
+    };
 
     cxGridView = new DataGrid(tab, QStringLiteral("cxGridView"));
     cxGridView->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 200).count(QStringLiteral("记录数："));
@@ -271,6 +265,7 @@ QWidget* TF_Cgth::buildTab1()
     layout->addLayout(bar);
 
     // Entering a field hides the account panel, entering the received amount shows it.
+    RzPanel_Yhzh->follow(tsfje, {tghs, comCk, dateCg, comUser, tnote, cxGridView->view()});
     for (QWidget* w : std::initializer_list<QWidget*>{tghs, comCk, dateCg, comUser, tnote, cxGridView->view(), tsfje})
         w->installEventFilter(this);
     return tab;
@@ -435,39 +430,6 @@ QWidget* TF_Cgth::buildTab2()
     return tab;
 }
 
-QFrame* TF_Cgth::buildSupplierPanel()
-{
-    auto* panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("RzPanelGhs"));
-    panel->setFrameShape(QFrame::StyledPanel);
-    tkey = MakeEdit(panel, QStringLiteral("tkey"), 32);
-    RefusePunctuation(tkey);
-    connect(tkey, &QLineEdit::textChanged, this, [this](const QString& t) { Guarded([&] { ghsFilter(t); }); });
-    const auto shown = [this] { return RzPanelGhs->isVisible(); };
-    auto* modi = KeyButton(this, QStringLiteral("btnGhsModi"), QStringLiteral("修改"), Qt::Key_F9, shown,
-                           [this] { btnGhsModiClick(); });
-    auto* ok = KeyButton(this, QStringLiteral("btnGhsOK"), QStringLiteral("确定"), Qt::Key_F5, shown,
-                         [this] { chooseSupplier(); });
-    auto* exit = KeyButton(this, QStringLiteral("btnGhsExit"), QStringLiteral("退出"), Qt::Key_Escape, shown,
-                           [this] { RzPanelGhs->hide(); });
-    cxGridGhs = new DataGrid(panel, QStringLiteral("cxGridGhs"));
-    cgjh_detail::SupplierColumns(cxGridGhs, false);
-    cxGridGhs->setQuery(F_DataModule->Q_Ghsxx);
-    connect(cxGridGhs, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { chooseSupplier(); }); });
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("查找供货商(F2)："), panel));
-    top->addWidget(tkey, 1);
-    top->addWidget(modi);
-    top->addWidget(ok);
-    top->addWidget(exit);
-    auto* l = new QVBoxLayout(panel);
-    l->setContentsMargins(4, 4, 4, 4);
-    l->addLayout(top);
-    l->addWidget(cxGridGhs, 1);
-    panel->hide();
-    return panel;
-}
-
 QString TF_Cgth::docNo() const
 {
     return jsn->text();
@@ -565,8 +527,7 @@ void TF_Cgth::fillCombos()
     if (comUser->count() > 1) comUser->setCurrentIndex(0);
     FillCodeCombo(comCk, QStringLiteral("kzm_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
     if (!SelectComboCode(comCk, DefaultWarehouseCode()) && comCk->count() > 0) comCk->setCurrentIndex(0);
-    FillCodeCombo(comYhzh, QStringLiteral("kzm_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"), QStringLiteral("id"));
-    if (comYhzh->count() > 0) comYhzh->setCurrentIndex(0);
+    RzPanel_Yhzh->fill();
 }
 
 void TF_Cgth::openLines()
@@ -653,11 +614,6 @@ void TF_Cgth::FormClose()
 bool TF_Cgth::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::FocusIn) {
-        if (o == tsfje) {
-            if (FlagOn(CashBankEnabled)) RzPanel_Yhzh->show();
-        } else {
-            RzPanel_Yhzh->hide();
-        }
         btnDjbz->setVisible(o == tnote);
         btnUser->setVisible(o == comUser);
     }
@@ -792,47 +748,28 @@ PartnerAccountsRequest TF_Cgth::supplierAccounts() const
 
 void TF_Cgth::showSupplierPanel()
 {
-    if (!F_DataModule->Q_Ghsxx->active()) OpenSupplierList();
     RzPanel_Ghs1->hide();
-    RzPanelGhs->show();
+    RzPanelGhs->showPanel();
 }
 
 void TF_Cgth::ghsFilter(const QString& text)
 {
-    cxGridGhs->filterKeyword(text.trimmed());
+    RzPanelGhs->filter(text);
 }
 
 void TF_Cgth::chooseSupplier()
 {
-    Query* q = F_DataModule->Q_Ghsxx;
-    if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
-    pickedSupplierName_ = q->str(QStringLiteral("ghs_name"));
-    pickedSupplierCode_ = q->str(QStringLiteral("ghs_sn"));
-    tghs->setText(pickedSupplierName_);
-    showBalance();
-    RzPanelGhs->hide();
+    RzPanelGhs->choose();
 }
 
 void TF_Cgth::showBalance()
 {
-    const auto balance = pickedSupplierCode_ != DefaultSupplierCode() ? SupplierBalance(pickedSupplierCode_)
-                                                                      : std::nullopt;
-    if (!balance) {
-        RzPanel_Ghs1->hide();
-        return;
-    }
-    urlYfje->setText(balance->payable.toString() + QStringLiteral(" 元"));
-    urlSfje->setText(balance->paid.toString() + QStringLiteral(" 元"));
-    urlWfje->setText(balance->unpaid.toString() + QStringLiteral(" 元"));
-    RzPanel_Ghs1->show();
+    RzPanel_Ghs1->showFor(pickedSupplierCode_);
 }
 
 void TF_Cgth::btnGhsModiClick()
 {
-    Query* q = F_DataModule->Q_Ghsxx;
-    if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
-    Kept(F_Ghsgl_Modi)->partnerCode = q->str(QStringLiteral("ghs_sn"));
-    F_Ghsgl_Modi->exec();
+    RzPanelGhs->modifyPartner();
     OpenSupplierList();
 }
 

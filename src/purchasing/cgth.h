@@ -20,6 +20,9 @@ class QRadioButton;
 class QStackedWidget;
 class QTabWidget;
 class Query;
+class AccountPanel;
+class PartnerAccountPanel;
+class PartnerPanel;
 struct PartnerAccountsRequest;
 struct PurchaseReturn;
 
@@ -49,11 +52,11 @@ public:
     QLabel* lFlag;
     QLabel* yfje;
     CurrencyEdit* tsfje;
-    QFrame* RzPanel_Yhzh;
+    AccountPanel* RzPanel_Yhzh;
     QComboBox* comYhzh;
     QLineEdit* tnote;
     QPushButton* btnDjbz;
-    QFrame* RzPanel_Ghs1;
+    PartnerAccountPanel* RzPanel_Ghs1;
     QLabel* urlYfje;
     QLabel* urlSfje;
     QLabel* urlWfje;
@@ -83,7 +86,7 @@ public:
     DataGrid* cxGrid1;  // journal rows of the goods
     DataGrid* cxGrid5;  // journal detail
     // Supplier panel.
-    QFrame* RzPanelGhs;
+    PartnerPanel* RzPanelGhs;
     QLineEdit* tkey;
     DataGrid* cxGridGhs;
 
@@ -137,7 +140,6 @@ protected:
 private:
     QWidget* buildTab1();
     QWidget* buildTab2();
-    QFrame* buildSupplierPanel();
     void fillCombos();
     void setButtons();
     void ensureDocument();

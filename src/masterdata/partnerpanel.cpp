@@ -1,0 +1,225 @@
+#include "masterdata/partnerpanel.h"
+
+#include "core/ledger.h"
+#include "core/lookups.h"
+#include "core/query.h"
+#include "masterdata/ghsgl.h"
+#include "masterdata/khgl.h"
+#include "masterdata/partnerwin.h"
+#include "platform/grid.h"
+#include "platform/msgbox.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+bool IsCustomer(PartnerSide side)
+{
+    return side == PartnerSide::Customer;
+}
+
+QString SideText(PartnerSide side)
+{
+    return IsCustomer(side) ? QStringLiteral("客户") : QStringLiteral("供货商");
+}
+
+// Object names carry the side's short form: "Ghs" or "Kh".
+QString SideName(PartnerSide side)
+{
+    return IsCustomer(side) ? QStringLiteral("Kh") : QStringLiteral("Ghs");
+}
+
+} // namespace
+
+QStringList PartnerKeywordFields(PartnerSide side)
+{
+    const PartnerTexts& t = PartnerOf(side);
+    return {t.name, t.jm, t.sn, t.tele, t.address};
+}
+
+void PartnerListColumns(DataGrid* g, PartnerSide side, bool withCode)
+{
+    const PartnerTexts& t = PartnerOf(side);
+    if (withCode) g->addColumn(t.sn, QStringLiteral("编号"), 70);
+    g->addColumn(t.name, t.nameCaption, 160).count();
+    g->addColumn(t.lxr, QStringLiteral("联系人"), 70);
+    g->addColumn(t.tele, QStringLiteral("联系电话"), 100);
+    g->addColumn(t.address, QStringLiteral("联系地址"), 160);
+    if (!withCode) {
+        g->addColumn(t.type, SideText(side) + QStringLiteral("类型"), 80);
+        if (IsCustomer(side)) g->addColumn(t.zone, QStringLiteral("所属地区"), 80);
+    }
+    g->setKeywordFields(PartnerKeywordFields(side));
+}
+
+// ---- PartnerPanel ------------------------------------------------------------------
+
+PartnerPanel::PartnerPanel(TForm* form, const PartnerPanelOptions& options, QWidget* parent)
+    : QFrame(parent), options_(options)
+{
+    const PartnerSide side = options.side;
+    const QString s = SideName(side);
+    const QString text = SideText(side);
+    setObjectName(QStringLiteral("RzPanel") + s);
+    setFrameShape(QFrame::StyledPanel);
+
+    tkey = MakeEdit(this, QStringLiteral("tkey"), 32);
+    RefusePunctuation(tkey);
+    connect(tkey, &QLineEdit::textChanged, this, [this](const QString& t) { Guarded([&] { filter(t); }); });
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("查找%1(F2)：").arg(text), this));
+    top->addWidget(tkey, 1);
+    if (options.withAdd) {
+        auto* addMenu = new QMenu(this);
+        addMenu->addAction(QStringLiteral("新增加%1(&Y)").arg(text), this, [this] { Guarded([this] { addPartner(); }); });
+        addMenu->addAction(IsCustomer(side) ? QStringLiteral("从供货商资料中复制(&Z)") : QStringLiteral("从客户资料中复制(&Z)"),
+                           this, [this] { Guarded([this] { copyPartner(); }); });
+        btnAdd = SplitButton(this, QStringLiteral("btn%1Add").arg(s), QStringLiteral("添加") + text, addMenu,
+                             [this] { addPartner(); });
+        SetButtonKey(form, btnAdd, Qt::Key_F8, [this] { addPartner(); });
+        top->addWidget(btnAdd);
+    }
+    const auto shown = [this] { return isVisible(); };
+    btnModi = KeyButton(form, QStringLiteral("btn%1Modi").arg(s), QStringLiteral("修改"), Qt::Key_F9, shown,
+                        [this] { modifyPartner(); });
+    btnOK = KeyButton(form, QStringLiteral("btn%1OK").arg(s), QStringLiteral("确定"), Qt::Key_F5, shown,
+                      [this] { choose(); });
+    btnExit = KeyButton(form, QStringLiteral("btn%1Exit").arg(s), QStringLiteral("退出"), Qt::Key_Escape, shown,
+                        [this] { hide(); });
+    top->addWidget(btnModi);
+    top->addWidget(btnOK);
+    top->addWidget(btnExit);
+
+    gridAll = new DataGrid(this, QStringLiteral("cxGrid") + s);
+    PartnerListColumns(gridAll, side, false);
+    gridAll->setQuery(PartnerQuery(side));
+    connect(gridAll, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { choose(); }); });
+
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(4, 4, 4, 4);
+    l->addLayout(top);
+    if (options.recent) {
+        page = new QTabWidget(this);
+        page->setObjectName(QStringLiteral("%1Page").arg(s.toLower()));
+        gridRecent = new DataGrid(this, QStringLiteral("cxGrid%1Ls").arg(s));
+        PartnerListColumns(gridRecent, side, false);
+        gridRecent->setQuery(options.recent);
+        page->addTab(gridAll, QStringLiteral("全部%1信息").arg(text));
+        page->addTab(gridRecent, QStringLiteral("最近往来%1").arg(text));
+        connect(page, &QTabWidget::currentChanged, this, [this] { Guarded([this] { filter(tkey->text()); }); });
+        if (!options.recentForLookingOnly)
+            connect(gridRecent, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { choose(); }); });
+        l->addWidget(page, 1);
+    } else {
+        l->addWidget(gridAll, 1);
+    }
+    hide();
+}
+
+DataGrid* PartnerPanel::chooseGrid() const
+{
+    if (page && !options_.recentForLookingOnly && page->currentIndex() == 1) return gridRecent;
+    return gridAll;
+}
+
+void PartnerPanel::showPanel()
+{
+    Query* q = PartnerQuery(options_.side);
+    if (q && !q->active()) {
+        if (IsCustomer(options_.side)) OpenCustomerList();
+        else OpenSupplierList();
+    }
+    show();
+}
+
+void PartnerPanel::filter(const QString& text)
+{
+    chooseGrid()->filterKeyword(text.trimmed());
+}
+
+void PartnerPanel::choose()
+{
+    Query* q = chooseGrid()->query();
+    if (!q || !q->active() || q->isEmpty() || q->recNo() < 0) return;
+    const PartnerTexts& t = PartnerOf(options_.side);
+    const QString code = q->str(t.sn);
+    const QString name = q->str(t.name);
+    if (onChosen) onChosen(code, name);
+    hide();
+}
+
+void PartnerPanel::addPartner()
+{
+    // The dialog refreshes the partner list and stands it on the new partner.
+    const std::optional<QString> code =
+        IsCustomer(options_.side) ? Kept(F_Khgl_Add)->ask() : Kept(F_Ghsgl_Add)->ask();
+    if (code && !code->isEmpty() && onAdded) onAdded(*code);
+}
+
+void PartnerPanel::modifyPartner()
+{
+    Query* q = gridAll->query();
+    if (!q || !q->active() || q->isEmpty() || q->recNo() < 0) return;
+    const QString code = q->str(PartnerOf(options_.side).sn);
+    if (IsCustomer(options_.side)) {
+        Kept(F_Khgl_Modi)->partnerCode = code;
+        F_Khgl_Modi->exec();
+    } else {
+        Kept(F_Ghsgl_Modi)->partnerCode = code;
+        F_Ghsgl_Modi->exec();
+    }
+}
+
+void PartnerPanel::copyPartner()
+{
+    if (IsCustomer(options_.side)) Kept(F_Khgl_Copy)->exec();
+    else Kept(F_Ghsgl_Copy)->exec();
+}
+
+// ---- PartnerAccountPanel ------------------------------------------------------------------
+
+PartnerAccountPanel::PartnerAccountPanel(PartnerSide side, const PartnerAccountNames& names, QMenu* menu,
+                                         QWidget* parent)
+    : QFrame(parent), side_(side)
+{
+    const bool customer = IsCustomer(side);
+    setObjectName(QStringLiteral("RzPanel_%11").arg(SideName(side)));
+    setFrameShape(QFrame::StyledPanel);
+    auto* g = new QGridLayout(this);
+    auto* title = new QLabel(SideText(side) + QStringLiteral("账目"), this);
+    SetRole(title, QStringLiteral("strong"));
+    g->addWidget(title, 0, 0, 1, 2);
+    lPayable = AddInfo(g, 1, 0, customer ? QStringLiteral("应收金额：") : QStringLiteral("应付金额："), names.payable);
+    lPaid = AddInfo(g, 2, 0, customer ? QStringLiteral("实收金额：") : QStringLiteral("实付金额："), names.paid);
+    lUnpaid = AddInfo(g, 3, 0, customer ? QStringLiteral("未收金额：") : QStringLiteral("未付金额："), names.unpaid);
+    SetRole(lUnpaid, QStringLiteral("alert"));
+    btnDetail = MenuButton(this, names.button, QStringLiteral("详细信息"), menu);
+    g->addWidget(btnDetail, 4, 1, Qt::AlignRight);
+    setMinimumWidth(200);
+    hide();
+}
+
+void PartnerAccountPanel::showFor(const QString& partnerCode)
+{
+    const bool customer = IsCustomer(side_);
+    const QString defaultCode = customer ? DefaultCustomerCode() : DefaultSupplierCode();
+    const auto balance = partnerCode != defaultCode
+                             ? (customer ? CustomerBalance(partnerCode) : SupplierBalance(partnerCode))
+                             : std::nullopt;
+    if (!balance) {
+        hide();
+        return;
+    }
+    lPayable->setText(balance->payable.toString() + QStringLiteral(" 元"));
+    lPaid->setText(balance->paid.toString() + QStringLiteral(" 元"));
+    lUnpaid->setText(balance->unpaid.toString() + QStringLiteral(" 元"));
+    show();
+}

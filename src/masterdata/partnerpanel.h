@@ -1,0 +1,110 @@
+#pragma once
+// The partner panels of the document windows, built for one side (suppliers
+// on purchase documents, customers on sales documents):
+//
+// PartnerPanel ("查找供货商(F2)：" / "查找客户(F2)：") lists the partners not
+// forbidden (Q_Ghsxx / Q_Khxx), optionally beside a tab of the recent ones,
+// filters them in memory as the keyword is typed (name, short code, code,
+// phone, address) and gives the chosen one to the window. Its buttons carry
+// their keys while it is shown: "确定(F5)", "修改(F9)", "退出(Esc)"; with the
+// add button, "添加…(F8)" (its menu: add a partner, copy one from the other
+// register) applies always.
+//
+//     RzPanelGhs = new PartnerPanel(this, {PartnerSide::Supplier, Q_GhsxxLs}, this);
+//     RzPanelGhs->onChosen = [this](const QString& code, const QString& name) { … };
+//
+// PartnerAccountPanel ("供货商账目" / "客户账目") shows a partner's payable,
+// paid and unpaid totals with a "详细信息" menu; it stays hidden for the
+// default partner.
+#include "masterdata/partner_rules.h"
+#include "platform/forms.h"
+
+#include <QFrame>
+#include <functional>
+
+class DataGrid;
+class QLabel;
+class QMenu;
+class QTabWidget;
+class QToolButton;
+class Query;
+
+struct PartnerPanelOptions {
+    PartnerSide side = PartnerSide::Supplier;
+    // The recent partners, shown on a second tab when given.
+    Query* recent = nullptr;
+    // The recent tab is for looking only: the keyword filters, and confirming
+    // takes, the list of all partners whatever tab is shown. Otherwise both
+    // act on the tab shown.
+    bool recentForLookingOnly = false;
+    // "添加供货商" / "添加客户" with its F8 and menu.
+    bool withAdd = false;
+};
+
+class PartnerPanel : public QFrame {
+    Q_OBJECT
+public:
+    // `form` carries the keys; the panel is named after the side
+    // ("RzPanelGhs" / "RzPanelKh") and starts hidden.
+    PartnerPanel(TForm* form, const PartnerPanelOptions& options, QWidget* parent);
+
+    QLineEdit* tkey;
+    QTabWidget* page = nullptr; // with a recent tab
+    DataGrid* gridAll;          // "cxGridGhs" / "cxGridKh"
+    DataGrid* gridRecent = nullptr; // "cxGridGhsLs" / "cxGridKhLs"
+    QToolButton* btnAdd = nullptr;
+    QPushButton* btnModi;
+    QPushButton* btnOK;
+    QPushButton* btnExit;
+
+    PartnerSide side() const { return options_.side; }
+    // Opens the partner list when it is closed and shows the panel.
+    void showPanel();
+    // Filters the list the keyword acts on.
+    void filter(const QString& text);
+    // Takes the focused partner of the list confirming acts on: onChosen with
+    // its code and name, and the panel hides. Nothing without a focused row.
+    void choose();
+    // The add dialog; a partner saved goes to onAdded.
+    void addPartner();
+    // The modify dialog on the focused partner of the list of all partners.
+    void modifyPartner();
+    // Copies a partner from the other register.
+    void copyPartner();
+
+    std::function<void(const QString& code, const QString& name)> onChosen;
+    std::function<void(const QString& code)> onAdded;
+
+private:
+    DataGrid* chooseGrid() const;
+    PartnerPanelOptions options_;
+};
+
+// The keyword fields of a partner list: name, short code, code, phone, address.
+QStringList PartnerKeywordFields(PartnerSide side);
+// The columns of a partner list: name, contact, phone, address, the type (and
+// for customers the region); with the code first when `withCode`.
+void PartnerListColumns(DataGrid* g, PartnerSide side, bool withCode);
+
+struct PartnerAccountNames {
+    QString payable, paid, unpaid, button; // object names of the three amounts and the menu button
+};
+
+class PartnerAccountPanel : public QFrame {
+    Q_OBJECT
+public:
+    // Named "RzPanel_Ghs1" / "RzPanel_Kh1"; `menu` is the "详细信息" menu.
+    PartnerAccountPanel(PartnerSide side, const PartnerAccountNames& names, QMenu* menu, QWidget* parent);
+
+    QLabel* lPayable;
+    QLabel* lPaid;
+    QLabel* lUnpaid;
+    QPushButton* btnDetail;
+
+    // Shows the partner's totals, each followed by " 元"; hidden for the
+    // default partner and for a code that names no partner.
+    void showFor(const QString& partnerCode);
+
+private:
+    PartnerSide side_;
+};

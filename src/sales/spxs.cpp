@@ -1,0 +1,621 @@
+#include "sales/spxs.h"
+
+#include "core/comm.h"
+#include "core/datamodule.h"
+#include "core/dcomm.h"
+#include "core/lookups.h"
+#include "core/query.h"
+#include "masterdata/djbz.h"
+#include "masterdata/goodslookup.h"
+#include "masterdata/partnerpanel.h"
+#include "masterdata/user.h"
+#include "platform/combos.h"
+#include "platform/decimals.h"
+#include "platform/docpanels.h"
+#include "platform/grid.h"
+#include "platform/msgbox.h"
+#include "platform/openers.h"
+#include "platform/pickers.h"
+#include "sales/spxs_lines.h"
+#include "sales/spxs_openers.h"
+#include "sales/spxs_posting.h"
+#include "sales/spxs_rules.h"
+#include "sales/spxs_save.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+QPointer<TF_Spxs> F_Spxs;
+
+TF_Spxs::TF_Spxs(QWidget* parent) : TForm(QStringLiteral("F_Spxs"), QStringLiteral("商品销售"), parent)
+{
+    Q_Lsxssp = F_DataModule->query(QStringLiteral("Q_Lsxssp"));
+    Q_KhxxLs = F_DataModule->query(QStringLiteral("Q_KhxxLs"));
+
+    cxPage = new QTabWidget(this);
+    cxPage->setObjectName(QStringLiteral("cxPage"));
+    cxTab1 = buildTab1();
+    cxPage->addTab(cxTab1, QStringLiteral("商品销售"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(cxPage);
+    resize(1000, 600);
+    setMinimumSize(900, 540);
+
+    ConnectStaffCombo(comUser, StaffScope::Sales);
+    // F9 does nothing where no button shown carries it.
+    bindKey(Qt::Key_F9, [] {});
+}
+
+QWidget* TF_Spxs::buildTab1()
+{
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("cxTab1"));
+
+    gldjh = MakeLabel(tab, {}, QStringLiteral("gldjh"));
+    SetRole(gldjh, QStringLiteral("docno"));
+    auto* title = new QHBoxLayout;
+    auto* caption = MakeLabel(tab, QStringLiteral("商品销售"), QStringLiteral("Label1"));
+    SetRole(caption, QStringLiteral("caption"));
+    title->addWidget(caption);
+    title->addStretch(1);
+    title->addWidget(MakeLabel(tab, QStringLiteral("单号"), QStringLiteral("Label2")));
+    title->addWidget(gldjh);
+
+    tkh = MakeEdit(tab, QStringLiteral("tkh"), 32);
+    tkh->setPlaceholderText(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
+    tkh->setToolTip(tkh->placeholderText());
+    RefusePunctuation(tkh);
+    btnSeleGhs = PickerButton(tab, QStringLiteral("btnSeleGhs"), [this] {
+        RzPanel_Yhzh->hide();
+        showCustomerPanel();
+        khFilter(tkh->text());
+    });
+    connect(tkh, &QLineEdit::textEdited, this, [this](const QString& t) {
+        Guarded([&] {
+            showCustomerPanel();
+            khFilter(t);
+        });
+    });
+
+    comCk = MakeCombo(tab, QStringLiteral("comCk"));
+    dateCg = new QDateEdit(tab);
+    dateCg->setObjectName(QStringLiteral("dateCg"));
+    dateCg->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dateCg->setCalendarPopup(true);
+    connect(dateCg, &QDateEdit::dateChanged, this, [this] { Guarded([this] { dateCgChange(); }); });
+
+    comUser = MakeCombo(tab, QStringLiteral("comUser"));
+    btnUser = PickerButton(tab, QStringLiteral("btnUser"), [this] {
+        if (auto c = PickStaff(this)) {
+            FillStaffCombo(comUser, StaffScope::Sales);
+            PutPickerChoice(comUser, *c);
+        }
+    });
+    btnUser->hide();
+    comJsfs = MakeCombo(tab, QStringLiteral("comJsfs"));
+
+    lFlag = MakeLabel(tab, QStringLiteral("￥"), QStringLiteral("lFlag"));
+    lysje = MakeLabel(tab, {}, QStringLiteral("lysje"));
+    SetRole(lFlag, QStringLiteral("money"));
+    SetRole(lysje, QStringLiteral("money"));
+    auto* dueBox = new QHBoxLayout;
+    dueBox->setContentsMargins(0, 0, 0, 0);
+    dueBox->setSpacing(0);
+    dueBox->addWidget(lFlag);
+    dueBox->addWidget(lysje, 1);
+    auto* dueWidget = new QWidget(tab);
+    dueWidget->setLayout(dueBox);
+    tssje = new CurrencyEdit(tab, QStringLiteral("tssje"));
+    tssje->setDisplayFormat(YuanPattern());
+    tssje->setAmount(true);
+    tssje->setMaxLength(10);
+
+    RzPanel_Yhzh = new AccountPanel(QStringLiteral("同时选择收款账户："), tab);
+    comYhzh = RzPanel_Yhzh->comYhzh;
+
+    tsn2 = MakeEdit(tab, QStringLiteral("tsn2"), 16);
+    RefusePunctuation(tsn2);
+    tnote = MakeEdit(tab, QStringLiteral("tnote"), 100);
+    RefusePunctuation(tnote);
+    btnDjbz = PickerButton(tab, QStringLiteral("btnDjbz"), [this] {
+        if (auto c = PickRemark(this)) PutPickerChoice(tnote, *c);
+    });
+    btnDjbz->hide();
+
+    auto* fields = new QGridLayout;
+    fields->setHorizontalSpacing(8);
+    AddField(fields, 0, 0, QStringLiteral("客户名称："), FieldWithButton(tkh, btnSeleGhs));
+    AddField(fields, 0, 1, QStringLiteral("出货仓库："), comCk);
+    AddField(fields, 0, 2, QStringLiteral("出货日期："), dateCg);
+    AddField(fields, 1, 0, QStringLiteral("经办人："), FieldWithButton(comUser, btnUser));
+    AddField(fields, 1, 1, QStringLiteral("结算方式："), comJsfs);
+    lsn2 = new QLabel(QStringLiteral("原始单号："), tab);
+    lsn2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    fields->addWidget(lsn2, 1, 4);
+    fields->addWidget(tsn2, 1, 5);
+    AddField(fields, 2, 0, QStringLiteral("应收金额："), dueWidget);
+    AddField(fields, 2, 1, QStringLiteral("实收金额："), tssje);
+    fields->addWidget(RzPanel_Yhzh, 2, 4, 1, 2);
+    AddField(fields, 3, 0, QStringLiteral("备         注："), FieldWithButton(tnote, btnDjbz), 3);
+    for (int c : {1, 3, 5}) fields->setColumnStretch(c, 1);
+
+    PopupDetail = new QMenu(tab);
+    PopupDetail->setObjectName(QStringLiteral("PopupDetail"));
+    AddOpenerAction<SaleCustomerCardRequest>(PopupDetail, QStringLiteral("客户详细信息(&W)"),
+                                             [this] { return customerCard(); }, [this] { afterLinesChanged(); });
+    AddOpenerAction<PartnerAccountsRequest>(PopupDetail, QStringLiteral("客户往来帐务(&X)"),
+                                            [this] { return customerAccounts(); }, [] { OpenCustomerList(); });
+    AddOpenerAction<SalesQueryRequest>(PopupDetail, QStringLiteral("销售信息查询(&Y)"),
+                                       [this] { return SalesQueryRequest{tkh->text().trimmed()}; },
+                                       [] { OpenCustomerList(); });
+    AddOpenerAction<CustomerReturnQueryRequest>(PopupDetail, QStringLiteral("退货信息查询(&Z)"),
+                                                [this] { return CustomerReturnQueryRequest{tkh->text().trimmed()}; },
+                                                [] { OpenCustomerList(); });
+    RzPanel_Kh1 = new PartnerAccountPanel(PartnerSide::Customer,
+                                          {QStringLiteral("urlYsje"), QStringLiteral("urlSsje"), QStringLiteral("urlWsje"),
+                                           QStringLiteral("btnDetail")},
+                                          PopupDetail, tab);
+    urlYsje = RzPanel_Kh1->lPayable;
+    urlSsje = RzPanel_Kh1->lPaid;
+    urlWsje = RzPanel_Kh1->lUnpaid;
+    btnDetail = RzPanel_Kh1->btnDetail;
+
+    auto* head = new QHBoxLayout;
+    head->addLayout(fields, 1);
+    head->addWidget(RzPanel_Kh1);
+
+    // F2 while the customer panel is shown searches it; F5, F9 and Esc are its
+    // buttons' then. F8 adds a customer whatever is shown.
+    bindKeyWhen(
+        Qt::Key_F2, [this] { return RzPanelKh->isVisible(); },
+        [this] {
+            tkey->setFocus();
+            khFilter(tkey->text());
+        });
+    RzPanelKh = new PartnerPanel(this, {PartnerSide::Customer, Q_KhxxLs, true, true}, this);
+    tkey = RzPanelKh->tkey;
+    cxGridKh = RzPanelKh->gridAll;
+    cxGridKhLs = RzPanelKh->gridRecent;
+    RzPanelKh->onChosen = [this](const QString& code, const QString& name) { takeCustomer(code, name); };
+    RzPanelKh->onAdded = [this](const QString& code) {
+        takeCustomer(code, QueryScalar(QStringLiteral("select kh_name from kzm_khxx where kh_sn=? order by id limit 1"), {code}));
+        RzPanelKh->hide();
+    };
+
+    RzPanel_Tm = new BarcodePanel(tab);
+    tSptm = RzPanel_Tm->tSptm;
+    actOpenAfterScan = RzPanel_Tm->actOpenAfterScan;
+    RzPanel_Tm->onEnter = [this] { tSptmEnter(); };
+
+    cxGridView = new DataGrid(tab, QStringLiteral("cxGridView"));
+    cxGridView->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 190).count(QStringLiteral("记录数："));
+    cxGridView->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    cxGridView->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 100);
+    cxGridView->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
+    cxGridView->addColumn(QStringLiteral("ls_dj"), QStringLiteral("单价"), 85).money();
+    cxGridView->addColumn(QStringLiteral("ls_dzl"), QStringLiteral("折扣"), 55).format(QStringLiteral("0.00"));
+    cxGridView->addColumn(QStringLiteral("sj"), QStringLiteral("折后价"), 85).money();
+    cxGridView->addColumn(QStringLiteral("ls_sl"), QStringLiteral("数量"), 70).quantity().sum();
+    cxGridView->addColumn(QStringLiteral("ls_zje"), QStringLiteral("总金额"), 100).money().sum();
+    cxGridView->addColumn(QStringLiteral("t_ph"), QStringLiteral("订单号"), 100);
+    cxGridView->setQuery(Q_Lsxssp);
+    connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnModiClick(); }); });
+
+    btnAddOld = KeyButton(this, QStringLiteral("btnAddOld"), QStringLiteral("商品添加"), Qt::Key_F2,
+                          [this] { return cxPage->currentIndex() == 0; }, [this] { btnAddOldClick(); });
+    btnModi = MakeButton(tab, QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { btnModiClick(); });
+    btnDel = MakeButton(tab, QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { btnDelClick(); });
+    auto* printMenu = new QMenu(tab);
+    printMenu->setObjectName(QStringLiteral("PopupMenu_Prin"));
+    printMenu->addAction(QStringLiteral("打印单据(&W)"), this, [this] { Guarded([this] { printDj(1); }); });
+    printMenu->addAction(QStringLiteral("预览单据(&X)"), this, [this] { Guarded([this] { previewDj(); }); });
+    btnPrin = MenuButton(tab, QStringLiteral("btnPrin"), QStringLiteral("打印"), printMenu);
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("保存"), Qt::Key_F5, [this] { btnOKClick(); });
+    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
+
+    cxGridView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cxGridView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QMenu m(this);
+        fillLinesMenu(&m);
+        m.exec(cxGridView->mapToGlobal(pos));
+    });
+
+    auto* bar = ButtonBar({btnAddOld, btnModi, btnDel, btnPrin, btnOK, btnCancel}, RzPanel_Tm);
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(title);
+    layout->addLayout(head);
+    layout->addWidget(RzPanelKh, 2);
+    layout->addWidget(cxGridView, 3);
+    layout->addLayout(bar);
+
+    // Entering a field hides the account panel, entering the amount received shows it.
+    RzPanel_Yhzh->follow(tssje, {tkh, comCk, dateCg, comUser, comJsfs, tnote, cxGridView->view()});
+    for (QWidget* w : std::initializer_list<QWidget*>{tkh, comCk, dateCg, comUser, comJsfs, tnote, cxGridView->view(), tssje})
+        w->installEventFilter(this);
+    return tab;
+}
+
+void TF_Spxs::fillLinesMenu(QMenu* m)
+{
+    const bool lines = lineCount() > 0;
+    m->addAction(QStringLiteral("增加商品(&T)"), this, [this] { Guarded([this] { btnAddOldClick(); }); })
+        ->setEnabled(OpenerAvailable<SaleGoodsRequest>());
+    m->addAction(QStringLiteral("修改商品(&U)"), this, [this] { Guarded([this] { btnModiClick(); }); })
+        ->setEnabled(lines && OpenerAvailable<SaleLineRequest>());
+    m->addAction(QStringLiteral("删除商品(&V)"), this, [this] { Guarded([this] { btnDelClick(); }); })->setEnabled(lines);
+    QMenu* print = m->addMenu(QStringLiteral("打印单据(&W)"));
+    print->setEnabled(lines && OpenerAvailable<SalePrintRequest>());
+    print->addAction(QStringLiteral("打印单据(&X)"), this, [this] { Guarded([this] { printDj(1); }); });
+    print->addAction(QStringLiteral("预览单据(&Z)"), this, [this] { Guarded([this] { previewDj(); }); });
+    QMenu* park = m->addMenu(QStringLiteral("单据内容暂存(&X)"));
+    const bool parked = HasParkedSale();
+    park->addAction(QStringLiteral("本单据数据暂存(挂单)(&Y)"), this, [this] { Guarded([this] { parkClick(); }); })
+        ->setEnabled(!parked);
+    park->addAction(QStringLiteral("取出暂存单据(解挂)(&Z)"), this, [this] { Guarded([this] { unparkClick(); }); })
+        ->setEnabled(parked);
+    QMenu* customer = m->addMenu(QStringLiteral("客户信息(&Y)"));
+    customer->setEnabled(lines);
+    AddOpenerAction<SaleCustomerCardRequest>(customer, QStringLiteral("客户详细信息(&Y)"),
+                                             [this] { return customerCard(); }, [this] { afterLinesChanged(); });
+    AddOpenerAction<PartnerAccountsRequest>(customer, QStringLiteral("客户往来账务(&Z)"),
+                                            [this] { return customerAccounts(); }, [] { OpenCustomerList(); });
+    m->addSeparator();
+    m->addAction(RzPanel_Tm->toggleText(), this, [this] { RzPanel_Tm->setVisible(!RzPanel_Tm->isVisible()); });
+}
+
+// --- the sale on screen --------------------------------------------------------------
+
+QString TF_Spxs::docNo() const
+{
+    return gldjh->text();
+}
+
+int TF_Spxs::lineCount() const
+{
+    return Q_Lsxssp->active() ? Q_Lsxssp->recordCount() : 0;
+}
+
+bool TF_Spxs::customerPicked() const
+{
+    return !pickedCustomerCode_.isEmpty() && tkh->text().trimmed() == pickedCustomerName_.trimmed();
+}
+
+Sale TF_Spxs::saleValues() const
+{
+    Sale s;
+    s.docNo = docNo();
+    s.customerCode = pickedCustomerCode_;
+    s.customerName = tkh->text();
+    s.warehouseCode = CurrentComboCode(comCk);
+    s.warehouseName = comCk->currentText();
+    s.handlerCode = CurrentComboCode(comUser);
+    s.handlerName = comUser->currentText();
+    s.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
+    s.due = SaleDue(s.docNo);
+    s.paid = tssje->value();
+    s.settleMode = comJsfs->currentIndex() == 1 ? SaleRestReceivable : SaleSettleByPaid;
+    s.accountCode = CurrentComboCode(comYhzh);
+    s.accountName = comYhzh->currentText();
+    s.note = tnote->text();
+    s.originalNo = tsn2->text();
+    return s;
+}
+
+void TF_Spxs::FormActivate()
+{
+    prepareDocument();
+}
+
+void TF_Spxs::applyOpeners()
+{
+    btnAddOld->setEnabled(OpenerAvailable<SaleGoodsRequest>());
+    btnModi->setEnabled(OpenerAvailable<SaleLineRequest>());
+    btnPrin->setEnabled(OpenerAvailable<SalePrintRequest>());
+}
+
+void TF_Spxs::prepareDocument()
+{
+    preparing_ = true;
+    const bool showSn2 = FlagOn(ShowOriginalDocNo);
+    tsn2->setVisible(showSn2);
+    lsn2->setVisible(showSn2);
+    cxPage->setCurrentIndex(0);
+    RzPanel_Yhzh->hide();
+    RzPanelKh->hide();
+    RzPanel_Kh1->hide();
+    lFlag->hide();
+    setLineButtons(false);
+    applyOpeners();
+
+    pickedCustomerCode_ = DefaultCustomerCode();
+    pickedCustomerName_ = DefaultCustomerName();
+    tkh->setText(pickedCustomerName_);
+    lysje->setText(QStringLiteral("0"));
+    tssje->setValue(Money());
+    tnote->clear();
+    tsn2->clear();
+    dateCg->setDate(QDate::currentDate());
+
+    // The sale left on screen gives up its number with any lines not saved;
+    // the new one reserves the next number of today.
+    GiveUpSaleNo(docNo());
+    gldjh->clear();
+    gldjh->setText(ReserveSaleNo(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+    openLines();
+    fillCombos();
+    updateBottomJe();
+
+    OpenCustomerList();
+    OpenQuery(Q_KhxxLs,
+              QStringLiteral("select k.*, t.djh from kzm_khxx k join (select l.ghs_sn, max(l.gl_djh) as djh "
+                             "from kzm_goodslist l join kzm_khxx c on c.kh_sn=l.ghs_sn "
+                             "where l.gl_flag='xs' and l.gl_djh<>'' and c.kh_forbid=0 group by l.ghs_sn "
+                             "order by djh desc limit 10) t on t.ghs_sn=k.kh_sn where k.kh_forbid=0 order by t.djh desc"));
+
+    RzPanel_Tm->show();
+    preparing_ = false;
+    tSptm->setFocus();
+    ApplyAmountDecimals(tssje);
+}
+
+void TF_Spxs::fillCombos()
+{
+    FillStaffCombo(comUser, StaffScope::Sales);
+    if (comUser->count() > 1) comUser->setCurrentIndex(0);
+    FillCodeCombo(comCk, QStringLiteral("kzm_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
+    if (!SelectComboCode(comCk, DefaultWarehouseCode()) && comCk->count() > 0) comCk->setCurrentIndex(0);
+    comCk->setEnabled(true);
+    RzPanel_Yhzh->fill();
+    FillSettleModeCombo(comJsfs, QStringLiteral("xs"));
+    comJsfs->setCurrentIndex(0);
+}
+
+void TF_Spxs::setLineButtons(bool on)
+{
+    btnModi->setVisible(on);
+    btnDel->setVisible(on);
+    btnPrin->setVisible(on);
+}
+
+void TF_Spxs::openLines()
+{
+    OpenQuery(Q_Lsxssp,
+              QStringLiteral("select l.*, g.g_name, g.g_jm, g.g_jj, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_kc, "
+                             "g.g_bz, round(l.ls_dj*l.ls_dzl, 4) as sj from kzm_lsxssp l "
+                             "left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
+              {docNo()});
+}
+
+void TF_Spxs::updateBottomJe()
+{
+    const bool lines = lineCount() > 0;
+    setLineButtons(lines);
+    comCk->setEnabled(!lines);
+    const bool goods = SaleHasGoodsLines(docNo());
+    const Money due = SaleDue(docNo());
+    lysje->setText(goods ? FormatAmount(due) : QString());
+    lFlag->setVisible(goods);
+    // The amount received follows the due after every change of the lines.
+    tssje->setValue(due);
+}
+
+void TF_Spxs::afterLinesChanged()
+{
+    openLines();
+    updateBottomJe();
+}
+
+// --- saving -------------------------------------------------------------------------------
+
+bool TF_Spxs::btnOKClick()
+{
+    const auto ok =
+        CheckSaleSave({lineCount(), tkh->text(), customerPicked(), comUser->currentText(), comCk->currentText()});
+    if (!ok) {
+        ShowInfo(ok.refusal());
+        return false;
+    }
+    const auto mode = AskSaleSaveMode();
+    if (mode == SaveMode::Post) return saveCheckedValue();
+    if (mode == SaveMode::Pending) return saveNoCheckedValue();
+    return false;
+}
+
+bool TF_Spxs::saveCheckedValue()
+{
+    const Sale s = saleValues();
+    // One transaction: a refusal or failure leaves the sale on screen as it
+    // was, to be saved again.
+    if (const auto posted = PostSale(s); !posted) {
+        ShowInfo(posted.refusal());
+        return false;
+    }
+    // Printing follows the posting, never inside it.
+    if (FlagOn(AutoPrintDocument))
+        Guarded([&] { OpenWindowFor(this, SalePrintRequest{s, false, qMax(1, AutoPrintCopies.toInt())}); });
+    prepareDocument();
+    return true;
+}
+
+bool TF_Spxs::saveNoCheckedValue()
+{
+    const Sale s = saleValues();
+    if (const auto saved = SavePendingSale(s); !saved) {
+        ShowInfo(saved.refusal());
+        return false;
+    }
+    if (FlagOn(AutoPrintDocument))
+        Guarded([&] { OpenWindowFor(this, SalePrintRequest{s, true, qMax(1, AutoPrintCopies.toInt())}); });
+    prepareDocument();
+    return true;
+}
+
+bool TF_Spxs::FormCloseQuery()
+{
+    if (lineCount() == 0) return true;
+    switch (AskYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
+    case MsgAnswer::Yes:
+        // Closes only when the sale was saved; a refused, cancelled or failed
+        // save keeps the window open with the sale.
+        return btnOKClick();
+    case MsgAnswer::No:
+        GiveUpSaleNo(docNo());
+        gldjh->clear();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TF_Spxs::FormClose()
+{
+    // The operator's parked sale lives while the window is open; another
+    // operator's stays.
+    ClearParkedSale();
+    GiveUpSaleNo(docNo());
+    gldjh->clear();
+    for (Query* q : {Q_Lsxssp, F_DataModule->Q_Khxx, Q_KhxxLs}) q->close();
+}
+
+bool TF_Spxs::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn) {
+        btnDjbz->setVisible(o == tnote);
+        btnUser->setVisible(o == comUser);
+    }
+    return TForm::eventFilter(o, e);
+}
+
+// --- lines ------------------------------------------------------------------------------------
+
+void TF_Spxs::btnAddOldClick()
+{
+    if (!OpenerAvailable<SaleGoodsRequest>()) return;
+    if (comCk->count() == 0) {
+        ShowInfo(QStringLiteral("请添加仓库信息！"));
+        return;
+    }
+    OpenWindowFor(this, SaleGoodsRequest{docNo(), CurrentComboCode(comCk), pickedCustomerCode_});
+    afterLinesChanged();
+}
+
+void TF_Spxs::btnModiClick()
+{
+    if (!OpenerAvailable<SaleLineRequest>() || lineCount() == 0 || Q_Lsxssp->recNo() < 0) return;
+    const qint64 id = Q_Lsxssp->field(QStringLiteral("id")).asInt64();
+    SaleLineRequest r;
+    r.docNo = docNo();
+    r.lineId = id;
+    r.goodsCode = Q_Lsxssp->str(QStringLiteral("g_sn"));
+    r.warehouseCode = CurrentComboCode(comCk);
+    r.customerCode = pickedCustomerCode_;
+    OpenWindowFor(this, r);
+    afterLinesChanged();
+    Q_Lsxssp->locate(QStringLiteral("id"), id);
+}
+
+void TF_Spxs::btnDelClick()
+{
+    if (lineCount() == 0 || Q_Lsxssp->recNo() < 0) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
+    DeleteSaleLine(docNo(), Q_Lsxssp->field(QStringLiteral("id")).asInt64());
+    afterLinesChanged();
+}
+
+void TF_Spxs::tSptmEnter()
+{
+    const auto added = AddSaleLineByBarcode(docNo(), tSptm->text());
+    if (!added) {
+        ShowInfo(added.refusal());
+        return;
+    }
+    afterLinesChanged();
+    Q_Lsxssp->last();
+    tSptm->clear();
+    if (actOpenAfterScan->isChecked()) btnModiClick();
+}
+
+void TF_Spxs::dateCgChange()
+{
+    if (preparing_ || docNo().isEmpty()) return;
+    // A sale of another day gets that day's number; its lines follow it. When
+    // that fails the sale keeps its number and lines.
+    try {
+        const QString no = ChangeSaleDate(docNo(), dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
+        if (no == docNo()) return;
+        gldjh->setText(no);
+        openLines();
+    } catch (const std::exception&) {
+    }
+}
+
+void TF_Spxs::parkClick()
+{
+    if (HasParkedSale() &&
+        !AskYesNo(QStringLiteral("暂存本单数据会清除上一次暂存的单据信息，确定要暂存本单据数据吗？")))
+        return;
+    ParkSale(docNo());
+    afterLinesChanged();
+}
+
+void TF_Spxs::unparkClick()
+{
+    UnparkSale(docNo());
+    afterLinesChanged();
+}
+
+// --- customer ------------------------------------------------------------------------------------
+
+void TF_Spxs::showCustomerPanel()
+{
+    RzPanelKh->showPanel();
+}
+
+void TF_Spxs::khFilter(const QString& text)
+{
+    RzPanelKh->filter(text);
+}
+
+void TF_Spxs::chooseCustomer()
+{
+    RzPanelKh->choose();
+}
+
+void TF_Spxs::takeCustomer(const QString& code, const QString& name)
+{
+    pickedCustomerCode_ = code;
+    pickedCustomerName_ = name;
+    tkh->setText(name);
+    RzPanel_Kh1->showFor(code);
+}
+
+SaleCustomerCardRequest TF_Spxs::customerCard() const
+{
+    return {pickedCustomerCode_, docNo(), CurrentComboCode(comCk)};
+}
+
+PartnerAccountsRequest TF_Spxs::customerAccounts() const
+{
+    return {PartnerAccountsRequest::Side::Customer, tkh->text().trimmed(), false};
+}
+
+// --- printing ------------------------------------------------------------------------------------
+
+void TF_Spxs::printDj(int copies)
+{
+    if (lineCount() > 0) OpenWindowFor(this, SalePrintRequest{saleValues(), false, copies});
+}
+
+void TF_Spxs::previewDj()
+{
+    if (lineCount() > 0) OpenWindowFor(this, SalePrintRequest{saleValues(), false, 0});
+}

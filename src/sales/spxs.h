@@ -1,0 +1,135 @@
+#pragma once
+// The sales window "商品销售": the sale being entered (customer, warehouse,
+// date, handler, lines, amount received with settlement mode and account,
+// original number, note), saved posted at once or waiting for audit.
+//
+// The sale on screen holds its "XS" number as a reservation of this copy of
+// the program: lines are read, changed and deleted under that number only; a
+// new sale, a closed window or a date change gives the number up.
+//
+// The windows it opens that are built apart from it (goods picker, line
+// dialog, customer card and accounts, queries, printing) are opened through
+// the openers of their requests (sales/spxs_openers.h, platform/openers.h);
+// their items are disabled while no window takes the request.
+#include "core/money.h"
+#include "platform/forms.h"
+
+class AccountPanel;
+class BarcodePanel;
+class DataGrid;
+class PartnerAccountPanel;
+class PartnerPanel;
+class QAction;
+class QDateEdit;
+class QMenu;
+class QTabWidget;
+class Query;
+struct PartnerAccountsRequest;
+struct Sale;
+struct SaleCustomerCardRequest;
+
+class TF_Spxs : public TForm {
+    Q_OBJECT
+public:
+    explicit TF_Spxs(QWidget* parent = nullptr);
+
+    QTabWidget* cxPage;
+    QWidget* cxTab1;
+    QLabel* gldjh; // the document number
+    QLineEdit* tkh;
+    QPushButton* btnSeleGhs;
+    QComboBox* comCk;
+    QDateEdit* dateCg;
+    PartnerAccountPanel* RzPanel_Kh1;
+    QLabel* urlYsje;
+    QLabel* urlSsje;
+    QLabel* urlWsje;
+    QPushButton* btnDetail;
+    QMenu* PopupDetail;
+    QPushButton* btnAddOld;
+    QPushButton* btnModi;
+    QPushButton* btnDel;
+    QPushButton* btnPrin;
+    DataGrid* cxGridView; // Q_Lsxssp
+    BarcodePanel* RzPanel_Tm;
+    QLineEdit* tSptm;
+    QAction* actOpenAfterScan;
+    PartnerPanel* RzPanelKh;
+    QLineEdit* tkey;
+    DataGrid* cxGridKh;
+    DataGrid* cxGridKhLs;
+    QLabel* lFlag;
+    QLabel* lysje;
+    CurrencyEdit* tssje;
+    QComboBox* comJsfs;
+    QComboBox* comUser;
+    QPushButton* btnUser;
+    QLabel* lsn2;
+    QLineEdit* tsn2;
+    QLineEdit* tnote;
+    QPushButton* btnDjbz;
+    AccountPanel* RzPanel_Yhzh;
+    QComboBox* comYhzh;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+
+    Query* Q_Lsxssp;
+    Query* Q_KhxxLs;
+
+    QString docNo() const;
+    int lineCount() const;
+    // The customer picked from the list (the default customer at first).
+    QString customerCode() const { return pickedCustomerCode_; }
+    // The customer text matches the customer last picked from the list.
+    bool customerPicked() const;
+    // The values the save reads from the window.
+    Sale saleValues() const;
+
+    // Starts a new sale (the one on screen given up with its lines).
+    void prepareDocument();
+    void openLines();
+    void updateBottomJe();
+    // The checks, the save-mode dialog and the save; true when the sale was
+    // posted or saved for audit (the window then holds a new sale).
+    bool btnOKClick();
+    bool saveCheckedValue();
+    bool saveNoCheckedValue();
+    void btnAddOldClick();
+    void btnModiClick();
+    void btnDelClick();
+    void tSptmEnter();
+    void dateCgChange();
+    // Parking ("挂单") and unparking ("解挂") the operator's sale.
+    void parkClick();
+    void unparkClick();
+    // Customer panel.
+    void showCustomerPanel();
+    void khFilter(const QString& text);
+    void chooseCustomer();
+    void takeCustomer(const QString& code, const QString& name);
+    // The requests of the customer's windows.
+    SaleCustomerCardRequest customerCard() const;
+    PartnerAccountsRequest customerAccounts() const;
+    void printDj(int copies);
+    void previewDj();
+    // The right-button menu of the lines, its items enabled for the sale as it stands.
+    void fillLinesMenu(QMenu* m);
+
+protected:
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+    void FormClose() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    QWidget* buildTab1();
+    void fillCombos();
+    void setLineButtons(bool on);
+    void applyOpeners();
+    void afterLinesChanged();
+    bool preparing_ = false;
+    QString pickedCustomerName_;
+    QString pickedCustomerCode_;
+};
+
+extern QPointer<TF_Spxs> F_Spxs;
