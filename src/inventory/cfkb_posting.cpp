@@ -68,8 +68,12 @@ Outcome<SplitBundleResult> Post(Kind kind, const SplitBundle& d)
 {
     using Result = Outcome<SplitBundleResult>;
     const KindText& t = TextOf(kind);
-    const DocumentToCheck doc{d.docNo, d.date, nullptr, {}, d.warehouseCode, d.handlerCode, t.header,
-                              QStringLiteral("gl_djh"), {}};
+    const DocumentToCheck doc{.docNo = d.docNo,
+                              .date = d.date,
+                              .warehouseCode = d.warehouseCode,
+                              .handlerCode = d.handlerCode,
+                              .headerTable = t.header,
+                              .headerNoColumn = QStringLiteral("gl_djh")};
     const DocumentParties parties = ReadDocumentParties(doc);
     if (d.handlerCode.isEmpty() || !parties.handler) return Result::Refused(QStringLiteral("请选择经办人！"));
     if (d.warehouseCode.isEmpty() || !parties.warehouse) return Result::Refused(QStringLiteral("请选择仓库！"));
