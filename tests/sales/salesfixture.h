@@ -116,21 +116,4 @@ inline void MakePending(const Sale& s)
     ConsumeDocNo(s.docNo);
 }
 
-// Every row of every table, by table.
-inline QMap<QString, QStringList> FullDump()
-{
-    QMap<QString, QStringList> all;
-    for (const QString& t : SchemaTables()) all.insert(t, Rows(QStringLiteral("select * from %1 order by id").arg(t)));
-    return all;
-}
-
-// Names of the tables whose rows differ between two dumps.
-inline QStringList ChangedTables(const QMap<QString, QStringList>& a, const QMap<QString, QStringList>& b)
-{
-    QStringList out;
-    for (auto it = a.begin(); it != a.end(); ++it)
-        if (b.value(it.key()) != it.value()) out << it.key();
-    return out;
-}
-
 } // namespace sales_test

@@ -3,6 +3,7 @@
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/query.h"
+#include "core/schema.h"
 #include "core/settings.h"
 
 #include <QCoreApplication>
@@ -170,4 +171,56 @@ QStringList Rows(const QString& sql, const SqlParams& params)
         out << cells.join(QLatin1Char('|'));
     }
     return out;
+}
+
+QMap<QString, QStringList> FullDump()
+{
+    QMap<QString, QStringList> all;
+    for (const QString& t : SchemaTables()) all.insert(t, Rows(QStringLiteral("select * from %1 order by id").arg(t)));
+    return all;
+}
+
+QStringList ChangedTables(const QMap<QString, QStringList>& a, const QMap<QString, QStringList>& b)
+{
+    QStringList out;
+    for (auto it = a.begin(); it != a.end(); ++it)
+        if (b.value(it.key()) != it.value()) out << it.key();
+    return out;
+}
+
+QString CheckFailureAtEveryStatement(const std::function<void()>& post)
+{
+    const auto before = FullDump();
+    int statements = 0;
+    {
+        Transaction probe;
+        SetStatementHook([&](const QString&) { ++statements; });
+        try {
+            post();
+        } catch (...) {
+            SetStatementHook(nullptr);
+            throw;
+        }
+        SetStatementHook(nullptr);
+    }
+    if (FullDump() != before) return QStringLiteral("the counting run was not taken back");
+    if (statements == 0) return QStringLiteral("no statement ran");
+    for (int failAt = 1; failAt <= statements; ++failAt) {
+        int n = 0;
+        SetStatementHook([&](const QString& sql) {
+            if (++n == failAt) throw DbError(QStringLiteral("injected failure"), sql);
+        });
+        bool failed = false;
+        try {
+            post();
+        } catch (const DbError& e) {
+            failed = e.message() == QStringLiteral("injected failure");
+        }
+        SetStatementHook(nullptr);
+        if (!failed) return QStringLiteral("statement %1 of %2 did not fail").arg(failAt).arg(statements);
+        const auto after = FullDump();
+        if (after != before)
+            return QStringLiteral("failure at statement %1 changed %2").arg(failAt).arg(ChangedTables(before, after).join(", "));
+    }
+    return {};
 }

@@ -5,9 +5,11 @@
 #include "core/dcomm.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 class TF_DataModule;
@@ -48,3 +50,14 @@ private:
 // Rows of a statement on the main connection, each "a|b|c" in the text form
 // of the stored values (the same on both engines).
 QStringList Rows(const QString& sql, const SqlParams& params = {});
+
+// Every table's rows, for comparing the whole database before and after.
+QMap<QString, QStringList> FullDump();
+// Names of the tables whose rows differ between two dumps.
+QStringList ChangedTables(const QMap<QString, QStringList>& a, const QMap<QString, QStringList>& b);
+
+// Runs `post` inside a transaction that is taken back, counting its
+// statements; then once for each statement with that statement failing. Each
+// failing run must end with the injected failure and leave every table as it
+// was. Gives what went wrong, empty when nothing did.
+QString CheckFailureAtEveryStatement(const std::function<void()>& post);
