@@ -4,8 +4,10 @@
 #include "core/datamodule.h"
 #include "core/dcomm.h"
 #include "core/engine.h"
+#include "core/query.h"
 #include "core/settings.h"
 #include "purchasing/cgjh_rules.h"
+#include "sales/spxs_rules.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -280,6 +282,182 @@ void AddBulkHistory(const BenchDataOptions& o, BenchData& d, QRandomGenerator& r
     Progress(verbose, "bulk receipts written", o.bulkReceipts, o.bulkReceipts, timer);
 }
 
+// Sales written straight into the tables, as postings would have left them,
+// from the first day of the month after the last receipt: they take the goods
+// out of the stock the receipts left.
+void AddBulkSales(const BenchDataOptions& o, BenchData& d, QRandomGenerator& rng, bool verbose)
+{
+    if (o.bulkSales <= 0) return;
+    QElapsedTimer timer;
+    timer.start();
+    const QStringList accounts{QStringLiteral("100001"), QStringLiteral("100002"), QStringLiteral("100003")};
+    const QStringList accountNames{QStringLiteral("现金"), QStringLiteral("工行帐号"), QStringLiteral("建行帐号")};
+
+    struct StockRow {
+        qint64 id = 0; // 0: made by a sale
+        Money qty, cost, sold;
+    };
+    QMap<QPair<QString, QString>, StockRow> stock; // (warehouse, goods)
+    QHash<QString, StockSum> warehouseStock;
+    {
+        Query q(QStringLiteral("BenchStock"));
+        q.setSql(QStringLiteral("select id, ck_sn, g_sn, kc_sl, kc_cbj from kzm_kcsp order by id"));
+        q.open();
+        for (int i = 0; i < q.recordCount(); ++i) {
+            StockRow r{q.value(i, 0).toLongLong(), Money::fromVariant(q.value(i, 3)), Money::fromVariant(q.value(i, 4)), {}};
+            stock.insert({q.text(i, 1), q.text(i, 2)}, r);
+            StockSum& w = warehouseStock[q.text(i, 1)];
+            w.qty += r.qty;
+            w.value += r.qty * r.cost;
+        }
+    }
+    QHash<QString, Money> average;
+    {
+        Query q(QStringLiteral("BenchAverage"));
+        q.setSql(QStringLiteral("select g_sn, g_pjjj from kzm_goods"));
+        q.open();
+        for (int i = 0; i < q.recordCount(); ++i) average.insert(q.text(i, 0), Money::fromVariant(q.value(i, 1)));
+    }
+    QHash<QString, Money> customerBalance, accountPaid, goodsOut;
+    QHash<QString, int> customerCount, staffCount, goodsCount;
+
+    BulkRows lines(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name)"),
+                   QStringLiteral("(?, ?, ?, ?, ?, 1, ?, 'admin')"), 6);
+    BulkRows journal(QStringLiteral("insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, "
+                                    "gg_name, color_name, gl_dj, gl_sl, gl_zje, gl_lr, u_name, a_name, ck_sn, ck_name, "
+                                    "ghs_sn, ghs_name, gl_sysl, gl_fdmc, gl_dqkc)"),
+                     QStringLiteral("('xs', ?, ?, ?, ?, ?, '个', '', '', ?, ?, ?, ?, ?, 'admin', ?, '仓库', ?, '客户', ?, '', 0)"),
+                     14);
+    BulkRows changes(QStringLiteral("insert into kzm_tempspbd (t_rq, g_sn, g_name, t_cg, t_ct, t_cj, t_xs, t_xt, t_xj, a_name)"),
+                     QStringLiteral("(?, ?, ?, 0, 0, 0, ?, 0, 0, 'admin')"), 4);
+    BulkRows headers(QStringLiteral("insert into kzm_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, ls_yhje, u_sn, "
+                                    "ls_note, a_name, gl_djh2, ls_th, ls_qk, ls_ckrq)"),
+                     QStringLiteral("(?, ?, ?, ?, ?, ?, 0, ?, '', 'admin', '', 0, 0, '')"), 7);
+    BulkRows cash(QStringLiteral("insert into kzm_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, u_name, ghs_name, ghs_sn, ck_name, "
+                                 "xj_kmmc, xj_note, a_name)"),
+                  QStringLiteral("(?, ?, '商品销售', ?, ?, '客户', ?, '仓库', ?, '', 'admin')"), 6);
+    BulkRows ledger(QStringLiteral("insert into kzm_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje, "
+                                   "k_yfje, k_type, k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh)"),
+                    QStringLiteral("(?, 'admin', ?, ?, ?, 0, 0, ?, ?, 'kh', 'XS', '商品销售单', '', 1, ?, ?)"), 8);
+    BulkRows days(QStringLiteral("insert into kzm_tempyyfx (yy_rq, yy_cgsl, yy_cgje, yy_xssl, yy_xsje, yy_xscb, yy_xslr, a_name)"),
+                  QStringLiteral("(?, 0, 0, ?, ?, ?, ?, 'admin')"), 5);
+    BulkRows months(QStringLiteral("insert into kzm_kcjs (js_rq, ck_sn, js_sl, js_zje, js_xssl, js_xsje, js_cgsl, js_cgje, "
+                                   "js_xslr, js_xscb, js_jgsl, js_jgcb, js_wfsl, js_wfcb)"),
+                    QStringLiteral("(?, ?, ?, ?, ?, ?, 0, 0, ?, ?, 0, 0, 0, 0)"), 8);
+    BulkRows newStock(QStringLiteral("insert into kzm_kcsp (kc_sl, kc_cbj, kc_xssl, g_sn, ck_sn)"),
+                      QStringLiteral("(?, 10, ?, ?, ?)"), 4);
+
+    struct MonthSales {
+        Money qty, amount, cost;
+    };
+    Transaction t;
+    const QDate start = d.lastDay.isValid() ? QDate(d.lastDay.year(), d.lastDay.month(), 1).addMonths(1) : o.firstDay;
+    QDate day;
+    MonthSales daySales;
+    QString month;
+    QHash<QString, MonthSales> monthSales;
+    auto closeDay = [&] {
+        if (!day.isValid()) return;
+        days.add({day.toString(QStringLiteral("yyyy-MM-dd")), daySales.qty, daySales.amount, daySales.cost,
+                  daySales.amount - daySales.cost});
+        daySales = {};
+    };
+    auto closeMonth = [&] {
+        if (month.isEmpty()) return;
+        for (const QString& w : std::as_const(d.warehouses)) {
+            const MonthSales m = monthSales.value(w);
+            const StockSum now = warehouseStock.value(w);
+            months.add({month, w, now.qty, now.value, m.qty, m.amount, m.amount - m.cost, m.cost});
+        }
+        monthSales.clear();
+    };
+
+    for (int r = 0; r < o.bulkSales; ++r) {
+        const QDate date = start.addDays(r / o.receiptsPerDay);
+        if (date != day) {
+            closeDay();
+            day = date;
+        }
+        const QString m = date.toString(QStringLiteral("yyyy-MM"));
+        if (m != month) {
+            closeMonth();
+            month = m;
+        }
+        const QString ds = date.toString(QStringLiteral("yyyy-MM-dd"));
+        const QString no = QStringLiteral("XS%1%2").arg(date.toString(QStringLiteral("yyMMdd"))).arg(10001 + r % o.receiptsPerDay, 6, 10, QLatin1Char('0'));
+        const QString customer = d.customers[int(rng.bounded(d.customers.size()))];
+        const QString warehouse = d.warehouses[int(rng.bounded(d.warehouses.size()))];
+        const int staffIx = int(rng.bounded(d.staff.size()));
+        const QString handler = d.staff[staffIx];
+        const int accountIx = int(rng.bounded(accounts.size()));
+
+        Money due, qtyTotal, cost;
+        for (int g : PickGoods(rng, d.goods.size(), o.linesPerReceipt)) {
+            const QString goods = d.goods[g];
+            const Money price = RandomPrice(rng);
+            const Money qty(int(rng.bounded(1, 20)));
+            const Money amount = price * qty;
+            const Money lineCost = qty * average.value(goods);
+            due += amount;
+            qtyTotal += qty;
+            cost += lineCost;
+            lines.add({no, goods, price, qty, amount, amount});
+            journal.add({no, ds, goods, QStringLiteral("商品%1").arg(g + 1), QStringLiteral("SP%1").arg(g + 1), price, qty,
+                         amount, amount - lineCost, QStringLiteral("经办人%1").arg(staffIx + 1), warehouse, customer, qty});
+            changes.add({ds, goods, QStringLiteral("商品%1").arg(g + 1), qty});
+            auto it = stock.find({warehouse, goods});
+            if (it == stock.end()) it = stock.insert({warehouse, goods}, {0, Money(), Money(10), Money()});
+            it->qty -= qty;
+            it->sold += qty;
+            StockSum& ws = warehouseStock[warehouse];
+            ws.qty -= qty;
+            ws.value -= lineCost;
+            goodsOut[goods] += qty;
+            goodsCount[goods] += 1;
+        }
+        const Money paid = rng.bounded(2) ? due : Money();
+        headers.add({no, customer, warehouse, ds, due, paid, handler});
+        cash.add({ds, no, paid, QStringLiteral("经办人%1").arg(staffIx + 1), customer, accountNames[accountIx]});
+        Money& balance = customerBalance[customer];
+        balance += due - paid;
+        ledger.add({customer, handler, accountNames[accountIx], paid, balance, due, ds, no});
+        customerCount[customer] += 1;
+        staffCount[handler] += 1;
+        accountPaid[accounts[accountIx]] += paid;
+        daySales.qty += qtyTotal;
+        daySales.amount += due;
+        daySales.cost += cost;
+        MonthSales& ms = monthSales[warehouse];
+        ms.qty += qtyTotal;
+        ms.amount += due;
+        ms.cost += cost;
+        if ((r + 1) % 10000 == 0) Progress(verbose, "bulk sales", r + 1, o.bulkSales, timer);
+    }
+    closeDay();
+    closeMonth();
+    for (BulkRows* b : {&lines, &journal, &changes, &headers, &cash, &ledger, &days, &months}) b->flush();
+
+    for (auto it = stock.begin(); it != stock.end(); ++it) {
+        if (it->id == 0) newStock.add({it->qty, it->sold, it.key().second, it.key().first});
+        else if (!it->sold.isZero())
+            ExecSql(QStringLiteral("update kzm_kcsp set kc_sl=?, kc_xssl=? where id=?"), {it->qty, it->sold, SqlValue(it->id)});
+    }
+    newStock.flush();
+    for (auto it = goodsOut.begin(); it != goodsOut.end(); ++it)
+        ExecSql(QStringLiteral("update kzm_goods set g_kc=g_kc-?, g_xspl=? where g_sn=?"),
+                {it.value(), goodsCount.value(it.key()), it.key()});
+    for (auto it = customerBalance.begin(); it != customerBalance.end(); ++it)
+        ExecSql(QStringLiteral("update kzm_khxx set kh_lwje=?, kh_pl=? where kh_sn=?"),
+                {it.value(), customerCount.value(it.key()), it.key()});
+    for (auto it = staffCount.begin(); it != staffCount.end(); ++it)
+        ExecSql(QStringLiteral("update kzm_user set u_xspl=? where u_sn=?"), {it.value(), it.key()});
+    for (auto it = accountPaid.begin(); it != accountPaid.end(); ++it)
+        ExecSql(QStringLiteral("update kzm_yhzh set yh_zje=yh_zje+? where yh_sn=?"), {it.value(), it.key()});
+    t.commit();
+    d.lastDay = day;
+    Progress(verbose, "bulk sales written", o.bulkSales, o.bulkSales, timer);
+}
+
 } // namespace
 
 namespace {
@@ -345,6 +523,7 @@ BenchData GenerateBenchData(const BenchDataOptions& o, bool verbose)
     BenchData d;
     AddMasterData(o, d);
     AddBulkHistory(o, d, rng, verbose);
+    AddBulkSales(o, d, rng, verbose);
     QDate day = d.lastDay.isValid() ? d.lastDay.addDays(1) : o.firstDay;
     QElapsedTimer timer;
     timer.start();
@@ -355,13 +534,48 @@ BenchData GenerateBenchData(const BenchDataOptions& o, bool verbose)
         if ((r + 1) % 100 == 0) Progress(verbose, "posted receipts", r + 1, o.postedReceipts, timer);
     }
     if (o.postedReceipts > 0) d.lastDay = day;
+    day = d.lastDay.isValid() ? d.lastDay.addDays(1) : o.firstDay;
+    for (int r = 0; r < o.postedSales; ++r) {
+        if (r > 0 && r % o.receiptsPerDay == 0) day = day.addDays(1);
+        if (const auto posted = PostSale(MakeBenchSale(d, rng, day, o.linesPerReceipt)); !posted)
+            throw DbError(posted.refusal(), {});
+        if ((r + 1) % 100 == 0) Progress(verbose, "posted sales", r + 1, o.postedSales, timer);
+    }
+    if (o.postedSales > 0) d.lastDay = day;
     // A server tidies freshly written tables and brings its planner's figures
     // up to date by itself (autovacuum), a little after a load; the benchmark
     // does that at once rather than have it run during the measurement.
     if (engine::IsServer())
         ExecSql(QStringLiteral("vacuum analyze kzm_goods, kzm_ghsxx, kzm_khxx, kzm_ckxx, kzm_user, kzm_yhzh, kzm_jhsp, kzm_jhd, "
-                               "kzm_goodslist, kzm_tempspbd, kzm_xjyh, kzm_ysyfk, kzm_tempyyfx, kzm_kcjs, kzm_kcsp"));
+                               "kzm_goodslist, kzm_tempspbd, kzm_xjyh, kzm_ysyfk, kzm_tempyyfx, kzm_kcjs, kzm_kcsp, "
+                               "kzm_lsxsd, kzm_lsxssp"));
     return d;
+}
+
+Sale MakeBenchSale(const BenchData& d, QRandomGenerator& rng, const QDate& date, int lines, const QString& customer)
+{
+    Sale s;
+    s.date = date.toString(QStringLiteral("yyyy-MM-dd"));
+    s.docNo = ReserveSaleNo(s.date);
+    for (int g : PickGoods(rng, d.goods.size(), lines)) {
+        const Money price = RandomPrice(rng), qty(int(rng.bounded(1, 20)));
+        ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name) "
+                               "values (?, ?, ?, ?, ?, 1, ?, 'admin')"),
+                {s.docNo, d.goods[g], price, qty, price * qty, price * qty});
+    }
+    s.customerCode = customer.isEmpty() ? d.customers[int(rng.bounded(d.customers.size()))] : customer;
+    s.customerName = QueryScalar(QStringLiteral("select kh_name from kzm_khxx where kh_sn=?"), {s.customerCode});
+    s.warehouseCode = d.warehouses[int(rng.bounded(d.warehouses.size()))];
+    s.warehouseName = QueryScalar(QStringLiteral("select ck_name from kzm_ckxx where ck_sn=?"), {s.warehouseCode});
+    s.handlerCode = d.staff[int(rng.bounded(d.staff.size()))];
+    s.handlerName = QueryScalar(QStringLiteral("select u_name from kzm_user where u_sn=?"), {s.handlerCode});
+    s.due = SaleDue(s.docNo);
+    s.paid = rng.bounded(2) ? s.due : Money();
+    s.settleMode = SaleRestReceivable;
+    s.accountCode = QStringLiteral("100001");
+    s.accountName = QStringLiteral("现金");
+    s.note = QStringLiteral("bench");
+    return s;
 }
 
 qint64 JournalRows()

@@ -1,14 +1,17 @@
 #pragma once
 // Data for benchmarks: a program folder with a new database, master data
 // (goods, suppliers, customers, staff, warehouses) and a history of purchase
-// receipts. The history comes in two parts: a bulk part written straight into
-// the tables a posting fills (headers, lines, movement journal, daily change
-// rows, cash journal, supplier ledger with running balances, day and month
-// figures, stock and goods totals), all in one transaction with prepared
-// statements, for the large volumes where the posting itself is not what is
-// measured; then receipts posted through the real posting function.
+// receipts and of sales. The history comes in two parts: a bulk part written
+// straight into the tables a posting fills (headers, lines, movement journal,
+// daily change rows, cash journal, partner ledger with running balances, day
+// and month figures, stock and goods totals), all in one transaction with
+// prepared statements, for the large volumes where the posting itself is not
+// what is measured; then receipts and sales posted through the real posting
+// functions. The bulk sales follow the bulk receipts, from the first day of
+// the next month.
 #include "core/money.h"
 #include "purchasing/cgjh_posting.h"
+#include "sales/spxs_posting.h"
 
 #include <QDate>
 #include <QRandomGenerator>
@@ -26,6 +29,8 @@ struct BenchDataOptions {
     int staff = 10;
     int bulkReceipts = 0;   // written directly, in one transaction
     int postedReceipts = 0; // then posted one by one through PostPurchaseReceipt
+    int bulkSales = 0;      // written directly, after the bulk receipts
+    int postedSales = 0;    // posted one by one through PostSale, after the posted receipts
     int linesPerReceipt = 20;
     int receiptsPerDay = 30;
     QDate firstDay = QDate(2016, 1, 1);
@@ -67,6 +72,13 @@ BenchData GenerateBenchData(const BenchDataOptions& o, bool verbose = false);
 // written under a fresh number of the date, ready for PostPurchaseReceipt.
 PurchaseReceipt MakeBenchReceipt(const BenchData& d, QRandomGenerator& rng, const QDate& date, int lines,
                                  int settleMode = SettleRestPayable);
+
+// A sale of `lines` random goods (different goods, random price, quantity 1
+// to 19) for the customer (a random one when empty) from a random warehouse
+// and handler, its lines written under a number of the date reserved as the
+// sales window does, ready for PostSale. The rest owed goes to the receivable.
+Sale MakeBenchSale(const BenchData& d, QRandomGenerator& rng, const QDate& date, int lines,
+                   const QString& customer = QString());
 
 // Number of rows of the movement journal.
 qint64 JournalRows();

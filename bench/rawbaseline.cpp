@@ -26,6 +26,8 @@ struct RawBaseline::Impl {
 
     sqlite3_stmt *begin, *commit, *header, *cash, *account, *ledger, *supplier, *day, *month, *journal, *change,
         *stock, *goods, *handler, *log;
+    sqlite3_stmt *saleHeader, *saleCash, *saleAccount, *saleLedger, *customer, *saleDay, *saleMonth, *saleJournal,
+        *saleChange, *saleStock, *saleGoods, *saleHandler;
 };
 
 namespace {
@@ -85,6 +87,29 @@ RawBaseline::RawBaseline(const QString& databaseFile) : d_(std::make_unique<Impl
     d.goods = d.prepare("update kzm_goods set g_kc=g_kc+?, g_pjjj=?, g_cgpl=g_cgpl+1, g_scjj=?, ghs_sn=? where g_sn=?");
     d.handler = d.prepare("update kzm_user set u_cgpl=u_cgpl+1 where u_sn=?");
     d.log = d.prepare("insert into kzm_log (log_time, a_name, log_note) values (?, 'admin', ?)");
+    d.saleHeader = d.prepare("insert into kzm_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, ls_yhje, u_sn, "
+                             "ls_note, a_name, gl_djh2, ls_th, ls_qk, ls_ckrq) "
+                             "values (?, ?, ?, ?, ?, ?, 0, ?, 'bench', 'admin', '', 0, 0, '')");
+    d.saleCash = d.prepare("insert into kzm_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, u_name, ghs_name, ghs_sn, ck_name, "
+                           "xj_kmmc, xj_note, a_name) values (?, ?, '商品销售', ?, ?, ?, ?, ?, ?, 'bench', 'admin')");
+    d.saleAccount = d.prepare("update kzm_yhzh set yh_zje=yh_zje+? where yh_sn=?");
+    d.saleLedger = d.prepare("insert into kzm_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje, "
+                             "k_yfje, k_type, k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh) "
+                             "values (?, 'admin', ?, ?, ?, 0, 0, 0, ?, 'kh', 'XS', '商品销售单', 'bench', 1, ?, ?)");
+    d.customer = d.prepare("update kzm_khxx set kh_pl=kh_pl+1 where kh_sn=?");
+    d.saleDay = d.prepare("update kzm_tempyyfx set yy_xssl=yy_xssl+?, yy_xsje=yy_xsje+?, yy_xscb=yy_xscb+?, "
+                          "yy_xslr=yy_xslr+? where yy_rq=?");
+    d.saleMonth = d.prepare("update kzm_kcjs set js_sl=js_sl-?, js_zje=js_zje-?, js_xssl=js_xssl+?, js_xsje=js_xsje+?, "
+                            "js_xslr=js_xslr+?, js_xscb=js_xscb+? where js_rq=? and ck_sn=?");
+    d.saleJournal = d.prepare("insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, "
+                              "color_name, gl_dj, gl_sl, gl_zje, gl_lr, u_name, a_name, ck_sn, ck_name, ghs_sn, ghs_name, "
+                              "gl_sysl, gl_fdmc, gl_dqkc, g_xlh, t_ph) "
+                              "values ('xs', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 'admin', ?, ?, ?, ?, ?, '', 0, '', '')");
+    d.saleChange = d.prepare("insert into kzm_tempspbd (t_rq, g_sn, g_name, t_cg, t_ct, t_cj, t_xs, t_xt, t_xj, a_name) "
+                             "values (?, ?, ?, 0, 0, 0, ?, 0, 0, 'admin')");
+    d.saleStock = d.prepare("update kzm_kcsp set kc_sl=kc_sl-?, kc_xssl=kc_xssl+? where ck_sn=? and g_sn=?");
+    d.saleGoods = d.prepare("update kzm_goods set g_kc=g_kc-?, g_xspl=g_xspl+1 where g_sn=?");
+    d.saleHandler = d.prepare("update kzm_user set u_xspl=u_xspl+1 where u_sn=?");
 }
 
 void RawBaseline::checkpoint()
@@ -127,6 +152,40 @@ double RawBaseline::post(const RawReceipt& r)
         Run(d, d.goods, l.qty, l.price, l.price, r.supplier, l.goods);
     }
     Run(d, d.handler, r.handler);
+    Run(d, d.log, r.date, r.docNo);
+    Run(d, d.commit);
+    return clock.nsecsElapsed() / 1e6;
+}
+
+double RawBaseline::postSale(const RawReceipt& r)
+{
+    Impl& d = *d_;
+    QElapsedTimer clock;
+    clock.start();
+    Money total, quantity;
+    for (const RawLine& l : r.lines) {
+        total += l.amount;
+        quantity += l.qty;
+    }
+    const QString month = r.date.left(7);
+    Run(d, d.begin);
+    Run(d, d.saleHeader, r.docNo, r.supplier, r.warehouse, r.date, total, total, r.handler);
+    Run(d, d.saleCash, r.date, r.docNo, total, r.handlerName, r.supplierName, r.supplier, r.warehouseName, r.accountName);
+    Run(d, d.saleAccount, total, r.account);
+    Run(d, d.saleLedger, r.supplier, r.handler, r.accountName, total, total, r.date, r.docNo);
+    Run(d, d.customer, r.supplier);
+    Run(d, d.saleDay, quantity, total, total, Money(), r.date);
+    Run(d, d.saleMonth, quantity, total, quantity, total, Money(), total, month, r.warehouse);
+    for (const RawLine& l : r.lines) {
+        Run(d, d.saleJournal, r.docNo, r.date, l.goods, l.name, l.shortCode, l.unit, l.spec, l.colour, l.price, l.qty,
+            l.amount, r.handlerName, r.warehouse, r.warehouseName, r.supplier, r.supplierName, l.qty);
+        Run(d, d.saleChange, r.date, l.goods, l.name, l.qty);
+    }
+    for (const RawLine& l : r.lines) {
+        Run(d, d.saleStock, l.qty, l.qty, r.warehouse, l.goods);
+        Run(d, d.saleGoods, l.qty, l.goods);
+    }
+    Run(d, d.saleHandler, r.handler);
     Run(d, d.log, r.date, r.docNo);
     Run(d, d.commit);
     return clock.nsecsElapsed() / 1e6;

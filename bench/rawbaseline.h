@@ -27,6 +27,9 @@ public:
     ~RawBaseline();
     // Writes the receipt's rows in one transaction; returns the milliseconds taken.
     double post(const RawReceipt& r);
+    // Writes the rows of a sale (the partner fields naming the customer) in one
+    // transaction, paid in full; returns the milliseconds taken.
+    double postSale(const RawReceipt& r);
     // Copies the write-ahead file into the database (between receipts).
     void checkpoint();
 

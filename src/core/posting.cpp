@@ -258,12 +258,12 @@ void AddMovementRows(const MovementDocument& doc, const QList<MovementLine>& lin
         values << doc.flag << doc.docNo << doc.date << l.goods << it->name << it->shortCode << it->unit << it->spec
                << it->colour << l.price << l.qty << l.amount << l.profit << doc.handlerName << l.operatorName
                << doc.warehouseCode << doc.warehouseName << doc.partnerCode << doc.partnerName << l.qty
-               << QString() << 0 << l.serials;
+               << QString() << 0 << l.serials << (l.batch.isEmpty() ? SqlValue::null() : SqlValue(l.batch));
     }
     InsertRows(QStringLiteral("insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, "
                               "color_name, gl_dj, gl_sl, gl_zje, gl_lr, u_name, a_name, ck_sn, ck_name, ghs_sn, ghs_name, "
-                              "gl_sysl, gl_fdmc, gl_dqkc, g_xlh) values "),
-               23, values);
+                              "gl_sysl, gl_fdmc, gl_dqkc, g_xlh, t_ph) values "),
+               24, values);
 }
 
 void AddDailyChanges(const PostingContext& ctx, const QString& date, const QList<DailyChange>& changes,

@@ -96,6 +96,7 @@ struct MovementLine {
     Money profit;        // gl_lr
     QString operatorName; // a_name of the line
     QString serials;     // g_xlh
+    QString batch{};     // t_ph: the line's order or batch number (null when empty)
 };
 
 // What the journal and change rows copy from a goods row: its name, short

@@ -44,11 +44,13 @@ struct StockLine {
 void MoveStock(StockKind kind, const QString& warehouse, const QList<StockLine>& lines,
                const QString& supplier = QString());
 
-// A transfer between two warehouses: out of `from`, into `to` at the cost of
-// the sending row (as it stood before the transfer); a row the receiving
-// warehouse lacks is made with that cost. The goods totals stay. Returns the
-// value moved: Σ qty × the sending cost.
-Money TransferStock(const QString& from, const QString& to, const QList<StockLine>& lines);
+// A transfer dated `date` between two warehouses: out of `from`, into `to` at
+// the cost of the sending row as it stood before the transfer (the line's price
+// for goods the sending warehouse never held); a row the receiving warehouse
+// lacks is made with that cost. The goods totals stay. The value moved,
+// Σ qty × the sending cost, leaves the sending warehouse's month row and
+// enters the receiving one's (both made first when missing). Returns it.
+Money TransferStock(const QString& date, const QString& from, const QString& to, const QList<StockLine>& lines);
 
 // What one document adds to the month row of its warehouse and to its day.
 struct KindFigures {
@@ -65,10 +67,6 @@ struct KindFigures {
 // returns). Sales figures: amount, cost = value, profit = amount − value.
 void AddStockFigures(const PostingContext& ctx, StockKind kind, const QString& date, const QString& warehouse,
                      const KindFigures& f);
-
-// The value a transfer moves: out of the sending warehouse's row, into the
-// receiving one's, in the month of `date`. Call before the stock moves.
-void AddTransferFigures(const QString& date, const QString& from, const QString& to, Money qty, Money value);
 
 // Σ qty × g_pjjj of the lines: the cost of sales and customer returns (goods
 // that no longer exist count 0).

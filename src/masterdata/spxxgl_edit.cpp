@@ -92,6 +92,7 @@ GoodsEditor::GoodsEditor(const GoodsEditorKind& kind, QWidget* parent)
     RefusePunctuation(g_sccs);
     g_bz = MakeEdit(groupGoods, QStringLiteral("g_bz"), kGoodsTextLength);
     RefusePunctuation(g_bz);
+    g_sptm = MakeEdit(groupGoods, QStringLiteral("g_sptm"), kGoodsBarcodeLength);
     g_kc = nullptr;
     RzPanel_Ck = nullptr;
     comCk = nullptr;
@@ -135,6 +136,7 @@ GoodsEditor::GoodsEditor(const GoodsEditorKind& kind, QWidget* parent)
     }
     AddField(grid, row++, 0, QStringLiteral("生产厂商："), g_sccs, 2);
     AddField(grid, row++, 0, QStringLiteral("备        注："), g_bz, 2);
+    AddField(grid, row++, 0, QStringLiteral("商品条码："), g_sptm, 2);
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
@@ -330,6 +332,7 @@ void GoodsEditor::clearFields(bool all)
     }
     g_sn->clear();
     g_name->clear();
+    g_sptm->clear();
     comGgxh->setCurrentIndex(-1);
     comGgxh->setEditText(QString());
     presetType();
@@ -372,6 +375,7 @@ bool GoodsEditor::readInput(GoodsInput& in)
     in.colour = ChosenText(comColor);
     in.maker = g_sccs->text().trimmed();
     in.note = g_bz->text().trimmed();
+    in.barcode = g_sptm->text().trimmed();
     in.purchasePrice = g_jj->value();
     in.salePrice = g_sj->value();
     in.minStock = g_zdkc->text().trimmed().toInt();
@@ -394,6 +398,7 @@ void GoodsEditor::refuse(const QString& message)
     else if (message.startsWith(QStringLiteral("期初库存"))) target = g_kc;
     else if (message.startsWith(QStringLiteral("生产厂商"))) target = g_sccs;
     else if (message.startsWith(QStringLiteral("备注"))) target = g_bz;
+    else if (message.startsWith(QStringLiteral("商品条码"))) target = g_sptm;
     if (target) target->setFocus();
 }
 
@@ -529,6 +534,7 @@ void TF_Spxxgl_Modi::FormActivate()
     g_sj->setValue(g.money(QStringLiteral("g_sj")));
     g_sccs->setText(g.str(QStringLiteral("g_sccs")));
     g_bz->setText(g.str(QStringLiteral("g_bz")));
+    g_sptm->setText(g.str(QStringLiteral("g_sptm")));
     // The code can change only while nothing refers to it.
     g_sn->setEnabled(GoodsInUseTable(g_sn->text()).isEmpty());
     adjustSize();

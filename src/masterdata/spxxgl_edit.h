@@ -71,6 +71,7 @@ public:
     QPushButton* btnCkClose;
     QLineEdit* g_sccs;
     QLineEdit* g_bz;
+    QLineEdit* g_sptm;     // "商品条码"
     QPushButton* btnSave;
     QPushButton* btnExit;
 

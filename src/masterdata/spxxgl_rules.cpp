@@ -23,7 +23,7 @@ GoodsInput Trimmed(const GoodsInput& in)
 {
     GoodsInput t = in;
     for (QString* s : {&t.classCode, &t.code, &t.name, &t.type, &t.spec, &t.unit, &t.colour, &t.maker, &t.note,
-                       &t.warehouse})
+                       &t.barcode, &t.warehouse})
         *s = s->trimmed();
     return t;
 }
@@ -48,7 +48,17 @@ Outcome<> CheckValues(const GoodsInput& in)
     if (in.purchasePrice < Money()) return Refused(QStringLiteral("预设进价不能小于零！"));
     if (in.salePrice < Money()) return Refused(QStringLiteral("预设售价不能小于零！"));
     if (in.minStock < 0) return Refused(QStringLiteral("库存下限不能小于零！"));
+    if (in.barcode.size() > kGoodsBarcodeLength)
+        return Refused(TooLongText(QStringLiteral("商品条码"), kGoodsBarcodeLength));
     return Outcome<>::Ok();
+}
+
+// Every barcode entry finds goods by g_sptm, so one code names one goods item.
+// `id` is the goods item's own row (0 for a new one).
+bool BarcodeTaken(const QString& barcode, qint64 id)
+{
+    return !barcode.isEmpty() &&
+           RowExists(QStringLiteral("select id from kzm_goods where g_sptm=? and id<>? limit 1"), {barcode, SqlValue(id)});
 }
 
 
@@ -168,6 +178,7 @@ Outcome<> CheckNewGoods(const GoodsInput& raw)
     if (in.code.size() > kGoodsCodeLength) return Refused(TooLongText(QStringLiteral("商品编号"), kGoodsCodeLength));
     if (CodeTaken(in.code)) return Refused(QStringLiteral("商品编号已经存在，请重新输入！"));
     if (const auto v = CheckValues(in); !v) return v;
+    if (BarcodeTaken(in.barcode, 0)) return Refused(QStringLiteral("商品条码已经存在，请重新输入！"));
     if (in.openingQty < Money()) return Refused(QStringLiteral("期初库存不能小于零！"));
     if (in.openingQty > Money() &&
         !RowExists(QStringLiteral("select id from kzm_ckxx where ck_sn=? limit 1"), {in.warehouse}))
@@ -190,7 +201,9 @@ Outcome<> CheckGoodsChange(qint64 id, const GoodsInput& raw)
         if (CodeTaken(in.code)) return Refused(QStringLiteral("商品编号已经存在，请重新输入！"));
         if (!GoodsInUseTable(stored).isEmpty()) return Refused(QStringLiteral("该商品已发生过业务，不能修改商品编号！"));
     }
-    return CheckValues(in);
+    if (const auto v = CheckValues(in); !v) return v;
+    if (BarcodeTaken(in.barcode, id)) return Refused(QStringLiteral("商品条码已经存在，请重新输入！"));
+    return Outcome<>::Ok();
 }
 
 bool NeedsZeroPriceQuestion(const GoodsInput& in)
@@ -218,9 +231,9 @@ Outcome<> AddGoods(const GoodsInput& raw)
         ExecSql(QStringLiteral("insert into kzm_goods (g_sn, g_name, g_jm, g_jj, g_sj, g_zdkc, g_tjsp, g_sccs, g_bz, "
                                "g_kc, g_scjj, g_cbj, g_pjjj, g_cgpl, g_xspl, g_jgpl, g_plpl, g_jy, g_sptm, ghs_sn, "
                                "gc_cid, gc_sn, dw_name, gg_name, color_name, g_lx) "
-                               "values (?,?,?,?,?,?,0,?,?,?,?,?,?,0,0,0,0,0,'',?,?,?,?,?,?,?)"),
+                               "values (?,?,?,?,?,?,0,?,?,?,?,?,?,0,0,0,0,0,?,?,?,?,?,?,?,?)"),
                 {in.code, in.name, PinyinInitials(in.name), p, in.salePrice, in.minStock, in.maker, in.note,
-                 opening ? in.openingQty : Money(), p, p, p, supplier, SqlValue(in.classKey), in.classCode, in.unit,
+                 opening ? in.openingQty : Money(), p, p, p, in.barcode, supplier, SqlValue(in.classKey), in.classCode, in.unit,
                  in.spec, in.colour, in.type});
         if (!opening) return;
         const Money q = in.openingQty;
@@ -242,9 +255,10 @@ Outcome<> ModifyGoods(qint64 id, const GoodsInput& raw)
         if (!result) return;
         const QString stored = QueryScalar(QStringLiteral("select g_sn from kzm_goods where id=?"), {id});
         ExecSql(QStringLiteral("update kzm_goods set g_sn=?, gc_cid=?, gc_sn=?, g_name=?, g_jm=?, g_lx=?, gg_name=?, "
-                               "dw_name=?, color_name=?, g_zdkc=?, g_jj=?, g_sj=?, g_sccs=?, g_bz=? where id=?"),
+                               "dw_name=?, color_name=?, g_zdkc=?, g_jj=?, g_sj=?, g_sccs=?, g_bz=?, g_sptm=? where id=?"),
                 {in.code, SqlValue(in.classKey), in.classCode, in.name, PinyinInitials(in.name), in.type, in.spec,
-                 in.unit, in.colour, in.minStock, in.purchasePrice, in.salePrice, in.maker, in.note, SqlValue(id)});
+                 in.unit, in.colour, in.minStock, in.purchasePrice, in.salePrice, in.maker, in.note, in.barcode,
+                 SqlValue(id)});
         if (in.code != stored)
             for (const QString& table : GoodsOwnTables())
                 ExecSql(QStringLiteral("update %1 set g_sn=? where g_sn=?").arg(table), {in.code, stored});

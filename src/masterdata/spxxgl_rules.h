@@ -54,6 +54,7 @@ struct GoodsInput {
     QString colour; // color_name
     QString maker;  // g_sccs
     QString note;   // g_bz
+    QString barcode; // g_sptm: optional; unique among goods when not empty
     Money purchasePrice;
     Money salePrice;
     int minStock = 0;
@@ -66,6 +67,7 @@ struct GoodsInput {
 inline constexpr int kGoodsCodeLength = 20;
 inline constexpr int kGoodsNameLength = 32;
 inline constexpr int kGoodsTextLength = 32; // manufacturer, note
+inline constexpr int kGoodsBarcodeLength = 64;
 
 // The statement of the goods list: every goods item with its class name,
 // joined on the class code, in order of entry; only usable goods unless
@@ -73,16 +75,18 @@ inline constexpr int kGoodsTextLength = 32; // manufacturer, note
 QString GoodsListSql(bool withForbidden);
 
 // The checks of a new goods item, in the window's order (class, code, name,
-// unit, then code taken). Texts are taken trimmed.
+// unit, then code taken, then the barcode: "商品条码已经存在，请重新输入！"
+// when another goods item has it). Texts are taken trimmed.
 Outcome<> CheckNewGoods(const GoodsInput& in);
 // The checks of a change to the goods item with id `id`; a changed code is
-// refused when the goods item is in use or the code is taken.
+// refused when the goods item is in use or the code is taken, a barcode that
+// another goods item has as for a new one.
 Outcome<> CheckGoodsChange(qint64 id, const GoodsInput& in);
 // A zero purchase price with opening stock: the window asks first.
 bool NeedsZeroPriceQuestion(const GoodsInput& in);
 
 // Adds the goods item in one transaction: the goods row (short code from the
-// name, last purchase price, cost and average cost = the purchase price, the
+// name, its barcode, last purchase price, cost and average cost = the purchase price, the
 // default supplier) and, for an opening stock above 0, the stock row of the
 // warehouse and the month's stock summary (js_sl, js_cgsl += q; js_zje,
 // js_cgje += q × price), the month's rows made before the stock changes.
@@ -90,7 +94,7 @@ bool NeedsZeroPriceQuestion(const GoodsInput& in);
 Outcome<> AddGoods(const GoodsInput& in);
 // Writes the editable columns of the goods item with id `id` (class, name,
 // short code from the name, type, specification, unit, colour, minimum stock,
-// preset prices, manufacturer, note, and the code when it changed). Stock,
+// preset prices, manufacturer, note, barcode, and the code when it changed). Stock,
 // average cost, last purchase price, cost, counters and the forbidden flag
 // are never written. Refused (nothing written) when CheckGoodsChange refuses.
 Outcome<> ModifyGoods(qint64 id, const GoodsInput& in);

@@ -1,11 +1,252 @@
 #include "sales/spxs_posting.h"
 
-Outcome<SalePostingResult> PostSale(const Sale&)
+#include "core/codes.h"
+#include "core/comm.h"
+#include "core/dcomm.h"
+#include "core/posting.h"
+#include "core/query.h"
+#include "core/textutil.h"
+#include "inventory/stockbook.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QString kDiscountGoods = QStringLiteral("00000000");
+
+using Refusal = Outcome<>;
+using Result = Outcome<SalePostingResult>;
+
+// Everything a posting writes, whichever road the sale arrives by.
+struct Posting {
+    Sale s;
+    PostingContext ctx;
+    QString ledgerText; // k_djtxt
+    QString logText;    // the log text before the count
+    QString logSuffix;
+    bool direct = true; // the handler is counted, the journal copies the serial numbers
+};
+
+// Whether the customer, warehouse and handler exist, whether the number was
+// posted before or is held by another copy, and the names the journal copies:
+// one statement.
+struct DocumentState {
+    bool customer = false, warehouse = false, handler = false, saved = false, heldElsewhere = false;
+    QString handlerName, warehouseName, customerName;
+};
+
+DocumentState ReadDocumentState(const Sale& s)
 {
-    return Outcome<SalePostingResult>::Refused(QStringLiteral("销售单的保存尚未完成"));
+    Query q(QStringLiteral("SalePostingState"));
+    q.setSql(QStringLiteral("select (select count(*) from kzm_khxx where kh_sn=?), "
+                            "(select count(*) from kzm_ckxx where ck_sn=?), "
+                            "(select count(*) from kzm_user where u_sn=?), "
+                            "(select count(*) from kzm_lsxsd where gl_djh=?), "
+                            "(select count(*) from kzm_djyl where yl_djh=? and yl_zj<>?), "
+                            "(select u_name from kzm_user where u_sn=? order by id limit 1), "
+                            "(select ck_name from kzm_ckxx where ck_sn=? order by id limit 1), "
+                            "(select kh_name from kzm_khxx where kh_sn=? order by id limit 1)"),
+             {s.customerCode, s.warehouseCode, s.handlerCode, s.docNo, s.docNo, ReservationHolder(), s.handlerCode,
+              s.warehouseCode, s.customerCode});
+    q.open();
+    DocumentState st;
+    if (q.isEmpty()) return st;
+    auto exists = [&](int c) { return q.value(0, c).toLongLong() > 0; };
+    st.customer = exists(0);
+    st.warehouse = exists(1);
+    st.handler = exists(2);
+    st.saved = exists(3);
+    st.heldElsewhere = exists(4);
+    st.handlerName = q.text(0, 5);
+    st.warehouseName = q.text(0, 6);
+    st.customerName = q.text(0, 7);
+    return st;
 }
 
-Outcome<SalePostingResult> AuditPendingSale(const SaleAudit&)
+Refusal CheckDocument(const Sale& s, const DocumentState& st)
 {
-    return Outcome<SalePostingResult>::Refused(QStringLiteral("销售单的审核尚未完成"));
+    static const QRegularExpression re(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    if (!re.match(s.date).hasMatch()) return Refusal::Refused(QStringLiteral("无效的日期：") + s.date);
+    if (s.docNo.trimmed().isEmpty()) return Refusal::Refused(QStringLiteral("单据号为空"));
+    if (!st.customer) return Refusal::Refused(QStringLiteral("客户不存在，请重新选择客户！"));
+    if (!st.warehouse) return Refusal::Refused(QStringLiteral("仓库不存在，请重新选择仓库！"));
+    if (!st.handler) return Refusal::Refused(QStringLiteral("经办人不存在，请重新选择经办人！"));
+    if (st.saved) return Refusal::Refused(QStringLiteral("单据号%1已经保存过了").arg(s.docNo));
+    if (st.heldElsewhere) return Refusal::Refused(QStringLiteral("单据号%1正由其他用户使用，不能保存！").arg(s.docNo));
+    return Refusal::Ok();
+}
+
+// A line of the sale with what the posting needs of its goods.
+struct SaleLine {
+    QString goods;
+    Money price;
+    Money qty;
+    Money amount;
+    QString operatorName;
+    QString serials;
+    QString batch;
+    bool goodsExists = false;
+    Money average; // g_pjjj
+    GoodsLabel label;
+};
+
+QList<SaleLine> SaleLines(const QString& docNo)
+{
+    Query q(QStringLiteral("SalePostingLines"));
+    q.setSql(QStringLiteral("select l.g_sn, l.ls_dj, l.ls_sl, l.ls_zje, l.a_name, l.g_xlh, l.t_ph, g.g_sn, g.g_pjjj, "
+                            "g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name "
+                            "from kzm_lsxssp l left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
+             {docNo});
+    q.open();
+    QList<SaleLine> lines;
+    lines.reserve(q.recordCount());
+    for (int i = 0; i < q.recordCount(); ++i)
+        lines.append({q.text(i, 0), Money::fromVariant(q.value(i, 1)), Money::fromVariant(q.value(i, 2)),
+                      Money::fromVariant(q.value(i, 3)), q.text(i, 4), q.text(i, 5), q.text(i, 6),
+                      !q.value(i, 7).isNull(), Money::fromVariant(q.value(i, 8)),
+                      {q.text(i, 9), q.text(i, 10), q.text(i, 11), q.text(i, 12), q.text(i, 13)}});
+    return lines;
+}
+
+Result Post(const Posting& p)
+{
+    const Sale& s = p.s;
+    const DocumentState state = ReadDocumentState(s);
+    if (const Refusal ok = CheckDocument(s, state); !ok) return Result::Refused(ok.refusal());
+    const QList<SaleLine> lines = SaleLines(s.docNo);
+    if (lines.isEmpty()) return Result::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
+
+    // The number's reservation ends with the posting; the due is what the
+    // lines under the number add up to, whatever the window showed.
+    if (p.direct) ConsumeCheckedDocNo(s.docNo);
+    Money due, quantity, cost;
+    int goodsLines = 0; // lines of goods other than the discount goods
+    QList<StockLine> stock;
+    GoodsLabels labels;
+    QList<MovementLine> journal;
+    QList<DailyChange> changes;
+    for (const SaleLine& l : lines) {
+        quantity += l.qty;
+        cost += l.qty * l.average;
+        if (l.goodsExists) labels.insert(l.goods, l.label);
+        journal.append({l.goods, l.price, l.qty, l.amount, l.amount - l.qty * l.average, l.operatorName,
+                        p.direct ? l.serials : QString(), l.batch});
+        if (l.qty > Money()) changes.append({l.goods, {}, {}, {}, l.qty, {}, {}});
+        if (l.goods == kDiscountGoods) continue; // balances the total, never stocked
+        due += l.amount;
+        ++goodsLines;
+        if (l.goodsExists) stock.append({l.goods, l.qty, l.price, l.amount});
+    }
+    const bool byPaid = s.settleMode == SaleSettleByPaid;
+    const Money receivable = byPaid ? s.paid : due;
+    const Money discount = byPaid ? due - s.paid : Money();
+
+    // Header.
+    ExecSql(QStringLiteral("insert into kzm_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, ls_yhje, u_sn, "
+                           "ls_note, a_name, gl_djh2, ls_th, ls_qk, ls_ckrq) "
+                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, '')"),
+            {s.docNo, s.customerCode, s.warehouseCode, s.date, receivable, s.paid, discount, s.handlerCode, s.note,
+             p.ctx.operatorName, s.originalNo});
+
+    // What the customer pays comes into the account, also when it is nothing.
+    PostCashEntry(p.ctx, {s.date, s.docNo, QStringLiteral("商品销售"), s.paid, state.handlerName, s.customerCode,
+                          state.customerName, state.warehouseName, s.accountCode, s.accountName, s.note});
+
+    // Customer ledger: by what is paid the balance stays, otherwise the rest is owed.
+    PostLedgerEntry(p.ctx, {QStringLiteral("kh"), s.customerCode, s.handlerCode, s.accountName, receivable, s.paid,
+                            Money(), Money(), QStringLiteral("XS"), p.ledgerText, s.note, s.date, s.docNo});
+
+    // The day's figures and the month's summary, before the stock moves: the
+    // cost at the goods' average, the amount what the customer owes for it.
+    AddStockFigures(p.ctx, StockKind::Sale, s.date, s.warehouseCode, {quantity, cost, receivable});
+
+    // Movement journal and the daily changes of the lines that take goods out.
+    AddMovementRows({QStringLiteral("xs"), s.docNo, s.date, state.handlerName, s.warehouseCode, state.warehouseName,
+                     s.customerCode, state.customerName},
+                    journal, labels);
+    AddDailyChanges(p.ctx, s.date, changes, labels);
+
+    // Stock and the goods' sold count, line by line.
+    MoveStock(StockKind::Sale, s.warehouseCode, stock);
+
+    if (p.direct) CountHandler(s.handlerCode, HandlerCounter::Sale);
+    const int logged = p.direct ? int(lines.size()) : goodsLines;
+    LogPosting(p.ctx, p.logText + QString::number(logged) + p.logSuffix);
+
+    SalePostingResult result;
+    result.lineCount = int(lines.size());
+    result.due = due;
+    result.receivable = receivable;
+    return result;
+}
+
+} // namespace
+
+Outcome<SalePostingResult> PostSale(const Sale& s)
+{
+    Posting p;
+    p.s = s;
+    p.ctx = PostingContext::Current();
+    p.ledgerText = QStringLiteral("商品销售单");
+    p.logText = QStringLiteral("增加销售单") + s.docNo + QStringLiteral("，共");
+    p.logSuffix = QStringLiteral("种商品");
+    Transaction t;
+    Result result = Post(p);
+    if (result) t.commit();
+    return result;
+}
+
+Outcome<SalePostingResult> AuditPendingSale(const SaleAudit& a)
+{
+    Transaction t;
+    Query h(QStringLiteral("PendingSaleHeader"));
+    h.setSql(QStringLiteral("select d.ghs_sn, d.ck_sn, d.u_sn, d.a_name, d.sh_rq, d.gl_djh2, d.sh_kmmc, k.kh_name, "
+                            "c.ck_name, u.u_name from kzm_shdj d "
+                            "left join kzm_khxx k on k.kh_sn=d.ghs_sn left join kzm_ckxx c on c.ck_sn=d.ck_sn "
+                            "left join kzm_user u on u.u_sn=d.u_sn "
+                            "where d.gl_djh=? and d.sh_flag='xs' and d.sh_djzt=0 order by d.id limit 1"),
+             {a.docNo});
+    h.open();
+    if (h.isEmpty()) return Result::Refused(QStringLiteral("没有找到待审核的销售单：") + a.docNo);
+    const QString note = SanitizeName(a.note.trimmed()).left(200);
+
+    Posting p;
+    Sale& s = p.s;
+    s.docNo = a.docNo;
+    s.customerCode = h.str(QStringLiteral("ghs_sn"));
+    s.customerName = h.str(QStringLiteral("kh_name"));
+    s.warehouseCode = h.str(QStringLiteral("ck_sn"));
+    s.warehouseName = h.str(QStringLiteral("ck_name"));
+    s.handlerCode = h.str(QStringLiteral("u_sn"));
+    s.handlerName = h.str(QStringLiteral("u_name"));
+    s.date = h.str(QStringLiteral("sh_rq"));
+    s.paid = a.paid;
+    s.settleMode = a.settleMode;
+    s.accountName = h.str(QStringLiteral("sh_kmmc"));
+    // The pending row keeps the account's name; its first account of that name moves.
+    s.accountCode = QueryScalar(QStringLiteral("select yh_sn from kzm_yhzh where yh_name=? order by id limit 1"),
+                                {s.accountName});
+    s.note = note;
+    s.originalNo = h.str(QStringLiteral("gl_djh2"));
+    p.ctx = PostingContext::OnBehalfOf(h.str(QStringLiteral("a_name")));
+    p.ledgerText = QStringLiteral("商品销售单审核");
+    p.logText = QStringLiteral("销售单") + a.docNo + QStringLiteral("通过审核，共");
+    p.logSuffix = QStringLiteral("种商品");
+    p.direct = false;
+    // Refused before anything is written.
+    if (const Refusal ok = CheckDocument(s, ReadDocumentState(s)); !ok) return Result::Refused(ok.refusal());
+    if (!RowExists(QStringLiteral("select 1 from kzm_shsp where gl_djh=? limit 1"), {a.docNo}))
+        return Result::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
+
+    // Lines left under this number by an abandoned window are not part of the sale.
+    ExecSql(QStringLiteral("delete from kzm_lsxssp where gl_djh=?"), {a.docNo});
+    ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, ls_dj, ls_sl, ls_zje, g_sn, a_name, ls_dzl, ls_zhje, t_ph) "
+                           "select gl_djh, sh_dj, sh_sl, sh_zje, g_sn, a_name, sh_dzl, sh_zhje, t_ph from kzm_shsp "
+                           "where gl_djh=? order by id"),
+            {a.docNo});
+    ExecSql(QStringLiteral("update kzm_shdj set sh_djzt=1, sh_note=? where gl_djh=? and sh_flag='xs' and sh_djzt=0"),
+            {note, a.docNo});
+    Result result = Post(p);
+    if (result) t.commit();
+    return result;
 }

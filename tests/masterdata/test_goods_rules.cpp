@@ -376,6 +376,39 @@ private slots:
         QCOMPARE(CheckGoodsChange(id, m).refusal(), QString("商品名称必须填写！"));
     }
 
+    // Barcodes are optional; a barcode names one goods item, whichever window writes it.
+    void barcodeIsUniqueWhenGiven()
+    {
+        TestDatabase db;
+        const qint64 k = PutClass("1000", 1);
+        GoodsInput a = Goods("G1", k, "1000");
+        a.barcode = " 6901234567890 ";
+        QVERIFY(AddGoods(a));
+        QCOMPARE(QueryScalar("select g_sptm from kzm_goods where g_sn='G1'"), QString("6901234567890"));
+        GoodsInput b = Goods("G2", k, "1000");
+        b.barcode = "6901234567890";
+        QCOMPARE(AddGoods(b).refusal(), QString("商品条码已经存在，请重新输入！"));
+        QCOMPARE(Count("select count(*) from kzm_goods where g_sn='G2'"), 0);
+        // Goods without a barcode are many.
+        b.barcode = "";
+        QVERIFY(AddGoods(b));
+        QVERIFY(AddGoods(Goods("G3", k, "1000")));
+        const qint64 id1 = QueryScalar("select id from kzm_goods where g_sn='G1'").toLongLong();
+        const qint64 id2 = QueryScalar("select id from kzm_goods where g_sn='G2'").toLongLong();
+        // Saving a goods item with its own barcode is no clash; taking another's is.
+        QVERIFY(ModifyGoods(id1, a));
+        b.barcode = "6901234567890";
+        QCOMPARE(ModifyGoods(id2, b).refusal(), QString("商品条码已经存在，请重新输入！"));
+        b.barcode = "6909";
+        QVERIFY(ModifyGoods(id2, b));
+        a.barcode = "";
+        QVERIFY(ModifyGoods(id1, a));
+        QCOMPARE(Rows("select g_sn, g_sptm from kzm_goods where g_sn like 'G%' order by id"),
+                 QStringList({"G1|", "G2|6909", "G3|"}));
+        b.barcode = QString(kGoodsBarcodeLength + 1, '1');
+        QVERIFY(!ModifyGoods(id2, b));
+    }
+
     void deleteRefusedForEveryUse_data()
     {
         QTest::addColumn<QString>("table");

@@ -331,6 +331,7 @@ private slots:
             add->g_name->setText("电感");
             add->ComDw->setCurrentIndex(add->ComDw->findText("套"));
             add->g_jj->setText("1");
+            add->g_sptm->setText("6955");
             add->btnSaveClick();
             Press(add, Qt::Key_Escape);
         });
@@ -338,6 +339,7 @@ private slots:
         QCOMPARE(PendingDialogAnswers(), 0);
         QVERIFY(GoodsListQuery()->locate("g_sn", code));
         QVERIFY(GoodsListQuery()->locate("g_sn", second));
+        QCOMPARE(QueryScalar("select g_sptm from kzm_goods where g_sn=?", {second}), QString("6955"));
         delete F_Spxxgl_Add;
     }
 
@@ -407,9 +409,16 @@ private slots:
         });
         QVERIFY(!PickGoodsPrice("G2").has_value());
 
-        // The modify window keeps what the rules keep and saves the new unit.
+        // The modify window keeps what the rules keep and saves the new unit;
+        // a barcode of other goods is refused.
+        ExecSql("update kzm_goods set g_sptm='6977' where g_sn='G2'");
+        w->g_sptm->setText("6977");
         w->btnSaveClick();
-        QCOMPARE(QueryScalar("select dw_name||'/'||g_sj from kzm_goods where g_sn='G1'"), QString("箱/8.8"));
+        QCOMPARE(msgs.lastText(), QString("商品条码已经存在，请重新输入！"));
+        w->g_sptm->setText("6901");
+        w->btnSaveClick();
+        QCOMPARE(QueryScalar("select dw_name||'/'||g_sj||'/'||g_sptm from kzm_goods where g_sn='G1'"),
+                 QString("箱/8.8/6901"));
         QCOMPARE(w->savedCode, QString("G1"));
     }
 

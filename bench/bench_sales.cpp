@@ -1,0 +1,165 @@
+// Posting a 20-line sale on a small and on a large history.
+//
+//   bench_sales [small-journal-rows [large-journal-rows [runs]]]
+//
+// For each size: a new database with master data and a history of receipts
+// and sales in equal parts (the last 250 of each posted through the real
+// postings, the rest written in bulk), then `runs` postings of 20-line sales,
+// each timed alone (the lines are written before the clock starts, as the
+// sales window writes them while the sale is entered), and beside each a raw
+// SQLite program writing the rows of another such sale on the same file.
+// Prints medians and ratios; then, on the large history, the median posting
+// of a sale for a customer with 10,000 ledger rows and for one with 100 (each
+// with a few rows dated after the sale, which the posting brings in line).
+#include "benchdata.h"
+#include "rawbaseline.h"
+
+#include "core/dcomm.h"
+#include "core/engine.h"
+#include "core/query.h"
+#include "sales/spxs_posting.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+double Median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v[v.size() / 2];
+}
+
+// The values of a sale whose lines are written, for the raw baseline.
+RawReceipt RawOf(const Sale& s)
+{
+    RawReceipt raw{s.docNo,       s.customerCode, s.customerName, s.warehouseCode, s.warehouseName,
+                   s.handlerCode, s.handlerName,  s.date,         s.accountCode,   s.accountName, {}};
+    Query q(QStringLiteral("RawLines"));
+    q.setSql(QStringLiteral("select l.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, l.ls_dj, l.ls_sl, "
+                            "l.ls_zje from kzm_lsxssp l join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
+             {s.docNo});
+    q.open();
+    for (int i = 0; i < q.recordCount(); ++i)
+        raw.lines.append({q.text(i, 0), q.text(i, 1), q.text(i, 2), q.text(i, 3), q.text(i, 4), q.text(i, 5),
+                          Money::fromVariant(q.value(i, 6)), Money::fromVariant(q.value(i, 7)),
+                          Money::fromVariant(q.value(i, 8))});
+    return raw;
+}
+
+double TimedPost(const Sale& s)
+{
+    QElapsedTimer c;
+    c.start();
+    if (const auto posted = PostSale(s); !posted) throw DbError(posted.refusal(), {});
+    return c.nsecsElapsed() / 1e6;
+}
+
+struct Figures {
+    qint64 journalRows = 0;
+    double postingMs = 0;
+    double baselineMs = 0;
+};
+
+BenchDataOptions HistoryOf(qint64 journalRows)
+{
+    BenchDataOptions o;
+    const int documents = int(journalRows / o.linesPerReceipt);
+    o.postedReceipts = std::min(250, documents / 2);
+    o.postedSales = std::min(250, documents - documents / 2);
+    o.bulkReceipts = documents / 2 - o.postedReceipts;
+    o.bulkSales = documents - documents / 2 - o.postedSales;
+    return o;
+}
+
+// `rows` ledger rows of the customer dated over the 400 days before `day`,
+// and 5 dated after it.
+void LedgerHistory(const QString& customer, const QDate& day, int rows)
+{
+    Transaction t;
+    for (int i = 0; i < rows + 5; ++i) {
+        const QDate date = i < rows ? day.addDays(-400 + i % 400) : day.addDays(1 + i - rows);
+        ExecSql(QStringLiteral("insert into kzm_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje, "
+                               "k_yfje, k_type, k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh) values "
+                               "(?, 'admin', '100001', '现金', 1, 0, 0, 0, 3, 'kh', 'XS', '商品销售单', '', 1, ?, ?)"),
+                {customer, date.toString(QStringLiteral("yyyy-MM-dd")), QStringLiteral("LH%1").arg(i)});
+    }
+    t.commit();
+}
+
+Figures Measure(qint64 journalRows, int runs, bool ledgerRun)
+{
+    BenchDatabase db;
+    const BenchDataOptions o = HistoryOf(journalRows);
+    QElapsedTimer t;
+    t.start();
+    const BenchData d = GenerateBenchData(o, true);
+    Figures f;
+    f.journalRows = JournalRows();
+    std::printf("history: %lld journal rows (%d + %d bulk receipts and sales, %d + %d posted) in %.1f s\n",
+                (long long)f.journalRows, o.bulkReceipts, o.bulkSales, o.postedReceipts, o.postedSales,
+                t.elapsed() / 1000.0);
+
+    QRandomGenerator rng(7);
+    const QDate day = d.lastDay.addDays(1);
+    RawBaseline raw(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
+    QList<double> posting, baseline;
+    for (int i = 0; i < runs; ++i) {
+        posting << TimedPost(MakeBenchSale(d, rng, day, 20));
+        baseline << raw.postSale(RawOf(MakeBenchSale(d, rng, day, 20)));
+        // The user between two sales: the program's idle checkpoint, and the raw program's.
+        CheckpointWhenIdle(0);
+        raw.checkpoint();
+    }
+    f.postingMs = Median(posting);
+    f.baselineMs = Median(baseline);
+    std::printf("median posting %.3f ms, median raw SQLite %.3f ms (%d runs)\n", f.postingMs, f.baselineMs, runs);
+
+    if (ledgerRun) {
+        // Two customers: one with 10,000 ledger rows, one with 100; the sales
+        // are dated before the last 5 rows of each.
+        const QString many = d.customers.at(1), few = d.customers.at(2);
+        LedgerHistory(many, day, 10000);
+        LedgerHistory(few, day, 100);
+        QList<double> manyMs, fewMs;
+        for (int i = 0; i < runs; ++i) {
+            manyMs << TimedPost(MakeBenchSale(d, rng, day, 20, many));
+            fewMs << TimedPost(MakeBenchSale(d, rng, day, 20, few));
+            CheckpointWhenIdle(0);
+        }
+        std::printf("customer with 10000 ledger rows: median %.3f ms; with 100: median %.3f ms; ratio %.2f "
+                    "(target at most 1.5)\n",
+                    Median(manyMs), Median(fewMs), Median(manyMs) / Median(fewMs));
+    }
+    std::printf("\n");
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const qint64 small = argc > 1 ? std::atoll(argv[1]) : 10000;
+    const qint64 large = argc > 2 ? std::atoll(argv[2]) : 1000000;
+    const int runs = argc > 3 ? std::atoi(argv[3]) : 31;
+    if (engine::IsServer()) {
+        std::printf("bench_sales measures the embedded engine\n");
+        return 1;
+    }
+
+    const Figures a = Measure(small, runs, false);
+    const Figures b = Measure(large, runs, true);
+    std::printf("%-28s %12s %12s\n", "", "small", "large");
+    std::printf("%-28s %12lld %12lld\n", "journal rows", (long long)a.journalRows, (long long)b.journalRows);
+    std::printf("%-28s %12.3f %12.3f\n", "sale posting, median ms", a.postingMs, b.postingMs);
+    std::printf("%-28s %12.3f %12.3f\n", "raw SQLite, median ms", a.baselineMs, b.baselineMs);
+    std::printf("%-28s %12.2f %12.2f  (target at most 3)\n", "posting / raw", a.postingMs / a.baselineMs,
+                b.postingMs / b.baselineMs);
+    std::printf("large / small posting: %.2f (target at most 1.5)\n", b.postingMs / a.postingMs);
+    return 0;
+}

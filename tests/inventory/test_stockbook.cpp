@@ -1,0 +1,202 @@
+// The stock book: how each kind moves the warehouse's stock row, the goods'
+// totals and the month and day figures; the goods total stays the sum of the
+// warehouse rows through a mixed run.
+#include "core/comm.h"
+#include "core/dcomm.h"
+#include "core/posting.h"
+#include "fixture.h"
+#include "inventory/stockbook.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString kMain = QStringLiteral("100001");  // 主仓库
+const QString kOther = QStringLiteral("100002"); // 配料仓库
+const QString kBolt = QStringLiteral("20010001");  // preset purchase price 4, average 5
+const QString kNoPreset = QStringLiteral("20010002"); // no preset purchase price
+
+void SeedGoods()
+{
+    CurrentOperatorName = QStringLiteral("admin");
+    ExecSql("insert into kzm_goods (g_sn, g_name, g_jj, g_kc, g_pjjj, g_cgpl, g_xspl, g_scjj, ghs_sn, g_jy) "
+            "values (?, '螺栓', 4, 0, 5, 0, 0, 0, '', 0)",
+            {kBolt});
+    ExecSql("insert into kzm_goods (g_sn, g_name, g_kc, g_pjjj, g_cgpl, g_xspl, g_jy) values (?, '无价件', 0, 2, 0, 0, 0)",
+            {kNoPreset});
+}
+
+StockKind KindOf(const QString& name)
+{
+    static const QMap<QString, StockKind> kinds = {
+        {"purchase receipt", StockKind::PurchaseReceipt}, {"purchase return", StockKind::PurchaseReturn},
+        {"sale", StockKind::Sale},                         {"customer return", StockKind::CustomerReturn},
+        {"loss", StockKind::Loss},                         {"overflow", StockKind::Overflow},
+        {"stock in", StockKind::StockIn},                  {"stock out", StockKind::StockOut}};
+    return kinds.value(name);
+}
+
+QString StockRows()
+{
+    return Rows("select ck_sn, g_sn, kc_sl, kc_cbj, kc_xssl from kzm_kcsp order by id").join(" / ");
+}
+
+QString GoodsRow(const QString& goods)
+{
+    return Rows("select g_kc, g_pjjj, g_cgpl, g_xspl, g_scjj, ghs_sn from kzm_goods where g_sn=?", {goods}).join("");
+}
+
+} // namespace
+
+class TestStockBook : public QObject {
+    Q_OBJECT
+private slots:
+    // A line of 3 at 6.5 (amount 19.5) for goods the warehouse never held, and
+    // for goods it holds 10 of at cost 5 with 2 sold.
+    void eachKindMovesTheStockRow_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("goods");
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<QString>("stock"); // kzm_kcsp afterwards
+        QTest::addColumn<QString>("totals"); // g_kc|g_pjjj|g_cgpl|g_xspl|g_scjj|ghs_sn
+        // New rows: each kind's rule.
+        QTest::newRow("purchase receipt, new row") << "purchase receipt" << kBolt << false
+                                                   << "100001|20010001|3|6.5|0" << "3|6.5|1|0|6.5|100009";
+        QTest::newRow("purchase return, new row") << "purchase return" << kBolt << false
+                                                  << "100001|20010001|-3|6.5|0" << "-3|5|1|0|6.5|100009";
+        QTest::newRow("sale, new row at g_jj") << "sale" << kBolt << false << "100001|20010001|-3|4|3" << "-3|5|0|1|0|";
+        QTest::newRow("customer return, new row at g_jj") << "customer return" << kBolt << false
+                                                          << "100001|20010001|3|4|-3" << "3|5|0|1|0|";
+        QTest::newRow("customer return, no preset price") << "customer return" << kNoPreset << false
+                                                          << "100001|20010002|3|0|-3" << "3|2|0|1||";
+        QTest::newRow("loss, new row") << "loss" << kBolt << false << "100001|20010001|-3|6.5|0" << "-3|5|0|0|0|";
+        QTest::newRow("overflow, new row") << "overflow" << kBolt << false << "100001|20010001|3|6.5|0" << "3|5|0|0|0|";
+        QTest::newRow("stock in, new row") << "stock in" << kBolt << false << "100001|20010001|3|6.5|0" << "3|5|0|0|0|";
+        QTest::newRow("stock out, new row") << "stock out" << kBolt << false << "100001|20010001|-3|6.5|0" << "-3|5|0|0|0|";
+        // Rows that exist: only the purchase receipt moves the cost.
+        QTest::newRow("purchase receipt, held") << "purchase receipt" << kBolt << true
+                                                << "100001|20010001|13|5.35|2" << "13|5.35|1|0|6.5|100009";
+        QTest::newRow("sale, held") << "sale" << kBolt << true << "100001|20010001|7|5|5" << "7|5|0|1|0|";
+        QTest::newRow("customer return, held") << "customer return" << kBolt << true << "100001|20010001|13|5|-1"
+                                               << "13|5|0|1|0|";
+        QTest::newRow("loss, held") << "loss" << kBolt << true << "100001|20010001|7|5|2" << "7|5|0|0|0|";
+        QTest::newRow("overflow, held") << "overflow" << kBolt << true << "100001|20010001|13|5|2" << "13|5|0|0|0|";
+    }
+
+    void eachKindMovesTheStockRow()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, goods);
+        QFETCH(bool, held);
+        QFETCH(QString, stock);
+        QFETCH(QString, totals);
+        TestDatabase db;
+        SeedGoods();
+        if (held) {
+            ExecSql("insert into kzm_kcsp (ck_sn, g_sn, kc_sl, kc_cbj, kc_xssl) values (?, ?, 10, 5, 2)", {kMain, goods});
+            ExecSql("update kzm_goods set g_kc=10 where g_sn=?", {goods});
+        }
+        {
+            Transaction t;
+            MoveStock(KindOf(kind), kMain, {{goods, Money(3), Money::fromString("6.5"), Money::fromString("19.5")}},
+                      "100009");
+            t.commit();
+        }
+        QCOMPARE(StockRows(), stock);
+        QCOMPARE(GoodsRow(goods), totals);
+    }
+
+    // A transfer: out of the sending row, into the receiving one at the
+    // sending cost (a new row too); the goods total stays; the value moves
+    // between the month rows.
+    void transferMovesBetweenWarehouses()
+    {
+        TestDatabase db;
+        SeedGoods();
+        ExecSql("insert into kzm_kcsp (ck_sn, g_sn, kc_sl, kc_cbj, kc_xssl) values (?, ?, 10, 5.25, 0)", {kMain, kBolt});
+        ExecSql("update kzm_goods set g_kc=10 where g_sn=?", {kBolt});
+        Money value;
+        {
+            Transaction t;
+            value = TransferStock("2024-05-09", kMain, kOther, {{kBolt, Money(4), Money(9), Money(36)}});
+            t.commit();
+        }
+        QCOMPARE(value, Money::fromString("21"));
+        QCOMPARE(StockRows(), QString("100001|20010001|6|5.25|0 / 100002|20010001|4|5.25|0"));
+        QCOMPARE(GoodsRow(kBolt), QString("10|5|0|0|0|"));
+        // The month opened with the stock before the transfer.
+        QCOMPARE(Rows("select ck_sn, js_sl, js_zje from kzm_kcjs where js_rq='2024-05' order by ck_sn"),
+                 QStringList({"100001|6|31.5", "100002|4|21"}));
+    }
+
+    // The figures of one document by kind: quantity 3, value 15, amount 24.
+    void figuresByKind_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("month"); // js_sl|js_zje|js_cgsl|js_cgje|js_xssl|js_xsje|js_xslr|js_xscb
+        QTest::addColumn<QString>("day");   // yy_cgsl|yy_cgje|yy_xssl|yy_xsje|yy_xscb|yy_xslr, empty: no day row
+        QTest::newRow("purchase receipt") << "purchase receipt" << "3|15|3|24|0|0|0|0" << "3|24|0|0|0|0";
+        QTest::newRow("purchase return") << "purchase return" << "-3|-15|-3|-24|0|0|0|0" << "-3|-24|0|0|0|0";
+        QTest::newRow("sale") << "sale" << "-3|-15|0|0|3|24|9|15" << "0|0|3|24|15|9";
+        QTest::newRow("customer return") << "customer return" << "3|15|0|0|-3|-24|-9|-15" << "0|0|-3|-24|-15|-9";
+        QTest::newRow("loss") << "loss" << "-3|-15|0|0|0|0|0|0" << "";
+        QTest::newRow("overflow") << "overflow" << "3|15|0|0|0|0|0|0" << "";
+    }
+
+    void figuresByKind()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, month);
+        QFETCH(QString, day);
+        TestDatabase db;
+        SeedGoods();
+        {
+            Transaction t;
+            AddStockFigures(PostingContext::Current(), KindOf(kind), "2024-05-09", kMain, {Money(3), Money(15), Money(24)});
+            t.commit();
+        }
+        QCOMPARE(Rows("select js_sl, js_zje, js_cgsl, js_cgje, js_xssl, js_xsje, js_xslr, js_xscb from kzm_kcjs "
+                      "where js_rq='2024-05' and ck_sn=?",
+                      {kMain}),
+                 QStringList{month});
+        const QStringList dayRows = Rows("select yy_cgsl, yy_cgje, yy_xssl, yy_xsje, yy_xscb, yy_xslr from kzm_tempyyfx");
+        QCOMPARE(dayRows, day.isEmpty() ? QStringList() : QStringList{day});
+    }
+
+    // After a run of every kind over two warehouses, each goods total equals
+    // the sum of its warehouse rows; a sale's cost is valued at the average.
+    void goodsTotalIsTheSumOfTheWarehouses()
+    {
+        TestDatabase db;
+        SeedGoods();
+        const auto line = [](const QString& g, const char* q, const char* p) {
+            const Money qty = Money::fromString(q), price = Money::fromString(p);
+            return StockLine{g, qty, price, qty * price};
+        };
+        {
+            Transaction t;
+            MoveStock(StockKind::PurchaseReceipt, kMain, {line(kBolt, "10", "5"), line(kNoPreset, "4", "2")}, "100009");
+            MoveStock(StockKind::Sale, kMain, {line(kBolt, "3", "8"), line(kBolt, "2", "8")});
+            MoveStock(StockKind::Sale, kOther, {line(kNoPreset, "6", "3")});
+            MoveStock(StockKind::CustomerReturn, kOther, {line(kNoPreset, "1", "3")});
+            TransferStock("2024-05-09", kMain, kOther, {line(kBolt, "4", "0"), line(kNoPreset, "1.5", "0")});
+            MoveStock(StockKind::Loss, kOther, {line(kBolt, "0.5", "5")});
+            MoveStock(StockKind::Overflow, kMain, {line(kNoPreset, "2", "2")});
+            MoveStock(StockKind::PurchaseReturn, kMain, {line(kBolt, "1", "5")});
+            MoveStock(StockKind::StockIn, kOther, {line(kBolt, "7", "5")});
+            MoveStock(StockKind::StockOut, kMain, {line(kNoPreset, "0.25", "2")});
+            t.commit();
+        }
+        QCOMPARE(Rows("select g.g_sn from kzm_goods g where g.g_sn<>'00000000' and g.g_kc<>coalesce((select sum(k.kc_sl) "
+                      "from kzm_kcsp k where k.g_sn=g.g_sn), 0)"),
+                 QStringList());
+        QCOMPARE(Rows("select g_kc from kzm_goods where g_sn in (?, ?) order by g_sn", {kBolt, kNoPreset}),
+                 QStringList({"10.5", "0.75"}));
+        QCOMPARE(AverageCostOf({line(kBolt, "2", "9"), line(kNoPreset, "3", "1"), line("99999999", "5", "1")}),
+                 Money(16));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStockBook)
+#include "test_stockbook.moc"
