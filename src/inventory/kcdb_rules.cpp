@@ -58,7 +58,7 @@ void ClearTransferLines(const QString& docNo)
 Outcome<> CheckTransferSave(const TransferSaveCheck& c)
 {
     if (c.lineCount == 0) return Outcome<>::Refused(QStringLiteral("没有调拨商品，不能保存！"));
-    if (c.handlerText.isEmpty() || c.handlerText == QLatin1String("新增经办人....."))
+    if (c.handlerText.isEmpty() || c.handlerText == QStringLiteral("新增经办人....."))
         return Outcome<>::Refused(QStringLiteral("请选择经办人！"));
     if (c.fromText.isEmpty()) return Outcome<>::Refused(QStringLiteral("请选择调出仓库！"));
     if (c.toText.isEmpty()) return Outcome<>::Refused(QStringLiteral("请选择调入仓库！"));
