@@ -15,7 +15,9 @@
 //
 // The steps run inside the posting's transaction and never commit; a failing
 // statement throws DbError and the caller's transaction takes everything back.
+#include "core/dcomm.h"
 #include "core/money.h"
+#include "core/outcome.h"
 
 #include <QHash>
 #include <QList>
@@ -34,6 +36,48 @@ struct PostingContext {
     // Rows in another operator's name; the log keeps the logged-in operator.
     static PostingContext OnBehalfOf(const QString& rowsOperator);
 };
+
+// The partner table a document names: suppliers or customers.
+struct PartnerTable {
+    QString table;      // "kzm_ghsxx"
+    QString codeColumn; // "ghs_sn"
+    QString nameColumn; // "ghs_name"
+    QString missing;    // the refusal when the code is not there
+};
+const PartnerTable& SupplierTable();
+const PartnerTable& CustomerTable();
+
+// A document about to be posted: its number, date and the codes it names.
+struct DocumentToCheck {
+    QString docNo{};
+    QString date{};
+    const PartnerTable* partner = nullptr; // none for documents without a partner
+    QString partnerCode{};
+    QString warehouseCode{};
+    QString handlerCode{};
+    QString headerTable{};    // the posted headers, where the number must not be yet
+    QString headerNoColumn{};
+    // Further conditions of the document's own, each "select count(*) …"
+    // text with its values; their answers come back in `extra`.
+    QList<SqlText> extraCounts{};
+    QString handlerMissing{}; // when set, the refusal for a handler that is not there
+};
+
+// What the posting needs to know before it writes, read in one statement.
+struct DocumentParties {
+    bool partner = false, warehouse = false, handler = false;
+    bool posted = false;        // the number has a posted header
+    bool heldElsewhere = false; // another copy of the program holds the number
+    QString partnerName, warehouseName, handlerName;
+    QList<bool> extra;          // each extra count above 0
+};
+DocumentParties ReadDocumentParties(const DocumentToCheck& d);
+
+// The refusals every posting makes first, in this order: a date that is not
+// "yyyy-MM-dd", an empty number, a partner or warehouse that is not there, a
+// handler that is not there (when the document asks), a number posted before
+// or held by another copy.
+Outcome<> CheckDocumentParties(const DocumentToCheck& d, const DocumentParties& p);
 
 // The moving weighted average after `qty` at `price` for `amount` come into a
 // stock of `stockQty` at `cost`: (stockQty × cost + amount) / (stockQty + qty)
@@ -190,6 +234,19 @@ struct MonthFigures {
     Money outsourcedQty, outsourcedCost; // js_wfsl, js_wfcb
 };
 void AddMonthFigures(const QString& month, const QString& warehouse, const MonthFigures& f);
+
+// A row of the expense and income journal (kzm_yyfy) that a stock posting
+// books its difference in: losses, overflows, split and bundle differences.
+struct ExpenseEntry {
+    QString date;     // fy_rq
+    QString type;     // fy_lx: "商品报损支出", "拆分成本差额" …
+    Money amount;     // fy_je, signed as the document books it
+    QString handler;  // u_sn
+    QString note;     // fy_note
+    QString side;     // fy_sc: "费用" or "收入"
+};
+// Writes the row in the posting operator's name; nothing for an amount of 0.
+void AddExpenseEntry(const PostingContext& ctx, const ExpenseEntry& e);
 
 // The handler's counter of documents.
 enum class HandlerCounter { Purchase, Sale };
