@@ -8,28 +8,23 @@
 #include "core/textutil.h"
 #include "inventory/stockbook.h"
 
-#include <QRegularExpression>
-
 Outcome<int> PostStockTransfer(const StockTransfer& t)
 {
     using R = Outcome<int>;
-    static const QRegularExpression dateForm(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-    if (!dateForm.match(t.date).hasMatch()) return R::Refused(QStringLiteral("无效的日期：") + t.date);
-    if (t.docNo.trimmed().isEmpty()) return R::Refused(QStringLiteral("单据号为空"));
     if (t.fromWarehouse == t.toWarehouse) return R::Refused(QStringLiteral("调出仓库与调入仓库不能相同！"));
 
     Transaction tr;
-    Query s(QStringLiteral("TransferState"));
-    s.setSql(QStringLiteral("select (select count(*) from kzm_ckxx where ck_sn=?), (select count(*) from kzm_ckxx where "
-                            "ck_sn=?), (select count(*) from kzm_kcdbd where gl_djh=?), "
-                            "(select count(*) from kzm_djyl where yl_djh=? and yl_zj<>?)"),
-             {t.fromWarehouse, t.toWarehouse, t.docNo, t.docNo, ReservationHolder()});
-    s.open();
-    auto count = [&](int c) { return s.value(0, c).toLongLong(); };
-    if (count(0) == 0) return R::Refused(QStringLiteral("调出仓库不存在，请重新选择调出仓库！"));
-    if (count(1) == 0) return R::Refused(QStringLiteral("调入仓库不存在，请重新选择调入仓库！"));
-    if (count(2) > 0) return R::Refused(QStringLiteral("单据号%1已经保存过了").arg(t.docNo));
-    if (count(3) > 0) return R::Refused(QStringLiteral("单据号%1正由其他用户使用，不能保存！").arg(t.docNo));
+    DocumentToCheck doc;
+    doc.docNo = t.docNo;
+    doc.date = t.date;
+    doc.warehouseCode = t.fromWarehouse;
+    doc.handlerCode = t.handlerCode;
+    doc.headerTable = QStringLiteral("kzm_kcdbd");
+    doc.headerNoColumn = QStringLiteral("gl_djh");
+    doc.extraCounts = {{QStringLiteral("select count(*) from kzm_ckxx where ck_sn=?"), {t.toWarehouse}}};
+    const DocumentParties parties = ReadDocumentParties(doc);
+    if (const Outcome<> ok = CheckDocumentParties(doc, parties); !ok) return R::Refused(ok.refusal());
+    if (!parties.extra.value(0)) return R::Refused(QStringLiteral("调入仓库不存在，请重新选择调入仓库！"));
 
     // The lines with whether the sending warehouse holds their goods.
     Query l(QStringLiteral("TransferLines"));
