@@ -302,4 +302,9 @@ bool TF_Kcdb::FormCloseQuery()
 void TF_Kcdb::FormClose()
 {
     cxGrid->query()->close();
+    // A number left without lines is given up; the next showing reserves one.
+    if (TransferLineCount(docNo_) == 0) {
+        GiveUpTransferNo(docNo_);
+        docNo_.clear();
+    }
 }

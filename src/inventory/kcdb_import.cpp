@@ -107,6 +107,7 @@ void TF_Kcdb_Import::readFile(const QString& path)
         return;
     }
     counts_ = StageImportRows(*rows);
+    staged_ = true;
     btnNext3->setEnabled(true);
 }
 
@@ -128,6 +129,7 @@ void TF_Kcdb_Import::btnImportClick()
         return;
     }
     imported_ += ImportStagedRows(docNo_);
+    staged_ = false;
     ShowInfo(ImportSummary(counts_));
     counts_ = {};
     closeWithoutAsking();
@@ -137,7 +139,8 @@ void TF_Kcdb_Import::FormClose()
 {
     // Rows read and not imported are no lines of anything: the goods picker
     // would otherwise copy them onto a transfer.
-    if (counts_.rows > 0) ClearOperatorScratch();
+    if (staged_) ClearOperatorScratch();
+    staged_ = false;
     counts_ = {};
     cxGrid1View->query()->close();
 }

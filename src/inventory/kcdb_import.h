@@ -36,6 +36,7 @@ protected:
 private:
     QString docNo_;
     ImportCounts counts_;
+    bool staged_ = false; // rows read and not imported are in the operator's staging
     int imported_ = 0;
 };
 extern QPointer<TF_Kcdb_Import> F_Kcdb_Import;

@@ -81,7 +81,7 @@ private slots:
         const QString posted = w->docNo();
         w->btnOK->click();
         QCOMPARE(QueryScalar("select gl_djh from kzm_kcdbd"), posted);
-        QCOMPARE(QueryScalar("select kc_sl from kzm_kcsp where ck_sn='100002' and g_sn=?", {kBolt}), QString("4"));
+        QCOMPARE(Rows("select kc_sl from kzm_kcsp where ck_sn='100002' and g_sn=?", {kBolt}), QStringList{"4"});
         QVERIFY(w->docNo() != posted);
         QVERIFY(!w->btnModi->isVisible());
         delete w;
@@ -99,7 +99,7 @@ private slots:
         r.warehouse = "100001";
         d->show();
         d->load(r);
-        QCOMPARE(d->gkc->text(), QString("10"));
+        QCOMPARE(Money::fromString(d->gkc->text()), Money(10));
         QCOMPARE(d->gname->text(), QString("螺栓"));
         d->tsl->setValue(Money::fromString("10.01"));
         d->btnOK->click();
@@ -139,6 +139,7 @@ private slots:
         QCOMPARE(StagedLineCount(), 2);
         w->btnNext3->click();
         QCOMPARE(w->cxGrid1View->rowCount(), 2);
+        w->btnPrev4->click();
         w->close();
         QCOMPARE(StagedLineCount(), 0);
         QCOMPARE(TransferLineCount("DB240315010001"), 0);

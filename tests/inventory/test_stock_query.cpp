@@ -20,7 +20,8 @@ void Goods(const QString& sn, const QString& name, const QVariant& cls, const QS
 {
     ExecSql("insert into kzm_goods (g_sn, g_name, g_jm, gc_sn, g_jj, g_sj, g_kc, g_zdkc, g_jy, ghs_sn, gg_name) "
             "values (?, ?, ?, ?, ?, 10, 0, 0, ?, ?, ?)",
-            {sn, name, "JM" + sn.right(2), cls.isNull() ? SqlValue::null() : SqlValue(cls.toString()), jj, forbidden,
+            {sn, name, "JM" + sn.right(2), cls.isNull() ? SqlValue::null() : SqlValue(cls.toString()),
+             Money::fromString(jj), forbidden,
              supplier, "规格" + sn.right(2)});
 }
 
