@@ -231,6 +231,37 @@ const Upgrade kUpgrades[] = {
          ExecSql(QStringLiteral("create index if not exists ix_kzm_goodslist_gl_flag_gl_kdrq "
                                 "on kzm_goodslist (gl_flag, gl_kdrq)"));
      }},
+    // The stock query's history of one goods item and its period figures:
+    // document lines found by goods, documents by date.
+    {6, "kzm_jhsp",
+     [] {
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_jhsp_g_sn on kzm_jhsp (g_sn)"));
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_thsp_g_sn on kzm_thsp (g_sn)"));
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_lsxssp_g_sn on kzm_lsxssp (g_sn)"));
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_xsthsp_g_sn on kzm_xsthsp (g_sn)"));
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_dbsp_g_sn on kzm_dbsp (g_sn)"));
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_bssp_g_sn on kzm_bssp (g_sn)"));
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_bysp_g_sn on kzm_bysp (g_sn)"));
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_cfsp_g_sn on kzm_cfsp (g_sn)"));
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_kbsp_g_sn on kzm_kbsp (g_sn)"));
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_cfd_g_sn on kzm_cfd (g_sn)"));
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_kbd_g_sn on kzm_kbd (g_sn)"));
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_scjgdlb_g_sn on kzm_scjgdlb (g_sn)"));
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_scjgdpl_pl_gsn on kzm_scjgdpl (pl_gsn)"));
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_wfjgd_g_sn on kzm_wfjgd (g_sn)"));
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_wfjgdpl_pl_gsn on kzm_wfjgdpl (pl_gsn)"));
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_wftzdpl_pl_gsn on kzm_wftzdpl (pl_gsn)"));
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_scrksp_g_sn on kzm_scrksp (g_sn)"));
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_bmlysp_g_sn on kzm_bmlysp (g_sn)"));
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_jhd_j_jhrq on kzm_jhd (j_jhrq)"));
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_thd_th_thrq on kzm_thd (th_thrq)"));
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_lsxsd_ls_xsrq on kzm_lsxsd (ls_xsrq)"));
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_xsthd_th_xsrq on kzm_xsthd (th_xsrq)"));
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_scjgd_jg_scrq on kzm_scjgd (jg_scrq)"));
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_wfjgd_wf_fdrq on kzm_wfjgd (wf_fdrq)"));
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_scrkd_sc_rq on kzm_scrkd (sc_rq)"));
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_bmlyd_ly_rq on kzm_bmlyd (ly_rq)"));
+     }},
 };
 
 } // namespace

@@ -19,7 +19,7 @@ t_ph varchar (64)
 t_scrq varchar (16)
 g_xlh text
 )"},
-         .indexes = {"j_sn"},
+         .indexes = {"j_sn", "g_sn"},
          .seeds = {}},
         {.name = "kzm_jhd",
          .columns = {R"(
@@ -39,7 +39,7 @@ j_qk bit not null
 j_dhdid varchar (16)
 j_dhbz int
 )"},
-         .indexes = {"j_sn"},
+         .indexes = {"j_sn", "j_jhrq"},
          .seeds = {}},
         {.name = "kzm_shdj",
          .columns = {R"(
@@ -101,7 +101,7 @@ th_note varchar (200)
 a_name varchar (32)
 th_qk bit not null
 )"},
-         .indexes = {"gl_djh"},
+         .indexes = {"gl_djh", "th_thrq"},
          .seeds = {}},
         {.name = "kzm_thsp",
          .columns = {R"(
@@ -116,7 +116,7 @@ t_scrq varchar (16)
 g_xlh text
 j_sn varchar (16)
 )"},
-         .indexes = {"gl_djh", "j_sn"},
+         .indexes = {"gl_djh", "j_sn", "g_sn"},
          .seeds = {}},
         {.name = "kzm_lsxssp",
          .columns = {R"(
@@ -137,7 +137,7 @@ t_scrq varchar (16)
 ls_ygmc varchar (64)
 g_xlh text
 )"},
-         .indexes = {"gl_djh"},
+         .indexes = {"gl_djh", "g_sn"},
          .seeds = {}},
         {.name = "kzm_lsxsd",
          .columns = {R"(
@@ -172,7 +172,7 @@ pos_rjid varchar (32)
 hy_fdzt varchar (32)
 hy_fd varchar (32)
 )"},
-         .indexes = {"gl_djh"},
+         .indexes = {"gl_djh", "ls_xsrq"},
          .seeds = {}},
         {.name = "kzm_xsthsp",
          .columns = {R"(
@@ -188,7 +188,7 @@ t_ph varchar (64)
 t_scrq varchar (16)
 g_xlh text
 )"},
-         .indexes = {"gl_djh"},
+         .indexes = {"gl_djh", "g_sn"},
          .seeds = {}},
         {.name = "kzm_xsthd",
          .columns = {R"(
@@ -215,7 +215,7 @@ pos_yhje money
 pos_sdjf int
 pos_rjid varchar (50)
 )"},
-         .indexes = {"gl_djh"},
+         .indexes = {"gl_djh", "th_xsrq"},
          .seeds = {}},
         {.name = "kzm_lsxssptemp",
          .columns = {R"(

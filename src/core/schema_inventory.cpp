@@ -29,7 +29,7 @@ t_ph varchar (64)
 t_scrq varchar (16)
 g_xlh text
 )"},
-         .indexes = {"gl_djh"},
+         .indexes = {"gl_djh", "g_sn"},
          .seeds = {}},
         {.name = "kzm_cfd",
          .columns = {R"(
@@ -45,7 +45,7 @@ cf_note varchar (200)
 t_ph varchar (64)
 t_scrq varchar (16)
 )"},
-         .indexes = {"gl_djh"},
+         .indexes = {"gl_djh", "g_sn"},
          .seeds = {}},
         {.name = "kzm_cfsp",
          .columns = {R"(
@@ -60,7 +60,7 @@ t_ph varchar (64)
 t_scrq varchar (16)
 g_xlh text
 )"},
-         .indexes = {"gl_djh"},
+         .indexes = {"gl_djh", "g_sn"},
          .seeds = {}},
         {.name = "kzm_kbd",
          .columns = {R"(
@@ -76,7 +76,7 @@ kb_note varchar (200)
 t_ph varchar (64)
 t_scrq varchar (16)
 )"},
-         .indexes = {"gl_djh"},
+         .indexes = {"gl_djh", "g_sn"},
          .seeds = {}},
         {.name = "kzm_kbsp",
          .columns = {R"(
@@ -91,7 +91,7 @@ t_ph varchar (64)
 t_scrq varchar (16)
 g_xlh text
 )"},
-         .indexes = {"gl_djh"},
+         .indexes = {"gl_djh", "g_sn"},
          .seeds = {}},
         {.name = "kzm_cfsptmp",
          .columns = {R"(
@@ -133,7 +133,7 @@ t_ph varchar (64)
 t_scrq varchar (16)
 g_xlh text
 )"},
-         .indexes = {"gl_djh"},
+         .indexes = {"gl_djh", "g_sn"},
          .seeds = {}},
         {.name = "kzm_byd",
          .columns = {R"(
@@ -159,7 +159,7 @@ t_ph varchar (64)
 t_scrq varchar (16)
 g_xlh text
 )"},
-         .indexes = {"gl_djh"},
+         .indexes = {"gl_djh", "g_sn"},
          .seeds = {}},
         {.name = "kzm_kcpd",
          .columns = {R"(

@@ -96,15 +96,15 @@ const TableDefs& ProductionTables()
          .indexes = {}, .seeds = {}},
         {.name = "kzm_scjgd",
          .columns = {kProcessingOrderColumns},
-         .indexes = {"gl_djh"},
+         .indexes = {"gl_djh", "jg_scrq"},
          .seeds = {}},
         {.name = "kzm_scjgdlb",
          .columns = {kProcessedProductColumns},
-         .indexes = {"gl_djh"},
+         .indexes = {"gl_djh", "g_sn"},
          .seeds = {}},
         {.name = "kzm_scjgdpl",
          .columns = {kProcessingMaterialColumns},
-         .indexes = {"gl_djh"},
+         .indexes = {"gl_djh", "pl_gsn"},
          .seeds = {}},
         {.name = "kzm_scjgdwsh",
          .columns = {kProcessingOrderColumns, "jg_zt int"},
@@ -141,11 +141,11 @@ wf_note varchar (200)
 u_sn varchar (8)
 a_name varchar (32)
 )"},
-         .indexes = {"gl_djh"},
+         .indexes = {"gl_djh", "g_sn", "wf_fdrq"},
          .seeds = {}},
         {.name = "kzm_wfjgdpl",
          .columns = {kProcessingMaterialColumns, "a_name varchar (32)"},
-         .indexes = {"gl_djh"},
+         .indexes = {"gl_djh", "pl_gsn"},
          .seeds = {}},
         {.name = "kzm_wfshd",
          .columns = {R"(
@@ -177,15 +177,15 @@ a_name varchar (32)
          .seeds = {}},
         {.name = "kzm_wftzdpl",
          .columns = {kProcessingMaterialColumns, "a_name varchar (32)", "gl_djh2 varchar (16)"},
-         .indexes = {"gl_djh"},
+         .indexes = {"gl_djh", "pl_gsn"},
          .seeds = {}},
         {.name = "kzm_scrkd",
          .columns = {kProductionDocColumns},
-         .indexes = {"gl_djh"},
+         .indexes = {"gl_djh", "sc_rq"},
          .seeds = {}},
         {.name = "kzm_scrksp",
          .columns = {kProductionLineColumns},
-         .indexes = {"gl_djh"},
+         .indexes = {"gl_djh", "g_sn"},
          .seeds = {}},
         {.name = "kzm_scrkdwsh",
          .columns = {kProductionDocColumns, "sc_zt int"},
@@ -206,7 +206,7 @@ u_sn varchar (8)
 ly_note varchar (200)
 a_name varchar (32)
 )"},
-         .indexes = {"gl_djh"},
+         .indexes = {"gl_djh", "ly_rq"},
          .seeds = {}},
         {.name = "kzm_bmlysp",
          .columns = {R"(
@@ -221,7 +221,7 @@ t_ph varchar (64)
 t_scrq varchar (16)
 g_xlh text
 )"},
-         .indexes = {"gl_djh"},
+         .indexes = {"gl_djh", "g_sn"},
          .seeds = {}},
     };
     return tables;

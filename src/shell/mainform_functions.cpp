@@ -17,6 +17,9 @@
 #include "purchasing/cgth.h"
 #include "purchasing/cgth_zdth.h"
 #include "sales/spxs.h"
+#include "inventory/kccx.h"
+#include "inventory/kccx2.h"
+#include "inventory/kcdb.h"
 
 unsigned char SalesFollowUpFlag = 0;
 
@@ -29,21 +32,21 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu1_Btn2Click", Purchase, 2, "采购退货！", Window(F_Cgth)},
         {"btn_Menu1_Btn3Click", Purchase, 3, "往来账务！", {}},
         {"btn_Menu1_Btn4Click", Purchase, 4, "采购单据查询！", Window(F_Cgth_Zdth)},
-        {"btn_Menu1_Btn5Click", Purchase, 5, "当前库存查询！", {}},
+        {"btn_Menu1_Btn5Click", Purchase, 5, "当前库存查询！", Window(F_Kccx)},
         // Sales. The sales window may ask for the transfer sale to follow it.
         {"btn_Menu2_Btn1Click", Sales, 1, "商品销售！", Window(F_Spxs), {}},
         {"btn_Menu2_Btn4Click", Sales, 2, "顾客退货！", {}},
         {"btn_Menu2_Btn5Click", Sales, 3, "往来账务！", {}},
         {"btn_Menu2_Btn6Click", Sales, 4, "销售单据查询！", {}},
-        {"btn_Menu2_Btn7Click", Sales, 5, "当前库存查询！", {}},
+        {"btn_Menu2_Btn7Click", Sales, 5, "当前库存查询！", Window(F_Kccx)},
         {"btn_Menu2_Btn2Click", Sales, 6, "收银员POS销售！", {}},
         // Inventory.
-        {"btn_Menu3_Btn1Click", Inventory, 1, "库存调拨！", {}},
+        {"btn_Menu3_Btn1Click", Inventory, 1, "库存调拨！", Window(F_Kcdb)},
         {"btn_Menu3_Btn4Click", Inventory, 2, "库存盘点！", {}},
         {"btn_Menu3_Btn3Click", Inventory, 3, "报损报溢！", {}},
         {"btn_Menu3_Btn6Click", Inventory, 4, "库存报警查询！", {}},
         {"btn_Menu3_Btn2Click", Inventory, 5, "拆分、捆绑！", {}},
-        {"btn_Menu3_Btn5Click", Inventory, 6, "库存商品变动查询！", {}},
+        {"btn_Menu3_Btn5Click", Inventory, 6, "库存商品变动查询！", Window(F_Kccx)},
         {"btn_Menu3_Right3Click", Inventory, 7, "库存成本统计！", {}},
         // Production and outsourcing.
         {"btn_Menu7_Btn1Click", Production, 1, "产品配料！", {}},
@@ -51,7 +54,7 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu7_Btn3Click", Production, 3, "领料退料！", {}},
         {"btn_Menu7_Btn4Click", Production, 4, "报损报溢！", {}},
         {"btn_Menu7_Btn5Click", Production, 5, "生产查询！", {}},
-        {"img_Menu7_CangkuClick", Production, 6, "当前库存查询！", {}},
+        {"img_Menu7_CangkuClick", Production, 6, "当前库存查询！", Window(F_Kccx)},
         {"btn_Menu7_Btn6Click", Production, 7, "外发加工！", {}},
         {"btn_Menu7_Btn7Click", Production, 8, "外发收货！", {}},
         {"btn_Menu7_Btn8Click", Production, 9, "物料调整！", {}},
@@ -74,12 +77,12 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu4_Btn6Click", Statistics, 4, "客户销售统计！", {}},
         {"btn_Menu4_Btn8Click", Statistics, 5, "商品销售统计！", {}},
         {"btn_Menu4_Btn7Click", Statistics, 6, "业务员销售统计！", {}},
-        {"btn_Menu4_Btn5Click", Statistics, 7, "库存商品变动查询！", {}},
+        {"btn_Menu4_Btn5Click", Statistics, 7, "库存商品变动查询！", Window(F_Kccx)},
         {"btn_Menu4_Btn4Click", Statistics, 8, "库存成本统计！", {}},
         {"btn_Menu4_BtnAClick", Statistics, 9, "营业分析！", {}},
         {"btn_Menu4_Btn9Click", Statistics, 10, "商品销售排行！", {}},
         {"btn_DjcxClick", Statistics, 11, "单据查询！", {}},
-        {"btn_KccxClick", Statistics, 12, "库存查询！", {}},
+        {"btn_KccxClick", Statistics, 12, "库存查询！", Window(F_Kccx2)},
         // Daily management.
         {"btn_Menu5_Btn1Click", Daily, 1, "供货商管理！", {}},
         {"btn_Menu5_Btn5Click", Daily, 2, "客户综合管理！", {}},
@@ -91,7 +94,7 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu5_Right2Click", Daily, 8, "现金银行！", {}},
         {"btn_Menu5_Right3Click", Daily, 9, "固定资产！", {}},
         {"btn_Menu5_Right4Click", Daily, 10, "财务报表！", {}},
-        {"img_Menu5_CangkuClick", Daily, 11, "库存变动查询！", {}},
+        {"img_Menu5_CangkuClick", Daily, 11, "库存变动查询！", Window(F_Kccx)},
         {"btn_Menu5_BtnAClick", Daily, 12, "维修管理！", {}},
         // Settings.
         {"btn_Menu6_Btn1Click", Settings, 1, "商品信息管理！", Window(F_Spxxgl)},

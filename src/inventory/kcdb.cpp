@@ -1,0 +1,310 @@
+#include "inventory/kcdb.h"
+
+#include "core/codes.h"
+#include "core/datamodule.h"
+#include "core/lookups.h"
+#include "core/query.h"
+#include "inventory/kcdb_add.h"
+#include "inventory/kcdb_import.h"
+#include "inventory/kcdb_posting.h"
+#include "inventory/kcdb_rules.h"
+#include "inventory/kcdb_sele.h"
+#include "masterdata/user.h"
+#include "platform/combos.h"
+#include "platform/grid.h"
+#include "platform/msgbox.h"
+#include "platform/pickers.h"
+#include "platform/report.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+QPointer<TF_Kcdb> F_Kcdb;
+
+namespace {
+
+const char* const kFallbackLayout =
+    "{{page size=A4 orientation=portrait margins=10}}"
+    "<p align=\"center\" style=\"font-size:16pt; font-weight:bold\">库存调拨单</p>"
+    "<table width=\"100%\"><tr><td>单号：{{gl_djh}}</td><td>调出仓库：{{ckOut}}</td><td>调入仓库：{{ckIn}}</td>"
+    "<td>开单日期：{{jhDate}}</td></tr></table>"
+    "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" style=\"border-collapse:collapse\">"
+    "<thead><tr><th>商品名称</th><th>单位</th><th>规格型号</th><th>数量</th><th>颜色</th></tr></thead>"
+    "{{#rows}}<tr><td>{{g_name}}</td><td>{{dw_name}}</td><td>{{gg_name}}</td><td align=\"right\">{{db_sl|qty}}</td>"
+    "<td>{{color_name}}</td></tr>{{/rows}}"
+    "<tr><td colspan=\"3\">合计</td><td align=\"right\">{{@sum db_sl|qty}}</td><td></td></tr></table>"
+    "<p>经办人：{{uName}}　操作员：{{a_name}}</p>";
+
+const QString kLinesSql = QStringLiteral(
+    "select l.id, l.gl_djh, l.g_sn, l.db_sl, l.a_name, l.g_xlh, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, "
+    "g.g_sj, l.db_sl*g.g_sj as zje from kzm_dbsp l left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id");
+
+} // namespace
+
+TF_Kcdb::TF_Kcdb(QWidget* parent) : TForm(QStringLiteral("F_Kcdb"), QStringLiteral("库存调拨"), parent)
+{
+    cxPage = new QTabWidget(this);
+    cxPage->setObjectName(QStringLiteral("cxPage"));
+    auto* page = new QWidget(cxPage);
+    gldjh = MakeLabel(page, {}, QStringLiteral("gldjh"));
+    SetRole(gldjh, QStringLiteral("docno"));
+    comCk = MakeCombo(page, QStringLiteral("comCk"));
+    comCk2 = MakeCombo(page, QStringLiteral("comCk2"));
+    comUser = MakeCombo(page, QStringLiteral("comUser"));
+    ConnectStaffCombo(comUser, StaffScope::Stock);
+    btnUser = PickerButton(page, QStringLiteral("btnUser"), [this] {
+        if (const auto c = PickStaff(this)) {
+            FillStaffCombo(comUser, StaffScope::Stock);
+            PutPickerChoice(comUser, *c);
+        }
+    });
+    dateCg = new QDateEdit(page);
+    dateCg->setObjectName(QStringLiteral("dateCg"));
+    dateCg->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dateCg->setCalendarPopup(true);
+    connect(dateCg, &QDateEdit::dateChanged, this, [this] { dateChanged(); });
+    tnote = MakeEdit(page, QStringLiteral("tnote"), 100);
+    RefusePunctuation(tnote);
+
+    btnAddOld = KeyButton(this, QStringLiteral("btnAddOld"), QStringLiteral("添加商品"), Qt::Key_F2, [this] { btnAddOldClick(); });
+    btnModi = MakeButton(page, QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { btnModiClick(); });
+    btnDel = MakeButton(page, QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { btnDelClick(); });
+    auto* prin = new QMenu(this);
+    prin->addAction(QStringLiteral("打印单据(&W)"), this, [this] { Guarded([this] { printDocument(false); }); });
+    prin->addAction(QStringLiteral("预览单据(&X)"), this, [this] { Guarded([this] { printDocument(true); }); });
+    btnPrin = MenuButton(page, QStringLiteral("btnPrin"), QStringLiteral("打印"), prin);
+    auto* inout = new QMenu(this);
+    inout->addAction(QStringLiteral("从Excel导入库存调拨单(&E)"), this, [this] { Guarded([this] { importLines(); }); });
+    inout->addAction(QStringLiteral("导出库存调拨单到Excel(&X)"), this,
+                     [this] { Guarded([this] { ExportGridWithDialog(cxGrid, this); }); });
+    btnInOut = MenuButton(page, QStringLiteral("btnInOut"), QStringLiteral("导入、导出"), inout);
+    btnInOut->setToolTip(QStringLiteral("模板中标题为红色的列,要求必须输入！"));
+    // The line import is not offered on this window.
+    btnInOut->hide();
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("保存"), Qt::Key_F5, [this] { btnOKClick(); });
+    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
+
+    cxGrid = new DataGrid(page, QStringLiteral("cxGrid"));
+    cxGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180);
+    cxGrid->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 60);
+    cxGrid->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 100);
+    cxGrid->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
+    cxGrid->addColumn(QStringLiteral("db_sl"), QStringLiteral("数量"), 80).quantity().sum();
+    cxGrid->setQuery(F_DataModule->query(QStringLiteral("Q_Dbsp")));
+    connect(cxGrid, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnModiClick(); }); });
+    cxGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cxGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QMenu m(this);
+        m.addAction(QStringLiteral("增加商品(&W)"), this, [this] { Guarded([this] { btnAddOldClick(); }); });
+        m.addAction(QStringLiteral("修改商品(&X)"), this, [this] { Guarded([this] { btnModiClick(); }); })
+            ->setEnabled(btnModi->isVisible());
+        m.addAction(QStringLiteral("删除商品(&Y)"), this, [this] { Guarded([this] { btnDelClick(); }); })
+            ->setEnabled(btnDel->isVisible());
+        QMenu* p = m.addMenu(QStringLiteral("打印单据(&Z)"));
+        p->setEnabled(btnPrin->isVisible());
+        p->addAction(QStringLiteral("打印单据(&Y)"), this, [this] { Guarded([this] { printDocument(false); }); });
+        p->addAction(QStringLiteral("预览单据(&Z)"), this, [this] { Guarded([this] { printDocument(true); }); });
+        m.exec(cxGrid->mapToGlobal(pos));
+    });
+
+    auto* fields = new QGridLayout;
+    AddField(fields, 0, 0, QStringLiteral("单号："), gldjh);
+    AddField(fields, 0, 1, QStringLiteral("调拨日期："), dateCg);
+    AddField(fields, 1, 0, QStringLiteral("调出仓库："), comCk);
+    AddField(fields, 1, 1, QStringLiteral("调入仓库："), comCk2);
+    AddField(fields, 2, 0, QStringLiteral("经办人："), FieldWithButton(comUser, btnUser));
+    AddField(fields, 2, 1, QStringLiteral("备         注："), tnote);
+    auto* l = new QVBoxLayout(page);
+    l->addLayout(fields);
+    l->addWidget(cxGrid, 1);
+    l->addLayout(ButtonBar({btnAddOld, btnModi, btnDel, btnPrin, btnInOut, btnOK, btnCancel}));
+    cxPage->addTab(page, QStringLiteral("库存调拨单"));
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(cxPage);
+    resize(900, 600);
+}
+
+void TF_Kcdb::open(const TransferWindowRequest& r)
+{
+    queryTab_ = r.queryTab;
+    exec();
+}
+
+void TF_Kcdb::FormActivate()
+{
+    cxPage->setCurrentIndex(queryTab_ && cxPage->count() > 1 ? 1 : 0);
+    queryTab_ = false;
+    prepare();
+}
+
+void TF_Kcdb::prepare()
+{
+    tnote->clear();
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    {
+        const QSignalBlocker block(dateCg);
+        dateCg->setDate(QDate::currentDate());
+    }
+    // A number this copy still holds for today keeps its lines.
+    if (docNo_.isEmpty() || docNo_.mid(2, 6) != QDate::currentDate().toString(QStringLiteral("yyMMdd")) ||
+        !HoldsDocNo(docNo_)) {
+        GiveUpTransferNo(docNo_);
+        docNo_ = ReserveTransferNo(today);
+    }
+    gldjh->setText(docNo_);
+    FillStaffCombo(comUser, StaffScope::Stock);
+    comUser->setCurrentIndex(comUser->count() > 1 ? 0 : -1);
+    FillCodeCombo(comCk, QStringLiteral("kzm_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
+    SelectComboCode(comCk, DefaultWarehouseCode());
+    FillCodeCombo(comCk2, QStringLiteral("kzm_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
+    comCk2->setCurrentIndex(comCk2->count() > 1 ? 1 : -1);
+    reloadLines();
+}
+
+void TF_Kcdb::dateChanged()
+{
+    // A failure leaves the number as it was.
+    try {
+        const QString no = ChangeTransferDate(docNo_, dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
+        docNo_ = no;
+        gldjh->setText(no);
+        reloadLines();
+    } catch (const DbError&) {
+    }
+}
+
+void TF_Kcdb::reloadLines()
+{
+    Query* q = cxGrid->query();
+    q->setSql(kLinesSql, {docNo_});
+    q->open();
+    const bool lines = !q->isEmpty();
+    btnModi->setVisible(lines);
+    btnDel->setVisible(lines);
+    btnPrin->setVisible(lines);
+    comCk->setEnabled(!lines);
+}
+
+void TF_Kcdb::btnAddOldClick()
+{
+    if (comCk->count() == 0) {
+        ShowInfo(QStringLiteral("请添加仓库信息！"));
+        return;
+    }
+    if (Kept(F_Kcdb_Add)->run({docNo_, CurrentComboCode(comCk)}) > 0) comUser->setFocus();
+    reloadLines();
+}
+
+void TF_Kcdb::btnModiClick()
+{
+    Query* q = cxGrid->query();
+    if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
+    TransferLineRequest r;
+    r.mode = TransferLineRequest::Mode::DocumentLine;
+    r.goods = q->str(QStringLiteral("g_sn"));
+    r.warehouse = CurrentComboCode(comCk);
+    r.qty = q->money(QStringLiteral("db_sl"));
+    const qint64 id = q->field(QStringLiteral("id")).asInt64();
+    if (const std::optional<Money> qty = Kept(F_Kcdb_Sele)->run(r)) {
+        SetTransferLineQty(id, *qty);
+        q->refresh();
+    }
+}
+
+void TF_Kcdb::btnDelClick()
+{
+    Query* q = cxGrid->query();
+    if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
+    DeleteTransferLine(q->field(QStringLiteral("id")).asInt64());
+    reloadLines();
+}
+
+bool TF_Kcdb::btnOKClick()
+{
+    const Outcome<> ok = CheckTransferSave({cxGrid->query()->recordCount(), comUser->currentText().trimmed(),
+                                            comCk->currentText().trimmed(), comCk2->currentText().trimmed()});
+    if (!ok) {
+        ShowInfo(ok.refusal());
+        return false;
+    }
+    if (!AskYesNo(QStringLiteral("单据保存后不能再修改，是否确认保存！"))) return false;
+    StockTransfer t;
+    t.docNo = docNo_;
+    t.fromWarehouse = CurrentComboCode(comCk);
+    t.toWarehouse = CurrentComboCode(comCk2);
+    t.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
+    t.handlerCode = CurrentComboCode(comUser);
+    t.note = tnote->text();
+    const Outcome<int> posted = PostStockTransfer(t);
+    if (!posted) {
+        ShowInfo(posted.refusal());
+        return false;
+    }
+    docNo_.clear();
+    prepare();
+    return true;
+}
+
+void TF_Kcdb::printDocument(bool preview)
+{
+    if (comCk->currentText().trimmed() == comCk2->currentText().trimmed()) {
+        ShowInfo(QStringLiteral("调出仓库与调入仓库不能相同！"));
+        return;
+    }
+    if (cxGrid->query()->isEmpty()) return;
+    Report r;
+    if (!r.loadFromFileOrEmpty(Report::templatePath(QStringLiteral("kcdbd.fr3")))) r.setTemplate(QString::fromUtf8(kFallbackLayout));
+    r.setVariable(QStringLiteral("gl_djh"), docNo_);
+    r.setVariable(QStringLiteral("jhDate"), dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
+    r.setVariable(QStringLiteral("uName"), comUser->currentText().trimmed());
+    r.setVariable(QStringLiteral("ckOut"), comCk->currentText().trimmed());
+    r.setVariable(QStringLiteral("ckIn"), comCk2->currentText().trimmed());
+    Query* lines = F_DataModule->Q_GoodsPrin;
+    lines->setSql(kLinesSql, {docNo_});
+    lines->open();
+    r.setDataset(lines);
+    if (preview) r.preview(this);
+    else r.print(1, this);
+    lines->close();
+}
+
+void TF_Kcdb::importLines()
+{
+    Kept(F_Kcdb_Import)->run(docNo_);
+    reloadLines();
+}
+
+bool TF_Kcdb::FormCloseQuery()
+{
+    if (cxGrid->query()->isEmpty()) return true;
+    switch (AskYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
+    case MsgAnswer::Yes: {
+        bool saved = false;
+        Guarded([&] { saved = btnOKClick(); });
+        // A refused save keeps the window open with the document as it was.
+        return saved;
+    }
+    case MsgAnswer::No:
+        ClearTransferLines(docNo_);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TF_Kcdb::FormClose()
+{
+    cxGrid->query()->close();
+    // A number left without lines is given up; the next showing reserves one.
+    if (TransferLineCount(docNo_) == 0) {
+        GiveUpTransferNo(docNo_);
+        docNo_.clear();
+    }
+}
