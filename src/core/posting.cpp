@@ -1,10 +1,12 @@
 #include "core/posting.h"
 
+#include "core/codes.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/ledger.h"
 #include "core/query.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <algorithm>
@@ -110,6 +112,75 @@ void UpdateRowsById(const char* table, std::initializer_list<SetColumn> columns,
 }
 
 } // namespace
+
+const PartnerTable& SupplierTable()
+{
+    static const PartnerTable t{QStringLiteral("kzm_ghsxx"), QStringLiteral("ghs_sn"), QStringLiteral("ghs_name"),
+                                QStringLiteral("供货商不存在，请重新选择供货商！")};
+    return t;
+}
+
+const PartnerTable& CustomerTable()
+{
+    static const PartnerTable t{QStringLiteral("kzm_khxx"), QStringLiteral("kh_sn"), QStringLiteral("kh_name"),
+                                QStringLiteral("客户不存在，请重新选择客户！")};
+    return t;
+}
+
+DocumentParties ReadDocumentParties(const DocumentToCheck& d)
+{
+    // Table and column names come from the program, never from input.
+    QString sql = QStringLiteral("select (select count(*) from kzm_ckxx where ck_sn=?), "
+                                 "(select count(*) from kzm_user where u_sn=?), "
+                                 "(select count(*) from %1 where %2=?), "
+                                 "(select count(*) from kzm_djyl where yl_djh=? and yl_zj<>?), "
+                                 "(select ck_name from kzm_ckxx where ck_sn=? order by id limit 1), "
+                                 "(select u_name from kzm_user where u_sn=? order by id limit 1)")
+                      .arg(d.headerTable, d.headerNoColumn);
+    SqlParams params{d.warehouseCode, d.handlerCode, d.docNo, d.docNo, ReservationHolder(), d.warehouseCode,
+                        d.handlerCode};
+    if (d.partner) {
+        sql += QStringLiteral(", (select count(*) from %1 where %2=?), (select %3 from %1 where %2=? order by id limit 1)")
+                   .arg(d.partner->table, d.partner->codeColumn, d.partner->nameColumn);
+        params << d.partnerCode << d.partnerCode;
+    }
+    for (const SqlText& e : d.extraCounts) {
+        sql += QStringLiteral(", (") + e.sql + QStringLiteral(")");
+        params += e.params;
+    }
+    Query q(QStringLiteral("PostingParties"));
+    q.setSql(sql, params);
+    q.open();
+    DocumentParties p;
+    if (q.isEmpty()) return p;
+    auto exists = [&](int c) { return q.value(0, c).toLongLong() > 0; };
+    p.warehouse = exists(0);
+    p.handler = exists(1);
+    p.posted = exists(2);
+    p.heldElsewhere = exists(3);
+    p.warehouseName = q.text(0, 4);
+    p.handlerName = q.text(0, 5);
+    int c = 6;
+    if (d.partner) {
+        p.partner = exists(c);
+        p.partnerName = q.text(0, c + 1);
+        c += 2;
+    }
+    for (int i = 0; i < d.extraCounts.size(); ++i) p.extra << exists(c + i);
+    return p;
+}
+
+Outcome<> CheckDocumentParties(const DocumentToCheck& d, const DocumentParties& p)
+{
+    const bool dateOk = d.date.size() == 10 && QDate::fromString(d.date, QStringLiteral("yyyy-MM-dd")).isValid();
+    if (!dateOk) return Outcome<>::Refused(QStringLiteral("无效的日期：") + d.date);
+    if (d.docNo.trimmed().isEmpty()) return Outcome<>::Refused(QStringLiteral("单据号为空"));
+    if (d.partner && !p.partner) return Outcome<>::Refused(d.partner->missing);
+    if (!p.warehouse) return Outcome<>::Refused(QStringLiteral("仓库不存在，请重新选择仓库！"));
+    if (p.posted) return Outcome<>::Refused(QStringLiteral("单据号%1已经保存过了").arg(d.docNo));
+    if (p.heldElsewhere) return Outcome<>::Refused(QStringLiteral("单据号%1正由其他用户使用，不能保存！").arg(d.docNo));
+    return Outcome<>::Ok();
+}
 
 PostingContext PostingContext::Current()
 {

@@ -15,7 +15,9 @@
 //
 // The steps run inside the posting's transaction and never commit; a failing
 // statement throws DbError and the caller's transaction takes everything back.
+#include "core/dcomm.h"
 #include "core/money.h"
+#include "core/outcome.h"
 
 #include <QHash>
 #include <QList>
@@ -34,6 +36,46 @@ struct PostingContext {
     // Rows in another operator's name; the log keeps the logged-in operator.
     static PostingContext OnBehalfOf(const QString& rowsOperator);
 };
+
+// The partner table a document names: suppliers or customers.
+struct PartnerTable {
+    QString table;      // "kzm_ghsxx"
+    QString codeColumn; // "ghs_sn"
+    QString nameColumn; // "ghs_name"
+    QString missing;    // the refusal when the code is not there
+};
+const PartnerTable& SupplierTable();
+const PartnerTable& CustomerTable();
+
+// A document about to be posted: its number, date and the codes it names.
+struct DocumentToCheck {
+    QString docNo;
+    QString date;
+    const PartnerTable* partner = nullptr; // none for documents without a partner
+    QString partnerCode;
+    QString warehouseCode;
+    QString handlerCode;
+    QString headerTable;    // the posted headers, where the number must not be yet
+    QString headerNoColumn;
+    // Further conditions of the document's own, each "select count(*) …"
+    // text with its values; their answers come back in `extra`.
+    QList<SqlText> extraCounts;
+};
+
+// What the posting needs to know before it writes, read in one statement.
+struct DocumentParties {
+    bool partner = false, warehouse = false, handler = false;
+    bool posted = false;        // the number has a posted header
+    bool heldElsewhere = false; // another copy of the program holds the number
+    QString partnerName, warehouseName, handlerName;
+    QList<bool> extra;          // each extra count above 0
+};
+DocumentParties ReadDocumentParties(const DocumentToCheck& d);
+
+// The refusals every posting makes first, in this order: a date that is not
+// "yyyy-MM-dd", an empty number, a partner or warehouse that is not there, a
+// number posted before or held by another copy.
+Outcome<> CheckDocumentParties(const DocumentToCheck& d, const DocumentParties& p);
 
 // The moving weighted average after `qty` at `price` for `amount` come into a
 // stock of `stockQty` at `cost`: (stockQty × cost + amount) / (stockQty + qty)

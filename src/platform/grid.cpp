@@ -124,6 +124,36 @@ GridColumn& GridColumn::footerText(const QString& text)
 }
 GridColumn& GridColumn::footerFormat(const QString& pattern) { footerPattern_ = pattern; changed(); return *this; }
 GridColumn& GridColumn::redFooter(bool on) { redFooter_ = on; changed(); return *this; }
+GridColumn& GridColumn::toneWhen(GridTone tone, GridRowRule rule)
+{
+    tones_.emplace_back(tone, std::move(rule));
+    changed();
+    return *this;
+}
+
+GridTone GridColumn::toneOf(const GridRow& row) const
+{
+    for (const auto& [tone, rule] : tones_)
+        if (rule(row)) return tone;
+    return GridTone::None;
+}
+
+QVariant GridRow::value(const QString& field) const
+{
+    const int c = q_ ? q_->fieldIndex(field) : -1;
+    return c < 0 || row_ < 0 ? QVariant() : q_->value(row_, c);
+}
+
+QString GridRow::text(const QString& field) const
+{
+    const QVariant v = value(field);
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+int GridRow::number(const QString& field) const
+{
+    return text(field).toInt();
+}
 
 QString GridColumn::pattern() const
 {
@@ -207,6 +237,18 @@ public:
         return c < 0 ? ColumnKind::Other : q()->columnKind(c);
     }
 
+    // The red column style first, then the column's rules, then the row's.
+    GridTone tone(int row, int col) const
+    {
+        const GridColumn& gc = *cols()[size_t(col)];
+        if (gc.isRed()) return GridTone::Red;
+        const GridRow r(q(), srcRow(row));
+        if (const GridTone t = gc.toneOf(r); t != GridTone::None) return t;
+        for (const auto& [t, rule] : grid_->rowTones_)
+            if (rule(r)) return t;
+        return GridTone::None;
+    }
+
     QString text(int row, int col) const
     {
         const GridColumn& gc = *cols()[size_t(col)];
@@ -231,9 +273,13 @@ public:
             return int((IsNumericKind(kind(index.column())) || gc.isNumeric() ? Qt::AlignRight : Qt::AlignLeft) |
                        Qt::AlignVCenter);
         case Qt::ForegroundRole:
-            return gc.isRed() ? QVariant(grid_->alertColor()) : QVariant();
+            switch (tone(index.row(), index.column())) {
+            case GridTone::Red: return QVariant(grid_->alertColor());
+            case GridTone::Green: return QVariant(grid_->goodColor());
+            default: return {};
+            }
         case Qt::FontRole:
-            return gc.isRed() ? QVariant(RedFont(grid_->font())) : QVariant();
+            return tone(index.row(), index.column()) == GridTone::Red ? QVariant(RedFont(grid_->font())) : QVariant();
         default:
             return {};
         }
@@ -656,6 +702,25 @@ void DataGrid::columnChanged(bool footer)
     model_->redisplay(footer);
     applyColumnLayout();
     syncFromQuery();
+}
+
+void DataGrid::addRowTone(GridTone tone, GridRowRule rule)
+{
+    rowTones_.emplace_back(tone, std::move(rule));
+    model_->redisplay(false);
+}
+
+GridTone DataGrid::cellTone(int gridRow, int column) const
+{
+    if (!query_ || gridRow < 0 || gridRow >= rowCount() || column < 0 || column >= columnCount()) return GridTone::None;
+    return model_->tone(gridRow, column);
+}
+
+void DataGrid::setGoodColor(const QColor& c)
+{
+    if (goodColor_ == c) return;
+    goodColor_ = c;
+    model_->redisplay(false);
 }
 
 void DataGrid::setAlertColor(const QColor& c)

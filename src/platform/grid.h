@@ -23,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,22 @@ class Query;
 class QTableView;
 
 enum class GridFooterKind { None, Sum, Count };
+
+// The colours a rule can give a cell's text: the red alert colour or green.
+enum class GridTone { None, Red, Green };
+
+// One row of a grid's query as a colour rule sees it: its fields by name.
+class GridRow {
+public:
+    GridRow(const Query* q, int row) : q_(q), row_(row) {}
+    QVariant value(const QString& field) const; // null for an unknown field
+    QString text(const QString& field) const;   // the value as text, trimmed
+    int number(const QString& field) const;     // the value as an integer, 0 when empty
+private:
+    const Query* q_;
+    int row_;
+};
+using GridRowRule = std::function<bool(const GridRow&)>;
 
 class GridColumn {
 public:
@@ -61,6 +78,9 @@ public:
     GridColumn& footerText(const QString& text); // a fixed text only
     GridColumn& footerFormat(const QString& pattern);
     GridColumn& redFooter(bool on = true);
+    // The column's text in the tone on the rows where the rule holds (the
+    // first rule that holds wins; a whole-row rule of the grid comes after).
+    GridColumn& toneWhen(GridTone tone, GridRowRule rule);
 
     // Same as the chained setters, for routines that adjust a declared column.
     void setDisplayFormat(const QString& pattern) { format(pattern); }
@@ -86,6 +106,7 @@ public:
     bool isCheckBox() const { return checkBox_; }
     Qt::Alignment alignment() const { return align_; }
     bool hasAlignment() const { return alignSet_; }
+    GridTone toneOf(const GridRow& row) const;
 
     // The cell text of a stored value in this column's format.
     QString display(const QVariant& value, int kind) const;
@@ -113,6 +134,7 @@ private:
     QString footerPrefix_;
     bool redFooter_ = false;
     bool amount_ = false;
+    std::vector<std::pair<GridTone, GridRowRule>> tones_;
 };
 
 class DataGrid : public QWidget {
@@ -120,6 +142,8 @@ class DataGrid : public QWidget {
     // The colour of red columns and footers; the skins set it
     // (`DataGrid { qproperty-alertColor: #… }`) so it reads on their background.
     Q_PROPERTY(QColor alertColor READ alertColor WRITE setAlertColor)
+    // The colour of green rule tones, set by the skins alike.
+    Q_PROPERTY(QColor goodColor READ goodColor WRITE setGoodColor)
 public:
     explicit DataGrid(QWidget* parent = nullptr, const QString& name = QString());
     ~DataGrid() override;
@@ -146,6 +170,11 @@ public:
 
     void setRowNumbers(bool on);
     void setRedFooter(bool on); // every footer cell in the red style
+    // Every cell of the rows where the rule holds in the tone, unless the
+    // column has a tone of its own for the row.
+    void addRowTone(GridTone tone, GridRowRule rule);
+    // The tone a shown cell is drawn in (column = declared index).
+    GridTone cellTone(int gridRow, int column) const;
     void setFooterVisible(bool on);
 
     // Sorting (also by clicking a header); a column of -1 restores the query's order.
@@ -178,6 +207,8 @@ public:
 
     QColor alertColor() const { return alertColor_; }
     void setAlertColor(const QColor& c);
+    QColor goodColor() const { return goodColor_; }
+    void setGoodColor(const QColor& c);
     // The configured decimals (AmountDecimals, QuantityDecimals; see
     // platform/decimals.h) on the declared columns; the grid does it itself
     // when it is shown and when its query opens while shown.
@@ -211,6 +242,8 @@ private:
     bool rowNumbers_ = true;
     bool footerAllowed_ = true;
     QColor alertColor_ = QColor(Qt::red);
+    QColor goodColor_ = QColor(0, 128, 0);
+    std::vector<std::pair<GridTone, GridRowRule>> rowTones_;
     QPair<int, int> decimalsApplied_{-1, -1};
 };
 

@@ -16,6 +16,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
@@ -1211,6 +1212,20 @@ bool Report::print(int copies, QWidget* parent) const
     if (!ok) return false;
     renderTo(&printer, copies);
     return true;
+}
+
+void Report::printDirect(int copies) const
+{
+    if (copies < 1) return;
+    QPrinter printer(QPrinter::HighResolution);
+    if (!DialogHandler()) {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull()) throw DbError(QStringLiteral("没有找到默认打印机，请先安装打印机！"), {});
+        printer.setPrinterName(info.printerName());
+    }
+    applyPage(&printer);
+    if (DialogHandler() && !DialogHandler()(&printer)) return;
+    renderTo(&printer, copies);
 }
 
 void SetPrintDialogHandler(std::function<bool(QPrinter*)> handler)

@@ -127,6 +127,9 @@ public:
     // One printer dialog, then `copies` copies without a further dialog.
     // Nothing and false when copies < 1 or the dialog is cancelled.
     bool print(int copies = 1, QWidget* parent = nullptr) const;
+    // "直接打印": `copies` copies on the default printer, no dialog. Throws
+    // DbError when the system has no printer.
+    void printDirect(int copies = 1) const;
 
     struct Node;
     struct Parsed;
@@ -141,6 +144,7 @@ private:
     std::unique_ptr<Query> ownRows_;
 };
 
-// Test hook: when set, print() calls it instead of showing the printer dialog;
-// it may set up the printer (a PDF file, say) and returns whether to print.
+// Test hook: when set, print() calls it instead of showing the printer dialog,
+// and printDirect() instead of choosing the default printer; it may set up the
+// printer (a PDF file, say) and returns whether to print.
 void SetPrintDialogHandler(std::function<bool(QPrinter*)> handler);

@@ -1,6 +1,8 @@
 #include "purchasing/cgjh.h"
 #include "purchasing/cgjh_detail.h"
 #include "purchasing/cgjh_pending.h"
+#include "purchasing/cgth.h"
+#include "purchasing/cgth_zdth.h"
 
 #include "core/search.h"
 
@@ -19,6 +21,7 @@
 #include "masterdata/user.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
+#include "platform/openers.h"
 #include "platform/report.h"
 #include "purchasing/cgjh_add.h"
 #include "purchasing/cgjh_ghs.h"
@@ -225,6 +228,10 @@ QWidget* TF_Cgjh::buildTab1()
     SetRole(lGhsWf, QStringLiteral("alert"));
     auto* infoMenu = new QMenu(RzPanel_Ghs1);
     infoMenu->addAction(QStringLiteral("供货商详细信息(&W)"), this, [this] { Guarded([this] { supplierCardClick(); }); });
+    AddOpenerAction<PartnerAccountsRequest>(infoMenu, QStringLiteral("供货商往来帐务(&X)"),
+                                            [this] { return supplierAccounts(); }, [] { OpenSupplierList(); });
+    infoMenu->addAction(QStringLiteral("进货信息查询(&Y)"), this, [this] { Guarded([this] { receiptQueryClick(); }); });
+    infoMenu->addAction(QStringLiteral("退货信息查询(&Z)"), this, [this] { Guarded([this] { returnQueryClick(); }); });
     btnGhsInfo = MenuButton(RzPanel_Ghs1, QStringLiteral("btnGhsInfo"), QStringLiteral("详细信息"), infoMenu);
     auto* ghsAccount = new QGridLayout(RzPanel_Ghs1);
     auto* accountTitle = new QLabel(QStringLiteral("供货商账目"), RzPanel_Ghs1);
@@ -308,6 +315,8 @@ QWidget* TF_Cgjh::buildTab1()
         QMenu* ghs = m.addMenu(QStringLiteral("供货商信息(&Y)"));
         ghs->setEnabled(lines);
         ghs->addAction(QStringLiteral("供货商详细信息(&Y)"), this, [this] { Guarded([this] { supplierCardClick(); }); });
+        AddOpenerAction<PartnerAccountsRequest>(ghs, QStringLiteral("供货商往来账务(&Z)"),
+                                                [this] { return supplierAccounts(); }, [] { OpenSupplierList(); });
         m.addSeparator();
         m.addAction(RzPanel_Tm->isVisible() ? QStringLiteral("隐藏条码输入面板(&Z)") : QStringLiteral("显示条码输入面板(&Z)"),
                     this, [this] { RzPanel_Tm->setVisible(!RzPanel_Tm->isVisible()); });
@@ -735,6 +744,33 @@ void TF_Cgjh::btnGhsModiClick()
 void TF_Cgjh::btnGhsCopyClick()
 {
     Kept(F_Ghsgl_Copy)->exec();
+}
+
+PartnerAccountsRequest TF_Cgjh::supplierAccounts() const
+{
+    return {PartnerAccountsRequest::Side::Supplier, tghs->text().trimmed(), false};
+}
+
+// The purchase document query on the supplier's documents; a return started
+// there opens the return window on top.
+void TF_Cgjh::receiptQueryClick()
+{
+    TF_Cgth_Zdth* q = Kept(F_Cgth_Zdth);
+    q->forReturnWindow = false;
+    q->initialKeyword = tghs->text().trimmed();
+    q->exec();
+    q->initialKeyword.clear();
+    OpenSupplierList();
+}
+
+// The purchase return window on its query tab, searching the supplier.
+void TF_Cgjh::returnQueryClick()
+{
+    TF_Cgth* r = Kept(F_Cgth);
+    r->queryKeyword = tghs->text().trimmed();
+    r->exec();
+    r->queryKeyword.reset();
+    OpenSupplierList();
 }
 
 void TF_Cgjh::supplierCardClick()

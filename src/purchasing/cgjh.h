@@ -27,6 +27,7 @@ class QTabWidget;
 class QTextEdit;
 class QToolButton;
 class Query;
+struct PartnerAccountsRequest;
 struct PurchaseReceipt;
 
 class TF_Cgjh : public TForm {
@@ -127,6 +128,9 @@ public:
     void btnGhsModiClick();
     void btnGhsCopyClick();
     void supplierCardClick();
+    void receiptQueryClick();  // "进货信息查询"
+    void returnQueryClick();   // "退货信息查询"
+    PartnerAccountsRequest supplierAccounts() const;
     void printDj(int copies = 1);
     void previewDj();
     // Tab 2.

@@ -10,7 +10,6 @@
 #include "core/textutil.h"
 #include "purchasing/cgjh_rules.h"
 
-#include <QRegularExpression>
 
 namespace {
 
@@ -29,53 +28,14 @@ struct Posting {
 
 using Refusal = Outcome<>;
 
-// What the posting needs to know of the document's partners and number, in
-// one statement: whether the supplier, warehouse and handler exist, whether
-// the number was posted before or is held by another copy, and the names the
-// journal copies.
-struct DocumentState {
-    bool supplier = false, warehouse = false, handler = false, saved = false, heldElsewhere = false;
-    QString handlerName, warehouseName, supplierName;
-};
-
-DocumentState ReadDocumentState(const PurchaseReceipt& r)
+// The receipt's number, date and the codes it names, for the shared checks.
+DocumentToCheck ReceiptToCheck(const PurchaseReceipt& r)
 {
-    Query q(QStringLiteral("PostingState"));
-    q.setSql(QStringLiteral("select (select count(*) from kzm_ghsxx where ghs_sn=?), "
-                            "(select count(*) from kzm_ckxx where ck_sn=?), "
-                            "(select count(*) from kzm_user where u_sn=?), "
-                            "(select count(*) from kzm_jhd where j_sn=?), "
-                            "(select count(*) from kzm_djyl where yl_djh=? and yl_zj<>?), "
-                            "(select u_name from kzm_user where u_sn=? order by id limit 1), "
-                            "(select ck_name from kzm_ckxx where ck_sn=? order by id limit 1), "
-                            "(select ghs_name from kzm_ghsxx where ghs_sn=? order by id limit 1)"),
-             {r.supplierCode, r.warehouseCode, r.handlerCode, r.docNo, r.docNo, ReservationHolder(), r.handlerCode,
-              r.warehouseCode, r.supplierCode});
-    q.open();
-    DocumentState s;
-    if (q.isEmpty()) return s;
-    auto exists = [&](int c) { return q.value(0, c).toLongLong() > 0; };
-    s.supplier = exists(0);
-    s.warehouse = exists(1);
-    s.handler = exists(2);
-    s.saved = exists(3);
-    s.heldElsewhere = exists(4);
-    s.handlerName = q.text(0, 5);
-    s.warehouseName = q.text(0, 6);
-    s.supplierName = q.text(0, 7);
-    return s;
-}
-
-Refusal CheckDocument(const PurchaseReceipt& r, const DocumentState& s)
-{
-    static const QRegularExpression re(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-    if (!re.match(r.date).hasMatch()) return Refusal::Refused(QStringLiteral("无效的日期：") + r.date);
-    if (r.docNo.trimmed().isEmpty()) return Refusal::Refused(QStringLiteral("单据号为空"));
-    if (!s.supplier) return Refusal::Refused(QStringLiteral("供货商不存在，请重新选择供货商！"));
-    if (!s.warehouse) return Refusal::Refused(QStringLiteral("仓库不存在，请重新选择仓库！"));
-    if (s.saved) return Refusal::Refused(QStringLiteral("单据号%1已经保存过了").arg(r.docNo));
-    if (s.heldElsewhere) return Refusal::Refused(QStringLiteral("单据号%1正由其他用户使用，不能保存！").arg(r.docNo));
-    return Refusal::Ok();
+    return {r.docNo,         r.date,
+            &SupplierTable(), r.supplierCode,
+            r.warehouseCode, r.handlerCode,
+            QStringLiteral("kzm_jhd"), QStringLiteral("j_sn"),
+            {}};
 }
 
 // A line of the document as the window lists it, with what the posting needs
@@ -112,8 +72,10 @@ QList<ReceiptLine> ReceiptLines(const QString& docNo)
 Outcome<PostingResult> Post(const Posting& p)
 {
     const PurchaseReceipt& r = p.r;
-    const DocumentState state = ReadDocumentState(r);
-    if (const Refusal ok = CheckDocument(r, state); !ok) return Outcome<PostingResult>::Refused(ok.refusal());
+    const DocumentToCheck doc = ReceiptToCheck(r);
+    const DocumentParties state = ReadDocumentParties(doc);
+    if (const Refusal ok = CheckDocumentParties(doc, state); !ok)
+        return Outcome<PostingResult>::Refused(ok.refusal());
     QList<ReceiptLine> lines = ReceiptLines(r.docNo);
     if (lines.isEmpty()) return Outcome<PostingResult>::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
 
@@ -177,9 +139,9 @@ Outcome<PostingResult> Post(const Posting& p)
     GoodsLabels labels;
     for (const ReceiptLine& l : std::as_const(lines))
         if (l.goodsExists) labels.insert(l.goods, l.label);
-    if (state.handler && state.warehouse && state.supplier) {
+    if (state.handler && state.warehouse && state.partner) {
         const MovementDocument doc{QStringLiteral("cj"), r.docNo,          r.date,           state.handlerName,
-                                   r.warehouseCode,      state.warehouseName, r.supplierCode, state.supplierName};
+                                   r.warehouseCode,      state.warehouseName, r.supplierCode, state.partnerName};
         QList<MovementLine> journal;
         for (const ReceiptLine& l : std::as_const(lines))
             journal.append({l.goods, l.price, l.qty, l.amount, l.amount - l.qty * l.presetPrice, l.operatorName,
@@ -224,7 +186,9 @@ Outcome<PostingResult> PostPurchaseReceipt(const PurchaseReceipt& r)
 Outcome<int> SavePendingPurchaseReceipt(const PurchaseReceipt& r)
 {
     Transaction t;
-    if (const Refusal ok = CheckDocument(r, ReadDocumentState(r)); !ok) return Outcome<int>::Refused(ok.refusal());
+    const DocumentToCheck doc = ReceiptToCheck(r);
+    if (const Refusal ok = CheckDocumentParties(doc, ReadDocumentParties(doc)); !ok)
+        return Outcome<int>::Refused(ok.refusal());
     if (RowExists(QStringLiteral("select gl_djh from kzm_shdj where gl_djh=? limit 1"), {r.docNo}))
         return Outcome<int>::Refused(QStringLiteral("单据号%1已经保存过了").arg(r.docNo));
     const int lines = int(QueryInt(QStringLiteral("select count(*) from kzm_jhsp where j_sn=?"), {r.docNo}));

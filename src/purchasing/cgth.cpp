@@ -14,7 +14,9 @@
 #include "platform/combos.h"
 #include "platform/decimals.h"
 #include "platform/grid.h"
+#include "platform/datepopup.h"
 #include "platform/msgbox.h"
+#include "platform/openers.h"
 #include "platform/pickers.h"
 #include "platform/report.h"
 #include "purchasing/cgjh_detail.h"
@@ -191,6 +193,8 @@ QWidget* TF_Cgth::buildTab1()
     auto* detailMenu = new QMenu(RzPanel_Ghs1);
     detailMenu->addAction(QStringLiteral("供货商详细信息(&W)"), this,
                           [this] { Guarded([this] { ShowPartnerInfo(PartnerSide::Supplier, pickedSupplierCode_, this); }); });
+    AddOpenerAction<PartnerAccountsRequest>(detailMenu, QStringLiteral("供货商往来帐务(&X)"),
+                                            [this] { return supplierAccounts(); }, [] { OpenSupplierList(); });
     detailMenu->addAction(QStringLiteral("进货信息查询(&Y)"), this, [this] {
         Guarded([this] {
             if (const auto from = PickReceiptForReturn(this, tghs->text().trimmed())) takeReceipt(*from);
@@ -249,6 +253,12 @@ QWidget* TF_Cgth::buildTab1()
         print->setEnabled(lines);
         print->addAction(QStringLiteral("打印单据(&Y)"), this, [this] { Guarded([this] { printDj(); }); });
         print->addAction(QStringLiteral("预览单据(&Z)"), this, [this] { Guarded([this] { previewDj(); }); });
+        QMenu* ghs = m.addMenu(QStringLiteral("供货商信息(&Z)"));
+        ghs->setEnabled(lines);
+        ghs->addAction(QStringLiteral("供货商详细信息(&Y)"), this,
+                       [this] { Guarded([this] { ShowPartnerInfo(PartnerSide::Supplier, pickedSupplierCode_, this); }); });
+        AddOpenerAction<PartnerAccountsRequest>(ghs, QStringLiteral("供货商往来账务(&Z)"),
+                                                [this] { return supplierAccounts(); }, [] { OpenSupplierList(); });
         m.exec(cxGridView->mapToGlobal(pos));
     });
 
@@ -281,11 +291,7 @@ QWidget* TF_Cgth::buildTab2()
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setCalendarPopup(true);
     }
-    btnMenu = MenuButton(tab, QStringLiteral("btnMenu"), QStringLiteral("▼"), MakePeriodMenu(this, [this](const QDate& a, const QDate& b) {
-                             tdate1->setDate(a);
-                             tdate2->setDate(b);
-                             btnSearch2Click();
-                         }));
+    btnMenu = DatePopup(tab, tdate1, tdate2, [this] { btnSearch2Click(); });
     btnSearch2 = MakeButton(tab, QStringLiteral("btnSearch2"), QStringLiteral("查询(F2)"), [this] { btnSearch2Click(); });
     rbHz = new QRadioButton(QStringLiteral("汇总表"), tab);
     rbHz->setObjectName(QStringLiteral("rbHz"));
@@ -512,6 +518,12 @@ void TF_Cgth::FormActivate()
     tdate1->setDate(QDate(today.year(), today.month(), 1).addMonths(-1));
     tdate2->setDate(today);
     btnSearch2Click();
+    // Opened from the purchase receipt on the supplier's returns.
+    if (queryKeyword) {
+        cxPage->setCurrentIndex(1);
+        tchkKey->setText(*queryKeyword);
+        btnSearch2Click();
+    }
 }
 
 void TF_Cgth::prepareDocument()
@@ -772,6 +784,11 @@ bool TF_Cgth::takeReceipt(const ReturnFromReceipt& from)
 }
 
 // --- supplier -------------------------------------------------------------------------
+
+PartnerAccountsRequest TF_Cgth::supplierAccounts() const
+{
+    return {PartnerAccountsRequest::Side::Supplier, tghs->text().trimmed(), true};
+}
 
 void TF_Cgth::showSupplierPanel()
 {

@@ -11,6 +11,8 @@
 #include "core/money.h"
 #include "platform/forms.h"
 
+#include <optional>
+
 class DataGrid;
 class QDateEdit;
 class QFrame;
@@ -18,6 +20,7 @@ class QRadioButton;
 class QStackedWidget;
 class QTabWidget;
 class Query;
+struct PartnerAccountsRequest;
 struct PurchaseReturn;
 
 // What another window hands over to start a return from a posted receipt.
@@ -30,6 +33,10 @@ class TF_Cgth : public TForm {
     Q_OBJECT
 public:
     explicit TF_Cgth(QWidget* parent = nullptr);
+
+    // Set by an opener before the window shows: it then opens on the query
+    // tab searching this keyword (the purchase receipt's supplier).
+    std::optional<QString> queryKeyword;
 
     QTabWidget* cxPage;
     QLabel* jsn;
@@ -109,6 +116,7 @@ public:
     void ghsFilter(const QString& text);
     void chooseSupplier();
     void btnGhsModiClick();
+    PartnerAccountsRequest supplierAccounts() const;
     void printDj();
     void previewDj();
     // Tab 2.

@@ -7,62 +7,30 @@
 #include "purchasing/cgjh_rules.h"
 #include "purchasing/cgth_rules.h"
 
-#include <QRegularExpression>
 
 namespace {
 
 using Refusal = Outcome<>;
 
-// What the posting needs to know of the return's partners and number, in one
-// statement: whether the supplier, warehouse and handler exist, whether the
-// number was posted before or is held by another copy, whether the receipt of
-// a whole return was returned before, and the names the journal copies.
-struct DocumentState {
-    bool supplier = false, warehouse = false, handler = false, saved = false, heldElsewhere = false,
-         returnedBefore = false;
-    QString handlerName, warehouseName, supplierName;
-};
-
-DocumentState ReadDocumentState(const PurchaseReturn& r)
+// The return's number, date and the codes it names, for the shared checks;
+// a whole return asks besides whether its receipt was returned before.
+DocumentToCheck ReturnToCheck(const PurchaseReturn& r)
 {
-    Query q(QStringLiteral("ReturnPostingState"));
-    q.setSql(QStringLiteral("select (select count(*) from kzm_ghsxx where ghs_sn=?), "
-                            "(select count(*) from kzm_ckxx where ck_sn=?), "
-                            "(select count(*) from kzm_user where u_sn=?), "
-                            "(select count(*) from kzm_thd where gl_djh=?), "
-                            "(select count(*) from kzm_djyl where yl_djh=? and yl_zj<>?), "
-                            "(select count(*) from kzm_jhd where j_sn=? and coalesce(j_th, 0)<>0), "
-                            "(select u_name from kzm_user where u_sn=? order by id limit 1), "
-                            "(select ck_name from kzm_ckxx where ck_sn=? order by id limit 1), "
-                            "(select ghs_name from kzm_ghsxx where ghs_sn=? order by id limit 1)"),
-             {r.supplierCode, r.warehouseCode, r.handlerCode, r.docNo, r.docNo, ReservationHolder(), r.receiptNo,
-              r.handlerCode, r.warehouseCode, r.supplierCode});
-    q.open();
-    DocumentState s;
-    if (q.isEmpty()) return s;
-    auto exists = [&](int c) { return q.value(0, c).toLongLong() > 0; };
-    s.supplier = exists(0);
-    s.warehouse = exists(1);
-    s.handler = exists(2);
-    s.saved = exists(3);
-    s.heldElsewhere = exists(4);
-    s.returnedBefore = exists(5);
-    s.handlerName = q.text(0, 6);
-    s.warehouseName = q.text(0, 7);
-    s.supplierName = q.text(0, 8);
-    return s;
+    return {r.docNo,
+            r.date,
+            &SupplierTable(),
+            r.supplierCode,
+            r.warehouseCode,
+            r.handlerCode,
+            QStringLiteral("kzm_thd"),
+            QStringLiteral("gl_djh"),
+            {{QStringLiteral("select count(*) from kzm_jhd where j_sn=? and coalesce(j_th, 0)<>0"), {r.receiptNo}}}};
 }
 
-Refusal CheckDocument(const PurchaseReturn& r, const DocumentState& s)
+Refusal CheckReturn(const PurchaseReturn& r, const DocumentToCheck& doc, const DocumentParties& s)
 {
-    static const QRegularExpression re(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-    if (!re.match(r.date).hasMatch()) return Refusal::Refused(QStringLiteral("无效的日期：") + r.date);
-    if (r.docNo.trimmed().isEmpty()) return Refusal::Refused(QStringLiteral("单据号为空"));
-    if (!s.supplier) return Refusal::Refused(QStringLiteral("供货商不存在，请重新选择供货商！"));
-    if (!s.warehouse) return Refusal::Refused(QStringLiteral("仓库不存在，请重新选择仓库！"));
-    if (s.saved) return Refusal::Refused(QStringLiteral("单据号%1已经保存过了").arg(r.docNo));
-    if (s.heldElsewhere) return Refusal::Refused(QStringLiteral("单据号%1正由其他用户使用，不能保存！").arg(r.docNo));
-    if (r.wholeReceipt && s.returnedBefore)
+    if (const Refusal ok = CheckDocumentParties(doc, s); !ok) return ok;
+    if (r.wholeReceipt && s.extra.value(0))
         return Refusal::Refused(QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
     return Refusal::Ok();
 }
@@ -108,8 +76,9 @@ Refusal CheckLines(const QList<ReturnLine>& lines)
 Outcome<ReturnPostingResult> Post(const PurchaseReturn& r, const PostingContext& ctx)
 {
     using Result = Outcome<ReturnPostingResult>;
-    const DocumentState state = ReadDocumentState(r);
-    if (const Refusal ok = CheckDocument(r, state); !ok) return Result::Refused(ok.refusal());
+    const DocumentToCheck doc = ReturnToCheck(r);
+    const DocumentParties state = ReadDocumentParties(doc);
+    if (const Refusal ok = CheckReturn(r, doc, state); !ok) return Result::Refused(ok.refusal());
     const QList<ReturnLine> lines = ReturnLines(r.docNo);
     if (lines.isEmpty()) return Result::Refused(QStringLiteral("没有可保存的商品！"));
     if (const Refusal ok = CheckLines(lines); !ok) return Result::Refused(ok.refusal());
@@ -171,7 +140,7 @@ Outcome<ReturnPostingResult> Post(const PurchaseReturn& r, const PostingContext&
     // A return whose handler no longer exists gets no journal rows, as a receipt.
     if (state.handler) {
         const MovementDocument doc{QStringLiteral("ct"), r.docNo, r.date, state.handlerName, r.warehouseCode,
-                                   state.warehouseName, r.supplierCode, state.supplierName.trimmed()};
+                                   state.warehouseName, r.supplierCode, state.partnerName.trimmed()};
         QList<MovementLine> journal;
         for (const ReturnLine& l : lines)
             journal.append({l.goods, l.price, -l.qty, -l.amount, Money(), ctx.operatorName, QString()});

@@ -7,6 +7,7 @@
 #include "masterdata/ghsgl.h"
 #include "platform/combos.h"
 #include "platform/grid.h"
+#include "platform/datepopup.h"
 #include "platform/msgbox.h"
 #include "platform/report.h"
 #include "purchasing/cgjh_detail.h"
@@ -113,34 +114,6 @@ void PreviewListReport(QWidget* parent, const QString& title, const QList<ListCo
 }
 
 
-QMenu* MakePeriodMenu(QWidget* parent, std::function<void(const QDate&, const QDate&)> setPeriod)
-{
-    auto* periods = new QMenu(parent);
-    const QStringList captions{QStringLiteral("今天(&T)"),     QStringLiteral("昨天(&U)"), QStringLiteral("前天(&V)"),
-                               QStringLiteral("最近七天(&W)"), QStringLiteral("最近一月(&X)"), QStringLiteral("本月(&Y)"),
-                               QStringLiteral("上月(&Z)"),     QStringLiteral("所有时间(&A)")};
-    for (int i = 0; i < captions.size(); ++i) {
-        periods->addAction(captions[i], parent, [setPeriod, i] {
-            Guarded([&] {
-                // Counted from the day the item is chosen.
-                const QDate today = QDate::currentDate();
-                const QDate month(today.year(), today.month(), 1);
-                switch (i) {
-                case 0: setPeriod(today, today); break;
-                case 1: setPeriod(today.addDays(-1), today.addDays(-1)); break;
-                case 2: setPeriod(today.addDays(-2), today.addDays(-2)); break;
-                case 3: setPeriod(today.addDays(-7), today); break;
-                case 4: setPeriod(month.addMonths(-1), today); break;
-                case 5: setPeriod(month, today); break;
-                case 6: setPeriod(month.addMonths(-1), month.addDays(-1)); break;
-                default: setPeriod(QDate(2010, 1, 1), today); break;
-                }
-            });
-        });
-    }
-    return periods;
-}
-
 TF_Cgth_Zdth::TF_Cgth_Zdth(QWidget* parent)
     : TForm(QStringLiteral("F_Cgth_Zdth"), QStringLiteral("采购单据查询"), parent)
 {
@@ -156,8 +129,7 @@ TF_Cgth_Zdth::TF_Cgth_Zdth(QWidget* parent)
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setCalendarPopup(true);
     }
-    auto* periods = MakePeriodMenu(this, [this](const QDate& from, const QDate& to) { setPeriod(from, to); });
-    btnMenu = MenuButton(this, QStringLiteral("btnMenu"), QStringLiteral("▼"), periods);
+    btnMenu = DatePopup(this, tdate1, tdate2, [this] { btnSearch2Click(); });
     btnSearch2 = KeyButton(this, QStringLiteral("btnSearch2"), QStringLiteral("查询"), Qt::Key_F2,
                            [this] { btnSearch2Click(); });
     rbHz = new QRadioButton(QStringLiteral("汇总表"), this);
@@ -181,7 +153,8 @@ TF_Cgth_Zdth::TF_Cgth_Zdth(QWidget* parent)
     cxGrid2View->addColumn(QStringLiteral("j_sfje"), QStringLiteral("实付金额"), 90).money().sum();
     cxGrid2View->addColumn(QStringLiteral("wfje"), QStringLiteral("欠款金额"), 90).money().sum();
     cxGrid2View->addColumn(QStringLiteral("j_yhje"), QStringLiteral("优惠金额"), 90).money().sum();
-    cxGrid2View->addColumn(QStringLiteral("gtype"), QStringLiteral("单据类型"), 70);
+    cxGrid2View->addColumn(QStringLiteral("gtype"), QStringLiteral("单据类型"), 70)
+        .toneWhen(GridTone::Red, [](const GridRow& r) { return r.number(QStringLiteral("j_th")) != 0; });
     cxGrid2View->addColumn(QStringLiteral("j_sn2"), QStringLiteral("原始单号"), 90);
     cxGrid2View->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
     cxGrid2View->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);

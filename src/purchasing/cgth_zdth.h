@@ -29,10 +29,6 @@ struct PurchaseDocQuery;
 class QMenu;
 class Query;
 
-// The date menu of the query windows: "今天(&T)" … "所有时间(&A)"; each item
-// hands its period, counted from the day it is chosen, to `setPeriod`.
-QMenu* MakePeriodMenu(QWidget* parent, std::function<void(const QDate&, const QDate&)> setPeriod);
-
 // One column of a list report: the field, its caption and its format ("" plain,
 // "money" or "qty").
 struct ListColumn {

@@ -220,6 +220,50 @@ private slots:
         QCOMPARE(Rows("select log_time, a_name, log_note from kzm_log order by id desc limit 1"),
                  QStringList{"2024-03-15 10:00:00|admin|增加进货单CJ1，共1种商品"});
     }
+
+    // The checks before a posting, read in one statement: each refusal in
+    // its turn, the names the journal copies and a document's own counts.
+    void documentChecks_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("all there") << "" << "" << "";
+        QTest::newRow("no such day") << "date" << "2024-02-30" << "无效的日期：2024-02-30";
+        QTest::newRow("not a date") << "date" << "2024-3-5" << "无效的日期：2024-3-5";
+        QTest::newRow("no number") << "docNo" << " " << "单据号为空";
+        QTest::newRow("unknown customer") << "partner" << "999" << "客户不存在，请重新选择客户！";
+        QTest::newRow("unknown warehouse") << "warehouse" << "999" << "仓库不存在，请重新选择仓库！";
+        QTest::newRow("posted before") << "docNo" << "CJ-POSTED" << "单据号CJ-POSTED已经保存过了";
+        QTest::newRow("held by another copy") << "docNo" << "CJ-HELD" << "单据号CJ-HELD正由其他用户使用，不能保存！";
+    }
+    void documentChecks()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, refusal);
+        TestDatabase db;
+        ExecSql("insert into kzm_khxx (kh_sn, kh_name, kh_jm, kh_lwje, kh_pl) values ('K1', '东方商行', 'DFSH', 0, 0)");
+        ExecSql("insert into kzm_ckxx (ck_sn, ck_name) values ('C1', '一号仓')");
+        ExecSql("insert into kzm_user (u_sn, u_name) values ('U1', '李四')");
+        ExecSql("insert into kzm_jhd (j_sn, j_jhrq) values ('CJ-POSTED', '2024-03-01')");
+        ExecSql("insert into kzm_djyl (yl_djh, yl_zj) values ('CJ-HELD', 'another copy')");
+        DocumentToCheck d{"CJ-NEW", "2024-03-05", &CustomerTable(), "K1", "C1", "U1", "kzm_jhd", "j_sn",
+                          {{"select count(*) from kzm_jhd where j_sn=?", {"CJ-POSTED"}},
+                           {"select count(*) from kzm_jhd where j_sn=?", {"CJ-NONE"}}}};
+        if (field == "date") d.date = value;
+        if (field == "docNo") d.docNo = value;
+        if (field == "partner") d.partnerCode = value;
+        if (field == "warehouse") d.warehouseCode = value;
+        const DocumentParties p = ReadDocumentParties(d);
+        const Outcome<> ok = CheckDocumentParties(d, p);
+        QCOMPARE(ok ? QString() : ok.refusal(), refusal);
+        if (!field.isEmpty()) return;
+        QCOMPARE(p.partnerName, QString("东方商行"));
+        QCOMPARE(p.warehouseName, QString("一号仓"));
+        QCOMPARE(p.handlerName, QString("李四"));
+        QCOMPARE(p.extra, (QList<bool>{true, false}));
+    }
 };
 
 QTEST_MAIN(TestPostingSteps)

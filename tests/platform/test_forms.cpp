@@ -1,8 +1,11 @@
 // Window toolkit: number formats, refused punctuation, keys seen first, close questions.
+#include "platform/datepopup.h"
 #include "platform/forms.h"
 #include "platform/numfmt.h"
 
+#include <QDateEdit>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -136,6 +139,50 @@ private slots:
         e.setValue(Money::fromString("1234.567"));
         QCOMPARE(e.value(), Money::fromString("1234.57"));
         QCOMPARE(e.text(), QString("￥1,234.57"));
+    }
+
+    // The period items, counted from a day early in a month, so that "上月"
+    // and "最近一月" cross into the previous month (and year).
+    void periods_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("今天") << int(PeriodItem::Today) << "2025-01-02" << "2025-01-02";
+        QTest::newRow("昨天") << int(PeriodItem::Yesterday) << "2025-01-01" << "2025-01-01";
+        QTest::newRow("前天") << int(PeriodItem::DayBefore) << "2024-12-31" << "2024-12-31";
+        QTest::newRow("最近七天") << int(PeriodItem::LastSevenDays) << "2024-12-26" << "2025-01-02";
+        QTest::newRow("最近一月") << int(PeriodItem::LastMonth) << "2024-12-01" << "2025-01-02";
+        QTest::newRow("本月") << int(PeriodItem::ThisMonth) << "2025-01-01" << "2025-01-02";
+        QTest::newRow("上月") << int(PeriodItem::PreviousMonth) << "2024-12-01" << "2024-12-31";
+        QTest::newRow("所有时间") << int(PeriodItem::AllTime) << "2010-01-01" << "2025-01-02";
+    }
+    void periods()
+    {
+        QFETCH(int, item);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        const auto p = PeriodFor(PeriodItem(item), QDate(2025, 1, 2));
+        QCOMPARE(p.first.toString("yyyy-MM-dd"), from);
+        QCOMPARE(p.second.toString("yyyy-MM-dd"), to);
+    }
+
+    // An item of the popup sets both pickers, then runs the query once.
+    void datePopupSetsBothDatesThenRuns()
+    {
+        QWidget w;
+        auto* a = new QDateEdit(QDate(2020, 5, 5), &w);
+        auto* b = new QDateEdit(QDate(2020, 5, 6), &w);
+        QStringList runs;
+        QPushButton* btn = DatePopup(&w, a, b, [&] { runs << a->date().toString("yyyy-MM-dd") + "~" + b->date().toString("yyyy-MM-dd"); });
+        QCOMPARE(btn->objectName(), QString("btnMenu"));
+        const QList<QAction*> items = btn->menu()->actions();
+        QCOMPARE(items.size(), 8);
+        QCOMPARE(items.at(5)->text(), QString("本月(&Y)"));
+        items.at(5)->trigger();
+        const QDate today = QDate::currentDate();
+        QCOMPARE(runs, QStringList{QDate(today.year(), today.month(), 1).toString("yyyy-MM-dd") + "~" +
+                                   today.toString("yyyy-MM-dd")});
     }
 };
 

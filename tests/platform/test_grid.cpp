@@ -164,6 +164,43 @@ private slots:
         QCOMPARE(Names(g), QStringList({"螺丝钉", "Bolt large", "垫圈", "bolt small", "阿胶"}));
     }
 
+    // Colour rules read the row behind the shown position, so they follow
+    // sorting and filtering; the column's own rule comes before the row's.
+    void toneRulesFollowTheRow()
+    {
+        Query q("Q_Lines");
+        LoadLines(q);
+        DataGrid g;
+        Declare(g);
+        g.setQuery(&q);
+        g.column("jh_sl")->toneWhen(GridTone::Green, [](const GridRow& r) { return r.number("jh_sl") >= 10; });
+        g.addRowTone(GridTone::Red, [](const GridRow& r) { return r.value("jh_dj").isNull(); });
+        g.addRowTone(GridTone::Green, [](const GridRow& r) { return r.text("g_sn") == "G004"; });
+
+        auto tones = [&](int column) {
+            QStringList l;
+            for (int r = 0; r < g.rowCount(); ++r) {
+                const GridTone t = g.cellTone(r, column);
+                l << (t == GridTone::Red ? "R" : t == GridTone::Green ? "G" : "-");
+            }
+            return l.join("");
+        };
+        QCOMPARE(tones(1), QStringLiteral("--RG-"));
+        QCOMPARE(tones(4), QStringLiteral("--RG-"));
+        g.sortByColumn(5, Qt::DescendingOrder); // 垫圈, bolt small, 阿胶, 螺丝钉, Bolt large
+        QCOMPARE(tones(1), QStringLiteral("RG---"));
+        QCOMPARE(g.view()->model()->index(0, 1).data(Qt::ForegroundRole).value<QColor>(), g.alertColor());
+        QCOMPARE(g.view()->model()->index(1, 1).data(Qt::ForegroundRole).value<QColor>(), g.goodColor());
+        QVERIFY(!g.view()->model()->index(2, 1).data(Qt::ForegroundRole).isValid());
+
+        // The red column style wins over every rule.
+        g.column("g_sn")->red();
+        QCOMPARE(tones(2), QStringLiteral("RRRRR"));
+        g.setKeywordFields({"g_name"});
+        g.filterKeyword("bolt");
+        QCOMPARE(tones(1), QStringLiteral("G-"));
+    }
+
     void exportWritesWhatIsShown()
     {
         Query q("Q_Lines");

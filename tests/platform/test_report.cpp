@@ -15,6 +15,7 @@
 #include <QRawFont>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QPrinterInfo>
 #include <QtTest>
 
 namespace {
@@ -399,6 +400,28 @@ private slots:
         }
         QCOMPARE(PdfPages(pdf), pages);
         QCOMPARE(PdfText(pdf).count(QStringLiteral("螺丝钉3")), copies);
+    }
+
+    // Direct printing: no dialog, the copies on the default printer; without
+    // any printer it says so instead of printing nothing in silence.
+    void printDirectGoesToTheDefaultPrinter()
+    {
+        Report r;
+        r.setTemplate(QString::fromUtf8(kTemplate));
+        Lines(r, 3);
+        if (QPrinterInfo::defaultPrinter().isNull()) {
+            QVERIFY_THROWS_EXCEPTION(DbError, r.printDirect(1));
+        }
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("direct.pdf");
+        SetPrintDialogHandler([&](QPrinter* p) {
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(pdf);
+            return true;
+        });
+        r.printDirect(2);
+        SetPrintDialogHandler(nullptr);
+        QCOMPARE(PdfPages(pdf), 2);
     }
 
     void templateFaults_data()

@@ -9,10 +9,16 @@
 #include "purchasefixture.h"
 #include "purchasing/cgth.h"
 #include "purchasing/cgth_rules.h"
+#include "purchasing/cgth_zdth.h"
+#include "platform/grid.h"
+#include "platform/openers.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 using namespace purchase_test;
@@ -140,6 +146,61 @@ private slots:
             f.w->comUser->setCurrentIndex(0);
             QVERIFY(f.w->btnOKClick());
             QCOMPARE(QueryScalar("select j_th from kzm_jhd where j_sn=?", {r.docNo}), QString("1"));
+        }
+    }
+
+    // The supplier accounts item stays disabled until a window takes it; then
+    // it hands over the supplier as typed and that it comes from a return.
+    void supplierAccountsGoThroughTheOpener()
+    {
+        WindowFixture f;
+        QMenu* menu = f.w->findChild<QPushButton*>("btnDetail")->menu();
+        QAction* item = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == "供货商往来帐务(&X)") item = a;
+        QVERIFY(item);
+        emit menu->aboutToShow();
+        QVERIFY(!item->isEnabled());
+
+        std::optional<PartnerAccountsRequest> got;
+        RegisterOpener<PartnerAccountsRequest>([&](QWidget*, const PartnerAccountsRequest& r) { got = r; });
+        f.pickSupplier(kSupplierName);
+        emit menu->aboutToShow();
+        QVERIFY(item->isEnabled());
+        item->trigger();
+        RegisterOpener<PartnerAccountsRequest>({});
+        QVERIFY(got);
+        QVERIFY(got->side == PartnerAccountsRequest::Side::Supplier);
+        QCOMPARE(got->keyword, kSupplierName);
+        QVERIFY(got->fromReturnWindow);
+    }
+
+    // In the document query a receipt that had its whole return saved shows
+    // its type in red; the others don't.
+    void returnedReceiptReadsRed()
+    {
+        WindowFixture f;
+        const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+        PurchaseReceipt a = MakeReceipt(today, {{kScrew, "5", "4"}}, SettleRestPayable, "0");
+        Must(PostPurchaseReceipt(a));
+        PurchaseReceipt b = MakeReceipt(today, {{kScrew, "5", "2"}}, SettleRestPayable, "0");
+        Must(PostPurchaseReceipt(b));
+        QVERIFY(f.w->takeReceipt({a.docNo, 0}));
+        f.messages.answer(MsgAnswer::Yes);
+        QVERIFY(f.w->btnOKClick());
+
+        TF_Cgth_Zdth q;
+        q.setPeriod(QDate::currentDate(), QDate::currentDate());
+        q.rbDj->setChecked(true);
+        q.btnSearch2Click();
+        DataGrid* g = q.cxGrid2View;
+        QCOMPARE(g->rowCount(), 2);
+        const int type = 8; // "单据类型"
+        QCOMPARE(g->columnAt(type).field(), QString("gtype"));
+        for (int r = 0; r < g->rowCount(); ++r) {
+            const bool returned = g->cellText(r, 0) == a.docNo;
+            QCOMPARE(g->cellTone(r, type), returned ? GridTone::Red : GridTone::None);
+            QCOMPARE(g->cellTone(r, 0), GridTone::None);
         }
     }
 };

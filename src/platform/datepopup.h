@@ -1,0 +1,25 @@
+#pragma once
+// The period popup "▼" beside the two date pickers of the query windows:
+// each item sets both dates and runs the window's query at once.
+#include <QDate>
+#include <QPair>
+#include <functional>
+
+class QDateEdit;
+class QMenu;
+class QPushButton;
+class QWidget;
+
+enum class PeriodItem { Today, Yesterday, DayBefore, LastSevenDays, LastMonth, ThisMonth, PreviousMonth, AllTime };
+
+// The first and last day of an item, counted from `today`.
+QPair<QDate, QDate> PeriodFor(PeriodItem item, const QDate& today);
+
+// The menu of the eight items ("今天(&T)" … "所有时间(&A)"); choosing one
+// calls `setPeriod` with its days counted from the day it is chosen.
+QMenu* MakePeriodMenu(QWidget* parent, std::function<void(const QDate&, const QDate&)> setPeriod);
+
+// The button with that menu: an item puts its days into `from` and `to`,
+// then runs `run` (errors shown).
+QPushButton* DatePopup(QWidget* parent, QDateEdit* from, QDateEdit* to, std::function<void()> run,
+                       const QString& name = QStringLiteral("btnMenu"));

@@ -1,0 +1,85 @@
+// The chart of a query column: bars each in a colour of their own with their
+// values, or a line; labels and values follow the query's rows exactly.
+#include "core/query.h"
+#include "platform/chart.h"
+
+#include <QBarSet>
+#include <QChart>
+#include <QLineSeries>
+#include <QStackedBarSeries>
+#include <QValueAxis>
+#include <QtTest>
+
+namespace {
+
+void Daily(Query& q, int days)
+{
+    QVector<QVector<QVariant>> rows;
+    for (int d = 1; d <= days; ++d)
+        rows.append({QString("2025-03-%1").arg(d, 2, 10, QChar('0')), d * 1.25, -d});
+    q.loadRows({"ls_xsrq", "xsje", "xslr"}, {ColumnKind::Text, ColumnKind::Money, ColumnKind::Money}, rows);
+}
+
+} // namespace
+
+class TestChart : public QObject {
+    Q_OBJECT
+private slots:
+    void barsStandAloneInTheirOwnColours()
+    {
+        Query q("Q_ChartXsdjcs");
+        Daily(q, 15);
+        QueryChart c(nullptr, "DBChart_Tjh");
+        c.plot(&q, "ls_xsrq", "xsje", QueryChart::Kind::Bars, "销售总金额");
+        QCOMPARE(c.labels().size(), 15);
+        QCOMPARE(c.labels().first(), QString("2025-03-01"));
+        QCOMPARE(c.values().at(3), Money::fromString("5"));
+        QVERIFY(!c.chart()->legend()->isVisible());
+        auto* y = qobject_cast<QValueAxis*>(c.chart()->axes(Qt::Vertical).value(0));
+        QVERIFY(y);
+        QCOMPARE(y->titleText(), QString("销售总金额"));
+
+        // Every row's value is in exactly one set, the others hold 0 there;
+        // neighbouring bars never share a colour.
+        auto* series = qobject_cast<QStackedBarSeries*>(c.chart()->series().value(0));
+        QVERIFY(series);
+        QVERIFY(series->isLabelsVisible());
+        for (int r = 0; r < 15; ++r) {
+            int holders = 0;
+            double sum = 0;
+            for (QBarSet* set : series->barSets()) {
+                if (set->at(r) != 0) {
+                    ++holders;
+                    QCOMPARE(set->color(), c.barColor(r));
+                }
+                sum += set->at(r);
+            }
+            QCOMPARE(holders, 1);
+            QCOMPARE(sum, (r + 1) * 1.25);
+            if (r > 0) QVERIFY(c.barColor(r) != c.barColor(r - 1));
+        }
+    }
+
+    void lineAndRedraw()
+    {
+        Query q("Q_ChartXsdjcs");
+        Daily(q, 3);
+        QueryChart c;
+        c.plot(&q, "ls_xsrq", "xslr", QueryChart::Kind::Line, "销售总利润");
+        auto* line = qobject_cast<QLineSeries*>(c.chart()->series().value(0));
+        QVERIFY(line);
+        QCOMPARE(line->count(), 3);
+        QCOMPARE(line->at(2).y(), -3.0);
+        // A redraw replaces what was there; an inactive query leaves it empty.
+        c.plot(&q, "ls_xsrq", "xsje", QueryChart::Kind::Bars, "销售总金额");
+        QCOMPARE(c.chart()->series().size(), 1);
+        QCOMPARE(c.chart()->axes().size(), 2);
+        Query closed("Q_None");
+        c.plot(&closed, "ls_xsrq", "xsje", QueryChart::Kind::Bars, "x");
+        QVERIFY(c.chart()->series().isEmpty());
+        QVERIFY(c.labels().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestChart)
+#include "test_chart.moc"
