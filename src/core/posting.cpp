@@ -424,3 +424,11 @@ void LogPosting(const PostingContext& ctx, const QString& text)
     ExecSql(QStringLiteral("insert into kzm_log (log_time, a_name, log_note) values (?, ?, ?)"),
             {ctx.time, ctx.logOperator, text});
 }
+
+void AddExpenseEntry(const PostingContext& ctx, const ExpenseEntry& e)
+{
+    if (e.amount.isZero()) return;
+    ExecSql(QStringLiteral("insert into kzm_yyfy (fy_rq, fy_lx, fy_je, u_sn, fy_note, a_name, fy_sc) "
+                           "values (?, ?, ?, ?, ?, ?, ?)"),
+            {e.date, e.type, e.amount, e.handler, e.note, ctx.operatorName, e.side});
+}

@@ -233,6 +233,19 @@ struct MonthFigures {
 };
 void AddMonthFigures(const QString& month, const QString& warehouse, const MonthFigures& f);
 
+// A row of the expense and income journal (kzm_yyfy) that a stock posting
+// books its difference in: losses, overflows, split and bundle differences.
+struct ExpenseEntry {
+    QString date;     // fy_rq
+    QString type;     // fy_lx: "商品报损支出", "拆分成本差额" …
+    Money amount;     // fy_je, signed as the document books it
+    QString handler;  // u_sn
+    QString note;     // fy_note
+    QString side;     // fy_sc: "费用" or "收入"
+};
+// Writes the row in the posting operator's name; nothing for an amount of 0.
+void AddExpenseEntry(const PostingContext& ctx, const ExpenseEntry& e);
+
 // The handler's counter of documents.
 enum class HandlerCounter { Purchase, Sale };
 void CountHandler(const QString& staffCode, HandlerCounter counter);

@@ -216,6 +216,10 @@ private slots:
         AddDayFigures(ctx, "2024-03-15", d);
         QCOMPARE(Rows("select yy_xssl, yy_xsje, yy_xscb, yy_xslr, yy_cgsl from kzm_tempyyfx where yy_rq='2024-03-15'"),
                  QStringList{"2|9.5|5|4.5|0"});
+        AddExpenseEntry(ctx, {"2024-03-15", "拆分成本差额", M("-0.0001"), "U1", "拆分单CF1成本差额", "费用"});
+        AddExpenseEntry(ctx, {"2024-03-15", "拆分成本差额", M("0"), "U1", "拆分单CF2成本差额", "费用"});
+        QCOMPARE(Rows("select fy_rq, fy_lx, fy_je, u_sn, fy_note, a_name, fy_sc from kzm_yyfy"),
+                 QStringList{"2024-03-15|拆分成本差额|-0.0001|U1|拆分单CF1成本差额|张三|费用"});
         LogPosting(ctx, "增加进货单CJ1，共1种商品");
         QCOMPARE(Rows("select log_time, a_name, log_note from kzm_log order by id desc limit 1"),
                  QStringList{"2024-03-15 10:00:00|admin|增加进货单CJ1，共1种商品"});
