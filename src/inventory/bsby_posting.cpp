@@ -123,11 +123,8 @@ Outcome<int> PostLossOverflow(const LossOverflow& d)
     AddMonthFigures(d.date.left(7), d.warehouseCode, month);
     MoveStock(d.kind == LossKind::Overflow ? StockKind::Overflow : StockKind::Loss, d.warehouseCode, stock);
 
-    if (!total.isZero())
-        ExecSql(QStringLiteral("insert into kzm_yyfy (fy_rq, fy_lx, fy_je, u_sn, fy_note, a_name, fy_sc) "
-                               "values (?, ?, ?, ?, ?, ?, ?)"),
-                {d.date, k.moneyKind, sign * total, d.handlerCode, k.docName + d.docNo + QStringLiteral("成本差额"),
-                 ctx.operatorName, k.moneySide});
+    AddExpenseEntry(ctx, {d.date, k.moneyKind, sign * total, d.handlerCode,
+                          k.docName + d.docNo + QStringLiteral("成本差额"), k.moneySide});
     LogPosting(ctx, QStringLiteral("增加%1单%2，共%3种商品").arg(k.title, d.docNo).arg(lines.size()));
     t.commit();
     return static_cast<int>(lines.size());

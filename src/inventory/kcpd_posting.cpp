@@ -1,6 +1,7 @@
 #include "inventory/kcpd_posting.h"
 
 #include "admin/maintenance.h"
+#include "core/codes.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/posting.h"

@@ -2,6 +2,7 @@
 // table of documents, a failure at any statement leaving everything as it
 // was; the line entry (staging, copy at the preset price, the line changes)
 // and the confirmation's preview.
+#include "core/codes.h"
 #include "core/dcomm.h"
 #include "core/ledger.h"
 #include "inventory/bsby_posting.h"

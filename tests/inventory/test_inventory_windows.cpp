@@ -3,12 +3,15 @@
 // counted line; the stocktake wizard wants a chosen document.
 #include "core/codes.h"
 #include "core/datamodule.h"
+#include "core/query.h"
 #include "dialogs.h"
 #include "inventory/bsby.h"
 #include "inventory/bsby_add.h"
 #include "inventory/bsby_confirm.h"
+#include "inventory/bsby_sele.h"
 #include "inventory/kcpd_add.h"
 #include "inventory/kcpd_pd.h"
+#include "inventory/kcpd_posting.h"
 #include "inventoryfixture.h"
 #include "messages.h"
 #include "platform/grid.h"
@@ -18,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QtTest>
 
 using namespace inventory_test;
@@ -40,6 +44,16 @@ void PickThroughPicker(TF_Bsby* w, const QList<QPair<QString, int>>& lines)
 class TestInventoryWindows : public QObject {
     Q_OBJECT
 private slots:
+    // Kept dialogs hold the queries of the database they were made with.
+    void cleanup()
+    {
+        delete F_Bsby_Add.data();
+        delete F_Bsby_Sele.data();
+        delete F_Bsby_Confirm.data();
+        delete F_Kcpd_Add.data();
+        delete F_Kcpd_Pd.data();
+    }
+
     void lossSavesThroughConfirmationAndQuestion()
     {
         TestDatabase db;
@@ -108,13 +122,14 @@ private slots:
         PickThroughPicker(w, {{kNut, 2}});
         w->comUser->setCurrentIndex(w->comUser->count() - 1); // "新增经办人....."
         messages.answer(MsgAnswer::Yes);
-        QVERIFY(!w->close());
+        w->close();
         QVERIFY(w->isVisible());
         QCOMPARE(messages.texts(), QStringList({"当前单据还未保存，是否保存？", "请选择经办人！"}));
         // No: the lines go with the number.
         const QString no = w->docNo();
         messages.answer(MsgAnswer::No);
-        QVERIFY(w->close());
+        w->close();
+        QVERIFY(!w->isVisible());
         QCOMPARE(QueryInt("select count(*) from kzm_bssp where gl_djh=?", {no}), 0);
         delete w;
     }
