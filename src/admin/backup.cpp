@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 QPointer<TF_Backup> F_Backup;
+QPointer<TF_Backup2> F_Backup2;
 
 TF_Backup::TF_Backup(QWidget* parent) : TForm(QStringLiteral("F_Backup"), QStringLiteral("备份/恢复数据库"), parent)
 {
@@ -147,4 +148,64 @@ void TF_Backup::restoreNow()
     LoadSystemParameters();
     progressRestore->setValue(100);
     ShowInfo(QStringLiteral("恢复完成！"));
+}
+
+TF_Backup2::TF_Backup2(QWidget* parent) : TForm(QStringLiteral("F_Backup2"), QStringLiteral("备份当前数据库"), parent)
+{
+    auto* page = new QTabWidget(this);
+    auto* back = new QWidget;
+    tPath = MakeEdit(back, QStringLiteral("tPath"), kBackupPathMax);
+    btnBack = PickerButton(back, QStringLiteral("btnBack"), [this] {
+        const QString dir = QFileDialog::getExistingDirectory(this, QStringLiteral("选择备份目录"), tPath->text());
+        if (!dir.isEmpty()) tPath->setText(QDir::toNativeSeparators(dir));
+    });
+    chkExit = new QCheckBox(QStringLiteral("系统退出时自动备份"), back);
+    chkExit->setObjectName(QStringLiteral("chkExit"));
+    progressBackup = new QProgressBar(back);
+    progressBackup->setObjectName(QStringLiteral("progressBackup"));
+    auto* bg = new QGridLayout(back);
+    AddField(bg, 0, 0, QStringLiteral("备份路径："), FieldWithButton(tPath, btnBack));
+    bg->addWidget(chkExit, 1, 0, 1, 2);
+    AddField(bg, 2, 0, QStringLiteral("备份进度："), progressBackup);
+    auto* note = MakeLabel(back, QStringLiteral("说明：自动进行备份的“时间间隔”是指软件持续运行的时间(即，每次打开到第一次关闭)。"
+                                                "比如设置为“每隔1小时备份一次”，那么软件打开后开始计时，计够一个小时，就会自动"
+                                                "备份一次数据。如果中间重新打开软件，将会重新从零开始计时。"));
+    note->setWordWrap(true);
+    bg->addWidget(note, 3, 0, 1, 2);
+    bg->setRowStretch(4, 1);
+    page->addTab(back, QStringLiteral("备份数据"));
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
+    btnExit = KeyButton(this, QStringLiteral("btnExit"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(page, 1);
+    v->addLayout(ButtonBar({btnOK, btnExit}));
+    resize(520, 280);
+}
+
+void TF_Backup2::FormActivate()
+{
+    tPath->clear();
+    chkExit->setChecked(false);
+    progressBackup->setValue(0);
+    if (const auto s = LoadBackupSettings()) {
+        tPath->setText(s->path);
+        chkExit->setChecked(s->onExit);
+    }
+}
+
+void TF_Backup2::btnOKClick()
+{
+    // The timed backup is switched off from the next start; the running one stays.
+    const BackupSettings s{false, 1, tPath->text().trimmed(), chkExit->isChecked()};
+    if (const auto ok = SaveBackupSettings(s); !ok) {
+        ShowInfo(ok.refusal());
+        return;
+    }
+    const auto file = BackupDatabase(s.path);
+    if (!file) {
+        ShowWarning(file.refusal());
+        return;
+    }
+    progressBackup->setValue(100);
+    ShowInfo(QStringLiteral("备份完成！"));
 }

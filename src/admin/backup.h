@@ -34,4 +34,25 @@ protected:
     void FormActivate() override;
 };
 
+// The reduced window of the first-use guide: backup and the backup-on-exit
+// flag only ("备份当前数据库"). Saving here switches the timed backup off.
+class TF_Backup2 : public TForm {
+    Q_OBJECT
+public:
+    explicit TF_Backup2(QWidget* parent = nullptr);
+
+    QLineEdit* tPath;
+    QPushButton* btnBack;
+    QCheckBox* chkExit;
+    QProgressBar* progressBackup;
+    QPushButton* btnOK;
+    QPushButton* btnExit;
+
+    void btnOKClick();
+
+protected:
+    void FormActivate() override;
+};
+
 extern QPointer<TF_Backup> F_Backup;
+extern QPointer<TF_Backup2> F_Backup2;

@@ -117,14 +117,27 @@ Outcome<> SaveBackupSettings(const BackupSettings& s)
     return Outcome<>::Ok();
 }
 
+QString FileNameOfSet(const QString& accountSetName)
+{
+    QString n;
+    for (const QChar c : accountSetName) {
+        const bool refused = c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Other_Control ||
+                             c.category() == QChar::Other_Format || QStringLiteral("/\\:*?\"<>|").contains(c);
+        n += refused ? QChar(u'_') : c;
+    }
+    n.replace(QStringLiteral(".."), QStringLiteral("_"));
+    while (!n.isEmpty() && (n.front() == QLatin1Char('.') || n.front().isSpace())) n.remove(0, 1);
+    return n.isEmpty() ? QStringLiteral("帐套") : n;
+}
+
 QString BackupFileName(const QString& folder, const QString& accountSetName, const QDateTime& at)
 {
     QString dir = folder;
     if (!dir.endsWith(QLatin1Char('\\')) && !dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
-    return dir + accountSetName + at.toString(QStringLiteral("yy_MM_dd_HH_mm_ss")) + QStringLiteral(".DAT");
+    return dir + FileNameOfSet(accountSetName) + at.toString(QStringLiteral("yy_MM_dd_HH_mm_ss")) + QStringLiteral(".DAT");
 }
 
-Outcome<> BackupDatabaseTo(const QString& target)
+Outcome<> BackupDatabaseTo(const QString& target, const QString& setFile)
 {
     const QString failed = QStringLiteral("备份失败：");
     const QFileInfo info(target);
@@ -142,7 +155,8 @@ Outcome<> BackupDatabaseTo(const QString& target)
                 return Outcome<>::Refused(failed + QStringLiteral("无法写入 ") + QDir::toNativeSeparators(target));
             f.close();
         }
-        engine::BackupTo(kMainConnection, part);
+        if (setFile.isEmpty()) engine::BackupTo(kMainConnection, part);
+        else engine::BackupDatabaseFile(setFile, part);
         QFile::setPermissions(part, kOwnerOnly);
         if (!engine::IsServer()) {
             const QString bad = CheckSqliteFile(part, true);
@@ -488,6 +502,10 @@ void ClearData(ClearMode mode, const QString& from, const QString& to, const Pro
     case ClearMode::Everything:
         Step(progress, 0, 1);
         CreateAllTables();
+        break;
+    case ClearMode::KeepGoods:
+        Step(progress, 0, 1);
+        ResetKeepGoods();
         break;
     case ClearMode::DateRange: {
         int done = 0;

@@ -25,15 +25,23 @@ std::optional<BackupSettings> LoadBackupSettings();
 // longer than its column is refused rather than silently dropped.
 Outcome<> SaveBackupSettings(const BackupSettings& s);
 
-// The account set's name, the time "yy_MM_dd_HH_mm_ss" and ".DAT" in the
-// folder; a separator is added unless the folder ends with one.
+// An account set's name as the start of a file name in a chosen folder: path
+// separators, characters file systems refuse, control characters and ".."
+// become "_", leading dots and blanks are dropped, so the name can never lead
+// the file elsewhere; "帐套" when nothing is left.
+QString FileNameOfSet(const QString& accountSetName);
+// The account set's name (as FileNameOfSet makes it), the time
+// "yy_MM_dd_HH_mm_ss" and ".DAT" in the folder; a separator is added unless
+// the folder ends with one.
 QString BackupFileName(const QString& folder, const QString& accountSetName, const QDateTime& at);
 
 // Writes a consistent copy of the open database to `target` (a file the owner
 // alone may read), then checks that the copy opens and passes the engine's
 // integrity check. Refused with the reason when anything fails; no partial
 // file is left under the target's name.
-Outcome<> BackupDatabaseTo(const QString& target);
+// `setFile` names another account set's database ("kzm_100002.mdb"), which
+// no connection holds open; empty for the open database.
+Outcome<> BackupDatabaseTo(const QString& target, const QString& setFile = {});
 // A backup under BackupFileName in the folder; gives the file written.
 Outcome<QString> BackupDatabase(const QString& folder);
 
@@ -80,6 +88,7 @@ enum class ClearMode {
     KeepMasterData,         // 保留基本信息
     KeepMasterDataAndStock, // 保留基本信息，并将库存信息转为期初建账
     Everything,             // 删除所有数据
+    KeepGoods,              // goods and operators kept (stock totals 0), the rest cleared
     DateRange,              // 删除指定时间的营业信息
 };
 // One transaction. The date range applies to DateRange only ("yyyy-MM-dd").

@@ -20,6 +20,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <sqlite3.h>
 
 namespace dcomm_detail {
@@ -667,6 +668,61 @@ bool DatabaseExists(const QString& fileName)
     bool found = false;
     OnMaintenance([&](const QString& m) { found = ServerDatabaseExists(m, database); });
     return found;
+}
+
+void BackupDatabaseFile(const QString& fileName, const QString& target)
+{
+    if (!DatabaseExists(fileName)) throw DbError(QStringLiteral("帐套数据库不存在：") + fileName, {});
+    if (!IsServer()) {
+        const QString conn = QStringLiteral("kzm_set_copy");
+        Remove(conn);
+        // Opening checks the file; the copy takes what its journal holds too.
+        OpenSqliteFile(conn, DataFilePath(fileName), nullptr);
+        try {
+            dcomm_detail::RunStatement(conn, QStringLiteral("vacuum into ?"), {target})->finish();
+        } catch (...) {
+            Remove(conn);
+            throw;
+        }
+        Remove(conn);
+        return;
+    }
+    const QString database = ServerDatabaseOf(fileName);
+    if (database.isEmpty()) throw DbError(QStringLiteral("数据库名称无效：") + fileName, {});
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    try {
+        RunTool(QStringLiteral("pg_dump"),
+                {QStringLiteral("--format=custom"), QStringLiteral("--file=") + part, QStringLiteral("--dbname=") + database},
+                QStringLiteral("备份数据库"));
+    } catch (...) {
+        QFile::remove(part);
+        throw;
+    }
+    QFile::remove(target);
+    if (!QFile::rename(part, target)) {
+        QFile::remove(part);
+        throw DbError(QStringLiteral("备份数据库失败：无法写入 ") + QDir::toNativeSeparators(target), {});
+    }
+}
+
+void CopyDatabase(const QString& fromFile, const QString& toFile)
+{
+    if (!IsServer() && !QFileInfo(DataFilePath(fromFile)).isFile())
+        throw DbError(QStringLiteral("帐套数据库不存在：") + fromFile, {});
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) throw DbError(QStringLiteral("无法建立临时目录"), {});
+    const QString copy = scratch.filePath(QStringLiteral("copy"));
+    try {
+        BackupDatabaseFile(fromFile, copy);
+        QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        RestoreInto(copy, toFile);
+    } catch (...) {
+        QFile::remove(copy);
+        throw;
+    }
+    QFile::remove(copy);
+    if (!IsServer()) QFile::setPermissions(DataFilePath(toFile), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 } // namespace engine

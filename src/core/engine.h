@@ -72,5 +72,13 @@ void RestoreInto(const QString& backup, const QString& fileName);
 void DropDatabase(const QString& fileName);
 // True when the database of the file name exists.
 bool DatabaseExists(const QString& fileName);
+// Writes a consistent copy of the database of the file name (an account set
+// that no connection of this program holds open) to `target`, in the form
+// BackupTo writes. Throws a DbError when the database is missing or damaged.
+void BackupDatabaseFile(const QString& fileName, const QString& target);
+// Makes the database of `toFile` a copy of the database of `fromFile`: a
+// backup of the source loaded through RestoreInto, so the target is replaced
+// only by a complete, checked copy.
+void CopyDatabase(const QString& fromFile, const QString& toFile);
 
 } // namespace engine

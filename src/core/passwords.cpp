@@ -58,6 +58,24 @@ QString HashPassword(const QString& normalised)
     return QString::fromLatin1(out);
 }
 
+QString CompactSecretHash(const QString& secret)
+{
+    EnsureSodium();
+    SecretBytes pwd(secret);
+    unsigned char salt[crypto_pwhash_SALTBYTES];
+    randombytes_buf(salt, sizeof salt);
+    unsigned char digest[16];
+    if (crypto_pwhash(digest, sizeof digest, pwd.data(), pwd.size(), salt, kOpsLimit, kMemLimit,
+                      crypto_pwhash_ALG_ARGON2ID13) != 0)
+        throw std::runtime_error("密码无法加密保存（内存不足）。");
+    const auto b64 = [](const unsigned char* p, int n) {
+        return QByteArray(reinterpret_cast<const char*>(p), n)
+            .toBase64(QByteArray::Base64Encoding | QByteArray::OmitTrailingEquals);
+    };
+    return QStringLiteral("$a2$") + QString::fromLatin1(b64(salt, sizeof salt)) + QLatin1Char('$') +
+           QString::fromLatin1(b64(digest, sizeof digest));
+}
+
 bool IsHashedPassword(const QString& stored)
 {
     return stored.startsWith(QLatin1String("$argon2"));

@@ -15,6 +15,11 @@ QString NormalisePassword(const QString& typed);
 // be computed (out of memory).
 QString HashPassword(const QString& normalised);
 
+// A short stored form of a secret that is recorded but never read back (the
+// password of an account-set row): "$a2$" + salt + Argon2id digest, both
+// base64, 49 characters, so it fits a column of 64.
+QString CompactSecretHash(const QString& secret);
+
 // True when a stored a_pwd text is in the hashed form (else it is in clear).
 bool IsHashedPassword(const QString& stored);
 

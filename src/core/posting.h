@@ -49,17 +49,18 @@ const PartnerTable& CustomerTable();
 
 // A document about to be posted: its number, date and the codes it names.
 struct DocumentToCheck {
-    QString docNo;
-    QString date;
+    QString docNo{};
+    QString date{};
     const PartnerTable* partner = nullptr; // none for documents without a partner
-    QString partnerCode;
-    QString warehouseCode;
-    QString handlerCode;
-    QString headerTable;    // the posted headers, where the number must not be yet
-    QString headerNoColumn;
+    QString partnerCode{};
+    QString warehouseCode{};
+    QString handlerCode{};
+    QString headerTable{};    // the posted headers, where the number must not be yet
+    QString headerNoColumn{};
     // Further conditions of the document's own, each "select count(*) …"
     // text with its values; their answers come back in `extra`.
-    QList<SqlText> extraCounts;
+    QList<SqlText> extraCounts{};
+    QString handlerMissing{}; // when set, the refusal for a handler that is not there
 };
 
 // What the posting needs to know before it writes, read in one statement.
@@ -74,7 +75,8 @@ DocumentParties ReadDocumentParties(const DocumentToCheck& d);
 
 // The refusals every posting makes first, in this order: a date that is not
 // "yyyy-MM-dd", an empty number, a partner or warehouse that is not there, a
-// number posted before or held by another copy.
+// handler that is not there (when the document asks), a number posted before
+// or held by another copy.
 Outcome<> CheckDocumentParties(const DocumentToCheck& d, const DocumentParties& p);
 
 // The moving weighted average after `qty` at `price` for `amount` come into a

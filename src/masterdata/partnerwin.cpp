@@ -8,6 +8,7 @@
 #include "core/textutil.h"
 #include "masterdata/ghsgl.h"
 #include "masterdata/khgl.h"
+#include "masterdata/mdimport.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 
@@ -432,7 +433,9 @@ void PartnerListForm::btnPrintClick()
 
 void PartnerListForm::btnImportClick()
 {
-    ShowInfo(QStringLiteral("此功能尚未完成"));
+    if (IsCustomer(side_)) Kept(F_Khgl_Import)->exec();
+    else Kept(F_Ghsgl_Import)->exec();
+    PartnerQuery(side_)->refresh();
 }
 
 void PartnerListForm::btnSearchClick()

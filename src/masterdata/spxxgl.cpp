@@ -6,6 +6,7 @@
 #include "platform/decimals.h"
 #include "core/query.h"
 #include "masterdata/goodsclass.h"
+#include "masterdata/mdimport.h"
 #include "masterdata/spxxgl_edit.h"
 #include "masterdata/spxxgl_rules.h"
 #include "platform/grid.h"
@@ -24,7 +25,6 @@
 
 QPointer<TF_Spxxgl> F_Spxxgl;
 QPointer<TF_Spxxgl_JmModi> F_Spxxgl_JmModi;
-std::function<void(QWidget*)> OpenGoodsImport;
 
 Query* GoodsListQuery()
 {
@@ -369,11 +369,7 @@ void TF_Spxxgl::btnExport2Click()
 
 void TF_Spxxgl::btnImport2Click()
 {
-    if (!OpenGoodsImport) {
-        ShowInfo(QStringLiteral("此功能尚未完成"));
-        return;
-    }
-    OpenGoodsImport(this);
+    Kept(F_Spxxgl_Import)->exec();
     reloadGoods();
 }
 

@@ -121,6 +121,3 @@ std::optional<QString> EditGoodsShortCode(const ShortCodeRequest& request, QWidg
 // class name.
 QString GoodsListReportTemplate();
 void PrepareGoodsListReport(Report& report, Query* goods, const QString& className);
-// The goods import window's opener, set by the unit that builds it; the
-// button "导入" calls it.
-extern std::function<void(QWidget*)> OpenGoodsImport;

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QMap>
 #include <QSaveFile>
 #include <QtEndian>
 #include <cmath>
@@ -102,7 +103,7 @@ struct Cell {
 struct SheetData {
     QString name;
     QVector<QVector<Cell>> rows;
-    QHash<int, double> widths;
+    QMap<int, double> widths; // by column: column records go in ascending order
     QHash<int, QString> formats; // number format of a column
     int columns = 0;
 };

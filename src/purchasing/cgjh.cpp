@@ -25,6 +25,7 @@
 #include "platform/report.h"
 #include "purchasing/cgjh_add.h"
 #include "purchasing/cgjh_ghs.h"
+#include "purchasing/cgjh_import.h"
 #include "purchasing/cgjh_posting.h"
 #include "purchasing/cgjh_rules.h"
 #include "purchasing/cgjh_sele.h"
@@ -323,7 +324,11 @@ QWidget* TF_Cgjh::buildTab1()
         m.exec(cxGridView->mapToGlobal(pos));
     });
 
-    auto* bar = ButtonBar({btnAddOld, btnAddNew, btnModi, btnDel, btnPrin, btnOK, btnCancel}, RzPanel_Tm);
+    auto* inOutMenu = new QMenu(tab);
+    inOutMenu->addAction(QStringLiteral("从Excel导入采购进货单(&E)"), this, [this] { Guarded([this] { importLines(); }); });
+    btnInOut = MenuButton(tab, QStringLiteral("btnInOut"), QStringLiteral("导入、导出"), inOutMenu);
+
+    auto* bar = ButtonBar({btnAddOld, btnAddNew, btnModi, btnDel, btnPrin, btnInOut, btnOK, btnCancel}, RzPanel_Tm);
 
     auto* layout = new QVBoxLayout(tab);
     layout->addLayout(title);
@@ -633,6 +638,14 @@ void TF_Cgjh::addLine(const QString& goodsCode, std::optional<Money> price)
     r.supplierCode = pickedSupplierCode_;
     r.price = price;
     if (const auto line = EditPurchaseLine(r, this)) AddReceiptLine(docNo(), goodsCode, line->price, line->quantity);
+}
+
+void TF_Cgjh::importLines()
+{
+    if (!ImportPurchaseLines(docNo(), this)) return;
+    openLines();
+    setLineButtons(lineCount() > 0);
+    updateBottomJe();
 }
 
 void TF_Cgjh::btnModiClick()

@@ -70,6 +70,7 @@ public:
     QPushButton* btnModi;
     QPushButton* btnDel;
     QPushButton* btnPrin;
+    QPushButton* btnInOut; // "导入、导出": the lines from a workbook
     QPushButton* btnOK;
     QPushButton* btnCancel;
     // Supplier panel.
@@ -119,6 +120,8 @@ public:
     void btnAddNewClick();
     void btnModiClick();
     void btnDelClick();
+    // "从Excel导入采购进货单(&E)": lines read from a workbook join the receipt.
+    void importLines();
     void tSptmEnter();
     void dateCgChange();
     void showSupplierPanel();

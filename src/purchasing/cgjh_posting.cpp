@@ -31,11 +31,14 @@ using Refusal = Outcome<>;
 // The receipt's number, date and the codes it names, for the shared checks.
 DocumentToCheck ReceiptToCheck(const PurchaseReceipt& r)
 {
-    return {r.docNo,         r.date,
-            &SupplierTable(), r.supplierCode,
-            r.warehouseCode, r.handlerCode,
-            QStringLiteral("kzm_jhd"), QStringLiteral("j_sn"),
-            {}};
+    return {.docNo = r.docNo,
+            .date = r.date,
+            .partner = &SupplierTable(),
+            .partnerCode = r.supplierCode,
+            .warehouseCode = r.warehouseCode,
+            .handlerCode = r.handlerCode,
+            .headerTable = QStringLiteral("kzm_jhd"),
+            .headerNoColumn = QStringLiteral("j_sn")};
 }
 
 // A line of the document as the window lists it, with what the posting needs

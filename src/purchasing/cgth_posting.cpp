@@ -16,15 +16,16 @@ using Refusal = Outcome<>;
 // a whole return asks besides whether its receipt was returned before.
 DocumentToCheck ReturnToCheck(const PurchaseReturn& r)
 {
-    return {r.docNo,
-            r.date,
-            &SupplierTable(),
-            r.supplierCode,
-            r.warehouseCode,
-            r.handlerCode,
-            QStringLiteral("kzm_thd"),
-            QStringLiteral("gl_djh"),
-            {{QStringLiteral("select count(*) from kzm_jhd where j_sn=? and coalesce(j_th, 0)<>0"), {r.receiptNo}}}};
+    return {.docNo = r.docNo,
+            .date = r.date,
+            .partner = &SupplierTable(),
+            .partnerCode = r.supplierCode,
+            .warehouseCode = r.warehouseCode,
+            .handlerCode = r.handlerCode,
+            .headerTable = QStringLiteral("kzm_thd"),
+            .headerNoColumn = QStringLiteral("gl_djh"),
+            .extraCounts = {{QStringLiteral("select count(*) from kzm_jhd where j_sn=? and coalesce(j_th, 0)<>0"),
+                             {r.receiptNo}}}};
 }
 
 Refusal CheckReturn(const PurchaseReturn& r, const DocumentToCheck& doc, const DocumentParties& s)

@@ -16,6 +16,7 @@
 #include "shell/xtsd.h"
 #include "platform/msgbox.h"
 #include "admin/maintenance.h"
+#include "admin/mryt.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -50,7 +51,7 @@ struct PostLoginWindow {
     WindowFactory window;
 };
 const PostLoginWindow kPostLogin[] = {
-    {"select t_mryt from kzm_txdisp where t_mryt='1'", {}}, // the daily tip
+    {"select t_mryt from kzm_txdisp where t_mryt='1'", Window(F_Mryt)}, // the daily tip
     {"select t_sjtx from kzm_txdisp where t_sjtx='0'", {}}, // today's reminders
 };
 

@@ -4,6 +4,7 @@
 #include "shell/mainform.h"
 #include "core/rights.h"
 #include "shell/skin.h"
+#include "shell/rjbz.h"
 #include "shell/xtwh.h"
 #include "admin/admin.h"
 #include "admin/xtcs.h"
@@ -104,7 +105,7 @@ QList<FunctionEntry>& FunctionTable()
         // Without a right.
         {"btn_Menu6_Btn9Click", nullptr, 0, "", Window(F_Xtwh)},
         {"btn_Menu1_Right5Click", nullptr, 0, "", Window(F_Skin)},
-        {"btn_RjbzClick", nullptr, 0, "", {}},
+        {"btn_RjbzClick", nullptr, 0, "", Window(F_Rjbz)},
         {"btn_HbglClick", nullptr, 0, "", {}, {}, [] { if (F_MainForm) F_MainForm->btn_HbglClick(); }},
         {"btn_TcxtClick", nullptr, 0, "", {}, {}, [] { if (F_MainForm) F_MainForm->close(); }},
     };

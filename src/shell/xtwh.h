@@ -19,6 +19,13 @@ public:
     QPushButton* btnLog;
     QPushButton* btnGhpf;
     QPushButton* btnReport;
+    QPushButton* btnSub; // 分店管理: a menu of btnFd and btnFdData
+    QAction* btnFd;
+    QAction* btnFdData;
+    // Present but not shown.
+    QPushButton* btnZt;
+    QPushButton* btnZpgl;
+    QPushButton* btnJj;
 
     // How a button is admitted: a position of qtcz (with the text after
     // "您没有权限进行"), the administrator alone, or always.

@@ -238,6 +238,7 @@ private slots:
         QTest::newRow("no number") << "docNo" << " " << "单据号为空";
         QTest::newRow("unknown customer") << "partner" << "999" << "客户不存在，请重新选择客户！";
         QTest::newRow("unknown warehouse") << "warehouse" << "999" << "仓库不存在，请重新选择仓库！";
+        QTest::newRow("unknown handler") << "handler" << "U9" << "经办人不存在！";
         QTest::newRow("posted before") << "docNo" << "CJ-POSTED" << "单据号CJ-POSTED已经保存过了";
         QTest::newRow("held by another copy") << "docNo" << "CJ-HELD" << "单据号CJ-HELD正由其他用户使用，不能保存！";
     }
@@ -252,13 +253,22 @@ private slots:
         ExecSql("insert into kzm_user (u_sn, u_name) values ('U1', '李四')");
         ExecSql("insert into kzm_jhd (j_sn, j_jhrq) values ('CJ-POSTED', '2024-03-01')");
         ExecSql("insert into kzm_djyl (yl_djh, yl_zj) values ('CJ-HELD', 'another copy')");
-        DocumentToCheck d{"CJ-NEW", "2024-03-05", &CustomerTable(), "K1", "C1", "U1", "kzm_jhd", "j_sn",
-                          {{"select count(*) from kzm_jhd where j_sn=?", {"CJ-POSTED"}},
-                           {"select count(*) from kzm_jhd where j_sn=?", {"CJ-NONE"}}}};
+        DocumentToCheck d{.docNo = "CJ-NEW",
+                          .date = "2024-03-05",
+                          .partner = &CustomerTable(),
+                          .partnerCode = "K1",
+                          .warehouseCode = "C1",
+                          .handlerCode = "U1",
+                          .headerTable = "kzm_jhd",
+                          .headerNoColumn = "j_sn",
+                          .extraCounts = {{"select count(*) from kzm_jhd where j_sn=?", {"CJ-POSTED"}},
+                                          {"select count(*) from kzm_jhd where j_sn=?", {"CJ-NONE"}}},
+                          .handlerMissing = "经办人不存在！"};
         if (field == "date") d.date = value;
         if (field == "docNo") d.docNo = value;
         if (field == "partner") d.partnerCode = value;
         if (field == "warehouse") d.warehouseCode = value;
+        if (field == "handler") d.handlerCode = value;
         const DocumentParties p = ReadDocumentParties(d);
         const Outcome<> ok = CheckDocumentParties(d, p);
         QCOMPARE(ok ? QString() : ok.refusal(), refusal);

@@ -261,8 +261,11 @@ private slots:
         AnswerNextDialog("F_Xtwh", [](QDialog* d) { d->close(); });
         main.functionButton("btn_Menu6_Btn9")->click();
         QCOMPARE(PendingDialogAnswers(), 0);
+        // So does the help window.
+        AnswerNextDialog("F_Rjbz", [](QDialog* d) { d->close(); });
         main.functionButton("btn_Rjbz")->click();
-        QCOMPARE(msgs.texts(), QStringList({"此功能尚未完成"}));
+        QCOMPARE(PendingDialogAnswers(), 0);
+        QCOMPARE(msgs.texts(), QStringList());
         main.functionButton("btn_Menu1_Btn1")->click();
         QCOMPARE(msgs.lastText(), QString("您没有权限进行采购进货！"));
     }
