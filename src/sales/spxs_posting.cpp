@@ -8,8 +8,6 @@
 #include "core/textutil.h"
 #include "inventory/stockbook.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 const QString kDiscountGoods = QStringLiteral("00000000");
@@ -27,53 +25,16 @@ struct Posting {
     bool direct = true; // the handler is counted, the journal copies the serial numbers
 };
 
-// Whether the customer, warehouse and handler exist, whether the number was
-// posted before or is held by another copy, and the names the journal copies:
-// one statement.
-struct DocumentState {
-    bool customer = false, warehouse = false, handler = false, saved = false, heldElsewhere = false;
-    QString handlerName, warehouseName, customerName;
-};
-
-DocumentState ReadDocumentState(const Sale& s)
+// The sale's number, date and the codes it names, for the shared checks.
+DocumentToCheck SaleToCheck(const Sale& s)
 {
-    Query q(QStringLiteral("SalePostingState"));
-    q.setSql(QStringLiteral("select (select count(*) from kzm_khxx where kh_sn=?), "
-                            "(select count(*) from kzm_ckxx where ck_sn=?), "
-                            "(select count(*) from kzm_user where u_sn=?), "
-                            "(select count(*) from kzm_lsxsd where gl_djh=?), "
-                            "(select count(*) from kzm_djyl where yl_djh=? and yl_zj<>?), "
-                            "(select u_name from kzm_user where u_sn=? order by id limit 1), "
-                            "(select ck_name from kzm_ckxx where ck_sn=? order by id limit 1), "
-                            "(select kh_name from kzm_khxx where kh_sn=? order by id limit 1)"),
-             {s.customerCode, s.warehouseCode, s.handlerCode, s.docNo, s.docNo, ReservationHolder(), s.handlerCode,
-              s.warehouseCode, s.customerCode});
-    q.open();
-    DocumentState st;
-    if (q.isEmpty()) return st;
-    auto exists = [&](int c) { return q.value(0, c).toLongLong() > 0; };
-    st.customer = exists(0);
-    st.warehouse = exists(1);
-    st.handler = exists(2);
-    st.saved = exists(3);
-    st.heldElsewhere = exists(4);
-    st.handlerName = q.text(0, 5);
-    st.warehouseName = q.text(0, 6);
-    st.customerName = q.text(0, 7);
-    return st;
-}
-
-Refusal CheckDocument(const Sale& s, const DocumentState& st)
-{
-    static const QRegularExpression re(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-    if (!re.match(s.date).hasMatch()) return Refusal::Refused(QStringLiteral("无效的日期：") + s.date);
-    if (s.docNo.trimmed().isEmpty()) return Refusal::Refused(QStringLiteral("单据号为空"));
-    if (!st.customer) return Refusal::Refused(QStringLiteral("客户不存在，请重新选择客户！"));
-    if (!st.warehouse) return Refusal::Refused(QStringLiteral("仓库不存在，请重新选择仓库！"));
-    if (!st.handler) return Refusal::Refused(QStringLiteral("经办人不存在，请重新选择经办人！"));
-    if (st.saved) return Refusal::Refused(QStringLiteral("单据号%1已经保存过了").arg(s.docNo));
-    if (st.heldElsewhere) return Refusal::Refused(QStringLiteral("单据号%1正由其他用户使用，不能保存！").arg(s.docNo));
-    return Refusal::Ok();
+    DocumentToCheck d{s.docNo,         s.date,
+                      &CustomerTable(), s.customerCode,
+                      s.warehouseCode, s.handlerCode,
+                      QStringLiteral("kzm_lsxsd"), QStringLiteral("gl_djh"),
+                      {}};
+    d.handlerRequired = true;
+    return d;
 }
 
 // A line of the sale with what the posting needs of its goods.
@@ -111,8 +72,9 @@ QList<SaleLine> SaleLines(const QString& docNo)
 Result Post(const Posting& p)
 {
     const Sale& s = p.s;
-    const DocumentState state = ReadDocumentState(s);
-    if (const Refusal ok = CheckDocument(s, state); !ok) return Result::Refused(ok.refusal());
+    const DocumentToCheck doc = SaleToCheck(s);
+    const DocumentParties state = ReadDocumentParties(doc);
+    if (const Refusal ok = CheckDocumentParties(doc, state); !ok) return Result::Refused(ok.refusal());
     const QList<SaleLine> lines = SaleLines(s.docNo);
     if (lines.isEmpty()) return Result::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
 
@@ -150,7 +112,7 @@ Result Post(const Posting& p)
 
     // What the customer pays comes into the account, also when it is nothing.
     PostCashEntry(p.ctx, {s.date, s.docNo, QStringLiteral("商品销售"), s.paid, state.handlerName, s.customerCode,
-                          state.customerName, state.warehouseName, s.accountCode, s.accountName, s.note});
+                          state.partnerName, state.warehouseName, s.accountCode, s.accountName, s.note});
 
     // Customer ledger: by what is paid the balance stays, otherwise the rest is owed.
     PostLedgerEntry(p.ctx, {QStringLiteral("kh"), s.customerCode, s.handlerCode, s.accountName, receivable, s.paid,
@@ -162,7 +124,7 @@ Result Post(const Posting& p)
 
     // Movement journal and the daily changes of the lines that take goods out.
     AddMovementRows({QStringLiteral("xs"), s.docNo, s.date, state.handlerName, s.warehouseCode, state.warehouseName,
-                     s.customerCode, state.customerName},
+                     s.customerCode, state.partnerName},
                     journal, labels);
     AddDailyChanges(p.ctx, s.date, changes, labels);
 
@@ -234,7 +196,8 @@ Outcome<SalePostingResult> AuditPendingSale(const SaleAudit& a)
     p.logSuffix = QStringLiteral("种商品");
     p.direct = false;
     // Refused before anything is written.
-    if (const Refusal ok = CheckDocument(s, ReadDocumentState(s)); !ok) return Result::Refused(ok.refusal());
+    const DocumentToCheck doc = SaleToCheck(s);
+    if (const Refusal ok = CheckDocumentParties(doc, ReadDocumentParties(doc)); !ok) return Result::Refused(ok.refusal());
     if (!RowExists(QStringLiteral("select 1 from kzm_shsp where gl_djh=? limit 1"), {a.docNo}))
         return Result::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
 
