@@ -28,12 +28,16 @@ struct Posting {
 // The sale's number, date and the codes it names, for the shared checks.
 DocumentToCheck SaleToCheck(const Sale& s)
 {
-    DocumentToCheck d{s.docNo,         s.date,
-                      &CustomerTable(), s.customerCode,
-                      s.warehouseCode, s.handlerCode,
-                      QStringLiteral("kzm_lsxsd"), QStringLiteral("gl_djh"),
-                      {}};
-    d.handlerRequired = true;
+    DocumentToCheck d;
+    d.docNo = s.docNo;
+    d.date = s.date;
+    d.partner = &CustomerTable();
+    d.partnerCode = s.customerCode;
+    d.warehouseCode = s.warehouseCode;
+    d.handlerCode = s.handlerCode;
+    d.headerTable = QStringLiteral("kzm_lsxsd");
+    d.headerNoColumn = QStringLiteral("gl_djh");
+    d.handlerMissing = QStringLiteral("经办人不存在，请重新选择经办人！");
     return d;
 }
 
