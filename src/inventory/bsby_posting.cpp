@@ -86,12 +86,13 @@ Outcome<int> PostLossOverflow(const LossOverflow& d)
 {
     using Result = Outcome<int>;
     const LossKindInfo& k = InfoOf(d.kind);
-    const DocumentToCheck doc{d.docNo,        d.date,   nullptr, {}, d.warehouseCode, d.handlerCode,
-                              k.header, QStringLiteral("gl_djh"), {}};
+    const DocumentToCheck doc{d.docNo,  d.date,   nullptr,
+                              {},       d.warehouseCode, d.handlerCode,
+                              k.header, QStringLiteral("gl_djh"), {},
+                              QStringLiteral("经办人不存在，请重新选择经办人！")};
     Transaction t;
     const DocumentParties parties = ReadDocumentParties(doc);
     if (const Refusal ok = CheckDocumentParties(doc, parties); !ok) return Result::Refused(ok.refusal());
-    if (!parties.handler) return Result::Refused(QStringLiteral("经办人不存在，请重新选择经办人！"));
     const QList<LossLine> lines = LossLines(k, d.docNo, d.warehouseCode);
     if (lines.isEmpty()) return Result::Refused(QStringLiteral("请选择商品！"));
 
