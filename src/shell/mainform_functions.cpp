@@ -13,6 +13,8 @@
 #include "masterdata/khgl.h"
 #include "masterdata/spxxgl.h"
 #include "masterdata/user.h"
+#include "inventory/bsby.h"
+#include "inventory/kcpd.h"
 #include "purchasing/cgjh.h"
 #include "purchasing/cgth.h"
 #include "purchasing/cgth_zdth.h"
@@ -42,8 +44,8 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu2_Btn2Click", Sales, 6, "收银员POS销售！", {}},
         // Inventory.
         {"btn_Menu3_Btn1Click", Inventory, 1, "库存调拨！", Window(F_Kcdb)},
-        {"btn_Menu3_Btn4Click", Inventory, 2, "库存盘点！", {}},
-        {"btn_Menu3_Btn3Click", Inventory, 3, "报损报溢！", {}},
+        {"btn_Menu3_Btn4Click", Inventory, 2, "库存盘点！", Window(F_Kcpd)},
+        {"btn_Menu3_Btn3Click", Inventory, 3, "报损报溢！", Window(F_Bsby)},
         {"btn_Menu3_Btn6Click", Inventory, 4, "库存报警查询！", {}},
         {"btn_Menu3_Btn2Click", Inventory, 5, "拆分、捆绑！", {}},
         {"btn_Menu3_Btn5Click", Inventory, 6, "库存商品变动查询！", Window(F_Kccx)},
@@ -52,7 +54,7 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu7_Btn1Click", Production, 1, "产品配料！", {}},
         {"btn_Menu7_Btn2Click", Production, 2, "产品加工！", {}},
         {"btn_Menu7_Btn3Click", Production, 3, "领料退料！", {}},
-        {"btn_Menu7_Btn4Click", Production, 4, "报损报溢！", {}},
+        {"btn_Menu7_Btn4Click", Production, 4, "报损报溢！", Window(F_Bsby)},
         {"btn_Menu7_Btn5Click", Production, 5, "生产查询！", {}},
         {"img_Menu7_CangkuClick", Production, 6, "当前库存查询！", Window(F_Kccx)},
         {"btn_Menu7_Btn6Click", Production, 7, "外发加工！", {}},

@@ -1,0 +1,380 @@
+#include "inventory/bsby.h"
+
+#include "core/codes.h"
+#include "core/comm.h"
+#include "core/datamodule.h"
+#include "core/lookups.h"
+#include "core/query.h"
+#include "inventory/bsby_add.h"
+#include "inventory/bsby_confirm.h"
+#include "inventory/bsby_sele.h"
+#include "masterdata/user.h"
+#include "platform/combos.h"
+#include "platform/decimals.h"
+#include "platform/grid.h"
+#include "platform/msgbox.h"
+#include "platform/report.h"
+#include "platform/toast.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+QPointer<TF_Bsby> F_Bsby;
+
+namespace {
+
+Query* Lines()
+{
+    return F_DataModule->query(QStringLiteral("Q_Bsby"));
+}
+
+QString Today()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace
+
+TF_Bsby::TF_Bsby(QWidget* parent) : TForm(QStringLiteral("F_Bsby"), QStringLiteral("商品报损/报溢"), parent)
+{
+    cxPage = new QTabWidget(this);
+    cxPage->setObjectName(QStringLiteral("cxPage"));
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("cxTab1"));
+
+    LabelTitle = MakeLabel(tab, QStringLiteral("商品报损"), QStringLiteral("LabelTitle"));
+    SetRole(LabelTitle, QStringLiteral("caption"));
+    gldjh = MakeLabel(tab, {}, QStringLiteral("gldjh"));
+    SetRole(gldjh, QStringLiteral("docno"));
+    auto* title = new QHBoxLayout;
+    title->addWidget(LabelTitle);
+    title->addStretch(1);
+    title->addWidget(MakeLabel(tab, QStringLiteral("单号：")));
+    title->addWidget(gldjh);
+
+    comDjlx = MakeCombo(tab, QStringLiteral("comDjlx"));
+    comDjlx->addItems({QStringLiteral("商品报损"), QStringLiteral("商品报溢")});
+    connect(comDjlx, &QComboBox::currentIndexChanged, this, [this] {
+        if (!preparing_) Guarded([this] { kindChanged(); });
+    });
+    comCk = MakeCombo(tab, QStringLiteral("comCk"));
+    dateCg = new QDateEdit(tab);
+    dateCg->setObjectName(QStringLiteral("dateCg"));
+    dateCg->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dateCg->setCalendarPopup(true);
+    connect(dateCg, &QDateEdit::dateChanged, this, [this] {
+        if (!preparing_) Guarded([this] { dateChanged(); });
+    });
+    LabelRq = MakeLabel(tab, QStringLiteral("报损日期："), QStringLiteral("LabelRq"));
+    comUser = MakeCombo(tab, QStringLiteral("comUser"));
+    ConnectStaffCombo(comUser, StaffScope::Stock);
+    tnote = MakeEdit(tab, QStringLiteral("tnote"), 100);
+    RefusePunctuation(tnote);
+
+    auto* fields = new QGridLayout;
+    AddField(fields, 0, 0, QStringLiteral("单据类型："), comDjlx);
+    AddField(fields, 0, 1, QStringLiteral("仓库名称："), comCk);
+    fields->addWidget(LabelRq, 0, 4);
+    fields->addWidget(dateCg, 0, 5);
+    AddField(fields, 1, 0, QStringLiteral("经办人："), comUser);
+    AddField(fields, 1, 1, QStringLiteral("备         注："), tnote, 2);
+
+    cxGrid = new DataGrid(tab, QStringLiteral("cxGrid"));
+    cxGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160).count(QStringLiteral("合计："));
+    cxGrid->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    cxGrid->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
+    cxGrid->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
+    cxGrid->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 80).quantity().sum();
+    cxGrid->addColumn(QStringLiteral("dnote"), QStringLiteral("备注"), 160);
+    cxGrid->setQuery(Lines());
+    connect(cxGrid, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnModiClick(); }); });
+
+    btnAddOld = KeyButton(this, QStringLiteral("btnAddOld"), QStringLiteral("添加商品"), Qt::Key_F2,
+                          [this] { if (cxPage->currentIndex() == 0) btnAddOldClick(); });
+    btnModi = KeyButton(this, QStringLiteral("btnModi"), QStringLiteral("修改"), Qt::Key_F3, [this] { btnModiClick(); });
+    btnDel = KeyButton(this, QStringLiteral("btnDel"), QStringLiteral("删除"), Qt::Key_F4, [this] { btnDelClick(); });
+    auto* printMenu = new QMenu(this);
+    connect(printMenu->addAction(QStringLiteral("打印单据(&W)")), &QAction::triggered, this,
+            [this] { Guarded([this] { printDocument(); }); });
+    connect(printMenu->addAction(QStringLiteral("预览单据(&X)")), &QAction::triggered, this,
+            [this] { Guarded([this] { previewDocument(); }); });
+    btnPrin = MenuButton(tab, QStringLiteral("btnPrin"), QStringLiteral("打印(F8)"), printMenu);
+    bindKey(Qt::Key_F8, [] {}); // the printing is offered by the button's menu
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("保存"), Qt::Key_F5, [this] { btnOKClick(); });
+    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
+
+    // The grid's menu repeats the line buttons.
+    auto* gridMenu = new QMenu(cxGrid);
+    auto* actAdd = gridMenu->addAction(QStringLiteral("增加商品(&W)"));
+    auto* actModi = gridMenu->addAction(QStringLiteral("修改商品(&X)"));
+    auto* actDel = gridMenu->addAction(QStringLiteral("删除商品(&Y)"));
+    auto* sub = gridMenu->addMenu(QStringLiteral("打印单据(&Z)"));
+    auto* actPrint = sub->addAction(QStringLiteral("打印单据(&Y)"));
+    auto* actPreview = sub->addAction(QStringLiteral("预览单据(&Z)"));
+    connect(actAdd, &QAction::triggered, this, [this] { Guarded([this] { btnAddOldClick(); }); });
+    connect(actModi, &QAction::triggered, this, [this] { Guarded([this] { btnModiClick(); }); });
+    connect(actDel, &QAction::triggered, this, [this] { Guarded([this] { btnDelClick(); }); });
+    connect(actPrint, &QAction::triggered, this, [this] { Guarded([this] { printDocument(); }); });
+    connect(actPreview, &QAction::triggered, this, [this] { Guarded([this] { previewDocument(); }); });
+    cxGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cxGrid, &QWidget::customContextMenuRequested, this, [=, this](const QPoint& p) {
+        const bool lines = lineCount() > 0;
+        actModi->setEnabled(lines);
+        actDel->setEnabled(lines);
+        sub->setEnabled(lines);
+        gridMenu->exec(cxGrid->mapToGlobal(p));
+    });
+
+    auto* layout1 = new QVBoxLayout(tab);
+    layout1->addLayout(title);
+    layout1->addLayout(fields);
+    layout1->addWidget(cxGrid, 1);
+    layout1->addLayout(ButtonBar({btnAddOld, btnModi, btnDel, btnPrin, btnOK, btnCancel}));
+    cxPage->addTab(tab, QStringLiteral("报损/报溢"));
+    auto* queryTab = new QWidget;
+    queryTab->setObjectName(QStringLiteral("cxTab2"));
+    cxPage->addTab(queryTab, QStringLiteral("报损/报溢查询"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(cxPage);
+    resize(900, 560);
+}
+
+LossKind TF_Bsby::kind() const
+{
+    return comDjlx->currentIndex() == 1 ? LossKind::Overflow : LossKind::Loss;
+}
+
+QString TF_Bsby::docNo() const
+{
+    return gldjh->text();
+}
+
+int TF_Bsby::lineCount() const
+{
+    return Lines()->active() ? Lines()->recordCount() : 0;
+}
+
+void TF_Bsby::FormActivate()
+{
+    cxPage->setCurrentIndex(request.queryTab ? 1 : 0);
+    request = {};
+    prepare();
+}
+
+void TF_Bsby::prepare()
+{
+    preparing_ = true;
+    if (!docNo().isEmpty()) GiveUpDocNo(docNo()); // with any lines left under it
+    comDjlx->setCurrentIndex(0);
+    LabelTitle->setText(QStringLiteral("商品报损"));
+    LabelRq->setText(QStringLiteral("报损日期："));
+    dateCg->setDate(QDate::currentDate());
+    gldjh->setText(ReserveLossNo(LossKind::Loss, Today()));
+    FillStaffCombo(comUser, StaffScope::Stock);
+    if (comUser->count() > 1) comUser->setCurrentIndex(0);
+    FillCodeCombo(comCk, QStringLiteral("kzm_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
+    if (!SelectComboCode(comCk, DefaultWarehouseCode()) && comCk->count() > 0) comCk->setCurrentIndex(0);
+    tnote->clear();
+    openLines();
+    if (GridColumn* c = cxGrid->column(QStringLiteral("sl"))) ApplyQtySummaryFormat(c);
+    preparing_ = false;
+}
+
+void TF_Bsby::kindChanged()
+{
+    const LossKindInfo& k = InfoOf(kind());
+    LabelTitle->setText(k.title);
+    LabelRq->setText(kind() == LossKind::Overflow ? QStringLiteral("报溢日期：") : QStringLiteral("报损日期："));
+    preparing_ = true;
+    dateCg->setDate(QDate::currentDate());
+    preparing_ = false;
+    if (!docNo().isEmpty()) GiveUpDocNo(docNo());
+    gldjh->setText(ReserveLossNo(kind(), Today()));
+    openLines();
+}
+
+void TF_Bsby::dateChanged()
+{
+    // A failing renumbering keeps the number as it was.
+    try {
+        gldjh->setText(RenumberLossDocument(kind(), docNo(), dateCg->date().toString(QStringLiteral("yyyy-MM-dd"))));
+    } catch (const DbError&) {
+    }
+    openLines();
+}
+
+void TF_Bsby::openLines()
+{
+    const LossKindInfo& k = InfoOf(kind());
+    OpenQuery(Lines(),
+              QStringLiteral("select l.*, l.%1_sl as sl, l.%1_note as dnote, g.g_name, g.g_jm, g.dw_name, g.gg_name, "
+                             "g.color_name from %2 l left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id")
+                  .arg(k.col, k.lines),
+              {docNo()});
+    setButtons();
+}
+
+void TF_Bsby::setButtons()
+{
+    const bool lines = lineCount() > 0;
+    btnModi->setVisible(lines);
+    btnDel->setVisible(lines);
+    btnPrin->setVisible(lines);
+    comDjlx->setEnabled(!lines);
+}
+
+void TF_Bsby::btnAddOldClick()
+{
+    if (comCk->count() == 0 || CurrentComboCode(comCk).isEmpty()) {
+        ShowInfo(QStringLiteral("请添加仓库信息！"));
+        return;
+    }
+    PickLossGoods({kind(), CurrentComboCode(comCk), docNo()}, this);
+    openLines();
+    if (lineCount() > 0) comUser->setFocus();
+}
+
+void TF_Bsby::btnModiClick()
+{
+    Query* q = Lines();
+    if (lineCount() == 0 || q->recNo() < 0) return;
+    const qint64 id = q->field(QStringLiteral("id")).asInt64();
+    LossLineRequest r{kind(), CurrentComboCode(comCk), q->str(QStringLiteral("g_sn")), q->money(QStringLiteral("sl")),
+                      q->str(QStringLiteral("dnote"))};
+    if (const auto line = EditLossLine(r, this)) {
+        if (const auto ok = ChangeLossLine(kind(), docNo(), id, line->qty, line->note); !ok) ShowInfo(ok.refusal());
+        openLines();
+        Lines()->locate(QStringLiteral("id"), id);
+    }
+}
+
+void TF_Bsby::btnDelClick()
+{
+    Query* q = Lines();
+    if (lineCount() == 0 || q->recNo() < 0) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
+    ExecSql(QStringLiteral("delete from %1 where id=? and gl_djh=?").arg(InfoOf(kind()).lines),
+            {q->field(QStringLiteral("id")).asInt64(), docNo()});
+    openLines();
+}
+
+bool TF_Bsby::btnOKClick()
+{
+    if (lineCount() == 0) {
+        ShowInfo(QStringLiteral("请选择商品！"));
+        return false;
+    }
+    const QString handler = CurrentComboCode(comUser);
+    if (comUser->currentText().isEmpty() || handler.isEmpty() || handler == kActionCode) {
+        ShowInfo(QStringLiteral("请选择经办人！"));
+        return false;
+    }
+    if (comCk->currentText().isEmpty()) {
+        ShowInfo(QStringLiteral("请选择仓库！"));
+        return false;
+    }
+    if (!ConfirmLossDocument({kind(), docNo(), comCk->currentText()}, this)) return false;
+    if (!AskYesNo(QStringLiteral("单据保存后不能修改！是否确认？"))) return false;
+    LossOverflow d;
+    d.kind = kind();
+    d.docNo = docNo();
+    d.warehouseCode = CurrentComboCode(comCk);
+    d.handlerCode = handler;
+    d.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
+    d.note = tnote->text();
+    if (const auto posted = PostLossOverflow(d); !posted) {
+        ShowInfo(posted.refusal());
+        return false;
+    }
+    gldjh->clear(); // posted: nothing to give up
+    ShowToast(QStringLiteral("信息已成功保存！"));
+    prepare();
+    return true;
+}
+
+void TF_Bsby::loadReport(Report& r)
+{
+    if (!r.loadFromFileOrEmpty(Report::templatePath(QStringLiteral("bsby.fr3"))))
+        r.setTemplate(QStringLiteral(
+            "<p align=\"center\" style=\"font-size:18pt; font-weight:bold\">{{title}}</p>"
+            "<table width=\"100%\"><tr><td>日期：{{jhDate}}</td><td>出库仓库：{{ckName}}</td><td>单号：{{gl_djh}}</td></tr></table>"
+            "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" style=\"border-collapse:collapse\">"
+            "<thead><tr><th>商品名称</th><th>单位</th><th>规格型号</th><th>单价</th><th>数量</th><th>总金额</th>"
+            "<th>颜色</th><th>备注</th></tr></thead>"
+            "{{#rows}}<tr><td>{{g_name}}</td><td>{{dw_name}}</td><td>{{gg_name}}</td><td align=\"right\">{{dj|money}}</td>"
+            "<td align=\"right\">{{sl|qty}}</td><td align=\"right\">{{zje|money}}</td><td>{{color_name}}</td>"
+            "<td>{{dnote}}</td></tr>{{/rows}}"
+            "<tr><td>合计</td><td></td><td></td><td></td><td align=\"right\">{{@sum sl|qty}}</td>"
+            "<td align=\"right\">{{@sum zje|money}}</td><td></td><td></td></tr></table>"
+            "<table width=\"100%\"><tr><td>经办人：{{uName}}</td><td>操作员：{{aName}}</td><td>备注：{{dNote}}</td></tr></table>"));
+    const LossKindInfo& k = InfoOf(kind());
+    r.setVariable(QStringLiteral("title"), k.title + QStringLiteral("单"));
+    r.setVariable(QStringLiteral("jhDate"), dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
+    r.setVariable(QStringLiteral("aName"), CurrentOperatorName);
+    r.setVariable(QStringLiteral("ckName"), comCk->currentText());
+    r.setVariable(QStringLiteral("uName"), comUser->currentText());
+    r.setVariable(QStringLiteral("dNote"), tnote->text().trimmed());
+    OpenQuery(F_DataModule->Q_GoodsPrin,
+              QStringLiteral("select l.%1_sl as sl, l.%1_dj as dj, l.%1_zje as zje, l.%1_note as dnote, l.gl_djh, l.g_sn, "
+                             "g.g_name, g.dw_name, g.gg_name, g.color_name from %2 l left join kzm_goods g on g.g_sn=l.g_sn "
+                             "where l.gl_djh=? order by l.id")
+                  .arg(k.col, k.lines),
+              {docNo()});
+    r.setDataset(F_DataModule->Q_GoodsPrin);
+}
+
+void TF_Bsby::printDocument()
+{
+    if (lineCount() == 0) return;
+    Report r;
+    loadReport(r);
+    r.print(1, this);
+    F_DataModule->Q_GoodsPrin->close();
+}
+
+void TF_Bsby::previewDocument()
+{
+    if (lineCount() == 0) return;
+    Report r;
+    loadReport(r);
+    r.preview(this);
+    F_DataModule->Q_GoodsPrin->close();
+}
+
+bool TF_Bsby::FormCloseQuery()
+{
+    if (lineCount() == 0) return true;
+    switch (AskYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
+    case MsgAnswer::Yes:
+        // A refused or declined save keeps the window open with its lines.
+        return btnOKClick();
+    case MsgAnswer::No:
+        GiveUpDocNo(docNo());
+        gldjh->clear();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TF_Bsby::FormClose()
+{
+    if (!docNo().isEmpty()) GiveUpDocNo(docNo());
+    gldjh->clear();
+    Lines()->close();
+}
+
+void OpenLossOverflow(QWidget*, const LossOverflowRequest& request)
+{
+    TF_Bsby* w = Kept(F_Bsby);
+    w->request = request;
+    w->exec();
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The loss/overflow goods picker "增加商品(商品报损)" / "增加商品(商品报溢)": the
+// goods stocked in the document's warehouse, staged with quantity and note in
+// the operator's staging lines, which stay between showings until confirmed,
+// deleted or discarded. "确定(F5)" copies them onto the document at the
+// goods' preset purchase price:
+//
+//     if (PickLossGoods({kind, warehouse, docNo}, this)) openLines();
+#include "inventory/bsby_posting.h"
+#include "platform/forms.h"
+
+class DataGrid;
+class QTabWidget;
+class QTreeWidget;
+
+struct LossGoodsRequest {
+    LossKind kind = LossKind::Loss;
+    QString warehouseCode;
+    QString docNo; // the document the staged lines are copied onto
+};
+
+// Shows the picker modally: true when staged lines were copied onto the document.
+bool PickLossGoods(const LossGoodsRequest& request, QWidget* parent = nullptr);
+
+class TF_Bsby_Add : public TForm {
+    Q_OBJECT
+public:
+    explicit TF_Bsby_Add(QWidget* parent = nullptr);
+
+    QLineEdit* tkey;
+    QPushButton* btnSele;
+    QTabWidget* cxPage;
+    DataGrid* cxGridView;       // "商品清单"
+    QTreeWidget* DBTreeView;    // classes of "商品列表"
+    DataGrid* cxGridGoods2View; // goods of the selected class
+    DataGrid* cxGrid1View;      // staged lines
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+    QPushButton* btnModi;
+    QPushButton* btnDel;
+
+    void openGoods();
+    void openStaging();
+    void btnSeleClick();
+    void btnModiClick();
+    void btnDelClick();
+    void btnOKClick();
+
+    LossGoodsRequest request;
+    bool copied = false;
+
+protected:
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+    void FormClose() override;
+
+private:
+    DataGrid* activeGrid() const;
+    void fillClassTree();
+    QString selectedClassSn_;
+};
+
+extern QPointer<TF_Bsby_Add> F_Bsby_Add;

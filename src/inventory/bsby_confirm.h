@@ -1,0 +1,43 @@
+#pragma once
+// The confirmation shown before a loss or overflow is posted ("报损确认" /
+// "报溢确认"): every line with its price, quantity, the goods' total stock now
+// and after the posting, and the document's amount. It changes no document
+// or stock; "确定(F5)" answers yes:
+//
+//     if (ConfirmLossDocument({kind, docNo, warehouseName}, this) && AskYesNo(…)) post();
+#include "inventory/bsby_posting.h"
+#include "platform/forms.h"
+
+class DataGrid;
+class QStackedWidget;
+
+struct LossConfirmRequest {
+    LossKind kind = LossKind::Loss;
+    QString docNo;
+    QString warehouseName;
+};
+
+// Shows the confirmation modally: true when confirmed with "确定(F5)".
+bool ConfirmLossDocument(const LossConfirmRequest& request, QWidget* parent = nullptr);
+
+class TF_Bsby_Confirm : public TForm {
+    Q_OBJECT
+public:
+    explicit TF_Bsby_Confirm(QWidget* parent = nullptr);
+
+    QStackedWidget* panels; // loss panel, overflow panel
+    QLabel* ckname[2];
+    QLabel* zje[2];
+    DataGrid* cxGrid[2];
+    QPushButton* btnSave;
+    QPushButton* btnExit;
+
+    LossConfirmRequest request;
+    bool confirmed = false;
+
+protected:
+    void FormActivate() override;
+    void FormClose() override;
+};
+
+extern QPointer<TF_Bsby_Confirm> F_Bsby_Confirm;

@@ -1,0 +1,102 @@
+#pragma once
+// Goods and stock for the inventory tests, and whole-database dumps to show
+// that a failed posting left every table as it was.
+#include "core/comm.h"
+#include "core/dcomm.h"
+#include "core/money.h"
+#include "core/schema.h"
+#include "fixture.h"
+
+#include <QMap>
+#include <QStringList>
+#include <QtTest>
+
+namespace inventory_test {
+
+inline const QString kMain = QStringLiteral("100001");  // 主仓库
+inline const QString kOther = QStringLiteral("100002"); // 配料仓库
+inline const QString kHandler = QStringLiteral("100002");
+inline const QString kBolt = QStringLiteral("20010001");  // preset purchase price 5
+inline const QString kNut = QStringLiteral("20010002");   // preset purchase price 2.5
+inline const QString kFree = QStringLiteral("20010003");  // no preset purchase price (0)
+
+inline void SeedGoods()
+{
+    CurrentOperatorName = QStringLiteral("admin");
+    ExecSql("insert into kzm_user (u_sn, u_name, u_cgpl, u_xspl, u_cg, u_xs, u_kc) values (?, '张三', 0, 0, 1, 1, 1)",
+            {kHandler});
+    const char* insert = "insert into kzm_goods (g_sn, g_name, g_jm, g_jj, g_kc, g_pjjj, g_cgpl, g_xspl, g_jy, dw_name, "
+                         "gg_name, color_name, gc_sn) values (?, ?, ?, ?, 0, 0, 0, 0, 0, '个', '', '', '1000')";
+    ExecSql(insert, {kBolt, QStringLiteral("螺栓"), QStringLiteral("LS"), Money(5)});
+    ExecSql(insert, {kNut, QStringLiteral("螺母"), QStringLiteral("LM"), Money::fromString("2.5")});
+    ExecSql(insert, {kFree, QStringLiteral("赠品"), QStringLiteral("ZP"), Money()});
+}
+
+// A stock row of the goods in the warehouse; the goods total moves with it.
+// An empty cost leaves kc_cbj null.
+inline void StockRow(const QString& goods, const QString& warehouse, const QString& qty, const QString& cost)
+{
+    ExecSql("insert into kzm_kcsp (ck_sn, g_sn, kc_sl, kc_cbj, kc_xssl) values (?, ?, ?, ?, 0)",
+            {warehouse, goods, Money::fromString(qty), cost.isEmpty() ? SqlValue::null() : SqlValue(Money::fromString(cost))});
+    ExecSql("update kzm_goods set g_kc=g_kc+? where g_sn=?", {Money::fromString(qty), goods});
+}
+
+// Every row of every table, by table.
+inline QMap<QString, QStringList> FullDump()
+{
+    QMap<QString, QStringList> all;
+    for (const QString& t : SchemaTables()) all.insert(t, Rows(QStringLiteral("select * from %1 order by id").arg(t)));
+    return all;
+}
+
+inline QStringList ChangedTables(const QMap<QString, QStringList>& a, const QMap<QString, QStringList>& b)
+{
+    QStringList out;
+    for (auto it = a.begin(); it != a.end(); ++it)
+        if (b.value(it.key()) != it.value()) out << it.key();
+    return out;
+}
+
+// Runs `post` once failing at each of its statements in turn; every failure
+// must leave the whole database as it was. Gives the number of statements.
+template <class Post>
+int FailAtEveryStatement(const Post& post)
+{
+    const auto before = FullDump();
+    int statements = 0;
+    {
+        Transaction probe; // counted on the real state, then taken back
+        SetStatementHook([&](const QString&) { ++statements; });
+        post();
+        SetStatementHook(nullptr);
+    }
+    if (FullDump() != before) QTest::qFail("the probe changed the database", __FILE__, __LINE__);
+    for (int failAt = 1; failAt <= statements; ++failAt) {
+        int n = 0;
+        SetStatementHook([&](const QString& sql) {
+            if (++n == failAt) throw DbError("injected failure", sql);
+        });
+        bool failed = false;
+        try {
+            post();
+        } catch (const DbError& e) {
+            failed = e.message() == "injected failure";
+        }
+        SetStatementHook(nullptr);
+        if (!failed) {
+            QTest::qFail(qPrintable(QString("statement %1 did not fail").arg(failAt)), __FILE__, __LINE__);
+            return statements;
+        }
+        const auto after = FullDump();
+        if (after != before) {
+            QTest::qFail(qPrintable(QString("failure at statement %1 changed %2")
+                                        .arg(failAt)
+                                        .arg(ChangedTables(before, after).join(", "))),
+                         __FILE__, __LINE__);
+            return statements;
+        }
+    }
+    return statements;
+}
+
+} // namespace inventory_test
