@@ -41,22 +41,6 @@ inline void StockRow(const QString& goods, const QString& warehouse, const QStri
     ExecSql("update kzm_goods set g_kc=g_kc+? where g_sn=?", {Money::fromString(qty), goods});
 }
 
-// Every row of every table, by table.
-inline QMap<QString, QStringList> FullDump()
-{
-    QMap<QString, QStringList> all;
-    for (const QString& t : SchemaTables()) all.insert(t, Rows(QStringLiteral("select * from %1 order by id").arg(t)));
-    return all;
-}
-
-inline QStringList ChangedTables(const QMap<QString, QStringList>& a, const QMap<QString, QStringList>& b)
-{
-    QStringList out;
-    for (auto it = a.begin(); it != a.end(); ++it)
-        if (b.value(it.key()) != it.value()) out << it.key();
-    return out;
-}
-
 // Runs `post` once failing at each of its statements in turn; every failure
 // must leave the whole database as it was. Gives the number of statements.
 template <class Post>
