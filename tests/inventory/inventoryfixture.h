@@ -46,40 +46,9 @@ inline void StockRow(const QString& goods, const QString& warehouse, const QStri
 template <class Post>
 int FailAtEveryStatement(const Post& post)
 {
-    const auto before = FullDump();
     int statements = 0;
-    {
-        Transaction probe; // counted on the real state, then taken back
-        SetStatementHook([&](const QString&) { ++statements; });
-        post();
-        SetStatementHook(nullptr);
-    }
-    if (FullDump() != before) QTest::qFail("the probe changed the database", __FILE__, __LINE__);
-    for (int failAt = 1; failAt <= statements; ++failAt) {
-        int n = 0;
-        SetStatementHook([&](const QString& sql) {
-            if (++n == failAt) throw DbError("injected failure", sql);
-        });
-        bool failed = false;
-        try {
-            post();
-        } catch (const DbError& e) {
-            failed = e.message() == "injected failure";
-        }
-        SetStatementHook(nullptr);
-        if (!failed) {
-            QTest::qFail(qPrintable(QString("statement %1 did not fail").arg(failAt)), __FILE__, __LINE__);
-            return statements;
-        }
-        const auto after = FullDump();
-        if (after != before) {
-            QTest::qFail(qPrintable(QString("failure at statement %1 changed %2")
-                                        .arg(failAt)
-                                        .arg(ChangedTables(before, after).join(", "))),
-                         __FILE__, __LINE__);
-            return statements;
-        }
-    }
+    const QString err = CheckFailureAtEveryStatement(post, &statements);
+    if (!err.isEmpty()) QTest::qFail(qPrintable(err), __FILE__, __LINE__);
     return statements;
 }
 

@@ -188,7 +188,7 @@ QStringList ChangedTables(const QMap<QString, QStringList>& a, const QMap<QStrin
     return out;
 }
 
-QString CheckFailureAtEveryStatement(const std::function<void()>& post)
+QString CheckFailureAtEveryStatement(const std::function<void()>& post, int* count)
 {
     const auto before = FullDump();
     int statements = 0;
@@ -203,6 +203,7 @@ QString CheckFailureAtEveryStatement(const std::function<void()>& post)
         }
         SetStatementHook(nullptr);
     }
+    if (count) *count = statements;
     if (FullDump() != before) return QStringLiteral("the counting run was not taken back");
     if (statements == 0) return QStringLiteral("no statement ran");
     for (int failAt = 1; failAt <= statements; ++failAt) {

@@ -59,5 +59,6 @@ QStringList ChangedTables(const QMap<QString, QStringList>& a, const QMap<QStrin
 // Runs `post` inside a transaction that is taken back, counting its
 // statements; then once for each statement with that statement failing. Each
 // failing run must end with the injected failure and leave every table as it
-// was. Gives what went wrong, empty when nothing did.
-QString CheckFailureAtEveryStatement(const std::function<void()>& post);
+// was. Gives what went wrong, empty when nothing did; `statements`, when
+// given, receives the number of statements the posting ran.
+QString CheckFailureAtEveryStatement(const std::function<void()>& post, int* statements = nullptr);
