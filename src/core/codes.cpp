@@ -87,6 +87,7 @@ QList<NumberColumn> LineTables(const QString& prefix)
     if (prefix == QLatin1String("CJ")) return {{QStringLiteral("kzm_jhsp"), QStringLiteral("j_sn")}};
     if (prefix == QLatin1String("CT")) return {{QStringLiteral("kzm_thsp"), QStringLiteral("gl_djh")}};
     if (prefix == QLatin1String("XS")) return {{QStringLiteral("kzm_lsxssp"), QStringLiteral("gl_djh")}};
+    if (prefix == QLatin1String("XT")) return {{QStringLiteral("kzm_xsthsp"), QStringLiteral("gl_djh")}};
     if (prefix == QLatin1String("BS")) return {{QStringLiteral("kzm_bssp"), QStringLiteral("gl_djh")}};
     if (prefix == QLatin1String("BY")) return {{QStringLiteral("kzm_bysp"), QStringLiteral("gl_djh")}};
     return {};
