@@ -18,10 +18,12 @@
 #include "platform/openers.h"
 #include "platform/report.h"
 #include "sales/spxs_openers.h"
+#include "sales/xsth_add.h"
 #include "sales/xsth_openers.h"
 #include "sales/xsth_posting.h"
 #include "sales/xsth_query.h"
 #include "sales/xsth_rules.h"
+#include "sales/xsth_sele.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -437,9 +439,10 @@ CustomerReturn TF_Xsth::returnValues() const
 
 void TF_Xsth::FormActivate()
 {
-    // A sale taken over whole is kept; otherwise a new return.
-    if (wholeSaleNo_.isEmpty() || docNo().isEmpty()) prepareDocument();
-    else openLines();
+    // A sale or line handed in before showing is kept; otherwise a new return.
+    openLines();
+    if (docNo().isEmpty() || !HoldsDocNo(docNo()) || lineCount() == 0) prepareDocument();
+    else if (wholeSaleNo_.isEmpty()) updateBottomJe();
     cxPage->setCurrentIndex(0);
     ApplyAmountDecimals(tssje);
     rDjb->setChecked(true);
@@ -511,7 +514,10 @@ void TF_Xsth::updateBottomJe()
 {
     setButtons();
     lFlag->show();
-    // Lines changed: the amount due is theirs again, the refund all of it.
+    // Lines changed: the amount due is theirs again, the refund all of it. A
+    // sale taken over whole whose lines were changed is no longer returned
+    // whole: the return posts its lines and the sale stays unmarked.
+    wholeSaleNo_.clear();
     wholeDue_.reset();
     const Money due = CustomerReturnDue(docNo());
     lysje->setText(lineCount() > 0 ? FormatAmount(due) : QString());
@@ -601,20 +607,30 @@ void TF_Xsth::btnAddOldClick()
         ShowInfo(QStringLiteral("请选择客户！"));
         return;
     }
-    OpenWindowFor(this, CustomerReturnGoodsRequest{docNo(), CurrentComboCode(comCk), customerCode_});
+    const int before = lineCount();
+    PickCustomerReturnGoods({docNo(), CurrentComboCode(comCk), customerCode_});
     openLines();
-    updateBottomJe();
+    if (lineCount() != before) updateBottomJe();
 }
 
 void TF_Xsth::btnModiClick()
 {
     if (lineCount() == 0 || Lines()->recNo() < 0) return;
     const qint64 id = Lines()->field(QStringLiteral("id")).asInt64();
-    OpenWindowFor(this, CustomerReturnLineRequest{docNo(), id, Lines()->str(QStringLiteral("g_sn")),
-                                                  CurrentComboCode(comCk), customerCode_});
-    openLines();
-    Lines()->locate(QStringLiteral("id"), id);
-    updateBottomJe();
+    CustomerReturnLineEdit r;
+    r.mode = CustomerReturnLineEdit::Mode::Modify;
+    r.goodsCode = Lines()->str(QStringLiteral("g_sn"));
+    r.warehouseCode = CurrentComboCode(comCk);
+    r.customerCode = customerCode_;
+    r.price = Lines()->money(QStringLiteral("th_dj"));
+    r.quantity = Lines()->money(QStringLiteral("th_sl"));
+    r.orderNo = Lines()->str(QStringLiteral("t_ph"));
+    if (const auto line = EditCustomerReturnLine(r, this)) {
+        UpdateCustomerReturnLine(docNo(), id, line->price, line->quantity, line->orderNo);
+        openLines();
+        Lines()->locate(QStringLiteral("id"), id);
+        updateBottomJe();
+    }
 }
 
 void TF_Xsth::btnDelClick()
@@ -622,8 +638,8 @@ void TF_Xsth::btnDelClick()
     if (lineCount() > 0 && Lines()->recNo() >= 0 && AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) {
         DeleteCustomerReturnLine(docNo(), Lines()->field(QStringLiteral("id")).asInt64());
         openLines();
+        updateBottomJe();
     }
-    updateBottomJe();
 }
 
 void TF_Xsth::dateCgChange()
@@ -700,7 +716,7 @@ void TF_Xsth::printDj(int copies)
     LoadReturnReport(r, returnValues(), wholeDue_.value_or(CustomerReturnDue(docNo())));
     r.print(copies, this);
     F_DataModule->Q_GoodsPrin->close();
-    updateBottomJe();
+    setButtons();
 }
 
 void TF_Xsth::previewDj()

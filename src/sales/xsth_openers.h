@@ -1,8 +1,7 @@
 #pragma once
-// The requests with which the customer return window opens the windows built
-// apart from it (platform/openers.h): the return goods picker, the return line
-// dialog and the sales document query choosing a sale to return. Until a
-// window registers for its request, the command does nothing.
+// The return goods picker's request, and the request with which the customer
+// return window opens the sales document query (platform/openers.h) to choose
+// a sale to return; until the query registers, that command does nothing.
 #include "core/money.h"
 
 #include <QString>
@@ -12,15 +11,6 @@
 // return's number.
 struct CustomerReturnGoodsRequest {
     QString docNo;
-    QString warehouseCode;
-    QString customerCode;
-};
-
-// The line dialog on the line `lineId` of the return.
-struct CustomerReturnLineRequest {
-    QString docNo;
-    qint64 lineId = 0;
-    QString goodsCode;
     QString warehouseCode;
     QString customerCode;
 };

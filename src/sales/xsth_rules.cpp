@@ -156,3 +156,38 @@ QString CustomerReturnPrintLinesSql()
     return QStringLiteral("select l.*, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_sptm from kzm_xsthsp l "
                           "left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id");
 }
+
+qint64 StageCustomerReturnLine(const QString& goodsSn, Money price, Money qty, const QString& orderNo)
+{
+    ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, t_ph) "
+                           "values (?, ?, ?, ?, 1, ?, ?)"),
+            {goodsSn, price, qty, price * qty, CurrentOperatorName,
+             orderNo.isEmpty() ? SqlValue::null() : SqlValue(orderNo)});
+    return LastInsertId();
+}
+
+void UpdateStagedCustomerReturnLine(qint64 id, Money price, Money qty, const QString& orderNo)
+{
+    ExecSql(QStringLiteral("update kzm_tempspxf set ts_dj=?, ts_sl=?, ts_zje=?, t_ph=? where id=? and a_name=?"),
+            {price, qty, price * qty, orderNo.isEmpty() ? SqlValue::null() : SqlValue(orderNo), id,
+             CurrentOperatorName});
+}
+
+int MoveStagedToCustomerReturn(const QString& docNo)
+{
+    Transaction t;
+    const int n = int(QueryInt(QStringLiteral("select count(*) from kzm_tempspxf where a_name=?"), {CurrentOperatorName}));
+    ExecSql(QStringLiteral("insert into kzm_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_zje, th_dzl, th_zhje, a_name, g_xlh, "
+                           "t_ph) select ?, g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, ts_zje, a_name, g_xlh, t_ph "
+                           "from kzm_tempspxf where a_name=? order by id"),
+            {docNo, CurrentOperatorName});
+    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {CurrentOperatorName});
+    t.commit();
+    return n;
+}
+
+Outcome<> CheckCustomerReturnLineValues(Money qty)
+{
+    if (qty == Money()) return Outcome<>::Refused(QStringLiteral("数量不能为0！"));
+    return Outcome<>::Ok();
+}

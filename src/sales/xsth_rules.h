@@ -64,3 +64,16 @@ struct CustomerReturn;
 QHash<QString, QString> CustomerReturnReportVariables(const CustomerReturn& r, Money due);
 // The lines of a return as the printed return lists them.
 QString CustomerReturnPrintLinesSql();
+
+// The operator's staging lines of the return picker (kzm_tempspxf, a_name the
+// operator, ts_dzl 1): amount = quantity × price. Changes touch the operator's
+// own lines only.
+qint64 StageCustomerReturnLine(const QString& goodsSn, Money price, Money qty, const QString& orderNo);
+void UpdateStagedCustomerReturnLine(qint64 id, Money price, Money qty, const QString& orderNo);
+// Copies the operator's staging lines, in the order they were staged, into
+// the return under `docNo` (th_dzl 1, th_zhje the amount, serial and order
+// numbers carried) and empties the staging list, in one transaction. The
+// number of lines copied.
+int MoveStagedToCustomerReturn(const QString& docNo);
+// The line dialog's confirmation: a quantity of exactly 0 is refused.
+Outcome<> CheckCustomerReturnLineValues(Money qty);

@@ -8,6 +8,7 @@
 #include "core/ledger.h"
 #include "shell/login.h"
 #include "shell/mainform_functions.h"
+#include "sales/xsdjcx.h"
 #include "sales/xsth.h"
 #include "shell/mainform_pictures.h"
 #include "core/oplog.h"
@@ -161,6 +162,7 @@ TF_MainForm::TF_MainForm(QWidget* parent) : QMainWindow(parent)
     // The windows the main window opens are kept under it.
     SetKeptWindowParent(this);
     RegisterCustomerReturnOpeners();
+    RegisterSalesQueryOpeners();
     setWindowTitle(QString::fromUtf8(kTitle));
     // FormCreate: the background picture.
     bg_.load(QStringLiteral(":/bg"));

@@ -19,6 +19,7 @@
 #include "purchasing/cgth.h"
 #include "purchasing/cgth_zdth.h"
 #include "sales/spxs.h"
+#include "sales/xsdjcx.h"
 #include "sales/xsth.h"
 #include "inventory/kccx.h"
 #include "inventory/kccx2.h"
@@ -40,7 +41,7 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu2_Btn1Click", Sales, 1, "商品销售！", Window(F_Spxs), {}},
         {"btn_Menu2_Btn4Click", Sales, 2, "顾客退货！", Window(F_Xsth)},
         {"btn_Menu2_Btn5Click", Sales, 3, "往来账务！", {}},
-        {"btn_Menu2_Btn6Click", Sales, 4, "销售单据查询！", {}},
+        {"btn_Menu2_Btn6Click", Sales, 4, "销售单据查询！", Window(F_Xsdjcx)},
         {"btn_Menu2_Btn7Click", Sales, 5, "当前库存查询！", Window(F_Kccx)},
         {"btn_Menu2_Btn2Click", Sales, 6, "收银员POS销售！", {}},
         // Inventory.

@@ -121,6 +121,28 @@ private slots:
         QCOMPARE(f.w->lineCount(), 0);
     }
 
+    // Changing the lines of a sale taken over whole makes it an ordinary
+    // return of its lines: the amount due is theirs and the sale stays unmarked.
+    void changedWholeReturnIsNoLongerWhole()
+    {
+        WindowFixture f;
+        RegisterOpener<SaleForReturnRequest>(
+            [](QWidget*, const SaleForReturnRequest& r) { r.take(ReturnFromSale{kSaleNo, 0}); });
+        f.pickCustomer();
+        f.w->btnZdthClick();
+        QCOMPARE(f.w->wholeSaleNo(), kSaleNo);
+        f.w->btnDelClick(); // answered yes
+        QVERIFY(f.w->wholeSaleNo().isEmpty());
+        QCOMPARE(f.w->lineCount(), 0);
+        AddCustomerReturnLine(f.w->docNo(), kScrew, Money(8), Money(2));
+        f.w->openLines();
+        f.w->updateBottomJe();
+        const QString no = f.w->docNo();
+        QVERIFY(f.w->btnOKClick());
+        QCOMPARE(Rows("select th_yfje, th_sfje from kzm_xsthd where gl_djh=?", {no}), QStringList{"-16|-16"});
+        QCOMPARE(QueryScalar("select ls_th from kzm_lsxsd where gl_djh=?", {kSaleNo}), QString("0"));
+    }
+
     void closeQuestion_data()
     {
         QTest::addColumn<int>("answer");
