@@ -13,6 +13,7 @@
 #include "messages.h"
 #include "platform/grid.h"
 #include "platform/openers.h"
+#include "platform/savemode.h"
 #include "platform/report.h"
 #include "salesfixture.h"
 #include "sales/spxs.h"
@@ -344,6 +345,47 @@ private slots:
         QCOMPARE(PendingDialogAnswers(), 0);
         QCOMPARE(FullDump(), before);
         QCOMPARE(f.Q_Shdj()->recordCount(), 2);
+    }
+
+    void saveModeDialog_data()
+    {
+        QTest::addColumn<bool>("audited");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("audited, yes") << true << "F5" << true << "post";
+        QTest::newRow("audited, no") << true << "F5" << false << "";
+        QTest::newRow("unaudited, yes") << false << "F5" << true << "pending";
+        QTest::newRow("unaudited, no") << false << "F5" << false << "";
+        QTest::newRow("Esc") << false << "Esc" << true << "";
+    }
+
+    void saveModeDialog()
+    {
+        QFETCH(bool, audited);
+        QFETCH(QString, key);
+        QFETCH(bool, yes);
+        QFETCH(QString, result);
+        MessageRecorder messages;
+        messages.answer(yes ? MsgAnswer::Yes : MsgAnswer::No);
+        AnswerNextDialog<TF_Spxs_Save>([&](TF_Spxs_Save* d) {
+            (audited ? d->rChk : d->rNoChk)->setChecked(true);
+            QTest::keyClick(d, key == "Esc" ? Qt::Key_Escape : Qt::Key_F5);
+        });
+        const auto mode = AskSaleSaveMode();
+        const QString got = !mode ? QString() : *mode == SaveMode::Post ? QString("post") : QString("pending");
+        QCOMPARE(got, result);
+        QCOMPARE(messages.messages().size(), key == "Esc" ? 0 : 1);
+        if (key != "Esc")
+            QVERIFY(messages.lastText().startsWith(audited ? "单据保存后不能再修改" : "单据保存后处于“未审核”状态"));
+        // The choice stays for the next showing; Esc then cancels whatever it is.
+        AnswerNextDialog<TF_Spxs_Save>([&](TF_Spxs_Save* d) {
+            QCOMPARE(d->rChk->isChecked(), audited);
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        QVERIFY(!AskSaleSaveMode());
+        QCOMPARE(PendingDialogAnswers(), 0);
+        delete F_Spxs_Save.data();
     }
 
     void differenceDialog_data()
