@@ -516,10 +516,14 @@ private slots:
         QCOMPARE(shown, 0);
         f.w->tSptm->setText("6901");
         f.w->tSptmEnter();
+        const QString no = f.w->docNo();
         f.w->printDj(copies);
         QCOMPARE(shown, dialogs);
         if (dialogs) QCOMPARE(PdfPages(pdf), copies);
         else QVERIFY(!QFile::exists(pdf));
+        // Printing leaves the sale on screen as it was.
+        QCOMPARE(f.w->docNo(), no);
+        QCOMPARE(f.w->lineCount(), 1);
     }
 
     // The unaudited save prints after its commit, from the rows it saved.
