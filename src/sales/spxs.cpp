@@ -448,11 +448,13 @@ bool TF_Spxs::saveCheckedValue()
     }
     // Printing follows the posting, never inside it: the posted sale's lines
     // are still under its number.
-    if (FlagOn(AutoPrintDocument)) Guarded([&] {
+    if (FlagOn(AutoPrintDocument)) {
+        Guarded([&] {
             Report r;
             LoadSaleReport(r, s.docNo, SalePrintSource::Open, SaleReportVariables(s));
             r.print(AutoPrintCopies.toInt(), this);
         });
+    }
     prepareDocument();
     return true;
 }
@@ -465,11 +467,13 @@ bool TF_Spxs::saveNoCheckedValue()
         return false;
     }
     // Printed after the commit, from the rows saved.
-    if (FlagOn(AutoPrintDocument)) Guarded([&] {
+    if (FlagOn(AutoPrintDocument)) {
+        Guarded([&] {
             Report r;
             LoadSaleReport(r, s.docNo, SalePrintSource::Pending, PendingSaleReportVariables(s.docNo));
             r.print(AutoPrintCopies.toInt(), this);
         });
+    }
     prepareDocument();
     return true;
 }

@@ -337,7 +337,7 @@ void TF_Spxs::btnModiShClick()
 {
     if (!Q_Shsp->active() || Q_Shsp->isEmpty() || Q_Shsp->recNo() < 0 || !OpenerAvailable<SaleLineRequest>()) return;
     SaleLineRequest r;
-    r.docNo = Q_Shdj->str(QStringLiteral("gl_djh"));
+    r.docNo = Q_Shsp->str(QStringLiteral("gl_djh"));
     r.lineId = Q_Shsp->field(QStringLiteral("id")).asInt64();
     r.goodsCode = Q_Shsp->str(QStringLiteral("g_sn"));
     r.warehouseCode = Q_Shdj->str(QStringLiteral("ck_sn"));
@@ -353,6 +353,6 @@ void TF_Spxs::btnDelShClick()
     if (!Q_Shsp->active() || Q_Shsp->isEmpty() || Q_Shsp->recNo() < 0) return;
     if (!AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
     const auto deleted =
-        DeletePendingSaleLine(Q_Shdj->str(QStringLiteral("gl_djh")), Q_Shsp->field(QStringLiteral("id")).asInt64());
+        DeletePendingSaleLine(Q_Shsp->str(QStringLiteral("gl_djh")), Q_Shsp->field(QStringLiteral("id")).asInt64());
     afterPendingChange(deleted ? QString() : deleted.refusal());
 }

@@ -526,10 +526,20 @@ private slots:
         QCOMPARE(f.w->lineCount(), 1);
     }
 
-    // The unaudited save prints after its commit, from the rows it saved.
-    void pendingSavePrintsTheSavedSale()
+    // Automatic printing after either save: after the commit, one printer
+    // dialog for the copies, from the rows saved.
+    void savePrintsTheSavedSale_data()
     {
+        QTest::addColumn<bool>("audited");
+        QTest::newRow("posted") << true;
+        QTest::newRow("waiting for audit") << false;
+    }
+
+    void savePrintsTheSavedSale()
+    {
+        QFETCH(bool, audited);
         TabFixture f;
+        StockRow(kWasher, "20", "1", "20", "1");
         f.w->cxPage->setCurrentIndex(0);
         f.w->tkh->setText(kNorthName);
         f.w->showCustomerPanel();
@@ -544,19 +554,22 @@ private slots:
         QStringList printed;
         SetPrintDialogHandler([&](QPrinter*) {
             ++shown;
-            printed = Rows("select gl_djh from kzm_shdj where gl_djh=?", {no});
+            printed = Rows(audited ? "select gl_djh from kzm_lsxsd where gl_djh=?" : "select gl_djh from kzm_shdj where gl_djh=?",
+                           {no});
             Query* q = F_DataModule->Q_GoodsPrin;
-            printed << q->str("gl_djh") + "|" + q->str("g_sn") + "|" + q->str("ls_zje");
+            printed << q->str("gl_djh") + "|" + q->str("g_sn") + "|" + q->str("ls_zje") + "|" +
+                           QString::number(q->recordCount());
             return false;
         });
-        AnswerNextDialog<TF_Spxs_Save>([](TF_Spxs_Save* d) {
-            d->rNoChk->setChecked(true);
+        AnswerNextDialog<TF_Spxs_Save>([audited](TF_Spxs_Save* d) {
+            (audited ? d->rChk : d->rNoChk)->setChecked(true);
             d->btnOKClick();
         });
         QVERIFY(f.w->btnOKClick());
         QCOMPARE(shown, 1);
-        QCOMPARE(printed, (QStringList{no, no + "|10010002|2"}));
-        QCOMPARE(f.Q_Shdj()->recordCount(), 3);
+        QCOMPARE(printed, (QStringList{no, no + "|10010002|2|1"}));
+        QCOMPARE(f.Q_Shdj()->recordCount(), audited ? 2 : 3);
+        QVERIFY(f.w->docNo() != no);
     }
 
     void listReportFollowsTheGridFilter()
