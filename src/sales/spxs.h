@@ -1,14 +1,16 @@
 #pragma once
 // The sales window "商品销售": the sale being entered (customer, warehouse,
 // date, handler, lines, amount received with settlement mode and account,
-// original number, note), saved posted at once or waiting for audit.
+// original number, note), saved posted at once or waiting for audit; and
+// the sales waiting for audit ("待审核销售单", sales/spxs_pending.cpp), where
+// they are changed, deleted and audited.
 //
 // The sale on screen holds its "XS" number as a reservation of this copy of
 // the program: lines are read, changed and deleted under that number only; a
 // new sale, a closed window or a date change gives the number up.
 //
 // The windows it opens that are built apart from it (goods picker, line
-// dialog, customer card and accounts, queries, printing) are opened through
+// dialog, customer card and accounts, queries) are opened through
 // the openers of their requests (sales/spxs_openers.h, platform/openers.h);
 // their items are disabled while no window takes the request.
 #include "core/money.h"
