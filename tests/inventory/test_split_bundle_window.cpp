@@ -10,6 +10,7 @@
 #include "inventoryfixture.h"
 #include "messages.h"
 #include "platform/grid.h"
+#include "platform/openers.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -352,6 +353,39 @@ private slots:
         QCOMPARE(e.lines->rowCount(), 0);
         QVERIFY(!e.btnNext->isEnabled());
         w->close();
+    }
+
+    // The stock query and the sales picker open the window through the
+    // registered opener, on the tab and goods they hand over.
+    void openedThroughTheOpener()
+    {
+        TestDatabase db;
+        SeedGoods();
+        StockRow(kNut, kMain, "3", "2");
+        QVERIFY(!OpenerAvailable<SplitBundleRequest>()); // until the window registers
+        RegisterSplitBundleOpener();
+        QVERIFY(OpenerAvailable<SplitBundleRequest>());
+        QString tab, goods, stock;
+        AnswerNextDialog<TF_Cfkb>([&](TF_Cfkb* w) {
+            tab = w->cxPage->tabText(w->cxPage->currentIndex());
+            goods = w->chosenGoods();
+            stock = w->kb.kc_sl->text();
+            w->close();
+        });
+        QVERIFY(OpenWindowFor(nullptr, SplitBundleRequest{SplitBundleRequest::Mode::Bundle, kNut, "主仓库"}));
+        QCOMPARE(tab, QString("商品捆绑"));
+        QCOMPARE(goods, kNut);
+        QCOMPARE(stock, QString("3"));
+        // The next plain showing is a split again.
+        AnswerNextDialog<TF_Cfkb>([&](TF_Cfkb* w) {
+            tab = w->cxPage->tabText(w->cxPage->currentIndex());
+            goods = w->chosenGoods();
+            w->close();
+        });
+        OpenSplitBundle(nullptr);
+        QCOMPARE(tab, QString("商品拆分"));
+        QVERIFY(goods.isEmpty());
+        QCOMPARE(PendingDialogAnswers(), 0);
     }
 
     // Deleting the last line hides the line buttons and disables the next step.
