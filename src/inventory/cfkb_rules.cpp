@@ -197,3 +197,30 @@ Outcome<> CheckLineQty(Money qty)
     if (qty == Money()) return Outcome<>::Refused(QStringLiteral("数量不能为0！"));
     return Outcome<>::Ok();
 }
+
+void StageSplitBundleLine(const QString& goodsCode, Money cost, Money qty, const QString& warehouseCode)
+{
+    ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, ghs_sn) "
+                           "values (?, ?, ?, ?, 1, ?, ?)"),
+            {goodsCode, cost, qty, qty * cost, CurrentOperatorName, warehouseCode});
+}
+
+void ChangeStagedSplitBundleLine(qint64 id, Money cost, Money qty, const QString& warehouseCode)
+{
+    ExecSql(QStringLiteral("update kzm_tempspxf set ts_dj=?, ts_sl=?, ts_zje=?, ghs_sn=? where id=? and a_name=?"),
+            {cost, qty, qty * cost, warehouseCode, id, CurrentOperatorName});
+}
+
+int CopyStagedSplitBundleLines(CfkbKind kind, const QString& docNo)
+{
+    const CfkbKindInfo& k = InfoOf(kind);
+    Transaction t;
+    const int n = ExecSql(QStringLiteral("insert into %1 (gl_djh, g_sn, %2_dj, %2_sl, %2_zje, ck_sn, a_name, g_xlh) "
+                                         "select ?, g_sn, ts_dj, ts_sl, ts_zje, ghs_sn, a_name, g_xlh from kzm_tempspxf "
+                                         "where a_name=? order by id")
+                              .arg(k.lines, k.col),
+                          {docNo, CurrentOperatorName});
+    ClearOperatorScratch();
+    t.commit();
+    return n;
+}

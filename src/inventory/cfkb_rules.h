@@ -101,3 +101,11 @@ Money DefaultLineCost(const QString& goodsCode);
 // A quantity of exactly 0 is refused ("数量不能为0！"); costs, negative
 // quantities and quantities beyond the stock are accepted.
 Outcome<> CheckLineQty(Money qty);
+
+// The operator's staged lines of the pickers (kzm_tempspxf; ghs_sn holds the
+// line's warehouse, not a supplier).
+void StageSplitBundleLine(const QString& goodsCode, Money cost, Money qty, const QString& warehouseCode);
+void ChangeStagedSplitBundleLine(qint64 id, Money cost, Money qty, const QString& warehouseCode);
+// Copies the operator's staged lines, in staging order, onto the document and
+// clears the operator's staging, in one transaction; the number of lines added.
+int CopyStagedSplitBundleLines(CfkbKind kind, const QString& docNo);

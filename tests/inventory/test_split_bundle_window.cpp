@@ -6,6 +6,9 @@
 #include "core/query.h"
 #include "dialogs.h"
 #include "inventory/cfkb.h"
+#include "inventory/cfkb_add.h"
+#include "inventory/cfkb_sele.h"
+#include "inventory/cfkb_cx.h"
 #include "inventory/cfkb_rules.h"
 #include "inventoryfixture.h"
 #include "messages.h"
@@ -46,6 +49,13 @@ QString Codes(const SqlText& s)
     return out.join(' ');
 }
 
+QString Listed(Query* q)
+{
+    QStringList out;
+    for (int i = 0; i < q->recordCount(); ++i) out << q->text(i, q->fieldIndex("g_sn"));
+    return out.join(' ');
+}
+
 QString Today()
 {
     return QDate::currentDate().toString("yyyy-MM-dd");
@@ -59,6 +69,12 @@ private slots:
     void cleanup()
     {
         delete F_Cfkb.data();
+        delete F_Cfkb_Add.data();
+        delete F_Cfkb_Add2.data();
+        delete F_Cfkb_Sele.data();
+        delete F_Cfkb_Sele2.data();
+        delete F_Cfkb_Cx.data();
+        PurchasePriceRule.clear();
     }
 
     // A date change moves the lines to the number of the new day; giving the
@@ -353,6 +369,132 @@ private slots:
         QCOMPARE(e.lines->rowCount(), 0);
         QVERIFY(!e.btnNext->isEnabled());
         w->close();
+    }
+
+    // The query tab: this month's splits with the lines of the first; the
+    // filter dialog's warehouse stays for the bundles.
+    void queryTab()
+    {
+        TestDatabase db;
+        SeedGoods();
+        const QString today = Today();
+        ExecSql("insert into kzm_cfd (gl_djh, ck_sn, cf_cfrq, g_sn, cf_cbj, cf_sl, u_sn, a_name) values "
+                "('CF1', ?, ?, ?, 2, 5, ?, 'admin'), ('CF2', ?, ?, ?, 3, 1, ?, 'admin')",
+                {kMain, today, kBolt, kHandler, kOther, today, kNut, kHandler});
+        Line(CfkbKind::Split, "CF2", kFree, kMain, "2", "1");
+        ExecSql("insert into kzm_kbd (gl_djh, ck_sn, kb_kbrq, g_sn, kb_cbj, kb_sl, u_sn, a_name) values "
+                "('KB1', ?, ?, ?, 1, 1, ?, 'admin'), ('KB2', ?, ?, ?, 1, 2, ?, 'admin')",
+                {kMain, today, kBolt, kHandler, kOther, today, kNut, kHandler});
+        TF_Cfkb* w = Kept(F_Cfkb);
+        w->show();
+        w->cxPage->setCurrentIndex(2);
+        QCOMPARE(w->cxGridCfd->rowCount(), 2);
+        QCOMPARE(w->cfdjbh->text(), QString("CF2"));
+        QCOMPARE(w->cxGridCfsp1->rowCount(), 1);
+        QCOMPARE(w->cxGridCfd->footerValue("zje"), Money(13));
+
+        AnswerNextDialog<TF_Cfkb_Cx>([](TF_Cfkb_Cx* d) {
+            QCOMPARE(d->ckname->text(), QString("拆分仓库："));
+            QCOMPARE(d->comCk->currentText(), QString("所有仓库"));
+            d->comCk->setCurrentIndex(d->comCk->findText("配料仓库"));
+            d->btnOk->click();
+        });
+        w->btn_DeleClick();
+        QCOMPARE(w->cxGridCfd->rowCount(), 1);
+        w->comType->setCurrentIndex(1);
+        QCOMPARE(w->labelType->text(), QString("捆绑时间："));
+        QCOMPARE(w->listPanels->currentIndex(), 1);
+        QCOMPARE(w->cxGridKbd->rowCount(), 1);
+        QCOMPARE(w->kbdjbh->text(), QString("KB2"));
+        // "所有仓库" again lifts the filter.
+        AnswerNextDialog<TF_Cfkb_Cx>([](TF_Cfkb_Cx* d) { d->btnExit->click(); });
+        w->btn_DeleClick();
+        QCOMPARE(w->cxGridKbd->rowCount(), 2);
+        QCOMPARE(PendingDialogAnswers(), 0);
+        w->close();
+    }
+
+    // The split picker lists every usable goods item but the head goods; a
+    // line staged with its cost and receiving warehouse is copied onto the
+    // document and the staging emptied. Lines staged before are dropped when
+    // it opens.
+    void splitPicker()
+    {
+        TestDatabase db;
+        SeedGoods();
+        ExecSql("insert into kzm_goods (g_sn, g_name, g_kc, g_jy) values ('00000000', '优惠商品', 0, 0)");
+        StockRow(kBolt, kMain, "10", "4");
+        StageSplitBundleLine(kFree, Money(1), Money(1), kMain);
+        const QString no = ReserveSplitBundleNo(CfkbKind::Split, Today());
+        QString listed;
+        AnswerNextDialog<TF_Cfkb_Add>([&](TF_Cfkb_Add* d) {
+            listed = Listed(d->goodsGrid->query());
+            QCOMPARE(d->stagedGrid->rowCount(), 0);
+            d->goodsGrid->query()->locate("g_sn", kNut);
+            AnswerNextDialog<TF_Cfkb_Sele>([](TF_Cfkb_Sele* s) {
+                QCOMPARE(s->tsl->value(), Money(1));
+                s->tgpjjj->setValue(Money::fromString("1.25"));
+                s->tsl->setValue(Money(4));
+                s->comCk->setCurrentIndex(s->comCk->findText("配料仓库"));
+                s->btnOK->click();
+            });
+            d->btnSeleClick();
+            QCOMPARE(d->stagedGrid->rowCount(), 1);
+            QCOMPARE(d->stagedGrid->query()->str("ck_name"), QString("配料仓库"));
+            d->btnOK->click();
+        });
+        QCOMPARE(PickSplitBundleLines({CfkbKind::Split, no, kBolt}), 1);
+        QCOMPARE(listed, QString(kNut + " " + kFree));
+        QCOMPARE(Rows("select g_sn, ck_sn, cf_dj, cf_sl, cf_zje from kzm_cfsp where gl_djh=?", {no}),
+                 QStringList{kNut + "|" + kOther + "|1.25|4|5"});
+        QCOMPARE(QueryInt("select count(*) from kzm_tempspxf"), 0);
+        QCOMPARE(PendingDialogAnswers(), 0);
+    }
+
+    // The bundle picker lists the stock of its warehouse; a new line starts at
+    // the cost of the purchase-price rule; a staged line modified after the
+    // warehouse changed leaves the new one; closing with "no" drops it.
+    void bundlePicker()
+    {
+        TestDatabase db;
+        SeedGoods();
+        PurchasePriceRule = "2";
+        StockRow(kBolt, kMain, "10", "4");
+        StockRow(kNut, kMain, "3", "1");
+        StockRow(kNut, kOther, "5", "1");
+        StockRow(kFree, kMain, "2", "1");
+        const QString no = ReserveSplitBundleNo(CfkbKind::Bundle, Today());
+        Line(CfkbKind::Bundle, no, kFree, kMain, "1", "1");
+        QStringList listed;
+        MessageRecorder messages;
+        messages.answer(MsgAnswer::No);
+        AnswerNextDialog<TF_Cfkb_Add2>([&](TF_Cfkb_Add2* d) {
+            listed << Listed(d->goodsGrid->query());
+            d->comCk->setCurrentIndex(d->comCk->findText("配料仓库"));
+            listed << Listed(d->goodsGrid->query());
+            AnswerNextDialog<TF_Cfkb_Sele2>([](TF_Cfkb_Sele2* s) {
+                QCOMPARE(s->tgpjjj->value(), Money::fromString("2.5"));
+                s->btnOK->click();
+            });
+            d->btnSeleClick();
+            QCOMPARE(Rows("select ghs_sn, ts_dj, ts_sl from kzm_tempspxf"), QStringList{kOther + "|2.5|1"});
+            d->comCk->setCurrentIndex(d->comCk->findText("主仓库"));
+            AnswerNextDialog<TF_Cfkb_Sele2>([](TF_Cfkb_Sele2* s) {
+                s->tsl->setValue(Money(0));
+                s->btnOK->click(); // refused: stays open
+                s->tsl->setValue(Money(2));
+                s->btnOK->click();
+            });
+            d->btnModiClick();
+            QCOMPARE(Rows("select ghs_sn, ts_dj, ts_sl, ts_zje from kzm_tempspxf"), QStringList{kMain + "|2.5|2|5"});
+            d->close();
+        });
+        QCOMPARE(PickSplitBundleLines({CfkbKind::Bundle, no, kBolt}), 0);
+        QCOMPARE(listed, QStringList({kNut + " " + kFree, kNut}));
+        QCOMPARE(messages.texts(), QStringList({"数量不能为0！", "当前单据还未保存，是否保存？"}));
+        QCOMPARE(QueryInt("select count(*) from kzm_tempspxf"), 0);
+        QCOMPARE(Rows("select g_sn from kzm_kbsp where gl_djh=?", {no}), QStringList{kFree});
+        QCOMPARE(PendingDialogAnswers(), 0);
     }
 
     // The stock query and the sales picker open the window through the
