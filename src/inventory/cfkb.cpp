@@ -773,6 +773,7 @@ void TF_Cfkb::FormClose()
         e->preview->query()->close();
     }
     goodsGrid->query()->close();
+    for (DataGrid* g : {cxGridCfd, cxGridKbd, cxGridCfsp1, cxGridKbsp1}) g->query()->close();
 }
 
 void OpenSplitBundle(QWidget*, const std::optional<SplitBundleRequest>& request)
