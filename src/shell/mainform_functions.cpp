@@ -14,6 +14,7 @@
 #include "masterdata/spxxgl.h"
 #include "masterdata/user.h"
 #include "inventory/bsby.h"
+#include "inventory/cfkb.h"
 #include "inventory/kcpd.h"
 #include "purchasing/cgjh.h"
 #include "purchasing/cgth.h"
@@ -49,7 +50,7 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu3_Btn4Click", Inventory, 2, "库存盘点！", Window(F_Kcpd)},
         {"btn_Menu3_Btn3Click", Inventory, 3, "报损报溢！", Window(F_Bsby)},
         {"btn_Menu3_Btn6Click", Inventory, 4, "库存报警查询！", {}},
-        {"btn_Menu3_Btn2Click", Inventory, 5, "拆分、捆绑！", {}},
+        {"btn_Menu3_Btn2Click", Inventory, 5, "拆分、捆绑！", Window(F_Cfkb)},
         {"btn_Menu3_Btn5Click", Inventory, 6, "库存商品变动查询！", Window(F_Kccx)},
         {"btn_Menu3_Right3Click", Inventory, 7, "库存成本统计！", {}},
         // Production and outsourcing.
