@@ -293,6 +293,11 @@ Outcome<TransferSalePostingResult> PostTransferSale(const TransferSale& s)
 
 namespace {
 
+// The journal rows of one document are found by its number; written as an
+// expression, the kind is no index condition, so that the engine never walks
+// the index of every row of the kind instead of the number's few rows.
+const QString kFlagNoIndex = QStringLiteral("coalesce(gl_flag, '')");
+
 // Takes a cash row's amount back off the account it was booked on (the rows
 // keep the account's name; the first account of that name).
 void TakeBackCashRows(const QString& docNo)
@@ -357,14 +362,15 @@ Outcome<> DeleteTransferSale(const QString& docNo)
         AddMonthFigures(receiptDate.left(7), r.text(i, 2), month);
         AddDailyChanges(ctx, receiptDate, changes, ReadGoodsLabels(goods));
         TakeBackCashRows(number);
-        ExecSql(QStringLiteral("delete from kzm_goodslist where gl_djh=? and gl_flag='cj'"), {number});
+        ExecSql(QStringLiteral("delete from kzm_goodslist where gl_djh=? and %1='cj'").arg(kFlagNoIndex), {number});
         ExecSql(QStringLiteral("delete from kzm_jhsp where j_sn=?"), {number});
         ExecSql(QStringLiteral("delete from kzm_jhd where j_sn=?"), {number});
     }
 
     // The sale: its figures as its journal rows carry them (cost = amount − profit).
     Query j(QStringLiteral("TransferSaleJournal"));
-    j.setSql(QStringLiteral("select gl_sl, gl_zje, gl_lr from kzm_goodslist where gl_djh=? and gl_flag='xs' order by id"),
+    j.setSql(QStringLiteral("select gl_sl, gl_zje, gl_lr from kzm_goodslist where gl_djh=? and %1='xs' order by id")
+                 .arg(kFlagNoIndex),
              {docNo});
     j.open();
     Money qty, cost;
@@ -402,7 +408,7 @@ Outcome<> DeleteTransferSale(const QString& docNo)
     ExecSql(QStringLiteral("delete from kzm_ysyfk where gl_djh=? and k_type='kh' and k_ghskh=? and k_djlx='XS'"),
             {docNo, customer});
     RecomputeLedgerFrom(customer, QStringLiteral("kh"), date);
-    ExecSql(QStringLiteral("delete from kzm_goodslist where gl_djh=? and gl_flag='xs'"), {docNo});
+    ExecSql(QStringLiteral("delete from kzm_goodslist where gl_djh=? and %1='xs'").arg(kFlagNoIndex), {docNo});
     ExecSql(QStringLiteral("delete from kzm_lsxssp where gl_djh=?"), {docNo});
     ExecSql(QStringLiteral("delete from kzm_lsxsd where gl_djh=?"), {docNo});
     LogPosting(ctx, QStringLiteral("删除调货销售单") + docNo + QStringLiteral("及其采购单") +
