@@ -335,7 +335,9 @@ Outcome<> DeleteTransferSale(const QString& docNo)
 
     // The receipts generated for the sale, each as its rows show it.
     Query r(QStringLiteral("TransferSaleReceipts"));
-    r.setSql(QStringLiteral("select j_sn, j_jhrq, ck_sn from kzm_jhd where j_dhdid=? and j_dhbz=1 order by id"), {docNo});
+    // They carry the sale's date, which finds them among the receipts of that day.
+    r.setSql(QStringLiteral("select j_sn, j_jhrq, ck_sn from kzm_jhd where j_jhrq=? and j_dhdid=? and j_dhbz=1 order by id"),
+             {date, docNo});
     r.open();
     for (int i = 0; i < r.recordCount(); ++i) {
         const QString number = r.text(i, 0), receiptDate = r.text(i, 1);
