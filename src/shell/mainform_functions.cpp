@@ -20,13 +20,12 @@
 #include "purchasing/cgth.h"
 #include "purchasing/cgth_zdth.h"
 #include "sales/spxs.h"
+#include "sales/thxs.h"
 #include "sales/xsdjcx.h"
 #include "sales/xsth.h"
 #include "inventory/kccx.h"
 #include "inventory/kccx2.h"
 #include "inventory/kcdb.h"
-
-unsigned char SalesFollowUpFlag = 0;
 
 QList<FunctionEntry>& FunctionTable()
 {
@@ -39,7 +38,7 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu1_Btn4Click", Purchase, 4, "采购单据查询！", Window(F_Cgth_Zdth)},
         {"btn_Menu1_Btn5Click", Purchase, 5, "当前库存查询！", Window(F_Kccx)},
         // Sales. The sales window may ask for the transfer sale to follow it.
-        {"btn_Menu2_Btn1Click", Sales, 1, "商品销售！", Window(F_Spxs), {}},
+        {"btn_Menu2_Btn1Click", Sales, 1, "商品销售！", Window(F_Spxs), Window(F_Thxs)},
         {"btn_Menu2_Btn4Click", Sales, 2, "顾客退货！", Window(F_Xsth)},
         {"btn_Menu2_Btn5Click", Sales, 3, "往来账务！", {}},
         {"btn_Menu2_Btn6Click", Sales, 4, "销售单据查询！", Window(F_Xsdjcx)},
