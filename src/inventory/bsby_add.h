@@ -7,10 +7,9 @@
 //
 //     if (PickLossGoods({kind, warehouse, docNo}, this)) openLines();
 #include "inventory/bsby_posting.h"
-#include "platform/forms.h"
+#include "masterdata/stagedpicker.h"
 
 class DataGrid;
-class QTabWidget;
 class QTreeWidget;
 
 struct LossGoodsRequest {
@@ -22,42 +21,27 @@ struct LossGoodsRequest {
 // Shows the picker modally: true when staged lines were copied onto the document.
 bool PickLossGoods(const LossGoodsRequest& request, QWidget* parent = nullptr);
 
-class TF_Bsby_Add : public TForm {
+class TF_Bsby_Add : public TStagedGoodsPicker {
     Q_OBJECT
 public:
     explicit TF_Bsby_Add(QWidget* parent = nullptr);
 
-    QLineEdit* tkey;
-    QPushButton* btnSele;
-    QTabWidget* cxPage;
+    // The picker's grids under their names in this window.
     DataGrid* cxGridView;       // "商品清单"
     QTreeWidget* DBTreeView;    // classes of "商品列表"
     DataGrid* cxGridGoods2View; // goods of the selected class
     DataGrid* cxGrid1View;      // staged lines
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
-    QPushButton* btnModi;
-    QPushButton* btnDel;
-
-    void openGoods();
-    void openStaging();
-    void btnSeleClick();
-    void btnModiClick();
-    void btnDelClick();
-    void btnOKClick();
 
     LossGoodsRequest request;
     bool copied = false;
 
 protected:
     void FormActivate() override;
-    bool FormCloseQuery() override;
-    void FormClose() override;
-
-private:
-    DataGrid* activeGrid() const;
-    void fillClassTree();
-    QString selectedClassSn_;
+    SqlText listQuery(int tab) const override;
+    SqlText stagedQuery() const override;
+    void stageLine(Query* goods) override;
+    void modifyLine(Query* staged) override;
+    void confirmLines() override;
 };
 
 extern QPointer<TF_Bsby_Add> F_Bsby_Add;

@@ -3,18 +3,17 @@
 // the goods that have a stock row in the sending warehouse, stages lines for
 // the operator through the line dialog, and on confirmation copies them onto
 // the transfer. Staged lines stay between showings until confirmed or discarded.
-#include "platform/forms.h"
+#include "masterdata/stagedpicker.h"
 
 class DataGrid;
 class GoodsClassTree;
-class QTabWidget;
 
 struct TransferPickRequest {
     QString docNo;     // the transfer's number
     QString warehouse; // the sending warehouse
 };
 
-class TF_Kcdb_Add : public TForm {
+class TF_Kcdb_Add : public TStagedGoodsPicker {
     Q_OBJECT
 public:
     explicit TF_Kcdb_Add(QWidget* parent = nullptr);
@@ -23,28 +22,20 @@ public:
     // Prepares the picker for the request (what showing does).
     void load(const TransferPickRequest& r);
 
-    QLineEdit* tkey;
-    QPushButton* btnSele;
-    QTabWidget* cxPage;
+    // The picker's grids under their names in this window.
     DataGrid* cxGrid1View; // "商品清单"
     GoodsClassTree* DBTreeView;
     DataGrid* cxGrid2View; // "商品列表"
     DataGrid* cxGrid3View; // staged lines
-    QPushButton *btnCancel, *btnOK, *btnModi, *btnDel;
-
-    void btnSeleClick();
-    void btnModiClick();
-    void btnDelClick();
-    void btnDelAllClick();
-    void btnOKClick();
 
 protected:
-    bool FormCloseQuery() override;
+    SqlText listQuery(int tab) const override;
+    SqlText stagedQuery() const override;
+    void stageLine(Query* goods) override;
+    void modifyLine(Query* staged) override;
+    void confirmLines() override;
 
 private:
-    DataGrid* goodsGrid() const;
-    void loadClassGoods();
-    void reloadStaged();
     TransferPickRequest r_;
     int copied_ = 0;
 };

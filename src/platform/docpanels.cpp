@@ -86,3 +86,22 @@ QString BarcodePanel::toggleText() const
 {
     return isVisible() ? QStringLiteral("隐藏条码输入面板(&Z)") : QStringLiteral("显示条码输入面板(&Z)");
 }
+
+void FillDocLinesMenu(QMenu* m, const DocLinesMenu& menu)
+{
+    auto add = [](QMenu* into, const DocLinesMenu::Item& item) {
+        std::function<void()> run = item.run;
+        into->addAction(item.caption, into, [run] { Guarded(run); })->setEnabled(item.enabled);
+    };
+    add(m, menu.add);
+    add(m, menu.modify);
+    add(m, menu.remove);
+    QMenu* print = m->addMenu(menu.printCaption);
+    print->setEnabled(menu.printEnabled);
+    add(print, menu.print);
+    add(print, menu.preview);
+    if (menu.ownMenus) menu.ownMenus(m);
+    m->addSeparator();
+    if (BarcodePanel* panel = menu.barcode)
+        m->addAction(panel->toggleText(), m, [panel] { panel->setVisible(!panel->isVisible()); });
+}

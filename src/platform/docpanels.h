@@ -19,6 +19,7 @@
 class QAction;
 class QComboBox;
 class QLineEdit;
+class QMenu;
 
 class AccountPanel : public QFrame {
     Q_OBJECT
@@ -48,3 +49,22 @@ public:
     // The lines menu's toggle: its text for the panel's state.
     QString toggleText() const;
 };
+
+// The right-button menu of a document's lines: add, modify and delete a line,
+// the print submenu, the window's own submenus (partner, parked documents …),
+// a separator and the barcode panel's toggle. Captions come from the window;
+// every command runs guarded.
+struct DocLinesMenu {
+    struct Item {
+        QString caption;
+        std::function<void()> run;
+        bool enabled = true;
+    };
+    Item add, modify, remove;
+    QString printCaption; // the submenu
+    bool printEnabled = true;
+    Item print, preview;
+    std::function<void(QMenu*)> ownMenus; // after the print submenu
+    BarcodePanel* barcode = nullptr;
+};
+void FillDocLinesMenu(QMenu* m, const DocLinesMenu& menu);

@@ -275,20 +275,23 @@ QWidget* TF_Cgjh::buildTab1()
     connect(cxGridView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         const bool lines = lineCount() > 0;
         QMenu m(this);
-        m.addAction(QStringLiteral("新增商品(&U)"), this, [this] { Guarded([this] { btnAddOldClick(); }); });
-        m.addAction(QStringLiteral("修改商品(&V)"), this, [this] { Guarded([this] { btnModiClick(); }); })->setEnabled(lines);
-        m.addAction(QStringLiteral("删除商品(&W)"), this, [this] { Guarded([this] { btnDelClick(); }); })->setEnabled(lines);
-        QMenu* print = m.addMenu(QStringLiteral("打印单据(&X)"));
-        print->setEnabled(lines);
-        print->addAction(QStringLiteral("打印单据(&Y)"), this, [this] { Guarded([this] { printDj(1); }); });
-        print->addAction(QStringLiteral("预览单据(&Z)"), this, [this] { Guarded([this] { previewDj(); }); });
-        QMenu* ghs = m.addMenu(QStringLiteral("供货商信息(&Y)"));
-        ghs->setEnabled(lines);
-        ghs->addAction(QStringLiteral("供货商详细信息(&Y)"), this, [this] { Guarded([this] { supplierCardClick(); }); });
-        AddOpenerAction<PartnerAccountsRequest>(ghs, QStringLiteral("供货商往来账务(&Z)"),
-                                                [this] { return supplierAccounts(); }, [] { OpenSupplierList(); });
-        m.addSeparator();
-        m.addAction(RzPanel_Tm->toggleText(), this, [this] { RzPanel_Tm->setVisible(!RzPanel_Tm->isVisible()); });
+        DocLinesMenu menu;
+        menu.add = {QStringLiteral("新增商品(&U)"), [this] { btnAddOldClick(); }};
+        menu.modify = {QStringLiteral("修改商品(&V)"), [this] { btnModiClick(); }, lines};
+        menu.remove = {QStringLiteral("删除商品(&W)"), [this] { btnDelClick(); }, lines};
+        menu.printCaption = QStringLiteral("打印单据(&X)");
+        menu.printEnabled = lines;
+        menu.print = {QStringLiteral("打印单据(&Y)"), [this] { printDj(1); }};
+        menu.preview = {QStringLiteral("预览单据(&Z)"), [this] { previewDj(); }};
+        menu.ownMenus = [this, lines](QMenu* m) {
+            QMenu* ghs = m->addMenu(QStringLiteral("供货商信息(&Y)"));
+            ghs->setEnabled(lines);
+            ghs->addAction(QStringLiteral("供货商详细信息(&Y)"), this, [this] { Guarded([this] { supplierCardClick(); }); });
+            AddOpenerAction<PartnerAccountsRequest>(ghs, QStringLiteral("供货商往来账务(&Z)"),
+                                                    [this] { return supplierAccounts(); }, [] { OpenSupplierList(); });
+        };
+        menu.barcode = RzPanel_Tm;
+        FillDocLinesMenu(&m, menu);
         m.exec(cxGridView->mapToGlobal(pos));
     });
 

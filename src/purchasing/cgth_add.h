@@ -5,10 +5,9 @@
 // return:
 //
 //     if (PickReturnGoods({supplier}, this)) MoveStagingToReturn(docNo());
-#include "platform/forms.h"
+#include "masterdata/stagedpicker.h"
 
 class DataGrid;
-class QTabWidget;
 class QTreeWidget;
 class Query;
 
@@ -21,44 +20,28 @@ struct ReturnGoodsRequest {
 // lines dropped.
 bool PickReturnGoods(const ReturnGoodsRequest& request, QWidget* parent = nullptr);
 
-class TF_Cgth_Add : public TForm {
+class TF_Cgth_Add : public TStagedGoodsPicker {
     Q_OBJECT
 public:
     explicit TF_Cgth_Add(QWidget* parent = nullptr);
 
-    QLineEdit* tkey;
-    QPushButton* btnSele;
-    QTabWidget* cxPage;
+    // The picker's grids under their names in this window.
     DataGrid* cxGridView;       // "商品清单"
     QTreeWidget* DBTreeView;    // classes of "商品列表"
     DataGrid* cxGridGoods2View; // goods of the selected class
     DataGrid* cxGrid1View;      // staging lines
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
-    QPushButton* btnModi;
-    QPushButton* btnDel;
-
-    void openGoods();
-    void openStaging();
-    void btnSeleClick();
-    void btnModiClick();
-    void btnDelClick();
-    void deleteAll();
-    void btnOKClick();
 
     ReturnGoodsRequest request;
     bool confirmed = false;
 
 protected:
-    void FormActivate() override;
-    bool FormCloseQuery() override;
-    void FormClose() override;
-
-private:
-    DataGrid* activeGrid() const;
-    void fillClassTree();
-    QString selectedClassSn_;
-    bool closingAfterOk_ = false;
+    SqlText listQuery(int tab) const override;
+    SqlText stagedQuery() const override;
+    Outcome<> admitLine(Query* goods) override;
+    void stageLine(Query* goods) override;
+    void modifyLine(Query* staged) override;
+    void deleteLine(qint64 id) override;
+    void confirmLines() override;
 };
 
 extern QPointer<TF_Cgth_Add> F_Cgth_Add;

@@ -247,29 +247,30 @@ QWidget* TF_Spxs::buildTab1()
 void TF_Spxs::fillLinesMenu(QMenu* m)
 {
     const bool lines = lineCount() > 0;
-    m->addAction(QStringLiteral("增加商品(&T)"), this, [this] { Guarded([this] { btnAddOldClick(); }); })
-        ->setEnabled(OpenerAvailable<SaleGoodsRequest>());
-    m->addAction(QStringLiteral("修改商品(&U)"), this, [this] { Guarded([this] { btnModiClick(); }); })
-        ->setEnabled(lines && OpenerAvailable<SaleLineRequest>());
-    m->addAction(QStringLiteral("删除商品(&V)"), this, [this] { Guarded([this] { btnDelClick(); }); })->setEnabled(lines);
-    QMenu* print = m->addMenu(QStringLiteral("打印单据(&W)"));
-    print->setEnabled(lines && OpenerAvailable<SalePrintRequest>());
-    print->addAction(QStringLiteral("打印单据(&X)"), this, [this] { Guarded([this] { printDj(1); }); });
-    print->addAction(QStringLiteral("预览单据(&Z)"), this, [this] { Guarded([this] { previewDj(); }); });
-    QMenu* park = m->addMenu(QStringLiteral("单据内容暂存(&X)"));
-    const bool parked = HasParkedSale();
-    park->addAction(QStringLiteral("本单据数据暂存(挂单)(&Y)"), this, [this] { Guarded([this] { parkClick(); }); })
-        ->setEnabled(!parked);
-    park->addAction(QStringLiteral("取出暂存单据(解挂)(&Z)"), this, [this] { Guarded([this] { unparkClick(); }); })
-        ->setEnabled(parked);
-    QMenu* customer = m->addMenu(QStringLiteral("客户信息(&Y)"));
-    customer->setEnabled(lines);
-    AddOpenerAction<SaleCustomerCardRequest>(customer, QStringLiteral("客户详细信息(&Y)"),
-                                             [this] { return customerCard(); }, [this] { afterLinesChanged(); });
-    AddOpenerAction<PartnerAccountsRequest>(customer, QStringLiteral("客户往来账务(&Z)"),
-                                            [this] { return customerAccounts(); }, [] { OpenCustomerList(); });
-    m->addSeparator();
-    m->addAction(RzPanel_Tm->toggleText(), this, [this] { RzPanel_Tm->setVisible(!RzPanel_Tm->isVisible()); });
+    DocLinesMenu menu;
+    menu.add = {QStringLiteral("增加商品(&T)"), [this] { btnAddOldClick(); }, OpenerAvailable<SaleGoodsRequest>()};
+    menu.modify = {QStringLiteral("修改商品(&U)"), [this] { btnModiClick(); }, lines && OpenerAvailable<SaleLineRequest>()};
+    menu.remove = {QStringLiteral("删除商品(&V)"), [this] { btnDelClick(); }, lines};
+    menu.printCaption = QStringLiteral("打印单据(&W)");
+    menu.printEnabled = lines && OpenerAvailable<SalePrintRequest>();
+    menu.print = {QStringLiteral("打印单据(&X)"), [this] { printDj(1); }};
+    menu.preview = {QStringLiteral("预览单据(&Z)"), [this] { previewDj(); }};
+    menu.ownMenus = [this, lines](QMenu* m) {
+        QMenu* park = m->addMenu(QStringLiteral("单据内容暂存(&X)"));
+        const bool parked = HasParkedSale();
+        park->addAction(QStringLiteral("本单据数据暂存(挂单)(&Y)"), this, [this] { Guarded([this] { parkClick(); }); })
+            ->setEnabled(!parked);
+        park->addAction(QStringLiteral("取出暂存单据(解挂)(&Z)"), this, [this] { Guarded([this] { unparkClick(); }); })
+            ->setEnabled(parked);
+        QMenu* customer = m->addMenu(QStringLiteral("客户信息(&Y)"));
+        customer->setEnabled(lines);
+        AddOpenerAction<SaleCustomerCardRequest>(customer, QStringLiteral("客户详细信息(&Y)"),
+                                                 [this] { return customerCard(); }, [this] { afterLinesChanged(); });
+        AddOpenerAction<PartnerAccountsRequest>(customer, QStringLiteral("客户往来账务(&Z)"),
+                                                [this] { return customerAccounts(); }, [] { OpenCustomerList(); });
+    };
+    menu.barcode = RzPanel_Tm;
+    FillDocLinesMenu(m, menu);
 }
 
 // --- the sale on screen --------------------------------------------------------------

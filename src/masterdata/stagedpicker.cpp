@@ -1,0 +1,297 @@
+#include "masterdata/stagedpicker.h"
+
+#include "core/comm.h"
+#include "core/datamodule.h"
+#include "core/ledger.h"
+#include "core/query.h"
+#include "masterdata/goodsclass.h"
+#include "platform/grid.h"
+#include "platform/msgbox.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+bool HasRow(Query* q)
+{
+    return q && q->active() && !q->isEmpty() && q->recNo() >= 0;
+}
+
+// The current class of the plain tree drawn bold and red.
+void MarkCurrent(QTreeWidget* tree, QTreeWidgetItem* current)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        QFont f = (*it)->font(0);
+        f.setBold(*it == current);
+        (*it)->setFont(0, f);
+        (*it)->setForeground(0, *it == current ? QBrush(Qt::red) : QBrush());
+    }
+}
+
+} // namespace
+
+TStagedGoodsPicker::TStagedGoodsPicker(const QString& instanceName, const QString& caption,
+                                       const StagedPickerShape& shape, QWidget* parent)
+    : TForm(instanceName, caption, parent), shape_(shape)
+{
+    leftBox = new QGroupBox(QStringLiteral("查询商品列表"), this);
+    tkey = MakeEdit(leftBox, QStringLiteral("tkey"), 32);
+    tkey->setPlaceholderText(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
+    RefusePunctuation(tkey);
+    connect(tkey, &QLineEdit::textChanged, this,
+            [this](const QString& t) { Guarded([&] { activeGrid()->filterKeyword(t.trimmed()); }); });
+    btnSele = KeyButton(this, QStringLiteral("btnSele"), QStringLiteral("加入所选商品"), Qt::Key_F8,
+                        [this] { btnSeleClick(); });
+    btnSele->setToolTip(QStringLiteral("把左侧选中的的商品添加到当前的退货单据上!\n快捷键 F8"));
+
+    cxPage = new QTabWidget(leftBox);
+    cxPage->setObjectName(QStringLiteral("cxPage"));
+    goodsGrid = new DataGrid(leftBox, shape.goodsGrid);
+    auto* classTab = new QSplitter(leftBox);
+    if (shape.fullClassTree) {
+        auto* tree = new GoodsClassTree(F_DataModule->query(QStringLiteral("Q_GClass"),
+                                                            QStringLiteral("select * from kzm_goodsclass order by id")),
+                                        classTab);
+        classTree = tree;
+    } else {
+        classTree = new QTreeWidget(classTab);
+        classTree->setObjectName(QStringLiteral("DBTreeView"));
+        classTree->setHeaderLabel(QStringLiteral("分类列表"));
+    }
+    classGrid = new DataGrid(classTab, shape.classGrid);
+    classTab->addWidget(classTree);
+    classTab->addWidget(classGrid);
+    classTab->setStretchFactor(1, 3);
+    connect(classTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (!item || preparing_) return;
+        if (!shape_.fullClassTree) MarkCurrent(classTree, item);
+        if (cxPage->currentIndex() == 1) Guarded([this] { openGoods(); });
+    });
+    cxPage->addTab(goodsGrid, QStringLiteral("商品清单"));
+    cxPage->addTab(classTab, QStringLiteral("商品列表"));
+    tabGrids_ = {goodsGrid, classGrid};
+    connect(cxPage, &QTabWidget::currentChanged, this, [this] {
+        if (!preparing_) Guarded([this] { openGoods(); });
+    });
+    for (DataGrid* g : {goodsGrid, classGrid})
+        connect(g, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnSeleClick(); }); });
+
+    auto* leftLayout = new QVBoxLayout(leftBox);
+    if (!shape.guide.isEmpty()) leftLayout->addWidget(new QLabel(shape.guide, leftBox));
+    auto* keyRow = new QHBoxLayout;
+    if (!shape.keyCaption.isEmpty()) keyRow->addWidget(new QLabel(shape.keyCaption, leftBox));
+    keyRow->addWidget(tkey, 1);
+    keyRow->addWidget(btnSele);
+    leftLayout->addLayout(keyRow);
+    aboveLists = new QVBoxLayout;
+    leftLayout->addLayout(aboveLists);
+    leftLayout->addWidget(cxPage, 1);
+
+    rightBox = new QGroupBox(QStringLiteral("所选商品"), this);
+    stagedGrid = new DataGrid(rightBox, shape.stagedGrid);
+    connect(stagedGrid, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnModiClick(); }); });
+    if (shape.stagedMenu) {
+        stagedGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+        auto* actModi = new QAction(QStringLiteral("修改(&X)"), stagedGrid);
+        connect(actModi, &QAction::triggered, this, [this] { Guarded([this] { btnModiClick(); }); });
+        auto* actDel = new QAction(QStringLiteral("删除(&Y)"), stagedGrid);
+        connect(actDel, &QAction::triggered, this, [this] { Guarded([this] { btnDelClick(); }); });
+        auto* actDelAll = new QAction(QStringLiteral("删除全部(&Z)"), stagedGrid);
+        connect(actDelAll, &QAction::triggered, this, [this] { Guarded([this] { deleteAll(); }); });
+        stagedGrid->addActions({actModi, actDel, actDelAll});
+    }
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
+    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消"), Qt::Key_Escape, [this] { close(); });
+    btnModi = KeyButton(this, QStringLiteral("btnModi"), QStringLiteral("修改"), Qt::Key_F9, [this] { btnModiClick(); });
+    btnDel = KeyButton(this, QStringLiteral("btnDel"), QStringLiteral("删除"), Qt::Key_Delete, [this] { btnDelClick(); });
+    btnDel->setText(QStringLiteral("删除(Del)"));
+    auto* rightLayout = new QVBoxLayout(rightBox);
+    rightLayout->addWidget(stagedGrid, 1);
+    if (shape.oneButtonRow) {
+        rightLayout->addLayout(ButtonBar({btnModi, btnDel, btnOK, btnCancel}));
+    } else {
+        rightLayout->addLayout(ButtonBar({btnModi, btnDel}));
+        rightLayout->addLayout(ButtonBar({btnOK, btnCancel}));
+    }
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(leftBox, 3);
+    layout->addWidget(rightBox, 2);
+    resize(1000, 560);
+}
+
+int TStagedGoodsPicker::addListTab(QWidget* page, DataGrid* grid, const QString& caption)
+{
+    tabGrids_.append(grid);
+    connect(grid, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnSeleClick(); }); });
+    const QSignalBlocker block(cxPage);
+    return cxPage->addTab(page, caption);
+}
+
+void TStagedGoodsPicker::FormActivate()
+{
+    prepare();
+}
+
+void TStagedGoodsPicker::prepare()
+{
+    preparing_ = true;
+    cxPage->setCurrentIndex(0);
+    {
+        const QSignalBlocker block(tkey);
+        tkey->clear();
+    }
+    if (shape_.clearStagedOnShow) ClearOperatorScratch();
+    fillClassTree();
+    preparing_ = false;
+    openGoods();
+    openStaged();
+    tkey->setFocus();
+}
+
+void TStagedGoodsPicker::fillClassTree()
+{
+    if (auto* tree = qobject_cast<GoodsClassTree*>(classTree)) {
+        tree->query()->open();
+        tree->reload();
+        tree->selectInitial();
+        return;
+    }
+    classTree->clear();
+    Query q(QStringLiteral("PickerClasses"));
+    q.setSql(QStringLiteral("select gc_cid, gc_pid, gc_name, gc_sn from kzm_goodsclass where gc_pid<>0 order by id"));
+    q.open();
+    QHash<qint64, QTreeWidgetItem*> items;
+    QList<QPair<qint64, QTreeWidgetItem*>> pending;
+    for (int i = 0; i < q.recordCount(); ++i) {
+        auto* item = new QTreeWidgetItem({q.text(i, 2)});
+        item->setData(0, Qt::UserRole, q.text(i, 3));
+        items.insert(q.value(i, 0).toLongLong(), item);
+        pending.append({q.value(i, 1).toLongLong(), item});
+    }
+    for (const auto& [parentKey, item] : pending) {
+        if (QTreeWidgetItem* parent = items.value(parentKey)) parent->addChild(item);
+        else classTree->addTopLevelItem(item);
+    }
+    classTree->expandAll();
+    for (QTreeWidgetItemIterator it(classTree); *it; ++it) {
+        if ((*it)->childCount() == 0) {
+            classTree->setCurrentItem(*it);
+            MarkCurrent(classTree, *it);
+            break;
+        }
+    }
+}
+
+QString TStagedGoodsPicker::currentClassCode() const
+{
+    if (auto* tree = qobject_cast<GoodsClassTree*>(classTree)) return tree->currentCode();
+    return classTree->currentItem() ? classTree->currentItem()->data(0, Qt::UserRole).toString() : QString();
+}
+
+DataGrid* TStagedGoodsPicker::activeGrid() const
+{
+    return tabGrids_.value(cxPage->currentIndex(), goodsGrid);
+}
+
+void TStagedGoodsPicker::openGoods()
+{
+    const SqlText list = listQuery(cxPage->currentIndex());
+    if (list.sql.isEmpty()) return;
+    DataGrid* grid = activeGrid();
+    OpenQuery(grid->query(), list.sql, list.params);
+    grid->filterKeyword(tkey->text().trimmed());
+}
+
+void TStagedGoodsPicker::openStaged()
+{
+    const SqlText staged = stagedQuery();
+    OpenQuery(stagedGrid->query(), staged.sql, staged.params);
+}
+
+Outcome<> TStagedGoodsPicker::admitLine(Query*)
+{
+    return Outcome<>::Ok();
+}
+
+void TStagedGoodsPicker::btnSeleClick()
+{
+    Query* q = activeGrid()->query();
+    if (!HasRow(q)) return;
+    if (const auto ok = admitLine(q); !ok) {
+        ShowInfo(ok.refusal());
+        return;
+    }
+    stageLine(q);
+}
+
+void TStagedGoodsPicker::btnModiClick()
+{
+    Query* s = stagedGrid->query();
+    if (!HasRow(s)) return;
+    const qint64 id = s->field(QStringLiteral("id")).asInt64();
+    modifyLine(s);
+    s->locate(QStringLiteral("id"), id);
+}
+
+void TStagedGoodsPicker::deleteLine(qint64 id)
+{
+    ExecSql(QStringLiteral("delete from kzm_tempspxf where id=? and a_name=?"), {id, CurrentOperatorName});
+}
+
+void TStagedGoodsPicker::btnDelClick()
+{
+    Query* s = stagedGrid->query();
+    if (!HasRow(s)) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
+    deleteLine(s->field(QStringLiteral("id")).asInt64());
+    openStaged();
+}
+
+void TStagedGoodsPicker::deleteAll()
+{
+    if (!AskYesNo(QStringLiteral("您确定要删除当前全部商品吗！"))) return;
+    ClearOperatorScratch();
+    openStaged();
+}
+
+int TStagedGoodsPicker::stagedLineCount() const
+{
+    return int(QueryInt(QStringLiteral("select count(*) from kzm_tempspxf where a_name=?"), {CurrentOperatorName}));
+}
+
+void TStagedGoodsPicker::btnOKClick()
+{
+    confirmLines();
+    closeWithoutAsking();
+}
+
+bool TStagedGoodsPicker::FormCloseQuery()
+{
+    if (stagedLineCount() == 0) return true;
+    switch (AskYesNoCancel(shape_.closeQuestion)) {
+    case MsgAnswer::Yes:
+        confirmLines();
+        return true;
+    case MsgAnswer::No:
+        ClearOperatorScratch();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TStagedGoodsPicker::FormClose()
+{
+    for (DataGrid* g : tabGrids_)
+        if (g->query()) g->query()->close();
+    stagedGrid->query()->close();
+}

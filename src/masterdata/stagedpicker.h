@@ -1,0 +1,112 @@
+#pragma once
+// The staged goods picker that every "增加商品" window builds on: a search box
+// filtering the active list in memory, tabs with the goods list and the class
+// tree with its goods, the operator's staged lines (kzm_tempspxf, a_name = the
+// operator) on the right, and "确定(F5)" copying them onto a document.
+//
+// A picker derives from TStagedGoodsPicker, sets columns and queries of the
+// grids in its constructor and fills in the hooks:
+//
+//     class TF_X_Add : public TStagedGoodsPicker {
+//         SqlText listQuery(int tab) const override;   // goods of a tab
+//         SqlText stagedQuery() const override;        // the staged lines
+//         void stageLine(Query* goods) override;       // line dialog, stage
+//         void modifyLine(Query* staged) override;
+//         void confirmLines() override;                // the copy step
+//     };
+//
+// Extra tabs come from addListTab (a third list), extra widgets above the
+// lists go into `aboveLists` (check boxes, a warehouse combo); admitLine
+// refuses a goods before its line dialog opens. confirmLines runs the copy
+// step, which is one transaction of the window's rules.
+#include "core/dcomm.h"
+#include "core/outcome.h"
+#include "platform/forms.h"
+
+class DataGrid;
+class QGroupBox;
+class QTabWidget;
+class QTreeWidget;
+class QVBoxLayout;
+class Query;
+
+// What the picker's fixed parts are called in a window.
+struct StagedPickerShape {
+    QString goodsGrid = QStringLiteral("cxGridView");        // "商品清单"
+    QString classGrid = QStringLiteral("cxGridGoods2View");  // goods of the class ("商品列表")
+    QString stagedGrid = QStringLiteral("cxGrid1View");      // the staged lines
+    // The class tree: false lists the classes below the root, the first leaf
+    // current; true is masterdata's GoodsClassTree (root included, class menu).
+    bool fullClassTree = false;
+    QString guide;                                         // line above the search box (none when empty)
+    QString keyCaption = QStringLiteral("请输入商品编号或名称查询商品：");
+    QString closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
+    bool clearStagedOnShow = false; // staged lines dropped each time the picker shows
+    bool stagedMenu = true;         // "修改/删除/删除全部" on the staged grid
+    // The staged lines' buttons in one row with 确定/取消 (else two rows).
+    bool oneButtonRow = false;
+};
+
+class TStagedGoodsPicker : public TForm {
+    Q_OBJECT
+public:
+    TStagedGoodsPicker(const QString& instanceName, const QString& caption, const StagedPickerShape& shape,
+                       QWidget* parent = nullptr);
+
+    QLineEdit* tkey;
+    QPushButton* btnSele;   // "加入所选商品" (F8)
+    QTabWidget* cxPage;
+    DataGrid* goodsGrid;    // tab 0
+    QTreeWidget* classTree; // "DBTreeView" (a GoodsClassTree with fullClassTree)
+    DataGrid* classGrid;    // tab 1
+    DataGrid* stagedGrid;
+    QPushButton* btnOK;     // "确定" (F5)
+    QPushButton* btnCancel; // "取消" (Esc)
+    QPushButton* btnModi;   // "修改" (F9)
+    QPushButton* btnDel;    // "删除(Del)"
+
+    // Fills the class tree and opens the lists and the staged lines (what
+    // showing does).
+    void prepare();
+    void openGoods();  // the current tab's list, the keyword filter applied
+    void openStaged();
+    void btnSeleClick();
+    void btnModiClick();
+    void btnDelClick();
+    void deleteAll();
+    void btnOKClick();
+
+    DataGrid* activeGrid() const;
+    QString currentClassCode() const;
+
+protected:
+    // Goods of a list tab (empty sql: the tab lists nothing of its own).
+    virtual SqlText listQuery(int tab) const = 0;
+    virtual SqlText stagedQuery() const = 0;
+    // Refusal shown before the line dialog opens for the goods row.
+    virtual Outcome<> admitLine(Query* goods);
+    // Opens the line dialog for the current goods row and stages its line.
+    virtual void stageLine(Query* goods) = 0;
+    virtual void modifyLine(Query* staged) = 0;
+    virtual void deleteLine(qint64 id);
+    virtual int stagedLineCount() const;
+    // Copies the staged lines onto the document (or hands them to the opener).
+    virtual void confirmLines() = 0;
+
+    // Adds a list tab after the two fixed ones; returns its index.
+    int addListTab(QWidget* page, DataGrid* grid, const QString& caption);
+
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+    void FormClose() override;
+
+    QGroupBox* leftBox;
+    QGroupBox* rightBox;
+    QVBoxLayout* aboveLists; // above the tabs, below the search row
+
+private:
+    void fillClassTree();
+    StagedPickerShape shape_;
+    QList<DataGrid*> tabGrids_;
+    bool preparing_ = false;
+};
