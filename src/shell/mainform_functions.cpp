@@ -22,6 +22,7 @@
 #include "inventory/kccx.h"
 #include "inventory/kccx2.h"
 #include "inventory/kcdb.h"
+#include "inventory/kcbj.h"
 #include "inventory/kccb.h"
 
 unsigned char SalesFollowUpFlag = 0;
@@ -47,7 +48,7 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu3_Btn1Click", Inventory, 1, "库存调拨！", Window(F_Kcdb)},
         {"btn_Menu3_Btn4Click", Inventory, 2, "库存盘点！", Window(F_Kcpd)},
         {"btn_Menu3_Btn3Click", Inventory, 3, "报损报溢！", Window(F_Bsby)},
-        {"btn_Menu3_Btn6Click", Inventory, 4, "库存报警查询！", {}},
+        {"btn_Menu3_Btn6Click", Inventory, 4, "库存报警查询！", Window(F_Kcbj)},
         {"btn_Menu3_Btn2Click", Inventory, 5, "拆分、捆绑！", {}},
         {"btn_Menu3_Btn5Click", Inventory, 6, "库存商品变动查询！", Window(F_Kccx)},
         {"btn_Menu3_Right3Click", Inventory, 7, "库存成本统计！", Window(F_Kccb)},
