@@ -7,6 +7,9 @@
 #include "core/query.h"
 #include "inventory/bsby_add.h"
 #include "inventory/bsby_confirm.h"
+#include "inventory/docquery.h"
+#include "inventory/docquerytab.h"
+#include "inventory/kcdb_cx.h"
 #include "inventory/bsby_sele.h"
 #include "masterdata/user.h"
 #include "platform/combos.h"
@@ -137,9 +140,7 @@ TF_Bsby::TF_Bsby(QWidget* parent) : TForm(QStringLiteral("F_Bsby"), QStringLiter
     layout1->addWidget(cxGrid, 1);
     layout1->addLayout(ButtonBar({btnAddOld, btnModi, btnDel, btnPrin, btnOK, btnCancel}));
     cxPage->addTab(tab, QStringLiteral("报损/报溢"));
-    auto* queryTab = new QWidget;
-    queryTab->setObjectName(QStringLiteral("cxTab2"));
-    cxPage->addTab(queryTab, QStringLiteral("报损/报溢查询"));
+    buildQueryTab();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -164,9 +165,184 @@ int TF_Bsby::lineCount() const
 
 void TF_Bsby::FormActivate()
 {
-    cxPage->setCurrentIndex(request.queryTab ? 1 : 0);
+    {
+        const QSignalBlocker block(cxPage);
+        cxPage->setCurrentIndex(request.queryTab ? 1 : 0);
+    }
+    if (request.queryTab) enterQueryTab();
     request = {};
     prepare();
+}
+
+LossKind TF_Bsby::queryKind() const
+{
+    return comType->currentIndex() == 1 ? LossKind::Overflow : LossKind::Loss;
+}
+
+void TF_Bsby::buildQueryTab()
+{
+    queryTab = new DocQueryTab(cxPage, QStringLiteral("Q_Bsby"));
+    queryTab->setObjectName(QStringLiteral("cxTab2"));
+    DocQueryTab* t = queryTab;
+    t->btn_Export->hide(); // the loss and overflow lists are not exported
+    comType = MakeCombo(t, QStringLiteral("comType"));
+    comType->addItems({QStringLiteral("商品报损"), QStringLiteral("商品报溢")});
+    t->extras->addWidget(comType);
+    connect(comType, &QComboBox::currentIndexChanged, this, [this] {
+        if (entering_) return;
+        Guarded([this] {
+            setQueryCaptions();
+            queryTab->runQuery();
+        });
+    });
+    auto losses = [this, t] {
+        LossQuery q;
+        q.kind = queryKind();
+        q.from = t->from();
+        q.to = t->to();
+        q.warehouse = filterWarehouse_;
+        q.handler = filterHandler_;
+        q.stocktakeOnly = filterStocktake_;
+        return q;
+    };
+    t->documentsSql = [losses] { return LossDocumentsSql(losses()); };
+    t->summarySql = [losses] { return LossSummarySql(losses()); };
+    t->detailSql = [losses] { return LossDetailSql(losses()); };
+    t->linesSql = [this](const QString& no) { return LossLinesSql(queryKind(), no); };
+    t->goodsDocumentsSql = [losses](const QString& g) { return LossGoodsLinesSql(losses(), g); };
+    t->filter = [this, t] {
+        if (const auto c = Kept(F_Bsby_Cx)->run(queryKind())) {
+            filterWarehouse_ = c->warehouse;
+            filterHandler_ = c->handler;
+            filterStocktake_ = c->stocktakeOnly;
+            t->runQuery();
+        }
+    };
+    t->showDocument = [this](const QString& no) { showDocument(no); };
+    using V = DocQueryTab::View;
+    t->listReport = [this](V v) -> DocQueryTab::ListReport {
+        const QString title = InfoOf(queryKind()).title;
+        if (v == V::Summary)
+            return {title + QStringLiteral("汇总表"),
+                    {{"g_sn", "商品编号"}, {"g_name", "商品名称"}, {"sl", "数量"}, {"dw_name", "单位"},
+                     {"gg_name", "规格型号"}, {"color_name", "颜色"}},
+                    QStringLiteral("sl")};
+        if (v == V::Detail)
+            return {title + QStringLiteral("明细表"),
+                    {{"gl_djh", "单据号"}, {"rq", "开单日期"}, {"g_name", "商品名称"}, {"sl", "数量"}, {"ck_name", "仓库"},
+                     {"u_name", "经办人"}, {"dnote", "备注"}},
+                    QStringLiteral("sl")};
+        return {title + QStringLiteral("单据表"),
+                {{"gl_djh", "单据号"}, {"rq", "日期"}, {"ck_name", "仓库名称"}, {"u_name", "经办人"}, {"a_name", "操作员"},
+                 {"dnote", "备注"}},
+                {}};
+    };
+    auto col = [](DataGrid* g, const char* f, const char* c, int w = 80) -> GridColumn& {
+        return g->addColumn(QString::fromUtf8(f), QString::fromUtf8(c), w);
+    };
+    col(t->cxGrid2, "gl_djh", "报损单号", 120).count(QStringLiteral("单据合计："));
+    col(t->cxGrid2, "rq", "报损日期");
+    col(t->cxGrid2, "u_name", "经办人");
+    col(t->cxGrid2, "a_name", "操作员");
+    col(t->cxGrid2, "ck_name", "仓库名称");
+    col(t->cxGrid2, "dnote", "备注", 150);
+    col(t->cxGrid3, "g_sn", "商品编号").count(QStringLiteral("商品合计"));
+    col(t->cxGrid3, "g_name", "商品名称", 150);
+    col(t->cxGrid3, "gc_name", "商品类别");
+    col(t->cxGrid3, "sl", "数量").quantity().sum();
+    col(t->cxGrid3, "dj", "单价").money();
+    col(t->cxGrid3, "zje", "总金额").money().sum();
+    col(t->cxGrid3, "dw_name", "单位", 50);
+    col(t->cxGrid3, "gg_name", "规格型号");
+    col(t->cxGrid3, "color_name", "颜色", 50);
+    col(t->cxGrid3, "dnote", "备注", 150);
+    col(t->cxGrid4, "g_sn", "商品编号").count(QStringLiteral("合计："));
+    col(t->cxGrid4, "g_name", "商品名称", 150);
+    col(t->cxGrid4, "sl", "报损数量").quantity().sum();
+    col(t->cxGrid4, "dw_name", "单位", 50);
+    col(t->cxGrid4, "gg_name", "规格型号");
+    col(t->cxGrid4, "color_name", "颜色", 50);
+    col(t->cxGrid4, "g_bz", "备注", 150);
+    col(t->cxGrid5, "gl_djh", "报损单号", 120).count(QStringLiteral("单据合计："));
+    col(t->cxGrid5, "rq", "报损日期");
+    col(t->cxGrid5, "g_sn", "商品编号");
+    col(t->cxGrid5, "sl", "报损数量").quantity().sum();
+    col(t->cxGrid5, "dj", "单价").money();
+    col(t->cxGrid5, "zje", "总金额").money().sum();
+    col(t->cxGrid5, "ck_name", "仓库名称");
+    col(t->cxGrid5, "u_name", "经办人");
+    col(t->cxGrid5, "a_name", "操作员");
+    col(t->cxGrid5, "dnote", "备注", 150);
+    col(t->cxGrid6, "rq", "报损日期").count(QStringLiteral("合计："));
+    col(t->cxGrid6, "gl_djh", "报损单号", 120);
+    col(t->cxGrid6, "g_sn", "商品编号");
+    col(t->cxGrid6, "g_name", "商品名称", 150);
+    col(t->cxGrid6, "sl", "报损数量").quantity().sum();
+    col(t->cxGrid6, "ck_name", "仓库名称");
+    col(t->cxGrid6, "u_name", "经办人");
+    col(t->cxGrid6, "a_name", "操作员");
+    col(t->cxGrid6, "dnote", "备注", 150);
+    for (GridColumn* c : {t->cxGrid3->column("dj"), t->cxGrid3->column("zje"), t->cxGrid5->column("dj"),
+                          t->cxGrid5->column("zje")})
+        ApplyAmountColumnFormat(c);
+    cxPage->addTab(t, QStringLiteral("报损/报溢查询"));
+    bindKeyWhen(Qt::Key_F2, [this] { return cxPage->currentIndex() == 1; }, [this] { queryTab->runQuery(); });
+    t->btnSearch->setText(QStringLiteral("查询(F2)"));
+    connect(cxPage, &QTabWidget::currentChanged, this, [this](int i) {
+        if (i == 1) Guarded([this] { enterQueryTab(); });
+    });
+}
+
+void TF_Bsby::setQueryCaptions()
+{
+    const LossKind k = queryKind();
+    const QList<QPair<DataGrid*, const char*>> byWord = {
+        {queryTab->cxGrid2, "gl_djh"}, {queryTab->cxGrid5, "gl_djh"}, {queryTab->cxGrid6, "gl_djh"}};
+    for (const auto& [g, f] : byWord) g->column(QString::fromUtf8(f))->caption(LossCaption(k, QStringLiteral("单号")));
+    for (DataGrid* g : {queryTab->cxGrid2, queryTab->cxGrid5, queryTab->cxGrid6})
+        g->column(QStringLiteral("rq"))->caption(LossCaption(k, QStringLiteral("日期")));
+    for (DataGrid* g : {queryTab->cxGrid4, queryTab->cxGrid5, queryTab->cxGrid6})
+        g->column(QStringLiteral("sl"))->caption(LossCaption(k, QStringLiteral("数量")));
+}
+
+void TF_Bsby::enterQueryTab()
+{
+    entering_ = true;
+    comType->setCurrentIndex(0);
+    entering_ = false;
+    filterWarehouse_ = filterHandler_ = QString();
+    filterStocktake_ = false;
+    queryTab->reset();
+    setQueryCaptions();
+    queryTab->runQuery();
+}
+
+void TF_Bsby::showDocument(const QString& no)
+{
+    const LossKindInfo& k = InfoOf(queryKind());
+    Report r;
+    loadReport(r);
+    r.setVariable(QStringLiteral("title"), k.title + QStringLiteral("单"));
+    Query head(QStringLiteral("LossHeaderForReport"));
+    head.setSql(QStringLiteral("select h.%1, h.a_name, c.ck_name, u.u_name, h.%2_note from %3 h "
+                               "left join kzm_ckxx c on c.ck_sn=h.ck_sn left join kzm_user u on u.u_sn=h.u_sn "
+                               "where h.gl_djh=?")
+                    .arg(k.dateColumn, k.col, k.header),
+                {no});
+    head.open();
+    r.setVariable(QStringLiteral("jhDate"), head.text(0, 0));
+    r.setVariable(QStringLiteral("aName"), head.text(0, 1));
+    r.setVariable(QStringLiteral("ckName"), head.text(0, 2));
+    r.setVariable(QStringLiteral("uName"), head.text(0, 3));
+    r.setVariable(QStringLiteral("dNote"), head.text(0, 4));
+    OpenQuery(F_DataModule->Q_GoodsPrin,
+              QStringLiteral("select l.%1_sl as sl, l.%1_dj as dj, l.%1_zje as zje, l.%1_note as dnote, l.gl_djh, l.g_sn, "
+                             "g.g_name, g.dw_name, g.gg_name, g.color_name from %2 l left join kzm_goods g on g.g_sn=l.g_sn "
+                             "where l.gl_djh=? order by l.id")
+                  .arg(k.col, k.lines),
+              {no});
+    r.preview(this);
+    F_DataModule->Q_GoodsPrin->close();
 }
 
 void TF_Bsby::prepare()

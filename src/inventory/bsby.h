@@ -12,6 +12,7 @@ class DataGrid;
 class QComboBox;
 class QDateEdit;
 class QTabWidget;
+class DocQueryTab;
 
 struct LossOverflowRequest {
     bool queryTab = false; // the business analysis opens the window on its query tab
@@ -40,6 +41,8 @@ public:
     QPushButton* btnOK;
     QPushButton* btnCancel;
     DataGrid* cxGrid;
+    DocQueryTab* queryTab; // "报损/报溢查询"
+    QComboBox* comType;    // the query tab's kind
 
     void btnAddOldClick();
     void btnModiClick();
@@ -70,6 +73,15 @@ private:
     void setButtons();
     void loadReport(class Report& r);
     bool preparing_ = false;
+    // The query tab.
+    void buildQueryTab();
+    void enterQueryTab();
+    void setQueryCaptions();
+    void showDocument(const QString& docNo);
+    LossKind queryKind() const;
+    QString filterWarehouse_, filterHandler_;
+    bool filterStocktake_ = false;
+    bool entering_ = false;
 };
 
 extern QPointer<TF_Bsby> F_Bsby;

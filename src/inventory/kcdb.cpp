@@ -4,7 +4,10 @@
 #include "core/datamodule.h"
 #include "core/lookups.h"
 #include "core/query.h"
+#include "inventory/docquery.h"
+#include "inventory/docquerytab.h"
 #include "inventory/kcdb_add.h"
+#include "inventory/kcdb_cx.h"
 #include "inventory/kcdb_import.h"
 #include "inventory/kcdb_posting.h"
 #include "inventory/kcdb_rules.h"
@@ -125,9 +128,123 @@ TF_Kcdb::TF_Kcdb(QWidget* parent) : TForm(QStringLiteral("F_Kcdb"), QStringLiter
     l->addWidget(cxGrid, 1);
     l->addLayout(ButtonBar({btnAddOld, btnModi, btnDel, btnPrin, btnInOut, btnOK, btnCancel}));
     cxPage->addTab(page, QStringLiteral("库存调拨单"));
+    buildQueryTab();
     auto* main = new QVBoxLayout(this);
     main->addWidget(cxPage);
     resize(900, 600);
+}
+
+void TF_Kcdb::buildQueryTab()
+{
+    queryTab = new DocQueryTab(cxPage, QStringLiteral("Q_Db"));
+    DocQueryTab* t = queryTab;
+    auto transfers = [this, t] {
+        return TransferQuery{t->from(), t->to(), filterOut_, filterIn_, filterHandler_};
+    };
+    t->documentsSql = [transfers] { return TransferDocumentsSql(transfers()); };
+    t->summarySql = [transfers] { return TransferSummarySql(transfers()); };
+    t->detailSql = [transfers] { return TransferDetailSql(transfers()); };
+    t->linesSql = [](const QString& no) { return TransferLinesSql(no); };
+    t->goodsDocumentsSql = [transfers](const QString& g) { return TransferGoodsDocumentsSql(transfers(), g); };
+    t->viewChosen = [this] { filterOut_ = filterIn_ = filterHandler_ = QString(); };
+    t->filter = [this, t] {
+        if (const auto c = Kept(F_Kcdb_Cx)->run()) {
+            filterOut_ = c->sending;
+            filterIn_ = c->receiving;
+            filterHandler_ = c->handler;
+            t->runQuery();
+        }
+    };
+    t->showDocument = [this](const QString& no) { showTransfer(no); };
+    using V = DocQueryTab::View;
+    t->listReport = [](V v) -> DocQueryTab::ListReport {
+        if (v == V::Summary)
+            return {QStringLiteral("库存调拨货品汇总表"),
+                    {{"g_sn", "货品编号"}, {"g_name", "货品名称"}, {"dw_name", "单位"}, {"sl", "调拨数量"},
+                     {"gg_name", "规格型号"}, {"color_name", "颜色"}, {"g_bz", "备注"}},
+                    QStringLiteral("sl")};
+        if (v == V::Detail)
+            return {QStringLiteral("库存调拨货品明细表"),
+                    {{"gl_djh", "调拨单号"}, {"db_dbrq", "调拨日期"}, {"g_name", "货品名称"}, {"db_sl", "调拨数量"},
+                     {"dcck", "调出仓库"}, {"drck", "调入仓库"}, {"u_name", "经办人"}, {"db_note", "备注"}},
+                    QStringLiteral("db_sl")};
+        return {QStringLiteral("库存调拨货品单据表"),
+                {{"gl_djh", "单据号"}, {"db_dbrq", "日期"}, {"dcck", "调出仓库"}, {"drck", "调入仓库"},
+                 {"u_name", "经办人"}, {"a_name", "操作员"}, {"db_note", "备注"}},
+                {}};
+    };
+    auto col = [](DataGrid* g, const char* f, const char* c, int w = 80) -> GridColumn& {
+        return g->addColumn(QString::fromUtf8(f), QString::fromUtf8(c), w);
+    };
+    col(t->cxGrid2, "gl_djh", "单据号", 120).count(QStringLiteral("单据合计："));
+    col(t->cxGrid2, "dcck", "调出仓库");
+    col(t->cxGrid2, "drck", "调入仓库");
+    col(t->cxGrid2, "db_dbrq", "调拨日期");
+    col(t->cxGrid2, "u_name", "经办人");
+    col(t->cxGrid2, "a_name", "操作员");
+    col(t->cxGrid2, "db_note", "备注", 150);
+    col(t->cxGrid3, "g_sn", "商品编号").count(QStringLiteral("商品合计："));
+    col(t->cxGrid3, "g_name", "商品名称", 150);
+    col(t->cxGrid3, "db_sl", "数量").quantity().sum().redFooter();
+    col(t->cxGrid3, "dw_name", "单位", 50);
+    col(t->cxGrid3, "gg_name", "规格型号");
+    col(t->cxGrid3, "color_name", "颜色", 50);
+    col(t->cxGrid4, "g_sn", "商品编号").count(QStringLiteral("合计："));
+    col(t->cxGrid4, "g_name", "商品名称", 150);
+    col(t->cxGrid4, "sl", "调拨数量").quantity().sum();
+    col(t->cxGrid4, "dw_name", "单位", 50);
+    col(t->cxGrid4, "gg_name", "规格型号");
+    col(t->cxGrid4, "color_name", "颜色", 50);
+    col(t->cxGrid4, "g_bz", "备注", 150);
+    col(t->cxGrid5, "gl_djh", "调拨单号", 120).count(QStringLiteral("单据合计："));
+    col(t->cxGrid5, "g_sn", "商品编号");
+    col(t->cxGrid5, "db_sl", "调拨数量").quantity().sum();
+    col(t->cxGrid5, "dcck", "调出仓库");
+    col(t->cxGrid5, "drck", "调入仓库");
+    col(t->cxGrid5, "db_dbrq", "调拨日期");
+    col(t->cxGrid5, "u_name", "经办人");
+    col(t->cxGrid5, "a_name", "操作员");
+    col(t->cxGrid5, "db_note", "备注", 150);
+    col(t->cxGrid6, "db_dbrq", "调拨日期").count(QStringLiteral("合计："));
+    col(t->cxGrid6, "gl_djh", "调拨单号", 120);
+    col(t->cxGrid6, "g_sn", "商品编号");
+    col(t->cxGrid6, "g_name", "商品名称", 150);
+    col(t->cxGrid6, "dcck", "调出仓库");
+    col(t->cxGrid6, "drck", "调入仓库");
+    col(t->cxGrid6, "db_sl", "调拨数量").quantity().sum();
+    col(t->cxGrid6, "u_name", "经办人");
+    col(t->cxGrid6, "a_name", "操作员");
+    col(t->cxGrid6, "db_note", "备注", 150);
+    cxPage->addTab(t, QStringLiteral("库存调拨查询"));
+    connect(cxPage, &QTabWidget::currentChanged, this, [this](int i) {
+        if (i == 1) Guarded([this] { enterQueryTab(); });
+    });
+}
+
+void TF_Kcdb::enterQueryTab()
+{
+    filterOut_ = filterIn_ = filterHandler_ = QString();
+    queryTab->reset();
+    queryTab->runQuery();
+}
+
+void TF_Kcdb::showTransfer(const QString& no)
+{
+    const Query* row = queryTab->view() == DocQueryTab::View::Summary ? queryTab->cxGrid5->query()
+                                                                       : queryTab->upperGrid()->query();
+    Report r;
+    if (!r.loadFromFileOrEmpty(Report::templatePath(QStringLiteral("kcdbd.fr3")))) r.setTemplate(QString::fromUtf8(kFallbackLayout));
+    r.setVariable(QStringLiteral("gl_djh"), no);
+    r.setVariable(QStringLiteral("jhDate"), row->str(QStringLiteral("db_dbrq")));
+    r.setVariable(QStringLiteral("uName"), row->str(QStringLiteral("u_name")));
+    r.setVariable(QStringLiteral("ckOut"), row->str(QStringLiteral("dcck")));
+    r.setVariable(QStringLiteral("ckIn"), row->str(QStringLiteral("drck")));
+    Query* lines = F_DataModule->Q_GoodsPrin;
+    lines->setSql(kLinesSql, {no});
+    lines->open();
+    r.setDataset(lines);
+    r.preview(this);
+    lines->close();
 }
 
 void TF_Kcdb::open(const TransferWindowRequest& r)
@@ -138,7 +255,11 @@ void TF_Kcdb::open(const TransferWindowRequest& r)
 
 void TF_Kcdb::FormActivate()
 {
-    cxPage->setCurrentIndex(queryTab_ && cxPage->count() > 1 ? 1 : 0);
+    {
+        const QSignalBlocker block(cxPage);
+        cxPage->setCurrentIndex(queryTab_ ? 1 : 0);
+    }
+    if (queryTab_) enterQueryTab();
     queryTab_ = false;
     prepare();
 }

@@ -5,6 +5,7 @@
 #include "platform/forms.h"
 
 class DataGrid;
+class DocQueryTab;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -28,6 +29,7 @@ public:
     QLineEdit* tnote;
     QPushButton *btnAddOld, *btnModi, *btnDel, *btnPrin, *btnInOut, *btnOK, *btnCancel;
     DataGrid* cxGrid;
+    DocQueryTab* queryTab; // "库存调拨查询"
 
     QString docNo() const { return docNo_; }
     void btnAddOldClick();
@@ -50,5 +52,9 @@ private:
     void dateChanged();
     bool queryTab_ = false;
     QString docNo_;
+    QString filterOut_, filterIn_, filterHandler_; // the advanced filter, empty: all
+    void buildQueryTab();
+    void enterQueryTab();
+    void showTransfer(const QString& docNo);
 };
 extern QPointer<TF_Kcdb> F_Kcdb;

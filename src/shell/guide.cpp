@@ -3,6 +3,7 @@
 #include "admin/admin.h"
 #include "admin/backup.h"
 #include "admin/guide_rules.h"
+#include "inventory/qcjz.h"
 #include "admin/nzjs.h"
 #include "admin/xtcs.h"
 #include "core/comm.h"
@@ -51,6 +52,7 @@ QLabel* Note(QWidget* parent, const QString& text)
 
 TF_Guide::TF_Guide(QWidget* parent) : TForm(QStringLiteral("F_Guide"), QStringLiteral("使用向导"), parent)
 {
+    openOpeningStock = [] { Kept(F_Qcjz)->exec(); };
     lHead = MakeLabel(this, QString(), QStringLiteral("lHead"));
     SetRole(lHead, QStringLiteral("caption"));
     lFoot = MakeLabel(this, QString(), QStringLiteral("lFoot"));

@@ -26,6 +26,8 @@
 #include "inventory/kccx.h"
 #include "inventory/kccx2.h"
 #include "inventory/kcdb.h"
+#include "inventory/kcbj.h"
+#include "inventory/kccb.h"
 
 QList<FunctionEntry>& FunctionTable()
 {
@@ -48,10 +50,10 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu3_Btn1Click", Inventory, 1, "库存调拨！", Window(F_Kcdb)},
         {"btn_Menu3_Btn4Click", Inventory, 2, "库存盘点！", Window(F_Kcpd)},
         {"btn_Menu3_Btn3Click", Inventory, 3, "报损报溢！", Window(F_Bsby)},
-        {"btn_Menu3_Btn6Click", Inventory, 4, "库存报警查询！", {}},
+        {"btn_Menu3_Btn6Click", Inventory, 4, "库存报警查询！", Window(F_Kcbj)},
         {"btn_Menu3_Btn2Click", Inventory, 5, "拆分、捆绑！", Window(F_Cfkb)},
         {"btn_Menu3_Btn5Click", Inventory, 6, "库存商品变动查询！", Window(F_Kccx)},
-        {"btn_Menu3_Right3Click", Inventory, 7, "库存成本统计！", {}},
+        {"btn_Menu3_Right3Click", Inventory, 7, "库存成本统计！", Window(F_Kccb)},
         // Production and outsourcing.
         {"btn_Menu7_Btn1Click", Production, 1, "产品配料！", {}},
         {"btn_Menu7_Btn2Click", Production, 2, "产品加工！", {}},
@@ -82,7 +84,7 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu4_Btn8Click", Statistics, 5, "商品销售统计！", {}},
         {"btn_Menu4_Btn7Click", Statistics, 6, "业务员销售统计！", {}},
         {"btn_Menu4_Btn5Click", Statistics, 7, "库存商品变动查询！", Window(F_Kccx)},
-        {"btn_Menu4_Btn4Click", Statistics, 8, "库存成本统计！", {}},
+        {"btn_Menu4_Btn4Click", Statistics, 8, "库存成本统计！", Window(F_Kccb)},
         {"btn_Menu4_BtnAClick", Statistics, 9, "营业分析！", {}},
         {"btn_Menu4_Btn9Click", Statistics, 10, "商品销售排行！", {}},
         {"btn_DjcxClick", Statistics, 11, "单据查询！", {}},

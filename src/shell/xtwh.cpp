@@ -9,6 +9,7 @@
 #include "admin/zpgl2.h"
 #include "admin/ztgl.h"
 #include "core/rights.h"
+#include "inventory/qcjz.h"
 #include "platform/msgbox.h"
 #include "shell/bbsj.h"
 #include "shell/guide.h"
@@ -65,6 +66,7 @@ TF_Xtwh::TF_Xtwh(QWidget* parent) : TForm(QStringLiteral("F_Xtwh"), QStringLiter
     });
     btnModi = tile(QStringLiteral("btnModi"), QStringLiteral("修改密码"), {A::Always}, Open(F_PwdModi));
     btnRole = tile(QStringLiteral("btnRole"), QStringLiteral("角色管理"), {A::Administrator}, Open(F_Role));
+    btnJz = tile(QStringLiteral("btnJz"), QStringLiteral("期初建账"), {A::Right, 12, "期初建账！"}, Open(F_Qcjz));
     btnJs = tile(QStringLiteral("btnJs"), QStringLiteral("年终结算"), {A::Administrator}, Open(F_Nzjs));
     btnLog = tile(QStringLiteral("btnLog"), QStringLiteral("查看日志"), {A::Right, 10, "查看日志！"}, Open(F_ViewLog));
     btnGhpf = tile(QStringLiteral("btnGhpf"), QStringLiteral("更换皮肤"), {A::Right, 7, "更换皮肤！"}, Open(F_Skin));
@@ -86,6 +88,6 @@ TF_Xtwh::TF_Xtwh(QWidget* parent) : TForm(QStringLiteral("F_Xtwh"), QStringLiter
     for (QPushButton* hidden : {btnZt, btnZpgl, btnJj}) hidden->hide();
 
     auto* g = new QGridLayout(this);
-    const QList<QPushButton*> buttons = {btnBackup, btnClear, btnModi, btnRole, btnJs, btnLog, btnSub, btnGhpf, btnReport};
+    const QList<QPushButton*> buttons = {btnBackup, btnClear, btnModi, btnRole, btnJz, btnJs, btnLog, btnSub, btnGhpf, btnReport};
     for (int i = 0; i < buttons.size(); ++i) g->addWidget(buttons[i], i / 4, i % 4);
 }

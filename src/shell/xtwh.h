@@ -15,6 +15,7 @@ public:
     QPushButton* btnClear;
     QPushButton* btnModi;
     QPushButton* btnRole;
+    QPushButton* btnJz;
     QPushButton* btnJs;
     QPushButton* btnLog;
     QPushButton* btnGhpf;

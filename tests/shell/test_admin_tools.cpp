@@ -120,7 +120,7 @@ private slots:
         g->btnNext4->click();
         QCOMPARE(g->step(), 5);
         QVERIFY(g->rSele52->isChecked());
-        QVERIFY(!g->rSele51->isEnabled()); // no opening-stock window yet
+        QVERIFY(g->rSele51->isEnabled());
 
         // Choosing the sample data closes the guide at once.
         g->close();

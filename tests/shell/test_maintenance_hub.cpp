@@ -18,7 +18,7 @@ private slots:
         MessageRecorder msgs;
         ExecSql("insert into kzm_role (r_sn, r_name, cggl, xsgl, scjg, kcgl, wlzk, tjgl, rcgl, qtcz) values "
                 "('100002', '全部其它操作', '', '', '', '', '', '', '', '1111111111111'), "
-                "('100003', '无备份', '', '', '', '', '', '', '', '1111111101111')");
+                "('100003', '无备份', '', '', '', '', '', '', '', '1111111101101')");
         TF_Xtwh* hub = Kept(F_Xtwh);
         const QString adminOnly = "只有系统管理员才能使用此功能！";
         struct Case {
@@ -31,6 +31,7 @@ private slots:
             {"100002", hub->btnJs, adminOnly},
             {"100002", hub->btnRole, adminOnly},
             {"100003", hub->btnBackup, "您没有权限进行备份/恢复数据库！"},
+            {"100003", hub->btnJz, "您没有权限进行期初建账！"},
         };
         for (const Case& c : cases) {
             CurrentOperatorRole = c.role;
