@@ -10,6 +10,7 @@
 #include "platform/forms.h"
 #include "platform/msgbox.h"
 #include "platform/xls.h"
+#include "sales/spxs_add.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -108,6 +109,7 @@ int RunProgram(int argc, char** argv)
 
     auto* mainForm = new TF_MainForm;
     SetKeptWindowParent(mainForm);
+    RegisterSaleLineOpeners();
     mainForm->setLoginAtFirstShow(true);
     // Without a window manager (a bare X server) maximizing does nothing: take
     // the screen's working area first.
