@@ -16,9 +16,11 @@
 #include "platform/msgbox.h"
 #include "platform/openers.h"
 #include "platform/pickers.h"
+#include "platform/report.h"
 #include "sales/spxs_lines.h"
 #include "sales/spxs_openers.h"
 #include "sales/spxs_posting.h"
+#include "sales/spxs_print.h"
 #include "sales/spxs_rules.h"
 #include "sales/spxs_save.h"
 
@@ -39,11 +41,15 @@ TF_Spxs::TF_Spxs(QWidget* parent) : TForm(QStringLiteral("F_Spxs"), QStringLiter
 {
     Q_Lsxssp = F_DataModule->query(QStringLiteral("Q_Lsxssp"));
     Q_KhxxLs = F_DataModule->query(QStringLiteral("Q_KhxxLs"));
+    Q_Shdj = F_DataModule->query(QStringLiteral("Q_Shdj"));
+    Q_Shsp = F_DataModule->query(QStringLiteral("Q_Shsp"));
 
     cxPage = new QTabWidget(this);
     cxPage->setObjectName(QStringLiteral("cxPage"));
     cxTab1 = buildTab1();
     cxPage->addTab(cxTab1, QStringLiteral("商品销售"));
+    cxTab2 = buildTab2();
+    cxPage->addTab(cxTab2, QStringLiteral("待审核销售单"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(cxPage);
@@ -252,7 +258,7 @@ void TF_Spxs::fillLinesMenu(QMenu* m)
     menu.modify = {QStringLiteral("修改商品(&U)"), [this] { btnModiClick(); }, lines && OpenerAvailable<SaleLineRequest>()};
     menu.remove = {QStringLiteral("删除商品(&V)"), [this] { btnDelClick(); }, lines};
     menu.printCaption = QStringLiteral("打印单据(&W)");
-    menu.printEnabled = lines && OpenerAvailable<SalePrintRequest>();
+    menu.printEnabled = lines;
     menu.print = {QStringLiteral("打印单据(&X)"), [this] { printDj(1); }};
     menu.preview = {QStringLiteral("预览单据(&Z)"), [this] { previewDj(); }};
     menu.ownMenus = [this, lines](QMenu* m) {
@@ -320,7 +326,6 @@ void TF_Spxs::applyOpeners()
 {
     btnAddOld->setEnabled(OpenerAvailable<SaleGoodsRequest>());
     btnModi->setEnabled(OpenerAvailable<SaleLineRequest>());
-    btnPrin->setEnabled(OpenerAvailable<SalePrintRequest>());
 }
 
 void TF_Spxs::prepareDocument()
@@ -332,6 +337,7 @@ void TF_Spxs::prepareDocument()
     cxPage->setCurrentIndex(0);
     RzPanel_Yhzh->hide();
     RzPanelKh->hide();
+    RzPanel_Kh2->hide();
     RzPanel_Kh1->hide();
     lFlag->hide();
     setLineButtons(false);
@@ -361,6 +367,7 @@ void TF_Spxs::prepareDocument()
                              "from kzm_goodslist l join kzm_khxx c on c.kh_sn=l.ghs_sn "
                              "where l.gl_flag='xs' and l.gl_djh<>'' and c.kh_forbid=0 group by l.ghs_sn "
                              "order by djh desc limit 10) t on t.ghs_sn=k.kh_sn where k.kh_forbid=0 order by t.djh desc"));
+    btnSearch2Click();
 
     RzPanel_Tm->show();
     preparing_ = false;
@@ -440,9 +447,15 @@ bool TF_Spxs::saveCheckedValue()
         ShowInfo(posted.refusal());
         return false;
     }
-    // Printing follows the posting, never inside it.
-    if (FlagOn(AutoPrintDocument))
-        Guarded([&] { OpenWindowFor(this, SalePrintRequest{s, false, qMax(1, AutoPrintCopies.toInt())}); });
+    // Printing follows the posting, never inside it: the posted sale's lines
+    // are still under its number.
+    if (FlagOn(AutoPrintDocument)) {
+        Guarded([&] {
+            Report r;
+            LoadSaleReport(r, s.docNo, SalePrintSource::Open, SaleReportVariables(s));
+            r.print(AutoPrintCopies.toInt(), this);
+        });
+    }
     prepareDocument();
     return true;
 }
@@ -454,8 +467,14 @@ bool TF_Spxs::saveNoCheckedValue()
         ShowInfo(saved.refusal());
         return false;
     }
-    if (FlagOn(AutoPrintDocument))
-        Guarded([&] { OpenWindowFor(this, SalePrintRequest{s, true, qMax(1, AutoPrintCopies.toInt())}); });
+    // Printed after the commit, from the rows saved.
+    if (FlagOn(AutoPrintDocument)) {
+        Guarded([&] {
+            Report r;
+            LoadSaleReport(r, s.docNo, SalePrintSource::Pending, PendingSaleReportVariables(s.docNo));
+            r.print(AutoPrintCopies.toInt(), this);
+        });
+    }
     prepareDocument();
     return true;
 }
@@ -484,7 +503,7 @@ void TF_Spxs::FormClose()
     ClearParkedSale();
     GiveUpSaleNo(docNo());
     gldjh->clear();
-    for (Query* q : {Q_Lsxssp, F_DataModule->Q_Khxx, Q_KhxxLs}) q->close();
+    for (Query* q : {Q_Lsxssp, F_DataModule->Q_Khxx, Q_KhxxLs, Q_Shdj, Q_Shsp}) q->close();
 }
 
 bool TF_Spxs::eventFilter(QObject* o, QEvent* e)
@@ -607,16 +626,4 @@ SaleCustomerCardRequest TF_Spxs::customerCard() const
 PartnerAccountsRequest TF_Spxs::customerAccounts() const
 {
     return {PartnerAccountsRequest::Side::Customer, tkh->text().trimmed(), false};
-}
-
-// --- printing ------------------------------------------------------------------------------------
-
-void TF_Spxs::printDj(int copies)
-{
-    if (lineCount() > 0) OpenWindowFor(this, SalePrintRequest{saleValues(), false, copies});
-}
-
-void TF_Spxs::previewDj()
-{
-    if (lineCount() > 0) OpenWindowFor(this, SalePrintRequest{saleValues(), false, 0});
 }

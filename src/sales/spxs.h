@@ -1,14 +1,16 @@
 #pragma once
 // The sales window "商品销售": the sale being entered (customer, warehouse,
 // date, handler, lines, amount received with settlement mode and account,
-// original number, note), saved posted at once or waiting for audit.
+// original number, note), saved posted at once or waiting for audit; and
+// the sales waiting for audit ("待审核销售单", sales/spxs_pending.cpp), where
+// they are changed, deleted and audited.
 //
 // The sale on screen holds its "XS" number as a reservation of this copy of
 // the program: lines are read, changed and deleted under that number only; a
 // new sale, a closed window or a date change gives the number up.
 //
 // The windows it opens that are built apart from it (goods picker, line
-// dialog, customer card and accounts, queries, printing) are opened through
+// dialog, customer card and accounts, queries) are opened through
 // the openers of their requests (sales/spxs_openers.h, platform/openers.h);
 // their items are disabled while no window takes the request.
 #include "core/money.h"
@@ -16,6 +18,9 @@
 
 class AccountPanel;
 class BarcodePanel;
+class QCheckBox;
+class QFrame;
+class Report;
 class DataGrid;
 class PartnerAccountPanel;
 class PartnerPanel;
@@ -27,6 +32,7 @@ class Query;
 struct PartnerAccountsRequest;
 struct Sale;
 struct SaleCustomerCardRequest;
+enum class SalePrintSource;
 
 class TF_Spxs : public TForm {
     Q_OBJECT
@@ -73,8 +79,33 @@ public:
     QPushButton* btnOK;
     QPushButton* btnCancel;
 
+    // The sales waiting for audit ("待审核销售单").
+    QWidget* cxTab2;
+    QLineEdit* tchkKey;
+    QLineEdit* tGhsName; // the customer searched
+    QPushButton* btnSearchGhs;
+    QPushButton* btnSearch2;
+    QLabel* ghsname; // the customer of the focused sale
+    QPushButton* btnView;
+    QPushButton* btnDelDj;
+    QPushButton* btnExit2;
+    QPushButton* btnPrint2;
+    QPushButton* btnCheck;
+    QPushButton* btnExport2;
+    DataGrid* cxGrid2View; // Q_Shdj
+    DataGrid* cxGrid3View; // Q_Shsp
+    QPushButton* btnAddSh;
+    QPushButton* btnModiSh;
+    QPushButton* btnDelSh;
+    QFrame* RzPanel_Kh2; // the customer chooser of the search
+    QCheckBox* chkAllKh;
+    QCheckBox* chkListKh;
+    DataGrid* cxGridKh2;
+
     Query* Q_Lsxssp;
     Query* Q_KhxxLs;
+    Query* Q_Shdj;
+    Query* Q_Shsp;
 
     QString docNo() const;
     int lineCount() const;
@@ -110,8 +141,26 @@ public:
     // The requests of the customer's windows.
     SaleCustomerCardRequest customerCard() const;
     PartnerAccountsRequest customerAccounts() const;
+    // Printing: the template with the variables of the sale on screen
+    // (Open) or of the waiting sale focused in the list (Pending).
+    void setPrinPara(Report& r, SalePrintSource source);
+    // One printer dialog, then `copies` copies of the sale on screen; nothing
+    // without lines or for copies < 1.
     void printDj(int copies);
     void previewDj();
+    // Waiting sales: the search, the lines of the focused sale, the chooser.
+    void btnSearch2Click();
+    void setShspList();
+    void chooseSearchCustomer(const QString& text);
+    void btnViewClick();
+    // The list report over the rows the grid shows.
+    void loadPendingListReport(Report& r);
+    void btnPrint2Click();
+    void btnDelDjClick();
+    void btnCheckClick();
+    void btnAddShClick();
+    void btnModiShClick();
+    void btnDelShClick();
     // The right-button menu of the lines, its items enabled for the sale as it stands.
     void fillLinesMenu(QMenu* m);
 
@@ -123,6 +172,9 @@ protected:
 
 private:
     QWidget* buildTab1();
+    QWidget* buildTab2();
+    // Shows the refusal of a change of a waiting sale and reloads the list.
+    void afterPendingChange(const QString& refusal);
     void fillCombos();
     void setLineButtons(bool on);
     void applyOpeners();

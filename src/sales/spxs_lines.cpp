@@ -133,3 +133,103 @@ Outcome<int> SavePendingSale(const Sale& s)
     t.commit();
     return lines;
 }
+
+// --- waiting sales ------------------------------------------------------------------
+
+Money SaleLineAmount(Money price, Money rate, Money quantity)
+{
+    // Twelve decimals in 128 bits, then one rounding to four, halves to even.
+    constexpr __int128 kDrop = __int128(Money::Scale) * Money::Scale;
+    const __int128 p = __int128(price.raw()) * rate.raw() * quantity.raw();
+    __int128 q = p / kDrop;
+    const __int128 r = p % kDrop;
+    const __int128 twice = (r < 0 ? -r : r) * 2;
+    if (twice > kDrop || (twice == kDrop && (q % 2) != 0)) q += p < 0 ? -1 : 1;
+    return Money::fromRaw(int64_t(q));
+}
+
+namespace {
+
+const QString kNotWaiting = QStringLiteral("该单据已经审核或删除，不能修改！");
+const QString kNoSuchLine = QStringLiteral("没有找到要修改的商品，请刷新后重试！");
+
+// Takes the waiting sale for the transaction in progress: a write on its
+// header, so that on a server engine an audit of the same sale waits for it.
+// False when the number is no waiting sale.
+bool HoldWaitingSale(const QString& docNo)
+{
+    return ExecSql(QStringLiteral("update kzm_shdj set sh_djzt=0 where gl_djh=? and sh_flag='xs' and sh_djzt=0"),
+                   {docNo}) > 0;
+}
+
+void RecomputePendingSaleDue(const QString& docNo)
+{
+    ExecSql(QStringLiteral("update kzm_shdj set sh_yfje=coalesce((select sum(sh_zje) from kzm_shsp "
+                           "where gl_djh=? and g_sn<>?), 0) where gl_djh=? and sh_flag='xs' and sh_djzt=0"),
+            {docNo, kDiscountGoodsSn, docNo});
+}
+
+bool IsLineOf(const QString& docNo, qint64 lineId)
+{
+    return RowExists(QStringLiteral("select id from kzm_shsp where id=? and gl_djh=?"), {lineId, docNo});
+}
+
+} // namespace
+
+Money PendingSaleDue(const QString& docNo)
+{
+    return QueryMoney(QStringLiteral("select coalesce(sum(sh_zje), 0) from kzm_shsp where gl_djh=? and g_sn<>?"),
+                      {docNo, kDiscountGoodsSn});
+}
+
+Outcome<> ChangePendingSaleLine(const QString& docNo, qint64 lineId, const SaleLineValues& v)
+{
+    Transaction t;
+    if (!HoldWaitingSale(docNo)) return Outcome<>::Refused(kNotWaiting);
+    if (!IsLineOf(docNo, lineId)) return Outcome<>::Refused(kNoSuchLine);
+    const Money amount = SaleLineAmount(v.price, v.rate, v.quantity);
+    ExecSql(QStringLiteral("update kzm_shsp set sh_dj=?, sh_sl=?, sh_zje=?, sh_zhje=?, sh_dzl=?, t_ph=? "
+                           "where id=? and gl_djh=?"),
+            {v.price, v.quantity, amount, amount, v.rate, v.orderNo, lineId, docNo});
+    RecomputePendingSaleDue(docNo);
+    t.commit();
+    return Outcome<>::Ok();
+}
+
+Outcome<bool> DeletePendingSaleLine(const QString& docNo, qint64 lineId)
+{
+    Transaction t;
+    if (!HoldWaitingSale(docNo)) return Outcome<bool>::Refused(kNotWaiting);
+    if (!IsLineOf(docNo, lineId)) return Outcome<bool>::Refused(kNoSuchLine);
+    ExecSql(QStringLiteral("delete from kzm_shsp where id=? and gl_djh=?"), {lineId, docNo});
+    const bool last = !RowExists(QStringLiteral("select id from kzm_shsp where gl_djh=?"), {docNo});
+    if (last) ExecSql(QStringLiteral("delete from kzm_shdj where gl_djh=? and sh_flag='xs' and sh_djzt=0"), {docNo});
+    else RecomputePendingSaleDue(docNo);
+    t.commit();
+    return last;
+}
+
+Outcome<int> CopyStagedLinesToPendingSale(const QString& docNo)
+{
+    Transaction t;
+    if (!HoldWaitingSale(docNo)) return Outcome<int>::Refused(kNotWaiting);
+    const int n = ExecSql(
+        QStringLiteral("insert into kzm_shsp (gl_djh, g_sn, sh_dj, sh_sl, sh_zje, sh_dzl, sh_zhje, a_name, t_ph) "
+                       "select ?, g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, ts_zje, a_name, t_ph from kzm_tempspxf "
+                       "where a_name=? order by id"),
+        {docNo, CurrentOperatorName});
+    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {CurrentOperatorName});
+    RecomputePendingSaleDue(docNo);
+    t.commit();
+    return n;
+}
+
+Outcome<> DeletePendingSale(const QString& docNo)
+{
+    Transaction t;
+    if (!HoldWaitingSale(docNo)) return Outcome<>::Refused(kNotWaiting);
+    ExecSql(QStringLiteral("delete from kzm_shsp where gl_djh=?"), {docNo});
+    ExecSql(QStringLiteral("delete from kzm_shdj where gl_djh=? and sh_flag='xs' and sh_djzt=0"), {docNo});
+    t.commit();
+    return Outcome<>::Ok();
+}

@@ -63,3 +63,42 @@ Outcome<> CheckSaleSave(const SaleSaveCheck& c);
 // another copy. Gives the number of lines.
 struct Sale;
 Outcome<int> SavePendingSale(const Sale& s);
+
+// --- waiting sales ------------------------------------------------------------------
+// A sale saved to wait for audit keeps its header in kzm_shdj (sh_flag "xs",
+// sh_djzt 0) and its lines in kzm_shsp under its number. Until the audit its
+// lines may change; every change recomputes the header's due (sh_yfje) in the
+// same transaction and leaves the paid amount (sh_sfje) as stored. Each
+// routine is one transaction and refuses, nothing written, a number that is
+// no waiting sale (deleted or audited meanwhile) with
+// "该单据已经审核或删除，不能修改！", and a line that is not one of its lines
+// with "没有找到要修改的商品，请刷新后重试！".
+
+// A line's amount: price × discount rate × quantity, the exact product
+// rounded once to four places (halves to even).
+Money SaleLineAmount(Money price, Money rate, Money quantity);
+
+// The values a line dialog gives a line.
+struct SaleLineValues {
+    Money price;
+    Money rate = Money(1);
+    Money quantity = Money(1);
+    QString orderNo; // t_ph
+};
+
+// The due of a waiting sale: its lines' amounts without the discount goods
+// (0 without lines), as the unaudited save stored it.
+Money PendingSaleDue(const QString& docNo);
+// Changes a line: price, rate, quantity, order number, amount and discounted
+// amount (sh_zhje) = SaleLineAmount.
+Outcome<> ChangePendingSaleLine(const QString& docNo, qint64 lineId, const SaleLineValues& v);
+// Deletes a line; the last line takes the waiting sale with it. Gives true
+// when the sale is gone.
+Outcome<bool> DeletePendingSaleLine(const QString& docNo, qint64 lineId);
+// The goods picker's confirmation onto a waiting sale: the operator's staged
+// lines (kzm_tempspxf, never another operator's) appended in the order they
+// were staged, with price, rate, quantity, amount and order number, and the
+// staging emptied. Gives the number of lines added.
+Outcome<int> CopyStagedLinesToPendingSale(const QString& docNo);
+// Deletes the waiting sale: header and lines.
+Outcome<> DeletePendingSale(const QString& docNo);

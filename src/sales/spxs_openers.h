@@ -1,7 +1,7 @@
 #pragma once
 // The requests with which the sales window opens windows built apart from it
 // (platform/openers.h): the goods picker, the line dialog, the customer card,
-// the sales query, the customer return and the printing of a sale. The
+// the sales query and the customer return. The
 // window that takes a request registers its opener once; until then the
 // window's items for it are disabled. The customer's accounts are opened
 // with PartnerAccountsRequest (side Customer).
@@ -13,16 +13,24 @@
 #include <QString>
 #include <optional>
 
-// The goods picker "xs": stages goods for the operator and moves them under
-// the sale's number.
+// The goods picker: stages goods for the operator and, confirmed, moves them
+// onto the sale being entered (lines under `docNo` in kzm_lsxssp) or onto the
+// waiting sale `docNo` (CopyStagedLinesToPendingSale, sales/spxs_lines.h).
+// The stock shown and tested is that of `warehouseCode` (the waiting sale's
+// own warehouse for a waiting sale).
 struct SaleGoodsRequest {
+    enum class Target { Sale, Pending };
     QString docNo;
     QString warehouseCode;
     QString customerCode;
+    Target target = Target::Sale;
 };
 
 // The line dialog: changes the line with `lineId` of the sale, or (lineId 0)
-// adds a line of the goods, at `price` when given.
+// adds a line of the goods, at `price` when given. With `pending` the line is
+// a line of the waiting sale `docNo` (kzm_shsp), changed through
+// ChangePendingSaleLine (sales/spxs_lines.h), and `warehouseCode` is that
+// sale's warehouse.
 struct SaleLineRequest {
     QString docNo;
     qint64 lineId = 0;
@@ -30,6 +38,7 @@ struct SaleLineRequest {
     QString warehouseCode;
     QString customerCode;
     std::optional<Money> price;
+    bool pending = false;
 };
 
 // The customer card ("客户详细信息") of the sale's customer; a quoted price
@@ -47,13 +56,4 @@ struct SalesQueryRequest {
 };
 struct CustomerReturnQueryRequest {
     QString keyword;
-};
-
-// Prints a sale `copies` times, or previews it (copies 0). `pending`: its
-// lines wait for audit (kzm_shsp) rather than being under the number in
-// kzm_lsxssp.
-struct SalePrintRequest {
-    Sale sale;
-    bool pending = false;
-    int copies = 1;
 };

@@ -32,6 +32,10 @@ T Must(const Outcome<T>& o)
     if (!o) throw std::runtime_error(("refused: " + o.refusal()).toStdString());
     return *o;
 }
+inline void Must(const Outcome<>& o)
+{
+    if (!o) throw std::runtime_error(("refused: " + o.refusal()).toStdString());
+}
 
 // A customer, a handler and two goods besides the seed rows; operator "admin".
 inline void SeedMasterData()

@@ -1,0 +1,40 @@
+#pragma once
+// Printing of sales through the template "report/spxs.fr3": the sale on the
+// sales window (its lines under its number in kzm_lsxssp, its values as the
+// window shows them) or a sale waiting for audit (its lines in kzm_shsp under
+// the field names of sale lines, its values from its header). The dataset is
+// Q_GoodsPrin: one row per line, by line id, with the goods' name, unit,
+// specification and colour and the discounted price `sj`.
+//
+// Variables: comName, comTele, comAddress (the firm), khName, khLxr, khTele,
+// khAddress (the customer), ckName, jhDate, Note, uName, and the due and paid
+// amounts in capitals yf and sf. Values go through the report as text: a
+// note holding "'" or "{{" prints as typed.
+#include <QHash>
+#include <QString>
+
+class Report;
+struct Sale;
+
+// Where a printed sale comes from.
+enum class SalePrintSource {
+    Open = 1,    // the sale being entered
+    Pending = 2  // a sale waiting for audit
+};
+
+// The variables of the sale on screen: the customer's contact data of its
+// customer code, the paid amount rounded to two places before it is written
+// in capitals.
+QHash<QString, QString> SaleReportVariables(const Sale& s);
+// The variables of a waiting sale, read from its header with its customer,
+// warehouse and handler; nothing when the number is no waiting sale.
+QHash<QString, QString> PendingSaleReportVariables(const QString& docNo);
+// Opens Q_GoodsPrin on the lines of the sale.
+void OpenSalePrintLines(const QString& docNo, SalePrintSource source);
+// Loads the template (a missing file throws DbError), sets the variables and
+// opens the lines as the dataset.
+void LoadSaleReport(Report& r, const QString& docNo, SalePrintSource source, const QHash<QString, QString>& vars);
+
+// The report of the waiting sales list "销售审核单据清单" (dataset: the list
+// as the grid filters it).
+QString PendingSaleListTemplate();
