@@ -296,6 +296,7 @@ void RegisterSaleLineOpeners()
 {
     RegisterOpener<SaleGoodsRequest>([](QWidget* parent, const SaleGoodsRequest& r) {
         SalePickerRequest p;
+        p.target = r.target == SaleGoodsRequest::Target::Pending ? StagedSaleTarget::Pending : StagedSaleTarget::Sale;
         p.docNo = r.docNo;
         p.warehouseCode = r.warehouseCode;
         p.warehouseName = QueryScalar(QStringLiteral("select ck_name from kzm_ckxx where ck_sn=? order by id limit 1"),
@@ -305,7 +306,8 @@ void RegisterSaleLineOpeners()
     });
     RegisterOpener<SaleLineRequest>([](QWidget* parent, const SaleLineRequest& r) {
         SaleLineTarget t;
-        t.mode = r.lineId != 0 ? SaleLineMode::ModifyLive : SaleLineMode::AddLive;
+        t.mode = r.pending ? SaleLineMode::ModifyPending
+                           : r.lineId != 0 ? SaleLineMode::ModifyLive : SaleLineMode::AddLive;
         t.goodsCode = r.goodsCode;
         t.docNo = r.docNo;
         t.lineId = r.lineId;

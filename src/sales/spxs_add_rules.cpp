@@ -16,7 +16,6 @@
 namespace {
 
 const QString kLineGone = QStringLiteral("没有找到要修改的商品，请刷新后重试！");
-const QString kNotWaiting = QStringLiteral("该单据已经审核或删除，不能修改！");
 
 // The product of the raw values (scale 10^4 each) rounded once to scale 10^4,
 // halves to even.
@@ -37,22 +36,6 @@ Money RoundedProduct(std::initializer_list<Money> factors)
     return Money::fromRaw(int64_t(q));
 }
 
-// Takes the waiting sale for the transaction in progress (a write on its
-// header, so that an audit of the same sale on a server engine waits); false
-// when the number is no waiting sale.
-bool HoldWaitingSale(const QString& docNo)
-{
-    return ExecSql(QStringLiteral("update kzm_shdj set sh_djzt=0 where gl_djh=? and sh_flag='xs' and sh_djzt=0"),
-                   {docNo}) > 0;
-}
-
-void RecomputeWaitingDue(const QString& docNo)
-{
-    ExecSql(QStringLiteral("update kzm_shdj set sh_yfje=coalesce((select sum(sh_zje) from kzm_shsp "
-                           "where gl_djh=? and g_sn<>?), 0) where gl_djh=? and sh_flag='xs' and sh_djzt=0"),
-            {docNo, kDiscountGoodsSn, docNo});
-}
-
 QString& QuotationNo()
 {
     static QString no;
@@ -70,7 +53,7 @@ Outcome<> AdmitSaleGoods(Money stock)
 
 Money SaleLineTotal(const SaleLineFigures& f)
 {
-    return RoundedProduct({f.price, f.rate, f.quantity});
+    return SaleLineAmount(f.price, f.rate, f.quantity);
 }
 
 Money SaleDiscountedPrice(const SaleLineFigures& f)
@@ -198,14 +181,9 @@ Outcome<qint64> WriteSaleLine(const SaleLineTarget& t, const SaleLineFigures& f)
                                {f.price, f.quantity, amount, amount, f.rate, orderNo, t.lineId, t.docNo}),
                        t.lineId);
     case SaleLineMode::ModifyPending: {
-        Transaction tr;
-        if (!HoldWaitingSale(t.docNo)) return Outcome<qint64>::Refused(kNotWaiting);
-        const int rows = ExecSql(QStringLiteral("update kzm_shsp set sh_dj=?, sh_sl=?, sh_zje=?, sh_zhje=?, sh_dzl=?, "
-                                                "t_ph=? where id=? and gl_djh=?"),
-                                 {f.price, f.quantity, amount, amount, f.rate, orderNo, t.lineId, t.docNo});
-        if (rows == 0) return Outcome<qint64>::Refused(kLineGone);
-        RecomputeWaitingDue(t.docNo);
-        tr.commit();
+        // The waiting sale's due follows in the same transaction.
+        const auto changed = ChangePendingSaleLine(t.docNo, t.lineId, {f.price, f.rate, f.quantity, orderNo});
+        if (!changed) return Outcome<qint64>::Refused(changed.refusal());
         return Outcome<qint64>(t.lineId);
     }
     case SaleLineMode::AddLive: return addLive(t.docNo);
@@ -216,26 +194,18 @@ Outcome<qint64> WriteSaleLine(const SaleLineTarget& t, const SaleLineFigures& f)
 
 Outcome<int> ConfirmStagedSaleLines(StagedSaleTarget target, const QString& docNo)
 {
+    if (target == StagedSaleTarget::Pending) return CopyStagedLinesToPendingSale(docNo);
     Transaction t;
-    int n = 0;
-    if (target == StagedSaleTarget::Pending) {
-        if (!HoldWaitingSale(docNo)) return Outcome<int>::Refused(kNotWaiting);
-        n = ExecSql(QStringLiteral("insert into kzm_shsp (gl_djh, g_sn, sh_dj, sh_sl, sh_zje, sh_dzl, sh_zhje, a_name, t_ph) "
-                                   "select ?, g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, ts_zje, a_name, t_ph from kzm_tempspxf "
-                                   "where a_name=? order by id"),
-                    {docNo, CurrentOperatorName});
-        RecomputeWaitingDue(docNo);
-    } else {
-        // Never onto a sale that is posted or that another copy of the program enters.
-        if (RowExists(QStringLiteral("select gl_djh from kzm_lsxsd where gl_djh=? limit 1"), {docNo}))
-            return Outcome<int>::Refused(QStringLiteral("单据号%1已经保存过了").arg(docNo));
-        if (DocNoHeldElsewhere(docNo))
-            return Outcome<int>::Refused(QStringLiteral("单据号%1正由其他用户使用，不能保存！").arg(docNo));
-        n = ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, t_ph) "
-                                   "select ?, g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, ts_zje, a_name, t_ph from kzm_tempspxf "
-                                   "where a_name=? order by id"),
-                    {docNo, CurrentOperatorName});
-    }
+    // Never onto a sale that is posted or that another copy of the program enters.
+    if (RowExists(QStringLiteral("select gl_djh from kzm_lsxsd where gl_djh=? limit 1"), {docNo}))
+        return Outcome<int>::Refused(QStringLiteral("单据号%1已经保存过了").arg(docNo));
+    if (DocNoHeldElsewhere(docNo))
+        return Outcome<int>::Refused(QStringLiteral("单据号%1正由其他用户使用，不能保存！").arg(docNo));
+    const int n = ExecSql(
+        QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, t_ph) "
+                       "select ?, g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, ts_zje, a_name, t_ph from kzm_tempspxf "
+                       "where a_name=? order by id"),
+        {docNo, CurrentOperatorName});
     ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {CurrentOperatorName});
     t.commit();
     return n;

@@ -11,6 +11,8 @@
 #include "messages.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
+#include "platform/openers.h"
+#include "sales/spxs_openers.h"
 #include "sales/spxs_add.h"
 #include "sales/spxs_add_rules.h"
 #include "sales/spxs.h"
@@ -553,6 +555,55 @@ private slots:
         QCOMPARE(Rows("select ls_dzl, ls_zje, ls_zhje from kzm_lsxssp where gl_djh=?", {w->docNo()}),
                  QStringList{"0.5|8|8"});
         QCOMPARE(w->tssje->value(), Money(8));
+    }
+
+    // The waiting sales tab's requests reach the waiting sale.
+    void openersTakeTheWaitingSale()
+    {
+        TestDatabase db;
+        DropKeptWindows kept;
+        Seed();
+        StockRow(kScrew, "5", "3", "5", "3", kOther);
+        const Sale pending = PendingSale();
+        RegisterSaleLineOpeners();
+        MessageRecorder messages;
+        AnswerNextDialog<TF_Spxs_Add>([](TF_Spxs_Add* p) {
+            auto leave = qScopeGuard([p] {
+                if (p->isVisible()) p->closeWithoutAsking();
+            });
+            QVERIFY(p->cxGridView->query()->locate("g_sn", kScrew));
+            AnswerNextDialog<TF_Spxs_Sele>([](TF_Spxs_Sele* d) { d->btnOK->click(); });
+            p->btnSele->click();
+            p->btnOK->click();
+        });
+        SaleGoodsRequest goods;
+        goods.docNo = pending.docNo;
+        goods.warehouseCode = kOther;
+        goods.customerCode = kCustomer;
+        goods.target = SaleGoodsRequest::Target::Pending;
+        QVERIFY(OpenWindowFor(nullptr, goods));
+        QCOMPARE(PendingDialogAnswers(), 0);
+        QCOMPARE(Rows("select sh_yfje, sh_sfje from kzm_shdj"), QStringList{"24|1"});
+
+        const qint64 first = QueryInt("select min(id) from kzm_shsp");
+        AnswerNextDialog<TF_Spxs_Sele>([](TF_Spxs_Sele* d) {
+            auto leave = qScopeGuard([d] {
+                if (d->isVisible()) d->btnCancel->click();
+            });
+            QCOMPARE(d->gkc->text(), QString("5")); // the waiting sale's warehouse
+            d->tsl->setValue(Money(3));
+            d->btnOK->click();
+        });
+        SaleLineRequest line;
+        line.docNo = pending.docNo;
+        line.lineId = first;
+        line.goodsCode = kScrew;
+        line.warehouseCode = kMainWarehouse;
+        line.pending = true;
+        QVERIFY(OpenWindowFor(nullptr, line));
+        QCOMPARE(PendingDialogAnswers(), 0);
+        QCOMPARE(Rows("select sh_sl, sh_zje from kzm_shsp where id=?", {first}), QStringList{"3|24"});
+        QCOMPARE(Rows("select sh_yfje, sh_sfje from kzm_shdj"), QStringList{"32|1"});
     }
 };
 
