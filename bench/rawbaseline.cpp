@@ -123,18 +123,16 @@ RawBaseline::~RawBaseline()
     sqlite3_close(d_->db);
 }
 
-double RawBaseline::post(const RawReceipt& r)
+namespace {
+
+void WriteReceiptRows(RawBaseline::Impl& d, const RawReceipt& r)
 {
-    Impl& d = *d_;
-    QElapsedTimer clock;
-    clock.start();
     Money total, quantity;
     for (const RawLine& l : r.lines) {
         total += l.amount;
         quantity += l.qty;
     }
     const QString month = r.date.left(7);
-    Run(d, d.begin);
     Run(d, d.header, r.docNo, r.supplier, r.warehouse, r.date, total, total, r.handler);
     Run(d, d.cash, r.date, r.docNo, -total, r.handlerName, r.supplierName, r.supplier, r.warehouseName, r.accountName);
     Run(d, d.account, total, r.account);
@@ -153,22 +151,16 @@ double RawBaseline::post(const RawReceipt& r)
     }
     Run(d, d.handler, r.handler);
     Run(d, d.log, r.date, r.docNo);
-    Run(d, d.commit);
-    return clock.nsecsElapsed() / 1e6;
 }
 
-double RawBaseline::postSale(const RawReceipt& r)
+void WriteSaleRows(RawBaseline::Impl& d, const RawReceipt& r)
 {
-    Impl& d = *d_;
-    QElapsedTimer clock;
-    clock.start();
     Money total, quantity;
     for (const RawLine& l : r.lines) {
         total += l.amount;
         quantity += l.qty;
     }
     const QString month = r.date.left(7);
-    Run(d, d.begin);
     Run(d, d.saleHeader, r.docNo, r.supplier, r.warehouse, r.date, total, total, r.handler);
     Run(d, d.saleCash, r.date, r.docNo, total, r.handlerName, r.supplierName, r.supplier, r.warehouseName, r.accountName);
     Run(d, d.saleAccount, total, r.account);
@@ -187,6 +179,40 @@ double RawBaseline::postSale(const RawReceipt& r)
     }
     Run(d, d.saleHandler, r.handler);
     Run(d, d.log, r.date, r.docNo);
+}
+
+} // namespace
+
+double RawBaseline::post(const RawReceipt& r)
+{
+    Impl& d = *d_;
+    QElapsedTimer clock;
+    clock.start();
+    Run(d, d.begin);
+    WriteReceiptRows(d, r);
+    Run(d, d.commit);
+    return clock.nsecsElapsed() / 1e6;
+}
+
+double RawBaseline::postSale(const RawReceipt& r)
+{
+    Impl& d = *d_;
+    QElapsedTimer clock;
+    clock.start();
+    Run(d, d.begin);
+    WriteSaleRows(d, r);
+    Run(d, d.commit);
+    return clock.nsecsElapsed() / 1e6;
+}
+
+double RawBaseline::postTransferSale(const RawReceipt& sale, const QList<RawReceipt>& receipts)
+{
+    Impl& d = *d_;
+    QElapsedTimer clock;
+    clock.start();
+    Run(d, d.begin);
+    for (const RawReceipt& r : receipts) WriteReceiptRows(d, r);
+    WriteSaleRows(d, sale);
     Run(d, d.commit);
     return clock.nsecsElapsed() / 1e6;
 }

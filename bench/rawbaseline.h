@@ -30,6 +30,9 @@ public:
     // Writes the rows of a sale (the partner fields naming the customer) in one
     // transaction, paid in full; returns the milliseconds taken.
     double postSale(const RawReceipt& r);
+    // The rows of the receipts and of the sale in one transaction (as a
+    // transfer sale writes them); returns the milliseconds taken.
+    double postTransferSale(const RawReceipt& sale, const QList<RawReceipt>& receipts);
     // Copies the write-ahead file into the database (between receipts).
     void checkpoint();
 

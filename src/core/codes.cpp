@@ -87,8 +87,11 @@ QList<NumberColumn> LineTables(const QString& prefix)
     if (prefix == QLatin1String("CJ")) return {{QStringLiteral("kzm_jhsp"), QStringLiteral("j_sn")}};
     if (prefix == QLatin1String("CT")) return {{QStringLiteral("kzm_thsp"), QStringLiteral("gl_djh")}};
     if (prefix == QLatin1String("XS")) return {{QStringLiteral("kzm_lsxssp"), QStringLiteral("gl_djh")}};
+    if (prefix == QLatin1String("XT")) return {{QStringLiteral("kzm_xsthsp"), QStringLiteral("gl_djh")}};
     if (prefix == QLatin1String("BS")) return {{QStringLiteral("kzm_bssp"), QStringLiteral("gl_djh")}};
     if (prefix == QLatin1String("BY")) return {{QStringLiteral("kzm_bysp"), QStringLiteral("gl_djh")}};
+    if (prefix == QLatin1String("CF")) return {{QStringLiteral("kzm_cfsp"), QStringLiteral("gl_djh")}};
+    if (prefix == QLatin1String("KB")) return {{QStringLiteral("kzm_kbsp"), QStringLiteral("gl_djh")}};
     return {};
 }
 

@@ -329,7 +329,7 @@ void AddMovementRows(const MovementDocument& doc, const QList<MovementLine>& lin
         if (it == labels.constEnd()) continue;
         values << doc.flag << doc.docNo << doc.date << l.goods << it->name << it->shortCode << it->unit << it->spec
                << it->colour << l.price << l.qty << l.amount << l.profit << doc.handlerName << l.operatorName
-               << doc.warehouseCode << doc.warehouseName << doc.partnerCode << doc.partnerName << l.qty
+               << doc.warehouseCode << doc.warehouseName << doc.partnerCode << doc.partnerName << l.remaining.value_or(l.qty)
                << QString() << 0 << l.serials << (l.batch.isEmpty() ? SqlValue::null() : SqlValue(l.batch));
     }
     InsertRows(QStringLiteral("insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, "

@@ -22,6 +22,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <optional>
 
 // Who posts and when. Rows written by the posting carry operatorName (the
 // audit of a pending document writes in the name of whoever saved it); the
@@ -141,6 +142,7 @@ struct MovementLine {
     QString operatorName; // a_name of the line
     QString serials;     // g_xlh
     QString batch{};     // t_ph: the line's order or batch number (null when empty)
+    std::optional<Money> remaining{}; // gl_sysl when it is not the quantity
 };
 
 // What the journal and change rows copy from a goods row: its name, short
@@ -155,7 +157,7 @@ GoodsLabels ReadGoodsLabels(const QStringList& goods);
 
 // One kzm_goodslist row per line, the goods' label copied into it; a line of
 // goods without a label (goods that no longer exist) gets none. gl_sysl is
-// the quantity, gl_fdmc empty, gl_dqkc 0.
+// the quantity (or the line's `remaining`), gl_fdmc empty, gl_dqkc 0.
 void AddMovementRows(const MovementDocument& doc, const QList<MovementLine>& lines, const GoodsLabels& labels);
 
 // One daily goods change (kzm_tempspbd): quantities by kind.

@@ -23,6 +23,7 @@
 #include "sales/spxs_print.h"
 #include "sales/spxs_rules.h"
 #include "sales/spxs_save.h"
+#include "sales/thxs.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -227,6 +228,13 @@ QWidget* TF_Spxs::buildTab1()
     btnPrin = MenuButton(tab, QStringLiteral("btnPrin"), QStringLiteral("打印"), printMenu);
     btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("保存"), Qt::Key_F5, [this] { btnOKClick(); });
     btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
+    // The transfer sale follows this window once it has closed.
+    auto* btnThxs = MakeButton(tab, QStringLiteral("btnThxs"), QStringLiteral("调货销售"), [this] {
+        SalesFollowUpFlag = 1;
+        close();
+        // Kept open (the sale on screen was not given up): no transfer sale.
+        if (isVisible()) SalesFollowUpFlag = 0;
+    });
 
     cxGridView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(cxGridView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -235,7 +243,7 @@ QWidget* TF_Spxs::buildTab1()
         m.exec(cxGridView->mapToGlobal(pos));
     });
 
-    auto* bar = ButtonBar({btnAddOld, btnModi, btnDel, btnPrin, btnOK, btnCancel}, RzPanel_Tm);
+    auto* bar = ButtonBar({btnAddOld, btnModi, btnDel, btnPrin, btnThxs, btnOK, btnCancel}, RzPanel_Tm);
     auto* layout = new QVBoxLayout(tab);
     layout->addLayout(title);
     layout->addLayout(head);

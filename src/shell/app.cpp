@@ -4,6 +4,7 @@
 #include "core/dcomm.h"
 #include "core/programfolder.h"
 #include "core/settings.h"
+#include "inventory/cfkb.h"
 #include "shell/loading.h"
 #include "shell/mainform.h"
 #include "shell/singleinstance.h"
@@ -110,6 +111,7 @@ int RunProgram(int argc, char** argv)
     auto* mainForm = new TF_MainForm;
     SetKeptWindowParent(mainForm);
     RegisterSaleLineOpeners();
+    RegisterSplitBundleOpener();
     mainForm->setLoginAtFirstShow(true);
     // Without a window manager (a bare X server) maximizing does nothing: take
     // the screen's working area first.

@@ -8,6 +8,8 @@
 #include "core/ledger.h"
 #include "shell/login.h"
 #include "shell/mainform_functions.h"
+#include "sales/xsdjcx.h"
+#include "sales/xsth.h"
 #include "shell/mainform_pictures.h"
 #include "core/oplog.h"
 #include "core/rights.h"
@@ -159,6 +161,8 @@ TF_MainForm::TF_MainForm(QWidget* parent) : QMainWindow(parent)
     F_MainForm = this;
     // The windows the main window opens are kept under it.
     SetKeptWindowParent(this);
+    RegisterCustomerReturnOpeners();
+    RegisterSalesQueryOpeners();
     setWindowTitle(QString::fromUtf8(kTitle));
     // FormCreate: the background picture.
     bg_.load(QStringLiteral(":/bg"));

@@ -14,16 +14,18 @@
 #include "masterdata/spxxgl.h"
 #include "masterdata/user.h"
 #include "inventory/bsby.h"
+#include "inventory/cfkb.h"
 #include "inventory/kcpd.h"
 #include "purchasing/cgjh.h"
 #include "purchasing/cgth.h"
 #include "purchasing/cgth_zdth.h"
 #include "sales/spxs.h"
+#include "sales/thxs.h"
+#include "sales/xsdjcx.h"
+#include "sales/xsth.h"
 #include "inventory/kccx.h"
 #include "inventory/kccx2.h"
 #include "inventory/kcdb.h"
-
-unsigned char SalesFollowUpFlag = 0;
 
 QList<FunctionEntry>& FunctionTable()
 {
@@ -36,10 +38,10 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu1_Btn4Click", Purchase, 4, "采购单据查询！", Window(F_Cgth_Zdth)},
         {"btn_Menu1_Btn5Click", Purchase, 5, "当前库存查询！", Window(F_Kccx)},
         // Sales. The sales window may ask for the transfer sale to follow it.
-        {"btn_Menu2_Btn1Click", Sales, 1, "商品销售！", Window(F_Spxs), {}},
-        {"btn_Menu2_Btn4Click", Sales, 2, "顾客退货！", {}},
+        {"btn_Menu2_Btn1Click", Sales, 1, "商品销售！", Window(F_Spxs), Window(F_Thxs)},
+        {"btn_Menu2_Btn4Click", Sales, 2, "顾客退货！", Window(F_Xsth)},
         {"btn_Menu2_Btn5Click", Sales, 3, "往来账务！", {}},
-        {"btn_Menu2_Btn6Click", Sales, 4, "销售单据查询！", {}},
+        {"btn_Menu2_Btn6Click", Sales, 4, "销售单据查询！", Window(F_Xsdjcx)},
         {"btn_Menu2_Btn7Click", Sales, 5, "当前库存查询！", Window(F_Kccx)},
         {"btn_Menu2_Btn2Click", Sales, 6, "收银员POS销售！", {}},
         // Inventory.
@@ -47,7 +49,7 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu3_Btn4Click", Inventory, 2, "库存盘点！", Window(F_Kcpd)},
         {"btn_Menu3_Btn3Click", Inventory, 3, "报损报溢！", Window(F_Bsby)},
         {"btn_Menu3_Btn6Click", Inventory, 4, "库存报警查询！", {}},
-        {"btn_Menu3_Btn2Click", Inventory, 5, "拆分、捆绑！", {}},
+        {"btn_Menu3_Btn2Click", Inventory, 5, "拆分、捆绑！", Window(F_Cfkb)},
         {"btn_Menu3_Btn5Click", Inventory, 6, "库存商品变动查询！", Window(F_Kccx)},
         {"btn_Menu3_Right3Click", Inventory, 7, "库存成本统计！", {}},
         // Production and outsourcing.

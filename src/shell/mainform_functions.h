@@ -6,6 +6,7 @@
 // Wiring a window to its handler is one line in FunctionTable(): put
 // Window(F_Cgjh) where the entry has {} (and include the window's header).
 #include "platform/forms.h"
+#include "sales/thxs.h"
 
 #include <QList>
 #include <QString>
@@ -40,8 +41,8 @@ FunctionEntry* FindFunction(const QString& handler);
 // Replaces the window of a handler; returns the one it had.
 WindowFactory SetFunctionWindow(const QString& handler, WindowFactory window);
 
-// The sales window sets this to have the transfer-sale window follow it.
-extern unsigned char SalesFollowUpFlag;
+// The sales window sets SalesFollowUpFlag (sales/thxs.h) to have the
+// transfer-sale window follow it.
 
 enum class ButtonKind {
     Tile,     // a large button of a panel

@@ -1,0 +1,445 @@
+#include "sales/thxs.h"
+
+#include "core/comm.h"
+#include "core/datamodule.h"
+#include "core/dcomm.h"
+#include "core/ledger.h"
+#include "core/lookups.h"
+#include "core/query.h"
+#include "masterdata/goodslookup.h"
+#include "masterdata/partnerpanel.h"
+#include "masterdata/user.h"
+#include "platform/combos.h"
+#include "platform/decimals.h"
+#include "platform/docpanels.h"
+#include "platform/grid.h"
+#include "platform/msgbox.h"
+#include "sales/spxs_rules.h"
+#include "sales/thxs_lines.h"
+#include "sales/thxs_sele.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+unsigned char SalesFollowUpFlag = 0;
+QPointer<TF_Thxs> F_Thxs;
+
+namespace {
+
+TransferDifferenceDialog& DifferenceDialog()
+{
+    static TransferDifferenceDialog dialog;
+    return dialog;
+}
+
+} // namespace
+
+void SetTransferDifferenceDialog(TransferDifferenceDialog dialog)
+{
+    DifferenceDialog() = std::move(dialog);
+}
+
+TransferDifferenceTexts DifferenceTextsFor(Money d)
+{
+    if (d > Money())
+        return {QStringLiteral("该单据对客户优惠") + d.toString() + QStringLiteral("元"),
+                QStringLiteral("该单据客户欠款") + d.toString() + QStringLiteral("元"), true};
+    const QString minus = (Money() - d).toString();
+    return {QStringLiteral("该单据客户预存") + minus + QStringLiteral("元"),
+            QStringLiteral("该单据我方得利") + minus + QStringLiteral("元"), false};
+}
+
+TF_Thxs::TF_Thxs(QWidget* parent) : TForm(QStringLiteral("F_Thxs"), QStringLiteral("调货销售"), parent)
+{
+    Q_Thxs = F_DataModule->query(QStringLiteral("Q_Thxs"));
+    Q_Dhxsd = F_DataModule->query(QStringLiteral("Q_Dhxsd"));
+    cxPage = new QTabWidget(this);
+    cxPage->setObjectName(QStringLiteral("cxPage"));
+    cxPage->addTab(buildEntryTab(), QStringLiteral("商品调货销售"));
+    cxPage->addTab(buildQueryTab(), QStringLiteral("调货销售查询"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(cxPage);
+    resize(1000, 600);
+    ConnectStaffCombo(comUser, StaffScope::Sales);
+}
+
+QWidget* TF_Thxs::buildEntryTab()
+{
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("cxTab1"));
+    gldjh = MakeLabel(tab, {}, QStringLiteral("gldjh"));
+    SetRole(gldjh, QStringLiteral("docno"));
+    auto* title = new QHBoxLayout;
+    auto* caption = MakeLabel(tab, QStringLiteral("调货销售"), QStringLiteral("Label1"));
+    SetRole(caption, QStringLiteral("caption"));
+    title->addWidget(caption);
+    title->addStretch(1);
+    title->addWidget(MakeLabel(tab, QStringLiteral("单号"), QStringLiteral("Label2")));
+    title->addWidget(gldjh);
+
+    tkh = MakeEdit(tab, QStringLiteral("tkh"), 32);
+    tkh->setPlaceholderText(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
+    RefusePunctuation(tkh);
+    btnSeleGhs = PickerButton(tab, QStringLiteral("btnSeleGhs"), [this] {
+        RzPanel_Yhzh->hide();
+        RzPanelKh->showPanel();
+        RzPanelKh->filter(tkh->text());
+    });
+    connect(tkh, &QLineEdit::textEdited, this, [this](const QString& t) {
+        Guarded([&] {
+            RzPanelKh->showPanel();
+            RzPanelKh->filter(t);
+        });
+    });
+    comCk = MakeCombo(tab, QStringLiteral("comCk"));
+    dateCg = new QDateEdit(tab);
+    dateCg->setObjectName(QStringLiteral("dateCg"));
+    dateCg->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dateCg->setCalendarPopup(true);
+    connect(dateCg, &QDateEdit::dateChanged, this, [this] { Guarded([this] { dateCgChange(); }); });
+    comUser = MakeCombo(tab, QStringLiteral("comUser"));
+    lFlag = MakeLabel(tab, QStringLiteral("￥"), QStringLiteral("lFlag"));
+    lysje = MakeLabel(tab, {}, QStringLiteral("lysje"));
+    SetRole(lysje, QStringLiteral("money"));
+    auto* dueBox = new QHBoxLayout;
+    dueBox->setContentsMargins(0, 0, 0, 0);
+    dueBox->addWidget(lFlag);
+    dueBox->addWidget(lysje, 1);
+    auto* dueWidget = new QWidget(tab);
+    dueWidget->setLayout(dueBox);
+    tssje = new CurrencyEdit(tab, QStringLiteral("tssje"));
+    tssje->setDisplayFormat(YuanPattern());
+    tssje->setAmount(true);
+    tssje->setMaxLength(10);
+    RzPanel_Yhzh = new AccountPanel(QStringLiteral("同时选择收款账户："), tab);
+    comYhzh = RzPanel_Yhzh->comYhzh;
+    tsn2 = MakeEdit(tab, QStringLiteral("tsn2"), 16);
+    RefusePunctuation(tsn2);
+    tnote = MakeEdit(tab, QStringLiteral("tnote"), 100);
+    RefusePunctuation(tnote);
+
+    auto* fields = new QGridLayout;
+    AddField(fields, 0, 0, QStringLiteral("客户名称："), FieldWithButton(tkh, btnSeleGhs));
+    AddField(fields, 0, 1, QStringLiteral("出货仓库："), comCk);
+    AddField(fields, 0, 2, QStringLiteral("出货日期："), dateCg);
+    AddField(fields, 1, 0, QStringLiteral("经办人："), comUser);
+    lsn2 = new QLabel(QStringLiteral("原始单号："), tab);
+    lsn2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    fields->addWidget(lsn2, 1, 2);
+    fields->addWidget(tsn2, 1, 3);
+    AddField(fields, 2, 0, QStringLiteral("应收金额："), dueWidget);
+    AddField(fields, 2, 1, QStringLiteral("实收金额："), tssje);
+    fields->addWidget(RzPanel_Yhzh, 2, 4, 1, 2);
+    AddField(fields, 3, 0, QStringLiteral("备         注："), tnote, 3);
+
+    RzPanelKh = new PartnerPanel(this, {PartnerSide::Customer, nullptr, false, true}, this);
+    RzPanelKh->onChosen = [this](const QString& code, const QString& name) { takeCustomer(code, name); };
+    RzPanelKh->onAdded = [this](const QString& code) {
+        takeCustomer(code, QueryScalar(QStringLiteral("select kh_name from kzm_khxx where kh_sn=? order by id limit 1"), {code}));
+        RzPanelKh->hide();
+    };
+
+    RzPanel_Tm = new BarcodePanel(tab);
+    tSptm = RzPanel_Tm->tSptm;
+    RzPanel_Tm->onEnter = [this] { tSptmEnter(); };
+
+    cxGrid = new DataGrid(tab, QStringLiteral("cxGrid"));
+    cxGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 190).count(QStringLiteral("记录数："));
+    cxGrid->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    cxGrid->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 100);
+    cxGrid->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
+    cxGrid->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商"), 120);
+    cxGrid->addColumn(QStringLiteral("ls_dhdj"), QStringLiteral("调货单价"), 85).format(QStringLiteral("￥,0.00;-￥,0.00"));
+    cxGrid->addColumn(QStringLiteral("ls_dj"), QStringLiteral("销售单价"), 85).format(QStringLiteral("￥,0.00;￥-,0.00"));
+    cxGrid->addColumn(QStringLiteral("ls_sl"), QStringLiteral("数量"), 70).quantity().sum();
+    cxGrid->addColumn(QStringLiteral("ls_zje"), QStringLiteral("总金额"), 100).format(QStringLiteral("￥,0.00;￥-,0.00")).sum();
+    cxGrid->setQuery(Q_Thxs);
+    connect(cxGrid, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnModiClick(); }); });
+
+    btnModi = MakeButton(tab, QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { btnModiClick(); });
+    btnDel = MakeButton(tab, QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { btnDelClick(); });
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("保存"), Qt::Key_F5,
+                      [this] { return cxPage->currentIndex() == 0 && !RzPanelKh->isVisible(); }, [this] { btnOKClick(); });
+    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape,
+                          [this] { return !RzPanelKh->isVisible(); }, [this] { close(); });
+
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(title);
+    layout->addLayout(fields);
+    layout->addWidget(RzPanelKh, 2);
+    layout->addWidget(cxGrid, 3);
+    layout->addLayout(ButtonBar({btnModi, btnDel, btnOK, btnCancel}, RzPanel_Tm));
+    RzPanel_Yhzh->follow(tssje, {tkh, comCk, dateCg, comUser, tnote, cxGrid->view()});
+    return tab;
+}
+
+QWidget* TF_Thxs::buildQueryTab()
+{
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("cxTab2"));
+    dateFrom = new QDateEdit(tab);
+    dateFrom->setObjectName(QStringLiteral("dateFrom"));
+    dateTo = new QDateEdit(tab);
+    dateTo->setObjectName(QStringLiteral("dateTo"));
+    for (QDateEdit* d : {dateFrom, dateTo}) {
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setCalendarPopup(true);
+    }
+    btnSearch = MakeButton(tab, QStringLiteral("btnSearch"), QStringLiteral("查询"), [this] { search(); });
+    btnDelete = MakeButton(tab, QStringLiteral("btnDelete"), QStringLiteral("删除"), [this] { deleteClick(); });
+    cxGridDhxsd = new DataGrid(tab, QStringLiteral("cxGridDhxsd"));
+    cxGridDhxsd->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据编号"), 130).count(QStringLiteral("单据合计："));
+    cxGridDhxsd->addColumn(QStringLiteral("ls_xsrq"), QStringLiteral("销售日期"), 90);
+    cxGridDhxsd->addColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 150);
+    cxGridDhxsd->addColumn(QStringLiteral("ck_name"), QStringLiteral("仓库"), 90);
+    cxGridDhxsd->addColumn(QStringLiteral("ls_yfje"), QStringLiteral("应收金额"), 90).money().sum();
+    cxGridDhxsd->addColumn(QStringLiteral("ls_sfje"), QStringLiteral("实收金额"), 90).money().sum();
+    cxGridDhxsd->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
+    cxGridDhxsd->addColumn(QStringLiteral("ls_note"), QStringLiteral("备注"), 150);
+    cxGridDhxsd->setQuery(Q_Dhxsd);
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(MakeLabel(tab, QStringLiteral("销售日期：")));
+    bar->addWidget(dateFrom);
+    bar->addWidget(MakeLabel(tab, QStringLiteral("至")));
+    bar->addWidget(dateTo);
+    bar->addWidget(btnSearch);
+    bar->addStretch(1);
+    bar->addWidget(btnDelete);
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(bar);
+    layout->addWidget(cxGridDhxsd, 1);
+    return tab;
+}
+
+QString TF_Thxs::docNo() const
+{
+    return gldjh->text();
+}
+
+int TF_Thxs::lineCount() const
+{
+    return Q_Thxs->active() ? Q_Thxs->recordCount() : 0;
+}
+
+TransferSale TF_Thxs::saleValues() const
+{
+    TransferSale s;
+    s.docNo = docNo();
+    s.customerCode = pickedCustomerCode_;
+    s.customerName = tkh->text();
+    s.warehouseCode = CurrentComboCode(comCk);
+    s.warehouseName = comCk->currentText();
+    s.handlerCode = CurrentComboCode(comUser);
+    s.handlerName = comUser->currentText();
+    s.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
+    s.paid = tssje->value();
+    s.accountCode = CurrentComboCode(comYhzh);
+    s.accountName = comYhzh->currentText();
+    s.note = tnote->text();
+    s.originalNo = tsn2->text();
+    return s;
+}
+
+void TF_Thxs::FormActivate()
+{
+    prepareDocument();
+}
+
+void TF_Thxs::prepareDocument()
+{
+    preparing_ = true;
+    const bool showSn2 = FlagOn(ShowOriginalDocNo);
+    tsn2->setVisible(showSn2);
+    lsn2->setVisible(showSn2);
+    cxPage->setCurrentIndex(0);
+    RzPanelKh->hide();
+    RzPanel_Yhzh->hide();
+    lFlag->hide();
+    pickedCustomerCode_ = DefaultCustomerCode();
+    pickedCustomerName_ = DefaultCustomerName();
+    tkh->setText(pickedCustomerName_);
+    tkh->setEnabled(true);
+    tssje->setValue(Money());
+    tnote->clear();
+    tsn2->clear();
+    dateCg->setDate(QDate::currentDate());
+    GiveUpSaleNo(docNo());
+    gldjh->setText(ReserveSaleNo(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+    openLines();
+    FillStaffCombo(comUser, StaffScope::Sales);
+    if (comUser->count() > 1) comUser->setCurrentIndex(0);
+    FillCodeCombo(comCk, QStringLiteral("kzm_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
+    if (!SelectComboCode(comCk, DefaultWarehouseCode()) && comCk->count() > 0) comCk->setCurrentIndex(0);
+    RzPanel_Yhzh->fill();
+    updateBottomJe();
+    lysje->setText(QStringLiteral("0"));
+    OpenCustomerList();
+    const QDate today = QDate::currentDate();
+    dateFrom->setDate(QDate(today.year(), today.month(), 1).addMonths(-1));
+    dateTo->setDate(today);
+    search();
+    RzPanel_Tm->show();
+    preparing_ = false;
+    ApplyAmountDecimals(tssje);
+}
+
+void TF_Thxs::openLines()
+{
+    // Lines without a supplier row are not shown (and the posting refuses them).
+    OpenQuery(Q_Thxs,
+              QStringLiteral("select l.*, g.g_name, g.dw_name, g.gg_name, g.color_name, s.ghs_name from kzm_lsxssp l "
+                             "join kzm_goods g on g.g_sn=l.g_sn join kzm_ghsxx s on s.ghs_sn=l.ghs_sn "
+                             "where l.gl_djh=? order by l.id"),
+              {docNo()});
+}
+
+void TF_Thxs::updateBottomJe()
+{
+    const bool lines = lineCount() > 0;
+    comCk->setEnabled(!lines);
+    btnModi->setVisible(lines);
+    btnDel->setVisible(lines);
+    const Money due = SaleDue(docNo());
+    lysje->setText(lines ? FormatAmount(due) : QString());
+    tssje->setValue(due);
+}
+
+bool TF_Thxs::btnOKClick()
+{
+    QString refusal;
+    if (lineCount() == 0) refusal = QStringLiteral("单据中没有业务发生，不能保存！");
+    // The customer is the one taken from the list: a typed name that is not
+    // that customer's would book the sale on another customer.
+    else if (tkh->text().trimmed().isEmpty() || pickedCustomerCode_.isEmpty() ||
+             tkh->text().trimmed() != pickedCustomerName_.trimmed())
+        refusal = QStringLiteral("请选择客户！");
+    else if (comUser->currentText().isEmpty() || CurrentComboCode(comUser) == QLatin1String("-1"))
+        refusal = QStringLiteral("请选择经办人！");
+    else if (comCk->currentText().isEmpty())
+        refusal = QStringLiteral("请选择仓库！");
+    if (!refusal.isEmpty()) {
+        ShowInfo(refusal);
+        return false;
+    }
+    TransferSale s = saleValues();
+    const Money d = SaleDue(s.docNo) - s.paid;
+    if (d != Money() && DifferenceDialog()) {
+        // Cancelled: the sale posts as entered.
+        if (const auto answer = DifferenceDialog()(this, d)) {
+            s.choice = answer->choice;
+            s.debtDate = answer->debtDate;
+        }
+    }
+    if (!AskYesNo(QStringLiteral("单据保存后不能再修改，是否确认保存！\r\n\r\n管理员可以在往来账目中整单删除错误的数据！")))
+        return false;
+    if (const auto posted = PostTransferSale(s); !posted) {
+        ShowInfo(posted.refusal());
+        return false;
+    }
+    prepareDocument();
+    return true;
+}
+
+void TF_Thxs::btnModiClick()
+{
+    if (lineCount() == 0 || Q_Thxs->recNo() < 0) return;
+    const qint64 id = Q_Thxs->field(QStringLiteral("id")).asInt64();
+    Kept(F_Thxs_Modi)->run({docNo(), Q_Thxs->str(QStringLiteral("g_sn")), id, {}});
+    openLines();
+    updateBottomJe();
+    Q_Thxs->locate(QStringLiteral("id"), id);
+}
+
+void TF_Thxs::btnDelClick()
+{
+    if (lineCount() == 0 || Q_Thxs->recNo() < 0) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
+    DeleteTransferLine(docNo(), Q_Thxs->field(QStringLiteral("id")).asInt64());
+    openLines();
+    updateBottomJe();
+}
+
+void TF_Thxs::tSptmEnter()
+{
+    if (comCk->count() == 0) {
+        ShowInfo(QStringLiteral("请添加仓库信息！"));
+        return;
+    }
+    const QString goods = GoodsByBarcode(tSptm->text().trimmed());
+    if (goods.isEmpty()) {
+        ShowInfo(QStringLiteral("没有找到与该条码匹配的商品，请检查！"));
+        return;
+    }
+    Kept(F_Thxs_Sele)->run({docNo(), goods, 0, StockQtyText(CurrentComboCode(comCk), goods)});
+    openLines();
+    updateBottomJe();
+    tSptm->clear();
+}
+
+void TF_Thxs::dateCgChange()
+{
+    if (preparing_ || docNo().isEmpty()) return;
+    try {
+        const QString no = ChangeSaleDate(docNo(), dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
+        if (no == docNo()) return;
+        gldjh->setText(no);
+        openLines();
+    } catch (const std::exception&) {
+    }
+}
+
+void TF_Thxs::takeCustomer(const QString& code, const QString& name)
+{
+    pickedCustomerCode_ = code;
+    pickedCustomerName_ = name;
+    tkh->setText(name);
+}
+
+void TF_Thxs::search()
+{
+    OpenQuery(Q_Dhxsd,
+              QStringLiteral("select d.*, k.kh_name, c.ck_name, u.u_name from kzm_lsxsd d "
+                             "left join kzm_khxx k on k.kh_sn=d.kh_sn left join kzm_ckxx c on c.ck_sn=d.ck_sn "
+                             "left join kzm_user u on u.u_sn=d.u_sn "
+                             "where d.ls_dhbz=1 and d.ls_xsrq>=? and d.ls_xsrq<=? order by d.ls_xsrq, d.id"),
+              {dateFrom->date().toString(QStringLiteral("yyyy-MM-dd")), dateTo->date().toString(QStringLiteral("yyyy-MM-dd"))});
+}
+
+void TF_Thxs::deleteClick()
+{
+    if (!Q_Dhxsd->active() || Q_Dhxsd->recordCount() == 0 || Q_Dhxsd->recNo() < 0) return;
+    const QString no = Q_Dhxsd->str(QStringLiteral("gl_djh"));
+    if (!AskYesNo(QStringLiteral("您确定要删除调货销售单") + no + QStringLiteral("及其产生的采购单吗？"))) return;
+    if (const auto deleted = DeleteTransferSale(no); !deleted) ShowInfo(deleted.refusal());
+    search();
+}
+
+bool TF_Thxs::FormCloseQuery()
+{
+    if (lineCount() == 0) return true;
+    switch (AskYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
+    case MsgAnswer::Yes:
+        // A refused or declined save keeps the window open with the sale.
+        return btnOKClick();
+    case MsgAnswer::No:
+        GiveUpSaleNo(docNo());
+        gldjh->clear();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TF_Thxs::FormClose()
+{
+    GiveUpSaleNo(docNo());
+    gldjh->clear();
+    for (Query* q : {Q_Thxs, Q_Dhxsd, F_DataModule->Q_Khxx}) q->close();
+}

@@ -1,0 +1,119 @@
+#pragma once
+// The transfer sale window "调货销售": goods bought from suppliers and handed
+// on to one customer at once. The entry tab "商品调货销售" builds the sale
+// (customer from the list, warehouse, date, lines with supplier and transfer
+// price, handler, amount received, account, note) and posts it
+// (sales/thxs_posting.h); the query tab "调货销售查询" lists posted transfer
+// sales and deletes one with the receipts generated for it.
+//
+// The sale on screen holds its "XS" number as a reservation of this copy of
+// the program, as the sales window does.
+#include "core/money.h"
+#include "platform/forms.h"
+#include "sales/thxs_posting.h"
+
+#include <functional>
+#include <optional>
+
+class AccountPanel;
+class BarcodePanel;
+class DataGrid;
+class PartnerPanel;
+class QDateEdit;
+class QTabWidget;
+class Query;
+
+// Set by the sales window's "调货销售": when the sales window has closed, the
+// main window opens the transfer sale window and clears the flag.
+extern unsigned char SalesFollowUpFlag;
+
+// The texts of the difference dialog for D = receivable − received: the
+// discount (or deposit) option, the debt (or gain) option, and whether the due
+// date is shown.
+struct TransferDifferenceTexts {
+    QString first;
+    QString second;
+    bool dueDate = true;
+};
+TransferDifferenceTexts DifferenceTextsFor(Money d);
+
+// The settlement the operator chose in the difference dialog; nothing when the
+// dialog was cancelled (the sale then posts as entered).
+struct TransferDifferenceAnswer {
+    TransferDifference choice = TransferDifference::None;
+    QString debtDate;
+};
+using TransferDifferenceDialog = std::function<std::optional<TransferDifferenceAnswer>(QWidget*, Money)>;
+// The difference dialog the window shows; the sales window's difference
+// dialog registers itself here. Without one the sale posts as entered.
+void SetTransferDifferenceDialog(TransferDifferenceDialog dialog);
+
+class TF_Thxs : public TForm {
+    Q_OBJECT
+public:
+    explicit TF_Thxs(QWidget* parent = nullptr);
+
+    QTabWidget* cxPage;
+    QLabel* gldjh;
+    QLineEdit* tkh;
+    QPushButton* btnSeleGhs;
+    QComboBox* comCk;
+    QDateEdit* dateCg;
+    QPushButton* btnModi;
+    QPushButton* btnDel;
+    DataGrid* cxGrid; // Q_Thxs
+    BarcodePanel* RzPanel_Tm;
+    QLineEdit* tSptm;
+    PartnerPanel* RzPanelKh;
+    QLabel* lFlag;
+    QLabel* lysje;
+    CurrencyEdit* tssje;
+    QComboBox* comUser;
+    QLabel* lsn2;
+    QLineEdit* tsn2;
+    QLineEdit* tnote;
+    AccountPanel* RzPanel_Yhzh;
+    QComboBox* comYhzh;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+    // Query tab.
+    QDateEdit* dateFrom;
+    QDateEdit* dateTo;
+    DataGrid* cxGridDhxsd; // Q_Dhxsd
+    QPushButton* btnSearch;
+    QPushButton* btnDelete;
+
+    Query* Q_Thxs;
+    Query* Q_Dhxsd;
+
+    QString docNo() const;
+    int lineCount() const;
+    TransferSale saleValues() const;
+    void prepareDocument();
+    void openLines();
+    void updateBottomJe();
+    // The checks, the difference dialog, the question and the posting; true
+    // when the sale was posted (the window then holds a new sale).
+    bool btnOKClick();
+    void btnModiClick();
+    void btnDelClick();
+    void tSptmEnter();
+    void dateCgChange();
+    void takeCustomer(const QString& code, const QString& name);
+    void search();
+    void deleteClick();
+
+protected:
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+    void FormClose() override;
+
+private:
+    QWidget* buildEntryTab();
+    QWidget* buildQueryTab();
+    bool preparing_ = false;
+    QString pickedCustomerCode_;
+    QString pickedCustomerName_;
+};
+
+extern QPointer<TF_Thxs> F_Thxs;

@@ -1,0 +1,108 @@
+#include "sales/thxs_sele.h"
+
+#include "core/dcomm.h"
+#include "core/query.h"
+#include "platform/combos.h"
+#include "platform/decimals.h"
+#include "platform/msgbox.h"
+#include "sales/thxs_lines.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QPointer<TF_Thxs_Sele> F_Thxs_Sele;
+QPointer<TF_Thxs_Modi> F_Thxs_Modi;
+
+TF_Thxs_Sele::TF_Thxs_Sele(QWidget* parent) : TF_Thxs_Sele(QStringLiteral("F_Thxs_Sele"), QStringLiteral("调货商品"), parent)
+{
+}
+
+TF_Thxs_Sele::TF_Thxs_Sele(const QString& instanceName, const QString& caption, QWidget* parent)
+    : TForm(instanceName, caption, parent)
+{
+    build();
+}
+
+TF_Thxs_Modi::TF_Thxs_Modi(QWidget* parent)
+    : TF_Thxs_Sele(QStringLiteral("F_Thxs_Modi"), QStringLiteral("修改调货商品"), parent)
+{
+}
+
+void TF_Thxs_Sele::build()
+{
+    lName = MakeLabel(this, {}, QStringLiteral("lName"));
+    lKc = MakeLabel(this, {}, QStringLiteral("lKc"));
+    comGhs = MakeCombo(this, QStringLiteral("comGhs"));
+    tdhdj = new CurrencyEdit(this, QStringLiteral("tdhdj"));
+    tdj = new CurrencyEdit(this, QStringLiteral("tdj"));
+    tsl = new CurrencyEdit(this, QStringLiteral("tsl"));
+    txlh = MakeEdit(this, QStringLiteral("txlh"), 200);
+    auto* grid = new QGridLayout;
+    AddField(grid, 0, 0, QStringLiteral("商品名称："), lName);
+    AddField(grid, 1, 0, QStringLiteral("当前库存："), lKc);
+    AddField(grid, 2, 0, QStringLiteral("供  货  商："), comGhs);
+    AddField(grid, 3, 0, QStringLiteral("调货单价："), tdhdj);
+    AddField(grid, 4, 0, QStringLiteral("销售单价："), tdj);
+    AddField(grid, 5, 0, QStringLiteral("数      量："), tsl);
+    AddField(grid, 6, 0, QStringLiteral("序  列  号："), txlh);
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
+    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消"), Qt::Key_Escape, [this] { close(); });
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(ButtonBar({btnOK, btnCancel}));
+    resize(420, 300);
+}
+
+bool TF_Thxs_Sele::run(const TransferLineRequest& r)
+{
+    request_ = r;
+    FillCodeCombo(comGhs, QStringLiteral("kzm_ghsxx"), QStringLiteral("ghs_name"), QStringLiteral("ghs_sn"),
+                  QStringLiteral("id"));
+    lName->setText(QueryScalar(QStringLiteral("select g_name from kzm_goods where g_sn=? order by id limit 1"),
+                               {r.goodsCode}));
+    lKc->setText(r.stockText);
+    ApplyAmountDecimals(tdhdj);
+    ApplyAmountDecimals(tdj);
+    ApplyQtyDecimals(tsl);
+    if (r.lineId > 0) {
+        Query q(QStringLiteral("TransferLine"));
+        q.setSql(QStringLiteral("select ghs_sn, ls_dhdj, ls_dj, ls_sl, g_xlh from kzm_lsxssp where id=? and gl_djh=?"),
+                 {r.lineId, r.docNo});
+        q.open();
+        if (q.isEmpty()) return false;
+        SelectComboCode(comGhs, q.text(0, 0));
+        tdhdj->setValue(Money::fromVariant(q.value(0, 1)));
+        tdj->setValue(Money::fromVariant(q.value(0, 2)));
+        tsl->setValue(Money::fromVariant(q.value(0, 3)));
+        txlh->setText(q.text(0, 4));
+    } else {
+        comGhs->setCurrentIndex(comGhs->count() > 0 ? 0 : -1);
+        tdhdj->setValue(DefaultTransferPrice(r.goodsCode));
+        tdj->setValue(QueryMoney(QStringLiteral("select g_sj from kzm_goods where g_sn=? order by id limit 1"),
+                                 {r.goodsCode}));
+        tsl->setValue(Money(1));
+        txlh->clear();
+    }
+    return exec() == QDialog::Accepted;
+}
+
+void TF_Thxs_Sele::btnOKClick()
+{
+    const TransferLineValues v{request_.goodsCode, CurrentComboCode(comGhs), tdhdj->value(), tdj->value(), tsl->value(),
+                               txlh->text().trimmed()};
+    QString refusal;
+    if (request_.lineId > 0) {
+        if (const Outcome<> ok = ChangeTransferLine(request_.docNo, request_.lineId, v); !ok) refusal = ok.refusal();
+    } else if (const Outcome<qint64> added = AddTransferLine(request_.docNo, v); !added) {
+        refusal = added.refusal();
+    }
+    if (!refusal.isEmpty()) {
+        ShowInfo(refusal);
+        return;
+    }
+    closeWithoutAsking(QDialog::Accepted);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The line dialogs of the transfer sale: "调货商品" adds a line of the goods
+// (TF_Thxs_Sele), "修改调货商品" changes the line with its id (TF_Thxs_Modi).
+// The supplier is taken from the supplier list only; the transfer price starts
+// at the goods' purchase price by PurchasePriceRule, the sale price at g_sj,
+// the quantity at 1; quantity 0 is refused.
+#include "platform/forms.h"
+
+#include <QString>
+
+class QComboBox;
+
+struct TransferLineRequest {
+    QString docNo;
+    QString goodsCode;
+    qint64 lineId = 0;        // 0: a new line
+    QString stockText;        // the goods' stock in the sale's warehouse, shown
+};
+
+class TF_Thxs_Sele : public TForm {
+    Q_OBJECT
+public:
+    explicit TF_Thxs_Sele(QWidget* parent = nullptr);
+    QLabel* lName;
+    QLabel* lKc;
+    QComboBox* comGhs;
+    CurrencyEdit* tdhdj;
+    CurrencyEdit* tdj;
+    CurrencyEdit* tsl;
+    QLineEdit* txlh;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+
+    // Shows the dialog for the request; true when a line was written.
+    bool run(const TransferLineRequest& r);
+    void btnOKClick();
+
+protected:
+    TF_Thxs_Sele(const QString& instanceName, const QString& caption, QWidget* parent);
+
+private:
+    void build();
+    TransferLineRequest request_;
+};
+
+class TF_Thxs_Modi : public TF_Thxs_Sele {
+    Q_OBJECT
+public:
+    explicit TF_Thxs_Modi(QWidget* parent = nullptr);
+};
+
+extern QPointer<TF_Thxs_Sele> F_Thxs_Sele;
+extern QPointer<TF_Thxs_Modi> F_Thxs_Modi;

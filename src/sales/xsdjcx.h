@@ -1,0 +1,81 @@
+#pragma once
+// The sales document query "销售单据查询": posted sales of a period as
+// documents with their lines, as a goods summary with the movements of the
+// focused goods, as journal detail with profit, and as a daily chart. From it
+// a sale is viewed and printed ("report/spxs.fr3"), lists are exported, and
+// returns start: the whole sale ("整单退货") or one line ("退货(&Z)").
+//
+// Opened from the customer return window (`take` set), a return goes into
+// that window and the query closes; opened from anywhere else, the return
+// window is filled and opened.
+#include "platform/forms.h"
+#include "sales/xsth_openers.h"
+
+#include <functional>
+
+class DataGrid;
+class QDateEdit;
+class QRadioButton;
+class QStackedWidget;
+class QueryChart;
+class QFrame;
+
+class TF_Xsdjcx : public TForm {
+    Q_OBJECT
+public:
+    explicit TF_Xsdjcx(QWidget* parent = nullptr);
+
+    // Set by an opener before showing: the keyword searched on activation, and
+    // where returns go (the open return window); cleared after closing.
+    QString passedKeyword;
+    std::function<bool(const ReturnFromSale&)> take;
+
+    QDateEdit* tdate1;
+    QDateEdit* tdate2;
+    QPushButton* btnMenu;
+    QLineEdit* tchkKey;
+    QPushButton* btnSearch2;
+    QRadioButton* rDjb;
+    QRadioButton* rHzb;
+    QRadioButton* rMxb;
+    QRadioButton* rTjt;
+    QStackedWidget* panels;
+    DataGrid* cxGrid2; // documents
+    QLabel* ghsname;
+    DataGrid* cxGrid3; // lines of the document
+    DataGrid* cxGrid4; // goods summary
+    QLabel* gname;
+    DataGrid* cxGrid1; // journal rows of the goods
+    DataGrid* cxGrid5; // detail
+    QueryChart* DBChart_Tjh;
+    QRadioButton* rZxt;
+    QRadioButton* rQxt;
+    QComboBox* comNr;
+    QLineEdit* tTjtKey;
+    QFrame* RzPanel_Goods;
+    DataGrid* cxGrid6; // goods of the chart
+
+    void btnSearch2Click();
+    void setLsxsspList();
+    void setGoodsList();
+    // Views (or, with `direct`, prints without a dialog) the focused sale.
+    void viewDocument(bool direct = false);
+    void btnZdthClick();
+    void btnRThClick();
+    void drawChart();
+    void chartOfGoods();
+
+protected:
+    void FormActivate() override;
+    void FormClose() override;
+
+private:
+    bool returnIntoWindow(const ReturnFromSale& from);
+    bool loading_ = false;
+};
+
+extern QPointer<TF_Xsdjcx> F_Xsdjcx;
+
+// Registers the openers of the query: the sales window's "销售信息查询" and
+// the return window's choice of a sale to return.
+void RegisterSalesQueryOpeners();

@@ -1,0 +1,811 @@
+#include "sales/xsth.h"
+
+#include "core/codes.h"
+#include "core/comm.h"
+#include "core/datamodule.h"
+#include "core/dcomm.h"
+#include "core/lookups.h"
+#include "core/query.h"
+#include "masterdata/partnerinfo.h"
+#include "masterdata/partnerpanel.h"
+#include "masterdata/user.h"
+#include "platform/combos.h"
+#include "platform/datepopup.h"
+#include "platform/decimals.h"
+#include "platform/docpanels.h"
+#include "platform/grid.h"
+#include "platform/msgbox.h"
+#include "platform/openers.h"
+#include "platform/report.h"
+#include "sales/spxs_openers.h"
+#include "sales/xsth_add.h"
+#include "sales/xsth_openers.h"
+#include "sales/xsth_posting.h"
+#include "sales/xsth_query.h"
+#include "sales/xsth_rules.h"
+#include "sales/xsth_sele.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+QPointer<TF_Xsth> F_Xsth;
+
+namespace {
+
+const QString kNewHandler = QStringLiteral("新增经办人.....");
+
+Query* Lines()
+{
+    return F_DataModule->query(QStringLiteral("Q_Xsth"));
+}
+
+// The sales document query is on screen (it opened this window).
+bool SalesQueryOnScreen()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("F_Xsdjcx") && w->isVisible()) return true;
+    return false;
+}
+
+QString Today()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// The return template with its variables over the lines of the return.
+void LoadReturnReport(Report& r, const CustomerReturn& values, Money due)
+{
+    r.loadFromFile(Report::templatePath(QStringLiteral("xsth.fr3")));
+    const auto vars = CustomerReturnReportVariables(values, due);
+    for (auto it = vars.begin(); it != vars.end(); ++it) r.setVariable(it.key(), it.value());
+    OpenQuery(F_DataModule->Q_GoodsPrin, CustomerReturnPrintLinesSql(), {values.docNo});
+    r.setDataset(F_DataModule->Q_GoodsPrin);
+}
+
+} // namespace
+
+TF_Xsth::TF_Xsth(QWidget* parent) : TForm(QStringLiteral("F_Xsth"), QStringLiteral("顾客退货"), parent)
+{
+    cxPage = new QTabWidget(this);
+    cxPage->setObjectName(QStringLiteral("cxPage"));
+    cxPage->addTab(buildTab1(), QStringLiteral("销售退货"));
+    cxPage->addTab(buildTab2(), QStringLiteral("退货查询"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(cxPage);
+    resize(1000, 620);
+    setMinimumSize(860, 520);
+    ConnectStaffCombo(comUser, StaffScope::Sales);
+    bindKey(Qt::Key_F9, [] {});
+}
+
+QWidget* TF_Xsth::buildTab1()
+{
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("cxTab1"));
+
+    gldjh = MakeLabel(tab, {}, QStringLiteral("gldjh"));
+    SetRole(gldjh, QStringLiteral("docno"));
+    auto* title = new QHBoxLayout;
+    auto* caption = new QLabel(QStringLiteral("顾客退货单"), tab);
+    SetRole(caption, QStringLiteral("caption"));
+    title->addWidget(caption);
+    title->addStretch(1);
+    title->addWidget(MakeLabel(tab, QStringLiteral("单号")));
+    title->addWidget(gldjh);
+
+    // The customer comes from the list only: typing searches the list.
+    tkh = MakeEdit(tab, QStringLiteral("tkh"), 32);
+    tkh->setPlaceholderText(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
+    tkh->setReadOnly(true);
+    btnSeleGhs = PickerButton(tab, QStringLiteral("btnSeleGhs"), [this] {
+        RzPanel_Yhzh->hide();
+        RzPanel_Kh1->hide();
+        RzPanelKh->showPanel();
+    });
+    comCk = MakeCombo(tab, QStringLiteral("comCk"));
+    dateCg = new QDateEdit(tab);
+    dateCg->setObjectName(QStringLiteral("dateCg"));
+    dateCg->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dateCg->setCalendarPopup(true);
+    connect(dateCg, &QDateEdit::dateChanged, this, [this] { Guarded([this] { dateCgChange(); }); });
+    comUser = MakeCombo(tab, QStringLiteral("comUser"));
+
+    lFlag = MakeLabel(tab, QStringLiteral("￥"), QStringLiteral("lFlag"));
+    lysje = MakeLabel(tab, {}, QStringLiteral("lysje"));
+    SetRole(lFlag, QStringLiteral("money"));
+    SetRole(lysje, QStringLiteral("money"));
+    auto* dueBox = new QHBoxLayout;
+    dueBox->setContentsMargins(0, 0, 0, 0);
+    dueBox->setSpacing(0);
+    dueBox->addWidget(lFlag);
+    dueBox->addWidget(lysje, 1);
+    auto* dueWidget = new QWidget(tab);
+    dueWidget->setLayout(dueBox);
+    tssje = new CurrencyEdit(tab, QStringLiteral("tssje"));
+    tssje->setDisplayFormat(YuanPattern());
+    tssje->setAmount(true);
+    tssje->setMaxLength(10);
+    RzPanel_Yhzh = new AccountPanel(QStringLiteral("同时选择付款账户："), tab);
+    comYhzh = RzPanel_Yhzh->comYhzh;
+    tnote = MakeEdit(tab, QStringLiteral("tnote"), 100);
+    RefusePunctuation(tnote);
+
+    auto* fields = new QGridLayout;
+    fields->setHorizontalSpacing(8);
+    AddField(fields, 0, 0, QStringLiteral("客户名称："), FieldWithButton(tkh, btnSeleGhs));
+    AddField(fields, 0, 1, QStringLiteral("收货仓库："), comCk);
+    AddField(fields, 0, 2, QStringLiteral("收货日期："), dateCg);
+    AddField(fields, 1, 0, QStringLiteral("经办人："), comUser);
+    AddField(fields, 1, 1, QStringLiteral("应收金额："), dueWidget);
+    AddField(fields, 1, 2, QStringLiteral("实收金额："), tssje);
+    auto* rest = new QLabel(QStringLiteral("余款记入应收帐款"), tab);
+    SetRole(rest, QStringLiteral("hint"));
+    fields->addWidget(rest, 2, 5);
+    fields->addWidget(RzPanel_Yhzh, 2, 2, 1, 2);
+    AddField(fields, 3, 0, QStringLiteral("备         注："), tnote, 3);
+    for (int c : {1, 3, 5}) fields->setColumnStretch(c, 1);
+
+    auto* detailMenu = new QMenu(tab);
+    detailMenu->addAction(QStringLiteral("客户详细信息(&V)"), this,
+                          [this] { Guarded([this] { ShowPartnerInfo(PartnerSide::Customer, customerCode_, this); }); });
+    AddOpenerAction<PartnerAccountsRequest>(
+        detailMenu, QStringLiteral("客户往来帐务(&W)"),
+        [this] { return PartnerAccountsRequest{PartnerAccountsRequest::Side::Customer, tkh->text().trimmed(), true}; },
+        [this] {
+            openLines();
+            OpenCustomerList();
+        });
+    AddOpenerAction<SaleForReturnRequest>(
+        detailMenu, QStringLiteral("销售信息查询(&X)"),
+        [this] {
+            return SaleForReturnRequest{tkh->text().trimmed(), [this](const ReturnFromSale& s) { return takeSale(s); }};
+        },
+        [this] {
+            openLines();
+            OpenCustomerList();
+        });
+    detailMenu->addAction(QStringLiteral("退货信息查询(&Y)"), this, [this] {
+        Guarded([this] {
+            cxPage->setCurrentIndex(1);
+            tchkKey->setText(tkh->text().trimmed());
+            btnSearch2Click();
+        });
+    });
+    RzPanel_Kh1 = new PartnerAccountPanel(PartnerSide::Customer,
+                                          {QStringLiteral("urlYsje"), QStringLiteral("urlSsje"), QStringLiteral("urlWsje"),
+                                           QStringLiteral("btnDetail")},
+                                          detailMenu, tab);
+    auto* head = new QHBoxLayout;
+    head->addLayout(fields, 1);
+    head->addWidget(RzPanel_Kh1);
+
+    RzPanelKh = new PartnerPanel(this, {PartnerSide::Customer}, this);
+    tkey = RzPanelKh->tkey;
+    RzPanelKh->onChosen = [this](const QString& code, const QString& name) { takeCustomer(code, name); };
+
+    cxGridView = new DataGrid(tab, QStringLiteral("cxGridView"));
+    cxGridView->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 200).count(QStringLiteral("记录数："));
+    cxGridView->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 60);
+    cxGridView->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 110);
+    cxGridView->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 70);
+    cxGridView->addColumn(QStringLiteral("th_dj"), QStringLiteral("单价"), 90).money();
+    cxGridView->addColumn(QStringLiteral("th_sl"), QStringLiteral("数量"), 80).quantity().sum();
+    cxGridView->addColumn(QStringLiteral("th_zje"), QStringLiteral("总金额"), 110).money().sum();
+    cxGridView->addColumn(QStringLiteral("t_ph"), QStringLiteral("订单号"), 100);
+    cxGridView->setQuery(Lines());
+    connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnModiClick(); }); });
+
+    btnAddOld = KeyButton(this, QStringLiteral("btnAddOld"), QStringLiteral("添加商品"), Qt::Key_F2, [this] {
+        cxPage->setCurrentIndex(0);
+        btnAddOldClick();
+    });
+    btnZdth = KeyButton(this, QStringLiteral("btnZdth"), QStringLiteral("整单退货"), Qt::Key_F7, [this] { btnZdthClick(); });
+    btnModi = MakeButton(tab, QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { btnModiClick(); });
+    btnDel = MakeButton(tab, QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { btnDelClick(); });
+    auto* printMenu = new QMenu(tab);
+    printMenu->addAction(QStringLiteral("打印单据(&W)"), this, [this] { Guarded([this] { printDj(1); }); });
+    printMenu->addAction(QStringLiteral("预览单据(&X)"), this, [this] { Guarded([this] { previewDj(); }); });
+    btnPrin = MenuButton(tab, QStringLiteral("btnPrin"), QStringLiteral("打印"), printMenu);
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("保存"), Qt::Key_F5, [this] { btnOKClick(); });
+    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
+
+    cxGridView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cxGridView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const bool lines = lineCount() > 0;
+        QMenu m(this);
+        m.addAction(QStringLiteral("增加商品(&V)"), this, [this] { Guarded([this] { btnAddOldClick(); }); });
+        m.addAction(QStringLiteral("修改商品(&W)"), this, [this] { Guarded([this] { btnModiClick(); }); })->setEnabled(lines);
+        m.addAction(QStringLiteral("删除商品(&X)"), this, [this] { Guarded([this] { btnDelClick(); }); })->setEnabled(lines);
+        QMenu* print = m.addMenu(QStringLiteral("打印单据(&Y)"));
+        print->setEnabled(lines);
+        print->addAction(QStringLiteral("打印单据(&Y)"), this, [this] { Guarded([this] { printDj(1); }); });
+        print->addAction(QStringLiteral("预览单据(&Z)"), this, [this] { Guarded([this] { previewDj(); }); });
+        QMenu* kh = m.addMenu(QStringLiteral("客户信息(&Z)"));
+        kh->setEnabled(lines);
+        kh->addAction(QStringLiteral("客户详细信息(&Y)"), this,
+                      [this] { Guarded([this] { ShowPartnerInfo(PartnerSide::Customer, customerCode_, this); }); });
+        AddOpenerAction<PartnerAccountsRequest>(
+            kh, QStringLiteral("客户往来账务(&Z)"),
+            [this] { return PartnerAccountsRequest{PartnerAccountsRequest::Side::Customer, tkh->text().trimmed(), true}; },
+            [this] {
+                openLines();
+                OpenCustomerList();
+            });
+        m.exec(cxGridView->mapToGlobal(pos));
+    });
+
+    auto* bar = ButtonBar({btnAddOld, btnZdth, btnModi, btnDel, btnPrin, btnOK, btnCancel});
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(title);
+    layout->addLayout(head);
+    layout->addWidget(RzPanelKh, 2);
+    layout->addWidget(cxGridView, 3);
+    layout->addLayout(bar);
+
+    // Entering the refund shows the account panel, entering another field hides it.
+    RzPanel_Yhzh->follow(tssje, {tkh, comCk, comUser, tnote, cxGridView->view()});
+    return tab;
+}
+
+QWidget* TF_Xsth::buildTab2()
+{
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("cxTab2"));
+    tchkKey = MakeEdit(tab, QStringLiteral("tchkKey"), 32);
+    tchkKey->setPlaceholderText(QStringLiteral("回车键开始查询"));
+    RefusePunctuation(tchkKey);
+    tdate1 = new QDateEdit(tab);
+    tdate1->setObjectName(QStringLiteral("tdate1"));
+    tdate2 = new QDateEdit(tab);
+    tdate2->setObjectName(QStringLiteral("tdate2"));
+    for (QDateEdit* d : {tdate1, tdate2}) {
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setCalendarPopup(true);
+    }
+    btnMenu = DatePopup(tab, tdate1, tdate2, [this] { btnSearch2Click(); });
+    btnSearch2 = MakeButton(tab, QStringLiteral("btnSearch2"), QStringLiteral("查询(F2)"), [this] { btnSearch2Click(); });
+    rDjb = new QRadioButton(QStringLiteral("单据表"), tab);
+    rDjb->setObjectName(QStringLiteral("rDjb"));
+    rDjb->setChecked(true);
+    rHzb = new QRadioButton(QStringLiteral("汇总表"), tab);
+    rHzb->setObjectName(QStringLiteral("rHzb"));
+    rMxb = new QRadioButton(QStringLiteral("明细表"), tab);
+    rMxb->setObjectName(QStringLiteral("rMxb"));
+    auto* kinds = new QButtonGroup(tab);
+    for (QRadioButton* b : {rDjb, rHzb, rMxb}) kinds->addButton(b);
+    connect(kinds, &QButtonGroup::buttonClicked, this, [this] { Guarded([this] { btnSearch2Click(); }); });
+
+    cxGrid2 = new DataGrid(tab, QStringLiteral("cxGrid2"));
+    cxGrid2->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130).count(QStringLiteral("单据合计："));
+    cxGrid2->addColumn(QStringLiteral("th_xsrq"), QStringLiteral("开单日期"), 90);
+    cxGrid2->addColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 140);
+    cxGrid2->addColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 80);
+    cxGrid2->addColumn(QStringLiteral("yfje"), QStringLiteral("应付金额"), 90).money().sum();
+    cxGrid2->addColumn(QStringLiteral("sfje"), QStringLiteral("实付金额"), 90).money().sum();
+    cxGrid2->addColumn(QStringLiteral("wfje"), QStringLiteral("欠款金额"), 90).money().sum();
+    cxGrid2->addColumn(QStringLiteral("yhje"), QStringLiteral("优惠金额"), 80).money().sum();
+    cxGrid2->addColumn(QStringLiteral("gtype"), QStringLiteral("单据类型"), 70);
+    cxGrid2->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
+    cxGrid2->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
+    cxGrid2->addColumn(QStringLiteral("th_note"), QStringLiteral("备注"), 140);
+    cxGrid2->setQuery(F_DataModule->query(QStringLiteral("Q_Xsthd")));
+    gname = MakeLabel(tab, {}, QStringLiteral("gname"));
+    cxGrid3 = new DataGrid(tab, QStringLiteral("cxGrid3"));
+    cxGrid3->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130).count(QStringLiteral("品种合计："));
+    cxGrid3->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
+    cxGrid3->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
+    cxGrid3->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    cxGrid3->addColumn(QStringLiteral("th_dj"), QStringLiteral("单价"), 80).money();
+    cxGrid3->addColumn(QStringLiteral("th_sl"), QStringLiteral("数量"), 70).quantity().sum();
+    cxGrid3->addColumn(QStringLiteral("th_zje"), QStringLiteral("总金额"), 90).money().sum();
+    cxGrid3->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
+    cxGrid3->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
+    cxGrid3->addColumn(QStringLiteral("t_ph"), QStringLiteral("订单号"), 90);
+    cxGrid3->setQuery(F_DataModule->query(QStringLiteral("Q_Xsth2")));
+    connect(cxGrid2, &DataGrid::currentRowChanged, this, [this] { Guarded([this] { setThspList(); }); });
+    auto* docs = new QSplitter(Qt::Vertical, tab);
+    docs->addWidget(cxGrid2);
+    auto* linesBox = new QWidget(tab);
+    auto* lb = new QVBoxLayout(linesBox);
+    lb->setContentsMargins(0, 0, 0, 0);
+    auto* lh = new QHBoxLayout;
+    lh->addWidget(new QLabel(QStringLiteral("单据的详细信息："), linesBox));
+    lh->addWidget(gname, 1);
+    lb->addLayout(lh);
+    lb->addWidget(cxGrid3, 1);
+    docs->addWidget(linesBox);
+
+    cxGrid4 = new DataGrid(tab, QStringLiteral("cxGrid4"));
+    cxGrid4->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).count(QStringLiteral("品种合计："));
+    cxGrid4->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
+    cxGrid4->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    cxGrid4->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70).quantity().sum();
+    cxGrid4->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).money().sum();
+    cxGrid4->addColumn(QStringLiteral("g_kc"), QStringLiteral("库存数量"), 70).quantity().sum();
+    cxGrid4->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
+    cxGrid4->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
+    cxGrid4->addColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120);
+    cxGrid4->setQuery(F_DataModule->query(QStringLiteral("Q_GoodsKhHZ")));
+    gname2 = MakeLabel(tab, {}, QStringLiteral("gname2"));
+    auto journalColumns = [](DataGrid* g, bool customerFirst) {
+        if (customerFirst) g->addColumn(QStringLiteral("ghs_name"), QStringLiteral("客户名称"), 130);
+        g->addColumn(QStringLiteral("gl_kdrq"), customerFirst ? QStringLiteral("开单日期") : QStringLiteral("销售日期"), 90)
+            .count(customerFirst ? QStringLiteral("单据合计：") : QStringLiteral("记录数："));
+        g->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130);
+        g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
+        g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 130);
+        g->addColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 80).money();
+        g->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70).quantity().sum();
+        g->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).money().sum();
+        g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+        g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
+        g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
+        g->addColumn(QStringLiteral("t_ph"), QStringLiteral("订单号"), 90);
+        g->addColumn(QStringLiteral("ck_name"), customerFirst ? QStringLiteral("仓库名称") : QStringLiteral("仓库"), 80);
+        g->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
+        if (!customerFirst) g->addColumn(QStringLiteral("ghs_name"), QStringLiteral("客户名称"), 130);
+    };
+    cxGrid1 = new DataGrid(tab, QStringLiteral("cxGrid1"));
+    journalColumns(cxGrid1, true);
+    cxGrid1->setQuery(F_DataModule->query(QStringLiteral("Q_GoodsXsth")));
+    connect(cxGrid4, &DataGrid::currentRowChanged, this, [this] { Guarded([this] { setThspList2(); }); });
+    auto* summary = new QSplitter(Qt::Vertical, tab);
+    summary->addWidget(cxGrid4);
+    auto* journalBox = new QWidget(tab);
+    auto* jb = new QVBoxLayout(journalBox);
+    jb->setContentsMargins(0, 0, 0, 0);
+    auto* jh = new QHBoxLayout;
+    jh->addWidget(new QLabel(QStringLiteral("商品退货明细："), journalBox));
+    jh->addWidget(gname2, 1);
+    jb->addLayout(jh);
+    jb->addWidget(cxGrid1, 1);
+    summary->addWidget(journalBox);
+    cxGrid5 = new DataGrid(tab, QStringLiteral("cxGrid5"));
+    journalColumns(cxGrid5, false);
+    cxGrid5->setQuery(F_DataModule->query(QStringLiteral("Q_GoodsList")));
+    for (DataGrid* g : {cxGrid2, cxGrid4, cxGrid5})
+        connect(g, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnViewClick(); }); });
+
+    panels = new QStackedWidget(tab);
+    panels->addWidget(docs);
+    panels->addWidget(summary);
+    panels->addWidget(cxGrid5);
+
+    auto* view = MakeButton(tab, QStringLiteral("btn_ChaKan"), QStringLiteral("查看单据"), [this] { btnViewClick(); });
+    auto* exit = MakeButton(tab, QStringLiteral("btn_Exit"), QStringLiteral("退出"), [this] { close(); });
+
+    auto* top = new QGridLayout;
+    auto* period = new QHBoxLayout;
+    period->addWidget(tdate1);
+    period->addWidget(new QLabel(QStringLiteral("至"), tab));
+    period->addWidget(tdate2);
+    period->addWidget(btnMenu);
+    auto* periodWidget = new QWidget(tab);
+    periodWidget->setLayout(period);
+    AddField(top, 0, 0, QStringLiteral("开单日期："), periodWidget);
+    AddField(top, 0, 1, QStringLiteral("客户/单据号："), tchkKey);
+    auto* kindsRow = new QHBoxLayout;
+    kindsRow->addWidget(btnSearch2);
+    kindsRow->addWidget(rDjb);
+    kindsRow->addWidget(rHzb);
+    kindsRow->addWidget(rMxb);
+    top->addLayout(kindsRow, 0, 4);
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(top);
+    layout->addWidget(panels, 1);
+    layout->addLayout(ButtonBar({view, exit}));
+    return tab;
+}
+
+QString TF_Xsth::docNo() const
+{
+    return gldjh->text();
+}
+
+int TF_Xsth::lineCount() const
+{
+    return Lines()->active() ? Lines()->recordCount() : 0;
+}
+
+CustomerReturn TF_Xsth::returnValues() const
+{
+    CustomerReturn r;
+    r.docNo = docNo();
+    r.customerCode = customerCode_;
+    r.customerName = tkh->text();
+    r.warehouseCode = CurrentComboCode(comCk);
+    r.warehouseName = comCk->currentText();
+    r.handlerCode = CurrentComboCode(comUser);
+    r.handlerName = comUser->currentText();
+    r.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
+    r.refund = tssje->value();
+    r.accountCode = CurrentComboCode(comYhzh);
+    r.accountName = comYhzh->currentText();
+    r.note = tnote->text();
+    r.wholeSaleNo = wholeSaleNo_;
+    return r;
+}
+
+void TF_Xsth::FormActivate()
+{
+    // A sale or line handed in before showing is kept; otherwise a new return.
+    openLines();
+    if (docNo().isEmpty() || !HoldsDocNo(docNo()) || lineCount() == 0) prepareDocument();
+    else if (wholeSaleNo_.isEmpty()) updateBottomJe();
+    cxPage->setCurrentIndex(0);
+    ApplyAmountDecimals(tssje);
+    rDjb->setChecked(true);
+    const QDate today = QDate::currentDate();
+    tdate1->setDate(QDate(today.year(), today.month(), 1).addMonths(-1));
+    tdate2->setDate(today);
+    tchkKey->clear();
+    btnSearch2Click();
+    if (queryKeyword) {
+        cxPage->setCurrentIndex(1);
+        tchkKey->setText(*queryKeyword);
+        btnSearch2Click();
+    }
+}
+
+void TF_Xsth::prepareDocument()
+{
+    preparing_ = true;
+    RzPanelKh->hide();
+    RzPanel_Yhzh->hide();
+    RzPanel_Kh1->hide();
+    lFlag->hide();
+    wholeSaleNo_.clear();
+    wholeDue_.reset();
+    customerCode_ = DefaultCustomerCode();
+    tkh->setText(DefaultCustomerName());
+    lysje->setText(QStringLiteral("0"));
+    tssje->setValue(Money());
+    tnote->clear();
+    // The return left on screen gives up its number with any lines not saved.
+    GiveUpCustomerReturnNo(docNo());
+    gldjh->setText(ReserveCustomerReturnNo(Today()));
+    fillCombos();
+    dateCg->setDate(QDate::currentDate());
+    openLines();
+    setButtons();
+    OpenCustomerList();
+    preparing_ = false;
+}
+
+void TF_Xsth::fillCombos()
+{
+    FillStaffCombo(comUser, StaffScope::Sales);
+    if (comUser->count() > 1) comUser->setCurrentIndex(0);
+    FillCodeCombo(comCk, QStringLiteral("kzm_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
+    if (!SelectComboCode(comCk, DefaultWarehouseCode()) && comCk->count() > 0) comCk->setCurrentIndex(0);
+    RzPanel_Yhzh->fill();
+}
+
+void TF_Xsth::openLines()
+{
+    const SqlText s = CustomerReturnLinesSql(docNo());
+    OpenQuery(Lines(), s.sql, s.params);
+}
+
+void TF_Xsth::setButtons()
+{
+    const bool lines = lineCount() > 0;
+    btnModi->setVisible(lines);
+    btnDel->setVisible(lines);
+    btnPrin->setVisible(lines);
+    // Customer and warehouse are fixed while the return has lines.
+    comCk->setEnabled(!lines);
+    tkh->setEnabled(!lines);
+    btnSeleGhs->setVisible(!lines);
+}
+
+void TF_Xsth::updateBottomJe()
+{
+    setButtons();
+    lFlag->show();
+    // Lines changed: the amount due is theirs again, the refund all of it. A
+    // sale taken over whole whose lines were changed is no longer returned
+    // whole: the return posts its lines and the sale stays unmarked.
+    wholeSaleNo_.clear();
+    wholeDue_.reset();
+    const Money due = CustomerReturnDue(docNo());
+    lysje->setText(lineCount() > 0 ? FormatAmount(due) : QString());
+    tssje->setValue(due);
+}
+
+void TF_Xsth::takeCustomer(const QString& code, const QString& name)
+{
+    customerCode_ = code;
+    tkh->setText(name);
+    RzPanelKh->hide();
+    if (code == DefaultCustomerCode()) RzPanel_Kh1->hide();
+    else RzPanel_Kh1->showFor(code);
+}
+
+// --- saving -----------------------------------------------------------------------
+
+bool TF_Xsth::btnOKClick()
+{
+    QString refusal;
+    if (tkh->text().trimmed().isEmpty() || customerCode_.isEmpty()) refusal = QStringLiteral("请选择客户！");
+    else if (comUser->currentText().isEmpty() || comUser->currentText() == kNewHandler)
+        refusal = QStringLiteral("请选择经办人！");
+    else if (comCk->currentText().isEmpty()) refusal = QStringLiteral("请选择仓库！");
+    else if (lineCount() == 0) refusal = QStringLiteral("单据中没有发生业务，不能保存！");
+    if (!refusal.isEmpty()) {
+        ShowInfo(refusal);
+        return false;
+    }
+    if (!AskYesNo(QStringLiteral("单据保存后不能再修改，是否确认保存？\r\n\r\n管理员可以在往来账目中整单删除错误的单据！")))
+        return false;
+    const CustomerReturn values = returnValues();
+    // One transaction: a refusal or failure leaves the return on screen as it was.
+    const auto posted = PostCustomerReturn(values);
+    if (!posted) {
+        ShowInfo(posted.refusal());
+        return false;
+    }
+    if (AutoPrintDocument != QLatin1String("0") && AutoPrintDocument != QLatin1String("False")) {
+        Report r;
+        LoadReturnReport(r, values, posted->due);
+        r.print(qMax(1, AutoPrintCopies.toInt()), this);
+        F_DataModule->Q_GoodsPrin->close();
+    }
+    prepareDocument();
+    return true;
+}
+
+bool TF_Xsth::FormCloseQuery()
+{
+    if (lineCount() == 0) return true;
+    switch (AskYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
+    case MsgAnswer::Yes:
+        // Closes only when the return was posted; a refused or declined save
+        // keeps the window open with the return.
+        return btnOKClick();
+    case MsgAnswer::No:
+        GiveUpCustomerReturnNo(docNo());
+        gldjh->clear();
+        wholeSaleNo_.clear();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TF_Xsth::FormClose()
+{
+    GiveUpCustomerReturnNo(docNo());
+    gldjh->clear();
+    wholeSaleNo_.clear();
+    wholeDue_.reset();
+    for (Query* q : {F_DataModule->Q_Khxx, Lines(), F_DataModule->Q_GoodsPrin, cxGrid2->query(), cxGrid3->query(),
+                     cxGrid4->query(), cxGrid1->query(), cxGrid5->query()})
+        q->close();
+}
+
+// --- lines --------------------------------------------------------------------------
+
+void TF_Xsth::btnAddOldClick()
+{
+    if (comCk->count() == 0) {
+        ShowInfo(QStringLiteral("请添加仓库信息！"));
+        return;
+    }
+    if (tkh->text().trimmed().isEmpty()) {
+        ShowInfo(QStringLiteral("请选择客户！"));
+        return;
+    }
+    const int before = lineCount();
+    PickCustomerReturnGoods({docNo(), CurrentComboCode(comCk), customerCode_});
+    openLines();
+    if (lineCount() != before) updateBottomJe();
+}
+
+void TF_Xsth::btnModiClick()
+{
+    if (lineCount() == 0 || Lines()->recNo() < 0) return;
+    const qint64 id = Lines()->field(QStringLiteral("id")).asInt64();
+    CustomerReturnLineEdit r;
+    r.mode = CustomerReturnLineEdit::Mode::Modify;
+    r.goodsCode = Lines()->str(QStringLiteral("g_sn"));
+    r.warehouseCode = CurrentComboCode(comCk);
+    r.customerCode = customerCode_;
+    r.price = Lines()->money(QStringLiteral("th_dj"));
+    r.quantity = Lines()->money(QStringLiteral("th_sl"));
+    r.orderNo = Lines()->str(QStringLiteral("t_ph"));
+    if (const auto line = EditCustomerReturnLine(r, this)) {
+        UpdateCustomerReturnLine(docNo(), id, line->price, line->quantity, line->orderNo);
+        openLines();
+        Lines()->locate(QStringLiteral("id"), id);
+        updateBottomJe();
+    }
+}
+
+void TF_Xsth::btnDelClick()
+{
+    if (lineCount() > 0 && Lines()->recNo() >= 0 && AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) {
+        DeleteCustomerReturnLine(docNo(), Lines()->field(QStringLiteral("id")).asInt64());
+        openLines();
+        updateBottomJe();
+    }
+}
+
+void TF_Xsth::dateCgChange()
+{
+    if (preparing_ || docNo().isEmpty()) return;
+    // A return of another day gets that day's number; its lines follow it.
+    try {
+        const QString no = ChangeCustomerReturnDate(docNo(), dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
+        if (no == docNo()) return;
+        gldjh->setText(no);
+        openLines();
+    } catch (const std::exception&) {
+        // The number stays as it was.
+    }
+}
+
+// --- taking over a sale -------------------------------------------------------------
+
+void TF_Xsth::btnZdthClick()
+{
+    QString refusal;
+    if (comCk->count() == 0) refusal = QStringLiteral("请添加仓库信息！");
+    else if (lineCount() > 0) refusal = QStringLiteral("请先保存本次的退货单据！");
+    else if (tkh->text().trimmed().isEmpty()) refusal = QStringLiteral("请选择客户！");
+    else if (SalesQueryOnScreen())
+        refusal = QStringLiteral("“销售单据查询”已经打开，请先关闭“顾客退货”窗口再选择退货单据！");
+    if (!refusal.isEmpty()) {
+        ShowInfo(refusal);
+        return;
+    }
+    OpenWindowFor(this, SaleForReturnRequest{{}, [this](const ReturnFromSale& s) { return takeSale(s); }});
+    openLines();
+    setButtons();
+}
+
+bool TF_Xsth::takeSale(const ReturnFromSale& from)
+{
+    if (preparing_) return false;
+    if (docNo().isEmpty() || !HoldsDocNo(docNo())) prepareDocument();
+    const auto taken = from.lineId != 0 ? CopySaleLineToReturn(from.lineId, docNo()) : CopySaleToReturn(from.saleNo, docNo());
+    if (!taken) {
+        ShowInfo(taken.refusal());
+        return false;
+    }
+    openLines();
+    if (from.lineId != 0) {
+        updateBottomJe();
+        return true;
+    }
+    const SaleForReturn& s = *taken;
+    wholeSaleNo_ = s.saleNo;
+    customerCode_ = s.customerCode;
+    tkh->setText(s.customerName);
+    if (comCk->count() == 0 || comUser->count() == 0) fillCombos();
+    comCk->setCurrentIndex(comCk->findText(s.warehouseName));
+    comUser->setCurrentIndex(comUser->findText(s.handlerName));
+    tnote->setText(s.note);
+    setButtons();
+    lFlag->show();
+    // The sale's own amounts: what the customer owed for it and paid.
+    wholeDue_ = s.payable;
+    lysje->setText(FormatAmount(s.payable));
+    tssje->setValue(s.received);
+    RzPanelKh->hide();
+    return true;
+}
+
+// --- printing ---------------------------------------------------------------------------
+
+void TF_Xsth::printDj(int copies)
+{
+    if (lineCount() == 0) return;
+    Report r;
+    LoadReturnReport(r, returnValues(), wholeDue_.value_or(CustomerReturnDue(docNo())));
+    r.print(copies, this);
+    F_DataModule->Q_GoodsPrin->close();
+    setButtons();
+}
+
+void TF_Xsth::previewDj()
+{
+    if (lineCount() == 0) return;
+    Report r;
+    LoadReturnReport(r, returnValues(), wholeDue_.value_or(CustomerReturnDue(docNo())));
+    r.preview(this);
+    F_DataModule->Q_GoodsPrin->close();
+}
+
+// --- query tab ---------------------------------------------------------------------------
+
+void TF_Xsth::btnSearch2Click()
+{
+    SalesDocQuery q;
+    q.keyword = tchkKey->text();
+    q.dateFrom = tdate1->date().toString(QStringLiteral("yyyy-MM-dd"));
+    q.dateTo = tdate2->date().toString(QStringLiteral("yyyy-MM-dd"));
+    if (rHzb->isChecked()) {
+        panels->setCurrentIndex(1);
+        const SqlText s = CustomerReturnGoodsSummarySql(q);
+        OpenQuery(cxGrid4->query(), s.sql, s.params);
+        setThspList2();
+    } else if (rMxb->isChecked()) {
+        panels->setCurrentIndex(2);
+        const SqlText s = CustomerReturnJournalSql(q);
+        OpenQuery(cxGrid5->query(), s.sql, s.params);
+    } else {
+        panels->setCurrentIndex(0);
+        const SqlText s = CustomerReturnDocumentsSql(q);
+        OpenQuery(cxGrid2->query(), s.sql, s.params);
+        setThspList();
+    }
+}
+
+void TF_Xsth::setThspList()
+{
+    Query* d = cxGrid2->query();
+    const bool any = d->active() && !d->isEmpty() && d->recNo() >= 0;
+    const QString no = any ? d->str(QStringLiteral("gl_djh")) : QString();
+    gname->setText(any ? no + QStringLiteral("  ") + d->str(QStringLiteral("kh_name")) : QString());
+    const SqlText s = CustomerReturnLinesSql(no);
+    OpenQuery(cxGrid3->query(), s.sql, s.params);
+}
+
+void TF_Xsth::setThspList2()
+{
+    Query* h = cxGrid4->query();
+    const bool any = h->active() && !h->isEmpty() && h->recNo() >= 0;
+    gname2->setText(any ? h->str(QStringLiteral("g_name")) : QString());
+    const SqlText s = CustomerReturnGoodsJournalSql(any ? h->str(QStringLiteral("g_sn")) : QString());
+    OpenQuery(cxGrid1->query(), s.sql, s.params);
+}
+
+void TF_Xsth::btnViewClick()
+{
+    Query* q = rHzb->isChecked() ? cxGrid1->query() : rMxb->isChecked() ? cxGrid5->query() : cxGrid2->query();
+    if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
+    const QString no = q->str(QStringLiteral("gl_djh"));
+    // The listed return with its own customer; the return being entered keeps its own.
+    Query h(QStringLiteral("ViewCustomerReturn"));
+    h.setSql(QStringLiteral("select d.*, k.kh_name, c.ck_name, u.u_name from kzm_xsthd d "
+                            "left join kzm_khxx k on k.kh_sn=d.kh_sn left join kzm_ckxx c on c.ck_sn=d.ck_sn "
+                            "left join kzm_user u on u.u_sn=d.u_sn where d.gl_djh=? order by d.id limit 1"),
+             {no});
+    h.open();
+    if (h.isEmpty()) return;
+    CustomerReturn r;
+    r.docNo = no;
+    r.customerCode = h.str(QStringLiteral("kh_sn"));
+    r.customerName = h.str(QStringLiteral("kh_name"));
+    r.warehouseName = h.str(QStringLiteral("ck_name"));
+    r.handlerName = h.str(QStringLiteral("u_name"));
+    r.date = h.str(QStringLiteral("th_xsrq"));
+    r.note = h.str(QStringLiteral("th_note"));
+    r.refund = -h.money(QStringLiteral("th_sfje"));
+    Report rep;
+    LoadReturnReport(rep, r, -h.money(QStringLiteral("th_yfje")));
+    rep.preview(this);
+    F_DataModule->Q_GoodsPrin->close();
+}
+
+void RegisterCustomerReturnOpeners()
+{
+    RegisterOpener<CustomerReturnQueryRequest>([](QWidget*, const CustomerReturnQueryRequest& r) {
+        TF_Xsth* w = Kept(F_Xsth);
+        w->queryKeyword = r.keyword;
+        w->exec();
+        w->queryKeyword.reset();
+    });
+}

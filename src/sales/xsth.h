@@ -1,0 +1,133 @@
+#pragma once
+// The customer return window "顾客退货": goods a customer brings back, picked
+// from the goods sold or taken over from a posted sale (the whole sale or one
+// of its lines), posted at once on saving; its second tab lists saved returns.
+//
+// The return on screen holds its "XT" number as a reservation of this copy of
+// the program: its lines are read, changed and deleted under that number only;
+// a new return, a closed window or a date change gives the number up. A sale
+// taken over whole stays with the return until it is saved (the sale is then
+// marked returned) or given up.
+#include "core/money.h"
+#include "platform/forms.h"
+
+#include <optional>
+
+class AccountPanel;
+class DataGrid;
+class PartnerAccountPanel;
+class PartnerPanel;
+class QDateEdit;
+class QRadioButton;
+class QStackedWidget;
+class QTabWidget;
+struct CustomerReturn;
+struct ReturnFromSale;
+
+class TF_Xsth : public TForm {
+    Q_OBJECT
+public:
+    explicit TF_Xsth(QWidget* parent = nullptr);
+
+    // Set by an opener before the window shows: it then opens on the query
+    // tab searching this keyword (the opener's customer).
+    std::optional<QString> queryKeyword;
+
+    QTabWidget* cxPage;
+    QLabel* gldjh;
+    QLineEdit* tkh;
+    QPushButton* btnSeleGhs;
+    QComboBox* comCk;
+    QDateEdit* dateCg;
+    QComboBox* comUser;
+    QLabel* lFlag;
+    QLabel* lysje;
+    CurrencyEdit* tssje;
+    AccountPanel* RzPanel_Yhzh;
+    QComboBox* comYhzh;
+    QLineEdit* tnote;
+    PartnerAccountPanel* RzPanel_Kh1;
+    DataGrid* cxGridView;
+    QPushButton* btnAddOld;
+    QPushButton* btnZdth;
+    QPushButton* btnModi;
+    QPushButton* btnDel;
+    QPushButton* btnPrin;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+    PartnerPanel* RzPanelKh;
+    QLineEdit* tkey;
+    // Tab "退货查询".
+    QLineEdit* tchkKey;
+    QDateEdit* tdate1;
+    QDateEdit* tdate2;
+    QPushButton* btnMenu;
+    QPushButton* btnSearch2;
+    QRadioButton* rDjb;
+    QRadioButton* rHzb;
+    QRadioButton* rMxb;
+    QStackedWidget* panels;
+    DataGrid* cxGrid2; // returns
+    QLabel* gname;
+    DataGrid* cxGrid3; // lines of the return
+    DataGrid* cxGrid4; // goods summary
+    QLabel* gname2;
+    DataGrid* cxGrid1; // return journal rows of the goods
+    DataGrid* cxGrid5; // journal detail
+
+    QString docNo() const;
+    int lineCount() const;
+    QString customerCode() const { return customerCode_; }
+    // The sale taken over whole; empty otherwise.
+    QString wholeSaleNo() const { return wholeSaleNo_; }
+    // The values the save reads from the window.
+    CustomerReturn returnValues() const;
+
+    // Starts a new, empty return (the one on screen given up).
+    void prepareDocument();
+    // Takes a posted sale over: the whole sale into a return without lines
+    // (customer, warehouse, handler, note, amount due and refund from the
+    // sale), or one of its lines into the return on screen. Refusals shown.
+    bool takeSale(const ReturnFromSale& from);
+    // The customer chosen from the list.
+    void takeCustomer(const QString& code, const QString& name);
+
+    void openLines();
+    void updateBottomJe();
+    // Checks, the question and the posting; true when the return was posted.
+    bool btnOKClick();
+    void btnAddOldClick();
+    void btnZdthClick();
+    void btnModiClick();
+    void btnDelClick();
+    void dateCgChange();
+    void printDj(int copies);
+    void previewDj();
+    // Tab 2.
+    void btnSearch2Click();
+    void setThspList();
+    void setThspList2();
+    void btnViewClick();
+    void printList();
+
+protected:
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+    void FormClose() override;
+
+private:
+    QWidget* buildTab1();
+    QWidget* buildTab2();
+    void fillCombos();
+    void setButtons();
+    bool preparing_ = false;
+    QString customerCode_;
+    QString wholeSaleNo_;
+    // The amount due of a sale taken over whole: its receivable, not the lines' sum.
+    std::optional<Money> wholeDue_;
+};
+
+extern QPointer<TF_Xsth> F_Xsth;
+
+// Registers the window's openers: the return query tab for other windows.
+void RegisterCustomerReturnOpeners();

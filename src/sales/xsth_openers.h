@@ -1,0 +1,31 @@
+#pragma once
+// The return goods picker's request, and the request with which the customer
+// return window opens the sales document query (platform/openers.h) to choose
+// a sale to return; until the query registers, that command does nothing.
+#include "core/money.h"
+
+#include <QString>
+#include <functional>
+
+// The goods picker: stages goods for the operator and moves them under the
+// return's number.
+struct CustomerReturnGoodsRequest {
+    QString docNo;
+    QString warehouseCode;
+    QString customerCode;
+};
+
+// What the sales query hands over for a return: a whole sale (lineId 0) or
+// one line of it.
+struct ReturnFromSale {
+    QString saleNo;
+    qint64 lineId = 0;
+};
+
+// The sales document query opened from the return window: a return chosen
+// there goes to `take`, which answers whether the return window took it (the
+// query then closes).
+struct SaleForReturnRequest {
+    QString keyword;
+    std::function<bool(const ReturnFromSale&)> take;
+};

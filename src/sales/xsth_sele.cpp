@@ -1,0 +1,159 @@
+#include "sales/xsth_sele.h"
+
+#include "core/comm.h"
+#include "core/datamodule.h"
+#include "core/ledger.h"
+#include "core/query.h"
+#include "core/textutil.h"
+#include "platform/decimals.h"
+#include "platform/grid.h"
+#include "platform/msgbox.h"
+#include "sales/xsth_rules.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+QPointer<TF_Xsth_Sele> F_Xsth_Sele;
+
+namespace {
+
+Query* History()
+{
+    return F_DataModule->query(QStringLiteral("Q_XsLs"));
+}
+
+Query* Quotations()
+{
+    return F_DataModule->query(QStringLiteral("Q_Khbj"));
+}
+
+} // namespace
+
+TF_Xsth_Sele::TF_Xsth_Sele(QWidget* parent)
+    : TForm(QStringLiteral("F_Xsth_Sele"), QStringLiteral("商品信息(销售退货)"), parent)
+{
+    auto* info = new QGroupBox(QStringLiteral("商品信息"), this);
+    auto* g = new QGridLayout(info);
+    gsn = AddInfo(g, 0, 0, QStringLiteral("商品编号："), QStringLiteral("gsn"));
+    gname = AddInfo(g, 0, 1, QStringLiteral("商品名称："), QStringLiteral("gname"));
+    ggname = AddInfo(g, 1, 0, QStringLiteral("规格型号："), QStringLiteral("ggname"));
+    dwname = AddInfo(g, 1, 1, QStringLiteral("单        位："), QStringLiteral("dwname"));
+    colorname = AddInfo(g, 2, 0, QStringLiteral("颜        色："), QStringLiteral("colorname"));
+    gsccs = AddInfo(g, 2, 1, QStringLiteral("生产厂商："), QStringLiteral("gsccs"));
+    gkc = AddInfo(g, 3, 0, QStringLiteral("当前库存："), QStringLiteral("gkc"));
+    gbz = AddInfo(g, 3, 1, QStringLiteral("备        注："), QStringLiteral("gbz"));
+    SetRole(gkc, QStringLiteral("alert"));
+    tgsj = new CurrencyEdit(info, QStringLiteral("tgsj"));
+    tgsj->setMaxLength(9);
+    tgsj->setDisplayFormat(YuanPattern());
+    tsl = new CurrencyEdit(info, QStringLiteral("tsl"));
+    tsl->setMaxLength(9);
+    tsl->setDisplayFormat(QStringLiteral("0.00;-0.00"));
+    tph = MakeEdit(info, QStringLiteral("tph"), 32);
+    AddField(g, 4, 0, QStringLiteral("退货单价："), tgsj);
+    AddField(g, 4, 1, QStringLiteral("数量："), tsl);
+    AddField(g, 5, 0, QStringLiteral("订单号码："), tph);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+
+    cxPage = new QTabWidget(this);
+    cxPage->setObjectName(QStringLiteral("cxPage"));
+    cxGridXs = new DataGrid(this, QStringLiteral("cxGridXs"));
+    cxGridXs->addColumn(QStringLiteral("ls_xsrq"), QStringLiteral("销售日期"), 90);
+    cxGridXs->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130);
+    cxGridXs->addColumn(QStringLiteral("ls_dj"), QStringLiteral("销售单价"), 80).money();
+    cxGridXs->addColumn(QStringLiteral("ls_sl"), QStringLiteral("数量"), 70).quantity().sum();
+    cxGridXs->addColumn(QStringLiteral("ls_zje"), QStringLiteral("总金额"), 90).money();
+    cxGridXs->setQuery(History());
+    cxGridBj = new DataGrid(this, QStringLiteral("cxGridBj"));
+    cxGridBj->addColumn(QStringLiteral("kb_bjrq"), QStringLiteral("报价日期"), 90);
+    cxGridBj->addColumn(QStringLiteral("kb_bj"), QStringLiteral("报价"), 80).money();
+    cxGridBj->addColumn(QStringLiteral("g_jj"), QStringLiteral("预设进价"), 80).money();
+    cxGridBj->addColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 80).money();
+    cxGridBj->addColumn(QStringLiteral("u_name"), QStringLiteral("报价人"), 70);
+    cxGridBj->addColumn(QStringLiteral("kb_note"), QStringLiteral("备注"), 140);
+    cxGridBj->setQuery(Quotations());
+    cxPage->addTab(cxGridXs, QStringLiteral("客户消费该商品记录"));
+    cxPage->addTab(cxGridBj, QStringLiteral("报价记录"));
+
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
+    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(info);
+    layout->addWidget(cxPage, 1);
+    layout->addLayout(ButtonBar({btnOK, btnCancel}));
+    resize(560, 480);
+}
+
+void TF_Xsth_Sele::FormActivate()
+{
+    const QString& goods = request.goodsCode;
+    Query g(QStringLiteral("CustomerReturnSeleGoods"));
+    g.setSql(QStringLiteral("select * from kzm_goods where g_sn=? order by id limit 1"), {goods});
+    g.open();
+    auto text = [&](const char* column) { return g.isEmpty() ? QString() : g.str(QString::fromLatin1(column)); };
+    gsn->setText(text("g_sn"));
+    gname->setText(text("g_name"));
+    ggname->setText(text("gg_name"));
+    dwname->setText(text("dw_name"));
+    colorname->setText(text("color_name"));
+    gsccs->setText(text("g_sccs"));
+    gbz->setText(text("g_bz"));
+    gkc->setText(StockQtyText(request.warehouseCode, goods));
+    tph->clear();
+    tgsj->setValue(g.isEmpty() ? Money() : g.money(QStringLiteral("g_sj")));
+    tsl->setValue(Money(1));
+    if (request.mode == CustomerReturnLineEdit::Mode::Add && UseLastSalesPrice == QLatin1String("1")) {
+        const QString last = LastRetailPrice(goods);
+        if (!last.isEmpty()) tgsj->setValue(Money::fromString(last));
+    }
+    if (request.mode == CustomerReturnLineEdit::Mode::Modify) {
+        tgsj->setValue(request.price);
+        tsl->setValue(request.quantity);
+        tph->setText(request.orderNo);
+    }
+    tgsj->setEnabled(FlagOn(AllowEditSalesPrice));
+
+    OpenQuery(History(),
+              QStringLiteral("select l.id, h.ls_xsrq, l.gl_djh, l.ls_dj, l.ls_sl, l.ls_zje from kzm_lsxssp l "
+                             "join kzm_lsxsd h on h.gl_djh=l.gl_djh where l.g_sn=? order by l.id desc limit 10"),
+              {goods});
+    OpenQuery(Quotations(),
+              QStringLiteral("select b.id, b.kb_bjrq, b.kb_bj, g.g_jj, g.g_sj, u.u_name, b.kb_note from kzm_khbj b "
+                             "join kzm_goods g on g.g_sn=b.g_sn left join kzm_user u on u.u_sn=b.u_sn "
+                             "where b.g_sn=? and b.kh_sn=? order by b.id limit 10"),
+              {goods, request.customerCode});
+    cxPage->setTabVisible(cxPage->indexOf(cxGridBj), !Quotations()->isEmpty());
+    cxPage->setCurrentIndex(0);
+    tsl->setFocus();
+    ApplyAmountDecimals(tgsj);
+    ApplyQtyDecimals(tsl);
+}
+
+void TF_Xsth_Sele::FormClose()
+{
+    History()->close();
+    Quotations()->close();
+}
+
+void TF_Xsth_Sele::btnOKClick()
+{
+    const Money qty = tsl->value();
+    if (const auto ok = CheckCustomerReturnLineValues(qty); !ok) {
+        ShowInfo(ok.refusal());
+        return;
+    }
+    result = CustomerReturnLineValues{tgsj->value(), qty, SanitizeName(tph->text().trimmed())};
+    closeWithoutAsking();
+}
+
+std::optional<CustomerReturnLineValues> EditCustomerReturnLine(const CustomerReturnLineEdit& request, QWidget*)
+{
+    TF_Xsth_Sele* w = Kept(F_Xsth_Sele);
+    w->request = request;
+    w->result.reset();
+    w->exec();
+    return std::exchange(w->result, std::nullopt);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The customer return line dialog "商品信息(销售退货)": one goods item with its
+// stock in the return's warehouse, its last ten sales and the customer's
+// quotations; takes the return price, the quantity (any but 0) and an order
+// number. The opener writes the line it gets back where it belongs (a staging
+// line of the return picker or a line of the open return).
+#include "core/money.h"
+#include "platform/forms.h"
+
+#include <optional>
+
+struct CustomerReturnLineEdit {
+    enum class Mode {
+        Add,    // "xsth_add": the preset sale price (the last sales price when set), quantity 1
+        Modify, // "xsth_modi" / "xsth": the line's own values
+    };
+    Mode mode = Mode::Add;
+    QString goodsCode;
+    QString warehouseCode;
+    QString customerCode; // whose quotations are listed
+    Money price;
+    Money quantity;
+    QString orderNo;
+};
+
+struct CustomerReturnLineValues {
+    Money price;
+    Money quantity;
+    QString orderNo;
+};
+
+std::optional<CustomerReturnLineValues> EditCustomerReturnLine(const CustomerReturnLineEdit& request,
+                                                               QWidget* parent = nullptr);
+
+class DataGrid;
+class QTabWidget;
+
+class TF_Xsth_Sele : public TForm {
+    Q_OBJECT
+public:
+    explicit TF_Xsth_Sele(QWidget* parent = nullptr);
+
+    QLabel* gsn;
+    QLabel* gname;
+    QLabel* ggname;
+    QLabel* dwname;
+    QLabel* colorname;
+    QLabel* gsccs;
+    QLabel* gkc;
+    QLabel* gbz;
+    CurrencyEdit* tgsj;
+    CurrencyEdit* tsl;
+    QLineEdit* tph;
+    QTabWidget* cxPage;
+    DataGrid* cxGridXs; // last sales
+    DataGrid* cxGridBj; // quotations of the customer
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+
+    CustomerReturnLineEdit request;
+    std::optional<CustomerReturnLineValues> result;
+
+    void btnOKClick();
+
+protected:
+    void FormActivate() override;
+    void FormClose() override;
+};
+
+extern QPointer<TF_Xsth_Sele> F_Xsth_Sele;
