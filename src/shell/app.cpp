@@ -11,6 +11,7 @@
 #include "platform/forms.h"
 #include "platform/msgbox.h"
 #include "platform/xls.h"
+#include "sales/spxs_add.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -109,6 +110,7 @@ int RunProgram(int argc, char** argv)
 
     auto* mainForm = new TF_MainForm;
     SetKeptWindowParent(mainForm);
+    RegisterSaleLineOpeners();
     RegisterSplitBundleOpener();
     mainForm->setLoginAtFirstShow(true);
     // Without a window manager (a bare X server) maximizing does nothing: take

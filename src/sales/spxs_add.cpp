@@ -1,0 +1,318 @@
+#include "sales/spxs_add.h"
+
+#include "core/comm.h"
+#include "core/datamodule.h"
+#include "core/dcomm.h"
+#include "core/query.h"
+#include "inventory/kccx_openers.h"
+#include "masterdata/goodslookup.h"
+#include "masterdata/spxxgl_edit.h"
+#include "platform/decimals.h"
+#include "platform/grid.h"
+#include "platform/msgbox.h"
+#include "platform/openers.h"
+#include "sales/spxs_openers.h"
+#include "sales/spxs_sele.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+QPointer<TF_Spxs_Add> F_Spxs_Add;
+
+namespace {
+
+void GoodsColumns(DataGrid* g)
+{
+    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).footerText(QStringLiteral("商品数："));
+    g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count();
+    g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
+    g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
+    g->addColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 70).money();
+    g->addColumn(QStringLiteral("kc_sl"), QStringLiteral("库存数"), 70).quantity();
+    g->setKeywordFields({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"), QStringLiteral("gg_name")});
+}
+
+StagedPickerShape Shape()
+{
+    StagedPickerShape shape;
+    shape.guide = QStringLiteral("请输入商品编号或名称查询商品,查询到商品后添加到右边所选商品");
+    shape.clearStagedOnShow = true;
+    return shape;
+}
+
+bool HasRow(Query* q)
+{
+    return q && q->active() && !q->isEmpty() && q->recNo() >= 0;
+}
+
+} // namespace
+
+TF_Spxs_Add::TF_Spxs_Add(QWidget* parent)
+    : TStagedGoodsPicker(QStringLiteral("F_Spxs_Add"), QStringLiteral("增加商品(商品销售)"), Shape(), parent)
+{
+    cxGridView = goodsGrid;
+    DBTreeView = classTree;
+    cxGridGoods2View = classGrid;
+    cxGrid1View = stagedGrid;
+    GoodsColumns(cxGridView);
+    cxGridView->setQuery(F_DataModule->query(QStringLiteral("Q_GoodsXs")));
+    GoodsColumns(cxGridGoods2View);
+    cxGridGoods2View->setQuery(F_DataModule->query(QStringLiteral("Q_Goods2")));
+
+    // "最近商品": the goods of the latest purchases or sales.
+    auto* recentPage = new QWidget(this);
+    rJh = new QRadioButton(QStringLiteral("最近进货商品"), recentPage);
+    rJh->setObjectName(QStringLiteral("rJh"));
+    rXs = new QRadioButton(QStringLiteral("最近销售商品"), recentPage);
+    rXs->setObjectName(QStringLiteral("rXs"));
+    rJh->setChecked(true);
+    for (QRadioButton* r : {rJh, rXs})
+        connect(r, &QRadioButton::clicked, this, [this] { Guarded([this] { openGoods(); }); });
+    cxGridZjsp = new DataGrid(recentPage, QStringLiteral("cxGridZjsp"));
+    cxGridZjsp->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).footerText(QStringLiteral("合计："));
+    cxGridZjsp->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count();
+    cxGridZjsp->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    cxGridZjsp->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
+    cxGridZjsp->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
+    cxGridZjsp->addColumn(QStringLiteral("gl_kdrq"), QStringLiteral("进货日期"), 90);
+    cxGridZjsp->setKeywordFields({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn")});
+    cxGridZjsp->setQuery(F_DataModule->query(QStringLiteral("Q_Zjsp")));
+    auto* recentLayout = new QVBoxLayout(recentPage);
+    recentLayout->setContentsMargins(0, 0, 0, 0);
+    auto* radios = new QHBoxLayout;
+    radios->addWidget(rJh);
+    radios->addWidget(rXs);
+    radios->addStretch(1);
+    recentLayout->addLayout(radios);
+    recentLayout->addWidget(cxGridZjsp, 1);
+    recentTab = addListTab(recentPage, cxGridZjsp, QStringLiteral("最近商品"));
+
+    chkPl = new QCheckBox(QStringLiteral("按商品销售频率排序"), leftBox);
+    chkPl->setObjectName(QStringLiteral("chkPl"));
+    chkCk = new QCheckBox(QStringLiteral("只显示所选仓库的商品信息"), leftBox);
+    chkCk->setObjectName(QStringLiteral("chkCk"));
+    for (QCheckBox* c : {chkPl, chkCk})
+        connect(c, &QCheckBox::clicked, this, [this] { Guarded([this] { chkClick(); }); });
+    btnAdd = MakeButton(leftBox, QStringLiteral("btnAdd"), QStringLiteral("添加新商品"), [this] { btnAddClick(); });
+    auto* chkRow = new QHBoxLayout;
+    chkRow->addWidget(chkPl);
+    chkRow->addWidget(chkCk);
+    chkRow->addStretch(1);
+    chkRow->addWidget(btnAdd);
+    aboveLists->addLayout(chkRow);
+
+    // The goods lists' menu.
+    auto* actPick = new QAction(QStringLiteral("选中此商品(&V)"), this);
+    connect(actPick, &QAction::triggered, this, [this] { Guarded([this] { btnSeleClick(); }); });
+    auto* actNew = new QAction(QStringLiteral("添加新商品(&W)"), this);
+    connect(actNew, &QAction::triggered, this, [this] { Guarded([this] { btnAddClick(); }); });
+    actCk = new QAction(QStringLiteral("只显示所选仓库的商品信息(&Y)"), this);
+    actCk->setCheckable(true);
+    connect(actCk, &QAction::triggered, this, [this](bool on) {
+        chkCk->setChecked(on);
+        Guarded([this] { chkClick(); });
+    });
+    actSort = new QAction(QStringLiteral("按销售频率排序(&X)"), this);
+    actSort->setCheckable(true);
+    actSort->setChecked(true);
+    connect(actSort, &QAction::triggered, this, [this](bool on) {
+        chkPl->setChecked(on);
+        Guarded([this] { chkClick(); });
+    });
+    auto* splitMenu = new QMenu(QStringLiteral("拆分捆绑商品(&Z)"), this);
+    actSplit = splitMenu->addAction(QStringLiteral("拆分(&Y)"), this, [this] { Guarded([this] { splitBundle(false); }); });
+    actBundle = splitMenu->addAction(QStringLiteral("捆绑(&Z)"), this, [this] { Guarded([this] { splitBundle(true); }); });
+    // The split and bundle window takes the goods once it is there.
+    connect(splitMenu, &QMenu::aboutToShow, this, [this] {
+        actSplit->setEnabled(OpenerAvailable<SplitBundleRequest>());
+        actBundle->setEnabled(OpenerAvailable<SplitBundleRequest>());
+    });
+    for (DataGrid* g : {cxGridView, cxGridGoods2View, cxGridZjsp}) {
+        g->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(g, &QWidget::customContextMenuRequested, this, [this, g, actPick, actNew, splitMenu](const QPoint& pos) {
+            QMenu m(this);
+            m.addAction(actPick);
+            m.addAction(actNew);
+            m.addAction(actCk);
+            m.addAction(actSort);
+            m.addMenu(splitMenu);
+            m.exec(g->mapToGlobal(pos));
+        });
+    }
+
+    cxGrid1View->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 120);
+    cxGrid1View->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 40);
+    cxGrid1View->addColumn(QStringLiteral("ts_dj"), QStringLiteral("单价"), 60).money();
+    cxGrid1View->addColumn(QStringLiteral("ts_dzl"), QStringLiteral("打折率"), 50).format(QStringLiteral("0.0"));
+    cxGrid1View->addColumn(QStringLiteral("g_sj"), QStringLiteral("折后价"), 60).money();
+    cxGrid1View->addColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 50).quantity().sum();
+    cxGrid1View->addColumn(QStringLiteral("ts_zje"), QStringLiteral("总金额"), 70).money().sum();
+    cxGrid1View->addColumn(QStringLiteral("t_ph"), QStringLiteral("订单号"), 80);
+    cxGrid1View->setQuery(F_DataModule->query(QStringLiteral("Q_Tempspxf")));
+    btnOK->setText(QStringLiteral("确定(F5)"));
+    btnCancel->setText(QStringLiteral("取消(Esc)"));
+    btnModi->setText(QStringLiteral("修改(F9)"));
+    resize(1100, 600);
+}
+
+void TF_Spxs_Add::FormActivate()
+{
+    confirmed = false;
+    // Each showing lists by the warehouse and the sales count, both boxes checked.
+    chkPl->setChecked(true);
+    chkCk->setChecked(true);
+    byChecks_ = false;
+    TStagedGoodsPicker::FormActivate();
+    for (DataGrid* g : {cxGridView, cxGridGoods2View, cxGrid1View}) ApplyDecimalFormats(g);
+}
+
+SqlText TF_Spxs_Add::listQuery(int tab) const
+{
+    const QString& w = request.warehouseCode;
+    if (tab == recentTab) {
+        // The goods of the 20 latest purchase (or sales) journal rows, with the
+        // latest date, that the warehouse keeps; by purchase (sales) count.
+        const bool sales = rXs->isChecked();
+        const QString count = sales ? QStringLiteral("g.g_xspl") : QStringLiteral("g.g_cgpl");
+        return {QStringLiteral("select g.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_kc, "
+                               "k.kc_sl, r.gl_kdrq, %1 as pl from "
+                               "(select g_sn, max(gl_kdrq) as gl_kdrq from (select g_sn, gl_kdrq from kzm_goodslist "
+                               "where gl_flag=? and g_sn<>? order by id desc limit 20) t group by g_sn) r "
+                               "join kzm_goods g on g.g_sn=r.g_sn join kzm_kcsp k on k.g_sn=g.g_sn and k.ck_sn=? "
+                               "order by pl desc, g.g_sn")
+                    .arg(count),
+                {sales ? QStringLiteral("xs") : QStringLiteral("cj"), kDiscountGoodsSn, w}};
+    }
+    const bool byWarehouse = !byChecks_ || chkCk->isChecked();
+    const bool byCount = !byChecks_ || chkPl->isChecked();
+    QString sql = byWarehouse ? QStringLiteral("select g.*, k.kc_sl from kzm_goods g join kzm_kcsp k "
+                                               "on k.g_sn=g.g_sn and k.ck_sn=? ")
+                              : QStringLiteral("select g.*, g.g_kc as kc_sl from kzm_goods g ");
+    SqlParams params;
+    if (byWarehouse) params << w;
+    sql += QStringLiteral("where coalesce(g.g_jy, 0)=0 and g.g_sn<>? ");
+    params << kDiscountGoodsSn;
+    if (tab == 1) {
+        sql += QStringLiteral("and g.gc_sn=? ");
+        params << currentClassCode();
+    }
+    sql += byCount ? QStringLiteral("order by g.g_xspl desc, g.g_sn") : QStringLiteral("order by g.g_sn");
+    return {sql, params};
+}
+
+SqlText TF_Spxs_Add::stagedQuery() const
+{
+    return {QStringLiteral("select t.*, g.g_name, g.dw_name, round(t.ts_dj*t.ts_dzl, 4) as g_sj from kzm_tempspxf t "
+                           "left join kzm_goods g on g.g_sn=t.g_sn where t.a_name=? order by t.id desc"),
+            {CurrentOperatorName}};
+}
+
+void TF_Spxs_Add::chkClick()
+{
+    // The check boxes order and filter the flat and class lists only.
+    if (cxPage->currentIndex() == recentTab) return;
+    byChecks_ = true;
+    openGoods();
+    byChecks_ = false;
+}
+
+Outcome<> TF_Spxs_Add::admitLine(Query* goods)
+{
+    // The recent goods are tested on the goods' total stock.
+    const bool recent = cxPage->currentIndex() == recentTab;
+    return AdmitSaleGoods(goods->money(recent ? QStringLiteral("g_kc") : QStringLiteral("kc_sl")));
+}
+
+void TF_Spxs_Add::stageLine(Query* goods)
+{
+    SaleLineTarget t;
+    t.mode = SaleLineMode::Stage;
+    t.goodsCode = goods->str(QStringLiteral("g_sn"));
+    t.warehouseCode = request.warehouseCode;
+    if (EditSaleLine(t, request.customerCode, this)) openStaged();
+}
+
+void TF_Spxs_Add::modifyLine(Query* staged)
+{
+    SaleLineTarget t;
+    t.mode = SaleLineMode::ModifyStaged;
+    t.goodsCode = staged->str(QStringLiteral("g_sn"));
+    t.lineId = staged->field(QStringLiteral("id")).asInt64();
+    t.warehouseCode = request.warehouseCode;
+    if (EditSaleLine(t, request.customerCode, this)) openStaged();
+}
+
+void TF_Spxs_Add::btnAddClick()
+{
+    // A goods item just added has no stock to test.
+    const QString code = OpenQuickGoodsAdd(this);
+    if (code.isEmpty()) return;
+    SaleLineTarget t;
+    t.mode = SaleLineMode::Stage;
+    t.goodsCode = code;
+    t.warehouseCode = request.warehouseCode;
+    if (EditSaleLine(t, request.customerCode, this)) openStaged();
+}
+
+void TF_Spxs_Add::splitBundle(bool bundle)
+{
+    Query* q = activeGrid()->query();
+    if (!HasRow(q)) return;
+    SplitBundleRequest r;
+    r.mode = bundle ? SplitBundleRequest::Mode::Bundle : SplitBundleRequest::Mode::Split;
+    r.goods = q->str(QStringLiteral("g_sn"));
+    r.warehouseName = request.warehouseName;
+    OpenWindowFor(this, r);
+}
+
+void TF_Spxs_Add::confirmLines()
+{
+    const auto moved = ConfirmStagedSaleLines(request.target, request.docNo);
+    if (!moved) {
+        ShowInfo(moved.refusal());
+        return;
+    }
+    confirmed = true;
+}
+
+bool PickSaleGoods(const SalePickerRequest& request, QWidget*)
+{
+    TF_Spxs_Add* w = Kept(F_Spxs_Add);
+    w->request = request;
+    w->confirmed = false;
+    w->exec();
+    return std::exchange(w->confirmed, false);
+}
+
+void RegisterSaleLineOpeners()
+{
+    RegisterOpener<SaleGoodsRequest>([](QWidget* parent, const SaleGoodsRequest& r) {
+        SalePickerRequest p;
+        p.target = r.target == SaleGoodsRequest::Target::Pending ? StagedSaleTarget::Pending : StagedSaleTarget::Sale;
+        p.docNo = r.docNo;
+        p.warehouseCode = r.warehouseCode;
+        p.warehouseName = QueryScalar(QStringLiteral("select ck_name from kzm_ckxx where ck_sn=? order by id limit 1"),
+                                      {r.warehouseCode});
+        p.customerCode = r.customerCode;
+        PickSaleGoods(p, parent);
+    });
+    RegisterOpener<SaleLineRequest>([](QWidget* parent, const SaleLineRequest& r) {
+        SaleLineTarget t;
+        t.mode = r.pending ? SaleLineMode::ModifyPending
+                           : r.lineId != 0 ? SaleLineMode::ModifyLive : SaleLineMode::AddLive;
+        t.goodsCode = r.goodsCode;
+        t.docNo = r.docNo;
+        t.lineId = r.lineId;
+        t.warehouseCode = r.warehouseCode;
+        t.price = r.price;
+        EditSaleLine(t, r.customerCode, parent);
+    });
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The sales goods picker "增加商品(商品销售)": the goods of the sale's
+// warehouse (flat, by class, or the goods recently bought or sold), each taken
+// through the stock test and the line dialog into the operator's staged lines;
+// "确定" moves them onto the sale being entered or onto a waiting sale
+// (ConfirmStagedSaleLines, one transaction). Showing the picker discards the
+// operator's staged lines left from before.
+//
+//     if (PickSaleGoods({StagedSaleTarget::Sale, docNo, warehouseCode, warehouseName, customer}, this)) …
+#include "masterdata/stagedpicker.h"
+#include "sales/spxs_add_rules.h"
+
+class QAction;
+class QCheckBox;
+class QRadioButton;
+
+struct SalePickerRequest {
+    StagedSaleTarget target = StagedSaleTarget::Sale;
+    QString docNo;         // the sale being entered, or the waiting sale
+    QString warehouseCode; // whose stock is listed and tested
+    QString warehouseName; // handed to a split or bundle
+    QString customerCode;  // whose quotations the line dialog lists
+};
+
+// Shows the picker modally; true when staged lines were moved onto the sale.
+bool PickSaleGoods(const SalePickerRequest& request, QWidget* parent = nullptr);
+
+// The sales window's goods picker and line dialog take its requests
+// (SaleGoodsRequest, SaleLineRequest); called once at start-up.
+void RegisterSaleLineOpeners();
+
+class TF_Spxs_Add : public TStagedGoodsPicker {
+    Q_OBJECT
+public:
+    explicit TF_Spxs_Add(QWidget* parent = nullptr);
+
+    DataGrid* cxGridView;       // "商品清单" (Q_GoodsXs)
+    QTreeWidget* DBTreeView;    // classes of "商品列表"
+    DataGrid* cxGridGoods2View; // goods of the class (Q_Goods2)
+    DataGrid* cxGridZjsp;       // "最近商品" (Q_Zjsp)
+    DataGrid* cxGrid1View;      // staged lines (Q_Tempspxf)
+    QCheckBox* chkPl;           // "按销售频率排序"
+    QCheckBox* chkCk;           // "只显示所选仓库的商品信息"
+    QRadioButton* rJh;          // "最近进货商品"
+    QRadioButton* rXs;          // "最近销售商品"
+    QPushButton* btnAdd;        // "添加新商品"
+    QAction* actSort;           // "按销售频率排序(&X)"
+    QAction* actCk;             // "只显示所选仓库的商品信息(&Y)"
+    QAction* actSplit;          // "拆分(&Y)"
+    QAction* actBundle;         // "捆绑(&Z)"
+    int recentTab = -1;
+
+    SalePickerRequest request;
+    bool confirmed = false;
+
+    void chkClick();
+    void btnAddClick();
+    void splitBundle(bool bundle);
+
+protected:
+    SqlText listQuery(int tab) const override;
+    SqlText stagedQuery() const override;
+    Outcome<> admitLine(Query* goods) override;
+    void stageLine(Query* goods) override;
+    void modifyLine(Query* staged) override;
+    void confirmLines() override;
+    void FormActivate() override;
+
+private:
+    bool byChecks_ = false; // the list follows the check boxes (else warehouse and frequency)
+};
+
+extern QPointer<TF_Spxs_Add> F_Spxs_Add;

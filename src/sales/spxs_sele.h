@@ -1,0 +1,81 @@
+#pragma once
+// The sales line dialog "商品信息(商品销售)": one goods item with its stock in
+// the line's warehouse, the ten newest sales lines of the goods and the
+// customer's quotations; takes price, discount rate, quantity and order
+// number, asks before selling below the purchase or cost price or into
+// negative stock, and writes the line where its target says (a staged line of
+// the goods picker, a line of the sale being entered or of a waiting sale, a
+// quotation's line):
+//
+//     SaleLineTarget t{SaleLineMode::ModifyLive, goods, docNo, lineId, warehouse};
+//     if (EditSaleLine(t, customer, this)) reloadLines();
+#include "platform/forms.h"
+#include "sales/spxs_add_rules.h"
+
+#include <functional>
+
+class CurrencyEdit;
+class DataGrid;
+class QTabWidget;
+class Query;
+
+// The document search of the history list ("查询(&Z)"): finds one of the
+// listed sales by its number and gives back its price and quantity. Opened
+// through platform/openers.h by the window that takes it.
+struct SaleLineSearchRequest {
+    Query* history = nullptr; // rows with gl_djh, ls_dj, ls_sl
+    std::function<void(Money price, Money quantity)> apply;
+};
+
+// Shows the dialog modally; true when the line was written.
+bool EditSaleLine(const SaleLineTarget& target, const QString& customerCode, QWidget* parent = nullptr);
+
+class TF_Spxs_Sele : public TForm {
+    Q_OBJECT
+public:
+    explicit TF_Spxs_Sele(QWidget* parent = nullptr);
+
+    QLabel* gsn;
+    QLabel* gname;
+    QLabel* ggname;
+    QLabel* dwname;
+    QLabel* colorname;
+    QLabel* gsccs;
+    QLabel* gbz;
+    QLabel* gkc;
+    CurrencyEdit* tgsj;
+    QPushButton* btnSpsj;
+    CurrencyEdit* tdzl;
+    QLabel* lHint;
+    CurrencyEdit* tsl;
+    QLabel* lzhj;
+    QLabel* lzje;
+    QLineEdit* tph;
+    QTabWidget* cxPage;
+    DataGrid* cxGridView;  // "客户消费该商品记录" (Q_XsLs)
+    DataGrid* cxGrid1View; // "报价记录" (Q_Khbj)
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+
+    // Set by EditSaleLine before the dialog shows.
+    SaleLineTarget target;
+    QString customerCode;
+    bool written = false;
+
+    SaleLineFigures figures() const;
+    void recompute();
+    void btnOKClick();
+    void btnSpsjClick();
+    void takeHistoryRow();
+    void takeQuotationRow();
+
+protected:
+    void FormActivate() override;
+    void FormClose() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    SaleLineProposal proposal_;
+};
+
+extern QPointer<TF_Spxs_Sele> F_Spxs_Sele;
