@@ -15,6 +15,7 @@
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 #include "sales/spxs_rules.h"
+#include "sales/spxs_save_cecl.h"
 #include "sales/thxs_lines.h"
 #include "sales/thxs_sele.h"
 
@@ -34,11 +35,31 @@ namespace {
 
 TransferDifferenceDialog& DifferenceDialog()
 {
-    static TransferDifferenceDialog dialog;
+    static TransferDifferenceDialog dialog = [](QWidget*, Money d) { return AskTransferDifference(d); };
     return dialog;
 }
 
 } // namespace
+
+std::optional<TransferDifferenceAnswer> AskTransferDifference(Money d)
+{
+    const TransferDifferenceTexts texts = DifferenceTextsFor(d);
+    DifferenceRequest request;
+    request.discountCaption = texts.first;
+    request.debtCaption = texts.second;
+    request.showReminder = texts.dueDate;
+    const auto result = AskDifferenceChoice(request);
+    if (!result) return std::nullopt;
+    TransferDifferenceAnswer answer;
+    switch (result->choice) {
+    case DifferenceChoice::Prepayment: answer.choice = TransferDifference::Prepayment; break;
+    case DifferenceChoice::Discount: answer.choice = TransferDifference::Discount; break;
+    case DifferenceChoice::Debt: answer.choice = TransferDifference::Debt; break;
+    }
+    if (texts.dueDate && result->reminder.isValid())
+        answer.debtDate = result->reminder.toString(QStringLiteral("yyyy-MM-dd"));
+    return answer;
+}
 
 void SetTransferDifferenceDialog(TransferDifferenceDialog dialog)
 {

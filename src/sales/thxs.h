@@ -44,9 +44,12 @@ struct TransferDifferenceAnswer {
     QString debtDate;
 };
 using TransferDifferenceDialog = std::function<std::optional<TransferDifferenceAnswer>(QWidget*, Money)>;
-// The difference dialog the window shows; the sales window's difference
-// dialog registers itself here. Without one the sale posts as entered.
+// The difference dialog the window shows: the sales window's difference
+// dialog with this window's captions unless replaced (tests answer it here).
+// Without one the sale posts as entered.
 void SetTransferDifferenceDialog(TransferDifferenceDialog dialog);
+// The sales window's difference dialog shown with the captions for D.
+std::optional<TransferDifferenceAnswer> AskTransferDifference(Money d);
 
 class TF_Thxs : public TForm {
     Q_OBJECT

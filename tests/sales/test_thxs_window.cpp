@@ -9,6 +9,7 @@
 #include "messages.h"
 #include "platform/combos.h"
 #include "sales/spxs.h"
+#include "sales/spxs_save_cecl.h"
 #include "sales/thxs.h"
 #include "sales/thxs_lines.h"
 #include "sales/thxs_sele.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 using namespace sales_test;
@@ -85,6 +87,49 @@ private slots:
         QCOMPARE(below.first, QString("该单据客户预存8元"));
         QCOMPARE(below.second, QString("该单据我方得利8元"));
         QVERIFY(!below.dueDate);
+    }
+
+    // The sales window's difference dialog carries the transfer sale's
+    // captions; its choice comes back as the posting's, with the due date
+    // only where the dialog shows one.
+    void differenceDialogAnswers()
+    {
+        Fixture f;
+        QStringList shown;
+        bool dateShown = false;
+        AnswerNextDialog<TF_Spxs_Save_Cecl>([&](TF_Spxs_Save_Cecl* d) {
+            shown = QStringList{d->rYh->text(), d->rQk->text()};
+            dateShown = d->tdate->isVisible();
+            d->rQk->setChecked(true);
+            d->tdate->setDate(QDate(2030, 1, 2));
+            QTest::keyClick(d, Qt::Key_F5);
+        });
+        auto owed = AskTransferDifference(Money(4));
+        QCOMPARE(shown, QStringList({"该单据对客户优惠4元", "该单据客户欠款4元"}));
+        QVERIFY(dateShown);
+        QVERIFY(owed);
+        QCOMPARE(int(owed->choice), int(TransferDifference::Debt));
+        QCOMPARE(owed->debtDate, QString("2030-01-02"));
+        delete F_Spxs_Save_Cecl.data(); // shown afresh each time, as the sales tests do
+
+        AnswerNextDialog<TF_Spxs_Save_Cecl>([&](TF_Spxs_Save_Cecl* d) {
+            shown = QStringList{d->rYh->text(), d->rQk->text()};
+            dateShown = d->tdate->isVisible();
+            d->rYh->setChecked(true);
+            QTest::keyClick(d, Qt::Key_F5);
+        });
+        auto deposit = AskTransferDifference(Money(-3));
+        QCOMPARE(shown, QStringList({"该单据客户预存3元", "该单据我方得利3元"}));
+        QVERIFY(!dateShown);
+        QVERIFY(deposit);
+        QCOMPARE(int(deposit->choice), int(TransferDifference::Discount));
+        QVERIFY(deposit->debtDate.isEmpty());
+        delete F_Spxs_Save_Cecl.data();
+
+        AnswerNextDialog<TF_Spxs_Save_Cecl>([](TF_Spxs_Save_Cecl* d) { QTest::keyClick(d, Qt::Key_Escape); });
+        QVERIFY(!AskTransferDifference(Money(4)));
+        QCOMPARE(PendingDialogAnswers(), 0);
+        delete F_Spxs_Save_Cecl.data();
     }
 
     // Line rules: a supplier not in the list and quantity 0 are refused.
