@@ -5,6 +5,7 @@
 #include "core/programfolder.h"
 #include "core/settings.h"
 #include "inventory/cfkb.h"
+#include "inventory/kccx_jth.h"
 #include "shell/loading.h"
 #include "shell/mainform.h"
 #include "shell/singleinstance.h"
@@ -112,6 +113,7 @@ int RunProgram(int argc, char** argv)
     SetKeptWindowParent(mainForm);
     RegisterSaleLineOpeners();
     RegisterSplitBundleOpener();
+    RegisterReferenceOpeners();
     mainForm->setLoginAtFirstShow(true);
     // Without a window manager (a bare X server) maximizing does nothing: take
     // the screen's working area first.
