@@ -81,10 +81,10 @@ Outcome<> SaveReference(const QString& kind, const QString& goods, Money quantit
         // workstation) takes the quantity: the list never holds a goods twice.
         if (ExecSql(QStringLiteral("update kzm_ckjth set jt_sl=? where g_sn=? and jt_flag=?"), {quantity, goods, kind}) > 0)
             return;
-        ExecSql(QStringLiteral("insert into kzm_ckjth (g_sn, jt_sl, ghs_name, jt_flag, jt_rq) "
-                               "select g.g_sn, ?, coalesce(s.ghs_name, ''), ?, ? from kzm_goods g "
-                               "left join kzm_ghsxx s on s.ghs_sn=g.ghs_sn where g.g_sn=?"),
-                {quantity, kind, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), goods});
+        const QString supplier = QueryScalar(
+            QStringLiteral("select s.ghs_name from kzm_goods g join kzm_ghsxx s on s.ghs_sn=g.ghs_sn where g.g_sn=?"), {goods});
+        ExecSql(QStringLiteral("insert into kzm_ckjth (g_sn, jt_sl, ghs_name, jt_flag, jt_rq) values (?, ?, ?, ?, ?)"),
+                {goods, quantity, supplier, kind, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))});
     });
     return result;
 }
