@@ -5,6 +5,7 @@
 #include "core/programfolder.h"
 #include "core/settings.h"
 #include "inventory/cfkb.h"
+#include "inventory/kccx_jth.h"
 #include "shell/loading.h"
 #include "shell/mainform.h"
 #include "shell/singleinstance.h"
@@ -114,6 +115,7 @@ int RunProgram(int argc, char** argv)
     RegisterSaleLineOpeners();
     RegisterCustomerCardOpeners();
     RegisterSplitBundleOpener();
+    RegisterReferenceOpeners();
     mainForm->setLoginAtFirstShow(true);
     // Without a window manager (a bare X server) maximizing does nothing: take
     // the screen's working area first.
