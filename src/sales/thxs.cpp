@@ -16,6 +16,7 @@
 #include "platform/msgbox.h"
 #include "sales/spxs_rules.h"
 #include "sales/spxs_save_cecl.h"
+#include "sales/thxs_add.h"
 #include "sales/thxs_lines.h"
 #include "sales/thxs_sele.h"
 
@@ -184,6 +185,9 @@ QWidget* TF_Thxs::buildEntryTab()
     cxGrid->setQuery(Q_Thxs);
     connect(cxGrid, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnModiClick(); }); });
 
+    btnAddOld = KeyButton(this, QStringLiteral("btnAddOld"), QStringLiteral("老商品添加"), Qt::Key_F2,
+                          [this] { return cxPage->currentIndex() == 0 && !RzPanelKh->isVisible(); },
+                          [this] { btnAddOldClick(); });
     btnModi = MakeButton(tab, QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { btnModiClick(); });
     btnDel = MakeButton(tab, QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { btnDelClick(); });
     btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("保存"), Qt::Key_F5,
@@ -196,7 +200,7 @@ QWidget* TF_Thxs::buildEntryTab()
     layout->addLayout(fields);
     layout->addWidget(RzPanelKh, 2);
     layout->addWidget(cxGrid, 3);
-    layout->addLayout(ButtonBar({btnModi, btnDel, btnOK, btnCancel}, RzPanel_Tm));
+    layout->addLayout(ButtonBar({btnAddOld, btnModi, btnDel, btnOK, btnCancel}, RzPanel_Tm));
     RzPanel_Yhzh->follow(tssje, {tkh, comCk, dateCg, comUser, tnote, cxGrid->view()});
     return tab;
 }
@@ -328,6 +332,19 @@ bool TF_Thxs::btnOKClick()
     }
     prepareDocument();
     return true;
+}
+
+void TF_Thxs::btnAddOldClick()
+{
+    if (comCk->count() == 0) {
+        ShowInfo(QStringLiteral("请添加仓库信息！"));
+        return;
+    }
+    if (!PickTransferGoods({docNo(), CurrentComboCode(comCk)}, this)) return;
+    openLines();
+    updateBottomJe();
+    lFlag->show();
+    comUser->setFocus();
 }
 
 void TF_Thxs::btnModiClick()
