@@ -15,6 +15,7 @@
 #include "sales/spxs_openers.h"
 #include "sales/xsth.h"
 #include "sales/xsth_query.h"
+#include "sales/xsth_search.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -261,6 +262,7 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget* parent) : TForm(QStringLiteral("F_Xsdjcx"), QStrin
         DataGrid* g = rHzb->isChecked() ? cxGrid4 : rMxb->isChecked() ? cxGrid5 : rTjt->isChecked() ? nullptr : cxGrid2;
         if (g) ExportGridWithDialog(g, this);
     });
+    auto* find = MakeButton(this, QStringLiteral("btn_ChaZhao"), QStringLiteral("详细查找"), [this] { btn_ChaZhaoClick(); });
     auto* zdth = MakeButton(this, QStringLiteral("btn_Zdth"), QStringLiteral("整单退货"), [this] { btnZdthClick(); });
     auto* exit = MakeButton(this, QStringLiteral("btn_Exit"), QStringLiteral("退出"), [this] { close(); });
 
@@ -277,7 +279,7 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget* parent) : TForm(QStringLiteral("F_Xsdjcx"), QStrin
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(panels, 1);
-    layout->addLayout(ButtonBar({view, print, exportButton, zdth, exit}));
+    layout->addLayout(ButtonBar({view, find, print, exportButton, zdth, exit}));
     resize(1040, 640);
 }
 
@@ -311,6 +313,12 @@ void TF_Xsdjcx::btnSearch2Click()
     q.keyword = tchkKey->text();
     q.dateFrom = tdate1->date().toString(QStringLiteral("yyyy-MM-dd"));
     q.dateTo = tdate2->date().toString(QStringLiteral("yyyy-MM-dd"));
+    showView(q);
+}
+
+void TF_Xsdjcx::showView(const SalesDocQuery& q)
+{
+    shown_ = q;
     if (rHzb->isChecked()) {
         panels->setCurrentIndex(1);
         const SqlText s = SalesGoodsSummarySql(q);
@@ -333,6 +341,16 @@ void TF_Xsdjcx::btnSearch2Click()
     }
 }
 
+void TF_Xsdjcx::btn_ChaZhaoClick()
+{
+    if (rTjt->isChecked()) return;
+    const auto search = AskSalesSearch(this);
+    if (!search) return;
+    tdate1->setDate(search->dateFrom);
+    tdate2->setDate(search->dateTo);
+    showView(SearchQuery(*search));
+}
+
 void TF_Xsdjcx::setLsxsspList()
 {
     Query* d = cxGrid2->query();
@@ -348,11 +366,7 @@ void TF_Xsdjcx::setGoodsList()
     Query* h = cxGrid4->query();
     const bool any = HasRow(h);
     gname->setText(any ? h->str(QStringLiteral("g_name")) : QString());
-    SalesDocQuery q;
-    q.keyword = tchkKey->text();
-    q.dateFrom = tdate1->date().toString(QStringLiteral("yyyy-MM-dd"));
-    q.dateTo = tdate2->date().toString(QStringLiteral("yyyy-MM-dd"));
-    const SqlText s = SalesGoodsJournalSql(any ? h->str(QStringLiteral("g_sn")) : QString(), q);
+    const SqlText s = SalesGoodsJournalSql(any ? h->str(QStringLiteral("g_sn")) : QString(), shown_);
     OpenQuery(cxGrid1->query(), s.sql, s.params);
 }
 

@@ -10,6 +10,7 @@
 // window is filled and opened.
 #include "platform/forms.h"
 #include "sales/xsth_openers.h"
+#include "sales/xsth_query.h"
 
 #include <functional>
 
@@ -56,6 +57,10 @@ public:
     DataGrid* cxGrid6; // goods of the chart
 
     void btnSearch2Click();
+    // Runs the current view over `q` (the lower lists follow it).
+    void showView(const SalesDocQuery& q);
+    // "详细查找": the advanced search's period and filters over the current view.
+    void btn_ChaZhaoClick();
     void setLsxsspList();
     void setGoodsList();
     // Views (or, with `direct`, prints without a dialog) the focused sale.
@@ -72,6 +77,7 @@ protected:
 private:
     bool returnIntoWindow(const ReturnFromSale& from);
     bool loading_ = false;
+    SalesDocQuery shown_;
 };
 
 extern QPointer<TF_Xsdjcx> F_Xsdjcx;

@@ -22,6 +22,7 @@
 #include "sales/xsth_openers.h"
 #include "sales/xsth_posting.h"
 #include "sales/xsth_query.h"
+#include "sales/xsth_search.h"
 #include "sales/xsth_rules.h"
 #include "sales/xsth_sele.h"
 
@@ -383,6 +384,7 @@ QWidget* TF_Xsth::buildTab2()
     panels->addWidget(cxGrid5);
 
     auto* view = MakeButton(tab, QStringLiteral("btn_ChaKan"), QStringLiteral("查看单据"), [this] { btnViewClick(); });
+    auto* find = MakeButton(tab, QStringLiteral("btn_Search"), QStringLiteral("高级查询"), [this] { btn_SearchClick(); });
     auto* exit = MakeButton(tab, QStringLiteral("btn_Exit"), QStringLiteral("退出"), [this] { close(); });
 
     auto* top = new QGridLayout;
@@ -404,7 +406,7 @@ QWidget* TF_Xsth::buildTab2()
     auto* layout = new QVBoxLayout(tab);
     layout->addLayout(top);
     layout->addWidget(panels, 1);
-    layout->addLayout(ButtonBar({view, exit}));
+    layout->addLayout(ButtonBar({view, find, exit}));
     return tab;
 }
 
@@ -736,6 +738,11 @@ void TF_Xsth::btnSearch2Click()
     q.keyword = tchkKey->text();
     q.dateFrom = tdate1->date().toString(QStringLiteral("yyyy-MM-dd"));
     q.dateTo = tdate2->date().toString(QStringLiteral("yyyy-MM-dd"));
+    showView(q);
+}
+
+void TF_Xsth::showView(const SalesDocQuery& q)
+{
     if (rHzb->isChecked()) {
         panels->setCurrentIndex(1);
         const SqlText s = CustomerReturnGoodsSummarySql(q);
@@ -751,6 +758,15 @@ void TF_Xsth::btnSearch2Click()
         OpenQuery(cxGrid2->query(), s.sql, s.params);
         setThspList();
     }
+}
+
+void TF_Xsth::btn_SearchClick()
+{
+    const auto search = AskSalesSearch(this);
+    if (!search) return;
+    tdate1->setDate(search->dateFrom);
+    tdate2->setDate(search->dateTo);
+    showView(SearchQuery(*search));
 }
 
 void TF_Xsth::setThspList()

@@ -23,6 +23,7 @@ class QStackedWidget;
 class QTabWidget;
 struct CustomerReturn;
 struct ReturnFromSale;
+struct SalesDocQuery;
 
 class TF_Xsth : public TForm {
     Q_OBJECT
@@ -105,6 +106,10 @@ public:
     void previewDj();
     // Tab 2.
     void btnSearch2Click();
+    // Runs the chosen view over `q`.
+    void showView(const SalesDocQuery& q);
+    // "高级查询": the advanced search's period and filters over the chosen view.
+    void btn_SearchClick();
     void setThspList();
     void setThspList2();
     void btnViewClick();

@@ -79,6 +79,32 @@ QStringList Run(const SqlText& s, const QStringList& columns)
     return rows;
 }
 
+// A sale and a return of the other customer in February, in the second
+// warehouse by the second operator: the search's filters tell them apart.
+void SeedSecondWarehouse()
+{
+    ExecSql("insert into kzm_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, u_sn, a_name, gl_djh2, ls_th, "
+            "ls_qk) values ('XS240215010001', ?, '100002', '2024-02-15', 12, 0, ?, 'clerk', 'P', 0, 0)",
+            {kOther, kHandler});
+    ExecSql("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name) "
+            "values ('XS240215010001', ?, 3, 4, 12, 1, 12, 'clerk')",
+            {kWasher});
+    ExecSql("insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, gl_dj, gl_sl, gl_zje, gl_lr, ck_sn, ghs_sn, "
+            "ghs_name, a_name) values ('xs', 'XS240215010001', '2024-02-15', ?, 3, 4, 12, 3, '100002', ?, '北方贸易', "
+            "'clerk')",
+            {kWasher, kOther});
+    ExecSql("insert into kzm_xsthd (gl_djh, kh_sn, ck_sn, th_xsrq, th_yfje, th_sfje, u_sn, a_name, th_qk) "
+            "values ('XT240220010001', ?, '100002', '2024-02-20', -3, 0, ?, 'clerk', 0)",
+            {kOther, kHandler});
+    ExecSql("insert into kzm_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_zje, a_name) "
+            "values ('XT240220010001', ?, 3, 1, 3, 'clerk')",
+            {kWasher});
+    ExecSql("insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, gl_dj, gl_sl, gl_zje, ck_sn, ghs_sn, "
+            "ghs_name, a_name) values ('xt', 'XT240220010001', '2024-02-20', ?, 3, -1, -3, '100002', ?, '北方贸易', "
+            "'clerk')",
+            {kWasher, kOther});
+}
+
 SalesDocQuery March(const QString& keyword = {})
 {
     return {keyword, {}, "2024-03-01", "2024-03-31", {}, {}};
@@ -165,6 +191,91 @@ private slots:
             actual = Run(CustomerReturnJournalSql(query), {"gl_djh", "sl", "zje"});
         else if (view == "returnGoodsJournal")
             actual = Run(CustomerReturnGoodsJournalSql(kScrew), {"gl_djh", "sl", "zje"});
+        QCOMPARE(actual, rows);
+    }
+
+    // The advanced search's customer, warehouse and operator in every view
+    // it fills, over February and March.
+    void searchFilters_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QString>("warehouse");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("sales, none") << "sales" << "" << "" << ""
+                                     << QStringList{"XS240215010001", "XS240331010001", "XS240301010001"};
+        QTest::newRow("sales, customer name") << "sales" << "北方" << "" << ""
+                                              << QStringList{"XS240215010001", "XS240331010001"};
+        QTest::newRow("sales, customer short code") << "sales" << "HNSM" << "" << "" << QStringList{"XS240301010001"};
+        QTest::newRow("sales, warehouse") << "sales" << "" << "100002" << "" << QStringList{"XS240215010001"};
+        QTest::newRow("sales, operator") << "sales" << "" << "" << "clerk"
+                                         << QStringList{"XS240215010001", "XS240331010001"};
+        QTest::newRow("sales, customer and warehouse") << "sales" << "北方" << "100001" << ""
+                                                       << QStringList{"XS240331010001"};
+        QTest::newRow("sales, customer typed _") << "sales" << "_" << "" << "" << QStringList{};
+        QTest::newRow("sales summary, warehouse") << "salesSummary" << "" << "100002" << ""
+                                                  << QStringList{"10010002|4|12"};
+        QTest::newRow("sales summary, customer") << "salesSummary" << "HNSM" << "" << ""
+                                                 << QStringList{"10010001|10|80"};
+        QTest::newRow("sales summary, operator") << "salesSummary" << "" << "" << "clerk"
+                                                 << QStringList{"10010002|6|18"};
+        QTest::newRow("sales goods journal, warehouse") << "salesGoodsJournal" << "" << "100002" << ""
+                                                        << QStringList{"XS240215010001"};
+        QTest::newRow("sales detail, customer name") << "salesDetail" << "北方" << "" << ""
+                                                     << QStringList{"XS240331010001", "XS240215010001"};
+        // The detail rows carry the customer's name only.
+        QTest::newRow("sales detail, customer short code") << "salesDetail" << "BFMY" << "" << "" << QStringList{};
+        QTest::newRow("sales detail, warehouse") << "salesDetail" << "" << "100002" << ""
+                                                 << QStringList{"XS240215010001"};
+        QTest::newRow("sales detail, operator") << "salesDetail" << "" << "" << "admin"
+                                                << QStringList{"XS240301010001"};
+        QTest::newRow("returns, customer short code") << "returns" << "bfmy" << "" << ""
+                                                      << QStringList{"XT240220010001", "XT240331010001"};
+        QTest::newRow("returns, warehouse") << "returns" << "" << "100002" << "" << QStringList{"XT240220010001"};
+        QTest::newRow("returns, operator") << "returns" << "" << "" << "admin" << QStringList{"XT240315010001"};
+        // The summary with a customer counts that customer's lines only.
+        QTest::newRow("return summary, customer") << "returnSummary" << "HNSM" << "" << ""
+                                                  << QStringList{"10010001|2|16"};
+        QTest::newRow("return summary, other customer") << "returnSummary" << "北方" << "" << ""
+                                                        << QStringList{"10010002|3|9"};
+        QTest::newRow("return summary, warehouse and operator") << "returnSummary" << "" << "100002" << "clerk"
+                                                                << QStringList{"10010002|1|3"};
+        QTest::newRow("return detail, customer name") << "returnDetail" << "北方" << "" << ""
+                                                      << QStringList{"XT240331010001", "XT240220010001"};
+        QTest::newRow("return detail, customer short code") << "returnDetail" << "BFMY" << "" << "" << QStringList{};
+        QTest::newRow("return detail, warehouse") << "returnDetail" << "" << "100002" << ""
+                                                  << QStringList{"XT240220010001"};
+        QTest::newRow("return detail, operator") << "returnDetail" << "" << "" << "admin"
+                                                 << QStringList{"XT240315010001"};
+    }
+
+    void searchFilters()
+    {
+        QFETCH(QString, view);
+        QFETCH(QString, customer);
+        QFETCH(QString, warehouse);
+        QFETCH(QString, op);
+        QFETCH(QStringList, rows);
+        TestDatabase db;
+        Seed();
+        SeedSecondWarehouse();
+        const SalesDocQuery q{{}, customer, "2024-02-01", "2024-03-31", warehouse, op};
+        QStringList actual;
+        if (view == "sales")
+            actual = Run(SalesDocumentsSql(q), {"gl_djh"});
+        else if (view == "salesSummary")
+            actual = Run(SalesGoodsSummarySql(q), {"g_sn", "sl", "zje"});
+        else if (view == "salesGoodsJournal")
+            actual = Run(SalesGoodsJournalSql(kWasher, q), {"gl_djh"});
+        else if (view == "salesDetail")
+            actual = Run(SalesJournalSql(q), {"gl_djh"});
+        else if (view == "returns")
+            actual = Run(CustomerReturnDocumentsSql(q), {"gl_djh"});
+        else if (view == "returnSummary")
+            actual = Run(CustomerReturnGoodsSummarySql(q), {"g_sn", "sl", "zje"});
+        else if (view == "returnDetail")
+            actual = Run(CustomerReturnJournalSql(q), {"gl_djh"});
         QCOMPARE(actual, rows);
     }
 
