@@ -9,6 +9,7 @@
 // that window and the query closes; opened from anywhere else, the return
 // window is filled and opened.
 #include "platform/forms.h"
+#include "platform/listreport.h"
 #include "sales/xsth_openers.h"
 
 #include <functional>
@@ -19,6 +20,8 @@ class QRadioButton;
 class QStackedWidget;
 class QueryChart;
 class QFrame;
+class QMenu;
+class Query;
 
 class TF_Xsdjcx : public TForm {
     Q_OBJECT
@@ -55,11 +58,25 @@ public:
     QFrame* RzPanel_Goods;
     DataGrid* cxGrid6; // goods of the chart
 
+    QPushButton* btn_Prin;
+    QPushButton* btn_Export;
+    QMenu* printMenu; // the documents view's "打印"
+    // The list reports held in the window, by view.
+    ListReport rptDocuments, rptSummary, rptDetail;
+
     void btnSearch2Click();
     void setLsxsspList();
     void setGoodsList();
     // Views (or, with `direct`, prints without a dialog) the focused sale.
     void viewDocument(bool direct = false);
+    // "打印": the documents view's popup; the summary's or the detail's list at once.
+    void btnPrinClick();
+    // The list report of the view shown over its upper list, with the period.
+    void printList();
+    // What "导出" offers in the view shown: the popup's items with their grids
+    // (one item without text is exported at once; none in the chart view).
+    QList<QPair<QString, DataGrid*>> exportChoices() const;
+    void btnExportClick();
     void btnZdthClick();
     void btnRThClick();
     void drawChart();
