@@ -7,6 +7,7 @@
 #include "core/dcomm.h"
 #include "fixture.h"
 #include "messages.h"
+#include "platform/grid.h"
 #include "platform/openers.h"
 #include "sales/xsth.h"
 #include "sales/xsth_openers.h"
@@ -19,6 +20,7 @@
 #include "salesfixture.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
