@@ -12,6 +12,7 @@
 #include "platform/msgbox.h"
 #include "platform/xls.h"
 #include "sales/spxs_add.h"
+#include "sales/spxs_kh.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -111,6 +112,7 @@ int RunProgram(int argc, char** argv)
     auto* mainForm = new TF_MainForm;
     SetKeptWindowParent(mainForm);
     RegisterSaleLineOpeners();
+    RegisterCustomerCardOpeners();
     RegisterSplitBundleOpener();
     mainForm->setLoginAtFirstShow(true);
     // Without a window manager (a bare X server) maximizing does nothing: take
