@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "purchasing/cgjh_rules.h"
 #include "sales/spxs_rules.h"
+#include "sales/xsth_rules.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -542,13 +543,21 @@ BenchData GenerateBenchData(const BenchDataOptions& o, bool verbose)
         if ((r + 1) % 100 == 0) Progress(verbose, "posted sales", r + 1, o.postedSales, timer);
     }
     if (o.postedSales > 0) d.lastDay = day;
+    day = d.lastDay.isValid() ? d.lastDay.addDays(1) : o.firstDay;
+    for (int r = 0; r < o.postedReturns; ++r) {
+        if (r > 0 && r % o.receiptsPerDay == 0) day = day.addDays(1);
+        if (const auto posted = PostCustomerReturn(MakeBenchReturn(rng, day, 5)); !posted)
+            throw DbError(posted.refusal(), {});
+        if ((r + 1) % 100 == 0) Progress(verbose, "posted returns", r + 1, o.postedReturns, timer);
+    }
+    if (o.postedReturns > 0) d.lastDay = day;
     // A server tidies freshly written tables and brings its planner's figures
     // up to date by itself (autovacuum), a little after a load; the benchmark
     // does that at once rather than have it run during the measurement.
     if (engine::IsServer())
         ExecSql(QStringLiteral("vacuum analyze kzm_goods, kzm_ghsxx, kzm_khxx, kzm_ckxx, kzm_user, kzm_yhzh, kzm_jhsp, kzm_jhd, "
                                "kzm_goodslist, kzm_tempspbd, kzm_xjyh, kzm_ysyfk, kzm_tempyyfx, kzm_kcjs, kzm_kcsp, "
-                               "kzm_lsxsd, kzm_lsxssp"));
+                               "kzm_lsxsd, kzm_lsxssp, kzm_xsthd, kzm_xsthsp"));
     return d;
 }
 
@@ -576,6 +585,36 @@ Sale MakeBenchSale(const BenchData& d, QRandomGenerator& rng, const QDate& date,
     s.accountName = QStringLiteral("现金");
     s.note = QStringLiteral("bench");
     return s;
+}
+
+CustomerReturn MakeBenchReturn(QRandomGenerator& rng, const QDate& date, int lines)
+{
+    const qint64 lastSale = QueryScalar(QStringLiteral("select max(id) from kzm_lsxsd")).toLongLong();
+    if (lastSale <= 0) throw DbError(QStringLiteral("no sale to return"), {});
+    Query sale(QStringLiteral("BenchReturnSale"));
+    sale.setSql(QStringLiteral("select gl_djh, kh_sn, ck_sn, u_sn from kzm_lsxsd where id>=? order by id limit 1"),
+                {SqlValue(qint64(rng.bounded(quint64(lastSale))) + 1)});
+    sale.open();
+    CustomerReturn r;
+    r.date = date.toString(QStringLiteral("yyyy-MM-dd"));
+    r.docNo = ReserveCustomerReturnNo(r.date);
+    Query l(QStringLiteral("BenchReturnLines"));
+    l.setSql(QStringLiteral("select g_sn, ls_dj from kzm_lsxssp where gl_djh=? order by id limit ?"),
+             {sale.str(QStringLiteral("gl_djh")), SqlValue(qint64(lines))});
+    l.open();
+    for (int i = 0; i < l.recordCount(); ++i)
+        AddCustomerReturnLine(r.docNo, l.text(i, 0), Money::fromVariant(l.value(i, 1)), Money(1));
+    r.customerCode = sale.str(QStringLiteral("kh_sn"));
+    r.customerName = QueryScalar(QStringLiteral("select kh_name from kzm_khxx where kh_sn=?"), {r.customerCode});
+    r.warehouseCode = sale.str(QStringLiteral("ck_sn"));
+    r.warehouseName = QueryScalar(QStringLiteral("select ck_name from kzm_ckxx where ck_sn=?"), {r.warehouseCode});
+    r.handlerCode = sale.str(QStringLiteral("u_sn"));
+    r.handlerName = QueryScalar(QStringLiteral("select u_name from kzm_user where u_sn=?"), {r.handlerCode});
+    r.refund = rng.bounded(2) ? CustomerReturnDue(r.docNo) : Money();
+    r.accountCode = QStringLiteral("100001");
+    r.accountName = QStringLiteral("现金");
+    r.note = QStringLiteral("bench");
+    return r;
 }
 
 qint64 JournalRows()

@@ -8,10 +8,11 @@
 // prepared statements, for the large volumes where the posting itself is not
 // what is measured; then receipts and sales posted through the real posting
 // functions. The bulk sales follow the bulk receipts, from the first day of
-// the next month.
+// the next month. Customer returns of goods from the posted sales come last.
 #include "core/money.h"
 #include "purchasing/cgjh_posting.h"
 #include "sales/spxs_posting.h"
+#include "sales/xsth_posting.h"
 
 #include <QDate>
 #include <QRandomGenerator>
@@ -31,6 +32,7 @@ struct BenchDataOptions {
     int postedReceipts = 0; // then posted one by one through PostPurchaseReceipt
     int bulkSales = 0;      // written directly, after the bulk receipts
     int postedSales = 0;    // posted one by one through PostSale, after the posted receipts
+    int postedReturns = 0;  // posted one by one through PostCustomerReturn, after the posted sales
     int linesPerReceipt = 20;
     int receiptsPerDay = 30;
     QDate firstDay = QDate(2016, 1, 1);
@@ -79,6 +81,13 @@ PurchaseReceipt MakeBenchReceipt(const BenchData& d, QRandomGenerator& rng, cons
 // sales window does, ready for PostSale. The rest owed goes to the receivable.
 Sale MakeBenchSale(const BenchData& d, QRandomGenerator& rng, const QDate& date, int lines,
                    const QString& customer = QString());
+
+// A customer return of up to `lines` goods of a random posted sale (one of
+// each at the sale's price), for the sale's customer into the sale's
+// warehouse, its lines written under a number of the date reserved as the
+// return window does, ready for PostCustomerReturn; half of them refunded in
+// full, the rest booked against the receivable.
+CustomerReturn MakeBenchReturn(QRandomGenerator& rng, const QDate& date, int lines);
 
 // Number of rows of the movement journal.
 qint64 JournalRows();

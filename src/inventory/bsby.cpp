@@ -220,22 +220,23 @@ void TF_Bsby::buildQueryTab()
     };
     t->showDocument = [this](const QString& no) { showDocument(no); };
     using V = DocQueryTab::View;
-    t->listReport = [this](V v) -> DocQueryTab::ListReport {
+    t->listReport = [this](V v) -> ListReport {
         const QString title = InfoOf(queryKind()).title;
+        const QString footer = QStringLiteral("记录数：{{@count}}　合计 {{@sum sl|qty}}");
         if (v == V::Summary)
-            return {title + QStringLiteral("汇总表"),
-                    {{"g_sn", "商品编号"}, {"g_name", "商品名称"}, {"sl", "数量"}, {"dw_name", "单位"},
-                     {"gg_name", "规格型号"}, {"color_name", "颜色"}},
-                    QStringLiteral("sl")};
+            return {.title = title + QStringLiteral("汇总表"),
+                    .columns = {{"g_sn", "商品编号"}, {"g_name", "商品名称"}, {"sl", "数量", "qty"}, {"dw_name", "单位"},
+                                {"gg_name", "规格型号"}, {"color_name", "颜色"}},
+                    .footer = footer};
         if (v == V::Detail)
-            return {title + QStringLiteral("明细表"),
-                    {{"gl_djh", "单据号"}, {"rq", "开单日期"}, {"g_name", "商品名称"}, {"sl", "数量"}, {"ck_name", "仓库"},
-                     {"u_name", "经办人"}, {"dnote", "备注"}},
-                    QStringLiteral("sl")};
-        return {title + QStringLiteral("单据表"),
-                {{"gl_djh", "单据号"}, {"rq", "日期"}, {"ck_name", "仓库名称"}, {"u_name", "经办人"}, {"a_name", "操作员"},
-                 {"dnote", "备注"}},
-                {}};
+            return {.title = title + QStringLiteral("明细表"),
+                    .columns = {{"gl_djh", "单据号"}, {"rq", "开单日期"}, {"g_name", "商品名称"}, {"sl", "数量", "qty"},
+                                {"ck_name", "仓库"}, {"u_name", "经办人"}, {"dnote", "备注"}},
+                    .footer = footer};
+        return {.title = title + QStringLiteral("单据表"),
+                .columns = {{"gl_djh", "单据号"}, {"rq", "日期"}, {"ck_name", "仓库名称"}, {"u_name", "经办人"},
+                            {"a_name", "操作员"}, {"dnote", "备注"}},
+                .footer = QStringLiteral("记录数：{{@count}}")};
     };
     auto col = [](DataGrid* g, const char* f, const char* c, int w = 80) -> GridColumn& {
         return g->addColumn(QString::fromUtf8(f), QString::fromUtf8(c), w);

@@ -6,7 +6,6 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
-#include "platform/report.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -226,26 +225,7 @@ void DocQueryTab::viewDocument()
 void DocQueryTab::printList()
 {
     if (!listReport) return;
-    Query* q = upperGrid()->query();
-    if (!q->active()) return;
-    const ListReport lr = listReport(view());
-    QString head, row;
-    for (const auto& c : lr.columns) {
-        head += QStringLiteral("<th>%1</th>").arg(c.second);
-        row += QStringLiteral("<td>{{%1}}</td>").arg(c.first);
-    }
-    QString foot = QStringLiteral("记录数：{{@count}}");
-    if (!lr.sumField.isEmpty()) foot += QStringLiteral("　合计 {{@sum %1|qty}}").arg(lr.sumField);
-    Report r;
-    r.setTemplate(QStringLiteral("<p align=\"center\" style=\"font-size:16pt; font-weight:bold\">{{bTitle}}</p>"
-                                 "<p>查询日期：{{date1}} 至 {{date2}}　打印日期：{{@time}}</p>"
-                                 "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
-                                 "style=\"border-collapse:collapse\"><thead><tr>") +
-                  head + QStringLiteral("</tr></thead>{{#rows}}<tr>") + row +
-                  QStringLiteral("</tr>{{/rows}}</table><p>") + foot + QStringLiteral("　第{{@page}}页</p>"));
-    r.setVariable(QStringLiteral("bTitle"), lr.title);
-    r.setVariable(QStringLiteral("date1"), from());
-    r.setVariable(QStringLiteral("date2"), to());
-    r.setDataset(q);
-    r.preview(this);
+    ListReport lr = listReport(view());
+    lr.setPeriod(from(), to());
+    lr.preview(upperGrid()->query(), this);
 }

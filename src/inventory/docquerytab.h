@@ -6,6 +6,7 @@
 // and the export. The owner declares the grids' columns and gives the
 // statements, the filter dialog and the document preview.
 #include "core/dcomm.h"
+#include "platform/listreport.h"
 
 #include <QWidget>
 #include <functional>
@@ -43,12 +44,7 @@ public:
     std::function<void()> filter;                       // shows the filter dialog; true when chosen
     std::function<void(const QString& docNo)> showDocument;
     std::function<void()> viewChosen;                    // before a view's query runs (the transfer tab drops its filter)
-    // The list report of a view: title and the report's columns (field, caption).
-    struct ListReport {
-        QString title;
-        QList<QPair<QString, QString>> columns;
-        QString sumField; // summed in the footer, "" none
-    };
+    // The list report of a view, previewed over its upper list with the period.
     std::function<ListReport(View)> listReport;
 
     View view() const;

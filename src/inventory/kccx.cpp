@@ -5,6 +5,7 @@
 #include "core/query.h"
 #include "core/search.h"
 #include "inventory/kccx_common.h"
+#include "platform/listreport.h"
 #include "inventory/kccx_cx.h"
 #include "inventory/kccx_jj.h"
 #include "inventory/kccx_mx.h"
@@ -458,27 +459,28 @@ void TF_Kccx::btnPrinClick()
 {
     Query* q = cxGrid1View->query();
     if (!hasRow(cxGrid1View)) return;
-    PreviewListReport(
-        this, QStringLiteral("库存信息表"),
-        {{QStringLiteral("ckName"), comCk->currentText()},
-         {QStringLiteral("pzhj"), QString::number(cxGrid1View->rowCount())},
-         {QStringLiteral("kcsl"), cxGrid1View->footerDisplay(QStringLiteral("kcsl"))},
-         {QStringLiteral("kccb"), cxGrid1View->footerDisplay(QStringLiteral("kczje"))}},
-        QStringLiteral("仓库：{{ckName}}"),
-        {{QStringLiteral("g_sn"), QStringLiteral("货品编号"), {}},
-         {QStringLiteral("g_name"), QStringLiteral("商品名称"), {}},
-         {QStringLiteral("xssl"), QStringLiteral("销售总数"), QStringLiteral("qty")},
-         {QStringLiteral("kcsl"), QStringLiteral("库存量"), QStringLiteral("qty")},
-         {QStringLiteral("g_scjj"), QStringLiteral("上次进价"), QStringLiteral("money")},
-         {QStringLiteral("cbjj"), QStringLiteral("成本均价"), QStringLiteral("money")},
-         {QStringLiteral("g_sj"), QStringLiteral("预设售价"), QStringLiteral("money")},
-         {QStringLiteral("xszje"), QStringLiteral("售价总值"), QStringLiteral("money")},
-         {QStringLiteral("kczje"), QStringLiteral("库存总值"), QStringLiteral("money")},
-         {QStringLiteral("dw_name"), QStringLiteral("单位"), {}},
-         {QStringLiteral("gg_name"), QStringLiteral("规格型号"), {}},
-         {QStringLiteral("color_name"), QStringLiteral("颜色"), {}},
-         {QStringLiteral("g_bz"), QStringLiteral("备注"), {}}},
-        QStringLiteral("库存量合计：{{kcsl}}　库存成本合计：{{kccb}}　品种合计：{{pzhj}}"), q);
+    ListReport lr;
+    lr.title = QStringLiteral("库存信息表");
+    lr.variables = {{QStringLiteral("ckName"), comCk->currentText()},
+                    {QStringLiteral("pzhj"), QString::number(cxGrid1View->rowCount())},
+                    {QStringLiteral("kcsl"), cxGrid1View->footerDisplay(QStringLiteral("kcsl"))},
+                    {QStringLiteral("kccb"), cxGrid1View->footerDisplay(QStringLiteral("kczje"))}};
+    lr.heading = QStringLiteral("仓库：{{ckName}}");
+    lr.columns = {{QStringLiteral("g_sn"), QStringLiteral("货品编号"), {}},
+                  {QStringLiteral("g_name"), QStringLiteral("商品名称"), {}},
+                  {QStringLiteral("xssl"), QStringLiteral("销售总数"), QStringLiteral("qty")},
+                  {QStringLiteral("kcsl"), QStringLiteral("库存量"), QStringLiteral("qty")},
+                  {QStringLiteral("g_scjj"), QStringLiteral("上次进价"), QStringLiteral("money")},
+                  {QStringLiteral("cbjj"), QStringLiteral("成本均价"), QStringLiteral("money")},
+                  {QStringLiteral("g_sj"), QStringLiteral("预设售价"), QStringLiteral("money")},
+                  {QStringLiteral("xszje"), QStringLiteral("售价总值"), QStringLiteral("money")},
+                  {QStringLiteral("kczje"), QStringLiteral("库存总值"), QStringLiteral("money")},
+                  {QStringLiteral("dw_name"), QStringLiteral("单位"), {}},
+                  {QStringLiteral("gg_name"), QStringLiteral("规格型号"), {}},
+                  {QStringLiteral("color_name"), QStringLiteral("颜色"), {}},
+                  {QStringLiteral("g_bz"), QStringLiteral("备注"), {}}};
+    lr.footer = QStringLiteral("库存量合计：{{kcsl}}　库存成本合计：{{kccb}}　品种合计：{{pzhj}}");
+    lr.preview(q, this);
 }
 
 void TF_Kccx::btnSearch1Click()
@@ -493,17 +495,9 @@ void TF_Kccx::btnPrin1Click()
 {
     Query* q = cxGrid2View->query();
     if (!hasRow(cxGrid2View)) return;
-    QList<ListReportColumn> columns;
-    for (int i = 0; i < cxGrid2View->columnCount(); ++i) {
-        const GridColumn& c = cxGrid2View->columnAt(i);
-        if (c.isHidden()) continue;
-        columns.append({c.field(), c.caption(),
-                        c.isAmount() ? QStringLiteral("money") : (c.isNumeric() ? QStringLiteral("qty") : QString())});
-    }
-    PreviewListReport(this, QStringLiteral("商品变动统计表"),
-                      {{QStringLiteral("date1"), tdate1->date().toString(QStringLiteral("yyyy-MM-dd"))},
-                       {QStringLiteral("date2"), tdate2->date().toString(QStringLiteral("yyyy-MM-dd"))}},
-                      QStringLiteral("查询日期：{{date1}} 至 {{date2}}"), columns, QString(), q);
+    ListReport lr{.title = QStringLiteral("商品变动统计表"), .columns = GridReportColumns(cxGrid2View)};
+    lr.setPeriod(tdate1->date().toString(QStringLiteral("yyyy-MM-dd")), tdate2->date().toString(QStringLiteral("yyyy-MM-dd")));
+    lr.preview(q, this);
 }
 
 void TF_Kccx::loadGoodsBrowser()

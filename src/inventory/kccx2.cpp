@@ -3,6 +3,7 @@
 #include "core/datamodule.h"
 #include "core/query.h"
 #include "inventory/kccx_common.h"
+#include "platform/listreport.h"
 #include "platform/combos.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
@@ -113,16 +114,18 @@ void TF_Kccx2::btnPrinClick()
 {
     Query* q = cxGrid1View->query();
     if (!q->active()) return;
-    PreviewListReport(this, QStringLiteral("库存统计"),
-                      {{QStringLiteral("splb"), tsplb->text().trimmed()}, {QStringLiteral("ckName"), comCk->currentText()}},
-                      QStringLiteral("商品类别：{{splb}}　仓库：{{ckName}}"),
-                      {{QStringLiteral("g_sn"), QStringLiteral("商品编号"), {}},
-                       {QStringLiteral("g_name"), QStringLiteral("商品名称"), {}},
-                       {QStringLiteral("dw_name"), QStringLiteral("单位"), {}},
-                       {QStringLiteral("gg_name"), QStringLiteral("规格型号"), {}},
-                       {QStringLiteral("kcsl"), QStringLiteral("库存量"), QStringLiteral("qty")},
-                       {QStringLiteral("g_sj"), QStringLiteral("预设售价"), QStringLiteral("money")},
-                       {QStringLiteral("color_name"), QStringLiteral("颜色"), {}},
-                       {QStringLiteral("g_bz"), QStringLiteral("备注"), {}}},
-                      QStringLiteral("数量合计：{{@sum kcsl|qty}}　记录数：{{@count}}"), q);
+    ListReport lr;
+    lr.title = QStringLiteral("库存统计");
+    lr.variables = {{QStringLiteral("splb"), tsplb->text().trimmed()}, {QStringLiteral("ckName"), comCk->currentText()}};
+    lr.heading = QStringLiteral("商品类别：{{splb}}　仓库：{{ckName}}");
+    lr.columns = {{QStringLiteral("g_sn"), QStringLiteral("商品编号"), {}},
+                  {QStringLiteral("g_name"), QStringLiteral("商品名称"), {}},
+                  {QStringLiteral("dw_name"), QStringLiteral("单位"), {}},
+                  {QStringLiteral("gg_name"), QStringLiteral("规格型号"), {}},
+                  {QStringLiteral("kcsl"), QStringLiteral("库存量"), QStringLiteral("qty")},
+                  {QStringLiteral("g_sj"), QStringLiteral("预设售价"), QStringLiteral("money")},
+                  {QStringLiteral("color_name"), QStringLiteral("颜色"), {}},
+                  {QStringLiteral("g_bz"), QStringLiteral("备注"), {}}};
+    lr.footer = QStringLiteral("数量合计：{{@sum kcsl|qty}}　记录数：{{@count}}");
+    lr.preview(q, this);
 }

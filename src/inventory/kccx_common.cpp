@@ -5,7 +5,6 @@
 #include "masterdata/goodsclass.h"
 #include "platform/forms.h"
 #include "platform/msgbox.h"
-#include "platform/report.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -58,29 +57,4 @@ void ClassPanel::choose()
     field_->setText(tree->currentIsRoot() ? QStringLiteral("所有类别") : tree->currentName());
     hide();
     if (chosen_) chosen_();
-}
-
-void PreviewListReport(QWidget* parent, const QString& title, const QList<QPair<QString, QString>>& variables,
-                       const QString& headingLine, const QList<ListReportColumn>& columns, const QString& footer,
-                       Query* data)
-{
-    QString head, row;
-    for (const ListReportColumn& c : columns) {
-        head += QStringLiteral("<th>%1</th>").arg(c.caption);
-        row += QStringLiteral("<td%1>{{%2%3}}</td>")
-                   .arg(c.format.isEmpty() ? QString() : QStringLiteral(" align=\"right\""), c.field,
-                        c.format.isEmpty() ? QString() : QLatin1Char('|') + c.format);
-    }
-    Report r;
-    r.setTemplate(QStringLiteral("{{page size=A4 orientation=landscape margins=10}}"
-                                 "{{#footer}}<p align=\"right\" style=\"font-size:8pt\">第 {{@page}} 页 / 共 {{@pages}} 页</p>"
-                                 "{{/footer}}<p align=\"center\" style=\"font-size:16pt; font-weight:bold\">%1</p>"
-                                 "<table width=\"100%\"><tr><td>%2</td><td align=\"right\">打印日期：{{@time}}</td></tr>"
-                                 "</table><table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
-                                 "style=\"border-collapse:collapse\"><thead><tr bgcolor=\"#eeeeee\">%3</tr></thead>"
-                                 "{{#rows}}<tr>%4</tr>{{/rows}}</table><p>%5</p>")
-                      .arg(title, headingLine, head, row, footer));
-    for (const auto& v : variables) r.setVariable(v.first, v.second);
-    r.setDataset(data);
-    r.preview(parent);
 }

@@ -1,17 +1,14 @@
 #pragma once
 // Pieces the stock query windows share: the class field with its pop-up
-// class panel, and the list reports the windows hold (a title, the heading
-// variables, the columns of a grid's query, the footer texts).
+// class panel.
 #include <QFrame>
 #include <QList>
-#include <QPair>
 #include <QString>
 #include <functional>
 
 class GoodsClassTree;
 class QLineEdit;
 class QPushButton;
-class Query;
 class QWidget;
 
 // The class field "所有类别" and the panel of the class tree it opens: "确定"
@@ -37,14 +34,3 @@ private:
     std::function<void()> chosen_;
     QString code_;
 };
-
-struct ListReportColumn {
-    QString field;
-    QString caption;
-    QString format; // "", "money" or "qty"
-};
-// Previews a list report of the query's rows: the title, a heading line of
-// "caption：{{variable}}" pairs, the columns and the footer line.
-void PreviewListReport(QWidget* parent, const QString& title, const QList<QPair<QString, QString>>& variables,
-                       const QString& headingLine, const QList<ListReportColumn>& columns, const QString& footer,
-                       Query* data);

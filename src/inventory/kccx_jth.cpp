@@ -9,6 +9,7 @@
 #include "inventory/kccx_sele.h"
 #include "platform/decimals.h"
 #include "platform/grid.h"
+#include "platform/listreport.h"
 #include "platform/msgbox.h"
 #include "platform/openers.h"
 
@@ -164,16 +165,17 @@ void TF_Kccx_Jth::print(const QString& kind)
 {
     DataGrid* g = grid(kind);
     if (!HasRow(g)) return;
-    PreviewListReport(this, QStringLiteral("%1参考").arg(Word(kind)), {}, QString(),
-                      {{QStringLiteral("g_name"), QStringLiteral("商品名称"), {}},
-                       {QStringLiteral("g_sn"), QStringLiteral("商品编号"), {}},
-                       {QStringLiteral("dw_name"), QStringLiteral("单位"), {}},
-                       {QStringLiteral("gg_name"), QStringLiteral("规格型号"), {}},
-                       {QStringLiteral("color_name"), QStringLiteral("颜色"), {}},
-                       {QStringLiteral("ghs_name"), QStringLiteral("供货商"), {}},
-                       {QStringLiteral("g_kc"), QStringLiteral("库存数量"), QStringLiteral("qty")},
-                       {QStringLiteral("jt_sl"), QStringLiteral("参考%1数量").arg(Word(kind)), QStringLiteral("qty")}},
-                      QStringLiteral("记录总数：%1").arg(g->rowCount()), g->query());
+    ListReport lr{.title = QStringLiteral("%1参考").arg(Word(kind)),
+                  .columns = {{QStringLiteral("g_name"), QStringLiteral("商品名称"), {}},
+                              {QStringLiteral("g_sn"), QStringLiteral("商品编号"), {}},
+                              {QStringLiteral("dw_name"), QStringLiteral("单位"), {}},
+                              {QStringLiteral("gg_name"), QStringLiteral("规格型号"), {}},
+                              {QStringLiteral("color_name"), QStringLiteral("颜色"), {}},
+                              {QStringLiteral("ghs_name"), QStringLiteral("供货商"), {}},
+                              {QStringLiteral("g_kc"), QStringLiteral("库存数量"), QStringLiteral("qty")},
+                              {QStringLiteral("jt_sl"), QStringLiteral("参考%1数量").arg(Word(kind)), QStringLiteral("qty")}},
+                  .footer = QStringLiteral("记录总数：{{@count}}")};
+    lr.preview(g->query(), this);
 }
 
 void RegisterReferenceOpeners()

@@ -157,21 +157,22 @@ void TF_Kcdb::buildQueryTab()
     };
     t->showDocument = [this](const QString& no) { showTransfer(no); };
     using V = DocQueryTab::View;
-    t->listReport = [](V v) -> DocQueryTab::ListReport {
+    t->listReport = [](V v) -> ListReport {
         if (v == V::Summary)
-            return {QStringLiteral("库存调拨货品汇总表"),
-                    {{"g_sn", "货品编号"}, {"g_name", "货品名称"}, {"dw_name", "单位"}, {"sl", "调拨数量"},
-                     {"gg_name", "规格型号"}, {"color_name", "颜色"}, {"g_bz", "备注"}},
-                    QStringLiteral("sl")};
+            return {.title = QStringLiteral("库存调拨货品汇总表"),
+                    .columns = {{"g_sn", "货品编号"}, {"g_name", "货品名称"}, {"dw_name", "单位"}, {"sl", "调拨数量", "qty"},
+                                {"gg_name", "规格型号"}, {"color_name", "颜色"}, {"g_bz", "备注"}},
+                    .footer = QStringLiteral("记录数：{{@count}}　合计 {{@sum sl|qty}}")};
         if (v == V::Detail)
-            return {QStringLiteral("库存调拨货品明细表"),
-                    {{"gl_djh", "调拨单号"}, {"db_dbrq", "调拨日期"}, {"g_name", "货品名称"}, {"db_sl", "调拨数量"},
-                     {"dcck", "调出仓库"}, {"drck", "调入仓库"}, {"u_name", "经办人"}, {"db_note", "备注"}},
-                    QStringLiteral("db_sl")};
-        return {QStringLiteral("库存调拨货品单据表"),
-                {{"gl_djh", "单据号"}, {"db_dbrq", "日期"}, {"dcck", "调出仓库"}, {"drck", "调入仓库"},
-                 {"u_name", "经办人"}, {"a_name", "操作员"}, {"db_note", "备注"}},
-                {}};
+            return {.title = QStringLiteral("库存调拨货品明细表"),
+                    .columns = {{"gl_djh", "调拨单号"}, {"db_dbrq", "调拨日期"}, {"g_name", "货品名称"},
+                                {"db_sl", "调拨数量", "qty"}, {"dcck", "调出仓库"}, {"drck", "调入仓库"},
+                                {"u_name", "经办人"}, {"db_note", "备注"}},
+                    .footer = QStringLiteral("记录数：{{@count}}　合计 {{@sum db_sl|qty}}")};
+        return {.title = QStringLiteral("库存调拨货品单据表"),
+                .columns = {{"gl_djh", "单据号"}, {"db_dbrq", "日期"}, {"dcck", "调出仓库"}, {"drck", "调入仓库"},
+                            {"u_name", "经办人"}, {"a_name", "操作员"}, {"db_note", "备注"}},
+                .footer = QStringLiteral("记录数：{{@count}}")};
     };
     auto col = [](DataGrid* g, const char* f, const char* c, int w = 80) -> GridColumn& {
         return g->addColumn(QString::fromUtf8(f), QString::fromUtf8(c), w);

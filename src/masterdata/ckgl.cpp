@@ -119,13 +119,12 @@ void TF_Ckgl::btnSearchClick()
 void TF_Ckgl::btnPrintClick()
 {
     if (!hasRows()) return;
-    PreviewListReport(QStringLiteral("仓库信息"), QStringLiteral("报表日期："),
-                      {{QStringLiteral("ck_name"), QStringLiteral("仓库名称"), {}},
-                       {QStringLiteral("ck_fzr"), QStringLiteral("负责人"), {}},
-                       {QStringLiteral("ck_tele"), QStringLiteral("联系电话"), {}},
-                       {QStringLiteral("ck_address"), QStringLiteral("仓库地址"), {}},
-                       {QStringLiteral("ck_note"), QStringLiteral("备注"), {}}},
-                      Warehouses(), this);
+    MasterListReport(QStringLiteral("仓库信息"), QStringLiteral("报表日期："),
+                     {{QStringLiteral("ck_name"), QStringLiteral("仓库名称"), {}},
+                      {QStringLiteral("ck_fzr"), QStringLiteral("负责人"), {}},
+                      {QStringLiteral("ck_tele"), QStringLiteral("联系电话"), {}},
+                      {QStringLiteral("ck_address"), QStringLiteral("仓库地址"), {}},
+                      {QStringLiteral("ck_note"), QStringLiteral("备注"), {}}}).preview(Warehouses(), this);
 }
 
 void TF_Ckgl::btnQueryClick()

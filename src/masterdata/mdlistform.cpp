@@ -7,7 +7,6 @@
 #include "core/search.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
-#include "platform/report.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -166,31 +165,12 @@ void FilterByConditions(Query* q, const QList<FieldCondition>& conditions, bool 
     });
 }
 
-QString ListReportTemplate(const QString& title, const QString& dateCaption, const QList<ListReportColumn>& columns)
+ListReport MasterListReport(const QString& title, const QString& dateCaption, const QList<ListReportColumn>& columns)
 {
-    QString head, cells;
-    for (const ListReportColumn& c : columns) {
-        head += QStringLiteral("<th>%1</th>").arg(c.caption.toHtmlEscaped());
-        const QString tag = c.format.isEmpty() ? c.field : c.field + QLatin1Char('|') + c.format;
-        cells += QStringLiteral("<td>{{%1}}</td>").arg(tag);
-    }
-    return QStringLiteral("{{page size=A4 orientation=portrait margins=12}}\n"
-                          "{{#header}}<p>%2{{@date}}</p>{{/header}}\n"
-                          "<h2 align=\"center\">%1</h2>\n"
-                          "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">\n"
-                          "<thead><tr>%3</tr></thead>\n"
-                          "{{#rows}}<tr>%4</tr>\n{{/rows}}</table>\n"
-                          "{{#footer}}<p align=\"center\">第{{@page}}页</p>{{/footer}}")
-        .arg(title.toHtmlEscaped(), dateCaption.toHtmlEscaped(), head, cells);
-}
-
-void PreviewListReport(const QString& title, const QString& dateCaption, const QList<ListReportColumn>& columns,
-                       Query* q, QWidget* parent)
-{
-    Report r;
-    r.setTemplate(ListReportTemplate(title, dateCaption, columns));
-    r.setDataset(q);
-    r.preview(parent);
+    ListReport lr{.title = title, .columns = columns};
+    lr.printDate = dateCaption + QStringLiteral("{{@date}}");
+    lr.landscape = false;
+    return lr;
 }
 
 void LimitNoteBox(QPlainTextEdit* box, int max)

@@ -3,8 +3,9 @@
 // search line ("请输入…进行查询：" with the keyword edit `tkey` and
 // "查询(F2)"), the grid filling the rest, an optional hint below, the grid's
 // popup menu; the four-field search dialogs; the printed list held in the
-// window; and a note box limited in length.
+// window (platform/listreport.h); and a note box limited in length.
 #include "platform/forms.h"
+#include "platform/listreport.h"
 #include "platform/pickers.h"
 
 #include <QList>
@@ -101,17 +102,9 @@ struct FieldCondition {
 };
 void FilterByConditions(Query* q, const QList<FieldCondition>& conditions, bool all);
 
-// A printed list: title, a dated line, the columns' captions and one row per
-// row of the dataset (the rows the grid shows), page numbers at the foot.
-struct ListReportColumn {
-    QString field;
-    QString caption;
-    QString format; // a template format ("money", "#,##0.00%"), empty for text
-};
-QString ListReportTemplate(const QString& title, const QString& dateCaption, const QList<ListReportColumn>& columns);
-// Previews the list over the query's visible rows.
-void PreviewListReport(const QString& title, const QString& dateCaption, const QList<ListReportColumn>& columns,
-                       Query* q, QWidget* parent);
+// The printed list of a master-data window: portrait, the print date after
+// `dateCaption` at the top right.
+ListReport MasterListReport(const QString& title, const QString& dateCaption, const QList<ListReportColumn>& columns);
 
 // Limits a note box to `max` characters and drops, as typed, the punctuation
 // that name and note fields refuse.

@@ -422,13 +422,12 @@ void PartnerListForm::btnPrintClick()
     if (!hasRows()) return;
     const PartnerTexts& p = PartnerOf(side_);
     const bool kh = IsCustomer(side_);
-    PreviewListReport(kh ? QStringLiteral("客户信息") : QStringLiteral("供货商信息"), QStringLiteral("打印日期："),
-                      {{p.name, kh ? QStringLiteral("客户名称") : QStringLiteral("供货商名称"), {}},
-                       {p.lxr, QStringLiteral("联系人"), {}},
-                       {p.tele, QStringLiteral("联系电话"), {}},
-                       {p.address, QStringLiteral("联系地址"), {}},
-                       {p.note, QStringLiteral("备注"), {}}},
-                      PartnerQuery(side_), this);
+    MasterListReport(kh ? QStringLiteral("客户信息") : QStringLiteral("供货商信息"), QStringLiteral("打印日期："),
+                     {{p.name, kh ? QStringLiteral("客户名称") : QStringLiteral("供货商名称"), {}},
+                      {p.lxr, QStringLiteral("联系人"), {}},
+                      {p.tele, QStringLiteral("联系电话"), {}},
+                      {p.address, QStringLiteral("联系地址"), {}},
+                      {p.note, QStringLiteral("备注"), {}}}).preview(PartnerQuery(side_), this);
 }
 
 void PartnerListForm::btnImportClick()

@@ -165,14 +165,13 @@ void TF_User::btnDeleClick()
 void TF_User::btnPrintClick()
 {
     if (!hasRows()) return;
-    PreviewListReport(QStringLiteral("员工信息"), QStringLiteral("打印日期："),
-                      {{QStringLiteral("u_name"), QStringLiteral("员工姓名"), {}},
-                       {QStringLiteral("u_duty"), QStringLiteral("职务"), {}},
-                       {QStringLiteral("u_tc"), QStringLiteral("提成比例"), QStringLiteral("0.00%")},
-                       {QStringLiteral("u_tele"), QStringLiteral("联系电话"), {}},
-                       {QStringLiteral("u_address"), QStringLiteral("联系地址"), {}},
-                       {QStringLiteral("u_note"), QStringLiteral("备注"), {}}},
-                      Staff(), this);
+    MasterListReport(QStringLiteral("员工信息"), QStringLiteral("打印日期："),
+                     {{QStringLiteral("u_name"), QStringLiteral("员工姓名"), {}},
+                      {QStringLiteral("u_duty"), QStringLiteral("职务"), {}},
+                      {QStringLiteral("u_tc"), QStringLiteral("提成比例"), QStringLiteral("0.00%")},
+                      {QStringLiteral("u_tele"), QStringLiteral("联系电话"), {}},
+                      {QStringLiteral("u_address"), QStringLiteral("联系地址"), {}},
+                      {QStringLiteral("u_note"), QStringLiteral("备注"), {}}}).preview(Staff(), this);
 }
 
 void TF_User::btnSearchClick()

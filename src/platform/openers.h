@@ -25,6 +25,10 @@ struct PartnerAccountsRequest {
     Side side = Side::Supplier;
     QString keyword;       // the partner's name as typed in the opener, trimmed
     bool fromReturnWindow = false; // a whole return started there goes into the open return window
+    // The window opens on the partner's documents, or on what was received
+    // from or paid to the partner.
+    enum class Tab { Documents, Payments };
+    Tab tab = Tab::Documents;
 };
 
 template <class Request>

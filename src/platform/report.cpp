@@ -53,6 +53,12 @@ std::function<bool(QPrinter*)>& DialogHandler()
     return h;
 }
 
+std::function<void(const Report&)>& PreviewHandler()
+{
+    static std::function<void(const Report&)> h;
+    return h;
+}
+
 QString LineError(int line, const QString& what)
 {
     return QStringLiteral("报表模板第 %1 行：%2").arg(line).arg(what);
@@ -1188,6 +1194,10 @@ void Report::exportPdf(const QString& path, int copies) const
 
 void Report::preview(QWidget* parent) const
 {
+    if (PreviewHandler()) {
+        PreviewHandler()(*this);
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     applyPage(&printer);
     QPrintPreviewDialog dlg(&printer, parent);
@@ -1231,4 +1241,9 @@ void Report::printDirect(int copies) const
 void SetPrintDialogHandler(std::function<bool(QPrinter*)> handler)
 {
     DialogHandler() = std::move(handler);
+}
+
+void SetPreviewHandler(std::function<void(const Report&)> handler)
+{
+    PreviewHandler() = std::move(handler);
 }

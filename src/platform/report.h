@@ -148,3 +148,6 @@ private:
 // and printDirect() instead of choosing the default printer; it may set up the
 // printer (a PDF file, say) and returns whether to print.
 void SetPrintDialogHandler(std::function<bool(QPrinter*)> handler);
+// Test hook: when set, preview() hands the report to it instead of showing
+// the preview dialog.
+void SetPreviewHandler(std::function<void(const Report&)> handler);

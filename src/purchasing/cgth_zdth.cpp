@@ -76,43 +76,13 @@ QWidget* Titled(QWidget* parent, QLabel* caption, DataGrid* grid)
 
 } // namespace
 
-namespace {
-
-QString ListTemplate(const QString& title, const QList<ListColumn>& columns, const QString& footer)
-{
-    QString head, row;
-    for (const ListColumn& c : columns) {
-        const QString format = QString::fromLatin1(c.format);
-        head += QStringLiteral("<th>%1</th>").arg(QString::fromUtf8(c.caption));
-        row += QStringLiteral("<td%1>{{%2%3}}</td>")
-                   .arg(format.isEmpty() ? QString() : QStringLiteral(" align=\"right\""),
-                        QString::fromLatin1(c.field), format.isEmpty() ? QString() : QLatin1Char('|') + format);
-    }
-    return QStringLiteral("{{page size=A4 orientation=landscape margins=10}}"
-                          "{{#footer}}<p align=\"right\" style=\"font-size:8pt\">第 {{@page}} 页 / 共 {{@pages}} 页</p>{{/footer}}"
-                          "<p align=\"center\" style=\"font-size:16pt; font-weight:bold\">%1</p>"
-                          "<table width=\"100%\"><tr><td>查询日期：{{date1}} 至 {{date2}}</td>"
-                          "<td align=\"right\">打印日期：{{@time}}</td></tr></table>"
-                          "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
-                          "style=\"border-collapse:collapse\"><thead><tr bgcolor=\"#eeeeee\">%2</tr></thead>"
-                          "{{#rows}}<tr>%3</tr>{{/rows}}</table><p>%4</p>")
-        .arg(title, head, row, footer);
-}
-
-} // namespace
-
-void PreviewListReport(QWidget* parent, const QString& title, const QList<ListColumn>& columns,
+void PreviewListReport(QWidget* parent, const QString& title, const QList<ListReportColumn>& columns,
                        const QString& footer, Query* data, const QDate& from, const QDate& to)
 {
-    if (!data->active()) return;
-    Report r;
-    r.setTemplate(ListTemplate(title, columns, footer));
-    r.setVariable(QStringLiteral("date1"), from.toString(QStringLiteral("yyyy-MM-dd")));
-    r.setVariable(QStringLiteral("date2"), to.toString(QStringLiteral("yyyy-MM-dd")));
-    r.setDataset(data);
-    r.preview(parent);
+    ListReport lr{.title = title, .columns = columns, .footer = footer};
+    lr.setPeriod(from.toString(QStringLiteral("yyyy-MM-dd")), to.toString(QStringLiteral("yyyy-MM-dd")));
+    lr.preview(data, parent);
 }
-
 
 TF_Cgth_Zdth::TF_Cgth_Zdth(QWidget* parent)
     : TForm(QStringLiteral("F_Cgth_Zdth"), QStringLiteral("采购单据查询"), parent)

@@ -12,6 +12,7 @@
 // Opened on its own (the main window), it fills the return window with the
 // choice and shows it on top.
 #include "platform/forms.h"
+#include "platform/listreport.h"
 #include "purchasing/cgth.h"
 
 #include <QDate>
@@ -29,18 +30,10 @@ struct PurchaseDocQuery;
 class QMenu;
 class Query;
 
-// One column of a list report: the field, its caption and its format ("" plain,
-// "money" or "qty").
-struct ListColumn {
-    const char* field;
-    const char* caption;
-    const char* format;
-};
-
-// Previews the rows of `data` as a list report of the query windows: the title,
-// the page header "查询日期：" from … "至" to with the print date, one column per
-// entry and the footer (report markup). Nothing happens while `data` is closed.
-void PreviewListReport(QWidget* parent, const QString& title, const QList<ListColumn>& columns,
+// Previews the rows of `data` as a list report of the query windows
+// (platform/listreport.h) with the period `from` … `to` and the footer (report
+// markup). Nothing happens while `data` is closed.
+void PreviewListReport(QWidget* parent, const QString& title, const QList<ListReportColumn>& columns,
                        const QString& footer, Query* data, const QDate& from, const QDate& to);
 
 // What the search dialog "查找" gives back: a period, a supplier text as the

@@ -255,13 +255,13 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget* parent) : TForm(QStringLiteral("F_Xsdjcx"), QStrin
     connect(cxGrid2, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { viewDocument(); }); });
 
     auto* view = MakeButton(this, QStringLiteral("btn_ChaKan"), QStringLiteral("查看单据"), [this] { viewDocument(); });
-    auto* printMenu = new QMenu(this);
-    printMenu->addAction(QStringLiteral("打印单据内容(&Z)"), this, [this] { Guarded([this] { viewDocument(true); }); });
-    auto* print = MenuButton(this, QStringLiteral("btn_Prin"), QStringLiteral("打印"), printMenu);
-    auto* exportButton = MakeButton(this, QStringLiteral("btn_Export"), QStringLiteral("导出"), [this] {
-        DataGrid* g = rHzb->isChecked() ? cxGrid4 : rMxb->isChecked() ? cxGrid5 : rTjt->isChecked() ? nullptr : cxGrid2;
-        if (g) ExportGridWithDialog(g, this);
-    });
+    printMenu = new QMenu(this);
+    printMenu->addAction(QStringLiteral("打印单据清单(&Y)"), this, [this] { Guarded([this] { printList(); }); })
+        ->setObjectName(QStringLiteral("btnPopPrin1"));
+    printMenu->addAction(QStringLiteral("打印单据内容(&Z)"), this, [this] { Guarded([this] { viewDocument(true); }); })
+        ->setObjectName(QStringLiteral("btnPopPrin2"));
+    btn_Prin = MakeButton(this, QStringLiteral("btn_Prin"), QStringLiteral("打印"), [this] { btnPrinClick(); });
+    btn_Export = MakeButton(this, QStringLiteral("btn_Export"), QStringLiteral("导出"), [this] { btnExportClick(); });
     auto* find = MakeButton(this, QStringLiteral("btn_ChaZhao"), QStringLiteral("详细查找"), [this] { btn_ChaZhaoClick(); });
     auto* zdth = MakeButton(this, QStringLiteral("btn_Zdth"), QStringLiteral("整单退货"), [this] { btnZdthClick(); });
     auto* exit = MakeButton(this, QStringLiteral("btn_Exit"), QStringLiteral("退出"), [this] { close(); });
@@ -279,8 +279,25 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget* parent) : TForm(QStringLiteral("F_Xsdjcx"), QStrin
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(panels, 1);
-    layout->addLayout(ButtonBar({view, find, print, exportButton, zdth, exit}));
+    layout->addLayout(ButtonBar({view, find, btn_Prin, btn_Export, zdth, exit}));
     resize(1040, 640);
+
+    rptDocuments = {.title = QStringLiteral("商品销售单据表"),
+                    .columns = {{"ls_xsrq", "日期"}, {"kh_name", "客户名称"}, {"gl_djh", "单据号"}, {"gtype", "内容摘要"},
+                                {"ls_yfje", "应收金额", "money"}, {"ls_sfje", "实收金额", "money"}, {"u_name", "经办人"},
+                                {"a_name", "操作员"}, {"ls_note", "备注"}},
+                    .footer = QStringLiteral("应收金额合计：{{@sum ls_yfje|money}}　实收金额合计：{{@sum ls_sfje|money}}")};
+    rptSummary = {.title = QStringLiteral("商品销售总表"),
+                  .columns = {{"g_sn", "商品编号"}, {"g_name", "商品名称"}, {"dw_name", "单位"}, {"sl", "数量", "qty"},
+                              {"zje", "总金额", "money"}, {"g_kc", "库存数量", "qty"}, {"gg_name", "规格型号"},
+                              {"color_name", "颜色"}},
+                  .footer = QStringLiteral("合计　记录数：{{@count}}　数量：{{@sum sl|qty}}　总金额：{{@sum zje|money}}")};
+    rptDetail = {.title = QStringLiteral("商品销售明细表"),
+                 .columns = {{"gl_kdrq", "开单日期"}, {"gl_djh", "单据号"}, {"g_name", "商品名称"}, {"gl_dj", "单价", "money"},
+                             {"gl_sl", "数量", "qty"}, {"gl_zje", "总金额", "money"}, {"lr", "利润", "money"},
+                             {"dw_name", "单位"}, {"gg_name", "规格型号"}, {"color_name", "颜色"}, {"ghs_name", "客户名称"}},
+                 .footer = QStringLiteral("合计　记录数：{{@count}}　数量：{{@sum gl_sl|qty}}　总金额：{{@sum gl_zje|money}}"
+                                          "　利润：{{@sum lr|money}}")};
 }
 
 void TF_Xsdjcx::FormActivate()
@@ -406,6 +423,45 @@ void TF_Xsdjcx::viewDocument(bool direct)
     if (direct) r.printDirect(1);
     else r.preview(this);
     F_DataModule->Q_GoodsPrin->close();
+}
+
+void TF_Xsdjcx::btnPrinClick()
+{
+    if (rTjt->isChecked()) return;
+    if (rDjb->isChecked()) printMenu->popup(btn_Prin->mapToGlobal(QPoint(0, btn_Prin->height())));
+    else printList();
+}
+
+void TF_Xsdjcx::printList()
+{
+    if (rTjt->isChecked()) return;
+    ListReport lr = rHzb->isChecked() ? rptSummary : rMxb->isChecked() ? rptDetail : rptDocuments;
+    lr.setPeriod(tdate1->date().toString(QStringLiteral("yyyy-MM-dd")), tdate2->date().toString(QStringLiteral("yyyy-MM-dd")));
+    lr.preview((rHzb->isChecked() ? cxGrid4 : rMxb->isChecked() ? cxGrid5 : cxGrid2)->query(), this);
+}
+
+QList<QPair<QString, DataGrid*>> TF_Xsdjcx::exportChoices() const
+{
+    if (rTjt->isChecked()) return {};
+    if (rMxb->isChecked()) return {{QString(), cxGrid5}};
+    if (rHzb->isChecked()) return {{QStringLiteral("汇总表(&Y)"), cxGrid4}, {QStringLiteral("商品销售明细(&Z)"), cxGrid1}};
+    return {{QStringLiteral("单据表(&Y)"), cxGrid2}, {QStringLiteral("单据的详细信息(&Z)"), cxGrid3}};
+}
+
+void TF_Xsdjcx::btnExportClick()
+{
+    const auto choices = exportChoices();
+    if (choices.isEmpty()) return;
+    if (choices.size() == 1) {
+        ExportGridWithDialog(choices.first().second, this);
+        return;
+    }
+    auto* m = new QMenu(this);
+    m->setObjectName(QStringLiteral("PopupMenu_Export"));
+    m->setAttribute(Qt::WA_DeleteOnClose);
+    for (const auto& c : choices)
+        m->addAction(c.first, this, [this, g = c.second] { Guarded([this, g] { ExportGridWithDialog(g, this); }); });
+    m->popup(btn_Export->mapToGlobal(QPoint(0, btn_Export->height())));
 }
 
 bool TF_Xsdjcx::returnIntoWindow(const ReturnFromSale& from)

@@ -9,6 +9,7 @@
 // that window and the query closes; opened from anywhere else, the return
 // window is filled and opened.
 #include "platform/forms.h"
+#include "platform/listreport.h"
 #include "sales/xsth_openers.h"
 #include "sales/xsth_query.h"
 
@@ -20,6 +21,8 @@ class QRadioButton;
 class QStackedWidget;
 class QueryChart;
 class QFrame;
+class QMenu;
+class Query;
 
 class TF_Xsdjcx : public TForm {
     Q_OBJECT
@@ -56,6 +59,12 @@ public:
     QFrame* RzPanel_Goods;
     DataGrid* cxGrid6; // goods of the chart
 
+    QPushButton* btn_Prin;
+    QPushButton* btn_Export;
+    QMenu* printMenu; // the documents view's "打印"
+    // The list reports held in the window, by view.
+    ListReport rptDocuments, rptSummary, rptDetail;
+
     void btnSearch2Click();
     // Runs the current view over `q` (the lower lists follow it).
     void showView(const SalesDocQuery& q);
@@ -65,6 +74,14 @@ public:
     void setGoodsList();
     // Views (or, with `direct`, prints without a dialog) the focused sale.
     void viewDocument(bool direct = false);
+    // "打印": the documents view's popup; the summary's or the detail's list at once.
+    void btnPrinClick();
+    // The list report of the view shown over its upper list, with the period.
+    void printList();
+    // What "导出" offers in the view shown: the popup's items with their grids
+    // (one item without text is exported at once; none in the chart view).
+    QList<QPair<QString, DataGrid*>> exportChoices() const;
+    void btnExportClick();
     void btnZdthClick();
     void btnRThClick();
     void drawChart();

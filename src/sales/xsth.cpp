@@ -183,6 +183,16 @@ QWidget* TF_Xsth::buildTab1()
             btnSearch2Click();
         });
     });
+    AddOpenerAction<PartnerAccountsRequest>(
+        detailMenu, QStringLiteral("客户回款明细(&Z)"),
+        [this] {
+            return PartnerAccountsRequest{PartnerAccountsRequest::Side::Customer, tkh->text().trimmed(), true,
+                                          PartnerAccountsRequest::Tab::Payments};
+        },
+        [this] {
+            openLines();
+            OpenCustomerList();
+        });
     RzPanel_Kh1 = new PartnerAccountPanel(PartnerSide::Customer,
                                           {QStringLiteral("urlYsje"), QStringLiteral("urlSsje"), QStringLiteral("urlWsje"),
                                            QStringLiteral("btnDetail")},
@@ -375,8 +385,31 @@ QWidget* TF_Xsth::buildTab2()
     cxGrid5 = new DataGrid(tab, QStringLiteral("cxGrid5"));
     journalColumns(cxGrid5, false);
     cxGrid5->setQuery(F_DataModule->query(QStringLiteral("Q_GoodsList")));
-    for (DataGrid* g : {cxGrid2, cxGrid4, cxGrid5})
+    for (DataGrid* g : {cxGrid2, cxGrid4, cxGrid5}) {
         connect(g, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnViewClick(); }); });
+        g->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(g, &QWidget::customContextMenuRequested, this, [this, g](const QPoint& pos) {
+            QMenu m(this);
+            m.addAction(QStringLiteral("打印(&Z)"), this, [this] { Guarded([this] { printList(); }); });
+            m.exec(g->mapToGlobal(pos));
+        });
+    }
+    const QString sums = QStringLiteral("合计　记录数：{{@count}}　数量：{{@sum sl|qty}}　总金额：{{@sum zje|money}}");
+    rptDocuments = {.title = QStringLiteral("销售退货单据表"),
+                    .columns = {{"th_xsrq", "日期"}, {"kh_name", "客户名称"}, {"gl_djh", "单据号"}, {"gtype", "内容摘要"},
+                                {"yfje", "应付金额", "money"}, {"sfje", "实付金额", "money"}, {"u_name", "经办人"},
+                                {"a_name", "操作员"}, {"th_note", "备注"}},
+                    .footer = QStringLiteral("应付金额合计：{{@sum yfje|money}}　实付金额合计：{{@sum sfje|money}}")};
+    rptSummary = {.title = QStringLiteral("商品销售退货汇总表"),
+                  .columns = {{"g_sn", "商品编号"}, {"g_name", "商品名称"}, {"dw_name", "单位"}, {"sl", "数量", "qty"},
+                              {"zje", "总金额", "money"}, {"g_kc", "库存数量", "qty"}, {"gg_name", "规格型号"},
+                              {"color_name", "颜色"}},
+                  .footer = sums};
+    rptDetail = {.title = QStringLiteral("商品销售退货明细表"),
+                 .columns = {{"gl_kdrq", "开单日期"}, {"gl_djh", "退货单号"}, {"g_name", "商品名称"}, {"gl_dj", "单价", "money"},
+                             {"sl", "数量", "qty"}, {"zje", "总金额", "money"}, {"dw_name", "单位"}, {"gg_name", "规格型号"},
+                             {"color_name", "颜色"}},
+                 .footer = sums};
 
     panels = new QStackedWidget(tab);
     panels->addWidget(docs);
@@ -558,10 +591,14 @@ bool TF_Xsth::btnOKClick()
         ShowInfo(posted.refusal());
         return false;
     }
-    if (AutoPrintDocument != QLatin1String("0") && AutoPrintDocument != QLatin1String("False")) {
-        Report r;
-        LoadReturnReport(r, values, posted->due);
-        r.print(qMax(1, AutoPrintCopies.toInt()), this);
+    // Printed after the commit: no copies configured prints nothing, and a
+    // failing print leaves the posted return behind and starts the next one.
+    if (FlagOn(AutoPrintDocument) && AutoPrintCopies.toInt() > 0) {
+        Guarded([&] {
+            Report r;
+            LoadReturnReport(r, values, posted->due);
+            r.print(AutoPrintCopies.toInt(), this);
+        });
         F_DataModule->Q_GoodsPrin->close();
     }
     prepareDocument();
@@ -814,6 +851,13 @@ void TF_Xsth::btnViewClick()
     LoadReturnReport(rep, r, -h.money(QStringLiteral("th_yfje")));
     rep.preview(this);
     F_DataModule->Q_GoodsPrin->close();
+}
+
+void TF_Xsth::printList()
+{
+    ListReport lr = rHzb->isChecked() ? rptSummary : rMxb->isChecked() ? rptDetail : rptDocuments;
+    lr.setPeriod(tdate1->date().toString(QStringLiteral("yyyy-MM-dd")), tdate2->date().toString(QStringLiteral("yyyy-MM-dd")));
+    lr.preview((rHzb->isChecked() ? cxGrid4 : rMxb->isChecked() ? cxGrid5 : cxGrid2)->query(), this);
 }
 
 void RegisterCustomerReturnOpeners()

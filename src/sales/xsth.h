@@ -10,6 +10,7 @@
 // marked returned) or given up.
 #include "core/money.h"
 #include "platform/forms.h"
+#include "platform/listreport.h"
 
 #include <optional>
 
@@ -75,6 +76,8 @@ public:
     QLabel* gname2;
     DataGrid* cxGrid1; // return journal rows of the goods
     DataGrid* cxGrid5; // journal detail
+    // The list reports held in the window, by view of the query tab.
+    ListReport rptDocuments, rptSummary, rptDetail;
 
     QString docNo() const;
     int lineCount() const;
@@ -113,6 +116,7 @@ public:
     void setThspList();
     void setThspList2();
     void btnViewClick();
+    // The list report of the view shown over its upper list, with the period.
     void printList();
 
 protected:

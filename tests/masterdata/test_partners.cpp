@@ -16,6 +16,7 @@
 #include "masterdata/partnerinfo.h"
 #include "platform/grid.h"
 #include "platform/report.h"
+#include "previews.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -423,11 +424,10 @@ private slots:
         QTest::keyClick(F_Khgl, Qt::Key_F2);
         QCOMPARE(F_Khgl->cxGrid->rowCount(), 1);
         // The printed list holds the rows the grid shows.
-        Report r;
-        r.setTemplate(ListReportTemplate("客户信息", "打印日期：",
-                                         {{"kh_name", "客户名称", {}}, {"kh_note", "备注", {}}}));
-        r.setDataset(F_DataModule->Q_Khxx);
-        const QString text = r.renderText();
+        PreviewRecorder previews;
+        F_Khgl->btnPrintClick();
+        QCOMPARE(previews.count(), 1);
+        const QString text = previews.last().text;
         QVERIFY(text.contains(QStringLiteral("客户信息")));
         QVERIFY(text.contains(QStringLiteral("打印日期：")));
         QVERIFY(text.contains(QStringLiteral("新客户")));

@@ -9,6 +9,7 @@
 #include "masterdata/user.h"
 #include "platform/grid.h"
 #include "platform/report.h"
+#include "previews.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -174,10 +175,13 @@ private slots:
         F_User->btnAllClick();
         QCOMPARE(F_User->cxGrid->rowCount(), 2);
         QCOMPARE(F_User->cxGrid->cellText(0, 2), QStringLiteral("5.50%"));
-        Report r; // the printed list shows the rate the same way
-        r.setTemplate(ListReportTemplate("员工信息", "打印日期：", {{"u_name", "员工姓名", {}}, {"u_tc", "提成比例", "0.00%"}}));
-        r.setDataset(F_DataModule->query("Q_User"));
-        QVERIFY(r.renderText().contains(QStringLiteral("5.50%")));
+        { // the printed list shows the rate the same way
+            PreviewRecorder previews;
+            F_User->btnPrintClick();
+            QCOMPARE(previews.count(), 1);
+            QVERIFY(previews.last().text.contains(QStringLiteral("员工信息")));
+            QVERIFY(previews.last().text.contains(QStringLiteral("5.50%")));
+        }
         rec.answer(MsgAnswer::No);
         F_User->btnDele->click();
         QCOMPARE(rec.lastText(), QStringLiteral("您确定要删除当前员工吗！"));

@@ -5,6 +5,8 @@
 #include "core/query.h"
 #include "platform/numfmt.h"
 #include "fixture.h"
+#include "previews.h"
+#include "platform/listreport.h"
 #include "platform/report.h"
 #include "platform/reportcatalog.h"
 
@@ -480,6 +482,51 @@ private slots:
         const QString text = PdfText(pdf);
         QVERIFY2(text.contains(info->title), qPrintable(text));
         for (const QString& probe : info->sampleProbes) QVERIFY2(text.contains(probe), qPrintable(probe + "\n" + text));
+    }
+
+    // A list report prints its title and period as typed, the rows the query
+    // shows (its filter applied) with their formats and the footer's sums
+    // over them; a heading of the window's own stays beside the period; a
+    // closed query shows nothing.
+    void listReportOverTheShownRows()
+    {
+        TestDatabase db;
+        Query q(QStringLiteral("ListRows"));
+        q.setSql(QStringLiteral("select 'A<1>' as g_name, 1234.5 as zje union all select '{{x}}', 2 order by 1"));
+        q.open();
+        ListReport lr{.title = QStringLiteral("清单 <{{date1}}>"),
+                      .columns = {{"g_name", "商品名称"}, {"zje", "总金额", "money"}},
+                      .footer = QStringLiteral("合计：{{@sum zje|money}}")};
+        lr.setPeriod(QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31"));
+        auto text = [&](const ListReport& l) {
+            Report r;
+            l.load(r, &q);
+            return r.renderText();
+        };
+        QString t = text(lr);
+        for (const char* part : {"清单 <{{date1}}>", "查询日期：2024-03-01 至 2024-03-31", "A<1>", "1,234.50", "{{x}}",
+                                 "合计：1,236.50"})
+            QVERIFY2(t.contains(QString::fromUtf8(part)), qPrintable(t));
+        q.setFilter([](const Query& query, int row) {
+            return query.rawValue(row, 0).toString() == QLatin1String("A<1>");
+        });
+        t = text(lr);
+        QVERIFY(!t.contains(QStringLiteral("{{x}}")));
+        QVERIFY2(t.contains(QStringLiteral("合计：1,234.50")), qPrintable(t));
+
+        ListReport own{.title = QStringLiteral("库存"), .heading = QStringLiteral("仓库：{{ckName}}")};
+        own.setVariable(QStringLiteral("ckName"), QStringLiteral("主仓库"));
+        own.setPeriod(QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31"));
+        t = text(own);
+        QVERIFY(t.contains(QStringLiteral("仓库：主仓库")));
+        QVERIFY(!t.contains(QStringLiteral("查询日期")));
+
+        PreviewRecorder previews;
+        lr.preview(&q, nullptr);
+        QCOMPARE(previews.count(), 1);
+        q.close();
+        lr.preview(&q, nullptr);
+        QCOMPARE(previews.count(), 1);
     }
 };
 

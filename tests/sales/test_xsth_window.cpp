@@ -1,20 +1,32 @@
 // The customer return window: the whole-return command's refusals in order, a
-// sale taken over whole filling the window and marked on saving, and the close
-// question's answers.
+// sale taken over whole filling the window and marked on saving, the close
+// question's answers, the automatic print's copies, the query tab's list
+// reports, the receipts command, and the goods picker staging and confirming.
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
 #include "fixture.h"
 #include "messages.h"
+#include "platform/grid.h"
 #include "platform/openers.h"
 #include "sales/xsth.h"
 #include "sales/xsth_openers.h"
 #include "sales/xsth_rules.h"
+#include "dialogs.h"
+#include "platform/report.h"
+#include "previews.h"
+#include "sales/xsth_add.h"
+#include "sales/xsth_sele.h"
 #include "salesfixture.h"
 
+#include <QAction>
+#include <QPushButton>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
 #include <QtTest>
 
 using namespace sales_test;
@@ -44,11 +56,30 @@ struct WindowFixture {
     ~WindowFixture()
     {
         RegisterOpener<SaleForReturnRequest>(nullptr);
+        RegisterOpener<PartnerAccountsRequest>(nullptr);
+        SetPrintDialogHandler(nullptr);
+        delete F_Xsth_Sele.data();
+        delete F_Xsth_Add.data();
         delete w;
     }
     void pickCustomer()
     {
         w->takeCustomer(kCustomer, kCustomerName);
+    }
+    // A return of one screw at 8 ready to save.
+    QString oneLine()
+    {
+        pickCustomer();
+        AddCustomerReturnLine(w->docNo(), kScrew, Money(8), Money(1));
+        w->openLines();
+        w->updateBottomJe();
+        return w->docNo();
+    }
+    QAction* action(const QString& text) const
+    {
+        for (QAction* a : w->findChildren<QAction*>())
+            if (a->text() == text) return a;
+        return nullptr;
     }
 };
 
@@ -176,6 +207,144 @@ private slots:
         if (refuseSave) QCOMPARE(f.messages.lastText(), QString("请选择客户！"));
         const bool posted = answer == int(MsgAnswer::Yes) && !refuseSave;
         QCOMPARE(QueryScalar("select count(*) from kzm_xsthd where gl_djh=?", {no}), QString(posted ? "1" : "0"));
+    }
+
+    // The automatic print after a save: the configured copies in one job; no
+    // copies (0 or fewer) or printing off prints nothing. The return is posted
+    // and the next one started in every case.
+    void autoPrintCopies_data()
+    {
+        QTest::addColumn<QString>("on");
+        QTest::addColumn<QString>("copies");
+        QTest::addColumn<int>("jobs");
+        QTest::newRow("two copies") << "1" << "2" << 1;
+        QTest::newRow("one copy") << "True" << "1" << 1;
+        QTest::newRow("no copies") << "1" << "0" << 0;
+        QTest::newRow("negative copies") << "1" << "-1" << 0;
+        QTest::newRow("empty setting") << "1" << "" << 0;
+        QTest::newRow("printing off") << "0" << "2" << 0;
+    }
+
+    void autoPrintCopies()
+    {
+        QFETCH(QString, on);
+        QFETCH(QString, copies);
+        QFETCH(int, jobs);
+        WindowFixture f;
+        const QString no = f.oneLine();
+        AutoPrintDocument = on;
+        AutoPrintCopies = copies;
+        int printed = 0;
+        SetPrintDialogHandler([&](QPrinter*) {
+            ++printed;
+            return false; // the dialog cancelled: nothing goes to a printer
+        });
+        QVERIFY(f.w->btnOKClick());
+        QCOMPARE(printed, jobs);
+        QCOMPARE(QueryScalar("select count(*) from kzm_xsthd where gl_djh=?", {no}), QString("1"));
+        QVERIFY(f.w->docNo() != no);
+        AutoPrintDocument = "0";
+    }
+
+    // The query tab's list report of each view: title, period, rows and sums.
+    void queryTabListReports()
+    {
+        WindowFixture f;
+        f.oneLine();
+        QVERIFY(f.w->btnOKClick());
+        f.w->btnSearch2Click();
+        PreviewRecorder previews;
+        struct Case {
+            QRadioButton* TF_Xsth::*radio;
+            const char* title;
+            const char* content;
+        } cases[] = {
+            {&TF_Xsth::rDjb, "销售退货单据表", "应付金额合计：8.00"},
+            {&TF_Xsth::rHzb, "商品销售退货汇总表", "螺丝"},
+            {&TF_Xsth::rMxb, "商品销售退货明细表", "总金额：8.00"},
+        };
+        for (const Case& c : cases) {
+            (f.w->*c.radio)->setChecked(true);
+            f.w->btnSearch2Click();
+            f.w->printList();
+            QCOMPARE(previews.count(), 1);
+            QCOMPARE(previews.last().var("bTitle"), QString(c.title));
+            QCOMPARE(previews.last().var("date1"), f.w->tdate1->date().toString("yyyy-MM-dd"));
+            QCOMPARE(previews.last().var("date2"), f.w->tdate2->date().toString("yyyy-MM-dd"));
+            QVERIFY2(previews.last().text.contains(c.content), qPrintable(previews.last().text));
+            previews.shown.clear();
+        }
+    }
+
+    // "客户回款明细" waits for the accounts window; then it opens it on the
+    // customer's receipts with the customer typed, for the return window.
+    void customerReceiptsCommand()
+    {
+        WindowFixture f;
+        f.pickCustomer();
+        QAction* a = f.action("客户回款明细(&Z)");
+        QVERIFY(a);
+        QVERIFY(!a->isEnabled());
+        QList<PartnerAccountsRequest> asked;
+        RegisterOpener<PartnerAccountsRequest>([&](QWidget*, const PartnerAccountsRequest& r) { asked << r; });
+        emit qobject_cast<QMenu*>(a->parent())->aboutToShow();
+        QVERIFY(a->isEnabled());
+        a->trigger();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].side, PartnerAccountsRequest::Side::Customer);
+        QCOMPARE(asked[0].tab, PartnerAccountsRequest::Tab::Payments);
+        QCOMPARE(asked[0].keyword, kCustomerName);
+        QVERIFY(asked[0].fromReturnWindow);
+        // The accounts command opens the same window on the documents.
+        f.action("客户往来帐务(&W)")->trigger();
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked[1].tab, PartnerAccountsRequest::Tab::Documents);
+    }
+
+    // The goods picker: a quantity of 0 is refused in the line dialog, which
+    // stays open; a line staged for the operator; "确定" copies the operator's
+    // staged lines under the return's number and clears them, others' kept.
+    void pickerStagesAndConfirms()
+    {
+        WindowFixture f;
+        StockRow(kScrew, "5", "4", "5", "4", kMainWarehouse);
+        StockRow(kWasher, "5", "1", "5", "1", kMainWarehouse); // never sold: not offered
+        ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name) values (?, 2, 1, 2, 1, 'clerk')",
+                {kWasher});
+        const QString no = f.w->docNo();
+        TF_Xsth_Add* p = Kept(F_Xsth_Add);
+        p->request = {no, kMainWarehouse, kCustomer};
+        p->show();
+        QStringList offered;
+        for (int r = 0; r < p->cxGridView->rowCount(); ++r) offered << p->cxGridView->cellText(r, 0);
+        QCOMPARE(offered, QStringList{kScrew});
+
+        QStringList refusals;
+        bool stillOpen = false;
+        AnswerNextDialog<TF_Xsth_Sele>([&](TF_Xsth_Sele* d) {
+            d->tsl->setValue(Money());
+            d->btnOK->click();
+            refusals = f.messages.texts();
+            stillOpen = d->isVisible();
+            d->tgsj->setValue(Money(7));
+            d->tsl->setValue(Money(3));
+            d->tph->setText("A1");
+            d->btnOK->click();
+        });
+        p->btnSeleClick();
+        QCOMPARE(PendingDialogAnswers(), 0);
+        QCOMPARE(refusals, QStringList{"数量不能为0！"});
+        QVERIFY(stillOpen);
+        QCOMPARE(Rows("select g_sn, ts_dj, ts_sl, ts_zje, t_ph, a_name from kzm_tempspxf order by a_name"),
+                 (QStringList{kScrew + "|7|3|21|A1|admin", kWasher + "|2|1|2||clerk"}));
+        QCOMPARE(p->cxGrid1View->rowCount(), 1);
+        QCOMPARE(CustomerReturnLineCount(no), 0);
+
+        p->btnOK->click();
+        QVERIFY(!p->isVisible());
+        QCOMPARE(Rows("select g_sn, th_dj, th_sl, th_zje, t_ph from kzm_xsthsp where gl_djh=?", {no}),
+                 QStringList{kScrew + "|7|3|21|A1"});
+        QCOMPARE(Rows("select g_sn, a_name from kzm_tempspxf"), QStringList{kWasher + "|clerk"});
     }
 };
 
