@@ -23,6 +23,7 @@
 #include "sales/spxs_openers.h"
 #include "sales/spxs_rules.h"
 #include "sales/spxs_save_cecl.h"
+#include "sales/thxs_add.h"
 #include "sales/thxs_lines.h"
 #include "sales/thxs_print.h"
 #include "sales/thxs_sele.h"
@@ -219,6 +220,9 @@ QWidget* TF_Thxs::buildEntryTab()
     cxGrid->setQuery(Q_Thxs);
     connect(cxGrid, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnModiClick(); }); });
 
+    btnAddOld = KeyButton(this, QStringLiteral("btnAddOld"), QStringLiteral("老商品添加"), Qt::Key_F2,
+                          [this] { return cxPage->currentIndex() == 0 && !RzPanelKh->isVisible(); },
+                          [this] { btnAddOldClick(); });
     btnModi = MakeButton(tab, QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { btnModiClick(); });
     btnDel = MakeButton(tab, QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { btnDelClick(); });
     PopupMenu_Prin = new QMenu(tab);
@@ -247,7 +251,7 @@ QWidget* TF_Thxs::buildEntryTab()
     layout->addLayout(head);
     layout->addWidget(RzPanelKh, 2);
     layout->addWidget(cxGrid, 3);
-    layout->addLayout(ButtonBar({btnModi, btnDel, btnPrin, btnOK, btnCancel}, RzPanel_Tm));
+    layout->addLayout(ButtonBar({btnAddOld, btnModi, btnDel, btnPrin, btnOK, btnCancel}, RzPanel_Tm));
     RzPanel_Yhzh->follow(tssje, {tkh, comCk, dateCg, comUser, tnote, cxGrid->view()});
     ShowPickerButtonsOnFocus({{tnote, btnDjbz}, {comUser, btnUser}}, {tkh, comCk, dateCg, cxGrid->view(), tssje});
     return tab;
@@ -392,6 +396,19 @@ bool TF_Thxs::btnOKClick()
     return true;
 }
 
+void TF_Thxs::btnAddOldClick()
+{
+    if (comCk->count() == 0) {
+        ShowInfo(QStringLiteral("请添加仓库信息！"));
+        return;
+    }
+    if (!PickTransferGoods({docNo(), CurrentComboCode(comCk)}, this)) return;
+    openLines();
+    updateBottomJe();
+    lFlag->show();
+    comUser->setFocus();
+}
+
 void TF_Thxs::btnModiClick()
 {
     if (lineCount() == 0 || Q_Thxs->recNo() < 0) return;
@@ -459,10 +476,8 @@ void TF_Thxs::takeCustomer(const QString& code, const QString& name)
 void TF_Thxs::fillLinesMenu(QMenu* m)
 {
     const bool lines = lineCount() > 0;
-    // The goods picker is the window's "增加商品" button, when it has one.
-    QPushButton* add = findChild<QPushButton*>(QStringLiteral("btnAddOld"));
     DocLinesMenu menu;
-    menu.add = {QStringLiteral("增加商品(&U)"), [add] { if (add) add->click(); }, add && add->isEnabled()};
+    menu.add = {QStringLiteral("增加商品(&U)"), [this] { btnAddOldClick(); }};
     menu.modify = {QStringLiteral("修改商品(&V)"), [this] { btnModiClick(); }, lines};
     menu.remove = {QStringLiteral("删除商品(&W)"), [this] { btnDelClick(); }, lines};
     menu.printCaption = QStringLiteral("打印单据(&X)");

@@ -275,7 +275,6 @@ private slots:
             toggle->trigger();
             QVERIFY(!f.w->RzPanel_Tm->isVisible());
         }
-        disabledWhenEmpty.removeAll("增加商品(&U)"); // the goods picker's own state
         QCOMPARE(disabledWhenEmpty, (QStringList{"修改商品(&V)", "删除商品(&W)", "打印单据(&X)", "客户信息(&Y)"}));
 
         f.addLines();
