@@ -21,6 +21,7 @@
 #include "platform/report.h"
 #include "sales/salecustomer.h"
 #include "sales/spxs_openers.h"
+#include "sales/spxs_import.h"
 #include "sales/spxs_rules.h"
 #include "sales/spxs_save_cecl.h"
 #include "sales/thxs_add.h"
@@ -241,6 +242,21 @@ QWidget* TF_Thxs::buildEntryTab()
         fillLinesMenu(&m);
         m.exec(cxGrid->mapToGlobal(pos));
     });
+    // "导入、导出": the copy of a purchase receipt's lines, not offered on this window.
+    auto* inOutMenu = new QMenu(tab);
+    inOutMenu->setObjectName(QStringLiteral("PopupMenuInOut"));
+    inOutMenu->addAction(QStringLiteral("从采购进货单导入商品(&Z)"), this, [this] {
+        Guarded([this] {
+            if (CopyLinesFromReceipt({ReceiptCopyTarget::TransferSale, docNo()}, this) > 0) {
+                btnSeleGhs->hide();
+                tkh->setEnabled(false);
+            }
+            openLines();
+            updateBottomJe();
+        });
+    });
+    auto* btnInOut = MenuButton(tab, QStringLiteral("btnInOut"), QStringLiteral("导入、导出"), inOutMenu);
+    btnInOut->hide();
     btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("保存"), Qt::Key_F5,
                       [this] { return cxPage->currentIndex() == 0 && !RzPanelKh->isVisible(); }, [this] { btnOKClick(); });
     btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape,
@@ -251,7 +267,7 @@ QWidget* TF_Thxs::buildEntryTab()
     layout->addLayout(head);
     layout->addWidget(RzPanelKh, 2);
     layout->addWidget(cxGrid, 3);
-    layout->addLayout(ButtonBar({btnAddOld, btnModi, btnDel, btnPrin, btnOK, btnCancel}, RzPanel_Tm));
+    layout->addLayout(ButtonBar({btnAddOld, btnModi, btnDel, btnPrin, btnInOut, btnOK, btnCancel}, RzPanel_Tm));
     RzPanel_Yhzh->follow(tssje, {tkh, comCk, dateCg, comUser, tnote, cxGrid->view()});
     ShowPickerButtonsOnFocus({{tnote, btnDjbz}, {comUser, btnUser}}, {tkh, comCk, dateCg, cxGrid->view(), tssje});
     return tab;
@@ -306,6 +322,7 @@ void TF_Thxs::prepareDocument()
     pickedCustomerName_ = DefaultCustomerName();
     tkh->setText(pickedCustomerName_);
     tkh->setEnabled(true);
+    btnSeleGhs->show();
     tssje->setValue(Money());
     tnote->clear();
     tsn2->clear();
