@@ -187,3 +187,12 @@ std::optional<PickerChoice> PickRemark(QWidget*)
 {
     return ExecPicker(Kept(F_Djbz));
 }
+
+QPushButton* RemarkPickerButton(QWidget* parent, QLineEdit* note)
+{
+    auto* button = PickerButton(parent, QStringLiteral("btnDjbz"), [parent, note] {
+        if (auto c = PickRemark(parent)) PutPickerChoice(note, *c);
+    });
+    button->hide();
+    return button;
+}

@@ -68,3 +68,6 @@ extern QPointer<TF_Djbz_Add> F_Djbz_Add;
 // Shows the picker modally: the remark chosen, nothing when it was left
 // without one (an empty list chooses nothing).
 std::optional<PickerChoice> PickRemark(QWidget* parent = nullptr);
+// The "…" button "btnDjbz" beside a document's note (hidden at first): the
+// remark chosen replaces the note.
+QPushButton* RemarkPickerButton(QWidget* parent, QLineEdit* note);

@@ -89,6 +89,18 @@ std::optional<PickerChoice> PickStaff(QWidget*)
     return ExecPicker(Kept(F_User2));
 }
 
+QPushButton* StaffPickerButton(QWidget* parent, QComboBox* comUser, StaffScope scope)
+{
+    auto* button = PickerButton(parent, QStringLiteral("btnUser"), [parent, comUser, scope] {
+        if (auto c = PickStaff(parent)) {
+            FillStaffCombo(comUser, scope);
+            PutPickerChoice(comUser, *c);
+        }
+    });
+    button->hide();
+    return button;
+}
+
 // ---- list -------------------------------------------------------------------------
 
 TF_User::TF_User(QWidget* parent) : MasterListForm(QStringLiteral("F_User"), QStringLiteral("员工信息"), parent)

@@ -31,6 +31,9 @@ void ConnectStaffCombo(QComboBox* comUser, StaffScope scope);
 // Shows the picker modally: the member chosen (name and code; both empty when
 // the list had no row), nothing when the picker was left.
 std::optional<PickerChoice> PickStaff(QWidget* parent = nullptr);
+// The "…" button "btnUser" beside a handler combo (hidden at first): the
+// picker's choice refills the combo with the scope and is selected.
+QPushButton* StaffPickerButton(QWidget* parent, QComboBox* comUser, StaffScope scope);
 
 class TF_User : public MasterListForm {
     Q_OBJECT

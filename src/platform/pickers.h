@@ -11,6 +11,7 @@
 // A combo box whose action item opens a picker is wired once with
 // ConnectPickerCombo (masterdata/mdlistform.h): the choice refills the combo
 // and selects the chosen item.
+#include <QList>
 #include <QString>
 #include <optional>
 #include <utility>
@@ -37,3 +38,10 @@ std::optional<PickerChoice> ExecPicker(T* picker)
     picker->exec();
     return std::exchange(picker->choice, std::nullopt);
 }
+
+// Picker buttons shown only while their field has the focus (the remarks
+// button beside the note, the staff button beside the handler): the focus
+// entering a field of a pair shows its button and hides the others, entering
+// one of `others` (the window's other fields) hides them all; the focus going
+// to a button itself changes nothing, so it can be clicked.
+void ShowPickerButtonsOnFocus(const QList<std::pair<QWidget*, QWidget*>>& fieldButtons, const QList<QWidget*>& others);

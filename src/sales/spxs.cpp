@@ -22,13 +22,13 @@
 #include "sales/spxs_openers.h"
 #include "sales/spxs_posting.h"
 #include "sales/spxs_print.h"
+#include "sales/salecustomer.h"
 #include "sales/spxs_rules.h"
 #include "sales/spxs_save.h"
 #include "sales/thxs.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -102,13 +102,7 @@ QWidget* TF_Spxs::buildTab1()
     connect(dateCg, &QDateEdit::dateChanged, this, [this] { Guarded([this] { dateCgChange(); }); });
 
     comUser = MakeCombo(tab, QStringLiteral("comUser"));
-    btnUser = PickerButton(tab, QStringLiteral("btnUser"), [this] {
-        if (auto c = PickStaff(this)) {
-            FillStaffCombo(comUser, StaffScope::Sales);
-            PutPickerChoice(comUser, *c);
-        }
-    });
-    btnUser->hide();
+    btnUser = StaffPickerButton(tab, comUser, StaffScope::Sales);
     comJsfs = MakeCombo(tab, QStringLiteral("comJsfs"));
 
     lFlag = MakeLabel(tab, QStringLiteral("￥"), QStringLiteral("lFlag"));
@@ -134,10 +128,7 @@ QWidget* TF_Spxs::buildTab1()
     RefusePunctuation(tsn2);
     tnote = MakeEdit(tab, QStringLiteral("tnote"), 100);
     RefusePunctuation(tnote);
-    btnDjbz = PickerButton(tab, QStringLiteral("btnDjbz"), [this] {
-        if (auto c = PickRemark(this)) PutPickerChoice(tnote, *c);
-    });
-    btnDjbz->hide();
+    btnDjbz = RemarkPickerButton(tab, tnote);
 
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
@@ -160,14 +151,10 @@ QWidget* TF_Spxs::buildTab1()
     PopupDetail->setObjectName(QStringLiteral("PopupDetail"));
     AddOpenerAction<SaleCustomerCardRequest>(PopupDetail, QStringLiteral("客户详细信息(&W)"),
                                              [this] { return customerCard(); }, [this] { afterLinesChanged(); });
-    AddOpenerAction<PartnerAccountsRequest>(PopupDetail, QStringLiteral("客户往来帐务(&X)"),
-                                            [this] { return customerAccounts(); }, [] { OpenCustomerList(); });
-    AddOpenerAction<SalesQueryRequest>(PopupDetail, QStringLiteral("销售信息查询(&Y)"),
-                                       [this] { return SalesQueryRequest{tkh->text().trimmed()}; },
-                                       [] { OpenCustomerList(); });
-    AddOpenerAction<CustomerReturnQueryRequest>(PopupDetail, QStringLiteral("退货信息查询(&Z)"),
-                                                [this] { return CustomerReturnQueryRequest{tkh->text().trimmed()}; },
-                                                [] { OpenCustomerList(); });
+    AddCustomerQueryActions(PopupDetail,
+                            {QStringLiteral("客户往来帐务(&X)"), QStringLiteral("销售信息查询(&Y)"),
+                             QStringLiteral("退货信息查询(&Z)")},
+                            [this] { return tkh->text().trimmed(); });
     RzPanel_Kh1 = new PartnerAccountPanel(PartnerSide::Customer,
                                           {QStringLiteral("urlYsje"), QStringLiteral("urlSsje"), QStringLiteral("urlWsje"),
                                            QStringLiteral("btnDetail")},
@@ -274,8 +261,8 @@ QWidget* TF_Spxs::buildTab1()
 
     // Entering a field hides the account panel, entering the amount received shows it.
     RzPanel_Yhzh->follow(tssje, {tkh, comCk, dateCg, comUser, comJsfs, tnote, cxGridView->view()});
-    for (QWidget* w : std::initializer_list<QWidget*>{tkh, comCk, dateCg, comUser, comJsfs, tnote, cxGridView->view(), tssje})
-        w->installEventFilter(this);
+    // The remarks and staff buttons show while their field has the focus.
+    ShowPickerButtonsOnFocus({{tnote, btnDjbz}, {comUser, btnUser}}, {tkh, comCk, dateCg, comJsfs, cxGridView->view(), tssje});
     return tab;
 }
 
@@ -533,15 +520,6 @@ void TF_Spxs::FormClose()
     GiveUpSaleNo(docNo());
     gldjh->clear();
     for (Query* q : {Q_Lsxssp, F_DataModule->Q_Khxx, Q_KhxxLs, Q_Shdj, Q_Shsp}) q->close();
-}
-
-bool TF_Spxs::eventFilter(QObject* o, QEvent* e)
-{
-    if (e->type() == QEvent::FocusIn) {
-        btnDjbz->setVisible(o == tnote);
-        btnUser->setVisible(o == comUser);
-    }
-    return TForm::eventFilter(o, e);
 }
 
 // --- lines ------------------------------------------------------------------------------------

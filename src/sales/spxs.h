@@ -168,7 +168,6 @@ protected:
     void FormActivate() override;
     bool FormCloseQuery() override;
     void FormClose() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     QWidget* buildTab1();

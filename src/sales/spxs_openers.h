@@ -57,3 +57,9 @@ struct SalesQueryRequest {
 struct CustomerReturnQueryRequest {
     QString keyword;
 };
+
+// The customer's payments in the accounts with customers ("客户回款明细"),
+// searching the customer's trimmed name.
+struct CustomerPaymentsRequest {
+    QString keyword;
+};

@@ -6,7 +6,9 @@
 #include "core/ledger.h"
 #include "core/lookups.h"
 #include "core/query.h"
+#include "masterdata/djbz.h"
 #include "masterdata/goodslookup.h"
+#include "masterdata/partnerinfo.h"
 #include "masterdata/partnerpanel.h"
 #include "masterdata/user.h"
 #include "platform/combos.h"
@@ -14,11 +16,17 @@
 #include "platform/docpanels.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
+#include "platform/openers.h"
+#include "platform/pickers.h"
+#include "platform/report.h"
+#include "sales/salecustomer.h"
+#include "sales/spxs_openers.h"
 #include "sales/spxs_import.h"
 #include "sales/spxs_rules.h"
 #include "sales/spxs_save_cecl.h"
 #include "sales/thxs_add.h"
 #include "sales/thxs_lines.h"
+#include "sales/thxs_print.h"
 #include "sales/thxs_sele.h"
 
 #include <QComboBox>
@@ -129,6 +137,7 @@ QWidget* TF_Thxs::buildEntryTab()
     dateCg->setCalendarPopup(true);
     connect(dateCg, &QDateEdit::dateChanged, this, [this] { Guarded([this] { dateCgChange(); }); });
     comUser = MakeCombo(tab, QStringLiteral("comUser"));
+    btnUser = StaffPickerButton(tab, comUser, StaffScope::Sales);
     lFlag = MakeLabel(tab, QStringLiteral("￥"), QStringLiteral("lFlag"));
     lysje = MakeLabel(tab, {}, QStringLiteral("lysje"));
     SetRole(lysje, QStringLiteral("money"));
@@ -148,12 +157,13 @@ QWidget* TF_Thxs::buildEntryTab()
     RefusePunctuation(tsn2);
     tnote = MakeEdit(tab, QStringLiteral("tnote"), 100);
     RefusePunctuation(tnote);
+    btnDjbz = RemarkPickerButton(tab, tnote);
 
     auto* fields = new QGridLayout;
     AddField(fields, 0, 0, QStringLiteral("客户名称："), FieldWithButton(tkh, btnSeleGhs));
     AddField(fields, 0, 1, QStringLiteral("出货仓库："), comCk);
     AddField(fields, 0, 2, QStringLiteral("出货日期："), dateCg);
-    AddField(fields, 1, 0, QStringLiteral("经办人："), comUser);
+    AddField(fields, 1, 0, QStringLiteral("经办人："), FieldWithButton(comUser, btnUser));
     lsn2 = new QLabel(QStringLiteral("原始单号："), tab);
     lsn2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     fields->addWidget(lsn2, 1, 2);
@@ -161,7 +171,31 @@ QWidget* TF_Thxs::buildEntryTab()
     AddField(fields, 2, 0, QStringLiteral("应收金额："), dueWidget);
     AddField(fields, 2, 1, QStringLiteral("实收金额："), tssje);
     fields->addWidget(RzPanel_Yhzh, 2, 4, 1, 2);
-    AddField(fields, 3, 0, QStringLiteral("备         注："), tnote, 3);
+    AddField(fields, 3, 0, QStringLiteral("备         注："), FieldWithButton(tnote, btnDjbz), 3);
+
+    PopupDetail = new QMenu(tab);
+    PopupDetail->setObjectName(QStringLiteral("PopupDetail"));
+    PopupDetail->addAction(QStringLiteral("客户详细信息(&V)"), this, [this] {
+        Guarded([this] { ShowPartnerInfo(PartnerSide::Customer, pickedCustomerCode_, this); });
+    });
+    AddCustomerQueryActions(PopupDetail,
+                            {QStringLiteral("客户往来帐务(&W)"), QStringLiteral("销售信息查询(&X)"),
+                             QStringLiteral("退货信息查询(&Y)")},
+                            [this] { return tkh->text().trimmed(); });
+    AddOpenerAction<CustomerPaymentsRequest>(PopupDetail, QStringLiteral("客户回款明细(&Z)"),
+                                             [this] { return CustomerPaymentsRequest{tkh->text().trimmed()}; },
+                                             [] { OpenCustomerList(); });
+    RzPanel_Kh1 = new PartnerAccountPanel(PartnerSide::Customer,
+                                          {QStringLiteral("urlYsje"), QStringLiteral("urlSsje"), QStringLiteral("urlWsje"),
+                                           QStringLiteral("btnDetail")},
+                                          PopupDetail, tab);
+    urlYsje = RzPanel_Kh1->lPayable;
+    urlSsje = RzPanel_Kh1->lPaid;
+    urlWsje = RzPanel_Kh1->lUnpaid;
+    btnDetail = RzPanel_Kh1->btnDetail;
+    auto* head = new QHBoxLayout;
+    head->addLayout(fields, 1);
+    head->addWidget(RzPanel_Kh1);
 
     RzPanelKh = new PartnerPanel(this, {PartnerSide::Customer, nullptr, false, true}, this);
     RzPanelKh->onChosen = [this](const QString& code, const QString& name) { takeCustomer(code, name); };
@@ -192,6 +226,22 @@ QWidget* TF_Thxs::buildEntryTab()
                           [this] { btnAddOldClick(); });
     btnModi = MakeButton(tab, QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { btnModiClick(); });
     btnDel = MakeButton(tab, QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { btnDelClick(); });
+    PopupMenu_Prin = new QMenu(tab);
+    PopupMenu_Prin->setObjectName(QStringLiteral("PopupMenu_Prin"));
+    PopupMenu_Prin->addAction(QStringLiteral("打印销售单(&W)"), this, [this] { Guarded([this] { printSale(1); }); });
+    PopupMenu_Prin->addAction(QStringLiteral("预览销售单(&X)"), this,
+                              [this] { Guarded([this] { previewReport(TransferPrintout::Sale); }); });
+    PopupMenu_Prin->addAction(QStringLiteral("打印调货销售单(&Y)"), this,
+                              [this] { Guarded([this] { previewReport(TransferPrintout::TransferSale); }); });
+    PopupMenu_Prin->addAction(QStringLiteral("打印调货单(&Z)"), this,
+                              [this] { Guarded([this] { previewReport(TransferPrintout::Transfer); }); });
+    btnPrin = MenuButton(tab, QStringLiteral("btnPrin"), QStringLiteral("打印"), PopupMenu_Prin);
+    cxGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cxGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QMenu m(this);
+        fillLinesMenu(&m);
+        m.exec(cxGrid->mapToGlobal(pos));
+    });
     // "导入、导出": the copy of a purchase receipt's lines, not offered on this window.
     auto* inOutMenu = new QMenu(tab);
     inOutMenu->setObjectName(QStringLiteral("PopupMenuInOut"));
@@ -214,11 +264,12 @@ QWidget* TF_Thxs::buildEntryTab()
 
     auto* layout = new QVBoxLayout(tab);
     layout->addLayout(title);
-    layout->addLayout(fields);
+    layout->addLayout(head);
     layout->addWidget(RzPanelKh, 2);
     layout->addWidget(cxGrid, 3);
-    layout->addLayout(ButtonBar({btnAddOld, btnModi, btnDel, btnInOut, btnOK, btnCancel}, RzPanel_Tm));
+    layout->addLayout(ButtonBar({btnAddOld, btnModi, btnDel, btnPrin, btnInOut, btnOK, btnCancel}, RzPanel_Tm));
     RzPanel_Yhzh->follow(tssje, {tkh, comCk, dateCg, comUser, tnote, cxGrid->view()});
+    ShowPickerButtonsOnFocus({{tnote, btnDjbz}, {comUser, btnUser}}, {tkh, comCk, dateCg, cxGrid->view(), tssje});
     return tab;
 }
 
@@ -265,6 +316,7 @@ void TF_Thxs::prepareDocument()
     cxPage->setCurrentIndex(0);
     RzPanelKh->hide();
     RzPanel_Yhzh->hide();
+    RzPanel_Kh1->hide();
     lFlag->hide();
     pickedCustomerCode_ = DefaultCustomerCode();
     pickedCustomerName_ = DefaultCustomerName();
@@ -309,8 +361,7 @@ void TF_Thxs::updateBottomJe()
 {
     const bool lines = lineCount() > 0;
     comCk->setEnabled(!lines);
-    btnModi->setVisible(lines);
-    btnDel->setVisible(lines);
+    setLineButtons(lines);
     const Money due = SaleDue(docNo());
     lysje->setText(lines ? FormatAmount(due) : QString());
     tssje->setValue(due);
@@ -334,7 +385,8 @@ bool TF_Thxs::btnOKClick()
         return false;
     }
     TransferSale s = saleValues();
-    const Money d = SaleDue(s.docNo) - s.paid;
+    const Money receivable = SaleDue(s.docNo);
+    const Money d = receivable - s.paid;
     if (d != Money() && DifferenceDialog()) {
         // Cancelled: the sale posts as entered.
         if (const auto answer = DifferenceDialog()(this, d)) {
@@ -347,6 +399,15 @@ bool TF_Thxs::btnOKClick()
     if (const auto posted = PostTransferSale(s); !posted) {
         ShowInfo(posted.refusal());
         return false;
+    }
+    // Printed after the commit, from the lines posted under the number.
+    if (FlagOn(AutoPrintDocument)) {
+        Guarded([&] {
+            Report r;
+            LoadTransferReport(r, s.docNo, TransferPrintout::Sale,
+                               TransferReportVariables(s, receivable, TransferPrintout::Sale));
+            r.print(AutoPrintCopies.toInt(), this);
+        });
     }
     prepareDocument();
     return true;
@@ -413,11 +474,67 @@ void TF_Thxs::dateCgChange()
     }
 }
 
+void TF_Thxs::setLineButtons(bool on)
+{
+    btnModi->setVisible(on);
+    btnDel->setVisible(on);
+    btnPrin->setVisible(on);
+}
+
 void TF_Thxs::takeCustomer(const QString& code, const QString& name)
 {
     pickedCustomerCode_ = code;
     pickedCustomerName_ = name;
     tkh->setText(name);
+    // The default customer's account is not shown.
+    RzPanel_Kh1->showFor(code);
+}
+
+void TF_Thxs::fillLinesMenu(QMenu* m)
+{
+    const bool lines = lineCount() > 0;
+    DocLinesMenu menu;
+    menu.add = {QStringLiteral("增加商品(&U)"), [this] { btnAddOldClick(); }};
+    menu.modify = {QStringLiteral("修改商品(&V)"), [this] { btnModiClick(); }, lines};
+    menu.remove = {QStringLiteral("删除商品(&W)"), [this] { btnDelClick(); }, lines};
+    menu.printCaption = QStringLiteral("打印单据(&X)");
+    menu.printEnabled = lines;
+    menu.print = {QStringLiteral("打印单据(&Y)"), [this] { printSale(1); }};
+    menu.preview = {QStringLiteral("预览单据(&Z)"), [this] { previewReport(TransferPrintout::Sale); }};
+    menu.ownMenus = [this, lines](QMenu* m) {
+        QMenu* customer = m->addMenu(QStringLiteral("客户信息(&Y)"));
+        customer->setEnabled(lines);
+        customer->addAction(QStringLiteral("客户详细信息(&Y)"), this, [this] {
+            Guarded([this] { ShowPartnerInfo(PartnerSide::Customer, pickedCustomerCode_, this); });
+        });
+        AddOpenerAction<PartnerAccountsRequest>(customer, QStringLiteral("客户往来账务(&Z)"), [this] {
+            return PartnerAccountsRequest{PartnerAccountsRequest::Side::Customer, tkh->text().trimmed(), false};
+        }, [] { OpenCustomerList(); });
+    };
+    menu.barcode = RzPanel_Tm;
+    FillDocLinesMenu(m, menu);
+}
+
+void TF_Thxs::loadReport(Report& r, TransferPrintout kind)
+{
+    LoadTransferReport(r, docNo(), kind, TransferReportVariables(saleValues(), SaleDue(docNo()), kind));
+}
+
+void TF_Thxs::printSale(int copies)
+{
+    if (lineCount() == 0 || copies < 1) return;
+    Report r;
+    loadReport(r, TransferPrintout::Sale);
+    r.print(copies, this);
+    setLineButtons(lineCount() > 0);
+}
+
+void TF_Thxs::previewReport(TransferPrintout kind)
+{
+    if (lineCount() == 0) return;
+    Report r;
+    loadReport(r, kind);
+    r.preview(this);
 }
 
 bool TF_Thxs::FormCloseQuery()

@@ -18,10 +18,14 @@
 class AccountPanel;
 class BarcodePanel;
 class DataGrid;
+class PartnerAccountPanel;
 class PartnerPanel;
 class QDateEdit;
+class QMenu;
 class QTabWidget;
 class Query;
+class Report;
+enum class TransferPrintout;
 
 // Set by the sales window's "调货销售": when the sales window has closed, the
 // main window opens the transfer sale window and clears the flag.
@@ -80,6 +84,18 @@ public:
     QComboBox* comYhzh;
     QPushButton* btnOK;
     QPushButton* btnCancel;
+    // The customer's account panel ("客户账目", hidden for the default
+    // customer) with its "详细信息" menu, the print menu and the pickers.
+    PartnerAccountPanel* RzPanel_Kh1;
+    QLabel* urlYsje;
+    QLabel* urlSsje;
+    QLabel* urlWsje;
+    QPushButton* btnDetail;
+    QMenu* PopupDetail;
+    QPushButton* btnPrin;
+    QMenu* PopupMenu_Prin;
+    QPushButton* btnUser;
+    QPushButton* btnDjbz;
     // Query tab.
     QDateEdit* dateFrom;
     QDateEdit* dateTo;
@@ -106,6 +122,14 @@ public:
     void tSptmEnter();
     void dateCgChange();
     void takeCustomer(const QString& code, const QString& name);
+    // Printing the sale on screen (nothing without lines): the template with
+    // the window's values; one printer dialog, then `copies` copies of the
+    // sales printout (nothing for copies < 1); the preview of a printout.
+    void loadReport(Report& r, TransferPrintout kind);
+    void printSale(int copies);
+    void previewReport(TransferPrintout kind);
+    // The right-button menu of the lines, its items enabled for the sale as it stands.
+    void fillLinesMenu(QMenu* m);
     void search();
     void deleteClick();
 
@@ -117,6 +141,7 @@ protected:
 private:
     QWidget* buildEntryTab();
     QWidget* buildQueryTab();
+    void setLineButtons(bool on);
     bool preparing_ = false;
     QString pickedCustomerCode_;
     QString pickedCustomerName_;

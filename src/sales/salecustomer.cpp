@@ -1,0 +1,18 @@
+#include "sales/salecustomer.h"
+
+#include "core/lookups.h"
+#include "platform/openers.h"
+#include "sales/spxs_openers.h"
+
+void AddCustomerQueryActions(QMenu* m, const CustomerQueryCaptions& captions, std::function<QString()> customerName)
+{
+    const auto reload = [] { OpenCustomerList(); };
+    AddOpenerAction<PartnerAccountsRequest>(
+        m, captions.accounts,
+        [customerName] { return PartnerAccountsRequest{PartnerAccountsRequest::Side::Customer, customerName(), false}; },
+        reload);
+    AddOpenerAction<SalesQueryRequest>(m, captions.sales, [customerName] { return SalesQueryRequest{customerName()}; },
+                                       reload);
+    AddOpenerAction<CustomerReturnQueryRequest>(
+        m, captions.returns, [customerName] { return CustomerReturnQueryRequest{customerName()}; }, reload);
+}

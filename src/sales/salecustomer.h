@@ -1,0 +1,18 @@
+#pragma once
+// The customer items the sales windows share in their "详细信息" menus: the
+// customer's accounts, the sales query and the customer return's query, each
+// searching the customer's name as typed (trimmed). The windows they open are
+// built apart (sales/spxs_openers.h, platform/openers.h); an item waits,
+// disabled, until its window is there. After the window opened has closed the
+// customer list is read again.
+#include <QString>
+#include <functional>
+
+class QMenu;
+
+struct CustomerQueryCaptions {
+    QString accounts; // "客户往来帐务(&…)"
+    QString sales;    // "销售信息查询(&…)"
+    QString returns;  // "退货信息查询(&…)"
+};
+void AddCustomerQueryActions(QMenu* m, const CustomerQueryCaptions& captions, std::function<QString()> customerName);
