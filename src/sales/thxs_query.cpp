@@ -365,6 +365,7 @@ QWidget* TF_Thxs::buildQueryTab()
     btnMenu = DatePopup(tab, tdate1, tdate2, [this] { search(); });
     tchkKey = MakeEdit(tab, QStringLiteral("tchkKey"), 32);
     tchkKey->setPlaceholderText(QStringLiteral("回车键开始查询"));
+    tchkKey->setMinimumWidth(160);
     RefusePunctuation(tchkKey);
     connect(tchkKey, &QLineEdit::returnPressed, this, [this] { Guarded([this] { search(); }); });
     btnSearch = KeyButton(this, QStringLiteral("btnSearch"), QStringLiteral("查询"), Qt::Key_F2,
@@ -494,6 +495,7 @@ QWidget* TF_Thxs::buildQueryTab()
                        static_cast<QWidget*>(btnExport)})
         top->addWidget(b);
     top->addStretch(1);
+    for (QRadioButton* b : {rHzb, rMxb, rDjb}) top->addWidget(b);
     auto* bar = new QHBoxLayout;
     bar->addWidget(MakeLabel(tab, QStringLiteral("开单日期：")));
     bar->addWidget(tdate1);
@@ -503,7 +505,6 @@ QWidget* TF_Thxs::buildQueryTab()
     bar->addWidget(MakeLabel(tab, QStringLiteral("请输入单据信息查询：")));
     bar->addWidget(tchkKey, 1);
     bar->addWidget(btnSearch);
-    for (QRadioButton* b : {rHzb, rMxb, rDjb}) bar->addWidget(b);
     auto* layout = new QVBoxLayout(tab);
     layout->addLayout(top);
     layout->addLayout(bar);
