@@ -328,6 +328,7 @@ private slots:
         w->btnDelete->click();
         QCOMPARE(messages.texts(), QStringList{question});
         QCOMPARE(Rows("select gl_djh from kzm_lsxsd where ls_dhbz=1"), QStringList{d.b});
+        QCOMPARE(QueryScalar("select count(*) from kzm_lsxssp where gl_djh=?", {d.a}), QString("0"));
         QCOMPARE(QueryScalar("select count(*) from kzm_jhd where j_dhdid=?", {d.a}), QString("0"));
         QCOMPARE(QueryScalar("select count(*) from kzm_jhd where j_dhdid=?", {d.b}), QString("1"));
         // Searched again: the washer is gone from the summary.
