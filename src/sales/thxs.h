@@ -129,7 +129,7 @@ public:
     // The query tab: the document view, the period from the first day of the
     // previous month to today, and the search.
     void prepareQueryTab();
-    TransferQuery queryValues() const;
+    TransferSaleQuery queryValues() const;
     // Runs the chosen view's statement and loads the lower list for its row.
     void search();
     void loadDocumentLines();

@@ -43,7 +43,7 @@ void AddKeyword(SqlText& s, const QStringList& columns, const QString& keyword)
 
 // " and <column> within the period": dates stored with a time of day still
 // fall on their day.
-void AddPeriod(SqlText& s, const QString& column, const TransferQuery& q)
+void AddPeriod(SqlText& s, const QString& column, const TransferSaleQuery& q)
 {
     s.sql += QStringLiteral(" and %1>=? and %1<=?").arg(column);
     s.params << q.dateFrom << q.dateTo + QStringLiteral(" 23:59:59");
@@ -54,7 +54,7 @@ const QString kCustomerShort = QStringLiteral("coalesce(k.kh_jm,'')");
 
 } // namespace
 
-SqlText TransferDocumentsSql(const TransferQuery& q)
+SqlText TransferSaleDocumentsSql(const TransferSaleQuery& q)
 {
     SqlText s{QStringLiteral("select d.*, d.ls_yfje-d.ls_sfje as wfje, d.ls_yfje+coalesce(d.ls_yhje, 0) as yfje, "
                              "k.kh_name, k.kh_jm, c.ck_name, u.u_name from kzm_lsxsd d "
@@ -67,7 +67,7 @@ SqlText TransferDocumentsSql(const TransferQuery& q)
     return s;
 }
 
-SqlText TransferDocumentLinesSql(const QString& docNo)
+SqlText TransferSaleLinesSql(const QString& docNo)
 {
     return {QStringLiteral("select l.*, g.g_name, g.dw_name, g.gg_name, g.color_name, s.ghs_name "
                            "from kzm_lsxssp l left join kzm_goods g on g.g_sn=l.g_sn "
@@ -75,7 +75,7 @@ SqlText TransferDocumentLinesSql(const QString& docNo)
             {docNo}};
 }
 
-SqlText TransferGoodsSummarySql(const TransferQuery& q)
+SqlText TransferSaleGoodsSummarySql(const TransferSaleQuery& q)
 {
     SqlText s{QStringLiteral("select g.g_sn, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, g.g_sccs, g.g_bz, "
                              "t.sl, t.zje from (select l.g_sn, sum(l.ls_sl) as sl, sum(l.ls_zje) as zje "
@@ -88,7 +88,7 @@ SqlText TransferGoodsSummarySql(const TransferQuery& q)
     return s;
 }
 
-SqlText TransferGoodsLinesSql(const QString& goodsSn)
+SqlText TransferSaleGoodsLinesSql(const QString& goodsSn)
 {
     return {QStringLiteral("select l.*, d.ls_xsrq, d.kh_sn, k.kh_name, s.ghs_name from kzm_lsxssp l "
                            "join kzm_lsxsd d on d.gl_djh=l.gl_djh and d.ls_dhbz=1 "
@@ -97,7 +97,7 @@ SqlText TransferGoodsLinesSql(const QString& goodsSn)
             {goodsSn}};
 }
 
-SqlText TransferJournalSql(const TransferQuery& q)
+SqlText TransferSaleJournalSql(const TransferSaleQuery& q)
 {
     // The posting journals the lines of a sale one by one in line order: the
     // n-th journal row of a goods on a sale belongs to the n-th line of that
@@ -521,7 +521,7 @@ void TF_Thxs::prepareQueryTab()
     search();
 }
 
-TransferQuery TF_Thxs::queryValues() const
+TransferSaleQuery TF_Thxs::queryValues() const
 {
     return {tchkKey->text(), tdate1->date().toString(QStringLiteral("yyyy-MM-dd")),
             tdate2->date().toString(QStringLiteral("yyyy-MM-dd"))};
@@ -529,17 +529,17 @@ TransferQuery TF_Thxs::queryValues() const
 
 void TF_Thxs::search()
 {
-    const TransferQuery q = queryValues();
+    const TransferSaleQuery q = queryValues();
     if (rHzb->isChecked()) {
         queryPanels->setCurrentIndex(1);
-        Open(Q_DhxsHZ, TransferGoodsSummarySql(q));
+        Open(Q_DhxsHZ, TransferSaleGoodsSummarySql(q));
         loadGoodsLines();
     } else if (rMxb->isChecked()) {
         queryPanels->setCurrentIndex(2);
-        Open(Q_DhxsMxb, TransferJournalSql(q));
+        Open(Q_DhxsMxb, TransferSaleJournalSql(q));
     } else {
         queryPanels->setCurrentIndex(0);
-        Open(Q_Dhxsd, TransferDocumentsSql(q));
+        Open(Q_Dhxsd, TransferSaleDocumentsSql(q));
         loadDocumentLines();
     }
 }
@@ -549,7 +549,7 @@ void TF_Thxs::loadDocumentLines()
     const bool any = HasRow(Q_Dhxsd);
     const QString no = any ? Q_Dhxsd->str(QStringLiteral("gl_djh")) : QString();
     lDhxsd->setText(any ? no + QStringLiteral("  ") + Q_Dhxsd->str(QStringLiteral("kh_name")) : QString());
-    if (any) Open(Q_Dhxssp, TransferDocumentLinesSql(no));
+    if (any) Open(Q_Dhxssp, TransferSaleLinesSql(no));
     else Q_Dhxssp->close();
 }
 
@@ -557,7 +557,7 @@ void TF_Thxs::loadGoodsLines()
 {
     const bool any = HasRow(Q_DhxsHZ);
     lDhxsGoods->setText(any ? Q_DhxsHZ->str(QStringLiteral("g_name")) : QString());
-    if (any) Open(Q_DhxsGoods, TransferGoodsLinesSql(Q_DhxsHZ->str(QStringLiteral("g_sn"))));
+    if (any) Open(Q_DhxsGoods, TransferSaleGoodsLinesSql(Q_DhxsHZ->str(QStringLiteral("g_sn"))));
     else Q_DhxsGoods->close();
 }
 

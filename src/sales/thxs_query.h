@@ -13,7 +13,7 @@
 #include <QHash>
 #include <optional>
 
-struct TransferQuery {
+struct TransferSaleQuery {
     QString keyword;  // as typed
     QString dateFrom; // "yyyy-MM-dd"
     QString dateTo;   // "yyyy-MM-dd", the whole day included
@@ -22,22 +22,22 @@ struct TransferQuery {
 // "单据表": the transfer sale headers with wfje (receivable − received), yfje
 // (receivable + discount), kh_name, kh_jm, ck_name, u_name; keyword on
 // number, customer name and short code; newest first.
-SqlText TransferDocumentsSql(const TransferQuery& q);
+SqlText TransferSaleDocumentsSql(const TransferSaleQuery& q);
 // The lines of one transfer sale with goods code, name, unit, specification
 // and the line's supplier name (ghs_name), in line order.
-SqlText TransferDocumentLinesSql(const QString& docNo);
+SqlText TransferSaleLinesSql(const QString& docNo);
 // "汇总表": per goods, sl and zje over the lines of the transfer sales of the
 // period (keyword as for the documents), with the goods' fields, by goods id.
-SqlText TransferGoodsSummarySql(const TransferQuery& q);
+SqlText TransferSaleGoodsSummarySql(const TransferSaleQuery& q);
 // The posted transfer lines of one goods, of every date, with the sale's date
 // (ls_xsrq), customer (kh_sn, kh_name) and the supplier's name (ghs_name), in
 // line order.
-SqlText TransferGoodsLinesSql(const QString& goodsSn);
+SqlText TransferSaleGoodsLinesSql(const QString& goodsSn);
 // "明细表": the sales journal rows of transfer lines, each beside its own line
 // (a sale holding the goods twice shows each journal row once), with ls_dhdj,
 // dhzje = ls_dhdj × ls_sl and the supplier's name ghsname; keyword on number
 // and the journal's customer name; newest first.
-SqlText TransferJournalSql(const TransferQuery& q);
+SqlText TransferSaleJournalSql(const TransferSaleQuery& q);
 
 // The reprints of a posted transfer sale.
 enum class TransferReprint {

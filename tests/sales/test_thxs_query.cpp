@@ -180,13 +180,13 @@ private slots:
         QFETCH(QStringList, rows);
         TestDatabase db;
         Data d;
-        const TransferQuery q{d.numbered(keyword), from, to};
+        const TransferSaleQuery q{d.numbered(keyword), from, to};
         if (view == "documents")
-            QCOMPARE(NamedRows(d, TransferDocumentsSql(q), {"gl_djh", "kh_name", "yfje", "ls_sfje", "wfje"}), rows);
+            QCOMPARE(NamedRows(d, TransferSaleDocumentsSql(q), {"gl_djh", "kh_name", "yfje", "ls_sfje", "wfje"}), rows);
         else if (view == "summary")
-            QCOMPARE(NamedRows(d, TransferGoodsSummarySql(q), {"g_sn", "sl", "zje"}), rows);
+            QCOMPARE(NamedRows(d, TransferSaleGoodsSummarySql(q), {"g_sn", "sl", "zje"}), rows);
         else
-            QCOMPARE(NamedRows(d, TransferJournalSql(q), {"gl_djh", "g_sn", "gl_sl", "ghsname", "ls_dhdj", "dhzje"}),
+            QCOMPARE(NamedRows(d, TransferSaleJournalSql(q), {"gl_djh", "g_sn", "gl_sl", "ghsname", "ls_dhdj", "dhzje"}),
                      rows);
     }
 
@@ -196,9 +196,9 @@ private slots:
     {
         TestDatabase db;
         Data d;
-        QCOMPARE(NamedRows(d, TransferDocumentLinesSql(d.a), {"g_sn", "ghs_name", "ls_dhdj", "ls_dj", "ls_sl", "ls_zje"}),
+        QCOMPARE(NamedRows(d, TransferSaleLinesSql(d.a), {"g_sn", "ghs_name", "ls_dhdj", "ls_dj", "ls_sl", "ls_zje"}),
                  QStringList({"10010001|甲厂|6|10|2|20", "10010001|乙厂|6.5|10|1|10", "10010002|甲厂|1.2|2|5|10"}));
-        QCOMPARE(NamedRows(d, TransferGoodsLinesSql(kScrew), {"gl_djh", "kh_name", "ls_xsrq", "ghs_name", "ls_sl"}),
+        QCOMPARE(NamedRows(d, TransferSaleGoodsLinesSql(kScrew), {"gl_djh", "kh_name", "ls_xsrq", "ghs_name", "ls_sl"}),
                  QStringList({"A|华南商贸|2024-03-31|甲厂|2", "A|华南商贸|2024-03-31|乙厂|1",
                               "B|百％_商行|2024-04-01|乙厂|4"}));
     }
