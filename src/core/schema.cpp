@@ -262,6 +262,13 @@ const Upgrade kUpgrades[] = {
          ExecSql(QStringLiteral("create index if not exists ix_kzm_scrkd_sc_rq on kzm_scrkd (sc_rq)"));
          ExecSql(QStringLiteral("create index if not exists ix_kzm_bmlyd_ly_rq on kzm_bmlyd (ly_rq)"));
      }},
+    // The transfer, loss and overflow queries of a period: documents by date.
+    {7, "kzm_kcdbd",
+     [] {
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_kcdbd_db_dbrq on kzm_kcdbd (db_dbrq)"));
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_bsd_bs_bsrq on kzm_bsd (bs_bsrq)"));
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_byd_by_byrq on kzm_byd (by_byrq)"));
+     }},
 };
 
 } // namespace

@@ -17,7 +17,7 @@ u_sn varchar (8)
 db_note varchar (200)
 a_name varchar (32)
 )"},
-         .indexes = {"gl_djh"},
+         .indexes = {"gl_djh", "db_dbrq"},
          .seeds = {}},
         {.name = "kzm_dbsp",
          .columns = {R"(
@@ -118,7 +118,7 @@ u_sn varchar (8)
 bs_note varchar (200)
 a_name varchar (32)
 )"},
-         .indexes = {"gl_djh"},
+         .indexes = {"gl_djh", "bs_bsrq"},
          .seeds = {}},
         {.name = "kzm_bssp",
          .columns = {R"(
@@ -144,7 +144,7 @@ u_sn varchar (8)
 by_note varchar (200)
 a_name varchar (32)
 )"},
-         .indexes = {"gl_djh"},
+         .indexes = {"gl_djh", "by_byrq"},
          .seeds = {}},
         {.name = "kzm_bysp",
          .columns = {R"(

@@ -17,6 +17,7 @@
 #include "platform/openers.h"
 #include "platform/pickers.h"
 #include "platform/report.h"
+#include "sales/spxs_import.h"
 #include "sales/spxs_lines.h"
 #include "sales/spxs_openers.h"
 #include "sales/spxs_posting.h"
@@ -226,6 +227,26 @@ QWidget* TF_Spxs::buildTab1()
     printMenu->addAction(QStringLiteral("打印单据(&W)"), this, [this] { Guarded([this] { printDj(1); }); });
     printMenu->addAction(QStringLiteral("预览单据(&X)"), this, [this] { Guarded([this] { previewDj(); }); });
     btnPrin = MenuButton(tab, QStringLiteral("btnPrin"), QStringLiteral("打印"), printMenu);
+    // "导入、导出": the line imports and the export, not offered on this window.
+    auto* inOutMenu = new QMenu(tab);
+    inOutMenu->setObjectName(QStringLiteral("PopupMenuInOut"));
+    inOutMenu->addAction(QStringLiteral("从Excel导入商品销售单(&E)"), this, [this] {
+        Guarded([this] {
+            Kept(F_Spxs_Import)->run(docNo());
+            afterLinesChanged();
+        });
+    });
+    inOutMenu->addAction(QStringLiteral("从采购进货单导入商品(&Z)"), this, [this] {
+        Guarded([this] {
+            CopyLinesFromReceipt({ReceiptCopyTarget::Sale, docNo()}, this);
+            afterLinesChanged();
+        });
+    });
+    inOutMenu->addAction(QStringLiteral("导出商品销售单到Excel(&X)"), this,
+                         [this] { Guarded([this] { ExportGridWithDialog(cxGridView, this); }); });
+    auto* btnInOut = MenuButton(tab, QStringLiteral("btnInOut"), QStringLiteral("导入、导出"), inOutMenu);
+    btnInOut->setToolTip(QStringLiteral("模板中标题为红色的列,要求必须输入！"));
+    btnInOut->hide();
     btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("保存"), Qt::Key_F5, [this] { btnOKClick(); });
     btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
     // The transfer sale follows this window once it has closed.
@@ -243,7 +264,7 @@ QWidget* TF_Spxs::buildTab1()
         m.exec(cxGridView->mapToGlobal(pos));
     });
 
-    auto* bar = ButtonBar({btnAddOld, btnModi, btnDel, btnPrin, btnThxs, btnOK, btnCancel}, RzPanel_Tm);
+    auto* bar = ButtonBar({btnAddOld, btnModi, btnDel, btnPrin, btnInOut, btnThxs, btnOK, btnCancel}, RzPanel_Tm);
     auto* layout = new QVBoxLayout(tab);
     layout->addLayout(title);
     layout->addLayout(head);

@@ -9,6 +9,7 @@
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 #include "platform/openers.h"
+#include "sales/spxs_kh_rules.h"
 
 #include <QAction>
 #include <QEvent>
@@ -114,19 +115,19 @@ TF_Spxs_Sele::TF_Spxs_Sele(QWidget* parent)
     cxPage->addTab(cxGrid1View, QStringLiteral("报价记录"));
     connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { takeHistoryRow(); }); });
     connect(cxGrid1View, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { takeQuotationRow(); }); });
-    cxGridView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(cxGridView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        QMenu m(this);
-        m.addAction(QStringLiteral("确定(&Y)"), this, [this] { Guarded([this] { takeHistoryRow(); }); });
-        AddOpenerAction<SaleLineSearchRequest>(&m, QStringLiteral("查询(&Z)"), [this] {
-            return SaleLineSearchRequest{History(), [this](Money price, Money quantity) {
-                                             tgsj->setValue(price);
-                                             tsl->setValue(quantity);
-                                             recompute();
-                                         }};
-        });
-        m.exec(cxGridView->mapToGlobal(pos));
+    PopupXsLs = new QMenu(this);
+    PopupXsLs->setObjectName(QStringLiteral("PopupXsLs"));
+    PopupXsLs->addAction(QStringLiteral("确定(&Y)"), this, [this] { Guarded([this] { takeHistoryRow(); }); });
+    AddOpenerAction<SaleLineSearchRequest>(PopupXsLs, QStringLiteral("查询(&Z)"), [this] {
+        return SaleLineSearchRequest{target.goodsCode, [this](Money price, Money quantity) {
+                                         tgsj->setValue(price);
+                                         tsl->setValue(quantity);
+                                         recompute();
+                                     }};
     });
+    cxGridView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cxGridView, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupXsLs->exec(cxGridView->mapToGlobal(pos)); });
     cxGrid1View->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* takeBj = new QAction(QStringLiteral("确定(&Z)"), cxGrid1View);
     connect(takeBj, &QAction::triggered, this, [this] { Guarded([this] { takeQuotationRow(); }); });
@@ -184,10 +185,8 @@ void TF_Spxs_Sele::FormActivate()
     btnSpsj->setEnabled(editable);
     recompute();
 
-    OpenQuery(History(),
-              QStringLiteral("select l.id, h.ls_xsrq, l.gl_djh, l.ls_dj, l.ls_sl, l.ls_zje from kzm_lsxssp l "
-                             "join kzm_lsxsd h on h.gl_djh=l.gl_djh where l.g_sn=? order by l.id desc limit 10"),
-              {target.goodsCode});
+    const SqlText recent = RecentSaleLinesSql(target.goodsCode);
+    OpenQuery(History(), recent.sql, recent.params);
     OpenQuery(Quotations(),
               QStringLiteral("select b.id, b.kb_bjrq, b.kb_bj, g.g_jj, g.g_sj, u.u_name, b.kb_note from kzm_khbj b "
                              "join kzm_goods g on g.g_sn=b.g_sn left join kzm_user u on u.u_sn=b.u_sn "

@@ -16,14 +16,16 @@
 
 class CurrencyEdit;
 class DataGrid;
+class QMenu;
 class QTabWidget;
 class Query;
 
 // The document search of the history list ("查询(&Z)"): finds one of the
-// listed sales by its number and gives back its price and quantity. Opened
-// through platform/openers.h by the window that takes it.
+// ten newest sales lines of the goods by its number and hands its price and
+// quantity to `apply`. Opened through platform/openers.h by the window that
+// takes it.
 struct SaleLineSearchRequest {
-    Query* history = nullptr; // rows with gl_djh, ls_dj, ls_sl
+    QString goodsCode;
     std::function<void(Money price, Money quantity)> apply;
 };
 
@@ -54,6 +56,7 @@ public:
     QTabWidget* cxPage;
     DataGrid* cxGridView;  // "客户消费该商品记录" (Q_XsLs)
     DataGrid* cxGrid1View; // "报价记录" (Q_Khbj)
+    QMenu* PopupXsLs;      // the history list's right-click menu
     QPushButton* btnOK;
     QPushButton* btnCancel;
 

@@ -14,8 +14,10 @@
 #include "platform/docpanels.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
+#include "sales/spxs_import.h"
 #include "sales/spxs_rules.h"
 #include "sales/spxs_save_cecl.h"
+#include "sales/thxs_add.h"
 #include "sales/thxs_lines.h"
 #include "sales/thxs_sele.h"
 
@@ -24,6 +26,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -183,8 +186,26 @@ QWidget* TF_Thxs::buildEntryTab()
     cxGrid->setQuery(Q_Thxs);
     connect(cxGrid, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnModiClick(); }); });
 
+    btnAddOld = KeyButton(this, QStringLiteral("btnAddOld"), QStringLiteral("老商品添加"), Qt::Key_F2,
+                          [this] { return cxPage->currentIndex() == 0 && !RzPanelKh->isVisible(); },
+                          [this] { btnAddOldClick(); });
     btnModi = MakeButton(tab, QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { btnModiClick(); });
     btnDel = MakeButton(tab, QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { btnDelClick(); });
+    // "导入、导出": the copy of a purchase receipt's lines, not offered on this window.
+    auto* inOutMenu = new QMenu(tab);
+    inOutMenu->setObjectName(QStringLiteral("PopupMenuInOut"));
+    inOutMenu->addAction(QStringLiteral("从采购进货单导入商品(&Z)"), this, [this] {
+        Guarded([this] {
+            if (CopyLinesFromReceipt({ReceiptCopyTarget::TransferSale, docNo()}, this) > 0) {
+                btnSeleGhs->hide();
+                tkh->setEnabled(false);
+            }
+            openLines();
+            updateBottomJe();
+        });
+    });
+    auto* btnInOut = MenuButton(tab, QStringLiteral("btnInOut"), QStringLiteral("导入、导出"), inOutMenu);
+    btnInOut->hide();
     btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("保存"), Qt::Key_F5,
                       [this] { return cxPage->currentIndex() == 0 && !RzPanelKh->isVisible(); }, [this] { btnOKClick(); });
     btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape,
@@ -195,7 +216,7 @@ QWidget* TF_Thxs::buildEntryTab()
     layout->addLayout(fields);
     layout->addWidget(RzPanelKh, 2);
     layout->addWidget(cxGrid, 3);
-    layout->addLayout(ButtonBar({btnModi, btnDel, btnOK, btnCancel}, RzPanel_Tm));
+    layout->addLayout(ButtonBar({btnAddOld, btnModi, btnDel, btnInOut, btnOK, btnCancel}, RzPanel_Tm));
     RzPanel_Yhzh->follow(tssje, {tkh, comCk, dateCg, comUser, tnote, cxGrid->view()});
     return tab;
 }
@@ -248,6 +269,7 @@ void TF_Thxs::prepareDocument()
     pickedCustomerName_ = DefaultCustomerName();
     tkh->setText(pickedCustomerName_);
     tkh->setEnabled(true);
+    btnSeleGhs->show();
     tssje->setValue(Money());
     tnote->clear();
     tsn2->clear();
@@ -324,6 +346,19 @@ bool TF_Thxs::btnOKClick()
     }
     prepareDocument();
     return true;
+}
+
+void TF_Thxs::btnAddOldClick()
+{
+    if (comCk->count() == 0) {
+        ShowInfo(QStringLiteral("请添加仓库信息！"));
+        return;
+    }
+    if (!PickTransferGoods({docNo(), CurrentComboCode(comCk)}, this)) return;
+    openLines();
+    updateBottomJe();
+    lFlag->show();
+    comUser->setFocus();
 }
 
 void TF_Thxs::btnModiClick()

@@ -66,6 +66,7 @@ public:
     QPushButton* btnSeleGhs;
     QComboBox* comCk;
     QDateEdit* dateCg;
+    QPushButton* btnAddOld; // "老商品添加(F2)": the goods picker
     QPushButton* btnModi;
     QPushButton* btnDel;
     DataGrid* cxGrid; // Q_Thxs
@@ -121,6 +122,8 @@ public:
     // The checks, the difference dialog, the question and the posting; true
     // when the sale was posted (the window then holds a new sale).
     bool btnOKClick();
+    // The goods picker; the lines it moves onto the sale are shown.
+    void btnAddOldClick();
     void btnModiClick();
     void btnDelClick();
     void tSptmEnter();

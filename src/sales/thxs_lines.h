@@ -27,3 +27,11 @@ Outcome<qint64> AddTransferLine(const QString& docNo, const TransferLineValues& 
 // Changes the line with the id under the number, with the same refusals.
 Outcome<> ChangeTransferLine(const QString& docNo, qint64 lineId, const TransferLineValues& v);
 void DeleteTransferLine(const QString& docNo, qint64 lineId);
+
+// The transfer-sale goods picker's staged lines (kzm_tempspxf, a_name = the
+// operator): sale price in ts_dj, transfer price in ts_dzl, supplier, quantity,
+// amount = quantity × price, serial numbers; the same refusals as above.
+// Stages a line; gives its id.
+Outcome<qint64> StageTransferLine(const TransferLineValues& v);
+// Changes the operator's staged line with the id; refused when it is gone.
+Outcome<> ChangeStagedTransferLine(qint64 id, const TransferLineValues& v);

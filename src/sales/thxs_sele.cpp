@@ -1,5 +1,6 @@
 #include "sales/thxs_sele.h"
 
+#include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/query.h"
 #include "platform/combos.h"
@@ -70,8 +71,12 @@ bool TF_Thxs_Sele::run(const TransferLineRequest& r)
     ApplyQtyDecimals(tsl);
     if (r.lineId > 0) {
         Query q(QStringLiteral("TransferLine"));
-        q.setSql(QStringLiteral("select ghs_sn, ls_dhdj, ls_dj, ls_sl, g_xlh from kzm_lsxssp where id=? and gl_djh=?"),
-                 {r.lineId, r.docNo});
+        if (r.target == TransferLineRequest::Target::Staging)
+            q.setSql(QStringLiteral("select ghs_sn, ts_dzl, ts_dj, ts_sl, g_xlh from kzm_tempspxf where id=? and a_name=?"),
+                     {r.lineId, CurrentOperatorName});
+        else
+            q.setSql(QStringLiteral("select ghs_sn, ls_dhdj, ls_dj, ls_sl, g_xlh from kzm_lsxssp where id=? and gl_djh=?"),
+                     {r.lineId, r.docNo});
         q.open();
         if (q.isEmpty()) return false;
         SelectComboCode(comGhs, q.text(0, 0));
@@ -80,7 +85,8 @@ bool TF_Thxs_Sele::run(const TransferLineRequest& r)
         tsl->setValue(Money::fromVariant(q.value(0, 3)));
         txlh->setText(q.text(0, 4));
     } else {
-        comGhs->setCurrentIndex(comGhs->count() > 0 ? 0 : -1);
+        if (lastSupplier_.isEmpty() || !SelectComboCode(comGhs, lastSupplier_))
+            comGhs->setCurrentIndex(comGhs->count() > 0 ? 0 : -1);
         tdhdj->setValue(DefaultTransferPrice(r.goodsCode));
         tdj->setValue(QueryMoney(QStringLiteral("select g_sj from kzm_goods where g_sn=? order by id limit 1"),
                                  {r.goodsCode}));
@@ -94,15 +100,20 @@ void TF_Thxs_Sele::btnOKClick()
 {
     const TransferLineValues v{request_.goodsCode, CurrentComboCode(comGhs), tdhdj->value(), tdj->value(), tsl->value(),
                                txlh->text().trimmed()};
+    const bool staging = request_.target == TransferLineRequest::Target::Staging;
     QString refusal;
     if (request_.lineId > 0) {
-        if (const Outcome<> ok = ChangeTransferLine(request_.docNo, request_.lineId, v); !ok) refusal = ok.refusal();
-    } else if (const Outcome<qint64> added = AddTransferLine(request_.docNo, v); !added) {
-        refusal = added.refusal();
+        const Outcome<> ok = staging ? ChangeStagedTransferLine(request_.lineId, v)
+                                     : ChangeTransferLine(request_.docNo, request_.lineId, v);
+        if (!ok) refusal = ok.refusal();
+    } else {
+        const Outcome<qint64> added = staging ? StageTransferLine(v) : AddTransferLine(request_.docNo, v);
+        if (!added) refusal = added.refusal();
     }
     if (!refusal.isEmpty()) {
         ShowInfo(refusal);
         return;
     }
+    if (request_.lineId == 0) lastSupplier_ = v.supplierCode;
     closeWithoutAsking(QDialog::Accepted);
 }

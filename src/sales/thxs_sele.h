@@ -3,7 +3,8 @@
 // (TF_Thxs_Sele), "修改调货商品" changes the line with its id (TF_Thxs_Modi).
 // The supplier is taken from the supplier list only; the transfer price starts
 // at the goods' purchase price by PurchasePriceRule, the sale price at g_sj,
-// the quantity at 1; quantity 0 is refused.
+// the quantity at 1; quantity 0 is refused. A new line starts with the
+// supplier of the line entered before it.
 #include "platform/forms.h"
 
 #include <QString>
@@ -11,10 +12,14 @@
 class QComboBox;
 
 struct TransferLineRequest {
+    // Where the line lives: the sale's lines under `docNo` (kzm_lsxssp), or
+    // the operator's staged lines of the goods picker (kzm_tempspxf).
+    enum class Target { Sale, Staging };
     QString docNo;
     QString goodsCode;
     qint64 lineId = 0;        // 0: a new line
     QString stockText;        // the goods' stock in the sale's warehouse, shown
+    Target target = Target::Sale;
 };
 
 class TF_Thxs_Sele : public TForm {
@@ -41,6 +46,7 @@ protected:
 private:
     void build();
     TransferLineRequest request_;
+    QString lastSupplier_; // of the line entered last
 };
 
 class TF_Thxs_Modi : public TF_Thxs_Sele {

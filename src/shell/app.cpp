@@ -5,6 +5,7 @@
 #include "core/programfolder.h"
 #include "core/settings.h"
 #include "inventory/cfkb.h"
+#include "inventory/kccx_jth.h"
 #include "shell/loading.h"
 #include "shell/mainform.h"
 #include "shell/singleinstance.h"
@@ -12,6 +13,7 @@
 #include "platform/msgbox.h"
 #include "platform/xls.h"
 #include "sales/spxs_add.h"
+#include "sales/spxs_kh.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -111,7 +113,9 @@ int RunProgram(int argc, char** argv)
     auto* mainForm = new TF_MainForm;
     SetKeptWindowParent(mainForm);
     RegisterSaleLineOpeners();
+    RegisterCustomerCardOpeners();
     RegisterSplitBundleOpener();
+    RegisterReferenceOpeners();
     mainForm->setLoginAtFirstShow(true);
     // Without a window manager (a bare X server) maximizing does nothing: take
     // the screen's working area first.

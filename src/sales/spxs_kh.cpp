@@ -1,0 +1,141 @@
+#include "sales/spxs_kh.h"
+
+#include "core/datamodule.h"
+#include "core/dcomm.h"
+#include "core/query.h"
+#include "masterdata/partner_rules.h"
+#include "platform/decimals.h"
+#include "platform/grid.h"
+#include "platform/msgbox.h"
+#include "platform/openers.h"
+#include "sales/spxs_kh_rules.h"
+#include "sales/spxs_openers.h"
+#include "sales/spxs_sele.h"
+#include "sales/spxs_sele_search.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+QPointer<TF_Spxs_Kh> F_Spxs_Kh;
+
+namespace {
+
+Query* Quotes()
+{
+    return F_DataModule->query(QStringLiteral("Q_Khbj"));
+}
+
+} // namespace
+
+TF_Spxs_Kh::TF_Spxs_Kh(QWidget* parent) : TForm(QStringLiteral("F_Spxs_Kh"), QStringLiteral("往来单位管理"), parent)
+{
+    auto* box = new QGroupBox(QStringLiteral("基本信息"), this);
+    box->setObjectName(QStringLiteral("RzGroupBox1"));
+    auto* g = new QGridLayout(box);
+    QLabel** values[] = {&lblName, &lblLxr, &lblTele, &lblAddress, &lblNote, &lblYfk, &lblSfk, &lblQk};
+    const char* names[] = {"lblName", "lblLxr", "lblTele", "lblAddress", "lblNote", "lblYfk", "lblSfk", "lblQk"};
+    const QString captions[] = {QStringLiteral("单位名称："), QStringLiteral("联  系  人："),
+                                QStringLiteral("联系电话："), QStringLiteral("联系地址："),
+                                QStringLiteral("备        注："), QStringLiteral("应  付  款："),
+                                QStringLiteral("实  付  款："), QStringLiteral("欠款：")};
+    // Contact data in the left column, the three totals in the right one.
+    for (int i = 0; i < 8; ++i) {
+        *values[i] = MakeLabel(box, QString(), QString::fromLatin1(names[i]));
+        (*values[i])->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        const bool total = i >= 5;
+        AddField(g, total ? i - 5 : i, total ? 1 : 0, captions[i], *values[i]);
+    }
+    SetRole(lblQk, QStringLiteral("alert"));
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+
+    auto* quotes = new QGroupBox(QStringLiteral("报价信息"), this);
+    quotes->setObjectName(QStringLiteral("RzGroupBox2"));
+    cxGrid1View = new DataGrid(quotes, QStringLiteral("cxGrid1View"));
+    cxGrid1View->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80)
+        .footerText(QStringLiteral("品种合计:"));
+    cxGrid1View->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 130).count();
+    cxGrid1View->addColumn(QStringLiteral("kb_bjrq"), QStringLiteral("报价日期"), 90);
+    cxGrid1View->addColumn(QStringLiteral("kb_bj"), QStringLiteral("报价"), 80)
+        .format(QStringLiteral("￥,0.00;￥-,0.00"));
+    cxGrid1View->addColumn(QStringLiteral("g_jj"), QStringLiteral("预设进价"), 80).format(QStringLiteral("0.00"));
+    cxGrid1View->addColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 80).format(QStringLiteral("0.00"));
+    cxGrid1View->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    cxGrid1View->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
+    cxGrid1View->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
+    cxGrid1View->addColumn(QStringLiteral("kb_note"), QStringLiteral("备注"), 140);
+    cxGrid1View->setQuery(Quotes());
+    connect(cxGrid1View, &DataGrid::rowDoubleClicked, this, [this](int row) { takeQuote(row); });
+    auto* quoteLayout = new QVBoxLayout(quotes);
+    quoteLayout->addWidget(cxGrid1View);
+
+    btnExit = KeyButton(this, QStringLiteral("btnExit"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(box);
+    layout->addWidget(quotes, 1);
+    layout->addLayout(ButtonBar({btnExit}));
+    resize(760, 480);
+}
+
+void TF_Spxs_Kh::FormActivate()
+{
+    const PartnerInfo info = LoadPartnerInfo(QStringLiteral("kh"), customerCode);
+    lblName->setText(info.name);
+    lblLxr->setText(info.contact);
+    lblTele->setText(info.phone);
+    lblAddress->setText(info.address);
+    lblNote->setText(info.note);
+    // The card is kept: nothing of the customer shown before stays.
+    const QString unit = QStringLiteral(" 元");
+    lblYfk->setText(info.balance ? info.balance->payable.toString() + unit : QString());
+    lblSfk->setText(info.balance ? info.balance->paid.toString() + unit : QString());
+    lblQk->setText(info.balance ? info.balance->unpaid.toString() + unit : QString());
+    const SqlText s = CustomerQuotesSql(customerCode);
+    OpenQuery(Quotes(), s.sql, s.params);
+    ApplyDecimalFormats(cxGrid1View);
+}
+
+void TF_Spxs_Kh::FormClose()
+{
+    Quotes()->close();
+}
+
+void TF_Spxs_Kh::takeQuote(int gridRow)
+{
+    Query* q = Quotes();
+    if (!q->active() || q->isEmpty()) return;
+    if (gridRow >= 0) q->setRecNo(cxGrid1View->queryRow(gridRow));
+    if (q->recNo() < 0) return;
+    chosen = CustomerQuotePick{q->str(QStringLiteral("g_sn")), q->money(QStringLiteral("kb_bj"))};
+    closeWithoutAsking();
+}
+
+std::optional<CustomerQuotePick> ShowCustomerCard(const QString& customerCode, QWidget*)
+{
+    TF_Spxs_Kh* w = Kept(F_Spxs_Kh);
+    w->customerCode = customerCode;
+    w->chosen.reset();
+    w->exec();
+    return std::exchange(w->chosen, std::nullopt);
+}
+
+void RegisterCustomerCardOpeners()
+{
+    RegisterOpener<SaleCustomerCardRequest>([](QWidget* parent, const SaleCustomerCardRequest& r) {
+        const auto quote = ShowCustomerCard(r.customerCode, parent);
+        if (!quote) return;
+        SaleLineTarget t;
+        t.mode = SaleLineMode::AddLive;
+        t.goodsCode = quote->goodsCode;
+        t.docNo = r.docNo;
+        t.warehouseCode = r.warehouseCode;
+        t.price = quote->price;
+        EditSaleLine(t, r.customerCode, parent);
+    });
+    RegisterOpener<SaleLineSearchRequest>([](QWidget* parent, const SaleLineSearchRequest& r) {
+        if (const auto line = SearchRecentSaleLine(r.goodsCode, parent); line && r.apply)
+            r.apply(line->price, line->quantity);
+    });
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The customer card "往来单位管理": the customer's contact data, its totals
+// (due, paid, outstanding) and the quotations kept for it. A double click on
+// a quotation gives back its goods item and price, and the sales window then
+// adds a line at that price through the line dialog:
+//
+//     if (const auto quote = ShowCustomerCard(customerCode, this)) … quote->goodsCode, quote->price
+#include "core/money.h"
+#include "platform/forms.h"
+
+#include <optional>
+
+class DataGrid;
+class QLabel;
+
+// A quotation chosen on the card.
+struct CustomerQuotePick {
+    QString goodsCode;
+    Money price;
+};
+
+// Shows the card of the customer modally; the quotation chosen, none when it
+// was left with "退出".
+std::optional<CustomerQuotePick> ShowCustomerCard(const QString& customerCode, QWidget* parent = nullptr);
+
+// The sales window's customer card (SaleCustomerCardRequest: a chosen
+// quotation becomes a new line of the sale through the line dialog) and the
+// line dialog's document search (SaleLineSearchRequest); called once at
+// start-up.
+void RegisterCustomerCardOpeners();
+
+class TF_Spxs_Kh : public TForm {
+    Q_OBJECT
+public:
+    explicit TF_Spxs_Kh(QWidget* parent = nullptr);
+
+    QLabel* lblName;
+    QLabel* lblLxr;
+    QLabel* lblTele;
+    QLabel* lblAddress;
+    QLabel* lblNote;
+    QLabel* lblYfk; // "应  付  款："
+    QLabel* lblSfk; // "实  付  款："
+    QLabel* lblQk;  // "欠款："
+    DataGrid* cxGrid1View; // "报价信息" (Q_Khbj)
+    QPushButton* btnExit;
+
+    // Set by ShowCustomerCard before the card shows; `chosen` on leaving by a quotation.
+    QString customerCode;
+    std::optional<CustomerQuotePick> chosen;
+
+    // Takes the quotation on the grid's row (a double click), when there is one.
+    void takeQuote(int gridRow);
+
+protected:
+    void FormActivate() override;
+    void FormClose() override;
+};
+
+extern QPointer<TF_Spxs_Kh> F_Spxs_Kh;
