@@ -90,7 +90,6 @@ TransferDifferenceTexts DifferenceTextsFor(Money d)
 TF_Thxs::TF_Thxs(QWidget* parent) : TForm(QStringLiteral("F_Thxs"), QStringLiteral("调货销售"), parent)
 {
     Q_Thxs = F_DataModule->query(QStringLiteral("Q_Thxs"));
-    Q_Dhxsd = F_DataModule->query(QStringLiteral("Q_Dhxsd"));
     cxPage = new QTabWidget(this);
     cxPage->setObjectName(QStringLiteral("cxPage"));
     cxPage->addTab(buildEntryTab(), QStringLiteral("商品调货销售"));
@@ -338,10 +337,7 @@ void TF_Thxs::prepareDocument()
     updateBottomJe();
     lysje->setText(QStringLiteral("0"));
     OpenCustomerList();
-    const QDate today = QDate::currentDate();
-    dateFrom->setDate(QDate(today.year(), today.month(), 1).addMonths(-1));
-    dateTo->setDate(today);
-    search();
+    prepareQueryTab();
     RzPanel_Tm->show();
     preparing_ = false;
     ApplyAmountDecimals(tssje);
@@ -557,5 +553,6 @@ void TF_Thxs::FormClose()
 {
     GiveUpSaleNo(docNo());
     gldjh->clear();
-    for (Query* q : {Q_Thxs, Q_Dhxsd, F_DataModule->Q_Khxx}) q->close();
+    for (Query* q : {Q_Thxs, F_DataModule->Q_Khxx}) q->close();
+    closeQueryLists();
 }

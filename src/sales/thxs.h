@@ -4,13 +4,15 @@
 // (customer from the list, warehouse, date, lines with supplier and transfer
 // price, handler, amount received, account, note) and posts it
 // (sales/thxs_posting.h); the query tab "调货销售查询" lists posted transfer
-// sales and deletes one with the receipts generated for it.
+// sales in three views, reprints and exports them and deletes one with the
+// receipts generated for it (sales/thxs_query.h).
 //
 // The sale on screen holds its "XS" number as a reservation of this copy of
 // the program, as the sales window does.
 #include "core/money.h"
 #include "platform/forms.h"
 #include "sales/thxs_posting.h"
+#include "sales/thxs_query.h"
 
 #include <functional>
 #include <optional>
@@ -22,6 +24,8 @@ class PartnerAccountPanel;
 class PartnerPanel;
 class QDateEdit;
 class QMenu;
+class QRadioButton;
+class QStackedWidget;
 class QTabWidget;
 class Query;
 class Report;
@@ -97,14 +101,33 @@ public:
     QPushButton* btnUser;
     QPushButton* btnDjbz;
     // Query tab.
-    QDateEdit* dateFrom;
-    QDateEdit* dateTo;
-    DataGrid* cxGridDhxsd; // Q_Dhxsd
+    QDateEdit* tdate1;
+    QDateEdit* tdate2;
+    QPushButton* btnMenu;
+    QLineEdit* tchkKey;
     QPushButton* btnSearch;
+    QRadioButton* rHzb;
+    QRadioButton* rMxb;
+    QRadioButton* rDjb;
+    QPushButton* btnView;
     QPushButton* btnDelete;
+    QPushButton* btnExit;
+    QPushButton* btnExport;
+    QStackedWidget* queryPanels;
+    DataGrid* cxGridDhxsd;     // Q_Dhxsd
+    QLabel* lDhxsd;            // number and customer of the current document
+    DataGrid* cxGridDhxssp;    // Q_Dhxssp
+    DataGrid* cxGridDhxsHZ;    // Q_DhxsHZ
+    QLabel* lDhxsGoods;        // name of the current goods
+    DataGrid* cxGridDhxsGoods; // Q_DhxsGoods
+    DataGrid* cxGridDhxsMxb;   // Q_DhxsMxb
 
     Query* Q_Thxs;
     Query* Q_Dhxsd;
+    Query* Q_Dhxssp;
+    Query* Q_DhxsHZ;
+    Query* Q_DhxsGoods;
+    Query* Q_DhxsMxb;
 
     QString docNo() const;
     int lineCount() const;
@@ -130,8 +153,26 @@ public:
     void previewReport(TransferPrintout kind);
     // The right-button menu of the lines, its items enabled for the sale as it stands.
     void fillLinesMenu(QMenu* m);
+    // The query tab: the document view, the period from the first day of the
+    // previous month to today, and the search.
+    void prepareQueryTab();
+    TransferSaleQuery queryValues() const;
+    // Runs the chosen view's statement and loads the lower list for its row.
     void search();
+    void loadDocumentLines();
+    void loadGoodsLines();
+    // The list whose current row the commands take: the documents, the
+    // summary's goods lines or the movement rows; null when it has no row.
+    Query* chosenRow() const;
+    // The main list of the view, the one "导出" writes.
+    DataGrid* viewGrid() const;
+    // What a reprint of the chosen row's transfer sale shows; the reprint
+    // previews it.
+    std::optional<TransferReprintData> reprintOfChosenRow(TransferReprint kind) const;
+    void reprint(TransferReprint kind);
+    void exportClick();
     void deleteClick();
+    void closeQueryLists();
 
 protected:
     void FormActivate() override;

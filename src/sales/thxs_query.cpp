@@ -1,69 +1,616 @@
 #include "sales/thxs.h"
+#include "sales/thxs_query.h"
 
+#include "core/comm.h"
+#include "core/datamodule.h"
 #include "core/dcomm.h"
 #include "core/query.h"
+#include "core/search.h"
+#include "core/textutil.h"
+#include "platform/datepopup.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
+#include "platform/report.h"
 
+#include <QButtonGroup>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QVBoxLayout>
+
+// --- statements ---------------------------------------------------------------------------
+
+namespace {
+
+QString Keyword(const QString& text)
+{
+    return SanitizeText(text.trimmed());
+}
+
+void AddKeyword(SqlText& s, const QStringList& columns, const QString& keyword)
+{
+    const SqlText c = KeywordCondition(columns, keyword);
+    s.sql += QStringLiteral(" and ") + c.sql;
+    s.params += c.params;
+}
+
+// " and <column> within the period": dates stored with a time of day still
+// fall on their day.
+void AddPeriod(SqlText& s, const QString& column, const TransferSaleQuery& q)
+{
+    s.sql += QStringLiteral(" and %1>=? and %1<=?").arg(column);
+    s.params << q.dateFrom << q.dateTo + QStringLiteral(" 23:59:59");
+}
+
+const QString kCustomerName = QStringLiteral("coalesce(k.kh_name,'')");
+const QString kCustomerShort = QStringLiteral("coalesce(k.kh_jm,'')");
+
+} // namespace
+
+SqlText TransferSaleDocumentsSql(const TransferSaleQuery& q)
+{
+    SqlText s{QStringLiteral("select d.*, d.ls_yfje-d.ls_sfje as wfje, d.ls_yfje+coalesce(d.ls_yhje, 0) as yfje, "
+                             "k.kh_name, k.kh_jm, c.ck_name, u.u_name from kzm_lsxsd d "
+                             "left join kzm_khxx k on k.kh_sn=d.kh_sn left join kzm_ckxx c on c.ck_sn=d.ck_sn "
+                             "left join kzm_user u on u.u_sn=d.u_sn where d.ls_dhbz=1"),
+              {}};
+    AddKeyword(s, {QStringLiteral("d.gl_djh"), kCustomerName, kCustomerShort}, Keyword(q.keyword));
+    AddPeriod(s, QStringLiteral("d.ls_xsrq"), q);
+    s.sql += QStringLiteral(" order by d.id desc");
+    return s;
+}
+
+SqlText TransferSaleLinesSql(const QString& docNo)
+{
+    return {QStringLiteral("select l.*, g.g_name, g.dw_name, g.gg_name, g.color_name, s.ghs_name "
+                           "from kzm_lsxssp l left join kzm_goods g on g.g_sn=l.g_sn "
+                           "left join kzm_ghsxx s on s.ghs_sn=l.ghs_sn where l.gl_djh=? order by l.id"),
+            {docNo}};
+}
+
+SqlText TransferSaleGoodsSummarySql(const TransferSaleQuery& q)
+{
+    SqlText s{QStringLiteral("select g.g_sn, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, g.g_sccs, g.g_bz, "
+                             "t.sl, t.zje from (select l.g_sn, sum(l.ls_sl) as sl, sum(l.ls_zje) as zje "
+                             "from kzm_lsxssp l join kzm_lsxsd d on d.gl_djh=l.gl_djh "
+                             "left join kzm_khxx k on k.kh_sn=d.kh_sn where d.ls_dhbz=1"),
+              {}};
+    AddKeyword(s, {QStringLiteral("d.gl_djh"), kCustomerName, kCustomerShort}, Keyword(q.keyword));
+    AddPeriod(s, QStringLiteral("d.ls_xsrq"), q);
+    s.sql += QStringLiteral(" group by l.g_sn) t join kzm_goods g on g.g_sn=t.g_sn order by g.id");
+    return s;
+}
+
+SqlText TransferSaleGoodsLinesSql(const QString& goodsSn)
+{
+    return {QStringLiteral("select l.*, d.ls_xsrq, d.kh_sn, k.kh_name, s.ghs_name from kzm_lsxssp l "
+                           "join kzm_lsxsd d on d.gl_djh=l.gl_djh and d.ls_dhbz=1 "
+                           "left join kzm_khxx k on k.kh_sn=d.kh_sn left join kzm_ghsxx s on s.ghs_sn=l.ghs_sn "
+                           "where l.g_sn=? and coalesce(l.ghs_sn,'')<>'' order by l.id"),
+            {goodsSn}};
+}
+
+SqlText TransferSaleJournalSql(const TransferSaleQuery& q)
+{
+    // The posting journals the lines of a sale one by one in line order: the
+    // n-th journal row of a goods on a sale belongs to the n-th line of that
+    // goods, so a sale holding a goods twice does not show each row twice.
+    SqlText s{QStringLiteral("select j.*, l.ls_dhdj, round(l.ls_dhdj*l.ls_sl, 4) as dhzje, sp.ghs_name as ghsname "
+                             "from (select j.*, row_number() over (partition by j.gl_djh, j.g_sn order by j.id) as rk "
+                             "from kzm_goodslist j where j.gl_flag='xs'"),
+              {}};
+    AddPeriod(s, QStringLiteral("j.gl_kdrq"), q);
+    AddKeyword(s, {QStringLiteral("j.gl_djh"), QStringLiteral("coalesce(j.ghs_name,'')")}, Keyword(q.keyword));
+    s.sql += QStringLiteral(") j join (select l.gl_djh, l.g_sn, l.ghs_sn, l.ls_dhdj, l.ls_sl, "
+                            "row_number() over (partition by l.gl_djh, l.g_sn order by l.id) as rk from kzm_lsxssp l "
+                            "where l.gl_djh in (select d.gl_djh from kzm_lsxsd d where d.ls_dhbz=1");
+    AddPeriod(s, QStringLiteral("d.ls_xsrq"), q);
+    s.sql += QStringLiteral(")) l on l.gl_djh=j.gl_djh and l.g_sn=j.g_sn and l.rk=j.rk "
+                            "left join kzm_ghsxx sp on sp.ghs_sn=l.ghs_sn where coalesce(l.ghs_sn,'')<>'' "
+                            "order by j.id desc");
+    return s;
+}
+
+// --- reprints ------------------------------------------------------------------------------
+
+std::optional<TransferReprintData> TransferReprintFor(TransferReprint kind, const QString& docNo,
+                                                      const QString& customerCode)
+{
+    Query h(QStringLiteral("TransferReprintHeader"));
+    h.setSql(QStringLiteral("select d.kh_sn, d.ls_xsrq, d.ls_yfje, d.ls_sfje, d.ls_note, c.ck_name, u.u_name "
+                            "from kzm_lsxsd d left join kzm_ckxx c on c.ck_sn=d.ck_sn "
+                            "left join kzm_user u on u.u_sn=d.u_sn where d.gl_djh=? and d.ls_dhbz=1 "
+                            "order by d.id limit 1"),
+             {docNo});
+    h.open();
+    if (h.isEmpty()) return std::nullopt;
+
+    TransferReprintData data;
+    QHash<QString, QString>& v = data.variables;
+    v.insert(QStringLiteral("jhDate"), h.str(QStringLiteral("ls_xsrq")));
+    v.insert(QStringLiteral("ckName"), h.str(QStringLiteral("ck_name")));
+    v.insert(QStringLiteral("Note"), h.str(QStringLiteral("ls_note")));
+    v.insert(QStringLiteral("uName"), h.str(QStringLiteral("u_name")));
+
+    if (kind != TransferReprint::Transfer) {
+        const QString code = kind == TransferReprint::Sale && !customerCode.isEmpty() ? customerCode
+                                                                                      : h.str(QStringLiteral("kh_sn"));
+        Query c(QStringLiteral("TransferReprintCustomer"));
+        c.setSql(QStringLiteral("select kh_name, kh_lxr, kh_tele, kh_address from kzm_khxx where kh_sn=? "
+                                "order by id limit 1"),
+                 {code});
+        c.open();
+        const bool found = !c.isEmpty();
+        v.insert(QStringLiteral("khName"), found ? c.str(QStringLiteral("kh_name")) : QString());
+        v.insert(QStringLiteral("khLxr"), found ? c.str(QStringLiteral("kh_lxr")) : QString());
+        v.insert(QStringLiteral("khTele"), found ? c.str(QStringLiteral("kh_tele")) : QString());
+        v.insert(QStringLiteral("khAddress"), found ? c.str(QStringLiteral("kh_address")) : QString());
+        v.insert(QStringLiteral("yf"), AmountInCapitals(h.money(QStringLiteral("ls_yfje"))));
+        v.insert(QStringLiteral("sf"), AmountInCapitals(h.money(QStringLiteral("ls_sfje"))));
+    }
+
+    if (kind == TransferReprint::Sale) {
+        v.insert(QStringLiteral("comName"), CompanyName);
+        v.insert(QStringLiteral("comTele"), CompanyPhone);
+        v.insert(QStringLiteral("comAddress"), CompanyAddress);
+        data.lines = {QStringLiteral("select l.*, round(l.ls_dj*l.ls_dzl, 4) as sj, '1' as dzl, g.g_name, g.dw_name, "
+                                     "g.gg_name, g.color_name, g.g_sptm from kzm_lsxssp l "
+                                     "left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
+                      {docNo}};
+        return data;
+    }
+
+    data.lines = {QStringLiteral("select l.*, round(l.ls_sl*l.ls_dhdj, 4) as zje, g.g_name, g.dw_name, g.gg_name, "
+                                 "g.color_name, s.ghs_name, s.ghs_lxr, s.ghs_address, s.ghs_tele from kzm_lsxssp l "
+                                 "left join kzm_goods g on g.g_sn=l.g_sn left join kzm_ghsxx s on s.ghs_sn=l.ghs_sn "
+                                 "where l.gl_djh=? and coalesce(l.ghs_sn,'')<>'' order by l.ghs_sn, l.id"),
+                  {docNo}};
+    if (kind == TransferReprint::Transfer) {
+        Query l(QStringLiteral("TransferReprintCost"));
+        l.setSql(QStringLiteral("select ls_sl, ls_dhdj from kzm_lsxssp where gl_djh=? and coalesce(ghs_sn,'')<>''"),
+                 {docNo});
+        l.open();
+        Money total;
+        for (int i = 0; i < l.recordCount(); ++i)
+            total += Money::fromVariant(l.value(i, 0)) * Money::fromVariant(l.value(i, 1));
+        v.insert(QStringLiteral("yf"), AmountInCapitals(total));
+        v.insert(QStringLiteral("sf"), total.toFixed(2));
+    }
+    return data;
+}
+
+// --- the reprint layouts the window holds ---------------------------------------------------
+
+namespace {
+
+const char* const kTable = "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
+                           "style=\"border-collapse:collapse; border-color:#000000\">";
+
+QString PageFrame(const QString& title)
+{
+    return QStringLiteral("{{page size=A4 orientation=portrait margins=10}}"
+                          "{{#footer}}<table width=\"100%\" style=\"font-size:8pt; color:#666666\"><tr>"
+                          "<td>打印时间：{{@time}}</td><td align=\"right\">第 {{@page}} 页 / 共 {{@pages}} 页</td>"
+                          "</tr></table>{{/footer}}"
+                          "{{#continued}}<table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\"><tr><td><b>") +
+           title +
+           QStringLiteral("（续）</b></td><td>单号：{{gl_djh}}</td><td>客户：{{khName}}</td></tr></table><hr/>"
+                          "{{/continued}}");
+}
+
+QString DocumentHead(const QString& title, bool company)
+{
+    QString s;
+    if (company) s += QStringLiteral("<p align=\"center\" style=\"font-size:14pt; font-weight:bold\">{{comName}}</p>");
+    s += QStringLiteral("<p align=\"center\" style=\"font-size:18pt; font-weight:bold\">") + title +
+         QStringLiteral("</p><table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\"><tr><td>单号：{{gl_djh}}</td>"
+                        "<td>开单日期：{{jhDate}}</td><td>仓库名称：{{ckName}}</td><td>经办人：{{uName}}</td></tr></table>");
+    return s;
+}
+
+QString CustomerBox()
+{
+    return QString::fromLatin1(kTable) +
+           QStringLiteral("<tr><td width=\"12%\" bgcolor=\"#eeeeee\">客户名称</td><td>{{khName}}</td>"
+                          "<td width=\"12%\" bgcolor=\"#eeeeee\">联系人</td><td>{{khLxr}}</td></tr>"
+                          "<tr><td width=\"12%\" bgcolor=\"#eeeeee\">联系地址</td><td>{{khAddress}}</td>"
+                          "<td width=\"12%\" bgcolor=\"#eeeeee\">联系电话</td><td>{{khTele}}</td></tr></table>");
+}
+
+// The transfer lines grouped by supplier, at transfer prices.
+QString TransferList()
+{
+    return QStringLiteral("<p style=\"font-weight:bold\">商品调货清单</p>{{#group ghs_sn}}") +
+           QString::fromLatin1(kTable) +
+           QStringLiteral("<tr bgcolor=\"#eeeeee\"><td colspan=\"7\">供货商：{{ghs_name}}　联系人：{{ghs_lxr}}　"
+                          "联系电话：{{ghs_tele}}　联系地址：{{ghs_address}}</td></tr>"
+                          "<tr bgcolor=\"#eeeeee\"><th width=\"6%\">序号</th><th>商品名称</th><th width=\"12%\">商品编号</th>"
+                          "<th width=\"8%\">单位</th><th width=\"14%\">规格型号</th><th width=\"10%\">数量</th>"
+                          "<th width=\"12%\">调货单价</th></tr>"
+                          "{{#rows}}<tr><td align=\"center\">{{@line}}</td><td>{{g_name}}</td><td>{{g_sn}}</td>"
+                          "<td align=\"center\">{{dw_name}}</td><td>{{gg_name}}</td><td align=\"right\">{{ls_sl|qty}}</td>"
+                          "<td align=\"right\">{{ls_dhdj|money}}</td></tr>{{/rows}}"
+                          "<tr><td align=\"center\"><b>小计</b></td><td colspan=\"4\"></td>"
+                          "<td align=\"right\"><b>{{@sum ls_sl|qty}}</b></td>"
+                          "<td align=\"right\"><b>{{@sum zje|money}}</b></td></tr></table>{{/group}}");
+}
+
+QString Signatures()
+{
+    return QStringLiteral("<p></p><table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\"><tr><td>操作员：{{a_name}}</td>"
+                          "<td>经办人：{{uName}}</td><td>收货人：</td><td>审核人：</td></tr></table>");
+}
+
+} // namespace
+
+QString TransferReprintTemplate(TransferReprint kind)
+{
+    switch (kind) {
+    case TransferReprint::Sale:
+        return PageFrame(QStringLiteral("商品销售单")) + DocumentHead(QStringLiteral("商品销售单"), true) + CustomerBox() +
+               QStringLiteral("<p style=\"font-size:4pt\"> </p>") + QString::fromLatin1(kTable) +
+               QStringLiteral(
+                   "<thead><tr bgcolor=\"#eeeeee\"><th width=\"5%\">序号</th><th>商品名称</th><th width=\"11%\">商品编号</th>"
+                   "<th width=\"6%\">单位</th><th width=\"11%\">规格型号</th><th width=\"9%\">单价</th>"
+                   "<th width=\"9%\">折后价</th><th width=\"6%\">折扣</th><th width=\"8%\">数量</th>"
+                   "<th width=\"11%\">总计金额</th></tr></thead>"
+                   "{{#rows}}<tr><td align=\"center\">{{@line}}</td><td>{{g_name}}</td><td>{{g_sn}}</td>"
+                   "<td align=\"center\">{{dw_name}}</td><td>{{gg_name}}</td><td align=\"right\">{{ls_dj|money}}</td>"
+                   "<td align=\"right\">{{sj|money}}</td><td align=\"right\">{{dzl}}</td>"
+                   "<td align=\"right\">{{ls_sl|qty}}</td><td align=\"right\">{{ls_zje|money}}</td></tr>{{/rows}}"
+                   "<tr><td align=\"center\"><b>合计</b></td><td colspan=\"7\"></td>"
+                   "<td align=\"right\"><b>{{@sum ls_sl|qty}}</b></td><td align=\"right\"><b>{{@sum ls_zje|money}}</b></td>"
+                   "</tr></table>") +
+               QString::fromLatin1(kTable) +
+               QStringLiteral("<tr><td width=\"50%\">应收金额（大写）：{{yf}}</td><td>实收金额（大写）：{{sf}}</td></tr>"
+                              "<tr><td colspan=\"2\">备注：{{Note}}</td></tr></table>") +
+               Signatures() + QString::fromLatin1(kTable) +
+               QStringLiteral("<tr><td width=\"12%\" bgcolor=\"#eeeeee\">单位名称</td><td>{{comName}}</td>"
+                              "<td width=\"12%\" bgcolor=\"#eeeeee\">联系电话</td><td>{{comTele}}</td></tr>"
+                              "<tr><td width=\"12%\" bgcolor=\"#eeeeee\">联系地址</td><td colspan=\"3\">{{comAddress}}</td>"
+                              "</tr></table>");
+    case TransferReprint::TransferSale:
+        return PageFrame(QStringLiteral("商品调货单")) + DocumentHead(QStringLiteral("商品调货单"), false) + CustomerBox() +
+               TransferList() + QStringLiteral("<p style=\"font-weight:bold\">商品销售清单</p>") +
+               QString::fromLatin1(kTable) +
+               QStringLiteral(
+                   "<thead><tr bgcolor=\"#eeeeee\"><th width=\"6%\">序号</th><th>商品名称</th><th width=\"12%\">商品编号</th>"
+                   "<th width=\"8%\">单位</th><th width=\"14%\">规格型号</th><th width=\"10%\">数量</th>"
+                   "<th width=\"12%\">销售单价</th><th width=\"13%\">销售金额</th></tr></thead>"
+                   "{{#rows}}<tr><td align=\"center\">{{@line}}</td><td>{{g_name}}</td><td>{{g_sn}}</td>"
+                   "<td align=\"center\">{{dw_name}}</td><td>{{gg_name}}</td><td align=\"right\">{{ls_sl|qty}}</td>"
+                   "<td align=\"right\">{{ls_dj|money}}</td><td align=\"right\">{{ls_zje|money}}</td></tr>{{/rows}}"
+                   "<tr><td align=\"center\"><b>合计</b></td><td colspan=\"4\"></td>"
+                   "<td align=\"right\"><b>{{@sum ls_sl|qty}}</b></td><td></td>"
+                   "<td align=\"right\"><b>{{@sum ls_zje|money}}</b></td></tr></table>") +
+               QString::fromLatin1(kTable) +
+               QStringLiteral("<tr><td width=\"50%\">应收金额（大写）：{{yf}}</td><td>实收金额（大写）：{{sf}}</td></tr>"
+                              "<tr><td colspan=\"2\">备注：{{Note}}</td></tr></table>") +
+               Signatures();
+    case TransferReprint::Transfer:
+        break;
+    }
+    return PageFrame(QStringLiteral("商品调货单")) + DocumentHead(QStringLiteral("商品调货单"), false) + TransferList() +
+           QString::fromLatin1(kTable) +
+           QStringLiteral("<tr><td width=\"50%\">调货总金额(大写)：{{yf}}</td><td>调货总金额(小写)：{{sf}}</td></tr>"
+                          "<tr><td colspan=\"2\">备注：{{Note}}</td></tr></table>") +
+           Signatures();
+}
+
+// --- the tab -------------------------------------------------------------------------------
+
+namespace {
+
+const QString kMoney = QStringLiteral("￥,0.00;￥-,0.00");
+const QString kDebt = QStringLiteral("￥,0.00;-￥,0.00");
+
+bool HasRow(const Query* q)
+{
+    return q && q->active() && !q->isEmpty() && q->recNo() >= 0;
+}
+
+void Open(Query* q, const SqlText& s)
+{
+    OpenQuery(q, s.sql, s.params);
+}
+
+QWidget* WithCaption(QWidget* parent, const QString& caption, QLabel* label, DataGrid* grid)
+{
+    auto* box = new QWidget(parent);
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto* h = new QHBoxLayout;
+    h->addWidget(new QLabel(caption, box));
+    h->addWidget(label, 1);
+    v->addLayout(h);
+    v->addWidget(grid, 1);
+    return box;
+}
+
+QSplitter* UpperAndLower(QWidget* parent, DataGrid* upper, QWidget* lower)
+{
+    auto* s = new QSplitter(Qt::Vertical, parent);
+    s->addWidget(upper);
+    s->addWidget(lower);
+    return s;
+}
+
+} // namespace
 
 QWidget* TF_Thxs::buildQueryTab()
 {
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("cxTab2"));
-    dateFrom = new QDateEdit(tab);
-    dateFrom->setObjectName(QStringLiteral("dateFrom"));
-    dateTo = new QDateEdit(tab);
-    dateTo->setObjectName(QStringLiteral("dateTo"));
-    for (QDateEdit* d : {dateFrom, dateTo}) {
+    Q_Dhxsd = F_DataModule->query(QStringLiteral("Q_Dhxsd"));
+    Q_Dhxssp = F_DataModule->query(QStringLiteral("Q_Dhxssp"));
+    Q_DhxsHZ = F_DataModule->query(QStringLiteral("Q_DhxsHZ"));
+    Q_DhxsGoods = F_DataModule->query(QStringLiteral("Q_DhxsGoods"));
+    Q_DhxsMxb = F_DataModule->query(QStringLiteral("Q_DhxsMxb"));
+
+    tdate1 = new QDateEdit(tab);
+    tdate1->setObjectName(QStringLiteral("tdate1"));
+    tdate2 = new QDateEdit(tab);
+    tdate2->setObjectName(QStringLiteral("tdate2"));
+    for (QDateEdit* d : {tdate1, tdate2}) {
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setCalendarPopup(true);
     }
-    btnSearch = MakeButton(tab, QStringLiteral("btnSearch"), QStringLiteral("查询"), [this] { search(); });
-    btnDelete = MakeButton(tab, QStringLiteral("btnDelete"), QStringLiteral("删除"), [this] { deleteClick(); });
+    btnMenu = DatePopup(tab, tdate1, tdate2, [this] { search(); });
+    tchkKey = MakeEdit(tab, QStringLiteral("tchkKey"), 32);
+    tchkKey->setPlaceholderText(QStringLiteral("回车键开始查询"));
+    tchkKey->setMinimumWidth(160);
+    RefusePunctuation(tchkKey);
+    connect(tchkKey, &QLineEdit::returnPressed, this, [this] { Guarded([this] { search(); }); });
+    btnSearch = KeyButton(this, QStringLiteral("btnSearch"), QStringLiteral("查询"), Qt::Key_F2,
+                          [this] { return cxPage->currentIndex() == 1; }, [this] { search(); });
+    rHzb = new QRadioButton(QStringLiteral("汇总表"), tab);
+    rHzb->setObjectName(QStringLiteral("rHzb"));
+    rMxb = new QRadioButton(QStringLiteral("明细表"), tab);
+    rMxb->setObjectName(QStringLiteral("rMxb"));
+    rDjb = new QRadioButton(QStringLiteral("单据表"), tab);
+    rDjb->setObjectName(QStringLiteral("rDjb"));
+    rDjb->setChecked(true);
+    auto* views = new QButtonGroup(tab);
+    for (QRadioButton* b : {rHzb, rMxb, rDjb}) views->addButton(b);
+    connect(views, &QButtonGroup::buttonClicked, this, [this] { Guarded([this] { search(); }); });
+
     cxGridDhxsd = new DataGrid(tab, QStringLiteral("cxGridDhxsd"));
-    cxGridDhxsd->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据编号"), 130).count(QStringLiteral("单据合计："));
-    cxGridDhxsd->addColumn(QStringLiteral("ls_xsrq"), QStringLiteral("销售日期"), 90);
-    cxGridDhxsd->addColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 150);
-    cxGridDhxsd->addColumn(QStringLiteral("ck_name"), QStringLiteral("仓库"), 90);
-    cxGridDhxsd->addColumn(QStringLiteral("ls_yfje"), QStringLiteral("应收金额"), 90).money().sum();
-    cxGridDhxsd->addColumn(QStringLiteral("ls_sfje"), QStringLiteral("实收金额"), 90).money().sum();
+    cxGridDhxsd->addColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 150).count(QStringLiteral("单据合计："));
+    cxGridDhxsd->addColumn(QStringLiteral("ls_xsrq"), QStringLiteral("开单日期"), 90);
+    cxGridDhxsd->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130);
+    cxGridDhxsd->addColumn(QStringLiteral("yfje"), QStringLiteral("应付金额"), 90).format(kMoney).sum();
+    cxGridDhxsd->addColumn(QStringLiteral("ls_sfje"), QStringLiteral("实付金额"), 90).format(kMoney).sum();
+    cxGridDhxsd->addColumn(QStringLiteral("wfje"), QStringLiteral("欠款金额"), 90).format(kDebt).sum();
+    cxGridDhxsd->addColumn(QStringLiteral("ls_yhje"), QStringLiteral("优惠金额"), 80).format(kMoney).sum();
     cxGridDhxsd->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
+    cxGridDhxsd->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
     cxGridDhxsd->addColumn(QStringLiteral("ls_note"), QStringLiteral("备注"), 150);
     cxGridDhxsd->setQuery(Q_Dhxsd);
+    lDhxsd = MakeLabel(tab, {}, QStringLiteral("lDhxsd"));
+    cxGridDhxssp = new DataGrid(tab, QStringLiteral("cxGridDhxssp"));
+    cxGridDhxssp->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
+    cxGridDhxssp->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160).count(QStringLiteral("合计："));
+    cxGridDhxssp->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    cxGridDhxssp->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
+    cxGridDhxssp->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商"), 120);
+    cxGridDhxssp->addColumn(QStringLiteral("ls_dhdj"), QStringLiteral("调货单价"), 85).format(kMoney);
+    cxGridDhxssp->addColumn(QStringLiteral("ls_dj"), QStringLiteral("销售单价"), 85).format(kMoney);
+    cxGridDhxssp->addColumn(QStringLiteral("ls_sl"), QStringLiteral("数量"), 70).quantity().sum();
+    cxGridDhxssp->addColumn(QStringLiteral("ls_zje"), QStringLiteral("总金额"), 100).format(kMoney).sum();
+    cxGridDhxssp->setQuery(Q_Dhxssp);
+    connect(cxGridDhxsd, &DataGrid::currentRowChanged, this, [this] { Guarded([this] { loadDocumentLines(); }); });
+
+    cxGridDhxsHZ = new DataGrid(tab, QStringLiteral("cxGridDhxsHZ"));
+    cxGridDhxsHZ->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
+    cxGridDhxsHZ->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160).count(QStringLiteral("品种合计："));
+    cxGridDhxsHZ->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    cxGridDhxsHZ->addColumn(QStringLiteral("sl"), QStringLiteral("调货数量"), 80).quantity().sum();
+    cxGridDhxsHZ->addColumn(QStringLiteral("zje"), QStringLiteral("调货总金额"), 100).format(kMoney).sum();
+    cxGridDhxsHZ->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
+    cxGridDhxsHZ->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
+    cxGridDhxsHZ->addColumn(QStringLiteral("g_sccs"), QStringLiteral("生产厂商"), 100);
+    cxGridDhxsHZ->addColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120);
+    cxGridDhxsHZ->setQuery(Q_DhxsHZ);
+    lDhxsGoods = MakeLabel(tab, {}, QStringLiteral("lDhxsGoods"));
+    cxGridDhxsGoods = new DataGrid(tab, QStringLiteral("cxGridDhxsGoods"));
+    cxGridDhxsGoods->addColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 150);
+    cxGridDhxsGoods->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130).count(QStringLiteral("单据合计："));
+    cxGridDhxsGoods->addColumn(QStringLiteral("ls_xsrq"), QStringLiteral("开单日期"), 90);
+    cxGridDhxsGoods->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 120);
+    cxGridDhxsGoods->addColumn(QStringLiteral("ls_dhdj"), QStringLiteral("调货单价"), 85).format(kMoney);
+    cxGridDhxsGoods->addColumn(QStringLiteral("ls_dj"), QStringLiteral("销售单价"), 85).format(kMoney);
+    cxGridDhxsGoods->addColumn(QStringLiteral("ls_sl"), QStringLiteral("数量"), 70).quantity().sum();
+    cxGridDhxsGoods->addColumn(QStringLiteral("ls_zje"), QStringLiteral("总金额"), 100).format(kMoney).sum();
+    cxGridDhxsGoods->setQuery(Q_DhxsGoods);
+    connect(cxGridDhxsHZ, &DataGrid::currentRowChanged, this, [this] { Guarded([this] { loadGoodsLines(); }); });
+
+    cxGridDhxsMxb = new DataGrid(tab, QStringLiteral("cxGridDhxsMxb"));
+    cxGridDhxsMxb->addColumn(QStringLiteral("gl_kdrq"), QStringLiteral("销售日期"), 90);
+    cxGridDhxsMxb->addColumn(QStringLiteral("ghs_name"), QStringLiteral("客户名称"), 140).count(QStringLiteral("合计："));
+    cxGridDhxsMxb->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130);
+    cxGridDhxsMxb->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
+    cxGridDhxsMxb->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 140);
+    cxGridDhxsMxb->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    cxGridDhxsMxb->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
+    cxGridDhxsMxb->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
+    cxGridDhxsMxb->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
+    cxGridDhxsMxb->addColumn(QStringLiteral("gl_dj"), QStringLiteral("销售单价"), 85).format(kMoney);
+    cxGridDhxsMxb->addColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70).quantity().sum();
+    cxGridDhxsMxb->addColumn(QStringLiteral("gl_zje"), QStringLiteral("销售总金额"), 100).format(kMoney).sum();
+    cxGridDhxsMxb->addColumn(QStringLiteral("ghsname"), QStringLiteral("供货商名称"), 120);
+    cxGridDhxsMxb->addColumn(QStringLiteral("ls_dhdj"), QStringLiteral("调货单价"), 85).format(kMoney);
+    cxGridDhxsMxb->addColumn(QStringLiteral("dhzje"), QStringLiteral("调货总金额"), 100).format(kMoney).sum();
+    cxGridDhxsMxb->addColumn(QStringLiteral("ck_name"), QStringLiteral("仓库"), 80);
+    cxGridDhxsMxb->setQuery(Q_DhxsMxb);
+
+    queryPanels = new QStackedWidget(tab);
+    queryPanels->setObjectName(QStringLiteral("queryPanels"));
+    queryPanels->addWidget(UpperAndLower(
+        tab, cxGridDhxsd, WithCaption(tab, QStringLiteral("单据的详细信息："), lDhxsd, cxGridDhxssp)));
+    queryPanels->addWidget(UpperAndLower(
+        tab, cxGridDhxsHZ, WithCaption(tab, QStringLiteral("商品销售明细："), lDhxsGoods, cxGridDhxsGoods)));
+    queryPanels->addWidget(cxGridDhxsMxb);
+
+    // "查看单据" and the popups of the lists.
+    auto addReprints = [this](QMenu* m, const QStringList& captions) {
+        const TransferReprint kinds[] = {TransferReprint::Sale, TransferReprint::TransferSale, TransferReprint::Transfer};
+        for (int i = 0; i < 3; ++i)
+            m->addAction(captions[i], this, [this, kind = kinds[i]] { Guarded([this, kind] { reprint(kind); }); });
+    };
+    auto* viewMenu = new QMenu(tab);
+    addReprints(viewMenu, {QStringLiteral("销售单据(&X)"), QStringLiteral("调货销售单(&Y)"), QStringLiteral("调货单(&Z)")});
+    btnView = MenuButton(tab, QStringLiteral("btnView"), QStringLiteral("查看单据"), viewMenu);
+    btnDelete = MakeButton(tab, QStringLiteral("btnDelete"), QStringLiteral("删除单据"), [this] { deleteClick(); });
+    btnExit = MakeButton(tab, QStringLiteral("btnExit"), QStringLiteral("退出"), [this] { close(); });
+    btnExport = MakeButton(tab, QStringLiteral("btnExport"), QStringLiteral("导出"), [this] { exportClick(); });
+    for (DataGrid* g : {cxGridDhxsd, cxGridDhxsGoods, cxGridDhxsMxb}) {
+        g->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(g, &QWidget::customContextMenuRequested, this, [this, g, addReprints](const QPoint& pos) {
+            QMenu m;
+            addReprints(m.addMenu(QStringLiteral("查看单据(&X)")),
+                        {QStringLiteral("销售单(&X)"), QStringLiteral("调货销售单(&Y)"), QStringLiteral("调货单(&Z)")});
+            m.addAction(QStringLiteral("导出(&Y)"), this, [this] { Guarded([this] { exportClick(); }); });
+            m.addAction(QStringLiteral("删除调货单(&Z)"), this, [this] { Guarded([this] { deleteClick(); }); });
+            m.exec(g->mapToGlobal(pos));
+        });
+    }
+    cxGridDhxsHZ->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cxGridDhxsHZ, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QMenu m;
+        m.addAction(QStringLiteral("导出(&Z)"), this, [this] { Guarded([this] { exportClick(); }); });
+        m.exec(cxGridDhxsHZ->mapToGlobal(pos));
+    });
+    for (DataGrid* g : {cxGridDhxsd, cxGridDhxsGoods})
+        connect(g, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { reprint(TransferReprint::Sale); }); });
+
+    auto* top = new QHBoxLayout;
+    for (QWidget* b : {static_cast<QWidget*>(btnView), static_cast<QWidget*>(btnDelete), static_cast<QWidget*>(btnExit),
+                       static_cast<QWidget*>(btnExport)})
+        top->addWidget(b);
+    top->addStretch(1);
+    for (QRadioButton* b : {rHzb, rMxb, rDjb}) top->addWidget(b);
     auto* bar = new QHBoxLayout;
-    bar->addWidget(MakeLabel(tab, QStringLiteral("销售日期：")));
-    bar->addWidget(dateFrom);
+    bar->addWidget(MakeLabel(tab, QStringLiteral("开单日期：")));
+    bar->addWidget(tdate1);
     bar->addWidget(MakeLabel(tab, QStringLiteral("至")));
-    bar->addWidget(dateTo);
+    bar->addWidget(tdate2);
+    bar->addWidget(btnMenu);
+    bar->addWidget(MakeLabel(tab, QStringLiteral("请输入单据信息查询：")));
+    bar->addWidget(tchkKey, 1);
     bar->addWidget(btnSearch);
-    bar->addStretch(1);
-    bar->addWidget(btnDelete);
     auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(top);
     layout->addLayout(bar);
-    layout->addWidget(cxGridDhxsd, 1);
+    layout->addWidget(queryPanels, 1);
     return tab;
+}
+
+void TF_Thxs::prepareQueryTab()
+{
+    rDjb->setChecked(true);
+    const QDate today = QDate::currentDate();
+    tdate1->setDate(QDate(today.year(), today.month(), 1).addMonths(-1));
+    tdate2->setDate(today);
+    search();
+}
+
+TransferSaleQuery TF_Thxs::queryValues() const
+{
+    return {tchkKey->text(), tdate1->date().toString(QStringLiteral("yyyy-MM-dd")),
+            tdate2->date().toString(QStringLiteral("yyyy-MM-dd"))};
 }
 
 void TF_Thxs::search()
 {
-    OpenQuery(Q_Dhxsd,
-              QStringLiteral("select d.*, k.kh_name, c.ck_name, u.u_name from kzm_lsxsd d "
-                             "left join kzm_khxx k on k.kh_sn=d.kh_sn left join kzm_ckxx c on c.ck_sn=d.ck_sn "
-                             "left join kzm_user u on u.u_sn=d.u_sn "
-                             "where d.ls_dhbz=1 and d.ls_xsrq>=? and d.ls_xsrq<=? order by d.ls_xsrq, d.id"),
-              {dateFrom->date().toString(QStringLiteral("yyyy-MM-dd")), dateTo->date().toString(QStringLiteral("yyyy-MM-dd"))});
+    const TransferSaleQuery q = queryValues();
+    if (rHzb->isChecked()) {
+        queryPanels->setCurrentIndex(1);
+        Open(Q_DhxsHZ, TransferSaleGoodsSummarySql(q));
+        loadGoodsLines();
+    } else if (rMxb->isChecked()) {
+        queryPanels->setCurrentIndex(2);
+        Open(Q_DhxsMxb, TransferSaleJournalSql(q));
+    } else {
+        queryPanels->setCurrentIndex(0);
+        Open(Q_Dhxsd, TransferSaleDocumentsSql(q));
+        loadDocumentLines();
+    }
+}
+
+void TF_Thxs::loadDocumentLines()
+{
+    const bool any = HasRow(Q_Dhxsd);
+    const QString no = any ? Q_Dhxsd->str(QStringLiteral("gl_djh")) : QString();
+    lDhxsd->setText(any ? no + QStringLiteral("  ") + Q_Dhxsd->str(QStringLiteral("kh_name")) : QString());
+    if (any) Open(Q_Dhxssp, TransferSaleLinesSql(no));
+    else Q_Dhxssp->close();
+}
+
+void TF_Thxs::loadGoodsLines()
+{
+    const bool any = HasRow(Q_DhxsHZ);
+    lDhxsGoods->setText(any ? Q_DhxsHZ->str(QStringLiteral("g_name")) : QString());
+    if (any) Open(Q_DhxsGoods, TransferSaleGoodsLinesSql(Q_DhxsHZ->str(QStringLiteral("g_sn"))));
+    else Q_DhxsGoods->close();
+}
+
+Query* TF_Thxs::chosenRow() const
+{
+    Query* q = rHzb->isChecked() ? Q_DhxsGoods : rMxb->isChecked() ? Q_DhxsMxb : Q_Dhxsd;
+    return HasRow(q) ? q : nullptr;
+}
+
+DataGrid* TF_Thxs::viewGrid() const
+{
+    return rHzb->isChecked() ? cxGridDhxsHZ : rMxb->isChecked() ? cxGridDhxsMxb : cxGridDhxsd;
+}
+
+std::optional<TransferReprintData> TF_Thxs::reprintOfChosenRow(TransferReprint kind) const
+{
+    const Query* row = chosenRow();
+    if (!row) return std::nullopt;
+    // The movement rows carry the customer in the journal's partner columns.
+    const QString customer = row->str(row == Q_DhxsMxb ? QStringLiteral("ghs_sn") : QStringLiteral("kh_sn"));
+    return TransferReprintFor(kind, row->str(QStringLiteral("gl_djh")), customer);
+}
+
+void TF_Thxs::reprint(TransferReprint kind)
+{
+    const auto data = reprintOfChosenRow(kind);
+    if (!data) return;
+    Report r;
+    r.setTemplate(TransferReprintTemplate(kind));
+    for (auto it = data->variables.cbegin(); it != data->variables.cend(); ++it) r.setVariable(it.key(), it.value());
+    Open(F_DataModule->Q_GoodsPrin, data->lines);
+    r.setDataset(F_DataModule->Q_GoodsPrin);
+    r.preview(this);
+    F_DataModule->Q_GoodsPrin->close();
+}
+
+void TF_Thxs::exportClick()
+{
+    ExportGridWithDialog(viewGrid(), this);
 }
 
 void TF_Thxs::deleteClick()
 {
-    if (!Q_Dhxsd->active() || Q_Dhxsd->recordCount() == 0 || Q_Dhxsd->recNo() < 0) return;
-    const QString no = Q_Dhxsd->str(QStringLiteral("gl_djh"));
-    if (!AskYesNo(QStringLiteral("您确定要删除调货销售单") + no + QStringLiteral("及其产生的采购单吗？"))) return;
+    const Query* row = chosenRow();
+    if (!row) return;
+    const QString no = row->str(QStringLiteral("gl_djh"));
+    if (!AskYesNo(QStringLiteral("删除调货销售单时，与之相关的采购单也会自动删除掉。\r\n\r\n确定要删除该调货销售单吗？")))
+        return;
     if (const auto deleted = DeleteTransferSale(no); !deleted) ShowInfo(deleted.refusal());
     search();
+}
+
+void TF_Thxs::closeQueryLists()
+{
+    for (Query* q : {Q_Dhxsd, Q_Dhxssp, Q_DhxsHZ, Q_DhxsGoods, Q_DhxsMxb}) q->close();
 }

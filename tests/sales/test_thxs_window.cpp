@@ -190,8 +190,8 @@ private slots:
         QVERIFY(w->docNo() != no);
         QCOMPARE(w->lineCount(), 0);
 
-        w->dateFrom->setDate(QDate(2020, 1, 1));
-        w->dateTo->setDate(QDate::currentDate());
+        w->tdate1->setDate(QDate(2020, 1, 1));
+        w->tdate2->setDate(QDate::currentDate());
         w->search();
         QCOMPARE(w->Q_Dhxsd->recordCount(), 1);
         f.messages.answer(MsgAnswer::Yes);
