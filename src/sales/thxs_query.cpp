@@ -1,4 +1,5 @@
 #include "sales/thxs.h"
+#include "sales/thxs_print.h"
 #include "sales/thxs_query.h"
 
 #include "core/comm.h"
@@ -224,24 +225,6 @@ QString CustomerBox()
                           "<td width=\"12%\" bgcolor=\"#eeeeee\">联系电话</td><td>{{khTele}}</td></tr></table>");
 }
 
-// The transfer lines grouped by supplier, at transfer prices.
-QString TransferList()
-{
-    return QStringLiteral("<p style=\"font-weight:bold\">商品调货清单</p>{{#group ghs_sn}}") +
-           QString::fromLatin1(kTable) +
-           QStringLiteral("<tr bgcolor=\"#eeeeee\"><td colspan=\"7\">供货商：{{ghs_name}}　联系人：{{ghs_lxr}}　"
-                          "联系电话：{{ghs_tele}}　联系地址：{{ghs_address}}</td></tr>"
-                          "<tr bgcolor=\"#eeeeee\"><th width=\"6%\">序号</th><th>商品名称</th><th width=\"12%\">商品编号</th>"
-                          "<th width=\"8%\">单位</th><th width=\"14%\">规格型号</th><th width=\"10%\">数量</th>"
-                          "<th width=\"12%\">调货单价</th></tr>"
-                          "{{#rows}}<tr><td align=\"center\">{{@line}}</td><td>{{g_name}}</td><td>{{g_sn}}</td>"
-                          "<td align=\"center\">{{dw_name}}</td><td>{{gg_name}}</td><td align=\"right\">{{ls_sl|qty}}</td>"
-                          "<td align=\"right\">{{ls_dhdj|money}}</td></tr>{{/rows}}"
-                          "<tr><td align=\"center\"><b>小计</b></td><td colspan=\"4\"></td>"
-                          "<td align=\"right\"><b>{{@sum ls_sl|qty}}</b></td>"
-                          "<td align=\"right\"><b>{{@sum zje|money}}</b></td></tr></table>{{/group}}");
-}
-
 QString Signatures()
 {
     return QStringLiteral("<p></p><table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\"><tr><td>操作员：{{a_name}}</td>"
@@ -276,32 +259,10 @@ QString TransferReprintTemplate(TransferReprint kind)
                               "<td width=\"12%\" bgcolor=\"#eeeeee\">联系电话</td><td>{{comTele}}</td></tr>"
                               "<tr><td width=\"12%\" bgcolor=\"#eeeeee\">联系地址</td><td colspan=\"3\">{{comAddress}}</td>"
                               "</tr></table>");
-    case TransferReprint::TransferSale:
-        return PageFrame(QStringLiteral("商品调货单")) + DocumentHead(QStringLiteral("商品调货单"), false) + CustomerBox() +
-               TransferList() + QStringLiteral("<p style=\"font-weight:bold\">商品销售清单</p>") +
-               QString::fromLatin1(kTable) +
-               QStringLiteral(
-                   "<thead><tr bgcolor=\"#eeeeee\"><th width=\"6%\">序号</th><th>商品名称</th><th width=\"12%\">商品编号</th>"
-                   "<th width=\"8%\">单位</th><th width=\"14%\">规格型号</th><th width=\"10%\">数量</th>"
-                   "<th width=\"12%\">销售单价</th><th width=\"13%\">销售金额</th></tr></thead>"
-                   "{{#rows}}<tr><td align=\"center\">{{@line}}</td><td>{{g_name}}</td><td>{{g_sn}}</td>"
-                   "<td align=\"center\">{{dw_name}}</td><td>{{gg_name}}</td><td align=\"right\">{{ls_sl|qty}}</td>"
-                   "<td align=\"right\">{{ls_dj|money}}</td><td align=\"right\">{{ls_zje|money}}</td></tr>{{/rows}}"
-                   "<tr><td align=\"center\"><b>合计</b></td><td colspan=\"4\"></td>"
-                   "<td align=\"right\"><b>{{@sum ls_sl|qty}}</b></td><td></td>"
-                   "<td align=\"right\"><b>{{@sum ls_zje|money}}</b></td></tr></table>") +
-               QString::fromLatin1(kTable) +
-               QStringLiteral("<tr><td width=\"50%\">应收金额（大写）：{{yf}}</td><td>实收金额（大写）：{{sf}}</td></tr>"
-                              "<tr><td colspan=\"2\">备注：{{Note}}</td></tr></table>") +
-               Signatures();
-    case TransferReprint::Transfer:
-        break;
+    case TransferReprint::TransferSale: return TransferReportTemplate(TransferPrintout::TransferSale);
+    case TransferReprint::Transfer: break;
     }
-    return PageFrame(QStringLiteral("商品调货单")) + DocumentHead(QStringLiteral("商品调货单"), false) + TransferList() +
-           QString::fromLatin1(kTable) +
-           QStringLiteral("<tr><td width=\"50%\">调货总金额(大写)：{{yf}}</td><td>调货总金额(小写)：{{sf}}</td></tr>"
-                          "<tr><td colspan=\"2\">备注：{{Note}}</td></tr></table>") +
-           Signatures();
+    return TransferReportTemplate(TransferPrintout::Transfer);
 }
 
 // --- the tab -------------------------------------------------------------------------------
