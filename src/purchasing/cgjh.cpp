@@ -470,7 +470,10 @@ void TF_Cgjh::saveCheckedValue()
         ShowInfo(posted.refusal());
         return;
     }
-    if (FlagOn(AutoPrintDocument)) printDj(qMax(1, AutoPrintCopies.toInt()));
+    // Printed after the commit: no copies configured prints nothing, and a
+    // failing print leaves the posted receipt behind and starts the next one.
+    if (FlagOn(AutoPrintDocument) && AutoPrintCopies.toInt() > 0)
+        Guarded([&] { printDj(AutoPrintCopies.toInt()); });
     prepareDocument();
 }
 
@@ -481,10 +484,12 @@ void TF_Cgjh::saveNoCheckedValue()
         ShowInfo(saved.refusal());
         return;
     }
-    if (FlagOn(AutoPrintDocument)) {
-        Report rep;
-        LoadReceiptReport(rep, r, true);
-        rep.print(qMax(1, AutoPrintCopies.toInt()), this);
+    if (FlagOn(AutoPrintDocument) && AutoPrintCopies.toInt() > 0) {
+        Guarded([&] {
+            Report rep;
+            LoadReceiptReport(rep, r, true);
+            rep.print(AutoPrintCopies.toInt(), this);
+        });
     }
     prepareDocument();
 }

@@ -153,6 +153,31 @@ private slots:
         QCOMPARE(f.w->tghs->text(), QString("普通供货商"));
     }
 
+    // No copies configured: the posting prints nothing and the next document
+    // starts as after any save.
+    void automaticPrintWithoutCopiesPrintsNothing()
+    {
+        for (const char* copies : {"0", "-1"}) {
+            WindowFixture f;
+            f.pickSupplier(kSupplierName);
+            f.scan("6901");
+            const QString no = f.w->docNo();
+            AutoPrintDocument = "1";
+            AutoPrintCopies = copies;
+            int dialogs = 0;
+            SetPrintDialogHandler([&](QPrinter*) {
+                ++dialogs;
+                return false;
+            });
+            f.answerSaveDialog(true);
+            f.w->btnOKClick();
+            QCOMPARE(dialogs, 0);
+            QCOMPARE(QueryScalar("select count(*) from kzm_jhd where j_sn=?", {no}), QString("1"));
+            QCOMPARE(f.w->lineCount(), 0);
+            QVERIFY(f.w->docNo() != no);
+        }
+    }
+
     void pendingSaveAndAuditFromTheTab()
     {
         WindowFixture f;
