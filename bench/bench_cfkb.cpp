@@ -21,12 +21,6 @@
 
 namespace {
 
-double Median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
-}
-
 struct Figures {
     qint64 journalRows = 0;
     double splitMs = 0;

@@ -27,12 +27,6 @@
 
 namespace {
 
-double Median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
-}
-
 BenchDataOptions HistoryOf(qint64 journalRows)
 {
     BenchDataOptions o;

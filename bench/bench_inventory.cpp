@@ -31,24 +31,6 @@
 
 namespace {
 
-double Median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
-}
-
-double TimedMs(const std::function<void()>& f, int runs)
-{
-    QList<double> t;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer c;
-        c.start();
-        f();
-        t << c.nsecsElapsed() / 1e6;
-    }
-    return Median(t);
-}
-
 int OpenAll(const SqlText& s)
 {
     Query q(QStringLiteral("Bench"));

@@ -28,12 +28,6 @@
 
 namespace {
 
-double Median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
-}
-
 // The values of a sale whose lines are written, for the raw baseline.
 RawReceipt RawOf(const Sale& s)
 {

@@ -24,12 +24,6 @@
 
 namespace {
 
-double Median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
-}
-
 // Drops the file's pages from the system's cache, as after a reboot.
 void DropFromCache(const QString& path)
 {

@@ -32,12 +32,6 @@
 
 namespace {
 
-double Median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
-}
-
 struct StockRowRef {
     qint64 id;
     QString goods, warehouse;

@@ -25,12 +25,6 @@
 
 namespace {
 
-double Median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
-}
-
 // A sale of 20 goods whose lines are turned into transfer lines of five
 // suppliers at 80 % of the sale price.
 TransferSale MakeBenchTransferSale(const BenchData& d, QRandomGenerator& rng, const QDate& day)

@@ -15,9 +15,11 @@
 #include "sales/xsth_posting.h"
 
 #include <QDate>
+#include <QList>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 class TF_DataModule;
@@ -91,3 +93,8 @@ CustomerReturn MakeBenchReturn(QRandomGenerator& rng, const QDate& date, int lin
 
 // Number of rows of the movement journal.
 qint64 JournalRows();
+
+// The median of the timings (0 for none).
+double Median(QList<double> v);
+// The median of `runs` runs of `f`, in milliseconds.
+double TimedMs(const std::function<void()>& f, int runs);
