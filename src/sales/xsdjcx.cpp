@@ -67,6 +67,7 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget* parent) : TForm(QStringLiteral("F_Xsdjcx"), QStrin
     btnMenu = DatePopup(this, tdate1, tdate2, [this] { btnSearch2Click(); });
     tchkKey = MakeEdit(this, QStringLiteral("tchkKey"), 32);
     RefusePunctuation(tchkKey);
+    tchkKey->setMinimumWidth(160);
     btnSearch2 = KeyButton(this, QStringLiteral("btnSearch2"), QStringLiteral("查询"), Qt::Key_F2, [this] { btnSearch2Click(); });
     rDjb = new QRadioButton(QStringLiteral("单据表"), this);
     rDjb->setObjectName(QStringLiteral("rDjb"));
