@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -194,9 +195,10 @@ PartnerAccountPanel::PartnerAccountPanel(PartnerSide side, const PartnerAccountN
     setObjectName(QStringLiteral("RzPanel_%11").arg(SideName(side)));
     setFrameShape(QFrame::StyledPanel);
     auto* g = new QGridLayout(this);
-    auto* title = new QLabel(SideText(side) + QStringLiteral("账目"), this);
-    SetRole(title, QStringLiteral("strong"));
-    g->addWidget(title, 0, 0, 1, 2);
+    lTitle = new QLabel(SideText(side) + QStringLiteral("账目"), this);
+    lTitle->setObjectName(QStringLiteral("lTitle"));
+    SetRole(lTitle, QStringLiteral("strong"));
+    g->addWidget(lTitle, 0, 0, 1, 2);
     lPayable = AddInfo(g, 1, 0, customer ? QStringLiteral("应收金额：") : QStringLiteral("应付金额："), names.payable);
     lPaid = AddInfo(g, 2, 0, customer ? QStringLiteral("实收金额：") : QStringLiteral("实付金额："), names.paid);
     lUnpaid = AddInfo(g, 3, 0, customer ? QStringLiteral("未收金额：") : QStringLiteral("未付金额："), names.unpaid);
@@ -205,6 +207,24 @@ PartnerAccountPanel::PartnerAccountPanel(PartnerSide side, const PartnerAccountN
     g->addWidget(btnDetail, 4, 1, Qt::AlignRight);
     setMinimumWidth(200);
     hide();
+}
+
+void PartnerAccountPanel::onTitleClicked(std::function<void()> action)
+{
+    titleAction_ = std::move(action);
+    lTitle->setCursor(Qt::PointingHandCursor);
+    lTitle->installEventFilter(this);
+}
+
+bool PartnerAccountPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lTitle && event->type() == QEvent::MouseButtonRelease && titleAction_) {
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            Guarded(titleAction_);
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void PartnerAccountPanel::showFor(const QString& partnerCode)

@@ -100,11 +100,19 @@ public:
     QLabel* lPaid;
     QLabel* lUnpaid;
     QPushButton* btnDetail;
+    QLabel* lTitle; // "客户账目" / "供货商账目"
+
+    // Makes the caption a click target that runs `action`.
+    void onTitleClicked(std::function<void()> action);
 
     // Shows the partner's totals, each followed by " 元"; hidden for the
     // default partner and for a code that names no partner.
     void showFor(const QString& partnerCode);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     PartnerSide side_;
+    std::function<void()> titleAction_;
 };

@@ -192,6 +192,8 @@ QWidget* TF_Thxs::buildEntryTab()
     urlSsje = RzPanel_Kh1->lPaid;
     urlWsje = RzPanel_Kh1->lUnpaid;
     btnDetail = RzPanel_Kh1->btnDetail;
+    // A click on "客户账目" adds goods, as "老商品添加" does.
+    RzPanel_Kh1->onTitleClicked([this] { btnAddOldClick(); });
     auto* head = new QHBoxLayout;
     head->addLayout(fields, 1);
     head->addWidget(RzPanel_Kh1);

@@ -22,6 +22,7 @@
 #include "platform/report.h"
 #include "sales/spxs_openers.h"
 #include "sales/thxs.h"
+#include "sales/thxs_add.h"
 #include "sales/thxs_lines.h"
 #include "sales/thxs_print.h"
 #include "salesfixture.h"
@@ -339,6 +340,15 @@ private slots:
         QVERIFY(f.w->RzPanel_Kh1->isVisible());
         QCOMPARE(QStringList({f.w->urlYsje->text(), f.w->urlSsje->text(), f.w->urlWsje->text()}),
                  QStringList({"24 元", "20 元", "4 元"}));
+
+        // A click on the panel's caption opens the goods picker.
+        bool picker = false;
+        AnswerNextDialog<TF_Thxs_Add>([&](TF_Thxs_Add* p) {
+            picker = true;
+            p->closeWithoutAsking();
+        });
+        QTest::mouseClick(f.w->RzPanel_Kh1->lTitle, Qt::LeftButton);
+        QVERIFY(picker);
 
         f.w->tkh->setText("  " + kCustomerName + " ");
         QString card;
