@@ -68,3 +68,9 @@ add_test(NAME install_program_folder
 add_test(NAME install_package
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/test_package.sh ${CMAKE_BINARY_DIR} ${KZM_RESOURCES} ${KZM_PACKAGE_FOLDER})
 set_tests_properties(install_program_folder install_package PROPERTIES TIMEOUT 900 ENVIRONMENT "LC_ALL=C.UTF-8")
+# The private test server, from a build folder that its user cannot enter.
+if(KZM_TEST_POSTGRES)
+  add_test(NAME install_server_fixture
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/test_server_fixture.sh ${CMAKE_SOURCE_DIR} $<TARGET_FILE:core_test_dcomm>)
+  set_tests_properties(install_server_fixture PROPERTIES TIMEOUT 300 ENVIRONMENT "LC_ALL=C.UTF-8")
+endif()

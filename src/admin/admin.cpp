@@ -33,7 +33,7 @@ Query* Operators()
     return F_DataModule->query(QStringLiteral("Q_Admin"), kAdminSql);
 }
 
-bool HasRows()
+bool HasOperatorRow()
 {
     return Operators()->active() && !Operators()->isEmpty() && !Operators()->eof();
 }
@@ -121,7 +121,7 @@ void TF_Admin::btn_AddClick()
 
 void TF_Admin::btn_ModiClick()
 {
-    if (!HasRows()) return;
+    if (!HasOperatorRow()) return;
     if (const auto ok = CheckOperatorModify(Operators()->str(QStringLiteral("a_name"))); !ok) {
         ShowInfo(ok.refusal());
         return;
@@ -132,7 +132,7 @@ void TF_Admin::btn_ModiClick()
 
 void TF_Admin::btn_DeleClick()
 {
-    if (!HasRows()) return;
+    if (!HasOperatorRow()) return;
     const QString code = Operators()->str(QStringLiteral("a_sn"));
     if (const auto ok = CheckOperatorDelete(code); !ok) {
         ShowInfo(ok.refusal());
@@ -148,7 +148,7 @@ void TF_Admin::btn_DeleClick()
 
 void TF_Admin::btnRCopyClick()
 {
-    if (!HasRows()) return;
+    if (!HasOperatorRow()) return;
     copied_ = CopyOperator(Operators()->str(QStringLiteral("a_sn")));
 }
 

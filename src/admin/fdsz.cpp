@@ -55,23 +55,10 @@ void TF_Fdsz::btnOK2Click()
     closeWithoutAsking(QDialog::Accepted);
 }
 
-namespace {
-
-QDateEdit* DateBox(QWidget* parent, const QString& name)
-{
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(name);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    return d;
-}
-
-} // namespace
-
 TF_FdExport::TF_FdExport(QWidget* parent) : TForm(QStringLiteral("F_FdExport"), QStringLiteral("数据导出"), parent)
 {
-    tdate1 = DateBox(this, QStringLiteral("tdate1"));
-    tdate2 = DateBox(this, QStringLiteral("tdate2"));
+    tdate1 = MakeDateEdit(this, QStringLiteral("tdate1"));
+    tdate2 = MakeDateEdit(this, QStringLiteral("tdate2"));
     Ldcrq = MakeLabel(this, QStringLiteral("最后一次导出时间为："), QStringLiteral("Ldcrq"));
     tpath = MakeEdit(this, QStringLiteral("tpath"));
     btnLiulan = MakeButton(this, QStringLiteral("btnLiulan"), QStringLiteral("浏览"), [this] {

@@ -27,7 +27,7 @@ Query* Roles()
     return F_DataModule->query(QStringLiteral("Q_Role"), kRoleSql);
 }
 
-bool HasRows()
+bool HasRoleRow()
 {
     return Roles()->active() && !Roles()->isEmpty() && !Roles()->eof();
 }
@@ -72,7 +72,7 @@ void TF_Role::btn_AddClick()
 
 void TF_Role::btn_ModiClick()
 {
-    if (!HasRows()) return;
+    if (!HasRoleRow()) return;
     const QString code = Roles()->str(QStringLiteral("r_sn"));
     if (const auto ok = CheckRoleModify(code); !ok) {
         ShowInfo(ok.refusal());
@@ -84,7 +84,7 @@ void TF_Role::btn_ModiClick()
 
 void TF_Role::btn_DeleClick()
 {
-    if (!HasRows()) return;
+    if (!HasRoleRow()) return;
     const QString code = Roles()->str(QStringLiteral("r_sn"));
     if (const auto ok = CheckRoleDelete(code); !ok) {
         ShowInfo(ok.refusal());

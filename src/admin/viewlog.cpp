@@ -22,15 +22,6 @@ Query* Log()
     return F_DataModule->query(QStringLiteral("Q_Log"));
 }
 
-QDateEdit* DateBox(QWidget* parent, const QString& name)
-{
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(name);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    return d;
-}
-
 } // namespace
 
 QPair<QDate, QDate> PeriodRange(int entry, const QDate& today)
@@ -53,8 +44,8 @@ TF_ViewLog::TF_ViewLog(QWidget* parent) : TForm(QStringLiteral("F_ViewLog"), QSt
 {
     btn_Dele = MakeButton(this, QStringLiteral("btn_Dele"), QStringLiteral("清空"), [this] { btn_DeleClick(); });
     btn_Exit = MakeButton(this, QStringLiteral("btn_Exit"), QStringLiteral("退出"), [this] { close(); });
-    tdate11 = DateBox(this, QStringLiteral("tdate11"));
-    tdate12 = DateBox(this, QStringLiteral("tdate12"));
+    tdate11 = MakeDateEdit(this, QStringLiteral("tdate11"));
+    tdate12 = MakeDateEdit(this, QStringLiteral("tdate12"));
     PopupMenu_Date = new QMenu(this);
     PopupMenu_Date->setObjectName(QStringLiteral("PopupMenu_Date"));
     const QStringList entries = {QStringLiteral("今天(&T)"), QStringLiteral("昨天(&U)"), QStringLiteral("前天(&V)"),

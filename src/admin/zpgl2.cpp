@@ -59,19 +59,6 @@ void TF_Zpgl2_Add::btnOKClick()
     closeWithoutAsking(QDialog::Accepted);
 }
 
-namespace {
-
-QDateEdit* DateBox(QWidget* parent, const QString& name)
-{
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(name);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    return d;
-}
-
-} // namespace
-
 TF_Zpgl2::TF_Zpgl2(QWidget* parent) : TForm(QStringLiteral("F_Zpgl2"), QStringLiteral("赠品管理"), parent)
 {
     btn_Jh = MakeButton(this, QStringLiteral("btn_Jh"), QStringLiteral("进货"));
@@ -83,8 +70,8 @@ TF_Zpgl2::TF_Zpgl2(QWidget* parent) : TForm(QStringLiteral("F_Zpgl2"), QStringLi
     tkey = MakeEdit(this, QStringLiteral("tkey"), 32);
     RefusePunctuation(tkey);
     btnSearch = KeyButton(this, QStringLiteral("btnSearch"), QStringLiteral("查询"), Qt::Key_F2, [] {});
-    tdate1 = DateBox(this, QStringLiteral("tdate1"));
-    tdate2 = DateBox(this, QStringLiteral("tdate2"));
+    tdate1 = MakeDateEdit(this, QStringLiteral("tdate1"));
+    tdate2 = MakeDateEdit(this, QStringLiteral("tdate2"));
     PopupMenu_Date = new QMenu(this);
     const QStringList entries = {QStringLiteral("今天(&T)"), QStringLiteral("昨天(&U)"), QStringLiteral("前天(&V)"),
                                  QStringLiteral("最近七天(&W)"), QStringLiteral("最近一月(&X)"), QStringLiteral("本月(&Y)"),

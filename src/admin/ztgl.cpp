@@ -32,11 +32,6 @@ Query* Sets()
     return F_DataModule->QueryXtzt;
 }
 
-QString CurrentSetFile()
-{
-    return AccountSetFile.isEmpty() ? QStringLiteral("kzm.mdb") : AccountSetFile;
-}
-
 } // namespace
 
 // ---- 建立新帐套 / 修改帐套 ----

@@ -35,12 +35,12 @@ Outcome<AccountSetRow> Existing(const QString& code)
     return *row;
 }
 
+} // namespace
+
 QString CurrentSetFile()
 {
     return AccountSetFile.isEmpty() ? kBuiltInFile : AccountSetFile;
 }
-
-} // namespace
 
 QString BuiltInSetCode()
 {

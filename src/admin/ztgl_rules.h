@@ -13,6 +13,8 @@ inline constexpr int kAccountSetNoteMax = 32;
 
 // The built-in set: code "100001", database "kzm.mdb".
 QString BuiltInSetCode();
+// The data file of the account set in use ("kzm.mdb" for the built-in one).
+QString CurrentSetFile();
 
 struct AccountSetEntry {
     QString name, note;

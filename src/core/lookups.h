@@ -30,3 +30,6 @@ bool RecordExists(const QString& table, const QString& column, const QString& co
 // The database column (i_fieldid of kzm_import) that a workbook column caption
 // maps to for a table; empty when none.
 QString ImportFieldId(const QString& caption, const QString& table);
+
+// The discount goods that balances a document total; never picked, scanned or stocked.
+inline const QString kDiscountGoodsSn = QStringLiteral("00000000");

@@ -178,3 +178,9 @@ public:
 private:
     Query* q_;
 };
+
+// True when the query is open and stands on one of its rows.
+inline bool HasRow(const Query* q)
+{
+    return q && q->active() && !q->isEmpty() && q->recNo() >= 0;
+}

@@ -1,5 +1,7 @@
 #include "core/search.h"
 
+#include "core/textutil.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -52,4 +54,16 @@ SqlText KeywordCondition(const QStringList& columns, const QString& keyword)
 bool KeywordMatches(const QString& text, const QString& keyword)
 {
     return text.contains(keyword, Qt::CaseInsensitive);
+}
+
+QString SearchKeyword(const QString& typed)
+{
+    return SanitizeText(typed.trimmed());
+}
+
+void AddKeywordCondition(SqlText& s, const QStringList& columns, const QString& keyword)
+{
+    const SqlText c = KeywordCondition(columns, keyword);
+    s.sql += QStringLiteral(" and ") + c.sql;
+    s.params += c.params;
 }

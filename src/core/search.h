@@ -17,6 +17,11 @@ QString LikeStartsWith(const QString& keyword);
 // Columns are fixed texts of the calling code (checked to be plain names,
 // "alias.column" allowed; a column may be wrapped as "coalesce(x,'')").
 SqlText KeywordCondition(const QStringList& columns, const QString& keyword);
+// The typed keyword as the searches compare it: trimmed, with the characters
+// the stored names were cleaned of written the same way (SanitizeText).
+QString SearchKeyword(const QString& typed);
+// Appends " and " and the KeywordCondition of the columns to `s`.
+void AddKeywordCondition(SqlText& s, const QStringList& columns, const QString& keyword);
 // The in-memory counterpart for filters over loaded rows: the text contains
 // the keyword as typed (ignoring case), every character literal.
 bool KeywordMatches(const QString& text, const QString& keyword);

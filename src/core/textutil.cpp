@@ -310,3 +310,8 @@ QString WeekdayName()
 {
     return WeekdayName(QDate::currentDate());
 }
+
+QString TodayText()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}

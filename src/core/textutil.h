@@ -46,6 +46,9 @@ QString KeyName(int virtualKey);
 // empty when the function has no row or no whole-number key code.
 QString PosFunctionKeyName(const QString& functionName);
 
+// Today as "yyyy-MM-dd", the way dates are stored.
+QString TodayText();
+
 // Chinese name of the weekday followed by one blank: "星期日 " … "星期六 ".
 QString WeekdayName(const QDate& date);
 QString WeekdayName(); // today

@@ -1,5 +1,6 @@
 #include "inventory/bsby.h"
 
+#include "core/textutil.h"
 #include "core/codes.h"
 #include "core/comm.h"
 #include "core/datamodule.h"
@@ -32,14 +33,9 @@ QPointer<TF_Bsby> F_Bsby;
 
 namespace {
 
-Query* Lines()
+Query* LossLineQuery()
 {
     return F_DataModule->query(QStringLiteral("Q_Bsby"));
-}
-
-QString Today()
-{
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 } // namespace
@@ -95,7 +91,7 @@ TF_Bsby::TF_Bsby(QWidget* parent) : TForm(QStringLiteral("F_Bsby"), QStringLiter
     cxGrid->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
     cxGrid->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 80).quantity().sum();
     cxGrid->addColumn(QStringLiteral("dnote"), QStringLiteral("备注"), 160);
-    cxGrid->setQuery(Lines());
+    cxGrid->setQuery(LossLineQuery());
     connect(cxGrid, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnModiClick(); }); });
 
     btnAddOld = KeyButton(this, QStringLiteral("btnAddOld"), QStringLiteral("添加商品"), Qt::Key_F2,
@@ -160,7 +156,7 @@ QString TF_Bsby::docNo() const
 
 int TF_Bsby::lineCount() const
 {
-    return Lines()->active() ? Lines()->recordCount() : 0;
+    return LossLineQuery()->active() ? LossLineQuery()->recordCount() : 0;
 }
 
 void TF_Bsby::FormActivate()
@@ -354,7 +350,7 @@ void TF_Bsby::prepare()
     LabelTitle->setText(QStringLiteral("商品报损"));
     LabelRq->setText(QStringLiteral("报损日期："));
     dateCg->setDate(QDate::currentDate());
-    gldjh->setText(ReserveLossNo(LossKind::Loss, Today()));
+    gldjh->setText(ReserveLossNo(LossKind::Loss, TodayText()));
     FillStaffCombo(comUser, StaffScope::Stock);
     if (comUser->count() > 1) comUser->setCurrentIndex(0);
     FillCodeCombo(comCk, QStringLiteral("kzm_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
@@ -374,7 +370,7 @@ void TF_Bsby::kindChanged()
     dateCg->setDate(QDate::currentDate());
     preparing_ = false;
     if (!docNo().isEmpty()) GiveUpDocNo(docNo());
-    gldjh->setText(ReserveLossNo(kind(), Today()));
+    gldjh->setText(ReserveLossNo(kind(), TodayText()));
     openLines();
 }
 
@@ -391,7 +387,7 @@ void TF_Bsby::dateChanged()
 void TF_Bsby::openLines()
 {
     const LossKindInfo& k = InfoOf(kind());
-    OpenQuery(Lines(),
+    OpenQuery(LossLineQuery(),
               QStringLiteral("select l.*, l.%1_sl as sl, l.%1_note as dnote, g.g_name, g.g_jm, g.dw_name, g.gg_name, "
                              "g.color_name from %2 l left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id")
                   .arg(k.col, k.lines),
@@ -421,7 +417,7 @@ void TF_Bsby::btnAddOldClick()
 
 void TF_Bsby::btnModiClick()
 {
-    Query* q = Lines();
+    Query* q = LossLineQuery();
     if (lineCount() == 0 || q->recNo() < 0) return;
     const qint64 id = q->field(QStringLiteral("id")).asInt64();
     LossLineRequest r{kind(), CurrentComboCode(comCk), q->str(QStringLiteral("g_sn")), q->money(QStringLiteral("sl")),
@@ -429,13 +425,13 @@ void TF_Bsby::btnModiClick()
     if (const auto line = EditLossLine(r, this)) {
         if (const auto ok = ChangeLossLine(kind(), docNo(), id, line->qty, line->note); !ok) ShowInfo(ok.refusal());
         openLines();
-        Lines()->locate(QStringLiteral("id"), id);
+        LossLineQuery()->locate(QStringLiteral("id"), id);
     }
 }
 
 void TF_Bsby::btnDelClick()
 {
-    Query* q = Lines();
+    Query* q = LossLineQuery();
     if (lineCount() == 0 || q->recNo() < 0) return;
     if (!AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
     ExecSql(QStringLiteral("delete from %1 where id=? and gl_djh=?").arg(InfoOf(kind()).lines),
@@ -546,7 +542,7 @@ void TF_Bsby::FormClose()
 {
     if (!docNo().isEmpty()) GiveUpDocNo(docNo());
     gldjh->clear();
-    Lines()->close();
+    LossLineQuery()->close();
 }
 
 void OpenLossOverflow(QWidget*, const LossOverflowRequest& request)

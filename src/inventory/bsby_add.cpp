@@ -30,7 +30,7 @@ Query* Staging()
     return F_DataModule->query(QStringLiteral("Q_Spxf2"));
 }
 
-void GoodsColumns(DataGrid* g)
+void LossGoodsColumns(DataGrid* g)
 {
     g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).count(QStringLiteral("商品数："));
     g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
@@ -41,7 +41,7 @@ void GoodsColumns(DataGrid* g)
     g->setKeywordFields({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"), QStringLiteral("gg_name")});
 }
 
-StagedPickerShape Shape()
+StagedPickerShape LossPickerShape()
 {
     StagedPickerShape shape;
     shape.stagedMenu = false;
@@ -51,15 +51,15 @@ StagedPickerShape Shape()
 } // namespace
 
 TF_Bsby_Add::TF_Bsby_Add(QWidget* parent)
-    : TStagedGoodsPicker(QStringLiteral("F_Bsby_Add"), QStringLiteral("增加商品(商品报损)"), Shape(), parent)
+    : TStagedGoodsPicker(QStringLiteral("F_Bsby_Add"), QStringLiteral("增加商品(商品报损)"), LossPickerShape(), parent)
 {
     cxGridView = goodsGrid;
     DBTreeView = classTree;
     cxGridGoods2View = classGrid;
     cxGrid1View = stagedGrid;
-    GoodsColumns(cxGridView);
+    LossGoodsColumns(cxGridView);
     cxGridView->setQuery(Goods());
-    GoodsColumns(cxGridGoods2View);
+    LossGoodsColumns(cxGridGoods2View);
     cxGridGoods2View->setQuery(ClassGoods());
     cxGrid1View->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 120).count(QStringLiteral("商品数："));
     cxGrid1View->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 40);

@@ -34,11 +34,6 @@ QPointer<TF_Cfkb> F_Cfkb;
 
 namespace {
 
-QString Today()
-{
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 bool IsSplit(const TF_Cfkb::Entry& e)
 {
     return e.kind == CfkbKind::Split;
@@ -305,7 +300,7 @@ void TF_Cfkb::initEntry(Entry& e)
     e.panels->setCurrentIndex(0);
     e.date->setDate(QDate::currentDate());
     GiveUpSplitBundleNo(e.docNo);
-    e.docNo = ReserveSplitBundleNo(e.kind, Today());
+    e.docNo = ReserveSplitBundleNo(e.kind, TodayText());
     e.gldjh->setText(e.docNo);
     FillCodeComboTrailer(e.comUser, QStringLiteral("kzm_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
                          QStringLiteral("id"), QStringLiteral("where u_kc<>0 and coalesce(u_name,'')<>''"), QString());

@@ -19,7 +19,7 @@ QPointer<TF_Cfkb_Add2> F_Cfkb_Add2;
 
 namespace {
 
-StagedPickerShape Shape()
+StagedPickerShape SplitPickerShape()
 {
     StagedPickerShape shape;
     shape.guide = QStringLiteral("请输入商品编号或名称查询商品,查询到商品后添加到右边所选商品");
@@ -29,7 +29,7 @@ StagedPickerShape Shape()
     return shape;
 }
 
-void GoodsColumns(DataGrid* g)
+void SplitGoodsColumns(DataGrid* g)
 {
     g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).count(QStringLiteral("商品数："));
     g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
@@ -46,14 +46,14 @@ void GoodsColumns(DataGrid* g)
 CfkbPicker::CfkbPicker(CfkbKind kind, const QString& instanceName, QWidget* parent)
     : TStagedGoodsPicker(instanceName,
                          kind == CfkbKind::Split ? QStringLiteral("增加商品(拆分商品)") : QStringLiteral("增加商品(捆绑商品)"),
-                         Shape(), parent),
+                         SplitPickerShape(), parent),
       kind_(kind)
 {
     const bool split = kind == CfkbKind::Split;
     tkey->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
-    GoodsColumns(goodsGrid);
+    SplitGoodsColumns(goodsGrid);
     goodsGrid->setQuery(F_DataModule->query(QStringLiteral("Q_GoodsJh")));
-    GoodsColumns(classGrid);
+    SplitGoodsColumns(classGrid);
     classGrid->setQuery(F_DataModule->query(QStringLiteral("Q_Goods2")));
     stagedGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 120);
     stagedGrid->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 40);

@@ -20,15 +20,6 @@
 
 namespace {
 
-QDateEdit* DateEdit(QWidget* parent, const QString& name)
-{
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(name);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    return d;
-}
-
 void OpenOrClose(Query* q, const SqlText& t)
 {
     q->setSql(t.sql, t.params);
@@ -36,18 +27,12 @@ void OpenOrClose(Query* q, const SqlText& t)
     if (q->isEmpty()) q->close();
 }
 
-bool HasRow(const DataGrid* g)
-{
-    const Query* q = g->query();
-    return q && q->active() && !q->isEmpty() && q->recNo() >= 0;
-}
-
 } // namespace
 
 DocQueryTab::DocQueryTab(QWidget* parent, const QString& names) : QWidget(parent)
 {
-    tdate1 = DateEdit(this, QStringLiteral("tdate1"));
-    tdate2 = DateEdit(this, QStringLiteral("tdate2"));
+    tdate1 = MakeDateEdit(this, QStringLiteral("tdate1"));
+    tdate2 = MakeDateEdit(this, QStringLiteral("tdate2"));
     btnMenu = DatePopup(this, tdate1, tdate2, [this] { runQuery(); });
     rDjb = new QRadioButton(QStringLiteral("单据表"), this);
     rDjb->setObjectName(QStringLiteral("rDjb"));

@@ -27,24 +27,6 @@
 QPointer<TF_Kcbj_Modi> F_Kcbj_Modi;
 QPointer<TF_Kcbj> F_Kcbj;
 
-namespace {
-
-bool HasRow(const DataGrid* g)
-{
-    const Query* q = g->query();
-    return q && q->active() && !q->isEmpty() && q->recNo() >= 0;
-}
-
-QDateEdit* DateEdit(QWidget* parent, const QString& name)
-{
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(name);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    return d;
-}
-
-} // namespace
 
 // ---- TF_Kcbj_Modi ----
 
@@ -137,8 +119,8 @@ TF_Kcbj::TF_Kcbj(QWidget* parent) : TForm(QStringLiteral("F_Kcbj"), QStringLiter
     });
 
     khmsg = MakeLabel(this, {}, QStringLiteral("khmsg"));
-    tdate1 = DateEdit(this, QStringLiteral("tdate1"));
-    tdate2 = DateEdit(this, QStringLiteral("tdate2"));
+    tdate1 = MakeDateEdit(this, QStringLiteral("tdate1"));
+    tdate2 = MakeDateEdit(this, QStringLiteral("tdate2"));
     btnMenu = DatePopup(this, tdate1, tdate2, [this] { btnSearch1Click(); });
     btnSearch1 = MakeButton(this, QStringLiteral("btnSearch1"), QStringLiteral("查询"), [this] { Guarded([this] { btnSearch1Click(); }); });
     cxGrid2View = new DataGrid(this, QStringLiteral("cxGrid2View"));

@@ -40,15 +40,6 @@ QString Code(const QComboBox* c)
     return code == kActionCode ? QString() : code;
 }
 
-QDateEdit* DateEdit(QWidget* parent, const QString& name)
-{
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(name);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    return d;
-}
-
 } // namespace
 
 TF_Kccx::TF_Kccx(QWidget* parent) : TForm(QStringLiteral("F_Kccx"), QStringLiteral("当前库存查询"), parent)
@@ -164,8 +155,8 @@ TF_Kccx::TF_Kccx(QWidget* parent) : TForm(QStringLiteral("F_Kccx"), QStringLiter
 
     // Tab 2: the period's figures.
     auto* page2 = new QWidget(cxPage);
-    tdate1 = DateEdit(page2, QStringLiteral("tdate1"));
-    tdate2 = DateEdit(page2, QStringLiteral("tdate2"));
+    tdate1 = MakeDateEdit(page2, QStringLiteral("tdate1"));
+    tdate2 = MakeDateEdit(page2, QStringLiteral("tdate2"));
     btnMenu = DatePopup(page2, tdate1, tdate2, [this] { btnSearch1Click(); });
     tName = MakeEdit(page2, QStringLiteral("tName"), 32);
     RefusePunctuation(tName);

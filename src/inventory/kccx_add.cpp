@@ -24,15 +24,6 @@ QPointer<TF_Kccx_Add> F_Kccx_Add;
 
 namespace {
 
-QDateEdit* DateEdit(QWidget* parent, const QString& name)
-{
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(name);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    return d;
-}
-
 QFrame* Panel(QWidget* parent, const QString& name)
 {
     auto* f = new QFrame(parent);
@@ -74,8 +65,8 @@ TF_Kccx_Add::TF_Kccx_Add(QWidget* parent) : TForm(QStringLiteral("F_Kccx_Add"), 
     };
 
     // By condition.
-    tdate1 = DateEdit(RzPanel_Tj, QStringLiteral("tdate1"));
-    tdate2 = DateEdit(RzPanel_Tj, QStringLiteral("tdate2"));
+    tdate1 = MakeDateEdit(RzPanel_Tj, QStringLiteral("tdate1"));
+    tdate2 = MakeDateEdit(RzPanel_Tj, QStringLiteral("tdate2"));
     btnMenu = DatePopup(RzPanel_Tj, tdate1, tdate2, [this] { btnSearch1Click(); });
     tsplb = MakeEdit(RzPanel_Tj, QStringLiteral("tsplb"));
     RefusePunctuation(tsplb);

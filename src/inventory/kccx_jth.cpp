@@ -20,12 +20,6 @@ QPointer<TF_Kccx_Jth> F_Kccx_Jth;
 
 namespace {
 
-bool HasRow(const DataGrid* g)
-{
-    const Query* q = g->query();
-    return q && q->active() && !q->isEmpty() && q->recNo() >= 0;
-}
-
 QString Word(const QString& kind)
 {
     return kind == QStringLiteral("j") ? QStringLiteral("进货") : QStringLiteral("退货");

@@ -1,4 +1,5 @@
 #include "inventory/kccx_rules.h"
+#include "core/lookups.h"
 
 #include "core/search.h"
 #include "core/textutil.h"
@@ -14,7 +15,7 @@ QString EndOfDay(const QString& date)
 void AddStockConditions(const StockFilter& f, const QStringList& keywordColumns, QString& where, SqlParams& params)
 {
     where = QStringLiteral(" where g.g_sn<>? and coalesce(g.gc_sn, '')<>''");
-    params << kStockDiscountGoods;
+    params << kDiscountGoodsSn;
     if (!f.classCode.isEmpty()) {
         where += QStringLiteral(" and g.gc_sn like ? escape '\\'");
         params << LikeStartsWith(f.classCode);
@@ -93,7 +94,7 @@ Outcome<SqlText> StockSearchSql(const StockSearch& s)
     }
     source += QStringLiteral(" group by g_sn");
     QString where = QStringLiteral(" where g.g_sn<>?");
-    params << kStockDiscountGoods;
+    params << kDiscountGoodsSn;
     if (s.supplier.isEmpty()) {
         where += QStringLiteral(" and coalesce(g.ghs_sn, '')<>''");
     } else {
@@ -166,7 +167,7 @@ SqlText PeriodSummarySql(const QString& from, const QString& to, const QString& 
                                         QStringLiteral("g.gg_name")},
                                        SanitizeText(keyword.trimmed()));
     sql += QStringLiteral(" where coalesce(g.g_jy, 0)=0 and g.g_sn<>? and ") + k.sql + QStringLiteral(" order by g.g_sn");
-    params << kStockDiscountGoods;
+    params << kDiscountGoodsSn;
     params += k.params;
     return {sql, params};
 }

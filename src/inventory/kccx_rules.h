@@ -16,7 +16,6 @@
 #include <optional>
 
 // The discount goods of the seed data; no stock list shows it.
-inline const QString kStockDiscountGoods = QStringLiteral("00000000");
 
 // What the current stock tab (and the top-bar query) asks for.
 struct StockFilter {

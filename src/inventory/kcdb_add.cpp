@@ -14,7 +14,7 @@ QPointer<TF_Kcdb_Add> F_Kcdb_Add;
 
 namespace {
 
-void GoodsColumns(DataGrid* g, const QString& stockCaption)
+void TransferGoodsColumns(DataGrid* g, const QString& stockCaption)
 {
     g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).count(QStringLiteral("商品数"));
     g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
@@ -25,7 +25,7 @@ void GoodsColumns(DataGrid* g, const QString& stockCaption)
     g->setKeywordFields({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"), QStringLiteral("gg_name")});
 }
 
-StagedPickerShape Shape()
+StagedPickerShape TransferPickerShape()
 {
     StagedPickerShape shape;
     shape.goodsGrid = QStringLiteral("cxGrid1View");
@@ -40,15 +40,15 @@ StagedPickerShape Shape()
 } // namespace
 
 TF_Kcdb_Add::TF_Kcdb_Add(QWidget* parent)
-    : TStagedGoodsPicker(QStringLiteral("F_Kcdb_Add"), QStringLiteral("增加商品(库存调拨)"), Shape(), parent)
+    : TStagedGoodsPicker(QStringLiteral("F_Kcdb_Add"), QStringLiteral("增加商品(库存调拨)"), TransferPickerShape(), parent)
 {
     cxGrid1View = goodsGrid;
     DBTreeView = static_cast<GoodsClassTree*>(classTree);
     cxGrid2View = classGrid;
     cxGrid3View = stagedGrid;
-    GoodsColumns(cxGrid1View, QStringLiteral("库存量"));
+    TransferGoodsColumns(cxGrid1View, QStringLiteral("库存量"));
     cxGrid1View->setQuery(F_DataModule->query(QStringLiteral("Q_DbGoods1")));
-    GoodsColumns(cxGrid2View, QStringLiteral("库存数"));
+    TransferGoodsColumns(cxGrid2View, QStringLiteral("库存数"));
     cxGrid2View->setQuery(F_DataModule->query(QStringLiteral("Q_DbGoods2")));
     cxGrid3View->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(QStringLiteral("商品数:"));
     cxGrid3View->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);

@@ -37,11 +37,6 @@ Query* DocLines()
     return F_DataModule->query(QStringLiteral("Q_Kcpd1"));
 }
 
-bool HasRow(Query* q)
-{
-    return q->active() && !q->isEmpty() && q->recNo() >= 0;
-}
-
 // A menu on a grid's right click with the given actions.
 void GridMenu(DataGrid* grid, QWidget* owner, const QList<QPair<QString, std::function<void()>>>& items)
 {

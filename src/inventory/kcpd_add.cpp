@@ -29,7 +29,7 @@ Query* PdList()
     return F_DataModule->query(QStringLiteral("Q_PdList"));
 }
 
-void GoodsColumns(DataGrid* g)
+void StocktakeGoodsColumns(DataGrid* g)
 {
     g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).count(QStringLiteral("记录数："));
     g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
@@ -78,14 +78,14 @@ TF_Kcpd_Add::TF_Kcpd_Add(QWidget* parent) : TForm(QStringLiteral("F_Kcpd_Add"), 
     cxPage = new QTabWidget(this);
     cxPage->setObjectName(QStringLiteral("cxPage"));
     cxGridGoods = new DataGrid(this, QStringLiteral("cxGridGoods"));
-    GoodsColumns(cxGridGoods);
+    StocktakeGoodsColumns(cxGridGoods);
     cxGridGoods->setQuery(F_DataModule->query(QStringLiteral("Q_GListPd")));
     auto* classTab = new QSplitter(this);
     DBTreeView = new QTreeWidget(classTab);
     DBTreeView->setObjectName(QStringLiteral("DBTreeView"));
     DBTreeView->setHeaderLabel(QStringLiteral("分类列表"));
     cxGridGoods1 = new DataGrid(classTab, QStringLiteral("cxGridGoods1"));
-    GoodsColumns(cxGridGoods1);
+    StocktakeGoodsColumns(cxGridGoods1);
     cxGridGoods1->setQuery(F_DataModule->query(QStringLiteral("Q_GListPd1")));
     connect(DBTreeView, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (!item) return;

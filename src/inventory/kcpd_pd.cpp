@@ -29,7 +29,7 @@ QLabel* StepText(QWidget* parent, const QString& text)
     return l;
 }
 
-void GoodsColumns(DataGrid* g)
+void StocktakeResultColumns(DataGrid* g)
 {
     g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(QStringLiteral("记录数："));
     g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
@@ -76,7 +76,7 @@ TF_Kcpd_Pd::TF_Kcpd_Pd(QWidget* parent) : TForm(QStringLiteral("F_Kcpd_Pd"), QSt
     RzGroup2 = new QGroupBox(steps);
     RzGroup2->setObjectName(QStringLiteral("RzPanel_Step2"));
     cxGrid2 = new DataGrid(RzGroup2, QStringLiteral("cxGrid2"));
-    GoodsColumns(cxGrid2);
+    StocktakeResultColumns(cxGrid2);
     cxGrid2->addColumn(QStringLiteral("pd_sl"), QStringLiteral("盘点数量"), 80).quantity().sum();
     cxGrid2->addColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 100);
     cxGrid2->setQuery(F_DataModule->query(QStringLiteral("Q_PdStep2")));
@@ -113,7 +113,7 @@ TF_Kcpd_Pd::TF_Kcpd_Pd(QWidget* parent) : TForm(QStringLiteral("F_Kcpd_Pd"), QSt
     auto* step3 = new QGroupBox(QStringLiteral("未盘商品列表"), steps);
     step3->setObjectName(QStringLiteral("RzPanel_Step3"));
     cxGrid3 = new DataGrid(step3, QStringLiteral("cxGrid3"));
-    GoodsColumns(cxGrid3);
+    StocktakeResultColumns(cxGrid3);
     cxGrid3->addColumn(QStringLiteral("kc_sl"), QStringLiteral("库存数量"), 80).quantity().sum();
     cxGrid3->addColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 100);
     cxGrid3->setQuery(F_DataModule->query(QStringLiteral("Q_PdStep3")));
@@ -135,7 +135,7 @@ TF_Kcpd_Pd::TF_Kcpd_Pd(QWidget* parent) : TForm(QStringLiteral("F_Kcpd_Pd"), QSt
     auto* step4 = new QGroupBox(QStringLiteral("盘点差异表"), steps);
     step4->setObjectName(QStringLiteral("RzPanel_Step4"));
     cxGrid4 = new DataGrid(step4, QStringLiteral("cxGrid4"));
-    GoodsColumns(cxGrid4);
+    StocktakeResultColumns(cxGrid4);
     cxGrid4->addColumn(QStringLiteral("pd_sl"), QStringLiteral("盘点数量"), 80).quantity().sum();
     cxGrid4->addColumn(QStringLiteral("kc_sl"), QStringLiteral("库存数量"), 80).quantity().sum();
     cxGrid4->addColumn(QStringLiteral("cysl"), QStringLiteral("差异数量"), 80).quantity().sum();

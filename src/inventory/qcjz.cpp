@@ -1,5 +1,6 @@
 #include "inventory/qcjz.h"
 
+#include "core/textutil.h"
 #include "core/datamodule.h"
 #include "core/query.h"
 #include "inventory/qcjz_rules.h"
@@ -30,12 +31,7 @@ namespace {
 
 const QString kCaption = QStringLiteral("库存商品期初建帐");
 
-QString Today()
-{
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-}
-
-void GoodsColumns(DataGrid* g)
+void OpeningGoodsColumns(DataGrid* g)
 {
     g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).count(QStringLiteral("商品合计："));
     g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
@@ -51,12 +47,6 @@ const char* kGoodsWithoutEntry =
     "select g.id, g.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_jj, g.gc_sn from kzm_goods g "
     "where coalesce(g.g_jy, 0)=0 and g.g_sn<>'00000000' "
     "and not exists (select 1 from kzm_kcsp k where k.g_sn=g.g_sn and k.ck_sn=?)";
-
-bool HasRow(const DataGrid* g)
-{
-    const Query* q = g->query();
-    return q && q->active() && !q->isEmpty() && q->recNo() >= 0;
-}
 
 } // namespace
 
@@ -144,7 +134,7 @@ TF_Qcjz::TF_Qcjz(QWidget* parent) : TForm(QStringLiteral("F_Qcjz"), kCaption, pa
     cxPage = new QTabWidget(this);
     cxPage->setObjectName(QStringLiteral("cxPage"));
     cxGrid1View = new DataGrid(this, QStringLiteral("cxGrid1View"));
-    GoodsColumns(cxGrid1View);
+    OpeningGoodsColumns(cxGrid1View);
     cxGrid1View->setQuery(F_DataModule->query(QStringLiteral("Q_Goods1")));
     cxPage->addTab(cxGrid1View, QStringLiteral("商品信息清单"));
     auto* classPage = new QSplitter(this);
@@ -152,7 +142,7 @@ TF_Qcjz::TF_Qcjz(QWidget* parent) : TForm(QStringLiteral("F_Qcjz"), kCaption, pa
                                                        QStringLiteral("select * from kzm_goodsclass order by id")),
                                    QStringLiteral("分类列表"), QStringLiteral("类别列表"), classPage);
     cxGrid2View = new DataGrid(classPage, QStringLiteral("cxGrid2View"));
-    GoodsColumns(cxGrid2View);
+    OpeningGoodsColumns(cxGrid2View);
     cxGrid2View->setQuery(F_DataModule->query(QStringLiteral("Q_Goods2")));
     classPage->addWidget(classPane);
     classPage->addWidget(cxGrid2View);
@@ -316,7 +306,7 @@ void TF_Qcjz::btnAddClick()
     r.cost = q->money(QStringLiteral("g_jj"));
     const std::optional<OpeningEntryValues> v = Kept(F_Qcjz_Add)->run(r);
     if (!v) return;
-    const Outcome<> ok = AddOpeningStock({r.goods, warehouseCode(), v->qty, v->cost, Today()});
+    const Outcome<> ok = AddOpeningStock({r.goods, warehouseCode(), v->qty, v->cost, TodayText()});
     if (!ok) ShowInfo(ok.refusal());
     loadGoods();
     loadStock();
@@ -340,7 +330,7 @@ void TF_Qcjz::btnModiClick()
     r.cost = q->money(QStringLiteral("kc_cbj"));
     const std::optional<OpeningEntryValues> v = Kept(F_Qcjz_Add)->run(r);
     if (!v) return;
-    const Outcome<> ok = ChangeOpeningStock({r.goods, warehouseCode(), v->qty, v->cost, Today()});
+    const Outcome<> ok = ChangeOpeningStock({r.goods, warehouseCode(), v->qty, v->cost, TodayText()});
     if (!ok) ShowInfo(ok.refusal());
     loadStock();
 }
@@ -351,7 +341,7 @@ void TF_Qcjz::btnDeleClick()
     if (!AskYesNo(QStringLiteral("您在删除之前请确认该商品没有发生过：\r\n\r\n进货、销售、拆分捆绑、报损报溢、调拨、等任何业务，"
                                  "\r\n\r\n否则将会导致数据不准确！\r\n\r\n请您慎重使用！")))
         return;
-    const Outcome<> ok = DeleteOpeningStock(cxGridView->query()->str(QStringLiteral("g_sn")), warehouseCode(), Today());
+    const Outcome<> ok = DeleteOpeningStock(cxGridView->query()->str(QStringLiteral("g_sn")), warehouseCode(), TodayText());
     if (!ok) ShowInfo(ok.refusal());
     loadGoods();
     loadStock();

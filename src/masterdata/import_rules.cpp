@@ -114,9 +114,9 @@ QSet<QString> Names(const QString& sql)
 }
 
 // A dictionary (types, regions, units …) that gains the names it lacks.
-class Dictionary {
+class GrowingDictionary {
 public:
-    Dictionary(QString table, QString sn, QString name, QString isDefault = {})
+    GrowingDictionary(QString table, QString sn, QString name, QString isDefault = {})
         : table_(std::move(table)), sn_(std::move(sn)), name_(std::move(name)), default_(std::move(isDefault))
     {
         CheckSqlName(table_);
@@ -206,8 +206,8 @@ private:
 
     ImportMember m_;
     const PartnerTexts& p_;
-    Dictionary types_;
-    Dictionary zones_;
+    GrowingDictionary types_;
+    GrowingDictionary zones_;
     QSet<QString> names_;
     qint64 next_ = 0;
 };
@@ -283,7 +283,7 @@ private:
     }
 
     GoodsImportOptions o_;
-    Dictionary units_, specs_, colours_;
+    GrowingDictionary units_, specs_, colours_;
     QString supplier_;
     QSet<QString> names_;
     QString prefix_;

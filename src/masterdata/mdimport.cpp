@@ -33,7 +33,7 @@ QPointer<TF_Spxxgl_Import> F_Spxxgl_Import;
 
 namespace {
 
-const char* const kClassSql = "select * from kzm_goodsclass order by id";
+const char* const kImportClassSql = "select * from kzm_goodsclass order by id";
 
 QString RowsCaption(ImportMember m, int n)
 {
@@ -175,7 +175,7 @@ QWidget* ImportWizard::buildClassPage()
     page->setObjectName(QStringLiteral("pageClass"));
     auto* group = new QGroupBox(QStringLiteral("第一步：选择导入类别"), page);
     auto* g = new QVBoxLayout(group);
-    classTree = new GoodsClassTree(F_DataModule->query(QStringLiteral("Q_GoodsClass"), QString::fromLatin1(kClassSql)), group,
+    classTree = new GoodsClassTree(F_DataModule->query(QStringLiteral("Q_GoodsClass"), QString::fromLatin1(kImportClassSql)), group,
                                    QStringLiteral("classTree"));
     connect(classTree, &QTreeWidget::currentItemChanged, this, [this] { Guarded([this] { chooseClass(); }); });
     // Classes are chosen here, not edited: no class menu on the right button.
@@ -477,7 +477,7 @@ void ImportWizard::btnImportClick()
 void ImportWizard::btnStartClick()
 {
     Query* q = classTree->query();
-    OpenQuery(q, QString::fromLatin1(kClassSql));
+    OpenQuery(q, QString::fromLatin1(kImportClassSql));
     classTree->reload();
     classKey_ = 0;
     classCode_.clear();

@@ -10,6 +10,7 @@
 #include <QString>
 
 enum class PartnerSide { Customer, Supplier };
+inline bool IsCustomer(PartnerSide side) { return side == PartnerSide::Customer; }
 
 // A partner as typed in its dialog (texts untrimmed; the rules trim them).
 struct PartnerInput {

@@ -21,11 +21,6 @@
 
 namespace {
 
-bool IsCustomer(PartnerSide side)
-{
-    return side == PartnerSide::Customer;
-}
-
 QString SideText(PartnerSide side)
 {
     return IsCustomer(side) ? QStringLiteral("客户") : QStringLiteral("供货商");

@@ -29,11 +29,6 @@ QPointer<TF_Zone> F_Zone;
 
 namespace {
 
-bool IsCustomer(PartnerSide side)
-{
-    return side == PartnerSide::Customer;
-}
-
 // The standard statement of a register's list window: every partner, the
 // forbidden too.
 QString FullListSql(PartnerSide side)

@@ -14,6 +14,7 @@
 
 class QAbstractButton;
 class QComboBox;
+class QDateEdit;
 class QGridLayout;
 class QHBoxLayout;
 class QKeyEvent;
@@ -90,6 +91,8 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& cap
 QLabel* MakeLabel(QWidget* parent, const QString& text, const QString& name = QString());
 QLineEdit* MakeEdit(QWidget* parent, const QString& name, int maxLength = 0);
 QComboBox* MakeCombo(QWidget* parent, const QString& name, bool editable = false);
+// A date box showing "yyyy-MM-dd" with its calendar popup.
+QDateEdit* MakeDateEdit(QWidget* parent, const QString& name);
 // A row of "caption widget" pairs in a grid: AddField(grid, row, col, "名称：", edit)
 // puts the caption at column 2*col and the widget at 2*col+1.
 void AddField(QGridLayout* grid, int row, int col, const QString& caption, QWidget* w, int span = 1);

@@ -53,11 +53,6 @@ bool IsNumericValue(const QVariant& v)
     }
 }
 
-int Places(int configured, int fallback)
-{
-    return (configured >= 3 && configured <= 5) ? configured : fallback;
-}
-
 QString Decimals(int n)
 {
     return n > 0 ? QStringLiteral(".") + QString(n, u'0') : QString();
@@ -167,7 +162,7 @@ QString GridColumn::pattern() const
     case Format::Yuan:
         return YuanPattern();
     case Format::Quantity: {
-        const int n = Places(QuantityDecimals, 0);
+        const int n = ConfiguredPlaces(QuantityDecimals, 0);
         return n ? QStringLiteral("0%1;-0%1").arg(Decimals(n)) : QString();
     }
     }
@@ -1045,4 +1040,22 @@ bool ExportGridWithDialog(DataGrid* grid, QWidget* parent)
         ok = true;
     });
     return ok;
+}
+
+bool HasRow(const DataGrid* grid)
+{
+    return grid && HasRow(static_cast<const Query*>(grid->query()));
+}
+
+QWidget* GridWithCaption(QWidget* parent, const QString& caption, QLabel* label, DataGrid* grid)
+{
+    auto* box = new QWidget(parent);
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto* h = new QHBoxLayout;
+    h->addWidget(new QLabel(caption, box));
+    h->addWidget(label, 1);
+    v->addLayout(h);
+    v->addWidget(grid, 1);
+    return box;
 }

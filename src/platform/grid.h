@@ -253,3 +253,11 @@ void ExportGridToExcel(const QString& fileName, DataGrid* grid);
 // save dialog (filter "*.xls", empty file name, default extension "xls") and
 // the export of the grid to the chosen file. False when nothing was written.
 bool ExportGridWithDialog(DataGrid* grid, QWidget* parent = nullptr);
+
+// True when the grid's query is open and stands on one of its rows.
+bool HasRow(const DataGrid* grid);
+
+class QLabel;
+// A grid under a caption line: the caption, then `label` (a count or a note)
+// taking the rest of the line.
+QWidget* GridWithCaption(QWidget* parent, const QString& caption, QLabel* label, DataGrid* grid);

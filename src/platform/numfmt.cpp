@@ -68,3 +68,8 @@ QString FormatFloat(const QString& format, Money value)
         return FormatSection(sections[1], value, true);
     return FormatSection(sections[0], value, false);
 }
+
+int ConfiguredPlaces(int configured, int fallback)
+{
+    return (configured >= 3 && configured <= 5) ? configured : fallback;
+}

@@ -11,3 +11,7 @@
 #include <QString>
 
 QString FormatFloat(const QString& format, Money value);
+
+// The configured number of decimals when it is one the settings allow (3 to 5),
+// otherwise the fallback.
+int ConfiguredPlaces(int configured, int fallback);

@@ -263,24 +263,19 @@ QString Escape(const QString& s)
     return e;
 }
 
-int Places(int configured, int fallback)
-{
-    return (configured >= 3 && configured <= 5) ? configured : fallback;
-}
-
 QString Pattern(const QString& format)
 {
     const QString f = format.toLower();
     if (f == QLatin1String("money")) {
-        const int n = Places(AmountDecimals, 2);
+        const int n = ConfiguredPlaces(AmountDecimals, 2);
         return QStringLiteral("#,##0.") + QString(n, u'0') + QStringLiteral(";-#,##0.") + QString(n, u'0');
     }
     if (f == QLatin1String("yuan")) {
-        const int n = Places(AmountDecimals, 2);
+        const int n = ConfiguredPlaces(AmountDecimals, 2);
         return QStringLiteral("￥#,##0.") + QString(n, u'0') + QStringLiteral(";-￥#,##0.") + QString(n, u'0');
     }
     if (f == QLatin1String("qty")) {
-        const int n = Places(QuantityDecimals, 0);
+        const int n = ConfiguredPlaces(QuantityDecimals, 0);
         return n ? QStringLiteral("0.") + QString(n, u'0') : QString();
     }
     return format;

@@ -92,7 +92,10 @@ QByteArray XfRecord(quint16 font, bool style, quint16 format = 0)
     return b.b;
 }
 
-struct Cell {
+} // namespace
+
+// What a written sheet holds until the workbook is saved.
+struct WriterCell {
     quint16 col;
     quint8 kind; // 0 text, 1 number
     quint16 xf;
@@ -100,13 +103,15 @@ struct Cell {
     quint32 sst;
 };
 
-struct SheetData {
+struct WriterSheet {
     QString name;
-    QVector<QVector<Cell>> rows;
+    QVector<QVector<WriterCell>> rows;
     QMap<int, double> widths; // by column: column records go in ascending order
     QHash<int, QString> formats; // number format of a column
     int columns = 0;
 };
+
+namespace {
 
 // Cell formats: the first custom number format of a workbook has index 164,
 // the first cell XF follows the 15 style XFs.
@@ -263,7 +268,7 @@ QString ExcelNumberFormat(const QString& pattern)
 }
 
 struct WorkbookWriter::Data {
-    QVector<SheetData> sheets;
+    QVector<WriterSheet> sheets;
     QStringList strings;
     QHash<QString, quint32> index;
     quint32 textCells = 0;
@@ -313,13 +318,13 @@ int WorkbookWriter::addSheet(const QString& name)
     QString n = base;
     for (int k = 2;; ++k) {
         bool taken = false;
-        for (const SheetData& s : std::as_const(d->sheets))
+        for (const WriterSheet& s : std::as_const(d->sheets))
             if (s.name.compare(n, Qt::CaseInsensitive) == 0) taken = true;
         if (!taken) break;
         const QString suffix = QStringLiteral(" (%1)").arg(k);
         n = base.left(31 - suffix.size()) + suffix;
     }
-    SheetData s;
+    WriterSheet s;
     s.name = n;
     d->sheets.push_back(std::move(s));
     return d->sheets.size() - 1;
@@ -354,10 +359,10 @@ void WorkbookWriter::setCell(int sheet, int row, int col, const QVariant& value,
     if (sheet < 0 || sheet >= d->sheets.size()) throw DbError(QStringLiteral("工作表不存在"), {});
     if (row < 0 || row >= kMaxRows || col < 0 || col >= kMaxColumns)
         throw DbError(QStringLiteral("Excel工作表最多 %1 行、%2 列，数据超出范围。").arg(kMaxRows).arg(kMaxColumns), {});
-    SheetData& s = d->sheets[sheet];
+    WriterSheet& s = d->sheets[sheet];
     if (s.rows.size() <= row) s.rows.resize(row + 1);
     const bool bold = style == CellStyle::Bold;
-    Cell cell{quint16(col), 0, d->xf(bold, {}), 0.0, 0};
+    WriterCell cell{quint16(col), 0, d->xf(bold, {}), 0.0, 0};
     const QString columnFormat = numberFormat.isEmpty() ? s.formats.value(col) : numberFormat;
     if (!value.isValid() || value.isNull()) {
         return; // empty cells are not written (the reader refuses styled blanks)
@@ -398,8 +403,8 @@ void WorkbookWriter::setCell(int sheet, int row, int col, const QVariant& value,
         }
         }
     }
-    QVector<Cell>& r = s.rows[row];
-    auto it = std::lower_bound(r.begin(), r.end(), cell.col, [](const Cell& a, quint16 c) { return a.col < c; });
+    QVector<WriterCell>& r = s.rows[row];
+    auto it = std::lower_bound(r.begin(), r.end(), cell.col, [](const WriterCell& a, quint16 c) { return a.col < c; });
     if (it != r.end() && it->col == cell.col) *it = cell;
     else r.insert(it, cell);
     s.columns = qMax(s.columns, col + 1);
@@ -419,9 +424,9 @@ void WorkbookWriter::appendRow(int sheet, const QList<QVariant>& cells, CellStyl
 
 QByteArray WorkbookWriter::toBytes() const
 {
-    QVector<SheetData> sheets = d->sheets;
+    QVector<WriterSheet> sheets = d->sheets;
     if (sheets.isEmpty()) {
-        SheetData s;
+        WriterSheet s;
         s.name = QStringLiteral("Sheet1");
         sheets << s;
     }
@@ -463,7 +468,7 @@ QByteArray WorkbookWriter::toBytes() const
     { Bytes b; b.u16(0x8000); b.u8(0); b.u8(0xFF); Record(g, 0x0293, b.b); } // STYLE "Normal"
 
     QVector<int> sheetPosFixups;
-    for (const SheetData& s : sheets) {
+    for (const WriterSheet& s : sheets) {
         Bytes b;
         b.u32(0);
         b.u16(0);
@@ -525,7 +530,7 @@ QByteArray WorkbookWriter::toBytes() const
     // Worksheets.
     QByteArray stream = g.b;
     for (int si = 0; si < sheets.size(); ++si) {
-        const SheetData& s = sheets[si];
+        const WriterSheet& s = sheets[si];
         qToLittleEndian(quint32(stream.size()), stream.data() + sheetPosFixups[si]);
         Bytes w;
         Record(w, 0x0809, bof(0x0010));
@@ -550,7 +555,7 @@ QByteArray WorkbookWriter::toBytes() const
         }
         w.b.reserve(w.size() + s.rows.size() * qMax(1, s.columns) * 18);
         for (int r = 0; r < s.rows.size(); ++r) {
-            for (const Cell& c : s.rows[r]) {
+            for (const WriterCell& c : s.rows[r]) {
                 if (c.kind == 0) { w.u16(0x00FD); w.u16(10); }  // LABELSST
                 else { w.u16(0x0203); w.u16(14); }               // NUMBER
                 w.u16(quint16(r));

@@ -15,7 +15,7 @@ QPointer<TF_Cgjh_Ghs> F_Cgjh_Ghs;
 
 namespace {
 
-Query* Quotations()
+Query* CardQuotations()
 {
     return F_DataModule->query(QStringLiteral("Q_Zjbj"));
 }
@@ -59,7 +59,7 @@ TF_Cgjh_Ghs::TF_Cgjh_Ghs(QWidget* parent) : TForm(QStringLiteral("F_Cgjh_Ghs"), 
     cxGridBj->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
     cxGridBj->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
     cxGridBj->addColumn(QStringLiteral("gb_note"), QStringLiteral("备注"), 120);
-    cxGridBj->setQuery(Quotations());
+    cxGridBj->setQuery(CardQuotations());
     connect(cxGridBj, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { takeQuotation(); }); });
     (new QVBoxLayout(quotes))->addWidget(cxGridBj);
 
@@ -90,7 +90,7 @@ void TF_Cgjh_Ghs::FormActivate()
         lSf->setText(b->paid.toString() + QStringLiteral(" 元"));
         lWf->setText(b->unpaid.toString() + QStringLiteral(" 元"));
     }
-    OpenQuery(Quotations(),
+    OpenQuery(CardQuotations(),
               QStringLiteral("select b.*, g.g_name, g.g_jj, g.g_sj, g.dw_name, g.gg_name, g.color_name from kzm_ghsbj b "
                              "join kzm_goods g on g.g_sn=b.g_sn where b.ghs_sn=? order by b.id"),
               {supplierCode});
@@ -98,12 +98,12 @@ void TF_Cgjh_Ghs::FormActivate()
 
 void TF_Cgjh_Ghs::FormClose()
 {
-    Quotations()->close();
+    CardQuotations()->close();
 }
 
 void TF_Cgjh_Ghs::takeQuotation()
 {
-    Query* q = Quotations();
+    Query* q = CardQuotations();
     if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
     choice = SupplierQuote{q->str(QStringLiteral("g_sn")), q->money(QStringLiteral("gb_bj"))};
     closeWithoutAsking();

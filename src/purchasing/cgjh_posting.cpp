@@ -1,4 +1,5 @@
 #include "purchasing/cgjh_posting.h"
+#include "core/lookups.h"
 
 #include "core/codes.h"
 #include "core/comm.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-const QString kDiscountGoods = QStringLiteral("00000000");
 
 // Everything a posting writes, whichever way the document arrives.
 struct Posting {
@@ -90,7 +90,7 @@ Outcome<PostingResult> Post(const Posting& p)
     QList<GoodsMove> totals;
     for (const ReceiptLine& l : std::as_const(lines)) {
         quantity += l.qty;
-        if (l.goods == kDiscountGoods) continue;
+        if (l.goods == kDiscountGoodsSn) continue;
         payable += l.amount;
         if (!l.goodsExists) continue;
         stock.append({l.goods, l.qty, l.price, l.amount, true, Money(), l.price});
@@ -104,10 +104,10 @@ Outcome<PostingResult> Post(const Posting& p)
     // The discount line that balances a difference.
     if (r.balanceDifference) {
         ExecSql(QStringLiteral("insert into kzm_jhsp (j_sn, g_sn, a_name, jh_dj, jh_sl, jh_zje) values (?, ?, ?, ?, 0, ?)"),
-                {r.docNo, kDiscountGoods, p.ctx.operatorName, difference, difference});
-        const auto discountLabel = ReadGoodsLabels({kDiscountGoods});
-        lines.append({kDiscountGoods, difference, Money(), difference, p.ctx.operatorName, QString(),
-                      discountLabel.contains(kDiscountGoods), Money(), discountLabel.value(kDiscountGoods)});
+                {r.docNo, kDiscountGoodsSn, p.ctx.operatorName, difference, difference});
+        const auto discountLabel = ReadGoodsLabels({kDiscountGoodsSn});
+        lines.append({kDiscountGoodsSn, difference, Money(), difference, p.ctx.operatorName, QString(),
+                      discountLabel.contains(kDiscountGoodsSn), Money(), discountLabel.value(kDiscountGoodsSn)});
     }
 
     // Header.

@@ -15,22 +15,22 @@ QPointer<TF_Cgth_Add> F_Cgth_Add;
 
 namespace {
 
-Query* Goods()
+Query* ReturnGoods()
 {
     return F_DataModule->query(QStringLiteral("Q_GoodsTh"));
 }
 
-Query* ClassGoods()
+Query* ReturnClassGoods()
 {
     return F_DataModule->query(QStringLiteral("Q_Goods2"));
 }
 
-Query* Staging()
+Query* ReturnStaging()
 {
     return F_DataModule->query(QStringLiteral("Q_Tempspxf"));
 }
 
-void GoodsColumns(DataGrid* g)
+void ReturnGoodsColumns(DataGrid* g)
 {
     g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).footerText(QStringLiteral("合计数量"));
     g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
@@ -60,16 +60,16 @@ TF_Cgth_Add::TF_Cgth_Add(QWidget* parent)
     DBTreeView = classTree;
     cxGridGoods2View = classGrid;
     cxGrid1View = stagedGrid;
-    GoodsColumns(cxGridView);
-    cxGridView->setQuery(Goods());
-    GoodsColumns(cxGridGoods2View);
-    cxGridGoods2View->setQuery(ClassGoods());
+    ReturnGoodsColumns(cxGridView);
+    cxGridView->setQuery(ReturnGoods());
+    ReturnGoodsColumns(cxGridGoods2View);
+    cxGridGoods2View->setQuery(ReturnClassGoods());
     cxGrid1View->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 120);
     cxGrid1View->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 40);
     cxGrid1View->addColumn(QStringLiteral("ts_dj"), QStringLiteral("进价"), 60).money();
     cxGrid1View->addColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 50).quantity().sum();
     cxGrid1View->addColumn(QStringLiteral("ts_zje"), QStringLiteral("总金额"), 70).money().sum();
-    cxGrid1View->setQuery(Staging());
+    cxGrid1View->setQuery(ReturnStaging());
     resize(1060, 580);
 }
 

@@ -17,12 +17,12 @@ QPointer<TF_Cgth_Sele> F_Cgth_Sele;
 
 namespace {
 
-Query* History()
+Query* ReturnHistory()
 {
     return F_DataModule->query(QStringLiteral("Q_JhLs"));
 }
 
-Query* Quotations()
+Query* ReturnQuotations()
 {
     return F_DataModule->query(QStringLiteral("Q_Zjbj"));
 }
@@ -62,7 +62,7 @@ TF_Cgth_Sele::TF_Cgth_Sele(QWidget* parent)
     cxGridJh->addColumn(QStringLiteral("jh_dj"), QStringLiteral("采购单价"), 80).money();
     cxGridJh->addColumn(QStringLiteral("jh_sl"), QStringLiteral("数量"), 70).quantity().sum();
     cxGridJh->addColumn(QStringLiteral("jh_zje"), QStringLiteral("总金额"), 90).money();
-    cxGridJh->setQuery(History());
+    cxGridJh->setQuery(ReturnHistory());
     cxGridBj = new DataGrid(this, QStringLiteral("cxGridBj"));
     cxGridBj->addColumn(QStringLiteral("gb_bjrq"), QStringLiteral("报价日期"), 90);
     cxGridBj->addColumn(QStringLiteral("gb_bj"), QStringLiteral("报价"), 80).money();
@@ -70,7 +70,7 @@ TF_Cgth_Sele::TF_Cgth_Sele(QWidget* parent)
     cxGridBj->addColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 80).money();
     cxGridBj->addColumn(QStringLiteral("u_name"), QStringLiteral("报价人"), 70);
     cxGridBj->addColumn(QStringLiteral("gb_note"), QStringLiteral("备注"), 140);
-    cxGridBj->setQuery(Quotations());
+    cxGridBj->setQuery(ReturnQuotations());
     cxPage->addTab(cxGridJh, QStringLiteral("该商品进货记录"));
     cxPage->addTab(cxGridBj, QStringLiteral("报价记录"));
     connect(cxGridJh, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { takeHistoryRow(); }); });
@@ -116,16 +116,16 @@ void TF_Cgth_Sele::FormActivate()
         quantitySet_ = true;
     }
 
-    OpenQuery(History(),
+    OpenQuery(ReturnHistory(),
               QStringLiteral("select l.id, h.j_jhrq, l.j_sn, l.jh_dj, l.jh_sl, l.jh_zje from kzm_jhsp l "
                              "join kzm_jhd h on h.j_sn=l.j_sn where l.g_sn=? order by l.id desc limit 10"),
               {goods});
-    OpenQuery(Quotations(),
+    OpenQuery(ReturnQuotations(),
               QStringLiteral("select b.id, b.gb_bjrq, b.gb_bj, g.g_jj, g.g_sj, u.u_name, b.gb_note from kzm_ghsbj b "
                              "join kzm_goods g on g.g_sn=b.g_sn left join kzm_user u on u.u_sn=b.u_sn "
                              "where b.g_sn=? and b.ghs_sn=? order by b.id limit 10"),
               {goods, request.supplierCode});
-    cxPage->setTabVisible(cxPage->indexOf(cxGridBj), !Quotations()->isEmpty());
+    cxPage->setTabVisible(cxPage->indexOf(cxGridBj), !ReturnQuotations()->isEmpty());
     cxPage->setCurrentIndex(0);
 
     if (request.mode == ReturnLineRequest::Mode::Modify) {
@@ -139,8 +139,8 @@ void TF_Cgth_Sele::FormActivate()
 
 void TF_Cgth_Sele::FormClose()
 {
-    History()->close();
-    Quotations()->close();
+    ReturnHistory()->close();
+    ReturnQuotations()->close();
 }
 
 void TF_Cgth_Sele::btnOKClick()
@@ -157,7 +157,7 @@ void TF_Cgth_Sele::btnOKClick()
 
 void TF_Cgth_Sele::takeHistoryRow()
 {
-    Query* q = History();
+    Query* q = ReturnHistory();
     if (!q->active() || q->isEmpty()) return;
     tgpjjj->setValue(q->money(QStringLiteral("jh_dj")));
     tsl->setValue(q->money(QStringLiteral("jh_sl")));
@@ -165,7 +165,7 @@ void TF_Cgth_Sele::takeHistoryRow()
 
 void TF_Cgth_Sele::takeQuotationRow()
 {
-    Query* q = Quotations();
+    Query* q = ReturnQuotations();
     if (!q->active() || q->isEmpty()) return;
     tgpjjj->setValue(q->money(QStringLiteral("gb_bj")));
 }
@@ -173,7 +173,7 @@ void TF_Cgth_Sele::takeQuotationRow()
 void TF_Cgth_Sele::openSearch()
 {
     auto* s = Kept(F_Cgjh_Sele_Search);
-    s->setSource(History(), [this](Money price, Money qty) {
+    s->setSource(ReturnHistory(), [this](Money price, Money qty) {
         tgpjjj->setValue(price);
         tsl->setValue(qty);
     });

@@ -38,7 +38,7 @@ Query* Q(const char* name)
     return F_DataModule->query(QString::fromLatin1(name));
 }
 
-void GoodsColumns(DataGrid* g)
+void QueryGoodsColumns(DataGrid* g)
 {
     g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
     g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
@@ -133,7 +133,7 @@ TF_Cgth_Zdth::TF_Cgth_Zdth(QWidget* parent)
     cxGrid2View->setToolTip(QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。"));
     ghsname = MakeLabel(this, {}, QStringLiteral("ghsname"));
     cxGrid3View = new DataGrid(this, QStringLiteral("cxGrid3View"));
-    GoodsColumns(cxGrid3View);
+    QueryGoodsColumns(cxGrid3View);
     cxGrid3View->column(QStringLiteral("g_sn"))->count(QStringLiteral("品种合计："));
     cxGrid3View->addColumn(QStringLiteral("jh_dj"), QStringLiteral("单价"), 80).money();
     cxGrid3View->addColumn(QStringLiteral("jh_sl"), QStringLiteral("数量"), 70).quantity().sum();
@@ -180,7 +180,7 @@ TF_Cgth_Zdth::TF_Cgth_Zdth(QWidget* parent)
 
     // "汇总表".
     cxGrid4View = new DataGrid(this, QStringLiteral("cxGrid4View"));
-    GoodsColumns(cxGrid4View);
+    QueryGoodsColumns(cxGrid4View);
     cxGrid4View->column(QStringLiteral("g_sn"))->count(QStringLiteral("品种合计："));
     cxGrid4View->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70).quantity().sum();
     cxGrid4View->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).money().sum();

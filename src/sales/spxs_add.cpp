@@ -28,7 +28,7 @@ QPointer<TF_Spxs_Add> F_Spxs_Add;
 
 namespace {
 
-void GoodsColumns(DataGrid* g)
+void SaleGoodsColumns(DataGrid* g)
 {
     g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).footerText(QStringLiteral("商品数："));
     g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count();
@@ -40,7 +40,7 @@ void GoodsColumns(DataGrid* g)
     g->setKeywordFields({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"), QStringLiteral("gg_name")});
 }
 
-StagedPickerShape Shape()
+StagedPickerShape SalePickerShape()
 {
     StagedPickerShape shape;
     shape.guide = QStringLiteral("请输入商品编号或名称查询商品,查询到商品后添加到右边所选商品");
@@ -48,23 +48,18 @@ StagedPickerShape Shape()
     return shape;
 }
 
-bool HasRow(Query* q)
-{
-    return q && q->active() && !q->isEmpty() && q->recNo() >= 0;
-}
-
 } // namespace
 
 TF_Spxs_Add::TF_Spxs_Add(QWidget* parent)
-    : TStagedGoodsPicker(QStringLiteral("F_Spxs_Add"), QStringLiteral("增加商品(商品销售)"), Shape(), parent)
+    : TStagedGoodsPicker(QStringLiteral("F_Spxs_Add"), QStringLiteral("增加商品(商品销售)"), SalePickerShape(), parent)
 {
     cxGridView = goodsGrid;
     DBTreeView = classTree;
     cxGridGoods2View = classGrid;
     cxGrid1View = stagedGrid;
-    GoodsColumns(cxGridView);
+    SaleGoodsColumns(cxGridView);
     cxGridView->setQuery(F_DataModule->query(QStringLiteral("Q_GoodsXs")));
-    GoodsColumns(cxGridGoods2View);
+    SaleGoodsColumns(cxGridGoods2View);
     cxGridGoods2View->setQuery(F_DataModule->query(QStringLiteral("Q_Goods2")));
 
     // "最近商品": the goods of the latest purchases or sales.

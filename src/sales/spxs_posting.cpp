@@ -1,4 +1,5 @@
 #include "sales/spxs_posting.h"
+#include "core/lookups.h"
 
 #include "core/codes.h"
 #include "core/comm.h"
@@ -10,10 +11,9 @@
 
 namespace {
 
-const QString kDiscountGoods = QStringLiteral("00000000");
 
 using Refusal = Outcome<>;
-using Result = Outcome<SalePostingResult>;
+using SaleResult = Outcome<SalePostingResult>;
 
 // Everything a posting writes, whichever road the sale arrives by.
 struct Posting {
@@ -73,14 +73,14 @@ QList<SaleLine> SaleLines(const QString& docNo)
     return lines;
 }
 
-Result Post(const Posting& p)
+SaleResult Post(const Posting& p)
 {
     const Sale& s = p.s;
     const DocumentToCheck doc = SaleToCheck(s);
     const DocumentParties state = ReadDocumentParties(doc);
-    if (const Refusal ok = CheckDocumentParties(doc, state); !ok) return Result::Refused(ok.refusal());
+    if (const Refusal ok = CheckDocumentParties(doc, state); !ok) return SaleResult::Refused(ok.refusal());
     const QList<SaleLine> lines = SaleLines(s.docNo);
-    if (lines.isEmpty()) return Result::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
+    if (lines.isEmpty()) return SaleResult::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
 
     // The number's reservation ends with the posting; the due is what the
     // lines under the number add up to, whatever the window showed.
@@ -98,7 +98,7 @@ Result Post(const Posting& p)
         journal.append({l.goods, l.price, l.qty, l.amount, l.amount - l.qty * l.average, l.operatorName,
                         p.direct ? l.serials : QString(), l.batch});
         if (l.qty > Money()) changes.append({l.goods, {}, {}, {}, l.qty, {}, {}});
-        if (l.goods == kDiscountGoods) continue; // balances the total, never stocked
+        if (l.goods == kDiscountGoodsSn) continue; // balances the total, never stocked
         due += l.amount;
         ++goodsLines;
         if (l.goodsExists) stock.append({l.goods, l.qty, l.price, l.amount});
@@ -157,7 +157,7 @@ Outcome<SalePostingResult> PostSale(const Sale& s)
     p.logText = QStringLiteral("增加销售单") + s.docNo + QStringLiteral("，共");
     p.logSuffix = QStringLiteral("种商品");
     Transaction t;
-    Result result = Post(p);
+    SaleResult result = Post(p);
     if (result) t.commit();
     return result;
 }
@@ -173,7 +173,7 @@ Outcome<SalePostingResult> AuditPendingSale(const SaleAudit& a)
                             "where d.gl_djh=? and d.sh_flag='xs' and d.sh_djzt=0 order by d.id limit 1"),
              {a.docNo});
     h.open();
-    if (h.isEmpty()) return Result::Refused(QStringLiteral("没有找到待审核的销售单：") + a.docNo);
+    if (h.isEmpty()) return SaleResult::Refused(QStringLiteral("没有找到待审核的销售单：") + a.docNo);
     const QString note = SanitizeName(a.note.trimmed()).left(200);
 
     Posting p;
@@ -201,9 +201,9 @@ Outcome<SalePostingResult> AuditPendingSale(const SaleAudit& a)
     p.direct = false;
     // Refused before anything is written.
     const DocumentToCheck doc = SaleToCheck(s);
-    if (const Refusal ok = CheckDocumentParties(doc, ReadDocumentParties(doc)); !ok) return Result::Refused(ok.refusal());
+    if (const Refusal ok = CheckDocumentParties(doc, ReadDocumentParties(doc)); !ok) return SaleResult::Refused(ok.refusal());
     if (!RowExists(QStringLiteral("select 1 from kzm_shsp where gl_djh=? limit 1"), {a.docNo}))
-        return Result::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
+        return SaleResult::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
 
     // Lines left under this number by an abandoned window are not part of the sale.
     ExecSql(QStringLiteral("delete from kzm_lsxssp where gl_djh=?"), {a.docNo});
@@ -213,7 +213,7 @@ Outcome<SalePostingResult> AuditPendingSale(const SaleAudit& a)
             {a.docNo});
     ExecSql(QStringLiteral("update kzm_shdj set sh_djzt=1, sh_note=? where gl_djh=? and sh_flag='xs' and sh_djzt=0"),
             {note, a.docNo});
-    Result result = Post(p);
+    SaleResult result = Post(p);
     if (result) t.commit();
     return result;
 }

@@ -1,10 +1,10 @@
 #include "sales/spxs_rules.h"
+#include "core/lookups.h"
 
 #include "core/codes.h"
 #include "core/dcomm.h"
 
 namespace {
-const QString kDiscountGoods = QStringLiteral("00000000");
 }
 
 QString ReserveSaleNo(const QString& date)
@@ -39,5 +39,5 @@ int SaleLineCount(const QString& docNo)
 Money SaleDue(const QString& docNo)
 {
     return QueryMoney(QStringLiteral("select sum(ls_zje) from kzm_lsxssp where gl_djh=? and g_sn<>?"),
-                      {docNo, kDiscountGoods});
+                      {docNo, kDiscountGoodsSn});
 }

@@ -36,11 +36,6 @@ Query* Quotations()
     return F_DataModule->query(QStringLiteral("Q_Khbj"));
 }
 
-bool HasRow(Query* q)
-{
-    return q->active() && !q->isEmpty() && q->recNo() >= 0;
-}
-
 } // namespace
 
 TF_Spxs_Sele::TF_Spxs_Sele(QWidget* parent)

@@ -20,7 +20,7 @@ QPointer<TF_Thxs_Add> F_Thxs_Add;
 
 namespace {
 
-void GoodsColumns(DataGrid* g)
+void TransferSaleGoodsColumns(DataGrid* g)
 {
     g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).footerText(QStringLiteral("商品数："));
     g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count();
@@ -32,7 +32,7 @@ void GoodsColumns(DataGrid* g)
     g->setKeywordFields({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"), QStringLiteral("gg_name")});
 }
 
-StagedPickerShape Shape()
+StagedPickerShape TransferSalePickerShape()
 {
     StagedPickerShape shape;
     shape.guide = QStringLiteral("请输入商品编号或名称查询商品,查询到商品后添加到右边所选商品");
@@ -44,15 +44,15 @@ StagedPickerShape Shape()
 } // namespace
 
 TF_Thxs_Add::TF_Thxs_Add(QWidget* parent)
-    : TStagedGoodsPicker(QStringLiteral("F_Thxs_Add"), QStringLiteral("添加调货商品(调货销售)"), Shape(), parent)
+    : TStagedGoodsPicker(QStringLiteral("F_Thxs_Add"), QStringLiteral("添加调货商品(调货销售)"), TransferSalePickerShape(), parent)
 {
     cxGridView = goodsGrid;
     DBTreeView = classTree;
     cxGridGoods2View = classGrid;
     cxGrid1View = stagedGrid;
-    GoodsColumns(cxGridView);
+    TransferSaleGoodsColumns(cxGridView);
     cxGridView->setQuery(F_DataModule->query(QStringLiteral("Q_GoodsThxs")));
-    GoodsColumns(cxGridGoods2View);
+    TransferSaleGoodsColumns(cxGridGoods2View);
     cxGridGoods2View->setQuery(F_DataModule->query(QStringLiteral("Q_Goods2")));
 
     cxGridZjsp = new DataGrid(this, QStringLiteral("cxGridZjsp"));

@@ -1,4 +1,5 @@
 #include "sales/thxs_posting.h"
+#include "core/lookups.h"
 
 #include "core/codes.h"
 #include "core/comm.h"
@@ -12,9 +13,8 @@
 
 namespace {
 
-const QString kDiscountGoods = QStringLiteral("00000000");
 
-using Result = Outcome<TransferSalePostingResult>;
+using TransferSaleResult = Outcome<TransferSalePostingResult>;
 
 // A line of the transfer sale with what the posting needs of its goods.
 struct TransferLine {
@@ -80,7 +80,7 @@ QStringList PostReceipts(const PostingContext& ctx, const TransferSale& s, const
 {
     QMap<QString, QList<const TransferLine*>> bySupplier; // ordered by code
     for (const TransferLine& l : lines)
-        if (l.goods != kDiscountGoods) bySupplier[l.supplier].append(&l);
+        if (l.goods != kDiscountGoodsSn) bySupplier[l.supplier].append(&l);
     const QMap<QString, QString> supplierNames = SupplierNames(bySupplier.keys());
     const QString note = s.docNo + QStringLiteral("调货销售商品所产生的采购单");
 
@@ -167,12 +167,12 @@ Outcome<TransferSalePostingResult> PostTransferSale(const TransferSale& s)
     // Every line names a supplier that is there.
     doc.extraCounts = {{QStringLiteral("select count(*) from kzm_lsxssp l where l.gl_djh=? and l.g_sn<>? and not exists "
                                        "(select 1 from kzm_ghsxx g where g.ghs_sn=l.ghs_sn)"),
-                        {s.docNo, kDiscountGoods}}};
+                        {s.docNo, kDiscountGoodsSn}}};
     const DocumentParties state = ReadDocumentParties(doc);
-    if (const Outcome<> ok = CheckDocumentParties(doc, state); !ok) return Result::Refused(ok.refusal());
+    if (const Outcome<> ok = CheckDocumentParties(doc, state); !ok) return TransferSaleResult::Refused(ok.refusal());
     QList<TransferLine> lines = TransferLines(s.docNo);
-    if (lines.isEmpty()) return Result::Refused(QStringLiteral("没有选择商品信息，不能保存！"));
-    if (state.extra.value(0)) return Result::Refused(SupplierTable().missing);
+    if (lines.isEmpty()) return TransferSaleResult::Refused(QStringLiteral("没有选择商品信息，不能保存！"));
+    if (state.extra.value(0)) return TransferSaleResult::Refused(SupplierTable().missing);
 
     ConsumeCheckedDocNo(s.docNo);
     TransferSalePostingResult result;
@@ -181,7 +181,7 @@ Outcome<TransferSalePostingResult> PostTransferSale(const TransferSale& s)
     // The difference and what settles it.
     Money receivable;
     for (const TransferLine& l : std::as_const(lines))
-        if (l.goods != kDiscountGoods) receivable += l.amount;
+        if (l.goods != kDiscountGoodsSn) receivable += l.amount;
     const Money d = receivable - s.paid;
     const TransferDifference choice = d == Money() ? TransferDifference::None : s.choice;
     const bool above = d > Money();
@@ -217,15 +217,15 @@ Outcome<TransferSalePostingResult> PostTransferSale(const TransferSale& s)
         const Money minus = Money() - discount;
         ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, a_name, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje) "
                                "values (?, ?, ?, ?, 0, ?, 1, ?)"),
-                {s.docNo, kDiscountGoods, ctx.operatorName, minus, minus, minus});
-        const GoodsLabels discountLabel = ReadGoodsLabels({kDiscountGoods});
+                {s.docNo, kDiscountGoodsSn, ctx.operatorName, minus, minus, minus});
+        const GoodsLabels discountLabel = ReadGoodsLabels({kDiscountGoodsSn});
         TransferLine line;
-        line.goods = kDiscountGoods;
+        line.goods = kDiscountGoodsSn;
         line.price = line.amount = minus;
         line.operatorName = ctx.operatorName;
-        line.goodsExists = discountLabel.contains(kDiscountGoods);
-        line.average = QueryMoney(QStringLiteral("select g_pjjj from kzm_goods where g_sn=?"), {kDiscountGoods});
-        line.label = discountLabel.value(kDiscountGoods);
+        line.goodsExists = discountLabel.contains(kDiscountGoodsSn);
+        line.average = QueryMoney(QStringLiteral("select g_pjjj from kzm_goods where g_sn=?"), {kDiscountGoodsSn});
+        line.label = discountLabel.value(kDiscountGoodsSn);
         lines.append(line);
     }
 

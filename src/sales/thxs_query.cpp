@@ -30,18 +30,6 @@
 
 namespace {
 
-QString Keyword(const QString& text)
-{
-    return SanitizeText(text.trimmed());
-}
-
-void AddKeyword(SqlText& s, const QStringList& columns, const QString& keyword)
-{
-    const SqlText c = KeywordCondition(columns, keyword);
-    s.sql += QStringLiteral(" and ") + c.sql;
-    s.params += c.params;
-}
-
 // " and <column> within the period": dates stored with a time of day still
 // fall on their day.
 void AddPeriod(SqlText& s, const QString& column, const TransferSaleQuery& q)
@@ -50,8 +38,8 @@ void AddPeriod(SqlText& s, const QString& column, const TransferSaleQuery& q)
     s.params << q.dateFrom << q.dateTo + QStringLiteral(" 23:59:59");
 }
 
-const QString kCustomerName = QStringLiteral("coalesce(k.kh_name,'')");
-const QString kCustomerShort = QStringLiteral("coalesce(k.kh_jm,'')");
+const QString kTransferCustomerName = QStringLiteral("coalesce(k.kh_name,'')");
+const QString kTransferCustomerShort = QStringLiteral("coalesce(k.kh_jm,'')");
 
 } // namespace
 
@@ -62,7 +50,7 @@ SqlText TransferSaleDocumentsSql(const TransferSaleQuery& q)
                              "left join kzm_khxx k on k.kh_sn=d.kh_sn left join kzm_ckxx c on c.ck_sn=d.ck_sn "
                              "left join kzm_user u on u.u_sn=d.u_sn where d.ls_dhbz=1"),
               {}};
-    AddKeyword(s, {QStringLiteral("d.gl_djh"), kCustomerName, kCustomerShort}, Keyword(q.keyword));
+    AddKeywordCondition(s, {QStringLiteral("d.gl_djh"), kTransferCustomerName, kTransferCustomerShort}, SearchKeyword(q.keyword));
     AddPeriod(s, QStringLiteral("d.ls_xsrq"), q);
     s.sql += QStringLiteral(" order by d.id desc");
     return s;
@@ -83,7 +71,7 @@ SqlText TransferSaleGoodsSummarySql(const TransferSaleQuery& q)
                              "from kzm_lsxssp l join kzm_lsxsd d on d.gl_djh=l.gl_djh "
                              "left join kzm_khxx k on k.kh_sn=d.kh_sn where d.ls_dhbz=1"),
               {}};
-    AddKeyword(s, {QStringLiteral("d.gl_djh"), kCustomerName, kCustomerShort}, Keyword(q.keyword));
+    AddKeywordCondition(s, {QStringLiteral("d.gl_djh"), kTransferCustomerName, kTransferCustomerShort}, SearchKeyword(q.keyword));
     AddPeriod(s, QStringLiteral("d.ls_xsrq"), q);
     s.sql += QStringLiteral(" group by l.g_sn) t join kzm_goods g on g.g_sn=t.g_sn order by g.id");
     return s;
@@ -108,7 +96,7 @@ SqlText TransferSaleJournalSql(const TransferSaleQuery& q)
                              "from kzm_goodslist j where j.gl_flag='xs'"),
               {}};
     AddPeriod(s, QStringLiteral("j.gl_kdrq"), q);
-    AddKeyword(s, {QStringLiteral("j.gl_djh"), QStringLiteral("coalesce(j.ghs_name,'')")}, Keyword(q.keyword));
+    AddKeywordCondition(s, {QStringLiteral("j.gl_djh"), QStringLiteral("coalesce(j.ghs_name,'')")}, SearchKeyword(q.keyword));
     s.sql += QStringLiteral(") j join (select l.gl_djh, l.g_sn, l.ghs_sn, l.ls_dhdj, l.ls_sl, "
                             "row_number() over (partition by l.gl_djh, l.g_sn order by l.id) as rk from kzm_lsxssp l "
                             "where l.gl_djh in (select d.gl_djh from kzm_lsxsd d where d.ls_dhbz=1");
@@ -216,7 +204,7 @@ QString DocumentHead(const QString& title, bool company)
     return s;
 }
 
-QString CustomerBox()
+QString QueryCustomerBox()
 {
     return QString::fromLatin1(kTable) +
            QStringLiteral("<tr><td width=\"12%\" bgcolor=\"#eeeeee\">客户名称</td><td>{{khName}}</td>"
@@ -237,7 +225,7 @@ QString TransferReprintTemplate(TransferReprint kind)
 {
     switch (kind) {
     case TransferReprint::Sale:
-        return PageFrame(QStringLiteral("商品销售单")) + DocumentHead(QStringLiteral("商品销售单"), true) + CustomerBox() +
+        return PageFrame(QStringLiteral("商品销售单")) + DocumentHead(QStringLiteral("商品销售单"), true) + QueryCustomerBox() +
                QStringLiteral("<p style=\"font-size:4pt\"> </p>") + QString::fromLatin1(kTable) +
                QStringLiteral(
                    "<thead><tr bgcolor=\"#eeeeee\"><th width=\"5%\">序号</th><th>商品名称</th><th width=\"11%\">商品编号</th>"
@@ -270,29 +258,11 @@ QString TransferReprintTemplate(TransferReprint kind)
 namespace {
 
 const QString kMoney = QStringLiteral("￥,0.00;￥-,0.00");
-const QString kDebt = QStringLiteral("￥,0.00;-￥,0.00");
-
-bool HasRow(const Query* q)
-{
-    return q && q->active() && !q->isEmpty() && q->recNo() >= 0;
-}
+const QString kDebtFormat = QStringLiteral("￥,0.00;-￥,0.00");
 
 void Open(Query* q, const SqlText& s)
 {
     OpenQuery(q, s.sql, s.params);
-}
-
-QWidget* WithCaption(QWidget* parent, const QString& caption, QLabel* label, DataGrid* grid)
-{
-    auto* box = new QWidget(parent);
-    auto* v = new QVBoxLayout(box);
-    v->setContentsMargins(0, 0, 0, 0);
-    auto* h = new QHBoxLayout;
-    h->addWidget(new QLabel(caption, box));
-    h->addWidget(label, 1);
-    v->addLayout(h);
-    v->addWidget(grid, 1);
-    return box;
 }
 
 QSplitter* UpperAndLower(QWidget* parent, DataGrid* upper, QWidget* lower)
@@ -348,7 +318,7 @@ QWidget* TF_Thxs::buildQueryTab()
     cxGridDhxsd->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130);
     cxGridDhxsd->addColumn(QStringLiteral("yfje"), QStringLiteral("应付金额"), 90).format(kMoney).sum();
     cxGridDhxsd->addColumn(QStringLiteral("ls_sfje"), QStringLiteral("实付金额"), 90).format(kMoney).sum();
-    cxGridDhxsd->addColumn(QStringLiteral("wfje"), QStringLiteral("欠款金额"), 90).format(kDebt).sum();
+    cxGridDhxsd->addColumn(QStringLiteral("wfje"), QStringLiteral("欠款金额"), 90).format(kDebtFormat).sum();
     cxGridDhxsd->addColumn(QStringLiteral("ls_yhje"), QStringLiteral("优惠金额"), 80).format(kMoney).sum();
     cxGridDhxsd->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
     cxGridDhxsd->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
@@ -414,9 +384,9 @@ QWidget* TF_Thxs::buildQueryTab()
     queryPanels = new QStackedWidget(tab);
     queryPanels->setObjectName(QStringLiteral("queryPanels"));
     queryPanels->addWidget(UpperAndLower(
-        tab, cxGridDhxsd, WithCaption(tab, QStringLiteral("单据的详细信息："), lDhxsd, cxGridDhxssp)));
+        tab, cxGridDhxsd, GridWithCaption(tab, QStringLiteral("单据的详细信息："), lDhxsd, cxGridDhxssp)));
     queryPanels->addWidget(UpperAndLower(
-        tab, cxGridDhxsHZ, WithCaption(tab, QStringLiteral("商品销售明细："), lDhxsGoods, cxGridDhxsGoods)));
+        tab, cxGridDhxsHZ, GridWithCaption(tab, QStringLiteral("商品销售明细："), lDhxsGoods, cxGridDhxsGoods)));
     queryPanels->addWidget(cxGridDhxsMxb);
 
     // "查看单据" and the popups of the lists.

@@ -32,27 +32,6 @@
 
 QPointer<TF_Xsdjcx> F_Xsdjcx;
 
-namespace {
-
-bool HasRow(Query* q)
-{
-    return q->active() && !q->isEmpty() && q->recNo() >= 0;
-}
-
-QWidget* WithCaption(QWidget* parent, const QString& caption, QLabel* label, DataGrid* grid)
-{
-    auto* box = new QWidget(parent);
-    auto* v = new QVBoxLayout(box);
-    v->setContentsMargins(0, 0, 0, 0);
-    auto* h = new QHBoxLayout;
-    h->addWidget(new QLabel(caption, box));
-    h->addWidget(label, 1);
-    v->addLayout(h);
-    v->addWidget(grid, 1);
-    return box;
-}
-
-} // namespace
 
 TF_Xsdjcx::TF_Xsdjcx(QWidget* parent) : TForm(QStringLiteral("F_Xsdjcx"), QStringLiteral("销售单据查询"), parent)
 {
@@ -114,7 +93,7 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget* parent) : TForm(QStringLiteral("F_Xsdjcx"), QStrin
     connect(cxGrid2, &DataGrid::currentRowChanged, this, [this] { Guarded([this] { setLsxsspList(); }); });
     auto* docs = new QSplitter(Qt::Vertical, this);
     docs->addWidget(cxGrid2);
-    docs->addWidget(WithCaption(this, QStringLiteral("单据的详细信息："), ghsname, cxGrid3));
+    docs->addWidget(GridWithCaption(this, QStringLiteral("单据的详细信息："), ghsname, cxGrid3));
 
     cxGrid4 = new DataGrid(this, QStringLiteral("cxGrid4"));
     cxGrid4->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).count(QStringLiteral("品种合计："));
@@ -144,7 +123,7 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget* parent) : TForm(QStringLiteral("F_Xsdjcx"), QStrin
     connect(cxGrid4, &DataGrid::currentRowChanged, this, [this] { Guarded([this] { setGoodsList(); }); });
     auto* summary = new QSplitter(Qt::Vertical, this);
     summary->addWidget(cxGrid4);
-    summary->addWidget(WithCaption(this, QStringLiteral("商品销售明细："), gname, cxGrid1));
+    summary->addWidget(GridWithCaption(this, QStringLiteral("商品销售明细："), gname, cxGrid1));
 
     cxGrid5 = new DataGrid(this, QStringLiteral("cxGrid5"));
     cxGrid5->addColumn(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), 90).count(QStringLiteral("记录数："));

@@ -12,7 +12,7 @@ QPointer<TF_Xsth_Add> F_Xsth_Add;
 
 namespace {
 
-void GoodsColumns(DataGrid* g)
+void ReturnGoodsColumns(DataGrid* g)
 {
     g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).count(QStringLiteral("商品数："));
     g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
@@ -24,7 +24,7 @@ void GoodsColumns(DataGrid* g)
     g->setKeywordFields({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"), QStringLiteral("gg_name")});
 }
 
-StagedPickerShape Shape()
+StagedPickerShape ReturnPickerShape()
 {
     StagedPickerShape shape;
     shape.keyCaption = QStringLiteral("请输入商品编号或名称查询商品：");
@@ -36,14 +36,14 @@ StagedPickerShape Shape()
 } // namespace
 
 TF_Xsth_Add::TF_Xsth_Add(QWidget* parent)
-    : TStagedGoodsPicker(QStringLiteral("F_Xsth_Add"), QStringLiteral("增加商品(销售退货)"), Shape(), parent)
+    : TStagedGoodsPicker(QStringLiteral("F_Xsth_Add"), QStringLiteral("增加商品(销售退货)"), ReturnPickerShape(), parent)
 {
     cxGridView = goodsGrid;
     cxGridGoods2View = classGrid;
     cxGrid1View = stagedGrid;
-    GoodsColumns(cxGridView);
+    ReturnGoodsColumns(cxGridView);
     cxGridView->setQuery(F_DataModule->query(QStringLiteral("Q_GoodsTh")));
-    GoodsColumns(cxGridGoods2View);
+    ReturnGoodsColumns(cxGridGoods2View);
     cxGridGoods2View->setQuery(F_DataModule->query(QStringLiteral("Q_Goods2")));
     cxGrid1View->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 120);
     cxGrid1View->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 40);

@@ -1,4 +1,5 @@
 #include "sales/xsth_posting.h"
+#include "core/lookups.h"
 
 #include "core/codes.h"
 #include "core/dcomm.h"
@@ -8,10 +9,9 @@
 
 namespace {
 
-const QString kDiscountGoods = QStringLiteral("00000000");
 
 using Refusal = Outcome<>;
-using Result = Outcome<CustomerReturnResult>;
+using ReturnResult = Outcome<CustomerReturnResult>;
 
 // The return's number, date and the codes it names; a whole return asks
 // besides whether its sale was returned whole before, and whether it exists.
@@ -64,17 +64,17 @@ QList<ReturnLine> ReturnLines(const QString& docNo)
     return lines;
 }
 
-Result Post(const CustomerReturn& r, const PostingContext& ctx)
+ReturnResult Post(const CustomerReturn& r, const PostingContext& ctx)
 {
     const DocumentToCheck doc = ReturnToCheck(r);
     const DocumentParties state = ReadDocumentParties(doc);
-    if (const Refusal ok = CheckDocumentParties(doc, state); !ok) return Result::Refused(ok.refusal());
+    if (const Refusal ok = CheckDocumentParties(doc, state); !ok) return ReturnResult::Refused(ok.refusal());
     const bool whole = !r.wholeSaleNo.isEmpty();
     if (whole && state.extra.value(0))
-        return Result::Refused(QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
-    if (whole && !state.extra.value(1)) return Result::Refused(QStringLiteral("没有找到销售单：") + r.wholeSaleNo);
+        return ReturnResult::Refused(QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
+    if (whole && !state.extra.value(1)) return ReturnResult::Refused(QStringLiteral("没有找到销售单：") + r.wholeSaleNo);
     const QList<ReturnLine> lines = ReturnLines(r.docNo);
-    if (lines.isEmpty()) return Result::Refused(QStringLiteral("单据中没有发生业务，不能保存！"));
+    if (lines.isEmpty()) return ReturnResult::Refused(QStringLiteral("单据中没有发生业务，不能保存！"));
 
     // The number's reservation ends with the posting. The amount due is the
     // sale's receivable for a whole return, else what the lines add up to.
@@ -92,7 +92,7 @@ Result Post(const CustomerReturn& r, const PostingContext& ctx)
         journal.append({l.goods, l.price, -l.qty, -l.amount, l.qty * l.average - l.amount, l.operatorName, l.serials,
                         l.batch, l.qty});
         if (l.qty > Money()) changes.append({l.goods, {}, {}, {}, {}, l.qty, {}});
-        if (l.goods == kDiscountGoods) continue; // balances the total, never stocked
+        if (l.goods == kDiscountGoodsSn) continue; // balances the total, never stocked
         lineDue += l.amount;
         if (l.goodsExists) stock.append({l.goods, l.qty, l.price, l.amount});
     }
@@ -152,7 +152,7 @@ Result Post(const CustomerReturn& r, const PostingContext& ctx)
 Outcome<CustomerReturnResult> PostCustomerReturn(const CustomerReturn& r)
 {
     Transaction t;
-    Result result = Post(r, PostingContext::Current());
+    ReturnResult result = Post(r, PostingContext::Current());
     if (result) t.commit();
     return result;
 }

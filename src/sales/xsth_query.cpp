@@ -5,18 +5,6 @@
 
 namespace {
 
-QString Keyword(const QString& text)
-{
-    return SanitizeText(text.trimmed());
-}
-
-void AddKeyword(SqlText& s, const QStringList& columns, const QString& keyword)
-{
-    const SqlText c = KeywordCondition(columns, keyword);
-    s.sql += QStringLiteral(" and ") + c.sql;
-    s.params += c.params;
-}
-
 // " and <date> within the period, the search's filters", appended to `s`.
 void AddPeriodAndFilters(SqlText& s, const SalesDocQuery& q, const QString& dateColumn,
                          const QStringList& customerColumns, const QString& warehouseColumn,
@@ -24,7 +12,7 @@ void AddPeriodAndFilters(SqlText& s, const SalesDocQuery& q, const QString& date
 {
     s.sql += QStringLiteral(" and %1>=? and %1<=?").arg(dateColumn);
     s.params << q.dateFrom << q.dateTo + QStringLiteral(" 23:59:59");
-    AddKeyword(s, customerColumns, Keyword(q.customer));
+    AddKeywordCondition(s, customerColumns, SearchKeyword(q.customer));
     if (!q.warehouseCode.isEmpty()) {
         s.sql += QStringLiteral(" and %1=?").arg(warehouseColumn);
         s.params << q.warehouseCode;
@@ -51,7 +39,7 @@ SqlText SalesDocumentsSql(const SalesDocQuery& q)
                              "'商品销售' as gtype from kzm_lsxsd d left join kzm_khxx k on k.kh_sn=d.kh_sn "
                              "left join kzm_ckxx c on c.ck_sn=d.ck_sn left join kzm_user u on u.u_sn=d.u_sn where 1=1"),
               {}};
-    AddKeyword(s, {QStringLiteral("d.gl_djh"), kCustomerName, kCustomerShort}, Keyword(q.keyword));
+    AddKeywordCondition(s, {QStringLiteral("d.gl_djh"), kCustomerName, kCustomerShort}, SearchKeyword(q.keyword));
     AddPeriodAndFilters(s, q, QStringLiteral("d.ls_xsrq"), {kCustomerName, kCustomerShort}, QStringLiteral("d.ck_sn"),
                         QStringLiteral("d.a_name"));
     s.sql += QStringLiteral(" order by d.id desc");
@@ -81,7 +69,7 @@ SqlText SalesGoodsSummarySql(const SalesDocQuery& q)
                              "from kzm_lsxssp l join kzm_lsxsd d on d.gl_djh=l.gl_djh "
                              "left join kzm_khxx k on k.kh_sn=d.kh_sn where 1=1"),
               {}};
-    AddKeyword(s, {QStringLiteral("d.gl_djh"), kCustomerName, kCustomerShort}, Keyword(q.keyword));
+    AddKeywordCondition(s, {QStringLiteral("d.gl_djh"), kCustomerName, kCustomerShort}, SearchKeyword(q.keyword));
     AddPeriodAndFilters(s, q, QStringLiteral("d.ls_xsrq"), {kCustomerName, kCustomerShort}, QStringLiteral("d.ck_sn"),
                         QStringLiteral("d.a_name"));
     s.sql += QStringLiteral(" group by l.g_sn) t join kzm_goods g on g.g_sn=t.g_sn order by g.id");
@@ -93,7 +81,7 @@ SqlText SalesGoodsJournalSql(const QString& goodsSn, const SalesDocQuery& q)
     SqlText s{QStringLiteral("select j.* from kzm_goodslist j left join kzm_khxx k on k.kh_sn=j.ghs_sn "
                              "where j.gl_flag='xs' and j.g_sn=?"),
               {goodsSn}};
-    AddKeyword(s, {QStringLiteral("j.gl_djh"), kCustomerName, kCustomerShort}, Keyword(q.keyword));
+    AddKeywordCondition(s, {QStringLiteral("j.gl_djh"), kCustomerName, kCustomerShort}, SearchKeyword(q.keyword));
     AddPeriodAndFilters(s, q, QStringLiteral("j.gl_kdrq"), {QStringLiteral("coalesce(j.ghs_name,'')")},
                         QStringLiteral("j.ck_sn"), QStringLiteral("j.a_name"));
     s.sql += QStringLiteral(" order by j.id");
@@ -106,7 +94,7 @@ SqlText SalesJournalSql(const SalesDocQuery& q)
                   QStringLiteral(" as lrl, d.gl_djh2 from kzm_goodslist j join kzm_lsxsd d on d.gl_djh=j.gl_djh "
                                  "where j.gl_flag='xs'"),
               {}};
-    AddKeyword(s, {QStringLiteral("j.gl_djh"), QStringLiteral("coalesce(j.ghs_name,'')")}, Keyword(q.keyword));
+    AddKeywordCondition(s, {QStringLiteral("j.gl_djh"), QStringLiteral("coalesce(j.ghs_name,'')")}, SearchKeyword(q.keyword));
     AddPeriodAndFilters(s, q, QStringLiteral("j.gl_kdrq"), {QStringLiteral("coalesce(j.ghs_name,'')")},
                         QStringLiteral("j.ck_sn"), QStringLiteral("j.a_name"));
     s.sql += QStringLiteral(" order by j.id");
@@ -125,8 +113,8 @@ SqlText SalesChartSql(const SalesDocQuery& q, const QString& goodsSn)
         s.sql += QStringLiteral(" and l.g_sn=?");
         s.params << goodsSn;
     } else {
-        AddKeyword(s, {QStringLiteral("d.gl_djh"), QStringLiteral("coalesce(d.kh_sn,'')"), kCustomerShort, kCustomerName},
-                   Keyword(q.keyword));
+        AddKeywordCondition(s, {QStringLiteral("d.gl_djh"), QStringLiteral("coalesce(d.kh_sn,'')"), kCustomerShort, kCustomerName},
+                   SearchKeyword(q.keyword));
     }
     s.sql += QStringLiteral(" group by d.ls_xsrq order by d.ls_xsrq");
     return s;
@@ -139,7 +127,7 @@ SqlText CustomerReturnDocumentsSql(const SalesDocQuery& q)
                              "from kzm_xsthd d left join kzm_khxx k on k.kh_sn=d.kh_sn "
                              "left join kzm_ckxx c on c.ck_sn=d.ck_sn left join kzm_user u on u.u_sn=d.u_sn where 1=1"),
               {}};
-    AddKeyword(s, {QStringLiteral("d.gl_djh"), kCustomerName, kCustomerShort}, Keyword(q.keyword));
+    AddKeywordCondition(s, {QStringLiteral("d.gl_djh"), kCustomerName, kCustomerShort}, SearchKeyword(q.keyword));
     AddPeriodAndFilters(s, q, QStringLiteral("d.th_xsrq"), {kCustomerName, kCustomerShort}, QStringLiteral("d.ck_sn"),
                         QStringLiteral("d.a_name"));
     s.sql += QStringLiteral(" order by d.id desc");
@@ -160,7 +148,7 @@ SqlText CustomerReturnGoodsSummarySql(const SalesDocQuery& q)
                              "from kzm_xsthsp l join kzm_xsthd d on d.gl_djh=l.gl_djh "
                              "left join kzm_khxx k on k.kh_sn=d.kh_sn where 1=1"),
               {}};
-    AddKeyword(s, {QStringLiteral("d.gl_djh"), kCustomerName, kCustomerShort}, Keyword(q.keyword));
+    AddKeywordCondition(s, {QStringLiteral("d.gl_djh"), kCustomerName, kCustomerShort}, SearchKeyword(q.keyword));
     AddPeriodAndFilters(s, q, QStringLiteral("d.th_xsrq"), {kCustomerName, kCustomerShort}, QStringLiteral("d.ck_sn"),
                         QStringLiteral("d.a_name"));
     s.sql += QStringLiteral(" group by l.g_sn) t join kzm_goods g on g.g_sn=t.g_sn order by g.id");
@@ -178,7 +166,7 @@ SqlText CustomerReturnJournalSql(const SalesDocQuery& q)
 {
     SqlText s{QStringLiteral("select j.*, -j.gl_sl as sl, -j.gl_zje as zje from kzm_goodslist j where j.gl_flag='xt'"),
               {}};
-    AddKeyword(s, {QStringLiteral("j.gl_djh"), QStringLiteral("coalesce(j.ghs_name,'')")}, Keyword(q.keyword));
+    AddKeywordCondition(s, {QStringLiteral("j.gl_djh"), QStringLiteral("coalesce(j.ghs_name,'')")}, SearchKeyword(q.keyword));
     AddPeriodAndFilters(s, q, QStringLiteral("j.gl_kdrq"), {QStringLiteral("coalesce(j.ghs_name,'')")},
                         QStringLiteral("j.ck_sn"), QStringLiteral("j.a_name"));
     s.sql += QStringLiteral(" order by j.id");

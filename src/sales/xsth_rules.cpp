@@ -1,4 +1,5 @@
 #include "sales/xsth_rules.h"
+#include "core/lookups.h"
 
 #include "core/codes.h"
 #include "core/comm.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-const QString kDiscountGoods = QStringLiteral("00000000");
 const QString kReturnedBefore = QStringLiteral("该单据已经进行过整单退货，不能重复退货！");
 
 std::optional<SaleForReturn> SaleHeader(const QString& saleNo)
@@ -68,7 +68,7 @@ int CustomerReturnLineCount(const QString& docNo)
 Money CustomerReturnDue(const QString& docNo)
 {
     return QueryMoney(QStringLiteral("select sum(th_zje) from kzm_xsthsp where gl_djh=? and g_sn<>?"),
-                      {docNo, kDiscountGoods});
+                      {docNo, kDiscountGoodsSn});
 }
 
 qint64 AddCustomerReturnLine(const QString& docNo, const QString& goodsSn, Money price, Money qty,

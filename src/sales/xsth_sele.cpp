@@ -19,12 +19,12 @@ QPointer<TF_Xsth_Sele> F_Xsth_Sele;
 
 namespace {
 
-Query* History()
+Query* ReturnHistory()
 {
     return F_DataModule->query(QStringLiteral("Q_XsLs"));
 }
 
-Query* Quotations()
+Query* ReturnQuotations()
 {
     return F_DataModule->query(QStringLiteral("Q_Khbj"));
 }
@@ -66,7 +66,7 @@ TF_Xsth_Sele::TF_Xsth_Sele(QWidget* parent)
     cxGridXs->addColumn(QStringLiteral("ls_dj"), QStringLiteral("销售单价"), 80).money();
     cxGridXs->addColumn(QStringLiteral("ls_sl"), QStringLiteral("数量"), 70).quantity().sum();
     cxGridXs->addColumn(QStringLiteral("ls_zje"), QStringLiteral("总金额"), 90).money();
-    cxGridXs->setQuery(History());
+    cxGridXs->setQuery(ReturnHistory());
     cxGridBj = new DataGrid(this, QStringLiteral("cxGridBj"));
     cxGridBj->addColumn(QStringLiteral("kb_bjrq"), QStringLiteral("报价日期"), 90);
     cxGridBj->addColumn(QStringLiteral("kb_bj"), QStringLiteral("报价"), 80).money();
@@ -74,7 +74,7 @@ TF_Xsth_Sele::TF_Xsth_Sele(QWidget* parent)
     cxGridBj->addColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 80).money();
     cxGridBj->addColumn(QStringLiteral("u_name"), QStringLiteral("报价人"), 70);
     cxGridBj->addColumn(QStringLiteral("kb_note"), QStringLiteral("备注"), 140);
-    cxGridBj->setQuery(Quotations());
+    cxGridBj->setQuery(ReturnQuotations());
     cxPage->addTab(cxGridXs, QStringLiteral("客户消费该商品记录"));
     cxPage->addTab(cxGridBj, QStringLiteral("报价记录"));
 
@@ -116,16 +116,16 @@ void TF_Xsth_Sele::FormActivate()
     }
     tgsj->setEnabled(FlagOn(AllowEditSalesPrice));
 
-    OpenQuery(History(),
+    OpenQuery(ReturnHistory(),
               QStringLiteral("select l.id, h.ls_xsrq, l.gl_djh, l.ls_dj, l.ls_sl, l.ls_zje from kzm_lsxssp l "
                              "join kzm_lsxsd h on h.gl_djh=l.gl_djh where l.g_sn=? order by l.id desc limit 10"),
               {goods});
-    OpenQuery(Quotations(),
+    OpenQuery(ReturnQuotations(),
               QStringLiteral("select b.id, b.kb_bjrq, b.kb_bj, g.g_jj, g.g_sj, u.u_name, b.kb_note from kzm_khbj b "
                              "join kzm_goods g on g.g_sn=b.g_sn left join kzm_user u on u.u_sn=b.u_sn "
                              "where b.g_sn=? and b.kh_sn=? order by b.id limit 10"),
               {goods, request.customerCode});
-    cxPage->setTabVisible(cxPage->indexOf(cxGridBj), !Quotations()->isEmpty());
+    cxPage->setTabVisible(cxPage->indexOf(cxGridBj), !ReturnQuotations()->isEmpty());
     cxPage->setCurrentIndex(0);
     tsl->setFocus();
     ApplyAmountDecimals(tgsj);
@@ -134,8 +134,8 @@ void TF_Xsth_Sele::FormActivate()
 
 void TF_Xsth_Sele::FormClose()
 {
-    History()->close();
-    Quotations()->close();
+    ReturnHistory()->close();
+    ReturnQuotations()->close();
 }
 
 void TF_Xsth_Sele::btnOKClick()
