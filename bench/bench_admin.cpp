@@ -8,7 +8,7 @@
 // before the last receipt, and prints the peak memory of the process after each.
 #include "benchdata.h"
 
-#include "admin/maintenance.h"
+#include "admin/engine/maintenance.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/rights.h"
@@ -18,6 +18,10 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <sys/resource.h>
+
+#include "sales/engine/namespace.h"
+
+using namespace sales;
 
 namespace {
 

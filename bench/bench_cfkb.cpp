@@ -12,12 +12,16 @@
 #include "core/dcomm.h"
 #include "core/engine.h"
 #include "core/query.h"
-#include "inventory/cfkb_posting.h"
+#include "inventory/engine/cfkb_posting.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
+
+#include "sales/engine/namespace.h"
+
+using namespace sales;
 
 namespace {
 

@@ -17,13 +17,17 @@
 #include "core/dcomm.h"
 #include "core/engine.h"
 #include "core/query.h"
-#include "sales/xsth_posting.h"
-#include "sales/xsth_query.h"
+#include "sales/engine/xsth_posting.h"
+#include "sales/engine/xsth_query.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
+
+#include "sales/engine/namespace.h"
+
+using namespace sales;
 
 namespace {
 

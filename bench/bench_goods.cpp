@@ -11,7 +11,7 @@
 #include "core/textutil.h"
 #include "masterdata/goodsclass.h"
 #include "masterdata/spxxgl.h"
-#include "masterdata/spxxgl_rules.h"
+#include "masterdata/engine/spxxgl_rules.h"
 #include "platform/grid.h"
 
 #include <QApplication>
@@ -22,6 +22,10 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
+
+#include "sales/engine/namespace.h"
+
+using namespace sales;
 
 namespace {
 

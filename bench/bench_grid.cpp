@@ -5,7 +5,7 @@
 #include "core/query.h"
 #include "core/settings.h"
 #include "platform/grid.h"
-#include "platform/xls.h"
+#include "core/xls.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -8,8 +8,8 @@
 #include "core/dcomm.h"
 #include "core/query.h"
 #include "core/settings.h"
-#include "masterdata/import_rules.h"
-#include "platform/xls.h"
+#include "masterdata/engine/import_rules.h"
+#include "core/xls.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +19,10 @@
 #include <cstdio>
 #include <functional>
 #include <sys/resource.h>
+
+#include "sales/engine/namespace.h"
+
+using namespace sales;
 
 namespace {
 

@@ -19,15 +19,19 @@
 #include "core/dcomm.h"
 #include "core/engine.h"
 #include "core/query.h"
-#include "inventory/kccx_rules.h"
-#include "inventory/kcdb_posting.h"
-#include "inventory/kcdb_rules.h"
+#include "inventory/engine/kccx_rules.h"
+#include "inventory/engine/kcdb_posting.h"
+#include "inventory/engine/kcdb_rules.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+
+#include "sales/engine/namespace.h"
+
+using namespace sales;
 
 namespace {
 

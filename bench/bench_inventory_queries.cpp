@@ -18,15 +18,19 @@
 #include "core/dcomm.h"
 #include "core/engine.h"
 #include "core/query.h"
-#include "inventory/docquery.h"
-#include "inventory/kcbj_rules.h"
-#include "inventory/kccx_jth_rules.h"
+#include "inventory/engine/docquery.h"
+#include "inventory/engine/kcbj_rules.h"
+#include "inventory/engine/kccx_jth_rules.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+
+#include "sales/engine/namespace.h"
+
+using namespace sales;
 
 namespace {
 

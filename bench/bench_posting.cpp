@@ -21,9 +21,9 @@
 #include "core/dcomm.h"
 #include "core/engine.h"
 #include "core/query.h"
-#include "purchasing/cgth_posting.h"
-#include "purchasing/cgth_rules.h"
-#include "purchasing/cgth_zdth_rules.h"
+#include "purchasing/engine/cgth_posting.h"
+#include "purchasing/engine/cgth_rules.h"
+#include "purchasing/engine/cgth_zdth_rules.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -32,6 +32,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+
+#include "sales/engine/namespace.h"
+
+using namespace sales;
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "core/dcomm.h"
 #include "core/engine.h"
 #include "core/query.h"
-#include "sales/spxs_posting.h"
+#include "sales/engine/spxs_posting.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,6 +25,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+
+#include "sales/engine/namespace.h"
+
+using namespace sales;
 
 namespace {
 

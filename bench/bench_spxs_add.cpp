@@ -20,6 +20,10 @@
 #include <cstdio>
 #include <functional>
 
+#include "sales/engine/namespace.h"
+
+using namespace sales;
+
 namespace {
 double Measure(const char* what, const std::function<void()>& work)
 {

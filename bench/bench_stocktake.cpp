@@ -19,8 +19,8 @@
 #include "core/dcomm.h"
 #include "core/engine.h"
 #include "core/query.h"
-#include "inventory/bsby_posting.h"
-#include "inventory/kcpd_posting.h"
+#include "inventory/engine/bsby_posting.h"
+#include "inventory/engine/kcpd_posting.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -29,6 +29,10 @@
 #include <cstdio>
 #include <sqlite3.h>
 #include <stdexcept>
+
+#include "sales/engine/namespace.h"
+
+using namespace sales;
 
 namespace {
 

@@ -19,13 +19,17 @@
 #include "core/dcomm.h"
 #include "core/query.h"
 #include "core/settings.h"
-#include "purchasing/cgjh_rules.h"
+#include "purchasing/engine/cgjh_rules.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <cstdio>
 #include <memory>
+
+#include "sales/engine/namespace.h"
+
+using namespace sales;
 
 namespace {
 

@@ -15,13 +15,17 @@
 #include "core/dcomm.h"
 #include "core/engine.h"
 #include "core/query.h"
-#include "sales/thxs_posting.h"
+#include "sales/engine/thxs_posting.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <algorithm>
 #include <cstdio>
+
+#include "sales/engine/namespace.h"
+
+using namespace sales;
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "core/engine.h"
 #include "core/query.h"
 #include "core/settings.h"
-#include "purchasing/cgjh_rules.h"
-#include "sales/spxs_rules.h"
-#include "sales/xsth_rules.h"
+#include "purchasing/engine/cgjh_rules.h"
+#include "sales/engine/spxs_rules.h"
+#include "sales/engine/xsth_rules.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,6 +16,10 @@
 #include <QMap>
 #include <algorithm>
 #include <cstdio>
+
+#include "sales/engine/namespace.h"
+
+using namespace sales;
 
 namespace {
 

@@ -10,9 +10,9 @@
 // functions. The bulk sales follow the bulk receipts, from the first day of
 // the next month. Customer returns of goods from the posted sales come last.
 #include "core/money.h"
-#include "purchasing/cgjh_posting.h"
-#include "sales/spxs_posting.h"
-#include "sales/xsth_posting.h"
+#include "purchasing/engine/cgjh_posting.h"
+#include "sales/engine/spxs_posting.h"
+#include "sales/engine/xsth_posting.h"
 
 #include <QDate>
 #include <QList>
@@ -21,6 +21,10 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+
+#include "sales/engine/namespace.h"
+
+using namespace sales;
 
 class TF_DataModule;
 

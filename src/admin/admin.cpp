@@ -18,6 +18,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "admin/engine/namespace.h"
+
+namespace admin {
+
 QPointer<TF_Admin> F_Admin;
 QPointer<TF_Admin_Add> F_Admin_Add;
 QPointer<TF_Admin_Modi> F_Admin_Modi;
@@ -236,3 +240,5 @@ TF_Admin_Modi::TF_Admin_Modi(QWidget* parent)
     : OperatorDialog(true, QStringLiteral("F_Admin_Modi"), QStringLiteral("修改操作员"), parent)
 {
 }
+
+} // namespace admin

@@ -2,14 +2,18 @@
 // Operators: the list TF_Admin ("操作员设置") with copy and paste of an
 // operator, and the dialogs TF_Admin_Add ("增加操作员") and TF_Admin_Modi
 // ("修改操作员").
-#include "admin/admin_rules.h"
+#include "admin/engine/admin_rules.h"
 #include "platform/forms.h"
 
 #include <optional>
 
+#include "admin/engine/namespace.h"
+
 class DataGrid;
 class QComboBox;
 class QMenu;
+
+namespace admin {
 
 class TF_Admin : public TForm {
     Q_OBJECT
@@ -79,3 +83,5 @@ public:
 extern QPointer<TF_Admin> F_Admin;
 extern QPointer<TF_Admin_Add> F_Admin_Add;
 extern QPointer<TF_Admin_Modi> F_Admin_Modi;
+
+} // namespace admin

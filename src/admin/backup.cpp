@@ -15,6 +15,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "admin/engine/namespace.h"
+
+namespace admin {
+
 QPointer<TF_Backup> F_Backup;
 QPointer<TF_Backup2> F_Backup2;
 
@@ -209,3 +213,5 @@ void TF_Backup2::btnOKClick()
     progressBackup->setValue(100);
     ShowInfo(QStringLiteral("备份完成！"));
 }
+
+} // namespace admin

@@ -1,12 +1,16 @@
 #pragma once
 // Backup and restore of the current database: TF_Backup ("备份/恢复数据库").
-#include "admin/maintenance.h"
+#include "admin/engine/maintenance.h"
 #include "platform/forms.h"
+
+#include "admin/engine/namespace.h"
 
 class QCheckBox;
 class QProgressBar;
 class QSpinBox;
 class QTabWidget;
+
+namespace admin {
 
 class TF_Backup : public TForm {
     Q_OBJECT
@@ -56,3 +60,5 @@ protected:
 
 extern QPointer<TF_Backup> F_Backup;
 extern QPointer<TF_Backup2> F_Backup2;
+
+} // namespace admin

@@ -14,6 +14,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "admin/engine/namespace.h"
+
+namespace admin {
+
 QPointer<TF_Fdsz> F_Fdsz;
 QPointer<TF_FdExport> F_FdExport;
 
@@ -127,3 +131,5 @@ void TF_FdExport::btnOK2Click()
     ShowInfo(QStringLiteral("备份完成！"));
     closeWithoutAsking(QDialog::Accepted);
 }
+
+} // namespace admin

@@ -1,11 +1,15 @@
 #pragma once
 // Branch settings TF_Fdsz ("分店名设置") and the branch export TF_FdExport ("数据导出").
-#include "admin/fd_rules.h"
+#include "admin/engine/fd_rules.h"
 #include "platform/forms.h"
+
+#include "admin/engine/namespace.h"
 
 class QDateEdit;
 class QLabel;
 class QProgressBar;
+
+namespace admin {
 
 class TF_Fdsz : public TForm {
     Q_OBJECT
@@ -45,3 +49,5 @@ protected:
 
 extern QPointer<TF_Fdsz> F_Fdsz;
 extern QPointer<TF_FdExport> F_FdExport;
+
+} // namespace admin

@@ -6,6 +6,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "admin/engine/namespace.h"
+
+namespace admin {
+
 QPointer<TF_Mryt> F_Mryt;
 
 TF_Mryt::TF_Mryt(QWidget* parent) : TForm(QStringLiteral("F_Mryt"), QStringLiteral("每日一贴"), parent)
@@ -62,3 +66,5 @@ void TF_Mryt::FormClose()
 {
     SetDailyTipOn(chkDisp->isChecked());
 }
+
+} // namespace admin

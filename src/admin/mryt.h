@@ -1,10 +1,14 @@
 #pragma once
 // The daily tip TF_Mryt ("每日一贴").
-#include "admin/mryt_rules.h"
+#include "admin/engine/mryt_rules.h"
 #include "platform/forms.h"
+
+#include "admin/engine/namespace.h"
 
 class QCheckBox;
 class QLabel;
+
+namespace admin {
 
 class TF_Mryt : public TForm {
     Q_OBJECT
@@ -35,3 +39,5 @@ private:
 };
 
 extern QPointer<TF_Mryt> F_Mryt;
+
+} // namespace admin

@@ -15,6 +15,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "admin/engine/namespace.h"
+
+namespace admin {
+
 QPointer<TF_Nzjs> F_Nzjs;
 
 namespace {
@@ -129,3 +133,5 @@ void TF_Nzjs::btnExportClick()
     if (file.isEmpty()) return;
     cxGrid1View->exportToXls(file);
 }
+
+} // namespace admin

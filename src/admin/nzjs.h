@@ -1,12 +1,16 @@
 #pragma once
 // Year-end closing: TF_Nzjs ("年终结算").
-#include "admin/maintenance.h"
+#include "admin/engine/maintenance.h"
 #include "platform/forms.h"
+
+#include "admin/engine/namespace.h"
 
 class DataGrid;
 class QLabel;
 class QSpinBox;
 class QWidget;
+
+namespace admin {
 
 // Shows a modal progress dialog titled `caption` while `work` runs; the work
 // reports its steps through the Progress it is given, which keeps the window
@@ -34,3 +38,5 @@ protected:
 };
 
 extern QPointer<TF_Nzjs> F_Nzjs;
+
+} // namespace admin

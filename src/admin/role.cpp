@@ -14,6 +14,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "admin/engine/namespace.h"
+
+namespace admin {
+
 QPointer<TF_Role> F_Role;
 QPointer<TF_Role_Add> F_Role_Add;
 QPointer<TF_Role_Modi> F_Role_Modi;
@@ -193,3 +197,5 @@ void RoleDialog::btnOKClick()
 TF_Role_Add::TF_Role_Add(QWidget* parent) : RoleDialog(false, QStringLiteral("F_Role_Add"), QStringLiteral("增加角色"), parent) {}
 
 TF_Role_Modi::TF_Role_Modi(QWidget* parent) : RoleDialog(true, QStringLiteral("F_Role_Modi"), QStringLiteral("修改角色"), parent) {}
+
+} // namespace admin

@@ -1,12 +1,16 @@
 #pragma once
 // Roles: the list TF_Role ("角色管理") and the editors TF_Role_Add
 // ("增加角色") and TF_Role_Modi ("修改角色") with the rights tree.
-#include "admin/admin_rules.h"
+#include "admin/engine/admin_rules.h"
 #include "platform/forms.h"
+
+#include "admin/engine/namespace.h"
 
 class DataGrid;
 class QCheckBox;
 class QTreeWidget;
+
+namespace admin {
 
 class TF_Role : public TForm {
     Q_OBJECT
@@ -68,3 +72,5 @@ public:
 extern QPointer<TF_Role> F_Role;
 extern QPointer<TF_Role_Add> F_Role_Add;
 extern QPointer<TF_Role_Modi> F_Role_Modi;
+
+} // namespace admin

@@ -12,6 +12,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "admin/engine/namespace.h"
+
+namespace admin {
+
 QPointer<TF_Sjql> F_Sjql;
 
 namespace {
@@ -146,3 +150,5 @@ void TF_Sjql::btnOK2Click()
     ShowInfo(QStringLiteral("删除完成！"));
     closeWithoutAsking(QDialog::Accepted);
 }
+
+} // namespace admin

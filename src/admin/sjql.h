@@ -1,11 +1,15 @@
 #pragma once
 // Data clearing: TF_Sjql ("软件数据清理(系统初始化)").
-#include "admin/maintenance.h"
+#include "admin/engine/maintenance.h"
 #include "platform/forms.h"
+
+#include "admin/engine/namespace.h"
 
 class QDateEdit;
 class QRadioButton;
 class QWidget;
+
+namespace admin {
 
 class TF_Sjql : public TForm {
     Q_OBJECT
@@ -38,3 +42,5 @@ protected:
 };
 
 extern QPointer<TF_Sjql> F_Sjql;
+
+} // namespace admin

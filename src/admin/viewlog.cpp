@@ -13,6 +13,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "admin/engine/namespace.h"
+
+namespace admin {
+
 QPointer<TF_ViewLog> F_ViewLog;
 
 namespace {
@@ -132,3 +136,5 @@ void TF_ViewLog::btn_DeleClick()
     }
     btnSearch1Click();
 }
+
+} // namespace admin

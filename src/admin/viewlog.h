@@ -1,13 +1,17 @@
 #pragma once
 // The operation log: TF_ViewLog ("查看日志").
-#include "admin/maintenance.h"
+#include "admin/engine/maintenance.h"
 #include "platform/forms.h"
 
 #include <QDate>
 
+#include "admin/engine/namespace.h"
+
 class DataGrid;
 class QDateEdit;
 class QMenu;
+
+namespace admin {
 
 // The period menu's ranges: "今天(&T)" … "所有时间(&A)", by index 0 to 7.
 QPair<QDate, QDate> PeriodRange(int entry, const QDate& today);
@@ -36,3 +40,5 @@ protected:
 };
 
 extern QPointer<TF_ViewLog> F_ViewLog;
+
+} // namespace admin

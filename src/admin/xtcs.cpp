@@ -12,6 +12,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "admin/engine/namespace.h"
+
+namespace admin {
+
 QPointer<TF_Xtcs> F_Xtcs;
 
 TF_Xtcs::TF_Xtcs(QWidget* parent) : TForm(QStringLiteral("F_Xtcs"), QStringLiteral("系统设置"), parent)
@@ -131,3 +135,5 @@ bool TF_Xtcs::saveValue()
     closeWithoutAsking(QDialog::Accepted);
     return true;
 }
+
+} // namespace admin

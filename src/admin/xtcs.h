@@ -1,12 +1,16 @@
 #pragma once
 // Company data and system parameters: TF_Xtcs ("系统设置").
-#include "admin/admin_rules.h"
+#include "admin/engine/admin_rules.h"
 #include "platform/forms.h"
+
+#include "admin/engine/namespace.h"
 
 class QCheckBox;
 class QComboBox;
 class QSpinBox;
 class QTabWidget;
+
+namespace admin {
 
 class TF_Xtcs : public TForm {
     Q_OBJECT
@@ -34,3 +38,5 @@ protected:
 };
 
 extern QPointer<TF_Xtcs> F_Xtcs;
+
+} // namespace admin

@@ -14,6 +14,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "admin/engine/namespace.h"
+
+namespace admin {
+
 QPointer<TF_Zpgl2> F_Zpgl2;
 QPointer<TF_Zpgl2_Add> F_Zpgl2_Add;
 
@@ -135,3 +139,5 @@ void TF_Zpgl2::FormActivate()
     tdate1->setDate(QDate(today.year(), today.month(), 1));
     tdate2->setDate(today);
 }
+
+} // namespace admin

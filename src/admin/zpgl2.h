@@ -2,14 +2,18 @@
 // Gifts: TF_Zpgl2 ("赠品管理") and its add dialog TF_Zpgl2_Add ("增加赠品信息").
 // The window keeps no gifts: its lists stay empty and the add dialog checks
 // its entries and closes without storing them.
-#include "admin/zpgl2_rules.h"
+#include "admin/engine/zpgl2_rules.h"
 #include "platform/forms.h"
+
+#include "admin/engine/namespace.h"
 
 class DataGrid;
 class QDateEdit;
 class QLabel;
 class QMenu;
 class QSpinBox;
+
+namespace admin {
 
 class TF_Zpgl2_Add : public TForm {
     Q_OBJECT
@@ -56,3 +60,5 @@ protected:
 
 extern QPointer<TF_Zpgl2> F_Zpgl2;
 extern QPointer<TF_Zpgl2_Add> F_Zpgl2_Add;
+
+} // namespace admin

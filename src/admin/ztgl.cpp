@@ -19,6 +19,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "admin/engine/namespace.h"
+
+namespace admin {
+
 QPointer<TF_Ztgl> F_Ztgl;
 QPointer<TF_Ztgl_Add> F_Ztgl_Add;
 QPointer<TF_Ztgl_Modi> F_Ztgl_Modi;
@@ -327,3 +331,5 @@ void TF_Ztgl::btnRestoreClick()
     Kept(F_Ztgl_Restore)->code = code;
     F_Ztgl_Restore->exec();
 }
+
+} // namespace admin

@@ -1,13 +1,17 @@
 #pragma once
 // Account sets: TF_Ztgl ("帐套管理") with its dialogs for a new set, a
 // change, and the backup and restore of one set.
-#include "admin/ztgl_rules.h"
+#include "admin/engine/ztgl_rules.h"
 #include "platform/forms.h"
+
+#include "admin/engine/namespace.h"
 
 class DataGrid;
 class QLabel;
 class QProgressBar;
 class QRadioButton;
+
+namespace admin {
 
 // 建立新帐套 and 修改帐套: the same fields; the change is opened for a set's code.
 class TF_Ztgl_Add : public TForm {
@@ -115,3 +119,5 @@ extern QPointer<TF_Ztgl_Add> F_Ztgl_Add;
 extern QPointer<TF_Ztgl_Modi> F_Ztgl_Modi;
 extern QPointer<TF_Ztgl_BackUp> F_Ztgl_BackUp;
 extern QPointer<TF_Ztgl_Restore> F_Ztgl_Restore;
+
+} // namespace admin

@@ -8,7 +8,7 @@
 #include "core/query.h"
 #include "inventory/bsby_add.h"
 #include "inventory/bsby_confirm.h"
-#include "inventory/docquery.h"
+#include "inventory/engine/docquery.h"
 #include "inventory/docquerytab.h"
 #include "inventory/kcdb_cx.h"
 #include "inventory/bsby_sele.h"
@@ -28,6 +28,10 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
 
 QPointer<TF_Bsby> F_Bsby;
 
@@ -551,3 +555,5 @@ void OpenLossOverflow(QWidget*, const LossOverflowRequest& request)
     w->request = request;
     w->exec();
 }
+
+} // namespace inventory

@@ -5,13 +5,20 @@
 // while the document has no lines; the lines are picked through the goods
 // picker at the goods' preset purchase price and posted after the
 // confirmation. The query tab "报损/报溢查询" lists the posted documents.
-#include "inventory/bsby_posting.h"
+#include "inventory/engine/bsby_posting.h"
 #include "platform/forms.h"
+
+#include "inventory/engine/namespace.h"
+
+class Report;
 
 class DataGrid;
 class QComboBox;
 class QDateEdit;
 class QTabWidget;
+
+namespace inventory {
+
 class DocQueryTab;
 
 struct LossOverflowRequest {
@@ -71,7 +78,7 @@ private:
     void kindChanged();
     void dateChanged();
     void setButtons();
-    void loadReport(class Report& r);
+    void loadReport(::Report& r);
     bool preparing_ = false;
     // The query tab.
     void buildQueryTab();
@@ -85,3 +92,5 @@ private:
 };
 
 extern QPointer<TF_Bsby> F_Bsby;
+
+} // namespace inventory

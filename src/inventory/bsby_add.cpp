@@ -11,6 +11,10 @@
 
 #include <QTreeWidget>
 
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
+
 QPointer<TF_Bsby_Add> F_Bsby_Add;
 
 namespace {
@@ -134,3 +138,5 @@ bool PickLossGoods(const LossGoodsRequest& request, QWidget*)
     w->exec();
     return std::exchange(w->copied, false);
 }
+
+} // namespace inventory

@@ -6,11 +6,15 @@
 // goods' preset purchase price:
 //
 //     if (PickLossGoods({kind, warehouse, docNo}, this)) openLines();
-#include "inventory/bsby_posting.h"
+#include "inventory/engine/bsby_posting.h"
 #include "masterdata/stagedpicker.h"
+
+#include "inventory/engine/namespace.h"
 
 class DataGrid;
 class QTreeWidget;
+
+namespace inventory {
 
 struct LossGoodsRequest {
     LossKind kind = LossKind::Loss;
@@ -45,3 +49,5 @@ protected:
 };
 
 extern QPointer<TF_Bsby_Add> F_Bsby_Add;
+
+} // namespace inventory

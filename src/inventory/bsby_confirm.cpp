@@ -11,6 +11,10 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
+
 QPointer<TF_Bsby_Confirm> F_Bsby_Confirm;
 
 TF_Bsby_Confirm::TF_Bsby_Confirm(QWidget* parent)
@@ -76,3 +80,5 @@ bool ConfirmLossDocument(const LossConfirmRequest& request, QWidget*)
     w->exec();
     return std::exchange(w->confirmed, false);
 }
+
+} // namespace inventory

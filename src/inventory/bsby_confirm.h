@@ -5,11 +5,15 @@
 // or stock; "确定(F5)" answers yes:
 //
 //     if (ConfirmLossDocument({kind, docNo, warehouseName}, this) && AskYesNo(…)) post();
-#include "inventory/bsby_posting.h"
+#include "inventory/engine/bsby_posting.h"
 #include "platform/forms.h"
+
+#include "inventory/engine/namespace.h"
 
 class DataGrid;
 class QStackedWidget;
+
+namespace inventory {
 
 struct LossConfirmRequest {
     LossKind kind = LossKind::Loss;
@@ -41,3 +45,5 @@ protected:
 };
 
 extern QPointer<TF_Bsby_Confirm> F_Bsby_Confirm;
+
+} // namespace inventory

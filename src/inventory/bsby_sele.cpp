@@ -9,6 +9,10 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
+
 QPointer<TF_Bsby_Sele> F_Bsby_Sele;
 
 TF_Bsby_Sele::TF_Bsby_Sele(QWidget* parent)
@@ -84,3 +88,5 @@ std::optional<LossLineResult> EditLossLine(const LossLineRequest& request, QWidg
     w->exec();
     return std::exchange(w->result, std::nullopt);
 }
+
+} // namespace inventory

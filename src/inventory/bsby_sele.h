@@ -7,10 +7,14 @@
 //     LossLineRequest r{LossKind::Loss, warehouse, goods, qty, note};
 //     if (auto line = EditLossLine(r, this)) ChangeLossLine(kind, docNo, id, line->qty, line->note);
 #include "core/money.h"
-#include "inventory/bsby_posting.h"
+#include "inventory/engine/bsby_posting.h"
 #include "platform/forms.h"
 
 #include <optional>
+
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
 
 struct LossLineRequest {
     LossKind kind = LossKind::Loss;
@@ -55,3 +59,5 @@ protected:
 };
 
 extern QPointer<TF_Bsby_Sele> F_Bsby_Sele;
+
+} // namespace inventory

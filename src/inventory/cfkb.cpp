@@ -7,7 +7,7 @@
 #include "inventory/cfkb_add.h"
 #include "inventory/cfkb_cx.h"
 #include "inventory/cfkb_sele.h"
-#include "inventory/cfkb_posting.h"
+#include "inventory/engine/cfkb_posting.h"
 #include "platform/combos.h"
 #include "platform/decimals.h"
 #include "platform/datepopup.h"
@@ -29,6 +29,10 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
 
 QPointer<TF_Cfkb> F_Cfkb;
 
@@ -782,3 +786,5 @@ void RegisterSplitBundleOpener()
 {
     RegisterOpener<SplitBundleRequest>([](QWidget* parent, const SplitBundleRequest& r) { OpenSplitBundle(parent, r); });
 }
+
+} // namespace inventory

@@ -11,11 +11,13 @@
 // (inventory/kccx_openers.h), by the stock query and the sales picker:
 //
 //     OpenWindowFor(this, SplitBundleRequest{SplitBundleRequest::Mode::Bundle, goods, warehouseName});
-#include "inventory/cfkb_rules.h"
+#include "inventory/engine/cfkb_rules.h"
 #include "inventory/kccx_openers.h"
 #include "platform/forms.h"
 
 #include <optional>
+
+#include "inventory/engine/namespace.h"
 
 class DataGrid;
 class QComboBox;
@@ -24,6 +26,8 @@ class QFrame;
 class QGroupBox;
 class QStackedWidget;
 class QTabWidget;
+
+namespace inventory {
 
 // Shows the window modally, on the request's tab with its goods and
 // warehouse, or (no request) on a plain split.
@@ -131,3 +135,5 @@ private:
 };
 
 extern QPointer<TF_Cfkb> F_Cfkb;
+
+} // namespace inventory

@@ -14,6 +14,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
+
 QPointer<TF_Cfkb_Add> F_Cfkb_Add;
 QPointer<TF_Cfkb_Add2> F_Cfkb_Add2;
 
@@ -171,3 +175,5 @@ int PickSplitBundleLines(const SplitBundlePickRequest& request, QWidget*)
     w->exec();
     return std::exchange(w->copied, 0);
 }
+
+} // namespace inventory

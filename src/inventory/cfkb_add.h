@@ -6,10 +6,14 @@
 // "确定(F5)" copies the operator's staged lines onto the document:
 //
 //     PickSplitBundleLines({kind, docNo, headGoods}, this);
-#include "inventory/cfkb_rules.h"
+#include "inventory/engine/cfkb_rules.h"
 #include "masterdata/stagedpicker.h"
 
+#include "inventory/engine/namespace.h"
+
 class QComboBox;
+
+namespace inventory {
 
 struct SplitBundlePickRequest {
     CfkbKind kind = CfkbKind::Split;
@@ -56,3 +60,5 @@ public:
 
 extern QPointer<TF_Cfkb_Add> F_Cfkb_Add;
 extern QPointer<TF_Cfkb_Add2> F_Cfkb_Add2;
+
+} // namespace inventory

@@ -7,6 +7,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
+
 QPointer<TF_Cfkb_Cx> F_Cfkb_Cx;
 
 TF_Cfkb_Cx::TF_Cfkb_Cx(QWidget* parent) : TForm(QStringLiteral("F_Cfkb_Cx"), QStringLiteral("拆分/捆绑查询"), parent)
@@ -48,3 +52,5 @@ SplitBundleFilter TF_Cfkb_Cx::run(const QString& warehouseCaption)
     };
     return {code(comCk), code(comUser)};
 }
+
+} // namespace inventory

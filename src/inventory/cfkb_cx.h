@@ -4,7 +4,11 @@
 // "所有经办人"; closing it by either button hands over what is selected.
 #include "platform/forms.h"
 
+#include "inventory/engine/namespace.h"
+
 class QComboBox;
+
+namespace inventory {
 
 struct SplitBundleFilter {
     QString warehouseCode; // empty: every warehouse
@@ -27,3 +31,5 @@ protected:
     void FormActivate() override;
 };
 extern QPointer<TF_Cfkb_Cx> F_Cfkb_Cx;
+
+} // namespace inventory

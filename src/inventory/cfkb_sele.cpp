@@ -10,6 +10,10 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
+
 QPointer<TF_Cfkb_Sele> F_Cfkb_Sele;
 QPointer<TF_Cfkb_Sele2> F_Cfkb_Sele2;
 
@@ -113,3 +117,5 @@ std::optional<SplitBundleLine> EditSplitBundleLine(const SplitBundleLineRequest&
     w->exec();
     return std::exchange(w->result, std::nullopt);
 }
+
+} // namespace inventory

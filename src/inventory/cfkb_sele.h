@@ -7,12 +7,16 @@
 //
 //     if (auto line = EditSplitBundleLine(r, this)) ChangeSplitBundleLine(kind, docNo, id, line->cost, …);
 #include "core/money.h"
-#include "inventory/cfkb_rules.h"
+#include "inventory/engine/cfkb_rules.h"
 #include "platform/forms.h"
 
 #include <optional>
 
+#include "inventory/engine/namespace.h"
+
 class QComboBox;
+
+namespace inventory {
 
 struct SplitBundleLineRequest {
     enum class Mode {
@@ -76,3 +80,5 @@ public:
 
 extern QPointer<TF_Cfkb_Sele> F_Cfkb_Sele;
 extern QPointer<TF_Cfkb_Sele2> F_Cfkb_Sele2;
+
+} // namespace inventory

@@ -18,6 +18,10 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
+
 namespace {
 
 void OpenOrClose(Query* q, const SqlText& t)
@@ -214,3 +218,5 @@ void DocQueryTab::printList()
     lr.setPeriod(from(), to());
     lr.preview(upperGrid()->query(), this);
 }
+
+} // namespace inventory

@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "inventory/engine/namespace.h"
+
 class DataGrid;
 class QDateEdit;
 class QHBoxLayout;
@@ -18,6 +20,8 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
+
+namespace inventory {
 
 class DocQueryTab : public QWidget {
     Q_OBJECT
@@ -67,3 +71,5 @@ public:
 private:
     QStackedWidget* panels_;
 };
+
+} // namespace inventory

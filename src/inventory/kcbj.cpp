@@ -3,7 +3,7 @@
 #include "core/dcomm.h"
 #include "core/datamodule.h"
 #include "core/query.h"
-#include "inventory/kcbj_rules.h"
+#include "inventory/engine/kcbj_rules.h"
 #include "inventory/kccx_openers.h"
 #include "inventory/kccx_pc.h"
 #include "platform/combos.h"
@@ -23,6 +23,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
 
 QPointer<TF_Kcbj_Modi> F_Kcbj_Modi;
 QPointer<TF_Kcbj> F_Kcbj;
@@ -258,3 +262,5 @@ void TF_Kcbj::btn_PrinClick()
     r.setDataset(q);
     r.preview(this);
 }
+
+} // namespace inventory

@@ -6,10 +6,14 @@
 // list commands; print and export.
 #include "platform/forms.h"
 
+#include "inventory/engine/namespace.h"
+
 class DataGrid;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+
+namespace inventory {
 
 class TF_Kcbj_Modi : public TForm {
     Q_OBJECT
@@ -60,3 +64,5 @@ private:
 
 extern QPointer<TF_Kcbj_Modi> F_Kcbj_Modi;
 extern QPointer<TF_Kcbj> F_Kcbj;
+
+} // namespace inventory

@@ -2,7 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/query.h"
-#include "inventory/kccb_rules.h"
+#include "inventory/engine/kccb_rules.h"
 #include "platform/chart.h"
 #include "platform/combos.h"
 #include "platform/decimals.h"
@@ -18,6 +18,10 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
 
 QPointer<TF_Kccb> F_Kccb;
 
@@ -136,3 +140,5 @@ void TF_Kccb::btnPrin1Click()
     r.setDataset(q);
     r.preview(this);
 }
+
+} // namespace inventory

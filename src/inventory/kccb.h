@@ -4,11 +4,15 @@
 // cost; print and export of the table.
 #include "platform/forms.h"
 
+#include "inventory/engine/namespace.h"
+
 class DataGrid;
 class QComboBox;
 class QSpinBox;
 class QTabWidget;
 class QueryChart;
+
+namespace inventory {
 
 class TF_Kccb : public TForm {
     Q_OBJECT
@@ -30,3 +34,5 @@ protected:
 };
 
 extern QPointer<TF_Kccb> F_Kccb;
+
+} // namespace inventory

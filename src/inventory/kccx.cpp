@@ -30,6 +30,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
+
 QPointer<TF_Kccx> F_Kccx;
 
 namespace {
@@ -498,3 +502,5 @@ void TF_Kccx::loadGoodsBrowser()
     cxGrid3View->query()->open();
     cxGrid3View->filterKeyword(tbm->text().trimmed());
 }
+
+} // namespace inventory

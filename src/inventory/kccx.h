@@ -2,16 +2,21 @@
 // TF_Kccx ("当前库存查询"): the current stock per warehouse or over all
 // warehouses (tab 1), the period figures of every document family per goods
 // item (tab 2) and the goods browser by class (tab 3).
-#include "inventory/kccx_rules.h"
+#include "inventory/engine/kccx_rules.h"
 #include "platform/forms.h"
 
-class ClassPanel;
+#include "inventory/engine/namespace.h"
+
 class DataGrid;
-class GoodsClassTree;
+namespace masterdata { class GoodsClassTree; }
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QTabWidget;
+
+namespace inventory {
+
+class ClassPanel;
 
 class TF_Kccx : public TForm {
     Q_OBJECT
@@ -67,3 +72,5 @@ private:
     bool loading_ = false;
 };
 extern QPointer<TF_Kccx> F_Kccx;
+
+} // namespace inventory

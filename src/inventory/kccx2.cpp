@@ -16,6 +16,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
+
 QPointer<TF_Kccx2> F_Kccx2;
 
 TF_Kccx2::TF_Kccx2(QWidget* parent) : TForm(QStringLiteral("F_Kccx2"), QStringLiteral("库存查询"), parent)
@@ -129,3 +133,5 @@ void TF_Kccx2::btnPrinClick()
     lr.footer = QStringLiteral("数量合计：{{@sum kcsl|qty}}　记录数：{{@count}}");
     lr.preview(q, this);
 }
+
+} // namespace inventory

@@ -1,12 +1,17 @@
 #pragma once
 // TF_Kccx2 ("库存查询"): the top bar's quantity-only stock query.
-#include "inventory/kccx_rules.h"
+#include "inventory/engine/kccx_rules.h"
 #include "platform/forms.h"
 
-class ClassPanel;
+#include "inventory/engine/namespace.h"
+
 class DataGrid;
 class QCheckBox;
 class QComboBox;
+
+namespace inventory {
+
+class ClassPanel;
 
 class TF_Kccx2 : public TForm {
     Q_OBJECT
@@ -32,3 +37,5 @@ private:
     bool loading_ = false;
 };
 extern QPointer<TF_Kccx2> F_Kccx2;
+
+} // namespace inventory

@@ -4,7 +4,7 @@
 #include "core/lookups.h"
 #include "core/query.h"
 #include "inventory/kccx_common.h"
-#include "inventory/kccx_jth_rules.h"
+#include "inventory/engine/kccx_jth_rules.h"
 #include "inventory/kccx_sele.h"
 #include "masterdata/partnerpanel.h"
 #include "platform/datepopup.h"
@@ -19,6 +19,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
 
 QPointer<TF_Kccx_Add> F_Kccx_Add;
 
@@ -257,3 +261,5 @@ void TF_Kccx_Add::addFocused()
                    purchase ? QStringLiteral("参考进货中已存在该商品，是否修改数量？")
                             : QStringLiteral("参考中已存在该商品，是否修改数量？"));
 }
+
+} // namespace inventory

@@ -6,13 +6,18 @@
 #include "core/dcomm.h"
 #include "platform/forms.h"
 
-class ClassPanel;
+#include "inventory/engine/namespace.h"
+
 class CurrencyEdit;
 class DataGrid;
 class QCheckBox;
 class QDateEdit;
 class QFrame;
 class QRadioButton;
+
+namespace inventory {
+
+class ClassPanel;
 
 class TF_Kccx_Add : public TForm {
     Q_OBJECT
@@ -58,3 +63,5 @@ private:
 };
 
 extern QPointer<TF_Kccx_Add> F_Kccx_Add;
+
+} // namespace inventory

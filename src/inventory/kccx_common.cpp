@@ -11,6 +11,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
+
 ClassPanel::ClassPanel(QWidget* parent, QLineEdit* field, std::function<void()> chosen)
     : QFrame(parent), field_(field), chosen_(std::move(chosen))
 {
@@ -58,3 +62,5 @@ void ClassPanel::choose()
     hide();
     if (chosen_) chosen_();
 }
+
+} // namespace inventory

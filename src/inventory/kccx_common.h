@@ -6,10 +6,14 @@
 #include <QString>
 #include <functional>
 
-class GoodsClassTree;
+#include "inventory/engine/namespace.h"
+
+namespace masterdata { class GoodsClassTree; }
 class QLineEdit;
 class QPushButton;
 class QWidget;
+
+namespace inventory {
 
 // The class field "所有类别" and the panel of the class tree it opens: "确定"
 // or a double click puts the class into the field, hides the panel and calls
@@ -34,3 +38,5 @@ private:
     std::function<void()> chosen_;
     QString code_;
 };
+
+} // namespace inventory

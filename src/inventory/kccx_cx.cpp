@@ -15,6 +15,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
+
 QPointer<TF_Kccx_Cx> F_Kccx_Cx;
 
 TF_Kccx_Cx::TF_Kccx_Cx(QWidget* parent) : TForm(QStringLiteral("F_Kccx_Cx"), QStringLiteral("查找"), parent)
@@ -117,3 +121,5 @@ void TF_Kccx_Cx::btnOKClick()
     result_ = c;
     closeWithoutAsking();
 }
+
+} // namespace inventory

@@ -1,14 +1,18 @@
 #pragma once
 // TF_Kccx_Cx ("查找"): the stock search by warehouse, last supplier and a
 // stock condition.
-#include "inventory/kccx_rules.h"
+#include "inventory/engine/kccx_rules.h"
 #include "platform/forms.h"
 
 #include <optional>
 
+#include "inventory/engine/namespace.h"
+
 class DataGrid;
 class QComboBox;
 class QFrame;
+
+namespace inventory {
 
 struct StockSearchChoice {
     StockSearch search;
@@ -45,3 +49,5 @@ private:
     std::optional<StockSearchChoice> result_;
 };
 extern QPointer<TF_Kccx_Cx> F_Kccx_Cx;
+
+} // namespace inventory

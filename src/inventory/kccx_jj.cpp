@@ -1,6 +1,6 @@
 #include "inventory/kccx_jj.h"
 
-#include "inventory/kccx_rules.h"
+#include "inventory/engine/kccx_rules.h"
 #include "platform/msgbox.h"
 
 #include <QDoubleValidator>
@@ -8,6 +8,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
 
 QPointer<TF_Kccx_Jj> F_Kccx_Jj;
 
@@ -62,3 +66,5 @@ void TF_Kccx_Jj::btnOKClick()
     stored_ = true;
     closeWithoutAsking();
 }
+
+} // namespace inventory

@@ -3,7 +3,11 @@
 // item in one warehouse.
 #include "platform/forms.h"
 
+#include "inventory/engine/namespace.h"
+
 class QLabel;
+
+namespace inventory {
 
 struct CostCorrectionRequest {
     QString goods, goodsName;
@@ -29,3 +33,5 @@ private:
     bool stored_ = false;
 };
 extern QPointer<TF_Kccx_Jj> F_Kccx_Jj;
+
+} // namespace inventory

@@ -4,7 +4,7 @@
 #include "core/query.h"
 #include "inventory/kccx_add.h"
 #include "inventory/kccx_common.h"
-#include "inventory/kccx_jth_rules.h"
+#include "inventory/engine/kccx_jth_rules.h"
 #include "inventory/kccx_openers.h"
 #include "inventory/kccx_sele.h"
 #include "platform/decimals.h"
@@ -15,6 +15,10 @@
 
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
 
 QPointer<TF_Kccx_Jth> F_Kccx_Jth;
 
@@ -177,3 +181,5 @@ void RegisterReferenceOpeners()
     RegisterOpener<ReferenceListRequest>([](QWidget*, const ReferenceListRequest& r) { Kept(F_Kccx_Jth)->open(r.kind); });
     RegisterOpener<ReferenceEntryRequest>([](QWidget*, const ReferenceEntryRequest& r) { Kept(F_Kccx_Sele)->run(r); });
 }
+
+} // namespace inventory

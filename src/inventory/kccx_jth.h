@@ -5,8 +5,12 @@
 // dialog through the reference requests (kccx_openers.h).
 #include "platform/forms.h"
 
+#include "inventory/engine/namespace.h"
+
 class DataGrid;
 class QTabWidget;
+
+namespace inventory {
 
 class TF_Kccx_Jth : public TForm {
     Q_OBJECT
@@ -42,3 +46,5 @@ extern QPointer<TF_Kccx_Jth> F_Kccx_Jth;
 // Lets the stock query and the stock alarm open the lists and the quantity
 // dialog (start-up).
 void RegisterReferenceOpeners();
+
+} // namespace inventory

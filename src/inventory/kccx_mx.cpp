@@ -5,7 +5,7 @@
 #include "core/query.h"
 #include "core/search.h"
 #include "core/textutil.h"
-#include "inventory/kccx_rules.h"
+#include "inventory/engine/kccx_rules.h"
 #include "platform/combos.h"
 #include "platform/datepopup.h"
 #include "platform/grid.h"
@@ -20,6 +20,10 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
+
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
 
 QPointer<TF_Kccx_Mx> F_Kccx_Mx;
 
@@ -179,3 +183,5 @@ void TF_Kccx_Mx::btnChaKanClick()
     r.preview(this);
     lines->close();
 }
+
+} // namespace inventory

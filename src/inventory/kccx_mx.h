@@ -4,9 +4,13 @@
 // and the preview of a row's source document.
 #include "platform/forms.h"
 
+#include "inventory/engine/namespace.h"
+
 class DataGrid;
 class QComboBox;
 class QDateEdit;
+
+namespace inventory {
 
 struct MovementHistoryRequest {
     QString goods;
@@ -38,3 +42,5 @@ private:
     QString goods_;
 };
 extern QPointer<TF_Kccx_Mx> F_Kccx_Mx;
+
+} // namespace inventory

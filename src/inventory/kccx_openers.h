@@ -5,6 +5,10 @@
 // commands stay disabled.
 #include <QString>
 
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
+
 struct SplitBundleRequest {
     enum class Mode { Split, Bundle }; // "cf", "kb"
     Mode mode = Mode::Split;
@@ -24,3 +28,5 @@ struct ReferenceEntryRequest {
 struct ReferenceListRequest {
     QString kind;
 };
+
+} // namespace inventory

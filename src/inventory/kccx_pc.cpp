@@ -2,13 +2,17 @@
 
 #include "core/datamodule.h"
 #include "core/query.h"
-#include "inventory/kccx_rules.h"
+#include "inventory/engine/kccx_rules.h"
 #include "platform/grid.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
 
 QPointer<TF_Kccx_Pc> F_Kccx_Pc;
 
@@ -56,3 +60,5 @@ void TF_Kccx_Pc::load(const BatchListRequest& r)
     cxGrid1View->query()->setSql(s.sql, s.params);
     cxGrid1View->query()->open();
 }
+
+} // namespace inventory

@@ -3,8 +3,12 @@
 // opener is the stock alarm's batch button, which the alarm keeps hidden.
 #include "platform/forms.h"
 
+#include "inventory/engine/namespace.h"
+
 class DataGrid;
 class QLabel;
+
+namespace inventory {
 
 struct BatchListRequest {
     QString goods;
@@ -24,3 +28,5 @@ public:
     QPushButton* btnExit;
 };
 extern QPointer<TF_Kccx_Pc> F_Kccx_Pc;
+
+} // namespace inventory

@@ -1,6 +1,6 @@
 #include "inventory/kccx_sele.h"
 
-#include "inventory/kccx_jth_rules.h"
+#include "inventory/engine/kccx_jth_rules.h"
 #include "platform/decimals.h"
 #include "platform/msgbox.h"
 #include "platform/openers.h"
@@ -9,6 +9,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
 
 QPointer<TF_Kccx_Sele> F_Kccx_Sele;
 
@@ -90,3 +94,5 @@ bool EnterReference(QWidget*, const QString& kind, const QString& goods, const Q
     }
     return Kept(F_Kccx_Sele)->run(r);
 }
+
+} // namespace inventory

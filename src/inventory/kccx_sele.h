@@ -5,8 +5,12 @@
 #include "inventory/kccx_openers.h"
 #include "platform/forms.h"
 
+#include "inventory/engine/namespace.h"
+
 class CurrencyEdit;
 class QLabel;
+
+namespace inventory {
 
 class TF_Kccx_Sele : public TForm {
     Q_OBJECT
@@ -33,3 +37,5 @@ extern QPointer<TF_Kccx_Sele> F_Kccx_Sele;
 // the list holds the goods, after `existsQuestion` is answered yes, for a
 // change of its quantity. True when a quantity was stored.
 bool EnterReference(QWidget* parent, const QString& kind, const QString& goods, const QString& existsQuestion);
+
+} // namespace inventory

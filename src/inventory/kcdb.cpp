@@ -4,13 +4,13 @@
 #include "core/datamodule.h"
 #include "core/lookups.h"
 #include "core/query.h"
-#include "inventory/docquery.h"
+#include "inventory/engine/docquery.h"
 #include "inventory/docquerytab.h"
 #include "inventory/kcdb_add.h"
 #include "inventory/kcdb_cx.h"
 #include "inventory/kcdb_import.h"
-#include "inventory/kcdb_posting.h"
-#include "inventory/kcdb_rules.h"
+#include "inventory/engine/kcdb_posting.h"
+#include "inventory/engine/kcdb_rules.h"
 #include "inventory/kcdb_sele.h"
 #include "masterdata/user.h"
 #include "platform/combos.h"
@@ -27,6 +27,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
 
 QPointer<TF_Kcdb> F_Kcdb;
 
@@ -430,3 +434,5 @@ void TF_Kcdb::FormClose()
         docNo_.clear();
     }
 }
+
+} // namespace inventory

@@ -4,12 +4,17 @@
 // posted transfers is a tab of its own that comes with the transfer queries.
 #include "platform/forms.h"
 
+#include "inventory/engine/namespace.h"
+
 class DataGrid;
-class DocQueryTab;
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QTabWidget;
+
+namespace inventory {
+
+class DocQueryTab;
 
 struct TransferWindowRequest {
     bool queryTab = false; // opened from the business analysis ("yyfx")
@@ -58,3 +63,5 @@ private:
     void showTransfer(const QString& docNo);
 };
 extern QPointer<TF_Kcdb> F_Kcdb;
+
+} // namespace inventory

@@ -4,11 +4,14 @@
 #include "core/datamodule.h"
 #include "core/ledger.h"
 #include "core/query.h"
-#include "inventory/kcdb_rules.h"
+#include "inventory/engine/kcdb_rules.h"
 #include "inventory/kcdb_sele.h"
 #include "masterdata/goodsclass.h"
 #include "platform/grid.h"
 
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
 
 QPointer<TF_Kcdb_Add> F_Kcdb_Add;
 
@@ -123,3 +126,5 @@ void TF_Kcdb_Add::confirmLines()
     copied_ += CopyStagedToTransfer(r_.docNo);
     openStaged();
 }
+
+} // namespace inventory

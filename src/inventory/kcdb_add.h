@@ -5,8 +5,12 @@
 // the transfer. Staged lines stay between showings until confirmed or discarded.
 #include "masterdata/stagedpicker.h"
 
+#include "inventory/engine/namespace.h"
+
 class DataGrid;
-class GoodsClassTree;
+namespace masterdata { class GoodsClassTree; }
+
+namespace inventory {
 
 struct TransferPickRequest {
     QString docNo;     // the transfer's number
@@ -40,3 +44,5 @@ private:
     int copied_ = 0;
 };
 extern QPointer<TF_Kcdb_Add> F_Kcdb_Add;
+
+} // namespace inventory

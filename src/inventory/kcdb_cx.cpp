@@ -9,6 +9,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
+
 QPointer<TF_Kcdb_Cx> F_Kcdb_Cx;
 QPointer<TF_Bsby_Cx> F_Bsby_Cx;
 
@@ -110,3 +114,5 @@ void TF_Bsby_Cx::load(LossKind kind)
     FillWarehouses(comCk);
     FillHandlers(comUser);
 }
+
+} // namespace inventory

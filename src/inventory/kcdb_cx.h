@@ -4,14 +4,18 @@
 // overflow query tab, TF_Bsby_Cx ("库存报损查询"/"库存报溢查询"). Each showing
 // starts from "所有仓库" and "所有经办人"; the stocktake box keeps its state.
 // An empty code in a result filters nothing.
-#include "inventory/bsby_posting.h"
+#include "inventory/engine/bsby_posting.h"
 #include "platform/forms.h"
 
 #include <optional>
 
+#include "inventory/engine/namespace.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
+
+namespace inventory {
 
 struct TransferFilterChoice {
     QString sending, receiving, handler;
@@ -55,3 +59,5 @@ private:
 
 extern QPointer<TF_Kcdb_Cx> F_Kcdb_Cx;
 extern QPointer<TF_Bsby_Cx> F_Bsby_Cx;
+
+} // namespace inventory

@@ -17,6 +17,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
+
 QPointer<TF_Kcdb_Import> F_Kcdb_Import;
 
 TF_Kcdb_Import::TF_Kcdb_Import(QWidget* parent)
@@ -144,3 +148,5 @@ void TF_Kcdb_Import::FormClose()
     counts_ = {};
     cxGrid1View->query()->close();
 }
+
+} // namespace inventory

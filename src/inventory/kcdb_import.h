@@ -2,12 +2,16 @@
 // TF_Kcdb_Import ("库存调拨单导入"): the two-step wizard that reads transfer
 // lines from a workbook laid out like "模板文件/库存调拨单模板.xls", shows
 // each row's status and imports the rows that can be imported.
-#include "inventory/kcdb_rules.h"
+#include "inventory/engine/kcdb_rules.h"
 #include "platform/forms.h"
+
+#include "inventory/engine/namespace.h"
 
 class DataGrid;
 class QLabel;
 class QStackedWidget;
+
+namespace inventory {
 
 class TF_Kcdb_Import : public TForm {
     Q_OBJECT
@@ -40,3 +44,5 @@ private:
     int imported_ = 0;
 };
 extern QPointer<TF_Kcdb_Import> F_Kcdb_Import;
+
+} // namespace inventory

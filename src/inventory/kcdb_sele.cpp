@@ -2,7 +2,7 @@
 
 #include "core/ledger.h"
 #include "core/query.h"
-#include "inventory/kcdb_rules.h"
+#include "inventory/engine/kcdb_rules.h"
 #include "platform/decimals.h"
 #include "platform/msgbox.h"
 
@@ -11,6 +11,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
 
 QPointer<TF_Kcdb_Sele> F_Kcdb_Sele;
 
@@ -75,3 +79,5 @@ void TF_Kcdb_Sele::btnOKClick()
     result_ = tsl->value();
     closeWithoutAsking();
 }
+
+} // namespace inventory

@@ -6,7 +6,11 @@
 
 #include <optional>
 
+#include "inventory/engine/namespace.h"
+
 class QLabel;
+
+namespace inventory {
 
 struct TransferLineRequest {
     enum class Mode { DocumentLine, AddStaged, ModifyStaged }; // "kcdb", "kcdb_add", "kcdb_modi"
@@ -35,3 +39,5 @@ private:
     std::optional<Money> result_;
 };
 extern QPointer<TF_Kcdb_Sele> F_Kcdb_Sele;
+
+} // namespace inventory

@@ -5,7 +5,7 @@
 #include "inventory/kcpd_add.h"
 #include "inventory/kcpd_cx.h"
 #include "inventory/kcpd_pd.h"
-#include "inventory/kcpd_posting.h"
+#include "inventory/engine/kcpd_posting.h"
 #include "inventory/kcpd_print.h"
 #include "inventory/kcpd_tb.h"
 #include "platform/datepopup.h"
@@ -22,6 +22,10 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
 
 QPointer<TF_Kcpd> F_Kcpd;
 
@@ -420,3 +424,5 @@ void TF_Kcpd::printHistory()
                             {QStringLiteral("ckName"), comCk->currentText()},
                             {QStringLiteral("aName"), comUser->currentText()}});
 }
+
+} // namespace inventory

@@ -3,14 +3,18 @@
 // lines, kept through the entry dialog and the quantity panel, the filter
 // "高级查询", the history of posted counts, the prints, and the posting
 // wizard and stock sync.
-#include "inventory/kcpd_posting.h"
+#include "inventory/engine/kcpd_posting.h"
 #include "platform/forms.h"
+
+#include "inventory/engine/namespace.h"
 
 class DataGrid;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
 class QTabWidget;
+
+namespace inventory {
 
 class TF_Kcpd : public TForm {
     Q_OBJECT
@@ -76,3 +80,5 @@ private:
 };
 
 extern QPointer<TF_Kcpd> F_Kcpd;
+
+} // namespace inventory

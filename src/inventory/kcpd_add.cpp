@@ -4,7 +4,7 @@
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/query.h"
-#include "inventory/kcpd_posting.h"
+#include "inventory/engine/kcpd_posting.h"
 #include "platform/combos.h"
 #include "platform/decimals.h"
 #include "platform/grid.h"
@@ -19,6 +19,10 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
 
 QPointer<TF_Kcpd_Add> F_Kcpd_Add;
 
@@ -326,3 +330,5 @@ void EditStocktake(const StocktakeEntryRequest& request, QWidget*)
     w->request = request;
     w->exec();
 }
+
+} // namespace inventory

@@ -5,12 +5,16 @@
 // red, and picking one again offers to change its count.
 #include "platform/forms.h"
 
+#include "inventory/engine/namespace.h"
+
 class DataGrid;
 class QComboBox;
 class QDateEdit;
 class QTabWidget;
 class QTreeWidget;
 class QGroupBox;
+
+namespace inventory {
 
 struct StocktakeEntryRequest {
     enum class Mode { Add, Modify };
@@ -77,3 +81,5 @@ private:
 };
 
 extern QPointer<TF_Kcpd_Add> F_Kcpd_Add;
+
+} // namespace inventory

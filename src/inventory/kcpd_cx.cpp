@@ -7,6 +7,10 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
+
 QPointer<TF_Kcpd_Cx> F_Kcpd_Cx;
 
 void FillStocktakeFilterCombos(QComboBox* comCk, QComboBox* comUser)
@@ -69,3 +73,5 @@ StocktakeFilter AskStocktakeFilter(QWidget*)
     w->exec();
     return StocktakeFilterOf(w->comCk, w->comUser, w->tdate1, w->tdate2);
 }
+
+} // namespace inventory

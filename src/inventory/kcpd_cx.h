@@ -4,11 +4,15 @@
 // its values whichever closed it:
 //
 //     const StocktakeFilter f = AskStocktakeFilter(this);
-#include "inventory/kcpd_posting.h"
+#include "inventory/engine/kcpd_posting.h"
 #include "platform/forms.h"
+
+#include "inventory/engine/namespace.h"
 
 class QComboBox;
 class QDateEdit;
+
+namespace inventory {
 
 // The warehouse combo ("所有仓库" first) and the operator combo ("所有操作员"
 // first, then every operator), both on their first item.
@@ -36,3 +40,5 @@ protected:
 };
 
 extern QPointer<TF_Kcpd_Cx> F_Kcpd_Cx;
+
+} // namespace inventory

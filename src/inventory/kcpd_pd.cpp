@@ -3,7 +3,7 @@
 #include "core/datamodule.h"
 #include "core/query.h"
 #include "inventory/kcpd_cx.h"
-#include "inventory/kcpd_posting.h"
+#include "inventory/engine/kcpd_posting.h"
 #include "inventory/kcpd_print.h"
 #include "platform/decimals.h"
 #include "platform/grid.h"
@@ -16,6 +16,10 @@
 #include <QMenu>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
 
 QPointer<TF_Kcpd_Pd> F_Kcpd_Pd;
 
@@ -279,3 +283,5 @@ void TF_Kcpd_Pd::btnXzkcClick()
     ShowInfo(QStringLiteral("库存修正完成！"));
     btnXzkc->setEnabled(false);
 }
+
+} // namespace inventory

@@ -5,10 +5,14 @@
 // counted stock row and "修正库存" posts them.
 #include "platform/forms.h"
 
+#include "inventory/engine/namespace.h"
+
 class DataGrid;
 class QComboBox;
 class QGroupBox;
 class QStackedWidget;
+
+namespace inventory {
 
 class TF_Kcpd_Pd : public TForm {
     Q_OBJECT
@@ -55,3 +59,5 @@ protected:
 };
 
 extern QPointer<TF_Kcpd_Pd> F_Kcpd_Pd;
+
+} // namespace inventory

@@ -3,6 +3,10 @@
 #include "core/query.h"
 #include "platform/report.h"
 
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
+
 void PreviewStocktakeReport(QWidget* parent, const QString& title, const QString& header,
                             const QList<StocktakeReportColumn>& columns, const QString& footer, Query* data,
                             const QHash<QString, QString>& variables)
@@ -28,3 +32,5 @@ void PreviewStocktakeReport(QWidget* parent, const QString& title, const QString
     r.setDataset(data);
     r.preview(parent);
 }
+
+} // namespace inventory

@@ -5,8 +5,12 @@
 #include <QList>
 #include <QString>
 
+#include "inventory/engine/namespace.h"
+
 class Query;
 class QWidget;
+
+namespace inventory {
 
 struct StocktakeReportColumn {
     QString field;
@@ -19,3 +23,5 @@ struct StocktakeReportColumn {
 void PreviewStocktakeReport(QWidget* parent, const QString& title, const QString& header,
                             const QList<StocktakeReportColumn>& columns, const QString& footer, Query* data,
                             const QHash<QString, QString>& variables = {});
+
+} // namespace inventory

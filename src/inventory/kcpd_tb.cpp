@@ -1,12 +1,16 @@
 #include "inventory/kcpd_tb.h"
 
-#include "inventory/kcpd_posting.h"
+#include "inventory/engine/kcpd_posting.h"
 #include "platform/msgbox.h"
 
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
 
 QPointer<TF_Kcpd_tb> F_Kcpd_tb;
 
@@ -48,3 +52,5 @@ void TF_Kcpd_tb::btnSaveClick()
     ShowInfo(QStringLiteral("同步完成！"));
     closeWithoutAsking();
 }
+
+} // namespace inventory

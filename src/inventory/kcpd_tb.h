@@ -3,6 +3,10 @@
 // warehouse stocks, after offering a backup of the database.
 #include "platform/forms.h"
 
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
+
 class TF_Kcpd_tb : public TForm {
     Q_OBJECT
 public:
@@ -15,3 +19,5 @@ public:
 };
 
 extern QPointer<TF_Kcpd_tb> F_Kcpd_tb;
+
+} // namespace inventory

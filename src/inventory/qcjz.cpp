@@ -3,7 +3,7 @@
 #include "core/textutil.h"
 #include "core/datamodule.h"
 #include "core/query.h"
-#include "inventory/qcjz_rules.h"
+#include "inventory/engine/qcjz_rules.h"
 #include "masterdata/ckgl.h"
 #include "masterdata/goodsclass.h"
 #include "platform/combos.h"
@@ -23,6 +23,10 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
 
 QPointer<TF_Qcjz_Add> F_Qcjz_Add;
 QPointer<TF_Qcjz> F_Qcjz;
@@ -379,3 +383,5 @@ void TF_Qcjz::showStockMenu(const QPoint& pos)
     m.addAction(QStringLiteral("显示所有商品(&Z)"), this, [this] { Guarded([this] { btnRAllClick(); }); });
     m.exec(cxGridView->mapToGlobal(pos));
 }
+
+} // namespace inventory

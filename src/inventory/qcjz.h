@@ -8,11 +8,15 @@
 
 #include <optional>
 
+#include "inventory/engine/namespace.h"
+
 class DataGrid;
-class GoodsClassPane;
+namespace masterdata { class GoodsClassPane; }
 class QComboBox;
 class QLabel;
 class QTabWidget;
+
+namespace inventory {
 
 // What the dialog shows and starts with.
 struct OpeningEntryRequest {
@@ -84,3 +88,5 @@ private:
 
 extern QPointer<TF_Qcjz_Add> F_Qcjz_Add;
 extern QPointer<TF_Qcjz> F_Qcjz;
+
+} // namespace inventory

@@ -11,6 +11,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "masterdata/engine/namespace.h"
+
+namespace masterdata {
+
 QPointer<TF_Ckgl> F_Ckgl;
 QPointer<TF_Ckgl_Add> F_Ckgl_Add;
 QPointer<TF_Ckgl_Modi> F_Ckgl_Modi;
@@ -250,4 +254,4 @@ TF_Ckgl_Search::TF_Ckgl_Search(QWidget* parent)
 {
 }
 
-
+} // namespace masterdata

@@ -1,10 +1,14 @@
 #pragma once
 // Warehouses: the list TF_Ckgl ("仓库管理") with the dialogs TF_Ckgl_Add
 // ("增加仓库"), TF_Ckgl_Modi ("修改仓库") and TF_Ckgl_Search ("仓库查找").
-#include "masterdata/ckgl_rules.h"
+#include "masterdata/engine/ckgl_rules.h"
 #include "masterdata/mdlistform.h"
 
+#include "masterdata/engine/namespace.h"
+
 class QCheckBox;
+
+namespace masterdata {
 
 class TF_Ckgl : public MasterListForm {
     Q_OBJECT
@@ -86,3 +90,5 @@ extern QPointer<TF_Ckgl> F_Ckgl;
 extern QPointer<TF_Ckgl_Add> F_Ckgl_Add;
 extern QPointer<TF_Ckgl_Modi> F_Ckgl_Modi;
 extern QPointer<TF_Ckgl_Search> F_Ckgl_Search;
+
+} // namespace masterdata

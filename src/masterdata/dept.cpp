@@ -13,6 +13,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "masterdata/engine/namespace.h"
+
+namespace masterdata {
+
 QPointer<TF_Dept> F_Dept;
 QPointer<TF_Dept_Sele> F_Dept_Sele;
 
@@ -153,3 +157,5 @@ void TF_Dept_Sele::btnSaveClick()
     }
     closeWithoutAsking();
 }
+
+} // namespace masterdata

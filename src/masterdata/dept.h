@@ -10,12 +10,16 @@
 //
 // Its trailer item "添加新部门..." then opens TF_Dept; the choice refills the
 // combo and selects the department by its code.
-#include "masterdata/dept_rules.h"
+#include "masterdata/engine/dept_rules.h"
 #include "masterdata/mdlistform.h"
+
+#include "masterdata/engine/namespace.h"
 
 class DataGrid;
 class QComboBox;
 class Query;
+
+namespace masterdata {
 
 // Every department in id order with its code, then "添加新部门..." ("-1").
 void FillDeptCombo(QComboBox* comDept);
@@ -63,3 +67,5 @@ protected:
 
 extern QPointer<TF_Dept> F_Dept;
 extern QPointer<TF_Dept_Sele> F_Dept_Sele;
+
+} // namespace masterdata

@@ -14,6 +14,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "masterdata/engine/namespace.h"
+
+namespace masterdata {
+
 QPointer<TF_Djbz> F_Djbz;
 QPointer<TF_Djbz_Add> F_Djbz_Add;
 
@@ -196,3 +200,5 @@ QPushButton* RemarkPickerButton(QWidget* parent, QLineEdit* note)
     button->hide();
     return button;
 }
+
+} // namespace masterdata

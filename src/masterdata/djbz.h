@@ -8,9 +8,13 @@
 #include "platform/forms.h"
 #include "platform/pickers.h"
 
+#include "masterdata/engine/namespace.h"
+
 class DataGrid;
 class QTabWidget;
 class Query;
+
+namespace masterdata {
 
 // A remark as typed, checked before it is stored: the text to store (trimmed
 // and normalised) or the refusal ("备注信息必须填写！", "备注信息不能重复！").
@@ -71,3 +75,5 @@ std::optional<PickerChoice> PickRemark(QWidget* parent = nullptr);
 // The "…" button "btnDjbz" beside a document's note (hidden at first): the
 // remark chosen replaces the note.
 QPushButton* RemarkPickerButton(QWidget* parent, QLineEdit* note);
+
+} // namespace masterdata

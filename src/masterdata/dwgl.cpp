@@ -5,13 +5,17 @@
 #include "platform/pickers.h"
 #include "core/query.h"
 #include "masterdata/mdlistform.h"
-#include "masterdata/spxxgl_rules.h"
+#include "masterdata/engine/spxxgl_rules.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "masterdata/engine/namespace.h"
+
+namespace masterdata {
 
 QPointer<TF_Dwgl> F_Dwgl;
 QPointer<TF_Color> F_Color;
@@ -181,3 +185,5 @@ std::optional<PickerChoice> PickFromDictionaryList(GoodsDictionary which, QWidge
     }
     return std::nullopt;
 }
+
+} // namespace masterdata

@@ -6,9 +6,14 @@
 #include "masterdata/mdlistform.h"
 #include "platform/forms.h"
 
+#include "masterdata/engine/namespace.h"
+
 class DataGrid;
 class Query;
 class QPushButton;
+
+namespace masterdata {
+
 struct Dictionary;
 
 // What tells the three families apart.
@@ -121,3 +126,5 @@ enum class GoodsDictionary { Unit, Colour, Spec };
 std::optional<PickerChoice> PickFromDictionaryList(GoodsDictionary which, QWidget* parent);
 // The statement of a dictionary's list (newest first).
 QString DictionaryListSql(GoodsDictionary which);
+
+} // namespace masterdata

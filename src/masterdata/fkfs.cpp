@@ -13,6 +13,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "masterdata/engine/namespace.h"
+
+namespace masterdata {
+
 QPointer<TF_Fkfs> F_Fkfs;
 QPointer<TF_Fkfs_Add> F_Fkfs_Add;
 
@@ -114,3 +118,5 @@ void TF_Fkfs_Add::btnSaveClick()
     }
     closeWithoutAsking();
 }
+
+} // namespace masterdata

@@ -10,11 +10,15 @@
 //
 // Its leading item "新增付款方式....." then opens the list; the choice refills
 // the combo and selects the method by its code.
-#include "masterdata/yhzh_rules.h"
+#include "masterdata/engine/yhzh_rules.h"
 #include "masterdata/mdlistform.h"
+
+#include "masterdata/engine/namespace.h"
 
 class DataGrid;
 class QComboBox;
+
+namespace masterdata {
 
 // "新增付款方式....." ("-1") first, then every method in id order with its code.
 void FillPaymentMethodCombo(QComboBox* comFkfs);
@@ -56,3 +60,5 @@ protected:
 
 extern QPointer<TF_Fkfs> F_Fkfs;
 extern QPointer<TF_Fkfs_Add> F_Fkfs_Add;
+
+} // namespace masterdata

@@ -1,5 +1,9 @@
 #include "masterdata/ghsgl.h"
 
+#include "masterdata/engine/namespace.h"
+
+namespace masterdata {
+
 QPointer<TF_Ghsgl> F_Ghsgl;
 QPointer<TF_Ghsgl_Add> F_Ghsgl_Add;
 QPointer<TF_Ghsgl_Modi> F_Ghsgl_Modi;
@@ -63,3 +67,4 @@ TF_Ghsgl_Jsfs::TF_Ghsgl_Jsfs(QWidget* parent)
 {
 }
 
+} // namespace masterdata

@@ -13,6 +13,10 @@
 //     F_Ghsgl_Modi->exec();
 #include "masterdata/partnerwin.h"
 
+#include "masterdata/engine/namespace.h"
+
+namespace masterdata {
+
 class TF_Ghsgl : public PartnerListForm {
     Q_OBJECT
 public:
@@ -69,3 +73,5 @@ extern QPointer<TF_Ghsgl_Search> F_Ghsgl_Search;
 extern QPointer<TF_Ghsgl_Copy> F_Ghsgl_Copy;
 extern QPointer<TF_Ghsgl_Type> F_Ghsgl_Type;
 extern QPointer<TF_Ghsgl_Jsfs> F_Ghsgl_Jsfs;
+
+} // namespace masterdata

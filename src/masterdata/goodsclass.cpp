@@ -2,7 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/query.h"
-#include "masterdata/spxxgl_rules.h"
+#include "masterdata/engine/spxxgl_rules.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
@@ -16,6 +16,10 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include "masterdata/engine/namespace.h"
+
+namespace masterdata {
 
 namespace {
 
@@ -343,3 +347,5 @@ QString GoodsClassPane::listName() const
     Query* q = F_DataModule->ADOQueryGoodsClass2;
     return q->active() && q->recNo() >= 0 ? q->str(QStringLiteral("gc_name")) : QString();
 }
+
+} // namespace masterdata

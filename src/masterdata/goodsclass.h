@@ -7,11 +7,15 @@
 #include <QTreeWidget>
 #include <QWidget>
 
+#include "masterdata/engine/namespace.h"
+
 class DataGrid;
 class QAction;
 class QMenu;
 class QTabWidget;
 class Query;
+
+namespace masterdata {
 
 class GoodsClassTree : public QTreeWidget {
     Q_OBJECT
@@ -91,3 +95,5 @@ public:
     qint64 listKey() const;
     QString listName() const;
 };
+
+} // namespace masterdata

@@ -1,5 +1,9 @@
 #include "masterdata/khgl.h"
 
+#include "masterdata/engine/namespace.h"
+
+namespace masterdata {
+
 QPointer<TF_Khgl> F_Khgl;
 QPointer<TF_Khgl_Add> F_Khgl_Add;
 QPointer<TF_Khgl_Modi> F_Khgl_Modi;
@@ -56,3 +60,4 @@ TF_Khgl_Type::TF_Khgl_Type(QWidget* parent)
 {
 }
 
+} // namespace masterdata

@@ -12,6 +12,10 @@
 //     F_Khgl_Modi->exec();
 #include "masterdata/partnerwin.h"
 
+#include "masterdata/engine/namespace.h"
+
+namespace masterdata {
+
 class TF_Khgl : public PartnerListForm {
     Q_OBJECT
 public:
@@ -61,3 +65,5 @@ extern QPointer<TF_Khgl_Modi> F_Khgl_Modi;
 extern QPointer<TF_Khgl_Search> F_Khgl_Search;
 extern QPointer<TF_Khgl_Copy> F_Khgl_Copy;
 extern QPointer<TF_Khgl_Type> F_Khgl_Type;
+
+} // namespace masterdata

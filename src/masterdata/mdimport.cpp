@@ -27,6 +27,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "masterdata/engine/namespace.h"
+
+namespace masterdata {
+
 QPointer<TF_Khgl_Import> F_Khgl_Import;
 QPointer<TF_Ghsgl_Import> F_Ghsgl_Import;
 QPointer<TF_Spxxgl_Import> F_Spxxgl_Import;
@@ -527,3 +531,5 @@ TF_Spxxgl_Import::TF_Spxxgl_Import(QWidget* parent)
     : ImportWizard(ImportMember::Goods, QStringLiteral("F_Spxxgl_Import"), QStringLiteral("导入商品信息"), parent)
 {
 }
+
+} // namespace masterdata

@@ -6,15 +6,20 @@
 // them; each row then shows its state and status, and a summary counts them.
 // The goods wizard first explains itself and asks for the class the goods go
 // into. The rules are in import_rules.h.
-#include "masterdata/import_rules.h"
+#include "masterdata/engine/import_rules.h"
 #include "platform/forms.h"
 
-class GoodsClassTree;
+#include "masterdata/engine/namespace.h"
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QStackedWidget;
 class QTableWidget;
+
+namespace masterdata {
+
+class GoodsClassTree;
 
 class ImportWizard : public TForm {
     Q_OBJECT
@@ -119,3 +124,5 @@ extern QPointer<TF_Spxxgl_Import> F_Spxxgl_Import;
 // Opens a file beside the program (a template workbook) with the desktop's
 // program for it; says so when the file is missing.
 void OpenProgramFile(const QString& path);
+
+} // namespace masterdata

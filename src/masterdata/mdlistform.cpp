@@ -19,6 +19,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "masterdata/engine/namespace.h"
+
+namespace masterdata {
+
 MasterListForm::MasterListForm(const QString& instanceName, const QString& caption, QWidget* parent)
     : TForm(instanceName, caption, parent)
 {
@@ -205,3 +209,5 @@ void ConnectPickerCombo(QComboBox* combo, std::function<void()> refill,
         });
     });
 }
+
+} // namespace masterdata

@@ -12,12 +12,16 @@
 #include <QPair>
 #include <QStringList>
 
+#include "masterdata/engine/namespace.h"
+
 class DataGrid;
 class QAction;
 class QComboBox;
 class QMenu;
 class QPlainTextEdit;
 class Query;
+
+namespace masterdata {
 
 class MasterListForm : public TForm {
     Q_OBJECT
@@ -118,3 +122,5 @@ void ConnectPickerCombo(QComboBox* combo, std::function<void()> refill,
 
 // A flag column shown as a tick (read-only).
 inline const QString kTickFormat = QStringLiteral("√;√; ");
+
+} // namespace masterdata

@@ -1,12 +1,16 @@
 #include "masterdata/partnerinfo.h"
 
 #include "core/comm.h"
-#include "masterdata/partner_rules.h"
+#include "masterdata/engine/partner_rules.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include "masterdata/engine/namespace.h"
+
+namespace masterdata {
 
 QPointer<TF_Cgth_Ghs> F_Cgth_Ghs;
 
@@ -59,3 +63,5 @@ void ShowPartnerInfo(PartnerSide side, const QString& partnerCode, QWidget*)
     w->partnerCode = partnerCode;
     w->exec();
 }
+
+} // namespace masterdata

@@ -6,10 +6,14 @@
 //
 // The amounts come from SupplierBalance / CustomerBalance; a code that matches
 // no partner leaves the amounts shown as they were. The box writes nothing.
-#include "masterdata/partner_rules.h"
+#include "masterdata/engine/partner_rules.h"
 #include "platform/forms.h"
 
+#include "masterdata/engine/namespace.h"
+
 class QLabel;
+
+namespace masterdata {
 
 class TF_Cgth_Ghs : public TForm {
     Q_OBJECT
@@ -37,3 +41,5 @@ protected:
 extern QPointer<TF_Cgth_Ghs> F_Cgth_Ghs;
 
 void ShowPartnerInfo(PartnerSide side, const QString& partnerCode, QWidget* parent = nullptr);
+
+} // namespace masterdata

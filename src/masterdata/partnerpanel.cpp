@@ -19,6 +19,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "masterdata/engine/namespace.h"
+
+namespace masterdata {
+
 namespace {
 
 QString SideText(PartnerSide side)
@@ -238,3 +242,5 @@ void PartnerAccountPanel::showFor(const QString& partnerCode)
     lUnpaid->setText(balance->unpaid.toString() + QStringLiteral(" 元"));
     show();
 }
+
+} // namespace masterdata

@@ -16,11 +16,13 @@
 // PartnerAccountPanel ("供货商账目" / "客户账目") shows a partner's payable,
 // paid and unpaid totals with a "详细信息" menu; it stays hidden for the
 // default partner.
-#include "masterdata/partner_rules.h"
+#include "masterdata/engine/partner_rules.h"
 #include "platform/forms.h"
 
 #include <QFrame>
 #include <functional>
+
+#include "masterdata/engine/namespace.h"
 
 class DataGrid;
 class QLabel;
@@ -28,6 +30,8 @@ class QMenu;
 class QTabWidget;
 class QToolButton;
 class Query;
+
+namespace masterdata {
 
 struct PartnerPanelOptions {
     PartnerSide side = PartnerSide::Supplier;
@@ -116,3 +120,5 @@ private:
     PartnerSide side_;
     std::function<void()> titleAction_;
 };
+
+} // namespace masterdata

@@ -25,6 +25,10 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "masterdata/engine/namespace.h"
+
+namespace masterdata {
+
 QPointer<TF_Zone> F_Zone;
 
 namespace {
@@ -735,3 +739,4 @@ TF_Zone::TF_Zone(QWidget* parent)
 {
 }
 
+} // namespace masterdata

@@ -10,7 +10,9 @@
 // them: the dictionary's "退出" chooses the row under its cursor, and the
 // dialog refills the combo beside the dictionary's button and selects it.
 #include "masterdata/mdlistform.h"
-#include "masterdata/partner_rules.h"
+#include "masterdata/engine/partner_rules.h"
+
+#include "masterdata/engine/namespace.h"
 
 class CurrencyEdit;
 class DataGrid;
@@ -20,6 +22,8 @@ class QFrame;
 class QLabel;
 class QPlainTextEdit;
 class Query;
+
+namespace masterdata {
 
 // Names of the dictionaries.
 inline constexpr const char* kCustomerTypeDict = "TF_Khgl_Type";
@@ -228,3 +232,5 @@ void FillDictCombo(QComboBox* combo, PartnerDict dict);
 // Selects the item with the name; a name no longer in the dictionary is
 // added as an item of its own, so that saving the dialog keeps it.
 void SelectDictName(QComboBox* combo, const QString& name);
+
+} // namespace masterdata

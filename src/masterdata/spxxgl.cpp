@@ -8,7 +8,7 @@
 #include "masterdata/goodsclass.h"
 #include "masterdata/mdimport.h"
 #include "masterdata/spxxgl_edit.h"
-#include "masterdata/spxxgl_rules.h"
+#include "masterdata/engine/spxxgl_rules.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 #include "platform/report.h"
@@ -22,6 +22,10 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include "masterdata/engine/namespace.h"
+
+namespace masterdata {
 
 QPointer<TF_Spxxgl> F_Spxxgl;
 QPointer<TF_Spxxgl_JmModi> F_Spxxgl_JmModi;
@@ -423,3 +427,5 @@ std::optional<QString> EditGoodsShortCode(const ShortCodeRequest& request, QWidg
     if (!w) return std::nullopt;
     return std::exchange(w->saved, std::nullopt);
 }
+
+} // namespace masterdata

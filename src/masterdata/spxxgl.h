@@ -9,9 +9,9 @@
 #include <functional>
 #include <optional>
 
+#include "masterdata/engine/namespace.h"
+
 class DataGrid;
-class GoodsClassPane;
-struct GoodsEditResult;
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -19,6 +19,11 @@ class QMenu;
 class QPushButton;
 class Query;
 class Report;
+
+namespace masterdata {
+
+class GoodsClassPane;
+struct GoodsEditResult;
 
 class TF_Spxxgl : public TForm {
     Q_OBJECT
@@ -121,3 +126,5 @@ std::optional<QString> EditGoodsShortCode(const ShortCodeRequest& request, QWidg
 // class name.
 QString GoodsListReportTemplate();
 void PrepareGoodsListReport(Report& report, Query* goods, const QString& className);
+
+} // namespace masterdata

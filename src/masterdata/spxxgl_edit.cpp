@@ -26,6 +26,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "masterdata/engine/namespace.h"
+
+namespace masterdata {
+
 QPointer<TF_Spxxgl_Add> F_Spxxgl_Add;
 QPointer<TF_Spxxgl_Modi> F_Spxxgl_Modi;
 QPointer<TF_Cgjh_Goods_Add> F_Cgjh_Goods_Add;
@@ -610,3 +614,5 @@ GoodsEditResult ModifyGoodsItem(const QString& goodsCode, QWidget*)
     w->goodsCode = goodsCode;
     return RunGoodsEditor(QPointer<TF_Spxxgl_Modi>(w));
 }
+
+} // namespace masterdata

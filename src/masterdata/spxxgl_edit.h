@@ -11,20 +11,25 @@
 //
 //     const QString code = OpenQuickGoodsAdd(this);
 //     if (!code.isEmpty()) { … line dialog for the new goods …; }
-#include "masterdata/spxxgl_rules.h"
+#include "masterdata/engine/spxxgl_rules.h"
 #include "platform/forms.h"
 
 #include <optional>
 
+#include "masterdata/engine/namespace.h"
+
 class CurrencyEdit;
 class DataGrid;
-class GoodsClassPane;
 class QComboBox;
 class QFrame;
 class QGroupBox;
 class QPushButton;
 class QVBoxLayout;
 class Query;
+
+namespace masterdata {
+
+class GoodsClassPane;
 
 // What a goods editor changed, for its opener to show.
 struct GoodsEditResult {
@@ -183,3 +188,5 @@ GoodsEditResult AddGoodsItems(QWidget* parent);
 // Shows the modify window for the goods item modally: its code as saved
 // (nothing when the window was left without a save).
 GoodsEditResult ModifyGoodsItem(const QString& goodsCode, QWidget* parent);
+
+} // namespace masterdata

@@ -6,7 +6,7 @@
 #include "platform/decimals.h"
 #include "platform/pickers.h"
 #include "core/query.h"
-#include "masterdata/spxxgl_rules.h"
+#include "masterdata/engine/spxxgl_rules.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 
@@ -14,6 +14,10 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "masterdata/engine/namespace.h"
+
+namespace masterdata {
 
 QPointer<TF_Spxxgl_Price> F_Spxxgl_Price;
 QPointer<TF_Spxxgl_Price_Modi> F_Spxxgl_Price_Modi;
@@ -140,3 +144,5 @@ std::optional<Money> PickGoodsPrice(const QString& goodsCode, QWidget*)
     w->exec();
     return std::exchange(w->choice, std::nullopt);
 }
+
+} // namespace masterdata

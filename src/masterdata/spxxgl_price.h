@@ -8,10 +8,14 @@
 
 #include <optional>
 
+#include "masterdata/engine/namespace.h"
+
 class CurrencyEdit;
 class DataGrid;
 class QPushButton;
 class Query;
+
+namespace masterdata {
 
 class TF_Spxxgl_Price : public TForm {
     Q_OBJECT
@@ -60,3 +64,5 @@ extern QPointer<TF_Spxxgl_Price_Modi> F_Spxxgl_Price_Modi;
 std::optional<Money> PickGoodsPrice(const QString& goodsCode, QWidget* parent = nullptr);
 // The data-module query of the list.
 Query* GoodsPriceQuery();
+
+} // namespace masterdata

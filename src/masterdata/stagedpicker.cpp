@@ -18,6 +18,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "masterdata/engine/namespace.h"
+
+namespace masterdata {
+
 namespace {
 
 bool HasRow(Query* q)
@@ -295,3 +299,5 @@ void TStagedGoodsPicker::FormClose()
         if (g->query()) g->query()->close();
     stagedGrid->query()->close();
 }
+
+} // namespace masterdata

@@ -23,12 +23,16 @@
 #include "core/outcome.h"
 #include "platform/forms.h"
 
+#include "masterdata/engine/namespace.h"
+
 class DataGrid;
 class QGroupBox;
 class QTabWidget;
 class QTreeWidget;
 class QVBoxLayout;
 class Query;
+
+namespace masterdata {
 
 // What the picker's fixed parts are called in a window.
 struct StagedPickerShape {
@@ -110,3 +114,5 @@ private:
     QList<DataGrid*> tabGrids_;
     bool preparing_ = false;
 };
+
+} // namespace masterdata

@@ -16,6 +16,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "masterdata/engine/namespace.h"
+
+namespace masterdata {
+
 QPointer<TF_User> F_User;
 QPointer<TF_User_Add> F_User_Add;
 QPointer<TF_User_Modi> F_User_Modi;
@@ -442,3 +446,5 @@ void TF_User2::btnModiClick()
     Kept(F_User_Modi)->staffCode = Staff()->str(QStringLiteral("u_sn"));
     F_User_Modi->exec();
 }
+
+} // namespace masterdata

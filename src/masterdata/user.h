@@ -13,11 +13,15 @@
 // scope and selects the chosen member by his code (no item when he lacks the
 // scope).
 #include "masterdata/mdlistform.h"
-#include "masterdata/user_rules.h"
+#include "masterdata/engine/user_rules.h"
+
+#include "masterdata/engine/namespace.h"
 
 class CurrencyEdit;
 class QCheckBox;
 class QComboBox;
+
+namespace masterdata {
 
 // Which flag of kzm_user offers a member as handler of a document.
 enum class StaffScope { Purchase, Sales, Stock }; // u_cg, u_xs, u_kc
@@ -145,3 +149,5 @@ extern QPointer<TF_User_Add> F_User_Add;
 extern QPointer<TF_User_Modi> F_User_Modi;
 extern QPointer<TF_User_Search> F_User_Search;
 extern QPointer<TF_User2> F_User2;
+
+} // namespace masterdata

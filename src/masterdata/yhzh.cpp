@@ -13,6 +13,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "masterdata/engine/namespace.h"
+
+namespace masterdata {
+
 QPointer<TF_Yhzh> F_Yhzh;
 QPointer<TF_Yhzh_Add> F_Yhzh_Add;
 QPointer<TF_Yhzh_Modi> F_Yhzh_Modi;
@@ -260,3 +264,5 @@ void TF_Yhzh_Qcjz::btnOKClick()
     RefreshAccounts(accountCode);
     closeWithoutAsking();
 }
+
+} // namespace masterdata

@@ -3,12 +3,16 @@
 // ("现金银行期初建账") and the dialogs TF_Yhzh_Add ("增加银行账户"),
 // TF_Yhzh_Modi ("修改银行账户") and TF_Yhzh_Qcjz ("期初金额"). Openers show
 // the list with OpenAccountList and refill their own account combos afterwards.
-#include "masterdata/yhzh_rules.h"
+#include "masterdata/engine/yhzh_rules.h"
 #include "platform/forms.h"
+
+#include "masterdata/engine/namespace.h"
 
 class CurrencyEdit;
 class DataGrid;
 class QLabel;
+
+namespace masterdata {
 
 void OpenAccountList(QWidget* parent = nullptr);
 
@@ -89,3 +93,5 @@ extern QPointer<TF_Yhzh> F_Yhzh;
 extern QPointer<TF_Yhzh_Add> F_Yhzh_Add;
 extern QPointer<TF_Yhzh_Modi> F_Yhzh_Modi;
 extern QPointer<TF_Yhzh_Qcjz> F_Yhzh_Qcjz;
+
+} // namespace masterdata

@@ -5,7 +5,7 @@
 #include "platform/decimals.h"
 #include "platform/msgbox.h"
 #include "platform/numfmt.h"
-#include "platform/xls.h"
+#include "core/xls.h"
 
 #include <QAbstractTableModel>
 #include <QCollator>

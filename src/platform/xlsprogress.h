@@ -3,7 +3,7 @@
 // worker thread (the reading itself runs in a child process, see xlsread.h)
 // while a progress dialog shows, and long loops over its rows tell a progress
 // dialog how far they are.
-#include "platform/xlsread.h"
+#include "core/xlsread.h"
 
 #include <QString>
 #include <functional>

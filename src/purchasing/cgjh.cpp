@@ -28,8 +28,8 @@
 #include "purchasing/cgjh_add.h"
 #include "purchasing/cgjh_ghs.h"
 #include "purchasing/cgjh_import.h"
-#include "purchasing/cgjh_posting.h"
-#include "purchasing/cgjh_rules.h"
+#include "purchasing/engine/cgjh_posting.h"
+#include "purchasing/engine/cgjh_rules.h"
 #include "purchasing/cgjh_sele.h"
 
 #include <QCheckBox>
@@ -47,6 +47,10 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "purchasing/engine/namespace.h"
+
+namespace purchasing {
 
 QPointer<TF_Cgjh> F_Cgjh;
 
@@ -715,3 +719,5 @@ void TF_Cgjh::previewDj()
 }
 
 // --- waiting receipts -----------------------------------------------------------------
+
+} // namespace purchasing

@@ -17,6 +17,8 @@
 
 #include <optional>
 
+#include "purchasing/engine/namespace.h"
+
 class DataGrid;
 class QCheckBox;
 class QDateEdit;
@@ -29,9 +31,12 @@ class QToolButton;
 class Query;
 class AccountPanel;
 class BarcodePanel;
-class PartnerAccountPanel;
-class PartnerPanel;
+namespace masterdata { class PartnerAccountPanel; }
+namespace masterdata { class PartnerPanel; }
 struct PartnerAccountsRequest;
+
+namespace purchasing {
+
 struct PurchaseReceipt;
 
 class TF_Cgjh : public TForm {
@@ -183,3 +188,5 @@ private:
 };
 
 extern QPointer<TF_Cgjh> F_Cgjh;
+
+} // namespace purchasing

@@ -12,7 +12,7 @@
 #include "platform/grid.h"
 #include "masterdata/spxxgl_edit.h"
 #include "platform/msgbox.h"
-#include "purchasing/cgjh_rules.h"
+#include "purchasing/engine/cgjh_rules.h"
 #include "purchasing/cgjh_sele.h"
 
 #include <QCheckBox>
@@ -23,6 +23,10 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include "purchasing/engine/namespace.h"
+
+namespace purchasing {
 
 QPointer<TF_Cgjh_Add> F_Cgjh_Add;
 
@@ -420,3 +424,5 @@ bool PickPurchaseGoods(const PurchaseGoodsRequest& request, QWidget*)
     w->exec();
     return std::exchange(w->confirmed, false);
 }
+
+} // namespace purchasing

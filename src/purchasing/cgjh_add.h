@@ -8,11 +8,15 @@
 #include "platform/forms.h"
 #include "purchasing/cgjh_sele.h"
 
+#include "purchasing/engine/namespace.h"
+
 class DataGrid;
 class QCheckBox;
 class QTabWidget;
 class QTreeWidget;
 class Query;
+
+namespace purchasing {
 
 struct PurchaseGoodsRequest {
     QString warehouseCode; // the stock listed and shown in the line dialog
@@ -79,3 +83,5 @@ private:
 };
 
 extern QPointer<TF_Cgjh_Add> F_Cgjh_Add;
+
+} // namespace purchasing

@@ -3,8 +3,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "purchasing/engine/namespace.h"
+
 class DataGrid;
 class Report;
+
+namespace purchasing {
+
 struct PurchaseReceipt;
 
 namespace cgjh_detail {
@@ -19,3 +24,5 @@ QString SearchSupplierKeyword(const QString& text);
 void LoadReceiptReport(Report& r, const PurchaseReceipt& values, bool pending);
 
 } // namespace cgjh_detail
+
+} // namespace purchasing

@@ -11,6 +11,10 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
+#include "purchasing/engine/namespace.h"
+
+namespace purchasing {
+
 QPointer<TF_Cgjh_Ghs> F_Cgjh_Ghs;
 
 namespace {
@@ -117,3 +121,5 @@ std::optional<SupplierQuote> ShowSupplierCard(const QString& supplierCode, QWidg
     w->exec();
     return std::exchange(w->choice, std::nullopt);
 }
+
+} // namespace purchasing

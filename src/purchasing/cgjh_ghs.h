@@ -7,6 +7,12 @@
 
 #include <optional>
 
+#include "purchasing/engine/namespace.h"
+
+class DataGrid;
+
+namespace purchasing {
+
 struct SupplierQuote {
     QString goodsCode;
     Money price;
@@ -16,7 +22,6 @@ struct SupplierQuote {
 // the card was closed.
 std::optional<SupplierQuote> ShowSupplierCard(const QString& supplierCode, QWidget* parent = nullptr);
 
-class DataGrid;
 
 class TF_Cgjh_Ghs : public TForm {
     Q_OBJECT
@@ -45,3 +50,5 @@ protected:
 };
 
 extern QPointer<TF_Cgjh_Ghs> F_Cgjh_Ghs;
+
+} // namespace purchasing

@@ -2,7 +2,7 @@
 
 #include "core/dcomm.h"
 #include "core/settings.h"
-#include "masterdata/import_rules.h"
+#include "masterdata/engine/import_rules.h"
 #include "masterdata/mdimport.h"
 #include "platform/decimals.h"
 #include "platform/msgbox.h"
@@ -19,6 +19,10 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include "purchasing/engine/namespace.h"
+
+namespace purchasing {
 
 QPointer<TF_Cgjh_Import> F_Cgjh_Import;
 
@@ -227,3 +231,5 @@ std::optional<PurchaseImportResult> ImportPurchaseLines(const QString& docNo, QW
     if (!F_Cgjh_Import) return std::nullopt;
     return std::exchange(F_Cgjh_Import->result, std::nullopt);
 }
+
+} // namespace purchasing

@@ -6,13 +6,17 @@
 //
 //     if (const auto r = ImportPurchaseLines(docNo(), this)) openLines() …
 #include "platform/forms.h"
-#include "purchasing/cgjh_import_rules.h"
+#include "purchasing/engine/cgjh_import_rules.h"
 
 #include <optional>
+
+#include "purchasing/engine/namespace.h"
 
 class QLabel;
 class QStackedWidget;
 class QTableWidget;
+
+namespace purchasing {
 
 class TF_Cgjh_Import : public TForm {
     Q_OBJECT
@@ -57,3 +61,5 @@ extern QPointer<TF_Cgjh_Import> F_Cgjh_Import;
 // Shows the import for the receipt with the number; the counts when lines
 // were imported, nothing when the window was left without an import.
 std::optional<PurchaseImportResult> ImportPurchaseLines(const QString& docNo, QWidget* parent = nullptr);
+
+} // namespace purchasing

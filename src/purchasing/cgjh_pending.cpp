@@ -25,8 +25,8 @@
 #include "platform/report.h"
 #include "purchasing/cgjh_add.h"
 #include "purchasing/cgjh_ghs.h"
-#include "purchasing/cgjh_posting.h"
-#include "purchasing/cgjh_rules.h"
+#include "purchasing/engine/cgjh_posting.h"
+#include "purchasing/engine/cgjh_rules.h"
 #include "purchasing/cgjh_sele.h"
 
 #include <QCheckBox>
@@ -44,6 +44,10 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "purchasing/engine/namespace.h"
+
+namespace purchasing {
 
 QPointer<TF_Cgjh_Save> F_Cgjh_Save;
 QPointer<TF_Cgjh_Check> F_Cgjh_Check;
@@ -458,3 +462,5 @@ std::optional<PendingAudit> AskPendingAudit(const PendingAuditRequest& request, 
     if (!w) return std::nullopt;
     return std::exchange(w->result, std::nullopt);
 }
+
+} // namespace purchasing

@@ -3,15 +3,19 @@
 // the audit of a waiting receipt.
 #include "platform/forms.h"
 #include "platform/savemode.h"
-#include "purchasing/cgjh_posting.h"
+#include "purchasing/engine/cgjh_posting.h"
 
 #include <optional>
+
+#include "purchasing/engine/namespace.h"
 
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 class QTextEdit;
+
+namespace purchasing {
 
 // How the user chose to save a receipt.
 using ReceiptSaveMode = SaveMode;
@@ -73,3 +77,5 @@ protected:
 
 extern QPointer<TF_Cgjh_Save> F_Cgjh_Save;
 extern QPointer<TF_Cgjh_Check> F_Cgjh_Check;
+
+} // namespace purchasing

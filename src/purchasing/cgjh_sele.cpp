@@ -9,13 +9,17 @@
 #include "core/query.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
-#include "purchasing/cgjh_rules.h"
+#include "purchasing/engine/cgjh_rules.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include "purchasing/engine/namespace.h"
+
+namespace purchasing {
 
 QPointer<TF_Cgjh_Sele> F_Cgjh_Sele;
 QPointer<TF_Cgjh_Sele_Search> F_Cgjh_Sele_Search;
@@ -253,3 +257,5 @@ std::optional<PurchaseLineResult> EditPurchaseLine(const PurchaseLineRequest& re
     w->exec();
     return std::exchange(w->result, std::nullopt);
 }
+
+} // namespace purchasing

@@ -19,6 +19,14 @@
 #include <functional>
 #include <optional>
 
+#include "purchasing/engine/namespace.h"
+
+class DataGrid;
+class QTabWidget;
+class Query;
+
+namespace purchasing {
+
 struct PurchaseLineRequest {
     enum class Mode {
         Add,    // a new line: `price` when given (a quoted price), else the goods'
@@ -49,9 +57,6 @@ struct PurchaseLineResult {
 // the dialog was left.
 std::optional<PurchaseLineResult> EditPurchaseLine(const PurchaseLineRequest& request, QWidget* parent = nullptr);
 
-class DataGrid;
-class QTabWidget;
-class Query;
 
 class TF_Cgjh_Sele : public TForm {
     Q_OBJECT
@@ -118,3 +123,5 @@ private:
 
 extern QPointer<TF_Cgjh_Sele> F_Cgjh_Sele;
 extern QPointer<TF_Cgjh_Sele_Search> F_Cgjh_Sele_Search;
+
+} // namespace purchasing

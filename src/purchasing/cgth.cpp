@@ -22,13 +22,13 @@
 #include "platform/pickers.h"
 #include "platform/report.h"
 #include "purchasing/cgjh_detail.h"
-#include "purchasing/cgjh_rules.h"
+#include "purchasing/engine/cgjh_rules.h"
 #include "purchasing/cgth_add.h"
-#include "purchasing/cgth_posting.h"
-#include "purchasing/cgth_rules.h"
+#include "purchasing/engine/cgth_posting.h"
+#include "purchasing/engine/cgth_rules.h"
 #include "purchasing/cgth_sele.h"
 #include "purchasing/cgth_zdth.h"
-#include "purchasing/cgth_zdth_rules.h"
+#include "purchasing/engine/cgth_zdth_rules.h"
 
 #include <QDateEdit>
 #include <QEvent>
@@ -43,6 +43,10 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include "purchasing/engine/namespace.h"
+
+namespace purchasing {
 
 QPointer<TF_Cgth> F_Cgth;
 
@@ -910,3 +914,5 @@ void TF_Cgth::btnSearchClick()
     tdate2->setDate(search->dateTo);
     btnSearch2Click();
 }
+
+} // namespace purchasing

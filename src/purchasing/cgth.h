@@ -13,6 +13,8 @@
 
 #include <optional>
 
+#include "purchasing/engine/namespace.h"
+
 class DataGrid;
 class QDateEdit;
 class QFrame;
@@ -21,9 +23,12 @@ class QStackedWidget;
 class QTabWidget;
 class Query;
 class AccountPanel;
-class PartnerAccountPanel;
-class PartnerPanel;
+namespace masterdata { class PartnerAccountPanel; }
+namespace masterdata { class PartnerPanel; }
 struct PartnerAccountsRequest;
+
+namespace purchasing {
+
 struct PurchaseReturn;
 
 // What another window hands over to start a return from a posted receipt.
@@ -154,3 +159,5 @@ private:
 };
 
 extern QPointer<TF_Cgth> F_Cgth;
+
+} // namespace purchasing

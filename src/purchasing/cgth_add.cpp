@@ -5,11 +5,15 @@
 #include "core/ledger.h"
 #include "core/query.h"
 #include "platform/grid.h"
-#include "purchasing/cgjh_rules.h"
-#include "purchasing/cgth_rules.h"
+#include "purchasing/engine/cgjh_rules.h"
+#include "purchasing/engine/cgth_rules.h"
 #include "purchasing/cgth_sele.h"
 
 #include <QTreeWidget>
+
+#include "purchasing/engine/namespace.h"
+
+namespace purchasing {
 
 QPointer<TF_Cgth_Add> F_Cgth_Add;
 
@@ -151,3 +155,5 @@ bool PickReturnGoods(const ReturnGoodsRequest& request, QWidget*)
     w->exec();
     return std::exchange(w->confirmed, false);
 }
+
+} // namespace purchasing

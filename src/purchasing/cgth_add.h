@@ -7,9 +7,13 @@
 //     if (PickReturnGoods({supplier}, this)) MoveStagingToReturn(docNo());
 #include "masterdata/stagedpicker.h"
 
+#include "purchasing/engine/namespace.h"
+
 class DataGrid;
 class QTreeWidget;
 class Query;
+
+namespace purchasing {
 
 struct ReturnGoodsRequest {
     QString supplierCode; // the goods bought from it (when the setting says so) and its quotations
@@ -45,3 +49,5 @@ protected:
 };
 
 extern QPointer<TF_Cgth_Add> F_Cgth_Add;
+
+} // namespace purchasing

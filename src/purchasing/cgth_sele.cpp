@@ -6,12 +6,16 @@
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 #include "purchasing/cgjh_sele.h"
-#include "purchasing/cgth_rules.h"
+#include "purchasing/engine/cgth_rules.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include "purchasing/engine/namespace.h"
+
+namespace purchasing {
 
 QPointer<TF_Cgth_Sele> F_Cgth_Sele;
 
@@ -188,3 +192,5 @@ std::optional<ReturnLineResult> EditReturnLine(const ReturnLineRequest& request,
     w->exec();
     return std::exchange(w->result, std::nullopt);
 }
+
+} // namespace purchasing

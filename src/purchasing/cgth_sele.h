@@ -12,6 +12,14 @@
 
 #include <optional>
 
+#include "purchasing/engine/namespace.h"
+
+class DataGrid;
+class QTabWidget;
+class QPlainTextEdit;
+
+namespace purchasing {
+
 struct ReturnLineRequest {
     enum class Mode {
         Add,    // a new line: the goods' default price, the quantity typed last (1 the first time)
@@ -33,9 +41,6 @@ struct ReturnLineResult {
 // the dialog was left.
 std::optional<ReturnLineResult> EditReturnLine(const ReturnLineRequest& request, QWidget* parent = nullptr);
 
-class DataGrid;
-class QTabWidget;
-class QPlainTextEdit;
 
 class TF_Cgth_Sele : public TForm {
     Q_OBJECT
@@ -75,3 +80,5 @@ private:
 };
 
 extern QPointer<TF_Cgth_Sele> F_Cgth_Sele;
+
+} // namespace purchasing

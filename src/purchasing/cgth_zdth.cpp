@@ -11,9 +11,9 @@
 #include "platform/msgbox.h"
 #include "platform/report.h"
 #include "purchasing/cgjh_detail.h"
-#include "purchasing/cgjh_posting.h"
-#include "purchasing/cgjh_rules.h"
-#include "purchasing/cgth_zdth_rules.h"
+#include "purchasing/engine/cgjh_posting.h"
+#include "purchasing/engine/cgjh_rules.h"
+#include "purchasing/engine/cgth_zdth_rules.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -26,6 +26,10 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include "purchasing/engine/namespace.h"
+
+namespace purchasing {
 
 QPointer<TF_Cgth_Zdth> F_Cgth_Zdth;
 QPointer<TF_Cgth_Zdth_Search> F_Cgth_Zdth_Search;
@@ -590,3 +594,5 @@ std::optional<PurchaseDocSearch> AskPurchaseDocSearch(QWidget*)
     w->exec();
     return std::exchange(w->result, std::nullopt);
 }
+
+} // namespace purchasing

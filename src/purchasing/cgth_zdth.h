@@ -20,15 +20,21 @@
 #include <functional>
 #include <optional>
 
+#include "purchasing/engine/namespace.h"
+
 class DataGrid;
 class QDateEdit;
 class QRadioButton;
 class QStackedWidget;
 class QLabel;
-struct PurchaseDocQuery;
-
 class QMenu;
 class Query;
+class QComboBox;
+
+namespace purchasing {
+
+struct PurchaseDocQuery;
+
 
 // Previews the rows of `data` as a list report of the query windows
 // (platform/listreport.h) with the period `from` … `to` and the footer (report
@@ -48,7 +54,6 @@ struct PurchaseDocSearch {
 // nothing when it was left.
 std::optional<PurchaseDocSearch> AskPurchaseDocSearch(QWidget* parent = nullptr);
 
-class QComboBox;
 
 class TF_Cgth_Zdth_Search : public TForm {
     Q_OBJECT
@@ -163,3 +168,5 @@ private:
 };
 
 extern QPointer<TF_Cgth_Zdth> F_Cgth_Zdth;
+
+} // namespace purchasing

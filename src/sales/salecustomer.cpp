@@ -4,6 +4,10 @@
 #include "platform/openers.h"
 #include "sales/spxs_openers.h"
 
+#include "sales/engine/namespace.h"
+
+namespace sales {
+
 void AddCustomerQueryActions(QMenu* m, const CustomerQueryCaptions& captions, std::function<QString()> customerName)
 {
     const auto reload = [] { OpenCustomerList(); };
@@ -16,3 +20,5 @@ void AddCustomerQueryActions(QMenu* m, const CustomerQueryCaptions& captions, st
     AddOpenerAction<CustomerReturnQueryRequest>(
         m, captions.returns, [customerName] { return CustomerReturnQueryRequest{customerName()}; }, reload);
 }
+
+} // namespace sales

@@ -8,7 +8,11 @@
 #include <QString>
 #include <functional>
 
+#include "sales/engine/namespace.h"
+
 class QMenu;
+
+namespace sales {
 
 struct CustomerQueryCaptions {
     QString accounts; // "客户往来帐务(&…)"
@@ -16,3 +20,5 @@ struct CustomerQueryCaptions {
     QString returns;  // "退货信息查询(&…)"
 };
 void AddCustomerQueryActions(QMenu* m, const CustomerQueryCaptions& captions, std::function<QString()> customerName);
+
+} // namespace sales

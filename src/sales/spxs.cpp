@@ -6,7 +6,7 @@
 #include "core/lookups.h"
 #include "core/query.h"
 #include "masterdata/djbz.h"
-#include "masterdata/goodslookup.h"
+#include "masterdata/engine/goodslookup.h"
 #include "masterdata/partnerpanel.h"
 #include "masterdata/user.h"
 #include "platform/combos.h"
@@ -18,12 +18,12 @@
 #include "platform/pickers.h"
 #include "platform/report.h"
 #include "sales/spxs_import.h"
-#include "sales/spxs_lines.h"
+#include "sales/engine/spxs_lines.h"
 #include "sales/spxs_openers.h"
-#include "sales/spxs_posting.h"
+#include "sales/engine/spxs_posting.h"
 #include "sales/spxs_print.h"
 #include "sales/salecustomer.h"
-#include "sales/spxs_rules.h"
+#include "sales/engine/spxs_rules.h"
 #include "sales/spxs_save.h"
 #include "sales/thxs.h"
 
@@ -36,6 +36,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include "sales/engine/namespace.h"
+
+namespace sales {
 
 QPointer<TF_Spxs> F_Spxs;
 
@@ -634,3 +638,5 @@ PartnerAccountsRequest TF_Spxs::customerAccounts() const
 {
     return {PartnerAccountsRequest::Side::Customer, tkh->text().trimmed(), false};
 }
+
+} // namespace sales

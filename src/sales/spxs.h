@@ -16,20 +16,25 @@
 #include "core/money.h"
 #include "platform/forms.h"
 
+#include "sales/engine/namespace.h"
+
 class AccountPanel;
 class BarcodePanel;
 class QCheckBox;
 class QFrame;
 class Report;
 class DataGrid;
-class PartnerAccountPanel;
-class PartnerPanel;
+namespace masterdata { class PartnerAccountPanel; }
+namespace masterdata { class PartnerPanel; }
 class QAction;
 class QDateEdit;
 class QMenu;
 class QTabWidget;
 class Query;
 struct PartnerAccountsRequest;
+
+namespace sales {
+
 struct Sale;
 struct SaleCustomerCardRequest;
 enum class SalePrintSource;
@@ -184,3 +189,5 @@ private:
 };
 
 extern QPointer<TF_Spxs> F_Spxs;
+
+} // namespace sales

@@ -5,7 +5,7 @@
 #include "core/dcomm.h"
 #include "core/query.h"
 #include "inventory/kccx_openers.h"
-#include "masterdata/goodslookup.h"
+#include "masterdata/engine/goodslookup.h"
 #include "masterdata/spxxgl_edit.h"
 #include "platform/decimals.h"
 #include "platform/grid.h"
@@ -23,6 +23,10 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include "sales/engine/namespace.h"
+
+namespace sales {
 
 QPointer<TF_Spxs_Add> F_Spxs_Add;
 
@@ -311,3 +315,5 @@ void RegisterSaleLineOpeners()
         EditSaleLine(t, r.customerCode, parent);
     });
 }
+
+} // namespace sales

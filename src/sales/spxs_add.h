@@ -8,11 +8,15 @@
 //
 //     if (PickSaleGoods({StagedSaleTarget::Sale, docNo, warehouseCode, warehouseName, customer}, this)) …
 #include "masterdata/stagedpicker.h"
-#include "sales/spxs_add_rules.h"
+#include "sales/engine/spxs_add_rules.h"
+
+#include "sales/engine/namespace.h"
 
 class QAction;
 class QCheckBox;
 class QRadioButton;
+
+namespace sales {
 
 struct SalePickerRequest {
     StagedSaleTarget target = StagedSaleTarget::Sale;
@@ -71,3 +75,5 @@ private:
 };
 
 extern QPointer<TF_Spxs_Add> F_Spxs_Add;
+
+} // namespace sales

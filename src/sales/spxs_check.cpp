@@ -12,6 +12,10 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "sales/engine/namespace.h"
+
+namespace sales {
+
 QPointer<TF_Spxs_Check> F_Spxs_Check;
 
 TF_Spxs_Check::TF_Spxs_Check(QWidget* parent) : TForm(QStringLiteral("F_Spxs_Check"), QStringLiteral("单据审核确认"), parent)
@@ -95,3 +99,5 @@ bool AuditPendingSaleInDialog(const PendingSaleAuditRequest& request)
     w->exec();
     return w && std::exchange(w->audited, false);
 }
+
+} // namespace sales

@@ -5,12 +5,16 @@
 // of the posting changes nothing; the dialog says so and stays open.
 #include "core/money.h"
 #include "platform/forms.h"
-#include "sales/spxs_posting.h"
+#include "sales/engine/spxs_posting.h"
+
+#include "sales/engine/namespace.h"
 
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QTextEdit;
+
+namespace sales {
 
 // What the dialog shows of the waiting sale.
 struct PendingSaleAuditRequest {
@@ -60,3 +64,5 @@ extern QPointer<TF_Spxs_Check> F_Spxs_Check;
 
 // Shows the dialog on the waiting sale; true when it was audited.
 bool AuditPendingSaleInDialog(const PendingSaleAuditRequest& request);
+
+} // namespace sales

@@ -20,6 +20,10 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "sales/engine/namespace.h"
+
+namespace sales {
+
 QPointer<TF_Spxs_Import> F_Spxs_Import;
 QPointer<TF_Spxs_Cgd_Import> F_Spxs_Cgd_Import;
 
@@ -265,3 +269,5 @@ int CopyLinesFromReceipt(const ReceiptCopyRequest& request, QWidget* opener)
     if (opener) w->move(opener->mapToGlobal(QPoint(15, 178)));
     return w->run(request);
 }
+
+} // namespace sales

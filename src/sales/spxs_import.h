@@ -14,11 +14,15 @@
 //
 //     if (CopyLinesFromReceipt({ReceiptCopyTarget::Sale, docNo()}, this) > 0) …
 #include "platform/forms.h"
-#include "sales/spxs_import_rules.h"
+#include "sales/engine/spxs_import_rules.h"
+
+#include "sales/engine/namespace.h"
 
 class DataGrid;
 class QLabel;
 class QStackedWidget;
+
+namespace sales {
 
 class TF_Spxs_Import : public TForm {
     Q_OBJECT
@@ -95,3 +99,5 @@ extern QPointer<TF_Spxs_Cgd_Import> F_Spxs_Cgd_Import;
 // Opens the receipt list for the request, placed at 15, 178 of the opener's
 // client area; the lines copied.
 int CopyLinesFromReceipt(const ReceiptCopyRequest& request, QWidget* opener);
+
+} // namespace sales

@@ -3,12 +3,12 @@
 #include "core/datamodule.h"
 #include "core/dcomm.h"
 #include "core/query.h"
-#include "masterdata/partner_rules.h"
+#include "masterdata/engine/partner_rules.h"
 #include "platform/decimals.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 #include "platform/openers.h"
-#include "sales/spxs_kh_rules.h"
+#include "sales/engine/spxs_kh_rules.h"
 #include "sales/spxs_openers.h"
 #include "sales/spxs_sele.h"
 #include "sales/spxs_sele_search.h"
@@ -17,6 +17,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include "sales/engine/namespace.h"
+
+namespace sales {
 
 QPointer<TF_Spxs_Kh> F_Spxs_Kh;
 
@@ -139,3 +143,5 @@ void RegisterCustomerCardOpeners()
             r.apply(line->price, line->quantity);
     });
 }
+
+} // namespace sales

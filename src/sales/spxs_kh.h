@@ -10,8 +10,12 @@
 
 #include <optional>
 
+#include "sales/engine/namespace.h"
+
 class DataGrid;
 class QLabel;
+
+namespace sales {
 
 // A quotation chosen on the card.
 struct CustomerQuotePick {
@@ -58,3 +62,5 @@ protected:
 };
 
 extern QPointer<TF_Spxs_Kh> F_Spxs_Kh;
+
+} // namespace sales

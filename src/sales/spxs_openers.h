@@ -8,10 +8,14 @@
 //
 //     RegisterOpener<SaleLineRequest>([](QWidget* parent, const SaleLineRequest& r) { … });
 #include "core/money.h"
-#include "sales/spxs_posting.h"
+#include "sales/engine/spxs_posting.h"
 
 #include <QString>
 #include <optional>
+
+#include "sales/engine/namespace.h"
+
+namespace sales {
 
 // The goods picker: stages goods for the operator and, confirmed, moves them
 // onto the sale being entered (lines under `docNo` in kzm_lsxssp) or onto the
@@ -63,3 +67,5 @@ struct CustomerReturnQueryRequest {
 struct CustomerPaymentsRequest {
     QString keyword;
 };
+
+} // namespace sales

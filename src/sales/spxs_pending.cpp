@@ -15,7 +15,7 @@
 #include "platform/openers.h"
 #include "platform/report.h"
 #include "sales/spxs_check.h"
-#include "sales/spxs_lines.h"
+#include "sales/engine/spxs_lines.h"
 #include "sales/spxs_openers.h"
 #include "sales/spxs_print.h"
 
@@ -28,6 +28,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include "sales/engine/namespace.h"
+
+namespace sales {
 
 namespace {
 
@@ -356,3 +360,5 @@ void TF_Spxs::btnDelShClick()
         DeletePendingSaleLine(Q_Shsp->str(QStringLiteral("gl_djh")), Q_Shsp->field(QStringLiteral("id")).asInt64());
     afterPendingChange(deleted ? QString() : deleted.refusal());
 }
+
+} // namespace sales

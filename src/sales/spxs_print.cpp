@@ -7,7 +7,11 @@
 #include "core/textutil.h"
 #include "platform/report.h"
 #include "sales/spxs.h"
-#include "sales/spxs_posting.h"
+#include "sales/engine/spxs_posting.h"
+
+#include "sales/engine/namespace.h"
+
+namespace sales {
 
 namespace {
 
@@ -133,3 +137,5 @@ void TF_Spxs::previewDj()
     setPrinPara(r, SalePrintSource::Open);
     r.preview(this);
 }
+
+} // namespace sales

@@ -13,7 +13,12 @@
 #include <QHash>
 #include <QString>
 
+#include "sales/engine/namespace.h"
+
 class Report;
+
+namespace sales {
+
 struct Sale;
 
 // Where a printed sale comes from.
@@ -38,3 +43,5 @@ void LoadSaleReport(Report& r, const QString& docNo, SalePrintSource source, con
 // The report of the waiting sales list "销售审核单据清单" (dataset: the list
 // as the grid filters it).
 QString PendingSaleListTemplate();
+
+} // namespace sales

@@ -1,5 +1,9 @@
 #include "sales/spxs_save.h"
 
+#include "sales/engine/namespace.h"
+
+namespace sales {
+
 QPointer<TF_Spxs_Save> F_Spxs_Save;
 
 TF_Spxs_Save::TF_Spxs_Save(QWidget* parent)
@@ -16,3 +20,5 @@ std::optional<SaveMode> AskSaleSaveMode()
 {
     return Kept(F_Spxs_Save)->ask();
 }
+
+} // namespace sales

@@ -5,6 +5,10 @@
 // next showing.
 #include "platform/savemode.h"
 
+#include "sales/engine/namespace.h"
+
+namespace sales {
+
 class TF_Spxs_Save : public SaveModeDialog {
     Q_OBJECT
 public:
@@ -17,3 +21,5 @@ extern QPointer<TF_Spxs_Save> F_Spxs_Save;
 
 // Shows the dialog: the mode confirmed, nothing when cancelled.
 std::optional<SaveMode> AskSaleSaveMode();
+
+} // namespace sales

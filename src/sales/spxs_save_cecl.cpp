@@ -7,6 +7,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "sales/engine/namespace.h"
+
+namespace sales {
+
 QPointer<TF_Spxs_Save_Cecl> F_Spxs_Save_Cecl;
 
 namespace {
@@ -100,3 +104,5 @@ std::optional<DifferenceResult> AskDifferenceChoice(const DifferenceRequest& req
     if (!w) return std::nullopt;
     return std::exchange(w->result, std::nullopt);
 }
+
+} // namespace sales

@@ -9,10 +9,14 @@
 #include <QDate>
 #include <optional>
 
+#include "sales/engine/namespace.h"
+
 class QDateEdit;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+
+namespace sales {
 
 enum class DifferenceChoice {
     Prepayment, // "yfk"
@@ -63,3 +67,5 @@ extern QPointer<TF_Spxs_Save_Cecl> F_Spxs_Save_Cecl;
 
 // Shows the dialog: the choice confirmed, nothing when cancelled.
 std::optional<DifferenceResult> AskDifferenceChoice(const DifferenceRequest& request = {});
+
+} // namespace sales

@@ -9,7 +9,7 @@
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 #include "platform/openers.h"
-#include "sales/spxs_kh_rules.h"
+#include "sales/engine/spxs_kh_rules.h"
 
 #include <QAction>
 #include <QEvent>
@@ -21,6 +21,10 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include "sales/engine/namespace.h"
+
+namespace sales {
 
 QPointer<TF_Spxs_Sele> F_Spxs_Sele;
 
@@ -257,3 +261,5 @@ bool EditSaleLine(const SaleLineTarget& target, const QString& customerCode, QWi
     w->exec();
     return std::exchange(w->written, false);
 }
+
+} // namespace sales

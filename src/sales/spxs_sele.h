@@ -10,15 +10,19 @@
 //     SaleLineTarget t{SaleLineMode::ModifyLive, goods, docNo, lineId, warehouse};
 //     if (EditSaleLine(t, customer, this)) reloadLines();
 #include "platform/forms.h"
-#include "sales/spxs_add_rules.h"
+#include "sales/engine/spxs_add_rules.h"
 
 #include <functional>
+
+#include "sales/engine/namespace.h"
 
 class CurrencyEdit;
 class DataGrid;
 class QMenu;
 class QTabWidget;
 class Query;
+
+namespace sales {
 
 // The document search of the history list ("查询(&Z)"): finds one of the
 // ten newest sales lines of the goods by its number and hands its price and
@@ -82,3 +86,5 @@ private:
 };
 
 extern QPointer<TF_Spxs_Sele> F_Spxs_Sele;
+
+} // namespace sales

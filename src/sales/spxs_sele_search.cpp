@@ -6,6 +6,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "sales/engine/namespace.h"
+
+namespace sales {
+
 QPointer<TF_Spxs_Sele_Search> F_Spxs_Sele_Search;
 
 TF_Spxs_Sele_Search::TF_Spxs_Sele_Search(QWidget* parent)
@@ -42,3 +46,5 @@ std::optional<RecentSaleLine> SearchRecentSaleLine(const QString& goodsCode, QWi
     w->exec();
     return std::exchange(w->found, std::nullopt);
 }
+
+} // namespace sales

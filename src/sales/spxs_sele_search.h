@@ -5,9 +5,13 @@
 //
 //     if (const auto line = SearchRecentSaleLine(goodsCode, this)) … line->price, line->quantity
 #include "platform/forms.h"
-#include "sales/spxs_kh_rules.h"
+#include "sales/engine/spxs_kh_rules.h"
 
 #include <optional>
+
+#include "sales/engine/namespace.h"
+
+namespace sales {
 
 // Shows the search modally; the line found, none when it was left with "退出".
 std::optional<RecentSaleLine> SearchRecentSaleLine(const QString& goodsCode, QWidget* parent = nullptr);
@@ -29,3 +33,5 @@ public:
 };
 
 extern QPointer<TF_Spxs_Sele_Search> F_Spxs_Sele_Search;
+
+} // namespace sales

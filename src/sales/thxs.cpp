@@ -7,7 +7,7 @@
 #include "core/lookups.h"
 #include "core/query.h"
 #include "masterdata/djbz.h"
-#include "masterdata/goodslookup.h"
+#include "masterdata/engine/goodslookup.h"
 #include "masterdata/partnerinfo.h"
 #include "masterdata/partnerpanel.h"
 #include "masterdata/user.h"
@@ -22,10 +22,10 @@
 #include "sales/salecustomer.h"
 #include "sales/spxs_openers.h"
 #include "sales/spxs_import.h"
-#include "sales/spxs_rules.h"
+#include "sales/engine/spxs_rules.h"
 #include "sales/spxs_save_cecl.h"
 #include "sales/thxs_add.h"
-#include "sales/thxs_lines.h"
+#include "sales/engine/thxs_lines.h"
 #include "sales/thxs_print.h"
 #include "sales/thxs_sele.h"
 
@@ -38,6 +38,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include "sales/engine/namespace.h"
+
+namespace sales {
 
 unsigned char SalesFollowUpFlag = 0;
 QPointer<TF_Thxs> F_Thxs;
@@ -558,3 +562,5 @@ void TF_Thxs::FormClose()
     for (Query* q : {Q_Thxs, F_DataModule->Q_Khxx}) q->close();
     closeQueryLists();
 }
+
+} // namespace sales

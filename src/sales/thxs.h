@@ -11,17 +11,19 @@
 // the program, as the sales window does.
 #include "core/money.h"
 #include "platform/forms.h"
-#include "sales/thxs_posting.h"
+#include "sales/engine/thxs_posting.h"
 #include "sales/thxs_query.h"
 
 #include <functional>
 #include <optional>
 
+#include "sales/engine/namespace.h"
+
 class AccountPanel;
 class BarcodePanel;
 class DataGrid;
-class PartnerAccountPanel;
-class PartnerPanel;
+namespace masterdata { class PartnerAccountPanel; }
+namespace masterdata { class PartnerPanel; }
 class QDateEdit;
 class QMenu;
 class QRadioButton;
@@ -29,6 +31,9 @@ class QStackedWidget;
 class QTabWidget;
 class Query;
 class Report;
+
+namespace sales {
+
 enum class TransferPrintout;
 
 // Set by the sales window's "调货销售": when the sales window has closed, the
@@ -189,3 +194,5 @@ private:
 };
 
 extern QPointer<TF_Thxs> F_Thxs;
+
+} // namespace sales

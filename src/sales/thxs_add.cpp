@@ -7,7 +7,7 @@
 #include "masterdata/spxxgl_edit.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
-#include "sales/thxs_add_rules.h"
+#include "sales/engine/thxs_add_rules.h"
 #include "sales/thxs_sele.h"
 
 #include <QCheckBox>
@@ -15,6 +15,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include "sales/engine/namespace.h"
+
+namespace sales {
 
 QPointer<TF_Thxs_Add> F_Thxs_Add;
 
@@ -176,3 +180,5 @@ bool PickTransferGoods(const TransferPickerRequest& request, QWidget*)
     w->exec();
     return std::exchange(w->confirmed, false);
 }
+
+} // namespace sales

@@ -10,7 +10,11 @@
 //     if (PickTransferGoods({docNo, warehouseCode}, this)) … // lines were added
 #include "masterdata/stagedpicker.h"
 
+#include "sales/engine/namespace.h"
+
 class QCheckBox;
+
+namespace sales {
 
 struct TransferPickerRequest {
     QString docNo;         // the transfer sale being entered
@@ -54,3 +58,5 @@ private:
 };
 
 extern QPointer<TF_Thxs_Add> F_Thxs_Add;
+
+} // namespace sales

@@ -5,9 +5,13 @@
 #include "core/query.h"
 #include "core/textutil.h"
 #include "platform/report.h"
-#include "sales/spxs_posting.h"
+#include "sales/engine/spxs_posting.h"
 #include "sales/spxs_print.h"
-#include "sales/thxs_posting.h"
+#include "sales/engine/thxs_posting.h"
+
+#include "sales/engine/namespace.h"
+
+namespace sales {
 
 namespace {
 
@@ -190,3 +194,5 @@ void LoadTransferReport(Report& r, const QString& docNo, TransferPrintout kind, 
     OpenTransferPrintLines(docNo, kind);
     r.setDataset(F_DataModule->Q_GoodsPrin);
 }
+
+} // namespace sales

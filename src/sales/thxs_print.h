@@ -22,7 +22,12 @@
 #include <QHash>
 #include <QString>
 
+#include "sales/engine/namespace.h"
+
 class Report;
+
+namespace sales {
+
 struct TransferSale;
 
 enum class TransferPrintout { Sale, TransferSale, Transfer };
@@ -41,3 +46,5 @@ void OpenTransferPrintLines(const QString& docNo, TransferPrintout kind);
 QString TransferReportTemplate(TransferPrintout kind);
 // Sets the template and the variables and opens the lines as the dataset.
 void LoadTransferReport(Report& r, const QString& docNo, TransferPrintout kind, const QHash<QString, QString>& vars);
+
+} // namespace sales

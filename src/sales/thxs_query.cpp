@@ -26,6 +26,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "sales/engine/namespace.h"
+
+namespace sales {
+
 // --- statements ---------------------------------------------------------------------------
 
 namespace {
@@ -545,3 +549,5 @@ void TF_Thxs::closeQueryLists()
 {
     for (Query* q : {Q_Dhxsd, Q_Dhxssp, Q_DhxsHZ, Q_DhxsGoods, Q_DhxsMxb}) q->close();
 }
+
+} // namespace sales

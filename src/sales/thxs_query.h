@@ -13,6 +13,10 @@
 #include <QHash>
 #include <optional>
 
+#include "sales/engine/namespace.h"
+
+namespace sales {
+
 struct TransferSaleQuery {
     QString keyword;  // as typed
     QString dateFrom; // "yyyy-MM-dd"
@@ -59,3 +63,5 @@ std::optional<TransferReprintData> TransferReprintFor(TransferReprint kind, cons
                                                       const QString& customerCode = {});
 // The report template the window holds for a reprint.
 QString TransferReprintTemplate(TransferReprint kind);
+
+} // namespace sales

@@ -6,7 +6,7 @@
 #include "platform/combos.h"
 #include "platform/decimals.h"
 #include "platform/msgbox.h"
-#include "sales/thxs_lines.h"
+#include "sales/engine/thxs_lines.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -14,6 +14,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "sales/engine/namespace.h"
+
+namespace sales {
 
 QPointer<TF_Thxs_Sele> F_Thxs_Sele;
 QPointer<TF_Thxs_Modi> F_Thxs_Modi;
@@ -117,3 +121,5 @@ void TF_Thxs_Sele::btnOKClick()
     if (request_.lineId == 0) lastSupplier_ = v.supplierCode;
     closeWithoutAsking(QDialog::Accepted);
 }
+
+} // namespace sales

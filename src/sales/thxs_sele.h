@@ -9,7 +9,11 @@
 
 #include <QString>
 
+#include "sales/engine/namespace.h"
+
 class QComboBox;
+
+namespace sales {
 
 struct TransferLineRequest {
     // Where the line lives: the sale's lines under `docNo` (kzm_lsxssp), or
@@ -57,3 +61,5 @@ public:
 
 extern QPointer<TF_Thxs_Sele> F_Thxs_Sele;
 extern QPointer<TF_Thxs_Modi> F_Thxs_Modi;
+
+} // namespace sales

@@ -14,7 +14,7 @@
 #include "platform/toast.h"
 #include "sales/spxs_openers.h"
 #include "sales/xsth.h"
-#include "sales/xsth_query.h"
+#include "sales/engine/xsth_query.h"
 #include "sales/xsth_search.h"
 
 #include <QButtonGroup>
@@ -29,6 +29,10 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include "sales/engine/namespace.h"
+
+namespace sales {
 
 QPointer<TF_Xsdjcx> F_Xsdjcx;
 
@@ -517,3 +521,5 @@ void RegisterSalesQueryOpeners()
         w->take = nullptr;
     });
 }
+
+} // namespace sales

@@ -11,9 +11,11 @@
 #include "platform/forms.h"
 #include "platform/listreport.h"
 #include "sales/xsth_openers.h"
-#include "sales/xsth_query.h"
+#include "sales/engine/xsth_query.h"
 
 #include <functional>
+
+#include "sales/engine/namespace.h"
 
 class DataGrid;
 class QDateEdit;
@@ -23,6 +25,8 @@ class QueryChart;
 class QFrame;
 class QMenu;
 class Query;
+
+namespace sales {
 
 class TF_Xsdjcx : public TForm {
     Q_OBJECT
@@ -102,3 +106,5 @@ extern QPointer<TF_Xsdjcx> F_Xsdjcx;
 // Registers the openers of the query: the sales window's "销售信息查询" and
 // the return window's choice of a sale to return.
 void RegisterSalesQueryOpeners();
+
+} // namespace sales

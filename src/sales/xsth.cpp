@@ -20,10 +20,10 @@
 #include "sales/spxs_openers.h"
 #include "sales/xsth_add.h"
 #include "sales/xsth_openers.h"
-#include "sales/xsth_posting.h"
-#include "sales/xsth_query.h"
+#include "sales/engine/xsth_posting.h"
+#include "sales/engine/xsth_query.h"
 #include "sales/xsth_search.h"
-#include "sales/xsth_rules.h"
+#include "sales/engine/xsth_rules.h"
 #include "sales/xsth_sele.h"
 
 #include <QApplication>
@@ -38,6 +38,10 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include "sales/engine/namespace.h"
+
+namespace sales {
 
 QPointer<TF_Xsth> F_Xsth;
 
@@ -869,3 +873,5 @@ void RegisterCustomerReturnOpeners()
         w->queryKeyword.reset();
     });
 }
+
+} // namespace sales

@@ -14,14 +14,19 @@
 
 #include <optional>
 
+#include "sales/engine/namespace.h"
+
 class AccountPanel;
 class DataGrid;
-class PartnerAccountPanel;
-class PartnerPanel;
+namespace masterdata { class PartnerAccountPanel; }
+namespace masterdata { class PartnerPanel; }
 class QDateEdit;
 class QRadioButton;
 class QStackedWidget;
 class QTabWidget;
+
+namespace sales {
+
 struct CustomerReturn;
 struct ReturnFromSale;
 struct SalesDocQuery;
@@ -140,3 +145,5 @@ extern QPointer<TF_Xsth> F_Xsth;
 
 // Registers the window's openers: the return query tab for other windows.
 void RegisterCustomerReturnOpeners();
+
+} // namespace sales

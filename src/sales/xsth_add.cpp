@@ -4,9 +4,13 @@
 #include "core/datamodule.h"
 #include "core/query.h"
 #include "platform/grid.h"
-#include "sales/xsth_query.h"
-#include "sales/xsth_rules.h"
+#include "sales/engine/xsth_query.h"
+#include "sales/engine/xsth_rules.h"
 #include "sales/xsth_sele.h"
+
+#include "sales/engine/namespace.h"
+
+namespace sales {
 
 QPointer<TF_Xsth_Add> F_Xsth_Add;
 
@@ -108,3 +112,5 @@ void PickCustomerReturnGoods(const CustomerReturnGoodsRequest& request)
     w->request = request;
     w->exec();
 }
+
+} // namespace sales

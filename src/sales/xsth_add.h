@@ -7,6 +7,10 @@
 #include "masterdata/stagedpicker.h"
 #include "sales/xsth_openers.h"
 
+#include "sales/engine/namespace.h"
+
+namespace sales {
+
 class TF_Xsth_Add : public TStagedGoodsPicker {
     Q_OBJECT
 public:
@@ -30,3 +34,5 @@ extern QPointer<TF_Xsth_Add> F_Xsth_Add;
 
 // Shows the picker for the return of the request (modal).
 void PickCustomerReturnGoods(const CustomerReturnGoodsRequest& request);
+
+} // namespace sales

@@ -7,6 +7,10 @@
 #include <QString>
 #include <functional>
 
+#include "sales/engine/namespace.h"
+
+namespace sales {
+
 // The goods picker: stages goods for the operator and moves them under the
 // return's number.
 struct CustomerReturnGoodsRequest {
@@ -29,3 +33,5 @@ struct SaleForReturnRequest {
     QString keyword;
     std::function<bool(const ReturnFromSale&)> take;
 };
+
+} // namespace sales

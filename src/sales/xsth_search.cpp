@@ -18,6 +18,10 @@
 
 #include <utility>
 
+#include "sales/engine/namespace.h"
+
+namespace sales {
+
 QPointer<TF_Xsth_Search> F_Xsth_Search;
 QPointer<TF_Xsth_Search_KhSele> F_Xsth_Search_KhSele;
 
@@ -185,3 +189,5 @@ void TF_Xsth_Search_KhSele::btnModiClick()
     cxGridKh->filterKeyword(tkey->text().trimmed());
     q->locate(QStringLiteral("kh_sn"), code);
 }
+
+} // namespace sales

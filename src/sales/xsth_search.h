@@ -8,14 +8,18 @@
 // The customer button opens the customer list TF_Xsth_Search_KhSele, whose
 // choice fills the customer text.
 #include "platform/forms.h"
-#include "sales/xsth_query.h"
+#include "sales/engine/xsth_query.h"
 
 #include <QDate>
 #include <optional>
 
+#include "sales/engine/namespace.h"
+
 class DataGrid;
 class QComboBox;
 class QDateEdit;
+
+namespace sales {
 
 // What "查询(F5)" gives back; empty codes and names stand for all.
 struct SalesSearch {
@@ -81,3 +85,5 @@ protected:
 };
 
 extern QPointer<TF_Xsth_Search_KhSele> F_Xsth_Search_KhSele;
+
+} // namespace sales

@@ -8,12 +8,16 @@
 #include "platform/decimals.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
-#include "sales/xsth_rules.h"
+#include "sales/engine/xsth_rules.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include "sales/engine/namespace.h"
+
+namespace sales {
 
 QPointer<TF_Xsth_Sele> F_Xsth_Sele;
 
@@ -157,3 +161,5 @@ std::optional<CustomerReturnLineValues> EditCustomerReturnLine(const CustomerRet
     w->exec();
     return std::exchange(w->result, std::nullopt);
 }
+
+} // namespace sales

@@ -9,6 +9,13 @@
 
 #include <optional>
 
+#include "sales/engine/namespace.h"
+
+class DataGrid;
+class QTabWidget;
+
+namespace sales {
+
 struct CustomerReturnLineEdit {
     enum class Mode {
         Add,    // "xsth_add": the preset sale price (the last sales price when set), quantity 1
@@ -32,8 +39,6 @@ struct CustomerReturnLineValues {
 std::optional<CustomerReturnLineValues> EditCustomerReturnLine(const CustomerReturnLineEdit& request,
                                                                QWidget* parent = nullptr);
 
-class DataGrid;
-class QTabWidget;
 
 class TF_Xsth_Sele : public TForm {
     Q_OBJECT
@@ -68,3 +73,5 @@ protected:
 };
 
 extern QPointer<TF_Xsth_Sele> F_Xsth_Sele;
+
+} // namespace sales

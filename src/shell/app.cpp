@@ -11,7 +11,7 @@
 #include "shell/singleinstance.h"
 #include "platform/forms.h"
 #include "platform/msgbox.h"
-#include "platform/xls.h"
+#include "core/xls.h"
 #include "sales/spxs_add.h"
 #include "sales/spxs_kh.h"
 
@@ -21,6 +21,10 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+
+#include "sales/engine/namespace.h"
+
+using namespace sales;
 
 namespace {
 // Last line of defence: a failure that escaped a handler ends that handler

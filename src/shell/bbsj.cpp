@@ -9,6 +9,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "sales/engine/namespace.h"
+
+using namespace sales;
+
 QPointer<TF_Bbsj> F_Bbsj;
 
 const QVector<TF_Bbsj::Entry>& TF_Bbsj::Entries()

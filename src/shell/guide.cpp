@@ -2,7 +2,7 @@
 
 #include "admin/admin.h"
 #include "admin/backup.h"
-#include "admin/guide_rules.h"
+#include "admin/engine/guide_rules.h"
 #include "inventory/qcjz.h"
 #include "admin/nzjs.h"
 #include "admin/xtcs.h"
@@ -22,6 +22,10 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include "sales/engine/namespace.h"
+
+using namespace sales;
 
 QPointer<TF_Guide> F_Guide;
 

@@ -5,6 +5,10 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "sales/engine/namespace.h"
+
+using namespace sales;
+
 QPointer<TF_Loading> F_Loading;
 
 TF_Loading::TF_Loading(QWidget* parent) : QDialog(parent)

@@ -14,6 +14,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "sales/engine/namespace.h"
+
+using namespace sales;
+
 QPointer<TF_Login> F_Login;
 
 bool LogInOperator(const QString& name, const QString& typed)

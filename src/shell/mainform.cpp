@@ -17,7 +17,7 @@
 #include "shell/skin.h"
 #include "shell/xtsd.h"
 #include "platform/msgbox.h"
-#include "admin/maintenance.h"
+#include "admin/engine/maintenance.h"
 #include "admin/mryt.h"
 
 #include <QApplication>
@@ -39,6 +39,10 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include "sales/engine/namespace.h"
+
+using namespace sales;
 
 QPointer<TF_MainForm> F_MainForm;
 

@@ -29,6 +29,10 @@
 #include "inventory/kcbj.h"
 #include "inventory/kccb.h"
 
+#include "sales/engine/namespace.h"
+
+using namespace sales;
+
 QList<FunctionEntry>& FunctionTable()
 {
     using namespace RightGroup;

@@ -4,6 +4,10 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "sales/engine/namespace.h"
+
+using namespace sales;
+
 namespace {
 // A transparent square picture, sharp on screens with more than one pixel per point.
 QPixmap Canvas(int size)

@@ -11,6 +11,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "sales/engine/namespace.h"
+
+using namespace sales;
+
 QPointer<TF_PwdModi> F_PwdModi;
 
 PasswordChange ChangeOperatorPassword(const QString& name, const QString& current, const QString& newPassword,

@@ -16,6 +16,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "sales/engine/namespace.h"
+
+using namespace sales;
+
 QPointer<TF_Rjbz> F_Rjbz;
 QPointer<TF_About> F_About;
 

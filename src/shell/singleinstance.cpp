@@ -4,6 +4,10 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
+#include "sales/engine/namespace.h"
+
+using namespace sales;
+
 SingleInstance::SingleInstance(const QString& title, const QString& folder)
 {
     QString dir = folder;

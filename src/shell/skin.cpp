@@ -18,6 +18,10 @@
 #include <QStyleFactory>
 #include <QVBoxLayout>
 
+#include "sales/engine/namespace.h"
+
+using namespace sales;
+
 QPointer<TF_Skin> F_Skin;
 
 namespace {

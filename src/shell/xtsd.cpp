@@ -17,6 +17,10 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "sales/engine/namespace.h"
+
+using namespace sales;
+
 QPointer<TF_Xtsd> F_Xtsd;
 
 

@@ -20,6 +20,10 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "sales/engine/namespace.h"
+
+using namespace sales;
+
 QPointer<TF_Xtwh> F_Xtwh;
 
 bool TF_Xtwh::Admit(const Admission& a)

@@ -1,8 +1,8 @@
 // Account sets: the catalogue, a new set's database, the default, delete,
 // and the backup and restore of one set.
-#include "admin/maintenance.h"
+#include "admin/engine/maintenance.h"
 #include "admin/ztgl.h"
-#include "admin/ztgl_rules.h"
+#include "admin/engine/ztgl_rules.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/engine.h"
@@ -17,6 +17,10 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
+
+#include "admin/engine/namespace.h"
+
+using namespace admin;
 
 namespace {
 

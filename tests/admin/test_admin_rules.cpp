@@ -1,5 +1,5 @@
 // Operators, roles and their rights texts, company data and parameters.
-#include "admin/admin_rules.h"
+#include "admin/engine/admin_rules.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/passwords.h"
@@ -7,6 +7,10 @@
 #include "fixture.h"
 
 #include <QtTest>
+
+#include "admin/engine/namespace.h"
+
+using namespace admin;
 
 namespace {
 

@@ -16,6 +16,10 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "admin/engine/namespace.h"
+
+using namespace admin;
+
 class TestAdminWindows : public QObject {
     Q_OBJECT
 private slots:

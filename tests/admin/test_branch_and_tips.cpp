@@ -1,21 +1,25 @@
 // Branch settings and the branch export workbook, the daily tip, the gift
 // entry checks and the first-use guide's own rules.
-#include "admin/fd_rules.h"
-#include "admin/guide_rules.h"
+#include "admin/engine/fd_rules.h"
+#include "admin/engine/guide_rules.h"
 #include "admin/mryt.h"
-#include "admin/mryt_rules.h"
-#include "admin/zpgl2_rules.h"
+#include "admin/engine/mryt_rules.h"
+#include "admin/engine/zpgl2_rules.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "fixture.h"
 #include "messages.h"
-#include "platform/xlsread.h"
+#include "core/xlsread.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
+
+#include "admin/engine/namespace.h"
+
+using namespace admin;
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Backup and restore, the log, year-end closing and data clearing.
-#include "admin/maintenance.h"
+#include "admin/engine/maintenance.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/rights.h"
@@ -10,6 +10,10 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
+
+#include "admin/engine/namespace.h"
+
+using namespace admin;
 
 namespace {
 

@@ -11,6 +11,10 @@
 #include <QStringList>
 #include <QtTest>
 
+#include "inventory/engine/namespace.h"
+
+using namespace inventory;
+
 namespace inventory_test {
 
 inline const QString kMain = QStringLiteral("100001");  // 主仓库

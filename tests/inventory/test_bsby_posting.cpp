@@ -5,11 +5,15 @@
 #include "core/codes.h"
 #include "core/dcomm.h"
 #include "core/ledger.h"
-#include "inventory/bsby_posting.h"
+#include "inventory/engine/bsby_posting.h"
 #include "inventoryfixture.h"
 
 #include <QtTest>
 #include <functional>
+
+#include "inventory/engine/namespace.h"
+
+using namespace inventory;
 
 using namespace inventory_test;
 

@@ -3,11 +3,15 @@
 // whose handler has no staff row.
 #include "core/dcomm.h"
 #include "core/query.h"
-#include "inventory/docquery.h"
+#include "inventory/engine/docquery.h"
 #include "inventoryfixture.h"
 #include "platform/datepopup.h"
 
 #include <QtTest>
+
+#include "inventory/engine/namespace.h"
+
+using namespace inventory;
 
 using namespace inventory_test;
 

@@ -24,6 +24,10 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "inventory/engine/namespace.h"
+
+using namespace inventory;
+
 using namespace inventory_test;
 
 namespace {

@@ -11,17 +11,21 @@
 #include "inventory/kccx_pc.h"
 #include "inventory/kcdb.h"
 #include "inventory/kcdb_import.h"
-#include "inventory/kcdb_rules.h"
+#include "inventory/engine/kcdb_rules.h"
 #include "inventory/kcdb_sele.h"
 #include "messages.h"
 #include "platform/combos.h"
 #include "platform/grid.h"
-#include "platform/xlswrite.h"
+#include "core/xlswrite.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
+
+#include "inventory/engine/namespace.h"
+
+using namespace inventory;
 
 namespace {
 

@@ -6,10 +6,14 @@
 #include "core/codes.h"
 #include "core/dcomm.h"
 #include "core/settings.h"
-#include "inventory/kcpd_posting.h"
+#include "inventory/engine/kcpd_posting.h"
 #include "inventoryfixture.h"
 
 #include <QtTest>
+
+#include "inventory/engine/namespace.h"
+
+using namespace inventory;
 
 using namespace inventory_test;
 

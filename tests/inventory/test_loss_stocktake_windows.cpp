@@ -11,7 +11,7 @@
 #include "inventory/bsby_sele.h"
 #include "inventory/kcpd_add.h"
 #include "inventory/kcpd_pd.h"
-#include "inventory/kcpd_posting.h"
+#include "inventory/engine/kcpd_posting.h"
 #include "inventoryfixture.h"
 #include "messages.h"
 #include "platform/grid.h"
@@ -23,6 +23,10 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QtTest>
+
+#include "inventory/engine/namespace.h"
+
+using namespace inventory;
 
 using namespace inventory_test;
 

@@ -3,11 +3,15 @@
 // every kind of document stopping a change; failures leaving everything as
 // it was.
 #include "core/dcomm.h"
-#include "inventory/qcjz_rules.h"
+#include "inventory/engine/qcjz_rules.h"
 #include "inventoryfixture.h"
 
 #include <QtTest>
 #include <functional>
+
+#include "inventory/engine/namespace.h"
+
+using namespace inventory;
 
 using namespace inventory_test;
 

@@ -16,6 +16,10 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "inventory/engine/namespace.h"
+
+using namespace inventory;
+
 using namespace inventory_test;
 
 namespace {

@@ -9,7 +9,7 @@
 #include "inventory/kccx.h"
 #include "inventory/kccx_add.h"
 #include "inventory/kccx_jth.h"
-#include "inventory/kccx_jth_rules.h"
+#include "inventory/engine/kccx_jth_rules.h"
 #include "inventory/kccx_openers.h"
 #include "inventory/kccx_sele.h"
 #include "inventoryfixture.h"
@@ -24,6 +24,10 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QtTest>
+
+#include "inventory/engine/namespace.h"
+
+using namespace inventory;
 
 using namespace inventory_test;
 

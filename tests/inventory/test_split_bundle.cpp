@@ -5,9 +5,13 @@
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "fixture.h"
-#include "inventory/cfkb_posting.h"
+#include "inventory/engine/cfkb_posting.h"
 
 #include <QtTest>
+
+#include "inventory/engine/namespace.h"
+
+using namespace inventory;
 
 namespace {
 

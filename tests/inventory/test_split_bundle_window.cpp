@@ -9,7 +9,7 @@
 #include "inventory/cfkb_add.h"
 #include "inventory/cfkb_sele.h"
 #include "inventory/cfkb_cx.h"
-#include "inventory/cfkb_rules.h"
+#include "inventory/engine/cfkb_rules.h"
 #include "inventoryfixture.h"
 #include "messages.h"
 #include "platform/grid.h"
@@ -23,6 +23,10 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QtTest>
+
+#include "inventory/engine/namespace.h"
+
+using namespace inventory;
 
 using namespace inventory_test;
 

@@ -6,7 +6,7 @@
 #include "core/query.h"
 #include "dialogs.h"
 #include "inventory/kcbj.h"
-#include "inventory/kcbj_rules.h"
+#include "inventory/engine/kcbj_rules.h"
 #include "messages.h"
 #include "platform/grid.h"
 #include "inventoryfixture.h"
@@ -16,6 +16,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+
+#include "inventory/engine/namespace.h"
+
+using namespace inventory;
 
 using namespace inventory_test;
 

@@ -3,7 +3,7 @@
 #include "core/dcomm.h"
 #include "core/query.h"
 #include "inventory/kccb.h"
-#include "inventory/kccb_rules.h"
+#include "inventory/engine/kccb_rules.h"
 #include "platform/chart.h"
 #include "platform/grid.h"
 #include "inventoryfixture.h"
@@ -12,6 +12,10 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QtTest>
+
+#include "inventory/engine/namespace.h"
+
+using namespace inventory;
 
 using namespace inventory_test;
 

@@ -6,9 +6,13 @@
 #include "core/dcomm.h"
 #include "core/query.h"
 #include "fixture.h"
-#include "inventory/kccx_rules.h"
+#include "inventory/engine/kccx_rules.h"
 
 #include <QtTest>
+
+#include "inventory/engine/namespace.h"
+
+using namespace inventory;
 
 namespace {
 

@@ -5,9 +5,13 @@
 #include "core/dcomm.h"
 #include "core/posting.h"
 #include "fixture.h"
-#include "inventory/stockbook.h"
+#include "core/stockbook.h"
 
 #include <QtTest>
+
+#include "inventory/engine/namespace.h"
+
+using namespace inventory;
 
 namespace {
 

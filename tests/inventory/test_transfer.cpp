@@ -6,10 +6,14 @@
 #include "core/ledger.h"
 #include "core/schema.h"
 #include "fixture.h"
-#include "inventory/kcdb_posting.h"
-#include "inventory/kcdb_rules.h"
+#include "inventory/engine/kcdb_posting.h"
+#include "inventory/engine/kcdb_rules.h"
 
 #include <QtTest>
+
+#include "inventory/engine/namespace.h"
+
+using namespace inventory;
 
 namespace {
 

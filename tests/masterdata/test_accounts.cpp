@@ -14,6 +14,10 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "masterdata/engine/namespace.h"
+
+using namespace masterdata;
+
 namespace {
 
 AccountInput Account(const QString& type, const QString& name, const QString& balance = "0")

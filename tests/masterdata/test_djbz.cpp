@@ -18,6 +18,10 @@
 #include <QtTest>
 #include <functional>
 
+#include "masterdata/engine/namespace.h"
+
+using namespace masterdata;
+
 namespace {
 
 // The picker of the test, deleted before the database goes.

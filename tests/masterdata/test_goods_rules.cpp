@@ -9,10 +9,14 @@
 #include "core/query.h"
 #include "core/references.h"
 #include "fixture.h"
-#include "masterdata/spxxgl_rules.h"
+#include "masterdata/engine/spxxgl_rules.h"
 
 #include <QDate>
 #include <QtTest>
+
+#include "masterdata/engine/namespace.h"
+
+using namespace masterdata;
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "masterdata/spxxgl.h"
 #include "masterdata/spxxgl_edit.h"
 #include "masterdata/spxxgl_price.h"
-#include "masterdata/spxxgl_rules.h"
+#include "masterdata/engine/spxxgl_rules.h"
 #include "platform/grid.h"
 #include "platform/report.h"
 
@@ -29,6 +29,10 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+
+#include "masterdata/engine/namespace.h"
+
+using namespace masterdata;
 
 namespace {
 

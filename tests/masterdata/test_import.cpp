@@ -14,10 +14,10 @@
 #include "messages.h"
 #include "masterdata/ghsgl.h"
 #include "masterdata/goodsclass.h"
-#include "masterdata/import_rules.h"
+#include "masterdata/engine/import_rules.h"
 #include "masterdata/khgl.h"
 #include "masterdata/mdimport.h"
-#include "platform/xls.h"
+#include "core/xls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,6 +30,10 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QtTest>
+
+#include "masterdata/engine/namespace.h"
+
+using namespace masterdata;
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "messages.h"
 #include "masterdata/ghsgl.h"
 #include "masterdata/khgl.h"
-#include "masterdata/partner_rules.h"
+#include "masterdata/engine/partner_rules.h"
 #include "masterdata/partnerinfo.h"
 #include "platform/grid.h"
 #include "platform/report.h"
@@ -25,6 +25,10 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+
+#include "masterdata/engine/namespace.h"
+
+using namespace masterdata;
 
 namespace {
 

@@ -18,6 +18,10 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "masterdata/engine/namespace.h"
+
+using namespace masterdata;
+
 namespace {
 
 StaffInput Member(const QString& name, bool purchase, bool sales)

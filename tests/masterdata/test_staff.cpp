@@ -15,6 +15,10 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "masterdata/engine/namespace.h"
+
+using namespace masterdata;
+
 namespace {
 
 StaffInput Member(const QString& name)

@@ -17,6 +17,10 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "masterdata/engine/namespace.h"
+
+using namespace masterdata;
+
 namespace {
 
 // A picker with a third tab listing one goods, refusing goods "10010003",

@@ -16,6 +16,10 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "masterdata/engine/namespace.h"
+
+using namespace masterdata;
+
 namespace {
 
 WarehouseInput Named(const QString& name)

@@ -6,7 +6,7 @@
 #include "core/query.h"
 #include "fixture.h"
 #include "platform/grid.h"
-#include "platform/xls.h"
+#include "core/xls.h"
 
 #include <QTableView>
 #include <QTemporaryDir>

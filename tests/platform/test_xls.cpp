@@ -4,7 +4,7 @@
 #include "core/dcomm.h"
 #include "core/query.h"
 #include "fixture.h"
-#include "platform/xls.h"
+#include "core/xls.h"
 
 #include <QDir>
 #include <QFile>

@@ -13,13 +13,17 @@
 #include "core/dcomm.h"
 #include "core/query.h"
 #include "core/settings.h"
-#include "purchasing/cgjh_posting.h"
-#include "purchasing/cgjh_rules.h"
+#include "purchasing/engine/cgjh_posting.h"
+#include "purchasing/engine/cgjh_rules.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QThread>
 #include <cstdio>
+
+#include "purchasing/engine/namespace.h"
+
+using namespace purchasing;
 
 namespace {
 

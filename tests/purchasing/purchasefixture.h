@@ -5,12 +5,16 @@
 #include "core/dcomm.h"
 #include "core/query.h"
 #include "core/schema.h"
-#include "purchasing/cgjh_posting.h"
-#include "purchasing/cgjh_rules.h"
+#include "purchasing/engine/cgjh_posting.h"
+#include "purchasing/engine/cgjh_rules.h"
 
 #include <QMap>
 #include <QStringList>
 #include <stdexcept>
+
+#include "purchasing/engine/namespace.h"
+
+using namespace purchasing;
 
 namespace purchase_test {
 

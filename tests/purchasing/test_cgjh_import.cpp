@@ -5,12 +5,12 @@
 #include "core/query.h"
 #include "dialogs.h"
 #include "messages.h"
-#include "masterdata/import_rules.h"
-#include "platform/xls.h"
+#include "masterdata/engine/import_rules.h"
+#include "core/xls.h"
 #include "purchasefixture.h"
 #include "purchasing/cgjh.h"
 #include "purchasing/cgjh_import.h"
-#include "purchasing/cgjh_import_rules.h"
+#include "purchasing/engine/cgjh_import_rules.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +20,10 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QtTest>
+
+#include "purchasing/engine/namespace.h"
+
+using namespace purchasing;
 
 using namespace purchase_test;
 

@@ -17,6 +17,10 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "purchasing/engine/namespace.h"
+
+using namespace purchasing;
+
 using namespace purchase_test;
 
 namespace {

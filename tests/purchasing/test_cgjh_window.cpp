@@ -21,6 +21,10 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "purchasing/engine/namespace.h"
+
+using namespace purchasing;
+
 using namespace purchase_test;
 
 namespace {

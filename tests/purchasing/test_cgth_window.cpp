@@ -8,7 +8,7 @@
 #include "platform/combos.h"
 #include "purchasefixture.h"
 #include "purchasing/cgth.h"
-#include "purchasing/cgth_rules.h"
+#include "purchasing/engine/cgth_rules.h"
 #include "purchasing/cgth_zdth.h"
 #include "platform/grid.h"
 #include "platform/openers.h"
@@ -20,6 +20,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+
+#include "purchasing/engine/namespace.h"
+
+using namespace purchasing;
 
 using namespace purchase_test;
 

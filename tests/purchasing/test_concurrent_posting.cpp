@@ -14,11 +14,15 @@
 #include "core/settings.h"
 #include "fixture.h"
 #include "purchasefixture.h"
-#include "purchasing/cgjh_rules.h"
+#include "purchasing/engine/cgjh_rules.h"
 
 #include <QProcess>
 #include <cmath>
 #include <QtTest>
+
+#include "purchasing/engine/namespace.h"
+
+using namespace purchasing;
 
 using namespace purchase_test;
 

@@ -13,6 +13,10 @@
 #include <QProcess>
 #include <QtTest>
 
+#include "purchasing/engine/namespace.h"
+
+using namespace purchasing;
+
 using namespace purchase_test;
 
 namespace {

@@ -5,11 +5,15 @@
 #include "core/dcomm.h"
 #include "fixture.h"
 #include "purchasefixture.h"
-#include "purchasing/cgth_posting.h"
-#include "purchasing/cgth_rules.h"
-#include "purchasing/cgth_zdth_rules.h"
+#include "purchasing/engine/cgth_posting.h"
+#include "purchasing/engine/cgth_rules.h"
+#include "purchasing/engine/cgth_zdth_rules.h"
 
 #include <QtTest>
+
+#include "purchasing/engine/namespace.h"
+
+using namespace purchasing;
 
 using namespace purchase_test;
 

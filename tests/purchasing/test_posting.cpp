@@ -10,6 +10,10 @@
 #include <QtTest>
 #include <functional>
 
+#include "purchasing/engine/namespace.h"
+
+using namespace purchasing;
+
 using namespace purchase_test;
 
 namespace {

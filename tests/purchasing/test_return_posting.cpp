@@ -7,11 +7,15 @@
 #include "core/dcomm.h"
 #include "fixture.h"
 #include "purchasefixture.h"
-#include "purchasing/cgth_posting.h"
-#include "purchasing/cgth_rules.h"
+#include "purchasing/engine/cgth_posting.h"
+#include "purchasing/engine/cgth_rules.h"
 
 #include <QtTest>
 #include <functional>
+
+#include "purchasing/engine/namespace.h"
+
+using namespace purchasing;
 
 using namespace purchase_test;
 

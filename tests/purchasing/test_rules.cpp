@@ -8,6 +8,10 @@
 
 #include <QtTest>
 
+#include "purchasing/engine/namespace.h"
+
+using namespace purchasing;
+
 using namespace purchase_test;
 
 class TestPurchaseRules : public QObject {

@@ -7,12 +7,16 @@
 #include "core/query.h"
 #include "core/schema.h"
 #include "fixture.h"
-#include "sales/spxs_posting.h"
-#include "sales/spxs_rules.h"
+#include "sales/engine/spxs_posting.h"
+#include "sales/engine/spxs_rules.h"
 
 #include <QMap>
 #include <QStringList>
 #include <stdexcept>
+
+#include "sales/engine/namespace.h"
+
+using namespace sales;
 
 namespace sales_test {
 

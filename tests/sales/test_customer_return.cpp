@@ -4,12 +4,16 @@
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "fixture.h"
-#include "sales/xsth_posting.h"
-#include "sales/xsth_rules.h"
+#include "sales/engine/xsth_posting.h"
+#include "sales/engine/xsth_rules.h"
 #include "salesfixture.h"
 
 #include <QtTest>
 #include <functional>
+
+#include "sales/engine/namespace.h"
+
+using namespace sales;
 
 using namespace sales_test;
 

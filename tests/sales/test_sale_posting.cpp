@@ -9,6 +9,10 @@
 #include <QtTest>
 #include <functional>
 
+#include "sales/engine/namespace.h"
+
+using namespace sales;
+
 using namespace sales_test;
 
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/openers.h"
 #include "sales/spxs_openers.h"
 #include "sales/spxs_add.h"
-#include "sales/spxs_add_rules.h"
+#include "sales/engine/spxs_add_rules.h"
 #include "sales/spxs.h"
 #include "sales/spxs_sele.h"
 #include "salesfixture.h"
@@ -25,6 +25,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
+
+#include "sales/engine/namespace.h"
+
+using namespace sales;
 
 using namespace sales_test;
 

@@ -7,11 +7,11 @@
 #include "dialogs.h"
 #include "messages.h"
 #include "platform/grid.h"
-#include "platform/xls.h"
+#include "core/xls.h"
 #include "sales/spxs.h"
 #include "sales/spxs_import.h"
-#include "sales/spxs_import_rules.h"
-#include "sales/spxs_lines.h"
+#include "sales/engine/spxs_import_rules.h"
+#include "sales/engine/spxs_lines.h"
 #include "sales/thxs.h"
 #include "salesfixture.h"
 
@@ -22,6 +22,10 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QtTest>
+
+#include "sales/engine/namespace.h"
+
+using namespace sales;
 
 using namespace sales_test;
 

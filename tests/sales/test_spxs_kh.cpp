@@ -16,7 +16,7 @@
 #include "sales/spxs.h"
 #include "sales/spxs_add.h"
 #include "sales/spxs_kh.h"
-#include "sales/spxs_kh_rules.h"
+#include "sales/engine/spxs_kh_rules.h"
 #include "sales/spxs_openers.h"
 #include "sales/spxs_sele.h"
 #include "sales/spxs_sele_search.h"
@@ -28,6 +28,10 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QtTest>
+
+#include "sales/engine/namespace.h"
+
+using namespace sales;
 
 using namespace sales_test;
 

@@ -3,11 +3,15 @@
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "fixture.h"
-#include "sales/spxs_lines.h"
-#include "sales/spxs_posting.h"
-#include "sales/spxs_rules.h"
+#include "sales/engine/spxs_lines.h"
+#include "sales/engine/spxs_posting.h"
+#include "sales/engine/spxs_rules.h"
 
 #include <QtTest>
+
+#include "sales/engine/namespace.h"
+
+using namespace sales;
 
 namespace {
 

@@ -6,10 +6,14 @@
 #include "core/dcomm.h"
 #include "fixture.h"
 #include "salesfixture.h"
-#include "sales/spxs_lines.h"
+#include "sales/engine/spxs_lines.h"
 
 #include <QtTest>
 #include <functional>
+
+#include "sales/engine/namespace.h"
+
+using namespace sales;
 
 using namespace sales_test;
 

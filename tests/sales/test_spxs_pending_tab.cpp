@@ -18,7 +18,7 @@
 #include "salesfixture.h"
 #include "sales/spxs.h"
 #include "sales/spxs_check.h"
-#include "sales/spxs_lines.h"
+#include "sales/engine/spxs_lines.h"
 #include "sales/spxs_openers.h"
 #include "sales/spxs_print.h"
 #include "sales/spxs_save.h"
@@ -38,6 +38,10 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
+
+#include "sales/engine/namespace.h"
+
+using namespace sales;
 
 using namespace sales_test;
 

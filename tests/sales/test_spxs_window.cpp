@@ -11,8 +11,8 @@
 #include "platform/combos.h"
 #include "platform/savemode.h"
 #include "sales/spxs.h"
-#include "sales/spxs_lines.h"
-#include "sales/spxs_rules.h"
+#include "sales/engine/spxs_lines.h"
+#include "sales/engine/spxs_rules.h"
 #include "sales/spxs_save.h"
 
 #include <QComboBox>
@@ -22,6 +22,10 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QtTest>
+
+#include "sales/engine/namespace.h"
+
+using namespace sales;
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "platform/grid.h"
 #include "sales/thxs.h"
 #include "sales/thxs_add.h"
-#include "sales/thxs_add_rules.h"
-#include "sales/thxs_lines.h"
+#include "sales/engine/thxs_add_rules.h"
+#include "sales/engine/thxs_lines.h"
 #include "sales/thxs_sele.h"
 #include "salesfixture.h"
 
@@ -26,6 +26,10 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
+
+#include "sales/engine/namespace.h"
+
+using namespace sales;
 
 using namespace sales_test;
 

@@ -23,7 +23,7 @@
 #include "sales/spxs_openers.h"
 #include "sales/thxs.h"
 #include "sales/thxs_add.h"
-#include "sales/thxs_lines.h"
+#include "sales/engine/thxs_lines.h"
 #include "sales/thxs_print.h"
 #include "salesfixture.h"
 
@@ -39,6 +39,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "sales/engine/namespace.h"
+
+using namespace sales;
 
 using namespace sales_test;
 

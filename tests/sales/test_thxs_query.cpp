@@ -10,7 +10,7 @@
 #include "platform/grid.h"
 #include "platform/report.h"
 #include "sales/thxs.h"
-#include "sales/thxs_posting.h"
+#include "sales/engine/thxs_posting.h"
 #include "sales/thxs_query.h"
 #include "salesfixture.h"
 
@@ -21,6 +21,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QtTest>
+
+#include "sales/engine/namespace.h"
+
+using namespace sales;
 
 using namespace sales_test;
 

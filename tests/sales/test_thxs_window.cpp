@@ -11,7 +11,7 @@
 #include "sales/spxs.h"
 #include "sales/spxs_save_cecl.h"
 #include "sales/thxs.h"
-#include "sales/thxs_lines.h"
+#include "sales/engine/thxs_lines.h"
 #include "sales/thxs_sele.h"
 #include "salesfixture.h"
 
@@ -22,6 +22,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+
+#include "sales/engine/namespace.h"
+
+using namespace sales;
 
 using namespace sales_test;
 

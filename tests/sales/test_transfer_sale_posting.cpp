@@ -6,10 +6,14 @@
 #include "core/dcomm.h"
 #include "core/ledger.h"
 #include "fixture.h"
-#include "sales/thxs_posting.h"
+#include "sales/engine/thxs_posting.h"
 #include "salesfixture.h"
 
 #include <QtTest>
+
+#include "sales/engine/namespace.h"
+
+using namespace sales;
 
 using namespace sales_test;
 

@@ -21,6 +21,10 @@
 #include <QStackedWidget>
 #include <QtTest>
 
+#include "sales/engine/namespace.h"
+
+using namespace sales;
+
 using namespace sales_test;
 
 namespace {

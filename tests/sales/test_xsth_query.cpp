@@ -5,10 +5,14 @@
 #include "core/dcomm.h"
 #include "core/query.h"
 #include "fixture.h"
-#include "sales/xsth_query.h"
+#include "sales/engine/xsth_query.h"
 #include "salesfixture.h"
 
 #include <QtTest>
+
+#include "sales/engine/namespace.h"
+
+using namespace sales;
 
 using namespace sales_test;
 

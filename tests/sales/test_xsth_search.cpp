@@ -22,6 +22,10 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include "sales/engine/namespace.h"
+
+using namespace sales;
+
 using namespace sales_test;
 
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/openers.h"
 #include "sales/xsth.h"
 #include "sales/xsth_openers.h"
-#include "sales/xsth_rules.h"
+#include "sales/engine/xsth_rules.h"
 #include "dialogs.h"
 #include "platform/report.h"
 #include "previews.h"
@@ -28,6 +28,10 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QtTest>
+
+#include "sales/engine/namespace.h"
+
+using namespace sales;
 
 using namespace sales_test;
 

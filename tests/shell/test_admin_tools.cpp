@@ -22,6 +22,10 @@
 #include <QTextBrowser>
 #include <QtTest>
 
+#include "sales/engine/namespace.h"
+
+using namespace sales;
+
 namespace {
 
 void LogIn(const QString& role)

@@ -16,6 +16,10 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "sales/engine/namespace.h"
+
+using namespace sales;
+
 namespace {
 // A function window that closes itself as soon as it is shown.
 class Probe : public QDialog {

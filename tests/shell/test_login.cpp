@@ -18,6 +18,10 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "sales/engine/namespace.h"
+
+using namespace sales;
+
 namespace {
 QString StoredPassword(const QString& name)
 {

@@ -9,6 +9,10 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "sales/engine/namespace.h"
+
+using namespace sales;
+
 class TestMaintenanceHub : public QObject {
     Q_OBJECT
 private slots:

@@ -16,6 +16,10 @@
 #include <QtTest>
 #include <functional>
 
+#include "sales/engine/namespace.h"
+
+using namespace sales;
+
 namespace {
 
 // Clicks a button of the window; `inDesigner` runs while the modal designer is open.

@@ -1,0 +1,526 @@
+#include "admin/engine/maintenance.h"
+
+#include "core/codes.h"
+#include "core/comm.h"
+#include "core/engine.h"
+#include "core/query.h"
+#include "core/rights.h"
+#include "core/schema.h"
+#include "core/search.h"
+#include "core/settings.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QUuid>
+
+#include <cstdio>
+
+#include "admin/engine/namespace.h"
+
+namespace admin {
+
+namespace {
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// Tables that every database of this system holds since its first version.
+const QStringList& MasterTables()
+{
+    static const QStringList t = {QStringLiteral("kzm_admin"), QStringLiteral("kzm_role"), QStringLiteral("kzm_xtcs"),
+                                  QStringLiteral("kzm_company"), QStringLiteral("kzm_goods"), QStringLiteral("kzm_ckxx"),
+                                  QStringLiteral("kzm_jhd"), QStringLiteral("kzm_log")};
+    return t;
+}
+
+// Opens a SQLite file on a private read-only connection and checks it: the
+// refusal text, or empty when it is a sound database of this system.
+QString CheckSqliteFile(const QString& file, bool requireSystemTables)
+{
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("无法打开文件：") + QDir::toNativeSeparators(file);
+        if (f.read(16) != QByteArray("SQLite format 3\0", 16)) return QStringLiteral("所选文件不是本系统的数据库文件！");
+    }
+    const QString conn = QStringLiteral("kzm_check_") + QUuid::createUuid().toString(QUuid::Id128);
+    QString refusal;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open()) {
+            refusal = QStringLiteral("所选文件不是本系统的数据库文件！");
+        } else {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("pragma integrity_check")) || !q.next() ||
+                q.value(0).toString() != QLatin1String("ok")) {
+                refusal = QStringLiteral("数据库文件已损坏：") + QDir::toNativeSeparators(file);
+            } else if (requireSystemTables) {
+                for (const QString& t : MasterTables()) {
+                    QSqlQuery e(db);
+                    e.prepare(QStringLiteral("select 1 from sqlite_master where type='table' and name=?"));
+                    e.addBindValue(t);
+                    if (!e.exec() || !e.next()) {
+                        refusal = QStringLiteral("所选文件不是本系统的数据库文件！");
+                        break;
+                    }
+                }
+            }
+            q.finish();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(conn);
+    return refusal;
+}
+
+QString Stamp()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yy_MM_dd_HH_mm_ss"));
+}
+
+void Step(const Progress& progress, int done, int steps)
+{
+    if (progress) progress(done, steps);
+}
+
+} // namespace
+
+// ---- Backup and restore ----
+
+std::optional<BackupSettings> LoadBackupSettings()
+{
+    Query q(QStringLiteral("BackupSettings"));
+    q.setSql(QStringLiteral("select back_auto, back_sj, back_path, back_exit from kzm_backup order by id limit 1"));
+    q.open();
+    if (q.eof()) return std::nullopt;
+    auto flag = [](const QString& t) { return !(t.isEmpty() || t == QLatin1String("0") || t == QLatin1String("False")); };
+    BackupSettings s;
+    s.autoBackup = flag(q.str(QStringLiteral("back_auto")));
+    s.hours = qBound(1, q.str(QStringLiteral("back_sj")).toInt(), 24);
+    s.path = q.str(QStringLiteral("back_path"));
+    s.onExit = flag(q.str(QStringLiteral("back_exit")));
+    return s;
+}
+
+Outcome<> SaveBackupSettings(const BackupSettings& s)
+{
+    const QString path = s.path.trimmed();
+    if (path.isEmpty()) return Outcome<>::Refused(QStringLiteral("备份路径必须填写！"));
+    if (path.size() > kBackupPathMax)
+        return Outcome<>::Refused(QStringLiteral("备份路径不能超过%1个字符！").arg(kBackupPathMax));
+    Transaction t;
+    ExecSql(QStringLiteral("delete from kzm_backup"));
+    ExecSql(QStringLiteral("insert into kzm_backup (back_auto, back_sj, back_path, back_exit) values (?, ?, ?, ?)"),
+            {s.autoBackup, qBound(1, s.hours, 24), path, s.onExit});
+    t.commit();
+    return Outcome<>::Ok();
+}
+
+QString FileNameOfSet(const QString& accountSetName)
+{
+    QString n;
+    for (const QChar c : accountSetName) {
+        const bool refused = c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Other_Control ||
+                             c.category() == QChar::Other_Format || QStringLiteral("/\\:*?\"<>|").contains(c);
+        n += refused ? QChar(u'_') : c;
+    }
+    n.replace(QStringLiteral(".."), QStringLiteral("_"));
+    while (!n.isEmpty() && (n.front() == QLatin1Char('.') || n.front().isSpace())) n.remove(0, 1);
+    return n.isEmpty() ? QStringLiteral("帐套") : n;
+}
+
+QString BackupFileName(const QString& folder, const QString& accountSetName, const QDateTime& at)
+{
+    QString dir = folder;
+    if (!dir.endsWith(QLatin1Char('\\')) && !dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
+    return dir + FileNameOfSet(accountSetName) + at.toString(QStringLiteral("yy_MM_dd_HH_mm_ss")) + QStringLiteral(".DAT");
+}
+
+Outcome<> BackupDatabaseTo(const QString& target, const QString& setFile)
+{
+    const QString failed = QStringLiteral("备份失败：");
+    const QFileInfo info(target);
+    if (!info.absoluteDir().exists())
+        return Outcome<>::Refused(failed + QStringLiteral("备份目录不存在 ") + QDir::toNativeSeparators(info.absolutePath()));
+    // The copy is written under a temporary name beside the target and takes
+    // the target's name only once it has been checked.
+    const QString part = info.absoluteDir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".part"));
+    QFile::remove(part);
+    try {
+        if (!engine::IsServer()) {
+            // Created empty and private first, so the copy is never readable by others.
+            QFile f(part);
+            if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(kOwnerOnly))
+                return Outcome<>::Refused(failed + QStringLiteral("无法写入 ") + QDir::toNativeSeparators(target));
+            f.close();
+        }
+        if (setFile.isEmpty()) engine::BackupTo(kMainConnection, part);
+        else engine::BackupDatabaseFile(setFile, part);
+        QFile::setPermissions(part, kOwnerOnly);
+        if (!engine::IsServer()) {
+            const QString bad = CheckSqliteFile(part, true);
+            if (!bad.isEmpty()) {
+                QFile::remove(part);
+                return Outcome<>::Refused(failed + QStringLiteral("备份文件检查未通过"));
+            }
+        } else if (QFileInfo(part).size() == 0) {
+            QFile::remove(part);
+            return Outcome<>::Refused(failed + QStringLiteral("备份文件为空"));
+        }
+        if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
+            QFile::remove(part);
+            return Outcome<>::Refused(failed + QStringLiteral("无法写入 ") + QDir::toNativeSeparators(target));
+        }
+    } catch (const DbError& e) {
+        QFile::remove(part);
+        return Outcome<>::Refused(failed + QString::fromUtf8(e.what()));
+    }
+    return Outcome<>::Ok();
+}
+
+Outcome<QString> BackupDatabase(const QString& folder)
+{
+    const QString target = BackupFileName(folder.trimmed(), AccountSetName, QDateTime::currentDateTime());
+    if (const auto ok = BackupDatabaseTo(target); !ok) return Outcome<QString>::Refused(ok.refusal());
+    return target;
+}
+
+Outcome<> CheckRestoreFile(const QString& file)
+{
+    if (file.trimmed().isEmpty()) return Outcome<>::Refused(QStringLiteral("恢复路径必须填写！"));
+    if (!QFileInfo(file).isFile())
+        return Outcome<>::Refused(QStringLiteral("恢复文件不存在：") + QDir::toNativeSeparators(file));
+    if (engine::IsServer()) return Outcome<>::Ok(); // the server's restore checks its own dump
+    return Outcome<>::RefusedIf(CheckSqliteFile(file, true));
+}
+
+Outcome<> RestoreDatabase(const QString& file)
+{
+    if (const auto ok = CheckRestoreFile(file); !ok) return ok;
+    const QString setFile = AccountSetFile.isEmpty() ? QStringLiteral("kzm.mdb") : AccountSetFile;
+    QString refusal;
+    DisconnectDatabase();
+    try {
+        if (engine::IsServer()) {
+            engine::RestoreInto(file, setFile);
+        } else {
+            // A private copy in the data folder, checked again, then renamed over
+            // the database in one step: the database is either the old or the new.
+            const QString target = DataFilePath(setFile);
+            const QString staged = DataFilePath(QStringLiteral(".") + setFile + QStringLiteral(".restore"));
+            QFile::remove(staged);
+            if (!QFile::copy(file, staged) || !QFile::setPermissions(staged, kOwnerOnly)) {
+                QFile::remove(staged);
+                refusal = QStringLiteral("恢复失败：无法复制到数据目录");
+            } else if (const QString bad = CheckSqliteFile(staged, true); !bad.isEmpty()) {
+                QFile::remove(staged);
+                refusal = bad;
+            } else {
+                // The journal of the old file must not be applied to the new one.
+                QFile::remove(target + QStringLiteral("-wal"));
+                QFile::remove(target + QStringLiteral("-shm"));
+                if (std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) != 0) {
+                    QFile::remove(staged);
+                    refusal = QStringLiteral("恢复失败：无法替换数据库文件");
+                }
+            }
+        }
+    } catch (const DbError& e) {
+        refusal = QStringLiteral("恢复失败：") + QString::fromUtf8(e.what());
+    }
+    ConnectDatabase(setFile);
+    return Outcome<>::RefusedIf(refusal);
+}
+
+Outcome<QString> SafetyBackup()
+{
+    QString folder;
+    if (const auto s = LoadBackupSettings(); s && QDir(s->path).exists()) folder = s->path;
+    if (folder.isEmpty()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+        if (folder.isEmpty()) folder = QDir::homePath();
+        folder = QDir(folder).filePath(QStringLiteral("备份"));
+    }
+    if (!QDir().mkpath(folder)) return Outcome<QString>::Refused(QStringLiteral("备份失败：无法建立备份目录"));
+    QString dir = folder;
+    if (!dir.endsWith(QLatin1Char('/')) && !dir.endsWith(QLatin1Char('\\'))) dir += QLatin1Char('/');
+    const QString target = dir + QStringLiteral("系统数据库") + Stamp() + QStringLiteral(".Dat");
+    if (const auto ok = BackupDatabaseTo(target); !ok) return Outcome<QString>::Refused(ok.refusal());
+    return target;
+}
+
+// ---- Operation log ----
+
+SqlText LogQuery(const LogFilter& f)
+{
+    const SqlText kw = KeywordCondition({QStringLiteral("log_note"), QStringLiteral("a_name")}, f.keyword.trimmed());
+    SqlText s;
+    s.sql = QStringLiteral("select id, log_time, a_name, log_note from kzm_log where log_time>=? and log_time<=? and ") +
+            kw.sql + QStringLiteral(" order by id desc");
+    s.params = {f.from, f.to + QStringLiteral(" 23:59:59")};
+    s.params += kw.params;
+    return s;
+}
+
+Outcome<> ClearLog()
+{
+    if (!HasRight(RightGroup::Settings, 11)) return Outcome<>::Refused(QStringLiteral("您没有权限进行清除日志！"));
+    ExecSql(QStringLiteral("delete from kzm_log"));
+    return Outcome<>::Ok();
+}
+
+// ---- Year-end closing and data clearing ----
+
+namespace {
+
+// A document header with its line tables, or a table of single rows.
+struct DatedTable {
+    const char* table;
+    const char* date;
+    QList<const char*> lines;
+    const char* key = "gl_djh";
+};
+
+// What year-end closing deletes, in order.
+const QList<DatedTable>& YearEndTables()
+{
+    static const QList<DatedTable> t = {
+        {"kzm_jhd", "j_jhrq", {"kzm_jhsp"}, "j_sn"},
+        {"kzm_thd", "th_thrq", {"kzm_thsp"}},
+        {"kzm_lsxsd", "ls_xsrq", {"kzm_lsxssp"}},
+        {"kzm_xsthd", "th_xsrq", {"kzm_xsthsp"}},
+        {"kzm_kcdbd", "db_dbrq", {"kzm_dbsp"}},
+        {"kzm_bsd", "bs_bsrq", {"kzm_bssp"}},
+        {"kzm_byd", "by_byrq", {"kzm_bysp"}},
+        {"kzm_cfd", "cf_cfrq", {"kzm_cfsp"}},
+        {"kzm_kbd", "kb_kbrq", {"kzm_kbsp"}},
+        {"kzm_jhgl", "jh_rq", {}},
+        {"kzm_kcpd", "pd_rq", {}},
+        {"kzm_kcjs", "js_rq", {}},
+        {"kzm_posxsd", "pos_xsrq", {"kzm_posxssp"}},
+        {"kzm_shdj", "sh_rq", {"kzm_shsp"}},
+        {"kzm_tempspbd", "t_rq", {}},
+        {"kzm_tempyyfx", "yy_rq", {}},
+        {"kzm_goodslist", "gl_kdrq", {}},
+        {"kzm_wxd", "wx_xsrq", {"kzm_wxsp"}},
+        {"kzm_bmlyd", "ly_rq", {"kzm_bmlysp"}},
+        {"kzm_fcwxd", "wx_rq", {}},
+        {"kzm_scjgd", "jg_scrq", {"kzm_scjgdlb", "kzm_scjgdpl"}},
+        {"kzm_scjgdwsh", "jg_scrq", {"kzm_scjgdwshlb", "kzm_scjgdwshpl"}},
+        {"kzm_scrkd", "sc_rq", {"kzm_scrksp"}},
+        {"kzm_scrkdwsh", "sc_rq", {"kzm_scrkspwsh"}},
+        {"kzm_wfjgd", "wf_fdrq", {"kzm_wfjgdpl"}},
+        {"kzm_wftzd", "wt_rq", {"kzm_wftzdpl"}},
+        {"kzm_wfshd", "ws_shrq", {}},
+    };
+    return t;
+}
+
+// What clearing a date range deletes, in order.
+const QList<DatedTable>& RangeTables()
+{
+    static const QList<DatedTable> t = {
+        {"kzm_jhd", "j_jhrq", {"kzm_jhsp"}, "j_sn"},
+        {"kzm_thd", "th_thrq", {"kzm_thsp"}},
+        {"kzm_lsxsd", "ls_xsrq", {"kzm_lsxssp"}},
+        {"kzm_xsthd", "th_xsrq", {"kzm_xsthsp"}},
+        {"kzm_posxsd", "pos_xsrq", {"kzm_posxssp"}},
+        {"kzm_posthd", "pos_xsrq", {"kzm_posthsp"}},
+        {"kzm_bsd", "bs_bsrq", {"kzm_bssp"}},
+        {"kzm_byd", "by_byrq", {"kzm_bysp"}},
+        {"kzm_cfd", "cf_cfrq", {"kzm_cfsp"}},
+        {"kzm_ckjth", "jt_rq", {}},
+        {"kzm_kcdbd", "db_dbrq", {"kzm_dbsp"}},
+        {"kzm_ghsfk", "gf_fkrq", {}},
+        {"kzm_goodslist", "gl_kdrq", {}},
+        {"kzm_jfdh", "jf_rq", {}},
+        {"kzm_kbd", "kb_kbrq", {"kzm_kbsp"}},
+        {"kzm_kcjs", "js_rq", {}},
+        {"kzm_khfk", "kf_fkrq", {}},
+        {"kzm_htgl", "ht_rq", {}},
+        {"kzm_khhtgl", "ht_rq", {}},
+        {"kzm_jhgl", "jh_rq", {}},
+        {"kzm_ghsbj", "gb_bjrq", {}},
+        {"kzm_khbj", "kb_bjrq", {}},
+        {"kzm_log", "log_time", {}},
+        {"kzm_nj", "nj_jsrq", {}},
+        {"kzm_shdj", "sh_rq", {"kzm_shsp"}},
+        {"kzm_tempspbd", "t_rq", {}},
+        {"kzm_tempyyfx", "yy_rq", {}},
+        {"kzm_xjyh", "xj_rq", {}},
+        {"kzm_ywyrz", "rz_rq", {}},
+        {"kzm_yyfy", "fy_rq", {}},
+        {"kzm_zcmx", "zc_rq", {}},
+    };
+    return t;
+}
+
+// Deletes the lines and then the headers whose date passes `cond` (a
+// condition on the header's date column, %1 standing for the column).
+void DeleteDated(const QList<DatedTable>& tables, const QString& cond, const SqlParams& params, const Progress& progress,
+                 int& done, int steps)
+{
+    for (const DatedTable& t : tables) {
+        const QString where = cond.arg(QLatin1String(t.date));
+        for (const char* lines : t.lines)
+            ExecSql(QStringLiteral("delete from %1 where %2 in (select %2 from %3 where %4)")
+                        .arg(QLatin1String(lines), QLatin1String(t.key), QLatin1String(t.table), where),
+                    params);
+        ExecSql(QStringLiteral("delete from %1 where %2").arg(QLatin1String(t.table), where), params);
+        Step(progress, ++done, steps);
+    }
+}
+
+QString Count(const QString& header, const QString& date)
+{
+    return QStringLiteral("select count(*) from %1 where substr(%2,1,4)<=?").arg(header, date);
+}
+
+QString LineSum(const QString& expr, const QString& lines, const QString& header, const QString& key, const QString& date)
+{
+    return QStringLiteral("select coalesce(sum(%1),0) from %2 where %4 in (select %4 from %3 where substr(%5,1,4)<=?)")
+        .arg(expr, lines, header, key, date);
+}
+
+QString HeaderSum(const QString& expr, const QString& header, const QString& date)
+{
+    return QStringLiteral("select coalesce(sum(%1),0) from %2 where substr(%3,1,4)<=?").arg(expr, header, date);
+}
+
+void CarryForwardLedger()
+{
+    const QString op = QueryScalar(QStringLiteral("select a_name from kzm_admin order by id limit 1"));
+    ExecSql(QStringLiteral("delete from kzm_ysyfk"));
+    const QString insert = QStringLiteral(
+        "insert into kzm_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje, k_yfje, k_type, k_djlx, "
+        "k_djtxt, k_note, k_flag, k_rq, gl_djh) "
+        "select %1, ?, '', '期初金额', 0, 0, 0, %2, %2, ?, 'QC', '期初金额', '', 1, '2013-01-01', '' from %3 "
+        "where %2<>0 order by id");
+    ExecSql(insert.arg(QStringLiteral("ghs_sn"), QStringLiteral("ghs_lwje"), QStringLiteral("kzm_ghsxx")), {op, "ghs"});
+    ExecSql(insert.arg(QStringLiteral("kh_sn"), QStringLiteral("kh_lwje"), QStringLiteral("kzm_khxx")), {op, "kh"});
+    Query q(QStringLiteral("LedgerOpening"));
+    q.setSql(QStringLiteral("select id, k_type from kzm_ysyfk order by id"));
+    q.open();
+    for (; !q.eof(); q.next()) {
+        const QString prefix = q.str(QStringLiteral("k_type")) == QLatin1String("ghs") ? QStringLiteral("YF") : QStringLiteral("YS");
+        const QString no = NextDocNo(QStringLiteral("kzm_ysyfk"), QStringLiteral("gl_djh"), prefix);
+        ExecSql(QStringLiteral("update kzm_ysyfk set gl_djh=?, k_djlx=? where id=?"),
+                {no, prefix, q.str(QStringLiteral("id")).toLongLong()});
+    }
+}
+
+} // namespace
+
+Outcome<> CheckCloseYear(const QString& year)
+{
+    const QString y = year.trimmed();
+    bool numeric = false;
+    y.toInt(&numeric);
+    if (y.size() != 4 || !numeric) return Outcome<>::Refused(QStringLiteral("结算年份不正确！"));
+    if (!IsAdministrator()) return Outcome<>::Refused(QStringLiteral("只有系统管理员才能使用此功能！"));
+    if (RowExists(QStringLiteral("select 1 from kzm_nj where nj_year=?"), {y}))
+        return Outcome<>::Refused(y + QStringLiteral("年已经结算过了，不能重复结算！"));
+    return Outcome<>::Ok();
+}
+
+Outcome<> CloseYear(const QString& year, const Progress& progress)
+{
+    if (const auto ok = CheckCloseYear(year); !ok) return ok;
+    const QString y = year.trimmed();
+
+    const int steps = 2 + YearEndTables().size() + 1;
+    int done = 0;
+    Step(progress, done, steps);
+    Transaction t;
+    // The summary of everything up to and including the year.
+    auto n = [&](const QString& sql) { return QueryScalar(sql, {y}); };
+    const QString J = QStringLiteral("kzm_jhd"), T = QStringLiteral("kzm_thd"), L = QStringLiteral("kzm_lsxsd"),
+                  X = QStringLiteral("kzm_xsthd"), D = QStringLiteral("kzm_kcdbd"), B = QStringLiteral("kzm_bsd"),
+                  O = QStringLiteral("kzm_byd"), G = QStringLiteral("gl_djh");
+    const QString jr = QStringLiteral("j_jhrq"), tr = QStringLiteral("th_thrq"), lr = QStringLiteral("ls_xsrq"),
+                  xr = QStringLiteral("th_xsrq"), dr = QStringLiteral("db_dbrq"), br = QStringLiteral("bs_bsrq"),
+                  orr = QStringLiteral("by_byrq");
+    const SqlParams figures = {
+        n(Count(J, jr)),
+        n(HeaderSum(QStringLiteral("j_yfje"), J, jr)),
+        n(LineSum(QStringLiteral("jh_sl"), QStringLiteral("kzm_jhsp"), J, QStringLiteral("j_sn"), jr)),
+        n(Count(T, tr)),
+        n(HeaderSum(QStringLiteral("-1*th_yfje"), T, tr)),
+        n(LineSum(QStringLiteral("th_sl"), QStringLiteral("kzm_thsp"), T, G, tr)),
+        n(Count(L, lr)),
+        n(HeaderSum(QStringLiteral("ls_yfje"), L, lr)),
+        n(LineSum(QStringLiteral("ls_sl"), QStringLiteral("kzm_lsxssp"), L, G, lr)),
+        n(Count(X, xr)),
+        n(HeaderSum(QStringLiteral("-1*th_yfje"), X, xr)),
+        n(LineSum(QStringLiteral("th_sl"), QStringLiteral("kzm_xsthsp"), X, G, xr)),
+        n(Count(D, dr)),
+        n(LineSum(QStringLiteral("db_sl"), QStringLiteral("kzm_dbsp"), D, G, dr)),
+        n(Count(B, br)),
+        n(LineSum(QStringLiteral("bs_sl"), QStringLiteral("kzm_bssp"), B, G, br)),
+        n(LineSum(QStringLiteral("bs_zje"), QStringLiteral("kzm_bssp"), B, G, br)),
+        n(Count(O, orr)),
+        n(LineSum(QStringLiteral("by_sl"), QStringLiteral("kzm_bysp"), O, G, orr)),
+        n(LineSum(QStringLiteral("by_zje"), QStringLiteral("kzm_bysp"), O, G, orr)),
+    };
+    Step(progress, ++done, steps);
+    ExecSql(QStringLiteral("insert into kzm_nj (nj_year, nj_jsrq, nj_cgds, nj_cgje, nj_cgsl, nj_cgthds, nj_cgthje, "
+                           "nj_cgthsl, nj_xsds, nj_xsje, nj_xssl, nj_xsthds, nj_xsthje, nj_xsthsl, nj_dbds, nj_dbsl, "
+                           "nj_bsds, nj_bssl, nj_bsje, nj_byds, nj_bysl, nj_byje) "
+                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            SqlParams{y, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))} + figures);
+    Step(progress, ++done, steps);
+    DeleteDated(YearEndTables(), QStringLiteral("substr(%1,1,4)<=?"), {y}, progress, done, steps);
+    CarryForwardLedger();
+    t.commit();
+    Step(progress, steps, steps);
+    return Outcome<>::Ok();
+}
+
+SqlText ClosedYearsQuery()
+{
+    return {QStringLiteral("select kzm_nj.*, nj_cgsl-nj_cgthsl as cgsl, nj_cgje-nj_cgthje as cgje, "
+                           "nj_xssl-nj_xsthsl as xssl, nj_xsje-nj_xsthje as xsje from kzm_nj order by id desc"),
+            {}};
+}
+
+void ClearData(ClearMode mode, const QString& from, const QString& to, const Progress& progress)
+{
+    Transaction t;
+    switch (mode) {
+    case ClearMode::KeepMasterData:
+        Step(progress, 0, 1);
+        RecreateBusinessTables();
+        break;
+    case ClearMode::KeepMasterDataAndStock:
+        Step(progress, 0, 2);
+        RecreateBusinessTables();
+        Step(progress, 1, 2);
+        ExecSql(QStringLiteral("update kzm_goods set g_kc=(select sum(kc_sl) from kzm_kcsp where kzm_kcsp.g_sn=kzm_goods.g_sn) "
+                               "where g_sn in (select g_sn from kzm_kcsp)"));
+        break;
+    case ClearMode::Everything:
+        Step(progress, 0, 1);
+        CreateAllTables();
+        break;
+    case ClearMode::KeepGoods:
+        Step(progress, 0, 1);
+        ResetKeepGoods();
+        break;
+    case ClearMode::DateRange: {
+        int done = 0;
+        const int steps = RangeTables().size();
+        DeleteDated(RangeTables(), QStringLiteral("%1>=? and %1<=?"), {from, to + QStringLiteral(" 23:59:59")}, progress,
+                    done, steps);
+        break;
+    }
+    }
+    t.commit();
+    Step(progress, 1, 1);
+}
+
+} // namespace admin

@@ -1,0 +1,4 @@
+#pragma once
+// The namespace of the admin subsystem's types.
+
+namespace admin {}

@@ -1,0 +1,161 @@
+#include "core/stockbook.h"
+
+#include "core/dcomm.h"
+#include "core/query.h"
+
+#include <QHash>
+
+namespace {
+
+// "?, ?, ?" for n values.
+QString Placeholders(qsizetype n)
+{
+    QStringList marks(n, QStringLiteral("?"));
+    return marks.join(QStringLiteral(", "));
+}
+
+QStringList DistinctGoods(const QList<StockLine>& lines)
+{
+    QStringList goods;
+    for (const StockLine& l : lines)
+        if (!goods.contains(l.goods)) goods << l.goods;
+    return goods;
+}
+
+// One money column by goods code, from the first row of each goods
+// ("select g_sn, <column> from … where [conditions and] g_sn in (…) order by id").
+QHash<QString, Money> ColumnByGoods(const QString& selectWhere, SqlParams params, const QStringList& goods)
+{
+    QHash<QString, Money> out;
+    if (goods.isEmpty()) return out;
+    for (const QString& g : goods) params << g;
+    Query q(QStringLiteral("StockBook"));
+    q.setSql(selectWhere + QStringLiteral("g_sn in (%1) order by id").arg(Placeholders(goods.size())), params);
+    q.open();
+    for (int i = 0; i < q.recordCount(); ++i) {
+        const QString g = q.text(i, 0);
+        if (!out.contains(g)) out.insert(g, Money::fromVariant(q.value(i, 1)));
+    }
+    return out;
+}
+
+// +1 for the kinds that bring goods in, −1 for those that take them out.
+int Direction(StockKind kind)
+{
+    switch (kind) {
+    case StockKind::PurchaseReceipt:
+    case StockKind::CustomerReturn:
+    case StockKind::Overflow:
+    case StockKind::StockIn:
+        return 1;
+    case StockKind::PurchaseReturn:
+    case StockKind::Sale:
+    case StockKind::Loss:
+    case StockKind::StockOut:
+        break;
+    }
+    return -1;
+}
+
+bool IsSaleKind(StockKind kind)
+{
+    return kind == StockKind::Sale || kind == StockKind::CustomerReturn;
+}
+
+bool IsPurchaseKind(StockKind kind)
+{
+    return kind == StockKind::PurchaseReceipt || kind == StockKind::PurchaseReturn;
+}
+
+} // namespace
+
+void MoveStock(StockKind kind, const QString& warehouse, const QList<StockLine>& lines, const QString& supplier)
+{
+    if (lines.isEmpty()) return;
+    const int sign = Direction(kind);
+    // Sales and customer returns make a missing stock row at the goods' preset
+    // purchase price; every other kind at the line's price.
+    const QHash<QString, Money> preset =
+        IsSaleKind(kind) ? ColumnByGoods(QStringLiteral("select g_sn, g_jj from kzm_goods where "), {}, DistinctGoods(lines))
+                         : QHash<QString, Money>();
+    QList<StockMove> stock;
+    QList<GoodsMove> totals;
+    stock.reserve(lines.size());
+    totals.reserve(lines.size());
+    for (const StockLine& l : lines) {
+        const Money qty = sign > 0 ? l.qty : -l.qty;
+        const Money amount = sign > 0 ? l.amount : -l.amount;
+        const bool averaged = kind == StockKind::PurchaseReceipt;
+        // Sales add to the sold quantity, customer returns take theirs back.
+        const Money sold = IsSaleKind(kind) ? -qty : Money();
+        const Money newRowCost = IsSaleKind(kind) ? preset.value(l.goods) : l.price;
+        stock.append({l.goods, qty, l.price, amount, averaged, sold, newRowCost});
+        totals.append({l.goods, qty, l.price, amount, averaged, IsPurchaseKind(kind) ? 1 : 0, IsSaleKind(kind) ? 1 : 0,
+                       IsPurchaseKind(kind) ? supplier : QString()});
+    }
+    MoveWarehouseStock(warehouse, stock);
+    MoveGoodsTotals(totals);
+}
+
+Money TransferStock(const QString& date, const QString& from, const QString& to, const QList<StockLine>& lines)
+{
+    if (lines.isEmpty()) return {};
+    const QHash<QString, Money> cost =
+        ColumnByGoods(QStringLiteral("select g_sn, kc_cbj from kzm_kcsp where ck_sn=? and "), {from}, DistinctGoods(lines));
+    QList<StockMove> out, in;
+    Money qty, value;
+    for (const StockLine& l : lines) {
+        // A goods the sending warehouse never held leaves at the line's price.
+        const Money c = cost.value(l.goods, l.price);
+        out.append({l.goods, -l.qty, l.price, -l.amount, false, Money(), c});
+        in.append({l.goods, l.qty, l.price, l.amount, false, Money(), c});
+        qty += l.qty;
+        value += l.qty * c;
+    }
+    // The month rows open with the stock before the transfer.
+    MonthFigures leaving;
+    leaving.stockQty = -qty;
+    leaving.stockValue = -value;
+    AddMonthFigures(date.left(7), from, leaving);
+    MonthFigures arriving;
+    arriving.stockQty = qty;
+    arriving.stockValue = value;
+    AddMonthFigures(date.left(7), to, arriving);
+    MoveWarehouseStock(from, out);
+    MoveWarehouseStock(to, in);
+    return value;
+}
+
+void AddStockFigures(const PostingContext& ctx, StockKind kind, const QString& date, const QString& warehouse,
+                     const KindFigures& f)
+{
+    const int sign = Direction(kind);
+    const Money qty = sign > 0 ? f.qty : -f.qty;
+    const Money value = sign > 0 ? f.value : -f.value;
+    MonthFigures month;
+    month.stockQty = qty;
+    month.stockValue = value;
+    DayFigures day;
+    if (IsPurchaseKind(kind)) {
+        month.purchaseQty = day.purchaseQty = qty;
+        month.purchaseAmount = day.purchaseAmount = sign > 0 ? f.amount : -f.amount;
+    } else if (IsSaleKind(kind)) {
+        // A sale adds its figures, a customer return takes its own back.
+        const Money saleSign = sign > 0 ? Money(-1) : Money(1);
+        month.saleQty = day.saleQty = saleSign * f.qty;
+        month.saleAmount = day.saleAmount = saleSign * f.amount;
+        month.saleCost = day.saleCost = saleSign * f.value;
+        month.saleProfit = day.saleProfit = saleSign * (f.amount - f.value);
+    }
+    AddMonthFigures(date.left(7), warehouse, month);
+    if (IsPurchaseKind(kind) || IsSaleKind(kind)) AddDayFigures(ctx, date, day);
+}
+
+Money AverageCostOf(const QList<StockLine>& lines)
+{
+    const QHash<QString, Money> average =
+        ColumnByGoods(QStringLiteral("select g_sn, g_pjjj from kzm_goods where "), {}, DistinctGoods(lines));
+    Money cost;
+    for (const StockLine& l : lines) cost += l.qty * average.value(l.goods);
+    return cost;
+}

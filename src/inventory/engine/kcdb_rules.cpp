@@ -1,0 +1,212 @@
+#include "inventory/engine/kcdb_rules.h"
+
+#include "core/codes.h"
+#include "core/comm.h"
+#include "core/dcomm.h"
+#include "core/ledger.h"
+#include "core/query.h"
+
+#include "core/xlswrite.h"
+
+#include <QDate>
+#include <QFileInfo>
+
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
+
+QString ReserveTransferNo(const QString& date)
+{
+    return ReserveDocNo(QStringLiteral("kzm_kcdbd"), QStringLiteral("gl_djh"), QStringLiteral("DB"), date);
+}
+
+QString ChangeTransferDate(const QString& docNo, const QString& date)
+{
+    const QDate d = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
+    if (d.isValid() && docNo.mid(2, 6) == d.toString(QStringLiteral("yyMMdd")) && HoldsDocNo(docNo)) return docNo;
+    Transaction t;
+    const QString no = ReserveTransferNo(date);
+    if (HoldsDocNo(docNo)) {
+        ExecSql(QStringLiteral("update kzm_dbsp set gl_djh=? where gl_djh=?"), {no, docNo});
+        GiveUpDocNo(docNo);
+    }
+    t.commit();
+    return no;
+}
+
+void GiveUpTransferNo(const QString& docNo)
+{
+    if (!docNo.isEmpty()) GiveUpDocNo(docNo);
+}
+
+int TransferLineCount(const QString& docNo)
+{
+    return int(QueryInt(QStringLiteral("select count(*) from kzm_dbsp where gl_djh=?"), {docNo}));
+}
+
+void SetTransferLineQty(qint64 lineId, Money qty)
+{
+    ExecSql(QStringLiteral("update kzm_dbsp set db_sl=? where id=?"), {qty, lineId});
+}
+
+void DeleteTransferLine(qint64 lineId)
+{
+    ExecSql(QStringLiteral("delete from kzm_dbsp where id=?"), {lineId});
+}
+
+void ClearTransferLines(const QString& docNo)
+{
+    ExecSql(QStringLiteral("delete from kzm_dbsp where gl_djh=?"), {docNo});
+}
+
+Outcome<> CheckTransferSave(const TransferSaveCheck& c)
+{
+    if (c.lineCount == 0) return Outcome<>::Refused(QStringLiteral("没有调拨商品，不能保存！"));
+    if (c.handlerText.isEmpty() || c.handlerText == QStringLiteral("新增经办人....."))
+        return Outcome<>::Refused(QStringLiteral("请选择经办人！"));
+    if (c.fromText.isEmpty()) return Outcome<>::Refused(QStringLiteral("请选择调出仓库！"));
+    if (c.toText.isEmpty()) return Outcome<>::Refused(QStringLiteral("请选择调入仓库！"));
+    if (c.fromText == c.toText) return Outcome<>::Refused(QStringLiteral("调出仓库与调入仓库不能相同！"));
+    return Outcome<>::Ok();
+}
+
+Outcome<> CheckTransferQty(const QString& shownStock, Money qty)
+{
+    const Money k = Money::parse(shownStock.trimmed()).value_or(Money());
+    if (k < qty) return Outcome<>::Refused(QStringLiteral("调拨数量不能大于库存数量，重新输入！"));
+    if (qty <= Money()) return Outcome<>::Refused(QStringLiteral("数量必须大于0，重新输入！"));
+    return Outcome<>::Ok();
+}
+
+qint64 StageTransferLine(const QString& goods, Money qty)
+{
+    ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name) values (?, 0, ?, 0, 0, ?)"),
+            {goods, qty, CurrentOperatorName});
+    return LastInsertId();
+}
+
+void SetStagedQty(qint64 id, Money qty)
+{
+    ExecSql(QStringLiteral("update kzm_tempspxf set ts_sl=? where id=? and a_name=?"), {qty, id, CurrentOperatorName});
+}
+
+void DeleteStagedLine(qint64 id)
+{
+    ExecSql(QStringLiteral("delete from kzm_tempspxf where id=? and a_name=?"), {id, CurrentOperatorName});
+}
+
+int StagedLineCount()
+{
+    return int(QueryInt(QStringLiteral("select count(*) from kzm_tempspxf where a_name=?"), {CurrentOperatorName}));
+}
+
+int CopyStagedToTransfer(const QString& docNo)
+{
+    Transaction t;
+    const int n = ExecSql(QStringLiteral("insert into kzm_dbsp (gl_djh, g_sn, db_sl, a_name, g_xlh) "
+                                         "select ?, g_sn, ts_sl, a_name, g_xlh from kzm_tempspxf where a_name=? "
+                                         "order by id"),
+                          {docNo, CurrentOperatorName});
+    ClearOperatorScratch();
+    t.commit();
+    return n;
+}
+
+ImportStatus ClassifyImportRow(const ImportRow& r)
+{
+    ImportStatus s{0, QStringLiteral("可顺利导入")};
+    auto fail = [&](int flag, const char* note) {
+        s.note = QString::fromUtf8(note);
+        s.flag = std::max(s.flag, flag);
+    };
+    if (r.code.isEmpty() || r.name.isEmpty()) {
+        fail(2, r.code.isEmpty() ? "商品编号不能为空" : "商品名称不能为空");
+        return s;
+    }
+    Query g(QStringLiteral("ImportGoods"));
+    g.setSql(QStringLiteral("select g_name, dw_name, gg_name from kzm_goods where g_sn=? order by id limit 1"), {r.code});
+    g.open();
+    const bool found = !g.isEmpty();
+    if (found && r.unit != g.text(0, 1).trimmed()) fail(1, "单位不一致");
+    if (found && r.spec != g.text(0, 2).trimmed()) fail(1, "规格型号位不一致");
+    if (r.name != (found ? g.text(0, 0).trimmed() : QString())) fail(1, "商品名称和编号不一致");
+    if (!found) fail(2, "商品不存在");
+    if (r.qty.isEmpty()) {
+        fail(2, "数量不能为空");
+    } else {
+        const std::optional<Money> q = Money::parse(r.qty);
+        if (!q) fail(2, "数量不是数字");
+        else if (*q <= Money()) fail(2, "数量不能为零或负数");
+    }
+    return s;
+}
+
+ImportCounts StageImportRows(const QList<ImportRow>& rows)
+{
+    Transaction t;
+    ClearOperatorScratch();
+    ImportCounts c;
+    for (const ImportRow& r : rows) {
+        ++c.rows;
+        const ImportStatus s = ClassifyImportRow(r);
+        if (s.flag == 2) ++c.failures;
+        const std::optional<Money> q = Money::parse(r.qty);
+        ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_sl, ts_dzl, ts_note, a_name) values (?, ?, ?, ?, ?)"),
+                {r.code, q ? SqlValue(*q) : SqlValue::null(), s.flag, s.note, CurrentOperatorName});
+    }
+    t.commit();
+    return c;
+}
+
+int ImportStagedRows(const QString& docNo)
+{
+    Transaction t;
+    const int n = ExecSql(QStringLiteral("insert into kzm_dbsp (gl_djh, g_sn, db_sl, a_name) "
+                                         "select ?, g_sn, ts_sl, ? from kzm_tempspxf where a_name=? and ts_dzl in (0, 1) "
+                                         "order by id"),
+                          {docNo, CurrentOperatorName, CurrentOperatorName});
+    ClearOperatorScratch();
+    t.commit();
+    return n;
+}
+
+QString ImportSummary(const ImportCounts& c)
+{
+    return QStringLiteral("导入完毕\n\n共%1条记录\n\n成功导入%2条\n\n失败%3条")
+        .arg(c.rows)
+        .arg(c.rows - c.failures)
+        .arg(c.failures);
+}
+
+Outcome<QList<ImportRow>> ReadTransferWorkbook(const QString& path)
+{
+    using R = Outcome<QList<ImportRow>>;
+    const QString refusal = QStringLiteral("您没有安装Excel或导入文件不是Excel，不能进行导入操作！");
+    const QString sheetName = QFileInfo(path).fileName().chopped(std::min<qsizetype>(4, QFileInfo(path).fileName().size()));
+    try {
+        const xls::Workbook book = xls::Workbook::open(path);
+        if (!book.hasSheet(sheetName)) return R::Refused(refusal);
+        const xls::Table t = xls::SheetTable(book.sheet(sheetName));
+        QList<ImportRow> rows;
+        for (int i = 0; i < t.rows.size(); ++i) {
+            auto cell = [&](int c) { return t.text(i, c).trimmed(); };
+            rows.append({cell(0), cell(1), cell(2), cell(3), cell(5)});
+        }
+        return rows;
+    } catch (const DbError&) {
+        return R::Refused(refusal);
+    }
+}
+
+void WriteTransferTemplate(const QString& path)
+{
+    xls::WorkbookWriter w;
+    const int s = w.addSheet(QFileInfo(path).completeBaseName());
+    w.appendRow(s, {QStringLiteral("商品编号"), QStringLiteral("名称"), QStringLiteral("单位"), QStringLiteral("规格型号"),
+                    QStringLiteral("颜色"), QStringLiteral("数量")},
+                xls::CellStyle::Bold);
+    for (int c = 0; c < 6; ++c) w.setColumnWidth(s, c, c == 1 ? 24 : 12);
+    w.save(path);
+}
+
+} // namespace inventory

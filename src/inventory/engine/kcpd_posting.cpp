@@ -1,0 +1,244 @@
+#include "inventory/engine/kcpd_posting.h"
+
+#include "admin/engine/maintenance.h"
+#include "core/codes.h"
+#include "core/comm.h"
+#include "core/dcomm.h"
+#include "core/posting.h"
+#include "core/query.h"
+#include "core/settings.h"
+#include "core/textutil.h"
+
+#include <QDir>
+#include <QHash>
+
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
+
+namespace {
+
+using Refusal = Outcome<>;
+
+// The conditions of a filter on kzm_kcpd (alias k) and their values.
+QString FilterSql(const StocktakeFilter& f, SqlParams& params)
+{
+    QString sql;
+    if (!f.warehouseCode.isEmpty()) {
+        sql += QStringLiteral(" and k.ck_sn=?");
+        params << f.warehouseCode;
+    }
+    if (!f.operatorName.isEmpty()) {
+        sql += QStringLiteral(" and k.a_name=?");
+        params << f.operatorName;
+    }
+    if (!f.from.isEmpty()) {
+        sql += QStringLiteral(" and k.pd_rq>=?");
+        params << f.from;
+    }
+    if (!f.to.isEmpty()) {
+        sql += QStringLiteral(" and k.pd_rq<=?");
+        params << f.to;
+    }
+    return sql;
+}
+
+} // namespace
+
+QString ReserveStocktakeNo(const QDateTime& now)
+{
+    QDateTime at = now;
+    for (int attempt = 0;; ++attempt, at = at.addSecs(1)) {
+        const QString no = QStringLiteral("PD") + at.toString(QStringLiteral("yyMMddhhmmss"));
+        if (RowExists(QStringLiteral("select 1 from kzm_kcpd where gl_djh=?"), {no})) continue;
+        try {
+            ExecSql(QStringLiteral("insert into kzm_djyl (yl_djh, yl_zj, a_name, yl_sj) values (?, ?, ?, ?)"),
+                    {no, ReservationHolder(), CurrentOperatorName,
+                     QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
+            return no;
+        } catch (const DbError&) {
+            // Held by another copy (the number is unique among reservations).
+            if (attempt > 100 || !RowExists(QStringLiteral("select 1 from kzm_djyl where yl_djh=?"), {no})) throw;
+        }
+    }
+}
+
+Outcome<> CheckStocktakeCount(Money count)
+{
+    if (count < Money()) return Refusal::Refused(QStringLiteral("盘点数量不能小于0！"));
+    return Refusal::Ok();
+}
+
+Outcome<qint64> AddStocktakeLine(const StocktakeLine& l)
+{
+    using Result = Outcome<qint64>;
+    if (const Refusal ok = CheckStocktakeCount(l.count); !ok) return Result::Refused(ok.refusal());
+    Transaction t;
+    Query q(QStringLiteral("StocktakeLineState"));
+    q.setSql(QStringLiteral("select (select count(*) from kzm_kcsp where g_sn=? and ck_sn=?), "
+                            "(select count(*) from kzm_kcpd where gl_djh=? and g_sn=?), "
+                            "(select count(*) from kzm_kcpd where gl_djh=? and (ck_sn<>? or pd_rq<>?))"),
+             {l.goods, l.warehouseCode, l.docNo, l.goods, l.docNo, l.warehouseCode, l.date});
+    q.open();
+    if (q.value(0, 0).toLongLong() == 0)
+        return Result::Refused(QStringLiteral("该商品在所选仓库中没有库存记录！"));
+    if (q.value(0, 1).toLongLong() > 0) return Result::Refused(QStringLiteral("该商品已经在盘点单中！"));
+    if (q.value(0, 2).toLongLong() > 0)
+        return Result::Refused(QStringLiteral("盘点中不能更换仓库和日期！"));
+    ExecSql(QStringLiteral("insert into kzm_kcpd (gl_djh, g_sn, pd_sl, ck_sn, pd_rq, kc_sl, pd_status, pd_note, a_name) "
+                           "values (?, ?, ?, ?, ?, (select kc_sl from kzm_kcsp where g_sn=? and ck_sn=? order by id limit 1), "
+                           "0, ?, ?)"),
+            {l.docNo, l.goods, l.count, l.warehouseCode, l.date, l.goods, l.warehouseCode, SanitizeName(l.note.trimmed()),
+             CurrentOperatorName});
+    const qint64 id = LastInsertId();
+    t.commit();
+    return id;
+}
+
+Outcome<> ChangeStocktakeCount(qint64 id, Money count, const std::optional<QString>& note)
+{
+    if (const Refusal ok = CheckStocktakeCount(count); !ok) return ok;
+    if (note)
+        ExecSql(QStringLiteral("update kzm_kcpd set pd_sl=?, pd_note=? where id=? and pd_status=0"),
+                {count, SanitizeName(note->trimmed()), id});
+    else
+        ExecSql(QStringLiteral("update kzm_kcpd set pd_sl=? where id=? and pd_status=0"), {count, id});
+    return Refusal::Ok();
+}
+
+void DeleteStocktakeLine(qint64 id)
+{
+    ExecSql(QStringLiteral("delete from kzm_kcpd where id=? and pd_status=0"), {id});
+}
+
+void DeleteStocktakeDocument(const QString& docNo)
+{
+    ExecSql(QStringLiteral("delete from kzm_kcpd where gl_djh=? and pd_status=0"), {docNo});
+}
+
+int SearchStocktakeDocuments(const StocktakeFilter& f)
+{
+    SqlParams params;
+    const QString where = FilterSql(f, params);
+    Transaction t;
+    ExecSql(QStringLiteral("delete from kzm_kcpdtemp"));
+    const int n = ExecSql(
+        QStringLiteral("insert into kzm_kcpdtemp (gl_djh, pd_rq, ck_name, a_name, sp_sl, pd_sl, pd_status) "
+                       "select k.gl_djh, max(k.pd_rq), max(c.ck_name), max(k.a_name), count(*), sum(k.pd_sl), 0 "
+                       "from kzm_kcpd k join kzm_ckxx c on c.ck_sn=k.ck_sn where k.pd_status=0%1 "
+                       "group by k.gl_djh order by k.gl_djh")
+            .arg(where),
+        params);
+    t.commit();
+    return n;
+}
+
+void TickStocktakeDocument(const QString& docNo, bool chosen)
+{
+    ExecSql(QStringLiteral("update kzm_kcpdtemp set pd_status=? where gl_djh=?"), {chosen ? 1 : 0, docNo});
+}
+
+int ChosenStocktakeDocuments()
+{
+    return static_cast<int>(QueryInt(QStringLiteral("select count(*) from kzm_kcpdtemp where pd_status<>0")));
+}
+
+Outcome<int> PostStocktake()
+{
+    using Result = Outcome<int>;
+    Transaction t;
+    if (ChosenStocktakeDocuments() == 0) return Result::Refused(QStringLiteral("请选择盘点单！"));
+    // The chosen open lines that have a stock row, with that row (the first
+    // of the goods in the warehouse) and the goods' preset purchase price.
+    Query q(QStringLiteral("StocktakeLines"));
+    q.setSql(QStringLiteral(
+        "select k.id, k.g_sn, k.ck_sn, k.pd_sl, k.pd_rq, s.id, s.kc_sl, s.kc_cbj, g.g_jj, g.g_sn "
+        "from kzm_kcpd k "
+        "join kzm_kcsp s on s.id=(select min(s2.id) from kzm_kcsp s2 where s2.g_sn=k.g_sn and s2.ck_sn=k.ck_sn) "
+        "left join kzm_goods g on g.g_sn=k.g_sn "
+        "where k.pd_status=0 and k.gl_djh in (select gl_djh from kzm_kcpdtemp where pd_status<>0) "
+        "order by k.g_sn, k.id"));
+    q.open();
+
+    QHash<qint64, Money> stock;       // stock row id → quantity as the lines leave it
+    QList<qint64> stockOrder;
+    QHash<QString, Money> goodsMove;  // goods → Σ d
+    QStringList goodsOrder;
+    struct MonthKey {
+        QString month, warehouse;
+    };
+    QHash<QString, MonthFigures> months; // "month|warehouse"
+    QList<MonthKey> monthOrder;
+    QList<qint64> posted;
+    posted.reserve(q.recordCount());
+    for (int i = 0; i < q.recordCount(); ++i) {
+        const qint64 rowId = q.value(i, 5).toLongLong();
+        if (!stock.contains(rowId)) {
+            stock.insert(rowId, Money::fromVariant(q.value(i, 6)));
+            stockOrder << rowId;
+        }
+        const Money count = Money::fromVariant(q.value(i, 3));
+        const Money d = count - stock.value(rowId);
+        stock[rowId] = count;
+        const QString goods = q.text(i, 1);
+        if (!q.value(i, 9).isNull()) {
+            if (!goodsMove.contains(goods)) goodsOrder << goods;
+            goodsMove[goods] += d;
+        }
+        const Money cost = !q.value(i, 7).isNull() ? Money::fromVariant(q.value(i, 7))
+                           : !q.value(i, 8).isNull() ? Money::fromVariant(q.value(i, 8))
+                                                     : Money();
+        const QString month = q.text(i, 4).left(7), warehouse = q.text(i, 2);
+        const QString key = month + QLatin1Char('|') + warehouse;
+        if (!months.contains(key)) monthOrder.append({month, warehouse});
+        MonthFigures& m = months[key];
+        m.stockQty += d;
+        m.stockValue += d * cost;
+        posted << q.value(i, 0).toLongLong();
+    }
+
+    // The month rows open with the stock as it stands before the posting.
+    for (const MonthKey& k : monthOrder) AddMonthFigures(k.month, k.warehouse, months.value(k.month + QLatin1Char('|') + k.warehouse));
+    for (const qint64 id : posted) ExecSql(QStringLiteral("update kzm_kcpd set pd_status=1 where id=?"), {id});
+    for (const qint64 rowId : stockOrder)
+        ExecSql(QStringLiteral("update kzm_kcsp set kc_sl=? where id=?"), {stock.value(rowId), rowId});
+    for (const QString& g : goodsOrder)
+        ExecSql(QStringLiteral("update kzm_goods set g_kc=round(coalesce(g_kc, 0)+?, 4) where g_sn=?"),
+                {goodsMove.value(g), g});
+    ExecSql(QStringLiteral("delete from kzm_kcpdtemp"));
+    t.commit();
+    return static_cast<int>(posted.size());
+}
+
+QString StockSyncBackupFile(const QDateTime& at)
+{
+    return QDir(ProgramDir()).filePath(QStringLiteral("系统数据库") + at.toString(QStringLiteral("yy_MM_dd_hh_mm_ss")) +
+                                       QStringLiteral(".Dat"));
+}
+
+Outcome<QString> BackupBeforeStockSync()
+{
+    const QString target = StockSyncBackupFile();
+    if (const auto ok = BackupDatabaseTo(target); !ok) return Outcome<QString>::Refused(ok.refusal());
+    return target;
+}
+
+void SyncGoodsStock()
+{
+    ExecSql(QStringLiteral("update kzm_goods set g_kc=coalesce((select sum(s.kc_sl) from kzm_kcsp s "
+                           "where s.g_sn=kzm_goods.g_sn), 0)"));
+}
+
+Outcome<QString> RunStockSync(bool backupFirst)
+{
+    QString file;
+    if (backupFirst) {
+        const Outcome<QString> copy = BackupBeforeStockSync();
+        if (!copy) return copy;
+        file = *copy;
+    }
+    SyncGoodsStock();
+    return file;
+}
+
+} // namespace inventory

@@ -1,0 +1,85 @@
+#pragma once
+// Stocktakes: counted quantities of goods in one warehouse, kept as open lines
+// of kzm_kcpd under a "PD" number until the posting sets every counted stock
+// to its count; and the stock sync, which brings every goods total back to
+// the sum of its warehouse stocks.
+//
+// Every change here is one statement or one transaction.
+#include "core/money.h"
+#include "core/outcome.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
+
+// ---- Entry ----
+
+// "PD" + the time as yymmddhhnnss, reserved for this copy of the program: a
+// number that is used by a document or held by another copy is not handed out
+// again; the next second is tried instead.
+QString ReserveStocktakeNo(const QDateTime& now = QDateTime::currentDateTime());
+
+// A counted line as the entry dialog saves it.
+struct StocktakeLine {
+    QString docNo;
+    QString goods;
+    QString warehouseCode;
+    QString date;  // "yyyy-MM-dd"
+    Money count;
+    QString note;  // the document's remark as it stands now
+};
+
+// A count must be a number of at least 0.
+Outcome<> CheckStocktakeCount(Money count);
+// Appends the line with the warehouse's book quantity now (kc_sl). Refused
+// for a negative count, goods without a stock row in the warehouse, goods
+// already counted in the document, or a warehouse or date other than those of
+// the document's lines. Gives the line's id.
+Outcome<qint64> AddStocktakeLine(const StocktakeLine& l);
+// Sets the count (and, with a note, the remark) of an open line.
+Outcome<> ChangeStocktakeCount(qint64 id, Money count, const std::optional<QString>& note = std::nullopt);
+// Deletes an open line; deletes the open lines of a document.
+void DeleteStocktakeLine(qint64 id);
+void DeleteStocktakeDocument(const QString& docNo);
+
+// ---- The posting wizard ----
+
+// Conditions of the open-document lists; empty fields set no condition.
+struct StocktakeFilter {
+    QString warehouseCode;
+    QString operatorName;
+    QString from, to; // "yyyy-MM-dd"; both empty: any date
+};
+// Rebuilds the selection table kzm_kcpdtemp with one unticked row per open
+// document of the filter (one transaction). Gives the number of rows.
+int SearchStocktakeDocuments(const StocktakeFilter& f);
+// Stores the tick of a selection row.
+void TickStocktakeDocument(const QString& docNo, bool chosen);
+int ChosenStocktakeDocuments();
+
+// Posts the open lines of the ticked documents that have a stock row, in
+// goods-code order (the last count of one goods and warehouse wins): each
+// line posted, its stock set to the count, the goods total and the month row
+// of its month and warehouse moved by the difference, valued at the stock
+// row's cost, else the goods' g_jj, else 0; then empties kzm_kcpdtemp. One
+// transaction. "请选择盘点单！" when nothing is ticked. Gives the lines posted.
+Outcome<int> PostStocktake();
+
+// ---- Stock sync ----
+
+// "系统数据库" + yy_MM_dd_hh_mm_ss + ".Dat" in the program folder.
+QString StockSyncBackupFile(const QDateTime& at = QDateTime::currentDateTime());
+// A consistent copy of the live database under that name; gives the file.
+Outcome<QString> BackupBeforeStockSync();
+// g_kc := Σ kc_sl of the goods (0 without stock rows), one statement.
+void SyncGoodsStock();
+// The sync as the window runs it: with `backupFirst` the backup above first,
+// and no sync when it fails (refused with the backup's reason). Gives the
+// backup file written (empty without one).
+Outcome<QString> RunStockSync(bool backupFirst);
+
+} // namespace inventory

@@ -1,0 +1,4 @@
+#pragma once
+// The namespace of the masterdata subsystem's types.
+
+namespace masterdata {}

@@ -1,5 +1,0 @@
-#pragma once
-// Excel 97-2003 workbooks (.xls): the reader (platform/xlsread.h) and our
-// writer (platform/xlswrite.h).
-#include "platform/xlsread.h"
-#include "platform/xlswrite.h"

@@ -1,0 +1,272 @@
+#include "purchasing/engine/cgjh_posting.h"
+#include "core/lookups.h"
+
+#include "core/codes.h"
+#include "core/comm.h"
+#include "core/dcomm.h"
+#include "core/ledger.h"
+#include "core/oplog.h"
+#include "core/posting.h"
+#include "core/query.h"
+#include "core/textutil.h"
+#include "purchasing/engine/cgjh_rules.h"
+
+#include "purchasing/engine/namespace.h"
+
+namespace purchasing {
+
+namespace {
+
+
+// Everything a posting writes, whichever way the document arrives.
+struct Posting {
+    PurchaseReceipt r;
+    PostingContext ctx;
+    QString ledgerText;    // k_djtxt
+    QString ledgerNote;    // k_note
+    QString logText;       // prefix of the log text; the count follows
+    QString logSuffix;
+    bool countHandler = true;
+};
+
+using Refusal = Outcome<>;
+
+// The receipt's number, date and the codes it names, for the shared checks.
+DocumentToCheck ReceiptToCheck(const PurchaseReceipt& r)
+{
+    return {.docNo = r.docNo,
+            .date = r.date,
+            .partner = &SupplierTable(),
+            .partnerCode = r.supplierCode,
+            .warehouseCode = r.warehouseCode,
+            .handlerCode = r.handlerCode,
+            .headerTable = QStringLiteral("kzm_jhd"),
+            .headerNoColumn = QStringLiteral("j_sn")};
+}
+
+// A line of the document as the window lists it, with what the posting needs
+// of its goods.
+struct ReceiptLine {
+    QString goods;
+    Money price;
+    Money qty;
+    Money amount;
+    QString operatorName;
+    QString serials;
+    bool goodsExists = false;
+    Money presetPrice; // g_jj
+    GoodsLabel label;
+};
+
+QList<ReceiptLine> ReceiptLines(const QString& docNo)
+{
+    Query q(QStringLiteral("PostingLines"));
+    q.setSql(QStringLiteral("select l.g_sn, l.jh_dj, l.jh_sl, l.jh_zje, l.a_name, l.g_xlh, g.g_sn, g.g_jj, g.g_name, "
+                            "g.g_jm, g.dw_name, g.gg_name, g.color_name "
+                            "from kzm_jhsp l left join kzm_goods g on g.g_sn=l.g_sn where l.j_sn=? order by l.id"),
+             {docNo});
+    q.open();
+    QList<ReceiptLine> lines;
+    for (int i = 0; i < q.recordCount(); ++i)
+        lines.append({q.text(i, 0), Money::fromVariant(q.value(i, 1)), Money::fromVariant(q.value(i, 2)),
+                      Money::fromVariant(q.value(i, 3)), q.text(i, 4), q.text(i, 5), !q.value(i, 6).isNull(),
+                      Money::fromVariant(q.value(i, 7)),
+                      {q.text(i, 8), q.text(i, 9), q.text(i, 10), q.text(i, 11), q.text(i, 12)}});
+    return lines;
+}
+
+Outcome<PostingResult> Post(const Posting& p)
+{
+    const PurchaseReceipt& r = p.r;
+    const DocumentToCheck doc = ReceiptToCheck(r);
+    const DocumentParties state = ReadDocumentParties(doc);
+    if (const Refusal ok = CheckDocumentParties(doc, state); !ok)
+        return Outcome<PostingResult>::Refused(ok.refusal());
+    QList<ReceiptLine> lines = ReceiptLines(r.docNo);
+    if (lines.isEmpty()) return Outcome<PostingResult>::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
+
+    // The number's reservation ends with the posting; the payable is what the
+    // lines under the number add up to, whatever the caller saw.
+    ConsumeCheckedDocNo(r.docNo);
+    Money payable, quantity;
+    QList<StockMove> stock;
+    QList<GoodsMove> totals;
+    for (const ReceiptLine& l : std::as_const(lines)) {
+        quantity += l.qty;
+        if (l.goods == kDiscountGoodsSn) continue;
+        payable += l.amount;
+        if (!l.goodsExists) continue;
+        stock.append({l.goods, l.qty, l.price, l.amount, true, Money(), l.price});
+        totals.append({l.goods, l.qty, l.price, l.amount, true, 1, 0, r.supplierCode});
+    }
+    const bool byPaid = r.settleMode == SettleByPaid;
+    const Money difference = r.paid - payable;
+    const Money due = byPaid ? r.paid : payable;
+    const Money discount = byPaid ? payable - r.paid : Money();
+
+    // The discount line that balances a difference.
+    if (r.balanceDifference) {
+        ExecSql(QStringLiteral("insert into kzm_jhsp (j_sn, g_sn, a_name, jh_dj, jh_sl, jh_zje) values (?, ?, ?, ?, 0, ?)"),
+                {r.docNo, kDiscountGoodsSn, p.ctx.operatorName, difference, difference});
+        const auto discountLabel = ReadGoodsLabels({kDiscountGoodsSn});
+        lines.append({kDiscountGoodsSn, difference, Money(), difference, p.ctx.operatorName, QString(),
+                      discountLabel.contains(kDiscountGoodsSn), Money(), discountLabel.value(kDiscountGoodsSn)});
+    }
+
+    // Header.
+    ExecSql(QStringLiteral("insert into kzm_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name, "
+                           "j_sn2, j_yhje, j_th, j_qk) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
+            {r.docNo, r.supplierCode, r.warehouseCode, r.date, due, r.paid, r.handlerCode, r.note, p.ctx.operatorName,
+             r.originalNo, discount});
+
+    // Cash/bank journal, also for nothing paid, and the account's balance.
+    PostCashEntry(p.ctx, {r.date, r.docNo, QStringLiteral("采购进货"), -r.paid, r.handlerName, r.supplierCode,
+                          r.supplierName, r.warehouseName, r.accountCode, r.accountName, r.note});
+
+    // Supplier ledger: by what is paid the balance stays, otherwise the rest is owed.
+    PostLedgerEntry(p.ctx, {QStringLiteral("ghs"), r.supplierCode, r.handlerCode, r.accountName, due, r.paid, Money(),
+                            Money(), QStringLiteral("CJ"), p.ledgerText, p.ledgerNote, r.date, r.docNo});
+
+    // The day's figures; the month's stock summary before the stock moves.
+    DayFigures day;
+    day.purchaseQty = quantity;
+    day.purchaseAmount = due;
+    AddDayFigures(p.ctx, r.date, day);
+    MonthFigures month;
+    month.stockQty = quantity;
+    month.stockValue = payable;
+    month.purchaseQty = quantity;
+    month.purchaseAmount = due;
+    AddMonthFigures(r.date.left(7), r.warehouseCode, month);
+
+    // Movement journal (when handler, warehouse and supplier all exist, the
+    // names as their rows hold them) and the daily changes of the lines that
+    // bring goods in; lines of goods that no longer exist get neither.
+    GoodsLabels labels;
+    for (const ReceiptLine& l : std::as_const(lines))
+        if (l.goodsExists) labels.insert(l.goods, l.label);
+    if (state.handler && state.warehouse && state.partner) {
+        const MovementDocument doc{QStringLiteral("cj"), r.docNo,          r.date,           state.handlerName,
+                                   r.warehouseCode,      state.warehouseName, r.supplierCode, state.partnerName};
+        QList<MovementLine> journal;
+        for (const ReceiptLine& l : std::as_const(lines))
+            journal.append({l.goods, l.price, l.qty, l.amount, l.amount - l.qty * l.presetPrice, l.operatorName,
+                            l.serials});
+        AddMovementRows(doc, journal, labels);
+    }
+    QList<DailyChange> changes;
+    for (const ReceiptLine& l : std::as_const(lines))
+        if (l.qty > Money()) changes.append({l.goods, l.qty, {}, {}, {}, {}, {}});
+    AddDailyChanges(p.ctx, r.date, changes, labels);
+
+    // Stock and cost, line by line.
+    MoveWarehouseStock(r.warehouseCode, stock);
+    MoveGoodsTotals(totals);
+
+    if (p.countHandler) CountHandler(r.handlerCode, HandlerCounter::Purchase);
+    LogPosting(p.ctx, p.logText + QString::number(stock.size()) + p.logSuffix);
+
+    PostingResult result;
+    result.lineCount = int(stock.size());
+    result.payable = payable;
+    return result;
+}
+
+} // namespace
+
+Outcome<PostingResult> PostPurchaseReceipt(const PurchaseReceipt& r)
+{
+    Posting p;
+    p.r = r;
+    p.ctx = PostingContext::Current();
+    p.ledgerText = QStringLiteral("采购进货单");
+    p.ledgerNote = r.note.trimmed();
+    p.logText = QStringLiteral("增加进货单") + r.docNo + QStringLiteral("，共");
+    p.logSuffix = QStringLiteral("种商品");
+    Transaction t;
+    Outcome<PostingResult> result = Post(p);
+    if (result) t.commit();
+    return result;
+}
+
+Outcome<int> SavePendingPurchaseReceipt(const PurchaseReceipt& r)
+{
+    Transaction t;
+    const DocumentToCheck doc = ReceiptToCheck(r);
+    if (const Refusal ok = CheckDocumentParties(doc, ReadDocumentParties(doc)); !ok)
+        return Outcome<int>::Refused(ok.refusal());
+    if (RowExists(QStringLiteral("select gl_djh from kzm_shdj where gl_djh=? limit 1"), {r.docNo}))
+        return Outcome<int>::Refused(QStringLiteral("单据号%1已经保存过了").arg(r.docNo));
+    const int lines = int(QueryInt(QStringLiteral("select count(*) from kzm_jhsp where j_sn=?"), {r.docNo}));
+    if (lines == 0) return Outcome<int>::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
+    ConsumeDocNo(r.docNo);
+    ExecSql(QStringLiteral("insert into kzm_shdj (gl_djh, ghs_sn, ck_sn, sh_rq, sh_yfje, sh_sfje, sh_yhje, u_sn, sh_note, "
+                           "a_name, gl_djh2, sh_th, sh_flag, sh_djzt, sh_kmmc) "
+                           "values (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 'cj', 0, ?)"),
+            {r.docNo, r.supplierCode, r.warehouseCode, r.date, ReceiptPayable(r.docNo), r.paid, r.handlerCode, r.note,
+             CurrentOperatorName, r.originalNo, r.settleMode, r.accountName});
+    ExecSql(QStringLiteral("insert into kzm_shsp (gl_djh, g_sn, sh_dj, sh_sl, sh_zje, sh_dzl, sh_zhje, a_name) "
+                           "select j_sn, g_sn, jh_dj, jh_sl, jh_zje, 0, 0, a_name from kzm_jhsp where j_sn=? order by id"),
+            {r.docNo});
+    WriteLog(QStringLiteral("增加未审核进货单") + r.docNo + QStringLiteral("，共") + QString::number(lines) +
+             QStringLiteral("种商品"));
+    ExecSql(QStringLiteral("delete from kzm_jhsp where j_sn=?"), {r.docNo});
+    CountStaffPurchase(r.handlerCode);
+    t.commit();
+    return lines;
+}
+
+Outcome<PostingResult> AuditPendingPurchaseReceipt(const PendingAudit& a)
+{
+    Transaction t;
+    Query h(QStringLiteral("PendingHeader"));
+    h.setSql(QStringLiteral("select d.gl_djh, d.ghs_sn, s.ghs_name, d.ck_sn, c.ck_name, d.u_sn, u.u_name, d.a_name, "
+                            "d.sh_rq, d.sh_yfje, d.gl_djh2, d.sh_kmmc from kzm_shdj d "
+                            "left join kzm_ghsxx s on s.ghs_sn=d.ghs_sn left join kzm_ckxx c on c.ck_sn=d.ck_sn "
+                            "left join kzm_user u on u.u_sn=d.u_sn "
+                            "where d.gl_djh=? and d.sh_flag='cj' and d.sh_djzt=0 order by d.id limit 1"),
+             {a.docNo});
+    h.open();
+    if (h.isEmpty()) return Outcome<PostingResult>::Refused(QStringLiteral("没有找到待审核的进货单：") + a.docNo);
+    const QString note = SanitizeText(a.note.trimmed().left(64));
+
+    Posting p;
+    PurchaseReceipt& r = p.r;
+    r.docNo = a.docNo;
+    r.supplierCode = h.str(QStringLiteral("ghs_sn"));
+    r.supplierName = h.str(QStringLiteral("ghs_name"));
+    r.warehouseCode = h.str(QStringLiteral("ck_sn"));
+    r.warehouseName = h.str(QStringLiteral("ck_name"));
+    r.handlerCode = h.str(QStringLiteral("u_sn"));
+    r.handlerName = h.str(QStringLiteral("u_name"));
+    r.date = h.str(QStringLiteral("sh_rq"));
+    r.payable = h.money(QStringLiteral("sh_yfje"));
+    r.paid = a.paid;
+    r.settleMode = a.settleMode;
+    r.accountName = h.str(QStringLiteral("sh_kmmc"));
+    // The pending row keeps the account's name; its first account of that name moves.
+    r.accountCode = QueryScalar(QStringLiteral("select yh_sn from kzm_yhzh where yh_name=? order by id limit 1"),
+                                {r.accountName});
+    r.note = note;
+    r.originalNo = h.str(QStringLiteral("gl_djh2"));
+    p.ctx = PostingContext::OnBehalfOf(h.str(QStringLiteral("a_name")));
+    p.ledgerText = QStringLiteral("采购进货单审核");
+    p.ledgerNote = note;
+    p.logText = QStringLiteral("进货单") + a.docNo + QStringLiteral("通过审核，共");
+    p.logSuffix = QStringLiteral("种商品");
+    p.countHandler = false;
+
+    if (a.paid > r.payable)
+        ExecSql(QStringLiteral("update kzm_shdj set sh_sfje=? where gl_djh=? and sh_flag='cj'"), {a.paid, a.docNo});
+    // Lines left in kzm_jhsp under this number by an abandoned document are not part of it.
+    ExecSql(QStringLiteral("delete from kzm_jhsp where j_sn=?"), {a.docNo});
+    ExecSql(QStringLiteral("insert into kzm_jhsp (j_sn, jh_dj, jh_sl, jh_zje, g_sn, a_name) "
+                           "select gl_djh, sh_dj, sh_sl, sh_zje, g_sn, a_name from kzm_shsp where gl_djh=? order by id"),
+            {a.docNo});
+    ExecSql(QStringLiteral("update kzm_shdj set sh_djzt=1, sh_note=? where gl_djh=? and sh_flag='cj'"), {note, a.docNo});
+    Outcome<PostingResult> result = Post(p);
+    if (result) t.commit();
+    return result;
+}
+
+} // namespace purchasing

@@ -1,0 +1,269 @@
+#include "purchasing/engine/cgjh_rules.h"
+
+#include "core/codes.h"
+#include "core/comm.h"
+#include "core/dcomm.h"
+#include "core/datamodule.h"
+#include "core/query.h"
+#include "core/textutil.h"
+#include "purchasing/engine/cgjh_posting.h"
+
+#include "purchasing/engine/namespace.h"
+
+namespace purchasing {
+
+QString NextReceiptNo()
+{
+    return NextDocNo(QStringLiteral("kzm_jhd"), QStringLiteral("j_sn"), QStringLiteral("CJ"));
+}
+
+QString NextReceiptNoForDate(const QString& date)
+{
+    return NextDocNoForDate(QStringLiteral("kzm_jhd"), QStringLiteral("j_sn"), QStringLiteral("CJ"), date);
+}
+
+QString ReserveReceiptNo(const QString& date)
+{
+    return ReserveDocNo(QStringLiteral("kzm_jhd"), QStringLiteral("j_sn"), QStringLiteral("CJ"), date);
+}
+
+QString ChangeReceiptDate(const QString& docNo, const QString& date)
+{
+    const QDate d = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
+    if (d.isValid() && docNo.mid(2, 6) == d.toString(QStringLiteral("yyMMdd")) && HoldsDocNo(docNo)) return docNo;
+    Transaction t;
+    const QString no = ReserveReceiptNo(date);
+    if (HoldsDocNo(docNo)) {
+        MoveReceiptLines(docNo, no);
+        GiveUpDocNo(docNo);
+    }
+    t.commit();
+    return no;
+}
+
+void GiveUpReceiptNo(const QString& docNo)
+{
+    if (!docNo.isEmpty()) GiveUpDocNo(docNo);
+}
+
+namespace {
+QString& QuotationNo()
+{
+    static QString no;
+    return no;
+}
+} // namespace
+
+QString QuotationReceiptNo()
+{
+    QString& no = QuotationNo();
+    if (no.isEmpty() || !HoldsDocNo(no)) no = ReserveReceiptNo(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    return no;
+}
+
+QString TakeQuotationReceiptNo()
+{
+    QString no;
+    std::swap(no, QuotationNo());
+    return no;
+}
+
+Money DefaultPurchasePrice(const QString& goodsSn)
+{
+    QString column = QStringLiteral("g_pjjj");
+    if (PurchasePriceRule == QLatin1String("1")) column = QStringLiteral("g_scjj");
+    else if (PurchasePriceRule == QLatin1String("2")) column = QStringLiteral("g_jj");
+    return QueryMoney(QStringLiteral("select %1 from kzm_goods where g_sn=? order by id limit 1").arg(column), {goodsSn});
+}
+
+qint64 AddReceiptLine(const QString& docNo, const QString& goodsSn, Money price, Money qty)
+{
+    ExecSql(QStringLiteral("insert into kzm_jhsp (j_sn, jh_dj, jh_sl, jh_zje, g_sn, a_name) values (?, ?, ?, ?, ?, ?)"),
+            {docNo, price, qty, price * qty, goodsSn, CurrentOperatorName});
+    return LastInsertId();
+}
+
+void UpdateReceiptLine(qint64 lineId, Money price, Money qty)
+{
+    ExecSql(QStringLiteral("update kzm_jhsp set jh_dj=?, jh_sl=?, jh_zje=? where id=?"), {price, qty, price * qty, lineId});
+}
+
+void DeleteReceiptLine(qint64 lineId)
+{
+    ExecSql(QStringLiteral("delete from kzm_jhsp where id=?"), {lineId});
+}
+
+void ClearReceiptLines(const QString& docNo)
+{
+    ExecSql(QStringLiteral("delete from kzm_jhsp where j_sn=?"), {docNo});
+}
+
+int ReceiptLineCount(const QString& docNo)
+{
+    return int(QueryInt(QStringLiteral("select count(*) from kzm_jhsp where j_sn=?"), {docNo}));
+}
+
+void MoveReceiptLines(const QString& fromDocNo, const QString& toDocNo)
+{
+    ExecSql(QStringLiteral("update kzm_jhsp set j_sn=? where j_sn=?"), {toDocNo, fromDocNo});
+}
+
+Money ReceiptPayable(const QString& docNo)
+{
+    return QueryMoney(QStringLiteral("select sum(jh_zje) from kzm_jhsp where j_sn=? and g_sn<>?"), {docNo, kDiscountGoodsSn});
+}
+
+Outcome<qint64> AddReceiptLineByBarcode(const QString& docNo, const QString& barcode)
+{
+    const QString goods = GoodsByBarcode(barcode);
+    if (goods.isEmpty()) return Outcome<qint64>::Refused(QStringLiteral("没有找到与该条码匹配的商品，请检查！"));
+    return AddReceiptLine(docNo, goods, DefaultPurchasePrice(goods), Money(1));
+}
+
+qint64 AddStagingLine(const QString& goodsSn, Money price, Money qty)
+{
+    ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name) values (?, ?, ?, ?, 1, ?)"),
+            {goodsSn, price, qty, price * qty, CurrentOperatorName});
+    return LastInsertId();
+}
+
+void UpdateStagingLine(qint64 id, Money price, Money qty)
+{
+    ExecSql(QStringLiteral("update kzm_tempspxf set ts_dj=?, ts_sl=?, ts_zje=? where id=?"), {price, qty, price * qty, id});
+}
+
+void DeleteStagingLine(qint64 id)
+{
+    ExecSql(QStringLiteral("delete from kzm_tempspxf where id=?"), {id});
+}
+
+int StagingLineCount()
+{
+    return int(QueryInt(QStringLiteral("select count(*) from kzm_tempspxf where a_name=?"), {CurrentOperatorName}));
+}
+
+namespace {
+
+// Inserts the operator's staging lines with the statement (its first value
+// the document number) and empties the staging list.
+int MoveStaging(const QString& insertSql, const QString& docNo)
+{
+    Transaction t;
+    const int n = ExecSql(insertSql, {docNo, CurrentOperatorName});
+    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {CurrentOperatorName});
+    t.commit();
+    return n;
+}
+
+} // namespace
+
+int MoveStagingToReceipt(const QString& docNo)
+{
+    return MoveStaging(QStringLiteral("insert into kzm_jhsp (j_sn, jh_dj, jh_sl, jh_zje, g_sn, a_name) "
+                                      "select ?, ts_dj, ts_sl, ts_zje, g_sn, a_name from kzm_tempspxf "
+                                      "where a_name=? order by id"),
+                       docNo);
+}
+
+int MoveStagingToPending(const QString& docNo)
+{
+    Transaction t;
+    const int n =
+        MoveStaging(QStringLiteral("insert into kzm_shsp (gl_djh, sh_dj, sh_sl, sh_zje, g_sn, a_name, sh_dzl, sh_zhje) "
+                                   "select ?, ts_dj, ts_sl, ts_zje, g_sn, a_name, 0, 0 from kzm_tempspxf "
+                                   "where a_name=? order by id"),
+                    docNo);
+    RecomputePendingPayable(docNo);
+    t.commit();
+    return n;
+}
+
+void UpdatePendingLine(qint64 id, Money price, Money qty)
+{
+    Transaction t;
+    ExecSql(QStringLiteral("update kzm_shsp set sh_dj=?, sh_sl=?, sh_zje=? where id=?"), {price, qty, price * qty, id});
+    const QString docNo = QueryScalar(QStringLiteral("select gl_djh from kzm_shsp where id=?"), {id});
+    if (!docNo.isEmpty()) RecomputePendingPayable(docNo);
+    t.commit();
+}
+
+bool DeletePendingLine(qint64 id)
+{
+    Transaction t;
+    const QString docNo = QueryScalar(QStringLiteral("select gl_djh from kzm_shsp where id=?"), {id});
+    ExecSql(QStringLiteral("delete from kzm_shsp where id=?"), {id});
+    bool gone = false;
+    if (!docNo.isEmpty()) {
+        if (RowExists(QStringLiteral("select 1 from kzm_shsp where gl_djh=? limit 1"), {docNo})) {
+            RecomputePendingPayable(docNo);
+        } else {
+            ExecSql(QStringLiteral("delete from kzm_shdj where gl_djh=? and sh_flag='cj'"), {docNo});
+            gone = true;
+        }
+    }
+    t.commit();
+    return gone;
+}
+
+void RecomputePendingPayable(const QString& docNo)
+{
+    ExecSql(QStringLiteral("update kzm_shdj set sh_yfje=coalesce((select sum(sh_zje) from kzm_shsp where gl_djh=?), 0) "
+                           "where gl_djh=? and sh_flag='cj'"),
+            {docNo, docNo});
+}
+
+void DeletePendingReceipt(const QString& docNo)
+{
+    Transaction t;
+    ExecSql(QStringLiteral("delete from kzm_shsp where gl_djh=?"), {docNo});
+    ExecSql(QStringLiteral("delete from kzm_shdj where gl_djh=? and sh_flag='cj'"), {docNo});
+    t.commit();
+}
+
+Outcome<> CheckReceiptSave(const ReceiptSaveCheck& c)
+{
+    if (c.lineCount <= 0) return Outcome<>::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
+    if (c.supplierText.trimmed().isEmpty() || !c.supplierPicked) return Outcome<>::Refused(QStringLiteral("请选择供货商！"));
+    if (c.handlerText.isEmpty() || c.handlerText == QStringLiteral("新增经办人....."))
+        return Outcome<>::Refused(QStringLiteral("请选择经办人！"));
+    if (c.warehouseText.isEmpty()) return Outcome<>::Refused(QStringLiteral("请选择仓库！"));
+    return Outcome<>::Ok();
+}
+
+QHash<QString, QString> ReceiptReportVariables(const PurchaseReceipt& r)
+{
+    Query s(QStringLiteral("PrintSupplier"));
+    s.setSql(QStringLiteral("select ghs_lxr, ghs_tele, ghs_address from kzm_ghsxx where ghs_sn=? order by id limit 1"),
+             {r.supplierCode});
+    s.open();
+    const bool found = !s.isEmpty();
+    return {
+        {QStringLiteral("comName"), CompanyName},
+        {QStringLiteral("comTele"), CompanyPhone},
+        {QStringLiteral("comAddress"), CompanyAddress},
+        {QStringLiteral("ghsName"), r.supplierName.trimmed()},
+        {QStringLiteral("ghsLxr"), found ? s.str(QStringLiteral("ghs_lxr")) : QString()},
+        {QStringLiteral("ghsTele"), found ? s.str(QStringLiteral("ghs_tele")) : QString()},
+        {QStringLiteral("ghsAddress"), found ? s.str(QStringLiteral("ghs_address")) : QString()},
+        {QStringLiteral("ckName"), r.warehouseName},
+        {QStringLiteral("jhDate"), r.date},
+        {QStringLiteral("Note"), r.note},
+        {QStringLiteral("uName"), r.handlerName},
+        {QStringLiteral("yf"), AmountInCapitals(r.payable)},
+        {QStringLiteral("sf"), AmountInCapitals(r.paid.rounded(2))},
+    };
+}
+
+void OpenReceiptPrintLines(const QString& docNo, bool pending)
+{
+    const QString sql =
+        pending ? QStringLiteral("select l.id, l.gl_djh as j_sn, l.sh_dj as jh_dj, l.sh_sl as jh_sl, l.sh_zje as jh_zje, "
+                                 "l.g_sn, l.a_name, g.g_name, g.dw_name, g.gg_name, g.color_name from kzm_shsp l "
+                                 "left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id")
+                : QStringLiteral("select l.id, l.j_sn, l.jh_dj, l.jh_sl, l.jh_zje, l.g_sn, l.a_name, g.g_name, g.dw_name, "
+                                 "g.gg_name, g.color_name from kzm_jhsp l left join kzm_goods g on g.g_sn=l.g_sn "
+                                 "where l.j_sn=? order by l.id");
+    OpenQuery(F_DataModule->Q_GoodsPrin, sql, {docNo});
+}
+
+} // namespace purchasing

@@ -1,0 +1,182 @@
+#include "purchasing/engine/cgth_posting.h"
+
+#include "core/codes.h"
+#include "core/dcomm.h"
+#include "core/posting.h"
+#include "core/query.h"
+#include "purchasing/engine/cgjh_rules.h"
+#include "purchasing/engine/cgth_rules.h"
+
+#include "purchasing/engine/namespace.h"
+
+namespace purchasing {
+
+namespace {
+
+using Refusal = Outcome<>;
+
+// The return's number, date and the codes it names, for the shared checks;
+// a whole return asks besides whether its receipt was returned before.
+DocumentToCheck ReturnToCheck(const PurchaseReturn& r)
+{
+    return {.docNo = r.docNo,
+            .date = r.date,
+            .partner = &SupplierTable(),
+            .partnerCode = r.supplierCode,
+            .warehouseCode = r.warehouseCode,
+            .handlerCode = r.handlerCode,
+            .headerTable = QStringLiteral("kzm_thd"),
+            .headerNoColumn = QStringLiteral("gl_djh"),
+            .extraCounts = {{QStringLiteral("select count(*) from kzm_jhd where j_sn=? and coalesce(j_th, 0)<>0"),
+                             {r.receiptNo}}}};
+}
+
+Refusal CheckReturn(const PurchaseReturn& r, const DocumentToCheck& doc, const DocumentParties& s)
+{
+    if (const Refusal ok = CheckDocumentParties(doc, s); !ok) return ok;
+    if (r.wholeReceipt && s.extra.value(0))
+        return Refusal::Refused(QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
+    return Refusal::Ok();
+}
+
+// A line of the return as the window lists it.
+struct ReturnLine {
+    QString goods;
+    Money price;
+    Money qty;
+    Money amount;
+    bool goodsExists = false;
+    GoodsLabel label;
+};
+
+QList<ReturnLine> ReturnLines(const QString& docNo)
+{
+    Query q(QStringLiteral("ReturnPostingLines"));
+    q.setSql(QStringLiteral("select l.g_sn, l.th_dj, l.th_sl, l.th_zje, g.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, "
+                            "g.color_name from kzm_thsp l left join kzm_goods g on g.g_sn=l.g_sn "
+                            "where l.gl_djh=? order by l.id"),
+             {docNo});
+    q.open();
+    QList<ReturnLine> lines;
+    for (int i = 0; i < q.recordCount(); ++i)
+        lines.append({q.text(i, 0), Money::fromVariant(q.value(i, 1)), Money::fromVariant(q.value(i, 2)),
+                      Money::fromVariant(q.value(i, 3)), !q.value(i, 4).isNull(),
+                      {q.text(i, 5), q.text(i, 6), q.text(i, 7), q.text(i, 8), q.text(i, 9)}});
+    return lines;
+}
+
+// Quantities above 0 and prices not below 0 on every goods line.
+Refusal CheckLines(const QList<ReturnLine>& lines)
+{
+    for (const ReturnLine& l : lines) {
+        if (l.goods == kDiscountGoodsSn) continue;
+        if (const Refusal ok = CheckReturnLineValues(l.price, l.qty); !ok)
+            return Refusal::Refused(QStringLiteral("商品‘%1’：").arg(l.label.name.isEmpty() ? l.goods : l.label.name) +
+                                    ok.refusal());
+    }
+    return Refusal::Ok();
+}
+
+Outcome<ReturnPostingResult> Post(const PurchaseReturn& r, const PostingContext& ctx)
+{
+    using Result = Outcome<ReturnPostingResult>;
+    const DocumentToCheck doc = ReturnToCheck(r);
+    const DocumentParties state = ReadDocumentParties(doc);
+    if (const Refusal ok = CheckReturn(r, doc, state); !ok) return Result::Refused(ok.refusal());
+    const QList<ReturnLine> lines = ReturnLines(r.docNo);
+    if (lines.isEmpty()) return Result::Refused(QStringLiteral("没有可保存的商品！"));
+    if (const Refusal ok = CheckLines(lines); !ok) return Result::Refused(ok.refusal());
+    if (const Refusal ok = CheckReturnAgainstReceipts(r.docNo, r.supplierCode); !ok) return Result::Refused(ok.refusal());
+
+    // The number's reservation ends with the posting; the amount due is what
+    // the lines under the number add up to.
+    ConsumeCheckedDocNo(r.docNo);
+    Money due, quantity;
+    QList<StockMove> stock;
+    QList<GoodsMove> totals;
+    QList<DailyChange> changes;
+    GoodsLabels labels;
+    for (const ReturnLine& l : lines) {
+        if (l.goodsExists) labels.insert(l.goods, l.label);
+        quantity += l.qty;
+        if (l.goods == kDiscountGoodsSn) continue;
+        due += l.amount;
+        changes.append({l.goods, {}, l.qty, {}, {}, {}, {}});
+        if (!l.goodsExists) continue;
+        // Out of the warehouse at no change of cost; a stock row made here
+        // takes the return price.
+        stock.append({l.goods, -l.qty, l.price, -l.amount, false, Money(), l.price});
+        totals.append({l.goods, -l.qty, l.price, -l.amount, false, 1, 0, r.supplierCode});
+    }
+
+    CountHandler(r.handlerCode, HandlerCounter::Purchase);
+
+    // Header: the amounts due back and received, negative.
+    ExecSql(QStringLiteral("insert into kzm_thd (gl_djh, ghs_sn, ck_sn, th_thrq, th_yfje, th_sfje, u_sn, th_note, a_name, "
+                           "th_qk) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+            {r.docNo, r.supplierCode, r.warehouseCode, r.date, -due, -r.received, r.handlerCode, r.note,
+             ctx.operatorName});
+
+    // What the supplier pays back comes into the account, also when it is nothing.
+    PostCashEntry(ctx, {r.date, r.docNo, QStringLiteral("采购退货"), r.received, r.handlerName, r.supplierCode,
+                        r.supplierName, r.warehouseName, r.accountCode, r.accountName, r.note});
+
+    // Supplier ledger: the balance falls by what the supplier still owes back.
+    PostLedgerEntry(ctx, {QStringLiteral("ghs"), r.supplierCode, r.handlerCode, r.accountName, -due, -r.received,
+                          Money(), Money(), QStringLiteral("CT"), QStringLiteral("采购退货单"), r.note, r.date,
+                          r.docNo});
+
+    // The day's figures go down by the quantity and what was received; the
+    // month's stock summary (before the stock moves) by the quantity, the
+    // amount due and what was received.
+    DayFigures day;
+    day.purchaseQty = -quantity;
+    day.purchaseAmount = -r.received;
+    AddDayFigures(ctx, r.date, day);
+    MonthFigures month;
+    month.stockQty = -quantity;
+    month.stockValue = -due;
+    month.purchaseQty = -quantity;
+    month.purchaseAmount = -r.received;
+    AddMonthFigures(r.date.left(7), r.warehouseCode, month);
+
+    // Movement journal with negative quantities and amounts; the daily changes.
+    // A return whose handler no longer exists gets no journal rows, as a receipt.
+    if (state.handler) {
+        const MovementDocument doc{QStringLiteral("ct"), r.docNo, r.date, state.handlerName, r.warehouseCode,
+                                   state.warehouseName, r.supplierCode, state.partnerName.trimmed()};
+        QList<MovementLine> journal;
+        for (const ReturnLine& l : lines)
+            journal.append({l.goods, l.price, -l.qty, -l.amount, Money(), ctx.operatorName, QString()});
+        AddMovementRows(doc, journal, labels);
+    }
+    AddDailyChanges(ctx, r.date, changes, labels);
+
+    // Stock and goods totals, line by line.
+    MoveWarehouseStock(r.warehouseCode, stock);
+    MoveGoodsTotals(totals);
+
+    // The receipt the return was started from is marked returned.
+    if (!r.receiptNo.isEmpty()) ExecSql(QStringLiteral("update kzm_jhd set j_th=1 where j_sn=?"), {r.receiptNo});
+
+    const int count = int(changes.size());
+    LogPosting(ctx, QStringLiteral("增加采购退货单") + r.docNo + QStringLiteral("，共") + QString::number(count) +
+                        QStringLiteral("种商品"));
+
+    ReturnPostingResult result;
+    result.lineCount = int(stock.size());
+    result.due = due;
+    return result;
+}
+
+} // namespace
+
+Outcome<ReturnPostingResult> PostPurchaseReturn(const PurchaseReturn& r)
+{
+    Transaction t;
+    Outcome<ReturnPostingResult> result = Post(r, PostingContext::Current());
+    if (result) t.commit();
+    return result;
+}
+
+} // namespace purchasing

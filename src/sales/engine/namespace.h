@@ -1,0 +1,13 @@
+#pragma once
+// The namespace of the sales subsystem's types, which sees the names of the subsystems it builds on.
+#include "masterdata/engine/namespace.h"
+#include "admin/engine/namespace.h"
+#include "inventory/engine/namespace.h"
+#include "purchasing/engine/namespace.h"
+
+namespace sales {
+using namespace masterdata;
+using namespace admin;
+using namespace inventory;
+using namespace purchasing;
+}

@@ -1,0 +1,241 @@
+#include "sales/engine/spxs_lines.h"
+
+#include "core/codes.h"
+#include "core/comm.h"
+#include "core/dcomm.h"
+#include "core/ledger.h"
+#include "core/oplog.h"
+#include "masterdata/engine/goodslookup.h"
+#include "sales/engine/spxs_posting.h"
+#include "sales/engine/spxs_rules.h"
+
+#include <QRegularExpression>
+
+#include "sales/engine/namespace.h"
+
+namespace sales {
+
+namespace {
+const QString kParkedFlag = QStringLiteral("XS");
+} // namespace
+
+Money DefaultSalePrice(const QString& goodsSn)
+{
+    if (UseLastSalesPrice == QLatin1String("1")) {
+        const QString last = LastRetailPrice(goodsSn);
+        if (!last.isEmpty()) return Money::fromString(last);
+    }
+    return QueryMoney(QStringLiteral("select g_sj from kzm_goods where g_sn=? order by id limit 1"), {goodsSn});
+}
+
+qint64 AddSaleLine(const QString& docNo, const QString& goodsSn, Money price)
+{
+    ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name) "
+                           "values (?, ?, ?, 1, ?, 1, ?, ?)"),
+            {docNo, goodsSn, price, price, price, CurrentOperatorName});
+    return LastInsertId();
+}
+
+Outcome<qint64> AddSaleLineByBarcode(const QString& docNo, const QString& barcode)
+{
+    const QString goods = GoodsByBarcode(barcode);
+    if (goods.isEmpty()) return Outcome<qint64>::Refused(QStringLiteral("没有找到与该条码匹配的商品，请检查！"));
+    return AddSaleLine(docNo, goods, DefaultSalePrice(goods));
+}
+
+void DeleteSaleLine(const QString& docNo, qint64 lineId)
+{
+    ExecSql(QStringLiteral("delete from kzm_lsxssp where id=? and gl_djh=?"), {lineId, docNo});
+}
+
+bool SaleHasGoodsLines(const QString& docNo)
+{
+    return RowExists(QStringLiteral("select id from kzm_lsxssp where gl_djh=? and g_sn<>? limit 1"), {docNo, kDiscountGoodsSn});
+}
+
+bool HasParkedSale()
+{
+    return RowExists(QStringLiteral("select g_sn from kzm_lsxssptemp where ls_flag=? and a_name=? limit 1"),
+                     {kParkedFlag, CurrentOperatorName});
+}
+
+int ParkSale(const QString& docNo)
+{
+    Transaction t;
+    ExecSql(QStringLiteral("delete from kzm_lsxssptemp where ls_flag=? and a_name=?"), {kParkedFlag, CurrentOperatorName});
+    ExecSql(QStringLiteral("insert into kzm_lsxssptemp (g_sn, ls_dj, ls_sl, ls_zje, a_name, ls_dzl, ls_zhje, ls_flag, t_ph) "
+                           "select g_sn, ls_dj, ls_sl, ls_zje, ?, ls_dzl, ls_zhje, ?, t_ph from kzm_lsxssp "
+                           "where gl_djh=? order by id"),
+            {CurrentOperatorName, kParkedFlag, docNo});
+    const int n = int(QueryInt(QStringLiteral("select count(*) from kzm_lsxssp where gl_djh=?"), {docNo}));
+    ExecSql(QStringLiteral("delete from kzm_lsxssp where gl_djh=?"), {docNo});
+    t.commit();
+    return n;
+}
+
+int UnparkSale(const QString& docNo)
+{
+    Transaction t;
+    const int n = int(QueryInt(QStringLiteral("select count(*) from kzm_lsxssptemp where ls_flag=? and a_name=?"),
+                               {kParkedFlag, CurrentOperatorName}));
+    ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, t_ph) "
+                           "select ?, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, t_ph from kzm_lsxssptemp "
+                           "where ls_flag=? and a_name=? order by id"),
+            {docNo, kParkedFlag, CurrentOperatorName});
+    ExecSql(QStringLiteral("delete from kzm_lsxssptemp where ls_flag=? and a_name=?"), {kParkedFlag, CurrentOperatorName});
+    t.commit();
+    return n;
+}
+
+void ClearParkedSale()
+{
+    ExecSql(QStringLiteral("delete from kzm_lsxssptemp where ls_flag=? and a_name=?"), {kParkedFlag, CurrentOperatorName});
+}
+
+Outcome<> CheckSaleSave(const SaleSaveCheck& c)
+{
+    if (c.lineCount <= 0) return Outcome<>::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
+    if (c.customerText.trimmed().isEmpty() || !c.customerPicked) return Outcome<>::Refused(QStringLiteral("请选择客户！"));
+    if (c.handlerText.isEmpty() || c.handlerText == QStringLiteral("新增经办人....."))
+        return Outcome<>::Refused(QStringLiteral("请选择经办人！"));
+    if (c.warehouseText.isEmpty()) return Outcome<>::Refused(QStringLiteral("请选择仓库！"));
+    return Outcome<>::Ok();
+}
+
+Outcome<int> SavePendingSale(const Sale& s)
+{
+    Transaction t;
+    static const QRegularExpression date(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    if (!date.match(s.date).hasMatch()) return Outcome<int>::Refused(QStringLiteral("无效的日期：") + s.date);
+    const int lines = SaleLineCount(s.docNo);
+    if (lines == 0) return Outcome<int>::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
+    if (!RowExists(QStringLiteral("select kh_sn from kzm_khxx where kh_sn=? limit 1"), {s.customerCode}))
+        return Outcome<int>::Refused(QStringLiteral("客户不存在，请重新选择客户！"));
+    if (!RowExists(QStringLiteral("select ck_sn from kzm_ckxx where ck_sn=? limit 1"), {s.warehouseCode}))
+        return Outcome<int>::Refused(QStringLiteral("仓库不存在，请重新选择仓库！"));
+    if (!RowExists(QStringLiteral("select u_sn from kzm_user where u_sn=? limit 1"), {s.handlerCode}))
+        return Outcome<int>::Refused(QStringLiteral("经办人不存在，请重新选择经办人！"));
+    if (RowExists(QStringLiteral("select gl_djh from kzm_lsxsd where gl_djh=? limit 1"), {s.docNo}) ||
+        RowExists(QStringLiteral("select gl_djh from kzm_shdj where gl_djh=? limit 1"), {s.docNo}))
+        return Outcome<int>::Refused(QStringLiteral("单据号%1已经保存过了").arg(s.docNo));
+    if (DocNoHeldElsewhere(s.docNo))
+        return Outcome<int>::Refused(QStringLiteral("单据号%1正由其他用户使用，不能保存！").arg(s.docNo));
+    ConsumeCheckedDocNo(s.docNo);
+    ExecSql(QStringLiteral("insert into kzm_shdj (gl_djh, ghs_sn, ck_sn, sh_rq, sh_yfje, sh_sfje, sh_yhje, u_sn, sh_note, "
+                           "a_name, gl_djh2, sh_th, sh_flag, sh_djzt, sh_kmmc) "
+                           "values (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 'xs', 0, ?)"),
+            {s.docNo, s.customerCode, s.warehouseCode, s.date, SaleDue(s.docNo), s.paid, s.handlerCode, s.note,
+             CurrentOperatorName, s.originalNo, s.settleMode, s.accountName});
+    ExecSql(QStringLiteral("insert into kzm_shsp (gl_djh, g_sn, sh_dj, sh_sl, sh_zje, sh_dzl, sh_zhje, a_name, t_ph) "
+                           "select gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, t_ph from kzm_lsxssp "
+                           "where gl_djh=? order by id"),
+            {s.docNo});
+    CountStaffSale(s.handlerCode);
+    WriteLog(QStringLiteral("增加未审核销售单") + s.docNo + QStringLiteral("，共") + QString::number(lines) +
+             QStringLiteral("种商品"));
+    ExecSql(QStringLiteral("delete from kzm_lsxssp where gl_djh=?"), {s.docNo});
+    t.commit();
+    return lines;
+}
+
+// --- waiting sales ------------------------------------------------------------------
+
+Money SaleLineAmount(Money price, Money rate, Money quantity)
+{
+    // Twelve decimals in 128 bits, then one rounding to four, halves to even.
+    constexpr __int128 kDrop = __int128(Money::Scale) * Money::Scale;
+    const __int128 p = __int128(price.raw()) * rate.raw() * quantity.raw();
+    __int128 q = p / kDrop;
+    const __int128 r = p % kDrop;
+    const __int128 twice = (r < 0 ? -r : r) * 2;
+    if (twice > kDrop || (twice == kDrop && (q % 2) != 0)) q += p < 0 ? -1 : 1;
+    return Money::fromRaw(int64_t(q));
+}
+
+namespace {
+
+const QString kNotWaiting = QStringLiteral("该单据已经审核或删除，不能修改！");
+const QString kNoSuchLine = QStringLiteral("没有找到要修改的商品，请刷新后重试！");
+
+// Takes the waiting sale for the transaction in progress: a write on its
+// header, so that on a server engine an audit of the same sale waits for it.
+// False when the number is no waiting sale.
+bool HoldWaitingSale(const QString& docNo)
+{
+    return ExecSql(QStringLiteral("update kzm_shdj set sh_djzt=0 where gl_djh=? and sh_flag='xs' and sh_djzt=0"),
+                   {docNo}) > 0;
+}
+
+void RecomputePendingSaleDue(const QString& docNo)
+{
+    ExecSql(QStringLiteral("update kzm_shdj set sh_yfje=coalesce((select sum(sh_zje) from kzm_shsp "
+                           "where gl_djh=? and g_sn<>?), 0) where gl_djh=? and sh_flag='xs' and sh_djzt=0"),
+            {docNo, kDiscountGoodsSn, docNo});
+}
+
+bool IsLineOf(const QString& docNo, qint64 lineId)
+{
+    return RowExists(QStringLiteral("select id from kzm_shsp where id=? and gl_djh=?"), {lineId, docNo});
+}
+
+} // namespace
+
+Money PendingSaleDue(const QString& docNo)
+{
+    return QueryMoney(QStringLiteral("select coalesce(sum(sh_zje), 0) from kzm_shsp where gl_djh=? and g_sn<>?"),
+                      {docNo, kDiscountGoodsSn});
+}
+
+Outcome<> ChangePendingSaleLine(const QString& docNo, qint64 lineId, const SaleLineValues& v)
+{
+    Transaction t;
+    if (!HoldWaitingSale(docNo)) return Outcome<>::Refused(kNotWaiting);
+    if (!IsLineOf(docNo, lineId)) return Outcome<>::Refused(kNoSuchLine);
+    const Money amount = SaleLineAmount(v.price, v.rate, v.quantity);
+    ExecSql(QStringLiteral("update kzm_shsp set sh_dj=?, sh_sl=?, sh_zje=?, sh_zhje=?, sh_dzl=?, t_ph=? "
+                           "where id=? and gl_djh=?"),
+            {v.price, v.quantity, amount, amount, v.rate, v.orderNo, lineId, docNo});
+    RecomputePendingSaleDue(docNo);
+    t.commit();
+    return Outcome<>::Ok();
+}
+
+Outcome<bool> DeletePendingSaleLine(const QString& docNo, qint64 lineId)
+{
+    Transaction t;
+    if (!HoldWaitingSale(docNo)) return Outcome<bool>::Refused(kNotWaiting);
+    if (!IsLineOf(docNo, lineId)) return Outcome<bool>::Refused(kNoSuchLine);
+    ExecSql(QStringLiteral("delete from kzm_shsp where id=? and gl_djh=?"), {lineId, docNo});
+    const bool last = !RowExists(QStringLiteral("select id from kzm_shsp where gl_djh=?"), {docNo});
+    if (last) ExecSql(QStringLiteral("delete from kzm_shdj where gl_djh=? and sh_flag='xs' and sh_djzt=0"), {docNo});
+    else RecomputePendingSaleDue(docNo);
+    t.commit();
+    return last;
+}
+
+Outcome<int> CopyStagedLinesToPendingSale(const QString& docNo)
+{
+    Transaction t;
+    if (!HoldWaitingSale(docNo)) return Outcome<int>::Refused(kNotWaiting);
+    const int n = ExecSql(
+        QStringLiteral("insert into kzm_shsp (gl_djh, g_sn, sh_dj, sh_sl, sh_zje, sh_dzl, sh_zhje, a_name, t_ph) "
+                       "select ?, g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, ts_zje, a_name, t_ph from kzm_tempspxf "
+                       "where a_name=? order by id"),
+        {docNo, CurrentOperatorName});
+    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {CurrentOperatorName});
+    RecomputePendingSaleDue(docNo);
+    t.commit();
+    return n;
+}
+
+Outcome<> DeletePendingSale(const QString& docNo)
+{
+    Transaction t;
+    if (!HoldWaitingSale(docNo)) return Outcome<>::Refused(kNotWaiting);
+    ExecSql(QStringLiteral("delete from kzm_shsp where gl_djh=?"), {docNo});
+    ExecSql(QStringLiteral("delete from kzm_shdj where gl_djh=? and sh_flag='xs' and sh_djzt=0"), {docNo});
+    t.commit();
+    return Outcome<>::Ok();
+}
+
+} // namespace sales

@@ -1,0 +1,225 @@
+#include "sales/engine/spxs_posting.h"
+#include "core/lookups.h"
+
+#include "core/codes.h"
+#include "core/comm.h"
+#include "core/dcomm.h"
+#include "core/posting.h"
+#include "core/query.h"
+#include "core/textutil.h"
+#include "core/stockbook.h"
+
+#include "sales/engine/namespace.h"
+
+namespace sales {
+
+namespace {
+
+
+using Refusal = Outcome<>;
+using SaleResult = Outcome<SalePostingResult>;
+
+// Everything a posting writes, whichever road the sale arrives by.
+struct Posting {
+    Sale s;
+    PostingContext ctx;
+    QString ledgerText; // k_djtxt
+    QString logText;    // the log text before the count
+    QString logSuffix;
+    bool direct = true; // the handler is counted, the journal copies the serial numbers
+};
+
+// The sale's number, date and the codes it names, for the shared checks.
+DocumentToCheck SaleToCheck(const Sale& s)
+{
+    DocumentToCheck d;
+    d.docNo = s.docNo;
+    d.date = s.date;
+    d.partner = &CustomerTable();
+    d.partnerCode = s.customerCode;
+    d.warehouseCode = s.warehouseCode;
+    d.handlerCode = s.handlerCode;
+    d.headerTable = QStringLiteral("kzm_lsxsd");
+    d.headerNoColumn = QStringLiteral("gl_djh");
+    d.handlerMissing = QStringLiteral("经办人不存在，请重新选择经办人！");
+    return d;
+}
+
+// A line of the sale with what the posting needs of its goods.
+struct SaleLine {
+    QString goods;
+    Money price;
+    Money qty;
+    Money amount;
+    QString operatorName;
+    QString serials;
+    QString batch;
+    bool goodsExists = false;
+    Money average; // g_pjjj
+    GoodsLabel label;
+};
+
+QList<SaleLine> SaleLines(const QString& docNo)
+{
+    Query q(QStringLiteral("SalePostingLines"));
+    q.setSql(QStringLiteral("select l.g_sn, l.ls_dj, l.ls_sl, l.ls_zje, l.a_name, l.g_xlh, l.t_ph, g.g_sn, g.g_pjjj, "
+                            "g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name "
+                            "from kzm_lsxssp l left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
+             {docNo});
+    q.open();
+    QList<SaleLine> lines;
+    lines.reserve(q.recordCount());
+    for (int i = 0; i < q.recordCount(); ++i)
+        lines.append({q.text(i, 0), Money::fromVariant(q.value(i, 1)), Money::fromVariant(q.value(i, 2)),
+                      Money::fromVariant(q.value(i, 3)), q.text(i, 4), q.text(i, 5), q.text(i, 6),
+                      !q.value(i, 7).isNull(), Money::fromVariant(q.value(i, 8)),
+                      {q.text(i, 9), q.text(i, 10), q.text(i, 11), q.text(i, 12), q.text(i, 13)}});
+    return lines;
+}
+
+SaleResult Post(const Posting& p)
+{
+    const Sale& s = p.s;
+    const DocumentToCheck doc = SaleToCheck(s);
+    const DocumentParties state = ReadDocumentParties(doc);
+    if (const Refusal ok = CheckDocumentParties(doc, state); !ok) return SaleResult::Refused(ok.refusal());
+    const QList<SaleLine> lines = SaleLines(s.docNo);
+    if (lines.isEmpty()) return SaleResult::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
+
+    // The number's reservation ends with the posting; the due is what the
+    // lines under the number add up to, whatever the window showed.
+    if (p.direct) ConsumeCheckedDocNo(s.docNo);
+    Money due, quantity, cost;
+    int goodsLines = 0; // lines of goods other than the discount goods
+    QList<StockLine> stock;
+    GoodsLabels labels;
+    QList<MovementLine> journal;
+    QList<DailyChange> changes;
+    for (const SaleLine& l : lines) {
+        quantity += l.qty;
+        cost += l.qty * l.average;
+        if (l.goodsExists) labels.insert(l.goods, l.label);
+        journal.append({l.goods, l.price, l.qty, l.amount, l.amount - l.qty * l.average, l.operatorName,
+                        p.direct ? l.serials : QString(), l.batch});
+        if (l.qty > Money()) changes.append({l.goods, {}, {}, {}, l.qty, {}, {}});
+        if (l.goods == kDiscountGoodsSn) continue; // balances the total, never stocked
+        due += l.amount;
+        ++goodsLines;
+        if (l.goodsExists) stock.append({l.goods, l.qty, l.price, l.amount});
+    }
+    const bool byPaid = s.settleMode == SaleSettleByPaid;
+    const Money receivable = byPaid ? s.paid : due;
+    const Money discount = byPaid ? due - s.paid : Money();
+
+    // Header.
+    ExecSql(QStringLiteral("insert into kzm_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, ls_yhje, u_sn, "
+                           "ls_note, a_name, gl_djh2, ls_th, ls_qk, ls_ckrq) "
+                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, '')"),
+            {s.docNo, s.customerCode, s.warehouseCode, s.date, receivable, s.paid, discount, s.handlerCode, s.note,
+             p.ctx.operatorName, s.originalNo});
+
+    // What the customer pays comes into the account, also when it is nothing.
+    PostCashEntry(p.ctx, {s.date, s.docNo, QStringLiteral("商品销售"), s.paid, state.handlerName, s.customerCode,
+                          state.partnerName, state.warehouseName, s.accountCode, s.accountName, s.note});
+
+    // Customer ledger: by what is paid the balance stays, otherwise the rest is owed.
+    PostLedgerEntry(p.ctx, {QStringLiteral("kh"), s.customerCode, s.handlerCode, s.accountName, receivable, s.paid,
+                            Money(), Money(), QStringLiteral("XS"), p.ledgerText, s.note, s.date, s.docNo});
+
+    // The day's figures and the month's summary, before the stock moves: the
+    // cost at the goods' average, the amount what the customer owes for it.
+    AddStockFigures(p.ctx, StockKind::Sale, s.date, s.warehouseCode, {quantity, cost, receivable});
+
+    // Movement journal and the daily changes of the lines that take goods out.
+    AddMovementRows({QStringLiteral("xs"), s.docNo, s.date, state.handlerName, s.warehouseCode, state.warehouseName,
+                     s.customerCode, state.partnerName},
+                    journal, labels);
+    AddDailyChanges(p.ctx, s.date, changes, labels);
+
+    // Stock and the goods' sold count, line by line.
+    MoveStock(StockKind::Sale, s.warehouseCode, stock);
+
+    if (p.direct) CountHandler(s.handlerCode, HandlerCounter::Sale);
+    const int logged = p.direct ? int(lines.size()) : goodsLines;
+    LogPosting(p.ctx, p.logText + QString::number(logged) + p.logSuffix);
+
+    SalePostingResult result;
+    result.lineCount = int(lines.size());
+    result.due = due;
+    result.receivable = receivable;
+    return result;
+}
+
+} // namespace
+
+Outcome<SalePostingResult> PostSale(const Sale& s)
+{
+    Posting p;
+    p.s = s;
+    p.ctx = PostingContext::Current();
+    p.ledgerText = QStringLiteral("商品销售单");
+    p.logText = QStringLiteral("增加销售单") + s.docNo + QStringLiteral("，共");
+    p.logSuffix = QStringLiteral("种商品");
+    Transaction t;
+    SaleResult result = Post(p);
+    if (result) t.commit();
+    return result;
+}
+
+Outcome<SalePostingResult> AuditPendingSale(const SaleAudit& a)
+{
+    Transaction t;
+    Query h(QStringLiteral("PendingSaleHeader"));
+    h.setSql(QStringLiteral("select d.ghs_sn, d.ck_sn, d.u_sn, d.a_name, d.sh_rq, d.gl_djh2, d.sh_kmmc, k.kh_name, "
+                            "c.ck_name, u.u_name from kzm_shdj d "
+                            "left join kzm_khxx k on k.kh_sn=d.ghs_sn left join kzm_ckxx c on c.ck_sn=d.ck_sn "
+                            "left join kzm_user u on u.u_sn=d.u_sn "
+                            "where d.gl_djh=? and d.sh_flag='xs' and d.sh_djzt=0 order by d.id limit 1"),
+             {a.docNo});
+    h.open();
+    if (h.isEmpty()) return SaleResult::Refused(QStringLiteral("没有找到待审核的销售单：") + a.docNo);
+    const QString note = SanitizeName(a.note.trimmed()).left(200);
+
+    Posting p;
+    Sale& s = p.s;
+    s.docNo = a.docNo;
+    s.customerCode = h.str(QStringLiteral("ghs_sn"));
+    s.customerName = h.str(QStringLiteral("kh_name"));
+    s.warehouseCode = h.str(QStringLiteral("ck_sn"));
+    s.warehouseName = h.str(QStringLiteral("ck_name"));
+    s.handlerCode = h.str(QStringLiteral("u_sn"));
+    s.handlerName = h.str(QStringLiteral("u_name"));
+    s.date = h.str(QStringLiteral("sh_rq"));
+    s.paid = a.paid;
+    s.settleMode = a.settleMode;
+    s.accountName = h.str(QStringLiteral("sh_kmmc"));
+    // The pending row keeps the account's name; its first account of that name moves.
+    s.accountCode = QueryScalar(QStringLiteral("select yh_sn from kzm_yhzh where yh_name=? order by id limit 1"),
+                                {s.accountName});
+    s.note = note;
+    s.originalNo = h.str(QStringLiteral("gl_djh2"));
+    p.ctx = PostingContext::OnBehalfOf(h.str(QStringLiteral("a_name")));
+    p.ledgerText = QStringLiteral("商品销售单审核");
+    p.logText = QStringLiteral("销售单") + a.docNo + QStringLiteral("通过审核，共");
+    p.logSuffix = QStringLiteral("种商品");
+    p.direct = false;
+    // Refused before anything is written.
+    const DocumentToCheck doc = SaleToCheck(s);
+    if (const Refusal ok = CheckDocumentParties(doc, ReadDocumentParties(doc)); !ok) return SaleResult::Refused(ok.refusal());
+    if (!RowExists(QStringLiteral("select 1 from kzm_shsp where gl_djh=? limit 1"), {a.docNo}))
+        return SaleResult::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
+
+    // Lines left under this number by an abandoned window are not part of the sale.
+    ExecSql(QStringLiteral("delete from kzm_lsxssp where gl_djh=?"), {a.docNo});
+    ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, ls_dj, ls_sl, ls_zje, g_sn, a_name, ls_dzl, ls_zhje, t_ph) "
+                           "select gl_djh, sh_dj, sh_sl, sh_zje, g_sn, a_name, sh_dzl, sh_zhje, t_ph from kzm_shsp "
+                           "where gl_djh=? order by id"),
+            {a.docNo});
+    ExecSql(QStringLiteral("update kzm_shdj set sh_djzt=1, sh_note=? where gl_djh=? and sh_flag='xs' and sh_djzt=0"),
+            {note, a.docNo});
+    SaleResult result = Post(p);
+    if (result) t.commit();
+    return result;
+}
+
+} // namespace sales

@@ -1,0 +1,79 @@
+#include "sales/engine/thxs_lines.h"
+
+#include "core/comm.h"
+#include "core/dcomm.h"
+
+#include "sales/engine/namespace.h"
+
+namespace sales {
+
+namespace {
+
+Outcome<> CheckLine(const TransferLineValues& v)
+{
+    if (v.supplierCode.isEmpty() ||
+        !RowExists(QStringLiteral("select 1 from kzm_ghsxx where ghs_sn=? limit 1"), {v.supplierCode}))
+        return Outcome<>::Refused(QStringLiteral("请选择供货商！"));
+    if (v.qty == Money()) return Outcome<>::Refused(QStringLiteral("数量不能为0！"));
+    if (!RowExists(QStringLiteral("select 1 from kzm_goods where g_sn=? limit 1"), {v.goods}))
+        return Outcome<>::Refused(QStringLiteral("商品不存在！"));
+    return Outcome<>::Ok();
+}
+
+} // namespace
+
+Outcome<qint64> AddTransferLine(const QString& docNo, const TransferLineValues& v)
+{
+    if (const Outcome<> ok = CheckLine(v); !ok) return Outcome<qint64>::Refused(ok.refusal());
+    const Money amount = v.price * v.qty;
+    ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, ls_dhdj, ls_dhbz, "
+                           "ghs_sn, a_name, g_xlh) values (?, ?, ?, ?, ?, 1, ?, ?, 1, ?, ?, ?)"),
+            {docNo, v.goods, v.price, v.qty, amount, amount, v.transferPrice, v.supplierCode, CurrentOperatorName,
+             v.serials});
+    return LastInsertId();
+}
+
+Outcome<> ChangeTransferLine(const QString& docNo, qint64 lineId, const TransferLineValues& v)
+{
+    if (const Outcome<> ok = CheckLine(v); !ok) return ok;
+    const Money amount = v.price * v.qty;
+    ExecSql(QStringLiteral("update kzm_lsxssp set ls_dj=?, ls_sl=?, ls_zje=?, ls_zhje=?, ls_dhdj=?, ghs_sn=?, g_xlh=? "
+                           "where id=? and gl_djh=?"),
+            {v.price, v.qty, amount, amount, v.transferPrice, v.supplierCode, v.serials, lineId, docNo});
+    return Outcome<>::Ok();
+}
+
+Outcome<qint64> StageTransferLine(const TransferLineValues& v)
+{
+    if (const Outcome<> ok = CheckLine(v); !ok) return Outcome<qint64>::Refused(ok.refusal());
+    ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, ghs_sn, g_xlh) "
+                           "values (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {v.goods, v.price, v.qty, v.price * v.qty, v.transferPrice, CurrentOperatorName, v.supplierCode, v.serials});
+    return LastInsertId();
+}
+
+Outcome<> ChangeStagedTransferLine(qint64 id, const TransferLineValues& v)
+{
+    if (const Outcome<> ok = CheckLine(v); !ok) return ok;
+    const int changed =
+        ExecSql(QStringLiteral("update kzm_tempspxf set ts_dj=?, ts_sl=?, ts_zje=?, ts_dzl=?, ghs_sn=?, g_xlh=? "
+                               "where id=? and a_name=?"),
+                {v.price, v.qty, v.price * v.qty, v.transferPrice, v.supplierCode, v.serials, id, CurrentOperatorName});
+    if (changed == 0) return Outcome<>::Refused(QStringLiteral("没有找到要修改的商品，请刷新后重试！"));
+    return Outcome<>::Ok();
+}
+
+void DeleteTransferLine(const QString& docNo, qint64 lineId)
+{
+    ExecSql(QStringLiteral("delete from kzm_lsxssp where id=? and gl_djh=?"), {lineId, docNo});
+}
+
+Money DefaultTransferPrice(const QString& goodsSn)
+{
+    QString column = QStringLiteral("g_pjjj");
+    if (PurchasePriceRule == QLatin1String("1")) column = QStringLiteral("g_scjj");
+    else if (PurchasePriceRule == QLatin1String("2")) column = QStringLiteral("g_jj");
+    return QueryMoney(QStringLiteral("select %1 from kzm_goods where g_sn=? order by id limit 1").arg(column), {goodsSn});
+}
+
+} // namespace sales

@@ -1,0 +1,164 @@
+#include "sales/engine/xsth_posting.h"
+#include "core/lookups.h"
+
+#include "core/codes.h"
+#include "core/dcomm.h"
+#include "core/posting.h"
+#include "core/query.h"
+#include "core/stockbook.h"
+
+#include "sales/engine/namespace.h"
+
+namespace sales {
+
+namespace {
+
+
+using Refusal = Outcome<>;
+using ReturnResult = Outcome<CustomerReturnResult>;
+
+// The return's number, date and the codes it names; a whole return asks
+// besides whether its sale was returned whole before, and whether it exists.
+DocumentToCheck ReturnToCheck(const CustomerReturn& r)
+{
+    return {.docNo = r.docNo,
+            .date = r.date,
+            .partner = &CustomerTable(),
+            .partnerCode = r.customerCode,
+            .warehouseCode = r.warehouseCode,
+            .handlerCode = r.handlerCode,
+            .headerTable = QStringLiteral("kzm_xsthd"),
+            .headerNoColumn = QStringLiteral("gl_djh"),
+            .extraCounts = {{QStringLiteral("select count(*) from kzm_lsxsd where gl_djh=? and coalesce(ls_th, 0)<>0"),
+                             {r.wholeSaleNo}},
+                            {QStringLiteral("select count(*) from kzm_lsxsd where gl_djh=?"), {r.wholeSaleNo}}},
+            .handlerMissing = QStringLiteral("经办人不存在，请重新选择经办人！")};
+}
+
+// A line of the return with what the posting needs of its goods.
+struct ReturnLine {
+    QString goods;
+    Money price;
+    Money qty;
+    Money amount;
+    QString operatorName;
+    QString serials;
+    QString batch;
+    bool goodsExists = false;
+    Money average; // g_pjjj
+    Money preset;  // g_jj
+    GoodsLabel label;
+};
+
+QList<ReturnLine> ReturnLines(const QString& docNo)
+{
+    Query q(QStringLiteral("CustomerReturnPostingLines"));
+    q.setSql(QStringLiteral("select l.g_sn, l.th_dj, l.th_sl, l.th_zje, l.a_name, l.g_xlh, l.t_ph, g.g_sn, g.g_pjjj, "
+                            "g.g_jj, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name "
+                            "from kzm_xsthsp l left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
+             {docNo});
+    q.open();
+    QList<ReturnLine> lines;
+    lines.reserve(q.recordCount());
+    for (int i = 0; i < q.recordCount(); ++i)
+        lines.append({q.text(i, 0), Money::fromVariant(q.value(i, 1)), Money::fromVariant(q.value(i, 2)),
+                      Money::fromVariant(q.value(i, 3)), q.text(i, 4), q.text(i, 5), q.text(i, 6),
+                      !q.value(i, 7).isNull(), Money::fromVariant(q.value(i, 8)), Money::fromVariant(q.value(i, 9)),
+                      {q.text(i, 10), q.text(i, 11), q.text(i, 12), q.text(i, 13), q.text(i, 14)}});
+    return lines;
+}
+
+ReturnResult Post(const CustomerReturn& r, const PostingContext& ctx)
+{
+    const DocumentToCheck doc = ReturnToCheck(r);
+    const DocumentParties state = ReadDocumentParties(doc);
+    if (const Refusal ok = CheckDocumentParties(doc, state); !ok) return ReturnResult::Refused(ok.refusal());
+    const bool whole = !r.wholeSaleNo.isEmpty();
+    if (whole && state.extra.value(0))
+        return ReturnResult::Refused(QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
+    if (whole && !state.extra.value(1)) return ReturnResult::Refused(QStringLiteral("没有找到销售单：") + r.wholeSaleNo);
+    const QList<ReturnLine> lines = ReturnLines(r.docNo);
+    if (lines.isEmpty()) return ReturnResult::Refused(QStringLiteral("单据中没有发生业务，不能保存！"));
+
+    // The number's reservation ends with the posting. The amount due is the
+    // sale's receivable for a whole return, else what the lines add up to.
+    ConsumeCheckedDocNo(r.docNo);
+    Money lineDue, quantity, cost, preset;
+    QList<StockLine> stock;
+    GoodsLabels labels;
+    QList<MovementLine> journal;
+    QList<DailyChange> changes;
+    for (const ReturnLine& l : lines) {
+        quantity += l.qty;
+        cost += l.qty * l.average;
+        preset += l.qty * l.preset;
+        if (l.goodsExists) labels.insert(l.goods, l.label);
+        journal.append({l.goods, l.price, -l.qty, -l.amount, l.qty * l.average - l.amount, l.operatorName, l.serials,
+                        l.batch, l.qty});
+        if (l.qty > Money()) changes.append({l.goods, {}, {}, {}, {}, l.qty, {}});
+        if (l.goods == kDiscountGoodsSn) continue; // balances the total, never stocked
+        lineDue += l.amount;
+        if (l.goodsExists) stock.append({l.goods, l.qty, l.price, l.amount});
+    }
+    const Money due =
+        whole ? QueryMoney(QStringLiteral("select ls_yfje from kzm_lsxsd where gl_djh=? order by id limit 1"),
+                           {r.wholeSaleNo})
+              : lineDue;
+    const Money profit = preset - due;
+
+    // A return counts for the handler like a sale.
+    CountHandler(r.handlerCode, HandlerCounter::Sale);
+
+    // Header: the amounts due back and refunded, negative.
+    ExecSql(QStringLiteral("insert into kzm_xsthd (gl_djh, kh_sn, ck_sn, th_xsrq, th_yfje, th_sfje, u_sn, th_note, "
+                           "a_name, th_qk, th_lr) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
+            {r.docNo, r.customerCode, r.warehouseCode, r.date, -due, -r.refund, r.handlerCode, r.note,
+             ctx.operatorName, profit});
+
+    // The refund leaves the account, also when it is nothing.
+    PostCashEntry(ctx, {r.date, r.docNo, QStringLiteral("顾客退货"), -r.refund, state.handlerName, r.customerCode,
+                        state.partnerName, state.warehouseName, r.accountCode, r.accountName, r.note});
+
+    // Customer ledger: the balance falls by what is not refunded.
+    PostLedgerEntry(ctx, {QStringLiteral("kh"), r.customerCode, r.handlerCode, r.accountName, -due, -r.refund, Money(),
+                          Money(), QStringLiteral("XT"), QStringLiteral("顾客退货单"), r.note, r.date, r.docNo});
+
+    // The day's figures and the month's summary, before the stock moves: the
+    // sales quantity, amount, cost (at the goods' average) and profit go down,
+    // the month's stock comes back at that cost.
+    AddStockFigures(ctx, StockKind::CustomerReturn, r.date, r.warehouseCode, {quantity, cost, due});
+
+    // Movement journal (negative quantities and amounts, gl_sysl what came
+    // back) and the daily changes.
+    AddMovementRows({QStringLiteral("xt"), r.docNo, r.date, state.handlerName, r.warehouseCode, state.warehouseName,
+                     r.customerCode, state.partnerName},
+                    journal, labels);
+    AddDailyChanges(ctx, r.date, changes, labels);
+
+    // The goods back into the warehouse, costs unchanged.
+    MoveStock(StockKind::CustomerReturn, r.warehouseCode, stock);
+
+    // The sale handed over whole is marked returned.
+    if (whole) ExecSql(QStringLiteral("update kzm_lsxsd set ls_th=1 where gl_djh=?"), {r.wholeSaleNo});
+
+    LogPosting(ctx, QStringLiteral("增加销售退货单") + r.docNo + QStringLiteral("，共") + QString::number(lines.size()) +
+                        QStringLiteral("种商品"));
+
+    CustomerReturnResult result;
+    result.lineCount = int(lines.size());
+    result.due = due;
+    result.profit = profit;
+    return result;
+}
+
+} // namespace
+
+Outcome<CustomerReturnResult> PostCustomerReturn(const CustomerReturn& r)
+{
+    Transaction t;
+    ReturnResult result = Post(r, PostingContext::Current());
+    if (result) t.commit();
+    return result;
+}
+
+} // namespace sales

@@ -1,0 +1,199 @@
+#include "sales/engine/xsth_rules.h"
+#include "core/lookups.h"
+
+#include "core/codes.h"
+#include "core/comm.h"
+#include "core/dcomm.h"
+#include "core/query.h"
+#include "core/textutil.h"
+#include "sales/engine/xsth_posting.h"
+
+#include <QDate>
+#include <optional>
+
+#include "sales/engine/namespace.h"
+
+namespace sales {
+
+namespace {
+
+const QString kReturnedBefore = QStringLiteral("该单据已经进行过整单退货，不能重复退货！");
+
+std::optional<SaleForReturn> SaleHeader(const QString& saleNo)
+{
+    Query q(QStringLiteral("SaleForReturn"));
+    q.setSql(QStringLiteral("select d.gl_djh, d.kh_sn, k.kh_name, d.ck_sn, c.ck_name, d.u_sn, u.u_name, d.ls_note, "
+                            "d.ls_yfje, d.ls_sfje from kzm_lsxsd d left join kzm_khxx k on k.kh_sn=d.kh_sn "
+                            "left join kzm_ckxx c on c.ck_sn=d.ck_sn left join kzm_user u on u.u_sn=d.u_sn "
+                            "where d.gl_djh=? order by d.id limit 1"),
+             {saleNo});
+    q.open();
+    if (q.isEmpty()) return std::nullopt;
+    return SaleForReturn{q.text(0, 0), q.text(0, 1), q.text(0, 2), q.text(0, 3), q.text(0, 4), q.text(0, 5),
+                         q.text(0, 6), q.text(0, 7), Money::fromVariant(q.value(0, 8)), Money::fromVariant(q.value(0, 9))};
+}
+
+bool ReturnedWhole(const QString& saleNo)
+{
+    return RowExists(QStringLiteral("select 1 from kzm_lsxsd where gl_djh=? and coalesce(ls_th, 0)<>0"), {saleNo});
+}
+
+} // namespace
+
+QString ReserveCustomerReturnNo(const QString& date)
+{
+    return ReserveDocNo(QStringLiteral("kzm_xsthd"), QStringLiteral("gl_djh"), QStringLiteral("XT"), date);
+}
+
+QString ChangeCustomerReturnDate(const QString& docNo, const QString& date)
+{
+    const QDate d = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
+    if (d.isValid() && docNo.mid(2, 6) == d.toString(QStringLiteral("yyMMdd")) && HoldsDocNo(docNo)) return docNo;
+    Transaction t;
+    const QString no = ReserveCustomerReturnNo(date);
+    if (HoldsDocNo(docNo)) {
+        ExecSql(QStringLiteral("update kzm_xsthsp set gl_djh=? where gl_djh=?"), {no, docNo});
+        GiveUpDocNo(docNo);
+    }
+    t.commit();
+    return no;
+}
+
+void GiveUpCustomerReturnNo(const QString& docNo)
+{
+    if (!docNo.isEmpty()) GiveUpDocNo(docNo);
+}
+
+int CustomerReturnLineCount(const QString& docNo)
+{
+    return int(QueryInt(QStringLiteral("select count(*) from kzm_xsthsp where gl_djh=?"), {docNo}));
+}
+
+Money CustomerReturnDue(const QString& docNo)
+{
+    return QueryMoney(QStringLiteral("select sum(th_zje) from kzm_xsthsp where gl_djh=? and g_sn<>?"),
+                      {docNo, kDiscountGoodsSn});
+}
+
+qint64 AddCustomerReturnLine(const QString& docNo, const QString& goodsSn, Money price, Money qty,
+                             const QString& orderNo)
+{
+    const Money amount = price * qty;
+    ExecSql(QStringLiteral("insert into kzm_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_zje, th_dzl, th_zhje, a_name, t_ph) "
+                           "values (?, ?, ?, ?, ?, 1, ?, ?, ?)"),
+            {docNo, goodsSn, price, qty, amount, amount, CurrentOperatorName,
+             orderNo.isEmpty() ? SqlValue::null() : SqlValue(orderNo)});
+    return LastInsertId();
+}
+
+void UpdateCustomerReturnLine(const QString& docNo, qint64 lineId, Money price, Money qty, const QString& orderNo)
+{
+    ExecSql(QStringLiteral("update kzm_xsthsp set th_dj=?, th_sl=?, th_zje=?, t_ph=? where id=? and gl_djh=?"),
+            {price, qty, price * qty, orderNo.isEmpty() ? SqlValue::null() : SqlValue(orderNo), lineId, docNo});
+}
+
+void DeleteCustomerReturnLine(const QString& docNo, qint64 lineId)
+{
+    ExecSql(QStringLiteral("delete from kzm_xsthsp where id=? and gl_djh=?"), {lineId, docNo});
+}
+
+Outcome<SaleForReturn> CopySaleToReturn(const QString& saleNo, const QString& returnNo)
+{
+    using Result = Outcome<SaleForReturn>;
+    if (!saleNo.startsWith(QLatin1String("XS")))
+        return Result::Refused(QStringLiteral("单据") + saleNo +
+                               QStringLiteral("不能退货，只有“XS”开头的单据才能退货！"));
+    Transaction t;
+    if (ReturnedWhole(saleNo)) return Result::Refused(kReturnedBefore);
+    if (CustomerReturnLineCount(returnNo) > 0) return Result::Refused(QStringLiteral("请先保存本次的退货单据！"));
+    const auto header = SaleHeader(saleNo);
+    if (!header) return Result::Refused(QStringLiteral("没有找到销售单：") + saleNo);
+    ExecSql(QStringLiteral("insert into kzm_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_zje, th_dzl, th_zhje, a_name) "
+                           "select ?, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, ? from kzm_lsxssp "
+                           "where gl_djh=? order by id"),
+            {returnNo, CurrentOperatorName, saleNo});
+    t.commit();
+    return *header;
+}
+
+Outcome<SaleForReturn> CopySaleLineToReturn(qint64 saleLineId, const QString& returnNo)
+{
+    using Result = Outcome<SaleForReturn>;
+    Transaction t;
+    const QString saleNo = QueryScalar(QStringLiteral("select gl_djh from kzm_lsxssp where id=?"), {saleLineId});
+    const auto header = saleNo.isEmpty() ? std::nullopt : SaleHeader(saleNo);
+    if (!header) return Result::Refused(QStringLiteral("没有找到销售单的这一行商品"));
+    if (ReturnedWhole(saleNo)) return Result::Refused(kReturnedBefore);
+    ExecSql(QStringLiteral("insert into kzm_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_zje, th_dzl, th_zhje, a_name) "
+                           "select ?, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, ? from kzm_lsxssp where id=?"),
+            {returnNo, CurrentOperatorName, saleLineId});
+    t.commit();
+    return *header;
+}
+
+QHash<QString, QString> CustomerReturnReportVariables(const CustomerReturn& r, Money due)
+{
+    Query c(QStringLiteral("PrintCustomer"));
+    c.setSql(QStringLiteral("select kh_name, kh_lxr, kh_tele, kh_address from kzm_khxx where kh_sn=? order by id limit 1"),
+             {r.customerCode});
+    c.open();
+    const bool found = !c.isEmpty();
+    return {
+        {QStringLiteral("comName"), CompanyName},
+        {QStringLiteral("comTele"), CompanyPhone},
+        {QStringLiteral("comAddress"), CompanyAddress},
+        {QStringLiteral("khName"), found ? c.str(QStringLiteral("kh_name")) : r.customerName.trimmed()},
+        {QStringLiteral("khLxr"), found ? c.str(QStringLiteral("kh_lxr")) : QString()},
+        {QStringLiteral("khTele"), found ? c.str(QStringLiteral("kh_tele")) : QString()},
+        {QStringLiteral("khAddress"), found ? c.str(QStringLiteral("kh_address")) : QString()},
+        {QStringLiteral("ckName"), r.warehouseName},
+        {QStringLiteral("jhDate"), r.date},
+        {QStringLiteral("Note"), r.note},
+        {QStringLiteral("uName"), r.handlerName},
+        {QStringLiteral("yf"), AmountInCapitals(due)},
+        {QStringLiteral("sf"), AmountInCapitals(r.refund.rounded(2))},
+    };
+}
+
+QString CustomerReturnPrintLinesSql()
+{
+    return QStringLiteral("select l.*, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_sptm from kzm_xsthsp l "
+                          "left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id");
+}
+
+qint64 StageCustomerReturnLine(const QString& goodsSn, Money price, Money qty, const QString& orderNo)
+{
+    ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, t_ph) "
+                           "values (?, ?, ?, ?, 1, ?, ?)"),
+            {goodsSn, price, qty, price * qty, CurrentOperatorName,
+             orderNo.isEmpty() ? SqlValue::null() : SqlValue(orderNo)});
+    return LastInsertId();
+}
+
+void UpdateStagedCustomerReturnLine(qint64 id, Money price, Money qty, const QString& orderNo)
+{
+    ExecSql(QStringLiteral("update kzm_tempspxf set ts_dj=?, ts_sl=?, ts_zje=?, t_ph=? where id=? and a_name=?"),
+            {price, qty, price * qty, orderNo.isEmpty() ? SqlValue::null() : SqlValue(orderNo), id,
+             CurrentOperatorName});
+}
+
+int MoveStagedToCustomerReturn(const QString& docNo)
+{
+    Transaction t;
+    const int n = int(QueryInt(QStringLiteral("select count(*) from kzm_tempspxf where a_name=?"), {CurrentOperatorName}));
+    ExecSql(QStringLiteral("insert into kzm_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_zje, th_dzl, th_zhje, a_name, g_xlh, "
+                           "t_ph) select ?, g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, ts_zje, a_name, g_xlh, t_ph "
+                           "from kzm_tempspxf where a_name=? order by id"),
+            {docNo, CurrentOperatorName});
+    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {CurrentOperatorName});
+    t.commit();
+    return n;
+}
+
+Outcome<> CheckCustomerReturnLineValues(Money qty)
+{
+    if (qty == Money()) return Outcome<>::Refused(QStringLiteral("数量不能为0！"));
+    return Outcome<>::Ok();
+}
+
+} // namespace sales
