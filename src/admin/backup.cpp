@@ -1,11 +1,11 @@
 #include "admin/backup.h"
+#include "platform/filedialogs.h"
 
 #include "core/comm.h"
 #include "platform/msgbox.h"
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,7 +30,7 @@ TF_Backup::TF_Backup(QWidget* parent) : TForm(QStringLiteral("F_Backup"), QStrin
     auto* back = new QWidget;
     tPath = MakeEdit(back, QStringLiteral("tPath"), kBackupPathMax);
     btnBack = PickerButton(back, QStringLiteral("btnBack"), [this] {
-        const QString dir = QFileDialog::getExistingDirectory(this, QStringLiteral("选择备份目录"), tPath->text());
+        const QString dir = AskFolder(this, QStringLiteral("选择备份目录"), tPath->text());
         if (!dir.isEmpty()) tPath->setText(QDir::toNativeSeparators(dir));
     });
     chkAuto = new QCheckBox(QStringLiteral("自动备份"), back);
@@ -65,7 +65,7 @@ TF_Backup::TF_Backup(QWidget* parent) : TForm(QStringLiteral("F_Backup"), QStrin
     auto* restore = new QWidget;
     tPath1 = MakeEdit(restore, QStringLiteral("tPath1"));
     btnRestore = PickerButton(restore, QStringLiteral("btnRestore"), [this] {
-        const QString file = QFileDialog::getOpenFileName(this, QString(), tPath->text());
+        const QString file = AskOpenFile(this, QString(), tPath->text(), QString());
         if (!file.isEmpty()) tPath1->setText(QDir::toNativeSeparators(file));
     });
     progressRestore = new QProgressBar(restore);
@@ -160,7 +160,7 @@ TF_Backup2::TF_Backup2(QWidget* parent) : TForm(QStringLiteral("F_Backup2"), QSt
     auto* back = new QWidget;
     tPath = MakeEdit(back, QStringLiteral("tPath"), kBackupPathMax);
     btnBack = PickerButton(back, QStringLiteral("btnBack"), [this] {
-        const QString dir = QFileDialog::getExistingDirectory(this, QStringLiteral("选择备份目录"), tPath->text());
+        const QString dir = AskFolder(this, QStringLiteral("选择备份目录"), tPath->text());
         if (!dir.isEmpty()) tPath->setText(QDir::toNativeSeparators(dir));
     });
     chkExit = new QCheckBox(QStringLiteral("系统退出时自动备份"), back);

@@ -1,4 +1,5 @@
 #include "admin/fdsz.h"
+#include "platform/filedialogs.h"
 
 #include "core/settings.h"
 #include "platform/msgbox.h"
@@ -6,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,7 +66,7 @@ TF_FdExport::TF_FdExport(QWidget* parent) : TForm(QStringLiteral("F_FdExport"), 
     Ldcrq = MakeLabel(this, QStringLiteral("最后一次导出时间为："), QStringLiteral("Ldcrq"));
     tpath = MakeEdit(this, QStringLiteral("tpath"));
     btnLiulan = MakeButton(this, QStringLiteral("btnLiulan"), QStringLiteral("浏览"), [this] {
-        const QString dir = QFileDialog::getExistingDirectory(this, QStringLiteral("选择导出路径"), tpath->text());
+        const QString dir = AskFolder(this, QStringLiteral("选择导出路径"), tpath->text());
         if (!dir.isEmpty()) tpath->setText(QDir::toNativeSeparators(dir));
     });
     progress = new QProgressBar(this);

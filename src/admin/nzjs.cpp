@@ -1,4 +1,5 @@
 #include "admin/nzjs.h"
+#include "platform/filedialogs.h"
 
 #include "core/datamodule.h"
 #include "core/query.h"
@@ -7,7 +8,6 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressDialog>
@@ -129,7 +129,7 @@ void TF_Nzjs::btnOKClick()
 
 void TF_Nzjs::btnExportClick()
 {
-    const QString file = QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("Excel (*.xls)"));
+    const QString file = AskSaveFile(this, QString(), QString(), QStringLiteral("Excel (*.xls)"));
     if (file.isEmpty()) return;
     cxGrid1View->exportToXls(file);
 }

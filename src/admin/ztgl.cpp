@@ -1,4 +1,5 @@
 #include "admin/ztgl.h"
+#include "platform/filedialogs.h"
 
 #include "core/comm.h"
 #include "core/datamodule.h"
@@ -8,7 +9,6 @@
 #include "platform/msgbox.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -166,7 +166,7 @@ void TF_Ztgl_BackUp::FormActivate()
 
 void TF_Ztgl_BackUp::browse()
 {
-    const QString dir = QFileDialog::getExistingDirectory(this, QStringLiteral("选择备份目录"), tPath->text());
+    const QString dir = AskFolder(this, QStringLiteral("选择备份目录"), tPath->text());
     if (!dir.isEmpty()) tPath->setText(QDir::toNativeSeparators(dir));
 }
 
@@ -195,7 +195,7 @@ TF_Ztgl_Restore::TF_Ztgl_Restore(QWidget* parent)
 
 void TF_Ztgl_Restore::browse()
 {
-    const QString file = QFileDialog::getOpenFileName(this, QString(), tPath->text());
+    const QString file = AskOpenFile(this, QString(), tPath->text(), QString());
     if (!file.isEmpty()) tPath->setText(QDir::toNativeSeparators(file));
 }
 

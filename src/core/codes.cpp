@@ -6,17 +6,8 @@
 #include "core/query.h"
 #include "core/textutil.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSysInfo>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <csignal>
-#endif
 
 void CheckSqlName(const QString& name)
 {
@@ -33,19 +24,6 @@ void CheckSqlOrder(const QString& order)
 }
 
 namespace {
-
-// True while a process of this workstation with the id runs (or when that
-// cannot be told: a reservation is then kept).
-bool ProcessRuns(qint64 pid)
-{
-#ifdef Q_OS_UNIX
-    if (pid <= 0) return true;
-    return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
-#else
-    Q_UNUSED(pid);
-    return true;
-#endif
-}
 
 QString NextCode(const QString& largest)
 {
@@ -65,78 +43,6 @@ QString LargestCodeSql(const QString& table, const QString& column)
         .arg(table, column);
 }
 
-// Tables that hold numbers of a prefix besides its own table.
-QStringList ExtraTables(const QString& prefix)
-{
-    if (prefix == QLatin1String("CJ")) return {QStringLiteral("kzm_shdj")};
-    if (prefix == QLatin1String("XS"))
-        return {QStringLiteral("kzm_shdj"), QStringLiteral("kzm_posxsd"), QStringLiteral("kzm_lsxssptemp")};
-    if (prefix == QLatin1String("JG")) return {QStringLiteral("kzm_scjgdwsh")};
-    if (prefix == QLatin1String("SC")) return {QStringLiteral("kzm_scrkdwsh")};
-    return {};
-}
-
-struct NumberColumn {
-    QString table;
-    QString column;
-};
-
-// The tables holding the lines of a document being entered under its number.
-QList<NumberColumn> LineTables(const QString& prefix)
-{
-    if (prefix == QLatin1String("CJ")) return {{QStringLiteral("kzm_jhsp"), QStringLiteral("j_sn")}};
-    if (prefix == QLatin1String("CT")) return {{QStringLiteral("kzm_thsp"), QStringLiteral("gl_djh")}};
-    if (prefix == QLatin1String("XS")) return {{QStringLiteral("kzm_lsxssp"), QStringLiteral("gl_djh")}};
-    if (prefix == QLatin1String("XT")) return {{QStringLiteral("kzm_xsthsp"), QStringLiteral("gl_djh")}};
-    if (prefix == QLatin1String("BS")) return {{QStringLiteral("kzm_bssp"), QStringLiteral("gl_djh")}};
-    if (prefix == QLatin1String("BY")) return {{QStringLiteral("kzm_bysp"), QStringLiteral("gl_djh")}};
-    if (prefix == QLatin1String("CF")) return {{QStringLiteral("kzm_cfsp"), QStringLiteral("gl_djh")}};
-    if (prefix == QLatin1String("KB")) return {{QStringLiteral("kzm_kbsp"), QStringLiteral("gl_djh")}};
-    return {};
-}
-
-QString PrefixOf(const QString& docNo)
-{
-    QString prefix;
-    for (const QChar c : docNo) {
-        if (!c.isLetter()) break;
-        prefix += c;
-    }
-    return prefix;
-}
-
-QDate DocDate(const QString& date)
-{
-    // The date part of "yyyy-MM-dd" or "yyyy-M-d", a time after a blank ignored.
-    const QString day = date.trimmed().section(u' ', 0, 0);
-    QDate d = QDate::fromString(day, QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid()) d = QDate::fromString(day, QStringLiteral("yyyy-M-d"));
-    if (!d.isValid()) throw DbError(QStringLiteral("\"%1\" 不是有效的日期").arg(date), {});
-    return d;
-}
-
-// Deletes the reservation and the lines under the number.
-void DropReservation(const QString& docNo)
-{
-    for (const NumberColumn& t : LineTables(PrefixOf(docNo))) {
-        CheckSqlName(t.table);
-        CheckSqlName(t.column);
-        ExecSql(QStringLiteral("delete from %1 where %2=?").arg(t.table, t.column), {docNo});
-    }
-    ExecSql(QStringLiteral("delete from kzm_djyl where yl_djh=?"), {docNo});
-}
-
-QString LargestNumber(const QString& table, const QString& column, const QString& stem)
-{
-    CheckSqlName(table);
-    CheckSqlName(column);
-    // Only numbers of the regular form count: a hand-edited number of another
-    // length can never equal one handed out here.
-    return QueryScalar(QStringLiteral("select max(%2) from %1 where %2 between ? and ? and glob(?, %2)").arg(table, column),
-                       {stem + QStringLiteral("000000"), stem + QStringLiteral("999999"),
-                        stem + QStringLiteral("[0-9][0-9][0-9][0-9][0-9][0-9]")});
-}
-
 } // namespace
 
 QString NextMasterCode(const QString& table, const QString& column)
@@ -147,120 +53,6 @@ QString NextMasterCode(const QString& table, const QString& column)
 QString NextCatalogCode(const QString& table, const QString& column)
 {
     return NextCode(QueryScalarCatalog(LargestCodeSql(table, column)));
-}
-
-QString NextDocNoOn(const QString& table, const QString& column, const QString& prefix, const QDate& date)
-{
-    const QString stem = prefix + date.toString(QStringLiteral("yyMMdd"));
-    QList<NumberColumn> sources{{table, column}};
-    for (const QString& extra : ExtraTables(prefix)) sources.append({extra, QStringLiteral("gl_djh")});
-    sources.append(LineTables(prefix));
-    sources.append({QStringLiteral("kzm_djyl"), QStringLiteral("yl_djh")});
-    QString m;
-    for (const NumberColumn& s : std::as_const(sources)) {
-        const QString m2 = LargestNumber(s.table, s.column, stem);
-        if (!m2.isEmpty() && m.compare(m2, Qt::CaseInsensitive) < 0) m = m2;
-    }
-    if (m.isEmpty()) return stem + QStringLiteral("010001");
-    const int seq = m.right(6).toInt() + 1;
-    if (seq > 999999) throw DbError(QStringLiteral("当日单据编号已用完：") + stem, {});
-    return stem + QStringLiteral("%1").arg(seq, 6, 10, QLatin1Char('0'));
-}
-
-QString NextDocNo(const QString& table, const QString& column, const QString& prefix)
-{
-    return NextDocNoOn(table, column, prefix, QDate::currentDate());
-}
-
-QString NextDocNoForDate(const QString& table, const QString& column, const QString& prefix, const QString& date)
-{
-    return NextDocNoOn(table, column, prefix, DocDate(date));
-}
-
-QString ReservationHolder()
-{
-    static const QString holder = QStringLiteral("%1:%2:%3")
-                                      .arg(QSysInfo::machineHostName())
-                                      .arg(QCoreApplication::applicationPid())
-                                      .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
-    return holder;
-}
-
-QString ReserveDocNo(const QString& table, const QString& column, const QString& prefix, const QString& date)
-{
-    const QDate d = DocDate(date);
-    for (int attempt = 1;; ++attempt) {
-        QString no;
-        try {
-            Transaction t;
-            no = NextDocNoOn(table, column, prefix, d);
-            ExecSql(QStringLiteral("insert into kzm_djyl (yl_djh, yl_zj, a_name, yl_sj) values (?, ?, ?, ?)"),
-                    {no, ReservationHolder(), CurrentOperatorName,
-                     QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
-            t.commit();
-            return no;
-        } catch (const DbError&) {
-            // Another copy reserved the same number in between: take the next.
-            if (attempt >= 5 || no.isEmpty() ||
-                !RowExists(QStringLiteral("select 1 from kzm_djyl where yl_djh=?"), {no}))
-                throw;
-        }
-    }
-}
-
-bool HoldsDocNo(const QString& docNo)
-{
-    return RowExists(QStringLiteral("select 1 from kzm_djyl where yl_djh=? and yl_zj=?"), {docNo, ReservationHolder()});
-}
-
-bool DocNoHeldElsewhere(const QString& docNo)
-{
-    return RowExists(QStringLiteral("select 1 from kzm_djyl where yl_djh=? and yl_zj<>?"), {docNo, ReservationHolder()});
-}
-
-void ConsumeCheckedDocNo(const QString& docNo)
-{
-    ExecSql(QStringLiteral("delete from kzm_djyl where yl_djh=?"), {docNo});
-}
-
-void ConsumeDocNo(const QString& docNo)
-{
-    if (DocNoHeldElsewhere(docNo))
-        throw DbError(QStringLiteral("单据号%1正由其他用户使用，不能保存！").arg(docNo), {});
-    ExecSql(QStringLiteral("delete from kzm_djyl where yl_djh=?"), {docNo});
-}
-
-bool GiveUpDocNo(const QString& docNo)
-{
-    Transaction t;
-    if (!HoldsDocNo(docNo)) return false;
-    DropReservation(docNo);
-    t.commit();
-    return true;
-}
-
-int GiveUpAbandonedDocNos()
-{
-    // A holder is "workstation:process:random"; a process of this workstation
-    // that no longer runs left its reservations behind.
-    const QString host = QSysInfo::machineHostName();
-    Query q(QStringLiteral("Reservations"));
-    q.setSql(QStringLiteral("select yl_djh, yl_zj from kzm_djyl order by id"));
-    q.open();
-    QStringList abandoned;
-    for (int i = 0; i < q.recordCount(); ++i) {
-        const QString holder = q.text(i, 1);
-        const QStringList parts = holder.split(QLatin1Char(':'));
-        if (parts.size() != 3 || parts[0] != host || holder == ReservationHolder()) continue;
-        bool ok = false;
-        const qint64 pid = parts[1].toLongLong(&ok);
-        if (ok && !ProcessRuns(pid)) abandoned << q.text(i, 0);
-    }
-    if (abandoned.isEmpty()) return 0;
-    Transaction t;
-    for (const QString& no : std::as_const(abandoned)) DropReservation(no);
-    t.commit();
-    return int(abandoned.size());
 }
 
 namespace {

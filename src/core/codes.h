@@ -1,6 +1,6 @@
 #pragma once
-// Business codes and document numbers. Table and column names are fixed by
-// the calling code; every value is bound.
+// Business codes; document numbers are in core/document.h. Table and column
+// names are fixed by the calling code; every value is bound.
 #include <QDate>
 #include <QString>
 
@@ -17,50 +17,6 @@ void CheckSqlOrder(const QString& order);
 QString NextMasterCode(const QString& table, const QString& column);
 // The same on the account-set catalogue.
 QString NextCatalogCode(const QString& table, const QString& column);
-// Next document number of today: prefix + yymmdd + six-digit day sequence
-// from "010001", also looking at the pending and held tables of the prefix.
-QString NextDocNo(const QString& table, const QString& column, const QString& prefix);
-// The same for the document date given as "yyyy-MM-dd" (a time after it is
-// ignored); throws a DbError for a text that is not a date.
-QString NextDocNoForDate(const QString& table, const QString& column, const QString& prefix, const QString& date);
-// The number for an explicit date (today's routine calls it).
-QString NextDocNoOn(const QString& table, const QString& column, const QString& prefix, const QDate& date);
-
-// Numbers of documents being entered. A window reserves its number (a row of
-// kzm_djyl under a unique key, held by this copy of the program); no other
-// copy is handed that number while the reservation stands, and a window reads,
-// changes and deletes only the lines of its own number. Saving the document
-// ends the reservation (ConsumeDocNo, in the saving transaction); closing the
-// window without saving gives it up together with the lines entered under it.
-// The numbers above count the reserved ones and the lines entered under any
-// number, so a number with lines left behind is never handed out again.
-//
-// Reserves the next number of the date ("yyyy-MM-dd") for this copy; throws a
-// DbError for a text that is not a date.
-QString ReserveDocNo(const QString& table, const QString& column, const QString& prefix, const QString& date);
-// The holder this copy of the program writes into its reservations
-// (workstation, process and a random part).
-QString ReservationHolder();
-// True when this copy holds the reservation of the number.
-bool HoldsDocNo(const QString& docNo);
-// Ends the reservation of a number being saved, inside the caller's
-// transaction. A number nobody reserved passes; a number another copy holds
-// is refused with a DbError.
-void ConsumeDocNo(const QString& docNo);
-// Whether another copy of the program holds the number's reservation.
-bool DocNoHeldElsewhere(const QString& docNo);
-// Ends the reservation of a number that the caller, in the same transaction,
-// found held by no other copy (reservations are written in transactions of
-// their own, one after the other, so none can come between). One statement.
-void ConsumeCheckedDocNo(const QString& docNo);
-// Gives up this copy's reservation of the number and deletes the lines
-// entered under it. A number this copy does not hold is left alone (another
-// copy's lines are never touched); false then.
-bool GiveUpDocNo(const QString& docNo);
-// Gives up, with their lines, the reservations of copies on this workstation
-// that ended without giving them up (killed or crashed). Reservations of other
-// workstations stay. Returns how many were given up.
-int GiveUpAbandonedDocNos();
 
 // Goods classes (kzm_goodsclass): a class below the root gets four digits from
 // "1000"; a class below another its parent's code followed by three digits

@@ -1,6 +1,7 @@
 #include "core/ledger.h"
 
 #include "core/codes.h"
+#include "core/document.h"
 #include "core/lookups.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
@@ -205,7 +206,7 @@ void SetSupplierOpeningPayable(const QString& supplierCode, Money amount, const 
     } else {
         ExecSql(QStringLiteral("insert into kzm_ghsfk (gf_sn, gf_fkrq, gf_fkfs, gf_fkje, gf_je, gf_note, u_sn, a_name, "
                                "ghs_sn) values (?, ?, ?, ?, 0, ?, ?, ?, ?)"),
-                {NextDocNo(QStringLiteral("kzm_ghsfk"), QStringLiteral("gf_sn"), QStringLiteral("GF")), today,
+                {NextDocNo({QStringLiteral("GF"), {QStringLiteral("kzm_ghsfk"), QStringLiteral("gf_sn")}}), today,
                  QStringLiteral("期初应付"), amount, note, DefaultStaffCode(), CurrentOperatorName, supplierCode});
     }
     t.commit();

@@ -246,6 +246,26 @@ Money Money::roundedHalfUp(int places) const
     return fromRaw(Checked(DivHalfUp(raw_, unit) * unit));
 }
 
+Money Money::operator-() const
+{
+    if (raw_ == INT64_MIN) throw std::overflow_error("数值超出范围");
+    return fromRaw(-raw_);
+}
+
+Money operator+(Money a, Money b)
+{
+    int64_t r = 0;
+    if (__builtin_add_overflow(a.raw_, b.raw_, &r)) throw std::overflow_error("数值超出范围");
+    return Money::fromRaw(r);
+}
+
+Money operator-(Money a, Money b)
+{
+    int64_t r = 0;
+    if (__builtin_sub_overflow(a.raw_, b.raw_, &r)) throw std::overflow_error("数值超出范围");
+    return Money::fromRaw(r);
+}
+
 Money operator*(Money a, Money b)
 {
     return Money::fromRaw(Checked(DivHalfEven(__int128(a.raw_) * b.raw_, Money::Scale)));

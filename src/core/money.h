@@ -46,11 +46,13 @@ public:
     bool isZero() const { return raw_ == 0; }
     Money abs() const { return raw_ < 0 ? fromRaw(-raw_) : *this; }
 
-    Money operator-() const { return fromRaw(-raw_); }
-    Money& operator+=(Money o) { raw_ += o.raw_; return *this; }
-    Money& operator-=(Money o) { raw_ -= o.raw_; return *this; }
-    friend Money operator+(Money a, Money b) { return fromRaw(a.raw_ + b.raw_); }
-    friend Money operator-(Money a, Money b) { return fromRaw(a.raw_ - b.raw_); }
+    // Every operation throws std::overflow_error when its result leaves the
+    // range, rather than wrapping around.
+    Money operator-() const;
+    Money& operator+=(Money o) { return *this = *this + o; }
+    Money& operator-=(Money o) { return *this = *this - o; }
+    friend Money operator+(Money a, Money b);
+    friend Money operator-(Money a, Money b);
     // Products and quotients are rounded to four places, halves to even.
     friend Money operator*(Money a, Money b);
     friend Money operator/(Money a, Money b); // throws std::domain_error on zero

@@ -9,15 +9,26 @@
 //     use(*r);
 //
 // Outcome<> (void) carries no value: Outcome<>::Ok() or a refusal.
+//
+// A refusal always carries a text: Refused("") fails closed with a general
+// text rather than passing for success.
 #include <QString>
 #include <optional>
 #include <utility>
+
+namespace outcome_detail {
+// The text of a refusal given without one.
+inline QString RefusalText(const QString& refusal)
+{
+    return refusal.isEmpty() ? QStringLiteral("操作未能完成！") : refusal;
+}
+} // namespace outcome_detail
 
 template <class T = void>
 class [[nodiscard]] Outcome {
 public:
     Outcome(T value) : value_(std::move(value)) {}
-    static Outcome Refused(const QString& refusal) { return Outcome(refusal, 0); }
+    static Outcome Refused(const QString& refusal) { return Outcome(outcome_detail::RefusalText(refusal), 0); }
 
     bool ok() const { return value_.has_value(); }
     explicit operator bool() const { return ok(); }
@@ -38,7 +49,7 @@ template <>
 class [[nodiscard]] Outcome<void> {
 public:
     static Outcome Ok() { return Outcome(); }
-    static Outcome Refused(const QString& refusal) { return Outcome(refusal); }
+    static Outcome Refused(const QString& refusal) { return Outcome(outcome_detail::RefusalText(refusal)); }
     // An empty text is no refusal (for checks written as "the refusal, or empty").
     static Outcome RefusedIf(const QString& refusal) { return Outcome(refusal); }
 

@@ -1,6 +1,7 @@
 #include "core/posting.h"
 
 #include "core/codes.h"
+#include "core/document.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/ledger.h"
@@ -135,10 +136,11 @@ DocumentParties ReadDocumentParties(const DocumentToCheck& d)
                                  "(select count(*) from %1 where %2=?), "
                                  "(select count(*) from kzm_djyl where yl_djh=? and yl_zj<>?), "
                                  "(select ck_name from kzm_ckxx where ck_sn=? order by id limit 1), "
-                                 "(select u_name from kzm_user where u_sn=? order by id limit 1)")
+                                 "(select u_name from kzm_user where u_sn=? order by id limit 1), "
+                                 "(select yh_name from kzm_yhzh where yh_sn=? order by id limit 1)")
                       .arg(d.headerTable, d.headerNoColumn);
     SqlParams params{d.warehouseCode, d.handlerCode, d.docNo, d.docNo, ReservationHolder(), d.warehouseCode,
-                        d.handlerCode};
+                     d.handlerCode, d.accountCode};
     if (d.partner) {
         sql += QStringLiteral(", (select count(*) from %1 where %2=?), (select %3 from %1 where %2=? order by id limit 1)")
                    .arg(d.partner->table, d.partner->codeColumn, d.partner->nameColumn);
@@ -160,7 +162,8 @@ DocumentParties ReadDocumentParties(const DocumentToCheck& d)
     p.heldElsewhere = exists(3);
     p.warehouseName = q.text(0, 4);
     p.handlerName = q.text(0, 5);
-    int c = 6;
+    p.accountName = q.text(0, 6);
+    int c = 7;
     if (d.partner) {
         p.partner = exists(c);
         p.partnerName = q.text(0, c + 1);
@@ -172,6 +175,8 @@ DocumentParties ReadDocumentParties(const DocumentToCheck& d)
 
 Outcome<> CheckDocumentParties(const DocumentToCheck& d, const DocumentParties& p)
 {
+    if (d.checkFirst)
+        if (Outcome<> ok = d.checkFirst(p); !ok) return ok;
     const bool dateOk = d.date.size() == 10 && QDate::fromString(d.date, QStringLiteral("yyyy-MM-dd")).isValid();
     if (!dateOk) return Outcome<>::Refused(QStringLiteral("无效的日期：") + d.date);
     if (d.docNo.trimmed().isEmpty()) return Outcome<>::Refused(QStringLiteral("单据号为空"));

@@ -22,6 +22,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // Who posts and when. Rows written by the posting carry operatorName (the
@@ -56,12 +57,16 @@ struct DocumentToCheck {
     QString partnerCode{};
     QString warehouseCode{};
     QString handlerCode{};
-    QString headerTable{};    // the posted headers, where the number must not be yet
+    QString accountCode{};    // the cash or bank account it moves, when it names one
+    QString headerTable{};    // the posted headers, where the number must not be yet (the kind's)
     QString headerNoColumn{};
     // Further conditions of the document's own, each "select count(*) …"
     // text with its values; their answers come back in `extra`.
     QList<SqlText> extraCounts{};
     QString handlerMissing{}; // when set, the refusal for a handler that is not there
+    // A document's own refusals that come before the shared ones (a window
+    // that asks for the handler before the warehouse, in its own words).
+    std::function<Outcome<>(const struct DocumentParties&)> checkFirst{};
 };
 
 // What the posting needs to know before it writes, read in one statement.
@@ -70,11 +75,13 @@ struct DocumentParties {
     bool posted = false;        // the number has a posted header
     bool heldElsewhere = false; // another copy of the program holds the number
     QString partnerName, warehouseName, handlerName;
+    QString accountName;        // empty when the document names no account or it is not there
     QList<bool> extra;          // each extra count above 0
 };
 DocumentParties ReadDocumentParties(const DocumentToCheck& d);
 
-// The refusals every posting makes first, in this order: a date that is not
+// The refusals every posting makes first, in this order: the document's own
+// first checks (checkFirst), a date that is not
 // "yyyy-MM-dd", an empty number, a partner or warehouse that is not there, a
 // handler that is not there (when the document asks), a number posted before
 // or held by another copy.

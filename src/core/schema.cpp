@@ -1,6 +1,7 @@
 #include "core/schema.h"
 
 #include "core/codes.h"
+#include "core/document.h"
 #include "core/dbengine.h"
 #include "core/dcomm.h"
 #include "core/engine.h"
@@ -177,7 +178,7 @@ void InsertOpeningRows()
     for (rows.first(); !rows.eof(); rows.next()) {
         const QString kind = rows.str(QStringLiteral("k_type")) == QLatin1String("ghs") ? QStringLiteral("YF")
                                                                                          : QStringLiteral("YS");
-        const QString number = NextDocNo(QStringLiteral("kzm_ysyfk"), QStringLiteral("gl_djh"), kind);
+        const QString number = NextDocNo({kind, {QStringLiteral("kzm_ysyfk"), QStringLiteral("gl_djh")}});
         ExecSql(QStringLiteral("update kzm_ysyfk set gl_djh=?, k_djlx=?, u_sn=?, a_name=? where id=?"),
                 {number, kind, staff, op, rows.field(QStringLiteral("id")).asInt64()});
     }

@@ -1,5 +1,6 @@
 #include "core/stockbook.h"
 
+#include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/query.h"
 
@@ -68,6 +69,32 @@ bool IsPurchaseKind(StockKind kind)
 }
 
 } // namespace
+
+Outcome<> CheckStockOut(StockKind kind, const QString& warehouse, const QList<StockLine>& lines)
+{
+    if (Direction(kind) > 0 || lines.isEmpty()) return Outcome<>::Ok();
+    const QString allowed = QueryScalar(QStringLiteral("select cs_kc from kzm_xtcs order by id limit 1"));
+    if (!allowed.isEmpty() && FlagOn(allowed)) return Outcome<>::Ok();
+    QHash<QString, Money> out;
+    QStringList order;
+    for (const StockLine& l : lines) {
+        if (l.qty <= Money()) continue;
+        if (!out.contains(l.goods)) order << l.goods;
+        out[l.goods] += l.qty;
+    }
+    if (order.isEmpty()) return Outcome<>::Ok();
+    const QHash<QString, Money> stock =
+        ColumnByGoods(QStringLiteral("select g_sn, kc_sl from kzm_kcsp where ck_sn=? and "), {warehouse}, order);
+    for (const QString& g : std::as_const(order)) {
+        const Money left = stock.value(g);
+        if (out.value(g) <= left) continue;
+        const QString name =
+            QueryScalar(QStringLiteral("select g_name from kzm_goods where g_sn=? order by id limit 1"), {g});
+        return Outcome<>::Refused(QStringLiteral("商品%1库存不足，当前库存%2")
+                                      .arg(name.isEmpty() ? g : name, left.toString()));
+    }
+    return Outcome<>::Ok();
+}
 
 void MoveStock(StockKind kind, const QString& warehouse, const QList<StockLine>& lines, const QString& supplier)
 {

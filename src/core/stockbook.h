@@ -12,6 +12,7 @@
 // an ordinary line); the kind decides the sign. A kind's line for goods the
 // warehouse never held makes its stock row (the "new row" rule below).
 #include "core/money.h"
+#include "core/outcome.h"
 #include "core/posting.h"
 
 #include <QList>
@@ -67,6 +68,15 @@ struct KindFigures {
 // returns). Sales figures: amount, cost = value, profit = amount − value.
 void AddStockFigures(const PostingContext& ctx, StockKind kind, const QString& date, const QString& warehouse,
                      const KindFigures& f);
+
+// When the books do not allow selling without stock (cs_kc off), refuses a
+// document of a kind that takes goods out of `warehouse` whose lines would
+// take the warehouse's stock of a goods below zero: "商品<name>库存不足，当前库存<qty>".
+// Lines of one goods add up; a goods without a stock row there has none.
+// Reads the setting and the stock inside the posting's transaction, under the
+// books' write lock, so that two workstations cannot both take the last
+// piece. Kinds that bring goods in always pass.
+Outcome<> CheckStockOut(StockKind kind, const QString& warehouse, const QList<StockLine>& lines);
 
 // Σ qty × g_pjjj of the lines: the cost of sales and customer returns (goods
 // that no longer exist count 0).

@@ -2,6 +2,7 @@
 
 #include "core/textutil.h"
 #include "core/codes.h"
+#include "core/document.h"
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/lookups.h"
@@ -380,11 +381,10 @@ void TF_Bsby::kindChanged()
 
 void TF_Bsby::dateChanged()
 {
-    // A failing renumbering keeps the number as it was.
-    try {
+    // A failing renumbering is shown and keeps the number as it was.
+    Guarded([this] {
         gldjh->setText(RenumberLossDocument(kind(), docNo(), dateCg->date().toString(QStringLiteral("yyyy-MM-dd"))));
-    } catch (const DbError&) {
-    }
+    });
     openLines();
 }
 

@@ -445,12 +445,11 @@ void TF_Cfkb::quantityChanged(Entry& e)
 
 void TF_Cfkb::dateChanged(Entry& e)
 {
-    // A failing renumbering keeps the number as it was.
-    try {
+    // A failing renumbering is shown and keeps the number as it was.
+    Guarded([&] {
         e.docNo = RenumberSplitBundle(e.kind, e.docNo, e.date->date().toString(QStringLiteral("yyyy-MM-dd")));
         e.gldjh->setText(e.docNo);
-    } catch (const DbError&) {
-    }
+    });
     reloadLines(e);
 }
 

@@ -1,4 +1,5 @@
 #include "inventory/kccx2.h"
+#include "platform/filedialogs.h"
 
 #include "core/datamodule.h"
 #include "core/query.h"
@@ -10,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -36,7 +36,7 @@ TF_Kccx2::TF_Kccx2(QWidget* parent) : TForm(QStringLiteral("F_Kccx2"), QStringLi
     btn_Prin = MakeButton(this, QStringLiteral("btn_Prin"), QStringLiteral("打印"), [this] { btnPrinClick(); });
     btn_Export = MakeButton(this, QStringLiteral("btn_Export"), QStringLiteral("导出"), [this] {
         // Exported even when empty: the heading row alone.
-        const QString file = QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("*.xls"));
+        const QString file = AskSaveFile(this, QString(), QString(), QStringLiteral("*.xls"));
         if (!file.isEmpty()) ExportGridToExcel(file, cxGrid1View);
     });
     btn_Exit = MakeButton(this, QStringLiteral("btn_Exit"), QStringLiteral("退出"), [this] { close(); });

@@ -1,6 +1,7 @@
 #include "inventory/kcdb.h"
 
 #include "core/codes.h"
+#include "core/document.h"
 #include "core/datamodule.h"
 #include "core/lookups.h"
 #include "core/query.h"
@@ -295,14 +296,13 @@ void TF_Kcdb::prepare()
 
 void TF_Kcdb::dateChanged()
 {
-    // A failure leaves the number as it was.
-    try {
+    // A failure is shown and leaves the number as it was.
+    Guarded([this] {
         const QString no = ChangeTransferDate(docNo_, dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
         docNo_ = no;
         gldjh->setText(no);
         reloadLines();
-    } catch (const DbError&) {
-    }
+    });
 }
 
 void TF_Kcdb::reloadLines()

@@ -1,4 +1,5 @@
 #include "inventory/kcdb_import.h"
+#include "platform/filedialogs.h"
 
 #include "core/comm.h"
 #include "core/datamodule.h"
@@ -10,7 +11,6 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -99,7 +99,7 @@ void TF_Kcdb_Import::prepare(const QString& docNo)
 
 void TF_Kcdb_Import::btnOpenClick()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("(*.xls)"));
+    const QString path = AskOpenFile(this, QString(), QString(), QStringLiteral("(*.xls)"));
     if (!path.isEmpty()) readFile(path);
 }
 

@@ -1,6 +1,7 @@
 #include "inventory/kcpd_add.h"
 
 #include "core/codes.h"
+#include "core/document.h"
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/query.h"

@@ -1,4 +1,5 @@
 #include "masterdata/mdimport.h"
+#include "platform/filedialogs.h"
 
 #include "core/datamodule.h"
 #include "core/dcomm.h"
@@ -12,7 +13,6 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -348,13 +348,8 @@ GoodsImportOptions ImportWizard::goodsOptions() const
 
 void ImportWizard::btnOpenClick()
 {
-    QFileDialog dlg(this, QStringLiteral("打开"));
-    dlg.setObjectName(QStringLiteral("dlgOpenWorkbook"));
-    dlg.setAcceptMode(QFileDialog::AcceptOpen);
-    dlg.setFileMode(QFileDialog::ExistingFile);
-    dlg.setNameFilter(QStringLiteral("(*.xls)"));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
-    openWorkbook(dlg.selectedFiles().constFirst());
+    const QString path = AskOpenFile(this, QStringLiteral("打开"), QString(), QStringLiteral("(*.xls)"));
+    if (!path.isEmpty()) openWorkbook(path);
 }
 
 void ImportWizard::openWorkbook(const QString& path)

@@ -1,4 +1,5 @@
 #include "platform/grid.h"
+#include "platform/filedialogs.h"
 
 #include "core/comm.h"
 #include "core/query.h"
@@ -10,7 +11,6 @@
 #include <QAbstractTableModel>
 #include <QCollator>
 #include <QDateTime>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPainter>
@@ -1028,15 +1028,12 @@ void ExportGridToExcel(const QString& fileName, DataGrid* grid)
 bool ExportGridWithDialog(DataGrid* grid, QWidget* parent)
 {
     if (!grid || grid->rowCount() == 0) return false;
-    QFileDialog dlg(parent ? parent : grid->window(), QStringLiteral("导出到Excel"));
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setNameFilter(QStringLiteral("Excel 文件 (*.xls)"));
-    dlg.setDefaultSuffix(QStringLiteral("xls"));
-    dlg.selectFile(QString());
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
+    const QString file = AskSaveFile(parent ? parent : grid->window(), QStringLiteral("导出到Excel"), QString(),
+                                     QStringLiteral("Excel 文件 (*.xls)"), QStringLiteral("xls"));
+    if (file.isEmpty()) return false;
     bool ok = false;
     Guarded([&] {
-        ExportGridToExcel(dlg.selectedFiles().constFirst(), grid);
+        ExportGridToExcel(file, grid);
         ok = true;
     });
     return ok;

@@ -1,4 +1,5 @@
 #include "purchasing/cgjh_import.h"
+#include "platform/filedialogs.h"
 
 #include "core/dcomm.h"
 #include "core/settings.h"
@@ -9,7 +10,6 @@
 #include "platform/xlsprogress.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -150,13 +150,8 @@ void TF_Cgjh_Import::FormClose()
 
 void TF_Cgjh_Import::btnOpenClick()
 {
-    QFileDialog dlg(this, QStringLiteral("打开"));
-    dlg.setObjectName(QStringLiteral("dlgOpenWorkbook"));
-    dlg.setAcceptMode(QFileDialog::AcceptOpen);
-    dlg.setFileMode(QFileDialog::ExistingFile);
-    dlg.setNameFilter(QStringLiteral("(*.xls)"));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
-    openWorkbook(dlg.selectedFiles().constFirst());
+    const QString path = AskOpenFile(this, QStringLiteral("打开"), QString(), QStringLiteral("(*.xls)"));
+    if (!path.isEmpty()) openWorkbook(path);
 }
 
 void TF_Cgjh_Import::openWorkbook(const QString& path)

@@ -579,14 +579,13 @@ void TF_Spxs::dateCgChange()
 {
     if (preparing_ || docNo().isEmpty()) return;
     // A sale of another day gets that day's number; its lines follow it. When
-    // that fails the sale keeps its number and lines.
-    try {
+    // that fails the clerk is told and the sale keeps its number and lines.
+    Guarded([this] {
         const QString no = ChangeSaleDate(docNo(), dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
         if (no == docNo()) return;
         gldjh->setText(no);
         openLines();
-    } catch (const std::exception&) {
-    }
+    });
 }
 
 void TF_Spxs::parkClick()

@@ -1,4 +1,5 @@
 #include "sales/spxs_import.h"
+#include "platform/filedialogs.h"
 
 #include "core/comm.h"
 #include "core/datamodule.h"
@@ -11,7 +12,6 @@
 #include "platform/msgbox.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -125,7 +125,7 @@ void TF_Spxs_Import::btnPrev4Click()
 
 void TF_Spxs_Import::btnOpenClick()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("(*.xls)"));
+    const QString path = AskOpenFile(this, QString(), QString(), QStringLiteral("(*.xls)"));
     if (!path.isEmpty()) readFile(path);
 }
 

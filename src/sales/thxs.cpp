@@ -467,13 +467,13 @@ void TF_Thxs::tSptmEnter()
 void TF_Thxs::dateCgChange()
 {
     if (preparing_ || docNo().isEmpty()) return;
-    try {
+    // A failing renumbering is shown; the sale keeps its number and lines.
+    Guarded([this] {
         const QString no = ChangeSaleDate(docNo(), dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
         if (no == docNo()) return;
         gldjh->setText(no);
         openLines();
-    } catch (const std::exception&) {
-    }
+    });
 }
 
 void TF_Thxs::setLineButtons(bool on)

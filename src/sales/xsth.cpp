@@ -1,6 +1,7 @@
 #include "sales/xsth.h"
 
 #include "core/codes.h"
+#include "core/document.h"
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"

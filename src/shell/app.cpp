@@ -116,10 +116,6 @@ int RunProgram(int argc, char** argv)
 
     auto* mainForm = new TF_MainForm;
     SetKeptWindowParent(mainForm);
-    RegisterSaleLineOpeners();
-    RegisterCustomerCardOpeners();
-    RegisterSplitBundleOpener();
-    RegisterReferenceOpeners();
     mainForm->setLoginAtFirstShow(true);
     // Without a window manager (a bare X server) maximizing does nothing: take
     // the screen's working area first.

@@ -1,6 +1,7 @@
 #include "shell/mainform.h"
 
 #include "core/codes.h"
+#include "core/document.h"
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
@@ -15,6 +16,7 @@
 #include "core/rights.h"
 #include "core/settings.h"
 #include "shell/skin.h"
+#include "shell/subsystems.h"
 #include "shell/xtsd.h"
 #include "platform/msgbox.h"
 #include "admin/engine/maintenance.h"
@@ -165,8 +167,7 @@ TF_MainForm::TF_MainForm(QWidget* parent) : QMainWindow(parent)
     F_MainForm = this;
     // The windows the main window opens are kept under it.
     SetKeptWindowParent(this);
-    RegisterCustomerReturnOpeners();
-    RegisterSalesQueryOpeners();
+    RegisterSubsystems();
     setWindowTitle(QString::fromUtf8(kTitle));
     // FormCreate: the background picture.
     bg_.load(QStringLiteral(":/bg"));

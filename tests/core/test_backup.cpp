@@ -62,6 +62,34 @@ private slots:
                  QString("1"));
     }
 
+    // The books' write-ahead file of a copy that ended without closing them is
+    // left beside the file; the restored book must be the backup, not the
+    // backup with those old changes replayed over it.
+    void restoreOverALeftWriteAheadFile()
+    {
+        if (TestOnServer()) QSKIP("the server keeps no write-ahead file beside the books");
+        TestDatabase db;
+        ExecSql("insert into kzm_log (log_note, a_name) values ('备份前', 'admin')");
+        const QString file = db.path() + "/kzm26_03_02_11_00_00.DAT";
+        engine::BackupTo(kMainConnection, file);
+        const QMap<QString, QStringList> backedUp = Dump();
+
+        // Changes after the backup, still in the write-ahead file when it is saved aside.
+        ExecSql("insert into kzm_log (log_note, a_name) values ('崩溃前', 'admin')");
+        ExecSql("update kzm_log set log_note='改过' where log_note='备份前'");
+        const QString wal = db.dataPath("kzm.mdb-wal");
+        QVERIFY(QFileInfo(wal).size() > 0);
+        QVERIFY(QFile::copy(wal, wal + ".saved"));
+        DisconnectDatabase();
+        QFile::remove(wal);
+        QVERIFY(QFile::rename(wal + ".saved", wal));
+
+        engine::RestoreInto(file, "kzm.mdb");
+        ConnectDatabase("kzm.mdb");
+        QCOMPARE(Dump(), backedUp);
+        QCOMPARE(QueryScalar("pragma integrity_check"), QString("ok"));
+    }
+
     void damagedBackupReplacesNothing()
     {
         TestDatabase db;

@@ -1,5 +1,6 @@
 // Master codes, document numbers, goods class codes and goods codes.
 #include "core/codes.h"
+#include "core/document.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
 #include "core/query.h"
@@ -18,6 +19,22 @@ void AddClass(int cid, int pid, const QString& sn = {})
 void AddGoods(const QString& sn, int cid = 0)
 {
     ExecSql("insert into kzm_goods (g_sn, g_name, gc_cid) values (?, ?, ?)", {sn, "商品" + sn, cid});
+}
+
+// The kinds the tests number, as the subsystems define them.
+DocumentKind KindOf(const QString& prefix)
+{
+    if (prefix == "CJ") return {"CJ", {"kzm_jhd", "j_sn"}, {"kzm_jhsp", "j_sn"}, {{"kzm_shdj", "gl_djh"}}};
+    if (prefix == "XS")
+        return {"XS",
+                {"kzm_lsxsd", "gl_djh"},
+                {"kzm_lsxssp", "gl_djh"},
+                {{"kzm_shdj", "gl_djh"}, {"kzm_posxsd", "gl_djh"}, {"kzm_lsxssptemp", "gl_djh"}}};
+    if (prefix == "CT") return {"CT", {"kzm_thd", "gl_djh"}, {"kzm_thsp", "gl_djh"}};
+    if (prefix == "JG") return {"JG", {"kzm_scjgd", "gl_djh"}, {}, {{"kzm_scjgdwsh", "gl_djh"}}};
+    if (prefix == "BS") return {"BS", {"kzm_bsd", "gl_djh"}, {"kzm_bssp", "gl_djh"}};
+    if (prefix == "DB") return {"DB", {"kzm_kcdbd", "gl_djh"}, {"kzm_dbsp", "gl_djh"}};
+    qFatal("no kind %s in the test", qPrintable(prefix));
 }
 
 } // namespace
@@ -103,8 +120,10 @@ private slots:
             const QString col = t == "kzm_jhd" || t == "kzm_jhsp" ? "j_sn" : t == "kzm_djyl" ? "yl_djh" : "gl_djh";
             ExecSql(QString("insert into %1 (%2) values (?)").arg(t, col), {number});
         }
-        const QString got = date.isEmpty() ? NextDocNo(table, column, prefix)
-                                           : NextDocNoForDate(table, column, prefix, date);
+        const DocumentKind kind = KindOf(prefix);
+        QCOMPARE(kind.header.table, table);
+        QCOMPARE(kind.header.column, column);
+        const QString got = NextDocNo(kind, date);
         QCOMPARE(got, QString(expected).replace('@', stem));
     }
 
@@ -113,8 +132,8 @@ private slots:
     void reservations()
     {
         TestDatabase db;
-        const QString a = ReserveDocNo("kzm_jhd", "j_sn", "CJ", "2013-05-03");
-        const QString b = ReserveDocNo("kzm_jhd", "j_sn", "CJ", "2013-05-03");
+        const QString a = ReserveDocNo(KindOf("CJ"), "2013-05-03");
+        const QString b = ReserveDocNo(KindOf("CJ"), "2013-05-03");
         QCOMPARE(a, QString("CJ130503010001"));
         QCOMPARE(b, QString("CJ130503010002"));
         QVERIFY(HoldsDocNo(a));
@@ -132,16 +151,55 @@ private slots:
                  QString("CJ130503010002,CJ130503010003"));
         QCOMPARE(QueryScalar("select group_concat(yl_djh) from kzm_djyl"), QString("CJ130503010003"));
         // The next number follows the largest reserved one or one with lines.
-        QCOMPARE(ReserveDocNo("kzm_jhd", "j_sn", "CJ", "2013-05-03"), QString("CJ130503010004"));
-        QVERIFY_THROWS_EXCEPTION(DbError, ReserveDocNo("kzm_jhd", "j_sn", "CJ", "2013-13-03"));
+        QCOMPARE(ReserveDocNo(KindOf("CJ"), "2013-05-03"), QString("CJ130503010004"));
+        QVERIFY_THROWS_EXCEPTION(DbError, ReserveDocNo(KindOf("CJ"), "2013-13-03"));
+    }
+
+    // A new date gives the document a number of that day: the lines move to
+    // it and the old number is given up; a number of the day stays; lines of
+    // a number another copy holds never move.
+    void renumbering()
+    {
+        TestDatabase db;
+        const DocumentKind kind = KindOf("DB");
+        const QString a = ReserveDocNo(kind, "2013-05-03");
+        ExecSql("insert into kzm_dbsp (gl_djh, g_sn, db_sl) values (?, 'G1', 2), (?, 'G2', 3)", {a, a});
+        QCOMPARE(RenumberDocument(kind, a, "2013-05-03"), a);
+        const QString b = RenumberDocument(kind, a, "2013-05-04");
+        QCOMPARE(b, QString("DB130504010001"));
+        QVERIFY(HoldsDocNo(b));
+        QVERIFY(!HoldsDocNo(a));
+        QCOMPARE(QueryScalar("select group_concat(gl_djh) from (select distinct gl_djh from kzm_dbsp) r"), b);
+        QCOMPARE(QueryInt("select count(*) from kzm_dbsp where gl_djh=?", {b}), qint64(2));
+
+        ExecSql("insert into kzm_djyl (yl_djh, yl_zj) values ('DB130503010009', 'elsewhere:1:0')");
+        ExecSql("insert into kzm_dbsp (gl_djh, g_sn, db_sl) values ('DB130503010009', 'G3', 1)");
+        const QString c = RenumberDocument(kind, "DB130503010009", "2013-05-04");
+        QCOMPARE(c, QString("DB130504010002"));
+        QCOMPARE(QueryInt("select count(*) from kzm_dbsp where gl_djh='DB130503010009'"), qint64(1));
+        QCOMPARE(QueryInt("select count(*) from kzm_djyl where yl_djh='DB130503010009'"), qint64(1));
+    }
+
+    // Giving a number up deletes the lines of its registered kind, whatever
+    // its prefix (a transfer's lines were once left behind).
+    void givingUpDeletesTheKindsLines()
+    {
+        TestDatabase db;
+        const QString no = ReserveDocNo(KindOf("DB"), "2013-05-03");
+        QVERIFY(FindDocumentKind(no));
+        QCOMPARE(FindDocumentKind(no)->lines.table, QString("kzm_dbsp"));
+        ExecSql("insert into kzm_dbsp (gl_djh, g_sn, db_sl) values (?, 'G1', 2)", {no});
+        QVERIFY(GiveUpDocNo(no));
+        QCOMPARE(QueryInt("select count(*) from kzm_dbsp"), qint64(0));
+        QCOMPARE(NextDocNo(KindOf("DB"), "2013-05-03"), no);
     }
 
     void documentNumberOfABadDate()
     {
         TestDatabase db;
-        QVERIFY_THROWS_EXCEPTION(DbError, NextDocNoForDate("kzm_jhd", "j_sn", "CJ", "2013-02-30"));
-        QVERIFY_THROWS_EXCEPTION(DbError, NextDocNoForDate("kzm_jhd", "j_sn", "CJ", "abc"));
-        QCOMPARE(NextDocNoForDate("kzm_jhd", "j_sn", "CJ", "2013-05-03 10:20:00"), QString("CJ130503010001"));
+        QVERIFY_THROWS_EXCEPTION(DbError, NextDocNo(KindOf("CJ"), "2013-02-30"));
+        QVERIFY_THROWS_EXCEPTION(DbError, NextDocNo(KindOf("CJ"), "abc"));
+        QCOMPARE(NextDocNo(KindOf("CJ"), "2013-05-03 10:20:00"), QString("CJ130503010001"));
     }
 
     void goodsClassCodes()

@@ -48,6 +48,29 @@ private slots:
         QCOMPARE(avg.toString(), QString("5.5"));
     }
 
+    // Every operation refuses to wrap around at the ends of the range.
+    void overflow()
+    {
+        const Money top = Money::fromRaw(INT64_MAX), bottom = Money::fromRaw(INT64_MIN);
+        const Money unit = Money::fromRaw(1);
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error, top + unit);
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error, bottom - unit);
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error, unit - bottom);
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error, -bottom);
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error, top * Money(2));
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error, bottom / Money::fromString("0.5"));
+        Money m = top;
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error, m += unit);
+        QCOMPARE(m, top); // left as it was
+        m = bottom;
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error, m -= unit);
+        QCOMPARE(m, bottom);
+        // The ends themselves are reached without a complaint.
+        QCOMPARE((top - unit) + unit, top);
+        QCOMPARE((bottom + unit) - unit, bottom);
+        QCOMPARE(-top + top, Money());
+    }
+
     void rounding_data()
     {
         QTest::addColumn<QString>("value");

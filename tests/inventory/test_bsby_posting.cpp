@@ -3,6 +3,7 @@
 // was; the line entry (staging, copy at the preset price, the line changes)
 // and the confirmation's preview.
 #include "core/codes.h"
+#include "core/document.h"
 #include "core/dcomm.h"
 #include "core/ledger.h"
 #include "inventory/engine/bsby_posting.h"

@@ -4,6 +4,7 @@
 // the goods totals back to the warehouse stocks, and not without its backup
 // when one was asked for.
 #include "core/codes.h"
+#include "core/document.h"
 #include "core/dcomm.h"
 #include "core/settings.h"
 #include "inventory/engine/kcpd_posting.h"

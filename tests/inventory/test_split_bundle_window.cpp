@@ -2,6 +2,7 @@
 // head goods lists, the checks and rows of the preview, the posted list, and
 // the window's hand-over, warehouse change and wizard up to the posting.
 #include "core/codes.h"
+#include "core/document.h"
 #include "core/datamodule.h"
 #include "core/query.h"
 #include "dialogs.h"

@@ -5,9 +5,11 @@
 #include "core/dcomm.h"
 #include "core/query.h"
 #include "fixture.h"
+#include "platform/filedialogs.h"
 #include "platform/grid.h"
 #include "core/xls.h"
 
+#include <QDir>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -238,6 +240,36 @@ private slots:
         QCOMPARE(s.value(5, 4).toDouble(), 10.7);
         QCOMPARE(s.format(5, 4), QStringLiteral("#,##0.00;-#,##0.00"));
         QCOMPARE(s.rowCount(), 6);
+    }
+
+    // The export command asks where to save (an .xls by default); a cancelled
+    // chooser writes nothing, an empty grid asks nothing.
+    void exportCommandAsksWhereToSave()
+    {
+        Query q("Q_Lines");
+        LoadLines(q);
+        DataGrid g;
+        Declare(g);
+        g.setQuery(&q);
+        QTemporaryDir dir;
+        QList<FileDialogRequest> asked;
+        QString answer;
+        SetFileDialogHandler([&](const FileDialogRequest& r) {
+            asked << r;
+            return answer;
+        });
+        QVERIFY(!ExportGridWithDialog(&g));
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(int(asked[0].kind), int(FileDialogKind::Save));
+        QCOMPARE(asked[0].defaultSuffix, QString("xls"));
+        QVERIFY(QDir(dir.path()).isEmpty());
+        answer = dir.filePath("明细.xls");
+        QVERIFY(ExportGridWithDialog(&g));
+        QCOMPARE(xls::Workbook::open(answer).sheetAt(0).rowCount(), 8);
+        q.loadRows({"id"}, {ColumnKind::Integer}, {});
+        QVERIFY(!ExportGridWithDialog(&g));
+        QCOMPARE(asked.size(), 2);
+        SetFileDialogHandler(nullptr);
     }
 
     // Dates as date cells; a footer caption in the free cell on its left.

@@ -3,6 +3,7 @@
 // another copy holds lines under the next number, and the lines of a copy
 // that was killed.
 #include "core/codes.h"
+#include "core/document.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "messages.h"

@@ -84,12 +84,10 @@ private slots:
         QCOMPARE(ReceiptPayable("CJ1"), Money(10));
         DeleteReceiptLine(a);
         QCOMPARE(ReceiptPayable("CJ1"), Money(4));
-        MoveReceiptLines("CJ1", "CJ3");
-        QCOMPARE(ReceiptLineCount("CJ1"), 0);
-        QCOMPARE(ReceiptLineCount("CJ3"), 2);
+        QCOMPARE(ReceiptLineCount("CJ1"), 2);
         QCOMPARE(ReceiptPayable("CJ9"), Money());
-        ClearReceiptLines("CJ3");
-        QCOMPARE(ReceiptLineCount("CJ3"), 0);
+        ClearReceiptLines("CJ1");
+        QCOMPARE(ReceiptLineCount("CJ1"), 0);
         QCOMPARE(ReceiptLineCount("CJ2"), 1);
     }
 

@@ -3,6 +3,7 @@
 // waiting sales as the unaudited save leaves them.
 #include "core/comm.h"
 #include "core/codes.h"
+#include "core/document.h"
 #include "core/dcomm.h"
 #include "core/query.h"
 #include "core/schema.h"

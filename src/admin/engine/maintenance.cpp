@@ -1,6 +1,7 @@
 #include "admin/engine/maintenance.h"
 
 #include "core/codes.h"
+#include "core/document.h"
 #include "core/comm.h"
 #include "core/engine.h"
 #include "core/query.h"
@@ -408,7 +409,7 @@ void CarryForwardLedger()
     q.open();
     for (; !q.eof(); q.next()) {
         const QString prefix = q.str(QStringLiteral("k_type")) == QLatin1String("ghs") ? QStringLiteral("YF") : QStringLiteral("YS");
-        const QString no = NextDocNo(QStringLiteral("kzm_ysyfk"), QStringLiteral("gl_djh"), prefix);
+        const QString no = NextDocNo({prefix, {QStringLiteral("kzm_ysyfk"), QStringLiteral("gl_djh")}});
         ExecSql(QStringLiteral("update kzm_ysyfk set gl_djh=?, k_djlx=? where id=?"),
                 {no, prefix, q.str(QStringLiteral("id")).toLongLong()});
     }

@@ -1,6 +1,8 @@
 #include "inventory/engine/bsby_posting.h"
+#include "inventory/engine/documentkinds.h"
 
 #include "core/codes.h"
+#include "core/document.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/ledger.h"
@@ -67,41 +69,34 @@ const LossKindInfo& InfoOf(LossKind kind)
 
 QString ReserveLossNo(LossKind kind, const QString& date)
 {
-    const LossKindInfo& k = InfoOf(kind);
-    return ReserveDocNo(k.header, QStringLiteral("gl_djh"), k.prefix, date);
+    return ReserveDocNo(DocumentKindOf(kind), date);
 }
 
 QString RenumberLossDocument(LossKind kind, const QString& docNo, const QString& date)
 {
-    const LossKindInfo& k = InfoOf(kind);
-    const QDate d = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
-    if (d.isValid() && docNo.mid(2, 6) == d.toString(QStringLiteral("yyMMdd")) && HoldsDocNo(docNo)) return docNo;
-    Transaction t;
-    const QString no = ReserveLossNo(kind, date);
-    if (HoldsDocNo(docNo)) {
-        ExecSql(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(k.lines), {no, docNo});
-        GiveUpDocNo(docNo);
-    }
-    t.commit();
-    return no;
+    return RenumberDocument(DocumentKindOf(kind), docNo, date);
 }
 
 Outcome<int> PostLossOverflow(const LossOverflow& d)
 {
     using Result = Outcome<int>;
     const LossKindInfo& k = InfoOf(d.kind);
-    const DocumentToCheck doc{d.docNo,  d.date,   nullptr,
-                              {},       d.warehouseCode, d.handlerCode,
-                              k.header, QStringLiteral("gl_djh"), {},
-                              QStringLiteral("经办人不存在，请重新选择经办人！")};
-    Transaction t;
-    const DocumentParties parties = ReadDocumentParties(doc);
-    if (const Refusal ok = CheckDocumentParties(doc, parties); !ok) return Result::Refused(ok.refusal());
+    const DocumentToCheck doc{.docNo = d.docNo,
+                              .date = d.date,
+                              .warehouseCode = d.warehouseCode,
+                              .handlerCode = d.handlerCode,
+                              .handlerMissing = QStringLiteral("经办人不存在，请重新选择经办人！")};
+    const PostingContext ctx = PostingContext::Current();
+    return RunPosting<int>(DocumentKindOf(d.kind), doc, [&](const DocumentParties&) -> Result {
     const QList<LossLine> lines = LossLines(k, d.docNo, d.warehouseCode);
     if (lines.isEmpty()) return Result::Refused(QStringLiteral("请选择商品！"));
+    const StockKind stockKind = d.kind == LossKind::Overflow ? StockKind::Overflow : StockKind::Loss;
+    {
+        QList<StockLine> out;
+        for (const LossLine& l : lines) out.append({l.goods, l.qty, l.price, l.amount});
+        if (const Refusal ok = CheckStockOut(stockKind, d.warehouseCode, out); !ok) return Result::Refused(ok.refusal());
+    }
 
-    const PostingContext ctx = PostingContext::Current();
-    ConsumeCheckedDocNo(d.docNo);
     ExecSql(QStringLiteral("insert into %1 (gl_djh, ck_sn, %2, u_sn, %3_note, a_name) values (?, ?, ?, ?, ?, ?)")
                 .arg(k.header, k.dateColumn, k.col),
             {d.docNo, d.warehouseCode, d.date, d.handlerCode, d.note.trimmed(), ctx.operatorName});
@@ -126,13 +121,13 @@ Outcome<int> PostLossOverflow(const LossOverflow& d)
     month.stockQty = qty;
     month.stockValue = value;
     AddMonthFigures(d.date.left(7), d.warehouseCode, month);
-    MoveStock(d.kind == LossKind::Overflow ? StockKind::Overflow : StockKind::Loss, d.warehouseCode, stock);
+    MoveStock(stockKind, d.warehouseCode, stock);
 
     AddExpenseEntry(ctx, {d.date, k.moneyKind, sign * total, d.handlerCode,
                           k.docName + d.docNo + QStringLiteral("成本差额"), k.moneySide});
     LogPosting(ctx, QStringLiteral("增加%1单%2，共%3种商品").arg(k.title, d.docNo).arg(lines.size()));
-    t.commit();
     return static_cast<int>(lines.size());
+    });
 }
 
 Outcome<> CheckLossQuantity(Money qty)

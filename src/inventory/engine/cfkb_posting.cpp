@@ -1,6 +1,9 @@
 #include "inventory/engine/cfkb_posting.h"
 
 #include "core/codes.h"
+#include "core/document.h"
+#include "inventory/engine/cfkb_rules.h"
+#include "inventory/engine/documentkinds.h"
 #include "core/dcomm.h"
 #include "core/posting.h"
 #include "core/query.h"
@@ -72,27 +75,32 @@ Outcome<SplitBundleResult> Post(Kind kind, const SplitBundle& d)
 {
     using Result = Outcome<SplitBundleResult>;
     const KindText& t = TextOf(kind);
-    const DocumentToCheck doc{.docNo = d.docNo,
-                              .date = d.date,
-                              .warehouseCode = d.warehouseCode,
-                              .handlerCode = d.handlerCode,
-                              .headerTable = t.header,
-                              .headerNoColumn = QStringLiteral("gl_djh")};
-    const DocumentParties parties = ReadDocumentParties(doc);
-    if (d.handlerCode.isEmpty() || !parties.handler) return Result::Refused(QStringLiteral("请选择经办人！"));
-    if (d.warehouseCode.isEmpty() || !parties.warehouse) return Result::Refused(QStringLiteral("请选择仓库！"));
-    if (const Outcome<> ok = CheckDocumentParties(doc, parties); !ok) return Result::Refused(ok.refusal());
-
+    DocumentToCheck doc{.docNo = d.docNo,
+                        .date = d.date,
+                        .warehouseCode = d.warehouseCode,
+                        .handlerCode = d.handlerCode};
+    doc.checkFirst = [&](const DocumentParties& parties) {
+        if (d.handlerCode.isEmpty() || !parties.handler) return Outcome<>::Refused(QStringLiteral("请选择经办人！"));
+        if (d.warehouseCode.isEmpty() || !parties.warehouse) return Outcome<>::Refused(QStringLiteral("请选择仓库！"));
+        return Outcome<>::Ok();
+    };
     const PostingContext ctx = PostingContext::Current();
-    Transaction tx;
-    ConsumeCheckedDocNo(d.docNo);
+    return RunPosting<SplitBundleResult>(DocumentKindOf(kind == Kind::Bundle ? CfkbKind::Bundle : CfkbKind::Split), doc,
+                                         [&](const DocumentParties&) -> Result {
+    const Lines lines = ReadLines(t, d.docNo);
+    // What goes out (the split goods from the head warehouse, a bundle's parts
+    // from theirs) must be there, unless the books allow selling without stock.
+    if (const Outcome<> ok = CheckStockOut(t.head, d.warehouseCode, {{d.goodsCode, d.qty, d.cost, Money()}}); !ok)
+        return Result::Refused(ok.refusal());
+    for (const QString& w : lines.warehouses)
+        if (const Outcome<> ok = CheckStockOut(t.line, w, lines.byWarehouse.value(w)); !ok)
+            return Result::Refused(ok.refusal());
     ExecSql(QStringLiteral("insert into %1 (gl_djh, ck_sn, %2, g_sn, %3_cbj, %3_sl, %3_note, u_sn, a_name) "
                            "values (?, ?, ?, ?, ?, ?, ?, ?, ?)")
                 .arg(t.header, t.dateColumn, t.prefix),
             {d.docNo, d.warehouseCode, d.date, d.goodsCode, d.cost, d.qty, d.note.trimmed(), d.handlerCode,
              ctx.operatorName});
 
-    const Lines lines = ReadLines(t, d.docNo);
     const Money value = d.qty * d.cost;
 
     // The month rows first, so that a month opened by this document starts
@@ -119,8 +127,8 @@ Outcome<SplitBundleResult> Post(Kind kind, const SplitBundle& d)
                           t.docName + d.docNo + QStringLiteral("成本差额"), QStringLiteral("费用")});
     LogPosting(ctx, QStringLiteral("增加") + t.docName + d.docNo + QStringLiteral("，共") +
                         QString::number(lines.count) + QStringLiteral("种商品"));
-    tx.commit();
     return r;
+    });
 }
 
 } // namespace

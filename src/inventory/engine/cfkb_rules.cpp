@@ -1,6 +1,8 @@
 #include "inventory/engine/cfkb_rules.h"
+#include "inventory/engine/documentkinds.h"
 
 #include "core/codes.h"
+#include "core/document.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/ledger.h"
@@ -25,27 +27,17 @@ const CfkbKindInfo& InfoOf(CfkbKind kind)
 
 QString ReserveSplitBundleNo(CfkbKind kind, const QString& date)
 {
-    const CfkbKindInfo& k = InfoOf(kind);
-    return ReserveDocNo(k.header, QStringLiteral("gl_djh"), k.prefix, date);
+    return ReserveDocNo(DocumentKindOf(kind), date);
 }
 
 QString RenumberSplitBundle(CfkbKind kind, const QString& docNo, const QString& date)
 {
-    const QDate d = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
-    if (d.isValid() && docNo.mid(2, 6) == d.toString(QStringLiteral("yyMMdd")) && HoldsDocNo(docNo)) return docNo;
-    Transaction t;
-    const QString no = ReserveSplitBundleNo(kind, date);
-    if (HoldsDocNo(docNo)) {
-        ExecSql(QStringLiteral("update %1 set gl_djh=? where gl_djh=?").arg(InfoOf(kind).lines), {no, docNo});
-        GiveUpDocNo(docNo);
-    }
-    t.commit();
-    return no;
+    return RenumberDocument(DocumentKindOf(kind), docNo, date);
 }
 
 void GiveUpSplitBundleNo(const QString& docNo)
 {
-    if (!docNo.isEmpty()) GiveUpDocNo(docNo);
+    GiveUpDocNo(docNo);
 }
 
 int SplitBundleLineCount(CfkbKind kind, const QString& docNo)

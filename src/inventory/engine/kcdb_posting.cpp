@@ -1,12 +1,14 @@
 #include "inventory/engine/kcdb_posting.h"
 
 #include "core/codes.h"
+#include "core/document.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/posting.h"
 #include "core/query.h"
 #include "core/textutil.h"
 #include "core/stockbook.h"
+#include "inventory/engine/documentkinds.h"
 
 #include "inventory/engine/namespace.h"
 
@@ -17,17 +19,13 @@ Outcome<int> PostStockTransfer(const StockTransfer& t)
     using R = Outcome<int>;
     if (t.fromWarehouse == t.toWarehouse) return R::Refused(QStringLiteral("调出仓库与调入仓库不能相同！"));
 
-    Transaction tr;
     DocumentToCheck doc;
     doc.docNo = t.docNo;
     doc.date = t.date;
     doc.warehouseCode = t.fromWarehouse;
     doc.handlerCode = t.handlerCode;
-    doc.headerTable = QStringLiteral("kzm_kcdbd");
-    doc.headerNoColumn = QStringLiteral("gl_djh");
     doc.extraCounts = {{QStringLiteral("select count(*) from kzm_ckxx where ck_sn=?"), {t.toWarehouse}}};
-    const DocumentParties parties = ReadDocumentParties(doc);
-    if (const Outcome<> ok = CheckDocumentParties(doc, parties); !ok) return R::Refused(ok.refusal());
+    return RunPosting<int>(TransferKind(), doc, [&](const DocumentParties& parties) -> R {
     if (!parties.extra.value(0)) return R::Refused(QStringLiteral("调入仓库不存在，请重新选择调入仓库！"));
 
     // The lines with whether the sending warehouse holds their goods.
@@ -46,8 +44,9 @@ Outcome<int> PostStockTransfer(const StockTransfer& t)
         }
         lines.append({l.text(i, 0), Money::fromVariant(l.value(i, 1)), Money(), Money()});
     }
+    if (const Outcome<> ok = CheckStockOut(StockKind::StockOut, t.fromWarehouse, lines); !ok)
+        return R::Refused(ok.refusal());
 
-    ConsumeCheckedDocNo(t.docNo);
     const PostingContext ctx = PostingContext::Current();
     ExecSql(QStringLiteral("insert into kzm_kcdbd (gl_djh, ck_out, ck_in, db_dbrq, u_sn, db_note, a_name) "
                            "values (?, ?, ?, ?, ?, ?, ?)"),
@@ -56,8 +55,8 @@ Outcome<int> PostStockTransfer(const StockTransfer& t)
     TransferStock(t.date, t.fromWarehouse, t.toWarehouse, lines);
     LogPosting(ctx, QStringLiteral("增加库存调拨单") + t.docNo + QStringLiteral("，共") +
                         QString::number(lines.size()) + QStringLiteral("种商品"));
-    tr.commit();
     return int(lines.size());
+    });
 }
 
 } // namespace inventory

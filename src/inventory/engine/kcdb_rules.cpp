@@ -1,6 +1,8 @@
 #include "inventory/engine/kcdb_rules.h"
+#include "inventory/engine/documentkinds.h"
 
 #include "core/codes.h"
+#include "core/document.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/ledger.h"
@@ -17,26 +19,17 @@ namespace inventory {
 
 QString ReserveTransferNo(const QString& date)
 {
-    return ReserveDocNo(QStringLiteral("kzm_kcdbd"), QStringLiteral("gl_djh"), QStringLiteral("DB"), date);
+    return ReserveDocNo(TransferKind(), date);
 }
 
 QString ChangeTransferDate(const QString& docNo, const QString& date)
 {
-    const QDate d = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
-    if (d.isValid() && docNo.mid(2, 6) == d.toString(QStringLiteral("yyMMdd")) && HoldsDocNo(docNo)) return docNo;
-    Transaction t;
-    const QString no = ReserveTransferNo(date);
-    if (HoldsDocNo(docNo)) {
-        ExecSql(QStringLiteral("update kzm_dbsp set gl_djh=? where gl_djh=?"), {no, docNo});
-        GiveUpDocNo(docNo);
-    }
-    t.commit();
-    return no;
+    return RenumberDocument(TransferKind(), docNo, date);
 }
 
 void GiveUpTransferNo(const QString& docNo)
 {
-    if (!docNo.isEmpty()) GiveUpDocNo(docNo);
+    GiveUpDocNo(docNo);
 }
 
 int TransferLineCount(const QString& docNo)

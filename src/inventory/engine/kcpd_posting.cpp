@@ -2,6 +2,8 @@
 
 #include "admin/engine/maintenance.h"
 #include "core/codes.h"
+#include "core/document.h"
+#include "core/stockbook.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/posting.h"
@@ -160,10 +162,15 @@ Outcome<int> PostStocktake()
         "order by k.g_sn, k.id"));
     q.open();
 
-    QHash<qint64, Money> stock;       // stock row id → quantity as the lines leave it
-    QList<qint64> stockOrder;
-    QHash<QString, Money> goodsMove;  // goods → Σ d
-    QStringList goodsOrder;
+    // Each stock row (the first of its goods in the warehouse) ends at the
+    // count of its last line; it moves by the difference to what it holds.
+    struct Counted {
+        QString goods, warehouse;
+        Money before, after;
+        bool goodsExists = false;
+    };
+    QHash<qint64, Counted> rows;
+    QList<qint64> rowOrder;
     struct MonthKey {
         QString month, warehouse;
     };
@@ -173,18 +180,15 @@ Outcome<int> PostStocktake()
     posted.reserve(q.recordCount());
     for (int i = 0; i < q.recordCount(); ++i) {
         const qint64 rowId = q.value(i, 5).toLongLong();
-        if (!stock.contains(rowId)) {
-            stock.insert(rowId, Money::fromVariant(q.value(i, 6)));
-            stockOrder << rowId;
+        if (!rows.contains(rowId)) {
+            const Money held = Money::fromVariant(q.value(i, 6));
+            rows.insert(rowId, {q.text(i, 1), q.text(i, 2), held, held, !q.value(i, 9).isNull()});
+            rowOrder << rowId;
         }
+        Counted& row = rows[rowId];
         const Money count = Money::fromVariant(q.value(i, 3));
-        const Money d = count - stock.value(rowId);
-        stock[rowId] = count;
-        const QString goods = q.text(i, 1);
-        if (!q.value(i, 9).isNull()) {
-            if (!goodsMove.contains(goods)) goodsOrder << goods;
-            goodsMove[goods] += d;
-        }
+        const Money d = count - row.after;
+        row.after = count;
         const Money cost = !q.value(i, 7).isNull() ? Money::fromVariant(q.value(i, 7))
                            : !q.value(i, 8).isNull() ? Money::fromVariant(q.value(i, 8))
                                                      : Money();
@@ -200,11 +204,22 @@ Outcome<int> PostStocktake()
     // The month rows open with the stock as it stands before the posting.
     for (const MonthKey& k : monthOrder) AddMonthFigures(k.month, k.warehouse, months.value(k.month + QLatin1Char('|') + k.warehouse));
     for (const qint64 id : posted) ExecSql(QStringLiteral("update kzm_kcpd set pd_status=1 where id=?"), {id});
-    for (const qint64 rowId : stockOrder)
-        ExecSql(QStringLiteral("update kzm_kcsp set kc_sl=? where id=?"), {stock.value(rowId), rowId});
-    for (const QString& g : goodsOrder)
-        ExecSql(QStringLiteral("update kzm_goods set g_kc=round(coalesce(g_kc, 0)+?, 4) where g_sn=?"),
-                {goodsMove.value(g), g});
+    // Through the stock book: what was found comes in, what was missing goes
+    // out, by warehouse; goods that no longer exist move no totals.
+    QStringList warehouses;
+    QHash<QString, QList<StockLine>> found, missing;
+    for (const qint64 rowId : std::as_const(rowOrder)) {
+        const Counted& r = rows.value(rowId);
+        const Money d = r.after - r.before;
+        if (d.isZero()) continue;
+        if (!warehouses.contains(r.warehouse)) warehouses << r.warehouse;
+        if (d > Money()) found[r.warehouse].append({r.goods, d, Money(), Money()});
+        else missing[r.warehouse].append({r.goods, Money() - d, Money(), Money()});
+    }
+    for (const QString& w : std::as_const(warehouses)) {
+        MoveStock(StockKind::StockIn, w, found.value(w));
+        MoveStock(StockKind::StockOut, w, missing.value(w));
+    }
     ExecSql(QStringLiteral("delete from kzm_kcpdtemp"));
     t.commit();
     return static_cast<int>(posted.size());

@@ -1,6 +1,7 @@
 #include "purchasing/engine/cgjh_import_rules.h"
 
 #include "core/codes.h"
+#include "core/document.h"
 #include "core/dcomm.h"
 #include "core/query.h"
 #include "masterdata/engine/import_rules.h"

@@ -2,6 +2,7 @@
 #include "core/lookups.h"
 
 #include "core/codes.h"
+#include "core/document.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/ledger.h"
@@ -9,7 +10,9 @@
 #include "core/posting.h"
 #include "core/query.h"
 #include "core/textutil.h"
+#include "core/stockbook.h"
 #include "purchasing/engine/cgjh_rules.h"
+#include "purchasing/engine/documentkinds.h"
 
 #include "purchasing/engine/namespace.h"
 
@@ -29,8 +32,6 @@ struct Posting {
     bool countHandler = true;
 };
 
-using Refusal = Outcome<>;
-
 // The receipt's number, date and the codes it names, for the shared checks.
 DocumentToCheck ReceiptToCheck(const PurchaseReceipt& r)
 {
@@ -40,8 +41,7 @@ DocumentToCheck ReceiptToCheck(const PurchaseReceipt& r)
             .partnerCode = r.supplierCode,
             .warehouseCode = r.warehouseCode,
             .handlerCode = r.handlerCode,
-            .headerTable = QStringLiteral("kzm_jhd"),
-            .headerNoColumn = QStringLiteral("j_sn")};
+            .accountCode = r.accountCode};
 }
 
 // A line of the document as the window lists it, with what the posting needs
@@ -75,29 +75,23 @@ QList<ReceiptLine> ReceiptLines(const QString& docNo)
     return lines;
 }
 
-Outcome<PostingResult> Post(const Posting& p)
+// The posting once the receipt's parties are read and checked and its
+// number's reservation has ended (RunPosting).
+Outcome<PostingResult> PostBody(const Posting& p, const DocumentParties& state)
 {
     const PurchaseReceipt& r = p.r;
-    const DocumentToCheck doc = ReceiptToCheck(r);
-    const DocumentParties state = ReadDocumentParties(doc);
-    if (const Refusal ok = CheckDocumentParties(doc, state); !ok)
-        return Outcome<PostingResult>::Refused(ok.refusal());
     QList<ReceiptLine> lines = ReceiptLines(r.docNo);
     if (lines.isEmpty()) return Outcome<PostingResult>::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
 
-    // The number's reservation ends with the posting; the payable is what the
-    // lines under the number add up to, whatever the caller saw.
-    ConsumeCheckedDocNo(r.docNo);
+    // The payable is what the lines under the number add up to, whatever the
+    // caller saw.
     Money payable, quantity;
-    QList<StockMove> stock;
-    QList<GoodsMove> totals;
+    QList<StockLine> stock;
     for (const ReceiptLine& l : std::as_const(lines)) {
         quantity += l.qty;
         if (l.goods == kDiscountGoodsSn) continue;
         payable += l.amount;
-        if (!l.goodsExists) continue;
-        stock.append({l.goods, l.qty, l.price, l.amount, true, Money(), l.price});
-        totals.append({l.goods, l.qty, l.price, l.amount, true, 1, 0, r.supplierCode});
+        if (l.goodsExists) stock.append({l.goods, l.qty, l.price, l.amount});
     }
     const bool byPaid = r.settleMode == SettleByPaid;
     const Money difference = r.paid - payable;
@@ -114,17 +108,15 @@ Outcome<PostingResult> Post(const Posting& p)
     }
 
     // Header.
-    ExecSql(QStringLiteral("insert into kzm_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name, "
-                           "j_sn2, j_yhje, j_th, j_qk) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
-            {r.docNo, r.supplierCode, r.warehouseCode, r.date, due, r.paid, r.handlerCode, r.note, p.ctx.operatorName,
-             r.originalNo, discount});
+    WriteReceiptHeader({r.docNo, r.supplierCode, r.warehouseCode, r.date, due, r.paid, discount, r.handlerCode, r.note,
+                        p.ctx.operatorName, r.originalNo});
 
     // Cash/bank journal, also for nothing paid, and the account's balance.
-    PostCashEntry(p.ctx, {r.date, r.docNo, QStringLiteral("采购进货"), -r.paid, r.handlerName, r.supplierCode,
-                          r.supplierName, r.warehouseName, r.accountCode, r.accountName, r.note});
+    PostCashEntry(p.ctx, {r.date, r.docNo, QStringLiteral("采购进货"), -r.paid, state.handlerName, r.supplierCode,
+                          state.partnerName, state.warehouseName, r.accountCode, state.accountName, r.note});
 
     // Supplier ledger: by what is paid the balance stays, otherwise the rest is owed.
-    PostLedgerEntry(p.ctx, {QStringLiteral("ghs"), r.supplierCode, r.handlerCode, r.accountName, due, r.paid, Money(),
+    PostLedgerEntry(p.ctx, {QStringLiteral("ghs"), r.supplierCode, r.handlerCode, state.accountName, due, r.paid, Money(),
                             Money(), QStringLiteral("CJ"), p.ledgerText, p.ledgerNote, r.date, r.docNo});
 
     // The day's figures; the month's stock summary before the stock moves.
@@ -160,8 +152,7 @@ Outcome<PostingResult> Post(const Posting& p)
     AddDailyChanges(p.ctx, r.date, changes, labels);
 
     // Stock and cost, line by line.
-    MoveWarehouseStock(r.warehouseCode, stock);
-    MoveGoodsTotals(totals);
+    MoveStock(StockKind::PurchaseReceipt, r.warehouseCode, stock, r.supplierCode);
 
     if (p.countHandler) CountHandler(r.handlerCode, HandlerCounter::Purchase);
     LogPosting(p.ctx, p.logText + QString::number(stock.size()) + p.logSuffix);
@@ -174,6 +165,20 @@ Outcome<PostingResult> Post(const Posting& p)
 
 } // namespace
 
+void WriteReceiptHeader(const ReceiptHeader& h)
+{
+    const SqlParams values{h.docNo,     h.supplierCode, h.warehouseCode, h.date,         h.payable,   h.paid,
+                           h.handlerCode, h.note,       h.operatorName, h.originalNo, h.discount};
+    if (h.transferSaleNo.isEmpty())
+        ExecSql(QStringLiteral("insert into kzm_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name, "
+                               "j_sn2, j_yhje, j_th, j_qk) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
+                values);
+    else
+        ExecSql(QStringLiteral("insert into kzm_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name, "
+                               "j_sn2, j_yhje, j_th, j_qk, j_dhdid, j_dhbz) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, 1)"),
+                values + SqlParams{h.transferSaleNo});
+}
+
 Outcome<PostingResult> PostPurchaseReceipt(const PurchaseReceipt& r)
 {
     Posting p;
@@ -183,18 +188,14 @@ Outcome<PostingResult> PostPurchaseReceipt(const PurchaseReceipt& r)
     p.ledgerNote = r.note.trimmed();
     p.logText = QStringLiteral("增加进货单") + r.docNo + QStringLiteral("，共");
     p.logSuffix = QStringLiteral("种商品");
-    Transaction t;
-    Outcome<PostingResult> result = Post(p);
-    if (result) t.commit();
-    return result;
+    return RunPosting<PostingResult>(ReceiptKind(), ReceiptToCheck(r),
+                                     [&](const DocumentParties& state) { return PostBody(p, state); });
 }
 
 Outcome<int> SavePendingPurchaseReceipt(const PurchaseReceipt& r)
 {
     Transaction t;
-    const DocumentToCheck doc = ReceiptToCheck(r);
-    if (const Refusal ok = CheckDocumentParties(doc, ReadDocumentParties(doc)); !ok)
-        return Outcome<int>::Refused(ok.refusal());
+    if (const auto ok = CheckDocument(ReceiptKind(), ReceiptToCheck(r)); !ok) return Outcome<int>::Refused(ok.refusal());
     if (RowExists(QStringLiteral("select gl_djh from kzm_shdj where gl_djh=? limit 1"), {r.docNo}))
         return Outcome<int>::Refused(QStringLiteral("单据号%1已经保存过了").arg(r.docNo));
     const int lines = int(QueryInt(QStringLiteral("select count(*) from kzm_jhsp where j_sn=?"), {r.docNo}));
@@ -218,55 +219,50 @@ Outcome<int> SavePendingPurchaseReceipt(const PurchaseReceipt& r)
 
 Outcome<PostingResult> AuditPendingPurchaseReceipt(const PendingAudit& a)
 {
-    Transaction t;
-    Query h(QStringLiteral("PendingHeader"));
-    h.setSql(QStringLiteral("select d.gl_djh, d.ghs_sn, s.ghs_name, d.ck_sn, c.ck_name, d.u_sn, u.u_name, d.a_name, "
-                            "d.sh_rq, d.sh_yfje, d.gl_djh2, d.sh_kmmc from kzm_shdj d "
-                            "left join kzm_ghsxx s on s.ghs_sn=d.ghs_sn left join kzm_ckxx c on c.ck_sn=d.ck_sn "
-                            "left join kzm_user u on u.u_sn=d.u_sn "
-                            "where d.gl_djh=? and d.sh_flag='cj' and d.sh_djzt=0 order by d.id limit 1"),
-             {a.docNo});
-    h.open();
-    if (h.isEmpty()) return Outcome<PostingResult>::Refused(QStringLiteral("没有找到待审核的进货单：") + a.docNo);
-    const QString note = SanitizeText(a.note.trimmed().left(64));
-
     Posting p;
-    PurchaseReceipt& r = p.r;
-    r.docNo = a.docNo;
-    r.supplierCode = h.str(QStringLiteral("ghs_sn"));
-    r.supplierName = h.str(QStringLiteral("ghs_name"));
-    r.warehouseCode = h.str(QStringLiteral("ck_sn"));
-    r.warehouseName = h.str(QStringLiteral("ck_name"));
-    r.handlerCode = h.str(QStringLiteral("u_sn"));
-    r.handlerName = h.str(QStringLiteral("u_name"));
-    r.date = h.str(QStringLiteral("sh_rq"));
-    r.payable = h.money(QStringLiteral("sh_yfje"));
-    r.paid = a.paid;
-    r.settleMode = a.settleMode;
-    r.accountName = h.str(QStringLiteral("sh_kmmc"));
-    // The pending row keeps the account's name; its first account of that name moves.
-    r.accountCode = QueryScalar(QStringLiteral("select yh_sn from kzm_yhzh where yh_name=? order by id limit 1"),
-                                {r.accountName});
-    r.note = note;
-    r.originalNo = h.str(QStringLiteral("gl_djh2"));
-    p.ctx = PostingContext::OnBehalfOf(h.str(QStringLiteral("a_name")));
-    p.ledgerText = QStringLiteral("采购进货单审核");
-    p.ledgerNote = note;
-    p.logText = QStringLiteral("进货单") + a.docNo + QStringLiteral("通过审核，共");
-    p.logSuffix = QStringLiteral("种商品");
-    p.countHandler = false;
-
-    if (a.paid > r.payable)
-        ExecSql(QStringLiteral("update kzm_shdj set sh_sfje=? where gl_djh=? and sh_flag='cj'"), {a.paid, a.docNo});
-    // Lines left in kzm_jhsp under this number by an abandoned document are not part of it.
-    ExecSql(QStringLiteral("delete from kzm_jhsp where j_sn=?"), {a.docNo});
-    ExecSql(QStringLiteral("insert into kzm_jhsp (j_sn, jh_dj, jh_sl, jh_zje, g_sn, a_name) "
-                           "select gl_djh, sh_dj, sh_sl, sh_zje, g_sn, a_name from kzm_shsp where gl_djh=? order by id"),
-            {a.docNo});
-    ExecSql(QStringLiteral("update kzm_shdj set sh_djzt=1, sh_note=? where gl_djh=? and sh_flag='cj'"), {note, a.docNo});
-    Outcome<PostingResult> result = Post(p);
-    if (result) t.commit();
-    return result;
+    const QString note = SanitizeText(a.note.trimmed().left(64));
+    const auto read = [&]() -> Outcome<DocumentToCheck> {
+        Query h(QStringLiteral("PendingHeader"));
+        h.setSql(QStringLiteral("select d.gl_djh, d.ghs_sn, d.ck_sn, d.u_sn, d.a_name, d.sh_rq, d.sh_yfje, d.gl_djh2, "
+                                "d.sh_kmmc from kzm_shdj d where d.gl_djh=? and d.sh_flag='cj' and d.sh_djzt=0 "
+                                "order by d.id limit 1"),
+                 {a.docNo});
+        h.open();
+        if (h.isEmpty()) return Outcome<DocumentToCheck>::Refused(QStringLiteral("没有找到待审核的进货单：") + a.docNo);
+        PurchaseReceipt& r = p.r;
+        r.docNo = a.docNo;
+        r.supplierCode = h.str(QStringLiteral("ghs_sn"));
+        r.warehouseCode = h.str(QStringLiteral("ck_sn"));
+        r.handlerCode = h.str(QStringLiteral("u_sn"));
+        r.date = h.str(QStringLiteral("sh_rq"));
+        r.payable = h.money(QStringLiteral("sh_yfje"));
+        r.paid = a.paid;
+        r.settleMode = a.settleMode;
+        // The waiting row keeps the account's name; its first account of that name moves.
+        r.accountCode = QueryScalar(QStringLiteral("select yh_sn from kzm_yhzh where yh_name=? order by id limit 1"),
+                                    {h.str(QStringLiteral("sh_kmmc"))});
+        r.note = note;
+        r.originalNo = h.str(QStringLiteral("gl_djh2"));
+        p.ctx = PostingContext::OnBehalfOf(h.str(QStringLiteral("a_name")));
+        p.ledgerText = QStringLiteral("采购进货单审核");
+        p.ledgerNote = note;
+        p.logText = QStringLiteral("进货单") + a.docNo + QStringLiteral("通过审核，共");
+        p.logSuffix = QStringLiteral("种商品");
+        p.countHandler = false;
+        return ReceiptToCheck(r);
+    };
+    return RunPosting<PostingResult>(ReceiptKind(), read, [&](const DocumentParties& state) {
+        if (a.paid > p.r.payable)
+            ExecSql(QStringLiteral("update kzm_shdj set sh_sfje=? where gl_djh=? and sh_flag='cj'"), {a.paid, a.docNo});
+        // Lines left in kzm_jhsp under this number by an abandoned document are not part of it.
+        ExecSql(QStringLiteral("delete from kzm_jhsp where j_sn=?"), {a.docNo});
+        ExecSql(QStringLiteral("insert into kzm_jhsp (j_sn, jh_dj, jh_sl, jh_zje, g_sn, a_name) "
+                               "select gl_djh, sh_dj, sh_sl, sh_zje, g_sn, a_name from kzm_shsp where gl_djh=? order by id"),
+                {a.docNo});
+        ExecSql(QStringLiteral("update kzm_shdj set sh_djzt=1, sh_note=? where gl_djh=? and sh_flag='cj'"),
+                {note, a.docNo});
+        return PostBody(p, state);
+    });
 }
 
 } // namespace purchasing

@@ -31,7 +31,10 @@ enum PurchaseSettleMode {
     SettleRestPayable = 1 // "余款记入应付帐": the rest stays owed to the supplier
 };
 
-// The values of a receipt at the moment it is saved.
+// The values of a receipt at the moment it is saved. The posting goes by the
+// codes: the supplier's, warehouse's, handler's and account's names it writes
+// are read from the books inside its transaction; the names here serve the
+// printed form.
 struct PurchaseReceipt {
     QString docNo;         // "CJ" number; the lines are in kzm_jhsp under it
     QString supplierCode;  // kzm_ghsxx.ghs_sn of the picked supplier
@@ -46,13 +49,31 @@ struct PurchaseReceipt {
     Money paid;
     int settleMode = SettleByPaid;
     QString accountCode;   // kzm_yhzh.yh_sn of the paying account (its balance moves)
-    QString accountName;   // its name, written into the journal and the ledger
+    QString accountName;
     QString note;
     QString originalNo;    // the supplier's paper number
     // Postings whose save asks how a difference is settled balance it with a
     // line of the discount goods first; the purchase receipt never asks.
     bool balanceDifference = false;
 };
+
+// The header row of a receipt (kzm_jhd), as every road that makes a receipt
+// writes it: the receipt's own posting and the receipts a transfer sale makes.
+struct ReceiptHeader {
+    QString docNo;
+    QString supplierCode;
+    QString warehouseCode;
+    QString date;
+    Money payable;      // j_yfje
+    Money paid;         // j_sfje
+    Money discount;     // j_yhje
+    QString handlerCode;
+    QString note;
+    QString operatorName;
+    QString originalNo; // j_sn2
+    QString transferSaleNo{}; // the transfer sale that made it (j_dhdid, marked j_dhbz); empty for others
+};
+void WriteReceiptHeader(const ReceiptHeader& h);
 
 struct PostingResult {
     int lineCount = 0; // goods lines that moved stock

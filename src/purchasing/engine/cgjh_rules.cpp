@@ -1,12 +1,14 @@
 #include "purchasing/engine/cgjh_rules.h"
 
 #include "core/codes.h"
+#include "core/document.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/datamodule.h"
 #include "core/query.h"
 #include "core/textutil.h"
 #include "purchasing/engine/cgjh_posting.h"
+#include "purchasing/engine/documentkinds.h"
 
 #include "purchasing/engine/namespace.h"
 
@@ -14,36 +16,27 @@ namespace purchasing {
 
 QString NextReceiptNo()
 {
-    return NextDocNo(QStringLiteral("kzm_jhd"), QStringLiteral("j_sn"), QStringLiteral("CJ"));
+    return NextDocNo(ReceiptKind());
 }
 
 QString NextReceiptNoForDate(const QString& date)
 {
-    return NextDocNoForDate(QStringLiteral("kzm_jhd"), QStringLiteral("j_sn"), QStringLiteral("CJ"), date);
+    return NextDocNo(ReceiptKind(), date);
 }
 
 QString ReserveReceiptNo(const QString& date)
 {
-    return ReserveDocNo(QStringLiteral("kzm_jhd"), QStringLiteral("j_sn"), QStringLiteral("CJ"), date);
+    return ReserveDocNo(ReceiptKind(), date);
 }
 
 QString ChangeReceiptDate(const QString& docNo, const QString& date)
 {
-    const QDate d = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
-    if (d.isValid() && docNo.mid(2, 6) == d.toString(QStringLiteral("yyMMdd")) && HoldsDocNo(docNo)) return docNo;
-    Transaction t;
-    const QString no = ReserveReceiptNo(date);
-    if (HoldsDocNo(docNo)) {
-        MoveReceiptLines(docNo, no);
-        GiveUpDocNo(docNo);
-    }
-    t.commit();
-    return no;
+    return RenumberDocument(ReceiptKind(), docNo, date);
 }
 
 void GiveUpReceiptNo(const QString& docNo)
 {
-    if (!docNo.isEmpty()) GiveUpDocNo(docNo);
+    GiveUpDocNo(docNo);
 }
 
 namespace {
@@ -101,11 +94,6 @@ void ClearReceiptLines(const QString& docNo)
 int ReceiptLineCount(const QString& docNo)
 {
     return int(QueryInt(QStringLiteral("select count(*) from kzm_jhsp where j_sn=?"), {docNo}));
-}
-
-void MoveReceiptLines(const QString& fromDocNo, const QString& toDocNo)
-{
-    ExecSql(QStringLiteral("update kzm_jhsp set j_sn=? where j_sn=?"), {toDocNo, fromDocNo});
 }
 
 Money ReceiptPayable(const QString& docNo)

@@ -3,6 +3,7 @@
 // number), the operator's staging lines of the goods picker (kzm_tempspxf),
 // the lines of waiting receipts (kzm_shsp), and the checks of the save.
 #include "core/money.h"
+#include "core/document.h"
 #include "core/outcome.h"
 #include "masterdata/engine/goodslookup.h"
 
@@ -46,8 +47,6 @@ void UpdateReceiptLine(qint64 lineId, Money price, Money qty);
 void DeleteReceiptLine(qint64 lineId);
 void ClearReceiptLines(const QString& docNo);
 int ReceiptLineCount(const QString& docNo);
-// Moves the lines to another number (the receipt's date changed).
-void MoveReceiptLines(const QString& fromDocNo, const QString& toDocNo);
 // Sum of the line amounts without the discount goods; 0 without lines.
 Money ReceiptPayable(const QString& docNo);
 // Adds one line of the goods with the given barcode at its default price and

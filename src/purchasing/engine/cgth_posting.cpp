@@ -1,11 +1,14 @@
 #include "purchasing/engine/cgth_posting.h"
 
 #include "core/codes.h"
+#include "core/document.h"
 #include "core/dcomm.h"
 #include "core/posting.h"
 #include "core/query.h"
 #include "purchasing/engine/cgjh_rules.h"
+#include "core/stockbook.h"
 #include "purchasing/engine/cgth_rules.h"
+#include "purchasing/engine/documentkinds.h"
 
 #include "purchasing/engine/namespace.h"
 
@@ -25,15 +28,13 @@ DocumentToCheck ReturnToCheck(const PurchaseReturn& r)
             .partnerCode = r.supplierCode,
             .warehouseCode = r.warehouseCode,
             .handlerCode = r.handlerCode,
-            .headerTable = QStringLiteral("kzm_thd"),
-            .headerNoColumn = QStringLiteral("gl_djh"),
+            .accountCode = r.accountCode,
             .extraCounts = {{QStringLiteral("select count(*) from kzm_jhd where j_sn=? and coalesce(j_th, 0)<>0"),
                              {r.receiptNo}}}};
 }
 
-Refusal CheckReturn(const PurchaseReturn& r, const DocumentToCheck& doc, const DocumentParties& s)
+Refusal CheckWholeReturn(const PurchaseReturn& r, const DocumentParties& s)
 {
-    if (const Refusal ok = CheckDocumentParties(doc, s); !ok) return ok;
     if (r.wholeReceipt && s.extra.value(0))
         return Refusal::Refused(QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
     return Refusal::Ok();
@@ -77,23 +78,19 @@ Refusal CheckLines(const QList<ReturnLine>& lines)
     return Refusal::Ok();
 }
 
-Outcome<ReturnPostingResult> Post(const PurchaseReturn& r, const PostingContext& ctx)
+// The posting once the return's parties are read and checked (RunPosting).
+Outcome<ReturnPostingResult> PostBody(const PurchaseReturn& r, const PostingContext& ctx, const DocumentParties& state)
 {
     using Result = Outcome<ReturnPostingResult>;
-    const DocumentToCheck doc = ReturnToCheck(r);
-    const DocumentParties state = ReadDocumentParties(doc);
-    if (const Refusal ok = CheckReturn(r, doc, state); !ok) return Result::Refused(ok.refusal());
+    if (const Refusal ok = CheckWholeReturn(r, state); !ok) return Result::Refused(ok.refusal());
     const QList<ReturnLine> lines = ReturnLines(r.docNo);
     if (lines.isEmpty()) return Result::Refused(QStringLiteral("没有可保存的商品！"));
     if (const Refusal ok = CheckLines(lines); !ok) return Result::Refused(ok.refusal());
     if (const Refusal ok = CheckReturnAgainstReceipts(r.docNo, r.supplierCode); !ok) return Result::Refused(ok.refusal());
 
-    // The number's reservation ends with the posting; the amount due is what
-    // the lines under the number add up to.
-    ConsumeCheckedDocNo(r.docNo);
+    // The amount due is what the lines under the number add up to.
     Money due, quantity;
-    QList<StockMove> stock;
-    QList<GoodsMove> totals;
+    QList<StockLine> stock;
     QList<DailyChange> changes;
     GoodsLabels labels;
     for (const ReturnLine& l : lines) {
@@ -105,9 +102,10 @@ Outcome<ReturnPostingResult> Post(const PurchaseReturn& r, const PostingContext&
         if (!l.goodsExists) continue;
         // Out of the warehouse at no change of cost; a stock row made here
         // takes the return price.
-        stock.append({l.goods, -l.qty, l.price, -l.amount, false, Money(), l.price});
-        totals.append({l.goods, -l.qty, l.price, -l.amount, false, 1, 0, r.supplierCode});
+        stock.append({l.goods, l.qty, l.price, l.amount});
     }
+    if (const Refusal ok = CheckStockOut(StockKind::PurchaseReturn, r.warehouseCode, stock); !ok)
+        return Result::Refused(ok.refusal());
 
     CountHandler(r.handlerCode, HandlerCounter::Purchase);
 
@@ -118,11 +116,11 @@ Outcome<ReturnPostingResult> Post(const PurchaseReturn& r, const PostingContext&
              ctx.operatorName});
 
     // What the supplier pays back comes into the account, also when it is nothing.
-    PostCashEntry(ctx, {r.date, r.docNo, QStringLiteral("采购退货"), r.received, r.handlerName, r.supplierCode,
-                        r.supplierName, r.warehouseName, r.accountCode, r.accountName, r.note});
+    PostCashEntry(ctx, {r.date, r.docNo, QStringLiteral("采购退货"), r.received, state.handlerName, r.supplierCode,
+                        state.partnerName, state.warehouseName, r.accountCode, state.accountName, r.note});
 
     // Supplier ledger: the balance falls by what the supplier still owes back.
-    PostLedgerEntry(ctx, {QStringLiteral("ghs"), r.supplierCode, r.handlerCode, r.accountName, -due, -r.received,
+    PostLedgerEntry(ctx, {QStringLiteral("ghs"), r.supplierCode, r.handlerCode, state.accountName, -due, -r.received,
                           Money(), Money(), QStringLiteral("CT"), QStringLiteral("采购退货单"), r.note, r.date,
                           r.docNo});
 
@@ -153,8 +151,7 @@ Outcome<ReturnPostingResult> Post(const PurchaseReturn& r, const PostingContext&
     AddDailyChanges(ctx, r.date, changes, labels);
 
     // Stock and goods totals, line by line.
-    MoveWarehouseStock(r.warehouseCode, stock);
-    MoveGoodsTotals(totals);
+    MoveStock(StockKind::PurchaseReturn, r.warehouseCode, stock, r.supplierCode);
 
     // The receipt the return was started from is marked returned.
     if (!r.receiptNo.isEmpty()) ExecSql(QStringLiteral("update kzm_jhd set j_th=1 where j_sn=?"), {r.receiptNo});
@@ -173,10 +170,9 @@ Outcome<ReturnPostingResult> Post(const PurchaseReturn& r, const PostingContext&
 
 Outcome<ReturnPostingResult> PostPurchaseReturn(const PurchaseReturn& r)
 {
-    Transaction t;
-    Outcome<ReturnPostingResult> result = Post(r, PostingContext::Current());
-    if (result) t.commit();
-    return result;
+    const PostingContext ctx = PostingContext::Current();
+    return RunPosting<ReturnPostingResult>(PurchaseReturnKind(), ReturnToCheck(r),
+                                           [&](const DocumentParties& state) { return PostBody(r, ctx, state); });
 }
 
 } // namespace purchasing

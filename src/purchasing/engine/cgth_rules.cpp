@@ -1,6 +1,7 @@
 #include "purchasing/engine/cgth_rules.h"
 
 #include "core/codes.h"
+#include "core/document.h"
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
@@ -8,6 +9,7 @@
 #include "core/textutil.h"
 #include "purchasing/engine/cgjh_rules.h"
 #include "purchasing/engine/cgth_posting.h"
+#include "purchasing/engine/documentkinds.h"
 
 #include "purchasing/engine/namespace.h"
 
@@ -15,31 +17,22 @@ namespace purchasing {
 
 QString NextReturnNo()
 {
-    return NextDocNo(QStringLiteral("kzm_thd"), QStringLiteral("gl_djh"), QStringLiteral("CT"));
+    return NextDocNo(PurchaseReturnKind());
 }
 
 QString ReserveReturnNo(const QString& date)
 {
-    return ReserveDocNo(QStringLiteral("kzm_thd"), QStringLiteral("gl_djh"), QStringLiteral("CT"), date);
+    return ReserveDocNo(PurchaseReturnKind(), date);
 }
 
 QString ChangeReturnDate(const QString& docNo, const QString& date)
 {
-    const QDate d = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
-    if (d.isValid() && docNo.mid(2, 6) == d.toString(QStringLiteral("yyMMdd")) && HoldsDocNo(docNo)) return docNo;
-    Transaction t;
-    const QString no = ReserveReturnNo(date);
-    if (HoldsDocNo(docNo)) {
-        ExecSql(QStringLiteral("update kzm_thsp set gl_djh=? where gl_djh=?"), {no, docNo});
-        GiveUpDocNo(docNo);
-    }
-    t.commit();
-    return no;
+    return RenumberDocument(PurchaseReturnKind(), docNo, date);
 }
 
 void GiveUpReturnNo(const QString& docNo)
 {
-    if (!docNo.isEmpty()) GiveUpDocNo(docNo);
+    GiveUpDocNo(docNo);
 }
 
 Money DefaultReturnPrice(const QString& goodsSn)
@@ -129,7 +122,7 @@ namespace {
 
 const QString kReturnedBefore = QStringLiteral("该单据已经进行过整单退货，不能重复退货！");
 
-std::optional<ReceiptForReturn> ReceiptHeader(const QString& receiptNo)
+std::optional<ReceiptForReturn> ReceiptToReturn(const QString& receiptNo)
 {
     Query q(QStringLiteral("ReturnReceipt"));
     q.setSql(QStringLiteral("select d.j_sn, d.ghs_sn, s.ghs_name, c.ck_name, u.u_name, d.j_note, d.j_yfje, d.j_sfje "
@@ -150,7 +143,7 @@ Outcome<ReceiptForReturn> CopyReceiptToReturn(const QString& receiptNo, const QS
     Transaction t;
     if (RowExists(QStringLiteral("select 1 from kzm_jhd where j_sn=? and coalesce(j_th, 0)<>0"), {receiptNo}))
         return Outcome<ReceiptForReturn>::Refused(kReturnedBefore);
-    const auto header = ReceiptHeader(receiptNo);
+    const auto header = ReceiptToReturn(receiptNo);
     if (!header) return Outcome<ReceiptForReturn>::Refused(QStringLiteral("没有找到进货单：") + receiptNo);
     ExecSql(QStringLiteral("insert into kzm_thsp (gl_djh, g_sn, th_dj, th_sl, th_zje, a_name, j_sn) "
                            "select ?, g_sn, jh_dj, jh_sl, jh_zje, ?, j_sn from kzm_jhsp "
@@ -164,7 +157,7 @@ Outcome<ReceiptForReturn> CopyReceiptLineToReturn(qint64 receiptLineId, const QS
 {
     Transaction t;
     const QString receiptNo = QueryScalar(QStringLiteral("select j_sn from kzm_jhsp where id=?"), {receiptLineId});
-    const auto header = receiptNo.isEmpty() ? std::nullopt : ReceiptHeader(receiptNo);
+    const auto header = receiptNo.isEmpty() ? std::nullopt : ReceiptToReturn(receiptNo);
     if (!header) return Outcome<ReceiptForReturn>::Refused(QStringLiteral("没有找到进货单的这一行商品"));
     ExecSql(QStringLiteral("insert into kzm_thsp (gl_djh, g_sn, th_dj, th_sl, th_zje, a_name, j_sn) "
                            "select ?, g_sn, jh_dj, jh_sl, jh_zje, ?, j_sn from kzm_jhsp where id=?"),

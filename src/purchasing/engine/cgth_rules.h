@@ -9,6 +9,7 @@
 // number (kzm_thsp.j_sn), so that what a receipt received is never returned
 // twice, by whole and line returns together.
 #include "core/money.h"
+#include "core/document.h"
 #include "core/outcome.h"
 
 #include <QHash>

@@ -1,6 +1,7 @@
 #include "sales/engine/spxs_add_rules.h"
 
 #include "core/codes.h"
+#include "core/document.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/ledger.h"

@@ -2,6 +2,8 @@
 #include "core/lookups.h"
 
 #include "core/codes.h"
+#include "core/document.h"
+#include "sales/engine/documentkinds.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/posting.h"
@@ -39,8 +41,7 @@ DocumentToCheck SaleToCheck(const Sale& s)
     d.partnerCode = s.customerCode;
     d.warehouseCode = s.warehouseCode;
     d.handlerCode = s.handlerCode;
-    d.headerTable = QStringLiteral("kzm_lsxsd");
-    d.headerNoColumn = QStringLiteral("gl_djh");
+    d.accountCode = s.accountCode;
     d.handlerMissing = QStringLiteral("经办人不存在，请重新选择经办人！");
     return d;
 }
@@ -77,18 +78,15 @@ QList<SaleLine> SaleLines(const QString& docNo)
     return lines;
 }
 
-SaleResult Post(const Posting& p)
+// The posting once the sale's parties are read and checked (RunPosting).
+SaleResult PostBody(const Posting& p, const DocumentParties& state)
 {
     const Sale& s = p.s;
-    const DocumentToCheck doc = SaleToCheck(s);
-    const DocumentParties state = ReadDocumentParties(doc);
-    if (const Refusal ok = CheckDocumentParties(doc, state); !ok) return SaleResult::Refused(ok.refusal());
     const QList<SaleLine> lines = SaleLines(s.docNo);
     if (lines.isEmpty()) return SaleResult::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
 
-    // The number's reservation ends with the posting; the due is what the
-    // lines under the number add up to, whatever the window showed.
-    if (p.direct) ConsumeCheckedDocNo(s.docNo);
+    // The due is what the lines under the number add up to, whatever the
+    // window showed.
     Money due, quantity, cost;
     int goodsLines = 0; // lines of goods other than the discount goods
     QList<StockLine> stock;
@@ -107,6 +105,8 @@ SaleResult Post(const Posting& p)
         ++goodsLines;
         if (l.goodsExists) stock.append({l.goods, l.qty, l.price, l.amount});
     }
+    if (const Refusal ok = CheckStockOut(StockKind::Sale, s.warehouseCode, stock); !ok)
+        return SaleResult::Refused(ok.refusal());
     const bool byPaid = s.settleMode == SaleSettleByPaid;
     const Money receivable = byPaid ? s.paid : due;
     const Money discount = byPaid ? due - s.paid : Money();
@@ -120,10 +120,10 @@ SaleResult Post(const Posting& p)
 
     // What the customer pays comes into the account, also when it is nothing.
     PostCashEntry(p.ctx, {s.date, s.docNo, QStringLiteral("商品销售"), s.paid, state.handlerName, s.customerCode,
-                          state.partnerName, state.warehouseName, s.accountCode, s.accountName, s.note});
+                          state.partnerName, state.warehouseName, s.accountCode, state.accountName, s.note});
 
     // Customer ledger: by what is paid the balance stays, otherwise the rest is owed.
-    PostLedgerEntry(p.ctx, {QStringLiteral("kh"), s.customerCode, s.handlerCode, s.accountName, receivable, s.paid,
+    PostLedgerEntry(p.ctx, {QStringLiteral("kh"), s.customerCode, s.handlerCode, state.accountName, receivable, s.paid,
                             Money(), Money(), QStringLiteral("XS"), p.ledgerText, s.note, s.date, s.docNo});
 
     // The day's figures and the month's summary, before the stock moves: the
@@ -160,66 +160,54 @@ Outcome<SalePostingResult> PostSale(const Sale& s)
     p.ledgerText = QStringLiteral("商品销售单");
     p.logText = QStringLiteral("增加销售单") + s.docNo + QStringLiteral("，共");
     p.logSuffix = QStringLiteral("种商品");
-    Transaction t;
-    SaleResult result = Post(p);
-    if (result) t.commit();
-    return result;
+    return RunPosting<SalePostingResult>(SaleKind(), SaleToCheck(s),
+                                         [&](const DocumentParties& state) { return PostBody(p, state); });
 }
 
 Outcome<SalePostingResult> AuditPendingSale(const SaleAudit& a)
 {
-    Transaction t;
-    Query h(QStringLiteral("PendingSaleHeader"));
-    h.setSql(QStringLiteral("select d.ghs_sn, d.ck_sn, d.u_sn, d.a_name, d.sh_rq, d.gl_djh2, d.sh_kmmc, k.kh_name, "
-                            "c.ck_name, u.u_name from kzm_shdj d "
-                            "left join kzm_khxx k on k.kh_sn=d.ghs_sn left join kzm_ckxx c on c.ck_sn=d.ck_sn "
-                            "left join kzm_user u on u.u_sn=d.u_sn "
-                            "where d.gl_djh=? and d.sh_flag='xs' and d.sh_djzt=0 order by d.id limit 1"),
-             {a.docNo});
-    h.open();
-    if (h.isEmpty()) return SaleResult::Refused(QStringLiteral("没有找到待审核的销售单：") + a.docNo);
-    const QString note = SanitizeName(a.note.trimmed()).left(200);
-
     Posting p;
-    Sale& s = p.s;
-    s.docNo = a.docNo;
-    s.customerCode = h.str(QStringLiteral("ghs_sn"));
-    s.customerName = h.str(QStringLiteral("kh_name"));
-    s.warehouseCode = h.str(QStringLiteral("ck_sn"));
-    s.warehouseName = h.str(QStringLiteral("ck_name"));
-    s.handlerCode = h.str(QStringLiteral("u_sn"));
-    s.handlerName = h.str(QStringLiteral("u_name"));
-    s.date = h.str(QStringLiteral("sh_rq"));
-    s.paid = a.paid;
-    s.settleMode = a.settleMode;
-    s.accountName = h.str(QStringLiteral("sh_kmmc"));
-    // The pending row keeps the account's name; its first account of that name moves.
-    s.accountCode = QueryScalar(QStringLiteral("select yh_sn from kzm_yhzh where yh_name=? order by id limit 1"),
-                                {s.accountName});
-    s.note = note;
-    s.originalNo = h.str(QStringLiteral("gl_djh2"));
-    p.ctx = PostingContext::OnBehalfOf(h.str(QStringLiteral("a_name")));
-    p.ledgerText = QStringLiteral("商品销售单审核");
-    p.logText = QStringLiteral("销售单") + a.docNo + QStringLiteral("通过审核，共");
-    p.logSuffix = QStringLiteral("种商品");
-    p.direct = false;
-    // Refused before anything is written.
-    const DocumentToCheck doc = SaleToCheck(s);
-    if (const Refusal ok = CheckDocumentParties(doc, ReadDocumentParties(doc)); !ok) return SaleResult::Refused(ok.refusal());
-    if (!RowExists(QStringLiteral("select 1 from kzm_shsp where gl_djh=? limit 1"), {a.docNo}))
-        return SaleResult::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
-
-    // Lines left under this number by an abandoned window are not part of the sale.
-    ExecSql(QStringLiteral("delete from kzm_lsxssp where gl_djh=?"), {a.docNo});
-    ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, ls_dj, ls_sl, ls_zje, g_sn, a_name, ls_dzl, ls_zhje, t_ph) "
-                           "select gl_djh, sh_dj, sh_sl, sh_zje, g_sn, a_name, sh_dzl, sh_zhje, t_ph from kzm_shsp "
-                           "where gl_djh=? order by id"),
-            {a.docNo});
-    ExecSql(QStringLiteral("update kzm_shdj set sh_djzt=1, sh_note=? where gl_djh=? and sh_flag='xs' and sh_djzt=0"),
-            {note, a.docNo});
-    SaleResult result = Post(p);
-    if (result) t.commit();
-    return result;
+    const QString note = SanitizeName(a.note.trimmed()).left(200);
+    const auto read = [&]() -> Outcome<DocumentToCheck> {
+        Query h(QStringLiteral("PendingSaleHeader"));
+        h.setSql(QStringLiteral("select d.ghs_sn, d.ck_sn, d.u_sn, d.a_name, d.sh_rq, d.gl_djh2, d.sh_kmmc from kzm_shdj d "
+                                "where d.gl_djh=? and d.sh_flag='xs' and d.sh_djzt=0 order by d.id limit 1"),
+                 {a.docNo});
+        h.open();
+        if (h.isEmpty()) return Outcome<DocumentToCheck>::Refused(QStringLiteral("没有找到待审核的销售单：") + a.docNo);
+        Sale& s = p.s;
+        s.docNo = a.docNo;
+        s.customerCode = h.str(QStringLiteral("ghs_sn"));
+        s.warehouseCode = h.str(QStringLiteral("ck_sn"));
+        s.handlerCode = h.str(QStringLiteral("u_sn"));
+        s.date = h.str(QStringLiteral("sh_rq"));
+        s.paid = a.paid;
+        s.settleMode = a.settleMode;
+        // The waiting row keeps the account's name; its first account of that name moves.
+        s.accountCode = QueryScalar(QStringLiteral("select yh_sn from kzm_yhzh where yh_name=? order by id limit 1"),
+                                    {h.str(QStringLiteral("sh_kmmc"))});
+        s.note = note;
+        s.originalNo = h.str(QStringLiteral("gl_djh2"));
+        p.ctx = PostingContext::OnBehalfOf(h.str(QStringLiteral("a_name")));
+        p.ledgerText = QStringLiteral("商品销售单审核");
+        p.logText = QStringLiteral("销售单") + a.docNo + QStringLiteral("通过审核，共");
+        p.logSuffix = QStringLiteral("种商品");
+        p.direct = false;
+        return SaleToCheck(s);
+    };
+    return RunPosting<SalePostingResult>(SaleKind(), read, [&](const DocumentParties& state) -> SaleResult {
+        if (!RowExists(QStringLiteral("select 1 from kzm_shsp where gl_djh=? limit 1"), {a.docNo}))
+            return SaleResult::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
+        // Lines left under this number by an abandoned window are not part of the sale.
+        ExecSql(QStringLiteral("delete from kzm_lsxssp where gl_djh=?"), {a.docNo});
+        ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, ls_dj, ls_sl, ls_zje, g_sn, a_name, ls_dzl, ls_zhje, t_ph) "
+                               "select gl_djh, sh_dj, sh_sl, sh_zje, g_sn, a_name, sh_dzl, sh_zhje, t_ph from kzm_shsp "
+                               "where gl_djh=? order by id"),
+                {a.docNo});
+        ExecSql(QStringLiteral("update kzm_shdj set sh_djzt=1, sh_note=? where gl_djh=? and sh_flag='xs' and sh_djzt=0"),
+                {note, a.docNo});
+        return PostBody(p, state);
+    });
 }
 
 } // namespace sales

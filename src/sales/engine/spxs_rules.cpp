@@ -1,7 +1,9 @@
 #include "sales/engine/spxs_rules.h"
+#include "sales/engine/documentkinds.h"
 #include "core/lookups.h"
 
 #include "core/codes.h"
+#include "core/document.h"
 #include "core/dcomm.h"
 
 #include "sales/engine/namespace.h"
@@ -13,26 +15,17 @@ namespace {
 
 QString ReserveSaleNo(const QString& date)
 {
-    return ReserveDocNo(QStringLiteral("kzm_lsxsd"), QStringLiteral("gl_djh"), QStringLiteral("XS"), date);
+    return ReserveDocNo(SaleKind(), date);
 }
 
 QString ChangeSaleDate(const QString& docNo, const QString& date)
 {
-    const QDate d = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
-    if (d.isValid() && docNo.mid(2, 6) == d.toString(QStringLiteral("yyMMdd")) && HoldsDocNo(docNo)) return docNo;
-    Transaction t;
-    const QString no = ReserveSaleNo(date);
-    if (HoldsDocNo(docNo)) {
-        ExecSql(QStringLiteral("update kzm_lsxssp set gl_djh=? where gl_djh=?"), {no, docNo});
-        GiveUpDocNo(docNo);
-    }
-    t.commit();
-    return no;
+    return RenumberDocument(SaleKind(), docNo, date);
 }
 
 void GiveUpSaleNo(const QString& docNo)
 {
-    if (!docNo.isEmpty()) GiveUpDocNo(docNo);
+    GiveUpDocNo(docNo);
 }
 
 int SaleLineCount(const QString& docNo)

@@ -1,6 +1,7 @@
 #pragma once
 // Numbers and lines of a sale while it is entered (kzm_lsxssp under its number).
 #include "core/money.h"
+#include "core/document.h"
 
 #include <QString>
 

@@ -1,6 +1,7 @@
 #include "sales/engine/thxs_add_rules.h"
 
 #include "core/codes.h"
+#include "core/document.h"
 #include "core/comm.h"
 #include "masterdata/engine/goodslookup.h"
 

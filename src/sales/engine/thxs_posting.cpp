@@ -1,7 +1,11 @@
 #include "sales/engine/thxs_posting.h"
+#include "sales/engine/documentkinds.h"
+#include "purchasing/engine/cgjh_posting.h"
+#include "purchasing/engine/documentkinds.h"
 #include "core/lookups.h"
 
 #include "core/codes.h"
+#include "core/document.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/ledger.h"
@@ -94,7 +98,7 @@ QStringList PostReceipts(const PostingContext& ctx, const TransferSale& s, const
     GoodsLabels labels;
     QList<DailyChange> changes;
     for (auto it = bySupplier.cbegin(); it != bySupplier.cend(); ++it) {
-        const QString number = NextDocNo(QStringLiteral("kzm_jhsp"), QStringLiteral("j_sn"), QStringLiteral("CJ"));
+        const QString number = NextDocNo(ReceiptKind());
         Money cost;
         QList<MovementLine> journal;
         for (const TransferLine* l : it.value()) {
@@ -108,14 +112,11 @@ QStringList PostReceipts(const PostingContext& ctx, const TransferSale& s, const
                             QString()});
             if (l->qty > Money()) changes.append({l->goods, l->qty, {}, {}, {}, {}, {}});
         }
-        ExecSql(QStringLiteral("insert into kzm_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name, "
-                               "j_sn2, j_yhje, j_th, j_qk, j_dhdid, j_dhbz) "
-                               "values (?, ?, ?, ?, ?, ?, ?, ?, ?, '', 0, 0, 0, ?, 1)"),
-                {number, it.key(), s.warehouseCode, s.date, cost, cost, s.handlerCode, note, ctx.operatorName,
-                 s.docNo});
+        WriteReceiptHeader({number, it.key(), s.warehouseCode, s.date, cost, cost, Money(), s.handlerCode, note,
+                            ctx.operatorName, QStringLiteral(""), s.docNo});
         const QString supplierName = supplierNames.value(it.key());
         PostCashEntry(ctx, {s.date, number, QStringLiteral("采购进货"), Money() - cost, state.handlerName, it.key(),
-                            supplierName, state.warehouseName, s.accountCode, s.accountName, note});
+                            supplierName, state.warehouseName, s.accountCode, state.accountName, note});
         AddMovementRows({QStringLiteral("cj"), number, s.date, state.handlerName, s.warehouseCode, state.warehouseName,
                          it.key(), supplierName},
                         journal, labels);
@@ -154,31 +155,15 @@ TransferDifference TransferDifferenceFromCode(const QString& code)
     return TransferDifference::None;
 }
 
-Outcome<TransferSalePostingResult> PostTransferSale(const TransferSale& s)
+namespace {
+
+// The posting once the sale's parties are read and checked (RunPosting).
+TransferSaleResult PostTransferSaleBody(const TransferSale& s, const PostingContext& ctx, const DocumentParties& state)
 {
-    const PostingContext ctx = PostingContext::Current();
-    Transaction t;
-    DocumentToCheck doc;
-    doc.docNo = s.docNo;
-    doc.date = s.date;
-    doc.partner = &CustomerTable();
-    doc.partnerCode = s.customerCode;
-    doc.warehouseCode = s.warehouseCode;
-    doc.handlerCode = s.handlerCode;
-    doc.headerTable = QStringLiteral("kzm_lsxsd");
-    doc.headerNoColumn = QStringLiteral("gl_djh");
-    doc.handlerMissing = QStringLiteral("经办人不存在，请重新选择经办人！");
-    // Every line names a supplier that is there.
-    doc.extraCounts = {{QStringLiteral("select count(*) from kzm_lsxssp l where l.gl_djh=? and l.g_sn<>? and not exists "
-                                       "(select 1 from kzm_ghsxx g where g.ghs_sn=l.ghs_sn)"),
-                        {s.docNo, kDiscountGoodsSn}}};
-    const DocumentParties state = ReadDocumentParties(doc);
-    if (const Outcome<> ok = CheckDocumentParties(doc, state); !ok) return TransferSaleResult::Refused(ok.refusal());
     QList<TransferLine> lines = TransferLines(s.docNo);
     if (lines.isEmpty()) return TransferSaleResult::Refused(QStringLiteral("没有选择商品信息，不能保存！"));
     if (state.extra.value(0)) return TransferSaleResult::Refused(SupplierTable().missing);
 
-    ConsumeCheckedDocNo(s.docNo);
     TransferSalePostingResult result;
     result.receipts = PostReceipts(ctx, s, state, lines, &result.transferCost);
 
@@ -240,18 +225,18 @@ Outcome<TransferSalePostingResult> PostTransferSale(const TransferSale& s)
              ctx.operatorName, s.originalNo, discount, debtDate});
 
     PostCashEntry(ctx, {s.date, s.docNo, QStringLiteral("商品销售"), s.paid, state.handlerName, s.customerCode,
-                        state.partnerName, state.warehouseName, s.accountCode, s.accountName, s.note});
+                        state.partnerName, state.warehouseName, s.accountCode, state.accountName, s.note});
 
     // The customer's balance moves only through the ledger: receivable less
     // what counts as paid is the change the settlement makes.
-    PostLedgerEntry(ctx, {QStringLiteral("kh"), s.customerCode, s.handlerCode, s.accountName, headerDue,
+    PostLedgerEntry(ctx, {QStringLiteral("kh"), s.customerCode, s.handlerCode, state.accountName, headerDue,
                           headerDue - balanceChange, Money(), Money(), QStringLiteral("XS"),
                           QStringLiteral("商品销售单"), s.note, s.date, s.docNo});
 
     if (choice == TransferDifference::Prepayment)
         ExecSql(QStringLiteral("insert into kzm_khfk (kf_sn, kf_fkrq, kf_fkfs, kf_fkje, kf_note, gl_djh, kf_je, u_sn, "
                                "a_name, kh_sn) values (?, ?, '预存款支付', ?, ?, ?, 0, ?, ?, ?)"),
-                {NextDocNo(QStringLiteral("kzm_khfk"), QStringLiteral("kf_sn"), QStringLiteral("KF")), s.date,
+                {NextDocNo(CustomerReceiptKind()), s.date,
                  Money() - d, s.docNo + QStringLiteral("从预付款中支付") + d.toString(), s.docNo, s.handlerCode,
                  ctx.operatorName, s.customerCode});
 
@@ -289,10 +274,32 @@ Outcome<TransferSalePostingResult> PostTransferSale(const TransferSale& s)
             {s.docNo});
     LogPosting(ctx, QStringLiteral("调货销售产生销售单") + s.docNo + QStringLiteral("，共") +
                         QString::number(lines.size()) + QStringLiteral("种商品"));
-    t.commit();
     result.receivable = receivable;
     result.lineCount = int(lines.size());
     return result;
+}
+
+} // namespace
+
+Outcome<TransferSalePostingResult> PostTransferSale(const TransferSale& s)
+{
+    const PostingContext ctx = PostingContext::Current();
+    DocumentToCheck doc;
+    doc.docNo = s.docNo;
+    doc.date = s.date;
+    doc.partner = &CustomerTable();
+    doc.partnerCode = s.customerCode;
+    doc.warehouseCode = s.warehouseCode;
+    doc.handlerCode = s.handlerCode;
+    doc.accountCode = s.accountCode;
+    doc.handlerMissing = QStringLiteral("经办人不存在，请重新选择经办人！");
+    // Every line names a supplier that is there.
+    doc.extraCounts = {{QStringLiteral("select count(*) from kzm_lsxssp l where l.gl_djh=? and l.g_sn<>? and not exists "
+                                       "(select 1 from kzm_ghsxx g where g.ghs_sn=l.ghs_sn)"),
+                        {s.docNo, kDiscountGoodsSn}}};
+    return RunPosting<TransferSalePostingResult>(SaleKind(), doc, [&](const DocumentParties& state) {
+        return PostTransferSaleBody(s, ctx, state);
+    });
 }
 
 namespace {

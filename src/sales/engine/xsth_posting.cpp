@@ -2,6 +2,8 @@
 #include "core/lookups.h"
 
 #include "core/codes.h"
+#include "core/document.h"
+#include "sales/engine/documentkinds.h"
 #include "core/dcomm.h"
 #include "core/posting.h"
 #include "core/query.h"
@@ -27,8 +29,7 @@ DocumentToCheck ReturnToCheck(const CustomerReturn& r)
             .partnerCode = r.customerCode,
             .warehouseCode = r.warehouseCode,
             .handlerCode = r.handlerCode,
-            .headerTable = QStringLiteral("kzm_xsthd"),
-            .headerNoColumn = QStringLiteral("gl_djh"),
+            .accountCode = r.accountCode,
             .extraCounts = {{QStringLiteral("select count(*) from kzm_lsxsd where gl_djh=? and coalesce(ls_th, 0)<>0"),
                              {r.wholeSaleNo}},
                             {QStringLiteral("select count(*) from kzm_lsxsd where gl_djh=?"), {r.wholeSaleNo}}},
@@ -68,11 +69,9 @@ QList<ReturnLine> ReturnLines(const QString& docNo)
     return lines;
 }
 
-ReturnResult Post(const CustomerReturn& r, const PostingContext& ctx)
+// The posting once the return's parties are read and checked (RunPosting).
+ReturnResult PostBody(const CustomerReturn& r, const PostingContext& ctx, const DocumentParties& state)
 {
-    const DocumentToCheck doc = ReturnToCheck(r);
-    const DocumentParties state = ReadDocumentParties(doc);
-    if (const Refusal ok = CheckDocumentParties(doc, state); !ok) return ReturnResult::Refused(ok.refusal());
     const bool whole = !r.wholeSaleNo.isEmpty();
     if (whole && state.extra.value(0))
         return ReturnResult::Refused(QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
@@ -80,9 +79,8 @@ ReturnResult Post(const CustomerReturn& r, const PostingContext& ctx)
     const QList<ReturnLine> lines = ReturnLines(r.docNo);
     if (lines.isEmpty()) return ReturnResult::Refused(QStringLiteral("单据中没有发生业务，不能保存！"));
 
-    // The number's reservation ends with the posting. The amount due is the
-    // sale's receivable for a whole return, else what the lines add up to.
-    ConsumeCheckedDocNo(r.docNo);
+    // The amount due is the sale's receivable for a whole return, else what
+    // the lines add up to.
     Money lineDue, quantity, cost, preset;
     QList<StockLine> stock;
     GoodsLabels labels;
@@ -117,10 +115,10 @@ ReturnResult Post(const CustomerReturn& r, const PostingContext& ctx)
 
     // The refund leaves the account, also when it is nothing.
     PostCashEntry(ctx, {r.date, r.docNo, QStringLiteral("顾客退货"), -r.refund, state.handlerName, r.customerCode,
-                        state.partnerName, state.warehouseName, r.accountCode, r.accountName, r.note});
+                        state.partnerName, state.warehouseName, r.accountCode, state.accountName, r.note});
 
     // Customer ledger: the balance falls by what is not refunded.
-    PostLedgerEntry(ctx, {QStringLiteral("kh"), r.customerCode, r.handlerCode, r.accountName, -due, -r.refund, Money(),
+    PostLedgerEntry(ctx, {QStringLiteral("kh"), r.customerCode, r.handlerCode, state.accountName, -due, -r.refund, Money(),
                           Money(), QStringLiteral("XT"), QStringLiteral("顾客退货单"), r.note, r.date, r.docNo});
 
     // The day's figures and the month's summary, before the stock moves: the
@@ -155,10 +153,9 @@ ReturnResult Post(const CustomerReturn& r, const PostingContext& ctx)
 
 Outcome<CustomerReturnResult> PostCustomerReturn(const CustomerReturn& r)
 {
-    Transaction t;
-    ReturnResult result = Post(r, PostingContext::Current());
-    if (result) t.commit();
-    return result;
+    const PostingContext ctx = PostingContext::Current();
+    return RunPosting<CustomerReturnResult>(CustomerReturnKind(), ReturnToCheck(r),
+                                            [&](const DocumentParties& state) { return PostBody(r, ctx, state); });
 }
 
 } // namespace sales

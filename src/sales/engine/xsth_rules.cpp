@@ -1,7 +1,9 @@
 #include "sales/engine/xsth_rules.h"
+#include "sales/engine/documentkinds.h"
 #include "core/lookups.h"
 
 #include "core/codes.h"
+#include "core/document.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/query.h"
@@ -42,26 +44,17 @@ bool ReturnedWhole(const QString& saleNo)
 
 QString ReserveCustomerReturnNo(const QString& date)
 {
-    return ReserveDocNo(QStringLiteral("kzm_xsthd"), QStringLiteral("gl_djh"), QStringLiteral("XT"), date);
+    return ReserveDocNo(CustomerReturnKind(), date);
 }
 
 QString ChangeCustomerReturnDate(const QString& docNo, const QString& date)
 {
-    const QDate d = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
-    if (d.isValid() && docNo.mid(2, 6) == d.toString(QStringLiteral("yyMMdd")) && HoldsDocNo(docNo)) return docNo;
-    Transaction t;
-    const QString no = ReserveCustomerReturnNo(date);
-    if (HoldsDocNo(docNo)) {
-        ExecSql(QStringLiteral("update kzm_xsthsp set gl_djh=? where gl_djh=?"), {no, docNo});
-        GiveUpDocNo(docNo);
-    }
-    t.commit();
-    return no;
+    return RenumberDocument(CustomerReturnKind(), docNo, date);
 }
 
 void GiveUpCustomerReturnNo(const QString& docNo)
 {
-    if (!docNo.isEmpty()) GiveUpDocNo(docNo);
+    GiveUpDocNo(docNo);
 }
 
 int CustomerReturnLineCount(const QString& docNo)

@@ -8,6 +8,7 @@
 // the program (see ReserveDocNo): its lines are read, changed and deleted
 // under that number only.
 #include "core/money.h"
+#include "core/document.h"
 #include "core/outcome.h"
 
 #include <QHash>

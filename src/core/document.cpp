@@ -1,0 +1,291 @@
+#include "core/document.h"
+
+#include "core/codes.h"
+#include "core/comm.h"
+#include "core/dcomm.h"
+#include "core/query.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QHash>
+#include <QMutex>
+#include <QRandomGenerator>
+#include <QSysInfo>
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#endif
+
+namespace {
+
+// True while a process of this workstation with the id runs (or when that
+// cannot be told: a reservation is then kept).
+bool ProcessRuns(qint64 pid)
+{
+#ifdef Q_OS_UNIX
+    if (pid <= 0) return true;
+    return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
+#else
+    Q_UNUSED(pid);
+    return true;
+#endif
+}
+
+struct KindRegistry {
+    QMutex mutex;
+    QHash<QString, const DocumentKind*> byPrefix;
+    // Every kind registered lives as long as the program: references handed
+    // out stay valid when a prefix is registered again.
+    QList<std::shared_ptr<const DocumentKind>> kept;
+};
+
+KindRegistry& Registry()
+{
+    static KindRegistry r;
+    return r;
+}
+
+QString PrefixOf(const QString& docNo)
+{
+    QString prefix;
+    for (const QChar c : docNo) {
+        if (!c.isLetter()) break;
+        prefix += c;
+    }
+    return prefix;
+}
+
+QDate DocDate(const QString& date)
+{
+    // The date part of "yyyy-MM-dd" or "yyyy-M-d", a time after a blank ignored.
+    const QString day = date.trimmed().section(u' ', 0, 0);
+    QDate d = QDate::fromString(day, QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid()) d = QDate::fromString(day, QStringLiteral("yyyy-M-d"));
+    if (!d.isValid()) throw DbError(QStringLiteral("\"%1\" 不是有效的日期").arg(date), {});
+    return d;
+}
+
+// Deletes the reservation and the lines under the number.
+void DropReservation(const QString& docNo)
+{
+    if (const DocumentKind* kind = FindDocumentKind(docNo); kind && !kind->lines.table.isEmpty()) {
+        CheckSqlName(kind->lines.table);
+        CheckSqlName(kind->lines.column);
+        ExecSql(QStringLiteral("delete from %1 where %2=?").arg(kind->lines.table, kind->lines.column), {docNo});
+    }
+    ExecSql(QStringLiteral("delete from kzm_djyl where yl_djh=?"), {docNo});
+}
+
+QString LargestNumber(const NumberColumn& source, const QString& stem)
+{
+    CheckSqlName(source.table);
+    CheckSqlName(source.column);
+    // Only numbers of the regular form count: a hand-edited number of another
+    // length can never equal one handed out here.
+    return QueryScalar(
+        QStringLiteral("select max(%2) from %1 where %2 between ? and ? and glob(?, %2)").arg(source.table, source.column),
+        {stem + QStringLiteral("000000"), stem + QStringLiteral("999999"),
+         stem + QStringLiteral("[0-9][0-9][0-9][0-9][0-9][0-9]")});
+}
+
+} // namespace
+
+const DocumentKind& RegisterDocumentKind(const DocumentKind& kind)
+{
+    KindRegistry& r = Registry();
+    QMutexLocker lock(&r.mutex);
+    const DocumentKind*& slot = r.byPrefix[kind.prefix];
+    const auto same = [&](const DocumentKind& k) {
+        const auto eq = [](const NumberColumn& a, const NumberColumn& b) { return a.table == b.table && a.column == b.column; };
+        if (!eq(k.header, kind.header) || !eq(k.lines, kind.lines) || k.otherNumbers.size() != kind.otherNumbers.size())
+            return false;
+        for (int i = 0; i < k.otherNumbers.size(); ++i)
+            if (!eq(k.otherNumbers[i], kind.otherNumbers[i])) return false;
+        return true;
+    };
+    if (!slot || !same(*slot)) {
+        r.kept << std::make_shared<const DocumentKind>(kind);
+        slot = r.kept.last().get();
+    }
+    return *slot;
+}
+
+const DocumentKind* FindDocumentKind(const QString& prefixOrNumber)
+{
+    KindRegistry& r = Registry();
+    QMutexLocker lock(&r.mutex);
+    return r.byPrefix.value(PrefixOf(prefixOrNumber), nullptr);
+}
+
+QList<const DocumentKind*> DocumentKinds()
+{
+    KindRegistry& r = Registry();
+    QMutexLocker lock(&r.mutex);
+    QList<const DocumentKind*> out;
+    for (const DocumentKind* k : std::as_const(r.byPrefix)) out << k;
+    return out;
+}
+
+QString NextDocNoOn(const DocumentKind& kind, const QDate& date)
+{
+    const QString stem = kind.prefix + date.toString(QStringLiteral("yyMMdd"));
+    QList<NumberColumn> sources{kind.header};
+    sources += kind.otherNumbers;
+    if (!kind.lines.table.isEmpty()) sources << kind.lines;
+    sources << NumberColumn{QStringLiteral("kzm_djyl"), QStringLiteral("yl_djh")};
+    QString m;
+    for (const NumberColumn& s : std::as_const(sources)) {
+        const QString m2 = LargestNumber(s, stem);
+        if (!m2.isEmpty() && m.compare(m2, Qt::CaseInsensitive) < 0) m = m2;
+    }
+    if (m.isEmpty()) return stem + QStringLiteral("010001");
+    const int seq = m.right(6).toInt() + 1;
+    if (seq > 999999) throw DbError(QStringLiteral("当日单据编号已用完：") + stem, {});
+    return stem + QStringLiteral("%1").arg(seq, 6, 10, QLatin1Char('0'));
+}
+
+QString NextDocNo(const DocumentKind& kind, const QString& date)
+{
+    return NextDocNoOn(kind, date.isEmpty() ? QDate::currentDate() : DocDate(date));
+}
+
+QString ReservationHolder()
+{
+    static const QString holder = QStringLiteral("%1:%2:%3")
+                                      .arg(QSysInfo::machineHostName())
+                                      .arg(QCoreApplication::applicationPid())
+                                      .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+    return holder;
+}
+
+QString ReserveDocNo(const DocumentKind& kind, const QString& date)
+{
+    // Giving the number up later must know where its lines are.
+    RegisterDocumentKind(kind);
+    const QDate d = DocDate(date);
+    for (int attempt = 1;; ++attempt) {
+        QString no;
+        try {
+            Transaction t;
+            no = NextDocNoOn(kind, d);
+            ExecSql(QStringLiteral("insert into kzm_djyl (yl_djh, yl_zj, a_name, yl_sj) values (?, ?, ?, ?)"),
+                    {no, ReservationHolder(), CurrentOperatorName,
+                     QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
+            t.commit();
+            return no;
+        } catch (const DbError&) {
+            // Another copy reserved the same number in between: take the next.
+            if (attempt >= 5 || no.isEmpty() ||
+                !RowExists(QStringLiteral("select 1 from kzm_djyl where yl_djh=?"), {no}))
+                throw;
+        }
+    }
+}
+
+QString RenumberDocument(const DocumentKind& kind, const QString& docNo, const QString& date)
+{
+    const QDate d = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
+    if (d.isValid() && docNo.startsWith(kind.prefix) &&
+        docNo.mid(kind.prefix.size(), 6) == d.toString(QStringLiteral("yyMMdd")) && HoldsDocNo(docNo))
+        return docNo;
+    Transaction t;
+    const QString no = ReserveDocNo(kind, date);
+    if (!docNo.isEmpty() && HoldsDocNo(docNo)) {
+        if (!kind.lines.table.isEmpty()) {
+            CheckSqlName(kind.lines.table);
+            CheckSqlName(kind.lines.column);
+            ExecSql(QStringLiteral("update %1 set %2=? where %2=?").arg(kind.lines.table, kind.lines.column),
+                    {no, docNo});
+        }
+        GiveUpDocNo(docNo);
+    }
+    t.commit();
+    return no;
+}
+
+bool HoldsDocNo(const QString& docNo)
+{
+    return RowExists(QStringLiteral("select 1 from kzm_djyl where yl_djh=? and yl_zj=?"), {docNo, ReservationHolder()});
+}
+
+bool DocNoHeldElsewhere(const QString& docNo)
+{
+    return RowExists(QStringLiteral("select 1 from kzm_djyl where yl_djh=? and yl_zj<>?"), {docNo, ReservationHolder()});
+}
+
+void ConsumeCheckedDocNo(const QString& docNo)
+{
+    ExecSql(QStringLiteral("delete from kzm_djyl where yl_djh=?"), {docNo});
+}
+
+void ConsumeDocNo(const QString& docNo)
+{
+    if (DocNoHeldElsewhere(docNo))
+        throw DbError(QStringLiteral("单据号%1正由其他用户使用，不能保存！").arg(docNo), {});
+    ExecSql(QStringLiteral("delete from kzm_djyl where yl_djh=?"), {docNo});
+}
+
+bool GiveUpDocNo(const QString& docNo)
+{
+    if (docNo.isEmpty()) return false;
+    Transaction t;
+    if (!HoldsDocNo(docNo)) return false;
+    DropReservation(docNo);
+    t.commit();
+    return true;
+}
+
+int GiveUpAbandonedDocNos()
+{
+    // A holder is "workstation:process:random"; a process of this workstation
+    // that no longer runs left its reservations behind.
+    const QString host = QSysInfo::machineHostName();
+    Query q(QStringLiteral("Reservations"));
+    q.setSql(QStringLiteral("select yl_djh, yl_zj from kzm_djyl order by id"));
+    q.open();
+    QStringList abandoned;
+    for (int i = 0; i < q.recordCount(); ++i) {
+        const QString holder = q.text(i, 1);
+        const QStringList parts = holder.split(QLatin1Char(':'));
+        if (parts.size() != 3 || parts[0] != host || holder == ReservationHolder()) continue;
+        bool ok = false;
+        const qint64 pid = parts[1].toLongLong(&ok);
+        if (ok && !ProcessRuns(pid)) abandoned << q.text(i, 0);
+    }
+    if (abandoned.isEmpty()) return 0;
+    Transaction t;
+    for (const QString& no : std::as_const(abandoned)) DropReservation(no);
+    t.commit();
+    return int(abandoned.size());
+}
+
+Outcome<DocumentParties> CheckDocument(const DocumentKind& kind, DocumentToCheck doc)
+{
+    doc.headerTable = kind.header.table;
+    doc.headerNoColumn = kind.header.column;
+    DocumentParties parties = ReadDocumentParties(doc);
+    if (const Outcome<> ok = CheckDocumentParties(doc, parties); !ok)
+        return Outcome<DocumentParties>::Refused(ok.refusal());
+    return parties;
+}
+
+namespace document_detail {
+
+bool PostingFrame::start(const DocumentKind& kind, DocumentToCheck doc, QString* refusal)
+{
+    const QString docNo = doc.docNo;
+    Outcome<DocumentParties> checked = CheckDocument(kind, std::move(doc));
+    if (!checked) {
+        *refusal = checked.refusal();
+        return false;
+    }
+    parties_ = *checked;
+    // The number's reservation ends with the posting (checked above: no other
+    // copy holds it).
+    ConsumeCheckedDocNo(docNo);
+    return true;
+}
+
+} // namespace document_detail

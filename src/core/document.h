@@ -1,0 +1,161 @@
+#pragma once
+// Documents: their kinds, their numbers and the one way a document is posted.
+//
+// A kind of document says where its numbers and lines are kept. Each
+// subsystem defines its kinds in its engine and registers them once at
+// start-up (and when a kind first reserves a number), so that the numbering
+// here names no table of its own:
+//
+//     const DocumentKind& ReceiptKind()
+//     {
+//         static const DocumentKind& k = RegisterDocumentKind(
+//             {"CJ", {"kzm_jhd", "j_sn"}, {"kzm_jhsp", "j_sn"}, {{"kzm_shdj", "gl_djh"}}});
+//         return k;
+//     }
+//
+// Numbers: the prefix, the date as yymmdd and a six-digit day sequence from
+// "010001", one past the largest number of the day found in the kind's
+// headers, its other number tables, its lines and the reservations.
+//
+// A window reserves its number (a row of kzm_djyl under a unique key, held by
+// this copy of the program); no other copy is handed that number while the
+// reservation stands, and a window reads, changes and deletes only the lines
+// of its own number. Posting the document ends the reservation inside the
+// posting's transaction; closing the window without saving gives it up
+// together with the lines entered under it.
+//
+// A posting runs through RunPosting: one transaction under the books' write
+// lock that reads and checks the document's parties, ends the number's
+// reservation, runs the posting's body and commits only when the body
+// succeeds; a refusal or a failure leaves nothing written.
+#include "core/dcomm.h"
+#include "core/outcome.h"
+#include "core/posting.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <functional>
+
+// A table and the column of it that holds document numbers.
+struct NumberColumn {
+    QString table;
+    QString column;
+};
+
+struct DocumentKind {
+    QString prefix;                   // "CJ"
+    NumberColumn header;              // the posted headers: {"kzm_jhd", "j_sn"}
+    NumberColumn lines{};             // the lines entered under a number (none for kinds without)
+    QList<NumberColumn> otherNumbers{}; // further tables holding numbers of the prefix (waiting, held)
+};
+
+// Adds the kind to the kinds this copy of the program knows (a kind of the
+// same prefix is replaced); returns the registered kind, which lives as long
+// as the program.
+const DocumentKind& RegisterDocumentKind(const DocumentKind& kind);
+// The registered kind of a prefix or of a document number; null when none.
+const DocumentKind* FindDocumentKind(const QString& prefixOrNumber);
+// Every registered kind.
+QList<const DocumentKind*> DocumentKinds();
+
+// The next number of the kind for the date ("yyyy-MM-dd", a time after it
+// ignored; today when empty); a DbError for a text that is not a date.
+QString NextDocNo(const DocumentKind& kind, const QString& date = QString());
+// The next number of the kind for an explicit date.
+QString NextDocNoOn(const DocumentKind& kind, const QDate& date);
+
+// Reserves the next number of the date for this copy (the kind is registered
+// by it); a DbError for a text that is not a date.
+QString ReserveDocNo(const DocumentKind& kind, const QString& date);
+// The document's number for a new date: the number itself when it is of that
+// date and this copy holds it; otherwise a new reservation of the date, with
+// the lines of the old number (when this copy holds it) moved to the new one
+// and the old reservation given up. One transaction.
+QString RenumberDocument(const DocumentKind& kind, const QString& docNo, const QString& date);
+// The holder this copy of the program writes into its reservations
+// (workstation, process and a random part).
+QString ReservationHolder();
+// True when this copy holds the reservation of the number.
+bool HoldsDocNo(const QString& docNo);
+// Ends the reservation of a number being saved, inside the caller's
+// transaction. A number nobody reserved passes; a number another copy holds
+// is refused with a DbError.
+void ConsumeDocNo(const QString& docNo);
+// Ends the reservation of a number that the caller, in the same transaction,
+// found held by no other copy (a waiting document being saved). One statement.
+void ConsumeCheckedDocNo(const QString& docNo);
+// Whether another copy of the program holds the number's reservation.
+bool DocNoHeldElsewhere(const QString& docNo);
+// Gives up this copy's reservation of the number and deletes the lines
+// entered under it (the lines of its registered kind). A number this copy
+// does not hold is left alone (another copy's lines are never touched); false
+// then. Nothing for an empty number.
+bool GiveUpDocNo(const QString& docNo);
+// Gives up, with their lines, the reservations of copies on this workstation
+// that ended without giving them up (killed or crashed). Reservations of other
+// workstations stay. Returns how many were given up.
+int GiveUpAbandonedDocNos();
+
+// The checks a posting makes first, without posting: reads the parties of a
+// document of the kind and refuses what CheckDocumentParties refuses (for a
+// document saved to wait for audit, inside the caller's transaction).
+Outcome<DocumentParties> CheckDocument(const DocumentKind& kind, DocumentToCheck doc);
+
+// The posting of a document of `kind` described by `doc` (its header table
+// is the kind's): in one transaction under the books' write lock it reads the
+// parties, refuses what CheckDocumentParties refuses, ends the number's
+// reservation, runs `body` with the parties as read, and commits when the
+// body gives a value. A refusal of the body or any DbError leaves nothing
+// written.
+template <class R>
+Outcome<R> RunPosting(const DocumentKind& kind, DocumentToCheck doc,
+                      const std::function<Outcome<R>(const DocumentParties&)>& body);
+
+// The same for a document read inside the posting's transaction (a waiting
+// document being audited): `read` gives the document to check or a refusal.
+template <class R>
+Outcome<R> RunPosting(const DocumentKind& kind, const std::function<Outcome<DocumentToCheck>()>& read,
+                      const std::function<Outcome<R>(const DocumentParties&)>& body);
+
+namespace document_detail {
+// The posting's transaction (opened when the frame is made); start() reads
+// and checks the parties and ends the reservation, or gives the refusal.
+class PostingFrame {
+public:
+    PostingFrame() = default;
+    bool start(const DocumentKind& kind, DocumentToCheck doc, QString* refusal);
+    const DocumentParties& parties() const { return parties_; }
+    void commit() { t_.commit(); }
+
+private:
+    Transaction t_;
+    DocumentParties parties_;
+};
+} // namespace document_detail
+
+template <class R>
+Outcome<R> RunPosting(const DocumentKind& kind, DocumentToCheck doc,
+                      const std::function<Outcome<R>(const DocumentParties&)>& body)
+{
+    document_detail::PostingFrame frame;
+    QString refusal;
+    if (!frame.start(kind, std::move(doc), &refusal)) return Outcome<R>::Refused(refusal);
+    Outcome<R> result = body(frame.parties());
+    if (result) frame.commit();
+    return result;
+}
+
+template <class R>
+Outcome<R> RunPosting(const DocumentKind& kind, const std::function<Outcome<DocumentToCheck>()>& read,
+                      const std::function<Outcome<R>(const DocumentParties&)>& body)
+{
+    document_detail::PostingFrame frame;
+    const Outcome<DocumentToCheck> doc = read();
+    if (!doc) return Outcome<R>::Refused(doc.refusal());
+    QString refusal;
+    if (!frame.start(kind, *doc, &refusal)) return Outcome<R>::Refused(refusal);
+    Outcome<R> result = body(frame.parties());
+    if (result) frame.commit();
+    return result;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The kinds of the purchase documents: where their numbers and lines are kept.
+#include "core/document.h"
+
+#include "purchasing/engine/namespace.h"
+
+namespace purchasing {
+
+// "CJ": receipts (kzm_jhd), their lines while entered (kzm_jhsp), waiting
+// receipts' numbers in kzm_shdj.
+const DocumentKind& ReceiptKind();
+// "CT": purchase returns (kzm_thd) and their lines (kzm_thsp).
+const DocumentKind& PurchaseReturnKind();
+// Registers the kinds above (at start-up, before abandoned numbers are given up).
+void RegisterDocumentKinds();
+
+} // namespace purchasing

@@ -1,0 +1,25 @@
+#include "shell/subsystems.h"
+
+#include "inventory/cfkb.h"
+#include "inventory/engine/documentkinds.h"
+#include "inventory/kccx_jth.h"
+#include "purchasing/engine/documentkinds.h"
+#include "sales/engine/documentkinds.h"
+#include "sales/spxs_add.h"
+#include "sales/spxs_kh.h"
+#include "sales/xsdjcx.h"
+#include "sales/xsth.h"
+
+void RegisterSubsystems()
+{
+    purchasing::RegisterDocumentKinds();
+    inventory::RegisterDocumentKinds();
+    sales::RegisterDocumentKinds();
+
+    sales::RegisterSaleLineOpeners();
+    sales::RegisterCustomerCardOpeners();
+    sales::RegisterCustomerReturnOpeners();
+    sales::RegisterSalesQueryOpeners();
+    inventory::RegisterSplitBundleOpener();
+    inventory::RegisterReferenceOpeners();
+}

@@ -1,0 +1,128 @@
+// Several workstations selling the last pieces of one goods at the same
+// moment. With selling without stock not allowed, four processes try forty
+// sales of one piece each against a stock of twenty: exactly twenty go
+// through, every other is refused with the goods and the stock left, and the
+// stock never goes below zero (each posting checks it again under the books'
+// write lock, whatever the line dialog saw).
+#include "core/datamodule.h"
+#include "core/settings.h"
+#include "fixture.h"
+#include "salesfixture.h"
+
+#include <QProcess>
+#include <QtTest>
+#include <cstdio>
+
+#include "sales/engine/namespace.h"
+
+using namespace sales;
+using namespace sales_test;
+
+namespace {
+
+constexpr int kWorkers = 4;
+constexpr int kSalesEach = 10;
+const QString kDate = QStringLiteral("2026-03-02");
+
+// Prints "posted <n>" and one line per refusal.
+int RunWorker(int w, const QString& programDir)
+{
+    SetProgramDir(programDir);
+    try {
+        TF_DataModule dm(true);
+        CurrentOperatorName = QStringLiteral("admin");
+        int posted = 0;
+        for (int i = 0; i < kSalesEach; ++i) {
+            const Sale s = MakeSale(kDate, {{kScrew, "8", "1"}}, SaleRestReceivable, "0");
+            const auto r = PostSale(s);
+            if (r) {
+                ++posted;
+            } else {
+                GiveUpSaleNo(s.docNo);
+                std::printf("refused %s\n", qPrintable(r.refusal()));
+            }
+        }
+        std::printf("posted %d\n", posted);
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "worker %d: %s\n", w, qPrintable(e.message()));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+class TestConcurrentSales : public QObject {
+    Q_OBJECT
+private slots:
+    void fourWorkstationsNeverSellPastTheStock()
+    {
+        TestDatabase db;
+        SeedMasterData();
+        StockRow(kScrew, "20", "4", "20", "4");
+        ExecSql("update kzm_xtcs set cs_kc=0");
+
+        QList<QProcess*> workers;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("KZM_TEST_ENGINE")); // the workers use this process's database
+        for (int w = 0; w < kWorkers; ++w) {
+            auto* p = new QProcess(this);
+            p->setProcessEnvironment(env);
+            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p->start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--worker"), QString::number(w), db.path()});
+            workers << p;
+        }
+        int posted = 0;
+        QStringList refusals;
+        for (QProcess* p : workers) {
+            QVERIFY(p->waitForFinished(600000));
+            QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(p->exitCode(), 0);
+            for (const QString& line : QString::fromUtf8(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+                if (line.startsWith("posted ")) posted += line.mid(7).toInt();
+                else refusals << line.mid(8);
+            }
+        }
+        QCOMPARE(posted, 20);
+        QCOMPARE(refusals.size(), kWorkers * kSalesEach - 20);
+        for (const QString& r : std::as_const(refusals)) QCOMPARE(r, QString("商品螺丝库存不足，当前库存0"));
+        QCOMPARE(QueryScalar("select kc_sl from kzm_kcsp where g_sn=?", {kScrew}), QString("0"));
+        QCOMPARE(QueryScalar("select g_kc from kzm_goods where g_sn=?", {kScrew}), QString("0"));
+        QCOMPARE(QueryScalar("select count(*) from kzm_lsxsd"), QString("20"));
+        QCOMPARE(QueryScalar("select count(*) from kzm_djyl"), QString("0"));
+        QCOMPARE(QueryScalar("select count(*) from kzm_lsxssp"), QString("20"));
+    }
+
+    // One process: the lines of one goods add up, and allowing sales without
+    // stock lets the same sale through.
+    void linesOfOneGoodsAddUp()
+    {
+        TestDatabase db;
+        SeedMasterData();
+        StockRow(kScrew, "3", "4", "3", "4");
+        ExecSql("update kzm_xtcs set cs_kc=0");
+        const Sale s = MakeSale(kDate, {{kScrew, "8", "2"}, {kScrew, "8", "2"}}, SaleRestReceivable, "0");
+        const auto before = FullDump();
+        const auto r = PostSale(s);
+        QVERIFY(!r);
+        QCOMPARE(r.refusal(), QString("商品螺丝库存不足，当前库存3"));
+        QCOMPARE(ChangedTables(before, FullDump()), QStringList{});
+        ExecSql("update kzm_xtcs set cs_kc=1");
+        QVERIFY(PostSale(s));
+        QCOMPARE(QueryScalar("select kc_sl from kzm_kcsp where g_sn=?", {kScrew}), QString("-1"));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && qstrcmp(argv[1], "--worker") == 0) {
+        QCoreApplication app(argc, argv);
+        return RunWorker(QByteArray(argv[2]).toInt(), QString::fromLocal8Bit(argv[3]));
+    }
+    QCoreApplication app(argc, argv);
+    TestConcurrentSales t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "test_concurrent_sales.moc"

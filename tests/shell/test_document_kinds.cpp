@@ -1,0 +1,64 @@
+// Every kind of document the program registers at start-up: a copy that was
+// killed while entering one leaves its number and the lines under it; the
+// next start gives both up, and the next copy gets that number with no lines
+// of the killed one under it.
+#include "core/comm.h"
+#include "core/dcomm.h"
+#include "core/document.h"
+#include "fixture.h"
+#include "shell/subsystems.h"
+
+#include <QProcess>
+#include <QSysInfo>
+#include <QtTest>
+
+class TestDocumentKinds : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterSubsystems(); }
+
+    void everyKindWithLinesIsKnown()
+    {
+        QStringList withLines;
+        for (const DocumentKind* k : DocumentKinds())
+            if (!k->lines.table.isEmpty()) withLines << k->prefix;
+        withLines.sort();
+        QCOMPARE(withLines, QStringList({"BS", "BY", "CF", "CJ", "CT", "DB", "KB", "XS", "XT"}));
+    }
+
+    void abandonedNumbersAndTheirLinesAreGivenUp()
+    {
+        TestDatabase db;
+        CurrentOperatorName = "admin";
+        // A process of this workstation that has ended.
+        QProcess gone;
+        gone.start("true");
+        QVERIFY(gone.waitForStarted());
+        const qint64 pid = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        const QString deadHolder = QStringLiteral("%1:%2:dead").arg(QSysInfo::machineHostName()).arg(pid);
+
+        QMap<QString, QString> numbers;
+        for (const DocumentKind* k : DocumentKinds()) {
+            if (k->lines.table.isEmpty()) continue;
+            const QString no = ReserveDocNo(*k, "2026-03-02");
+            ExecSql(QStringLiteral("insert into %1 (%2, g_sn) values (?, '10010001')").arg(k->lines.table, k->lines.column),
+                    {no});
+            ExecSql("update kzm_djyl set yl_zj=? where yl_djh=?", {deadHolder, no});
+            numbers.insert(k->prefix, no);
+        }
+        QCOMPARE(GiveUpAbandonedDocNos(), int(numbers.size()));
+        for (const DocumentKind* k : DocumentKinds()) {
+            if (k->lines.table.isEmpty()) continue;
+            const QString no = numbers.value(k->prefix);
+            QCOMPARE(QueryInt(QStringLiteral("select count(*) from %1 where %2=?").arg(k->lines.table, k->lines.column),
+                              {no}),
+                     qint64(0));
+            QCOMPARE(ReserveDocNo(*k, "2026-03-02"), no);
+        }
+        QCOMPARE(QueryInt("select count(*) from kzm_djyl"), qint64(numbers.size()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDocumentKinds)
+#include "test_document_kinds.moc"
