@@ -60,6 +60,8 @@ std::function<void(const QString&)>& Hook()
 }
 
 QString g_excelFile;
+QString g_booksDamaged;
+int g_connectCount = 0;
 
 QSqlDatabase OpenDb(const QString& conn, const QString& sql)
 {
@@ -386,7 +388,14 @@ void ConnectDatabase(const QString& fileName, bool* created)
     if (!IsPlainFileName(fileName))
         throw DbError(QStringLiteral("数据库文件名无效：") + fileName, {});
     DisconnectDatabase();
+    g_booksDamaged.clear();
+    ++g_connectCount;
     engine::Open(QString::fromLatin1(kMainConnection), fileName, created);
+}
+
+int DatabaseConnectCount()
+{
+    return g_connectCount;
 }
 
 void DisconnectDatabase()
@@ -458,6 +467,8 @@ Transaction::Transaction(const char* connection) : connection_(QString::fromLati
     OpenDb(connection_, QStringLiteral("begin"));
     ConnState& st = States()[connection_];
     depth_ = st.txDepth;
+    if (depth_ == 0 && !g_booksDamaged.isEmpty() && connection_ == QLatin1String(kMainConnection))
+        throw DbError(g_booksDamaged, QStringLiteral("begin"));
     if (depth_ == 0) engine::Begin(connection);
     else ExecSqlOn(connection, QStringLiteral("savepoint sp%1").arg(depth_));
     st.txDepth = depth_ + 1;
@@ -508,6 +519,16 @@ bool CheckpointWhenIdle(int idleMs)
     q.finish();
     it->runSinceCheckpoint = false;
     return done;
+}
+
+void SetBooksDamaged(const QString& refusal)
+{
+    g_booksDamaged = refusal;
+}
+
+QString BooksDamagedRefusal()
+{
+    return g_booksDamaged;
 }
 
 void RunInTransaction(const std::function<void()>& work)

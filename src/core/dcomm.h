@@ -82,12 +82,16 @@ void SetQuerySql(Query* q, const QString& sql, const SqlParams& params = {});
 // Drops the table when it exists; never fails.
 void DropTableIfExists(const QString& table);
 // Closes the main connection if open and connects the file in the folder
-// "data". A missing or empty file is created (readable by its owner only) and
+// "data". A missing file is created (readable by its owner only) and
 // `created` is set. A data folder on a network file system, and a file that
-// cannot be read, is not a database or is damaged, throw a DbError naming it
-// and leave the file untouched.
+// is empty, cannot be read, is not a database or is damaged, throw a DbError
+// naming it and leave the file untouched. Connecting clears what
+// SetBooksDamaged said of the database before.
 void ConnectDatabase(const QString& fileName, bool* created = nullptr);
 void DisconnectDatabase();
+// Counts the connections of the main connection: a finding about the
+// database open at one count is stale at another (a restore replaced it).
+int DatabaseConnectCount();
 // The account-set catalogue "data/codeinfo.dll". A file without the catalogue
 // table gets it, with the row of the built-in account set.
 void ConnectCatalog(bool* created = nullptr);
@@ -128,6 +132,13 @@ private:
 // `idleMs` (no statement, no open transaction) and something ran since the
 // last one. Called from a timer of the user interface; true when it ran.
 bool CheckpointWhenIdle(int idleMs);
+
+// While the books are known to be damaged, every outermost transaction on
+// the main connection refuses with `refusal` (a DbError) before it writes
+// anything, so no posting or save can spread the damage. An empty text: the
+// books are sound again.
+void SetBooksDamaged(const QString& refusal);
+QString BooksDamagedRefusal();
 
 // Runs `work` in one transaction; commits when it returns, rolls back and
 // rethrows when it throws.
