@@ -121,20 +121,28 @@ int main(int argc, char** argv)
             fprintf(stderr, "a receipt was refused\n");
             exit(1);
         }
-        return Ms(t);
+        const double ms = Ms(t);
+        // The user between two receipts: the program's idle checkpoint.
+        CheckpointWhenIdle(0);
+        return ms;
     };
     QList<double> alone, during;
+    for (int i = 0; i < 10; ++i) post(); // statements prepared, pages read
     for (int i = 0; i < 50; ++i) alone << post();
     QObject receiver;
     BackgroundFullCheck background;
     bool done = false;
-    background.start(path, &receiver, [&](const FullCheckResult&) { done = true; });
-    while (background.running()) {
-        during << post();
-        CheckpointWhenIdle(0);
-    }
+    qint64 checkMs = 0;
+    background.start(path, &receiver, [&](const FullCheckResult& r) {
+        done = true;
+        checkMs = r.elapsedMs;
+    });
+    while (background.running()) during << post();
     QCoreApplication::processEvents();
-    printf("receipt of 20 lines: median %.2f ms alone, median %.2f ms while the full check runs (%lld postings%s)\n",
-           Median(alone), Median(during), qlonglong(during.size()), done ? "" : ", result not yet delivered");
+    for (int i = 0; i < 50; ++i) alone << post();
+    printf("receipt of 20 lines: median %.2f ms alone (before and after), median %.2f ms while the full check runs "
+           "(%lld postings, the check meanwhile %lld ms%s)\n",
+           Median(alone), Median(during), qlonglong(during.size()), qlonglong(checkMs),
+           done ? "" : ", result not yet delivered");
     return 0;
 }

@@ -231,6 +231,8 @@ Outcome<> RestoreDatabase(const QString& file)
         refusal = QStringLiteral("恢复失败：") + QString::fromUtf8(e.what());
     }
     ConnectDatabase(setFile);
+    // The books are those of the backup now, checked in full above.
+    if (refusal.isEmpty()) SetBooksDamaged({});
     return Outcome<>::RefusedIf(refusal);
 }
 

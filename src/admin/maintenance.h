@@ -51,8 +51,9 @@ Outcome<QString> BackupDatabase(const QString& folder);
 Outcome<> CheckRestoreFile(const QString& file);
 // Checks the file, closes the connections, puts the file in place of the
 // current database (atomically: a copy under a temporary name in the data
-// folder, then a rename) and reconnects. On any refusal or failure the
-// current database stays as it was and is connected again.
+// folder, then a rename) and reconnects; books known damaged are sound again
+// (SetBooksDamaged). On any refusal or failure the current database stays as
+// it was and is connected again.
 Outcome<> RestoreDatabase(const QString& file);
 
 // The folder of the safety backups: the configured backup folder when it

@@ -16,7 +16,11 @@
 #include <sqlite3.h>
 
 #ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -212,6 +216,19 @@ QString StepToEnd(sqlite3* db, const QByteArray& sql, QStringList* rows = nullpt
     return error;
 }
 
+// The device and node of a file: a file put in place of another differs.
+QString FileIdOf(const QString& path)
+{
+#ifdef Q_OS_LINUX
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    return QStringLiteral("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+#else
+    Q_UNUSED(path);
+    return {};
+#endif
+}
+
 // A finding about the rows themselves rather than how they are found.
 bool IsRowFinding(const QString& finding)
 {
@@ -227,6 +244,7 @@ FullCheckResult RunFullCheck(const QString& path, const std::function<bool(sqlit
     FullCheckResult r;
     QElapsedTimer timer;
     timer.start();
+    r.fileId = FileIdOf(path);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         r.failure = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
@@ -274,6 +292,7 @@ FullCheckResult RunFullCheck(const QString& path, const std::function<bool(sqlit
         // Stopped on the way: what was found so far tells nothing.
         r = FullCheckResult();
         r.failure = QStringLiteral("interrupted");
+        r.fileId = FileIdOf(path);
     }
     if (opened) opened(nullptr);
     sqlite3_close(db);
@@ -454,6 +473,11 @@ FullCheckResult CheckDatabaseFileFully(const QString& path)
     return RunFullCheck(path, {});
 }
 
+bool IsFileChecked(const FullCheckResult& r, const QString& path)
+{
+    return r.fileId == FileIdOf(path);
+}
+
 struct BackgroundFullCheck::State {
     std::mutex lock;
     sqlite3* db = nullptr;
@@ -474,6 +498,10 @@ void BackgroundFullCheck::start(const QString& path, QObject* receiver, std::fun
     auto state = std::make_shared<State>();
     state_ = state;
     thread_ = QThread::create([state, path] {
+#ifdef Q_OS_LINUX
+        // The lowest share of the processor: the user's work comes first.
+        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 19);
+#endif
         state->result = RunFullCheck(path, [state](sqlite3* db) {
             std::lock_guard<std::mutex> hold(state->lock);
             state->db = db;

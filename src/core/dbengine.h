@@ -44,11 +44,15 @@ struct FullCheckResult {
     QStringList findings; // the engine's own findings, for the log
     QString failure;      // why the check itself could not run; empty when it ran
     qint64 elapsedMs = 0;
+    QString fileId;       // which file was checked (see IsFileChecked)
 };
 // Runs the engine's full integrity check on the database file, then tells
 // index damage from table damage by reading every table in full without its
 // indexes. Any thread may call it; it touches no connection of the program.
 FullCheckResult CheckDatabaseFileFully(const QString& path);
+// True when the file at `path` is still the one the result is about, not
+// one put in its place since (a restore).
+bool IsFileChecked(const FullCheckResult& r, const QString& path);
 
 // Runs CheckDatabaseFileFully on a thread of its own and hands the result to
 // `done` on the thread of `receiver` (not at all once the receiver is gone).

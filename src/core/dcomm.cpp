@@ -60,8 +60,9 @@ std::function<void(const QString&)>& Hook()
 }
 
 QString g_excelFile;
-QString g_booksDamaged;
-int g_connectCount = 0;
+QString g_mainFile;     // the file name connected on the main connection
+QString g_booksDamaged; // the refusal while the books are damaged
+QString g_damagedFile;  // the file it concerns
 
 QSqlDatabase OpenDb(const QString& conn, const QString& sql)
 {
@@ -388,14 +389,8 @@ void ConnectDatabase(const QString& fileName, bool* created)
     if (!IsPlainFileName(fileName))
         throw DbError(QStringLiteral("数据库文件名无效：") + fileName, {});
     DisconnectDatabase();
-    g_booksDamaged.clear();
-    ++g_connectCount;
+    g_mainFile = fileName;
     engine::Open(QString::fromLatin1(kMainConnection), fileName, created);
-}
-
-int DatabaseConnectCount()
-{
-    return g_connectCount;
 }
 
 void DisconnectDatabase()
@@ -467,8 +462,10 @@ Transaction::Transaction(const char* connection) : connection_(QString::fromLati
     OpenDb(connection_, QStringLiteral("begin"));
     ConnState& st = States()[connection_];
     depth_ = st.txDepth;
-    if (depth_ == 0 && !g_booksDamaged.isEmpty() && connection_ == QLatin1String(kMainConnection))
-        throw DbError(g_booksDamaged, QStringLiteral("begin"));
+    if (depth_ == 0 && connection_ == QLatin1String(kMainConnection)) {
+        if (const QString refusal = BooksDamagedRefusal(); !refusal.isEmpty())
+            throw DbError(refusal, QStringLiteral("begin"));
+    }
     if (depth_ == 0) engine::Begin(connection);
     else ExecSqlOn(connection, QStringLiteral("savepoint sp%1").arg(depth_));
     st.txDepth = depth_ + 1;
@@ -524,11 +521,12 @@ bool CheckpointWhenIdle(int idleMs)
 void SetBooksDamaged(const QString& refusal)
 {
     g_booksDamaged = refusal;
+    g_damagedFile = g_mainFile;
 }
 
 QString BooksDamagedRefusal()
 {
-    return g_booksDamaged;
+    return g_mainFile == g_damagedFile ? g_booksDamaged : QString();
 }
 
 void RunInTransaction(const std::function<void()>& work)

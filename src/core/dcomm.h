@@ -85,13 +85,9 @@ void DropTableIfExists(const QString& table);
 // "data". A missing file is created (readable by its owner only) and
 // `created` is set. A data folder on a network file system, and a file that
 // is empty, cannot be read, is not a database or is damaged, throw a DbError
-// naming it and leave the file untouched. Connecting clears what
-// SetBooksDamaged said of the database before.
+// naming it and leave the file untouched.
 void ConnectDatabase(const QString& fileName, bool* created = nullptr);
 void DisconnectDatabase();
-// Counts the connections of the main connection: a finding about the
-// database open at one count is stale at another (a restore replaced it).
-int DatabaseConnectCount();
 // The account-set catalogue "data/codeinfo.dll". A file without the catalogue
 // table gets it, with the row of the built-in account set.
 void ConnectCatalog(bool* created = nullptr);
@@ -135,8 +131,10 @@ bool CheckpointWhenIdle(int idleMs);
 
 // While the books are known to be damaged, every outermost transaction on
 // the main connection refuses with `refusal` (a DbError) before it writes
-// anything, so no posting or save can spread the damage. An empty text: the
-// books are sound again.
+// anything, so no posting or save can spread the damage. It concerns the
+// database file connected when it was said: connecting that file again keeps
+// it, another file is not concerned. An empty text: the books are sound again
+// (repaired, or a backup restored).
 void SetBooksDamaged(const QString& refusal);
 QString BooksDamagedRefusal();
 

@@ -274,11 +274,8 @@ void TF_MainForm::buildLayout()
     RzStatusPane_Btns = Pane(QStringLiteral("RzStatusPane_Btns"), QString::fromUtf8("按F2键锁定屏幕"), this);
     RzStatusPane_Btns->setAlignment(Qt::AlignCenter);
     RzStatusPane_Notice = Pane(QStringLiteral("RzStatusPane_Notice"), QString(), this);
-    {
-        QPalette pal = RzStatusPane_Notice->palette();
-        pal.setColor(QPalette::WindowText, QColor(Qt::red));
-        RzStatusPane_Notice->setPalette(pal);
-    }
+    // Red, readable on the light and the dark skins alike.
+    RzStatusPane_Notice->setStyleSheet(QStringLiteral("color: #e53935;"));
     RzStatusPane_Notice->hide();
     statusBar()->addWidget(RzStatusPane_Rj);
     statusBar()->addWidget(RzStatusPane_Admin);
@@ -503,9 +500,8 @@ void TF_MainForm::startFullCheck()
     // The server keeps its books in files of its own, which it checks itself;
     // there is no database file of this program to check.
     if (engine::IsServer()) return;
-    const int count = DatabaseConnectCount();
-    fullCheck_->start(DatabaseFilePath(), this, [this, count](const FullCheckResult& r) {
-        Guarded([&] { fullCheckDone(r, count); });
+    fullCheck_->start(DatabaseFilePath(), this, [this](const FullCheckResult& r) {
+        Guarded([&] { fullCheckDone(r); });
     });
 }
 
@@ -514,11 +510,12 @@ bool TF_MainForm::fullCheckRunning() const
     return fullCheck_ && fullCheck_->running();
 }
 
-void TF_MainForm::fullCheckDone(const FullCheckResult& r, int connectCount)
+void TF_MainForm::fullCheckDone(const FullCheckResult& r)
 {
-    // A database connected since (a restore) is not the one checked.
-    if (connectCount != DatabaseConnectCount()) return;
-    const QString said = NoteFullCheck(r, DatabaseFilePath());
+    // A file restored in its place since is not the one checked.
+    const QString path = DatabaseFilePath();
+    if (!IsFileChecked(r, path)) return;
+    const QString said = NoteFullCheck(r, path);
     if (said.isEmpty()) return;
     if (r.damage != BookDamage::Indexes) {
         setNotice(QStringLiteral("books"), QStringLiteral("数据库文件已损坏，系统暂停保存，请从备份恢复"));
@@ -545,7 +542,9 @@ void TF_MainForm::setNotice(const QString& key, const QString& text)
     if (text.isEmpty()) notices_.remove(key);
     else notices_.insert(key, text);
     const QStringList all = notices_.values();
-    RzStatusPane_Notice->setText(all.join(QStringLiteral("；")));
+    // Long texts (a folder's path) are cut in the pane and shown whole in its tip.
+    RzStatusPane_Notice->setText(
+        RzStatusPane_Notice->fontMetrics().elidedText(all.join(QStringLiteral("；")), Qt::ElideMiddle, 460));
     RzStatusPane_Notice->setToolTip(all.join(QLatin1Char('\n')));
     RzStatusPane_Notice->setVisible(!all.isEmpty());
 }

@@ -85,7 +85,7 @@ public:
     void startFullCheck();
     bool fullCheckRunning() const;
     // Says what the full check found; offers to rebuild damaged indexes.
-    void fullCheckDone(const FullCheckResult& r, int connectCount);
+    void fullCheckDone(const FullCheckResult& r);
     // The notice of the status bar under `key`; an empty text removes it.
     void setNotice(const QString& key, const QString& text);
     // The destructor stops a check still running.

@@ -149,12 +149,16 @@ private slots:
             }
         }
         QCOMPARE(FullDump(), before);
+        // Connecting the same file again (the account-set window does) keeps it so.
+        DisconnectDatabase();
+        ConnectDatabase("kzm.mdb");
+        QVERIFY(BooksDamagedRefusal().contains("索引已损坏"));
 
         // Accepted: a copy of the file as it stands in the data folder (no
         // backup folder is set), the indexes rebuilt, the file sound again.
         msgs.clear();
         msgs.answer(MsgAnswer::Yes);
-        form.fullCheckDone(CheckDatabaseFileFully(path), DatabaseConnectCount());
+        form.fullCheckDone(CheckDatabaseFileFully(path));
         QCOMPARE(msgs.messages().size(), 2);
         QVERIFY2(msgs.messages()[1].text.startsWith("索引已重建"), qPrintable(msgs.messages()[1].text));
         const QStringList copies = QDir(QFileInfo(path).absolutePath()).entryList({"重建索引前*.Dat"});
@@ -176,8 +180,8 @@ private slots:
 
     // Damage that reaches a table while the program runs: no rebuild is
     // offered; the message names the file and the way to restore a backup,
-    // postings refuse until one is restored. A finding about a database that
-    // was replaced meanwhile is not said.
+    // postings refuse until one is restored. A finding about a file that was
+    // replaced meanwhile is not said.
     void damagedTableRefusedUntilRestored()
     {
         if (engine::IsServer()) QSKIP("files of the embedded engine");
@@ -201,9 +205,7 @@ private slots:
 
         TF_MainForm form;
         MessageRecorder msgs;
-        form.fullCheckDone(found, DatabaseConnectCount() - 1);
-        QVERIFY(msgs.messages().isEmpty());
-        form.fullCheckDone(found, DatabaseConnectCount());
+        form.fullCheckDone(found);
         QCOMPARE(msgs.messages().size(), 1);
         const MsgRecord said = msgs.messages()[0];
         QCOMPARE(said.kind, MsgKind::Error);
@@ -223,6 +225,10 @@ private slots:
         QVERIFY(BooksDamagedRefusal().isEmpty());
         QCOMPARE(CheckDatabaseFileFully(path).damage, BookDamage::None);
         QVERIFY(PostLossOverflow(loss));
+        msgs.clear();
+        form.fullCheckDone(found);
+        QVERIFY(msgs.messages().isEmpty());
+        QVERIFY(BooksDamagedRefusal().isEmpty());
     }
 
     // The server keeps its books in files of its own: nothing is checked.

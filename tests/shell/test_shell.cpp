@@ -79,7 +79,7 @@ private slots:
         QVERIFY(form.RzStatusPane_Notice->isHidden());
         tick();
         QVERIFY(!form.RzStatusPane_Notice->isHidden());
-        QVERIFY2(form.RzStatusPane_Notice->text().endsWith("自动" + refusal), qPrintable(form.RzStatusPane_Notice->text()));
+        QVERIFY2(form.RzStatusPane_Notice->toolTip().endsWith("自动" + refusal), qPrintable(form.RzStatusPane_Notice->toolTip()));
         QVERIFY(msgs.messages().isEmpty());
         QCOMPARE(Rows("select log_note from kzm_log"), QStringList({"自动" + refusal}));
 
@@ -90,7 +90,7 @@ private slots:
             ExecSql("update kzm_backup set back_path=?", {locked.path()});
             tick();
             QFile::setPermissions(locked.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-            QVERIFY2(form.RzStatusPane_Notice->text().contains("无法写入"), qPrintable(form.RzStatusPane_Notice->text()));
+            QVERIFY2(form.RzStatusPane_Notice->toolTip().contains("无法写入"), qPrintable(form.RzStatusPane_Notice->toolTip()));
         }
 
         QTemporaryDir backups;
