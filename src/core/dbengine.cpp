@@ -274,17 +274,17 @@ FullCheckResult RunFullCheck(const QString& path, const std::function<bool(sqlit
         // Every table read in full past its indexes: a table that cannot be
         // read is damaged itself, and rebuilding indexes from it cannot help.
         QStringList tables;
-        if (const QString error = StepToEnd(db, "select name from sqlite_master where type='table'", &tables);
-            !error.isEmpty()) {
+        if (const QString unread = StepToEnd(db, "select name from sqlite_master where type='table'", &tables);
+            !unread.isEmpty()) {
             r.damage = BookDamage::Tables;
-            r.findings << QStringLiteral("sqlite_master: ") + error;
+            r.findings << QStringLiteral("sqlite_master: ") + unread;
         }
         for (const QString& table : std::as_const(tables)) {
-            const QByteArray sql = "select * from \"" + QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\"")).toUtf8() +
-                                   "\" not indexed";
-            if (const QString error = StepToEnd(db, sql); !error.isEmpty()) {
+            const QByteArray sql =
+                "select * from \"" + QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\"")).toUtf8() + "\" not indexed";
+            if (const QString unread = StepToEnd(db, sql); !unread.isEmpty()) {
                 r.damage = BookDamage::Tables;
-                r.findings << table + QStringLiteral(": ") + error;
+                r.findings << table + QStringLiteral(": ") + unread;
             }
         }
     }
@@ -499,8 +499,12 @@ void BackgroundFullCheck::start(const QString& path, QObject* receiver, std::fun
     state_ = state;
     thread_ = QThread::create([state, path] {
 #ifdef Q_OS_LINUX
-        // The lowest share of the processor: the user's work comes first.
-        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 19);
+        // The lowest share of the processor and of the disk: the user's work
+        // comes first.
+        const auto thread = pid_t(syscall(SYS_gettid));
+        setpriority(PRIO_PROCESS, thread, 19);
+        constexpr int kIoprioWhoProcess = 1, kIoprioClassIdle = 3, kIoprioClassShift = 13;
+        syscall(SYS_ioprio_set, kIoprioWhoProcess, thread, kIoprioClassIdle << kIoprioClassShift);
 #endif
         state->result = RunFullCheck(path, [state](sqlite3* db) {
             std::lock_guard<std::mutex> hold(state->lock);

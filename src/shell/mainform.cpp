@@ -623,8 +623,10 @@ void TF_MainForm::FormActivate()
     for (QLabel* l : {homeUrl, homeUrl_Left}) l->setToolTip(HomePageUrlValue);
     RzStatusPane_Help->setText(QString::fromUtf8("按F1键查看帮助文档  ") + HomePageUrlValue);
     const QDate today = QDate::currentDate();
-    // Damaged books are not written to, not even the running rows.
+    // Damaged books are not written to, not even the running rows; books
+    // restored from a backup are sound again.
     const bool writable = BooksDamagedRefusal().isEmpty();
+    if (writable) setNotice(QStringLiteral("books"), {});
     if (writable) {
         EnsureAnalysisDay(today.toString(QStringLiteral("yyyy-MM-dd")));
         EnsureStockMonth(today.toString(QStringLiteral("yyyy-MM")));
@@ -671,8 +673,8 @@ QString TF_MainForm::backupDatabase()
         if (folder.isEmpty()) return {};
         // A copy that cannot be written or does not pass its check leaves no file.
         if (const auto file = BackupDatabase(folder); !file) failed = file.refusal();
-    } catch (const DbError& e) {
-        failed = QStringLiteral("备份失败：") + e.message();
+    } catch (const std::exception& e) {
+        failed = QStringLiteral("备份失败：") + QString::fromUtf8(e.what());
     }
     if (failed.isEmpty()) return {};
     qWarning().noquote() << failed;
