@@ -1,5 +1,6 @@
 // Opening the business database at start on a large history: the integrity
-// check that refuses a damaged file, and the whole connect it is part of.
+// check that refuses a damaged file, and the whole connect it is part of; then
+// the full check that runs in the background after the login.
 //
 //   bench_startup [journal-rows [runs]]
 //
@@ -7,13 +8,16 @@
 // receipts, lines, change rows and ledger rows that go with them), closes it,
 // then `runs` times: the connect alone with the file's pages in the system's
 // cache (warm) and after they were dropped from it (cold), and the check
-// alone. Prints medians.
+// alone. Then the full check of the file, cold and warm, and receipts of 20
+// lines posted while it runs in the background against receipts posted
+// without it. Prints medians.
 #include "benchdata.h"
 
 #include "core/dbengine.h"
 #include "core/dcomm.h"
 
 #include <QCoreApplication>
+#include <QRandomGenerator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -52,7 +56,7 @@ int main(int argc, char** argv)
     o.linesPerReceipt = 20;
     o.bulkReceipts = std::max(1, rows / o.linesPerReceipt);
     fprintf(stderr, "generating %d receipts ...\n", o.bulkReceipts);
-    GenerateBenchData(o, true);
+    const BenchData data = GenerateBenchData(o, true);
     const QString journal = QueryScalar(QStringLiteral("select count(*) from kzm_goodslist"));
     QString total;
     {
@@ -88,6 +92,57 @@ int main(int argc, char** argv)
     printf("connect with integrity check, cold cache: median %.0f ms\n", Median(cold));
     printf("connect with integrity check, warm cache: median %.0f ms\n", Median(warm));
     printf("integrity check alone (pragma quick_check), warm: median %.0f ms\n", Median(check));
+
+    // The full check, as it runs after the login on a connection of its own.
+    QList<double> fullCold, fullWarm;
+    for (int i = 0; i < std::min(runs, 3); ++i) {
+        DropFromCache(path);
+        FullCheckResult r = CheckDatabaseFileFully(path);
+        fullCold << double(r.elapsedMs);
+        r = CheckDatabaseFileFully(path);
+        fullWarm << double(r.elapsedMs);
+        if (r.damage != BookDamage::None || !r.failure.isEmpty()) {
+            fprintf(stderr, "the full check found damage: %s\n", qPrintable(r.findings.join(QLatin1Char('\n')) + r.failure));
+            return 1;
+        }
+    }
+    printf("full check in the background (pragma integrity_check), cold cache: median %.0f ms\n", Median(fullCold));
+    printf("full check in the background (pragma integrity_check), warm cache: median %.0f ms\n", Median(fullWarm));
+
+    // Postings while it runs: a reader never holds up a writer.
     ConnectDatabase(QStringLiteral("kzm.mdb")); // the data module closes it
+    QRandomGenerator rng(11);
+    const QDate day = data.lastDay.addDays(1);
+    auto post = [&] {
+        const PurchaseReceipt receipt = MakeBenchReceipt(data, rng, day, 20);
+        QElapsedTimer t;
+        t.start();
+        if (!PostPurchaseReceipt(receipt)) {
+            fprintf(stderr, "a receipt was refused\n");
+            exit(1);
+        }
+        const double ms = Ms(t);
+        // The user between two receipts: the program's idle checkpoint.
+        CheckpointWhenIdle(0);
+        return ms;
+    };
+    QList<double> alone, during;
+    for (int i = 0; i < 10; ++i) post(); // statements prepared, pages read
+    for (int i = 0; i < 50; ++i) alone << post();
+    QObject receiver;
+    BackgroundFullCheck background;
+    bool done = false;
+    qint64 checkMs = 0;
+    background.start(path, &receiver, [&](const FullCheckResult& r) {
+        done = true;
+        checkMs = r.elapsedMs;
+    });
+    while (background.running()) during << post();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 50; ++i) alone << post();
+    printf("receipt of 20 lines: median %.2f ms alone (before and after), median %.2f ms while the full check runs "
+           "(%lld postings, the check meanwhile %lld ms%s)\n",
+           Median(alone), Median(during), qlonglong(during.size()), qlonglong(checkMs),
+           done ? "" : ", result not yet delivered");
     return 0;
 }

@@ -3,16 +3,24 @@
 #include "core/engine.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
+#include <mutex>
 #include <sqlite3.h>
 
 #ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -182,6 +190,116 @@ DbError ServerError(const QString& state, const QString& engineText, const QStri
     return DbError(what + QString::fromUtf8(kNotSaved) + advice, statement, engineText);
 }
 
+sqlite3* NativeHandle(const char* connection)
+{
+    const QVariant h = Database(QString::fromLatin1(connection)).driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) throw DbError(QStringLiteral("数据库未连接"), {});
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+// Steps a statement of a private connection to its end, keeping the first
+// column of each row when asked. The engine's error text, empty when it ran;
+// `damaged` is set when the engine found the file damaged on the way.
+QString StepToEnd(sqlite3* db, const QByteArray& sql, QStringList* rows = nullptr, bool* damaged = nullptr)
+{
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &s, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            if (rows) rows->append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))));
+        }
+    }
+    const int code = sqlite3_extended_errcode(db) & 0xFF;
+    const QString error = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(s);
+    if (damaged) *damaged = !error.isEmpty() && (code == SQLITE_CORRUPT || code == SQLITE_NOTADB);
+    return error;
+}
+
+// The device and node of a file: a file put in place of another differs.
+QString FileIdOf(const QString& path)
+{
+#ifdef Q_OS_LINUX
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    return QStringLiteral("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+#else
+    Q_UNUSED(path);
+    return {};
+#endif
+}
+
+// A finding about the rows themselves rather than how they are found.
+bool IsRowFinding(const QString& finding)
+{
+    return finding.startsWith(QLatin1String("NULL value in ")) ||
+           finding.startsWith(QLatin1String("CHECK constraint failed in "));
+}
+
+// The full check on a connection of its own. `opened` is told the engine's
+// handle once it is open, again at the end, and nullptr before it is closed;
+// answering false means the check was stopped.
+FullCheckResult RunFullCheck(const QString& path, const std::function<bool(sqlite3*)>& opened)
+{
+    FullCheckResult r;
+    QElapsedTimer timer;
+    timer.start();
+    r.fileId = FileIdOf(path);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        r.failure = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close(db);
+        return r;
+    }
+    sqlite3_busy_timeout(db, 10000);
+    if (opened && !opened(db)) {
+        opened(nullptr);
+        sqlite3_close(db);
+        return r;
+    }
+    QStringList rows;
+    bool damaged = false;
+    const QString error = StepToEnd(db, "pragma integrity_check", &rows, &damaged);
+    for (const QString& row : std::as_const(rows))
+        for (const QString& line : row.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (line != QLatin1String("ok") && !line.startsWith(QLatin1String("*** in database ")))
+                r.findings << line;
+    // Damage that stops the check half-way is a finding too.
+    if (damaged) r.findings << error;
+    else if (!error.isEmpty()) r.failure = error;
+    if (!r.findings.isEmpty()) {
+        r.damage = BookDamage::Indexes;
+        for (const QString& f : std::as_const(r.findings))
+            if (IsRowFinding(f)) r.damage = BookDamage::Tables;
+        // Every table read in full past its indexes: a table that cannot be
+        // read is damaged itself, and rebuilding indexes from it cannot help.
+        QStringList tables;
+        if (const QString unread = StepToEnd(db, "select name from sqlite_master where type='table'", &tables);
+            !unread.isEmpty()) {
+            r.damage = BookDamage::Tables;
+            r.findings << QStringLiteral("sqlite_master: ") + unread;
+        }
+        for (const QString& table : std::as_const(tables)) {
+            const QByteArray sql =
+                "select * from \"" + QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\"")).toUtf8() + "\" not indexed";
+            if (const QString unread = StepToEnd(db, sql); !unread.isEmpty()) {
+                r.damage = BookDamage::Tables;
+                r.findings << table + QStringLiteral(": ") + unread;
+            }
+        }
+    }
+    if (opened && !opened(db)) {
+        // Stopped on the way: what was found so far tells nothing.
+        r = FullCheckResult();
+        r.failure = QStringLiteral("interrupted");
+        r.fileId = FileIdOf(path);
+    }
+    if (opened) opened(nullptr);
+    sqlite3_close(db);
+    r.elapsedMs = timer.elapsed();
+    return r;
+}
+
 } // namespace
 
 int ReadSchemaVersion(const char* connection)
@@ -348,4 +466,120 @@ void CheckLocalDataFolder(const QString& folder)
                                  "几台工作站共用一套帐时，请使用服务器数据库。")
                       .arg(Native(folder), type),
                   {}, type);
+}
+
+FullCheckResult CheckDatabaseFileFully(const QString& path)
+{
+    return RunFullCheck(path, {});
+}
+
+bool IsFileChecked(const FullCheckResult& r, const QString& path)
+{
+    return r.fileId == FileIdOf(path);
+}
+
+struct BackgroundFullCheck::State {
+    std::mutex lock;
+    sqlite3* db = nullptr;
+    bool stopped = false;
+    FullCheckResult result;
+};
+
+BackgroundFullCheck::BackgroundFullCheck() = default;
+
+BackgroundFullCheck::~BackgroundFullCheck()
+{
+    stop();
+}
+
+void BackgroundFullCheck::start(const QString& path, QObject* receiver, std::function<void(const FullCheckResult&)> done)
+{
+    stop();
+    auto state = std::make_shared<State>();
+    state_ = state;
+    thread_ = QThread::create([state, path] {
+#ifdef Q_OS_LINUX
+        // The lowest share of the processor and of the disk: the user's work
+        // comes first.
+        const auto thread = pid_t(syscall(SYS_gettid));
+        setpriority(PRIO_PROCESS, thread, 19);
+        constexpr int kIoprioWhoProcess = 1, kIoprioClassIdle = 3, kIoprioClassShift = 13;
+        syscall(SYS_ioprio_set, kIoprioWhoProcess, thread, kIoprioClassIdle << kIoprioClassShift);
+#endif
+        state->result = RunFullCheck(path, [state](sqlite3* db) {
+            std::lock_guard<std::mutex> hold(state->lock);
+            state->db = db;
+            return !state->stopped;
+        });
+    });
+    QObject::connect(thread_, &QThread::finished, receiver, [state, done = std::move(done)] {
+        {
+            std::lock_guard<std::mutex> hold(state->lock);
+            if (state->stopped) return;
+        }
+        done(state->result);
+    });
+    thread_->start(QThread::LowPriority);
+}
+
+bool BackgroundFullCheck::running() const
+{
+    return thread_ && thread_->isRunning();
+}
+
+void BackgroundFullCheck::stop()
+{
+    if (!thread_) return;
+    {
+        std::lock_guard<std::mutex> hold(state_->lock);
+        state_->stopped = true;
+        if (state_->db) sqlite3_interrupt(state_->db);
+    }
+    thread_->wait();
+    delete thread_;
+    thread_ = nullptr;
+    state_.reset();
+}
+
+QString DatabaseFilePath(const char* connection)
+{
+    return Database(QString::fromLatin1(connection)).databaseName();
+}
+
+void CopyDatabaseAsIs(const QString& target, const char* connection)
+{
+    sqlite3* source = NativeHandle(connection);
+    const QString failed = QStringLiteral("备份失败：无法写入 ") + Native(target);
+    {
+        // Created empty and private first, so the copy is never readable by others.
+        QFile f(target);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+            !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            throw DbError(failed, {});
+    }
+    sqlite3* copy = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &copy, SQLITE_OPEN_READWRITE, nullptr);
+    QString detail;
+    if (rc == SQLITE_OK) {
+        // The pages are copied as they are; no table or index is read.
+        if (sqlite3_backup* b = sqlite3_backup_init(copy, "main", source, "main")) {
+            rc = sqlite3_backup_step(b, -1);
+            sqlite3_backup_finish(b);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        } else {
+            rc = sqlite3_errcode(copy);
+        }
+    }
+    if (rc != SQLITE_OK) detail = QString::fromUtf8(copy ? sqlite3_errmsg(copy) : sqlite3_errstr(rc));
+    if (sqlite3_close(copy) != SQLITE_OK && rc == SQLITE_OK) rc = SQLITE_IOERR;
+    if (rc != SQLITE_OK) {
+        QFile::remove(target);
+        throw DbError(failed, {}, detail);
+    }
+}
+
+void RebuildIndexes(const char* connection)
+{
+    // Each index is emptied and filled again from its table.
+    ExecSqlOn(connection, QStringLiteral("reindex"));
 }

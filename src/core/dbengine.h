@@ -7,9 +7,13 @@
 #include "core/dcomm.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <memory>
 
+class QObject;
 class QSqlError;
+class QThread;
 
 // The schema version stored in the database; 0 for a database from before
 // versions were kept.
@@ -21,6 +25,62 @@ void WriteSchemaVersion(int version, const char* connection = kMainConnection);
 // it; throws a DbError naming the file and pointing to a backup when it is
 // damaged. The engine's findings are the error's detail.
 void CheckDatabaseIntegrity(const QString& connection, const QString& path);
+
+// ---- The full check of a database file ----
+//
+// The check when a file is opened reads the structure of every page but not
+// whether each index still holds exactly the rows of its table; the full
+// check does, and reads the whole file to do it. It runs after the login, in
+// the background, on a read-only connection of its own: a reader never holds
+// up a writer of this engine, so the start and the postings go on meanwhile.
+
+enum class BookDamage {
+    None,    // sound (or not checked: see CheckDatabaseFileFully)
+    Indexes, // every table reads in full; the damage lies in the indexes
+    Tables,  // a table itself is damaged
+};
+struct FullCheckResult {
+    BookDamage damage = BookDamage::None;
+    QStringList findings; // the engine's own findings, for the log
+    QString failure;      // why the check itself could not run; empty when it ran
+    qint64 elapsedMs = 0;
+    QString fileId;       // which file was checked (see IsFileChecked)
+};
+// Runs the engine's full integrity check on the database file, then tells
+// index damage from table damage by reading every table in full without its
+// indexes. Any thread may call it; it touches no connection of the program.
+FullCheckResult CheckDatabaseFileFully(const QString& path);
+// True when the file at `path` is still the one the result is about, not
+// one put in its place since (a restore).
+bool IsFileChecked(const FullCheckResult& r, const QString& path);
+
+// Runs CheckDatabaseFileFully on a thread of its own and hands the result to
+// `done` on the thread of `receiver` (not at all once the receiver is gone).
+// Destroying the runner stops a check still running and waits for it.
+class BackgroundFullCheck {
+public:
+    BackgroundFullCheck();
+    ~BackgroundFullCheck();
+    BackgroundFullCheck(const BackgroundFullCheck&) = delete;
+    BackgroundFullCheck& operator=(const BackgroundFullCheck&) = delete;
+    void start(const QString& path, QObject* receiver, std::function<void(const FullCheckResult&)> done);
+    bool running() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+    QThread* thread_ = nullptr;
+    void stop();
+};
+
+// The file of the database open on the connection.
+QString DatabaseFilePath(const char* connection = kMainConnection);
+// Writes the database of the connection to `target` page by page as it
+// stands, damaged pages included, without reading its tables: the copy kept
+// before a repair. Throws a DbError when the copy cannot be written.
+void CopyDatabaseAsIs(const QString& target, const char* connection = kMainConnection);
+// Rebuilds every index of the database on the connection from its tables.
+void RebuildIndexes(const char* connection = kMainConnection);
 
 // The DbError for a failed statement: a Chinese message saying what happened
 // and that nothing was saved; the engine's own text is the error's detail.

@@ -60,6 +60,9 @@ std::function<void(const QString&)>& Hook()
 }
 
 QString g_excelFile;
+QString g_mainFile;     // the file name connected on the main connection
+QString g_booksDamaged; // the refusal while the books are damaged
+QString g_damagedFile;  // the file it concerns
 
 QSqlDatabase OpenDb(const QString& conn, const QString& sql)
 {
@@ -386,6 +389,7 @@ void ConnectDatabase(const QString& fileName, bool* created)
     if (!IsPlainFileName(fileName))
         throw DbError(QStringLiteral("数据库文件名无效：") + fileName, {});
     DisconnectDatabase();
+    g_mainFile = fileName;
     engine::Open(QString::fromLatin1(kMainConnection), fileName, created);
 }
 
@@ -458,6 +462,10 @@ Transaction::Transaction(const char* connection) : connection_(QString::fromLati
     OpenDb(connection_, QStringLiteral("begin"));
     ConnState& st = States()[connection_];
     depth_ = st.txDepth;
+    if (depth_ == 0 && connection_ == QLatin1String(kMainConnection)) {
+        if (const QString refusal = BooksDamagedRefusal(); !refusal.isEmpty())
+            throw DbError(refusal, QStringLiteral("begin"));
+    }
     if (depth_ == 0) engine::Begin(connection);
     else ExecSqlOn(connection, QStringLiteral("savepoint sp%1").arg(depth_));
     st.txDepth = depth_ + 1;
@@ -508,6 +516,17 @@ bool CheckpointWhenIdle(int idleMs)
     q.finish();
     it->runSinceCheckpoint = false;
     return done;
+}
+
+void SetBooksDamaged(const QString& refusal)
+{
+    g_booksDamaged = refusal;
+    g_damagedFile = g_mainFile;
+}
+
+QString BooksDamagedRefusal()
+{
+    return g_mainFile == g_damagedFile ? g_booksDamaged : QString();
 }
 
 void RunInTransaction(const std::function<void()>& work)

@@ -82,10 +82,10 @@ void SetQuerySql(Query* q, const QString& sql, const SqlParams& params = {});
 // Drops the table when it exists; never fails.
 void DropTableIfExists(const QString& table);
 // Closes the main connection if open and connects the file in the folder
-// "data". A missing or empty file is created (readable by its owner only) and
+// "data". A missing file is created (readable by its owner only) and
 // `created` is set. A data folder on a network file system, and a file that
-// cannot be read, is not a database or is damaged, throw a DbError naming it
-// and leave the file untouched.
+// is empty, cannot be read, is not a database or is damaged, throw a DbError
+// naming it and leave the file untouched.
 void ConnectDatabase(const QString& fileName, bool* created = nullptr);
 void DisconnectDatabase();
 // The account-set catalogue "data/codeinfo.dll". A file without the catalogue
@@ -128,6 +128,15 @@ private:
 // `idleMs` (no statement, no open transaction) and something ran since the
 // last one. Called from a timer of the user interface; true when it ran.
 bool CheckpointWhenIdle(int idleMs);
+
+// While the books are known to be damaged, every outermost transaction on
+// the main connection refuses with `refusal` (a DbError) before it writes
+// anything, so no posting or save can spread the damage. It concerns the
+// database file connected when it was said: connecting that file again keeps
+// it, another file is not concerned. An empty text: the books are sound again
+// (repaired, or a backup restored).
+void SetBooksDamaged(const QString& refusal);
+QString BooksDamagedRefusal();
 
 // Runs `work` in one transaction; commits when it returns, rolls back and
 // rethrows when it throws.

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/sqlfuncs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -62,21 +63,54 @@ void Remove(const QString& conn)
 
 // ---- SQLite -------------------------------------------------------------------
 
+// Makes a new, empty database file at `path`, readable by its owner only.
+// It is made complete under a name of its own and then put in place, so the
+// data folder never holds an empty file under a database's name: such a file
+// is a truncated copy and is refused. False when another copy of the program
+// put its own file there first.
+bool CreateDatabaseFile(const QString& path)
+{
+    const QFileInfo fi(path);
+    const QString failed = QStringLiteral("无法创建数据库文件：") + QDir::toNativeSeparators(path);
+    QDir().mkpath(fi.absolutePath());
+    const QString staged = fi.absoluteDir().filePath(QStringLiteral(".%1.new%2").arg(fi.fileName()).arg(QCoreApplication::applicationPid()));
+    QFile::remove(staged);
+    {
+        QFile f(staged);
+        if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            throw DbError(failed, {});
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(staged).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // Switching the journal writes the file's header.
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "pragma journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (sqlite3_close(db) != SQLITE_OK && rc == SQLITE_OK) rc = SQLITE_IOERR;
+    if (rc != SQLITE_OK || QFileInfo(staged).size() == 0) {
+        QFile::remove(staged);
+        throw DbError(failed, {});
+    }
+    // Never over a file that appeared meanwhile.
+    if (QFile::rename(staged, path)) return true;
+    QFile::remove(staged);
+    if (!QFileInfo(path).isFile()) throw DbError(failed, {});
+    return false;
+}
+
 void OpenSqliteFile(const QString& conn, const QString& path, bool* created)
 {
-    QFileInfo fi(path);
-    CheckLocalDataFolder(fi.absolutePath());
-    const bool isNew = !fi.exists() || (fi.isFile() && fi.size() == 0);
-    if (isNew) {
-        QDir().mkpath(fi.absolutePath());
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            throw DbError(QStringLiteral("无法创建数据库文件：") + QDir::toNativeSeparators(path), {});
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        f.close();
-    } else {
-        if (!fi.isFile())
-            throw DbError(QStringLiteral("数据库文件不是普通文件：") + QDir::toNativeSeparators(path), {});
+    CheckLocalDataFolder(QFileInfo(path).absolutePath());
+    const bool isNew = !QFileInfo::exists(path) && CreateDatabaseFile(path);
+    const QFileInfo fi(path);
+    if (!fi.isFile())
+        throw DbError(QStringLiteral("数据库文件不是普通文件：") + QDir::toNativeSeparators(path), {});
+    if (fi.size() == 0)
+        throw DbError(QStringLiteral("数据库文件是空的（0 字节）：%1\n"
+                                     "文件可能没有复制完整，或者磁盘出了故障。为免把它当作一套新帐使用，"
+                                     "系统没有打开它，也没有改动它。\n"
+                                     "请将最近一次的备份文件（扩展名 .DAT）复制为这个文件后重新启动系统。")
+                          .arg(QDir::toNativeSeparators(path)),
+                      {});
+    {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             throw DbError(QStringLiteral("无法读取数据库文件：") + QDir::toNativeSeparators(path), {});

@@ -4,6 +4,7 @@
 #include "core/document.h"
 #include "core/comm.h"
 #include "core/datamodule.h"
+#include "core/dbengine.h"
 #include "core/dcomm.h"
 #include "core/engine.h"
 #include "core/ledger.h"
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -276,10 +278,15 @@ void TF_MainForm::buildLayout()
     RzStatusPane_Help->installEventFilter(this);
     RzStatusPane_Btns = Pane(QStringLiteral("RzStatusPane_Btns"), QString::fromUtf8("按F2键锁定屏幕"), this);
     RzStatusPane_Btns->setAlignment(Qt::AlignCenter);
+    RzStatusPane_Notice = Pane(QStringLiteral("RzStatusPane_Notice"), QString(), this);
+    // Red, readable on the light and the dark skins alike.
+    RzStatusPane_Notice->setStyleSheet(QStringLiteral("color: #e53935;"));
+    RzStatusPane_Notice->hide();
     statusBar()->addWidget(RzStatusPane_Rj);
     statusBar()->addWidget(RzStatusPane_Admin);
     statusBar()->addWidget(RzClockStatus1);
     statusBar()->addWidget(RzStatusPane_Help, 1);
+    statusBar()->addPermanentWidget(RzStatusPane_Notice);
     statusBar()->addPermanentWidget(RzStatusPane_Btns);
     auto* clock = new QTimer(this);
     auto tick = [this] {
@@ -289,6 +296,8 @@ void TF_MainForm::buildLayout()
     connect(clock, &QTimer::timeout, this, tick);
     clock->start(1000);
 }
+
+TF_MainForm::~TF_MainForm() = default;
 
 void TF_MainForm::buildPanels()
 {
@@ -487,6 +496,62 @@ void TF_MainForm::operatorLoggedIn()
     RzStatusPane_Rj->setText(AccountSetChosen == QLatin1String("1") ? QStringLiteral("当前帐套:") + AccountSetName
                                                                      : QStringLiteral("Zelvo软件"));
     Timer1->start(200);
+    if (!fullCheck_) startFullCheck();
+}
+
+void TF_MainForm::startFullCheck()
+{
+    fullCheck_ = std::make_unique<BackgroundFullCheck>();
+    // The server keeps its books in files of its own, which it checks itself;
+    // there is no database file of this program to check.
+    if (engine::IsServer()) return;
+    fullCheck_->start(DatabaseFilePath(), this, [this](const FullCheckResult& r) {
+        Guarded([&] { fullCheckDone(r); });
+    });
+}
+
+bool TF_MainForm::fullCheckRunning() const
+{
+    return fullCheck_ && fullCheck_->running();
+}
+
+void TF_MainForm::fullCheckDone(const FullCheckResult& r)
+{
+    // A file restored in its place since is not the one checked.
+    const QString path = DatabaseFilePath();
+    if (!IsFileChecked(r, path)) return;
+    const QString said = NoteFullCheck(r, path);
+    if (said.isEmpty()) return;
+    if (r.damage != BookDamage::Indexes) {
+        setNotice(QStringLiteral("books"), QStringLiteral("数据库文件已损坏，系统暂停保存，请从备份恢复"));
+        ShowError(said);
+        return;
+    }
+    setNotice(QStringLiteral("books"), QStringLiteral("数据库索引已损坏，系统暂停保存"));
+    if (!AskYesNo(said + QStringLiteral("\n\n是否现在先备份数据库，然后重建索引？"))) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto rebuilt = RebuildDamagedIndexes();
+    QApplication::restoreOverrideCursor();
+    if (!rebuilt) {
+        setNotice(QStringLiteral("books"), QStringLiteral("数据库文件已损坏，系统暂停保存，请从备份恢复"));
+        ShowError(rebuilt.refusal());
+        return;
+    }
+    setNotice(QStringLiteral("books"), {});
+    ShowInfo(QStringLiteral("索引已重建，数据库检查正常，可以继续使用。\n重建之前的数据库已保存为 ") +
+             QDir::toNativeSeparators(*rebuilt));
+}
+
+void TF_MainForm::setNotice(const QString& key, const QString& text)
+{
+    if (text.isEmpty()) notices_.remove(key);
+    else notices_.insert(key, text);
+    const QStringList all = notices_.values();
+    // Long texts (a folder's path) are cut in the pane and shown whole in its tip.
+    RzStatusPane_Notice->setText(
+        RzStatusPane_Notice->fontMetrics().elidedText(all.join(QStringLiteral("；")), Qt::ElideMiddle, 460));
+    RzStatusPane_Notice->setToolTip(all.join(QLatin1Char('\n')));
+    RzStatusPane_Notice->setVisible(!all.isEmpty());
 }
 
 void TF_MainForm::lockScreen()
@@ -563,8 +628,14 @@ void TF_MainForm::FormActivate()
     for (QLabel* l : {homeUrl, homeUrl_Left}) l->setToolTip(HomePageUrlValue);
     RzStatusPane_Help->setText(QString::fromUtf8("按F1键查看帮助文档  ") + HomePageUrlValue);
     const QDate today = QDate::currentDate();
-    EnsureAnalysisDay(today.toString(QStringLiteral("yyyy-MM-dd")));
-    EnsureStockMonth(today.toString(QStringLiteral("yyyy-MM")));
+    // Damaged books are not written to, not even the running rows; books
+    // restored from a backup are sound again.
+    const bool writable = BooksDamagedRefusal().isEmpty();
+    if (writable) setNotice(QStringLiteral("books"), {});
+    if (writable) {
+        EnsureAnalysisDay(today.toString(QStringLiteral("yyyy-MM-dd")));
+        EnsureStockMonth(today.toString(QStringLiteral("yyyy-MM")));
+    }
     const QString shortName = QueryScalar(QStringLiteral("select c_jc from kzm_company "));
     setWindowTitle(QString::fromUtf8(kTitle) + QStringLiteral(" [") + shortName + QStringLiteral("] 2013V1"));
     if (AutoBackupFlag == QLatin1String("1") && BackupHours > 0) {
@@ -573,7 +644,7 @@ void TF_MainForm::FormActivate()
     }
     // Numbers and lines left by a copy of the program on this workstation that
     // ended without closing its windows.
-    GiveUpAbandonedDocNos();
+    if (writable) GiveUpAbandonedDocNos();
     setVisible(true);
 }
 
@@ -588,7 +659,10 @@ void TF_MainForm::Timer1Timer()
 
 void TF_MainForm::TimerBackUpTimer()
 {
-    backupDatabase();
+    const QString failed = backupDatabase();
+    setNotice(QStringLiteral("backup"),
+              failed.isEmpty() ? QString()
+                               : QTime::currentTime().toString(QStringLiteral("HH:mm ")) + QStringLiteral("自动") + failed);
 }
 
 QString TF_MainForm::BackupFileName(const QString& folder, const QString& accountSetName, const QDateTime& at)
@@ -596,22 +670,37 @@ QString TF_MainForm::BackupFileName(const QString& folder, const QString& accoun
     return ::BackupFileName(folder, accountSetName, at);
 }
 
-void TF_MainForm::backupDatabase()
+QString TF_MainForm::backupDatabase()
 {
+    QString failed;
     try {
         const QString folder = QueryScalar(QStringLiteral("select back_path from kzm_backup"));
-        if (folder.isEmpty()) return;
+        if (folder.isEmpty()) return {};
         // A copy that cannot be written or does not pass its check leaves no file.
-        (void)BackupDatabase(folder);
-    } catch (const std::exception&) {
+        if (const auto file = BackupDatabase(folder); !file) failed = file.refusal();
+    } catch (const std::exception& e) {
+        failed = QStringLiteral("备份失败：") + QString::fromUtf8(e.what());
     }
+    if (failed.isEmpty()) return {};
+    qWarning().noquote() << failed;
+    try {
+        WriteLog(QStringLiteral("自动") + failed);
+    } catch (const DbError&) {
+        // The log is in the same database; the message still tells the user.
+    }
+    return failed;
 }
 
 bool TF_MainForm::confirmExit()
 {
     if (!AskYesNo(QString::fromUtf8("是否要退出系统？"), QString::fromUtf8("信息提醒"))) return false;
     Guarded([] { WriteLog(QString::fromUtf8("退出系统")); });
-    if (BackupOnExitFlag == QLatin1String("1")) backupDatabase();
+    if (BackupOnExitFlag == QLatin1String("1")) {
+        const QString failed = backupDatabase();
+        if (!failed.isEmpty())
+            ShowWarning(QStringLiteral("退出时的自动备份没有完成：\n") + failed +
+                        QStringLiteral("\n请在“系统维护 → 备份/恢复数据”中检查备份路径。"));
+    }
     return true;
 }
 

@@ -1,7 +1,12 @@
 #pragma once
 // The main window: the hub from which every function is opened.
 #include <QMainWindow>
+#include <QMap>
 #include <QPixmap>
+#include <memory>
+
+class BackgroundFullCheck;
+struct FullCheckResult;
 
 class QAbstractButton;
 class QDialog;
@@ -29,6 +34,9 @@ public:
     QLabel* RzClockStatus1;
     QLabel* RzStatusPane_Help;
     QLabel* RzStatusPane_Btns;
+    // Shown, in red, while something needs the user's attention: a timed
+    // backup that failed, books found damaged.
+    QLabel* RzStatusPane_Notice;
     QLabel* homeUrl;
     QLabel* homeUrl_Left;
     QTimer* Timer1;      // post-login, one shot
@@ -44,8 +52,10 @@ public:
     // window opened from it returns (switching from another program does not
     // count). A failure shows the error box and ends it.
     void runActivation();
-    // Copies the current database into the backup folder.
-    void backupDatabase();
+    // Copies the current database into the backup folder. Gives why it
+    // failed ("备份失败：…", also written to the operation log), empty when
+    // the copy was made or no backup folder is set.
+    QString backupDatabase();
     // The backup file name for a folder and a moment.
     static QString BackupFileName(const QString& folder, const QString& accountSetName, const QDateTime& at);
     // The exit question and what follows it; true when the program may end.
@@ -69,6 +79,17 @@ public:
     void operatorLoggedIn();
     // The first login was cancelled: the program ends without showing itself.
     void endProgram();
+
+    // The full check of the books, started once after the first login; its
+    // result is taken by fullCheckDone. True while it runs.
+    void startFullCheck();
+    bool fullCheckRunning() const;
+    // Says what the full check found; offers to rebuild damaged indexes.
+    void fullCheckDone(const FullCheckResult& r);
+    // The notice of the status bar under `key`; an empty text removes it.
+    void setNotice(const QString& key, const QString& text);
+    // The destructor stops a check still running.
+    ~TF_MainForm() override;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -97,6 +118,8 @@ private:
     bool loginAtFirstShow_ = false;
     bool activating_ = false;
     bool exitConfirmed_ = false;
+    std::unique_ptr<BackgroundFullCheck> fullCheck_;
+    QMap<QString, QString> notices_;
 };
 
 extern QPointer<TF_MainForm> F_MainForm;

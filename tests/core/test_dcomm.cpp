@@ -274,6 +274,46 @@ private slots:
         QVERIFY(!QFile::exists(path + "-wal"));
     }
 
+    // An empty file (a copy cut short, a failed disk) is no new book: the
+    // account set and the catalogue are refused naming the file and the way
+    // back, and the file stays as it was; only a missing file is made anew,
+    // never left empty under its name.
+    void emptyDatabaseFileRefused()
+    {
+        if (engine::IsServer()) QSKIP("files of the embedded engine");
+        TestProgramFolder folder;
+        for (const QString name : {"kzm.mdb", "codeinfo.dll"}) {
+            const QString path = folder.dataPath(name);
+            {
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+            }
+            try {
+                if (name == "kzm.mdb") TF_DataModule dm(true);
+                else ConnectCatalog();
+                QFAIL("an empty database file must not connect");
+            } catch (const DbError& e) {
+                QVERIFY2(e.message().contains(QDir::toNativeSeparators(path)), qPrintable(e.message()));
+                QVERIFY2(e.message().contains("0 字节"), qPrintable(e.message()));
+                QVERIFY2(e.message().contains("备份"), qPrintable(e.message()));
+            }
+            QCOMPARE(QFileInfo(path).size(), 0);
+            QVERIFY(!QFile::exists(path + "-wal"));
+            QVERIFY(QFile::remove(path));
+        }
+        QVERIFY(!F_DataModule);
+        // Missing: made anew, and nothing else is left in the folder.
+        bool created = false;
+        ConnectDatabase("kzm.mdb", &created);
+        QVERIFY(created);
+        QVERIFY(QFileInfo(folder.dataPath("kzm.mdb")).size() > 0);
+        DisconnectDatabase();
+        QCOMPARE(QDir(QDir(folder.path()).filePath("data")).entryList(QDir::Files | QDir::Hidden), QStringList({"kzm.mdb"}));
+        ConnectDatabase("kzm.mdb", &created);
+        QVERIFY(!created);
+        DisconnectDatabase();
+    }
+
     // The user reads what happened and that nothing was saved, in Chinese; the
     // engine's own words stay in the detail for the log.
     void engineErrorTexts_data()

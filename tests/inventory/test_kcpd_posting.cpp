@@ -3,6 +3,7 @@
 // posting sets the counted stocks in one transaction; the stock sync brings
 // the goods totals back to the warehouse stocks, and not without its backup
 // when one was asked for.
+#include "admin/maintenance.h"
 #include "core/codes.h"
 #include "core/document.h"
 #include "core/dcomm.h"
@@ -253,20 +254,37 @@ private slots:
         QCOMPARE(Rows("select g_sn, g_kc from kzm_goods where g_sn<>'00000000' order by id"),
                  QStringList({kBolt + "|12.5", kNut + "|0", kFree + "|0"}));
 
-        // The backup: a copy under the dated name in the program folder.
+        // The backup: a copy under the dated name in the data folder while no
+        // backup folder is set; the program's folder may be read-only, as it
+        // is once installed.
         ExecSql("update kzm_goods set g_kc=99");
+        QFile::setPermissions(db.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         const auto copied = RunStockSync(true);
+        QFile::setPermissions(db.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QVERIFY2(copied, qPrintable(copied ? QString() : copied.refusal()));
         QVERIFY(QFileInfo(*copied).fileName().startsWith("系统数据库"));
         QVERIFY(copied->endsWith(".Dat"));
-        QCOMPARE(QFileInfo(*copied).absolutePath(), QFileInfo(db.path()).absoluteFilePath());
+        QCOMPARE(QFileInfo(*copied).absolutePath(), QDir(db.path()).filePath("data"));
         QVERIFY(QFileInfo(*copied).size() > 0);
         QCOMPARE(QueryScalar("select g_kc from kzm_goods where g_sn=?", {kBolt}), QString("12.5"));
 
+        // With a backup folder set, the copy goes there.
+        QTemporaryDir backups;
+        QVERIFY(SaveBackupSettings({false, 1, backups.path(), false}));
+        const auto kept = RunStockSync(true);
+        QVERIFY2(kept, qPrintable(kept ? QString() : kept.refusal()));
+        QCOMPARE(QFileInfo(*kept).absolutePath(), QFileInfo(backups.path()).absoluteFilePath());
+        QVERIFY(QFileInfo(*kept).fileName().startsWith("系统数据库"));
+
         // A backup that cannot be written stops the sync.
+        ExecSql("delete from kzm_backup");
         ExecSql("update kzm_goods set g_kc=99");
         const QString home = ProgramDir();
-        SetProgramDir(db.path() + "/missing");
+        {
+            QFile blocker(db.path() + "/afile");
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        SetProgramDir(db.path() + "/afile/missing");
         const auto failed = RunStockSync(true);
         SetProgramDir(home);
         QVERIFY(!failed);

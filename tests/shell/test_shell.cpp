@@ -6,8 +6,11 @@
 #include "messages.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+#include <unistd.h>
 
 #include "sales/engine/namespace.h"
 
@@ -55,6 +58,61 @@ private slots:
         const QStringList files = QDir(backups.path()).entryList({"*.DAT"});
         QCOMPARE(files.size(), 1);
         QVERIFY(files[0].startsWith("系统默认帐套"));
+    }
+
+    // A timed or exit backup that cannot be made is said and logged: a notice
+    // in the status bar for the timer (no box in the middle of work), which
+    // goes once a later backup succeeds, and a message at the exit.
+    void failedBackupsAreSaid()
+    {
+        TestDatabase db;
+        CurrentOperatorName = "admin";
+        AccountSetFile = "kzm.mdb";
+        AccountSetName = "系统默认帐套";
+        TF_MainForm form;
+        MessageRecorder msgs;
+        const QString missing = db.path() + "/没有这个目录";
+        const QString refusal = "备份失败：备份目录不存在 " + QDir::toNativeSeparators(missing);
+        ExecSql("insert into kzm_backup (back_path) values (?)", {missing});
+        form.TimerBackUp->setSingleShot(true);
+        auto tick = [&] {
+            form.TimerBackUp->start(1);
+            QTRY_VERIFY(!form.TimerBackUp->isActive());
+        };
+
+        QVERIFY(form.RzStatusPane_Notice->isHidden());
+        tick();
+        QVERIFY(!form.RzStatusPane_Notice->isHidden());
+        QVERIFY2(form.RzStatusPane_Notice->toolTip().endsWith("自动" + refusal), qPrintable(form.RzStatusPane_Notice->toolTip()));
+        QVERIFY(msgs.messages().isEmpty());
+        QCOMPARE(Rows("select log_note from kzm_log"), QStringList({"自动" + refusal}));
+
+        if (geteuid() != 0) {
+            // A folder the program may not write to.
+            QTemporaryDir locked;
+            QFile::setPermissions(locked.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            ExecSql("update kzm_backup set back_path=?", {locked.path()});
+            tick();
+            QFile::setPermissions(locked.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QVERIFY2(form.RzStatusPane_Notice->toolTip().contains("无法写入"), qPrintable(form.RzStatusPane_Notice->toolTip()));
+        }
+
+        QTemporaryDir backups;
+        ExecSql("update kzm_backup set back_path=?", {backups.path()});
+        tick();
+        QVERIFY(form.RzStatusPane_Notice->isHidden());
+        QCOMPARE(QDir(backups.path()).entryList({"*.DAT"}).size(), 1);
+
+        ExecSql("delete from kzm_log");
+        ExecSql("update kzm_backup set back_path=?", {missing});
+        BackupOnExitFlag = "1";
+        msgs.answer(MsgAnswer::Yes);
+        QVERIFY(form.confirmExit());
+        BackupOnExitFlag = "0";
+        QCOMPARE(msgs.messages().size(), 2);
+        QCOMPARE(msgs.messages()[1].kind, MsgKind::Warning);
+        QVERIFY2(msgs.messages()[1].text.contains(refusal), qPrintable(msgs.messages()[1].text));
+        QCOMPARE(Rows("select log_note from kzm_log order by id"), QStringList({"退出系统", "自动" + refusal}));
     }
 
     void activationKeepsRunningRows()

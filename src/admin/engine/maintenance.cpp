@@ -4,6 +4,7 @@
 #include "core/document.h"
 #include "core/comm.h"
 #include "core/engine.h"
+#include "core/oplog.h"
 #include "core/query.h"
 #include "core/rights.h"
 #include "core/schema.h"
@@ -16,7 +17,7 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QStandardPaths>
+#include <QDebug>
 #include <QUuid>
 
 #include <cstdio>
@@ -235,24 +236,107 @@ Outcome<> RestoreDatabase(const QString& file)
         refusal = QStringLiteral("恢复失败：") + QString::fromUtf8(e.what());
     }
     ConnectDatabase(setFile);
+    // The books are those of the backup now, checked in full above.
+    if (refusal.isEmpty()) SetBooksDamaged({});
     return Outcome<>::RefusedIf(refusal);
+}
+
+QString SafetyBackupFolder()
+{
+    if (const auto s = LoadBackupSettings(); s && !s->path.trimmed().isEmpty() && QDir(s->path.trimmed()).exists())
+        return s->path.trimmed();
+    return DataDir();
 }
 
 Outcome<QString> SafetyBackup()
 {
-    QString folder;
-    if (const auto s = LoadBackupSettings(); s && QDir(s->path).exists()) folder = s->path;
-    if (folder.isEmpty()) {
-        folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-        if (folder.isEmpty()) folder = QDir::homePath();
-        folder = QDir(folder).filePath(QStringLiteral("备份"));
-    }
+    const QString folder = SafetyBackupFolder();
     if (!QDir().mkpath(folder)) return Outcome<QString>::Refused(QStringLiteral("备份失败：无法建立备份目录"));
-    QString dir = folder;
-    if (!dir.endsWith(QLatin1Char('/')) && !dir.endsWith(QLatin1Char('\\'))) dir += QLatin1Char('/');
-    const QString target = dir + QStringLiteral("系统数据库") + Stamp() + QStringLiteral(".Dat");
+    const QString target = QDir(folder).filePath(QStringLiteral("系统数据库") + Stamp() + QStringLiteral(".Dat"));
     if (const auto ok = BackupDatabaseTo(target); !ok) return Outcome<QString>::Refused(ok.refusal());
     return target;
+}
+
+// ---- Damaged books ----
+
+namespace {
+
+QString RestoreWay(const QString& path)
+{
+    return QStringLiteral("恢复方法：在“系统设置 → 系统维护 → 备份/恢复数据”的“恢复数据”页选择最近一次的备份文件"
+                          "（扩展名 .DAT）恢复；或者退出系统，把备份文件复制为 %1 后重新启动系统。")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+// What every posting and save says while the books are damaged.
+QString DamagedRefusal(BookDamage damage, const QString& path)
+{
+    const QString stop = QStringLiteral("为免损坏扩大，系统暂停保存，本次操作没有保存任何内容。\n");
+    if (damage == BookDamage::Indexes)
+        return QStringLiteral("数据库文件的索引已损坏：%1\n").arg(QDir::toNativeSeparators(path)) + stop +
+               QStringLiteral("请重新启动系统，按提示备份数据库并重建索引；或者从备份恢复数据库。");
+    return QStringLiteral("数据库文件已损坏：%1\n").arg(QDir::toNativeSeparators(path)) + stop + RestoreWay(path);
+}
+
+// The engine's findings for the program's error output.
+void LogFindings(const QString& what, const FullCheckResult& r)
+{
+    qWarning().noquote() << what;
+    for (const QString& f : r.findings) qWarning().noquote() << "  " << f;
+}
+
+} // namespace
+
+QString NoteFullCheck(const FullCheckResult& r, const QString& path)
+{
+    if (r.damage == BookDamage::None) {
+        // A check that could not run leaves the books as they are; the next
+        // start checks again.
+        if (!r.failure.isEmpty()) qWarning().noquote() << "full check of" << path << "did not run:" << r.failure;
+        return {};
+    }
+    LogFindings(QStringLiteral("full check of %1 found damage:").arg(path), r);
+    SetBooksDamaged(DamagedRefusal(r.damage, path));
+    const QString file = QDir::toNativeSeparators(path);
+    if (r.damage == BookDamage::Indexes)
+        return QStringLiteral("检查发现数据库文件的索引已损坏：%1\n"
+                              "数据表本身可以完整读出，重建索引即可修复。在修复之前，为免损坏扩大，系统暂停保存单据和资料。")
+            .arg(file);
+    return QStringLiteral("检查发现数据库文件已损坏：%1\n"
+                          "损坏的是数据表本身，无法自动修复。为免损坏扩大，系统暂停保存单据和资料。\n")
+               .arg(file) +
+           RestoreWay(path);
+}
+
+Outcome<QString> RebuildDamagedIndexes()
+{
+    const QString path = DatabaseFilePath();
+    const QString folder = SafetyBackupFolder();
+    if (!QDir().mkpath(folder))
+        return Outcome<QString>::Refused(QStringLiteral("备份失败：无法建立备份目录，没有重建索引。"));
+    const QString copy = QDir(folder).filePath(QStringLiteral("重建索引前") + Stamp() + QStringLiteral(".Dat"));
+    try {
+        CopyDatabaseAsIs(copy);
+    } catch (const DbError& e) {
+        return Outcome<QString>::Refused(e.message() + QStringLiteral("\n没有重建索引。"));
+    }
+    const QString kept = QStringLiteral("重建之前的数据库已保存为 %1。\n").arg(QDir::toNativeSeparators(copy));
+    try {
+        RebuildIndexes();
+    } catch (const DbError& e) {
+        SetBooksDamaged(DamagedRefusal(BookDamage::Tables, path));
+        return Outcome<QString>::Refused(QStringLiteral("重建索引失败：%1\n").arg(e.message()) + kept + RestoreWay(path));
+    }
+    const FullCheckResult again = CheckDatabaseFileFully(path);
+    if (!again.failure.isEmpty() || again.damage != BookDamage::None) {
+        LogFindings(QStringLiteral("damage of %1 remains after rebuilding the indexes:").arg(path), again);
+        SetBooksDamaged(DamagedRefusal(BookDamage::Tables, path));
+        return Outcome<QString>::Refused(QStringLiteral("重建索引之后，数据库文件仍有损坏，无法自动修复。\n") + kept +
+                                         RestoreWay(path));
+    }
+    SetBooksDamaged({});
+    WriteLog(QStringLiteral("重建数据库索引"));
+    return copy;
 }
 
 // ---- Operation log ----

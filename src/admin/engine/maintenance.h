@@ -2,6 +2,7 @@
 // Rules of the maintenance windows: backup and restore of the current
 // database, the operation log, year-end closing and data clearing. Plain
 // functions on the main connection; refusals come back as Outcome texts.
+#include "core/dbengine.h"
 #include "core/dcomm.h"
 #include "core/outcome.h"
 
@@ -54,14 +55,34 @@ Outcome<QString> BackupDatabase(const QString& folder);
 Outcome<> CheckRestoreFile(const QString& file);
 // Checks the file, closes the connections, puts the file in place of the
 // current database (atomically: a copy under a temporary name in the data
-// folder, then a rename) and reconnects. On any refusal or failure the
-// current database stays as it was and is connected again.
+// folder, then a rename) and reconnects; books known damaged are sound again
+// (SetBooksDamaged). On any refusal or failure the current database stays as
+// it was and is connected again.
 Outcome<> RestoreDatabase(const QString& file);
 
-// The safety backup before year-end closing and data clearing: "系统数据库" +
-// time stamp + ".Dat" in the configured backup folder or, without one, in the
-// user's data folder (never the program's folder). Gives the file written.
+// The folder of the safety backups: the configured backup folder when it
+// exists, else the data folder (never the program's folder, which is not
+// writable once the program is installed).
+QString SafetyBackupFolder();
+// The safety backup before year-end closing, data clearing and the stock
+// sync: "系统数据库" + time stamp + ".Dat" in SafetyBackupFolder(). Gives the
+// file written.
 Outcome<QString> SafetyBackup();
+
+// ---- Damaged books ----
+
+// Takes what the full check of the open database found: for damage, the
+// books are set damaged (SetBooksDamaged: every posting and save refuses
+// until they are repaired or restored) and the text to show is given, naming
+// the file, what is damaged and the way back; empty when they are sound.
+QString NoteFullCheck(const FullCheckResult& r, const QString& path);
+// The repair of damaged indexes: a copy of the database as it stands
+// ("重建索引前" + time stamp + ".Dat" in SafetyBackupFolder()), every index
+// rebuilt from its table, the whole file checked again. Gives the copy and
+// lets the books be written again; refused with the way to restore a backup
+// (the books stay damaged) when the copy cannot be written, the rebuild fails
+// or damage remains.
+Outcome<QString> RebuildDamagedIndexes();
 
 // ---- Operation log ----
 

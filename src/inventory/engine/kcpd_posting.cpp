@@ -8,10 +8,8 @@
 #include "core/dcomm.h"
 #include "core/posting.h"
 #include "core/query.h"
-#include "core/settings.h"
 #include "core/textutil.h"
 
-#include <QDir>
 #include <QHash>
 
 #include "inventory/engine/namespace.h"
@@ -225,23 +223,17 @@ Outcome<int> PostStocktake()
     return static_cast<int>(posted.size());
 }
 
-QString StockSyncBackupFile(const QDateTime& at)
-{
-    return QDir(ProgramDir()).filePath(QStringLiteral("系统数据库") + at.toString(QStringLiteral("yy_MM_dd_hh_mm_ss")) +
-                                       QStringLiteral(".Dat"));
-}
-
 Outcome<QString> BackupBeforeStockSync()
 {
-    const QString target = StockSyncBackupFile();
-    if (const auto ok = BackupDatabaseTo(target); !ok) return Outcome<QString>::Refused(ok.refusal());
-    return target;
+    return SafetyBackup();
 }
 
 void SyncGoodsStock()
 {
+    Transaction t;
     ExecSql(QStringLiteral("update kzm_goods set g_kc=coalesce((select sum(s.kc_sl) from kzm_kcsp s "
                            "where s.g_sn=kzm_goods.g_sn), 0)"));
+    t.commit();
 }
 
 Outcome<QString> RunStockSync(bool backupFirst)

@@ -71,11 +71,12 @@ Outcome<int> PostStocktake();
 
 // ---- Stock sync ----
 
-// "系统数据库" + yy_MM_dd_hh_mm_ss + ".Dat" in the program folder.
-QString StockSyncBackupFile(const QDateTime& at = QDateTime::currentDateTime());
-// A consistent copy of the live database under that name; gives the file.
+// A consistent copy of the live database, "系统数据库" + time stamp + ".Dat"
+// in the backup folder or, without one, the data folder (the program's
+// folder is not writable once installed); gives the file.
 Outcome<QString> BackupBeforeStockSync();
-// g_kc := Σ kc_sl of the goods (0 without stock rows), one statement.
+// g_kc := Σ kc_sl of the goods (0 without stock rows), one statement in its
+// own transaction.
 void SyncGoodsStock();
 // The sync as the window runs it: with `backupFirst` the backup above first,
 // and no sync when it fails (refused with the backup's reason). Gives the
