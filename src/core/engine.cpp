@@ -204,12 +204,17 @@ language sql immutable strict parallel safe as $$ select a || b::text $$)",
 // The body of kzm.search_text, the server's form of SearchText: one
 // translate made of the same list of changes, the replaced characters first
 // and the dropped ones after them (translate drops the characters of its
-// second text that have no counterpart in the third). The start-up compares
-// the stored body with this one, so a change of the rule reaches every database.
+// second text that have no counterpart in the third). Most names hold none of
+// these characters; for them a test of one pattern, cheaper than translate,
+// gives the text as it is. Not strict, like `round`, so that the server writes
+// the body into the searching statement (a null still gives null). The
+// start-up compares the stored body with this one, so a change of the rule
+// reaches every database.
 QString SearchTextBody()
 {
-    QString from, to, dropped;
+    QString from, to, dropped, any;
     for (const auto& c : SearchTextChanges()) {
+        any += QLatin1Char('\\') + QChar::fromLatin1(c.first);
         if (c.second.isEmpty()) {
             dropped += QChar::fromLatin1(c.first);
         } else {
@@ -218,13 +223,14 @@ QString SearchTextBody()
         }
     }
     auto literal = [](QString s) { return QLatin1Char('\'') + s.replace(u'\'', QLatin1String("''")) + QLatin1Char('\''); };
-    return QStringLiteral(" select pg_catalog.translate(s, %1, %2)::kzm.citext ").arg(literal(from + dropped), literal(to));
+    return QStringLiteral(" select (case when s ~ %1 then pg_catalog.translate(s, %2, %3) else s end)::kzm.citext ")
+        .arg(literal(QLatin1Char('[') + any + QLatin1Char(']')), literal(from + dropped), literal(to));
 }
 
 QString SearchTextFunctionSql()
 {
     return QStringLiteral("create or replace function kzm.search_text(s text) returns kzm.citext "
-                          "language sql immutable strict parallel safe as $$") +
+                          "language sql immutable parallel safe as $$") +
            SearchTextBody() + QStringLiteral("$$");
 }
 
