@@ -123,11 +123,8 @@ void SeedOddBooks()
         ExecSql("insert into kzm_xsthd (gl_djh, kh_sn, ck_sn, th_xsrq, th_yfje, th_sfje, u_sn, a_name, th_qk) "
                 "values (?, ?, '100001', ?, -2, -2, ?, 'admin', 0)",
                 {Doc("XT", k), customer, today, kHandler});
-        ExecSql("insert into kzm_shdj (gl_djh, ghs_sn, ck_sn, sh_rq, sh_yfje, sh_sfje, sh_yhje, u_sn, a_name, sh_flag, "
-                "sh_djzt) values (?, ?, '100001', ?, 2, 0, 0, ?, 'admin', 'xs', 0)",
-                {Doc("XSC", k), customer, today, kHandler});
 
-        // A receipt and a return with the supplier, and a receipt waiting for audit.
+        // A receipt and a return with the supplier.
         ExecSql("insert into kzm_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, a_name, j_qk) "
                 "values (?, ?, '100001', ?, 1, 1, ?, 'admin', 0)",
                 {Doc("JHA", k), supplier, today, kHandler});
@@ -139,9 +136,14 @@ void SeedOddBooks()
         ExecSql("insert into kzm_thd (gl_djh, ghs_sn, ck_sn, th_thrq, th_yfje, th_sfje, u_sn, a_name, th_qk) "
                 "values (?, ?, '100001', ?, -1, -1, ?, 'admin', 0)",
                 {Doc("CT", k), supplier, today, kHandler});
-        ExecSql("insert into kzm_shdj (gl_djh, ghs_sn, ck_sn, sh_rq, sh_yfje, sh_sfje, sh_yhje, u_sn, a_name, sh_flag, "
-                "sh_djzt) values (?, ?, '100001', ?, 1, 0, 0, ?, 'admin', 'cj', 0)",
-                {Doc("JHC", k), supplier, today, kHandler});
+
+        // A sale and a receipt waiting for audit.
+        const struct { const char* prefix; QString partner; const char* flag; } waiting[] = {
+            {"XSC", customer, "xs"}, {"JHC", supplier, "cj"}};
+        for (const auto& w : waiting)
+            ExecSql("insert into kzm_shdj (gl_djh, ghs_sn, ck_sn, sh_rq, sh_yfje, sh_sfje, sh_yhje, u_sn, a_name, sh_flag, "
+                    "sh_djzt) values (?, ?, '100001', ?, 1, 0, 0, ?, 'admin', ?, 0)",
+                    {Doc(w.prefix, k), w.partner, today, kHandler, QString::fromLatin1(w.flag)});
 
         // A split of the goods.
         ExecSql("insert into kzm_cfd (gl_djh, ck_sn, cf_cfrq, g_sn, cf_cbj, cf_sl, u_sn, a_name) "
