@@ -3,7 +3,6 @@
 #include "core/datamodule.h"
 #include "core/dcomm.h"
 #include "core/query.h"
-#include "core/textutil.h"
 #include "platform/combos.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
@@ -115,7 +114,7 @@ void TF_Admin::FormClose()
 
 void TF_Admin::btnSearch2Click()
 {
-    cxGridView->filterKeyword(SanitizeText(tkey->text().trimmed()));
+    cxGridView->filterKeyword(tkey->text().trimmed());
 }
 
 void TF_Admin::btn_AddClick()

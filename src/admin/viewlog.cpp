@@ -3,7 +3,6 @@
 #include "core/datamodule.h"
 #include "core/query.h"
 #include "core/rights.h"
-#include "core/textutil.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 
@@ -118,7 +117,7 @@ void TF_ViewLog::btnSearch1Click()
 {
     const SqlText s = LogQuery({tdate11->date().toString(QStringLiteral("yyyy-MM-dd")),
                                 tdate12->date().toString(QStringLiteral("yyyy-MM-dd")),
-                                SanitizeText(tname->text().trimmed())});
+                                tname->text()});
     OpenQuery(Log(), s.sql, s.params);
 }
 

@@ -3,6 +3,7 @@
 #include "core/dbengine.h"
 
 #include "core/dcomm.h"
+#include "core/search.h"
 #include "core/settings.h"
 #include "core/sqlfuncs.h"
 
@@ -163,7 +164,7 @@ void OpenSqliteFile(const QString& conn, const QString& path, bool* created)
 
 // The program's own schema: its tables and the functions that give the server
 // what SQLite gets from the functions registered on it (round halves to even,
-// len, instr, glob, iif, group_concat). It comes before pg_catalog in the
+// len, instr, glob, iif, group_concat, search_text). It comes before pg_catalog in the
 // search path, so `round` finds the program's function first. `round` is not
 // declared strict (a null still gives null): the server then writes its body
 // into the calling statement instead of calling a function per value, which
@@ -233,6 +234,39 @@ language sql immutable strict parallel safe as $$ select a || b::text $$)",
     "create or replace aggregate kzm.group_concat(anyelement) (sfunc = kzm.group_concat_step, stype = text)",
     "create or replace aggregate kzm.group_concat(anyelement, text) (sfunc = kzm.group_concat_step, stype = text)",
 };
+
+// The body of kzm.search_text, the server's form of SearchText: one
+// translate made of the same list of changes, the replaced characters first
+// and the dropped ones after them (translate drops the characters of its
+// second text that have no counterpart in the third). Most names hold none of
+// these characters; for them a test of one pattern, cheaper than translate,
+// gives the text as it is. Not strict, like `round`, so that the server writes
+// the body into the searching statement (a null still gives null). The
+// start-up compares the stored body with this one, so a change of the rule
+// reaches every database.
+QString SearchTextBody()
+{
+    QString from, to, dropped, any;
+    for (const auto& c : SearchTextChanges()) {
+        any += QLatin1Char('\\') + QChar::fromLatin1(c.first);
+        if (c.second.isEmpty()) {
+            dropped += QChar::fromLatin1(c.first);
+        } else {
+            from += QChar::fromLatin1(c.first);
+            to += c.second;
+        }
+    }
+    auto literal = [](QString s) { return QLatin1Char('\'') + s.replace(u'\'', QLatin1String("''")) + QLatin1Char('\''); };
+    return QStringLiteral(" select (case when s ~ %1 then pg_catalog.translate(s, %2, %3) else s end)::kzm.citext ")
+        .arg(literal(QLatin1Char('[') + any + QLatin1Char(']')), literal(from + dropped), literal(to));
+}
+
+QString SearchTextFunctionSql()
+{
+    return QStringLiteral("create or replace function kzm.search_text(s text) returns kzm.citext "
+                          "language sql immutable parallel safe as $$") +
+           SearchTextBody() + QStringLiteral("$$");
+}
 
 bool IsServerName(const QString& name)
 {
@@ -332,8 +366,10 @@ void OpenServer(const QString& conn, const QString& fileName, bool* created)
                 conn, QStringLiteral("select 1 from pg_proc p join pg_namespace n on n.oid=p.pronamespace "
                                      "where n.nspname='kzm' and p.proname='group_concat'") +
                           QStringLiteral(" and not exists (select 1 from pg_proc r where r.pronamespace=n.oid "
-                                         "and r.proname='round' and r.proisstrict)"),
-                {});
+                                         "and r.proname='round' and r.proisstrict)"
+                                         " and exists (select 1 from pg_proc f where f.pronamespace=n.oid "
+                                         "and f.proname='search_text' and f.prosrc=?)"),
+                {SearchTextBody()});
             ready = q->next();
             q->finish();
         }
@@ -342,6 +378,7 @@ void OpenServer(const QString& conn, const QString& fileName, bool* created)
             try {
                 Check(conn, QStringLiteral("select pg_advisory_xact_lock(%1)").arg(kBooksLock));
                 for (const char* s : kServerSchema) Check(conn, QString::fromUtf8(s));
+                Check(conn, SearchTextFunctionSql());
                 Check(conn, QStringLiteral("commit"));
             } catch (...) {
                 try { Check(conn, QStringLiteral("rollback")); } catch (...) {}

@@ -379,7 +379,7 @@ void Query::setFilter(std::function<bool(const Query&, int)> pred)
 
 void Query::setKeywordFilter(const QStringList& fields, const QString& keyword)
 {
-    const QString k = keyword.trimmed();
+    const QString k = SearchKeyword(keyword);
     if (k.isEmpty()) { clearFilter(); return; }
     QVector<int> cols;
     for (const QString& f : fields) {

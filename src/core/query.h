@@ -101,7 +101,7 @@ public:
     bool locate(const QString& field, const QVariant& value, bool caseInsensitive = false);
 
     // Filters: a predicate over source rows, or a keyword contained
-    // (case-insensitively, "%" and "_" literal: KeywordMatches) in any of the
+    // (as every search compares, "%" and "_" literal: KeywordMatches) in any of the
     // given fields. Cursor goes to the first row.
     void setFilter(std::function<bool(const Query&, int sourceRow)> pred);
     void setKeywordFilter(const QStringList& fields, const QString& keyword);

@@ -2,9 +2,12 @@
 
 #include "core/dcomm.h"
 #include "core/money.h"
+#include "core/search.h"
 
 #include <QSqlDriver>
+#include <array>
 #include <cmath>
+#include <string>
 #include <sqlite3.h>
 
 namespace {
@@ -117,6 +120,50 @@ void LenFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int(ctx, n);
 }
 
+// search_text(x): SearchText of x. The characters it changes are ASCII, so
+// they are single bytes of the UTF-8 text and never part of another
+// character: the text is rewritten byte by byte from a table built once.
+struct SearchTextTable {
+    std::array<std::string, 128> replacement;
+    std::array<bool, 128> changed{};
+};
+
+const SearchTextTable& SearchTable()
+{
+    static const SearchTextTable table = [] {
+        SearchTextTable t;
+        for (const auto& c : SearchTextChanges()) {
+            t.changed[size_t(c.first)] = true;
+            t.replacement[size_t(c.first)] = c.second.toStdString();
+        }
+        return t;
+    }();
+    return table;
+}
+
+void SearchTextFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    const auto* text = sqlite3_value_text(argv[0]);
+    const int bytes = sqlite3_value_bytes(argv[0]);
+    if (!text) { sqlite3_result_error_nomem(ctx); return; }
+    const SearchTextTable& t = SearchTable();
+    int first = 0;
+    while (first < bytes && !(text[first] < 128 && t.changed[text[first]])) ++first;
+    if (first == bytes) {
+        sqlite3_result_text(ctx, reinterpret_cast<const char*>(text), bytes, SQLITE_TRANSIENT);
+        return;
+    }
+    std::string out(reinterpret_cast<const char*>(text), size_t(first));
+    out.reserve(size_t(bytes) + 16);
+    for (int i = first; i < bytes; ++i) {
+        const unsigned char b = text[i];
+        if (b < 128 && t.changed[b]) out += t.replacement[b];
+        else out += char(b);
+    }
+    sqlite3_result_text(ctx, out.data(), int(out.size()), SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 void RegisterEngineFunctions(const QSqlDatabase& db)
@@ -139,6 +186,7 @@ void RegisterEngineFunctions(const QSqlDatabase& db)
     rc |= sqlite3_create_window_function(handle, "avg", 1, flags, nullptr, SumStep, AvgFinal, AvgFinal, SumInverse,
                                          nullptr);
     rc |= sqlite3_create_function_v2(handle, "len", 1, flags, nullptr, LenFunc, nullptr, nullptr, nullptr);
+    rc |= sqlite3_create_function_v2(handle, "search_text", 1, flags, nullptr, SearchTextFunc, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         throw DbError(QStringLiteral("无法注册数据库函数：") + QString::fromUtf8(sqlite3_errmsg(handle)), {});
 }

@@ -3,7 +3,6 @@
 #include "core/datamodule.h"
 #include "core/lookups.h"
 #include "core/query.h"
-#include "core/search.h"
 #include "inventory/kccx_common.h"
 #include "platform/listreport.h"
 #include "inventory/kccx_cx.h"
@@ -11,6 +10,7 @@
 #include "inventory/kccx_mx.h"
 #include "inventory/kccx_openers.h"
 #include "masterdata/goodsclass.h"
+#include "masterdata/spxxgl_rules.h"
 #include "platform/combos.h"
 #include "platform/datepopup.h"
 #include "platform/grid.h"
@@ -259,12 +259,7 @@ TF_Kccx::TF_Kccx(QWidget* parent) : TForm(QStringLiteral("F_Kccx"), QStringLiter
     connect(tbm, &QLineEdit::textChanged, this, [this](const QString& t) { Guarded([&] { cxGrid3View->filterKeyword(t.trimmed()); }); });
     connect(tlb, &QLineEdit::textEdited, this, [this](const QString& t) {
         Guarded([&] {
-            const QString text = t.trimmed();
-            if (text.isEmpty()) return;
-            const QString name = QueryScalar(
-                QStringLiteral("select gc_name from kzm_goodsclass where gc_pid<>0 and (gc_jm like ? escape '\\' or "
-                               "gc_name like ? escape '\\') order by id limit 1"),
-                {LikeStartsWith(text), LikeStartsWith(text)});
+            const QString name = FindGoodsClassName(t);
             if (!name.isEmpty()) DBTreeView->selectByName(name);
         });
     });

@@ -5,7 +5,6 @@
 #include "core/datamodule.h"
 #include "platform/pickers.h"
 #include "core/query.h"
-#include "core/textutil.h"
 #include "masterdata/ghsgl.h"
 #include "masterdata/khgl.h"
 #include "masterdata/mdimport.h"
@@ -461,7 +460,7 @@ void PartnerListForm::btnExportClick()
 
 void PartnerListForm::btnQueryClick()
 {
-    cxGrid->filterKeyword(SanitizeText(tkey->text().trimmed()));
+    cxGrid->filterKeyword(tkey->text().trimmed());
 }
 
 void PartnerListForm::N4Click()

@@ -162,8 +162,9 @@ public:
     // Fields searched by filterKeyword (hidden and undeclared fields too).
     void setKeywordFields(const QStringList& fields) { keywordFields_ = fields; }
     QStringList keywordFields() const { return keywordFields_; }
-    // Keeps the rows where any keyword field contains the text, ignoring case;
-    // an empty text shows every row. The query itself is filtered, so its
+    // Keeps the rows where any keyword field contains the text, ignoring case
+    // and compared as every search compares (KeywordMatches); an empty text
+    // shows every row. The query itself is filtered, so its
     // record count and navigation follow.
     void filterKeyword(const QString& text);
     QString keyword() const { return keyword_; }

@@ -16,7 +16,6 @@
 #include "platform/decimals.h"
 #include "platform/pickers.h"
 #include "core/query.h"
-#include "core/textutil.h"
 #include "masterdata/ghsgl.h"
 #include "masterdata/spxxgl_edit.h"
 #include "masterdata/user.h"
@@ -234,8 +233,8 @@ QWidget* TF_Cgjh::buildTab2()
 
 void TF_Cgjh::btnSearch2Click()
 {
-    const QString supplier = SanitizeText(SearchSupplierKeyword(tGhsName->text()));
-    const QString key = SanitizeText(tchkKey->text().trimmed());
+    const QString supplier = SearchSupplierKeyword(tGhsName->text());
+    const QString key = tchkKey->text();
     const SqlText bySupplier = KeywordCondition({QStringLiteral("s.ghs_name"), QStringLiteral("coalesce(s.ghs_jm, '')"),
                                                  QStringLiteral("s.ghs_sn")},
                                                 supplier);

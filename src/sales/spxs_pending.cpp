@@ -8,7 +8,6 @@
 #include "core/lookups.h"
 #include "core/query.h"
 #include "core/search.h"
-#include "core/textutil.h"
 #include "masterdata/partnerpanel.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
@@ -211,8 +210,8 @@ QWidget* TF_Spxs::buildTab2()
 
 void TF_Spxs::btnSearch2Click()
 {
-    const QString customer = SanitizeText(SearchCustomerText(tGhsName->text()));
-    const QString key = SanitizeText(tchkKey->text().trimmed());
+    const QString customer = SearchCustomerText(tGhsName->text());
+    const QString key = tchkKey->text();
     const SqlText byCustomer = KeywordCondition(
         {QStringLiteral("k.kh_name"), QStringLiteral("k.kh_sn"), QStringLiteral("coalesce(k.kh_jm, '')")}, customer);
     const SqlText byKey = KeywordCondition({QStringLiteral("d.gl_djh"), QStringLiteral("c.ck_name"), QStringLiteral("d.ck_sn"),

@@ -5,8 +5,8 @@
 // journal rows with their transfer price and supplier; and what the three
 // reprints of one transfer sale show ("销售单据", "调货销售单", "调货单").
 //
-// The keyword is trimmed, normalised the way stored names are and matched
-// literally ("%" and "_" are no wildcards); every value is bound; both ends of
+// The keyword is trimmed and compared with the stored names in the one form
+// of every search (KeywordCondition), literally ("%" and "_" are no wildcards); every value is bound; both ends of
 // the period are included.
 #include "core/dcomm.h"
 

@@ -8,7 +8,6 @@
 #include "core/ledger.h"
 #include "core/query.h"
 #include "core/search.h"
-#include "core/textutil.h"
 
 #include <QDate>
 
@@ -157,7 +156,7 @@ SqlText PostedSplitBundleSql(const CfkbQuery& f)
     const CfkbKindInfo& k = InfoOf(f.kind);
     const SqlText key = KeywordCondition({QStringLiteral("g.g_name"), QStringLiteral("g.g_jm"), QStringLiteral("g.g_sn"),
                                           QStringLiteral("g.gg_name")},
-                                         SanitizeText(f.keyword.trimmed()));
+                                         f.keyword);
     SqlText out;
     out.sql = QStringLiteral("select h.*, h.%1_cbj*h.%1_sl as zje, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, "
                              "c.ck_name, u.u_name from %2 h join kzm_goods g on g.g_sn=h.g_sn "

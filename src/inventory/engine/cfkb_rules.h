@@ -83,7 +83,7 @@ Outcome<> CheckPreview(CfkbKind kind, const PreviewHead& h);
 void FillPreview(CfkbKind kind, const QString& docNo, const PreviewHead& h);
 
 // The posted documents of a period (dates "yyyy-MM-dd", the end day
-// included), newest first: with the goods keyword (trimmed and normalised,
+// included), newest first: with the goods keyword (KeywordCondition:
 // contained in name, short code, code or specification), the warehouse and
 // handler codes when not empty. Fields: the header's, g_name, g_jm, dw_name,
 // gg_name, color_name, ck_name, u_name, zje = quantity × cost price.

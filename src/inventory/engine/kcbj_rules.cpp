@@ -1,7 +1,6 @@
 #include "inventory/engine/kcbj_rules.h"
 
 #include "core/search.h"
-#include "core/textutil.h"
 
 #include "inventory/engine/namespace.h"
 
@@ -10,7 +9,7 @@ namespace inventory {
 SqlText StockAlarmSql(const QString& warehouse, const QString& keyword)
 {
     const SqlText key = KeywordCondition({QStringLiteral("g.g_sn"), QStringLiteral("g.g_name"), QStringLiteral("g.g_jm")},
-                                         SanitizeText(keyword.trimmed()));
+                                         keyword);
     const QString columns = QStringLiteral("g.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_zdkc, ");
     if (warehouse.isEmpty())
         return {QStringLiteral("select ") + columns +

@@ -2,7 +2,6 @@
 
 #include "core/query.h"
 #include "core/search.h"
-#include "core/textutil.h"
 
 #include <QDate>
 
@@ -27,7 +26,7 @@ QString StockedGoodsFrom()
 SqlText GoodsKeyword(const QString& keyword)
 {
     return KeywordCondition({QStringLiteral("g.g_sn"), QStringLiteral("g.g_name"), QStringLiteral("g.g_jm")},
-                            SanitizeText(keyword.trimmed()));
+                            keyword);
 }
 
 } // namespace
@@ -138,7 +137,7 @@ SqlText ReferenceGoodsSql(const QString& keyword, bool alarmOnly)
 SqlText ReferenceSupplierSql(const QString& keyword)
 {
     const SqlText key = KeywordCondition({QStringLiteral("p.ghs_sn"), QStringLiteral("p.ghs_name"), QStringLiteral("p.ghs_jm")},
-                                         SanitizeText(keyword.trimmed()));
+                                         keyword);
     return {QStringLiteral("select ") + QString::fromLatin1(kResultColumns) + QStringLiteral("k.xssl, g.g_kc ") +
                 StockedGoodsFrom() + QStringLiteral("join kzm_ghsxx p on p.ghs_sn=g.ghs_sn where ") +
                 QString::fromLatin1(kGoodsInUse) + QStringLiteral(" and ") + key.sql + QStringLiteral(" order by g.g_sn"),

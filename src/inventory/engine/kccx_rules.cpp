@@ -2,7 +2,6 @@
 #include "core/lookups.h"
 
 #include "core/search.h"
-#include "core/textutil.h"
 
 #include "inventory/engine/namespace.h"
 
@@ -24,7 +23,7 @@ void AddStockConditions(const StockFilter& f, const QStringList& keywordColumns,
         where += QStringLiteral(" and g.gc_sn like ? escape '\\'");
         params << LikeStartsWith(f.classCode);
     }
-    const SqlText k = KeywordCondition(keywordColumns, SanitizeText(f.keyword.trimmed()));
+    const SqlText k = KeywordCondition(keywordColumns, f.keyword);
     where += QStringLiteral(" and ") + k.sql;
     params += k.params;
     if (!f.showForbidden) where += QStringLiteral(" and coalesce(g.g_jy, 0)=0");
@@ -169,7 +168,7 @@ SqlText PeriodSummarySql(const QString& from, const QString& to, const QString& 
     }
     const SqlText k = KeywordCondition({QStringLiteral("g.g_sn"), QStringLiteral("g.g_name"), QStringLiteral("g.g_jm"),
                                         QStringLiteral("g.gg_name")},
-                                       SanitizeText(keyword.trimmed()));
+                                       keyword);
     sql += QStringLiteral(" where coalesce(g.g_jy, 0)=0 and g.g_sn<>? and ") + k.sql + QStringLiteral(" order by g.g_sn");
     params << kDiscountGoodsSn;
     params += k.params;

@@ -102,7 +102,7 @@ Outcome<> DeleteWarehouse(const QString& code)
 
 SqlText WarehouseListSql(const QString& keyword)
 {
-    const QString k = SanitizeText(keyword.trimmed());
+    const QString k = SearchKeyword(keyword);
     if (k.isEmpty()) return {kListHead + kListOrder, {}};
     const SqlText any = KeywordCondition({QStringLiteral("ck_name"), QStringLiteral("ck_jm"), QStringLiteral("ck_fzr"),
                                           QStringLiteral("ck_tele"), QStringLiteral("ck_address")},
@@ -115,7 +115,7 @@ SqlText WarehouseSearchSql(const QString& name, const QString& keeper, const QSt
     QStringList conds;
     SqlParams params;
     auto add = [&](const QString& typed, const QStringList& columns) {
-        const QString v = SanitizeText(typed.trimmed());
+        const QString v = SearchKeyword(typed);
         if (v.isEmpty()) return;
         const SqlText c = KeywordCondition(columns, v);
         conds << c.sql;

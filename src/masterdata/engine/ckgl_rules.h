@@ -41,9 +41,9 @@ Outcome<> CheckWarehouseDelete(const QString& code);
 // Checks again and deletes in one transaction (its month rows stay).
 Outcome<> DeleteWarehouse(const QString& code);
 
-// The statement of the warehouse list, newest first. A keyword (trimmed and
-// normalised here) keeps the warehouses whose name, short code, keeper, phone
-// or address contain it.
+// The statement of the warehouse list, newest first. A keyword keeps the
+// warehouses whose name, short code, keeper, phone or address contain it
+// (KeywordCondition).
 SqlText WarehouseListSql(const QString& keyword);
 // The search dialog's conditions, all to be met: the name (in the name or the
 // short code), the keeper, the phone and the address; empty fields are left out.

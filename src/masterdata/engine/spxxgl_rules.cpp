@@ -151,12 +151,11 @@ Outcome<> DeleteGoodsClass(qint64 classKey)
 
 QString FindGoodsClassName(const QString& prefix)
 {
-    const QString p = prefix.trimmed();
-    if (p.isEmpty()) return {};
-    const QString pattern = LikeStartsWith(p);
-    return QueryScalar(QStringLiteral("select gc_name from kzm_goodsclass where gc_pid<>0 and "
-                                      "(gc_jm like ? escape '\\' or gc_name like ? escape '\\') order by id limit 1"),
-                       {pattern, pattern});
+    if (SearchKeyword(prefix).isEmpty()) return {};
+    const SqlText c = PrefixCondition({QStringLiteral("gc_jm"), QStringLiteral("gc_name")}, prefix);
+    return QueryScalar(QStringLiteral("select gc_name from kzm_goodsclass where gc_pid<>0 and ") + c.sql +
+                           QStringLiteral(" order by id limit 1"),
+                       c.params);
 }
 
 // ---- Goods -----------------------------------------------------------------

@@ -42,7 +42,7 @@ Outcome<> CheckGoodsClassDelete(qint64 classKey);
 // Checks again and deletes the class in one transaction.
 Outcome<> DeleteGoodsClass(qint64 classKey);
 // The first class other than the root whose short code or name begins with
-// the text; empty when none.
+// the text (compared as every search compares: PrefixCondition); empty when none.
 QString FindGoodsClassName(const QString& prefix);
 
 // ---- Goods -----------------------------------------------------------------

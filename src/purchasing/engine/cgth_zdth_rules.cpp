@@ -1,18 +1,12 @@
 #include "purchasing/engine/cgth_zdth_rules.h"
 
 #include "core/search.h"
-#include "core/textutil.h"
 
 #include "purchasing/engine/namespace.h"
 
 namespace purchasing {
 
 namespace {
-
-QString Keyword(const PurchaseDocQuery& q)
-{
-    return SanitizeText(q.keyword.trimmed());
-}
 
 // " and <date> between the period's ends and the filters", appended to `s`.
 void AddPeriodAndFilters(SqlText& s, const PurchaseDocQuery& q, const QString& dateColumn, const QString& warehouseColumn,
@@ -30,13 +24,6 @@ void AddPeriodAndFilters(SqlText& s, const PurchaseDocQuery& q, const QString& d
     }
 }
 
-void AddKeyword(SqlText& s, const QStringList& columns, const QString& keyword)
-{
-    const SqlText c = KeywordCondition(columns, keyword);
-    s.sql += QStringLiteral(" and ") + c.sql;
-    s.params += c.params;
-}
-
 } // namespace
 
 SqlText ReceiptDocumentsSql(const PurchaseDocQuery& q)
@@ -45,8 +32,8 @@ SqlText ReceiptDocumentsSql(const PurchaseDocQuery& q)
                              "'采购进货' as gtype from kzm_jhd d left join kzm_ghsxx s on s.ghs_sn=d.ghs_sn "
                              "left join kzm_ckxx c on c.ck_sn=d.ck_sn left join kzm_user u on u.u_sn=d.u_sn where 1=1"),
               {}};
-    AddKeyword(s, {QStringLiteral("d.j_sn"), QStringLiteral("coalesce(s.ghs_name,'')"), QStringLiteral("coalesce(s.ghs_jm,'')")},
-               Keyword(q));
+    AddKeywordCondition(s, {QStringLiteral("d.j_sn"), QStringLiteral("coalesce(s.ghs_name,'')"), QStringLiteral("coalesce(s.ghs_jm,'')")},
+                        q.keyword);
     AddPeriodAndFilters(s, q, QStringLiteral("d.j_jhrq"), QStringLiteral("d.ck_sn"), QStringLiteral("d.a_name"));
     s.sql += QStringLiteral(" order by d.id desc");
     return s;
@@ -66,10 +53,10 @@ SqlText ReceiptGoodsSummarySql(const PurchaseDocQuery& q)
                              "from kzm_jhsp l join kzm_jhd d on d.j_sn=l.j_sn left join kzm_ghsxx s on s.ghs_sn=d.ghs_sn "
                              "where 1=1"),
               {}};
-    AddKeyword(s,
-               {QStringLiteral("d.j_sn"), QStringLiteral("coalesce(s.ghs_name,'')"), QStringLiteral("coalesce(s.ghs_jm,'')"),
-                QStringLiteral("coalesce(s.ghs_sn,'')")},
-               Keyword(q));
+    AddKeywordCondition(s,
+                        {QStringLiteral("d.j_sn"), QStringLiteral("coalesce(s.ghs_name,'')"), QStringLiteral("coalesce(s.ghs_jm,'')"),
+                         QStringLiteral("coalesce(s.ghs_sn,'')")},
+                        q.keyword);
     AddPeriodAndFilters(s, q, QStringLiteral("d.j_jhrq"), QStringLiteral("d.ck_sn"), QStringLiteral("d.a_name"));
     s.sql += QStringLiteral(" group by l.g_sn) t join kzm_goods g on g.g_sn=t.g_sn order by g.id");
     return s;
@@ -80,10 +67,10 @@ SqlText ReceiptGoodsJournalSql(const QString& goodsSn, const PurchaseDocQuery& q
     SqlText s{QStringLiteral("select j.* from kzm_goodslist j left join kzm_ghsxx s on s.ghs_sn=j.ghs_sn "
                              "where j.gl_flag='cj' and j.g_sn=?"),
               {goodsSn}};
-    AddKeyword(s,
-               {QStringLiteral("coalesce(s.ghs_sn,'')"), QStringLiteral("coalesce(s.ghs_name,'')"),
-                QStringLiteral("coalesce(s.ghs_jm,'')"), QStringLiteral("j.gl_djh")},
-               q.keyword.trimmed());
+    AddKeywordCondition(s,
+                        {QStringLiteral("coalesce(s.ghs_sn,'')"), QStringLiteral("coalesce(s.ghs_name,'')"),
+                         QStringLiteral("coalesce(s.ghs_jm,'')"), QStringLiteral("j.gl_djh")},
+                        q.keyword.trimmed());
     s.sql += QStringLiteral(" and j.gl_kdrq>=? and j.gl_kdrq<=? order by j.id");
     s.params << q.dateFrom << q.dateTo + QStringLiteral(" 23:59:59");
     return s;
@@ -92,7 +79,7 @@ SqlText ReceiptGoodsJournalSql(const QString& goodsSn, const PurchaseDocQuery& q
 SqlText ReceiptJournalSql(const PurchaseDocQuery& q)
 {
     SqlText s{QStringLiteral("select j.* from kzm_goodslist j where j.gl_flag='cj' and j.gl_djh<>''"), {}};
-    AddKeyword(s, {QStringLiteral("j.gl_djh"), QStringLiteral("coalesce(j.ghs_name,'')")}, Keyword(q));
+    AddKeywordCondition(s, {QStringLiteral("j.gl_djh"), QStringLiteral("coalesce(j.ghs_name,'')")}, q.keyword);
     AddPeriodAndFilters(s, q, QStringLiteral("j.gl_kdrq"), QStringLiteral("j.ck_sn"), QStringLiteral("j.a_name"));
     s.sql += QStringLiteral(" order by j.id");
     return s;
@@ -105,8 +92,8 @@ SqlText ReturnDocumentsSql(const PurchaseDocQuery& q)
                              "from kzm_thd d left join kzm_ghsxx s on s.ghs_sn=d.ghs_sn "
                              "left join kzm_ckxx c on c.ck_sn=d.ck_sn left join kzm_user u on u.u_sn=d.u_sn where 1=1"),
               {}};
-    AddKeyword(s, {QStringLiteral("d.gl_djh"), QStringLiteral("coalesce(s.ghs_name,'')"), QStringLiteral("coalesce(s.ghs_jm,'')")},
-               Keyword(q));
+    AddKeywordCondition(s, {QStringLiteral("d.gl_djh"), QStringLiteral("coalesce(s.ghs_name,'')"), QStringLiteral("coalesce(s.ghs_jm,'')")},
+                        q.keyword);
     AddPeriodAndFilters(s, q, QStringLiteral("d.th_thrq"), QStringLiteral("d.ck_sn"), QStringLiteral("d.a_name"));
     s.sql += QStringLiteral(" order by d.id desc");
     return s;
@@ -126,8 +113,8 @@ SqlText ReturnGoodsSummarySql(const PurchaseDocQuery& q)
                              "from kzm_thsp l join kzm_thd d on d.gl_djh=l.gl_djh left join kzm_ghsxx s on s.ghs_sn=d.ghs_sn "
                              "where 1=1"),
               {}};
-    AddKeyword(s, {QStringLiteral("d.gl_djh"), QStringLiteral("coalesce(s.ghs_name,'')"), QStringLiteral("coalesce(s.ghs_jm,'')")},
-               Keyword(q));
+    AddKeywordCondition(s, {QStringLiteral("d.gl_djh"), QStringLiteral("coalesce(s.ghs_name,'')"), QStringLiteral("coalesce(s.ghs_jm,'')")},
+                        q.keyword);
     AddPeriodAndFilters(s, q, QStringLiteral("d.th_thrq"), QStringLiteral("d.ck_sn"), QStringLiteral("d.a_name"));
     s.sql += QStringLiteral(" group by l.g_sn) t join kzm_goods g on g.g_sn=t.g_sn order by g.id");
     return s;
@@ -143,7 +130,7 @@ SqlText ReturnGoodsJournalSql(const QString& goodsSn)
 SqlText ReturnJournalSql(const PurchaseDocQuery& q)
 {
     SqlText s{QStringLiteral("select j.*, -j.gl_sl as sl, -j.gl_zje as zje from kzm_goodslist j where j.gl_flag='ct'"), {}};
-    AddKeyword(s, {QStringLiteral("j.gl_djh"), QStringLiteral("coalesce(j.ghs_name,'')")}, Keyword(q));
+    AddKeywordCondition(s, {QStringLiteral("j.gl_djh"), QStringLiteral("coalesce(j.ghs_name,'')")}, q.keyword);
     AddPeriodAndFilters(s, q, QStringLiteral("j.gl_kdrq"), QStringLiteral("j.ck_sn"), QStringLiteral("j.a_name"));
     s.sql += QStringLiteral(" order by j.id");
     return s;

@@ -2,8 +2,8 @@
 // The statements of the purchase document query: posted receipts as
 // documents, as a goods summary and as movement-journal detail, over a period
 // with a keyword and the optional warehouse and operator filters. Every value
-// is bound; the keyword is matched literally after normalising it the way
-// stored names are.
+// is bound; the keyword is matched literally, in the form in which every
+// search compares it with the stored names (KeywordCondition).
 #include "core/dcomm.h"
 
 #include "purchasing/engine/namespace.h"

@@ -4,7 +4,7 @@
 // summary and as movement-journal detail, over a period with a keyword and the
 // advanced search's customer, warehouse and operator; the sales chart by day;
 // the goods a return may take back. Every value is bound; the keyword is
-// matched literally after normalising it the way stored names are.
+// matched literally, in the one form of every search (KeywordCondition).
 #include "core/dcomm.h"
 
 #include "sales/engine/namespace.h"
