@@ -5,6 +5,8 @@
 #include "core/dcomm.h"
 #include "core/ledger.h"
 #include "core/query.h"
+#include "core/textutil.h"
+#include "masterdata/import_rules.h"
 
 #include "platform/xlswrite.h"
 
@@ -178,15 +180,13 @@ Outcome<QList<ImportRow>> ReadTransferWorkbook(const QString& path)
 {
     using R = Outcome<QList<ImportRow>>;
     const QString refusal = QStringLiteral("您没有安装Excel或导入文件不是Excel，不能进行导入操作！");
-    const QString sheetName = QFileInfo(path).fileName().chopped(std::min<qsizetype>(4, QFileInfo(path).fileName().size()));
     try {
         const xls::Workbook book = xls::Workbook::open(path);
-        if (!book.hasSheet(sheetName)) return R::Refused(refusal);
-        const xls::Table t = xls::SheetTable(book.sheet(sheetName));
+        const xls::Table t = xls::SheetTable(book.importSheet());
         QList<ImportRow> rows;
         for (int i = 0; i < t.rows.size(); ++i) {
             auto cell = [&](int c) { return t.text(i, c).trimmed(); };
-            rows.append({cell(0), cell(1), cell(2), cell(3), cell(5)});
+            rows.append({GoodsCodeCell(t, i, 0).trimmed(), cell(1), cell(2), cell(3), cell(5)});
         }
         return rows;
     } catch (const DbError&) {
@@ -202,5 +202,17 @@ void WriteTransferTemplate(const QString& path)
                     QStringLiteral("颜色"), QStringLiteral("数量")},
                 xls::CellStyle::Bold);
     for (int c = 0; c < 6; ++c) w.setColumnWidth(s, c, c == 1 ? 24 : 12);
+    for (int c = 0; c < 5; ++c) w.setColumnText(s, c); // code, name, unit, specification, colour
     w.save(path);
+}
+
+QHash<QString, QString> StockTransferReportVariables(const QString& docNo, const QString& date, const QString& handler,
+                                                     const QString& from, const QString& to)
+{
+    const Money amount = QueryMoney(QStringLiteral("select coalesce(sum(round(l.db_sl*g.g_sj, 4)), 0) from kzm_dbsp l "
+                                                   "join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=?"),
+                                    {docNo});
+    return {{QStringLiteral("gl_djh"), docNo},      {QStringLiteral("jhDate"), date},
+            {QStringLiteral("uName"), handler},      {QStringLiteral("ckOut"), from},
+            {QStringLiteral("ckIn"), to},            {QStringLiteral("yf"), AmountInCapitalsOnForm(amount)}};
 }

@@ -6,6 +6,7 @@
 #include "core/money.h"
 #include "core/outcome.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -46,6 +47,11 @@ int StagedLineCount();
 // lines and clears the operator's staging, in one transaction; the number of
 // lines added.
 int CopyStagedToTransfer(const QString& docNo);
+
+// The variables of the printed transfer "kcdbd.fr3": gl_djh, jhDate, uName,
+// ckOut, ckIn, and yf the lines' Σ quantity × preset sale price in capitals.
+QHash<QString, QString> StockTransferReportVariables(const QString& docNo, const QString& date, const QString& handler,
+                                                     const QString& from, const QString& to);
 
 // One sheet row as the import reads it (cells 1, 2, 3, 4 and 6, trimmed).
 struct ImportRow {

@@ -61,6 +61,17 @@ std::function<void(const Report&)>& PreviewHandler()
     return h;
 }
 
+std::function<void(const Report&)>& Observer()
+{
+    static std::function<void(const Report&)> h;
+    return h;
+}
+
+void Observe(const Report& r)
+{
+    if (Observer()) Observer()(r);
+}
+
 QString LineError(int line, const QString& what)
 {
     return QStringLiteral("报表模板第 %1 行：%2").arg(line).arg(what);
@@ -627,6 +638,28 @@ QStringList Report::templateNames(const QString& source)
     };
     for (const auto* part : {&parsed->header, &parsed->body, &parsed->footer, &parsed->continued}) walk(*part);
     return names;
+}
+
+QStringList Report::unsuppliedNames() const
+{
+    QStringList out;
+    auto supplied = [&](const QString& name) { return vars_.contains(name.toLower()) || (data_ && data_->fieldIndex(name) >= 0); };
+    std::function<void(const QVector<Node>&)> walk = [&](const QVector<Node>& nodes) {
+        for (const Node& n : nodes) {
+            if (n.kind == Node::If) {
+                // Only the branch that can print: a part shown when a name is
+                // set stays out when the print path leaves it out on purpose.
+                walk(supplied(n.text) ? n.children : n.otherwise);
+                continue;
+            }
+            if ((n.kind == Node::Value || n.kind == Node::Sum || n.kind == Node::Group) && !supplied(n.text) &&
+                !out.contains(n.text.toLower()))
+                out << n.text.toLower();
+            walk(n.children);
+        }
+    };
+    for (const auto* part : {&parsed_->header, &parsed_->body, &parsed_->footer, &parsed_->continued}) walk(*part);
+    return out;
 }
 
 bool Report::isEmpty() const
@@ -1272,6 +1305,7 @@ void Report::exportPdf(const QString& path, int copies) const
         if (!probe.open(QIODevice::WriteOnly))
             throw DbError(QStringLiteral("无法写入文件 %1：%2").arg(QDir::toNativeSeparators(path), probe.errorString()), path);
     }
+    Observe(*this);
     QPdfWriter writer(path);
     writer.setResolution(300);
     writer.setCreator(QStringLiteral("Zelvo工业进销存管理系统"));
@@ -1282,6 +1316,7 @@ void Report::exportPdf(const QString& path, int copies) const
 
 void Report::preview(QWidget* parent) const
 {
+    Observe(*this);
     if (PreviewHandler()) {
         PreviewHandler()(*this);
         return;
@@ -1297,6 +1332,7 @@ void Report::preview(QWidget* parent) const
 bool Report::print(int copies, QWidget* parent) const
 {
     if (copies < 1) return false;
+    Observe(*this);
     QPrinter printer(QPrinter::HighResolution);
     applyPage(&printer);
     bool ok;
@@ -1315,6 +1351,7 @@ bool Report::print(int copies, QWidget* parent) const
 void Report::printDirect(int copies) const
 {
     if (copies < 1) return;
+    Observe(*this);
     QPrinter printer(QPrinter::HighResolution);
     if (!DialogHandler()) {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
@@ -1334,4 +1371,9 @@ void SetPrintDialogHandler(std::function<bool(QPrinter*)> handler)
 void SetPreviewHandler(std::function<void(const Report&)> handler)
 {
     PreviewHandler() = std::move(handler);
+}
+
+void SetReportObserver(std::function<void(const Report&)> observer)
+{
+    Observer() = std::move(observer);
 }

@@ -10,6 +10,7 @@
 #include "core/query.h"
 #include "dialogs.h"
 #include "fixture.h"
+#include "previews.h"
 #include "masterdata/djbz.h"
 #include "masterdata/partnerinfo.h"
 #include "masterdata/partnerpanel.h"
@@ -289,7 +290,9 @@ private slots:
         toggle->trigger();
         QVERIFY(f.w->RzPanel_Tm->isVisible());
 
-        // Each preview shows its printout's dataset.
+        // Each preview shows its printout's dataset, with every name the
+        // printout reads.
+        UnsuppliedNames unsupplied;
         auto previewed = [&](QAction* a) {
             QStringList fields;
             AnswerNextDialogMatching([](QWidget* d) { return qobject_cast<QPrintPreviewDialog*>(d) != nullptr; },
@@ -312,6 +315,8 @@ private slots:
         SetPrintDialogHandler([&](QPrinter*) { return ++shown, false; });
         Item(print, "打印单据(&Y)")->trigger();
         QCOMPARE(shown, 1);
+        QCOMPARE(unsupplied.reports, 4);
+        QCOMPARE(unsupplied.faults, QStringList());
         QCOMPARE(PendingDialogAnswers(), 0);
     }
 
