@@ -6,7 +6,6 @@
 #include "core/ledger.h"
 #include "core/query.h"
 #include "core/textutil.h"
-#include "masterdata/import_rules.h"
 
 #include "platform/xlswrite.h"
 
@@ -110,9 +109,9 @@ int CopyStagedToTransfer(const QString& docNo)
     return n;
 }
 
-ImportStatus ClassifyImportRow(const ImportRow& r)
+TransferImportStatus ClassifyImportRow(const TransferImportRow& r)
 {
-    ImportStatus s{0, QStringLiteral("可顺利导入")};
+    TransferImportStatus s{0, QStringLiteral("可顺利导入")};
     auto fail = [&](int flag, const char* note) {
         s.note = QString::fromUtf8(note);
         s.flag = std::max(s.flag, flag);
@@ -139,14 +138,14 @@ ImportStatus ClassifyImportRow(const ImportRow& r)
     return s;
 }
 
-ImportCounts StageImportRows(const QList<ImportRow>& rows)
+TransferImportCounts StageImportRows(const QList<TransferImportRow>& rows)
 {
     Transaction t;
     ClearOperatorScratch();
-    ImportCounts c;
-    for (const ImportRow& r : rows) {
+    TransferImportCounts c;
+    for (const TransferImportRow& r : rows) {
         ++c.rows;
-        const ImportStatus s = ClassifyImportRow(r);
+        const TransferImportStatus s = ClassifyImportRow(r);
         if (s.flag == 2) ++c.failures;
         const std::optional<Money> q = Money::parse(r.qty);
         ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_sl, ts_dzl, ts_note, a_name) values (?, ?, ?, ?, ?)"),
@@ -168,7 +167,7 @@ int ImportStagedRows(const QString& docNo)
     return n;
 }
 
-QString ImportSummary(const ImportCounts& c)
+QString TransferImportSummary(const TransferImportCounts& c)
 {
     return QStringLiteral("导入完毕\n\n共%1条记录\n\n成功导入%2条\n\n失败%3条")
         .arg(c.rows)
@@ -176,17 +175,18 @@ QString ImportSummary(const ImportCounts& c)
         .arg(c.failures);
 }
 
-Outcome<QList<ImportRow>> ReadTransferWorkbook(const QString& path)
+Outcome<QList<TransferImportRow>> ReadTransferWorkbook(const QString& path)
 {
-    using R = Outcome<QList<ImportRow>>;
+    using R = Outcome<QList<TransferImportRow>>;
     const QString refusal = QStringLiteral("您没有安装Excel或导入文件不是Excel，不能进行导入操作！");
     try {
         const xls::Workbook book = xls::Workbook::open(path);
         const xls::Table t = xls::SheetTable(book.importSheet());
-        QList<ImportRow> rows;
+        QList<TransferImportRow> rows;
         for (int i = 0; i < t.rows.size(); ++i) {
             auto cell = [&](int c) { return t.text(i, c).trimmed(); };
-            rows.append({GoodsCodeCell(t, i, 0).trimmed(), cell(1), cell(2), cell(3), cell(5)});
+            const QString code = xls::CodeText(t.rows.value(i).value(0), kGoodsCodeDigits).trimmed();
+            rows.append({code, cell(1), cell(2), cell(3), cell(5)});
         }
         return rows;
     } catch (const DbError&) {

@@ -40,9 +40,8 @@ QString ImportSheetName(const QString& path);
 // .xlsx, damaged, protected, or without the sheet.
 xls::Table ReadImportSheet(const QString& path);
 
-// Goods codes have eight digits: a code cell read as a number (typed into a
-// General cell, its leading zeros dropped) comes back as the code's text.
-inline constexpr int kGoodsCodeDigits = 8;
+// A goods code cell: read as a number (typed into a General cell, its
+// leading zeros dropped) it comes back as the eight-digit code's text.
 QString GoodsCodeCell(const xls::Table& t, int row, int col);
 
 // A target column the field map offers for the member.
