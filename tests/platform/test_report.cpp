@@ -280,13 +280,7 @@ private slots:
         const QList<PdfPage> boxes = ReadPdfPages(pdf);
         QCOMPARE(WordsOutside(boxes, r.page().margins), QStringList());
         QCOMPARE(Fragments(boxes, QStringLiteral("1,234,567.89")), QStringList());
-        QList<int> edges;
-        for (const PdfPage& p : boxes) {
-            const QList<int> e = CaptionEdges(p, QStringLiteral("序号"));
-            if (e.isEmpty()) continue;
-            if (edges.isEmpty()) edges = e;
-            QCOMPARE(e, edges);
-        }
+        QCOMPARE(MovedColumns(boxes, QStringLiteral("序号")), QStringList());
         if (roll) return;
 
         const QString number = info->variables.contains("gldjh") ? SampleVariable("gldjh") : QStringLiteral("DJ240315010001");

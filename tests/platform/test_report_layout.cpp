@@ -53,13 +53,12 @@ private slots:
     void formsKeepEveryValueOnThePage_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<int>("lines");
-        for (const ReportTemplateInfo& t : ReportTemplates()) QTest::newRow(qPrintable(t.file)) << t.file << 3;
+        for (const ReportTemplateInfo& t : ReportTemplates()) QTest::newRow(qPrintable(t.file)) << t.file;
     }
     void formsKeepEveryValueOnThePage()
     {
         QFETCH(QString, file);
-        QFETCH(int, lines);
+        const int lines = 3;
         TestProgramFolder folder;
         const ReportTemplateInfo* info = FindReportTemplate(file);
         Report r;
@@ -100,14 +99,7 @@ private slots:
         if (r.templateSource().contains(QLatin1String("|money}}")))
             QVERIFY(text.count(formsamples::kAmount) + text.count(formsamples::kPrice) > 0);
 
-        QList<int> edges;
-        for (const PdfPage& p : pages) {
-            const QList<int> e = CaptionEdges(p, QStringLiteral("序号"));
-            if (e.isEmpty()) continue;
-            if (edges.isEmpty()) edges = e;
-            QCOMPARE(e, edges);
-        }
-        if (lines == 3) QCOMPARE(pages.size(), 1);
+        QCOMPARE(pages.size(), 1);
     }
 
     // The text layer of a saved PDF is the text on the page: a search for

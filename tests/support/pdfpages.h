@@ -6,6 +6,8 @@
 //
 //     const QList<PdfPage> pages = ReadPdfPages(pdf);
 //     QCOMPARE(WordsOutside(pages, QMarginsF(10, 10, 10, 10)), QStringList());
+//     QCOMPARE(MovedColumns(pages, "序号"), QStringList());
+#include <QHash>
 #include <QList>
 #include <QMarginsF>
 #include <QProcess>
@@ -108,17 +110,31 @@ inline QStringList Fragments(const QList<PdfPage>& pages, const QString& text)
     return out;
 }
 
-// The left edges of the words on the line of the first word equal to
-// `caption` on the page (the column captions of a table), empty without one.
-inline QList<int> CaptionEdges(const PdfPage& page, const QString& caption)
+// Tables whose columns do not keep their places from page to page: for each
+// line that holds the word `caption` (a table's column captions), the left
+// edges of its words; lines of the same captions must have the same edges
+// on every page. Gives "page N: captions" for each line that moved.
+inline QStringList MovedColumns(const QList<PdfPage>& pages, const QString& caption)
 {
-    for (const PdfWord& w : page.words) {
-        if (w.text != caption) continue;
-        QList<int> edges;
-        for (const PdfWord& o : page.words)
-            if (qAbs(o.box.center().y() - w.box.center().y()) < w.box.height() / 2) edges << qRound(o.box.left());
-        std::sort(edges.begin(), edges.end());
-        return edges;
+    QHash<QString, QList<int>> seen; // by the captions of the line
+    QStringList out;
+    for (int p = 0; p < pages.size(); ++p) {
+        for (const PdfWord& w : pages[p].words) {
+            if (w.text != caption) continue;
+            QList<QPair<int, QString>> line;
+            for (const PdfWord& o : pages[p].words)
+                if (qAbs(o.box.center().y() - w.box.center().y()) < w.box.height() / 2) line.append({qRound(o.box.left()), o.text});
+            std::sort(line.begin(), line.end());
+            QStringList texts;
+            QList<int> edges;
+            for (const auto& e : line) {
+                texts << e.second;
+                edges << e.first;
+            }
+            const QString key = texts.join(u' ');
+            if (!seen.contains(key)) seen.insert(key, edges);
+            else if (seen.value(key) != edges) out << QStringLiteral("page %1: %2").arg(p + 1).arg(key);
+        }
     }
-    return {};
+    return out;
 }
