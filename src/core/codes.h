@@ -12,6 +12,9 @@ class Query;
 void CheckSqlName(const QString& name);
 void CheckSqlOrder(const QString& order);
 
+// Goods codes have eight digits, the class code first.
+inline constexpr int kGoodsCodeDigits = 8;
+
 // Next six-digit master code of a table: "100001" for the first, then the
 // largest stored code plus one.
 QString NextMasterCode(const QString& table, const QString& column);

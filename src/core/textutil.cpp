@@ -250,6 +250,12 @@ QString AmountInCapitals(Money amount)
     return AmountInCapitals(amount.toString());
 }
 
+QString AmountInCapitalsOnForm(Money amount)
+{
+    const QString words = AmountInCapitals(amount);
+    return words.isEmpty() ? QStringLiteral("零元整") : words;
+}
+
 QString SanitizeText(const QString& text)
 {
     return Sanitize(text, false);

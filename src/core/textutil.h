@@ -24,6 +24,11 @@ QString PinyinInitialOf(unsigned char b1, unsigned char b2);
 // the empty text, as do amounts of more than 28 digits before the point.
 QString AmountInCapitals(const QString& amount);
 QString AmountInCapitals(Money amount);
+// The amount in capitals as a form prints it: as AmountInCapitals, but
+// "零元整" for less than a fen, so a credit purchase's paid amount is not left
+// blank. The amount is given in the sign the form's caption reads: a refund
+// printed under "应退金额" is the positive amount, though stored negative.
+QString AmountInCapitalsOnForm(Money amount);
 // The capital numeral of one digit ("0" to "9"); empty for anything else.
 QString ChineseDigit(const QString& digit);
 // The unit of the place k counted from the fen (1 "分", 2 "角", 3 none,

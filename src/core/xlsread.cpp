@@ -42,6 +42,17 @@ QString CellText(const QVariant& v)
     }
 }
 
+QString CodeText(const QVariant& v, int width)
+{
+    qint64 whole = -1;
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) whole = v.toLongLong();
+    else if (v.typeId() == QMetaType::Double && v.toDouble() >= 0 && v.toDouble() < 1e15 && std::floor(v.toDouble()) == v.toDouble())
+        whole = qint64(v.toDouble());
+    if (whole < 0) return CellText(v);
+    const QString digits = QString::number(whole);
+    return digits.size() < width ? QString(width - digits.size(), u'0') + digits : digits;
+}
+
 QVariant Sheet::value(int row, int col) const
 {
     if (row < 0 || row >= rows.size()) return {};
@@ -500,6 +511,12 @@ const Sheet& Workbook::sheet(const QString& name) const
     for (const Sheet& s : sheets_)
         if (s.name.compare(name, Qt::CaseInsensitive) == 0) return s;
     throw DbError(QStringLiteral("Excel文件 %1 中没有名为“%2”的工作表。").arg(FileLabel(path_), name), path_);
+}
+
+const Sheet& Workbook::importSheet() const
+{
+    if (sheets_.size() == 1) return sheets_.first();
+    return sheet(QFileInfo(path_).completeBaseName());
 }
 
 int Table::column(const QString& caption) const

@@ -47,6 +47,11 @@ struct Sheet {
 
 // Text form of a cell value read from a workbook.
 QString CellText(const QVariant& v);
+// A cell read where a code of `width` digits is expected: a whole number
+// (the code typed into a General cell, which dropped its leading zeros) with
+// fewer digits comes back zero-padded ("120001" → "00120001"); anything else
+// as CellText.
+QString CodeText(const QVariant& v, int width);
 
 // A workbook read whole into memory.
 class Workbook {
@@ -60,6 +65,10 @@ public:
     bool hasSheet(const QString& name) const;
     // Exact name first, then case-insensitively. Throws DbError when missing.
     const Sheet& sheet(const QString& name) const;
+    // The sheet an import reads: the only sheet of a one-sheet workbook,
+    // whatever the file is called; else the sheet named like the file without
+    // its extension ("客户模板.xls": "客户模板"). Throws DbError when missing.
+    const Sheet& importSheet() const;
     const Sheet& sheetAt(int index) const { return sheets_.at(index); }
     int sheetCount() const { return sheets_.size(); }
 

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QMap>
 #include <QSaveFile>
+#include <QSet>
 #include <QtEndian>
 #include <cmath>
 
@@ -108,6 +109,7 @@ struct WriterSheet {
     QVector<QVector<WriterCell>> rows;
     QMap<int, double> widths; // by column: column records go in ascending order
     QHash<int, QString> formats; // number format of a column
+    QSet<int> textColumns;        // columns whose typed cells are text
     int columns = 0;
 };
 
@@ -116,6 +118,8 @@ namespace {
 // Cell formats: the first custom number format of a workbook has index 164,
 // the first cell XF follows the 15 style XFs.
 constexpr quint16 kFirstCustomFormat = 164;
+// The built-in number format "@" (text).
+constexpr quint16 kTextFormat = 49;
 constexpr quint16 kFirstCellXf = 15;
 
 // A date as Excel's serial day number (1900 date system: day 1 is 1900-01-01,
@@ -280,7 +284,9 @@ struct WorkbookWriter::Data {
     quint16 xf(bool bold, const QString& format)
     {
         quint16 f = 0;
-        if (!format.isEmpty() && format.compare(QLatin1String("General"), Qt::CaseInsensitive) != 0) {
+        if (format == QLatin1String("@")) {
+            f = kTextFormat;
+        } else if (!format.isEmpty() && format.compare(QLatin1String("General"), Qt::CaseInsensitive) != 0) {
             int i = formats.indexOf(format);
             if (i < 0) {
                 formats << format;
@@ -344,6 +350,13 @@ void WorkbookWriter::setColumnWidth(int sheet, int col, double characters)
 {
     if (sheet < 0 || sheet >= d->sheets.size() || col < 0 || col >= kMaxColumns) return;
     d->sheets[sheet].widths.insert(col, characters);
+}
+
+void WorkbookWriter::setColumnText(int sheet, int col)
+{
+    if (sheet < 0 || sheet >= d->sheets.size() || col < 0 || col >= kMaxColumns) return;
+    d->sheets[sheet].textColumns.insert(col);
+    d->xf(false, QStringLiteral("@"));
 }
 
 void WorkbookWriter::setColumnFormat(int sheet, int col, const QString& format)
@@ -534,12 +547,18 @@ QByteArray WorkbookWriter::toBytes() const
         qToLittleEndian(quint32(stream.size()), stream.data() + sheetPosFixups[si]);
         Bytes w;
         Record(w, 0x0809, bof(0x0010));
-        for (auto it = s.widths.constBegin(); it != s.widths.constEnd(); ++it) {
+        // Column records in ascending order: a column's width and the format
+        // of the cells typed into it.
+        QMap<int, double> columns = s.widths;
+        for (int c : s.textColumns)
+            if (!columns.contains(c)) columns.insert(c, 8.43);
+        const quint16 textXf = d->xf(false, QStringLiteral("@"));
+        for (auto it = columns.constBegin(); it != columns.constEnd(); ++it) {
             Bytes b;
             b.u16(quint16(it.key()));
             b.u16(quint16(it.key()));
             b.u16(quint16(qBound(1.0, it.value(), 255.0) * 256));
-            b.u16(kFirstCellXf);
+            b.u16(s.textColumns.contains(it.key()) ? textXf : kFirstCellXf);
             b.u16(0);
             b.u16(0);
             Record(w, 0x007D, b.b); // COLINFO

@@ -50,6 +50,9 @@ public:
     void setColumnFormat(int sheet, int col, const QString& format);
     // Column width in characters.
     void setColumnWidth(int sheet, int col, double characters);
+    // What is typed into the column stays text (the format "@"): a code such
+    // as 00120001 or a phone number keeps its leading zeros.
+    void setColumnText(int sheet, int col);
     int rowCount(int sheet) const;
 
     QByteArray toBytes() const;

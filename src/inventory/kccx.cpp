@@ -10,7 +10,7 @@
 #include "inventory/kccx_mx.h"
 #include "inventory/kccx_openers.h"
 #include "masterdata/goodsclass.h"
-#include "masterdata/spxxgl_rules.h"
+#include "masterdata/engine/spxxgl_rules.h"
 #include "platform/combos.h"
 #include "platform/datepopup.h"
 #include "platform/grid.h"

@@ -156,26 +156,10 @@ void TF_Kccx_Mx::btnChaKanClick()
     if (!v) return;
     Report r;
     r.loadFromFile(Report::templatePath(v->templateName));
-    r.setVariable(QStringLiteral("comName"), CompanyName);
-    r.setVariable(QStringLiteral("comTele"), CompanyPhone);
-    r.setVariable(QStringLiteral("comAddress"), CompanyAddress);
-    r.setVariable(QStringLiteral("ckName"), q->str(QStringLiteral("ck_name")));
-    r.setVariable(QStringLiteral("jhDate"), q->str(QStringLiteral("rq")));
-    r.setVariable(QStringLiteral("uName"), q->str(QStringLiteral("u_name")));
-    r.setVariable(QStringLiteral("gldjh"), q->str(QStringLiteral("djh")));
-    Query header(QStringLiteral("Q_KccxMxHeader"));
-    header.setSql(v->header.sql, v->header.params);
-    header.open();
-    for (int c = 0; !header.isEmpty() && c < header.fieldCount(); ++c) {
-        const QString name = header.fieldName(c);
-        const QString value = header.text(0, c);
-        if (name.compare(QLatin1String("yfje"), Qt::CaseInsensitive) == 0)
-            r.setVariable(QStringLiteral("yf"), AmountInCapitals(Money::fromVariant(header.value(0, c))));
-        else if (name.compare(QLatin1String("sfje"), Qt::CaseInsensitive) == 0)
-            r.setVariable(QStringLiteral("sf"), AmountInCapitals(Money::fromVariant(header.value(0, c))));
-        else
-            r.setVariable(name, value);
-    }
+    const QString no = q->str(QStringLiteral("djh"));
+    const auto vars = HistoryReportVariables(*v, no, q->str(QStringLiteral("ck_name")), q->str(QStringLiteral("rq")),
+                                             q->str(QStringLiteral("u_name")));
+    for (auto it = vars.begin(); it != vars.end(); ++it) r.setVariable(it.key(), it.value());
     Query* lines = F_DataModule->Q_GoodsPrin;
     lines->setSql(v->lines.sql, v->lines.params);
     lines->open();

@@ -240,11 +240,9 @@ void TF_Kcdb::showTransfer(const QString& no)
                                                                        : queryTab->upperGrid()->query();
     Report r;
     if (!r.loadFromFileOrEmpty(Report::templatePath(QStringLiteral("kcdbd.fr3")))) r.setTemplate(QString::fromUtf8(kFallbackLayout));
-    r.setVariable(QStringLiteral("gl_djh"), no);
-    r.setVariable(QStringLiteral("jhDate"), row->str(QStringLiteral("db_dbrq")));
-    r.setVariable(QStringLiteral("uName"), row->str(QStringLiteral("u_name")));
-    r.setVariable(QStringLiteral("ckOut"), row->str(QStringLiteral("dcck")));
-    r.setVariable(QStringLiteral("ckIn"), row->str(QStringLiteral("drck")));
+    const auto vars = StockTransferReportVariables(no, row->str(QStringLiteral("db_dbrq")), row->str(QStringLiteral("u_name")),
+                                                   row->str(QStringLiteral("dcck")), row->str(QStringLiteral("drck")));
+    for (auto it = vars.begin(); it != vars.end(); ++it) r.setVariable(it.key(), it.value());
     Query* lines = F_DataModule->Q_GoodsPrin;
     lines->setSql(kLinesSql, {no});
     lines->open();
@@ -387,11 +385,10 @@ void TF_Kcdb::printDocument(bool preview)
     if (cxGrid->query()->isEmpty()) return;
     Report r;
     if (!r.loadFromFileOrEmpty(Report::templatePath(QStringLiteral("kcdbd.fr3")))) r.setTemplate(QString::fromUtf8(kFallbackLayout));
-    r.setVariable(QStringLiteral("gl_djh"), docNo_);
-    r.setVariable(QStringLiteral("jhDate"), dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
-    r.setVariable(QStringLiteral("uName"), comUser->currentText().trimmed());
-    r.setVariable(QStringLiteral("ckOut"), comCk->currentText().trimmed());
-    r.setVariable(QStringLiteral("ckIn"), comCk2->currentText().trimmed());
+    const auto vars = StockTransferReportVariables(docNo_, dateCg->date().toString(QStringLiteral("yyyy-MM-dd")),
+                                                   comUser->currentText().trimmed(), comCk->currentText().trimmed(),
+                                                   comCk2->currentText().trimmed());
+    for (auto it = vars.begin(); it != vars.end(); ++it) r.setVariable(it.key(), it.value());
     Query* lines = F_DataModule->Q_GoodsPrin;
     lines->setSql(kLinesSql, {docNo_});
     lines->open();

@@ -105,7 +105,7 @@ void TF_Kcdb_Import::btnOpenClick()
 
 void TF_Kcdb_Import::readFile(const QString& path)
 {
-    const Outcome<QList<ImportRow>> rows = ReadTransferWorkbook(path);
+    const Outcome<QList<TransferImportRow>> rows = ReadTransferWorkbook(path);
     if (!rows) {
         ShowInfo(rows.refusal());
         return;
@@ -134,7 +134,7 @@ void TF_Kcdb_Import::btnImportClick()
     }
     imported_ += ImportStagedRows(docNo_);
     staged_ = false;
-    ShowInfo(ImportSummary(counts_));
+    ShowInfo(TransferImportSummary(counts_));
     counts_ = {};
     closeWithoutAsking();
 }

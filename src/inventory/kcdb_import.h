@@ -32,14 +32,14 @@ public:
     void btnOpenClick();
     void btnNext3Click();
     void btnImportClick();
-    ImportCounts counts() const { return counts_; }
+    TransferImportCounts counts() const { return counts_; }
 
 protected:
     void FormClose() override;
 
 private:
     QString docNo_;
-    ImportCounts counts_;
+    TransferImportCounts counts_;
     bool staged_ = false; // rows read and not imported are in the operator's staging
     int imported_ = 0;
 };

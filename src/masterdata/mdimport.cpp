@@ -357,7 +357,7 @@ void ImportWizard::openWorkbook(const QString& path)
     xls::Table table;
     try {
         const xls::Workbook wb = xls::OpenWithProgress(path, this);
-        table = xls::SheetTable(wb.sheet(ImportSheetName(path)));
+        table = xls::SheetTable(wb.importSheet());
     } catch (const DbError& e) {
         // The column list stays as it was.
         ShowInfo(e.message() + QStringLiteral("\n\n没有导入任何数据。"));

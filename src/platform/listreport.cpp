@@ -29,12 +29,18 @@ QString ListReport::templateSource() const
         row += c.format.isEmpty() ? QStringLiteral("<td>{{%1}}</td>").arg(c.field)
                                   : QStringLiteral("<td align=\"right\">{{%1|%2}}</td>").arg(c.field, c.format);
     }
+    const bool wide = landscape.value_or(columns.size() > 8);
     QString t = QStringLiteral("{{page size=A4 orientation=%1 margins=10}}"
                                "{{#footer}}<p align=\"right\" style=\"font-size:8pt\">第 {{@page}} 页 / 共 {{@pages}} 页</p>"
-                               "{{/footer}}<p align=\"center\" style=\"font-size:16pt; font-weight:bold\">{{bTitle}}</p>"
-                               "<table width=\"100%\"><tr><td>")
-                    .arg(landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
-    t += heading + QStringLiteral("</td><td align=\"right\">") + printDate + QStringLiteral("</td></tr></table>");
+                               "{{/footer}}")
+                    .arg(wide ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+    // Later pages repeat the title and the heading, a little smaller.
+    t += QStringLiteral("{{#continued}}<p align=\"center\" style=\"font-size:12pt; font-weight:bold\">{{bTitle}}（续）</p>"
+                        "<table width=\"100%\"><tr><td>") +
+         heading + QStringLiteral("</td></tr></table>{{/continued}}");
+    t += QStringLiteral("<p align=\"center\" style=\"font-size:16pt; font-weight:bold\">{{bTitle}}</p>"
+                        "<table width=\"100%\"><tr><td>") +
+         heading + QStringLiteral("</td><td align=\"right\">") + printDate + QStringLiteral("</td></tr></table>");
     t += QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
                         "style=\"border-collapse:collapse\"><thead><tr bgcolor=\"#eeeeee\">") +
          head + QStringLiteral("</tr></thead>{{#rows}}<tr>") + row + QStringLiteral("</tr>{{/rows}}</table>");

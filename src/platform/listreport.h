@@ -1,8 +1,10 @@
 #pragma once
 // The printed lists the windows hold: the rows a grid shows as one table
 // under a title, with a heading line (the period, a warehouse …) and the print
-// date beside it, the columns' captions repeated on every page, a footer line
-// after the table (sums and counts) and page numbers at the foot.
+// date beside it, the title, heading and columns' captions repeated on every
+// page, a footer line after the table (sums and counts) and page numbers at
+// the foot. A list of more than eight columns is printed in landscape unless
+// the window chose the orientation.
 //
 // The title is printed from the variable "bTitle"; the heading and the footer
 // are report markup and may read the report's variables (see report.h):
@@ -15,6 +17,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <optional>
 
 class DataGrid;
 class Query;
@@ -34,7 +37,7 @@ struct ListReport {
     QString footer = {};                                    // markup after the table, "" none
     QString printDate = QStringLiteral("打印日期：{{@time}}"); // markup at the heading's right
     QList<QPair<QString, QString>> variables = {};          // set on the report as they stand
-    bool landscape = true;
+    std::optional<bool> landscape = std::nullopt; // unset: landscape for more than eight columns
 
     // Sets (or replaces) a variable.
     void setVariable(const QString& name, const QString& value);

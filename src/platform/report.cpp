@@ -5,12 +5,14 @@
 #include "core/query.h"
 #include "core/settings.h"
 #include "platform/numfmt.h"
+#include "platform/printfont.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -57,6 +59,17 @@ std::function<void(const Report&)>& PreviewHandler()
 {
     static std::function<void(const Report&)> h;
     return h;
+}
+
+std::function<void(const Report&)>& Observer()
+{
+    static std::function<void(const Report&)> h;
+    return h;
+}
+
+void Observe(const Report& r)
+{
+    if (Observer()) Observer()(r);
 }
 
 QString LineError(int line, const QString& what)
@@ -536,18 +549,6 @@ private:
     const RenderEnv& env_;
 };
 
-QFont DefaultFont()
-{
-    // One family for Chinese, Latin letters and digits alike, so that what a
-    // page measures never depends on a fallback font. Without shaping: the
-    // font's substitutions for Latin runs give digits in codes such as
-    // "DJ240315" glyphs that a PDF cannot map back to text.
-    QFont f(QStringLiteral("Noto Serif CJK SC"));
-    f.setPointSizeF(10);
-    f.setStyleStrategy(QFont::PreferNoShaping);
-    return f;
-}
-
 QString Wrap(const QString& html)
 {
     return QStringLiteral("<html><body>") + html + QStringLiteral("</body></html>");
@@ -639,6 +640,28 @@ QStringList Report::templateNames(const QString& source)
     return names;
 }
 
+QStringList Report::unsuppliedNames() const
+{
+    QStringList out;
+    auto supplied = [&](const QString& name) { return vars_.contains(name.toLower()) || (data_ && data_->fieldIndex(name) >= 0); };
+    std::function<void(const QVector<Node>&)> walk = [&](const QVector<Node>& nodes) {
+        for (const Node& n : nodes) {
+            if (n.kind == Node::If) {
+                // Only the branch that can print: a part shown when a name is
+                // set stays out when the print path leaves it out on purpose.
+                walk(supplied(n.text) ? n.children : n.otherwise);
+                continue;
+            }
+            if ((n.kind == Node::Value || n.kind == Node::Sum || n.kind == Node::Group) && !supplied(n.text) &&
+                !out.contains(n.text.toLower()))
+                out << n.text.toLower();
+            walk(n.children);
+        }
+    };
+    for (const auto* part : {&parsed_->header, &parsed_->body, &parsed_->footer, &parsed_->continued}) walk(*part);
+    return out;
+}
+
 bool Report::isEmpty() const
 {
     return source_.trimmed().isEmpty();
@@ -727,11 +750,11 @@ namespace {
 // A text document for one part of a page, laid out for the device: words and
 // numbers are never broken inside (Chinese text still breaks between
 // characters), so a number keeps one line and its column widens to it.
-std::unique_ptr<QTextDocument> MakeDocument(const QString& html, QPagedPaintDevice* device, qreal width)
+std::unique_ptr<QTextDocument> MakeDocument(const QString& html, QPagedPaintDevice* device, qreal width, qreal points)
 {
     auto doc = std::make_unique<QTextDocument>();
     doc->documentLayout()->setPaintDevice(device);
-    doc->setDefaultFont(DefaultFont());
+    doc->setDefaultFont(PrintFont(points));
     QTextOption option = doc->defaultTextOption();
     option.setWrapMode(QTextOption::WordWrap);
     doc->setDefaultTextOption(option);
@@ -837,48 +860,76 @@ QString WithoutWidths(const QString& head)
     return out.left(rowStart) + out.mid(rowStart, rowEnd - rowStart).remove(WidthAttrRe()) + out.mid(rowEnd);
 }
 
-// Column widths for a table of total width `total`: each declared column as
-// wide as its widest value needs and no wider than declared (or than its
-// widest unwrapped text); the free columns take what is left; when that is
-// too little, the declared columns give up their room down to what their
-// values need.
-QVector<qreal> SizeColumns(const QVector<qreal>& declared, QVector<qreal> minW, QVector<qreal> maxW, qreal total,
-                           qreal pad)
+// Raises the widths toward the targets, each by the same share of its gap,
+// with at most `room`; returns what is left of it.
+qreal RaiseToward(QVector<qreal>& w, const QVector<qreal>& target, qreal room)
+{
+    qreal gaps = 0;
+    for (int c = 0; c < w.size(); ++c) gaps += qMax<qreal>(0, target[c] - w[c]);
+    if (gaps <= 0 || room <= 0) return room;
+    const qreal part = qMin<qreal>(1, room / gaps);
+    for (int c = 0; c < w.size(); ++c)
+        if (target[c] > w[c]) w[c] += (target[c] - w[c]) * part;
+    return room - gaps * part;
+}
+
+// The widths of a line table's columns, measured over the whole document:
+// minW what each column's longest unbreakable value (or caption) needs, maxW
+// its widest value unwrapped, declared the template's percentages (-1 for a
+// free column), em the width of one character.
+struct ColumnSizes {
+    QVector<qreal> widths;
+    qreal least = 0; // the narrowest the table can be without cutting anything
+};
+
+// Every column gets at least what its values need: a column of numbers,
+// codes and dates (nothing in it can wrap) its widest value, a text column its
+// longest unbreakable word and six characters, eight for a free column such
+// as the goods name (less when its text is shorter). What is left goes first to the text columns up to the template's
+// share, then up to their widest text, then to every column up to the
+// template's share, and what remains to the free columns. The template's
+// percentages are thus where the layout starts, never a limit.
+ColumnSizes SizeColumns(const QVector<qreal>& declared, QVector<qreal> minW, QVector<qreal> maxW, qreal total,
+                        qreal pad, qreal em)
 {
     const int n = int(declared.size());
-    // A little room over the measured widths, for the borders the table
-    // layout takes off the columns.
+    ColumnSizes out;
+    QVector<qreal> lo(n), share(n);
+    QVector<bool> text(n);
+    qreal declaredSum = 0, maxSum = 0;
+    int free = 0;
     for (int c = 0; c < n; ++c) {
+        // A little room over the measured widths, for the borders the table
+        // layout takes off the columns.
         minW[c] += pad;
-        maxW[c] += pad;
+        maxW[c] = qMax(maxW[c] + pad, minW[c]);
+        text[c] = maxW[c] - minW[c] > pad / 2;
+        lo[c] = qMax(minW[c], qMin(maxW[c], (declared[c] < 0 ? 8 : 6) * em + pad));
+        out.least += lo[c];
+        maxSum += maxW[c];
+        if (declared[c] < 0) ++free;
+        else declaredSum += declared[c];
     }
-    QVector<qreal> w(n);
-    QVector<int> free;
-    qreal used = 0;
     for (int c = 0; c < n; ++c) {
-        if (declared[c] < 0) {
-            free << c;
-            w[c] = minW[c];
-        } else {
-            w[c] = qMax(minW[c], qMin(declared[c] * total / 100, maxW[c]));
-        }
-        used += w[c];
+        if (free == n) share[c] = total * maxW[c] / qMax<qreal>(1, maxSum);
+        else if (declared[c] < 0) share[c] = total * qMax<qreal>(0, 100 - declaredSum) / 100 / free;
+        else share[c] = total * declared[c] / 100;
     }
-    qreal left = total - used;
-    if (left < 0) {
-        // Take the missing room from the declared columns' slack.
-        qreal slack = 0;
-        for (int c = 0; c < n; ++c)
-            if (declared[c] >= 0) slack += w[c] - minW[c];
-        const qreal take = qMin(-left, slack);
-        for (int c = 0; c < n && slack > 0; ++c)
-            if (declared[c] >= 0) w[c] -= (w[c] - minW[c]) * take / slack;
-    } else if (!free.isEmpty()) {
-        for (int c : std::as_const(free)) w[c] += left / free.size();
-    } else {
-        for (int c = 0; c < n; ++c) w[c] += left * w[c] / used;
+    QVector<qreal> w = lo;
+    qreal room = total - out.least;
+    QVector<qreal> target(n);
+    for (int c = 0; c < n; ++c) target[c] = text[c] ? qMin(maxW[c], share[c]) : 0;
+    room = RaiseToward(w, target, room);
+    for (int c = 0; c < n; ++c) target[c] = text[c] ? maxW[c] : 0;
+    room = RaiseToward(w, target, room);
+    room = RaiseToward(w, share, room);
+    if (room > 0) {
+        qreal sum = 0;
+        for (int c = 0; c < n; ++c) sum += w[c];
+        for (int c = 0; c < n; ++c) w[c] += free ? (declared[c] < 0 ? room / free : 0) : room * w[c] / sum;
     }
-    return w;
+    out.widths = w;
+    return out;
 }
 
 // The heading of a table with the widths of its first row's cells set to the
@@ -919,18 +970,28 @@ struct PagePlan {
 
 class Paginator {
 public:
-    Paginator(QVector<Piece> pieces, QPagedPaintDevice* device, qreal width, qreal height,
+    Paginator(QVector<Piece> pieces, QPagedPaintDevice* device, qreal width, qreal height, qreal points,
               std::function<QString(int page, int pages)> continued)
-        : p_(std::move(pieces)), device_(device), width_(width), height_(height), continued_(std::move(continued))
+        : p_(std::move(pieces)), device_(device), width_(width), height_(height), points_(points),
+          continued_(std::move(continued))
     {
-        // The table open before each piece.
+        // The table open before each piece, and the group each piece is in.
         open_.resize(p_.size() + 1);
-        int t = -1;
+        group_.fill(-1, p_.size() + 1);
+        int t = -1, g = -1;
         for (int k = 0; k < p_.size(); ++k) {
             open_[k] = t;
+            if (p_[k].kind == Piece::GroupStart) g = k;
+            group_[k] = g;
+            if (p_[k].kind == Piece::GroupEnd) g = -1;
             if (p_[k].kind == Piece::Head) {
                 t = p_[k].table;
                 heads_.insert(t, k);
+                if (g >= 0 && !banners_.contains(g)) {
+                    QString banner;
+                    for (int b = g + 1; b < k; ++b) banner += p_[b].html;
+                    banners_.insert(g, {k, banner});
+                }
             } else if (p_[k].kind == Piece::Tail) {
                 t = -1;
             }
@@ -940,6 +1001,10 @@ public:
             if (p_[k].kind == Piece::Row) lastRow_ = k;
         sizeColumns();
     }
+
+    // How much wider than the page the widest line table must be to show
+    // every value whole (1 or less: it fits).
+    qreal overflow() const { return overflow_; }
 
     // One page after the other: as many pieces as fit, a row never split, a
     // group moved whole to the next page when it fits there, the totals and
@@ -951,7 +1016,7 @@ public:
         while (i < p_.size()) {
             const bool later = !pages.isEmpty();
             int j = fitFrom(i, later);
-            j = adjust(i, j, later);
+            j = adjust(i, j);
             PagePlan page{i, j, 1};
             const qreal h = measure(i, j, later);
             if (h > height_) page.slices = int(std::ceil(h / height_ - 1e-6));
@@ -963,12 +1028,15 @@ public:
     }
 
     // The HTML of pieces [i, j) as a page: the short header on later pages, the
-    // heading of a table the page starts inside, "</table>" for a table the
-    // page ends inside.
+    // banner of a group (its product, its supplier …) the page starts inside
+    // of, the heading of a table the page starts inside, "</table>" for a table
+    // the page ends inside.
     QString compose(int i, int j, bool later, int page = 999, int pages = 999) const
     {
         QString html;
         if (later) html += continued_(page, pages);
+        if (i < p_.size() && group_[i] >= 0 && banners_.contains(group_[i]) && i > banners_.value(group_[i]).first)
+            html += banners_.value(group_[i]).second;
         if (i < p_.size() && open_[i] >= 0 && heads_.contains(open_[i])) html += p_[heads_.value(open_[i])].html;
         for (int k = i; k < j; ++k) html += p_[k].html;
         if (open_[j] >= 0) html += QStringLiteral("</table>");
@@ -978,35 +1046,35 @@ public:
 private:
     qreal measure(int i, int j, bool later) const
     {
-        return MakeDocument(compose(i, j, later), device_, width_)->size().height();
+        return MakeDocument(compose(i, j, later), device_, width_, points_)->size().height();
     }
     bool fits(int i, int j, bool later) const { return measure(i, j, later) <= height_ + 0.5; }
 
-    // The largest end after i whose pieces fit on a page (at least one piece).
-    int fitFrom(int i, bool later) const
+    // The largest end after i whose pieces fit on a page (at least one piece),
+    // searched from the length of the page before.
+    int fitFrom(int i, bool later)
     {
         const int n = int(p_.size());
-        if (fits(i, n, later)) return n;
-        int good = i + 1, step = 1;
-        int bad = n;
-        while (good + step < bad) {
-            if (fits(i, good + step, later)) {
-                good += step;
-                step *= 2;
-            } else {
-                bad = good + step;
+        int good = i + 1, bad = n + 1, step = qMax(1, lastLength_ - 1);
+        while (good < n) {
+            const int probe = qMin(n, good + step);
+            if (!fits(i, probe, later)) {
+                bad = probe;
                 break;
             }
+            good = probe;
+            step *= 2;
         }
         while (bad - good > 1) {
             const int mid = (good + bad) / 2;
             if (fits(i, mid, later)) good = mid;
             else bad = mid;
         }
+        lastLength_ = good - i;
         return good;
     }
 
-    int adjust(int i, int j, bool later) const
+    int adjust(int i, int j) const
     {
         const int n = int(p_.size());
         if (j >= n) return j;
@@ -1022,7 +1090,6 @@ private:
             if (e >= j && fits(g, qMin(n, e + 1), true)) j = g;
             break;
         }
-        (void)later;
         // Never end a page with a heading, a group's start or the block
         // just before a heading.
         while (j - 1 > i && (p_[j - 1].kind == Piece::Head || p_[j - 1].kind == Piece::GroupStart ||
@@ -1031,9 +1098,9 @@ private:
         return qMax(j, i + 1);
     }
 
-    // Every table gets the column widths its widest values need over the
-    // whole document (tables with the same heading the same widths), so a
-    // number stays on one line and the columns line up from page to page.
+    // Every table gets the column widths its values need over the whole
+    // document (tables with the same heading the same widths), so a number
+    // stays on one line and the columns line up from page to page.
     void sizeColumns()
     {
         QHash<QString, QVector<int>> byHead;
@@ -1043,6 +1110,8 @@ private:
             if (!byHead.contains(p_[k].html)) order << p_[k].html;
             byHead[p_[k].html] << p_[k].table;
         }
+        const qreal em = QFontMetricsF(PrintFont(points_), device_).horizontalAdvance(QChar(0x4E2D));
+        const qreal pad = device_->logicalDpiX() * 0.8 / 25.4; // 0.8 mm
         for (const QString& head : std::as_const(order)) {
             const QVector<int> tables = byHead.value(head);
             QString html = head;
@@ -1054,18 +1123,21 @@ private:
             }
             const QString rest = html.mid(head.size()) + (tail.isEmpty() ? QStringLiteral("</table>") : tail);
             const QString captions = NoWrapCaptions(head);
-            const QVector<qreal> real = ColumnPitches(*MakeDocument(captions + rest, device_, width_));
+            const QVector<qreal> real = ColumnPitches(*MakeDocument(captions + rest, device_, width_, points_));
             const QString bare = WithoutWidths(captions);
-            const QVector<qreal> minW = ColumnPitches(*MakeDocument(bare + rest, device_, 1));
-            const QVector<qreal> maxW = ColumnPitches(*MakeDocument(bare + rest, device_, 100 * width_));
+            const QVector<qreal> minW = ColumnPitches(*MakeDocument(bare + rest, device_, 1, points_));
+            const QVector<qreal> maxW = ColumnPitches(*MakeDocument(bare + rest, device_, 100 * width_, points_));
             const QVector<qreal> declared = DeclaredPercents(head);
             const int n = int(real.size());
             if (n == 0 || minW.size() != n || maxW.size() != n || declared.size() != n) continue;
             qreal total = 0;
             for (qreal v : real) total += v;
-            const qreal pad = device_->logicalDpiX() * 0.8 / 25.4; // 0.8 mm
-            QVector<qreal> shares = SizeColumns(declared, minW, maxW, total, pad);
-            for (qreal& v : shares) v /= total;
+            const ColumnSizes sizes = SizeColumns(declared, minW, maxW, total, pad, em);
+            overflow_ = qMax(overflow_, sizes.least / total);
+            QVector<qreal> shares = sizes.widths;
+            qreal sum = 0;
+            for (qreal v : shares) sum += v;
+            for (qreal& v : shares) v /= sum;
             const QString sized = WithColumnWidths(captions, shares);
             for (Piece& piece : p_)
                 if (piece.kind == Piece::Head && tables.contains(piece.table)) piece.html = sized;
@@ -1076,11 +1148,36 @@ private:
     QPagedPaintDevice* device_;
     qreal width_;
     qreal height_;
+    qreal points_;
     std::function<QString(int, int)> continued_;
     QVector<int> open_;
+    QVector<int> group_;
     QHash<int, int> heads_;
+    QHash<int, QPair<int, QString>> banners_; // by group start: the group's first heading, what precedes it
     int lastRow_ = -1;
+    int lastLength_ = 8;
+    qreal overflow_ = 0;
 };
+
+// The type of a report's body: 10 pt, when a line table does not fit the
+// page smaller down to 8 pt, then the page turned to landscape from 10 pt
+// down to 7 pt (a roll or a page already in landscape keeps its orientation).
+constexpr qreal kBodyPoints = 10;
+constexpr qreal kSmallestPoints = 7;
+
+struct LayoutTry {
+    bool landscape;
+    qreal points;
+};
+
+QVector<LayoutTry> LayoutTries(bool canTurn)
+{
+    QVector<LayoutTry> tries;
+    for (qreal pt = kBodyPoints; pt >= (canTurn ? 8 : kSmallestPoints) - 0.01; pt -= 0.5) tries << LayoutTry{false, pt};
+    if (canTurn)
+        for (qreal pt = kBodyPoints; pt >= kSmallestPoints - 0.01; pt -= 0.5) tries << LayoutTry{true, pt};
+    return tries;
+}
 
 } // namespace
 
@@ -1094,43 +1191,71 @@ static void PaintReport(const Report::Parsed& parsed, const QHash<QString, QStri
     scope.rows = AllRows(data);
     Renderer renderer(env);
 
-    const qreal dpi = device->logicalDpiY();
-    const qreal gap = dpi * 2.0 / 25.4; // 2 mm between header, body and footer
-    const qreal width = device->pageLayout().paintRectPixels(int(dpi)).width();
-    auto part = [&](const QVector<Report::Node>& nodes) {
-        return MakeDocument(renderer.render(nodes, scope), device, width);
-    };
-    // Header and footer heights with a wide page number in place.
-    env.page = env.pages = 999;
-    const qreal headerH = parsed.header.isEmpty() ? 0 : part(parsed.header)->size().height() + gap;
-    const qreal footerH = parsed.footer.isEmpty() ? 0 : part(parsed.footer)->size().height() + gap;
-
     FlowState flow;
     renderer.flow(parsed.body, scope, flow);
     flow.block();
-
     auto continued = [&](int page, int pages) {
         env.page = page;
         env.pages = pages;
         return renderer.render(parsed.continued, scope);
     };
-    const qreal height = device->pageLayout().paintRectPixels(int(dpi)).height();
-    const qreal bodyH = qMax<qreal>(height - headerH - footerH, height / 4);
-    Paginator paginator(flow.pieces, device, width, bodyH, continued);
+
+    const qreal dpi = device->logicalDpiY();
+    const QPageLayout given = device->pageLayout();
+    const bool canTurn = !parsed.page.continuous && given.orientation() == QPageLayout::Portrait;
+
+    // The page in a layout: its width and body height at the scale (the
+    // painter shrinks a page by it when even the smallest type is too large).
+    qreal points = kBodyPoints, scale = 1, width = 0, headerH = 0, footerH = 0, bodyH = 0;
+    auto part = [&](const QVector<Report::Node>& nodes) {
+        return MakeDocument(renderer.render(nodes, scope), device, width, points);
+    };
+    auto arrange = [&](bool landscape, qreal pt, qreal s) {
+        QPageLayout layout = given;
+        if (canTurn) layout.setOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        device->setPageLayout(layout);
+        points = pt;
+        scale = s;
+        const QRect paint = device->pageLayout().paintRectPixels(int(dpi));
+        width = paint.width() / scale;
+        const qreal gap = dpi * 2.0 / 25.4; // 2 mm between header, body and footer
+        // Header and footer heights with a wide page number in place.
+        env.page = env.pages = 999;
+        headerH = parsed.header.isEmpty() ? 0 : part(parsed.header)->size().height() + gap;
+        footerH = parsed.footer.isEmpty() ? 0 : part(parsed.footer)->size().height() + gap;
+        const qreal height = paint.height() / scale;
+        bodyH = qMax<qreal>(height - headerH - footerH, height / 4);
+        return std::make_unique<Paginator>(flow.pieces, device, width, bodyH, points, continued);
+    };
+    std::unique_ptr<Paginator> paginator;
+    const QVector<LayoutTry> tries = LayoutTries(canTurn);
+    for (int k = 0; k < tries.size();) {
+        paginator = arrange(tries[k].landscape, tries[k].points, 1);
+        if (paginator->overflow() <= 1) break;
+        // The widths grow about as the type: skip the sizes that cannot fit.
+        const qreal guess = tries[k].points / paginator->overflow();
+        int next = k + 1;
+        while (next + 1 < tries.size() && tries[next].landscape == tries[k].landscape && tries[next].points > guess + 0.25)
+            ++next;
+        k = next;
+    }
+    if (paginator->overflow() > 1) paginator = arrange(tries.last().landscape, tries.last().points, 1 / paginator->overflow());
+
     QVector<PagePlan> plan;
     if (parsed.page.continuous) {
         // A roll: one page exactly as long as header, body and footer.
         plan << PagePlan{0, int(flow.pieces.size()), 1};
-        const qreal contentH = MakeDocument(paginator.compose(0, int(flow.pieces.size()), false), device, width)->size().height();
+        const qreal contentH =
+            MakeDocument(paginator->compose(0, int(flow.pieces.size()), false), device, width, points)->size().height();
         const ReportPage& pg = parsed.page;
-        const qreal mm = (headerH + contentH + footerH) * 25.4 / dpi + pg.margins.top() + pg.margins.bottom() + 1;
+        const qreal mm = (headerH + contentH + footerH) * scale * 25.4 / dpi + pg.margins.top() + pg.margins.bottom() + 1;
         device->setPageLayout(QPageLayout(QPageSize(QSizeF(pg.customSize.width(), qMax<qreal>(20, mm)), QPageSize::Millimeter,
                                                     QString(), QPageSize::ExactMatch),
                                           QPageLayout::Portrait, pg.margins, QPageLayout::Millimeter));
     } else {
-        plan = paginator.plan();
+        plan = paginator->plan();
     }
-    const qreal pageH = device->pageLayout().paintRectPixels(int(dpi)).height();
+    const qreal pageH = device->pageLayout().paintRectPixels(int(dpi)).height() / scale;
     const qreal sliceH = parsed.page.continuous ? pageH - headerH - footerH : bodyH;
     int pages = 0;
     for (const PagePlan& p : plan) pages += p.slices;
@@ -1142,12 +1267,14 @@ static void PaintReport(const Report::Parsed& parsed, const QHash<QString, QStri
         int number = 0;
         for (int k = 0; k < plan.size(); ++k) {
             const PagePlan& p = plan[k];
-            const auto body = MakeDocument(paginator.compose(p.first, p.end, k > 0, number + 1, pages), device, width);
+            const auto body = MakeDocument(paginator->compose(p.first, p.end, k > 0, number + 1, pages), device, width, points);
             for (int slice = 0; slice < p.slices; ++slice) {
                 if (!first) device->newPage();
                 first = false;
                 env.page = ++number;
                 env.pages = pages;
+                painter.save();
+                painter.scale(scale, scale);
                 if (!parsed.header.isEmpty()) part(parsed.header)->drawContents(&painter);
                 painter.save();
                 painter.translate(0, headerH - slice * sliceH);
@@ -1155,11 +1282,10 @@ static void PaintReport(const Report::Parsed& parsed, const QHash<QString, QStri
                 painter.restore();
                 if (!parsed.footer.isEmpty()) {
                     auto f = part(parsed.footer);
-                    painter.save();
                     painter.translate(0, pageH - f->size().height());
                     f->drawContents(&painter);
-                    painter.restore();
                 }
+                painter.restore();
             }
         }
     }
@@ -1179,6 +1305,7 @@ void Report::exportPdf(const QString& path, int copies) const
         if (!probe.open(QIODevice::WriteOnly))
             throw DbError(QStringLiteral("无法写入文件 %1：%2").arg(QDir::toNativeSeparators(path), probe.errorString()), path);
     }
+    Observe(*this);
     QPdfWriter writer(path);
     writer.setResolution(300);
     writer.setCreator(QStringLiteral("Zelvo工业进销存管理系统"));
@@ -1189,6 +1316,7 @@ void Report::exportPdf(const QString& path, int copies) const
 
 void Report::preview(QWidget* parent) const
 {
+    Observe(*this);
     if (PreviewHandler()) {
         PreviewHandler()(*this);
         return;
@@ -1204,6 +1332,7 @@ void Report::preview(QWidget* parent) const
 bool Report::print(int copies, QWidget* parent) const
 {
     if (copies < 1) return false;
+    Observe(*this);
     QPrinter printer(QPrinter::HighResolution);
     applyPage(&printer);
     bool ok;
@@ -1222,6 +1351,7 @@ bool Report::print(int copies, QWidget* parent) const
 void Report::printDirect(int copies) const
 {
     if (copies < 1) return;
+    Observe(*this);
     QPrinter printer(QPrinter::HighResolution);
     if (!DialogHandler()) {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
@@ -1241,4 +1371,9 @@ void SetPrintDialogHandler(std::function<bool(QPrinter*)> handler)
 void SetPreviewHandler(std::function<void(const Report&)> handler)
 {
     PreviewHandler() = std::move(handler);
+}
+
+void SetReportObserver(std::function<void(const Report&)> observer)
+{
+    Observer() = std::move(observer);
 }

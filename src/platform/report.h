@@ -97,6 +97,10 @@ public:
     // The names of the variables and fields a sound template reads, each once,
     // in lower case.
     static QStringList templateNames(const QString& source);
+    // The names this report's template prints (the conditions of {{#if}}
+    // aside) that are neither a variable nor a field of the dataset, in lower
+    // case: what a print path forgot to supply.
+    QStringList unsuppliedNames() const;
 
     void clearVariables();
     void setVariable(const QString& name, const QString& value);
@@ -151,3 +155,6 @@ void SetPrintDialogHandler(std::function<bool(QPrinter*)> handler);
 // Test hook: when set, preview() hands the report to it instead of showing
 // the preview dialog.
 void SetPreviewHandler(std::function<void(const Report&)> handler);
+// Test hook: when set, called with every report about to be previewed,
+// printed or written to PDF.
+void SetReportObserver(std::function<void(const Report&)> observer);

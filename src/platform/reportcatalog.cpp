@@ -41,7 +41,7 @@ QVector<ReportTemplateInfo> Build()
               QStringList{"gl_djh"} + kGoods + QStringList{"th_dj", "th_sl", "th_zje", "a_name"},
               {"150.00", "华联五金", "应退金额", "实退金额"});
     l << Make("ghsfukuan.fr3", "供货商付款单", "泽沃付款单",
-              QStringList{"bTitle"} + kCompany + QStringList{"djh", "aname", "uname", "fkfs", "pnote", "ghsName", "ghsTele",
+              QStringList{"bTitle", "jhDate"} + kCompany + QStringList{"djh", "aname", "uname", "fkfs", "pnote", "ghsName", "ghsTele",
                                                              "ghsAddress", "sf"} + kDigits,
               {}, {"壹仟贰佰叁拾肆元伍角", "华联五金", "三月货款"});
     l << Make("spxs.fr3", "销售单", "商品销售单", kCompany + kCustomer + kDocument,
@@ -51,7 +51,7 @@ QVector<ReportTemplateInfo> Build()
               QStringList{"gl_djh"} + kGoods + QStringList{"g_sptm", "th_dj", "th_sl", "th_zje", "t_ph", "a_name"},
               {"150.00", "远大建材", "应退金额", "实退金额"});
     l << Make("khsk.fr3", "客户付款单", "泽沃收款单",
-              QStringList{"bTitle"} + kCompany + QStringList{"djh", "aname", "uname", "fkfs", "pnote", "khName", "khTele",
+              QStringList{"bTitle", "jhDate"} + kCompany + QStringList{"djh", "aname", "uname", "fkfs", "pnote", "khName", "khTele",
                                                              "khAddress", "sf"} + kDigits,
               {}, {"壹仟贰佰叁拾肆元伍角", "远大建材", "收款方式"});
     l << Make("kcdbd.fr3", "库存调拨单", "库存调拨单", {"jhDate", "uName", "ckOut", "ckIn", "yf"},
@@ -70,7 +70,7 @@ QVector<ReportTemplateInfo> Build()
               {"bt1", "bt2", "jz1", "jz2", "jhDate", "khName", "yfje", "sfje", "mlje", "zlje", "zffs", "uName", "bcjf", "zjf",
                "Note", "hybh"},
               {"gl_djh", "g_name", "pos_dj", "pos_sl", "pos_zje"}, {"现金结账", "谢谢惠顾", "2024-03-15 14:32:08"});
-    l << Make("cpjgd.fr3", "产品加工单", "产品加工单", {"ckName", "uName", "jhDate", "deName", "zsl", "zcb", "bfsl"},
+    l << Make("cpjgd.fr3", "产品加工单", "产品加工单", {"ckName", "uName", "aName", "jhDate", "deName", "zsl", "zcb", "bfsl"},
               QStringList{"gl_djh"} + kGoods + QStringList{"jg_sl", "jg_bfsl", "jg_cb", "jg_zcb", "gsn", "pl_gsn", "gname",
                                                            "dwname", "ggnme", "pl_sl", "pl_dj", "pl_cb", "pl_zsl",
                                                            "pl_zcb", "pl_note"},

@@ -162,7 +162,7 @@ void TF_Cgjh_Import::openWorkbook(const QString& path)
     xls::Table table;
     try {
         const xls::Workbook wb = xls::OpenWithProgress(path, this);
-        table = xls::SheetTable(wb.sheet(ImportSheetName(path)));
+        table = xls::SheetTable(wb.importSheet());
     } catch (const DbError& e) {
         ShowInfo(e.message() + QStringLiteral("\n\n没有导入任何数据。"));
         return;

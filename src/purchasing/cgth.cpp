@@ -865,11 +865,11 @@ void TF_Cgth::btnViewClick()
     r.handlerName = h.str(QStringLiteral("u_name"));
     r.date = h.str(QStringLiteral("th_thrq"));
     r.note = h.str(QStringLiteral("th_note"));
-    r.received = h.money(QStringLiteral("th_sfje"));
+    // The stored amounts are negative; the form prints what is due back.
+    r.received = -h.money(QStringLiteral("th_sfje"));
     Report rep;
     rep.loadFromFile(Report::templatePath(QStringLiteral("cgth.fr3")));
-    // The stored amounts are negative: their words begin with "负".
-    auto vars = ReturnReportVariables(r, h.money(QStringLiteral("th_yfje")));
+    auto vars = ReturnReportVariables(r, -h.money(QStringLiteral("th_yfje")));
     for (auto it = vars.begin(); it != vars.end(); ++it) rep.setVariable(it.key(), it.value());
     OpenReturnPrintLines(no);
     rep.setDataset(F_DataModule->Q_GoodsPrin);

@@ -45,8 +45,8 @@ QHash<QString, QString> SaleReportVariables(const Sale& s)
     vars.insert(QStringLiteral("jhDate"), s.date);
     vars.insert(QStringLiteral("Note"), s.note);
     vars.insert(QStringLiteral("uName"), s.handlerName);
-    vars.insert(QStringLiteral("yf"), AmountInCapitals(s.due));
-    vars.insert(QStringLiteral("sf"), AmountInCapitals(s.paid.rounded(2)));
+    vars.insert(QStringLiteral("yf"), AmountInCapitalsOnForm(s.due));
+    vars.insert(QStringLiteral("sf"), AmountInCapitalsOnForm(s.paid.rounded(2)));
     return vars;
 }
 
@@ -67,8 +67,8 @@ QHash<QString, QString> PendingSaleReportVariables(const QString& docNo)
     vars.insert(QStringLiteral("jhDate"), h.str(QStringLiteral("sh_rq")));
     vars.insert(QStringLiteral("Note"), h.str(QStringLiteral("sh_note")));
     vars.insert(QStringLiteral("uName"), h.str(QStringLiteral("u_name")));
-    vars.insert(QStringLiteral("yf"), AmountInCapitals(h.money(QStringLiteral("sh_yfje"))));
-    vars.insert(QStringLiteral("sf"), AmountInCapitals(h.money(QStringLiteral("sh_sfje"))));
+    vars.insert(QStringLiteral("yf"), AmountInCapitalsOnForm(h.money(QStringLiteral("sh_yfje"))));
+    vars.insert(QStringLiteral("sf"), AmountInCapitalsOnForm(h.money(QStringLiteral("sh_sfje"))));
     return vars;
 }
 

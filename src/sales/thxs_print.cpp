@@ -151,7 +151,7 @@ QHash<QString, QString> TransferReportVariables(const TransferSale& s, Money rec
         for (const char* company : {"comName", "comTele", "comAddress"}) vars.remove(QString::fromLatin1(company));
     if (kind == TransferPrintout::Transfer) {
         const Money cost = TransferCostOf(s.docNo);
-        vars.insert(QStringLiteral("yf"), AmountInCapitals(cost));
+        vars.insert(QStringLiteral("yf"), AmountInCapitalsOnForm(cost));
         vars.insert(QStringLiteral("sf"), cost.toFixed(2));
     }
     return vars;

@@ -145,8 +145,8 @@ std::optional<TransferReprintData> TransferReprintFor(TransferReprint kind, cons
         v.insert(QStringLiteral("khLxr"), found ? c.str(QStringLiteral("kh_lxr")) : QString());
         v.insert(QStringLiteral("khTele"), found ? c.str(QStringLiteral("kh_tele")) : QString());
         v.insert(QStringLiteral("khAddress"), found ? c.str(QStringLiteral("kh_address")) : QString());
-        v.insert(QStringLiteral("yf"), AmountInCapitals(h.money(QStringLiteral("ls_yfje"))));
-        v.insert(QStringLiteral("sf"), AmountInCapitals(h.money(QStringLiteral("ls_sfje"))));
+        v.insert(QStringLiteral("yf"), AmountInCapitalsOnForm(h.money(QStringLiteral("ls_yfje"))));
+        v.insert(QStringLiteral("sf"), AmountInCapitalsOnForm(h.money(QStringLiteral("ls_sfje"))));
     }
 
     if (kind == TransferReprint::Sale) {
@@ -173,7 +173,7 @@ std::optional<TransferReprintData> TransferReprintFor(TransferReprint kind, cons
         Money total;
         for (int i = 0; i < l.recordCount(); ++i)
             total += Money::fromVariant(l.value(i, 0)) * Money::fromVariant(l.value(i, 1));
-        v.insert(QStringLiteral("yf"), AmountInCapitals(total));
+        v.insert(QStringLiteral("yf"), AmountInCapitalsOnForm(total));
         v.insert(QStringLiteral("sf"), total.toFixed(2));
     }
     return data;

@@ -399,8 +399,8 @@ void TF_Xsdjcx::viewDocument(bool direct)
     r.setVariable(QStringLiteral("jhDate"), h.str(QStringLiteral("ls_xsrq")));
     r.setVariable(QStringLiteral("uName"), h.str(QStringLiteral("u_name")));
     r.setVariable(QStringLiteral("Note"), h.str(QStringLiteral("ls_note")));
-    r.setVariable(QStringLiteral("yf"), AmountInCapitals(h.money(QStringLiteral("ls_yfje"))));
-    r.setVariable(QStringLiteral("sf"), AmountInCapitals(h.money(QStringLiteral("ls_sfje"))));
+    r.setVariable(QStringLiteral("yf"), AmountInCapitalsOnForm(h.money(QStringLiteral("ls_yfje"))));
+    r.setVariable(QStringLiteral("sf"), AmountInCapitalsOnForm(h.money(QStringLiteral("ls_sfje"))));
     const SqlText lines = SalePrintLinesSql(no);
     OpenQuery(F_DataModule->Q_GoodsPrin, lines.sql, lines.params);
     r.setDataset(F_DataModule->Q_GoodsPrin);

@@ -89,6 +89,26 @@ private slots:
         QVERIFY(!AmountInCapitals("9" + QString(27, '0')).isEmpty());
     }
 
+    // A form prints nothing as 零元整 and a negative amount with 负 (a
+    // return's refund is given positive by its printing).
+    void amountInCapitalsOnForm_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("capitals");
+        QTest::newRow("nothing") << "0" << "零元整";
+        QTest::newRow("less than a fen") << "0.0025" << "零元整";
+        QTest::newRow("five fen") << "0.05" << "伍分";
+        QTest::newRow("ten") << "10" << "壹拾元整";
+        QTest::newRow("a hundred million and a fen") << "100000000.01" << "壹亿元零壹分";
+        QTest::newRow("negative sale") << "-1234.50" << "负壹仟贰佰叁拾肆元伍角";
+    }
+    void amountInCapitalsOnForm()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, capitals);
+        QCOMPARE(AmountInCapitalsOnForm(Money::fromString(amount)), capitals);
+    }
+
     void digitsAndUnits()
     {
         QCOMPARE(ChineseDigit("0"), QString("零"));

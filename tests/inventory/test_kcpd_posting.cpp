@@ -3,7 +3,7 @@
 // posting sets the counted stocks in one transaction; the stock sync brings
 // the goods totals back to the warehouse stocks, and not without its backup
 // when one was asked for.
-#include "admin/maintenance.h"
+#include "admin/engine/maintenance.h"
 #include "core/codes.h"
 #include "core/document.h"
 #include "core/dcomm.h"

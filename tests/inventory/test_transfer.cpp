@@ -8,7 +8,9 @@
 #include "fixture.h"
 #include "inventory/engine/kcdb_posting.h"
 #include "inventory/engine/kcdb_rules.h"
+#include "core/xlswrite.h"
 
+#include <QFile>
 #include <QtTest>
 
 #include "inventory/engine/namespace.h"
@@ -320,7 +322,7 @@ private slots:
         QFETCH(QString, note);
         TestDatabase db;
         Seed();
-        const ImportStatus s = ClassifyImportRow({code, name, unit, spec, qty});
+        const TransferImportStatus s = ClassifyImportRow({code, name, unit, spec, qty});
         QCOMPARE(s.flag, flag);
         QCOMPARE(s.note, note);
     }
@@ -331,14 +333,14 @@ private slots:
     {
         TestDatabase db;
         Seed();
-        const ImportCounts c = StageImportRows({{kBolt, "螺栓", "个", "M6", "5"},
+        const TransferImportCounts c = StageImportRows({{kBolt, "螺栓", "个", "M6", "5"},
                                                 {kBolt, "螺栓", "只", "M6", "2"},
                                                 {"", "", "", "", ""},
                                                 {"99999999", "无", "", "", "5"},
                                                 {kNut, "螺母", "个", "M8", "x"}});
         QCOMPARE(c.rows, 5);
         QCOMPARE(c.failures, 3);
-        QCOMPARE(ImportSummary(c), QString("导入完毕\n\n共5条记录\n\n成功导入2条\n\n失败3条"));
+        QCOMPARE(TransferImportSummary(c), QString("导入完毕\n\n共5条记录\n\n成功导入2条\n\n失败3条"));
         const QString no = ReserveTransferNo("2024-03-15");
         QCOMPARE(ImportStagedRows(no), 2);
         QCOMPARE(Rows("select g_sn, db_sl from kzm_dbsp where gl_djh=? order by id", {no}),
@@ -346,21 +348,38 @@ private slots:
         QCOMPARE(StagedLineCount(), 0);
     }
 
-    // The template reads back through the import: the sheet named after the
-    // file, no rows; a workbook whose sheet has another name is refused.
+    // The template reads back through the import: no rows, also under a name
+    // of the clerk's own; a workbook of several sheets none of which is named
+    // after the file is refused.
     void workbook()
     {
         TestDatabase db;
         QTemporaryDir dir;
         const QString path = dir.filePath("库存调拨单模板.xls");
         WriteTransferTemplate(path);
-        const Outcome<QList<ImportRow>> empty = ReadTransferWorkbook(path);
+        // The shipped template is this writer's output (KZM_WRITE_TEMPLATES=1 writes it again).
+        const QString shipped = QStringLiteral(KZM_RESOURCES_DIR "/模板文件/库存调拨单模板.xls");
+        if (qEnvironmentVariableIsSet("KZM_WRITE_TEMPLATES")) WriteTransferTemplate(shipped);
+        QFile fresh(path), ship(shipped);
+        QVERIFY(fresh.open(QIODevice::ReadOnly) && ship.open(QIODevice::ReadOnly));
+        QCOMPARE(fresh.readAll(), ship.readAll());
+        const Outcome<QList<TransferImportRow>> empty = ReadTransferWorkbook(path);
         QVERIFY(empty);
         QVERIFY(empty->isEmpty());
-        const QString renamed = dir.filePath("调拨.xls");
+        const QString renamed = dir.filePath("调拨_2024年3月.xls");
         QVERIFY(QFile::copy(path, renamed));
-        QCOMPARE(ReadTransferWorkbook(renamed).refusal(),
+        QVERIFY(ReadTransferWorkbook(renamed));
+        xls::WorkbookWriter two;
+        two.addSheet(QStringLiteral("一月"));
+        two.appendRow(two.addSheet(QStringLiteral("二月")), {QStringLiteral("商品编号"), QStringLiteral("名称")});
+        two.appendRow(1, {qint64(120001), QStringLiteral("螺栓")});
+        two.save(dir.filePath("调拨.xls"));
+        QCOMPARE(ReadTransferWorkbook(dir.filePath("调拨.xls")).refusal(),
                  QString("您没有安装Excel或导入文件不是Excel，不能进行导入操作！"));
+        two.save(dir.filePath("二月.xls"));
+        const auto second = ReadTransferWorkbook(dir.filePath("二月.xls"));
+        QVERIFY(second);
+        QCOMPARE(second->at(0).code, QString("00120001")); // the number typed for the code
         QVERIFY(!ReadTransferWorkbook(dir.filePath("missing.xls")));
     }
 };

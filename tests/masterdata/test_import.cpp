@@ -338,10 +338,16 @@ private slots:
         }
     }
 
+    // Of several sheets the one named like the file is read; a workbook of
+    // one sheet is read whatever the clerk named the file.
     void theSheetIsNamedLikeTheFile()
     {
         TestDatabase db;
-        const QString path = Workbook(db.path(), "客户';drop table kzm_khxx;--.xls", {{"客户名称"}, {"甲"}}, "Sheet1");
+        xls::WorkbookWriter two;
+        two.appendRow(two.addSheet("Sheet1"), {"客户名称"});
+        two.appendRow(two.addSheet("Sheet2"), {"客户名称"});
+        const QString path = QDir(db.path()).filePath("客户';drop table kzm_khxx;--.xls");
+        two.save(path);
         try {
             (void)ReadImportSheet(path);
             QFAIL("read");
@@ -353,6 +359,9 @@ private slots:
         Run run(ImportMember::Customers, odd);
         QVERIFY(ImportRows(ImportMember::Customers, run.table, run.columns, run.rows));
         QCOMPARE(QueryScalar("select count(*) from kzm_khxx"), QString("2"));
+        Run own(ImportMember::Customers, Workbook(db.path(), "客户_2024年3月.xls", {{"客户名称"}, {"乙"}}, "客户模板"));
+        QVERIFY(ImportRows(ImportMember::Customers, own.table, own.columns, own.rows));
+        QCOMPARE(QueryScalar("select count(*) from kzm_khxx"), QString("3"));
     }
 
     // The customer list's "导入" opens the wizard; a file is read, the rows

@@ -230,6 +230,7 @@ private slots:
         QCOMPARE(s.value(2, 4).toDouble(), 10.5); // a number, not its display text
         QCOMPARE(s.format(2, 4), QStringLiteral("#,##0.00;-#,##0.00")); // shown as 10.50
         QCOMPARE(s.format(2, 2), QStringLiteral("#,##0.00;-#,##0.00"));
+        QCOMPARE(s.format(2, 3), QStringLiteral("#,##0;-#,##0")); // whole quantities, with separators
         QCOMPARE(s.text(3, 0), QStringLiteral("Bolt large"));
         // The footer's captions have no free cell on their left: a row of
         // their own above the totals, which are numbers.
@@ -239,6 +240,7 @@ private slots:
         QCOMPARE(s.text(5, 3), QStringLiteral("11"));
         QCOMPARE(s.value(5, 4).toDouble(), 10.7);
         QCOMPARE(s.format(5, 4), QStringLiteral("#,##0.00;-#,##0.00"));
+        QCOMPARE(s.format(5, 3), QStringLiteral("#,##0;-#,##0"));
         QCOMPARE(s.rowCount(), 6);
     }
 
@@ -270,6 +272,38 @@ private slots:
         QVERIFY(!ExportGridWithDialog(&g));
         QCOMPARE(asked.size(), 2);
         SetFileDialogHandler(nullptr);
+    }
+
+    // Quantity columns carry thousands separators and the configured decimals
+    // (or the decimals their values have where none are configured).
+    void exportQuantityFormats_data()
+    {
+        QTest::addColumn<int>("places");
+        QTest::addColumn<double>("qty");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("whole, none configured") << 2 << 12345.0 << "#,##0;-#,##0";
+        QTest::newRow("a half, none configured") << 0 << 1234.5 << "#,##0.0;-#,##0.0";
+        QTest::newRow("three configured") << 3 << 12345.0 << "#,##0.000;-#,##0.000";
+    }
+    void exportQuantityFormats()
+    {
+        QFETCH(int, places);
+        QFETCH(double, qty);
+        QFETCH(QString, format);
+        QuantityDecimals = places;
+        Query q("Q_Qty");
+        q.loadRows({"g_name", "sl"}, {ColumnKind::Text, ColumnKind::Money}, {{"螺栓", qty}, {"螺母", 7.0}});
+        DataGrid g;
+        g.addColumn("g_name", "商品名称");
+        g.addColumn("sl", "数量").quantity().sum();
+        g.setQuery(&q);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("qty.xls");
+        ExportGridToExcel(path, &g);
+        const xls::Sheet s = xls::Workbook::open(path).sheetAt(0);
+        QCOMPARE(s.format(1, 1), format);
+        QCOMPARE(s.format(3, 1), format); // the total
+        QCOMPARE(s.value(1, 1).toDouble(), qty);
     }
 
     // Dates as date cells; a footer caption in the free cell on its left.

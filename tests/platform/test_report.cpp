@@ -5,6 +5,7 @@
 #include "core/query.h"
 #include "platform/numfmt.h"
 #include "fixture.h"
+#include "pdfpages.h"
 #include "previews.h"
 #include "platform/listreport.h"
 #include "platform/report.h"
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
-#include <QRawFont>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QPrinterInfo>
@@ -42,42 +42,12 @@ void Lines(Report& r, int n)
     r.setRows({"gl_djh", "g_name", "jh_dj", "jh_sl", "jh_zje"}, rows);
 }
 
-// Qt's PDF writer names each glyph by the lowest code point the font maps
-// to it, so an ideograph whose glyph the CJK font shares with a radical comes
-// back from the PDF as that radical (页 as U+2EDA). Such radicals are mapped
-// back to the ideograph of the same glyph.
-QHash<char32_t, QChar> RadicalMap()
-{
-    QHash<char32_t, QChar> map;
-    for (const char* family : {"Noto Serif CJK SC", "Noto Sans CJK SC"}) {
-        QFont font(QString::fromLatin1(family));
-        font.setPixelSize(20);
-        const QRawFont raw = QRawFont::fromFont(font);
-        if (!raw.isValid()) continue;
-        QHash<quint32, QChar> byGlyph;
-        QString ideographs;
-        for (char16_t c = 0x4E00; c <= 0x9FFF; ++c) ideographs += QChar(c);
-        const QList<quint32> glyphs = raw.glyphIndexesForString(ideographs);
-        for (int i = 0; i < glyphs.size(); ++i)
-            if (glyphs[i] && !byGlyph.contains(glyphs[i])) byGlyph.insert(glyphs[i], ideographs[i]);
-        for (char16_t r = 0x2E80; r <= 0x2FDF; ++r) {
-            const QList<quint32> g = raw.glyphIndexesForString(QString(QChar(r)));
-            if (!g.isEmpty() && g[0] && byGlyph.contains(g[0]) && !map.contains(r)) map.insert(r, byGlyph.value(g[0]));
-        }
-    }
-    return map;
-}
-
 QString PdfText(const QString& pdf)
 {
-    static const QHash<char32_t, QChar> radicals = RadicalMap();
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     if (!p.waitForFinished(30000)) return QString();
-    QString text = QString::fromUtf8(p.readAllStandardOutput());
-    for (QChar& c : text)
-        if (radicals.contains(c.unicode())) c = radicals.value(c.unicode());
-    return text;
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 int PdfPages(const QString& pdf)
@@ -111,13 +81,14 @@ QString Amount(double v)
 }
 
 // A long document for a template: n lines with long names and
-// specifications; every line has a quantity and an amount of its own in the
-// fields the template sums, and lines come in groups of ten by product.
+// specifications, prices of 1,234,567.89, order numbers; every line has a
+// quantity and an amount of its own (from 123,456,789.12 up) in the fields the
+// template sums, and lines come in groups of ten by product.
 struct LongDocument {
     QString qtyField, amountField;
     QVector<QVector<QVariant>> rows;
     QString qty(int i) const { return QStringLiteral("%1.5").arg(1000 + i); }
-    QString amount(int i) const { return Amount(30000 + 101.0 * i + 0.25); }
+    QString amount(int i) const { return Amount(123456789.12 + 101.0 * i); }
 };
 
 LongDocument MakeLongDocument(const ReportTemplateInfo& info, const QString& source, int n)
@@ -137,7 +108,7 @@ LongDocument MakeLongDocument(const ReportTemplateInfo& info, const QString& sou
         for (const QString& f : info.fields) {
             const QString l = f.toLower();
             if (f == d.qtyField) row << 1000.5 + i;
-            else if (f == d.amountField) row << 30000 + 101.0 * i + 0.25;
+            else if (f == d.amountField) row << 123456789.12 + 101.0 * i;
             else if (l == QLatin1String("g_name") || l == QLatin1String("gname"))
                 row << QStringLiteral("长效防锈涂层高强度六角头螺栓（热镀锌，配平垫圈与弹簧垫圈）%1").arg(l == QLatin1String("g_name") ? "甲" : "乙");
             else if (l == QLatin1String("gg_name") || l == QLatin1String("ggnme")) row << QStringLiteral("1.5×1220×2440mm");
@@ -148,8 +119,13 @@ LongDocument MakeLongDocument(const ReportTemplateInfo& info, const QString& sou
             else if (l.endsWith(QLatin1String("_dzl"))) row << 0.9;
             else if (l.endsWith(QLatin1String("sl"))) row << 1.5;
             else if (l.endsWith(QLatin1String("dj")) || l == QLatin1String("sj") || l == QLatin1String("g_sj") ||
-                     l.endsWith(QLatin1String("_cb")) || l.endsWith(QLatin1String("zje")) || l.endsWith(QLatin1String("zcb")))
-                row << 12.5;
+                     l.endsWith(QLatin1String("_cb")))
+                row << 1234567.89;
+            else if (l.endsWith(QLatin1String("zje")) || l.endsWith(QLatin1String("zcb"))) row << 12.5;
+            else if (l == QLatin1String("t_ph")) row << QStringLiteral("DD24031501");
+            else if (l == QLatin1String("ck_name")) row << QStringLiteral("华东区一号成品库房");
+            else if (l == QLatin1String("color_name")) row << QStringLiteral("象牙白");
+            else if (l == QLatin1String("dnote") || l == QLatin1String("pl_note")) row << QStringLiteral("包装破损，退回供货商重新发货");
             else row << SampleRows({f}).value(i % 3).value(0);
         }
         d.rows << row;
@@ -298,6 +274,13 @@ private slots:
             QVERIFY2(all.count(doc.amount(i)) == 1, qPrintable(doc.amount(i) + "\n" + all));
             QCOMPARE(PageOf(pages, doc.amount(i)), PageOf(pages, doc.qty(i)));
         }
+
+        // Drawn inside the printable area, the prices whole, the columns at
+        // the same places on every page.
+        const QList<PdfPage> boxes = ReadPdfPages(pdf);
+        QCOMPARE(WordsOutside(boxes, r.page().margins), QStringList());
+        QCOMPARE(Fragments(boxes, QStringLiteral("1,234,567.89")), QStringList());
+        QCOMPARE(MovedColumns(boxes, QStringLiteral("序号")), QStringList());
         if (roll) return;
 
         const QString number = info->variables.contains("gldjh") ? SampleVariable("gldjh") : QStringLiteral("DJ240315010001");
@@ -317,7 +300,7 @@ private slots:
             QCOMPARE(all.count(qtyTotal), 1);
             QCOMPARE(PageOf(pages, qtyTotal), pages.size() - 1);
             if (!doc.amountField.isEmpty()) {
-                const QString total = Amount(30000.0 * n + 101.0 * n * (n - 1) / 2 + 0.25 * n);
+                const QString total = Amount(123456789.12 * n + 101.0 * n * (n - 1) / 2);
                 QCOMPARE(all.count(total), 1);
                 QCOMPARE(PageOf(pages, total), pages.size() - 1);
             }

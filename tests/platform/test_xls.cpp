@@ -172,6 +172,47 @@ private slots:
         QCOMPARE(xls::ExcelNumberFormat(pattern), excel);
     }
 
+    // A code cell read as a number gets its leading zeros back up to the
+    // code's width; anything else reads as it stands.
+    void codesReadFromNumbers_data()
+    {
+        QTest::addColumn<QVariant>("cell");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("whole number") << QVariant(qint64(120001)) << "00120001";
+        QTest::newRow("whole double") << QVariant(120001.0) << "00120001";
+        QTest::newRow("full width") << QVariant(qint64(10010001)) << "10010001";
+        QTest::newRow("longer") << QVariant(qint64(123456789)) << "123456789";
+        QTest::newRow("fraction") << QVariant(1.5) << "1.5";
+        QTest::newRow("negative") << QVariant(qint64(-5)) << "-5";
+        QTest::newRow("text") << QVariant(QStringLiteral("0012")) << "0012";
+        QTest::newRow("empty") << QVariant() << "";
+    }
+    void codesReadFromNumbers()
+    {
+        QFETCH(QVariant, cell);
+        QFETCH(QString, code);
+        QCOMPARE(xls::CodeText(cell, 8), code);
+    }
+
+    // An import reads the only sheet whatever the file is called; of several
+    // sheets the one named like the file.
+    void importSheetOfAWorkbook()
+    {
+        QTemporaryDir dir;
+        xls::WorkbookWriter one;
+        one.appendRow(one.addSheet("采购进货单模板"), {"商品编号"});
+        one.setColumnText(0, 0);
+        one.save(dir.filePath("进货_2024年3月.xls"));
+        QCOMPARE(xls::Workbook::open(dir.filePath("进货_2024年3月.xls")).importSheet().name, QString("采购进货单模板"));
+        xls::WorkbookWriter two;
+        two.addSheet("一月");
+        two.appendRow(two.addSheet("二月"), {"商品编号"});
+        two.save(dir.filePath("二月.xls"));
+        two.save(dir.filePath("三月.xls"));
+        QCOMPARE(xls::Workbook::open(dir.filePath("二月.xls")).importSheet().name, QString("二月"));
+        QVERIFY_THROWS_EXCEPTION(DbError, xls::Workbook::open(dir.filePath("三月.xls")).importSheet());
+    }
+
     void largeWorkbookNeedsExtraAllocationSectors()
     {
         // Over 7 MB: the sector table no longer fits the header's own list.

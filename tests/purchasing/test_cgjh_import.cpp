@@ -66,6 +66,8 @@ private slots:
         const QVariant none;
         QTest::newRow("correct") << QVariant(kScrew) << QVariant("螺丝") << QVariant(4.25) << QVariant(10) << 0 << "可顺利导入";
         QTest::newRow("code as a number") << QVariant(qint64(10010001)) << QVariant(" 螺丝 ") << QVariant("4") << QVariant("2.5") << 0 << "可顺利导入";
+        // A code typed into a General cell: its leading zeros come back.
+        QTest::newRow("code without its zeros") << QVariant(qint64(120001)) << QVariant("扳手") << QVariant(9) << QVariant(1) << 0 << "可顺利导入";
         QTest::newRow("other name") << QVariant(kScrew) << QVariant("螺钉") << QVariant(4) << QVariant(1) << 1 << "商品名称和编号不一致";
         QTest::newRow("unknown goods") << QVariant("99999999") << QVariant("螺丝") << QVariant(4) << QVariant(1) << 2 << "商品不存在";
         QTest::newRow("unknown, no quantity") << QVariant("99999999") << none << QVariant(4) << none << 2 << "数量不能为空";
@@ -88,6 +90,8 @@ private slots:
         QFETCH(QString, hint);
         TestDatabase db;
         SeedMasterData();
+        ExecSql("insert into kzm_goods (g_sn, g_name, g_jm, g_jj, g_sj, g_kc, g_scjj, g_pjjj, g_cgpl, g_jy, g_sptm, dw_name, "
+                "gg_name, color_name, gc_cid, gc_sn) values ('00120001', '扳手', 'BS', 9, 12, 0, 0, 0, 0, 0, '6903', '把', '', '', 2, '0012')");
         // A row after it keeps a blank row inside the data.
         const auto rows = ReviewPurchaseRows(ReadPurchaseSheet(
             Workbook(db.path(), {kHeader, Row(code, name, price, qty), Row(kWasher, "垫圈", 1, 1)})));

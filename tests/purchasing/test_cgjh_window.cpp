@@ -10,6 +10,7 @@
 #include "platform/grid.h"
 #include "platform/report.h"
 #include "purchasefixture.h"
+#include "previews.h"
 #include "purchasing/cgjh.h"
 #include "purchasing/cgjh_pending.h"
 
@@ -145,9 +146,11 @@ private slots:
             printedNo = F_DataModule->Q_GoodsPrin->str("j_sn");
             return false;
         });
+        UnsuppliedNames unsupplied;
         f.answerSaveDialog(true);
         f.w->btnOKClick();
         QCOMPARE(dialogs, 1);
+        QCOMPARE(unsupplied.faults, QStringList()); // the form gets every name it prints
         QCOMPARE(printedNo, QString("CJ240315010001"));
         QCOMPARE(Rows("select j_sn, ghs_sn, j_jhrq from kzm_jhd"), QStringList{"CJ240315010001|100002|2024-03-15"});
         QCOMPARE(QueryScalar("select count(*) from kzm_goodslist"), QString("2"));

@@ -141,7 +141,9 @@ private slots:
         QCOMPARE(JudgeSaleImportRow(rows->at(1)).status, 0);
     }
 
-    // The sheet read is the one named after the file; any other workbook is refused.
+    // A one-sheet workbook is read whatever the clerk named the file; of
+    // several sheets the one named after the file; a code typed as a number
+    // comes back with its leading zeros; any other workbook is refused.
     void workbookIsReadBySheetName()
     {
         TestDatabase db;
@@ -153,9 +155,20 @@ private slots:
         QCOMPARE(rows->at(0).code, kScrew);
         QCOMPARE(rows->at(0).price, QString("8"));
         QCOMPARE(rows->at(0).quantity, QString("1"));
-        const QString renamed = QDir(db.path()).filePath("销售.xls");
+        const QString renamed = QDir(db.path()).filePath("商品销售单_2024年3月.xls");
         QVERIFY(QFile::copy(path, renamed));
-        QCOMPARE(ReadSaleWorkbook(renamed).refusal(), refusal);
+        const auto own = ReadSaleWorkbook(renamed);
+        QVERIFY(own);
+        QCOMPARE(own->size(), 1);
+        QCOMPARE(own->at(0).code, kScrew);
+        const auto zeros = ReadSaleWorkbook(Workbook(db.path(), {Row(qint64(120001), "螺丝", 8, 1)}, QStringLiteral("零.xls")));
+        QVERIFY(zeros);
+        QCOMPARE(zeros->at(0).code, QString("00120001"));
+        xls::WorkbookWriter two;
+        two.appendRow(two.addSheet(QStringLiteral("一月")), kHeader);
+        two.appendRow(two.addSheet(QStringLiteral("二月")), kHeader);
+        two.save(QDir(db.path()).filePath("销售.xls"));
+        QCOMPARE(ReadSaleWorkbook(QDir(db.path()).filePath("销售.xls")).refusal(), refusal);
         QCOMPARE(ReadSaleWorkbook(QDir(db.path()).filePath("无此文件.xls")).refusal(), refusal);
         QFile text(QDir(db.path()).filePath("文本.xls"));
         QVERIFY(text.open(QIODevice::WriteOnly));

@@ -10,6 +10,7 @@
 #include "core/query.h"
 #include "dialogs.h"
 #include "fixture.h"
+#include "previews.h"
 #include "messages.h"
 #include "platform/grid.h"
 #include "platform/openers.h"
@@ -569,8 +570,10 @@ private slots:
             (audited ? d->rChk : d->rNoChk)->setChecked(true);
             d->btnOKClick();
         });
+        UnsuppliedNames unsupplied;
         QVERIFY(f.w->btnOKClick());
         QCOMPARE(shown, 1);
+        QCOMPARE(unsupplied.faults, QStringList()); // the form gets every name it prints
         QCOMPARE(printed, (QStringList{no, no + "|10010002|2|1"}));
         QCOMPARE(f.Q_Shdj()->recordCount(), audited ? 2 : 3);
         QVERIFY(f.w->docNo() != no);

@@ -10,6 +10,9 @@
 #include "core/query.h"
 #include "dialogs.h"
 #include "fixture.h"
+#include "formsamples.h"
+#include "pdfpages.h"
+#include "previews.h"
 #include "masterdata/djbz.h"
 #include "masterdata/partnerinfo.h"
 #include "masterdata/partnerpanel.h"
@@ -126,6 +129,44 @@ QAction* Item(QMenu* m, const QString& text)
 class TestThxsPrint : public QObject {
     Q_OBJECT
 private slots:
+    // The three printouts with sixty lines of long names, specifications,
+    // prices of 1,234,567.89 and amounts of 123,456,789.12: nothing beyond
+    // the printable area, every amount whole, the columns in place on every
+    // page.
+    void layoutsKeepEveryValueOnThePage_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("sale") << int(TransferPrintout::Sale);
+        QTest::newRow("transfer sale") << int(TransferPrintout::TransferSale);
+        QTest::newRow("transfer") << int(TransferPrintout::Transfer);
+    }
+    void layoutsKeepEveryValueOnThePage()
+    {
+        QFETCH(int, kind);
+        const QStringList fields{"gl_djh", "g_sn", "g_name", "dw_name", "gg_name", "color_name", "ls_dj", "sj", "ls_dzl",
+                                 "ls_sl", "ls_zje", "t_ph", "ls_dhdj", "zje", "ghs_sn", "ghs_name", "ghs_lxr", "ghs_tele",
+                                 "ghs_address", "a_name"};
+        Report r;
+        r.setTemplate(TransferReportTemplate(TransferPrintout(kind)));
+        for (const char* v : {"comName", "comTele", "comAddress", "khName", "khLxr", "khTele", "khAddress", "ckName",
+                              "jhDate", "Note", "uName"})
+            r.setVariable(v, QStringLiteral("远大建材集团华东分公司"));
+        r.setVariable("yf", QStringLiteral("柒拾肆亿零柒佰肆拾万柒仟叁佰肆拾柒元贰角"));
+        r.setVariable("sf", QStringLiteral("7407407347.20"));
+        r.setRows(fields, formsamples::Rows(fields, 60));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("transfer.pdf");
+        r.exportPdf(pdf);
+        const QList<PdfPage> pages = ReadPdfPages(pdf);
+        QVERIFY(pages.size() > 1);
+        QCOMPARE(WordsOutside(pages, r.page().margins), QStringList());
+        const QString text = r.renderText();
+        QVERIFY(text.count(formsamples::kAmount) >= 60);
+        for (const QString& v : {formsamples::kAmount, formsamples::kPrice, formsamples::kSpec})
+            QCOMPARE(WholeCount(pages, v), text.count(v));
+        QCOMPARE(MovedColumns(pages, QStringLiteral("序号")), QStringList());
+    }
+
     // Each printout's values from the window; text prints as typed; the
     // transfer printouts read the lines supplier by supplier.
     void reportValues_data()
@@ -293,7 +334,9 @@ private slots:
         toggle->trigger();
         QVERIFY(f.w->RzPanel_Tm->isVisible());
 
-        // Each preview shows its printout's dataset.
+        // Each preview shows its printout's dataset, with every name the
+        // printout reads.
+        UnsuppliedNames unsupplied;
         auto previewed = [&](QAction* a) {
             QStringList fields;
             AnswerNextDialogMatching([](QWidget* d) { return qobject_cast<QPrintPreviewDialog*>(d) != nullptr; },
@@ -316,6 +359,8 @@ private slots:
         SetPrintDialogHandler([&](QPrinter*) { return ++shown, false; });
         Item(print, "打印单据(&Y)")->trigger();
         QCOMPARE(shown, 1);
+        QCOMPARE(unsupplied.reports, 4);
+        QCOMPARE(unsupplied.faults, QStringList());
         QCOMPARE(PendingDialogAnswers(), 0);
     }
 

@@ -183,6 +183,21 @@ private slots:
         QCOMPARE(previews.count(), 0);
     }
 
+    // A sale reprinted from the query: the form with every name it prints.
+    void reprintSuppliesEveryName()
+    {
+        WindowFixture f;
+        f.w->tdate1->setDate(QDate::currentDate().addDays(-3));
+        f.w->rDjb->setChecked(true);
+        f.w->btnSearch2Click();
+        PreviewRecorder previews;
+        UnsuppliedNames unsupplied;
+        f.w->viewDocument(false);
+        QCOMPARE(previews.count(), 1);
+        QCOMPARE(unsupplied.faults, QStringList());
+        QVERIFY(previews.last().text.contains(QStringLiteral("商品销售单")));
+    }
+
     void exportChoicesPerView()
     {
         WindowFixture f;

@@ -243,8 +243,10 @@ private slots:
             ++printed;
             return false; // the dialog cancelled: nothing goes to a printer
         });
+        UnsuppliedNames unsupplied;
         QVERIFY(f.w->btnOKClick());
         QCOMPARE(printed, jobs);
+        QCOMPARE(unsupplied.faults, QStringList()); // the form gets every name it prints
         QCOMPARE(QueryScalar("select count(*) from kzm_xsthd where gl_djh=?", {no}), QString("1"));
         QVERIFY(f.w->docNo() != no);
         AutoPrintDocument = "0";

@@ -2,12 +2,12 @@
 // after the login finds it, says so, and every posting refuses until the
 // indexes are rebuilt (after a copy of the file as it stood) or a backup is
 // restored; a damaged table is refused with the way to restore a backup.
-#include "admin/maintenance.h"
+#include "admin/engine/maintenance.h"
 #include "core/comm.h"
 #include "core/dbengine.h"
 #include "core/dcomm.h"
 #include "core/engine.h"
-#include "inventory/bsby_posting.h"
+#include "inventory/engine/bsby_posting.h"
 #include "messages.h"
 #include "shell/mainform.h"
 
@@ -16,6 +16,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QtTest>
+
+#include "admin/engine/namespace.h"
+#include "inventory/engine/namespace.h"
+
+using namespace admin;
+using namespace inventory;
 
 namespace {
 

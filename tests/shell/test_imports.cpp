@@ -166,7 +166,7 @@ private slots:
         const auto read = ReadTransferWorkbook(path);
         QVERIFY2(read, qPrintable(read.refusal()));
         QCOMPARE(read->size(), kRows);
-        const ImportCounts counts = StageImportRows(*read);
+        const TransferImportCounts counts = StageImportRows(*read);
         QCOMPARE(counts.failures, 0);
         QCOMPARE(ImportStagedRows(no), kRows);
         QCOMPARE(QueryInt("select count(*) from kzm_dbsp where gl_djh=?", {no}), qint64(kRows));

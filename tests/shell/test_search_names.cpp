@@ -4,7 +4,7 @@
 // stored as typed, through SanitizeName or through SanitizeText, and whether
 // the clerk types it as it reads or with full-width punctuation. The
 // statements of the rules and the search boxes of the windows alike.
-#include "admin/maintenance.h"
+#include "admin/engine/maintenance.h"
 #include "admin/viewlog.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
@@ -12,34 +12,46 @@
 #include "core/search.h"
 #include "core/textutil.h"
 #include "fixture.h"
-#include "inventory/cfkb_rules.h"
+#include "inventory/engine/cfkb_rules.h"
 #include "inventory/kcbj.h"
-#include "inventory/kcbj_rules.h"
+#include "inventory/engine/kcbj_rules.h"
 #include "inventory/kccx.h"
-#include "inventory/kccx_jth_rules.h"
-#include "inventory/kccx_rules.h"
+#include "inventory/engine/kccx_jth_rules.h"
+#include "inventory/engine/kccx_rules.h"
 #include "masterdata/ckgl.h"
-#include "masterdata/ckgl_rules.h"
+#include "masterdata/engine/ckgl_rules.h"
 #include "masterdata/ghsgl.h"
 #include "masterdata/khgl.h"
 #include "masterdata/spxxgl.h"
-#include "masterdata/spxxgl_rules.h"
+#include "masterdata/engine/spxxgl_rules.h"
 #include "messages.h"
 #include "oddnames.h"
 #include "platform/grid.h"
 #include "purchasing/cgjh.h"
 #include "purchasing/cgth_zdth.h"
-#include "purchasing/cgth_zdth_rules.h"
+#include "purchasing/engine/cgth_zdth_rules.h"
 #include "sales/spxs.h"
 #include "sales/thxs_query.h"
 #include "sales/xsdjcx.h"
-#include "sales/xsth_query.h"
+#include "sales/engine/xsth_query.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
 #include <functional>
+
+#include "masterdata/engine/namespace.h"
+#include "admin/engine/namespace.h"
+#include "inventory/engine/namespace.h"
+#include "purchasing/engine/namespace.h"
+#include "sales/engine/namespace.h"
+
+using namespace masterdata;
+using namespace admin;
+using namespace inventory;
+using namespace purchasing;
+using namespace sales;
 
 namespace {
 

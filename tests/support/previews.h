@@ -7,6 +7,7 @@
 //     QVERIFY(previews.last().text.contains("员工信息"));
 #include "platform/report.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -34,4 +35,27 @@ struct PreviewRecorder {
 
     int count() const { return int(shown.size()); }
     const Shown& last() const { return shown.last(); }
+};
+
+// Watches every report the test previews, prints or writes to PDF: the names
+// each template reads that its print path did not supply ("file: name").
+//
+//     UnsuppliedNames unsupplied;
+//     w->btnPrin->click();
+//     QCOMPARE(unsupplied.faults, QStringList());
+struct UnsuppliedNames {
+    QStringList faults;
+    int reports = 0;
+
+    UnsuppliedNames()
+    {
+        SetReportObserver([this](const Report& r) {
+            ++reports;
+            const QString file = r.fileName().isEmpty() ? QStringLiteral("(built-in)") : QFileInfo(r.fileName()).fileName();
+            for (const QString& n : r.unsuppliedNames()) faults << file + QStringLiteral(": ") + n;
+        });
+    }
+    ~UnsuppliedNames() { SetReportObserver(nullptr); }
+    UnsuppliedNames(const UnsuppliedNames&) = delete;
+    UnsuppliedNames& operator=(const UnsuppliedNames&) = delete;
 };

@@ -1,7 +1,10 @@
 #include "inventory/engine/kccx_rules.h"
+#include "core/comm.h"
 #include "core/lookups.h"
+#include "core/query.h"
 
 #include "core/search.h"
+#include "core/textutil.h"
 
 #include "inventory/engine/namespace.h"
 
@@ -400,7 +403,8 @@ const ViewDef kViews[] = {
      " from kzm_lsxsd h left join kzm_khxx p on p.kh_sn=h.kh_sn where h.gl_djh=?"},
     {"XT", "xsth.fr3",
      "select l.*, %1 from kzm_xsthsp l left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id",
-     "select h.th_note as Note, h.th_yfje as yfje, h.th_sfje as sfje, " CUSTOMER_SET
+     // A return's amounts are stored negative; the form prints what is refunded.
+     "select h.th_note as Note, -h.th_yfje as yfje, -h.th_sfje as sfje, " CUSTOMER_SET
      " from kzm_xsthd h left join kzm_khxx p on p.kh_sn=h.kh_sn where h.gl_djh=?"},
     {"CJ", "cgjh.fr3",
      "select l.*, %1 from kzm_jhsp l join kzm_goods g on g.g_sn=l.g_sn where l.j_sn=? order by l.id",
@@ -408,7 +412,7 @@ const ViewDef kViews[] = {
      " from kzm_jhd h left join kzm_ghsxx p on p.ghs_sn=h.ghs_sn where h.j_sn=?"},
     {"CT", "cgth.fr3",
      "select l.*, %1 from kzm_thsp l left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id",
-     "select h.th_note as Note, h.th_yfje as yfje, h.th_sfje as sfje, " SUPPLIER_SET
+     "select h.th_note as Note, -h.th_yfje as yfje, -h.th_sfje as sfje, " SUPPLIER_SET
      " from kzm_thd h left join kzm_ghsxx p on p.ghs_sn=h.ghs_sn where h.gl_djh=?"},
     {"DB", "kcdbd.fr3",
      "select l.*, %1, g.g_sj, l.db_sl*g.g_sj as zje from kzm_dbsp l left join kzm_goods g on g.g_sn=l.g_sn "
@@ -444,19 +448,24 @@ const ViewDef kViews[] = {
      "h.kb_sl as cfSl, h.kb_sl*h.kb_cbj as cfZje, h.kb_note as cfNote from kzm_kbd h "
      "left join kzm_goods g on g.g_sn=h.g_sn left join kzm_ckxx c on c.ck_sn=h.ck_sn "
      "left join kzm_user u on u.u_sn=h.u_sn where h.gl_djh=?"},
+    // Each product line with its materials (gname, dwname, ggnme: the material's name, unit and specification).
     {"JG", "cpjgd.fr3",
-     "select b.g_sn, g.g_name, g.dw_name, g.gg_name, b.jg_sl, b.jg_bfsl, b.jg_cb, b.jg_zcb, m.pl_gsn, "
-     "mg.g_name as pl_name, mg.dw_name as pl_dwname, mg.gg_name as pl_ggname, m.pl_zsl, m.pl_cb, m.pl_zcb "
-     "from kzm_scjgdlb b left join kzm_goods g on g.g_sn=b.g_sn left join kzm_scjgdpl m on m.gl_djh=b.gl_djh "
+     "select b.gl_djh, b.g_sn, g.g_name, g.dw_name, g.gg_name, b.jg_sl, b.jg_bfsl, b.jg_cb, b.jg_zcb, m.pl_gsn, "
+     "mg.g_name as gname, mg.dw_name as dwname, mg.gg_name as ggnme, m.pl_sl, m.pl_dj, m.pl_zsl, m.pl_cb, m.pl_zcb, "
+     "m.pl_note from kzm_scjgdlb b left join kzm_goods g on g.g_sn=b.g_sn left join kzm_scjgdpl m on m.gl_djh=b.gl_djh "
      "and m.g_sn=b.g_sn left join kzm_goods mg on mg.g_sn=m.pl_gsn where b.gl_djh=? order by b.id, m.id",
-     "select d.de_name as deName, (select sum(jg_sl) from kzm_scjgdlb where gl_djh=h.gl_djh) as zsl, "
+     "select d.de_name as deName, h.a_name as aName, (select sum(jg_sl) from kzm_scjgdlb where gl_djh=h.gl_djh) as zsl, "
      "(select sum(jg_zcb) from kzm_scjgdlb where gl_djh=h.gl_djh) as zcb, "
      "(select sum(jg_bfsl) from kzm_scjgdlb where gl_djh=h.gl_djh) as bfsl from kzm_scjgd h "
      "left join kzm_dept d on d.de_sn=h.de_sn where h.gl_djh=?"},
+    // The order's materials, then the adjustments made to it (djlx the kind of line).
     {"WF", "wfjgd.fr3",
-     "select '原始配料' as pl_type, l.*, %1 from kzm_wfjgdpl l left join kzm_goods g on g.g_sn=l.pl_gsn "
-     "where l.gl_djh=? order by l.id",
-     "select h.gl_djh as gldjh, h.g_sn, g.g_name, g.gg_name, g.dw_name, d.de_name, h.wf_wcrq, h.wf_sl, h.wf_dj, "
+     "select * from (select '原始配料' as djlx, 1 as dsort, l.id, l.gl_djh, l.pl_gsn, l.pl_sl, l.pl_dj, l.pl_cb, l.pl_zsl, "
+     "l.pl_zcb, l.pl_note, l.ck_sn, l.a_name, %1 from kzm_wfjgdpl l left join kzm_goods g on g.g_sn=l.pl_gsn "
+     "where l.gl_djh=? union all select '调整配料', 2, t.id, t.gl_djh, t.pl_gsn, t.pl_sl, t.pl_dj, t.pl_cb, t.pl_zsl, "
+     "t.pl_zcb, t.pl_note, t.ck_sn, t.a_name, %1 from kzm_wftzdpl t left join kzm_goods g on g.g_sn=t.pl_gsn "
+     "where t.gl_djh2=?) m order by dsort, id",
+     "select h.gl_djh as gldjh, h.g_sn, g.g_name, g.gg_name, g.dw_name, p.gj_name, d.de_name, h.wf_wcrq, h.wf_sl, h.wf_dj, "
      "h.wf_yfje as wf_zje, h.wf_note as Note, " SUPPLIER_SET " from kzm_wfjgd h left join kzm_goods g on g.g_sn=h.g_sn "
      "left join kzm_dept d on d.de_sn=h.de_sn left join kzm_ghsxx p on p.ghs_sn=h.ghs_sn where h.gl_djh=?"},
     {"WT", "wftzd.fr3",
@@ -491,11 +500,37 @@ std::optional<DocumentView> HistoryDocumentView(const QString& docNo)
     const QString prefix = docNo.left(2);
     for (const ViewDef& v : kViews) {
         if (prefix != QLatin1String(v.prefix)) continue;
+        QString lines = QString::fromUtf8(v.lines);
+        lines.replace(QLatin1String("%1"), QLatin1String(kGoodsFields));
         return DocumentView{QString::fromLatin1(v.templateName),
-                            {QString::fromUtf8(v.lines).arg(QLatin1String(kGoodsFields)), {docNo}},
+                            {lines, SqlParams(lines.count(QLatin1Char('?')), SqlValue(docNo))},
                             {QString::fromUtf8(v.header), {docNo}}};
     }
     return std::nullopt;
+}
+
+QHash<QString, QString> HistoryReportVariables(const DocumentView& view, const QString& docNo, const QString& warehouse,
+                                               const QString& date, const QString& handler)
+{
+    QHash<QString, QString> vars = {
+        {QStringLiteral("comName"), CompanyName},  {QStringLiteral("comTele"), CompanyPhone},
+        {QStringLiteral("comAddress"), CompanyAddress}, {QStringLiteral("ckName"), warehouse},
+        {QStringLiteral("jhDate"), date},          {QStringLiteral("uName"), handler},
+        {QStringLiteral("gldjh"), docNo},
+    };
+    Query header(QStringLiteral("Q_KccxMxHeader"));
+    header.setSql(view.header.sql, view.header.params);
+    header.open();
+    for (int c = 0; !header.isEmpty() && c < header.fieldCount(); ++c) {
+        const QString name = header.fieldName(c);
+        if (name.compare(QLatin1String("yfje"), Qt::CaseInsensitive) == 0)
+            vars.insert(QStringLiteral("yf"), AmountInCapitalsOnForm(Money::fromVariant(header.value(0, c))));
+        else if (name.compare(QLatin1String("sfje"), Qt::CaseInsensitive) == 0)
+            vars.insert(QStringLiteral("sf"), AmountInCapitalsOnForm(Money::fromVariant(header.value(0, c))));
+        else
+            vars.insert(name, header.text(0, c));
+    }
+    return vars;
 }
 
 } // namespace inventory

@@ -11,6 +11,7 @@
 #include "core/money.h"
 #include "core/outcome.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -95,5 +96,10 @@ struct DocumentView {
     SqlText header;
 };
 std::optional<DocumentView> HistoryDocumentView(const QString& docNo);
+// The report variables of the view: the company set; ckName, jhDate and
+// uName of the history row; gldjh the number; the header row's columns (a
+// return's amounts as refunded, yf and sf in capitals).
+QHash<QString, QString> HistoryReportVariables(const DocumentView& view, const QString& docNo, const QString& warehouse,
+                                               const QString& date, const QString& handler);
 
 } // namespace inventory

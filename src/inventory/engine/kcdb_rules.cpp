@@ -7,6 +7,7 @@
 #include "core/dcomm.h"
 #include "core/ledger.h"
 #include "core/query.h"
+#include "core/textutil.h"
 
 #include "core/xlswrite.h"
 
@@ -105,9 +106,9 @@ int CopyStagedToTransfer(const QString& docNo)
     return n;
 }
 
-ImportStatus ClassifyImportRow(const ImportRow& r)
+TransferImportStatus ClassifyImportRow(const TransferImportRow& r)
 {
-    ImportStatus s{0, QStringLiteral("可顺利导入")};
+    TransferImportStatus s{0, QStringLiteral("可顺利导入")};
     auto fail = [&](int flag, const char* note) {
         s.note = QString::fromUtf8(note);
         s.flag = std::max(s.flag, flag);
@@ -134,14 +135,14 @@ ImportStatus ClassifyImportRow(const ImportRow& r)
     return s;
 }
 
-ImportCounts StageImportRows(const QList<ImportRow>& rows)
+TransferImportCounts StageImportRows(const QList<TransferImportRow>& rows)
 {
     Transaction t;
     ClearOperatorScratch();
-    ImportCounts c;
-    for (const ImportRow& r : rows) {
+    TransferImportCounts c;
+    for (const TransferImportRow& r : rows) {
         ++c.rows;
-        const ImportStatus s = ClassifyImportRow(r);
+        const TransferImportStatus s = ClassifyImportRow(r);
         if (s.flag == 2) ++c.failures;
         const std::optional<Money> q = Money::parse(r.qty);
         ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_sl, ts_dzl, ts_note, a_name) values (?, ?, ?, ?, ?)"),
@@ -163,7 +164,7 @@ int ImportStagedRows(const QString& docNo)
     return n;
 }
 
-QString ImportSummary(const ImportCounts& c)
+QString TransferImportSummary(const TransferImportCounts& c)
 {
     return QStringLiteral("导入完毕\n\n共%1条记录\n\n成功导入%2条\n\n失败%3条")
         .arg(c.rows)
@@ -171,19 +172,18 @@ QString ImportSummary(const ImportCounts& c)
         .arg(c.failures);
 }
 
-Outcome<QList<ImportRow>> ReadTransferWorkbook(const QString& path)
+Outcome<QList<TransferImportRow>> ReadTransferWorkbook(const QString& path)
 {
-    using R = Outcome<QList<ImportRow>>;
+    using R = Outcome<QList<TransferImportRow>>;
     const QString refusal = QStringLiteral("您没有安装Excel或导入文件不是Excel，不能进行导入操作！");
-    const QString sheetName = QFileInfo(path).fileName().chopped(std::min<qsizetype>(4, QFileInfo(path).fileName().size()));
     try {
         const xls::Workbook book = xls::Workbook::open(path);
-        if (!book.hasSheet(sheetName)) return R::Refused(refusal);
-        const xls::Table t = xls::SheetTable(book.sheet(sheetName));
-        QList<ImportRow> rows;
+        const xls::Table t = xls::SheetTable(book.importSheet());
+        QList<TransferImportRow> rows;
         for (int i = 0; i < t.rows.size(); ++i) {
             auto cell = [&](int c) { return t.text(i, c).trimmed(); };
-            rows.append({cell(0), cell(1), cell(2), cell(3), cell(5)});
+            const QString code = xls::CodeText(t.rows.value(i).value(0), kGoodsCodeDigits).trimmed();
+            rows.append({code, cell(1), cell(2), cell(3), cell(5)});
         }
         return rows;
     } catch (const DbError&) {
@@ -199,7 +199,19 @@ void WriteTransferTemplate(const QString& path)
                     QStringLiteral("颜色"), QStringLiteral("数量")},
                 xls::CellStyle::Bold);
     for (int c = 0; c < 6; ++c) w.setColumnWidth(s, c, c == 1 ? 24 : 12);
+    for (int c = 0; c < 5; ++c) w.setColumnText(s, c); // code, name, unit, specification, colour
     w.save(path);
+}
+
+QHash<QString, QString> StockTransferReportVariables(const QString& docNo, const QString& date, const QString& handler,
+                                                     const QString& from, const QString& to)
+{
+    const Money amount = QueryMoney(QStringLiteral("select coalesce(sum(round(l.db_sl*g.g_sj, 4)), 0) from kzm_dbsp l "
+                                                   "join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=?"),
+                                    {docNo});
+    return {{QStringLiteral("gl_djh"), docNo},      {QStringLiteral("jhDate"), date},
+            {QStringLiteral("uName"), handler},      {QStringLiteral("ckOut"), from},
+            {QStringLiteral("ckIn"), to},            {QStringLiteral("yf"), AmountInCapitalsOnForm(amount)}};
 }
 
 } // namespace inventory

@@ -6,6 +6,7 @@
 #include "core/money.h"
 #include "core/outcome.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -51,36 +52,41 @@ int StagedLineCount();
 // lines added.
 int CopyStagedToTransfer(const QString& docNo);
 
+// The variables of the printed transfer "kcdbd.fr3": gl_djh, jhDate, uName,
+// ckOut, ckIn, and yf the lines' Σ quantity × preset sale price in capitals.
+QHash<QString, QString> StockTransferReportVariables(const QString& docNo, const QString& date, const QString& handler,
+                                                     const QString& from, const QString& to);
+
 // One sheet row as the import reads it (cells 1, 2, 3, 4 and 6, trimmed).
-struct ImportRow {
+struct TransferImportRow {
     QString code, name, unit, spec, qty;
 };
 // The status of a row: flag 0 correct, 1 importable with a problem, 2 not
 // importable; the note of the last failing check.
-struct ImportStatus {
+struct TransferImportStatus {
     int flag = 0;
     QString note;
 };
 // Checks a row against the goods master.
-ImportStatus ClassifyImportRow(const ImportRow& r);
-struct ImportCounts {
+TransferImportStatus ClassifyImportRow(const TransferImportRow& r);
+struct TransferImportCounts {
     int rows = 0;     // N: every sheet row
     int failures = 0; // F: rows that cannot be imported
 };
 // Clears the operator's staging and stages every row with its status; a row
 // without code or name is staged as not importable.
-ImportCounts StageImportRows(const QList<ImportRow>& rows);
+TransferImportCounts StageImportRows(const QList<TransferImportRow>& rows);
 // Copies the staged rows of flag 0 and 1 onto the transfer and clears the
 // operator's staging, in one transaction; the number of lines added.
 int ImportStagedRows(const QString& docNo);
 // "导入完毕 … 共N条记录 … 成功导入N−F条 … 失败F条".
-QString ImportSummary(const ImportCounts& c);
+QString TransferImportSummary(const TransferImportCounts& c);
 
 // The rows of the workbook's sheet named after the file (its name without
 // ".xls"), below the heading row; refused with "您没有安装Excel或导入文件不是
 // Excel，不能进行导入操作！" when the file cannot be read or has no such sheet.
 // The sheet name is only looked up, never part of a statement.
-Outcome<QList<ImportRow>> ReadTransferWorkbook(const QString& path);
+Outcome<QList<TransferImportRow>> ReadTransferWorkbook(const QString& path);
 // Writes the template workbook of the transfer import: the heading row of
 // the six columns the import reads.
 void WriteTransferTemplate(const QString& path);

@@ -77,7 +77,8 @@ public:
     QString raw(const char* id) const
     {
         const int col = map_.value(QString::fromLatin1(id), -1);
-        return col < 0 ? QString() : t_.text(row_, col);
+        if (col < 0) return QString();
+        return qstrcmp(id, "g_sn") == 0 ? GoodsCodeCell(t_, row_, col) : t_.text(row_, col);
     }
     QString trimmed(const char* id) const { return raw(id).trimmed(); }
 
@@ -323,7 +324,8 @@ QStringList ImportTemplateCaptions(ImportMember m)
     return captions;
 }
 
-void WriteTemplateWorkbook(const QString& path, const QStringList& captions, const QList<double>& widths)
+void WriteTemplateWorkbook(const QString& path, const QStringList& captions, const QList<double>& widths,
+                           const QList<int>& textColumns)
 {
     xls::WorkbookWriter w;
     const int sheet = w.addSheet(ImportSheetName(path));
@@ -331,6 +333,7 @@ void WriteTemplateWorkbook(const QString& path, const QStringList& captions, con
     for (int i = 0; i < captions.size(); ++i) {
         header << captions[i];
         w.setColumnWidth(sheet, i, widths.value(i, qMax(10.0, 2.5 * captions[i].size() + 2)));
+        if (textColumns.contains(i)) w.setColumnText(sheet, i);
     }
     w.appendRow(sheet, header, xls::CellStyle::Bold);
     w.save(path);
@@ -338,7 +341,14 @@ void WriteTemplateWorkbook(const QString& path, const QStringList& captions, con
 
 void WriteImportTemplate(ImportMember m, const QString& path)
 {
-    WriteTemplateWorkbook(path, ImportTemplateCaptions(m));
+    // Every column is text but the prices and the minimum stock.
+    QList<int> text;
+    const QList<TargetColumn>& columns = TargetColumns(m);
+    for (int i = 0; i < columns.size(); ++i) {
+        const QLatin1String id(columns[i].id);
+        if (id != QLatin1String("g_jj") && id != QLatin1String("g_sj") && id != QLatin1String("g_zdkc")) text << i;
+    }
+    WriteTemplateWorkbook(path, ImportTemplateCaptions(m), {}, text);
 }
 
 QString ImportSheetName(const QString& path)
@@ -349,7 +359,12 @@ QString ImportSheetName(const QString& path)
 xls::Table ReadImportSheet(const QString& path)
 {
     const xls::Workbook wb = xls::Workbook::open(path);
-    return xls::SheetTable(wb.sheet(ImportSheetName(path)));
+    return xls::SheetTable(wb.importSheet());
+}
+
+QString GoodsCodeCell(const xls::Table& t, int row, int col)
+{
+    return xls::CodeText(t.rows.value(row).value(col), kGoodsCodeDigits);
 }
 
 QList<ImportField> ImportFields(ImportMember m)

@@ -28,17 +28,25 @@ QString ImportTemplateFile(ImportMember m);
 // The captions of the template's first row, in column order.
 QStringList ImportTemplateCaptions(ImportMember m);
 // Writes a template workbook: one sheet named like the file without ".xls",
-// its first row the captions in bold. Throws DbError.
-void WriteTemplateWorkbook(const QString& path, const QStringList& captions, const QList<double>& widths = {});
+// its first row the captions in bold; what is typed into the text columns
+// (codes, names, phone numbers: counted from 0) stays text, leading zeros
+// and all. Throws DbError.
+void WriteTemplateWorkbook(const QString& path, const QStringList& captions, const QList<double>& widths = {},
+                           const QList<int>& textColumns = {});
 void WriteImportTemplate(ImportMember m, const QString& path);
 
-// The sheet an import reads: the file name without its extension
-// ("客户模板.xls" is read from its sheet "客户模板").
+// The name of a template's sheet: the file name without its extension
+// ("客户模板.xls" has its sheet "客户模板").
 QString ImportSheetName(const QString& path);
-// Reads that sheet with its first row as the header. Throws DbError with a
-// message naming the file: missing, not a workbook, a .xlsx, damaged,
-// protected, or without the sheet.
+// Reads the sheet an import reads (the only sheet, whatever the file is
+// called, or the sheet named like the file) with its first row as the header.
+// Throws DbError with a message naming the file: missing, not a workbook, a
+// .xlsx, damaged, protected, or without the sheet.
 xls::Table ReadImportSheet(const QString& path);
+
+// A goods code cell: read as a number (typed into a General cell, its
+// leading zeros dropped) it comes back as the eight-digit code's text.
+QString GoodsCodeCell(const xls::Table& t, int row, int col);
 
 // A target column the field map offers for the member.
 struct ImportField {

@@ -40,7 +40,7 @@ QStringList PurchaseTemplateCaptions()
 
 void WritePurchaseTemplate(const QString& path)
 {
-    WriteTemplateWorkbook(path, PurchaseTemplateCaptions(), {14, 24, 8, 14, 8, 12, 10});
+    WriteTemplateWorkbook(path, PurchaseTemplateCaptions(), {14, 24, 8, 14, 8, 12, 10}, {0, 1, 2, 3, 4});
 }
 
 xls::Table ReadPurchaseSheet(const QString& path)
@@ -67,7 +67,7 @@ QList<PurchaseImportRow> ReviewPurchaseRows(const xls::Table& t)
     rows.reserve(t.rows.size());
     for (int r = 0; r < t.rows.size(); ++r) {
         PurchaseImportRow row;
-        row.code = t.text(r, kCodeColumn).trimmed();
+        row.code = GoodsCodeCell(t, r, kCodeColumn).trimmed();
         row.name = t.text(r, kNameColumn).trimmed();
         row.price = t.text(r, kPriceColumn).trimmed();
         row.quantity = t.text(r, kQuantityColumn).trimmed();

@@ -21,7 +21,7 @@ namespace purchasing {
 QString PurchaseTemplateFile(); // "采购进货单模板.xls"
 QStringList PurchaseTemplateCaptions();
 void WritePurchaseTemplate(const QString& path);
-// Reads the workbook's sheet named like the file (see ReadImportSheet).
+// Reads the workbook's only sheet or the one named like the file (see ReadImportSheet).
 xls::Table ReadPurchaseSheet(const QString& path);
 
 enum class PurchaseRowState { Correct = 0, Doubtful = 1, Refused = 2 };

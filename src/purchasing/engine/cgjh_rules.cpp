@@ -237,8 +237,8 @@ QHash<QString, QString> ReceiptReportVariables(const PurchaseReceipt& r)
         {QStringLiteral("jhDate"), r.date},
         {QStringLiteral("Note"), r.note},
         {QStringLiteral("uName"), r.handlerName},
-        {QStringLiteral("yf"), AmountInCapitals(r.payable)},
-        {QStringLiteral("sf"), AmountInCapitals(r.paid.rounded(2))},
+        {QStringLiteral("yf"), AmountInCapitalsOnForm(r.payable)},
+        {QStringLiteral("sf"), AmountInCapitalsOnForm(r.paid.rounded(2))},
     };
 }
 

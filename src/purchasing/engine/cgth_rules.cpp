@@ -222,8 +222,8 @@ QHash<QString, QString> ReturnReportVariables(const PurchaseReturn& r, Money due
         {QStringLiteral("jhDate"), r.date},
         {QStringLiteral("Note"), r.note},
         {QStringLiteral("uName"), r.handlerName},
-        {QStringLiteral("yf"), AmountInCapitals(due)},
-        {QStringLiteral("sf"), AmountInCapitals(r.received.rounded(2))},
+        {QStringLiteral("yf"), AmountInCapitalsOnForm(due)},
+        {QStringLiteral("sf"), AmountInCapitalsOnForm(r.received.rounded(2))},
     };
 }
 

@@ -42,7 +42,7 @@ QStringList SaleTemplateCaptions()
 
 void WriteSaleTemplate(const QString& path)
 {
-    WriteTemplateWorkbook(path, SaleTemplateCaptions(), {14, 24, 8, 14, 8, 12, 8, 10});
+    WriteTemplateWorkbook(path, SaleTemplateCaptions(), {14, 24, 8, 14, 8, 12, 8, 10}, {0, 1, 2, 3, 4});
 }
 
 Outcome<QList<SaleImportRow>> ReadSaleWorkbook(const QString& path)
@@ -50,12 +50,12 @@ Outcome<QList<SaleImportRow>> ReadSaleWorkbook(const QString& path)
     using R = Outcome<QList<SaleImportRow>>;
     try {
         const xls::Workbook book = xls::Workbook::open(path);
-        const xls::Table t = xls::SheetTable(book.sheet(ImportSheetName(path)));
+        const xls::Table t = xls::SheetTable(book.importSheet());
         QList<SaleImportRow> rows;
         rows.reserve(t.rows.size());
         for (int i = 0; i < t.rows.size(); ++i) {
             auto cell = [&](int c) { return t.text(i, c).trimmed(); };
-            rows.append({cell(kCodeColumn), cell(kNameColumn), cell(kPriceColumn), cell(kQuantityColumn)});
+            rows.append({GoodsCodeCell(t, i, kCodeColumn).trimmed(), cell(kNameColumn), cell(kPriceColumn), cell(kQuantityColumn)});
         }
         return rows;
     } catch (const DbError&) {

@@ -143,8 +143,8 @@ QHash<QString, QString> CustomerReturnReportVariables(const CustomerReturn& r, M
         {QStringLiteral("jhDate"), r.date},
         {QStringLiteral("Note"), r.note},
         {QStringLiteral("uName"), r.handlerName},
-        {QStringLiteral("yf"), AmountInCapitals(due)},
-        {QStringLiteral("sf"), AmountInCapitals(r.refund.rounded(2))},
+        {QStringLiteral("yf"), AmountInCapitalsOnForm(due)},
+        {QStringLiteral("sf"), AmountInCapitalsOnForm(r.refund.rounded(2))},
     };
 }
 

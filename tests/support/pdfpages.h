@@ -1,0 +1,140 @@
+#pragma once
+// What a PDF shows, read back with poppler's pdftotext: the text of each page,
+// and each word with the box it is drawn in (points, from the top left), so a
+// test can tell a number cut at the paper's edge or broken over two lines
+// from one printed whole.
+//
+//     const QList<PdfPage> pages = ReadPdfPages(pdf);
+//     QCOMPARE(WordsOutside(pages, QMarginsF(10, 10, 10, 10)), QStringList());
+//     QCOMPARE(MovedColumns(pages, "序号"), QStringList());
+#include <QHash>
+#include <QList>
+#include <QMarginsF>
+#include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QTextDocumentFragment>
+
+struct PdfWord {
+    QRectF box;
+    QString text;
+};
+
+struct PdfPage {
+    QSizeF size;
+    QList<PdfWord> words;
+    QString text; // the words in reading order, separated by blanks
+};
+
+inline QString RunPdfTool(const QString& tool, const QStringList& args)
+{
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(60000)) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+inline QList<PdfPage> ReadPdfPages(const QString& pdf)
+{
+    const QString html = RunPdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression pageRe(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"));
+    static const QRegularExpression wordRe(QStringLiteral(
+        "<word xMin=\"([\\d.-]+)\" yMin=\"([\\d.-]+)\" xMax=\"([\\d.-]+)\" yMax=\"([\\d.-]+)\">([^<]*)</word>"));
+    QList<PdfPage> pages;
+    qsizetype pos = 0;
+    while (true) {
+        const auto m = pageRe.match(html, pos);
+        if (!m.hasMatch()) break;
+        const qsizetype end = html.indexOf(QLatin1String("</page>"), m.capturedEnd());
+        PdfPage page;
+        page.size = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+        auto it = wordRe.globalMatch(html.mid(m.capturedEnd(), end - m.capturedEnd()));
+        QStringList texts;
+        while (it.hasNext()) {
+            const auto w = it.next();
+            const QString text = QTextDocumentFragment::fromHtml(w.captured(5)).toPlainText();
+            page.words << PdfWord{QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
+                                         QPointF(w.captured(3).toDouble(), w.captured(4).toDouble())),
+                                  text};
+            texts << text;
+        }
+        page.text = texts.join(u' ');
+        pages << page;
+        pos = end < 0 ? html.size() : end;
+    }
+    return pages;
+}
+
+// Words drawn (even in part) outside the printable area of margins given in
+// millimetres, as "page N: word".
+inline QStringList WordsOutside(const QList<PdfPage>& pages, const QMarginsF& mm)
+{
+    const qreal pt = 72 / 25.4, slack = 0.5;
+    QStringList out;
+    for (int p = 0; p < pages.size(); ++p) {
+        const QRectF area(mm.left() * pt - slack, mm.top() * pt - slack,
+                          pages[p].size.width() - (mm.left() + mm.right()) * pt + 2 * slack,
+                          pages[p].size.height() - (mm.top() + mm.bottom()) * pt + 2 * slack);
+        for (const PdfWord& w : pages[p].words)
+            if (!area.contains(w.box)) out << QStringLiteral("page %1: %2").arg(p + 1).arg(w.text);
+    }
+    return out;
+}
+
+// How many words hold the text whole.
+inline int WholeCount(const QList<PdfPage>& pages, const QString& text)
+{
+    int n = 0;
+    for (const PdfPage& p : pages)
+        for (const PdfWord& w : p.words)
+            if (w.text.contains(text)) ++n;
+    return n;
+}
+
+// Words that hold a piece of the text but not all of it (the text broken
+// over two lines), for texts of digits and separators such as amounts.
+inline QStringList Fragments(const QList<PdfPage>& pages, const QString& text)
+{
+    QStringList out;
+    for (const PdfPage& p : pages)
+        for (const PdfWord& w : p.words) {
+            if (w.text.contains(text)) continue;
+            for (int len = qMin(w.text.size(), text.size() - 1); len >= 3; --len)
+                if (w.text.endsWith(text.left(len)) || w.text.startsWith(text.right(len))) {
+                    out << w.text;
+                    break;
+                }
+        }
+    return out;
+}
+
+// Tables whose columns do not keep their places from page to page: for each
+// line that holds the word `caption` (a table's column captions), the left
+// edges of its words; lines of the same captions must have the same edges
+// on every page. Gives "page N: captions" for each line that moved.
+inline QStringList MovedColumns(const QList<PdfPage>& pages, const QString& caption)
+{
+    QHash<QString, QList<int>> seen; // by the captions of the line
+    QStringList out;
+    for (int p = 0; p < pages.size(); ++p) {
+        for (const PdfWord& w : pages[p].words) {
+            if (w.text != caption) continue;
+            QList<QPair<int, QString>> line;
+            for (const PdfWord& o : pages[p].words)
+                if (qAbs(o.box.center().y() - w.box.center().y()) < w.box.height() / 2) line.append({qRound(o.box.left()), o.text});
+            std::sort(line.begin(), line.end());
+            QStringList texts;
+            QList<int> edges;
+            for (const auto& e : line) {
+                texts << e.second;
+                edges << e.first;
+            }
+            const QString key = texts.join(u' ');
+            if (!seen.contains(key)) seen.insert(key, edges);
+            else if (seen.value(key) != edges) out << QStringLiteral("page %1: %2").arg(p + 1).arg(key);
+        }
+    }
+    return out;
+}
