@@ -201,7 +201,9 @@ void OperatorDialog::FormActivate()
     tpwd1->clear();
     if (!modify_) {
         tname->clear();
-        comRole->setCurrentIndex(comRole->count() > 0 ? 0 : -1);
+        // No role is preset: a new operator gets the rights chosen for him, never
+        // the administrator's by default.
+        comRole->setCurrentIndex(-1);
         tzreoje->setValue(Money(0));
     } else {
         Query q(QStringLiteral("OperatorRow"));

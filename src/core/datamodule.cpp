@@ -65,8 +65,18 @@ Query* TF_DataModule::query(const QString& name, const QString& defaultSql, cons
     return q;
 }
 
+Query* TF_DataModule::ownQuery(QObject* owner, const QString& name, const QString& defaultSql, const char* connection)
+{
+    owned_.removeAll(nullptr);
+    auto* q = new Query(name, defaultSql, connection, owner);
+    owned_.append(q);
+    return q;
+}
+
 void TF_DataModule::closeAllQueries(const QString& connection)
 {
     for (Query* q : std::as_const(queries_))
         if (q->connectionName() == connection) q->close();
+    for (const QPointer<Query>& q : std::as_const(owned_))
+        if (q && q->connectionName() == connection) q->close();
 }

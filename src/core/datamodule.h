@@ -3,6 +3,8 @@
 #include "core/query.h"
 
 #include <QHash>
+#include <QList>
+#include <QPointer>
 #include <QObject>
 
 class TF_DataModule : public QObject {
@@ -19,6 +21,11 @@ public:
     // A named query, created the first time it is asked for and kept.
     Query* query(const QString& name, const QString& defaultSql = {}, const char* connection = kMainConnection);
     bool hasQuery(const QString& name) const { return queries_.contains(name); }
+    // A query of one window: created under `owner` and gone with it, so two
+    // windows that show lists of the same name never re-point each other's.
+    // Closed with the connection like the named queries.
+    Query* ownQuery(QObject* owner, const QString& name, const QString& defaultSql = {},
+                    const char* connection = kMainConnection);
     // Closes every query that runs on the connection (before it is closed).
     void closeAllQueries(const QString& connection);
 
@@ -40,6 +47,7 @@ public:
 
 private:
     QHash<QString, Query*> queries_;
+    QList<QPointer<Query>> owned_;
 };
 
 extern TF_DataModule* F_DataModule;

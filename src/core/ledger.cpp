@@ -42,7 +42,7 @@ QString EndOfDay(const QString& date)
 
 // The totals of a partner: four sums over its documents and payments and its
 // balance column, in one statement. No row when the partner does not exist.
-std::optional<PartnerBalance> Balance(const QString& sql, const QString& code, bool negateBalance)
+std::optional<PartnerBalance> Balance(const QString& sql, const QString& code)
 {
     Query q(QStringLiteral("PartnerBalance"));
     q.setSql(sql, {code, code, code, code, code, code});
@@ -55,7 +55,7 @@ std::optional<PartnerBalance> Balance(const QString& sql, const QString& code, b
     b.payable = (q.money(QStringLiteral("due1")) + q.money(QStringLiteral("due2"))).roundedHalfUp(2);
     b.paid = (q.money(QStringLiteral("paid1")) + q.money(QStringLiteral("paid2")) + q.money(QStringLiteral("paid3")))
                  .roundedHalfUp(2);
-    b.unpaid = negateBalance ? -q.money(QStringLiteral("balance")) : q.money(QStringLiteral("balance"));
+    b.unpaid = q.money(QStringLiteral("balance"));
     return b;
 }
 
@@ -178,7 +178,7 @@ std::optional<PartnerBalance> SupplierBalance(const QString& supplierCode)
                        "(select sum(th_sfje) from kzm_thd where ghs_sn=?) as paid2, "
                        "(select sum(gf_fkje) from kzm_ghsfk where ghs_sn=? and gf_je<>0) as paid3, "
                        "ghs_lwje as balance from kzm_ghsxx where ghs_sn=? order by id limit 1"),
-                   supplierCode, true);
+                   supplierCode);
 }
 
 std::optional<PartnerBalance> CustomerBalance(const QString& customerCode)
@@ -190,7 +190,7 @@ std::optional<PartnerBalance> CustomerBalance(const QString& customerCode)
                        "(select sum(th_sfje) from kzm_xsthd where kh_sn=?) as paid2, "
                        "(select sum(kf_fkje) from kzm_khfk where kh_sn=? and kf_je<>0) as paid3, "
                        "kh_lwje as balance from kzm_khxx where kh_sn=? order by id limit 1"),
-                   customerCode, false);
+                   customerCode);
 }
 
 void SetSupplierOpeningPayable(const QString& supplierCode, Money amount, const QString& note)

@@ -54,8 +54,11 @@ bool AdjustBankAccount(const QString& accountCode, Money amount, const QString& 
 
 // A partner's totals as the partner cards show them: payable and paid over
 // its documents (and payments or receipts other than the opening row), rounded
-// to cents; unpaid the balance column (for a supplier negated, so what the
-// firm owes shows below zero).
+// to cents; unpaid the balance column as the ledger keeps it. The captions say
+// who owes whom ("未付金额" what the firm still owes the supplier, "未收金额"
+// what the customer still owes the firm), so the figure is above zero in the
+// usual case and below zero only when it runs against its caption (a supplier
+// paid in advance, a customer's credit).
 struct PartnerBalance {
     Money payable;
     Money paid;

@@ -102,16 +102,16 @@ QString DefaultWarehouseName()
     return ValueOfRow(QStringLiteral("kzm_ckxx"), QStringLiteral("ck_name"), DefaultWarehouseRow());
 }
 
-void OpenSupplierList()
+void OpenSupplierList(Query* list)
 {
-    if (F_DataModule)
-        OpenStandardList(F_DataModule->Q_Ghsxx, QStringLiteral("select * from kzm_ghsxx where ghs_forbid=0 order by id"));
+    if (!list && F_DataModule) list = F_DataModule->Q_Ghsxx;
+    OpenStandardList(list, QStringLiteral("select * from kzm_ghsxx where ghs_forbid=0 order by id"));
 }
 
-void OpenCustomerList()
+void OpenCustomerList(Query* list)
 {
-    if (F_DataModule)
-        OpenStandardList(F_DataModule->Q_Khxx, QStringLiteral("select * from kzm_khxx where kh_forbid=0 order by id"));
+    if (!list && F_DataModule) list = F_DataModule->Q_Khxx;
+    OpenStandardList(list, QStringLiteral("select * from kzm_khxx where kh_forbid=0 order by id"));
 }
 
 bool RecordExists(const QString& table, const QString& column, const QString& condition, const SqlParams& params)

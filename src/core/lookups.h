@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class Query;
+
 // Defaults of a new document; empty when the table has no suitable row.
 // "First" is always the lowest id; an empty value of the preferred row falls
 // back to the second choice.
@@ -17,11 +19,12 @@ QString DefaultCustomerName();
 QString DefaultWarehouseCode(); // first warehouse marked default, else the first
 QString DefaultWarehouseName();
 
-// Opens the shared lists Q_Ghsxx / Q_Khxx (partners not forbidden, by id).
-// A list already open on that statement stays as it is; a list that a window
-// left with another statement is reloaded in the standard form.
-void OpenSupplierList();
-void OpenCustomerList();
+// Opens the shared lists Q_Ghsxx / Q_Khxx (partners not forbidden, by id), or
+// a window's own list of that kind when given. A list already open on that
+// statement stays as it is; a list that a window left with another statement
+// is reloaded in the standard form.
+void OpenSupplierList(Query* list = nullptr);
+void OpenCustomerList(Query* list = nullptr);
 
 // True when "select column from table condition" gives a non-empty first value.
 // Callers select a column that is never empty (a code or a date).

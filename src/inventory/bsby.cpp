@@ -451,7 +451,7 @@ bool TF_Bsby::btnOKClick()
     }
     const QString handler = CurrentComboCode(comUser);
     if (comUser->currentText().isEmpty() || handler.isEmpty() || handler == kActionCode) {
-        ShowInfo(QStringLiteral("请选择经办人！"));
+        ShowInfo(WithHandlerHint(QStringLiteral("请选择经办人！"), StaffScope::Stock));
         return false;
     }
     if (comCk->currentText().isEmpty()) {

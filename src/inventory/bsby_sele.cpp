@@ -38,6 +38,7 @@ TF_Bsby_Sele::TF_Bsby_Sele(QWidget* parent)
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
     btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
+    ConfirmOnEnter(this, btnOK);
     btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(info);

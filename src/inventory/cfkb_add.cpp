@@ -58,7 +58,7 @@ CfkbPicker::CfkbPicker(CfkbKind kind, const QString& instanceName, QWidget* pare
     SplitGoodsColumns(goodsGrid);
     goodsGrid->setQuery(F_DataModule->query(QStringLiteral("Q_GoodsJh")));
     SplitGoodsColumns(classGrid);
-    classGrid->setQuery(F_DataModule->query(QStringLiteral("Q_Goods2")));
+    classGrid->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Goods2")));
     stagedGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 120);
     stagedGrid->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 40);
     stagedGrid->addColumn(QStringLiteral("ts_dj"), QStringLiteral("进价"), 70).money();

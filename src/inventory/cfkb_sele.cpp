@@ -53,6 +53,7 @@ CfkbLineDialog::CfkbLineDialog(CfkbKind kind, const QString& instanceName, QWidg
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
     btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
+    ConfirmOnEnter(this, btnOK);
     btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(info);
@@ -74,8 +75,7 @@ void CfkbLineDialog::FormActivate()
     colorname->setText(text("color_name"));
     gkc->setText(g.isEmpty() ? QString() : g.money(QStringLiteral("g_kc")).toString());
     gbz->setText(text("g_bz"));
-    if (gscjj) gscjj->setText(QStringLiteral("￥") + (g.isEmpty() ? Money() : g.money(QStringLiteral("g_scjj"))).toString() +
-                              QStringLiteral("元"));
+    if (gscjj) gscjj->setText(FormatYuan(g.isEmpty() ? Money() : g.money(QStringLiteral("g_scjj"))));
     ApplyAmountDecimals(tgpjjj);
     ApplyQtyDecimals(tsl);
     if (comCk)

@@ -134,7 +134,7 @@ TF_Kccx_Add::TF_Kccx_Add(QWidget* parent) : TForm(QStringLiteral("F_Kccx_Add"), 
     cxGridGhs = new DataGrid(RzPanel_Ghs1, QStringLiteral("cxGridGhs"));
     PartnerListColumns(cxGridGhs, PartnerSide::Supplier, true);
     cxGridGhs->setKeywordFields({QStringLiteral("ghs_name"), QStringLiteral("ghs_jm")});
-    cxGridGhs->setQuery(F_DataModule->Q_Ghsxx);
+    cxGridGhs->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Ghsxx")));
     connect(cxGridGhs, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { chooseSupplier(); }); });
     const auto suppliersShown = [this] { return RzPanel_Ghs1->isVisible(); };
     btnGhs1OK = KeyButton(this, QStringLiteral("btnGhs1OK"), QStringLiteral("确定"), Qt::Key_F5, suppliersShown,
@@ -186,7 +186,7 @@ void TF_Kccx_Add::FormActivate()
     const QString add = purchase ? QStringLiteral("添加到进货参考(F2)") : QStringLiteral("添加到退货参考(F2)");
     for (QPushButton* b : {btnAdd1, btnAdd2, btnAdd3}) b->setText(add);
     RzPanel_GClass->reset();
-    OpenSupplierList();
+    OpenSupplierList(cxGridGhs->query());
     RzPanel_Ghs1->hide();
     txssl->setValue(Money());
     tkcsl->setValue(Money());
@@ -239,7 +239,7 @@ void TF_Kccx_Add::searchGhs()
 void TF_Kccx_Add::showSuppliers()
 {
     Query* q = cxGridGhs->query();
-    if (q && !q->active()) OpenSupplierList();
+    if (q && !q->active()) OpenSupplierList(q);
     RzPanel_Ghs1->show();
 }
 

@@ -48,7 +48,7 @@ TF_Kccx_Cx::TF_Kccx_Cx(QWidget* parent) : TForm(QStringLiteral("F_Kccx_Cx"), QSt
     cxGridGhs->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 180);
     cxGridGhs->addColumn(QStringLiteral("ghs_jm"), QStringLiteral("简码"), 70);
     cxGridGhs->setKeywordFields({QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn")});
-    cxGridGhs->setQuery(F_DataModule->Q_Ghsxx);
+    cxGridGhs->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Ghsxx")));
     connect(cxGridGhs, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { takeSupplier(); }); });
     auto* take = MakeButton(RzPanel_Ghs, QStringLiteral("btnGhsOK"), QStringLiteral("确定"), [this] { takeSupplier(); });
     auto* hide = MakeButton(RzPanel_Ghs, QStringLiteral("btnGhsExit"), QStringLiteral("退出"), [this] { RzPanel_Ghs->hide(); });
@@ -87,12 +87,12 @@ void TF_Kccx_Cx::FormActivate()
     tGhs->clear();
     tGhs->setFocus();
     RzPanel_Ghs->hide();
-    OpenSupplierList();
+    OpenSupplierList(cxGridGhs->query());
 }
 
 void TF_Kccx_Cx::FormClose()
 {
-    F_DataModule->Q_Ghsxx->close();
+    cxGridGhs->query()->close();
 }
 
 void TF_Kccx_Cx::showPanel()
@@ -103,7 +103,7 @@ void TF_Kccx_Cx::showPanel()
 
 void TF_Kccx_Cx::takeSupplier()
 {
-    Query* q = F_DataModule->Q_Ghsxx;
+    Query* q = cxGridGhs->query();
     if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
     tGhs->setText(q->str(QStringLiteral("ghs_name")));
     partnerSn = q->str(QStringLiteral("ghs_sn"));

@@ -36,6 +36,7 @@ TF_Kccx_Sele::TF_Kccx_Sele(QWidget* parent) : TForm(QStringLiteral("F_Kccx_Sele"
     SetRole(hint, QStringLiteral("hint"));
     g->addWidget(hint, 5, 0, 1, 4);
     btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
+    ConfirmOnEnter(this, btnOK);
     btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
     auto* l = new QVBoxLayout(this);
     l->addLayout(g);

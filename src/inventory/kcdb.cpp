@@ -355,7 +355,7 @@ bool TF_Kcdb::btnOKClick()
     const Outcome<> ok = CheckTransferSave({cxGrid->query()->recordCount(), comUser->currentText().trimmed(),
                                             comCk->currentText().trimmed(), comCk2->currentText().trimmed()});
     if (!ok) {
-        ShowInfo(ok.refusal());
+        ShowInfo(WithHandlerHint(ok.refusal(), StaffScope::Stock));
         return false;
     }
     if (!AskYesNo(QStringLiteral("单据保存后不能再修改，是否确认保存！"))) return false;

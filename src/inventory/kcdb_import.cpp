@@ -67,7 +67,7 @@ TF_Kcdb_Import::TF_Kcdb_Import(QWidget* parent)
     cxGrid1View->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
     cxGrid1View->addColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 70).quantity();
     cxGrid1View->addColumn(QStringLiteral("ts_note"), QStringLiteral("提示信息"), 160);
-    cxGrid1View->setQuery(F_DataModule->query(QStringLiteral("Q_JhImport")));
+    cxGrid1View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_JhImport")));
     l2->addWidget(cxGrid1View, 1);
     btnPrev4 = MakeButton(p2, QStringLiteral("btnPrev4"), QStringLiteral("上一步(&P)"), [this] { prepare(docNo_); });
     btnImport = KeyButton(this, QStringLiteral("btnImport"), QStringLiteral("导入"), Qt::Key_F5, [this] { btnImportClick(); });

@@ -37,6 +37,7 @@ TF_Kcdb_Sele::TF_Kcdb_Sele(QWidget* parent)
     auto* qty = new QGridLayout;
     AddField(qty, 0, 0, QStringLiteral("数量："), tsl);
     btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
+    ConfirmOnEnter(this, btnOK);
     btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { reject(); });
     auto* l = new QVBoxLayout(this);
     l->addWidget(box);

@@ -80,6 +80,12 @@ TF_Kcpd_Add::TF_Kcpd_Add(QWidget* parent) : TForm(QStringLiteral("F_Kcpd_Add"), 
     RefusePunctuation(tkey);
     connect(tkey, &QLineEdit::textChanged, this,
             [this](const QString& t) { Guarded([&] { activeGrid()->filterKeyword(t.trimmed()); }); });
+    // Enter takes the goods when the search found exactly one.
+    connect(tkey, &QLineEdit::returnPressed, this, [this] {
+        Guarded([this] {
+            if (activeGrid()->takeSingleRow()) btnOKClick();
+        });
+    });
     cxPage = new QTabWidget(this);
     cxPage->setObjectName(QStringLiteral("cxPage"));
     cxGridGoods = new DataGrid(this, QStringLiteral("cxGridGoods"));
@@ -134,7 +140,15 @@ TF_Kcpd_Add::TF_Kcpd_Add(QWidget* parent) : TForm(QStringLiteral("F_Kcpd_Add"), 
     pg->addLayout(ButtonBar({btnOk2, btnExit2}), 2, 0, 1, 4);
     RzPanel_Input->hide();
     connect(tpdsl, &QLineEdit::returnPressed, this, [this] { Guarded([this] { btnOk2Click(); }); });
-    btnExit = MakeButton(this, QStringLiteral("btnExit"), QStringLiteral("取消"), [this] { close(); });
+    // The counts are written as they are entered: "确定" keeps them, "取消"
+    // offers to put the document back as it was when the dialog opened.
+    btnSave = KeyButton(this, QStringLiteral("btnSave"), QStringLiteral("确定"), Qt::Key_F5, [this] {
+        keep_ = true;
+        closeWithoutAsking();
+    });
+    // Esc first closes the count panel when it is open.
+    bindKeyWhen(Qt::Key_Escape, [this] { return RzPanel_Input->isVisible(); }, [this] { RzPanel_Input->hide(); });
+    btnExit = KeyButton(this, QStringLiteral("btnExit"), QStringLiteral("取消"), Qt::Key_Escape, [this] { close(); });
 
     auto* left = new QVBoxLayout;
     auto* keyRow = new QHBoxLayout;
@@ -150,7 +164,7 @@ TF_Kcpd_Add::TF_Kcpd_Add(QWidget* parent) : TForm(QStringLiteral("F_Kcpd_Add"), 
     layout->addWidget(hint);
     layout->addLayout(body, 1);
     layout->addWidget(RzPanel_Input);
-    layout->addLayout(ButtonBar({btnExit}));
+    layout->addLayout(ButtonBar({btnSave, btnExit}));
     resize(1000, 600);
 }
 
@@ -201,8 +215,24 @@ void TF_Kcpd_Add::FormActivate()
     DBTreeView->expandAll();
     openGoods();
     openLines();
+    keep_ = false;
+    before_ = TakeStocktakeSnapshot(request.docNo);
     activating_ = false;
     ApplyQtyDecimals(tpdsl);
+}
+
+bool TF_Kcpd_Add::FormCloseQuery()
+{
+    if (keep_ || !StocktakeChangedSince(before_)) return true;
+    switch (AskYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
+    case MsgAnswer::Yes:
+        return true;
+    case MsgAnswer::No:
+        RestoreStocktake(before_);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TF_Kcpd_Add::FormClose()

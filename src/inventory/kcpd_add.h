@@ -3,6 +3,7 @@
 // one date into a stocktake document, one line per goods. The warehouse and
 // the date are fixed from the first line on; goods already counted are drawn
 // red, and picking one again offers to change its count.
+#include "inventory/engine/kcpd_add_rules.h"
 #include "platform/forms.h"
 
 #include "inventory/engine/namespace.h"
@@ -48,7 +49,8 @@ public:
     QPushButton* btnOK;
     QPushButton* btnModi;
     QPushButton* btnDel;
-    QPushButton* btnExit;
+    QPushButton* btnSave; // "确定(F5)": keeps what was counted and closes
+    QPushButton* btnExit; // "取消(Esc)": asks, then may put the document back
     QGroupBox* RzPanel_Input;
     QLabel* lgsn;
     QLabel* lgname;
@@ -68,6 +70,7 @@ public:
 
 protected:
     void FormActivate() override;
+    bool FormCloseQuery() override;
     void FormClose() override;
 
 private:
@@ -77,6 +80,8 @@ private:
     bool activating_ = false;
     bool panelModify_ = false;
     bool reserved_ = false;
+    bool keep_ = false;                // closing keeps the counts without asking
+    StocktakeEntrySnapshot before_;    // the document as the dialog found it
     QString selectedClassSn_;
 };
 

@@ -147,7 +147,7 @@ TF_Qcjz::TF_Qcjz(QWidget* parent) : TForm(QStringLiteral("F_Qcjz"), kCaption, pa
                                    QStringLiteral("分类列表"), QStringLiteral("类别列表"), classPage);
     cxGrid2View = new DataGrid(classPage, QStringLiteral("cxGrid2View"));
     OpeningGoodsColumns(cxGrid2View);
-    cxGrid2View->setQuery(F_DataModule->query(QStringLiteral("Q_Goods2")));
+    cxGrid2View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Goods2")));
     classPage->addWidget(classPane);
     classPage->addWidget(cxGrid2View);
     classPage->setStretchFactor(1, 1);

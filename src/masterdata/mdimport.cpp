@@ -179,7 +179,7 @@ QWidget* ImportWizard::buildClassPage()
     page->setObjectName(QStringLiteral("pageClass"));
     auto* group = new QGroupBox(QStringLiteral("第一步：选择导入类别"), page);
     auto* g = new QVBoxLayout(group);
-    classTree = new GoodsClassTree(F_DataModule->query(QStringLiteral("Q_GoodsClass"), QString::fromLatin1(kImportClassSql)), group,
+    classTree = new GoodsClassTree(F_DataModule->ownQuery(this, QStringLiteral("Q_GoodsClass"), QString::fromLatin1(kImportClassSql)), group,
                                    QStringLiteral("classTree"));
     connect(classTree, &QTreeWidget::currentItemChanged, this, [this] { Guarded([this] { chooseClass(); }); });
     // Classes are chosen here, not edited: no class menu on the right button.

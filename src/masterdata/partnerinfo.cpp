@@ -2,6 +2,7 @@
 
 #include "core/comm.h"
 #include "masterdata/engine/partner_rules.h"
+#include "platform/decimals.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -32,6 +33,7 @@ TF_Cgth_Ghs::TF_Cgth_Ghs(QWidget* parent) : TForm(QStringLiteral("F_Cgth_Ghs"), 
         (*values[i])->setTextInteractionFlags(Qt::TextSelectableByMouse);
         (*values[i])->setMinimumWidth(260);
         AddField(grid, i, 0, captions[i], *values[i]);
+        if (i >= 5) totalCaptions_[i - 5] = qobject_cast<QLabel*>(grid->itemAtPosition(i, 0)->widget());
     }
     btnExit = KeyButton(this, QStringLiteral("btnExit"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
     auto* layout = new QVBoxLayout(this);
@@ -48,11 +50,13 @@ void TF_Cgth_Ghs::FormActivate()
     lblTele->setText(info.phone);
     lblAddress->setText(info.address);
     lblNote->setText(info.note);
+    totalCaptions_[0]->setText(supplier ? QStringLiteral("应  付  款：") : QStringLiteral("应  收  款："));
+    totalCaptions_[1]->setText(supplier ? QStringLiteral("实  付  款：") : QStringLiteral("实  收  款："));
+    totalCaptions_[2]->setText(supplier ? QStringLiteral("我方欠款：") : QStringLiteral("客户欠款："));
     if (info.balance) {
-        const QString unit = QStringLiteral(" 元");
-        lblYfk->setText(info.balance->payable.toString() + unit);
-        lblSfk->setText(info.balance->paid.toString() + unit);
-        lblQk->setText(info.balance->unpaid.toString() + unit);
+        lblYfk->setText(FormatAmountYuan(info.balance->payable));
+        lblSfk->setText(FormatAmountYuan(info.balance->paid));
+        lblQk->setText(FormatAmountYuan(info.balance->unpaid));
     }
 }
 

@@ -25,9 +25,12 @@ public:
     QLabel* lblTele;
     QLabel* lblAddress;
     QLabel* lblNote;
-    QLabel* lblYfk; // "应  付  款：" amount
-    QLabel* lblSfk; // "实  付  款：" amount
-    QLabel* lblQk;  // "欠款：" amount
+    // The totals, captioned by who owes whom: a supplier's "应  付  款：",
+    // "实  付  款：", "我方欠款："; a customer's "应  收  款：", "实  收  款：",
+    // "客户欠款：".
+    QLabel* lblYfk;
+    QLabel* lblSfk;
+    QLabel* lblQk;
     QPushButton* btnExit;
 
     // The partner shown (set by the opener).
@@ -36,6 +39,9 @@ public:
 
 protected:
     void FormActivate() override;
+
+private:
+    QLabel* totalCaptions_[3] = {};
 };
 
 extern QPointer<TF_Cgth_Ghs> F_Cgth_Ghs;

@@ -1,11 +1,13 @@
 #include "masterdata/partnerpanel.h"
 
+#include "core/datamodule.h"
 #include "core/ledger.h"
 #include "core/lookups.h"
 #include "core/query.h"
 #include "masterdata/ghsgl.h"
 #include "masterdata/khgl.h"
 #include "masterdata/partnerwin.h"
+#include "platform/decimals.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 
@@ -14,6 +16,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QShowEvent>
+#include <QHideEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -70,9 +74,16 @@ PartnerPanel::PartnerPanel(TForm* form, const PartnerPanelOptions& options, QWid
     setObjectName(QStringLiteral("RzPanel") + s);
     setFrameShape(QFrame::StyledPanel);
 
+    list_ = F_DataModule->ownQuery(this, IsCustomer(side) ? QStringLiteral("Q_Khxx") : QStringLiteral("Q_Ghsxx"));
     tkey = MakeEdit(this, QStringLiteral("tkey"), 32);
     RefusePunctuation(tkey);
-    connect(tkey, &QLineEdit::textChanged, this, [this](const QString& t) { Guarded([&] { filter(t); }); });
+    connect(tkey, &QLineEdit::textChanged, this, [this] { Guarded([this] { applyFilter(); }); });
+    // Enter takes the partner when the search found exactly one.
+    connect(tkey, &QLineEdit::returnPressed, this, [this] {
+        Guarded([this] {
+            if (chooseGrid()->takeSingleRow()) choose();
+        });
+    });
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("查找%1(F2)：").arg(text), this));
@@ -100,7 +111,7 @@ PartnerPanel::PartnerPanel(TForm* form, const PartnerPanelOptions& options, QWid
 
     gridAll = new DataGrid(this, QStringLiteral("cxGrid") + s);
     PartnerListColumns(gridAll, side, false);
-    gridAll->setQuery(PartnerQuery(side));
+    gridAll->setQuery(list_);
     connect(gridAll, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { choose(); }); });
 
     auto* l = new QVBoxLayout(this);
@@ -114,7 +125,7 @@ PartnerPanel::PartnerPanel(TForm* form, const PartnerPanelOptions& options, QWid
         gridRecent->setQuery(options.recent);
         page->addTab(gridAll, QStringLiteral("全部%1信息").arg(text));
         page->addTab(gridRecent, QStringLiteral("最近往来%1").arg(text));
-        connect(page, &QTabWidget::currentChanged, this, [this] { Guarded([this] { filter(tkey->text()); }); });
+        connect(page, &QTabWidget::currentChanged, this, [this] { Guarded([this] { applyFilter(); }); });
         if (!options.recentForLookingOnly)
             connect(gridRecent, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { choose(); }); });
         l->addWidget(page, 1);
@@ -122,6 +133,19 @@ PartnerPanel::PartnerPanel(TForm* form, const PartnerPanelOptions& options, QWid
         l->addWidget(gridAll, 1);
     }
     hide();
+}
+
+void PartnerPanel::showEvent(QShowEvent* e)
+{
+    if (covered_) covered_->hide();
+    QFrame::showEvent(e);
+}
+
+void PartnerPanel::hideEvent(QHideEvent* e)
+{
+    // Only when the panel itself is hidden, not when its window goes.
+    if (covered_ && isHidden()) covered_->show();
+    QFrame::hideEvent(e);
 }
 
 DataGrid* PartnerPanel::chooseGrid() const
@@ -132,17 +156,56 @@ DataGrid* PartnerPanel::chooseGrid() const
 
 void PartnerPanel::showPanel()
 {
-    Query* q = PartnerQuery(options_.side);
-    if (q && !q->active()) {
-        if (IsCustomer(options_.side)) OpenCustomerList();
-        else OpenSupplierList();
+    if (!list_->active()) {
+        if (IsCustomer(options_.side)) OpenCustomerList(list_);
+        else OpenSupplierList(list_);
     }
+    applyFilter();
     show();
+}
+
+void PartnerPanel::showAll(const QString& partnerCode)
+{
+    tkey->clear();
+    showPanel();
+    if (page) page->setCurrentIndex(0);
+    if (!partnerCode.isEmpty()) list_->locate(PartnerOf(options_.side).sn, partnerCode);
+}
+
+void PartnerPanel::reload()
+{
+    if (list_->active()) list_->refresh();
+    else if (IsCustomer(options_.side)) OpenCustomerList(list_);
+    else OpenSupplierList(list_);
+    applyFilter();
+}
+
+void PartnerPanel::prepare()
+{
+    tkey->clear();
+    reload();
+}
+
+void PartnerPanel::reloadOn(const QString& code)
+{
+    reload();
+    if (!code.isEmpty()) list_->locate(PartnerOf(options_.side).sn, code);
 }
 
 void PartnerPanel::filter(const QString& text)
 {
-    chooseGrid()->filterKeyword(text.trimmed());
+    if (tkey->text() != text) tkey->setText(text); // filters through textChanged
+    else applyFilter();
+}
+
+void PartnerPanel::applyFilter()
+{
+    // The keyword acts on the lists the panel chooses from; the recent list
+    // for looking only keeps all its rows.
+    const QString k = tkey->text().trimmed();
+    if (list_->active()) gridAll->filterKeyword(k);
+    if (gridRecent && !options_.recentForLookingOnly && gridRecent->query() && gridRecent->query()->active())
+        gridRecent->filterKeyword(k);
 }
 
 void PartnerPanel::choose()
@@ -161,7 +224,10 @@ void PartnerPanel::addPartner()
     // The dialog refreshes the partner list and stands it on the new partner.
     const std::optional<QString> code =
         IsCustomer(options_.side) ? Kept(F_Khgl_Add)->ask() : Kept(F_Ghsgl_Add)->ask();
-    if (code && !code->isEmpty() && onAdded) onAdded(*code);
+    if (!code || code->isEmpty()) return;
+    tkey->clear();
+    reloadOn(*code);
+    if (onAdded) onAdded(*code);
 }
 
 void PartnerPanel::modifyPartner()
@@ -176,12 +242,14 @@ void PartnerPanel::modifyPartner()
         Kept(F_Ghsgl_Modi)->partnerCode = code;
         F_Ghsgl_Modi->exec();
     }
+    reloadOn(code);
 }
 
 void PartnerPanel::copyPartner()
 {
     if (IsCustomer(options_.side)) Kept(F_Khgl_Copy)->exec();
     else Kept(F_Ghsgl_Copy)->exec();
+    reload();
 }
 
 // ---- PartnerAccountPanel ------------------------------------------------------------------
@@ -237,9 +305,9 @@ void PartnerAccountPanel::showFor(const QString& partnerCode)
         hide();
         return;
     }
-    lPayable->setText(balance->payable.toString() + QStringLiteral(" 元"));
-    lPaid->setText(balance->paid.toString() + QStringLiteral(" 元"));
-    lUnpaid->setText(balance->unpaid.toString() + QStringLiteral(" 元"));
+    lPayable->setText(FormatAmountYuan(balance->payable));
+    lPaid->setText(FormatAmountYuan(balance->paid));
+    lUnpaid->setText(FormatAmountYuan(balance->unpaid));
     show();
 }
 

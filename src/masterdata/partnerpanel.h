@@ -62,9 +62,22 @@ public:
     QPushButton* btnExit;
 
     PartnerSide side() const { return options_.side; }
-    // Opens the partner list when it is closed and shows the panel.
+    // The panel's own list of all partners ("Q_Ghsxx" / "Q_Khxx" of this
+    // window only: what another window filters or re-points never shows here).
+    Query* list() const { return list_; }
+    // Opens the partner list when it is closed, applies the search text the
+    // panel keeps and shows the panel.
     void showPanel();
-    // Filters the list the keyword acts on.
+    // The "…" button: the panel with every partner (the search text
+    // cleared), standing on the partner of the document when given.
+    void showAll(const QString& partnerCode = {});
+    // Reads the partner list again (after a window that may have changed the
+    // partners), keeping the focused partner and the search text.
+    void reload();
+    // A new document: the search text cleared and the list read again.
+    void prepare();
+    // Puts the text into the search field and filters the lists it acts on
+    // with it.
     void filter(const QString& text);
     // Takes the focused partner of the list confirming acts on: onChosen with
     // its code and name, and the panel hides. Nothing without a focused row.
@@ -79,9 +92,23 @@ public:
     std::function<void(const QString& code, const QString& name)> onChosen;
     std::function<void(const QString& code)> onAdded;
 
+    // The widget the shown panel takes the place of (the document's lines),
+    // so that the list gets the window's height: hidden while the panel is
+    // shown, shown again when it hides.
+    void setCovered(QWidget* w) { covered_ = w; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
 private:
     DataGrid* chooseGrid() const;
+    void applyFilter();
+    // Reloads the list and stands on the partner (after adding or changing one).
+    void reloadOn(const QString& code);
     PartnerPanelOptions options_;
+    Query* list_;
+    QPointer<QWidget> covered_;
 };
 
 // The keyword fields of a partner list: name, short code, code, phone, address.

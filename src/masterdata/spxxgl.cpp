@@ -90,6 +90,7 @@ TF_Spxxgl::TF_Spxxgl(QWidget* parent) : TForm(QStringLiteral("F_Spxxgl"), QStrin
     auto* hint = MakeLabel(classBox, QStringLiteral("单击右键,在弹出菜单中选择不同\n菜单项进行类别的添加,删除,修改,\n移动等操作"),
                            QStringLiteral("lblHint"));
     SetRole(hint, QStringLiteral("alert"));
+    hint->setWordWrap(true);
     auto* findRow = new QHBoxLayout;
     findRow->addWidget(MakeLabel(classBox, QStringLiteral("类别名称：")));
     findRow->addWidget(tname, 1);
@@ -291,7 +292,14 @@ void TF_Spxxgl::btnAdd2Click()
         ShowInfo(QStringLiteral("请先添加仓库信息！"));
         return;
     }
-    showEdited(AddGoodsItems(this));
+    // The class selected in the tree (or the class list) is the new items' class.
+    qint64 classKey = 0;
+    if (classPane->treeShown()) {
+        if (classPane->tree->hasCurrent() && !classPane->tree->currentIsRoot()) classKey = classPane->tree->currentKey();
+    } else {
+        classKey = classPane->listKey();
+    }
+    showEdited(AddGoodsItems(this, classKey));
 }
 
 void TF_Spxxgl::btnModi2Click()

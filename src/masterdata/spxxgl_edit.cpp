@@ -64,6 +64,7 @@ QString ChosenText(const QComboBox* list)
 GoodsEditor::GoodsEditor(const GoodsEditorKind& kind, QWidget* parent)
     : TForm(QString::fromLatin1(kind.instance), QString::fromUtf8(kind.caption), parent), kind_(kind)
 {
+    classQuery_ = F_DataModule->ownQuery(this, QStringLiteral("Q_GoodsClass"), kClassSql);
     // Goods fields.
     groupGoods = new QGroupBox(QStringLiteral("商品信息"), this);
     groupGoods->setObjectName(QStringLiteral("groupGoods"));
@@ -127,9 +128,7 @@ GoodsEditor::GoodsEditor(const GoodsEditorKind& kind, QWidget* parent)
         RzPanel_Ck->setObjectName(QStringLiteral("RzPanel_Ck"));
         RzPanel_Ck->setFrameShape(QFrame::StyledPanel);
         comCk = MakeCombo(RzPanel_Ck, QStringLiteral("comCk"));
-        btnCkClose = MakeButton(RzPanel_Ck, QStringLiteral("btnCkClose"), QStringLiteral("X"),
-                                [this] { RzPanel_Ck->hide(); });
-        btnCkClose->setFixedWidth(28);
+        btnCkClose = CloseButton(RzPanel_Ck, QStringLiteral("btnCkClose"), [this] { RzPanel_Ck->hide(); });
         auto* h = new QHBoxLayout(RzPanel_Ck);
         h->setContentsMargins(6, 4, 6, 4);
         h->addWidget(MakeLabel(RzPanel_Ck, QStringLiteral("期初仓库：")));
@@ -198,7 +197,7 @@ GoodsEditor::GoodsEditor(const GoodsEditorKind& kind, QWidget* parent)
 
 Query* GoodsEditor::classQuery() const
 {
-    return F_DataModule->query(QStringLiteral("Q_GoodsClass"), kClassSql);
+    return classQuery_;
 }
 
 bool GoodsEditor::eventFilter(QObject* o, QEvent* e)
@@ -479,6 +478,11 @@ void TF_Spxxgl_Add::FormActivate()
     ExecSql(QStringLiteral("delete from kzm_goodstmp"));
     OpenQuery(cxGridTmp->query(), kGoodsTmpSql);
     clearFields(true);
+    // The class selected in the goods list is the new item's class.
+    if (presetClassKey != 0 && classPane->tree->selectKey(presetClassKey) && !classPane->tree->currentIsRoot()) {
+        classPane->showTree();
+        setGoodsSN();
+    }
     applyDecimals();
     adjustSize();
     g_name->setFocus();
@@ -603,9 +607,11 @@ GoodsEditResult RunGoodsEditor(const QPointer<Editor>& w)
 }
 } // namespace
 
-GoodsEditResult AddGoodsItems(QWidget*)
+GoodsEditResult AddGoodsItems(QWidget*, qint64 classKey)
 {
-    return RunGoodsEditor(QPointer<TF_Spxxgl_Add>(Kept(F_Spxxgl_Add)));
+    TF_Spxxgl_Add* w = Kept(F_Spxxgl_Add);
+    w->presetClassKey = classKey;
+    return RunGoodsEditor(QPointer<TF_Spxxgl_Add>(w));
 }
 
 GoodsEditResult ModifyGoodsItem(const QString& goodsCode, QWidget*)

@@ -125,6 +125,7 @@ protected:
     static void selectStoredText(QComboBox* list, const QString& text);
 
     const GoodsEditorKind& kind_;
+    Query* classQuery_ = nullptr; // this window's own class list
     bool openedClassList_ = false; // ADOQueryGoodsClass2 was opened by this window
     QVBoxLayout* sideLayout_ = nullptr; // right of the fields: extra panes
 };
@@ -138,6 +139,8 @@ public:
 
     // The code of the goods item saved last; empty when none was.
     QString savedCode;
+    // The class the opener has selected (0: none), taken on activation.
+    qint64 presetClassKey = 0;
 
 protected:
     void FormActivate() override;
@@ -184,7 +187,9 @@ extern QPointer<TF_Cgjh_Goods_Add> F_Cgjh_Goods_Add;
 // saved (empty when none).
 QString OpenQuickGoodsAdd(QWidget* parent);
 // Shows the add window modally; it stays open for the next item until left.
-GoodsEditResult AddGoodsItems(QWidget* parent);
+// A class key (the class selected in the goods list) is taken as the new
+// items' class; 0 leaves the class to be chosen.
+GoodsEditResult AddGoodsItems(QWidget* parent, qint64 classKey = 0);
 // Shows the modify window for the goods item modally: its code as saved
 // (nothing when the window was left without a save).
 GoodsEditResult ModifyGoodsItem(const QString& goodsCode, QWidget* parent);

@@ -52,6 +52,12 @@ TStagedGoodsPicker::TStagedGoodsPicker(const QString& instanceName, const QStrin
     RefusePunctuation(tkey);
     connect(tkey, &QLineEdit::textChanged, this,
             [this](const QString& t) { Guarded([&] { activeGrid()->filterKeyword(t.trimmed()); }); });
+    // Enter takes the goods when the search found exactly one.
+    connect(tkey, &QLineEdit::returnPressed, this, [this] {
+        Guarded([this] {
+            if (activeGrid()->takeSingleRow()) btnSeleClick();
+        });
+    });
     btnSele = KeyButton(this, QStringLiteral("btnSele"), QStringLiteral("加入所选商品"), Qt::Key_F8,
                         [this] { btnSeleClick(); });
     btnSele->setToolTip(QStringLiteral("把左侧选中的的商品添加到当前的退货单据上!\n快捷键 F8"));
@@ -61,7 +67,7 @@ TStagedGoodsPicker::TStagedGoodsPicker(const QString& instanceName, const QStrin
     goodsGrid = new DataGrid(leftBox, shape.goodsGrid);
     auto* classTab = new QSplitter(leftBox);
     if (shape.fullClassTree) {
-        auto* tree = new GoodsClassTree(F_DataModule->query(QStringLiteral("Q_GClass"),
+        auto* tree = new GoodsClassTree(F_DataModule->ownQuery(this, QStringLiteral("Q_GClass"),
                                                             QStringLiteral("select * from kzm_goodsclass order by id")),
                                         classTab);
         classTree = tree;

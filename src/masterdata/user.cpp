@@ -66,6 +66,16 @@ QString ScopeCondition(StaffScope scope)
     return {};
 }
 
+QString ScopeName(StaffScope scope)
+{
+    switch (scope) {
+    case StaffScope::Purchase: return QStringLiteral("进货管理");
+    case StaffScope::Sales: return QStringLiteral("销售管理");
+    case StaffScope::Stock: return QStringLiteral("库存管理");
+    }
+    return {};
+}
+
 // After a member was written: the shared list shows him, when it is open.
 void RefreshStaff(const QString& code)
 {
@@ -445,6 +455,14 @@ void TF_User2::btnModiClick()
     if (!Staff()->active() || Staff()->isEmpty()) return;
     Kept(F_User_Modi)->staffCode = Staff()->str(QStringLiteral("u_sn"));
     F_User_Modi->exec();
+}
+
+QString WithHandlerHint(const QString& refusal, StaffScope scope)
+{
+    if (!refusal.startsWith(QStringLiteral("请选择经办人"))) return refusal;
+    if (QueryInt(QStringLiteral("select count(*) from kzm_user ") + ScopeCondition(scope)) > 0) return refusal;
+    return refusal + QStringLiteral("\n\n还没有可选的经办人：请到“系统设置 → 员工设置”中增加员工，并勾选“") +
+           ScopeName(scope) + QStringLiteral("”；也可以在经办人列表中选择“新增经办人.....”。");
 }
 
 } // namespace masterdata

@@ -29,6 +29,10 @@ enum class StaffScope { Purchase, Sales, Stock }; // u_cg, u_xs, u_kc
 // Fills a handler combo: the named staff with the scope, in id order, each
 // with its code, then "新增经办人....." with the code "-1"; nothing selected.
 void FillStaffCombo(QComboBox* comUser, StaffScope scope);
+// A document's refusal as the window shows it: "请选择经办人！" gets, while no
+// staff member handles the scope (a new set of books), where handlers are
+// added. Any other refusal as it is.
+QString WithHandlerHint(const QString& refusal, StaffScope scope);
 // Lets the combo's trailer item open the picker; the choice refills the combo
 // with the scope and is selected.
 void ConnectStaffCombo(QComboBox* comUser, StaffScope scope);

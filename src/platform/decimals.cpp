@@ -95,3 +95,8 @@ QString FormatYuan(Money value)
 {
     return FormatFloat(YuanPattern(), value);
 }
+
+QString FormatAmountYuan(Money value)
+{
+    return FormatAmount(value) + QStringLiteral(" 元");
+}

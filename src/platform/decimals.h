@@ -38,7 +38,15 @@ void ApplyDecimalFormats(DataGrid* grid);
 // The one display of an amount outside the grids, as the grids show it: with
 // AmountDecimals places when it is 3 to 5, else two; thousands separated.
 // AmountPattern() = ",0.00;-,0.00", YuanPattern() = "￥,0.00;-￥,0.00".
+// One style per kind of field:
+//   FormatAmount      a document's totals beside their "￥" sign, amounts
+//                     beside a "元" caption, grids ("1,080.00");
+//   FormatYuan        an amount standing alone in a dialog ("￥1,080.00");
+//   FormatAmountYuan  a partner's account figures and amounts within a
+//                     sentence ("1,080.00 元").
+// An amount carries a sign only when it runs against its caption.
 QString AmountPattern();
 QString YuanPattern();
-QString FormatAmount(Money value); // "1,080.00"
-QString FormatYuan(Money value);   // "￥1,080.00"
+QString FormatAmount(Money value);     // "1,080.00"
+QString FormatYuan(Money value);       // "￥1,080.00"
+QString FormatAmountYuan(Money value); // "1,080.00 元"

@@ -20,8 +20,7 @@ AccountPanel::AccountPanel(const QString& caption, QWidget* parent) : QFrame(par
     setObjectName(QStringLiteral("RzPanel_Yhzh"));
     setFrameShape(QFrame::StyledPanel);
     comYhzh = MakeCombo(this, QStringLiteral("comYhzh"));
-    auto* close = MakeButton(this, QStringLiteral("btnYhzhClose"), QStringLiteral("X"), [this] { hide(); });
-    close->setFixedWidth(24);
+    auto* close = CloseButton(this, QStringLiteral("btnYhzhClose"), [this] { hide(); });
     auto* box = new QHBoxLayout(this);
     box->setContentsMargins(4, 2, 4, 2);
     box->addWidget(new QLabel(caption, this));
@@ -71,8 +70,7 @@ BarcodePanel::BarcodePanel(QWidget* parent) : QFrame(parent)
     actOpenAfterScan = menu->addAction(QStringLiteral("添加完商品后打开修改窗口(&Z)"));
     actOpenAfterScan->setCheckable(true);
     menuButton->setMenu(menu);
-    auto* close = MakeButton(this, QStringLiteral("btnTmClose"), QStringLiteral("X"), [this] { hide(); });
-    close->setFixedWidth(24);
+    auto* close = CloseButton(this, QStringLiteral("btnTmClose"), [this] { hide(); });
     auto* box = new QHBoxLayout(this);
     box->setContentsMargins(4, 2, 4, 2);
     box->addWidget(new QLabel(QStringLiteral("条码："), this));

@@ -95,7 +95,16 @@ bool TForm::FormKeyDown(QKeyEvent* e)
 
 void TForm::setVisible(bool visible)
 {
-    if (visible && !isVisible()) fitToScreen();
+    if (visible && !isVisible()) {
+        // Wide enough for its title beside the title bar's icon and buttons.
+        const int titleWidth = fontMetrics().horizontalAdvance(windowTitle()) + 140;
+        if (minimumWidth() < titleWidth && maximumWidth() >= titleWidth) setMinimumWidth(titleWidth);
+        fitToScreen();
+        QDialog::setVisible(visible);
+        // The frame is known now: fit again where the guess was short.
+        fitToScreen();
+        return;
+    }
     QDialog::setVisible(visible);
 }
 
@@ -287,6 +296,22 @@ QPushButton* PickerButton(QWidget* parent, const QString& name, std::function<vo
     auto* b = MakeButton(parent, name, QStringLiteral("…"), std::move(onClick));
     SetRole(b, QStringLiteral("picker"));
     b->setToolTip(tip.isEmpty() ? QStringLiteral("选择") : tip);
+    b->setFixedWidth(28);
+    return b;
+}
+
+void ConfirmOnEnter(TForm* form, QAbstractButton* ok)
+{
+    form->bindKey(Qt::Key_Return, [ok] {
+        if (ok->isVisible() && ok->isEnabled()) ok->click();
+    });
+}
+
+QPushButton* CloseButton(QWidget* parent, const QString& name, std::function<void()> onClick)
+{
+    auto* b = MakeButton(parent, name, QStringLiteral("X"), std::move(onClick));
+    SetRole(b, QStringLiteral("picker"));
+    b->setToolTip(QStringLiteral("关闭"));
     b->setFixedWidth(28);
     return b;
 }

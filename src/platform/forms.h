@@ -112,6 +112,9 @@ QPushButton* KeyButton(TForm* form, const QString& name, const QString& caption,
 // while it is shown, "保存(F5)" of the window otherwise).
 QPushButton* KeyButton(TForm* form, const QString& name, const QString& caption, int key,
                        std::function<bool()> when, std::function<void()> action);
+// A line dialog's confirming button also takes Enter (main or keypad) pressed
+// anywhere in the dialog, while it is shown and enabled.
+void ConfirmOnEnter(TForm* form, QAbstractButton* ok);
 // Gives a button made otherwise (a split button, a button a base window made)
 // its key the same way: "(F8)" is added to its caption and the key pressed in
 // the window runs the action (only while `when` holds, when given).
@@ -126,6 +129,9 @@ QToolButton* SplitButton(QWidget* parent, const QString& name, const QString& ca
 // The "…" button that opens a picker beside a field.
 QPushButton* PickerButton(QWidget* parent, const QString& name, std::function<void()> onClick = {},
                           const QString& tip = QString());
+// The small "X" button that closes a panel beside a field; drawn like the
+// picker buttons, so that every skin shows its cross whole.
+QPushButton* CloseButton(QWidget* parent, const QString& name, std::function<void()> onClick);
 // A field with its picker button at the right, as one widget for AddField.
 QWidget* FieldWithButton(QWidget* field, QWidget* button);
 
@@ -138,7 +144,8 @@ QWidget* FieldWithButton(QWidget* field, QWidget* button);
 //   hint     an explanatory note
 //   info     a remark to act on (a tip beside a field)
 //   strong   a group's heading
-//   picker   the "…" picker buttons (set by PickerButton)
+//   picker   the small square buttons beside fields: the "…" pickers and the
+//            "X" that closes a panel (set by PickerButton and CloseButton)
 //   marked   a button to press first (the goods class button)
 void SetRole(QWidget* w, const QString& role);
 QString Role(const QWidget* w);

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QStyle>
 #include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
@@ -757,6 +758,27 @@ void DataGrid::applyConfiguredDecimals()
     ApplyDecimalFormats(this);
 }
 
+int DataGrid::fittedWidth(int i) const
+{
+    const GridColumn& c = *model_->cols()[size_t(i)];
+    QHeaderView* h = view_->horizontalHeader();
+    const int headerMargin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    // The caption is never cut.
+    int need = h->fontMetrics().horizontalAdvance(c.caption()) + 2 * headerMargin + 6;
+    // Nor are numbers (amounts, quantities, sums, counts): a cut figure reads
+    // as another one. Names and notes may run on beyond the column.
+    if (c.isNumeric() || c.footerKind() != GridFooterKind::None) {
+        const QFontMetrics fm = view_->fontMetrics();
+        const int cellMargin = 2 * (view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1) + 4;
+        const int rows = qMin(model_->rowCount(), 300);
+        if (c.isNumeric())
+            for (int r = 0; r < rows; ++r) need = qMax(need, fm.horizontalAdvance(model_->text(r, i)) + cellMargin);
+        if (footer_->isVisible() || footerAllowed_)
+            need = qMax(need, fm.horizontalAdvance(model_->footerText(i)) + cellMargin);
+    }
+    return qMax(c.width(), need);
+}
+
 void DataGrid::applyColumnLayout()
 {
     bool anyFooter = false;
@@ -764,7 +786,7 @@ void DataGrid::applyColumnLayout()
     for (size_t i = 0; i < cols.size(); ++i) {
         const GridColumn& c = *cols[i];
         view_->setColumnHidden(int(i), c.isHidden());
-        view_->setColumnWidth(int(i), c.width());
+        view_->setColumnWidth(int(i), fittedWidth(int(i)));
         if (!c.footerPrefix().isEmpty() || c.footerKind() != GridFooterKind::None) anyFooter = true;
     }
     view_->horizontalHeader()->updateGeometry();
@@ -882,6 +904,13 @@ void DataGrid::setCurrentRow(int row)
     if (!query_ || row < 0 || row >= rowCount()) return;
     query_->setRecNo(queryRow(row));
     syncFromQuery();
+}
+
+bool DataGrid::takeSingleRow()
+{
+    if (rowCount() != 1) return false;
+    setCurrentRow(0);
+    return true;
 }
 
 QString DataGrid::cellText(int row, int column) const

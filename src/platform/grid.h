@@ -177,6 +177,10 @@ public:
     // The tone a shown cell is drawn in (column = declared index).
     GridTone cellTone(int gridRow, int column) const;
     void setFooterVisible(bool on);
+    // The width a column is laid out with: as declared, widened so that its
+    // caption, and for a numeric or footed column its figures and footer,
+    // are shown whole.
+    int fittedWidth(int column) const;
 
     // Sorting (also by clicking a header); a column of -1 restores the query's order.
     void sortByColumn(int column, Qt::SortOrder order = Qt::AscendingOrder);
@@ -189,6 +193,9 @@ public:
     int gridRow(int queryRow) const;
     int currentRow() const;        // shown row of the current record, -1 none
     void setCurrentRow(int gridRow);
+    // With exactly one row shown (a search that found one match): makes it
+    // the current row and gives true; otherwise false.
+    bool takeSingleRow();
     // Shown text of a cell, the way the grid paints it (column = declared index).
     QString cellText(int gridRow, int column) const;
 

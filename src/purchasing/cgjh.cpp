@@ -94,8 +94,8 @@ TF_Cgjh::TF_Cgjh(QWidget* parent) : TForm(QStringLiteral("F_Cgjh"), QStringLiter
 {
     Q_Jhsp = F_DataModule->query(QStringLiteral("Q_Jhsp"));
     Q_GhsxxLs = F_DataModule->query(QStringLiteral("Q_GhsxxLs"));
-    Q_Shdj = F_DataModule->query(QStringLiteral("Q_Shdj"));
-    Q_Shsp = F_DataModule->query(QStringLiteral("Q_Shsp"));
+    Q_Shdj = F_DataModule->ownQuery(this, QStringLiteral("Q_Shdj"));
+    Q_Shsp = F_DataModule->ownQuery(this, QStringLiteral("Q_Shsp"));
 
     cxPage = new QTabWidget(this);
     cxPage->setObjectName(QStringLiteral("cxPage"));
@@ -134,10 +134,7 @@ QWidget* TF_Cgjh::buildTab1()
     tghs = MakeEdit(tab, QStringLiteral("tghs"), 32);
     tghs->setPlaceholderText(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
     RefusePunctuation(tghs);
-    btnSeleGhs = PickerButton(tab, QStringLiteral("btnSeleGhs"), [this] {
-        showSupplierPanel();
-        ghsFilter(tghs->text());
-    });
+    btnSeleGhs = PickerButton(tab, QStringLiteral("btnSeleGhs"), [this] { RzPanelGhs->showAll(pickedSupplierCode_); });
     auto* ghsWidget = FieldWithButton(tghs, btnSeleGhs);
     connect(tghs, &QLineEdit::textEdited, this, [this](const QString& t) {
         Guarded([&] {
@@ -213,7 +210,7 @@ QWidget* TF_Cgjh::buildTab1()
     auto* infoMenu = new QMenu(tab);
     infoMenu->addAction(QStringLiteral("供货商详细信息(&W)"), this, [this] { Guarded([this] { supplierCardClick(); }); });
     AddOpenerAction<PartnerAccountsRequest>(infoMenu, QStringLiteral("供货商往来帐务(&X)"),
-                                            [this] { return supplierAccounts(); }, [] { OpenSupplierList(); });
+                                            [this] { return supplierAccounts(); }, [this] { RzPanelGhs->reload(); });
     infoMenu->addAction(QStringLiteral("进货信息查询(&Y)"), this, [this] { Guarded([this] { receiptQueryClick(); }); });
     infoMenu->addAction(QStringLiteral("退货信息查询(&Z)"), this, [this] { Guarded([this] { returnQueryClick(); }); });
     RzPanel_Ghs1 = new PartnerAccountPanel(PartnerSide::Supplier,
@@ -292,7 +289,7 @@ QWidget* TF_Cgjh::buildTab1()
             ghs->setEnabled(lines);
             ghs->addAction(QStringLiteral("供货商详细信息(&Y)"), this, [this] { Guarded([this] { supplierCardClick(); }); });
             AddOpenerAction<PartnerAccountsRequest>(ghs, QStringLiteral("供货商往来账务(&Z)"),
-                                                    [this] { return supplierAccounts(); }, [] { OpenSupplierList(); });
+                                                    [this] { return supplierAccounts(); }, [this] { RzPanelGhs->reload(); });
         };
         menu.barcode = RzPanel_Tm;
         FillDocLinesMenu(&m, menu);
@@ -308,8 +305,10 @@ QWidget* TF_Cgjh::buildTab1()
     auto* layout = new QVBoxLayout(tab);
     layout->addLayout(title);
     layout->addLayout(head);
-    layout->addWidget(RzPanelGhs, 2);
-    layout->addWidget(cxGridView, 3);
+    // The partner list takes the lines' place while it is shown.
+    layout->addWidget(RzPanelGhs, 1);
+    layout->addWidget(cxGridView, 1);
+    RzPanelGhs->setCovered(cxGridView);
     layout->addLayout(bar);
 
     // Entering a field hides the account panel, entering the paid amount shows it.
@@ -399,7 +398,7 @@ void TF_Cgjh::prepareDocument()
     fillCombos();
     dateCg->setDate(QDate::currentDate());
 
-    OpenSupplierList();
+    RzPanelGhs->prepare();
     OpenQuery(Q_GhsxxLs,
               QStringLiteral("select s.* from kzm_ghsxx s join (select ghs_sn, max(j_sn) as djh from kzm_jhd "
                              "where j_sn<>'' group by ghs_sn order by djh desc limit 10) t on t.ghs_sn=s.ghs_sn "
@@ -457,7 +456,7 @@ void TF_Cgjh::btnOKClick()
     const auto r =
         CheckReceiptSave({lineCount(), tghs->text(), supplierPicked(), comUser->currentText(), comCk->currentText()});
     if (!r) {
-        ShowInfo(r.refusal());
+        ShowInfo(WithHandlerHint(r.refusal(), StaffScope::Purchase));
         return;
     }
     const auto mode = AskReceiptSaveMode(this);
@@ -521,7 +520,7 @@ void TF_Cgjh::FormClose()
 {
     GiveUpReceiptNo(docNo());
     jsn->clear();
-    for (Query* q : {F_DataModule->Q_Ghsxx, Q_GhsxxLs, Q_Jhsp, F_DataModule->Q_GoodsPrin, Q_Shdj, Q_Shsp}) q->close();
+    for (Query* q : {RzPanelGhs->list(), Q_GhsxxLs, Q_Jhsp, F_DataModule->Q_GoodsPrin, Q_Shdj, Q_Shsp}) q->close();
 }
 
 bool TF_Cgjh::eventFilter(QObject* o, QEvent* e)
@@ -679,7 +678,7 @@ void TF_Cgjh::receiptQueryClick()
     q->initialKeyword = tghs->text().trimmed();
     q->exec();
     q->initialKeyword.clear();
-    OpenSupplierList();
+    RzPanelGhs->reload();
 }
 
 // The purchase return window on its query tab, searching the supplier.
@@ -689,7 +688,7 @@ void TF_Cgjh::returnQueryClick()
     r->queryKeyword = tghs->text().trimmed();
     r->exec();
     r->queryKeyword.reset();
-    OpenSupplierList();
+    RzPanelGhs->reload();
 }
 
 void TF_Cgjh::supplierCardClick()

@@ -47,11 +47,6 @@ Query* Recent()
     return F_DataModule->query(QStringLiteral("Q_CgjhRecent"));
 }
 
-Query* Staging()
-{
-    return F_DataModule->query(QStringLiteral("Q_Tempspxf"));
-}
-
 void GoodsColumns(DataGrid* g, bool classList)
 {
     auto& code = g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
@@ -83,6 +78,12 @@ TF_Cgjh_Add::TF_Cgjh_Add(QWidget* parent)
     tkey->setPlaceholderText(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
     RefusePunctuation(tkey);
     connect(tkey, &QLineEdit::textChanged, this, [this](const QString& t) { Guarded([&] { filterGoods(t); }); });
+    // Enter takes the goods when the search found exactly one.
+    connect(tkey, &QLineEdit::returnPressed, this, [this] {
+        Guarded([this] {
+            if (activeGrid()->takeSingleRow()) btnAddSelClick();
+        });
+    });
     btnAddSel = MakeButton(left, QStringLiteral("btnAddSel"), QStringLiteral("加入所选商品"), [this] { btnAddSelClick(); });
     btnAddSel->setToolTip(QStringLiteral("把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8"));
     chkCk = new QCheckBox(QStringLiteral("只显示所选仓库的商品信息"), left);
@@ -183,7 +184,7 @@ TF_Cgjh_Add::TF_Cgjh_Add(QWidget* parent)
     cxGridSel->addColumn(QStringLiteral("ts_dj"), QStringLiteral("进价"), 60).money();
     cxGridSel->addColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 50).quantity().sum();
     cxGridSel->addColumn(QStringLiteral("ts_zje"), QStringLiteral("总金额"), 70).money().sum();
-    cxGridSel->setQuery(Staging());
+    cxGridSel->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Tempspxf")));
     connect(cxGridSel, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnModiClick(); }); });
     cxGridSel->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* actModi = new QAction(QStringLiteral("修改(&X)"), cxGridSel);
@@ -252,7 +253,7 @@ bool TF_Cgjh_Add::FormCloseQuery()
 
 void TF_Cgjh_Add::FormClose()
 {
-    for (Query* q : {Goods(), ClassGoods(), Recent(), Staging()}) q->close();
+    for (Query* q : {Goods(), ClassGoods(), Recent(), cxGridSel->query()}) q->close();
 }
 
 DataGrid* TF_Cgjh_Add::activeGrid() const
@@ -336,7 +337,7 @@ void TF_Cgjh_Add::openRecent(int rows)
 
 void TF_Cgjh_Add::openStaging()
 {
-    OpenQuery(Staging(),
+    OpenQuery(cxGridSel->query(),
               QStringLiteral("select t.*, g.g_name, g.dw_name from kzm_tempspxf t left join kzm_goods g on g.g_sn=t.g_sn "
                              "where t.a_name=? order by t.id desc"),
               {CurrentOperatorName});
@@ -365,7 +366,7 @@ void TF_Cgjh_Add::addStagingLine(const QString& goodsCode, PurchaseLineRequest::
     r.supplierCode = request.supplierCode;
     if (const auto line = EditPurchaseLine(r, this)) {
         AddStagingLine(goodsCode, line->price, line->quantity);
-        if (Staging()->active()) Staging()->refresh();
+        if (cxGridSel->query()->active()) cxGridSel->query()->refresh();
     }
 }
 
@@ -379,26 +380,26 @@ void TF_Cgjh_Add::btnNewGoodsClick()
 
 void TF_Cgjh_Add::btnModiClick()
 {
-    if (!Staging()->active() || Staging()->isEmpty() || Staging()->recNo() < 0) return;
+    if (!cxGridSel->query()->active() || cxGridSel->query()->isEmpty() || cxGridSel->query()->recNo() < 0) return;
     PurchaseLineRequest r;
     r.mode = PurchaseLineRequest::Mode::Modify;
-    r.goodsCode = Staging()->str(QStringLiteral("g_sn"));
+    r.goodsCode = cxGridSel->query()->str(QStringLiteral("g_sn"));
     r.warehouseCode = request.warehouseCode;
     r.supplierCode = request.supplierCode;
-    r.price = Staging()->money(QStringLiteral("ts_dj"));
-    r.quantity = Staging()->money(QStringLiteral("ts_sl"));
-    const qint64 id = Staging()->field(QStringLiteral("id")).asInt64();
+    r.price = cxGridSel->query()->money(QStringLiteral("ts_dj"));
+    r.quantity = cxGridSel->query()->money(QStringLiteral("ts_sl"));
+    const qint64 id = cxGridSel->query()->field(QStringLiteral("id")).asInt64();
     if (const auto line = EditPurchaseLine(r, this)) {
         UpdateStagingLine(id, line->price, line->quantity);
-        if (Staging()->active()) Staging()->refresh();
+        if (cxGridSel->query()->active()) cxGridSel->query()->refresh();
     }
 }
 
 void TF_Cgjh_Add::btnDelClick()
 {
-    if (!Staging()->active() || Staging()->isEmpty()) return;
+    if (!cxGridSel->query()->active() || cxGridSel->query()->isEmpty()) return;
     if (!AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
-    DeleteStagingLine(Staging()->field(QStringLiteral("id")).asInt64());
+    DeleteStagingLine(cxGridSel->query()->field(QStringLiteral("id")).asInt64());
     openStaging();
 }
 

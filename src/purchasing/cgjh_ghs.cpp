@@ -4,6 +4,7 @@
 #include "core/datamodule.h"
 #include "core/ledger.h"
 #include "core/query.h"
+#include "platform/decimals.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 
@@ -16,15 +17,6 @@
 namespace purchasing {
 
 QPointer<TF_Cgjh_Ghs> F_Cgjh_Ghs;
-
-namespace {
-
-Query* CardQuotations()
-{
-    return F_DataModule->query(QStringLiteral("Q_Zjbj"));
-}
-
-} // namespace
 
 TF_Cgjh_Ghs::TF_Cgjh_Ghs(QWidget* parent) : TForm(QStringLiteral("F_Cgjh_Ghs"), QStringLiteral("往来单位管理"), parent)
 {
@@ -46,7 +38,7 @@ TF_Cgjh_Ghs::TF_Cgjh_Ghs(QWidget* parent) : TForm(QStringLiteral("F_Cgjh_Ghs"), 
     AddField(g, 1, 1, QStringLiteral("联系电话："), lTele);
     AddField(g, 1, 2, QStringLiteral("实  付  款："), lSf);
     AddField(g, 2, 0, QStringLiteral("联系地址："), lAddress, 2);
-    AddField(g, 2, 2, QStringLiteral("欠款："), lWf);
+    AddField(g, 2, 2, QStringLiteral("我方欠款："), lWf);
     AddField(g, 3, 0, QStringLiteral("备        注："), lNote, 3);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
@@ -63,7 +55,7 @@ TF_Cgjh_Ghs::TF_Cgjh_Ghs(QWidget* parent) : TForm(QStringLiteral("F_Cgjh_Ghs"), 
     cxGridBj->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
     cxGridBj->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
     cxGridBj->addColumn(QStringLiteral("gb_note"), QStringLiteral("备注"), 120);
-    cxGridBj->setQuery(CardQuotations());
+    cxGridBj->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Zjbj")));
     connect(cxGridBj, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { takeQuotation(); }); });
     (new QVBoxLayout(quotes))->addWidget(cxGridBj);
 
@@ -90,11 +82,11 @@ void TF_Cgjh_Ghs::FormActivate()
     lNote->setText(found ? s.str(QStringLiteral("ghs_note")) : QString());
     // A code that matches no supplier leaves the amounts shown as they were.
     if (const auto b = SupplierBalance(supplierCode)) {
-        lYf->setText(b->payable.toString() + QStringLiteral(" 元"));
-        lSf->setText(b->paid.toString() + QStringLiteral(" 元"));
-        lWf->setText(b->unpaid.toString() + QStringLiteral(" 元"));
+        lYf->setText(FormatAmountYuan(b->payable));
+        lSf->setText(FormatAmountYuan(b->paid));
+        lWf->setText(FormatAmountYuan(b->unpaid));
     }
-    OpenQuery(CardQuotations(),
+    OpenQuery(cxGridBj->query(),
               QStringLiteral("select b.*, g.g_name, g.g_jj, g.g_sj, g.dw_name, g.gg_name, g.color_name from kzm_ghsbj b "
                              "join kzm_goods g on g.g_sn=b.g_sn where b.ghs_sn=? order by b.id"),
               {supplierCode});
@@ -102,12 +94,12 @@ void TF_Cgjh_Ghs::FormActivate()
 
 void TF_Cgjh_Ghs::FormClose()
 {
-    CardQuotations()->close();
+    cxGridBj->query()->close();
 }
 
 void TF_Cgjh_Ghs::takeQuotation()
 {
-    Query* q = CardQuotations();
+    Query* q = cxGridBj->query();
     if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
     choice = SupplierQuote{q->str(QStringLiteral("g_sn")), q->money(QStringLiteral("gb_bj"))};
     closeWithoutAsking();

@@ -64,6 +64,9 @@ QWidget* TF_Cgjh::buildTab2()
     btnSeleGhs2 = PickerButton(tab, QStringLiteral("btnSeleGhs2"), [this] {
         chkAllGhs->setChecked(false);
         chkListGhs->setChecked(false);
+        // The button lists every supplier.
+        OpenSupplierList(cxGridGhs2->query());
+        cxGridGhs2->filterKeyword({});
         RzPanelGhs2->show();
     });
     connect(tGhsName, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -71,7 +74,7 @@ QWidget* TF_Cgjh::buildTab2()
         chkListGhs->setChecked(false);
         RzPanelGhs2->show();
         Guarded([&] {
-            OpenSupplierList();
+            OpenSupplierList(cxGridGhs2->query());
             cxGridGhs2->filterKeyword(SearchSupplierKeyword(t));
         });
     });
@@ -105,9 +108,9 @@ QWidget* TF_Cgjh::buildTab2()
     });
     cxGridGhs2 = new DataGrid(RzPanelGhs2, QStringLiteral("cxGridGhs2"));
     SupplierColumns(cxGridGhs2, true);
-    cxGridGhs2->setQuery(F_DataModule->Q_Ghsxx);
+    cxGridGhs2->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Ghsxx")));
     auto pickSearchSupplier = [this] {
-        Query* q = F_DataModule->Q_Ghsxx;
+        Query* q = cxGridGhs2->query();
         if (q->active() && q->recNo() >= 0) chooseSearchSupplier(q->str(QStringLiteral("ghs_name")));
     };
     connect(cxGridGhs2, &DataGrid::rowDoubleClicked, this, [pickSearchSupplier] { Guarded(pickSearchSupplier); });

@@ -108,6 +108,7 @@ TF_Cgjh_Sele::TF_Cgjh_Sele(QWidget* parent)
     cxGridBj->addAction(takeBj);
 
     btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
+    ConfirmOnEnter(this, btnOK);
     btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(info);
@@ -217,6 +218,7 @@ TF_Cgjh_Sele_Search::TF_Cgjh_Sele_Search(QWidget* parent)
     tdjh = MakeEdit(this, QStringLiteral("tdjh"), 16);
     RefusePunctuation(tdjh);
     btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
+    ConfirmOnEnter(this, btnOK);
     btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
     auto* grid = new QGridLayout;
     AddField(grid, 0, 0, QStringLiteral("单据号："), tdjh);

@@ -111,8 +111,7 @@ QWidget* TF_Cgth::buildTab1()
     RefusePunctuation(tghs);
     btnSeleGhs = PickerButton(tab, QStringLiteral("btnSeleGhs"), [this] {
         RzPanel_Yhzh->hide();
-        showSupplierPanel();
-        ghsFilter(tghs->text());
+        RzPanelGhs->showAll(pickedSupplierCode_);
     });
     connect(tghs, &QLineEdit::textEdited, this, [this](const QString& t) {
         Guarded([&] {
@@ -181,7 +180,7 @@ QWidget* TF_Cgth::buildTab1()
     detailMenu->addAction(QStringLiteral("供货商详细信息(&W)"), this,
                           [this] { Guarded([this] { ShowPartnerInfo(PartnerSide::Supplier, pickedSupplierCode_, this); }); });
     AddOpenerAction<PartnerAccountsRequest>(detailMenu, QStringLiteral("供货商往来帐务(&X)"),
-                                            [this] { return supplierAccounts(); }, [] { OpenSupplierList(); });
+                                            [this] { return supplierAccounts(); }, [this] { RzPanelGhs->reload(); });
     detailMenu->addAction(QStringLiteral("进货信息查询(&Y)"), this, [this] {
         Guarded([this] {
             if (const auto from = PickReceiptForReturn(this, tghs->text().trimmed())) takeReceipt(*from);
@@ -257,7 +256,7 @@ QWidget* TF_Cgth::buildTab1()
         ghs->addAction(QStringLiteral("供货商详细信息(&Y)"), this,
                        [this] { Guarded([this] { ShowPartnerInfo(PartnerSide::Supplier, pickedSupplierCode_, this); }); });
         AddOpenerAction<PartnerAccountsRequest>(ghs, QStringLiteral("供货商往来账务(&Z)"),
-                                                [this] { return supplierAccounts(); }, [] { OpenSupplierList(); });
+                                                [this] { return supplierAccounts(); }, [this] { RzPanelGhs->reload(); });
         m.exec(cxGridView->mapToGlobal(pos));
     });
 
@@ -265,8 +264,10 @@ QWidget* TF_Cgth::buildTab1()
     auto* layout = new QVBoxLayout(tab);
     layout->addLayout(title);
     layout->addLayout(head);
-    layout->addWidget(RzPanelGhs, 2);
-    layout->addWidget(cxGridView, 3);
+    // The partner list takes the lines' place while it is shown.
+    layout->addWidget(RzPanelGhs, 1);
+    layout->addWidget(cxGridView, 1);
+    RzPanelGhs->setCovered(cxGridView);
     layout->addLayout(bar);
 
     // Entering a field hides the account panel, entering the received amount shows it.
@@ -516,7 +517,7 @@ void TF_Cgth::prepareDocument()
     dateCg->setDate(QDate::currentDate());
     openLines();
     setButtons();
-    OpenSupplierList();
+    RzPanelGhs->prepare();
     preparing_ = false;
 }
 
@@ -571,7 +572,7 @@ bool TF_Cgth::btnOKClick()
     const auto ok =
         CheckReturnSave({lineCount(), tghs->text(), supplierPicked(), comUser->currentText(), comCk->currentText()});
     if (!ok) {
-        ShowInfo(ok.refusal());
+        ShowInfo(WithHandlerHint(ok.refusal(), StaffScope::Purchase));
         return false;
     }
     const QString question = MissingStockQuestion(docNo(), CurrentComboCode(comCk));
@@ -611,7 +612,7 @@ void TF_Cgth::FormClose()
     jsn->clear();
     receiptNo_.clear();
     wholeReceipt_ = false;
-    for (Query* q : {F_DataModule->Q_Ghsxx, Lines(), F_DataModule->Q_GoodsPrin, cxGrid2->query(), cxGrid3->query(),
+    for (Query* q : {RzPanelGhs->list(), Lines(), F_DataModule->Q_GoodsPrin, cxGrid2->query(), cxGrid3->query(),
                      cxGrid4->query(), cxGrid1->query(), cxGrid5->query()})
         q->close();
 }
@@ -696,7 +697,7 @@ void TF_Cgth::btnZdthClick()
         return;
     }
     if (comUser->count() == 0) {
-        ShowInfo(QStringLiteral("请选择经办人！"));
+        ShowInfo(WithHandlerHint(QStringLiteral("请选择经办人！"), StaffScope::Purchase));
         return;
     }
     if (const auto from = PickReceiptForReturn(this)) takeReceipt(*from);
@@ -775,7 +776,6 @@ void TF_Cgth::showBalance()
 void TF_Cgth::btnGhsModiClick()
 {
     RzPanelGhs->modifyPartner();
-    OpenSupplierList();
 }
 
 // --- printing ---------------------------------------------------------------------------

@@ -19,21 +19,6 @@ QPointer<TF_Cgth_Add> F_Cgth_Add;
 
 namespace {
 
-Query* ReturnGoods()
-{
-    return F_DataModule->query(QStringLiteral("Q_GoodsTh"));
-}
-
-Query* ReturnClassGoods()
-{
-    return F_DataModule->query(QStringLiteral("Q_Goods2"));
-}
-
-Query* ReturnStaging()
-{
-    return F_DataModule->query(QStringLiteral("Q_Tempspxf"));
-}
-
 void ReturnGoodsColumns(DataGrid* g)
 {
     g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).footerText(QStringLiteral("合计数量"));
@@ -65,15 +50,15 @@ TF_Cgth_Add::TF_Cgth_Add(QWidget* parent)
     cxGridGoods2View = classGrid;
     cxGrid1View = stagedGrid;
     ReturnGoodsColumns(cxGridView);
-    cxGridView->setQuery(ReturnGoods());
+    cxGridView->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_GoodsTh")));
     ReturnGoodsColumns(cxGridGoods2View);
-    cxGridGoods2View->setQuery(ReturnClassGoods());
+    cxGridGoods2View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Goods2")));
     cxGrid1View->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 120);
     cxGrid1View->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 40);
     cxGrid1View->addColumn(QStringLiteral("ts_dj"), QStringLiteral("进价"), 60).money();
     cxGrid1View->addColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 50).quantity().sum();
     cxGrid1View->addColumn(QStringLiteral("ts_zje"), QStringLiteral("总金额"), 70).money().sum();
-    cxGrid1View->setQuery(ReturnStaging());
+    cxGrid1View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Tempspxf")));
     resize(1060, 580);
 }
 

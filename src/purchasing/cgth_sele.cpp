@@ -26,11 +26,6 @@ Query* ReturnHistory()
     return F_DataModule->query(QStringLiteral("Q_JhLs"));
 }
 
-Query* ReturnQuotations()
-{
-    return F_DataModule->query(QStringLiteral("Q_Zjbj"));
-}
-
 } // namespace
 
 TF_Cgth_Sele::TF_Cgth_Sele(QWidget* parent)
@@ -74,7 +69,7 @@ TF_Cgth_Sele::TF_Cgth_Sele(QWidget* parent)
     cxGridBj->addColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 80).money();
     cxGridBj->addColumn(QStringLiteral("u_name"), QStringLiteral("报价人"), 70);
     cxGridBj->addColumn(QStringLiteral("gb_note"), QStringLiteral("备注"), 140);
-    cxGridBj->setQuery(ReturnQuotations());
+    cxGridBj->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Zjbj")));
     cxPage->addTab(cxGridJh, QStringLiteral("该商品进货记录"));
     cxPage->addTab(cxGridBj, QStringLiteral("报价记录"));
     connect(cxGridJh, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { takeHistoryRow(); }); });
@@ -91,6 +86,7 @@ TF_Cgth_Sele::TF_Cgth_Sele(QWidget* parent)
     cxGridBj->addAction(takeBj);
 
     btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
+    ConfirmOnEnter(this, btnOK);
     btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(info);
@@ -124,12 +120,12 @@ void TF_Cgth_Sele::FormActivate()
               QStringLiteral("select l.id, h.j_jhrq, l.j_sn, l.jh_dj, l.jh_sl, l.jh_zje from kzm_jhsp l "
                              "join kzm_jhd h on h.j_sn=l.j_sn where l.g_sn=? order by l.id desc limit 10"),
               {goods});
-    OpenQuery(ReturnQuotations(),
+    OpenQuery(cxGridBj->query(),
               QStringLiteral("select b.id, b.gb_bjrq, b.gb_bj, g.g_jj, g.g_sj, u.u_name, b.gb_note from kzm_ghsbj b "
                              "join kzm_goods g on g.g_sn=b.g_sn left join kzm_user u on u.u_sn=b.u_sn "
                              "where b.g_sn=? and b.ghs_sn=? order by b.id limit 10"),
               {goods, request.supplierCode});
-    cxPage->setTabVisible(cxPage->indexOf(cxGridBj), !ReturnQuotations()->isEmpty());
+    cxPage->setTabVisible(cxPage->indexOf(cxGridBj), !cxGridBj->query()->isEmpty());
     cxPage->setCurrentIndex(0);
 
     if (request.mode == ReturnLineRequest::Mode::Modify) {
@@ -144,7 +140,7 @@ void TF_Cgth_Sele::FormActivate()
 void TF_Cgth_Sele::FormClose()
 {
     ReturnHistory()->close();
-    ReturnQuotations()->close();
+    cxGridBj->query()->close();
 }
 
 void TF_Cgth_Sele::btnOKClick()
@@ -169,7 +165,7 @@ void TF_Cgth_Sele::takeHistoryRow()
 
 void TF_Cgth_Sele::takeQuotationRow()
 {
-    Query* q = ReturnQuotations();
+    Query* q = cxGridBj->query();
     if (!q->active() || q->isEmpty()) return;
     tgpjjj->setValue(q->money(QStringLiteral("gb_bj")));
 }

@@ -544,7 +544,7 @@ TF_Cgth_Zdth_Search_GhsSele::TF_Cgth_Zdth_Search_GhsSele(QWidget* parent)
     RefusePunctuation(tkey);
     cxGridGhs = new DataGrid(this, QStringLiteral("cxGridGhs"));
     cgjh_detail::SupplierColumns(cxGridGhs, true);
-    cxGridGhs->setQuery(F_DataModule->Q_Ghsxx);
+    cxGridGhs->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Ghsxx")));
     connect(tkey, &QLineEdit::textChanged, this,
             [this](const QString& t) { Guarded([&] { cxGridGhs->filterKeyword(t.trimmed()); }); });
     connect(cxGridGhs, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnOKClick(); }); });
@@ -565,14 +565,14 @@ TF_Cgth_Zdth_Search_GhsSele::TF_Cgth_Zdth_Search_GhsSele(QWidget* parent)
 
 void TF_Cgth_Zdth_Search_GhsSele::FormActivate()
 {
-    OpenSupplierList();
+    OpenSupplierList(cxGridGhs->query());
     tkey->clear();
     tkey->setFocus();
 }
 
 void TF_Cgth_Zdth_Search_GhsSele::btnOKClick()
 {
-    Query* q = F_DataModule->Q_Ghsxx;
+    Query* q = cxGridGhs->query();
     if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
     chosenName = q->str(QStringLiteral("ghs_name"));
     closeWithoutAsking();
@@ -580,11 +580,11 @@ void TF_Cgth_Zdth_Search_GhsSele::btnOKClick()
 
 void TF_Cgth_Zdth_Search_GhsSele::btnModiClick()
 {
-    Query* q = F_DataModule->Q_Ghsxx;
+    Query* q = cxGridGhs->query();
     if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
     Kept(F_Ghsgl_Modi)->partnerCode = q->str(QStringLiteral("ghs_sn"));
     F_Ghsgl_Modi->exec();
-    OpenSupplierList();
+    q->refresh();
 }
 
 std::optional<PurchaseDocSearch> AskPurchaseDocSearch(QWidget*)

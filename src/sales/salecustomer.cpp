@@ -1,6 +1,5 @@
 #include "sales/salecustomer.h"
 
-#include "core/lookups.h"
 #include "platform/openers.h"
 #include "sales/spxs_openers.h"
 
@@ -8,9 +7,9 @@
 
 namespace sales {
 
-void AddCustomerQueryActions(QMenu* m, const CustomerQueryCaptions& captions, std::function<QString()> customerName)
+void AddCustomerQueryActions(QMenu* m, const CustomerQueryCaptions& captions, std::function<QString()> customerName,
+                             std::function<void()> reload)
 {
-    const auto reload = [] { OpenCustomerList(); };
     AddOpenerAction<PartnerAccountsRequest>(
         m, captions.accounts,
         [customerName] { return PartnerAccountsRequest{PartnerAccountsRequest::Side::Customer, customerName(), false}; },

@@ -19,6 +19,8 @@ struct CustomerQueryCaptions {
     QString sales;    // "销售信息查询(&…)"
     QString returns;  // "退货信息查询(&…)"
 };
-void AddCustomerQueryActions(QMenu* m, const CustomerQueryCaptions& captions, std::function<QString()> customerName);
+// `reload` reads the window's customer list again.
+void AddCustomerQueryActions(QMenu* m, const CustomerQueryCaptions& captions, std::function<QString()> customerName,
+                             std::function<void()> reload);
 
 } // namespace sales

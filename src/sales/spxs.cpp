@@ -47,8 +47,8 @@ TF_Spxs::TF_Spxs(QWidget* parent) : TForm(QStringLiteral("F_Spxs"), QStringLiter
 {
     Q_Lsxssp = F_DataModule->query(QStringLiteral("Q_Lsxssp"));
     Q_KhxxLs = F_DataModule->query(QStringLiteral("Q_KhxxLs"));
-    Q_Shdj = F_DataModule->query(QStringLiteral("Q_Shdj"));
-    Q_Shsp = F_DataModule->query(QStringLiteral("Q_Shsp"));
+    Q_Shdj = F_DataModule->ownQuery(this, QStringLiteral("Q_Shdj"));
+    Q_Shsp = F_DataModule->ownQuery(this, QStringLiteral("Q_Shsp"));
 
     cxPage = new QTabWidget(this);
     cxPage->setObjectName(QStringLiteral("cxPage"));
@@ -88,8 +88,7 @@ QWidget* TF_Spxs::buildTab1()
     RefusePunctuation(tkh);
     btnSeleGhs = PickerButton(tab, QStringLiteral("btnSeleGhs"), [this] {
         RzPanel_Yhzh->hide();
-        showCustomerPanel();
-        khFilter(tkh->text());
+        RzPanelKh->showAll(pickedCustomerCode_);
     });
     connect(tkh, &QLineEdit::textEdited, this, [this](const QString& t) {
         Guarded([&] {
@@ -158,7 +157,7 @@ QWidget* TF_Spxs::buildTab1()
     AddCustomerQueryActions(PopupDetail,
                             {QStringLiteral("客户往来帐务(&X)"), QStringLiteral("销售信息查询(&Y)"),
                              QStringLiteral("退货信息查询(&Z)")},
-                            [this] { return tkh->text().trimmed(); });
+                            [this] { return tkh->text().trimmed(); }, [this] { RzPanelKh->reload(); });
     RzPanel_Kh1 = new PartnerAccountPanel(PartnerSide::Customer,
                                           {QStringLiteral("urlYsje"), QStringLiteral("urlSsje"), QStringLiteral("urlWsje"),
                                            QStringLiteral("btnDetail")},
@@ -259,8 +258,10 @@ QWidget* TF_Spxs::buildTab1()
     auto* layout = new QVBoxLayout(tab);
     layout->addLayout(title);
     layout->addLayout(head);
-    layout->addWidget(RzPanelKh, 2);
-    layout->addWidget(cxGridView, 3);
+    // The partner list takes the lines' place while it is shown.
+    layout->addWidget(RzPanelKh, 1);
+    layout->addWidget(cxGridView, 1);
+    RzPanelKh->setCovered(cxGridView);
     layout->addLayout(bar);
 
     // Entering a field hides the account panel, entering the amount received shows it.
@@ -293,7 +294,7 @@ void TF_Spxs::fillLinesMenu(QMenu* m)
         AddOpenerAction<SaleCustomerCardRequest>(customer, QStringLiteral("客户详细信息(&Y)"),
                                                  [this] { return customerCard(); }, [this] { afterLinesChanged(); });
         AddOpenerAction<PartnerAccountsRequest>(customer, QStringLiteral("客户往来账务(&Z)"),
-                                                [this] { return customerAccounts(); }, [] { OpenCustomerList(); });
+                                                [this] { return customerAccounts(); }, [this] { RzPanelKh->reload(); });
     };
     menu.barcode = RzPanel_Tm;
     FillDocLinesMenu(m, menu);
@@ -381,7 +382,7 @@ void TF_Spxs::prepareDocument()
     fillCombos();
     updateBottomJe();
 
-    OpenCustomerList();
+    RzPanelKh->prepare();
     OpenQuery(Q_KhxxLs,
               QStringLiteral("select k.*, t.djh from kzm_khxx k join (select l.ghs_sn, max(l.gl_djh) as djh "
                              "from kzm_goodslist l join kzm_khxx c on c.kh_sn=l.ghs_sn "
@@ -449,7 +450,7 @@ bool TF_Spxs::btnOKClick()
     const auto ok =
         CheckSaleSave({lineCount(), tkh->text(), customerPicked(), comUser->currentText(), comCk->currentText()});
     if (!ok) {
-        ShowInfo(ok.refusal());
+        ShowInfo(WithHandlerHint(ok.refusal(), StaffScope::Sales));
         return false;
     }
     const auto mode = AskSaleSaveMode();
@@ -523,7 +524,7 @@ void TF_Spxs::FormClose()
     ClearParkedSale();
     GiveUpSaleNo(docNo());
     gldjh->clear();
-    for (Query* q : {Q_Lsxssp, F_DataModule->Q_Khxx, Q_KhxxLs, Q_Shdj, Q_Shsp}) q->close();
+    for (Query* q : {Q_Lsxssp, RzPanelKh->list(), Q_KhxxLs, Q_Shdj, Q_Shsp}) q->close();
 }
 
 // --- lines ------------------------------------------------------------------------------------

@@ -64,7 +64,7 @@ TF_Spxs_Add::TF_Spxs_Add(QWidget* parent)
     SaleGoodsColumns(cxGridView);
     cxGridView->setQuery(F_DataModule->query(QStringLiteral("Q_GoodsXs")));
     SaleGoodsColumns(cxGridGoods2View);
-    cxGridGoods2View->setQuery(F_DataModule->query(QStringLiteral("Q_Goods2")));
+    cxGridGoods2View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Goods2")));
 
     // "最近商品": the goods of the latest purchases or sales.
     auto* recentPage = new QWidget(this);
@@ -83,7 +83,7 @@ TF_Spxs_Add::TF_Spxs_Add(QWidget* parent)
     cxGridZjsp->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
     cxGridZjsp->addColumn(QStringLiteral("gl_kdrq"), QStringLiteral("进货日期"), 90);
     cxGridZjsp->setKeywordFields({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn")});
-    cxGridZjsp->setQuery(F_DataModule->query(QStringLiteral("Q_Zjsp")));
+    cxGridZjsp->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Zjsp")));
     auto* recentLayout = new QVBoxLayout(recentPage);
     recentLayout->setContentsMargins(0, 0, 0, 0);
     auto* radios = new QHBoxLayout;
@@ -155,7 +155,7 @@ TF_Spxs_Add::TF_Spxs_Add(QWidget* parent)
     cxGrid1View->addColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 50).quantity().sum();
     cxGrid1View->addColumn(QStringLiteral("ts_zje"), QStringLiteral("总金额"), 70).money().sum();
     cxGrid1View->addColumn(QStringLiteral("t_ph"), QStringLiteral("订单号"), 80);
-    cxGrid1View->setQuery(F_DataModule->query(QStringLiteral("Q_Tempspxf")));
+    cxGrid1View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Tempspxf")));
     btnOK->setText(QStringLiteral("确定(F5)"));
     btnCancel->setText(QStringLiteral("取消(Esc)"));
     btnModi->setText(QStringLiteral("修改(F9)"));

@@ -29,8 +29,7 @@ TF_Spxs_Check::TF_Spxs_Check(QWidget* parent) : TForm(QStringLiteral("F_Spxs_Che
     lUser = AddInfo(g, 2, 1, QStringLiteral("经  办  人："), QStringLiteral("lUser"));
     lCzy = AddInfo(g, 3, 0, QStringLiteral("操  作  员："), QStringLiteral("lCzy"));
     lYsje = AddInfo(g, 3, 1, QStringLiteral("应收金额："), QStringLiteral("lYsje"));
-    lSn2 = AddInfo(g, 4, 0, QStringLiteral("原始单号："), QStringLiteral("lSn2"));
-    lSn2b = AddInfo(g, 4, 1, QStringLiteral("原始单号："), QStringLiteral("lSn2b"));
+    lSn2 = AddInfo(g, 4, 0, QStringLiteral("原始单号："), QStringLiteral("lSn2"), 3);
     tsfje = new CurrencyEdit(group, QStringLiteral("tsfje"));
     tsfje->setDecimalPlaces(2);
     tsfje->setAmount(true);
@@ -72,7 +71,6 @@ void TF_Spxs_Check::FormActivate()
     lYsje->setText(FormatAmount(request.due));
     tsfje->setValue(request.paid);
     lSn2->setText(request.originalNo);
-    lSn2b->setText(request.originalNo);
     tnote->setPlainText(request.note);
     comJsfs->setCurrentIndex(qBound(0, request.settleMode, comJsfs->count() - 1));
     tsfje->setFocus();

@@ -43,7 +43,6 @@ public:
     QLabel* lCzy;
     QLabel* lYsje;
     QLabel* lSn2;
-    QLabel* lSn2b;
     CurrencyEdit* tsfje;
     QComboBox* comJsfs;
     QTextEdit* tnote;

@@ -78,7 +78,7 @@ TF_Spxs_Import::TF_Spxs_Import(QWidget* parent)
     cxGrid1View->addColumn(QStringLiteral("ts_dj"), QStringLiteral("单价"), 80).money();
     cxGrid1View->addColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 70).quantity();
     cxGrid1View->addColumn(QStringLiteral("ts_note"), QStringLiteral("提示信息"), 160);
-    cxGrid1View->setQuery(F_DataModule->query(QStringLiteral("Q_JhImport")));
+    cxGrid1View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_JhImport")));
     g2->addWidget(cxGrid1View, 1);
     btnPrev4 = MakeButton(RzPanel4, QStringLiteral("btnPrev4"), QStringLiteral("上一步(&P)"), [this] { btnPrev4Click(); });
     btnImport = KeyButton(this, QStringLiteral("btnImport"), QStringLiteral("导入"), Qt::Key_F5, [this] { btnImportClick(); });

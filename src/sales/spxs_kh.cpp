@@ -24,15 +24,6 @@ namespace sales {
 
 QPointer<TF_Spxs_Kh> F_Spxs_Kh;
 
-namespace {
-
-Query* Quotes()
-{
-    return F_DataModule->query(QStringLiteral("Q_Khbj"));
-}
-
-} // namespace
-
 TF_Spxs_Kh::TF_Spxs_Kh(QWidget* parent) : TForm(QStringLiteral("F_Spxs_Kh"), QStringLiteral("往来单位管理"), parent)
 {
     auto* box = new QGroupBox(QStringLiteral("基本信息"), this);
@@ -42,8 +33,8 @@ TF_Spxs_Kh::TF_Spxs_Kh(QWidget* parent) : TForm(QStringLiteral("F_Spxs_Kh"), QSt
     const char* names[] = {"lblName", "lblLxr", "lblTele", "lblAddress", "lblNote", "lblYfk", "lblSfk", "lblQk"};
     const QString captions[] = {QStringLiteral("单位名称："), QStringLiteral("联  系  人："),
                                 QStringLiteral("联系电话："), QStringLiteral("联系地址："),
-                                QStringLiteral("备        注："), QStringLiteral("应  付  款："),
-                                QStringLiteral("实  付  款："), QStringLiteral("欠款：")};
+                                QStringLiteral("备        注："), QStringLiteral("应  收  款："),
+                                QStringLiteral("实  收  款："), QStringLiteral("客户欠款：")};
     // Contact data in the left column, the three totals in the right one.
     for (int i = 0; i < 8; ++i) {
         *values[i] = MakeLabel(box, QString(), QString::fromLatin1(names[i]));
@@ -70,7 +61,7 @@ TF_Spxs_Kh::TF_Spxs_Kh(QWidget* parent) : TForm(QStringLiteral("F_Spxs_Kh"), QSt
     cxGrid1View->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
     cxGrid1View->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
     cxGrid1View->addColumn(QStringLiteral("kb_note"), QStringLiteral("备注"), 140);
-    cxGrid1View->setQuery(Quotes());
+    cxGrid1View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Khbj")));
     connect(cxGrid1View, &DataGrid::rowDoubleClicked, this, [this](int row) { takeQuote(row); });
     auto* quoteLayout = new QVBoxLayout(quotes);
     quoteLayout->addWidget(cxGrid1View);
@@ -92,23 +83,22 @@ void TF_Spxs_Kh::FormActivate()
     lblAddress->setText(info.address);
     lblNote->setText(info.note);
     // The card is kept: nothing of the customer shown before stays.
-    const QString unit = QStringLiteral(" 元");
-    lblYfk->setText(info.balance ? info.balance->payable.toString() + unit : QString());
-    lblSfk->setText(info.balance ? info.balance->paid.toString() + unit : QString());
-    lblQk->setText(info.balance ? info.balance->unpaid.toString() + unit : QString());
+    lblYfk->setText(info.balance ? FormatAmountYuan(info.balance->payable) : QString());
+    lblSfk->setText(info.balance ? FormatAmountYuan(info.balance->paid) : QString());
+    lblQk->setText(info.balance ? FormatAmountYuan(info.balance->unpaid) : QString());
     const SqlText s = CustomerQuotesSql(customerCode);
-    OpenQuery(Quotes(), s.sql, s.params);
+    OpenQuery(cxGrid1View->query(), s.sql, s.params);
     ApplyDecimalFormats(cxGrid1View);
 }
 
 void TF_Spxs_Kh::FormClose()
 {
-    Quotes()->close();
+    cxGrid1View->query()->close();
 }
 
 void TF_Spxs_Kh::takeQuote(int gridRow)
 {
-    Query* q = Quotes();
+    Query* q = cxGrid1View->query();
     if (!q->active() || q->isEmpty()) return;
     if (gridRow >= 0) q->setRecNo(cxGrid1View->queryRow(gridRow));
     if (q->recNo() < 0) return;

@@ -65,7 +65,9 @@ QWidget* TF_Spxs::buildTab2()
     btnSearchGhs = PickerButton(tab, QStringLiteral("btnSearchGhs"), [this] {
         chkAllKh->setChecked(false);
         chkListKh->setChecked(false);
-        OpenCustomerList();
+        // The button lists every customer.
+        OpenCustomerList(cxGridKh2->query());
+        cxGridKh2->filterKeyword({});
         RzPanel_Kh2->show();
     });
     connect(tGhsName, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -73,7 +75,7 @@ QWidget* TF_Spxs::buildTab2()
         chkListKh->setChecked(false);
         RzPanel_Kh2->show();
         Guarded([&] {
-            OpenCustomerList();
+            OpenCustomerList(cxGridKh2->query());
             cxGridKh2->filterKeyword(SearchCustomerText(t));
         });
     });
@@ -108,9 +110,9 @@ QWidget* TF_Spxs::buildTab2()
     cxGridKh2 = new DataGrid(RzPanel_Kh2, QStringLiteral("cxGridKh2"));
     PartnerListColumns(cxGridKh2, PartnerSide::Customer, true);
     cxGridKh2->setKeywordFields(PartnerKeywordFields(PartnerSide::Customer));
-    cxGridKh2->setQuery(F_DataModule->Q_Khxx);
+    cxGridKh2->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Khxx")));
     auto pickSearchCustomer = [this] {
-        Query* q = F_DataModule->Q_Khxx;
+        Query* q = cxGridKh2->query();
         if (!q->active() || q->recNo() < 0) return;
         tGhsName->setText(q->str(QStringLiteral("kh_name")));
         RzPanel_Kh2->hide();

@@ -28,20 +28,6 @@ namespace sales {
 
 QPointer<TF_Spxs_Sele> F_Spxs_Sele;
 
-namespace {
-
-Query* History()
-{
-    return F_DataModule->query(QStringLiteral("Q_XsLs"));
-}
-
-Query* Quotations()
-{
-    return F_DataModule->query(QStringLiteral("Q_Khbj"));
-}
-
-} // namespace
-
 TF_Spxs_Sele::TF_Spxs_Sele(QWidget* parent)
     : TForm(QStringLiteral("F_Spxs_Sele"), QStringLiteral("商品信息(商品销售)"), parent)
 {
@@ -101,7 +87,7 @@ TF_Spxs_Sele::TF_Spxs_Sele(QWidget* parent)
     cxGridView->addColumn(QStringLiteral("ls_dj"), QStringLiteral("销售单价"), 80).money();
     cxGridView->addColumn(QStringLiteral("ls_sl"), QStringLiteral("数量"), 70).quantity().sum();
     cxGridView->addColumn(QStringLiteral("ls_zje"), QStringLiteral("总金额"), 90).money();
-    cxGridView->setQuery(History());
+    cxGridView->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_XsLs")));
     cxGrid1View = new DataGrid(this, QStringLiteral("cxGrid1View"));
     cxGrid1View->addColumn(QStringLiteral("kb_bjrq"), QStringLiteral("报价日期"), 90);
     cxGrid1View->addColumn(QStringLiteral("kb_bj"), QStringLiteral("报价"), 80).money();
@@ -109,7 +95,7 @@ TF_Spxs_Sele::TF_Spxs_Sele(QWidget* parent)
     cxGrid1View->addColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 80).money();
     cxGrid1View->addColumn(QStringLiteral("u_name"), QStringLiteral("报价人"), 70);
     cxGrid1View->addColumn(QStringLiteral("kb_note"), QStringLiteral("备注"), 140);
-    cxGrid1View->setQuery(Quotations());
+    cxGrid1View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Khbj")));
     cxPage->addTab(cxGridView, QStringLiteral("客户消费该商品记录"));
     cxPage->addTab(cxGrid1View, QStringLiteral("报价记录"));
     connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { takeHistoryRow(); }); });
@@ -133,6 +119,7 @@ TF_Spxs_Sele::TF_Spxs_Sele(QWidget* parent)
     cxGrid1View->addAction(takeBj);
 
     btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
+    ConfirmOnEnter(this, btnOK);
     btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(info);
@@ -185,13 +172,13 @@ void TF_Spxs_Sele::FormActivate()
     recompute();
 
     const SqlText recent = RecentSaleLinesSql(target.goodsCode);
-    OpenQuery(History(), recent.sql, recent.params);
-    OpenQuery(Quotations(),
+    OpenQuery(cxGridView->query(), recent.sql, recent.params);
+    OpenQuery(cxGrid1View->query(),
               QStringLiteral("select b.id, b.kb_bjrq, b.kb_bj, g.g_jj, g.g_sj, u.u_name, b.kb_note from kzm_khbj b "
                              "join kzm_goods g on g.g_sn=b.g_sn left join kzm_user u on u.u_sn=b.u_sn "
                              "where b.g_sn=? and b.kh_sn=? order by b.id limit 10"),
               {target.goodsCode, customerCode});
-    cxPage->setTabVisible(1, !Quotations()->isEmpty());
+    cxPage->setTabVisible(1, !cxGrid1View->query()->isEmpty());
     lHint->hide();
     tsl->setFocus();
     ApplyDecimalFormats(cxGridView);
@@ -200,8 +187,8 @@ void TF_Spxs_Sele::FormActivate()
 
 void TF_Spxs_Sele::FormClose()
 {
-    History()->close();
-    Quotations()->close();
+    cxGridView->query()->close();
+    cxGrid1View->query()->close();
 }
 
 bool TF_Spxs_Sele::eventFilter(QObject* o, QEvent* e)
@@ -239,16 +226,16 @@ void TF_Spxs_Sele::btnSpsjClick()
 
 void TF_Spxs_Sele::takeHistoryRow()
 {
-    if (!HasRow(History())) return;
-    tgsj->setValue(History()->money(QStringLiteral("ls_dj")));
-    tsl->setValue(History()->money(QStringLiteral("ls_sl")));
+    if (!HasRow(cxGridView->query())) return;
+    tgsj->setValue(cxGridView->query()->money(QStringLiteral("ls_dj")));
+    tsl->setValue(cxGridView->query()->money(QStringLiteral("ls_sl")));
     recompute();
 }
 
 void TF_Spxs_Sele::takeQuotationRow()
 {
-    if (!HasRow(Quotations())) return;
-    tgsj->setValue(Quotations()->money(QStringLiteral("kb_bj")));
+    if (!HasRow(cxGrid1View->query())) return;
+    tgsj->setValue(cxGrid1View->query()->money(QStringLiteral("kb_bj")));
     recompute();
 }
 

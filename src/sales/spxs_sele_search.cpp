@@ -18,6 +18,7 @@ TF_Spxs_Sele_Search::TF_Spxs_Sele_Search(QWidget* parent)
     tdjh = MakeEdit(this, QStringLiteral("tdjh"));
     RefusePunctuation(tdjh);
     btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
+    ConfirmOnEnter(this, btnOK);
     btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
     auto* row = new QHBoxLayout;
     row->addWidget(MakeLabel(this, QStringLiteral("单据号：")));

@@ -84,11 +84,10 @@ void SetTransferDifferenceDialog(TransferDifferenceDialog dialog)
 TransferDifferenceTexts DifferenceTextsFor(Money d)
 {
     if (d > Money())
-        return {QStringLiteral("该单据对客户优惠") + d.toString() + QStringLiteral("元"),
-                QStringLiteral("该单据客户欠款") + d.toString() + QStringLiteral("元"), true};
-    const QString minus = (Money() - d).toString();
-    return {QStringLiteral("该单据客户预存") + minus + QStringLiteral("元"),
-            QStringLiteral("该单据我方得利") + minus + QStringLiteral("元"), false};
+        return {QStringLiteral("该单据对客户优惠") + FormatAmountYuan(d),
+                QStringLiteral("该单据客户欠款") + FormatAmountYuan(d), true};
+    const QString minus = FormatAmountYuan(Money() - d);
+    return {QStringLiteral("该单据客户预存") + minus, QStringLiteral("该单据我方得利") + minus, false};
 }
 
 TF_Thxs::TF_Thxs(QWidget* parent) : TForm(QStringLiteral("F_Thxs"), QStringLiteral("调货销售"), parent)
@@ -124,8 +123,7 @@ QWidget* TF_Thxs::buildEntryTab()
     RefusePunctuation(tkh);
     btnSeleGhs = PickerButton(tab, QStringLiteral("btnSeleGhs"), [this] {
         RzPanel_Yhzh->hide();
-        RzPanelKh->showPanel();
-        RzPanelKh->filter(tkh->text());
+        RzPanelKh->showAll(pickedCustomerCode_);
     });
     connect(tkh, &QLineEdit::textEdited, this, [this](const QString& t) {
         Guarded([&] {
@@ -184,10 +182,10 @@ QWidget* TF_Thxs::buildEntryTab()
     AddCustomerQueryActions(PopupDetail,
                             {QStringLiteral("客户往来帐务(&W)"), QStringLiteral("销售信息查询(&X)"),
                              QStringLiteral("退货信息查询(&Y)")},
-                            [this] { return tkh->text().trimmed(); });
+                            [this] { return tkh->text().trimmed(); }, [this] { RzPanelKh->reload(); });
     AddOpenerAction<CustomerPaymentsRequest>(PopupDetail, QStringLiteral("客户回款明细(&Z)"),
                                              [this] { return CustomerPaymentsRequest{tkh->text().trimmed()}; },
-                                             [] { OpenCustomerList(); });
+                                             [this] { RzPanelKh->reload(); });
     RzPanel_Kh1 = new PartnerAccountPanel(PartnerSide::Customer,
                                           {QStringLiteral("urlYsje"), QStringLiteral("urlSsje"), QStringLiteral("urlWsje"),
                                            QStringLiteral("btnDetail")},
@@ -270,8 +268,10 @@ QWidget* TF_Thxs::buildEntryTab()
     auto* layout = new QVBoxLayout(tab);
     layout->addLayout(title);
     layout->addLayout(head);
-    layout->addWidget(RzPanelKh, 2);
-    layout->addWidget(cxGrid, 3);
+    // The partner list takes the lines' place while it is shown.
+    layout->addWidget(RzPanelKh, 1);
+    layout->addWidget(cxGrid, 1);
+    RzPanelKh->setCovered(cxGrid);
     layout->addLayout(ButtonBar({btnAddOld, btnModi, btnDel, btnPrin, btnInOut, btnOK, btnCancel}, RzPanel_Tm));
     RzPanel_Yhzh->follow(tssje, {tkh, comCk, dateCg, comUser, tnote, cxGrid->view()});
     ShowPickerButtonsOnFocus({{tnote, btnDjbz}, {comUser, btnUser}}, {tkh, comCk, dateCg, cxGrid->view(), tssje});
@@ -342,7 +342,7 @@ void TF_Thxs::prepareDocument()
     RzPanel_Yhzh->fill();
     updateBottomJe();
     lysje->setText(QStringLiteral("0"));
-    OpenCustomerList();
+    RzPanelKh->prepare();
     prepareQueryTab();
     RzPanel_Tm->show();
     preparing_ = false;
@@ -383,7 +383,7 @@ bool TF_Thxs::btnOKClick()
     else if (comCk->currentText().isEmpty())
         refusal = QStringLiteral("请选择仓库！");
     if (!refusal.isEmpty()) {
-        ShowInfo(refusal);
+        ShowInfo(WithHandlerHint(refusal, StaffScope::Sales));
         return false;
     }
     TransferSale s = saleValues();
@@ -511,7 +511,7 @@ void TF_Thxs::fillLinesMenu(QMenu* m)
         });
         AddOpenerAction<PartnerAccountsRequest>(customer, QStringLiteral("客户往来账务(&Z)"), [this] {
             return PartnerAccountsRequest{PartnerAccountsRequest::Side::Customer, tkh->text().trimmed(), false};
-        }, [] { OpenCustomerList(); });
+        }, [this] { RzPanelKh->reload(); });
     };
     menu.barcode = RzPanel_Tm;
     FillDocLinesMenu(m, menu);
@@ -559,7 +559,7 @@ void TF_Thxs::FormClose()
 {
     GiveUpSaleNo(docNo());
     gldjh->clear();
-    for (Query* q : {Q_Thxs, F_DataModule->Q_Khxx}) q->close();
+    for (Query* q : {Q_Thxs, RzPanelKh->list()}) q->close();
     closeQueryLists();
 }
 

@@ -57,7 +57,7 @@ TF_Thxs_Add::TF_Thxs_Add(QWidget* parent)
     TransferSaleGoodsColumns(cxGridView);
     cxGridView->setQuery(F_DataModule->query(QStringLiteral("Q_GoodsThxs")));
     TransferSaleGoodsColumns(cxGridGoods2View);
-    cxGridGoods2View->setQuery(F_DataModule->query(QStringLiteral("Q_Goods2")));
+    cxGridGoods2View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Goods2")));
 
     cxGridZjsp = new DataGrid(this, QStringLiteral("cxGridZjsp"));
     cxGridZjsp->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).footerText(QStringLiteral("合计："));
@@ -67,7 +67,7 @@ TF_Thxs_Add::TF_Thxs_Add(QWidget* parent)
     cxGridZjsp->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
     cxGridZjsp->addColumn(QStringLiteral("gl_kdrq"), QStringLiteral("进货日期"), 90);
     cxGridZjsp->setKeywordFields({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn")});
-    cxGridZjsp->setQuery(F_DataModule->query(QStringLiteral("Q_Zjsp")));
+    cxGridZjsp->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Zjsp")));
     recentTab = addListTab(cxGridZjsp, cxGridZjsp, QStringLiteral("最近进货"));
 
     chkPl = new QCheckBox(QStringLiteral("按商品销售频率排序"), leftBox);

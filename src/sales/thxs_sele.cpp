@@ -55,6 +55,7 @@ void TF_Thxs_Sele::build()
     AddField(grid, 5, 0, QStringLiteral("数      量："), tsl);
     AddField(grid, 6, 0, QStringLiteral("序  列  号："), txlh);
     btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
+    ConfirmOnEnter(this, btnOK);
     btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消"), Qt::Key_Escape, [this] { close(); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);

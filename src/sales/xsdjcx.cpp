@@ -195,7 +195,8 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget* parent) : TForm(QStringLiteral("F_Xsdjcx"), QStrin
     });
     bindKeyWhen(Qt::Key_F5, [this] { return RzPanel_Goods->isVisible(); }, [this] { chartOfGoods(); });
     bindKeyWhen(Qt::Key_Escape, [this] { return RzPanel_Goods->isVisible(); }, [this] { RzPanel_Goods->hide(); });
-    bindKey(Qt::Key_Escape, [] {}); // Esc does not close the query
+    // Esc closes the query, as it closes every window.
+    bindKey(Qt::Key_Escape, [this] { close(); });
     auto* chartBar = new QHBoxLayout;
     chartBar->addWidget(rZxt);
     chartBar->addWidget(rQxt);

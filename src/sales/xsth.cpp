@@ -117,7 +117,7 @@ QWidget* TF_Xsth::buildTab1()
     btnSeleGhs = PickerButton(tab, QStringLiteral("btnSeleGhs"), [this] {
         RzPanel_Yhzh->hide();
         RzPanel_Kh1->hide();
-        RzPanelKh->showPanel();
+        RzPanelKh->showAll(customerCode_);
     });
     comCk = MakeCombo(tab, QStringLiteral("comCk"));
     dateCg = new QDateEdit(tab);
@@ -170,7 +170,7 @@ QWidget* TF_Xsth::buildTab1()
         [this] { return PartnerAccountsRequest{PartnerAccountsRequest::Side::Customer, tkh->text().trimmed(), true}; },
         [this] {
             openLines();
-            OpenCustomerList();
+            RzPanelKh->reload();
         });
     AddOpenerAction<SaleForReturnRequest>(
         detailMenu, QStringLiteral("销售信息查询(&X)"),
@@ -179,7 +179,7 @@ QWidget* TF_Xsth::buildTab1()
         },
         [this] {
             openLines();
-            OpenCustomerList();
+            RzPanelKh->reload();
         });
     detailMenu->addAction(QStringLiteral("退货信息查询(&Y)"), this, [this] {
         Guarded([this] {
@@ -196,7 +196,7 @@ QWidget* TF_Xsth::buildTab1()
         },
         [this] {
             openLines();
-            OpenCustomerList();
+            RzPanelKh->reload();
         });
     RzPanel_Kh1 = new PartnerAccountPanel(PartnerSide::Customer,
                                           {QStringLiteral("urlYsje"), QStringLiteral("urlSsje"), QStringLiteral("urlWsje"),
@@ -215,7 +215,7 @@ QWidget* TF_Xsth::buildTab1()
     cxGridView->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 60);
     cxGridView->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 110);
     cxGridView->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 70);
-    cxGridView->addColumn(QStringLiteral("th_dj"), QStringLiteral("单价"), 90).money();
+    cxGridView->addColumn(QStringLiteral("sj"), QStringLiteral("单价"), 90).money();
     cxGridView->addColumn(QStringLiteral("th_sl"), QStringLiteral("数量"), 80).quantity().sum();
     cxGridView->addColumn(QStringLiteral("th_zje"), QStringLiteral("总金额"), 110).money().sum();
     cxGridView->addColumn(QStringLiteral("t_ph"), QStringLiteral("订单号"), 100);
@@ -256,7 +256,7 @@ QWidget* TF_Xsth::buildTab1()
             [this] { return PartnerAccountsRequest{PartnerAccountsRequest::Side::Customer, tkh->text().trimmed(), true}; },
             [this] {
                 openLines();
-                OpenCustomerList();
+                RzPanelKh->reload();
             });
         m.exec(cxGridView->mapToGlobal(pos));
     });
@@ -265,8 +265,10 @@ QWidget* TF_Xsth::buildTab1()
     auto* layout = new QVBoxLayout(tab);
     layout->addLayout(title);
     layout->addLayout(head);
-    layout->addWidget(RzPanelKh, 2);
-    layout->addWidget(cxGridView, 3);
+    // The partner list takes the lines' place while it is shown.
+    layout->addWidget(RzPanelKh, 1);
+    layout->addWidget(cxGridView, 1);
+    RzPanelKh->setCovered(cxGridView);
     layout->addLayout(bar);
 
     // Entering the refund shows the account panel, entering another field hides it.
@@ -519,7 +521,7 @@ void TF_Xsth::prepareDocument()
     dateCg->setDate(QDate::currentDate());
     openLines();
     setButtons();
-    OpenCustomerList();
+    RzPanelKh->prepare();
     preparing_ = false;
 }
 
@@ -584,7 +586,7 @@ bool TF_Xsth::btnOKClick()
     else if (comCk->currentText().isEmpty()) refusal = QStringLiteral("请选择仓库！");
     else if (lineCount() == 0) refusal = QStringLiteral("单据中没有发生业务，不能保存！");
     if (!refusal.isEmpty()) {
-        ShowInfo(refusal);
+        ShowInfo(WithHandlerHint(refusal, StaffScope::Sales));
         return false;
     }
     if (!AskYesNo(QStringLiteral("单据保存后不能再修改，是否确认保存？\r\n\r\n管理员可以在往来账目中整单删除错误的单据！")))
@@ -634,7 +636,7 @@ void TF_Xsth::FormClose()
     gldjh->clear();
     wholeSaleNo_.clear();
     wholeDue_.reset();
-    for (Query* q : {F_DataModule->Q_Khxx, Lines(), F_DataModule->Q_GoodsPrin, cxGrid2->query(), cxGrid3->query(),
+    for (Query* q : {RzPanelKh->list(), Lines(), F_DataModule->Q_GoodsPrin, cxGrid2->query(), cxGrid3->query(),
                      cxGrid4->query(), cxGrid1->query(), cxGrid5->query()})
         q->close();
 }
@@ -666,7 +668,8 @@ void TF_Xsth::btnModiClick()
     r.goodsCode = Lines()->str(QStringLiteral("g_sn"));
     r.warehouseCode = CurrentComboCode(comCk);
     r.customerCode = customerCode_;
-    r.price = Lines()->money(QStringLiteral("th_dj"));
+    // The price the line refunds: for a line of a sale, the price charged.
+    r.price = Lines()->money(QStringLiteral("sj"));
     r.quantity = Lines()->money(QStringLiteral("th_sl"));
     r.orderNo = Lines()->str(QStringLiteral("t_ph"));
     if (const auto line = EditCustomerReturnLine(r, this)) {

@@ -46,16 +46,16 @@ TF_Xsth_Add::TF_Xsth_Add(QWidget* parent)
     cxGridGoods2View = classGrid;
     cxGrid1View = stagedGrid;
     ReturnGoodsColumns(cxGridView);
-    cxGridView->setQuery(F_DataModule->query(QStringLiteral("Q_GoodsTh")));
+    cxGridView->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_GoodsTh")));
     ReturnGoodsColumns(cxGridGoods2View);
-    cxGridGoods2View->setQuery(F_DataModule->query(QStringLiteral("Q_Goods2")));
+    cxGridGoods2View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Goods2")));
     cxGrid1View->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 120);
     cxGrid1View->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 40);
     cxGrid1View->addColumn(QStringLiteral("ts_dj"), QStringLiteral("价格"), 60).money();
     cxGrid1View->addColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 50).quantity().sum();
     cxGrid1View->addColumn(QStringLiteral("ts_zje"), QStringLiteral("总金额"), 70).money().sum();
     cxGrid1View->addColumn(QStringLiteral("t_ph"), QStringLiteral("订单号"), 70);
-    cxGrid1View->setQuery(F_DataModule->query(QStringLiteral("Q_Tempspxf")));
+    cxGrid1View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Tempspxf")));
     resize(1060, 580);
 }
 

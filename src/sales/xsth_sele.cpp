@@ -21,20 +21,6 @@ namespace sales {
 
 QPointer<TF_Xsth_Sele> F_Xsth_Sele;
 
-namespace {
-
-Query* ReturnHistory()
-{
-    return F_DataModule->query(QStringLiteral("Q_XsLs"));
-}
-
-Query* ReturnQuotations()
-{
-    return F_DataModule->query(QStringLiteral("Q_Khbj"));
-}
-
-} // namespace
-
 TF_Xsth_Sele::TF_Xsth_Sele(QWidget* parent)
     : TForm(QStringLiteral("F_Xsth_Sele"), QStringLiteral("商品信息(销售退货)"), parent)
 {
@@ -67,10 +53,12 @@ TF_Xsth_Sele::TF_Xsth_Sele(QWidget* parent)
     cxGridXs = new DataGrid(this, QStringLiteral("cxGridXs"));
     cxGridXs->addColumn(QStringLiteral("ls_xsrq"), QStringLiteral("销售日期"), 90);
     cxGridXs->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130);
-    cxGridXs->addColumn(QStringLiteral("ls_dj"), QStringLiteral("销售单价"), 80).money();
+    // The price each sale charged (after its discount), so that it times the
+    // quantity gives the amount beside it.
+    cxGridXs->addColumn(QStringLiteral("sj"), QStringLiteral("销售单价"), 80).money();
     cxGridXs->addColumn(QStringLiteral("ls_sl"), QStringLiteral("数量"), 70).quantity().sum();
     cxGridXs->addColumn(QStringLiteral("ls_zje"), QStringLiteral("总金额"), 90).money();
-    cxGridXs->setQuery(ReturnHistory());
+    cxGridXs->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_XsLs")));
     cxGridBj = new DataGrid(this, QStringLiteral("cxGridBj"));
     cxGridBj->addColumn(QStringLiteral("kb_bjrq"), QStringLiteral("报价日期"), 90);
     cxGridBj->addColumn(QStringLiteral("kb_bj"), QStringLiteral("报价"), 80).money();
@@ -78,11 +66,12 @@ TF_Xsth_Sele::TF_Xsth_Sele(QWidget* parent)
     cxGridBj->addColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 80).money();
     cxGridBj->addColumn(QStringLiteral("u_name"), QStringLiteral("报价人"), 70);
     cxGridBj->addColumn(QStringLiteral("kb_note"), QStringLiteral("备注"), 140);
-    cxGridBj->setQuery(ReturnQuotations());
+    cxGridBj->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Khbj")));
     cxPage->addTab(cxGridXs, QStringLiteral("客户消费该商品记录"));
     cxPage->addTab(cxGridBj, QStringLiteral("报价记录"));
 
     btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
+    ConfirmOnEnter(this, btnOK);
     btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(info);
@@ -120,16 +109,17 @@ void TF_Xsth_Sele::FormActivate()
     }
     tgsj->setEnabled(FlagOn(AllowEditSalesPrice));
 
-    OpenQuery(ReturnHistory(),
-              QStringLiteral("select l.id, h.ls_xsrq, l.gl_djh, l.ls_dj, l.ls_sl, l.ls_zje from kzm_lsxssp l "
+    OpenQuery(cxGridXs->query(),
+              QStringLiteral("select l.id, h.ls_xsrq, l.gl_djh, l.ls_dj, round(l.ls_dj*coalesce(l.ls_dzl, 1), 4) as sj, "
+                             "l.ls_sl, l.ls_zje from kzm_lsxssp l "
                              "join kzm_lsxsd h on h.gl_djh=l.gl_djh where l.g_sn=? order by l.id desc limit 10"),
               {goods});
-    OpenQuery(ReturnQuotations(),
+    OpenQuery(cxGridBj->query(),
               QStringLiteral("select b.id, b.kb_bjrq, b.kb_bj, g.g_jj, g.g_sj, u.u_name, b.kb_note from kzm_khbj b "
                              "join kzm_goods g on g.g_sn=b.g_sn left join kzm_user u on u.u_sn=b.u_sn "
                              "where b.g_sn=? and b.kh_sn=? order by b.id limit 10"),
               {goods, request.customerCode});
-    cxPage->setTabVisible(cxPage->indexOf(cxGridBj), !ReturnQuotations()->isEmpty());
+    cxPage->setTabVisible(cxPage->indexOf(cxGridBj), !cxGridBj->query()->isEmpty());
     cxPage->setCurrentIndex(0);
     tsl->setFocus();
     ApplyAmountDecimals(tgsj);
@@ -138,8 +128,8 @@ void TF_Xsth_Sele::FormActivate()
 
 void TF_Xsth_Sele::FormClose()
 {
-    ReturnHistory()->close();
-    ReturnQuotations()->close();
+    cxGridXs->query()->close();
+    cxGridBj->query()->close();
 }
 
 void TF_Xsth_Sele::btnOKClick()

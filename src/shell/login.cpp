@@ -4,6 +4,7 @@
 #include "core/comm.h"
 #include "core/oplog.h"
 #include "core/passwords.h"
+#include "core/query.h"
 #include "platform/msgbox.h"
 
 #include <QComboBox>
@@ -19,6 +20,14 @@
 using namespace sales;
 
 QPointer<TF_Login> F_Login;
+
+bool AdministratorPasswordEmpty()
+{
+    Query q(QStringLiteral("AdministratorPassword"));
+    q.setSql(QStringLiteral("select a_pwd from kzm_admin where a_name='admin' order by id limit 1"));
+    q.open();
+    return !q.isEmpty() && MatchStoredPassword(q.str(QStringLiteral("a_pwd")), QString()) != PasswordMatch::Refused;
+}
 
 bool LogInOperator(const QString& name, const QString& typed)
 {
@@ -89,6 +98,16 @@ TF_Login::TF_Login(QWidget* parent)
     cardRow->setContentsMargins(18, 0, 18, 0);
     cardRow->addWidget(RzPanel_Zt1);
     v->addLayout(cardRow);
+    // Shown while the built-in administrator still has no password.
+    lFirstUse = MakeLabel(this, QStringLiteral("首次使用：系统管理员 admin 的初始密码为空，选择 admin 后直接按“确定”登录；"
+                                               "登录后请在“系统设置 → 系统维护 → 修改密码”中设置密码。"),
+                          QStringLiteral("lFirstUse"));
+    lFirstUse->setWordWrap(true);
+    SetRole(lFirstUse, QStringLiteral("hint"));
+    auto* hintRow = new QHBoxLayout;
+    hintRow->setContentsMargins(22, 0, 22, 0);
+    hintRow->addWidget(lFirstUse);
+    v->addLayout(hintRow);
 
     // Logging in to another account set is not offered: the panel stays hidden.
     RzPanel_Zt2 = Card(this, QStringLiteral("RzPanel_Zt2"));
@@ -109,7 +128,7 @@ TF_Login::TF_Login(QWidget* parent)
     v->addLayout(bar);
 
     bindKey(Qt::Key_Return, [this] { btnOKClick(); });
-    setFixedSize(QSize(430, sizeHint().height()));
+    setFixedWidth(430);
 }
 
 void TF_Login::FormActivate()
@@ -120,6 +139,8 @@ void TF_Login::FormActivate()
     tpwd->clear();
     tpwd->setFocus();
     result_.reset();
+    lFirstUse->setVisible(AdministratorPasswordEmpty());
+    setFixedHeight(sizeHint().height());
 }
 
 void TF_Login::btnOKClick()

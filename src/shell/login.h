@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -15,6 +16,9 @@ class QPushButton;
 // state (operator, role, the built-in account set) and logs "登录系统".
 // False when the name or the password is wrong; nothing changes then.
 bool LogInOperator(const QString& name, const QString& typed);
+// The built-in operator "admin" still logs in with an empty password (a new
+// set of books). Checks only; writes nothing.
+bool AdministratorPasswordEmpty();
 
 // A password box masked with "*".
 QLineEdit* MakePasswordEdit(QWidget* parent, const QString& name);
@@ -35,6 +39,7 @@ public:
     QFrame* RzPanel_Zt1;
     QComboBox* comAdmin;
     QLineEdit* tpwd;
+    QLabel* lFirstUse; // the administrator's empty first password, while it is empty
     QFrame* RzPanel_Zt2; // another account set: never shown
     QComboBox* comAdmin2;
     QLineEdit* tpwd2;

@@ -72,16 +72,19 @@ private slots:
         CurrentOperatorRole = "100002";
         AnswerNextDialog<TF_Admin_Add>([](TF_Admin_Add* d) {
             d->tname->setText("李四");
-            QCOMPARE(d->comRole->currentText(), QString("系统管理员")); // first role in id order
+            // No role is preset: saving without one is refused.
+            QCOMPARE(d->comRole->currentIndex(), -1);
             d->tpwd->setText("x1");
             d->tpwd1->setText("x1");
             d->btnOK->click(); // refused: stays open
+            d->comRole->setCurrentIndex(0); // 系统管理员
+            d->btnOK->click(); // refused to a clerk
             d->comRole->setCurrentIndex(1);
             d->btnOK->click();
         });
         Kept(F_Admin)->btn_AddClick();
         QCOMPARE(PendingDialogAnswers(), 0);
-        QCOMPARE(msgs.texts(), QStringList({AdministratorRoleRefusal()}));
+        QCOMPARE(msgs.texts(), QStringList({"请选择所属角色！", AdministratorRoleRefusal()}));
         QCOMPARE(Rows("select a_name, r_sn from kzm_admin order by id"), QStringList({"admin|100001", "李四|100002"}));
         delete F_Admin;
         delete F_Admin_Add;

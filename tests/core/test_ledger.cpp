@@ -172,7 +172,8 @@ private slots:
         QVERIFY(b.has_value());
         QCOMPARE(b->payable.toString(), QString("0"));
         QCOMPARE(b->paid.toString(), QString("0"));
-        QCOMPARE(b->unpaid.toString(), QString("-12.5"));
+        // What the firm still owes, above zero under the caption "未付金额".
+        QCOMPARE(b->unpaid.toString(), QString("12.5"));
 
         ExecSql("insert into kzm_jhd (j_sn, ghs_sn, j_yfje, j_sfje, j_qk) values "
                 "('CJ1', '100001', 100.0045, 50, 0), ('CJ2', '100001', 0.0001, 0.005, 0), ('CJ3', '100009', 7, 7, 0)");
@@ -183,7 +184,10 @@ private slots:
         QVERIFY(b.has_value());
         QCOMPARE(b->payable.toString(), QString("90"));   // 90.0046 to cents
         QCOMPARE(b->paid.toString(), QString("60.01"));   // 60.005, half up; the opening row left out
-        QCOMPARE(b->unpaid.toString(), QString("-12.5"));
+        QCOMPARE(b->unpaid.toString(), QString("12.5"));
+        // Paid in advance: below zero, against the caption.
+        ExecSql("update kzm_ghsxx set ghs_lwje=-3 where ghs_sn='100001'");
+        QCOMPARE(SupplierBalance("100001")->unpaid.toString(), QString("-3"));
 
         QVERIFY(!SupplierBalance("100077").has_value()); // no such supplier
     }
@@ -200,7 +204,7 @@ private slots:
         QVERIFY(b.has_value());
         QCOMPARE(b->payable.toString(), QString("80"));
         QCOMPARE(b->paid.toString(), QString("41.2"));
-        QCOMPARE(b->unpaid.toString(), QString("33.25")); // as stored, not negated
+        QCOMPARE(b->unpaid.toString(), QString("33.25")); // what the customer still owes
         QCOMPARE(b->paid, Money::fromString("41.2"));
         QVERIFY(!CustomerBalance("100002").has_value());
     }

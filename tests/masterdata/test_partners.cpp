@@ -519,9 +519,9 @@ private slots:
         QCOMPARE(F_Cgth_Ghs->lblName->text(), QStringLiteral("宏达"));
         QCOMPARE(F_Cgth_Ghs->lblLxr->text(), QStringLiteral("王五"));
         QCOMPARE(F_Cgth_Ghs->lblNote->text(), QStringLiteral("月底结账"));
-        QCOMPARE(F_Cgth_Ghs->lblYfk->text(), QStringLiteral("1100.5 元"));
-        QCOMPARE(F_Cgth_Ghs->lblSfk->text(), QStringLiteral("850 元"));   // 400 + 200 − 50 + 300, opening row left out
-        QCOMPARE(F_Cgth_Ghs->lblQk->text(), QStringLiteral("-250.5 元")); // what the firm owes shows below zero
+        QCOMPARE(F_Cgth_Ghs->lblYfk->text(), QStringLiteral("1,100.50 元"));
+        QCOMPARE(F_Cgth_Ghs->lblSfk->text(), QStringLiteral("850.00 元"));   // 400 + 200 − 50 + 300, opening row left out
+        QCOMPARE(F_Cgth_Ghs->lblQk->text(), QStringLiteral("250.50 元")); // 我方欠款: the caption carries the direction
         F_Cgth_Ghs->close();
 
         // A customer, then a code nobody has: empty contact data, amounts as they were.
@@ -532,13 +532,13 @@ private slots:
         F_Cgth_Ghs->partnerCode = kh;
         F_Cgth_Ghs->show();
         QCOMPARE(F_Cgth_Ghs->lblName->text(), QStringLiteral("客户乙"));
-        QCOMPARE(F_Cgth_Ghs->lblYfk->text(), QStringLiteral("80 元"));
-        QCOMPARE(F_Cgth_Ghs->lblQk->text(), QStringLiteral("50 元"));
+        QCOMPARE(F_Cgth_Ghs->lblYfk->text(), QStringLiteral("80.00 元"));
+        QCOMPARE(F_Cgth_Ghs->lblQk->text(), QStringLiteral("50.00 元"));
         F_Cgth_Ghs->close();
         F_Cgth_Ghs->partnerCode = QStringLiteral("999999");
         F_Cgth_Ghs->show();
         QCOMPARE(F_Cgth_Ghs->lblName->text(), QString());
-        QCOMPARE(F_Cgth_Ghs->lblYfk->text(), QStringLiteral("80 元"));
+        QCOMPARE(F_Cgth_Ghs->lblYfk->text(), QStringLiteral("80.00 元"));
     }
 };
 

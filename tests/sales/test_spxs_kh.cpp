@@ -262,9 +262,9 @@ private slots:
         QCOMPARE(seen.contact, QString("王五"));
         QCOMPARE(seen.phone, QString("020-1234"));
         QCOMPARE(seen.address, QString("广州"));
-        QCOMPARE(seen.due, QString("100 元"));
-        QCOMPARE(seen.paid, QString("60 元"));
-        QCOMPARE(seen.owed, QString("40 元"));
+        QCOMPARE(seen.due, QString("100.00 元"));
+        QCOMPARE(seen.paid, QString("60.00 元"));
+        QCOMPARE(seen.owed, QString("40.00 元"));
         QCOMPARE(seen.rows, 3);
         QCOMPARE(seen.footer, QString("3"));
         QCOMPARE(seen.firstRow, (QStringList{kScrew, "螺丝", "2024-02-01", "￥9.50", "4.00", "8.00"}));
@@ -285,8 +285,8 @@ private slots:
         QVERIFY(stayed);
         QCOMPARE(seen.name, "客户" + kQuietCustomer);
         QCOMPARE(seen.contact, QString());
-        QCOMPARE(seen.due, QString("0 元"));
-        QCOMPARE(seen.owed, QString("0 元"));
+        QCOMPARE(seen.due, QString("0.00 元"));
+        QCOMPARE(seen.owed, QString("0.00 元"));
         QCOMPARE(seen.rows, 0);
     }
 

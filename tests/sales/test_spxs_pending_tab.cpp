@@ -188,7 +188,7 @@ private slots:
         f.w->tGhsName->setText("北方");
         emit f.w->tGhsName->textEdited("北方");
         QVERIFY(f.w->RzPanel_Kh2->isVisible());
-        QCOMPARE(F_DataModule->Q_Khxx->recordCount(), 1);
+        QCOMPARE(f.w->cxGridKh2->query()->recordCount(), 1);
         // F5 takes the customer and searches.
         QTest::keyClick(f.w, Qt::Key_F5);
         QVERIFY(!f.w->RzPanel_Kh2->isVisible());
@@ -306,7 +306,6 @@ private slots:
             QCOMPARE(d->lCzy->text(), QString("clerk"));
             QCOMPARE(d->lYsje->text(), QString("52.00"));
             QCOMPARE(d->lSn2->text(), QString("P-9"));
-            QCOMPARE(d->lSn2b->text(), QString("P-9"));
             QCOMPARE(d->tsfje->value(), Money(12));
             // The settlement mode the sale was saved with (MakePending swaps it).
             QCOMPARE(d->comJsfs->currentIndex(), 1);

@@ -388,7 +388,7 @@ private slots:
         f.w->takeCustomer(kCustomer, kCustomerName);
         QVERIFY(f.w->RzPanel_Kh1->isVisible());
         QCOMPARE(QStringList({f.w->urlYsje->text(), f.w->urlSsje->text(), f.w->urlWsje->text()}),
-                 QStringList({"24 元", "20 元", "4 元"}));
+                 QStringList({"24.00 元", "20.00 元", "4.00 元"}));
 
         // A click on the panel's caption opens the goods picker.
         bool picker = false;

@@ -84,12 +84,12 @@ private slots:
     void differenceTexts()
     {
         const TransferDifferenceTexts above = DifferenceTextsFor(Money::fromString("20.5"));
-        QCOMPARE(above.first, QString("该单据对客户优惠20.5元"));
-        QCOMPARE(above.second, QString("该单据客户欠款20.5元"));
+        QCOMPARE(above.first, QString("该单据对客户优惠20.50 元"));
+        QCOMPARE(above.second, QString("该单据客户欠款20.50 元"));
         QVERIFY(above.dueDate);
         const TransferDifferenceTexts below = DifferenceTextsFor(Money(-8));
-        QCOMPARE(below.first, QString("该单据客户预存8元"));
-        QCOMPARE(below.second, QString("该单据我方得利8元"));
+        QCOMPARE(below.first, QString("该单据客户预存8.00 元"));
+        QCOMPARE(below.second, QString("该单据我方得利8.00 元"));
         QVERIFY(!below.dueDate);
     }
 
@@ -109,7 +109,7 @@ private slots:
             QTest::keyClick(d, Qt::Key_F5);
         });
         auto owed = AskTransferDifference(Money(4));
-        QCOMPARE(shown, QStringList({"该单据对客户优惠4元", "该单据客户欠款4元"}));
+        QCOMPARE(shown, QStringList({"该单据对客户优惠4.00 元", "该单据客户欠款4.00 元"}));
         QVERIFY(dateShown);
         QVERIFY(owed);
         QCOMPARE(int(owed->choice), int(TransferDifference::Debt));
@@ -123,7 +123,7 @@ private slots:
             QTest::keyClick(d, Qt::Key_F5);
         });
         auto deposit = AskTransferDifference(Money(-3));
-        QCOMPARE(shown, QStringList({"该单据客户预存3元", "该单据我方得利3元"}));
+        QCOMPARE(shown, QStringList({"该单据客户预存3.00 元", "该单据我方得利3.00 元"}));
         QVERIFY(!dateShown);
         QVERIFY(deposit);
         QCOMPARE(int(deposit->choice), int(TransferDifference::Discount));

@@ -140,7 +140,10 @@ SqlText CustomerReturnDocumentsSql(const SalesDocQuery& q)
 
 SqlText CustomerReturnLinesSql(const QString& returnNo)
 {
-    return {QStringLiteral("select l.*, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_kc, g.g_bz, g.g_sptm "
+    // sj: the unit price the line refunds; a line copied from a sale keeps the
+    // sale's price and discount rate, so its price is the one charged.
+    return {QStringLiteral("select l.*, round(l.th_dj*coalesce(l.th_dzl, 1), 4) as sj, g.g_name, g.dw_name, g.gg_name, "
+                           "g.color_name, g.g_sccs, g.g_kc, g.g_bz, g.g_sptm "
                            "from kzm_xsthsp l left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
             {returnNo}};
 }

@@ -81,7 +81,7 @@ qint64 AddCustomerReturnLine(const QString& docNo, const QString& goodsSn, Money
 
 void UpdateCustomerReturnLine(const QString& docNo, qint64 lineId, Money price, Money qty, const QString& orderNo)
 {
-    ExecSql(QStringLiteral("update kzm_xsthsp set th_dj=?, th_sl=?, th_zje=?, t_ph=? where id=? and gl_djh=?"),
+    ExecSql(QStringLiteral("update kzm_xsthsp set th_dj=?, th_sl=?, th_zje=?, th_dzl=1, t_ph=? where id=? and gl_djh=?"),
             {price, qty, price * qty, orderNo.isEmpty() ? SqlValue::null() : SqlValue(orderNo), lineId, docNo});
 }
 

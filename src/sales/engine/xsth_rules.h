@@ -35,8 +35,10 @@ Money CustomerReturnDue(const QString& docNo);
 // A line of the return: th_zje = quantity × price, th_dzl 1, th_zhje the amount.
 qint64 AddCustomerReturnLine(const QString& docNo, const QString& goodsSn, Money price, Money qty,
                              const QString& orderNo = {});
-// Changes price, quantity, amount and order number of a line of the return
-// (th_dzl and th_zhje stay); a line of another number is left alone.
+// Changes price, quantity, amount and order number of a line of the return;
+// a line of another number is left alone. The price is what the customer is
+// refunded per unit, so a discount rate the line brought from its sale is
+// settled into it (th_dzl becomes 1); th_zhje stays.
 void UpdateCustomerReturnLine(const QString& docNo, qint64 lineId, Money price, Money qty, const QString& orderNo);
 void DeleteCustomerReturnLine(const QString& docNo, qint64 lineId);
 

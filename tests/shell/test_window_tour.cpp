@@ -1,0 +1,418 @@
+// Every window the main window's function table opens, shown as a clerk sees
+// it on a screen of 1366×768 with books that hold a little of everything:
+// the window fits the screen, Esc closes it, no label, combo box, button or
+// grid column is narrower than its text, and every amount its labels show is
+// written the one way (the configured decimals, thousands separated, "￥"
+// before it or " 元" after it). The goods pickers and line dialogs those
+// windows open are held to the same sizes.
+//
+// With KZM_WINDOW_SHOTS set to a folder, a picture of each window is saved
+// there (how the windows were looked at); with KZM_TOUR_ON_X set the tour
+// runs on the X server of the display instead of an offscreen screen.
+#include "core/comm.h"
+#include "core/dcomm.h"
+#include "dialogs.h"
+#include "fixture.h"
+#include "inventory/bsby.h"
+#include "inventory/cfkb.h"
+#include "inventory/kccx_jth.h"
+#include "inventory/kcdb.h"
+#include "inventory/kcdb_sele.h"
+#include "inventory/kcpd.h"
+#include "masterdata/partnerpanel.h"
+#include "messages.h"
+#include "platform/grid.h"
+#include "purchasing/cgjh.h"
+#include "purchasing/cgjh_add.h"
+#include "purchasing/cgjh_sele.h"
+#include "purchasing/cgth.h"
+#include "sales/spxs.h"
+#include "sales/spxs_add.h"
+#include "sales/spxs_kh.h"
+#include "sales/xsdjcx.h"
+#include "sales/thxs.h"
+#include "sales/xsth.h"
+#include "sales/xsth_add.h"
+#include "sales/xsth_sele.h"
+#include "shell/mainform_functions.h"
+#include "shell/skin.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStyleOptionComboBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "masterdata/engine/namespace.h"
+#include "admin/engine/namespace.h"
+#include "inventory/engine/namespace.h"
+#include "purchasing/engine/namespace.h"
+#include "sales/engine/namespace.h"
+
+using namespace masterdata;
+using namespace admin;
+using namespace inventory;
+using namespace purchasing;
+using namespace sales;
+
+namespace {
+
+const QSize kScreen(1366, 768);
+
+// Books with a supplier we owe 1,312.50, a customer who owes us 140, a
+// handler, a goods item with stock and a sale of it at a discount.
+void SeedBooks()
+{
+    CurrentOperatorName = QStringLiteral("admin");
+    CurrentOperatorRole = QStringLiteral("100001");
+    ExecSql("insert into kzm_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lxr, ghs_tele, ghs_address, ghs_lwje, ghs_lwje2, "
+            "ghs_default, ghs_pl, ghs_forbid) values ('100002', '华东五金', 'HDWJ', '李四', '021-555', '上海', 1312.5, "
+            "1312.5, 0, 0, 0)");
+    ExecSql("insert into kzm_khxx (kh_sn, kh_name, kh_jm, kh_lxr, kh_tele, kh_address, kh_lwje, kh_default, kh_pl, "
+            "kh_forbid) values ('100002', '华南商贸', 'HNSM', '王五', '020-1234', '广州', 140, 0, 0, 0)");
+    ExecSql("insert into kzm_user (u_sn, u_name, u_cgpl, u_xspl, u_cg, u_xs, u_kc) values ('100002', '张三', 0, 0, 1, 1, 1)");
+    ExecSql("insert into kzm_goodsclass (gc_name, gc_pid, gc_cid, gc_sn) values ('五金', 1, 2, '1000')");
+    ExecSql("insert into kzm_goods (g_sn, g_name, g_jm, g_jj, g_sj, g_kc, g_scjj, g_pjjj, g_cgpl, g_xspl, g_jy, g_sptm, "
+            "dw_name, gg_name, color_name, gc_cid, gc_sn) "
+            "values ('10010001', '螺丝', 'LS', 25, 38, 10, 25, 25, 0, 0, 0, '6901', '盒', 'M6', '红色', 2, '1000')");
+    ExecSql("insert into kzm_kcsp (ck_sn, g_sn, kc_sl, kc_cbj, kc_xssl) values ('100001', '10010001', 10, 25, 0)");
+    ExecSql("insert into kzm_lsxsd (gl_djh, kh_sn, ck_sn, u_sn, ls_xsrq, ls_yfje, ls_sfje, ls_qk, a_name) "
+            "values ('XS240301010001', '100002', '100001', '100002', '2024-03-01', 171, 171, 0, 'admin')");
+    ExecSql("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name) "
+            "values ('XS240301010001', '10010001', 38, 5, 171, 0.9, 171, 'admin')");
+}
+
+// The distinct windows of the function table, in its order.
+QList<QDialog*> FunctionWindows()
+{
+    QList<QDialog*> windows;
+    for (const FunctionEntry& f : FunctionTable()) {
+        if (!f.window) continue;
+        QDialog* w = f.window();
+        if (w && !windows.contains(w)) windows << w;
+    }
+    return windows;
+}
+
+void Settle()
+{
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+void Shoot(QWidget* w, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("KZM_WINDOW_SHOTS");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+bool Shown(QWidget* w, QWidget* window)
+{
+    return w->isVisibleTo(window) && w->width() > 0;
+}
+
+QString Where(QWidget* w)
+{
+    QString path = w->objectName();
+    for (QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (!p->objectName().isEmpty()) {
+            path = p->objectName() + QStringLiteral("/") + path;
+            break;
+        }
+    return path.isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : path;
+}
+
+// Widgets of the window whose text does not fit them.
+QStringList CutWidgets(QWidget* window)
+{
+    QStringList cut;
+    const QString title = window->windowTitle();
+    // The title with the title bar's icon and buttons beside it.
+    if (window->width() < window->fontMetrics().horizontalAdvance(title) + 120)
+        cut << QStringLiteral("标题「%1」 %2px").arg(title).arg(window->width());
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (!Shown(l, window) || l->wordWrap() || l->text().isEmpty() || l->textFormat() == Qt::RichText) continue;
+        if (l->text().contains(u'<')) continue; // rich text by content
+        int need = 0;
+        for (const QString& line : l->text().split(u'\n'))
+            need = qMax(need, l->fontMetrics().horizontalAdvance(line) + 2 * l->margin());
+        if (l->contentsRect().width() < need)
+            cut << QStringLiteral("标签 %1「%2」 %3<%4").arg(Where(l), l->text()).arg(l->contentsRect().width()).arg(need);
+    }
+    for (QComboBox* c : window->findChildren<QComboBox*>()) {
+        if (!Shown(c, window) || c->currentText().isEmpty()) continue;
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.editable = c->isEditable();
+        opt.currentText = c->currentText();
+        const QSize text(c->fontMetrics().horizontalAdvance(c->currentText()), c->fontMetrics().height());
+        const int need = c->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, text, c).width();
+        if (c->width() < need)
+            cut << QStringLiteral("下拉框 %1「%2」 %3<%4").arg(Where(c), c->currentText()).arg(c->width()).arg(need);
+    }
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (!Shown(b, window) || b->text().isEmpty() || qobject_cast<QPushButton*>(b) == nullptr) continue;
+        const int need = b->fontMetrics().horizontalAdvance(b->text());
+        if (b->contentsRect().width() < need)
+            cut << QStringLiteral("按钮 %1「%2」 %3<%4").arg(Where(b), b->text()).arg(b->contentsRect().width()).arg(need);
+    }
+    for (DataGrid* g : window->findChildren<DataGrid*>()) {
+        if (!Shown(g, window)) continue;
+        QTableView* v = g->findChild<QTableView*>();
+        QHeaderView* h = v->horizontalHeader();
+        const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        for (int i = 0; i < g->columnCount(); ++i) {
+            const GridColumn& c = g->columnAt(i);
+            if (v->isColumnHidden(i)) continue;
+            const int width = h->sectionSize(i);
+            if (width < h->fontMetrics().horizontalAdvance(c.caption()) + margin)
+                cut << QStringLiteral("表格 %1 列「%2」 %3px").arg(Where(g), c.caption()).arg(width);
+            if (!c.isNumeric()) continue;
+            for (int r = 0; r < g->rowCount(); ++r) {
+                const QString text = g->cellText(r, i);
+                if (width < v->fontMetrics().horizontalAdvance(text) + 4) {
+                    cut << QStringLiteral("表格 %1 列「%2」的「%3」 %4px").arg(Where(g), c.caption(), text).arg(width);
+                    break;
+                }
+            }
+        }
+    }
+    return cut;
+}
+
+// Amounts in the labels that are not written as the one routine writes them:
+// "1,312.50" beside its caption, "￥1,312.50" alone, "1,312.50 元".
+QStringList StrayAmounts(QWidget* window)
+{
+    const int places = (AmountDecimals >= 3 && AmountDecimals <= 5) ? AmountDecimals : 2;
+    const QString number = QStringLiteral("-?\\d{1,3}(,\\d{3})*\\.\\d{%1}").arg(places);
+    const QRegularExpression token(QStringLiteral("[￥¥]\\s*-?[\\d,]+(\\.\\d+)?|-?[\\d,]+(\\.\\d+)?\\s*元"));
+    const QRegularExpression good(QStringLiteral("^(￥%1|%1 元)$").arg(number));
+    QStringList stray;
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(window)) continue;
+        for (const auto& m : token.globalMatch(l->text()))
+            if (!good.match(m.captured()).hasMatch()) stray << Where(l) + QStringLiteral("「") + l->text() + QStringLiteral("」");
+    }
+    return stray;
+}
+
+// Shows the partner accounts the window has, for the partners of the books.
+void ShowAccounts(QWidget* window)
+{
+    for (PartnerAccountPanel* p : window->findChildren<PartnerAccountPanel*>())
+        p->showFor(QStringLiteral("100002"));
+}
+
+// Presses a key where the clerk's focus is.
+void Press(QWidget* window, int key)
+{
+    QWidget* target = QApplication::focusWidget();
+    if (!target || target->window() != window) target = window;
+    QTest::keyClick(target, Qt::Key(key));
+}
+
+QDialog* ShowWindow(QDialog* w)
+{
+    w->show();
+    QApplication::setActiveWindow(w);
+    Settle();
+    return w;
+}
+
+} // namespace
+
+class TestWindowTour : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry().size(), kScreen);
+        // The windows that open one another, as the program wires them.
+        RegisterSaleLineOpeners();
+        RegisterCustomerCardOpeners();
+        RegisterSplitBundleOpener();
+        RegisterReferenceOpeners();
+        RegisterCustomerReturnOpeners();
+        RegisterSalesQueryOpeners();
+        if (const int pt = qEnvironmentVariableIntValue("KZM_TOUR_FONT_PT")) {
+            QFont f = QApplication::font();
+            f.setPointSize(pt);
+            QApplication::setFont(f);
+        }
+        // The offscreen screen cannot pass size hints to a window manager.
+        static const QtMessageHandler shown = qInstallMessageHandler(nullptr);
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (!text.contains(QLatin1String("propagateSizeHints"))) shown(type, context, text);
+        });
+    }
+
+    // In the skin the books start with and in a dark one.
+    void everyWindowFitsAndShowsItsTextWhole_data()
+    {
+        QTest::addColumn<int>("amountDecimals");
+        QTest::addColumn<QString>("skin");
+        QTest::newRow("two places") << 2 << QString();
+        QTest::newRow("three places, dark") << 3 << QStringLiteral("DarkSide");
+    }
+    void everyWindowFitsAndShowsItsTextWhole()
+    {
+        QFETCH(int, amountDecimals);
+        QFETCH(QString, skin);
+        TestDatabase db;
+        MessageRecorder msgs;
+        SeedBooks();
+        QVERIFY(ChangeSkin(skin.isEmpty() ? StoredSkinName() : skin));
+        ExecSql("update kzm_xtcs set cs_xsws=?", {amountDecimals});
+        AmountDecimals = amountDecimals;
+        QStringList faults;
+        for (QDialog* w : FunctionWindows()) {
+            ShowWindow(w);
+            ShowAccounts(w);
+            Settle();
+            const QRect g = w->frameGeometry();
+            if (g.width() > kScreen.width() || g.height() > kScreen.height())
+                faults << w->objectName() + QStringLiteral(" 超出屏幕 %1×%2").arg(g.width()).arg(g.height());
+            for (const QString& c : CutWidgets(w)) faults << w->objectName() + QStringLiteral(": ") + c;
+            for (const QString& s : StrayAmounts(w)) faults << w->objectName() + QStringLiteral(" 金额: ") + s;
+            if (amountDecimals == 2) Shoot(w, w->objectName());
+            // The partner list its "…" button opens gets the window's height.
+            for (PartnerPanel* p : w->findChildren<PartnerPanel*>()) {
+                auto* pick = w->findChild<QAbstractButton*>(QStringLiteral("btnSeleGhs"));
+                if (!pick || !pick->isVisibleTo(w)) continue;
+                pick->click();
+                Settle();
+                QTableView* v = p->gridAll->findChild<QTableView*>();
+                const int rows = v->viewport()->height() / v->verticalHeader()->defaultSectionSize();
+                if (!p->isVisible() || rows < 8)
+                    faults << w->objectName() + QStringLiteral(" 往来单位列表只显示 %1 行").arg(rows);
+                for (const QString& c : CutWidgets(w)) faults << w->objectName() + QStringLiteral(": ") + c;
+                if (amountDecimals == 2) Shoot(w, w->objectName() + QStringLiteral("_partners"));
+                p->hide();
+            }
+            w->hide();
+            delete w;
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        AmountDecimals = 2;
+    }
+
+    // The help says Esc closes every window: each of them, with the focus
+    // wherever the window puts it.
+    void escClosesEveryWindow()
+    {
+        TestDatabase db;
+        MessageRecorder msgs;
+        SeedBooks();
+        QVERIFY(ChangeSkin(StoredSkinName()));
+        QStringList stayed;
+        for (QDialog* w : FunctionWindows()) {
+            ShowWindow(w);
+            Press(w, Qt::Key_Escape);
+            Settle();
+            if (w->isVisible()) stayed << w->objectName();
+            w->hide();
+            delete w;
+        }
+        QVERIFY2(stayed.isEmpty(), qPrintable(stayed.join(QLatin1Char(' '))));
+    }
+
+    // The pickers and line dialogs the document windows open, opened the
+    // clerk's way, at the same size.
+    void pickersAndLineDialogsShowTheirTextWhole()
+    {
+        TestDatabase db;
+        MessageRecorder msgs;
+        SeedBooks();
+        QVERIFY(ChangeSkin(StoredSkinName()));
+        QStringList faults;
+        auto check = [&faults](QWidget* d) {
+            Settle();
+            for (const QString& c : CutWidgets(d)) faults << d->objectName() + QStringLiteral(": ") + c;
+            for (const QString& s : StrayAmounts(d)) faults << d->objectName() + QStringLiteral(" 金额: ") + s;
+            Shoot(d, d->objectName());
+        };
+        struct Opener {
+            QDialog* window;
+            const char* button;
+            const char* dialog;
+        };
+        const QList<Opener> openers = {
+            {Kept(F_Cgjh), "btnAddOld", "F_Cgjh_Add"},   {Kept(F_Cgth), "btnAddOld", "F_Cgth_Add"},
+            {Kept(F_Spxs), "btnAddOld", "F_Spxs_Add"},   {Kept(F_Xsth), "btnAddOld", "F_Xsth_Add"},
+            {Kept(F_Thxs), "btnAddOld", "F_Thxs_Add"},   {Kept(F_Kcdb), "btnAddOld", "F_Kcdb_Add"},
+            {Kept(F_Bsby), "btnAddOld", "F_Bsby_Add"},   {Kept(F_Kcpd), "btnAddPdd", "F_Kcpd_Add"},
+        };
+        for (const Opener& o : openers) {
+            ShowWindow(o.window);
+            auto* b = o.window->findChild<QAbstractButton*>(QString::fromLatin1(o.button));
+            QVERIFY2(b, o.button);
+            bool opened = false;
+            AnswerNextDialog(QString::fromLatin1(o.dialog), [&](QDialog* d) {
+                opened = true;
+                check(d);
+                d->reject();
+            });
+            b->click();
+            Settle();
+            if (!opened) {
+                DropDialogAnswers();
+                faults << QString::fromLatin1(o.dialog) + QStringLiteral(" 没有打开");
+            }
+            o.window->hide();
+        }
+        // Line dialogs.
+        AnswerNextDialog<TF_Xsth_Sele>([&](TF_Xsth_Sele* d) {
+            check(d);
+            d->close();
+        });
+        EditCustomerReturnLine({CustomerReturnLineEdit::Mode::Add, QStringLiteral("10010001"), QStringLiteral("100001"),
+                                QStringLiteral("100002"), {}, {}, {}});
+        AnswerNextDialog<TF_Kcdb_Sele>([&](TF_Kcdb_Sele* d) {
+            check(d);
+            d->close();
+        });
+        Kept(F_Kcdb_Sele)->run({TransferLineRequest::Mode::AddStaged, QStringLiteral("10010001"), QStringLiteral("100001"),
+                                 Money(1)});
+        QCOMPARE(PendingDialogAnswers(), 0);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        for (QDialog* w : FunctionWindows()) delete w;
+    }
+};
+
+int main(int argc, char** argv)
+{
+    // An offscreen screen of the clerk's size (unless run on a real X server
+    // of that size: KZM_TOUR_ON_X=1 xvfb-run -s "-screen 0 1366x768x24" …).
+    if (qEnvironmentVariableIsSet("KZM_TOUR_ON_X")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        QApplication app(argc, argv);
+        TestWindowTour t;
+        return QTest::qExec(&t, argc, argv);
+    }
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    QFile f(config);
+    if (!f.open(QIODevice::WriteOnly)) return 2;
+    f.write(QStringLiteral("{\"screens\":[{\"name\":\"clerk\",\"x\":0,\"y\":0,\"width\":%1,\"height\":%2,"
+                           "\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}")
+                .arg(kScreen.width())
+                .arg(kScreen.height())
+                .toUtf8());
+    f.close();
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toUtf8());
+    QApplication app(argc, argv);
+    TestWindowTour t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "test_window_tour.moc"
