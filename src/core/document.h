@@ -118,6 +118,21 @@ template <class R>
 Outcome<R> RunPosting(const DocumentKind& kind, const std::function<Outcome<DocumentToCheck>()>& read,
                       const std::function<Outcome<R>(const DocumentParties&)>& body);
 
+// A posting of no single document (a stocktake posts every chosen count at
+// once): the same transaction under the books' write lock, committed when
+// the body gives a value; no parties or number to check.
+template <class R>
+Outcome<R> RunPosting(const std::function<Outcome<R>()>& body);
+
+// The names of a document's parties as its window shows them, for its
+// printed form only: postings take the codes and read the names from the
+// books.
+struct DocumentNames {
+    QString partner{};
+    QString warehouse{};
+    QString handler{};
+};
+
 namespace document_detail {
 // The posting's transaction (opened when the frame is made); start() reads
 // and checks the parties and ends the reservation, or gives the refusal.
@@ -157,5 +172,14 @@ Outcome<R> RunPosting(const DocumentKind& kind, const std::function<Outcome<Docu
     if (!frame.start(kind, *doc, &refusal)) return Outcome<R>::Refused(refusal);
     Outcome<R> result = body(frame.parties());
     if (result) frame.commit();
+    return result;
+}
+
+template <class R>
+Outcome<R> RunPosting(const std::function<Outcome<R>()>& body)
+{
+    Transaction t;
+    Outcome<R> result = body();
+    if (result) t.commit();
     return result;
 }

@@ -322,20 +322,21 @@ Sale TF_Spxs::saleValues() const
     Sale s;
     s.docNo = docNo();
     s.customerCode = pickedCustomerCode_;
-    s.customerName = tkh->text();
     s.warehouseCode = CurrentComboCode(comCk);
-    s.warehouseName = comCk->currentText();
     s.handlerCode = CurrentComboCode(comUser);
-    s.handlerName = comUser->currentText();
     s.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
-    s.due = SaleDue(s.docNo);
     s.paid = tssje->value();
     s.settleMode = comJsfs->currentIndex() == 1 ? SaleRestReceivable : SaleSettleByPaid;
     s.accountCode = CurrentComboCode(comYhzh);
-    s.accountName = comYhzh->currentText();
     s.note = tnote->text();
     s.originalNo = tsn2->text();
     return s;
+}
+
+SalePrintout TF_Spxs::printout() const
+{
+    const Sale s = saleValues();
+    return {s, {tkh->text(), comCk->currentText(), comUser->currentText()}, SaleDue(s.docNo)};
 }
 
 void TF_Spxs::FormActivate()
@@ -461,10 +462,11 @@ bool TF_Spxs::btnOKClick()
 
 bool TF_Spxs::saveCheckedValue()
 {
-    const Sale s = saleValues();
+    const SalePrintout shown = printout();
+    const Sale& s = shown.values;
     // One transaction: a refusal or failure leaves the sale on screen as it
     // was, to be saved again.
-    if (const auto posted = PostSale(s); !posted) {
+    if (const auto posted = PostSale(PostingContext::Current(), s); !posted) {
         ShowInfo(posted.refusal());
         return false;
     }
@@ -473,7 +475,7 @@ bool TF_Spxs::saveCheckedValue()
     if (FlagOn(AutoPrintDocument)) {
         Guarded([&] {
             Report r;
-            LoadSaleReport(r, s.docNo, SalePrintSource::Open, SaleReportVariables(s));
+            LoadSaleReport(r, s.docNo, SalePrintSource::Open, SaleReportVariables(shown));
             r.print(AutoPrintCopies.toInt(), this);
         });
     }
@@ -484,7 +486,7 @@ bool TF_Spxs::saveCheckedValue()
 bool TF_Spxs::saveNoCheckedValue()
 {
     const Sale s = saleValues();
-    if (const auto saved = SavePendingSale(s); !saved) {
+    if (const auto saved = SavePendingSale(PostingContext::Current(), s); !saved) {
         ShowInfo(saved.refusal());
         return false;
     }

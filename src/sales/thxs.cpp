@@ -293,15 +293,11 @@ TransferSale TF_Thxs::saleValues() const
     TransferSale s;
     s.docNo = docNo();
     s.customerCode = pickedCustomerCode_;
-    s.customerName = tkh->text();
     s.warehouseCode = CurrentComboCode(comCk);
-    s.warehouseName = comCk->currentText();
     s.handlerCode = CurrentComboCode(comUser);
-    s.handlerName = comUser->currentText();
     s.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
     s.paid = tssje->value();
     s.accountCode = CurrentComboCode(comYhzh);
-    s.accountName = comYhzh->currentText();
     s.note = tnote->text();
     s.originalNo = tsn2->text();
     return s;
@@ -398,7 +394,7 @@ bool TF_Thxs::btnOKClick()
     }
     if (!AskYesNo(QStringLiteral("单据保存后不能再修改，是否确认保存！\r\n\r\n管理员可以在往来账目中整单删除错误的数据！")))
         return false;
-    if (const auto posted = PostTransferSale(s); !posted) {
+    if (const auto posted = PostTransferSale(PostingContext::Current(), s); !posted) {
         ShowInfo(posted.refusal());
         return false;
     }
@@ -519,7 +515,8 @@ void TF_Thxs::fillLinesMenu(QMenu* m)
 
 void TF_Thxs::loadReport(Report& r, TransferPrintout kind)
 {
-    LoadTransferReport(r, docNo(), kind, TransferReportVariables(saleValues(), SaleDue(docNo()), kind));
+    LoadTransferReport(r, docNo(), kind, TransferReportVariables(saleValues(), {tkh->text(), comCk->currentText(), comUser->currentText()},
+                                                                  SaleDue(docNo()), kind));
 }
 
 void TF_Thxs::printSale(int copies)

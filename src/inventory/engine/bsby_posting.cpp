@@ -77,7 +77,7 @@ QString RenumberLossDocument(LossKind kind, const QString& docNo, const QString&
     return RenumberDocument(DocumentKindOf(kind), docNo, date);
 }
 
-Outcome<int> PostLossOverflow(const LossOverflow& d)
+Outcome<int> PostLossOverflow(const PostingContext& ctx, const LossOverflow& d)
 {
     using Result = Outcome<int>;
     const LossKindInfo& k = InfoOf(d.kind);
@@ -86,7 +86,6 @@ Outcome<int> PostLossOverflow(const LossOverflow& d)
                               .warehouseCode = d.warehouseCode,
                               .handlerCode = d.handlerCode,
                               .handlerMissing = QStringLiteral("经办人不存在，请重新选择经办人！")};
-    const PostingContext ctx = PostingContext::Current();
     return RunPosting<int>(DocumentKindOf(d.kind), doc, [&](const DocumentParties&) -> Result {
     const QList<LossLine> lines = LossLines(k, d.docNo, d.warehouseCode);
     if (lines.isEmpty()) return Result::Refused(QStringLiteral("请选择商品！"));

@@ -12,6 +12,7 @@
 // nothing of it stays and the lines wait under their number for another try.
 #include "core/money.h"
 #include "core/outcome.h"
+#include "core/posting.h"
 
 #include <QString>
 
@@ -57,7 +58,7 @@ struct LossOverflow {
 // written, for an invalid date, an unknown warehouse or handler, a number
 // posted before or held by another copy, or a document without lines. A loss
 // beyond the stock is accepted (the stock goes below zero).
-Outcome<int> PostLossOverflow(const LossOverflow& d);
+Outcome<int> PostLossOverflow(const PostingContext& ctx, const LossOverflow& d);
 
 // ---- Line entry ----
 

@@ -7,6 +7,7 @@
 // Every change here is one statement or one transaction.
 #include "core/money.h"
 #include "core/outcome.h"
+#include "core/posting.h"
 
 #include <QDateTime>
 #include <QString>

@@ -218,8 +218,9 @@ Outcome<> CheckReceiptSave(const ReceiptSaveCheck& c)
     return Outcome<>::Ok();
 }
 
-QHash<QString, QString> ReceiptReportVariables(const PurchaseReceipt& r)
+QHash<QString, QString> ReceiptReportVariables(const ReceiptPrintout& p)
 {
+    const PurchaseReceipt& r = p.values;
     Query s(QStringLiteral("PrintSupplier"));
     s.setSql(QStringLiteral("select ghs_lxr, ghs_tele, ghs_address from kzm_ghsxx where ghs_sn=? order by id limit 1"),
              {r.supplierCode});
@@ -229,15 +230,15 @@ QHash<QString, QString> ReceiptReportVariables(const PurchaseReceipt& r)
         {QStringLiteral("comName"), CompanyName},
         {QStringLiteral("comTele"), CompanyPhone},
         {QStringLiteral("comAddress"), CompanyAddress},
-        {QStringLiteral("ghsName"), r.supplierName.trimmed()},
+        {QStringLiteral("ghsName"), p.names.partner.trimmed()},
         {QStringLiteral("ghsLxr"), found ? s.str(QStringLiteral("ghs_lxr")) : QString()},
         {QStringLiteral("ghsTele"), found ? s.str(QStringLiteral("ghs_tele")) : QString()},
         {QStringLiteral("ghsAddress"), found ? s.str(QStringLiteral("ghs_address")) : QString()},
-        {QStringLiteral("ckName"), r.warehouseName},
+        {QStringLiteral("ckName"), p.names.warehouse},
         {QStringLiteral("jhDate"), r.date},
         {QStringLiteral("Note"), r.note},
-        {QStringLiteral("uName"), r.handlerName},
-        {QStringLiteral("yf"), AmountInCapitalsOnForm(r.payable)},
+        {QStringLiteral("uName"), p.names.handler},
+        {QStringLiteral("yf"), AmountInCapitalsOnForm(p.payable)},
         {QStringLiteral("sf"), AmountInCapitalsOnForm(r.paid.rounded(2))},
     };
 }

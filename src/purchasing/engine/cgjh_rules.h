@@ -90,8 +90,8 @@ Outcome<> CheckReceiptSave(const ReceiptSaveCheck& c);
 // The report variables of the printed receipt (template "cgjh.fr3"): the
 // firm, the supplier's contact data, warehouse, date, note, handler, and the
 // payable and paid amounts in capitals.
-struct PurchaseReceipt;
-QHash<QString, QString> ReceiptReportVariables(const PurchaseReceipt& r);
+struct ReceiptPrintout;
+QHash<QString, QString> ReceiptReportVariables(const ReceiptPrintout& p);
 // Opens Q_GoodsPrin on the lines of a receipt being entered (kzm_jhsp) or of a
 // waiting receipt (kzm_shsp, under the same field names), with their goods.
 void OpenReceiptPrintLines(const QString& docNo, bool pending);

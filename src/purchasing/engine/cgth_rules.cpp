@@ -202,8 +202,9 @@ Outcome<> CheckReturnAgainstReceipts(const QString& docNo, const QString& suppli
     return Outcome<>::Ok();
 }
 
-QHash<QString, QString> ReturnReportVariables(const PurchaseReturn& r, Money due)
+QHash<QString, QString> ReturnReportVariables(const ReturnPrintout& p, Money due)
 {
+    const PurchaseReturn& r = p.values;
     Query s(QStringLiteral("PrintSupplier"));
     s.setSql(QStringLiteral("select ghs_name, ghs_lxr, ghs_tele, ghs_address from kzm_ghsxx where ghs_sn=? "
                             "order by id limit 1"),
@@ -214,14 +215,14 @@ QHash<QString, QString> ReturnReportVariables(const PurchaseReturn& r, Money due
         {QStringLiteral("comName"), CompanyName},
         {QStringLiteral("comTele"), CompanyPhone},
         {QStringLiteral("comAddress"), CompanyAddress},
-        {QStringLiteral("ghsName"), found ? s.str(QStringLiteral("ghs_name")) : r.supplierName.trimmed()},
+        {QStringLiteral("ghsName"), found ? s.str(QStringLiteral("ghs_name")) : p.names.partner.trimmed()},
         {QStringLiteral("ghsLxr"), found ? s.str(QStringLiteral("ghs_lxr")) : QString()},
         {QStringLiteral("ghsTele"), found ? s.str(QStringLiteral("ghs_tele")) : QString()},
         {QStringLiteral("ghsAddress"), found ? s.str(QStringLiteral("ghs_address")) : QString()},
-        {QStringLiteral("ckName"), r.warehouseName},
+        {QStringLiteral("ckName"), p.names.warehouse},
         {QStringLiteral("jhDate"), r.date},
         {QStringLiteral("Note"), r.note},
-        {QStringLiteral("uName"), r.handlerName},
+        {QStringLiteral("uName"), p.names.handler},
         {QStringLiteral("yf"), AmountInCapitalsOnForm(due)},
         {QStringLiteral("sf"), AmountInCapitalsOnForm(r.received.rounded(2))},
     };

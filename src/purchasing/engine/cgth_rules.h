@@ -101,8 +101,8 @@ Outcome<ReceiptForReturn> CopyReceiptLineToReturn(qint64 receiptLineId, const QS
 Outcome<> CheckReturnAgainstReceipts(const QString& docNo, const QString& supplierCode);
 
 // The report variables of the printed return (template "cgth.fr3").
-struct PurchaseReturn;
-QHash<QString, QString> ReturnReportVariables(const PurchaseReturn& r, Money due);
+struct ReturnPrintout;
+QHash<QString, QString> ReturnReportVariables(const ReturnPrintout& p, Money due);
 // Opens Q_GoodsPrin on the lines of a return with their goods.
 void OpenReturnPrintLines(const QString& docNo);
 

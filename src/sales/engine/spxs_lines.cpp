@@ -103,42 +103,6 @@ Outcome<> CheckSaleSave(const SaleSaveCheck& c)
     return Outcome<>::Ok();
 }
 
-Outcome<int> SavePendingSale(const Sale& s)
-{
-    Transaction t;
-    static const QRegularExpression date(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-    if (!date.match(s.date).hasMatch()) return Outcome<int>::Refused(QStringLiteral("无效的日期：") + s.date);
-    const int lines = SaleLineCount(s.docNo);
-    if (lines == 0) return Outcome<int>::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
-    if (!RowExists(QStringLiteral("select kh_sn from kzm_khxx where kh_sn=? limit 1"), {s.customerCode}))
-        return Outcome<int>::Refused(QStringLiteral("客户不存在，请重新选择客户！"));
-    if (!RowExists(QStringLiteral("select ck_sn from kzm_ckxx where ck_sn=? limit 1"), {s.warehouseCode}))
-        return Outcome<int>::Refused(QStringLiteral("仓库不存在，请重新选择仓库！"));
-    if (!RowExists(QStringLiteral("select u_sn from kzm_user where u_sn=? limit 1"), {s.handlerCode}))
-        return Outcome<int>::Refused(QStringLiteral("经办人不存在，请重新选择经办人！"));
-    if (RowExists(QStringLiteral("select gl_djh from kzm_lsxsd where gl_djh=? limit 1"), {s.docNo}) ||
-        RowExists(QStringLiteral("select gl_djh from kzm_shdj where gl_djh=? limit 1"), {s.docNo}))
-        return Outcome<int>::Refused(QStringLiteral("单据号%1已经保存过了").arg(s.docNo));
-    if (DocNoHeldElsewhere(s.docNo))
-        return Outcome<int>::Refused(QStringLiteral("单据号%1正由其他用户使用，不能保存！").arg(s.docNo));
-    ConsumeCheckedDocNo(s.docNo);
-    ExecSql(QStringLiteral("insert into kzm_shdj (gl_djh, ghs_sn, ck_sn, sh_rq, sh_yfje, sh_sfje, sh_yhje, u_sn, sh_note, "
-                           "a_name, gl_djh2, sh_th, sh_flag, sh_djzt, sh_kmmc) "
-                           "values (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 'xs', 0, ?)"),
-            {s.docNo, s.customerCode, s.warehouseCode, s.date, SaleDue(s.docNo), s.paid, s.handlerCode, s.note,
-             CurrentOperatorName, s.originalNo, s.settleMode, s.accountName});
-    ExecSql(QStringLiteral("insert into kzm_shsp (gl_djh, g_sn, sh_dj, sh_sl, sh_zje, sh_dzl, sh_zhje, a_name, t_ph) "
-                           "select gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, t_ph from kzm_lsxssp "
-                           "where gl_djh=? order by id"),
-            {s.docNo});
-    CountStaffSale(s.handlerCode);
-    WriteLog(QStringLiteral("增加未审核销售单") + s.docNo + QStringLiteral("，共") + QString::number(lines) +
-             QStringLiteral("种商品"));
-    ExecSql(QStringLiteral("delete from kzm_lsxssp where gl_djh=?"), {s.docNo});
-    t.commit();
-    return lines;
-}
-
 // --- waiting sales ------------------------------------------------------------------
 
 Money SaleLineAmount(Money price, Money rate, Money quantity)

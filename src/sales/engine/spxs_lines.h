@@ -57,17 +57,6 @@ struct SaleSaveCheck {
 };
 Outcome<> CheckSaleSave(const SaleSaveCheck& c);
 
-// Unaudited save of the sale: the header into kzm_shdj (sh_flag "xs",
-// waiting, the due computed from the lines, the index of the settlement mode
-// in sh_th, the account's name in sh_kmmc), the lines copied into kzm_shsp
-// with their order numbers and removed from kzm_lsxssp, the handler counted,
-// the log; the number's reservation ends. Stock, money and ledgers stay
-// untouched. One transaction; refused, nothing written, for no lines, an
-// unknown customer, warehouse or handler, or a number saved before or held by
-// another copy. Gives the number of lines.
-struct Sale;
-Outcome<int> SavePendingSale(const Sale& s);
-
 // --- waiting sales ------------------------------------------------------------------
 // A sale saved to wait for audit keeps its header in kzm_shdj (sh_flag "xs",
 // sh_djzt 0) and its lines in kzm_shsp under its number. Until the audit its

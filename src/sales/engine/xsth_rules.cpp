@@ -124,8 +124,9 @@ Outcome<SaleForReturn> CopySaleLineToReturn(qint64 saleLineId, const QString& re
     return *header;
 }
 
-QHash<QString, QString> CustomerReturnReportVariables(const CustomerReturn& r, Money due)
+QHash<QString, QString> CustomerReturnReportVariables(const CustomerReturnPrintout& p, Money due)
 {
+    const CustomerReturn& r = p.values;
     Query c(QStringLiteral("PrintCustomer"));
     c.setSql(QStringLiteral("select kh_name, kh_lxr, kh_tele, kh_address from kzm_khxx where kh_sn=? order by id limit 1"),
              {r.customerCode});
@@ -135,14 +136,14 @@ QHash<QString, QString> CustomerReturnReportVariables(const CustomerReturn& r, M
         {QStringLiteral("comName"), CompanyName},
         {QStringLiteral("comTele"), CompanyPhone},
         {QStringLiteral("comAddress"), CompanyAddress},
-        {QStringLiteral("khName"), found ? c.str(QStringLiteral("kh_name")) : r.customerName.trimmed()},
+        {QStringLiteral("khName"), found ? c.str(QStringLiteral("kh_name")) : p.names.partner.trimmed()},
         {QStringLiteral("khLxr"), found ? c.str(QStringLiteral("kh_lxr")) : QString()},
         {QStringLiteral("khTele"), found ? c.str(QStringLiteral("kh_tele")) : QString()},
         {QStringLiteral("khAddress"), found ? c.str(QStringLiteral("kh_address")) : QString()},
-        {QStringLiteral("ckName"), r.warehouseName},
+        {QStringLiteral("ckName"), p.names.warehouse},
         {QStringLiteral("jhDate"), r.date},
         {QStringLiteral("Note"), r.note},
-        {QStringLiteral("uName"), r.handlerName},
+        {QStringLiteral("uName"), p.names.handler},
         {QStringLiteral("yf"), AmountInCapitalsOnForm(due)},
         {QStringLiteral("sf"), AmountInCapitalsOnForm(r.refund.rounded(2))},
     };

@@ -67,8 +67,8 @@ Outcome<SaleForReturn> CopySaleLineToReturn(qint64 saleLineId, const QString& re
 // The report variables of a printed return (template "xsth.fr3"): company,
 // customer (read by code), warehouse, date, note, handler and the amount due
 // and refund in capitals.
-struct CustomerReturn;
-QHash<QString, QString> CustomerReturnReportVariables(const CustomerReturn& r, Money due);
+struct CustomerReturnPrintout;
+QHash<QString, QString> CustomerReturnReportVariables(const CustomerReturnPrintout& p, Money due);
 // The lines of a return as the printed return lists them.
 QString CustomerReturnPrintLinesSql();
 
