@@ -107,7 +107,7 @@ void TF_Bsby_Add::stageLine(Query* goods)
 {
     LossLineRequest r{request.kind, request.warehouseCode, goods->str(QStringLiteral("g_sn")), Money(1), QString()};
     if (const auto line = EditLossLine(r, this)) {
-        if (const auto ok = StageLossLine(r.goodsCode, line->qty, line->note); !ok) ShowInfo(ok.refusal());
+        if (const auto ok = StageLossLine(PostingContext::Current(), r.goodsCode, line->qty, line->note); !ok) ShowInfo(ok.refusal());
         openStaged();
     }
 }
@@ -118,14 +118,14 @@ void TF_Bsby_Add::modifyLine(Query* s)
     LossLineRequest r{request.kind, request.warehouseCode, s->str(QStringLiteral("g_sn")),
                       s->money(QStringLiteral("ts_sl")), s->str(QStringLiteral("ts_note"))};
     if (const auto line = EditLossLine(r, this)) {
-        if (const auto ok = ChangeStagedLossLine(id, line->qty, line->note); !ok) ShowInfo(ok.refusal());
+        if (const auto ok = ChangeStagedLossLine(PostingContext::Current(), id, line->qty, line->note); !ok) ShowInfo(ok.refusal());
         openStaged();
     }
 }
 
 void TF_Bsby_Add::confirmLines()
 {
-    CopyStagedLossLines(request.kind, request.docNo);
+    CopyStagedLossLines(PostingContext::Current(), request.kind, request.docNo);
     openStaged();
     copied = true;
 }

@@ -134,7 +134,7 @@ void CfkbPicker::stageLine(Query* goods)
     r.goods = goods->str(QStringLiteral("g_sn"));
     if (comCk) r.warehouseCode = CurrentComboCode(comCk);
     if (const std::optional<SplitBundleLine> line = EditSplitBundleLine(r, this)) {
-        StageSplitBundleLine(r.goods, line->cost, line->qty, line->warehouseCode);
+        StageSplitBundleLine(PostingContext::Current(), r.goods, line->cost, line->qty, line->warehouseCode);
         openStaged();
     }
 }
@@ -151,14 +151,14 @@ void CfkbPicker::modifyLine(Query* s)
     // A bundle line leaves the warehouse chosen in the picker now.
     r.warehouseCode = comCk ? CurrentComboCode(comCk) : s->str(QStringLiteral("ghs_sn"));
     if (const std::optional<SplitBundleLine> line = EditSplitBundleLine(r, this)) {
-        ChangeStagedSplitBundleLine(id, line->cost, line->qty, line->warehouseCode);
+        ChangeStagedSplitBundleLine(PostingContext::Current(), id, line->cost, line->qty, line->warehouseCode);
         openStaged();
     }
 }
 
 void CfkbPicker::confirmLines()
 {
-    copied += CopyStagedSplitBundleLines(kind_, request.docNo);
+    copied += CopyStagedSplitBundleLines(PostingContext::Current(), kind_, request.docNo);
     openStaged();
 }
 

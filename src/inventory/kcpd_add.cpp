@@ -178,7 +178,7 @@ void TF_Kcpd_Add::FormActivate()
     reserved_ = false;
     if (request.mode == StocktakeEntryRequest::Mode::Add) {
         datePd->setDate(QDate::currentDate());
-        request.docNo = ReserveStocktakeNo();
+        request.docNo = ReserveStocktakeNo(PostingContext::Current());
         reserved_ = true;
         gldjh->setText(request.docNo);
         aname->setText(CurrentOperatorName);
@@ -343,7 +343,7 @@ void TF_Kcpd_Add::btnOk2Click()
             return;
         }
     } else {
-        const auto ok = AddStocktakeLine({request.docNo, lgsn->text(), CurrentComboCode(comCk),
+        const auto ok = AddStocktakeLine(PostingContext::Current(), {request.docNo, lgsn->text(), CurrentComboCode(comCk),
                                           datePd->date().toString(QStringLiteral("yyyy-MM-dd")), count, tnote->text()});
         if (!ok) {
             ShowInfo(ok.refusal());

@@ -310,7 +310,7 @@ void TF_Qcjz::btnAddClick()
     r.cost = q->money(QStringLiteral("g_jj"));
     const std::optional<OpeningEntryValues> v = Kept(F_Qcjz_Add)->run(r);
     if (!v) return;
-    const Outcome<> ok = AddOpeningStock({r.goods, warehouseCode(), v->qty, v->cost, TodayText()});
+    const Outcome<> ok = AddOpeningStock(PostingContext::Current(), {r.goods, warehouseCode(), v->qty, v->cost, TodayText()});
     if (!ok) ShowInfo(ok.refusal());
     loadGoods();
     loadStock();
@@ -345,7 +345,7 @@ void TF_Qcjz::btnDeleClick()
     if (!AskYesNo(QStringLiteral("您在删除之前请确认该商品没有发生过：\r\n\r\n进货、销售、拆分捆绑、报损报溢、调拨、等任何业务，"
                                  "\r\n\r\n否则将会导致数据不准确！\r\n\r\n请您慎重使用！")))
         return;
-    const Outcome<> ok = DeleteOpeningStock(cxGridView->query()->str(QStringLiteral("g_sn")), warehouseCode(), TodayText());
+    const Outcome<> ok = DeleteOpeningStock(PostingContext::Current(), cxGridView->query()->str(QStringLiteral("g_sn")), warehouseCode(), TodayText());
     if (!ok) ShowInfo(ok.refusal());
     loadGoods();
     loadStock();

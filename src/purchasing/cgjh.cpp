@@ -540,7 +540,7 @@ bool TF_Cgjh::eventFilter(QObject* o, QEvent* e)
 void TF_Cgjh::btnAddOldClick()
 {
     if (PickPurchaseGoods({CurrentComboCode(comCk), pickedSupplierCode_}, this)) {
-        MoveStagingToReceipt(docNo());
+        MoveStagingToReceipt(PostingContext::Current(), docNo());
         comUser->setFocus();
     }
     openLines();
@@ -565,7 +565,7 @@ void TF_Cgjh::addLine(const QString& goodsCode, std::optional<Money> price)
     r.warehouseCode = CurrentComboCode(comCk);
     r.supplierCode = pickedSupplierCode_;
     r.price = price;
-    if (const auto line = EditPurchaseLine(r, this)) AddReceiptLine(docNo(), goodsCode, line->price, line->quantity);
+    if (const auto line = EditPurchaseLine(r, this)) AddReceiptLine(PostingContext::Current(), docNo(), goodsCode, line->price, line->quantity);
 }
 
 void TF_Cgjh::importLines()
@@ -607,7 +607,7 @@ void TF_Cgjh::btnDelClick()
 
 void TF_Cgjh::tSptmEnter()
 {
-    const auto added = AddReceiptLineByBarcode(docNo(), tSptm->text());
+    const auto added = AddReceiptLineByBarcode(PostingContext::Current(), docNo(), tSptm->text());
     if (!added) {
         ShowInfo(added.refusal());
         return;

@@ -335,7 +335,7 @@ void TF_Cgjh::btnAddShClick()
     if (!Q_Shdj->active() || Q_Shdj->isEmpty()) return;
     const QString no = Q_Shdj->str(QStringLiteral("gl_djh"));
     if (PickPurchaseGoods({CurrentComboCode(comCk), pickedSupplierCode_}, this)) {
-        if (!no.isEmpty()) MoveStagingToPending(no);
+        if (!no.isEmpty()) MoveStagingToPending(PostingContext::Current(), no);
         else ClearOperatorScratch();
     }
     Q_Shdj->refresh();

@@ -635,7 +635,7 @@ void TF_Cgth::btnAddOldClick()
         ShowInfo(QStringLiteral("请选择供货商！"));
         return;
     }
-    if (PickReturnGoods({pickedSupplierCode_}, this)) MoveStagingToReturn(docNo());
+    if (PickReturnGoods({pickedSupplierCode_}, this)) MoveStagingToReturn(PostingContext::Current(), docNo());
     openLines();
     updateBottomJe();
 }
@@ -721,8 +721,8 @@ bool TF_Cgth::takeReceipt(const ReturnFromReceipt& from)
             return false;
         }
     }
-    const auto taken = from.lineId != 0 ? CopyReceiptLineToReturn(from.lineId, docNo())
-                                        : CopyReceiptToReturn(from.receiptNo, docNo());
+    const auto taken = from.lineId != 0 ? CopyReceiptLineToReturn(PostingContext::Current(), from.lineId, docNo())
+                                        : CopyReceiptToReturn(PostingContext::Current(), from.receiptNo, docNo());
     if (!taken) {
         ShowInfo(taken.refusal());
         return false;

@@ -284,7 +284,7 @@ void TF_Spxs::fillLinesMenu(QMenu* m)
     menu.preview = {QStringLiteral("预览单据(&Z)"), [this] { previewDj(); }};
     menu.ownMenus = [this, lines](QMenu* m) {
         QMenu* park = m->addMenu(QStringLiteral("单据内容暂存(&X)"));
-        const bool parked = HasParkedSale();
+        const bool parked = HasParkedSale(PostingContext::Current());
         park->addAction(QStringLiteral("本单据数据暂存(挂单)(&Y)"), this, [this] { Guarded([this] { parkClick(); }); })
             ->setEnabled(!parked);
         park->addAction(QStringLiteral("取出暂存单据(解挂)(&Z)"), this, [this] { Guarded([this] { unparkClick(); }); })
@@ -523,7 +523,7 @@ void TF_Spxs::FormClose()
 {
     // The operator's parked sale lives while the window is open; another
     // operator's stays.
-    ClearParkedSale();
+    ClearParkedSale(PostingContext::Current());
     GiveUpSaleNo(docNo());
     gldjh->clear();
     for (Query* q : {Q_Lsxssp, RzPanelKh->list(), Q_KhxxLs, Q_Shdj, Q_Shsp}) q->close();
@@ -567,7 +567,7 @@ void TF_Spxs::btnDelClick()
 
 void TF_Spxs::tSptmEnter()
 {
-    const auto added = AddSaleLineByBarcode(docNo(), tSptm->text());
+    const auto added = AddSaleLineByBarcode(PostingContext::Current(), docNo(), tSptm->text());
     if (!added) {
         ShowInfo(added.refusal());
         return;
@@ -593,16 +593,16 @@ void TF_Spxs::dateCgChange()
 
 void TF_Spxs::parkClick()
 {
-    if (HasParkedSale() &&
+    if (HasParkedSale(PostingContext::Current()) &&
         !AskYesNo(QStringLiteral("暂存本单数据会清除上一次暂存的单据信息，确定要暂存本单据数据吗？")))
         return;
-    ParkSale(docNo());
+    ParkSale(PostingContext::Current(), docNo());
     afterLinesChanged();
 }
 
 void TF_Spxs::unparkClick()
 {
-    UnparkSale(docNo());
+    UnparkSale(PostingContext::Current(), docNo());
     afterLinesChanged();
 }
 

@@ -303,6 +303,11 @@ TransferSale TF_Thxs::saleValues() const
     return s;
 }
 
+DocumentNames TF_Thxs::shownNames() const
+{
+    return {tkh->text(), comCk->currentText(), comUser->currentText()};
+}
+
 void TF_Thxs::FormActivate()
 {
     prepareDocument();
@@ -403,7 +408,7 @@ bool TF_Thxs::btnOKClick()
         Guarded([&] {
             Report r;
             LoadTransferReport(r, s.docNo, TransferPrintout::Sale,
-                               TransferReportVariables(s, receivable, TransferPrintout::Sale));
+                               TransferReportVariables(s, shownNames(), receivable, TransferPrintout::Sale));
             r.print(AutoPrintCopies.toInt(), this);
         });
     }
@@ -515,8 +520,7 @@ void TF_Thxs::fillLinesMenu(QMenu* m)
 
 void TF_Thxs::loadReport(Report& r, TransferPrintout kind)
 {
-    LoadTransferReport(r, docNo(), kind, TransferReportVariables(saleValues(), {tkh->text(), comCk->currentText(), comUser->currentText()},
-                                                                  SaleDue(docNo()), kind));
+    LoadTransferReport(r, docNo(), kind, TransferReportVariables(saleValues(), shownNames(), SaleDue(docNo()), kind));
 }
 
 void TF_Thxs::printSale(int copies)

@@ -17,6 +17,7 @@
 // address and phone (ghs_name, ghs_lxr, ghs_address, ghs_tele), ordered by
 // supplier and line. Values go through the reports as text: a note holding
 // "'", "{{" or "<b>" prints as typed.
+#include "core/document.h"
 #include "core/money.h"
 
 #include <QHash>

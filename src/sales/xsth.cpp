@@ -727,7 +727,7 @@ bool TF_Xsth::takeSale(const ReturnFromSale& from)
 {
     if (preparing_) return false;
     if (docNo().isEmpty() || !HoldsDocNo(docNo())) prepareDocument();
-    const auto taken = from.lineId != 0 ? CopySaleLineToReturn(from.lineId, docNo()) : CopySaleToReturn(from.saleNo, docNo());
+    const auto taken = from.lineId != 0 ? CopySaleLineToReturn(PostingContext::Current(), from.lineId, docNo()) : CopySaleToReturn(PostingContext::Current(), from.saleNo, docNo());
     if (!taken) {
         ShowInfo(taken.refusal());
         return false;

@@ -65,7 +65,7 @@ inline PurchaseReceipt MakeReceipt(const QString& date, const QList<Line>& lines
     PurchaseReceipt r;
     r.docNo = ReserveReceiptNo(date);
     for (const Line& l : lines)
-        AddReceiptLine(r.docNo, l.goods, Money::fromString(l.price), Money::fromString(l.qty));
+        AddReceiptLine(PostingContext::Current(), r.docNo, l.goods, Money::fromString(l.price), Money::fromString(l.qty));
     r.supplierCode = kSupplier;
     r.supplierName = kSupplierName;
     r.warehouseCode = warehouse;

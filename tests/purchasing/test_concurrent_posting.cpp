@@ -52,7 +52,7 @@ int RunWorker(int w, const QString& programDir)
             r.docNo = ReserveReceiptNo(kDate);
             for (const QString& g : {kScrew, kWasher}) {
                 const Line l = LineOf(g, w, i);
-                AddReceiptLine(r.docNo, l.goods, Money::fromString(l.price), Money::fromString(l.qty));
+                AddReceiptLine(PostingContext::Current(), r.docNo, l.goods, Money::fromString(l.price), Money::fromString(l.qty));
             }
             r.supplierCode = kSupplier;
             r.supplierName = kSupplierName;
@@ -66,7 +66,7 @@ int RunWorker(int w, const QString& programDir)
             r.settleMode = SettleRestPayable;
             r.accountCode = kCash;
             r.accountName = QStringLiteral("现金");
-            Must(PostPurchaseReceipt(r));
+            Must(PostPurchaseReceipt(PostingContext::Current(), r));
         }
     } catch (const DbError& e) {
         std::fprintf(stderr, "worker %d: %s\n", w, qPrintable(e.message()));

@@ -63,7 +63,7 @@ QString PostTransfer(const QString& date, const QString& customer, const QString
     s.accountCode = "100001";
     s.accountName = "现金";
     s.note = "调货 " + date;
-    Must(PostTransferSale(s));
+    Must(PostTransferSale(PostingContext::Current(), s));
     return s.docNo;
 }
 

@@ -103,7 +103,7 @@ private slots:
         SeedTransferData();
         TransferSale s = MakeTransferSale(kLines, TransferDifference::None, "62");
         const auto before = FullDump();
-        const TransferSalePostingResult r = Must(PostTransferSale(s));
+        const TransferSalePostingResult r = Must(PostTransferSale(PostingContext::Current(), s));
         const QString a = "CJ" + Today() + "010001", b = "CJ" + Today() + "010002";
         QCOMPARE(r.receipts, QStringList({a, b}));
         QCOMPARE(r.receivable, Money(62));
@@ -209,7 +209,7 @@ private slots:
         TestDatabase db;
         SeedTransferData();
         const TransferSale s = MakeTransferSale(kLines, choice, paid);
-        Must(PostTransferSale(s));
+        Must(PostTransferSale(PostingContext::Current(), s));
         QCOMPARE(Rows("select ls_yfje, ls_sfje, ls_yhje, ls_ckrq from kzm_lsxsd"), QStringList({header}));
         QCOMPARE(Rows("select k_yfje, k_sfje, k_ljje from kzm_ysyfk"), QStringList({ledger}));
         QCOMPARE(QueryScalar("select kh_lwje from kzm_khxx where kh_sn=?", {kCustomer}), balance);
@@ -233,9 +233,9 @@ private slots:
     {
         TestDatabase db;
         SeedTransferData();
-        Must(PostTransferSale(MakeTransferSale(kLines, TransferDifference::Debt, "50")));
+        Must(PostTransferSale(PostingContext::Current(), MakeTransferSale(kLines, TransferDifference::Debt, "50")));
         Sale later = MakeSale("2024-03-20", {{kScrew, "8", "1"}}, SaleRestReceivable, "0");
-        Must(PostSale(later));
+        Must(PostSale(PostingContext::Current(), later));
         QCOMPARE(QueryScalar("select kh_lwje from kzm_khxx where kh_sn=?", {kCustomer}), QString("20"));
     }
 
@@ -248,10 +248,10 @@ private slots:
         s.accountCode.clear();
         s.accountName.clear();
         const QStringList accounts = Rows("select yh_sn, yh_zje from kzm_yhzh order by id");
-        Must(PostTransferSale(s));
+        Must(PostTransferSale(PostingContext::Current(), s));
         QCOMPARE(Rows("select yh_sn, yh_zje from kzm_yhzh order by id"), accounts);
         QCOMPARE(Rows("select distinct xj_kmmc from kzm_xjyh"), QStringList({""}));
-        Done(DeleteTransferSale(s.docNo));
+        Done(DeleteTransferSale(PostingContext::Current(), s.docNo));
         QCOMPARE(Rows("select yh_sn, yh_zje from kzm_yhzh order by id"), accounts);
     }
 
@@ -291,11 +291,11 @@ private slots:
         // the deletion takes off the cost the posting added.
         const auto before = FullDump();
         const TransferSale s = MakeTransferSale(kLines, choice, paid);
-        Must(PostTransferSale(s));
+        Must(PostTransferSale(PostingContext::Current(), s));
         ExecSql("update kzm_goods set g_pjjj=7 where g_sn=?", {kScrew});
         const auto posted = FullDump();
         QVERIFY(ChangedTables(before, posted).contains("kzm_jhd"));
-        Done(DeleteTransferSale(s.docNo));
+        Done(DeleteTransferSale(PostingContext::Current(), s.docNo));
         ExecSql("update kzm_goods set g_pjjj=5 where g_sn=?", {kScrew});
         const auto after = FullDump();
 
@@ -314,7 +314,7 @@ private slots:
         QCOMPARE(Rows("select log_note from kzm_log order by id").last(),
                  QString("删除调货销售单" + s.docNo + "及其采购单2张"));
         // Deleting again is refused.
-        QVERIFY(!DeleteTransferSale(s.docNo));
+        QVERIFY(!DeleteTransferSale(PostingContext::Current(), s.docNo));
     }
 
     // A failure at every statement of the posting and of the deletion leaves
@@ -330,14 +330,14 @@ private slots:
                 {kSupplierA, kScrew});
         const TransferSale s = MakeTransferSale(kLines, TransferDifference::Prepayment, "50");
         int statements = 0;
-        QCOMPARE(CheckFailureAtEveryStatement([&] { Must(PostTransferSale(s)); }, &statements), QString());
+        QCOMPARE(CheckFailureAtEveryStatement([&] { Must(PostTransferSale(PostingContext::Current(), s)); }, &statements), QString());
         QVERIFY(statements > 20);
-        Must(PostTransferSale(s));
+        Must(PostTransferSale(PostingContext::Current(), s));
         QCOMPARE(Rows("select j_sn, jh_zje from kzm_jhsp where j_sn=?", {kSupplierA}), QStringList({"200001|1"}));
         QCOMPARE(QueryScalar("select sum(jh_zje) from kzm_jhsp where j_sn like 'CJ%'"), QString("38.2"));
-        QCOMPARE(CheckFailureAtEveryStatement([&] { Done(DeleteTransferSale(s.docNo)); }, &statements), QString());
+        QCOMPARE(CheckFailureAtEveryStatement([&] { Done(DeleteTransferSale(PostingContext::Current(), s.docNo)); }, &statements), QString());
         QVERIFY(statements > 20);
-        Done(DeleteTransferSale(s.docNo));
+        Done(DeleteTransferSale(PostingContext::Current(), s.docNo));
         QCOMPARE(QueryScalar("select count(*) from kzm_jhd"), QString("0"));
     }
 
@@ -370,11 +370,11 @@ private slots:
         if (change == "supplier") ExecSql("update kzm_lsxssp set ghs_sn='999999' where id=2");
         if (change == "nosupplier") ExecSql("update kzm_lsxssp set ghs_sn=null where id=2");
         if (change == "posted") {
-            Must(PostTransferSale(s));
+            Must(PostTransferSale(PostingContext::Current(), s));
             expected = QString("单据号%1已经保存过了").arg(s.docNo);
         }
         const auto before = FullDump();
-        const Outcome<TransferSalePostingResult> r = PostTransferSale(s);
+        const Outcome<TransferSalePostingResult> r = PostTransferSale(PostingContext::Current(), s);
         QVERIFY(!r);
         QCOMPARE(r.refusal(), expected);
         QCOMPARE(FullDump(), before);

@@ -66,16 +66,16 @@ Outcome<int> PostLossOverflow(const PostingContext& ctx, const LossOverflow& d);
 // ones too, is accepted.
 Outcome<> CheckLossQuantity(Money qty);
 // Appends a staged line of the logged-in operator (kzm_tempspxf).
-Outcome<> StageLossLine(const QString& goods, Money qty, const QString& note);
+Outcome<> StageLossLine(const PostingContext& ctx, const QString& goods, Money qty, const QString& note);
 // Changes a staged line of the logged-in operator, by its id.
-Outcome<> ChangeStagedLossLine(qint64 id, Money qty, const QString& note);
+Outcome<> ChangeStagedLossLine(const PostingContext& ctx, qint64 id, Money qty, const QString& note);
 // Changes a document line (by id, under `docNo`): quantity, amount = its
 // price × quantity, note trimmed and normalised.
 Outcome<> ChangeLossLine(LossKind kind, const QString& docNo, qint64 id, Money qty, const QString& note);
 // Copies the operator's staged lines of goods that exist onto the document,
 // priced at the goods' g_jj now, and clears the operator's staging, in one
 // transaction. Gives the number of lines copied.
-int CopyStagedLossLines(LossKind kind, const QString& docNo);
+int CopyStagedLossLines(const PostingContext& ctx, LossKind kind, const QString& docNo);
 
 // Fills the confirmation's preview (kzm_cfsptmp emptied first): one row per
 // line with its quantity, price, the goods' total stock and the total after

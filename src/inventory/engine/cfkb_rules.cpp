@@ -193,20 +193,20 @@ Outcome<> CheckLineQty(Money qty)
     return Outcome<>::Ok();
 }
 
-void StageSplitBundleLine(const QString& goodsCode, Money cost, Money qty, const QString& warehouseCode)
+void StageSplitBundleLine(const PostingContext& ctx, const QString& goodsCode, Money cost, Money qty, const QString& warehouseCode)
 {
     ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, ghs_sn) "
                            "values (?, ?, ?, ?, 1, ?, ?)"),
-            {goodsCode, cost, qty, qty * cost, CurrentOperatorName, warehouseCode});
+            {goodsCode, cost, qty, qty * cost, ctx.operatorName, warehouseCode});
 }
 
-void ChangeStagedSplitBundleLine(qint64 id, Money cost, Money qty, const QString& warehouseCode)
+void ChangeStagedSplitBundleLine(const PostingContext& ctx, qint64 id, Money cost, Money qty, const QString& warehouseCode)
 {
     ExecSql(QStringLiteral("update kzm_tempspxf set ts_dj=?, ts_sl=?, ts_zje=?, ghs_sn=? where id=? and a_name=?"),
-            {cost, qty, qty * cost, warehouseCode, id, CurrentOperatorName});
+            {cost, qty, qty * cost, warehouseCode, id, ctx.operatorName});
 }
 
-int CopyStagedSplitBundleLines(CfkbKind kind, const QString& docNo)
+int CopyStagedSplitBundleLines(const PostingContext& ctx, CfkbKind kind, const QString& docNo)
 {
     const CfkbKindInfo& k = InfoOf(kind);
     Transaction t;
@@ -214,7 +214,7 @@ int CopyStagedSplitBundleLines(CfkbKind kind, const QString& docNo)
                                          "select ?, g_sn, ts_dj, ts_sl, ts_zje, ghs_sn, a_name, g_xlh from kzm_tempspxf "
                                          "where a_name=? order by id")
                               .arg(k.lines, k.col),
-                          {docNo, CurrentOperatorName});
+                          {docNo, ctx.operatorName});
     ClearOperatorScratch();
     t.commit();
     return n;

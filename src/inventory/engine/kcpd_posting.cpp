@@ -45,7 +45,7 @@ QString FilterSql(const StocktakeFilter& f, SqlParams& params)
 
 } // namespace
 
-QString ReserveStocktakeNo(const QDateTime& now)
+QString ReserveStocktakeNo(const PostingContext& ctx, const QDateTime& now)
 {
     QDateTime at = now;
     for (int attempt = 0;; ++attempt, at = at.addSecs(1)) {
@@ -53,7 +53,7 @@ QString ReserveStocktakeNo(const QDateTime& now)
         if (RowExists(QStringLiteral("select 1 from kzm_kcpd where gl_djh=?"), {no})) continue;
         try {
             ExecSql(QStringLiteral("insert into kzm_djyl (yl_djh, yl_zj, a_name, yl_sj) values (?, ?, ?, ?)"),
-                    {no, ReservationHolder(), CurrentOperatorName,
+                    {no, ReservationHolder(), ctx.operatorName,
                      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
             return no;
         } catch (const DbError&) {
@@ -69,7 +69,7 @@ Outcome<> CheckStocktakeCount(Money count)
     return Refusal::Ok();
 }
 
-Outcome<qint64> AddStocktakeLine(const StocktakeLine& l)
+Outcome<qint64> AddStocktakeLine(const PostingContext& ctx, const StocktakeLine& l)
 {
     using Result = Outcome<qint64>;
     if (const Refusal ok = CheckStocktakeCount(l.count); !ok) return Result::Refused(ok.refusal());
@@ -89,7 +89,7 @@ Outcome<qint64> AddStocktakeLine(const StocktakeLine& l)
                            "values (?, ?, ?, ?, ?, (select kc_sl from kzm_kcsp where g_sn=? and ck_sn=? order by id limit 1), "
                            "0, ?, ?)"),
             {l.docNo, l.goods, l.count, l.warehouseCode, l.date, l.goods, l.warehouseCode, SanitizeName(l.note.trimmed()),
-             CurrentOperatorName});
+             ctx.operatorName});
     const qint64 id = LastInsertId();
     t.commit();
     return id;

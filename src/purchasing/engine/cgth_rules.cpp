@@ -55,11 +55,11 @@ Outcome<> CheckReturnLineValues(Money price, Money qty)
     return Outcome<>::Ok();
 }
 
-qint64 AddReturnLine(const QString& docNo, const QString& goodsSn, Money price, Money qty, const QString& receiptNo)
+qint64 AddReturnLine(const PostingContext& ctx, const QString& docNo, const QString& goodsSn, Money price, Money qty, const QString& receiptNo)
 {
     ExecSql(QStringLiteral("insert into kzm_thsp (gl_djh, g_sn, th_dj, th_sl, th_zje, a_name, j_sn) "
                            "values (?, ?, ?, ?, ?, ?, ?)"),
-            {docNo, goodsSn, price, qty, price * qty, CurrentOperatorName,
+            {docNo, goodsSn, price, qty, price * qty, ctx.operatorName,
              receiptNo.isEmpty() ? SqlValue::null() : SqlValue(receiptNo)});
     return LastInsertId();
 }
@@ -85,14 +85,14 @@ Money ReturnDue(const QString& docNo)
                       {docNo, kDiscountGoodsSn});
 }
 
-int MoveStagingToReturn(const QString& docNo)
+int MoveStagingToReturn(const PostingContext& ctx, const QString& docNo)
 {
     Transaction t;
     const int n = ExecSql(QStringLiteral("insert into kzm_thsp (gl_djh, th_dj, th_sl, th_zje, g_sn, a_name) "
                                          "select ?, ts_dj, ts_sl, ts_zje, g_sn, a_name from kzm_tempspxf "
                                          "where a_name=? order by id"),
-                          {docNo, CurrentOperatorName});
-    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {CurrentOperatorName});
+                          {docNo, ctx.operatorName});
+    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
     t.commit();
     return n;
 }
@@ -138,7 +138,7 @@ std::optional<ReceiptForReturn> ReceiptToReturn(const QString& receiptNo)
 
 } // namespace
 
-Outcome<ReceiptForReturn> CopyReceiptToReturn(const QString& receiptNo, const QString& returnNo)
+Outcome<ReceiptForReturn> CopyReceiptToReturn(const PostingContext& ctx, const QString& receiptNo, const QString& returnNo)
 {
     Transaction t;
     if (RowExists(QStringLiteral("select 1 from kzm_jhd where j_sn=? and coalesce(j_th, 0)<>0"), {receiptNo}))
@@ -148,12 +148,12 @@ Outcome<ReceiptForReturn> CopyReceiptToReturn(const QString& receiptNo, const QS
     ExecSql(QStringLiteral("insert into kzm_thsp (gl_djh, g_sn, th_dj, th_sl, th_zje, a_name, j_sn) "
                            "select ?, g_sn, jh_dj, jh_sl, jh_zje, ?, j_sn from kzm_jhsp "
                            "where j_sn=? and (jh_sl>0 or g_sn=?) order by id"),
-            {returnNo, CurrentOperatorName, receiptNo, kDiscountGoodsSn});
+            {returnNo, ctx.operatorName, receiptNo, kDiscountGoodsSn});
     t.commit();
     return *header;
 }
 
-Outcome<ReceiptForReturn> CopyReceiptLineToReturn(qint64 receiptLineId, const QString& returnNo)
+Outcome<ReceiptForReturn> CopyReceiptLineToReturn(const PostingContext& ctx, qint64 receiptLineId, const QString& returnNo)
 {
     Transaction t;
     const QString receiptNo = QueryScalar(QStringLiteral("select j_sn from kzm_jhsp where id=?"), {receiptLineId});
@@ -161,7 +161,7 @@ Outcome<ReceiptForReturn> CopyReceiptLineToReturn(qint64 receiptLineId, const QS
     if (!header) return Outcome<ReceiptForReturn>::Refused(QStringLiteral("没有找到进货单的这一行商品"));
     ExecSql(QStringLiteral("insert into kzm_thsp (gl_djh, g_sn, th_dj, th_sl, th_zje, a_name, j_sn) "
                            "select ?, g_sn, jh_dj, jh_sl, jh_zje, ?, j_sn from kzm_jhsp where id=?"),
-            {returnNo, CurrentOperatorName, receiptLineId});
+            {returnNo, ctx.operatorName, receiptLineId});
     t.commit();
     return *header;
 }

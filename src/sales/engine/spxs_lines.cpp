@@ -29,19 +29,19 @@ Money DefaultSalePrice(const QString& goodsSn)
     return QueryMoney(QStringLiteral("select g_sj from kzm_goods where g_sn=? order by id limit 1"), {goodsSn});
 }
 
-qint64 AddSaleLine(const QString& docNo, const QString& goodsSn, Money price)
+qint64 AddSaleLine(const PostingContext& ctx, const QString& docNo, const QString& goodsSn, Money price)
 {
     ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name) "
                            "values (?, ?, ?, 1, ?, 1, ?, ?)"),
-            {docNo, goodsSn, price, price, price, CurrentOperatorName});
+            {docNo, goodsSn, price, price, price, ctx.operatorName});
     return LastInsertId();
 }
 
-Outcome<qint64> AddSaleLineByBarcode(const QString& docNo, const QString& barcode)
+Outcome<qint64> AddSaleLineByBarcode(const PostingContext& ctx, const QString& docNo, const QString& barcode)
 {
     const QString goods = GoodsByBarcode(barcode);
     if (goods.isEmpty()) return Outcome<qint64>::Refused(QStringLiteral("没有找到与该条码匹配的商品，请检查！"));
-    return AddSaleLine(docNo, goods, DefaultSalePrice(goods));
+    return AddSaleLine(ctx, docNo, goods, DefaultSalePrice(goods));
 }
 
 void DeleteSaleLine(const QString& docNo, qint64 lineId)
@@ -54,43 +54,43 @@ bool SaleHasGoodsLines(const QString& docNo)
     return RowExists(QStringLiteral("select id from kzm_lsxssp where gl_djh=? and g_sn<>? limit 1"), {docNo, kDiscountGoodsSn});
 }
 
-bool HasParkedSale()
+bool HasParkedSale(const PostingContext& ctx)
 {
     return RowExists(QStringLiteral("select g_sn from kzm_lsxssptemp where ls_flag=? and a_name=? limit 1"),
-                     {kParkedFlag, CurrentOperatorName});
+                     {kParkedFlag, ctx.operatorName});
 }
 
-int ParkSale(const QString& docNo)
+int ParkSale(const PostingContext& ctx, const QString& docNo)
 {
     Transaction t;
-    ExecSql(QStringLiteral("delete from kzm_lsxssptemp where ls_flag=? and a_name=?"), {kParkedFlag, CurrentOperatorName});
+    ExecSql(QStringLiteral("delete from kzm_lsxssptemp where ls_flag=? and a_name=?"), {kParkedFlag, ctx.operatorName});
     ExecSql(QStringLiteral("insert into kzm_lsxssptemp (g_sn, ls_dj, ls_sl, ls_zje, a_name, ls_dzl, ls_zhje, ls_flag, t_ph) "
                            "select g_sn, ls_dj, ls_sl, ls_zje, ?, ls_dzl, ls_zhje, ?, t_ph from kzm_lsxssp "
                            "where gl_djh=? order by id"),
-            {CurrentOperatorName, kParkedFlag, docNo});
+            {ctx.operatorName, kParkedFlag, docNo});
     const int n = int(QueryInt(QStringLiteral("select count(*) from kzm_lsxssp where gl_djh=?"), {docNo}));
     ExecSql(QStringLiteral("delete from kzm_lsxssp where gl_djh=?"), {docNo});
     t.commit();
     return n;
 }
 
-int UnparkSale(const QString& docNo)
+int UnparkSale(const PostingContext& ctx, const QString& docNo)
 {
     Transaction t;
     const int n = int(QueryInt(QStringLiteral("select count(*) from kzm_lsxssptemp where ls_flag=? and a_name=?"),
-                               {kParkedFlag, CurrentOperatorName}));
+                               {kParkedFlag, ctx.operatorName}));
     ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, t_ph) "
                            "select ?, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, t_ph from kzm_lsxssptemp "
                            "where ls_flag=? and a_name=? order by id"),
-            {docNo, kParkedFlag, CurrentOperatorName});
-    ExecSql(QStringLiteral("delete from kzm_lsxssptemp where ls_flag=? and a_name=?"), {kParkedFlag, CurrentOperatorName});
+            {docNo, kParkedFlag, ctx.operatorName});
+    ExecSql(QStringLiteral("delete from kzm_lsxssptemp where ls_flag=? and a_name=?"), {kParkedFlag, ctx.operatorName});
     t.commit();
     return n;
 }
 
-void ClearParkedSale()
+void ClearParkedSale(const PostingContext& ctx)
 {
-    ExecSql(QStringLiteral("delete from kzm_lsxssptemp where ls_flag=? and a_name=?"), {kParkedFlag, CurrentOperatorName});
+    ExecSql(QStringLiteral("delete from kzm_lsxssptemp where ls_flag=? and a_name=?"), {kParkedFlag, ctx.operatorName});
 }
 
 Outcome<> CheckSaleSave(const SaleSaveCheck& c)
@@ -178,7 +178,7 @@ Outcome<bool> DeletePendingSaleLine(const QString& docNo, qint64 lineId)
     return last;
 }
 
-Outcome<int> CopyStagedLinesToPendingSale(const QString& docNo)
+Outcome<int> CopyStagedLinesToPendingSale(const PostingContext& ctx, const QString& docNo)
 {
     Transaction t;
     if (!HoldWaitingSale(docNo)) return Outcome<int>::Refused(kNotWaiting);
@@ -186,8 +186,8 @@ Outcome<int> CopyStagedLinesToPendingSale(const QString& docNo)
         QStringLiteral("insert into kzm_shsp (gl_djh, g_sn, sh_dj, sh_sl, sh_zje, sh_dzl, sh_zhje, a_name, t_ph) "
                        "select ?, g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, ts_zje, a_name, t_ph from kzm_tempspxf "
                        "where a_name=? order by id"),
-        {docNo, CurrentOperatorName});
-    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {CurrentOperatorName});
+        {docNo, ctx.operatorName});
+    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
     RecomputePendingSaleDue(docNo);
     t.commit();
     return n;
