@@ -32,10 +32,13 @@
 #include "core/outcome.h"
 #include "core/posting.h"
 
+#include "core/money.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // A table and the column of it that holds document numbers.
 struct NumberColumn {
@@ -43,11 +46,28 @@ struct NumberColumn {
     QString column;
 };
 
+// One line of a document being entered, as imports and tests add it through
+// AddDocumentLine; each kind's writer takes what its lines hold.
+struct DocumentLine {
+    QString goods;
+    Money qty;
+    Money price;
+    QString serials{};                    // g_xlh
+    QString batch{};                      // sales and customer returns: the order number t_ph
+    QString note{};                       // losses and overflows: the line's note
+    QString sourceNo{};                   // purchase returns: the receipt the line comes from
+    QString supplier{};                   // transfer sales: the supplier the goods come from
+    std::optional<Money> transferPrice{}; // set: a transfer sale's line, paid to the supplier per unit
+};
+// Writes a line under the number; gives the line's id.
+using DocumentLineWriter = std::function<qint64(const PostingContext&, const QString& docNo, const DocumentLine&)>;
+
 struct DocumentKind {
     QString prefix;                   // "CJ"
     NumberColumn header;              // the posted headers: {"kzm_jhd", "j_sn"}
     NumberColumn lines{};             // the lines entered under a number (none for kinds without)
     QList<NumberColumn> otherNumbers{}; // further tables holding numbers of the prefix (waiting, held)
+    DocumentLineWriter addLine{};     // how a line is written (kinds whose engine gives one)
 };
 
 // Adds the kind to the kinds this copy of the program knows (a kind of the
@@ -58,6 +78,12 @@ const DocumentKind& RegisterDocumentKind(const DocumentKind& kind);
 const DocumentKind* FindDocumentKind(const QString& prefixOrNumber);
 // Every registered kind.
 QList<const DocumentKind*> DocumentKinds();
+
+// Adds a line under the number of a document being entered, written the way
+// its kind writes lines (amount = quantity × price, a_name the context's
+// operator); gives the line's id. A DbError for a number of no registered
+// kind or of a kind without a line writer.
+qint64 AddDocumentLine(const PostingContext& ctx, const QString& docNo, const DocumentLine& line);
 
 // The next number of the kind for the date ("yyyy-MM-dd", a time after it
 // ignored; today when empty); a DbError for a text that is not a date.

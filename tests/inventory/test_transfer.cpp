@@ -1,5 +1,6 @@
 // Stock transfers: the posting (stock rows, month rows, goods totals, log, one
 // transaction), the numbering, the picker's staging and the import's rows.
+#include "core/document.h"
 #include "core/codes.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
@@ -57,8 +58,7 @@ StockTransfer Transfer(const QString& docNo, const QString& date = "2024-03-15")
 
 void Line(const QString& docNo, const QString& goods, const QString& qty)
 {
-    ExecSql("insert into kzm_dbsp (gl_djh, g_sn, db_sl, a_name) values (?, ?, ?, 'admin')",
-            {docNo, goods, Money::fromString(qty)});
+    AddDocumentLine(PostingContext::OnBehalfOf("admin"), docNo, {.goods = goods, .qty = Money::fromString(qty)});
 }
 
 } // namespace

@@ -32,17 +32,12 @@ PurchaseReceipt Receipt(const QString& docNo, const QString& date, Money paid)
     PurchaseReceipt r;
     r.docNo = docNo;
     r.supplierCode = QStringLiteral("100002");
-    r.supplierName = QStringLiteral("华东五金");
     r.warehouseCode = QStringLiteral("100001");
-    r.warehouseName = QStringLiteral("主仓库");
     r.handlerCode = QStringLiteral("100002");
-    r.handlerName = QStringLiteral("张三");
     r.date = date;
-    r.payable = ReceiptPayable(docNo);
     r.paid = paid;
     r.settleMode = SettleRestPayable;
     r.accountCode = QStringLiteral("100001");
-    r.accountName = QStringLiteral("现金");
     return r;
 }
 

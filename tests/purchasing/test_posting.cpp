@@ -386,7 +386,6 @@ private slots:
         SeedMasterData();
         PurchaseReceipt r = MakeReceipt("2024-03-15", {{kScrew, "5", "10"}, {kWasher, "1.5", "2"}}, SettleRestPayable, "0");
         AddReceiptLine(PostingContext::Current(), r.docNo, kScrew, Money(1), Money(4)); // added after the caller read the payable
-        r.payable = Money(999);
 
         PurchaseReceipt taken = MakeReceipt("2024-03-15", {{kScrew, "1", "1"}}, SettleRestPayable, "0");
         ExecSql("update kzm_djyl set yl_zj='other:1:0' where yl_djh=?", {taken.docNo});

@@ -63,15 +63,11 @@ PurchaseReturn MakeReturn(const QString& date, const QList<Line>& lines, const Q
     for (const Line& l : lines)
         AddReturnLine(PostingContext::Current(), r.docNo, l.goods, Money::fromString(l.price), Money::fromString(l.qty), receiptNo);
     r.supplierCode = kSupplier;
-    r.supplierName = kSupplierName;
     r.warehouseCode = kMainWarehouse;
-    r.warehouseName = QStringLiteral("主仓库");
     r.handlerCode = kHandler;
-    r.handlerName = kHandlerName;
     r.date = date;
     r.received = Money::fromString(received);
     r.accountCode = kCash;
-    r.accountName = QStringLiteral("现金");
     r.note = QStringLiteral(" 退回 ");
     r.receiptNo = receiptNo;
     return r;

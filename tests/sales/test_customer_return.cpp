@@ -167,15 +167,11 @@ CustomerReturn MakeReturn(const Scenario& s)
     for (const Line& l : s.lines)
         AddCustomerReturnLine(PostingContext::Current(), r.docNo, l.goods, Money::fromString(l.price), Money::fromString(l.qty), l.batch);
     r.customerCode = kCustomer;
-    r.customerName = kCustomerName;
     r.warehouseCode = kMainWarehouse;
-    r.warehouseName = QStringLiteral("主仓库");
     r.handlerCode = kHandler;
-    r.handlerName = kHandlerName;
     r.date = s.date;
     r.refund = Money::fromString(s.refund);
     r.accountCode = QStringLiteral("100001");
-    r.accountName = QStringLiteral("现金");
     r.note = QStringLiteral("退回");
     return r;
 }

@@ -496,9 +496,7 @@ private slots:
         TestDatabase db;
         SeedMasterData();
         Sale sale = MakeSale("2024-03-15", {{kScrew, "8", "2"}}, SaleRestReceivable, "0");
-        sale.due = Money(999);
-        ExecSql("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, a_name) values (?, ?, 1, 3, 3, 'admin')",
-                {sale.docNo, kWasher});
+        AddDocumentLine(PostingContext::OnBehalfOf("admin"), sale.docNo, {.goods = kWasher, .qty = Money(3), .price = Money(1)});
         const SalePostingResult r = Must(PostSale(PostingContext::Current(), sale));
         QCOMPARE(r.due, Money(19));
         QCOMPARE(r.receivable, Money(19));

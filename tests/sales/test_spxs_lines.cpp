@@ -37,16 +37,12 @@ Sale MakeSale()
     const qint64 id = AddSaleLine(PostingContext::Current(), s.docNo, "10010001", Money(8));
     ExecSql("update kzm_lsxssp set ls_sl=3, ls_zje=24, ls_zhje=24, t_ph='A-1' where id=?", {id});
     s.customerCode = kCustomer;
-    s.customerName = QStringLiteral("华南商贸");
     s.warehouseCode = QStringLiteral("100001");
-    s.warehouseName = QStringLiteral("主仓库");
     s.handlerCode = QStringLiteral("100002");
-    s.handlerName = QStringLiteral("张三");
     s.date = QStringLiteral("2024-03-15");
     s.paid = Money(30);
     s.settleMode = SaleRestReceivable;
     s.accountCode = QStringLiteral("100001");
-    s.accountName = QStringLiteral("现金");
     s.note = QStringLiteral("首批");
     s.originalNo = QStringLiteral("P-1");
     return s;

@@ -2,6 +2,7 @@
 // the sale with each settlement of a difference, every table a posting
 // touches; deletion takes everything back; a failure at any statement leaves
 // the database as it was; refusals write nothing.
+#include "core/document.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/ledger.h"
@@ -48,22 +49,18 @@ TransferSale MakeTransferSale(const QList<TransferLineSpec>& lines, TransferDiff
     s.docNo = ReserveSaleNo(kDate);
     for (const TransferLineSpec& l : lines) {
         const Money price = Money::fromString(l.price), qty = Money::fromString(l.qty);
-        ExecSql("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, ls_dhdj, ls_dhbz, ghs_sn, "
-                "a_name) values (?, ?, ?, ?, ?, 1, ?, ?, 1, ?, 'clerk')",
-                {s.docNo, l.goods, price, qty, price * qty, price * qty, Money::fromString(l.transfer), l.supplier});
+        AddDocumentLine(PostingContext::OnBehalfOf("clerk"), s.docNo,
+                        {.goods = l.goods, .qty = qty, .price = price, .supplier = l.supplier,
+                         .transferPrice = Money::fromString(l.transfer)});
     }
     s.customerCode = kCustomer;
-    s.customerName = kCustomerName;
     s.warehouseCode = kMainWarehouse;
-    s.warehouseName = "主仓库";
     s.handlerCode = kHandler;
-    s.handlerName = kHandlerName;
     s.date = kDate;
     s.paid = Money::fromString(paid);
     s.choice = choice;
     s.debtDate = "2024-04-30";
     s.accountCode = "100001";
-    s.accountName = "现金";
     s.note = "调货";
     s.originalNo = "S-9";
     return s;
@@ -246,7 +243,6 @@ private slots:
         SeedTransferData();
         TransferSale s = MakeTransferSale(kLines, TransferDifference::None, "62");
         s.accountCode.clear();
-        s.accountName.clear();
         const QStringList accounts = Rows("select yh_sn, yh_zje from kzm_yhzh order by id");
         Must(PostTransferSale(PostingContext::Current(), s));
         QCOMPARE(Rows("select yh_sn, yh_zje from kzm_yhzh order by id"), accounts);

@@ -71,9 +71,7 @@ Money DefaultPurchasePrice(const QString& goodsSn)
 
 qint64 AddReceiptLine(const PostingContext& ctx, const QString& docNo, const QString& goodsSn, Money price, Money qty)
 {
-    ExecSql(QStringLiteral("insert into kzm_jhsp (j_sn, jh_dj, jh_sl, jh_zje, g_sn, a_name) values (?, ?, ?, ?, ?, ?)"),
-            {docNo, price, qty, price * qty, goodsSn, ctx.operatorName});
-    return LastInsertId();
+    return ReceiptKind().addLine(ctx, docNo, {.goods = goodsSn, .qty = qty, .price = price});
 }
 
 void UpdateReceiptLine(qint64 lineId, Money price, Money qty)

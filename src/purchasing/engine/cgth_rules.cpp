@@ -57,11 +57,7 @@ Outcome<> CheckReturnLineValues(Money price, Money qty)
 
 qint64 AddReturnLine(const PostingContext& ctx, const QString& docNo, const QString& goodsSn, Money price, Money qty, const QString& receiptNo)
 {
-    ExecSql(QStringLiteral("insert into kzm_thsp (gl_djh, g_sn, th_dj, th_sl, th_zje, a_name, j_sn) "
-                           "values (?, ?, ?, ?, ?, ?, ?)"),
-            {docNo, goodsSn, price, qty, price * qty, ctx.operatorName,
-             receiptNo.isEmpty() ? SqlValue::null() : SqlValue(receiptNo)});
-    return LastInsertId();
+    return PurchaseReturnKind().addLine(ctx, docNo, {.goods = goodsSn, .qty = qty, .price = price, .sourceNo = receiptNo});
 }
 
 void UpdateReturnLine(qint64 lineId, Money price, Money qty)

@@ -9,6 +9,7 @@
 #include "masterdata/engine/goodslookup.h"
 #include "sales/engine/spxs_posting.h"
 #include "sales/engine/spxs_rules.h"
+#include "sales/engine/documentkinds.h"
 
 #include <QRegularExpression>
 
@@ -31,10 +32,7 @@ Money DefaultSalePrice(const QString& goodsSn)
 
 qint64 AddSaleLine(const PostingContext& ctx, const QString& docNo, const QString& goodsSn, Money price)
 {
-    ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name) "
-                           "values (?, ?, ?, 1, ?, 1, ?, ?)"),
-            {docNo, goodsSn, price, price, price, ctx.operatorName});
-    return LastInsertId();
+    return SaleKind().addLine(ctx, docNo, {.goods = goodsSn, .qty = Money(1), .price = price});
 }
 
 Outcome<qint64> AddSaleLineByBarcode(const PostingContext& ctx, const QString& docNo, const QString& barcode)

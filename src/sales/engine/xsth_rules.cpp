@@ -71,12 +71,7 @@ Money CustomerReturnDue(const QString& docNo)
 qint64 AddCustomerReturnLine(const PostingContext& ctx, const QString& docNo, const QString& goodsSn, Money price, Money qty,
                              const QString& orderNo)
 {
-    const Money amount = price * qty;
-    ExecSql(QStringLiteral("insert into kzm_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_zje, th_dzl, th_zhje, a_name, t_ph) "
-                           "values (?, ?, ?, ?, ?, 1, ?, ?, ?)"),
-            {docNo, goodsSn, price, qty, amount, amount, ctx.operatorName,
-             orderNo.isEmpty() ? SqlValue::null() : SqlValue(orderNo)});
-    return LastInsertId();
+    return CustomerReturnKind().addLine(ctx, docNo, {.goods = goodsSn, .qty = qty, .price = price, .batch = orderNo});
 }
 
 void UpdateCustomerReturnLine(const QString& docNo, qint64 lineId, Money price, Money qty, const QString& orderNo)
