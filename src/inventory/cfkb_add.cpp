@@ -1,4 +1,5 @@
 #include "inventory/cfkb_add.h"
+#include "core/lookups.h"
 
 #include "core/comm.h"
 #include "core/datamodule.h"
@@ -93,21 +94,21 @@ void CfkbPicker::FormActivate()
 
 SqlText CfkbPicker::listQuery(int tab) const
 {
-    const QString usable = QStringLiteral("coalesce(g.g_jy, 0)=0 and g.g_sn<>'00000000' and g.g_sn<>? ");
+    const QString usable = QStringLiteral("coalesce(g.g_jy, 0)=0 and g.g_sn<>? and g.g_sn<>? ");
     QString sql;
     SqlParams params;
     if (kind_ == CfkbKind::Split) {
         sql = QStringLiteral("select g.g_sn, g.g_jm, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_jj, g.g_kc as kc_sl "
                              "from kzm_goods g where ") +
               usable;
-        params << request.excludeGoods;
+        params << kDiscountGoodsSn << request.excludeGoods;
     } else {
         // Goods the picker's warehouse holds a stock row of, with its quantity.
         sql = QStringLiteral("select g.g_sn, g.g_jm, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_jj, s.kc_sl "
                              "from kzm_goods g join kzm_kcsp s on s.id=(select min(s2.id) from kzm_kcsp s2 "
                              "where s2.g_sn=g.g_sn and s2.ck_sn=?) where ") +
               usable;
-        params << CurrentComboCode(comCk) << request.excludeGoods;
+        params << CurrentComboCode(comCk) << kDiscountGoodsSn << request.excludeGoods;
     }
     if (tab == 1) {
         sql += QStringLiteral("and g.gc_sn=? ");
