@@ -23,6 +23,7 @@
 #include "masterdata/user.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
+#include "masterdata/partneraccounts.h"
 #include "platform/openers.h"
 #include "platform/report.h"
 #include "purchasing/cgjh_add.h"

@@ -33,7 +33,7 @@ class AccountPanel;
 class BarcodePanel;
 namespace masterdata { class PartnerAccountPanel; }
 namespace masterdata { class PartnerPanel; }
-struct PartnerAccountsRequest;
+namespace masterdata { struct PartnerAccountsRequest; }
 
 namespace purchasing {
 

@@ -19,6 +19,7 @@
 #include "platform/grid.h"
 #include "platform/datepopup.h"
 #include "platform/msgbox.h"
+#include "masterdata/partneraccounts.h"
 #include "platform/openers.h"
 #include "platform/pickers.h"
 #include "platform/report.h"

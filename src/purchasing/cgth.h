@@ -25,7 +25,7 @@ class Query;
 class AccountPanel;
 namespace masterdata { class PartnerAccountPanel; }
 namespace masterdata { class PartnerPanel; }
-struct PartnerAccountsRequest;
+namespace masterdata { struct PartnerAccountsRequest; }
 
 namespace purchasing {
 

@@ -31,7 +31,7 @@ class QDateEdit;
 class QMenu;
 class QTabWidget;
 class Query;
-struct PartnerAccountsRequest;
+namespace masterdata { struct PartnerAccountsRequest; }
 
 namespace sales {
 

@@ -16,6 +16,7 @@
 #include "platform/docpanels.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
+#include "masterdata/partneraccounts.h"
 #include "platform/openers.h"
 #include "platform/pickers.h"
 #include "platform/report.h"

@@ -11,6 +11,7 @@
 #include "purchasing/engine/cgth_rules.h"
 #include "purchasing/cgth_zdth.h"
 #include "platform/grid.h"
+#include "masterdata/partneraccounts.h"
 #include "platform/openers.h"
 
 #include <QComboBox>

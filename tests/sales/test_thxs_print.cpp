@@ -21,6 +21,7 @@
 #include "platform/combos.h"
 #include "platform/docpanels.h"
 #include "platform/grid.h"
+#include "masterdata/partneraccounts.h"
 #include "platform/openers.h"
 #include "platform/report.h"
 #include "sales/spxs_openers.h"

@@ -8,6 +8,7 @@
 #include "fixture.h"
 #include "messages.h"
 #include "platform/grid.h"
+#include "masterdata/partneraccounts.h"
 #include "platform/openers.h"
 #include "sales/xsth.h"
 #include "sales/xsth_openers.h"
