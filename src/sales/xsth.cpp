@@ -22,13 +22,13 @@
 #include "sales/spxs_openers.h"
 #include "sales/xsth_add.h"
 #include "sales/xsth_openers.h"
+#include "sales/xsdjcx.h"
 #include "sales/engine/xsth_posting.h"
 #include "sales/engine/xsth_query.h"
 #include "sales/xsth_search.h"
 #include "sales/engine/xsth_rules.h"
 #include "sales/xsth_sele.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -56,12 +56,10 @@ Query* Lines()
     return F_DataModule->query(QStringLiteral("Q_Xsth"));
 }
 
-// The sales document query is on screen (it opened this window).
+// The sales document query (the kept window) is on screen (it opened this window).
 bool SalesQueryOnScreen()
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("F_Xsdjcx") && w->isVisible()) return true;
-    return false;
+    return F_Xsdjcx && F_Xsdjcx->isVisible();
 }
 
 QString Today()

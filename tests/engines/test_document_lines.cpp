@@ -100,8 +100,8 @@ private slots:
     {
         TestDatabase db;
         const auto before = FullDump();
-        QVERIFY_THROWS_EXCEPTION(DbError, AddDocumentLine(PostingContext::Current(), "ZZ240315010001", {.goods = "G1"}));
-        QVERIFY_THROWS_EXCEPTION(DbError, AddDocumentLine(PostingContext::Current(), "KF240315010001", {.goods = "G1"}));
+        QVERIFY_THROWS_EXCEPTION(DbError, AddDocumentLine(PostingContext::Current(), "ZZ240315010001", {.goods = "G1", .qty = Money(1), .price = Money(1)}));
+        QVERIFY_THROWS_EXCEPTION(DbError, AddDocumentLine(PostingContext::Current(), "KF240315010001", {.goods = "G1", .qty = Money(1), .price = Money(1)}));
         QCOMPARE(FullDump(), before);
     }
 };

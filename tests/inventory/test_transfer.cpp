@@ -58,7 +58,7 @@ StockTransfer Transfer(const QString& docNo, const QString& date = "2024-03-15")
 
 void Line(const QString& docNo, const QString& goods, const QString& qty)
 {
-    AddDocumentLine(PostingContext::OnBehalfOf("admin"), docNo, {.goods = goods, .qty = Money::fromString(qty)});
+    AddDocumentLine(PostingContext::OnBehalfOf("admin"), docNo, {.goods = goods, .qty = Money::fromString(qty), .price = Money()});
 }
 
 } // namespace
