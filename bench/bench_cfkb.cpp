@@ -60,7 +60,7 @@ double Timed(bool split, const SplitBundle& doc)
 {
     QElapsedTimer c;
     c.start();
-    const auto posted = split ? PostSplit(doc) : PostBundle(doc);
+    const auto posted = split ? PostSplit(PostingContext::Current(), doc) : PostBundle(PostingContext::Current(), doc);
     if (!posted) throw DbError(posted.refusal(), {});
     return c.nsecsElapsed() / 1e6;
 }

@@ -96,7 +96,7 @@ Figures Measure(qint64 journalRows, int runs, bool returns, bool queries)
             const CustomerReturn r = MakeBenchReturn(rng, day, 5);
             QElapsedTimer c;
             c.start();
-            if (const auto posted = PostCustomerReturn(r); !posted) throw DbError(posted.refusal(), {});
+            if (const auto posted = PostCustomerReturn(PostingContext::Current(), r); !posted) throw DbError(posted.refusal(), {});
             posting << c.nsecsElapsed() / 1e6;
             CheckpointWhenIdle(0);
         }

@@ -114,7 +114,7 @@ HistoryFigures Measure(qint64 lines, int runs)
                     {no, held.text(l, 0)});
         QElapsedTimer c;
         c.start();
-        const Outcome<int> posted = PostStockTransfer({no, d.warehouses.at(0), d.warehouses.at(1), to, d.staff.first(), {}});
+        const Outcome<int> posted = PostStockTransfer(PostingContext::Current(), {no, d.warehouses.at(0), d.warehouses.at(1), to, d.staff.first(), {}});
         t << c.nsecsElapsed() / 1e6;
         if (!posted) std::fprintf(stderr, "transfer refused: %s\n", qPrintable(posted.refusal()));
     }

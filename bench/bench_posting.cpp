@@ -42,8 +42,9 @@ namespace {
 // The values of a receipt whose lines are written, for the raw baseline.
 RawReceipt RawOf(const PurchaseReceipt& r)
 {
-    RawReceipt raw{r.docNo,      r.supplierCode, r.supplierName, r.warehouseCode, r.warehouseName,
-                   r.handlerCode, r.handlerName,  r.date,         r.accountCode,   r.accountName, {}};
+    const BenchNames n = BenchNamesOf(false, r.supplierCode, r.warehouseCode, r.handlerCode, r.accountCode);
+    RawReceipt raw{r.docNo,       r.supplierCode, n.partner, r.warehouseCode, n.warehouse,
+                   r.handlerCode, n.handler,      r.date,    r.accountCode,   n.account, {}};
     Query q(QStringLiteral("RawLines"));
     q.setSql(QStringLiteral("select l.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, l.jh_dj, l.jh_sl, "
                             "l.jh_zje from kzm_jhsp l join kzm_goods g on g.g_sn=l.g_sn where l.j_sn=? order by l.id"),
@@ -58,7 +59,7 @@ RawReceipt RawOf(const PurchaseReceipt& r)
 
 void Post(const PurchaseReceipt& r)
 {
-    if (const auto posted = PostPurchaseReceipt(r); !posted) throw DbError(posted.refusal(), {});
+    if (const auto posted = PostPurchaseReceipt(PostingContext::Current(), r); !posted) throw DbError(posted.refusal(), {});
 }
 
 // A receipt dated before `later` ledger rows of its supplier: the posting
@@ -90,7 +91,7 @@ void PrintScans(const BenchData& d, QRandomGenerator& rng, const QDate& day)
     SetStatementHook([&](const QString& sql) {
         if (!statements.contains(sql)) statements << sql;
     });
-    if (const auto posted = PostPurchaseReceipt(r); !posted) throw DbError(posted.refusal(), {});
+    if (const auto posted = PostPurchaseReceipt(PostingContext::Current(), r); !posted) throw DbError(posted.refusal(), {});
     SetStatementHook(nullptr);
     if (engine::IsServer()) {
         PrintServerScans(statements);
@@ -198,21 +199,17 @@ ReturnFigures MeasureReturns(qint64 journalRows, int runs)
         PurchaseReturn r;
         r.docNo = ReserveReturnNo(date);
         for (int l = 0; l < 20; ++l)
-            AddReturnLine(r.docNo, d.goods[int(rng.bounded(qint64(d.goods.size())))],
+            AddReturnLine(PostingContext::Current(), r.docNo, d.goods[int(rng.bounded(qint64(d.goods.size())))],
                           Money::fromRaw(qint64(rng.bounded(1, 50000)) * 100), Money(int(rng.bounded(1, 20))));
         r.supplierCode = d.suppliers[int(rng.bounded(qint64(d.suppliers.size())))];
-        r.supplierName = QueryScalar(QStringLiteral("select ghs_name from kzm_ghsxx where ghs_sn=?"), {r.supplierCode});
         r.warehouseCode = d.warehouses.first();
-        r.warehouseName = QueryScalar(QStringLiteral("select ck_name from kzm_ckxx where ck_sn=?"), {r.warehouseCode});
         r.handlerCode = d.staff.first();
-        r.handlerName = QueryScalar(QStringLiteral("select u_name from kzm_user where u_sn=?"), {r.handlerCode});
         r.date = date;
         r.received = Money(100);
         r.accountCode = QStringLiteral("100001");
-        r.accountName = QStringLiteral("现金");
         QElapsedTimer c;
         c.start();
-        if (const auto posted = PostPurchaseReturn(r); !posted) throw DbError(posted.refusal(), {});
+        if (const auto posted = PostPurchaseReturn(PostingContext::Current(), r); !posted) throw DbError(posted.refusal(), {});
         posting << c.nsecsElapsed() / 1e6;
         CheckpointWhenIdle(0);
     }

@@ -35,8 +35,9 @@ namespace {
 // The values of a sale whose lines are written, for the raw baseline.
 RawReceipt RawOf(const Sale& s)
 {
-    RawReceipt raw{s.docNo,       s.customerCode, s.customerName, s.warehouseCode, s.warehouseName,
-                   s.handlerCode, s.handlerName,  s.date,         s.accountCode,   s.accountName, {}};
+    const BenchNames n = BenchNamesOf(true, s.customerCode, s.warehouseCode, s.handlerCode, s.accountCode);
+    RawReceipt raw{s.docNo,       s.customerCode, n.partner, s.warehouseCode, n.warehouse,
+                   s.handlerCode, n.handler,      s.date,    s.accountCode,   n.account, {}};
     Query q(QStringLiteral("RawLines"));
     q.setSql(QStringLiteral("select l.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, l.ls_dj, l.ls_sl, "
                             "l.ls_zje from kzm_lsxssp l join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
@@ -53,7 +54,7 @@ double TimedPost(const Sale& s)
 {
     QElapsedTimer c;
     c.start();
-    if (const auto posted = PostSale(s); !posted) throw DbError(posted.refusal(), {});
+    if (const auto posted = PostSale(PostingContext::Current(), s); !posted) throw DbError(posted.refusal(), {});
     return c.nsecsElapsed() / 1e6;
 }
 

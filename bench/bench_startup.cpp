@@ -117,7 +117,7 @@ int main(int argc, char** argv)
         const PurchaseReceipt receipt = MakeBenchReceipt(data, rng, day, 20);
         QElapsedTimer t;
         t.start();
-        if (!PostPurchaseReceipt(receipt)) {
+        if (!PostPurchaseReceipt(PostingContext::Current(), receipt)) {
             fprintf(stderr, "a receipt was refused\n");
             exit(1);
         }

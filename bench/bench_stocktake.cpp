@@ -182,15 +182,15 @@ double MeasureLoss(qint64 journalRows, int runs)
         doc.kind = run % 2 ? LossKind::Overflow : LossKind::Loss;
         doc.docNo = ReserveLossNo(doc.kind, date);
         for (int i = 0; i < 20; ++i)
-            (void)StageLossLine(d.goods.at(rng.bounded(int(d.goods.size()))), Money(1 + rng.bounded(5)), QString());
-        CopyStagedLossLines(doc.kind, doc.docNo);
+            (void)StageLossLine(PostingContext::Current(), d.goods.at(rng.bounded(int(d.goods.size()))), Money(1 + rng.bounded(5)), QString());
+        CopyStagedLossLines(PostingContext::Current(), doc.kind, doc.docNo);
         doc.warehouseCode = d.warehouses.at(rng.bounded(int(d.warehouses.size())));
         doc.handlerCode = d.staff.at(0);
         doc.date = date;
         CheckpointWhenIdle(0);
         QElapsedTimer c;
         c.start();
-        if (const auto posted = PostLossOverflow(doc); !posted) throw std::runtime_error(posted.refusal().toStdString());
+        if (const auto posted = PostLossOverflow(PostingContext::Current(), doc); !posted) throw std::runtime_error(posted.refusal().toStdString());
         ms << c.nsecsElapsed() / 1e6;
     }
     std::printf("loss posting median %.3f ms (%d runs)\n\n", Median(ms), runs);

@@ -70,20 +70,15 @@ int Worker(const QString& programDir, int count, quint32 seed)
                 if (!picked.contains(g)) picked << g;
             }
             for (int g : picked)
-                AddReceiptLine(r.docNo, goods[g], Money::fromRaw(qint64(rng.bounded(100, 20000)) * 100),
+                AddReceiptLine(PostingContext::Current(), r.docNo, goods[g], Money::fromRaw(qint64(rng.bounded(100, 20000)) * 100),
                                Money(int(rng.bounded(1, 100))));
             r.supplierCode = suppliers[int(rng.bounded(suppliers.size()))];
-            r.supplierName = QueryScalar(QStringLiteral("select ghs_name from kzm_ghsxx where ghs_sn=?"), {r.supplierCode});
             r.warehouseCode = QStringLiteral("100001");
-            r.warehouseName = QStringLiteral("主仓库");
             r.handlerCode = QStringLiteral("100001");
-            r.handlerName = QStringLiteral("经办人1");
-            r.payable = ReceiptPayable(r.docNo);
-            r.paid = rng.bounded(2) ? r.payable : Money(5);
+            r.paid = rng.bounded(2) ? ReceiptPayable(r.docNo) : Money(5);
             r.settleMode = SettleRestPayable;
             r.accountCode = QStringLiteral("100001");
-            r.accountName = QStringLiteral("现金");
-            if (const auto posted = PostPurchaseReceipt(r); !posted) throw DbError(posted.refusal(), {});
+            if (const auto posted = PostPurchaseReceipt(PostingContext::Current(), r); !posted) throw DbError(posted.refusal(), {});
         }
     } catch (const DbError& e) {
         std::fprintf(stderr, "worker: %s\n%s\n", qPrintable(e.message()), qPrintable(e.statement().left(300)));

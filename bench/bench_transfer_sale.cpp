@@ -15,6 +15,7 @@
 #include "core/dcomm.h"
 #include "core/engine.h"
 #include "core/query.h"
+#include "sales/engine/spxs_rules.h"
 #include "sales/engine/thxs_posting.h"
 
 #include <QCoreApplication>
@@ -44,25 +45,22 @@ TransferSale MakeBenchTransferSale(const BenchData& d, QRandomGenerator& rng, co
     TransferSale t;
     t.docNo = s.docNo;
     t.customerCode = s.customerCode;
-    t.customerName = s.customerName;
     t.warehouseCode = s.warehouseCode;
-    t.warehouseName = s.warehouseName;
     t.handlerCode = s.handlerCode;
-    t.handlerName = s.handlerName;
     t.date = s.date;
-    t.paid = s.due - Money(1);
+    t.paid = SaleDue(s.docNo) - Money(1);
     t.choice = TransferDifference::Debt;
     t.debtDate = s.date;
     t.accountCode = s.accountCode;
-    t.accountName = s.accountName;
     return t;
 }
 
 // The rows of the sale and of its five receipts, for the raw baseline.
 void RawOf(const TransferSale& s, RawReceipt* sale, QList<RawReceipt>* receipts)
 {
-    *sale = {s.docNo,       s.customerCode, s.customerName, s.warehouseCode, s.warehouseName,
-             s.handlerCode, s.handlerName,  s.date,         s.accountCode,   s.accountName, {}};
+    const BenchNames n = BenchNamesOf(true, s.customerCode, s.warehouseCode, s.handlerCode, s.accountCode);
+    *sale = {s.docNo,       s.customerCode, n.partner, s.warehouseCode, n.warehouse,
+             s.handlerCode, n.handler,      s.date,    s.accountCode,   n.account, {}};
     Query q(QStringLiteral("RawTransferLines"));
     q.setSql(QStringLiteral("select l.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, l.ls_dj, l.ls_sl, "
                             "l.ls_zje, l.ls_dhdj, l.ghs_sn, s.ghs_name from kzm_lsxssp l join kzm_goods g on g.g_sn=l.g_sn "
@@ -77,8 +75,8 @@ void RawOf(const TransferSale& s, RawReceipt* sale, QList<RawReceipt>* receipts)
         const QString supplier = q.text(i, 10);
         if (receipts->isEmpty() || receipts->last().supplier != supplier)
             receipts->append({QStringLiteral("RC%1%2").arg(s.docNo.mid(2)).arg(receipts->size()), supplier, q.text(i, 11),
-                              s.warehouseCode, s.warehouseName, s.handlerCode, s.handlerName, s.date, s.accountCode,
-                              s.accountName, {}});
+                              s.warehouseCode, n.warehouse, s.handlerCode, n.handler, s.date, s.accountCode,
+                              n.account, {}});
         line.price = Money::fromVariant(q.value(i, 9));
         line.amount = line.price * line.qty;
         receipts->last().lines.append(line);
@@ -116,11 +114,11 @@ Figures Measure(qint64 journalRows, int runs)
         const TransferSale s = MakeBenchTransferSale(d, rng, day);
         QElapsedTimer c;
         c.start();
-        if (const auto posted = PostTransferSale(s); !posted) throw DbError(posted.refusal(), {});
+        if (const auto posted = PostTransferSale(PostingContext::Current(), s); !posted) throw DbError(posted.refusal(), {});
         posting << c.nsecsElapsed() / 1e6;
         CheckpointWhenIdle(0);
         c.restart();
-        if (const auto deleted = DeleteTransferSale(s.docNo); !deleted) throw DbError(deleted.refusal(), {});
+        if (const auto deleted = DeleteTransferSale(PostingContext::Current(), s.docNo); !deleted) throw DbError(deleted.refusal(), {});
         deletion << c.nsecsElapsed() / 1e6;
         CheckpointWhenIdle(0);
 

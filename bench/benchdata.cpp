@@ -506,18 +506,13 @@ PurchaseReceipt MakeBenchReceipt(const BenchData& d, QRandomGenerator& rng, cons
     r.date = date.toString(QStringLiteral("yyyy-MM-dd"));
     r.docNo = NextReceiptNoForDate(r.date);
     for (int g : PickGoods(rng, d.goods.size(), lines))
-        AddReceiptLine(r.docNo, d.goods[g], RandomPrice(rng), RandomQty(rng));
+        AddReceiptLine(PostingContext::Current(), r.docNo, d.goods[g], RandomPrice(rng), RandomQty(rng));
     r.supplierCode = d.suppliers[int(rng.bounded(d.suppliers.size()))];
-    r.supplierName = QueryScalar(QStringLiteral("select ghs_name from kzm_ghsxx where ghs_sn=?"), {r.supplierCode});
     r.warehouseCode = d.warehouses[int(rng.bounded(d.warehouses.size()))];
-    r.warehouseName = QueryScalar(QStringLiteral("select ck_name from kzm_ckxx where ck_sn=?"), {r.warehouseCode});
     r.handlerCode = d.staff[int(rng.bounded(d.staff.size()))];
-    r.handlerName = QueryScalar(QStringLiteral("select u_name from kzm_user where u_sn=?"), {r.handlerCode});
-    r.payable = ReceiptPayable(r.docNo);
-    r.paid = rng.bounded(2) ? r.payable : Money();
+    r.paid = rng.bounded(2) ? ReceiptPayable(r.docNo) : Money();
     r.settleMode = settleMode;
     r.accountCode = QStringLiteral("100001");
-    r.accountName = QStringLiteral("现金");
     r.note = QStringLiteral("bench");
     return r;
 }
@@ -534,7 +529,7 @@ BenchData GenerateBenchData(const BenchDataOptions& o, bool verbose)
     timer.start();
     for (int r = 0; r < o.postedReceipts; ++r) {
         if (r > 0 && r % o.receiptsPerDay == 0) day = day.addDays(1);
-        if (const auto posted = PostPurchaseReceipt(MakeBenchReceipt(d, rng, day, o.linesPerReceipt)); !posted)
+        if (const auto posted = PostPurchaseReceipt(PostingContext::Current(), MakeBenchReceipt(d, rng, day, o.linesPerReceipt)); !posted)
             throw DbError(posted.refusal(), {});
         if ((r + 1) % 100 == 0) Progress(verbose, "posted receipts", r + 1, o.postedReceipts, timer);
     }
@@ -542,7 +537,7 @@ BenchData GenerateBenchData(const BenchDataOptions& o, bool verbose)
     day = d.lastDay.isValid() ? d.lastDay.addDays(1) : o.firstDay;
     for (int r = 0; r < o.postedSales; ++r) {
         if (r > 0 && r % o.receiptsPerDay == 0) day = day.addDays(1);
-        if (const auto posted = PostSale(MakeBenchSale(d, rng, day, o.linesPerReceipt)); !posted)
+        if (const auto posted = PostSale(PostingContext::Current(), MakeBenchSale(d, rng, day, o.linesPerReceipt)); !posted)
             throw DbError(posted.refusal(), {});
         if ((r + 1) % 100 == 0) Progress(verbose, "posted sales", r + 1, o.postedSales, timer);
     }
@@ -550,7 +545,7 @@ BenchData GenerateBenchData(const BenchDataOptions& o, bool verbose)
     day = d.lastDay.isValid() ? d.lastDay.addDays(1) : o.firstDay;
     for (int r = 0; r < o.postedReturns; ++r) {
         if (r > 0 && r % o.receiptsPerDay == 0) day = day.addDays(1);
-        if (const auto posted = PostCustomerReturn(MakeBenchReturn(rng, day, 5)); !posted)
+        if (const auto posted = PostCustomerReturn(PostingContext::Current(), MakeBenchReturn(rng, day, 5)); !posted)
             throw DbError(posted.refusal(), {});
         if ((r + 1) % 100 == 0) Progress(verbose, "posted returns", r + 1, o.postedReturns, timer);
     }
@@ -577,18 +572,23 @@ Sale MakeBenchSale(const BenchData& d, QRandomGenerator& rng, const QDate& date,
                 {s.docNo, d.goods[g], price, qty, price * qty, price * qty});
     }
     s.customerCode = customer.isEmpty() ? d.customers[int(rng.bounded(d.customers.size()))] : customer;
-    s.customerName = QueryScalar(QStringLiteral("select kh_name from kzm_khxx where kh_sn=?"), {s.customerCode});
     s.warehouseCode = d.warehouses[int(rng.bounded(d.warehouses.size()))];
-    s.warehouseName = QueryScalar(QStringLiteral("select ck_name from kzm_ckxx where ck_sn=?"), {s.warehouseCode});
     s.handlerCode = d.staff[int(rng.bounded(d.staff.size()))];
-    s.handlerName = QueryScalar(QStringLiteral("select u_name from kzm_user where u_sn=?"), {s.handlerCode});
-    s.due = SaleDue(s.docNo);
-    s.paid = rng.bounded(2) ? s.due : Money();
+    s.paid = rng.bounded(2) ? SaleDue(s.docNo) : Money();
     s.settleMode = SaleRestReceivable;
     s.accountCode = QStringLiteral("100001");
-    s.accountName = QStringLiteral("现金");
     s.note = QStringLiteral("bench");
     return s;
+}
+
+BenchNames BenchNamesOf(bool customer, const QString& partnerCode, const QString& warehouseCode,
+                        const QString& handlerCode, const QString& accountCode)
+{
+    return {customer ? QueryScalar(QStringLiteral("select kh_name from kzm_khxx where kh_sn=?"), {partnerCode})
+                     : QueryScalar(QStringLiteral("select ghs_name from kzm_ghsxx where ghs_sn=?"), {partnerCode}),
+            QueryScalar(QStringLiteral("select ck_name from kzm_ckxx where ck_sn=?"), {warehouseCode}),
+            QueryScalar(QStringLiteral("select u_name from kzm_user where u_sn=?"), {handlerCode}),
+            QueryScalar(QStringLiteral("select yh_name from kzm_yhzh where yh_sn=?"), {accountCode})};
 }
 
 CustomerReturn MakeBenchReturn(QRandomGenerator& rng, const QDate& date, int lines)
@@ -607,16 +607,12 @@ CustomerReturn MakeBenchReturn(QRandomGenerator& rng, const QDate& date, int lin
              {sale.str(QStringLiteral("gl_djh")), SqlValue(qint64(lines))});
     l.open();
     for (int i = 0; i < l.recordCount(); ++i)
-        AddCustomerReturnLine(r.docNo, l.text(i, 0), Money::fromVariant(l.value(i, 1)), Money(1));
+        AddCustomerReturnLine(PostingContext::Current(), r.docNo, l.text(i, 0), Money::fromVariant(l.value(i, 1)), Money(1));
     r.customerCode = sale.str(QStringLiteral("kh_sn"));
-    r.customerName = QueryScalar(QStringLiteral("select kh_name from kzm_khxx where kh_sn=?"), {r.customerCode});
     r.warehouseCode = sale.str(QStringLiteral("ck_sn"));
-    r.warehouseName = QueryScalar(QStringLiteral("select ck_name from kzm_ckxx where ck_sn=?"), {r.warehouseCode});
     r.handlerCode = sale.str(QStringLiteral("u_sn"));
-    r.handlerName = QueryScalar(QStringLiteral("select u_name from kzm_user where u_sn=?"), {r.handlerCode});
     r.refund = rng.bounded(2) ? CustomerReturnDue(r.docNo) : Money();
     r.accountCode = QStringLiteral("100001");
-    r.accountName = QStringLiteral("现金");
     r.note = QStringLiteral("bench");
     return r;
 }

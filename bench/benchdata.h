@@ -95,6 +95,14 @@ Sale MakeBenchSale(const BenchData& d, QRandomGenerator& rng, const QDate& date,
 // full, the rest booked against the receivable.
 CustomerReturn MakeBenchReturn(QRandomGenerator& rng, const QDate& date, int lines);
 
+// The names of a document's parties as the books hold them (the postings read
+// them by the codes), for the raw baseline.
+struct BenchNames {
+    QString partner, warehouse, handler, account;
+};
+BenchNames BenchNamesOf(bool customer, const QString& partnerCode, const QString& warehouseCode,
+                        const QString& handlerCode, const QString& accountCode);
+
 // Number of rows of the movement journal.
 qint64 JournalRows();
 

@@ -128,6 +128,13 @@ QList<const DocumentKind*> DocumentKinds()
     return out;
 }
 
+qint64 AddDocumentLine(const PostingContext& ctx, const QString& docNo, const DocumentLine& line)
+{
+    const DocumentKind* kind = FindDocumentKind(docNo);
+    if (!kind || !kind->addLine) throw DbError(QStringLiteral("单据号%1不能增加商品").arg(docNo), {});
+    return kind->addLine(ctx, docNo, line);
+}
+
 QString NextDocNoOn(const DocumentKind& kind, const QDate& date)
 {
     const QString stem = kind.prefix + date.toString(QStringLiteral("yyMMdd"));

@@ -32,10 +32,13 @@
 #include "core/outcome.h"
 #include "core/posting.h"
 
+#include "core/money.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // A table and the column of it that holds document numbers.
 struct NumberColumn {
@@ -43,11 +46,28 @@ struct NumberColumn {
     QString column;
 };
 
+// One line of a document being entered, as imports and tests add it through
+// AddDocumentLine; each kind's writer takes what its lines hold.
+struct DocumentLine {
+    QString goods;
+    Money qty;
+    Money price;
+    QString serials{};                    // g_xlh
+    QString batch{};                      // sales and customer returns: the order number t_ph
+    QString note{};                       // losses and overflows: the line's note
+    QString sourceNo{};                   // purchase returns: the receipt the line comes from
+    QString supplier{};                   // transfer sales: the supplier the goods come from
+    std::optional<Money> transferPrice{}; // set: a transfer sale's line, paid to the supplier per unit
+};
+// Writes a line under the number; gives the line's id.
+using DocumentLineWriter = std::function<qint64(const PostingContext&, const QString& docNo, const DocumentLine&)>;
+
 struct DocumentKind {
     QString prefix;                   // "CJ"
     NumberColumn header;              // the posted headers: {"kzm_jhd", "j_sn"}
     NumberColumn lines{};             // the lines entered under a number (none for kinds without)
     QList<NumberColumn> otherNumbers{}; // further tables holding numbers of the prefix (waiting, held)
+    DocumentLineWriter addLine{};     // how a line is written (kinds whose engine gives one)
 };
 
 // Adds the kind to the kinds this copy of the program knows (a kind of the
@@ -58,6 +78,12 @@ const DocumentKind& RegisterDocumentKind(const DocumentKind& kind);
 const DocumentKind* FindDocumentKind(const QString& prefixOrNumber);
 // Every registered kind.
 QList<const DocumentKind*> DocumentKinds();
+
+// Adds a line under the number of a document being entered, written the way
+// its kind writes lines (amount = quantity × price, a_name the context's
+// operator); gives the line's id. A DbError for a number of no registered
+// kind or of a kind without a line writer.
+qint64 AddDocumentLine(const PostingContext& ctx, const QString& docNo, const DocumentLine& line);
 
 // The next number of the kind for the date ("yyyy-MM-dd", a time after it
 // ignored; today when empty); a DbError for a text that is not a date.
@@ -118,6 +144,21 @@ template <class R>
 Outcome<R> RunPosting(const DocumentKind& kind, const std::function<Outcome<DocumentToCheck>()>& read,
                       const std::function<Outcome<R>(const DocumentParties&)>& body);
 
+// A posting of no single document (a stocktake posts every chosen count at
+// once): the same transaction under the books' write lock, committed when
+// the body gives a value; no parties or number to check.
+template <class R>
+Outcome<R> RunPosting(const std::function<Outcome<R>()>& body);
+
+// The names of a document's parties as its window shows them, for its
+// printed form only: postings take the codes and read the names from the
+// books.
+struct DocumentNames {
+    QString partner{};
+    QString warehouse{};
+    QString handler{};
+};
+
 namespace document_detail {
 // The posting's transaction (opened when the frame is made); start() reads
 // and checks the parties and ends the reservation, or gives the refusal.
@@ -157,5 +198,14 @@ Outcome<R> RunPosting(const DocumentKind& kind, const std::function<Outcome<Docu
     if (!frame.start(kind, *doc, &refusal)) return Outcome<R>::Refused(refusal);
     Outcome<R> result = body(frame.parties());
     if (result) frame.commit();
+    return result;
+}
+
+template <class R>
+Outcome<R> RunPosting(const std::function<Outcome<R>()>& body)
+{
+    Transaction t;
+    Outcome<R> result = body();
+    if (result) t.commit();
     return result;
 }

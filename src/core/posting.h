@@ -37,6 +37,9 @@ struct PostingContext {
     static PostingContext Current();
     // Rows in another operator's name; the log keeps the logged-in operator.
     static PostingContext OnBehalfOf(const QString& rowsOperator);
+    // This context with its rows in another operator's name (the audit of a
+    // waiting document); who logs and the time stay.
+    PostingContext onBehalfOf(const QString& rowsOperator) const { return {rowsOperator, logOperator, time}; }
 };
 
 // The partner table a document names: suppliers or customers.

@@ -467,7 +467,7 @@ bool TF_Bsby::btnOKClick()
     d.handlerCode = handler;
     d.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
     d.note = tnote->text();
-    if (const auto posted = PostLossOverflow(d); !posted) {
+    if (const auto posted = PostLossOverflow(PostingContext::Current(), d); !posted) {
         ShowInfo(posted.refusal());
         return false;
     }

@@ -1,4 +1,5 @@
 #include "inventory/bsby_add.h"
+#include "core/lookups.h"
 
 #include "core/comm.h"
 #include "core/datamodule.h"
@@ -86,8 +87,8 @@ SqlText TF_Bsby_Add::listQuery(int tab) const
     QString sql = QStringLiteral(
         "select g.g_sn, g.g_jm, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_kc, s.kc_sl "
         "from kzm_goods g join kzm_kcsp s on s.id=(select min(s2.id) from kzm_kcsp s2 where s2.g_sn=g.g_sn and s2.ck_sn=?) "
-        "where coalesce(g.g_jy, 0)=0 and g.g_sn<>'00000000' ");
-    SqlParams params{request.warehouseCode};
+        "where coalesce(g.g_jy, 0)=0 and g.g_sn<>? ");
+    SqlParams params{request.warehouseCode, kDiscountGoodsSn};
     if (tab == 1) {
         sql += QStringLiteral("and g.gc_sn=? ");
         params << currentClassCode();
@@ -107,7 +108,7 @@ void TF_Bsby_Add::stageLine(Query* goods)
 {
     LossLineRequest r{request.kind, request.warehouseCode, goods->str(QStringLiteral("g_sn")), Money(1), QString()};
     if (const auto line = EditLossLine(r, this)) {
-        if (const auto ok = StageLossLine(r.goodsCode, line->qty, line->note); !ok) ShowInfo(ok.refusal());
+        if (const auto ok = StageLossLine(PostingContext::Current(), r.goodsCode, line->qty, line->note); !ok) ShowInfo(ok.refusal());
         openStaged();
     }
 }
@@ -118,14 +119,14 @@ void TF_Bsby_Add::modifyLine(Query* s)
     LossLineRequest r{request.kind, request.warehouseCode, s->str(QStringLiteral("g_sn")),
                       s->money(QStringLiteral("ts_sl")), s->str(QStringLiteral("ts_note"))};
     if (const auto line = EditLossLine(r, this)) {
-        if (const auto ok = ChangeStagedLossLine(id, line->qty, line->note); !ok) ShowInfo(ok.refusal());
+        if (const auto ok = ChangeStagedLossLine(PostingContext::Current(), id, line->qty, line->note); !ok) ShowInfo(ok.refusal());
         openStaged();
     }
 }
 
 void TF_Bsby_Add::confirmLines()
 {
-    CopyStagedLossLines(request.kind, request.docNo);
+    CopyStagedLossLines(PostingContext::Current(), request.kind, request.docNo);
     openStaged();
     copied = true;
 }

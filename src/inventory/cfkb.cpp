@@ -532,7 +532,8 @@ bool TF_Cfkb::okClick(Entry& e)
     d.cost = e.cost;
     d.qty = e.tsl->value();
     d.note = e.tnote->text();
-    const Outcome<SplitBundleResult> posted = IsSplit(e) ? PostSplit(d) : PostBundle(d);
+    const Outcome<SplitBundleResult> posted = IsSplit(e) ? PostSplit(PostingContext::Current(), d)
+                                                               : PostBundle(PostingContext::Current(), d);
     if (!posted) {
         ShowInfo(posted.refusal());
         return false;

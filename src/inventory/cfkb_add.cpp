@@ -1,4 +1,5 @@
 #include "inventory/cfkb_add.h"
+#include "core/lookups.h"
 
 #include "core/comm.h"
 #include "core/datamodule.h"
@@ -93,21 +94,21 @@ void CfkbPicker::FormActivate()
 
 SqlText CfkbPicker::listQuery(int tab) const
 {
-    const QString usable = QStringLiteral("coalesce(g.g_jy, 0)=0 and g.g_sn<>'00000000' and g.g_sn<>? ");
+    const QString usable = QStringLiteral("coalesce(g.g_jy, 0)=0 and g.g_sn<>? and g.g_sn<>? ");
     QString sql;
     SqlParams params;
     if (kind_ == CfkbKind::Split) {
         sql = QStringLiteral("select g.g_sn, g.g_jm, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_jj, g.g_kc as kc_sl "
                              "from kzm_goods g where ") +
               usable;
-        params << request.excludeGoods;
+        params << kDiscountGoodsSn << request.excludeGoods;
     } else {
         // Goods the picker's warehouse holds a stock row of, with its quantity.
         sql = QStringLiteral("select g.g_sn, g.g_jm, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_jj, s.kc_sl "
                              "from kzm_goods g join kzm_kcsp s on s.id=(select min(s2.id) from kzm_kcsp s2 "
                              "where s2.g_sn=g.g_sn and s2.ck_sn=?) where ") +
               usable;
-        params << CurrentComboCode(comCk) << request.excludeGoods;
+        params << CurrentComboCode(comCk) << kDiscountGoodsSn << request.excludeGoods;
     }
     if (tab == 1) {
         sql += QStringLiteral("and g.gc_sn=? ");
@@ -134,7 +135,7 @@ void CfkbPicker::stageLine(Query* goods)
     r.goods = goods->str(QStringLiteral("g_sn"));
     if (comCk) r.warehouseCode = CurrentComboCode(comCk);
     if (const std::optional<SplitBundleLine> line = EditSplitBundleLine(r, this)) {
-        StageSplitBundleLine(r.goods, line->cost, line->qty, line->warehouseCode);
+        StageSplitBundleLine(PostingContext::Current(), r.goods, line->cost, line->qty, line->warehouseCode);
         openStaged();
     }
 }
@@ -151,14 +152,14 @@ void CfkbPicker::modifyLine(Query* s)
     // A bundle line leaves the warehouse chosen in the picker now.
     r.warehouseCode = comCk ? CurrentComboCode(comCk) : s->str(QStringLiteral("ghs_sn"));
     if (const std::optional<SplitBundleLine> line = EditSplitBundleLine(r, this)) {
-        ChangeStagedSplitBundleLine(id, line->cost, line->qty, line->warehouseCode);
+        ChangeStagedSplitBundleLine(PostingContext::Current(), id, line->cost, line->qty, line->warehouseCode);
         openStaged();
     }
 }
 
 void CfkbPicker::confirmLines()
 {
-    copied += CopyStagedSplitBundleLines(kind_, request.docNo);
+    copied += CopyStagedSplitBundleLines(PostingContext::Current(), kind_, request.docNo);
     openStaged();
 }
 

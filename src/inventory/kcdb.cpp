@@ -366,7 +366,7 @@ bool TF_Kcdb::btnOKClick()
     t.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
     t.handlerCode = CurrentComboCode(comUser);
     t.note = tnote->text();
-    const Outcome<int> posted = PostStockTransfer(t);
+    const Outcome<int> posted = PostStockTransfer(PostingContext::Current(), t);
     if (!posted) {
         ShowInfo(posted.refusal());
         return false;

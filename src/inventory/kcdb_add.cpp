@@ -102,7 +102,7 @@ void TF_Kcdb_Add::stageLine(Query* goods)
     lr.goods = goods->str(QStringLiteral("g_sn"));
     lr.warehouse = r_.warehouse;
     if (const std::optional<Money> qty = Kept(F_Kcdb_Sele)->run(lr)) {
-        StageTransferLine(lr.goods, *qty);
+        StageTransferLine(PostingContext::Current(), lr.goods, *qty);
         openStaged();
     }
 }
@@ -116,14 +116,14 @@ void TF_Kcdb_Add::modifyLine(Query* staged)
     lr.qty = staged->money(QStringLiteral("ts_sl"));
     const qint64 id = staged->field(QStringLiteral("id")).asInt64();
     if (const std::optional<Money> qty = Kept(F_Kcdb_Sele)->run(lr)) {
-        SetStagedQty(id, *qty);
+        SetStagedQty(PostingContext::Current(), id, *qty);
         openStaged();
     }
 }
 
 void TF_Kcdb_Add::confirmLines()
 {
-    copied_ += CopyStagedToTransfer(r_.docNo);
+    copied_ += CopyStagedToTransfer(PostingContext::Current(), r_.docNo);
     openStaged();
 }
 

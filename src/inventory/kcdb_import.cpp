@@ -110,7 +110,7 @@ void TF_Kcdb_Import::readFile(const QString& path)
         ShowInfo(rows.refusal());
         return;
     }
-    counts_ = StageImportRows(*rows);
+    counts_ = StageImportRows(PostingContext::Current(), *rows);
     staged_ = true;
     btnNext3->setEnabled(true);
 }
@@ -132,7 +132,7 @@ void TF_Kcdb_Import::btnImportClick()
         ShowInfo(QStringLiteral("模板中没有数据，不能进行导入操作！"));
         return;
     }
-    imported_ += ImportStagedRows(docNo_);
+    imported_ += ImportStagedRows(PostingContext::Current(), docNo_);
     staged_ = false;
     ShowInfo(TransferImportSummary(counts_));
     counts_ = {};

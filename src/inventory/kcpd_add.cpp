@@ -1,4 +1,5 @@
 #include "inventory/kcpd_add.h"
+#include "core/lookups.h"
 
 #include "core/codes.h"
 #include "core/document.h"
@@ -178,7 +179,7 @@ void TF_Kcpd_Add::FormActivate()
     reserved_ = false;
     if (request.mode == StocktakeEntryRequest::Mode::Add) {
         datePd->setDate(QDate::currentDate());
-        request.docNo = ReserveStocktakeNo();
+        request.docNo = ReserveStocktakeNo(PostingContext::Current());
         reserved_ = true;
         gldjh->setText(request.docNo);
         aname->setText(CurrentOperatorName);
@@ -256,8 +257,8 @@ void TF_Kcpd_Add::openGoods()
         "select g.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, s.kc_sl, "
         "(select max(p.g_sn) from kzm_kcpd p where p.gl_djh=? and p.g_sn=g.g_sn) as gsn "
         "from kzm_goods g join kzm_kcsp s on s.id=(select min(s2.id) from kzm_kcsp s2 where s2.g_sn=g.g_sn and s2.ck_sn=?) "
-        "where coalesce(g.g_jy, 0)=0 and g.g_sn<>'00000000' ");
-    SqlParams params{request.docNo, CurrentComboCode(comCk)};
+        "where coalesce(g.g_jy, 0)=0 and g.g_sn<>? ");
+    SqlParams params{request.docNo, CurrentComboCode(comCk), kDiscountGoodsSn};
     if (classList) {
         sql += QStringLiteral("and g.gc_sn=? ");
         params << selectedClassSn_;
@@ -273,8 +274,8 @@ void TF_Kcpd_Add::openLines()
     OpenQuery(PdList(),
               QStringLiteral("select p.id, p.g_sn, p.kc_sl, p.pd_sl, g.g_name, g.dw_name from kzm_kcpd p "
                              "join kzm_goods g on g.g_sn=p.g_sn where p.gl_djh=? and coalesce(g.g_jy, 0)=0 "
-                             "and p.g_sn<>'00000000' order by p.id"),
-              {request.docNo});
+                             "and p.g_sn<>? order by p.id"),
+              {request.docNo, kDiscountGoodsSn});
     lockHeader();
 }
 
@@ -343,7 +344,7 @@ void TF_Kcpd_Add::btnOk2Click()
             return;
         }
     } else {
-        const auto ok = AddStocktakeLine({request.docNo, lgsn->text(), CurrentComboCode(comCk),
+        const auto ok = AddStocktakeLine(PostingContext::Current(), {request.docNo, lgsn->text(), CurrentComboCode(comCk),
                                           datePd->date().toString(QStringLiteral("yyyy-MM-dd")), count, tnote->text()});
         if (!ok) {
             ShowInfo(ok.refusal());

@@ -1,4 +1,5 @@
 #include "inventory/kcpd_pd.h"
+#include "core/lookups.h"
 
 #include "core/datamodule.h"
 #include "core/query.h"
@@ -246,10 +247,11 @@ void TF_Kcpd_Pd::btnWpspClick()
     OpenQuery(cxGrid3->query(),
               QStringLiteral("select s.g_sn, g.g_name, g.dw_name, g.gg_name, s.kc_sl, c.ck_name from kzm_kcsp s "
                              "join kzm_goods g on g.g_sn=s.g_sn left join kzm_ckxx c on c.ck_sn=s.ck_sn "
-                             "where coalesce(g.g_jy, 0)=0 and s.g_sn<>'00000000' and not exists (select 1 from kzm_kcpd k "
+                             "where coalesce(g.g_jy, 0)=0 and s.g_sn<>? and not exists (select 1 from kzm_kcpd k "
                              "where k.pd_status=0 and k.g_sn=s.g_sn and k.ck_sn=s.ck_sn "
                              "and k.gl_djh in (select gl_djh from kzm_kcpdtemp where pd_status<>0)) "
-                             "order by s.g_sn"));
+                             "order by s.g_sn"),
+              {kDiscountGoodsSn});
     steps->setCurrentIndex(2);
 }
 

@@ -1,4 +1,5 @@
 #include "inventory/qcjz.h"
+#include "core/lookups.h"
 
 #include "core/textutil.h"
 #include "core/datamodule.h"
@@ -49,7 +50,7 @@ void OpeningGoodsColumns(DataGrid* g)
 // in the warehouse.
 const char* kGoodsWithoutEntry =
     "select g.id, g.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_jj, g.gc_sn from kzm_goods g "
-    "where coalesce(g.g_jy, 0)=0 and g.g_sn<>'00000000' "
+    "where coalesce(g.g_jy, 0)=0 and g.g_sn<>? "
     "and not exists (select 1 from kzm_kcsp k where k.g_sn=g.g_sn and k.ck_sn=?)";
 
 } // namespace
@@ -272,11 +273,11 @@ void TF_Qcjz::loadGoods()
     DataGrid* g = goodsGrid();
     Query* q = g->query();
     if (g == cxGrid1View) {
-        q->setSql(QString::fromUtf8(kGoodsWithoutEntry) + QStringLiteral(" order by g.id"), {warehouseCode()});
+        q->setSql(QString::fromUtf8(kGoodsWithoutEntry) + QStringLiteral(" order by g.id"), {kDiscountGoodsSn, warehouseCode()});
     } else {
         const QString cls = classPane->treeShown() ? classPane->tree->currentCode() : classPane->listCode();
         q->setSql(QString::fromUtf8(kGoodsWithoutEntry) + QStringLiteral(" and g.gc_sn=? order by g.id"),
-                  {warehouseCode(), cls});
+                  {kDiscountGoodsSn, warehouseCode(), cls});
     }
     q->open();
     g->filterKeyword(tKey->text().trimmed());
@@ -310,7 +311,7 @@ void TF_Qcjz::btnAddClick()
     r.cost = q->money(QStringLiteral("g_jj"));
     const std::optional<OpeningEntryValues> v = Kept(F_Qcjz_Add)->run(r);
     if (!v) return;
-    const Outcome<> ok = AddOpeningStock({r.goods, warehouseCode(), v->qty, v->cost, TodayText()});
+    const Outcome<> ok = AddOpeningStock(PostingContext::Current(), {r.goods, warehouseCode(), v->qty, v->cost, TodayText()});
     if (!ok) ShowInfo(ok.refusal());
     loadGoods();
     loadStock();
@@ -345,7 +346,7 @@ void TF_Qcjz::btnDeleClick()
     if (!AskYesNo(QStringLiteral("您在删除之前请确认该商品没有发生过：\r\n\r\n进货、销售、拆分捆绑、报损报溢、调拨、等任何业务，"
                                  "\r\n\r\n否则将会导致数据不准确！\r\n\r\n请您慎重使用！")))
         return;
-    const Outcome<> ok = DeleteOpeningStock(cxGridView->query()->str(QStringLiteral("g_sn")), warehouseCode(), TodayText());
+    const Outcome<> ok = DeleteOpeningStock(PostingContext::Current(), cxGridView->query()->str(QStringLiteral("g_sn")), warehouseCode(), TodayText());
     if (!ok) ShowInfo(ok.refusal());
     loadGoods();
     loadStock();

@@ -19,18 +19,6 @@
 
 class QWidget;
 
-// The accounts window of a partner, opened on the partner's documents.
-struct PartnerAccountsRequest {
-    enum class Side { Supplier, Customer };
-    Side side = Side::Supplier;
-    QString keyword;       // the partner's name as typed in the opener, trimmed
-    bool fromReturnWindow = false; // a whole return started there goes into the open return window
-    // The window opens on the partner's documents, or on what was received
-    // from or paid to the partner.
-    enum class Tab { Documents, Payments };
-    Tab tab = Tab::Documents;
-};
-
 template <class Request>
 using OpenerFn = std::function<void(QWidget* parent, const Request&)>;
 

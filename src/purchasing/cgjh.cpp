@@ -23,6 +23,7 @@
 #include "masterdata/user.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
+#include "masterdata/partneraccounts.h"
 #include "platform/openers.h"
 #include "platform/report.h"
 #include "purchasing/cgjh_add.h"
@@ -77,12 +78,12 @@ QString SearchSupplierKeyword(const QString& text)
 
 // The receipt template with its variables over the lines of a receipt being
 // entered or waiting for audit.
-void LoadReceiptReport(Report& r, const PurchaseReceipt& values, bool pending)
+void LoadReceiptReport(Report& r, const ReceiptPrintout& values, bool pending)
 {
     r.loadFromFile(Report::templatePath(QStringLiteral("cgjh.fr3")));
     const auto vars = ReceiptReportVariables(values);
     for (auto it = vars.begin(); it != vars.end(); ++it) r.setVariable(it.key(), it.value());
-    OpenReceiptPrintLines(values.docNo, pending);
+    OpenReceiptPrintLines(values.values.docNo, pending);
     r.setDataset(F_DataModule->Q_GoodsPrin);
 }
 
@@ -339,20 +340,21 @@ PurchaseReceipt TF_Cgjh::receiptValues() const
     PurchaseReceipt r;
     r.docNo = docNo();
     r.supplierCode = pickedSupplierCode_;
-    r.supplierName = tghs->text();
     r.warehouseCode = CurrentComboCode(comCk);
-    r.warehouseName = comCk->currentText();
     r.handlerCode = CurrentComboCode(comUser);
-    r.handlerName = comUser->currentText();
     r.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
-    r.payable = ReceiptPayable(r.docNo);
     r.paid = tsfje->value();
     r.settleMode = comJsfs->currentIndex() == 1 ? SettleRestPayable : SettleByPaid;
     r.accountCode = CurrentComboCode(comYhzh);
-    r.accountName = comYhzh->currentText();
     r.note = tnote->text();
     r.originalNo = tsn2->text();
     return r;
+}
+
+ReceiptPrintout TF_Cgjh::printout() const
+{
+    const PurchaseReceipt r = receiptValues();
+    return {r, {tghs->text(), comCk->currentText(), comUser->currentText()}, ReceiptPayable(r.docNo)};
 }
 
 void TF_Cgjh::FormActivate()
@@ -469,7 +471,7 @@ void TF_Cgjh::saveCheckedValue()
     const PurchaseReceipt r = receiptValues();
     // One transaction: a failure leaves nothing posted and the document on
     // screen as it was, to be saved again.
-    if (const auto posted = PostPurchaseReceipt(r); !posted) {
+    if (const auto posted = PostPurchaseReceipt(PostingContext::Current(), r); !posted) {
         ShowInfo(posted.refusal());
         return;
     }
@@ -482,8 +484,9 @@ void TF_Cgjh::saveCheckedValue()
 
 void TF_Cgjh::saveNoCheckedValue()
 {
-    const PurchaseReceipt r = receiptValues();
-    if (const auto saved = SavePendingPurchaseReceipt(r); !saved) {
+    // The printout is taken before the lines move to the waiting rows.
+    const ReceiptPrintout r = printout();
+    if (const auto saved = SavePendingPurchaseReceipt(PostingContext::Current(), r.values); !saved) {
         ShowInfo(saved.refusal());
         return;
     }
@@ -538,7 +541,7 @@ bool TF_Cgjh::eventFilter(QObject* o, QEvent* e)
 void TF_Cgjh::btnAddOldClick()
 {
     if (PickPurchaseGoods({CurrentComboCode(comCk), pickedSupplierCode_}, this)) {
-        MoveStagingToReceipt(docNo());
+        MoveStagingToReceipt(PostingContext::Current(), docNo());
         comUser->setFocus();
     }
     openLines();
@@ -563,7 +566,7 @@ void TF_Cgjh::addLine(const QString& goodsCode, std::optional<Money> price)
     r.warehouseCode = CurrentComboCode(comCk);
     r.supplierCode = pickedSupplierCode_;
     r.price = price;
-    if (const auto line = EditPurchaseLine(r, this)) AddReceiptLine(docNo(), goodsCode, line->price, line->quantity);
+    if (const auto line = EditPurchaseLine(r, this)) AddReceiptLine(PostingContext::Current(), docNo(), goodsCode, line->price, line->quantity);
 }
 
 void TF_Cgjh::importLines()
@@ -605,7 +608,7 @@ void TF_Cgjh::btnDelClick()
 
 void TF_Cgjh::tSptmEnter()
 {
-    const auto added = AddReceiptLineByBarcode(docNo(), tSptm->text());
+    const auto added = AddReceiptLineByBarcode(PostingContext::Current(), docNo(), tSptm->text());
     if (!added) {
         ShowInfo(added.refusal());
         return;
@@ -705,7 +708,7 @@ void TF_Cgjh::printDj(int copies)
 {
     if (lineCount() == 0) return;
     Report r;
-    LoadReceiptReport(r, receiptValues(), false);
+    LoadReceiptReport(r, printout(), false);
     r.print(copies, this);
 }
 
@@ -713,7 +716,7 @@ void TF_Cgjh::previewDj()
 {
     if (lineCount() == 0) return;
     Report r;
-    LoadReceiptReport(r, receiptValues(), false);
+    LoadReceiptReport(r, printout(), false);
     r.preview(this);
 }
 

@@ -33,11 +33,12 @@ class AccountPanel;
 class BarcodePanel;
 namespace masterdata { class PartnerAccountPanel; }
 namespace masterdata { class PartnerPanel; }
-struct PartnerAccountsRequest;
+namespace masterdata { struct PartnerAccountsRequest; }
 
 namespace purchasing {
 
 struct PurchaseReceipt;
+struct ReceiptPrintout;
 
 class TF_Cgjh : public TForm {
     Q_OBJECT
@@ -117,6 +118,7 @@ public:
     bool supplierPicked() const;
     // The values the save reads from the window.
     PurchaseReceipt receiptValues() const;
+    ReceiptPrintout printout() const;
 
     // Tab 1.
     void prepareDocument();

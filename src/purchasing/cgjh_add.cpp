@@ -238,7 +238,7 @@ void TF_Cgjh_Add::FormActivate()
 
 bool TF_Cgjh_Add::FormCloseQuery()
 {
-    if (closingAfterOk_ || StagingLineCount() == 0) return true;
+    if (closingAfterOk_ || StagingLineCount(PostingContext::Current()) == 0) return true;
     switch (AskYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
     case MsgAnswer::Yes:
         btnOKClick();
@@ -365,7 +365,7 @@ void TF_Cgjh_Add::addStagingLine(const QString& goodsCode, PurchaseLineRequest::
     r.stock = stock;
     r.supplierCode = request.supplierCode;
     if (const auto line = EditPurchaseLine(r, this)) {
-        AddStagingLine(goodsCode, line->price, line->quantity);
+        AddStagingLine(PostingContext::Current(), goodsCode, line->price, line->quantity);
         if (cxGridSel->query()->active()) cxGridSel->query()->refresh();
     }
 }

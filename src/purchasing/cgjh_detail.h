@@ -10,7 +10,7 @@ class Report;
 
 namespace purchasing {
 
-struct PurchaseReceipt;
+struct ReceiptPrintout;
 
 namespace cgjh_detail {
 
@@ -21,7 +21,7 @@ void SupplierColumns(DataGrid* g, bool withCode);
 QString SearchSupplierKeyword(const QString& text);
 // The receipt template with its variables over the lines of a receipt being
 // entered or waiting for audit.
-void LoadReceiptReport(Report& r, const PurchaseReceipt& values, bool pending);
+void LoadReceiptReport(Report& r, const ReceiptPrintout& values, bool pending);
 
 } // namespace cgjh_detail
 

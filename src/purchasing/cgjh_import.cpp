@@ -206,7 +206,7 @@ void TF_Cgjh_Import::btnPrevClick()
 
 void TF_Cgjh_Import::btnImportClick()
 {
-    const auto r = AddPurchaseRows(docNo, rows_);
+    const auto r = AddPurchaseRows(PostingContext::Current(), docNo, rows_);
     if (!r) {
         ShowInfo(r.refusal());
         return;

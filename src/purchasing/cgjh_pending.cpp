@@ -283,18 +283,18 @@ void TF_Cgjh::chooseSearchSupplier(const QString& name)
 void TF_Cgjh::btnViewClick()
 {
     if (!Q_Shdj->active() || Q_Shdj->isEmpty()) return;
-    PurchaseReceipt r;
+    ReceiptPrintout p;
+    p.names = {Q_Shdj->str(QStringLiteral("ghs_name")), Q_Shdj->str(QStringLiteral("ck_name")),
+               Q_Shdj->str(QStringLiteral("u_name"))};
+    p.payable = Q_Shdj->money(QStringLiteral("sh_yfje"));
+    PurchaseReceipt& r = p.values;
     r.docNo = Q_Shdj->str(QStringLiteral("gl_djh"));
     r.supplierCode = Q_Shdj->str(QStringLiteral("ghs_sn"));
-    r.supplierName = Q_Shdj->str(QStringLiteral("ghs_name"));
-    r.warehouseName = Q_Shdj->str(QStringLiteral("ck_name"));
-    r.handlerName = Q_Shdj->str(QStringLiteral("u_name"));
     r.date = Q_Shdj->str(QStringLiteral("sh_rq"));
     r.note = Q_Shdj->str(QStringLiteral("sh_note"));
-    r.payable = Q_Shdj->money(QStringLiteral("sh_yfje"));
     r.paid = Q_Shdj->money(QStringLiteral("sh_sfje"));
     Report rep;
-    LoadReceiptReport(rep, r, true);
+    LoadReceiptReport(rep, p, true);
     rep.preview(this);
 }
 
@@ -323,7 +323,7 @@ void TF_Cgjh::btnCheckClick()
     if (const auto audit = AskPendingAudit(r, this)) {
         // The audit posts the receipt: the open receipt's lines are read again.
         Guarded([&] {
-            if (const auto audited = AuditPendingPurchaseReceipt(*audit); !audited) ShowInfo(audited.refusal());
+            if (const auto audited = AuditPendingPurchaseReceipt(PostingContext::Current(), *audit); !audited) ShowInfo(audited.refusal());
             else openLines();
         });
     }
@@ -335,7 +335,7 @@ void TF_Cgjh::btnAddShClick()
     if (!Q_Shdj->active() || Q_Shdj->isEmpty()) return;
     const QString no = Q_Shdj->str(QStringLiteral("gl_djh"));
     if (PickPurchaseGoods({CurrentComboCode(comCk), pickedSupplierCode_}, this)) {
-        if (!no.isEmpty()) MoveStagingToPending(no);
+        if (!no.isEmpty()) MoveStagingToPending(PostingContext::Current(), no);
         else ClearOperatorScratch();
     }
     Q_Shdj->refresh();

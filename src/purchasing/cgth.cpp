@@ -19,6 +19,7 @@
 #include "platform/grid.h"
 #include "platform/datepopup.h"
 #include "platform/msgbox.h"
+#include "masterdata/partneraccounts.h"
 #include "platform/openers.h"
 #include "platform/pickers.h"
 #include "platform/report.h"
@@ -61,12 +62,12 @@ Query* Lines()
 }
 
 // The return template with its variables over the lines of the return.
-void LoadReturnReport(Report& r, const PurchaseReturn& values)
+void LoadReturnReport(Report& r, const ReturnPrintout& values)
 {
     r.loadFromFile(Report::templatePath(QStringLiteral("cgth.fr3")));
-    const auto vars = ReturnReportVariables(values, ReturnDue(values.docNo));
+    const auto vars = ReturnReportVariables(values, ReturnDue(values.values.docNo));
     for (auto it = vars.begin(); it != vars.end(); ++it) r.setVariable(it.key(), it.value());
-    OpenReturnPrintLines(values.docNo);
+    OpenReturnPrintLines(values.values.docNo);
     r.setDataset(F_DataModule->Q_GoodsPrin);
 }
 
@@ -456,19 +457,20 @@ PurchaseReturn TF_Cgth::returnValues() const
     PurchaseReturn r;
     r.docNo = docNo();
     r.supplierCode = pickedSupplierCode_;
-    r.supplierName = tghs->text();
     r.warehouseCode = CurrentComboCode(comCk);
-    r.warehouseName = comCk->currentText();
     r.handlerCode = CurrentComboCode(comUser);
-    r.handlerName = comUser->currentText();
     r.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
     r.received = tsfje->value();
     r.accountCode = CurrentComboCode(comYhzh);
-    r.accountName = comYhzh->currentText();
     r.note = tnote->text();
     r.receiptNo = receiptNo_;
     r.wholeReceipt = wholeReceipt_;
     return r;
+}
+
+ReturnPrintout TF_Cgth::printout() const
+{
+    return {returnValues(), {tghs->text(), comCk->currentText(), comUser->currentText()}};
 }
 
 void TF_Cgth::FormActivate()
@@ -580,7 +582,7 @@ bool TF_Cgth::btnOKClick()
     if (!AskYesNo(QStringLiteral("单据保存后不能再修改，是否确认保存？\r\n\r\n管理员可以在往来账目中整单删除错误的单据！")))
         return false;
     // One transaction: a refusal or failure leaves the return on screen as it was.
-    if (const auto posted = PostPurchaseReturn(returnValues()); !posted) {
+    if (const auto posted = PostPurchaseReturn(PostingContext::Current(), returnValues()); !posted) {
         ShowInfo(posted.refusal());
         return false;
     }
@@ -634,7 +636,7 @@ void TF_Cgth::btnAddOldClick()
         ShowInfo(QStringLiteral("请选择供货商！"));
         return;
     }
-    if (PickReturnGoods({pickedSupplierCode_}, this)) MoveStagingToReturn(docNo());
+    if (PickReturnGoods({pickedSupplierCode_}, this)) MoveStagingToReturn(PostingContext::Current(), docNo());
     openLines();
     updateBottomJe();
 }
@@ -720,8 +722,8 @@ bool TF_Cgth::takeReceipt(const ReturnFromReceipt& from)
             return false;
         }
     }
-    const auto taken = from.lineId != 0 ? CopyReceiptLineToReturn(from.lineId, docNo())
-                                        : CopyReceiptToReturn(from.receiptNo, docNo());
+    const auto taken = from.lineId != 0 ? CopyReceiptLineToReturn(PostingContext::Current(), from.lineId, docNo())
+                                        : CopyReceiptToReturn(PostingContext::Current(), from.receiptNo, docNo());
     if (!taken) {
         ShowInfo(taken.refusal());
         return false;
@@ -784,7 +786,7 @@ void TF_Cgth::printDj()
 {
     if (lineCount() == 0) return;
     Report r;
-    LoadReturnReport(r, returnValues());
+    LoadReturnReport(r, printout());
     r.print(1, this);
     F_DataModule->Q_GoodsPrin->close();
 }
@@ -793,7 +795,7 @@ void TF_Cgth::previewDj()
 {
     if (lineCount() == 0) return;
     Report r;
-    LoadReturnReport(r, returnValues());
+    LoadReturnReport(r, printout());
     r.preview(this);
     F_DataModule->Q_GoodsPrin->close();
 }
@@ -857,19 +859,18 @@ void TF_Cgth::btnViewClick()
              {no});
     h.open();
     if (h.isEmpty()) return;
-    PurchaseReturn r;
+    ReturnPrintout p;
+    p.names = {h.str(QStringLiteral("ghs_name")), h.str(QStringLiteral("ck_name")), h.str(QStringLiteral("u_name"))};
+    PurchaseReturn& r = p.values;
     r.docNo = no;
     r.supplierCode = h.str(QStringLiteral("ghs_sn"));
-    r.supplierName = h.str(QStringLiteral("ghs_name"));
-    r.warehouseName = h.str(QStringLiteral("ck_name"));
-    r.handlerName = h.str(QStringLiteral("u_name"));
     r.date = h.str(QStringLiteral("th_thrq"));
     r.note = h.str(QStringLiteral("th_note"));
     // The stored amounts are negative; the form prints what is due back.
     r.received = -h.money(QStringLiteral("th_sfje"));
     Report rep;
     rep.loadFromFile(Report::templatePath(QStringLiteral("cgth.fr3")));
-    auto vars = ReturnReportVariables(r, -h.money(QStringLiteral("th_yfje")));
+    auto vars = ReturnReportVariables(p, -h.money(QStringLiteral("th_yfje")));
     for (auto it = vars.begin(); it != vars.end(); ++it) rep.setVariable(it.key(), it.value());
     OpenReturnPrintLines(no);
     rep.setDataset(F_DataModule->Q_GoodsPrin);

@@ -25,11 +25,12 @@ class Query;
 class AccountPanel;
 namespace masterdata { class PartnerAccountPanel; }
 namespace masterdata { class PartnerPanel; }
-struct PartnerAccountsRequest;
+namespace masterdata { struct PartnerAccountsRequest; }
 
 namespace purchasing {
 
 struct PurchaseReturn;
+struct ReturnPrintout;
 
 // What another window hands over to start a return from a posted receipt.
 struct ReturnFromReceipt {
@@ -103,6 +104,7 @@ public:
     QString receiptNo() const { return receiptNo_; }
     // The values the save reads from the window.
     PurchaseReturn returnValues() const;
+    ReturnPrintout printout() const;
 
     // Starts a new, empty return (the one on screen given up).
     void prepareDocument();

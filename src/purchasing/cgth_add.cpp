@@ -101,7 +101,7 @@ void TF_Cgth_Add::stageLine(Query* goods)
     r.goodsCode = goods->str(QStringLiteral("g_sn"));
     r.supplierCode = request.supplierCode;
     if (const auto line = EditReturnLine(r, this)) {
-        AddStagingLine(r.goodsCode, line->price, line->quantity);
+        AddStagingLine(PostingContext::Current(), r.goodsCode, line->price, line->quantity);
         openStaged();
     }
 }

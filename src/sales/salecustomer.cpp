@@ -1,5 +1,6 @@
 #include "sales/salecustomer.h"
 
+#include "masterdata/partneraccounts.h"
 #include "platform/openers.h"
 #include "sales/spxs_openers.h"
 

@@ -14,6 +14,7 @@
 #include "platform/docpanels.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
+#include "masterdata/partneraccounts.h"
 #include "platform/openers.h"
 #include "platform/pickers.h"
 #include "platform/report.h"
@@ -284,7 +285,7 @@ void TF_Spxs::fillLinesMenu(QMenu* m)
     menu.preview = {QStringLiteral("预览单据(&Z)"), [this] { previewDj(); }};
     menu.ownMenus = [this, lines](QMenu* m) {
         QMenu* park = m->addMenu(QStringLiteral("单据内容暂存(&X)"));
-        const bool parked = HasParkedSale();
+        const bool parked = HasParkedSale(PostingContext::Current());
         park->addAction(QStringLiteral("本单据数据暂存(挂单)(&Y)"), this, [this] { Guarded([this] { parkClick(); }); })
             ->setEnabled(!parked);
         park->addAction(QStringLiteral("取出暂存单据(解挂)(&Z)"), this, [this] { Guarded([this] { unparkClick(); }); })
@@ -322,20 +323,21 @@ Sale TF_Spxs::saleValues() const
     Sale s;
     s.docNo = docNo();
     s.customerCode = pickedCustomerCode_;
-    s.customerName = tkh->text();
     s.warehouseCode = CurrentComboCode(comCk);
-    s.warehouseName = comCk->currentText();
     s.handlerCode = CurrentComboCode(comUser);
-    s.handlerName = comUser->currentText();
     s.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
-    s.due = SaleDue(s.docNo);
     s.paid = tssje->value();
     s.settleMode = comJsfs->currentIndex() == 1 ? SaleRestReceivable : SaleSettleByPaid;
     s.accountCode = CurrentComboCode(comYhzh);
-    s.accountName = comYhzh->currentText();
     s.note = tnote->text();
     s.originalNo = tsn2->text();
     return s;
+}
+
+SalePrintout TF_Spxs::printout() const
+{
+    const Sale s = saleValues();
+    return {s, {tkh->text(), comCk->currentText(), comUser->currentText()}, SaleDue(s.docNo)};
 }
 
 void TF_Spxs::FormActivate()
@@ -461,10 +463,11 @@ bool TF_Spxs::btnOKClick()
 
 bool TF_Spxs::saveCheckedValue()
 {
-    const Sale s = saleValues();
+    const SalePrintout shown = printout();
+    const Sale& s = shown.values;
     // One transaction: a refusal or failure leaves the sale on screen as it
     // was, to be saved again.
-    if (const auto posted = PostSale(s); !posted) {
+    if (const auto posted = PostSale(PostingContext::Current(), s); !posted) {
         ShowInfo(posted.refusal());
         return false;
     }
@@ -473,7 +476,7 @@ bool TF_Spxs::saveCheckedValue()
     if (FlagOn(AutoPrintDocument)) {
         Guarded([&] {
             Report r;
-            LoadSaleReport(r, s.docNo, SalePrintSource::Open, SaleReportVariables(s));
+            LoadSaleReport(r, s.docNo, SalePrintSource::Open, SaleReportVariables(shown));
             r.print(AutoPrintCopies.toInt(), this);
         });
     }
@@ -484,7 +487,7 @@ bool TF_Spxs::saveCheckedValue()
 bool TF_Spxs::saveNoCheckedValue()
 {
     const Sale s = saleValues();
-    if (const auto saved = SavePendingSale(s); !saved) {
+    if (const auto saved = SavePendingSale(PostingContext::Current(), s); !saved) {
         ShowInfo(saved.refusal());
         return false;
     }
@@ -521,7 +524,7 @@ void TF_Spxs::FormClose()
 {
     // The operator's parked sale lives while the window is open; another
     // operator's stays.
-    ClearParkedSale();
+    ClearParkedSale(PostingContext::Current());
     GiveUpSaleNo(docNo());
     gldjh->clear();
     for (Query* q : {Q_Lsxssp, RzPanelKh->list(), Q_KhxxLs, Q_Shdj, Q_Shsp}) q->close();
@@ -565,7 +568,7 @@ void TF_Spxs::btnDelClick()
 
 void TF_Spxs::tSptmEnter()
 {
-    const auto added = AddSaleLineByBarcode(docNo(), tSptm->text());
+    const auto added = AddSaleLineByBarcode(PostingContext::Current(), docNo(), tSptm->text());
     if (!added) {
         ShowInfo(added.refusal());
         return;
@@ -591,16 +594,16 @@ void TF_Spxs::dateCgChange()
 
 void TF_Spxs::parkClick()
 {
-    if (HasParkedSale() &&
+    if (HasParkedSale(PostingContext::Current()) &&
         !AskYesNo(QStringLiteral("暂存本单数据会清除上一次暂存的单据信息，确定要暂存本单据数据吗？")))
         return;
-    ParkSale(docNo());
+    ParkSale(PostingContext::Current(), docNo());
     afterLinesChanged();
 }
 
 void TF_Spxs::unparkClick()
 {
-    UnparkSale(docNo());
+    UnparkSale(PostingContext::Current(), docNo());
     afterLinesChanged();
 }
 

@@ -31,11 +31,12 @@ class QDateEdit;
 class QMenu;
 class QTabWidget;
 class Query;
-struct PartnerAccountsRequest;
+namespace masterdata { struct PartnerAccountsRequest; }
 
 namespace sales {
 
 struct Sale;
+struct SalePrintout;
 struct SaleCustomerCardRequest;
 enum class SalePrintSource;
 
@@ -120,6 +121,7 @@ public:
     bool customerPicked() const;
     // The values the save reads from the window.
     Sale saleValues() const;
+    SalePrintout printout() const;
 
     // Starts a new sale (the one on screen given up with its lines).
     void prepareDocument();

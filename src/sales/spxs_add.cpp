@@ -274,7 +274,7 @@ void TF_Spxs_Add::splitBundle(bool bundle)
 
 void TF_Spxs_Add::confirmLines()
 {
-    const auto moved = ConfirmStagedSaleLines(request.target, request.docNo);
+    const auto moved = ConfirmStagedSaleLines(PostingContext::Current(), request.target, request.docNo);
     if (!moved) {
         ShowInfo(moved.refusal());
         return;

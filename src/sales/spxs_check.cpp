@@ -82,7 +82,7 @@ void TF_Spxs_Check::saveCheckedValueTab2()
                       comJsfs->currentIndex() == 1 ? SaleRestReceivable : SaleSettleByPaid, tnote->toPlainText()};
     // One transaction: a refusal or a failure (shown by the key's guard)
     // leaves the sale waiting as it was.
-    if (const auto posted = AuditPendingSale(a); !posted) {
+    if (const auto posted = AuditPendingSale(PostingContext::Current(), a); !posted) {
         ShowInfo(posted.refusal());
         return;
     }

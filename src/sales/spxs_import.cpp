@@ -141,7 +141,7 @@ void TF_Spxs_Import::readFile(const QString& path)
         ShowInfo(rows.refusal());
         return;
     }
-    counts_ = StageSaleImportRows(*rows);
+    counts_ = StageSaleImportRows(PostingContext::Current(), *rows);
     staged_ = true;
     btnNext3->setEnabled(true);
 }
@@ -158,7 +158,7 @@ void TF_Spxs_Import::btnNext3Click()
 
 void TF_Spxs_Import::btnImportClick()
 {
-    const Outcome<int> n = ImportStagedSaleRows(docNo_, counts_);
+    const Outcome<int> n = ImportStagedSaleRows(PostingContext::Current(), docNo_, counts_);
     if (!n) {
         ShowInfo(n.refusal());
         return;
@@ -248,7 +248,7 @@ void TF_Spxs_Cgd_Import::btnOKClick()
 {
     Query* q = cxGrid2View->query();
     if (!q->active() || q->isEmpty() || cxGrid2View->currentRow() < 0) return;
-    const Outcome<int> n = CopyReceiptLines(q->str(QStringLiteral("j_sn")), request_.docNo, request_.target);
+    const Outcome<int> n = CopyReceiptLines(PostingContext::Current(), q->str(QStringLiteral("j_sn")), request_.docNo, request_.target);
     if (!n) {
         ShowInfo(n.refusal());
         return;

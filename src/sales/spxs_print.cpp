@@ -36,16 +36,17 @@ QHash<QString, QString> CompanyVariables()
 
 } // namespace
 
-QHash<QString, QString> SaleReportVariables(const Sale& s)
+QHash<QString, QString> SaleReportVariables(const SalePrintout& p)
 {
+    const Sale& s = p.values;
     QHash<QString, QString> vars = CompanyVariables();
-    vars.insert(QStringLiteral("khName"), s.customerName.trimmed());
+    vars.insert(QStringLiteral("khName"), p.names.partner.trimmed());
     AddCustomerContacts(vars, s.customerCode);
-    vars.insert(QStringLiteral("ckName"), s.warehouseName);
+    vars.insert(QStringLiteral("ckName"), p.names.warehouse);
     vars.insert(QStringLiteral("jhDate"), s.date);
     vars.insert(QStringLiteral("Note"), s.note);
-    vars.insert(QStringLiteral("uName"), s.handlerName);
-    vars.insert(QStringLiteral("yf"), AmountInCapitalsOnForm(s.due));
+    vars.insert(QStringLiteral("uName"), p.names.handler);
+    vars.insert(QStringLiteral("yf"), AmountInCapitalsOnForm(p.due));
     vars.insert(QStringLiteral("sf"), AmountInCapitalsOnForm(s.paid.rounded(2)));
     return vars;
 }
@@ -114,7 +115,7 @@ QString PendingSaleListTemplate()
 void TF_Spxs::setPrinPara(Report& r, SalePrintSource source)
 {
     if (source == SalePrintSource::Open) {
-        LoadSaleReport(r, docNo(), source, SaleReportVariables(saleValues()));
+        LoadSaleReport(r, docNo(), source, SaleReportVariables(printout()));
         return;
     }
     const QString no = Q_Shdj->active() && Q_Shdj->recNo() >= 0 ? Q_Shdj->str(QStringLiteral("gl_djh")) : QString();

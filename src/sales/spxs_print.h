@@ -10,6 +10,9 @@
 // khAddress (the customer), ckName, jhDate, Note, uName, and the due and paid
 // amounts in capitals yf and sf. Values go through the report as text: a
 // note holding "'" or "{{" prints as typed.
+#include "core/document.h"
+#include "sales/engine/spxs_posting.h"
+
 #include <QHash>
 #include <QString>
 
@@ -19,18 +22,24 @@ class Report;
 
 namespace sales {
 
-struct Sale;
-
 // Where a printed sale comes from.
 enum class SalePrintSource {
     Open = 1,    // the sale being entered
     Pending = 2  // a sale waiting for audit
 };
 
+// What the printed sale shows: its values, the names as the window shows
+// them and the due.
+struct SalePrintout {
+    Sale values;
+    DocumentNames names;
+    Money due;
+};
+
 // The variables of the sale on screen: the customer's contact data of its
 // customer code, the paid amount rounded to two places before it is written
 // in capitals.
-QHash<QString, QString> SaleReportVariables(const Sale& s);
+QHash<QString, QString> SaleReportVariables(const SalePrintout& p);
 // The variables of a waiting sale, read from its header with its customer,
 // warehouse and handler; nothing when the number is no waiting sale.
 QHash<QString, QString> PendingSaleReportVariables(const QString& docNo);

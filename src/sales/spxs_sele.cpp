@@ -145,7 +145,7 @@ void TF_Spxs_Sele::FormActivate()
 {
     written = false;
     cxPage->setCurrentIndex(0);
-    proposal_ = ProposeSaleLine(target);
+    proposal_ = ProposeSaleLine(PostingContext::Current(), target);
     Query q(QStringLiteral("SaleLineGoods"));
     q.setSql(QStringLiteral("select * from kzm_goods where g_sn=? order by id limit 1"), {target.goodsCode});
     q.open();
@@ -208,7 +208,7 @@ void TF_Spxs_Sele::btnOKClick()
     }
     for (const QString& question : review.questions)
         if (!AskYesNo(question)) return;
-    if (const auto done = WriteSaleLine(target, f); !done) {
+    if (const auto done = WriteSaleLine(PostingContext::Current(), target, f); !done) {
         ShowInfo(done.refusal());
         return;
     }

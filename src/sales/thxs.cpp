@@ -16,6 +16,7 @@
 #include "platform/docpanels.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
+#include "masterdata/partneraccounts.h"
 #include "platform/openers.h"
 #include "platform/pickers.h"
 #include "platform/report.h"
@@ -293,18 +294,19 @@ TransferSale TF_Thxs::saleValues() const
     TransferSale s;
     s.docNo = docNo();
     s.customerCode = pickedCustomerCode_;
-    s.customerName = tkh->text();
     s.warehouseCode = CurrentComboCode(comCk);
-    s.warehouseName = comCk->currentText();
     s.handlerCode = CurrentComboCode(comUser);
-    s.handlerName = comUser->currentText();
     s.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
     s.paid = tssje->value();
     s.accountCode = CurrentComboCode(comYhzh);
-    s.accountName = comYhzh->currentText();
     s.note = tnote->text();
     s.originalNo = tsn2->text();
     return s;
+}
+
+DocumentNames TF_Thxs::shownNames() const
+{
+    return {tkh->text(), comCk->currentText(), comUser->currentText()};
 }
 
 void TF_Thxs::FormActivate()
@@ -398,7 +400,7 @@ bool TF_Thxs::btnOKClick()
     }
     if (!AskYesNo(QStringLiteral("单据保存后不能再修改，是否确认保存！\r\n\r\n管理员可以在往来账目中整单删除错误的数据！")))
         return false;
-    if (const auto posted = PostTransferSale(s); !posted) {
+    if (const auto posted = PostTransferSale(PostingContext::Current(), s); !posted) {
         ShowInfo(posted.refusal());
         return false;
     }
@@ -407,7 +409,7 @@ bool TF_Thxs::btnOKClick()
         Guarded([&] {
             Report r;
             LoadTransferReport(r, s.docNo, TransferPrintout::Sale,
-                               TransferReportVariables(s, receivable, TransferPrintout::Sale));
+                               TransferReportVariables(s, shownNames(), receivable, TransferPrintout::Sale));
             r.print(AutoPrintCopies.toInt(), this);
         });
     }
@@ -519,7 +521,7 @@ void TF_Thxs::fillLinesMenu(QMenu* m)
 
 void TF_Thxs::loadReport(Report& r, TransferPrintout kind)
 {
-    LoadTransferReport(r, docNo(), kind, TransferReportVariables(saleValues(), SaleDue(docNo()), kind));
+    LoadTransferReport(r, docNo(), kind, TransferReportVariables(saleValues(), shownNames(), SaleDue(docNo()), kind));
 }
 
 void TF_Thxs::printSale(int copies)

@@ -9,6 +9,7 @@
 //
 // The sale on screen holds its "XS" number as a reservation of this copy of
 // the program, as the sales window does.
+#include "core/document.h"
 #include "core/money.h"
 #include "platform/forms.h"
 #include "sales/engine/thxs_posting.h"
@@ -137,6 +138,7 @@ public:
     QString docNo() const;
     int lineCount() const;
     TransferSale saleValues() const;
+    DocumentNames shownNames() const; // for the printouts
     void prepareDocument();
     void openLines();
     void updateBottomJe();

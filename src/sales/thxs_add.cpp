@@ -123,7 +123,7 @@ SqlText TF_Thxs_Add::listQuery(int tab) const
 
 SqlText TF_Thxs_Add::stagedQuery() const
 {
-    return StagedTransferLinesSql();
+    return StagedTransferLinesSql(PostingContext::Current());
 }
 
 void TF_Thxs_Add::chkClick()
@@ -164,7 +164,7 @@ void TF_Thxs_Add::btnAddClick()
 
 void TF_Thxs_Add::confirmLines()
 {
-    const auto moved = ConfirmStagedTransferLines(request.docNo);
+    const auto moved = ConfirmStagedTransferLines(PostingContext::Current(), request.docNo);
     if (!moved) {
         ShowInfo(moved.refusal());
         return;

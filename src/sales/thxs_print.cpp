@@ -134,18 +134,17 @@ QString TransferTemplate()
 
 } // namespace
 
-QHash<QString, QString> TransferReportVariables(const TransferSale& s, Money receivable, TransferPrintout kind)
+QHash<QString, QString> TransferReportVariables(const TransferSale& s, const DocumentNames& names, Money receivable,
+                                                TransferPrintout kind)
 {
-    Sale sale;
-    sale.docNo = s.docNo;
-    sale.customerCode = s.customerCode;
-    sale.customerName = s.customerName;
-    sale.warehouseName = s.warehouseName;
-    sale.handlerName = s.handlerName;
-    sale.date = s.date;
-    sale.note = s.note;
+    SalePrintout sale;
+    sale.values.docNo = s.docNo;
+    sale.values.customerCode = s.customerCode;
+    sale.values.date = s.date;
+    sale.values.note = s.note;
+    sale.values.paid = s.paid;
+    sale.names = names;
     sale.due = receivable;
-    sale.paid = s.paid;
     QHash<QString, QString> vars = SaleReportVariables(sale);
     if (kind == TransferPrintout::TransferSale)
         for (const char* company : {"comName", "comTele", "comAddress"}) vars.remove(QString::fromLatin1(company));

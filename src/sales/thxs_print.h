@@ -17,6 +17,7 @@
 // address and phone (ghs_name, ghs_lxr, ghs_address, ghs_tele), ordered by
 // supplier and line. Values go through the reports as text: a note holding
 // "'", "{{" or "<b>" prints as typed.
+#include "core/document.h"
 #include "core/money.h"
 
 #include <QHash>
@@ -34,10 +35,11 @@ enum class TransferPrintout { Sale, TransferSale, Transfer };
 
 // The variables of a transfer sale for the printout: the firm (Sale only),
 // khName (trimmed), khLxr, khTele, khAddress of the customer's code, ckName,
-// jhDate, Note, uName; yf the receivable and sf the received amount (rounded
+// jhDate, Note, uName (the names as the window shows them); yf the receivable and sf the received amount (rounded
 // to two places) in capitals, for Transfer both the total transfer cost, yf
 // in capitals and sf in digits.
-QHash<QString, QString> TransferReportVariables(const TransferSale& s, Money receivable, TransferPrintout kind);
+QHash<QString, QString> TransferReportVariables(const TransferSale& s, const DocumentNames& names, Money receivable,
+                                                TransferPrintout kind);
 // Σ quantity × transfer price over the sale's lines.
 Money TransferCostOf(const QString& docNo);
 // Opens Q_GoodsPrin on the sale's lines for the printout.

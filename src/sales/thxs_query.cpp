@@ -541,7 +541,7 @@ void TF_Thxs::deleteClick()
     const QString no = row->str(QStringLiteral("gl_djh"));
     if (!AskYesNo(QStringLiteral("删除调货销售单时，与之相关的采购单也会自动删除掉。\r\n\r\n确定要删除该调货销售单吗？")))
         return;
-    if (const auto deleted = DeleteTransferSale(no); !deleted) ShowInfo(deleted.refusal());
+    if (const auto deleted = DeleteTransferSale(PostingContext::Current(), no); !deleted) ShowInfo(deleted.refusal());
     search();
 }
 

@@ -108,11 +108,11 @@ void TF_Thxs_Sele::btnOKClick()
     const bool staging = request_.target == TransferLineRequest::Target::Staging;
     QString refusal;
     if (request_.lineId > 0) {
-        const Outcome<> ok = staging ? ChangeStagedTransferLine(request_.lineId, v)
+        const Outcome<> ok = staging ? ChangeStagedTransferLine(PostingContext::Current(), request_.lineId, v)
                                      : ChangeTransferLine(request_.docNo, request_.lineId, v);
         if (!ok) refusal = ok.refusal();
     } else {
-        const Outcome<qint64> added = staging ? StageTransferLine(v) : AddTransferLine(request_.docNo, v);
+        const Outcome<qint64> added = staging ? StageTransferLine(PostingContext::Current(), v) : AddTransferLine(PostingContext::Current(), request_.docNo, v);
         if (!added) refusal = added.refusal();
     }
     if (!refusal.isEmpty()) {

@@ -16,18 +16,19 @@
 #include "platform/docpanels.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
+#include "masterdata/partneraccounts.h"
 #include "platform/openers.h"
 #include "platform/report.h"
 #include "sales/spxs_openers.h"
 #include "sales/xsth_add.h"
 #include "sales/xsth_openers.h"
+#include "sales/xsdjcx.h"
 #include "sales/engine/xsth_posting.h"
 #include "sales/engine/xsth_query.h"
 #include "sales/xsth_search.h"
 #include "sales/engine/xsth_rules.h"
 #include "sales/xsth_sele.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -55,12 +56,10 @@ Query* Lines()
     return F_DataModule->query(QStringLiteral("Q_Xsth"));
 }
 
-// The sales document query is on screen (it opened this window).
+// The sales document query (the kept window) is on screen (it opened this window).
 bool SalesQueryOnScreen()
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("F_Xsdjcx") && w->isVisible()) return true;
-    return false;
+    return F_Xsdjcx && F_Xsdjcx->isVisible();
 }
 
 QString Today()
@@ -69,12 +68,12 @@ QString Today()
 }
 
 // The return template with its variables over the lines of the return.
-void LoadReturnReport(Report& r, const CustomerReturn& values, Money due)
+void LoadReturnReport(Report& r, const CustomerReturnPrintout& values, Money due)
 {
     r.loadFromFile(Report::templatePath(QStringLiteral("xsth.fr3")));
     const auto vars = CustomerReturnReportVariables(values, due);
     for (auto it = vars.begin(); it != vars.end(); ++it) r.setVariable(it.key(), it.value());
-    OpenQuery(F_DataModule->Q_GoodsPrin, CustomerReturnPrintLinesSql(), {values.docNo});
+    OpenQuery(F_DataModule->Q_GoodsPrin, CustomerReturnPrintLinesSql(), {values.values.docNo});
     r.setDataset(F_DataModule->Q_GoodsPrin);
 }
 
@@ -465,18 +464,19 @@ CustomerReturn TF_Xsth::returnValues() const
     CustomerReturn r;
     r.docNo = docNo();
     r.customerCode = customerCode_;
-    r.customerName = tkh->text();
     r.warehouseCode = CurrentComboCode(comCk);
-    r.warehouseName = comCk->currentText();
     r.handlerCode = CurrentComboCode(comUser);
-    r.handlerName = comUser->currentText();
     r.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
     r.refund = tssje->value();
     r.accountCode = CurrentComboCode(comYhzh);
-    r.accountName = comYhzh->currentText();
     r.note = tnote->text();
     r.wholeSaleNo = wholeSaleNo_;
     return r;
+}
+
+CustomerReturnPrintout TF_Xsth::printout() const
+{
+    return {returnValues(), {tkh->text(), comCk->currentText(), comUser->currentText()}};
 }
 
 void TF_Xsth::FormActivate()
@@ -591,9 +591,9 @@ bool TF_Xsth::btnOKClick()
     }
     if (!AskYesNo(QStringLiteral("单据保存后不能再修改，是否确认保存？\r\n\r\n管理员可以在往来账目中整单删除错误的单据！")))
         return false;
-    const CustomerReturn values = returnValues();
+    const CustomerReturnPrintout values = printout();
     // One transaction: a refusal or failure leaves the return on screen as it was.
-    const auto posted = PostCustomerReturn(values);
+    const auto posted = PostCustomerReturn(PostingContext::Current(), values.values);
     if (!posted) {
         ShowInfo(posted.refusal());
         return false;
@@ -726,7 +726,7 @@ bool TF_Xsth::takeSale(const ReturnFromSale& from)
 {
     if (preparing_) return false;
     if (docNo().isEmpty() || !HoldsDocNo(docNo())) prepareDocument();
-    const auto taken = from.lineId != 0 ? CopySaleLineToReturn(from.lineId, docNo()) : CopySaleToReturn(from.saleNo, docNo());
+    const auto taken = from.lineId != 0 ? CopySaleLineToReturn(PostingContext::Current(), from.lineId, docNo()) : CopySaleToReturn(PostingContext::Current(), from.saleNo, docNo());
     if (!taken) {
         ShowInfo(taken.refusal());
         return false;
@@ -760,7 +760,7 @@ void TF_Xsth::printDj(int copies)
 {
     if (lineCount() == 0) return;
     Report r;
-    LoadReturnReport(r, returnValues(), wholeDue_.value_or(CustomerReturnDue(docNo())));
+    LoadReturnReport(r, printout(), wholeDue_.value_or(CustomerReturnDue(docNo())));
     r.print(copies, this);
     F_DataModule->Q_GoodsPrin->close();
     setButtons();
@@ -770,7 +770,7 @@ void TF_Xsth::previewDj()
 {
     if (lineCount() == 0) return;
     Report r;
-    LoadReturnReport(r, returnValues(), wholeDue_.value_or(CustomerReturnDue(docNo())));
+    LoadReturnReport(r, printout(), wholeDue_.value_or(CustomerReturnDue(docNo())));
     r.preview(this);
     F_DataModule->Q_GoodsPrin->close();
 }
@@ -846,17 +846,16 @@ void TF_Xsth::btnViewClick()
              {no});
     h.open();
     if (h.isEmpty()) return;
-    CustomerReturn r;
+    CustomerReturnPrintout p;
+    p.names = {h.str(QStringLiteral("kh_name")), h.str(QStringLiteral("ck_name")), h.str(QStringLiteral("u_name"))};
+    CustomerReturn& r = p.values;
     r.docNo = no;
     r.customerCode = h.str(QStringLiteral("kh_sn"));
-    r.customerName = h.str(QStringLiteral("kh_name"));
-    r.warehouseName = h.str(QStringLiteral("ck_name"));
-    r.handlerName = h.str(QStringLiteral("u_name"));
     r.date = h.str(QStringLiteral("th_xsrq"));
     r.note = h.str(QStringLiteral("th_note"));
     r.refund = -h.money(QStringLiteral("th_sfje"));
     Report rep;
-    LoadReturnReport(rep, r, -h.money(QStringLiteral("th_yfje")));
+    LoadReturnReport(rep, p, -h.money(QStringLiteral("th_yfje")));
     rep.preview(this);
     F_DataModule->Q_GoodsPrin->close();
 }

@@ -28,6 +28,7 @@ class QTabWidget;
 namespace sales {
 
 struct CustomerReturn;
+struct CustomerReturnPrintout;
 struct ReturnFromSale;
 struct SalesDocQuery;
 
@@ -91,6 +92,7 @@ public:
     QString wholeSaleNo() const { return wholeSaleNo_; }
     // The values the save reads from the window.
     CustomerReturn returnValues() const;
+    CustomerReturnPrintout printout() const;
 
     // Starts a new, empty return (the one on screen given up).
     void prepareDocument();

@@ -79,7 +79,7 @@ void TF_Xsth_Add::stageLine(Query* goods)
     r.warehouseCode = request.warehouseCode;
     r.customerCode = request.customerCode;
     if (const auto line = EditCustomerReturnLine(r, this)) {
-        StageCustomerReturnLine(r.goodsCode, line->price, line->quantity, line->orderNo);
+        StageCustomerReturnLine(PostingContext::Current(), r.goodsCode, line->price, line->quantity, line->orderNo);
         openStaged();
     }
 }
@@ -96,14 +96,14 @@ void TF_Xsth_Add::modifyLine(Query* staged)
     r.orderNo = staged->str(QStringLiteral("t_ph"));
     const qint64 id = staged->field(QStringLiteral("id")).asInt64();
     if (const auto line = EditCustomerReturnLine(r, this)) {
-        UpdateStagedCustomerReturnLine(id, line->price, line->quantity, line->orderNo);
+        UpdateStagedCustomerReturnLine(PostingContext::Current(), id, line->price, line->quantity, line->orderNo);
         openStaged();
     }
 }
 
 void TF_Xsth_Add::confirmLines()
 {
-    MoveStagedToCustomerReturn(request.docNo);
+    MoveStagedToCustomerReturn(PostingContext::Current(), request.docNo);
 }
 
 void PickCustomerReturnGoods(const CustomerReturnGoodsRequest& request)

@@ -32,8 +32,8 @@ LossOverflow MakeDocument(LossKind kind, const QString& date, const QString& war
     d.kind = kind;
     d.docNo = ReserveLossNo(kind, date);
     for (const PickedLine& l : lines)
-        if (!StageLossLine(l.goods, Money::fromString(l.qty), QStringLiteral(" 破损 "))) qFatal("staging refused");
-    CopyStagedLossLines(kind, d.docNo);
+        if (!StageLossLine(PostingContext::Current(), l.goods, Money::fromString(l.qty), QStringLiteral(" 破损 "))) qFatal("staging refused");
+    CopyStagedLossLines(PostingContext::Current(), kind, d.docNo);
     d.warehouseCode = warehouse;
     d.handlerCode = kHandler;
     d.date = date;
@@ -137,7 +137,7 @@ private slots:
         const LossKind k = LossKind(kind);
         const LossOverflow d = MakeDocument(k, "2024-03-15", warehouse, picked);
 
-        const auto result = PostLossOverflow(d);
+        const auto result = PostLossOverflow(PostingContext::Current(), d);
         QVERIFY2(result, qPrintable(result ? QString() : result.refusal()));
         QCOMPARE(*result, int(picked.size()));
         QCOMPARE(Rows(kViews[0]), kcsp);
@@ -155,7 +155,7 @@ private slots:
                  0);
         // The number is posted: a second posting is refused and writes nothing.
         const auto posted = FullDump();
-        const auto again = PostLossOverflow(d);
+        const auto again = PostLossOverflow(PostingContext::Current(), d);
         QVERIFY(!again);
         QCOMPARE(again.refusal(), QString("单据号%1已经保存过了").arg(d.docNo));
         QCOMPARE(FullDump(), posted);
@@ -169,9 +169,9 @@ private slots:
         ExecSql("insert into kzm_kcjs (js_rq, ck_sn, js_sl, js_zje) values ('2024-02', ?, 10, 40)", {kMain});
         for (LossKind kind : {LossKind::Loss, LossKind::Overflow}) {
             const LossOverflow d = MakeDocument(kind, "2024-03-15", kMain, {{kBolt, "3"}, {kNut, "2"}, {kBolt, "1"}});
-            const int statements = FailAtEveryStatement([&] { (void)PostLossOverflow(d); });
+            const int statements = FailAtEveryStatement([&] { (void)PostLossOverflow(PostingContext::Current(), d); });
             QVERIFY(statements >= 8);
-            QVERIFY(PostLossOverflow(d));
+            QVERIFY(PostLossOverflow(PostingContext::Current(), d));
         }
         QCOMPARE(Rows(kViews[0]), QStringList({"100001|20010001|10|4|0", "100001|20010002|0|2.5|0"}));
     }
@@ -198,7 +198,7 @@ private slots:
             LossOverflow x = d;
             c.change(x);
             const auto before2 = FullDump();
-            const auto r = PostLossOverflow(x);
+            const auto r = PostLossOverflow(PostingContext::Current(), x);
             QVERIFY(!r);
             QCOMPARE(r.refusal(), c.refusal);
             QCOMPARE(FullDump(), before2);
@@ -215,8 +215,8 @@ private slots:
         const QString by = ReserveLossNo(LossKind::Overflow, "2024-03-15");
         QVERIFY(bs.startsWith("BS240315"));
         QVERIFY(by.startsWith("BY240315"));
-        QVERIFY(StageLossLine(kBolt, Money(2), ""));
-        CopyStagedLossLines(LossKind::Loss, bs);
+        QVERIFY(StageLossLine(PostingContext::Current(), kBolt, Money(2), ""));
+        CopyStagedLossLines(PostingContext::Current(), LossKind::Loss, bs);
         const QString moved = RenumberLossDocument(LossKind::Loss, bs, "2024-03-20");
         QVERIFY(moved.startsWith("BS240320"));
         QCOMPARE(Rows("select gl_djh from kzm_bssp"), QStringList{moved});
@@ -230,19 +230,19 @@ private slots:
         TestDatabase db;
         SeedGoods();
         // Quantity 0 refused wherever it is entered; negative quantities pass.
-        QCOMPARE(StageLossLine(kNut, Money(), "").refusal(), QString("数量不能为0，重新输入！"));
-        QVERIFY(StageLossLine(kNut, Money(-2), ""));
-        QVERIFY(StageLossLine(kNut, Money(4), "  磨损 "));
-        QVERIFY(StageLossLine("99999999", Money(1), "")); // goods since deleted
+        QCOMPARE(StageLossLine(PostingContext::Current(), kNut, Money(), "").refusal(), QString("数量不能为0，重新输入！"));
+        QVERIFY(StageLossLine(PostingContext::Current(), kNut, Money(-2), ""));
+        QVERIFY(StageLossLine(PostingContext::Current(), kNut, Money(4), "  磨损 "));
+        QVERIFY(StageLossLine(PostingContext::Current(), "99999999", Money(1), "")); // goods since deleted
         // Another operator's staging is not touched.
         ExecSql("insert into kzm_tempspxf (g_sn, ts_sl, a_name) values (?, 9, 'clerk')", {kBolt});
         const qint64 staged = QueryInt("select max(id) from kzm_tempspxf where a_name='admin' and g_sn=?", {kNut});
-        QCOMPARE(ChangeStagedLossLine(staged, Money(), "").refusal(), QString("数量不能为0，重新输入！"));
-        QVERIFY(ChangeStagedLossLine(staged, Money::fromString("1.5"), " 磨损 "));
+        QCOMPARE(ChangeStagedLossLine(PostingContext::Current(), staged, Money(), "").refusal(), QString("数量不能为0，重新输入！"));
+        QVERIFY(ChangeStagedLossLine(PostingContext::Current(), staged, Money::fromString("1.5"), " 磨损 "));
         QCOMPARE(QueryScalar("select ts_sl from kzm_tempspxf where id=?", {staged}), QString("1.5"));
 
         const QString no = ReserveLossNo(LossKind::Overflow, "2024-03-15");
-        QCOMPARE(CopyStagedLossLines(LossKind::Overflow, no), 2);
+        QCOMPARE(CopyStagedLossLines(PostingContext::Current(), LossKind::Overflow, no), 2);
         QCOMPARE(Rows("select g_sn, by_sl, by_dj, by_zje, by_note, a_name from kzm_bysp order by id"),
                  QStringList({kNut + "|-2|2.5|-5||admin", kNut + "|1.5|2.5|3.75|磨损|admin"}));
         QCOMPARE(Rows("select a_name from kzm_tempspxf"), QStringList{"clerk"});
@@ -255,9 +255,9 @@ private slots:
         QCOMPARE(Rows("select by_sl, by_dj, by_zje from kzm_bysp where id=?", {line}), QStringList{"6|2.5|15"});
 
         // A failing copy keeps the staging and writes no line.
-        QVERIFY(StageLossLine(kBolt, Money(1), ""));
+        QVERIFY(StageLossLine(PostingContext::Current(), kBolt, Money(1), ""));
         const auto before = FullDump();
-        FailAtEveryStatement([&] { CopyStagedLossLines(LossKind::Overflow, no); });
+        FailAtEveryStatement([&] { CopyStagedLossLines(PostingContext::Current(), LossKind::Overflow, no); });
         QCOMPARE(FullDump(), before);
     }
 

@@ -25,7 +25,7 @@ namespace {
 qint64 Count(const QString& docNo, const QString& goods, const QString& warehouse, const QString& date,
              const QString& count)
 {
-    const auto r = AddStocktakeLine({docNo, goods, warehouse, date, Money::fromString(count), QStringLiteral("盘点")});
+    const auto r = AddStocktakeLine(PostingContext::Current(), {docNo, goods, warehouse, date, Money::fromString(count), QStringLiteral("盘点")});
     if (!r) qFatal("%s", qPrintable(r.refusal()));
     return *r;
 }
@@ -46,15 +46,15 @@ private slots:
         TestDatabase db;
         SeedGoods();
         const QDateTime at(QDate(2024, 3, 15), QTime(9, 30, 5));
-        const QString first = ReserveStocktakeNo(at);
+        const QString first = ReserveStocktakeNo(PostingContext::Current(), at);
         QCOMPARE(first, QString("PD240315093005"));
         // Begun in the same second: the next second.
-        QCOMPARE(ReserveStocktakeNo(at), QString("PD240315093006"));
+        QCOMPARE(ReserveStocktakeNo(PostingContext::Current(), at), QString("PD240315093006"));
         // A number a document uses is not handed out again, reserved or not.
         GiveUpDocNo(first);
         StockRow(kBolt, kMain, "10", "4");
         Count(first, kBolt, kMain, "2024-03-15", "9");
-        QCOMPARE(ReserveStocktakeNo(at), QString("PD240315093007"));
+        QCOMPARE(ReserveStocktakeNo(PostingContext::Current(), at), QString("PD240315093007"));
     }
 
     void entryKeepsTheDocumentWhole()
@@ -64,7 +64,7 @@ private slots:
         StockRow(kBolt, kMain, "10", "4");
         StockRow(kNut, kMain, "3", "2");
         StockRow(kNut, kOther, "1", "2");
-        const QString no = ReserveStocktakeNo();
+        const QString no = ReserveStocktakeNo(PostingContext::Current());
         const qint64 id = Count(no, kBolt, kMain, "2024-03-15", "8");
         QCOMPARE(Rows("select gl_djh, g_sn, pd_sl, ck_sn, pd_rq, kc_sl, pd_status, pd_note, a_name from kzm_kcpd"),
                  QStringList{no + "|" + kBolt + "|8|100001|2024-03-15|10|False|盘点|admin"});
@@ -80,13 +80,13 @@ private slots:
             {{no, kNut, kMain, "2024-03-16", Money(1), ""}, "盘点中不能更换仓库和日期！"},
         };
         for (const Case& c : cases) {
-            const auto r = AddStocktakeLine(c.line);
+            const auto r = AddStocktakeLine(PostingContext::Current(), c.line);
             QVERIFY(!r);
             QCOMPARE(r.refusal(), c.refusal);
         }
         QCOMPARE(QueryInt("select count(*) from kzm_kcpd"), 1);
         // A count of 0 is a count.
-        QVERIFY(AddStocktakeLine({no, kNut, kMain, "2024-03-15", Money(), ""}));
+        QVERIFY(AddStocktakeLine(PostingContext::Current(), {no, kNut, kMain, "2024-03-15", Money(), ""}));
         QCOMPARE(ChangeStocktakeCount(id, Money(-3)).refusal(), QString("盘点数量不能小于0！"));
         QVERIFY(ChangeStocktakeCount(id, Money(6), QString(" 复盘 ")));
         QCOMPARE(Rows("select pd_sl, pd_note from kzm_kcpd where id=?", {id}), QStringList{"6|复盘"});
@@ -108,8 +108,8 @@ private slots:
         StockRow(kBolt, kMain, "10", "4");
         StockRow(kBolt, kOther, "2", "4");
         StockRow(kNut, kMain, "3", "2");
-        const QString a = ReserveStocktakeNo(QDateTime(QDate(2024, 3, 1), QTime(8, 0)));
-        const QString b = ReserveStocktakeNo(QDateTime(QDate(2024, 3, 9), QTime(8, 0)));
+        const QString a = ReserveStocktakeNo(PostingContext::Current(), QDateTime(QDate(2024, 3, 1), QTime(8, 0)));
+        const QString b = ReserveStocktakeNo(PostingContext::Current(), QDateTime(QDate(2024, 3, 9), QTime(8, 0)));
         Count(a, kBolt, kMain, "2024-03-01", "9");
         Count(a, kNut, kMain, "2024-03-01", "2.5");
         Count(b, kBolt, kOther, "2024-03-09", "1");
@@ -177,11 +177,11 @@ private slots:
         for (const QString& c : counts) {
             const QStringList p = c.split(':');
             if (!numbers.contains(p[0]))
-                numbers.insert(p[0], ReserveStocktakeNo(QDateTime(QDate(2024, 3, 1), QTime(8, 0, seconds++))));
+                numbers.insert(p[0], ReserveStocktakeNo(PostingContext::Current(), QDateTime(QDate(2024, 3, 1), QTime(8, 0, seconds++))));
             Count(numbers[p[0]], p[1], p[2], p[3], p[4]);
         }
         // A document not chosen stays open.
-        const QString other = ReserveStocktakeNo(QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
+        const QString other = ReserveStocktakeNo(PostingContext::Current(), QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
         Count(other, kNut, kMain, "2024-03-10", "1");
         PostChosen(numbers.values());
         const auto r = PostStocktake();
@@ -204,7 +204,7 @@ private slots:
         SeedGoods();
         StockRow(kBolt, kMain, "10", "4");
         StockRow(kNut, kMain, "3", "2");
-        const QString no = ReserveStocktakeNo();
+        const QString no = ReserveStocktakeNo(PostingContext::Current());
         Count(no, kBolt, kMain, "2024-03-10", "7");
         Count(no, kNut, kMain, "2024-03-10", "5");
         // A line whose stock row went away after the count.
@@ -229,8 +229,8 @@ private slots:
         StockRow(kBolt, kMain, "10", "4");
         StockRow(kNut, kMain, "3", "2");
         StockRow(kNut, kOther, "3", "");
-        const QString a = ReserveStocktakeNo(QDateTime(QDate(2024, 3, 1), QTime(8, 0)));
-        const QString b = ReserveStocktakeNo(QDateTime(QDate(2024, 3, 1), QTime(8, 1)));
+        const QString a = ReserveStocktakeNo(PostingContext::Current(), QDateTime(QDate(2024, 3, 1), QTime(8, 0)));
+        const QString b = ReserveStocktakeNo(PostingContext::Current(), QDateTime(QDate(2024, 3, 1), QTime(8, 1)));
         Count(a, kBolt, kMain, "2024-03-10", "7");
         Count(a, kNut, kMain, "2024-03-10", "5");
         Count(b, kNut, kOther, "2024-02-10", "1");

@@ -38,7 +38,7 @@ const QString kFinal = "单据保存后不能修改！是否确认？";
 void PickThroughPicker(TF_Bsby* w, const QList<QPair<QString, int>>& lines)
 {
     for (const auto& [goods, qty] : lines)
-        if (!StageLossLine(goods, Money(qty), QString())) qFatal("staging refused");
+        if (!StageLossLine(PostingContext::Current(), goods, Money(qty), QString())) qFatal("staging refused");
     AnswerNextDialog<TF_Bsby_Add>([](TF_Bsby_Add* d) { d->btnOK->click(); });
     w->btnAddOldClick();
 }
@@ -177,8 +177,8 @@ private slots:
         TestDatabase db;
         SeedGoods();
         StockRow(kBolt, kMain, "10", "4");
-        const QString no = ReserveStocktakeNo();
-        QVERIFY(AddStocktakeLine({no, kBolt, kMain, "2024-03-10", Money(7), ""}));
+        const QString no = ReserveStocktakeNo(PostingContext::Current());
+        QVERIFY(AddStocktakeLine(PostingContext::Current(), {no, kBolt, kMain, "2024-03-10", Money(7), ""}));
         MessageRecorder messages;
         TF_Kcpd_Pd* w = Kept(F_Kcpd_Pd);
         w->show();

@@ -110,13 +110,13 @@ private slots:
             const QStringList w = step.split(' ');
             const QString wh = w.value(1) == "main" ? kMain : kOther;
             if (step.startsWith("add") && w.value(2) == "nut") {
-                Require(AddOpeningStock({kNut, wh, Money(5), Money(1), kDate}));
+                Require(AddOpeningStock(PostingContext::Current(), {kNut, wh, Money(5), Money(1), kDate}));
             } else if (step.startsWith("add")) {
-                Require(AddOpeningStock({kBolt, wh, Money::fromString(w[2]), Money::fromString(w[4]), kDate}));
+                Require(AddOpeningStock(PostingContext::Current(), {kBolt, wh, Money::fromString(w[2]), Money::fromString(w[4]), kDate}));
             } else if (step.startsWith("change")) {
                 Require(ChangeOpeningStock({kBolt, wh, Money::fromString(w[2]), Money::fromString(w[4]), kDate}));
             } else if (step.startsWith("delete")) {
-                Require(DeleteOpeningStock(kBolt, wh, kDate));
+                Require(DeleteOpeningStock(PostingContext::Current(), kBolt, wh, kDate));
             } else if (step.startsWith("stock")) {
                 StockRow(kBolt, kOther, "10", "6");
                 ExecSql("update kzm_goods set g_pjjj=6 where g_sn=?", {kBolt});
@@ -141,11 +141,11 @@ private slots:
     {
         TestDatabase db;
         SeedGoods();
-        Require(AddOpeningStock(Entry(kBolt, kMain, "10", "2")));
+        Require(AddOpeningStock(PostingContext::Current(), Entry(kBolt, kMain, "10", "2")));
         // Business elsewhere: deleting is still possible, its journal rows stay.
         ExecSql("insert into kzm_goodslist (gl_flag, gl_djh, g_sn, ck_sn, gl_sl, ghs_name) values ('xs', 'XS1', ?, ?, 1, '顾客')",
                 {kBolt, kMain});
-        Require(DeleteOpeningStock(kBolt, kMain, kDate));
+        Require(DeleteOpeningStock(PostingContext::Current(), kBolt, kMain, kDate));
         QCOMPARE(Rows("select a_name, log_note from kzm_log"),
                  QStringList{"admin|删除期初建账商品数据商品编号：20010001，商品名称：螺栓，操作员：admin，仓库编号：100001，库存数量：10"});
         QCOMPARE(Rows("select gl_djh from kzm_goodslist"), QStringList{"XS1"});
@@ -189,7 +189,7 @@ private slots:
         QFETCH(bool, business);
         TestDatabase db;
         SeedGoods();
-        Require(AddOpeningStock(Entry(kBolt, kMain, "10", "2")));
+        Require(AddOpeningStock(PostingContext::Current(), Entry(kBolt, kMain, "10", "2")));
         for (const QString& sql : rows) ExecSql(sql);
         QCOMPARE(HasStockBusiness(kBolt, kMain), business);
         const auto before = FullDump();
@@ -205,21 +205,21 @@ private slots:
     {
         TestDatabase db;
         SeedGoods();
-        Require(AddOpeningStock(Entry(kBolt, kMain, "10", "2")));
+        Require(AddOpeningStock(PostingContext::Current(), Entry(kBolt, kMain, "10", "2")));
         const auto before = FullDump();
         struct Case {
             std::function<Outcome<>()> run;
             QString refusal;
         };
         const QList<Case> cases = {
-            {[] { return AddOpeningStock(Entry(kNut, kMain, "-1", "2")); }, "期初数量不能小于零！"},
-            {[] { return AddOpeningStock(Entry(kNut, kMain, "1", "-2")); }, "成本价不能小于零！"},
+            {[] { return AddOpeningStock(PostingContext::Current(), Entry(kNut, kMain, "-1", "2")); }, "期初数量不能小于零！"},
+            {[] { return AddOpeningStock(PostingContext::Current(), Entry(kNut, kMain, "1", "-2")); }, "成本价不能小于零！"},
             {[] { return ChangeOpeningStock(Entry(kBolt, kMain, "-1", "2")); }, "期初数量不能小于零！"},
-            {[] { return AddOpeningStock(Entry("99999999", kMain, "1", "2")); }, "该商品信息已不存在！"},
-            {[] { return AddOpeningStock(Entry(kNut, "999999", "1", "2")); }, "请选择仓库！"},
-            {[] { return AddOpeningStock(Entry(kBolt, kMain, "1", "2")); }, "该商品在该仓库已经建账！"},
+            {[] { return AddOpeningStock(PostingContext::Current(), Entry("99999999", kMain, "1", "2")); }, "该商品信息已不存在！"},
+            {[] { return AddOpeningStock(PostingContext::Current(), Entry(kNut, "999999", "1", "2")); }, "请选择仓库！"},
+            {[] { return AddOpeningStock(PostingContext::Current(), Entry(kBolt, kMain, "1", "2")); }, "该商品在该仓库已经建账！"},
             {[] { return ChangeOpeningStock(Entry(kNut, kMain, "1", "2")); }, "该商品在该仓库还没有建账！"},
-            {[] { return DeleteOpeningStock(kNut, kMain, kDate); }, "该商品在该仓库还没有建账！"},
+            {[] { return DeleteOpeningStock(PostingContext::Current(), kNut, kMain, kDate); }, "该商品在该仓库还没有建账！"},
         };
         for (const Case& c : cases) {
             const Outcome<> r = c.run();
@@ -234,10 +234,10 @@ private slots:
         TestDatabase db;
         SeedGoods();
         StockRow(kBolt, kOther, "5", "3");
-        QVERIFY(FailAtEveryStatement([] { (void)AddOpeningStock(Entry(kBolt, kMain, "10", "2")); }) >= 4);
-        Require(AddOpeningStock(Entry(kBolt, kMain, "10", "2")));
+        QVERIFY(FailAtEveryStatement([] { (void)AddOpeningStock(PostingContext::Current(), Entry(kBolt, kMain, "10", "2")); }) >= 4);
+        Require(AddOpeningStock(PostingContext::Current(), Entry(kBolt, kMain, "10", "2")));
         QVERIFY(FailAtEveryStatement([] { (void)ChangeOpeningStock(Entry(kBolt, kMain, "12", "2.5")); }) >= 4);
-        QVERIFY(FailAtEveryStatement([] { (void)DeleteOpeningStock(kBolt, kMain, kDate); }) >= 4);
+        QVERIFY(FailAtEveryStatement([] { (void)DeleteOpeningStock(PostingContext::Current(), kBolt, kMain, kDate); }) >= 4);
     }
 };
 

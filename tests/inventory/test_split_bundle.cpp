@@ -126,10 +126,10 @@ private slots:
         Lines(split ? "kzm_cfsp" : "kzm_kbsp", split ? "cf" : "kb", d.docNo, lines);
         const QStringList linesBefore = Rows(split ? "select * from kzm_cfsp" : "select * from kzm_kbsp");
 
-        const QString err = CheckFailureAtEveryStatement([&] { (void)(split ? PostSplit(d) : PostBundle(d)); });
+        const QString err = CheckFailureAtEveryStatement([&] { (void)(split ? PostSplit(PostingContext::Current(), d) : PostBundle(PostingContext::Current(), d)); });
         QVERIFY2(err.isEmpty(), qPrintable(err));
 
-        const auto r = split ? PostSplit(d) : PostBundle(d);
+        const auto r = split ? PostSplit(PostingContext::Current(), d) : PostBundle(PostingContext::Current(), d);
         QVERIFY(r);
         QCOMPARE(r.value().lineCount, int(lines.size()));
         if (split)
@@ -178,7 +178,7 @@ private slots:
         if (field == "docNo") d.docNo = value;
         Lines("kzm_cfsp", "cf", d.docNo, {"A@100001 1 50 50"});
         const auto before = FullDump();
-        const auto r = PostSplit(d);
+        const auto r = PostSplit(PostingContext::Current(), d);
         QVERIFY(!r);
         QCOMPARE(r.refusal(), refusal);
         QCOMPARE(ChangedTables(before, FullDump()), QStringList());

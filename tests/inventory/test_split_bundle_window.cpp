@@ -429,7 +429,7 @@ private slots:
         SeedGoods();
         ExecSql("insert into kzm_goods (g_sn, g_name, g_kc, g_jy) values ('00000000', '优惠商品', 0, 0)");
         StockRow(kBolt, kMain, "10", "4");
-        StageSplitBundleLine(kFree, Money(1), Money(1), kMain);
+        StageSplitBundleLine(PostingContext::Current(), kFree, Money(1), Money(1), kMain);
         const QString no = ReserveSplitBundleNo(CfkbKind::Split, Today());
         QString listed;
         AnswerNextDialog<TF_Cfkb_Add>([&](TF_Cfkb_Add* d) {

@@ -1,5 +1,6 @@
 // Stock transfers: the posting (stock rows, month rows, goods totals, log, one
 // transaction), the numbering, the picker's staging and the import's rows.
+#include "core/document.h"
 #include "core/codes.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
@@ -57,8 +58,7 @@ StockTransfer Transfer(const QString& docNo, const QString& date = "2024-03-15")
 
 void Line(const QString& docNo, const QString& goods, const QString& qty)
 {
-    ExecSql("insert into kzm_dbsp (gl_djh, g_sn, db_sl, a_name) values (?, ?, ?, 'admin')",
-            {docNo, goods, Money::fromString(qty)});
+    AddDocumentLine(PostingContext::OnBehalfOf("admin"), docNo, {.goods = goods, .qty = Money::fromString(qty), .price = Money()});
 }
 
 } // namespace
@@ -105,7 +105,7 @@ private slots:
         const QString no = ReserveTransferNo("2024-03-15");
         for (const QString& l : lines) Line(no, l.section(':', 0, 0), l.section(':', 1));
         const QString goodsBefore = Rows("select g_kc from kzm_goods where g_sn=?", {kBolt}).join("");
-        const Outcome<int> posted = PostStockTransfer(Transfer(no));
+        const Outcome<int> posted = PostStockTransfer(PostingContext::Current(), Transfer(no));
         QVERIFY2(posted, qPrintable(posted.refusal()));
         QCOMPARE(*posted, int(lines.size()));
         QCOMPARE(Stock(), stock);
@@ -121,7 +121,7 @@ private slots:
                      .isEmpty());
         // A number posted before is refused and changes nothing.
         const auto after = Dump();
-        QVERIFY(!PostStockTransfer(Transfer(no)));
+        QVERIFY(!PostStockTransfer(PostingContext::Current(), Transfer(no)));
         QCOMPARE(Dump(), after);
     }
 
@@ -138,11 +138,11 @@ private slots:
         Line(no, kBolt, "2");
         StockTransfer t = Transfer(no);
         t.toWarehouse = "100003";
-        QVERIFY(PostStockTransfer(t));
+        QVERIFY(PostStockTransfer(PostingContext::Current(), t));
         QCOMPARE(Months(), QString("2024-03|100001|8|25.6 / 2024-03|100002|0|0 / 2024-03|100003|2|6.4"));
         no = ReserveTransferNo("2024-04-02");
         Line(no, kBolt, "1");
-        QVERIFY(PostStockTransfer(Transfer(no, "2024-04-02")));
+        QVERIFY(PostStockTransfer(PostingContext::Current(), Transfer(no, "2024-04-02")));
         QCOMPARE(Months().section(" / ", 3),
                  QString("2024-04|100001|7|22.4 / 2024-04|100002|1|3.2 / 2024-04|100003|2|6.4"));
     }
@@ -157,15 +157,15 @@ private slots:
         Line(no, kBolt, "1");
         Line(no, kNut, "1");
         const auto before = Dump();
-        const Outcome<int> r = PostStockTransfer(Transfer(no));
+        const Outcome<int> r = PostStockTransfer(PostingContext::Current(), Transfer(no));
         QVERIFY(!r);
         QVERIFY(r.refusal().contains("螺母"));
         QCOMPARE(Dump(), before);
         // Without lines, and between one warehouse and itself.
-        QCOMPARE(PostStockTransfer(Transfer("DB240315019999")).refusal(), QString("没有调拨商品，不能保存！"));
+        QCOMPARE(PostStockTransfer(PostingContext::Current(), Transfer("DB240315019999")).refusal(), QString("没有调拨商品，不能保存！"));
         StockTransfer same = Transfer(no);
         same.toWarehouse = kA;
-        QVERIFY(!PostStockTransfer(same));
+        QVERIFY(!PostStockTransfer(PostingContext::Current(), same));
         QCOMPARE(Dump(), before);
     }
 
@@ -182,7 +182,7 @@ private slots:
         {
             Transaction probe;
             SetStatementHook([&](const QString&) { ++statements; });
-            QVERIFY(PostStockTransfer(Transfer(no)));
+            QVERIFY(PostStockTransfer(PostingContext::Current(), Transfer(no)));
             SetStatementHook(nullptr);
         }
         QCOMPARE(Dump(), before);
@@ -194,7 +194,7 @@ private slots:
             });
             bool failed = false;
             try {
-                (void)PostStockTransfer(Transfer(no));
+                (void)PostStockTransfer(PostingContext::Current(), Transfer(no));
             } catch (const DbError& e) {
                 failed = e.message() == "injected failure";
             }
@@ -202,7 +202,7 @@ private slots:
             QVERIFY2(failed, qPrintable(QString("statement %1 did not fail").arg(failAt)));
             QVERIFY2(Dump() == before, qPrintable(QString("failure at statement %1 changed the tables").arg(failAt)));
         }
-        QVERIFY(PostStockTransfer(Transfer(no)));
+        QVERIFY(PostStockTransfer(PostingContext::Current(), Transfer(no)));
         QCOMPARE(Stock(), QString("100001|10000001|7|3.2|1 / 100002|10000001|3|3.2|0"));
     }
 
@@ -228,16 +228,16 @@ private slots:
         TestDatabase db;
         Seed();
         ExecSql("insert into kzm_tempspxf (g_sn, ts_sl, a_name) values (?, 9, 'other')", {kNut});
-        StageTransferLine(kBolt, Money(6));
-        const qint64 second = StageTransferLine(kBolt, Money(6));
-        SetStagedQty(second, Money(4));
+        StageTransferLine(PostingContext::Current(), kBolt, Money(6));
+        const qint64 second = StageTransferLine(PostingContext::Current(), kBolt, Money(6));
+        SetStagedQty(PostingContext::Current(), second, Money(4));
         const QString no = ReserveTransferNo("2024-03-15");
-        QCOMPARE(CopyStagedToTransfer(no), 2);
+        QCOMPARE(CopyStagedToTransfer(PostingContext::Current(), no), 2);
         QCOMPARE(Rows("select g_sn, db_sl, a_name from kzm_dbsp where gl_djh=? order by id", {no}),
                  QStringList({kBolt + "|6|admin", kBolt + "|4|admin"}));
-        QCOMPARE(StagedLineCount(), 0);
+        QCOMPARE(StagedLineCount(PostingContext::Current()), 0);
         QCOMPARE(QueryScalar("select count(*) from kzm_tempspxf"), QString("1"));
-        QCOMPARE(CopyStagedToTransfer(no), 0);
+        QCOMPARE(CopyStagedToTransfer(PostingContext::Current(), no), 0);
     }
 
     void saveChecksInOrder_data()
@@ -333,7 +333,7 @@ private slots:
     {
         TestDatabase db;
         Seed();
-        const TransferImportCounts c = StageImportRows({{kBolt, "螺栓", "个", "M6", "5"},
+        const TransferImportCounts c = StageImportRows(PostingContext::Current(), {{kBolt, "螺栓", "个", "M6", "5"},
                                                 {kBolt, "螺栓", "只", "M6", "2"},
                                                 {"", "", "", "", ""},
                                                 {"99999999", "无", "", "", "5"},
@@ -342,10 +342,10 @@ private slots:
         QCOMPARE(c.failures, 3);
         QCOMPARE(TransferImportSummary(c), QString("导入完毕\n\n共5条记录\n\n成功导入2条\n\n失败3条"));
         const QString no = ReserveTransferNo("2024-03-15");
-        QCOMPARE(ImportStagedRows(no), 2);
+        QCOMPARE(ImportStagedRows(PostingContext::Current(), no), 2);
         QCOMPARE(Rows("select g_sn, db_sl from kzm_dbsp where gl_djh=? order by id", {no}),
                  QStringList({kBolt + "|5", kBolt + "|2"}));
-        QCOMPARE(StagedLineCount(), 0);
+        QCOMPARE(StagedLineCount(PostingContext::Current()), 0);
     }
 
     // The template reads back through the import: no rows, also under a name

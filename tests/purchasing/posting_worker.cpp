@@ -32,17 +32,12 @@ PurchaseReceipt Receipt(const QString& docNo, const QString& date, Money paid)
     PurchaseReceipt r;
     r.docNo = docNo;
     r.supplierCode = QStringLiteral("100002");
-    r.supplierName = QStringLiteral("华东五金");
     r.warehouseCode = QStringLiteral("100001");
-    r.warehouseName = QStringLiteral("主仓库");
     r.handlerCode = QStringLiteral("100002");
-    r.handlerName = QStringLiteral("张三");
     r.date = date;
-    r.payable = ReceiptPayable(docNo);
     r.paid = paid;
     r.settleMode = SettleRestPayable;
     r.accountCode = QStringLiteral("100001");
-    r.accountName = QStringLiteral("现金");
     return r;
 }
 
@@ -58,9 +53,9 @@ void Post(const QString& date, int count, quint32 seed)
         const QString no = ReserveReceiptNo(date);
         const int lines = 1 + int(rnd.bounded(4));
         for (int l = 0; l < lines; ++l)
-            AddReceiptLine(no, goods[int(rnd.bounded(int(goods.size())))], Money(1 + int(rnd.bounded(20))),
+            AddReceiptLine(PostingContext::Current(), no, goods[int(rnd.bounded(int(goods.size())))], Money(1 + int(rnd.bounded(20))),
                            Money(1 + int(rnd.bounded(9))));
-        const auto posted = PostPurchaseReceipt(Receipt(no, date, Money(int(rnd.bounded(3)))));
+        const auto posted = PostPurchaseReceipt(PostingContext::Current(), Receipt(no, date, Money(int(rnd.bounded(3)))));
         if (!posted) throw DbError(posted.refusal(), {});
     }
     std::printf("done\n");
@@ -69,8 +64,8 @@ void Post(const QString& date, int count, quint32 seed)
 void Hold(const QString& date)
 {
     const QString no = ReserveReceiptNo(date);
-    AddReceiptLine(no, QStringLiteral("10010001"), Money(3), Money(7));
-    AddReceiptLine(no, QStringLiteral("10010002"), Money(2), Money(5));
+    AddReceiptLine(PostingContext::Current(), no, QStringLiteral("10010001"), Money(3), Money(7));
+    AddReceiptLine(PostingContext::Current(), no, QStringLiteral("10010002"), Money(2), Money(5));
     std::printf("%s\n", qPrintable(no));
     std::fflush(stdout);
     for (;;) QThread::sleep(1);

@@ -65,19 +65,14 @@ inline PurchaseReceipt MakeReceipt(const QString& date, const QList<Line>& lines
     PurchaseReceipt r;
     r.docNo = ReserveReceiptNo(date);
     for (const Line& l : lines)
-        AddReceiptLine(r.docNo, l.goods, Money::fromString(l.price), Money::fromString(l.qty));
+        AddReceiptLine(PostingContext::Current(), r.docNo, l.goods, Money::fromString(l.price), Money::fromString(l.qty));
     r.supplierCode = kSupplier;
-    r.supplierName = kSupplierName;
     r.warehouseCode = warehouse;
-    r.warehouseName = QueryScalar("select ck_name from kzm_ckxx where ck_sn=?", {warehouse});
     r.handlerCode = kHandler;
-    r.handlerName = kHandlerName;
     r.date = date;
-    r.payable = ReceiptPayable(r.docNo);
     r.paid = Money::fromString(paid);
     r.settleMode = mode;
     r.accountCode = kCash;
-    r.accountName = QStringLiteral("现金");
     r.note = QStringLiteral(" 首批 ");
     r.originalNo = QStringLiteral("P-1");
     return r;

@@ -108,12 +108,12 @@ private slots:
         TestDatabase db;
         SeedMasterData();
         const QString docNo = ReserveReceiptNo("2026-03-02");
-        AddReceiptLine(docNo, kWasher, Money(1), Money(1));
+        AddReceiptLine(PostingContext::Current(), docNo, kWasher, Money(1), Money(1));
         const QString other = ReserveReceiptNo("2026-03-02");
         const auto rows = ReviewPurchaseRows(ReadPurchaseSheet(Workbook(
             db.path(), {kHeader, Row(kScrew, "螺丝", 4.5, 10), Row(kScrew, "螺钉", 4, 1), Row("nope", "x", 1, 1),
                         Row(kWasher, "垫圈", QVariant(), "2.5"), Row(kScrew, "螺丝", "4.125", 3)})));
-        const auto r = AddPurchaseRows(docNo, rows);
+        const auto r = AddPurchaseRows(PostingContext::Current(), docNo, rows);
         QVERIFY(r);
         QCOMPARE(r->total, 5);
         QCOMPARE(r->added, 3);
@@ -124,9 +124,9 @@ private slots:
         QCOMPARE(ReceiptPayable(docNo), Money::fromString("58.375"));
         QCOMPARE(ReceiptLineCount(other), 0);
         // Nothing read, nothing to add; a number this copy does not hold is refused.
-        QCOMPARE(AddPurchaseRows(docNo, {}).refusal(), QString("模板中没有数据，不能进行导入操作！"));
+        QCOMPARE(AddPurchaseRows(PostingContext::Current(), docNo, {}).refusal(), QString("模板中没有数据，不能进行导入操作！"));
         GiveUpReceiptNo(other);
-        QVERIFY(!AddPurchaseRows(other, rows));
+        QVERIFY(!AddPurchaseRows(PostingContext::Current(), other, rows));
         QCOMPARE(ReceiptLineCount(other), 0);
     }
 

@@ -11,6 +11,7 @@
 #include "purchasing/engine/cgth_rules.h"
 #include "purchasing/cgth_zdth.h"
 #include "platform/grid.h"
+#include "masterdata/partneraccounts.h"
 #include "platform/openers.h"
 
 #include <QComboBox>
@@ -50,7 +51,7 @@ struct WindowFixture {
     }
     void addLine(const QString& goods, int price, int qty)
     {
-        AddReturnLine(w->docNo(), goods, Money(price), Money(qty));
+        AddReturnLine(PostingContext::Current(), w->docNo(), goods, Money(price), Money(qty));
         w->openLines();
         w->updateBottomJe();
     }
@@ -131,7 +132,7 @@ private slots:
         WindowFixture f;
         PurchaseReceipt r = MakeReceipt(QDate::currentDate().toString("yyyy-MM-dd"), {{kScrew, "5", "4"}},
                                         SettleRestPayable, "0");
-        Must(PostPurchaseReceipt(r));
+        Must(PostPurchaseReceipt(PostingContext::Current(), r));
         QVERIFY(f.w->takeReceipt({r.docNo, 0}));
         QCOMPARE(f.w->supplierCode(), kSupplier);
         QCOMPARE(f.w->lineCount(), 1);
@@ -186,9 +187,9 @@ private slots:
         WindowFixture f;
         const QString today = QDate::currentDate().toString("yyyy-MM-dd");
         PurchaseReceipt a = MakeReceipt(today, {{kScrew, "5", "4"}}, SettleRestPayable, "0");
-        Must(PostPurchaseReceipt(a));
+        Must(PostPurchaseReceipt(PostingContext::Current(), a));
         PurchaseReceipt b = MakeReceipt(today, {{kScrew, "5", "2"}}, SettleRestPayable, "0");
-        Must(PostPurchaseReceipt(b));
+        Must(PostPurchaseReceipt(PostingContext::Current(), b));
         QVERIFY(f.w->takeReceipt({a.docNo, 0}));
         f.messages.answer(MsgAnswer::Yes);
         QVERIFY(f.w->btnOKClick());

@@ -52,21 +52,16 @@ int RunWorker(int w, const QString& programDir)
             r.docNo = ReserveReceiptNo(kDate);
             for (const QString& g : {kScrew, kWasher}) {
                 const Line l = LineOf(g, w, i);
-                AddReceiptLine(r.docNo, l.goods, Money::fromString(l.price), Money::fromString(l.qty));
+                AddReceiptLine(PostingContext::Current(), r.docNo, l.goods, Money::fromString(l.price), Money::fromString(l.qty));
             }
             r.supplierCode = kSupplier;
-            r.supplierName = kSupplierName;
             r.warehouseCode = kMainWarehouse;
-            r.warehouseName = QStringLiteral("主仓库");
             r.handlerCode = kHandler;
-            r.handlerName = kHandlerName;
             r.date = kDate;
-            r.payable = ReceiptPayable(r.docNo);
             r.paid = Money::fromString(QStringLiteral("5"));
             r.settleMode = SettleRestPayable;
             r.accountCode = kCash;
-            r.accountName = QStringLiteral("现金");
-            Must(PostPurchaseReceipt(r));
+            Must(PostPurchaseReceipt(PostingContext::Current(), r));
         }
     } catch (const DbError& e) {
         std::fprintf(stderr, "worker %d: %s\n", w, qPrintable(e.message()));

@@ -156,14 +156,14 @@ private slots:
         QCOMPARE(fresh, QString("CJ240510010002"));
         QCOMPARE(ReceiptLineCount(fresh), 0);
         const QString other = ReserveReceiptNo("2024-05-11");
-        AddReceiptLine(other, kScrew, Money(5), Money(1));
+        AddReceiptLine(PostingContext::Current(), other, kScrew, Money(5), Money(1));
         const QString moved = ChangeReceiptDate(other, "2024-05-10");
         QCOMPARE(moved, QString("CJ240510010003"));
         QCOMPARE(ReceiptLineCount(moved), 1);
         QCOMPARE(ReceiptLineCount(killed.docNo), 2);
         // Posting a number does not pick up the killed copy's lines either.
         PurchaseReceipt r = MakeReceipt("2024-05-10", {{kWasher, "2", "3"}}, SettleRestPayable, "0");
-        Must(PostPurchaseReceipt(r));
+        Must(PostPurchaseReceipt(PostingContext::Current(), r));
         QCOMPARE(Scalar("select j_yfje from kzm_jhd"), QString("6"));
         QCOMPARE(ReceiptLineCount(killed.docNo), 2);
 

@@ -50,8 +50,7 @@ struct Fixture {
     {
         PurchaseReceipt r = MakeReceipt(date, lines, SettleRestPayable, paid, warehouse);
         r.supplierCode = supplier;
-        r.supplierName = QueryScalar("select ghs_name from kzm_ghsxx where ghs_sn=?", {supplier});
-        Must(PostPurchaseReceipt(r));
+        Must(PostPurchaseReceipt(PostingContext::Current(), r));
         return r.docNo;
     }
 };
@@ -130,18 +129,15 @@ private slots:
         Fixture f;
         PurchaseReturn r;
         r.docNo = ReserveReturnNo("2024-03-25");
-        AddReturnLine(r.docNo, kScrew, Money(5), Money(4), f.a);
-        AddReturnLine(r.docNo, kWasher, Money(1), Money(2), f.a);
+        AddReturnLine(PostingContext::Current(), r.docNo, kScrew, Money(5), Money(4), f.a);
+        AddReturnLine(PostingContext::Current(), r.docNo, kWasher, Money(1), Money(2), f.a);
         r.supplierCode = kSupplier;
-        r.supplierName = kSupplierName;
         r.warehouseCode = kMainWarehouse;
         r.handlerCode = kHandler;
-        r.handlerName = kHandlerName;
         r.date = "2024-03-25";
         r.received = Money(15);
         r.accountCode = kCash;
-        r.accountName = "现金";
-        Must(PostPurchaseReturn(r));
+        Must(PostPurchaseReturn(PostingContext::Current(), r));
         QCOMPARE(Run(ReturnDocumentsSql(March()), "gl_djh, th_thrq, ghs_name, ck_name, yfje, sfje, wfje, gtype"),
                  QStringList{r.docNo + "|2024-03-25|华东五金|主仓库|22|15|7|采购退货"});
         QCOMPARE(Run(ReturnDocumentsSql(March("NFCL")), "gl_djh"), QStringList());

@@ -283,7 +283,7 @@ private slots:
         PurchaseReceipt r = MakeReceipt(s.date, s.lines, s.mode, s.paid);
         const auto before = FullDump();
 
-        const PostingResult result = Must(PostPurchaseReceipt(r));
+        const PostingResult result = Must(PostPurchaseReceipt(PostingContext::Current(), r));
         QCOMPARE(result.lineCount, int(s.lines.size()));
 
         QVERIFY(s.rows.contains("kzm_kcsp") && s.rows.contains("kzm_goods"));
@@ -325,8 +325,8 @@ private slots:
         StockRow(kScrew, "3", "4", "3", "4");
         PurchaseReceipt r = MakeReceipt("2024-03-15", {{kScrew, "5", "10"}, {kWasher, "1", "2"}}, SettleRestPayable, "20");
         PendingAudit a{r.docNo, Money(20), SettleRestPayable, "审核"};
-        if (audit) Must(SavePendingPurchaseReceipt(r));
-        auto attempt = [&] { return audit ? AuditPendingPurchaseReceipt(a) : PostPurchaseReceipt(r); };
+        if (audit) Must(SavePendingPurchaseReceipt(PostingContext::Current(), r));
+        auto attempt = [&] { return audit ? AuditPendingPurchaseReceipt(PostingContext::Current(), a) : PostPurchaseReceipt(PostingContext::Current(), r); };
         auto post = [&] { Must(attempt()); };
         const auto before = FullDump();
 
@@ -385,23 +385,22 @@ private slots:
         TestDatabase db;
         SeedMasterData();
         PurchaseReceipt r = MakeReceipt("2024-03-15", {{kScrew, "5", "10"}, {kWasher, "1.5", "2"}}, SettleRestPayable, "0");
-        AddReceiptLine(r.docNo, kScrew, Money(1), Money(4)); // added after the caller read the payable
-        r.payable = Money(999);
+        AddReceiptLine(PostingContext::Current(), r.docNo, kScrew, Money(1), Money(4)); // added after the caller read the payable
 
         PurchaseReceipt taken = MakeReceipt("2024-03-15", {{kScrew, "1", "1"}}, SettleRestPayable, "0");
         ExecSql("update kzm_djyl set yl_zj='other:1:0' where yl_djh=?", {taken.docNo});
         const auto before = FullDump();
         auto refusal = [&](const PurchaseReceipt& x) {
-            return pending ? SavePendingPurchaseReceipt(x).refusal() : PostPurchaseReceipt(x).refusal();
+            return pending ? SavePendingPurchaseReceipt(PostingContext::Current(), x).refusal() : PostPurchaseReceipt(PostingContext::Current(), x).refusal();
         };
         QCOMPARE(refusal(taken), "单据号" + taken.docNo + "正由其他用户使用，不能保存！");
         QCOMPARE(FullDump(), before);
 
         if (pending) {
-            Must(SavePendingPurchaseReceipt(r));
+            Must(SavePendingPurchaseReceipt(PostingContext::Current(), r));
             QCOMPARE(QueryScalar("select sh_yfje from kzm_shdj"), QString("57"));
         } else {
-            QCOMPARE(Must(PostPurchaseReceipt(r)).payable, Money(57));
+            QCOMPARE(Must(PostPurchaseReceipt(PostingContext::Current(), r)).payable, Money(57));
             QCOMPARE(QueryScalar("select j_yfje from kzm_jhd"), QString("57"));
             QCOMPARE(QueryScalar("select k_yfje || '|' || k_ljje from kzm_ysyfk"), QString("57|57"));
         }
@@ -417,7 +416,7 @@ private slots:
         PurchaseReceipt r = MakeReceipt("2024-03-15", {{kScrew, "5", "10"}, {kWasher, "1.5", "2"}}, SettleRestPayable, "20");
         r.note = "待审";
         const auto before = FullDump();
-        QCOMPARE(Must(SavePendingPurchaseReceipt(r)), 2);
+        QCOMPARE(Must(SavePendingPurchaseReceipt(PostingContext::Current(), r)), 2);
         QCOMPARE(ChangedTables(before, FullDump()),
                  (QStringList{"kzm_djyl", "kzm_jhsp", "kzm_log", "kzm_shdj", "kzm_shsp", "kzm_user"}));
         QCOMPARE(ReceiptLineCount(r.docNo), 0);
@@ -464,7 +463,7 @@ private slots:
             PurchaseReceipt r = MakeReceipt("2024-03-15", lines, mode, auditPaid);
             r.note = "备注";
             directNo = r.docNo;
-            Must(PostPurchaseReceipt(r));
+            Must(PostPurchaseReceipt(PostingContext::Current(), r));
             for (const auto& [table, sql] : Views()) direct[table] = Rows(sql);
         }
         TestDatabase db;
@@ -472,9 +471,9 @@ private slots:
         PurchaseReceipt r = MakeReceipt("2024-03-15", lines, SettleByPaid, paid);
         r.note = "草稿";
         QCOMPARE(r.docNo, directNo);
-        Must(SavePendingPurchaseReceipt(r));
+        Must(SavePendingPurchaseReceipt(PostingContext::Current(), r));
         const PostingResult result =
-            Must(AuditPendingPurchaseReceipt({r.docNo, Money::fromString(auditPaid), mode, "  备注  "}));
+            Must(AuditPendingPurchaseReceipt(PostingContext::Current(), {r.docNo, Money::fromString(auditPaid), mode, "  备注  "}));
         QCOMPARE(result.lineCount, 3);
         for (const auto& [table, sql] : Views()) {
             QStringList expected = direct[table];
@@ -491,7 +490,7 @@ private slots:
         const QString keptPaid = Money::fromString(auditPaid) > Money(59) ? auditPaid : paid;
         QCOMPARE(Rows("select sh_djzt, sh_note, sh_sfje from kzm_shdj"), QStringList{"1|备注|" + keptPaid});
         // Audited once only.
-        QCOMPARE(AuditPendingPurchaseReceipt({r.docNo, Money(0), mode, ""}).refusal(),
+        QCOMPARE(AuditPendingPurchaseReceipt(PostingContext::Current(), {r.docNo, Money(0), mode, ""}).refusal(),
                  "没有找到待审核的进货单：" + r.docNo);
     }
 };

@@ -61,17 +61,13 @@ PurchaseReturn MakeReturn(const QString& date, const QList<Line>& lines, const Q
     PurchaseReturn r;
     r.docNo = ReserveReturnNo(date);
     for (const Line& l : lines)
-        AddReturnLine(r.docNo, l.goods, Money::fromString(l.price), Money::fromString(l.qty), receiptNo);
+        AddReturnLine(PostingContext::Current(), r.docNo, l.goods, Money::fromString(l.price), Money::fromString(l.qty), receiptNo);
     r.supplierCode = kSupplier;
-    r.supplierName = kSupplierName;
     r.warehouseCode = kMainWarehouse;
-    r.warehouseName = QStringLiteral("主仓库");
     r.handlerCode = kHandler;
-    r.handlerName = kHandlerName;
     r.date = date;
     r.received = Money::fromString(received);
     r.accountCode = kCash;
-    r.accountName = QStringLiteral("现金");
     r.note = QStringLiteral(" 退回 ");
     r.receiptNo = receiptNo;
     return r;
@@ -166,7 +162,7 @@ void CompareViews(const QMap<QString, QStringList>& rows, const QString& docNo)
 QString PostReceipt(const QList<Line>& lines)
 {
     PurchaseReceipt r = MakeReceipt("2024-03-10", lines, SettleRestPayable, "0");
-    Must(PostPurchaseReceipt(r));
+    Must(PostPurchaseReceipt(PostingContext::Current(), r));
     return r.docNo;
 }
 
@@ -272,7 +268,7 @@ private slots:
         const PurchaseReturn r = MakeReturn(s.date, s.lines, s.received);
         const auto before = FullDump();
 
-        const ReturnPostingResult result = Must(PostPurchaseReturn(r));
+        const ReturnPostingResult result = Must(PostPurchaseReturn(PostingContext::Current(), r));
         QCOMPARE(result.due, Money::fromString(s.due));
 
         QVERIFY(s.rows.contains("kzm_kcsp") && s.rows.contains("kzm_goods"));
@@ -297,33 +293,33 @@ private slots:
         SeedMasterData();
         const QString receipt = PostReceipt({{kScrew, "5", "10"}, {kWasher, "1", "4"}});
 
-        Must(PostPurchaseReturn(MakeReturn("2024-03-15", {{kScrew, "5", "6"}}, "0", receipt)));
+        Must(PostPurchaseReturn(PostingContext::Current(), MakeReturn("2024-03-15", {{kScrew, "5", "6"}}, "0", receipt)));
         QCOMPARE(QueryScalar("select j_th from kzm_jhd where j_sn=?", {receipt}), QString("1"));
 
         // Five more of ten: one too many, refused; four go through.
         PurchaseReturn tooMany = MakeReturn("2024-03-16", {{kScrew, "5", "5"}, {kWasher, "1", "4"}}, "0", receipt);
         const auto before = FullDump();
-        QCOMPARE(PostPurchaseReturn(tooMany).refusal(),
+        QCOMPARE(PostPurchaseReturn(PostingContext::Current(), tooMany).refusal(),
                  "商品‘螺丝’的退货数量超过了进货单" + receipt + "的进货数量：进货10，已退6，最多还能退4！");
         QCOMPARE(FullDump(), before);
         ExecSql("update kzm_thsp set th_sl=4, th_zje=20 where gl_djh=? and g_sn=?", {tooMany.docNo, kScrew});
-        Must(PostPurchaseReturn(tooMany));
+        Must(PostPurchaseReturn(PostingContext::Current(), tooMany));
         QCOMPARE(Rows("select kc_sl from kzm_kcsp where g_sn in (?, ?) order by g_sn", {kScrew, kWasher}),
                  (QStringList{"0", "0"}));
 
         // Everything is back: a further line of it is refused; goods picked
         // from stock still go back.
         const PurchaseReturn more = MakeReturn("2024-03-17", {{kWasher, "1", "1"}}, "0", receipt);
-        AddReturnLine(more.docNo, kScrew, Money(5), Money(1));
-        QVERIFY(!PostPurchaseReturn(more));
+        AddReturnLine(PostingContext::Current(), more.docNo, kScrew, Money(5), Money(1));
+        QVERIFY(!PostPurchaseReturn(PostingContext::Current(), more));
         ExecSql("delete from kzm_thsp where gl_djh=? and j_sn=?", {more.docNo, receipt});
-        Must(PostPurchaseReturn(more));
+        Must(PostPurchaseReturn(PostingContext::Current(), more));
 
         // A receipt of another supplier's lines cannot be returned to this one.
         ExecSql("insert into kzm_ghsxx (ghs_sn, ghs_name, ghs_lwje, ghs_pl, ghs_forbid) values ('100003', '别家', 0, 0, 0)");
         const QString other = PostReceipt({{kScrew, "5", "2"}});
         ExecSql("update kzm_jhd set ghs_sn='100003' where j_sn=?", {other});
-        QCOMPARE(PostPurchaseReturn(MakeReturn("2024-03-18", {{kScrew, "5", "1"}}, "0", other)).refusal(),
+        QCOMPARE(PostPurchaseReturn(PostingContext::Current(), MakeReturn("2024-03-18", {{kScrew, "5", "1"}}, "0", other)).refusal(),
                  "进货单" + other + "不是当前供货商的单据，不能退货！");
     }
 
@@ -337,12 +333,12 @@ private slots:
         PurchaseReceipt rc = MakeReceipt("2024-03-10", {{kScrew, "5", "10"}, {kWasher, "1", "0"}}, SettleRestPayable, "0");
         rc.balanceDifference = true; // a discount line of -30 (paid 20 of 50)
         rc.paid = Money(20);
-        Must(PostPurchaseReceipt(rc));
+        Must(PostPurchaseReceipt(PostingContext::Current(), rc));
         const QString receipt = rc.docNo;
 
         PurchaseReturn r = MakeReturn("2024-03-15", {}, "20", receipt);
         r.wholeReceipt = true;
-        const ReceiptForReturn h = Must(CopyReceiptToReturn(receipt, r.docNo));
+        const ReceiptForReturn h = Must(CopyReceiptToReturn(PostingContext::Current(), receipt, r.docNo));
         QCOMPARE(h.supplierCode, kSupplier);
         QCOMPARE(h.warehouseName, QString("主仓库"));
         QCOMPARE(h.handlerName, kHandlerName);
@@ -355,9 +351,9 @@ private slots:
         // Started twice before either is saved: the second save is refused.
         PurchaseReturn twice = MakeReturn("2024-03-15", {}, "20", receipt);
         twice.wholeReceipt = true;
-        Must(CopyReceiptToReturn(receipt, twice.docNo));
+        Must(CopyReceiptToReturn(PostingContext::Current(), receipt, twice.docNo));
 
-        const ReturnPostingResult result = Must(PostPurchaseReturn(r));
+        const ReturnPostingResult result = Must(PostPurchaseReturn(PostingContext::Current(), r));
         QCOMPARE(result.lineCount, 1);
         QCOMPARE(QueryScalar("select j_th from kzm_jhd where j_sn=?", {receipt}), QString("1"));
         QCOMPARE(Rows("select th_yfje, th_sfje from kzm_thd"), QStringList{"-50|-20"});
@@ -366,15 +362,15 @@ private slots:
         QCOMPARE(Rows("select ghs_lwje from kzm_ghsxx where ghs_sn=?", {kSupplier}), QStringList{"0"});
 
         const auto before = FullDump();
-        QCOMPARE(PostPurchaseReturn(twice).refusal(), QString("该单据已经进行过整单退货，不能重复退货！"));
+        QCOMPARE(PostPurchaseReturn(PostingContext::Current(), twice).refusal(), QString("该单据已经进行过整单退货，不能重复退货！"));
         QCOMPARE(FullDump(), before);
-        QCOMPARE(CopyReceiptToReturn(receipt, ReserveReturnNo("2024-03-15")).refusal(),
+        QCOMPARE(CopyReceiptToReturn(PostingContext::Current(), receipt, ReserveReturnNo("2024-03-15")).refusal(),
                  QString("该单据已经进行过整单退货，不能重复退货！"));
         // A single line of it is still offered, but nothing is left to return.
         const qint64 line = QueryInt("select min(id) from kzm_jhsp where j_sn=?", {receipt});
         const PurchaseReturn one = MakeReturn("2024-03-16", {}, "0", receipt);
-        Must(CopyReceiptLineToReturn(line, one.docNo));
-        QVERIFY(!PostPurchaseReturn(one));
+        Must(CopyReceiptLineToReturn(PostingContext::Current(), line, one.docNo));
+        QVERIFY(!PostPurchaseReturn(PostingContext::Current(), one));
     }
 
     // What a return is refused for, nothing written: no lines, a quantity not
@@ -408,16 +404,16 @@ private slots:
         if (change == "warehouse") r.warehouseCode = "999999";
         if (change == "held") ExecSql("update kzm_djyl set yl_zj='other:1:0'");
         const auto before = FullDump();
-        QCOMPARE(PostPurchaseReturn(r).refusal(), QString(refusal).replace("{no}", r.docNo));
+        QCOMPARE(PostPurchaseReturn(PostingContext::Current(), r).refusal(), QString(refusal).replace("{no}", r.docNo));
         QCOMPARE(FullDump(), before);
         if (change == "held") return;
         // Mended, it goes through once; a second time it is refused.
         ExecSql("delete from kzm_thsp");
-        AddReturnLine(r.docNo, kScrew, Money(4), Money(5));
+        AddReturnLine(PostingContext::Current(), r.docNo, kScrew, Money(4), Money(5));
         r.supplierCode = kSupplier;
         r.warehouseCode = kMainWarehouse;
-        Must(PostPurchaseReturn(r));
-        QCOMPARE(PostPurchaseReturn(r).refusal(), "单据号" + r.docNo + "已经保存过了");
+        Must(PostPurchaseReturn(PostingContext::Current(), r));
+        QCOMPARE(PostPurchaseReturn(PostingContext::Current(), r).refusal(), "单据号" + r.docNo + "已经保存过了");
     }
 
     // A failure at any statement of the posting leaves every table exactly as
@@ -430,15 +426,15 @@ private slots:
         const QString receipt = PostReceipt({{kScrew, "5", "10"}, {kWasher, "1", "2"}});
         PurchaseReturn r = MakeReturn("2024-03-15", {}, "10", receipt);
         r.wholeReceipt = true;
-        Must(CopyReceiptToReturn(receipt, r.docNo));
-        AddReturnLine(r.docNo, kScrew, Money(5), Money(1)); // and one from stock
+        Must(CopyReceiptToReturn(PostingContext::Current(), receipt, r.docNo));
+        AddReturnLine(PostingContext::Current(), r.docNo, kScrew, Money(5), Money(1)); // and one from stock
         const auto before = FullDump();
 
         int statements = 0;
         {
             Transaction probe;
             SetStatementHook([&](const QString&) { ++statements; });
-            Must(PostPurchaseReturn(r));
+            Must(PostPurchaseReturn(PostingContext::Current(), r));
             SetStatementHook(nullptr);
         }
         QCOMPARE(FullDump(), before);
@@ -451,7 +447,7 @@ private slots:
             });
             bool failed = false;
             try {
-                (void)PostPurchaseReturn(r);
+                (void)PostPurchaseReturn(PostingContext::Current(), r);
             } catch (const DbError& e) {
                 failed = e.message() == "injected failure";
             }
@@ -463,7 +459,7 @@ private slots:
                                                      .arg(ChangedTables(before, after).join(", "))));
         }
 
-        Must(PostPurchaseReturn(r));
+        Must(PostPurchaseReturn(PostingContext::Current(), r));
         QCOMPARE(QueryScalar("select count(*) from kzm_thd"), QString("1"));
         QCOMPARE(Rows("select g_sn, kc_sl from kzm_kcsp order by id"), (QStringList{"10010001|-1", "10010002|0"}));
         // Due 57, received 10: 100 + 52 (the receipt) − 47 = 105 at the end.
@@ -524,10 +520,10 @@ private slots:
         const QString third = ReserveReturnNo("2024-03-15");
         QVERIFY2(third > stale, qPrintable(third + " " + stale));
         // Giving a number up drops its lines; a date change moves them.
-        AddReturnLine(second, kScrew, Money(1), Money(1));
+        AddReturnLine(PostingContext::Current(), second, kScrew, Money(1), Money(1));
         GiveUpReturnNo(second);
         QCOMPARE(ReturnLineCount(second), 0);
-        AddReturnLine(third, kScrew, Money(1), Money(2));
+        AddReturnLine(PostingContext::Current(), third, kScrew, Money(1), Money(2));
         const QString moved = ChangeReturnDate(third, "2024-03-16");
         QVERIFY(moved.startsWith("CT240316"));
         QCOMPARE(ReturnLineCount(third), 0);

@@ -39,7 +39,7 @@ private slots:
         SeedMasterData();
         if (!setup.isEmpty()) ExecSql(setup);
         QCOMPARE(GoodsByBarcode(barcode), goods);
-        const auto id = AddReceiptLineByBarcode("CJ240315010001", barcode);
+        const auto id = AddReceiptLineByBarcode(PostingContext::Current(), "CJ240315010001", barcode);
         QCOMPARE(id.ok() && *id != 0, !goods.isEmpty());
         QCOMPARE(ReceiptLineCount("CJ240315010001"), goods.isEmpty() ? 0 : 1);
     }
@@ -63,8 +63,8 @@ private slots:
         PurchasePriceRule = rule;
         QCOMPARE(DefaultPurchasePrice(kScrew), Money::fromString(price));
         // Each scan adds its own line of quantity 1 at that price.
-        QVERIFY(AddReceiptLineByBarcode("CJ1", "6901"));
-        QVERIFY(AddReceiptLineByBarcode("CJ1", "6901"));
+        QVERIFY(AddReceiptLineByBarcode(PostingContext::Current(), "CJ1", "6901"));
+        QVERIFY(AddReceiptLineByBarcode(PostingContext::Current(), "CJ1", "6901"));
         QCOMPARE(Rows("select jh_dj, jh_sl, jh_zje, g_sn, a_name from kzm_jhsp order by id"),
                  QStringList(2, price + "|1|" + price + "|10010001|admin"));
     }
@@ -73,10 +73,10 @@ private slots:
     {
         TestDatabase db;
         SeedMasterData();
-        const qint64 a = AddReceiptLine("CJ1", kScrew, Money::fromString("2.5"), Money::fromString("3.3"));
-        AddReceiptLine("CJ1", kWasher, Money(1), Money(4));
-        AddReceiptLine("CJ1", kDiscountGoodsSn, Money(-2), Money(0));
-        AddReceiptLine("CJ2", kWasher, Money(9), Money(9));
+        const qint64 a = AddReceiptLine(PostingContext::Current(), "CJ1", kScrew, Money::fromString("2.5"), Money::fromString("3.3"));
+        AddReceiptLine(PostingContext::Current(), "CJ1", kWasher, Money(1), Money(4));
+        AddReceiptLine(PostingContext::Current(), "CJ1", kDiscountGoodsSn, Money(-2), Money(0));
+        AddReceiptLine(PostingContext::Current(), "CJ2", kWasher, Money(9), Money(9));
         // Amount = quantity × price, unrounded; the discount goods is not payable.
         QCOMPARE(QueryScalar("select jh_zje from kzm_jhsp where id=?", {a}), QString("8.25"));
         QCOMPARE(ReceiptPayable("CJ1"), Money::fromString("12.25"));
@@ -98,17 +98,17 @@ private slots:
         // Another operator's staging lines are left alone.
         ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name) values (?, 1, 1, 1, 1, 'other')",
                 {kWasher});
-        AddStagingLine(kScrew, Money(2), Money(3));
-        const qint64 b = AddStagingLine(kWasher, Money(1), Money(1));
+        AddStagingLine(PostingContext::Current(), kScrew, Money(2), Money(3));
+        const qint64 b = AddStagingLine(PostingContext::Current(), kWasher, Money(1), Money(1));
         UpdateStagingLine(b, Money::fromString("1.5"), Money(4));
-        QCOMPARE(StagingLineCount(), 2);
-        QCOMPARE(MoveStagingToReceipt("CJ1"), 2);
-        QCOMPARE(StagingLineCount(), 0);
+        QCOMPARE(StagingLineCount(PostingContext::Current()), 2);
+        QCOMPARE(MoveStagingToReceipt(PostingContext::Current(), "CJ1"), 2);
+        QCOMPARE(StagingLineCount(PostingContext::Current()), 0);
         QCOMPARE(Rows("select j_sn, g_sn, jh_dj, jh_sl, jh_zje, a_name from kzm_jhsp order by id"),
                  (QStringList{"CJ1|10010001|2|3|6|admin", "CJ1|10010002|1.5|4|6|admin"}));
 
-        AddStagingLine(kScrew, Money(7), Money(1));
-        QCOMPARE(MoveStagingToPending("CJ2"), 1);
+        AddStagingLine(PostingContext::Current(), kScrew, Money(7), Money(1));
+        QCOMPARE(MoveStagingToPending(PostingContext::Current(), "CJ2"), 1);
         QCOMPARE(Rows("select gl_djh, g_sn, sh_dj, sh_sl, sh_zje, sh_dzl, sh_zhje, a_name from kzm_shsp"),
                  QStringList{"CJ2|10010001|7|1|7|0|0|admin"});
         QCOMPARE(QueryScalar("select count(*) from kzm_tempspxf where a_name='other'"), QString("1"));
@@ -119,7 +119,7 @@ private slots:
         TestDatabase db;
         SeedMasterData();
         PurchaseReceipt r = MakeReceipt("2024-03-15", {{kScrew, "5", "10"}, {kWasher, "1", "2"}}, SettleByPaid, "30");
-        Must(SavePendingPurchaseReceipt(r));
+        Must(SavePendingPurchaseReceipt(PostingContext::Current(), r));
         const QStringList ids = Rows("select id from kzm_shsp order by id");
         UpdatePendingLine(ids[0].toLongLong(), Money(4), Money(10));
         // The line change brings the payable with it.
@@ -134,10 +134,10 @@ private slots:
         QCOMPARE(QueryScalar("select count(*) from kzm_shdj"), QString("0"));
 
         PurchaseReceipt r2 = MakeReceipt("2024-03-15", {{kScrew, "5", "10"}}, SettleByPaid, "0");
-        Must(SavePendingPurchaseReceipt(r2));
+        Must(SavePendingPurchaseReceipt(PostingContext::Current(), r2));
         // Goods picked into a waiting receipt raise its payable.
-        AddStagingLine(kWasher, Money(2), Money(3));
-        QCOMPARE(MoveStagingToPending(r2.docNo), 1);
+        AddStagingLine(PostingContext::Current(), kWasher, Money(2), Money(3));
+        QCOMPARE(MoveStagingToPending(PostingContext::Current(), r2.docNo), 1);
         QCOMPARE(Rows("select sh_yfje from kzm_shdj"), QStringList{"56"});
         // A line change whose payable cannot be written leaves the line as it was.
         const qint64 line = Rows("select id from kzm_shsp order by id").first().toLongLong();

@@ -86,24 +86,16 @@ inline Sale MakeSale(const QString& date, const QList<Line>& lines, int mode, co
     s.docNo = ReserveSaleNo(date);
     for (const Line& l : lines) {
         const Money price = Money::fromString(l.price), qty = Money::fromString(l.qty);
-        ExecSql("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, t_ph, g_xlh) "
-                "values (?, ?, ?, ?, ?, 1, ?, ?, ?, ?)",
-                {s.docNo, l.goods, price, qty, price * qty, price * qty, CurrentOperatorName,
-                 l.batch.isEmpty() ? SqlValue::null() : SqlValue(l.batch),
-                 l.serials.isEmpty() ? SqlValue::null() : SqlValue(l.serials)});
+        AddDocumentLine(PostingContext::Current(), s.docNo,
+                        {.goods = l.goods, .qty = qty, .price = price, .serials = l.serials, .batch = l.batch});
     }
     s.customerCode = kCustomer;
-    s.customerName = kCustomerName;
     s.warehouseCode = kMainWarehouse;
-    s.warehouseName = QStringLiteral("主仓库");
     s.handlerCode = kHandler;
-    s.handlerName = kHandlerName;
     s.date = date;
-    s.due = SaleDue(s.docNo);
     s.paid = Money::fromString(paid);
     s.settleMode = mode;
     s.accountCode = QStringLiteral("100001");
-    s.accountName = QStringLiteral("现金");
     s.note = QStringLiteral(" 首单! ");
     s.originalNo = QStringLiteral("S-1");
     return s;
@@ -116,7 +108,7 @@ inline void MakePending(const Sale& s)
     ExecSql("insert into kzm_shdj (gl_djh, ghs_sn, ck_sn, sh_rq, sh_yfje, sh_sfje, sh_yhje, u_sn, sh_note, a_name, "
             "gl_djh2, sh_th, sh_flag, sh_djzt, sh_kmmc) values (?, ?, ?, ?, ?, 1, 0, ?, '待审', 'clerk', ?, ?, 'xs', 0, ?)",
             {s.docNo, s.customerCode, s.warehouseCode, s.date, SaleDue(s.docNo), s.handlerCode, s.originalNo,
-             1 - s.settleMode, s.accountName});
+             1 - s.settleMode, QStringLiteral("现金")});
     ExecSql("insert into kzm_shsp (gl_djh, g_sn, sh_dj, sh_sl, sh_zje, sh_dzl, sh_zhje, a_name, t_ph, g_xlh) "
             "select gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, 'clerk', t_ph, g_xlh from kzm_lsxssp "
             "where gl_djh=? order by id",

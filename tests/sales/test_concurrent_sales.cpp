@@ -34,7 +34,7 @@ int RunWorker(int w, const QString& programDir)
         int posted = 0;
         for (int i = 0; i < kSalesEach; ++i) {
             const Sale s = MakeSale(kDate, {{kScrew, "8", "1"}}, SaleRestReceivable, "0");
-            const auto r = PostSale(s);
+            const auto r = PostSale(PostingContext::Current(), s);
             if (r) {
                 ++posted;
             } else {
@@ -104,12 +104,12 @@ private slots:
         ExecSql("update kzm_xtcs set cs_kc=0");
         const Sale s = MakeSale(kDate, {{kScrew, "8", "2"}, {kScrew, "8", "2"}}, SaleRestReceivable, "0");
         const auto before = FullDump();
-        const auto r = PostSale(s);
+        const auto r = PostSale(PostingContext::Current(), s);
         QVERIFY(!r);
         QCOMPARE(r.refusal(), QString("商品螺丝库存不足，当前库存3"));
         QCOMPARE(ChangedTables(before, FullDump()), QStringList{});
         ExecSql("update kzm_xtcs set cs_kc=1");
-        QVERIFY(PostSale(s));
+        QVERIFY(PostSale(PostingContext::Current(), s));
         QCOMPARE(QueryScalar("select kc_sl from kzm_kcsp where g_sn=?", {kScrew}), QString("-1"));
     }
 };

@@ -160,22 +160,18 @@ CustomerReturn MakeReturn(const Scenario& s)
     CustomerReturn r;
     r.docNo = ReserveCustomerReturnNo(s.date);
     if (s.whole) {
-        const auto sale = CopySaleToReturn(kSaleNo, r.docNo);
+        const auto sale = CopySaleToReturn(PostingContext::Current(), kSaleNo, r.docNo);
         if (!sale) throw std::runtime_error(sale.refusal().toStdString());
         r.wholeSaleNo = kSaleNo;
     }
     for (const Line& l : s.lines)
-        AddCustomerReturnLine(r.docNo, l.goods, Money::fromString(l.price), Money::fromString(l.qty), l.batch);
+        AddCustomerReturnLine(PostingContext::Current(), r.docNo, l.goods, Money::fromString(l.price), Money::fromString(l.qty), l.batch);
     r.customerCode = kCustomer;
-    r.customerName = kCustomerName;
     r.warehouseCode = kMainWarehouse;
-    r.warehouseName = QStringLiteral("主仓库");
     r.handlerCode = kHandler;
-    r.handlerName = kHandlerName;
     r.date = s.date;
     r.refund = Money::fromString(s.refund);
     r.accountCode = QStringLiteral("100001");
-    r.accountName = QStringLiteral("现金");
     r.note = QStringLiteral("退回");
     return r;
 }
@@ -325,7 +321,7 @@ private slots:
         for (auto it = s.rows.begin(); it != s.rows.end(); ++it) rows[it.key()] = it.value();
         const auto before = FullDump();
 
-        const CustomerReturnResult result = Must(PostCustomerReturn(r));
+        const CustomerReturnResult result = Must(PostCustomerReturn(PostingContext::Current(), r));
         QCOMPARE(result.lineCount, int(lines.size()));
         QCOMPARE(result.due, Money::fromString(s.due));
 
@@ -350,14 +346,14 @@ private slots:
             // and by the posting, with nothing written.
             const QString refusal = "该单据已经进行过整单退货，不能重复退货！";
             const QString next = ReserveCustomerReturnNo(s.date);
-            AddCustomerReturnLine(next, kScrew, Money(8), Money(1));
+            AddCustomerReturnLine(PostingContext::Current(), next, kScrew, Money(8), Money(1));
             const auto posted = FullDump();
-            const auto copy = CopySaleToReturn(kSaleNo, next);
+            const auto copy = CopySaleToReturn(PostingContext::Current(), kSaleNo, next);
             QVERIFY(!copy);
             QCOMPARE(copy.refusal(), refusal);
             CustomerReturn again = r;
             again.docNo = next;
-            const auto outcome = PostCustomerReturn(again);
+            const auto outcome = PostCustomerReturn(PostingContext::Current(), again);
             QVERIFY(!outcome);
             QCOMPARE(outcome.refusal(), refusal);
             QCOMPARE(FullDump(), posted);
@@ -379,11 +375,11 @@ private slots:
         CustomerReturn r = MakeReturn(s);
         r.refund = Money(20);
         int statements = 0;
-        const QString err = CheckFailureAtEveryStatement([&] { Must(PostCustomerReturn(r)); }, &statements);
+        const QString err = CheckFailureAtEveryStatement([&] { Must(PostCustomerReturn(PostingContext::Current(), r)); }, &statements);
         QVERIFY2(err.isEmpty(), qPrintable(err));
         QVERIFY(statements > 15);
 
-        Must(PostCustomerReturn(r));
+        Must(PostCustomerReturn(PostingContext::Current(), r));
         QCOMPARE(QueryScalar("select ls_th from kzm_lsxsd where gl_djh=?", {kSaleNo}), QString("1"));
         QCOMPARE(QueryScalar("select kc_sl from kzm_kcsp where g_sn=?", {kScrew}), QString("13"));
         // Due 70, refund 20: the balance falls by 50 from the 20th on.
@@ -437,7 +433,7 @@ private slots:
         } else if (change == "nosale")
             r.wholeSaleNo = "XS240310019999";
         const auto before = FullDump();
-        const auto outcome = PostCustomerReturn(r);
+        const auto outcome = PostCustomerReturn(PostingContext::Current(), r);
         QVERIFY(!outcome);
         QCOMPARE(outcome.refusal(), QString(refusal).replace("{no}", r.docNo));
         QCOMPARE(FullDump(), before);
@@ -452,7 +448,7 @@ private slots:
         PostedSale();
         const QString no = ReserveCustomerReturnNo("2024-03-15");
 
-        const SaleForReturn sale = Must(CopySaleToReturn(kSaleNo, no));
+        const SaleForReturn sale = Must(CopySaleToReturn(PostingContext::Current(), kSaleNo, no));
         QCOMPARE(sale.customerCode, kCustomer);
         QCOMPARE(sale.customerName, kCustomerName);
         QCOMPARE(sale.warehouseName, QString("主仓库"));
@@ -467,14 +463,14 @@ private slots:
 
         // A second whole sale into a return with lines: refused.
         auto before = FullDump();
-        auto again = CopySaleToReturn(kSaleNo, no);
+        auto again = CopySaleToReturn(PostingContext::Current(), kSaleNo, no);
         QVERIFY(!again);
         QCOMPARE(again.refusal(), QString("请先保存本次的退货单据！"));
         QCOMPARE(FullDump(), before);
 
         // One line of the sale is added to the lines there are.
         const qint64 lineId = QueryInt("select id from kzm_lsxssp where gl_djh=?", {kSaleNo});
-        Must(CopySaleLineToReturn(lineId, no));
+        Must(CopySaleLineToReturn(PostingContext::Current(), lineId, no));
         QCOMPARE(Rows("select gl_djh, g_sn, th_dj, th_sl, th_zje, th_dzl, th_zhje, a_name, t_ph from kzm_xsthsp"),
                  (QStringList{copied, copied}));
 
@@ -484,10 +480,10 @@ private slots:
         };
         const QString other = ReserveCustomerReturnNo("2024-03-15");
         const QList<Refused> refusals = {
-            {[&] { return CopySaleToReturn("CJ240310010001", other); },
+            {[&] { return CopySaleToReturn(PostingContext::Current(), "CJ240310010001", other); },
              "单据CJ240310010001不能退货，只有“XS”开头的单据才能退货！"},
-            {[&] { return CopySaleToReturn("XS240310019999", other); }, "没有找到销售单：XS240310019999"},
-            {[&] { return CopySaleLineToReturn(lineId + 100, other); }, "没有找到销售单的这一行商品"},
+            {[&] { return CopySaleToReturn(PostingContext::Current(), "XS240310019999", other); }, "没有找到销售单：XS240310019999"},
+            {[&] { return CopySaleLineToReturn(PostingContext::Current(), lineId + 100, other); }, "没有找到销售单的这一行商品"},
         };
         before = FullDump();
         for (const Refused& r : refusals) {
@@ -498,7 +494,7 @@ private slots:
         // A sale returned whole gives neither itself nor a line again.
         ExecSql("update kzm_lsxsd set ls_th=1");
         before = FullDump();
-        for (const auto& o : {CopySaleToReturn(kSaleNo, other), CopySaleLineToReturn(lineId, other)}) {
+        for (const auto& o : {CopySaleToReturn(PostingContext::Current(), kSaleNo, other), CopySaleLineToReturn(PostingContext::Current(), lineId, other)}) {
             QVERIFY(!o);
             QCOMPARE(o.refusal(), QString("该单据已经进行过整单退货，不能重复退货！"));
         }
@@ -512,8 +508,8 @@ private slots:
         TestDatabase db;
         SeedMasterData();
         const QString no = ReserveCustomerReturnNo("2024-03-15");
-        const qint64 id = AddCustomerReturnLine(no, kScrew, Money::fromString("12.5"), Money(3), "PO");
-        AddCustomerReturnLine(no, kDiscount, Money(-2), Money(1));
+        const qint64 id = AddCustomerReturnLine(PostingContext::Current(), no, kScrew, Money::fromString("12.5"), Money(3), "PO");
+        AddCustomerReturnLine(PostingContext::Current(), no, kDiscount, Money(-2), Money(1));
         QCOMPARE(Rows("select th_dj, th_sl, th_zje, th_dzl, th_zhje, t_ph from kzm_xsthsp where id=?", {id}),
                  QStringList{"12.5|3|37.5|1|37.5|PO"});
         QCOMPARE(CustomerReturnDue(no), Money::fromString("37.5"));
@@ -540,11 +536,11 @@ private slots:
         TestDatabase db;
         SeedMasterData();
         const QString no = ReserveCustomerReturnNo("2024-03-15");
-        const qint64 id = StageCustomerReturnLine(kScrew, Money(1), Money(1), "");
-        UpdateStagedCustomerReturnLine(id, Money::fromString("12.5"), Money(3), "PO");
+        const qint64 id = StageCustomerReturnLine(PostingContext::Current(), kScrew, Money(1), Money(1), "");
+        UpdateStagedCustomerReturnLine(PostingContext::Current(), id, Money::fromString("12.5"), Money(3), "PO");
         ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name) values (?, 1, 1, 1, 1, 'other')",
                 {kWasher});
-        QCOMPARE(MoveStagedToCustomerReturn(no), 1);
+        QCOMPARE(MoveStagedToCustomerReturn(PostingContext::Current(), no), 1);
         QCOMPARE(Rows("select gl_djh, g_sn, th_dj, th_sl, th_zje, th_dzl, th_zhje, a_name, t_ph from kzm_xsthsp"),
                  QStringList{no + "|10010001|12.5|3|37.5|1|37.5|admin|PO"});
         QCOMPARE(Rows("select a_name from kzm_tempspxf"), QStringList{"other"});

@@ -341,8 +341,8 @@ private slots:
         const auto before = FullDump();
 
         const SalePostingResult result =
-            audit ? Must(AuditPendingSale({sale.docNo, Money::fromString(s.paid), s.mode, " 首单! "}))
-                  : Must(PostSale(sale));
+            audit ? Must(AuditPendingSale(PostingContext::Current(), {sale.docNo, Money::fromString(s.paid), s.mode, " 首单! "}))
+                  : Must(PostSale(PostingContext::Current(), sale));
         QCOMPARE(result.lineCount, int(s.lines.size()));
 
         QVERIFY(s.rows.contains("kzm_kcsp") && s.rows.contains("kzm_goods"));
@@ -389,7 +389,7 @@ private slots:
                              SaleRestReceivable, "20");
         if (audit) MakePending(sale);
         const SaleAudit a{sale.docNo, Money(20), SaleRestReceivable, "审核"};
-        auto attempt = [&] { return audit ? AuditPendingSale(a) : PostSale(sale); };
+        auto attempt = [&] { return audit ? AuditPendingSale(PostingContext::Current(), a) : PostSale(PostingContext::Current(), sale); };
         auto post = [&] { Must(attempt()); };
         const auto before = FullDump();
 
@@ -483,7 +483,7 @@ private slots:
             ExecSql("update kzm_shdj set sh_djzt=1");
         }
         const auto before = FullDump();
-        const auto outcome = audit ? AuditPendingSale({sale.docNo, Money(16), SaleSettleByPaid, ""}) : PostSale(sale);
+        const auto outcome = audit ? AuditPendingSale(PostingContext::Current(), {sale.docNo, Money(16), SaleSettleByPaid, ""}) : PostSale(PostingContext::Current(), sale);
         QVERIFY(!outcome);
         QCOMPARE(outcome.refusal(), QString(refusal).replace("{no}", sale.docNo));
         QCOMPARE(FullDump(), before);
@@ -496,10 +496,8 @@ private slots:
         TestDatabase db;
         SeedMasterData();
         Sale sale = MakeSale("2024-03-15", {{kScrew, "8", "2"}}, SaleRestReceivable, "0");
-        sale.due = Money(999);
-        ExecSql("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, a_name) values (?, ?, 1, 3, 3, 'admin')",
-                {sale.docNo, kWasher});
-        const SalePostingResult r = Must(PostSale(sale));
+        AddDocumentLine(PostingContext::OnBehalfOf("admin"), sale.docNo, {.goods = kWasher, .qty = Money(3), .price = Money(1)});
+        const SalePostingResult r = Must(PostSale(PostingContext::Current(), sale));
         QCOMPARE(r.due, Money(19));
         QCOMPARE(r.receivable, Money(19));
         QCOMPARE(QueryScalar("select ls_yfje from kzm_lsxsd"), QString("19"));

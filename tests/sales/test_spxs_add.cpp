@@ -236,7 +236,7 @@ private slots:
              "select g_sn, ls_dj, ls_dzl, ls_sl, ls_zje, ls_zhje, t_ph from kzm_lsxssp order by id desc limit 1"},
         };
         for (const Case& c : cases) {
-            const SaleLineProposal p = ProposeSaleLine(c.target);
+            const SaleLineProposal p = ProposeSaleLine(PostingContext::Current(), c.target);
             const QString what = QString::number(int(c.target.mode));
             QCOMPARE(p.figures.price.toString(), c.price);
             QCOMPARE(p.figures.rate.toString(), c.rate);
@@ -244,7 +244,7 @@ private slots:
             QCOMPARE(p.figures.orderNo, c.orderNo);
             QCOMPARE(p.warehouseCode, c.warehouse);
             QVERIFY2(p.stockText == c.stock, qPrintable(what));
-            QVERIFY2(WriteSaleLine(c.target, typed), qPrintable(what));
+            QVERIFY2(WriteSaleLine(PostingContext::Current(), c.target, typed), qPrintable(what));
             const bool staging = c.target.mode == SaleLineMode::Stage || c.target.mode == SaleLineMode::ModifyStaged;
             QCOMPARE(Rows(c.written), QStringList{kScrew + (staging ? "|10|0.8|3|24|admin|P-1" : "|10|0.8|3|24|24|P-1")});
         }
@@ -258,16 +258,16 @@ private slots:
 
         // The newest sales price, when the setting says so, for a new staged line only.
         UseLastSalesPrice = "1";
-        QCOMPARE(ProposeSaleLine(Target(SaleLineMode::Stage, kScrew, {}, 0, kMainWarehouse)).figures.price.toString(), QString("10"));
-        QCOMPARE(ProposeSaleLine(Target(SaleLineMode::Stage, kWasher, {}, 0, kMainWarehouse)).figures.price.toString(),
+        QCOMPARE(ProposeSaleLine(PostingContext::Current(), Target(SaleLineMode::Stage, kScrew, {}, 0, kMainWarehouse)).figures.price.toString(), QString("10"));
+        QCOMPARE(ProposeSaleLine(PostingContext::Current(), Target(SaleLineMode::Stage, kWasher, {}, 0, kMainWarehouse)).figures.price.toString(),
                  QString("2"));
 
         // A line gone (another operator's staged line, an audited waiting sale) is refused.
         Stage(kScrew, "1", "1", "clerk");
         const qint64 others = LastInsertId();
-        QVERIFY(!WriteSaleLine(Target(SaleLineMode::ModifyStaged, kScrew, {}, others, kMainWarehouse), typed));
+        QVERIFY(!WriteSaleLine(PostingContext::Current(), Target(SaleLineMode::ModifyStaged, kScrew, {}, others, kMainWarehouse), typed));
         ExecSql("update kzm_shdj set sh_djzt=1");
-        const auto audited = WriteSaleLine(Target(SaleLineMode::ModifyPending, kScrew, pending.docNo, pendingLine, {}), typed);
+        const auto audited = WriteSaleLine(PostingContext::Current(), Target(SaleLineMode::ModifyPending, kScrew, pending.docNo, pendingLine, {}), typed);
         QCOMPARE(audited.refusal(), QString("该单据已经审核或删除，不能修改！"));
         QCOMPARE(Rows("select ts_dj from kzm_tempspxf where id=?", {others}), QStringList{"1"});
     }
@@ -315,7 +315,7 @@ private slots:
         for (const Case& c : cases) {
             const SaleLineTarget t = Target(SaleLineMode::Stage, c.goods, {}, 0, kMainWarehouse);
             const SaleLineReview r = ReviewSaleLine(
-                t, ProposeSaleLine(t),
+                t, ProposeSaleLine(PostingContext::Current(), t),
                 {Money::fromString(c.price), Money::fromString(c.rate), Money::fromString(c.qty), {}});
             QCOMPARE(r.refusal, c.refusal);
             QCOMPARE(r.questions, c.questions);
@@ -427,7 +427,7 @@ private slots:
         Stage(kWasher, "2", "5", "clerk");
         Stage(kWasher, "2", "3", "admin");
 
-        QCOMPARE(*ConfirmStagedSaleLines(StagedSaleTarget::Sale, live), 2);
+        QCOMPARE(*ConfirmStagedSaleLines(PostingContext::Current(), StagedSaleTarget::Sale, live), 2);
         QCOMPARE(Rows("select g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, t_ph from kzm_lsxssp "
                       "where gl_djh=? order by id",
                       {live}),
@@ -437,7 +437,7 @@ private slots:
         // Onto the waiting sale: its due follows, its paid amount stays, the
         // sale being entered is untouched.
         Stage(kWasher, "2", "4", "admin");
-        QCOMPARE(*ConfirmStagedSaleLines(StagedSaleTarget::Pending, pending.docNo), 1);
+        QCOMPARE(*ConfirmStagedSaleLines(PostingContext::Current(), StagedSaleTarget::Pending, pending.docNo), 1);
         QCOMPARE(Rows("select g_sn, sh_sl, sh_zje from kzm_shsp where gl_djh=? order by id", {pending.docNo}),
                  (QStringList{kScrew + "|2|16", kWasher + "|4|8"}));
         QCOMPARE(Rows("select sh_yfje, sh_sfje from kzm_shdj"), QStringList{"24|1"});
@@ -447,10 +447,10 @@ private slots:
         // A waiting sale audited meanwhile, a posted sale: refused, staging kept.
         Stage(kScrew, "8", "1", "admin");
         ExecSql("update kzm_shdj set sh_djzt=1");
-        QCOMPARE(ConfirmStagedSaleLines(StagedSaleTarget::Pending, pending.docNo).refusal(),
+        QCOMPARE(ConfirmStagedSaleLines(PostingContext::Current(), StagedSaleTarget::Pending, pending.docNo).refusal(),
                  QString("该单据已经审核或删除，不能修改！"));
         ExecSql("insert into kzm_lsxsd (gl_djh, ls_xsrq, kh_sn, ls_qk) values (?, '2024-03-16', ?, 0)", {live, kCustomer});
-        QVERIFY(!ConfirmStagedSaleLines(StagedSaleTarget::Sale, live));
+        QVERIFY(!ConfirmStagedSaleLines(PostingContext::Current(), StagedSaleTarget::Sale, live));
         QCOMPARE(Rows("select count(*) from kzm_tempspxf where a_name='admin'"), QStringList{"1"});
     }
 
@@ -467,7 +467,7 @@ private slots:
         for (StagedSaleTarget target : {StagedSaleTarget::Sale, StagedSaleTarget::Pending}) {
             const QString no = target == StagedSaleTarget::Sale ? live : pending.docNo;
             int statements = 0;
-            QCOMPARE(CheckFailureAtEveryStatement([&] { QVERIFY(ConfirmStagedSaleLines(target, no)); }, &statements),
+            QCOMPARE(CheckFailureAtEveryStatement([&] { QVERIFY(ConfirmStagedSaleLines(PostingContext::Current(), target, no)); }, &statements),
                      QString());
             QVERIFY(statements >= 2);
         }

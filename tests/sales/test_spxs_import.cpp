@@ -186,10 +186,10 @@ private slots:
         TestDatabase db;
         SeedMasterData();
         const QString no = ReserveSaleNo("2026-03-02");
-        AddSaleLine(no, kWasher, Money(2));
+        AddSaleLine(PostingContext::Current(), no, kWasher, Money(2));
         ExecSql("insert into kzm_tempspxf (g_sn, ts_sl, ghs_sn, a_name) values (?, 1, '0', ?)", {kWasher, kOther});
         ExecSql("insert into kzm_tempspxf (g_sn, ts_sl, a_name) values (?, 4, 'admin')", {kScrew}); // an earlier file's row
-        const SaleImportCounts c = StageSaleImportRows(
+        const SaleImportCounts c = StageSaleImportRows(PostingContext::Current(), 
             *ReadSaleWorkbook(Workbook(db.path(), {Row(kScrew, "螺丝", 8.5, 10), Row(kWasher, "垫圈", "2", "3"),
                                                    Row("99999999", "无", 1, 1), Row(kScrew, "螺丝", 8, 0),
                                                    Row(kScrew, "螺钉", 8, 1), Row(kWasher, "垫圈", 2, "十个"),
@@ -203,7 +203,7 @@ private slots:
                               kScrew + "|8|1|1|8|1|商品名称和编号不一致", kWasher + "|2||1||2|数量不是数字",
                               kScrew + "|8.125|3|1|24.375|0|可顺利导入"}));
 
-        const auto n = ImportStagedSaleRows(no, c);
+        const auto n = ImportStagedSaleRows(PostingContext::Current(), no, c);
         QVERIFY(n);
         QCOMPARE(*n, 3);
         QCOMPARE(SaleImportSummary(c), QString("导入完毕\n\n共7条记录\n\n成功导入3条\n\n失败4条"));
@@ -221,11 +221,11 @@ private slots:
         TestDatabase db;
         SeedMasterData();
         const QString no = ReserveSaleNo("2026-03-02");
-        const SaleImportCounts c = StageSaleImportRows({{kScrew, "螺丝", "8", "1"}});
-        QCOMPARE(ImportStagedSaleRows(no, {}).refusal(), QString("模板中没有数据，不能进行导入操作！"));
+        const SaleImportCounts c = StageSaleImportRows(PostingContext::Current(), {{kScrew, "螺丝", "8", "1"}});
+        QCOMPARE(ImportStagedSaleRows(PostingContext::Current(), no, {}).refusal(), QString("模板中没有数据，不能进行导入操作！"));
         const QString gone = ReserveSaleNo("2026-03-02");
         GiveUpSaleNo(gone);
-        QVERIFY(!ImportStagedSaleRows(gone, c));
+        QVERIFY(!ImportStagedSaleRows(PostingContext::Current(), gone, c));
         QCOMPARE(SaleLineCount(no) + SaleLineCount(gone), 0);
         QCOMPARE(Rows("select g_sn from kzm_tempspxf"), QStringList{kScrew});
     }
@@ -238,20 +238,20 @@ private slots:
         SeedMasterData();
         Suppliers();
         const QString no = ReserveSaleNo("2026-03-02");
-        AddSaleLine(no, kWasher, Money(2));
+        AddSaleLine(PostingContext::Current(), no, kWasher, Money(2));
         const auto rows = QList<SaleImportRow>{
             {kScrew, "螺丝", "8", "2"}, {kWasher, "垫圈", "2", "1"}, {"99999999", "", "1", "1"}};
-        const SaleImportCounts c = StageSaleImportRows(rows);
+        const SaleImportCounts c = StageSaleImportRows(PostingContext::Current(), rows);
         Receipt("CJ2603010100001", "200001", {{kScrew, "4", "10"}, {kDiscount, "-5", "1"}, {kWasher, "1", "3"}});
         int statements = 0;
-        QString err = CheckFailureAtEveryStatement([&] { Must(ImportStagedSaleRows(no, c)); }, &statements);
+        QString err = CheckFailureAtEveryStatement([&] { Must(ImportStagedSaleRows(PostingContext::Current(), no, c)); }, &statements);
         QVERIFY2(err.isEmpty(), qPrintable(err));
         QVERIFY(statements >= 3);
-        err = CheckFailureAtEveryStatement([&] { (void)StageSaleImportRows(rows); }, &statements);
+        err = CheckFailureAtEveryStatement([&] { (void)StageSaleImportRows(PostingContext::Current(), rows); }, &statements);
         QVERIFY2(err.isEmpty(), qPrintable(err));
         QVERIFY(statements >= 4);
         for (const ReceiptCopyTarget target : {ReceiptCopyTarget::Sale, ReceiptCopyTarget::TransferSale}) {
-            err = CheckFailureAtEveryStatement([&] { Must(CopyReceiptLines("CJ2603010100001", no, target)); }, &statements);
+            err = CheckFailureAtEveryStatement([&] { Must(CopyReceiptLines(PostingContext::Current(), "CJ2603010100001", no, target)); }, &statements);
             QVERIFY2(err.isEmpty(), qPrintable(err));
             QVERIFY(statements >= 2);
         }
@@ -271,17 +271,17 @@ private slots:
                 {{kScrew, "4", "10"}, {kDiscount, "-5", "1"}, {"77777777", "3", "1"}, {kWasher, "1.5", "2.5"}});
         Receipt("CJ2603010100002", "200001", {{kScrew, "9", "1"}});
         const QString sale = ReserveSaleNo("2026-03-02");
-        AddSaleLine(sale, kWasher, Money(2));
-        QCOMPARE(Must(CopyReceiptLines("CJ2603010100001", sale, ReceiptCopyTarget::Sale)), 2);
+        AddSaleLine(PostingContext::Current(), sale, kWasher, Money(2));
+        QCOMPARE(Must(CopyReceiptLines(PostingContext::Current(), "CJ2603010100001", sale, ReceiptCopyTarget::Sale)), 2);
         QCOMPARE(Rows(kLines, {sale}), (QStringList{kWasher + "|2|1|2|1|2|admin|||", kScrew + "|8|10|80|1|80|admin|0|0|",
                                                     kWasher + "|2|2.5|5|1|5|admin|0|0|"}));
         const QString transfer = ReserveSaleNo("2026-03-02");
-        QCOMPARE(Must(CopyReceiptLines("CJ2603010100001", transfer, ReceiptCopyTarget::TransferSale)), 2);
+        QCOMPARE(Must(CopyReceiptLines(PostingContext::Current(), "CJ2603010100001", transfer, ReceiptCopyTarget::TransferSale)), 2);
         QCOMPARE(Rows(kLines, {transfer}), (QStringList{kScrew + "|8|10|80|1|80|admin|4|1|200002",
                                                         kWasher + "|2|2.5|5|1|5|admin|1.5|1|200001"}));
-        QCOMPARE(Must(CopyReceiptLines("CJ0000000000000", transfer, ReceiptCopyTarget::TransferSale)), 0);
+        QCOMPARE(Must(CopyReceiptLines(PostingContext::Current(), "CJ0000000000000", transfer, ReceiptCopyTarget::TransferSale)), 0);
         GiveUpSaleNo(transfer);
-        QVERIFY(!CopyReceiptLines("CJ2603010100002", transfer, ReceiptCopyTarget::TransferSale));
+        QVERIFY(!CopyReceiptLines(PostingContext::Current(), "CJ2603010100002", transfer, ReceiptCopyTarget::TransferSale));
         QCOMPARE(SaleLineCount(transfer), 0);
     }
 

@@ -33,20 +33,16 @@ Sale MakeSale()
 {
     Sale s;
     s.docNo = ReserveSaleNo("2024-03-15");
-    AddSaleLine(s.docNo, "10010001", Money(8));
-    const qint64 id = AddSaleLine(s.docNo, "10010001", Money(8));
+    AddSaleLine(PostingContext::Current(), s.docNo, "10010001", Money(8));
+    const qint64 id = AddSaleLine(PostingContext::Current(), s.docNo, "10010001", Money(8));
     ExecSql("update kzm_lsxssp set ls_sl=3, ls_zje=24, ls_zhje=24, t_ph='A-1' where id=?", {id});
     s.customerCode = kCustomer;
-    s.customerName = QStringLiteral("华南商贸");
     s.warehouseCode = QStringLiteral("100001");
-    s.warehouseName = QStringLiteral("主仓库");
     s.handlerCode = QStringLiteral("100002");
-    s.handlerName = QStringLiteral("张三");
     s.date = QStringLiteral("2024-03-15");
     s.paid = Money(30);
     s.settleMode = SaleRestReceivable;
     s.accountCode = QStringLiteral("100001");
-    s.accountName = QStringLiteral("现金");
     s.note = QStringLiteral("首批");
     s.originalNo = QStringLiteral("P-1");
     return s;
@@ -68,7 +64,7 @@ private slots:
         TestDatabase db;
         Seed();
         const Sale s = MakeSale();
-        QCOMPARE(*SavePendingSale(s), 2);
+        QCOMPARE(*SavePendingSale(PostingContext::Current(), s), 2);
         QCOMPARE(Rows("select gl_djh, ghs_sn, ck_sn, sh_rq, sh_yfje, sh_sfje, sh_yhje, u_sn, sh_note, a_name, gl_djh2, sh_th, "
                       "sh_flag, sh_djzt, sh_kmmc from kzm_shdj"),
                  QStringList{s.docNo + "|100002|100001|2024-03-15|32|30|0|100002|首批|admin|P-1|1|xs|0|现金"});
@@ -110,7 +106,7 @@ private slots:
         if (change == "pending") ExecSql("insert into kzm_shdj (gl_djh, sh_flag, sh_djzt) values (?, 'xs', 0)", {s.docNo});
         const QStringList before = Written();
         const int lines = SaleLineCount(s.docNo);
-        const auto saved = SavePendingSale(s);
+        const auto saved = SavePendingSale(PostingContext::Current(), s);
         QVERIFY(!saved);
         QVERIFY2(saved.refusal().contains(refusal), qPrintable(saved.refusal()));
         QCOMPARE(Written(), before);
@@ -129,12 +125,12 @@ private slots:
             SetStatementHook([failing](const QString& sql) {
                 if (sql.startsWith(failing)) throw DbError("disk full", sql);
             });
-            QVERIFY_THROWS_EXCEPTION(DbError, SavePendingSale(s));
+            QVERIFY_THROWS_EXCEPTION(DbError, SavePendingSale(PostingContext::Current(), s));
             SetStatementHook(nullptr);
             QCOMPARE(Written(), before);
             QCOMPARE(SaleLineCount(s.docNo), 2);
         }
-        QVERIFY(SavePendingSale(s));
+        QVERIFY(SavePendingSale(PostingContext::Current(), s));
     }
 };
 

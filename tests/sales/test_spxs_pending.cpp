@@ -116,7 +116,7 @@ private slots:
             Stage("admin", kWasher, "2", "0.5", "3", "3", "S-1");
             Stage("clerk", kScrew, "7", "1", "1", "7", "");
             Stage("admin", kScrew, "10", "1", "1", "10", "");
-            QCOMPARE(*CopyStagedLinesToPendingSale(s.docNo), 2);
+            QCOMPARE(*CopyStagedLinesToPendingSale(PostingContext::Current(), s.docNo), 2);
             // Only the operator's staging is taken and emptied.
             QCOMPARE(Rows("select a_name, g_sn from kzm_tempspxf"), QStringList{"clerk|10010001"});
         } else if (change == "change") {
@@ -126,7 +126,7 @@ private slots:
             QCOMPARE(*DeletePendingSaleLine(s.docNo, LineId(s.docNo, kScrew)), false);
         } else if (change == "discount") {
             Stage("admin", kDiscount, "-3", "1", "1", "-3", "");
-            QCOMPARE(*CopyStagedLinesToPendingSale(s.docNo), 1);
+            QCOMPARE(*CopyStagedLinesToPendingSale(PostingContext::Current(), s.docNo), 1);
         }
         QCOMPARE(Lines(s.docNo), lines);
         QCOMPARE(Header(s.docNo), QStringList{due + "|1|0"});
@@ -187,7 +187,7 @@ private slots:
         };
         for (const auto& c : changes) QCOMPARE(c(), refusal);
         if (state != "other line") {
-            QCOMPARE(CopyStagedLinesToPendingSale(s.docNo).refusal(), refusal);
+            QCOMPARE(CopyStagedLinesToPendingSale(PostingContext::Current(), s.docNo).refusal(), refusal);
             QCOMPARE(DeletePendingSale(s.docNo).refusal(), refusal);
         }
         QCOMPARE(FullDump(), before);
@@ -213,7 +213,7 @@ private slots:
         if (change == "delete last") ExecSql("delete from kzm_shsp where g_sn=?", {kWasher});
         const qint64 line = LineId(s.docNo, kScrew);
         const std::function<void()> post = [&] {
-            if (change == "add") Must(CopyStagedLinesToPendingSale(s.docNo));
+            if (change == "add") Must(CopyStagedLinesToPendingSale(PostingContext::Current(), s.docNo));
             if (change == "change") Must(ChangePendingSaleLine(s.docNo, line, {Money(9), Money(1), Money(2), "X"}));
             if (change == "delete" || change == "delete last") Must(DeletePendingSaleLine(s.docNo, line));
             if (change == "delete sale") Must(DeletePendingSale(s.docNo));
@@ -235,9 +235,9 @@ private slots:
         QVERIFY(ChangePendingSaleLine(s.docNo, LineId(s.docNo, kScrew), {Money(10), Money::fromString("0.8"), Money(3), "PO-2"}));
         Must(DeletePendingSaleLine(s.docNo, LineId(s.docNo, kWasher)));
         Stage("admin", kWasher, "2", "1", "4", "8", "");
-        Must(CopyStagedLinesToPendingSale(s.docNo));
+        Must(CopyStagedLinesToPendingSale(PostingContext::Current(), s.docNo));
         QCOMPARE(Header(s.docNo), QStringList{"32|1|0"});
-        Must(AuditPendingSale({s.docNo, Money(30), SaleRestReceivable, "审核"}));
+        Must(AuditPendingSale(PostingContext::Current(), {s.docNo, Money(30), SaleRestReceivable, "审核"}));
         QCOMPARE(Rows("select g_sn, ls_dj, ls_dzl, ls_sl, ls_zje, t_ph from kzm_lsxssp where gl_djh=? order by id", {s.docNo}),
                  (QStringList{"10010001|10|0.8|3|24|PO-2", "10010002|2|1|4|8|"}));
         QCOMPARE(Rows("select ls_yfje, ls_sfje from kzm_lsxsd where gl_djh=?", {s.docNo}), QStringList{"32|30"});

@@ -260,7 +260,7 @@ private slots:
             goods = r;
             ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name) values (?, 2, 4, 8, 1, 'admin')",
                     {kWasher});
-            Must(CopyStagedLinesToPendingSale(r.docNo));
+            Must(CopyStagedLinesToPendingSale(PostingContext::Current(), r.docNo));
         });
         f.w->setShspList();
         QVERIFY(f.w->btnAddSh->isEnabled());

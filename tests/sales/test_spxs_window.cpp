@@ -137,7 +137,7 @@ private slots:
         ExecSql("update kzm_lsxssp set t_ph='A-1' where g_sn='10010001'");
         const QString no = f.w->docNo();
         // The other operator's parked sale asks nothing and stays.
-        QVERIFY(!HasParkedSale());
+        QVERIFY(!HasParkedSale(PostingContext::Current()));
         f.w->parkClick();
         QVERIFY(f.messages.messages().isEmpty());
         QCOMPARE(f.w->lineCount(), 0);

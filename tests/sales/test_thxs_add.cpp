@@ -102,7 +102,7 @@ qint64 Stage(const QString& goods, const QString& supplier, const char* transfer
 {
     const QString was = std::exchange(CurrentOperatorName, op);
     auto restore = qScopeGuard([&] { CurrentOperatorName = was; });
-    return Must(StageTransferLine({goods, supplier, Money::fromString(transfer), Money::fromString(price),
+    return Must(StageTransferLine(PostingContext::Current(), {goods, supplier, Money::fromString(transfer), Money::fromString(price),
                                    Money::fromString(qty), QStringLiteral("SN-") + goods}));
 }
 
@@ -210,8 +210,8 @@ private slots:
             {{"99999999", kMaker, Money(6), Money(10), Money(1), {}}, "商品不存在！"},
         };
         for (const Refusal& r : refusals) {
-            QCOMPARE(StageTransferLine(r.v).refusal(), r.refusal);
-            QCOMPARE(ChangeStagedTransferLine(1, r.v).refusal(), r.refusal);
+            QCOMPARE(StageTransferLine(PostingContext::Current(), r.v).refusal(), r.refusal);
+            QCOMPARE(ChangeStagedTransferLine(PostingContext::Current(), 1, r.v).refusal(), r.refusal);
         }
         QCOMPARE(Rows("select count(*) from kzm_tempspxf"), QStringList{"0"});
 
@@ -222,10 +222,10 @@ private slots:
                       {mine}),
                  QStringList{kScrew + "|10|8|3|30|200001|admin|SN-" + kScrew});
 
-        QVERIFY(ChangeStagedTransferLine(mine, {kScrew, kMill, Money(7), Money(9), Money(4), "A1"}));
+        QVERIFY(ChangeStagedTransferLine(PostingContext::Current(), mine, {kScrew, kMill, Money(7), Money(9), Money(4), "A1"}));
         QCOMPARE(Rows("select ts_dj, ts_dzl, ts_sl, ts_zje, ghs_sn, g_xlh from kzm_tempspxf where id=?", {mine}),
                  QStringList{"9|7|4|36|200002|A1"});
-        const auto others = ChangeStagedTransferLine(clerks, {kWasher, kMill, Money(7), Money(9), Money(4), {}});
+        const auto others = ChangeStagedTransferLine(PostingContext::Current(), clerks, {kWasher, kMill, Money(7), Money(9), Money(4), {}});
         QCOMPARE(others.refusal(), QString("没有找到要修改的商品，请刷新后重试！"));
         QCOMPARE(Rows("select ts_dj, ghs_sn from kzm_tempspxf where id=?", {clerks}), QStringList{"2|200001"});
 
@@ -233,7 +233,7 @@ private slots:
         ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, ghs_sn) "
                 "values (?, 1, 1, 1, 1, 'admin', '999999')",
                 {kScrew});
-        QCOMPARE(Run(StagedTransferLinesSql(), {"g_name", "dw_name", "gg_name", "ghs_name", "ts_dzl", "ts_dj", "ts_sl"}),
+        QCOMPARE(Run(StagedTransferLinesSql(PostingContext::Current()), {"g_name", "dw_name", "gg_name", "ghs_name", "ts_dzl", "ts_dj", "ts_sl"}),
                  (QStringList{"垫圈|套||乙厂|1.5|2|-2", "螺丝|盒|M6|乙厂|7|9|4"}));
     }
 
@@ -255,18 +255,18 @@ private slots:
                 "values (?, 1, 1, 1, 1, 'admin', '999999')",
                 {kScrew});
 
-        QCOMPARE(Must(ConfirmStagedTransferLines(no)), 2);
+        QCOMPARE(Must(ConfirmStagedTransferLines(PostingContext::Current(), no)), 2);
         QCOMPARE(Rows(kLines, {no}), (QStringList{kWasher + "|2|1|2|1|2|1|1|200002|admin|",
                                                    kScrew + "|10|3|30|1|30|8|1|200001|admin|SN-" + kScrew,
                                                    kWasher + "|2|2|4|1|4|1.5|1|200002|admin|SN-" + kWasher}));
         QCOMPARE(Rows("select g_sn, a_name from kzm_tempspxf"), QStringList{kWasher + "|clerk"});
-        QCOMPARE(Must(ConfirmStagedTransferLines(no)), 0);
+        QCOMPARE(Must(ConfirmStagedTransferLines(PostingContext::Current(), no)), 0);
 
         Stage(kScrew, kMaker, "8", "10", "1");
         ExecSql("insert into kzm_lsxsd (gl_djh, ls_xsrq, kh_sn, ls_qk, ls_dhbz) values (?, '2024-03-15', ?, 0, 1)",
                 {no, kCustomer});
         const auto before = FullDump();
-        QCOMPARE(ConfirmStagedTransferLines(no).refusal(), QString("单据号%1已经保存过了").arg(no));
+        QCOMPARE(ConfirmStagedTransferLines(PostingContext::Current(), no).refusal(), QString("单据号%1已经保存过了").arg(no));
         QCOMPARE(ChangedTables(before, FullDump()), QStringList{});
     }
 
@@ -279,7 +279,7 @@ private slots:
         Stage(kWasher, kMaker, "1", "2", "5", "clerk");
         Stage(kWasher, kMill, "1.5", "2", "2");
         int statements = 0;
-        QCOMPARE(CheckFailureAtEveryStatement([&] { QCOMPARE(Must(ConfirmStagedTransferLines(no)), 2); }, &statements),
+        QCOMPARE(CheckFailureAtEveryStatement([&] { QCOMPARE(Must(ConfirmStagedTransferLines(PostingContext::Current(), no)), 2); }, &statements),
                  QString());
         QVERIFY(statements >= 2);
     }

@@ -21,6 +21,7 @@
 #include "platform/combos.h"
 #include "platform/docpanels.h"
 #include "platform/grid.h"
+#include "masterdata/partneraccounts.h"
 #include "platform/openers.h"
 #include "platform/report.h"
 #include "sales/spxs_openers.h"
@@ -91,9 +92,9 @@ struct Fixture {
     void addLines()
     {
         const QString no = w->docNo();
-        QVERIFY(AddTransferLine(no, {kScrew, "200002", Money(6), Money(8), Money(3), {}}));
-        QVERIFY(AddTransferLine(no, {kWasher, "200001", Money::fromString("1.5"), Money(2), Money(4), {}}));
-        QVERIFY(AddTransferLine(no, {kScrew, "200001", Money(5), Money(9), Money(1), {}}));
+        QVERIFY(AddTransferLine(PostingContext::Current(), no, {kScrew, "200002", Money(6), Money(8), Money(3), {}}));
+        QVERIFY(AddTransferLine(PostingContext::Current(), no, {kWasher, "200001", Money::fromString("1.5"), Money(2), Money(4), {}}));
+        QVERIFY(AddTransferLine(PostingContext::Current(), no, {kScrew, "200001", Money(5), Money(9), Money(1), {}}));
         w->openLines();
         w->updateBottomJe();
     }

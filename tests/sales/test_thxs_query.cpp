@@ -2,6 +2,7 @@
 // (period ends included, keywords literal, posted transfer sales only, a sale
 // holding a goods twice listed once per line), the deletion after the
 // question, and what the three reprints show.
+#include "core/document.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/query.h"
@@ -39,31 +40,26 @@ struct Spec {
 };
 
 // Posts a transfer sale of the date for the customer; returns its number.
-QString PostTransfer(const QString& date, const QString& customer, const QString& customerName,
-                     const QList<Spec>& lines, const QString& paid)
+QString PostTransfer(const QString& date, const QString& customer, const QList<Spec>& lines, const QString& paid)
 {
     TransferSale s;
     s.docNo = ReserveSaleNo(date);
     for (const Spec& l : lines) {
         const Money price = Money::fromString(l.price), qty = Money::fromString(l.qty);
-        ExecSql("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, ls_dhdj, ls_dhbz, ghs_sn, "
-                "a_name) values (?, ?, ?, ?, ?, 1, ?, ?, 1, ?, 'clerk')",
-                {s.docNo, l.goods, price, qty, price * qty, price * qty, Money::fromString(l.transfer), l.supplier});
+        AddDocumentLine(PostingContext::OnBehalfOf("clerk"), s.docNo,
+                        {.goods = l.goods, .qty = qty, .price = price, .supplier = l.supplier,
+                         .transferPrice = Money::fromString(l.transfer)});
     }
     s.customerCode = customer;
-    s.customerName = customerName;
     s.warehouseCode = kMainWarehouse;
-    s.warehouseName = "主仓库";
     s.handlerCode = kHandler;
-    s.handlerName = kHandlerName;
     s.date = date;
     s.paid = Money::fromString(paid);
     s.choice = TransferDifference::Debt;
     s.debtDate = date;
     s.accountCode = "100001";
-    s.accountName = "现金";
     s.note = "调货 " + date;
-    Must(PostTransferSale(s));
+    Must(PostTransferSale(PostingContext::Current(), s));
     return s.docNo;
 }
 
@@ -86,11 +82,11 @@ struct Data {
             ExecSql("insert into kzm_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lxr, ghs_tele, ghs_address, ghs_lwje, "
                     "ghs_default, ghs_pl, ghs_forbid) values (?, ?, '', '联系人', '电话', '地址', 0, 0, 0, 0)",
                     {code, QString::fromUtf8(name)});
-        a = PostTransfer("2024-03-31", kCustomer, kCustomerName,
+        a = PostTransfer("2024-03-31", kCustomer,
                          {{kScrew, "10", "2", "6", kSupplierA}, {kScrew, "10", "1", "6.5", kSupplierB},
                           {kWasher, "2", "5", "1.2", kSupplierA}},
                          "35");
-        b = PostTransfer("2024-04-01", kOtherCustomer, "百％_商行", {{kScrew, "9", "4", "6", kSupplierB}}, "36");
+        b = PostTransfer("2024-04-01", kOtherCustomer, {{kScrew, "9", "4", "6", kSupplierB}}, "36");
         ordinary = "XS240320000001";
         ExecSql("insert into kzm_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, ls_yhje, u_sn, ls_qk, ls_dhbz) "
                 "values (?, ?, ?, '2024-03-20', 8, 8, 0, ?, 0, 0)",

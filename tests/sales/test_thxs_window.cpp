@@ -141,13 +141,13 @@ private slots:
     {
         Fixture f;
         const QString no = ReserveSaleNo("2024-03-15");
-        const auto unknown = AddTransferLine(no, {kScrew, "999999", Money(6), Money(10), Money(1), {}});
+        const auto unknown = AddTransferLine(PostingContext::Current(), no, {kScrew, "999999", Money(6), Money(10), Money(1), {}});
         QVERIFY(!unknown);
         QCOMPARE(unknown.refusal(), QString("请选择供货商！"));
-        const auto zero = AddTransferLine(no, {kScrew, "200001", Money(6), Money(10), Money(), {}});
+        const auto zero = AddTransferLine(PostingContext::Current(), no, {kScrew, "200001", Money(6), Money(10), Money(), {}});
         QVERIFY(!zero);
         QCOMPARE(zero.refusal(), QString("数量不能为0！"));
-        QVERIFY(AddTransferLine(no, {kScrew, "200001", Money(6), Money(10), Money(-1), {}}));
+        QVERIFY(AddTransferLine(PostingContext::Current(), no, {kScrew, "200001", Money(6), Money(10), Money(-1), {}}));
     }
 
     // A line by barcode through the dialog, a typed customer refused, the

@@ -2,6 +2,7 @@
 // the sale with each settlement of a difference, every table a posting
 // touches; deletion takes everything back; a failure at any statement leaves
 // the database as it was; refusals write nothing.
+#include "core/document.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/ledger.h"
@@ -48,22 +49,18 @@ TransferSale MakeTransferSale(const QList<TransferLineSpec>& lines, TransferDiff
     s.docNo = ReserveSaleNo(kDate);
     for (const TransferLineSpec& l : lines) {
         const Money price = Money::fromString(l.price), qty = Money::fromString(l.qty);
-        ExecSql("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, ls_dhdj, ls_dhbz, ghs_sn, "
-                "a_name) values (?, ?, ?, ?, ?, 1, ?, ?, 1, ?, 'clerk')",
-                {s.docNo, l.goods, price, qty, price * qty, price * qty, Money::fromString(l.transfer), l.supplier});
+        AddDocumentLine(PostingContext::OnBehalfOf("clerk"), s.docNo,
+                        {.goods = l.goods, .qty = qty, .price = price, .supplier = l.supplier,
+                         .transferPrice = Money::fromString(l.transfer)});
     }
     s.customerCode = kCustomer;
-    s.customerName = kCustomerName;
     s.warehouseCode = kMainWarehouse;
-    s.warehouseName = "主仓库";
     s.handlerCode = kHandler;
-    s.handlerName = kHandlerName;
     s.date = kDate;
     s.paid = Money::fromString(paid);
     s.choice = choice;
     s.debtDate = "2024-04-30";
     s.accountCode = "100001";
-    s.accountName = "现金";
     s.note = "调货";
     s.originalNo = "S-9";
     return s;
@@ -103,7 +100,7 @@ private slots:
         SeedTransferData();
         TransferSale s = MakeTransferSale(kLines, TransferDifference::None, "62");
         const auto before = FullDump();
-        const TransferSalePostingResult r = Must(PostTransferSale(s));
+        const TransferSalePostingResult r = Must(PostTransferSale(PostingContext::Current(), s));
         const QString a = "CJ" + Today() + "010001", b = "CJ" + Today() + "010002";
         QCOMPARE(r.receipts, QStringList({a, b}));
         QCOMPARE(r.receivable, Money(62));
@@ -209,7 +206,7 @@ private slots:
         TestDatabase db;
         SeedTransferData();
         const TransferSale s = MakeTransferSale(kLines, choice, paid);
-        Must(PostTransferSale(s));
+        Must(PostTransferSale(PostingContext::Current(), s));
         QCOMPARE(Rows("select ls_yfje, ls_sfje, ls_yhje, ls_ckrq from kzm_lsxsd"), QStringList({header}));
         QCOMPARE(Rows("select k_yfje, k_sfje, k_ljje from kzm_ysyfk"), QStringList({ledger}));
         QCOMPARE(QueryScalar("select kh_lwje from kzm_khxx where kh_sn=?", {kCustomer}), balance);
@@ -233,9 +230,9 @@ private slots:
     {
         TestDatabase db;
         SeedTransferData();
-        Must(PostTransferSale(MakeTransferSale(kLines, TransferDifference::Debt, "50")));
+        Must(PostTransferSale(PostingContext::Current(), MakeTransferSale(kLines, TransferDifference::Debt, "50")));
         Sale later = MakeSale("2024-03-20", {{kScrew, "8", "1"}}, SaleRestReceivable, "0");
-        Must(PostSale(later));
+        Must(PostSale(PostingContext::Current(), later));
         QCOMPARE(QueryScalar("select kh_lwje from kzm_khxx where kh_sn=?", {kCustomer}), QString("20"));
     }
 
@@ -246,12 +243,11 @@ private slots:
         SeedTransferData();
         TransferSale s = MakeTransferSale(kLines, TransferDifference::None, "62");
         s.accountCode.clear();
-        s.accountName.clear();
         const QStringList accounts = Rows("select yh_sn, yh_zje from kzm_yhzh order by id");
-        Must(PostTransferSale(s));
+        Must(PostTransferSale(PostingContext::Current(), s));
         QCOMPARE(Rows("select yh_sn, yh_zje from kzm_yhzh order by id"), accounts);
         QCOMPARE(Rows("select distinct xj_kmmc from kzm_xjyh"), QStringList({""}));
-        Done(DeleteTransferSale(s.docNo));
+        Done(DeleteTransferSale(PostingContext::Current(), s.docNo));
         QCOMPARE(Rows("select yh_sn, yh_zje from kzm_yhzh order by id"), accounts);
     }
 
@@ -291,11 +287,11 @@ private slots:
         // the deletion takes off the cost the posting added.
         const auto before = FullDump();
         const TransferSale s = MakeTransferSale(kLines, choice, paid);
-        Must(PostTransferSale(s));
+        Must(PostTransferSale(PostingContext::Current(), s));
         ExecSql("update kzm_goods set g_pjjj=7 where g_sn=?", {kScrew});
         const auto posted = FullDump();
         QVERIFY(ChangedTables(before, posted).contains("kzm_jhd"));
-        Done(DeleteTransferSale(s.docNo));
+        Done(DeleteTransferSale(PostingContext::Current(), s.docNo));
         ExecSql("update kzm_goods set g_pjjj=5 where g_sn=?", {kScrew});
         const auto after = FullDump();
 
@@ -314,7 +310,7 @@ private slots:
         QCOMPARE(Rows("select log_note from kzm_log order by id").last(),
                  QString("删除调货销售单" + s.docNo + "及其采购单2张"));
         // Deleting again is refused.
-        QVERIFY(!DeleteTransferSale(s.docNo));
+        QVERIFY(!DeleteTransferSale(PostingContext::Current(), s.docNo));
     }
 
     // A failure at every statement of the posting and of the deletion leaves
@@ -330,14 +326,14 @@ private slots:
                 {kSupplierA, kScrew});
         const TransferSale s = MakeTransferSale(kLines, TransferDifference::Prepayment, "50");
         int statements = 0;
-        QCOMPARE(CheckFailureAtEveryStatement([&] { Must(PostTransferSale(s)); }, &statements), QString());
+        QCOMPARE(CheckFailureAtEveryStatement([&] { Must(PostTransferSale(PostingContext::Current(), s)); }, &statements), QString());
         QVERIFY(statements > 20);
-        Must(PostTransferSale(s));
+        Must(PostTransferSale(PostingContext::Current(), s));
         QCOMPARE(Rows("select j_sn, jh_zje from kzm_jhsp where j_sn=?", {kSupplierA}), QStringList({"200001|1"}));
         QCOMPARE(QueryScalar("select sum(jh_zje) from kzm_jhsp where j_sn like 'CJ%'"), QString("38.2"));
-        QCOMPARE(CheckFailureAtEveryStatement([&] { Done(DeleteTransferSale(s.docNo)); }, &statements), QString());
+        QCOMPARE(CheckFailureAtEveryStatement([&] { Done(DeleteTransferSale(PostingContext::Current(), s.docNo)); }, &statements), QString());
         QVERIFY(statements > 20);
-        Done(DeleteTransferSale(s.docNo));
+        Done(DeleteTransferSale(PostingContext::Current(), s.docNo));
         QCOMPARE(QueryScalar("select count(*) from kzm_jhd"), QString("0"));
     }
 
@@ -370,11 +366,11 @@ private slots:
         if (change == "supplier") ExecSql("update kzm_lsxssp set ghs_sn='999999' where id=2");
         if (change == "nosupplier") ExecSql("update kzm_lsxssp set ghs_sn=null where id=2");
         if (change == "posted") {
-            Must(PostTransferSale(s));
+            Must(PostTransferSale(PostingContext::Current(), s));
             expected = QString("单据号%1已经保存过了").arg(s.docNo);
         }
         const auto before = FullDump();
-        const Outcome<TransferSalePostingResult> r = PostTransferSale(s);
+        const Outcome<TransferSalePostingResult> r = PostTransferSale(PostingContext::Current(), s);
         QVERIFY(!r);
         QCOMPARE(r.refusal(), expected);
         QCOMPARE(FullDump(), before);

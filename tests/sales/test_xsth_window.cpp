@@ -8,6 +8,7 @@
 #include "fixture.h"
 #include "messages.h"
 #include "platform/grid.h"
+#include "masterdata/partneraccounts.h"
 #include "platform/openers.h"
 #include "sales/xsth.h"
 #include "sales/xsth_openers.h"
@@ -74,7 +75,7 @@ struct WindowFixture {
     QString oneLine()
     {
         pickCustomer();
-        AddCustomerReturnLine(w->docNo(), kScrew, Money(8), Money(1));
+        AddCustomerReturnLine(PostingContext::Current(), w->docNo(), kScrew, Money(8), Money(1));
         w->openLines();
         w->updateBottomJe();
         return w->docNo();
@@ -99,7 +100,7 @@ private slots:
         int opened = 0;
         RegisterOpener<SaleForReturnRequest>([&](QWidget*, const SaleForReturnRequest&) { ++opened; });
         // A line and no customer: the line is refused first.
-        AddCustomerReturnLine(f.w->docNo(), kScrew, Money(8), Money(1));
+        AddCustomerReturnLine(PostingContext::Current(), f.w->docNo(), kScrew, Money(8), Money(1));
         f.w->openLines();
         f.w->tkh->clear();
         f.w->btnZdthClick();
@@ -169,7 +170,7 @@ private slots:
         f.w->btnDelClick(); // answered yes
         QVERIFY(f.w->wholeSaleNo().isEmpty());
         QCOMPARE(f.w->lineCount(), 0);
-        AddCustomerReturnLine(f.w->docNo(), kScrew, Money(8), Money(2));
+        AddCustomerReturnLine(PostingContext::Current(), f.w->docNo(), kScrew, Money(8), Money(2));
         f.w->openLines();
         f.w->updateBottomJe();
         const QString no = f.w->docNo();
@@ -199,7 +200,7 @@ private slots:
         WindowFixture f;
         f.pickCustomer();
         const QString no = f.w->docNo();
-        AddCustomerReturnLine(no, kScrew, Money(8), Money(1));
+        AddCustomerReturnLine(PostingContext::Current(), no, kScrew, Money(8), Money(1));
         f.w->openLines();
         f.w->updateBottomJe();
         if (refuseSave) f.w->tkh->clear();

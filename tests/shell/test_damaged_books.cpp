@@ -49,8 +49,8 @@ LossOverflow LossOf(const QString& goods)
     d.kind = LossKind::Loss;
     d.date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     d.docNo = ReserveLossNo(d.kind, d.date);
-    if (!StageLossLine(goods, Money(1), QString())) qFatal("staging refused");
-    CopyStagedLossLines(d.kind, d.docNo);
+    if (!StageLossLine(PostingContext::Current(), goods, Money(1), QString())) qFatal("staging refused");
+    CopyStagedLossLines(PostingContext::Current(), d.kind, d.docNo);
     d.warehouseCode = kWarehouse;
     d.handlerCode = kHandler;
     return d;
@@ -144,7 +144,7 @@ private slots:
         // Declined: every posting and save refuses and writes nothing.
         const auto before = FullDump();
         for (const auto& write : QList<std::function<void()>>{
-                 [&] { (void)PostLossOverflow(loss); },
+                 [&] { (void)PostLossOverflow(PostingContext::Current(), loss); },
                  [] { RunInTransaction([] { ExecSql("update kzm_goods set g_kc=1"); }); }}) {
             try {
                 write();
@@ -179,7 +179,7 @@ private slots:
         QVERIFY(now.failure.isEmpty());
         QVERIFY(form.RzStatusPane_Notice->isHidden());
         for (const QString& code : codes) QCOMPARE(QueryInt(byIndex, {code}), 1);
-        const auto posted = PostLossOverflow(loss);
+        const auto posted = PostLossOverflow(PostingContext::Current(), loss);
         QVERIFY2(posted, qPrintable(posted ? QString() : posted.refusal()));
         QCOMPARE(QueryScalar("select log_note from kzm_log where log_note='重建数据库索引'"), QString("重建数据库索引"));
     }
@@ -219,7 +219,7 @@ private slots:
             QVERIFY2(said.text.contains(part), qPrintable(said.text));
         QVERIFY(!said.text.contains("重建索引"));
         try {
-            (void)PostLossOverflow(loss);
+            (void)PostLossOverflow(PostingContext::Current(), loss);
             QFAIL("a posting to damaged books went through");
         } catch (const DbError& e) {
             QVERIFY2(e.message().contains("恢复数据") && e.message().contains("没有保存任何内容"), qPrintable(e.message()));
@@ -230,7 +230,7 @@ private slots:
         QVERIFY2(restored, qPrintable(restored.refusal()));
         QVERIFY(BooksDamagedRefusal().isEmpty());
         QCOMPARE(CheckDatabaseFileFully(path).damage, BookDamage::None);
-        QVERIFY(PostLossOverflow(loss));
+        QVERIFY(PostLossOverflow(PostingContext::Current(), loss));
         msgs.clear();
         form.fullCheckDone(found);
         QVERIFY(msgs.messages().isEmpty());

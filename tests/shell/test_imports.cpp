@@ -124,7 +124,7 @@ private slots:
         const QString no = ReserveReceiptNo("2026-03-02");
         const QList<PurchaseImportRow> reviewed = ReviewPurchaseRows(ReadPurchaseSheet(path));
         QCOMPARE(reviewed.size(), kRows);
-        const auto r = AddPurchaseRows(no, reviewed);
+        const auto r = AddPurchaseRows(PostingContext::Current(), no, reviewed);
         QVERIFY2(r, qPrintable(r.refusal()));
         QCOMPARE(r->added, kRows);
         QCOMPARE(ReceiptLineCount(no), kRows);
@@ -144,9 +144,9 @@ private slots:
         const auto read = ReadSaleWorkbook(path);
         QVERIFY2(read, qPrintable(read.refusal()));
         QCOMPARE(read->size(), kRows);
-        const SaleImportCounts counts = StageSaleImportRows(*read);
+        const SaleImportCounts counts = StageSaleImportRows(PostingContext::Current(), *read);
         QCOMPARE(counts.failures, 0);
-        const auto added = ImportStagedSaleRows(no, counts);
+        const auto added = ImportStagedSaleRows(PostingContext::Current(), no, counts);
         QVERIFY2(added, qPrintable(added.refusal()));
         QCOMPARE(*added, kRows);
         QCOMPARE(SaleLineCount(no), kRows);
@@ -166,9 +166,9 @@ private slots:
         const auto read = ReadTransferWorkbook(path);
         QVERIFY2(read, qPrintable(read.refusal()));
         QCOMPARE(read->size(), kRows);
-        const TransferImportCounts counts = StageImportRows(*read);
+        const TransferImportCounts counts = StageImportRows(PostingContext::Current(), *read);
         QCOMPARE(counts.failures, 0);
-        QCOMPARE(ImportStagedRows(no), kRows);
+        QCOMPARE(ImportStagedRows(PostingContext::Current(), no), kRows);
         QCOMPARE(QueryInt("select count(*) from kzm_dbsp where gl_djh=?", {no}), qint64(kRows));
     }
 };

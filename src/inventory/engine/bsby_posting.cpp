@@ -77,7 +77,7 @@ QString RenumberLossDocument(LossKind kind, const QString& docNo, const QString&
     return RenumberDocument(DocumentKindOf(kind), docNo, date);
 }
 
-Outcome<int> PostLossOverflow(const LossOverflow& d)
+Outcome<int> PostLossOverflow(const PostingContext& ctx, const LossOverflow& d)
 {
     using Result = Outcome<int>;
     const LossKindInfo& k = InfoOf(d.kind);
@@ -86,7 +86,6 @@ Outcome<int> PostLossOverflow(const LossOverflow& d)
                               .warehouseCode = d.warehouseCode,
                               .handlerCode = d.handlerCode,
                               .handlerMissing = QStringLiteral("经办人不存在，请重新选择经办人！")};
-    const PostingContext ctx = PostingContext::Current();
     return RunPosting<int>(DocumentKindOf(d.kind), doc, [&](const DocumentParties&) -> Result {
     const QList<LossLine> lines = LossLines(k, d.docNo, d.warehouseCode);
     if (lines.isEmpty()) return Result::Refused(QStringLiteral("请选择商品！"));
@@ -136,20 +135,20 @@ Outcome<> CheckLossQuantity(Money qty)
     return Refusal::Ok();
 }
 
-Outcome<> StageLossLine(const QString& goods, Money qty, const QString& note)
+Outcome<> StageLossLine(const PostingContext& ctx, const QString& goods, Money qty, const QString& note)
 {
     if (const Refusal ok = CheckLossQuantity(qty); !ok) return ok;
     ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_sl, ts_note, ts_dj, ts_zje, ts_dzl, a_name) "
                            "values (?, ?, ?, 0, 0, 0, ?)"),
-            {goods, qty, note.trimmed(), CurrentOperatorName});
+            {goods, qty, note.trimmed(), ctx.operatorName});
     return Refusal::Ok();
 }
 
-Outcome<> ChangeStagedLossLine(qint64 id, Money qty, const QString& note)
+Outcome<> ChangeStagedLossLine(const PostingContext& ctx, qint64 id, Money qty, const QString& note)
 {
     if (const Refusal ok = CheckLossQuantity(qty); !ok) return ok;
     ExecSql(QStringLiteral("update kzm_tempspxf set ts_sl=?, ts_note=? where id=? and a_name=?"),
-            {qty, note.trimmed(), id, CurrentOperatorName});
+            {qty, note.trimmed(), id, ctx.operatorName});
     return Refusal::Ok();
 }
 
@@ -164,7 +163,7 @@ Outcome<> ChangeLossLine(LossKind kind, const QString& docNo, qint64 id, Money q
     return Refusal::Ok();
 }
 
-int CopyStagedLossLines(LossKind kind, const QString& docNo)
+int CopyStagedLossLines(const PostingContext& ctx, LossKind kind, const QString& docNo)
 {
     const LossKindInfo& k = InfoOf(kind);
     Transaction t;
@@ -174,7 +173,7 @@ int CopyStagedLossLines(LossKind kind, const QString& docNo)
                        "s.ts_note, s.a_name, s.g_xlh from kzm_tempspxf s "
                        "join kzm_goods g on g.g_sn=s.g_sn where s.a_name=? order by s.id")
             .arg(k.lines, k.col),
-        {docNo, CurrentOperatorName});
+        {docNo, ctx.operatorName});
     ClearOperatorScratch();
     t.commit();
     return n;

@@ -12,6 +12,7 @@
 // nothing of it stays and the lines wait under their number for another try.
 #include "core/money.h"
 #include "core/outcome.h"
+#include "core/posting.h"
 
 #include <QString>
 
@@ -57,7 +58,7 @@ struct LossOverflow {
 // written, for an invalid date, an unknown warehouse or handler, a number
 // posted before or held by another copy, or a document without lines. A loss
 // beyond the stock is accepted (the stock goes below zero).
-Outcome<int> PostLossOverflow(const LossOverflow& d);
+Outcome<int> PostLossOverflow(const PostingContext& ctx, const LossOverflow& d);
 
 // ---- Line entry ----
 
@@ -65,16 +66,16 @@ Outcome<int> PostLossOverflow(const LossOverflow& d);
 // ones too, is accepted.
 Outcome<> CheckLossQuantity(Money qty);
 // Appends a staged line of the logged-in operator (kzm_tempspxf).
-Outcome<> StageLossLine(const QString& goods, Money qty, const QString& note);
+Outcome<> StageLossLine(const PostingContext& ctx, const QString& goods, Money qty, const QString& note);
 // Changes a staged line of the logged-in operator, by its id.
-Outcome<> ChangeStagedLossLine(qint64 id, Money qty, const QString& note);
+Outcome<> ChangeStagedLossLine(const PostingContext& ctx, qint64 id, Money qty, const QString& note);
 // Changes a document line (by id, under `docNo`): quantity, amount = its
 // price × quantity, note trimmed and normalised.
 Outcome<> ChangeLossLine(LossKind kind, const QString& docNo, qint64 id, Money qty, const QString& note);
 // Copies the operator's staged lines of goods that exist onto the document,
 // priced at the goods' g_jj now, and clears the operator's staging, in one
 // transaction. Gives the number of lines copied.
-int CopyStagedLossLines(LossKind kind, const QString& docNo);
+int CopyStagedLossLines(const PostingContext& ctx, LossKind kind, const QString& docNo);
 
 // Fills the confirmation's preview (kzm_cfsptmp emptied first): one row per
 // line with its quantity, price, the goods' total stock and the total after

@@ -71,7 +71,7 @@ Lines ReadLines(const KindText& t, const QString& docNo)
     return out;
 }
 
-Outcome<SplitBundleResult> Post(Kind kind, const SplitBundle& d)
+Outcome<SplitBundleResult> Post(const PostingContext& ctx, Kind kind, const SplitBundle& d)
 {
     using Result = Outcome<SplitBundleResult>;
     const KindText& t = TextOf(kind);
@@ -84,7 +84,6 @@ Outcome<SplitBundleResult> Post(Kind kind, const SplitBundle& d)
         if (d.warehouseCode.isEmpty() || !parties.warehouse) return Outcome<>::Refused(QStringLiteral("请选择仓库！"));
         return Outcome<>::Ok();
     };
-    const PostingContext ctx = PostingContext::Current();
     return RunPosting<SplitBundleResult>(DocumentKindOf(kind == Kind::Bundle ? CfkbKind::Bundle : CfkbKind::Split), doc,
                                          [&](const DocumentParties&) -> Result {
     const Lines lines = ReadLines(t, d.docNo);
@@ -133,14 +132,14 @@ Outcome<SplitBundleResult> Post(Kind kind, const SplitBundle& d)
 
 } // namespace
 
-Outcome<SplitBundleResult> PostSplit(const SplitBundle& s)
+Outcome<SplitBundleResult> PostSplit(const PostingContext& ctx, const SplitBundle& s)
 {
-    return Post(Kind::Split, s);
+    return Post(ctx, Kind::Split, s);
 }
 
-Outcome<SplitBundleResult> PostBundle(const SplitBundle& b)
+Outcome<SplitBundleResult> PostBundle(const PostingContext& ctx, const SplitBundle& b)
 {
-    return Post(Kind::Bundle, b);
+    return Post(ctx, Kind::Bundle, b);
 }
 
 } // namespace inventory

@@ -11,6 +11,7 @@
 // of goods movements, no daily figures; no cost price ever changes.
 #include "core/money.h"
 #include "core/outcome.h"
+#include "core/posting.h"
 
 #include <QString>
 
@@ -38,7 +39,7 @@ struct SplitBundleResult {
 // Refused before anything is written, in this order: "请选择经办人！" (no or
 // an unknown handler), "请选择仓库！" (no or an unknown warehouse), a date that
 // is not one, a number posted before or held by another copy.
-Outcome<SplitBundleResult> PostSplit(const SplitBundle& s);
-Outcome<SplitBundleResult> PostBundle(const SplitBundle& b);
+Outcome<SplitBundleResult> PostSplit(const PostingContext& ctx, const SplitBundle& s);
+Outcome<SplitBundleResult> PostBundle(const PostingContext& ctx, const SplitBundle& b);
 
 } // namespace inventory

@@ -1,4 +1,5 @@
 #include "inventory/engine/cfkb_rules.h"
+#include "core/lookups.h"
 #include "inventory/engine/documentkinds.h"
 
 #include "core/codes.h"
@@ -71,7 +72,7 @@ SqlText SplitBundleLinesSql(CfkbKind kind, const QString& docNo)
 SqlText HeadGoodsSql(CfkbKind kind, const QString& warehouseCode, const QString& docNo)
 {
     const CfkbKindInfo& k = InfoOf(kind);
-    const QString notListed = QStringLiteral("coalesce(g.g_jy, 0)=0 and g.g_sn<>'00000000' "
+    const QString notListed = QStringLiteral("coalesce(g.g_jy, 0)=0 and g.g_sn<>? "
                                              "and not exists (select 1 from %1 l where l.gl_djh=? and l.g_sn=g.g_sn)")
                                   .arg(k.lines);
     if (kind == CfkbKind::Split)
@@ -81,11 +82,11 @@ SqlText HeadGoodsSql(CfkbKind kind, const QString& warehouseCode, const QString&
                                "and s.id=(select min(s2.id) from kzm_kcsp s2 where s2.g_sn=g.g_sn and s2.ck_sn=?) "
                                "where ") +
                     notListed + QStringLiteral(" order by g.g_sn"),
-                {warehouseCode, warehouseCode, docNo}};
+                {warehouseCode, warehouseCode, kDiscountGoodsSn, docNo}};
     return {QStringLiteral("select g.g_sn, g.g_name, g.g_jm, g.g_jj, g.g_kc as kc, g.dw_name, g.gg_name, g.color_name "
                            "from kzm_goods g where ") +
                 notListed + QStringLiteral(" order by g.g_sn"),
-            {docNo}};
+            {kDiscountGoodsSn, docNo}};
 }
 
 std::optional<HeadStock> StockRowOf(const QString& goodsCode, const QString& warehouseCode)
@@ -193,20 +194,20 @@ Outcome<> CheckLineQty(Money qty)
     return Outcome<>::Ok();
 }
 
-void StageSplitBundleLine(const QString& goodsCode, Money cost, Money qty, const QString& warehouseCode)
+void StageSplitBundleLine(const PostingContext& ctx, const QString& goodsCode, Money cost, Money qty, const QString& warehouseCode)
 {
     ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, ghs_sn) "
                            "values (?, ?, ?, ?, 1, ?, ?)"),
-            {goodsCode, cost, qty, qty * cost, CurrentOperatorName, warehouseCode});
+            {goodsCode, cost, qty, qty * cost, ctx.operatorName, warehouseCode});
 }
 
-void ChangeStagedSplitBundleLine(qint64 id, Money cost, Money qty, const QString& warehouseCode)
+void ChangeStagedSplitBundleLine(const PostingContext& ctx, qint64 id, Money cost, Money qty, const QString& warehouseCode)
 {
     ExecSql(QStringLiteral("update kzm_tempspxf set ts_dj=?, ts_sl=?, ts_zje=?, ghs_sn=? where id=? and a_name=?"),
-            {cost, qty, qty * cost, warehouseCode, id, CurrentOperatorName});
+            {cost, qty, qty * cost, warehouseCode, id, ctx.operatorName});
 }
 
-int CopyStagedSplitBundleLines(CfkbKind kind, const QString& docNo)
+int CopyStagedSplitBundleLines(const PostingContext& ctx, CfkbKind kind, const QString& docNo)
 {
     const CfkbKindInfo& k = InfoOf(kind);
     Transaction t;
@@ -214,7 +215,7 @@ int CopyStagedSplitBundleLines(CfkbKind kind, const QString& docNo)
                                          "select ?, g_sn, ts_dj, ts_sl, ts_zje, ghs_sn, a_name, g_xlh from kzm_tempspxf "
                                          "where a_name=? order by id")
                               .arg(k.lines, k.col),
-                          {docNo, CurrentOperatorName});
+                          {docNo, ctx.operatorName});
     ClearOperatorScratch();
     t.commit();
     return n;

@@ -6,6 +6,7 @@
 #include "core/dcomm.h"
 #include "core/money.h"
 #include "core/outcome.h"
+#include "core/posting.h"
 
 #include <QString>
 #include <optional>
@@ -108,10 +109,10 @@ Outcome<> CheckLineQty(Money qty);
 
 // The operator's staged lines of the pickers (kzm_tempspxf; ghs_sn holds the
 // line's warehouse, not a supplier).
-void StageSplitBundleLine(const QString& goodsCode, Money cost, Money qty, const QString& warehouseCode);
-void ChangeStagedSplitBundleLine(qint64 id, Money cost, Money qty, const QString& warehouseCode);
+void StageSplitBundleLine(const PostingContext& ctx, const QString& goodsCode, Money cost, Money qty, const QString& warehouseCode);
+void ChangeStagedSplitBundleLine(const PostingContext& ctx, qint64 id, Money cost, Money qty, const QString& warehouseCode);
 // Copies the operator's staged lines, in staging order, onto the document and
 // clears the operator's staging, in one transaction; the number of lines added.
-int CopyStagedSplitBundleLines(CfkbKind kind, const QString& docNo);
+int CopyStagedSplitBundleLines(const PostingContext& ctx, CfkbKind kind, const QString& docNo);
 
 } // namespace inventory

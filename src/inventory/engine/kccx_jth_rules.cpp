@@ -1,4 +1,5 @@
 #include "inventory/engine/kccx_jth_rules.h"
+#include "core/lookups.h"
 
 #include "core/query.h"
 #include "core/search.h"
@@ -12,7 +13,8 @@ namespace inventory {
 namespace {
 
 // The goods a search may list, as conditions on "g".
-const char* kGoodsInUse = "coalesce(g.g_jy, 0)=0 and g.g_sn<>'00000000'";
+// Its one value is the discount goods.
+const char* kGoodsInUse = "coalesce(g.g_jy, 0)=0 and g.g_sn<>?";
 
 const char* kResultColumns = "g.g_sn, g.g_name, gc.gc_name, g.dw_name, g.gg_name, g.color_name, ";
 
@@ -112,7 +114,7 @@ SqlText ReferenceConditionSql(const QString& from, const QString& to, const QStr
                            "join kzm_goods g on g.g_sn=s.g_sn left join kzm_goodsclass gc on gc.gc_sn=g.gc_sn where ") +
             QString::fromLatin1(kGoodsInUse);
     const QString end = to + QStringLiteral(" 23:59:59");
-    t.params << from << end << from << end;
+    t.params << from << end << from << end << kDiscountGoodsSn;
     if (!classCode.isEmpty()) {
         t.sql += QStringLiteral(" and g.gc_sn like ? escape '\\'");
         t.params << LikeStartsWith(classCode);
@@ -131,7 +133,7 @@ SqlText ReferenceGoodsSql(const QString& keyword, bool alarmOnly)
                 QStringLiteral(" and ") + key.sql +
                 (alarmOnly ? QStringLiteral(" and coalesce(g.g_kc, 0)<coalesce(g.g_zdkc, 0)") : QString()) +
                 QStringLiteral(" order by g.g_sn"),
-            key.params};
+            SqlParams{kDiscountGoodsSn} + key.params};
 }
 
 SqlText ReferenceSupplierSql(const QString& keyword)
@@ -141,7 +143,7 @@ SqlText ReferenceSupplierSql(const QString& keyword)
     return {QStringLiteral("select ") + QString::fromLatin1(kResultColumns) + QStringLiteral("k.xssl, g.g_kc ") +
                 StockedGoodsFrom() + QStringLiteral("join kzm_ghsxx p on p.ghs_sn=g.ghs_sn where ") +
                 QString::fromLatin1(kGoodsInUse) + QStringLiteral(" and ") + key.sql + QStringLiteral(" order by g.g_sn"),
-            key.params};
+            SqlParams{kDiscountGoodsSn} + key.params};
 }
 
 } // namespace inventory

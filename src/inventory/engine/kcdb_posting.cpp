@@ -14,7 +14,7 @@
 
 namespace inventory {
 
-Outcome<int> PostStockTransfer(const StockTransfer& t)
+Outcome<int> PostStockTransfer(const PostingContext& ctx, const StockTransfer& t)
 {
     using R = Outcome<int>;
     if (t.fromWarehouse == t.toWarehouse) return R::Refused(QStringLiteral("调出仓库与调入仓库不能相同！"));
@@ -47,7 +47,6 @@ Outcome<int> PostStockTransfer(const StockTransfer& t)
     if (const Outcome<> ok = CheckStockOut(StockKind::StockOut, t.fromWarehouse, lines); !ok)
         return R::Refused(ok.refusal());
 
-    const PostingContext ctx = PostingContext::Current();
     ExecSql(QStringLiteral("insert into kzm_kcdbd (gl_djh, ck_out, ck_in, db_dbrq, u_sn, db_note, a_name) "
                            "values (?, ?, ?, ?, ?, ?, ?)"),
             {t.docNo, t.fromWarehouse, t.toWarehouse, t.date, t.handlerCode, SanitizeName(t.note.trimmed().left(64)),

@@ -13,6 +13,7 @@
 // One transaction: a refusal writes nothing, a failing statement takes
 // everything back and is thrown as DbError.
 #include "core/outcome.h"
+#include "core/posting.h"
 
 #include <QString>
 
@@ -33,6 +34,6 @@ struct StockTransfer {
 // written) for a bad date, no lines, equal or unknown warehouses, a number
 // posted before or held by another copy, and a line whose goods has no stock
 // row in the sending warehouse (named in the message).
-Outcome<int> PostStockTransfer(const StockTransfer& t);
+Outcome<int> PostStockTransfer(const PostingContext& ctx, const StockTransfer& t);
 
 } // namespace inventory

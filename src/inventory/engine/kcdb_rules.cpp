@@ -72,35 +72,35 @@ Outcome<> CheckTransferQty(const QString& shownStock, Money qty)
     return Outcome<>::Ok();
 }
 
-qint64 StageTransferLine(const QString& goods, Money qty)
+qint64 StageTransferLine(const PostingContext& ctx, const QString& goods, Money qty)
 {
     ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name) values (?, 0, ?, 0, 0, ?)"),
-            {goods, qty, CurrentOperatorName});
+            {goods, qty, ctx.operatorName});
     return LastInsertId();
 }
 
-void SetStagedQty(qint64 id, Money qty)
+void SetStagedQty(const PostingContext& ctx, qint64 id, Money qty)
 {
-    ExecSql(QStringLiteral("update kzm_tempspxf set ts_sl=? where id=? and a_name=?"), {qty, id, CurrentOperatorName});
+    ExecSql(QStringLiteral("update kzm_tempspxf set ts_sl=? where id=? and a_name=?"), {qty, id, ctx.operatorName});
 }
 
-void DeleteStagedLine(qint64 id)
+void DeleteStagedLine(const PostingContext& ctx, qint64 id)
 {
-    ExecSql(QStringLiteral("delete from kzm_tempspxf where id=? and a_name=?"), {id, CurrentOperatorName});
+    ExecSql(QStringLiteral("delete from kzm_tempspxf where id=? and a_name=?"), {id, ctx.operatorName});
 }
 
-int StagedLineCount()
+int StagedLineCount(const PostingContext& ctx)
 {
-    return int(QueryInt(QStringLiteral("select count(*) from kzm_tempspxf where a_name=?"), {CurrentOperatorName}));
+    return int(QueryInt(QStringLiteral("select count(*) from kzm_tempspxf where a_name=?"), {ctx.operatorName}));
 }
 
-int CopyStagedToTransfer(const QString& docNo)
+int CopyStagedToTransfer(const PostingContext& ctx, const QString& docNo)
 {
     Transaction t;
     const int n = ExecSql(QStringLiteral("insert into kzm_dbsp (gl_djh, g_sn, db_sl, a_name, g_xlh) "
                                          "select ?, g_sn, ts_sl, a_name, g_xlh from kzm_tempspxf where a_name=? "
                                          "order by id"),
-                          {docNo, CurrentOperatorName});
+                          {docNo, ctx.operatorName});
     ClearOperatorScratch();
     t.commit();
     return n;
@@ -135,7 +135,7 @@ TransferImportStatus ClassifyImportRow(const TransferImportRow& r)
     return s;
 }
 
-TransferImportCounts StageImportRows(const QList<TransferImportRow>& rows)
+TransferImportCounts StageImportRows(const PostingContext& ctx, const QList<TransferImportRow>& rows)
 {
     Transaction t;
     ClearOperatorScratch();
@@ -146,19 +146,19 @@ TransferImportCounts StageImportRows(const QList<TransferImportRow>& rows)
         if (s.flag == 2) ++c.failures;
         const std::optional<Money> q = Money::parse(r.qty);
         ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_sl, ts_dzl, ts_note, a_name) values (?, ?, ?, ?, ?)"),
-                {r.code, q ? SqlValue(*q) : SqlValue::null(), s.flag, s.note, CurrentOperatorName});
+                {r.code, q ? SqlValue(*q) : SqlValue::null(), s.flag, s.note, ctx.operatorName});
     }
     t.commit();
     return c;
 }
 
-int ImportStagedRows(const QString& docNo)
+int ImportStagedRows(const PostingContext& ctx, const QString& docNo)
 {
     Transaction t;
     const int n = ExecSql(QStringLiteral("insert into kzm_dbsp (gl_djh, g_sn, db_sl, a_name) "
                                          "select ?, g_sn, ts_sl, ? from kzm_tempspxf where a_name=? and ts_dzl in (0, 1) "
                                          "order by id"),
-                          {docNo, CurrentOperatorName, CurrentOperatorName});
+                          {docNo, ctx.operatorName, ctx.operatorName});
     ClearOperatorScratch();
     t.commit();
     return n;

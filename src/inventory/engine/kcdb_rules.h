@@ -5,6 +5,7 @@
 // read by the import.
 #include "core/money.h"
 #include "core/outcome.h"
+#include "core/posting.h"
 
 #include <QHash>
 #include <QList>
@@ -43,14 +44,14 @@ Outcome<> CheckTransferSave(const TransferSaveCheck& c);
 Outcome<> CheckTransferQty(const QString& shownStock, Money qty);
 
 // The picker's staged lines of the logged-in operator.
-qint64 StageTransferLine(const QString& goods, Money qty);
-void SetStagedQty(qint64 id, Money qty);
-void DeleteStagedLine(qint64 id);
-int StagedLineCount();
+qint64 StageTransferLine(const PostingContext& ctx, const QString& goods, Money qty);
+void SetStagedQty(const PostingContext& ctx, qint64 id, Money qty);
+void DeleteStagedLine(const PostingContext& ctx, qint64 id);
+int StagedLineCount(const PostingContext& ctx);
 // Copies the operator's staged lines (in staging order) onto the transfer as
 // lines and clears the operator's staging, in one transaction; the number of
 // lines added.
-int CopyStagedToTransfer(const QString& docNo);
+int CopyStagedToTransfer(const PostingContext& ctx, const QString& docNo);
 
 // The variables of the printed transfer "kcdbd.fr3": gl_djh, jhDate, uName,
 // ckOut, ckIn, and yf the lines' Σ quantity × preset sale price in capitals.
@@ -75,10 +76,10 @@ struct TransferImportCounts {
 };
 // Clears the operator's staging and stages every row with its status; a row
 // without code or name is staged as not importable.
-TransferImportCounts StageImportRows(const QList<TransferImportRow>& rows);
+TransferImportCounts StageImportRows(const PostingContext& ctx, const QList<TransferImportRow>& rows);
 // Copies the staged rows of flag 0 and 1 onto the transfer and clears the
 // operator's staging, in one transaction; the number of lines added.
-int ImportStagedRows(const QString& docNo);
+int ImportStagedRows(const PostingContext& ctx, const QString& docNo);
 // "导入完毕 … 共N条记录 … 成功导入N−F条 … 失败F条".
 QString TransferImportSummary(const TransferImportCounts& c);
 

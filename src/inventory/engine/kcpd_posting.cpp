@@ -45,7 +45,7 @@ QString FilterSql(const StocktakeFilter& f, SqlParams& params)
 
 } // namespace
 
-QString ReserveStocktakeNo(const QDateTime& now)
+QString ReserveStocktakeNo(const PostingContext& ctx, const QDateTime& now)
 {
     QDateTime at = now;
     for (int attempt = 0;; ++attempt, at = at.addSecs(1)) {
@@ -53,7 +53,7 @@ QString ReserveStocktakeNo(const QDateTime& now)
         if (RowExists(QStringLiteral("select 1 from kzm_kcpd where gl_djh=?"), {no})) continue;
         try {
             ExecSql(QStringLiteral("insert into kzm_djyl (yl_djh, yl_zj, a_name, yl_sj) values (?, ?, ?, ?)"),
-                    {no, ReservationHolder(), CurrentOperatorName,
+                    {no, ReservationHolder(), ctx.operatorName,
                      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
             return no;
         } catch (const DbError&) {
@@ -69,7 +69,7 @@ Outcome<> CheckStocktakeCount(Money count)
     return Refusal::Ok();
 }
 
-Outcome<qint64> AddStocktakeLine(const StocktakeLine& l)
+Outcome<qint64> AddStocktakeLine(const PostingContext& ctx, const StocktakeLine& l)
 {
     using Result = Outcome<qint64>;
     if (const Refusal ok = CheckStocktakeCount(l.count); !ok) return Result::Refused(ok.refusal());
@@ -89,7 +89,7 @@ Outcome<qint64> AddStocktakeLine(const StocktakeLine& l)
                            "values (?, ?, ?, ?, ?, (select kc_sl from kzm_kcsp where g_sn=? and ck_sn=? order by id limit 1), "
                            "0, ?, ?)"),
             {l.docNo, l.goods, l.count, l.warehouseCode, l.date, l.goods, l.warehouseCode, SanitizeName(l.note.trimmed()),
-             CurrentOperatorName});
+             ctx.operatorName});
     const qint64 id = LastInsertId();
     t.commit();
     return id;
@@ -146,81 +146,81 @@ int ChosenStocktakeDocuments()
 Outcome<int> PostStocktake()
 {
     using Result = Outcome<int>;
-    Transaction t;
-    if (ChosenStocktakeDocuments() == 0) return Result::Refused(QStringLiteral("请选择盘点单！"));
-    // The chosen open lines that have a stock row, with that row (the first
-    // of the goods in the warehouse) and the goods' preset purchase price.
-    Query q(QStringLiteral("StocktakeLines"));
-    q.setSql(QStringLiteral(
-        "select k.id, k.g_sn, k.ck_sn, k.pd_sl, k.pd_rq, s.id, s.kc_sl, s.kc_cbj, g.g_jj, g.g_sn "
-        "from kzm_kcpd k "
-        "join kzm_kcsp s on s.id=(select min(s2.id) from kzm_kcsp s2 where s2.g_sn=k.g_sn and s2.ck_sn=k.ck_sn) "
-        "left join kzm_goods g on g.g_sn=k.g_sn "
-        "where k.pd_status=0 and k.gl_djh in (select gl_djh from kzm_kcpdtemp where pd_status<>0) "
-        "order by k.g_sn, k.id"));
-    q.open();
+    return RunPosting<int>([&]() -> Result {
+        if (ChosenStocktakeDocuments() == 0) return Result::Refused(QStringLiteral("请选择盘点单！"));
+        // The chosen open lines that have a stock row, with that row (the first
+        // of the goods in the warehouse) and the goods' preset purchase price.
+        Query q(QStringLiteral("StocktakeLines"));
+        q.setSql(QStringLiteral(
+            "select k.id, k.g_sn, k.ck_sn, k.pd_sl, k.pd_rq, s.id, s.kc_sl, s.kc_cbj, g.g_jj, g.g_sn "
+            "from kzm_kcpd k "
+            "join kzm_kcsp s on s.id=(select min(s2.id) from kzm_kcsp s2 where s2.g_sn=k.g_sn and s2.ck_sn=k.ck_sn) "
+            "left join kzm_goods g on g.g_sn=k.g_sn "
+            "where k.pd_status=0 and k.gl_djh in (select gl_djh from kzm_kcpdtemp where pd_status<>0) "
+            "order by k.g_sn, k.id"));
+        q.open();
 
-    // Each stock row (the first of its goods in the warehouse) ends at the
-    // count of its last line; it moves by the difference to what it holds.
-    struct Counted {
-        QString goods, warehouse;
-        Money before, after;
-        bool goodsExists = false;
-    };
-    QHash<qint64, Counted> rows;
-    QList<qint64> rowOrder;
-    struct MonthKey {
-        QString month, warehouse;
-    };
-    QHash<QString, MonthFigures> months; // "month|warehouse"
-    QList<MonthKey> monthOrder;
-    QList<qint64> posted;
-    posted.reserve(q.recordCount());
-    for (int i = 0; i < q.recordCount(); ++i) {
-        const qint64 rowId = q.value(i, 5).toLongLong();
-        if (!rows.contains(rowId)) {
-            const Money held = Money::fromVariant(q.value(i, 6));
-            rows.insert(rowId, {q.text(i, 1), q.text(i, 2), held, held, !q.value(i, 9).isNull()});
-            rowOrder << rowId;
+        // Each stock row (the first of its goods in the warehouse) ends at the
+        // count of its last line; it moves by the difference to what it holds.
+        struct Counted {
+            QString goods, warehouse;
+            Money before, after;
+            bool goodsExists = false;
+        };
+        QHash<qint64, Counted> rows;
+        QList<qint64> rowOrder;
+        struct MonthKey {
+            QString month, warehouse;
+        };
+        QHash<QString, MonthFigures> months; // "month|warehouse"
+        QList<MonthKey> monthOrder;
+        QList<qint64> posted;
+        posted.reserve(q.recordCount());
+        for (int i = 0; i < q.recordCount(); ++i) {
+            const qint64 rowId = q.value(i, 5).toLongLong();
+            if (!rows.contains(rowId)) {
+                const Money held = Money::fromVariant(q.value(i, 6));
+                rows.insert(rowId, {q.text(i, 1), q.text(i, 2), held, held, !q.value(i, 9).isNull()});
+                rowOrder << rowId;
+            }
+            Counted& row = rows[rowId];
+            const Money count = Money::fromVariant(q.value(i, 3));
+            const Money d = count - row.after;
+            row.after = count;
+            const Money cost = !q.value(i, 7).isNull() ? Money::fromVariant(q.value(i, 7))
+                               : !q.value(i, 8).isNull() ? Money::fromVariant(q.value(i, 8))
+                                                         : Money();
+            const QString month = q.text(i, 4).left(7), warehouse = q.text(i, 2);
+            const QString key = month + QLatin1Char('|') + warehouse;
+            if (!months.contains(key)) monthOrder.append({month, warehouse});
+            MonthFigures& m = months[key];
+            m.stockQty += d;
+            m.stockValue += d * cost;
+            posted << q.value(i, 0).toLongLong();
         }
-        Counted& row = rows[rowId];
-        const Money count = Money::fromVariant(q.value(i, 3));
-        const Money d = count - row.after;
-        row.after = count;
-        const Money cost = !q.value(i, 7).isNull() ? Money::fromVariant(q.value(i, 7))
-                           : !q.value(i, 8).isNull() ? Money::fromVariant(q.value(i, 8))
-                                                     : Money();
-        const QString month = q.text(i, 4).left(7), warehouse = q.text(i, 2);
-        const QString key = month + QLatin1Char('|') + warehouse;
-        if (!months.contains(key)) monthOrder.append({month, warehouse});
-        MonthFigures& m = months[key];
-        m.stockQty += d;
-        m.stockValue += d * cost;
-        posted << q.value(i, 0).toLongLong();
-    }
 
-    // The month rows open with the stock as it stands before the posting.
-    for (const MonthKey& k : monthOrder) AddMonthFigures(k.month, k.warehouse, months.value(k.month + QLatin1Char('|') + k.warehouse));
-    for (const qint64 id : posted) ExecSql(QStringLiteral("update kzm_kcpd set pd_status=1 where id=?"), {id});
-    // Through the stock book: what was found comes in, what was missing goes
-    // out, by warehouse; goods that no longer exist move no totals.
-    QStringList warehouses;
-    QHash<QString, QList<StockLine>> found, missing;
-    for (const qint64 rowId : std::as_const(rowOrder)) {
-        const Counted& r = rows.value(rowId);
-        const Money d = r.after - r.before;
-        if (d.isZero()) continue;
-        if (!warehouses.contains(r.warehouse)) warehouses << r.warehouse;
-        if (d > Money()) found[r.warehouse].append({r.goods, d, Money(), Money()});
-        else missing[r.warehouse].append({r.goods, Money() - d, Money(), Money()});
-    }
-    for (const QString& w : std::as_const(warehouses)) {
-        MoveStock(StockKind::StockIn, w, found.value(w));
-        MoveStock(StockKind::StockOut, w, missing.value(w));
-    }
-    ExecSql(QStringLiteral("delete from kzm_kcpdtemp"));
-    t.commit();
-    return static_cast<int>(posted.size());
+        // The month rows open with the stock as it stands before the posting.
+        for (const MonthKey& k : monthOrder) AddMonthFigures(k.month, k.warehouse, months.value(k.month + QLatin1Char('|') + k.warehouse));
+        for (const qint64 id : posted) ExecSql(QStringLiteral("update kzm_kcpd set pd_status=1 where id=?"), {id});
+        // Through the stock book: what was found comes in, what was missing goes
+        // out, by warehouse; goods that no longer exist move no totals.
+        QStringList warehouses;
+        QHash<QString, QList<StockLine>> found, missing;
+        for (const qint64 rowId : std::as_const(rowOrder)) {
+            const Counted& r = rows.value(rowId);
+            const Money d = r.after - r.before;
+            if (d.isZero()) continue;
+            if (!warehouses.contains(r.warehouse)) warehouses << r.warehouse;
+            if (d > Money()) found[r.warehouse].append({r.goods, d, Money(), Money()});
+            else missing[r.warehouse].append({r.goods, Money() - d, Money(), Money()});
+        }
+        for (const QString& w : std::as_const(warehouses)) {
+            MoveStock(StockKind::StockIn, w, found.value(w));
+            MoveStock(StockKind::StockOut, w, missing.value(w));
+        }
+        ExecSql(QStringLiteral("delete from kzm_kcpdtemp"));
+        return static_cast<int>(posted.size());
+    });
 }
 
 Outcome<QString> BackupBeforeStockSync()

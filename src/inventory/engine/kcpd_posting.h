@@ -7,6 +7,7 @@
 // Every change here is one statement or one transaction.
 #include "core/money.h"
 #include "core/outcome.h"
+#include "core/posting.h"
 
 #include <QDateTime>
 #include <QString>
@@ -21,7 +22,7 @@ namespace inventory {
 // "PD" + the time as yymmddhhnnss, reserved for this copy of the program: a
 // number that is used by a document or held by another copy is not handed out
 // again; the next second is tried instead.
-QString ReserveStocktakeNo(const QDateTime& now = QDateTime::currentDateTime());
+QString ReserveStocktakeNo(const PostingContext& ctx, const QDateTime& now = QDateTime::currentDateTime());
 
 // A counted line as the entry dialog saves it.
 struct StocktakeLine {
@@ -39,7 +40,7 @@ Outcome<> CheckStocktakeCount(Money count);
 // for a negative count, goods without a stock row in the warehouse, goods
 // already counted in the document, or a warehouse or date other than those of
 // the document's lines. Gives the line's id.
-Outcome<qint64> AddStocktakeLine(const StocktakeLine& l);
+Outcome<qint64> AddStocktakeLine(const PostingContext& ctx, const StocktakeLine& l);
 // Sets the count (and, with a note, the remark) of an open line.
 Outcome<> ChangeStocktakeCount(qint64 id, Money count, const std::optional<QString>& note = std::nullopt);
 // Deletes an open line; deletes the open lines of a document.

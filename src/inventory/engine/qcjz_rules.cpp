@@ -123,7 +123,7 @@ bool HasStockBusiness(const QString& goods, const QString& warehouse)
     return QueryInt(sql, params) != 0;
 }
 
-Outcome<> AddOpeningStock(const OpeningStock& e)
+Outcome<> AddOpeningStock(const PostingContext& ctx, const OpeningStock& e)
 {
     if (const Refusal ok = CheckValues(e); !ok) return ok;
     Refusal result = Refusal::Ok();
@@ -154,7 +154,7 @@ Outcome<> AddOpeningStock(const OpeningStock& e)
                                "ghs_sn, ghs_name, gl_sysl, gl_fdmc, gl_dqkc, gl_dzl) "
                                "values ('cj', '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, '', ?, ?, '', 0, 1)"),
                 {e.date, e.goods, g.name, g.shortCode, g.unit, g.spec, g.colour, e.cost, e.qty, value,
-                 DefaultStaffName(), CurrentOperatorName, warehouseName, e.warehouse, kOpeningPartner, e.qty});
+                 DefaultStaffName(), ctx.operatorName, warehouseName, e.warehouse, kOpeningPartner, e.qty});
     });
     return result;
 }
@@ -192,7 +192,7 @@ Outcome<> ChangeOpeningStock(const OpeningStock& e)
     return result;
 }
 
-Outcome<> DeleteOpeningStock(const QString& goods, const QString& warehouse, const QString& date)
+Outcome<> DeleteOpeningStock(const PostingContext& ctx, const QString& goods, const QString& warehouse, const QString& date)
 {
     Refusal result = Refusal::Ok();
     RunInTransaction([&] {
@@ -203,7 +203,7 @@ Outcome<> DeleteOpeningStock(const QString& goods, const QString& warehouse, con
         }
         const QString name = QueryScalar(QStringLiteral("select g_name from kzm_goods where g_sn=? order by id limit 1"), {goods});
         WriteLog(QStringLiteral("删除期初建账商品数据商品编号：") + goods + QStringLiteral("，商品名称：") + name +
-                 QStringLiteral("，操作员：") + CurrentOperatorName + QStringLiteral("，仓库编号：") + warehouse +
+                 QStringLiteral("，操作员：") + ctx.operatorName + QStringLiteral("，仓库编号：") + warehouse +
                  QStringLiteral("，库存数量：") + old.qty.toString());
         if (!old.qty.isZero()) AddToMonth(date, warehouse, -old.qty, -(old.qty * old.cost));
         ExecSql(QStringLiteral("delete from kzm_kcsp where g_sn=? and ck_sn=?"), {goods, warehouse});

@@ -11,6 +11,7 @@
 // journal row back and logs. Each runs as one transaction.
 #include "core/money.h"
 #include "core/outcome.h"
+#include "core/posting.h"
 
 #include <QString>
 
@@ -35,7 +36,7 @@ bool HasStockBusiness(const QString& goods, const QString& warehouse);
 
 // Refused, nothing written: a negative quantity or cost, a goods item or
 // warehouse that is not there, a stock row the warehouse already holds.
-Outcome<> AddOpeningStock(const OpeningStock& e);
+Outcome<> AddOpeningStock(const PostingContext& ctx, const OpeningStock& e);
 // The entry's quantity and cost become e.qty and e.cost; the old values are
 // the stock row's. Refused for business in the warehouse
 // ("该商品发生过业务，不能修改建账信息！"), a negative quantity or cost, no
@@ -45,6 +46,6 @@ Outcome<> ChangeOpeningStock(const OpeningStock& e);
 // warehouse, takes the quantity out of the goods total and, valued at the
 // row's cost, out of the month row; logs. Other journal rows stay. Refused
 // when there is no stock row.
-Outcome<> DeleteOpeningStock(const QString& goods, const QString& warehouse, const QString& date);
+Outcome<> DeleteOpeningStock(const PostingContext& ctx, const QString& goods, const QString& warehouse, const QString& date);
 
 } // namespace inventory

@@ -104,7 +104,7 @@ QString PurchaseImportSummaryText(const PurchaseImportResult& r)
     return QStringLiteral("导入完毕\n\n共%1条记录\n\n成功导入%2条\n\n失败%3条").arg(r.total).arg(r.added).arg(r.refused());
 }
 
-Outcome<PurchaseImportResult> AddPurchaseRows(const QString& docNo, const QList<PurchaseImportRow>& rows)
+Outcome<PurchaseImportResult> AddPurchaseRows(const PostingContext& ctx, const QString& docNo, const QList<PurchaseImportRow>& rows)
 {
     if (rows.isEmpty()) return Outcome<PurchaseImportResult>::Refused(QStringLiteral("模板中没有数据，不能进行导入操作！"));
     if (docNo.isEmpty() || !HoldsDocNo(docNo))
@@ -114,7 +114,7 @@ Outcome<PurchaseImportResult> AddPurchaseRows(const QString& docNo, const QList<
     RunInTransaction([&] {
         for (const PurchaseImportRow& row : rows) {
             if (row.state != PurchaseRowState::Correct) continue;
-            AddReceiptLine(docNo, row.code, row.unitPrice.value_or(Money()), row.qty);
+            AddReceiptLine(ctx, docNo, row.code, row.unitPrice.value_or(Money()), row.qty);
             ++result.added;
         }
     });

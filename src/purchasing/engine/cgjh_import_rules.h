@@ -8,6 +8,7 @@
 #include "core/money.h"
 #include "core/outcome.h"
 #include "core/xlsread.h"
+#include "core/posting.h"
 
 #include <QList>
 #include <QString>
@@ -57,6 +58,6 @@ QString PurchaseImportSummaryText(const PurchaseImportResult& r);
 // lines, in row order) in one transaction. Refused with
 // "模板中没有数据，不能进行导入操作！" when there are no rows; a number this
 // copy of the program does not hold is refused and nothing is added.
-Outcome<PurchaseImportResult> AddPurchaseRows(const QString& docNo, const QList<PurchaseImportRow>& rows);
+Outcome<PurchaseImportResult> AddPurchaseRows(const PostingContext& ctx, const QString& docNo, const QList<PurchaseImportRow>& rows);
 
 } // namespace purchasing

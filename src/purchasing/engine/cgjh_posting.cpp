@@ -30,6 +30,7 @@ struct Posting {
     QString logText;       // prefix of the log text; the count follows
     QString logSuffix;
     bool countHandler = true;
+    Money pendingPayable;  // the waiting header's payable (an audit)
 };
 
 // The receipt's number, date and the codes it names, for the shared checks.
@@ -179,11 +180,11 @@ void WriteReceiptHeader(const ReceiptHeader& h)
                 values + SqlParams{h.transferSaleNo});
 }
 
-Outcome<PostingResult> PostPurchaseReceipt(const PurchaseReceipt& r)
+Outcome<PostingResult> PostPurchaseReceipt(const PostingContext& ctx, const PurchaseReceipt& r)
 {
     Posting p;
     p.r = r;
-    p.ctx = PostingContext::Current();
+    p.ctx = ctx;
     p.ledgerText = QStringLiteral("采购进货单");
     p.ledgerNote = r.note.trimmed();
     p.logText = QStringLiteral("增加进货单") + r.docNo + QStringLiteral("，共");
@@ -192,32 +193,30 @@ Outcome<PostingResult> PostPurchaseReceipt(const PurchaseReceipt& r)
                                      [&](const DocumentParties& state) { return PostBody(p, state); });
 }
 
-Outcome<int> SavePendingPurchaseReceipt(const PurchaseReceipt& r)
+Outcome<int> SavePendingPurchaseReceipt(const PostingContext& ctx, const PurchaseReceipt& r)
 {
-    Transaction t;
-    if (const auto ok = CheckDocument(ReceiptKind(), ReceiptToCheck(r)); !ok) return Outcome<int>::Refused(ok.refusal());
-    if (RowExists(QStringLiteral("select gl_djh from kzm_shdj where gl_djh=? limit 1"), {r.docNo}))
-        return Outcome<int>::Refused(QStringLiteral("单据号%1已经保存过了").arg(r.docNo));
-    const int lines = int(QueryInt(QStringLiteral("select count(*) from kzm_jhsp where j_sn=?"), {r.docNo}));
-    if (lines == 0) return Outcome<int>::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
-    ConsumeDocNo(r.docNo);
-    ExecSql(QStringLiteral("insert into kzm_shdj (gl_djh, ghs_sn, ck_sn, sh_rq, sh_yfje, sh_sfje, sh_yhje, u_sn, sh_note, "
-                           "a_name, gl_djh2, sh_th, sh_flag, sh_djzt, sh_kmmc) "
-                           "values (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 'cj', 0, ?)"),
-            {r.docNo, r.supplierCode, r.warehouseCode, r.date, ReceiptPayable(r.docNo), r.paid, r.handlerCode, r.note,
-             CurrentOperatorName, r.originalNo, r.settleMode, r.accountName});
-    ExecSql(QStringLiteral("insert into kzm_shsp (gl_djh, g_sn, sh_dj, sh_sl, sh_zje, sh_dzl, sh_zhje, a_name) "
-                           "select j_sn, g_sn, jh_dj, jh_sl, jh_zje, 0, 0, a_name from kzm_jhsp where j_sn=? order by id"),
-            {r.docNo});
-    WriteLog(QStringLiteral("增加未审核进货单") + r.docNo + QStringLiteral("，共") + QString::number(lines) +
-             QStringLiteral("种商品"));
-    ExecSql(QStringLiteral("delete from kzm_jhsp where j_sn=?"), {r.docNo});
-    CountStaffPurchase(r.handlerCode);
-    t.commit();
-    return lines;
+    return RunPosting<int>(ReceiptKind(), ReceiptToCheck(r), [&](const DocumentParties& state) -> Outcome<int> {
+        if (RowExists(QStringLiteral("select gl_djh from kzm_shdj where gl_djh=? limit 1"), {r.docNo}))
+            return Outcome<int>::Refused(QStringLiteral("单据号%1已经保存过了").arg(r.docNo));
+        const int lines = int(QueryInt(QStringLiteral("select count(*) from kzm_jhsp where j_sn=?"), {r.docNo}));
+        if (lines == 0) return Outcome<int>::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
+        ExecSql(QStringLiteral("insert into kzm_shdj (gl_djh, ghs_sn, ck_sn, sh_rq, sh_yfje, sh_sfje, sh_yhje, u_sn, sh_note, "
+                               "a_name, gl_djh2, sh_th, sh_flag, sh_djzt, sh_kmmc) "
+                               "values (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 'cj', 0, ?)"),
+                {r.docNo, r.supplierCode, r.warehouseCode, r.date, ReceiptPayable(r.docNo), r.paid, r.handlerCode, r.note,
+                 ctx.operatorName, r.originalNo, r.settleMode, state.accountName});
+        ExecSql(QStringLiteral("insert into kzm_shsp (gl_djh, g_sn, sh_dj, sh_sl, sh_zje, sh_dzl, sh_zhje, a_name) "
+                               "select j_sn, g_sn, jh_dj, jh_sl, jh_zje, 0, 0, a_name from kzm_jhsp where j_sn=? order by id"),
+                {r.docNo});
+        LogPosting(ctx, QStringLiteral("增加未审核进货单") + r.docNo + QStringLiteral("，共") + QString::number(lines) +
+                            QStringLiteral("种商品"));
+        ExecSql(QStringLiteral("delete from kzm_jhsp where j_sn=?"), {r.docNo});
+        CountStaffPurchase(r.handlerCode);
+        return lines;
+    });
 }
 
-Outcome<PostingResult> AuditPendingPurchaseReceipt(const PendingAudit& a)
+Outcome<PostingResult> AuditPendingPurchaseReceipt(const PostingContext& ctx, const PendingAudit& a)
 {
     Posting p;
     const QString note = SanitizeText(a.note.trimmed().left(64));
@@ -235,7 +234,7 @@ Outcome<PostingResult> AuditPendingPurchaseReceipt(const PendingAudit& a)
         r.warehouseCode = h.str(QStringLiteral("ck_sn"));
         r.handlerCode = h.str(QStringLiteral("u_sn"));
         r.date = h.str(QStringLiteral("sh_rq"));
-        r.payable = h.money(QStringLiteral("sh_yfje"));
+        p.pendingPayable = h.money(QStringLiteral("sh_yfje"));
         r.paid = a.paid;
         r.settleMode = a.settleMode;
         // The waiting row keeps the account's name; its first account of that name moves.
@@ -243,7 +242,7 @@ Outcome<PostingResult> AuditPendingPurchaseReceipt(const PendingAudit& a)
                                     {h.str(QStringLiteral("sh_kmmc"))});
         r.note = note;
         r.originalNo = h.str(QStringLiteral("gl_djh2"));
-        p.ctx = PostingContext::OnBehalfOf(h.str(QStringLiteral("a_name")));
+        p.ctx = ctx.onBehalfOf(h.str(QStringLiteral("a_name")));
         p.ledgerText = QStringLiteral("采购进货单审核");
         p.ledgerNote = note;
         p.logText = QStringLiteral("进货单") + a.docNo + QStringLiteral("通过审核，共");
@@ -252,7 +251,7 @@ Outcome<PostingResult> AuditPendingPurchaseReceipt(const PendingAudit& a)
         return ReceiptToCheck(r);
     };
     return RunPosting<PostingResult>(ReceiptKind(), read, [&](const DocumentParties& state) {
-        if (a.paid > p.r.payable)
+        if (a.paid > p.pendingPayable)
             ExecSql(QStringLiteral("update kzm_shdj set sh_sfje=? where gl_djh=? and sh_flag='cj'"), {a.paid, a.docNo});
         // Lines left in kzm_jhsp under this number by an abandoned document are not part of it.
         ExecSql(QStringLiteral("delete from kzm_jhsp where j_sn=?"), {a.docNo});

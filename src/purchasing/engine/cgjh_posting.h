@@ -16,8 +16,10 @@
 // warehouse that no longer exists, a number saved before or held by another
 // copy of the program) is refused with the message to show, nothing written.
 // Printing is the window's business and happens after the commit.
+#include "core/document.h"
 #include "core/money.h"
 #include "core/outcome.h"
+#include "core/posting.h"
 
 #include <QString>
 
@@ -33,28 +35,30 @@ enum PurchaseSettleMode {
 
 // The values of a receipt at the moment it is saved. The posting goes by the
 // codes: the supplier's, warehouse's, handler's and account's names it writes
-// are read from the books inside its transaction; the names here serve the
-// printed form.
+// are read from the books inside its transaction, and the payable is what the
+// lines add up to.
 struct PurchaseReceipt {
     QString docNo;         // "CJ" number; the lines are in kzm_jhsp under it
     QString supplierCode;  // kzm_ghsxx.ghs_sn of the picked supplier
-    QString supplierName;
     QString warehouseCode; // kzm_ckxx.ck_sn
-    QString warehouseName;
     QString handlerCode;   // kzm_user.u_sn
-    QString handlerName;
     QString date;          // "yyyy-MM-dd"
-    Money payable;         // line amounts without the discount goods (ReceiptPayable), for
-                           // the printed form: the saves compute it again from the lines
     Money paid;
     int settleMode = SettleByPaid;
     QString accountCode;   // kzm_yhzh.yh_sn of the paying account (its balance moves)
-    QString accountName;
     QString note;
     QString originalNo;    // the supplier's paper number
     // Postings whose save asks how a difference is settled balance it with a
     // line of the discount goods first; the purchase receipt never asks.
     bool balanceDifference = false;
+};
+
+// What the printed receipt shows: its values, the names as the window shows
+// them and the payable (line amounts without the discount goods).
+struct ReceiptPrintout {
+    PurchaseReceipt values;
+    DocumentNames names;
+    Money payable;
 };
 
 // The header row of a receipt (kzm_jhd), as every road that makes a receipt
@@ -82,12 +86,12 @@ struct PostingResult {
 
 // Posts the receipt (audited save) with the lines under its number; the
 // payable is their sum. Ends the number's reservation.
-Outcome<PostingResult> PostPurchaseReceipt(const PurchaseReceipt& r);
+Outcome<PostingResult> PostPurchaseReceipt(const PostingContext& ctx, const PurchaseReceipt& r);
 
 // Unaudited save: the header into kzm_shdj (sh_flag "cj", waiting), the lines
 // copied into kzm_shsp and removed from kzm_jhsp, the handler counted, the log.
 // Stock, money and ledgers stay untouched. Gives the number of lines.
-Outcome<int> SavePendingPurchaseReceipt(const PurchaseReceipt& r);
+Outcome<int> SavePendingPurchaseReceipt(const PostingContext& ctx, const PurchaseReceipt& r);
 
 // The audit of a waiting receipt: the values the auditor confirms.
 struct PendingAudit {
@@ -102,6 +106,6 @@ struct PendingAudit {
 // audited, the ledger row titled "采购进货单审核", written by the operator who
 // saved it, no handler count (the pending save counted), no print. Refused
 // when the number is not a waiting purchase receipt.
-Outcome<PostingResult> AuditPendingPurchaseReceipt(const PendingAudit& a);
+Outcome<PostingResult> AuditPendingPurchaseReceipt(const PostingContext& ctx, const PendingAudit& a);
 
 } // namespace purchasing

@@ -69,11 +69,9 @@ Money DefaultPurchasePrice(const QString& goodsSn)
     return QueryMoney(QStringLiteral("select %1 from kzm_goods where g_sn=? order by id limit 1").arg(column), {goodsSn});
 }
 
-qint64 AddReceiptLine(const QString& docNo, const QString& goodsSn, Money price, Money qty)
+qint64 AddReceiptLine(const PostingContext& ctx, const QString& docNo, const QString& goodsSn, Money price, Money qty)
 {
-    ExecSql(QStringLiteral("insert into kzm_jhsp (j_sn, jh_dj, jh_sl, jh_zje, g_sn, a_name) values (?, ?, ?, ?, ?, ?)"),
-            {docNo, price, qty, price * qty, goodsSn, CurrentOperatorName});
-    return LastInsertId();
+    return ReceiptKind().addLine(ctx, docNo, {.goods = goodsSn, .qty = qty, .price = price});
 }
 
 void UpdateReceiptLine(qint64 lineId, Money price, Money qty)
@@ -101,17 +99,17 @@ Money ReceiptPayable(const QString& docNo)
     return QueryMoney(QStringLiteral("select sum(jh_zje) from kzm_jhsp where j_sn=? and g_sn<>?"), {docNo, kDiscountGoodsSn});
 }
 
-Outcome<qint64> AddReceiptLineByBarcode(const QString& docNo, const QString& barcode)
+Outcome<qint64> AddReceiptLineByBarcode(const PostingContext& ctx, const QString& docNo, const QString& barcode)
 {
     const QString goods = GoodsByBarcode(barcode);
     if (goods.isEmpty()) return Outcome<qint64>::Refused(QStringLiteral("没有找到与该条码匹配的商品，请检查！"));
-    return AddReceiptLine(docNo, goods, DefaultPurchasePrice(goods), Money(1));
+    return AddReceiptLine(ctx, docNo, goods, DefaultPurchasePrice(goods), Money(1));
 }
 
-qint64 AddStagingLine(const QString& goodsSn, Money price, Money qty)
+qint64 AddStagingLine(const PostingContext& ctx, const QString& goodsSn, Money price, Money qty)
 {
     ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name) values (?, ?, ?, ?, 1, ?)"),
-            {goodsSn, price, qty, price * qty, CurrentOperatorName});
+            {goodsSn, price, qty, price * qty, ctx.operatorName});
     return LastInsertId();
 }
 
@@ -125,39 +123,39 @@ void DeleteStagingLine(qint64 id)
     ExecSql(QStringLiteral("delete from kzm_tempspxf where id=?"), {id});
 }
 
-int StagingLineCount()
+int StagingLineCount(const PostingContext& ctx)
 {
-    return int(QueryInt(QStringLiteral("select count(*) from kzm_tempspxf where a_name=?"), {CurrentOperatorName}));
+    return int(QueryInt(QStringLiteral("select count(*) from kzm_tempspxf where a_name=?"), {ctx.operatorName}));
 }
 
 namespace {
 
 // Inserts the operator's staging lines with the statement (its first value
 // the document number) and empties the staging list.
-int MoveStaging(const QString& insertSql, const QString& docNo)
+int MoveStaging(const PostingContext& ctx, const QString& insertSql, const QString& docNo)
 {
     Transaction t;
-    const int n = ExecSql(insertSql, {docNo, CurrentOperatorName});
-    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {CurrentOperatorName});
+    const int n = ExecSql(insertSql, {docNo, ctx.operatorName});
+    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
     t.commit();
     return n;
 }
 
 } // namespace
 
-int MoveStagingToReceipt(const QString& docNo)
+int MoveStagingToReceipt(const PostingContext& ctx, const QString& docNo)
 {
-    return MoveStaging(QStringLiteral("insert into kzm_jhsp (j_sn, jh_dj, jh_sl, jh_zje, g_sn, a_name) "
+    return MoveStaging(ctx, QStringLiteral("insert into kzm_jhsp (j_sn, jh_dj, jh_sl, jh_zje, g_sn, a_name) "
                                       "select ?, ts_dj, ts_sl, ts_zje, g_sn, a_name from kzm_tempspxf "
                                       "where a_name=? order by id"),
                        docNo);
 }
 
-int MoveStagingToPending(const QString& docNo)
+int MoveStagingToPending(const PostingContext& ctx, const QString& docNo)
 {
     Transaction t;
     const int n =
-        MoveStaging(QStringLiteral("insert into kzm_shsp (gl_djh, sh_dj, sh_sl, sh_zje, g_sn, a_name, sh_dzl, sh_zhje) "
+        MoveStaging(ctx, QStringLiteral("insert into kzm_shsp (gl_djh, sh_dj, sh_sl, sh_zje, g_sn, a_name, sh_dzl, sh_zhje) "
                                    "select ?, ts_dj, ts_sl, ts_zje, g_sn, a_name, 0, 0 from kzm_tempspxf "
                                    "where a_name=? order by id"),
                     docNo);
@@ -218,8 +216,9 @@ Outcome<> CheckReceiptSave(const ReceiptSaveCheck& c)
     return Outcome<>::Ok();
 }
 
-QHash<QString, QString> ReceiptReportVariables(const PurchaseReceipt& r)
+QHash<QString, QString> ReceiptReportVariables(const ReceiptPrintout& p)
 {
+    const PurchaseReceipt& r = p.values;
     Query s(QStringLiteral("PrintSupplier"));
     s.setSql(QStringLiteral("select ghs_lxr, ghs_tele, ghs_address from kzm_ghsxx where ghs_sn=? order by id limit 1"),
              {r.supplierCode});
@@ -229,15 +228,15 @@ QHash<QString, QString> ReceiptReportVariables(const PurchaseReceipt& r)
         {QStringLiteral("comName"), CompanyName},
         {QStringLiteral("comTele"), CompanyPhone},
         {QStringLiteral("comAddress"), CompanyAddress},
-        {QStringLiteral("ghsName"), r.supplierName.trimmed()},
+        {QStringLiteral("ghsName"), p.names.partner.trimmed()},
         {QStringLiteral("ghsLxr"), found ? s.str(QStringLiteral("ghs_lxr")) : QString()},
         {QStringLiteral("ghsTele"), found ? s.str(QStringLiteral("ghs_tele")) : QString()},
         {QStringLiteral("ghsAddress"), found ? s.str(QStringLiteral("ghs_address")) : QString()},
-        {QStringLiteral("ckName"), r.warehouseName},
+        {QStringLiteral("ckName"), p.names.warehouse},
         {QStringLiteral("jhDate"), r.date},
         {QStringLiteral("Note"), r.note},
-        {QStringLiteral("uName"), r.handlerName},
-        {QStringLiteral("yf"), AmountInCapitalsOnForm(r.payable)},
+        {QStringLiteral("uName"), p.names.handler},
+        {QStringLiteral("yf"), AmountInCapitalsOnForm(p.payable)},
         {QStringLiteral("sf"), AmountInCapitalsOnForm(r.paid.rounded(2))},
     };
 }

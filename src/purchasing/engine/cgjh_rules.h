@@ -5,6 +5,7 @@
 #include "core/money.h"
 #include "core/document.h"
 #include "core/outcome.h"
+#include "core/posting.h"
 #include "masterdata/engine/goodslookup.h"
 
 #include <QHash>
@@ -42,7 +43,7 @@ Money DefaultPurchasePrice(const QString& goodsSn);
 
 // Lines of an open receipt. Amount = quantity × price, as computed, unrounded
 // beyond four places. Each returns the new line's id where it adds one.
-qint64 AddReceiptLine(const QString& docNo, const QString& goodsSn, Money price, Money qty);
+qint64 AddReceiptLine(const PostingContext& ctx, const QString& docNo, const QString& goodsSn, Money price, Money qty);
 void UpdateReceiptLine(qint64 lineId, Money price, Money qty);
 void DeleteReceiptLine(qint64 lineId);
 void ClearReceiptLines(const QString& docNo);
@@ -52,18 +53,18 @@ Money ReceiptPayable(const QString& docNo);
 // Adds one line of the goods with the given barcode at its default price and
 // quantity 1 and gives its id; refused with "没有找到与该条码匹配的商品，请检查！"
 // (nothing added) when GoodsByBarcode finds nothing.
-Outcome<qint64> AddReceiptLineByBarcode(const QString& docNo, const QString& barcode);
+Outcome<qint64> AddReceiptLineByBarcode(const PostingContext& ctx, const QString& docNo, const QString& barcode);
 
 // Staging lines of the logged-in operator in the goods picker.
-qint64 AddStagingLine(const QString& goodsSn, Money price, Money qty);
+qint64 AddStagingLine(const PostingContext& ctx, const QString& goodsSn, Money price, Money qty);
 void UpdateStagingLine(qint64 id, Money price, Money qty);
 void DeleteStagingLine(qint64 id);
-int StagingLineCount();
+int StagingLineCount(const PostingContext& ctx);
 // Moves the operator's staging lines into the open receipt (in the order they
 // were staged) and empties the staging list; returns the number moved.
-int MoveStagingToReceipt(const QString& docNo);
+int MoveStagingToReceipt(const PostingContext& ctx, const QString& docNo);
 // The same into a waiting receipt, whose payable then follows its lines.
-int MoveStagingToPending(const QString& docNo);
+int MoveStagingToPending(const PostingContext& ctx, const QString& docNo);
 
 // Lines of a waiting receipt. Changing a line recomputes the receipt's
 // payable in the same transaction.
@@ -90,8 +91,8 @@ Outcome<> CheckReceiptSave(const ReceiptSaveCheck& c);
 // The report variables of the printed receipt (template "cgjh.fr3"): the
 // firm, the supplier's contact data, warehouse, date, note, handler, and the
 // payable and paid amounts in capitals.
-struct PurchaseReceipt;
-QHash<QString, QString> ReceiptReportVariables(const PurchaseReceipt& r);
+struct ReceiptPrintout;
+QHash<QString, QString> ReceiptReportVariables(const ReceiptPrintout& p);
 // Opens Q_GoodsPrin on the lines of a receipt being entered (kzm_jhsp) or of a
 // waiting receipt (kzm_shsp, under the same field names), with their goods.
 void OpenReceiptPrintLines(const QString& docNo, bool pending);

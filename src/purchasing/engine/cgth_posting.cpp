@@ -168,9 +168,8 @@ Outcome<ReturnPostingResult> PostBody(const PurchaseReturn& r, const PostingCont
 
 } // namespace
 
-Outcome<ReturnPostingResult> PostPurchaseReturn(const PurchaseReturn& r)
+Outcome<ReturnPostingResult> PostPurchaseReturn(const PostingContext& ctx, const PurchaseReturn& r)
 {
-    const PostingContext ctx = PostingContext::Current();
     return RunPosting<ReturnPostingResult>(PurchaseReturnKind(), ReturnToCheck(r),
                                            [&](const DocumentParties& state) { return PostBody(r, ctx, state); });
 }

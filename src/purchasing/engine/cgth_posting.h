@@ -22,7 +22,9 @@
 // Lines of the discount goods are treated as the receipt treats them: they
 // count in no amount due and move no stock, but are journaled.
 #include "core/money.h"
+#include "core/document.h"
 #include "core/outcome.h"
+#include "core/posting.h"
 
 #include <QString>
 
@@ -34,15 +36,11 @@ namespace purchasing {
 struct PurchaseReturn {
     QString docNo;         // "CT" number; the lines are in kzm_thsp under it
     QString supplierCode;  // kzm_ghsxx.ghs_sn of the picked supplier
-    QString supplierName;
     QString warehouseCode; // kzm_ckxx.ck_sn
-    QString warehouseName;
     QString handlerCode;   // kzm_user.u_sn
-    QString handlerName;
     QString date;          // "yyyy-MM-dd"
     Money received;        // paid back by the supplier
     QString accountCode;   // kzm_yhzh.yh_sn of the receiving account (its balance moves)
-    QString accountName;
     QString note;
     // The purchase receipt the return was started from (whole or line return),
     // marked returned (j_th) by the posting; empty for a return from stock.
@@ -52,6 +50,13 @@ struct PurchaseReturn {
     bool wholeReceipt = false;
 };
 
+// What the printed return shows besides its values: the names as the window
+// shows them.
+struct ReturnPrintout {
+    PurchaseReturn values;
+    DocumentNames names;
+};
+
 struct ReturnPostingResult {
     int lineCount = 0; // goods lines that moved stock
     Money due;         // what the lines add up to: the amount due back
@@ -59,6 +64,6 @@ struct ReturnPostingResult {
 
 // Posts the return with the lines under its number; the amount due is their
 // sum. Ends the number's reservation.
-Outcome<ReturnPostingResult> PostPurchaseReturn(const PurchaseReturn& r);
+Outcome<ReturnPostingResult> PostPurchaseReturn(const PostingContext& ctx, const PurchaseReturn& r);
 
 } // namespace purchasing

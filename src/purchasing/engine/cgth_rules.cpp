@@ -55,13 +55,9 @@ Outcome<> CheckReturnLineValues(Money price, Money qty)
     return Outcome<>::Ok();
 }
 
-qint64 AddReturnLine(const QString& docNo, const QString& goodsSn, Money price, Money qty, const QString& receiptNo)
+qint64 AddReturnLine(const PostingContext& ctx, const QString& docNo, const QString& goodsSn, Money price, Money qty, const QString& receiptNo)
 {
-    ExecSql(QStringLiteral("insert into kzm_thsp (gl_djh, g_sn, th_dj, th_sl, th_zje, a_name, j_sn) "
-                           "values (?, ?, ?, ?, ?, ?, ?)"),
-            {docNo, goodsSn, price, qty, price * qty, CurrentOperatorName,
-             receiptNo.isEmpty() ? SqlValue::null() : SqlValue(receiptNo)});
-    return LastInsertId();
+    return PurchaseReturnKind().addLine(ctx, docNo, {.goods = goodsSn, .qty = qty, .price = price, .sourceNo = receiptNo});
 }
 
 void UpdateReturnLine(qint64 lineId, Money price, Money qty)
@@ -85,14 +81,14 @@ Money ReturnDue(const QString& docNo)
                       {docNo, kDiscountGoodsSn});
 }
 
-int MoveStagingToReturn(const QString& docNo)
+int MoveStagingToReturn(const PostingContext& ctx, const QString& docNo)
 {
     Transaction t;
     const int n = ExecSql(QStringLiteral("insert into kzm_thsp (gl_djh, th_dj, th_sl, th_zje, g_sn, a_name) "
                                          "select ?, ts_dj, ts_sl, ts_zje, g_sn, a_name from kzm_tempspxf "
                                          "where a_name=? order by id"),
-                          {docNo, CurrentOperatorName});
-    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {CurrentOperatorName});
+                          {docNo, ctx.operatorName});
+    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
     t.commit();
     return n;
 }
@@ -138,7 +134,7 @@ std::optional<ReceiptForReturn> ReceiptToReturn(const QString& receiptNo)
 
 } // namespace
 
-Outcome<ReceiptForReturn> CopyReceiptToReturn(const QString& receiptNo, const QString& returnNo)
+Outcome<ReceiptForReturn> CopyReceiptToReturn(const PostingContext& ctx, const QString& receiptNo, const QString& returnNo)
 {
     Transaction t;
     if (RowExists(QStringLiteral("select 1 from kzm_jhd where j_sn=? and coalesce(j_th, 0)<>0"), {receiptNo}))
@@ -148,12 +144,12 @@ Outcome<ReceiptForReturn> CopyReceiptToReturn(const QString& receiptNo, const QS
     ExecSql(QStringLiteral("insert into kzm_thsp (gl_djh, g_sn, th_dj, th_sl, th_zje, a_name, j_sn) "
                            "select ?, g_sn, jh_dj, jh_sl, jh_zje, ?, j_sn from kzm_jhsp "
                            "where j_sn=? and (jh_sl>0 or g_sn=?) order by id"),
-            {returnNo, CurrentOperatorName, receiptNo, kDiscountGoodsSn});
+            {returnNo, ctx.operatorName, receiptNo, kDiscountGoodsSn});
     t.commit();
     return *header;
 }
 
-Outcome<ReceiptForReturn> CopyReceiptLineToReturn(qint64 receiptLineId, const QString& returnNo)
+Outcome<ReceiptForReturn> CopyReceiptLineToReturn(const PostingContext& ctx, qint64 receiptLineId, const QString& returnNo)
 {
     Transaction t;
     const QString receiptNo = QueryScalar(QStringLiteral("select j_sn from kzm_jhsp where id=?"), {receiptLineId});
@@ -161,7 +157,7 @@ Outcome<ReceiptForReturn> CopyReceiptLineToReturn(qint64 receiptLineId, const QS
     if (!header) return Outcome<ReceiptForReturn>::Refused(QStringLiteral("没有找到进货单的这一行商品"));
     ExecSql(QStringLiteral("insert into kzm_thsp (gl_djh, g_sn, th_dj, th_sl, th_zje, a_name, j_sn) "
                            "select ?, g_sn, jh_dj, jh_sl, jh_zje, ?, j_sn from kzm_jhsp where id=?"),
-            {returnNo, CurrentOperatorName, receiptLineId});
+            {returnNo, ctx.operatorName, receiptLineId});
     t.commit();
     return *header;
 }
@@ -202,8 +198,9 @@ Outcome<> CheckReturnAgainstReceipts(const QString& docNo, const QString& suppli
     return Outcome<>::Ok();
 }
 
-QHash<QString, QString> ReturnReportVariables(const PurchaseReturn& r, Money due)
+QHash<QString, QString> ReturnReportVariables(const ReturnPrintout& p, Money due)
 {
+    const PurchaseReturn& r = p.values;
     Query s(QStringLiteral("PrintSupplier"));
     s.setSql(QStringLiteral("select ghs_name, ghs_lxr, ghs_tele, ghs_address from kzm_ghsxx where ghs_sn=? "
                             "order by id limit 1"),
@@ -214,14 +211,14 @@ QHash<QString, QString> ReturnReportVariables(const PurchaseReturn& r, Money due
         {QStringLiteral("comName"), CompanyName},
         {QStringLiteral("comTele"), CompanyPhone},
         {QStringLiteral("comAddress"), CompanyAddress},
-        {QStringLiteral("ghsName"), found ? s.str(QStringLiteral("ghs_name")) : r.supplierName.trimmed()},
+        {QStringLiteral("ghsName"), found ? s.str(QStringLiteral("ghs_name")) : p.names.partner.trimmed()},
         {QStringLiteral("ghsLxr"), found ? s.str(QStringLiteral("ghs_lxr")) : QString()},
         {QStringLiteral("ghsTele"), found ? s.str(QStringLiteral("ghs_tele")) : QString()},
         {QStringLiteral("ghsAddress"), found ? s.str(QStringLiteral("ghs_address")) : QString()},
-        {QStringLiteral("ckName"), r.warehouseName},
+        {QStringLiteral("ckName"), p.names.warehouse},
         {QStringLiteral("jhDate"), r.date},
         {QStringLiteral("Note"), r.note},
-        {QStringLiteral("uName"), r.handlerName},
+        {QStringLiteral("uName"), p.names.handler},
         {QStringLiteral("yf"), AmountInCapitalsOnForm(due)},
         {QStringLiteral("sf"), AmountInCapitalsOnForm(r.received.rounded(2))},
     };

@@ -11,6 +11,7 @@
 #include "core/money.h"
 #include "core/document.h"
 #include "core/outcome.h"
+#include "core/posting.h"
 
 #include <QHash>
 #include <QString>
@@ -48,7 +49,7 @@ Outcome<> CheckReturnLineValues(Money price, Money qty);
 
 // Lines of an open return. Amount = quantity × price. `receiptNo` is the
 // purchase receipt the line is returned from, empty for goods picked from stock.
-qint64 AddReturnLine(const QString& docNo, const QString& goodsSn, Money price, Money qty,
+qint64 AddReturnLine(const PostingContext& ctx, const QString& docNo, const QString& goodsSn, Money price, Money qty,
                      const QString& receiptNo = {});
 void UpdateReturnLine(qint64 lineId, Money price, Money qty);
 void DeleteReturnLine(qint64 lineId);
@@ -58,7 +59,7 @@ int ReturnLineCount(const QString& docNo);
 Money ReturnDue(const QString& docNo);
 // Moves the operator's staging lines (the return picker) into the open return
 // in the order they were staged and empties the staging list; the number moved.
-int MoveStagingToReturn(const QString& docNo);
+int MoveStagingToReturn(const PostingContext& ctx, const QString& docNo);
 
 // The checks of saving a return, in order, refused with the first that fails.
 // `supplierPicked` is false when the supplier text was typed or changed after
@@ -89,9 +90,9 @@ struct ReceiptForReturn {
 // before, or when the number is not a posted receipt. Every line of the
 // receipt is copied (the discount goods too) but lines without quantity,
 // nothing of them being there to return. Gives the receipt's header values.
-Outcome<ReceiptForReturn> CopyReceiptToReturn(const QString& receiptNo, const QString& returnNo);
+Outcome<ReceiptForReturn> CopyReceiptToReturn(const PostingContext& ctx, const QString& receiptNo, const QString& returnNo);
 // One line of a posted receipt (kzm_jhsp.id) into the return under `returnNo`.
-Outcome<ReceiptForReturn> CopyReceiptLineToReturn(qint64 receiptLineId, const QString& returnNo);
+Outcome<ReceiptForReturn> CopyReceiptLineToReturn(const PostingContext& ctx, qint64 receiptLineId, const QString& returnNo);
 
 // What is still to be returned of the receipt lines of a return: for every
 // receipt and goods the return's lines come from, the quantity returned by
@@ -101,8 +102,8 @@ Outcome<ReceiptForReturn> CopyReceiptLineToReturn(qint64 receiptLineId, const QS
 Outcome<> CheckReturnAgainstReceipts(const QString& docNo, const QString& supplierCode);
 
 // The report variables of the printed return (template "cgth.fr3").
-struct PurchaseReturn;
-QHash<QString, QString> ReturnReportVariables(const PurchaseReturn& r, Money due);
+struct ReturnPrintout;
+QHash<QString, QString> ReturnReportVariables(const ReturnPrintout& p, Money due);
 // Opens Q_GoodsPrin on the lines of a return with their goods.
 void OpenReturnPrintLines(const QString& docNo);
 

@@ -1,16 +1,42 @@
 #include "purchasing/engine/documentkinds.h"
+#include "core/dcomm.h"
 #include "core/document.h"
 
 #include "purchasing/engine/namespace.h"
 
 namespace purchasing {
 
+namespace {
+
+SqlValue PurchaseLineText(const QString& text)
+{
+    return text.isEmpty() ? SqlValue::null() : SqlValue(text);
+}
+
+qint64 WriteReceiptLine(const PostingContext& ctx, const QString& docNo, const DocumentLine& l)
+{
+    ExecSql(QStringLiteral("insert into kzm_jhsp (j_sn, jh_dj, jh_sl, jh_zje, g_sn, a_name, g_xlh) values (?, ?, ?, ?, ?, ?, ?)"),
+            {docNo, l.price, l.qty, l.price * l.qty, l.goods, ctx.operatorName, PurchaseLineText(l.serials)});
+    return LastInsertId();
+}
+
+qint64 WriteReturnLine(const PostingContext& ctx, const QString& docNo, const DocumentLine& l)
+{
+    ExecSql(QStringLiteral("insert into kzm_thsp (gl_djh, g_sn, th_dj, th_sl, th_zje, a_name, j_sn, g_xlh) "
+                           "values (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {docNo, l.goods, l.price, l.qty, l.price * l.qty, ctx.operatorName, PurchaseLineText(l.sourceNo), PurchaseLineText(l.serials)});
+    return LastInsertId();
+}
+
+} // namespace
+
 const DocumentKind& ReceiptKind()
 {
     static const DocumentKind& k = RegisterDocumentKind({QStringLiteral("CJ"),
                                                          {QStringLiteral("kzm_jhd"), QStringLiteral("j_sn")},
                                                          {QStringLiteral("kzm_jhsp"), QStringLiteral("j_sn")},
-                                                         {{QStringLiteral("kzm_shdj"), QStringLiteral("gl_djh")}}});
+                                                         {{QStringLiteral("kzm_shdj"), QStringLiteral("gl_djh")}},
+                                                         WriteReceiptLine});
     return k;
 }
 
@@ -18,7 +44,9 @@ const DocumentKind& PurchaseReturnKind()
 {
     static const DocumentKind& k = RegisterDocumentKind({QStringLiteral("CT"),
                                                          {QStringLiteral("kzm_thd"), QStringLiteral("gl_djh")},
-                                                         {QStringLiteral("kzm_thsp"), QStringLiteral("gl_djh")}});
+                                                         {QStringLiteral("kzm_thsp"), QStringLiteral("gl_djh")},
+                                                         {},
+                                                         WriteReturnLine});
     return k;
 }
 

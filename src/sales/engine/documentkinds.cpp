@@ -1,9 +1,45 @@
 #include "sales/engine/documentkinds.h"
+#include "core/dcomm.h"
 #include "core/document.h"
 
 #include "sales/engine/namespace.h"
 
 namespace sales {
+
+namespace {
+
+SqlValue SalesLineText(const QString& text)
+{
+    return text.isEmpty() ? SqlValue::null() : SqlValue(text);
+}
+
+// A line of a sale (discount rate 1) or, with a transfer price, of a transfer sale.
+qint64 WriteSaleDocumentLine(const PostingContext& ctx, const QString& docNo, const DocumentLine& l)
+{
+    const Money amount = l.price * l.qty;
+    if (l.transferPrice)
+        ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, ls_dhdj, ls_dhbz, "
+                               "ghs_sn, a_name, g_xlh) values (?, ?, ?, ?, ?, 1, ?, ?, 1, ?, ?, ?)"),
+                {docNo, l.goods, l.price, l.qty, amount, amount, *l.transferPrice, l.supplier, ctx.operatorName,
+                 SalesLineText(l.serials)});
+    else
+        ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, t_ph, "
+                               "g_xlh) values (?, ?, ?, ?, ?, 1, ?, ?, ?, ?)"),
+                {docNo, l.goods, l.price, l.qty, amount, amount, ctx.operatorName, SalesLineText(l.batch),
+                 SalesLineText(l.serials)});
+    return LastInsertId();
+}
+
+qint64 WriteCustomerReturnLine(const PostingContext& ctx, const QString& docNo, const DocumentLine& l)
+{
+    const Money amount = l.price * l.qty;
+    ExecSql(QStringLiteral("insert into kzm_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_zje, th_dzl, th_zhje, a_name, t_ph, g_xlh) "
+                           "values (?, ?, ?, ?, ?, 1, ?, ?, ?, ?)"),
+            {docNo, l.goods, l.price, l.qty, amount, amount, ctx.operatorName, SalesLineText(l.batch), SalesLineText(l.serials)});
+    return LastInsertId();
+}
+
+} // namespace
 
 const DocumentKind& SaleKind()
 {
@@ -12,7 +48,8 @@ const DocumentKind& SaleKind()
                                                          {QStringLiteral("kzm_lsxssp"), QStringLiteral("gl_djh")},
                                                          {{QStringLiteral("kzm_shdj"), QStringLiteral("gl_djh")},
                                                           {QStringLiteral("kzm_posxsd"), QStringLiteral("gl_djh")},
-                                                          {QStringLiteral("kzm_lsxssptemp"), QStringLiteral("gl_djh")}}});
+                                                          {QStringLiteral("kzm_lsxssptemp"), QStringLiteral("gl_djh")}},
+                                                         WriteSaleDocumentLine});
     return k;
 }
 
@@ -20,7 +57,9 @@ const DocumentKind& CustomerReturnKind()
 {
     static const DocumentKind& k = RegisterDocumentKind({QStringLiteral("XT"),
                                                          {QStringLiteral("kzm_xsthd"), QStringLiteral("gl_djh")},
-                                                         {QStringLiteral("kzm_xsthsp"), QStringLiteral("gl_djh")}});
+                                                         {QStringLiteral("kzm_xsthsp"), QStringLiteral("gl_djh")},
+                                                         {},
+                                                         WriteCustomerReturnLine});
     return k;
 }
 

@@ -66,7 +66,7 @@ Money SaleDiscountedPrice(const SaleLineFigures& f)
     return RoundedProduct({f.price, f.rate});
 }
 
-SaleLineProposal ProposeSaleLine(const SaleLineTarget& t)
+SaleLineProposal ProposeSaleLine(const PostingContext& ctx, const SaleLineTarget& t)
 {
     SaleLineProposal p;
     switch (t.mode) {
@@ -96,7 +96,7 @@ SaleLineProposal ProposeSaleLine(const SaleLineTarget& t)
     case SaleLineMode::ModifyStaged:
         readLine(QStringLiteral("select ts_dj as dj, ts_dzl as dzl, ts_sl as sl, t_ph from kzm_tempspxf "
                                 "where id=? and a_name=?"),
-                 {t.lineId, CurrentOperatorName});
+                 {t.lineId, ctx.operatorName});
         break;
     case SaleLineMode::ModifyLive:
         readLine(QStringLiteral("select ls_dj as dj, ls_dzl as dzl, ls_sl as sl, t_ph from kzm_lsxssp "
@@ -156,7 +156,7 @@ QString TakeQuotationSaleNo()
     return no;
 }
 
-Outcome<qint64> WriteSaleLine(const SaleLineTarget& t, const SaleLineFigures& f)
+Outcome<qint64> WriteSaleLine(const PostingContext& ctx, const SaleLineTarget& t, const SaleLineFigures& f)
 {
     const Money amount = SaleLineTotal(f);
     const QString orderNo = SanitizeName(f.orderNo.trimmed());
@@ -166,19 +166,19 @@ Outcome<qint64> WriteSaleLine(const SaleLineTarget& t, const SaleLineFigures& f)
     auto addLive = [&](const QString& docNo) {
         ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, t_ph) "
                                "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {docNo, t.goodsCode, f.price, f.quantity, amount, f.rate, amount, CurrentOperatorName, orderNo});
+                {docNo, t.goodsCode, f.price, f.quantity, amount, f.rate, amount, ctx.operatorName, orderNo});
         return Outcome<qint64>(LastInsertId());
     };
     switch (t.mode) {
     case SaleLineMode::Stage:
         ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, t_ph) "
                                "values (?, ?, ?, ?, ?, ?, ?)"),
-                {t.goodsCode, f.price, f.quantity, amount, f.rate, CurrentOperatorName, orderNo});
+                {t.goodsCode, f.price, f.quantity, amount, f.rate, ctx.operatorName, orderNo});
         return Outcome<qint64>(LastInsertId());
     case SaleLineMode::ModifyStaged:
         return changed(ExecSql(QStringLiteral("update kzm_tempspxf set ts_dj=?, ts_sl=?, ts_zje=?, ts_dzl=?, t_ph=? "
                                               "where id=? and a_name=?"),
-                               {f.price, f.quantity, amount, f.rate, orderNo, t.lineId, CurrentOperatorName}),
+                               {f.price, f.quantity, amount, f.rate, orderNo, t.lineId, ctx.operatorName}),
                        t.lineId);
     case SaleLineMode::ModifyLive:
         return changed(ExecSql(QStringLiteral("update kzm_lsxssp set ls_dj=?, ls_sl=?, ls_zje=?, ls_zhje=?, ls_dzl=?, "
@@ -197,9 +197,9 @@ Outcome<qint64> WriteSaleLine(const SaleLineTarget& t, const SaleLineFigures& f)
     return Outcome<qint64>::Refused(kLineGone);
 }
 
-Outcome<int> ConfirmStagedSaleLines(StagedSaleTarget target, const QString& docNo)
+Outcome<int> ConfirmStagedSaleLines(const PostingContext& ctx, StagedSaleTarget target, const QString& docNo)
 {
-    if (target == StagedSaleTarget::Pending) return CopyStagedLinesToPendingSale(docNo);
+    if (target == StagedSaleTarget::Pending) return CopyStagedLinesToPendingSale(ctx, docNo);
     Transaction t;
     // Never onto a sale that is posted or that another copy of the program enters.
     if (RowExists(QStringLiteral("select gl_djh from kzm_lsxsd where gl_djh=? limit 1"), {docNo}))
@@ -210,8 +210,8 @@ Outcome<int> ConfirmStagedSaleLines(StagedSaleTarget target, const QString& docN
         QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, t_ph) "
                        "select ?, g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, ts_zje, a_name, t_ph from kzm_tempspxf "
                        "where a_name=? order by id"),
-        {docNo, CurrentOperatorName});
-    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {CurrentOperatorName});
+        {docNo, ctx.operatorName});
+    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
     t.commit();
     return n;
 }

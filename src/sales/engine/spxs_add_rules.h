@@ -11,6 +11,7 @@
 //     WriteSaleLine(t, typed);                         // after every question was answered Yes
 #include "core/money.h"
 #include "core/outcome.h"
+#include "core/posting.h"
 
 #include <QString>
 #include <QStringList>
@@ -70,7 +71,7 @@ struct SaleLineProposal {
 // A new line starts at the goods' sale price g_sj (the newest sales price of
 // the goods when UseLastSalesPrice is "1" and one exists, for Stage only), the
 // quoted price for AddLive and Quotation; rate 1, quantity 1, no order number.
-SaleLineProposal ProposeSaleLine(const SaleLineTarget& t);
+SaleLineProposal ProposeSaleLine(const PostingContext& ctx, const SaleLineTarget& t);
 
 // The checks of "确定" in order: a refusal ("打折率错误，重新输入！",
 // "数量不能为0或负数，重新输入！") or the questions to ask one after the other,
@@ -89,7 +90,7 @@ SaleLineReview ReviewSaleLine(const SaleLineTarget& t, const SaleLineProposal& p
 // discount goods) in the same transaction and leaves its paid amount.
 // Refused, nothing written, when the line is no longer there (deleted, or
 // the waiting sale audited or deleted meanwhile). Gives the line's id.
-Outcome<qint64> WriteSaleLine(const SaleLineTarget& t, const SaleLineFigures& f);
+Outcome<qint64> WriteSaleLine(const PostingContext& ctx, const SaleLineTarget& t, const SaleLineFigures& f);
 
 // The number under which the quotation window puts its lines: the next "XS"
 // number of today, reserved for the sales window that opens next; the same
@@ -109,6 +110,6 @@ enum class StagedSaleTarget {
 // staging; one transaction: on a failure the sale and the staging stay as
 // they were and the DbError is thrown. A waiting sale that is no longer
 // waiting is refused, nothing written. Gives the number of lines moved.
-Outcome<int> ConfirmStagedSaleLines(StagedSaleTarget target, const QString& docNo);
+Outcome<int> ConfirmStagedSaleLines(const PostingContext& ctx, StagedSaleTarget target, const QString& docNo);
 
 } // namespace sales

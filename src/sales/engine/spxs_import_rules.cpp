@@ -90,7 +90,7 @@ SaleImportVerdict JudgeSaleImportRow(const SaleImportRow& row)
     return v;
 }
 
-SaleImportCounts StageSaleImportRows(const QList<SaleImportRow>& rows)
+SaleImportCounts StageSaleImportRows(const PostingContext& ctx, const QList<SaleImportRow>& rows)
 {
     Transaction t;
     ClearOperatorScratch();
@@ -105,7 +105,7 @@ SaleImportCounts StageSaleImportRows(const QList<SaleImportRow>& rows)
         ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_dzl, ts_zje, ts_note, ghs_sn, a_name) "
                                "values (?, ?, ?, 1, ?, ?, ?, ?)"),
                 {r.code, value(price), value(qty), price && qty ? SqlValue(*qty * *price) : SqlValue::null(), v.note,
-                 QString::number(v.status), CurrentOperatorName});
+                 QString::number(v.status), ctx.operatorName});
     }
     t.commit();
     return c;
@@ -119,7 +119,7 @@ QString SaleImportSummary(const SaleImportCounts& c)
         .arg(c.failures);
 }
 
-Outcome<int> ImportStagedSaleRows(const QString& docNo, const SaleImportCounts& counts)
+Outcome<int> ImportStagedSaleRows(const PostingContext& ctx, const QString& docNo, const SaleImportCounts& counts)
 {
     if (counts.rows == 0) return Outcome<int>::Refused(kNoData);
     if (docNo.isEmpty() || !HoldsDocNo(docNo)) return Outcome<int>::Refused(kNumberGone);
@@ -127,13 +127,13 @@ Outcome<int> ImportStagedSaleRows(const QString& docNo, const SaleImportCounts& 
     const int n = ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name) "
                                          "select ?, g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, ts_zje, a_name from kzm_tempspxf "
                                          "where a_name=? and ghs_sn=? order by id"),
-                          {docNo, CurrentOperatorName, QStringLiteral("0")});
+                          {docNo, ctx.operatorName, QStringLiteral("0")});
     ClearOperatorScratch();
     t.commit();
     return n;
 }
 
-Outcome<int> CopyReceiptLines(const QString& receiptNo, const QString& docNo, ReceiptCopyTarget target)
+Outcome<int> CopyReceiptLines(const PostingContext& ctx, const QString& receiptNo, const QString& docNo, ReceiptCopyTarget target)
 {
     if (docNo.isEmpty() || !HoldsDocNo(docNo)) return Outcome<int>::Refused(kNumberGone);
     // A transfer line's supplier is one of the supplier list (a line without
@@ -157,7 +157,7 @@ Outcome<int> CopyReceiptLines(const QString& receiptNo, const QString& docNo, Re
         const QString supplier = q.text(i, 4).isEmpty() ? receiptSupplier : q.text(i, 4);
         ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, "
                                "ls_dhdj, ls_dhbz, ghs_sn) values (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)"),
-                {docNo, q.text(i, 0), price, qty, amount, amount, CurrentOperatorName,
+                {docNo, q.text(i, 0), price, qty, amount, amount, ctx.operatorName,
                  transfer ? Money::fromVariant(q.value(i, 1)) : Money(), transfer ? 1 : 0,
                  transfer && !supplier.isEmpty() ? SqlValue(supplier) : SqlValue::null()});
     }

@@ -9,6 +9,7 @@
 // staging, in one transaction.
 #include "core/money.h"
 #include "core/outcome.h"
+#include "core/posting.h"
 
 #include <QList>
 #include <QString>
@@ -56,7 +57,7 @@ struct SaleImportCounts {
 // Empties the operator's staging and stages every row (g_sn, ts_dj, ts_sl as
 // numbers or empty, ts_dzl 1, ts_zje = quantity × price when both are
 // numbers, ts_note, the status in ghs_sn), in one transaction.
-SaleImportCounts StageSaleImportRows(const QList<SaleImportRow>& rows);
+SaleImportCounts StageSaleImportRows(const PostingContext& ctx, const QList<SaleImportRow>& rows);
 // "导入完毕\n\n共N条记录\n\n成功导入N−F条\n\n失败F条".
 QString SaleImportSummary(const SaleImportCounts& c);
 // Adds the operator's staged rows of status 0, in staging order, as lines of
@@ -64,7 +65,7 @@ QString SaleImportSummary(const SaleImportCounts& c);
 // empties the staging, in one transaction; gives the lines added. Refused,
 // nothing written, with "模板中没有数据，不能进行导入操作！" when no rows were read
 // and for a number this copy of the program does not hold.
-Outcome<int> ImportStagedSaleRows(const QString& docNo, const SaleImportCounts& counts);
+Outcome<int> ImportStagedSaleRows(const PostingContext& ctx, const QString& docNo, const SaleImportCounts& counts);
 
 // Where a receipt's lines are copied: the sale ("spxs") or the transfer sale
 // ("thxs") being entered.
@@ -77,6 +78,6 @@ enum class ReceiptCopyTarget { Sale, TransferSale };
 // own supplier (the receipt's when the goods have none of the supplier list).
 // One transaction; gives the lines added. A number this copy of the program
 // does not hold is refused, nothing written.
-Outcome<int> CopyReceiptLines(const QString& receiptNo, const QString& docNo, ReceiptCopyTarget target);
+Outcome<int> CopyReceiptLines(const PostingContext& ctx, const QString& receiptNo, const QString& docNo, ReceiptCopyTarget target);
 
 } // namespace sales

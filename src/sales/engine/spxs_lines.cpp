@@ -9,6 +9,7 @@
 #include "masterdata/engine/goodslookup.h"
 #include "sales/engine/spxs_posting.h"
 #include "sales/engine/spxs_rules.h"
+#include "sales/engine/documentkinds.h"
 
 #include <QRegularExpression>
 
@@ -29,19 +30,16 @@ Money DefaultSalePrice(const QString& goodsSn)
     return QueryMoney(QStringLiteral("select g_sj from kzm_goods where g_sn=? order by id limit 1"), {goodsSn});
 }
 
-qint64 AddSaleLine(const QString& docNo, const QString& goodsSn, Money price)
+qint64 AddSaleLine(const PostingContext& ctx, const QString& docNo, const QString& goodsSn, Money price)
 {
-    ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name) "
-                           "values (?, ?, ?, 1, ?, 1, ?, ?)"),
-            {docNo, goodsSn, price, price, price, CurrentOperatorName});
-    return LastInsertId();
+    return SaleKind().addLine(ctx, docNo, {.goods = goodsSn, .qty = Money(1), .price = price});
 }
 
-Outcome<qint64> AddSaleLineByBarcode(const QString& docNo, const QString& barcode)
+Outcome<qint64> AddSaleLineByBarcode(const PostingContext& ctx, const QString& docNo, const QString& barcode)
 {
     const QString goods = GoodsByBarcode(barcode);
     if (goods.isEmpty()) return Outcome<qint64>::Refused(QStringLiteral("没有找到与该条码匹配的商品，请检查！"));
-    return AddSaleLine(docNo, goods, DefaultSalePrice(goods));
+    return AddSaleLine(ctx, docNo, goods, DefaultSalePrice(goods));
 }
 
 void DeleteSaleLine(const QString& docNo, qint64 lineId)
@@ -54,43 +52,43 @@ bool SaleHasGoodsLines(const QString& docNo)
     return RowExists(QStringLiteral("select id from kzm_lsxssp where gl_djh=? and g_sn<>? limit 1"), {docNo, kDiscountGoodsSn});
 }
 
-bool HasParkedSale()
+bool HasParkedSale(const PostingContext& ctx)
 {
     return RowExists(QStringLiteral("select g_sn from kzm_lsxssptemp where ls_flag=? and a_name=? limit 1"),
-                     {kParkedFlag, CurrentOperatorName});
+                     {kParkedFlag, ctx.operatorName});
 }
 
-int ParkSale(const QString& docNo)
+int ParkSale(const PostingContext& ctx, const QString& docNo)
 {
     Transaction t;
-    ExecSql(QStringLiteral("delete from kzm_lsxssptemp where ls_flag=? and a_name=?"), {kParkedFlag, CurrentOperatorName});
+    ExecSql(QStringLiteral("delete from kzm_lsxssptemp where ls_flag=? and a_name=?"), {kParkedFlag, ctx.operatorName});
     ExecSql(QStringLiteral("insert into kzm_lsxssptemp (g_sn, ls_dj, ls_sl, ls_zje, a_name, ls_dzl, ls_zhje, ls_flag, t_ph) "
                            "select g_sn, ls_dj, ls_sl, ls_zje, ?, ls_dzl, ls_zhje, ?, t_ph from kzm_lsxssp "
                            "where gl_djh=? order by id"),
-            {CurrentOperatorName, kParkedFlag, docNo});
+            {ctx.operatorName, kParkedFlag, docNo});
     const int n = int(QueryInt(QStringLiteral("select count(*) from kzm_lsxssp where gl_djh=?"), {docNo}));
     ExecSql(QStringLiteral("delete from kzm_lsxssp where gl_djh=?"), {docNo});
     t.commit();
     return n;
 }
 
-int UnparkSale(const QString& docNo)
+int UnparkSale(const PostingContext& ctx, const QString& docNo)
 {
     Transaction t;
     const int n = int(QueryInt(QStringLiteral("select count(*) from kzm_lsxssptemp where ls_flag=? and a_name=?"),
-                               {kParkedFlag, CurrentOperatorName}));
+                               {kParkedFlag, ctx.operatorName}));
     ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, t_ph) "
                            "select ?, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, t_ph from kzm_lsxssptemp "
                            "where ls_flag=? and a_name=? order by id"),
-            {docNo, kParkedFlag, CurrentOperatorName});
-    ExecSql(QStringLiteral("delete from kzm_lsxssptemp where ls_flag=? and a_name=?"), {kParkedFlag, CurrentOperatorName});
+            {docNo, kParkedFlag, ctx.operatorName});
+    ExecSql(QStringLiteral("delete from kzm_lsxssptemp where ls_flag=? and a_name=?"), {kParkedFlag, ctx.operatorName});
     t.commit();
     return n;
 }
 
-void ClearParkedSale()
+void ClearParkedSale(const PostingContext& ctx)
 {
-    ExecSql(QStringLiteral("delete from kzm_lsxssptemp where ls_flag=? and a_name=?"), {kParkedFlag, CurrentOperatorName});
+    ExecSql(QStringLiteral("delete from kzm_lsxssptemp where ls_flag=? and a_name=?"), {kParkedFlag, ctx.operatorName});
 }
 
 Outcome<> CheckSaleSave(const SaleSaveCheck& c)
@@ -101,42 +99,6 @@ Outcome<> CheckSaleSave(const SaleSaveCheck& c)
         return Outcome<>::Refused(QStringLiteral("请选择经办人！"));
     if (c.warehouseText.isEmpty()) return Outcome<>::Refused(QStringLiteral("请选择仓库！"));
     return Outcome<>::Ok();
-}
-
-Outcome<int> SavePendingSale(const Sale& s)
-{
-    Transaction t;
-    static const QRegularExpression date(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-    if (!date.match(s.date).hasMatch()) return Outcome<int>::Refused(QStringLiteral("无效的日期：") + s.date);
-    const int lines = SaleLineCount(s.docNo);
-    if (lines == 0) return Outcome<int>::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
-    if (!RowExists(QStringLiteral("select kh_sn from kzm_khxx where kh_sn=? limit 1"), {s.customerCode}))
-        return Outcome<int>::Refused(QStringLiteral("客户不存在，请重新选择客户！"));
-    if (!RowExists(QStringLiteral("select ck_sn from kzm_ckxx where ck_sn=? limit 1"), {s.warehouseCode}))
-        return Outcome<int>::Refused(QStringLiteral("仓库不存在，请重新选择仓库！"));
-    if (!RowExists(QStringLiteral("select u_sn from kzm_user where u_sn=? limit 1"), {s.handlerCode}))
-        return Outcome<int>::Refused(QStringLiteral("经办人不存在，请重新选择经办人！"));
-    if (RowExists(QStringLiteral("select gl_djh from kzm_lsxsd where gl_djh=? limit 1"), {s.docNo}) ||
-        RowExists(QStringLiteral("select gl_djh from kzm_shdj where gl_djh=? limit 1"), {s.docNo}))
-        return Outcome<int>::Refused(QStringLiteral("单据号%1已经保存过了").arg(s.docNo));
-    if (DocNoHeldElsewhere(s.docNo))
-        return Outcome<int>::Refused(QStringLiteral("单据号%1正由其他用户使用，不能保存！").arg(s.docNo));
-    ConsumeCheckedDocNo(s.docNo);
-    ExecSql(QStringLiteral("insert into kzm_shdj (gl_djh, ghs_sn, ck_sn, sh_rq, sh_yfje, sh_sfje, sh_yhje, u_sn, sh_note, "
-                           "a_name, gl_djh2, sh_th, sh_flag, sh_djzt, sh_kmmc) "
-                           "values (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 'xs', 0, ?)"),
-            {s.docNo, s.customerCode, s.warehouseCode, s.date, SaleDue(s.docNo), s.paid, s.handlerCode, s.note,
-             CurrentOperatorName, s.originalNo, s.settleMode, s.accountName});
-    ExecSql(QStringLiteral("insert into kzm_shsp (gl_djh, g_sn, sh_dj, sh_sl, sh_zje, sh_dzl, sh_zhje, a_name, t_ph) "
-                           "select gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, t_ph from kzm_lsxssp "
-                           "where gl_djh=? order by id"),
-            {s.docNo});
-    CountStaffSale(s.handlerCode);
-    WriteLog(QStringLiteral("增加未审核销售单") + s.docNo + QStringLiteral("，共") + QString::number(lines) +
-             QStringLiteral("种商品"));
-    ExecSql(QStringLiteral("delete from kzm_lsxssp where gl_djh=?"), {s.docNo});
-    t.commit();
-    return lines;
 }
 
 // --- waiting sales ------------------------------------------------------------------
@@ -214,7 +176,7 @@ Outcome<bool> DeletePendingSaleLine(const QString& docNo, qint64 lineId)
     return last;
 }
 
-Outcome<int> CopyStagedLinesToPendingSale(const QString& docNo)
+Outcome<int> CopyStagedLinesToPendingSale(const PostingContext& ctx, const QString& docNo)
 {
     Transaction t;
     if (!HoldWaitingSale(docNo)) return Outcome<int>::Refused(kNotWaiting);
@@ -222,8 +184,8 @@ Outcome<int> CopyStagedLinesToPendingSale(const QString& docNo)
         QStringLiteral("insert into kzm_shsp (gl_djh, g_sn, sh_dj, sh_sl, sh_zje, sh_dzl, sh_zhje, a_name, t_ph) "
                        "select ?, g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, ts_zje, a_name, t_ph from kzm_tempspxf "
                        "where a_name=? order by id"),
-        {docNo, CurrentOperatorName});
-    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {CurrentOperatorName});
+        {docNo, ctx.operatorName});
+    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
     RecomputePendingSaleDue(docNo);
     t.commit();
     return n;

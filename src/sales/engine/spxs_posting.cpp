@@ -10,6 +10,10 @@
 #include "core/query.h"
 #include "core/textutil.h"
 #include "core/stockbook.h"
+#include "core/ledger.h"
+#include "sales/engine/spxs_rules.h"
+
+#include <QRegularExpression>
 
 #include "sales/engine/namespace.h"
 
@@ -152,11 +156,11 @@ SaleResult PostBody(const Posting& p, const DocumentParties& state)
 
 } // namespace
 
-Outcome<SalePostingResult> PostSale(const Sale& s)
+Outcome<SalePostingResult> PostSale(const PostingContext& ctx, const Sale& s)
 {
     Posting p;
     p.s = s;
-    p.ctx = PostingContext::Current();
+    p.ctx = ctx;
     p.ledgerText = QStringLiteral("商品销售单");
     p.logText = QStringLiteral("增加销售单") + s.docNo + QStringLiteral("，共");
     p.logSuffix = QStringLiteral("种商品");
@@ -164,7 +168,7 @@ Outcome<SalePostingResult> PostSale(const Sale& s)
                                          [&](const DocumentParties& state) { return PostBody(p, state); });
 }
 
-Outcome<SalePostingResult> AuditPendingSale(const SaleAudit& a)
+Outcome<SalePostingResult> AuditPendingSale(const PostingContext& ctx, const SaleAudit& a)
 {
     Posting p;
     const QString note = SanitizeName(a.note.trimmed()).left(200);
@@ -188,7 +192,7 @@ Outcome<SalePostingResult> AuditPendingSale(const SaleAudit& a)
                                     {h.str(QStringLiteral("sh_kmmc"))});
         s.note = note;
         s.originalNo = h.str(QStringLiteral("gl_djh2"));
-        p.ctx = PostingContext::OnBehalfOf(h.str(QStringLiteral("a_name")));
+        p.ctx = ctx.onBehalfOf(h.str(QStringLiteral("a_name")));
         p.ledgerText = QStringLiteral("商品销售单审核");
         p.logText = QStringLiteral("销售单") + a.docNo + QStringLiteral("通过审核，共");
         p.logSuffix = QStringLiteral("种商品");
@@ -207,6 +211,37 @@ Outcome<SalePostingResult> AuditPendingSale(const SaleAudit& a)
         ExecSql(QStringLiteral("update kzm_shdj set sh_djzt=1, sh_note=? where gl_djh=? and sh_flag='xs' and sh_djzt=0"),
                 {note, a.docNo});
         return PostBody(p, state);
+    });
+}
+
+Outcome<int> SavePendingSale(const PostingContext& ctx, const Sale& s)
+{
+    DocumentToCheck d = SaleToCheck(s);
+    // A sale without lines is refused right after a wrong date, before its parties.
+    d.checkFirst = [&](const DocumentParties&) -> Outcome<> {
+        static const QRegularExpression date(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+        if (!date.match(s.date).hasMatch()) return Outcome<>::Refused(QStringLiteral("无效的日期：") + s.date);
+        if (SaleLineCount(s.docNo) == 0) return Outcome<>::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
+        return Outcome<>::Ok();
+    };
+    d.extraCounts = {{QStringLiteral("select count(*) from kzm_shdj where gl_djh=?"), {s.docNo}}};
+    return RunPosting<int>(SaleKind(), d, [&](const DocumentParties& state) -> Outcome<int> {
+        if (state.extra.value(0)) return Outcome<int>::Refused(QStringLiteral("单据号%1已经保存过了").arg(s.docNo));
+        const int lines = SaleLineCount(s.docNo);
+        ExecSql(QStringLiteral("insert into kzm_shdj (gl_djh, ghs_sn, ck_sn, sh_rq, sh_yfje, sh_sfje, sh_yhje, u_sn, sh_note, "
+                               "a_name, gl_djh2, sh_th, sh_flag, sh_djzt, sh_kmmc) "
+                               "values (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 'xs', 0, ?)"),
+                {s.docNo, s.customerCode, s.warehouseCode, s.date, SaleDue(s.docNo), s.paid, s.handlerCode, s.note,
+                 ctx.operatorName, s.originalNo, s.settleMode, state.accountName});
+        ExecSql(QStringLiteral("insert into kzm_shsp (gl_djh, g_sn, sh_dj, sh_sl, sh_zje, sh_dzl, sh_zhje, a_name, t_ph) "
+                               "select gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, t_ph from kzm_lsxssp "
+                               "where gl_djh=? order by id"),
+                {s.docNo});
+        CountStaffSale(s.handlerCode);
+        LogPosting(ctx, QStringLiteral("增加未审核销售单") + s.docNo + QStringLiteral("，共") + QString::number(lines) +
+                            QStringLiteral("种商品"));
+        ExecSql(QStringLiteral("delete from kzm_lsxssp where gl_djh=?"), {s.docNo});
+        return lines;
     });
 }
 

@@ -19,6 +19,7 @@
 // the window's business and follows the commit.
 #include "core/money.h"
 #include "core/outcome.h"
+#include "core/posting.h"
 
 #include <QString>
 
@@ -32,22 +33,18 @@ enum SaleSettleMode {
     SaleRestReceivable = 1     // "余款记入应收帐": the rest stays owed by the customer
 };
 
-// The values of the sales window at the moment the sale is saved.
+// The values of the sales window at the moment the sale is saved. The
+// posting goes by the codes; the due is what the lines add up to.
 struct Sale {
     QString docNo;         // "XS" number; the lines are in kzm_lsxssp under it
     QString customerCode;  // kzm_khxx.kh_sn of the customer picked from the list
-    QString customerName;
     QString warehouseCode; // kzm_ckxx.ck_sn
-    QString warehouseName;
     QString handlerCode;   // kzm_user.u_sn
-    QString handlerName;
     QString date;          // "yyyy-MM-dd"
-    Money due;             // what the window showed (for the printed form): the
-                           // posting computes it again from the lines
     Money paid;
     int settleMode = SaleSettleByPaid;
-    QString accountCode;   // kzm_yhzh.yh_sn of the receiving account (its balance moves)
-    QString accountName;   // its name, written into the journal and the ledger
+    QString accountCode;   // kzm_yhzh.yh_sn of the receiving account (its balance
+                           // moves; the journal and ledger take its name from the books)
     QString note;
     QString originalNo;    // the customer's paper number
 };
@@ -60,7 +57,17 @@ struct SalePostingResult {
 
 // Posts the sale (audited save) with the lines under its number. Ends the
 // number's reservation.
-Outcome<SalePostingResult> PostSale(const Sale& s);
+Outcome<SalePostingResult> PostSale(const PostingContext& ctx, const Sale& s);
+
+// Unaudited save of the sale: the header into kzm_shdj (sh_flag "xs",
+// waiting, the due computed from the lines, the index of the settlement mode
+// in sh_th, the account's name in sh_kmmc), the lines copied into kzm_shsp
+// with their order numbers and removed from kzm_lsxssp, the handler counted,
+// the log; the number's reservation ends. Stock, money and ledgers stay
+// untouched. One transaction; refused, nothing written, for no lines, an
+// unknown customer, warehouse or handler, or a number saved before or held by
+// another copy. Gives the number of lines.
+Outcome<int> SavePendingSale(const PostingContext& ctx, const Sale& s);
 
 // The audit of a waiting sale: the values the auditor confirms.
 struct SaleAudit {
@@ -76,6 +83,6 @@ struct SaleAudit {
 // it, the ledger row titled "商品销售单审核", no handler count (the pending
 // save counted), the discount goods never stocked. Refused when the number is
 // not a waiting sale.
-Outcome<SalePostingResult> AuditPendingSale(const SaleAudit& a);
+Outcome<SalePostingResult> AuditPendingSale(const PostingContext& ctx, const SaleAudit& a);
 
 } // namespace sales

@@ -45,17 +45,17 @@ SqlText RecentTransferPurchasesSql(const QString& warehouseCode)
             {kDiscountGoodsSn, warehouseCode}};
 }
 
-SqlText StagedTransferLinesSql()
+SqlText StagedTransferLinesSql(const PostingContext& ctx)
 {
     return {QStringLiteral("select t.*, g.g_name, g.dw_name, g.gg_name, "
                            "(select s.ghs_name from kzm_ghsxx s where s.ghs_sn=t.ghs_sn order by s.id limit 1) "
                            "as ghs_name from kzm_tempspxf t left join kzm_goods g on g.g_sn=t.g_sn "
                            "where t.a_name=? and ") +
                 kKnownSupplier + QStringLiteral(" order by t.id desc"),
-            {CurrentOperatorName}};
+            {ctx.operatorName}};
 }
 
-Outcome<int> ConfirmStagedTransferLines(const QString& docNo)
+Outcome<int> ConfirmStagedTransferLines(const PostingContext& ctx, const QString& docNo)
 {
     Transaction t;
     // Never onto a sale that is posted or that another copy of the program enters.
@@ -69,8 +69,8 @@ Outcome<int> ConfirmStagedTransferLines(const QString& docNo)
                        "select ?, g_sn, ts_dj, ts_sl, ts_zje, 1, ts_zje, ts_dzl, 1, ghs_sn, a_name, g_xlh "
                        "from kzm_tempspxf t where a_name=? and ") +
             kKnownSupplier + QStringLiteral(" order by id"),
-        {docNo, CurrentOperatorName});
-    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {CurrentOperatorName});
+        {docNo, ctx.operatorName});
+    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
     t.commit();
     return n;
 }

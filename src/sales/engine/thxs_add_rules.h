@@ -10,6 +10,7 @@
 // numbers (sales/thxs_lines.h StageTransferLine writes them).
 #include "core/dcomm.h"
 #include "core/outcome.h"
+#include "core/posting.h"
 
 #include <QString>
 #include <optional>
@@ -40,7 +41,7 @@ SqlText RecentTransferPurchasesSql(const QString& warehouseCode);
 
 // The operator's staged transfer lines whose supplier is known, with the
 // goods' name, unit and specification and the supplier's name; newest first.
-SqlText StagedTransferLinesSql();
+SqlText StagedTransferLinesSql(const PostingContext& ctx);
 
 // Appends the operator's staged lines whose supplier is known (never another
 // operator's) to the transfer sale `docNo` (kzm_lsxssp) in the order they were
@@ -50,6 +51,6 @@ SqlText StagedTransferLinesSql();
 // sale and the staging stay as they were and the DbError is thrown. A number
 // already posted or held by another copy of the program is refused, nothing
 // written. Gives the number of lines moved.
-Outcome<int> ConfirmStagedTransferLines(const QString& docNo);
+Outcome<int> ConfirmStagedTransferLines(const PostingContext& ctx, const QString& docNo);
 
 } // namespace sales

@@ -22,13 +22,13 @@ Outcome<> CheckLine(const TransferLineValues& v)
 
 } // namespace
 
-Outcome<qint64> AddTransferLine(const QString& docNo, const TransferLineValues& v)
+Outcome<qint64> AddTransferLine(const PostingContext& ctx, const QString& docNo, const TransferLineValues& v)
 {
     if (const Outcome<> ok = CheckLine(v); !ok) return Outcome<qint64>::Refused(ok.refusal());
     const Money amount = v.price * v.qty;
     ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, ls_dhdj, ls_dhbz, "
                            "ghs_sn, a_name, g_xlh) values (?, ?, ?, ?, ?, 1, ?, ?, 1, ?, ?, ?)"),
-            {docNo, v.goods, v.price, v.qty, amount, amount, v.transferPrice, v.supplierCode, CurrentOperatorName,
+            {docNo, v.goods, v.price, v.qty, amount, amount, v.transferPrice, v.supplierCode, ctx.operatorName,
              v.serials});
     return LastInsertId();
 }
@@ -43,22 +43,22 @@ Outcome<> ChangeTransferLine(const QString& docNo, qint64 lineId, const Transfer
     return Outcome<>::Ok();
 }
 
-Outcome<qint64> StageTransferLine(const TransferLineValues& v)
+Outcome<qint64> StageTransferLine(const PostingContext& ctx, const TransferLineValues& v)
 {
     if (const Outcome<> ok = CheckLine(v); !ok) return Outcome<qint64>::Refused(ok.refusal());
     ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, ghs_sn, g_xlh) "
                            "values (?, ?, ?, ?, ?, ?, ?, ?)"),
-            {v.goods, v.price, v.qty, v.price * v.qty, v.transferPrice, CurrentOperatorName, v.supplierCode, v.serials});
+            {v.goods, v.price, v.qty, v.price * v.qty, v.transferPrice, ctx.operatorName, v.supplierCode, v.serials});
     return LastInsertId();
 }
 
-Outcome<> ChangeStagedTransferLine(qint64 id, const TransferLineValues& v)
+Outcome<> ChangeStagedTransferLine(const PostingContext& ctx, qint64 id, const TransferLineValues& v)
 {
     if (const Outcome<> ok = CheckLine(v); !ok) return ok;
     const int changed =
         ExecSql(QStringLiteral("update kzm_tempspxf set ts_dj=?, ts_sl=?, ts_zje=?, ts_dzl=?, ghs_sn=?, g_xlh=? "
                                "where id=? and a_name=?"),
-                {v.price, v.qty, v.price * v.qty, v.transferPrice, v.supplierCode, v.serials, id, CurrentOperatorName});
+                {v.price, v.qty, v.price * v.qty, v.transferPrice, v.supplierCode, v.serials, id, ctx.operatorName});
     if (changed == 0) return Outcome<>::Refused(QStringLiteral("没有找到要修改的商品，请刷新后重试！"));
     return Outcome<>::Ok();
 }

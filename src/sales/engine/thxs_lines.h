@@ -4,6 +4,7 @@
 // (ls_dhdj) and the transfer mark ls_dhbz 1.
 #include "core/money.h"
 #include "core/outcome.h"
+#include "core/posting.h"
 
 #include <QString>
 
@@ -27,7 +28,7 @@ struct TransferLineValues {
 // Adds a line (amount = quantity × price, discount rate 1); gives its id.
 // Refused: "请选择供货商！" for a supplier that is not in the list, "数量不能为0！"
 // for quantity 0, "商品不存在！" for goods that are not there.
-Outcome<qint64> AddTransferLine(const QString& docNo, const TransferLineValues& v);
+Outcome<qint64> AddTransferLine(const PostingContext& ctx, const QString& docNo, const TransferLineValues& v);
 // Changes the line with the id under the number, with the same refusals.
 Outcome<> ChangeTransferLine(const QString& docNo, qint64 lineId, const TransferLineValues& v);
 void DeleteTransferLine(const QString& docNo, qint64 lineId);
@@ -36,8 +37,8 @@ void DeleteTransferLine(const QString& docNo, qint64 lineId);
 // operator): sale price in ts_dj, transfer price in ts_dzl, supplier, quantity,
 // amount = quantity × price, serial numbers; the same refusals as above.
 // Stages a line; gives its id.
-Outcome<qint64> StageTransferLine(const TransferLineValues& v);
+Outcome<qint64> StageTransferLine(const PostingContext& ctx, const TransferLineValues& v);
 // Changes the operator's staged line with the id; refused when it is gone.
-Outcome<> ChangeStagedTransferLine(qint64 id, const TransferLineValues& v);
+Outcome<> ChangeStagedTransferLine(const PostingContext& ctx, qint64 id, const TransferLineValues& v);
 
 } // namespace sales

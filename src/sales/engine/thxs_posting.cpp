@@ -281,9 +281,8 @@ TransferSaleResult PostTransferSaleBody(const TransferSale& s, const PostingCont
 
 } // namespace
 
-Outcome<TransferSalePostingResult> PostTransferSale(const TransferSale& s)
+Outcome<TransferSalePostingResult> PostTransferSale(const PostingContext& ctx, const TransferSale& s)
 {
-    const PostingContext ctx = PostingContext::Current();
     DocumentToCheck doc;
     doc.docNo = s.docNo;
     doc.date = s.date;
@@ -331,103 +330,102 @@ struct GoodsQty {
 
 } // namespace
 
-Outcome<> DeleteTransferSale(const QString& docNo)
+Outcome<> DeleteTransferSale(const PostingContext& ctx, const QString& docNo)
 {
-    const PostingContext ctx = PostingContext::Current();
-    Transaction t;
-    Query h(QStringLiteral("TransferSaleHeader"));
-    h.setSql(QStringLiteral("select kh_sn, ck_sn, ls_xsrq, ls_yfje from kzm_lsxsd where gl_djh=? and ls_dhbz=1 "
-                            "order by id limit 1"),
-             {docNo});
-    h.open();
-    if (h.isEmpty()) return Outcome<>::Refused(QStringLiteral("没有找到调货销售单：") + docNo);
-    const QString customer = h.text(0, 0), warehouse = h.text(0, 1), date = h.text(0, 2);
-    const Money receivable = Money::fromVariant(h.value(0, 3));
+    return RunPosting<void>([&]() -> Outcome<> {
+        Query h(QStringLiteral("TransferSaleHeader"));
+        h.setSql(QStringLiteral("select kh_sn, ck_sn, ls_xsrq, ls_yfje from kzm_lsxsd where gl_djh=? and ls_dhbz=1 "
+                                "order by id limit 1"),
+                 {docNo});
+        h.open();
+        if (h.isEmpty()) return Outcome<>::Refused(QStringLiteral("没有找到调货销售单：") + docNo);
+        const QString customer = h.text(0, 0), warehouse = h.text(0, 1), date = h.text(0, 2);
+        const Money receivable = Money::fromVariant(h.value(0, 3));
 
-    // The receipts generated for the sale, each as its rows show it.
-    Query r(QStringLiteral("TransferSaleReceipts"));
-    // They carry the sale's date, which finds them among the receipts of that day.
-    r.setSql(QStringLiteral("select j_sn, j_jhrq, ck_sn from kzm_jhd where j_jhrq=? and j_dhdid=? and j_dhbz=1 order by id"),
-             {date, docNo});
-    r.open();
-    for (int i = 0; i < r.recordCount(); ++i) {
-        const QString number = r.text(i, 0), receiptDate = r.text(i, 1);
-        Query l(QStringLiteral("TransferSaleReceiptLines"));
-        l.setSql(QStringLiteral("select g_sn, jh_sl, jh_zje from kzm_jhsp where j_sn=? order by id"), {number});
+        // The receipts generated for the sale, each as its rows show it.
+        Query r(QStringLiteral("TransferSaleReceipts"));
+        // They carry the sale's date, which finds them among the receipts of that day.
+        r.setSql(QStringLiteral("select j_sn, j_jhrq, ck_sn from kzm_jhd where j_jhrq=? and j_dhdid=? and j_dhbz=1 order by id"),
+                 {date, docNo});
+        r.open();
+        for (int i = 0; i < r.recordCount(); ++i) {
+            const QString number = r.text(i, 0), receiptDate = r.text(i, 1);
+            Query l(QStringLiteral("TransferSaleReceiptLines"));
+            l.setSql(QStringLiteral("select g_sn, jh_sl, jh_zje from kzm_jhsp where j_sn=? order by id"), {number});
+            l.open();
+            Money qty, amount;
+            QStringList goods;
+            QList<DailyChange> changes;
+            for (int k = 0; k < l.recordCount(); ++k) {
+                const Money q = Money::fromVariant(l.value(k, 1));
+                qty += q;
+                amount += Money::fromVariant(l.value(k, 2));
+                goods << l.text(k, 0);
+                if (q > Money()) changes.append({l.text(k, 0), Money() - q, {}, {}, {}, {}, {}});
+            }
+            DayFigures day;
+            day.purchaseQty = Money() - qty;
+            day.purchaseAmount = Money() - amount;
+            AddDayFigures(ctx, receiptDate, day);
+            MonthFigures month;
+            month.purchaseQty = day.purchaseQty;
+            month.purchaseAmount = day.purchaseAmount;
+            AddMonthFigures(receiptDate.left(7), r.text(i, 2), month);
+            AddDailyChanges(ctx, receiptDate, changes, ReadGoodsLabels(goods));
+            TakeBackCashRows(number);
+            ExecSql(QStringLiteral("delete from kzm_goodslist where gl_djh=? and %1='cj'").arg(kFlagNoIndex), {number});
+            ExecSql(QStringLiteral("delete from kzm_jhsp where j_sn=?"), {number});
+            ExecSql(QStringLiteral("delete from kzm_jhd where j_sn=?"), {number});
+        }
+
+        // The sale: its figures as its journal rows carry them (cost = amount − profit).
+        Query j(QStringLiteral("TransferSaleJournal"));
+        j.setSql(QStringLiteral("select gl_sl, gl_zje, gl_lr from kzm_goodslist where gl_djh=? and %1='xs' order by id")
+                     .arg(kFlagNoIndex),
+                 {docNo});
+        j.open();
+        Money qty, cost;
+        for (int i = 0; i < j.recordCount(); ++i) {
+            qty += Money::fromVariant(j.value(i, 0));
+            cost += Money::fromVariant(j.value(i, 1)) - Money::fromVariant(j.value(i, 2));
+        }
+        DayFigures day;
+        day.saleQty = Money() - qty;
+        day.saleAmount = Money() - receivable;
+        day.saleCost = Money() - cost;
+        day.saleProfit = cost - receivable;
+        AddDayFigures(ctx, date, day);
+        MonthFigures month;
+        month.saleQty = day.saleQty;
+        month.saleAmount = day.saleAmount;
+        month.saleCost = day.saleCost;
+        month.saleProfit = day.saleProfit;
+        AddMonthFigures(date.left(7), warehouse, month);
+
+        Query l(QStringLiteral("TransferSaleLinesToDelete"));
+        l.setSql(QStringLiteral("select g_sn, ls_sl from kzm_lsxssp where gl_djh=? order by id"), {docNo});
         l.open();
-        Money qty, amount;
         QStringList goods;
         QList<DailyChange> changes;
         for (int k = 0; k < l.recordCount(); ++k) {
             const Money q = Money::fromVariant(l.value(k, 1));
-            qty += q;
-            amount += Money::fromVariant(l.value(k, 2));
             goods << l.text(k, 0);
-            if (q > Money()) changes.append({l.text(k, 0), Money() - q, {}, {}, {}, {}, {}});
+            if (q > Money()) changes.append({l.text(k, 0), {}, {}, {}, Money() - q, {}, {}});
         }
-        DayFigures day;
-        day.purchaseQty = Money() - qty;
-        day.purchaseAmount = Money() - amount;
-        AddDayFigures(ctx, receiptDate, day);
-        MonthFigures month;
-        month.purchaseQty = day.purchaseQty;
-        month.purchaseAmount = day.purchaseAmount;
-        AddMonthFigures(receiptDate.left(7), r.text(i, 2), month);
-        AddDailyChanges(ctx, receiptDate, changes, ReadGoodsLabels(goods));
-        TakeBackCashRows(number);
-        ExecSql(QStringLiteral("delete from kzm_goodslist where gl_djh=? and %1='cj'").arg(kFlagNoIndex), {number});
-        ExecSql(QStringLiteral("delete from kzm_jhsp where j_sn=?"), {number});
-        ExecSql(QStringLiteral("delete from kzm_jhd where j_sn=?"), {number});
-    }
+        AddDailyChanges(ctx, date, changes, ReadGoodsLabels(goods));
 
-    // The sale: its figures as its journal rows carry them (cost = amount − profit).
-    Query j(QStringLiteral("TransferSaleJournal"));
-    j.setSql(QStringLiteral("select gl_sl, gl_zje, gl_lr from kzm_goodslist where gl_djh=? and %1='xs' order by id")
-                 .arg(kFlagNoIndex),
-             {docNo});
-    j.open();
-    Money qty, cost;
-    for (int i = 0; i < j.recordCount(); ++i) {
-        qty += Money::fromVariant(j.value(i, 0));
-        cost += Money::fromVariant(j.value(i, 1)) - Money::fromVariant(j.value(i, 2));
-    }
-    DayFigures day;
-    day.saleQty = Money() - qty;
-    day.saleAmount = Money() - receivable;
-    day.saleCost = Money() - cost;
-    day.saleProfit = cost - receivable;
-    AddDayFigures(ctx, date, day);
-    MonthFigures month;
-    month.saleQty = day.saleQty;
-    month.saleAmount = day.saleAmount;
-    month.saleCost = day.saleCost;
-    month.saleProfit = day.saleProfit;
-    AddMonthFigures(date.left(7), warehouse, month);
-
-    Query l(QStringLiteral("TransferSaleLinesToDelete"));
-    l.setSql(QStringLiteral("select g_sn, ls_sl from kzm_lsxssp where gl_djh=? order by id"), {docNo});
-    l.open();
-    QStringList goods;
-    QList<DailyChange> changes;
-    for (int k = 0; k < l.recordCount(); ++k) {
-        const Money q = Money::fromVariant(l.value(k, 1));
-        goods << l.text(k, 0);
-        if (q > Money()) changes.append({l.text(k, 0), {}, {}, {}, Money() - q, {}, {}});
-    }
-    AddDailyChanges(ctx, date, changes, ReadGoodsLabels(goods));
-
-    TakeBackCashRows(docNo);
-    ExecSql(QStringLiteral("delete from kzm_khfk where gl_djh=? and kh_sn=? and kf_fkfs='预存款支付'"), {docNo, customer});
-    ExecSql(QStringLiteral("delete from kzm_ysyfk where gl_djh=? and k_type='kh' and k_ghskh=? and k_djlx='XS'"),
-            {docNo, customer});
-    RecomputeLedgerFrom(customer, QStringLiteral("kh"), date);
-    ExecSql(QStringLiteral("delete from kzm_goodslist where gl_djh=? and %1='xs'").arg(kFlagNoIndex), {docNo});
-    ExecSql(QStringLiteral("delete from kzm_lsxssp where gl_djh=?"), {docNo});
-    ExecSql(QStringLiteral("delete from kzm_lsxsd where gl_djh=?"), {docNo});
-    LogPosting(ctx, QStringLiteral("删除调货销售单") + docNo + QStringLiteral("及其采购单") +
-                        QString::number(r.recordCount()) + QStringLiteral("张"));
-    t.commit();
-    return Outcome<>::Ok();
+        TakeBackCashRows(docNo);
+        ExecSql(QStringLiteral("delete from kzm_khfk where gl_djh=? and kh_sn=? and kf_fkfs='预存款支付'"), {docNo, customer});
+        ExecSql(QStringLiteral("delete from kzm_ysyfk where gl_djh=? and k_type='kh' and k_ghskh=? and k_djlx='XS'"),
+                {docNo, customer});
+        RecomputeLedgerFrom(customer, QStringLiteral("kh"), date);
+        ExecSql(QStringLiteral("delete from kzm_goodslist where gl_djh=? and %1='xs'").arg(kFlagNoIndex), {docNo});
+        ExecSql(QStringLiteral("delete from kzm_lsxssp where gl_djh=?"), {docNo});
+        ExecSql(QStringLiteral("delete from kzm_lsxsd where gl_djh=?"), {docNo});
+        LogPosting(ctx, QStringLiteral("删除调货销售单") + docNo + QStringLiteral("及其采购单") +
+                            QString::number(r.recordCount()) + QStringLiteral("张"));
+        return Outcome<>::Ok();
+    });
 }
 
 } // namespace sales

@@ -29,6 +29,7 @@
 // takes everything back and the DbError is thrown.
 #include "core/money.h"
 #include "core/outcome.h"
+#include "core/posting.h"
 
 #include <QString>
 
@@ -49,18 +50,14 @@ TransferDifference TransferDifferenceFromCode(const QString& code);
 // The values of the transfer sale window at the moment the sale is saved.
 struct TransferSale {
     QString docNo;          // "XS" number; the lines are in kzm_lsxssp under it
-    QString customerCode;
-    QString customerName;   // as shown (the journal takes the stored name)
+    QString customerCode;   // the journal and ledger take the names from the books
     QString warehouseCode;
-    QString warehouseName;
     QString handlerCode;
-    QString handlerName;
     QString date;           // "yyyy-MM-dd"
     Money paid;             // received
     TransferDifference choice = TransferDifference::None;
     QString debtDate;       // due date of a debt ("yyyy-MM-dd")
     QString accountCode;    // kzm_yhzh.yh_sn: paid into, transfer cost paid out of; empty: none
-    QString accountName;
     QString note;
     QString originalNo;
 };
@@ -72,7 +69,7 @@ struct TransferSalePostingResult {
     int lineCount = 0;             // lines of the sale, the discount line counted
 };
 
-Outcome<TransferSalePostingResult> PostTransferSale(const TransferSale& s);
+Outcome<TransferSalePostingResult> PostTransferSale(const PostingContext& ctx, const TransferSale& s);
 
 // Deletes the posted transfer sale with the number together with the receipts
 // generated for it, taking back what the posting wrote as the stored rows
@@ -82,6 +79,6 @@ Outcome<TransferSalePostingResult> PostTransferSale(const TransferSale& s);
 // changes), both account moves, the ledger row with the customer's balance
 // recomputed and the prepayment receipt. The counters stay; the log records
 // the deletion. Refused when the number is no posted transfer sale.
-Outcome<> DeleteTransferSale(const QString& docNo);
+Outcome<> DeleteTransferSale(const PostingContext& ctx, const QString& docNo);
 
 } // namespace sales

@@ -151,9 +151,8 @@ ReturnResult PostBody(const CustomerReturn& r, const PostingContext& ctx, const 
 
 } // namespace
 
-Outcome<CustomerReturnResult> PostCustomerReturn(const CustomerReturn& r)
+Outcome<CustomerReturnResult> PostCustomerReturn(const PostingContext& ctx, const CustomerReturn& r)
 {
-    const PostingContext ctx = PostingContext::Current();
     return RunPosting<CustomerReturnResult>(CustomerReturnKind(), ReturnToCheck(r),
                                             [&](const DocumentParties& state) { return PostBody(r, ctx, state); });
 }

@@ -18,7 +18,9 @@
 // or handler, a number posted before or held by another copy of the program,
 // a whole return of a sale returned whole before. Printing follows the commit.
 #include "core/money.h"
+#include "core/document.h"
 #include "core/outcome.h"
+#include "core/posting.h"
 
 #include <QString>
 
@@ -30,20 +32,23 @@ namespace sales {
 struct CustomerReturn {
     QString docNo;         // "XT" number; the lines are in kzm_xsthsp under it
     QString customerCode;  // kzm_khxx.kh_sn of the customer picked from the list
-    QString customerName;
     QString warehouseCode; // kzm_ckxx.ck_sn
-    QString warehouseName;
     QString handlerCode;   // kzm_user.u_sn
-    QString handlerName;
     QString date;          // "yyyy-MM-dd"
     Money refund;          // paid back to the customer now
     QString accountCode;   // kzm_yhzh.yh_sn of the account the refund leaves
-    QString accountName;
     QString note;
     // The sale handed over as a whole: the return's amount due is the sale's
     // receivable (ls_yfje), and the sale is marked returned. Empty for a return
     // of picked or single lines, whose amount due is the sum of its lines.
     QString wholeSaleNo;
+};
+
+// What the printed return shows besides its values: the names as the window
+// shows them.
+struct CustomerReturnPrintout {
+    CustomerReturn values;
+    DocumentNames names;
 };
 
 struct CustomerReturnResult {
@@ -54,6 +59,6 @@ struct CustomerReturnResult {
 
 // Posts the return with the lines under its number. Ends the number's
 // reservation.
-Outcome<CustomerReturnResult> PostCustomerReturn(const CustomerReturn& r);
+Outcome<CustomerReturnResult> PostCustomerReturn(const PostingContext& ctx, const CustomerReturn& r);
 
 } // namespace sales

@@ -68,15 +68,10 @@ Money CustomerReturnDue(const QString& docNo)
                       {docNo, kDiscountGoodsSn});
 }
 
-qint64 AddCustomerReturnLine(const QString& docNo, const QString& goodsSn, Money price, Money qty,
+qint64 AddCustomerReturnLine(const PostingContext& ctx, const QString& docNo, const QString& goodsSn, Money price, Money qty,
                              const QString& orderNo)
 {
-    const Money amount = price * qty;
-    ExecSql(QStringLiteral("insert into kzm_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_zje, th_dzl, th_zhje, a_name, t_ph) "
-                           "values (?, ?, ?, ?, ?, 1, ?, ?, ?)"),
-            {docNo, goodsSn, price, qty, amount, amount, CurrentOperatorName,
-             orderNo.isEmpty() ? SqlValue::null() : SqlValue(orderNo)});
-    return LastInsertId();
+    return CustomerReturnKind().addLine(ctx, docNo, {.goods = goodsSn, .qty = qty, .price = price, .batch = orderNo});
 }
 
 void UpdateCustomerReturnLine(const QString& docNo, qint64 lineId, Money price, Money qty, const QString& orderNo)
@@ -90,7 +85,7 @@ void DeleteCustomerReturnLine(const QString& docNo, qint64 lineId)
     ExecSql(QStringLiteral("delete from kzm_xsthsp where id=? and gl_djh=?"), {lineId, docNo});
 }
 
-Outcome<SaleForReturn> CopySaleToReturn(const QString& saleNo, const QString& returnNo)
+Outcome<SaleForReturn> CopySaleToReturn(const PostingContext& ctx, const QString& saleNo, const QString& returnNo)
 {
     using Result = Outcome<SaleForReturn>;
     if (!saleNo.startsWith(QLatin1String("XS")))
@@ -104,12 +99,12 @@ Outcome<SaleForReturn> CopySaleToReturn(const QString& saleNo, const QString& re
     ExecSql(QStringLiteral("insert into kzm_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_zje, th_dzl, th_zhje, a_name) "
                            "select ?, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, ? from kzm_lsxssp "
                            "where gl_djh=? order by id"),
-            {returnNo, CurrentOperatorName, saleNo});
+            {returnNo, ctx.operatorName, saleNo});
     t.commit();
     return *header;
 }
 
-Outcome<SaleForReturn> CopySaleLineToReturn(qint64 saleLineId, const QString& returnNo)
+Outcome<SaleForReturn> CopySaleLineToReturn(const PostingContext& ctx, qint64 saleLineId, const QString& returnNo)
 {
     using Result = Outcome<SaleForReturn>;
     Transaction t;
@@ -119,13 +114,14 @@ Outcome<SaleForReturn> CopySaleLineToReturn(qint64 saleLineId, const QString& re
     if (ReturnedWhole(saleNo)) return Result::Refused(kReturnedBefore);
     ExecSql(QStringLiteral("insert into kzm_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_zje, th_dzl, th_zhje, a_name) "
                            "select ?, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, ? from kzm_lsxssp where id=?"),
-            {returnNo, CurrentOperatorName, saleLineId});
+            {returnNo, ctx.operatorName, saleLineId});
     t.commit();
     return *header;
 }
 
-QHash<QString, QString> CustomerReturnReportVariables(const CustomerReturn& r, Money due)
+QHash<QString, QString> CustomerReturnReportVariables(const CustomerReturnPrintout& p, Money due)
 {
+    const CustomerReturn& r = p.values;
     Query c(QStringLiteral("PrintCustomer"));
     c.setSql(QStringLiteral("select kh_name, kh_lxr, kh_tele, kh_address from kzm_khxx where kh_sn=? order by id limit 1"),
              {r.customerCode});
@@ -135,14 +131,14 @@ QHash<QString, QString> CustomerReturnReportVariables(const CustomerReturn& r, M
         {QStringLiteral("comName"), CompanyName},
         {QStringLiteral("comTele"), CompanyPhone},
         {QStringLiteral("comAddress"), CompanyAddress},
-        {QStringLiteral("khName"), found ? c.str(QStringLiteral("kh_name")) : r.customerName.trimmed()},
+        {QStringLiteral("khName"), found ? c.str(QStringLiteral("kh_name")) : p.names.partner.trimmed()},
         {QStringLiteral("khLxr"), found ? c.str(QStringLiteral("kh_lxr")) : QString()},
         {QStringLiteral("khTele"), found ? c.str(QStringLiteral("kh_tele")) : QString()},
         {QStringLiteral("khAddress"), found ? c.str(QStringLiteral("kh_address")) : QString()},
-        {QStringLiteral("ckName"), r.warehouseName},
+        {QStringLiteral("ckName"), p.names.warehouse},
         {QStringLiteral("jhDate"), r.date},
         {QStringLiteral("Note"), r.note},
-        {QStringLiteral("uName"), r.handlerName},
+        {QStringLiteral("uName"), p.names.handler},
         {QStringLiteral("yf"), AmountInCapitalsOnForm(due)},
         {QStringLiteral("sf"), AmountInCapitalsOnForm(r.refund.rounded(2))},
     };
@@ -154,31 +150,31 @@ QString CustomerReturnPrintLinesSql()
                           "left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id");
 }
 
-qint64 StageCustomerReturnLine(const QString& goodsSn, Money price, Money qty, const QString& orderNo)
+qint64 StageCustomerReturnLine(const PostingContext& ctx, const QString& goodsSn, Money price, Money qty, const QString& orderNo)
 {
     ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, t_ph) "
                            "values (?, ?, ?, ?, 1, ?, ?)"),
-            {goodsSn, price, qty, price * qty, CurrentOperatorName,
+            {goodsSn, price, qty, price * qty, ctx.operatorName,
              orderNo.isEmpty() ? SqlValue::null() : SqlValue(orderNo)});
     return LastInsertId();
 }
 
-void UpdateStagedCustomerReturnLine(qint64 id, Money price, Money qty, const QString& orderNo)
+void UpdateStagedCustomerReturnLine(const PostingContext& ctx, qint64 id, Money price, Money qty, const QString& orderNo)
 {
     ExecSql(QStringLiteral("update kzm_tempspxf set ts_dj=?, ts_sl=?, ts_zje=?, t_ph=? where id=? and a_name=?"),
             {price, qty, price * qty, orderNo.isEmpty() ? SqlValue::null() : SqlValue(orderNo), id,
-             CurrentOperatorName});
+             ctx.operatorName});
 }
 
-int MoveStagedToCustomerReturn(const QString& docNo)
+int MoveStagedToCustomerReturn(const PostingContext& ctx, const QString& docNo)
 {
     Transaction t;
-    const int n = int(QueryInt(QStringLiteral("select count(*) from kzm_tempspxf where a_name=?"), {CurrentOperatorName}));
+    const int n = int(QueryInt(QStringLiteral("select count(*) from kzm_tempspxf where a_name=?"), {ctx.operatorName}));
     ExecSql(QStringLiteral("insert into kzm_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_zje, th_dzl, th_zhje, a_name, g_xlh, "
                            "t_ph) select ?, g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, ts_zje, a_name, g_xlh, t_ph "
                            "from kzm_tempspxf where a_name=? order by id"),
-            {docNo, CurrentOperatorName});
-    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {CurrentOperatorName});
+            {docNo, ctx.operatorName});
+    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
     t.commit();
     return n;
 }

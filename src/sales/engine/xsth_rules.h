@@ -10,6 +10,7 @@
 #include "core/money.h"
 #include "core/document.h"
 #include "core/outcome.h"
+#include "core/posting.h"
 
 #include <QHash>
 #include <QString>
@@ -33,7 +34,7 @@ int CustomerReturnLineCount(const QString& docNo);
 Money CustomerReturnDue(const QString& docNo);
 
 // A line of the return: th_zje = quantity × price, th_dzl 1, th_zhje the amount.
-qint64 AddCustomerReturnLine(const QString& docNo, const QString& goodsSn, Money price, Money qty,
+qint64 AddCustomerReturnLine(const PostingContext& ctx, const QString& docNo, const QString& goodsSn, Money price, Money qty,
                              const QString& orderNo = {});
 // Changes price, quantity, amount and order number of a line of the return;
 // a line of another number is left alone. The price is what the customer is
@@ -59,29 +60,29 @@ struct SaleForReturn {
 // lines that are not the sale's); a number that is not a posted sale. Every
 // line of the sale is copied (th_dj, th_sl, th_zje, th_dzl, th_zhje from the
 // sale line, a_name the operator).
-Outcome<SaleForReturn> CopySaleToReturn(const QString& saleNo, const QString& returnNo);
+Outcome<SaleForReturn> CopySaleToReturn(const PostingContext& ctx, const QString& saleNo, const QString& returnNo);
 // One line of a posted sale (kzm_lsxssp.id) into the return under `returnNo`.
 // Refused for a line of no posted sale and for a sale returned whole.
-Outcome<SaleForReturn> CopySaleLineToReturn(qint64 saleLineId, const QString& returnNo);
+Outcome<SaleForReturn> CopySaleLineToReturn(const PostingContext& ctx, qint64 saleLineId, const QString& returnNo);
 
 // The report variables of a printed return (template "xsth.fr3"): company,
 // customer (read by code), warehouse, date, note, handler and the amount due
 // and refund in capitals.
-struct CustomerReturn;
-QHash<QString, QString> CustomerReturnReportVariables(const CustomerReturn& r, Money due);
+struct CustomerReturnPrintout;
+QHash<QString, QString> CustomerReturnReportVariables(const CustomerReturnPrintout& p, Money due);
 // The lines of a return as the printed return lists them.
 QString CustomerReturnPrintLinesSql();
 
 // The operator's staging lines of the return picker (kzm_tempspxf, a_name the
 // operator, ts_dzl 1): amount = quantity × price. Changes touch the operator's
 // own lines only.
-qint64 StageCustomerReturnLine(const QString& goodsSn, Money price, Money qty, const QString& orderNo);
-void UpdateStagedCustomerReturnLine(qint64 id, Money price, Money qty, const QString& orderNo);
+qint64 StageCustomerReturnLine(const PostingContext& ctx, const QString& goodsSn, Money price, Money qty, const QString& orderNo);
+void UpdateStagedCustomerReturnLine(const PostingContext& ctx, qint64 id, Money price, Money qty, const QString& orderNo);
 // Copies the operator's staging lines, in the order they were staged, into
 // the return under `docNo` (th_dzl 1, th_zhje the amount, serial and order
 // numbers carried) and empties the staging list, in one transaction. The
 // number of lines copied.
-int MoveStagedToCustomerReturn(const QString& docNo);
+int MoveStagedToCustomerReturn(const PostingContext& ctx, const QString& docNo);
 // The line dialog's confirmation: a quantity of exactly 0 is refused.
 Outcome<> CheckCustomerReturnLineValues(Money qty);
 
