@@ -12,6 +12,7 @@
 #include "purchasing/cgth_zdth.h"
 #include "platform/grid.h"
 #include "platform/openers.h"
+#include "testmain.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -22,6 +23,8 @@
 #include <QtTest>
 
 #include "purchasing/engine/namespace.h"
+
+namespace test_cgth_window {
 
 using namespace purchasing;
 
@@ -209,5 +212,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCgthWindow)
+KZM_TEST(TestCgthWindow)
+
+} // namespace test_cgth_window
+
 #include "test_cgth_window.moc"

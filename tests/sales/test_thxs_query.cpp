@@ -13,6 +13,7 @@
 #include "sales/engine/thxs_posting.h"
 #include "sales/thxs_query.h"
 #include "salesfixture.h"
+#include "testmain.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -23,6 +24,8 @@
 #include <QtTest>
 
 #include "sales/engine/namespace.h"
+
+namespace test_thxs_query {
 
 using namespace sales;
 
@@ -374,5 +377,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestThxsQuery)
+KZM_TEST(TestThxsQuery)
+
+} // namespace test_thxs_query
+
 #include "test_thxs_query.moc"

@@ -18,6 +18,7 @@
 #include "sales/xsth_add.h"
 #include "sales/xsth_sele.h"
 #include "salesfixture.h"
+#include "testmain.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -31,11 +32,11 @@
 
 #include "sales/engine/namespace.h"
 
+namespace test_xsth_window {
+
 using namespace sales;
 
 using namespace sales_test;
-
-namespace {
 
 const QString kSaleNo = "XS240310010001";
 
@@ -86,8 +87,6 @@ struct WindowFixture {
         return nullptr;
     }
 };
-
-} // namespace
 
 class TestXsthWindow : public QObject {
     Q_OBJECT
@@ -354,5 +353,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestXsthWindow)
+KZM_TEST(TestXsthWindow)
+
+} // namespace test_xsth_window
+
 #include "test_xsth_window.moc"
