@@ -1,12 +1,13 @@
 // Backup and year-end closing on a large history.
 //
-//   bench_admin [journal-rows]
+//   benchmarks bench_admin [journal-rows]
 //
 // Builds a database whose movement journal holds `journal-rows` rows (about
 // half of them dated before the closed year), then times one checked backup
 // (copy, integrity check of the copy) and one year-end closing of the year
 // before the last receipt, and prints the peak memory of the process after each.
 #include "benchdata.h"
+#include "benchmain.h"
 
 #include "admin/engine/maintenance.h"
 #include "core/comm.h"
@@ -21,6 +22,8 @@
 
 #include "sales/engine/namespace.h"
 
+namespace bench_admin {
+
 using namespace sales;
 
 namespace {
@@ -34,7 +37,7 @@ double PeakMb()
 
 } // namespace
 
-int main(int argc, char** argv)
+int Main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? atoi(argv[1]) : 1000000;
@@ -79,3 +82,7 @@ int main(int argc, char** argv)
            qPrintable(year), closeMs, steps, JournalRows(), PeakMb());
     return 0;
 }
+
+KZM_BENCH(Main)
+
+} // namespace bench_admin

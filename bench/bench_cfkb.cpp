@@ -1,6 +1,6 @@
 // Posting a 10-line split and a 10-line bundle on a small and a large history.
 //
-//   bench_cfkb [small-journal-rows [large-journal-rows [runs]]]
+//   benchmarks bench_cfkb [small-journal-rows [large-journal-rows [runs]]]
 //
 // For each size: a new database with master data and a history of receipts
 // and sales written in bulk (see benchdata), then `runs` splits and `runs`
@@ -8,6 +8,7 @@
 // as the window writes them while the document is entered. Prints medians and
 // the ratio of the large history to the small one.
 #include "benchdata.h"
+#include "benchmain.h"
 
 #include "core/dcomm.h"
 #include "core/engine.h"
@@ -20,6 +21,8 @@
 #include <cstdio>
 
 #include "sales/engine/namespace.h"
+
+namespace bench_cfkb {
 
 using namespace sales;
 
@@ -95,7 +98,7 @@ Figures Measure(qint64 journalRows, int runs)
 
 } // namespace
 
-int main(int argc, char** argv)
+int Main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const qint64 small = argc > 1 ? std::atoll(argv[1]) : 10000;
@@ -115,3 +118,7 @@ int main(int argc, char** argv)
                 b.bundleMs / a.bundleMs);
     return 0;
 }
+
+KZM_BENCH(Main)
+
+} // namespace bench_cfkb

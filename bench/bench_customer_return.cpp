@@ -1,7 +1,7 @@
 // Posting a customer return, and the sales document query's documents and
 // detail lists of one month, on histories of different sizes.
 //
-//   bench_customer_return [small-journal-rows [medium-journal-rows [large-journal-rows [runs]]]]
+//   benchmarks bench_customer_return [small-journal-rows [medium-journal-rows [large-journal-rows [runs]]]]
 //
 // For each size: a new database with master data and a history of receipts
 // and sales in equal parts (as bench_sales makes it) and 100 posted returns.
@@ -13,6 +13,7 @@
 // builds them (no keyword) and read whole into the window's query, each timed
 // alone, with the plan SQLite chooses for them. Prints medians and ratios.
 #include "benchdata.h"
+#include "benchmain.h"
 
 #include "core/dcomm.h"
 #include "core/engine.h"
@@ -26,6 +27,8 @@
 #include <cstdio>
 
 #include "sales/engine/namespace.h"
+
+namespace bench_customer_return {
 
 using namespace sales;
 
@@ -130,7 +133,7 @@ Figures Measure(qint64 journalRows, int runs, bool returns, bool queries)
 
 } // namespace
 
-int main(int argc, char** argv)
+int Main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const qint64 small = argc > 1 ? std::atoll(argv[1]) : 10000;
@@ -156,3 +159,7 @@ int main(int argc, char** argv)
                 c.detailMs / b.detailMs);
     return 0;
 }
+
+KZM_BENCH(Main)
+
+} // namespace bench_customer_return

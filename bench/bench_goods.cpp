@@ -2,8 +2,9 @@
 // window (class tree, list query, grid and footers), the keyword search, the
 // class filter, the footer sum, reloading after a save, and one save of a
 // goods item with opening stock. Prints milliseconds.
-//   bench_goods [goods count]
+//   benchmarks bench_goods [goods count]
 #include "core/codes.h"
+#include "benchmain.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
 #include "core/query.h"
@@ -25,6 +26,8 @@
 
 #include "sales/engine/namespace.h"
 
+namespace bench_goods {
+
 using namespace sales;
 
 namespace {
@@ -40,7 +43,7 @@ void Measure(const char* what, const std::function<void()>& work)
 
 } // namespace
 
-int main(int argc, char** argv)
+int Main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -126,3 +129,7 @@ int main(int argc, char** argv)
     delete F_Spxxgl;
     return 0;
 }
+
+KZM_BENCH(Main)
+
+} // namespace bench_goods

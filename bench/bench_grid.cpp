@@ -1,5 +1,6 @@
 // The data grid over 100,000 rows: loading from the database, sorting,
 // keyword filtering, footer sums and the .xls export. Prints milliseconds.
+#include "benchmain.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
 #include "core/query.h"
@@ -15,6 +16,8 @@
 #include <cstdio>
 #include <functional>
 
+namespace bench_grid {
+
 namespace {
 double Measure(const char* what, const std::function<void()>& work)
 {
@@ -27,7 +30,7 @@ double Measure(const char* what, const std::function<void()>& work)
 }
 } // namespace
 
-int main(int argc, char** argv)
+int Main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -87,3 +90,7 @@ int main(int argc, char** argv)
     Measure("read back (libfreexl, first sheet)", [&] { xls::Workbook::open(path); });
     return 0;
 }
+
+KZM_BENCH(Main)
+
+} // namespace bench_grid

@@ -2,8 +2,9 @@
 // program folder: reading the sheet, listing the rows and importing them (one
 // transaction each), with the time per 1,000 rows and the peak memory of the
 // program and of the child process that reads the workbook.
-//   bench_import [rows]
+//   benchmarks bench_import [rows]
 #include "core/codes.h"
+#include "benchmain.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
 #include "core/query.h"
@@ -21,6 +22,8 @@
 #include <sys/resource.h>
 
 #include "sales/engine/namespace.h"
+
+namespace bench_import {
 
 using namespace sales;
 
@@ -103,7 +106,7 @@ void Import(ImportMember m, const QString& path, int rows, const GoodsImportOpti
 
 } // namespace
 
-int main(int argc, char** argv)
+int Main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -131,3 +134,7 @@ int main(int argc, char** argv)
     Import(ImportMember::Customers, customersPath, rows, {});
     return 0;
 }
+
+KZM_BENCH(Main)
+
+} // namespace bench_import

@@ -1,6 +1,6 @@
 // The stock query and the stock transfer on growing data.
 //
-//   bench_inventory [goods [small-lines [middle-lines [large-lines [runs]]]]]
+//   benchmarks bench_inventory [goods [small-lines [middle-lines [large-lines [runs]]]]]
 //
 // 1. The current stock list over `goods` goods (default 50,000) held in 5
 //    warehouses: one warehouse and all warehouses (target: all at most 3×
@@ -13,6 +13,7 @@
 //    (target: the largest at most 1.5× the smallest).
 // Every figure is the median of `runs` runs (default 11).
 #include "benchdata.h"
+#include "benchmain.h"
 
 #include "core/codes.h"
 #include "core/comm.h"
@@ -30,6 +31,8 @@
 #include <functional>
 
 #include "sales/engine/namespace.h"
+
+namespace bench_inventory {
 
 using namespace sales;
 
@@ -124,7 +127,7 @@ HistoryFigures Measure(qint64 lines, int runs)
 
 } // namespace
 
-int main(int argc, char** argv)
+int Main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int goods = argc > 1 ? std::atoi(argv[1]) : 50000;
@@ -153,3 +156,7 @@ int main(int argc, char** argv)
     std::printf("transfer posting large / small: %.2f (target at most 1.5)\n", f[2].transferMs / f[0].transferMs);
     return 0;
 }
+
+KZM_BENCH(Main)
+
+} // namespace bench_inventory

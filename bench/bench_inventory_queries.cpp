@@ -1,7 +1,7 @@
 // The stock alarm, the reference lists' condition search and the document
 // views of transfers and losses on growing data.
 //
-//   bench_inventory_queries [goods [middle-lines [large-lines [runs]]]]
+//   benchmarks bench_inventory_queries [goods [middle-lines [large-lines [runs]]]]
 //
 // 1. The stock alarm list over `goods` goods (default 50,000) held in 5
 //    warehouses: one warehouse and all warehouses.
@@ -13,6 +13,7 @@
 //    (target: large at most 1.5× middle).
 // Every figure is the median of `runs` runs (default 11).
 #include "benchdata.h"
+#include "benchmain.h"
 
 #include "core/comm.h"
 #include "core/dcomm.h"
@@ -29,6 +30,8 @@
 #include <functional>
 
 #include "sales/engine/namespace.h"
+
+namespace bench_inventory_queries {
 
 using namespace sales;
 
@@ -144,7 +147,7 @@ Figures Measure(qint64 lines, int runs)
 
 } // namespace
 
-int main(int argc, char** argv)
+int Main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int goods = argc > 1 ? std::atoi(argv[1]) : 50000;
@@ -176,3 +179,7 @@ int main(int argc, char** argv)
     std::printf("targets: reference search ratio at most 2, document views at most 1.5\n");
     return 0;
 }
+
+KZM_BENCH(Main)
+
+} // namespace bench_inventory_queries

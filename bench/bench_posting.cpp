@@ -1,6 +1,6 @@
 // Posting a 20-line purchase receipt on a small and on a large history.
 //
-//   bench_posting [small-journal-rows [large-journal-rows [runs]]]
+//   benchmarks bench_posting [small-journal-rows [large-journal-rows [runs]]]
 //
 // For each size: a new database with master data and a history of receipts
 // (the last 500 posted through the real posting, the rest written in bulk),
@@ -15,6 +15,7 @@
 // the receipt postings on the server engine (see benchserver.h; no raw
 // baseline there), printed beside the SQLite figures.
 #include "benchdata.h"
+#include "benchmain.h"
 #include "benchserver.h"
 #include "rawbaseline.h"
 
@@ -34,6 +35,8 @@
 #include <memory>
 
 #include "sales/engine/namespace.h"
+
+namespace bench_posting {
 
 using namespace sales;
 
@@ -240,7 +243,7 @@ ReturnFigures MeasureReturns(qint64 journalRows, int runs)
 
 } // namespace
 
-int main(int argc, char** argv)
+int Main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const qint64 small = argc > 1 ? std::atoll(argv[1]) : 10000;
@@ -284,3 +287,7 @@ int main(int argc, char** argv)
                 sb.postingMs / sa.postingMs);
     return 0;
 }
+
+KZM_BENCH(Main)
+
+} // namespace bench_posting

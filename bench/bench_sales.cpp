@@ -1,6 +1,6 @@
 // Posting a 20-line sale on a small and on a large history.
 //
-//   bench_sales [small-journal-rows [large-journal-rows [runs]]]
+//   benchmarks bench_sales [small-journal-rows [large-journal-rows [runs]]]
 //
 // For each size: a new database with master data and a history of receipts
 // and sales in equal parts (the last 250 of each posted through the real
@@ -12,6 +12,7 @@
 // of a sale for a customer with 10,000 ledger rows and for one with 100 (each
 // with a few rows dated after the sale, which the posting brings in line).
 #include "benchdata.h"
+#include "benchmain.h"
 #include "rawbaseline.h"
 
 #include "core/dcomm.h"
@@ -27,6 +28,8 @@
 #include <memory>
 
 #include "sales/engine/namespace.h"
+
+namespace bench_sales {
 
 using namespace sales;
 
@@ -140,7 +143,7 @@ Figures Measure(qint64 journalRows, int runs, bool ledgerRun)
 
 } // namespace
 
-int main(int argc, char** argv)
+int Main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const qint64 small = argc > 1 ? std::atoll(argv[1]) : 10000;
@@ -162,3 +165,7 @@ int main(int argc, char** argv)
     std::printf("large / small posting: %.2f (target at most 1.5)\n", b.postingMs / a.postingMs);
     return 0;
 }
+
+KZM_BENCH(Main)
+
+} // namespace bench_sales

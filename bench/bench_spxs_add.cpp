@@ -2,6 +2,7 @@
 // warehouse): showing it (flat list), each tab, the keyword filter, and the
 // same filter on a plain grid of as many rows for comparison. Prints
 // milliseconds.
+#include "benchmain.h"
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
@@ -22,6 +23,8 @@
 
 #include "sales/engine/namespace.h"
 
+namespace bench_spxs_add {
+
 using namespace sales;
 
 namespace {
@@ -36,7 +39,7 @@ double Measure(const char* what, const std::function<void()>& work)
 }
 } // namespace
 
-int main(int argc, char** argv)
+int Main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -103,3 +106,7 @@ int main(int argc, char** argv)
     std::printf("picker filter / plain grid filter: %.2f (limit 2.00)\n", plain > 0 ? picker / plain : 0.0);
     return 0;
 }
+
+KZM_BENCH(Main)
+
+} // namespace bench_spxs_add

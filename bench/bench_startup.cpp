@@ -2,7 +2,7 @@
 // check that refuses a damaged file, and the whole connect it is part of; then
 // the full check that runs in the background after the login.
 //
-//   bench_startup [journal-rows [runs]]
+//   benchmarks bench_startup [journal-rows [runs]]
 //
 // Builds a database whose movement journal holds `journal-rows` rows (with the
 // receipts, lines, change rows and ledger rows that go with them), closes it,
@@ -12,6 +12,7 @@
 // lines posted while it runs in the background against receipts posted
 // without it. Prints medians.
 #include "benchdata.h"
+#include "benchmain.h"
 
 #include "core/dbengine.h"
 #include "core/dcomm.h"
@@ -25,6 +26,8 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+
+namespace bench_startup {
 
 namespace {
 
@@ -45,7 +48,7 @@ double Ms(QElapsedTimer& t)
 
 } // namespace
 
-int main(int argc, char** argv)
+int Main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? atoi(argv[1]) : 1000000;
@@ -146,3 +149,7 @@ int main(int argc, char** argv)
            done ? "" : ", result not yet delivered");
     return 0;
 }
+
+KZM_BENCH(Main)
+
+} // namespace bench_startup

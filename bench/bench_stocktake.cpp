@@ -1,6 +1,6 @@
 // Stock postings of the inventory: the stocktake and the loss.
 //
-//   bench_stocktake [counted-lines [small-journal-rows [large-journal-rows [runs]]]]
+//   benchmarks bench_stocktake [counted-lines [small-journal-rows [large-journal-rows [runs]]]]
 //
 // Stocktake: on a database with 2,000 goods in 4 warehouses stocked by a
 // history of receipts, `counted-lines` open stocktake lines (one per stock
@@ -14,6 +14,7 @@
 // rows, `runs` losses of 20 lines each posted through PostLossOverflow, each
 // timed alone (the lines are picked before the clock starts).
 #include "benchdata.h"
+#include "benchmain.h"
 
 #include "core/comm.h"
 #include "core/dcomm.h"
@@ -31,6 +32,8 @@
 #include <stdexcept>
 
 #include "sales/engine/namespace.h"
+
+namespace bench_stocktake {
 
 using namespace sales;
 
@@ -199,7 +202,7 @@ double MeasureLoss(qint64 journalRows, int runs)
 
 } // namespace
 
-int main(int argc, char** argv)
+int Main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int lines = argc > 1 ? std::atoi(argv[1]) : 5000;
@@ -217,3 +220,7 @@ int main(int argc, char** argv)
                 (long long)small, b, (long long)large, b / a);
     return 0;
 }
+
+KZM_BENCH(Main)
+
+} // namespace bench_stocktake

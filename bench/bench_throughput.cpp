@@ -1,6 +1,6 @@
 // Receipts per second with several workstations posting at once.
 //
-//   bench_throughput [receipts-per-process [processes]]
+//   benchmarks bench_throughput [receipts-per-process [processes]]
 //
 // For each engine (SQLite, then the server when one can be had, see
 // benchserver.h): a new database with master data and a history of 500
@@ -12,6 +12,7 @@
 // the moment every process is connected and ready until the last one is done.
 // Prints receipts per second for both and their ratio.
 #include "benchdata.h"
+#include "benchmain.h"
 #include "benchserver.h"
 
 #include "core/comm.h"
@@ -28,6 +29,8 @@
 #include <memory>
 
 #include "sales/engine/namespace.h"
+
+namespace bench_throughput {
 
 using namespace sales;
 
@@ -96,8 +99,10 @@ double Run(const QString& programDir, int processes, int receipts, quint32 seed)
     for (int w = 0; w < processes; ++w) {
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // The benchmarks' program runs this one again as a worker.
         p->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--worker"), programDir, QString::number(receipts), QString::number(seed + w)});
+                 {QStringLiteral("bench_throughput"), QStringLiteral("--worker"), programDir,
+                  QString::number(receipts), QString::number(seed + w)});
         workers.push_back(std::move(p));
     }
     for (auto& p : workers) {
@@ -150,7 +155,7 @@ Figures Measure(int receipts, int processes)
 
 } // namespace
 
-int main(int argc, char** argv)
+int Main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc == 5 && qstrcmp(argv[1], "--worker") == 0)
@@ -175,3 +180,7 @@ int main(int argc, char** argv)
                 b.together);
     return a.booksRight && b.booksRight ? 0 : 1;
 }
+
+KZM_BENCH(Main)
+
+} // namespace bench_throughput

@@ -1,7 +1,7 @@
 // Posting and deleting a 20-line transfer sale from 5 suppliers on a small
 // and on a large history.
 //
-//   bench_transfer_sale [small-journal-rows [large-journal-rows [runs]]]
+//   benchmarks bench_transfer_sale [small-journal-rows [large-journal-rows [runs]]]
 //
 // For each size: a new database with master data and a history of receipts
 // and sales (as bench_sales makes it), then `runs` transfer sales, each posted
@@ -10,6 +10,7 @@
 // each a raw SQLite program writing the rows of five receipts and a sale of
 // the same lines in one transaction on the same file. Prints medians and ratios.
 #include "benchdata.h"
+#include "benchmain.h"
 #include "rawbaseline.h"
 
 #include "core/dcomm.h"
@@ -25,6 +26,8 @@
 #include <cstdio>
 
 #include "sales/engine/namespace.h"
+
+namespace bench_transfer_sale {
 
 using namespace sales;
 
@@ -138,7 +141,7 @@ Figures Measure(qint64 journalRows, int runs)
 
 } // namespace
 
-int main(int argc, char** argv)
+int Main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const qint64 small = argc > 1 ? std::atoll(argv[1]) : 10000;
@@ -163,3 +166,7 @@ int main(int argc, char** argv)
                 b.deletionMs / a.deletionMs);
     return 0;
 }
+
+KZM_BENCH(Main)
+
+} // namespace bench_transfer_sale

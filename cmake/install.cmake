@@ -71,6 +71,6 @@ set_tests_properties(install_program_folder install_package PROPERTIES TIMEOUT 9
 # The private test server, from a build folder that its user cannot enter.
 if(KZM_TEST_POSTGRES)
   add_test(NAME install_server_fixture
-    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/test_server_fixture.sh ${CMAKE_SOURCE_DIR} $<TARGET_FILE:core_test_dcomm>)
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/test_server_fixture.sh ${CMAKE_SOURCE_DIR} $<TARGET_FILE:core_tests> test_dcomm)
   set_tests_properties(install_server_fixture PROPERTIES TIMEOUT 300 ENVIRONMENT "LC_ALL=C.UTF-8")
 endif()

@@ -490,8 +490,9 @@ QString DateTimeTypeDdl()
 
 QString CountTablesSql()
 {
-    return IsServer() ? QStringLiteral("select count(*) from information_schema.tables "
-                                       "where table_schema='kzm' and table_type='BASE TABLE'")
+    // The server's own catalogue: its standard views cost a fresh connection
+    // tens of milliseconds, and every connect asks.
+    return IsServer() ? QStringLiteral("select count(*) from pg_tables where schemaname='kzm'")
                       : QStringLiteral("select count(*) from sqlite_master where type='table'");
 }
 

@@ -11,6 +11,7 @@
 #include "core/rights.h"
 #include "fixture.h"
 #include "messages.h"
+#include "testmain.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,8 @@
 #include <QtTest>
 
 #include "admin/engine/namespace.h"
+
+namespace test_account_sets {
 
 using namespace admin;
 
@@ -272,5 +275,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAccountSets)
+KZM_TEST(TestAccountSets)
+
+} // namespace test_account_sets
+
 #include "test_account_sets.moc"

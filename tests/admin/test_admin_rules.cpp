@@ -5,10 +5,13 @@
 #include "core/passwords.h"
 #include "core/rights.h"
 #include "fixture.h"
+#include "testmain.h"
 
 #include <QtTest>
 
 #include "admin/engine/namespace.h"
+
+namespace test_admin_rules {
 
 using namespace admin;
 
@@ -222,5 +225,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAdminRules)
+KZM_TEST_GUILESS(TestAdminRules)
+
+} // namespace test_admin_rules
+
 #include "test_admin_rules.moc"

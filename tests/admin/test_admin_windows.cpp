@@ -8,6 +8,7 @@
 #include "core/rights.h"
 #include "dialogs.h"
 #include "messages.h"
+#include "testmain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +18,8 @@
 #include <QtTest>
 
 #include "admin/engine/namespace.h"
+
+namespace test_admin_windows {
 
 using namespace admin;
 
@@ -140,5 +143,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAdminWindows)
+KZM_TEST(TestAdminWindows)
+
+} // namespace test_admin_windows
+
 #include "test_admin_windows.moc"

@@ -10,6 +10,7 @@
 #include "fixture.h"
 #include "messages.h"
 #include "core/xlsread.h"
+#include "testmain.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -18,6 +19,8 @@
 #include <QtTest>
 
 #include "admin/engine/namespace.h"
+
+namespace test_branch_and_tips {
 
 using namespace admin;
 
@@ -218,5 +221,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBranchAndTips)
+KZM_TEST(TestBranchAndTips)
+
+} // namespace test_branch_and_tips
+
 #include "test_branch_and_tips.moc"

@@ -5,6 +5,7 @@
 #include "core/rights.h"
 #include "core/schema.h"
 #include "fixture.h"
+#include "testmain.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -12,6 +13,8 @@
 #include <QtTest>
 
 #include "admin/engine/namespace.h"
+
+namespace test_maintenance {
 
 using namespace admin;
 
@@ -354,5 +357,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMaintenance)
+KZM_TEST_GUILESS(TestMaintenance)
+
+} // namespace test_maintenance
+
 #include "test_maintenance.moc"

@@ -8,10 +8,13 @@
 #include "core/query.h"
 #include "core/schema.h"
 #include "fixture.h"
+#include "testmain.h"
 
 #include <QFile>
 #include <QMap>
 #include <QtTest>
+
+namespace test_backup {
 
 namespace {
 
@@ -132,5 +135,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBackup)
+KZM_TEST_GUILESS(TestBackup)
+
+} // namespace test_backup
+
 #include "test_backup.moc"

@@ -5,8 +5,11 @@
 #include "core/dcomm.h"
 #include "core/query.h"
 #include "fixture.h"
+#include "testmain.h"
 
 #include <QtTest>
+
+namespace test_codes {
 
 namespace {
 
@@ -301,5 +304,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCodes)
+KZM_TEST_GUILESS(TestCodes)
+
+} // namespace test_codes
+
 #include "test_codes.moc"

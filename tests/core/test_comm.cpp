@@ -2,8 +2,11 @@
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "fixture.h"
+#include "testmain.h"
 
 #include <QtTest>
+
+namespace test_comm {
 
 class TestComm : public QObject {
     Q_OBJECT
@@ -63,5 +66,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestComm)
+KZM_TEST_GUILESS(TestComm)
+
+} // namespace test_comm
+
 #include "test_comm.moc"

@@ -7,6 +7,7 @@
 #include "core/engine.h"
 #include "core/query.h"
 #include "fixture.h"
+#include "testmain.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 #include <sqlite3.h>
+
+namespace test_dcomm {
 
 namespace {
 QByteArray FileBytes(const QString& path)
@@ -545,5 +548,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDcomm)
+KZM_TEST_GUILESS(TestDcomm)
+
+} // namespace test_dcomm
+
 #include "test_dcomm.moc"

@@ -4,8 +4,11 @@
 #include "core/dcomm.h"
 #include "core/ledger.h"
 #include "fixture.h"
+#include "testmain.h"
 
 #include <QtTest>
+
+namespace test_ledger {
 
 namespace {
 
@@ -305,5 +308,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLedger)
+KZM_TEST_GUILESS(TestLedger)
+
+} // namespace test_ledger
+
 #include "test_ledger.moc"

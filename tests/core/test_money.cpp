@@ -1,7 +1,10 @@
 // Fixed-point amounts and the engine's rounding and exact sums.
 #include "core/money.h"
+#include "testmain.h"
 
 #include <QtTest>
+
+namespace test_money {
 
 class TestMoney : public QObject {
     Q_OBJECT
@@ -130,5 +133,8 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestMoney)
+KZM_TEST_APPLESS(TestMoney)
+
+} // namespace test_money
+
 #include "test_money.moc"

@@ -1,8 +1,11 @@
 // A rule's answer: a refusal is never taken for success, even one given
 // without its text.
 #include "core/outcome.h"
+#include "testmain.h"
 
 #include <QtTest>
+
+namespace test_outcome {
 
 class TestOutcome : public QObject {
     Q_OBJECT
@@ -23,5 +26,8 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestOutcome)
+KZM_TEST_APPLESS(TestOutcome)
+
+} // namespace test_outcome
+
 #include "test_outcome.moc"

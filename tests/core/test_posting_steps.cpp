@@ -6,8 +6,11 @@
 #include "core/ledger.h"
 #include "core/posting.h"
 #include "fixture.h"
+#include "testmain.h"
 
 #include <QtTest>
+
+namespace test_posting_steps {
 
 namespace {
 
@@ -280,5 +283,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPostingSteps)
+KZM_TEST(TestPostingSteps)
+
+} // namespace test_posting_steps
+
 #include "test_posting_steps.moc"

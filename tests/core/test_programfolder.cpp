@@ -1,6 +1,7 @@
 // The program will not keep the firm's books inside a build tree or in a
 // folder it cannot write, and says which folder and what to do.
 #include "core/programfolder.h"
+#include "testmain.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,8 @@
 #include <QtTest>
 
 #include <unistd.h>
+
+namespace test_programfolder {
 
 namespace {
 void Touch(const QString& path, const QByteArray& bytes = QByteArray())
@@ -125,5 +128,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProgramFolder)
+KZM_TEST_GUILESS(TestProgramFolder)
+
+} // namespace test_programfolder
+
 #include "test_programfolder.moc"

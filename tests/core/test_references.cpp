@@ -2,8 +2,11 @@
 #include "core/dcomm.h"
 #include "core/references.h"
 #include "fixture.h"
+#include "testmain.h"
 
 #include <QtTest>
+
+namespace test_references {
 
 class TestReferences : public QObject {
     Q_OBJECT
@@ -23,5 +26,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReferences)
+KZM_TEST_GUILESS(TestReferences)
+
+} // namespace test_references
+
 #include "test_references.moc"

@@ -8,11 +8,14 @@
 #include "core/query.h"
 #include "core/schema.h"
 #include "fixture.h"
+#include "testmain.h"
 
 #include <QDate>
 #include <QFile>
 #include <QRegularExpression>
 #include <QtTest>
+
+namespace test_schema {
 
 namespace {
 
@@ -799,5 +802,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSchema)
+KZM_TEST(TestSchema)
+
+} // namespace test_schema
+
 #include "test_schema.moc"

@@ -8,8 +8,11 @@
 #include "core/textutil.h"
 #include "fixture.h"
 #include "oddnames.h"
+#include "testmain.h"
 
 #include <QtTest>
+
+namespace test_search {
 
 namespace {
 
@@ -147,5 +150,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSearch)
+KZM_TEST_GUILESS(TestSearch)
+
+} // namespace test_search
+
 #include "test_search.moc"

@@ -3,8 +3,11 @@
 #include "core/dcomm.h"
 #include "core/textutil.h"
 #include "fixture.h"
+#include "testmain.h"
 
 #include <QtTest>
+
+namespace test_textutil {
 
 class TestTextutil : public QObject {
     Q_OBJECT
@@ -192,5 +195,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTextutil)
+KZM_TEST_GUILESS(TestTextutil)
+
+} // namespace test_textutil
+
 #include "test_textutil.moc"

@@ -3,9 +3,10 @@
 # behind, wherever the build folder lies: here under a folder of mode 0700
 # (as a project inside root's home folder is), started from within it. As
 # root the server runs as "nobody", who cannot enter that folder.
-# Usage: test_server_fixture.sh SOURCE_DIR TEST_PROGRAM
+# Usage: test_server_fixture.sh SOURCE_DIR TEST_PROGRAM [ITS ARGUMENTS]
 set -eu
 SRC=$1 PROGRAM=$2
+shift 2
 fail() { echo "FAIL: $*" >&2; exit 1; }
 home=$(mktemp -d)
 chmod 700 "$home"
@@ -22,7 +23,7 @@ case "$data" in "$home"/*) fail "the server's folder lies in the build folder: $
 
 # A database test of the suite on that server.
 KZM_TEST_ENGINE=postgres KZM_DATABASE_HOST="$pg/sock" KZM_DATABASE_PORT=5432 KZM_DATABASE_USER=kzm \
-  QT_QPA_PLATFORM=offscreen "$PROGRAM" >"$home/test.log" 2>&1 || { cat "$home/test.log" >&2; fail "the database test failed"; }
+  QT_QPA_PLATFORM=offscreen "$PROGRAM" "$@" >"$home/test.log" 2>&1 || { cat "$home/test.log" >&2; fail "the database test failed"; }
 grep -q "^Totals: [1-9][0-9]* passed, 0 failed" "$home/test.log" || { cat "$home/test.log" >&2; fail "the database test ran nothing"; }
 
 sh "$SRC/scripts/test-server" stop "$pg" >/dev/null 2>&1 || fail "the server did not stop"

@@ -8,11 +8,14 @@
 #include "core/ledger.h"
 #include "inventory/engine/bsby_posting.h"
 #include "inventoryfixture.h"
+#include "testmain.h"
 
 #include <QtTest>
 #include <functional>
 
 #include "inventory/engine/namespace.h"
+
+namespace test_bsby_posting {
 
 using namespace inventory;
 
@@ -283,5 +286,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLossOverflow)
+KZM_TEST_GUILESS(TestLossOverflow)
+
+} // namespace test_bsby_posting
+
 #include "test_bsby_posting.moc"

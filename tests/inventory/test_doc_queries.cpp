@@ -6,10 +6,13 @@
 #include "inventory/engine/docquery.h"
 #include "inventoryfixture.h"
 #include "platform/datepopup.h"
+#include "testmain.h"
 
 #include <QtTest>
 
 #include "inventory/engine/namespace.h"
+
+namespace test_doc_queries {
 
 using namespace inventory;
 
@@ -178,5 +181,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDocQueries)
+KZM_TEST(TestDocQueries)
+
+} // namespace test_doc_queries
+
 #include "test_doc_queries.moc"

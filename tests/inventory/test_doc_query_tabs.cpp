@@ -14,6 +14,7 @@
 #include "messages.h"
 #include "platform/combos.h"
 #include "platform/grid.h"
+#include "testmain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +26,8 @@
 #include <QtTest>
 
 #include "inventory/engine/namespace.h"
+
+namespace test_doc_query_tabs {
 
 using namespace inventory;
 
@@ -136,5 +139,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDocQueryTabs)
+KZM_TEST(TestDocQueryTabs)
+
+} // namespace test_doc_query_tabs
+
 #include "test_doc_query_tabs.moc"

@@ -17,6 +17,7 @@
 #include "platform/combos.h"
 #include "platform/grid.h"
 #include "core/xlswrite.h"
+#include "testmain.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -24,6 +25,8 @@
 #include <QtTest>
 
 #include "inventory/engine/namespace.h"
+
+namespace test_inventory_windows {
 
 using namespace inventory;
 
@@ -193,5 +196,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestInventoryWindows)
+KZM_TEST(TestInventoryWindows)
+
+} // namespace test_inventory_windows
+
 #include "test_inventory_windows.moc"

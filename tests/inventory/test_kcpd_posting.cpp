@@ -10,10 +10,13 @@
 #include "core/settings.h"
 #include "inventory/engine/kcpd_posting.h"
 #include "inventoryfixture.h"
+#include "testmain.h"
 
 #include <QtTest>
 
 #include "inventory/engine/namespace.h"
+
+namespace test_kcpd_posting {
 
 using namespace inventory;
 
@@ -293,5 +296,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStocktake)
+KZM_TEST_GUILESS(TestStocktake)
+
+} // namespace test_kcpd_posting
+
 #include "test_kcpd_posting.moc"

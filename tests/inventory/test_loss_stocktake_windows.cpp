@@ -15,6 +15,7 @@
 #include "inventoryfixture.h"
 #include "messages.h"
 #include "platform/grid.h"
+#include "testmain.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -25,6 +26,8 @@
 #include <QtTest>
 
 #include "inventory/engine/namespace.h"
+
+namespace test_loss_stocktake_windows {
 
 using namespace inventory;
 
@@ -45,7 +48,7 @@ void PickThroughPicker(TF_Bsby* w, const QList<QPair<QString, int>>& lines)
 
 } // namespace
 
-class TestInventoryWindows : public QObject {
+class TestLossStocktakeWindows : public QObject {
     Q_OBJECT
 private slots:
     // Kept dialogs hold the queries of the database they were made with.
@@ -205,5 +208,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestInventoryWindows)
+KZM_TEST(TestLossStocktakeWindows)
+
+} // namespace test_loss_stocktake_windows
+
 #include "test_loss_stocktake_windows.moc"

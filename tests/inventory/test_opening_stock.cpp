@@ -5,11 +5,14 @@
 #include "core/dcomm.h"
 #include "inventory/engine/qcjz_rules.h"
 #include "inventoryfixture.h"
+#include "testmain.h"
 
 #include <QtTest>
 #include <functional>
 
 #include "inventory/engine/namespace.h"
+
+namespace test_opening_stock {
 
 using namespace inventory;
 
@@ -241,5 +244,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOpeningStock)
+KZM_TEST(TestOpeningStock)
+
+} // namespace test_opening_stock
+
 #include "test_opening_stock.moc"

@@ -10,6 +10,7 @@
 #include "inventoryfixture.h"
 #include "messages.h"
 #include "platform/grid.h"
+#include "testmain.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -17,6 +18,8 @@
 #include <QtTest>
 
 #include "inventory/engine/namespace.h"
+
+namespace test_opening_stock_window {
 
 using namespace inventory;
 
@@ -122,5 +125,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOpeningStockWindow)
+KZM_TEST(TestOpeningStockWindow)
+
+} // namespace test_opening_stock_window
+
 #include "test_opening_stock_window.moc"

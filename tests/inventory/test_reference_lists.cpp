@@ -16,6 +16,7 @@
 #include "messages.h"
 #include "platform/grid.h"
 #include "platform/openers.h"
+#include "testmain.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -26,6 +27,8 @@
 #include <QtTest>
 
 #include "inventory/engine/namespace.h"
+
+namespace test_reference_lists {
 
 using namespace inventory;
 
@@ -335,5 +338,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReferenceLists)
+KZM_TEST(TestReferenceLists)
+
+} // namespace test_reference_lists
+
 #include "test_reference_lists.moc"

@@ -3,6 +3,7 @@
 // value (each document stored with every column filled), and the amounts in
 // capitals read as the form's captions say.
 #include "core/comm.h"
+#include "testmain.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
 #include "core/query.h"
@@ -15,6 +16,8 @@
 #include <QtTest>
 
 #include "inventory/engine/namespace.h"
+
+namespace test_reprints {
 
 using namespace inventory;
 
@@ -188,5 +191,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReprints)
+KZM_TEST(TestReprints)
+
+} // namespace test_reprints
+
 #include "test_reprints.moc"

@@ -6,10 +6,13 @@
 #include "core/dcomm.h"
 #include "fixture.h"
 #include "inventory/engine/cfkb_posting.h"
+#include "testmain.h"
 
 #include <QtTest>
 
 #include "inventory/engine/namespace.h"
+
+namespace test_split_bundle {
 
 using namespace inventory;
 
@@ -185,5 +188,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSplitBundle)
+KZM_TEST(TestSplitBundle)
+
+} // namespace test_split_bundle
+
 #include "test_split_bundle.moc"

@@ -15,6 +15,7 @@
 #include "messages.h"
 #include "platform/grid.h"
 #include "platform/openers.h"
+#include "testmain.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -26,6 +27,8 @@
 #include <QtTest>
 
 #include "inventory/engine/namespace.h"
+
+namespace test_split_bundle_window {
 
 using namespace inventory;
 
@@ -559,5 +562,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSplitBundleWindow)
+KZM_TEST(TestSplitBundleWindow)
+
+} // namespace test_split_bundle_window
+
 #include "test_split_bundle_window.moc"

@@ -10,6 +10,7 @@
 #include "messages.h"
 #include "platform/grid.h"
 #include "inventoryfixture.h"
+#include "testmain.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -18,6 +19,8 @@
 #include <QtTest>
 
 #include "inventory/engine/namespace.h"
+
+namespace test_stock_alarm {
 
 using namespace inventory;
 
@@ -155,5 +158,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStockAlarm)
+KZM_TEST(TestStockAlarm)
+
+} // namespace test_stock_alarm
+
 #include "test_stock_alarm.moc"

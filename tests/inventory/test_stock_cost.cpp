@@ -7,6 +7,7 @@
 #include "platform/chart.h"
 #include "platform/grid.h"
 #include "inventoryfixture.h"
+#include "testmain.h"
 
 #include <QComboBox>
 #include <QSpinBox>
@@ -14,6 +15,8 @@
 #include <QtTest>
 
 #include "inventory/engine/namespace.h"
+
+namespace test_stock_cost {
 
 using namespace inventory;
 
@@ -87,5 +90,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStockCost)
+KZM_TEST(TestStockCost)
+
+} // namespace test_stock_cost
+
 #include "test_stock_cost.moc"

@@ -7,10 +7,13 @@
 #include "core/query.h"
 #include "fixture.h"
 #include "inventory/engine/kccx_rules.h"
+#include "testmain.h"
 
 #include <QtTest>
 
 #include "inventory/engine/namespace.h"
+
+namespace test_stock_query {
 
 using namespace inventory;
 
@@ -361,5 +364,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStockQuery)
+KZM_TEST_GUILESS(TestStockQuery)
+
+} // namespace test_stock_query
+
 #include "test_stock_query.moc"

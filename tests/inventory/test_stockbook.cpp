@@ -6,10 +6,13 @@
 #include "core/posting.h"
 #include "fixture.h"
 #include "core/stockbook.h"
+#include "testmain.h"
 
 #include <QtTest>
 
 #include "inventory/engine/namespace.h"
+
+namespace test_stockbook {
 
 using namespace inventory;
 
@@ -202,5 +205,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStockBook)
+KZM_TEST_GUILESS(TestStockBook)
+
+} // namespace test_stockbook
+
 #include "test_stockbook.moc"

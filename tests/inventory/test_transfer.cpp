@@ -10,11 +10,14 @@
 #include "inventory/engine/kcdb_posting.h"
 #include "inventory/engine/kcdb_rules.h"
 #include "core/xlswrite.h"
+#include "testmain.h"
 
 #include <QFile>
 #include <QtTest>
 
 #include "inventory/engine/namespace.h"
+
+namespace test_transfer {
 
 using namespace inventory;
 
@@ -384,5 +387,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTransfer)
+KZM_TEST_GUILESS(TestTransfer)
+
+} // namespace test_transfer
+
 #include "test_transfer.moc"

@@ -10,11 +10,14 @@
 #include "masterdata/yhzh.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
+#include "testmain.h"
 
 #include <QPushButton>
 #include <QtTest>
 
 #include "masterdata/engine/namespace.h"
+
+namespace test_accounts {
 
 using namespace masterdata;
 
@@ -186,5 +189,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAccounts)
+KZM_TEST(TestAccounts)
+
+} // namespace test_accounts
+
 #include "test_accounts.moc"

@@ -9,6 +9,7 @@
 #include "dialogs.h"
 #include "messages.h"
 #include "platform/grid.h"
+#include "testmain.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -19,6 +20,8 @@
 #include <functional>
 
 #include "masterdata/engine/namespace.h"
+
+namespace test_djbz {
 
 using namespace masterdata;
 
@@ -203,5 +206,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDjbz)
+KZM_TEST(TestDjbz)
+
+} // namespace test_djbz
+
 #include "test_djbz.moc"

@@ -10,11 +10,14 @@
 #include "core/references.h"
 #include "fixture.h"
 #include "masterdata/engine/spxxgl_rules.h"
+#include "testmain.h"
 
 #include <QDate>
 #include <QtTest>
 
 #include "masterdata/engine/namespace.h"
+
+namespace test_goods_rules {
 
 using namespace masterdata;
 
@@ -573,5 +576,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGoodsRules)
+KZM_TEST(TestGoodsRules)
+
+} // namespace test_goods_rules
+
 #include "test_goods_rules.moc"

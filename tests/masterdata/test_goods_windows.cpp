@@ -20,6 +20,7 @@
 #include "masterdata/engine/spxxgl_rules.h"
 #include "platform/grid.h"
 #include "platform/report.h"
+#include "testmain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,9 +33,9 @@
 
 #include "masterdata/engine/namespace.h"
 
-using namespace masterdata;
+namespace test_goods_windows {
 
-namespace {
+using namespace masterdata;
 
 qint64 PutClass(const QString& code, qint64 parentKey, const QString& name)
 {
@@ -109,8 +110,6 @@ void Press(QWidget* window, Qt::Key key)
     QWidget* focus = QApplication::focusWidget();
     QTest::keyClick(focus && focus->window() == window ? focus : window, key);
 }
-
-} // namespace
 
 class TestGoodsWindows : public QObject {
     Q_OBJECT
@@ -474,5 +473,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGoodsWindows)
+KZM_TEST(TestGoodsWindows)
+
+} // namespace test_goods_windows
+
 #include "test_goods_windows.moc"

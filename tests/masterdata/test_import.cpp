@@ -18,6 +18,7 @@
 #include "masterdata/khgl.h"
 #include "masterdata/mdimport.h"
 #include "core/xls.h"
+#include "testmain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,6 +33,8 @@
 #include <QtTest>
 
 #include "masterdata/engine/namespace.h"
+
+namespace test_import {
 
 using namespace masterdata;
 
@@ -474,5 +477,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestImport)
+KZM_TEST(TestImport)
+
+} // namespace test_import
+
 #include "test_import.moc"

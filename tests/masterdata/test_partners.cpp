@@ -17,6 +17,7 @@
 #include "platform/grid.h"
 #include "platform/report.h"
 #include "previews.h"
+#include "testmain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +28,8 @@
 #include <QtTest>
 
 #include "masterdata/engine/namespace.h"
+
+namespace test_partners {
 
 using namespace masterdata;
 
@@ -542,5 +545,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPartners)
+KZM_TEST(TestPartners)
+
+} // namespace test_partners
+
 #include "test_partners.moc"

@@ -13,12 +13,15 @@
 #include "masterdata/fkfs.h"
 #include "masterdata/user.h"
 #include "platform/grid.h"
+#include "testmain.h"
 
 #include <QComboBox>
 #include <QPushButton>
 #include <QtTest>
 
 #include "masterdata/engine/namespace.h"
+
+namespace test_pickers {
 
 using namespace masterdata;
 
@@ -195,5 +198,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPickers)
+KZM_TEST(TestPickers)
+
+} // namespace test_pickers
+
 #include "test_pickers.moc"

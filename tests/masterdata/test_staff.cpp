@@ -10,12 +10,15 @@
 #include "platform/grid.h"
 #include "platform/report.h"
 #include "previews.h"
+#include "testmain.h"
 
 #include <QComboBox>
 #include <QPushButton>
 #include <QtTest>
 
 #include "masterdata/engine/namespace.h"
+
+namespace test_staff {
 
 using namespace masterdata;
 
@@ -195,5 +198,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStaff)
+KZM_TEST(TestStaff)
+
+} // namespace test_staff
+
 #include "test_staff.moc"

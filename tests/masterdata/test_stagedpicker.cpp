@@ -11,6 +11,7 @@
 #include "masterdata/stagedpicker.h"
 #include "messages.h"
 #include "platform/grid.h"
+#include "testmain.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -18,6 +19,8 @@
 #include <QtTest>
 
 #include "masterdata/engine/namespace.h"
+
+namespace test_stagedpicker {
 
 using namespace masterdata;
 
@@ -220,5 +223,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStagedPicker)
+KZM_TEST(TestStagedPicker)
+
+} // namespace test_stagedpicker
+
 #include "test_stagedpicker.moc"

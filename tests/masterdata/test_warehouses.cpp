@@ -10,6 +10,7 @@
 #include "messages.h"
 #include "masterdata/ckgl.h"
 #include "platform/grid.h"
+#include "testmain.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -17,6 +18,8 @@
 #include <QtTest>
 
 #include "masterdata/engine/namespace.h"
+
+namespace test_warehouses {
 
 using namespace masterdata;
 
@@ -210,5 +213,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWarehouses)
+KZM_TEST(TestWarehouses)
+
+} // namespace test_warehouses
+
 #include "test_warehouses.moc"

@@ -2,6 +2,7 @@
 // values, or a line; labels and values follow the query's rows exactly.
 #include "core/query.h"
 #include "platform/chart.h"
+#include "testmain.h"
 
 #include <QBarSet>
 #include <QChart>
@@ -9,6 +10,8 @@
 #include <QStackedBarSeries>
 #include <QValueAxis>
 #include <QtTest>
+
+namespace test_chart {
 
 namespace {
 
@@ -81,5 +84,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestChart)
+KZM_TEST(TestChart)
+
+} // namespace test_chart
+
 #include "test_chart.moc"

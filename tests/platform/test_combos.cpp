@@ -4,10 +4,13 @@
 #include "core/datamodule.h"
 #include "core/query.h"
 #include "fixture.h"
+#include "testmain.h"
 
 #include <QComboBox>
 #include <QSignalSpy>
 #include <QtTest>
+
+namespace test_combos {
 
 namespace {
 
@@ -197,5 +200,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCombos)
+KZM_TEST(TestCombos)
+
+} // namespace test_combos
+
 #include "test_combos.moc"

@@ -9,9 +9,12 @@
 #include "core/query.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
+#include "testmain.h"
 
 #include <QTableView>
 #include <QtTest>
+
+namespace test_formats {
 
 class TestFormats : public QObject {
     Q_OBJECT
@@ -173,5 +176,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFormats)
+KZM_TEST(TestFormats)
+
+} // namespace test_formats
+
 #include "test_formats.moc"

@@ -2,6 +2,7 @@
 #include "platform/datepopup.h"
 #include "platform/forms.h"
 #include "platform/numfmt.h"
+#include "testmain.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -9,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
+
+namespace test_forms {
 
 namespace {
 class Probe : public TForm {
@@ -186,5 +189,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestForms)
+KZM_TEST(TestForms)
+
+} // namespace test_forms
+
 #include "test_forms.moc"

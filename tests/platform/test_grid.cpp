@@ -8,11 +8,14 @@
 #include "platform/filedialogs.h"
 #include "platform/grid.h"
 #include "core/xls.h"
+#include "testmain.h"
 
 #include <QDir>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace test_grid {
 
 namespace {
 
@@ -356,5 +359,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGrid)
+KZM_TEST(TestGrid)
+
+} // namespace test_grid
+
 #include "test_grid.moc"

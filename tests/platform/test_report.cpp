@@ -10,6 +10,7 @@
 #include "platform/listreport.h"
 #include "platform/report.h"
 #include "platform/reportcatalog.h"
+#include "testmain.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QPrinterInfo>
 #include <QtTest>
+
+namespace test_report {
 
 namespace {
 
@@ -513,5 +516,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReport)
+KZM_TEST(TestReport)
+
+} // namespace test_report
+
 #include "test_report.moc"

@@ -5,6 +5,7 @@
 // number whole, the columns where they were on the page before, and the text
 // of the PDF the text on the page.
 #include "core/comm.h"
+#include "testmain.h"
 #include "core/query.h"
 #include "fixture.h"
 #include "formsamples.h"
@@ -16,6 +17,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace test_report_layout {
 
 namespace {
 
@@ -234,5 +237,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReportLayout)
+KZM_TEST(TestReportLayout)
+
+} // namespace test_report_layout
+
 #include "test_report_layout.moc"

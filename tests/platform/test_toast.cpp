@@ -1,12 +1,15 @@
 // The toast rises at the lower right, stays, falls and closes itself while
 // its opener goes on.
 #include "platform/toast.h"
+#include "testmain.h"
 
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
+
+namespace test_toast {
 
 class TestToast : public QObject {
     Q_OBJECT
@@ -53,5 +56,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestToast)
+KZM_TEST(TestToast)
+
+} // namespace test_toast
+
 #include "test_toast.moc"

@@ -5,6 +5,7 @@
 #include "core/query.h"
 #include "fixture.h"
 #include "core/xls.h"
+#include "testmain.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,8 @@
 #include <QtTest>
 #include <cerrno>
 #include <sys/wait.h>
+
+namespace test_xls {
 
 namespace {
 
@@ -411,5 +414,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestXls)
+KZM_TEST(TestXls)
+
+} // namespace test_xls
+
 #include "test_xls.moc"

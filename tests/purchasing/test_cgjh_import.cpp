@@ -11,6 +11,7 @@
 #include "purchasing/cgjh.h"
 #include "purchasing/cgjh_import.h"
 #include "purchasing/engine/cgjh_import_rules.h"
+#include "testmain.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,8 @@
 #include <QtTest>
 
 #include "purchasing/engine/namespace.h"
+
+namespace test_cgjh_import {
 
 using namespace purchasing;
 
@@ -187,5 +190,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCgjhImport)
+KZM_TEST(TestCgjhImport)
+
+} // namespace test_cgjh_import
+
 #include "test_cgjh_import.moc"

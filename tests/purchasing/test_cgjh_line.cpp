@@ -10,6 +10,7 @@
 #include "purchasefixture.h"
 #include "purchasing/cgjh.h"
 #include "purchasing/cgjh_sele.h"
+#include "testmain.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,8 @@
 #include <QtTest>
 
 #include "purchasing/engine/namespace.h"
+
+namespace test_cgjh_line {
 
 using namespace purchasing;
 
@@ -149,5 +152,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCgjhLine)
+KZM_TEST(TestCgjhLine)
+
+} // namespace test_cgjh_line
+
 #include "test_cgjh_line.moc"

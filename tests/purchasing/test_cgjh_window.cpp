@@ -13,6 +13,7 @@
 #include "previews.h"
 #include "purchasing/cgjh.h"
 #include "purchasing/cgjh_pending.h"
+#include "testmain.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -23,6 +24,8 @@
 #include <QtTest>
 
 #include "purchasing/engine/namespace.h"
+
+namespace test_cgjh_window {
 
 using namespace purchasing;
 
@@ -259,5 +262,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCgjhWindow)
+KZM_TEST(TestCgjhWindow)
+
+} // namespace test_cgjh_window
+
 #include "test_cgjh_window.moc"

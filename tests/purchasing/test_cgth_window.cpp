@@ -13,6 +13,7 @@
 #include "platform/grid.h"
 #include "masterdata/partneraccounts.h"
 #include "platform/openers.h"
+#include "testmain.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -23,6 +24,8 @@
 #include <QtTest>
 
 #include "purchasing/engine/namespace.h"
+
+namespace test_cgth_window {
 
 using namespace purchasing;
 
@@ -210,5 +213,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCgthWindow)
+KZM_TEST(TestCgthWindow)
+
+} // namespace test_cgth_window
+
 #include "test_cgth_window.moc"

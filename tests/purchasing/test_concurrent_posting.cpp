@@ -15,12 +15,15 @@
 #include "fixture.h"
 #include "purchasefixture.h"
 #include "purchasing/engine/cgjh_rules.h"
+#include "testmain.h"
 
 #include <QProcess>
 #include <cmath>
 #include <QtTest>
 
 #include "purchasing/engine/namespace.h"
+
+namespace test_concurrent_posting {
 
 using namespace purchasing;
 
@@ -91,7 +94,7 @@ private slots:
             p->setProcessEnvironment(env);
             p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
             p->start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--worker"), QString::number(w), db.path()});
+                     kzm_test::RestartArguments() << QStringLiteral("--worker") << QString::number(w) << db.path());
             workers << p;
         }
         for (QProcess* p : workers) {
@@ -155,7 +158,8 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
+// Started with --worker, the program is one of the workstations.
+int Main(int argc, char** argv)
 {
     if (argc == 4 && qstrcmp(argv[1], "--worker") == 0) {
         QCoreApplication app(argc, argv);
@@ -165,5 +169,9 @@ int main(int argc, char** argv)
     TestConcurrentPosting t;
     return QTest::qExec(&t, argc, argv);
 }
+
+KZM_TEST_MAIN(Main)
+
+} // namespace test_concurrent_posting
 
 #include "test_concurrent_posting.moc"

@@ -9,12 +9,15 @@
 #include "messages.h"
 #include "purchasefixture.h"
 #include "purchasing/cgjh.h"
+#include "testmain.h"
 
 #include <QDateEdit>
 #include <QProcess>
 #include <QtTest>
 
 #include "purchasing/engine/namespace.h"
+
+namespace test_copies {
 
 using namespace purchasing;
 
@@ -174,5 +177,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCopies)
+KZM_TEST(TestCopies)
+
+} // namespace test_copies
+
 #include "test_copies.moc"

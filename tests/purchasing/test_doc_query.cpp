@@ -8,10 +8,13 @@
 #include "purchasing/engine/cgth_posting.h"
 #include "purchasing/engine/cgth_rules.h"
 #include "purchasing/engine/cgth_zdth_rules.h"
+#include "testmain.h"
 
 #include <QtTest>
 
 #include "purchasing/engine/namespace.h"
+
+namespace test_doc_query {
 
 using namespace purchasing;
 
@@ -149,5 +152,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDocQuery)
+KZM_TEST(TestDocQuery)
+
+} // namespace test_doc_query
+
 #include "test_doc_query.moc"

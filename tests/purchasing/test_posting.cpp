@@ -6,11 +6,14 @@
 #include "core/dcomm.h"
 #include "fixture.h"
 #include "purchasefixture.h"
+#include "testmain.h"
 
 #include <QtTest>
 #include <functional>
 
 #include "purchasing/engine/namespace.h"
+
+namespace test_posting {
 
 using namespace purchasing;
 
@@ -133,7 +136,11 @@ QMap<QString, QStringList> Defaults(const Scenario& s)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Scenario)
+} // namespace test_posting
+
+Q_DECLARE_METATYPE(test_posting::Scenario)
+
+namespace test_posting {
 
 class TestPosting : public QObject {
     Q_OBJECT
@@ -495,5 +502,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPosting)
+KZM_TEST(TestPosting)
+
+} // namespace test_posting
+
 #include "test_posting.moc"

@@ -9,11 +9,14 @@
 #include "purchasefixture.h"
 #include "purchasing/engine/cgth_posting.h"
 #include "purchasing/engine/cgth_rules.h"
+#include "testmain.h"
 
 #include <QtTest>
 #include <functional>
 
 #include "purchasing/engine/namespace.h"
+
+namespace test_return_posting {
 
 using namespace purchasing;
 
@@ -168,7 +171,11 @@ QString PostReceipt(const QList<Line>& lines)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Scenario)
+} // namespace test_return_posting
+
+Q_DECLARE_METATYPE(test_return_posting::Scenario)
+
+namespace test_return_posting {
 
 class TestReturnPosting : public QObject {
     Q_OBJECT
@@ -532,5 +539,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReturnPosting)
+KZM_TEST(TestReturnPosting)
+
+} // namespace test_return_posting
+
 #include "test_return_posting.moc"

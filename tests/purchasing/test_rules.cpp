@@ -5,10 +5,13 @@
 #include "core/dcomm.h"
 #include "fixture.h"
 #include "purchasefixture.h"
+#include "testmain.h"
 
 #include <QtTest>
 
 #include "purchasing/engine/namespace.h"
+
+namespace test_rules {
 
 using namespace purchasing;
 
@@ -181,5 +184,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPurchaseRules)
+KZM_TEST(TestPurchaseRules)
+
+} // namespace test_rules
+
 #include "test_rules.moc"

@@ -8,12 +8,15 @@
 #include "core/settings.h"
 #include "fixture.h"
 #include "salesfixture.h"
+#include "testmain.h"
 
 #include <QProcess>
 #include <QtTest>
 #include <cstdio>
 
 #include "sales/engine/namespace.h"
+
+namespace test_concurrent_sales {
 
 using namespace sales;
 using namespace sales_test;
@@ -70,7 +73,7 @@ private slots:
             p->setProcessEnvironment(env);
             p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
             p->start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--worker"), QString::number(w), db.path()});
+                     kzm_test::RestartArguments() << QStringLiteral("--worker") << QString::number(w) << db.path());
             workers << p;
         }
         int posted = 0;
@@ -114,7 +117,8 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
+// Started with --worker, the program is one of the workstations.
+int Main(int argc, char** argv)
 {
     if (argc == 4 && qstrcmp(argv[1], "--worker") == 0) {
         QCoreApplication app(argc, argv);
@@ -124,5 +128,9 @@ int main(int argc, char** argv)
     TestConcurrentSales t;
     return QTest::qExec(&t, argc, argv);
 }
+
+KZM_TEST_MAIN(Main)
+
+} // namespace test_concurrent_sales
 
 #include "test_concurrent_sales.moc"

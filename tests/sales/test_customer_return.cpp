@@ -7,11 +7,14 @@
 #include "sales/engine/xsth_posting.h"
 #include "sales/engine/xsth_rules.h"
 #include "salesfixture.h"
+#include "testmain.h"
 
 #include <QtTest>
 #include <functional>
 
 #include "sales/engine/namespace.h"
+
+namespace test_customer_return {
 
 using namespace sales;
 
@@ -178,7 +181,11 @@ CustomerReturn MakeReturn(const Scenario& s)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Scenario)
+} // namespace test_customer_return
+
+Q_DECLARE_METATYPE(test_customer_return::Scenario)
+
+namespace test_customer_return {
 
 class TestCustomerReturn : public QObject {
     Q_OBJECT
@@ -551,5 +558,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCustomerReturn)
+KZM_TEST(TestCustomerReturn)
+
+} // namespace test_customer_return
+
 #include "test_customer_return.moc"

@@ -2,6 +2,7 @@
 // (another workstation holds them, the disk is full …): the clerk is told,
 // and the document keeps its number and its lines.
 #include "core/dcomm.h"
+#include "testmain.h"
 #include "fixture.h"
 #include "inventory/bsby.h"
 #include "inventory/cfkb.h"
@@ -17,6 +18,8 @@
 #include <functional>
 
 #include "sales/engine/namespace.h"
+
+namespace test_date_change_failures {
 
 using namespace sales;
 
@@ -63,5 +66,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDateChangeFailures)
+KZM_TEST(TestDateChangeFailures)
+
+} // namespace test_date_change_failures
+
 #include "test_date_change_failures.moc"

@@ -5,11 +5,14 @@
 #include "core/dcomm.h"
 #include "fixture.h"
 #include "salesfixture.h"
+#include "testmain.h"
 
 #include <QtTest>
 #include <functional>
 
 #include "sales/engine/namespace.h"
+
+namespace test_sale_posting {
 
 using namespace sales;
 
@@ -153,7 +156,11 @@ QMap<QString, QStringList> Defaults(const Scenario& s, bool audit)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Scenario)
+} // namespace test_sale_posting
+
+Q_DECLARE_METATYPE(test_sale_posting::Scenario)
+
+namespace test_sale_posting {
 
 class TestSalePosting : public QObject {
     Q_OBJECT
@@ -504,5 +511,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSalePosting)
+KZM_TEST_GUILESS(TestSalePosting)
+
+} // namespace test_sale_posting
+
 #include "test_sale_posting.moc"

@@ -18,6 +18,7 @@
 #include "sales/spxs.h"
 #include "sales/spxs_sele.h"
 #include "salesfixture.h"
+#include "testmain.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -27,6 +28,8 @@
 #include <QtTest>
 
 #include "sales/engine/namespace.h"
+
+namespace test_spxs_add {
 
 using namespace sales;
 
@@ -611,5 +614,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSpxsAdd)
+KZM_TEST(TestSpxsAdd)
+
+} // namespace test_spxs_add
+
 #include "test_spxs_add.moc"

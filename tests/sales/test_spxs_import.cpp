@@ -14,6 +14,7 @@
 #include "sales/engine/spxs_lines.h"
 #include "sales/thxs.h"
 #include "salesfixture.h"
+#include "testmain.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,8 @@
 #include <QtTest>
 
 #include "sales/engine/namespace.h"
+
+namespace test_spxs_import {
 
 using namespace sales;
 
@@ -425,5 +428,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSpxsImport)
+KZM_TEST(TestSpxsImport)
+
+} // namespace test_spxs_import
+
 #include "test_spxs_import.moc"

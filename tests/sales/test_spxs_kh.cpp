@@ -21,6 +21,7 @@
 #include "sales/spxs_sele.h"
 #include "sales/spxs_sele_search.h"
 #include "salesfixture.h"
+#include "testmain.h"
 
 #include <QAction>
 #include <QLabel>
@@ -30,6 +31,8 @@
 #include <QtTest>
 
 #include "sales/engine/namespace.h"
+
+namespace test_spxs_kh {
 
 using namespace sales;
 
@@ -401,5 +404,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSpxsKh)
+KZM_TEST(TestSpxsKh)
+
+} // namespace test_spxs_kh
+
 #include "test_spxs_kh.moc"

@@ -6,10 +6,13 @@
 #include "sales/engine/spxs_lines.h"
 #include "sales/engine/spxs_posting.h"
 #include "sales/engine/spxs_rules.h"
+#include "testmain.h"
 
 #include <QtTest>
 
 #include "sales/engine/namespace.h"
+
+namespace test_spxs_lines {
 
 using namespace sales;
 
@@ -134,5 +137,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSpxsLines)
+KZM_TEST(TestSpxsLines)
+
+} // namespace test_spxs_lines
+
 #include "test_spxs_lines.moc"

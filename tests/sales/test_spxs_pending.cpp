@@ -7,11 +7,14 @@
 #include "fixture.h"
 #include "salesfixture.h"
 #include "sales/engine/spxs_lines.h"
+#include "testmain.h"
 
 #include <QtTest>
 #include <functional>
 
 #include "sales/engine/namespace.h"
+
+namespace test_spxs_pending {
 
 using namespace sales;
 
@@ -249,5 +252,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSpxsPending)
+KZM_TEST(TestSpxsPending)
+
+} // namespace test_spxs_pending
+
 #include "test_spxs_pending.moc"

@@ -24,6 +24,7 @@
 #include "sales/spxs_print.h"
 #include "sales/spxs_save.h"
 #include "sales/spxs_save_cecl.h"
+#include "testmain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,11 +43,11 @@
 
 #include "sales/engine/namespace.h"
 
+namespace test_spxs_pending_tab {
+
 using namespace sales;
 
 using namespace sales_test;
-
-namespace {
 
 const QString kNorth = QStringLiteral("100003");
 const QString kNorthName = QStringLiteral("北方贸易");
@@ -106,8 +107,6 @@ int PdfPages(const QString& pdf)
     static const QRegularExpression re(QStringLiteral("Pages:\\s+(\\d+)"));
     return re.match(QString::fromUtf8(p.readAllStandardOutput())).captured(1).toInt();
 }
-
-} // namespace
 
 class TestSpxsPendingTab : public QObject {
     Q_OBJECT
@@ -602,5 +601,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSpxsPendingTab)
+KZM_TEST(TestSpxsPendingTab)
+
+} // namespace test_spxs_pending_tab
+
 #include "test_spxs_pending_tab.moc"

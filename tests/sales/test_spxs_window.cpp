@@ -14,6 +14,7 @@
 #include "sales/engine/spxs_lines.h"
 #include "sales/engine/spxs_rules.h"
 #include "sales/spxs_save.h"
+#include "testmain.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -24,6 +25,8 @@
 #include <QtTest>
 
 #include "sales/engine/namespace.h"
+
+namespace test_spxs_window {
 
 using namespace sales;
 
@@ -232,5 +235,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSpxsWindow)
+KZM_TEST(TestSpxsWindow)
+
+} // namespace test_spxs_window
+
 #include "test_spxs_window.moc"

@@ -17,6 +17,7 @@
 #include "sales/engine/thxs_lines.h"
 #include "sales/thxs_sele.h"
 #include "salesfixture.h"
+#include "testmain.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -28,6 +29,8 @@
 #include <QtTest>
 
 #include "sales/engine/namespace.h"
+
+namespace test_thxs_add {
 
 using namespace sales;
 
@@ -414,5 +417,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestThxsAdd)
+KZM_TEST(TestThxsAdd)
+
+} // namespace test_thxs_add
+
 #include "test_thxs_add.moc"

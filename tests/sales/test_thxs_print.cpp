@@ -30,6 +30,7 @@
 #include "sales/engine/thxs_lines.h"
 #include "sales/thxs_print.h"
 #include "salesfixture.h"
+#include "testmain.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -45,6 +46,8 @@
 #include <QtTest>
 
 #include "sales/engine/namespace.h"
+
+namespace test_thxs_print {
 
 using namespace sales;
 
@@ -468,5 +471,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestThxsPrint)
+KZM_TEST(TestThxsPrint)
+
+} // namespace test_thxs_print
+
 #include "test_thxs_print.moc"

@@ -14,6 +14,7 @@
 #include "sales/engine/thxs_posting.h"
 #include "sales/thxs_query.h"
 #include "salesfixture.h"
+#include "testmain.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -24,6 +25,8 @@
 #include <QtTest>
 
 #include "sales/engine/namespace.h"
+
+namespace test_thxs_query {
 
 using namespace sales;
 
@@ -370,5 +373,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestThxsQuery)
+KZM_TEST(TestThxsQuery)
+
+} // namespace test_thxs_query
+
 #include "test_thxs_query.moc"

@@ -14,6 +14,7 @@
 #include "sales/engine/thxs_lines.h"
 #include "sales/thxs_sele.h"
 #include "salesfixture.h"
+#include "testmain.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -24,6 +25,8 @@
 #include <QtTest>
 
 #include "sales/engine/namespace.h"
+
+namespace test_thxs_window {
 
 using namespace sales;
 
@@ -209,5 +212,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestThxsWindow)
+KZM_TEST(TestThxsWindow)
+
+} // namespace test_thxs_window
+
 #include "test_thxs_window.moc"

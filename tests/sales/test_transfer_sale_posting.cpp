@@ -9,10 +9,13 @@
 #include "fixture.h"
 #include "sales/engine/thxs_posting.h"
 #include "salesfixture.h"
+#include "testmain.h"
 
 #include <QtTest>
 
 #include "sales/engine/namespace.h"
+
+namespace test_transfer_sale_posting {
 
 using namespace sales;
 
@@ -88,7 +91,11 @@ QString Today()
 
 } // namespace
 
-Q_DECLARE_METATYPE(TransferDifference)
+} // namespace test_transfer_sale_posting
+
+Q_DECLARE_METATYPE(test_transfer_sale_posting::TransferDifference)
+
+namespace test_transfer_sale_posting {
 
 class TestTransferSalePosting : public QObject {
     Q_OBJECT
@@ -377,5 +384,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTransferSalePosting)
+KZM_TEST(TestTransferSalePosting)
+
+} // namespace test_transfer_sale_posting
+
 #include "test_transfer_sale_posting.moc"

@@ -13,6 +13,7 @@
 #include "sales/xsdjcx.h"
 #include "sales/xsth.h"
 #include "salesfixture.h"
+#include "testmain.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -23,11 +24,11 @@
 
 #include "sales/engine/namespace.h"
 
+namespace test_xsdjcx_window {
+
 using namespace sales;
 
 using namespace sales_test;
-
-namespace {
 
 const QString kReturned = "XS000000000001"; // returned whole before
 const QString kOpen = "XS000000000002";
@@ -88,8 +89,6 @@ int ColumnOf(const DataGrid* g, const QString& field)
         if (g->columnAt(i).field() == field) return i;
     return -1;
 }
-
-} // namespace
 
 class TestXsdjcxWindow : public QObject {
     Q_OBJECT
@@ -257,5 +256,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestXsdjcxWindow)
+KZM_TEST(TestXsdjcxWindow)
+
+} // namespace test_xsdjcx_window
+
 #include "test_xsdjcx_window.moc"

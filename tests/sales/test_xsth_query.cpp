@@ -7,10 +7,13 @@
 #include "fixture.h"
 #include "sales/engine/xsth_query.h"
 #include "salesfixture.h"
+#include "testmain.h"
 
 #include <QtTest>
 
 #include "sales/engine/namespace.h"
+
+namespace test_xsth_query {
 
 using namespace sales;
 
@@ -116,7 +119,11 @@ SalesDocQuery March(const QString& keyword = {})
 
 } // namespace
 
-Q_DECLARE_METATYPE(SalesDocQuery)
+} // namespace test_xsth_query
+
+Q_DECLARE_METATYPE(test_xsth_query::SalesDocQuery)
+
+namespace test_xsth_query {
 
 class TestXsthQuery : public QObject {
     Q_OBJECT
@@ -326,5 +333,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestXsthQuery)
+KZM_TEST(TestXsthQuery)
+
+} // namespace test_xsth_query
+
 #include "test_xsth_query.moc"

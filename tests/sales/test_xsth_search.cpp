@@ -14,6 +14,7 @@
 #include "sales/xsth.h"
 #include "sales/xsth_search.h"
 #include "salesfixture.h"
+#include "testmain.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -23,6 +24,8 @@
 #include <QtTest>
 
 #include "sales/engine/namespace.h"
+
+namespace test_xsth_search {
 
 using namespace sales;
 
@@ -127,7 +130,11 @@ void AnswerSearch(const Answer& a, QString* customerText, int* pickerRows)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Answer)
+} // namespace test_xsth_search
+
+Q_DECLARE_METATYPE(test_xsth_search::Answer)
+
+namespace test_xsth_search {
 
 class TestXsthSearch : public QObject {
     Q_OBJECT
@@ -261,5 +268,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestXsthSearch)
+KZM_TEST(TestXsthSearch)
+
+} // namespace test_xsth_search
+
 #include "test_xsth_search.moc"

@@ -19,6 +19,7 @@
 #include "sales/xsth_add.h"
 #include "sales/xsth_sele.h"
 #include "salesfixture.h"
+#include "testmain.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -32,11 +33,11 @@
 
 #include "sales/engine/namespace.h"
 
+namespace test_xsth_window {
+
 using namespace sales;
 
 using namespace sales_test;
-
-namespace {
 
 const QString kSaleNo = "XS240310010001";
 
@@ -87,8 +88,6 @@ struct WindowFixture {
         return nullptr;
     }
 };
-
-} // namespace
 
 class TestXsthWindow : public QObject {
     Q_OBJECT
@@ -355,5 +354,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestXsthWindow)
+KZM_TEST(TestXsthWindow)
+
+} // namespace test_xsth_window
+
 #include "test_xsth_window.moc"

@@ -12,6 +12,7 @@
 #include "shell/guide.h"
 #include "shell/rjbz.h"
 #include "shell/xtwh.h"
+#include "testmain.h"
 
 #include <QAction>
 #include <QLabel>
@@ -23,6 +24,8 @@
 #include <QtTest>
 
 #include "sales/engine/namespace.h"
+
+namespace test_admin_tools {
 
 using namespace sales;
 
@@ -170,5 +173,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAdminTools)
+KZM_TEST(TestAdminTools)
+
+} // namespace test_admin_tools
+
 #include "test_admin_tools.moc"

@@ -3,6 +3,7 @@
 // indexes are rebuilt (after a copy of the file as it stood) or a backup is
 // restored; a damaged table is refused with the way to restore a backup.
 #include "admin/engine/maintenance.h"
+#include "testmain.h"
 #include "core/comm.h"
 #include "core/dbengine.h"
 #include "core/dcomm.h"
@@ -19,6 +20,8 @@
 
 #include "admin/engine/namespace.h"
 #include "inventory/engine/namespace.h"
+
+namespace test_damaged_books {
 
 using namespace admin;
 using namespace inventory;
@@ -252,5 +255,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDamagedBooks)
+KZM_TEST(TestDamagedBooks)
+
+} // namespace test_damaged_books
+
 #include "test_damaged_books.moc"

@@ -7,6 +7,7 @@
 #include "purchasing/cgjh.h"
 #include "dialogs.h"
 #include "messages.h"
+#include "testmain.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -17,6 +18,8 @@
 #include <QtTest>
 
 #include "sales/engine/namespace.h"
+
+namespace test_dispatch {
 
 using namespace sales;
 
@@ -285,5 +288,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDispatch)
+KZM_TEST(TestDispatch)
+
+} // namespace test_dispatch
+
 #include "test_dispatch.moc"

@@ -3,6 +3,7 @@
 // next start gives both up, and the next copy gets that number with no lines
 // of the killed one under it.
 #include "core/comm.h"
+#include "testmain.h"
 #include "core/dcomm.h"
 #include "core/document.h"
 #include "fixture.h"
@@ -11,6 +12,8 @@
 #include <QProcess>
 #include <QSysInfo>
 #include <QtTest>
+
+namespace test_document_kinds {
 
 class TestDocumentKinds : public QObject {
     Q_OBJECT
@@ -60,5 +63,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDocumentKinds)
+KZM_TEST_GUILESS(TestDocumentKinds)
+
+} // namespace test_document_kinds
+
 #include "test_document_kinds.moc"

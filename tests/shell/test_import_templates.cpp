@@ -4,6 +4,7 @@
 // Needs LibreOffice (soffice) and its Python bridge (python3-uno), which
 // scripts/install-deps installs; without them the test is skipped.
 #include "core/comm.h"
+#include "testmain.h"
 #include "core/dcomm.h"
 #include "fixture.h"
 #include "inventory/engine/kcdb_rules.h"
@@ -22,6 +23,8 @@
 #include "inventory/engine/namespace.h"
 #include "purchasing/engine/namespace.h"
 #include "sales/engine/namespace.h"
+
+namespace test_import_templates {
 
 using namespace masterdata;
 using namespace inventory;
@@ -121,5 +124,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestImportTemplates)
+KZM_TEST(TestImportTemplates)
+
+} // namespace test_import_templates
+
 #include "test_import_templates.moc"

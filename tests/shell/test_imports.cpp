@@ -4,6 +4,7 @@
 // rows. Two subsystems once had a row type of one name with two layouts, and
 // whichever the linker kept broke the other's import.
 #include "core/codes.h"
+#include "testmain.h"
 #include "core/comm.h"
 #include "core/document.h"
 #include "core/dcomm.h"
@@ -20,6 +21,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QtTest>
+
+namespace test_imports {
 
 namespace {
 
@@ -173,5 +176,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestImports)
+KZM_TEST(TestImports)
+
+} // namespace test_imports
+
 #include "test_imports.moc"

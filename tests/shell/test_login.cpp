@@ -9,6 +9,7 @@
 #include "shell/xtsd.h"
 #include "dialogs.h"
 #include "messages.h"
+#include "testmain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,6 +20,8 @@
 #include <QtTest>
 
 #include "sales/engine/namespace.h"
+
+namespace test_login {
 
 using namespace sales;
 
@@ -367,5 +370,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLogin)
+KZM_TEST(TestLogin)
+
+} // namespace test_login
+
 #include "test_login.moc"

@@ -5,11 +5,14 @@
 #include "dialogs.h"
 #include "messages.h"
 #include "shell/xtwh.h"
+#include "testmain.h"
 
 #include <QPushButton>
 #include <QtTest>
 
 #include "sales/engine/namespace.h"
+
+namespace test_maintenance_hub {
 
 using namespace sales;
 
@@ -54,5 +57,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMaintenanceHub)
+KZM_TEST(TestMaintenanceHub)
+
+} // namespace test_maintenance_hub
+
 #include "test_maintenance_hub.moc"

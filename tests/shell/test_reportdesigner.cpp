@@ -5,6 +5,7 @@
 #include "dialogs.h"
 #include "messages.h"
 #include "platform/reportdesigner.h"
+#include "testmain.h"
 
 #include <QApplication>
 #include <QFile>
@@ -17,6 +18,8 @@
 #include <functional>
 
 #include "sales/engine/namespace.h"
+
+namespace test_reportdesigner {
 
 using namespace sales;
 
@@ -124,5 +127,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReportDesigner)
+KZM_TEST(TestReportDesigner)
+
+} // namespace test_reportdesigner
+
 #include "test_reportdesigner.moc"

@@ -5,6 +5,7 @@
 // the clerk types it as it reads or with full-width punctuation. The
 // statements of the rules and the search boxes of the windows alike.
 #include "admin/engine/maintenance.h"
+#include "testmain.h"
 #include "admin/viewlog.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
@@ -46,6 +47,8 @@
 #include "inventory/engine/namespace.h"
 #include "purchasing/engine/namespace.h"
 #include "sales/engine/namespace.h"
+
+namespace test_search_names {
 
 using namespace masterdata;
 using namespace admin;
@@ -374,5 +377,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSearchNames)
+KZM_TEST(TestSearchNames)
+
+} // namespace test_search_names
+
 #include "test_search_names.moc"

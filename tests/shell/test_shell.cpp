@@ -4,6 +4,7 @@
 #include "shell/mainform.h"
 #include "shell/singleinstance.h"
 #include "messages.h"
+#include "testmain.h"
 
 #include <QDir>
 #include <QLabel>
@@ -13,6 +14,8 @@
 #include <unistd.h>
 
 #include "sales/engine/namespace.h"
+
+namespace test_shell {
 
 using namespace sales;
 
@@ -140,5 +143,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShell)
+KZM_TEST(TestShell)
+
+} // namespace test_shell
+
 #include "test_shell.moc"

@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "shell/skin.h"
 #include "fixture.h"
+#include "testmain.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +18,8 @@
 #include <QtTest>
 
 #include "sales/engine/namespace.h"
+
+namespace test_skin {
 
 using namespace sales;
 
@@ -158,5 +161,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSkin)
+KZM_TEST(TestSkin)
+
+} // namespace test_skin
+
 #include "test_skin.moc"

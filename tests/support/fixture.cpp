@@ -7,27 +7,31 @@
 #include "core/settings.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QThread>
+#include <filesystem>
 
 namespace {
-void CopyTree(const QString& from, const QString& to)
+std::filesystem::path FsPath(const QString& path)
 {
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString src = it.next();
-        const QString rel = QDir(from).relativeFilePath(src);
-        const QString dst = QDir(to).filePath(rel);
-        if (QFileInfo(src).isDir()) QDir().mkpath(dst);
-        else QFile::copy(src, dst);
-    }
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+// Plain copies: QFile::copy writes each file through a temporary that it
+// syncs to disk, which costs more than many a test itself.
+void Copy(const QString& from, const QString& to)
+{
+    std::error_code error;
+    std::filesystem::copy(FsPath(from), FsPath(to), std::filesystem::copy_options::recursive, error);
+    if (error) qFatal("test folder: copying %s: %s", qPrintable(from), error.message().c_str());
 }
 // Chooses the engine before anything reads the settings.
 const bool g_onServer = [] {
@@ -68,39 +72,72 @@ void Admin(const QString& sql)
     if (!q.exec(sql)) qFatal("test server: %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
 }
 
-// The process's books are made once with every table and its seed rows; each
-// fixture then starts from a copy of them.
+// The process's books on the server.
 const QByteArray& ProcessDatabase()
 {
     static const QByteArray name = "kzmt_" + QByteArray::number(QCoreApplication::applicationPid());
     return name;
 }
 
-QString TemplateDatabase()
+bool DatabaseExists(const QString& name)
 {
-    return QStringLiteral("kzmtpl_%1").arg(QCoreApplication::applicationPid());
+    QSqlQuery q(Maintenance());
+    q.prepare(QStringLiteral("select 1 from pg_database where datname=?"));
+    q.addBindValue(name);
+    if (!q.exec()) qFatal("test server: %s", qPrintable(q.lastError().text()));
+    return q.next();
 }
 
-bool g_templateMade = false;
-
-// Drops the template when the application object ends (Qt still running).
-void DropTemplate()
+// The books every fixture starts from: every table with its seed rows, made
+// once on the server by the first test process that needs them (the others
+// wait for it) and kept while the server runs; each fixture copies them. The
+// name follows the build of the core library, so a server kept across builds
+// never hands out books of an older schema.
+QString TemplateDatabase()
 {
-    QSqlQuery(Maintenance()).exec(QStringLiteral("drop database if exists \"%1\" with (force)").arg(TemplateDatabase()));
-    QSqlDatabase::database(QStringLiteral("kzm_test_admin"), false).close();
+    static const QString name = [] {
+        const QFileInfo core(QStringLiteral(KZM_CORE_LIBRARY));
+        QCryptographicHash h(QCryptographicHash::Sha1);
+        h.addData(core.absoluteFilePath().toUtf8());
+        h.addData(QByteArray::number(core.size()));
+        h.addData(QByteArray::number(core.lastModified().toMSecsSinceEpoch()));
+        return QStringLiteral("kzmtpl_") + QString::fromLatin1(h.result().toHex().left(16));
+    }();
+    return name;
+}
+
+void MakeTemplateOnce()
+{
+    static bool made = false;
+    if (made) return;
+    const QString name = TemplateDatabase();
+    // Built under a name of this process and renamed when complete: a
+    // process that dies halfway leaves no template behind.
+    const QString building = QString::fromLatin1(ProcessDatabase()) + QStringLiteral("_tpl");
+    Admin(QStringLiteral("select pg_advisory_lock(7305521)"));
+    if (!DatabaseExists(name)) {
+        qputenv("KZM_DATABASE_NAME", building.toLatin1());
+        Admin(QStringLiteral("drop database if exists \"%1\" with (force)").arg(building));
+        try {
+            delete new TF_DataModule(true);
+        } catch (const DbError& e) {
+            qFatal("test server: the template: %s", qPrintable(e.message()));
+        }
+        qputenv("KZM_DATABASE_NAME", ProcessDatabase());
+        Admin(QStringLiteral("alter database \"%1\" rename to \"%2\"").arg(building, name));
+        Admin(QStringLiteral("alter database \"%1\" with is_template true allow_connections false").arg(name));
+    }
+    Admin(QStringLiteral("select pg_advisory_unlock(7305521)"));
+    made = true;
 }
 
 void StartFromTemplate()
 {
-    if (!g_templateMade) {
-        qputenv("KZM_DATABASE_NAME", TemplateDatabase().toLatin1());
-        Admin(QStringLiteral("drop database if exists \"%1\" with (force)").arg(TemplateDatabase()));
-        delete new TF_DataModule(true);
-        qputenv("KZM_DATABASE_NAME", ProcessDatabase());
-        g_templateMade = true;
-        qAddPostRoutine(DropTemplate);
-    }
-    Admin(QStringLiteral("create database \"%1\" template \"%2\"").arg(QString::fromLatin1(ProcessDatabase()), TemplateDatabase()));
+    MakeTemplateOnce();
+    // Copied file by file: copying through the server's log page by page costs
+    // the server several times as much for books of a few rows.
+    Admin(QStringLiteral("create database \"%1\" template \"%2\" strategy file_copy")
+              .arg(QString::fromLatin1(ProcessDatabase()), TemplateDatabase()));
 }
 
 } // namespace
@@ -129,8 +166,8 @@ TestProgramFolder::TestProgramFolder()
     QDir root(dir_.path());
     root.mkpath(QStringLiteral("data"));
     for (const char* sub : {"report", "模板文件", "skinfiles"})
-        CopyTree(QDir(res).filePath(QString::fromUtf8(sub)), root.filePath(QString::fromUtf8(sub)));
-    QFile::copy(QDir(res).filePath(QStringLiteral("readme.htm")), root.filePath(QStringLiteral("readme.htm")));
+        Copy(QDir(res).filePath(QString::fromUtf8(sub)), root.filePath(QString::fromUtf8(sub)));
+    Copy(QDir(res).filePath(QStringLiteral("readme.htm")), root.filePath(QStringLiteral("readme.htm")));
     SetProgramDir(dir_.path());
     DropTestDatabases(); // on the server the program folder starts without databases too
 }
@@ -173,10 +210,50 @@ QStringList Rows(const QString& sql, const SqlParams& params)
     return out;
 }
 
+// One statement for the whole database (a check of every statement of a
+// posting dumps it a few hundred times): one row, a column per table with
+// its rows joined in id order. On the server a row reads as its own text
+// form, and the connection prepares the statement once (planning it costs
+// the server more than running it). SQLite has no text form of a row, so
+// there each row lists its columns, read from the catalogue first.
 QMap<QString, QStringList> FullDump()
 {
+    const QStringList tables = SchemaTables();
+    QSqlQuery q(QSqlDatabase::database(QString::fromLatin1(kMainConnection), false));
+    q.setForwardOnly(true);
+    const auto run = [&q](const QString& sql) {
+        if (!q.exec(sql)) throw DbError(q.lastError().text(), sql);
+    };
+    QStringList columns;
+    if (g_onServer) {
+        run(QStringLiteral("select count(*) from pg_prepared_statements where name='kzm_test_dump'"));
+        if (!q.next() || q.value(0).toInt() == 0) {
+            for (const QString& t : tables)
+                columns << QStringLiteral("(select string_agg(cast(dump_row as text), chr(30) order by dump_row.id) "
+                                          "from %1 dump_row)")
+                               .arg(t);
+            run(QStringLiteral("prepare kzm_test_dump as select ") + columns.join(QStringLiteral(", ")));
+        }
+        run(QStringLiteral("execute kzm_test_dump"));
+    } else {
+        QMap<QString, QStringList> fields;
+        for (const QString& row : Rows(QStringLiteral("select m.name, p.name from sqlite_master m "
+                                                      "join pragma_table_info(m.name) p where m.type='table' "
+                                                      "order by m.name, p.cid"))) {
+            const qsizetype bar = row.indexOf(QLatin1Char('|'));
+            fields[row.left(bar)] << QStringLiteral("quote(%1)").arg(row.mid(bar + 1));
+        }
+        for (const QString& t : tables)
+            columns << QStringLiteral("(select group_concat(r, char(30)) from (select %2 as r from %1 order by id))")
+                           .arg(t, fields.value(t).join(QStringLiteral("||'|'||")));
+        run(QStringLiteral("select ") + columns.join(QStringLiteral(", ")));
+    }
+    if (!q.next() || q.record().count() != tables.size()) qFatal("FullDump: no row of %d tables", int(tables.size()));
     QMap<QString, QStringList> all;
-    for (const QString& t : SchemaTables()) all.insert(t, Rows(QStringLiteral("select * from %1 order by id").arg(t)));
+    for (int i = 0; i < tables.size(); ++i) {
+        const QVariant rows = q.value(i);
+        all.insert(tables.at(i), rows.isNull() ? QStringList() : rows.toString().split(QChar(0x1e)));
+    }
     return all;
 }
 
