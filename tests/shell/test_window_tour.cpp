@@ -43,6 +43,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -158,6 +159,14 @@ QStringList CutWidgets(QWidget* window)
         const int need = c->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, text, c).width();
         if (c->width() < need)
             cut << QStringLiteral("下拉框 %1「%2」 %3<%4").arg(Where(c), c->currentText()).arg(c->width()).arg(need);
+    }
+    // A box that shows a value the clerk does not type (the chosen class).
+    for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
+        if (!Shown(e, window) || !e->isReadOnly() || e->text().isEmpty()) continue;
+        if (qobject_cast<QComboBox*>(e->parentWidget())) continue;
+        const int need = e->fontMetrics().horizontalAdvance(e->text()) + 8;
+        if (e->contentsRect().width() < need)
+            cut << QStringLiteral("文本框 %1「%2」 %3<%4").arg(Where(e), e->text()).arg(e->contentsRect().width()).arg(need);
     }
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
         if (!Shown(b, window) || b->text().isEmpty() || qobject_cast<QPushButton*>(b) == nullptr) continue;
