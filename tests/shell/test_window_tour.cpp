@@ -20,14 +20,17 @@
 #include "inventory/kcdb_sele.h"
 #include "inventory/kcpd.h"
 #include "masterdata/partnerpanel.h"
+#include "masterdata/spxxgl_edit.h"
 #include "messages.h"
 #include "platform/grid.h"
 #include "purchasing/cgjh.h"
 #include "purchasing/cgjh_add.h"
+#include "purchasing/cgjh_pending.h"
 #include "purchasing/cgjh_sele.h"
 #include "purchasing/cgth.h"
 #include "sales/spxs.h"
 #include "sales/spxs_add.h"
+#include "sales/spxs_check.h"
 #include "sales/spxs_kh.h"
 #include "sales/xsdjcx.h"
 #include "sales/thxs.h"
@@ -41,6 +44,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -270,13 +274,23 @@ private slots:
     {
         QTest::addColumn<int>("amountDecimals");
         QTest::addColumn<QString>("skin");
-        QTest::newRow("two places") << 2 << QString();
-        QTest::newRow("three places, dark") << 3 << QStringLiteral("DarkSide");
+        QTest::addColumn<int>("pointSize"); // 0: the platform's font
+        QTest::newRow("two places") << 2 << QString() << 0;
+        QTest::newRow("three places, dark") << 3 << QStringLiteral("DarkSide") << 0;
+        QTest::newRow("a desktop font of 10 points") << 2 << QString() << 10;
     }
     void everyWindowFitsAndShowsItsTextWhole()
     {
         QFETCH(int, amountDecimals);
         QFETCH(QString, skin);
+        QFETCH(int, pointSize);
+        const QFont platformFont = QApplication::font();
+        const auto restoreFont = qScopeGuard([&] { QApplication::setFont(platformFont); });
+        if (pointSize > 0) {
+            QFont f = platformFont;
+            f.setPointSize(pointSize);
+            QApplication::setFont(f);
+        }
         TestDatabase db;
         MessageRecorder msgs;
         SeedBooks();
@@ -293,7 +307,7 @@ private slots:
                 faults << w->objectName() + QStringLiteral(" 超出屏幕 %1×%2").arg(g.width()).arg(g.height());
             for (const QString& c : CutWidgets(w)) faults << w->objectName() + QStringLiteral(": ") + c;
             for (const QString& s : StrayAmounts(w)) faults << w->objectName() + QStringLiteral(" 金额: ") + s;
-            if (amountDecimals == 2) Shoot(w, w->objectName());
+            if (amountDecimals == 2 && pointSize == 0) Shoot(w, w->objectName());
             // The partner list its "…" button opens gets the window's height.
             for (PartnerPanel* p : w->findChildren<PartnerPanel*>()) {
                 auto* pick = w->findChild<QAbstractButton*>(QStringLiteral("btnSeleGhs"));
@@ -305,7 +319,7 @@ private slots:
                 if (!p->isVisible() || rows < 8)
                     faults << w->objectName() + QStringLiteral(" 往来单位列表只显示 %1 行").arg(rows);
                 for (const QString& c : CutWidgets(w)) faults << w->objectName() + QStringLiteral(": ") + c;
-                if (amountDecimals == 2) Shoot(w, w->objectName() + QStringLiteral("_partners"));
+                if (amountDecimals == 2 && pointSize == 0) Shoot(w, w->objectName() + QStringLiteral("_partners"));
                 p->hide();
             }
             w->hide();
@@ -343,10 +357,27 @@ private slots:
         MessageRecorder msgs;
         SeedBooks();
         QVERIFY(ChangeSkin(StoredSkinName()));
+        // A staged line of large figures in the pickers' 所选商品.
+        ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, a_name, ts_dzl, ts_zhdj) "
+                "values ('10010001', 1234.5, 1000, 1234500, 'admin', 1, 1234.5)");
         QStringList faults;
         auto check = [&faults](QWidget* d) {
             Settle();
             for (const QString& c : CutWidgets(d)) faults << d->objectName() + QStringLiteral(": ") + c;
+            // The staged lines' figures are in view without scrolling.
+            for (QGroupBox* box : d->findChildren<QGroupBox*>()) {
+                if (box->title() != QStringLiteral("所选商品") || !box->isVisibleTo(d)) continue;
+                for (DataGrid* g : box->findChildren<DataGrid*>()) {
+                    QHeaderView* h = g->view()->horizontalHeader();
+                    for (int i = 0; i < g->columnCount(); ++i)
+                        if (g->columnAt(i).isNumeric() && !g->view()->isColumnHidden(i) &&
+                            h->sectionPosition(i) + h->sectionSize(i) > g->view()->viewport()->width())
+                            faults << d->objectName() + QStringLiteral(": 所选商品的「%1」不在视野内 (%2>%3)")
+                                                          .arg(g->columnAt(i).caption())
+                                                          .arg(h->sectionPosition(i) + h->sectionSize(i))
+                                                          .arg(g->view()->viewport()->width());
+                }
+            }
             for (const QString& s : StrayAmounts(d)) faults << d->objectName() + QStringLiteral(" 金额: ") + s;
             Shoot(d, d->objectName());
         };
@@ -392,6 +423,29 @@ private slots:
         });
         Kept(F_Kcdb_Sele)->run({TransferLineRequest::Mode::AddStaged, QStringLiteral("10010001"), QStringLiteral("100001"),
                                  Money(1)});
+        // The audit boxes of the waiting documents.
+        AnswerNextDialog<TF_Cgjh_Check>([&](TF_Cgjh_Check* d) {
+            check(d);
+            d->close();
+        });
+        AskPendingAudit({QStringLiteral("JH240301010001"), QStringLiteral("P-0001"), QStringLiteral("2024-03-01"),
+                         QStringLiteral("华东五金"), QStringLiteral("主仓库"), QStringLiteral("张三"),
+                         QStringLiteral("admin"), Money(1305), Money(1305), 0, {}});
+        AnswerNextDialog<TF_Spxs_Check>([&](TF_Spxs_Check* d) {
+            check(d);
+            d->close();
+        });
+        AuditPendingSaleInDialog({QStringLiteral("XS240301010002"), QStringLiteral("P-0002"),
+                                  QStringLiteral("2024-03-01"), QStringLiteral("华南商贸"), QStringLiteral("主仓库"),
+                                  QStringLiteral("张三"), QStringLiteral("admin"), Money(100), Money(100), 0, {}});
+        // A new goods item with its opening stock's warehouse beside it.
+        TF_Spxxgl_Add* goods = Kept(F_Spxxgl_Add);
+        ShowWindow(goods);
+        goods->findChild<QWidget*>(QStringLiteral("g_kc"))->setFocus();
+        Settle();
+        QVERIFY(goods->findChild<QWidget*>(QStringLiteral("RzPanel_Ck"))->isVisible());
+        check(goods);
+        delete goods;
         QCOMPARE(PendingDialogAnswers(), 0);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         for (QDialog* w : FunctionWindows()) delete w;
