@@ -11,29 +11,40 @@
 // runs on the X server of the display instead of an offscreen screen.
 #include "core/comm.h"
 #include "core/dcomm.h"
+#include "core/query.h"
 #include "dialogs.h"
 #include "fixture.h"
 #include "inventory/bsby.h"
+#include "inventory/bsby_add.h"
 #include "inventory/cfkb.h"
 #include "inventory/kccx_jth.h"
 #include "inventory/kcdb.h"
+#include "inventory/kcdb_add.h"
+#include "inventory/kcdb_import.h"
 #include "inventory/kcdb_sele.h"
 #include "inventory/kcpd.h"
+#include "inventory/kcpd_add.h"
 #include "masterdata/partnerpanel.h"
 #include "masterdata/spxxgl_edit.h"
 #include "messages.h"
 #include "platform/grid.h"
 #include "purchasing/cgjh.h"
 #include "purchasing/cgjh_add.h"
+#include "purchasing/cgjh_import.h"
 #include "purchasing/cgjh_pending.h"
 #include "purchasing/cgjh_sele.h"
 #include "purchasing/cgth.h"
+#include "purchasing/cgth_add.h"
+#include "purchasing/cgth_zdth.h"
 #include "sales/spxs.h"
 #include "sales/spxs_add.h"
 #include "sales/spxs_check.h"
+#include "sales/spxs_import.h"
 #include "sales/spxs_kh.h"
-#include "sales/xsdjcx.h"
+#include "sales/spxs_sele.h"
 #include "sales/thxs.h"
+#include "sales/thxs_add.h"
+#include "sales/xsdjcx.h"
 #include "sales/xsth.h"
 #include "sales/xsth_add.h"
 #include "sales/xsth_sele.h"
@@ -351,17 +362,24 @@ private slots:
 
     // The pickers and line dialogs the document windows open, opened the
     // clerk's way, at the same size.
+    void pickersAndLineDialogsShowTheirTextWhole_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::newRow("the books' skin") << QString();
+        QTest::newRow("dark") << QStringLiteral("DarkSide");
+    }
     void pickersAndLineDialogsShowTheirTextWhole()
     {
+        QFETCH(QString, skin);
         TestDatabase db;
         MessageRecorder msgs;
         SeedBooks();
-        QVERIFY(ChangeSkin(StoredSkinName()));
+        QVERIFY(ChangeSkin(skin.isEmpty() ? StoredSkinName() : skin));
         // A staged line of large figures in the pickers' 所选商品.
         ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, a_name, ts_dzl, ts_zhdj) "
                 "values ('10010001', 1234.5, 1000, 1234500, 'admin', 1, 1234.5)");
         QStringList faults;
-        auto check = [&faults](QWidget* d) {
+        auto check = [&faults, &skin](QWidget* d) {
             Settle();
             for (const QString& c : CutWidgets(d)) faults << d->objectName() + QStringLiteral(": ") + c;
             // The staged lines' figures are in view without scrolling.
@@ -379,7 +397,7 @@ private slots:
                 }
             }
             for (const QString& s : StrayAmounts(d)) faults << d->objectName() + QStringLiteral(" 金额: ") + s;
-            Shoot(d, d->objectName());
+            if (skin.isEmpty()) Shoot(d, d->objectName());
         };
         struct Opener {
             QDialog* window;
@@ -447,8 +465,47 @@ private slots:
         check(goods);
         delete goods;
         QCOMPARE(PendingDialogAnswers(), 0);
+        // Kept windows go with the books they were opened on.
+        QList<QPointer<QDialog>> kept;
+        for (QDialog* w : std::initializer_list<QDialog*>{F_Cgjh_Add, F_Cgth_Add, F_Spxs_Add, F_Xsth_Add, F_Thxs_Add,
+                                                          F_Kcdb_Add, F_Bsby_Add, F_Kcpd_Add, F_Xsth_Sele, F_Kcdb_Sele,
+                                                          F_Cgjh_Check, F_Spxs_Check})
+            kept << w;
+        for (const Opener& o : openers) kept << o.window;
+        for (QDialog* w : FunctionWindows()) kept << w;
+        for (const QPointer<QDialog>& w : kept) delete w.data();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-        for (QDialog* w : FunctionWindows()) delete w;
+    }
+
+    // No list of one window is a list of another: a window that opens its
+    // list with its own statement never changes what another window shows.
+    void everyWindowKeepsItsOwnLists()
+    {
+        TestDatabase db;
+        QList<QDialog*> windows = FunctionWindows();
+        windows << Kept(F_Cgjh_Add) << Kept(F_Cgth_Add) << Kept(F_Spxs_Add) << Kept(F_Xsth_Add) << Kept(F_Thxs_Add)
+                << Kept(F_Kcdb_Add) << Kept(F_Bsby_Add) << Kept(F_Kcpd_Add) << Kept(F_Spxs_Import)
+                << Kept(F_Spxs_Cgd_Import) << Kept(F_Cgjh_Import) << Kept(F_Kcdb_Import) << Kept(F_Spxs_Sele)
+                << Kept(F_Xsth_Sele) << Kept(F_Spxs_Kh) << Kept(F_Cgth_Zdth);
+        QHash<Query*, QString> owner;
+        QStringList shared;
+        for (QDialog* w : windows)
+            for (DataGrid* g : w->findChildren<DataGrid*>()) {
+                if (g->window() != w) continue; // a window within a window: counted as itself
+                Query* q = g->query();
+                if (!q) continue;
+                const QString other = owner.value(q);
+                if (!other.isEmpty() && other != w->objectName())
+                    shared << QStringLiteral("%1: %2 / %3")
+                                  .arg(q->objectName(), qMin(other, w->objectName()), qMax(other, w->objectName()));
+                owner.insert(q, w->objectName());
+            }
+        shared.removeDuplicates();
+        QList<QPointer<QDialog>> kept;
+        for (QDialog* w : windows)
+            if (!kept.contains(w)) kept << w;
+        for (const QPointer<QDialog>& w : kept) delete w.data();
+        QVERIFY2(shared.isEmpty(), qPrintable(shared.join(QLatin1Char('\n'))));
     }
 };
 
