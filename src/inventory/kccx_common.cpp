@@ -31,6 +31,14 @@ ClassPanel::ClassPanel(QWidget* parent, QLineEdit* field, std::function<void()> 
     l->addLayout(ButtonBar({btnOK, btnExit}));
     field_->setReadOnly(true);
     field_->installEventFilter(this);
+    // The class chosen reads whole in its box.
+    const auto fit = [f = field_] {
+        const int text = f->fontMetrics().horizontalAdvance(f->text().isEmpty() ? QStringLiteral("所有类别") : f->text());
+        const QMargins m = f->textMargins();
+        f->setMinimumWidth(qMin(text + m.left() + m.right() + 16, 260));
+    };
+    connect(field_, &QLineEdit::textChanged, this, fit);
+    fit();
     hide();
 }
 

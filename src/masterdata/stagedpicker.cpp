@@ -11,9 +11,13 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QStyle>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -225,6 +229,38 @@ void TStagedGoodsPicker::openStaged()
 {
     const SqlText staged = stagedQuery();
     OpenQuery(stagedGrid->query(), staged.sql, staged.params);
+    fitStagedPane();
+}
+
+void TStagedGoodsPicker::fitStagedPane()
+{
+    // The staged lines are read across: their quantities and totals stay in
+    // view, the search side takes what is left (never less than half the
+    // screen).
+    QTableView* v = stagedGrid->view();
+    int need = v->horizontalHeader()->length() + 2 * v->frameWidth() +
+               v->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, v);
+    if (v->verticalHeader()->isVisible()) need += v->verticalHeader()->sizeHint().width();
+    // What lies around the grid's view: the box's frame and margins, the grid's own.
+    for (const QMargins& m : {rightBox->contentsMargins(), rightBox->layout()->contentsMargins(),
+                              stagedGrid->contentsMargins(),
+                              stagedGrid->layout() ? stagedGrid->layout()->contentsMargins() : QMargins()})
+        need += m.left() + m.right();
+    const QScreen* s = screen();
+    if (!s) return;
+    const int room = s->availableGeometry().width();
+    need = qMin(need, room / 2);
+    rightBox->setMinimumWidth(need);
+    // The search side keeps its room too, as far as the screen has it.
+    const int wanted = qMin(room - 16, need + 640);
+    if (width() < wanted) resize(wanted, height());
+    if (!isVisible()) return;
+    // Laid out: what the estimate missed around the view.
+    layout()->activate();
+    const int missing = qMin(v->horizontalHeader()->length() - v->viewport()->width(), room / 2 - need);
+    if (missing <= 0) return;
+    rightBox->setMinimumWidth(need + missing);
+    if (width() + missing <= room - 16) resize(width() + missing, height());
 }
 
 Outcome<> TStagedGoodsPicker::admitLine(Query*)

@@ -110,6 +110,7 @@ protected:
 
 private:
     void fillClassTree();
+    void fitStagedPane();
     StagedPickerShape shape_;
     QList<DataGrid*> tabGrids_;
     bool preparing_ = false;

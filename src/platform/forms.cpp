@@ -97,8 +97,12 @@ void TForm::setVisible(bool visible)
 {
     if (visible && !isVisible()) {
         // Wide enough for its title beside the title bar's icon and buttons.
+        // Widened, not held there: a minimum set by hand would stop the
+        // layout from keeping the window as wide as its fields need.
         const int titleWidth = fontMetrics().horizontalAdvance(windowTitle()) + 140;
-        if (minimumWidth() < titleWidth && maximumWidth() >= titleWidth) setMinimumWidth(titleWidth);
+        // Never resized yet: it would open at the size its layout suggests.
+        const QSize now = testAttribute(Qt::WA_Resized) ? size() : sizeHint();
+        if (now.width() < titleWidth && maximumWidth() >= titleWidth) resize(titleWidth, now.height());
         fitToScreen();
         QDialog::setVisible(visible);
         // The frame is known now: fit again where the guess was short.

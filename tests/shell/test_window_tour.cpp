@@ -11,26 +11,40 @@
 // runs on the X server of the display instead of an offscreen screen.
 #include "core/comm.h"
 #include "core/dcomm.h"
+#include "core/query.h"
 #include "dialogs.h"
 #include "fixture.h"
 #include "inventory/bsby.h"
+#include "inventory/bsby_add.h"
 #include "inventory/cfkb.h"
 #include "inventory/kccx_jth.h"
 #include "inventory/kcdb.h"
+#include "inventory/kcdb_add.h"
+#include "inventory/kcdb_import.h"
 #include "inventory/kcdb_sele.h"
 #include "inventory/kcpd.h"
+#include "inventory/kcpd_add.h"
 #include "masterdata/partnerpanel.h"
+#include "masterdata/spxxgl_edit.h"
 #include "messages.h"
 #include "platform/grid.h"
 #include "purchasing/cgjh.h"
 #include "purchasing/cgjh_add.h"
+#include "purchasing/cgjh_import.h"
+#include "purchasing/cgjh_pending.h"
 #include "purchasing/cgjh_sele.h"
 #include "purchasing/cgth.h"
+#include "purchasing/cgth_add.h"
+#include "purchasing/cgth_zdth.h"
 #include "sales/spxs.h"
 #include "sales/spxs_add.h"
+#include "sales/spxs_check.h"
+#include "sales/spxs_import.h"
 #include "sales/spxs_kh.h"
-#include "sales/xsdjcx.h"
+#include "sales/spxs_sele.h"
 #include "sales/thxs.h"
+#include "sales/thxs_add.h"
+#include "sales/xsdjcx.h"
 #include "sales/xsth.h"
 #include "sales/xsth_add.h"
 #include "sales/xsth_sele.h"
@@ -41,8 +55,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -159,6 +175,14 @@ QStringList CutWidgets(QWidget* window)
         if (c->width() < need)
             cut << QStringLiteral("下拉框 %1「%2」 %3<%4").arg(Where(c), c->currentText()).arg(c->width()).arg(need);
     }
+    // A box that shows a value the clerk does not type (the chosen class).
+    for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
+        if (!Shown(e, window) || !e->isReadOnly() || e->text().isEmpty()) continue;
+        if (qobject_cast<QComboBox*>(e->parentWidget())) continue;
+        const int need = e->fontMetrics().horizontalAdvance(e->text()) + 8;
+        if (e->contentsRect().width() < need)
+            cut << QStringLiteral("文本框 %1「%2」 %3<%4").arg(Where(e), e->text()).arg(e->contentsRect().width()).arg(need);
+    }
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
         if (!Shown(b, window) || b->text().isEmpty() || qobject_cast<QPushButton*>(b) == nullptr) continue;
         const int need = b->fontMetrics().horizontalAdvance(b->text());
@@ -261,13 +285,23 @@ private slots:
     {
         QTest::addColumn<int>("amountDecimals");
         QTest::addColumn<QString>("skin");
-        QTest::newRow("two places") << 2 << QString();
-        QTest::newRow("three places, dark") << 3 << QStringLiteral("DarkSide");
+        QTest::addColumn<int>("pointSize"); // 0: the platform's font
+        QTest::newRow("two places") << 2 << QString() << 0;
+        QTest::newRow("three places, dark") << 3 << QStringLiteral("DarkSide") << 0;
+        QTest::newRow("a desktop font of 10 points") << 2 << QString() << 10;
     }
     void everyWindowFitsAndShowsItsTextWhole()
     {
         QFETCH(int, amountDecimals);
         QFETCH(QString, skin);
+        QFETCH(int, pointSize);
+        const QFont platformFont = QApplication::font();
+        const auto restoreFont = qScopeGuard([&] { QApplication::setFont(platformFont); });
+        if (pointSize > 0) {
+            QFont f = platformFont;
+            f.setPointSize(pointSize);
+            QApplication::setFont(f);
+        }
         TestDatabase db;
         MessageRecorder msgs;
         SeedBooks();
@@ -284,7 +318,7 @@ private slots:
                 faults << w->objectName() + QStringLiteral(" 超出屏幕 %1×%2").arg(g.width()).arg(g.height());
             for (const QString& c : CutWidgets(w)) faults << w->objectName() + QStringLiteral(": ") + c;
             for (const QString& s : StrayAmounts(w)) faults << w->objectName() + QStringLiteral(" 金额: ") + s;
-            if (amountDecimals == 2) Shoot(w, w->objectName());
+            if (amountDecimals == 2 && pointSize == 0) Shoot(w, w->objectName());
             // The partner list its "…" button opens gets the window's height.
             for (PartnerPanel* p : w->findChildren<PartnerPanel*>()) {
                 auto* pick = w->findChild<QAbstractButton*>(QStringLiteral("btnSeleGhs"));
@@ -296,7 +330,7 @@ private slots:
                 if (!p->isVisible() || rows < 8)
                     faults << w->objectName() + QStringLiteral(" 往来单位列表只显示 %1 行").arg(rows);
                 for (const QString& c : CutWidgets(w)) faults << w->objectName() + QStringLiteral(": ") + c;
-                if (amountDecimals == 2) Shoot(w, w->objectName() + QStringLiteral("_partners"));
+                if (amountDecimals == 2 && pointSize == 0) Shoot(w, w->objectName() + QStringLiteral("_partners"));
                 p->hide();
             }
             w->hide();
@@ -328,18 +362,42 @@ private slots:
 
     // The pickers and line dialogs the document windows open, opened the
     // clerk's way, at the same size.
+    void pickersAndLineDialogsShowTheirTextWhole_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::newRow("the books' skin") << QString();
+        QTest::newRow("dark") << QStringLiteral("DarkSide");
+    }
     void pickersAndLineDialogsShowTheirTextWhole()
     {
+        QFETCH(QString, skin);
         TestDatabase db;
         MessageRecorder msgs;
         SeedBooks();
-        QVERIFY(ChangeSkin(StoredSkinName()));
+        QVERIFY(ChangeSkin(skin.isEmpty() ? StoredSkinName() : skin));
+        // A staged line of large figures in the pickers' 所选商品.
+        ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, a_name, ts_dzl, ts_zhdj) "
+                "values ('10010001', 1234.5, 1000, 1234500, 'admin', 1, 1234.5)");
         QStringList faults;
-        auto check = [&faults](QWidget* d) {
+        auto check = [&faults, &skin](QWidget* d) {
             Settle();
             for (const QString& c : CutWidgets(d)) faults << d->objectName() + QStringLiteral(": ") + c;
+            // The staged lines' figures are in view without scrolling.
+            for (QGroupBox* box : d->findChildren<QGroupBox*>()) {
+                if (box->title() != QStringLiteral("所选商品") || !box->isVisibleTo(d)) continue;
+                for (DataGrid* g : box->findChildren<DataGrid*>()) {
+                    QHeaderView* h = g->view()->horizontalHeader();
+                    for (int i = 0; i < g->columnCount(); ++i)
+                        if (g->columnAt(i).isNumeric() && !g->view()->isColumnHidden(i) &&
+                            h->sectionPosition(i) + h->sectionSize(i) > g->view()->viewport()->width())
+                            faults << d->objectName() + QStringLiteral(": 所选商品的「%1」不在视野内 (%2>%3)")
+                                                          .arg(g->columnAt(i).caption())
+                                                          .arg(h->sectionPosition(i) + h->sectionSize(i))
+                                                          .arg(g->view()->viewport()->width());
+                }
+            }
             for (const QString& s : StrayAmounts(d)) faults << d->objectName() + QStringLiteral(" 金额: ") + s;
-            Shoot(d, d->objectName());
+            if (skin.isEmpty()) Shoot(d, d->objectName());
         };
         struct Opener {
             QDialog* window;
@@ -383,9 +441,71 @@ private slots:
         });
         Kept(F_Kcdb_Sele)->run({TransferLineRequest::Mode::AddStaged, QStringLiteral("10010001"), QStringLiteral("100001"),
                                  Money(1)});
+        // The audit boxes of the waiting documents.
+        AnswerNextDialog<TF_Cgjh_Check>([&](TF_Cgjh_Check* d) {
+            check(d);
+            d->close();
+        });
+        AskPendingAudit({QStringLiteral("JH240301010001"), QStringLiteral("P-0001"), QStringLiteral("2024-03-01"),
+                         QStringLiteral("华东五金"), QStringLiteral("主仓库"), QStringLiteral("张三"),
+                         QStringLiteral("admin"), Money(1305), Money(1305), 0, {}});
+        AnswerNextDialog<TF_Spxs_Check>([&](TF_Spxs_Check* d) {
+            check(d);
+            d->close();
+        });
+        AuditPendingSaleInDialog({QStringLiteral("XS240301010002"), QStringLiteral("P-0002"),
+                                  QStringLiteral("2024-03-01"), QStringLiteral("华南商贸"), QStringLiteral("主仓库"),
+                                  QStringLiteral("张三"), QStringLiteral("admin"), Money(100), Money(100), 0, {}});
+        // A new goods item with its opening stock's warehouse beside it.
+        TF_Spxxgl_Add* goods = Kept(F_Spxxgl_Add);
+        ShowWindow(goods);
+        goods->findChild<QWidget*>(QStringLiteral("g_kc"))->setFocus();
+        Settle();
+        QVERIFY(goods->findChild<QWidget*>(QStringLiteral("RzPanel_Ck"))->isVisible());
+        check(goods);
+        delete goods;
         QCOMPARE(PendingDialogAnswers(), 0);
+        // Kept windows go with the books they were opened on.
+        QList<QPointer<QDialog>> kept;
+        for (QDialog* w : std::initializer_list<QDialog*>{F_Cgjh_Add, F_Cgth_Add, F_Spxs_Add, F_Xsth_Add, F_Thxs_Add,
+                                                          F_Kcdb_Add, F_Bsby_Add, F_Kcpd_Add, F_Xsth_Sele, F_Kcdb_Sele,
+                                                          F_Cgjh_Check, F_Spxs_Check})
+            kept << w;
+        for (const Opener& o : openers) kept << o.window;
+        for (QDialog* w : FunctionWindows()) kept << w;
+        for (const QPointer<QDialog>& w : kept) delete w.data();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-        for (QDialog* w : FunctionWindows()) delete w;
+    }
+
+    // No list of one window is a list of another: a window that opens its
+    // list with its own statement never changes what another window shows.
+    void everyWindowKeepsItsOwnLists()
+    {
+        TestDatabase db;
+        QList<QDialog*> windows = FunctionWindows();
+        windows << Kept(F_Cgjh_Add) << Kept(F_Cgth_Add) << Kept(F_Spxs_Add) << Kept(F_Xsth_Add) << Kept(F_Thxs_Add)
+                << Kept(F_Kcdb_Add) << Kept(F_Bsby_Add) << Kept(F_Kcpd_Add) << Kept(F_Spxs_Import)
+                << Kept(F_Spxs_Cgd_Import) << Kept(F_Cgjh_Import) << Kept(F_Kcdb_Import) << Kept(F_Spxs_Sele)
+                << Kept(F_Xsth_Sele) << Kept(F_Spxs_Kh) << Kept(F_Cgth_Zdth);
+        QHash<Query*, QString> owner;
+        QStringList shared;
+        for (QDialog* w : windows)
+            for (DataGrid* g : w->findChildren<DataGrid*>()) {
+                if (g->window() != w) continue; // a window within a window: counted as itself
+                Query* q = g->query();
+                if (!q) continue;
+                const QString other = owner.value(q);
+                if (!other.isEmpty() && other != w->objectName())
+                    shared << QStringLiteral("%1: %2 / %3")
+                                  .arg(q->objectName(), qMin(other, w->objectName()), qMax(other, w->objectName()));
+                owner.insert(q, w->objectName());
+            }
+        shared.removeDuplicates();
+        QList<QPointer<QDialog>> kept;
+        for (QDialog* w : windows)
+            if (!kept.contains(w)) kept << w;
+        for (const QPointer<QDialog>& w : kept) delete w.data();
+        QVERIFY2(shared.isEmpty(), qPrintable(shared.join(QLatin1Char('\n'))));
     }
 };
 
