@@ -207,7 +207,7 @@ TF_Spxs_Cgd_Import::TF_Spxs_Cgd_Import(QWidget* parent)
     cxGrid2View->addColumn(QStringLiteral("j_note"), QStringLiteral("备注"), 120);
     cxGrid2View->setKeywordFields(
         {QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("j_sn"), QStringLiteral("u_name"), QStringLiteral("a_name")});
-    cxGrid2View->setQuery(F_DataModule->query(QStringLiteral("Q_Jhd")));
+    cxGrid2View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Jhd")));
     connect(cxGrid2View, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnOKClick(); }); });
 
     btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });

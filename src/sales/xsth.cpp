@@ -391,7 +391,7 @@ QWidget* TF_Xsth::buildTab2()
     summary->addWidget(journalBox);
     cxGrid5 = new DataGrid(tab, QStringLiteral("cxGrid5"));
     journalColumns(cxGrid5, false);
-    cxGrid5->setQuery(F_DataModule->query(QStringLiteral("Q_GoodsList")));
+    cxGrid5->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_GoodsList")));
     for (DataGrid* g : {cxGrid2, cxGrid4, cxGrid5}) {
         connect(g, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnViewClick(); }); });
         g->setContextMenuPolicy(Qt::CustomContextMenu);
