@@ -10,10 +10,7 @@ TF_DataModule::TF_DataModule(bool connect, QObject* parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("F_DataModule"));
     F_DataModule = this;
-    QueryTmp = query(QStringLiteral("QueryTmp"));
-    QueryTmp2 = query(QStringLiteral("QueryTmp2"));
     QuerySelect = query(QStringLiteral("QuerySelect"));
-    QueryTmpZT = query(QStringLiteral("QueryTmpZT"), {}, kCatalogConnection);
     QueryXtzt = query(QStringLiteral("QueryXtzt"), QStringLiteral("select * from kzm_xtzt order by id "), kCatalogConnection);
     Q_Excel = query(QStringLiteral("Q_Excel"), QStringLiteral("select * from [ddd$] where 1>2"), kWorkbookConnection);
     Q_GoodsPrin = query(QStringLiteral("Q_GoodsPrin"));
@@ -22,7 +19,6 @@ TF_DataModule::TF_DataModule(bool connect, QObject* parent) : QObject(parent)
     ADOQueryGoodsClass = query(QStringLiteral("ADOQueryGoodsClass"), QStringLiteral("select * from kzm_goodsclass order by id"));
     ADOQueryGoodsClass2 = query(QStringLiteral("ADOQueryGoodsClass2"),
                                 QStringLiteral("select * from kzm_goodsclass where gc_pid<>0 order by id"));
-    QueryGoodsFilter = query(QStringLiteral("QueryGoodsFilter"), QStringLiteral("select g_name from kzm_goods"));
     Q_Djbz = query(QStringLiteral("Q_Djbz"));
     Q_DjbzLs = query(QStringLiteral("Q_DjbzLs"));
     if (!connect) return;
@@ -68,6 +64,7 @@ Query* TF_DataModule::query(const QString& name, const QString& defaultSql, cons
 Query* TF_DataModule::ownQuery(QObject* owner, const QString& name, const QString& defaultSql, const char* connection)
 {
     owned_.removeAll(nullptr);
+    if (Query* kept = owner->findChild<Query*>(name, Qt::FindDirectChildrenOnly)) return kept;
     auto* q = new Query(name, defaultSql, connection, owner);
     owned_.append(q);
     return q;

@@ -21,28 +21,26 @@ public:
     // A named query, created the first time it is asked for and kept.
     Query* query(const QString& name, const QString& defaultSql = {}, const char* connection = kMainConnection);
     bool hasQuery(const QString& name) const { return queries_.contains(name); }
-    // A query of one window: created under `owner` and gone with it, so two
-    // windows that show lists of the same name never re-point each other's.
-    // Closed with the connection like the named queries.
+    // A query of one window: created under `owner` the first time the window
+    // asks for the name and gone with it, so two windows that show lists of
+    // the same name never re-point each other's. Closed with the connection
+    // like the named queries.
     Query* ownQuery(QObject* owner, const QString& name, const QString& defaultSql = {},
                     const char* connection = kMainConnection);
     // Closes every query that runs on the connection (before it is closed).
     void closeAllQueries(const QString& connection);
 
-    // Shared queries.
-    Query* QueryTmp;
-    Query* QueryTmp2;
-    Query* QuerySelect;
-    Query* QueryTmpZT;
-    Query* QueryXtzt;
-    Query* Q_Excel;
-    Query* Q_GoodsPrin;
-    Query* Q_Ghsxx;
-    Query* Q_Khxx;
-    Query* ADOQueryGoodsClass;
-    Query* ADOQueryGoodsClass2;
-    Query* QueryGoodsFilter;
-    Query* Q_Djbz;
+    // What stays shared: lists every window reads the same way, on the same
+    // statement, and never re-points. A window's own lists are its ownQuery.
+    Query* QuerySelect;         // OpenSelect's cursor, read at once by its caller
+    Query* QueryXtzt;           // the account sets of the catalog
+    Query* Q_Excel;             // the open workbook's sheet
+    Query* Q_GoodsPrin;         // the printed forms' dataset: opened for one print, the templates read it
+    Query* Q_Ghsxx;             // the supplier register's list (suppliers not forbidden)
+    Query* Q_Khxx;              // the customer register's list (customers not forbidden)
+    Query* ADOQueryGoodsClass;  // the goods class tree of the goods register
+    Query* ADOQueryGoodsClass2; // every class below the root, the flat class list
+    Query* Q_Djbz;              // the document remarks
     Query* Q_DjbzLs;
 
 private:

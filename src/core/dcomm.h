@@ -55,7 +55,7 @@ using SqlParams = QList<SqlValue>;
 inline constexpr const char* kMainConnection = "ADOConn";
 inline constexpr const char* kCatalogConnection = "ADOConnZT";
 
-// First field of the first row as text ("" for no row or null). Runs on QueryTmp.
+// First field of the first row as text ("" for no row or null).
 QString QueryScalar(const QString& sql, const SqlParams& params = {});
 QString QueryScalarCatalog(const QString& sql, const SqlParams& params = {});
 // The same first field read as a number: 0 for no row or null; a value that is

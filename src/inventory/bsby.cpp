@@ -10,7 +10,7 @@
 #include "inventory/bsby_add.h"
 #include "inventory/bsby_confirm.h"
 #include "inventory/engine/docquery.h"
-#include "inventory/docquerytab.h"
+#include "platform/docquerytab.h"
 #include "inventory/kcdb_cx.h"
 #include "inventory/bsby_sele.h"
 #include "masterdata/user.h"
@@ -182,7 +182,7 @@ LossKind TF_Bsby::queryKind() const
 
 void TF_Bsby::buildQueryTab()
 {
-    queryTab = new DocQueryTab(cxPage, QStringLiteral("Q_Bsby"));
+    queryTab = new DocQueryTab(cxPage, {.queries = QStringLiteral("Q_Bsby")});
     queryTab->setObjectName(QStringLiteral("cxTab2"));
     DocQueryTab* t = queryTab;
     t->btn_Export->hide(); // the loss and overflow lists are not exported

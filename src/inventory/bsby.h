@@ -17,9 +17,9 @@ class QComboBox;
 class QDateEdit;
 class QTabWidget;
 
-namespace inventory {
-
 class DocQueryTab;
+
+namespace inventory {
 
 struct LossOverflowRequest {
     bool queryTab = false; // the business analysis opens the window on its query tab

@@ -36,7 +36,7 @@ TF_Bsby_Confirm::TF_Bsby_Confirm(QWidget* parent)
         cxGrid[k]->addColumn(QStringLiteral("tmp_cksl"), word + QStringLiteral("数量"), 80).quantity().sum();
         cxGrid[k]->addColumn(QStringLiteral("tmp_currkc"), QStringLiteral("当前库存数量"), 90).quantity();
         cxGrid[k]->addColumn(QStringLiteral("tmp_kc"), word + QStringLiteral("后库存数量"), 90).quantity();
-        cxGrid[k]->setQuery(F_DataModule->query(k == 0 ? QStringLiteral("Q_CfspTmp") : QStringLiteral("Q_CfspTmp1")));
+        cxGrid[k]->setQuery(F_DataModule->ownQuery(this, k == 0 ? QStringLiteral("Q_CfspTmp") : QStringLiteral("Q_CfspTmp1")));
         auto* l = new QVBoxLayout(panel);
         l->addLayout(g);
         l->addWidget(new QLabel(word + QStringLiteral("商品信息："), panel));

@@ -225,7 +225,7 @@ TF_Cfkb::Entry& TF_Cfkb::buildEntry(Entry& e, CfkbKind kind)
     e.preview->addColumn(QStringLiteral("tmp_currkc"), QStringLiteral("当前库存数量"), 90).quantity();
     e.preview->addColumn(QStringLiteral("tmp_kc"), word + QStringLiteral("后库存数量"), 100).quantity();
     e.preview->setRedFooter(true);
-    e.preview->setQuery(F_DataModule->query(split ? QStringLiteral("Q_CfspTmp") : QStringLiteral("Q_CfspTmp1")));
+    e.preview->setQuery(F_DataModule->ownQuery(this, split ? QStringLiteral("Q_CfspTmp") : QStringLiteral("Q_CfspTmp1")));
     auto* pvText = MakeLabel(pv, QStringLiteral("在确定拆分结果没有错误后，点击“确定”按钮完成%1。\n"
                                                 "仓库金额与入库金额不相符时，差价将写入营业费用--%1差价中，可在营业情况表中查询。")
                                      .arg(word));

@@ -6,7 +6,7 @@
 #include "core/lookups.h"
 #include "core/query.h"
 #include "inventory/engine/docquery.h"
-#include "inventory/docquerytab.h"
+#include "platform/docquerytab.h"
 #include "inventory/kcdb_add.h"
 #include "inventory/kcdb_cx.h"
 #include "inventory/kcdb_import.h"
@@ -141,7 +141,7 @@ TF_Kcdb::TF_Kcdb(QWidget* parent) : TForm(QStringLiteral("F_Kcdb"), QStringLiter
 
 void TF_Kcdb::buildQueryTab()
 {
-    queryTab = new DocQueryTab(cxPage, QStringLiteral("Q_Db"));
+    queryTab = new DocQueryTab(cxPage, {.queries = QStringLiteral("Q_Db")});
     DocQueryTab* t = queryTab;
     auto transfers = [this, t] {
         return TransferQuery{t->from(), t->to(), filterOut_, filterIn_, filterHandler_};

@@ -12,9 +12,9 @@ class QDateEdit;
 class QLabel;
 class QTabWidget;
 
-namespace inventory {
-
 class DocQueryTab;
+
+namespace inventory {
 
 struct TransferWindowRequest {
     bool queryTab = false; // opened from the business analysis ("yyfx")

@@ -62,9 +62,13 @@ TStagedGoodsPicker::TStagedGoodsPicker(const QString& instanceName, const QStrin
             if (activeGrid()->takeSingleRow()) btnSeleClick();
         });
     });
-    btnSele = KeyButton(this, QStringLiteral("btnSele"), QStringLiteral("加入所选商品"), Qt::Key_F8,
-                        [this] { btnSeleClick(); });
-    btnSele->setToolTip(QStringLiteral("把左侧选中的的商品添加到当前的退货单据上!\n快捷键 F8"));
+    if (shape.seleKeyInCaption) {
+        btnSele = KeyButton(this, shape.seleButton, QStringLiteral("加入所选商品"), Qt::Key_F8, [this] { btnSeleClick(); });
+    } else {
+        btnSele = MakeButton(leftBox, shape.seleButton, QStringLiteral("加入所选商品"), [this] { btnSeleClick(); });
+        bindKey(Qt::Key_F8, [this] { btnSeleClick(); });
+    }
+    btnSele->setToolTip(shape.seleTip);
 
     cxPage = new QTabWidget(leftBox);
     cxPage->setObjectName(QStringLiteral("cxPage"));
@@ -77,7 +81,7 @@ TStagedGoodsPicker::TStagedGoodsPicker(const QString& instanceName, const QStrin
         classTree = tree;
     } else {
         classTree = new QTreeWidget(classTab);
-        classTree->setObjectName(QStringLiteral("DBTreeView"));
+        classTree->setObjectName(shape.classTree);
         classTree->setHeaderLabel(QStringLiteral("分类列表"));
     }
     classGrid = new DataGrid(classTab, shape.classGrid);
@@ -99,7 +103,9 @@ TStagedGoodsPicker::TStagedGoodsPicker(const QString& instanceName, const QStrin
         connect(g, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnSeleClick(); }); });
 
     auto* leftLayout = new QVBoxLayout(leftBox);
-    if (!shape.guide.isEmpty()) leftLayout->addWidget(new QLabel(shape.guide, leftBox));
+    guideRow = new QHBoxLayout;
+    if (!shape.guide.isEmpty()) guideRow->addWidget(new QLabel(shape.guide, leftBox), 1);
+    leftLayout->addLayout(guideRow);
     auto* keyRow = new QHBoxLayout;
     if (!shape.keyCaption.isEmpty()) keyRow->addWidget(new QLabel(shape.keyCaption, leftBox));
     keyRow->addWidget(tkey, 1);

@@ -27,6 +27,7 @@
 
 class DataGrid;
 class QGroupBox;
+class QHBoxLayout;
 class QTabWidget;
 class QTreeWidget;
 class QVBoxLayout;
@@ -39,6 +40,10 @@ struct StagedPickerShape {
     QString goodsGrid = QStringLiteral("cxGridView");        // "商品清单"
     QString classGrid = QStringLiteral("cxGridGoods2View");  // goods of the class ("商品列表")
     QString stagedGrid = QStringLiteral("cxGrid1View");      // the staged lines
+    QString classTree = QStringLiteral("DBTreeView");        // the plain class tree
+    QString seleButton = QStringLiteral("btnSele");          // "加入所选商品"
+    QString seleTip = QStringLiteral("把左侧选中的的商品添加到当前的退货单据上!\n快捷键 F8");
+    bool seleKeyInCaption = true;                            // "加入所选商品(F8)"; else F8 alone
     // The class tree: false lists the classes below the root, the first leaf
     // current; true is masterdata's GoodsClassTree (root included, class menu).
     bool fullClassTree = false;
@@ -107,9 +112,12 @@ protected:
     QGroupBox* leftBox;
     QGroupBox* rightBox;
     QVBoxLayout* aboveLists; // above the tabs, below the search row
+    QHBoxLayout* guideRow;   // the guide line, with room for a button at its right
+
+    // Fills the class tree again (a goods class added), the first leaf current.
+    void fillClassTree();
 
 private:
-    void fillClassTree();
     void fitStagedPane();
     StagedPickerShape shape_;
     QList<DataGrid*> tabGrids_;

@@ -5,15 +5,13 @@
 // the waiting one selected on the receipt window's second tab):
 //
 //     if (PickPurchaseGoods({warehouse, supplier}, this)) MoveStagingToReceipt(docNo());
-#include "platform/forms.h"
+#include "masterdata/stagedpicker.h"
 #include "purchasing/cgjh_sele.h"
 
 #include "purchasing/engine/namespace.h"
 
 class DataGrid;
 class QCheckBox;
-class QTabWidget;
-class QTreeWidget;
 class Query;
 
 namespace purchasing {
@@ -28,38 +26,22 @@ struct PurchaseGoodsRequest {
 // the staging lines then dropped.
 bool PickPurchaseGoods(const PurchaseGoodsRequest& request, QWidget* parent = nullptr);
 
-class TF_Cgjh_Add : public TForm {
+class TF_Cgjh_Add : public TStagedGoodsPicker {
     Q_OBJECT
 public:
     explicit TF_Cgjh_Add(QWidget* parent = nullptr);
 
-    QLineEdit* tkey;
-    QPushButton* btnAddSel;
+    QPushButton* btnAddSel; // the picker's "加入所选商品" (F8)
     QPushButton* btnNewGoods;
     QCheckBox* chkCk;
     QCheckBox* chkGhs;
-    QTabWidget* cxPage;
     DataGrid* cxGridGoods;  // "商品清单"
-    QTreeWidget* classTree; // "分类列表"
     DataGrid* cxGridClass;  // "商品列表"
     DataGrid* cxGridRecent; // "最近进货"
     DataGrid* cxGridSel;    // staging lines (Q_Tempspxf)
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
-    QPushButton* btnModi;
-    QPushButton* btnDel;
     QAction* actSortByCount;
 
-    // The list of the active tab, reopened with the filters.
-    void openGoods();
-    void openStaging();
-    void btnAddSelClick();
     void btnNewGoodsClick();
-    void btnModiClick();
-    void btnDelClick();
-    void deleteAll();
-    void btnOKClick();
-    void filterGoods(const QString& text);
 
     // Set by PickPurchaseGoods before the picker shows; `confirmed` read after
     // it closed.
@@ -67,19 +49,18 @@ public:
     bool confirmed = false;
 
 protected:
+    SqlText listQuery(int tab) const override;
+    SqlText stagedQuery() const override;
+    void stageLine(Query* goods) override;
+    void modifyLine(Query* staged) override;
+    void confirmLines() override;
     void FormActivate() override;
-    bool FormCloseQuery() override;
-    void FormClose() override;
 
 private:
     // Opens the line dialog for the goods and stages the line it gives back.
     void addStagingLine(const QString& goodsCode, PurchaseLineRequest::Stock stock);
-    DataGrid* activeGrid() const;
-    void fillClassTree();
-    void openRecent(int rows);
-    QString selectedClassSn_;
+    int recentRows_ = 20;   // purchase journal rows the recent list counts
     bool recentBuilt_ = false;
-    bool closingAfterOk_ = false;
 };
 
 extern QPointer<TF_Cgjh_Add> F_Cgjh_Add;

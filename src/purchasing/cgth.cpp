@@ -280,33 +280,47 @@ QWidget* TF_Cgth::buildTab1()
 
 QWidget* TF_Cgth::buildTab2()
 {
-    auto* tab = new QWidget;
-    tab->setObjectName(QStringLiteral("cxTab2"));
-    tchkKey = MakeEdit(tab, QStringLiteral("tchkKey"), 32);
-    RefusePunctuation(tchkKey);
-    connect(tchkKey, &QLineEdit::returnPressed, this, [this] { Guarded([this] { btnSearch2Click(); }); });
-    tdate1 = new QDateEdit(tab);
-    tdate1->setObjectName(QStringLiteral("tdate1"));
-    tdate2 = new QDateEdit(tab);
-    tdate2->setObjectName(QStringLiteral("tdate2"));
-    for (QDateEdit* d : {tdate1, tdate2}) {
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setCalendarPopup(true);
-    }
-    btnMenu = DatePopup(tab, tdate1, tdate2, [this] { btnSearch2Click(); });
-    btnSearch2 = MakeButton(tab, QStringLiteral("btnSearch2"), QStringLiteral("查询(F2)"), [this] { btnSearch2Click(); });
-    rbHz = new QRadioButton(QStringLiteral("汇总表"), tab);
-    rbHz->setObjectName(QStringLiteral("rbHz"));
-    rbMx = new QRadioButton(QStringLiteral("明细表"), tab);
-    rbMx->setObjectName(QStringLiteral("rbMx"));
-    rbDj = new QRadioButton(QStringLiteral("单据表"), tab);
-    rbDj->setObjectName(QStringLiteral("rbDj"));
-    rbDj->setChecked(true);
-    auto* kinds = new QButtonGroup(tab);
-    for (QRadioButton* b : {rbHz, rbMx, rbDj}) kinds->addButton(b);
-    connect(kinds, &QButtonGroup::buttonClicked, this, [this] { Guarded([this] { btnSearch2Click(); }); });
+    using V = DocQueryTab::View;
+    DocQueryTab::Spec spec = DocQueryTab::entryWindowSpec(QStringLiteral("Q_Cgth"), QStringLiteral("供货商/单据号："),
+                                                          QStringLiteral("ghs_name"));
+    spec.rDocuments = QStringLiteral("rbDj");
+    spec.rSummary = QStringLiteral("rbHz");
+    spec.rDetail = QStringLiteral("rbMx");
+    spec.viewOrder = {V::Summary, V::Detail, V::Documents};
+    spec.view = QStringLiteral("btnView");
+    spec.exit = QStringLiteral("btnExit2");
+    queryTab = new DocQueryTab(nullptr, spec);
+    DocQueryTab* t = queryTab;
+    t->setObjectName(QStringLiteral("cxTab2"));
+    tchkKey = t->tchkKey;
+    tdate1 = t->tdate1;
+    tdate2 = t->tdate2;
+    btnSearch2 = t->btnSearch;
+    rbHz = t->rHzb;
+    rbMx = t->rMxb;
+    rbDj = t->rDjb;
+    cxGrid2 = t->cxGrid2;
+    cxGrid3 = t->cxGrid3;
+    cxGrid4 = t->cxGrid4;
+    cxGrid1 = t->cxGrid5;
+    cxGrid5 = t->cxGrid6;
+    auto query = [this, t] {
+        PurchaseDocQuery q;
+        q.keyword = t->keyword();
+        q.dateFrom = t->from();
+        q.dateTo = t->to();
+        q.warehouseCode = filterWarehouse_;
+        q.operatorName = filterOperator_;
+        return q;
+    };
+    t->documentsSql = [query] { return ReturnDocumentsSql(query()); };
+    t->summarySql = [query] { return ReturnGoodsSummarySql(query()); };
+    t->detailSql = [query] { return ReturnJournalSql(query()); };
+    t->linesSql = [](const QString& no) { return ReturnLinesSql(no); };
+    t->goodsDocumentsSql = [](const QString& goods) { return ReturnGoodsJournalSql(goods); };
+    t->filter = [this] { btnSearchClick(); };
+    t->showDocument = [this](const QString& no) { showReturn(no); };
 
-    cxGrid2 = new DataGrid(tab, QStringLiteral("cxGrid2"));
     cxGrid2->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130).count(QStringLiteral("单据合计："));
     cxGrid2->addColumn(QStringLiteral("th_thrq"), QStringLiteral("开单日期"), 90);
     cxGrid2->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 140);
@@ -319,9 +333,6 @@ QWidget* TF_Cgth::buildTab2()
     cxGrid2->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
     cxGrid2->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
     cxGrid2->addColumn(QStringLiteral("th_note"), QStringLiteral("备注"), 140);
-    cxGrid2->setQuery(F_DataModule->query(QStringLiteral("Q_Thd")));
-    gname = MakeLabel(tab, {}, QStringLiteral("gname"));
-    cxGrid3 = new DataGrid(tab, QStringLiteral("cxGrid3"));
     cxGrid3->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130).count(QStringLiteral("品种合计"));
     cxGrid3->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
     cxGrid3->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
@@ -331,32 +342,16 @@ QWidget* TF_Cgth::buildTab2()
     cxGrid3->addColumn(QStringLiteral("th_dj"), QStringLiteral("单价"), 80).money();
     cxGrid3->addColumn(QStringLiteral("th_sl"), QStringLiteral("数量"), 70).quantity().sum();
     cxGrid3->addColumn(QStringLiteral("th_zje"), QStringLiteral("总金额"), 90).money().sum();
-    cxGrid3->setQuery(F_DataModule->query(QStringLiteral("Q_Thsp2")));
-    connect(cxGrid2, &DataGrid::currentRowChanged, this, [this] { Guarded([this] { setThspList(); }); });
-    auto* docs = new QSplitter(Qt::Vertical, tab);
-    docs->addWidget(cxGrid2);
-    auto* linesBox = new QWidget(tab);
-    auto* lb = new QVBoxLayout(linesBox);
-    lb->setContentsMargins(0, 0, 0, 0);
-    auto* lh = new QHBoxLayout;
-    lh->addWidget(new QLabel(QStringLiteral("单据的详细信息："), linesBox));
-    lh->addWidget(gname, 1);
-    lb->addLayout(lh);
-    lb->addWidget(cxGrid3, 1);
-    docs->addWidget(linesBox);
-
-    auto goodsColumns = [](DataGrid* g) {
-        g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).count(QStringLiteral("品种合计："));
-        g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
-        g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-        g->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70).quantity().sum();
-        g->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).money().sum();
-        g->addColumn(QStringLiteral("g_kc"), QStringLiteral("库存数量"), 70).quantity().sum();
-        g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
-        g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
-        g->addColumn(QStringLiteral("g_sccs"), QStringLiteral("生产厂商"), 90);
-        g->addColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120);
-    };
+    cxGrid4->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).count(QStringLiteral("品种合计："));
+    cxGrid4->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
+    cxGrid4->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    cxGrid4->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70).quantity().sum();
+    cxGrid4->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).money().sum();
+    cxGrid4->addColumn(QStringLiteral("g_kc"), QStringLiteral("库存数量"), 70).quantity().sum();
+    cxGrid4->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
+    cxGrid4->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
+    cxGrid4->addColumn(QStringLiteral("g_sccs"), QStringLiteral("生产厂商"), 90);
+    cxGrid4->addColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120);
     auto journalColumns = [](DataGrid* g, bool supplierFirst) {
         if (supplierFirst) g->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 130);
         g->addColumn(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), 90).count(QStringLiteral("记录数："));
@@ -373,68 +368,30 @@ QWidget* TF_Cgth::buildTab2()
         g->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
         if (!supplierFirst) g->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 130);
     };
-    cxGrid4 = new DataGrid(tab, QStringLiteral("cxGrid4"));
-    goodsColumns(cxGrid4);
-    cxGrid4->setQuery(F_DataModule->query(QStringLiteral("Q_GoodsHZTh")));
-    gname2 = MakeLabel(tab, {}, QStringLiteral("gname2"));
-    cxGrid1 = new DataGrid(tab, QStringLiteral("cxGrid1"));
     journalColumns(cxGrid1, true);
-    cxGrid1->setQuery(F_DataModule->query(QStringLiteral("Q_GoodsListTh")));
-    connect(cxGrid4, &DataGrid::currentRowChanged, this, [this] { Guarded([this] { setThspList2(); }); });
-    auto* summary = new QSplitter(Qt::Vertical, tab);
-    summary->addWidget(cxGrid4);
-    auto* journalBox = new QWidget(tab);
-    auto* jb = new QVBoxLayout(journalBox);
-    jb->setContentsMargins(0, 0, 0, 0);
-    auto* jh = new QHBoxLayout;
-    jh->addWidget(new QLabel(QStringLiteral("商品退货明细："), journalBox));
-    jh->addWidget(gname2, 1);
-    jb->addLayout(jh);
-    jb->addWidget(cxGrid1, 1);
-    summary->addWidget(journalBox);
-    cxGrid5 = new DataGrid(tab, QStringLiteral("cxGrid5"));
     journalColumns(cxGrid5, false);
-    cxGrid5->setQuery(F_DataModule->query(QStringLiteral("Q_GoodsListTh2")));
-    for (DataGrid* g : {cxGrid2, cxGrid4, cxGrid5}) {
-        connect(g, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnViewClick(); }); });
-        g->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(g, &QWidget::customContextMenuRequested, this, [this, g](const QPoint& pos) {
-            QMenu m;
-            m.addAction(QStringLiteral("打印(&Z)"), this, [this] { Guarded([this] { printList(); }); });
-            m.exec(g->mapToGlobal(pos));
-        });
-    }
 
-    panels = new QStackedWidget(tab);
-    panels->addWidget(docs);
-    panels->addWidget(summary);
-    panels->addWidget(cxGrid5);
-
-    auto* view = MakeButton(tab, QStringLiteral("btnView"), QStringLiteral("查看单据"), [this] { btnViewClick(); });
-    auto* search = MakeButton(tab, QStringLiteral("btn_Search"), QStringLiteral("高级查询"), [this] { btnSearchClick(); });
-    auto* exit = MakeButton(tab, QStringLiteral("btnExit2"), QStringLiteral("退出"), [this] { close(); });
-
-    auto* top = new QGridLayout;
-    auto* period = new QHBoxLayout;
-    period->addWidget(tdate1);
-    period->addWidget(new QLabel(QStringLiteral("至"), tab));
-    period->addWidget(tdate2);
-    period->addWidget(btnMenu);
-    auto* periodWidget = new QWidget(tab);
-    periodWidget->setLayout(period);
-    AddField(top, 0, 0, QStringLiteral("开单日期："), periodWidget);
-    AddField(top, 0, 1, QStringLiteral("供货商/单据号："), tchkKey);
-    auto* kindsRow = new QHBoxLayout;
-    kindsRow->addWidget(btnSearch2);
-    kindsRow->addWidget(rbHz);
-    kindsRow->addWidget(rbMx);
-    kindsRow->addWidget(rbDj);
-    top->addLayout(kindsRow, 0, 4);
-    auto* layout = new QVBoxLayout(tab);
-    layout->addLayout(top);
-    layout->addWidget(panels, 1);
-    layout->addLayout(ButtonBar({view, search, exit}));
-    return tab;
+    const QString sums = QStringLiteral("合计　记录数：{{@count}}　数量：{{@sum sl|qty}}　总金额：{{@sum zje|money}}");
+    t->listReport = [sums](V v) -> ListReport {
+        if (v == V::Summary)
+            return {.title = QStringLiteral("商品采购退货汇总表"),
+                    .columns = {{"g_sn", "商品编号"}, {"g_name", "商品名称"}, {"dw_name", "单位"}, {"sl", "数量", "qty"},
+                                {"zje", "总金额", "money"}, {"g_kc", "库存数量", "qty"}, {"gg_name", "规格型号"},
+                                {"color_name", "颜色"}},
+                    .footer = sums};
+        if (v == V::Detail)
+            return {.title = QStringLiteral("商品采购退货明细表"),
+                    .columns = {{"gl_kdrq", "开单日期"}, {"gl_djh", "进货单号"}, {"g_name", "商品名称"},
+                                {"gl_dj", "单价", "money"}, {"sl", "数量", "qty"}, {"zje", "总金额", "money"},
+                                {"dw_name", "单位"}, {"gg_name", "规格型号"}, {"color_name", "颜色"}},
+                    .footer = sums};
+        return {.title = QStringLiteral("采购退货单据表"),
+                .columns = {{"th_thrq", "日期"}, {"ghs_name", "供货商名称"}, {"gl_djh", "单据号"}, {"gtype", "内容摘要"},
+                            {"yfje", "应付金额", "money"}, {"sfje", "实付金额", "money"}, {"u_name", "经办人"},
+                            {"a_name", "操作员"}, {"th_note", "备注"}},
+                .footer = QStringLiteral("应付金额合计：{{@sum yfje|money}}　实付金额合计：{{@sum sfje|money}}")};
+    };
+    return t;
 }
 
 QString TF_Cgth::docNo() const
@@ -804,53 +761,16 @@ void TF_Cgth::previewDj()
 
 void TF_Cgth::btnSearch2Click()
 {
-    PurchaseDocQuery q;
-    q.keyword = tchkKey->text();
-    q.dateFrom = tdate1->date().toString(QStringLiteral("yyyy-MM-dd"));
-    q.dateTo = tdate2->date().toString(QStringLiteral("yyyy-MM-dd"));
-    q.warehouseCode = filterWarehouse_;
-    q.operatorName = filterOperator_;
-    if (rbHz->isChecked()) {
-        panels->setCurrentIndex(1);
-        const SqlText s = ReturnGoodsSummarySql(q);
-        OpenQuery(cxGrid4->query(), s.sql, s.params);
-        setThspList2();
-    } else if (rbMx->isChecked()) {
-        panels->setCurrentIndex(2);
-        const SqlText s = ReturnJournalSql(q);
-        OpenQuery(cxGrid5->query(), s.sql, s.params);
-    } else {
-        panels->setCurrentIndex(0);
-        const SqlText s = ReturnDocumentsSql(q);
-        OpenQuery(cxGrid2->query(), s.sql, s.params);
-        setThspList();
-    }
-}
-
-void TF_Cgth::setThspList()
-{
-    Query* d = cxGrid2->query();
-    const bool any = d->active() && !d->isEmpty() && d->recNo() >= 0;
-    const QString no = any ? d->str(QStringLiteral("gl_djh")) : QString();
-    gname->setText(any ? no + QStringLiteral("  ") + d->str(QStringLiteral("ghs_name")) : QString());
-    const SqlText s = ReturnLinesSql(no);
-    OpenQuery(cxGrid3->query(), s.sql, s.params);
-}
-
-void TF_Cgth::setThspList2()
-{
-    Query* h = cxGrid4->query();
-    const bool any = h->active() && !h->isEmpty() && h->recNo() >= 0;
-    gname2->setText(any ? h->str(QStringLiteral("g_name")) : QString());
-    const SqlText s = ReturnGoodsJournalSql(any ? h->str(QStringLiteral("g_sn")) : QString());
-    OpenQuery(cxGrid1->query(), s.sql, s.params);
+    queryTab->runQuery();
 }
 
 void TF_Cgth::btnViewClick()
 {
-    Query* q = rbHz->isChecked() ? cxGrid1->query() : rbMx->isChecked() ? cxGrid5->query() : cxGrid2->query();
-    if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
-    const QString no = q->str(QStringLiteral("gl_djh"));
+    queryTab->viewDocument();
+}
+
+void TF_Cgth::showReturn(const QString& no)
+{
     // The listed return with its own supplier; the return being entered keeps its own.
     Query h(QStringLiteral("ViewReturn"));
     h.setSql(QStringLiteral("select d.*, s.ghs_name, c.ck_name, u.u_name from kzm_thd d "
@@ -880,28 +800,7 @@ void TF_Cgth::btnViewClick()
 
 void TF_Cgth::printList()
 {
-    if (rbHz->isChecked()) {
-        PreviewListReport(this, QStringLiteral("商品采购退货汇总表"),
-                          {{"g_sn", "商品编号", ""}, {"g_name", "商品名称", ""}, {"dw_name", "单位", ""},
-                           {"sl", "数量", "qty"}, {"zje", "总金额", "money"}, {"g_kc", "库存数量", "qty"},
-                           {"gg_name", "规格型号", ""}, {"color_name", "颜色", ""}},
-                          QStringLiteral("合计　记录数：{{@count}}　数量：{{@sum sl|qty}}　总金额：{{@sum zje|money}}"),
-                          cxGrid4->query(), tdate1->date(), tdate2->date());
-    } else if (rbMx->isChecked()) {
-        PreviewListReport(this, QStringLiteral("商品采购退货明细表"),
-                          {{"gl_kdrq", "开单日期", ""}, {"gl_djh", "进货单号", ""}, {"g_name", "商品名称", ""},
-                           {"gl_dj", "单价", "money"}, {"sl", "数量", "qty"}, {"zje", "总金额", "money"},
-                           {"dw_name", "单位", ""}, {"gg_name", "规格型号", ""}, {"color_name", "颜色", ""}},
-                          QStringLiteral("合计　记录数：{{@count}}　数量：{{@sum sl|qty}}　总金额：{{@sum zje|money}}"),
-                          cxGrid5->query(), tdate1->date(), tdate2->date());
-    } else {
-        PreviewListReport(this, QStringLiteral("采购退货单据表"),
-                          {{"th_thrq", "日期", ""}, {"ghs_name", "供货商名称", ""}, {"gl_djh", "单据号", ""},
-                           {"gtype", "内容摘要", ""}, {"yfje", "应付金额", "money"}, {"sfje", "实付金额", "money"},
-                           {"u_name", "经办人", ""}, {"a_name", "操作员", ""}, {"th_note", "备注", ""}},
-                          QStringLiteral("应付金额合计：{{@sum yfje|money}}　实付金额合计：{{@sum sfje|money}}"),
-                          cxGrid2->query(), tdate1->date(), tdate2->date());
-    }
+    queryTab->printList();
 }
 
 void TF_Cgth::btnSearchClick()

@@ -9,6 +9,7 @@
 // taken over from a receipt keeps the receipt's number with the document until
 // it is saved (the receipt is then marked returned) or given up.
 #include "core/money.h"
+#include "platform/docquerytab.h"
 #include "platform/forms.h"
 
 #include <optional>
@@ -19,7 +20,6 @@ class DataGrid;
 class QDateEdit;
 class QFrame;
 class QRadioButton;
-class QStackedWidget;
 class QTabWidget;
 class Query;
 class AccountPanel;
@@ -74,21 +74,18 @@ public:
     QPushButton* btnPrin;
     QPushButton* btnOK;
     QPushButton* btnCancel;
-    // Tab "退货查询".
+    // Tab "退货查询": the query tab and its controls as this window names them.
+    DocQueryTab* queryTab;
     QLineEdit* tchkKey;
     QDateEdit* tdate1;
     QDateEdit* tdate2;
-    QPushButton* btnMenu;
     QPushButton* btnSearch2;
     QRadioButton* rbHz; // "汇总表"
     QRadioButton* rbMx; // "明细表"
     QRadioButton* rbDj; // "单据表"
-    QStackedWidget* panels;
     DataGrid* cxGrid2;  // returns
-    QLabel* gname;
     DataGrid* cxGrid3;  // lines of the return
     DataGrid* cxGrid4;  // goods summary
-    QLabel* gname2;
     DataGrid* cxGrid1;  // journal rows of the goods
     DataGrid* cxGrid5;  // journal detail
     // Supplier panel.
@@ -131,8 +128,6 @@ public:
     void previewDj();
     // Tab 2.
     void btnSearch2Click();
-    void setThspList();
-    void setThspList2();
     void btnViewClick();
     // Preview of the list report of the kind shown ("打印(&Z)" of the grids).
     void printList();
@@ -147,6 +142,7 @@ protected:
 private:
     QWidget* buildTab1();
     QWidget* buildTab2();
+    void showReturn(const QString& no);
     void fillCombos();
     void setButtons();
     void ensureDocument();

@@ -37,11 +37,6 @@ QPointer<TF_Cgth_Zdth_Search_GhsSele> F_Cgth_Zdth_Search_GhsSele;
 
 namespace {
 
-Query* Q(const char* name)
-{
-    return F_DataModule->query(QString::fromLatin1(name));
-}
-
 void QueryGoodsColumns(DataGrid* g)
 {
     g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
@@ -86,6 +81,11 @@ void PreviewListReport(QWidget* parent, const QString& title, const QList<ListRe
     ListReport lr{.title = title, .columns = columns, .footer = footer};
     lr.setPeriod(from.toString(QStringLiteral("yyyy-MM-dd")), to.toString(QStringLiteral("yyyy-MM-dd")));
     lr.preview(data, parent);
+}
+
+Query* TF_Cgth_Zdth::Q(const char* name)
+{
+    return F_DataModule->ownQuery(this, QString::fromLatin1(name));
 }
 
 TF_Cgth_Zdth::TF_Cgth_Zdth(QWidget* parent)
@@ -327,7 +327,7 @@ void TF_Cgth_Zdth::setGoodsList()
 
 QString TF_Cgth_Zdth::currentReceiptNo() const
 {
-    Query* q = rbHz->isChecked() ? Q("Q_GoodsListJh") : rbMx->isChecked() ? Q("Q_GoodsList") : Q("Q_Jhd");
+    Query* q = (rbHz->isChecked() ? cxGrid1View : rbMx->isChecked() ? cxGrid5View : cxGrid2View)->query();
     if (!q->active() || q->isEmpty() || q->recNo() < 0) return {};
     return q->str(rbDj->isChecked() ? QStringLiteral("j_sn") : QStringLiteral("gl_djh"));
 }

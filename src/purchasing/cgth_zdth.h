@@ -159,6 +159,7 @@ protected:
     void FormActivate() override;
 
 private:
+    Query* Q(const char* name); // the window's own lists, by name
     PurchaseDocQuery query() const;
     QString currentReceiptNo() const;
     void handOver(const ReturnFromReceipt& from);

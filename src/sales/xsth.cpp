@@ -29,6 +29,7 @@
 #include "sales/engine/xsth_rules.h"
 #include "sales/xsth_sele.h"
 
+#include <QScopeGuard>
 #include <QButtonGroup>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -277,33 +278,33 @@ QWidget* TF_Xsth::buildTab1()
 
 QWidget* TF_Xsth::buildTab2()
 {
-    auto* tab = new QWidget;
-    tab->setObjectName(QStringLiteral("cxTab2"));
-    tchkKey = MakeEdit(tab, QStringLiteral("tchkKey"), 32);
-    tchkKey->setPlaceholderText(QStringLiteral("回车键开始查询"));
-    RefusePunctuation(tchkKey);
-    tdate1 = new QDateEdit(tab);
-    tdate1->setObjectName(QStringLiteral("tdate1"));
-    tdate2 = new QDateEdit(tab);
-    tdate2->setObjectName(QStringLiteral("tdate2"));
-    for (QDateEdit* d : {tdate1, tdate2}) {
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setCalendarPopup(true);
-    }
-    btnMenu = DatePopup(tab, tdate1, tdate2, [this] { btnSearch2Click(); });
-    btnSearch2 = MakeButton(tab, QStringLiteral("btnSearch2"), QStringLiteral("查询(F2)"), [this] { btnSearch2Click(); });
-    rDjb = new QRadioButton(QStringLiteral("单据表"), tab);
-    rDjb->setObjectName(QStringLiteral("rDjb"));
-    rDjb->setChecked(true);
-    rHzb = new QRadioButton(QStringLiteral("汇总表"), tab);
-    rHzb->setObjectName(QStringLiteral("rHzb"));
-    rMxb = new QRadioButton(QStringLiteral("明细表"), tab);
-    rMxb->setObjectName(QStringLiteral("rMxb"));
-    auto* kinds = new QButtonGroup(tab);
-    for (QRadioButton* b : {rDjb, rHzb, rMxb}) kinds->addButton(b);
-    connect(kinds, &QButtonGroup::buttonClicked, this, [this] { Guarded([this] { btnSearch2Click(); }); });
+    DocQueryTab::Spec spec =
+        DocQueryTab::entryWindowSpec(QStringLiteral("Q_Xsth"), QStringLiteral("客户/单据号："), QStringLiteral("kh_name"));
+    spec.keywordHint = QStringLiteral("回车键开始查询");
+    queryTab = new DocQueryTab(nullptr, spec);
+    DocQueryTab* t = queryTab;
+    t->setObjectName(QStringLiteral("cxTab2"));
+    tchkKey = t->tchkKey;
+    tdate1 = t->tdate1;
+    tdate2 = t->tdate2;
+    btnSearch2 = t->btnSearch;
+    rDjb = t->rDjb;
+    rHzb = t->rHzb;
+    rMxb = t->rMxb;
+    cxGrid2 = t->cxGrid2;
+    cxGrid3 = t->cxGrid3;
+    cxGrid4 = t->cxGrid4;
+    cxGrid1 = t->cxGrid5;
+    cxGrid5 = t->cxGrid6;
+    auto query = [this] { return searched_ ? *searched_ : plainQuery(); };
+    t->documentsSql = [query] { return CustomerReturnDocumentsSql(query()); };
+    t->summarySql = [query] { return CustomerReturnGoodsSummarySql(query()); };
+    t->detailSql = [query] { return CustomerReturnJournalSql(query()); };
+    t->linesSql = [](const QString& no) { return CustomerReturnLinesSql(no); };
+    t->goodsDocumentsSql = [](const QString& goods) { return CustomerReturnGoodsJournalSql(goods); };
+    t->filter = [this] { btn_SearchClick(); };
+    t->showDocument = [this](const QString& no) { showReturn(no); };
 
-    cxGrid2 = new DataGrid(tab, QStringLiteral("cxGrid2"));
     cxGrid2->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130).count(QStringLiteral("单据合计："));
     cxGrid2->addColumn(QStringLiteral("th_xsrq"), QStringLiteral("开单日期"), 90);
     cxGrid2->addColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 140);
@@ -316,9 +317,6 @@ QWidget* TF_Xsth::buildTab2()
     cxGrid2->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
     cxGrid2->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
     cxGrid2->addColumn(QStringLiteral("th_note"), QStringLiteral("备注"), 140);
-    cxGrid2->setQuery(F_DataModule->query(QStringLiteral("Q_Xsthd")));
-    gname = MakeLabel(tab, {}, QStringLiteral("gname"));
-    cxGrid3 = new DataGrid(tab, QStringLiteral("cxGrid3"));
     cxGrid3->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130).count(QStringLiteral("品种合计："));
     cxGrid3->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
     cxGrid3->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
@@ -329,21 +327,6 @@ QWidget* TF_Xsth::buildTab2()
     cxGrid3->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
     cxGrid3->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
     cxGrid3->addColumn(QStringLiteral("t_ph"), QStringLiteral("订单号"), 90);
-    cxGrid3->setQuery(F_DataModule->query(QStringLiteral("Q_Xsth2")));
-    connect(cxGrid2, &DataGrid::currentRowChanged, this, [this] { Guarded([this] { setThspList(); }); });
-    auto* docs = new QSplitter(Qt::Vertical, tab);
-    docs->addWidget(cxGrid2);
-    auto* linesBox = new QWidget(tab);
-    auto* lb = new QVBoxLayout(linesBox);
-    lb->setContentsMargins(0, 0, 0, 0);
-    auto* lh = new QHBoxLayout;
-    lh->addWidget(new QLabel(QStringLiteral("单据的详细信息："), linesBox));
-    lh->addWidget(gname, 1);
-    lb->addLayout(lh);
-    lb->addWidget(cxGrid3, 1);
-    docs->addWidget(linesBox);
-
-    cxGrid4 = new DataGrid(tab, QStringLiteral("cxGrid4"));
     cxGrid4->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).count(QStringLiteral("品种合计："));
     cxGrid4->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
     cxGrid4->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
@@ -353,8 +336,6 @@ QWidget* TF_Xsth::buildTab2()
     cxGrid4->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
     cxGrid4->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
     cxGrid4->addColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120);
-    cxGrid4->setQuery(F_DataModule->query(QStringLiteral("Q_GoodsKhHZ")));
-    gname2 = MakeLabel(tab, {}, QStringLiteral("gname2"));
     auto journalColumns = [](DataGrid* g, bool customerFirst) {
         if (customerFirst) g->addColumn(QStringLiteral("ghs_name"), QStringLiteral("客户名称"), 130);
         g->addColumn(QStringLiteral("gl_kdrq"), customerFirst ? QStringLiteral("开单日期") : QStringLiteral("销售日期"), 90)
@@ -373,80 +354,30 @@ QWidget* TF_Xsth::buildTab2()
         g->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
         if (!customerFirst) g->addColumn(QStringLiteral("ghs_name"), QStringLiteral("客户名称"), 130);
     };
-    cxGrid1 = new DataGrid(tab, QStringLiteral("cxGrid1"));
     journalColumns(cxGrid1, true);
-    cxGrid1->setQuery(F_DataModule->query(QStringLiteral("Q_GoodsXsth")));
-    connect(cxGrid4, &DataGrid::currentRowChanged, this, [this] { Guarded([this] { setThspList2(); }); });
-    auto* summary = new QSplitter(Qt::Vertical, tab);
-    summary->addWidget(cxGrid4);
-    auto* journalBox = new QWidget(tab);
-    auto* jb = new QVBoxLayout(journalBox);
-    jb->setContentsMargins(0, 0, 0, 0);
-    auto* jh = new QHBoxLayout;
-    jh->addWidget(new QLabel(QStringLiteral("商品退货明细："), journalBox));
-    jh->addWidget(gname2, 1);
-    jb->addLayout(jh);
-    jb->addWidget(cxGrid1, 1);
-    summary->addWidget(journalBox);
-    cxGrid5 = new DataGrid(tab, QStringLiteral("cxGrid5"));
     journalColumns(cxGrid5, false);
-    cxGrid5->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_GoodsList")));
-    for (DataGrid* g : {cxGrid2, cxGrid4, cxGrid5}) {
-        connect(g, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnViewClick(); }); });
-        g->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(g, &QWidget::customContextMenuRequested, this, [this, g](const QPoint& pos) {
-            QMenu m(this);
-            m.addAction(QStringLiteral("打印(&Z)"), this, [this] { Guarded([this] { printList(); }); });
-            m.exec(g->mapToGlobal(pos));
-        });
-    }
+
     const QString sums = QStringLiteral("合计　记录数：{{@count}}　数量：{{@sum sl|qty}}　总金额：{{@sum zje|money}}");
-    rptDocuments = {.title = QStringLiteral("销售退货单据表"),
-                    .columns = {{"th_xsrq", "日期"}, {"kh_name", "客户名称"}, {"gl_djh", "单据号"}, {"gtype", "内容摘要"},
-                                {"yfje", "应付金额", "money"}, {"sfje", "实付金额", "money"}, {"u_name", "经办人"},
-                                {"a_name", "操作员"}, {"th_note", "备注"}},
-                    .footer = QStringLiteral("应付金额合计：{{@sum yfje|money}}　实付金额合计：{{@sum sfje|money}}")};
-    rptSummary = {.title = QStringLiteral("商品销售退货汇总表"),
-                  .columns = {{"g_sn", "商品编号"}, {"g_name", "商品名称"}, {"dw_name", "单位"}, {"sl", "数量", "qty"},
-                              {"zje", "总金额", "money"}, {"g_kc", "库存数量", "qty"}, {"gg_name", "规格型号"},
-                              {"color_name", "颜色"}},
-                  .footer = sums};
-    rptDetail = {.title = QStringLiteral("商品销售退货明细表"),
-                 .columns = {{"gl_kdrq", "开单日期"}, {"gl_djh", "退货单号"}, {"g_name", "商品名称"}, {"gl_dj", "单价", "money"},
-                             {"sl", "数量", "qty"}, {"zje", "总金额", "money"}, {"dw_name", "单位"}, {"gg_name", "规格型号"},
-                             {"color_name", "颜色"}},
-                 .footer = sums};
-
-    panels = new QStackedWidget(tab);
-    panels->addWidget(docs);
-    panels->addWidget(summary);
-    panels->addWidget(cxGrid5);
-
-    auto* view = MakeButton(tab, QStringLiteral("btn_ChaKan"), QStringLiteral("查看单据"), [this] { btnViewClick(); });
-    auto* find = MakeButton(tab, QStringLiteral("btn_Search"), QStringLiteral("高级查询"), [this] { btn_SearchClick(); });
-    auto* exit = MakeButton(tab, QStringLiteral("btn_Exit"), QStringLiteral("退出"), [this] { close(); });
-
-    auto* top = new QGridLayout;
-    auto* period = new QHBoxLayout;
-    period->addWidget(tdate1);
-    period->addWidget(new QLabel(QStringLiteral("至"), tab));
-    period->addWidget(tdate2);
-    period->addWidget(btnMenu);
-    auto* periodWidget = new QWidget(tab);
-    periodWidget->setLayout(period);
-    AddField(top, 0, 0, QStringLiteral("开单日期："), periodWidget);
-    AddField(top, 0, 1, QStringLiteral("客户/单据号："), tchkKey);
-    auto* kindsRow = new QHBoxLayout;
-    kindsRow->addWidget(btnSearch2);
-    kindsRow->addWidget(rDjb);
-    kindsRow->addWidget(rHzb);
-    kindsRow->addWidget(rMxb);
-    top->addLayout(kindsRow, 0, 4);
-    auto* layout = new QVBoxLayout(tab);
-    layout->addLayout(top);
-    layout->addWidget(panels, 1);
-    layout->addLayout(ButtonBar({view, find, exit}));
-    return tab;
+    t->listReport = [sums](DocQueryTab::View v) -> ListReport {
+        if (v == DocQueryTab::View::Summary)
+            return {.title = QStringLiteral("商品销售退货汇总表"),
+                    .columns = {{"g_sn", "商品编号"}, {"g_name", "商品名称"}, {"dw_name", "单位"}, {"sl", "数量", "qty"},
+                                {"zje", "总金额", "money"}, {"g_kc", "库存数量", "qty"}, {"gg_name", "规格型号"},
+                                {"color_name", "颜色"}},
+                    .footer = sums};
+        if (v == DocQueryTab::View::Detail)
+            return {.title = QStringLiteral("商品销售退货明细表"),
+                    .columns = {{"gl_kdrq", "开单日期"}, {"gl_djh", "退货单号"}, {"g_name", "商品名称"},
+                                {"gl_dj", "单价", "money"}, {"sl", "数量", "qty"}, {"zje", "总金额", "money"},
+                                {"dw_name", "单位"}, {"gg_name", "规格型号"}, {"color_name", "颜色"}},
+                    .footer = sums};
+        return {.title = QStringLiteral("销售退货单据表"),
+                .columns = {{"th_xsrq", "日期"}, {"kh_name", "客户名称"}, {"gl_djh", "单据号"}, {"gtype", "内容摘要"},
+                            {"yfje", "应付金额", "money"}, {"sfje", "实付金额", "money"}, {"u_name", "经办人"},
+                            {"a_name", "操作员"}, {"th_note", "备注"}},
+                .footer = QStringLiteral("应付金额合计：{{@sum yfje|money}}　实付金额合计：{{@sum sfje|money}}")};
+    };
+    return t;
 }
 
 QString TF_Xsth::docNo() const
@@ -777,67 +708,37 @@ void TF_Xsth::previewDj()
 
 // --- query tab ---------------------------------------------------------------------------
 
-void TF_Xsth::btnSearch2Click()
+SalesDocQuery TF_Xsth::plainQuery() const
 {
     SalesDocQuery q;
-    q.keyword = tchkKey->text();
-    q.dateFrom = tdate1->date().toString(QStringLiteral("yyyy-MM-dd"));
-    q.dateTo = tdate2->date().toString(QStringLiteral("yyyy-MM-dd"));
-    showView(q);
+    q.keyword = queryTab->keyword();
+    q.dateFrom = queryTab->from();
+    q.dateTo = queryTab->to();
+    return q;
 }
 
-void TF_Xsth::showView(const SalesDocQuery& q)
+void TF_Xsth::btnSearch2Click()
 {
-    if (rHzb->isChecked()) {
-        panels->setCurrentIndex(1);
-        const SqlText s = CustomerReturnGoodsSummarySql(q);
-        OpenQuery(cxGrid4->query(), s.sql, s.params);
-        setThspList2();
-    } else if (rMxb->isChecked()) {
-        panels->setCurrentIndex(2);
-        const SqlText s = CustomerReturnJournalSql(q);
-        OpenQuery(cxGrid5->query(), s.sql, s.params);
-    } else {
-        panels->setCurrentIndex(0);
-        const SqlText s = CustomerReturnDocumentsSql(q);
-        OpenQuery(cxGrid2->query(), s.sql, s.params);
-        setThspList();
-    }
+    queryTab->runQuery();
 }
 
 void TF_Xsth::btn_SearchClick()
 {
     const auto search = AskSalesSearch(this);
     if (!search) return;
-    tdate1->setDate(search->dateFrom);
-    tdate2->setDate(search->dateTo);
-    showView(SearchQuery(*search));
-}
-
-void TF_Xsth::setThspList()
-{
-    Query* d = cxGrid2->query();
-    const bool any = d->active() && !d->isEmpty() && d->recNo() >= 0;
-    const QString no = any ? d->str(QStringLiteral("gl_djh")) : QString();
-    gname->setText(any ? no + QStringLiteral("  ") + d->str(QStringLiteral("kh_name")) : QString());
-    const SqlText s = CustomerReturnLinesSql(no);
-    OpenQuery(cxGrid3->query(), s.sql, s.params);
-}
-
-void TF_Xsth::setThspList2()
-{
-    Query* h = cxGrid4->query();
-    const bool any = h->active() && !h->isEmpty() && h->recNo() >= 0;
-    gname2->setText(any ? h->str(QStringLiteral("g_name")) : QString());
-    const SqlText s = CustomerReturnGoodsJournalSql(any ? h->str(QStringLiteral("g_sn")) : QString());
-    OpenQuery(cxGrid1->query(), s.sql, s.params);
+    queryTab->setPeriod(search->dateFrom, search->dateTo);
+    searched_ = SearchQuery(*search);
+    const auto done = qScopeGuard([this] { searched_.reset(); });
+    queryTab->runQuery();
 }
 
 void TF_Xsth::btnViewClick()
 {
-    Query* q = rHzb->isChecked() ? cxGrid1->query() : rMxb->isChecked() ? cxGrid5->query() : cxGrid2->query();
-    if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
-    const QString no = q->str(QStringLiteral("gl_djh"));
+    queryTab->viewDocument();
+}
+
+void TF_Xsth::showReturn(const QString& no)
+{
     // The listed return with its own customer; the return being entered keeps its own.
     Query h(QStringLiteral("ViewCustomerReturn"));
     h.setSql(QStringLiteral("select d.*, k.kh_name, c.ck_name, u.u_name from kzm_xsthd d "
@@ -862,9 +763,7 @@ void TF_Xsth::btnViewClick()
 
 void TF_Xsth::printList()
 {
-    ListReport lr = rHzb->isChecked() ? rptSummary : rMxb->isChecked() ? rptDetail : rptDocuments;
-    lr.setPeriod(tdate1->date().toString(QStringLiteral("yyyy-MM-dd")), tdate2->date().toString(QStringLiteral("yyyy-MM-dd")));
-    lr.preview((rHzb->isChecked() ? cxGrid4 : rMxb->isChecked() ? cxGrid5 : cxGrid2)->query(), this);
+    queryTab->printList();
 }
 
 void RegisterCustomerReturnOpeners()

@@ -10,7 +10,8 @@
 // marked returned) or given up.
 #include "core/money.h"
 #include "platform/forms.h"
-#include "platform/listreport.h"
+#include "platform/docquerytab.h"
+#include "sales/engine/xsth_query.h"
 
 #include <optional>
 
@@ -22,7 +23,6 @@ namespace masterdata { class PartnerAccountPanel; }
 namespace masterdata { class PartnerPanel; }
 class QDateEdit;
 class QRadioButton;
-class QStackedWidget;
 class QTabWidget;
 
 namespace sales {
@@ -30,7 +30,6 @@ namespace sales {
 struct CustomerReturn;
 struct CustomerReturnPrintout;
 struct ReturnFromSale;
-struct SalesDocQuery;
 
 class TF_Xsth : public TForm {
     Q_OBJECT
@@ -65,25 +64,20 @@ public:
     QPushButton* btnCancel;
     PartnerPanel* RzPanelKh;
     QLineEdit* tkey;
-    // Tab "退货查询".
+    // Tab "退货查询": the query tab and its controls as this window names them.
+    DocQueryTab* queryTab;
     QLineEdit* tchkKey;
     QDateEdit* tdate1;
     QDateEdit* tdate2;
-    QPushButton* btnMenu;
     QPushButton* btnSearch2;
     QRadioButton* rDjb;
     QRadioButton* rHzb;
     QRadioButton* rMxb;
-    QStackedWidget* panels;
     DataGrid* cxGrid2; // returns
-    QLabel* gname;
     DataGrid* cxGrid3; // lines of the return
     DataGrid* cxGrid4; // goods summary
-    QLabel* gname2;
     DataGrid* cxGrid1; // return journal rows of the goods
     DataGrid* cxGrid5; // journal detail
-    // The list reports held in the window, by view of the query tab.
-    ListReport rptDocuments, rptSummary, rptDetail;
 
     QString docNo() const;
     int lineCount() const;
@@ -116,12 +110,8 @@ public:
     void previewDj();
     // Tab 2.
     void btnSearch2Click();
-    // Runs the chosen view over `q`.
-    void showView(const SalesDocQuery& q);
     // "高级查询": the advanced search's period and filters over the chosen view.
     void btn_SearchClick();
-    void setThspList();
-    void setThspList2();
     void btnViewClick();
     // The list report of the view shown over its upper list, with the period.
     void printList();
@@ -134,6 +124,8 @@ protected:
 private:
     QWidget* buildTab1();
     QWidget* buildTab2();
+    SalesDocQuery plainQuery() const; // the period and keyword of the query tab
+    void showReturn(const QString& no);
     void fillCombos();
     void setButtons();
     bool preparing_ = false;
@@ -141,6 +133,7 @@ private:
     QString wholeSaleNo_;
     // The amount due of a sale taken over whole: its receivable, not the lines' sum.
     std::optional<Money> wholeDue_;
+    std::optional<SalesDocQuery> searched_; // the advanced search while its query runs
 };
 
 extern QPointer<TF_Xsth> F_Xsth;

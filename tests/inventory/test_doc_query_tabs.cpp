@@ -7,7 +7,7 @@
 #include "core/query.h"
 #include "dialogs.h"
 #include "inventory/bsby.h"
-#include "inventory/docquerytab.h"
+#include "platform/docquerytab.h"
 #include "inventory/kcdb.h"
 #include "inventory/kcdb_cx.h"
 #include "inventoryfixture.h"

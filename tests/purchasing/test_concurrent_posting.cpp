@@ -11,6 +11,7 @@
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
+#include "core/posting.h"
 #include "core/settings.h"
 #include "fixture.h"
 #include "purchasefixture.h"
@@ -133,15 +134,16 @@ private slots:
             Query j(QStringLiteral("Journal"));
             j.setSql("select gl_dj, gl_sl, gl_zje from kzm_goodslist where g_sn=? order by id", {g});
             j.open();
-            double kc = 0, average = 0;
+            // (The rule itself, halves to even, is the posting test's; here
+            // only the order matters.)
+            Money kc, average;
             for (j.first(); !j.eof(); j.next()) {
-                const double price = j.money("gl_dj").toDouble(), n = j.money("gl_sl").toDouble();
-                average = kc + n == 0 ? price
-                                      : std::round(((kc * average + j.money("gl_zje").toDouble()) / (kc + n) + 0.0005) * 100) / 100;
+                const Money n = j.money("gl_sl");
+                average = MovingAverage(kc, average, n, j.money("gl_dj"), j.money("gl_zje"));
                 kc += n;
             }
-            const double stored = QueryScalar("select g_pjjj from kzm_goods where g_sn=?", {g}).toDouble();
-            QVERIFY2(std::abs(stored - average) < 0.006, qPrintable(QString("%1: %2 vs %3").arg(g).arg(stored).arg(average)));
+            const Money stored = Money::fromString(QueryScalar("select g_pjjj from kzm_goods where g_sn=?", {g}));
+            QVERIFY2(stored == average, qPrintable(QString("%1: %2 vs %3").arg(g, stored.toString(), average.toString())));
         }
         // The supplier's running balance: the last ledger row holds the balance
         // column, and every row continues the one before it.

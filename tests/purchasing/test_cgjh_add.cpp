@@ -1,0 +1,112 @@
+// The purchase goods picker on the staged picker: what a showing drops and
+// lists, the warehouse filter, F8 staging a line through the line dialog,
+// and the hand-over to the opener by "确定" or by the close question.
+#include "core/comm.h"
+#include "core/dcomm.h"
+#include "core/query.h"
+#include "dialogs.h"
+#include "messages.h"
+#include "platform/grid.h"
+#include "purchasefixture.h"
+#include "purchasing/cgjh_add.h"
+#include "purchasing/cgjh_sele.h"
+#include "purchasing/engine/cgjh_rules.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "purchasing/engine/namespace.h"
+
+using namespace purchasing;
+
+using namespace purchase_test;
+
+namespace {
+
+// Stages a goods at the quantity given in the line dialog: the current one
+// by F8, or by Enter in the search box when the search found one.
+void Stage(TF_Cgjh_Add* p, int qty, bool byEnter = false)
+{
+    AnswerNextDialog<TF_Cgjh_Sele>([qty](TF_Cgjh_Sele* d) {
+        d->tsl->setValue(Money(qty));
+        d->btnOK->click();
+    });
+    if (byEnter) QTest::keyClick(p->tkey, Qt::Key_Return);
+    else QTest::keyClick(p, Qt::Key_F8);
+}
+
+} // namespace
+
+class TestCgjhAdd : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        DropDialogAnswers();
+        delete F_Cgjh_Sele;
+        delete F_Cgjh_Add;
+        ClearProgramState();
+    }
+
+    void stagesLinesAndHandsThemOver()
+    {
+        TestDatabase db;
+        MessageRecorder msgs;
+        SeedMasterData();
+        ExecSql("insert into kzm_kcsp (ck_sn, g_sn, kc_sl, kc_cbj, kc_xssl) values (?, ?, 5, 4, 0)", {kMainWarehouse, kScrew});
+        AddStagingLine(PostingContext::Current(), kWasher, Money(1), Money(1)); // left over from an earlier picking
+        AnswerNextDialog<TF_Cgjh_Add>([](TF_Cgjh_Add* p) {
+            const auto confirm = qScopeGuard([p] { p->btnOK->click(); });
+            QCOMPARE(p->cxGridSel->rowCount(), 0);
+            QCOMPARE(p->cxGridGoods->rowCount(), 2);
+            QCOMPARE(p->btnAddSel->text(), QString("加入所选商品"));
+            QCOMPARE(p->cxPage->tabText(2), QString("最近进货"));
+            p->chkCk->click(); // the goods of the receipt's warehouse only
+            QCOMPARE(p->cxGridGoods->rowCount(), 1);
+            QCOMPARE(p->cxGridGoods->query()->str("g_sn"), kScrew);
+            Stage(p, 3);
+            QCOMPARE(p->cxGridSel->rowCount(), 1);
+            QCOMPARE(p->cxGridSel->query()->money("ts_sl"), Money(3));
+            p->chkCk->click();
+            p->tkey->setText("DQ");
+            QCOMPARE(p->cxGridGoods->rowCount(), 1);
+            Stage(p, 2, true);
+            QCOMPARE(p->cxGridSel->rowCount(), 2);
+        });
+        QVERIFY(PickPurchaseGoods({kMainWarehouse, kSupplier}));
+        QCOMPARE(StagingLineCount(PostingContext::Current()), 2);
+        QCOMPARE(QueryMoney("select sum(ts_sl) from kzm_tempspxf where g_sn=?", {kScrew}), Money(3));
+        QCOMPARE(QueryMoney("select sum(ts_sl) from kzm_tempspxf where g_sn=?", {kWasher}), Money(2));
+        QCOMPARE(PendingDialogAnswers(), 0);
+    }
+
+    void closeQuestionKeepsOrDropsTheLines_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("kept") << true;
+        QTest::newRow("dropped") << false;
+    }
+
+    void closeQuestionKeepsOrDropsTheLines()
+    {
+        QFETCH(bool, keep);
+        TestDatabase db;
+        MessageRecorder msgs;
+        SeedMasterData();
+        AnswerNextDialog<TF_Cgjh_Add>([&](TF_Cgjh_Add* p) {
+            Stage(p, 4);
+            msgs.answer(keep ? MsgAnswer::Yes : MsgAnswer::No);
+            QTest::keyClick(p, Qt::Key_Escape);
+        });
+        QCOMPARE(PickPurchaseGoods({kMainWarehouse, kSupplier}), keep);
+        QCOMPARE(msgs.lastText(), QString("当前单据还未保存，是否保存？"));
+        QCOMPARE(StagingLineCount(PostingContext::Current()), keep ? 1 : 0);
+    }
+};
+
+QTEST_MAIN(TestCgjhAdd)
+#include "test_cgjh_add.moc"
