@@ -138,20 +138,20 @@ void TF_Thxs_Add::chkClick()
 void TF_Thxs_Add::stageLine(Query* goods)
 {
     // No stock test: the goods come from the suppliers; the stock is shown only.
-    TransferLineRequest r;
+    TransferSaleLineRequest r;
     r.goodsCode = goods->str(QStringLiteral("g_sn"));
     r.stockText = goods->money(QStringLiteral("kc_sl")).toString();
-    r.target = TransferLineRequest::Target::Staging;
+    r.target = TransferSaleLineRequest::Target::Staging;
     if (Kept(F_Thxs_Sele)->run(r)) openStaged();
 }
 
 void TF_Thxs_Add::modifyLine(Query* staged)
 {
-    TransferLineRequest r;
+    TransferSaleLineRequest r;
     r.goodsCode = staged->str(QStringLiteral("g_sn"));
     r.lineId = staged->field(QStringLiteral("id")).asInt64();
     r.stockText = StockQtyText(request.warehouseCode, r.goodsCode);
-    r.target = TransferLineRequest::Target::Staging;
+    r.target = TransferSaleLineRequest::Target::Staging;
     if (Kept(F_Thxs_Modi)->run(r)) openStaged();
 }
 

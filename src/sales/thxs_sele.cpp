@@ -63,7 +63,7 @@ void TF_Thxs_Sele::build()
     resize(420, 300);
 }
 
-bool TF_Thxs_Sele::run(const TransferLineRequest& r)
+bool TF_Thxs_Sele::run(const TransferSaleLineRequest& r)
 {
     request_ = r;
     FillCodeCombo(comGhs, QStringLiteral("kzm_ghsxx"), QStringLiteral("ghs_name"), QStringLiteral("ghs_sn"),
@@ -76,7 +76,7 @@ bool TF_Thxs_Sele::run(const TransferLineRequest& r)
     ApplyQtyDecimals(tsl);
     if (r.lineId > 0) {
         Query q(QStringLiteral("TransferLine"));
-        if (r.target == TransferLineRequest::Target::Staging)
+        if (r.target == TransferSaleLineRequest::Target::Staging)
             q.setSql(QStringLiteral("select ghs_sn, ts_dzl, ts_dj, ts_sl, g_xlh from kzm_tempspxf where id=? and a_name=?"),
                      {r.lineId, CurrentOperatorName});
         else
@@ -105,7 +105,7 @@ void TF_Thxs_Sele::btnOKClick()
 {
     const TransferLineValues v{request_.goodsCode, CurrentComboCode(comGhs), tdhdj->value(), tdj->value(), tsl->value(),
                                txlh->text().trimmed()};
-    const bool staging = request_.target == TransferLineRequest::Target::Staging;
+    const bool staging = request_.target == TransferSaleLineRequest::Target::Staging;
     QString refusal;
     if (request_.lineId > 0) {
         const Outcome<> ok = staging ? ChangeStagedTransferLine(PostingContext::Current(), request_.lineId, v)

@@ -15,7 +15,7 @@ class QComboBox;
 
 namespace sales {
 
-struct TransferLineRequest {
+struct TransferSaleLineRequest {
     // Where the line lives: the sale's lines under `docNo` (kzm_lsxssp), or
     // the operator's staged lines of the goods picker (kzm_tempspxf).
     enum class Target { Sale, Staging };
@@ -41,7 +41,7 @@ public:
     QPushButton* btnCancel;
 
     // Shows the dialog for the request; true when a line was written.
-    bool run(const TransferLineRequest& r);
+    bool run(const TransferSaleLineRequest& r);
     void btnOKClick();
 
 protected:
@@ -49,7 +49,7 @@ protected:
 
 private:
     void build();
-    TransferLineRequest request_;
+    TransferSaleLineRequest request_;
     QString lastSupplier_; // of the line entered last
 };
 

@@ -523,4 +523,9 @@ void RegisterSalesQueryOpeners()
     });
 }
 
+bool SalesQueryOnScreen()
+{
+    return F_Xsdjcx && F_Xsdjcx->isVisible();
+}
+
 } // namespace sales

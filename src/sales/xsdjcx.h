@@ -103,6 +103,10 @@ private:
 
 extern QPointer<TF_Xsdjcx> F_Xsdjcx;
 
+// The sales document query is on screen: the customer return takes a sale
+// through it and must not open it a second time.
+bool SalesQueryOnScreen();
+
 // Registers the openers of the query: the sales window's "销售信息查询" and
 // the return window's choice of a sale to return.
 void RegisterSalesQueryOpeners();

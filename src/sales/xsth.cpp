@@ -57,12 +57,6 @@ Query* Lines()
     return F_DataModule->query(QStringLiteral("Q_Xsth"));
 }
 
-// The sales document query (the kept window) is on screen (it opened this window).
-bool SalesQueryOnScreen()
-{
-    return F_Xsdjcx && F_Xsdjcx->isVisible();
-}
-
 QString Today()
 {
     return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
