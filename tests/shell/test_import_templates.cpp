@@ -84,17 +84,24 @@ private slots:
 
         QTemporaryDir dir;
         auto out = [&](const char* file) { return dir.filePath(QString::fromUtf8(file)); };
+        // LibreOffice opens a copy: it leaves lock files beside what it opens,
+        // and the shipped folder is copied by other tests meanwhile.
+        auto shipped = [&](const char* file) {
+            const QString copy = dir.filePath(QStringLiteral("模板_") + QString::fromUtf8(file));
+            QFile::copy(Template(QString::fromUtf8(file)), copy);
+            return copy;
+        };
         const QString phone = QStringLiteral("057188886666");
         const QString code = QStringLiteral("00120001");
         // Row 1 of each template as the clerk types it: column = text.
         const QList<QStringList> jobs = {
-            {Template("客户模板.xls"), out("客户_2024年3月.xls"), "1:0=远大建材", "1:2=" + phone},
-            {Template("供货商模板.xls"), out("供货商_三月.xls"), "1:0=华联五金", "1:2=" + phone},
-            {Template("商品信息模板.xls"), out("新品_2024年3月.xls"), "1:0=00120002", "1:1=套筒扳手", "1:3=套", "1:6=9.5",
+            {shipped("客户模板.xls"), out("客户_2024年3月.xls"), "1:0=远大建材", "1:2=" + phone},
+            {shipped("供货商模板.xls"), out("供货商_三月.xls"), "1:0=华联五金", "1:2=" + phone},
+            {shipped("商品信息模板.xls"), out("新品_2024年3月.xls"), "1:0=00120002", "1:1=套筒扳手", "1:3=套", "1:6=9.5",
              "1:7=15"},
-            {Template("采购进货单模板.xls"), out("采购进货单_2024年3月.xls"), "1:0=" + code, "1:1=扳手", "1:5=9", "1:6=2"},
-            {Template("商品销售单模板.xls"), out("销售单_2024年3月.xls"), "1:0=" + code, "1:1=扳手", "1:5=12", "1:7=1"},
-            {Template("库存调拨单模板.xls"), out("调拨_2024年3月.xls"), "1:0=" + code, "1:1=扳手", "1:2=把", "1:5=3"},
+            {shipped("采购进货单模板.xls"), out("采购进货单_2024年3月.xls"), "1:0=" + code, "1:1=扳手", "1:5=9", "1:6=2"},
+            {shipped("商品销售单模板.xls"), out("销售单_2024年3月.xls"), "1:0=" + code, "1:1=扳手", "1:5=12", "1:7=1"},
+            {shipped("库存调拨单模板.xls"), out("调拨_2024年3月.xls"), "1:0=" + code, "1:1=扳手", "1:2=把", "1:5=3"},
         };
         QStringList args{QStringLiteral(KZM_RESOURCES_DIR "/../tests/support/fill_workbook.py")};
         for (const QStringList& job : jobs) args << job << QStringLiteral("--");
