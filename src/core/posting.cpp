@@ -380,13 +380,14 @@ Money PostLedgerEntry(const PostingContext& ctx, const LedgerEntry& e)
                            "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {e.partnerCode, ctx.operatorName, e.handlerCode, e.account, e.paid, e.discount, e.opening, balance, e.due,
              e.kind, e.docKind, e.docText, e.note.trimmed(), e.flag, e.date, e.docNo});
-    const QString count = e.countPartner ? QStringLiteral("%1=coalesce(%1, 0)+1, ") : QString();
-    if (e.kind == QLatin1String("kh"))
-        ExecSql(QStringLiteral("update kzm_khxx set %1kh_lwje=? where kh_sn=?").arg(count.arg(QLatin1String("kh_pl"))),
-                {balance, e.partnerCode});
+    const bool customer = e.kind == QLatin1String("kh");
+    const QLatin1StringView counter = customer ? QLatin1StringView("kh_pl") : QLatin1StringView("ghs_pl");
+    const QString count = e.countPartner ? QStringLiteral("%1=coalesce(%1, 0)+1, ").arg(counter) : QString();
+    // Table and column names come from the program.
+    if (customer)
+        ExecSql(QStringLiteral("update kzm_khxx set %1kh_lwje=? where kh_sn=?").arg(count), {balance, e.partnerCode});
     else
-        ExecSql(QStringLiteral("update kzm_ghsxx set %1ghs_lwje=? where ghs_sn=?").arg(count.arg(QLatin1String("ghs_pl"))),
-                {balance, e.partnerCode});
+        ExecSql(QStringLiteral("update kzm_ghsxx set %1ghs_lwje=? where ghs_sn=?").arg(count), {balance, e.partnerCode});
     return later ? RecomputeLedgerFrom(e.partnerCode, e.kind, e.date) : balance;
 }
 

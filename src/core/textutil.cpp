@@ -261,7 +261,8 @@ const std::array<QString, 12>& VoucherDigits::Names()
 
 VoucherDigits VoucherDigitCells(Money amount)
 {
-    QString text = amount.roundedHalfUp(2).toFixed(2);
+    // Cents as the capitals read them: what lies past the fen is dropped.
+    QString text = Money::fromRaw(amount.raw() / 100 * 100).toFixed(2);
     // "#.00": no zero before the point.
     if (text.startsWith(QLatin1String("0."))) text.remove(0, 1);
     else if (text.startsWith(QLatin1String("-0."))) text.remove(1, 1);

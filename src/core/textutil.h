@@ -32,8 +32,9 @@ QString AmountInCapitals(Money amount);
 QString AmountInCapitalsOnForm(Money amount);
 // The twelve digit cells of a printed voucher, from 分 up to 十亿, as the
 // report variables "fen", "jiao", "yuan", "shi", "bai", "qian", "wan",
-// "shiwan", "baiwan", "qianwan", "yi", "shiyi" hold them. The amount rounded
-// to cents is written with two decimals and no leading zero (0.5 is ".50");
+// "shiwan", "baiwan", "qianwan", "yi", "shiyi" hold them. The amount in whole
+// cents (past the fen dropped, as AmountInCapitals reads it) is written with
+// two decimals and no leading zero (0.5 is ".50");
 // the cells take its characters from the right, the point skipped, and the
 // cell left of the highest digit gets "￥" (none when the amount is below
 // one yuan, or when the highest digit is in the last cell). More digits than
