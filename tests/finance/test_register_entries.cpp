@@ -399,7 +399,8 @@ private slots:
     }
 };
 
+KZM_TEST_GUILESS(TestRegisterEntries)
+
 } // namespace test_register_entries
 
-KZM_TEST_GUILESS(test_register_entries::TestRegisterEntries)
 #include "test_register_entries.moc"

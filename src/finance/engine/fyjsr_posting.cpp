@@ -88,7 +88,7 @@ std::optional<EntryVoucher> ReadEntryVoucher(qint64 id)
              {SqlValue(id)});
     q.open();
     if (q.isEmpty()) return std::nullopt;
-    const bool income = q.text(0, 0) == QLatin1String("收入");
+    const bool income = q.text(0, 0) == QStringLiteral("收入");
     const Money amount = Money::fromVariant(q.value(0, 1));
     return EntryVoucher{income ? EntrySide::Income : EntrySide::Expense, income ? amount : -amount, q.text(0, 2),
                         q.text(0, 3), q.text(0, 4), q.text(0, 5)};
