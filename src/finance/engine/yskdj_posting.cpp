@@ -92,9 +92,13 @@ Outcome<RegisterPosted> AddRegisterEntry(const PostingContext& ctx, Register r, 
 {
     using R = Outcome<RegisterPosted>;
     const RegisterSpec& s = SpecOf(r);
-    const auto read = [&]() -> Outcome<DocumentToCheck> {
+    QString docNo;
+    // Runs inside the posting's transaction: the number is the next of today's
+    // as the books stand under the lock, so no other copy takes it meanwhile.
+    const auto numbered = [&]() -> Outcome<DocumentToCheck> {
+        docNo = NextDocNo(*s.kind);
         return DocumentToCheck{
-            .docNo = NextDocNo(*s.kind), // inside the transaction: no other copy takes it meanwhile
+            .docNo = docNo,
             .date = e.date,
             .partner = s.partners,
             .partnerCode = e.partnerCode,
@@ -109,12 +113,6 @@ Outcome<RegisterPosted> AddRegisterEntry(const PostingContext& ctx, Register r, 
                 return Outcome<>::Ok();
             },
             .warehouseNeeded = false};
-    };
-    QString docNo;
-    const auto numbered = [&]() -> Outcome<DocumentToCheck> {
-        Outcome<DocumentToCheck> d = read();
-        if (d) docNo = d->docNo;
-        return d;
     };
     return RunPosting<RegisterPosted>(*s.kind, numbered, [&](const DocumentParties& p) -> R {
         LedgerEntry le{s.ledgerKind,
