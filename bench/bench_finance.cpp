@@ -224,6 +224,9 @@ void Queries(qint64 rows, int runs)
                                    .arg(QLatin1String(columns)),
                                {ids}, &rawOpening);
     }
+    QList<double> statementOnly;
+    for (int i = 0; i < runs; ++i) statementOnly << raw.select(detail.sql, Values(detail.params));
+    std::printf("  the detail's own statement over the raw connection: %.2f ms\n", Median(statementOnly));
     std::printf("ledger detail of a month: %lld rows %.2f ms, bare selects %lld + %lld rows %.2f ms: %.2f "
                 "(target at most 3)\n",
                 (long long)detailRows, Median(ours), (long long)rawPeriod, (long long)rawOpening, Median(bare),
@@ -245,6 +248,8 @@ void Queries(qint64 rows, int runs)
                 (long long)journalRows, Median(ours), (long long)rawJournalRows, Median(bare),
                 Median(ours) / Median(bare));
 }
+
+} // namespace
 
 int Main(int argc, char** argv)
 {
