@@ -369,7 +369,10 @@ private slots:
         Must(AddRegisterEntry(ctx, Register::Receivable, Entry("100001", "2026-02-10", "-100")));
         Must(AddRegisterEntry(ctx, Register::Receivable, Entry("100001", "2026-03-05", "200")));
         Must(AddRegisterEntry(ctx, Register::Receipt, Entry("100001", "2026-03-31", "300", "100001")));
-        // Customer 100002: rows before the period only; a supplier's row.
+        // Customer 100002: a row on the first day entered before the row its
+        // opening line comes from (its opening line still comes first); a
+        // supplier's row.
+        Must(AddRegisterEntry(ctx, Register::Receivable, Entry("100002", "2026-03-01", "1")));
         Must(AddRegisterEntry(ctx, Register::Receivable, Entry("100002", "2026-01-02", "8")));
         Must(AddRegisterEntry(ctx, Register::Payable, Entry("100001", "2026-03-03", "6")));
         ExecSql("update kzm_ysyfk set k_rq='2026-03-31 09:30:00' where k_sfje=300");
@@ -388,12 +391,15 @@ private slots:
                  (QStringList{"100001 普通客户 2026-03-01 期初应收 400 0 0 400",
                               "100001 普通客户 2026-03-05 增加应收款 0 200 0 600",
                               "100001 普通客户 2026-03-31 收款 0 0 300 300",
-                              "100002 华东客户 2026-03-01 期初应收 8 0 0 8"}));
-        QCOMPARE(detail({"2026-03-01", "2026-03-31", "100002"}), QStringList{"100002 华东客户 2026-03-01 期初应收 8 0 0 8"});
+                              "100002 华东客户 2026-03-01 期初应收 8 0 0 8",
+                              "100002 华东客户 2026-03-01 增加应收款 0 1 0 9"}));
+        QCOMPARE(detail({"2026-03-01", "2026-03-31", "100002"}),
+                 (QStringList{"100002 华东客户 2026-03-01 期初应收 8 0 0 8", "100002 华东客户 2026-03-01 增加应收款 0 1 0 9"}));
+        QCOMPARE(detail({"2026-02-01", "2026-02-28", "100002"}), QStringList{"100002 华东客户 2026-02-01 期初应收 8 0 0 8"});
         QCOMPARE(detail({"2026-01-01", "2026-01-31", "100001"}), QStringList{});
 
         const SqlText sum = LedgerSummarySql("kh", {"2026-03-01", "2026-03-31", {}});
-        QCOMPARE(Rows(sum.sql, sum.params), QStringList{"100001|普通客户|200|300|-100"});
+        QCOMPARE(Rows(sum.sql, sum.params), (QStringList{"100001|普通客户|200|300|-100", "100002|华东客户|1|0|1"}));
         const SqlText suppliers = LedgerSummarySql("ghs", {"2026-03-01", "2026-03-31", "100001"});
         QCOMPARE(Rows(suppliers.sql, suppliers.params), QStringList{"100001|普通供货商|6|0|6"});
     }
