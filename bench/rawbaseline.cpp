@@ -216,3 +216,65 @@ double RawBaseline::postTransferSale(const RawReceipt& sale, const QList<RawRece
     Run(d, d.commit);
     return clock.nsecsElapsed() / 1e6;
 }
+
+namespace {
+
+void BindValue(sqlite3_stmt* s, int i, const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        sqlite3_bind_int64(s, i, v.toLongLong());
+        break;
+    case QMetaType::Double:
+        sqlite3_bind_double(s, i, v.toDouble());
+        break;
+    default: {
+        const QByteArray u = v.toString().toUtf8();
+        sqlite3_bind_text(s, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+} // namespace
+
+double RawBaseline::select(const QString& sql, const QList<QVariant>& values, qint64* rows)
+{
+    Impl& d = *d_;
+    QElapsedTimer clock;
+    clock.start();
+    sqlite3_stmt* s = nullptr;
+    const QByteArray text = sql.toUtf8();
+    d.check(sqlite3_prepare_v2(d.db, text.constData(), int(text.size()), &s, nullptr), text.constData());
+    for (int i = 0; i < values.size(); ++i) BindValue(s, i + 1, values[i]);
+    qint64 n = 0;
+    const int columns = sqlite3_column_count(s);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) (void)sqlite3_column_text(s, c);
+        ++n;
+    }
+    sqlite3_finalize(s);
+    d.check(rc, text.constData());
+    if (rows) *rows = n;
+    return clock.nsecsElapsed() / 1e6;
+}
+
+double RawBaseline::run(const QList<Statement>& statements)
+{
+    Impl& d = *d_;
+    QElapsedTimer clock;
+    clock.start();
+    Run(d, d.begin);
+    for (const Statement& st : statements) {
+        sqlite3_stmt* s = nullptr;
+        const QByteArray text = st.first.toUtf8();
+        d.check(sqlite3_prepare_v2(d.db, text.constData(), int(text.size()), &s, nullptr), text.constData());
+        for (int i = 0; i < st.second.size(); ++i) BindValue(s, i + 1, st.second[i]);
+        const int rc = sqlite3_step(s);
+        sqlite3_finalize(s);
+        d.check(rc, text.constData());
+    }
+    Run(d, d.commit);
+    return clock.nsecsElapsed() / 1e6;
+}

@@ -8,7 +8,9 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <memory>
+#include <utility>
 
 // The values of the rows, names included, as the program would write them.
 struct RawLine {
@@ -35,6 +37,15 @@ public:
     double postTransferSale(const RawReceipt& sale, const QList<RawReceipt>& receipts);
     // Copies the write-ahead file into the database (between receipts).
     void checkpoint();
+
+    // The baseline of a query: the bare select with its values bound (text,
+    // integers, doubles), every row stepped through and every column read as
+    // text; returns the milliseconds taken, the rows in `rows` when given.
+    double select(const QString& sql, const QList<QVariant>& values = {}, qint64* rows = nullptr);
+    // Statements with their values run in one transaction; returns the
+    // milliseconds taken.
+    using Statement = std::pair<QString, QList<QVariant>>;
+    double run(const QList<Statement>& statements);
 
     struct Impl;
 

@@ -181,7 +181,7 @@ Outcome<> CheckDocumentParties(const DocumentToCheck& d, const DocumentParties& 
     if (!dateOk) return Outcome<>::Refused(QStringLiteral("无效的日期：") + d.date);
     if (d.docNo.trimmed().isEmpty()) return Outcome<>::Refused(QStringLiteral("单据号为空"));
     if (d.partner && !p.partner) return Outcome<>::Refused(d.partner->missing);
-    if (!p.warehouse) return Outcome<>::Refused(QStringLiteral("仓库不存在，请重新选择仓库！"));
+    if (d.warehouseNeeded && !p.warehouse) return Outcome<>::Refused(QStringLiteral("仓库不存在，请重新选择仓库！"));
     if (!d.handlerMissing.isEmpty() && !p.handler) return Outcome<>::Refused(d.handlerMissing);
     if (p.posted) return Outcome<>::Refused(QStringLiteral("单据号%1已经保存过了").arg(d.docNo));
     if (p.heldElsewhere) return Outcome<>::Refused(QStringLiteral("单据号%1正由其他用户使用，不能保存！").arg(d.docNo));
@@ -377,16 +377,50 @@ Money PostLedgerEntry(const PostingContext& ctx, const LedgerEntry& e)
     const Money balance = at.balanceBefore + e.opening + e.due - e.paid;
     ExecSql(QStringLiteral("insert into kzm_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje, "
                            "k_yfje, k_type, k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh) "
-                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)"),
+                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {e.partnerCode, ctx.operatorName, e.handlerCode, e.account, e.paid, e.discount, e.opening, balance, e.due,
-             e.kind, e.docKind, e.docText, e.note.trimmed(), e.date, e.docNo});
-    if (e.kind == QLatin1String("kh"))
-        ExecSql(QStringLiteral("update kzm_khxx set kh_pl=coalesce(kh_pl, 0)+1, kh_lwje=? where kh_sn=?"),
-                {balance, e.partnerCode});
+             e.kind, e.docKind, e.docText, e.note.trimmed(), e.flag, e.date, e.docNo});
+    const bool customer = e.kind == QLatin1String("kh");
+    const QLatin1StringView counter = customer ? QLatin1StringView("kh_pl") : QLatin1StringView("ghs_pl");
+    const QString count = e.countPartner ? QStringLiteral("%1=coalesce(%1, 0)+1, ").arg(counter) : QString();
+    // Table and column names come from the program.
+    if (customer)
+        ExecSql(QStringLiteral("update kzm_khxx set %1kh_lwje=? where kh_sn=?").arg(count), {balance, e.partnerCode});
     else
-        ExecSql(QStringLiteral("update kzm_ghsxx set ghs_pl=coalesce(ghs_pl, 0)+1, ghs_lwje=? where ghs_sn=?"),
-                {balance, e.partnerCode});
+        ExecSql(QStringLiteral("update kzm_ghsxx set %1ghs_lwje=? where ghs_sn=?").arg(count), {balance, e.partnerCode});
     return later ? RecomputeLedgerFrom(e.partnerCode, e.kind, e.date) : balance;
+}
+
+std::optional<LedgerRow> ReadLedgerRow(qint64 id)
+{
+    Query q(QStringLiteral("LedgerRow"));
+    q.setSql(QStringLiteral("select id, k_type, k_ghskh, gl_djh, k_djlx, k_rq, k_fkfs, u_sn, k_note, k_yfje, k_sfje, "
+                            "k_yhje, k_qcje, k_ljje from kzm_ysyfk where id=?"),
+             {SqlValue(id)});
+    q.open();
+    if (q.isEmpty()) return std::nullopt;
+    auto money = [&](int c) { return Money::fromVariant(q.value(0, c)); };
+    return LedgerRow{id,       q.text(0, 1), q.text(0, 2), q.text(0, 3), q.text(0, 4), q.text(0, 5), q.text(0, 6),
+                     q.text(0, 7), q.text(0, 8), money(9), money(10), money(11), money(12), money(13)};
+}
+
+std::optional<Money> ChangeLedgerEntry(const PostingContext& ctx, qint64 id, const LedgerRowChange& c)
+{
+    const std::optional<LedgerRow> row = ReadLedgerRow(id);
+    if (!row) return std::nullopt;
+    ExecSql(QStringLiteral("update kzm_ysyfk set a_name=?, u_sn=?, k_fkfs=?, k_yfje=?, k_sfje=?, k_yhje=?, k_qcje=?, "
+                           "k_note=?, k_rq=? where id=?"),
+            {ctx.operatorName, c.handlerCode, c.account, c.due, c.paid, c.discount, c.opening, c.note.trimmed(), c.date,
+             SqlValue(id)});
+    return RecomputeLedgerFrom(row->partnerCode, row->kind, std::min(row->date, c.date));
+}
+
+std::optional<Money> DeleteLedgerEntry(qint64 id)
+{
+    const std::optional<LedgerRow> row = ReadLedgerRow(id);
+    if (!row) return std::nullopt;
+    ExecSql(QStringLiteral("delete from kzm_ysyfk where id=?"), {SqlValue(id)});
+    return RecomputeLedgerFrom(row->partnerCode, row->kind, row->date);
 }
 
 void AddDayFigures(const PostingContext&, const QString& date, const DayFigures& f)

@@ -70,6 +70,7 @@ struct DocumentToCheck {
     // A document's own refusals that come before the shared ones (a window
     // that asks for the handler before the warehouse, in its own words).
     std::function<Outcome<>(const struct DocumentParties&)> checkFirst{};
+    bool warehouseNeeded = true; // false for documents that move no stock (ledger and cash entries)
 };
 
 // What the posting needs to know before it writes, read in one statement.
@@ -85,7 +86,7 @@ DocumentParties ReadDocumentParties(const DocumentToCheck& d);
 
 // The refusals every posting makes first, in this order: the document's own
 // first checks (checkFirst), a date that is not
-// "yyyy-MM-dd", an empty number, a partner or warehouse that is not there, a
+// "yyyy-MM-dd", an empty number, a partner or warehouse (when needed) that is not there, a
 // handler that is not there (when the document asks), a number posted before
 // or held by another copy.
 Outcome<> CheckDocumentParties(const DocumentToCheck& d, const DocumentParties& p);
@@ -220,13 +221,46 @@ struct LedgerEntry {
     QString note;        // trimmed before it is stored
     QString date;
     QString docNo;
+    int flag = 1;             // k_flag: 1 for rows that add a due amount, -1 for money received or paid
+    bool countPartner = true; // the document counts on the partner (ghs_pl / kh_pl); register entries do not
 };
 
 // Appends the row with its running balance (the partner's balance on or
 // before the date, plus opening + due − paid), counts the document on the
-// partner (ghs_pl / kh_pl + 1) and brings every later row of the partner and
-// its balance column in line. Returns the partner's balance afterwards.
+// partner (ghs_pl / kh_pl + 1) when asked and brings every later row of the
+// partner and its balance column in line. Returns the partner's balance
+// afterwards.
 Money PostLedgerEntry(const PostingContext& ctx, const LedgerEntry& e);
+
+// The values a change of a ledger row sets; its partner, kind, number and
+// kind of row stay.
+struct LedgerRowChange {
+    QString handlerCode; // u_sn
+    QString account;     // k_fkfs
+    Money due;           // k_yfje
+    Money paid;          // k_sfje
+    Money discount;      // k_yhje
+    Money opening;       // k_qcje
+    QString note;        // trimmed before it is stored
+    QString date;        // k_rq
+};
+// A ledger row as it is stored.
+struct LedgerRow {
+    qint64 id = 0;
+    QString kind, partnerCode, docNo, docKind, date, account, handlerCode, note;
+    Money due, paid, discount, opening, balance;
+};
+// The row with the id; nullopt when there is none.
+std::optional<LedgerRow> ReadLedgerRow(qint64 id);
+// Sets the row's values (a_name the context's operator) and recomputes the
+// partner's rows from the earlier of the row's old and new date on (a row
+// moved later leaves the rows it passed; one moved earlier enters them), and
+// the partner's balance. Returns the balance; nullopt when the row is gone.
+std::optional<Money> ChangeLedgerEntry(const PostingContext& ctx, qint64 id, const LedgerRowChange& c);
+// Deletes the row and recomputes the partner's rows from its date on, and
+// the partner's balance (0 when no row is left). Returns the balance; nullopt
+// when the row is gone.
+std::optional<Money> DeleteLedgerEntry(qint64 id);
 
 // The day's business figures (kzm_tempyyfx), the day's row made when missing.
 struct DayFigures {

@@ -270,6 +270,13 @@ const Upgrade kUpgrades[] = {
          ExecSql(QStringLiteral("create index if not exists ix_kzm_bsd_bs_bsrq on kzm_bsd (bs_bsrq)"));
          ExecSql(QStringLiteral("create index if not exists ix_kzm_byd_by_byrq on kzm_byd (by_byrq)"));
      }},
+    // An account's journal of a period; the registers' lists and the ledgers
+    // of all partners of a period.
+    {8, "kzm_xjyh",
+     [] {
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_xjyh_xj_kmmc_xj_rq on kzm_xjyh (xj_kmmc, xj_rq)"));
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_ysyfk_k_type_k_rq on kzm_ysyfk (k_type, k_rq)"));
+     }},
 };
 
 } // namespace

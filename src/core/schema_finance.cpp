@@ -20,7 +20,7 @@ xj_kmmc varchar (64)
 xj_note varchar (200)
 a_name varchar (32)
 )"},
-         .indexes = {"gl_djh"},
+         .indexes = {"gl_djh", "xj_kmmc, xj_rq"},
          .seeds = {}},
         {.name = "kzm_yyfy",
          .columns = {R"(

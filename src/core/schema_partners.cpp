@@ -188,7 +188,7 @@ u_sn varchar (8)
 a_name varchar (32)
 k_ghskh varchar (8)
 )"},
-         .indexes = {"k_type, k_ghskh, k_rq", "gl_djh"},
+         .indexes = {"k_type, k_ghskh, k_rq", "gl_djh", "k_type, k_rq"},
          .seeds = {}},
     };
     return tables;

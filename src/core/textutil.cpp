@@ -250,6 +250,35 @@ QString AmountInCapitals(Money amount)
     return AmountInCapitals(amount.toString());
 }
 
+const std::array<QString, 12>& VoucherDigits::Names()
+{
+    static const std::array<QString, 12> names{
+        QStringLiteral("fen"),    QStringLiteral("jiao"),   QStringLiteral("yuan"),    QStringLiteral("shi"),
+        QStringLiteral("bai"),    QStringLiteral("qian"),   QStringLiteral("wan"),     QStringLiteral("shiwan"),
+        QStringLiteral("baiwan"), QStringLiteral("qianwan"), QStringLiteral("yi"),      QStringLiteral("shiyi")};
+    return names;
+}
+
+VoucherDigits VoucherDigitCells(Money amount)
+{
+    // Cents as the capitals read them: what lies past the fen is dropped.
+    QString text = Money::fromRaw(amount.raw() / 100 * 100).toFixed(2);
+    // "#.00": no zero before the point.
+    if (text.startsWith(QLatin1String("0."))) text.remove(0, 1);
+    else if (text.startsWith(QLatin1String("-0."))) text.remove(1, 1);
+    VoucherDigits d;
+    d.cells[0] = text.right(1);
+    d.cells[1] = text.mid(text.size() - 2, 1);
+    text.chop(3); // fen, jiao and the point
+    for (int cell = 2; cell < 11 && !text.isEmpty(); ++cell) {
+        d.cells[cell] = text.right(1);
+        text.chop(1);
+        d.cells[cell + 1] = QStringLiteral("￥");
+    }
+    if (!text.isEmpty()) d.cells[11] = text;
+    return d;
+}
+
 QString AmountInCapitalsOnForm(Money amount)
 {
     const QString words = AmountInCapitals(amount);

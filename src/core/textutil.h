@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <array>
 
 // Short code of a name: digits and ASCII letters (upper-cased) are kept, every
 // other ASCII character is skipped, and each Chinese character contributes the
@@ -29,6 +30,22 @@ QString AmountInCapitals(Money amount);
 // blank. The amount is given in the sign the form's caption reads: a refund
 // printed under "应退金额" is the positive amount, though stored negative.
 QString AmountInCapitalsOnForm(Money amount);
+// The twelve digit cells of a printed voucher, from 分 up to 十亿, as the
+// report variables "fen", "jiao", "yuan", "shi", "bai", "qian", "wan",
+// "shiwan", "baiwan", "qianwan", "yi", "shiyi" hold them. The amount in whole
+// cents (past the fen dropped, as AmountInCapitals reads it) is written with
+// two decimals and no leading zero (0.5 is ".50");
+// the cells take its characters from the right, the point skipped, and the
+// cell left of the highest digit gets "￥" (none when the amount is below
+// one yuan, or when the highest digit is in the last cell). More digits than
+// the cells hold all go into the last cell, so no digit is lost. A negative
+// amount keeps its "-" before the highest digit.
+struct VoucherDigits {
+    std::array<QString, 12> cells; // cells[0] 分, cells[1] 角, cells[2] 元 … cells[11] 十亿
+    // The variable name of each cell, in the same order.
+    static const std::array<QString, 12>& Names();
+};
+VoucherDigits VoucherDigitCells(Money amount);
 // The capital numeral of one digit ("0" to "9"); empty for anything else.
 QString ChineseDigit(const QString& digit);
 // The unit of the place k counted from the fen (1 "分", 2 "角", 3 none,

@@ -1,5 +1,6 @@
 #include "shell/subsystems.h"
 
+#include "finance/engine/documentkinds.h"
 #include "inventory/cfkb.h"
 #include "inventory/engine/documentkinds.h"
 #include "inventory/kccx_jth.h"
@@ -15,6 +16,7 @@ void RegisterSubsystems()
     purchasing::RegisterDocumentKinds();
     inventory::RegisterDocumentKinds();
     sales::RegisterDocumentKinds();
+    finance::RegisterDocumentKinds();
 
     sales::RegisterSaleLineOpeners();
     sales::RegisterCustomerCardOpeners();

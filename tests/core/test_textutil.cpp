@@ -112,6 +112,43 @@ private slots:
         QCOMPARE(AmountInCapitalsOnForm(Money::fromString(amount)), capitals);
     }
 
+    // A voucher's twelve cells from 十亿 down to 分 ("-" for an empty cell)
+    // and the capitals printed beside them.
+    void voucherDigitCells_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("cells");
+        QTest::addColumn<QString>("capitals");
+        QTest::newRow("yuan and fen") << "1234.56" << "-----￥1234 56" << "壹仟贰佰叁拾肆元伍角陆分";
+        QTest::newRow("below one yuan") << "0.5" << "---------- 50" << "伍角";
+        QTest::newRow("fen only") << "0.05" << "---------- 05" << "伍分";
+        QTest::newRow("round hundred") << "100" << "------￥100 00" << "壹佰元整";
+        QTest::newRow("round million") << "1000000" << "--￥1000000 00" << "壹佰万元整";
+        QTest::newRow("past the fen dropped as in the capitals") << "2.009" << "--------￥2 00" << "贰元整";
+        QTest::newRow("ten integer digits") << "1234567890.12" << "1234567890 12" << "壹拾贰亿叁仟肆佰伍拾陆万柒仟捌佰玖拾元壹角贰分";
+        QTest::newRow("eleven integer digits") << "12345678901" << "12345678901 00"
+                                               << "壹佰贰拾叁亿肆仟伍佰陆拾柒万捌仟玖佰零壹元整";
+        QTest::newRow("negative") << "-12.5" << "------￥-12 50" << "负壹拾贰元伍角";
+    }
+    void voucherDigitCells()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, cells);
+        QFETCH(QString, capitals);
+        const Money m = Money::fromString(amount);
+        const VoucherDigits d = VoucherDigitCells(m);
+        QString shown;
+        for (int i = 11; i >= 0; --i) {
+            // The highest cell may hold more than one character.
+            shown += d.cells[i].isEmpty() ? QStringLiteral("-") : d.cells[i];
+            if (i == 2) shown += QLatin1Char(' ');
+        }
+        QCOMPARE(shown, cells);
+        QCOMPARE(AmountInCapitals(m), capitals);
+        QCOMPARE(VoucherDigits::Names().front(), QStringLiteral("fen"));
+        QCOMPARE(VoucherDigits::Names().back(), QStringLiteral("shiyi"));
+    }
+
     void digitsAndUnits()
     {
         QCOMPARE(ChineseDigit("0"), QString("零"));

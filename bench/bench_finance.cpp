@@ -1,0 +1,283 @@
+// The finance books on generated data: 10,000 customers and, on the large
+// history, 1,000,000 ledger rows and 1,000,000 cash and bank journal rows
+// spread over three years (the small history: 10,000 of each).
+//
+//   benchmarks bench_finance [small-rows [large-rows [runs]]]
+//
+// 1. A back-dated receipt entry (before every row) of a customer with 10 and
+//    of one with 10,000 later rows, on the small and on the large history,
+//    beside a raw SQLite program writing the same rows (the ledger row, the
+//    later rows' balances, the customer's balance, the journal row, the
+//    account, the log). Targets: large / small at most 1.5; entry / raw at
+//    most 3.
+// 2. On the large history, one month: the receivable register's list and the
+//    customers' ledger detail (an opening line per customer), each beside the
+//    bare select of the same rows (target at most 3); one account's journal
+//    beside its bare select (target at most 2).
+// Every figure is the median of `runs` runs (default 11).
+#include "benchdata.h"
+#include "benchmain.h"
+#include "rawbaseline.h"
+
+#include "core/dcomm.h"
+#include "core/engine.h"
+#include "core/query.h"
+#include "finance/engine/xjyh_posting.h"
+#include "finance/engine/yskdj_posting.h"
+#include "finance/engine/yskdj_query.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <cstdio>
+#include <cstdlib>
+
+#include "finance/engine/namespace.h"
+
+namespace bench_finance {
+
+using namespace finance;
+
+namespace {
+
+constexpr int kCustomers = 10000;
+const QString kFewLater = QStringLiteral("200010");  // 10 rows after the back date
+const QString kManyLater = QStringLiteral("200011"); // 10,000 rows after it
+const QString kBackDate = QStringLiteral("2022-12-31");
+const QString kMonthFrom = QStringLiteral("2025-06-01");
+const QString kMonthTo = QStringLiteral("2025-06-30");
+
+// Customers, `rows` ledger rows (a tenth "YS", a tenth "SK", the rest sales)
+// and `rows` journal rows over three years from 2023-01-01, with running
+// balances and account balances in line; the two customers of the back-dated
+// entries with their later rows.
+void Generate(qint64 rows)
+{
+    RunInTransaction([&] {
+        ExecSql(QStringLiteral(
+            "with recursive n(i) as (select 2 union all select i+1 from n where i<?) "
+            "insert into kzm_khxx (kh_sn, kh_name, kh_jm, kh_lwje, kh_default, kh_pl, kh_forbid) "
+            "select printf('%06d', 100000+i), '客户'||i, 'KH'||i, 0, 0, 0, 0 from n"),
+                {kCustomers});
+        ExecSql(QStringLiteral("insert into kzm_khxx (kh_sn, kh_name, kh_jm, kh_lwje, kh_default, kh_pl, kh_forbid) "
+                               "values (?, '十行客户', 'SH', 0, 0, 0, 0), (?, '万行客户', 'WH', 0, 0, 0, 0)"),
+                {kFewLater, kManyLater});
+        ExecSql(QStringLiteral("update kzm_user set u_name='张三'"));
+        ExecSql(QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i+1 from n where i<?) "
+            "insert into kzm_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje, k_yfje, k_type, "
+            "k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh) "
+            "select printf('%06d', 100001+i%?), 'admin', '100001', case when i%10=5 then '现金' else '' end, "
+            "case when i%10=5 then i%53+1 when i%10=0 then 0 else i%7 end, 0, 0, 0, "
+            "case when i%10=5 then 0 when i%10=0 then i%97+1 else 10+i%89 end, 'kh', "
+            "case i%10 when 0 then 'YS' when 5 then 'SK' else 'XS' end, "
+            "case i%10 when 0 then '增加应收款' when 5 then '收款' else '商品销售单' end, '', "
+            "case when i%10=5 then -1 else 1 end, date('2023-01-01', '+'||(i*1095/?)||' days'), 'B'||i from n"),
+                {rows, kCustomers, rows});
+        ExecSql(QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i+1 from n where i<?) "
+            "insert into kzm_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje, k_yfje, k_type, "
+            "k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh) "
+            "select case when i<=10 then ? else ? end, 'admin', '100001', '', 0, 0, 0, 0, 3, 'kh', 'XS', '商品销售单', "
+            "'', 1, date('2023-01-01', '+'||(i%1000)||' days'), 'L'||i from n"),
+                {10010, kFewLater, kManyLater});
+        ExecSql(QStringLiteral(
+            "update kzm_ysyfk set k_ljje=r.b from (select id, sum(k_qcje+k_yfje-k_sfje) over "
+            "(partition by k_ghskh order by k_rq, id) as b from kzm_ysyfk) r where kzm_ysyfk.id=r.id"));
+        ExecSql(QStringLiteral("update kzm_khxx set kh_lwje=coalesce((select k_ljje from kzm_ysyfk where k_type='kh' "
+                               "and k_ghskh=kzm_khxx.kh_sn order by k_rq desc, id desc limit 1), 0)"));
+        ExecSql(QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i+1 from n where i<?) "
+            "insert into kzm_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, u_name, ghs_name, ghs_sn, ck_name, xj_kmmc, xj_note, "
+            "a_name) select date('2023-01-01', '+'||(i*1095/?)||' days'), 'B'||i, '商品销售', "
+            "case when i%4=0 then -(i%300) else i%500 end, '张三', '客户'||(i%?), printf('%06d', 100001+i%?), "
+            "'', case i%3 when 0 then '现金' when 1 then '工行帐号' else '建行帐号' end, '', 'admin' from n"),
+                {rows, rows, kCustomers, kCustomers});
+        ExecSql(QStringLiteral("update kzm_yhzh set yh_zje=coalesce((select sum(xj_je) from kzm_xjyh "
+                               "where xj_kmmc=kzm_yhzh.yh_name), 0)"));
+    });
+    ExecSql(QStringLiteral("analyze"));
+}
+
+QString DatabaseFile()
+{
+    return QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName();
+}
+
+// The rows a raw program writes for a receipt of 5 dated kBackDate.
+QList<RawBaseline::Statement> RawEntry(const QString& customer, int n)
+{
+    const QString no = QStringLiteral("RAW%1").arg(n);
+    return {
+        {QStringLiteral("insert into kzm_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje, k_yfje, "
+                        "k_type, k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh) values (?, 'admin', '100001', '现金', 5, "
+                        "0, 0, -5, 0, 'kh', 'SK', '收款', '', -1, ?, ?)"),
+         {customer, kBackDate, no}},
+        {QStringLiteral("update kzm_ysyfk set k_ljje=k_ljje-5 where k_type='kh' and k_ghskh=? and k_rq>?"),
+         {customer, kBackDate}},
+        {QStringLiteral("update kzm_khxx set kh_lwje=kh_lwje-5 where kh_sn=?"), {customer}},
+        {QStringLiteral("insert into kzm_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, u_name, ghs_name, ghs_sn, ck_name, "
+                        "xj_kmmc, xj_note, a_name) values (?, ?, '收款单', 5, '张三', '客户', ?, '', '现金', '', 'admin')"),
+         {kBackDate, no, customer}},
+        {QStringLiteral("update kzm_yhzh set yh_zje=yh_zje+5 where yh_sn='100001'"), {}},
+        {QStringLiteral("insert into kzm_log (log_time, a_name, log_note) values ('2026-01-01 00:00:00', 'admin', ?)"),
+         {no}},
+    };
+}
+
+struct EntryFigures {
+    double fewMs = 0, manyMs = 0, rawFewMs = 0, rawManyMs = 0;
+};
+
+EntryFigures BackDatedEntries(qint64 rows, int runs)
+{
+    BenchDatabase db;
+    QElapsedTimer t;
+    t.start();
+    Generate(rows);
+    std::printf("history of %lld ledger and journal rows made in %.1f s\n", (long long)rows, t.elapsed() / 1000.0);
+    RawBaseline raw(DatabaseFile());
+    const PostingContext ctx = PostingContext::Current();
+    auto entry = [&](const QString& customer) {
+        QElapsedTimer c;
+        c.start();
+        const auto posted = AddRegisterEntry(ctx, Register::Receipt,
+                                             {customer, kBackDate, Money(5), QStringLiteral("100001"),
+                                              QStringLiteral("100001"), QString()});
+        if (!posted) throw DbError(posted.refusal(), {});
+        return c.nsecsElapsed() / 1e6;
+    };
+    QList<double> few, many, rawFew, rawMany;
+    for (int i = 0; i < runs; ++i) {
+        few << entry(kFewLater);
+        many << entry(kManyLater);
+        rawFew << raw.run(RawEntry(kFewLater, 2 * i));
+        rawMany << raw.run(RawEntry(kManyLater, 2 * i + 1));
+        raw.checkpoint();
+    }
+    return {Median(few), Median(many), Median(rawFew), Median(rawMany)};
+}
+
+double OpenMs(const SqlText& s, qint64* rows = nullptr)
+{
+    QElapsedTimer c;
+    c.start();
+    Query q(QStringLiteral("BenchFinance"));
+    q.setSql(s.sql, s.params);
+    q.open();
+    const double ms = c.nsecsElapsed() / 1e6;
+    if (rows) *rows = q.recordCount();
+    return ms;
+}
+
+QList<QVariant> Values(const SqlParams& params)
+{
+    QList<QVariant> out;
+    for (const SqlValue& v : params) out << v.variant();
+    return out;
+}
+
+void Queries(qint64 rows, int runs)
+{
+    BenchDatabase db;
+    Generate(rows);
+    RawBaseline raw(DatabaseFile());
+    const char* columns = "id, gl_djh, k_rq, k_fkfs, k_yfje, k_sfje, k_qcje, k_yhje, k_ljje, k_flag, k_type, k_djlx, "
+                          "k_djtxt, k_note, u_sn, a_name, k_ghskh";
+    const LedgerPeriod month{kMonthFrom, kMonthTo, {}};
+
+    // The register's list.
+    const SqlText list = RegisterEntriesSql(Register::Receivable, month);
+    qint64 listRows = 0, rawListRows = 0;
+    QList<double> ours, bare;
+    for (int i = 0; i < runs; ++i) {
+        ours << OpenMs(list, &listRows);
+        bare << raw.select(QStringLiteral("select %1 from kzm_ysyfk where k_type='kh' and k_djlx='YS' and k_rq>=? "
+                                          "and k_rq<=? order by id desc")
+                               .arg(QLatin1String(columns)),
+                           {kMonthFrom, kMonthTo + QStringLiteral(" 23:59:59")}, &rawListRows);
+    }
+    std::printf("register month list: %lld rows %.2f ms, bare select %lld rows %.2f ms: %.2f (target at most 3)\n",
+                (long long)listRows, Median(ours), (long long)rawListRows, Median(bare), Median(ours) / Median(bare));
+
+    // The ledger's detail of every customer: the bare selects of the period
+    // rows and of the opening rows by their ids.
+    const SqlText detail = LedgerDetailSql(QStringLiteral("kh"), month);
+    QStringList openingIds;
+    {
+        Query q(QStringLiteral("BenchOpening"));
+        q.setSql(detail.sql, detail.params);
+        q.open();
+        for (int r = 0; r < q.recordCount(); ++r)
+            if (q.value(r, 18).toInt() == 0) openingIds << q.text(r, 0);
+    }
+    const QString ids = QLatin1Char('[') + openingIds.join(QLatin1Char(',')) + QLatin1Char(']');
+    ours.clear();
+    bare.clear();
+    qint64 detailRows = 0, rawPeriod = 0, rawOpening = 0;
+    for (int i = 0; i < runs; ++i) {
+        ours << OpenMs(detail, &detailRows);
+        bare << raw.select(QStringLiteral("select %1 from kzm_ysyfk where k_type='kh' and k_rq>=? and k_rq<=?")
+                               .arg(QLatin1String(columns)),
+                           {kMonthFrom, kMonthTo + QStringLiteral(" 23:59:59")}, &rawPeriod) +
+                    raw.select(QStringLiteral("select %1 from kzm_ysyfk where id in (select value from json_each(?))")
+                                   .arg(QLatin1String(columns)),
+                               {ids}, &rawOpening);
+    }
+    QList<double> statementOnly;
+    for (int i = 0; i < runs; ++i) statementOnly << raw.select(detail.sql, Values(detail.params));
+    std::printf("  the detail's own statement over the raw connection: %.2f ms\n", Median(statementOnly));
+    std::printf("ledger detail of a month: %lld rows %.2f ms, bare selects %lld + %lld rows %.2f ms: %.2f "
+                "(target at most 3)\n",
+                (long long)detailRows, Median(ours), (long long)rawPeriod, (long long)rawOpening, Median(bare),
+                Median(ours) / Median(bare));
+
+    // One account's journal.
+    const SqlText journal = AccountJournalSql(QStringLiteral("现金"), kMonthFrom, kMonthTo);
+    ours.clear();
+    bare.clear();
+    qint64 journalRows = 0, rawJournalRows = 0;
+    for (int i = 0; i < runs; ++i) {
+        ours << OpenMs(journal, &journalRows);
+        bare << raw.select(QStringLiteral("select id, xj_rq, gl_djh, xj_dlx, xj_je, u_name, ghs_name, ghs_sn, ck_name, "
+                                          "xj_kmmc, xj_note, a_name from kzm_xjyh where xj_kmmc=? and xj_rq>=? and "
+                                          "xj_rq<=? order by id"),
+                           Values(journal.params), &rawJournalRows);
+    }
+    std::printf("account journal of a month: %lld rows %.2f ms, bare select %lld rows %.2f ms: %.2f (target at most 2)\n",
+                (long long)journalRows, Median(ours), (long long)rawJournalRows, Median(bare),
+                Median(ours) / Median(bare));
+}
+
+} // namespace
+
+int Main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const qint64 small = argc > 1 ? std::atoll(argv[1]) : 10000;
+    const qint64 large = argc > 2 ? std::atoll(argv[2]) : 1000000;
+    const int runs = argc > 3 ? std::atoi(argv[3]) : 11;
+    if (engine::IsServer()) {
+        std::printf("bench_finance measures the embedded engine\n");
+        return 1;
+    }
+    const EntryFigures a = BackDatedEntries(small, runs);
+    const EntryFigures b = BackDatedEntries(large, runs);
+    std::printf("%-36s %12s %12s\n", "back-dated receipt entry, median ms", "small", "large");
+    std::printf("%-36s %12.3f %12.3f\n", "  10 later rows", a.fewMs, b.fewMs);
+    std::printf("%-36s %12.3f %12.3f\n", "  raw SQLite", a.rawFewMs, b.rawFewMs);
+    std::printf("%-36s %12.3f %12.3f\n", "  10,000 later rows", a.manyMs, b.manyMs);
+    std::printf("%-36s %12.3f %12.3f\n", "  raw SQLite", a.rawManyMs, b.rawManyMs);
+    std::printf("%-36s %12.2f %12.2f  (target at most 3)\n", "  entry / raw, 10 later rows", a.fewMs / a.rawFewMs,
+                b.fewMs / b.rawFewMs);
+    std::printf("%-36s %12.2f %12.2f  (target at most 3)\n", "  entry / raw, 10,000 later rows", a.manyMs / a.rawManyMs,
+                b.manyMs / b.rawManyMs);
+    std::printf("large / small: %.2f with 10 later rows, %.2f with 10,000 (target at most 1.5)\n", b.fewMs / a.fewMs,
+                b.manyMs / a.manyMs);
+    Queries(large, runs);
+    return 0;
+}
+
+KZM_BENCH(Main)
+
+} // namespace bench_finance
