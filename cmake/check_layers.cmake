@@ -17,6 +17,7 @@ set(allowed_purchasing/engine core masterdata/engine purchasing/engine)
 set(allowed_admin/engine core admin/engine)
 set(allowed_inventory/engine core masterdata/engine admin/engine inventory/engine)
 set(allowed_sales/engine core masterdata/engine admin/engine inventory/engine purchasing/engine sales/engine)
+set(allowed_production/engine core masterdata/engine admin/engine inventory/engine production/engine)
 set(allowed_masterdata core platform masterdata/engine masterdata)
 set(allowed_purchasing core platform masterdata/engine purchasing/engine masterdata purchasing)
 set(allowed_admin core platform admin/engine admin)
@@ -24,7 +25,7 @@ set(allowed_inventory core platform masterdata/engine admin/engine inventory/eng
 set(allowed_sales core platform masterdata/engine admin/engine inventory/engine purchasing/engine sales/engine
   masterdata admin inventory sales)
 set(allowed_shell core platform masterdata/engine purchasing/engine admin/engine inventory/engine sales/engine
-  masterdata purchasing inventory sales admin shell)
+  production/engine masterdata purchasing inventory sales admin shell)
 set(allowed_app shell)
 # The namespace of each layer's types.
 set(namespace_core "")

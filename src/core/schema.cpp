@@ -270,6 +270,12 @@ const Upgrade kUpgrades[] = {
          ExecSql(QStringLiteral("create index if not exists ix_kzm_bsd_bs_bsrq on kzm_bsd (bs_bsrq)"));
          ExecSql(QStringLiteral("create index if not exists ix_kzm_byd_by_byrq on kzm_byd (by_byrq)"));
      }},
+    // Formulas read by product: the processing picker offers the products
+    // that have one.
+    {8, "kzm_plxx",
+     [] {
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_plxx_g_sn on kzm_plxx (g_sn)"));
+     }},
 };
 
 } // namespace

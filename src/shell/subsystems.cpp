@@ -3,6 +3,7 @@
 #include "inventory/cfkb.h"
 #include "inventory/engine/documentkinds.h"
 #include "inventory/kccx_jth.h"
+#include "production/engine/documentkinds.h"
 #include "purchasing/engine/documentkinds.h"
 #include "sales/engine/documentkinds.h"
 #include "sales/spxs_add.h"
@@ -15,6 +16,7 @@ void RegisterSubsystems()
     purchasing::RegisterDocumentKinds();
     inventory::RegisterDocumentKinds();
     sales::RegisterDocumentKinds();
+    production::RegisterDocumentKinds();
 
     sales::RegisterSaleLineOpeners();
     sales::RegisterCustomerCardOpeners();
