@@ -4,6 +4,7 @@
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/money.h"
+#include "core/posting.h"
 #include "fixture.h"
 
 #include <QStringList>
@@ -18,6 +19,12 @@ inline const QString kParts = QStringLiteral("100002"); // 配料仓库
 inline const QString kHandler = QStringLiteral("U1");
 inline const QString kDept = QStringLiteral("100001"); // 生产部
 inline const QString kDate = QStringLiteral("2024-03-15");
+
+// Rows and log in one operator's name, at a fixed time.
+inline PostingContext As(const QString& op)
+{
+    return {op, op, QStringLiteral("2024-03-15 10:00:00")};
+}
 
 inline Money M(const QString& text)
 {

@@ -170,13 +170,16 @@ private slots:
         SeedProcessing();
         Formula("S1", "R1", kParts, "3");
         ExecSql("update kzm_goods set g_jgpl=5 where g_sn='P2'");
-        const PostingContext me{"甲", "甲", "2024-03-15 10:00:00"};
-        const PostingContext other{"乙", "乙", "2024-03-15 10:00:00"};
+        const PostingContext me = As("甲");
+        const PostingContext other = As("乙");
         QCOMPARE(Codes(ProcessingPickerSql(me, ProcessingTarget::Entry, "JG1")), QString("P2 P1 S1"));
         QCOMPARE(Codes(ProcessingPickerSql(me, ProcessingTarget::Entry, "JG1", "C1")), QString("P2 P1"));
 
         QVERIFY(AddProcessingProduct(me, "JG1", "S1", M("1")));
         QVERIFY(StageProcessingProduct(me, "JG1", "P1", M("2")));
+        // A product once per order, once among the staged lines.
+        QCOMPARE(AddProcessingProduct(me, "JG1", "S1", M("1")).refusal(), QString("该产品已经在单据中了！"));
+        QCOMPARE(StageProcessingProduct(me, "JG1", "P1", M("1")).refusal(), QString("该产品已经在单据中了！"));
         QVERIFY(StageProcessingProduct(other, "JG9", "P2", M("1")));
         QCOMPARE(Codes(ProcessingPickerSql(me, ProcessingTarget::Entry, "JG1")), QString("P2"));
         QCOMPARE(Codes(ProcessingPickerSql(other, ProcessingTarget::Entry, "JG9")), QString("P1 S1"));

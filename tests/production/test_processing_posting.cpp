@@ -22,11 +22,6 @@ using namespace production_test;
 
 namespace {
 
-PostingContext As(const QString& op)
-{
-    return {op, op, QStringLiteral("2024-03-15 10:00:00")};
-}
-
 ProcessingOrder Order(const QString& docNo, const QString& warehouse = kMain)
 {
     return {docNo, warehouse, kHandler, kDept, kDate, QStringLiteral("  加急  ")};

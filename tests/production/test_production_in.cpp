@@ -23,11 +23,6 @@ using namespace production_test;
 
 namespace {
 
-PostingContext As(const QString& op)
-{
-    return {op, op, QStringLiteral("2024-03-15 10:00:00")};
-}
-
 ProductionDocument Doc(ProductionKind kind, const QString& docNo, std::optional<Money> total = std::nullopt)
 {
     return {kind, docNo, kMain, kHandler, kDept, kDate, QStringLiteral(" 加急 "), total};
@@ -221,6 +216,32 @@ private slots:
         QVERIFY(!ConfirmStagedProductionLines(As("张三"), ProductionTarget::Pending, no, 1));
         QVERIFY(!DeletePendingProductionIn(no));
         QCOMPARE(ChangedTables(before, FullDump()), QStringList());
+    }
+
+    void departmentLine_data()
+    {
+        QTest::addColumn<bool>("isReturn");
+        QTest::addColumn<QString>("stock");
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("refusal");
+        const QString above = "领用数量不能大于库存数量，重新输入！";
+        const QString zero = "数量不能为0，重新输入！";
+        QTest::newRow("requisition of the whole stock") << false << "5" << "5" << "";
+        QTest::newRow("requisition above the stock") << false << "5" << "5.01" << above;
+        QTest::newRow("return above the stock") << true << "5" << "8" << "";
+        QTest::newRow("return without stock") << true << "0" << "1" << "";
+        QTest::newRow("zero") << false << "5" << "0" << zero;
+        QTest::newRow("negative requisition") << false << "5" << "-1" << zero;
+        QTest::newRow("negative return") << true << "5" << "-1" << zero;
+    }
+
+    void departmentLine()
+    {
+        QFETCH(bool, isReturn);
+        QFETCH(QString, stock);
+        QFETCH(QString, qty);
+        QFETCH(QString, refusal);
+        QCOMPARE(CheckDepartmentLine(isReturn, M(stock), M(qty)).refusal(), refusal);
     }
 
     // Line maintenance of the document being entered and of a waiting one.

@@ -8,6 +8,7 @@
 #include "core/stockbook.h"
 #include "core/textutil.h"
 #include "production/engine/documentkinds.h"
+#include "production/engine/savechecks.h"
 
 #include <QHash>
 
@@ -80,29 +81,10 @@ QHash<QString, QString> WarehouseNames(const QStringList& codes)
     return names;
 }
 
-// The shared checks of a save, in the window's order first.
 DocumentToCheck OrderToCheck(const ProcessingOrder& o, const char* linesTable, bool refuseWaiting)
 {
-    DocumentToCheck d{.docNo = o.docNo,
-                      .date = o.date,
-                      .warehouseCode = o.warehouseCode,
-                      .handlerCode = o.handlerCode,
-                      .extraCounts = {{QStringLiteral("select count(*) from %1 where gl_djh=?").arg(QLatin1StringView(linesTable)),
-                                       {o.docNo}},
-                                      {QStringLiteral("select count(*) from kzm_dept where de_sn=?"), {o.deptCode}},
-                                      {QStringLiteral("select count(*) from kzm_scjgdwsh where gl_djh=?"), {o.docNo}}},
-                      .handlerMissing = QStringLiteral("经办人不存在，请重新选择经办人！")};
-    d.checkFirst = [o, refuseWaiting](const DocumentParties& p) -> Outcome<> {
-        if (!p.extra.value(0)) return Outcome<>::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
-        if (o.handlerCode.trimmed().isEmpty()) return Outcome<>::Refused(QStringLiteral("请选择经办人！"));
-        if (o.warehouseCode.trimmed().isEmpty()) return Outcome<>::Refused(QStringLiteral("请选择仓库！"));
-        if (o.deptCode.trimmed().isEmpty()) return Outcome<>::Refused(QStringLiteral("请选择生产部门！"));
-        if (!p.extra.value(1)) return Outcome<>::Refused(QStringLiteral("生产部门不存在，请重新选择生产部门！"));
-        if (refuseWaiting && p.extra.value(2))
-            return Outcome<>::Refused(QStringLiteral("单据号%1已经保存过了").arg(o.docNo));
-        return Outcome<>::Ok();
-    };
-    return d;
+    return ProductionSaveChecks(
+        {o.docNo, o.date, o.warehouseCode, o.handlerCode, o.deptCode, linesTable, "kzm_scjgdwsh", refuseWaiting});
 }
 
 // The posting of the lines under the number, once the parties are read and

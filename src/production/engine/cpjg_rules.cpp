@@ -136,14 +136,6 @@ SqlText ProcessingPickerSql(const PostingContext& ctx, ProcessingTarget target, 
     return s;
 }
 
-SqlText FormulaPreviewSql(const QString& product)
-{
-    return {QStringLiteral("select p.pl_gsn, g.g_name, c.ck_name, g.dw_name, g.gg_name, g.color_name, p.pl_sl "
-                           "from kzm_plxx p left join kzm_goods g on g.g_sn=p.pl_gsn left join kzm_ckxx c on c.ck_sn=p.ck_sn "
-                           "where p.g_sn=? order by p.id"),
-            {product}};
-}
-
 Outcome<> CheckProcessingOrderWaiting(const QString& docNo)
 {
     if (RowExists(QStringLiteral("select 1 from kzm_scjgdwsh where gl_djh=? and jg_zt=0"), {docNo})) return Outcome<>::Ok();
@@ -153,6 +145,8 @@ Outcome<> CheckProcessingOrderWaiting(const QString& docNo)
 Outcome<qint64> AddProcessingProduct(const PostingContext& ctx, const QString& docNo, const QString& product, Money qty)
 {
     Transaction t;
+    if (RowExists(QStringLiteral("select 1 from kzm_scjgdlb where gl_djh=? and g_sn=?"), {docNo, product}))
+        return Outcome<qint64>::Refused(QStringLiteral("该产品已经在单据中了！"));
     if (Outcome<> ok = CheckProcessingQuantity(product, qty); !ok) return Outcome<qint64>::Refused(ok.refusal());
     const Money cost = UnitProductionCost(product);
     ExecSql(QStringLiteral("insert into kzm_scjgdlb (gl_djh, g_sn, jg_sl, jg_bfsl, jg_cb, jg_zcb, a_name) "
@@ -167,6 +161,8 @@ Outcome<qint64> AddProcessingProduct(const PostingContext& ctx, const QString& d
 Outcome<qint64> StageProcessingProduct(const PostingContext& ctx, const QString& docNo, const QString& product, Money qty)
 {
     Transaction t;
+    if (RowExists(QStringLiteral("select 1 from kzm_tempspxf where a_name=? and g_sn=?"), {ctx.operatorName, product}))
+        return Outcome<qint64>::Refused(QStringLiteral("该产品已经在单据中了！"));
     if (Outcome<> ok = CheckProcessingQuantity(product, qty); !ok) return Outcome<qint64>::Refused(ok.refusal());
     const Money cost = UnitProductionCost(product);
     ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, a_name) values (?, ?, ?, ?, ?)"),

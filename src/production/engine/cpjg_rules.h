@@ -56,16 +56,15 @@ SqlText MaterialPreviewSql(const QString& product, Money qty);
 // Columns g_sn, g_name, dw_name, gg_name, color_name, g_kc, g_jm, g_jgpl.
 SqlText ProcessingPickerSql(const PostingContext& ctx, ProcessingTarget target, const QString& docNo,
                             const QString& classSn = QString());
-// The picker's formula preview of a product: pl_gsn, g_name, ck_name,
-// dw_name, gg_name, color_name, pl_sl, in formula order.
-SqlText FormulaPreviewSql(const QString& product);
+// (The picker's formula preview of a product is FormulaLinesSql.)
 
 // Adds a product line with the quantity to the order being entered, with
-// its unit cost and material lines; gives the line's id. Refused by the
-// quantity dialog's checks.
+// its unit cost and material lines; gives the line's id. Refused for a
+// product already on the order and by the quantity dialog's checks.
 Outcome<qint64> AddProcessingProduct(const PostingContext& ctx, const QString& docNo, const QString& product, Money qty);
 // Stages a picked product for the target number (a tempspxf row of the
 // operator and its material lines in kzm_scjgdpltmp); gives the staged id.
+// Refused for a product the operator staged already and by the dialog's checks.
 Outcome<qint64> StageProcessingProduct(const PostingContext& ctx, const QString& docNo, const QString& product,
                                        Money qty);
 // Changes the quantity of the product's line in the target: the line cost

@@ -8,6 +8,7 @@
 #include "core/stockbook.h"
 #include "core/textutil.h"
 #include "production/engine/documentkinds.h"
+#include "production/engine/savechecks.h"
 
 #include "production/engine/namespace.h"
 
@@ -40,26 +41,8 @@ const DocumentKind& KindOf(ProductionKind kind)
 
 DocumentToCheck ProductionToCheck(const ProductionDocument& d, const char* linesTable, bool refuseWaiting)
 {
-    DocumentToCheck c{.docNo = d.docNo,
-                      .date = d.date,
-                      .warehouseCode = d.warehouseCode,
-                      .handlerCode = d.handlerCode,
-                      .extraCounts = {{QStringLiteral("select count(*) from %1 where gl_djh=?").arg(QLatin1StringView(linesTable)),
-                                       {d.docNo}},
-                                      {QStringLiteral("select count(*) from kzm_dept where de_sn=?"), {d.deptCode}},
-                                      {QStringLiteral("select count(*) from kzm_scrkdwsh where gl_djh=?"), {d.docNo}}},
-                      .handlerMissing = QStringLiteral("经办人不存在，请重新选择经办人！")};
-    c.checkFirst = [d, refuseWaiting](const DocumentParties& p) -> Outcome<> {
-        if (!p.extra.value(0)) return Outcome<>::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
-        if (d.handlerCode.trimmed().isEmpty()) return Outcome<>::Refused(QStringLiteral("请选择经办人！"));
-        if (d.warehouseCode.trimmed().isEmpty()) return Outcome<>::Refused(QStringLiteral("请选择仓库！"));
-        if (d.deptCode.trimmed().isEmpty()) return Outcome<>::Refused(QStringLiteral("请选择生产部门！"));
-        if (!p.extra.value(1)) return Outcome<>::Refused(QStringLiteral("生产部门不存在，请重新选择生产部门！"));
-        if (refuseWaiting && p.extra.value(2))
-            return Outcome<>::Refused(QStringLiteral("单据号%1已经保存过了").arg(d.docNo));
-        return Outcome<>::Ok();
-    };
-    return c;
+    return ProductionSaveChecks(
+        {d.docNo, d.date, d.warehouseCode, d.handlerCode, d.deptCode, linesTable, "kzm_scrkdwsh", refuseWaiting});
 }
 
 Outcome<int> PostBody(const PostingContext& ctx, const ProductionDocument& d, const DocumentParties& state,

@@ -22,6 +22,13 @@ Outcome<> CheckProductionQuantity(Money qty)
     return Outcome<>::Ok();
 }
 
+Outcome<> CheckDepartmentLine(bool isReturn, Money shownStock, Money qty)
+{
+    if (!isReturn && shownStock < qty) return Outcome<>::Refused(QStringLiteral("领用数量不能大于库存数量，重新输入！"));
+    if (qty <= Money()) return Outcome<>::Refused(QStringLiteral("数量不能为0，重新输入！"));
+    return Outcome<>::Ok();
+}
+
 SqlText ProductionPickerSql(const QString& classSn)
 {
     SqlText s{QStringLiteral("select g_sn, g_name, dw_name, gg_name, color_name, g_jj, g_kc as kc_sl, g_jm from kzm_goods "

@@ -31,6 +31,12 @@ enum class ProductionTarget {
 // quantity, typed or pasted, is refused alike).
 Outcome<> CheckProductionQuantity(Money qty);
 
+// The department line dialog's checks (requisitions and department
+// returns), in its order: a requisition no larger than the stock shown
+// ("领用数量不能大于库存数量，重新输入！"; a return brings goods back in and
+// is not capped), then a quantity above 0 ("数量不能为0，重新输入！").
+Outcome<> CheckDepartmentLine(bool isReturn, Money shownStock, Money qty);
+
 // The picker's goods: g_jy 0 and a code other than "00000000", kc_sl the
 // goods' total stock, most purchased first; with a class, those of the class.
 // Columns g_sn, g_name, dw_name, gg_name, color_name, g_jj, kc_sl, g_jm.
