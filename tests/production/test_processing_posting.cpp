@@ -207,6 +207,12 @@ private slots:
         QCOMPARE(Dump("select g_sn, jg_sl, jg_bfsl, jg_cb, jg_zcb, a_name from kzm_scjgdwshlb order by id"),
                  QString("P1|4|0|8.2|32.8|张三 / P2|10|0|5.5|55|张三"));
         QCOMPARE(Rows("select * from kzm_scjgdwshpl").size(), 4);
+        // The waiting order prints from its own rows.
+        const SqlText print = ProcessingPrintSql(ProcessingTarget::Pending, no);
+        QCOMPARE(Dump("select g_sn, gsn, pl_gsn, gname, pl_zsl from (" + print.sql + ") x", print.params),
+                 QString("P1|P1|R1|原料一|8 / P1|P1|R2|原料二|2 / P2|P2|R1|原料一|10 / P2|P2|S1|半成品一|2.5"));
+        const SqlText totals = ProcessingPrintTotalsSql(ProcessingTarget::Pending, no);
+        QCOMPARE(Dump(totals.sql, totals.params), QString("14|87.8|0"));
         QCOMPARE(Dump("select * from (" + PendingProcessingOrdersSql("").sql + ") x"),
                  QString("%1|2024-03-15|100001|主仓库|生产部|14|87.8|李四|张三|未审核|加急").arg(no));
 

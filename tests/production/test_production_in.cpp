@@ -183,6 +183,9 @@ private slots:
         QCOMPARE(Dump("select * from (" + PendingProductionInSql("").sql + ") x"),
                  QString("%1|2024-03-15|23|100001|主仓库|生产部|李四|张三|未审核|加急").arg(no));
 
+        const SqlText print = ProductionPrintSql(ProductionTarget::Pending, no);
+        QCOMPARE(Dump("select g_sn, g_name, sc_sl, sc_zje from (" + print.sql + ") x", print.params),
+                 QString("P1|产品一|2|12 / P2|产品二|4|10 / P3|产品三|1|1"));
         const qint64 p2 = QueryInt("select id from kzm_scrkspwsh where g_sn='P2'");
         const qint64 p3 = QueryInt("select id from kzm_scrkspwsh where g_sn='P3'");
         FailAtEveryStatement([&] { (void)ChangeProductionLine(ProductionTarget::Pending, no, p2, M("9"), M("5")); });

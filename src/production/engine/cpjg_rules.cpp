@@ -136,6 +136,27 @@ SqlText ProcessingPickerSql(const PostingContext& ctx, ProcessingTarget target, 
     return s;
 }
 
+SqlText ProcessingPrintSql(ProcessingTarget target, const QString& docNo)
+{
+    const ProcessingTables t = TablesOf(target == ProcessingTarget::Pending ? target : ProcessingTarget::Entry);
+    return {QStringLiteral("select b.gl_djh, b.g_sn, g.g_name, g.dw_name, g.gg_name, b.jg_sl, b.jg_bfsl, b.jg_cb, b.jg_zcb, "
+                           "m.g_sn as gsn, m.pl_gsn, m.pl_sl, m.pl_dj, m.pl_cb, m.pl_zsl, m.pl_zcb, m.pl_note, "
+                           "mg.g_name as gname, mg.dw_name as dwname, mg.gg_name as ggnme from %1 b "
+                           "left join kzm_goods g on g.g_sn=b.g_sn join %2 m on m.gl_djh=b.gl_djh and m.g_sn=b.g_sn "
+                           "left join kzm_goods mg on mg.g_sn=m.pl_gsn where b.gl_djh=? order by b.id, m.id")
+                .arg(QLatin1StringView(t.products), QLatin1StringView(t.materials)),
+            {docNo}};
+}
+
+SqlText ProcessingPrintTotalsSql(ProcessingTarget target, const QString& docNo)
+{
+    const ProcessingTables t = TablesOf(target == ProcessingTarget::Pending ? target : ProcessingTarget::Entry);
+    return {QStringLiteral("select coalesce(sum(jg_sl), 0) as zsl, coalesce(sum(jg_zcb), 0) as zcb, "
+                           "coalesce(sum(jg_bfsl), 0) as bfsl from %1 where gl_djh=?")
+                .arg(QLatin1StringView(t.products)),
+            {docNo}};
+}
+
 Outcome<> CheckProcessingOrderWaiting(const QString& docNo)
 {
     if (RowExists(QStringLiteral("select 1 from kzm_scjgdwsh where gl_djh=? and jg_zt=0"), {docNo})) return Outcome<>::Ok();

@@ -86,6 +86,15 @@ Outcome<int> ConfirmStagedProducts(const PostingContext& ctx, ProcessingTarget t
 // Clears the operator's staged lines (the picker opens, or closes with No).
 void ClearStagedLines(const PostingContext& ctx);
 
+// The printed order (report "cpjgd.fr3") of the order being entered or of a
+// waiting order: one row per material line with its product line (gl_djh,
+// g_sn, g_name, dw_name, gg_name, jg_sl, jg_bfsl, jg_cb, jg_zcb, gsn the
+// product of the material line, pl_gsn, pl_sl, pl_dj, pl_cb, pl_zsl, pl_zcb,
+// pl_note, gname, dwname, ggnme of the material), by product line then
+// material line; and the sums zsl, zcb, bfsl of its product lines.
+SqlText ProcessingPrintSql(ProcessingTarget target, const QString& docNo);
+SqlText ProcessingPrintTotalsSql(ProcessingTarget target, const QString& docNo);
+
 // Refuses a number that is not a waiting processing order.
 Outcome<> CheckProcessingOrderWaiting(const QString& docNo);
 

@@ -82,6 +82,15 @@ void DeleteStagedProductionLine(const PostingContext& ctx, qint64 stagedId)
     ExecSql(QStringLiteral("delete from kzm_tempspxf where id=? and a_name=?"), {stagedId, ctx.operatorName});
 }
 
+SqlText ProductionPrintSql(ProductionTarget target, const QString& docNo)
+{
+    return {QStringLiteral("select l.id, l.gl_djh, l.g_sn, l.sc_dj, l.sc_sl, l.sc_zje, l.sc_flag, l.a_name, g.g_name, "
+                           "g.dw_name, g.gg_name, g.color_name from %1 l left join kzm_goods g on g.g_sn=l.g_sn "
+                           "where l.gl_djh=? order by l.id")
+                .arg(QLatin1StringView(LinesTableOf(target))),
+            {docNo}};
+}
+
 Outcome<> CheckProductionInWaiting(const QString& docNo)
 {
     if (RowExists(QStringLiteral("select 1 from kzm_scrkdwsh where gl_djh=? and sc_zt=0"), {docNo})) return Outcome<>::Ok();

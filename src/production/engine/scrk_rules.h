@@ -75,6 +75,11 @@ Outcome<> ChangeProductionLine(ProductionTarget target, const QString& docNo, qi
 // otherwise its total follows. Refused for a waiting document no longer waiting.
 Outcome<> DeleteProductionLine(ProductionTarget target, const QString& docNo, qint64 lineId);
 
+// The printed document (reports "scrkd.fr3", "sctkd.fr3") of the document
+// being entered or of a waiting one: its lines with the goods' g_name,
+// dw_name, gg_name and color_name, in line order.
+SqlText ProductionPrintSql(ProductionTarget target, const QString& docNo);
+
 // Refuses a number that is not a waiting production-in document.
 Outcome<> CheckProductionInWaiting(const QString& docNo);
 // Sets the waiting header's total to the sum of its lines' costs (lines of
