@@ -28,6 +28,7 @@ struct RawBaseline::Impl {
         *stock, *goods, *handler, *log;
     sqlite3_stmt *saleHeader, *saleCash, *saleAccount, *saleLedger, *customer, *saleDay, *saleMonth, *saleJournal,
         *saleChange, *saleStock, *saleGoods, *saleHandler;
+    sqlite3_stmt *jgHeader, *jgJournal, *jgMonth, *jgStock, *jgGoods, *plStock, *plGoods, *plMonth;
 };
 
 namespace {
@@ -110,6 +111,19 @@ RawBaseline::RawBaseline(const QString& databaseFile) : d_(std::make_unique<Impl
     d.saleStock = d.prepare("update kzm_kcsp set kc_sl=kc_sl-?, kc_xssl=kc_xssl+? where ck_sn=? and g_sn=?");
     d.saleGoods = d.prepare("update kzm_goods set g_kc=g_kc-?, g_xspl=g_xspl+1 where g_sn=?");
     d.saleHandler = d.prepare("update kzm_user set u_xspl=u_xspl+1 where u_sn=?");
+    d.jgHeader = d.prepare("insert into kzm_scjgd (gl_djh, ck_sn, de_sn, u_sn, a_name, jg_scrq, jg_note) "
+                           "values (?, ?, ?, ?, 'admin', ?, 'bench')");
+    d.jgJournal = d.prepare("insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, "
+                            "color_name, gl_dj, gl_sl, gl_zje, gl_lr, u_name, a_name, ck_sn, ck_name, ghs_sn, ghs_name, "
+                            "gl_sysl, gl_fdmc, gl_dqkc, g_xlh) "
+                            "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, 'admin', ?, ?, '', ?, ?, '', 0, '')");
+    d.jgMonth = d.prepare("update kzm_kcjs set js_sl=js_sl+?, js_zje=js_zje+?, js_jgsl=js_jgsl+?, js_jgcb=js_jgcb+? "
+                          "where js_rq=? and ck_sn=?");
+    d.jgStock = d.prepare("update kzm_kcsp set kc_sl=kc_sl+?, kc_cbj=? where ck_sn=? and g_sn=?");
+    d.jgGoods = d.prepare("update kzm_goods set g_kc=g_kc+?, g_jgpl=g_jgpl+1, g_jj=?, g_cbj=? where g_sn=?");
+    d.plStock = d.prepare("update kzm_kcsp set kc_sl=kc_sl-? where ck_sn=? and g_sn=?");
+    d.plGoods = d.prepare("update kzm_goods set g_kc=g_kc-?, g_plpl=g_plpl+1 where g_sn=?");
+    d.plMonth = d.prepare("update kzm_kcjs set js_sl=js_sl-?, js_zje=js_zje-? where js_rq=? and ck_sn=?");
 }
 
 void RawBaseline::checkpoint()
@@ -151,6 +165,36 @@ void WriteReceiptRows(RawBaseline::Impl& d, const RawReceipt& r)
     }
     Run(d, d.handler, r.handler);
     Run(d, d.log, r.date, r.docNo);
+}
+
+void WriteProcessingRows(RawBaseline::Impl& d, const RawProcessing& p)
+{
+    Money qty, cost;
+    for (const RawLine& l : p.products) {
+        qty += l.qty;
+        cost += l.amount;
+    }
+    const QString month = p.date.left(7);
+    Run(d, d.jgHeader, p.docNo, p.warehouse, p.dept, p.handler, p.date);
+    for (const RawLine& l : p.products)
+        Run(d, d.jgJournal, QStringLiteral("jg"), p.docNo, p.date, l.goods, l.name, l.shortCode, l.unit, l.spec, l.colour,
+            l.price, l.qty, l.amount, p.handlerName, p.warehouse, p.warehouseName, QStringLiteral("生产入库"), l.qty);
+    Run(d, d.jgMonth, qty, cost, qty, cost, month, p.warehouse);
+    for (const RawLine& l : p.products) {
+        Run(d, d.jgStock, l.qty, l.price, p.warehouse, l.goods);
+        Run(d, d.jgGoods, l.qty, l.price, l.price, l.goods);
+    }
+    for (const RawMaterial& m : p.materials) {
+        const RawLine& l = m.line;
+        Run(d, d.jgJournal, QStringLiteral("pl"), p.docNo, p.date, l.goods, l.name, l.shortCode, l.unit, l.spec, l.colour,
+            l.price, l.qty, l.amount, p.handlerName, m.warehouse, m.warehouseName, QStringLiteral("配料消耗"), m.productQty);
+    }
+    for (const RawMaterial& m : p.materials) {
+        Run(d, d.plStock, m.line.qty, m.warehouse, m.line.goods);
+        Run(d, d.plGoods, m.line.qty, m.line.goods);
+        Run(d, d.plMonth, m.line.qty, m.line.amount, month, m.warehouse);
+    }
+    Run(d, d.log, p.date, p.docNo);
 }
 
 void WriteSaleRows(RawBaseline::Impl& d, const RawReceipt& r)
@@ -201,6 +245,17 @@ double RawBaseline::postSale(const RawReceipt& r)
     clock.start();
     Run(d, d.begin);
     WriteSaleRows(d, r);
+    Run(d, d.commit);
+    return clock.nsecsElapsed() / 1e6;
+}
+
+double RawBaseline::postProcessing(const RawProcessing& p)
+{
+    Impl& d = *d_;
+    QElapsedTimer clock;
+    clock.start();
+    Run(d, d.begin);
+    WriteProcessingRows(d, p);
     Run(d, d.commit);
     return clock.nsecsElapsed() / 1e6;
 }

@@ -23,6 +23,20 @@ struct RawReceipt {
     QList<RawLine> lines;
 };
 
+// A processing order: its products into one warehouse, the materials their
+// formulas call for out of theirs.
+struct RawMaterial {
+    RawLine line;
+    QString warehouse, warehouseName;
+    Money productQty;
+};
+
+struct RawProcessing {
+    QString docNo, warehouse, warehouseName, dept, handler, handlerName, date;
+    QList<RawLine> products; // price: the unit production cost
+    QList<RawMaterial> materials;
+};
+
 class RawBaseline {
 public:
     explicit RawBaseline(const QString& databaseFile);
@@ -35,6 +49,10 @@ public:
     // The rows of the receipts and of the sale in one transaction (as a
     // transfer sale writes them); returns the milliseconds taken.
     double postTransferSale(const RawReceipt& sale, const QList<RawReceipt>& receipts);
+    // The rows of a processing order posting in one transaction: header,
+    // journal of products and materials, month rows, stock and goods of the
+    // products and of each material; returns the milliseconds taken.
+    double postProcessing(const RawProcessing& p);
     // Copies the write-ahead file into the database (between receipts).
     void checkpoint();
 

@@ -18,6 +18,7 @@ set(allowed_admin/engine core admin/engine)
 set(allowed_inventory/engine core masterdata/engine admin/engine inventory/engine)
 set(allowed_sales/engine core masterdata/engine admin/engine inventory/engine purchasing/engine sales/engine)
 set(allowed_finance/engine core finance/engine)
+set(allowed_production/engine core masterdata/engine admin/engine inventory/engine production/engine)
 set(allowed_masterdata core platform masterdata/engine masterdata)
 set(allowed_purchasing core platform masterdata/engine purchasing/engine masterdata purchasing)
 set(allowed_admin core platform admin/engine admin)
@@ -29,7 +30,7 @@ set(allowed_sales core platform masterdata/engine admin/engine inventory/engine 
 set(allowed_finance core platform masterdata/engine admin/engine inventory/engine purchasing/engine sales/engine
   finance/engine masterdata purchasing inventory sales finance)
 set(allowed_shell core platform masterdata/engine purchasing/engine admin/engine inventory/engine sales/engine
-  finance/engine masterdata purchasing inventory sales admin finance shell)
+  finance/engine production/engine masterdata purchasing inventory sales admin finance shell)
 set(allowed_app shell)
 # The namespace of each layer's types.
 set(namespace_core "")

@@ -67,14 +67,25 @@ QDate DocDate(const QString& date)
     return d;
 }
 
+// The tables of the lines entered under a number of the kind.
+QList<NumberColumn> LineTablesOf(const DocumentKind& kind)
+{
+    QList<NumberColumn> tables;
+    if (!kind.lines.table.isEmpty()) tables << kind.lines;
+    tables += kind.moreLines;
+    for (const NumberColumn& t : std::as_const(tables)) {
+        CheckSqlName(t.table);
+        CheckSqlName(t.column);
+    }
+    return tables;
+}
+
 // Deletes the reservation and the lines under the number.
 void DropReservation(const QString& docNo)
 {
-    if (const DocumentKind* kind = FindDocumentKind(docNo); kind && !kind->lines.table.isEmpty()) {
-        CheckSqlName(kind->lines.table);
-        CheckSqlName(kind->lines.column);
-        ExecSql(QStringLiteral("delete from %1 where %2=?").arg(kind->lines.table, kind->lines.column), {docNo});
-    }
+    if (const DocumentKind* kind = FindDocumentKind(docNo))
+        for (const NumberColumn& t : LineTablesOf(*kind))
+            ExecSql(QStringLiteral("delete from %1 where %2=?").arg(t.table, t.column), {docNo});
     ExecSql(QStringLiteral("delete from kzm_djyl where yl_djh=?"), {docNo});
 }
 
@@ -99,11 +110,14 @@ const DocumentKind& RegisterDocumentKind(const DocumentKind& kind)
     const DocumentKind*& slot = r.byPrefix[kind.prefix];
     const auto same = [&](const DocumentKind& k) {
         const auto eq = [](const NumberColumn& a, const NumberColumn& b) { return a.table == b.table && a.column == b.column; };
-        if (!eq(k.header, kind.header) || !eq(k.lines, kind.lines) || k.otherNumbers.size() != kind.otherNumbers.size())
-            return false;
-        for (int i = 0; i < k.otherNumbers.size(); ++i)
-            if (!eq(k.otherNumbers[i], kind.otherNumbers[i])) return false;
-        return true;
+        const auto eqList = [&](const QList<NumberColumn>& a, const QList<NumberColumn>& b) {
+            if (a.size() != b.size()) return false;
+            for (int i = 0; i < a.size(); ++i)
+                if (!eq(a[i], b[i])) return false;
+            return true;
+        };
+        return eq(k.header, kind.header) && eq(k.lines, kind.lines) && eqList(k.otherNumbers, kind.otherNumbers) &&
+               eqList(k.moreLines, kind.moreLines);
     };
     if (!slot || !same(*slot)) {
         r.kept << std::make_shared<const DocumentKind>(kind);
@@ -200,12 +214,8 @@ QString RenumberDocument(const DocumentKind& kind, const QString& docNo, const Q
     Transaction t;
     const QString no = ReserveDocNo(kind, date);
     if (!docNo.isEmpty() && HoldsDocNo(docNo)) {
-        if (!kind.lines.table.isEmpty()) {
-            CheckSqlName(kind.lines.table);
-            CheckSqlName(kind.lines.column);
-            ExecSql(QStringLiteral("update %1 set %2=? where %2=?").arg(kind.lines.table, kind.lines.column),
-                    {no, docNo});
-        }
+        for (const NumberColumn& t : LineTablesOf(kind))
+            ExecSql(QStringLiteral("update %1 set %2=? where %2=?").arg(t.table, t.column), {no, docNo});
         GiveUpDocNo(docNo);
     }
     t.commit();

@@ -251,6 +251,7 @@ void MoveWarehouseStock(const QString& warehouse, const QList<StockMove>& lines)
         } else {
             Row& r = *it;
             if (l.averaged) r.cost = MovingAverage(r.qty, r.cost.value_or(Money()), l.qty, l.price, l.amount);
+            else if (l.replacesCost) r.cost = l.price;
             r.qty += l.qty;
             if (!l.sold.isZero()) r.sold = r.sold.value_or(Money()) + l.sold;
         }
@@ -279,21 +280,37 @@ void MoveGoodsTotals(const QList<GoodsMove>& lines)
         qint64 id = 0;
         Money qty;
         std::optional<Money> average;
-        qint64 purchaseUses = 0, saleUses = 0;
-        QVariant purchaseUsesStored, saleUsesStored;
+        qint64 purchaseUses = 0, saleUses = 0, producedUses = 0, consumedUses = 0;
+        QVariant purchaseUsesStored, saleUsesStored, producedUsesStored, consumedUsesStored;
         std::optional<Money> lastPrice;
         QVariant supplier;
+        std::optional<Money> presetPrice, costPrice; // g_jj, g_cbj
     };
     Query q(QStringLiteral("PostingGoodsTotals"));
-    OpenForGoods(q, QStringLiteral("select id, g_sn, g_kc, g_pjjj, g_cgpl, g_xspl, g_scjj, ghs_sn from kzm_goods where "),
+    OpenForGoods(q, QStringLiteral("select id, g_sn, g_kc, g_pjjj, g_cgpl, g_xspl, g_scjj, ghs_sn, g_jgpl, g_plpl, g_jj, "
+                                   "g_cbj from kzm_goods where "),
                  {}, DistinctGoods(lines));
     QHash<QString, Row> rows;
     for (int i = 0; i < q.recordCount(); ++i) {
         const QString g = q.text(i, 1);
         if (rows.contains(g)) continue;
-        rows.insert(g, {q.value(i, 0).toLongLong(), Money::fromVariant(q.value(i, 2)), OptionalMoney(q.value(i, 3)),
-                        q.value(i, 4).toLongLong(), q.value(i, 5).toLongLong(), q.value(i, 4), q.value(i, 5),
-                        OptionalMoney(q.value(i, 6)), q.value(i, 7)});
+        Row r;
+        r.id = q.value(i, 0).toLongLong();
+        r.qty = Money::fromVariant(q.value(i, 2));
+        r.average = OptionalMoney(q.value(i, 3));
+        r.purchaseUses = q.value(i, 4).toLongLong();
+        r.saleUses = q.value(i, 5).toLongLong();
+        r.purchaseUsesStored = q.value(i, 4);
+        r.saleUsesStored = q.value(i, 5);
+        r.lastPrice = OptionalMoney(q.value(i, 6));
+        r.supplier = q.value(i, 7);
+        r.producedUses = q.value(i, 8).toLongLong();
+        r.consumedUses = q.value(i, 9).toLongLong();
+        r.producedUsesStored = q.value(i, 8);
+        r.consumedUsesStored = q.value(i, 9);
+        r.presetPrice = OptionalMoney(q.value(i, 10));
+        r.costPrice = OptionalMoney(q.value(i, 11));
+        rows.insert(g, r);
     }
     QStringList order;
     for (const GoodsMove& l : lines) {
@@ -304,12 +321,17 @@ void MoveGoodsTotals(const QList<GoodsMove>& lines)
         r.qty += l.qty;
         r.purchaseUses += l.purchaseUses;
         r.saleUses += l.saleUses;
+        r.producedUses += l.producedUses;
+        r.consumedUses += l.consumedUses;
         if (l.purchaseUses) r.purchaseUsesStored = r.purchaseUses;
         if (l.saleUses) r.saleUsesStored = r.saleUses;
+        if (l.producedUses) r.producedUsesStored = r.producedUses;
+        if (l.consumedUses) r.consumedUsesStored = r.consumedUses;
         if (!l.supplier.isEmpty()) {
             r.lastPrice = l.price;
             r.supplier = l.supplier;
         }
+        if (l.replacesPrices) r.presetPrice = r.costPrice = l.price;
         if (!order.contains(l.goods)) order << l.goods;
     }
     QList<qint64> ids;
@@ -317,12 +339,20 @@ void MoveGoodsTotals(const QList<GoodsMove>& lines)
     for (const QString& g : std::as_const(order)) {
         const Row& r = rows[g];
         ids << r.id;
-        updates << SqlParams{r.qty, Bind(r.average), SqlValue(r.purchaseUsesStored), SqlValue(r.saleUsesStored),
-                             Bind(r.lastPrice), SqlValue(r.supplier)};
+        updates << SqlParams{r.qty,
+                             Bind(r.average),
+                             SqlValue(r.purchaseUsesStored),
+                             SqlValue(r.saleUsesStored),
+                             Bind(r.lastPrice),
+                             SqlValue(r.supplier),
+                             SqlValue(r.producedUsesStored),
+                             SqlValue(r.consumedUsesStored),
+                             Bind(r.presetPrice),
+                             Bind(r.costPrice)};
     }
     UpdateRowsById("kzm_goods",
                    {{"g_kc", true}, {"g_pjjj", true}, {"g_cgpl", true}, {"g_xspl", true}, {"g_scjj", true},
-                    {"ghs_sn", false}},
+                    {"ghs_sn", false}, {"g_jgpl", true}, {"g_plpl", true}, {"g_jj", true}, {"g_cbj", true}},
                    ids, updates);
 }
 

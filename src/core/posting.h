@@ -107,12 +107,13 @@ struct StockMove {
     bool averaged = false; // goods bought in: the cost becomes the moving average
     Money sold;          // added to the sold quantity kc_xssl
     Money newRowCost;    // cost of a stock row made for goods the warehouse never held
+    bool replacesCost{}; // the cost becomes the line's price (goods produced)
 };
 
 // kzm_kcsp of the warehouse, line by line in the given order (two lines of
 // one goods: the second works on the result of the first). An averaged line
-// moves kc_cbj to the moving average over kc_sl; any other line leaves the
-// cost as it is. A goods without a stock row gets one: kc_sl the quantity,
+// moves kc_cbj to the moving average over kc_sl, a line that replaces the
+// cost sets it to its price; any other line leaves the cost as it is. A goods without a stock row gets one: kc_sl the quantity,
 // kc_cbj the price (averaged) or newRowCost, kc_xssl the sold quantity.
 void MoveWarehouseStock(const QString& warehouse, const QList<StockMove>& lines);
 
@@ -126,6 +127,9 @@ struct GoodsMove {
     int purchaseUses = 0;  // g_cgpl +
     int saleUses = 0;      // g_xspl +
     QString supplier;      // non-empty: g_scjj = price and ghs_sn = supplier
+    int producedUses{};    // g_jgpl +
+    int consumedUses{};    // g_plpl +
+    bool replacesPrices{}; // g_jj and g_cbj become the price (goods produced)
 };
 
 // kzm_goods, line by line in the given order as above.

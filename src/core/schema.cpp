@@ -277,6 +277,12 @@ const Upgrade kUpgrades[] = {
          ExecSql(QStringLiteral("create index if not exists ix_kzm_xjyh_xj_kmmc_xj_rq on kzm_xjyh (xj_kmmc, xj_rq)"));
          ExecSql(QStringLiteral("create index if not exists ix_kzm_ysyfk_k_type_k_rq on kzm_ysyfk (k_type, k_rq)"));
      }},
+    // Formulas read by product: the processing picker offers the products
+    // that have one.
+    {9, "kzm_plxx",
+     [] {
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_plxx_g_sn on kzm_plxx (g_sn)"));
+     }},
 };
 
 } // namespace

@@ -90,7 +90,7 @@ const TableDefs& ProductionTables()
     static const TableDefs tables = {
         {.name = "kzm_plxx",
          .columns = {kFormulaColumns},
-         .indexes = {}, .seeds = {}},
+         .indexes = {"g_sn"}, .seeds = {}},
         {.name = "kzm_plxxtmp",
          .columns = {kFormulaColumns},
          .indexes = {}, .seeds = {}},

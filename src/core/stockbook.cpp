@@ -48,11 +48,14 @@ int Direction(StockKind kind)
     case StockKind::CustomerReturn:
     case StockKind::Overflow:
     case StockKind::StockIn:
+    case StockKind::Produced:
         return 1;
     case StockKind::PurchaseReturn:
     case StockKind::Sale:
     case StockKind::Loss:
     case StockKind::StockOut:
+    case StockKind::ProductionReturned:
+    case StockKind::Consumed:
         break;
     }
     return -1;
@@ -66,6 +69,12 @@ bool IsSaleKind(StockKind kind)
 bool IsPurchaseKind(StockKind kind)
 {
     return kind == StockKind::PurchaseReceipt || kind == StockKind::PurchaseReturn;
+}
+
+// Goods produced or returned to production: their cost is the line's.
+bool IsProducedKind(StockKind kind)
+{
+    return kind == StockKind::Produced || kind == StockKind::ProductionReturned;
 }
 
 } // namespace
@@ -116,9 +125,11 @@ void MoveStock(StockKind kind, const QString& warehouse, const QList<StockLine>&
         // Sales add to the sold quantity, customer returns take theirs back.
         const Money sold = IsSaleKind(kind) ? -qty : Money();
         const Money newRowCost = IsSaleKind(kind) ? preset.value(l.goods) : l.price;
-        stock.append({l.goods, qty, l.price, amount, averaged, sold, newRowCost});
+        const bool produced = IsProducedKind(kind);
+        stock.append({l.goods, qty, l.price, amount, averaged, sold, newRowCost, produced});
         totals.append({l.goods, qty, l.price, amount, averaged, IsPurchaseKind(kind) ? 1 : 0, IsSaleKind(kind) ? 1 : 0,
-                       IsPurchaseKind(kind) ? supplier : QString()});
+                       IsPurchaseKind(kind) ? supplier : QString(), produced ? 1 : 0,
+                       kind == StockKind::Consumed ? 1 : 0, produced});
     }
     MoveWarehouseStock(warehouse, stock);
     MoveGoodsTotals(totals);
@@ -173,6 +184,9 @@ void AddStockFigures(const PostingContext& ctx, StockKind kind, const QString& d
         month.saleAmount = day.saleAmount = saleSign * f.amount;
         month.saleCost = day.saleCost = saleSign * f.value;
         month.saleProfit = day.saleProfit = saleSign * (f.amount - f.value);
+    } else if (IsProducedKind(kind)) {
+        month.producedQty = qty;
+        month.producedCost = value;
     }
     AddMonthFigures(date.left(7), warehouse, month);
     if (IsPurchaseKind(kind) || IsSaleKind(kind)) AddDayFigures(ctx, date, day);

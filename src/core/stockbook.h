@@ -27,6 +27,14 @@ enum class StockKind {
     Overflow,        // + warehouse, + goods; new row at the line price
     StockIn,         // + warehouse, + goods (split results, bundles, production in); new row at the line price
     StockOut,        // − warehouse, − goods (split sources, components, materials); new row at the line price
+    // Production: the cost of the warehouse row (kc_cbj) and the goods' g_jj
+    // and g_cbj become the line's unit cost, never averaged; g_jgpl + 1 per line.
+    Produced,           // + warehouse, + goods (processing orders, production in); new row at the line price
+    ProductionReturned, // − warehouse, − goods (production return); new row: −q at the line price
+    // Materials a processing order consumes: − warehouse, − goods, g_plpl + 1
+    // per line, the cost stays; new row: −q at the line price, so g_kc stays
+    // the sum of the warehouse rows.
+    Consumed,
 };
 
 // One line of a document as it moves stock.
@@ -61,7 +69,8 @@ struct KindFigures {
 };
 
 // Adds the document's figures with the kind's signs to the month row of
-// (month of `date`, warehouse), the month's rows made when missing, for this
+// (month of `date`, warehouse) — production kinds to the processed quantity
+// and cost js_jgsl/js_jgcb as well —, the month's rows made when missing, for this
 // warehouse too when the month has rows of the others (opening with the stock
 // as it stands, so call it before the stock moves), and to the day row for the
 // kinds that keep day figures (purchases, their returns, sales and customer

@@ -4,6 +4,7 @@
 #include "inventory/cfkb.h"
 #include "inventory/engine/documentkinds.h"
 #include "inventory/kccx_jth.h"
+#include "production/engine/documentkinds.h"
 #include "purchasing/engine/documentkinds.h"
 #include "sales/engine/documentkinds.h"
 #include "sales/spxs_add.h"
@@ -17,6 +18,7 @@ void RegisterSubsystems()
     inventory::RegisterDocumentKinds();
     sales::RegisterDocumentKinds();
     finance::RegisterDocumentKinds();
+    production::RegisterDocumentKinds();
 
     sales::RegisterSaleLineOpeners();
     sales::RegisterCustomerCardOpeners();

@@ -9,6 +9,7 @@
 #include "inventory/engine/bsby_posting.h"
 #include "inventory/engine/documentkinds.h"
 #include "inventory/engine/kcdb_rules.h"
+#include "production/engine/documentkinds.h"
 #include "purchasing/engine/cgjh_rules.h"
 #include "purchasing/engine/cgth_rules.h"
 #include "purchasing/engine/documentkinds.h"
@@ -29,6 +30,7 @@ private slots:
         purchasing::RegisterDocumentKinds();
         inventory::RegisterDocumentKinds();
         sales::RegisterDocumentKinds();
+        production::RegisterDocumentKinds();
     }
 
     // Each kind writes its own line table: amount = quantity × price, the
@@ -65,6 +67,18 @@ private slots:
         QTest::newRow("overflow") << "BY"
                                   << "select g_sn, by_sl, by_dj, by_zje, by_note, a_name from kzm_bysp where gl_djh=?"
                                   << "G1|4|2.5|10|破损|clerk";
+        QTest::newRow("production in") << "SC"
+                                       << "select g_sn, sc_dj, sc_sl, sc_zje, sc_flag, a_name from kzm_scrksp where gl_djh=?"
+                                       << "G1|2.5|4|10|1|clerk";
+        QTest::newRow("production return") << "ST"
+                                           << "select g_sn, sc_dj, sc_sl, sc_zje, sc_flag, a_name from kzm_scrksp "
+                                              "where gl_djh=?"
+                                           << "G1|2.5|4|10|-1|clerk";
+        // A processing line costs what its formula's materials cost (none here).
+        QTest::newRow("processing order") << "JG"
+                                          << "select g_sn, jg_sl, jg_bfsl, jg_cb, jg_zcb, a_name from kzm_scjgdlb "
+                                             "where gl_djh=?"
+                                          << "G1|4|0|0|0|clerk";
     }
     void eachKindWritesItsLines()
     {
@@ -79,6 +93,9 @@ private slots:
         else if (kind.startsWith("XS")) no = ReserveSaleNo(date);
         else if (kind == "XT") no = ReserveCustomerReturnNo(date);
         else if (kind == "DB") no = inventory::ReserveTransferNo(date);
+        else if (kind == "SC") no = ReserveDocNo(production::ProductionInKind(), date);
+        else if (kind == "ST") no = ReserveDocNo(production::ProductionReturnKind(), date);
+        else if (kind == "JG") no = ReserveDocNo(production::ProcessingOrderKind(), date);
         else no = inventory::ReserveLossNo(kind == "BS" ? inventory::LossKind::Loss : inventory::LossKind::Overflow, date);
         DocumentLine line{.goods = "G1", .qty = Money(4), .price = Money::fromString("2.5"), .serials = "S1",
                           .batch = "B1", .note = "破损", .sourceNo = "CJ1"};

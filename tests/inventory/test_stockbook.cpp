@@ -39,7 +39,9 @@ StockKind KindOf(const QString& name)
         {"purchase receipt", StockKind::PurchaseReceipt}, {"purchase return", StockKind::PurchaseReturn},
         {"sale", StockKind::Sale},                         {"customer return", StockKind::CustomerReturn},
         {"loss", StockKind::Loss},                         {"overflow", StockKind::Overflow},
-        {"stock in", StockKind::StockIn},                  {"stock out", StockKind::StockOut}};
+        {"stock in", StockKind::StockIn},                  {"stock out", StockKind::StockOut},
+        {"produced", StockKind::Produced},                 {"production returned", StockKind::ProductionReturned},
+        {"consumed", StockKind::Consumed}};
     return kinds.value(name);
 }
 
@@ -112,6 +114,60 @@ private slots:
         }
         QCOMPARE(StockRows(), stock);
         QCOMPARE(GoodsRow(goods), totals);
+    }
+
+    // Production: goods produced or returned to production take the line's
+    // cost in the warehouse row and as g_jj and g_cbj, never averaged, and
+    // count a production use; consumed materials count a material use and
+    // keep every cost; a missing row is made with the signed quantity. The
+    // month row moves the processed figures of goods produced and returned.
+    void productionKinds_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<QString>("stock");  // kzm_kcsp afterwards
+        QTest::addColumn<QString>("totals"); // g_kc|g_jj|g_cbj|g_jgpl|g_plpl|g_pjjj
+        QTest::addColumn<QString>("month");  // js_sl|js_zje|js_jgsl|js_jgcb
+        QTest::newRow("produced, new row") << "produced" << false << "100001|20010001|3|6.5|0" << "3|6.5|6.5|1||5"
+                                           << "3|19.5|3|19.5";
+        QTest::newRow("produced, held") << "produced" << true << "100001|20010001|13|6.5|2" << "13|6.5|6.5|1||5"
+                                        << "13|69.5|3|19.5";
+        QTest::newRow("production returned, new row") << "production returned" << false << "100001|20010001|-3|6.5|0"
+                                                      << "-3|6.5|6.5|1||5" << "-3|-19.5|-3|-19.5";
+        QTest::newRow("production returned, held") << "production returned" << true << "100001|20010001|7|6.5|2"
+                                                   << "7|6.5|6.5|1||5" << "7|30.5|-3|-19.5";
+        QTest::newRow("consumed, new row") << "consumed" << false << "100001|20010001|-3|6.5|0" << "-3|4|||1|5"
+                                           << "-3|-19.5|0|0";
+        QTest::newRow("consumed, held") << "consumed" << true << "100001|20010001|7|5|2" << "7|4|||1|5" << "7|30.5|0|0";
+    }
+
+    void productionKinds()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, held);
+        QFETCH(QString, stock);
+        QFETCH(QString, totals);
+        QFETCH(QString, month);
+        TestDatabase db;
+        SeedGoods();
+        if (held) {
+            ExecSql("insert into kzm_kcsp (ck_sn, g_sn, kc_sl, kc_cbj, kc_xssl) values (?, ?, 10, 5, 2)", {kMain, kBolt});
+            ExecSql("update kzm_goods set g_kc=10 where g_sn=?", {kBolt});
+        }
+        {
+            Transaction t;
+            AddStockFigures(PostingContext::Current(), KindOf(kind), "2024-05-09", kMain,
+                            {Money(3), Money::fromString("19.5"), Money()});
+            MoveStock(KindOf(kind), kMain, {{kBolt, Money(3), Money::fromString("6.5"), Money::fromString("19.5")}});
+            t.commit();
+        }
+        QCOMPARE(StockRows(), stock);
+        QCOMPARE(Rows("select g_kc, g_jj, g_cbj, g_jgpl, g_plpl, g_pjjj from kzm_goods where g_sn=?", {kBolt}).join(""),
+                 totals);
+        QCOMPARE(Rows("select js_sl, js_zje, js_jgsl, js_jgcb from kzm_kcjs where js_rq='2024-05' and ck_sn=?", {kMain})
+                     .join(""),
+                 month);
+        QCOMPARE(Rows("select * from kzm_tempyyfx"), QStringList());
     }
 
     // A transfer: out of the sending row, into the receiving one at the

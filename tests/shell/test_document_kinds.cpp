@@ -26,7 +26,7 @@ private slots:
         for (const DocumentKind* k : DocumentKinds())
             if (!k->lines.table.isEmpty()) withLines << k->prefix;
         withLines.sort();
-        QCOMPARE(withLines, QStringList({"BS", "BY", "CF", "CJ", "CT", "DB", "KB", "XS", "XT"}));
+        QCOMPARE(withLines, QStringList({"BS", "BY", "CF", "CJ", "CT", "DB", "JG", "KB", "SC", "ST", "XS", "XT"}));
     }
 
     void abandonedNumbersAndTheirLinesAreGivenUp()
@@ -45,8 +45,8 @@ private slots:
         for (const DocumentKind* k : DocumentKinds()) {
             if (k->lines.table.isEmpty()) continue;
             const QString no = ReserveDocNo(*k, "2026-03-02");
-            ExecSql(QStringLiteral("insert into %1 (%2, g_sn) values (?, '10010001')").arg(k->lines.table, k->lines.column),
-                    {no});
+            for (const NumberColumn& t : QList<NumberColumn>{k->lines} + k->moreLines)
+                ExecSql(QStringLiteral("insert into %1 (%2, g_sn) values (?, '10010001')").arg(t.table, t.column), {no});
             ExecSql("update kzm_djyl set yl_zj=? where yl_djh=?", {deadHolder, no});
             numbers.insert(k->prefix, no);
         }
@@ -54,9 +54,9 @@ private slots:
         for (const DocumentKind* k : DocumentKinds()) {
             if (k->lines.table.isEmpty()) continue;
             const QString no = numbers.value(k->prefix);
-            QCOMPARE(QueryInt(QStringLiteral("select count(*) from %1 where %2=?").arg(k->lines.table, k->lines.column),
-                              {no}),
-                     qint64(0));
+            for (const NumberColumn& t : QList<NumberColumn>{k->lines} + k->moreLines)
+                QCOMPARE(QueryInt(QStringLiteral("select count(*) from %1 where %2=?").arg(t.table, t.column), {no}),
+                         qint64(0));
             QCOMPARE(ReserveDocNo(*k, "2026-03-02"), no);
         }
         QCOMPARE(QueryInt("select count(*) from kzm_djyl"), qint64(numbers.size()));

@@ -1,0 +1,70 @@
+#include "production/engine/documentkinds.h"
+#include "core/dcomm.h"
+#include "core/document.h"
+
+#include "production/engine/cpjg_rules.h"
+#include "production/engine/scrk_rules.h"
+
+#include "production/engine/namespace.h"
+
+namespace production {
+
+namespace {
+
+NumberColumn GlNumber(const char* table)
+{
+    return {QString::fromLatin1(table), QStringLiteral("gl_djh")};
+}
+
+// A product line (with its material lines from the formula) as imports and
+// tests add it; the price is the product's unit cost of the moment.
+qint64 WriteProcessingLine(const PostingContext& ctx, const QString& docNo, const DocumentLine& l)
+{
+    const Outcome<qint64> id = AddProcessingProduct(ctx, docNo, l.goods, l.qty);
+    if (!id) throw DbError(id.refusal(), {});
+    return *id;
+}
+
+DocumentLineWriter ProductionLineWriter(int flag)
+{
+    return [flag](const PostingContext& ctx, const QString& docNo, const DocumentLine& l) {
+        return InsertProductionLine(ctx, docNo, l.goods, l.price, l.qty, flag);
+    };
+}
+
+} // namespace
+
+const DocumentKind& ProcessingOrderKind()
+{
+    static const DocumentKind& k = RegisterDocumentKind({QStringLiteral("JG"),
+                                                         GlNumber("kzm_scjgd"),
+                                                         GlNumber("kzm_scjgdlb"),
+                                                         {GlNumber("kzm_scjgdwsh")},
+                                                         WriteProcessingLine,
+                                                         {GlNumber("kzm_scjgdpl")}});
+    return k;
+}
+
+const DocumentKind& ProductionInKind()
+{
+    static const DocumentKind& k = RegisterDocumentKind({QStringLiteral("SC"), GlNumber("kzm_scrkd"),
+                                                         GlNumber("kzm_scrksp"), {GlNumber("kzm_scrkdwsh")},
+                                                         ProductionLineWriter(1)});
+    return k;
+}
+
+const DocumentKind& ProductionReturnKind()
+{
+    static const DocumentKind& k = RegisterDocumentKind(
+        {QStringLiteral("ST"), GlNumber("kzm_scrkd"), GlNumber("kzm_scrksp"), {}, ProductionLineWriter(-1)});
+    return k;
+}
+
+void RegisterDocumentKinds()
+{
+    ProcessingOrderKind();
+    ProductionInKind();
+    ProductionReturnKind();
+}
+
+} // namespace production

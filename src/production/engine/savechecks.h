@@ -1,0 +1,24 @@
+#pragma once
+// The checks the production documents' saves make (processing orders,
+// production in and return), in the windows' order: lines under the number,
+// a handler, a warehouse and a producing department chosen, the department
+// there, the number not among the waiting documents; then the shared checks
+// of every posting (date, warehouse and handler there, number not posted nor
+// held by another copy).
+#include "core/posting.h"
+
+#include <QString>
+
+#include "production/engine/namespace.h"
+
+namespace production {
+
+struct ProductionSave {
+    QString docNo, date, warehouseCode, handlerCode, deptCode;
+    const char* linesTable;   // where the lines to save are
+    const char* waitingTable; // the waiting headers of the kind
+    bool refuseWaiting;       // a save (not an audit): a number already waiting is refused
+};
+DocumentToCheck ProductionSaveChecks(const ProductionSave& s);
+
+} // namespace production
