@@ -12,8 +12,9 @@
 //
 // A new document window uses it like this:
 //
-//     doc_ = new DocEntry(this, SaleKind());
+//     doc_.reset(new DocEntry(this, SaleKind()));   // std::unique_ptr<DocEntry> doc_
 //     // header: the title row with the number, the date, the due and paid fields
+//     // (MakeDueField, MakePaidEdit, MakePartnerEdit; PickedPartner for the partner)
 //     layout->addLayout(doc_->makeTitle(tab, QStringLiteral("商品销售"), QStringLiteral("gldjh")));
 //     dateCg = doc_->makeDate(tab, QStringLiteral("dateCg"));
 //     // lines: the grid over the window's lines query; the window adds columns
@@ -25,8 +26,12 @@
 //     doc_->setLinesMenu([=, this](QMenu* m) { FillDocLinesMenu(m, doc_->linesMenu('V', add, modify, …)); });
 //
 // and in FormActivate `doc_->startNew()` (inside `DocEntry::Preparing`),
-// after a change of lines `doc_->refresh()`, in FormCloseQuery
-// `doc_->askOnClose(save, discard)` and in FormClose `doc_->giveUp()`.
+// after a change of lines `doc_->refresh()`, for the current line
+// `doc_->currentLineId()`, in FormCloseQuery `doc_->askOnClose(save,
+// discard)`, in FormClose `doc_->giveUp()`, for the form
+// `doc_->print(load, copies)` and after a save `DocEntry::AutoPrint(print)`.
+// The receipt (purchasing/cgjh.cpp) and the sale (sales/spxs.cpp) are the
+// pattern; the stock transfer shows the number among its fields (makeNumber).
 #include "core/document.h"
 #include "core/money.h"
 #include "platform/docpanels.h"
