@@ -10,6 +10,9 @@
 #include "inventory/bsby_add.h"
 #include "inventory/bsby_confirm.h"
 #include "inventory/engine/docquery.h"
+#include "inventory/engine/documentkinds.h"
+#include "platform/docentry.h"
+#include "platform/docpanels.h"
 #include "platform/docquerytab.h"
 #include "inventory/kcdb_cx.h"
 #include "inventory/bsby_sele.h"
@@ -45,17 +48,29 @@ Query* LossLineQuery()
 
 } // namespace
 
-TF_Bsby::TF_Bsby(QWidget* parent) : TForm(QStringLiteral("F_Bsby"), QStringLiteral("商品报损/报溢"), parent)
+TF_Bsby::TF_Bsby(QWidget* parent)
+    : TForm(QStringLiteral("F_Bsby"), QStringLiteral("商品报损/报溢"), parent),
+      doc_(new DocEntry(this, DocumentKindOf(LossKind::Loss)))
 {
     cxPage = new QTabWidget(this);
     cxPage->setObjectName(QStringLiteral("cxPage"));
+    cxPage->addTab(buildEntryTab(), QStringLiteral("报损/报溢"));
+    buildQueryTab();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(cxPage);
+    resize(900, 560);
+}
+
+QWidget* TF_Bsby::buildEntryTab()
+{
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("cxTab1"));
 
     LabelTitle = MakeLabel(tab, QStringLiteral("商品报损"), QStringLiteral("LabelTitle"));
     SetRole(LabelTitle, QStringLiteral("caption"));
-    gldjh = MakeLabel(tab, {}, QStringLiteral("gldjh"));
-    SetRole(gldjh, QStringLiteral("docno"));
+    gldjh = doc_->makeNumber(tab, QStringLiteral("gldjh"));
     auto* title = new QHBoxLayout;
     title->addWidget(LabelTitle);
     title->addStretch(1);
@@ -65,16 +80,11 @@ TF_Bsby::TF_Bsby(QWidget* parent) : TForm(QStringLiteral("F_Bsby"), QStringLiter
     comDjlx = MakeCombo(tab, QStringLiteral("comDjlx"));
     comDjlx->addItems({QStringLiteral("商品报损"), QStringLiteral("商品报溢")});
     connect(comDjlx, &QComboBox::currentIndexChanged, this, [this] {
-        if (!preparing_) Guarded([this] { kindChanged(); });
+        if (!doc_->preparing()) Guarded([this] { kindChanged(); });
     });
     comCk = MakeCombo(tab, QStringLiteral("comCk"));
-    dateCg = new QDateEdit(tab);
-    dateCg->setObjectName(QStringLiteral("dateCg"));
-    dateCg->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dateCg->setCalendarPopup(true);
-    connect(dateCg, &QDateEdit::dateChanged, this, [this] {
-        if (!preparing_) Guarded([this] { dateChanged(); });
-    });
+    dateCg = doc_->makeDate(tab, QStringLiteral("dateCg"));
+    doc_->onRenumbered = [this] { setButtons(); };
     LabelRq = MakeLabel(tab, QStringLiteral("报损日期："), QStringLiteral("LabelRq"));
     comUser = MakeCombo(tab, QStringLiteral("comUser"));
     ConnectStaffCombo(comUser, StaffScope::Stock);
@@ -89,7 +99,18 @@ TF_Bsby::TF_Bsby(QWidget* parent) : TForm(QStringLiteral("F_Bsby"), QStringLiter
     AddField(fields, 1, 0, QStringLiteral("经办人："), comUser);
     AddField(fields, 1, 1, QStringLiteral("备         注："), tnote, 2);
 
-    cxGrid = new DataGrid(tab, QStringLiteral("cxGrid"));
+    buildLines(tab);
+    auto* layout1 = new QVBoxLayout(tab);
+    layout1->addLayout(title);
+    layout1->addLayout(fields);
+    layout1->addWidget(cxGrid, 1);
+    layout1->addLayout(buildButtons(tab));
+    return tab;
+}
+
+void TF_Bsby::buildLines(QWidget* tab)
+{
+    cxGrid = doc_->makeGrid(tab, LossLineQuery(), [this] { btnModiClick(); }, QStringLiteral("cxGrid"));
     cxGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160).count(QStringLiteral("合计："));
     cxGrid->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
     cxGrid->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
@@ -97,8 +118,24 @@ TF_Bsby::TF_Bsby(QWidget* parent) : TForm(QStringLiteral("F_Bsby"), QStringLiter
     cxGrid->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 80).quantity().sum();
     cxGrid->addColumn(QStringLiteral("dnote"), QStringLiteral("备注"), 160);
     cxGrid->setQuery(LossLineQuery());
-    connect(cxGrid, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnModiClick(); }); });
+    doc_->setLinesSql([this](const QString& no) {
+        const LossKindInfo& k = InfoOf(kind());
+        return SqlText{QStringLiteral("select l.*, l.%1_sl as sl, l.%1_note as dnote, g.g_name, g.g_jm, g.dw_name, "
+                                      "g.gg_name, g.color_name from %2 l left join kzm_goods g on g.g_sn=l.g_sn "
+                                      "where l.gl_djh=? order by l.id")
+                           .arg(k.col, k.lines),
+                       {no}};
+    });
+    // The grid's menu repeats the line buttons.
+    doc_->setLinesMenu([this](QMenu* m) {
+        FillDocLinesMenu(m, doc_->linesMenu('W', [this] { btnAddOldClick(); }, [this] { btnModiClick(); },
+                                            [this] { btnDelClick(); }, [this] { printDocument(); },
+                                            [this] { previewDocument(); }));
+    });
+}
 
+QHBoxLayout* TF_Bsby::buildButtons(QWidget* tab)
+{
     btnAddOld = KeyButton(this, QStringLiteral("btnAddOld"), QStringLiteral("添加商品"), Qt::Key_F2,
                           [this] { if (cxPage->currentIndex() == 0) btnAddOldClick(); });
     btnModi = KeyButton(this, QStringLiteral("btnModi"), QStringLiteral("修改"), Qt::Key_F3, [this] { btnModiClick(); });
@@ -110,43 +147,10 @@ TF_Bsby::TF_Bsby(QWidget* parent) : TForm(QStringLiteral("F_Bsby"), QStringLiter
             [this] { Guarded([this] { previewDocument(); }); });
     btnPrin = MenuButton(tab, QStringLiteral("btnPrin"), QStringLiteral("打印(F8)"), printMenu);
     bindKey(Qt::Key_F8, [] {}); // the printing is offered by the button's menu
-    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("保存"), Qt::Key_F5, [this] { btnOKClick(); });
-    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
-
-    // The grid's menu repeats the line buttons.
-    auto* gridMenu = new QMenu(cxGrid);
-    auto* actAdd = gridMenu->addAction(QStringLiteral("增加商品(&W)"));
-    auto* actModi = gridMenu->addAction(QStringLiteral("修改商品(&X)"));
-    auto* actDel = gridMenu->addAction(QStringLiteral("删除商品(&Y)"));
-    auto* sub = gridMenu->addMenu(QStringLiteral("打印单据(&Z)"));
-    auto* actPrint = sub->addAction(QStringLiteral("打印单据(&Y)"));
-    auto* actPreview = sub->addAction(QStringLiteral("预览单据(&Z)"));
-    connect(actAdd, &QAction::triggered, this, [this] { Guarded([this] { btnAddOldClick(); }); });
-    connect(actModi, &QAction::triggered, this, [this] { Guarded([this] { btnModiClick(); }); });
-    connect(actDel, &QAction::triggered, this, [this] { Guarded([this] { btnDelClick(); }); });
-    connect(actPrint, &QAction::triggered, this, [this] { Guarded([this] { printDocument(); }); });
-    connect(actPreview, &QAction::triggered, this, [this] { Guarded([this] { previewDocument(); }); });
-    cxGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(cxGrid, &QWidget::customContextMenuRequested, this, [=, this](const QPoint& p) {
-        const bool lines = lineCount() > 0;
-        actModi->setEnabled(lines);
-        actDel->setEnabled(lines);
-        sub->setEnabled(lines);
-        gridMenu->exec(cxGrid->mapToGlobal(p));
-    });
-
-    auto* layout1 = new QVBoxLayout(tab);
-    layout1->addLayout(title);
-    layout1->addLayout(fields);
-    layout1->addWidget(cxGrid, 1);
-    layout1->addLayout(ButtonBar({btnAddOld, btnModi, btnDel, btnPrin, btnOK, btnCancel}));
-    cxPage->addTab(tab, QStringLiteral("报损/报溢"));
-    buildQueryTab();
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(cxPage);
-    resize(900, 560);
+    doc_->showWithLines({btnModi, btnDel, btnPrin});
+    btnOK = doc_->makeSaveButton([this] { btnOKClick(); });
+    btnCancel = doc_->makeCloseButton();
+    return ButtonBar({btnAddOld, btnModi, btnDel, btnPrin, btnOK, btnCancel});
 }
 
 LossKind TF_Bsby::kind() const
@@ -156,12 +160,12 @@ LossKind TF_Bsby::kind() const
 
 QString TF_Bsby::docNo() const
 {
-    return gldjh->text();
+    return doc_->no();
 }
 
 int TF_Bsby::lineCount() const
 {
-    return LossLineQuery()->active() ? LossLineQuery()->recordCount() : 0;
+    return doc_->lineCount();
 }
 
 void TF_Bsby::FormActivate()
@@ -349,13 +353,14 @@ void TF_Bsby::showDocument(const QString& no)
 
 void TF_Bsby::prepare()
 {
-    preparing_ = true;
-    if (!docNo().isEmpty()) GiveUpDocNo(docNo()); // with any lines left under it
+    DocEntry::Preparing preparing(*doc_);
     comDjlx->setCurrentIndex(0);
     LabelTitle->setText(QStringLiteral("商品报损"));
     LabelRq->setText(QStringLiteral("报损日期："));
     dateCg->setDate(QDate::currentDate());
-    gldjh->setText(ReserveLossNo(LossKind::Loss, TodayText()));
+    // The document left on screen gives up its number with any lines left under it.
+    doc_->setKind(DocumentKindOf(LossKind::Loss));
+    doc_->startNew();
     FillStaffCombo(comUser, StaffScope::Stock);
     if (comUser->count() > 1) comUser->setCurrentIndex(0);
     FillCodeCombo(comCk, QStringLiteral("kzm_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
@@ -363,7 +368,6 @@ void TF_Bsby::prepare()
     tnote->clear();
     openLines();
     if (GridColumn* c = cxGrid->column(QStringLiteral("sl"))) ApplyQtySummaryFormat(c);
-    preparing_ = false;
 }
 
 void TF_Bsby::kindChanged()
@@ -371,40 +375,25 @@ void TF_Bsby::kindChanged()
     const LossKindInfo& k = InfoOf(kind());
     LabelTitle->setText(k.title);
     LabelRq->setText(kind() == LossKind::Overflow ? QStringLiteral("报溢日期：") : QStringLiteral("报损日期："));
-    preparing_ = true;
-    dateCg->setDate(QDate::currentDate());
-    preparing_ = false;
-    if (!docNo().isEmpty()) GiveUpDocNo(docNo());
-    gldjh->setText(ReserveLossNo(kind(), TodayText()));
-    openLines();
-}
-
-void TF_Bsby::dateChanged()
-{
-    // A failing renumbering is shown and keeps the number as it was.
-    Guarded([this] {
-        gldjh->setText(RenumberLossDocument(kind(), docNo(), dateCg->date().toString(QStringLiteral("yyyy-MM-dd"))));
-    });
+    {
+        DocEntry::Preparing preparing(*doc_);
+        dateCg->setDate(QDate::currentDate());
+    }
+    doc_->setKind(DocumentKindOf(kind()));
+    doc_->startNew();
     openLines();
 }
 
 void TF_Bsby::openLines()
 {
-    const LossKindInfo& k = InfoOf(kind());
-    OpenQuery(LossLineQuery(),
-              QStringLiteral("select l.*, l.%1_sl as sl, l.%1_note as dnote, g.g_name, g.g_jm, g.dw_name, g.gg_name, "
-                             "g.color_name from %2 l left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id")
-                  .arg(k.col, k.lines),
-              {docNo()});
+    doc_->openLines();
     setButtons();
 }
 
 void TF_Bsby::setButtons()
 {
     const bool lines = lineCount() > 0;
-    btnModi->setVisible(lines);
-    btnDel->setVisible(lines);
-    btnPrin->setVisible(lines);
+    doc_->setLinesShown(lines);
     comDjlx->setEnabled(!lines);
 }
 
@@ -421,25 +410,24 @@ void TF_Bsby::btnAddOldClick()
 
 void TF_Bsby::btnModiClick()
 {
+    const auto id = doc_->currentLineId();
+    if (!id) return;
     Query* q = LossLineQuery();
-    if (lineCount() == 0 || q->recNo() < 0) return;
-    const qint64 id = q->field(QStringLiteral("id")).asInt64();
     LossLineRequest r{kind(), CurrentComboCode(comCk), q->str(QStringLiteral("g_sn")), q->money(QStringLiteral("sl")),
                       q->str(QStringLiteral("dnote"))};
     if (const auto line = EditLossLine(r, this)) {
-        if (const auto ok = ChangeLossLine(kind(), docNo(), id, line->qty, line->note); !ok) ShowInfo(ok.refusal());
+        if (const auto ok = ChangeLossLine(kind(), docNo(), *id, line->qty, line->note); !ok) ShowInfo(ok.refusal());
         openLines();
-        LossLineQuery()->locate(QStringLiteral("id"), id);
+        LossLineQuery()->locate(QStringLiteral("id"), *id);
     }
 }
 
 void TF_Bsby::btnDelClick()
 {
-    Query* q = LossLineQuery();
-    if (lineCount() == 0 || q->recNo() < 0) return;
+    const auto id = doc_->currentLineId();
+    if (!id) return;
     if (!AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
-    ExecSql(QStringLiteral("delete from %1 where id=? and gl_djh=?").arg(InfoOf(kind()).lines),
-            {q->field(QStringLiteral("id")).asInt64(), docNo()});
+    ExecSql(QStringLiteral("delete from %1 where id=? and gl_djh=?").arg(InfoOf(kind()).lines), {*id, docNo()});
     openLines();
 }
 
@@ -510,42 +498,25 @@ void TF_Bsby::loadReport(Report& r)
 
 void TF_Bsby::printDocument()
 {
-    if (lineCount() == 0) return;
-    Report r;
-    loadReport(r);
-    r.print(1, this);
+    doc_->print([this](Report& r) { loadReport(r); }, 1);
     F_DataModule->Q_GoodsPrin->close();
 }
 
 void TF_Bsby::previewDocument()
 {
-    if (lineCount() == 0) return;
-    Report r;
-    loadReport(r);
-    r.preview(this);
+    doc_->preview([this](Report& r) { loadReport(r); });
     F_DataModule->Q_GoodsPrin->close();
 }
 
 bool TF_Bsby::FormCloseQuery()
 {
-    if (lineCount() == 0) return true;
-    switch (AskYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
-    case MsgAnswer::Yes:
-        // A refused or declined save keeps the window open with its lines.
-        return btnOKClick();
-    case MsgAnswer::No:
-        GiveUpDocNo(docNo());
-        gldjh->clear();
-        return true;
-    default:
-        return false;
-    }
+    // A refused or declined save keeps the window open with its lines.
+    return doc_->askOnClose([this] { return btnOKClick(); }, [this] { doc_->giveUp(); });
 }
 
 void TF_Bsby::FormClose()
 {
-    if (!docNo().isEmpty()) GiveUpDocNo(docNo());
-    gldjh->clear();
+    doc_->giveUp();
     LossLineQuery()->close();
 }
 

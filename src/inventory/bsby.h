@@ -6,7 +6,10 @@
 // picker at the goods' preset purchase price and posted after the
 // confirmation. The query tab "报损/报溢查询" lists the posted documents.
 #include "inventory/engine/bsby_posting.h"
+#include "platform/docentry.h"
 #include "platform/forms.h"
+
+#include <memory>
 
 #include "inventory/engine/namespace.h"
 
@@ -15,6 +18,7 @@ class Report;
 class DataGrid;
 class QComboBox;
 class QDateEdit;
+class QHBoxLayout;
 class QTabWidget;
 
 class DocQueryTab;
@@ -74,12 +78,14 @@ public:
     void openLines();
 
 private:
+    QWidget* buildEntryTab();
+    void buildLines(QWidget* tab);
+    QHBoxLayout* buildButtons(QWidget* tab);
     void prepare();
     void kindChanged();
-    void dateChanged();
     void setButtons();
     void loadReport(::Report& r);
-    bool preparing_ = false;
+    std::unique_ptr<DocEntry> doc_;
     // The query tab.
     void buildQueryTab();
     void enterQueryTab();

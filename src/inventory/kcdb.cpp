@@ -6,10 +6,13 @@
 #include "core/lookups.h"
 #include "core/query.h"
 #include "inventory/engine/docquery.h"
+#include "platform/docentry.h"
+#include "platform/docpanels.h"
 #include "platform/docquerytab.h"
 #include "inventory/kcdb_add.h"
 #include "inventory/kcdb_cx.h"
 #include "inventory/kcdb_import.h"
+#include "inventory/engine/documentkinds.h"
 #include "inventory/engine/kcdb_posting.h"
 #include "inventory/engine/kcdb_rules.h"
 #include "inventory/kcdb_sele.h"
@@ -55,13 +58,22 @@ const QString kLinesSql = QStringLiteral(
 
 } // namespace
 
-TF_Kcdb::TF_Kcdb(QWidget* parent) : TForm(QStringLiteral("F_Kcdb"), QStringLiteral("库存调拨"), parent)
+TF_Kcdb::TF_Kcdb(QWidget* parent)
+    : TForm(QStringLiteral("F_Kcdb"), QStringLiteral("库存调拨"), parent), doc_(new DocEntry(this, TransferKind()))
 {
     cxPage = new QTabWidget(this);
     cxPage->setObjectName(QStringLiteral("cxPage"));
+    cxPage->addTab(buildEntryTab(), QStringLiteral("库存调拨单"));
+    buildQueryTab();
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(cxPage);
+    resize(900, 600);
+}
+
+QWidget* TF_Kcdb::buildEntryTab()
+{
     auto* page = new QWidget(cxPage);
-    gldjh = MakeLabel(page, {}, QStringLiteral("gldjh"));
-    SetRole(gldjh, QStringLiteral("docno"));
+    gldjh = doc_->makeNumber(page, QStringLiteral("gldjh"));
     comCk = MakeCombo(page, QStringLiteral("comCk"));
     comCk2 = MakeCombo(page, QStringLiteral("comCk2"));
     comUser = MakeCombo(page, QStringLiteral("comUser"));
@@ -72,21 +84,14 @@ TF_Kcdb::TF_Kcdb(QWidget* parent) : TForm(QStringLiteral("F_Kcdb"), QStringLiter
             PutPickerChoice(comUser, *c);
         }
     });
-    dateCg = new QDateEdit(page);
-    dateCg->setObjectName(QStringLiteral("dateCg"));
-    dateCg->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dateCg->setCalendarPopup(true);
-    connect(dateCg, &QDateEdit::dateChanged, this, [this] { dateChanged(); });
+    dateCg = doc_->makeDate(page, QStringLiteral("dateCg"));
     tnote = MakeEdit(page, QStringLiteral("tnote"), 100);
     RefusePunctuation(tnote);
 
     btnAddOld = KeyButton(this, QStringLiteral("btnAddOld"), QStringLiteral("添加商品"), Qt::Key_F2, [this] { btnAddOldClick(); });
-    btnModi = MakeButton(page, QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { btnModiClick(); });
-    btnDel = MakeButton(page, QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { btnDelClick(); });
-    auto* prin = new QMenu(this);
-    prin->addAction(QStringLiteral("打印单据(&W)"), this, [this] { Guarded([this] { printDocument(false); }); });
-    prin->addAction(QStringLiteral("预览单据(&X)"), this, [this] { Guarded([this] { printDocument(true); }); });
-    btnPrin = MenuButton(page, QStringLiteral("btnPrin"), QStringLiteral("打印"), prin);
+    std::tie(btnModi, btnDel, btnPrin) =
+        doc_->makeLineButtons(page, [this] { btnModiClick(); }, [this] { btnDelClick(); },
+                              [this] { printDocument(false); }, [this] { printDocument(true); });
     auto* inout = new QMenu(this);
     inout->addAction(QStringLiteral("从Excel导入库存调拨单(&E)"), this, [this] { Guarded([this] { importLines(); }); });
     inout->addAction(QStringLiteral("导出库存调拨单到Excel(&X)"), this,
@@ -95,32 +100,10 @@ TF_Kcdb::TF_Kcdb(QWidget* parent) : TForm(QStringLiteral("F_Kcdb"), QStringLiter
     btnInOut->setToolTip(QStringLiteral("模板中标题为红色的列,要求必须输入！"));
     // The line import is not offered on this window.
     btnInOut->hide();
-    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("保存"), Qt::Key_F5, [this] { btnOKClick(); });
-    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
+    btnOK = doc_->makeSaveButton([this] { btnOKClick(); });
+    btnCancel = doc_->makeCloseButton();
 
-    cxGrid = new DataGrid(page, QStringLiteral("cxGrid"));
-    cxGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180);
-    cxGrid->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 60);
-    cxGrid->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 100);
-    cxGrid->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
-    cxGrid->addColumn(QStringLiteral("db_sl"), QStringLiteral("数量"), 80).quantity().sum();
-    cxGrid->setQuery(F_DataModule->query(QStringLiteral("Q_Dbsp")));
-    connect(cxGrid, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnModiClick(); }); });
-    cxGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(cxGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        QMenu m(this);
-        m.addAction(QStringLiteral("增加商品(&W)"), this, [this] { Guarded([this] { btnAddOldClick(); }); });
-        m.addAction(QStringLiteral("修改商品(&X)"), this, [this] { Guarded([this] { btnModiClick(); }); })
-            ->setEnabled(btnModi->isVisible());
-        m.addAction(QStringLiteral("删除商品(&Y)"), this, [this] { Guarded([this] { btnDelClick(); }); })
-            ->setEnabled(btnDel->isVisible());
-        QMenu* p = m.addMenu(QStringLiteral("打印单据(&Z)"));
-        p->setEnabled(btnPrin->isVisible());
-        p->addAction(QStringLiteral("打印单据(&Y)"), this, [this] { Guarded([this] { printDocument(false); }); });
-        p->addAction(QStringLiteral("预览单据(&Z)"), this, [this] { Guarded([this] { printDocument(true); }); });
-        m.exec(cxGrid->mapToGlobal(pos));
-    });
-
+    buildLines(page);
     auto* fields = new QGridLayout;
     AddField(fields, 0, 0, QStringLiteral("单号："), gldjh);
     AddField(fields, 0, 1, QStringLiteral("调拨日期："), dateCg);
@@ -132,11 +115,31 @@ TF_Kcdb::TF_Kcdb(QWidget* parent) : TForm(QStringLiteral("F_Kcdb"), QStringLiter
     l->addLayout(fields);
     l->addWidget(cxGrid, 1);
     l->addLayout(ButtonBar({btnAddOld, btnModi, btnDel, btnPrin, btnInOut, btnOK, btnCancel}));
-    cxPage->addTab(page, QStringLiteral("库存调拨单"));
-    buildQueryTab();
-    auto* main = new QVBoxLayout(this);
-    main->addWidget(cxPage);
-    resize(900, 600);
+    return page;
+}
+
+void TF_Kcdb::buildLines(QWidget* page)
+{
+    Query* lines = F_DataModule->query(QStringLiteral("Q_Dbsp"));
+    cxGrid = doc_->makeGrid(page, lines, [this] { btnModiClick(); }, QStringLiteral("cxGrid"));
+    cxGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180);
+    cxGrid->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 60);
+    cxGrid->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 100);
+    cxGrid->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
+    cxGrid->addColumn(QStringLiteral("db_sl"), QStringLiteral("数量"), 80).quantity().sum();
+    cxGrid->setQuery(lines);
+    doc_->setLinesSql(kLinesSql);
+    doc_->onLinesChanged = [this] {
+        const bool lines = doc_->lineCount() > 0;
+        doc_->setLinesShown(lines);
+        comCk->setEnabled(!lines);
+    };
+    doc_->onRenumbered = doc_->onLinesChanged;
+    doc_->setLinesMenu([this](QMenu* m) {
+        FillDocLinesMenu(m, doc_->linesMenu('W', [this] { btnAddOldClick(); }, [this] { btnModiClick(); },
+                                            [this] { btnDelClick(); }, [this] { printDocument(false); },
+                                            [this] { printDocument(true); }));
+    });
 }
 
 void TF_Kcdb::buildQueryTab()
@@ -271,18 +274,14 @@ void TF_Kcdb::FormActivate()
 void TF_Kcdb::prepare()
 {
     tnote->clear();
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     {
         const QSignalBlocker block(dateCg);
         dateCg->setDate(QDate::currentDate());
     }
     // A number this copy still holds for today keeps its lines.
-    if (docNo_.isEmpty() || docNo_.mid(2, 6) != QDate::currentDate().toString(QStringLiteral("yyMMdd")) ||
-        !HoldsDocNo(docNo_)) {
-        GiveUpTransferNo(docNo_);
-        docNo_ = ReserveTransferNo(today);
-    }
-    gldjh->setText(docNo_);
+    const QString no = docNo();
+    if (no.isEmpty() || no.mid(2, 6) != QDate::currentDate().toString(QStringLiteral("yyMMdd")) || !HoldsDocNo(no))
+        doc_->startNew();
     FillStaffCombo(comUser, StaffScope::Stock);
     comUser->setCurrentIndex(comUser->count() > 1 ? 0 : -1);
     FillCodeCombo(comCk, QStringLiteral("kzm_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
@@ -292,27 +291,9 @@ void TF_Kcdb::prepare()
     reloadLines();
 }
 
-void TF_Kcdb::dateChanged()
-{
-    // A failure is shown and leaves the number as it was.
-    Guarded([this] {
-        const QString no = ChangeTransferDate(docNo_, dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
-        docNo_ = no;
-        gldjh->setText(no);
-        reloadLines();
-    });
-}
-
 void TF_Kcdb::reloadLines()
 {
-    Query* q = cxGrid->query();
-    q->setSql(kLinesSql, {docNo_});
-    q->open();
-    const bool lines = !q->isEmpty();
-    btnModi->setVisible(lines);
-    btnDel->setVisible(lines);
-    btnPrin->setVisible(lines);
-    comCk->setEnabled(!lines);
+    doc_->refresh();
 }
 
 void TF_Kcdb::btnAddOldClick()
@@ -321,32 +302,32 @@ void TF_Kcdb::btnAddOldClick()
         ShowInfo(QStringLiteral("请添加仓库信息！"));
         return;
     }
-    if (Kept(F_Kcdb_Add)->run({docNo_, CurrentComboCode(comCk)}) > 0) comUser->setFocus();
+    if (Kept(F_Kcdb_Add)->run({docNo(), CurrentComboCode(comCk)}) > 0) comUser->setFocus();
     reloadLines();
 }
 
 void TF_Kcdb::btnModiClick()
 {
+    const auto id = doc_->currentLineId();
+    if (!id) return;
     Query* q = cxGrid->query();
-    if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
     TransferLineRequest r;
     r.mode = TransferLineRequest::Mode::DocumentLine;
     r.goods = q->str(QStringLiteral("g_sn"));
     r.warehouse = CurrentComboCode(comCk);
     r.qty = q->money(QStringLiteral("db_sl"));
-    const qint64 id = q->field(QStringLiteral("id")).asInt64();
     if (const std::optional<Money> qty = Kept(F_Kcdb_Sele)->run(r)) {
-        SetTransferLineQty(id, *qty);
+        SetTransferLineQty(*id, *qty);
         q->refresh();
     }
 }
 
 void TF_Kcdb::btnDelClick()
 {
-    Query* q = cxGrid->query();
-    if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
+    const auto id = doc_->currentLineId();
+    if (!id) return;
     if (!AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
-    DeleteTransferLine(q->field(QStringLiteral("id")).asInt64());
+    DeleteTransferLine(*id);
     reloadLines();
 }
 
@@ -360,7 +341,7 @@ bool TF_Kcdb::btnOKClick()
     }
     if (!AskYesNo(QStringLiteral("单据保存后不能再修改，是否确认保存！"))) return false;
     StockTransfer t;
-    t.docNo = docNo_;
+    t.docNo = docNo();
     t.fromWarehouse = CurrentComboCode(comCk);
     t.toWarehouse = CurrentComboCode(comCk2);
     t.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
@@ -371,7 +352,7 @@ bool TF_Kcdb::btnOKClick()
         ShowInfo(posted.refusal());
         return false;
     }
-    docNo_.clear();
+    // The posted number is no longer held: the preparation reserves the next.
     prepare();
     return true;
 }
@@ -382,54 +363,46 @@ void TF_Kcdb::printDocument(bool preview)
         ShowInfo(QStringLiteral("调出仓库与调入仓库不能相同！"));
         return;
     }
-    if (cxGrid->query()->isEmpty()) return;
-    Report r;
-    if (!r.loadFromFileOrEmpty(Report::templatePath(QStringLiteral("kcdbd.fr3")))) r.setTemplate(QString::fromUtf8(kFallbackLayout));
-    const auto vars = StockTransferReportVariables(docNo_, dateCg->date().toString(QStringLiteral("yyyy-MM-dd")),
-                                                   comUser->currentText().trimmed(), comCk->currentText().trimmed(),
-                                                   comCk2->currentText().trimmed());
-    for (auto it = vars.begin(); it != vars.end(); ++it) r.setVariable(it.key(), it.value());
     Query* lines = F_DataModule->Q_GoodsPrin;
-    lines->setSql(kLinesSql, {docNo_});
-    lines->open();
-    r.setDataset(lines);
-    if (preview) r.preview(this);
-    else r.print(1, this);
+    const auto load = [this, lines](Report& r) {
+        if (!r.loadFromFileOrEmpty(Report::templatePath(QStringLiteral("kcdbd.fr3"))))
+            r.setTemplate(QString::fromUtf8(kFallbackLayout));
+        const auto vars = StockTransferReportVariables(docNo(), dateCg->date().toString(QStringLiteral("yyyy-MM-dd")),
+                                                       comUser->currentText().trimmed(), comCk->currentText().trimmed(),
+                                                       comCk2->currentText().trimmed());
+        for (auto it = vars.begin(); it != vars.end(); ++it) r.setVariable(it.key(), it.value());
+        lines->setSql(kLinesSql, {docNo()});
+        lines->open();
+        r.setDataset(lines);
+    };
+    if (preview) doc_->preview(load);
+    else doc_->print(load, 1);
     lines->close();
 }
 
 void TF_Kcdb::importLines()
 {
-    Kept(F_Kcdb_Import)->run(docNo_);
+    Kept(F_Kcdb_Import)->run(docNo());
     reloadLines();
 }
 
 bool TF_Kcdb::FormCloseQuery()
 {
-    if (cxGrid->query()->isEmpty()) return true;
-    switch (AskYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
-    case MsgAnswer::Yes: {
-        bool saved = false;
-        Guarded([&] { saved = btnOKClick(); });
-        // A refused save keeps the window open with the document as it was.
-        return saved;
-    }
-    case MsgAnswer::No:
-        ClearTransferLines(docNo_);
-        return true;
-    default:
-        return false;
-    }
+    return doc_->askOnClose(
+        [this] {
+            bool saved = false;
+            Guarded([&] { saved = btnOKClick(); });
+            // A refused save keeps the window open with the document as it was.
+            return saved;
+        },
+        [this] { ClearTransferLines(docNo()); });
 }
 
 void TF_Kcdb::FormClose()
 {
     cxGrid->query()->close();
     // A number left without lines is given up; the next showing reserves one.
-    if (TransferLineCount(docNo_) == 0) {
-        GiveUpTransferNo(docNo_);
-        docNo_.clear();
-    }
+    if (TransferLineCount(docNo()) == 0) doc_->giveUp();
 }
 
 } // namespace inventory

@@ -2,7 +2,10 @@
 // TF_Kcdb ("库存调拨"): the stock transfer window. Its entry tab takes a
 // transfer's lines under a reserved "DB" number and posts it; the list of
 // posted transfers is a tab of its own that comes with the transfer queries.
+#include "platform/docentry.h"
 #include "platform/forms.h"
+
+#include <memory>
 
 #include "inventory/engine/namespace.h"
 
@@ -36,7 +39,7 @@ public:
     DataGrid* cxGrid;
     DocQueryTab* queryTab; // "库存调拨查询"
 
-    QString docNo() const { return docNo_; }
+    QString docNo() const { return doc_->no(); }
     void btnAddOldClick();
     void btnModiClick();
     void btnDelClick();
@@ -53,10 +56,11 @@ protected:
     void FormClose() override;
 
 private:
+    QWidget* buildEntryTab();
+    void buildLines(QWidget* page);
     void prepare();
-    void dateChanged();
     bool queryTab_ = false;
-    QString docNo_;
+    std::unique_ptr<DocEntry> doc_;
     QString filterOut_, filterIn_, filterHandler_; // the advanced filter, empty: all
     void buildQueryTab();
     void enterQueryTab();

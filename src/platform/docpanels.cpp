@@ -99,7 +99,8 @@ void FillDocLinesMenu(QMenu* m, const DocLinesMenu& menu)
     add(print, menu.print);
     add(print, menu.preview);
     if (menu.ownMenus) menu.ownMenus(m);
-    m->addSeparator();
-    if (BarcodePanel* panel = menu.barcode)
+    if (BarcodePanel* panel = menu.barcode) {
+        m->addSeparator();
         m->addAction(panel->toggleText(), m, [panel] { panel->setVisible(!panel->isVisible()); });
+    }
 }

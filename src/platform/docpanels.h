@@ -52,7 +52,7 @@ public:
 
 // The right-button menu of a document's lines: add, modify and delete a line,
 // the print submenu, the window's own submenus (partner, parked documents …),
-// a separator and the barcode panel's toggle. Captions come from the window;
+// a separator and the barcode panel's toggle (for a window with one). Captions come from the window;
 // every command runs guarded.
 struct DocLinesMenu {
     struct Item {

@@ -18,6 +18,7 @@
 #include "core/textutil.h"
 #include "masterdata/ghsgl.h"
 #include "masterdata/partnerpanel.h"
+#include "platform/docentry.h"
 #include "platform/docpanels.h"
 #include "masterdata/spxxgl_edit.h"
 #include "masterdata/user.h"
@@ -31,6 +32,7 @@
 #include "purchasing/cgjh_import.h"
 #include "purchasing/engine/cgjh_posting.h"
 #include "purchasing/engine/cgjh_rules.h"
+#include "purchasing/engine/documentkinds.h"
 #include "purchasing/cgjh_sele.h"
 
 #include <QCheckBox>
@@ -91,7 +93,8 @@ void LoadReceiptReport(Report& r, const ReceiptPrintout& values, bool pending)
 
 using namespace cgjh_detail;
 
-TF_Cgjh::TF_Cgjh(QWidget* parent) : TForm(QStringLiteral("F_Cgjh"), QStringLiteral("采购进货"), parent)
+TF_Cgjh::TF_Cgjh(QWidget* parent)
+    : TForm(QStringLiteral("F_Cgjh"), QStringLiteral("采购进货"), parent), doc_(new DocEntry(this, ReceiptKind()))
 {
     Q_Jhsp = F_DataModule->query(QStringLiteral("Q_Jhsp"));
     Q_GhsxxLs = F_DataModule->query(QStringLiteral("Q_GhsxxLs"));
@@ -121,36 +124,48 @@ QWidget* TF_Cgjh::buildTab1()
 {
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("cxTab1"));
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(doc_->makeTitle(tab, QStringLiteral("采购进货单"), QStringLiteral("jsn")));
+    jsn = doc_->numberLabel();
+    layout->addLayout(buildHeader(tab));
+    RzPanelGhs = new PartnerPanel(this, {PartnerSide::Supplier, Q_GhsxxLs, false, true}, this);
+    tkey = RzPanelGhs->tkey;
+    ghsPage = RzPanelGhs->page;
+    cxGridGhs = RzPanelGhs->gridAll;
+    cxGridGhsLs = RzPanelGhs->gridRecent;
+    RzPanelGhs->onChosen = [this](const QString& code, const QString& name) {
+        supplier_ = {code, name};
+        tghs->setText(name);
+        RzPanel_Ghs1->showFor(code);
+    };
+    buildLines(tab);
+    // The partner list takes the lines' place while it is shown.
+    layout->addWidget(RzPanelGhs, 1);
+    layout->addWidget(cxGridView, 1);
+    RzPanelGhs->setCovered(cxGridView);
+    layout->addLayout(buildFooter(tab));
 
-    jsn = MakeLabel(tab, {}, QStringLiteral("jsn"));
-    SetRole(jsn, QStringLiteral("docno"));
-    auto* title = new QHBoxLayout;
-    auto* caption = new QLabel(QStringLiteral("采购进货单"), tab);
-    SetRole(caption, QStringLiteral("caption"));
-    title->addWidget(caption);
-    title->addStretch(1);
-    title->addWidget(MakeLabel(tab, QStringLiteral("单号")));
-    title->addWidget(jsn);
+    // Entering a field hides the account panel, entering the paid amount shows it.
+    RzPanel_Yhzh->follow(tsfje, {tghs, btnSeleGhs, comCk, dateCg, comUser, comJsfs, tnote, cxGridView->view()});
+    for (QWidget* w : std::initializer_list<QWidget*>{tghs, btnSeleGhs, comCk, dateCg, comUser, comJsfs, tnote,
+                                                      cxGridView->view(), tsfje})
+        w->installEventFilter(this);
+    return tab;
+}
 
-    tghs = MakeEdit(tab, QStringLiteral("tghs"), 32);
-    tghs->setPlaceholderText(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
+QHBoxLayout* TF_Cgjh::buildHeader(QWidget* tab)
+{
+    tghs = MakePartnerEdit(tab, QStringLiteral("tghs"));
     RefusePunctuation(tghs);
-    btnSeleGhs = PickerButton(tab, QStringLiteral("btnSeleGhs"), [this] { RzPanelGhs->showAll(pickedSupplierCode_); });
-    auto* ghsWidget = FieldWithButton(tghs, btnSeleGhs);
+    btnSeleGhs = PickerButton(tab, QStringLiteral("btnSeleGhs"), [this] { RzPanelGhs->showAll(supplier_.code); });
     connect(tghs, &QLineEdit::textEdited, this, [this](const QString& t) {
         Guarded([&] {
             showSupplierPanel();
             ghsFilter(t);
         });
     });
-
     comCk = MakeCombo(tab, QStringLiteral("comCk"));
-    dateCg = new QDateEdit(tab);
-    dateCg->setObjectName(QStringLiteral("dateCg"));
-    dateCg->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dateCg->setCalendarPopup(true);
-    connect(dateCg, &QDateEdit::dateChanged, this, [this] { dateCgChange(); });
-
+    dateCg = doc_->makeDate(tab, QStringLiteral("dateCg"));
     comUser = MakeCombo(tab, QStringLiteral("comUser"));
     btnUser = PickerButton(tab, QStringLiteral("btnUser"), [this] {
         if (auto c = PickStaff(this)) {
@@ -159,28 +174,13 @@ QWidget* TF_Cgjh::buildTab1()
         }
     });
     btnUser->hide();
-    auto* userWidget = FieldWithButton(comUser, btnUser);
     comJsfs = MakeCombo(tab, QStringLiteral("comJsfs"));
-
-    lFlag = MakeLabel(tab, QStringLiteral("￥"), QStringLiteral("lFlag"));
-    yfje = MakeLabel(tab, {}, QStringLiteral("yfje"));
-    SetRole(lFlag, QStringLiteral("money"));
-    SetRole(yfje, QStringLiteral("money"));
-    auto* yfBox = new QHBoxLayout;
-    yfBox->setContentsMargins(0, 0, 0, 0);
-    yfBox->setSpacing(0);
-    yfBox->addWidget(lFlag);
-    yfBox->addWidget(yfje, 1);
-    auto* yfWidget = new QWidget(tab);
-    yfWidget->setLayout(yfBox);
-    tsfje = new CurrencyEdit(tab, QStringLiteral("tsfje"));
-    tsfje->setDisplayFormat(YuanPattern());
-    tsfje->setAmount(true);
-    tsfje->setMaxLength(10);
-
+    const DueField due = MakeDueField(tab, QStringLiteral("yfje"));
+    lFlag = due.flag;
+    yfje = due.value;
+    tsfje = MakePaidEdit(tab, QStringLiteral("tsfje"));
     RzPanel_Yhzh = new AccountPanel(QStringLiteral("同时选择付款账户："), tab);
     comYhzh = RzPanel_Yhzh->comYhzh;
-
     tsn2 = MakeEdit(tab, QStringLiteral("tsn2"), 16);
     RefusePunctuation(tsn2);
     tnote = MakeEdit(tab, QStringLiteral("tnote"), 100);
@@ -189,23 +189,22 @@ QWidget* TF_Cgjh::buildTab1()
         if (auto c = PickRemark(this)) PutPickerChoice(tnote, *c);
     });
     btnDjbz->hide();
-    auto* noteWidget = FieldWithButton(tnote, btnDjbz);
 
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
-    AddField(fields, 0, 0, QStringLiteral("供货商："), ghsWidget);
+    AddField(fields, 0, 0, QStringLiteral("供货商："), FieldWithButton(tghs, btnSeleGhs));
     AddField(fields, 0, 1, QStringLiteral("收货仓库："), comCk);
     AddField(fields, 0, 2, QStringLiteral("收货日期："), dateCg);
-    AddField(fields, 1, 0, QStringLiteral("经办人："), userWidget);
+    AddField(fields, 1, 0, QStringLiteral("经办人："), FieldWithButton(comUser, btnUser));
     AddField(fields, 1, 1, QStringLiteral("结算方式："), comJsfs);
     lsn2 = new QLabel(QStringLiteral("原始单号："), tab);
     lsn2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     fields->addWidget(lsn2, 1, 4);
     fields->addWidget(tsn2, 1, 5);
-    AddField(fields, 2, 0, QStringLiteral("应付金额："), yfWidget);
+    AddField(fields, 2, 0, QStringLiteral("应付金额："), due.widget);
     AddField(fields, 2, 1, QStringLiteral("实付金额："), tsfje);
     fields->addWidget(RzPanel_Yhzh, 2, 4, 1, 2);
-    AddField(fields, 3, 0, QStringLiteral("备         注："), noteWidget, 3);
+    AddField(fields, 3, 0, QStringLiteral("备         注："), FieldWithButton(tnote, btnDjbz), 3);
     for (int c : {1, 3, 5}) fields->setColumnStretch(c, 1);
 
     auto* infoMenu = new QMenu(tab);
@@ -226,25 +225,18 @@ QWidget* TF_Cgjh::buildTab1()
     auto* head = new QHBoxLayout;
     head->addLayout(fields, 1);
     head->addWidget(RzPanel_Ghs1);
+    return head;
+}
 
-    RzPanelGhs = new PartnerPanel(this, {PartnerSide::Supplier, Q_GhsxxLs, false, true}, this);
-    tkey = RzPanelGhs->tkey;
-    ghsPage = RzPanelGhs->page;
-    cxGridGhs = RzPanelGhs->gridAll;
-    cxGridGhsLs = RzPanelGhs->gridRecent;
-    RzPanelGhs->onChosen = [this](const QString& code, const QString& name) {
-        pickedSupplierName_ = name;
-        pickedSupplierCode_ = code;
-        tghs->setText(name);
-        RzPanel_Ghs1->showFor(code);
-    };
-
+void TF_Cgjh::buildLines(QWidget* tab)
+{
     RzPanel_Tm = new BarcodePanel(tab);
     tSptm = RzPanel_Tm->tSptm;
     actOpenAfterScan = RzPanel_Tm->actOpenAfterScan;
-    RzPanel_Tm->onEnter = [this] { tSptmEnter(); };
-
-    cxGridView = new DataGrid(tab, QStringLiteral("cxGridView"));
+    doc_->connectBarcode(
+        RzPanel_Tm, [this](const QString& code) { return AddReceiptLineByBarcode(PostingContext::Current(), docNo(), code); },
+        [this] { btnModiClick(); });
+    cxGridView = doc_->makeGrid(tab, Q_Jhsp, [this] { btnModiClick(); });
     cxGridView->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 200).count(QStringLiteral("记录数："));
     cxGridView->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 60);
     cxGridView->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 110);
@@ -253,38 +245,16 @@ QWidget* TF_Cgjh::buildTab1()
     cxGridView->addColumn(QStringLiteral("jh_sl"), QStringLiteral("数量"), 80).quantity().sum();
     cxGridView->addColumn(QStringLiteral("jh_zje"), QStringLiteral("总金额"), 110).money().sum();
     cxGridView->setQuery(Q_Jhsp);
-    connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnModiClick(); }); });
-
-    // F2 and F9 belong to this tab's buttons while it is current (F9 to the
-    // supplier panel's while that is shown).
-    btnAddOld = KeyButton(this, QStringLiteral("btnAddOld"), QStringLiteral("老商品添加"), Qt::Key_F2,
-                          [this] { return cxPage->currentIndex() == 0; }, [this] { btnAddOldClick(); });
-    btnAddNew = KeyButton(this, QStringLiteral("btnAddNew"), QStringLiteral("新商品添加"), Qt::Key_F9,
-                          [this] { return cxPage->currentIndex() == 0 && !RzPanelGhs->isVisible(); },
-                          [this] { btnAddNewClick(); });
-    btnModi = MakeButton(tab, QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { btnModiClick(); });
-    btnDel = MakeButton(tab, QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { btnDelClick(); });
-    auto* printMenu = new QMenu(tab);
-    printMenu->addAction(QStringLiteral("打印单据(&W)"), this, [this] { Guarded([this] { printDj(1); }); });
-    printMenu->addAction(QStringLiteral("预览单据(&X)"), this, [this] { Guarded([this] { previewDj(); }); });
-    btnPrin = MenuButton(tab, QStringLiteral("btnPrin"), QStringLiteral("打印"), printMenu);
-    // F5 and Esc save and close unless a supplier panel is shown.
-    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("保存"), Qt::Key_F5, [this] { btnOKClick(); });
-    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
+    doc_->setLinesSql(QStringLiteral("select l.*, g.g_name, g.dw_name, g.gg_name, g.color_name from kzm_jhsp l "
+                                     "left join kzm_goods g on g.g_sn=l.g_sn where l.j_sn=? order by l.id"));
+    doc_->onLinesChanged = [this] { updateBottomJe(); };
 
     // Right-button menu of the lines.
-    cxGridView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(cxGridView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    doc_->setLinesMenu([this](QMenu* m) {
         const bool lines = lineCount() > 0;
-        QMenu m(this);
-        DocLinesMenu menu;
-        menu.add = {QStringLiteral("新增商品(&U)"), [this] { btnAddOldClick(); }};
-        menu.modify = {QStringLiteral("修改商品(&V)"), [this] { btnModiClick(); }, lines};
-        menu.remove = {QStringLiteral("删除商品(&W)"), [this] { btnDelClick(); }, lines};
-        menu.printCaption = QStringLiteral("打印单据(&X)");
-        menu.printEnabled = lines;
-        menu.print = {QStringLiteral("打印单据(&Y)"), [this] { printDj(1); }};
-        menu.preview = {QStringLiteral("预览单据(&Z)"), [this] { previewDj(); }};
+        DocLinesMenu menu = doc_->linesMenu('U', [this] { btnAddOldClick(); }, [this] { btnModiClick(); },
+                                            [this] { btnDelClick(); }, [this] { printDj(1); }, [this] { previewDj(); });
+        menu.add.caption = QStringLiteral("新增商品(&U)");
         menu.ownMenus = [this, lines](QMenu* m) {
             QMenu* ghs = m->addMenu(QStringLiteral("供货商信息(&Y)"));
             ghs->setEnabled(lines);
@@ -293,53 +263,52 @@ QWidget* TF_Cgjh::buildTab1()
                                                     [this] { return supplierAccounts(); }, [this] { RzPanelGhs->reload(); });
         };
         menu.barcode = RzPanel_Tm;
-        FillDocLinesMenu(&m, menu);
-        m.exec(cxGridView->mapToGlobal(pos));
+        FillDocLinesMenu(m, menu);
     });
+}
+
+QHBoxLayout* TF_Cgjh::buildFooter(QWidget* tab)
+{
+    // F2 and F9 belong to this tab's buttons while it is current (F9 to the
+    // supplier panel's while that is shown).
+    btnAddOld = KeyButton(this, QStringLiteral("btnAddOld"), QStringLiteral("老商品添加"), Qt::Key_F2,
+                          [this] { return cxPage->currentIndex() == 0; }, [this] { btnAddOldClick(); });
+    btnAddNew = KeyButton(this, QStringLiteral("btnAddNew"), QStringLiteral("新商品添加"), Qt::Key_F9,
+                          [this] { return cxPage->currentIndex() == 0 && !RzPanelGhs->isVisible(); },
+                          [this] { btnAddNewClick(); });
+    std::tie(btnModi, btnDel, btnPrin) = doc_->makeLineButtons(tab, [this] { btnModiClick(); }, [this] { btnDelClick(); },
+                                                               [this] { printDj(1); }, [this] { previewDj(); });
+    // F5 and Esc save and close unless a supplier panel is shown.
+    btnOK = doc_->makeSaveButton([this] { btnOKClick(); });
+    btnCancel = doc_->makeCloseButton();
 
     auto* inOutMenu = new QMenu(tab);
     inOutMenu->addAction(QStringLiteral("从Excel导入采购进货单(&E)"), this, [this] { Guarded([this] { importLines(); }); });
     btnInOut = MenuButton(tab, QStringLiteral("btnInOut"), QStringLiteral("导入、导出"), inOutMenu);
 
-    auto* bar = ButtonBar({btnAddOld, btnAddNew, btnModi, btnDel, btnPrin, btnInOut, btnOK, btnCancel}, RzPanel_Tm);
-
-    auto* layout = new QVBoxLayout(tab);
-    layout->addLayout(title);
-    layout->addLayout(head);
-    // The partner list takes the lines' place while it is shown.
-    layout->addWidget(RzPanelGhs, 1);
-    layout->addWidget(cxGridView, 1);
-    RzPanelGhs->setCovered(cxGridView);
-    layout->addLayout(bar);
-
-    // Entering a field hides the account panel, entering the paid amount shows it.
-    RzPanel_Yhzh->follow(tsfje, {tghs, btnSeleGhs, comCk, dateCg, comUser, comJsfs, tnote, cxGridView->view()});
-    for (QWidget* w : std::initializer_list<QWidget*>{tghs, btnSeleGhs, comCk, dateCg, comUser, comJsfs, tnote,
-                                                      cxGridView->view(), tsfje})
-        w->installEventFilter(this);
-    return tab;
+    return ButtonBar({btnAddOld, btnAddNew, btnModi, btnDel, btnPrin, btnInOut, btnOK, btnCancel}, RzPanel_Tm);
 }
 
 QString TF_Cgjh::docNo() const
 {
-    return jsn->text();
+    return doc_->no();
 }
 
 int TF_Cgjh::lineCount() const
 {
-    return Q_Jhsp->active() ? Q_Jhsp->recordCount() : 0;
+    return doc_->lineCount();
 }
 
 bool TF_Cgjh::supplierPicked() const
 {
-    return !pickedSupplierCode_.isEmpty() && tghs->text().trimmed() == pickedSupplierName_.trimmed();
+    return supplier_.shownIn(tghs);
 }
 
 PurchaseReceipt TF_Cgjh::receiptValues() const
 {
     PurchaseReceipt r;
     r.docNo = docNo();
-    r.supplierCode = pickedSupplierCode_;
+    r.supplierCode = supplier_.code;
     r.warehouseCode = CurrentComboCode(comCk);
     r.handlerCode = CurrentComboCode(comUser);
     r.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
@@ -364,7 +333,7 @@ void TF_Cgjh::FormActivate()
 
 void TF_Cgjh::prepareDocument()
 {
-    preparing_ = true;
+    DocEntry::Preparing preparing(*doc_);
     const bool showSn2 = FlagOn(ShowOriginalDocNo);
     tsn2->setVisible(showSn2);
     lsn2->setVisible(showSn2);
@@ -374,11 +343,10 @@ void TF_Cgjh::prepareDocument()
     RzPanelGhs->hide();
     RzPanelGhs2->hide();
     RzPanel_Yhzh->hide();
-    setLineButtons(false);
+    doc_->setLinesShown(false);
 
-    pickedSupplierCode_ = DefaultSupplierCode();
-    pickedSupplierName_ = DefaultSupplierName();
-    tghs->setText(pickedSupplierName_);
+    supplier_ = {DefaultSupplierCode(), DefaultSupplierName()};
+    tghs->setText(supplier_.name);
     yfje->clear();
     tnote->clear();
     tsn2->clear();
@@ -388,14 +356,8 @@ void TF_Cgjh::prepareDocument()
     // The receipt left on screen gives up its number with any lines not saved;
     // the new one reserves the next number of today, or takes over the number
     // the quotation window put its lines under.
-    GiveUpReceiptNo(docNo());
-    jsn->clear();
-    QString no = fromQuotation ? TakeQuotationReceiptNo() : QString();
-    if (no.isEmpty()) no = ReserveReceiptNo(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-    jsn->setText(no);
-    openLines();
-    if (lineCount() > 0) setLineButtons(true);
-    updateBottomJe();
+    doc_->startNew(fromQuotation ? TakeQuotationReceiptNo() : QString());
+    doc_->refresh();
 
     fillCombos();
     dateCg->setDate(QDate::currentDate());
@@ -407,7 +369,6 @@ void TF_Cgjh::prepareDocument()
                              "where s.ghs_forbid=0 order by t.djh desc"));
     btnSearch2Click();
 
-    preparing_ = false;
     tSptm->setFocus();
     ApplyAmountDecimals(tsfje);
 }
@@ -424,24 +385,15 @@ void TF_Cgjh::fillCombos()
     comJsfs->setCurrentIndex(0);
 }
 
-void TF_Cgjh::setLineButtons(bool on)
-{
-    btnModi->setVisible(on);
-    btnDel->setVisible(on);
-    btnPrin->setVisible(on);
-}
-
 void TF_Cgjh::openLines()
 {
-    OpenQuery(Q_Jhsp,
-              QStringLiteral("select l.*, g.g_name, g.dw_name, g.gg_name, g.color_name from kzm_jhsp l "
-                             "left join kzm_goods g on g.g_sn=l.g_sn where l.j_sn=? order by l.id"),
-              {docNo()});
+    doc_->openLines();
 }
 
 void TF_Cgjh::updateBottomJe()
 {
     const int n = lineCount();
+    doc_->setLinesShown(n > 0);
     comCk->setEnabled(n == 0);
     const bool hasGoods =
         RowExists(QStringLiteral("select id from kzm_jhsp where j_sn=? and g_sn<>? limit 1"), {docNo(), kDiscountGoodsSn});
@@ -477,8 +429,7 @@ void TF_Cgjh::saveCheckedValue()
     }
     // Printed after the commit: no copies configured prints nothing, and a
     // failing print leaves the posted receipt behind and starts the next one.
-    if (FlagOn(AutoPrintDocument) && AutoPrintCopies.toInt() > 0)
-        Guarded([&] { printDj(AutoPrintCopies.toInt()); });
+    DocEntry::AutoPrint([this](int copies) { printDj(copies); });
     prepareDocument();
 }
 
@@ -490,39 +441,30 @@ void TF_Cgjh::saveNoCheckedValue()
         ShowInfo(saved.refusal());
         return;
     }
-    if (FlagOn(AutoPrintDocument) && AutoPrintCopies.toInt() > 0) {
-        Guarded([&] {
-            Report rep;
-            LoadReceiptReport(rep, r, true);
-            rep.print(AutoPrintCopies.toInt(), this);
-        });
-    }
+    DocEntry::AutoPrint([&](int copies) {
+        Report rep;
+        LoadReceiptReport(rep, r, true);
+        rep.print(copies, this);
+    });
     prepareDocument();
 }
 
 bool TF_Cgjh::FormCloseQuery()
 {
-    if (lineCount() == 0) return true;
-    switch (AskYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
-    case MsgAnswer::Yes: {
-        const QString before = docNo();
-        btnOKClick();
-        // Closes only when the document was saved (the window then holds a new,
-        // empty one); a refused or failed save keeps it open with the document.
-        return docNo() != before || lineCount() == 0;
-    }
-    case MsgAnswer::No:
-        ClearReceiptLines(docNo());
-        return true;
-    default:
-        return false;
-    }
+    return doc_->askOnClose(
+        [this] {
+            const QString before = docNo();
+            btnOKClick();
+            // Closes only when the document was saved (the window then holds a new,
+            // empty one); a refused or failed save keeps it open with the document.
+            return docNo() != before || lineCount() == 0;
+        },
+        [this] { ClearReceiptLines(docNo()); });
 }
 
 void TF_Cgjh::FormClose()
 {
-    GiveUpReceiptNo(docNo());
-    jsn->clear();
+    doc_->giveUp();
     for (Query* q : {RzPanelGhs->list(), Q_GhsxxLs, Q_Jhsp, F_DataModule->Q_GoodsPrin, Q_Shdj, Q_Shsp}) q->close();
 }
 
@@ -540,22 +482,18 @@ bool TF_Cgjh::eventFilter(QObject* o, QEvent* e)
 
 void TF_Cgjh::btnAddOldClick()
 {
-    if (PickPurchaseGoods({CurrentComboCode(comCk), pickedSupplierCode_}, this)) {
+    if (PickPurchaseGoods({CurrentComboCode(comCk), supplier_.code}, this)) {
         MoveStagingToReceipt(PostingContext::Current(), docNo());
         comUser->setFocus();
     }
-    openLines();
-    if (lineCount() > 0) setLineButtons(true);
-    updateBottomJe();
+    doc_->refresh();
 }
 
 void TF_Cgjh::btnAddNewClick()
 {
     const QString code = OpenQuickGoodsAdd(this);
     if (!code.isEmpty()) addLine(code, std::nullopt);
-    openLines();
-    if (lineCount() > 0) setLineButtons(true);
-    updateBottomJe();
+    doc_->refresh();
 }
 
 void TF_Cgjh::addLine(const QString& goodsCode, std::optional<Money> price)
@@ -564,7 +502,7 @@ void TF_Cgjh::addLine(const QString& goodsCode, std::optional<Money> price)
     r.mode = PurchaseLineRequest::Mode::Add;
     r.goodsCode = goodsCode;
     r.warehouseCode = CurrentComboCode(comCk);
-    r.supplierCode = pickedSupplierCode_;
+    r.supplierCode = supplier_.code;
     r.price = price;
     if (const auto line = EditPurchaseLine(r, this)) AddReceiptLine(PostingContext::Current(), docNo(), goodsCode, line->price, line->quantity);
 }
@@ -572,67 +510,46 @@ void TF_Cgjh::addLine(const QString& goodsCode, std::optional<Money> price)
 void TF_Cgjh::importLines()
 {
     if (!ImportPurchaseLines(docNo(), this)) return;
-    openLines();
-    setLineButtons(lineCount() > 0);
-    updateBottomJe();
+    doc_->refresh();
 }
 
 void TF_Cgjh::btnModiClick()
 {
-    if (lineCount() == 0 || Q_Jhsp->recNo() < 0) return;
+    const auto id = doc_->currentLineId();
+    if (!id) return;
     PurchaseLineRequest r;
     r.mode = PurchaseLineRequest::Mode::Modify;
     r.goodsCode = Q_Jhsp->str(QStringLiteral("g_sn"));
     r.warehouseCode = CurrentComboCode(comCk);
-    r.supplierCode = pickedSupplierCode_;
+    r.supplierCode = supplier_.code;
     r.price = Q_Jhsp->money(QStringLiteral("jh_dj"));
     r.quantity = Q_Jhsp->money(QStringLiteral("jh_sl"));
-    const qint64 id = Q_Jhsp->field(QStringLiteral("id")).asInt64();
     if (const auto line = EditPurchaseLine(r, this)) {
-        UpdateReceiptLine(id, line->price, line->quantity);
+        UpdateReceiptLine(*id, line->price, line->quantity);
         openLines();
     }
-    Q_Jhsp->locate(QStringLiteral("id"), id);
+    Q_Jhsp->locate(QStringLiteral("id"), *id);
     updateBottomJe();
 }
 
 void TF_Cgjh::btnDelClick()
 {
-    if (lineCount() == 0 || Q_Jhsp->recNo() < 0) return;
+    const auto id = doc_->currentLineId();
+    if (!id) return;
     if (!AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
-    DeleteReceiptLine(Q_Jhsp->field(QStringLiteral("id")).asInt64());
-    openLines();
-    if (lineCount() == 0) setLineButtons(false);
-    updateBottomJe();
+    DeleteReceiptLine(*id);
+    doc_->refresh();
 }
 
 void TF_Cgjh::tSptmEnter()
 {
-    const auto added = AddReceiptLineByBarcode(PostingContext::Current(), docNo(), tSptm->text());
-    if (!added) {
-        ShowInfo(added.refusal());
-        return;
-    }
-    openLines();
-    Q_Jhsp->last();
-    setLineButtons(true);
-    updateBottomJe();
-    tSptm->clear();
-    if (actOpenAfterScan->isChecked()) btnModiClick();
+    RzPanel_Tm->onEnter();
 }
 
 void TF_Cgjh::dateCgChange()
 {
-    if (preparing_) return;
     // A receipt of another day gets that day's number; its lines follow it.
-    try {
-        const QString no = ChangeReceiptDate(docNo(), dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
-        if (no == docNo()) return;
-        jsn->setText(no);
-        openLines();
-    } catch (const std::exception&) {
-        // The number stays as it was.
-    }
+    doc_->renumber(dateCg->date());
 }
 
 // --- supplier -------------------------------------------------------------------
@@ -696,28 +613,20 @@ void TF_Cgjh::returnQueryClick()
 
 void TF_Cgjh::supplierCardClick()
 {
-    if (const auto quote = ShowSupplierCard(pickedSupplierCode_, this)) addLine(quote->goodsCode, quote->price);
-    openLines();
-    if (lineCount() > 0) setLineButtons(true);
-    updateBottomJe();
+    if (const auto quote = ShowSupplierCard(supplier_.code, this)) addLine(quote->goodsCode, quote->price);
+    doc_->refresh();
 }
 
 // --- printing ---------------------------------------------------------------------
 
 void TF_Cgjh::printDj(int copies)
 {
-    if (lineCount() == 0) return;
-    Report r;
-    LoadReceiptReport(r, printout(), false);
-    r.print(copies, this);
+    doc_->print([this](Report& r) { LoadReceiptReport(r, printout(), false); }, copies);
 }
 
 void TF_Cgjh::previewDj()
 {
-    if (lineCount() == 0) return;
-    Report r;
-    LoadReceiptReport(r, printout(), false);
-    r.preview(this);
+    doc_->preview([this](Report& r) { LoadReceiptReport(r, printout(), false); });
 }
 
 // --- waiting receipts -----------------------------------------------------------------

@@ -13,8 +13,10 @@
 // program: lines are read, changed and deleted under that number only; a new
 // receipt, a closed window or a date change gives the number up.
 #include "core/money.h"
+#include "platform/docentry.h"
 #include "platform/forms.h"
 
+#include <memory>
 #include <optional>
 
 #include "purchasing/engine/namespace.h"
@@ -23,6 +25,7 @@ class DataGrid;
 class QCheckBox;
 class QDateEdit;
 class QFrame;
+class QHBoxLayout;
 class QMenu;
 class QRadioButton;
 class QTabWidget;
@@ -159,7 +162,7 @@ public:
     void chooseSearchSupplier(const QString& name);
 
     // The supplier picked for the receipt (the default supplier at first).
-    QString supplierCode() const { return pickedSupplierCode_; }
+    QString supplierCode() const { return supplier_.code; }
 
     // Set by the quotation window, which has put lines under the number it
     // reserved: the preparation takes that number over.
@@ -178,15 +181,18 @@ protected:
 
 private:
     QWidget* buildTab1();
+    QHBoxLayout* buildHeader(QWidget* tab);
+    void buildLines(QWidget* tab);
+    QHBoxLayout* buildFooter(QWidget* tab);
     QWidget* buildTab2();
-    void setLineButtons(bool on);
     // Opens the line dialog for a new line of the goods (at `price` when
     // given) and adds the line it gives back.
     void addLine(const QString& goodsCode, std::optional<Money> price);
     void fillCombos();
-    bool preparing_ = false;
-    QString pickedSupplierName_;
-    QString pickedSupplierCode_;
+    std::unique_ptr<DocEntry> doc_;
+    PickedPartner supplier_;
+    // The supplier's code as the waiting receipts tab reads it.
+    const QString& pickedSupplierCode_ = supplier_.code;
 };
 
 extern QPointer<TF_Cgjh> F_Cgjh;

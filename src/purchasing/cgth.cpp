@@ -12,6 +12,7 @@
 #include "masterdata/ghsgl.h"
 #include "masterdata/partnerinfo.h"
 #include "masterdata/partnerpanel.h"
+#include "platform/docentry.h"
 #include "platform/docpanels.h"
 #include "masterdata/user.h"
 #include "platform/combos.h"
@@ -28,6 +29,7 @@
 #include "purchasing/cgth_add.h"
 #include "purchasing/engine/cgth_posting.h"
 #include "purchasing/engine/cgth_rules.h"
+#include "purchasing/engine/documentkinds.h"
 #include "purchasing/cgth_sele.h"
 #include "purchasing/cgth_zdth.h"
 #include "purchasing/engine/cgth_zdth_rules.h"
@@ -73,7 +75,8 @@ void LoadReturnReport(Report& r, const ReturnPrintout& values)
 
 } // namespace
 
-TF_Cgth::TF_Cgth(QWidget* parent) : TForm(QStringLiteral("F_Cgth"), QStringLiteral("采购退货"), parent)
+TF_Cgth::TF_Cgth(QWidget* parent)
+    : TForm(QStringLiteral("F_Cgth"), QStringLiteral("采购退货"), parent), doc_(new DocEntry(this, PurchaseReturnKind()))
 {
     cxPage = new QTabWidget(this);
     cxPage->setObjectName(QStringLiteral("cxPage"));
@@ -96,23 +99,39 @@ QWidget* TF_Cgth::buildTab1()
 {
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("cxTab1"));
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(doc_->makeTitle(tab, QStringLiteral("采购退货单"), QStringLiteral("jsn")));
+    jsn = doc_->numberLabel();
+    layout->addLayout(buildHeader(tab));
+    RzPanelGhs = new PartnerPanel(this, {PartnerSide::Supplier}, this);
+    tkey = RzPanelGhs->tkey;
+    cxGridGhs = RzPanelGhs->gridAll;
+    RzPanelGhs->onChosen = [this](const QString& code, const QString& name) {
+        supplier_ = {code, name};
+        tghs->setText(name);
+        showBalance();
+    };
+    buildLines(tab);
+    // The partner list takes the lines' place while it is shown.
+    layout->addWidget(RzPanelGhs, 1);
+    layout->addWidget(cxGridView, 1);
+    RzPanelGhs->setCovered(cxGridView);
+    layout->addLayout(buildFooter(tab));
 
-    jsn = MakeLabel(tab, {}, QStringLiteral("jsn"));
-    SetRole(jsn, QStringLiteral("docno"));
-    auto* title = new QHBoxLayout;
-    auto* caption = new QLabel(QStringLiteral("采购退货单"), tab);
-    SetRole(caption, QStringLiteral("caption"));
-    title->addWidget(caption);
-    title->addStretch(1);
-    title->addWidget(MakeLabel(tab, QStringLiteral("单号")));
-    title->addWidget(jsn);
+    // Entering a field hides the account panel, entering the received amount shows it.
+    RzPanel_Yhzh->follow(tsfje, {tghs, comCk, dateCg, comUser, tnote, cxGridView->view()});
+    for (QWidget* w : std::initializer_list<QWidget*>{tghs, comCk, dateCg, comUser, tnote, cxGridView->view(), tsfje})
+        w->installEventFilter(this);
+    return tab;
+}
 
-    tghs = MakeEdit(tab, QStringLiteral("tghs"), 32);
-    tghs->setPlaceholderText(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
+QHBoxLayout* TF_Cgth::buildHeader(QWidget* tab)
+{
+    tghs = MakePartnerEdit(tab, QStringLiteral("tghs"));
     RefusePunctuation(tghs);
     btnSeleGhs = PickerButton(tab, QStringLiteral("btnSeleGhs"), [this] {
         RzPanel_Yhzh->hide();
-        RzPanelGhs->showAll(pickedSupplierCode_);
+        RzPanelGhs->showAll(supplier_.code);
     });
     connect(tghs, &QLineEdit::textEdited, this, [this](const QString& t) {
         Guarded([&] {
@@ -121,12 +140,7 @@ QWidget* TF_Cgth::buildTab1()
         });
     });
     comCk = MakeCombo(tab, QStringLiteral("comCk"));
-    dateCg = new QDateEdit(tab);
-    dateCg->setObjectName(QStringLiteral("dateCg"));
-    dateCg->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dateCg->setCalendarPopup(true);
-    connect(dateCg, &QDateEdit::dateChanged, this, [this] { Guarded([this] { dateCgChange(); }); });
-
+    dateCg = doc_->makeDate(tab, QStringLiteral("dateCg"));
     comUser = MakeCombo(tab, QStringLiteral("comUser"));
     btnUser = PickerButton(tab, QStringLiteral("btnUser"), [this] {
         if (auto c = PickStaff(this)) {
@@ -135,26 +149,12 @@ QWidget* TF_Cgth::buildTab1()
         }
     });
     btnUser->hide();
-
-    lFlag = MakeLabel(tab, QStringLiteral("￥"), QStringLiteral("lFlag"));
-    yfje = MakeLabel(tab, {}, QStringLiteral("yfje"));
-    SetRole(lFlag, QStringLiteral("money"));
-    SetRole(yfje, QStringLiteral("money"));
-    auto* yfBox = new QHBoxLayout;
-    yfBox->setContentsMargins(0, 0, 0, 0);
-    yfBox->setSpacing(0);
-    yfBox->addWidget(lFlag);
-    yfBox->addWidget(yfje, 1);
-    auto* yfWidget = new QWidget(tab);
-    yfWidget->setLayout(yfBox);
-    tsfje = new CurrencyEdit(tab, QStringLiteral("tsfje"));
-    tsfje->setDisplayFormat(YuanPattern());
-    tsfje->setAmount(true);
-    tsfje->setMaxLength(10);
-
+    const DueField due = MakeDueField(tab, QStringLiteral("yfje"));
+    lFlag = due.flag;
+    yfje = due.value;
+    tsfje = MakePaidEdit(tab, QStringLiteral("tsfje"));
     RzPanel_Yhzh = new AccountPanel(QStringLiteral("同时选择收款账户："), tab);
     comYhzh = RzPanel_Yhzh->comYhzh;
-
     tnote = MakeEdit(tab, QStringLiteral("tnote"), 100);
     RefusePunctuation(tnote);
     btnDjbz = PickerButton(tab, QStringLiteral("btnDjbz"), [this] {
@@ -168,7 +168,7 @@ QWidget* TF_Cgth::buildTab1()
     AddField(fields, 0, 1, QStringLiteral("收货仓库："), comCk);
     AddField(fields, 0, 2, QStringLiteral("收货日期："), dateCg);
     AddField(fields, 1, 0, QStringLiteral("经办人："), FieldWithButton(comUser, btnUser));
-    AddField(fields, 1, 1, QStringLiteral("应收金额："), yfWidget);
+    AddField(fields, 1, 1, QStringLiteral("应收金额："), due.widget);
     AddField(fields, 1, 2, QStringLiteral("实收金额："), tsfje);
     auto* rest = new QLabel(QStringLiteral("余款记入应付帐款"), tab);
     SetRole(rest, QStringLiteral("hint"));
@@ -179,7 +179,7 @@ QWidget* TF_Cgth::buildTab1()
 
     auto* detailMenu = new QMenu(tab);
     detailMenu->addAction(QStringLiteral("供货商详细信息(&W)"), this,
-                          [this] { Guarded([this] { ShowPartnerInfo(PartnerSide::Supplier, pickedSupplierCode_, this); }); });
+                          [this] { Guarded([this] { ShowPartnerInfo(PartnerSide::Supplier, supplier_.code, this); }); });
     AddOpenerAction<PartnerAccountsRequest>(detailMenu, QStringLiteral("供货商往来帐务(&X)"),
                                             [this] { return supplierAccounts(); }, [this] { RzPanelGhs->reload(); });
     detailMenu->addAction(QStringLiteral("进货信息查询(&Y)"), this, [this] {
@@ -205,18 +205,12 @@ QWidget* TF_Cgth::buildTab1()
     auto* head = new QHBoxLayout;
     head->addLayout(fields, 1);
     head->addWidget(RzPanel_Ghs1);
+    return head;
+}
 
-    RzPanelGhs = new PartnerPanel(this, {PartnerSide::Supplier}, this);
-    tkey = RzPanelGhs->tkey;
-    cxGridGhs = RzPanelGhs->gridAll;
-    RzPanelGhs->onChosen = [this](const QString& code, const QString& name) {
-        pickedSupplierName_ = name;
-        pickedSupplierCode_ = code;
-        tghs->setText(name);
-        showBalance();
-    };
-
-    cxGridView = new DataGrid(tab, QStringLiteral("cxGridView"));
+void TF_Cgth::buildLines(QWidget* tab)
+{
+    cxGridView = doc_->makeGrid(tab, Lines(), [this] { btnModiClick(); });
     cxGridView->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 200).count(QStringLiteral("记录数："));
     cxGridView->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 60);
     cxGridView->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 110);
@@ -225,57 +219,39 @@ QWidget* TF_Cgth::buildTab1()
     cxGridView->addColumn(QStringLiteral("th_sl"), QStringLiteral("数量"), 80).quantity().sum();
     cxGridView->addColumn(QStringLiteral("th_zje"), QStringLiteral("总金额"), 110).money().sum();
     cxGridView->setQuery(Lines());
-    connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnModiClick(); }); });
+    doc_->setLinesSql(
+        QStringLiteral("select l.*, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_kc, g.g_bz "
+                       "from kzm_thsp l left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"));
+    doc_->onLinesChanged = [this] { updateBottomJe(); };
 
+    doc_->setLinesMenu([this](QMenu* m) {
+        const bool lines = lineCount() > 0;
+        DocLinesMenu menu = doc_->linesMenu('V', [this] { btnAddOldClick(); }, [this] { btnModiClick(); },
+                                            [this] { btnDelClick(); }, [this] { printDj(); }, [this] { previewDj(); });
+        menu.ownMenus = [this, lines](QMenu* m) {
+            QMenu* ghs = m->addMenu(QStringLiteral("供货商信息(&Z)"));
+            ghs->setEnabled(lines);
+            ghs->addAction(QStringLiteral("供货商详细信息(&Y)"), this,
+                           [this] { Guarded([this] { ShowPartnerInfo(PartnerSide::Supplier, supplier_.code, this); }); });
+            AddOpenerAction<PartnerAccountsRequest>(ghs, QStringLiteral("供货商往来账务(&Z)"),
+                                                    [this] { return supplierAccounts(); }, [this] { RzPanelGhs->reload(); });
+        };
+        FillDocLinesMenu(m, menu);
+    });
+}
+
+QHBoxLayout* TF_Cgth::buildFooter(QWidget* tab)
+{
     btnAddOld = KeyButton(this, QStringLiteral("btnAddOld"), QStringLiteral("添加商品"), Qt::Key_F2, [this] {
         if (cxPage->currentIndex() == 1) btnSearch2Click();
         else btnAddOldClick();
     });
     btnZdth = MakeButton(tab, QStringLiteral("btnZdth"), QStringLiteral("整单退货"), [this] { btnZdthClick(); });
-    btnModi = MakeButton(tab, QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { btnModiClick(); });
-    btnDel = MakeButton(tab, QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { btnDelClick(); });
-    auto* printMenu = new QMenu(tab);
-    printMenu->addAction(QStringLiteral("打印单据(&W)"), this, [this] { Guarded([this] { printDj(); }); });
-    printMenu->addAction(QStringLiteral("预览单据(&X)"), this, [this] { Guarded([this] { previewDj(); }); });
-    btnPrin = MenuButton(tab, QStringLiteral("btnPrin"), QStringLiteral("打印"), printMenu);
-    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("保存"), Qt::Key_F5, [this] { btnOKClick(); });
-    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
-
-    cxGridView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(cxGridView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        const bool lines = lineCount() > 0;
-        QMenu m(this);
-        m.addAction(QStringLiteral("增加商品(&V)"), this, [this] { Guarded([this] { btnAddOldClick(); }); });
-        m.addAction(QStringLiteral("修改商品(&W)"), this, [this] { Guarded([this] { btnModiClick(); }); })->setEnabled(lines);
-        m.addAction(QStringLiteral("删除商品(&X)"), this, [this] { Guarded([this] { btnDelClick(); }); })->setEnabled(lines);
-        QMenu* print = m.addMenu(QStringLiteral("打印单据(&Y)"));
-        print->setEnabled(lines);
-        print->addAction(QStringLiteral("打印单据(&Y)"), this, [this] { Guarded([this] { printDj(); }); });
-        print->addAction(QStringLiteral("预览单据(&Z)"), this, [this] { Guarded([this] { previewDj(); }); });
-        QMenu* ghs = m.addMenu(QStringLiteral("供货商信息(&Z)"));
-        ghs->setEnabled(lines);
-        ghs->addAction(QStringLiteral("供货商详细信息(&Y)"), this,
-                       [this] { Guarded([this] { ShowPartnerInfo(PartnerSide::Supplier, pickedSupplierCode_, this); }); });
-        AddOpenerAction<PartnerAccountsRequest>(ghs, QStringLiteral("供货商往来账务(&Z)"),
-                                                [this] { return supplierAccounts(); }, [this] { RzPanelGhs->reload(); });
-        m.exec(cxGridView->mapToGlobal(pos));
-    });
-
-    auto* bar = ButtonBar({btnAddOld, btnZdth, btnModi, btnDel, btnPrin, btnOK, btnCancel});
-    auto* layout = new QVBoxLayout(tab);
-    layout->addLayout(title);
-    layout->addLayout(head);
-    // The partner list takes the lines' place while it is shown.
-    layout->addWidget(RzPanelGhs, 1);
-    layout->addWidget(cxGridView, 1);
-    RzPanelGhs->setCovered(cxGridView);
-    layout->addLayout(bar);
-
-    // Entering a field hides the account panel, entering the received amount shows it.
-    RzPanel_Yhzh->follow(tsfje, {tghs, comCk, dateCg, comUser, tnote, cxGridView->view()});
-    for (QWidget* w : std::initializer_list<QWidget*>{tghs, comCk, dateCg, comUser, tnote, cxGridView->view(), tsfje})
-        w->installEventFilter(this);
-    return tab;
+    std::tie(btnModi, btnDel, btnPrin) = doc_->makeLineButtons(tab, [this] { btnModiClick(); }, [this] { btnDelClick(); },
+                                                               [this] { printDj(); }, [this] { previewDj(); });
+    btnOK = doc_->makeSaveButton([this] { btnOKClick(); });
+    btnCancel = doc_->makeCloseButton();
+    return ButtonBar({btnAddOld, btnZdth, btnModi, btnDel, btnPrin, btnOK, btnCancel});
 }
 
 QWidget* TF_Cgth::buildTab2()
@@ -396,24 +372,24 @@ QWidget* TF_Cgth::buildTab2()
 
 QString TF_Cgth::docNo() const
 {
-    return jsn->text();
+    return doc_->no();
 }
 
 int TF_Cgth::lineCount() const
 {
-    return Lines()->active() ? Lines()->recordCount() : 0;
+    return doc_->lineCount();
 }
 
 bool TF_Cgth::supplierPicked() const
 {
-    return !pickedSupplierCode_.isEmpty() && tghs->text().trimmed() == pickedSupplierName_.trimmed();
+    return supplier_.shownIn(tghs);
 }
 
 PurchaseReturn TF_Cgth::returnValues() const
 {
     PurchaseReturn r;
     r.docNo = docNo();
-    r.supplierCode = pickedSupplierCode_;
+    r.supplierCode = supplier_.code;
     r.warehouseCode = CurrentComboCode(comCk);
     r.handlerCode = CurrentComboCode(comUser);
     r.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
@@ -455,29 +431,26 @@ void TF_Cgth::FormActivate()
 
 void TF_Cgth::prepareDocument()
 {
-    preparing_ = true;
+    DocEntry::Preparing preparing(*doc_);
     RzPanelGhs->hide();
     RzPanel_Yhzh->hide();
     RzPanel_Ghs1->hide();
     lFlag->hide();
     receiptNo_.clear();
     wholeReceipt_ = false;
-    pickedSupplierCode_ = DefaultSupplierCode();
-    pickedSupplierName_ = DefaultSupplierName();
-    tghs->setText(pickedSupplierName_);
+    supplier_ = {DefaultSupplierCode(), DefaultSupplierName()};
+    tghs->setText(supplier_.name);
     yfje->setText(QStringLiteral("0"));
     tsfje->setValue(Money());
     tnote->clear();
 
     // The return left on screen gives up its number with any lines not saved.
-    GiveUpReturnNo(docNo());
-    jsn->setText(ReserveReturnNo(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+    doc_->startNew();
     fillCombos();
     dateCg->setDate(QDate::currentDate());
     openLines();
     setButtons();
     RzPanelGhs->prepare();
-    preparing_ = false;
 }
 
 void TF_Cgth::ensureDocument()
@@ -497,18 +470,13 @@ void TF_Cgth::fillCombos()
 
 void TF_Cgth::openLines()
 {
-    OpenQuery(Lines(),
-              QStringLiteral("select l.*, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_kc, g.g_bz "
-                             "from kzm_thsp l left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
-              {docNo()});
+    doc_->openLines();
 }
 
 void TF_Cgth::setButtons()
 {
     const bool lines = lineCount() > 0;
-    btnModi->setVisible(lines);
-    btnDel->setVisible(lines);
-    btnPrin->setVisible(lines);
+    doc_->setLinesShown(lines);
     // Supplier and warehouse are fixed while the return has lines.
     comCk->setEnabled(!lines);
     tghs->setEnabled(!lines);
@@ -549,26 +517,18 @@ bool TF_Cgth::btnOKClick()
 
 bool TF_Cgth::FormCloseQuery()
 {
-    if (lineCount() == 0) return true;
-    switch (AskYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
-    case MsgAnswer::Yes:
-        // Closes only when the return was posted; a refused or declined save
-        // keeps the window open with the return.
-        return btnOKClick();
-    case MsgAnswer::No:
-        GiveUpReturnNo(docNo());
-        jsn->clear();
-        receiptNo_.clear();
-        return true;
-    default:
-        return false;
-    }
+    // Yes closes only when the return was posted; a refused or declined save
+    // keeps the window open with the return.
+    return doc_->askOnClose([this] { return btnOKClick(); },
+                            [this] {
+                                doc_->giveUp();
+                                receiptNo_.clear();
+                            });
 }
 
 void TF_Cgth::FormClose()
 {
-    GiveUpReturnNo(docNo());
-    jsn->clear();
+    doc_->giveUp();
     receiptNo_.clear();
     wholeReceipt_ = false;
     for (Query* q : {RzPanelGhs->list(), Lines(), F_DataModule->Q_GoodsPrin, cxGrid2->query(), cxGrid3->query(),
@@ -593,33 +553,33 @@ void TF_Cgth::btnAddOldClick()
         ShowInfo(QStringLiteral("请选择供货商！"));
         return;
     }
-    if (PickReturnGoods({pickedSupplierCode_}, this)) MoveStagingToReturn(PostingContext::Current(), docNo());
-    openLines();
-    updateBottomJe();
+    if (PickReturnGoods({supplier_.code}, this)) MoveStagingToReturn(PostingContext::Current(), docNo());
+    doc_->refresh();
 }
 
 void TF_Cgth::btnModiClick()
 {
-    if (lineCount() == 0 || Lines()->recNo() < 0) return;
+    const auto id = doc_->currentLineId();
+    if (!id) return;
     ReturnLineRequest r;
     r.mode = ReturnLineRequest::Mode::Modify;
     r.goodsCode = Lines()->str(QStringLiteral("g_sn"));
-    r.supplierCode = pickedSupplierCode_;
+    r.supplierCode = supplier_.code;
     r.price = Lines()->money(QStringLiteral("th_dj"));
     r.quantity = Lines()->money(QStringLiteral("th_sl"));
-    const qint64 id = Lines()->field(QStringLiteral("id")).asInt64();
     if (const auto line = EditReturnLine(r, this)) {
-        UpdateReturnLine(id, line->price, line->quantity);
+        UpdateReturnLine(*id, line->price, line->quantity);
         openLines();
     }
-    Lines()->locate(QStringLiteral("id"), id);
+    Lines()->locate(QStringLiteral("id"), *id);
     updateBottomJe();
 }
 
 void TF_Cgth::btnDelClick()
 {
-    if (lineCount() > 0 && Lines()->recNo() >= 0 && AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) {
-        DeleteReturnLine(Lines()->field(QStringLiteral("id")).asInt64());
+    const auto id = doc_->currentLineId();
+    if (id && AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) {
+        DeleteReturnLine(*id);
         openLines();
     }
     updateBottomJe();
@@ -627,16 +587,8 @@ void TF_Cgth::btnDelClick()
 
 void TF_Cgth::dateCgChange()
 {
-    if (preparing_ || docNo().isEmpty()) return;
     // A return of another day gets that day's number; its lines follow it.
-    try {
-        const QString no = ChangeReturnDate(docNo(), dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
-        if (no == docNo()) return;
-        jsn->setText(no);
-        openLines();
-    } catch (const std::exception&) {
-        // The number stays as it was.
-    }
+    doc_->renumber(dateCg->date());
 }
 
 // --- taking over a receipt ---------------------------------------------------------------
@@ -664,7 +616,7 @@ void TF_Cgth::btnZdthClick()
 
 bool TF_Cgth::takeReceipt(const ReturnFromReceipt& from)
 {
-    if (preparing_) return false;
+    if (doc_->preparing()) return false;
     if (from.lineId == 0 && lineCount() > 0) {
         ShowInfo(QStringLiteral("请先保存本次的退货单据！"));
         return false;
@@ -674,7 +626,7 @@ bool TF_Cgth::takeReceipt(const ReturnFromReceipt& from)
     if (from.lineId != 0 && lineCount() > 0) {
         const QString supplier = QueryScalar(
             QStringLiteral("select d.ghs_sn from kzm_jhsp l join kzm_jhd d on d.j_sn=l.j_sn where l.id=?"), {from.lineId});
-        if (supplier != pickedSupplierCode_) {
+        if (supplier != supplier_.code) {
             ShowInfo(QStringLiteral("请先保存本次的退货单据！"));
             return false;
         }
@@ -688,15 +640,13 @@ bool TF_Cgth::takeReceipt(const ReturnFromReceipt& from)
     const ReceiptForReturn& h = *taken;
     receiptNo_ = h.receiptNo;
     wholeReceipt_ = from.lineId == 0;
-    pickedSupplierCode_ = h.supplierCode;
-    pickedSupplierName_ = h.supplierName;
+    supplier_ = {h.supplierCode, h.supplierName};
     tghs->setText(h.supplierName);
     if (comCk->count() == 0 || comUser->count() == 0) fillCombos();
     comCk->setCurrentIndex(comCk->findText(h.warehouseName));
     comUser->setCurrentIndex(comUser->findText(h.handlerName));
     tnote->setText(h.note);
-    openLines();
-    updateBottomJe();
+    doc_->refresh();
     // A whole receipt: the supplier pays back what was paid for it.
     if (wholeReceipt_) tsfje->setValue(h.paid);
     RzPanelGhs->hide();
@@ -729,7 +679,7 @@ void TF_Cgth::chooseSupplier()
 
 void TF_Cgth::showBalance()
 {
-    RzPanel_Ghs1->showFor(pickedSupplierCode_);
+    RzPanel_Ghs1->showFor(supplier_.code);
 }
 
 void TF_Cgth::btnGhsModiClick()
@@ -741,19 +691,13 @@ void TF_Cgth::btnGhsModiClick()
 
 void TF_Cgth::printDj()
 {
-    if (lineCount() == 0) return;
-    Report r;
-    LoadReturnReport(r, printout());
-    r.print(1, this);
+    doc_->print([this](Report& r) { LoadReturnReport(r, printout()); }, 1);
     F_DataModule->Q_GoodsPrin->close();
 }
 
 void TF_Cgth::previewDj()
 {
-    if (lineCount() == 0) return;
-    Report r;
-    LoadReturnReport(r, printout());
-    r.preview(this);
+    doc_->preview([this](Report& r) { LoadReturnReport(r, printout()); });
     F_DataModule->Q_GoodsPrin->close();
 }
 

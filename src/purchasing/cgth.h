@@ -9,9 +9,11 @@
 // taken over from a receipt keeps the receipt's number with the document until
 // it is saved (the receipt is then marked returned) or given up.
 #include "core/money.h"
+#include "platform/docentry.h"
 #include "platform/docquerytab.h"
 #include "platform/forms.h"
 
+#include <memory>
 #include <optional>
 
 #include "purchasing/engine/namespace.h"
@@ -19,6 +21,7 @@
 class DataGrid;
 class QDateEdit;
 class QFrame;
+class QHBoxLayout;
 class QRadioButton;
 class QTabWidget;
 class Query;
@@ -96,7 +99,7 @@ public:
     QString docNo() const;
     int lineCount() const;
     bool supplierPicked() const;
-    QString supplierCode() const { return pickedSupplierCode_; }
+    QString supplierCode() const { return supplier_.code; }
     // The receipt the return was taken over from; empty for a return from stock.
     QString receiptNo() const { return receiptNo_; }
     // The values the save reads from the window.
@@ -141,15 +144,17 @@ protected:
 
 private:
     QWidget* buildTab1();
+    QHBoxLayout* buildHeader(QWidget* tab);
+    void buildLines(QWidget* tab);
+    QHBoxLayout* buildFooter(QWidget* tab);
     QWidget* buildTab2();
     void showReturn(const QString& no);
     void fillCombos();
     void setButtons();
     void ensureDocument();
     void showBalance();
-    bool preparing_ = false;
-    QString pickedSupplierName_;
-    QString pickedSupplierCode_;
+    std::unique_ptr<DocEntry> doc_;
+    PickedPartner supplier_;
     QString receiptNo_;
     bool wholeReceipt_ = false;
     QString filterWarehouse_;

@@ -11,6 +11,7 @@
 #include "masterdata/user.h"
 #include "platform/combos.h"
 #include "platform/decimals.h"
+#include "platform/docentry.h"
 #include "platform/docpanels.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
@@ -19,6 +20,7 @@
 #include "platform/pickers.h"
 #include "platform/report.h"
 #include "sales/spxs_import.h"
+#include "sales/engine/documentkinds.h"
 #include "sales/engine/spxs_lines.h"
 #include "sales/spxs_openers.h"
 #include "sales/engine/spxs_posting.h"
@@ -44,7 +46,8 @@ namespace sales {
 
 QPointer<TF_Spxs> F_Spxs;
 
-TF_Spxs::TF_Spxs(QWidget* parent) : TForm(QStringLiteral("F_Spxs"), QStringLiteral("商品销售"), parent)
+TF_Spxs::TF_Spxs(QWidget* parent)
+    : TForm(QStringLiteral("F_Spxs"), QStringLiteral("商品销售"), parent), doc_(new DocEntry(this, SaleKind()))
 {
     Q_Lsxssp = F_DataModule->query(QStringLiteral("Q_Lsxssp"));
     Q_KhxxLs = F_DataModule->query(QStringLiteral("Q_KhxxLs"));
@@ -72,24 +75,52 @@ QWidget* TF_Spxs::buildTab1()
 {
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("cxTab1"));
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(doc_->makeTitle(tab, QStringLiteral("商品销售"), QStringLiteral("gldjh"), QStringLiteral("Label1"),
+                                      QStringLiteral("Label2")));
+    gldjh = doc_->numberLabel();
+    layout->addLayout(buildHeader(tab));
 
-    gldjh = MakeLabel(tab, {}, QStringLiteral("gldjh"));
-    SetRole(gldjh, QStringLiteral("docno"));
-    auto* title = new QHBoxLayout;
-    auto* caption = MakeLabel(tab, QStringLiteral("商品销售"), QStringLiteral("Label1"));
-    SetRole(caption, QStringLiteral("caption"));
-    title->addWidget(caption);
-    title->addStretch(1);
-    title->addWidget(MakeLabel(tab, QStringLiteral("单号"), QStringLiteral("Label2")));
-    title->addWidget(gldjh);
+    // F2 while the customer panel is shown searches it; F5, F9 and Esc are its
+    // buttons' then. F8 adds a customer whatever is shown.
+    bindKeyWhen(
+        Qt::Key_F2, [this] { return RzPanelKh->isVisible(); },
+        [this] {
+            tkey->setFocus();
+            khFilter(tkey->text());
+        });
+    RzPanelKh = new PartnerPanel(this, {PartnerSide::Customer, Q_KhxxLs, true, true}, this);
+    tkey = RzPanelKh->tkey;
+    cxGridKh = RzPanelKh->gridAll;
+    cxGridKhLs = RzPanelKh->gridRecent;
+    RzPanelKh->onChosen = [this](const QString& code, const QString& name) { takeCustomer(code, name); };
+    RzPanelKh->onAdded = [this](const QString& code) {
+        takeCustomer(code, QueryScalar(QStringLiteral("select kh_name from kzm_khxx where kh_sn=? order by id limit 1"), {code}));
+        RzPanelKh->hide();
+    };
 
-    tkh = MakeEdit(tab, QStringLiteral("tkh"), 32);
-    tkh->setPlaceholderText(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
+    buildLines(tab);
+    // The partner list takes the lines' place while it is shown.
+    layout->addWidget(RzPanelKh, 1);
+    layout->addWidget(cxGridView, 1);
+    RzPanelKh->setCovered(cxGridView);
+    layout->addLayout(buildFooter(tab));
+
+    // Entering a field hides the account panel, entering the amount received shows it.
+    RzPanel_Yhzh->follow(tssje, {tkh, comCk, dateCg, comUser, comJsfs, tnote, cxGridView->view()});
+    // The remarks and staff buttons show while their field has the focus.
+    ShowPickerButtonsOnFocus({{tnote, btnDjbz}, {comUser, btnUser}}, {tkh, comCk, dateCg, comJsfs, cxGridView->view(), tssje});
+    return tab;
+}
+
+QHBoxLayout* TF_Spxs::buildHeader(QWidget* tab)
+{
+    tkh = MakePartnerEdit(tab, QStringLiteral("tkh"));
     tkh->setToolTip(tkh->placeholderText());
     RefusePunctuation(tkh);
     btnSeleGhs = PickerButton(tab, QStringLiteral("btnSeleGhs"), [this] {
         RzPanel_Yhzh->hide();
-        RzPanelKh->showAll(pickedCustomerCode_);
+        RzPanelKh->showAll(customer_.code);
     });
     connect(tkh, &QLineEdit::textEdited, this, [this](const QString& t) {
         Guarded([&] {
@@ -97,37 +128,17 @@ QWidget* TF_Spxs::buildTab1()
             khFilter(t);
         });
     });
-
     comCk = MakeCombo(tab, QStringLiteral("comCk"));
-    dateCg = new QDateEdit(tab);
-    dateCg->setObjectName(QStringLiteral("dateCg"));
-    dateCg->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dateCg->setCalendarPopup(true);
-    connect(dateCg, &QDateEdit::dateChanged, this, [this] { Guarded([this] { dateCgChange(); }); });
-
+    dateCg = doc_->makeDate(tab, QStringLiteral("dateCg"));
     comUser = MakeCombo(tab, QStringLiteral("comUser"));
     btnUser = StaffPickerButton(tab, comUser, StaffScope::Sales);
     comJsfs = MakeCombo(tab, QStringLiteral("comJsfs"));
-
-    lFlag = MakeLabel(tab, QStringLiteral("￥"), QStringLiteral("lFlag"));
-    lysje = MakeLabel(tab, {}, QStringLiteral("lysje"));
-    SetRole(lFlag, QStringLiteral("money"));
-    SetRole(lysje, QStringLiteral("money"));
-    auto* dueBox = new QHBoxLayout;
-    dueBox->setContentsMargins(0, 0, 0, 0);
-    dueBox->setSpacing(0);
-    dueBox->addWidget(lFlag);
-    dueBox->addWidget(lysje, 1);
-    auto* dueWidget = new QWidget(tab);
-    dueWidget->setLayout(dueBox);
-    tssje = new CurrencyEdit(tab, QStringLiteral("tssje"));
-    tssje->setDisplayFormat(YuanPattern());
-    tssje->setAmount(true);
-    tssje->setMaxLength(10);
-
+    const DueField due = MakeDueField(tab, QStringLiteral("lysje"));
+    lFlag = due.flag;
+    lysje = due.value;
+    tssje = MakePaidEdit(tab, QStringLiteral("tssje"));
     RzPanel_Yhzh = new AccountPanel(QStringLiteral("同时选择收款账户："), tab);
     comYhzh = RzPanel_Yhzh->comYhzh;
-
     tsn2 = MakeEdit(tab, QStringLiteral("tsn2"), 16);
     RefusePunctuation(tsn2);
     tnote = MakeEdit(tab, QStringLiteral("tnote"), 100);
@@ -145,7 +156,7 @@ QWidget* TF_Spxs::buildTab1()
     lsn2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     fields->addWidget(lsn2, 1, 4);
     fields->addWidget(tsn2, 1, 5);
-    AddField(fields, 2, 0, QStringLiteral("应收金额："), dueWidget);
+    AddField(fields, 2, 0, QStringLiteral("应收金额："), due.widget);
     AddField(fields, 2, 1, QStringLiteral("实收金额："), tssje);
     fields->addWidget(RzPanel_Yhzh, 2, 4, 1, 2);
     AddField(fields, 3, 0, QStringLiteral("备         注："), FieldWithButton(tnote, btnDjbz), 3);
@@ -171,31 +182,18 @@ QWidget* TF_Spxs::buildTab1()
     auto* head = new QHBoxLayout;
     head->addLayout(fields, 1);
     head->addWidget(RzPanel_Kh1);
+    return head;
+}
 
-    // F2 while the customer panel is shown searches it; F5, F9 and Esc are its
-    // buttons' then. F8 adds a customer whatever is shown.
-    bindKeyWhen(
-        Qt::Key_F2, [this] { return RzPanelKh->isVisible(); },
-        [this] {
-            tkey->setFocus();
-            khFilter(tkey->text());
-        });
-    RzPanelKh = new PartnerPanel(this, {PartnerSide::Customer, Q_KhxxLs, true, true}, this);
-    tkey = RzPanelKh->tkey;
-    cxGridKh = RzPanelKh->gridAll;
-    cxGridKhLs = RzPanelKh->gridRecent;
-    RzPanelKh->onChosen = [this](const QString& code, const QString& name) { takeCustomer(code, name); };
-    RzPanelKh->onAdded = [this](const QString& code) {
-        takeCustomer(code, QueryScalar(QStringLiteral("select kh_name from kzm_khxx where kh_sn=? order by id limit 1"), {code}));
-        RzPanelKh->hide();
-    };
-
+void TF_Spxs::buildLines(QWidget* tab)
+{
     RzPanel_Tm = new BarcodePanel(tab);
     tSptm = RzPanel_Tm->tSptm;
     actOpenAfterScan = RzPanel_Tm->actOpenAfterScan;
-    RzPanel_Tm->onEnter = [this] { tSptmEnter(); };
-
-    cxGridView = new DataGrid(tab, QStringLiteral("cxGridView"));
+    doc_->connectBarcode(
+        RzPanel_Tm, [this](const QString& code) { return AddSaleLineByBarcode(PostingContext::Current(), docNo(), code); },
+        [this] { btnModiClick(); });
+    cxGridView = doc_->makeGrid(tab, Q_Lsxssp, [this] { btnModiClick(); });
     cxGridView->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 190).count(QStringLiteral("记录数："));
     cxGridView->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
     cxGridView->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 100);
@@ -207,17 +205,20 @@ QWidget* TF_Spxs::buildTab1()
     cxGridView->addColumn(QStringLiteral("ls_zje"), QStringLiteral("总金额"), 100).money().sum();
     cxGridView->addColumn(QStringLiteral("t_ph"), QStringLiteral("订单号"), 100);
     cxGridView->setQuery(Q_Lsxssp);
-    connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnModiClick(); }); });
+    doc_->setLinesSql(
+        QStringLiteral("select l.*, g.g_name, g.g_jm, g.g_jj, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_kc, "
+                       "g.g_bz, round(l.ls_dj*l.ls_dzl, 4) as sj from kzm_lsxssp l "
+                       "left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"));
+    doc_->onLinesChanged = [this] { updateBottomJe(); };
+    doc_->setLinesMenu([this](QMenu* m) { fillLinesMenu(m); });
+}
 
+QHBoxLayout* TF_Spxs::buildFooter(QWidget* tab)
+{
     btnAddOld = KeyButton(this, QStringLiteral("btnAddOld"), QStringLiteral("商品添加"), Qt::Key_F2,
                           [this] { return cxPage->currentIndex() == 0; }, [this] { btnAddOldClick(); });
-    btnModi = MakeButton(tab, QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { btnModiClick(); });
-    btnDel = MakeButton(tab, QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { btnDelClick(); });
-    auto* printMenu = new QMenu(tab);
-    printMenu->setObjectName(QStringLiteral("PopupMenu_Prin"));
-    printMenu->addAction(QStringLiteral("打印单据(&W)"), this, [this] { Guarded([this] { printDj(1); }); });
-    printMenu->addAction(QStringLiteral("预览单据(&X)"), this, [this] { Guarded([this] { previewDj(); }); });
-    btnPrin = MenuButton(tab, QStringLiteral("btnPrin"), QStringLiteral("打印"), printMenu);
+    std::tie(btnModi, btnDel, btnPrin) = doc_->makeLineButtons(tab, [this] { btnModiClick(); }, [this] { btnDelClick(); },
+                                                               [this] { printDj(1); }, [this] { previewDj(); });
     // "导入、导出": the line imports and the export, not offered on this window.
     auto* inOutMenu = new QMenu(tab);
     inOutMenu->setObjectName(QStringLiteral("PopupMenuInOut"));
@@ -238,8 +239,8 @@ QWidget* TF_Spxs::buildTab1()
     auto* btnInOut = MenuButton(tab, QStringLiteral("btnInOut"), QStringLiteral("导入、导出"), inOutMenu);
     btnInOut->setToolTip(QStringLiteral("模板中标题为红色的列,要求必须输入！"));
     btnInOut->hide();
-    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("保存"), Qt::Key_F5, [this] { btnOKClick(); });
-    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
+    btnOK = doc_->makeSaveButton([this] { btnOKClick(); });
+    btnCancel = doc_->makeCloseButton();
     // The transfer sale follows this window once it has closed.
     auto* btnThxs = MakeButton(tab, QStringLiteral("btnThxs"), QStringLiteral("调货销售"), [this] {
         SalesFollowUpFlag = 1;
@@ -247,42 +248,17 @@ QWidget* TF_Spxs::buildTab1()
         // Kept open (the sale on screen was not given up): no transfer sale.
         if (isVisible()) SalesFollowUpFlag = 0;
     });
-
-    cxGridView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(cxGridView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        QMenu m(this);
-        fillLinesMenu(&m);
-        m.exec(cxGridView->mapToGlobal(pos));
-    });
-
-    auto* bar = ButtonBar({btnAddOld, btnModi, btnDel, btnPrin, btnInOut, btnThxs, btnOK, btnCancel}, RzPanel_Tm);
-    auto* layout = new QVBoxLayout(tab);
-    layout->addLayout(title);
-    layout->addLayout(head);
-    // The partner list takes the lines' place while it is shown.
-    layout->addWidget(RzPanelKh, 1);
-    layout->addWidget(cxGridView, 1);
-    RzPanelKh->setCovered(cxGridView);
-    layout->addLayout(bar);
-
-    // Entering a field hides the account panel, entering the amount received shows it.
-    RzPanel_Yhzh->follow(tssje, {tkh, comCk, dateCg, comUser, comJsfs, tnote, cxGridView->view()});
-    // The remarks and staff buttons show while their field has the focus.
-    ShowPickerButtonsOnFocus({{tnote, btnDjbz}, {comUser, btnUser}}, {tkh, comCk, dateCg, comJsfs, cxGridView->view(), tssje});
-    return tab;
+    return ButtonBar({btnAddOld, btnModi, btnDel, btnPrin, btnInOut, btnThxs, btnOK, btnCancel}, RzPanel_Tm);
 }
 
 void TF_Spxs::fillLinesMenu(QMenu* m)
 {
     const bool lines = lineCount() > 0;
-    DocLinesMenu menu;
-    menu.add = {QStringLiteral("增加商品(&T)"), [this] { btnAddOldClick(); }, OpenerAvailable<SaleGoodsRequest>()};
-    menu.modify = {QStringLiteral("修改商品(&U)"), [this] { btnModiClick(); }, lines && OpenerAvailable<SaleLineRequest>()};
-    menu.remove = {QStringLiteral("删除商品(&V)"), [this] { btnDelClick(); }, lines};
-    menu.printCaption = QStringLiteral("打印单据(&W)");
-    menu.printEnabled = lines;
-    menu.print = {QStringLiteral("打印单据(&X)"), [this] { printDj(1); }};
-    menu.preview = {QStringLiteral("预览单据(&Z)"), [this] { previewDj(); }};
+    DocLinesMenu menu = doc_->linesMenu('T', [this] { btnAddOldClick(); }, [this] { btnModiClick(); },
+                                        [this] { btnDelClick(); }, [this] { printDj(1); }, [this] { previewDj(); });
+    menu.add.enabled = OpenerAvailable<SaleGoodsRequest>();
+    menu.modify.enabled = lines && OpenerAvailable<SaleLineRequest>();
+    menu.print.caption = QStringLiteral("打印单据(&X)");
     menu.ownMenus = [this, lines](QMenu* m) {
         QMenu* park = m->addMenu(QStringLiteral("单据内容暂存(&X)"));
         const bool parked = HasParkedSale(PostingContext::Current());
@@ -305,24 +281,24 @@ void TF_Spxs::fillLinesMenu(QMenu* m)
 
 QString TF_Spxs::docNo() const
 {
-    return gldjh->text();
+    return doc_->no();
 }
 
 int TF_Spxs::lineCount() const
 {
-    return Q_Lsxssp->active() ? Q_Lsxssp->recordCount() : 0;
+    return doc_->lineCount();
 }
 
 bool TF_Spxs::customerPicked() const
 {
-    return !pickedCustomerCode_.isEmpty() && tkh->text().trimmed() == pickedCustomerName_.trimmed();
+    return customer_.shownIn(tkh);
 }
 
 Sale TF_Spxs::saleValues() const
 {
     Sale s;
     s.docNo = docNo();
-    s.customerCode = pickedCustomerCode_;
+    s.customerCode = customer_.code;
     s.warehouseCode = CurrentComboCode(comCk);
     s.handlerCode = CurrentComboCode(comUser);
     s.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
@@ -353,7 +329,7 @@ void TF_Spxs::applyOpeners()
 
 void TF_Spxs::prepareDocument()
 {
-    preparing_ = true;
+    DocEntry::Preparing preparing(*doc_);
     const bool showSn2 = FlagOn(ShowOriginalDocNo);
     tsn2->setVisible(showSn2);
     lsn2->setVisible(showSn2);
@@ -366,9 +342,8 @@ void TF_Spxs::prepareDocument()
     setLineButtons(false);
     applyOpeners();
 
-    pickedCustomerCode_ = DefaultCustomerCode();
-    pickedCustomerName_ = DefaultCustomerName();
-    tkh->setText(pickedCustomerName_);
+    customer_ = {DefaultCustomerCode(), DefaultCustomerName()};
+    tkh->setText(customer_.name);
     lysje->setText(QStringLiteral("0"));
     tssje->setValue(Money());
     tnote->clear();
@@ -377,9 +352,7 @@ void TF_Spxs::prepareDocument()
 
     // The sale left on screen gives up its number with any lines not saved;
     // the new one reserves the next number of today.
-    GiveUpSaleNo(docNo());
-    gldjh->clear();
-    gldjh->setText(ReserveSaleNo(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+    doc_->startNew();
     openLines();
     fillCombos();
     updateBottomJe();
@@ -393,7 +366,6 @@ void TF_Spxs::prepareDocument()
     btnSearch2Click();
 
     RzPanel_Tm->show();
-    preparing_ = false;
     tSptm->setFocus();
     ApplyAmountDecimals(tssje);
 }
@@ -412,18 +384,12 @@ void TF_Spxs::fillCombos()
 
 void TF_Spxs::setLineButtons(bool on)
 {
-    btnModi->setVisible(on);
-    btnDel->setVisible(on);
-    btnPrin->setVisible(on);
+    doc_->setLinesShown(on);
 }
 
 void TF_Spxs::openLines()
 {
-    OpenQuery(Q_Lsxssp,
-              QStringLiteral("select l.*, g.g_name, g.g_jm, g.g_jj, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_kc, "
-                             "g.g_bz, round(l.ls_dj*l.ls_dzl, 4) as sj from kzm_lsxssp l "
-                             "left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
-              {docNo()});
+    doc_->openLines();
 }
 
 void TF_Spxs::updateBottomJe()
@@ -441,8 +407,7 @@ void TF_Spxs::updateBottomJe()
 
 void TF_Spxs::afterLinesChanged()
 {
-    openLines();
-    updateBottomJe();
+    doc_->refresh();
 }
 
 // --- saving -------------------------------------------------------------------------------
@@ -473,13 +438,11 @@ bool TF_Spxs::saveCheckedValue()
     }
     // Printing follows the posting, never inside it: the posted sale's lines
     // are still under its number.
-    if (FlagOn(AutoPrintDocument)) {
-        Guarded([&] {
-            Report r;
-            LoadSaleReport(r, s.docNo, SalePrintSource::Open, SaleReportVariables(shown));
-            r.print(AutoPrintCopies.toInt(), this);
-        });
-    }
+    DocEntry::AutoPrint([&](int copies) {
+        Report r;
+        LoadSaleReport(r, s.docNo, SalePrintSource::Open, SaleReportVariables(shown));
+        r.print(copies, this);
+    });
     prepareDocument();
     return true;
 }
@@ -492,32 +455,20 @@ bool TF_Spxs::saveNoCheckedValue()
         return false;
     }
     // Printed after the commit, from the rows saved.
-    if (FlagOn(AutoPrintDocument)) {
-        Guarded([&] {
-            Report r;
-            LoadSaleReport(r, s.docNo, SalePrintSource::Pending, PendingSaleReportVariables(s.docNo));
-            r.print(AutoPrintCopies.toInt(), this);
-        });
-    }
+    DocEntry::AutoPrint([&](int copies) {
+        Report r;
+        LoadSaleReport(r, s.docNo, SalePrintSource::Pending, PendingSaleReportVariables(s.docNo));
+        r.print(copies, this);
+    });
     prepareDocument();
     return true;
 }
 
 bool TF_Spxs::FormCloseQuery()
 {
-    if (lineCount() == 0) return true;
-    switch (AskYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
-    case MsgAnswer::Yes:
-        // Closes only when the sale was saved; a refused, cancelled or failed
-        // save keeps the window open with the sale.
-        return btnOKClick();
-    case MsgAnswer::No:
-        GiveUpSaleNo(docNo());
-        gldjh->clear();
-        return true;
-    default:
-        return false;
-    }
+    // Yes closes only when the sale was saved; a refused, cancelled or failed
+    // save keeps the window open with the sale.
+    return doc_->askOnClose([this] { return btnOKClick(); }, [this] { doc_->giveUp(); });
 }
 
 void TF_Spxs::FormClose()
@@ -525,8 +476,7 @@ void TF_Spxs::FormClose()
     // The operator's parked sale lives while the window is open; another
     // operator's stays.
     ClearParkedSale(PostingContext::Current());
-    GiveUpSaleNo(docNo());
-    gldjh->clear();
+    doc_->giveUp();
     for (Query* q : {Q_Lsxssp, RzPanelKh->list(), Q_KhxxLs, Q_Shdj, Q_Shsp}) q->close();
 }
 
@@ -539,57 +489,44 @@ void TF_Spxs::btnAddOldClick()
         ShowInfo(QStringLiteral("请添加仓库信息！"));
         return;
     }
-    OpenWindowFor(this, SaleGoodsRequest{docNo(), CurrentComboCode(comCk), pickedCustomerCode_});
+    OpenWindowFor(this, SaleGoodsRequest{docNo(), CurrentComboCode(comCk), customer_.code});
     afterLinesChanged();
 }
 
 void TF_Spxs::btnModiClick()
 {
-    if (!OpenerAvailable<SaleLineRequest>() || lineCount() == 0 || Q_Lsxssp->recNo() < 0) return;
-    const qint64 id = Q_Lsxssp->field(QStringLiteral("id")).asInt64();
+    const auto id = doc_->currentLineId();
+    if (!OpenerAvailable<SaleLineRequest>() || !id) return;
     SaleLineRequest r;
     r.docNo = docNo();
-    r.lineId = id;
+    r.lineId = *id;
     r.goodsCode = Q_Lsxssp->str(QStringLiteral("g_sn"));
     r.warehouseCode = CurrentComboCode(comCk);
-    r.customerCode = pickedCustomerCode_;
+    r.customerCode = customer_.code;
     OpenWindowFor(this, r);
     afterLinesChanged();
-    Q_Lsxssp->locate(QStringLiteral("id"), id);
+    Q_Lsxssp->locate(QStringLiteral("id"), *id);
 }
 
 void TF_Spxs::btnDelClick()
 {
-    if (lineCount() == 0 || Q_Lsxssp->recNo() < 0) return;
+    const auto id = doc_->currentLineId();
+    if (!id) return;
     if (!AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
-    DeleteSaleLine(docNo(), Q_Lsxssp->field(QStringLiteral("id")).asInt64());
+    DeleteSaleLine(docNo(), *id);
     afterLinesChanged();
 }
 
 void TF_Spxs::tSptmEnter()
 {
-    const auto added = AddSaleLineByBarcode(PostingContext::Current(), docNo(), tSptm->text());
-    if (!added) {
-        ShowInfo(added.refusal());
-        return;
-    }
-    afterLinesChanged();
-    Q_Lsxssp->last();
-    tSptm->clear();
-    if (actOpenAfterScan->isChecked()) btnModiClick();
+    RzPanel_Tm->onEnter();
 }
 
 void TF_Spxs::dateCgChange()
 {
-    if (preparing_ || docNo().isEmpty()) return;
     // A sale of another day gets that day's number; its lines follow it. When
     // that fails the clerk is told and the sale keeps its number and lines.
-    Guarded([this] {
-        const QString no = ChangeSaleDate(docNo(), dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
-        if (no == docNo()) return;
-        gldjh->setText(no);
-        openLines();
-    });
+    doc_->renumber(dateCg->date());
 }
 
 void TF_Spxs::parkClick()
@@ -626,15 +563,14 @@ void TF_Spxs::chooseCustomer()
 
 void TF_Spxs::takeCustomer(const QString& code, const QString& name)
 {
-    pickedCustomerCode_ = code;
-    pickedCustomerName_ = name;
+    customer_ = {code, name};
     tkh->setText(name);
     RzPanel_Kh1->showFor(code);
 }
 
 SaleCustomerCardRequest TF_Spxs::customerCard() const
 {
-    return {pickedCustomerCode_, docNo(), CurrentComboCode(comCk)};
+    return {customer_.code, docNo(), CurrentComboCode(comCk)};
 }
 
 PartnerAccountsRequest TF_Spxs::customerAccounts() const

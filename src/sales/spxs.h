@@ -14,7 +14,10 @@
 // the openers of their requests (sales/spxs_openers.h, platform/openers.h);
 // their items are disabled while no window takes the request.
 #include "core/money.h"
+#include "platform/docentry.h"
 #include "platform/forms.h"
+
+#include <memory>
 
 #include "sales/engine/namespace.h"
 
@@ -22,6 +25,7 @@ class AccountPanel;
 class BarcodePanel;
 class QCheckBox;
 class QFrame;
+class QHBoxLayout;
 class Report;
 class DataGrid;
 namespace masterdata { class PartnerAccountPanel; }
@@ -116,7 +120,7 @@ public:
     QString docNo() const;
     int lineCount() const;
     // The customer picked from the list (the default customer at first).
-    QString customerCode() const { return pickedCustomerCode_; }
+    QString customerCode() const { return customer_.code; }
     // The customer text matches the customer last picked from the list.
     bool customerPicked() const;
     // The values the save reads from the window.
@@ -178,6 +182,9 @@ protected:
 
 private:
     QWidget* buildTab1();
+    QHBoxLayout* buildHeader(QWidget* tab);
+    void buildLines(QWidget* tab);
+    QHBoxLayout* buildFooter(QWidget* tab);
     QWidget* buildTab2();
     // Shows the refusal of a change of a waiting sale and reloads the list.
     void afterPendingChange(const QString& refusal);
@@ -185,9 +192,8 @@ private:
     void setLineButtons(bool on);
     void applyOpeners();
     void afterLinesChanged();
-    bool preparing_ = false;
-    QString pickedCustomerName_;
-    QString pickedCustomerCode_;
+    std::unique_ptr<DocEntry> doc_;
+    PickedPartner customer_;
 };
 
 extern QPointer<TF_Spxs> F_Spxs;

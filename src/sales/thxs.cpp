@@ -13,6 +13,7 @@
 #include "masterdata/user.h"
 #include "platform/combos.h"
 #include "platform/decimals.h"
+#include "platform/docentry.h"
 #include "platform/docpanels.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
@@ -23,6 +24,7 @@
 #include "sales/salecustomer.h"
 #include "sales/spxs_openers.h"
 #include "sales/spxs_import.h"
+#include "sales/engine/documentkinds.h"
 #include "sales/engine/spxs_rules.h"
 #include "sales/spxs_save_cecl.h"
 #include "sales/thxs_add.h"
@@ -91,7 +93,8 @@ TransferDifferenceTexts DifferenceTextsFor(Money d)
     return {QStringLiteral("该单据客户预存") + minus, QStringLiteral("该单据我方得利") + minus, false};
 }
 
-TF_Thxs::TF_Thxs(QWidget* parent) : TForm(QStringLiteral("F_Thxs"), QStringLiteral("调货销售"), parent)
+TF_Thxs::TF_Thxs(QWidget* parent)
+    : TForm(QStringLiteral("F_Thxs"), QStringLiteral("调货销售"), parent), doc_(new DocEntry(this, SaleKind()))
 {
     Q_Thxs = F_DataModule->query(QStringLiteral("Q_Thxs"));
     cxPage = new QTabWidget(this);
@@ -109,22 +112,35 @@ QWidget* TF_Thxs::buildEntryTab()
 {
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("cxTab1"));
-    gldjh = MakeLabel(tab, {}, QStringLiteral("gldjh"));
-    SetRole(gldjh, QStringLiteral("docno"));
-    auto* title = new QHBoxLayout;
-    auto* caption = MakeLabel(tab, QStringLiteral("调货销售"), QStringLiteral("Label1"));
-    SetRole(caption, QStringLiteral("caption"));
-    title->addWidget(caption);
-    title->addStretch(1);
-    title->addWidget(MakeLabel(tab, QStringLiteral("单号"), QStringLiteral("Label2")));
-    title->addWidget(gldjh);
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(doc_->makeTitle(tab, QStringLiteral("调货销售"), QStringLiteral("gldjh"), QStringLiteral("Label1"),
+                                      QStringLiteral("Label2")));
+    gldjh = doc_->numberLabel();
+    layout->addLayout(buildHeader(tab));
+    RzPanelKh = new PartnerPanel(this, {PartnerSide::Customer, nullptr, false, true}, this);
+    RzPanelKh->onChosen = [this](const QString& code, const QString& name) { takeCustomer(code, name); };
+    RzPanelKh->onAdded = [this](const QString& code) {
+        takeCustomer(code, QueryScalar(QStringLiteral("select kh_name from kzm_khxx where kh_sn=? order by id limit 1"), {code}));
+        RzPanelKh->hide();
+    };
+    buildLines(tab);
+    // The partner list takes the lines' place while it is shown.
+    layout->addWidget(RzPanelKh, 1);
+    layout->addWidget(cxGrid, 1);
+    RzPanelKh->setCovered(cxGrid);
+    layout->addLayout(buildFooter(tab));
+    RzPanel_Yhzh->follow(tssje, {tkh, comCk, dateCg, comUser, tnote, cxGrid->view()});
+    ShowPickerButtonsOnFocus({{tnote, btnDjbz}, {comUser, btnUser}}, {tkh, comCk, dateCg, cxGrid->view(), tssje});
+    return tab;
+}
 
-    tkh = MakeEdit(tab, QStringLiteral("tkh"), 32);
-    tkh->setPlaceholderText(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
+QHBoxLayout* TF_Thxs::buildHeader(QWidget* tab)
+{
+    tkh = MakePartnerEdit(tab, QStringLiteral("tkh"));
     RefusePunctuation(tkh);
     btnSeleGhs = PickerButton(tab, QStringLiteral("btnSeleGhs"), [this] {
         RzPanel_Yhzh->hide();
-        RzPanelKh->showAll(pickedCustomerCode_);
+        RzPanelKh->showAll(customer_.code);
     });
     connect(tkh, &QLineEdit::textEdited, this, [this](const QString& t) {
         Guarded([&] {
@@ -133,11 +149,7 @@ QWidget* TF_Thxs::buildEntryTab()
         });
     });
     comCk = MakeCombo(tab, QStringLiteral("comCk"));
-    dateCg = new QDateEdit(tab);
-    dateCg->setObjectName(QStringLiteral("dateCg"));
-    dateCg->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dateCg->setCalendarPopup(true);
-    connect(dateCg, &QDateEdit::dateChanged, this, [this] { Guarded([this] { dateCgChange(); }); });
+    dateCg = doc_->makeDate(tab, QStringLiteral("dateCg"));
     comUser = MakeCombo(tab, QStringLiteral("comUser"));
     btnUser = StaffPickerButton(tab, comUser, StaffScope::Sales);
     lFlag = MakeLabel(tab, QStringLiteral("￥"), QStringLiteral("lFlag"));
@@ -149,10 +161,7 @@ QWidget* TF_Thxs::buildEntryTab()
     dueBox->addWidget(lysje, 1);
     auto* dueWidget = new QWidget(tab);
     dueWidget->setLayout(dueBox);
-    tssje = new CurrencyEdit(tab, QStringLiteral("tssje"));
-    tssje->setDisplayFormat(YuanPattern());
-    tssje->setAmount(true);
-    tssje->setMaxLength(10);
+    tssje = MakePaidEdit(tab, QStringLiteral("tssje"));
     RzPanel_Yhzh = new AccountPanel(QStringLiteral("同时选择收款账户："), tab);
     comYhzh = RzPanel_Yhzh->comYhzh;
     tsn2 = MakeEdit(tab, QStringLiteral("tsn2"), 16);
@@ -178,7 +187,7 @@ QWidget* TF_Thxs::buildEntryTab()
     PopupDetail = new QMenu(tab);
     PopupDetail->setObjectName(QStringLiteral("PopupDetail"));
     PopupDetail->addAction(QStringLiteral("客户详细信息(&V)"), this, [this] {
-        Guarded([this] { ShowPartnerInfo(PartnerSide::Customer, pickedCustomerCode_, this); });
+        Guarded([this] { ShowPartnerInfo(PartnerSide::Customer, customer_.code, this); });
     });
     AddCustomerQueryActions(PopupDetail,
                             {QStringLiteral("客户往来帐务(&W)"), QStringLiteral("销售信息查询(&X)"),
@@ -200,19 +209,16 @@ QWidget* TF_Thxs::buildEntryTab()
     auto* head = new QHBoxLayout;
     head->addLayout(fields, 1);
     head->addWidget(RzPanel_Kh1);
+    return head;
+}
 
-    RzPanelKh = new PartnerPanel(this, {PartnerSide::Customer, nullptr, false, true}, this);
-    RzPanelKh->onChosen = [this](const QString& code, const QString& name) { takeCustomer(code, name); };
-    RzPanelKh->onAdded = [this](const QString& code) {
-        takeCustomer(code, QueryScalar(QStringLiteral("select kh_name from kzm_khxx where kh_sn=? order by id limit 1"), {code}));
-        RzPanelKh->hide();
-    };
-
+void TF_Thxs::buildLines(QWidget* tab)
+{
     RzPanel_Tm = new BarcodePanel(tab);
     tSptm = RzPanel_Tm->tSptm;
     RzPanel_Tm->onEnter = [this] { tSptmEnter(); };
 
-    cxGrid = new DataGrid(tab, QStringLiteral("cxGrid"));
+    cxGrid = doc_->makeGrid(tab, Q_Thxs, [this] { btnModiClick(); }, QStringLiteral("cxGrid"));
     cxGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 190).count(QStringLiteral("记录数："));
     cxGrid->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
     cxGrid->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 100);
@@ -223,13 +229,20 @@ QWidget* TF_Thxs::buildEntryTab()
     cxGrid->addColumn(QStringLiteral("ls_sl"), QStringLiteral("数量"), 70).quantity().sum();
     cxGrid->addColumn(QStringLiteral("ls_zje"), QStringLiteral("总金额"), 100).format(QStringLiteral("￥,0.00;￥-,0.00")).sum();
     cxGrid->setQuery(Q_Thxs);
-    connect(cxGrid, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnModiClick(); }); });
+    // Lines without a supplier row are not shown (and the posting refuses them).
+    doc_->setLinesSql(QStringLiteral("select l.*, g.g_name, g.dw_name, g.gg_name, g.color_name, s.ghs_name from kzm_lsxssp l "
+                                     "join kzm_goods g on g.g_sn=l.g_sn join kzm_ghsxx s on s.ghs_sn=l.ghs_sn "
+                                     "where l.gl_djh=? order by l.id"));
+    doc_->onLinesChanged = [this] { updateBottomJe(); };
+}
 
+QHBoxLayout* TF_Thxs::buildFooter(QWidget* tab)
+{
     btnAddOld = KeyButton(this, QStringLiteral("btnAddOld"), QStringLiteral("老商品添加"), Qt::Key_F2,
                           [this] { return cxPage->currentIndex() == 0 && !RzPanelKh->isVisible(); },
                           [this] { btnAddOldClick(); });
-    btnModi = MakeButton(tab, QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { btnModiClick(); });
-    btnDel = MakeButton(tab, QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { btnDelClick(); });
+    btnModi = doc_->makeModifyButton(tab, [this] { btnModiClick(); });
+    btnDel = doc_->makeDeleteButton(tab, [this] { btnDelClick(); });
     PopupMenu_Prin = new QMenu(tab);
     PopupMenu_Prin->setObjectName(QStringLiteral("PopupMenu_Prin"));
     PopupMenu_Prin->addAction(QStringLiteral("打印销售单(&W)"), this, [this] { Guarded([this] { printSale(1); }); });
@@ -240,12 +253,8 @@ QWidget* TF_Thxs::buildEntryTab()
     PopupMenu_Prin->addAction(QStringLiteral("打印调货单(&Z)"), this,
                               [this] { Guarded([this] { previewReport(TransferPrintout::Transfer); }); });
     btnPrin = MenuButton(tab, QStringLiteral("btnPrin"), QStringLiteral("打印"), PopupMenu_Prin);
-    cxGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(cxGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        QMenu m(this);
-        fillLinesMenu(&m);
-        m.exec(cxGrid->mapToGlobal(pos));
-    });
+    doc_->showWithLines({btnModi, btnDel, btnPrin});
+    doc_->setLinesMenu([this](QMenu* m) { fillLinesMenu(m); });
     // "导入、导出": the copy of a purchase receipt's lines, not offered on this window.
     auto* inOutMenu = new QMenu(tab);
     inOutMenu->setObjectName(QStringLiteral("PopupMenuInOut"));
@@ -255,8 +264,7 @@ QWidget* TF_Thxs::buildEntryTab()
                 btnSeleGhs->hide();
                 tkh->setEnabled(false);
             }
-            openLines();
-            updateBottomJe();
+            doc_->refresh();
         });
     });
     auto* btnInOut = MenuButton(tab, QStringLiteral("btnInOut"), QStringLiteral("导入、导出"), inOutMenu);
@@ -265,35 +273,24 @@ QWidget* TF_Thxs::buildEntryTab()
                       [this] { return cxPage->currentIndex() == 0 && !RzPanelKh->isVisible(); }, [this] { btnOKClick(); });
     btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape,
                           [this] { return !RzPanelKh->isVisible(); }, [this] { close(); });
-
-    auto* layout = new QVBoxLayout(tab);
-    layout->addLayout(title);
-    layout->addLayout(head);
-    // The partner list takes the lines' place while it is shown.
-    layout->addWidget(RzPanelKh, 1);
-    layout->addWidget(cxGrid, 1);
-    RzPanelKh->setCovered(cxGrid);
-    layout->addLayout(ButtonBar({btnAddOld, btnModi, btnDel, btnPrin, btnInOut, btnOK, btnCancel}, RzPanel_Tm));
-    RzPanel_Yhzh->follow(tssje, {tkh, comCk, dateCg, comUser, tnote, cxGrid->view()});
-    ShowPickerButtonsOnFocus({{tnote, btnDjbz}, {comUser, btnUser}}, {tkh, comCk, dateCg, cxGrid->view(), tssje});
-    return tab;
+    return ButtonBar({btnAddOld, btnModi, btnDel, btnPrin, btnInOut, btnOK, btnCancel}, RzPanel_Tm);
 }
 
 QString TF_Thxs::docNo() const
 {
-    return gldjh->text();
+    return doc_->no();
 }
 
 int TF_Thxs::lineCount() const
 {
-    return Q_Thxs->active() ? Q_Thxs->recordCount() : 0;
+    return doc_->lineCount();
 }
 
 TransferSale TF_Thxs::saleValues() const
 {
     TransferSale s;
     s.docNo = docNo();
-    s.customerCode = pickedCustomerCode_;
+    s.customerCode = customer_.code;
     s.warehouseCode = CurrentComboCode(comCk);
     s.handlerCode = CurrentComboCode(comUser);
     s.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
@@ -316,7 +313,7 @@ void TF_Thxs::FormActivate()
 
 void TF_Thxs::prepareDocument()
 {
-    preparing_ = true;
+    DocEntry::Preparing preparing(*doc_);
     const bool showSn2 = FlagOn(ShowOriginalDocNo);
     tsn2->setVisible(showSn2);
     lsn2->setVisible(showSn2);
@@ -325,17 +322,15 @@ void TF_Thxs::prepareDocument()
     RzPanel_Yhzh->hide();
     RzPanel_Kh1->hide();
     lFlag->hide();
-    pickedCustomerCode_ = DefaultCustomerCode();
-    pickedCustomerName_ = DefaultCustomerName();
-    tkh->setText(pickedCustomerName_);
+    customer_ = {DefaultCustomerCode(), DefaultCustomerName()};
+    tkh->setText(customer_.name);
     tkh->setEnabled(true);
     btnSeleGhs->show();
     tssje->setValue(Money());
     tnote->clear();
     tsn2->clear();
     dateCg->setDate(QDate::currentDate());
-    GiveUpSaleNo(docNo());
-    gldjh->setText(ReserveSaleNo(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+    doc_->startNew();
     openLines();
     FillStaffCombo(comUser, StaffScope::Sales);
     if (comUser->count() > 1) comUser->setCurrentIndex(0);
@@ -347,25 +342,19 @@ void TF_Thxs::prepareDocument()
     RzPanelKh->prepare();
     prepareQueryTab();
     RzPanel_Tm->show();
-    preparing_ = false;
     ApplyAmountDecimals(tssje);
 }
 
 void TF_Thxs::openLines()
 {
-    // Lines without a supplier row are not shown (and the posting refuses them).
-    OpenQuery(Q_Thxs,
-              QStringLiteral("select l.*, g.g_name, g.dw_name, g.gg_name, g.color_name, s.ghs_name from kzm_lsxssp l "
-                             "join kzm_goods g on g.g_sn=l.g_sn join kzm_ghsxx s on s.ghs_sn=l.ghs_sn "
-                             "where l.gl_djh=? order by l.id"),
-              {docNo()});
+    doc_->openLines();
 }
 
 void TF_Thxs::updateBottomJe()
 {
     const bool lines = lineCount() > 0;
     comCk->setEnabled(!lines);
-    setLineButtons(lines);
+    doc_->setLinesShown(lines);
     const Money due = SaleDue(docNo());
     lysje->setText(lines ? FormatAmount(due) : QString());
     tssje->setValue(due);
@@ -377,8 +366,7 @@ bool TF_Thxs::btnOKClick()
     if (lineCount() == 0) refusal = QStringLiteral("单据中没有业务发生，不能保存！");
     // The customer is the one taken from the list: a typed name that is not
     // that customer's would book the sale on another customer.
-    else if (tkh->text().trimmed().isEmpty() || pickedCustomerCode_.isEmpty() ||
-             tkh->text().trimmed() != pickedCustomerName_.trimmed())
+    else if (tkh->text().trimmed().isEmpty() || !customer_.shownIn(tkh))
         refusal = QStringLiteral("请选择客户！");
     else if (comUser->currentText().isEmpty() || CurrentComboCode(comUser) == QLatin1String("-1"))
         refusal = QStringLiteral("请选择经办人！");
@@ -405,14 +393,12 @@ bool TF_Thxs::btnOKClick()
         return false;
     }
     // Printed after the commit, from the lines posted under the number.
-    if (FlagOn(AutoPrintDocument)) {
-        Guarded([&] {
-            Report r;
-            LoadTransferReport(r, s.docNo, TransferPrintout::Sale,
-                               TransferReportVariables(s, shownNames(), receivable, TransferPrintout::Sale));
-            r.print(AutoPrintCopies.toInt(), this);
-        });
-    }
+    DocEntry::AutoPrint([&](int copies) {
+        Report r;
+        LoadTransferReport(r, s.docNo, TransferPrintout::Sale,
+                           TransferReportVariables(s, shownNames(), receivable, TransferPrintout::Sale));
+        r.print(copies, this);
+    });
     prepareDocument();
     return true;
 }
@@ -424,29 +410,27 @@ void TF_Thxs::btnAddOldClick()
         return;
     }
     if (!PickTransferGoods({docNo(), CurrentComboCode(comCk)}, this)) return;
-    openLines();
-    updateBottomJe();
+    doc_->refresh();
     lFlag->show();
     comUser->setFocus();
 }
 
 void TF_Thxs::btnModiClick()
 {
-    if (lineCount() == 0 || Q_Thxs->recNo() < 0) return;
-    const qint64 id = Q_Thxs->field(QStringLiteral("id")).asInt64();
-    Kept(F_Thxs_Modi)->run({docNo(), Q_Thxs->str(QStringLiteral("g_sn")), id, {}});
-    openLines();
-    updateBottomJe();
-    Q_Thxs->locate(QStringLiteral("id"), id);
+    const auto id = doc_->currentLineId();
+    if (!id) return;
+    Kept(F_Thxs_Modi)->run({docNo(), Q_Thxs->str(QStringLiteral("g_sn")), *id, {}});
+    doc_->refresh();
+    Q_Thxs->locate(QStringLiteral("id"), *id);
 }
 
 void TF_Thxs::btnDelClick()
 {
-    if (lineCount() == 0 || Q_Thxs->recNo() < 0) return;
+    const auto id = doc_->currentLineId();
+    if (!id) return;
     if (!AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
-    DeleteTransferLine(docNo(), Q_Thxs->field(QStringLiteral("id")).asInt64());
-    openLines();
-    updateBottomJe();
+    DeleteTransferLine(docNo(), *id);
+    doc_->refresh();
 }
 
 void TF_Thxs::tSptmEnter()
@@ -461,34 +445,19 @@ void TF_Thxs::tSptmEnter()
         return;
     }
     Kept(F_Thxs_Sele)->run({docNo(), goods, 0, StockQtyText(CurrentComboCode(comCk), goods)});
-    openLines();
-    updateBottomJe();
+    doc_->refresh();
     tSptm->clear();
 }
 
 void TF_Thxs::dateCgChange()
 {
-    if (preparing_ || docNo().isEmpty()) return;
     // A failing renumbering is shown; the sale keeps its number and lines.
-    Guarded([this] {
-        const QString no = ChangeSaleDate(docNo(), dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
-        if (no == docNo()) return;
-        gldjh->setText(no);
-        openLines();
-    });
-}
-
-void TF_Thxs::setLineButtons(bool on)
-{
-    btnModi->setVisible(on);
-    btnDel->setVisible(on);
-    btnPrin->setVisible(on);
+    doc_->renumber(dateCg->date());
 }
 
 void TF_Thxs::takeCustomer(const QString& code, const QString& name)
 {
-    pickedCustomerCode_ = code;
-    pickedCustomerName_ = name;
+    customer_ = {code, name};
     tkh->setText(name);
     // The default customer's account is not shown.
     RzPanel_Kh1->showFor(code);
@@ -497,19 +466,14 @@ void TF_Thxs::takeCustomer(const QString& code, const QString& name)
 void TF_Thxs::fillLinesMenu(QMenu* m)
 {
     const bool lines = lineCount() > 0;
-    DocLinesMenu menu;
-    menu.add = {QStringLiteral("增加商品(&U)"), [this] { btnAddOldClick(); }};
-    menu.modify = {QStringLiteral("修改商品(&V)"), [this] { btnModiClick(); }, lines};
-    menu.remove = {QStringLiteral("删除商品(&W)"), [this] { btnDelClick(); }, lines};
-    menu.printCaption = QStringLiteral("打印单据(&X)");
-    menu.printEnabled = lines;
-    menu.print = {QStringLiteral("打印单据(&Y)"), [this] { printSale(1); }};
-    menu.preview = {QStringLiteral("预览单据(&Z)"), [this] { previewReport(TransferPrintout::Sale); }};
+    DocLinesMenu menu =
+        doc_->linesMenu('U', [this] { btnAddOldClick(); }, [this] { btnModiClick(); }, [this] { btnDelClick(); },
+                        [this] { printSale(1); }, [this] { previewReport(TransferPrintout::Sale); });
     menu.ownMenus = [this, lines](QMenu* m) {
         QMenu* customer = m->addMenu(QStringLiteral("客户信息(&Y)"));
         customer->setEnabled(lines);
         customer->addAction(QStringLiteral("客户详细信息(&Y)"), this, [this] {
-            Guarded([this] { ShowPartnerInfo(PartnerSide::Customer, pickedCustomerCode_, this); });
+            Guarded([this] { ShowPartnerInfo(PartnerSide::Customer, customer_.code, this); });
         });
         AddOpenerAction<PartnerAccountsRequest>(customer, QStringLiteral("客户往来账务(&Z)"), [this] {
             return PartnerAccountsRequest{PartnerAccountsRequest::Side::Customer, tkh->text().trimmed(), false};
@@ -526,41 +490,25 @@ void TF_Thxs::loadReport(Report& r, TransferPrintout kind)
 
 void TF_Thxs::printSale(int copies)
 {
-    if (lineCount() == 0 || copies < 1) return;
-    Report r;
-    loadReport(r, TransferPrintout::Sale);
-    r.print(copies, this);
-    setLineButtons(lineCount() > 0);
+    if (copies < 1) return;
+    doc_->print([this](Report& r) { loadReport(r, TransferPrintout::Sale); }, copies);
+    doc_->setLinesShown(lineCount() > 0);
 }
 
 void TF_Thxs::previewReport(TransferPrintout kind)
 {
-    if (lineCount() == 0) return;
-    Report r;
-    loadReport(r, kind);
-    r.preview(this);
+    doc_->preview([this, kind](Report& r) { loadReport(r, kind); });
 }
 
 bool TF_Thxs::FormCloseQuery()
 {
-    if (lineCount() == 0) return true;
-    switch (AskYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
-    case MsgAnswer::Yes:
-        // A refused or declined save keeps the window open with the sale.
-        return btnOKClick();
-    case MsgAnswer::No:
-        GiveUpSaleNo(docNo());
-        gldjh->clear();
-        return true;
-    default:
-        return false;
-    }
+    // A refused or declined save keeps the window open with the sale.
+    return doc_->askOnClose([this] { return btnOKClick(); }, [this] { doc_->giveUp(); });
 }
 
 void TF_Thxs::FormClose()
 {
-    GiveUpSaleNo(docNo());
-    gldjh->clear();
+    doc_->giveUp();
     for (Query* q : {Q_Thxs, RzPanelKh->list()}) q->close();
     closeQueryLists();
 }

@@ -11,11 +11,13 @@
 // the program, as the sales window does.
 #include "core/document.h"
 #include "core/money.h"
+#include "platform/docentry.h"
 #include "platform/forms.h"
 #include "sales/engine/thxs_posting.h"
 #include "sales/thxs_query.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "sales/engine/namespace.h"
@@ -26,6 +28,7 @@ class DataGrid;
 namespace masterdata { class PartnerAccountPanel; }
 namespace masterdata { class PartnerPanel; }
 class QDateEdit;
+class QHBoxLayout;
 class QMenu;
 class QRadioButton;
 class QStackedWidget;
@@ -188,11 +191,12 @@ protected:
 
 private:
     QWidget* buildEntryTab();
+    QHBoxLayout* buildHeader(QWidget* tab);
+    void buildLines(QWidget* tab);
+    QHBoxLayout* buildFooter(QWidget* tab);
     QWidget* buildQueryTab();
-    void setLineButtons(bool on);
-    bool preparing_ = false;
-    QString pickedCustomerCode_;
-    QString pickedCustomerName_;
+    std::unique_ptr<DocEntry> doc_;
+    PickedPartner customer_;
 };
 
 extern QPointer<TF_Thxs> F_Thxs;

@@ -13,6 +13,7 @@
 #include "platform/combos.h"
 #include "platform/datepopup.h"
 #include "platform/decimals.h"
+#include "platform/docentry.h"
 #include "platform/docpanels.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
@@ -23,6 +24,7 @@
 #include "sales/xsth_add.h"
 #include "sales/xsth_openers.h"
 #include "sales/xsdjcx.h"
+#include "sales/engine/documentkinds.h"
 #include "sales/engine/xsth_posting.h"
 #include "sales/engine/xsth_query.h"
 #include "sales/xsth_search.h"
@@ -57,11 +59,6 @@ Query* Lines()
     return F_DataModule->query(QStringLiteral("Q_Xsth"));
 }
 
-QString Today()
-{
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 // The return template with its variables over the lines of the return.
 void LoadReturnReport(Report& r, const CustomerReturnPrintout& values, Money due)
 {
@@ -74,7 +71,8 @@ void LoadReturnReport(Report& r, const CustomerReturnPrintout& values, Money due
 
 } // namespace
 
-TF_Xsth::TF_Xsth(QWidget* parent) : TForm(QStringLiteral("F_Xsth"), QStringLiteral("顾客退货"), parent)
+TF_Xsth::TF_Xsth(QWidget* parent)
+    : TForm(QStringLiteral("F_Xsth"), QStringLiteral("顾客退货"), parent), doc_(new DocEntry(this, CustomerReturnKind()))
 {
     cxPage = new QTabWidget(this);
     cxPage->setObjectName(QStringLiteral("cxPage"));
@@ -93,20 +91,29 @@ QWidget* TF_Xsth::buildTab1()
 {
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("cxTab1"));
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(doc_->makeTitle(tab, QStringLiteral("顾客退货单"), QStringLiteral("gldjh")));
+    gldjh = doc_->numberLabel();
+    layout->addLayout(buildHeader(tab));
+    RzPanelKh = new PartnerPanel(this, {PartnerSide::Customer}, this);
+    tkey = RzPanelKh->tkey;
+    RzPanelKh->onChosen = [this](const QString& code, const QString& name) { takeCustomer(code, name); };
+    buildLines(tab);
+    // The partner list takes the lines' place while it is shown.
+    layout->addWidget(RzPanelKh, 1);
+    layout->addWidget(cxGridView, 1);
+    RzPanelKh->setCovered(cxGridView);
+    layout->addLayout(buildFooter(tab));
 
-    gldjh = MakeLabel(tab, {}, QStringLiteral("gldjh"));
-    SetRole(gldjh, QStringLiteral("docno"));
-    auto* title = new QHBoxLayout;
-    auto* caption = new QLabel(QStringLiteral("顾客退货单"), tab);
-    SetRole(caption, QStringLiteral("caption"));
-    title->addWidget(caption);
-    title->addStretch(1);
-    title->addWidget(MakeLabel(tab, QStringLiteral("单号")));
-    title->addWidget(gldjh);
+    // Entering the refund shows the account panel, entering another field hides it.
+    RzPanel_Yhzh->follow(tssje, {tkh, comCk, comUser, tnote, cxGridView->view()});
+    return tab;
+}
 
+QHBoxLayout* TF_Xsth::buildHeader(QWidget* tab)
+{
     // The customer comes from the list only: typing searches the list.
-    tkh = MakeEdit(tab, QStringLiteral("tkh"), 32);
-    tkh->setPlaceholderText(QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询"));
+    tkh = MakePartnerEdit(tab, QStringLiteral("tkh"));
     tkh->setReadOnly(true);
     btnSeleGhs = PickerButton(tab, QStringLiteral("btnSeleGhs"), [this] {
         RzPanel_Yhzh->hide();
@@ -114,28 +121,12 @@ QWidget* TF_Xsth::buildTab1()
         RzPanelKh->showAll(customerCode_);
     });
     comCk = MakeCombo(tab, QStringLiteral("comCk"));
-    dateCg = new QDateEdit(tab);
-    dateCg->setObjectName(QStringLiteral("dateCg"));
-    dateCg->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dateCg->setCalendarPopup(true);
-    connect(dateCg, &QDateEdit::dateChanged, this, [this] { Guarded([this] { dateCgChange(); }); });
+    dateCg = doc_->makeDate(tab, QStringLiteral("dateCg"));
     comUser = MakeCombo(tab, QStringLiteral("comUser"));
-
-    lFlag = MakeLabel(tab, QStringLiteral("￥"), QStringLiteral("lFlag"));
-    lysje = MakeLabel(tab, {}, QStringLiteral("lysje"));
-    SetRole(lFlag, QStringLiteral("money"));
-    SetRole(lysje, QStringLiteral("money"));
-    auto* dueBox = new QHBoxLayout;
-    dueBox->setContentsMargins(0, 0, 0, 0);
-    dueBox->setSpacing(0);
-    dueBox->addWidget(lFlag);
-    dueBox->addWidget(lysje, 1);
-    auto* dueWidget = new QWidget(tab);
-    dueWidget->setLayout(dueBox);
-    tssje = new CurrencyEdit(tab, QStringLiteral("tssje"));
-    tssje->setDisplayFormat(YuanPattern());
-    tssje->setAmount(true);
-    tssje->setMaxLength(10);
+    const DueField due = MakeDueField(tab, QStringLiteral("lysje"));
+    lFlag = due.flag;
+    lysje = due.value;
+    tssje = MakePaidEdit(tab, QStringLiteral("tssje"));
     RzPanel_Yhzh = new AccountPanel(QStringLiteral("同时选择付款账户："), tab);
     comYhzh = RzPanel_Yhzh->comYhzh;
     tnote = MakeEdit(tab, QStringLiteral("tnote"), 100);
@@ -147,7 +138,7 @@ QWidget* TF_Xsth::buildTab1()
     AddField(fields, 0, 1, QStringLiteral("收货仓库："), comCk);
     AddField(fields, 0, 2, QStringLiteral("收货日期："), dateCg);
     AddField(fields, 1, 0, QStringLiteral("经办人："), comUser);
-    AddField(fields, 1, 1, QStringLiteral("应收金额："), dueWidget);
+    AddField(fields, 1, 1, QStringLiteral("应收金额："), due.widget);
     AddField(fields, 1, 2, QStringLiteral("实收金额："), tssje);
     auto* rest = new QLabel(QStringLiteral("余款记入应收帐款"), tab);
     SetRole(rest, QStringLiteral("hint"));
@@ -162,19 +153,13 @@ QWidget* TF_Xsth::buildTab1()
     AddOpenerAction<PartnerAccountsRequest>(
         detailMenu, QStringLiteral("客户往来帐务(&W)"),
         [this] { return PartnerAccountsRequest{PartnerAccountsRequest::Side::Customer, tkh->text().trimmed(), true}; },
-        [this] {
-            openLines();
-            RzPanelKh->reload();
-        });
+        [this] { reloadAfterPartnerWindow(); });
     AddOpenerAction<SaleForReturnRequest>(
         detailMenu, QStringLiteral("销售信息查询(&X)"),
         [this] {
             return SaleForReturnRequest{tkh->text().trimmed(), [this](const ReturnFromSale& s) { return takeSale(s); }};
         },
-        [this] {
-            openLines();
-            RzPanelKh->reload();
-        });
+        [this] { reloadAfterPartnerWindow(); });
     detailMenu->addAction(QStringLiteral("退货信息查询(&Y)"), this, [this] {
         Guarded([this] {
             cxPage->setCurrentIndex(1);
@@ -188,10 +173,7 @@ QWidget* TF_Xsth::buildTab1()
             return PartnerAccountsRequest{PartnerAccountsRequest::Side::Customer, tkh->text().trimmed(), true,
                                           PartnerAccountsRequest::Tab::Payments};
         },
-        [this] {
-            openLines();
-            RzPanelKh->reload();
-        });
+        [this] { reloadAfterPartnerWindow(); });
     RzPanel_Kh1 = new PartnerAccountPanel(PartnerSide::Customer,
                                           {QStringLiteral("urlYsje"), QStringLiteral("urlSsje"), QStringLiteral("urlWsje"),
                                            QStringLiteral("btnDetail")},
@@ -199,12 +181,18 @@ QWidget* TF_Xsth::buildTab1()
     auto* head = new QHBoxLayout;
     head->addLayout(fields, 1);
     head->addWidget(RzPanel_Kh1);
+    return head;
+}
 
-    RzPanelKh = new PartnerPanel(this, {PartnerSide::Customer}, this);
-    tkey = RzPanelKh->tkey;
-    RzPanelKh->onChosen = [this](const QString& code, const QString& name) { takeCustomer(code, name); };
+void TF_Xsth::reloadAfterPartnerWindow()
+{
+    openLines();
+    RzPanelKh->reload();
+}
 
-    cxGridView = new DataGrid(tab, QStringLiteral("cxGridView"));
+void TF_Xsth::buildLines(QWidget* tab)
+{
+    cxGridView = doc_->makeGrid(tab, Lines(), [this] { btnModiClick(); });
     cxGridView->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 200).count(QStringLiteral("记录数："));
     cxGridView->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 60);
     cxGridView->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 110);
@@ -214,60 +202,39 @@ QWidget* TF_Xsth::buildTab1()
     cxGridView->addColumn(QStringLiteral("th_zje"), QStringLiteral("总金额"), 110).money().sum();
     cxGridView->addColumn(QStringLiteral("t_ph"), QStringLiteral("订单号"), 100);
     cxGridView->setQuery(Lines());
-    connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnModiClick(); }); });
+    doc_->setLinesSql([](const QString& no) { return CustomerReturnLinesSql(no); });
+    doc_->onLinesChanged = [this] { updateBottomJe(); };
 
+    doc_->setLinesMenu([this](QMenu* m) {
+        const bool lines = lineCount() > 0;
+        DocLinesMenu menu = doc_->linesMenu('V', [this] { btnAddOldClick(); }, [this] { btnModiClick(); },
+                                            [this] { btnDelClick(); }, [this] { printDj(1); }, [this] { previewDj(); });
+        menu.ownMenus = [this, lines](QMenu* m) {
+            QMenu* kh = m->addMenu(QStringLiteral("客户信息(&Z)"));
+            kh->setEnabled(lines);
+            kh->addAction(QStringLiteral("客户详细信息(&Y)"), this,
+                          [this] { Guarded([this] { ShowPartnerInfo(PartnerSide::Customer, customerCode_, this); }); });
+            AddOpenerAction<PartnerAccountsRequest>(
+                kh, QStringLiteral("客户往来账务(&Z)"),
+                [this] { return PartnerAccountsRequest{PartnerAccountsRequest::Side::Customer, tkh->text().trimmed(), true}; },
+                [this] { reloadAfterPartnerWindow(); });
+        };
+        FillDocLinesMenu(m, menu);
+    });
+}
+
+QHBoxLayout* TF_Xsth::buildFooter(QWidget* tab)
+{
     btnAddOld = KeyButton(this, QStringLiteral("btnAddOld"), QStringLiteral("添加商品"), Qt::Key_F2, [this] {
         cxPage->setCurrentIndex(0);
         btnAddOldClick();
     });
     btnZdth = KeyButton(this, QStringLiteral("btnZdth"), QStringLiteral("整单退货"), Qt::Key_F7, [this] { btnZdthClick(); });
-    btnModi = MakeButton(tab, QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { btnModiClick(); });
-    btnDel = MakeButton(tab, QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { btnDelClick(); });
-    auto* printMenu = new QMenu(tab);
-    printMenu->addAction(QStringLiteral("打印单据(&W)"), this, [this] { Guarded([this] { printDj(1); }); });
-    printMenu->addAction(QStringLiteral("预览单据(&X)"), this, [this] { Guarded([this] { previewDj(); }); });
-    btnPrin = MenuButton(tab, QStringLiteral("btnPrin"), QStringLiteral("打印"), printMenu);
-    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("保存"), Qt::Key_F5, [this] { btnOKClick(); });
-    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
-
-    cxGridView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(cxGridView, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        const bool lines = lineCount() > 0;
-        QMenu m(this);
-        m.addAction(QStringLiteral("增加商品(&V)"), this, [this] { Guarded([this] { btnAddOldClick(); }); });
-        m.addAction(QStringLiteral("修改商品(&W)"), this, [this] { Guarded([this] { btnModiClick(); }); })->setEnabled(lines);
-        m.addAction(QStringLiteral("删除商品(&X)"), this, [this] { Guarded([this] { btnDelClick(); }); })->setEnabled(lines);
-        QMenu* print = m.addMenu(QStringLiteral("打印单据(&Y)"));
-        print->setEnabled(lines);
-        print->addAction(QStringLiteral("打印单据(&Y)"), this, [this] { Guarded([this] { printDj(1); }); });
-        print->addAction(QStringLiteral("预览单据(&Z)"), this, [this] { Guarded([this] { previewDj(); }); });
-        QMenu* kh = m.addMenu(QStringLiteral("客户信息(&Z)"));
-        kh->setEnabled(lines);
-        kh->addAction(QStringLiteral("客户详细信息(&Y)"), this,
-                      [this] { Guarded([this] { ShowPartnerInfo(PartnerSide::Customer, customerCode_, this); }); });
-        AddOpenerAction<PartnerAccountsRequest>(
-            kh, QStringLiteral("客户往来账务(&Z)"),
-            [this] { return PartnerAccountsRequest{PartnerAccountsRequest::Side::Customer, tkh->text().trimmed(), true}; },
-            [this] {
-                openLines();
-                RzPanelKh->reload();
-            });
-        m.exec(cxGridView->mapToGlobal(pos));
-    });
-
-    auto* bar = ButtonBar({btnAddOld, btnZdth, btnModi, btnDel, btnPrin, btnOK, btnCancel});
-    auto* layout = new QVBoxLayout(tab);
-    layout->addLayout(title);
-    layout->addLayout(head);
-    // The partner list takes the lines' place while it is shown.
-    layout->addWidget(RzPanelKh, 1);
-    layout->addWidget(cxGridView, 1);
-    RzPanelKh->setCovered(cxGridView);
-    layout->addLayout(bar);
-
-    // Entering the refund shows the account panel, entering another field hides it.
-    RzPanel_Yhzh->follow(tssje, {tkh, comCk, comUser, tnote, cxGridView->view()});
-    return tab;
+    std::tie(btnModi, btnDel, btnPrin) = doc_->makeLineButtons(tab, [this] { btnModiClick(); }, [this] { btnDelClick(); },
+                                                               [this] { printDj(1); }, [this] { previewDj(); });
+    btnOK = doc_->makeSaveButton([this] { btnOKClick(); });
+    btnCancel = doc_->makeCloseButton();
+    return ButtonBar({btnAddOld, btnZdth, btnModi, btnDel, btnPrin, btnOK, btnCancel});
 }
 
 QWidget* TF_Xsth::buildTab2()
@@ -376,12 +343,12 @@ QWidget* TF_Xsth::buildTab2()
 
 QString TF_Xsth::docNo() const
 {
-    return gldjh->text();
+    return doc_->no();
 }
 
 int TF_Xsth::lineCount() const
 {
-    return Lines()->active() ? Lines()->recordCount() : 0;
+    return doc_->lineCount();
 }
 
 CustomerReturn TF_Xsth::returnValues() const
@@ -427,7 +394,7 @@ void TF_Xsth::FormActivate()
 
 void TF_Xsth::prepareDocument()
 {
-    preparing_ = true;
+    DocEntry::Preparing preparing(*doc_);
     RzPanelKh->hide();
     RzPanel_Yhzh->hide();
     RzPanel_Kh1->hide();
@@ -440,14 +407,12 @@ void TF_Xsth::prepareDocument()
     tssje->setValue(Money());
     tnote->clear();
     // The return left on screen gives up its number with any lines not saved.
-    GiveUpCustomerReturnNo(docNo());
-    gldjh->setText(ReserveCustomerReturnNo(Today()));
+    doc_->startNew();
     fillCombos();
     dateCg->setDate(QDate::currentDate());
     openLines();
     setButtons();
     RzPanelKh->prepare();
-    preparing_ = false;
 }
 
 void TF_Xsth::fillCombos()
@@ -461,16 +426,13 @@ void TF_Xsth::fillCombos()
 
 void TF_Xsth::openLines()
 {
-    const SqlText s = CustomerReturnLinesSql(docNo());
-    OpenQuery(Lines(), s.sql, s.params);
+    doc_->openLines();
 }
 
 void TF_Xsth::setButtons()
 {
     const bool lines = lineCount() > 0;
-    btnModi->setVisible(lines);
-    btnDel->setVisible(lines);
-    btnPrin->setVisible(lines);
+    doc_->setLinesShown(lines);
     // Customer and warehouse are fixed while the return has lines.
     comCk->setEnabled(!lines);
     tkh->setEnabled(!lines);
@@ -525,40 +487,30 @@ bool TF_Xsth::btnOKClick()
     }
     // Printed after the commit: no copies configured prints nothing, and a
     // failing print leaves the posted return behind and starts the next one.
-    if (FlagOn(AutoPrintDocument) && AutoPrintCopies.toInt() > 0) {
-        Guarded([&] {
-            Report r;
-            LoadReturnReport(r, values, posted->due);
-            r.print(AutoPrintCopies.toInt(), this);
-        });
-        F_DataModule->Q_GoodsPrin->close();
-    }
+    DocEntry::AutoPrint([&](int copies) {
+        Report r;
+        LoadReturnReport(r, values, posted->due);
+        r.print(copies, this);
+    });
+    F_DataModule->Q_GoodsPrin->close();
     prepareDocument();
     return true;
 }
 
 bool TF_Xsth::FormCloseQuery()
 {
-    if (lineCount() == 0) return true;
-    switch (AskYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"))) {
-    case MsgAnswer::Yes:
-        // Closes only when the return was posted; a refused or declined save
-        // keeps the window open with the return.
-        return btnOKClick();
-    case MsgAnswer::No:
-        GiveUpCustomerReturnNo(docNo());
-        gldjh->clear();
-        wholeSaleNo_.clear();
-        return true;
-    default:
-        return false;
-    }
+    // Yes closes only when the return was posted; a refused or declined save
+    // keeps the window open with the return.
+    return doc_->askOnClose([this] { return btnOKClick(); },
+                            [this] {
+                                doc_->giveUp();
+                                wholeSaleNo_.clear();
+                            });
 }
 
 void TF_Xsth::FormClose()
 {
-    GiveUpCustomerReturnNo(docNo());
-    gldjh->clear();
+    doc_->giveUp();
     wholeSaleNo_.clear();
     wholeDue_.reset();
     for (Query* q : {RzPanelKh->list(), Lines(), F_DataModule->Q_GoodsPrin, cxGrid2->query(), cxGrid3->query(),
@@ -586,8 +538,8 @@ void TF_Xsth::btnAddOldClick()
 
 void TF_Xsth::btnModiClick()
 {
-    if (lineCount() == 0 || Lines()->recNo() < 0) return;
-    const qint64 id = Lines()->field(QStringLiteral("id")).asInt64();
+    const auto id = doc_->currentLineId();
+    if (!id) return;
     CustomerReturnLineEdit r;
     r.mode = CustomerReturnLineEdit::Mode::Modify;
     r.goodsCode = Lines()->str(QStringLiteral("g_sn"));
@@ -598,34 +550,26 @@ void TF_Xsth::btnModiClick()
     r.quantity = Lines()->money(QStringLiteral("th_sl"));
     r.orderNo = Lines()->str(QStringLiteral("t_ph"));
     if (const auto line = EditCustomerReturnLine(r, this)) {
-        UpdateCustomerReturnLine(docNo(), id, line->price, line->quantity, line->orderNo);
+        UpdateCustomerReturnLine(docNo(), *id, line->price, line->quantity, line->orderNo);
         openLines();
-        Lines()->locate(QStringLiteral("id"), id);
+        Lines()->locate(QStringLiteral("id"), *id);
         updateBottomJe();
     }
 }
 
 void TF_Xsth::btnDelClick()
 {
-    if (lineCount() > 0 && Lines()->recNo() >= 0 && AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) {
-        DeleteCustomerReturnLine(docNo(), Lines()->field(QStringLiteral("id")).asInt64());
-        openLines();
-        updateBottomJe();
+    const auto id = doc_->currentLineId();
+    if (id && AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) {
+        DeleteCustomerReturnLine(docNo(), *id);
+        doc_->refresh();
     }
 }
 
 void TF_Xsth::dateCgChange()
 {
-    if (preparing_ || docNo().isEmpty()) return;
     // A return of another day gets that day's number; its lines follow it.
-    try {
-        const QString no = ChangeCustomerReturnDate(docNo(), dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
-        if (no == docNo()) return;
-        gldjh->setText(no);
-        openLines();
-    } catch (const std::exception&) {
-        // The number stays as it was.
-    }
+    doc_->renumber(dateCg->date());
 }
 
 // --- taking over a sale -------------------------------------------------------------
@@ -649,7 +593,7 @@ void TF_Xsth::btnZdthClick()
 
 bool TF_Xsth::takeSale(const ReturnFromSale& from)
 {
-    if (preparing_) return false;
+    if (doc_->preparing()) return false;
     if (docNo().isEmpty() || !HoldsDocNo(docNo())) prepareDocument();
     const auto taken = from.lineId != 0 ? CopySaleLineToReturn(PostingContext::Current(), from.lineId, docNo()) : CopySaleToReturn(PostingContext::Current(), from.saleNo, docNo());
     if (!taken) {
@@ -683,20 +627,15 @@ bool TF_Xsth::takeSale(const ReturnFromSale& from)
 
 void TF_Xsth::printDj(int copies)
 {
-    if (lineCount() == 0) return;
-    Report r;
-    LoadReturnReport(r, printout(), wholeDue_.value_or(CustomerReturnDue(docNo())));
-    r.print(copies, this);
+    doc_->print([this](Report& r) { LoadReturnReport(r, printout(), wholeDue_.value_or(CustomerReturnDue(docNo()))); },
+                copies);
     F_DataModule->Q_GoodsPrin->close();
     setButtons();
 }
 
 void TF_Xsth::previewDj()
 {
-    if (lineCount() == 0) return;
-    Report r;
-    LoadReturnReport(r, printout(), wholeDue_.value_or(CustomerReturnDue(docNo())));
-    r.preview(this);
+    doc_->preview([this](Report& r) { LoadReturnReport(r, printout(), wholeDue_.value_or(CustomerReturnDue(docNo()))); });
     F_DataModule->Q_GoodsPrin->close();
 }
 

@@ -9,10 +9,12 @@
 // taken over whole stays with the return until it is saved (the sale is then
 // marked returned) or given up.
 #include "core/money.h"
+#include "platform/docentry.h"
 #include "platform/forms.h"
 #include "platform/docquerytab.h"
 #include "sales/engine/xsth_query.h"
 
+#include <memory>
 #include <optional>
 
 #include "sales/engine/namespace.h"
@@ -22,6 +24,7 @@ class DataGrid;
 namespace masterdata { class PartnerAccountPanel; }
 namespace masterdata { class PartnerPanel; }
 class QDateEdit;
+class QHBoxLayout;
 class QRadioButton;
 class QTabWidget;
 
@@ -123,12 +126,17 @@ protected:
 
 private:
     QWidget* buildTab1();
+    QHBoxLayout* buildHeader(QWidget* tab);
+    void buildLines(QWidget* tab);
+    QHBoxLayout* buildFooter(QWidget* tab);
+    // After a partner window closed: the lines and the partner list again.
+    void reloadAfterPartnerWindow();
     QWidget* buildTab2();
     SalesDocQuery plainQuery() const; // the period and keyword of the query tab
     void showReturn(const QString& no);
     void fillCombos();
     void setButtons();
-    bool preparing_ = false;
+    std::unique_ptr<DocEntry> doc_;
     QString customerCode_;
     QString wholeSaleNo_;
     // The amount due of a sale taken over whole: its receivable, not the lines' sum.
