@@ -30,6 +30,7 @@ class QTextEdit;
 class QToolButton;
 class Query;
 class AccountPanel;
+class PendingTab;
 class BarcodePanel;
 namespace masterdata { class PartnerAccountPanel; }
 namespace masterdata { class PartnerPanel; }
@@ -185,6 +186,7 @@ private:
     void addLine(const QString& goodsCode, std::optional<Money> price);
     void fillCombos();
     bool preparing_ = false;
+    PendingTab* pendingTab_ = nullptr;
     QString pickedSupplierName_;
     QString pickedSupplierCode_;
 };

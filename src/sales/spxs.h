@@ -20,6 +20,7 @@
 
 class AccountPanel;
 class BarcodePanel;
+class PendingTab;
 class QCheckBox;
 class QFrame;
 class Report;
@@ -179,13 +180,12 @@ protected:
 private:
     QWidget* buildTab1();
     QWidget* buildTab2();
-    // Shows the refusal of a change of a waiting sale and reloads the list.
-    void afterPendingChange(const QString& refusal);
     void fillCombos();
     void setLineButtons(bool on);
     void applyOpeners();
     void afterLinesChanged();
     bool preparing_ = false;
+    PendingTab* pendingTab_ = nullptr;
     QString pickedCustomerName_;
     QString pickedCustomerCode_;
 };
