@@ -126,3 +126,25 @@ private:
     TForm* owner_;
     Spec spec_;
 };
+
+// Points the owner's members at the tab's controls that every document
+// window names alike (tchkKey, tGhsName, btnSearch2, cxGrid2View, …); the
+// owner takes the partner chooser's under its own names.
+template <class Window>
+void TakePendingControls(Window* w, const PendingTab* t)
+{
+    w->tchkKey = t->tchkKey;
+    w->tGhsName = t->tPartner;
+    w->btnSearch2 = t->btnSearch;
+    w->cxGrid2View = t->cxGrid2View;
+    w->cxGrid3View = t->cxGrid3View;
+    w->btnView = t->btnView;
+    w->btnDelDj = t->btnDelDj;
+    w->btnExit2 = t->btnExit2;
+    w->btnPrint2 = t->btnPrint2;
+    w->btnCheck = t->btnCheck;
+    w->btnExport2 = t->btnExport2;
+    w->btnAddSh = t->btnAddSh;
+    w->btnModiSh = t->btnModiSh;
+    w->btnDelSh = t->btnDelSh;
+}

@@ -92,26 +92,13 @@ QWidget* TF_Spxs::buildTab2()
 
     auto* t = new PendingTab(this, spec);
     pendingTab_ = t;
-    tchkKey = t->tchkKey;
-    tGhsName = t->tPartner;
+    TakePendingControls(this, t);
     btnSearchGhs = t->btnPickPartner;
-    btnSearch2 = t->btnSearch;
     ghsname = t->lPartner;
     RzPanel_Kh2 = t->partnerPanel;
     chkAllKh = t->chkAll;
     chkListKh = t->chkList;
     cxGridKh2 = t->cxGridPartners;
-    cxGrid2View = t->cxGrid2View;
-    cxGrid3View = t->cxGrid3View;
-    btnView = t->btnView;
-    btnDelDj = t->btnDelDj;
-    btnExit2 = t->btnExit2;
-    btnPrint2 = t->btnPrint2;
-    btnCheck = t->btnCheck;
-    btnExport2 = t->btnExport2;
-    btnAddSh = t->btnAddSh;
-    btnModiSh = t->btnModiSh;
-    btnDelSh = t->btnDelSh;
     return t;
 }
 
