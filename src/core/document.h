@@ -62,6 +62,15 @@ struct DocumentLine {
 // Writes a line under the number; gives the line's id.
 using DocumentLineWriter = std::function<qint64(const PostingContext&, const QString& docNo, const DocumentLine&)>;
 
+// The columns of a kind's lines that its posting reads (ReadPostingLines);
+// the table is the kind's `lines`.
+struct LineColumns {
+    QString price;    // "jh_dj"
+    QString quantity; // "jh_sl"
+    QString amount;   // "jh_zje"
+    QString batch{};  // the order number, for kinds whose lines carry one ("t_ph")
+};
+
 struct DocumentKind {
     QString prefix;                   // "CJ"
     NumberColumn header;              // the posted headers: {"kzm_jhd", "j_sn"}
@@ -71,6 +80,8 @@ struct DocumentKind {
     // Further tables of lines entered under the number (a processing order's
     // material lines): renumbered and given up together with `lines`.
     QList<NumberColumn> moreLines{};
+    LineColumns lineColumns{};        // what its posting reads of its lines (kinds that post lines)
+    QString waitingFlag{};            // its documents saved to wait for audit: their sh_flag ("cj")
 };
 
 // Adds the kind to the kinds this copy of the program knows (a kind of the

@@ -117,14 +117,14 @@ void UpdateRowsById(const char* table, std::initializer_list<SetColumn> columns,
 const PartnerTable& SupplierTable()
 {
     static const PartnerTable t{QStringLiteral("kzm_ghsxx"), QStringLiteral("ghs_sn"), QStringLiteral("ghs_name"),
-                                QStringLiteral("供货商不存在，请重新选择供货商！")};
+                                QStringLiteral("供货商不存在，请重新选择供货商！"), QStringLiteral("ghs_jm")};
     return t;
 }
 
 const PartnerTable& CustomerTable()
 {
     static const PartnerTable t{QStringLiteral("kzm_khxx"), QStringLiteral("kh_sn"), QStringLiteral("kh_name"),
-                                QStringLiteral("客户不存在，请重新选择客户！")};
+                                QStringLiteral("客户不存在，请重新选择客户！"), QStringLiteral("kh_jm")};
     return t;
 }
 

@@ -48,6 +48,7 @@ struct PartnerTable {
     QString codeColumn; // "ghs_sn"
     QString nameColumn; // "ghs_name"
     QString missing;    // the refusal when the code is not there
+    QString shortColumn{}; // the short code a keyword search also matches ("ghs_jm")
 };
 const PartnerTable& SupplierTable();
 const PartnerTable& CustomerTable();

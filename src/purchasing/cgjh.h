@@ -33,6 +33,7 @@ class QTextEdit;
 class QToolButton;
 class Query;
 class AccountPanel;
+class PendingTab;
 class BarcodePanel;
 namespace masterdata { class PartnerAccountPanel; }
 namespace masterdata { class PartnerPanel; }
@@ -193,6 +194,7 @@ private:
     PickedPartner supplier_;
     // The supplier's code as the waiting receipts tab reads it.
     const QString& pickedSupplierCode_ = supplier_.code;
+    PendingTab* pendingTab_ = nullptr;
 };
 
 extern QPointer<TF_Cgjh> F_Cgjh;

@@ -23,6 +23,7 @@
 
 class AccountPanel;
 class BarcodePanel;
+class PendingTab;
 class QCheckBox;
 class QFrame;
 class QHBoxLayout;
@@ -186,14 +187,13 @@ private:
     void buildLines(QWidget* tab);
     QHBoxLayout* buildFooter(QWidget* tab);
     QWidget* buildTab2();
-    // Shows the refusal of a change of a waiting sale and reloads the list.
-    void afterPendingChange(const QString& refusal);
     void fillCombos();
     void setLineButtons(bool on);
     void applyOpeners();
     void afterLinesChanged();
     std::unique_ptr<DocEntry> doc_;
     PickedPartner customer_;
+    PendingTab* pendingTab_ = nullptr;
 };
 
 extern QPointer<TF_Spxs> F_Spxs;

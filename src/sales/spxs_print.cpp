@@ -94,22 +94,6 @@ void LoadSaleReport(Report& r, const QString& docNo, SalePrintSource source, con
     r.setDataset(F_DataModule->Q_GoodsPrin);
 }
 
-QString PendingSaleListTemplate()
-{
-    return QStringLiteral(
-        "{{page size=A4 orientation=landscape margins=10}}"
-        "<p>打印时间：{{@time}}</p>"
-        "<p align=\"center\" style=\"font-size:15pt; font-weight:bold\">销售审核单据清单</p>"
-        "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" style=\"border-collapse:collapse\">"
-        "<tr><th>序号</th><th>单据号</th><th>开单日期</th><th>客户名称</th><th>仓库</th><th>应收金额</th><th>实收金额</th>"
-        "<th>经办人</th><th>操作员</th><th>状态</th><th>原始单号</th></tr>"
-        "{{#rows}}<tr><td>{{@line}}</td><td>{{gl_djh}}</td><td>{{sh_rq}}</td><td>{{kh_name}}</td><td>{{ck_name}}</td>"
-        "<td align=\"right\">{{sh_yfje|money}}</td><td align=\"right\">{{sh_sfje|money}}</td><td>{{u_name}}</td>"
-        "<td>{{a_name}}</td><td>{{status}}</td><td>{{gl_djh2}}</td></tr>{{/rows}}"
-        "<tr><td colspan=\"5\"><b>合计</b></td><td align=\"right\">{{@sum sh_yfje|money}}</td>"
-        "<td align=\"right\">{{@sum sh_sfje|money}}</td><td colspan=\"4\"></td></tr></table>");
-}
-
 // --- the sales window's printing ------------------------------------------------------
 
 void TF_Spxs::setPrinPara(Report& r, SalePrintSource source)

@@ -49,8 +49,4 @@ void OpenSalePrintLines(const QString& docNo, SalePrintSource source);
 // opens the lines as the dataset.
 void LoadSaleReport(Report& r, const QString& docNo, SalePrintSource source, const QHash<QString, QString>& vars);
 
-// The report of the waiting sales list "销售审核单据清单" (dataset: the list
-// as the grid filters it).
-QString PendingSaleListTemplate();
-
 } // namespace sales

@@ -3,6 +3,7 @@
 
 #include "core/codes.h"
 #include "core/document.h"
+#include "core/documentread.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/ledger.h"
@@ -45,50 +46,19 @@ DocumentToCheck ReceiptToCheck(const PurchaseReceipt& r)
             .accountCode = r.accountCode};
 }
 
-// A line of the document as the window lists it, with what the posting needs
-// of its goods.
-struct ReceiptLine {
-    QString goods;
-    Money price;
-    Money qty;
-    Money amount;
-    QString operatorName;
-    QString serials;
-    bool goodsExists = false;
-    Money presetPrice; // g_jj
-    GoodsLabel label;
-};
-
-QList<ReceiptLine> ReceiptLines(const QString& docNo)
-{
-    Query q(QStringLiteral("PostingLines"));
-    q.setSql(QStringLiteral("select l.g_sn, l.jh_dj, l.jh_sl, l.jh_zje, l.a_name, l.g_xlh, g.g_sn, g.g_jj, g.g_name, "
-                            "g.g_jm, g.dw_name, g.gg_name, g.color_name "
-                            "from kzm_jhsp l left join kzm_goods g on g.g_sn=l.g_sn where l.j_sn=? order by l.id"),
-             {docNo});
-    q.open();
-    QList<ReceiptLine> lines;
-    for (int i = 0; i < q.recordCount(); ++i)
-        lines.append({q.text(i, 0), Money::fromVariant(q.value(i, 1)), Money::fromVariant(q.value(i, 2)),
-                      Money::fromVariant(q.value(i, 3)), q.text(i, 4), q.text(i, 5), !q.value(i, 6).isNull(),
-                      Money::fromVariant(q.value(i, 7)),
-                      {q.text(i, 8), q.text(i, 9), q.text(i, 10), q.text(i, 11), q.text(i, 12)}});
-    return lines;
-}
-
 // The posting once the receipt's parties are read and checked and its
 // number's reservation has ended (RunPosting).
 Outcome<PostingResult> PostBody(const Posting& p, const DocumentParties& state)
 {
     const PurchaseReceipt& r = p.r;
-    QList<ReceiptLine> lines = ReceiptLines(r.docNo);
+    QList<PostingLine> lines = ReadPostingLines(ReceiptKind(), r.docNo);
     if (lines.isEmpty()) return Outcome<PostingResult>::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
 
     // The payable is what the lines under the number add up to, whatever the
     // caller saw.
     Money payable, quantity;
     QList<StockLine> stock;
-    for (const ReceiptLine& l : std::as_const(lines)) {
+    for (const PostingLine& l : std::as_const(lines)) {
         quantity += l.qty;
         if (l.goods == kDiscountGoodsSn) continue;
         payable += l.amount;
@@ -104,8 +74,13 @@ Outcome<PostingResult> PostBody(const Posting& p, const DocumentParties& state)
         ExecSql(QStringLiteral("insert into kzm_jhsp (j_sn, g_sn, a_name, jh_dj, jh_sl, jh_zje) values (?, ?, ?, ?, 0, ?)"),
                 {r.docNo, kDiscountGoodsSn, p.ctx.operatorName, difference, difference});
         const auto discountLabel = ReadGoodsLabels({kDiscountGoodsSn});
-        lines.append({kDiscountGoodsSn, difference, Money(), difference, p.ctx.operatorName, QString(),
-                      discountLabel.contains(kDiscountGoodsSn), Money(), discountLabel.value(kDiscountGoodsSn)});
+        PostingLine balance;
+        balance.goods = kDiscountGoodsSn;
+        balance.price = balance.amount = difference;
+        balance.operatorName = p.ctx.operatorName;
+        balance.goodsExists = discountLabel.contains(kDiscountGoodsSn);
+        balance.label = discountLabel.value(kDiscountGoodsSn);
+        lines.append(balance);
     }
 
     // Header.
@@ -136,19 +111,19 @@ Outcome<PostingResult> PostBody(const Posting& p, const DocumentParties& state)
     // names as their rows hold them) and the daily changes of the lines that
     // bring goods in; lines of goods that no longer exist get neither.
     GoodsLabels labels;
-    for (const ReceiptLine& l : std::as_const(lines))
+    for (const PostingLine& l : std::as_const(lines))
         if (l.goodsExists) labels.insert(l.goods, l.label);
     if (state.handler && state.warehouse && state.partner) {
         const MovementDocument doc{QStringLiteral("cj"), r.docNo,          r.date,           state.handlerName,
                                    r.warehouseCode,      state.warehouseName, r.supplierCode, state.partnerName};
         QList<MovementLine> journal;
-        for (const ReceiptLine& l : std::as_const(lines))
-            journal.append({l.goods, l.price, l.qty, l.amount, l.amount - l.qty * l.presetPrice, l.operatorName,
+        for (const PostingLine& l : std::as_const(lines))
+            journal.append({l.goods, l.price, l.qty, l.amount, l.amount - l.qty * l.preset, l.operatorName,
                             l.serials});
         AddMovementRows(doc, journal, labels);
     }
     QList<DailyChange> changes;
-    for (const ReceiptLine& l : std::as_const(lines))
+    for (const PostingLine& l : std::as_const(lines))
         if (l.qty > Money()) changes.append({l.goods, l.qty, {}, {}, {}, {}, {}});
     AddDailyChanges(p.ctx, r.date, changes, labels);
 
@@ -221,28 +196,22 @@ Outcome<PostingResult> AuditPendingPurchaseReceipt(const PostingContext& ctx, co
     Posting p;
     const QString note = SanitizeText(a.note.trimmed().left(64));
     const auto read = [&]() -> Outcome<DocumentToCheck> {
-        Query h(QStringLiteral("PendingHeader"));
-        h.setSql(QStringLiteral("select d.gl_djh, d.ghs_sn, d.ck_sn, d.u_sn, d.a_name, d.sh_rq, d.sh_yfje, d.gl_djh2, "
-                                "d.sh_kmmc from kzm_shdj d where d.gl_djh=? and d.sh_flag='cj' and d.sh_djzt=0 "
-                                "order by d.id limit 1"),
-                 {a.docNo});
-        h.open();
-        if (h.isEmpty()) return Outcome<DocumentToCheck>::Refused(QStringLiteral("没有找到待审核的进货单：") + a.docNo);
+        const std::optional<WaitingHeader> h = ReadWaitingHeader(ReceiptKind(), a.docNo);
+        if (!h) return Outcome<DocumentToCheck>::Refused(QStringLiteral("没有找到待审核的进货单：") + a.docNo);
         PurchaseReceipt& r = p.r;
         r.docNo = a.docNo;
-        r.supplierCode = h.str(QStringLiteral("ghs_sn"));
-        r.warehouseCode = h.str(QStringLiteral("ck_sn"));
-        r.handlerCode = h.str(QStringLiteral("u_sn"));
-        r.date = h.str(QStringLiteral("sh_rq"));
-        p.pendingPayable = h.money(QStringLiteral("sh_yfje"));
+        r.supplierCode = h->partnerCode;
+        r.warehouseCode = h->warehouseCode;
+        r.handlerCode = h->handlerCode;
+        r.date = h->date;
+        p.pendingPayable = h->payable;
         r.paid = a.paid;
         r.settleMode = a.settleMode;
         // The waiting row keeps the account's name; its first account of that name moves.
-        r.accountCode = QueryScalar(QStringLiteral("select yh_sn from kzm_yhzh where yh_name=? order by id limit 1"),
-                                    {h.str(QStringLiteral("sh_kmmc"))});
+        r.accountCode = h->accountCode;
         r.note = note;
-        r.originalNo = h.str(QStringLiteral("gl_djh2"));
-        p.ctx = ctx.onBehalfOf(h.str(QStringLiteral("a_name")));
+        r.originalNo = h->originalNo;
+        p.ctx = ctx.onBehalfOf(h->operatorName);
         p.ledgerText = QStringLiteral("采购进货单审核");
         p.ledgerNote = note;
         p.logText = QStringLiteral("进货单") + a.docNo + QStringLiteral("通过审核，共");
@@ -258,8 +227,7 @@ Outcome<PostingResult> AuditPendingPurchaseReceipt(const PostingContext& ctx, co
         ExecSql(QStringLiteral("insert into kzm_jhsp (j_sn, jh_dj, jh_sl, jh_zje, g_sn, a_name) "
                                "select gl_djh, sh_dj, sh_sl, sh_zje, g_sn, a_name from kzm_shsp where gl_djh=? order by id"),
                 {a.docNo});
-        ExecSql(QStringLiteral("update kzm_shdj set sh_djzt=1, sh_note=? where gl_djh=? and sh_flag='cj'"),
-                {note, a.docNo});
+        MarkWaitingAudited(ReceiptKind(), a.docNo, note);
         return PostBody(p, state);
     });
 }

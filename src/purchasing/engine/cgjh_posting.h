@@ -17,6 +17,7 @@
 // copy of the program) is refused with the message to show, nothing written.
 // Printing is the window's business and happens after the commit.
 #include "core/document.h"
+#include "core/documentread.h"
 #include "core/money.h"
 #include "core/outcome.h"
 #include "core/posting.h"
@@ -93,13 +94,10 @@ Outcome<PostingResult> PostPurchaseReceipt(const PostingContext& ctx, const Purc
 // Stock, money and ledgers stay untouched. Gives the number of lines.
 Outcome<int> SavePendingPurchaseReceipt(const PostingContext& ctx, const PurchaseReceipt& r);
 
-// The audit of a waiting receipt: the values the auditor confirms.
-struct PendingAudit {
-    QString docNo; // kzm_shdj.gl_djh
-    Money paid;
-    int settleMode = SettleByPaid;
-    QString note;  // trimmed, cut to 64 characters and normalised before it is stored
-};
+// The audit of a waiting receipt: the values the auditor confirms (the
+// settlement mode a PurchaseSettleMode; the note trimmed, cut to 64
+// characters and normalised before it is stored).
+using PendingAudit = AuditValues;
 
 // Posts a waiting receipt the way PostPurchaseReceipt does, with the pending
 // values: lines copied from kzm_shsp into kzm_jhsp, the pending header marked

@@ -2,6 +2,7 @@
 
 #include "core/codes.h"
 #include "core/document.h"
+#include "core/documentread.h"
 #include "core/dcomm.h"
 #include "core/posting.h"
 #include "core/query.h"
@@ -40,36 +41,10 @@ Refusal CheckWholeReturn(const PurchaseReturn& r, const DocumentParties& s)
     return Refusal::Ok();
 }
 
-// A line of the return as the window lists it.
-struct ReturnLine {
-    QString goods;
-    Money price;
-    Money qty;
-    Money amount;
-    bool goodsExists = false;
-    GoodsLabel label;
-};
-
-QList<ReturnLine> ReturnLines(const QString& docNo)
-{
-    Query q(QStringLiteral("ReturnPostingLines"));
-    q.setSql(QStringLiteral("select l.g_sn, l.th_dj, l.th_sl, l.th_zje, g.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, "
-                            "g.color_name from kzm_thsp l left join kzm_goods g on g.g_sn=l.g_sn "
-                            "where l.gl_djh=? order by l.id"),
-             {docNo});
-    q.open();
-    QList<ReturnLine> lines;
-    for (int i = 0; i < q.recordCount(); ++i)
-        lines.append({q.text(i, 0), Money::fromVariant(q.value(i, 1)), Money::fromVariant(q.value(i, 2)),
-                      Money::fromVariant(q.value(i, 3)), !q.value(i, 4).isNull(),
-                      {q.text(i, 5), q.text(i, 6), q.text(i, 7), q.text(i, 8), q.text(i, 9)}});
-    return lines;
-}
-
 // Quantities above 0 and prices not below 0 on every goods line.
-Refusal CheckLines(const QList<ReturnLine>& lines)
+Refusal CheckLines(const QList<PostingLine>& lines)
 {
-    for (const ReturnLine& l : lines) {
+    for (const PostingLine& l : lines) {
         if (l.goods == kDiscountGoodsSn) continue;
         if (const Refusal ok = CheckReturnLineValues(l.price, l.qty); !ok)
             return Refusal::Refused(QStringLiteral("商品‘%1’：").arg(l.label.name.isEmpty() ? l.goods : l.label.name) +
@@ -83,7 +58,7 @@ Outcome<ReturnPostingResult> PostBody(const PurchaseReturn& r, const PostingCont
 {
     using Result = Outcome<ReturnPostingResult>;
     if (const Refusal ok = CheckWholeReturn(r, state); !ok) return Result::Refused(ok.refusal());
-    const QList<ReturnLine> lines = ReturnLines(r.docNo);
+    const QList<PostingLine> lines = ReadPostingLines(PurchaseReturnKind(), r.docNo);
     if (lines.isEmpty()) return Result::Refused(QStringLiteral("没有可保存的商品！"));
     if (const Refusal ok = CheckLines(lines); !ok) return Result::Refused(ok.refusal());
     if (const Refusal ok = CheckReturnAgainstReceipts(r.docNo, r.supplierCode); !ok) return Result::Refused(ok.refusal());
@@ -93,7 +68,7 @@ Outcome<ReturnPostingResult> PostBody(const PurchaseReturn& r, const PostingCont
     QList<StockLine> stock;
     QList<DailyChange> changes;
     GoodsLabels labels;
-    for (const ReturnLine& l : lines) {
+    for (const PostingLine& l : lines) {
         if (l.goodsExists) labels.insert(l.goods, l.label);
         quantity += l.qty;
         if (l.goods == kDiscountGoodsSn) continue;
@@ -144,7 +119,7 @@ Outcome<ReturnPostingResult> PostBody(const PurchaseReturn& r, const PostingCont
         const MovementDocument doc{QStringLiteral("ct"), r.docNo, r.date, state.handlerName, r.warehouseCode,
                                    state.warehouseName, r.supplierCode, state.partnerName.trimmed()};
         QList<MovementLine> journal;
-        for (const ReturnLine& l : lines)
+        for (const PostingLine& l : lines)
             journal.append({l.goods, l.price, -l.qty, -l.amount, Money(), ctx.operatorName, QString()});
         AddMovementRows(doc, journal, labels);
     }

@@ -36,7 +36,9 @@ const DocumentKind& ReceiptKind()
                                                          {QStringLiteral("kzm_jhd"), QStringLiteral("j_sn")},
                                                          {QStringLiteral("kzm_jhsp"), QStringLiteral("j_sn")},
                                                          {{QStringLiteral("kzm_shdj"), QStringLiteral("gl_djh")}},
-                                                         WriteReceiptLine});
+                                                         WriteReceiptLine,
+                                                         {QStringLiteral("jh_dj"), QStringLiteral("jh_sl"), QStringLiteral("jh_zje")},
+                                                         QStringLiteral("cj")});
     return k;
 }
 
@@ -46,7 +48,8 @@ const DocumentKind& PurchaseReturnKind()
                                                          {QStringLiteral("kzm_thd"), QStringLiteral("gl_djh")},
                                                          {QStringLiteral("kzm_thsp"), QStringLiteral("gl_djh")},
                                                          {},
-                                                         WriteReturnLine});
+                                                         WriteReturnLine,
+                                                         {QStringLiteral("th_dj"), QStringLiteral("th_sl"), QStringLiteral("th_zje")}});
     return k;
 }
 

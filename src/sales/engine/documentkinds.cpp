@@ -49,7 +49,10 @@ const DocumentKind& SaleKind()
                                                          {{QStringLiteral("kzm_shdj"), QStringLiteral("gl_djh")},
                                                           {QStringLiteral("kzm_posxsd"), QStringLiteral("gl_djh")},
                                                           {QStringLiteral("kzm_lsxssptemp"), QStringLiteral("gl_djh")}},
-                                                         WriteSaleDocumentLine});
+                                                         WriteSaleDocumentLine,
+                                                         {QStringLiteral("ls_dj"), QStringLiteral("ls_sl"), QStringLiteral("ls_zje"),
+                                                          QStringLiteral("t_ph")},
+                                                         QStringLiteral("xs")});
     return k;
 }
 
@@ -59,7 +62,9 @@ const DocumentKind& CustomerReturnKind()
                                                          {QStringLiteral("kzm_xsthd"), QStringLiteral("gl_djh")},
                                                          {QStringLiteral("kzm_xsthsp"), QStringLiteral("gl_djh")},
                                                          {},
-                                                         WriteCustomerReturnLine});
+                                                         WriteCustomerReturnLine,
+                                                         {QStringLiteral("th_dj"), QStringLiteral("th_sl"), QStringLiteral("th_zje"),
+                                                          QStringLiteral("t_ph")}});
     return k;
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/codes.h"
 #include "core/document.h"
+#include "core/documentread.h"
 #include "sales/engine/documentkinds.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
@@ -50,43 +51,11 @@ DocumentToCheck SaleToCheck(const Sale& s)
     return d;
 }
 
-// A line of the sale with what the posting needs of its goods.
-struct SaleLine {
-    QString goods;
-    Money price;
-    Money qty;
-    Money amount;
-    QString operatorName;
-    QString serials;
-    QString batch;
-    bool goodsExists = false;
-    Money average; // g_pjjj
-    GoodsLabel label;
-};
-
-QList<SaleLine> SaleLines(const QString& docNo)
-{
-    Query q(QStringLiteral("SalePostingLines"));
-    q.setSql(QStringLiteral("select l.g_sn, l.ls_dj, l.ls_sl, l.ls_zje, l.a_name, l.g_xlh, l.t_ph, g.g_sn, g.g_pjjj, "
-                            "g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name "
-                            "from kzm_lsxssp l left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
-             {docNo});
-    q.open();
-    QList<SaleLine> lines;
-    lines.reserve(q.recordCount());
-    for (int i = 0; i < q.recordCount(); ++i)
-        lines.append({q.text(i, 0), Money::fromVariant(q.value(i, 1)), Money::fromVariant(q.value(i, 2)),
-                      Money::fromVariant(q.value(i, 3)), q.text(i, 4), q.text(i, 5), q.text(i, 6),
-                      !q.value(i, 7).isNull(), Money::fromVariant(q.value(i, 8)),
-                      {q.text(i, 9), q.text(i, 10), q.text(i, 11), q.text(i, 12), q.text(i, 13)}});
-    return lines;
-}
-
 // The posting once the sale's parties are read and checked (RunPosting).
 SaleResult PostBody(const Posting& p, const DocumentParties& state)
 {
     const Sale& s = p.s;
-    const QList<SaleLine> lines = SaleLines(s.docNo);
+    const QList<PostingLine> lines = ReadPostingLines(SaleKind(), s.docNo);
     if (lines.isEmpty()) return SaleResult::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
 
     // The due is what the lines under the number add up to, whatever the
@@ -97,7 +66,7 @@ SaleResult PostBody(const Posting& p, const DocumentParties& state)
     GoodsLabels labels;
     QList<MovementLine> journal;
     QList<DailyChange> changes;
-    for (const SaleLine& l : lines) {
+    for (const PostingLine& l : lines) {
         quantity += l.qty;
         cost += l.qty * l.average;
         if (l.goodsExists) labels.insert(l.goods, l.label);
@@ -173,26 +142,21 @@ Outcome<SalePostingResult> AuditPendingSale(const PostingContext& ctx, const Sal
     Posting p;
     const QString note = SanitizeName(a.note.trimmed()).left(200);
     const auto read = [&]() -> Outcome<DocumentToCheck> {
-        Query h(QStringLiteral("PendingSaleHeader"));
-        h.setSql(QStringLiteral("select d.ghs_sn, d.ck_sn, d.u_sn, d.a_name, d.sh_rq, d.gl_djh2, d.sh_kmmc from kzm_shdj d "
-                                "where d.gl_djh=? and d.sh_flag='xs' and d.sh_djzt=0 order by d.id limit 1"),
-                 {a.docNo});
-        h.open();
-        if (h.isEmpty()) return Outcome<DocumentToCheck>::Refused(QStringLiteral("没有找到待审核的销售单：") + a.docNo);
+        const std::optional<WaitingHeader> h = ReadWaitingHeader(SaleKind(), a.docNo);
+        if (!h) return Outcome<DocumentToCheck>::Refused(QStringLiteral("没有找到待审核的销售单：") + a.docNo);
         Sale& s = p.s;
         s.docNo = a.docNo;
-        s.customerCode = h.str(QStringLiteral("ghs_sn"));
-        s.warehouseCode = h.str(QStringLiteral("ck_sn"));
-        s.handlerCode = h.str(QStringLiteral("u_sn"));
-        s.date = h.str(QStringLiteral("sh_rq"));
+        s.customerCode = h->partnerCode;
+        s.warehouseCode = h->warehouseCode;
+        s.handlerCode = h->handlerCode;
+        s.date = h->date;
         s.paid = a.paid;
         s.settleMode = a.settleMode;
         // The waiting row keeps the account's name; its first account of that name moves.
-        s.accountCode = QueryScalar(QStringLiteral("select yh_sn from kzm_yhzh where yh_name=? order by id limit 1"),
-                                    {h.str(QStringLiteral("sh_kmmc"))});
+        s.accountCode = h->accountCode;
         s.note = note;
-        s.originalNo = h.str(QStringLiteral("gl_djh2"));
-        p.ctx = ctx.onBehalfOf(h.str(QStringLiteral("a_name")));
+        s.originalNo = h->originalNo;
+        p.ctx = ctx.onBehalfOf(h->operatorName);
         p.ledgerText = QStringLiteral("商品销售单审核");
         p.logText = QStringLiteral("销售单") + a.docNo + QStringLiteral("通过审核，共");
         p.logSuffix = QStringLiteral("种商品");
@@ -208,8 +172,7 @@ Outcome<SalePostingResult> AuditPendingSale(const PostingContext& ctx, const Sal
                                "select gl_djh, sh_dj, sh_sl, sh_zje, g_sn, a_name, sh_dzl, sh_zhje, t_ph from kzm_shsp "
                                "where gl_djh=? order by id"),
                 {a.docNo});
-        ExecSql(QStringLiteral("update kzm_shdj set sh_djzt=1, sh_note=? where gl_djh=? and sh_flag='xs' and sh_djzt=0"),
-                {note, a.docNo});
+        MarkWaitingAudited(SaleKind(), a.docNo, note);
         return PostBody(p, state);
     });
 }

@@ -17,6 +17,7 @@
 // warehouse or handler, a number posted before or held by another copy of the
 // program) is refused with the message to show, nothing written. Printing is
 // the window's business and follows the commit.
+#include "core/documentread.h"
 #include "core/money.h"
 #include "core/outcome.h"
 #include "core/posting.h"
@@ -69,13 +70,10 @@ Outcome<SalePostingResult> PostSale(const PostingContext& ctx, const Sale& s);
 // another copy. Gives the number of lines.
 Outcome<int> SavePendingSale(const PostingContext& ctx, const Sale& s);
 
-// The audit of a waiting sale: the values the auditor confirms.
-struct SaleAudit {
-    QString docNo;         // kzm_shdj.gl_djh (sh_flag "xs", waiting)
-    Money paid;
-    int settleMode = SaleSettleByPaid;
-    QString note;          // trimmed and normalised before it is stored
-};
+// The audit of a waiting sale: the values the auditor confirms (the
+// settlement mode a SaleSettleMode; the note trimmed and normalised before it
+// is stored).
+using SaleAudit = AuditValues;
 
 // Posts a waiting sale the way PostSale does, with the pending values: lines
 // copied from kzm_shsp (with their order numbers), the pending header marked

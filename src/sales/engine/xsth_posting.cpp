@@ -3,6 +3,7 @@
 
 #include "core/codes.h"
 #include "core/document.h"
+#include "core/documentread.h"
 #include "sales/engine/documentkinds.h"
 #include "core/dcomm.h"
 #include "core/posting.h"
@@ -36,39 +37,6 @@ DocumentToCheck ReturnToCheck(const CustomerReturn& r)
             .handlerMissing = QStringLiteral("经办人不存在，请重新选择经办人！")};
 }
 
-// A line of the return with what the posting needs of its goods.
-struct ReturnLine {
-    QString goods;
-    Money price;
-    Money qty;
-    Money amount;
-    QString operatorName;
-    QString serials;
-    QString batch;
-    bool goodsExists = false;
-    Money average; // g_pjjj
-    Money preset;  // g_jj
-    GoodsLabel label;
-};
-
-QList<ReturnLine> ReturnLines(const QString& docNo)
-{
-    Query q(QStringLiteral("CustomerReturnPostingLines"));
-    q.setSql(QStringLiteral("select l.g_sn, l.th_dj, l.th_sl, l.th_zje, l.a_name, l.g_xlh, l.t_ph, g.g_sn, g.g_pjjj, "
-                            "g.g_jj, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name "
-                            "from kzm_xsthsp l left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
-             {docNo});
-    q.open();
-    QList<ReturnLine> lines;
-    lines.reserve(q.recordCount());
-    for (int i = 0; i < q.recordCount(); ++i)
-        lines.append({q.text(i, 0), Money::fromVariant(q.value(i, 1)), Money::fromVariant(q.value(i, 2)),
-                      Money::fromVariant(q.value(i, 3)), q.text(i, 4), q.text(i, 5), q.text(i, 6),
-                      !q.value(i, 7).isNull(), Money::fromVariant(q.value(i, 8)), Money::fromVariant(q.value(i, 9)),
-                      {q.text(i, 10), q.text(i, 11), q.text(i, 12), q.text(i, 13), q.text(i, 14)}});
-    return lines;
-}
-
 // The posting once the return's parties are read and checked (RunPosting).
 ReturnResult PostBody(const CustomerReturn& r, const PostingContext& ctx, const DocumentParties& state)
 {
@@ -76,7 +44,7 @@ ReturnResult PostBody(const CustomerReturn& r, const PostingContext& ctx, const 
     if (whole && state.extra.value(0))
         return ReturnResult::Refused(QStringLiteral("该单据已经进行过整单退货，不能重复退货！"));
     if (whole && !state.extra.value(1)) return ReturnResult::Refused(QStringLiteral("没有找到销售单：") + r.wholeSaleNo);
-    const QList<ReturnLine> lines = ReturnLines(r.docNo);
+    const QList<PostingLine> lines = ReadPostingLines(CustomerReturnKind(), r.docNo);
     if (lines.isEmpty()) return ReturnResult::Refused(QStringLiteral("单据中没有发生业务，不能保存！"));
 
     // The amount due is the sale's receivable for a whole return, else what
@@ -86,7 +54,7 @@ ReturnResult PostBody(const CustomerReturn& r, const PostingContext& ctx, const 
     GoodsLabels labels;
     QList<MovementLine> journal;
     QList<DailyChange> changes;
-    for (const ReturnLine& l : lines) {
+    for (const PostingLine& l : lines) {
         quantity += l.qty;
         cost += l.qty * l.average;
         preset += l.qty * l.preset;

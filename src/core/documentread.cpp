@@ -1,0 +1,90 @@
+#include "core/documentread.h"
+
+#include "core/codes.h"
+#include "core/dcomm.h"
+#include "core/query.h"
+#include "core/search.h"
+
+namespace {
+
+const QString& WaitingFlag(const DocumentKind& kind)
+{
+    if (kind.waitingFlag.isEmpty())
+        throw DbError(QStringLiteral("单据类型%1没有待审核单据").arg(kind.prefix), QString());
+    return kind.waitingFlag;
+}
+
+} // namespace
+
+QList<PostingLine> ReadPostingLines(const DocumentKind& kind, const QString& docNo)
+{
+    const LineColumns& c = kind.lineColumns;
+    if (kind.lines.table.isEmpty() || c.price.isEmpty() || c.quantity.isEmpty() || c.amount.isEmpty())
+        throw DbError(QStringLiteral("单据类型%1没有可过账的明细").arg(kind.prefix), QString());
+    for (const QString& name : {kind.lines.table, kind.lines.column, c.price, c.quantity, c.amount}) CheckSqlName(name);
+    if (!c.batch.isEmpty()) CheckSqlName(c.batch);
+    Query q(QStringLiteral("PostingLines"));
+    q.setSql(QStringLiteral("select l.g_sn, l.%3, l.%4, l.%5, l.a_name, l.g_xlh, %6, g.g_sn, g.g_pjjj, g.g_jj, "
+                            "g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name "
+                            "from %1 l left join kzm_goods g on g.g_sn=l.g_sn where l.%2=? order by l.id")
+                 .arg(kind.lines.table, kind.lines.column, c.price, c.quantity, c.amount,
+                      c.batch.isEmpty() ? QStringLiteral("''") : QStringLiteral("l.") + c.batch),
+             {docNo});
+    q.open();
+    QList<PostingLine> lines;
+    lines.reserve(q.recordCount());
+    for (int i = 0; i < q.recordCount(); ++i)
+        lines.append({q.text(i, 0), Money::fromVariant(q.value(i, 1)), Money::fromVariant(q.value(i, 2)),
+                      Money::fromVariant(q.value(i, 3)), q.text(i, 4), q.text(i, 5), q.text(i, 6),
+                      !q.value(i, 7).isNull(), Money::fromVariant(q.value(i, 8)), Money::fromVariant(q.value(i, 9)),
+                      {q.text(i, 10), q.text(i, 11), q.text(i, 12), q.text(i, 13), q.text(i, 14)}});
+    return lines;
+}
+
+std::optional<WaitingHeader> ReadWaitingHeader(const DocumentKind& kind, const QString& docNo)
+{
+    Query h(QStringLiteral("WaitingHeader"));
+    h.setSql(QStringLiteral("select d.ghs_sn, d.ck_sn, d.u_sn, d.a_name, d.sh_rq, d.gl_djh2, d.sh_yfje, "
+                            "(select yh_sn from kzm_yhzh y where y.yh_name=d.sh_kmmc order by y.id limit 1) "
+                            "from kzm_shdj d where d.gl_djh=? and d.sh_flag=? and d.sh_djzt=0 order by d.id limit 1"),
+             {docNo, WaitingFlag(kind)});
+    h.open();
+    if (h.isEmpty()) return std::nullopt;
+    return WaitingHeader{docNo,         h.text(0, 0), h.text(0, 1), h.text(0, 2), h.text(0, 3), h.text(0, 4),
+                         h.text(0, 5), Money::fromVariant(h.value(0, 6)), h.text(0, 7)};
+}
+
+void MarkWaitingAudited(const DocumentKind& kind, const QString& docNo, const QString& note)
+{
+    ExecSql(QStringLiteral("update kzm_shdj set sh_djzt=1, sh_note=? where gl_djh=? and sh_flag=? and sh_djzt=0"),
+            {note, docNo, WaitingFlag(kind)});
+}
+
+SqlText WaitingDocumentsSql(const DocumentKind& kind, const PartnerTable& partner, const QString& partnerKeyword,
+                            const QString& keyword)
+{
+    for (const QString& name : {partner.table, partner.codeColumn, partner.nameColumn, partner.shortColumn})
+        CheckSqlName(name);
+    const SqlText byPartner =
+        KeywordCondition({QStringLiteral("p.") + partner.nameColumn,
+                          QStringLiteral("coalesce(p.%1, '')").arg(partner.shortColumn), QStringLiteral("p.") + partner.codeColumn},
+                         partnerKeyword);
+    const SqlText byKey = KeywordCondition({QStringLiteral("d.gl_djh"), QStringLiteral("c.ck_name"), QStringLiteral("d.ck_sn"),
+                                            QStringLiteral("coalesce(d.sh_note, '')")},
+                                           keyword);
+    return {QStringLiteral("select d.*, coalesce(d.sh_yfje, 0)-coalesce(d.sh_sfje, 0) as wfje, "
+                           "case when d.sh_djzt=0 then '未审核' else '已审核' end as status, "
+                           "p.%2, c.ck_name, u.u_name from kzm_shdj d "
+                           "join %1 p on p.%3=d.ghs_sn join kzm_ckxx c on c.ck_sn=d.ck_sn "
+                           "left join kzm_user u on u.u_sn=d.u_sn where d.sh_flag=? and d.sh_djzt=0 and ")
+                    .arg(partner.table, partner.nameColumn, partner.codeColumn) +
+                byPartner.sql + QStringLiteral(" and ") + byKey.sql + QStringLiteral(" order by d.id desc"),
+            SqlParams{WaitingFlag(kind)} + byPartner.params + byKey.params};
+}
+
+SqlText WaitingLinesSql(const QString& docNo)
+{
+    return {QStringLiteral("select p.*, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_kc, g.g_bz "
+                           "from kzm_shsp p left join kzm_goods g on g.g_sn=p.g_sn where p.gl_djh=? order by p.id"),
+            {docNo}};
+}
