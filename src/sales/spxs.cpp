@@ -242,10 +242,10 @@ QWidget* TF_Spxs::buildTab1()
     btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
     // The transfer sale follows this window once it has closed.
     auto* btnThxs = MakeButton(tab, QStringLiteral("btnThxs"), QStringLiteral("调货销售"), [this] {
-        SalesFollowUpFlag = 1;
+        next_ = Next::TransferSale;
         close();
         // Kept open (the sale on screen was not given up): no transfer sale.
-        if (isVisible()) SalesFollowUpFlag = 0;
+        if (isVisible()) next_ = Next::Nothing;
     });
 
     cxGridView->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -311,6 +311,11 @@ QString TF_Spxs::docNo() const
 int TF_Spxs::lineCount() const
 {
     return Q_Lsxssp->active() ? Q_Lsxssp->recordCount() : 0;
+}
+
+TF_Spxs::Next TF_Spxs::takeNext()
+{
+    return std::exchange(next_, Next::Nothing);
 }
 
 bool TF_Spxs::customerPicked() const

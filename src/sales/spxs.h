@@ -115,6 +115,11 @@ public:
 
     QString docNo() const;
     int lineCount() const;
+
+    // What follows the window once it has closed: the transfer sale when the
+    // clerk left it by "调货销售". The opener takes it (the window forgets it).
+    enum class Next { Nothing, TransferSale };
+    Next takeNext();
     // The customer picked from the list (the default customer at first).
     QString customerCode() const { return pickedCustomerCode_; }
     // The customer text matches the customer last picked from the list.
@@ -177,6 +182,7 @@ protected:
     void FormClose() override;
 
 private:
+    Next next_ = Next::Nothing;
     QWidget* buildTab1();
     QWidget* buildTab2();
     // Shows the refusal of a change of a waiting sale and reloads the list.

@@ -44,7 +44,6 @@
 
 namespace sales {
 
-unsigned char SalesFollowUpFlag = 0;
 QPointer<TF_Thxs> F_Thxs;
 
 namespace {
