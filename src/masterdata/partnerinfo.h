@@ -37,6 +37,7 @@ public:
     void run(PartnerSide side, const QString& partnerCode);
     // The partner the window shows when it is next shown.
     void setPartner(PartnerSide side, const QString& partnerCode);
+    QString partnerCode() const { return partnerCode_; }
 
 protected:
     void FormActivate() override;

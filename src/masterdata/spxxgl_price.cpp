@@ -136,10 +136,15 @@ void TF_Spxxgl_Price_Modi::btnSaveClick()
     closeWithoutAsking();
 }
 
-std::optional<Money> TF_Spxxgl_Price::run(const QString& goodsCode)
+void TF_Spxxgl_Price::setGoods(const QString& goodsCode)
 {
     goodsCode_ = goodsCode;
     choice_.reset();
+}
+
+std::optional<Money> TF_Spxxgl_Price::run(const QString& goodsCode)
+{
+    setGoods(goodsCode);
     exec();
     return std::exchange(choice_, std::nullopt);
 }

@@ -25,6 +25,8 @@ public:
     // Shows the prices of the goods item modally: the price chosen with
     // "确定", none when it was left without one.
     std::optional<Money> run(const QString& goodsCode);
+    // The goods item listed when the window is next shown.
+    void setGoods(const QString& goodsCode);
 
     DataGrid* cxGrid;
     QPushButton* btn_Modi;
