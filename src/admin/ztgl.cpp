@@ -86,6 +86,12 @@ void TF_Ztgl_Add::FormActivate()
     tname->setFocus();
 }
 
+void TF_Ztgl_Add::run(const QString& setCode)
+{
+    code = setCode;
+    exec();
+}
+
 void TF_Ztgl_Add::saveValue()
 {
     const auto r = CreateAccountSet({tname->text(), tnote->text(), chkDefault->isChecked(), chkForbid->isChecked()});
@@ -168,6 +174,12 @@ void TF_Ztgl_BackUp::browse()
 {
     const QString dir = AskFolder(this, QStringLiteral("选择备份目录"), tPath->text());
     if (!dir.isEmpty()) tPath->setText(QDir::toNativeSeparators(dir));
+}
+
+void TF_Ztgl_BackUp::run(const QString& setCode)
+{
+    code = setCode;
+    exec();
 }
 
 void TF_Ztgl_BackUp::btnOKClick()
@@ -291,8 +303,7 @@ void TF_Ztgl::btn_ModiClick()
 {
     const QString code = currentCode();
     if (code.isEmpty()) return;
-    Kept(F_Ztgl_Modi)->code = code;
-    F_Ztgl_Modi->exec();
+    Kept(F_Ztgl_Modi)->run(code);
     RepairDefaultAccountSet();
     reopenList();
 }
@@ -315,8 +326,7 @@ void TF_Ztgl::btnBackUpClick()
 {
     const QString code = currentCode();
     if (code.isEmpty()) return;
-    Kept(F_Ztgl_BackUp)->code = code;
-    F_Ztgl_BackUp->exec();
+    Kept(F_Ztgl_BackUp)->run(code);
 }
 
 void TF_Ztgl::btnRestoreClick()
@@ -328,8 +338,7 @@ void TF_Ztgl::btnRestoreClick()
         ShowInfo(SetInUseRefusal());
         return;
     }
-    Kept(F_Ztgl_Restore)->code = code;
-    F_Ztgl_Restore->exec();
+    Kept(F_Ztgl_Restore)->run(code);
 }
 
 } // namespace admin

@@ -26,13 +26,15 @@ public:
     QPushButton* btnOK;
     QPushButton* btnCancel;
 
-    // The set being changed; empty for a new one.
-    QString code;
+    // Shows the window modally for the set with the code (the change).
+    void run(const QString& setCode);
 
     virtual void saveValue();
 
 protected:
     TF_Ztgl_Add(const QString& instanceName, const QString& caption, QWidget* parent);
+    // The set being changed; empty for a new one.
+    QString code;
     void FormActivate() override;
     // Clears both choices; as a group the radio buttons could not be emptied.
     void clearChoice();
@@ -62,12 +64,14 @@ public:
     QPushButton* btnOK;
     QPushButton* btnExit;
 
-    QString code;
+    // Shows the window modally for the set with the code.
+    void run(const QString& setCode);
 
     virtual void btnOKClick();
 
 protected:
     TF_Ztgl_BackUp(const QString& instanceName, const QString& caption, QWidget* parent);
+    QString code; // the set backed up or restored
     void FormActivate() override;
     virtual void browse();
 };

@@ -529,13 +529,6 @@ QString BooksDamagedRefusal()
     return g_mainFile == g_damagedFile ? g_booksDamaged : QString();
 }
 
-void RunInTransaction(const std::function<void()>& work)
-{
-    Transaction t;
-    work();
-    t.commit();
-}
-
 namespace {
 std::function<void(bool)>& WaitNotice()
 {

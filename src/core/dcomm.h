@@ -4,12 +4,14 @@
 // user or read from stored data is ever written into statement text.
 
 #include "core/money.h"
+#include "core/outcome.h"
 
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <functional>
 #include <stdexcept>
+#include <type_traits>
 
 class Query;
 
@@ -138,9 +140,44 @@ bool CheckpointWhenIdle(int idleMs);
 void SetBooksDamaged(const QString& refusal);
 QString BooksDamagedRefusal();
 
-// Runs `work` in one transaction; commits when it returns, rolls back and
-// rethrows when it throws.
-void RunInTransaction(const std::function<void()>& work);
+namespace dcomm_detail {
+template <class T>
+struct IsOutcome : std::false_type {};
+template <class T>
+struct IsOutcome<Outcome<T>> : std::true_type {};
+} // namespace dcomm_detail
+
+// Runs `work` in one transaction on the connection (the main connection:
+// under the books' write lock; inside another transaction: a savepoint of it)
+// and gives back what `work` gives. Commits when `work` returns — when it
+// gives an Outcome, only if that holds a value, so a refusal leaves nothing
+// written — and rolls back and rethrows when it throws.
+//
+//     const int n = RunInTransaction([&] { ExecSql(…); return ExecSql(…); });
+template <class F>
+decltype(auto) RunInTransactionOn(const char* connection, F&& work)
+{
+    using R = std::invoke_result_t<F&>;
+    Transaction t(connection);
+    if constexpr (std::is_void_v<R>) {
+        work();
+        t.commit();
+    } else {
+        R result = work();
+        if constexpr (dcomm_detail::IsOutcome<R>::value) {
+            if (result) t.commit();
+        } else {
+            t.commit();
+        }
+        return result;
+    }
+}
+
+template <class F>
+decltype(auto) RunInTransaction(F&& work)
+{
+    return RunInTransactionOn(kMainConnection, std::forward<F>(work));
+}
 
 // Told when a transaction starts to wait for another workstation (true) and
 // when the wait ends (false), so that the user interface can show it.

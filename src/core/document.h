@@ -218,8 +218,5 @@ Outcome<R> RunPosting(const DocumentKind& kind, const std::function<Outcome<Docu
 template <class R>
 Outcome<R> RunPosting(const std::function<Outcome<R>()>& body)
 {
-    Transaction t;
-    Outcome<R> result = body();
-    if (result) t.commit();
-    return result;
+    return RunInTransaction(body);
 }

@@ -44,7 +44,7 @@ TF_Bsby_Confirm::TF_Bsby_Confirm(QWidget* parent)
         panels->addWidget(panel);
     }
     btnSave = KeyButton(this, QStringLiteral("btnSave"), QStringLiteral("确定"), Qt::Key_F5, [this] {
-        confirmed = true;
+        confirmed_ = true;
         closeWithoutAsking();
     });
     btnExit = KeyButton(this, QStringLiteral("btnExit"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
@@ -56,11 +56,11 @@ TF_Bsby_Confirm::TF_Bsby_Confirm(QWidget* parent)
 
 void TF_Bsby_Confirm::FormActivate()
 {
-    const int k = request.kind == LossKind::Overflow ? 1 : 0;
+    const int k = request_.kind == LossKind::Overflow ? 1 : 0;
     setWindowTitle(k == 0 ? QStringLiteral("报损确认") : QStringLiteral("报溢确认"));
     panels->setCurrentIndex(k);
-    ckname[k]->setText(request.warehouseName);
-    const Money total = FillLossPreview(request.kind, request.docNo);
+    ckname[k]->setText(request_.warehouseName);
+    const Money total = FillLossPreview(request_.kind, request_.docNo);
     const bool lines = RowExists(QStringLiteral("select 1 from kzm_cfsptmp"));
     zje[k]->setText(lines ? FormatAmount(total) : QString());
     OpenQuery(cxGrid[k]->query(), QStringLiteral("select * from kzm_cfsptmp order by id"));
@@ -72,13 +72,17 @@ void TF_Bsby_Confirm::FormClose()
     for (DataGrid* g : cxGrid) g->query()->close();
 }
 
+bool TF_Bsby_Confirm::run(const LossConfirmRequest& request)
+{
+    request_ = request;
+    confirmed_ = false;
+    exec();
+    return std::exchange(confirmed_, false);
+}
+
 bool ConfirmLossDocument(const LossConfirmRequest& request, QWidget*)
 {
-    TF_Bsby_Confirm* w = Kept(F_Bsby_Confirm);
-    w->request = request;
-    w->confirmed = false;
-    w->exec();
-    return std::exchange(w->confirmed, false);
+    return Kept(F_Bsby_Confirm)->run(request);
 }
 
 } // namespace inventory

@@ -36,12 +36,16 @@ public:
     QPushButton* btnSave;
     QPushButton* btnExit;
 
-    LossConfirmRequest request;
-    bool confirmed = false;
+    // Shows the confirmation modally: true when confirmed with "确定(F5)".
+    bool run(const LossConfirmRequest& request);
 
 protected:
     void FormActivate() override;
     void FormClose() override;
+
+private:
+    LossConfirmRequest request_;
+    bool confirmed_ = false;
 };
 
 extern QPointer<TF_Bsby_Confirm> F_Bsby_Confirm;

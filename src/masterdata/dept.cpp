@@ -81,15 +81,13 @@ void TF_Dept::FormClose()
 
 void TF_Dept::btnAddClick()
 {
-    Kept(F_Dept_Sele)->mode = TF_Dept_Sele::Mode::Add;
-    F_Dept_Sele->exec();
+    Kept(F_Dept_Sele)->run(TF_Dept_Sele::Mode::Add);
 }
 
 void TF_Dept::btnModiClick()
 {
     if (Depts()->isEmpty()) return;
-    Kept(F_Dept_Sele)->mode = TF_Dept_Sele::Mode::Modify;
-    F_Dept_Sele->exec();
+    Kept(F_Dept_Sele)->run(TF_Dept_Sele::Mode::Modify);
 }
 
 void TF_Dept::btnDeleClick()
@@ -123,6 +121,12 @@ TF_Dept_Sele::TF_Dept_Sele(QWidget* parent)
     : NameFieldForm(QStringLiteral("F_Dept_Sele"), QStringLiteral("部门信息"), QStringLiteral("部门名称："), kDeptNameMax,
                     parent)
 {
+}
+
+void TF_Dept_Sele::run(Mode m)
+{
+    mode = m;
+    exec();
 }
 
 void TF_Dept_Sele::FormActivate()

@@ -59,10 +59,14 @@ public:
     void btnSaveClick() override;
 
     enum class Mode { Add, Modify };
-    Mode mode = Mode::Add; // set by the opener
+    // Shows the dialog modally: a new department, or the current row renamed.
+    void run(Mode m);
 
 protected:
     void FormActivate() override;
+
+private:
+    Mode mode = Mode::Add;
 };
 
 extern QPointer<TF_Dept> F_Dept;

@@ -43,8 +43,8 @@ TF_Cgth_Ghs::TF_Cgth_Ghs(QWidget* parent) : TForm(QStringLiteral("F_Cgth_Ghs"), 
 
 void TF_Cgth_Ghs::FormActivate()
 {
-    const bool supplier = side == PartnerSide::Supplier;
-    const PartnerInfo info = LoadPartnerInfo(supplier ? QStringLiteral("ghs") : QStringLiteral("kh"), partnerCode);
+    const bool supplier = side_ == PartnerSide::Supplier;
+    const PartnerInfo info = LoadPartnerInfo(supplier ? QStringLiteral("ghs") : QStringLiteral("kh"), partnerCode_);
     lblName->setText(info.name);
     lblLxr->setText(info.contact);
     lblTele->setText(info.phone);
@@ -60,12 +60,21 @@ void TF_Cgth_Ghs::FormActivate()
     }
 }
 
+void TF_Cgth_Ghs::setPartner(PartnerSide side, const QString& partnerCode)
+{
+    side_ = side;
+    partnerCode_ = partnerCode;
+}
+
+void TF_Cgth_Ghs::run(PartnerSide side, const QString& partnerCode)
+{
+    setPartner(side, partnerCode);
+    exec();
+}
+
 void ShowPartnerInfo(PartnerSide side, const QString& partnerCode, QWidget*)
 {
-    TF_Cgth_Ghs* w = Kept(F_Cgth_Ghs);
-    w->side = side;
-    w->partnerCode = partnerCode;
-    w->exec();
+    Kept(F_Cgth_Ghs)->run(side, partnerCode);
 }
 
 } // namespace masterdata

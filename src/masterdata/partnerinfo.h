@@ -33,14 +33,18 @@ public:
     QLabel* lblQk;
     QPushButton* btnExit;
 
-    // The partner shown (set by the opener).
-    PartnerSide side = PartnerSide::Supplier;
-    QString partnerCode;
+    // Shows the partner modally.
+    void run(PartnerSide side, const QString& partnerCode);
+    // The partner the window shows when it is next shown.
+    void setPartner(PartnerSide side, const QString& partnerCode);
+    QString partnerCode() const { return partnerCode_; }
 
 protected:
     void FormActivate() override;
 
 private:
+    PartnerSide side_ = PartnerSide::Supplier;
+    QString partnerCode_;
     QLabel* totalCaptions_[3] = {};
 };
 

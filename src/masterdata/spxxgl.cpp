@@ -413,27 +413,32 @@ TF_Spxxgl_JmModi::TF_Spxxgl_JmModi(QWidget* parent)
 
 void TF_Spxxgl_JmModi::FormActivate()
 {
-    lName->setText(request.goodsName);
-    tjm->setText(request.shortCode);
+    lName->setText(request_.goodsName);
+    tjm->setText(request_.shortCode);
     tjm->setFocus();
     tjm->selectAll();
 }
 
 void TF_Spxxgl_JmModi::btnSaveClick()
 {
-    SetGoodsShortCode(request.goodsId, tjm->text());
-    saved = tjm->text();
+    SetGoodsShortCode(request_.goodsId, tjm->text());
+    saved_ = tjm->text();
     closeWithoutAsking();
+}
+
+std::optional<QString> TF_Spxxgl_JmModi::run(const ShortCodeRequest& request)
+{
+    request_ = request;
+    saved_.reset();
+    const QPointer<TF_Spxxgl_JmModi> self = this;
+    exec();
+    if (!self) return std::nullopt;
+    return std::exchange(saved_, std::nullopt);
 }
 
 std::optional<QString> EditGoodsShortCode(const ShortCodeRequest& request, QWidget*)
 {
-    const QPointer<TF_Spxxgl_JmModi> w = Kept(F_Spxxgl_JmModi);
-    w->request = request;
-    w->saved.reset();
-    w->exec();
-    if (!w) return std::nullopt;
-    return std::exchange(w->saved, std::nullopt);
+    return Kept(F_Spxxgl_JmModi)->run(request);
 }
 
 } // namespace masterdata

@@ -106,11 +106,16 @@ public:
     QPushButton* btnExit;
     void btnSaveClick();
 
-    ShortCodeRequest request;       // set by the opener
-    std::optional<QString> saved;   // the short code saved; none when left without a save
+    // Shows the window modally: the short code saved, none when it was left
+    // without a save.
+    std::optional<QString> run(const ShortCodeRequest& request);
 
 protected:
     void FormActivate() override;
+
+private:
+    ShortCodeRequest request_;
+    std::optional<QString> saved_;
 };
 
 extern QPointer<TF_Spxxgl> F_Spxxgl;

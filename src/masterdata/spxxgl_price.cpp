@@ -57,7 +57,7 @@ TF_Spxxgl_Price::TF_Spxxgl_Price(QWidget* parent)
 
 void TF_Spxxgl_Price::FormActivate()
 {
-    const QString& code = goodsCode;
+    const QString& code = goodsCode_;
     // A goods item shown for the first time gets its five prices, listed at once.
     EnsureNamedPrices(code);
     OpenQuery(GoodsPriceQuery(), GoodsPriceSql(), {code});
@@ -81,7 +81,7 @@ void TF_Spxxgl_Price::btnOKClick()
 {
     Query* q = GoodsPriceQuery();
     if (q->active() && q->recNo() >= 0)
-        choice = q->money(QStringLiteral("gp_price"));
+        choice_ = q->money(QStringLiteral("gp_price"));
     closeWithoutAsking();
 }
 
@@ -136,13 +136,22 @@ void TF_Spxxgl_Price_Modi::btnSaveClick()
     closeWithoutAsking();
 }
 
+void TF_Spxxgl_Price::setGoods(const QString& goodsCode)
+{
+    goodsCode_ = goodsCode;
+    choice_.reset();
+}
+
+std::optional<Money> TF_Spxxgl_Price::run(const QString& goodsCode)
+{
+    setGoods(goodsCode);
+    exec();
+    return std::exchange(choice_, std::nullopt);
+}
+
 std::optional<Money> PickGoodsPrice(const QString& goodsCode, QWidget*)
 {
-    TF_Spxxgl_Price* w = Kept(F_Spxxgl_Price);
-    w->goodsCode = goodsCode;
-    w->choice.reset();
-    w->exec();
-    return std::exchange(w->choice, std::nullopt);
+    return Kept(F_Spxxgl_Price)->run(goodsCode);
 }
 
 } // namespace masterdata

@@ -22,10 +22,11 @@ class TF_Spxxgl_Price : public TForm {
 public:
     explicit TF_Spxxgl_Price(QWidget* parent = nullptr);
 
-    // The goods item listed.
-    QString goodsCode;
-    // The price chosen with "确定".
-    std::optional<Money> choice;
+    // Shows the prices of the goods item modally: the price chosen with
+    // "确定", none when it was left without one.
+    std::optional<Money> run(const QString& goodsCode);
+    // The goods item listed when the window is next shown.
+    void setGoods(const QString& goodsCode);
 
     DataGrid* cxGrid;
     QPushButton* btn_Modi;
@@ -37,6 +38,10 @@ public:
 protected:
     void FormActivate() override;
     void FormClose() override;
+
+private:
+    QString goodsCode_; // the goods item listed
+    std::optional<Money> choice_;
 };
 
 class TF_Spxxgl_Price_Modi : public TForm {

@@ -72,7 +72,7 @@ void TF_Cgjh_Ghs::FormActivate()
     Query s(QStringLiteral("Card"));
     s.setSql(QStringLiteral("select ghs_name, ghs_lxr, ghs_tele, ghs_address, ghs_note from kzm_ghsxx where ghs_sn=? "
                             "order by id limit 1"),
-             {supplierCode});
+             {supplierCode_});
     s.open();
     const bool found = !s.isEmpty();
     lName->setText(found ? s.str(QStringLiteral("ghs_name")) : QString());
@@ -81,7 +81,7 @@ void TF_Cgjh_Ghs::FormActivate()
     lAddress->setText(found ? s.str(QStringLiteral("ghs_address")) : QString());
     lNote->setText(found ? s.str(QStringLiteral("ghs_note")) : QString());
     // A code that matches no supplier leaves the amounts shown as they were.
-    if (const auto b = SupplierBalance(supplierCode)) {
+    if (const auto b = SupplierBalance(supplierCode_)) {
         lYf->setText(FormatAmountYuan(b->payable));
         lSf->setText(FormatAmountYuan(b->paid));
         lWf->setText(FormatAmountYuan(b->unpaid));
@@ -89,7 +89,7 @@ void TF_Cgjh_Ghs::FormActivate()
     OpenQuery(cxGridBj->query(),
               QStringLiteral("select b.*, g.g_name, g.g_jj, g.g_sj, g.dw_name, g.gg_name, g.color_name from kzm_ghsbj b "
                              "join kzm_goods g on g.g_sn=b.g_sn where b.ghs_sn=? order by b.id"),
-              {supplierCode});
+              {supplierCode_});
 }
 
 void TF_Cgjh_Ghs::FormClose()
@@ -101,17 +101,21 @@ void TF_Cgjh_Ghs::takeQuotation()
 {
     Query* q = cxGridBj->query();
     if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
-    choice = SupplierQuote{q->str(QStringLiteral("g_sn")), q->money(QStringLiteral("gb_bj"))};
+    choice_ = SupplierQuote{q->str(QStringLiteral("g_sn")), q->money(QStringLiteral("gb_bj"))};
     closeWithoutAsking();
+}
+
+std::optional<SupplierQuote> TF_Cgjh_Ghs::run(const QString& supplierCode)
+{
+    supplierCode_ = supplierCode;
+    choice_.reset();
+    exec();
+    return std::exchange(choice_, std::nullopt);
 }
 
 std::optional<SupplierQuote> ShowSupplierCard(const QString& supplierCode, QWidget*)
 {
-    TF_Cgjh_Ghs* w = Kept(F_Cgjh_Ghs);
-    w->supplierCode = supplierCode;
-    w->choice.reset();
-    w->exec();
-    return std::exchange(w->choice, std::nullopt);
+    return Kept(F_Cgjh_Ghs)->run(supplierCode);
 }
 
 } // namespace purchasing

@@ -41,12 +41,17 @@ public:
 
     void takeQuotation();
 
-    QString supplierCode;                // set by the opener
-    std::optional<SupplierQuote> choice; // the quotation taken
+    // Shows the card of the supplier modally: the quotation taken, none when
+    // it was left without one.
+    std::optional<SupplierQuote> run(const QString& supplierCode);
 
 protected:
     void FormActivate() override;
     void FormClose() override;
+
+private:
+    QString supplierCode_;
+    std::optional<SupplierQuote> choice_;
 };
 
 extern QPointer<TF_Cgjh_Ghs> F_Cgjh_Ghs;

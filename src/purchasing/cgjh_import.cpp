@@ -206,25 +206,29 @@ void TF_Cgjh_Import::btnPrevClick()
 
 void TF_Cgjh_Import::btnImportClick()
 {
-    const auto r = AddPurchaseRows(PostingContext::Current(), docNo, rows_);
+    const auto r = AddPurchaseRows(PostingContext::Current(), docNo_, rows_);
     if (!r) {
         ShowInfo(r.refusal());
         return;
     }
-    result = *r;
+    result_ = *r;
     ShowInfo(PurchaseImportSummaryText(*r));
     closeWithoutAsking();
 }
 
-std::optional<PurchaseImportResult> ImportPurchaseLines(const QString& docNo, QWidget* parent)
+std::optional<PurchaseImportResult> TF_Cgjh_Import::run(const QString& docNo)
 {
-    Q_UNUSED(parent);
-    TF_Cgjh_Import* w = Kept(F_Cgjh_Import);
-    w->docNo = docNo;
-    w->result.reset();
-    w->exec();
-    if (!F_Cgjh_Import) return std::nullopt;
-    return std::exchange(F_Cgjh_Import->result, std::nullopt);
+    docNo_ = docNo;
+    result_.reset();
+    const QPointer<TF_Cgjh_Import> self = this;
+    exec();
+    if (!self) return std::nullopt;
+    return std::exchange(result_, std::nullopt);
+}
+
+std::optional<PurchaseImportResult> ImportPurchaseLines(const QString& docNo, QWidget*)
+{
+    return Kept(F_Cgjh_Import)->run(docNo);
 }
 
 } // namespace purchasing

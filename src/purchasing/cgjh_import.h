@@ -33,10 +33,9 @@ public:
     QPushButton* btnPrev;   // 上一步(&P)
     QPushButton* btnImport; // 导入(F5)
 
-    // The receipt the lines go to (set by the opener before exec()).
-    QString docNo;
-    // The last import's counts, when one ran.
-    std::optional<PurchaseImportResult> result;
+    // Shows the import modally for the receipt with the number: the counts
+    // when lines were imported, none when it was left without an import.
+    std::optional<PurchaseImportResult> run(const QString& docNo);
 
     void btnOpenClick();
     void openWorkbook(const QString& path);
@@ -52,6 +51,8 @@ protected:
 
 private:
     void showRows();
+    QString docNo_; // the receipt the lines go to
+    std::optional<PurchaseImportResult> result_;
     QList<PurchaseImportRow> rows_;
     bool read_ = false;
 };

@@ -243,10 +243,10 @@ QHBoxLayout* TF_Spxs::buildFooter(QWidget* tab)
     btnCancel = doc_->makeCloseButton();
     // The transfer sale follows this window once it has closed.
     auto* btnThxs = MakeButton(tab, QStringLiteral("btnThxs"), QStringLiteral("调货销售"), [this] {
-        SalesFollowUpFlag = 1;
+        next_ = Next::TransferSale;
         close();
         // Kept open (the sale on screen was not given up): no transfer sale.
-        if (isVisible()) SalesFollowUpFlag = 0;
+        if (isVisible()) next_ = Next::Nothing;
     });
     return ButtonBar({btnAddOld, btnModi, btnDel, btnPrin, btnInOut, btnThxs, btnOK, btnCancel}, RzPanel_Tm);
 }
@@ -287,6 +287,11 @@ QString TF_Spxs::docNo() const
 int TF_Spxs::lineCount() const
 {
     return doc_->lineCount();
+}
+
+TF_Spxs::Next TF_Spxs::takeNext()
+{
+    return std::exchange(next_, Next::Nothing);
 }
 
 bool TF_Spxs::customerPicked() const

@@ -120,6 +120,11 @@ public:
 
     QString docNo() const;
     int lineCount() const;
+
+    // What follows the window once it has closed: the transfer sale when the
+    // clerk left it by "调货销售". The opener takes it (the window forgets it).
+    enum class Next { Nothing, TransferSale };
+    Next takeNext();
     // The customer picked from the list (the default customer at first).
     QString customerCode() const { return customer_.code; }
     // The customer text matches the customer last picked from the list.
@@ -182,6 +187,7 @@ protected:
     void FormClose() override;
 
 private:
+    Next next_ = Next::Nothing;
     QWidget* buildTab1();
     QHBoxLayout* buildHeader(QWidget* tab);
     void buildLines(QWidget* tab);

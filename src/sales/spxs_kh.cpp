@@ -76,7 +76,7 @@ TF_Spxs_Kh::TF_Spxs_Kh(QWidget* parent) : TForm(QStringLiteral("F_Spxs_Kh"), QSt
 
 void TF_Spxs_Kh::FormActivate()
 {
-    const PartnerInfo info = LoadPartnerInfo(QStringLiteral("kh"), customerCode);
+    const PartnerInfo info = LoadPartnerInfo(QStringLiteral("kh"), customerCode_);
     lblName->setText(info.name);
     lblLxr->setText(info.contact);
     lblTele->setText(info.phone);
@@ -86,7 +86,7 @@ void TF_Spxs_Kh::FormActivate()
     lblYfk->setText(info.balance ? FormatAmountYuan(info.balance->payable) : QString());
     lblSfk->setText(info.balance ? FormatAmountYuan(info.balance->paid) : QString());
     lblQk->setText(info.balance ? FormatAmountYuan(info.balance->unpaid) : QString());
-    const SqlText s = CustomerQuotesSql(customerCode);
+    const SqlText s = CustomerQuotesSql(customerCode_);
     OpenQuery(cxGrid1View->query(), s.sql, s.params);
     ApplyDecimalFormats(cxGrid1View);
 }
@@ -102,17 +102,21 @@ void TF_Spxs_Kh::takeQuote(int gridRow)
     if (!q->active() || q->isEmpty()) return;
     if (gridRow >= 0) q->setRecNo(cxGrid1View->queryRow(gridRow));
     if (q->recNo() < 0) return;
-    chosen = CustomerQuotePick{q->str(QStringLiteral("g_sn")), q->money(QStringLiteral("kb_bj"))};
+    chosen_ = CustomerQuotePick{q->str(QStringLiteral("g_sn")), q->money(QStringLiteral("kb_bj"))};
     closeWithoutAsking();
+}
+
+std::optional<CustomerQuotePick> TF_Spxs_Kh::run(const QString& customerCode)
+{
+    customerCode_ = customerCode;
+    chosen_.reset();
+    exec();
+    return std::exchange(chosen_, std::nullopt);
 }
 
 std::optional<CustomerQuotePick> ShowCustomerCard(const QString& customerCode, QWidget*)
 {
-    TF_Spxs_Kh* w = Kept(F_Spxs_Kh);
-    w->customerCode = customerCode;
-    w->chosen.reset();
-    w->exec();
-    return std::exchange(w->chosen, std::nullopt);
+    return Kept(F_Spxs_Kh)->run(customerCode);
 }
 
 void RegisterCustomerCardOpeners()

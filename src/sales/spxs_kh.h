@@ -49,9 +49,9 @@ public:
     DataGrid* cxGrid1View; // "报价信息" (Q_Khbj)
     QPushButton* btnExit;
 
-    // Set by ShowCustomerCard before the card shows; `chosen` on leaving by a quotation.
-    QString customerCode;
-    std::optional<CustomerQuotePick> chosen;
+    // Shows the card of the customer modally: the quotation taken, none
+    // when it was left with "退出".
+    std::optional<CustomerQuotePick> run(const QString& customerCode);
 
     // Takes the quotation on the grid's row (a double click), when there is one.
     void takeQuote(int gridRow);
@@ -59,6 +59,10 @@ public:
 protected:
     void FormActivate() override;
     void FormClose() override;
+
+private:
+    QString customerCode_;
+    std::optional<CustomerQuotePick> chosen_;
 };
 
 extern QPointer<TF_Spxs_Kh> F_Spxs_Kh;

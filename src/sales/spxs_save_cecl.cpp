@@ -75,12 +75,12 @@ TF_Spxs_Save_Cecl::TF_Spxs_Save_Cecl(QWidget* parent)
 
 void TF_Spxs_Save_Cecl::FormActivate()
 {
-    result.reset();
-    rYfk->setText(request.prepaymentCaption.isEmpty() ? kPrepayment : request.prepaymentCaption);
-    rYh->setText(request.discountCaption.isEmpty() ? kDiscount : request.discountCaption);
-    rQk->setText(request.debtCaption.isEmpty() ? kDebt : request.debtCaption);
-    lDate->setVisible(request.showReminder);
-    tdate->setVisible(request.showReminder);
+    result_.reset();
+    rYfk->setText(request_.prepaymentCaption.isEmpty() ? kPrepayment : request_.prepaymentCaption);
+    rYh->setText(request_.discountCaption.isEmpty() ? kDiscount : request_.discountCaption);
+    rQk->setText(request_.debtCaption.isEmpty() ? kDebt : request_.debtCaption);
+    lDate->setVisible(request_.showReminder);
+    tdate->setVisible(request_.showReminder);
     tdate->setDate(QDate::currentDate());
     tdate->setEnabled(rQk->isChecked());
 }
@@ -92,17 +92,22 @@ void TF_Spxs_Save_Cecl::btnOKClick()
                : rYh->isChecked() ? DifferenceChoice::Discount
                                   : DifferenceChoice::Debt;
     r.reminder = tdate->date();
-    result = r;
+    result_ = r;
     closeWithoutAsking();
+}
+
+std::optional<DifferenceResult> TF_Spxs_Save_Cecl::run(const DifferenceRequest& request)
+{
+    request_ = request;
+    const QPointer<TF_Spxs_Save_Cecl> self = this;
+    exec();
+    if (!self) return std::nullopt;
+    return std::exchange(result_, std::nullopt);
 }
 
 std::optional<DifferenceResult> AskDifferenceChoice(const DifferenceRequest& request)
 {
-    const QPointer<TF_Spxs_Save_Cecl> w = Kept(F_Spxs_Save_Cecl);
-    w->request = request;
-    w->exec();
-    if (!w) return std::nullopt;
-    return std::exchange(w->result, std::nullopt);
+    return Kept(F_Spxs_Save_Cecl)->run(request);
 }
 
 } // namespace sales

@@ -56,11 +56,16 @@ public:
     QPushButton* btnCancel;
     void btnOKClick();
 
-    DifferenceRequest request;             // set by the opener
-    std::optional<DifferenceResult> result; // set by "确定"
+    // Shows the dialog modally: the choice confirmed by "确定", none when
+    // cancelled.
+    std::optional<DifferenceResult> run(const DifferenceRequest& request);
 
 protected:
     void FormActivate() override;
+
+private:
+    DifferenceRequest request_;
+    std::optional<DifferenceResult> result_;
 };
 
 extern QPointer<TF_Spxs_Save_Cecl> F_Spxs_Save_Cecl;

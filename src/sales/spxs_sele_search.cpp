@@ -31,21 +31,25 @@ TF_Spxs_Sele_Search::TF_Spxs_Sele_Search(QWidget* parent)
 
 void TF_Spxs_Sele_Search::btnOKClick()
 {
-    found = FindRecentSaleLine(goodsCode, tdjh->text());
-    if (!found) {
+    found_ = FindRecentSaleLine(goodsCode_, tdjh->text());
+    if (!found_) {
         ShowInfo(QStringLiteral("列表中没有该数据,请重新输入！"));
         return;
     }
     closeWithoutAsking();
 }
 
+std::optional<RecentSaleLine> TF_Spxs_Sele_Search::run(const QString& goodsCode)
+{
+    goodsCode_ = goodsCode;
+    found_.reset();
+    exec();
+    return std::exchange(found_, std::nullopt);
+}
+
 std::optional<RecentSaleLine> SearchRecentSaleLine(const QString& goodsCode, QWidget*)
 {
-    TF_Spxs_Sele_Search* w = Kept(F_Spxs_Sele_Search);
-    w->goodsCode = goodsCode;
-    w->found.reset();
-    w->exec();
-    return std::exchange(w->found, std::nullopt);
+    return Kept(F_Spxs_Sele_Search)->run(goodsCode);
 }
 
 } // namespace sales

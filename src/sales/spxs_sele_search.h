@@ -25,11 +25,15 @@ public:
     QPushButton* btnOK;
     QPushButton* btnCancel;
 
-    // Set by SearchRecentSaleLine; `found` when "确定" found the number.
-    QString goodsCode;
-    std::optional<RecentSaleLine> found;
+    // Shows the search for the goods item modally: the line found by "确定",
+    // none when it was left with "退出".
+    std::optional<RecentSaleLine> run(const QString& goodsCode);
 
     void btnOKClick();
+
+private:
+    QString goodsCode_;
+    std::optional<RecentSaleLine> found_;
 };
 
 extern QPointer<TF_Spxs_Sele_Search> F_Spxs_Sele_Search;

@@ -46,7 +46,6 @@
 
 namespace sales {
 
-unsigned char SalesFollowUpFlag = 0;
 QPointer<TF_Thxs> F_Thxs;
 
 namespace {

@@ -40,10 +40,6 @@ namespace sales {
 
 enum class TransferPrintout;
 
-// Set by the sales window's "调货销售": when the sales window has closed, the
-// main window opens the transfer sale window and clears the flag.
-extern unsigned char SalesFollowUpFlag;
-
 // The texts of the difference dialog for D = receivable − received: the
 // discount (or deposit) option, the debt (or gain) option, and whether the due
 // date is shown.

@@ -451,15 +451,10 @@ void TF_MainForm::runFunction(const QString& handler)
         ShowInfo(QStringLiteral("此功能尚未完成"));
         return;
     }
-    if (!f->followUp) {
-        showFunctionWindow(f->window());
-        return;
-    }
+    const QPointer<QDialog> w = f->window();
+    showFunctionWindow(w);
     // The sales window may ask for the transfer sale to follow it.
-    SalesFollowUpFlag = 0;
-    showFunctionWindow(f->window());
-    if (SalesFollowUpFlag) showFunctionWindow(f->followUp());
-    SalesFollowUpFlag = 0;
+    if (f->followUp && w) showFunctionWindow(f->followUp(w));
 }
 
 void TF_MainForm::showFunctionWindow(QDialog* w)

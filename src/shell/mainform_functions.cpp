@@ -33,6 +33,18 @@
 
 using namespace sales;
 
+namespace {
+
+// The transfer sale follows the sales window when the clerk left it by
+// "调货销售".
+QDialog* TransferSaleAfterSales(QDialog* closed)
+{
+    auto* s = qobject_cast<TF_Spxs*>(closed);
+    return s && s->takeNext() == TF_Spxs::Next::TransferSale ? Kept(F_Thxs) : nullptr;
+}
+
+} // namespace
+
 QList<FunctionEntry>& FunctionTable()
 {
     using namespace RightGroup;
@@ -44,7 +56,7 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu1_Btn4Click", Purchase, 4, "采购单据查询！", Window(F_Cgth_Zdth)},
         {"btn_Menu1_Btn5Click", Purchase, 5, "当前库存查询！", Window(F_Kccx)},
         // Sales. The sales window may ask for the transfer sale to follow it.
-        {"btn_Menu2_Btn1Click", Sales, 1, "商品销售！", Window(F_Spxs), Window(F_Thxs)},
+        {"btn_Menu2_Btn1Click", Sales, 1, "商品销售！", Window(F_Spxs), TransferSaleAfterSales},
         {"btn_Menu2_Btn4Click", Sales, 2, "顾客退货！", Window(F_Xsth)},
         {"btn_Menu2_Btn5Click", Sales, 3, "往来账务！", {}},
         {"btn_Menu2_Btn6Click", Sales, 4, "销售单据查询！", Window(F_Xsdjcx)},

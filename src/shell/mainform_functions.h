@@ -16,6 +16,9 @@ class QDialog;
 
 // Gives the kept instance of a function window, creating it the first time.
 using WindowFactory = std::function<QDialog*()>;
+// Given the function window that has just closed, the window to show after
+// it (nullptr: none).
+using FollowUpFactory = std::function<QDialog*(QDialog* closed)>;
 
 // The kept instance of a window of the main window (created by Kept the
 // first time, under the main window).
@@ -31,7 +34,7 @@ struct FunctionEntry {
     int position;          // 1-based position in the group's rights text
     const char* denial;    // the name the refusal shows after "您没有权限进行"
     WindowFactory window;  // empty while the window is not built yet
-    WindowFactory followUp = {};         // shown after the window when SalesFollowUpFlag is set
+    FollowUpFactory followUp = {};       // asked, once the window has closed, for the one to show after it
     std::function<void()> action = {};   // a function that is no window (change operator, exit)
 };
 
@@ -41,8 +44,6 @@ FunctionEntry* FindFunction(const QString& handler);
 // Replaces the window of a handler; returns the one it had.
 WindowFactory SetFunctionWindow(const QString& handler, WindowFactory window);
 
-// The sales window sets SalesFollowUpFlag (sales/thxs.h) to have the
-// transfer-sale window follow it.
 
 enum class ButtonKind {
     Tile,     // a large button of a panel

@@ -1,16 +1,12 @@
 #include "shell/subsystems.h"
 
 #include "finance/engine/documentkinds.h"
-#include "inventory/cfkb.h"
 #include "inventory/engine/documentkinds.h"
-#include "inventory/kccx_jth.h"
+#include "inventory/inventoryopeners.h"
 #include "production/engine/documentkinds.h"
 #include "purchasing/engine/documentkinds.h"
 #include "sales/engine/documentkinds.h"
-#include "sales/spxs_add.h"
-#include "sales/spxs_kh.h"
-#include "sales/xsdjcx.h"
-#include "sales/xsth.h"
+#include "sales/salesopeners.h"
 
 void RegisterSubsystems()
 {
@@ -20,10 +16,6 @@ void RegisterSubsystems()
     finance::RegisterDocumentKinds();
     production::RegisterDocumentKinds();
 
-    sales::RegisterSaleLineOpeners();
-    sales::RegisterCustomerCardOpeners();
-    sales::RegisterCustomerReturnOpeners();
-    sales::RegisterSalesQueryOpeners();
-    inventory::RegisterSplitBundleOpener();
-    inventory::RegisterReferenceOpeners();
+    inventory::RegisterInventoryOpeners();
+    sales::RegisterSalesOpeners();
 }

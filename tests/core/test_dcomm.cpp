@@ -227,6 +227,38 @@ private slots:
         QCOMPARE(QueryScalar("select count(*) from kzm_t"), QString("1"));
     }
 
+    // A unit gives back what its work gives. A rule's refusal leaves nothing
+    // of the unit written (inside another unit: only its own savepoint); the
+    // rule's value and a plain value are kept.
+    void transactionGivesWhatItsWorkGives()
+    {
+        TestDatabase db;
+        makeTable();
+        const Outcome<int> refused = RunInTransaction([]() -> Outcome<int> {
+            ExecSql("insert into kzm_t (t_name) values ('refused')");
+            return Outcome<int>::Refused("不能保存");
+        });
+        QCOMPARE(refused.refusal(), QString("不能保存"));
+        const Outcome<> outer = RunInTransaction([]() -> Outcome<> {
+            ExecSql("insert into kzm_t (t_name) values ('outer')");
+            const Outcome<> inner = RunInTransaction([]() -> Outcome<> {
+                ExecSql("insert into kzm_t (t_name) values ('inner')");
+                return Outcome<>::Refused("内层拒绝");
+            });
+            return inner ? Outcome<>::Refused("内层不该通过") : Outcome<>::Ok();
+        });
+        QVERIFY2(outer.ok(), qPrintable(outer.refusal()));
+        const Outcome<int> kept = RunInTransaction([]() -> Outcome<int> {
+            ExecSql("insert into kzm_t (t_name) values ('kept')");
+            return 7;
+        });
+        QCOMPARE(*kept, 7);
+        const int n = RunInTransaction([] { return ExecSql("insert into kzm_t (t_name) values ('plain')"); });
+        QCOMPARE(n, 1);
+        QCOMPARE(QueryScalar("select count(*) from kzm_t where t_name not in ('outer', 'kept', 'plain')"), QString("0"));
+        QCOMPARE(QueryScalar("select count(*) from kzm_t"), QString("3"));
+    }
+
     void newDatabaseFile()
     {
         if (engine::IsServer()) QSKIP("files of the embedded engine");

@@ -430,7 +430,7 @@ private slots:
         Books db;
         MessageRecorder msgs;
         auto* prices = Kept(F_Spxxgl_Price);
-        prices->goodsCode = "G2";
+        prices->setGoods("G2");
         prices->show();
         prices->cxGrid->setCurrentRow(2);
         Query* q = GoodsPriceQuery();

@@ -516,8 +516,7 @@ private slots:
                 {ghs, ghs, ghs, ghs});
         RecomputeLedgerFrom(ghs, "ghs", "2024-01-01");
 
-        Kept(F_Cgth_Ghs)->side = PartnerSide::Supplier;
-        F_Cgth_Ghs->partnerCode = ghs;
+        Kept(F_Cgth_Ghs)->setPartner(PartnerSide::Supplier, ghs);
         F_Cgth_Ghs->show();
         QCOMPARE(F_Cgth_Ghs->lblName->text(), QStringLiteral("宏达"));
         QCOMPARE(F_Cgth_Ghs->lblLxr->text(), QStringLiteral("王五"));
@@ -531,14 +530,13 @@ private slots:
         const QString kh = AddPartner(PartnerSide::Customer, Named("客户乙")).value();
         ExecSql("insert into kzm_lsxsd (gl_djh, kh_sn, ls_yfje, ls_sfje) values ('XS1', ?, 80, 30)", {kh});
         ExecSql("update kzm_khxx set kh_lwje=50 where kh_sn=?", {kh});
-        F_Cgth_Ghs->side = PartnerSide::Customer;
-        F_Cgth_Ghs->partnerCode = kh;
+        F_Cgth_Ghs->setPartner(PartnerSide::Customer, kh);
         F_Cgth_Ghs->show();
         QCOMPARE(F_Cgth_Ghs->lblName->text(), QStringLiteral("客户乙"));
         QCOMPARE(F_Cgth_Ghs->lblYfk->text(), QStringLiteral("80.00 元"));
         QCOMPARE(F_Cgth_Ghs->lblQk->text(), QStringLiteral("50.00 元"));
         F_Cgth_Ghs->close();
-        F_Cgth_Ghs->partnerCode = QStringLiteral("999999");
+        F_Cgth_Ghs->setPartner(PartnerSide::Customer, QStringLiteral("999999"));
         F_Cgth_Ghs->show();
         QCOMPARE(F_Cgth_Ghs->lblName->text(), QString());
         QCOMPARE(F_Cgth_Ghs->lblYfk->text(), QStringLiteral("80.00 元"));

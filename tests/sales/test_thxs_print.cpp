@@ -406,7 +406,7 @@ private slots:
         f.w->tkh->setText("  " + kCustomerName + " ");
         QString card;
         AnswerNextDialog<TF_Cgth_Ghs>([&](TF_Cgth_Ghs* d) {
-            card = d->partnerCode;
+            card = d->partnerCode();
             d->close();
         });
         Item(f.w->PopupDetail, "客户详细信息(&V)")->trigger();

@@ -56,28 +56,27 @@ struct Fixture {
 class TestThxsWindow : public QObject {
     Q_OBJECT
 private slots:
-    // "调货销售" on the sales window sets the follow-up flag and closes it; when
-    // the close is cancelled (unsaved lines, Cancel) the flag is cleared.
+    // "调货销售" on the sales window asks for the transfer sale to follow and
+    // closes it; when the close is cancelled (unsaved lines, Cancel) nothing
+    // follows.
     void wayInFromTheSalesWindow()
     {
         Fixture f;
         TF_Spxs* s = Kept(F_Spxs);
         s->show();
-        SalesFollowUpFlag = 0;
         auto* button = s->findChild<QPushButton*>("btnThxs");
         QVERIFY(button);
         button->click();
-        QCOMPARE(SalesFollowUpFlag, (unsigned char)1);
+        QCOMPARE(s->takeNext(), TF_Spxs::Next::TransferSale);
         QVERIFY(!s->isVisible());
 
-        SalesFollowUpFlag = 0;
         s->show();
         s->tSptm->setText("6901");
         s->tSptmEnter();
         QCOMPARE(s->lineCount(), 1);
         f.messages.answer(MsgAnswer::Cancel);
         button->click();
-        QCOMPARE(SalesFollowUpFlag, (unsigned char)0);
+        QCOMPARE(s->takeNext(), TF_Spxs::Next::Nothing);
         QVERIFY(s->isVisible());
         f.messages.answer(MsgAnswer::No);
         s->close();

@@ -227,34 +227,51 @@ private slots:
     }
 
     // The sales button shows the transfer sale after the sales window only
-    // when that window set the follow-up flag.
+    // when the clerk left that window by "调货销售"; the window's choice is
+    // used once, so a later plain close shows no transfer sale.
     void salesFollowUp()
     {
         TestDatabase db;
+        MessageRecorder msgs;
         CurrentOperatorRole = "100001";
         TF_MainForm main;
-        FunctionEntry* sales = FindFunction("btn_Menu2_Btn1Click");
-        QVERIFY(sales);
-        const FunctionEntry before = *sales;
-        int salesShown = 0, transferShown = 0, flagSeen = -1;
-        bool setFlag = false;
-        sales->window = [&]() -> QDialog* {
-            ++salesShown;
-            flagSeen = SalesFollowUpFlag;
-            SalesFollowUpFlag = setFlag ? 1 : 0;
-            return nullptr;
+        int salesShown = 0, transferShown = 0;
+        const auto answerSales = [&](bool toTransfer) {
+            AnswerNextDialog("F_Spxs", [&salesShown, toTransfer](QDialog* d) {
+                ++salesShown;
+                if (toTransfer)
+                    d->findChild<QPushButton*>("btnThxs")->click();
+                else
+                    d->close();
+            });
         };
-        sales->followUp = [&]() -> QDialog* { ++transferShown; return nullptr; };
-        SalesFollowUpFlag = 1;
+        // Closes the transfer sale should it show.
+        AnswerNextDialog("F_Thxs", [&transferShown](QDialog* d) {
+            ++transferShown;
+            d->close();
+        });
+
+        answerSales(false);
         main.functionButton("btn_Menu2_Btn1")->click();
-        QCOMPARE(flagSeen, 0); // cleared before the sales window
         QCOMPARE(salesShown, 1);
         QCOMPARE(transferShown, 0);
-        setFlag = true;
+
+        answerSales(true);
         main.functionButton("btn_Menu2_Btn1")->click();
+        QCOMPARE(salesShown, 2);
         QCOMPARE(transferShown, 1);
-        QCOMPARE(SalesFollowUpFlag, (unsigned char)0);
-        *sales = before;
+        QCOMPARE(PendingDialogAnswers(), 0);
+
+        AnswerNextDialog("F_Thxs", [&transferShown](QDialog* d) {
+            ++transferShown;
+            d->close();
+        });
+        answerSales(false);
+        main.functionButton("btn_Menu2_Btn1")->click();
+        QCOMPARE(salesShown, 3);
+        QCOMPARE(transferShown, 1);
+        DropDialogAnswers();
+        QCOMPARE(msgs.texts(), QStringList());
     }
 
     // Functions without a right: the skin window opens for any role.

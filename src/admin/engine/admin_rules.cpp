@@ -52,12 +52,12 @@ Outcome<QString> AddOperator(const OperatorInput& in)
     const QString name = SanitizeName(in.name.trimmed());
     if (const auto ok = CheckOperatorInput(in, name, -1); !ok) return Outcome<QString>::Refused(ok.refusal());
     const QString hash = HashPassword(NormalisePassword(in.password));
-    Transaction t;
-    const QString code = NextMasterCode(QStringLiteral("kzm_admin"), QStringLiteral("a_sn"));
-    ExecSql(QStringLiteral("insert into kzm_admin (a_sn, a_name, r_sn, a_pwd, a_zreoje) values (?, ?, ?, ?, ?)"),
-            {code, name, in.role, hash, in.roundOff.rounded(2)});
-    t.commit();
-    return code;
+    return RunInTransaction([&]() -> Outcome<QString> {
+        const QString code = NextMasterCode(QStringLiteral("kzm_admin"), QStringLiteral("a_sn"));
+        ExecSql(QStringLiteral("insert into kzm_admin (a_sn, a_name, r_sn, a_pwd, a_zreoje) values (?, ?, ?, ?, ?)"),
+                {code, name, in.role, hash, in.roundOff.rounded(2)});
+        return code;
+    });
 }
 
 Outcome<> CheckOperatorModify(const QString& name)
@@ -123,12 +123,12 @@ Outcome<QString> PasteOperator(const CopiedOperator& copy)
 {
     if (copy.role == QLatin1String(AdministratorRole) && !IsAdministrator())
         return Outcome<QString>::Refused(AdministratorRoleRefusal());
-    Transaction t;
-    const QString code = NextMasterCode(QStringLiteral("kzm_admin"), QStringLiteral("a_sn"));
-    ExecSql(QStringLiteral("insert into kzm_admin (a_sn, a_name, r_sn, a_pwd, a_zreoje) values (?, ?, ?, ?, ?)"),
-            {code, (copy.name + code).left(32), copy.role, copy.storedPassword, copy.roundOff});
-    t.commit();
-    return code;
+    return RunInTransaction([&]() -> Outcome<QString> {
+        const QString code = NextMasterCode(QStringLiteral("kzm_admin"), QStringLiteral("a_sn"));
+        ExecSql(QStringLiteral("insert into kzm_admin (a_sn, a_name, r_sn, a_pwd, a_zreoje) values (?, ?, ?, ?, ?)"),
+                {code, (copy.name + code).left(32), copy.role, copy.storedPassword, copy.roundOff});
+        return code;
+    });
 }
 
 // ---- Roles ----
@@ -228,13 +228,13 @@ Outcome<QString> AddRole(const QString& name, const RightTicks& ticks)
     const auto clean = CheckRoleName(name);
     if (!clean) return clean;
     const QStringList r = RightsTexts(ticks);
-    Transaction t;
-    const QString code = NextMasterCode(QStringLiteral("kzm_role"), QStringLiteral("r_sn"));
-    ExecSql(QStringLiteral("insert into kzm_role (r_sn, r_name, cggl, xsgl, scjg, kcgl, wlzk, tjgl, rcgl, qtcz) "
-                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {code, *clean, r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]});
-    t.commit();
-    return code;
+    return RunInTransaction([&]() -> Outcome<QString> {
+        const QString code = NextMasterCode(QStringLiteral("kzm_role"), QStringLiteral("r_sn"));
+        ExecSql(QStringLiteral("insert into kzm_role (r_sn, r_name, cggl, xsgl, scjg, kcgl, wlzk, tjgl, rcgl, qtcz) "
+                               "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {code, *clean, r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7]});
+        return code;
+    });
 }
 
 Outcome<> CheckRoleModify(const QString& code)
@@ -334,23 +334,23 @@ Outcome<> SaveSystemSettings(const CompanyData& company, const SystemParameters&
 {
     if (company.name.trimmed().isEmpty() || company.shortName.trimmed().isEmpty())
         return Outcome<>::Refused(QStringLiteral("公司信息必须填写！"));
-    Transaction t;
-    ExecSql(QStringLiteral("update kzm_company set c_name=?, c_jc=?, c_tele=?, c_address=?"),
-            {SanitizeName(company.name.trimmed()), SanitizeName(company.shortName.trimmed()),
-             SanitizeName(company.phone.trimmed()), SanitizeName(company.address.trimmed())});
-    // The parameter row is changed in place: the columns this window does not
-    // show keep their values.
-    if (!RowExists(QStringLiteral("select 1 from kzm_xtcs")))
-        CreateTable(QStringLiteral("kzm_xtcs"));
-    ExecSql(QStringLiteral("update kzm_xtcs set cs_cgdj=?, cs_xgdj=?, cs_kc=?, cs_ysdh=?, cs_spbh=?, cs_ct=?, cs_xt=?, "
-                           "cs_tjcyjf=?, cs_posdj=?, cs_xjyh=?, cs_poshooktoday=?, cs_barcode=?, cs_zerocost=?, "
-                           "cs_barunique=?, cs_posfkws=?, cs_xsws=?, cs_cbjs=?"),
-            {qBound(0, p.purchasePrice, 2), p.editSalesPrice, p.saleWithoutStock, p.originalDocNo, p.autoGoodsCode,
-             p.returnSupplierGoodsOnly, p.returnSoldGoodsOnly, p.specialPricePoints, p.posEditPrice, p.cashBank,
-             p.posHeldTodayOnly, false, false, false, Digit(p.posDecimals), Digit(p.amountDecimals),
-             Digit(p.quantityDecimals)});
-    t.commit();
-    return Outcome<>::Ok();
+    return RunInTransaction([&]() -> Outcome<> {
+        ExecSql(QStringLiteral("update kzm_company set c_name=?, c_jc=?, c_tele=?, c_address=?"),
+                {SanitizeName(company.name.trimmed()), SanitizeName(company.shortName.trimmed()),
+                 SanitizeName(company.phone.trimmed()), SanitizeName(company.address.trimmed())});
+        // The parameter row is changed in place: the columns this window does not
+        // show keep their values.
+        if (!RowExists(QStringLiteral("select 1 from kzm_xtcs")))
+            CreateTable(QStringLiteral("kzm_xtcs"));
+        ExecSql(QStringLiteral("update kzm_xtcs set cs_cgdj=?, cs_xgdj=?, cs_kc=?, cs_ysdh=?, cs_spbh=?, cs_ct=?, cs_xt=?, "
+                               "cs_tjcyjf=?, cs_posdj=?, cs_xjyh=?, cs_poshooktoday=?, cs_barcode=?, cs_zerocost=?, "
+                               "cs_barunique=?, cs_posfkws=?, cs_xsws=?, cs_cbjs=?"),
+                {qBound(0, p.purchasePrice, 2), p.editSalesPrice, p.saleWithoutStock, p.originalDocNo, p.autoGoodsCode,
+                 p.returnSupplierGoodsOnly, p.returnSoldGoodsOnly, p.specialPricePoints, p.posEditPrice, p.cashBank,
+                 p.posHeldTodayOnly, false, false, false, Digit(p.posDecimals), Digit(p.amountDecimals),
+                 Digit(p.quantityDecimals)});
+        return Outcome<>::Ok();
+    });
 }
 
 } // namespace admin

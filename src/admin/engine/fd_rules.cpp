@@ -61,14 +61,14 @@ Outcome<> SaveBranch(const QString& code, const QString& name)
     if (n.isEmpty()) return Outcome<>::Refused(QStringLiteral("分店名称不能为空，请重新输入！"));
     if (c.size() > kBranchCodeMax) return Outcome<>::Refused(QStringLiteral("分店编号不能超过%1个字符！").arg(kBranchCodeMax));
     if (n.size() > kBranchNameMax) return Outcome<>::Refused(QStringLiteral("分店名称不能超过%1个字符！").arg(kBranchNameMax));
-    Transaction t;
-    const auto first = LoadBranch();
-    if (first && !first->code.isEmpty())
-        ExecSql(QStringLiteral("update kzm_fd set fd_sn=?, fd_name=?"), {c, n});
-    else
-        ExecSql(QStringLiteral("insert into kzm_fd (fd_sn, fd_name, fd_dcrq) values (?, ?, ?)"), {c, n, QString()});
-    t.commit();
-    return Outcome<>::Ok();
+    return RunInTransaction([&]() -> Outcome<> {
+        const auto first = LoadBranch();
+        if (first && !first->code.isEmpty())
+            ExecSql(QStringLiteral("update kzm_fd set fd_sn=?, fd_name=?"), {c, n});
+        else
+            ExecSql(QStringLiteral("insert into kzm_fd (fd_sn, fd_name, fd_dcrq) values (?, ?, ?)"), {c, n, QString()});
+        return Outcome<>::Ok();
+    });
 }
 
 QString BranchExportFile(const QString& folder, const QDateTime& at)

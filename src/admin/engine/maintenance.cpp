@@ -115,12 +115,12 @@ Outcome<> SaveBackupSettings(const BackupSettings& s)
     if (path.isEmpty()) return Outcome<>::Refused(QStringLiteral("备份路径必须填写！"));
     if (path.size() > kBackupPathMax)
         return Outcome<>::Refused(QStringLiteral("备份路径不能超过%1个字符！").arg(kBackupPathMax));
-    Transaction t;
-    ExecSql(QStringLiteral("delete from kzm_backup"));
-    ExecSql(QStringLiteral("insert into kzm_backup (back_auto, back_sj, back_path, back_exit) values (?, ?, ?, ?)"),
-            {s.autoBackup, qBound(1, s.hours, 24), path, s.onExit});
-    t.commit();
-    return Outcome<>::Ok();
+    return RunInTransaction([&]() -> Outcome<> {
+        ExecSql(QStringLiteral("delete from kzm_backup"));
+        ExecSql(QStringLiteral("insert into kzm_backup (back_auto, back_sj, back_path, back_exit) values (?, ?, ?, ?)"),
+                {s.autoBackup, qBound(1, s.hours, 24), path, s.onExit});
+        return Outcome<>::Ok();
+    });
 }
 
 QString FileNameOfSet(const QString& accountSetName)
@@ -521,47 +521,47 @@ Outcome<> CloseYear(const QString& year, const Progress& progress)
     const int steps = 2 + YearEndTables().size() + 1;
     int done = 0;
     Step(progress, done, steps);
-    Transaction t;
-    // The summary of everything up to and including the year.
-    auto n = [&](const QString& sql) { return QueryScalar(sql, {y}); };
-    const QString J = QStringLiteral("kzm_jhd"), T = QStringLiteral("kzm_thd"), L = QStringLiteral("kzm_lsxsd"),
-                  X = QStringLiteral("kzm_xsthd"), D = QStringLiteral("kzm_kcdbd"), B = QStringLiteral("kzm_bsd"),
-                  O = QStringLiteral("kzm_byd"), G = QStringLiteral("gl_djh");
-    const QString jr = QStringLiteral("j_jhrq"), tr = QStringLiteral("th_thrq"), lr = QStringLiteral("ls_xsrq"),
-                  xr = QStringLiteral("th_xsrq"), dr = QStringLiteral("db_dbrq"), br = QStringLiteral("bs_bsrq"),
-                  orr = QStringLiteral("by_byrq");
-    const SqlParams figures = {
-        n(Count(J, jr)),
-        n(HeaderSum(QStringLiteral("j_yfje"), J, jr)),
-        n(LineSum(QStringLiteral("jh_sl"), QStringLiteral("kzm_jhsp"), J, QStringLiteral("j_sn"), jr)),
-        n(Count(T, tr)),
-        n(HeaderSum(QStringLiteral("-1*th_yfje"), T, tr)),
-        n(LineSum(QStringLiteral("th_sl"), QStringLiteral("kzm_thsp"), T, G, tr)),
-        n(Count(L, lr)),
-        n(HeaderSum(QStringLiteral("ls_yfje"), L, lr)),
-        n(LineSum(QStringLiteral("ls_sl"), QStringLiteral("kzm_lsxssp"), L, G, lr)),
-        n(Count(X, xr)),
-        n(HeaderSum(QStringLiteral("-1*th_yfje"), X, xr)),
-        n(LineSum(QStringLiteral("th_sl"), QStringLiteral("kzm_xsthsp"), X, G, xr)),
-        n(Count(D, dr)),
-        n(LineSum(QStringLiteral("db_sl"), QStringLiteral("kzm_dbsp"), D, G, dr)),
-        n(Count(B, br)),
-        n(LineSum(QStringLiteral("bs_sl"), QStringLiteral("kzm_bssp"), B, G, br)),
-        n(LineSum(QStringLiteral("bs_zje"), QStringLiteral("kzm_bssp"), B, G, br)),
-        n(Count(O, orr)),
-        n(LineSum(QStringLiteral("by_sl"), QStringLiteral("kzm_bysp"), O, G, orr)),
-        n(LineSum(QStringLiteral("by_zje"), QStringLiteral("kzm_bysp"), O, G, orr)),
-    };
-    Step(progress, ++done, steps);
-    ExecSql(QStringLiteral("insert into kzm_nj (nj_year, nj_jsrq, nj_cgds, nj_cgje, nj_cgsl, nj_cgthds, nj_cgthje, "
-                           "nj_cgthsl, nj_xsds, nj_xsje, nj_xssl, nj_xsthds, nj_xsthje, nj_xsthsl, nj_dbds, nj_dbsl, "
-                           "nj_bsds, nj_bssl, nj_bsje, nj_byds, nj_bysl, nj_byje) "
-                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            SqlParams{y, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))} + figures);
-    Step(progress, ++done, steps);
-    DeleteDated(YearEndTables(), QStringLiteral("substr(%1,1,4)<=?"), {y}, progress, done, steps);
-    CarryForwardLedger();
-    t.commit();
+    RunInTransaction([&] {
+        // The summary of everything up to and including the year.
+        auto n = [&](const QString& sql) { return QueryScalar(sql, {y}); };
+        const QString J = QStringLiteral("kzm_jhd"), T = QStringLiteral("kzm_thd"), L = QStringLiteral("kzm_lsxsd"),
+                      X = QStringLiteral("kzm_xsthd"), D = QStringLiteral("kzm_kcdbd"), B = QStringLiteral("kzm_bsd"),
+                      O = QStringLiteral("kzm_byd"), G = QStringLiteral("gl_djh");
+        const QString jr = QStringLiteral("j_jhrq"), tr = QStringLiteral("th_thrq"), lr = QStringLiteral("ls_xsrq"),
+                      xr = QStringLiteral("th_xsrq"), dr = QStringLiteral("db_dbrq"), br = QStringLiteral("bs_bsrq"),
+                      orr = QStringLiteral("by_byrq");
+        const SqlParams figures = {
+            n(Count(J, jr)),
+            n(HeaderSum(QStringLiteral("j_yfje"), J, jr)),
+            n(LineSum(QStringLiteral("jh_sl"), QStringLiteral("kzm_jhsp"), J, QStringLiteral("j_sn"), jr)),
+            n(Count(T, tr)),
+            n(HeaderSum(QStringLiteral("-1*th_yfje"), T, tr)),
+            n(LineSum(QStringLiteral("th_sl"), QStringLiteral("kzm_thsp"), T, G, tr)),
+            n(Count(L, lr)),
+            n(HeaderSum(QStringLiteral("ls_yfje"), L, lr)),
+            n(LineSum(QStringLiteral("ls_sl"), QStringLiteral("kzm_lsxssp"), L, G, lr)),
+            n(Count(X, xr)),
+            n(HeaderSum(QStringLiteral("-1*th_yfje"), X, xr)),
+            n(LineSum(QStringLiteral("th_sl"), QStringLiteral("kzm_xsthsp"), X, G, xr)),
+            n(Count(D, dr)),
+            n(LineSum(QStringLiteral("db_sl"), QStringLiteral("kzm_dbsp"), D, G, dr)),
+            n(Count(B, br)),
+            n(LineSum(QStringLiteral("bs_sl"), QStringLiteral("kzm_bssp"), B, G, br)),
+            n(LineSum(QStringLiteral("bs_zje"), QStringLiteral("kzm_bssp"), B, G, br)),
+            n(Count(O, orr)),
+            n(LineSum(QStringLiteral("by_sl"), QStringLiteral("kzm_bysp"), O, G, orr)),
+            n(LineSum(QStringLiteral("by_zje"), QStringLiteral("kzm_bysp"), O, G, orr)),
+        };
+        Step(progress, ++done, steps);
+        ExecSql(QStringLiteral("insert into kzm_nj (nj_year, nj_jsrq, nj_cgds, nj_cgje, nj_cgsl, nj_cgthds, nj_cgthje, "
+                               "nj_cgthsl, nj_xsds, nj_xsje, nj_xssl, nj_xsthds, nj_xsthje, nj_xsthsl, nj_dbds, nj_dbsl, "
+                               "nj_bsds, nj_bssl, nj_bsje, nj_byds, nj_bysl, nj_byje) "
+                               "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                SqlParams{y, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))} + figures);
+        Step(progress, ++done, steps);
+        DeleteDated(YearEndTables(), QStringLiteral("substr(%1,1,4)<=?"), {y}, progress, done, steps);
+        CarryForwardLedger();
+    });
     Step(progress, steps, steps);
     return Outcome<>::Ok();
 }
@@ -575,36 +575,36 @@ SqlText ClosedYearsQuery()
 
 void ClearData(ClearMode mode, const QString& from, const QString& to, const Progress& progress)
 {
-    Transaction t;
-    switch (mode) {
-    case ClearMode::KeepMasterData:
-        Step(progress, 0, 1);
-        RecreateBusinessTables();
-        break;
-    case ClearMode::KeepMasterDataAndStock:
-        Step(progress, 0, 2);
-        RecreateBusinessTables();
-        Step(progress, 1, 2);
-        ExecSql(QStringLiteral("update kzm_goods set g_kc=(select sum(kc_sl) from kzm_kcsp where kzm_kcsp.g_sn=kzm_goods.g_sn) "
-                               "where g_sn in (select g_sn from kzm_kcsp)"));
-        break;
-    case ClearMode::Everything:
-        Step(progress, 0, 1);
-        CreateAllTables();
-        break;
-    case ClearMode::KeepGoods:
-        Step(progress, 0, 1);
-        ResetKeepGoods();
-        break;
-    case ClearMode::DateRange: {
-        int done = 0;
-        const int steps = RangeTables().size();
-        DeleteDated(RangeTables(), QStringLiteral("%1>=? and %1<=?"), {from, to + QStringLiteral(" 23:59:59")}, progress,
-                    done, steps);
-        break;
-    }
-    }
-    t.commit();
+    RunInTransaction([&] {
+        switch (mode) {
+        case ClearMode::KeepMasterData:
+            Step(progress, 0, 1);
+            RecreateBusinessTables();
+            break;
+        case ClearMode::KeepMasterDataAndStock:
+            Step(progress, 0, 2);
+            RecreateBusinessTables();
+            Step(progress, 1, 2);
+            ExecSql(QStringLiteral("update kzm_goods set g_kc=(select sum(kc_sl) from kzm_kcsp where kzm_kcsp.g_sn=kzm_goods.g_sn) "
+                                   "where g_sn in (select g_sn from kzm_kcsp)"));
+            break;
+        case ClearMode::Everything:
+            Step(progress, 0, 1);
+            CreateAllTables();
+            break;
+        case ClearMode::KeepGoods:
+            Step(progress, 0, 1);
+            ResetKeepGoods();
+            break;
+        case ClearMode::DateRange: {
+            int done = 0;
+            const int steps = RangeTables().size();
+            DeleteDated(RangeTables(), QStringLiteral("%1>=? and %1<=?"), {from, to + QStringLiteral(" 23:59:59")}, progress,
+                        done, steps);
+            break;
+        }
+        }
+    });
     Step(progress, 1, 1);
 }
 

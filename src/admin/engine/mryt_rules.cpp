@@ -21,12 +21,12 @@ std::optional<DailyTip> TipOf(const QString& sql, const SqlParams& params = {})
 std::optional<DailyTip> Mark(std::optional<DailyTip> tip, const QDate& today)
 {
     if (!tip) return tip;
-    Transaction t;
-    ExecSql(QStringLiteral("update kzm_mryt set mr_state='0'"));
-    ExecSql(QStringLiteral("update kzm_mryt set mr_state='1', mr_rq=? where id=?"),
-            {today.toString(QStringLiteral("yyyy-MM-dd")), tip->id});
-    t.commit();
-    return tip;
+    return RunInTransaction([&] {
+        ExecSql(QStringLiteral("update kzm_mryt set mr_state='0'"));
+        ExecSql(QStringLiteral("update kzm_mryt set mr_state='1', mr_rq=? where id=?"),
+                {today.toString(QStringLiteral("yyyy-MM-dd")), tip->id});
+        return tip;
+    });
 }
 
 } // namespace
@@ -39,10 +39,10 @@ bool DailyTipOn()
 void SetDailyTipOn(bool on)
 {
     const QString v = on ? QStringLiteral("1") : QStringLiteral("0");
-    Transaction t;
-    if (ExecSql(QStringLiteral("update kzm_txdisp set t_mryt=?"), {v}) == 0)
-        ExecSql(QStringLiteral("insert into kzm_txdisp (t_mryt, t_sjtx) values (?, '0')"), {v});
-    t.commit();
+    RunInTransaction([&] {
+        if (ExecSql(QStringLiteral("update kzm_txdisp set t_mryt=?"), {v}) == 0)
+            ExecSql(QStringLiteral("insert into kzm_txdisp (t_mryt, t_sjtx) values (?, '0')"), {v});
+    });
 }
 
 std::optional<DailyTip> OpeningTip(const QDate& today)

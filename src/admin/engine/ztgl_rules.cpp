@@ -90,13 +90,13 @@ Outcome<QString> CreateAccountSet(const AccountSetEntry& e)
         return Outcome<QString>::Refused(QStringLiteral("建立帐套失败：") + err.message());
     }
     try {
-        Transaction t(kCatalogConnection);
-        if (e.isDefault) ExecSqlOn(kCatalogConnection, QStringLiteral("update kzm_xtzt set zt_default=0"));
-        ExecSqlOn(kCatalogConnection,
-                  QStringLiteral("insert into kzm_xtzt (zt_sn, zt_name, zt_default, zt_forbid, zt_note, zt_dbname, zt_dbpwd) "
-                                 "values (?, ?, ?, ?, ?, ?, ?)"),
-                  {code, name, e.isDefault, e.forbidden && !e.isDefault, note, file, recorded});
-        t.commit();
+        RunInTransactionOn(kCatalogConnection, [&] {
+            if (e.isDefault) ExecSqlOn(kCatalogConnection, QStringLiteral("update kzm_xtzt set zt_default=0"));
+            ExecSqlOn(kCatalogConnection,
+                      QStringLiteral("insert into kzm_xtzt (zt_sn, zt_name, zt_default, zt_forbid, zt_note, zt_dbname, zt_dbpwd) "
+                                     "values (?, ?, ?, ?, ?, ?, ?)"),
+                      {code, name, e.isDefault, e.forbidden && !e.isDefault, note, file, recorded});
+        });
     } catch (...) {
         try {
             engine::DropDatabase(file);
@@ -118,13 +118,13 @@ Outcome<> ModifyAccountSet(const QString& code, const AccountSetEntry& e)
     if (name.isEmpty()) return Outcome<>::Refused(QStringLiteral("帐套名称必须填写！"));
     if (name.size() > kAccountSetNameMax || note.size() > kAccountSetNoteMax)
         return Outcome<>::Refused(QStringLiteral("帐套名称和备注不能超过%1个字符！").arg(kAccountSetNameMax));
-    Transaction t(kCatalogConnection);
-    if (e.isDefault) ExecSqlOn(kCatalogConnection, QStringLiteral("update kzm_xtzt set zt_default=0"));
-    ExecSqlOn(kCatalogConnection,
-              QStringLiteral("update kzm_xtzt set zt_name=?, zt_note=?, zt_default=?, zt_forbid=? where zt_sn=?"),
-              {name, note, e.isDefault, forbidden, code});
-    RepairDefaultAccountSet();
-    t.commit();
+    RunInTransactionOn(kCatalogConnection, [&] {
+        if (e.isDefault) ExecSqlOn(kCatalogConnection, QStringLiteral("update kzm_xtzt set zt_default=0"));
+        ExecSqlOn(kCatalogConnection,
+                  QStringLiteral("update kzm_xtzt set zt_name=?, zt_note=?, zt_default=?, zt_forbid=? where zt_sn=?"),
+                  {name, note, e.isDefault, forbidden, code});
+        RepairDefaultAccountSet();
+    });
     return Outcome<>::Ok();
 }
 
@@ -155,10 +155,10 @@ Outcome<> DeleteAccountSet(const QString& code)
     } catch (const DbError& e) {
         return Outcome<>::Refused(QStringLiteral("删除帐套失败：") + e.message());
     }
-    Transaction t(kCatalogConnection);
-    ExecSqlOn(kCatalogConnection, QStringLiteral("delete from kzm_xtzt where zt_sn=?"), {code});
-    RepairDefaultAccountSet();
-    t.commit();
+    RunInTransactionOn(kCatalogConnection, [&] {
+        ExecSqlOn(kCatalogConnection, QStringLiteral("delete from kzm_xtzt where zt_sn=?"), {code});
+        RepairDefaultAccountSet();
+    });
     return Outcome<>::Ok();
 }
 

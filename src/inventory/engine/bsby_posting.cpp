@@ -166,34 +166,33 @@ Outcome<> ChangeLossLine(LossKind kind, const QString& docNo, qint64 id, Money q
 int CopyStagedLossLines(const PostingContext& ctx, LossKind kind, const QString& docNo)
 {
     const LossKindInfo& k = InfoOf(kind);
-    Transaction t;
-    const int n = ExecSql(
-        QStringLiteral("insert into %1 (gl_djh, g_sn, %2_sl, %2_dj, %2_zje, %2_note, a_name, g_xlh) "
-                       "select ?, s.g_sn, s.ts_sl, coalesce(g.g_jj, 0), round(coalesce(g.g_jj, 0)*coalesce(s.ts_sl, 0), 4), "
-                       "s.ts_note, s.a_name, s.g_xlh from kzm_tempspxf s "
-                       "join kzm_goods g on g.g_sn=s.g_sn where s.a_name=? order by s.id")
-            .arg(k.lines, k.col),
-        {docNo, ctx.operatorName});
-    ClearOperatorScratch();
-    t.commit();
-    return n;
+    return RunInTransaction([&] {
+        const int n = ExecSql(
+            QStringLiteral("insert into %1 (gl_djh, g_sn, %2_sl, %2_dj, %2_zje, %2_note, a_name, g_xlh) "
+                           "select ?, s.g_sn, s.ts_sl, coalesce(g.g_jj, 0), round(coalesce(g.g_jj, 0)*coalesce(s.ts_sl, 0), 4), "
+                           "s.ts_note, s.a_name, s.g_xlh from kzm_tempspxf s "
+                           "join kzm_goods g on g.g_sn=s.g_sn where s.a_name=? order by s.id")
+                .arg(k.lines, k.col),
+            {docNo, ctx.operatorName});
+        ClearOperatorScratch();
+        return n;
+    });
 }
 
 Money FillLossPreview(LossKind kind, const QString& docNo)
 {
     const LossKindInfo& k = InfoOf(kind);
-    Transaction t;
-    ExecSql(QStringLiteral("delete from kzm_cfsptmp"));
-    ExecSql(QStringLiteral("insert into kzm_cfsptmp (g_sn, g_name, tmp_cksl, tmp_ckje, tmp_currkc, tmp_kc) "
-                           "select l.g_sn, g.g_name, l.%2_sl, l.%2_dj, coalesce(g.g_kc, 0), "
-                           "coalesce(g.g_kc, 0)%3coalesce(l.%2_sl, 0) "
-                           "from %1 l join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id")
-                .arg(k.lines, k.col, k.sign < 0 ? QStringLiteral("-") : QStringLiteral("+")),
-            {docNo});
-    const Money total = QueryMoney(QStringLiteral("select coalesce(sum(%2_zje), 0) from %1 where gl_djh=?").arg(k.lines, k.col),
-                                   {docNo});
-    t.commit();
-    return total;
+    return RunInTransaction([&] {
+        ExecSql(QStringLiteral("delete from kzm_cfsptmp"));
+        ExecSql(QStringLiteral("insert into kzm_cfsptmp (g_sn, g_name, tmp_cksl, tmp_ckje, tmp_currkc, tmp_kc) "
+                               "select l.g_sn, g.g_name, l.%2_sl, l.%2_dj, coalesce(g.g_kc, 0), "
+                               "coalesce(g.g_kc, 0)%3coalesce(l.%2_sl, 0) "
+                               "from %1 l join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id")
+                    .arg(k.lines, k.col, k.sign < 0 ? QStringLiteral("-") : QStringLiteral("+")),
+                {docNo});
+        return QueryMoney(QStringLiteral("select coalesce(sum(%2_zje), 0) from %1 where gl_djh=?").arg(k.lines, k.col),
+                          {docNo});
+    });
 }
 
 } // namespace inventory

@@ -129,27 +129,27 @@ void FillPreview(CfkbKind kind, const QString& docNo, const PreviewHead& h)
                                 "left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id")
                      .arg(k.col, k.lines),
                  {docNo});
-    Transaction t;
-    lines.open();
-    ExecSql(QStringLiteral("delete from kzm_cfsptmp"));
-    const Money value = h.qty * h.cost;
-    if (split)
-        ExecSql(QStringLiteral("insert into kzm_cfsptmp (g_sn, g_name, tmp_cksl, tmp_ckje, tmp_currkc, tmp_kc) "
-                               "values (?, ?, ?, ?, ?, ?)"),
-                {h.goodsCode, h.goodsName, h.qty, value, h.stock, h.stock - h.qty});
-    else
-        ExecSql(QStringLiteral("insert into kzm_cfsptmp (g_sn, g_name, tmp_rksl, tmp_rkje, tmp_currkc, tmp_kc) "
-                               "values (?, ?, ?, ?, ?, ?)"),
-                {h.goodsCode, h.goodsName, h.qty, value, h.stock, h.stock + h.qty});
-    for (int i = 0; i < lines.recordCount(); ++i) {
-        const Money stock = Money::fromString(StockQtyText(lines.text(i, 1), lines.text(i, 0)));
-        const Money qty = Money::fromVariant(lines.value(i, 2));
-        const Money amount = Money::fromVariant(lines.value(i, 3));
-        ExecSql(QStringLiteral("insert into kzm_cfsptmp (g_sn, g_name, %1sl, %1je, tmp_currkc, tmp_kc) values (?, ?, ?, ?, ?, ?)")
-                    .arg(split ? QStringLiteral("tmp_rk") : QStringLiteral("tmp_ck")),
-                {lines.text(i, 0), lines.text(i, 4), qty, amount, stock, split ? stock + qty : stock - qty});
-    }
-    t.commit();
+    RunInTransaction([&] {
+        lines.open();
+        ExecSql(QStringLiteral("delete from kzm_cfsptmp"));
+        const Money value = h.qty * h.cost;
+        if (split)
+            ExecSql(QStringLiteral("insert into kzm_cfsptmp (g_sn, g_name, tmp_cksl, tmp_ckje, tmp_currkc, tmp_kc) "
+                                   "values (?, ?, ?, ?, ?, ?)"),
+                    {h.goodsCode, h.goodsName, h.qty, value, h.stock, h.stock - h.qty});
+        else
+            ExecSql(QStringLiteral("insert into kzm_cfsptmp (g_sn, g_name, tmp_rksl, tmp_rkje, tmp_currkc, tmp_kc) "
+                                   "values (?, ?, ?, ?, ?, ?)"),
+                    {h.goodsCode, h.goodsName, h.qty, value, h.stock, h.stock + h.qty});
+        for (int i = 0; i < lines.recordCount(); ++i) {
+            const Money stock = Money::fromString(StockQtyText(lines.text(i, 1), lines.text(i, 0)));
+            const Money qty = Money::fromVariant(lines.value(i, 2));
+            const Money amount = Money::fromVariant(lines.value(i, 3));
+            ExecSql(QStringLiteral("insert into kzm_cfsptmp (g_sn, g_name, %1sl, %1je, tmp_currkc, tmp_kc) values (?, ?, ?, ?, ?, ?)")
+                        .arg(split ? QStringLiteral("tmp_rk") : QStringLiteral("tmp_ck")),
+                    {lines.text(i, 0), lines.text(i, 4), qty, amount, stock, split ? stock + qty : stock - qty});
+        }
+    });
 }
 
 SqlText PostedSplitBundleSql(const CfkbQuery& f)
@@ -210,15 +210,15 @@ void ChangeStagedSplitBundleLine(const PostingContext& ctx, qint64 id, Money cos
 int CopyStagedSplitBundleLines(const PostingContext& ctx, CfkbKind kind, const QString& docNo)
 {
     const CfkbKindInfo& k = InfoOf(kind);
-    Transaction t;
-    const int n = ExecSql(QStringLiteral("insert into %1 (gl_djh, g_sn, %2_dj, %2_sl, %2_zje, ck_sn, a_name, g_xlh) "
-                                         "select ?, g_sn, ts_dj, ts_sl, ts_zje, ghs_sn, a_name, g_xlh from kzm_tempspxf "
-                                         "where a_name=? order by id")
-                              .arg(k.lines, k.col),
-                          {docNo, ctx.operatorName});
-    ClearOperatorScratch();
-    t.commit();
-    return n;
+    return RunInTransaction([&] {
+        const int n = ExecSql(QStringLiteral("insert into %1 (gl_djh, g_sn, %2_dj, %2_sl, %2_zje, ck_sn, a_name, g_xlh) "
+                                             "select ?, g_sn, ts_dj, ts_sl, ts_zje, ghs_sn, a_name, g_xlh from kzm_tempspxf "
+                                             "where a_name=? order by id")
+                                  .arg(k.lines, k.col),
+                              {docNo, ctx.operatorName});
+        ClearOperatorScratch();
+        return n;
+    });
 }
 
 } // namespace inventory

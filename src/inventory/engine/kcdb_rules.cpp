@@ -96,14 +96,14 @@ int StagedLineCount(const PostingContext& ctx)
 
 int CopyStagedToTransfer(const PostingContext& ctx, const QString& docNo)
 {
-    Transaction t;
-    const int n = ExecSql(QStringLiteral("insert into kzm_dbsp (gl_djh, g_sn, db_sl, a_name, g_xlh) "
-                                         "select ?, g_sn, ts_sl, a_name, g_xlh from kzm_tempspxf where a_name=? "
-                                         "order by id"),
-                          {docNo, ctx.operatorName});
-    ClearOperatorScratch();
-    t.commit();
-    return n;
+    return RunInTransaction([&] {
+        const int n = ExecSql(QStringLiteral("insert into kzm_dbsp (gl_djh, g_sn, db_sl, a_name, g_xlh) "
+                                             "select ?, g_sn, ts_sl, a_name, g_xlh from kzm_tempspxf where a_name=? "
+                                             "order by id"),
+                              {docNo, ctx.operatorName});
+        ClearOperatorScratch();
+        return n;
+    });
 }
 
 TransferImportStatus ClassifyImportRow(const TransferImportRow& r)
@@ -137,31 +137,31 @@ TransferImportStatus ClassifyImportRow(const TransferImportRow& r)
 
 TransferImportCounts StageImportRows(const PostingContext& ctx, const QList<TransferImportRow>& rows)
 {
-    Transaction t;
-    ClearOperatorScratch();
-    TransferImportCounts c;
-    for (const TransferImportRow& r : rows) {
-        ++c.rows;
-        const TransferImportStatus s = ClassifyImportRow(r);
-        if (s.flag == 2) ++c.failures;
-        const std::optional<Money> q = Money::parse(r.qty);
-        ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_sl, ts_dzl, ts_note, a_name) values (?, ?, ?, ?, ?)"),
-                {r.code, q ? SqlValue(*q) : SqlValue::null(), s.flag, s.note, ctx.operatorName});
-    }
-    t.commit();
-    return c;
+    return RunInTransaction([&] {
+        ClearOperatorScratch();
+        TransferImportCounts c;
+        for (const TransferImportRow& r : rows) {
+            ++c.rows;
+            const TransferImportStatus s = ClassifyImportRow(r);
+            if (s.flag == 2) ++c.failures;
+            const std::optional<Money> q = Money::parse(r.qty);
+            ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_sl, ts_dzl, ts_note, a_name) values (?, ?, ?, ?, ?)"),
+                    {r.code, q ? SqlValue(*q) : SqlValue::null(), s.flag, s.note, ctx.operatorName});
+        }
+        return c;
+    });
 }
 
 int ImportStagedRows(const PostingContext& ctx, const QString& docNo)
 {
-    Transaction t;
-    const int n = ExecSql(QStringLiteral("insert into kzm_dbsp (gl_djh, g_sn, db_sl, a_name) "
-                                         "select ?, g_sn, ts_sl, ? from kzm_tempspxf where a_name=? and ts_dzl in (0, 1) "
-                                         "order by id"),
-                          {docNo, ctx.operatorName, ctx.operatorName});
-    ClearOperatorScratch();
-    t.commit();
-    return n;
+    return RunInTransaction([&] {
+        const int n = ExecSql(QStringLiteral("insert into kzm_dbsp (gl_djh, g_sn, db_sl, a_name) "
+                                             "select ?, g_sn, ts_sl, ? from kzm_tempspxf where a_name=? and ts_dzl in (0, 1) "
+                                             "order by id"),
+                              {docNo, ctx.operatorName, ctx.operatorName});
+        ClearOperatorScratch();
+        return n;
+    });
 }
 
 QString TransferImportSummary(const TransferImportCounts& c)

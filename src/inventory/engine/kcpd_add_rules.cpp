@@ -31,13 +31,13 @@ bool StocktakeChangedSince(const StocktakeEntrySnapshot& before)
 
 void RestoreStocktake(const StocktakeEntrySnapshot& before)
 {
-    Transaction t;
-    ExecSql(QStringLiteral("delete from kzm_kcpd where gl_djh=? and pd_status=0"), {before.docNo});
-    for (const StocktakeEntryLine& l : before.lines)
-        ExecSql(QStringLiteral("insert into kzm_kcpd (gl_djh, g_sn, pd_sl, ck_sn, pd_rq, kc_sl, pd_status, pd_note, "
-                               "a_name) values (?, ?, ?, ?, ?, ?, 0, ?, ?)"),
-                {before.docNo, l.goods, l.count, l.warehouseCode, l.date, l.bookQty, l.note, l.operatorName});
-    t.commit();
+    RunInTransaction([&] {
+        ExecSql(QStringLiteral("delete from kzm_kcpd where gl_djh=? and pd_status=0"), {before.docNo});
+        for (const StocktakeEntryLine& l : before.lines)
+            ExecSql(QStringLiteral("insert into kzm_kcpd (gl_djh, g_sn, pd_sl, ck_sn, pd_rq, kc_sl, pd_status, pd_note, "
+                                   "a_name) values (?, ?, ?, ?, ?, ?, 0, ?, ?)"),
+                    {before.docNo, l.goods, l.count, l.warehouseCode, l.date, l.bookQty, l.note, l.operatorName});
+    });
 }
 
 } // namespace inventory

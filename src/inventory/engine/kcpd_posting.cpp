@@ -73,26 +73,25 @@ Outcome<qint64> AddStocktakeLine(const PostingContext& ctx, const StocktakeLine&
 {
     using Result = Outcome<qint64>;
     if (const Refusal ok = CheckStocktakeCount(l.count); !ok) return Result::Refused(ok.refusal());
-    Transaction t;
-    Query q(QStringLiteral("StocktakeLineState"));
-    q.setSql(QStringLiteral("select (select count(*) from kzm_kcsp where g_sn=? and ck_sn=?), "
-                            "(select count(*) from kzm_kcpd where gl_djh=? and g_sn=?), "
-                            "(select count(*) from kzm_kcpd where gl_djh=? and (ck_sn<>? or pd_rq<>?))"),
-             {l.goods, l.warehouseCode, l.docNo, l.goods, l.docNo, l.warehouseCode, l.date});
-    q.open();
-    if (q.value(0, 0).toLongLong() == 0)
-        return Result::Refused(QStringLiteral("该商品在所选仓库中没有库存记录！"));
-    if (q.value(0, 1).toLongLong() > 0) return Result::Refused(QStringLiteral("该商品已经在盘点单中！"));
-    if (q.value(0, 2).toLongLong() > 0)
-        return Result::Refused(QStringLiteral("盘点中不能更换仓库和日期！"));
-    ExecSql(QStringLiteral("insert into kzm_kcpd (gl_djh, g_sn, pd_sl, ck_sn, pd_rq, kc_sl, pd_status, pd_note, a_name) "
-                           "values (?, ?, ?, ?, ?, (select kc_sl from kzm_kcsp where g_sn=? and ck_sn=? order by id limit 1), "
-                           "0, ?, ?)"),
-            {l.docNo, l.goods, l.count, l.warehouseCode, l.date, l.goods, l.warehouseCode, SanitizeName(l.note.trimmed()),
-             ctx.operatorName});
-    const qint64 id = LastInsertId();
-    t.commit();
-    return id;
+    return RunInTransaction([&]() -> Result {
+        Query q(QStringLiteral("StocktakeLineState"));
+        q.setSql(QStringLiteral("select (select count(*) from kzm_kcsp where g_sn=? and ck_sn=?), "
+                                "(select count(*) from kzm_kcpd where gl_djh=? and g_sn=?), "
+                                "(select count(*) from kzm_kcpd where gl_djh=? and (ck_sn<>? or pd_rq<>?))"),
+                 {l.goods, l.warehouseCode, l.docNo, l.goods, l.docNo, l.warehouseCode, l.date});
+        q.open();
+        if (q.value(0, 0).toLongLong() == 0)
+            return Result::Refused(QStringLiteral("该商品在所选仓库中没有库存记录！"));
+        if (q.value(0, 1).toLongLong() > 0) return Result::Refused(QStringLiteral("该商品已经在盘点单中！"));
+        if (q.value(0, 2).toLongLong() > 0)
+            return Result::Refused(QStringLiteral("盘点中不能更换仓库和日期！"));
+        ExecSql(QStringLiteral("insert into kzm_kcpd (gl_djh, g_sn, pd_sl, ck_sn, pd_rq, kc_sl, pd_status, pd_note, a_name) "
+                               "values (?, ?, ?, ?, ?, (select kc_sl from kzm_kcsp where g_sn=? and ck_sn=? order by id limit 1), "
+                               "0, ?, ?)"),
+                {l.docNo, l.goods, l.count, l.warehouseCode, l.date, l.goods, l.warehouseCode, SanitizeName(l.note.trimmed()),
+                 ctx.operatorName});
+        return LastInsertId();
+    });
 }
 
 Outcome<> ChangeStocktakeCount(qint64 id, Money count, const std::optional<QString>& note)
@@ -120,17 +119,16 @@ int SearchStocktakeDocuments(const StocktakeFilter& f)
 {
     SqlParams params;
     const QString where = FilterSql(f, params);
-    Transaction t;
-    ExecSql(QStringLiteral("delete from kzm_kcpdtemp"));
-    const int n = ExecSql(
-        QStringLiteral("insert into kzm_kcpdtemp (gl_djh, pd_rq, ck_name, a_name, sp_sl, pd_sl, pd_status) "
-                       "select k.gl_djh, max(k.pd_rq), max(c.ck_name), max(k.a_name), count(*), sum(k.pd_sl), 0 "
-                       "from kzm_kcpd k join kzm_ckxx c on c.ck_sn=k.ck_sn where k.pd_status=0%1 "
-                       "group by k.gl_djh order by k.gl_djh")
-            .arg(where),
-        params);
-    t.commit();
-    return n;
+    return RunInTransaction([&] {
+        ExecSql(QStringLiteral("delete from kzm_kcpdtemp"));
+        return ExecSql(
+            QStringLiteral("insert into kzm_kcpdtemp (gl_djh, pd_rq, ck_name, a_name, sp_sl, pd_sl, pd_status) "
+                           "select k.gl_djh, max(k.pd_rq), max(c.ck_name), max(k.a_name), count(*), sum(k.pd_sl), 0 "
+                           "from kzm_kcpd k join kzm_ckxx c on c.ck_sn=k.ck_sn where k.pd_status=0%1 "
+                           "group by k.gl_djh order by k.gl_djh")
+                .arg(where),
+            params);
+    });
 }
 
 void TickStocktakeDocument(const QString& docNo, bool chosen)
@@ -230,10 +228,10 @@ Outcome<QString> BackupBeforeStockSync()
 
 void SyncGoodsStock()
 {
-    Transaction t;
-    ExecSql(QStringLiteral("update kzm_goods set g_kc=coalesce((select sum(s.kc_sl) from kzm_kcsp s "
-                           "where s.g_sn=kzm_goods.g_sn), 0)"));
-    t.commit();
+    RunInTransaction([] {
+        ExecSql(QStringLiteral("update kzm_goods set g_kc=coalesce((select sum(s.kc_sl) from kzm_kcsp s "
+                               "where s.g_sn=kzm_goods.g_sn), 0)"));
+    });
 }
 
 Outcome<QString> RunStockSync(bool backupFirst)

@@ -53,30 +53,30 @@ void ClearFlags(const WarehouseInput& in)
 Outcome<QString> AddWarehouse(const WarehouseInput& in)
 {
     if (const auto c = Check(in); !c) return Outcome<QString>::Refused(c.refusal());
-    Transaction t;
-    ClearFlags(in);
-    const QString code = NextMasterCode(QStringLiteral("kzm_ckxx"), QStringLiteral("ck_sn"));
-    ExecSql(QStringLiteral("insert into kzm_ckxx (ck_sn, ck_name, ck_fzr, ck_tele, ck_address, ck_note, ck_jm, "
-                           "ck_default, ck_pos) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            SqlParams{code} + Values(in));
-    // A month without rows gets them for every warehouse at once (the new one
-    // included); otherwise the new warehouse joins the month with its (empty) stock.
-    const QString month = QDate::currentDate().toString(QStringLiteral("yyyy-MM"));
-    EnsureStockMonthRow(month, code);
-    t.commit();
-    return code;
+    return RunInTransaction([&]() -> Outcome<QString> {
+        ClearFlags(in);
+        const QString code = NextMasterCode(QStringLiteral("kzm_ckxx"), QStringLiteral("ck_sn"));
+        ExecSql(QStringLiteral("insert into kzm_ckxx (ck_sn, ck_name, ck_fzr, ck_tele, ck_address, ck_note, ck_jm, "
+                               "ck_default, ck_pos) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                SqlParams{code} + Values(in));
+        // A month without rows gets them for every warehouse at once (the new one
+        // included); otherwise the new warehouse joins the month with its (empty) stock.
+        const QString month = QDate::currentDate().toString(QStringLiteral("yyyy-MM"));
+        EnsureStockMonthRow(month, code);
+        return code;
+    });
 }
 
 Outcome<> ModifyWarehouse(const QString& code, const WarehouseInput& in)
 {
     if (const auto c = Check(in); !c) return c;
-    Transaction t;
-    ClearFlags(in);
-    ExecSql(QStringLiteral("update kzm_ckxx set ck_name=?, ck_fzr=?, ck_tele=?, ck_address=?, ck_note=?, ck_jm=?, "
-                           "ck_default=?, ck_pos=? where ck_sn=?"),
-            Values(in) << SqlValue(code));
-    t.commit();
-    return Outcome<>::Ok();
+    return RunInTransaction([&]() -> Outcome<> {
+        ClearFlags(in);
+        ExecSql(QStringLiteral("update kzm_ckxx set ck_name=?, ck_fzr=?, ck_tele=?, ck_address=?, ck_note=?, ck_jm=?, "
+                               "ck_default=?, ck_pos=? where ck_sn=?"),
+                Values(in) << SqlValue(code));
+        return Outcome<>::Ok();
+    });
 }
 
 Outcome<> CheckWarehouseDelete(const QString& code)

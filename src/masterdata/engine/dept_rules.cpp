@@ -22,11 +22,11 @@ Outcome<QString> AddDept(const QString& name)
 {
     const QString typed = name.trimmed();
     if (const auto c = Check(typed); !c) return Outcome<QString>::Refused(c.refusal());
-    Transaction t;
-    const QString code = NextMasterCode(QStringLiteral("kzm_dept"), QStringLiteral("de_sn"));
-    ExecSql(QStringLiteral("insert into kzm_dept (de_sn, de_name) values (?, ?)"), {code, SanitizeText(typed)});
-    t.commit();
-    return code;
+    return RunInTransaction([&]() -> Outcome<QString> {
+        const QString code = NextMasterCode(QStringLiteral("kzm_dept"), QStringLiteral("de_sn"));
+        ExecSql(QStringLiteral("insert into kzm_dept (de_sn, de_name) values (?, ?)"), {code, SanitizeText(typed)});
+        return code;
+    });
 }
 
 Outcome<> RenameDept(const QString& code, const QString& name)

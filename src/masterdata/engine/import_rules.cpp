@@ -431,27 +431,27 @@ Outcome<ImportSummary> ImportRows(ImportMember m, const xls::Table& t, const QLi
     QList<ImportRow> work = rows;
     ImportSummary s;
     try {
-        Transaction tr;
-        std::optional<PartnerImporter> partners;
-        std::optional<GoodsImporter> goodsImporter;
-        if (m == ImportMember::Goods) goodsImporter.emplace(goods);
-        else partners.emplace(m);
-        for (int i = 0; i < work.size(); ++i) {
-            ImportRow& row = work[i];
-            ++s.total;
-            if (!row.ticked) {
-                ++s.cancelled;
-            } else {
-                const RowCells c(t, map, row.sheetRow);
-                QString success;
-                const QString failure = goodsImporter ? goodsImporter->import(c, success) : partners->import(c, success);
-                row.state = failure.isEmpty() ? ImportState::Imported : ImportState::Failed;
-                row.status = failure.isEmpty() ? success : failure;
-                if (failure.isEmpty()) ++s.imported;
+        RunInTransaction([&] {
+            std::optional<PartnerImporter> partners;
+            std::optional<GoodsImporter> goodsImporter;
+            if (m == ImportMember::Goods) goodsImporter.emplace(goods);
+            else partners.emplace(m);
+            for (int i = 0; i < work.size(); ++i) {
+                ImportRow& row = work[i];
+                ++s.total;
+                if (!row.ticked) {
+                    ++s.cancelled;
+                } else {
+                    const RowCells c(t, map, row.sheetRow);
+                    QString success;
+                    const QString failure = goodsImporter ? goodsImporter->import(c, success) : partners->import(c, success);
+                    row.state = failure.isEmpty() ? ImportState::Imported : ImportState::Failed;
+                    row.status = failure.isEmpty() ? success : failure;
+                    if (failure.isEmpty()) ++s.imported;
+                }
+                if (progress && !progress(i + 1)) throw Stopped{};
             }
-            if (progress && !progress(i + 1)) throw Stopped{};
-        }
-        tr.commit();
+        });
     } catch (const Stopped&) {
         return Outcome<ImportSummary>::Refused(QStringLiteral("导入已取消，没有导入任何数据。"));
     }

@@ -38,11 +38,11 @@ Outcome<> DeleteUnlessRefused(const QString& table, const QString& column, const
 {
     CheckSqlName(table);
     CheckSqlName(column);
-    Transaction t;
-    if (const Outcome<> allowed = check(); !allowed) return allowed;
-    ExecSql(QStringLiteral("delete from %1 where %2=?").arg(table, column), {code});
-    t.commit();
-    return Outcome<>::Ok();
+    return RunInTransaction([&]() -> Outcome<> {
+        if (const Outcome<> allowed = check(); !allowed) return allowed;
+        ExecSql(QStringLiteral("delete from %1 where %2=?").arg(table, column), {code});
+        return Outcome<>::Ok();
+    });
 }
 
 } // namespace masterdata

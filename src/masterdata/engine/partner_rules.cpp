@@ -153,26 +153,26 @@ Outcome<QString> AddPartner(PartnerSide side, const PartnerInput& in)
     const PartnerTexts& p = PartnerOf(side);
     const Cleaned c = Clean(side, in);
     if (const auto ok = CheckInput(side, in, c, QString()); !ok) return Outcome<QString>::Refused(ok.refusal());
-    Transaction t;
-    if (in.isDefault) ClearFlagOnAll(p.table, p.isDefault);
-    const QString code = NextMasterCode(p.table, p.sn);
-    const SqlParams values = SqlParams{code} + PartnerValues(side, c, in);
-    QStringList cols{p.sn};
-    cols += PartnerColumns(side);
-    QStringList marks;
-    for (int i = 0; i < values.size(); ++i) marks << QStringLiteral("?");
-    // A new partner owes nothing and has no documents yet.
-    cols << p.lwje << p.pl;
-    marks << QStringLiteral("0") << QStringLiteral("0");
-    if (side == PartnerSide::Supplier) {
-        cols << QStringLiteral("ghs_lwje2");
-        marks << QStringLiteral("0");
-    }
-    ExecSql(QStringLiteral("insert into %1 (%2) values (%3)")
-                .arg(p.table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-            values);
-    t.commit();
-    return code;
+    return RunInTransaction([&]() -> Outcome<QString> {
+        if (in.isDefault) ClearFlagOnAll(p.table, p.isDefault);
+        const QString code = NextMasterCode(p.table, p.sn);
+        const SqlParams values = SqlParams{code} + PartnerValues(side, c, in);
+        QStringList cols{p.sn};
+        cols += PartnerColumns(side);
+        QStringList marks;
+        for (int i = 0; i < values.size(); ++i) marks << QStringLiteral("?");
+        // A new partner owes nothing and has no documents yet.
+        cols << p.lwje << p.pl;
+        marks << QStringLiteral("0") << QStringLiteral("0");
+        if (side == PartnerSide::Supplier) {
+            cols << QStringLiteral("ghs_lwje2");
+            marks << QStringLiteral("0");
+        }
+        ExecSql(QStringLiteral("insert into %1 (%2) values (%3)")
+                    .arg(p.table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                values);
+        return code;
+    });
 }
 
 Outcome<> ModifyPartner(PartnerSide side, const QString& code, const PartnerInput& in)
@@ -182,12 +182,12 @@ Outcome<> ModifyPartner(PartnerSide side, const QString& code, const PartnerInpu
     if (const auto ok = CheckInput(side, in, c, code); !ok) return ok;
     QStringList sets;
     for (const QString& col : PartnerColumns(side)) sets << col + QStringLiteral("=?");
-    Transaction t;
-    if (in.isDefault) ClearFlagOnAll(p.table, p.isDefault);
-    ExecSql(QStringLiteral("update %1 set %2 where %3=?").arg(p.table, sets.join(QStringLiteral(", ")), p.sn),
-            PartnerValues(side, c, in) << SqlValue(code));
-    t.commit();
-    return Outcome<>::Ok();
+    return RunInTransaction([&]() -> Outcome<> {
+        if (in.isDefault) ClearFlagOnAll(p.table, p.isDefault);
+        ExecSql(QStringLiteral("update %1 set %2 where %3=?").arg(p.table, sets.join(QStringLiteral(", ")), p.sn),
+                PartnerValues(side, c, in) << SqlValue(code));
+        return Outcome<>::Ok();
+    });
 }
 
 bool PartnerHasBusiness(PartnerSide side, const QString& code)
@@ -251,20 +251,20 @@ Outcome<QString> CopyPartner(PartnerSide target, const QString& sourceCode)
     const QString name = src.str(s.name);
     if (RowExists(QStringLiteral("select 1 from %1 where %2=? limit 1").arg(t.table, t.name), {name}))
         return Outcome<QString>::Refused(t.exists);
-    Transaction tr;
-    const QString code = NextMasterCode(t.table, t.sn);
-    QStringList cols{t.sn,   t.name,      t.jm,     t.lxr,   t.tele, t.address,
-                     t.note, t.type,      t.zone,   t.isDefault, t.forbid, t.lwje, t.pl};
-    QString marks = QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0");
-    if (target == PartnerSide::Supplier) {
-        cols << QStringLiteral("ghs_lwje2") << QStringLiteral("gj_name");
-        marks += QStringLiteral(", 0, ''");
-    }
-    ExecSql(QStringLiteral("insert into %1 (%2) values (%3)").arg(t.table, cols.join(QStringLiteral(", ")), marks),
-            {code, name, PinyinInitials(name), src.str(s.lxr), src.str(s.tele), src.str(s.address), src.str(s.note),
-             src.str(s.type), src.str(s.zone)});
-    tr.commit();
-    return code;
+    return RunInTransaction([&] {
+        const QString code = NextMasterCode(t.table, t.sn);
+        QStringList cols{t.sn,   t.name,      t.jm,     t.lxr,   t.tele, t.address,
+                         t.note, t.type,      t.zone,   t.isDefault, t.forbid, t.lwje, t.pl};
+        QString marks = QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0");
+        if (target == PartnerSide::Supplier) {
+            cols << QStringLiteral("ghs_lwje2") << QStringLiteral("gj_name");
+            marks += QStringLiteral(", 0, ''");
+        }
+        ExecSql(QStringLiteral("insert into %1 (%2) values (%3)").arg(t.table, cols.join(QStringLiteral(", ")), marks),
+                {code, name, PinyinInitials(name), src.str(s.lxr), src.str(s.tele), src.str(s.address), src.str(s.note),
+                 src.str(s.type), src.str(s.zone)});
+        return code;
+    });
 }
 
 // ---- dictionaries ------------------------------------------------------------
@@ -285,18 +285,18 @@ Outcome<QString> AddDictEntry(PartnerDict dict, const QString& name, bool isDefa
     const PartnerDictTexts& d = DictOf(dict);
     const QString typed = name.trimmed();
     if (const auto ok = CheckDictName(dict, typed, QString()); !ok) return Outcome<QString>::Refused(ok.refusal());
-    Transaction t;
-    const bool withDefault = !d.isDefault.isEmpty();
-    if (withDefault && isDefault) ClearFlagOnAll(d.table, d.isDefault);
-    const QString code = NextMasterCode(d.table, d.sn);
-    if (withDefault)
-        ExecSql(QStringLiteral("insert into %1 (%2, %3, %4) values (?, ?, ?)").arg(d.table, d.sn, d.name, d.isDefault),
-                {code, SanitizeName(typed), isDefault});
-    else
-        ExecSql(QStringLiteral("insert into %1 (%2, %3) values (?, ?)").arg(d.table, d.sn, d.name),
-                {code, SanitizeName(typed)});
-    t.commit();
-    return code;
+    return RunInTransaction([&]() -> Outcome<QString> {
+        const bool withDefault = !d.isDefault.isEmpty();
+        if (withDefault && isDefault) ClearFlagOnAll(d.table, d.isDefault);
+        const QString code = NextMasterCode(d.table, d.sn);
+        if (withDefault)
+            ExecSql(QStringLiteral("insert into %1 (%2, %3, %4) values (?, ?, ?)").arg(d.table, d.sn, d.name, d.isDefault),
+                    {code, SanitizeName(typed), isDefault});
+        else
+            ExecSql(QStringLiteral("insert into %1 (%2, %3) values (?, ?)").arg(d.table, d.sn, d.name),
+                    {code, SanitizeName(typed)});
+        return code;
+    });
 }
 
 Outcome<> ModifyDictEntry(PartnerDict dict, const QString& code, const QString& name, bool isDefault)
@@ -304,16 +304,16 @@ Outcome<> ModifyDictEntry(PartnerDict dict, const QString& code, const QString& 
     const PartnerDictTexts& d = DictOf(dict);
     const QString typed = name.trimmed();
     if (const auto ok = CheckDictName(dict, typed, code); !ok) return ok;
-    Transaction t;
-    if (!d.isDefault.isEmpty()) {
-        if (isDefault) ClearFlagOnAll(d.table, d.isDefault);
-        ExecSql(QStringLiteral("update %1 set %2=?, %3=? where %4=?").arg(d.table, d.name, d.isDefault, d.sn),
-                {SanitizeName(typed), isDefault, code});
-    } else {
-        ExecSql(QStringLiteral("update %1 set %2=? where %3=?").arg(d.table, d.name, d.sn), {SanitizeName(typed), code});
-    }
-    t.commit();
-    return Outcome<>::Ok();
+    return RunInTransaction([&]() -> Outcome<> {
+        if (!d.isDefault.isEmpty()) {
+            if (isDefault) ClearFlagOnAll(d.table, d.isDefault);
+            ExecSql(QStringLiteral("update %1 set %2=?, %3=? where %4=?").arg(d.table, d.name, d.isDefault, d.sn),
+                    {SanitizeName(typed), isDefault, code});
+        } else {
+            ExecSql(QStringLiteral("update %1 set %2=? where %3=?").arg(d.table, d.name, d.sn), {SanitizeName(typed), code});
+        }
+        return Outcome<>::Ok();
+    });
 }
 
 Outcome<> CheckDictDelete(PartnerDict dict, const QString& code)

@@ -94,16 +94,16 @@ Outcome<qint64> CreateGoodsClass(Query* q, qint64 parentKey)
     if (parentCode.size() + 3 > kClassCodeLength)
         return Outcome<qint64>::Refused(QStringLiteral("商品类别最多只能分五级！"));
     try {
-        Transaction t;
-        const qint64 key = QueryInt(QStringLiteral("select coalesce(max(gc_cid),0)+1 from kzm_goodsclass"));
-        q->append();
-        q->setValue(QStringLiteral("gc_pid"), SqlValue(parentKey));
-        q->setValue(QStringLiteral("gc_name"), QStringLiteral("新类别"));
-        q->setValue(QStringLiteral("gc_cid"), SqlValue(key));
-        q->post();
-        FinishNewGoodsClass(q);
-        t.commit();
-        return key;
+        return RunInTransaction([&] {
+            const qint64 key = QueryInt(QStringLiteral("select coalesce(max(gc_cid),0)+1 from kzm_goodsclass"));
+            q->append();
+            q->setValue(QStringLiteral("gc_pid"), SqlValue(parentKey));
+            q->setValue(QStringLiteral("gc_name"), QStringLiteral("新类别"));
+            q->setValue(QStringLiteral("gc_cid"), SqlValue(key));
+            q->post();
+            FinishNewGoodsClass(q);
+            return key;
+        });
     } catch (...) {
         q->cancel();
         q->open();
@@ -142,11 +142,11 @@ Outcome<> CheckGoodsClassDelete(qint64 classKey)
 
 Outcome<> DeleteGoodsClass(qint64 classKey)
 {
-    Transaction t;
-    if (const auto allowed = CheckGoodsClassDelete(classKey); !allowed) return allowed;
-    ExecSql(QStringLiteral("delete from kzm_goodsclass where gc_cid=?"), {classKey});
-    t.commit();
-    return Outcome<>::Ok();
+    return RunInTransaction([&]() -> Outcome<> {
+        if (const auto allowed = CheckGoodsClassDelete(classKey); !allowed) return allowed;
+        ExecSql(QStringLiteral("delete from kzm_goodsclass where gc_cid=?"), {classKey});
+        return Outcome<>::Ok();
+    });
 }
 
 QString FindGoodsClassName(const QString& prefix)
@@ -300,13 +300,13 @@ Outcome<> DeleteGoods(const QString& code)
 
 Outcome<bool> ToggleGoodsForbidden(qint64 id)
 {
-    Transaction t;
-    if (ExecSql(QStringLiteral("update kzm_goods set g_jy=case when coalesce(g_jy,0)<>0 then 0 else 1 end where id=?"),
-                {SqlValue(id)}) == 0)
-        return Outcome<bool>::Refused(QStringLiteral("该商品信息已不存在！"));
-    const bool now = QueryInt(QStringLiteral("select coalesce(g_jy,0)<>0 from kzm_goods where id=?"), {SqlValue(id)}) != 0;
-    t.commit();
-    return now;
+    return RunInTransaction([&]() -> Outcome<bool> {
+        if (ExecSql(QStringLiteral("update kzm_goods set g_jy=case when coalesce(g_jy,0)<>0 then 0 else 1 end where id=?"),
+                    {SqlValue(id)}) == 0)
+            return Outcome<bool>::Refused(QStringLiteral("该商品信息已不存在！"));
+        const bool now = QueryInt(QStringLiteral("select coalesce(g_jy,0)<>0 from kzm_goods where id=?"), {SqlValue(id)}) != 0;
+        return now;
+    });
 }
 
 QString SetGoodsShortCode(qint64 id, const QString& typed)

@@ -56,13 +56,13 @@ Outcome<QString> AddStaff(const StaffInput& in)
 {
     const CleanStaff c = Clean(in);
     if (const auto ok = Check(in, c, QString()); !ok) return Outcome<QString>::Refused(ok.refusal());
-    Transaction t;
-    const QString code = NextMasterCode(QStringLiteral("kzm_user"), QStringLiteral("u_sn"));
-    ExecSql(QStringLiteral("insert into kzm_user (u_sn, u_name, u_jm, u_duty, u_tc, u_tele, u_address, u_note, "
-                           "u_cg, u_xs, u_kc, u_cgpl, u_xspl) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
-            SqlParams{code} + Values(in, c));
-    t.commit();
-    return code;
+    return RunInTransaction([&]() -> Outcome<QString> {
+        const QString code = NextMasterCode(QStringLiteral("kzm_user"), QStringLiteral("u_sn"));
+        ExecSql(QStringLiteral("insert into kzm_user (u_sn, u_name, u_jm, u_duty, u_tc, u_tele, u_address, u_note, "
+                               "u_cg, u_xs, u_kc, u_cgpl, u_xspl) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
+                SqlParams{code} + Values(in, c));
+        return code;
+    });
 }
 
 Outcome<> ModifyStaff(const QString& code, const StaffInput& in)

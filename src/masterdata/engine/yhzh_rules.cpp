@@ -63,11 +63,11 @@ Outcome<QString> AddPaymentMethod(const QString& name)
     if (typed.isEmpty()) return Outcome<QString>::Refused(QStringLiteral("付款方式必须填写！"));
     const auto tooLong = CheckTextLimits({{QStringLiteral("付款方式"), typed, kPaymentMethodMax}});
     if (!tooLong) return Outcome<QString>::Refused(tooLong.refusal());
-    Transaction t;
-    const QString code = NextMasterCode(QStringLiteral("kzm_fkfs"), QStringLiteral("fk_sn"));
-    ExecSql(QStringLiteral("insert into kzm_fkfs (fk_sn, fk_name) values (?, ?)"), {code, SanitizeText(typed)});
-    t.commit();
-    return code;
+    return RunInTransaction([&]() -> Outcome<QString> {
+        const QString code = NextMasterCode(QStringLiteral("kzm_fkfs"), QStringLiteral("fk_sn"));
+        ExecSql(QStringLiteral("insert into kzm_fkfs (fk_sn, fk_name) values (?, ?)"), {code, SanitizeText(typed)});
+        return code;
+    });
 }
 
 void DeletePaymentMethod(const QString& code)
@@ -78,13 +78,13 @@ void DeletePaymentMethod(const QString& code)
 Outcome<QString> AddAccount(const AccountInput& in)
 {
     if (const auto ok = Check(in, QString()); !ok) return Outcome<QString>::Refused(ok.refusal());
-    Transaction t;
-    const QString code = NextMasterCode(QStringLiteral("kzm_yhzh"), QStringLiteral("yh_sn"));
-    ExecSql(QStringLiteral("insert into kzm_yhzh (yh_sn, yh_type, yh_name, yh_zje, yh_note) values (?, ?, ?, ?, ?)"),
-            {code, SanitizeName(in.type.trimmed()), SanitizeName(in.name.trimmed()), in.balance,
-             SanitizeName(in.note.trimmed())});
-    t.commit();
-    return code;
+    return RunInTransaction([&]() -> Outcome<QString> {
+        const QString code = NextMasterCode(QStringLiteral("kzm_yhzh"), QStringLiteral("yh_sn"));
+        ExecSql(QStringLiteral("insert into kzm_yhzh (yh_sn, yh_type, yh_name, yh_zje, yh_note) values (?, ?, ?, ?, ?)"),
+                {code, SanitizeName(in.type.trimmed()), SanitizeName(in.name.trimmed()), in.balance,
+                 SanitizeName(in.note.trimmed())});
+        return code;
+    });
 }
 
 bool AccountHasJournal(const QString& code)
@@ -102,19 +102,19 @@ Outcome<> ModifyAccount(const QString& code, const AccountInput& in)
 {
     if (IsCash(code)) return Outcome<>::Refused(QStringLiteral("“现金”不能修改！"));
     if (const auto ok = Check(in, code); !ok) return ok;
-    Transaction t;
-    const QString stored = AccountName(code);
-    const bool journal = InJournal(stored);
-    const QString name = SanitizeName(in.name.trimmed());
-    if (name != stored && (journal || InPending(stored)))
-        return Outcome<>::Refused(QStringLiteral("该银行账户已有业务发生，不能修改账户名称！"));
-    ExecSql(QStringLiteral("update kzm_yhzh set yh_type=?, yh_name=?, yh_note=? where yh_sn=?"),
-            {SanitizeName(in.type.trimmed()), name, SanitizeName(in.note.trimmed()), code});
-    // A balance that postings have moved is theirs: the dialog's figure would
-    // overwrite it.
-    if (!journal) ExecSql(QStringLiteral("update kzm_yhzh set yh_zje=? where yh_sn=?"), {in.balance, code});
-    t.commit();
-    return Outcome<>::Ok();
+    return RunInTransaction([&]() -> Outcome<> {
+        const QString stored = AccountName(code);
+        const bool journal = InJournal(stored);
+        const QString name = SanitizeName(in.name.trimmed());
+        if (name != stored && (journal || InPending(stored)))
+            return Outcome<>::Refused(QStringLiteral("该银行账户已有业务发生，不能修改账户名称！"));
+        ExecSql(QStringLiteral("update kzm_yhzh set yh_type=?, yh_name=?, yh_note=? where yh_sn=?"),
+                {SanitizeName(in.type.trimmed()), name, SanitizeName(in.note.trimmed()), code});
+        // A balance that postings have moved is theirs: the dialog's figure would
+        // overwrite it.
+        if (!journal) ExecSql(QStringLiteral("update kzm_yhzh set yh_zje=? where yh_sn=?"), {in.balance, code});
+        return Outcome<>::Ok();
+    });
 }
 
 Outcome<> CheckAccountDelete(const QString& code)
@@ -134,11 +134,11 @@ Outcome<> DeleteAccount(const QString& code)
 
 Outcome<> SetAccountOpeningAmount(const QString& code, Money amount)
 {
-    Transaction t;
-    if (AccountHasJournal(code)) return Outcome<>::Refused(QStringLiteral("该银行账户已有业务发生，不能建立期初帐！"));
-    ExecSql(QStringLiteral("update kzm_yhzh set yh_zje=? where yh_sn=?"), {amount, code});
-    t.commit();
-    return Outcome<>::Ok();
+    return RunInTransaction([&]() -> Outcome<> {
+        if (AccountHasJournal(code)) return Outcome<>::Refused(QStringLiteral("该银行账户已有业务发生，不能建立期初帐！"));
+        ExecSql(QStringLiteral("update kzm_yhzh set yh_zje=? where yh_sn=?"), {amount, code});
+        return Outcome<>::Ok();
+    });
 }
 
 } // namespace masterdata

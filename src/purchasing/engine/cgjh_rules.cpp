@@ -134,11 +134,11 @@ namespace {
 // the document number) and empties the staging list.
 int MoveStaging(const PostingContext& ctx, const QString& insertSql, const QString& docNo)
 {
-    Transaction t;
-    const int n = ExecSql(insertSql, {docNo, ctx.operatorName});
-    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
-    t.commit();
-    return n;
+    return RunInTransaction([&] {
+        const int n = ExecSql(insertSql, {docNo, ctx.operatorName});
+        ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
+        return n;
+    });
 }
 
 } // namespace
@@ -153,42 +153,42 @@ int MoveStagingToReceipt(const PostingContext& ctx, const QString& docNo)
 
 int MoveStagingToPending(const PostingContext& ctx, const QString& docNo)
 {
-    Transaction t;
-    const int n =
-        MoveStaging(ctx, QStringLiteral("insert into kzm_shsp (gl_djh, sh_dj, sh_sl, sh_zje, g_sn, a_name, sh_dzl, sh_zhje) "
-                                   "select ?, ts_dj, ts_sl, ts_zje, g_sn, a_name, 0, 0 from kzm_tempspxf "
-                                   "where a_name=? order by id"),
-                    docNo);
-    RecomputePendingPayable(docNo);
-    t.commit();
-    return n;
+    return RunInTransaction([&] {
+        const int n =
+            MoveStaging(ctx, QStringLiteral("insert into kzm_shsp (gl_djh, sh_dj, sh_sl, sh_zje, g_sn, a_name, sh_dzl, sh_zhje) "
+                                       "select ?, ts_dj, ts_sl, ts_zje, g_sn, a_name, 0, 0 from kzm_tempspxf "
+                                       "where a_name=? order by id"),
+                        docNo);
+        RecomputePendingPayable(docNo);
+        return n;
+    });
 }
 
 void UpdatePendingLine(qint64 id, Money price, Money qty)
 {
-    Transaction t;
-    ExecSql(QStringLiteral("update kzm_shsp set sh_dj=?, sh_sl=?, sh_zje=? where id=?"), {price, qty, price * qty, id});
-    const QString docNo = QueryScalar(QStringLiteral("select gl_djh from kzm_shsp where id=?"), {id});
-    if (!docNo.isEmpty()) RecomputePendingPayable(docNo);
-    t.commit();
+    RunInTransaction([&] {
+        ExecSql(QStringLiteral("update kzm_shsp set sh_dj=?, sh_sl=?, sh_zje=? where id=?"), {price, qty, price * qty, id});
+        const QString docNo = QueryScalar(QStringLiteral("select gl_djh from kzm_shsp where id=?"), {id});
+        if (!docNo.isEmpty()) RecomputePendingPayable(docNo);
+    });
 }
 
 bool DeletePendingLine(qint64 id)
 {
-    Transaction t;
-    const QString docNo = QueryScalar(QStringLiteral("select gl_djh from kzm_shsp where id=?"), {id});
-    ExecSql(QStringLiteral("delete from kzm_shsp where id=?"), {id});
-    bool gone = false;
-    if (!docNo.isEmpty()) {
-        if (RowExists(QStringLiteral("select 1 from kzm_shsp where gl_djh=? limit 1"), {docNo})) {
-            RecomputePendingPayable(docNo);
-        } else {
-            ExecSql(QStringLiteral("delete from kzm_shdj where gl_djh=? and sh_flag='cj'"), {docNo});
-            gone = true;
+    return RunInTransaction([&] {
+        const QString docNo = QueryScalar(QStringLiteral("select gl_djh from kzm_shsp where id=?"), {id});
+        ExecSql(QStringLiteral("delete from kzm_shsp where id=?"), {id});
+        bool gone = false;
+        if (!docNo.isEmpty()) {
+            if (RowExists(QStringLiteral("select 1 from kzm_shsp where gl_djh=? limit 1"), {docNo})) {
+                RecomputePendingPayable(docNo);
+            } else {
+                ExecSql(QStringLiteral("delete from kzm_shdj where gl_djh=? and sh_flag='cj'"), {docNo});
+                gone = true;
+            }
         }
-    }
-    t.commit();
-    return gone;
+        return gone;
+    });
 }
 
 void RecomputePendingPayable(const QString& docNo)
@@ -200,10 +200,10 @@ void RecomputePendingPayable(const QString& docNo)
 
 void DeletePendingReceipt(const QString& docNo)
 {
-    Transaction t;
-    ExecSql(QStringLiteral("delete from kzm_shsp where gl_djh=?"), {docNo});
-    ExecSql(QStringLiteral("delete from kzm_shdj where gl_djh=? and sh_flag='cj'"), {docNo});
-    t.commit();
+    RunInTransaction([&] {
+        ExecSql(QStringLiteral("delete from kzm_shsp where gl_djh=?"), {docNo});
+        ExecSql(QStringLiteral("delete from kzm_shdj where gl_djh=? and sh_flag='cj'"), {docNo});
+    });
 }
 
 Outcome<> CheckReceiptSave(const ReceiptSaveCheck& c)

@@ -83,14 +83,14 @@ Money ReturnDue(const QString& docNo)
 
 int MoveStagingToReturn(const PostingContext& ctx, const QString& docNo)
 {
-    Transaction t;
-    const int n = ExecSql(QStringLiteral("insert into kzm_thsp (gl_djh, th_dj, th_sl, th_zje, g_sn, a_name) "
-                                         "select ?, ts_dj, ts_sl, ts_zje, g_sn, a_name from kzm_tempspxf "
-                                         "where a_name=? order by id"),
-                          {docNo, ctx.operatorName});
-    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
-    t.commit();
-    return n;
+    return RunInTransaction([&] {
+        const int n = ExecSql(QStringLiteral("insert into kzm_thsp (gl_djh, th_dj, th_sl, th_zje, g_sn, a_name) "
+                                             "select ?, ts_dj, ts_sl, ts_zje, g_sn, a_name from kzm_tempspxf "
+                                             "where a_name=? order by id"),
+                              {docNo, ctx.operatorName});
+        ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
+        return n;
+    });
 }
 
 Outcome<> CheckReturnSave(const ReturnSaveCheck& c)
@@ -136,30 +136,30 @@ std::optional<ReceiptForReturn> ReceiptToReturn(const QString& receiptNo)
 
 Outcome<ReceiptForReturn> CopyReceiptToReturn(const PostingContext& ctx, const QString& receiptNo, const QString& returnNo)
 {
-    Transaction t;
-    if (RowExists(QStringLiteral("select 1 from kzm_jhd where j_sn=? and coalesce(j_th, 0)<>0"), {receiptNo}))
-        return Outcome<ReceiptForReturn>::Refused(kReturnedBefore);
-    const auto header = ReceiptToReturn(receiptNo);
-    if (!header) return Outcome<ReceiptForReturn>::Refused(QStringLiteral("没有找到进货单：") + receiptNo);
-    ExecSql(QStringLiteral("insert into kzm_thsp (gl_djh, g_sn, th_dj, th_sl, th_zje, a_name, j_sn) "
-                           "select ?, g_sn, jh_dj, jh_sl, jh_zje, ?, j_sn from kzm_jhsp "
-                           "where j_sn=? and (jh_sl>0 or g_sn=?) order by id"),
-            {returnNo, ctx.operatorName, receiptNo, kDiscountGoodsSn});
-    t.commit();
-    return *header;
+    return RunInTransaction([&]() -> Outcome<ReceiptForReturn> {
+        if (RowExists(QStringLiteral("select 1 from kzm_jhd where j_sn=? and coalesce(j_th, 0)<>0"), {receiptNo}))
+            return Outcome<ReceiptForReturn>::Refused(kReturnedBefore);
+        const auto header = ReceiptToReturn(receiptNo);
+        if (!header) return Outcome<ReceiptForReturn>::Refused(QStringLiteral("没有找到进货单：") + receiptNo);
+        ExecSql(QStringLiteral("insert into kzm_thsp (gl_djh, g_sn, th_dj, th_sl, th_zje, a_name, j_sn) "
+                               "select ?, g_sn, jh_dj, jh_sl, jh_zje, ?, j_sn from kzm_jhsp "
+                               "where j_sn=? and (jh_sl>0 or g_sn=?) order by id"),
+                {returnNo, ctx.operatorName, receiptNo, kDiscountGoodsSn});
+        return *header;
+    });
 }
 
 Outcome<ReceiptForReturn> CopyReceiptLineToReturn(const PostingContext& ctx, qint64 receiptLineId, const QString& returnNo)
 {
-    Transaction t;
-    const QString receiptNo = QueryScalar(QStringLiteral("select j_sn from kzm_jhsp where id=?"), {receiptLineId});
-    const auto header = receiptNo.isEmpty() ? std::nullopt : ReceiptToReturn(receiptNo);
-    if (!header) return Outcome<ReceiptForReturn>::Refused(QStringLiteral("没有找到进货单的这一行商品"));
-    ExecSql(QStringLiteral("insert into kzm_thsp (gl_djh, g_sn, th_dj, th_sl, th_zje, a_name, j_sn) "
-                           "select ?, g_sn, jh_dj, jh_sl, jh_zje, ?, j_sn from kzm_jhsp where id=?"),
-            {returnNo, ctx.operatorName, receiptLineId});
-    t.commit();
-    return *header;
+    return RunInTransaction([&]() -> Outcome<ReceiptForReturn> {
+        const QString receiptNo = QueryScalar(QStringLiteral("select j_sn from kzm_jhsp where id=?"), {receiptLineId});
+        const auto header = receiptNo.isEmpty() ? std::nullopt : ReceiptToReturn(receiptNo);
+        if (!header) return Outcome<ReceiptForReturn>::Refused(QStringLiteral("没有找到进货单的这一行商品"));
+        ExecSql(QStringLiteral("insert into kzm_thsp (gl_djh, g_sn, th_dj, th_sl, th_zje, a_name, j_sn) "
+                               "select ?, g_sn, jh_dj, jh_sl, jh_zje, ?, j_sn from kzm_jhsp where id=?"),
+                {returnNo, ctx.operatorName, receiptLineId});
+        return *header;
+    });
 }
 
 Outcome<> CheckReturnAgainstReceipts(const QString& docNo, const QString& supplierCode)

@@ -200,20 +200,20 @@ Outcome<qint64> WriteSaleLine(const PostingContext& ctx, const SaleLineTarget& t
 Outcome<int> ConfirmStagedSaleLines(const PostingContext& ctx, StagedSaleTarget target, const QString& docNo)
 {
     if (target == StagedSaleTarget::Pending) return CopyStagedLinesToPendingSale(ctx, docNo);
-    Transaction t;
-    // Never onto a sale that is posted or that another copy of the program enters.
-    if (RowExists(QStringLiteral("select gl_djh from kzm_lsxsd where gl_djh=? limit 1"), {docNo}))
-        return Outcome<int>::Refused(QStringLiteral("单据号%1已经保存过了").arg(docNo));
-    if (DocNoHeldElsewhere(docNo))
-        return Outcome<int>::Refused(QStringLiteral("单据号%1正由其他用户使用，不能保存！").arg(docNo));
-    const int n = ExecSql(
-        QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, t_ph) "
-                       "select ?, g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, ts_zje, a_name, t_ph from kzm_tempspxf "
-                       "where a_name=? order by id"),
-        {docNo, ctx.operatorName});
-    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
-    t.commit();
-    return n;
+    return RunInTransaction([&]() -> Outcome<int> {
+        // Never onto a sale that is posted or that another copy of the program enters.
+        if (RowExists(QStringLiteral("select gl_djh from kzm_lsxsd where gl_djh=? limit 1"), {docNo}))
+            return Outcome<int>::Refused(QStringLiteral("单据号%1已经保存过了").arg(docNo));
+        if (DocNoHeldElsewhere(docNo))
+            return Outcome<int>::Refused(QStringLiteral("单据号%1正由其他用户使用，不能保存！").arg(docNo));
+        const int n = ExecSql(
+            QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, t_ph) "
+                           "select ?, g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, ts_zje, a_name, t_ph from kzm_tempspxf "
+                           "where a_name=? order by id"),
+            {docNo, ctx.operatorName});
+        ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
+        return n;
+    });
 }
 
 } // namespace sales

@@ -92,23 +92,23 @@ SaleImportVerdict JudgeSaleImportRow(const SaleImportRow& row)
 
 SaleImportCounts StageSaleImportRows(const PostingContext& ctx, const QList<SaleImportRow>& rows)
 {
-    Transaction t;
-    ClearOperatorScratch();
-    SaleImportCounts c;
-    for (const SaleImportRow& r : rows) {
-        const SaleImportVerdict v = JudgeSaleImportRow(r);
-        ++c.rows;
-        if (v.status != 0) ++c.failures;
-        const std::optional<Money> price = r.price.isEmpty() ? std::nullopt : Money::parse(r.price);
-        const std::optional<Money> qty = r.quantity.isEmpty() ? std::nullopt : Money::parse(r.quantity);
-        auto value = [](const std::optional<Money>& m) { return m ? SqlValue(*m) : SqlValue::null(); };
-        ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_dzl, ts_zje, ts_note, ghs_sn, a_name) "
-                               "values (?, ?, ?, 1, ?, ?, ?, ?)"),
-                {r.code, value(price), value(qty), price && qty ? SqlValue(*qty * *price) : SqlValue::null(), v.note,
-                 QString::number(v.status), ctx.operatorName});
-    }
-    t.commit();
-    return c;
+    return RunInTransaction([&] {
+        ClearOperatorScratch();
+        SaleImportCounts c;
+        for (const SaleImportRow& r : rows) {
+            const SaleImportVerdict v = JudgeSaleImportRow(r);
+            ++c.rows;
+            if (v.status != 0) ++c.failures;
+            const std::optional<Money> price = r.price.isEmpty() ? std::nullopt : Money::parse(r.price);
+            const std::optional<Money> qty = r.quantity.isEmpty() ? std::nullopt : Money::parse(r.quantity);
+            auto value = [](const std::optional<Money>& m) { return m ? SqlValue(*m) : SqlValue::null(); };
+            ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_dzl, ts_zje, ts_note, ghs_sn, a_name) "
+                                   "values (?, ?, ?, 1, ?, ?, ?, ?)"),
+                    {r.code, value(price), value(qty), price && qty ? SqlValue(*qty * *price) : SqlValue::null(), v.note,
+                     QString::number(v.status), ctx.operatorName});
+        }
+        return c;
+    });
 }
 
 QString SaleImportSummary(const SaleImportCounts& c)
@@ -123,14 +123,14 @@ Outcome<int> ImportStagedSaleRows(const PostingContext& ctx, const QString& docN
 {
     if (counts.rows == 0) return Outcome<int>::Refused(kNoData);
     if (docNo.isEmpty() || !HoldsDocNo(docNo)) return Outcome<int>::Refused(kNumberGone);
-    Transaction t;
-    const int n = ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name) "
-                                         "select ?, g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, ts_zje, a_name from kzm_tempspxf "
-                                         "where a_name=? and ghs_sn=? order by id"),
-                          {docNo, ctx.operatorName, QStringLiteral("0")});
-    ClearOperatorScratch();
-    t.commit();
-    return n;
+    return RunInTransaction([&]() -> Outcome<int> {
+        const int n = ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name) "
+                                             "select ?, g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, ts_zje, a_name from kzm_tempspxf "
+                                             "where a_name=? and ghs_sn=? order by id"),
+                              {docNo, ctx.operatorName, QStringLiteral("0")});
+        ClearOperatorScratch();
+        return n;
+    });
 }
 
 Outcome<int> CopyReceiptLines(const PostingContext& ctx, const QString& receiptNo, const QString& docNo, ReceiptCopyTarget target)
@@ -149,20 +149,20 @@ Outcome<int> CopyReceiptLines(const PostingContext& ctx, const QString& receiptN
              {receiptNo, kDiscountGoodsSn});
     q.open();
     const bool transfer = target == ReceiptCopyTarget::TransferSale;
-    Transaction t;
-    for (int i = 0; i < q.recordCount(); ++i) {
-        const Money price = Money::fromVariant(q.value(i, 3));
-        const Money qty = Money::fromVariant(q.value(i, 2));
-        const Money amount = price * qty;
-        const QString supplier = q.text(i, 4).isEmpty() ? receiptSupplier : q.text(i, 4);
-        ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, "
-                               "ls_dhdj, ls_dhbz, ghs_sn) values (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)"),
-                {docNo, q.text(i, 0), price, qty, amount, amount, ctx.operatorName,
-                 transfer ? Money::fromVariant(q.value(i, 1)) : Money(), transfer ? 1 : 0,
-                 transfer && !supplier.isEmpty() ? SqlValue(supplier) : SqlValue::null()});
-    }
-    t.commit();
-    return q.recordCount();
+    return RunInTransaction([&]() -> Outcome<int> {
+        for (int i = 0; i < q.recordCount(); ++i) {
+            const Money price = Money::fromVariant(q.value(i, 3));
+            const Money qty = Money::fromVariant(q.value(i, 2));
+            const Money amount = price * qty;
+            const QString supplier = q.text(i, 4).isEmpty() ? receiptSupplier : q.text(i, 4);
+            ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, "
+                                   "ls_dhdj, ls_dhbz, ghs_sn) values (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)"),
+                    {docNo, q.text(i, 0), price, qty, amount, amount, ctx.operatorName,
+                     transfer ? Money::fromVariant(q.value(i, 1)) : Money(), transfer ? 1 : 0,
+                     transfer && !supplier.isEmpty() ? SqlValue(supplier) : SqlValue::null()});
+        }
+        return q.recordCount();
+    });
 }
 
 } // namespace sales

@@ -60,30 +60,30 @@ bool HasParkedSale(const PostingContext& ctx)
 
 int ParkSale(const PostingContext& ctx, const QString& docNo)
 {
-    Transaction t;
-    ExecSql(QStringLiteral("delete from kzm_lsxssptemp where ls_flag=? and a_name=?"), {kParkedFlag, ctx.operatorName});
-    ExecSql(QStringLiteral("insert into kzm_lsxssptemp (g_sn, ls_dj, ls_sl, ls_zje, a_name, ls_dzl, ls_zhje, ls_flag, t_ph) "
-                           "select g_sn, ls_dj, ls_sl, ls_zje, ?, ls_dzl, ls_zhje, ?, t_ph from kzm_lsxssp "
-                           "where gl_djh=? order by id"),
-            {ctx.operatorName, kParkedFlag, docNo});
-    const int n = int(QueryInt(QStringLiteral("select count(*) from kzm_lsxssp where gl_djh=?"), {docNo}));
-    ExecSql(QStringLiteral("delete from kzm_lsxssp where gl_djh=?"), {docNo});
-    t.commit();
-    return n;
+    return RunInTransaction([&] {
+        ExecSql(QStringLiteral("delete from kzm_lsxssptemp where ls_flag=? and a_name=?"), {kParkedFlag, ctx.operatorName});
+        ExecSql(QStringLiteral("insert into kzm_lsxssptemp (g_sn, ls_dj, ls_sl, ls_zje, a_name, ls_dzl, ls_zhje, ls_flag, t_ph) "
+                               "select g_sn, ls_dj, ls_sl, ls_zje, ?, ls_dzl, ls_zhje, ?, t_ph from kzm_lsxssp "
+                               "where gl_djh=? order by id"),
+                {ctx.operatorName, kParkedFlag, docNo});
+        const int n = int(QueryInt(QStringLiteral("select count(*) from kzm_lsxssp where gl_djh=?"), {docNo}));
+        ExecSql(QStringLiteral("delete from kzm_lsxssp where gl_djh=?"), {docNo});
+        return n;
+    });
 }
 
 int UnparkSale(const PostingContext& ctx, const QString& docNo)
 {
-    Transaction t;
-    const int n = int(QueryInt(QStringLiteral("select count(*) from kzm_lsxssptemp where ls_flag=? and a_name=?"),
-                               {kParkedFlag, ctx.operatorName}));
-    ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, t_ph) "
-                           "select ?, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, t_ph from kzm_lsxssptemp "
-                           "where ls_flag=? and a_name=? order by id"),
-            {docNo, kParkedFlag, ctx.operatorName});
-    ExecSql(QStringLiteral("delete from kzm_lsxssptemp where ls_flag=? and a_name=?"), {kParkedFlag, ctx.operatorName});
-    t.commit();
-    return n;
+    return RunInTransaction([&] {
+        const int n = int(QueryInt(QStringLiteral("select count(*) from kzm_lsxssptemp where ls_flag=? and a_name=?"),
+                                   {kParkedFlag, ctx.operatorName}));
+        ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, t_ph) "
+                               "select ?, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, t_ph from kzm_lsxssptemp "
+                               "where ls_flag=? and a_name=? order by id"),
+                {docNo, kParkedFlag, ctx.operatorName});
+        ExecSql(QStringLiteral("delete from kzm_lsxssptemp where ls_flag=? and a_name=?"), {kParkedFlag, ctx.operatorName});
+        return n;
+    });
 }
 
 void ClearParkedSale(const PostingContext& ctx)
@@ -151,54 +151,54 @@ Money PendingSaleDue(const QString& docNo)
 
 Outcome<> ChangePendingSaleLine(const QString& docNo, qint64 lineId, const SaleLineValues& v)
 {
-    Transaction t;
-    if (!HoldWaitingSale(docNo)) return Outcome<>::Refused(kNotWaiting);
-    if (!IsLineOf(docNo, lineId)) return Outcome<>::Refused(kNoSuchLine);
-    const Money amount = SaleLineAmount(v.price, v.rate, v.quantity);
-    ExecSql(QStringLiteral("update kzm_shsp set sh_dj=?, sh_sl=?, sh_zje=?, sh_zhje=?, sh_dzl=?, t_ph=? "
-                           "where id=? and gl_djh=?"),
-            {v.price, v.quantity, amount, amount, v.rate, v.orderNo, lineId, docNo});
-    RecomputePendingSaleDue(docNo);
-    t.commit();
-    return Outcome<>::Ok();
+    return RunInTransaction([&]() -> Outcome<> {
+        if (!HoldWaitingSale(docNo)) return Outcome<>::Refused(kNotWaiting);
+        if (!IsLineOf(docNo, lineId)) return Outcome<>::Refused(kNoSuchLine);
+        const Money amount = SaleLineAmount(v.price, v.rate, v.quantity);
+        ExecSql(QStringLiteral("update kzm_shsp set sh_dj=?, sh_sl=?, sh_zje=?, sh_zhje=?, sh_dzl=?, t_ph=? "
+                               "where id=? and gl_djh=?"),
+                {v.price, v.quantity, amount, amount, v.rate, v.orderNo, lineId, docNo});
+        RecomputePendingSaleDue(docNo);
+        return Outcome<>::Ok();
+    });
 }
 
 Outcome<bool> DeletePendingSaleLine(const QString& docNo, qint64 lineId)
 {
-    Transaction t;
-    if (!HoldWaitingSale(docNo)) return Outcome<bool>::Refused(kNotWaiting);
-    if (!IsLineOf(docNo, lineId)) return Outcome<bool>::Refused(kNoSuchLine);
-    ExecSql(QStringLiteral("delete from kzm_shsp where id=? and gl_djh=?"), {lineId, docNo});
-    const bool last = !RowExists(QStringLiteral("select id from kzm_shsp where gl_djh=?"), {docNo});
-    if (last) ExecSql(QStringLiteral("delete from kzm_shdj where gl_djh=? and sh_flag='xs' and sh_djzt=0"), {docNo});
-    else RecomputePendingSaleDue(docNo);
-    t.commit();
-    return last;
+    return RunInTransaction([&]() -> Outcome<bool> {
+        if (!HoldWaitingSale(docNo)) return Outcome<bool>::Refused(kNotWaiting);
+        if (!IsLineOf(docNo, lineId)) return Outcome<bool>::Refused(kNoSuchLine);
+        ExecSql(QStringLiteral("delete from kzm_shsp where id=? and gl_djh=?"), {lineId, docNo});
+        const bool last = !RowExists(QStringLiteral("select id from kzm_shsp where gl_djh=?"), {docNo});
+        if (last) ExecSql(QStringLiteral("delete from kzm_shdj where gl_djh=? and sh_flag='xs' and sh_djzt=0"), {docNo});
+        else RecomputePendingSaleDue(docNo);
+        return last;
+    });
 }
 
 Outcome<int> CopyStagedLinesToPendingSale(const PostingContext& ctx, const QString& docNo)
 {
-    Transaction t;
-    if (!HoldWaitingSale(docNo)) return Outcome<int>::Refused(kNotWaiting);
-    const int n = ExecSql(
-        QStringLiteral("insert into kzm_shsp (gl_djh, g_sn, sh_dj, sh_sl, sh_zje, sh_dzl, sh_zhje, a_name, t_ph) "
-                       "select ?, g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, ts_zje, a_name, t_ph from kzm_tempspxf "
-                       "where a_name=? order by id"),
-        {docNo, ctx.operatorName});
-    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
-    RecomputePendingSaleDue(docNo);
-    t.commit();
-    return n;
+    return RunInTransaction([&]() -> Outcome<int> {
+        if (!HoldWaitingSale(docNo)) return Outcome<int>::Refused(kNotWaiting);
+        const int n = ExecSql(
+            QStringLiteral("insert into kzm_shsp (gl_djh, g_sn, sh_dj, sh_sl, sh_zje, sh_dzl, sh_zhje, a_name, t_ph) "
+                           "select ?, g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, ts_zje, a_name, t_ph from kzm_tempspxf "
+                           "where a_name=? order by id"),
+            {docNo, ctx.operatorName});
+        ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
+        RecomputePendingSaleDue(docNo);
+        return n;
+    });
 }
 
 Outcome<> DeletePendingSale(const QString& docNo)
 {
-    Transaction t;
-    if (!HoldWaitingSale(docNo)) return Outcome<>::Refused(kNotWaiting);
-    ExecSql(QStringLiteral("delete from kzm_shsp where gl_djh=?"), {docNo});
-    ExecSql(QStringLiteral("delete from kzm_shdj where gl_djh=? and sh_flag='xs' and sh_djzt=0"), {docNo});
-    t.commit();
-    return Outcome<>::Ok();
+    return RunInTransaction([&]() -> Outcome<> {
+        if (!HoldWaitingSale(docNo)) return Outcome<>::Refused(kNotWaiting);
+        ExecSql(QStringLiteral("delete from kzm_shsp where gl_djh=?"), {docNo});
+        ExecSql(QStringLiteral("delete from kzm_shdj where gl_djh=? and sh_flag='xs' and sh_djzt=0"), {docNo});
+        return Outcome<>::Ok();
+    });
 }
 
 } // namespace sales

@@ -91,32 +91,32 @@ Outcome<SaleForReturn> CopySaleToReturn(const PostingContext& ctx, const QString
     if (!saleNo.startsWith(QLatin1String("XS")))
         return Result::Refused(QStringLiteral("单据") + saleNo +
                                QStringLiteral("不能退货，只有“XS”开头的单据才能退货！"));
-    Transaction t;
-    if (ReturnedWhole(saleNo)) return Result::Refused(kReturnedBefore);
-    if (CustomerReturnLineCount(returnNo) > 0) return Result::Refused(QStringLiteral("请先保存本次的退货单据！"));
-    const auto header = SaleHeader(saleNo);
-    if (!header) return Result::Refused(QStringLiteral("没有找到销售单：") + saleNo);
-    ExecSql(QStringLiteral("insert into kzm_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_zje, th_dzl, th_zhje, a_name) "
-                           "select ?, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, ? from kzm_lsxssp "
-                           "where gl_djh=? order by id"),
-            {returnNo, ctx.operatorName, saleNo});
-    t.commit();
-    return *header;
+    return RunInTransaction([&]() -> Outcome<SaleForReturn> {
+        if (ReturnedWhole(saleNo)) return Result::Refused(kReturnedBefore);
+        if (CustomerReturnLineCount(returnNo) > 0) return Result::Refused(QStringLiteral("请先保存本次的退货单据！"));
+        const auto header = SaleHeader(saleNo);
+        if (!header) return Result::Refused(QStringLiteral("没有找到销售单：") + saleNo);
+        ExecSql(QStringLiteral("insert into kzm_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_zje, th_dzl, th_zhje, a_name) "
+                               "select ?, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, ? from kzm_lsxssp "
+                               "where gl_djh=? order by id"),
+                {returnNo, ctx.operatorName, saleNo});
+        return *header;
+    });
 }
 
 Outcome<SaleForReturn> CopySaleLineToReturn(const PostingContext& ctx, qint64 saleLineId, const QString& returnNo)
 {
     using Result = Outcome<SaleForReturn>;
-    Transaction t;
-    const QString saleNo = QueryScalar(QStringLiteral("select gl_djh from kzm_lsxssp where id=?"), {saleLineId});
-    const auto header = saleNo.isEmpty() ? std::nullopt : SaleHeader(saleNo);
-    if (!header) return Result::Refused(QStringLiteral("没有找到销售单的这一行商品"));
-    if (ReturnedWhole(saleNo)) return Result::Refused(kReturnedBefore);
-    ExecSql(QStringLiteral("insert into kzm_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_zje, th_dzl, th_zhje, a_name) "
-                           "select ?, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, ? from kzm_lsxssp where id=?"),
-            {returnNo, ctx.operatorName, saleLineId});
-    t.commit();
-    return *header;
+    return RunInTransaction([&]() -> Outcome<SaleForReturn> {
+        const QString saleNo = QueryScalar(QStringLiteral("select gl_djh from kzm_lsxssp where id=?"), {saleLineId});
+        const auto header = saleNo.isEmpty() ? std::nullopt : SaleHeader(saleNo);
+        if (!header) return Result::Refused(QStringLiteral("没有找到销售单的这一行商品"));
+        if (ReturnedWhole(saleNo)) return Result::Refused(kReturnedBefore);
+        ExecSql(QStringLiteral("insert into kzm_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_zje, th_dzl, th_zhje, a_name) "
+                               "select ?, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, ? from kzm_lsxssp where id=?"),
+                {returnNo, ctx.operatorName, saleLineId});
+        return *header;
+    });
 }
 
 QHash<QString, QString> CustomerReturnReportVariables(const CustomerReturnPrintout& p, Money due)
@@ -168,15 +168,15 @@ void UpdateStagedCustomerReturnLine(const PostingContext& ctx, qint64 id, Money 
 
 int MoveStagedToCustomerReturn(const PostingContext& ctx, const QString& docNo)
 {
-    Transaction t;
-    const int n = int(QueryInt(QStringLiteral("select count(*) from kzm_tempspxf where a_name=?"), {ctx.operatorName}));
-    ExecSql(QStringLiteral("insert into kzm_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_zje, th_dzl, th_zhje, a_name, g_xlh, "
-                           "t_ph) select ?, g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, ts_zje, a_name, g_xlh, t_ph "
-                           "from kzm_tempspxf where a_name=? order by id"),
-            {docNo, ctx.operatorName});
-    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
-    t.commit();
-    return n;
+    return RunInTransaction([&] {
+        const int n = int(QueryInt(QStringLiteral("select count(*) from kzm_tempspxf where a_name=?"), {ctx.operatorName}));
+        ExecSql(QStringLiteral("insert into kzm_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_zje, th_dzl, th_zhje, a_name, g_xlh, "
+                               "t_ph) select ?, g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, ts_zje, a_name, g_xlh, t_ph "
+                               "from kzm_tempspxf where a_name=? order by id"),
+                {docNo, ctx.operatorName});
+        ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
+        return n;
+    });
 }
 
 Outcome<> CheckCustomerReturnLineValues(Money qty)
