@@ -23,6 +23,7 @@
 class AccountPanel;
 class BarcodePanel;
 class DataGrid;
+class DocQueryTab;
 namespace masterdata { class PartnerAccountPanel; }
 namespace masterdata { class PartnerPanel; }
 class QDateEdit;
@@ -107,6 +108,7 @@ public:
     QPushButton* btnUser;
     QPushButton* btnDjbz;
     // Query tab.
+    DocQueryTab* queryTab;
     QDateEdit* tdate1;
     QDateEdit* tdate2;
     QPushButton* btnMenu;
@@ -166,7 +168,7 @@ public:
     TransferSaleQuery queryValues() const;
     // Runs the chosen view's statement and loads the lower list for its row.
     void search();
-    void loadDocumentLines();
+    // Loads the lower list of the summary for its focused goods.
     void loadGoodsLines();
     // The list whose current row the commands take: the documents, the
     // summary's goods lines or the movement rows; null when it has no row.
@@ -189,6 +191,7 @@ protected:
 private:
     QWidget* buildEntryTab();
     QWidget* buildQueryTab();
+    void buildQueryColumns();
     void setLineButtons(bool on);
     bool preparing_ = false;
     QString pickedCustomerCode_;
