@@ -155,7 +155,7 @@ DocQueryTab::DocQueryTab(QWidget* parent, const Spec& spec) : QWidget(parent), s
     };
     if (tchkKey && spec.keywordFirst) {
         addKeyword();
-        bar->addSpacing(12);
+        bar->addSpacing(spec.keywordGap);
     }
     bar->addWidget(MakeLabel(this, spec.periodCaption));
     bar->addWidget(tdate1);
@@ -165,7 +165,7 @@ DocQueryTab::DocQueryTab(QWidget* parent, const Spec& spec) : QWidget(parent), s
     extras = new QHBoxLayout;
     bar->addLayout(extras);
     if (tchkKey && !spec.keywordFirst) {
-        bar->addSpacing(12);
+        bar->addSpacing(spec.keywordGap);
         addKeyword();
     }
     if (spec.searchBesideViews) bar->addWidget(btnSearch);

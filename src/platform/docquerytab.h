@@ -68,6 +68,7 @@ public:
         QString periodCaption = "查询日期：";
         // A keyword box (tchkKey) beside the period when captioned; Enter runs the query.
         QString keywordCaption{}, keywordHint{};
+        int keywordGap = 12; // the space between the period and the keyword
         QString rDocuments = "rDjb", rSummary = "rHzb", rDetail = "rMxb";
         std::vector<View> viewOrder{View::Documents, View::Summary, View::Detail};
         QString search = "btnSearch", searchCaption = "查询";

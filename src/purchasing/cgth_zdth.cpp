@@ -140,8 +140,9 @@ TF_Cgth_Zdth::TF_Cgth_Zdth(QWidget* parent)
     buildColumns();
     buildListReports();
 
+    // The tab fills the window within the window's own margins.
+    t->layout()->setContentsMargins(0, 0, 0, 0);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(t);
     resize(1060, 640);
     bindKey(Qt::Key_Escape, [this] { close(); });

@@ -284,6 +284,7 @@ DocQueryTab::Spec TransferQuerySpec()
             .periodCaption = QStringLiteral("开单日期："),
             .keywordCaption = QStringLiteral("请输入单据信息查询："),
             .keywordHint = QStringLiteral("回车键开始查询"),
+            .keywordGap = 0,
             .viewOrder = {V::Summary, V::Detail, V::Documents},
             .exportName = QStringLiteral("btnExport"),
             .exit = QStringLiteral("btnExit"),

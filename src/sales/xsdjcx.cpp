@@ -49,6 +49,7 @@ DocQueryTab::Spec SalesQuerySpec()
             .goodsDocumentsCaption = QStringLiteral("商品销售明细："),
             .periodCaption = QStringLiteral("开单日期："),
             .keywordCaption = QStringLiteral("按客户/单据号查询："),
+            .keywordGap = 0,
             .viewOrder = {V::Documents, V::Summary, V::Detail, V::Chart},
             .search = QStringLiteral("btnSearch2"),
             .filterCaption = QStringLiteral("详细查找"),
@@ -131,8 +132,9 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget* parent) : TForm(QStringLiteral("F_Xsdjcx"), QStrin
     buildChart();
     buildListReports();
 
+    // The tab fills the window within the window's own margins.
+    t->layout()->setContentsMargins(0, 0, 0, 0);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(t);
     resize(1040, 640);
 }
@@ -388,11 +390,16 @@ std::optional<ReturnFromSale> TF_Xsdjcx::run(const SaleForReturnRequest& request
     return std::exchange(taken_, std::nullopt);
 }
 
+std::optional<ReturnFromSale> ShowSalesQuery(const SaleForReturnRequest& request)
+{
+    return Kept(F_Xsdjcx)->run(request);
+}
+
 void RegisterSalesQueryOpeners()
 {
     RegisterOpener<SalesQueryRequest>(
-        [](QWidget*, const SalesQueryRequest& r) { Kept(F_Xsdjcx)->run({.keyword = r.keyword, .take = {}}); });
-    RegisterOpener<SaleForReturnRequest>([](QWidget*, const SaleForReturnRequest& r) { Kept(F_Xsdjcx)->run(r); });
+        [](QWidget*, const SalesQueryRequest& r) { ShowSalesQuery({.keyword = r.keyword, .take = {}}); });
+    RegisterOpener<SaleForReturnRequest>([](QWidget*, const SaleForReturnRequest& r) { ShowSalesQuery(r); });
 }
 
 bool SalesQueryOnScreen()

@@ -94,6 +94,11 @@ private:
 
 extern QPointer<TF_Xsdjcx> F_Xsdjcx;
 
+// Shows the sales document query modally over the request's keyword; a
+// return chosen goes to the request's `take` (without one, into the return
+// window, which opens). The return `take` took, nothing otherwise.
+std::optional<ReturnFromSale> ShowSalesQuery(const SaleForReturnRequest& request);
+
 // The sales document query is on screen: the customer return takes a sale
 // through it and must not open it a second time.
 bool SalesQueryOnScreen();

@@ -287,9 +287,9 @@ private slots:
         QCOMPARE(t->chart->kind(), QueryChart::Kind::Line);
 
         // One goods, chosen in the list the goods box opens.
-        t->openChartGoods({"select g_sn, g_name, g_name as g_jm from tq_lines group by g_sn, g_name order by g_sn", {}});
-        t->chartGoods->setKeywordFields({"g_name"});
-        QTest::keyClicks(t->chartGoodsKey, "垫");
+        t->openChartGoods({"select g_sn, g_name from tq_lines group by g_sn, g_name order by g_sn", {}});
+        t->chartGoods->setKeywordFields({"g_sn"});
+        QTest::keyClicks(t->chartGoodsKey, "G2");
         QVERIFY(t->chartGoodsPanel->isVisible());
         QCOMPARE(t->chartGoods->rowCount(), 1);
         t->chartOfGoods();
