@@ -51,7 +51,24 @@ TF_Kccx::TF_Kccx(QWidget* parent) : TForm(QStringLiteral("F_Kccx"), QStringLiter
     cxPage = new QTabWidget(this);
     cxPage->setObjectName(QStringLiteral("cxPage"));
 
-    // Tab 1: current stock.
+    cxPage->addTab(buildStockTab(), QStringLiteral("库存变动情况"));
+    cxPage->addTab(buildPeriodTab(), QStringLiteral("商品变动情况"));
+    cxPage->addTab(buildBrowserTab(), QStringLiteral("商品信息查询"));
+    connect(cxPage, &QTabWidget::currentChanged, this, [this](int i) { Guarded([&] { tabChanged(i); }); });
+    bindKey(Qt::Key_Escape, [this] { close(); });
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(cxPage);
+    resize(1100, 650);
+}
+
+std::function<bool()> TF_Kccx::onTab(int index) const
+{
+    return [this, index] { return cxPage->currentIndex() == index; };
+}
+
+// Tab 1: the current stock.
+QWidget* TF_Kccx::buildStockTab()
+{
     auto* page1 = new QWidget(cxPage);
     comCk = MakeCombo(page1, QStringLiteral("comCk"));
     tsplb = MakeEdit(page1, QStringLiteral("tsplb"));
@@ -61,7 +78,6 @@ TF_Kccx::TF_Kccx(QWidget* parent) : TForm(QStringLiteral("F_Kccx"), QStringLiter
     chk0->setObjectName(QStringLiteral("chk0"));
     chkJy = new QCheckBox(QStringLiteral("显示禁用商品"), page1);
     chkJy->setObjectName(QStringLiteral("chkJy"));
-    const auto onTab = [this](int i) { return [this, i] { return cxPage->currentIndex() == i; }; };
     btnCx1 = KeyButton(this, QStringLiteral("btnCx1"), QStringLiteral("查询"), Qt::Key_F2, onTab(0), [this] { btnCx1Click(); });
     btn_All = MakeButton(page1, QStringLiteral("btn_All"), QStringLiteral("全部"), [this] { btnAllClick(); });
     btn_Xgjj = MakeButton(page1, QStringLiteral("btn_Xgjj"), QStringLiteral("修改均价"), [this] { btnXgjjClick(); });
@@ -84,6 +100,41 @@ TF_Kccx::TF_Kccx(QWidget* parent) : TForm(QStringLiteral("F_Kccx"), QStringLiter
     btn_Cfkb->setEnabled(OpenerAvailable<SplitBundleRequest>());
     RzPanel_GClass = new ClassPanel(page1, tsplb, [this] { btnCx1Click(); });
 
+    buildStockGrid(page1);
+    auto rerun = [this] {
+        if (!loading_) Guarded([this] { btnCx1Click(); });
+    };
+    connect(comCk, &QComboBox::currentIndexChanged, this, rerun);
+    connect(chk0, &QCheckBox::toggled, this, rerun);
+    connect(chkJy, &QCheckBox::toggled, this, rerun);
+    auto* bar1 = new QHBoxLayout;
+    bar1->addWidget(new QLabel(QStringLiteral("所在仓库："), page1));
+    bar1->addWidget(comCk);
+    bar1->addWidget(new QLabel(QStringLiteral("商品类别："), page1));
+    bar1->addWidget(tsplb);
+    bar1->addWidget(new QLabel(QStringLiteral("商品编号或名称："), page1));
+    bar1->addWidget(tkey);
+    bar1->addWidget(chk0);
+    bar1->addWidget(chkJy);
+    bar1->addStretch(1);
+    auto* bar2 = new QHBoxLayout;
+    bar2->addStretch(1);
+    for (QPushButton* b : {btnCx1, btn_All, btn_Xgjj, btn_Jhck, btn_Thck, btn_Cz, btn_Ckmx, btn_Cfkb, btn_Prin,
+                           btn_Export, btn_Exit})
+        bar2->addWidget(b);
+    auto* body1 = new QHBoxLayout;
+    body1->addWidget(RzPanel_GClass);
+    body1->addWidget(cxGrid1View, 1);
+    auto* l1 = new QVBoxLayout(page1);
+    l1->addLayout(bar1);
+    l1->addLayout(bar2);
+    l1->addLayout(body1, 1);
+
+    return page1;
+}
+
+void TF_Kccx::buildStockGrid(QWidget* page1)
+{
     cxGrid1View = new DataGrid(page1, QStringLiteral("cxGrid1View"));
     cxGrid1View->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).footerText(QStringLiteral("合计："));
     cxGrid1View->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160).count();
@@ -127,37 +178,11 @@ TF_Kccx::TF_Kccx(QWidget* parent) : TForm(QStringLiteral("F_Kccx"), QStringLiter
         sub->addAction(QStringLiteral("捆绑(&Z)"), this, [this] { Guarded([this] { openSplitBundle(true); }); });
         m.exec(cxGrid1View->mapToGlobal(pos));
     });
-    auto rerun = [this] {
-        if (!loading_) Guarded([this] { btnCx1Click(); });
-    };
-    connect(comCk, &QComboBox::currentIndexChanged, this, rerun);
-    connect(chk0, &QCheckBox::toggled, this, rerun);
-    connect(chkJy, &QCheckBox::toggled, this, rerun);
-    auto* bar1 = new QHBoxLayout;
-    bar1->addWidget(new QLabel(QStringLiteral("所在仓库："), page1));
-    bar1->addWidget(comCk);
-    bar1->addWidget(new QLabel(QStringLiteral("商品类别："), page1));
-    bar1->addWidget(tsplb);
-    bar1->addWidget(new QLabel(QStringLiteral("商品编号或名称："), page1));
-    bar1->addWidget(tkey);
-    bar1->addWidget(chk0);
-    bar1->addWidget(chkJy);
-    bar1->addStretch(1);
-    auto* bar2 = new QHBoxLayout;
-    bar2->addStretch(1);
-    for (QPushButton* b : {btnCx1, btn_All, btn_Xgjj, btn_Jhck, btn_Thck, btn_Cz, btn_Ckmx, btn_Cfkb, btn_Prin,
-                           btn_Export, btn_Exit})
-        bar2->addWidget(b);
-    auto* body1 = new QHBoxLayout;
-    body1->addWidget(RzPanel_GClass);
-    body1->addWidget(cxGrid1View, 1);
-    auto* l1 = new QVBoxLayout(page1);
-    l1->addLayout(bar1);
-    l1->addLayout(bar2);
-    l1->addLayout(body1, 1);
-    cxPage->addTab(page1, QStringLiteral("库存变动情况"));
+}
 
-    // Tab 2: the period's figures.
+// Tab 2: the period's figures.
+QWidget* TF_Kccx::buildPeriodTab()
+{
     auto* page2 = new QWidget(cxPage);
     tdate1 = MakeDateEdit(page2, QStringLiteral("tdate1"));
     tdate2 = MakeDateEdit(page2, QStringLiteral("tdate2"));
@@ -217,9 +242,13 @@ TF_Kccx::TF_Kccx(QWidget* parent) : TForm(QStringLiteral("F_Kccx"), QStringLiter
     auto* l2 = new QVBoxLayout(page2);
     l2->addLayout(bar3);
     l2->addWidget(cxGrid2View, 1);
-    cxPage->addTab(page2, QStringLiteral("商品变动情况"));
 
-    // Tab 3: the goods browser.
+    return page2;
+}
+
+// Tab 3: the goods browser.
+QWidget* TF_Kccx::buildBrowserTab()
+{
     auto* page3 = new QWidget(cxPage);
     tlb = MakeEdit(page3, QStringLiteral("tlb"), 32);
     RefusePunctuation(tlb);
@@ -281,13 +310,8 @@ TF_Kccx::TF_Kccx(QWidget* parent) : TForm(QStringLiteral("F_Kccx"), QStringLiter
     auto* l3 = new QVBoxLayout(page3);
     l3->addLayout(bar4);
     l3->addWidget(split, 1);
-    cxPage->addTab(page3, QStringLiteral("商品信息查询"));
 
-    connect(cxPage, &QTabWidget::currentChanged, this, [this](int i) { Guarded([&] { tabChanged(i); }); });
-    bindKey(Qt::Key_Escape, [this] { close(); });
-    auto* l = new QVBoxLayout(this);
-    l->addWidget(cxPage);
-    resize(1100, 650);
+    return page3;
 }
 
 void TF_Kccx::FormActivate()

@@ -67,6 +67,12 @@ protected:
     void FormClose() override;
 
 private:
+    QWidget* buildStockTab();
+    void buildStockGrid(QWidget* page1);
+    QWidget* buildPeriodTab();
+    QWidget* buildBrowserTab();
+    // While the tab is current (the keys of its buttons).
+    std::function<bool()> onTab(int index) const;
     void tabChanged(int index);
     bool hasRow(DataGrid* grid) const;
     bool loading_ = false;

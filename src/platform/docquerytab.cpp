@@ -2,13 +2,16 @@
 
 #include "core/datamodule.h"
 #include "core/query.h"
+#include "platform/chart.h"
 #include "platform/datepopup.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDateEdit>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,15 +45,19 @@ DocQueryTab::Spec DocQueryTab::entryWindowSpec(const QString& queries, const QSt
 
 DocQueryTab::DocQueryTab(QWidget* parent, const Spec& spec) : QWidget(parent), spec_(spec)
 {
-    tdate1 = MakeDateEdit(this, QStringLiteral("tdate1"));
-    tdate2 = MakeDateEdit(this, QStringLiteral("tdate2"));
-    btnMenu = DatePopup(this, tdate1, tdate2, [this] { runQuery(); });
-    if (!spec.keywordCaption.isEmpty()) {
+    // The controls are made in the order the keys move through them.
+    auto makeKeyword = [&] {
+        if (spec.keywordCaption.isEmpty()) return;
         tchkKey = MakeEdit(this, QStringLiteral("tchkKey"), 32);
         tchkKey->setPlaceholderText(spec.keywordHint);
         RefusePunctuation(tchkKey);
         connect(tchkKey, &QLineEdit::returnPressed, this, [this] { Guarded([this] { runQuery(); }); });
-    }
+    };
+    if (spec.keywordFirst) makeKeyword();
+    tdate1 = MakeDateEdit(this, QStringLiteral("tdate1"));
+    tdate2 = MakeDateEdit(this, QStringLiteral("tdate2"));
+    btnMenu = DatePopup(this, tdate1, tdate2, [this] { runQuery(); });
+    if (!spec.keywordFirst) makeKeyword();
     auto radio = [this](const QString& caption, const QString& name) {
         auto* r = new QRadioButton(caption, this);
         r->setObjectName(name);
@@ -59,19 +66,31 @@ DocQueryTab::DocQueryTab(QWidget* parent, const Spec& spec) : QWidget(parent), s
     rDjb = radio(QStringLiteral("单据表"), spec.rDocuments);
     rHzb = radio(QStringLiteral("汇总表"), spec.rSummary);
     rMxb = radio(QStringLiteral("明细表"), spec.rDetail);
+    if (!spec.chart.radio.isEmpty()) rTjt = radio(spec.chart.caption, spec.chart.radio);
     rDjb->setChecked(true);
     auto* views = new QButtonGroup(this);
-    for (QRadioButton* r : {rDjb, rHzb, rMxb}) views->addButton(r);
+    for (QRadioButton* r : {rDjb, rHzb, rMxb, rTjt})
+        if (r) views->addButton(r);
     btnSearch = MakeButton(this, spec.search, spec.searchCaption, [this] { Guarded([this] { runQuery(); }); });
-    btnFilter = MakeButton(this, spec.filter, QStringLiteral("高级查询"), [this] {
+    btnFilter = MakeButton(this, spec.filter, spec.filterCaption, [this] {
         Guarded([this] {
             if (filter) filter();
         });
     });
     btn_ChaKan = MakeButton(this, spec.view, QStringLiteral("查看单据"), [this] { Guarded([this] { viewDocument(); }); });
-    btn_Export = MakeButton(this, spec.exportName, QStringLiteral("导出"),
-                            [this] { Guarded([this] { ExportGridWithDialog(upperGrid(), this); }); });
+    btn_Export = MakeButton(this, spec.exportName, QStringLiteral("导出"), [this] { Guarded([this] { exportShown(); }); });
     btn_Exit = MakeButton(this, spec.exit, QStringLiteral("退出"), [this] { window()->close(); });
+    btn_Prin = MakeButton(this, spec.print, QStringLiteral("打印"), [this] { Guarded([this] { print(); }); });
+    printMenu = new QMenu(this);
+    printMenu->addAction(QStringLiteral("打印单据清单(&Y)"), this, [this] { Guarded([this] { printList(); }); })
+        ->setObjectName(QStringLiteral("btnPopPrin1"));
+    printMenu->addAction(QStringLiteral("打印单据内容(&Z)"), this, [this] {
+                 Guarded([this] {
+                     const QString no = focusedDocNo();
+                     if (!no.isEmpty() && printDocument) printDocument(no);
+                 });
+             })
+        ->setObjectName(QStringLiteral("btnPopPrin2"));
 
     auto makeGrid = [&](const QString& name, const QString& query) {
         auto* g = new DataGrid(this, name);
@@ -100,32 +119,44 @@ DocQueryTab::DocQueryTab(QWidget* parent, const Spec& spec) : QWidget(parent), s
         s->addWidget(box);
         return s;
     };
-    panels_ = new QStackedWidget(this);
-    panels_->addWidget(pane(cxGrid2, spec.linesCaption, lDoc, cxGrid3));
-    panels_->addWidget(pane(cxGrid4, spec.goodsDocumentsCaption, lGoods, cxGrid5));
-    panels_->addWidget(cxGrid6);
+    panels = new QStackedWidget(this);
+    panels->addWidget(pane(cxGrid2, spec.linesCaption, lDoc, cxGrid3));
+    panels->addWidget(pane(cxGrid4, spec.goodsDocumentsCaption, lGoods, cxGrid5));
+    panels->addWidget(cxGrid6);
+    if (rTjt) panels->addWidget(buildChartPage());
 
     connect(views, &QButtonGroup::buttonClicked, this, [this] {
         Guarded([this] {
-            panels_->setCurrentIndex(int(view()));
+            panels->setCurrentIndex(int(view()));
             if (viewChosen) viewChosen();
             runQuery();
         });
     });
     for (DataGrid* g : {cxGrid2, cxGrid4})
         connect(g, &DataGrid::currentRowChanged, this, [this] { Guarded([this] { loadLower(); }); });
-    for (DataGrid* g : {cxGrid2, cxGrid4, cxGrid5, cxGrid6})
-        connect(g, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { viewDocument(); }); });
-    for (DataGrid* g : {cxGrid2, cxGrid4, cxGrid6}) {
+    DataGrid* const lists[] = {cxGrid2, cxGrid3, cxGrid4, cxGrid5, cxGrid6};
+    for (List l : spec.openingLists)
+        connect(lists[int(l)], &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { viewDocument(); }); });
+    for (DataGrid* g : lists) {
         g->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(g, &QWidget::customContextMenuRequested, this, [this, g](const QPoint& p) {
             QMenu m(this);
-            m.addAction(QStringLiteral("打印(&Z)"), this, [this] { Guarded([this] { printList(); }); });
-            m.exec(g->mapToGlobal(p));
+            if (listMenu) listMenu(m, g);
+            else if (g != cxGrid3 && g != cxGrid5)
+                m.addAction(QStringLiteral("打印(&Z)"), this, [this] { Guarded([this] { printList(); }); });
+            if (!m.isEmpty()) m.exec(g->mapToGlobal(p));
         });
     }
 
     auto* bar = new QHBoxLayout;
+    auto addKeyword = [&] {
+        bar->addWidget(MakeLabel(this, spec.keywordCaption));
+        bar->addWidget(tchkKey, 1);
+    };
+    if (tchkKey && spec.keywordFirst) {
+        addKeyword();
+        bar->addSpacing(spec.keywordGap);
+    }
     bar->addWidget(MakeLabel(this, spec.periodCaption));
     bar->addWidget(tdate1);
     bar->addWidget(MakeLabel(this, QStringLiteral("至")));
@@ -133,33 +164,94 @@ DocQueryTab::DocQueryTab(QWidget* parent, const Spec& spec) : QWidget(parent), s
     bar->addWidget(btnMenu);
     extras = new QHBoxLayout;
     bar->addLayout(extras);
-    if (tchkKey) {
-        bar->addSpacing(12);
-        bar->addWidget(MakeLabel(this, spec.keywordCaption));
-        bar->addWidget(tchkKey, 1);
+    if (tchkKey && !spec.keywordFirst) {
+        bar->addSpacing(spec.keywordGap);
+        addKeyword();
     }
     if (spec.searchBesideViews) bar->addWidget(btnSearch);
-    for (View v : spec.viewOrder) bar->addWidget(v == View::Summary ? rHzb : v == View::Detail ? rMxb : rDjb);
+    commands_ = new QHBoxLayout;
+    auto addViews = [&](QHBoxLayout* to) {
+        for (View v : spec.viewOrder) {
+            QRadioButton* r = v == View::Summary ? rHzb : v == View::Detail ? rMxb : v == View::Chart ? rTjt : rDjb;
+            if (r) to->addWidget(r);
+        }
+    };
+    if (!spec.commandsOnTop) {
+        addViews(bar);
+        commands_->addStretch(1);
+    }
     if (!tchkKey) bar->addStretch(1);
-    auto* commands = new QHBoxLayout;
-    commands->addStretch(1);
-    QPushButton* const all[] = {btnSearch, btnFilter, btn_ChaKan, btn_Export, btn_Exit};
+    QPushButton* const all[] = {btnSearch, btnFilter, btn_ChaKan, btn_Export, btn_Exit, btn_Prin};
     for (QPushButton* b : all) b->hide();
     for (Command c : spec.commands) {
         QPushButton* b = all[int(c)];
         if (c == Command::Search && spec.searchBesideViews) continue;
-        commands->addWidget(b);
+        commands_->addWidget(b);
         b->show();
     }
     if (spec.searchBesideViews) btnSearch->show();
+    if (spec.commandsOnTop) {
+        commands_->addStretch(1);
+        addViews(commands_);
+    }
     auto* l = new QVBoxLayout(this);
+    if (spec.commandsOnTop) l->addLayout(commands_);
     l->addLayout(bar);
-    l->addWidget(panels_, 1);
-    l->addLayout(commands);
+    l->addWidget(panels, 1);
+    if (!spec.commandsOnTop) l->addLayout(commands_);
+}
+
+QWidget* DocQueryTab::buildChartPage()
+{
+    const ChartSpec& c = spec_.chart;
+    auto* page = new QWidget(this);
+    chartRows_ = F_DataModule->ownQuery(this, spec_.queries + QStringLiteral("Chart"));
+    chart = new QueryChart(page, c.chart);
+    rBars = new QRadioButton(QStringLiteral("以柱形图显示"), page);
+    rBars->setObjectName(c.bars);
+    rLine = new QRadioButton(QStringLiteral("以曲线图显示"), page);
+    rLine->setObjectName(c.line);
+    rBars->setChecked(true);
+    chartContent = MakeCombo(page, c.content);
+    for (const ChartSpec::Content& item : c.contents) chartContent->addItem(item.caption);
+    for (QRadioButton* b : {rBars, rLine})
+        connect(b, &QRadioButton::toggled, this, [this] { Guarded([this] { drawChart(); }); });
+    connect(chartContent, &QComboBox::currentIndexChanged, this, [this] { Guarded([this] { drawChart(); }); });
+    chartGoodsKey = MakeEdit(page, c.goodsKey, 32);
+    chartGoodsPanel = new QFrame(page);
+    chartGoodsPanel->setObjectName(c.goodsPanel);
+    chartGoods = new DataGrid(chartGoodsPanel, c.goods);
+    chartGoods->setQuery(F_DataModule->ownQuery(this, spec_.queries + QStringLiteral("ChartGoods")));
+    connect(chartGoods, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { chartOfGoods(); }); });
+    auto* ok = MakeButton(chartGoodsPanel, c.goodsOk, QStringLiteral("确定(F5)"), [this] { Guarded([this] { chartOfGoods(); }); });
+    auto* exit = MakeButton(chartGoodsPanel, c.goodsExit, QStringLiteral("退出(Esc)"), [this] { chartGoodsPanel->hide(); });
+    auto* gp = new QVBoxLayout(chartGoodsPanel);
+    gp->addWidget(chartGoods, 1);
+    gp->addLayout(ButtonBar({ok, exit}));
+    chartGoodsPanel->hide();
+    auto* goodsButton = MakeButton(page, c.goodsButton, QStringLiteral("..."),
+                                   [this] { showChartGoods(chartGoodsKey->text()); });
+    connect(chartGoodsKey, &QLineEdit::textEdited, this, [this](const QString& t) { showChartGoods(t); });
+    auto* chartBar = new QHBoxLayout;
+    chartBar->addWidget(rBars);
+    chartBar->addWidget(rLine);
+    chartBar->addWidget(MakeLabel(page, QStringLiteral("显示内容：")));
+    chartBar->addWidget(chartContent);
+    chartBar->addWidget(MakeLabel(page, QStringLiteral("商品：")));
+    chartBar->addWidget(chartGoodsKey);
+    chartBar->addWidget(goodsButton);
+    chartBar->addStretch(1);
+    auto* cv = new QVBoxLayout(page);
+    cv->setContentsMargins(0, 0, 0, 0);
+    cv->addLayout(chartBar);
+    cv->addWidget(chartGoodsPanel, 1);
+    cv->addWidget(chart, 2);
+    return page;
 }
 
 DocQueryTab::View DocQueryTab::view() const
 {
+    if (rTjt && rTjt->isChecked()) return View::Chart;
     if (rHzb->isChecked()) return View::Summary;
     if (rMxb->isChecked()) return View::Detail;
     return View::Documents;
@@ -167,8 +259,10 @@ DocQueryTab::View DocQueryTab::view() const
 
 void DocQueryTab::setView(View v)
 {
-    (v == View::Summary ? rHzb : v == View::Detail ? rMxb : rDjb)->setChecked(true);
-    panels_->setCurrentIndex(int(v));
+    QRadioButton* r = v == View::Summary ? rHzb : v == View::Detail ? rMxb : v == View::Chart ? rTjt : rDjb;
+    if (!r) return;
+    r->setChecked(true);
+    panels->setCurrentIndex(int(v));
 }
 
 QString DocQueryTab::from() const
@@ -204,6 +298,7 @@ DataGrid* DocQueryTab::upperGrid() const
     switch (view()) {
     case View::Summary: return cxGrid4;
     case View::Detail: return cxGrid6;
+    case View::Chart: return nullptr;
     case View::Documents: break;
     }
     return cxGrid2;
@@ -219,11 +314,17 @@ void DocQueryTab::open(DataGrid* g, const SqlText& t) const
 
 void DocQueryTab::runQuery()
 {
-    panels_->setCurrentIndex(int(view()));
+    panels->setCurrentIndex(int(view()));
     switch (view()) {
     case View::Documents: open(cxGrid2, documentsSql()); break;
     case View::Summary: open(cxGrid4, summarySql()); break;
     case View::Detail: open(cxGrid6, detailSql()); break;
+    case View::Chart: {
+        const SqlText t = chartSql();
+        OpenQuery(chartRows_, t.sql, t.params);
+        drawChart();
+        break;
+    }
     }
     loadLower();
 }
@@ -249,7 +350,9 @@ void DocQueryTab::loadLower()
 QString DocQueryTab::focusedDocNo() const
 {
     const DataGrid* g = view() == View::Summary ? cxGrid5 : upperGrid();
-    return HasRow(g) ? g->query()->str(spec_.docNoField) : QString();
+    if (!HasRow(g)) return {};
+    const QString& journal = spec_.journalDocNoField.isEmpty() ? spec_.docNoField : spec_.journalDocNoField;
+    return g->query()->str(g == cxGrid2 ? spec_.docNoField : journal);
 }
 
 void DocQueryTab::viewDocument()
@@ -260,8 +363,112 @@ void DocQueryTab::viewDocument()
 
 void DocQueryTab::printList()
 {
-    if (!listReport) return;
+    if (!listReport || view() == View::Chart) return;
     ListReport lr = listReport(view());
     lr.setPeriod(from(), to());
     lr.preview(upperGrid()->query(), this);
+}
+
+void DocQueryTab::closeLists()
+{
+    for (DataGrid* g : {cxGrid2, cxGrid3, cxGrid4, cxGrid5, cxGrid6, chartGoods})
+        if (g) g->query()->close();
+    if (chartRows_) chartRows_->close();
+}
+
+void DocQueryTab::print()
+{
+    if (view() == View::Chart) return;
+    if (view() == View::Documents && printDocument) printMenu->popup(btn_Prin->mapToGlobal(QPoint(0, btn_Prin->height())));
+    else printList();
+}
+
+QList<QPair<QString, DataGrid*>> DocQueryTab::exportChoices() const
+{
+    auto upperAndLower = [](const QStringList& captions, DataGrid* upper, DataGrid* lower) {
+        return captions.size() < 2 ? QList<QPair<QString, DataGrid*>>{{QString(), upper}}
+                                   : QList<QPair<QString, DataGrid*>>{{captions[0], upper}, {captions[1], lower}};
+    };
+    switch (view()) {
+    case View::Chart: return {};
+    case View::Detail: return {{QString(), cxGrid6}};
+    case View::Summary: return upperAndLower(spec_.exportSummary, cxGrid4, cxGrid5);
+    case View::Documents: break;
+    }
+    return upperAndLower(spec_.exportDocuments, cxGrid2, cxGrid3);
+}
+
+void DocQueryTab::exportShown()
+{
+    const auto choices = exportChoices();
+    if (choices.isEmpty()) return;
+    if (choices.size() == 1) {
+        ExportGridWithDialog(choices.first().second, this);
+        return;
+    }
+    auto* m = new QMenu(this);
+    m->setObjectName(QStringLiteral("PopupMenu_Export"));
+    m->setAttribute(Qt::WA_DeleteOnClose);
+    for (const auto& c : choices)
+        m->addAction(c.first, this, [this, g = c.second] { Guarded([this, g] { ExportGridWithDialog(g, this); }); });
+    m->popup(btn_Export->mapToGlobal(QPoint(0, btn_Export->height())));
+}
+
+QPushButton* DocQueryTab::commandButton(Command c) const
+{
+    QPushButton* const all[] = {btnSearch, btnFilter, btn_ChaKan, btn_Export, btn_Exit, btn_Prin};
+    return all[int(c)];
+}
+
+void DocQueryTab::insertCommand(QWidget* button, Command before)
+{
+    const int at = commands_->indexOf(commandButton(before));
+    commands_->insertWidget(at < 0 ? commands_->count() : at, button);
+}
+
+Query* DocQueryTab::chartQuery() const
+{
+    return chartRows_;
+}
+
+void DocQueryTab::resetChart()
+{
+    if (!chart) return;
+    drawing_ = false;
+    chartContent->setCurrentIndex(spec_.chart.initialContent);
+    rBars->setChecked(true);
+    chartGoodsPanel->hide();
+    drawing_ = true;
+}
+
+void DocQueryTab::drawChart()
+{
+    if (!chart || !drawing_) return;
+    const auto& contents = spec_.chart.contents;
+    if (contents.empty()) return;
+    const int i = qBound(0, chartContent->currentIndex(), int(contents.size()) - 1);
+    chart->plot(chartRows_, spec_.chart.label, contents[size_t(i)].field,
+                rLine->isChecked() ? QueryChart::Kind::Line : QueryChart::Kind::Bars, contents[size_t(i)].caption);
+}
+
+void DocQueryTab::openChartGoods(const SqlText& goods)
+{
+    OpenQuery(chartGoods->query(), goods.sql, goods.params);
+}
+
+void DocQueryTab::showChartGoods(const QString& keyword)
+{
+    chartGoodsPanel->show();
+    chartGoods->filterKeyword(keyword.trimmed());
+}
+
+void DocQueryTab::chartOfGoods()
+{
+    Query* g = chartGoods->query();
+    if (!HasRow(g) || !chartGoodsSql) return;
+    chartGoodsKey->setText(g->str(QStringLiteral("g_name")));
+    chartGoodsPanel->hide();
+    const SqlText t = chartGoodsSql(g->str(QStringLiteral("g_sn")));
+    OpenQuery(chartRows_, t.sql, t.params);
+    drawChart();
 }

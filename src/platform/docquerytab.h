@@ -2,10 +2,11 @@
 // The query tab of the document windows: a period with its popup, an
 // optional keyword, three views (document list with the lines of the focused
 // document, goods summary with the documents of the focused goods, every
-// line), the advanced filter, "查看单据", the list report of the view over its
-// period and the export. The owner names the controls as its window has them,
-// declares the grids' columns and gives the statements, the filter dialog and
-// the document preview; the lists are the tab's own queries.
+// line) and an optional chart by day, the advanced filter, "查看单据", the
+// list report of the view over its period, the printed document and the
+// export. The owner names the controls as its window has them, declares the
+// grids' columns and gives the statements, the filter dialog and the document
+// preview; the lists are the tab's own queries.
 //
 //   auto* t = new DocQueryTab(cxPage, {.queries = "Q_Db"});
 //   t->documentsSql = [t] { return TransferDocumentsSql({t->from(), t->to()}); };
@@ -19,7 +20,12 @@
 #include <vector>
 
 class DataGrid;
+class QComboBox;
 class QDateEdit;
+class QFrame;
+class QMenu;
+class Query;
+class QueryChart;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -30,8 +36,26 @@ class QStackedWidget;
 class DocQueryTab : public QWidget {
     Q_OBJECT
 public:
-    enum class View { Documents = 0, Summary = 1, Detail = 2 };
-    enum class Command { Search, Filter, View, Export, Exit };
+    enum class View { Documents = 0, Summary = 1, Detail = 2, Chart = 3 };
+    enum class Command { Search, Filter, View, Export, Exit, Print };
+    enum class List { Documents, Lines, Summary, GoodsDocuments, Detail };
+
+    // The chart view: one value of the chart statement's rows per label (a
+    // day), the value chosen in a box, as bars or a line, over every goods or
+    // over one chosen from a goods list beside it.
+    struct ChartSpec {
+        QString radio{}, caption{}; // the view's radio button; none without a name
+        QString label{};            // the field the rows are labelled by
+        struct Content {
+            QString caption, field;
+        };
+        std::vector<Content> contents{};
+        int initialContent = 0;
+        // The controls, as the window names them.
+        QString chart = "DBChart_Tjh", bars = "rZxt", line = "rQxt", content = "comNr", goodsKey = "tTjtKey",
+                goodsPanel = "RzPanel_Goods", goods = "cxGrid6", goodsButton = "btnGoods", goodsOk = "btnKhOK",
+                goodsExit = "btnKhExit";
+    };
 
     // The tab's controls as its window names and captions them. The defaults
     // are those of the transfer and loss windows.
@@ -44,19 +68,34 @@ public:
         QString periodCaption = "查询日期：";
         // A keyword box (tchkKey) beside the period when captioned; Enter runs the query.
         QString keywordCaption{}, keywordHint{};
+        int keywordGap = 12; // the space between the period and the keyword
         QString rDocuments = "rDjb", rSummary = "rHzb", rDetail = "rMxb";
         std::vector<View> viewOrder{View::Documents, View::Summary, View::Detail};
         QString search = "btnSearch", searchCaption = "查询";
+        QString filterCaption = "高级查询";
         QString filter = "btn_Dele", view = "btn_ChaKan", exportName = "btn_Export", exit = "btn_Exit";
         // The search button stands before the views' buttons instead of in the
         // command bar.
         bool searchBesideViews = false;
+        // The keyword box stands before the period.
+        bool keywordFirst = false;
+        // The commands and the views in a bar above the period instead of the
+        // commands below the lists.
+        bool commandsOnTop = false;
         std::vector<Command> commands{Command::Search, Command::Filter, Command::View, Command::Export, Command::Exit};
+        QString print = "btn_Prin";
+        // The lists a double click shows the document of.
+        std::vector<List> openingLists{List::Documents, List::Summary, List::GoodsDocuments, List::Detail};
+        // What "导出" offers in the document and the summary view: the upper
+        // and the lower list under these captions; none: the upper list at once.
+        QStringList exportDocuments{}, exportSummary{};
         // An empty list is closed (its footer shows nothing); else it stays
         // open with no rows, and the lower list opens on no document.
         bool closeEmpty = true;
         QString docNoField = "gl_djh";
+        QString journalDocNoField{}; // of the summary's lower list and of the detail; empty: docNoField
         QString docNameField{}; // shown after the number above the lines ("no  name")
+        ChartSpec chart{};
     };
 
     // The tab of a document entry window (the purchase and the customer
@@ -72,12 +111,22 @@ public:
     QPushButton* btnMenu;
     QLineEdit* tchkKey = nullptr; // with a keyword caption only
     QRadioButton *rDjb, *rHzb, *rMxb;
-    QPushButton *btnSearch, *btnFilter, *btn_ChaKan, *btn_Export, *btn_Exit;
+    QPushButton *btnSearch, *btnFilter, *btn_ChaKan, *btn_Export, *btn_Exit, *btn_Prin;
+    QMenu* printMenu; // "打印" in the document view, when the owner prints documents
     DataGrid *cxGrid2, *cxGrid3; // documents and the focused one's lines
     DataGrid *cxGrid4, *cxGrid5; // goods summary and the focused goods' documents
     DataGrid* cxGrid6;           // every line
     QLabel *lDoc, *lGoods;       // the focused document number, goods name
     QHBoxLayout* extras;         // the owner's controls beside the period
+    QStackedWidget* panels;      // one page a view
+    // The chart view (with a chart radio only).
+    QRadioButton* rTjt = nullptr;
+    QueryChart* chart = nullptr;
+    QRadioButton *rBars = nullptr, *rLine = nullptr;
+    QComboBox* chartContent = nullptr;
+    QLineEdit* chartGoodsKey = nullptr;
+    QFrame* chartGoodsPanel = nullptr;
+    DataGrid* chartGoods = nullptr;
 
     // What the owner provides.
     std::function<SqlText()> documentsSql, summarySql, detailSql;
@@ -85,6 +134,14 @@ public:
     std::function<SqlText(const QString& goods)> goodsDocumentsSql;
     std::function<void()> filter; // shows the filter dialog and runs the query when one is chosen
     std::function<void(const QString& docNo)> showDocument;
+    // Prints the document without a dialog ("打印单据内容"); with it "打印"
+    // offers the list or the document in the document view.
+    std::function<void(const QString& docNo)> printDocument;
+    // Fills the popup of a list; without it the upper lists offer their list report.
+    std::function<void(QMenu& menu, DataGrid* list)> listMenu;
+    // The chart's rows over the period and keyword, and over one goods (its code).
+    std::function<SqlText()> chartSql;
+    std::function<SqlText(const QString& goods)> chartGoodsSql;
     std::function<void()> viewChosen; // before a view's query runs (the transfer tab drops its filter)
     // The list report of a view, previewed over its upper list with the period.
     std::function<ListReport(View)> listReport;
@@ -103,12 +160,38 @@ public:
     // The document "查看单据" shows: the focused row of the document list, of the
     // summary's lower grid or of the detail list; empty when that list is empty.
     QString focusedDocNo() const;
+    // The upper list of the view; none in the chart view.
     DataGrid* upperGrid() const;
     void viewDocument();
     void printList();
+    // Closes every list of the tab (the window closed).
+    void closeLists();
+    // "打印": the document view's menu when documents print, else the list report.
+    void print();
+    // What "导出" offers in the view shown: captions with their lists (one
+    // item without caption is exported at once; none in the chart view).
+    QList<QPair<QString, DataGrid*>> exportChoices() const;
+    void exportShown();
+    // Adds an owner's button to the command bar before `before`'s button.
+    void insertCommand(QWidget* button, Command before);
+
+    // The chart view.
+    Query* chartQuery() const;
+    // The first content, as bars, over every goods (the goods list hidden).
+    void resetChart();
+    void drawChart();
+    // Opens the goods list of the chart on its statement (goods with g_name, g_sn).
+    void openChartGoods(const SqlText& goods);
+    void showChartGoods(const QString& keyword);
+    // Charts the goods focused in the goods list.
+    void chartOfGoods();
 
 private:
     void open(DataGrid* g, const SqlText& t) const;
+    QPushButton* commandButton(Command c) const;
+    QWidget* buildChartPage();
+    QHBoxLayout* commands_;
     Spec spec_;
-    QStackedWidget* panels_;
+    Query* chartRows_ = nullptr;
+    bool drawing_ = true; // the chart follows its controls
 };

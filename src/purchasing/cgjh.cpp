@@ -593,11 +593,7 @@ PartnerAccountsRequest TF_Cgjh::supplierAccounts() const
 // there opens the return window on top.
 void TF_Cgjh::receiptQueryClick()
 {
-    TF_Cgth_Zdth* q = Kept(F_Cgth_Zdth);
-    q->forReturnWindow = false;
-    q->initialKeyword = tghs->text().trimmed();
-    q->exec();
-    q->initialKeyword.clear();
+    ShowReceiptQuery({.keyword = tghs->text().trimmed(), .forReturnWindow = false});
     RzPanelGhs->reload();
 }
 

@@ -754,7 +754,7 @@ void TF_Cgth::btnSearchClick()
     // The filters stay until the window is shown again.
     filterWarehouse_ = search->warehouseCode;
     filterOperator_ = search->operatorName;
-    tchkKey->setText(search->supplierText.trimmed());
+    tchkKey->setText(search->partnerText);
     tdate1->setDate(search->dateFrom);
     tdate2->setDate(search->dateTo);
     btnSearch2Click();

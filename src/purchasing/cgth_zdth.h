@@ -9,104 +9,70 @@
 //
 //     if (auto from = PickReceiptForReturn(this)) takeReceipt(*from);
 //
-// Opened on its own (the main window), it fills the return window with the
-// choice and shows it on top.
+// Opened on its own (the main window, the receipt window), it fills the return
+// window with the choice and shows it on top.
+#include "masterdata/partnersearch.h"
+#include "platform/docsearch.h"
 #include "platform/forms.h"
-#include "platform/listreport.h"
 #include "purchasing/cgth.h"
 
 #include <QDate>
-#include <QList>
-#include <functional>
 #include <optional>
 
 #include "purchasing/engine/namespace.h"
 
 class DataGrid;
+class DocQueryTab;
 class QDateEdit;
 class QRadioButton;
-class QStackedWidget;
 class QLabel;
-class QMenu;
 class Query;
-class QComboBox;
 
 namespace purchasing {
 
 struct PurchaseDocQuery;
 
-
-// Previews the rows of `data` as a list report of the query windows
-// (platform/listreport.h) with the period `from` … `to` and the footer (report
-// markup). Nothing happens while `data` is closed.
-void PreviewListReport(QWidget* parent, const QString& title, const QList<ListReportColumn>& columns,
-                       const QString& footer, Query* data, const QDate& from, const QDate& to);
-
 // What the search dialog "查找" gives back: a period, a supplier text as the
 // keyword, and a warehouse and an operator (empty for all).
-struct PurchaseDocSearch {
-    QDate dateFrom, dateTo;
-    QString supplierText;
-    QString warehouseCode;
-    QString operatorName;
-};
+using PurchaseDocSearch = DocSearch;
 // Shows the search dialog modally: the search confirmed with "查询(F5)",
 // nothing when it was left.
 std::optional<PurchaseDocSearch> AskPurchaseDocSearch(QWidget* parent = nullptr);
 
-
-class TF_Cgth_Zdth_Search : public TForm {
+class TF_Cgth_Zdth_Search : public TDocSearchDialog {
     Q_OBJECT
 public:
     explicit TF_Cgth_Zdth_Search(QWidget* parent = nullptr);
-
-    QLineEdit* tghs;
-    QPushButton* btnGhs;
-    QDateEdit* tdate1;
-    QDateEdit* tdate2;
-    QComboBox* comCk;
-    QComboBox* comAdmin;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
-
-    void btnOKClick();
-    // Opens the supplier list below the dialog.
-    void btnGhsClick();
-    std::optional<PurchaseDocSearch> result;
-
-protected:
-    void FormActivate() override;
+    QLineEdit* tghs; // the supplier text
 };
 
 extern QPointer<TF_Cgth_Zdth_Search> F_Cgth_Zdth_Search;
 
 // The supplier list of the search dialog: the chosen supplier's name goes into
 // the dialog's supplier field.
-class TF_Cgth_Zdth_Search_GhsSele : public TForm {
+class TF_Cgth_Zdth_Search_GhsSele : public TPartnerSearchList {
     Q_OBJECT
 public:
     explicit TF_Cgth_Zdth_Search_GhsSele(QWidget* parent = nullptr);
-
-    QLineEdit* tkey;
     DataGrid* cxGridGhs;
-    QPushButton* btnOK;
-    QPushButton* btnModi;
-    QPushButton* btnExit;
-
-    void btnOKClick();
-    void btnModiClick();
-    // The name chosen with "确定(F5)", empty when the list was left.
-    QString chosenName;
-
-protected:
-    void FormActivate() override;
 };
 
 extern QPointer<TF_Cgth_Zdth_Search_GhsSele> F_Cgth_Zdth_Search_GhsSele;
 
+// How the query is opened: the keyword (a supplier name) searched for at once,
+// and whether the return window asks for a receipt to return.
+struct ReceiptQueryRequest {
+    QString keyword;
+    bool forReturnWindow = false;
+};
+
+// Shows the query modally. For the return window: the receipt or receipt line
+// chosen, nothing when the query was left; otherwise a choice fills the return
+// window and shows it, and nothing is given back.
+std::optional<ReturnFromReceipt> ShowReceiptQuery(const ReceiptQueryRequest& request);
+
 // For the return window: the receipt or receipt line chosen, nothing when the
-// query was left.
-// `keyword` (a supplier name) is searched for at once when given.
+// query was left. `keyword` (a supplier name) is searched for at once when given.
 std::optional<ReturnFromReceipt> PickReceiptForReturn(QWidget* parent = nullptr, const QString& keyword = {});
 
 class TF_Cgth_Zdth : public TForm {
@@ -114,56 +80,42 @@ class TF_Cgth_Zdth : public TForm {
 public:
     explicit TF_Cgth_Zdth(QWidget* parent = nullptr);
 
+    DocQueryTab* queryTab;
+    // The tab's controls under the window's names.
     QLineEdit* tchkKey;
     QDateEdit* tdate1;
     QDateEdit* tdate2;
-    QPushButton* btnMenu;
     QPushButton* btnSearch2;
-    QPushButton* btn_ChaZhao; // "详细查找"
     QRadioButton* rbHz; // "汇总表"
     QRadioButton* rbMx; // "明细表"
     QRadioButton* rbDj; // "单据表"
-    QStackedWidget* panels;
     DataGrid* cxGrid2View; // receipts
-    QLabel* ghsname;
     DataGrid* cxGrid3View; // lines of the receipt
     DataGrid* cxGrid4View; // goods summary
-    QLabel* gname;
     DataGrid* cxGrid1View; // journal rows of the goods
     DataGrid* cxGrid5View; // journal detail
-    QPushButton* btnChaKan;
-    QPushButton* btnExit;
-    QPushButton* btnPrint;
     QPushButton* btnZdth;
-    QPushButton* btnExport;
 
     void btnSearch2Click();
-    void setJhspList();
-    void setGoodsList();
-    void btnChaKanClick();
+    // Previews the receipt, or prints it at once.
+    void showReceipt(const QString& no, bool direct);
     void btnZdthClick();
     void btnRThClick();
-    void exportShown();
     void btn_ChaZhaoClick();
-    // Preview of the list report of the kind shown.
-    void printList();
     void setPeriod(const QDate& from, const QDate& to);
 
-    // Set by the opener before the window shows: true when the return window
-    // opened it (the choice is then handed back in `result`).
-    bool forReturnWindow = false;
-    QString initialKeyword; // searched for when the window shows
-    std::optional<ReturnFromReceipt> result;
+    std::optional<ReturnFromReceipt> run(const ReceiptQueryRequest& request);
 
 protected:
     void FormActivate() override;
 
 private:
-    Query* Q(const char* name); // the window's own lists, by name
+    void buildColumns();
+    void buildListReports();
     PurchaseDocQuery query() const;
-    QString currentReceiptNo() const;
     void handOver(const ReturnFromReceipt& from);
-    bool printDirect_ = false;
+    ReceiptQueryRequest request_;
+    std::optional<ReturnFromReceipt> result_;
     QString filterWarehouse_;
     QString filterOperator_;
 };

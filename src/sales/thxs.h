@@ -25,6 +25,7 @@
 class AccountPanel;
 class BarcodePanel;
 class DataGrid;
+class DocQueryTab;
 namespace masterdata { class PartnerAccountPanel; }
 namespace masterdata { class PartnerPanel; }
 class QDateEdit;
@@ -106,6 +107,7 @@ public:
     QPushButton* btnUser;
     QPushButton* btnDjbz;
     // Query tab.
+    DocQueryTab* queryTab;
     QDateEdit* tdate1;
     QDateEdit* tdate2;
     QPushButton* btnMenu;
@@ -165,7 +167,7 @@ public:
     TransferSaleQuery queryValues() const;
     // Runs the chosen view's statement and loads the lower list for its row.
     void search();
-    void loadDocumentLines();
+    // Loads the lower list of the summary for its focused goods.
     void loadGoodsLines();
     // The list whose current row the commands take: the documents, the
     // summary's goods lines or the movement rows; null when it has no row.
@@ -191,6 +193,7 @@ private:
     void buildLines(QWidget* tab);
     QHBoxLayout* buildFooter(QWidget* tab);
     QWidget* buildQueryTab();
+    void buildQueryColumns();
     std::unique_ptr<DocEntry> doc_;
     PickedPartner customer_;
 };

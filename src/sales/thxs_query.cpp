@@ -8,23 +8,19 @@
 #include "core/query.h"
 #include "core/search.h"
 #include "core/textutil.h"
-#include "platform/datepopup.h"
+#include "platform/docquerytab.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 #include "platform/report.h"
 
-#include <QButtonGroup>
 #include <QDateEdit>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 #include "sales/engine/namespace.h"
 
@@ -269,54 +265,107 @@ void Open(Query* q, const SqlText& s)
     OpenQuery(q, s.sql, s.params);
 }
 
-QSplitter* UpperAndLower(QWidget* parent, DataGrid* upper, QWidget* lower)
+
+DocQueryTab::Spec TransferQuerySpec()
 {
-    auto* s = new QSplitter(Qt::Vertical, parent);
-    s->addWidget(upper);
-    s->addWidget(lower);
-    return s;
+    using V = DocQueryTab::View;
+    using C = DocQueryTab::Command;
+    using L = DocQueryTab::List;
+    return {.queries = QStringLiteral("Q_Dhxs"),
+            .documents = QStringLiteral("cxGridDhxsd"),
+            .lines = QStringLiteral("cxGridDhxssp"),
+            .summary = QStringLiteral("cxGridDhxsHZ"),
+            .goodsDocuments = QStringLiteral("cxGridDhxsGoods"),
+            .detail = QStringLiteral("cxGridDhxsMxb"),
+            .docLabel = QStringLiteral("lDhxsd"),
+            .goodsLabel = QStringLiteral("lDhxsGoods"),
+            .linesCaption = QStringLiteral("单据的详细信息："),
+            .goodsDocumentsCaption = QStringLiteral("商品销售明细："),
+            .periodCaption = QStringLiteral("开单日期："),
+            .keywordCaption = QStringLiteral("请输入单据信息查询："),
+            .keywordHint = QStringLiteral("回车键开始查询"),
+            .keywordGap = 0,
+            .viewOrder = {V::Summary, V::Detail, V::Documents},
+            .exportName = QStringLiteral("btnExport"),
+            .exit = QStringLiteral("btnExit"),
+            .searchBesideViews = true,
+            .commandsOnTop = true,
+            .commands = {C::Exit, C::Export},
+            .openingLists = {L::Documents, L::GoodsDocuments},
+            .closeEmpty = false,
+            .docNameField = QStringLiteral("kh_name")};
 }
 
 } // namespace
 
 QWidget* TF_Thxs::buildQueryTab()
 {
-    auto* tab = new QWidget;
-    tab->setObjectName(QStringLiteral("cxTab2"));
-    Q_Dhxsd = F_DataModule->query(QStringLiteral("Q_Dhxsd"));
-    Q_Dhxssp = F_DataModule->query(QStringLiteral("Q_Dhxssp"));
-    Q_DhxsHZ = F_DataModule->query(QStringLiteral("Q_DhxsHZ"));
-    Q_DhxsGoods = F_DataModule->query(QStringLiteral("Q_DhxsGoods"));
-    Q_DhxsMxb = F_DataModule->query(QStringLiteral("Q_DhxsMxb"));
-
-    tdate1 = new QDateEdit(tab);
-    tdate1->setObjectName(QStringLiteral("tdate1"));
-    tdate2 = new QDateEdit(tab);
-    tdate2->setObjectName(QStringLiteral("tdate2"));
-    for (QDateEdit* d : {tdate1, tdate2}) {
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setCalendarPopup(true);
-    }
-    btnMenu = DatePopup(tab, tdate1, tdate2, [this] { search(); });
-    tchkKey = MakeEdit(tab, QStringLiteral("tchkKey"), 32);
-    tchkKey->setPlaceholderText(QStringLiteral("回车键开始查询"));
+    queryTab = new DocQueryTab(nullptr, TransferQuerySpec());
+    DocQueryTab* t = queryTab;
+    t->setObjectName(QStringLiteral("cxTab2"));
+    tdate1 = t->tdate1;
+    tdate2 = t->tdate2;
+    btnMenu = t->btnMenu;
+    tchkKey = t->tchkKey;
     tchkKey->setMinimumWidth(160);
-    RefusePunctuation(tchkKey);
-    connect(tchkKey, &QLineEdit::returnPressed, this, [this] { Guarded([this] { search(); }); });
-    btnSearch = KeyButton(this, QStringLiteral("btnSearch"), QStringLiteral("查询"), Qt::Key_F2,
-                          [this] { return cxPage->currentIndex() == 1; }, [this] { search(); });
-    rHzb = new QRadioButton(QStringLiteral("汇总表"), tab);
-    rHzb->setObjectName(QStringLiteral("rHzb"));
-    rMxb = new QRadioButton(QStringLiteral("明细表"), tab);
-    rMxb->setObjectName(QStringLiteral("rMxb"));
-    rDjb = new QRadioButton(QStringLiteral("单据表"), tab);
-    rDjb->setObjectName(QStringLiteral("rDjb"));
-    rDjb->setChecked(true);
-    auto* views = new QButtonGroup(tab);
-    for (QRadioButton* b : {rHzb, rMxb, rDjb}) views->addButton(b);
-    connect(views, &QButtonGroup::buttonClicked, this, [this] { Guarded([this] { search(); }); });
+    btnSearch = t->btnSearch;
+    SetButtonKey(this, btnSearch, Qt::Key_F2, [this] { search(); }, [this] { return cxPage->currentIndex() == 1; });
+    rHzb = t->rHzb;
+    rMxb = t->rMxb;
+    rDjb = t->rDjb;
+    btnExit = t->btn_Exit;
+    btnExport = t->btn_Export;
+    queryPanels = t->panels;
+    queryPanels->setObjectName(QStringLiteral("queryPanels"));
+    cxGridDhxsd = t->cxGrid2;
+    cxGridDhxssp = t->cxGrid3;
+    cxGridDhxsHZ = t->cxGrid4;
+    cxGridDhxsGoods = t->cxGrid5;
+    cxGridDhxsMxb = t->cxGrid6;
+    lDhxsd = t->lDoc;
+    lDhxsGoods = t->lGoods;
+    Q_Dhxsd = cxGridDhxsd->query();
+    Q_Dhxssp = cxGridDhxssp->query();
+    Q_DhxsHZ = cxGridDhxsHZ->query();
+    Q_DhxsGoods = cxGridDhxsGoods->query();
+    Q_DhxsMxb = cxGridDhxsMxb->query();
 
-    cxGridDhxsd = new DataGrid(tab, QStringLiteral("cxGridDhxsd"));
+    t->documentsSql = [this] { return TransferSaleDocumentsSql(queryValues()); };
+    t->summarySql = [this] { return TransferSaleGoodsSummarySql(queryValues()); };
+    t->detailSql = [this] { return TransferSaleJournalSql(queryValues()); };
+    t->linesSql = [](const QString& no) { return TransferSaleLinesSql(no); };
+    t->goodsDocumentsSql = [](const QString& goods) { return TransferSaleGoodsLinesSql(goods); };
+    t->showDocument = [this](const QString&) { reprint(TransferReprint::Sale); };
+    buildQueryColumns();
+
+    // "查看单据" and the popups of the lists.
+    auto addReprints = [this](QMenu* m, const QStringList& captions) {
+        const TransferReprint kinds[] = {TransferReprint::Sale, TransferReprint::TransferSale, TransferReprint::Transfer};
+        for (int i = 0; i < 3; ++i)
+            m->addAction(captions[i], this, [this, kind = kinds[i]] { Guarded([this, kind] { reprint(kind); }); });
+    };
+    auto* viewMenu = new QMenu(t);
+    addReprints(viewMenu, {QStringLiteral("销售单据(&X)"), QStringLiteral("调货销售单(&Y)"), QStringLiteral("调货单(&Z)")});
+    btnView = MenuButton(t, QStringLiteral("btnView"), QStringLiteral("查看单据"), viewMenu);
+    btnDelete = MakeButton(t, QStringLiteral("btnDelete"), QStringLiteral("删除单据"), [this] { deleteClick(); });
+    t->insertCommand(btnView, DocQueryTab::Command::Exit);
+    t->insertCommand(btnDelete, DocQueryTab::Command::Exit);
+    t->listMenu = [this, addReprints](QMenu& m, DataGrid* g) {
+        if (g == cxGridDhxsHZ) {
+            m.addAction(QStringLiteral("导出(&Z)"), this, [this] { Guarded([this] { exportClick(); }); });
+            return;
+        }
+        if (g == cxGridDhxssp) return;
+        addReprints(m.addMenu(QStringLiteral("查看单据(&X)")),
+                    {QStringLiteral("销售单(&X)"), QStringLiteral("调货销售单(&Y)"), QStringLiteral("调货单(&Z)")});
+        m.addAction(QStringLiteral("导出(&Y)"), this, [this] { Guarded([this] { exportClick(); }); });
+        m.addAction(QStringLiteral("删除调货单(&Z)"), this, [this] { Guarded([this] { deleteClick(); }); });
+    };
+    return t;
+}
+
+void TF_Thxs::buildQueryColumns()
+{
     cxGridDhxsd->addColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 150).count(QStringLiteral("单据合计："));
     cxGridDhxsd->addColumn(QStringLiteral("ls_xsrq"), QStringLiteral("开单日期"), 90);
     cxGridDhxsd->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130);
@@ -327,9 +376,6 @@ QWidget* TF_Thxs::buildQueryTab()
     cxGridDhxsd->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
     cxGridDhxsd->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
     cxGridDhxsd->addColumn(QStringLiteral("ls_note"), QStringLiteral("备注"), 150);
-    cxGridDhxsd->setQuery(Q_Dhxsd);
-    lDhxsd = MakeLabel(tab, {}, QStringLiteral("lDhxsd"));
-    cxGridDhxssp = new DataGrid(tab, QStringLiteral("cxGridDhxssp"));
     cxGridDhxssp->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
     cxGridDhxssp->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160).count(QStringLiteral("合计："));
     cxGridDhxssp->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
@@ -339,10 +385,7 @@ QWidget* TF_Thxs::buildQueryTab()
     cxGridDhxssp->addColumn(QStringLiteral("ls_dj"), QStringLiteral("销售单价"), 85).format(kMoney);
     cxGridDhxssp->addColumn(QStringLiteral("ls_sl"), QStringLiteral("数量"), 70).quantity().sum();
     cxGridDhxssp->addColumn(QStringLiteral("ls_zje"), QStringLiteral("总金额"), 100).format(kMoney).sum();
-    cxGridDhxssp->setQuery(Q_Dhxssp);
-    connect(cxGridDhxsd, &DataGrid::currentRowChanged, this, [this] { Guarded([this] { loadDocumentLines(); }); });
 
-    cxGridDhxsHZ = new DataGrid(tab, QStringLiteral("cxGridDhxsHZ"));
     cxGridDhxsHZ->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
     cxGridDhxsHZ->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160).count(QStringLiteral("品种合计："));
     cxGridDhxsHZ->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
@@ -352,9 +395,6 @@ QWidget* TF_Thxs::buildQueryTab()
     cxGridDhxsHZ->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
     cxGridDhxsHZ->addColumn(QStringLiteral("g_sccs"), QStringLiteral("生产厂商"), 100);
     cxGridDhxsHZ->addColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120);
-    cxGridDhxsHZ->setQuery(Q_DhxsHZ);
-    lDhxsGoods = MakeLabel(tab, {}, QStringLiteral("lDhxsGoods"));
-    cxGridDhxsGoods = new DataGrid(tab, QStringLiteral("cxGridDhxsGoods"));
     cxGridDhxsGoods->addColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 150);
     cxGridDhxsGoods->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130).count(QStringLiteral("单据合计："));
     cxGridDhxsGoods->addColumn(QStringLiteral("ls_xsrq"), QStringLiteral("开单日期"), 90);
@@ -363,10 +403,7 @@ QWidget* TF_Thxs::buildQueryTab()
     cxGridDhxsGoods->addColumn(QStringLiteral("ls_dj"), QStringLiteral("销售单价"), 85).format(kMoney);
     cxGridDhxsGoods->addColumn(QStringLiteral("ls_sl"), QStringLiteral("数量"), 70).quantity().sum();
     cxGridDhxsGoods->addColumn(QStringLiteral("ls_zje"), QStringLiteral("总金额"), 100).format(kMoney).sum();
-    cxGridDhxsGoods->setQuery(Q_DhxsGoods);
-    connect(cxGridDhxsHZ, &DataGrid::currentRowChanged, this, [this] { Guarded([this] { loadGoodsLines(); }); });
 
-    cxGridDhxsMxb = new DataGrid(tab, QStringLiteral("cxGridDhxsMxb"));
     cxGridDhxsMxb->addColumn(QStringLiteral("gl_kdrq"), QStringLiteral("销售日期"), 90);
     cxGridDhxsMxb->addColumn(QStringLiteral("ghs_name"), QStringLiteral("客户名称"), 140).count(QStringLiteral("合计："));
     cxGridDhxsMxb->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130);
@@ -383,76 +420,13 @@ QWidget* TF_Thxs::buildQueryTab()
     cxGridDhxsMxb->addColumn(QStringLiteral("ls_dhdj"), QStringLiteral("调货单价"), 85).format(kMoney);
     cxGridDhxsMxb->addColumn(QStringLiteral("dhzje"), QStringLiteral("调货总金额"), 100).format(kMoney).sum();
     cxGridDhxsMxb->addColumn(QStringLiteral("ck_name"), QStringLiteral("仓库"), 80);
-    cxGridDhxsMxb->setQuery(Q_DhxsMxb);
-
-    queryPanels = new QStackedWidget(tab);
-    queryPanels->setObjectName(QStringLiteral("queryPanels"));
-    queryPanels->addWidget(UpperAndLower(
-        tab, cxGridDhxsd, GridWithCaption(tab, QStringLiteral("单据的详细信息："), lDhxsd, cxGridDhxssp)));
-    queryPanels->addWidget(UpperAndLower(
-        tab, cxGridDhxsHZ, GridWithCaption(tab, QStringLiteral("商品销售明细："), lDhxsGoods, cxGridDhxsGoods)));
-    queryPanels->addWidget(cxGridDhxsMxb);
-
-    // "查看单据" and the popups of the lists.
-    auto addReprints = [this](QMenu* m, const QStringList& captions) {
-        const TransferReprint kinds[] = {TransferReprint::Sale, TransferReprint::TransferSale, TransferReprint::Transfer};
-        for (int i = 0; i < 3; ++i)
-            m->addAction(captions[i], this, [this, kind = kinds[i]] { Guarded([this, kind] { reprint(kind); }); });
-    };
-    auto* viewMenu = new QMenu(tab);
-    addReprints(viewMenu, {QStringLiteral("销售单据(&X)"), QStringLiteral("调货销售单(&Y)"), QStringLiteral("调货单(&Z)")});
-    btnView = MenuButton(tab, QStringLiteral("btnView"), QStringLiteral("查看单据"), viewMenu);
-    btnDelete = MakeButton(tab, QStringLiteral("btnDelete"), QStringLiteral("删除单据"), [this] { deleteClick(); });
-    btnExit = MakeButton(tab, QStringLiteral("btnExit"), QStringLiteral("退出"), [this] { close(); });
-    btnExport = MakeButton(tab, QStringLiteral("btnExport"), QStringLiteral("导出"), [this] { exportClick(); });
-    for (DataGrid* g : {cxGridDhxsd, cxGridDhxsGoods, cxGridDhxsMxb}) {
-        g->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(g, &QWidget::customContextMenuRequested, this, [this, g, addReprints](const QPoint& pos) {
-            QMenu m;
-            addReprints(m.addMenu(QStringLiteral("查看单据(&X)")),
-                        {QStringLiteral("销售单(&X)"), QStringLiteral("调货销售单(&Y)"), QStringLiteral("调货单(&Z)")});
-            m.addAction(QStringLiteral("导出(&Y)"), this, [this] { Guarded([this] { exportClick(); }); });
-            m.addAction(QStringLiteral("删除调货单(&Z)"), this, [this] { Guarded([this] { deleteClick(); }); });
-            m.exec(g->mapToGlobal(pos));
-        });
-    }
-    cxGridDhxsHZ->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(cxGridDhxsHZ, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        QMenu m;
-        m.addAction(QStringLiteral("导出(&Z)"), this, [this] { Guarded([this] { exportClick(); }); });
-        m.exec(cxGridDhxsHZ->mapToGlobal(pos));
-    });
-    for (DataGrid* g : {cxGridDhxsd, cxGridDhxsGoods})
-        connect(g, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { reprint(TransferReprint::Sale); }); });
-
-    auto* top = new QHBoxLayout;
-    for (QWidget* b : {static_cast<QWidget*>(btnView), static_cast<QWidget*>(btnDelete), static_cast<QWidget*>(btnExit),
-                       static_cast<QWidget*>(btnExport)})
-        top->addWidget(b);
-    top->addStretch(1);
-    for (QRadioButton* b : {rHzb, rMxb, rDjb}) top->addWidget(b);
-    auto* bar = new QHBoxLayout;
-    bar->addWidget(MakeLabel(tab, QStringLiteral("开单日期：")));
-    bar->addWidget(tdate1);
-    bar->addWidget(MakeLabel(tab, QStringLiteral("至")));
-    bar->addWidget(tdate2);
-    bar->addWidget(btnMenu);
-    bar->addWidget(MakeLabel(tab, QStringLiteral("请输入单据信息查询：")));
-    bar->addWidget(tchkKey, 1);
-    bar->addWidget(btnSearch);
-    auto* layout = new QVBoxLayout(tab);
-    layout->addLayout(top);
-    layout->addLayout(bar);
-    layout->addWidget(queryPanels, 1);
-    return tab;
 }
 
 void TF_Thxs::prepareQueryTab()
 {
-    rDjb->setChecked(true);
     const QDate today = QDate::currentDate();
-    tdate1->setDate(QDate(today.year(), today.month(), 1).addMonths(-1));
-    tdate2->setDate(today);
+    queryTab->setPeriod(QDate(today.year(), today.month(), 1).addMonths(-1), today);
+    queryTab->setView(DocQueryTab::View::Documents);
     search();
 }
 
@@ -464,36 +438,12 @@ TransferSaleQuery TF_Thxs::queryValues() const
 
 void TF_Thxs::search()
 {
-    const TransferSaleQuery q = queryValues();
-    if (rHzb->isChecked()) {
-        queryPanels->setCurrentIndex(1);
-        Open(Q_DhxsHZ, TransferSaleGoodsSummarySql(q));
-        loadGoodsLines();
-    } else if (rMxb->isChecked()) {
-        queryPanels->setCurrentIndex(2);
-        Open(Q_DhxsMxb, TransferSaleJournalSql(q));
-    } else {
-        queryPanels->setCurrentIndex(0);
-        Open(Q_Dhxsd, TransferSaleDocumentsSql(q));
-        loadDocumentLines();
-    }
-}
-
-void TF_Thxs::loadDocumentLines()
-{
-    const bool any = HasRow(Q_Dhxsd);
-    const QString no = any ? Q_Dhxsd->str(QStringLiteral("gl_djh")) : QString();
-    lDhxsd->setText(any ? no + QStringLiteral("  ") + Q_Dhxsd->str(QStringLiteral("kh_name")) : QString());
-    if (any) Open(Q_Dhxssp, TransferSaleLinesSql(no));
-    else Q_Dhxssp->close();
+    queryTab->runQuery();
 }
 
 void TF_Thxs::loadGoodsLines()
 {
-    const bool any = HasRow(Q_DhxsHZ);
-    lDhxsGoods->setText(any ? Q_DhxsHZ->str(QStringLiteral("g_name")) : QString());
-    if (any) Open(Q_DhxsGoods, TransferSaleGoodsLinesSql(Q_DhxsHZ->str(QStringLiteral("g_sn"))));
-    else Q_DhxsGoods->close();
+    queryTab->loadLower();
 }
 
 Query* TF_Thxs::chosenRow() const
@@ -504,7 +454,7 @@ Query* TF_Thxs::chosenRow() const
 
 DataGrid* TF_Thxs::viewGrid() const
 {
-    return rHzb->isChecked() ? cxGridDhxsHZ : rMxb->isChecked() ? cxGridDhxsMxb : cxGridDhxsd;
+    return queryTab->upperGrid();
 }
 
 std::optional<TransferReprintData> TF_Thxs::reprintOfChosenRow(TransferReprint kind) const
@@ -531,7 +481,7 @@ void TF_Thxs::reprint(TransferReprint kind)
 
 void TF_Thxs::exportClick()
 {
-    ExportGridWithDialog(viewGrid(), this);
+    queryTab->exportShown();
 }
 
 void TF_Thxs::deleteClick()
@@ -547,7 +497,7 @@ void TF_Thxs::deleteClick()
 
 void TF_Thxs::closeQueryLists()
 {
-    for (Query* q : {Q_Dhxsd, Q_Dhxssp, Q_DhxsHZ, Q_DhxsGoods, Q_DhxsMxb}) q->close();
+    queryTab->closeLists();
 }
 
 } // namespace sales

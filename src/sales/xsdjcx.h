@@ -5,26 +5,25 @@
 // a sale is viewed and printed ("report/spxs.fr3"), lists are exported, and
 // returns start: the whole sale ("整单退货") or one line ("退货(&Z)").
 //
-// Opened from the customer return window (`take` set), a return goes into
-// that window and the query closes; opened from anywhere else, the return
-// window is filled and opened.
+// Opened for the customer return window (a request with `take`), a return
+// goes into that window and the query closes; opened from anywhere else, the
+// return window is filled and opened.
 #include "platform/forms.h"
-#include "platform/listreport.h"
 #include "sales/xsth_openers.h"
 #include "sales/engine/xsth_query.h"
 
-#include <functional>
+#include <optional>
 
 #include "sales/engine/namespace.h"
 
 class DataGrid;
+class DocQueryTab;
 class QDateEdit;
 class QRadioButton;
 class QStackedWidget;
 class QueryChart;
 class QFrame;
 class QMenu;
-class Query;
 
 namespace sales {
 
@@ -33,14 +32,10 @@ class TF_Xsdjcx : public TForm {
 public:
     explicit TF_Xsdjcx(QWidget* parent = nullptr);
 
-    // Set by an opener before showing: the keyword searched on activation, and
-    // where returns go (the open return window); cleared after closing.
-    QString passedKeyword;
-    std::function<bool(const ReturnFromSale&)> take;
-
+    DocQueryTab* queryTab;
+    // The tab's controls under the window's names.
     QDateEdit* tdate1;
     QDateEdit* tdate2;
-    QPushButton* btnMenu;
     QLineEdit* tchkKey;
     QPushButton* btnSearch2;
     QRadioButton* rDjb;
@@ -56,52 +51,53 @@ public:
     DataGrid* cxGrid1; // journal rows of the goods
     DataGrid* cxGrid5; // detail
     QueryChart* DBChart_Tjh;
-    QRadioButton* rZxt;
-    QRadioButton* rQxt;
     QComboBox* comNr;
-    QLineEdit* tTjtKey;
     QFrame* RzPanel_Goods;
     DataGrid* cxGrid6; // goods of the chart
-
     QPushButton* btn_Prin;
     QPushButton* btn_Export;
-    QMenu* printMenu; // the documents view's "打印"
-    // The list reports held in the window, by view.
-    ListReport rptDocuments, rptSummary, rptDetail;
 
     void btnSearch2Click();
-    // Runs the current view over `q` (the lower lists follow it).
-    void showView(const SalesDocQuery& q);
     // "详细查找": the advanced search's period and filters over the current view.
     void btn_ChaZhaoClick();
-    void setLsxsspList();
-    void setGoodsList();
     // Views (or, with `direct`, prints without a dialog) the focused sale.
     void viewDocument(bool direct = false);
     // "打印": the documents view's popup; the summary's or the detail's list at once.
     void btnPrinClick();
     // The list report of the view shown over its upper list, with the period.
     void printList();
-    // What "导出" offers in the view shown: the popup's items with their grids
-    // (one item without text is exported at once; none in the chart view).
+    // What "导出" offers in the view shown (DocQueryTab::exportChoices).
     QList<QPair<QString, DataGrid*>> exportChoices() const;
-    void btnExportClick();
     void btnZdthClick();
     void btnRThClick();
-    void drawChart();
-    void chartOfGoods();
+
+    // Shows the query modally over the request's keyword; a return chosen goes
+    // to its `take` (without one, into the return window). Gives back the
+    // return `take` took.
+    std::optional<ReturnFromSale> run(const SaleForReturnRequest& request);
 
 protected:
     void FormActivate() override;
     void FormClose() override;
 
 private:
+    void buildColumns();
+    void buildChart();
+    void buildListReports();
     bool returnIntoWindow(const ReturnFromSale& from);
-    bool loading_ = false;
-    SalesDocQuery shown_;
+    SalesDocQuery plainQuery() const;
+    std::optional<SalesDocQuery> searched_; // the advanced search, for the one query it runs
+    SalesDocQuery shown_;                   // the filters of the lists shown
+    SaleForReturnRequest request_;
+    std::optional<ReturnFromSale> taken_;
 };
 
 extern QPointer<TF_Xsdjcx> F_Xsdjcx;
+
+// Shows the sales document query modally over the request's keyword; a
+// return chosen goes to the request's `take` (without one, into the return
+// window, which opens). The return `take` took, nothing otherwise.
+std::optional<ReturnFromSale> ShowSalesQuery(const SaleForReturnRequest& request);
 
 // The sales document query is on screen: the customer return takes a sale
 // through it and must not open it a second time.

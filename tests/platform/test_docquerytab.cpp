@@ -5,11 +5,16 @@
 #include "core/dcomm.h"
 #include "core/query.h"
 #include "fixture.h"
+#include "platform/chart.h"
 #include "platform/docquerytab.h"
 #include "platform/grid.h"
 #include "previews.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QDateEdit>
+#include <QFrame>
+#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,6 +80,37 @@ struct Tab {
     }
     ~Tab() { delete t; }
 };
+
+// The chart view over the lines: quantity or line count per day, over every
+// goods or one.
+DocQueryTab::Spec ChartSpec()
+{
+    return {.queries = "Q_C",
+            .viewOrder = {DocQueryTab::View::Documents, DocQueryTab::View::Chart},
+            .chart = {.radio = "rTjt",
+                      .caption = "日统计图",
+                      .label = "rq",
+                      .contents = {{"数量", "sl"}, {"行数", "n"}},
+                      .initialContent = 0}};
+}
+
+SqlText ChartRows(const DocQueryTab* t, const QString& goods = {})
+{
+    SqlText s{"select rq, sum(sl) sl, count(*) n from tq_lines where rq between ? and ?", {t->from(), t->to()}};
+    if (!goods.isEmpty()) {
+        s.sql += " and g_sn=?";
+        s.params << goods;
+    }
+    s.sql += " group by rq order by rq";
+    return s;
+}
+
+QStringList Texts(const QList<Money>& values)
+{
+    QStringList r;
+    for (const Money& m : values) r << m.toString();
+    return r;
+}
 
 QStringList Column(const DataGrid* g, const QString& field)
 {
@@ -217,6 +253,98 @@ private slots:
         QVERIFY2(previews.last().text.contains("汇总表"), qPrintable(previews.last().text));
         QVERIFY2(previews.last().text.contains("2024-03-01"), qPrintable(previews.last().text));
         QVERIFY(previews.last().text.contains("G2"));
+    }
+
+    // The chart view: its page, the value chosen, bars or a line, one goods
+    // chosen from its list; nothing to view, print or export there.
+    void chartView()
+    {
+        TestDatabase db;
+        SeedLines();
+        Tab f(ChartSpec());
+        DocQueryTab* t = f.t;
+        t->chartSql = [t] { return ChartRows(t); };
+        t->chartGoodsSql = [t](const QString& goods) { return ChartRows(t, goods); };
+        QVERIFY(t->rTjt && t->rTjt->objectName() == "rTjt");
+        for (const char* name : {"DBChart_Tjh", "rZxt", "rQxt", "comNr", "tTjtKey", "RzPanel_Goods", "btnGoods"})
+            QVERIFY2(t->findChild<QWidget*>(name), name);
+        QVERIFY(!Tab({.queries = "Q_N"}).t->rTjt);
+
+        t->rTjt->click();
+        QCOMPARE(t->view(), DocQueryTab::View::Chart);
+        QCOMPARE(t->panels->currentIndex(), 3);
+        QCOMPARE(f.chosen, QStringList{"3"});
+        QCOMPARE(t->chartQuery()->recordCount(), 2);
+        QCOMPARE(t->chart->labels(), (QStringList{"2024-03-02", "2024-03-20"}));
+        QCOMPARE(Texts(t->chart->values()), (QStringList{"5", "5"}));
+        QCOMPARE(t->chart->axisTitle(), QString("数量"));
+        QCOMPARE(t->chart->kind(), QueryChart::Kind::Bars);
+
+        t->chartContent->setCurrentIndex(1);
+        QCOMPARE(Texts(t->chart->values()), (QStringList{"2", "1"}));
+        QCOMPARE(t->chart->axisTitle(), QString("行数"));
+        t->rLine->setChecked(true);
+        QCOMPARE(t->chart->kind(), QueryChart::Kind::Line);
+
+        // One goods, chosen in the list the goods box opens.
+        t->openChartGoods({"select g_sn, g_name from tq_lines group by g_sn, g_name order by g_sn", {}});
+        t->chartGoods->setKeywordFields({"g_sn"});
+        QTest::keyClicks(t->chartGoodsKey, "G2");
+        QVERIFY(t->chartGoodsPanel->isVisible());
+        QCOMPARE(t->chartGoods->rowCount(), 1);
+        t->chartOfGoods();
+        QVERIFY(!t->chartGoodsPanel->isVisible());
+        QCOMPARE(t->chartGoodsKey->text(), QString("垫圈"));
+        QCOMPARE(t->chart->labels(), QStringList{"2024-03-02"});
+        QCOMPARE(Texts(t->chart->values()), QStringList{"1"});
+
+        PreviewRecorder previews;
+        QCOMPARE(t->upperGrid(), nullptr);
+        QVERIFY(t->exportChoices().isEmpty());
+        QCOMPARE(t->focusedDocNo(), QString());
+        t->printList();
+        t->print();
+        t->viewDocument();
+        QCOMPARE(previews.count(), 0);
+        QVERIFY(f.shown.isEmpty());
+
+        t->resetChart();
+        QCOMPARE(t->chartContent->currentIndex(), 0);
+        QVERIFY(t->rBars->isChecked());
+        QVERIFY(!t->chartGoodsPanel->isVisible());
+        // Back to the documents, which list as before.
+        t->rDjb->click();
+        QCOMPARE(t->panels->currentIndex(), 0);
+        QCOMPARE(Column(t->cxGrid2, "gl_djh"), (QStringList{"D2", "D1"}));
+    }
+
+    // "导出" offers the upper and the lower list where captions are given;
+    // the printed document is the focused one.
+    void exportAndPrintedDocument()
+    {
+        TestDatabase db;
+        SeedLines();
+        Tab f({.queries = "Q_X", .exportDocuments = {"单据表(&Y)", "明细(&Z)"}, .journalDocNoField = "gl_djh"});
+        QStringList printed;
+        f.t->printDocument = [&](const QString& no) { printed << no; };
+        f.t->runQuery();
+        auto choices = [&] {
+            QStringList r;
+            for (const auto& c : f.t->exportChoices()) r << c.first + ">" + c.second->objectName();
+            return r;
+        };
+        QCOMPARE(choices(), (QStringList{"单据表(&Y)>cxGrid2", "明细(&Z)>cxGrid3"}));
+        f.t->rHzb->click();
+        QCOMPARE(choices(), QStringList{">cxGrid4"});
+        f.t->rMxb->click();
+        QCOMPARE(choices(), QStringList{">cxGrid6"});
+        f.t->rDjb->click();
+        f.t->cxGrid2->setCurrentRow(1);
+        f.t->printMenu->findChild<QAction*>("btnPopPrin2")->trigger();
+        QCOMPARE(printed, QStringList{"D1"});
+        PreviewRecorder previews;
+        f.t->printMenu->findChild<QAction*>("btnPopPrin1")->trigger();
+        QCOMPARE(previews.count(), 1);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "dialogs.h"
 #include "fixture.h"
 #include "messages.h"
+#include "platform/docquerytab.h"
 #include "platform/grid.h"
 #include "previews.h"
 #include "sales/xsdjcx.h"
@@ -115,7 +116,7 @@ private slots:
             QCOMPARE(f.w->panels->currentIndex(), c.panel);
             if (c.grid) QCOMPARE((f.w->*c.grid)->rowCount(), c.rows);
         }
-        QCOMPARE(F_DataModule->query("Q_ChartXsdjcs")->recordCount(), 1); // one day of sales
+        QCOMPARE(f.w->queryTab->chartQuery()->recordCount(), 1); // one day of sales
         // A keyword narrows the documents; the lines follow the focused one.
         f.w->tchkKey->setText(kOpen.right(4));
         f.w->btnSearch2Click();
@@ -244,15 +245,19 @@ private slots:
         QCOMPARE(Rows("select count(*) from kzm_xsthsp"), QStringList{"0"});
 
         // Opened by the return window: the sale goes there and the query closes.
+        f.w->close();
         QStringList taken;
-        f.w->take = [&](const ReturnFromSale& s) {
-            taken << s.saleNo;
-            return true;
-        };
-        f.w->btnZdthClick();
+        AnswerNextDialog<TF_Xsdjcx>([&](TF_Xsdjcx* q) {
+            q->cxGrid2->setCurrentRow(f.rowOf(kOpen));
+            q->btnZdthClick();
+        });
+        const auto handed = f.w->run({.keyword = {}, .take = [&](const ReturnFromSale& s) {
+                                          taken << s.saleNo;
+                                          return true;
+                                      }});
         QCOMPARE(taken, QStringList{kOpen});
         QVERIFY(!f.w->isVisible());
-        f.w->take = nullptr;
+        QVERIFY(handed && handed->saleNo == kOpen);
     }
 };
 

@@ -30,6 +30,87 @@ void AddPeriodAndFilters(SqlText& s, const SalesDocQuery& q, const QString& date
 const QString kCustomerName = QStringLiteral("coalesce(k.kh_name,'')");
 const QString kCustomerShort = QStringLiteral("coalesce(k.kh_jm,'')");
 
+// A kind of posted document as the views read it: the sales or the customer
+// returns.
+struct SaleDocSet {
+    QString head, lines;     // the header and line tables
+    QString date;            // the header's date
+    QString qty, amount;     // the lines' quantity and amount
+    QString documentColumns; // what the documents view adds to the header's columns
+    QString journal;         // the detail's rows of the movement journal (alias j)
+};
+
+const SaleDocSet& PostedSales()
+{
+    static const SaleDocSet set{
+        QStringLiteral("kzm_lsxsd"), QStringLiteral("kzm_lsxssp"), QStringLiteral("d.ls_xsrq"), QStringLiteral("l.ls_sl"),
+        QStringLiteral("l.ls_zje"), QStringLiteral("d.ls_yfje-d.ls_sfje as wfje, k.kh_name, k.kh_jm, c.ck_name, u.u_name, "
+                                                   "'商品销售' as gtype"),
+        QStringLiteral("select j.*, j.gl_lr as lr, ") + ProfitRateSql() +
+            QStringLiteral(" as lrl, d.gl_djh2 from kzm_goodslist j join kzm_lsxsd d on d.gl_djh=j.gl_djh "
+                           "where j.gl_flag='xs'")};
+    return set;
+}
+
+const SaleDocSet& PostedCustomerReturns()
+{
+    static const SaleDocSet set{
+        QStringLiteral("kzm_xsthd"), QStringLiteral("kzm_xsthsp"), QStringLiteral("d.th_xsrq"), QStringLiteral("l.th_sl"),
+        QStringLiteral("l.th_zje"), QStringLiteral("-d.th_yfje as yfje, -d.th_sfje as sfje, d.th_sfje-d.th_yfje as wfje, "
+                                                   "0 as yhje, k.kh_name, k.kh_jm, c.ck_name, u.u_name, '销售退货' as gtype"),
+        QStringLiteral("select j.*, -j.gl_sl as sl, -j.gl_zje as zje from kzm_goodslist j where j.gl_flag='xt'")};
+    return set;
+}
+
+// " and the keyword on the document number and the customer's name and short
+// code, the period and the filters" over the headers (alias d, customers k).
+void AddSaleHeaderConditions(SqlText& s, const SaleDocSet& set, const SalesDocQuery& q)
+{
+    AddKeywordCondition(s, {QStringLiteral("d.gl_djh"), kCustomerName, kCustomerShort}, SearchKeyword(q.keyword));
+    AddPeriodAndFilters(s, q, set.date, {kCustomerName, kCustomerShort}, QStringLiteral("d.ck_sn"),
+                        QStringLiteral("d.a_name"));
+}
+
+// The same over journal rows (alias j), whose partner name stands in the row.
+void AddSaleJournalConditions(SqlText& s, const SalesDocQuery& q)
+{
+    AddPeriodAndFilters(s, q, QStringLiteral("j.gl_kdrq"), {QStringLiteral("coalesce(j.ghs_name,'')")},
+                        QStringLiteral("j.ck_sn"), QStringLiteral("j.a_name"));
+}
+
+SqlText SaleDocumentsOf(const SaleDocSet& set, const SalesDocQuery& q)
+{
+    SqlText s{QStringLiteral("select d.*, %1 from %2 d left join kzm_khxx k on k.kh_sn=d.kh_sn "
+                             "left join kzm_ckxx c on c.ck_sn=d.ck_sn left join kzm_user u on u.u_sn=d.u_sn where 1=1")
+                  .arg(set.documentColumns, set.head),
+              {}};
+    AddSaleHeaderConditions(s, set, q);
+    s.sql += QStringLiteral(" order by d.id desc");
+    return s;
+}
+
+SqlText SaleGoodsSummaryOf(const SaleDocSet& set, const SalesDocQuery& q)
+{
+    SqlText s{QStringLiteral("select g.g_sn, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, g.g_sccs, g.g_bz, "
+                             "t.sl, t.zje from (select l.g_sn, sum(%1) as sl, sum(%2) as zje "
+                             "from %3 l join %4 d on d.gl_djh=l.gl_djh "
+                             "left join kzm_khxx k on k.kh_sn=d.kh_sn where 1=1")
+                  .arg(set.qty, set.amount, set.lines, set.head),
+              {}};
+    AddSaleHeaderConditions(s, set, q);
+    s.sql += QStringLiteral(" group by l.g_sn) t join kzm_goods g on g.g_sn=t.g_sn order by g.id");
+    return s;
+}
+
+SqlText SaleJournalOf(const SaleDocSet& set, const SalesDocQuery& q)
+{
+    SqlText s{set.journal, {}};
+    AddKeywordCondition(s, {QStringLiteral("j.gl_djh"), QStringLiteral("coalesce(j.ghs_name,'')")}, SearchKeyword(q.keyword));
+    AddSaleJournalConditions(s, q);
+    s.sql += QStringLiteral(" order by j.id");
+    return s;
+}
+
 } // namespace
 
 QString ProfitRateSql()
@@ -39,15 +120,7 @@ QString ProfitRateSql()
 
 SqlText SalesDocumentsSql(const SalesDocQuery& q)
 {
-    SqlText s{QStringLiteral("select d.*, d.ls_yfje-d.ls_sfje as wfje, k.kh_name, k.kh_jm, c.ck_name, u.u_name, "
-                             "'商品销售' as gtype from kzm_lsxsd d left join kzm_khxx k on k.kh_sn=d.kh_sn "
-                             "left join kzm_ckxx c on c.ck_sn=d.ck_sn left join kzm_user u on u.u_sn=d.u_sn where 1=1"),
-              {}};
-    AddKeywordCondition(s, {QStringLiteral("d.gl_djh"), kCustomerName, kCustomerShort}, SearchKeyword(q.keyword));
-    AddPeriodAndFilters(s, q, QStringLiteral("d.ls_xsrq"), {kCustomerName, kCustomerShort}, QStringLiteral("d.ck_sn"),
-                        QStringLiteral("d.a_name"));
-    s.sql += QStringLiteral(" order by d.id desc");
-    return s;
+    return SaleDocumentsOf(PostedSales(), q);
 }
 
 SqlText SaleLinesSql(const QString& saleNo)
@@ -68,16 +141,7 @@ SqlText SalePrintLinesSql(const QString& saleNo)
 
 SqlText SalesGoodsSummarySql(const SalesDocQuery& q)
 {
-    SqlText s{QStringLiteral("select g.g_sn, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, g.g_sccs, g.g_bz, "
-                             "t.sl, t.zje from (select l.g_sn, sum(l.ls_sl) as sl, sum(l.ls_zje) as zje "
-                             "from kzm_lsxssp l join kzm_lsxsd d on d.gl_djh=l.gl_djh "
-                             "left join kzm_khxx k on k.kh_sn=d.kh_sn where 1=1"),
-              {}};
-    AddKeywordCondition(s, {QStringLiteral("d.gl_djh"), kCustomerName, kCustomerShort}, SearchKeyword(q.keyword));
-    AddPeriodAndFilters(s, q, QStringLiteral("d.ls_xsrq"), {kCustomerName, kCustomerShort}, QStringLiteral("d.ck_sn"),
-                        QStringLiteral("d.a_name"));
-    s.sql += QStringLiteral(" group by l.g_sn) t join kzm_goods g on g.g_sn=t.g_sn order by g.id");
-    return s;
+    return SaleGoodsSummaryOf(PostedSales(), q);
 }
 
 SqlText SalesGoodsJournalSql(const QString& goodsSn, const SalesDocQuery& q)
@@ -86,23 +150,14 @@ SqlText SalesGoodsJournalSql(const QString& goodsSn, const SalesDocQuery& q)
                              "where j.gl_flag='xs' and j.g_sn=?"),
               {goodsSn}};
     AddKeywordCondition(s, {QStringLiteral("j.gl_djh"), kCustomerName, kCustomerShort}, SearchKeyword(q.keyword));
-    AddPeriodAndFilters(s, q, QStringLiteral("j.gl_kdrq"), {QStringLiteral("coalesce(j.ghs_name,'')")},
-                        QStringLiteral("j.ck_sn"), QStringLiteral("j.a_name"));
+    AddSaleJournalConditions(s, q);
     s.sql += QStringLiteral(" order by j.id");
     return s;
 }
 
 SqlText SalesJournalSql(const SalesDocQuery& q)
 {
-    SqlText s{QStringLiteral("select j.*, j.gl_lr as lr, ") + ProfitRateSql() +
-                  QStringLiteral(" as lrl, d.gl_djh2 from kzm_goodslist j join kzm_lsxsd d on d.gl_djh=j.gl_djh "
-                                 "where j.gl_flag='xs'"),
-              {}};
-    AddKeywordCondition(s, {QStringLiteral("j.gl_djh"), QStringLiteral("coalesce(j.ghs_name,'')")}, SearchKeyword(q.keyword));
-    AddPeriodAndFilters(s, q, QStringLiteral("j.gl_kdrq"), {QStringLiteral("coalesce(j.ghs_name,'')")},
-                        QStringLiteral("j.ck_sn"), QStringLiteral("j.a_name"));
-    s.sql += QStringLiteral(" order by j.id");
-    return s;
+    return SaleJournalOf(PostedSales(), q);
 }
 
 SqlText SalesChartSql(const SalesDocQuery& q, const QString& goodsSn)
@@ -126,16 +181,7 @@ SqlText SalesChartSql(const SalesDocQuery& q, const QString& goodsSn)
 
 SqlText CustomerReturnDocumentsSql(const SalesDocQuery& q)
 {
-    SqlText s{QStringLiteral("select d.*, -d.th_yfje as yfje, -d.th_sfje as sfje, d.th_sfje-d.th_yfje as wfje, "
-                             "0 as yhje, k.kh_name, k.kh_jm, c.ck_name, u.u_name, '销售退货' as gtype "
-                             "from kzm_xsthd d left join kzm_khxx k on k.kh_sn=d.kh_sn "
-                             "left join kzm_ckxx c on c.ck_sn=d.ck_sn left join kzm_user u on u.u_sn=d.u_sn where 1=1"),
-              {}};
-    AddKeywordCondition(s, {QStringLiteral("d.gl_djh"), kCustomerName, kCustomerShort}, SearchKeyword(q.keyword));
-    AddPeriodAndFilters(s, q, QStringLiteral("d.th_xsrq"), {kCustomerName, kCustomerShort}, QStringLiteral("d.ck_sn"),
-                        QStringLiteral("d.a_name"));
-    s.sql += QStringLiteral(" order by d.id desc");
-    return s;
+    return SaleDocumentsOf(PostedCustomerReturns(), q);
 }
 
 SqlText CustomerReturnLinesSql(const QString& returnNo)
@@ -150,16 +196,7 @@ SqlText CustomerReturnLinesSql(const QString& returnNo)
 
 SqlText CustomerReturnGoodsSummarySql(const SalesDocQuery& q)
 {
-    SqlText s{QStringLiteral("select g.g_sn, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, g.g_sccs, g.g_bz, "
-                             "t.sl, t.zje from (select l.g_sn, sum(l.th_sl) as sl, sum(l.th_zje) as zje "
-                             "from kzm_xsthsp l join kzm_xsthd d on d.gl_djh=l.gl_djh "
-                             "left join kzm_khxx k on k.kh_sn=d.kh_sn where 1=1"),
-              {}};
-    AddKeywordCondition(s, {QStringLiteral("d.gl_djh"), kCustomerName, kCustomerShort}, SearchKeyword(q.keyword));
-    AddPeriodAndFilters(s, q, QStringLiteral("d.th_xsrq"), {kCustomerName, kCustomerShort}, QStringLiteral("d.ck_sn"),
-                        QStringLiteral("d.a_name"));
-    s.sql += QStringLiteral(" group by l.g_sn) t join kzm_goods g on g.g_sn=t.g_sn order by g.id");
-    return s;
+    return SaleGoodsSummaryOf(PostedCustomerReturns(), q);
 }
 
 SqlText CustomerReturnGoodsJournalSql(const QString& goodsSn)
@@ -171,13 +208,7 @@ SqlText CustomerReturnGoodsJournalSql(const QString& goodsSn)
 
 SqlText CustomerReturnJournalSql(const SalesDocQuery& q)
 {
-    SqlText s{QStringLiteral("select j.*, -j.gl_sl as sl, -j.gl_zje as zje from kzm_goodslist j where j.gl_flag='xt'"),
-              {}};
-    AddKeywordCondition(s, {QStringLiteral("j.gl_djh"), QStringLiteral("coalesce(j.ghs_name,'')")}, SearchKeyword(q.keyword));
-    AddPeriodAndFilters(s, q, QStringLiteral("j.gl_kdrq"), {QStringLiteral("coalesce(j.ghs_name,'')")},
-                        QStringLiteral("j.ck_sn"), QStringLiteral("j.a_name"));
-    s.sql += QStringLiteral(" order by j.id");
-    return s;
+    return SaleJournalOf(PostedCustomerReturns(), q);
 }
 
 SqlText ReturnableGoodsSql(const QString& warehouseCode, const QString& customerCode, bool soldToCustomerOnly,
