@@ -77,11 +77,11 @@ struct DocumentKind {
     NumberColumn lines{};             // the lines entered under a number (none for kinds without)
     QList<NumberColumn> otherNumbers{}; // further tables holding numbers of the prefix (waiting, held)
     DocumentLineWriter addLine{};     // how a line is written (kinds whose engine gives one)
+    LineColumns lineColumns{};        // what its posting reads of its lines (kinds that post lines)
+    QString waitingFlag{};            // its documents saved to wait for audit: their sh_flag ("cj")
     // Further tables of lines entered under the number (a processing order's
     // material lines): renumbered and given up together with `lines`.
     QList<NumberColumn> moreLines{};
-    LineColumns lineColumns{};        // what its posting reads of its lines (kinds that post lines)
-    QString waitingFlag{};            // its documents saved to wait for audit: their sh_flag ("cj")
 };
 
 // Adds the kind to the kinds this copy of the program knows (a kind of the

@@ -4,7 +4,7 @@
 
 namespace {
 
-FileDialogHandler& Handler()
+FileDialogHandler& FileHandler()
 {
     static FileDialogHandler h;
     return h;
@@ -12,7 +12,7 @@ FileDialogHandler& Handler()
 
 QString Ask(QWidget* parent, const FileDialogRequest& r)
 {
-    if (Handler()) return Handler()(r);
+    if (FileHandler()) return FileHandler()(r);
     QFileDialog dlg(parent, r.caption);
     dlg.setDirectory(r.start);
     switch (r.kind) {
@@ -56,5 +56,5 @@ QString AskFolder(QWidget* parent, const QString& caption, const QString& start)
 
 void SetFileDialogHandler(FileDialogHandler handler)
 {
-    Handler() = std::move(handler);
+    FileHandler() = std::move(handler);
 }

@@ -41,6 +41,8 @@ const DocumentKind& ProcessingOrderKind()
                                                          GlNumber("kzm_scjgdlb"),
                                                          {GlNumber("kzm_scjgdwsh")},
                                                          WriteProcessingLine,
+                                                         {},
+                                                         {},
                                                          {GlNumber("kzm_scjgdpl")}});
     return k;
 }
