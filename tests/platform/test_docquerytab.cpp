@@ -8,6 +8,7 @@
 #include "platform/docquerytab.h"
 #include "platform/grid.h"
 #include "previews.h"
+#include "testmain.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+
+namespace test_docquerytab {
 
 namespace {
 
@@ -220,5 +223,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDocQueryTab)
+KZM_TEST(TestDocQueryTab)
+
+} // namespace test_docquerytab
+
 #include "test_docquerytab.moc"
