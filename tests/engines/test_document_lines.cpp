@@ -16,8 +16,11 @@
 #include "sales/engine/documentkinds.h"
 #include "sales/engine/spxs_rules.h"
 #include "sales/engine/xsth_rules.h"
+#include "testmain.h"
 
 #include <QtTest>
+
+namespace test_document_lines {
 
 using namespace sales;
 
@@ -123,5 +126,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDocumentLines)
+KZM_TEST_GUILESS(TestDocumentLines)
+
+} // namespace test_document_lines
+
 #include "test_document_lines.moc"

@@ -9,6 +9,7 @@
 #include "platform/docquerytab.h"
 #include "platform/grid.h"
 #include "previews.h"
+#include "testmain.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -20,6 +21,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+
+namespace test_docquerytab {
 
 namespace {
 
@@ -348,5 +351,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDocQueryTab)
+KZM_TEST(TestDocQueryTab)
+
+} // namespace test_docquerytab
+
 #include "test_docquerytab.moc"

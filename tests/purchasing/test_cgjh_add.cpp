@@ -11,6 +11,7 @@
 #include "purchasing/cgjh_add.h"
 #include "purchasing/cgjh_sele.h"
 #include "purchasing/engine/cgjh_rules.h"
+#include "testmain.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -20,6 +21,8 @@
 #include <QtTest>
 
 #include "purchasing/engine/namespace.h"
+
+namespace test_cgjh_add {
 
 using namespace purchasing;
 
@@ -108,5 +111,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCgjhAdd)
+KZM_TEST(TestCgjhAdd)
+
+} // namespace test_cgjh_add
+
 #include "test_cgjh_add.moc"

@@ -33,6 +33,7 @@
 #include "shell/login.h"
 #include "shell/mainform_functions.h"
 #include "shell/xtwh.h"
+#include "testmain.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -50,6 +51,8 @@
 #include "inventory/engine/namespace.h"
 #include "purchasing/engine/namespace.h"
 #include "sales/engine/namespace.h"
+
+namespace test_first_day {
 
 using namespace masterdata;
 using namespace admin;
@@ -583,5 +586,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFirstDay)
+KZM_TEST(TestFirstDay)
+
+} // namespace test_first_day
+
 #include "test_first_day.moc"

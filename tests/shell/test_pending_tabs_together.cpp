@@ -11,10 +11,13 @@
 #include "platform/grid.h"
 #include "purchasing/cgjh.h"
 #include "sales/spxs.h"
+#include "testmain.h"
 
 #include <QTabWidget>
 #include <QtTest>
 #include <tuple>
+
+namespace test_pending_tabs_together {
 
 using namespace sales;
 using namespace purchasing;
@@ -99,5 +102,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPendingTabsTogether)
+KZM_TEST(TestPendingTabsTogether)
+
+} // namespace test_pending_tabs_together
+
 #include "test_pending_tabs_together.moc"

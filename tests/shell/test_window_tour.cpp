@@ -50,6 +50,7 @@
 #include "sales/xsth_sele.h"
 #include "shell/mainform_functions.h"
 #include "shell/skin.h"
+#include "testmain.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -72,6 +73,8 @@
 #include "inventory/engine/namespace.h"
 #include "purchasing/engine/namespace.h"
 #include "sales/engine/namespace.h"
+
+namespace test_window_tour {
 
 using namespace masterdata;
 using namespace admin;
@@ -509,7 +512,7 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
+int Main(int argc, char** argv)
 {
     // An offscreen screen of the clerk's size (unless run on a real X server
     // of that size: KZM_TOUR_ON_X=1 xvfb-run -s "-screen 0 1366x768x24" …).
@@ -534,5 +537,9 @@ int main(int argc, char** argv)
     TestWindowTour t;
     return QTest::qExec(&t, argc, argv);
 }
+
+KZM_TEST_MAIN(Main)
+
+} // namespace test_window_tour
 
 #include "test_window_tour.moc"
