@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include "sales/engine/namespace.h"
+#include "testmain.h"
 
 namespace test_document_read {
 

@@ -19,6 +19,7 @@
 #include "platform/pendingaudit.h"
 #include "platform/pendingtab.h"
 #include "platform/report.h"
+#include "testmain.h"
 
 #include <QAction>
 #include <QCheckBox>
