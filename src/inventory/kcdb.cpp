@@ -321,7 +321,8 @@ void TF_Kcdb::btnAddOldClick()
         ShowInfo(QStringLiteral("请添加仓库信息！"));
         return;
     }
-    if (Kept(F_Kcdb_Add)->run({docNo_, CurrentComboCode(comCk)}) > 0) comUser->setFocus();
+    if (const auto picked = PickTransferLines({docNo_, CurrentComboCode(comCk)}, this); picked && picked->count > 0)
+        comUser->setFocus();
     reloadLines();
 }
 
@@ -335,7 +336,7 @@ void TF_Kcdb::btnModiClick()
     r.warehouse = CurrentComboCode(comCk);
     r.qty = q->money(QStringLiteral("db_sl"));
     const qint64 id = q->field(QStringLiteral("id")).asInt64();
-    if (const std::optional<Money> qty = Kept(F_Kcdb_Sele)->run(r)) {
+    if (const std::optional<Money> qty = EditTransferLine(r, this)) {
         SetTransferLineQty(id, *qty);
         q->refresh();
     }

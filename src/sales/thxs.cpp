@@ -434,7 +434,7 @@ void TF_Thxs::btnModiClick()
 {
     if (lineCount() == 0 || Q_Thxs->recNo() < 0) return;
     const qint64 id = Q_Thxs->field(QStringLiteral("id")).asInt64();
-    Kept(F_Thxs_Modi)->run({docNo(), Q_Thxs->str(QStringLiteral("g_sn")), id, {}});
+    EditTransferSaleLine({docNo(), Q_Thxs->str(QStringLiteral("g_sn")), id, {}});
     openLines();
     updateBottomJe();
     Q_Thxs->locate(QStringLiteral("id"), id);
@@ -460,7 +460,7 @@ void TF_Thxs::tSptmEnter()
         ShowInfo(QStringLiteral("没有找到与该条码匹配的商品，请检查！"));
         return;
     }
-    Kept(F_Thxs_Sele)->run({docNo(), goods, 0, StockQtyText(CurrentComboCode(comCk), goods)});
+    EditTransferSaleLine({docNo(), goods, 0, StockQtyText(CurrentComboCode(comCk), goods)});
     openLines();
     updateBottomJe();
     tSptm->clear();

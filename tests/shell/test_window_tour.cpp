@@ -447,7 +447,7 @@ private slots:
             check(d);
             d->close();
         });
-        Kept(F_Kcdb_Sele)->run(
+        EditTransferLine(
             {TransferLineRequest::Mode::AddStaged, QStringLiteral("10010001"), QStringLiteral("100001"), Money(1)});
         const QString screw = QStringLiteral("10010001");
         const QString mainWarehouse = QStringLiteral("100001");
@@ -463,8 +463,7 @@ private slots:
              [&] { EditSaleLine({SaleLineMode::Stage, screw, {}, 0, mainWarehouse, {}}, QStringLiteral("100002")); }},
             {"F_Thxs_Sele",
              [&] {
-                 Kept(F_Thxs_Sele)->run({{}, screw, 0, QStringLiteral("10"),
-                                         TransferSaleLineRequest::Target::Staging});
+                 EditTransferSaleLine({{}, screw, 0, QStringLiteral("10"), TransferSaleLineRequest::Target::Staging});
              }},
             {"F_Bsby_Sele", [&] { EditLossLine({LossKind::Loss, mainWarehouse, screw, Money(1), {}}); }},
             {"F_Cfkb_Sele",
@@ -474,7 +473,7 @@ private slots:
                  EditSplitBundleLine(
                      {CfkbKind::Bundle, SplitBundleLineRequest::Mode::Add, screw, {}, Money(1), mainWarehouse});
              }},
-            {"F_Kccx_Sele", [&] { Kept(F_Kccx_Sele)->run({QStringLiteral("j"), screw, false}); }},
+            {"F_Kccx_Sele", [&] { EnterReferenceQuantity({QStringLiteral("j"), screw, false}); }},
             {"F_Cfkb_Add", [&] { PickSplitBundleLines({CfkbKind::Split, QStringLiteral("CF240301010001"), {}}); }},
             {"F_Cfkb_Add2", [&] { PickSplitBundleLines({CfkbKind::Bundle, QStringLiteral("KB240301010001"), {}}); }},
             {"F_Kccx_Add", [&] { Kept(F_Kccx_Add)->run(QStringLiteral("j")); }},
