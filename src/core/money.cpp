@@ -1,4 +1,5 @@
 #include "core/money.h"
+#include "core/exactproduct.h"
 
 #include <cmath>
 #include <cstdio>
@@ -275,4 +276,20 @@ Money operator/(Money a, Money b)
 {
     if (b.raw_ == 0) throw std::domain_error("除数不能为零");
     return Money::fromRaw(Checked(DivHalfEven(__int128(a.raw_) * Money::Scale, b.raw_)));
+}
+
+Money ExactProduct(std::initializer_list<Money> factors)
+{
+    __int128 p = Money::Scale;
+    __int128 drop = 1;
+    for (Money m : factors) {
+        if (__builtin_mul_overflow(p, __int128(m.raw()), &p) || __builtin_mul_overflow(drop, __int128(Money::Scale), &drop))
+            throw std::overflow_error("数值超出范围");
+        // Drop the scale early when nothing is lost, so that long products stay in range.
+        if (p % drop == 0) {
+            p /= drop;
+            drop = 1;
+        }
+    }
+    return Money::fromRaw(Checked(DivHalfEven(p, drop)));
 }

@@ -126,18 +126,14 @@ void TF_Bsby_Add::modifyLine(Query* s)
 
 void TF_Bsby_Add::confirmLines()
 {
-    CopyStagedLossLines(PostingContext::Current(), request.kind, request.docNo);
+    const int copied = CopyStagedLossLines(PostingContext::Current(), request.kind, request.docNo);
     openStaged();
-    copied = true;
+    linesTaken(copied);
 }
 
-bool PickLossGoods(const LossGoodsRequest& request, QWidget*)
+std::optional<PickedLines> PickLossGoods(const LossGoodsRequest& request, QWidget*)
 {
-    TF_Bsby_Add* w = Kept(F_Bsby_Add);
-    w->request = request;
-    w->copied = false;
-    w->exec();
-    return std::exchange(w->copied, false);
+    return ExecStagedPicker(Kept(F_Bsby_Add), request);
 }
 
 } // namespace inventory

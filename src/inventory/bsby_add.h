@@ -22,8 +22,9 @@ struct LossGoodsRequest {
     QString docNo; // the document the staged lines are copied onto
 };
 
-// Shows the picker modally: true when staged lines were copied onto the document.
-bool PickLossGoods(const LossGoodsRequest& request, QWidget* parent = nullptr);
+// Shows the picker modally: the staged lines copied onto the document,
+// nothing when it was left without copying.
+std::optional<PickedLines> PickLossGoods(const LossGoodsRequest& request, QWidget* parent = nullptr);
 
 class TF_Bsby_Add : public TStagedGoodsPicker {
     Q_OBJECT
@@ -37,7 +38,6 @@ public:
     DataGrid* cxGrid1View;      // staged lines
 
     LossGoodsRequest request;
-    bool copied = false;
 
 protected:
     void FormActivate() override;

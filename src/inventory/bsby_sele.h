@@ -8,7 +8,7 @@
 //     if (auto line = EditLossLine(r, this)) ChangeLossLine(kind, docNo, id, line->qty, line->note);
 #include "core/money.h"
 #include "inventory/engine/bsby_posting.h"
-#include "platform/forms.h"
+#include "platform/linedialog.h"
 
 #include <optional>
 
@@ -31,31 +31,20 @@ struct LossLineResult {
 
 std::optional<LossLineResult> EditLossLine(const LossLineRequest& request, QWidget* parent = nullptr);
 
-class TF_Bsby_Sele : public TForm {
+class TF_Bsby_Sele : public TLineDialog {
     Q_OBJECT
 public:
     explicit TF_Bsby_Sele(QWidget* parent = nullptr);
 
-    QLabel* gsn;
-    QLabel* gname;
-    QLabel* ggname;
-    QLabel* dwname;
-    QLabel* colorname;
-    QLabel* gsccs;
-    QLabel* gbz;
-    QLabel* gkc;
-    CurrencyEdit* tsl;
     QLineEdit* tnote;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
-
-    void btnOKClick();
 
     LossLineRequest request;
     std::optional<LossLineResult> result;
 
 protected:
     void FormActivate() override;
+    Outcome<> checkLine() override;
+    Outcome<> takeLine() override;
 };
 
 extern QPointer<TF_Bsby_Sele> F_Bsby_Sele;

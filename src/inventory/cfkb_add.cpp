@@ -159,7 +159,7 @@ void CfkbPicker::modifyLine(Query* s)
 
 void CfkbPicker::confirmLines()
 {
-    copied += CopyStagedSplitBundleLines(PostingContext::Current(), kind_, request.docNo);
+    linesTaken(CopyStagedSplitBundleLines(PostingContext::Current(), kind_, request.docNo));
     openStaged();
 }
 
@@ -167,14 +167,10 @@ TF_Cfkb_Add::TF_Cfkb_Add(QWidget* parent) : CfkbPicker(CfkbKind::Split, QStringL
 
 TF_Cfkb_Add2::TF_Cfkb_Add2(QWidget* parent) : CfkbPicker(CfkbKind::Bundle, QStringLiteral("F_Cfkb_Add2"), parent) {}
 
-int PickSplitBundleLines(const SplitBundlePickRequest& request, QWidget*)
+std::optional<PickedLines> PickSplitBundleLines(const SplitBundlePickRequest& request, QWidget*)
 {
-    CfkbPicker* w = request.kind == CfkbKind::Split ? static_cast<CfkbPicker*>(Kept(F_Cfkb_Add))
-                                                    : static_cast<CfkbPicker*>(Kept(F_Cfkb_Add2));
-    w->request = request;
-    w->copied = 0;
-    w->exec();
-    return std::exchange(w->copied, 0);
+    if (request.kind == CfkbKind::Split) return ExecStagedPicker(Kept(F_Cfkb_Add), request);
+    return ExecStagedPicker(Kept(F_Cfkb_Add2), request);
 }
 
 } // namespace inventory

@@ -21,8 +21,9 @@ struct SplitBundlePickRequest {
     QString excludeGoods; // the head goods, never listed
 };
 
-// Shows the picker modally; the number of lines added to the document.
-int PickSplitBundleLines(const SplitBundlePickRequest& request, QWidget* parent = nullptr);
+// Shows the picker modally: the lines added to the document, nothing when it
+// was left without adding.
+std::optional<PickedLines> PickSplitBundleLines(const SplitBundlePickRequest& request, QWidget* parent = nullptr);
 
 class CfkbPicker : public TStagedGoodsPicker {
     Q_OBJECT
@@ -31,7 +32,6 @@ public:
 
     QComboBox* comCk = nullptr; // the bundle's "出库仓库："
     SplitBundlePickRequest request;
-    int copied = 0;
 
 protected:
     void FormActivate() override;

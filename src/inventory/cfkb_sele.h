@@ -8,7 +8,7 @@
 //     if (auto line = EditSplitBundleLine(r, this)) ChangeSplitBundleLine(kind, docNo, id, line->cost, …);
 #include "core/money.h"
 #include "inventory/engine/cfkb_rules.h"
-#include "platform/forms.h"
+#include "platform/linedialog.h"
 
 #include <optional>
 
@@ -42,28 +42,22 @@ struct SplitBundleLine {
 // confirmed, nothing when left.
 std::optional<SplitBundleLine> EditSplitBundleLine(const SplitBundleLineRequest& request, QWidget* parent = nullptr);
 
-class CfkbLineDialog : public TForm {
+class CfkbLineDialog : public TLineDialog {
     Q_OBJECT
 public:
     CfkbLineDialog(CfkbKind kind, const QString& instanceName, QWidget* parent);
 
-    QLabel *gsn, *gname, *ggname, *dwname, *gsccs, *colorname, *gkc, *gbz;
     QLabel* gscjj = nullptr;   // split only
     QComboBox* comCk = nullptr; // split only
     CurrencyEdit* tgpjjj;
-    CurrencyEdit* tsl;
-    QPushButton *btnOK, *btnCancel;
-
-    void btnOKClick();
 
     SplitBundleLineRequest request;
     std::optional<SplitBundleLine> result;
 
 protected:
     void FormActivate() override;
-
-private:
-    CfkbKind kind_;
+    Outcome<> checkLine() override;
+    Outcome<> takeLine() override;
 };
 
 class TF_Cfkb_Sele : public CfkbLineDialog {

@@ -145,7 +145,7 @@ void TF_Kccx_Jth::modify(const QString& kind)
     DataGrid* g = grid(kind);
     if (!HasRow(g)) return;
     const qint64 id = g->query()->field(QStringLiteral("id")).asInt64();
-    Kept(F_Kccx_Sele)->run({kind, g->query()->str(QStringLiteral("g_sn")), true});
+    EnterReferenceQuantity({kind, g->query()->str(QStringLiteral("g_sn")), true}, this);
     g->query()->refresh();
     g->query()->locate(QStringLiteral("id"), id);
 }
@@ -179,7 +179,8 @@ void TF_Kccx_Jth::print(const QString& kind)
 void RegisterReferenceOpeners()
 {
     RegisterOpener<ReferenceListRequest>([](QWidget*, const ReferenceListRequest& r) { Kept(F_Kccx_Jth)->open(r.kind); });
-    RegisterOpener<ReferenceEntryRequest>([](QWidget*, const ReferenceEntryRequest& r) { Kept(F_Kccx_Sele)->run(r); });
+    RegisterOpener<ReferenceEntryRequest>(
+        [](QWidget* parent, const ReferenceEntryRequest& r) { EnterReferenceQuantity(r, parent); });
 }
 
 } // namespace inventory

@@ -6,9 +6,6 @@
 #include "platform/openers.h"
 
 #include <QGridLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include "inventory/engine/namespace.h"
 
@@ -16,44 +13,33 @@ namespace inventory {
 
 QPointer<TF_Kccx_Sele> F_Kccx_Sele;
 
-TF_Kccx_Sele::TF_Kccx_Sele(QWidget* parent) : TForm(QStringLiteral("F_Kccx_Sele"), QStringLiteral("输入参考进货数量"), parent)
+TF_Kccx_Sele::TF_Kccx_Sele(QWidget* parent)
+    : TLineDialog(QStringLiteral("F_Kccx_Sele"), QStringLiteral("输入参考进货数量"), parent)
 {
     auto* g = new QGridLayout;
-    gsn = AddInfo(g, 0, 0, QStringLiteral("商品编号："), QStringLiteral("gsn"));
-    gname = AddInfo(g, 0, 1, QStringLiteral("商品名称："), QStringLiteral("gname"));
-    ggname = AddInfo(g, 1, 0, QStringLiteral("产品规格："), QStringLiteral("ggname"));
-    dwname = AddInfo(g, 1, 1, QStringLiteral("单位："), QStringLiteral("dwname"));
-    colorname = AddInfo(g, 2, 0, QStringLiteral("颜色："), QStringLiteral("colorname"));
-    gkc = AddInfo(g, 2, 1, QStringLiteral("当前库存："), QStringLiteral("gkc"));
-    gbz = AddInfo(g, 3, 0, QStringLiteral("备注："), QStringLiteral("gbz"));
-    gsccs = AddInfo(g, 3, 1, QStringLiteral("生产厂商："), QStringLiteral("gsccs"));
+    placeGoods(g, {{GoodsInfo::Code, 0, 0},
+                   {GoodsInfo::Name, 0, 1},
+                   {GoodsInfo::Spec, 1, 0, 1, QStringLiteral("产品规格：")},
+                   {GoodsInfo::Unit, 1, 1, 1, QStringLiteral("单位：")},
+                   {GoodsInfo::Colour, 2, 0, 1, QStringLiteral("颜色：")},
+                   {GoodsInfo::Stock, 2, 1},
+                   {GoodsInfo::Note, 3, 0, 1, QStringLiteral("备注：")},
+                   {GoodsInfo::Maker, 3, 1}});
     lsl = MakeLabel(this, QStringLiteral("参考进货数量："), QStringLiteral("lsl"));
-    tsl = new CurrencyEdit(this, QStringLiteral("tsl"));
+    makeQuantity(this, 32767);
     tsl->setDecimalPlaces(0);
     g->addWidget(lsl, 4, 0);
     g->addWidget(tsl, 4, 1);
     auto* hint = MakeLabel(this, QStringLiteral("(数量只作为一个进货或退货的参考，不修改实际库存)"));
     SetRole(hint, QStringLiteral("hint"));
     g->addWidget(hint, 5, 0, 1, 4);
-    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
-    ConfirmOnEnter(this, btnOK);
-    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
-    auto* l = new QVBoxLayout(this);
-    l->addLayout(g);
-    l->addLayout(ButtonBar({btnOK, btnCancel}));
+    addPart(g);
+    finishLayout();
 }
 
-bool TF_Kccx_Sele::run(const ReferenceEntryRequest& request)
+void TF_Kccx_Sele::load(const ReferenceEntryRequest& r)
 {
-    load(request);
-    exec();
-    return saved_;
-}
-
-void TF_Kccx_Sele::load(const ReferenceEntryRequest& request)
-{
-    request_ = request;
-    saved_ = false;
+    request = r;
     const bool purchase = request.kind == QStringLiteral("j");
     setWindowTitle(purchase ? QStringLiteral("输入参考进货数量") : QStringLiteral("输入参考退货数量"));
     lsl->setText(purchase ? QStringLiteral("参考进货数量：") : QStringLiteral("参考退货数量："));
@@ -71,29 +57,35 @@ void TF_Kccx_Sele::load(const ReferenceEntryRequest& request)
     tsl->setValue(request.modify && shown.stored ? *shown.stored : Money::fromInt64(1));
 }
 
-void TF_Kccx_Sele::btnOKClick()
+Outcome<> TF_Kccx_Sele::checkLine()
 {
-    if (!tsl->isValid()) {
-        ShowInfo(QStringLiteral("参考数量必须是0到99999之间的数！"));
-        return;
-    }
-    const Outcome<> ok = SaveReference(request_.kind, request_.goods, tsl->value());
-    if (!ok) {
-        ShowInfo(ok.refusal());
-        return;
-    }
-    saved_ = true;
-    closeWithoutAsking();
+    if (!tsl->isValid()) return Outcome<>::Refused(QStringLiteral("参考数量必须是0到99999之间的数！"));
+    return Outcome<>::Ok();
 }
 
-bool EnterReference(QWidget*, const QString& kind, const QString& goods, const QString& existsQuestion)
+Outcome<> TF_Kccx_Sele::takeLine()
+{
+    if (const Outcome<> ok = SaveReference(request.kind, request.goods, tsl->value()); !ok) return ok;
+    result = tsl->value();
+    return Outcome<>::Ok();
+}
+
+std::optional<Money> EnterReferenceQuantity(const ReferenceEntryRequest& request, QWidget*)
+{
+    TF_Kccx_Sele* w = Kept(F_Kccx_Sele);
+    w->load(request); // filled before it shows, so that it opens at the size of its goods
+    return ExecLineDialog(w, request);
+}
+
+std::optional<Money> EnterReference(QWidget* parent, const QString& kind, const QString& goods,
+                                    const QString& existsQuestion)
 {
     ReferenceEntryRequest r{kind, goods, false};
     if (ReferenceRowExists(kind, goods)) {
-        if (!AskYesNo(existsQuestion)) return false;
+        if (!AskYesNo(existsQuestion)) return std::nullopt;
         r.modify = true;
     }
-    return Kept(F_Kccx_Sele)->run(r);
+    return EnterReferenceQuantity(r, parent);
 }
 
 } // namespace inventory

@@ -3,39 +3,42 @@
 // of one goods item for the purchase or return reference list, for a new row
 // or the row the list holds. It changes no stock.
 #include "inventory/kccx_openers.h"
-#include "platform/forms.h"
+#include "platform/linedialog.h"
+
+#include <optional>
 
 #include "inventory/engine/namespace.h"
 
-class CurrencyEdit;
-class QLabel;
-
 namespace inventory {
 
-class TF_Kccx_Sele : public TForm {
+class TF_Kccx_Sele : public TLineDialog {
     Q_OBJECT
 public:
     explicit TF_Kccx_Sele(QWidget* parent = nullptr);
-    // Shows the goods; true when the quantity was stored.
-    bool run(const ReferenceEntryRequest& request);
-    void load(const ReferenceEntryRequest& request);
 
-    QLabel *gsn, *gname, *ggname, *dwname, *colorname, *gkc, *gbz, *gsccs, *lsl;
-    CurrencyEdit* tsl;
-    QPushButton *btnOK, *btnCancel;
+    QLabel* lsl;
 
-    void btnOKClick();
+    // Shows the goods of the request (before the dialog shows).
+    void load(const ReferenceEntryRequest& r);
 
-private:
-    ReferenceEntryRequest request_;
-    bool saved_ = false;
+    ReferenceEntryRequest request;
+    std::optional<Money> result; // the quantity stored
+
+protected:
+    Outcome<> checkLine() override;
+    Outcome<> takeLine() override;
 };
 
 extern QPointer<TF_Kccx_Sele> F_Kccx_Sele;
 
+// Shows the quantity dialog for the request modally: the quantity stored,
+// nothing when the dialog was left.
+std::optional<Money> EnterReferenceQuantity(const ReferenceEntryRequest& request, QWidget* parent = nullptr);
+
 // Adding a goods item to the list: the quantity dialog for a new row or, when
 // the list holds the goods, after `existsQuestion` is answered yes, for a
-// change of its quantity. True when a quantity was stored.
-bool EnterReference(QWidget* parent, const QString& kind, const QString& goods, const QString& existsQuestion);
+// change of its quantity. The quantity stored, nothing when none was.
+std::optional<Money> EnterReference(QWidget* parent, const QString& kind, const QString& goods,
+                                    const QString& existsQuestion);
 
 } // namespace inventory

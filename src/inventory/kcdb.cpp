@@ -302,7 +302,8 @@ void TF_Kcdb::btnAddOldClick()
         ShowInfo(QStringLiteral("请添加仓库信息！"));
         return;
     }
-    if (Kept(F_Kcdb_Add)->run({docNo(), CurrentComboCode(comCk)}) > 0) comUser->setFocus();
+    if (const auto picked = PickTransferLines({docNo(), CurrentComboCode(comCk)}, this); picked && picked->count > 0)
+        comUser->setFocus();
     reloadLines();
 }
 
@@ -316,7 +317,7 @@ void TF_Kcdb::btnModiClick()
     r.goods = q->str(QStringLiteral("g_sn"));
     r.warehouse = CurrentComboCode(comCk);
     r.qty = q->money(QStringLiteral("db_sl"));
-    if (const std::optional<Money> qty = Kept(F_Kcdb_Sele)->run(r)) {
+    if (const std::optional<Money> qty = EditTransferLine(r, this)) {
         SetTransferLineQty(*id, *qty);
         q->refresh();
     }

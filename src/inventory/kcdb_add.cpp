@@ -61,18 +61,14 @@ TF_Kcdb_Add::TF_Kcdb_Add(QWidget* parent)
     cxGrid3View->setQuery(F_DataModule->query(QStringLiteral("Q_Spxf")));
 }
 
-int TF_Kcdb_Add::run(const TransferPickRequest& r)
+std::optional<PickedLines> PickTransferLines(const TransferPickRequest& request, QWidget*)
 {
-    r_ = r;
-    copied_ = 0;
-    exec(); // showing prepares the picker
-    return copied_;
+    return ExecStagedPicker(Kept(F_Kcdb_Add), request); // showing prepares the picker
 }
 
 void TF_Kcdb_Add::load(const TransferPickRequest& r)
 {
-    r_ = r;
-    copied_ = 0;
+    request = r;
     prepare();
 }
 
@@ -81,11 +77,11 @@ SqlText TF_Kcdb_Add::listQuery(int tab) const
     if (tab == 1)
         return {QStringLiteral("select g.*, k.kc_sl from kzm_kcsp k join kzm_goods g on g.g_sn=k.g_sn "
                                "where k.ck_sn=? and coalesce(g.g_jy, 0)=0 and g.gc_sn=? order by g.g_sn desc"),
-                {r_.warehouse, currentClassCode()}};
+                {request.warehouse, currentClassCode()}};
     return {QStringLiteral("select g.g_sn, g.g_jm, g.g_name, g.dw_name, g.gg_name, g.color_name, k.kc_sl, k.ck_sn "
                            "from kzm_kcsp k join kzm_goods g on g.g_sn=k.g_sn "
                            "where k.ck_sn=? and coalesce(g.g_jy, 0)=0 order by k.id"),
-            {r_.warehouse}};
+            {request.warehouse}};
 }
 
 SqlText TF_Kcdb_Add::stagedQuery() const
@@ -100,8 +96,8 @@ void TF_Kcdb_Add::stageLine(Query* goods)
     TransferLineRequest lr;
     lr.mode = TransferLineRequest::Mode::AddStaged;
     lr.goods = goods->str(QStringLiteral("g_sn"));
-    lr.warehouse = r_.warehouse;
-    if (const std::optional<Money> qty = Kept(F_Kcdb_Sele)->run(lr)) {
+    lr.warehouse = request.warehouse;
+    if (const std::optional<Money> qty = EditTransferLine(lr, this)) {
         StageTransferLine(PostingContext::Current(), lr.goods, *qty);
         openStaged();
     }
@@ -112,10 +108,10 @@ void TF_Kcdb_Add::modifyLine(Query* staged)
     TransferLineRequest lr;
     lr.mode = TransferLineRequest::Mode::ModifyStaged;
     lr.goods = staged->str(QStringLiteral("g_sn"));
-    lr.warehouse = r_.warehouse;
+    lr.warehouse = request.warehouse;
     lr.qty = staged->money(QStringLiteral("ts_sl"));
     const qint64 id = staged->field(QStringLiteral("id")).asInt64();
-    if (const std::optional<Money> qty = Kept(F_Kcdb_Sele)->run(lr)) {
+    if (const std::optional<Money> qty = EditTransferLine(lr, this)) {
         SetStagedQty(PostingContext::Current(), id, *qty);
         openStaged();
     }
@@ -123,7 +119,7 @@ void TF_Kcdb_Add::modifyLine(Query* staged)
 
 void TF_Kcdb_Add::confirmLines()
 {
-    copied_ += CopyStagedToTransfer(PostingContext::Current(), r_.docNo);
+    linesTaken(CopyStagedToTransfer(PostingContext::Current(), request.docNo));
     openStaged();
 }
 

@@ -17,14 +17,18 @@ struct TransferPickRequest {
     QString warehouse; // the sending warehouse
 };
 
+// Shows the picker modally: the lines copied onto the transfer, nothing when
+// it was left without copying.
+std::optional<PickedLines> PickTransferLines(const TransferPickRequest& request, QWidget* parent = nullptr);
+
 class TF_Kcdb_Add : public TStagedGoodsPicker {
     Q_OBJECT
 public:
     explicit TF_Kcdb_Add(QWidget* parent = nullptr);
-    // Shows the picker; the number of lines copied onto the transfer.
-    int run(const TransferPickRequest& r);
     // Prepares the picker for the request (what showing does).
     void load(const TransferPickRequest& r);
+
+    TransferPickRequest request;
 
     // The picker's grids under their names in this window.
     DataGrid* cxGrid1View; // "商品清单"
@@ -38,10 +42,6 @@ protected:
     void stageLine(Query* goods) override;
     void modifyLine(Query* staged) override;
     void confirmLines() override;
-
-private:
-    TransferPickRequest r_;
-    int copied_ = 0;
 };
 extern QPointer<TF_Kcdb_Add> F_Kcdb_Add;
 

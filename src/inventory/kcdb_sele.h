@@ -2,13 +2,11 @@
 // TF_Kcdb_Sele ("商品信息(库存调拨)"): one goods item with its stock in the
 // sending warehouse, asking for the quantity to transfer (never above that
 // stock). The opener writes the quantity where its mode says.
-#include "platform/forms.h"
+#include "platform/linedialog.h"
 
 #include <optional>
 
 #include "inventory/engine/namespace.h"
-
-class QLabel;
 
 namespace inventory {
 
@@ -20,23 +18,23 @@ struct TransferLineRequest {
     Money qty = Money::fromInt64(1); // the line's quantity (1 for a new line)
 };
 
-class TF_Kcdb_Sele : public TForm {
+// Shows the dialog modally: the quantity confirmed, nothing when it was left.
+std::optional<Money> EditTransferLine(const TransferLineRequest& request, QWidget* parent = nullptr);
+
+class TF_Kcdb_Sele : public TLineDialog {
     Q_OBJECT
 public:
     explicit TF_Kcdb_Sele(QWidget* parent = nullptr);
-    // Shows the dialog; the quantity confirmed, nothing when it was left.
-    std::optional<Money> run(const TransferLineRequest& r);
     // Fills the dialog for the request (what showing does).
     void load(const TransferLineRequest& r);
 
-    QLabel *gsn, *gname, *ggname, *dwname, *colorname, *gsccs, *gbz, *gkc;
-    CurrencyEdit* tsl;
-    QPushButton *btnOK, *btnCancel;
+    TransferLineRequest request;
+    std::optional<Money> result;
 
-    void btnOKClick();
-
-private:
-    std::optional<Money> result_;
+protected:
+    void FormActivate() override;
+    Outcome<> checkLine() override;
+    Outcome<> takeLine() override;
 };
 extern QPointer<TF_Kcdb_Sele> F_Kcdb_Sele;
 

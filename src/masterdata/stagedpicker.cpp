@@ -320,6 +320,18 @@ int TStagedGoodsPicker::stagedLineCount() const
     return int(QueryInt(QStringLiteral("select count(*) from kzm_tempspxf where a_name=?"), {CurrentOperatorName}));
 }
 
+std::optional<PickedLines> TStagedGoodsPicker::pick()
+{
+    taken_.reset();
+    exec();
+    return std::exchange(taken_, std::nullopt);
+}
+
+void TStagedGoodsPicker::linesTaken(int count)
+{
+    taken_ = PickedLines{(taken_ ? taken_->count : 0) + count};
+}
+
 void TStagedGoodsPicker::btnOKClick()
 {
     confirmLines();

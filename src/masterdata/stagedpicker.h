@@ -23,6 +23,8 @@
 #include "core/outcome.h"
 #include "platform/forms.h"
 
+#include <optional>
+
 #include "masterdata/engine/namespace.h"
 
 class DataGrid;
@@ -54,6 +56,12 @@ struct StagedPickerShape {
     bool stagedMenu = true;         // "修改/删除/删除全部" on the staged grid
     // The staged lines' buttons in one row with 确定/取消 (else two rows).
     bool oneButtonRow = false;
+};
+
+// What a picker gives its opener: the staged lines "确定" took (copied onto
+// the document, or left for the opener to take).
+struct PickedLines {
+    int count = 0;
 };
 
 class TStagedGoodsPicker : public TForm {
@@ -88,6 +96,10 @@ public:
     DataGrid* activeGrid() const;
     QString currentClassCode() const;
 
+    // Shows the picker modally: the lines taken, nothing when it was left
+    // without taking any.
+    std::optional<PickedLines> pick();
+
 protected:
     // Goods of a list tab (empty sql: the tab lists nothing of its own).
     virtual SqlText listQuery(int tab) const = 0;
@@ -101,6 +113,9 @@ protected:
     virtual int stagedLineCount() const;
     // Copies the staged lines onto the document (or hands them to the opener).
     virtual void confirmLines() = 0;
+
+    // What confirmLines took (several takings in one showing add up).
+    void linesTaken(int count);
 
     // Adds a list tab after the two fixed ones; returns its index.
     int addListTab(QWidget* page, DataGrid* grid, const QString& caption);
@@ -122,6 +137,15 @@ private:
     StagedPickerShape shape_;
     QList<DataGrid*> tabGrids_;
     bool preparing_ = false;
+    std::optional<PickedLines> taken_;
 };
+
+// Shows a picker (with a `request` member) for the request: the lines it took.
+template <class Picker, class Request>
+std::optional<PickedLines> ExecStagedPicker(Picker* picker, const Request& request)
+{
+    picker->request = request;
+    return picker->pick();
+}
 
 } // namespace masterdata

@@ -234,16 +234,13 @@ void TF_Cgjh_Add::modifyLine(Query* staged)
 
 void TF_Cgjh_Add::confirmLines()
 {
-    confirmed = true;
+    // The opener moves the staging lines into its receipt.
+    linesTaken(stagedLineCount());
 }
 
-bool PickPurchaseGoods(const PurchaseGoodsRequest& request, QWidget*)
+std::optional<PickedLines> PickPurchaseGoods(const PurchaseGoodsRequest& request, QWidget*)
 {
-    TF_Cgjh_Add* w = Kept(F_Cgjh_Add);
-    w->request = request;
-    w->confirmed = false;
-    w->exec();
-    return std::exchange(w->confirmed, false);
+    return ExecStagedPicker(Kept(F_Cgjh_Add), request);
 }
 
 } // namespace purchasing

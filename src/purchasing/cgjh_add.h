@@ -21,10 +21,10 @@ struct PurchaseGoodsRequest {
     QString supplierCode;  // the "供货商" filter and the quotations listed
 };
 
-// Shows the picker modally: true when the user confirmed the staging lines
-// with "确定" (the opener then takes them); false when the picker was left,
-// the staging lines then dropped.
-bool PickPurchaseGoods(const PurchaseGoodsRequest& request, QWidget* parent = nullptr);
+// Shows the picker modally: the staging lines the user confirmed with "确定"
+// (the opener then takes them); nothing when the picker was left, the staging
+// lines then dropped.
+std::optional<PickedLines> PickPurchaseGoods(const PurchaseGoodsRequest& request, QWidget* parent = nullptr);
 
 class TF_Cgjh_Add : public TStagedGoodsPicker {
     Q_OBJECT
@@ -43,10 +43,8 @@ public:
 
     void btnNewGoodsClick();
 
-    // Set by PickPurchaseGoods before the picker shows; `confirmed` read after
-    // it closed.
+    // Set by PickPurchaseGoods before the picker shows.
     PurchaseGoodsRequest request;
-    bool confirmed = false;
 
 protected:
     SqlText listQuery(int tab) const override;

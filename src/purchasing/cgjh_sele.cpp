@@ -39,33 +39,31 @@ Query* Quotations()
 } // namespace
 
 TF_Cgjh_Sele::TF_Cgjh_Sele(QWidget* parent)
-    : TForm(QStringLiteral("F_Cgjh_Sele"), QStringLiteral("商品信息(采购进货)"), parent)
+    : TLineDialog(QStringLiteral("F_Cgjh_Sele"), QStringLiteral("商品信息(采购进货)"), parent)
 {
     auto* info = new QGroupBox(QStringLiteral("商品信息"), this);
     auto* g = new QGridLayout(info);
-    lSpbh = MakeLabel(info, {}, QStringLiteral("lSpbh"));
-    lSpmc = MakeLabel(info, {}, QStringLiteral("lSpmc"));
-    lGgxh = MakeLabel(info, {}, QStringLiteral("lGgxh"));
-    lDw = MakeLabel(info, {}, QStringLiteral("lDw"));
-    lColor = MakeLabel(info, {}, QStringLiteral("lColor"));
-    lSccs = MakeLabel(info, {}, QStringLiteral("lSccs"));
-    lBz = MakeLabel(info, {}, QStringLiteral("lBz"));
-    lKc = MakeLabel(info, {}, QStringLiteral("lKc"));
-    lScjj = MakeLabel(info, {}, QStringLiteral("lScjj"));
+    placeGoods(g, {{GoodsInfo::Code, 0, 0, 1, {}, QStringLiteral("lSpbh")},
+                   {GoodsInfo::Name, 0, 1, 1, {}, QStringLiteral("lSpmc")},
+                   {GoodsInfo::Spec, 1, 0, 1, {}, QStringLiteral("lGgxh")},
+                   {GoodsInfo::Unit, 1, 1, 1, {}, QStringLiteral("lDw")},
+                   {GoodsInfo::Colour, 2, 0, 1, {}, QStringLiteral("lColor")},
+                   {GoodsInfo::Maker, 2, 1, 1, {}, QStringLiteral("lSccs")},
+                   {GoodsInfo::Note, 3, 0, 2, {}, QStringLiteral("lBz")},
+                   {GoodsInfo::Stock, 4, 0, 1, {}, QStringLiteral("lKc")}});
+    lSpbh = gsn;
+    lSpmc = gname;
+    lGgxh = ggname;
+    lDw = dwname;
+    lColor = colorname;
+    lSccs = gsccs;
+    lBz = gbz;
+    lKc = gkc;
+    lScjj = AddInfo(g, 4, 1, QStringLiteral("上次进价："), QStringLiteral("lScjj"));
     SetRole(lKc, QStringLiteral("alert"));
-    AddField(g, 0, 0, QStringLiteral("商品编号："), lSpbh);
-    AddField(g, 0, 1, QStringLiteral("商品名称："), lSpmc);
-    AddField(g, 1, 0, QStringLiteral("规格型号："), lGgxh);
-    AddField(g, 1, 1, QStringLiteral("单        位："), lDw);
-    AddField(g, 2, 0, QStringLiteral("颜        色："), lColor);
-    AddField(g, 2, 1, QStringLiteral("生产厂商："), lSccs);
-    AddField(g, 3, 0, QStringLiteral("备        注："), lBz, 2);
-    AddField(g, 4, 0, QStringLiteral("当前库存："), lKc);
-    AddField(g, 4, 1, QStringLiteral("上次进价："), lScjj);
     tdj = new CurrencyEdit(info, QStringLiteral("tdj"));
     tdj->setMaxLength(9);
-    tsl = new CurrencyEdit(info, QStringLiteral("tsl"));
-    tsl->setMaxLength(9);
+    makeQuantity(info);
     tsl->setDisplayFormat(QStringLiteral("0.00;-0.00"));
     // A quantity is never negative: the minus key does nothing.
     tsl->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), tsl));
@@ -74,46 +72,15 @@ TF_Cgjh_Sele::TF_Cgjh_Sele(QWidget* parent)
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
 
-    cxPage = new QTabWidget(this);
-    cxPage->setObjectName(QStringLiteral("cxPage"));
-    cxGridJh = new DataGrid(this, QStringLiteral("cxGridJh"));
-    cxGridJh->addColumn(QStringLiteral("j_jhrq"), QStringLiteral("供货日期"), 90);
-    cxGridJh->addColumn(QStringLiteral("j_sn"), QStringLiteral("单据号"), 130);
-    cxGridJh->addColumn(QStringLiteral("jh_dj"), QStringLiteral("采购单价"), 80).money();
-    cxGridJh->addColumn(QStringLiteral("jh_sl"), QStringLiteral("数量"), 70).quantity().sum();
-    cxGridJh->addColumn(QStringLiteral("jh_zje"), QStringLiteral("总金额"), 90).money();
-    cxGridJh->setQuery(History());
-    cxGridBj = new DataGrid(this, QStringLiteral("cxGridBj"));
-    cxGridBj->addColumn(QStringLiteral("gb_bjrq"), QStringLiteral("报价日期"), 90);
-    cxGridBj->addColumn(QStringLiteral("gb_bj"), QStringLiteral("报价"), 80).money();
-    cxGridBj->addColumn(QStringLiteral("g_jj"), QStringLiteral("预设进价"), 80).money();
-    cxGridBj->addColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 80).money();
-    cxGridBj->addColumn(QStringLiteral("u_name"), QStringLiteral("报价人"), 70);
-    cxGridBj->addColumn(QStringLiteral("gb_note"), QStringLiteral("备注"), 140);
-    cxGridBj->setQuery(Quotations());
+    lists_ = new PurchaseLineLists(this, History(), Quotations(), tdj, tsl);
+    cxPage = lists_->page;
+    cxGridJh = lists_->history;
+    cxGridBj = lists_->quotations;
     tabBj = cxGridBj;
-    cxPage->addTab(cxGridJh, QStringLiteral("该商品进货记录"));
-    cxPage->addTab(cxGridBj, QStringLiteral("报价记录"));
-    connect(cxGridJh, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { takeHistoryRow(); }); });
-    connect(cxGridBj, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { takeQuotationRow(); }); });
-    cxGridJh->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* take = new QAction(QStringLiteral("确定(&Y)"), cxGridJh);
-    connect(take, &QAction::triggered, this, [this] { Guarded([this] { takeHistoryRow(); }); });
-    auto* search = new QAction(QStringLiteral("查询(&Z)"), cxGridJh);
-    connect(search, &QAction::triggered, this, [this] { Guarded([this] { openSearch(); }); });
-    cxGridJh->addActions({take, search});
-    cxGridBj->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* takeBj = new QAction(QStringLiteral("确定(&Z)"), cxGridBj);
-    connect(takeBj, &QAction::triggered, this, [this] { Guarded([this] { takeQuotationRow(); }); });
-    cxGridBj->addAction(takeBj);
 
-    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
-    ConfirmOnEnter(this, btnOK);
-    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(info);
-    layout->addWidget(cxPage, 1);
-    layout->addLayout(ButtonBar({btnOK, btnCancel}));
+    addPart(info);
+    addPart(cxPage, 1);
+    finishLayout();
     resize(560, 480);
 }
 
@@ -121,17 +88,8 @@ void TF_Cgjh_Sele::FormActivate()
 {
     const QString& goods = request.goodsCode;
     const QString& warehouse = request.warehouseCode;
-    Query g(QStringLiteral("SeleGoods"));
-    g.setSql(QStringLiteral("select * from kzm_goods where g_sn=? order by id limit 1"), {goods});
-    g.open();
-    lSpbh->setText(g.isEmpty() ? QString() : g.str(QStringLiteral("g_sn")));
-    lSpmc->setText(g.isEmpty() ? QString() : g.str(QStringLiteral("g_name")));
-    lGgxh->setText(g.isEmpty() ? QString() : g.str(QStringLiteral("gg_name")));
-    lDw->setText(g.isEmpty() ? QString() : g.str(QStringLiteral("dw_name")));
-    lColor->setText(g.isEmpty() ? QString() : g.str(QStringLiteral("color_name")));
-    lSccs->setText(g.isEmpty() ? QString() : g.str(QStringLiteral("g_sccs")));
-    lBz->setText(g.isEmpty() ? QString() : g.str(QStringLiteral("g_bz")));
-    lScjj->setText(FormatYuan(g.isEmpty() ? Money() : g.money(QStringLiteral("g_scjj"))));
+    showGoods(goods);
+    lScjj->setText(FormatYuan(goodsMoney(QStringLiteral("g_scjj"))));
     switch (request.stock) {
     case PurchaseLineRequest::Stock::Warehouse: lKc->setText(StockQtyText(warehouse, goods)); break;
     case PurchaseLineRequest::Stock::WarehouseOnly: lKc->setText(StockQtyTextOrAll(warehouse, goods, {})); break;
@@ -145,18 +103,7 @@ void TF_Cgjh_Sele::FormActivate()
         quantitySet_ = true;
     }
 
-    OpenQuery(History(),
-              QStringLiteral("select l.id, h.j_jhrq, l.j_sn, l.jh_dj, l.jh_sl, l.jh_zje from kzm_jhsp l "
-                             "join kzm_jhd h on h.j_sn=l.j_sn where l.g_sn=? order by l.id desc limit 10"),
-              {goods});
-    OpenQuery(Quotations(),
-              QStringLiteral("select b.id, b.gb_bjrq, b.gb_bj, g.g_jj, g.g_sj, u.u_name, b.gb_note from kzm_ghsbj b "
-                             "join kzm_goods g on g.g_sn=b.g_sn left join kzm_user u on u.u_sn=b.u_sn "
-                             "where b.g_sn=? and b.ghs_sn=? order by b.id limit 10"),
-              {goods, request.supplierCode});
-    const int bj = cxPage->indexOf(tabBj);
-    cxPage->setTabVisible(bj, !Quotations()->isEmpty());
-    cxPage->setCurrentIndex(0);
+    lists_->open(goods, request.supplierCode);
 
     if (request.mode == PurchaseLineRequest::Mode::Modify) {
         tdj->setValue(request.price.value_or(Money()));
@@ -171,43 +118,115 @@ void TF_Cgjh_Sele::FormActivate()
 
 void TF_Cgjh_Sele::FormClose()
 {
-    History()->close();
-    Quotations()->close();
+    lists_->close();
 }
 
-void TF_Cgjh_Sele::btnOKClick()
+Outcome<> TF_Cgjh_Sele::checkLine()
 {
-    const Money price = tdj->value();
-    const Money qty = tsl->value();
-    if (qty.isZero()) {
-        ShowInfo(QStringLiteral("数量不能为0！"));
-        return;
-    }
-    result = PurchaseLineResult{price, qty};
-    closeWithoutAsking();
+    if (tsl->value().isZero()) return Outcome<>::Refused(QStringLiteral("数量不能为0！"));
+    return Outcome<>::Ok();
+}
+
+Outcome<> TF_Cgjh_Sele::takeLine()
+{
+    result = PurchaseLineResult{tdj->value(), tsl->value()};
+    return Outcome<>::Ok();
 }
 
 void TF_Cgjh_Sele::takeHistoryRow()
 {
-    Query* q = History();
-    if (!q->active() || q->isEmpty()) return;
-    tdj->setValue(q->money(QStringLiteral("jh_dj")));
-    tsl->setValue(q->money(QStringLiteral("jh_sl")));
+    lists_->takeHistoryRow();
 }
 
 void TF_Cgjh_Sele::takeQuotationRow()
 {
-    Query* q = Quotations();
-    if (!q->active() || q->isEmpty()) return;
-    tdj->setValue(q->money(QStringLiteral("gb_bj")));
+    lists_->takeQuotationRow();
 }
 
 void TF_Cgjh_Sele::openSearch()
 {
+    lists_->openSearch();
+}
+
+PurchaseLineLists::PurchaseLineLists(TForm* dialog, Query* historyQuery, Query* quotationQuery, CurrencyEdit* price,
+                                     CurrencyEdit* quantity)
+    : QObject(dialog), price_(price), quantity_(quantity)
+{
+    page = new QTabWidget(dialog);
+    page->setObjectName(QStringLiteral("cxPage"));
+    history = new DataGrid(dialog, QStringLiteral("cxGridJh"));
+    history->addColumn(QStringLiteral("j_jhrq"), QStringLiteral("供货日期"), 90);
+    history->addColumn(QStringLiteral("j_sn"), QStringLiteral("单据号"), 130);
+    history->addColumn(QStringLiteral("jh_dj"), QStringLiteral("采购单价"), 80).money();
+    history->addColumn(QStringLiteral("jh_sl"), QStringLiteral("数量"), 70).quantity().sum();
+    history->addColumn(QStringLiteral("jh_zje"), QStringLiteral("总金额"), 90).money();
+    history->setQuery(historyQuery);
+    quotations = new DataGrid(dialog, QStringLiteral("cxGridBj"));
+    quotations->addColumn(QStringLiteral("gb_bjrq"), QStringLiteral("报价日期"), 90);
+    quotations->addColumn(QStringLiteral("gb_bj"), QStringLiteral("报价"), 80).money();
+    quotations->addColumn(QStringLiteral("g_jj"), QStringLiteral("预设进价"), 80).money();
+    quotations->addColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 80).money();
+    quotations->addColumn(QStringLiteral("u_name"), QStringLiteral("报价人"), 70);
+    quotations->addColumn(QStringLiteral("gb_note"), QStringLiteral("备注"), 140);
+    quotations->setQuery(quotationQuery);
+    page->addTab(history, QStringLiteral("该商品进货记录"));
+    page->addTab(quotations, QStringLiteral("报价记录"));
+    connect(history, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { takeHistoryRow(); }); });
+    connect(quotations, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { takeQuotationRow(); }); });
+    history->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* take = new QAction(QStringLiteral("确定(&Y)"), history);
+    connect(take, &QAction::triggered, this, [this] { Guarded([this] { takeHistoryRow(); }); });
+    auto* search = new QAction(QStringLiteral("查询(&Z)"), history);
+    connect(search, &QAction::triggered, this, [this] { Guarded([this] { openSearch(); }); });
+    history->addActions({take, search});
+    quotations->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* takeBj = new QAction(QStringLiteral("确定(&Z)"), quotations);
+    connect(takeBj, &QAction::triggered, this, [this] { Guarded([this] { takeQuotationRow(); }); });
+    quotations->addAction(takeBj);
+}
+
+void PurchaseLineLists::open(const QString& goods, const QString& supplier)
+{
+    OpenQuery(history->query(),
+              QStringLiteral("select l.id, h.j_jhrq, l.j_sn, l.jh_dj, l.jh_sl, l.jh_zje from kzm_jhsp l "
+                             "join kzm_jhd h on h.j_sn=l.j_sn where l.g_sn=? order by l.id desc limit 10"),
+              {goods});
+    OpenQuery(quotations->query(),
+              QStringLiteral("select b.id, b.gb_bjrq, b.gb_bj, g.g_jj, g.g_sj, u.u_name, b.gb_note from kzm_ghsbj b "
+                             "join kzm_goods g on g.g_sn=b.g_sn left join kzm_user u on u.u_sn=b.u_sn "
+                             "where b.g_sn=? and b.ghs_sn=? order by b.id limit 10"),
+              {goods, supplier});
+    page->setTabVisible(page->indexOf(quotations), !quotations->query()->isEmpty());
+    page->setCurrentIndex(0);
+}
+
+void PurchaseLineLists::close()
+{
+    history->query()->close();
+    quotations->query()->close();
+}
+
+void PurchaseLineLists::takeHistoryRow()
+{
+    Query* q = history->query();
+    if (!q->active() || q->isEmpty()) return;
+    price_->setValue(q->money(QStringLiteral("jh_dj")));
+    quantity_->setValue(q->money(QStringLiteral("jh_sl")));
+}
+
+void PurchaseLineLists::takeQuotationRow()
+{
+    Query* q = quotations->query();
+    if (!q->active() || q->isEmpty()) return;
+    price_->setValue(q->money(QStringLiteral("gb_bj")));
+}
+
+void PurchaseLineLists::openSearch()
+{
     auto* s = Kept(F_Cgjh_Sele_Search);
-    s->setSource(History(), [this](Money price, Money qty) {
-        tdj->setValue(price);
-        tsl->setValue(qty);
+    s->setSource(history->query(), [this](Money price, Money qty) {
+        price_->setValue(price);
+        quantity_->setValue(qty);
     });
     s->exec();
 }
@@ -253,11 +272,7 @@ void TF_Cgjh_Sele_Search::btnOKClick()
 
 std::optional<PurchaseLineResult> EditPurchaseLine(const PurchaseLineRequest& request, QWidget*)
 {
-    TF_Cgjh_Sele* w = Kept(F_Cgjh_Sele);
-    w->request = request;
-    w->result.reset();
-    w->exec();
-    return std::exchange(w->result, std::nullopt);
+    return ExecLineDialog(Kept(F_Cgjh_Sele), request);
 }
 
 } // namespace purchasing

@@ -14,7 +14,7 @@
 // Also the document search "选择单据" that copies price and quantity from a
 // listed purchase.
 #include "core/money.h"
-#include "platform/forms.h"
+#include "platform/linedialog.h"
 
 #include <functional>
 #include <optional>
@@ -58,11 +58,36 @@ struct PurchaseLineResult {
 std::optional<PurchaseLineResult> EditPurchaseLine(const PurchaseLineRequest& request, QWidget* parent = nullptr);
 
 
-class TF_Cgjh_Sele : public TForm {
+// The lists below the purchase and return line dialogs: the goods' last ten
+// purchases ("该商品进货记录") and the supplier's quotations ("报价记录", its tab
+// shown only when there are some). A double click or "确定" takes the row's
+// price (a purchase's quantity too) into the dialog; "查询(&Z)" finds a listed
+// purchase by its number.
+class PurchaseLineLists : public QObject {
+public:
+    PurchaseLineLists(TForm* dialog, Query* history, Query* quotations, CurrencyEdit* price, CurrencyEdit* quantity);
+
+    QTabWidget* page;     // "cxPage"
+    DataGrid* history;    // "cxGridJh"
+    DataGrid* quotations; // "cxGridBj"
+
+    void open(const QString& goods, const QString& supplier);
+    void close();
+    void takeHistoryRow();
+    void takeQuotationRow();
+    void openSearch();
+
+private:
+    CurrencyEdit* price_;
+    CurrencyEdit* quantity_;
+};
+
+class TF_Cgjh_Sele : public TLineDialog {
     Q_OBJECT
 public:
     explicit TF_Cgjh_Sele(QWidget* parent = nullptr);
 
+    // The goods labels under this window's names.
     QLabel* lSpbh;
     QLabel* lSpmc;
     QLabel* lGgxh;
@@ -73,15 +98,11 @@ public:
     QLabel* lKc;
     QLabel* lScjj;
     CurrencyEdit* tdj;
-    CurrencyEdit* tsl;
     QTabWidget* cxPage;
     DataGrid* cxGridJh; // last purchases (Q_CgjhSeleJh)
     DataGrid* cxGridBj; // quotations (Q_CgjhSeleBj)
     QWidget* tabBj;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
 
-    void btnOKClick();
     // The purchase row / quotation row under the cursor into the dialog.
     void takeHistoryRow();
     void takeQuotationRow();
@@ -94,8 +115,11 @@ public:
 protected:
     void FormActivate() override;
     void FormClose() override;
+    Outcome<> checkLine() override;
+    Outcome<> takeLine() override;
 
 private:
+    PurchaseLineLists* lists_;
     bool quantitySet_ = false;
 };
 

@@ -129,16 +129,12 @@ void TF_Cgth_Add::deleteLine(qint64 id)
 void TF_Cgth_Add::confirmLines()
 {
     // The opener moves the staging lines into its return.
-    confirmed = true;
+    linesTaken(stagedLineCount());
 }
 
-bool PickReturnGoods(const ReturnGoodsRequest& request, QWidget*)
+std::optional<PickedLines> PickReturnGoods(const ReturnGoodsRequest& request, QWidget*)
 {
-    TF_Cgth_Add* w = Kept(F_Cgth_Add);
-    w->request = request;
-    w->confirmed = false;
-    w->exec();
-    return std::exchange(w->confirmed, false);
+    return ExecStagedPicker(Kept(F_Cgth_Add), request);
 }
 
 } // namespace purchasing

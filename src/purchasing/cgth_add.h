@@ -19,10 +19,10 @@ struct ReturnGoodsRequest {
     QString supplierCode; // the goods bought from it (when the setting says so) and its quotations
 };
 
-// Shows the picker modally: true when the user confirmed the staging lines
-// (the opener then takes them); false when the picker was left, the staging
-// lines dropped.
-bool PickReturnGoods(const ReturnGoodsRequest& request, QWidget* parent = nullptr);
+// Shows the picker modally: the staging lines the user confirmed (the opener
+// then takes them); nothing when the picker was left, the staging lines
+// dropped.
+std::optional<PickedLines> PickReturnGoods(const ReturnGoodsRequest& request, QWidget* parent = nullptr);
 
 class TF_Cgth_Add : public TStagedGoodsPicker {
     Q_OBJECT
@@ -36,7 +36,6 @@ public:
     DataGrid* cxGrid1View;      // staging lines
 
     ReturnGoodsRequest request;
-    bool confirmed = false;
 
 protected:
     SqlText listQuery(int tab) const override;

@@ -8,7 +8,8 @@
 //     ReturnLineRequest r{ReturnLineRequest::Mode::Modify, goods, supplier, price, qty};
 //     if (auto line = EditReturnLine(r, this)) UpdateReturnLine(id, line->price, line->quantity);
 #include "core/money.h"
-#include "platform/forms.h"
+#include "platform/linedialog.h"
+#include "purchasing/cgjh_sele.h"
 
 #include <optional>
 
@@ -42,28 +43,16 @@ struct ReturnLineResult {
 std::optional<ReturnLineResult> EditReturnLine(const ReturnLineRequest& request, QWidget* parent = nullptr);
 
 
-class TF_Cgth_Sele : public TForm {
+class TF_Cgth_Sele : public TLineDialog {
     Q_OBJECT
 public:
     explicit TF_Cgth_Sele(QWidget* parent = nullptr);
 
-    QLabel* gsn;
-    QLabel* gname;
-    QLabel* ggname;
-    QLabel* dwname;
-    QLabel* colorname;
-    QLabel* gsccs;
-    QLabel* gkc;
-    QLabel* gbz;
     CurrencyEdit* tgpjjj;
-    CurrencyEdit* tsl;
     QTabWidget* cxPage;
     DataGrid* cxGridJh; // last purchases
     DataGrid* cxGridBj; // quotations of the supplier
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
 
-    void btnOKClick();
     void takeHistoryRow();
     void takeQuotationRow();
     void openSearch();
@@ -74,8 +63,11 @@ public:
 protected:
     void FormActivate() override;
     void FormClose() override;
+    Outcome<> checkLine() override;
+    Outcome<> takeLine() override;
 
 private:
+    PurchaseLineLists* lists_;
     bool quantitySet_ = false;
 };
 

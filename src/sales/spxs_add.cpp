@@ -164,7 +164,6 @@ TF_Spxs_Add::TF_Spxs_Add(QWidget* parent)
 
 void TF_Spxs_Add::FormActivate()
 {
-    confirmed = false;
     // Each showing lists by the warehouse and the sales count, both boxes checked.
     chkPl->setChecked(true);
     chkCk->setChecked(true);
@@ -279,16 +278,12 @@ void TF_Spxs_Add::confirmLines()
         ShowInfo(moved.refusal());
         return;
     }
-    confirmed = true;
+    linesTaken(*moved);
 }
 
-bool PickSaleGoods(const SalePickerRequest& request, QWidget*)
+std::optional<PickedLines> PickSaleGoods(const SalePickerRequest& request, QWidget*)
 {
-    TF_Spxs_Add* w = Kept(F_Spxs_Add);
-    w->request = request;
-    w->confirmed = false;
-    w->exec();
-    return std::exchange(w->confirmed, false);
+    return ExecStagedPicker(Kept(F_Spxs_Add), request);
 }
 
 void RegisterSaleLineOpeners()

@@ -26,8 +26,9 @@ struct SalePickerRequest {
     QString customerCode;  // whose quotations the line dialog lists
 };
 
-// Shows the picker modally; true when staged lines were moved onto the sale.
-bool PickSaleGoods(const SalePickerRequest& request, QWidget* parent = nullptr);
+// Shows the picker modally: the staged lines moved onto the sale, nothing
+// when none were.
+std::optional<PickedLines> PickSaleGoods(const SalePickerRequest& request, QWidget* parent = nullptr);
 
 // The sales window's goods picker and line dialog take its requests
 // (SaleGoodsRequest, SaleLineRequest); called once at start-up.
@@ -55,7 +56,6 @@ public:
     int recentTab = -1;
 
     SalePickerRequest request;
-    bool confirmed = false;
 
     void chkClick();
     void btnAddClick();

@@ -3,7 +3,6 @@
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
-#include "core/query.h"
 #include "masterdata/spxxgl_price.h"
 #include "platform/decimals.h"
 #include "platform/grid.h"
@@ -20,7 +19,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 #include "sales/engine/namespace.h"
 
@@ -29,18 +27,11 @@ namespace sales {
 QPointer<TF_Spxs_Sele> F_Spxs_Sele;
 
 TF_Spxs_Sele::TF_Spxs_Sele(QWidget* parent)
-    : TForm(QStringLiteral("F_Spxs_Sele"), QStringLiteral("商品信息(商品销售)"), parent)
+    : TLineDialog(QStringLiteral("F_Spxs_Sele"), QStringLiteral("商品信息(商品销售)"), parent)
 {
     auto* info = new QGroupBox(QStringLiteral("商品信息"), this);
     auto* g = new QGridLayout(info);
-    gsn = AddInfo(g, 0, 0, QStringLiteral("商品编号："), QStringLiteral("gsn"));
-    gname = AddInfo(g, 0, 1, QStringLiteral("商品名称："), QStringLiteral("gname"));
-    ggname = AddInfo(g, 1, 0, QStringLiteral("规格型号："), QStringLiteral("ggname"));
-    dwname = AddInfo(g, 1, 1, QStringLiteral("单        位："), QStringLiteral("dwname"));
-    colorname = AddInfo(g, 2, 0, QStringLiteral("颜        色："), QStringLiteral("colorname"));
-    gsccs = AddInfo(g, 2, 1, QStringLiteral("生产厂商："), QStringLiteral("gsccs"));
-    gbz = AddInfo(g, 3, 0, QStringLiteral("备        注："), QStringLiteral("gbz"), 3);
-    gkc = AddInfo(g, 4, 0, QStringLiteral("当前库存："), QStringLiteral("gkc"));
+    placeGoods(g, GoodsInPairs({{GoodsInfo::Note, 3, 0, 3}, {GoodsInfo::Stock, 4, 0}}));
     SetRole(gkc, QStringLiteral("alert"));
 
     tgsj = new CurrencyEdit(info, QStringLiteral("tgsj"));
@@ -62,8 +53,7 @@ TF_Spxs_Sele::TF_Spxs_Sele(QWidget* parent)
     rateRow->addWidget(lHint);
     auto* rateBox = new QWidget(info);
     rateBox->setLayout(rateRow);
-    tsl = new CurrencyEdit(info, QStringLiteral("tsl"));
-    tsl->setMaxLength(9);
+    makeQuantity(info);
     lzhj = MakeLabel(info, {}, QStringLiteral("lzhj"));
     lzje = MakeLabel(info, {}, QStringLiteral("lzje"));
     SetRole(lzje, QStringLiteral("money"));
@@ -76,8 +66,7 @@ TF_Spxs_Sele::TF_Spxs_Sele(QWidget* parent)
     AddField(g, 7, 1, QStringLiteral("总计："), lzje);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
-    for (CurrencyEdit* e : {tgsj, tdzl, tsl})
-        connect(e, &CurrencyEdit::valueChanged, this, [this] { recompute(); });
+    setAmountFields(tgsj, tdzl, lzhj, lzje);
 
     cxPage = new QTabWidget(this);
     cxPage->setObjectName(QStringLiteral("cxPage"));
@@ -104,10 +93,10 @@ TF_Spxs_Sele::TF_Spxs_Sele(QWidget* parent)
     PopupXsLs->setObjectName(QStringLiteral("PopupXsLs"));
     PopupXsLs->addAction(QStringLiteral("确定(&Y)"), this, [this] { Guarded([this] { takeHistoryRow(); }); });
     AddOpenerAction<SaleLineSearchRequest>(PopupXsLs, QStringLiteral("查询(&Z)"), [this] {
-        return SaleLineSearchRequest{target.goodsCode, [this](Money price, Money quantity) {
+        return SaleLineSearchRequest{request.goodsCode, [this](Money price, Money quantity) {
                                          tgsj->setValue(price);
                                          tsl->setValue(quantity);
-                                         recompute();
+                                         showAmount();
                                      }};
     });
     cxGridView->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -118,13 +107,9 @@ TF_Spxs_Sele::TF_Spxs_Sele(QWidget* parent)
     connect(takeBj, &QAction::triggered, this, [this] { Guarded([this] { takeQuotationRow(); }); });
     cxGrid1View->addAction(takeBj);
 
-    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
-    ConfirmOnEnter(this, btnOK);
-    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(info);
-    layout->addWidget(cxPage, 1);
-    layout->addLayout(ButtonBar({btnOK, btnCancel}));
+    addPart(info);
+    addPart(cxPage, 1);
+    finishLayout();
     resize(600, 520);
 }
 
@@ -133,30 +118,11 @@ SaleLineFigures TF_Spxs_Sele::figures() const
     return {tgsj->value(), tdzl->value(), tsl->value(), tph->text()};
 }
 
-void TF_Spxs_Sele::recompute()
-{
-    const SaleLineFigures f = figures();
-    // The products as computed (four places), not rounded to cents.
-    lzhj->setText(SaleDiscountedPrice(f).toString());
-    lzje->setText(SaleLineTotal(f).toString());
-}
-
 void TF_Spxs_Sele::FormActivate()
 {
-    written = false;
     cxPage->setCurrentIndex(0);
-    proposal_ = ProposeSaleLine(PostingContext::Current(), target);
-    Query q(QStringLiteral("SaleLineGoods"));
-    q.setSql(QStringLiteral("select * from kzm_goods where g_sn=? order by id limit 1"), {target.goodsCode});
-    q.open();
-    auto text = [&](const char* column) { return q.isEmpty() ? QString() : q.str(QString::fromLatin1(column)); };
-    gsn->setText(text("g_sn"));
-    gname->setText(text("g_name"));
-    ggname->setText(text("gg_name"));
-    dwname->setText(text("dw_name"));
-    colorname->setText(text("color_name"));
-    gsccs->setText(text("g_sccs"));
-    gbz->setText(text("g_bz"));
+    proposal_ = ProposeSaleLine(PostingContext::Current(), request);
+    showGoods(request.goodsCode);
     gkc->setText(proposal_.stockText);
 
     ApplyAmountDecimals(tgsj);
@@ -169,15 +135,15 @@ void TF_Spxs_Sele::FormActivate()
     const bool editable = FlagOn(AllowEditSalesPrice);
     tgsj->setEnabled(editable);
     btnSpsj->setEnabled(editable);
-    recompute();
+    showAmount();
 
-    const SqlText recent = RecentSaleLinesSql(target.goodsCode);
+    const SqlText recent = RecentSaleLinesSql(request.goodsCode);
     OpenQuery(cxGridView->query(), recent.sql, recent.params);
     OpenQuery(cxGrid1View->query(),
               QStringLiteral("select b.id, b.kb_bjrq, b.kb_bj, g.g_jj, g.g_sj, u.u_name, b.kb_note from kzm_khbj b "
                              "join kzm_goods g on g.g_sn=b.g_sn left join kzm_user u on u.u_sn=b.u_sn "
                              "where b.g_sn=? and b.kh_sn=? order by b.id limit 10"),
-              {target.goodsCode, customerCode});
+              {request.goodsCode, customerCode});
     cxPage->setTabVisible(1, !cxGrid1View->query()->isEmpty());
     lHint->hide();
     tsl->setFocus();
@@ -198,29 +164,33 @@ bool TF_Spxs_Sele::eventFilter(QObject* o, QEvent* e)
     return TForm::eventFilter(o, e);
 }
 
-void TF_Spxs_Sele::btnOKClick()
+Outcome<> TF_Spxs_Sele::checkLine()
+{
+    review_ = ReviewSaleLine(request, proposal_, figures());
+    return review_.refusal.isEmpty() ? Outcome<>::Ok() : Outcome<>::Refused(review_.refusal);
+}
+
+bool TF_Spxs_Sele::confirmLine()
+{
+    for (const QString& question : review_.questions)
+        if (!AskYesNo(question)) return false;
+    return true;
+}
+
+Outcome<> TF_Spxs_Sele::takeLine()
 {
     const SaleLineFigures f = figures();
-    const SaleLineReview review = ReviewSaleLine(target, proposal_, f);
-    if (!review.refusal.isEmpty()) {
-        ShowInfo(review.refusal);
-        return;
-    }
-    for (const QString& question : review.questions)
-        if (!AskYesNo(question)) return;
-    if (const auto done = WriteSaleLine(PostingContext::Current(), target, f); !done) {
-        ShowInfo(done.refusal());
-        return;
-    }
-    written = true;
-    closeWithoutAsking();
+    if (const auto done = WriteSaleLine(PostingContext::Current(), request, f); !done)
+        return Outcome<>::Refused(done.refusal());
+    result = f;
+    return Outcome<>::Ok();
 }
 
 void TF_Spxs_Sele::btnSpsjClick()
 {
-    if (const auto price = PickGoodsPrice(target.goodsCode, this)) {
+    if (const auto price = PickGoodsPrice(request.goodsCode, this)) {
         tgsj->setValue(*price);
-        recompute();
+        showAmount();
     }
 }
 
@@ -229,24 +199,21 @@ void TF_Spxs_Sele::takeHistoryRow()
     if (!HasRow(cxGridView->query())) return;
     tgsj->setValue(cxGridView->query()->money(QStringLiteral("ls_dj")));
     tsl->setValue(cxGridView->query()->money(QStringLiteral("ls_sl")));
-    recompute();
+    showAmount();
 }
 
 void TF_Spxs_Sele::takeQuotationRow()
 {
     if (!HasRow(cxGrid1View->query())) return;
     tgsj->setValue(cxGrid1View->query()->money(QStringLiteral("kb_bj")));
-    recompute();
+    showAmount();
 }
 
-bool EditSaleLine(const SaleLineTarget& target, const QString& customerCode, QWidget*)
+std::optional<SaleLineFigures> EditSaleLine(const SaleLineTarget& target, const QString& customerCode, QWidget*)
 {
     TF_Spxs_Sele* w = Kept(F_Spxs_Sele);
-    w->target = target;
     w->customerCode = customerCode;
-    w->written = false;
-    w->exec();
-    return std::exchange(w->written, false);
+    return ExecLineDialog(w, target);
 }
 
 } // namespace sales

@@ -9,14 +9,14 @@
 //
 //     SaleLineTarget t{SaleLineMode::ModifyLive, goods, docNo, lineId, warehouse};
 //     if (EditSaleLine(t, customer, this)) reloadLines();
-#include "platform/forms.h"
+#include "platform/linedialog.h"
 #include "sales/engine/spxs_add_rules.h"
 
 #include <functional>
+#include <optional>
 
 #include "sales/engine/namespace.h"
 
-class CurrencyEdit;
 class DataGrid;
 class QMenu;
 class QTabWidget;
@@ -33,27 +33,20 @@ struct SaleLineSearchRequest {
     std::function<void(Money price, Money quantity)> apply;
 };
 
-// Shows the dialog modally; true when the line was written.
-bool EditSaleLine(const SaleLineTarget& target, const QString& customerCode, QWidget* parent = nullptr);
+// Shows the dialog modally: the figures of the line written, nothing when
+// the dialog was left.
+std::optional<SaleLineFigures> EditSaleLine(const SaleLineTarget& target, const QString& customerCode,
+                                            QWidget* parent = nullptr);
 
-class TF_Spxs_Sele : public TForm {
+class TF_Spxs_Sele : public TLineDialog {
     Q_OBJECT
 public:
     explicit TF_Spxs_Sele(QWidget* parent = nullptr);
 
-    QLabel* gsn;
-    QLabel* gname;
-    QLabel* ggname;
-    QLabel* dwname;
-    QLabel* colorname;
-    QLabel* gsccs;
-    QLabel* gbz;
-    QLabel* gkc;
     CurrencyEdit* tgsj;
     QPushButton* btnSpsj;
     CurrencyEdit* tdzl;
     QLabel* lHint;
-    CurrencyEdit* tsl;
     QLabel* lzhj;
     QLabel* lzje;
     QLineEdit* tph;
@@ -61,17 +54,13 @@ public:
     DataGrid* cxGridView;  // "客户消费该商品记录" (Q_XsLs)
     DataGrid* cxGrid1View; // "报价记录" (Q_Khbj)
     QMenu* PopupXsLs;      // the history list's right-click menu
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
 
-    // Set by EditSaleLine before the dialog shows.
-    SaleLineTarget target;
+    // Set by EditSaleLine before the dialog shows: where the line is written.
+    SaleLineTarget request;
     QString customerCode;
-    bool written = false;
+    std::optional<SaleLineFigures> result;
 
     SaleLineFigures figures() const;
-    void recompute();
-    void btnOKClick();
     void btnSpsjClick();
     void takeHistoryRow();
     void takeQuotationRow();
@@ -80,9 +69,13 @@ protected:
     void FormActivate() override;
     void FormClose() override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    Outcome<> checkLine() override;
+    bool confirmLine() override;
+    Outcome<> takeLine() override;
 
 private:
     SaleLineProposal proposal_;
+    SaleLineReview review_;
 };
 
 extern QPointer<TF_Spxs_Sele> F_Spxs_Sele;

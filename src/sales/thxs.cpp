@@ -418,7 +418,7 @@ void TF_Thxs::btnModiClick()
 {
     const auto id = doc_->currentLineId();
     if (!id) return;
-    Kept(F_Thxs_Modi)->run({docNo(), Q_Thxs->str(QStringLiteral("g_sn")), *id, {}});
+    EditTransferSaleLine({docNo(), Q_Thxs->str(QStringLiteral("g_sn")), *id, {}});
     doc_->refresh();
     Q_Thxs->locate(QStringLiteral("id"), *id);
 }
@@ -443,7 +443,7 @@ void TF_Thxs::tSptmEnter()
         ShowInfo(QStringLiteral("没有找到与该条码匹配的商品，请检查！"));
         return;
     }
-    Kept(F_Thxs_Sele)->run({docNo(), goods, 0, StockQtyText(CurrentComboCode(comCk), goods)});
+    EditTransferSaleLine({docNo(), goods, 0, StockQtyText(CurrentComboCode(comCk), goods)});
     doc_->refresh();
     tSptm->clear();
 }

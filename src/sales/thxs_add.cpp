@@ -102,7 +102,6 @@ TF_Thxs_Add::TF_Thxs_Add(QWidget* parent)
 
 void TF_Thxs_Add::FormActivate()
 {
-    confirmed = false;
     // Each showing lists by the warehouse and the sales count, both boxes checked.
     chkPl->setChecked(true);
     chkCk->setChecked(true);
@@ -142,7 +141,7 @@ void TF_Thxs_Add::stageLine(Query* goods)
     r.goodsCode = goods->str(QStringLiteral("g_sn"));
     r.stockText = goods->money(QStringLiteral("kc_sl")).toString();
     r.target = TransferSaleLineRequest::Target::Staging;
-    if (Kept(F_Thxs_Sele)->run(r)) openStaged();
+    if (EditTransferSaleLine(r, this)) openStaged();
 }
 
 void TF_Thxs_Add::modifyLine(Query* staged)
@@ -152,7 +151,7 @@ void TF_Thxs_Add::modifyLine(Query* staged)
     r.lineId = staged->field(QStringLiteral("id")).asInt64();
     r.stockText = StockQtyText(request.warehouseCode, r.goodsCode);
     r.target = TransferSaleLineRequest::Target::Staging;
-    if (Kept(F_Thxs_Modi)->run(r)) openStaged();
+    if (EditTransferSaleLine(r, this)) openStaged();
 }
 
 void TF_Thxs_Add::btnAddClick()
@@ -169,16 +168,12 @@ void TF_Thxs_Add::confirmLines()
         ShowInfo(moved.refusal());
         return;
     }
-    confirmed = true;
+    linesTaken(*moved);
 }
 
-bool PickTransferGoods(const TransferPickerRequest& request, QWidget*)
+std::optional<PickedLines> PickTransferGoods(const TransferPickerRequest& request, QWidget*)
 {
-    TF_Thxs_Add* w = Kept(F_Thxs_Add);
-    w->request = request;
-    w->confirmed = false;
-    w->exec();
-    return std::exchange(w->confirmed, false);
+    return ExecStagedPicker(Kept(F_Thxs_Add), request);
 }
 
 } // namespace sales

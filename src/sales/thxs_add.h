@@ -21,8 +21,9 @@ struct TransferPickerRequest {
     QString warehouseCode; // whose goods and stock are listed
 };
 
-// Shows the picker modally; true when staged lines were moved onto the sale.
-bool PickTransferGoods(const TransferPickerRequest& request, QWidget* parent = nullptr);
+// Shows the picker modally: the staged lines moved onto the sale, nothing
+// when none were.
+std::optional<PickedLines> PickTransferGoods(const TransferPickerRequest& request, QWidget* parent = nullptr);
 
 class TF_Thxs_Add : public TStagedGoodsPicker {
     Q_OBJECT
@@ -40,7 +41,6 @@ public:
     int recentTab = -1;
 
     TransferPickerRequest request;
-    bool confirmed = false;
 
     void chkClick();
     void btnAddClick();

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "sales/engine/namespace.h"
 
@@ -27,7 +26,7 @@ TF_Thxs_Sele::TF_Thxs_Sele(QWidget* parent) : TF_Thxs_Sele(QStringLiteral("F_Thx
 }
 
 TF_Thxs_Sele::TF_Thxs_Sele(const QString& instanceName, const QString& caption, QWidget* parent)
-    : TForm(instanceName, caption, parent)
+    : TLineDialog(instanceName, caption, parent)
 {
     build();
 }
@@ -39,37 +38,32 @@ TF_Thxs_Modi::TF_Thxs_Modi(QWidget* parent)
 
 void TF_Thxs_Sele::build()
 {
-    lName = MakeLabel(this, {}, QStringLiteral("lName"));
-    lKc = MakeLabel(this, {}, QStringLiteral("lKc"));
+    auto* grid = new QGridLayout;
+    placeGoods(grid, {{GoodsInfo::Name, 0, 0, 1, {}, QStringLiteral("lName")},
+                      {GoodsInfo::Stock, 1, 0, 1, {}, QStringLiteral("lKc")}});
+    lName = gname;
+    lKc = gkc;
     comGhs = MakeCombo(this, QStringLiteral("comGhs"));
     tdhdj = new CurrencyEdit(this, QStringLiteral("tdhdj"));
     tdj = new CurrencyEdit(this, QStringLiteral("tdj"));
-    tsl = new CurrencyEdit(this, QStringLiteral("tsl"));
+    makeQuantity(this, 32767);
     txlh = MakeEdit(this, QStringLiteral("txlh"), 200);
-    auto* grid = new QGridLayout;
-    AddField(grid, 0, 0, QStringLiteral("商品名称："), lName);
-    AddField(grid, 1, 0, QStringLiteral("当前库存："), lKc);
     AddField(grid, 2, 0, QStringLiteral("供  货  商："), comGhs);
     AddField(grid, 3, 0, QStringLiteral("调货单价："), tdhdj);
     AddField(grid, 4, 0, QStringLiteral("销售单价："), tdj);
     AddField(grid, 5, 0, QStringLiteral("数      量："), tsl);
     AddField(grid, 6, 0, QStringLiteral("序  列  号："), txlh);
-    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
-    ConfirmOnEnter(this, btnOK);
-    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消"), Qt::Key_Escape, [this] { close(); });
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(ButtonBar({btnOK, btnCancel}));
+    addPart(grid);
+    finishLayout(QStringLiteral("取消"));
     resize(420, 300);
 }
 
-bool TF_Thxs_Sele::run(const TransferSaleLineRequest& r)
+bool TF_Thxs_Sele::load(const TransferSaleLineRequest& r)
 {
-    request_ = r;
+    request = r;
     FillCodeCombo(comGhs, QStringLiteral("kzm_ghsxx"), QStringLiteral("ghs_name"), QStringLiteral("ghs_sn"),
                   QStringLiteral("id"));
-    lName->setText(QueryScalar(QStringLiteral("select g_name from kzm_goods where g_sn=? order by id limit 1"),
-                               {r.goodsCode}));
+    showGoods(r.goodsCode);
     lKc->setText(r.stockText);
     ApplyAmountDecimals(tdhdj);
     ApplyAmountDecimals(tdj);
@@ -98,29 +92,34 @@ bool TF_Thxs_Sele::run(const TransferSaleLineRequest& r)
         tsl->setValue(Money(1));
         txlh->clear();
     }
-    return exec() == QDialog::Accepted;
+    return true;
 }
 
-void TF_Thxs_Sele::btnOKClick()
+Outcome<> TF_Thxs_Sele::takeLine()
 {
-    const TransferLineValues v{request_.goodsCode, CurrentComboCode(comGhs), tdhdj->value(), tdj->value(), tsl->value(),
+    const TransferLineValues v{request.goodsCode, CurrentComboCode(comGhs), tdhdj->value(), tdj->value(), tsl->value(),
                                txlh->text().trimmed()};
-    const bool staging = request_.target == TransferSaleLineRequest::Target::Staging;
+    const bool staging = request.target == TransferSaleLineRequest::Target::Staging;
     QString refusal;
-    if (request_.lineId > 0) {
-        const Outcome<> ok = staging ? ChangeStagedTransferLine(PostingContext::Current(), request_.lineId, v)
-                                     : ChangeTransferLine(request_.docNo, request_.lineId, v);
+    if (request.lineId > 0) {
+        const Outcome<> ok = staging ? ChangeStagedTransferLine(PostingContext::Current(), request.lineId, v)
+                                     : ChangeTransferLine(request.docNo, request.lineId, v);
         if (!ok) refusal = ok.refusal();
     } else {
-        const Outcome<qint64> added = staging ? StageTransferLine(PostingContext::Current(), v) : AddTransferLine(PostingContext::Current(), request_.docNo, v);
+        const Outcome<qint64> added = staging ? StageTransferLine(PostingContext::Current(), v) : AddTransferLine(PostingContext::Current(), request.docNo, v);
         if (!added) refusal = added.refusal();
     }
-    if (!refusal.isEmpty()) {
-        ShowInfo(refusal);
-        return;
-    }
-    if (request_.lineId == 0) lastSupplier_ = v.supplierCode;
-    closeWithoutAsking(QDialog::Accepted);
+    if (!refusal.isEmpty()) return Outcome<>::Refused(refusal);
+    if (request.lineId == 0) lastSupplier_ = v.supplierCode;
+    result = v;
+    return Outcome<>::Ok();
+}
+
+std::optional<TransferLineValues> EditTransferSaleLine(const TransferSaleLineRequest& request, QWidget*)
+{
+    TF_Thxs_Sele* w = request.lineId > 0 ? Kept(F_Thxs_Modi) : Kept(F_Thxs_Sele);
+    if (!w->load(request)) return std::nullopt;
+    return ExecLineDialog(w, request);
 }
 
 } // namespace sales

@@ -5,9 +5,11 @@
 // at the goods' purchase price by PurchasePriceRule, the sale price at g_sj,
 // the quantity at 1; quantity 0 is refused. A new line starts with the
 // supplier of the line entered before it.
-#include "platform/forms.h"
+#include "platform/linedialog.h"
+#include "sales/engine/thxs_lines.h"
 
 #include <QString>
+#include <optional>
 
 #include "sales/engine/namespace.h"
 
@@ -26,7 +28,13 @@ struct TransferSaleLineRequest {
     Target target = Target::Sale;
 };
 
-class TF_Thxs_Sele : public TForm {
+// Shows "调货商品" for a new line, "修改调货商品" for the line with its id,
+// modally: the values written, nothing when the dialog was left (or the line
+// is gone).
+std::optional<TransferLineValues> EditTransferSaleLine(const TransferSaleLineRequest& request,
+                                                       QWidget* parent = nullptr);
+
+class TF_Thxs_Sele : public TLineDialog {
     Q_OBJECT
 public:
     explicit TF_Thxs_Sele(QWidget* parent = nullptr);
@@ -35,21 +43,20 @@ public:
     QComboBox* comGhs;
     CurrencyEdit* tdhdj;
     CurrencyEdit* tdj;
-    CurrencyEdit* tsl;
     QLineEdit* txlh;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
 
-    // Shows the dialog for the request; true when a line was written.
-    bool run(const TransferSaleLineRequest& r);
-    void btnOKClick();
+    // Fills the dialog for the request; false when its line is gone.
+    bool load(const TransferSaleLineRequest& r);
+
+    TransferSaleLineRequest request;
+    std::optional<TransferLineValues> result;
 
 protected:
     TF_Thxs_Sele(const QString& instanceName, const QString& caption, QWidget* parent);
+    Outcome<> takeLine() override;
 
 private:
     void build();
-    TransferSaleLineRequest request_;
     QString lastSupplier_; // of the line entered last
 };
 

@@ -103,14 +103,12 @@ void TF_Xsth_Add::modifyLine(Query* staged)
 
 void TF_Xsth_Add::confirmLines()
 {
-    MoveStagedToCustomerReturn(PostingContext::Current(), request.docNo);
+    linesTaken(MoveStagedToCustomerReturn(PostingContext::Current(), request.docNo));
 }
 
-void PickCustomerReturnGoods(const CustomerReturnGoodsRequest& request)
+std::optional<PickedLines> PickCustomerReturnGoods(const CustomerReturnGoodsRequest& request)
 {
-    TF_Xsth_Add* w = Kept(F_Xsth_Add);
-    w->request = request;
-    w->exec();
+    return ExecStagedPicker(Kept(F_Xsth_Add), request);
 }
 
 } // namespace sales

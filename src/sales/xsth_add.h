@@ -32,7 +32,8 @@ protected:
 
 extern QPointer<TF_Xsth_Add> F_Xsth_Add;
 
-// Shows the picker for the return of the request (modal).
-void PickCustomerReturnGoods(const CustomerReturnGoodsRequest& request);
+// Shows the picker for the return of the request (modal): the lines moved
+// onto the return, nothing when it was left without any.
+std::optional<PickedLines> PickCustomerReturnGoods(const CustomerReturnGoodsRequest& request);
 
 } // namespace sales

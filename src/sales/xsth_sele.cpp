@@ -3,7 +3,6 @@
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/ledger.h"
-#include "core/query.h"
 #include "core/textutil.h"
 #include "platform/decimals.h"
 #include "platform/grid.h"
@@ -13,7 +12,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 #include "sales/engine/namespace.h"
 
@@ -22,24 +20,16 @@ namespace sales {
 QPointer<TF_Xsth_Sele> F_Xsth_Sele;
 
 TF_Xsth_Sele::TF_Xsth_Sele(QWidget* parent)
-    : TForm(QStringLiteral("F_Xsth_Sele"), QStringLiteral("商品信息(销售退货)"), parent)
+    : TLineDialog(QStringLiteral("F_Xsth_Sele"), QStringLiteral("商品信息(销售退货)"), parent)
 {
     auto* info = new QGroupBox(QStringLiteral("商品信息"), this);
     auto* g = new QGridLayout(info);
-    gsn = AddInfo(g, 0, 0, QStringLiteral("商品编号："), QStringLiteral("gsn"));
-    gname = AddInfo(g, 0, 1, QStringLiteral("商品名称："), QStringLiteral("gname"));
-    ggname = AddInfo(g, 1, 0, QStringLiteral("规格型号："), QStringLiteral("ggname"));
-    dwname = AddInfo(g, 1, 1, QStringLiteral("单        位："), QStringLiteral("dwname"));
-    colorname = AddInfo(g, 2, 0, QStringLiteral("颜        色："), QStringLiteral("colorname"));
-    gsccs = AddInfo(g, 2, 1, QStringLiteral("生产厂商："), QStringLiteral("gsccs"));
-    gkc = AddInfo(g, 3, 0, QStringLiteral("当前库存："), QStringLiteral("gkc"));
-    gbz = AddInfo(g, 3, 1, QStringLiteral("备        注："), QStringLiteral("gbz"));
+    placeGoods(g, GoodsInPairs());
     SetRole(gkc, QStringLiteral("alert"));
     tgsj = new CurrencyEdit(info, QStringLiteral("tgsj"));
     tgsj->setMaxLength(9);
     tgsj->setDisplayFormat(YuanPattern());
-    tsl = new CurrencyEdit(info, QStringLiteral("tsl"));
-    tsl->setMaxLength(9);
+    makeQuantity(info);
     tsl->setDisplayFormat(QStringLiteral("0.00;-0.00"));
     tph = MakeEdit(info, QStringLiteral("tph"), 32);
     AddField(g, 4, 0, QStringLiteral("退货单价："), tgsj);
@@ -70,33 +60,19 @@ TF_Xsth_Sele::TF_Xsth_Sele(QWidget* parent)
     cxPage->addTab(cxGridXs, QStringLiteral("客户消费该商品记录"));
     cxPage->addTab(cxGridBj, QStringLiteral("报价记录"));
 
-    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
-    ConfirmOnEnter(this, btnOK);
-    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(info);
-    layout->addWidget(cxPage, 1);
-    layout->addLayout(ButtonBar({btnOK, btnCancel}));
+    addPart(info);
+    addPart(cxPage, 1);
+    finishLayout();
     resize(560, 480);
 }
 
 void TF_Xsth_Sele::FormActivate()
 {
     const QString& goods = request.goodsCode;
-    Query g(QStringLiteral("CustomerReturnSeleGoods"));
-    g.setSql(QStringLiteral("select * from kzm_goods where g_sn=? order by id limit 1"), {goods});
-    g.open();
-    auto text = [&](const char* column) { return g.isEmpty() ? QString() : g.str(QString::fromLatin1(column)); };
-    gsn->setText(text("g_sn"));
-    gname->setText(text("g_name"));
-    ggname->setText(text("gg_name"));
-    dwname->setText(text("dw_name"));
-    colorname->setText(text("color_name"));
-    gsccs->setText(text("g_sccs"));
-    gbz->setText(text("g_bz"));
+    showGoods(goods);
     gkc->setText(StockQtyText(request.warehouseCode, goods));
     tph->clear();
-    tgsj->setValue(g.isEmpty() ? Money() : g.money(QStringLiteral("g_sj")));
+    tgsj->setValue(goodsMoney(QStringLiteral("g_sj")));
     tsl->setValue(Money(1));
     if (request.mode == CustomerReturnLineEdit::Mode::Add && UseLastSalesPrice == QLatin1String("1")) {
         const QString last = LastRetailPrice(goods);
@@ -132,24 +108,20 @@ void TF_Xsth_Sele::FormClose()
     cxGridBj->query()->close();
 }
 
-void TF_Xsth_Sele::btnOKClick()
+Outcome<> TF_Xsth_Sele::checkLine()
 {
-    const Money qty = tsl->value();
-    if (const auto ok = CheckCustomerReturnLineValues(qty); !ok) {
-        ShowInfo(ok.refusal());
-        return;
-    }
-    result = CustomerReturnLineValues{tgsj->value(), qty, SanitizeName(tph->text().trimmed())};
-    closeWithoutAsking();
+    return CheckCustomerReturnLineValues(tsl->value());
+}
+
+Outcome<> TF_Xsth_Sele::takeLine()
+{
+    result = CustomerReturnLineValues{tgsj->value(), tsl->value(), SanitizeName(tph->text().trimmed())};
+    return Outcome<>::Ok();
 }
 
 std::optional<CustomerReturnLineValues> EditCustomerReturnLine(const CustomerReturnLineEdit& request, QWidget*)
 {
-    TF_Xsth_Sele* w = Kept(F_Xsth_Sele);
-    w->request = request;
-    w->result.reset();
-    w->exec();
-    return std::exchange(w->result, std::nullopt);
+    return ExecLineDialog(Kept(F_Xsth_Sele), request);
 }
 
 } // namespace sales

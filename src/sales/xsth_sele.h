@@ -5,7 +5,7 @@
 // number. The opener writes the line it gets back where it belongs (a staging
 // line of the return picker or a line of the open return).
 #include "core/money.h"
-#include "platform/forms.h"
+#include "platform/linedialog.h"
 
 #include <optional>
 
@@ -40,36 +40,25 @@ std::optional<CustomerReturnLineValues> EditCustomerReturnLine(const CustomerRet
                                                                QWidget* parent = nullptr);
 
 
-class TF_Xsth_Sele : public TForm {
+class TF_Xsth_Sele : public TLineDialog {
     Q_OBJECT
 public:
     explicit TF_Xsth_Sele(QWidget* parent = nullptr);
 
-    QLabel* gsn;
-    QLabel* gname;
-    QLabel* ggname;
-    QLabel* dwname;
-    QLabel* colorname;
-    QLabel* gsccs;
-    QLabel* gkc;
-    QLabel* gbz;
     CurrencyEdit* tgsj;
-    CurrencyEdit* tsl;
     QLineEdit* tph;
     QTabWidget* cxPage;
     DataGrid* cxGridXs; // last sales
     DataGrid* cxGridBj; // quotations of the customer
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
 
     CustomerReturnLineEdit request;
     std::optional<CustomerReturnLineValues> result;
 
-    void btnOKClick();
-
 protected:
     void FormActivate() override;
     void FormClose() override;
+    Outcome<> checkLine() override;
+    Outcome<> takeLine() override;
 };
 
 extern QPointer<TF_Xsth_Sele> F_Xsth_Sele;

@@ -1,8 +1,10 @@
 // Fixed-point amounts and the engine's rounding and exact sums.
+#include "core/exactproduct.h"
 #include "core/money.h"
 #include "testmain.h"
 
 #include <QtTest>
+#include <vector>
 
 namespace test_money {
 
@@ -72,6 +74,43 @@ private slots:
         QCOMPARE((top - unit) + unit, top);
         QCOMPARE((bottom + unit) - unit, bottom);
         QCOMPARE(-top + top, Money());
+    }
+
+    // A line's price × rate × quantity is rounded once, at the end, halves to
+    // even; rounding each step would lose or gain a ten-thousandth.
+    void exactProduct_data()
+    {
+        QTest::addColumn<QStringList>("factors");
+        QTest::addColumn<QString>("product");
+        QTest::newRow("one rounding, not two") << QStringList{"0.3333", "0.9", "3"} << "0.8999";
+        QTest::newRow("half to even, down") << QStringList{"0.0001", "0.5", "1"} << "0";
+        QTest::newRow("half to even, up") << QStringList{"0.0003", "0.5", "1"} << "0.0002";
+        QTest::newRow("negative half") << QStringList{"-0.0003", "0.5", "1"} << "-0.0002";
+        QTest::newRow("returned goods") << QStringList{"10", "0.95", "-2"} << "-19";
+        QTest::newRow("two factors") << QStringList{"12.5", "0.8"} << "10";
+        QTest::newRow("no factor") << QStringList{} << "1";
+        QTest::newRow("large but in range") << QStringList{"99999999", "1", "9999"} << "999899990001";
+    }
+    void exactProduct()
+    {
+        QFETCH(QStringList, factors);
+        QFETCH(QString, product);
+        std::vector<Money> m;
+        for (const QString& f : factors) m.push_back(Money::fromString(f));
+        Money p;
+        switch (m.size()) {
+        case 0: p = ExactProduct({}); break;
+        case 2: p = ExactProduct({m[0], m[1]}); break;
+        default: p = ExactProduct({m[0], m[1], m[2]}); break;
+        }
+        QCOMPARE(p.toString(), product);
+    }
+    void exactProductOverflow()
+    {
+        const Money top = Money::fromRaw(INT64_MAX);
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error, ExactProduct({top, top, top}));
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error, ExactProduct({top, Money(2), Money(1)}));
+        QCOMPARE(ExactProduct({top, Money(1), Money(1)}), top);
     }
 
     void rounding_data()

@@ -105,7 +105,7 @@ private slots:
             msgs.answer(keep ? MsgAnswer::Yes : MsgAnswer::No);
             QTest::keyClick(p, Qt::Key_Escape);
         });
-        QCOMPARE(PickPurchaseGoods({kMainWarehouse, kSupplier}), keep);
+        QCOMPARE(PickPurchaseGoods({kMainWarehouse, kSupplier}).has_value(), keep);
         QCOMPARE(msgs.lastText(), QString("当前单据还未保存，是否保存？"));
         QCOMPARE(StagingLineCount(PostingContext::Current()), keep ? 1 : 0);
     }

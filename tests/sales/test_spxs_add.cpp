@@ -363,7 +363,7 @@ private slots:
             d->btnOK->click(); // Yes, Yes
             QCOMPARE(messages.texts(), (QStringList{q1, q2}));
         });
-        written = EditSaleLine(Target(SaleLineMode::Stage, kScrew, {}, 0, kMainWarehouse), kCustomer);
+        written = EditSaleLine(Target(SaleLineMode::Stage, kScrew, {}, 0, kMainWarehouse), kCustomer).has_value();
         QCOMPARE(PendingDialogAnswers(), 0);
         QVERIFY(written);
         QCOMPARE(Rows("select ts_dj, ts_sl from kzm_tempspxf"), QStringList{"4|1"});

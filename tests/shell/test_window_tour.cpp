@@ -16,6 +16,11 @@
 #include "fixture.h"
 #include "inventory/bsby.h"
 #include "inventory/bsby_add.h"
+#include "inventory/bsby_sele.h"
+#include "inventory/cfkb_add.h"
+#include "inventory/cfkb_sele.h"
+#include "inventory/kccx_add.h"
+#include "inventory/kccx_sele.h"
 #include "inventory/cfkb.h"
 #include "inventory/kccx_jth.h"
 #include "inventory/kcdb.h"
@@ -35,6 +40,7 @@
 #include "purchasing/cgjh_sele.h"
 #include "purchasing/cgth.h"
 #include "purchasing/cgth_add.h"
+#include "purchasing/cgth_sele.h"
 #include "purchasing/cgth_zdth.h"
 #include "sales/spxs.h"
 #include "sales/spxs_add.h"
@@ -44,6 +50,7 @@
 #include "sales/spxs_sele.h"
 #include "sales/thxs.h"
 #include "sales/thxs_add.h"
+#include "sales/thxs_sele.h"
 #include "sales/xsdjcx.h"
 #include "sales/xsth.h"
 #include "sales/xsth_add.h"
@@ -53,6 +60,7 @@
 #include "testmain.h"
 
 #include <QAbstractButton>
+#include <functional>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -442,8 +450,50 @@ private slots:
             check(d);
             d->close();
         });
-        Kept(F_Kcdb_Sele)->run({TransferLineRequest::Mode::AddStaged, QStringLiteral("10010001"), QStringLiteral("100001"),
-                                 Money(1)});
+        EditTransferLine(
+            {TransferLineRequest::Mode::AddStaged, QStringLiteral("10010001"), QStringLiteral("100001"), Money(1)});
+        const QString screw = QStringLiteral("10010001");
+        const QString mainWarehouse = QStringLiteral("100001");
+        const QList<std::pair<const char*, std::function<void()>>> lineDialogs = {
+            {"F_Cgjh_Sele",
+             [&] {
+                 EditPurchaseLine({PurchaseLineRequest::Mode::Add, screw, mainWarehouse,
+                                   PurchaseLineRequest::Stock::Warehouse, QStringLiteral("100001"), {}, {}});
+             }},
+            {"F_Cgth_Sele",
+             [&] { EditReturnLine({ReturnLineRequest::Mode::Add, screw, QStringLiteral("100001"), {}, {}}); }},
+            {"F_Spxs_Sele",
+             [&] { EditSaleLine({SaleLineMode::Stage, screw, {}, 0, mainWarehouse, {}}, QStringLiteral("100002")); }},
+            {"F_Thxs_Sele",
+             [&] {
+                 EditTransferSaleLine({{}, screw, 0, QStringLiteral("10"), TransferSaleLineRequest::Target::Staging});
+             }},
+            {"F_Bsby_Sele", [&] { EditLossLine({LossKind::Loss, mainWarehouse, screw, Money(1), {}}); }},
+            {"F_Cfkb_Sele",
+             [&] { EditSplitBundleLine({CfkbKind::Split, SplitBundleLineRequest::Mode::Add, screw, {}, Money(1), {}}); }},
+            {"F_Cfkb_Sele2",
+             [&] {
+                 EditSplitBundleLine(
+                     {CfkbKind::Bundle, SplitBundleLineRequest::Mode::Add, screw, {}, Money(1), mainWarehouse});
+             }},
+            {"F_Kccx_Sele", [&] { EnterReferenceQuantity({QStringLiteral("j"), screw, false}); }},
+            {"F_Cfkb_Add", [&] { PickSplitBundleLines({CfkbKind::Split, QStringLiteral("CF240301010001"), {}}); }},
+            {"F_Cfkb_Add2", [&] { PickSplitBundleLines({CfkbKind::Bundle, QStringLiteral("KB240301010001"), {}}); }},
+            {"F_Kccx_Add", [&] { Kept(F_Kccx_Add)->run(QStringLiteral("j")); }},
+        };
+        for (const auto& [name, open] : lineDialogs) {
+            bool opened = false;
+            AnswerNextDialog(QString::fromLatin1(name), [&](QDialog* d) {
+                opened = true;
+                check(d);
+                d->reject();
+            });
+            open();
+            if (!opened) {
+                DropDialogAnswers();
+                faults << QString::fromLatin1(name) + QStringLiteral(" 没有打开");
+            }
+        }
         // The audit boxes of the waiting documents.
         AnswerNextDialog<TF_Cgjh_Check>([&](TF_Cgjh_Check* d) {
             check(d);
@@ -472,7 +522,10 @@ private slots:
         QList<QPointer<QDialog>> kept;
         for (QDialog* w : std::initializer_list<QDialog*>{F_Cgjh_Add, F_Cgth_Add, F_Spxs_Add, F_Xsth_Add, F_Thxs_Add,
                                                           F_Kcdb_Add, F_Bsby_Add, F_Kcpd_Add, F_Xsth_Sele, F_Kcdb_Sele,
-                                                          F_Cgjh_Check, F_Spxs_Check})
+                                                          F_Cgjh_Check, F_Spxs_Check, F_Cgjh_Sele, F_Cgth_Sele,
+                                                          F_Spxs_Sele, F_Thxs_Sele, F_Bsby_Sele, F_Cfkb_Sele,
+                                                          F_Cfkb_Sele2, F_Kccx_Sele, F_Cfkb_Add, F_Cfkb_Add2,
+                                                          F_Kccx_Add})
             kept << w;
         for (const Opener& o : openers) kept << o.window;
         for (QDialog* w : FunctionWindows()) kept << w;

@@ -1,4 +1,5 @@
 #include "sales/engine/spxs_add_rules.h"
+#include "core/exactproduct.h"
 
 #include "core/codes.h"
 #include "core/document.h"
@@ -22,25 +23,6 @@ namespace {
 
 const QString kLineGone = QStringLiteral("没有找到要修改的商品，请刷新后重试！");
 
-// The product of the raw values (scale 10^4 each) rounded once to scale 10^4,
-// halves to even.
-Money RoundedProduct(std::initializer_list<Money> factors)
-{
-    __int128 p = 1;
-    __int128 drop = 1;
-    bool first = true;
-    for (Money m : factors) {
-        p *= m.raw();
-        if (!first) drop *= Money::Scale;
-        first = false;
-    }
-    __int128 q = p / drop;
-    const __int128 r = p % drop;
-    const __int128 twice = (r < 0 ? -r : r) * 2;
-    if (twice > drop || (twice == drop && (q % 2) != 0)) q += p < 0 ? -1 : 1;
-    return Money::fromRaw(int64_t(q));
-}
-
 QString& QuotationNo()
 {
     static QString no;
@@ -63,7 +45,7 @@ Money SaleLineTotal(const SaleLineFigures& f)
 
 Money SaleDiscountedPrice(const SaleLineFigures& f)
 {
-    return RoundedProduct({f.price, f.rate});
+    return ExactProduct({f.price, f.rate});
 }
 
 SaleLineProposal ProposeSaleLine(const PostingContext& ctx, const SaleLineTarget& t)

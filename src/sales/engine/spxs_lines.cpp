@@ -1,4 +1,5 @@
 #include "sales/engine/spxs_lines.h"
+#include "core/exactproduct.h"
 
 #include "core/codes.h"
 #include "core/document.h"
@@ -105,14 +106,7 @@ Outcome<> CheckSaleSave(const SaleSaveCheck& c)
 
 Money SaleLineAmount(Money price, Money rate, Money quantity)
 {
-    // Twelve decimals in 128 bits, then one rounding to four, halves to even.
-    constexpr __int128 kDrop = __int128(Money::Scale) * Money::Scale;
-    const __int128 p = __int128(price.raw()) * rate.raw() * quantity.raw();
-    __int128 q = p / kDrop;
-    const __int128 r = p % kDrop;
-    const __int128 twice = (r < 0 ? -r : r) * 2;
-    if (twice > kDrop || (twice == kDrop && (q % 2) != 0)) q += p < 0 ? -1 : 1;
-    return Money::fromRaw(int64_t(q));
+    return ExactProduct({price, rate, quantity});
 }
 
 namespace {
