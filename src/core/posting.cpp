@@ -398,6 +398,28 @@ void PostCashEntry(const PostingContext& ctx, const CashEntry& e)
             {e.amount, e.accountCode});
 }
 
+void RepostCashEntry(const PostingContext& ctx, const CashEntry& e)
+{
+    const int updated =
+        e.docNo.isEmpty()
+            ? 0
+            : ExecSql(QStringLiteral("update kzm_xjyh set xj_rq=?, xj_dlx=?, xj_je=?, u_name=?, ghs_name=?, "
+                                     "ghs_sn=?, xj_kmmc=?, xj_note=?, a_name=? where gl_djh=?"),
+                      {e.date, e.kind, e.amount, e.handlerName, e.partnerName, e.partnerCode, e.accountName, e.note,
+                       ctx.operatorName, e.docNo});
+    if (updated == 0) {
+        PostCashEntry(ctx, e);
+        return;
+    }
+    AdjustBankAccount(e.accountCode, e.amount, QStringLiteral("xs"));
+}
+
+void DeleteCashEntries(const QString& docNo)
+{
+    if (docNo.isEmpty()) return;
+    ExecSql(QStringLiteral("delete from kzm_xjyh where gl_djh=?"), {docNo});
+}
+
 Money PostLedgerEntry(const PostingContext& ctx, const LedgerEntry& e)
 {
     // Rows dated on or after the entry are moved by it; without them the new

@@ -210,6 +210,13 @@ struct CashEntry {
     QString note;
 };
 void PostCashEntry(const PostingContext& ctx, const CashEntry& e);
+// Writes a document's journal row again with the entry's values (anew when
+// it has none) and moves the entry's account by its amount. The old amount
+// goes back to the account it moved by the caller, who knows that account.
+void RepostCashEntry(const PostingContext& ctx, const CashEntry& e);
+// Deletes a document's journal rows (none for an empty number); the accounts
+// they moved are given back by the caller.
+void DeleteCashEntries(const QString& docNo);
 
 // One row of the partner ledger.
 struct LedgerEntry {

@@ -92,7 +92,7 @@ private:
     Spec spec_;
 };
 
-// The Spec's posting from a posting of the audit (AuditPendingSale …), run
+// The dialog's posting from a posting of the audit (AuditPendingSale …), run
 // in the current operator's name.
 template <class R>
 std::function<Outcome<>(const AuditValues&)> AuditPosting(Outcome<R> (*post)(const PostingContext&, const AuditValues&))

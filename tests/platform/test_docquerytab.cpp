@@ -331,9 +331,10 @@ private slots:
         QStringList printed;
         f.t->printDocument = [&](const QString& no) { printed << no; };
         f.t->runQuery();
-        auto choices = [&] {
+        DocQueryTab* const tab = f.t;
+        auto choices = [tab] {
             QStringList r;
-            for (const auto& c : f.t->exportChoices()) r << c.first + ">" + c.second->objectName();
+            for (const auto& c : tab->exportChoices()) r << c.first + ">" + c.second->objectName();
             return r;
         };
         QCOMPARE(choices(), (QStringList{"单据表(&Y)>cxGrid2", "明细(&Z)>cxGrid3"}));

@@ -160,17 +160,8 @@ Outcome<RegisterPosted> ChangeRegisterEntry(const PostingContext& ctx, Register 
             // The old amount goes back to the account the entry named; the
             // new one moves the account now chosen, with its journal row.
             MoveAccountNamed(old.account, s.journalSign > 0 ? -old.paid : old.paid);
-            const CashEntry row = JournalRow(s, old.docNo, e, checked->handlerName, old.partnerCode,
-                                             PartnerName(s, old.partnerCode), checked->accountName);
-            const int updated =
-                old.docNo.isEmpty()
-                    ? 0
-                    : ExecSql(QStringLiteral("update kzm_xjyh set xj_rq=?, xj_dlx=?, xj_je=?, u_name=?, ghs_name=?, "
-                                             "ghs_sn=?, xj_kmmc=?, xj_note=?, a_name=? where gl_djh=?"),
-                              {row.date, row.kind, row.amount, row.handlerName, row.partnerName, row.partnerCode,
-                               row.accountName, row.note, ctx.operatorName, old.docNo});
-            if (updated == 0) PostCashEntry(ctx, row);
-            else AdjustBankAccount(e.accountCode, row.amount, QStringLiteral("xs"));
+            RepostCashEntry(ctx, JournalRow(s, old.docNo, e, checked->handlerName, old.partnerCode,
+                                            PartnerName(s, old.partnerCode), checked->accountName));
         }
         LogPosting(ctx, s.changeCaption + old.docNo);
         return posted;
@@ -188,8 +179,7 @@ Outcome<Money> DeleteRegisterEntry(const PostingContext& ctx, Register r, qint64
         if (s.money) {
             MoveAccountNamed(row->account, s.journalSign > 0 ? -row->paid : row->paid);
             // Journal rows without a number belong to no entry.
-            if (!row->docNo.isEmpty())
-                ExecSql(QStringLiteral("delete from kzm_xjyh where gl_djh=?"), {row->docNo});
+            DeleteCashEntries(row->docNo);
         }
         const Money balance = *DeleteLedgerEntry(id);
         LogPosting(ctx, s.deleteLog + row->docNo);
