@@ -29,8 +29,11 @@ set(allowed_sales core platform masterdata/engine admin/engine inventory/engine 
 # the sales and purchasing windows they open.
 set(allowed_finance core platform masterdata/engine admin/engine inventory/engine purchasing/engine sales/engine
   finance/engine masterdata purchasing inventory sales finance)
+# The windows of production build on the stock windows and master data's pickers.
+set(allowed_production core platform masterdata/engine admin/engine inventory/engine production/engine
+  masterdata admin inventory production)
 set(allowed_shell core platform masterdata/engine purchasing/engine admin/engine inventory/engine sales/engine
-  finance/engine production/engine masterdata purchasing inventory sales admin finance shell)
+  finance/engine production/engine masterdata purchasing inventory sales admin finance production shell)
 set(allowed_app shell)
 # The namespace of each layer's types.
 set(namespace_core "")
