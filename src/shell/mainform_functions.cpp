@@ -28,6 +28,7 @@
 #include "inventory/kcdb.h"
 #include "inventory/kcbj.h"
 #include "inventory/kccb.h"
+#include "finance/yskdj.h"
 
 #include "sales/engine/namespace.h"
 
@@ -86,11 +87,11 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu7_BtnCClick", Production, 13, "生产退库！", {}},
         {"btn_Menu7_BtnDClick", Production, 14, "部门退回！", {}},
         // Receivables and payables.
-        {"btn_Menu8_Btn1Click", Accounts, 1, "应收登记！", {}},
-        {"btn_Menu8_Btn2Click", Accounts, 2, "收款登记！", {}},
+        {"btn_Menu8_Btn1Click", Accounts, 1, "应收登记！", Window(finance::F_Yskdj)},
+        {"btn_Menu8_Btn2Click", Accounts, 2, "收款登记！", Window(finance::F_Ysksk)},
         {"btn_Menu8_Btn3Click", Accounts, 3, "应收帐表！", {}},
-        {"btn_Menu8_Btn4Click", Accounts, 4, "应付登记！", {}},
-        {"btn_Menu8_Btn5Click", Accounts, 5, "付款登记！", {}},
+        {"btn_Menu8_Btn4Click", Accounts, 4, "应付登记！", Window(finance::F_Yfkdj)},
+        {"btn_Menu8_Btn5Click", Accounts, 5, "付款登记！", Window(finance::F_Yfkfk)},
         {"btn_Menu8_Btn6Click", Accounts, 6, "应付帐表！", {}},
         // Statistics.
         {"btn_Menu4_Btn1Click", Statistics, 1, "供货商供货统计！", {}},
