@@ -52,6 +52,8 @@ PartnerPeriodBar::PartnerPeriodBar(TForm* form, PartnerSide side, std::function<
         if (l->text().startsWith(QStringLiteral("查找"))) l->hide();
     partnerBox = panel->tkey;
     partnerBox->setParent(this);
+    // The panel's buttons keep their size at the right of its top row.
+    if (auto* top = qobject_cast<QBoxLayout*>(panel->layout()->itemAt(0)->layout())) top->insertStretch(0, 1);
     partnerBox->setObjectName(customers ? QStringLiteral("tKhName1") : QStringLiteral("tkey"));
     partnerBox->setMinimumWidth(180);
     connect(partnerBox, &QLineEdit::textEdited, this, [this] { Guarded([this] { showPicker(); }); });
