@@ -28,11 +28,6 @@ QPointer<TF_Yfkfk> F_Yfkfk;
 
 namespace {
 
-bool RegisterOnCustomers(Register r)
-{
-    return r == Register::Receivable || r == Register::Receipt;
-}
-
 // The register's amount: k_yfje of the due registers, k_sfje of the money
 // registers, with its caption.
 struct AmountColumn {
@@ -80,13 +75,10 @@ RegisterWindow::RegisterWindow(Register r, const QString& instanceName, QWidget*
     : TForm(instanceName, WindowCaption(r), parent), reg_(r)
 {
     const RegisterSpec& s = SpecOf(r);
-    const bool customers = RegisterOnCustomers(r);
-    const masterdata::PartnerTexts& pt =
-        masterdata::PartnerOf(customers ? masterdata::PartnerSide::Customer : masterdata::PartnerSide::Supplier);
+    const masterdata::PartnerTexts& pt = masterdata::PartnerOf(PartnerSideOf(r));
     entries_ = F_DataModule->ownQuery(this, QStringLiteral("Q_Yskdj"));
 
-    bar = new PartnerPeriodBar(this, customers ? masterdata::PartnerSide::Customer : masterdata::PartnerSide::Supplier,
-                               [this] { btnSearch1Click(); });
+    bar = new PartnerPeriodBar(this, PartnerSideOf(r), [this] { btnSearch1Click(); });
 
     const AmountColumn amount = AmountOf(r);
     cxGrid1View = new DataGrid(this, QStringLiteral("cxGrid1View"));
@@ -167,8 +159,7 @@ void RegisterWindow::btn_AddClick()
 void RegisterWindow::btn_ModiClick()
 {
     if (!HasRow(cxGrid1View)) return;
-    const masterdata::PartnerTexts& pt = masterdata::PartnerOf(
-        RegisterOnCustomers(reg_) ? masterdata::PartnerSide::Customer : masterdata::PartnerSide::Supplier);
+    const masterdata::PartnerTexts& pt = masterdata::PartnerOf(PartnerSideOf(reg_));
     RegisterEntryRequest q;
     q.mode = RegisterEntryRequest::Mode::Modify;
     q.entryId = entries_->field(QStringLiteral("id")).asInt64();
@@ -191,9 +182,7 @@ void RegisterWindow::btn_PrinClick()
 {
     if (!entries_->active()) return;
     const RegisterSpec& s = SpecOf(reg_);
-    const bool customers = RegisterOnCustomers(reg_);
-    const masterdata::PartnerTexts& pt = masterdata::PartnerOf(
-        customers ? masterdata::PartnerSide::Customer : masterdata::PartnerSide::Supplier);
+    const masterdata::PartnerTexts& pt = masterdata::PartnerOf(PartnerSideOf(reg_));
     const AmountColumn amount = AmountOf(reg_);
     ListReport lr;
     lr.title = s.listTitle;

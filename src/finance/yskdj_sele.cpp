@@ -27,11 +27,6 @@ QPointer<TF_Yfkfk_Sele> F_Yfkfk_Sele;
 
 namespace {
 
-bool OnCustomers(Register r)
-{
-    return r == Register::Receivable || r == Register::Receipt;
-}
-
 // The caption of the amount box, as each dialog has it.
 QString AmountCaption(Register r)
 {
@@ -55,11 +50,17 @@ void FillHandlers(QComboBox* comUser)
 
 } // namespace
 
+masterdata::PartnerSide PartnerSideOf(Register r)
+{
+    return r == Register::Receivable || r == Register::Receipt ? masterdata::PartnerSide::Customer
+                                                               : masterdata::PartnerSide::Supplier;
+}
+
 RegisterEntryDialog::RegisterEntryDialog(Register r, const QString& instanceName, QWidget* parent)
     : TForm(instanceName, SpecOf(r).addCaption, parent), reg_(r)
 {
     const RegisterSpec& s = SpecOf(r);
-    const bool customers = OnCustomers(r);
+    const bool customers = masterdata::IsCustomer(PartnerSideOf(r));
 
     groupPartner = new QGroupBox(customers ? QStringLiteral("客户信息") : QStringLiteral("供货商信息"), this);
     auto* g = new QGridLayout(groupPartner);

@@ -9,6 +9,7 @@
 // entry through the register's plain functions and gives what was posted, or
 // nothing when it was left. The window then reads its list again.
 #include "finance/engine/yskdj_posting.h"
+#include "masterdata/engine/partner_rules.h"
 #include "platform/forms.h"
 
 #include <optional>
@@ -22,6 +23,9 @@ class QGroupBox;
 class QLabel;
 
 namespace finance {
+
+// The partners of the register: customers (应收款, 收款) or suppliers.
+masterdata::PartnerSide PartnerSideOf(Register r);
 
 struct RegisterEntryRequest {
     enum class Mode { Add, Modify };

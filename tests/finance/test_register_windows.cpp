@@ -30,7 +30,7 @@ namespace {
 
 bool Customers(Register r)
 {
-    return r == Register::Receivable || r == Register::Receipt;
+    return masterdata::IsCustomer(PartnerSideOf(r));
 }
 
 RegisterWindow* OpenWindow(Register r)
