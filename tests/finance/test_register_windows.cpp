@@ -233,6 +233,28 @@ private slots:
         QCOMPARE(Scalar("select yh_zje from kzm_yhzh where yh_sn='100001'"), QString("0"));
         QCOMPARE(PendingDialogAnswers(), 0);
     }
+
+    // An entry listed here and deleted at another workstation: "修改" opens no
+    // dialog and "删除" gives nothing back to the account twice; both say so
+    // and the list is read again.
+    void entryGoneElsewhere()
+    {
+        WindowFixture f{Register::Receipt};
+        f.post("100002", "80");
+        f.w->btnSearch1Click();
+        QCOMPARE(f.listed(), 1);
+        const qint64 id = f.w->entries()->field("id").asInt64();
+        QVERIFY(bool(DeleteRegisterEntry(PostingContext::Current(), Register::Receipt, id)));
+        QCOMPARE(Scalar("select yh_zje from kzm_yhzh where yh_sn='100001'"), QString("0"));
+
+        f.w->btn_ModiClick();
+        QCOMPARE(f.messages.texts(), QStringList{"该记录已经不存在，请重新查询！"});
+        f.messages.clear();
+        f.w->btn_DeleClick();
+        QCOMPARE(f.messages.texts(), (QStringList{"您确定要删除该应收款信息吗！", "该记录已经不存在，请重新查询！"}));
+        QCOMPARE(f.listed(), 0);
+        QCOMPARE(Scalar("select yh_zje from kzm_yhzh where yh_sn='100001'"), QString("0"));
+    }
 };
 
 KZM_TEST(TestRegisterWindows)
