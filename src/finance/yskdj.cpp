@@ -123,6 +123,7 @@ void RegisterWindow::FormActivate()
     const AmountColumn amount = AmountOf(reg_);
     ApplyAmountColumnFormat(cxGrid1View->column(amount.field));
     ApplyAmountSummaryFormat(cxGrid1View->column(amount.field));
+    bar->partnerBox->setFocus();
 }
 
 void RegisterWindow::FormClose()
