@@ -58,15 +58,19 @@ TF_Fyjsr::TF_Fyjsr(QWidget* parent)
     connect(comUser, &QComboBox::currentIndexChanged, this, [this] {
         if (!preparing_) Guarded([this] { btnSearch2Click(); });
     });
+    for (QComboBox* c : {comFy, comUser}) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        c->setMinimumWidth(110);
+    }
     btnSearch2 = MakeButton(this, QStringLiteral("btnSearch2"), QStringLiteral("查询(F3)"), [this] { btnSearch2Click(); });
     fymx = MakeLabel(this, QStringLiteral("费用及收入明细"), QStringLiteral("fymx"));
     SetRole(fymx, QStringLiteral("strong"));
 
     cxGrid1 = new DataGrid(this, QStringLiteral("cxGrid1"));
-    cxGrid1->addColumn(QStringLiteral("fy_lx"), QStringLiteral("项目名称"), 160).count(QStringLiteral("项目数："));
-    cxGrid1->addColumn(QStringLiteral("fyje"), QStringLiteral("总金额"), 110).money().sum();
-    cxGrid1->addColumn(QStringLiteral("fysc"), QStringLiteral("项目类型"), 70);
-    cxGrid1->addColumn(QStringLiteral("fy_note"), QStringLiteral("附加说明"), 200);
+    cxGrid1->addColumn(QStringLiteral("fy_lx"), QStringLiteral("项目名称"), 130).count(QStringLiteral("项目数："));
+    cxGrid1->addColumn(QStringLiteral("fyje"), QStringLiteral("总金额"), 100).money().sum();
+    cxGrid1->addColumn(QStringLiteral("fysc"), QStringLiteral("项目类型"), 60);
+    cxGrid1->addColumn(QStringLiteral("fy_note"), QStringLiteral("附加说明"), 150);
     cxGrid1->setQuery(F_DataModule->query(QStringLiteral("Q_Fysr1")));
     connect(cxGrid1, &DataGrid::currentRowChanged, this, [this] {
         if (!preparing_ && !searching_) Guarded([this] { btnSearch2Click(); });
@@ -77,7 +81,7 @@ TF_Fyjsr::TF_Fyjsr(QWidget* parent)
     cxGrid2->addColumn(QStringLiteral("fy_je"), QStringLiteral("金额"), 110).money().sum();
     cxGrid2->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 80);
     cxGrid2->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 80);
-    cxGrid2->addColumn(QStringLiteral("fy_note"), QStringLiteral("备注"), 220);
+    cxGrid2->addColumn(QStringLiteral("fy_note"), QStringLiteral("备注"), 180);
     for (const char* hidden : {"id", "fy_lx", "u_sn", "fy_sc"})
         cxGrid2->addColumn(QString::fromLatin1(hidden), QString::fromLatin1(hidden)).hidden();
     cxGrid2->setQuery(F_DataModule->query(QStringLiteral("Q_Fysr2")));
@@ -125,8 +129,7 @@ TF_Fyjsr::TF_Fyjsr(QWidget* parent)
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(cxGrid1);
     split->addWidget(entries);
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 1);
+    split->setSizes({520, 580});
 
     auto* v = new QVBoxLayout(this);
     v->addLayout(ButtonBar({btn_Zjfy, btn_Zjsr, btn_Prin, btn_Exit}));
