@@ -9,7 +9,6 @@
 #include "finance/voucher.h"
 #include "platform/combos.h"
 #include "platform/datepopup.h"
-#include "platform/decimals.h"
 #include "platform/grid.h"
 #include "platform/listreport.h"
 #include "platform/msgbox.h"
@@ -162,7 +161,6 @@ void TF_Fyjsr::FormActivate()
     fymx->setText(QStringLiteral("费用及收入明细"));
     btnSearch1Click();
     preparing_ = false;
-    for (DataGrid* g : {cxGrid1, cxGrid2}) ApplyDecimalFormats(g);
 }
 
 void TF_Fyjsr::btnSearch1Click()

@@ -95,14 +95,13 @@ void TF_Gdzc::FormActivate()
     kindFilter_.clear();
     showTotals();
     btnSearch1Click();
-    ApplyDecimalFormats(cxGrid1);
 }
 
 void TF_Gdzc::showTotals()
 {
     const FixedAssetTotals t = ReadFixedAssetTotals();
-    gdzcze->setText(QStringLiteral("固定资产总额：") + t.total.toString() + QStringLiteral("元"));
-    qcje->setText(QStringLiteral("期初金额：") + t.opening.toString() + QStringLiteral("元"));
+    gdzcze->setText(QStringLiteral("固定资产总额：") + FormatAmountYuan(t.total));
+    qcje->setText(QStringLiteral("期初金额：") + FormatAmountYuan(t.opening));
 }
 
 void TF_Gdzc::btnSearch1Click()

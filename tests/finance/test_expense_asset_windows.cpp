@@ -306,7 +306,7 @@ private slots:
         }
         QCOMPARE(Rows("select zc_je, zc_lx from kzm_zcmx"), QStringList{"80000|期初资产"});
         QCOMPARE(Column(w->cxGrid1, "zc_je"), QStringList{"80000"});
-        QCOMPARE(w->qcje->text(), QString("期初金额：80000元"));
+        QCOMPARE(w->qcje->text(), QString("期初金额：80,000.00 元"));
 
         messages.clear();
         AnswerNextDialog<TF_Gdzc_Zj>([&](TF_Gdzc_Zj* d) {
@@ -334,7 +334,7 @@ private slots:
         QCOMPARE(Rows("select zc_je, zc_lx, u_name, zc_note from kzm_zcmx order by id"),
                  QStringList({"80000|期初资产||", "5000|资产增加|张三|机床", "-2000|资产减少|张三|"}));
         QCOMPARE(Rows("select zc_qcje, zc_ljje from kzm_gdzc"), QStringList{"80000|83000"});
-        QCOMPARE(w->gdzcze->text(), QString("固定资产总额：83000元"));
+        QCOMPARE(w->gdzcze->text(), QString("固定资产总额：83,000.00 元"));
         QCOMPARE(w->cxGrid1->footerValue("zc_je"), Money(83000));
 
         Trigger(w->PopupMenu_Kind, "显示减少资产(&Y)");
@@ -352,7 +352,7 @@ private slots:
         w->btn_Prin->click();
         QCOMPARE(previews.count(), 1);
         QVERIFY(previews.last().text.contains("固定资产明细表"));
-        QVERIFY(previews.last().text.contains("固定资产总额：83000元"));
+        QVERIFY(previews.last().text.contains("固定资产总额：83,000.00 元"));
         QVERIFY(previews.last().text.contains("金额合计：83,000.00"));
         delete F_Gdzc;
         delete F_Gdzc_Qc;
