@@ -185,11 +185,14 @@ private slots:
         Trigger(w->PopupMenu_Fy, "只显示收入(&X)");
         QCOMPARE(Column(w->cxGrid1, "fy_lx"), QStringList{"利息"});
         QCOMPARE(Column(w->cxGrid2, "fy_je"), QStringList{"300"});
-        Trigger(w->PopupMenu_Fy, "显示所有(&Y)");
-
         PreviewRecorder previews;
         Trigger(w->PopupMenu_Mx, "查看单据(&Z)");
-        QCOMPARE(previews.count(), 1);
+        QCOMPARE(previews.last().var("bTitle"), QString("泽沃收款单"));
+        QCOMPARE(previews.last().var("sf"), QString("叁佰元整"));
+        Trigger(w->PopupMenu_Fy, "显示所有(&Y)");
+
+        Trigger(w->PopupMenu_Mx, "查看单据(&Z)");
+        QCOMPARE(previews.count(), 2);
         QCOMPARE(previews.last().var("bTitle"), QString("泽沃付款单"));
         QCOMPARE(previews.last().var("fymc"), QString("房租"));
         QCOMPARE(previews.last().var("fkfs"), QString());
