@@ -80,7 +80,7 @@ TF_Fyjsr::TF_Fyjsr(QWidget* parent)
     cxGrid2->addColumn(QStringLiteral("fy_je"), QStringLiteral("金额"), 110).money().sum();
     cxGrid2->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 80);
     cxGrid2->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 80);
-    cxGrid2->addColumn(QStringLiteral("fy_note"), QStringLiteral("备注"), 180);
+    cxGrid2->addColumn(QStringLiteral("fy_note"), QStringLiteral("备注"), 150);
     for (const char* hidden : {"id", "fy_lx", "u_sn", "fy_sc"})
         cxGrid2->addColumn(QString::fromLatin1(hidden), QString::fromLatin1(hidden)).hidden();
     cxGrid2->setQuery(F_DataModule->query(QStringLiteral("Q_Fysr2")));
