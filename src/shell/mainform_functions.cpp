@@ -29,6 +29,8 @@
 #include "inventory/kcbj.h"
 #include "inventory/kccb.h"
 #include "finance/yskdj.h"
+#include "finance/fyjsr.h"
+#include "finance/gdzc.h"
 
 #include "sales/engine/namespace.h"
 
@@ -113,9 +115,9 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu5_Btn6Click", Daily, 4, "客户借货管理！", {}},
         {"btn_Menu5_Btn3Click", Daily, 5, "业务员管理！", {}},
         {"btn_Menu5_Btn4Click", Daily, 6, "报价管理！", {}},
-        {"btn_Menu5_Right1Click", Daily, 7, "费用及收入！", {}},
+        {"btn_Menu5_Right1Click", Daily, 7, "费用及收入！", Window(finance::F_Fyjsr)},
         {"btn_Menu5_Right2Click", Daily, 8, "现金银行！", {}},
-        {"btn_Menu5_Right3Click", Daily, 9, "固定资产！", {}},
+        {"btn_Menu5_Right3Click", Daily, 9, "固定资产！", Window(finance::F_Gdzc)},
         {"btn_Menu5_Right4Click", Daily, 10, "财务报表！", {}},
         {"img_Menu5_CangkuClick", Daily, 11, "库存变动查询！", Window(F_Kccx)},
         {"btn_Menu5_BtnAClick", Daily, 12, "维修管理！", {}},

@@ -13,6 +13,9 @@
 #include "core/dcomm.h"
 #include "core/query.h"
 #include "dialogs.h"
+#include "finance/fyjsr.h"
+#include "finance/fylx.h"
+#include "finance/gdzc.h"
 #include "fixture.h"
 #include "inventory/bsby.h"
 #include "inventory/bsby_add.h"
@@ -420,6 +423,9 @@ private slots:
             {Kept(F_Spxs), "btnAddOld", "F_Spxs_Add"},   {Kept(F_Xsth), "btnAddOld", "F_Xsth_Add"},
             {Kept(F_Thxs), "btnAddOld", "F_Thxs_Add"},   {Kept(F_Kcdb), "btnAddOld", "F_Kcdb_Add"},
             {Kept(F_Bsby), "btnAddOld", "F_Bsby_Add"},   {Kept(F_Kcpd), "btnAddPdd", "F_Kcpd_Add"},
+            {Kept(finance::F_Fyjsr), "btn_Zjfy", "F_Fyjsr_Add"}, {Kept(finance::F_Fyjsr), "btn_Zjsr", "F_Fyjsr_Add1"},
+            {Kept(finance::F_Gdzc), "btn_Zczj", "F_Gdzc_Zj"},    {Kept(finance::F_Gdzc), "btn_Zcjs", "F_Gdzc_Js"},
+            {Kept(finance::F_Gdzc), "btn_Zcjz", "F_Gdzc_Qc"},
         };
         for (const Opener& o : openers) {
             ShowWindow(o.window);
@@ -480,6 +486,7 @@ private slots:
             {"F_Cfkb_Add", [&] { PickSplitBundleLines({CfkbKind::Split, QStringLiteral("CF240301010001"), {}}); }},
             {"F_Cfkb_Add2", [&] { PickSplitBundleLines({CfkbKind::Bundle, QStringLiteral("KB240301010001"), {}}); }},
             {"F_Kccx_Add", [&] { Kept(F_Kccx_Add)->run(QStringLiteral("j")); }},
+            {"F_Fylx", [&] { finance::EditEntryTypes({finance::EntrySide::Income}); }},
         };
         for (const auto& [name, open] : lineDialogs) {
             bool opened = false;
