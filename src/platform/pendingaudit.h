@@ -62,7 +62,7 @@ public:
         // The paid amount, the settlement and the note to confirm; without
         // them the dialog only shows the document (its note as Info::Note).
         bool paidFields = true;
-        QString dueUnit;        // after the due amount ("元")
+        QString dueUnit{};      // after the due amount ("元")
         QString caption = QStringLiteral("单据审核确认");
         // Posts the document with the auditor's values.
         std::function<Outcome<>(const AuditValues&)> post{};

@@ -1,14 +1,9 @@
 #include "production/bmly_add.h"
 
-#include "core/datamodule.h"
 #include "core/query.h"
-#include "platform/grid.h"
 #include "platform/msgbox.h"
 #include "production/bmly_sele.h"
 #include "production/engine/bmly_rules.h"
-#include "production/scrk_add.h"
-
-#include <QTreeWidget>
 
 #include "production/engine/namespace.h"
 
@@ -17,19 +12,8 @@ namespace production {
 QPointer<TF_Bmly_Add> F_Bmly_Add;
 
 TF_Bmly_Add::TF_Bmly_Add(QWidget* parent)
-    : TStagedGoodsPicker(QStringLiteral("F_Bmly_Add"), QStringLiteral("领用商品添加"), ProductionPickerShape(), parent)
+    : TProductionPicker(QStringLiteral("F_Bmly_Add"), QStringLiteral("领用商品添加"), parent)
 {
-    cxGridView = goodsGrid;
-    DBTreeView = classTree;
-    cxGridGoods2View = classGrid;
-    cxGrid1View = stagedGrid;
-    ProductionGoodsColumns(cxGridView);
-    cxGridView->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_GoodsJh")));
-    ProductionGoodsColumns(cxGridGoods2View);
-    cxGridGoods2View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Goods2")));
-    ProductionStagedColumns(cxGrid1View);
-    cxGrid1View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Tempspxf")));
-    resize(1060, 580);
 }
 
 void TF_Bmly_Add::FormActivate()
@@ -41,11 +25,6 @@ void TF_Bmly_Add::FormActivate()
 SqlText TF_Bmly_Add::listQuery(int tab) const
 {
     return DepartmentPickerSql(request.warehouseCode, tab == 1 ? currentClassCode() : QString());
-}
-
-SqlText TF_Bmly_Add::stagedQuery() const
-{
-    return ProductionStagedSql();
 }
 
 void TF_Bmly_Add::stageLine(Query* goods)

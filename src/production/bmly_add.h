@@ -6,12 +6,9 @@
 // department return being entered:
 //
 //     if (PickDepartmentGoods({false, warehouse, docNo}, this)) openLines();
-#include "masterdata/stagedpicker.h"
+#include "production/scrk_add.h"
 
 #include "production/engine/namespace.h"
-
-class DataGrid;
-class QTreeWidget;
 
 namespace production {
 
@@ -23,22 +20,16 @@ struct DepartmentPickRequest {
 
 std::optional<PickedLines> PickDepartmentGoods(const DepartmentPickRequest& request, QWidget* parent = nullptr);
 
-class TF_Bmly_Add : public TStagedGoodsPicker {
+class TF_Bmly_Add : public TProductionPicker {
     Q_OBJECT
 public:
     explicit TF_Bmly_Add(QWidget* parent = nullptr);
-
-    DataGrid* cxGridView;
-    QTreeWidget* DBTreeView;
-    DataGrid* cxGridGoods2View;
-    DataGrid* cxGrid1View;
 
     DepartmentPickRequest request;
 
 protected:
     void FormActivate() override;
     SqlText listQuery(int tab) const override;
-    SqlText stagedQuery() const override;
     void stageLine(Query* goods) override;
     void modifyLine(Query* staged) override;
     void confirmLines() override;

@@ -7,7 +7,7 @@
 //
 //     if (auto line = EditDepartmentLine({false, warehouse, goods, qty}, this)) …
 #include "core/money.h"
-#include "platform/linedialog.h"
+#include "production/scrk_sele.h"
 
 #include <optional>
 
@@ -30,12 +30,10 @@ struct DepartmentLineResult {
 
 std::optional<DepartmentLineResult> EditDepartmentLine(const DepartmentLineRequest& request, QWidget* parent = nullptr);
 
-class TF_Bmly_Sele : public TLineDialog {
+class TF_Bmly_Sele : public TProductionLineDialog {
     Q_OBJECT
 public:
     explicit TF_Bmly_Sele(QWidget* parent = nullptr);
-
-    CurrencyEdit* tgpjjj; // "成本价：" (read-only)
 
     DepartmentLineRequest request;
     std::optional<DepartmentLineResult> result;

@@ -75,10 +75,7 @@ QWidget* TProductionEntry::buildEntryPage(const QString& title, const QString& w
     ConnectStaffCombo(comUser, StaffScope::Purchase);
     tnote = MakeEdit(tab, QStringLiteral("tnote"), 100);
     RefusePunctuation(tnote);
-    tsfje = new CurrencyEdit(tab, QStringLiteral("tsfje"));
-    tsfje->setDisplayFormat(QStringLiteral("￥,0.00;￥-,0.00"));
-    tsfje->setAmount(true);
-    SetRole(tsfje, QStringLiteral("money"));
+    tsfje = MakePaidEdit(tab, QStringLiteral("tsfje"));
 
     auto* fields = new QGridLayout;
     AddField(fields, 0, 0, warehouseCaption, comCk);

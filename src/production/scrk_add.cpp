@@ -15,6 +15,8 @@ namespace production {
 
 QPointer<TF_Scrk_Add> F_Scrk_Add;
 
+namespace {
+
 void ProductionGoodsColumns(DataGrid* g)
 {
     g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).footerText(QStringLiteral("记录数"));
@@ -25,22 +27,6 @@ void ProductionGoodsColumns(DataGrid* g)
     g->addColumn(QStringLiteral("g_jj"), QStringLiteral("成本价"), 70).yuan();
     g->addColumn(QStringLiteral("kc_sl"), QStringLiteral("库存数"), 70).quantity();
     g->setKeywordFields({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"), QStringLiteral("gg_name")});
-}
-
-void ProductionStagedColumns(DataGrid* g)
-{
-    g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 120).count(QStringLiteral("记录数"));
-    g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 40);
-    g->addColumn(QStringLiteral("ts_dj"), QStringLiteral("成本价"), 60).money();
-    g->addColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 50).quantity().sum();
-    g->addColumn(QStringLiteral("ts_zje"), QStringLiteral("总金额"), 70).money().sum();
-}
-
-SqlText ProductionStagedSql()
-{
-    return {QStringLiteral("select t.id, t.g_sn, t.ts_dj, t.ts_sl, t.ts_zje, g.g_name, g.dw_name from kzm_tempspxf t "
-                           "left join kzm_goods g on g.g_sn=t.g_sn where t.a_name=? order by t.id desc"),
-            {CurrentOperatorName}};
 }
 
 StagedPickerShape ProductionPickerShape()
@@ -54,8 +40,10 @@ StagedPickerShape ProductionPickerShape()
     return shape;
 }
 
-TF_Scrk_Add::TF_Scrk_Add(QWidget* parent)
-    : TStagedGoodsPicker(QStringLiteral("F_Scrk_Add"), QStringLiteral("添加商品"), ProductionPickerShape(), parent)
+} // namespace
+
+TProductionPicker::TProductionPicker(const QString& instanceName, const QString& caption, QWidget* parent)
+    : TStagedGoodsPicker(instanceName, caption, ProductionPickerShape(), parent)
 {
     cxGridView = goodsGrid;
     DBTreeView = classTree;
@@ -65,19 +53,27 @@ TF_Scrk_Add::TF_Scrk_Add(QWidget* parent)
     cxGridView->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_GoodsJh")));
     ProductionGoodsColumns(cxGridGoods2View);
     cxGridGoods2View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Goods2")));
-    ProductionStagedColumns(cxGrid1View);
+    cxGrid1View->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 120).count(QStringLiteral("记录数"));
+    cxGrid1View->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 40);
+    cxGrid1View->addColumn(QStringLiteral("ts_dj"), QStringLiteral("成本价"), 60).money();
+    cxGrid1View->addColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 50).quantity().sum();
+    cxGrid1View->addColumn(QStringLiteral("ts_zje"), QStringLiteral("总金额"), 70).money().sum();
     cxGrid1View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Tempspxf")));
     resize(1060, 580);
 }
 
+SqlText TProductionPicker::stagedQuery() const
+{
+    return {QStringLiteral("select t.id, t.g_sn, t.ts_dj, t.ts_sl, t.ts_zje, g.g_name, g.dw_name from kzm_tempspxf t "
+                           "left join kzm_goods g on g.g_sn=t.g_sn where t.a_name=? order by t.id desc"),
+            {CurrentOperatorName}};
+}
+
+TF_Scrk_Add::TF_Scrk_Add(QWidget* parent) : TProductionPicker(QStringLiteral("F_Scrk_Add"), QStringLiteral("添加商品"), parent) {}
+
 SqlText TF_Scrk_Add::listQuery(int tab) const
 {
     return ProductionPickerSql(tab == 1 ? currentClassCode() : QString());
-}
-
-SqlText TF_Scrk_Add::stagedQuery() const
-{
-    return ProductionStagedSql();
 }
 
 void TF_Scrk_Add::stageLine(Query* goods)

@@ -26,30 +26,31 @@ struct ProductionPickRequest {
 // Shows the picker modally: the lines copied, nothing when it was left without copying.
 std::optional<PickedLines> PickProductionGoods(const ProductionPickRequest& request, QWidget* parent = nullptr);
 
-// The goods lists of the production and department pickers.
-void ProductionGoodsColumns(DataGrid* g);
-// The staged lines of both pickers.
-void ProductionStagedColumns(DataGrid* g);
-// The operator's staged lines, newest first.
-SqlText ProductionStagedSql();
-// The shape the two pickers share.
-StagedPickerShape ProductionPickerShape();
-
-class TF_Scrk_Add : public TStagedGoodsPicker {
+// What the production and department pickers share: their grids and the
+// operator's staged lines, newest first.
+class TProductionPicker : public TStagedGoodsPicker {
     Q_OBJECT
 public:
-    explicit TF_Scrk_Add(QWidget* parent = nullptr);
+    TProductionPicker(const QString& instanceName, const QString& caption, QWidget* parent);
 
     DataGrid* cxGridView;       // "商品清单"
     QTreeWidget* DBTreeView;    // classes of "商品列表"
     DataGrid* cxGridGoods2View; // goods of the selected class
     DataGrid* cxGrid1View;      // the staged goods
 
+protected:
+    SqlText stagedQuery() const override;
+};
+
+class TF_Scrk_Add : public TProductionPicker {
+    Q_OBJECT
+public:
+    explicit TF_Scrk_Add(QWidget* parent = nullptr);
+
     ProductionPickRequest request;
 
 protected:
     SqlText listQuery(int tab) const override;
-    SqlText stagedQuery() const override;
     void stageLine(Query* goods) override;
     void modifyLine(Query* staged) override;
     void confirmLines() override;

@@ -37,8 +37,8 @@ void IgnoreMinusKey(QWidget* edit)
     edit->installEventFilter(new MinusKeyFilter(edit));
 }
 
-TF_Scrk_Sele::TF_Scrk_Sele(QWidget* parent)
-    : TLineDialog(QStringLiteral("F_Scrk_Sele"), QStringLiteral("生产入库商品设置"), parent)
+TProductionLineDialog::TProductionLineDialog(const QString& instanceName, const QString& caption, QWidget* parent)
+    : TLineDialog(instanceName, caption, parent)
 {
     auto* info = new QGroupBox(QStringLiteral("商品信息"), this);
     auto* g = new QGridLayout(info);
@@ -48,7 +48,6 @@ TF_Scrk_Sele::TF_Scrk_Sele(QWidget* parent)
     tgpjjj->setReadOnly(true);
     tgpjjj->setDisplayFormat(QStringLiteral("￥,0.00;￥-,0.00"));
     makeQuantity(info, 9);
-    IgnoreMinusKey(tsl);
     setRefusalFocus(tsl);
     AddField(g, 4, 0, QStringLiteral("成本价："), tgpjjj);
     AddField(g, 4, 1, QStringLiteral("数量："), tsl);
@@ -59,19 +58,30 @@ TF_Scrk_Sele::TF_Scrk_Sele(QWidget* parent)
     resize(520, 250);
 }
 
+void TProductionLineDialog::showLine(const QString& goods, const QString& stock, Money cost, Money qty)
+{
+    showGoods(goods);
+    gkc->setText(stock);
+    ApplyAmountDecimals(tgpjjj);
+    ApplyQtyDecimals(tsl);
+    tgpjjj->setValue(cost);
+    tsl->setValue(qty);
+    tsl->setFocus();
+    tsl->selectAll();
+}
+
+TF_Scrk_Sele::TF_Scrk_Sele(QWidget* parent)
+    : TProductionLineDialog(QStringLiteral("F_Scrk_Sele"), QStringLiteral("生产入库商品设置"), parent)
+{
+    IgnoreMinusKey(tsl);
+}
+
 void TF_Scrk_Sele::FormActivate()
 {
     setWindowTitle(request.kind == ProductionKind::Return ? QStringLiteral("生产退库商品设置")
                                                           : QStringLiteral("生产入库商品设置"));
-    showGoods(request.goodsCode);
     // Shown only: the default warehouse's stock, whichever warehouse the document names.
-    gkc->setText(StockQtyText(DefaultWarehouseCode(), request.goodsCode));
-    ApplyAmountDecimals(tgpjjj);
-    ApplyQtyDecimals(tsl);
-    tgpjjj->setValue(request.cost);
-    tsl->setValue(request.qty);
-    tsl->setFocus();
-    tsl->selectAll();
+    showLine(request.goodsCode, StockQtyText(DefaultWarehouseCode(), request.goodsCode), request.cost, request.qty);
 }
 
 Outcome<> TF_Scrk_Sele::checkLine()

@@ -30,12 +30,24 @@ struct ProductionLineResult {
 
 std::optional<ProductionLineResult> EditProductionLine(const ProductionLineRequest& request, QWidget* parent = nullptr);
 
-class TF_Scrk_Sele : public TLineDialog {
+// What the production and department line dialogs share: the goods box with
+// the stock, the cost (read-only) and the quantity.
+class TProductionLineDialog : public TLineDialog {
+    Q_OBJECT
+public:
+    TProductionLineDialog(const QString& instanceName, const QString& caption, QWidget* parent);
+
+    CurrencyEdit* tgpjjj; // "成本价：" (read-only)
+
+protected:
+    // The goods, the stock shown and the two figures.
+    void showLine(const QString& goods, const QString& stock, Money cost, Money qty);
+};
+
+class TF_Scrk_Sele : public TProductionLineDialog {
     Q_OBJECT
 public:
     explicit TF_Scrk_Sele(QWidget* parent = nullptr);
-
-    CurrencyEdit* tgpjjj; // "成本价：" (read-only)
 
     ProductionLineRequest request;
     std::optional<ProductionLineResult> result;
