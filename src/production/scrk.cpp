@@ -55,7 +55,7 @@ QString ChosenCode(const QComboBox* combo)
 TProductionEntry::TProductionEntry(const QString& instanceName, const QString& caption, ProductionKind kind, QWidget* parent)
     : TForm(instanceName, caption, parent), doc_(new DocEntry(this, EntryKind(kind))), kind_(kind)
 {
-    Q_Scrksp = F_DataModule->query(QStringLiteral("Q_Scrksp"));
+    Q_Scrksp = F_DataModule->ownQuery(this, QStringLiteral("Q_Scrksp"));
 }
 
 QWidget* TProductionEntry::buildEntryPage(const QString& title, const QString& warehouseCaption)
