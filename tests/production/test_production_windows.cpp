@@ -174,6 +174,36 @@ private slots:
         }
     }
 
+    void dateChangeRenumbersAndSavesThere_data()
+    {
+        QTest::addColumn<bool>("isReturn");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("production in") << false << "SC240315";
+        QTest::newRow("production return") << true << "ST240315";
+    }
+
+    void dateChangeRenumbersAndSavesThere()
+    {
+        QFETCH(bool, isReturn);
+        QFETCH(QString, number);
+        TestDatabase db;
+        SeedGoods();
+        MessageRecorder messages;
+        TProductionEntry* w = isReturn ? static_cast<TProductionEntry*>(Open(F_Sctk)) : Open(F_Scrk);
+        Enter(w, {"P1 2 6", "P2 1 3"});
+        const QString before = w->docNo();
+        w->dateCg->setDate(QDate(2024, 3, 15));
+        const QString no = w->docNo();
+        QVERIFY2(no.startsWith(number), qPrintable(no));
+        QCOMPARE(LinesUnder(before), 0);
+        QCOMPARE(LinesUnder(no), 2);
+        QCOMPARE(w->lineCount(), 2);
+        if (!isReturn) AnswerSaveMode(SaveAnswer::PostYes, messages);
+        QVERIFY(w->btnOKClick());
+        QCOMPARE(Dump("select gl_djh, sc_rq from kzm_scrkd"), no + "|2024-03-15");
+        QCOMPARE(Rows("select distinct gl_djh from kzm_goodslist"), QStringList{no});
+    }
+
     void returnPostsAfterItsQuestion()
     {
         TestDatabase db;
