@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 PendingAuditDialog::PendingAuditDialog(const Spec& spec, QWidget* parent)
-    : TForm(spec.instanceName, QStringLiteral("单据审核确认"), parent), spec_(spec)
+    : TForm(spec.instanceName, spec.caption, parent), spec_(spec)
 {
     auto* group = new QGroupBox(QStringLiteral("待审核单据信息"), this);
     auto* g = new QGridLayout(group);
@@ -33,6 +33,7 @@ PendingAuditDialog::PendingAuditDialog(const Spec& spec, QWidget* parent)
             case Info::Operator: lCzy = add(QStringLiteral("操  作  员："), QStringLiteral("lCzy")); break;
             case Info::Due: lDue = add(spec.dueCaption, spec.dueName); break;
             case Info::OriginalNo: lSn2 = add(QStringLiteral("原始单号："), QStringLiteral("lSn2")); break;
+            case Info::Note: lNote = add(QStringLiteral("备　　注："), QStringLiteral("lNote")); break;
             }
         }
         ++row;
@@ -51,9 +52,14 @@ PendingAuditDialog::PendingAuditDialog(const Spec& spec, QWidget* parent)
     tnote = new QTextEdit(group);
     tnote->setObjectName(QStringLiteral("tnote"));
     tnote->setMaximumHeight(70);
-    AddField(g, row, 0, spec.paidCaption, paidWidget);
-    AddField(g, row, 1, QStringLiteral("结算方式："), comJsfs);
-    AddField(g, row + 1, 0, QStringLiteral("单据备注："), tnote, spec.noteSpan);
+    if (spec.paidFields) {
+        AddField(g, row, 0, spec.paidCaption, paidWidget);
+        AddField(g, row, 1, QStringLiteral("结算方式："), comJsfs);
+        AddField(g, row + 1, 0, QStringLiteral("单据备注："), tnote, spec.noteSpan);
+    } else {
+        for (QWidget* w : {static_cast<QWidget*>(paidWidget), static_cast<QWidget*>(comJsfs), static_cast<QWidget*>(tnote)})
+            w->hide();
+    }
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
     btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("审核通过"), Qt::Key_F5, [this] { saveCheckedValueTab2(); });
@@ -68,19 +74,24 @@ void PendingAuditDialog::FormActivate()
 {
     posted.reset();
     FillSettleModeCombo(comJsfs, spec_.settleKind);
-    lDjh->setText(request.docNo);
-    lRq->setText(request.date);
-    lPartner->setText(request.partnerName);
-    lCk->setText(request.warehouseName);
-    lUser->setText(request.handlerName);
-    lCzy->setText(request.operatorName);
-    lDue->setText(FormatAmount(request.due));
-    lSn2->setText(request.originalNo);
+    const auto show = [](QLabel* l, const QString& text) {
+        if (l) l->setText(text);
+    };
+    show(lDjh, request.docNo);
+    show(lRq, request.date);
+    show(lPartner, request.partnerName);
+    show(lCk, request.warehouseName);
+    show(lUser, request.handlerName);
+    show(lCzy, request.operatorName);
+    show(lDue, FormatAmount(request.due) + spec_.dueUnit);
+    show(lSn2, request.originalNo);
+    show(lNote, request.note);
     ApplyAmountDecimals(tsfje);
     tsfje->setValue(request.paid);
     comJsfs->setCurrentIndex(qBound(0, request.settleMode, comJsfs->count() - 1));
     tnote->setPlainText(request.note);
-    tsfje->setFocus();
+    if (spec_.paidFields) tsfje->setFocus();
+    else btnOK->setFocus();
 }
 
 void PendingAuditDialog::saveCheckedValueTab2()

@@ -44,7 +44,7 @@ class PendingAuditDialog : public TForm {
     Q_OBJECT
 public:
     // The information shown above the paid amount.
-    enum class Info { DocNo, Date, Partner, Warehouse, Handler, Operator, Due, OriginalNo };
+    enum class Info { DocNo, Date, Partner, Warehouse, Handler, Operator, Due, OriginalNo, Note };
 
     struct Spec {
         QString instanceName;   // "F_Cgjh_Check"
@@ -59,23 +59,29 @@ public:
         int noteSpan = 2;       // the columns the note spans
         int paidMaxLength = 9;
         QSize size{520, 300};
+        // The paid amount, the settlement and the note to confirm; without
+        // them the dialog only shows the document (its note as Info::Note).
+        bool paidFields = true;
+        QString dueUnit{};      // after the due amount ("元")
+        QString caption = QStringLiteral("单据审核确认");
         // Posts the document with the auditor's values.
         std::function<Outcome<>(const AuditValues&)> post{};
     };
 
     PendingAuditDialog(const Spec& spec, QWidget* parent);
 
-    QLabel* lDjh;
-    QLabel* lRq;
-    QLabel* lPartner;
-    QLabel* lCk;
-    QLabel* lUser;
-    QLabel* lCzy;
-    QLabel* lDue;
-    QLabel* lSn2;
+    QLabel* lDjh = nullptr;
+    QLabel* lRq = nullptr;
+    QLabel* lPartner = nullptr;
+    QLabel* lCk = nullptr;
+    QLabel* lUser = nullptr;
+    QLabel* lCzy = nullptr;
+    QLabel* lDue = nullptr;
+    QLabel* lSn2 = nullptr;
     CurrencyEdit* tsfje;
     QComboBox* comJsfs;
     QTextEdit* tnote;
+    QLabel* lNote = nullptr;
     QPushButton* btnOK;
     QPushButton* btnCancel;
 

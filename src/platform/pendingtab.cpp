@@ -109,6 +109,15 @@ QWidget* PendingTab::buildSearch()
         search->addWidget(new QLabel(QStringLiteral("请输入单据相关信息进行查询："), row));
         search->addWidget(tchkKey, 1);
     };
+    if (!spec_.partner) {
+        // No partner to search by: the keyword alone.
+        tPartner->hide();
+        btnPickPartner->hide();
+        lPartner->hide();
+        addKey();
+        search->addWidget(btnSearch);
+        return row;
+    }
     if (!spec_.partnerFirst) addKey();
     search->addWidget(new QLabel(spec_.partnerCaption, row));
     search->addWidget(tPartner, 1);
@@ -137,7 +146,7 @@ void PendingTab::buildPartnerPanel()
         if (on) Guarded([this] { choosePartner(spec_.listText); });
     });
     cxGridPartners = new DataGrid(partnerPanel, spec_.partnerGrid);
-    spec_.partnerColumns(cxGridPartners);
+    if (spec_.partnerColumns) spec_.partnerColumns(cxGridPartners);
     cxGridPartners->setQuery(F_DataModule->ownQuery(owner_, spec_.partnerQuery));
     auto pick = [this] {
         Query* q = cxGridPartners->query();
@@ -162,8 +171,21 @@ void PendingTab::buildPartnerPanel()
 
 void PendingTab::buildGrids()
 {
-    const QString partnerName = spec_.partner->nameColumn;
     cxGrid2View = new DataGrid(this, QStringLiteral("cxGrid2View"));
+    cxGrid3View = new DataGrid(this, QStringLiteral("cxGrid3View"));
+    if (spec_.columns) spec_.columns(cxGrid2View, cxGrid3View);
+    else defaultColumns();
+    cxGrid2View->setRedFooter(true);
+    cxGrid2View->setQuery(spec_.documents);
+    connect(cxGrid2View, &DataGrid::currentRowChanged, this, [this] { Guarded([this] { loadLines(); }); });
+    connect(cxGrid2View, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { viewDocument(); }); });
+    cxGrid3View->setQuery(spec_.lines);
+    connect(cxGrid3View, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { changeLine(); }); });
+}
+
+void PendingTab::defaultColumns()
+{
+    const QString partnerName = spec_.partner->nameColumn;
     CountColumns(cxGrid2View, spec_.countBeside, QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130,
                  QStringLiteral("sh_rq"), QStringLiteral("开单日期"), 85);
     cxGrid2View->addColumn(partnerName, spec_.partnerColumn, 130);
@@ -179,12 +201,7 @@ void PendingTab::buildGrids()
     cxGrid2View->addColumn(QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 90);
     cxGrid2View->addColumn(QStringLiteral("sh_note"), QStringLiteral("备注"), 140);
     cxGrid2View->setKeywordFields({partnerName, QStringLiteral("ck_name"), QStringLiteral("gl_djh")});
-    cxGrid2View->setRedFooter(true);
-    cxGrid2View->setQuery(spec_.documents);
-    connect(cxGrid2View, &DataGrid::currentRowChanged, this, [this] { Guarded([this] { loadLines(); }); });
-    connect(cxGrid2View, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { viewDocument(); }); });
 
-    cxGrid3View = new DataGrid(this, QStringLiteral("cxGrid3View"));
     CountColumns(cxGrid3View, spec_.countBeside, QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130,
                  QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
     cxGrid3View->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
@@ -197,8 +214,6 @@ void PendingTab::buildGrids()
     cxGrid3View->addColumn(QStringLiteral("sh_sl"), QStringLiteral("数量"), 70).quantity().sum();
     cxGrid3View->addColumn(QStringLiteral("sh_zje"), QStringLiteral("总金额"), 90).money().sum();
     if (spec_.discountAndOrder) cxGrid3View->addColumn(QStringLiteral("t_ph"), QStringLiteral("订单号"), 100);
-    cxGrid3View->setQuery(spec_.lines);
-    connect(cxGrid3View, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { changeLine(); }); });
 }
 
 void PendingTab::buildButtons()
@@ -235,6 +250,12 @@ bool PendingTab::focused() const
 
 void PendingTab::search()
 {
+    if (spec_.documentsSql) {
+        const SqlText s = spec_.documentsSql(tchkKey->text());
+        OpenQuery(spec_.documents, s.sql, s.params);
+        loadLines();
+        return;
+    }
     const QString partner = tPartner->text().trimmed();
     const SqlText s = WaitingDocumentsSql(*spec_.kind, *spec_.partner,
                                           partner == spec_.allText || partner == spec_.listText ? QString() : partner,
@@ -251,8 +272,9 @@ void PendingTab::loadLines()
         spec_.lines->close();
         for (QPushButton* b : buttons) b->setEnabled(false);
     } else {
-        lPartner->setText(spec_.documents->str(spec_.partner->nameColumn));
-        const SqlText s = WaitingLinesSql(spec_.documents->str(QStringLiteral("gl_djh")));
+        if (spec_.partner) lPartner->setText(spec_.documents->str(spec_.partner->nameColumn));
+        const QString no = spec_.documents->str(QStringLiteral("gl_djh"));
+        const SqlText s = spec_.linesSql ? spec_.linesSql(no) : WaitingLinesSql(no);
         OpenQuery(spec_.lines, s.sql, s.params);
         const bool lines = !spec_.lines->isEmpty();
         btnAddSh->setEnabled(lines && (!spec_.canAddLines || spec_.canAddLines()));
@@ -296,6 +318,7 @@ void PendingTab::deleteDocument()
 PendingAuditRequest PendingTab::auditRequest() const
 {
     const Query* d = spec_.documents;
+    if (spec_.requestOf) return spec_.requestOf(d);
     return {d->str(QStringLiteral("gl_djh")),        d->str(QStringLiteral("gl_djh2")),
             d->str(QStringLiteral("sh_rq")),         d->str(spec_.partner->nameColumn),
             d->str(QStringLiteral("ck_name")),       d->str(QStringLiteral("u_name")),
@@ -339,6 +362,10 @@ void PendingTab::deleteLine()
 
 void PendingTab::loadListReport(Report& r) const
 {
+    if (spec_.listReport) {
+        spec_.listReport(r);
+        return;
+    }
     const QString partner = spec_.partner->nameColumn;
     r.setTemplate(QStringLiteral(
         "{{page size=A4 orientation=landscape margins=10}}"

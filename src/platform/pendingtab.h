@@ -12,8 +12,13 @@
 //   spec.deleteDocument = [](const QString& no) { return DeletePendingSale(no); };
 //   auto* t = new PendingTab(this, spec);
 //
+// A kind whose documents name no partner (production) leaves `partner` null
+// and gives its own columns, statements, audit request and list report; the
+// partner search is then not shown.
+//
 // The audit dialog (pendingaudit.h) is opened by the owner's `audit`, with the
 // request the tab reads from the focused row.
+#include "core/dcomm.h"
 #include "core/outcome.h"
 #include "platform/pendingaudit.h"
 
@@ -78,6 +83,15 @@ public:
         std::function<Outcome<>(const QString& docNo, qint64 lineId)> deleteLine{};
         // Whether adding and changing lines can be offered (their windows are there).
         std::function<bool()> canAddLines{}, canChangeLines{};
+
+        // A kind of its own tables (all of them set when `partner` is null):
+        // the two grids' columns, the list for the keyword, the focused
+        // document's lines, the audit's request of the focused row, the printed list.
+        std::function<void(DataGrid* documents, DataGrid* lines)> columns{};
+        std::function<SqlText(const QString& keyword)> documentsSql{};
+        std::function<SqlText(const QString& docNo)> linesSql{};
+        std::function<PendingAuditRequest(const Query* documents)> requestOf{};
+        std::function<void(Report&)> listReport{};
     };
 
     PendingTab(TForm* owner, const Spec& spec);
@@ -118,6 +132,7 @@ private:
     QWidget* buildSearch();
     void buildPartnerPanel();
     void buildGrids();
+    void defaultColumns();
     void buildButtons();
     bool focused() const;
     // Searches again and stands on the document that was focused.

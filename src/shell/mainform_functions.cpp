@@ -31,10 +31,13 @@
 #include "finance/yskdj.h"
 #include "finance/fyjsr.h"
 #include "finance/gdzc.h"
+#include "production/scrk.h"
 
 #include "sales/engine/namespace.h"
+#include "production/engine/namespace.h"
 
 using namespace sales;
+using namespace production;
 
 namespace {
 
@@ -84,9 +87,9 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu7_Btn7Click", Production, 8, "外发收货！", {}},
         {"btn_Menu7_Btn8Click", Production, 9, "物料调整！", {}},
         {"btn_Menu7_Btn9Click", Production, 10, "外发查询！", {}},
-        {"btn_Menu7_BtnAClick", Production, 11, "生产入库！", {}},
+        {"btn_Menu7_BtnAClick", Production, 11, "生产入库！", Window(F_Scrk)},
         {"btn_Menu7_BtnBClick", Production, 12, "部门领用！", {}},
-        {"btn_Menu7_BtnCClick", Production, 13, "生产退库！", {}},
+        {"btn_Menu7_BtnCClick", Production, 13, "生产退库！", Window(F_Sctk)},
         {"btn_Menu7_BtnDClick", Production, 14, "部门退回！", {}},
         // Receivables and payables.
         {"btn_Menu8_Btn1Click", Accounts, 1, "应收登记！", Window(finance::F_Yskdj)},
