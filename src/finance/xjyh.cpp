@@ -289,13 +289,13 @@ TF_Xjyh::TF_Xjyh(QWidget* parent) : TForm(QStringLiteral("F_Xjyh"), QStringLiter
     right->addWidget(fymx);
     right->addWidget(cxGrid2, 1);
     auto* lists = new QHBoxLayout;
-    lists->addWidget(cxGrid1, 2);
+    lists->addWidget(cxGrid1, 3);
     lists->addLayout(right, 5);
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(RzPanel_Btns1);
     v->addLayout(lists, 1);
-    resize(1200, 620);
+    resize(1300, 640);
 }
 
 void TF_Xjyh::FormActivate()

@@ -13,6 +13,7 @@
 #include "core/dcomm.h"
 #include "core/query.h"
 #include "dialogs.h"
+#include "finance/xjyh.h"
 #include "fixture.h"
 #include "inventory/bsby.h"
 #include "inventory/bsby_add.h"
@@ -89,6 +90,7 @@ using namespace admin;
 using namespace inventory;
 using namespace purchasing;
 using namespace sales;
+using namespace finance;
 
 namespace {
 
@@ -420,6 +422,8 @@ private slots:
             {Kept(F_Spxs), "btnAddOld", "F_Spxs_Add"},   {Kept(F_Xsth), "btnAddOld", "F_Xsth_Add"},
             {Kept(F_Thxs), "btnAddOld", "F_Thxs_Add"},   {Kept(F_Kcdb), "btnAddOld", "F_Kcdb_Add"},
             {Kept(F_Bsby), "btnAddOld", "F_Bsby_Add"},   {Kept(F_Kcpd), "btnAddPdd", "F_Kcpd_Add"},
+            {Kept(F_Xjyh), "btn_Chuk", "F_Xjyh_Ck"},     {Kept(F_Xjyh), "btn_Rukuan", "F_Xjyh_Jk"},
+            {Kept(F_Xjyh), "btn_Yhzz", "F_Xjyh_Zz"},
         };
         for (const Opener& o : openers) {
             ShowWindow(o.window);
@@ -525,7 +529,7 @@ private slots:
                                                           F_Cgjh_Check, F_Spxs_Check, F_Cgjh_Sele, F_Cgth_Sele,
                                                           F_Spxs_Sele, F_Thxs_Sele, F_Bsby_Sele, F_Cfkb_Sele,
                                                           F_Cfkb_Sele2, F_Kccx_Sele, F_Cfkb_Add, F_Cfkb_Add2,
-                                                          F_Kccx_Add})
+                                                          F_Kccx_Add, F_Xjyh_Ck, F_Xjyh_Jk, F_Xjyh_Zz})
             kept << w;
         for (const Opener& o : openers) kept << o.window;
         for (QDialog* w : FunctionWindows()) kept << w;
