@@ -272,11 +272,7 @@ TF_Xjyh::TF_Xjyh(QWidget* parent) : TForm(QStringLiteral("F_Xjyh"), QStringLiter
     bl->addStretch(1);
 
     auto* filter = new QHBoxLayout;
-    filter->addWidget(new QLabel(QStringLiteral("查询日期："), this));
-    filter->addWidget(tdate11);
-    filter->addWidget(new QLabel(QStringLiteral("至"), this));
-    filter->addWidget(tdate12);
-    filter->addWidget(btnMenu1);
+    AddPeriodFields(filter, tdate11, tdate12, btnMenu1);
     filter->addSpacing(12);
     filter->addWidget(new QLabel(QStringLiteral("经办人："), this));
     filter->addWidget(comUser);

@@ -119,11 +119,7 @@ TLedgerWindow::TLedgerWindow(const LedgerWindowSpec& spec, QWidget* parent)
     bindKey(Qt::Key_Escape, [this] { close(); });
 
     auto* filter = new QHBoxLayout;
-    filter->addWidget(new QLabel(QStringLiteral("查询日期："), this));
-    filter->addWidget(tdate11);
-    filter->addWidget(new QLabel(QStringLiteral("至"), this));
-    filter->addWidget(tdate12);
-    filter->addWidget(btnMenu1);
+    AddPeriodFields(filter, tdate11, tdate12, btnMenu1);
     filter->addSpacing(12);
     filter->addWidget(new QLabel(who + QStringLiteral("："), this));
     filter->addWidget(FieldWithButton(partnerBox, btnGhsSele));
