@@ -189,6 +189,14 @@ private slots:
         QCOMPARE(w->cxGrid2->rowCount(), 0);
         const ListReport lr = w->listReport();
         QCOMPARE(lr.title, QString("应付款汇总表"));
+        Report r;
+        lr.load(r, w->cxGrid2->query());
+        QCOMPARE(r.unsuppliedNames(), QStringList());
+        w->rMxb->click();
+        Report detail;
+        w->listReport().load(detail, w->cxGrid1->query());
+        QCOMPARE(detail.unsuppliedNames(), QStringList());
+        QVERIFY(detail.renderText().contains("本期已付合计："));
         delete F_Yfkgl;
     }
 
@@ -245,6 +253,13 @@ private slots:
         QCOMPARE(Shown(w->cxGrid1, {"yh_name", "yh_zje"}),
                  QStringList({"现金|900", "工行帐号|612", "建行帐号|0"}));
         QCOMPARE(w->cxGrid1->footerValue("yh_zje"), Money(1512));
+        // The prints get every name their templates read.
+        for (const ListReport& lr : {w->accountReport(), w->journalReport()}) {
+            Report r;
+            lr.load(r, lr.title == "现金及银行存款" ? w->cxGrid1->query() : w->cxGrid2->query());
+            QCOMPARE(r.unsuppliedNames(), QStringList());
+        }
+        QVERIFY(w->journalReport().templateSource().contains("经办人"));
         delete F_Xjyh;
         delete F_Xjyh_Jk;
         delete F_Xjyh_Zz;
