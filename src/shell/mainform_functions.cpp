@@ -32,12 +32,15 @@
 #include "finance/fyjsr.h"
 #include "finance/gdzc.h"
 #include "production/scrk.h"
+#include "finance/xjyh.h"
+#include "finance/yskgl.h"
 
 #include "sales/engine/namespace.h"
 #include "production/engine/namespace.h"
 
 using namespace sales;
 using namespace production;
+using namespace finance;
 
 namespace {
 
@@ -92,12 +95,12 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu7_BtnCClick", Production, 13, "生产退库！", Window(F_Sctk)},
         {"btn_Menu7_BtnDClick", Production, 14, "部门退回！", {}},
         // Receivables and payables.
-        {"btn_Menu8_Btn1Click", Accounts, 1, "应收登记！", Window(finance::F_Yskdj)},
-        {"btn_Menu8_Btn2Click", Accounts, 2, "收款登记！", Window(finance::F_Ysksk)},
-        {"btn_Menu8_Btn3Click", Accounts, 3, "应收帐表！", {}},
-        {"btn_Menu8_Btn4Click", Accounts, 4, "应付登记！", Window(finance::F_Yfkdj)},
-        {"btn_Menu8_Btn5Click", Accounts, 5, "付款登记！", Window(finance::F_Yfkfk)},
-        {"btn_Menu8_Btn6Click", Accounts, 6, "应付帐表！", {}},
+        {"btn_Menu8_Btn1Click", Accounts, 1, "应收登记！", Window(F_Yskdj)},
+        {"btn_Menu8_Btn2Click", Accounts, 2, "收款登记！", Window(F_Ysksk)},
+        {"btn_Menu8_Btn3Click", Accounts, 3, "应收帐表！", Window(F_Yskgl)},
+        {"btn_Menu8_Btn4Click", Accounts, 4, "应付登记！", Window(F_Yfkdj)},
+        {"btn_Menu8_Btn5Click", Accounts, 5, "付款登记！", Window(F_Yfkfk)},
+        {"btn_Menu8_Btn6Click", Accounts, 6, "应付帐表！", Window(F_Yfkgl)},
         // Statistics.
         {"btn_Menu4_Btn1Click", Statistics, 1, "供货商供货统计！", {}},
         {"btn_Menu4_Btn2Click", Statistics, 2, "商品采购统计！", {}},
@@ -118,9 +121,9 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu5_Btn6Click", Daily, 4, "客户借货管理！", {}},
         {"btn_Menu5_Btn3Click", Daily, 5, "业务员管理！", {}},
         {"btn_Menu5_Btn4Click", Daily, 6, "报价管理！", {}},
-        {"btn_Menu5_Right1Click", Daily, 7, "费用及收入！", Window(finance::F_Fyjsr)},
-        {"btn_Menu5_Right2Click", Daily, 8, "现金银行！", {}},
-        {"btn_Menu5_Right3Click", Daily, 9, "固定资产！", Window(finance::F_Gdzc)},
+        {"btn_Menu5_Right1Click", Daily, 7, "费用及收入！", Window(F_Fyjsr)},
+        {"btn_Menu5_Right2Click", Daily, 8, "现金银行！", Window(F_Xjyh)},
+        {"btn_Menu5_Right3Click", Daily, 9, "固定资产！", Window(F_Gdzc)},
         {"btn_Menu5_Right4Click", Daily, 10, "财务报表！", {}},
         {"img_Menu5_CangkuClick", Daily, 11, "库存变动查询！", Window(F_Kccx)},
         {"btn_Menu5_BtnAClick", Daily, 12, "维修管理！", {}},
