@@ -281,7 +281,6 @@ private slots:
         RegisterSaleLineOpeners();
         RegisterCustomerCardOpeners();
         RegisterSplitBundleOpener();
-        RegisterReferenceOpeners();
         RegisterCustomerReturnOpeners();
         RegisterSalesQueryOpeners();
         if (const int pt = qEnvironmentVariableIntValue("KZM_TOUR_FONT_PT")) {
