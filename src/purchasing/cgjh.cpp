@@ -139,10 +139,7 @@ QWidget* TF_Cgjh::buildTab1()
         RzPanel_Ghs1->showFor(code);
     };
     buildLines(tab);
-    // The partner list takes the lines' place while it is shown.
-    layout->addWidget(RzPanelGhs, 1);
-    layout->addWidget(cxGridView, 1);
-    RzPanelGhs->setCovered(cxGridView);
+    RzPanelGhs->placeOver(layout, cxGridView);
     layout->addLayout(buildFooter(tab));
 
     // Entering a field hides the account panel, entering the paid amount shows it.
@@ -600,10 +597,7 @@ void TF_Cgjh::receiptQueryClick()
 // The purchase return window on its query tab, searching the supplier.
 void TF_Cgjh::returnQueryClick()
 {
-    TF_Cgth* r = Kept(F_Cgth);
-    r->queryKeyword = tghs->text().trimmed();
-    r->exec();
-    r->queryKeyword.reset();
+    Kept(F_Cgth)->run({tghs->text().trimmed()});
     RzPanelGhs->reload();
 }
 

@@ -100,10 +100,7 @@ QWidget* TF_Spxs::buildTab1()
     };
 
     buildLines(tab);
-    // The partner list takes the lines' place while it is shown.
-    layout->addWidget(RzPanelKh, 1);
-    layout->addWidget(cxGridView, 1);
-    RzPanelKh->setCovered(cxGridView);
+    RzPanelKh->placeOver(layout, cxGridView);
     layout->addLayout(buildFooter(tab));
 
     // Entering a field hides the account panel, entering the amount received shows it.

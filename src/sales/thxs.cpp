@@ -123,10 +123,7 @@ QWidget* TF_Thxs::buildEntryTab()
         RzPanelKh->hide();
     };
     buildLines(tab);
-    // The partner list takes the lines' place while it is shown.
-    layout->addWidget(RzPanelKh, 1);
-    layout->addWidget(cxGrid, 1);
-    RzPanelKh->setCovered(cxGrid);
+    RzPanelKh->placeOver(layout, cxGrid);
     layout->addLayout(buildFooter(tab));
     RzPanel_Yhzh->follow(tssje, {tkh, comCk, dateCg, comUser, tnote, cxGrid->view()});
     ShowPickerButtonsOnFocus({{tnote, btnDjbz}, {comUser, btnUser}}, {tkh, comCk, dateCg, cxGrid->view(), tssje});
