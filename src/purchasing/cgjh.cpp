@@ -101,15 +101,8 @@ TF_Cgjh::TF_Cgjh(QWidget* parent)
     Q_Shdj = F_DataModule->ownQuery(this, QStringLiteral("Q_Shdj"));
     Q_Shsp = F_DataModule->ownQuery(this, QStringLiteral("Q_Shsp"));
 
-    cxPage = new QTabWidget(this);
-    cxPage->setObjectName(QStringLiteral("cxPage"));
-    cxTab1 = buildTab1();
-    cxTab2 = buildTab2();
-    cxPage->addTab(cxTab1, QStringLiteral("采购进货"));
-    cxPage->addTab(cxTab2, QStringLiteral("待审核采购单"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(cxPage);
+    cxPage = MakePages(this, {{cxTab1 = buildTab1(), QStringLiteral("采购进货")},
+                              {cxTab2 = buildTab2(), QStringLiteral("待审核采购单")}});
     resize(1060, 660);
     setMinimumSize(900, 560);
 

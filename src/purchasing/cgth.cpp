@@ -88,13 +88,7 @@ void LoadReturnReport(Report& r, const ReturnPrintout& values)
 TF_Cgth::TF_Cgth(QWidget* parent)
     : TForm(QStringLiteral("F_Cgth"), QStringLiteral("采购退货"), parent), doc_(new DocEntry(this, PurchaseReturnKind()))
 {
-    cxPage = new QTabWidget(this);
-    cxPage->setObjectName(QStringLiteral("cxPage"));
-    cxPage->addTab(buildTab1(), QStringLiteral("采购退货"));
-    cxPage->addTab(buildTab2(), QStringLiteral("退货查询"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(cxPage);
+    cxPage = MakePages(this, {{buildTab1(), QStringLiteral("采购退货")}, {buildTab2(), QStringLiteral("退货查询")}});
     resize(1000, 620);
     setMinimumSize(860, 520);
 

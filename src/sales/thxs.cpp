@@ -96,13 +96,8 @@ TF_Thxs::TF_Thxs(QWidget* parent)
     : TForm(QStringLiteral("F_Thxs"), QStringLiteral("调货销售"), parent), doc_(new DocEntry(this, SaleKind()))
 {
     Q_Thxs = F_DataModule->query(QStringLiteral("Q_Thxs"));
-    cxPage = new QTabWidget(this);
-    cxPage->setObjectName(QStringLiteral("cxPage"));
-    cxPage->addTab(buildEntryTab(), QStringLiteral("商品调货销售"));
-    cxPage->addTab(buildQueryTab(), QStringLiteral("调货销售查询"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(cxPage);
+    cxPage = MakePages(this, {{buildEntryTab(), QStringLiteral("商品调货销售")},
+                              {buildQueryTab(), QStringLiteral("调货销售查询")}});
     resize(1000, 600);
     ConnectStaffCombo(comUser, StaffScope::Sales);
 }

@@ -24,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -114,7 +113,7 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget* parent) : TForm(QStringLiteral("F_Xsdjcx"), QStrin
     btn_Export = t->btn_Export;
 
     // The run's filters stay for the summary's lower list.
-    auto query = [this] { return shown_ = searched_ ? *searched_ : plainQuery(); };
+    auto query = [this] { return shown_ = searched_ ? *searched_ : PlainSalesQuery(*queryTab); };
     t->documentsSql = [query] { return SalesDocumentsSql(query()); };
     t->summarySql = [query] { return SalesGoodsSummarySql(query()); };
     t->detailSql = [query] { return SalesJournalSql(query()); };
@@ -257,15 +256,6 @@ void TF_Xsdjcx::FormClose()
     queryTab->closeLists();
 }
 
-SalesDocQuery TF_Xsdjcx::plainQuery() const
-{
-    SalesDocQuery q;
-    q.keyword = queryTab->keyword();
-    q.dateFrom = queryTab->from();
-    q.dateTo = queryTab->to();
-    return q;
-}
-
 void TF_Xsdjcx::btnSearch2Click()
 {
     queryTab->runQuery();
@@ -274,12 +264,7 @@ void TF_Xsdjcx::btnSearch2Click()
 void TF_Xsdjcx::btn_ChaZhaoClick()
 {
     if (rTjt->isChecked()) return;
-    const auto search = AskSalesSearch(this);
-    if (!search) return;
-    queryTab->setPeriod(search->dateFrom, search->dateTo);
-    searched_ = SearchQuery(*search);
-    const auto done = qScopeGuard([this] { searched_.reset(); });
-    queryTab->runQuery();
+    RunSalesSearch(this, *queryTab, searched_);
 }
 
 void TF_Xsdjcx::viewDocument(bool direct)

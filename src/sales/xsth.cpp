@@ -32,7 +32,6 @@
 #include "sales/engine/xsth_rules.h"
 #include "sales/xsth_sele.h"
 
-#include <QScopeGuard>
 #include <QButtonGroup>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -84,13 +83,7 @@ void LoadReturnReport(Report& r, const CustomerReturnPrintout& values, Money due
 TF_Xsth::TF_Xsth(QWidget* parent)
     : TForm(QStringLiteral("F_Xsth"), QStringLiteral("顾客退货"), parent), doc_(new DocEntry(this, CustomerReturnKind()))
 {
-    cxPage = new QTabWidget(this);
-    cxPage->setObjectName(QStringLiteral("cxPage"));
-    cxPage->addTab(buildTab1(), QStringLiteral("销售退货"));
-    cxPage->addTab(buildTab2(), QStringLiteral("退货查询"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(cxPage);
+    cxPage = MakePages(this, {{buildTab1(), QStringLiteral("销售退货")}, {buildTab2(), QStringLiteral("退货查询")}});
     resize(1000, 620);
     setMinimumSize(860, 520);
     ConnectStaffCombo(comUser, StaffScope::Sales);
@@ -264,7 +257,7 @@ QWidget* TF_Xsth::buildTab2()
     cxGrid4 = t->cxGrid4;
     cxGrid1 = t->cxGrid5;
     cxGrid5 = t->cxGrid6;
-    auto query = [this] { return searched_ ? *searched_ : plainQuery(); };
+    auto query = [this] { return searched_ ? *searched_ : PlainSalesQuery(*queryTab); };
     t->documentsSql = [query] { return CustomerReturnDocumentsSql(query()); };
     t->summarySql = [query] { return CustomerReturnGoodsSummarySql(query()); };
     t->detailSql = [query] { return CustomerReturnJournalSql(query()); };
@@ -602,15 +595,6 @@ void TF_Xsth::previewDj()
 
 // --- query tab ---------------------------------------------------------------------------
 
-SalesDocQuery TF_Xsth::plainQuery() const
-{
-    SalesDocQuery q;
-    q.keyword = queryTab->keyword();
-    q.dateFrom = queryTab->from();
-    q.dateTo = queryTab->to();
-    return q;
-}
-
 void TF_Xsth::btnSearch2Click()
 {
     queryTab->runQuery();
@@ -618,12 +602,7 @@ void TF_Xsth::btnSearch2Click()
 
 void TF_Xsth::btn_SearchClick()
 {
-    const auto search = AskSalesSearch(this);
-    if (!search) return;
-    queryTab->setPeriod(search->dateFrom, search->dateTo);
-    searched_ = SearchQuery(*search);
-    const auto done = qScopeGuard([this] { searched_.reset(); });
-    queryTab->runQuery();
+    RunSalesSearch(this, *queryTab, searched_);
 }
 
 void TF_Xsth::btnViewClick()

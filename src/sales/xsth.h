@@ -133,7 +133,6 @@ private:
     // After a partner window closed: the lines and the partner list again.
     void reloadAfterPartnerWindow();
     QWidget* buildTab2();
-    SalesDocQuery plainQuery() const; // the period and keyword of the query tab
     void showReturn(const QString& no);
     void fillCombos();
     void setButtons();
