@@ -230,6 +230,13 @@ void PartnerPanel::addPartner()
     if (onAdded) onAdded(*code);
 }
 
+void PartnerPanel::placeOver(QBoxLayout* layout, QWidget* covered)
+{
+    layout->addWidget(this, 1);
+    layout->addWidget(covered, 1);
+    setCovered(covered);
+}
+
 void PartnerPanel::modifyPartner()
 {
     Query* q = gridAll->query();
