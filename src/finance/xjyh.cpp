@@ -134,13 +134,15 @@ void TCashMovementDialog::btnOKClick()
 CashVoucher TCashMovementDialog::voucher() const
 {
     const bool out = direction_ == CashDirection::Out;
-    return {CompanyShortName + (out ? QStringLiteral("付款单") : QStringLiteral("收款单")),
-            comYhzh->currentText() + (out ? QStringLiteral("(出款)") : QStringLiteral("(进款)")),
-            comYhzh->currentText(),
-            comUser->currentText(),
-            CurrentOperatorName,
-            tnote->text().trimmed(),
-            tfyje->value()};
+    CashVoucher v;
+    v.title = CompanyShortName + (out ? QStringLiteral("付款单") : QStringLiteral("收款单"));
+    v.item = comYhzh->currentText() + (out ? QStringLiteral("(出款)") : QStringLiteral("(进款)"));
+    v.account = comYhzh->currentText();
+    v.handlerName = comUser->currentText();
+    v.operatorName = CurrentOperatorName;
+    v.note = tnote->text().trimmed();
+    v.amount = tfyje->value();
+    return v;
 }
 
 void TCashMovementDialog::btnPrinClick()
