@@ -62,7 +62,9 @@ def main():
             local = uno.getComponentContext()
             resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
             ctx = None
-            for _ in range(600):
+            # A first start with a fresh profile takes long on a busy machine.
+            deadline = time.monotonic() + 240
+            while time.monotonic() < deadline:
                 try:
                     ctx = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
                     break
