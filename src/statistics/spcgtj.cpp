@@ -55,6 +55,7 @@ TF_Spcgtj::TF_Spcgtj(QWidget* parent) : TForm(QStringLiteral("F_Spcgtj"), QStrin
     tsplb = MakeEdit(this, QStringLiteral("tsplb"));
     tName = MakeEdit(this, QStringLiteral("tName"));
     tName->setToolTip(QStringLiteral("回车键开始查询"));
+    tName->setMinimumWidth(140);
     RefusePunctuation(tName);
     btnSearch1 = KeyButton(this, QStringLiteral("btnSearch1"), QStringLiteral("统计"), Qt::Key_F2, [this] { btnSearch1Click(); });
     RzPanel_GClass = new ClassPanel(this, tsplb, [this] { btnSearch1Click(); });

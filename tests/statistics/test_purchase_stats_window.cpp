@@ -7,6 +7,7 @@
 #include "dialogs.h"
 #include "platform/chart.h"
 #include "platform/grid.h"
+#include "previews.h"
 #include "statistics/spcgtj.h"
 #include "statistics/spcgtj_cx.h"
 #include "statsfixture.h"
@@ -61,6 +62,24 @@ private slots:
         w->period->to->setDate(QDate(2024, 3, 31));
         w->btnSearch1->click();
         QCOMPARE(w->cxGrid1View->rowCount(), 4);
+
+        // The list report of the tab, and the printed form of the row's document by its prefix.
+        {
+            PreviewRecorder previews;
+            w->btn_PrinClick();
+            QCOMPARE(previews.shown.size(), 1);
+            QVERIFY(previews.last().text.contains("商品采购统计"));
+            QVERIFY(previews.last().text.contains("采购日期：2024-03-01 至 2024-03-31"));
+            QCOMPARE(previews.last().var("date2"), QString("2024-03-31"));
+            QVERIFY(w->cxGrid1View->query()->locate("gl_djh", h.return1));
+            w->btn_ChaKanClick();
+            QVERIFY(w->cxGrid1View->query()->locate("gl_djh", h.receipt2));
+            w->btn_ChaKanClick();
+            QCOMPARE(previews.shown.size(), 3);
+            QVERIFY(previews.shown[1].text.contains(h.return1));
+            QVERIFY(previews.shown[2].text.contains(h.receipt2));
+            QVERIFY(previews.shown[2].text.contains("李氏_工具"));
+        }
 
         // The summary tab runs its own statement only.
         QStringList statements;
