@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -74,11 +75,7 @@ void StatsTabs::applyPreset(const QDate& from, const QDate& to)
 
 void StatsTabs::activate(const std::function<void()>& prepare)
 {
-    activating_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{activating_};
+    const QScopedValueRollback<bool> activating(activating_, true);
     const QDate today = QDate::currentDate();
     for (const auto& entry : pairs_) entry.second->setDates(QDate(today.year(), today.month(), 1), today);
     if (prepare) prepare();

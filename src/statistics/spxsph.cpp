@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -404,11 +405,7 @@ void TF_Spxsph::FormActivate()
 void TF_Spxsph::enterTab(int tab)
 {
     if (tab == GoodsTab) return;
-    preparing_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{preparing_};
+    const QScopedValueRollback<bool> preparing(preparing_, true);
     const QDate today = QDate::currentDate();
     tabs_->pairOf(tab)->setDates(QDate(today.year(), today.month(), 1), today);
     switch (tab) {

@@ -11,6 +11,7 @@
 #include "statistics/spcgtj.h"
 #include "statistics/spcgtj_cx.h"
 #include "statsfixture.h"
+#include "statsgrids.h"
 #include "testmain.h"
 
 #include <QComboBox>
@@ -27,18 +28,6 @@ namespace test_purchase_stats_window {
 
 using namespace statistics;
 using namespace stats_test;
-
-namespace {
-
-QStringList Column(DataGrid* g, const QString& field)
-{
-    QStringList out;
-    Query* q = g->query();
-    for (int r = 0; r < q->recordCount(); ++r) out << Query::textOf(q->value(r, q->fieldIndex(field)), q->columnKind(q->fieldIndex(field)));
-    return out;
-}
-
-} // namespace
 
 class TestPurchaseStatsWindow : public QObject {
     Q_OBJECT

@@ -10,6 +10,7 @@
 #include "platform/openers.h"
 #include "statistics/spxsph.h"
 #include "statsfixture.h"
+#include "statsgrids.h"
 #include "testmain.h"
 
 #include <QDateEdit>
@@ -27,15 +28,6 @@ using namespace statistics;
 using namespace stats_test;
 
 namespace {
-
-QStringList Column(DataGrid* g, const QString& field)
-{
-    QStringList out;
-    Query* q = g->query();
-    const int f = q->fieldIndex(field);
-    for (int r = 0; r < q->recordCount(); ++r) out << Query::textOf(q->value(r, f), q->columnKind(f));
-    return out;
-}
 
 void March(PeriodPair* p)
 {
