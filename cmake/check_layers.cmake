@@ -32,8 +32,14 @@ set(allowed_finance core platform masterdata/engine admin/engine inventory/engin
 # The windows of production build on the stock windows and master data's pickers.
 set(allowed_production core platform masterdata/engine admin/engine inventory/engine production/engine
   masterdata admin inventory production)
+set(allowed_statistics/engine core masterdata/engine admin/engine inventory/engine purchasing/engine sales/engine
+  statistics/engine)
+# The statistics windows open the stock, purchase and sales windows and forms.
+set(allowed_statistics core platform masterdata/engine admin/engine inventory/engine purchasing/engine sales/engine
+  statistics/engine masterdata admin inventory sales statistics)
 set(allowed_shell core platform masterdata/engine purchasing/engine admin/engine inventory/engine sales/engine
-  finance/engine production/engine masterdata purchasing inventory sales admin finance production shell)
+  finance/engine production/engine statistics/engine masterdata purchasing inventory sales admin finance production
+  statistics shell)
 set(allowed_app shell)
 # The namespace of each layer's types.
 set(namespace_core "")

@@ -6,7 +6,10 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QLegend>
 #include <QLineSeries>
+#include <QPieSeries>
+#include <QPieSlice>
 #include <QStackedBarSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -54,6 +57,27 @@ void QueryChart::clear()
     }
     labels_.clear();
     values_.clear();
+    sliceLabels_.clear();
+}
+
+void QueryChart::setLegendVisible(bool on)
+{
+    chart()->legend()->setVisible(on);
+}
+
+bool QueryChart::legendVisible() const
+{
+    return chart()->legend()->isVisible();
+}
+
+void QueryChart::setTitle(const QString& title)
+{
+    chart()->setTitle(title);
+}
+
+QString QueryChart::title() const
+{
+    return chart()->title();
 }
 
 void QueryChart::plot(Query* q, const QString& labelField, const QString& valueField, Kind kind,
@@ -73,6 +97,25 @@ void QueryChart::plot(Query* q, const QString& labelField, const QString& valueF
         values_ << (value < 0 ? Money() : Money::fromVariant(q->value(r, value)));
     }
     const int n = int(values_.size());
+
+    if (kind == Kind::Pie) {
+        // A share is the value over the sum of the values, as shown to one decimal.
+        Money total;
+        for (const Money& m : values_) total += m;
+        auto* series = new QPieSeries;
+        for (int r = 0; r < n; ++r) {
+            const double share = total.isZero() ? 0.0 : values_[r].toDouble() / total.toDouble() * 100.0;
+            const QString text = labels_[r] + QLatin1Char(' ') + QString::number(share, 'f', 1) + QLatin1Char('%');
+            sliceLabels_ << text;
+            QPieSlice* slice = series->append(text, values_[r].toDouble());
+            slice->setColor(barColor(r));
+            slice->setBorderColor(barColor(r).darker(130));
+            slice->setLabelVisible(true);
+        }
+        series->setPieSize(0.6);
+        c->addSeries(series);
+        return;
+    }
 
     auto* x = new QBarCategoryAxis;
     x->append(labels_);

@@ -34,6 +34,8 @@
 #include "production/scrk.h"
 #include "finance/xjyh.h"
 #include "finance/yskgl.h"
+#include "statistics/spcgtj.h"
+#include "statistics/spxsph.h"
 
 #include "sales/engine/namespace.h"
 #include "production/engine/namespace.h"
@@ -103,7 +105,7 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu8_Btn6Click", Accounts, 6, "应付帐表！", Window(F_Yfkgl)},
         // Statistics.
         {"btn_Menu4_Btn1Click", Statistics, 1, "供货商供货统计！", {}},
-        {"btn_Menu4_Btn2Click", Statistics, 2, "商品采购统计！", {}},
+        {"btn_Menu4_Btn2Click", Statistics, 2, "商品采购统计！", Window(statistics::F_Spcgtj)},
         {"btn_Menu4_Btn3Click", Statistics, 3, "业务员采购统计！", {}},
         {"btn_Menu4_Btn6Click", Statistics, 4, "客户销售统计！", {}},
         {"btn_Menu4_Btn8Click", Statistics, 5, "商品销售统计！", {}},
@@ -111,7 +113,7 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu4_Btn5Click", Statistics, 7, "库存商品变动查询！", Window(F_Kccx)},
         {"btn_Menu4_Btn4Click", Statistics, 8, "库存成本统计！", Window(F_Kccb)},
         {"btn_Menu4_BtnAClick", Statistics, 9, "营业分析！", {}},
-        {"btn_Menu4_Btn9Click", Statistics, 10, "商品销售排行！", {}},
+        {"btn_Menu4_Btn9Click", Statistics, 10, "商品销售排行！", Window(statistics::F_Spxsph)},
         {"btn_DjcxClick", Statistics, 11, "单据查询！", {}},
         {"btn_KccxClick", Statistics, 12, "库存查询！", Window(F_Kccx2)},
         // Daily management.

@@ -6,7 +6,10 @@
 
 #include <QBarSet>
 #include <QChart>
+#include <QLegend>
 #include <QLineSeries>
+#include <QPieSeries>
+#include <QPieSlice>
 #include <QStackedBarSeries>
 #include <QValueAxis>
 #include <QtTest>
@@ -81,6 +84,42 @@ private slots:
         c.plot(&closed, "ls_xsrq", "xsje", QueryChart::Kind::Bars, "x");
         QVERIFY(c.chart()->series().isEmpty());
         QVERIFY(c.labels().isEmpty());
+    }
+
+    // A pie: one slice per row in its own colour, labelled with its name and
+    // its share; no axes; the legend only when switched on, hidden again by
+    // the next plot.
+    void pieSlicesWithShares()
+    {
+        Query q("Q_GHZ2");
+        q.loadRows({"gcname", "zje"}, {ColumnKind::Text, ColumnKind::Money},
+                   {{"紧固件", 31}, {"螺母类", 4}, {"工具", 65}, {"空类", 0}});
+        QueryChart c(nullptr, "DBChart_Tjh");
+        c.plot(&q, "gcname", "zje", QueryChart::Kind::Pie, "采购额(元)");
+        QCOMPARE(c.kind(), QueryChart::Kind::Pie);
+        QCOMPARE(c.sliceLabels(), (QStringList{"紧固件 31.0%", "螺母类 4.0%", "工具 65.0%", "空类 0.0%"}));
+        QVERIFY(c.chart()->axes().isEmpty());
+        auto* pie = qobject_cast<QPieSeries*>(c.chart()->series().value(0));
+        QVERIFY(pie);
+        QCOMPARE(pie->count(), 4);
+        for (int r = 0; r < 4; ++r) {
+            QCOMPARE(pie->slices().at(r)->color(), c.barColor(r));
+            QVERIFY(pie->slices().at(r)->isLabelVisible());
+            if (r > 0) QVERIFY(c.barColor(r) != c.barColor(r - 1));
+        }
+        QCOMPARE(pie->slices().at(2)->value(), 65.0);
+        QVERIFY(!c.legendVisible());
+        c.setLegendVisible(true);
+        QVERIFY(c.legendVisible());
+        c.plot(&q, "gcname", "zje", QueryChart::Kind::Bars, "采购额(元)");
+        QVERIFY(!c.legendVisible());
+        QVERIFY(c.sliceLabels().isEmpty());
+
+        // Nothing but zeros: every share 0, no division by zero.
+        Query zeros("Q_Zero");
+        zeros.loadRows({"gcname", "zje"}, {ColumnKind::Text, ColumnKind::Money}, {{"甲", 0}, {"乙", 0}});
+        c.plot(&zeros, "gcname", "zje", QueryChart::Kind::Pie, "x");
+        QCOMPARE(c.sliceLabels(), (QStringList{"甲 0.0%", "乙 0.0%"}));
     }
 };
 

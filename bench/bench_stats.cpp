@@ -1,0 +1,126 @@
+// The sales rankings on a growing movement journal, each beside its raw
+// baseline: the same statement with its values through the bare connection.
+//
+//   benchmarks bench_stats [middle-lines [large-lines [runs]]]
+//
+// For each history (default 100,000 and 1,000,000 sale lines, the same number
+// of documents a day, so a longer history is a longer span of time): the goods
+// ranking, the class ranking and the goods-and-customer ranking of the last
+// whole month and of all time. Targets: one month at the large history at
+// most 1.5× the middle one (the period reads an index, not the history); all
+// time at most 2× its raw baseline. Every figure is the median of `runs` runs
+// (default 7).
+#include "benchdata.h"
+#include "benchmain.h"
+#include "rawbaseline.h"
+
+#include "core/comm.h"
+#include "core/dcomm.h"
+#include "core/engine.h"
+#include "core/query.h"
+#include "statistics/engine/spxsph_query.h"
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <cstdio>
+#include <functional>
+
+#include "statistics/engine/namespace.h"
+
+namespace bench_stats {
+
+using namespace statistics;
+
+namespace {
+
+enum { Goods, Class, Pairs, Kinds };
+const char* const kNames[Kinds] = {"goods ranking", "class ranking", "goods-and-customer ranking"};
+
+struct Figure {
+    double ms = 0, rawMs = 0;
+    int rows = 0;
+};
+
+struct Figures {
+    qint64 journal = 0;
+    Figure month[Kinds], all[Kinds];
+};
+
+SqlText Statement(int kind, const RankingFilter& f)
+{
+    switch (kind) {
+    case Goods: return GoodsRankingSql(f);
+    case Class: return ClassRankingSql(f);
+    default: return GoodsAndCustomersSql(f);
+    }
+}
+
+Figure Measure(RawBaseline& raw, const SqlText& s, int runs)
+{
+    Figure f;
+    f.ms = TimedMs([&] {
+        Query q(QStringLiteral("BenchStats"));
+        q.setSql(s.sql, s.params);
+        q.open();
+        f.rows = q.recordCount();
+    }, runs);
+    QList<QVariant> values;
+    for (const SqlValue& v : s.params) values << v.variant();
+    f.rawMs = TimedMs([&] { raw.select(s.sql, values); }, runs);
+    return f;
+}
+
+Figures MeasureHistory(qint64 lines, int runs)
+{
+    Figures out;
+    BenchDatabase db;
+    BenchDataOptions o;
+    o.bulkSales = int(lines / o.linesPerReceipt);
+    const BenchData d = GenerateBenchData(o);
+    CurrentOperatorName = QStringLiteral("admin");
+    out.journal = JournalRows();
+    RawBaseline raw(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
+    const QDate month = QDate(d.lastDay.year(), d.lastDay.month(), 1).addMonths(-1);
+    RankingFilter m;
+    m.period = RankingPeriod(month, month.addMonths(1).addDays(-1));
+    RankingFilter all;
+    all.period = RankingPeriod(QDate(2010, 1, 1), d.lastDay);
+    for (int k = 0; k < Kinds; ++k) {
+        out.month[k] = Measure(raw, Statement(k, m), runs);
+        out.all[k] = Measure(raw, Statement(k, all), runs);
+    }
+    return out;
+}
+
+} // namespace
+
+int Main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const qint64 middle = argc > 1 ? std::atoll(argv[1]) : 100000;
+    const qint64 large = argc > 2 ? std::atoll(argv[2]) : 1000000;
+    const int runs = argc > 3 ? std::atoi(argv[3]) : 7;
+    if (engine::IsServer()) {
+        std::printf("bench_stats measures the embedded engine\n");
+        return 1;
+    }
+    const Figures m = MeasureHistory(middle, runs);
+    const Figures l = MeasureHistory(large, runs);
+    std::printf("journal rows: %lld and %lld\n\n", (long long)m.journal, (long long)l.journal);
+    std::printf("%-30s %11s %11s %7s %11s %7s\n", "one month", "middle", "large", "ratio", "raw large", "×raw");
+    for (int k = 0; k < Kinds; ++k)
+        std::printf("%-30s %8.1f ms %8.1f ms %7.2f %8.1f ms %7.2f   (%d / %d rows)\n", kNames[k], m.month[k].ms,
+                    l.month[k].ms, l.month[k].ms / m.month[k].ms, l.month[k].rawMs, l.month[k].ms / l.month[k].rawMs,
+                    m.month[k].rows, l.month[k].rows);
+    std::printf("\n%-30s %11s %11s %7s %11s %7s\n", "all time", "middle", "large", "ratio", "raw large", "×raw");
+    for (int k = 0; k < Kinds; ++k)
+        std::printf("%-30s %8.1f ms %8.1f ms %7.2f %8.1f ms %7.2f   (%d / %d rows)\n", kNames[k], m.all[k].ms,
+                    l.all[k].ms, l.all[k].ms / m.all[k].ms, l.all[k].rawMs, l.all[k].ms / l.all[k].rawMs, m.all[k].rows,
+                    l.all[k].rows);
+    std::printf("targets: one month large/middle at most 1.5; all time at most 2× raw\n");
+    return 0;
+}
+
+KZM_BENCH(Main)
+
+} // namespace bench_stats
