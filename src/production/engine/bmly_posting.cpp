@@ -6,6 +6,7 @@
 #include "core/query.h"
 #include "core/stockbook.h"
 #include "core/textutil.h"
+#include "production/engine/costedlines.h"
 #include "production/engine/documentkinds.h"
 #include "production/engine/savechecks.h"
 
@@ -15,22 +16,10 @@ namespace production {
 
 namespace {
 
-struct DepartmentLine {
-    QString goods;
-    Money cost, qty, total;
-    QString operatorName;
-};
-
-QList<DepartmentLine> DepartmentLines(const QString& docNo)
+QList<CostedLine> DepartmentLines(const QString& docNo)
 {
-    Query q(QStringLiteral("DepartmentLines"));
-    q.setSql(QStringLiteral("select g_sn, ly_dj, ly_sl, ly_zje, a_name from kzm_bmlysp where gl_djh=? order by id"), {docNo});
-    q.open();
-    QList<DepartmentLine> lines;
-    for (int i = 0; i < q.recordCount(); ++i)
-        lines.append({q.text(i, 0), Money::fromVariant(q.value(i, 1)), Money::fromVariant(q.value(i, 2)),
-                      Money::fromVariant(q.value(i, 3)), q.text(i, 4)});
-    return lines;
+    return ReadCostedLines(
+        QStringLiteral("select g_sn, ly_dj, ly_sl, ly_zje, a_name from kzm_bmlysp where gl_djh=? order by id"), docNo);
 }
 
 const DocumentKind& DepartmentKindOf(DepartmentKind kind)
@@ -73,16 +62,13 @@ QString LinesText(const QString& docNo, qsizetype lines)
 
 Outcome<int> PostBody(const PostingContext& ctx, const DepartmentDocument& d, const DocumentParties& state)
 {
-    const QList<DepartmentLine> lines = DepartmentLines(d.docNo);
+    const QList<CostedLine> lines = DepartmentLines(d.docNo);
     if (lines.isEmpty()) return Outcome<int>::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
     const bool ret = d.kind == DepartmentKind::Return;
 
     // 1. Totals of the lines.
-    Money qty, cost;
-    for (const DepartmentLine& l : lines) {
-        qty += l.qty;
-        cost += l.total;
-    }
+    Money cost;
+    for (const CostedLine& l : lines) cost += l.total;
     const Money total = d.total.value_or(cost);
 
     // 2. Header.
@@ -90,29 +76,11 @@ Outcome<int> PostBody(const PostingContext& ctx, const DepartmentDocument& d, co
                            "values (?, ?, ?, ?, ?, ?, ?, ?)"),
             {d.docNo, d.warehouseCode, d.deptCode, d.handlerCode, ctx.operatorName, d.date, ret ? -total : total, d.note});
 
-    // 3-4. The department's name; the journal with the department as partner.
-    const QString deptName =
-        QueryScalar(QStringLiteral("select de_name from kzm_dept where de_sn=? order by id limit 1"), {d.deptCode});
-    QStringList goods;
-    QList<MovementLine> journal;
-    QList<StockLine> stock;
-    for (const DepartmentLine& l : lines) {
-        goods << l.goods;
-        MovementLine m{l.goods, l.cost, ret ? -l.qty : l.qty, ret ? -l.total : l.total, Money(), l.operatorName, QString()};
-        m.remaining = l.qty;
-        journal << m;
-        stock.append({l.goods, l.qty, l.cost, l.total});
-    }
-    goods.removeDuplicates();
-    AddMovementRows({ret ? QStringLiteral("lt") : QStringLiteral("ly"), d.docNo, d.date, state.handlerName, d.warehouseCode,
-                     state.warehouseName, d.deptCode, deptName},
-                    journal, ReadGoodsLabels(goods));
-
-    // 5-6. Month row, before the stock moves.
-    const StockKind kind = StockKindOf(d.kind);
-    AddStockFigures(ctx, kind, d.date, d.warehouseCode, {qty, cost, Money()});
-    // 7. Stock rows and goods totals, line by line.
-    MoveStock(kind, d.warehouseCode, stock);
+    // 3-7. Journal with the department as partner, month row, stock and goods totals.
+    PostCostedLines(ctx,
+                    {ret ? QStringLiteral("lt") : QStringLiteral("ly"), ret, StockKindOf(d.kind), d.docNo, d.date,
+                     d.warehouseCode, d.deptCode},
+                    state, lines);
 
     // 8. Log.
     LogPosting(ctx, (ret ? QStringLiteral("增加部门退回商品") : QStringLiteral("增加部门领用商品")) +
@@ -147,12 +115,12 @@ Outcome<int> DeleteDepartmentDocument(const PostingContext& ctx, const QString& 
             return Outcome<int>::Refused(QStringLiteral("单据%1不存在，不能删除！").arg(docNo));
         const QString warehouse = h.str(QStringLiteral("ck_sn"));
         const QString date = h.str(QStringLiteral("ly_rq"));
-        const QList<DepartmentLine> lines = DepartmentLines(docNo);
+        const QList<CostedLine> lines = DepartmentLines(docNo);
 
         // The month of the document's own date takes its quantities back.
         Money qty, cost;
         QList<StockLine> stock;
-        for (const DepartmentLine& l : lines) {
+        for (const CostedLine& l : lines) {
             qty += l.qty;
             cost += l.total;
             stock.append({l.goods, l.qty, l.cost, l.total});
