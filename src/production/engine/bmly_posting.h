@@ -22,6 +22,7 @@
 #include "core/money.h"
 #include "core/outcome.h"
 #include "core/posting.h"
+#include "production/engine/costedlines.h"
 
 #include <QString>
 #include <optional>
@@ -32,19 +33,8 @@ namespace production {
 
 enum class DepartmentKind { Requisition, Return };
 
-// The values of a department document at the moment it is saved; its lines
-// are those under its number.
-struct DepartmentDocument {
-    DepartmentKind kind = DepartmentKind::Requisition;
-    QString docNo;         // "LY" or "LT" number
-    QString warehouseCode;
-    QString handlerCode;
-    QString deptCode;
-    QString date;          // "yyyy-MM-dd"
-    QString note;          // trimmed and normalised before it is stored
-    // The "总金额：" the operator may overtype; none: the sum of the line costs.
-    std::optional<Money> total{};
-};
+// The values of a document at the moment it is saved.
+using DepartmentDocument = CostedSave<DepartmentKind>;
 
 // The save's checks alone, in the window's order (lines under the number, a
 // handler, a warehouse, a department chosen, the department there, every

@@ -12,10 +12,27 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 #include "production/engine/namespace.h"
 
 namespace production {
+
+// The values of a document of the kind (production: in or return;
+// department: requisition or return) at the moment it is saved; its lines
+// are those under its number.
+template <class Kind>
+struct CostedSave {
+    Kind kind{};
+    QString docNo;
+    QString warehouseCode;
+    QString handlerCode;
+    QString deptCode;
+    QString date;  // "yyyy-MM-dd"
+    QString note;  // trimmed and normalised before it is stored
+    // The "总金额：" the operator may overtype; none: the sum of the line costs.
+    std::optional<Money> total{};
+};
 
 struct CostedLine {
     QString goods;
