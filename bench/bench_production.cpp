@@ -11,7 +11,8 @@
 // ample stock. Each run enters an order of 20 of the products (the lines are
 // written before the clock starts, as the window writes them while the order
 // is entered) and times its posting alone; the raw program then writes the
-// rows of another order entered the same way.
+// rows of another order entered the same way. Every other run then deletes
+// the order it posted, timed beside the same raw figure.
 #include "benchdata.h"
 #include "benchmain.h"
 #include "rawbaseline.h"
@@ -22,6 +23,7 @@
 #include "core/query.h"
 #include "production/engine/cpjg_posting.h"
 #include "production/engine/cpjg_rules.h"
+#include "production/engine/cpjgcx_posting.h"
 #include "production/engine/documentkinds.h"
 
 #include <QCoreApplication>
@@ -43,6 +45,7 @@ struct Figures {
     qint64 journalRows = 0;
     double postingMs = 0;
     double baselineMs = 0;
+    double deletionMs = 0;
 };
 
 // `n` distinct random entries of the list.
@@ -145,7 +148,7 @@ Figures Measure(qint64 journalRows, int runs)
     const QStringList products = SeedFormulas(d, rng);
     const QString day = d.lastDay.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
     RawBaseline raw(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
-    QList<double> posting, baseline;
+    QList<double> posting, baseline, deletion;
     for (int i = 0; i < runs; ++i) {
         const ProcessingOrder order = EnterOrder(d, rng, products, day);
         QElapsedTimer c;
@@ -153,6 +156,12 @@ Figures Measure(qint64 journalRows, int runs)
         if (const auto posted = PostProcessingOrder(PostingContext::Current(), order); !posted)
             throw DbError(posted.refusal(), {});
         posting << c.nsecsElapsed() / 1e6;
+        if (i % 2 == 1) {
+            c.restart();
+            if (const auto deleted = DeleteProcessingOrder(PostingContext::Current(), order.docNo); !deleted)
+                throw DbError(deleted.refusal(), {});
+            deletion << c.nsecsElapsed() / 1e6;
+        }
         const ProcessingOrder other = EnterOrder(d, rng, products, day);
         baseline << raw.postProcessing(RawOf(other));
         GiveUpDocNo(other.docNo);
@@ -161,7 +170,9 @@ Figures Measure(qint64 journalRows, int runs)
     }
     f.postingMs = Median(posting);
     f.baselineMs = Median(baseline);
-    std::printf("median posting %.3f ms, median raw SQLite %.3f ms (%d runs)\n\n", f.postingMs, f.baselineMs, runs);
+    f.deletionMs = Median(deletion);
+    std::printf("median posting %.3f ms, deletion %.3f ms, median raw SQLite %.3f ms (%d runs)\n\n", f.postingMs,
+                f.deletionMs, f.baselineMs, runs);
     return f;
 }
 
@@ -229,8 +240,11 @@ int Main(int argc, char** argv)
     std::printf("%-30s %12lld %12lld\n", "journal rows", (long long)a.journalRows, (long long)b.journalRows);
     std::printf("%-30s %12.3f %12.3f\n", "order posting, median ms", a.postingMs, b.postingMs);
     std::printf("%-30s %12.3f %12.3f\n", "raw SQLite, median ms", a.baselineMs, b.baselineMs);
-    std::printf("large / small %.2f (target at most 1.5); posting / raw %.2f and %.2f (target at most 3)\n\n",
+    std::printf("%-30s %12.3f %12.3f\n", "order deletion, median ms", a.deletionMs, b.deletionMs);
+    std::printf("large / small %.2f (target at most 1.5); posting / raw %.2f and %.2f (target at most 3)\n",
                 b.postingMs / a.postingMs, a.postingMs / a.baselineMs, b.postingMs / b.baselineMs);
+    std::printf("deletion: large / small %.2f (target at most 1.5); deletion / raw %.2f and %.2f (target at most 3)\n\n",
+                b.deletionMs / a.deletionMs, a.deletionMs / a.baselineMs, b.deletionMs / b.baselineMs);
     MeasurePicker(pickerGoods, runs);
     return 0;
 }

@@ -49,6 +49,7 @@ int Direction(StockKind kind)
     case StockKind::Overflow:
     case StockKind::StockIn:
     case StockKind::Produced:
+    case StockKind::DepartmentReturned:
         return 1;
     case StockKind::PurchaseReturn:
     case StockKind::Sale:
@@ -56,6 +57,7 @@ int Direction(StockKind kind)
     case StockKind::StockOut:
     case StockKind::ProductionReturned:
     case StockKind::Consumed:
+    case StockKind::Requisitioned:
         break;
     }
     return -1;
@@ -75,6 +77,12 @@ bool IsPurchaseKind(StockKind kind)
 bool IsProducedKind(StockKind kind)
 {
     return kind == StockKind::Produced || kind == StockKind::ProductionReturned;
+}
+
+// Kinds whose line cost replaces the warehouse row's and the goods' prices.
+bool ReplacesPrices(StockKind kind)
+{
+    return IsProducedKind(kind) || kind == StockKind::Requisitioned || kind == StockKind::DepartmentReturned;
 }
 
 } // namespace
@@ -125,14 +133,41 @@ void MoveStock(StockKind kind, const QString& warehouse, const QList<StockLine>&
         // Sales add to the sold quantity, customer returns take theirs back.
         const Money sold = IsSaleKind(kind) ? -qty : Money();
         const Money newRowCost = IsSaleKind(kind) ? preset.value(l.goods) : l.price;
-        const bool produced = IsProducedKind(kind);
-        stock.append({l.goods, qty, l.price, amount, averaged, sold, newRowCost, produced});
+        const bool replaces = ReplacesPrices(kind);
+        stock.append({l.goods, qty, l.price, amount, averaged, sold, newRowCost, replaces});
         totals.append({l.goods, qty, l.price, amount, averaged, IsPurchaseKind(kind) ? 1 : 0, IsSaleKind(kind) ? 1 : 0,
-                       IsPurchaseKind(kind) ? supplier : QString(), produced ? 1 : 0,
-                       kind == StockKind::Consumed ? 1 : 0, produced});
+                       IsPurchaseKind(kind) ? supplier : QString(), IsProducedKind(kind) ? 1 : 0,
+                       kind == StockKind::Consumed ? 1 : 0, replaces});
     }
     MoveWarehouseStock(warehouse, stock);
     MoveGoodsTotals(totals);
+}
+
+void ReverseStock(StockKind kind, const QString& warehouse, const QList<StockLine>& lines, ReversedCounters counters)
+{
+    if (lines.isEmpty()) return;
+    const int sign = -Direction(kind);
+    const bool restore = counters == ReversedCounters::Restored;
+    QList<StockMove> stock;
+    QList<GoodsMove> totals;
+    stock.reserve(lines.size());
+    totals.reserve(lines.size());
+    for (const StockLine& l : lines) {
+        const Money qty = sign > 0 ? l.qty : -l.qty;
+        const Money sold = IsSaleKind(kind) ? -qty : Money();
+        stock.append({l.goods, qty, l.price, Money(), false, sold, l.price, false});
+        const int produced = restore && IsProducedKind(kind) ? -1 : 0;
+        const int consumed = restore && kind == StockKind::Consumed ? -1 : 0;
+        totals.append({l.goods, qty, l.price, Money(), false, 0, 0, QString(), produced, consumed, false});
+    }
+    MoveWarehouseStock(warehouse, stock);
+    MoveGoodsTotals(totals);
+}
+
+void ReverseStockFigures(const PostingContext& ctx, StockKind kind, const QString& date, const QString& warehouse,
+                         const KindFigures& f)
+{
+    AddStockFigures(ctx, kind, date, warehouse, {-f.qty, -f.value, -f.amount});
 }
 
 Money TransferStock(const QString& date, const QString& from, const QString& to, const QList<StockLine>& lines)

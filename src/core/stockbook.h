@@ -35,6 +35,10 @@ enum class StockKind {
     // per line, the cost stays; new row: −q at the line price, so g_kc stays
     // the sum of the warehouse rows.
     Consumed,
+    // Department requisitions and returns: the cost of the warehouse row and
+    // the goods' g_jj and g_cbj become the line's unit cost; no counter moves.
+    Requisitioned,      // − warehouse, − goods; new row: −q at the line price
+    DepartmentReturned, // + warehouse, + goods; new row at the line price
 };
 
 // One line of a document as it moves stock.
@@ -52,6 +56,22 @@ struct StockLine {
 // last purchase. Goods that no longer exist move no totals.
 void MoveStock(StockKind kind, const QString& warehouse, const QList<StockLine>& lines,
                const QString& supplier = QString());
+
+// What happens to the production counters when a document is taken back.
+enum class ReversedCounters {
+    Kept,     // g_jgpl and g_plpl stay (production in and return, department documents)
+    Restored, // each produced line takes 1 from g_jgpl, each consumed line 1 from g_plpl (processing orders)
+};
+
+// Takes back what MoveStock moved for the lines of a deleted document of the
+// kind: the warehouse rows, the sold quantity and the goods totals move the
+// other way, line by line. Cost prices, averages and g_jj stay as they are
+// (what the posting replaced is not restored); the purchase and sale
+// counters stay; the production counters as asked. A row the warehouse no
+// longer has is made at the line's price with the reversed quantity, so the
+// goods total stays the sum of the warehouse rows.
+void ReverseStock(StockKind kind, const QString& warehouse, const QList<StockLine>& lines,
+                  ReversedCounters counters = ReversedCounters::Kept);
 
 // A transfer dated `date` between two warehouses: out of `from`, into `to` at
 // the cost of the sending row as it stood before the transfer (the line's price
@@ -77,6 +97,12 @@ struct KindFigures {
 // returns). Sales figures: amount, cost = value, profit = amount − value.
 void AddStockFigures(const PostingContext& ctx, StockKind kind, const QString& date, const QString& warehouse,
                      const KindFigures& f);
+
+// Takes a document's figures back out of the month row of (month of `date`,
+// warehouse) and its day: AddStockFigures with every figure negated. Call it
+// before ReverseStock, for the month row opens with the stock as it stands.
+void ReverseStockFigures(const PostingContext& ctx, StockKind kind, const QString& date, const QString& warehouse,
+                         const KindFigures& f);
 
 // When the books do not allow selling without stock (cs_kc off), refuses a
 // document of a kind that takes goods out of `warehouse` whose lines would

@@ -41,7 +41,8 @@ StockKind KindOf(const QString& name)
         {"loss", StockKind::Loss},                         {"overflow", StockKind::Overflow},
         {"stock in", StockKind::StockIn},                  {"stock out", StockKind::StockOut},
         {"produced", StockKind::Produced},                 {"production returned", StockKind::ProductionReturned},
-        {"consumed", StockKind::Consumed}};
+        {"consumed", StockKind::Consumed},                 {"requisitioned", StockKind::Requisitioned},
+        {"department returned", StockKind::DepartmentReturned}};
     return kinds.value(name);
 }
 
@@ -139,6 +140,67 @@ private slots:
         QTest::newRow("consumed, new row") << "consumed" << false << "100001|20010001|-3|6.5|0" << "-3|4|||1|5"
                                            << "-3|-19.5|0|0";
         QTest::newRow("consumed, held") << "consumed" << true << "100001|20010001|7|5|2" << "7|4|||1|5" << "7|30.5|0|0";
+        // Department documents replace the prices too, but count nothing and
+        // are no processing.
+        QTest::newRow("requisitioned, new row") << "requisitioned" << false << "100001|20010001|-3|6.5|0"
+                                                << "-3|6.5|6.5|||5" << "-3|-19.5|0|0";
+        QTest::newRow("requisitioned, held") << "requisitioned" << true << "100001|20010001|7|6.5|2" << "7|6.5|6.5|||5"
+                                             << "7|30.5|0|0";
+        QTest::newRow("department returned, new row") << "department returned" << false << "100001|20010001|3|6.5|0"
+                                                      << "3|6.5|6.5|||5" << "3|19.5|0|0";
+        QTest::newRow("department returned, held") << "department returned" << true << "100001|20010001|13|6.5|2"
+                                                   << "13|6.5|6.5|||5" << "13|69.5|0|0";
+    }
+
+    // Taking a document back: quantities, the sold quantity and the month
+    // figures return; the prices the posting set stay; the production
+    // counters return only when asked.
+    void reversal_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("restore");
+        QTest::addColumn<QString>("stock");  // kzm_kcsp afterwards
+        QTest::addColumn<QString>("totals"); // g_kc|g_jj|g_cbj|g_jgpl|g_plpl|g_pjjj
+        QTest::newRow("produced, counters restored") << "produced" << true << "100001|20010001|10|6.5|2" << "10|6.5|6.5|0||5";
+        QTest::newRow("produced, counters kept") << "produced" << false << "100001|20010001|10|6.5|2" << "10|6.5|6.5|1||5";
+        QTest::newRow("production returned") << "production returned" << false << "100001|20010001|10|6.5|2"
+                                             << "10|6.5|6.5|1||5";
+        QTest::newRow("consumed, counters restored") << "consumed" << true << "100001|20010001|10|5|2" << "10|4|||0|5";
+        QTest::newRow("requisitioned") << "requisitioned" << false << "100001|20010001|10|6.5|2" << "10|6.5|6.5|||5";
+        QTest::newRow("department returned") << "department returned" << false << "100001|20010001|10|6.5|2"
+                                             << "10|6.5|6.5|||5";
+        QTest::newRow("sale") << "sale" << false << "100001|20010001|10|5|2" << "10|4||||5";
+        QTest::newRow("stock in") << "stock in" << true << "100001|20010001|10|5|2" << "10|4||||5";
+    }
+
+    void reversal()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, restore);
+        QFETCH(QString, stock);
+        QFETCH(QString, totals);
+        TestDatabase db;
+        SeedGoods();
+        ExecSql("insert into kzm_kcsp (ck_sn, g_sn, kc_sl, kc_cbj, kc_xssl) values (?, ?, 10, 5, 2)", {kMain, kBolt});
+        ExecSql("update kzm_goods set g_kc=10 where g_sn=?", {kBolt});
+        const QList<StockLine> lines{{kBolt, Money(3), Money::fromString("6.5"), Money::fromString("19.5")}};
+        const KindFigures figures{Money(3), Money::fromString("19.5"), Money()};
+        {
+            Transaction t;
+            AddStockFigures(PostingContext::Current(), KindOf(kind), "2024-05-09", kMain, figures);
+            MoveStock(KindOf(kind), kMain, lines);
+            ReverseStockFigures(PostingContext::Current(), KindOf(kind), "2024-05-09", kMain, figures);
+            ReverseStock(KindOf(kind), kMain, lines, restore ? ReversedCounters::Restored : ReversedCounters::Kept);
+            t.commit();
+        }
+        QCOMPARE(StockRows(), stock);
+        QCOMPARE(Rows("select g_kc, g_jj, g_cbj, g_jgpl, g_plpl, g_pjjj from kzm_goods where g_sn=?", {kBolt}).join(""),
+                 totals);
+        // The month opened with the stock before the posting and is back to it.
+        QCOMPARE(Rows("select js_sl, js_zje, js_xssl, js_jgsl, js_jgcb from kzm_kcjs where js_rq='2024-05' and ck_sn=?",
+                      {kMain})
+                     .join(""),
+                 QString("10|50|0|0|0"));
     }
 
     void productionKinds()

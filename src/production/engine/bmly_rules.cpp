@@ -26,6 +26,15 @@ Money DepartmentLineCost(const QString& goods)
     return Money::fromString(QueryScalar(QStringLiteral("select g_jj from kzm_goods where g_sn=? order by id limit 1"), {goods}));
 }
 
+qint64 InsertDepartmentLine(const PostingContext& ctx, const QString& docNo, const QString& goods, Money cost, Money qty,
+                            int flag)
+{
+    ExecSql(QStringLiteral("insert into kzm_bmlysp (gl_djh, g_sn, ly_sl, ly_dj, ly_zje, ly_flag, a_name) "
+                           "values (?, ?, ?, ?, ?, ?, ?)"),
+            {docNo, goods, qty, cost, qty * cost, flag, ctx.operatorName});
+    return LastInsertId();
+}
+
 Outcome<qint64> StageDepartmentLine(const PostingContext& ctx, bool isReturn, Money shownStock, const QString& goods,
                                     Money qty)
 {

@@ -26,6 +26,11 @@ SqlText DepartmentPickerSql(const QString& warehouseCode, const QString& classSn
 // The cost of a department line: the goods' reference purchase price g_jj.
 Money DepartmentLineCost(const QString& goods);
 
+// Writes a line under the number of a document being entered (ly_flag 1 a
+// requisition, -1 a return; ly_zje = qty × cost); gives its id.
+qint64 InsertDepartmentLine(const PostingContext& ctx, const QString& docNo, const QString& goods, Money cost, Money qty,
+                            int flag);
+
 // The line dialog on a picked goods: stages it for the operator at the
 // goods' g_jj; gives the staged id. Refused by the dialog's checks.
 Outcome<qint64> StageDepartmentLine(const PostingContext& ctx, bool isReturn, Money shownStock, const QString& goods,

@@ -2,6 +2,7 @@
 #include "core/dcomm.h"
 #include "core/document.h"
 
+#include "production/engine/bmly_rules.h"
 #include "production/engine/cpjg_rules.h"
 #include "production/engine/scrk_rules.h"
 
@@ -29,6 +30,13 @@ DocumentLineWriter ProductionLineWriter(int flag)
 {
     return [flag](const PostingContext& ctx, const QString& docNo, const DocumentLine& l) {
         return InsertProductionLine(ctx, docNo, l.goods, l.price, l.qty, flag);
+    };
+}
+
+DocumentLineWriter DepartmentLineWriter(int flag)
+{
+    return [flag](const PostingContext& ctx, const QString& docNo, const DocumentLine& l) {
+        return InsertDepartmentLine(ctx, docNo, l.goods, l.price, l.qty, flag);
     };
 }
 
@@ -62,11 +70,27 @@ const DocumentKind& ProductionReturnKind()
     return k;
 }
 
+const DocumentKind& RequisitionKind()
+{
+    static const DocumentKind& k = RegisterDocumentKind(
+        {QStringLiteral("LY"), GlNumber("kzm_bmlyd"), GlNumber("kzm_bmlysp"), {}, DepartmentLineWriter(1)});
+    return k;
+}
+
+const DocumentKind& DepartmentReturnKind()
+{
+    static const DocumentKind& k = RegisterDocumentKind(
+        {QStringLiteral("LT"), GlNumber("kzm_bmlyd"), GlNumber("kzm_bmlysp"), {}, DepartmentLineWriter(-1)});
+    return k;
+}
+
 void RegisterDocumentKinds()
 {
     ProcessingOrderKind();
     ProductionInKind();
     ProductionReturnKind();
+    RequisitionKind();
+    DepartmentReturnKind();
 }
 
 } // namespace production

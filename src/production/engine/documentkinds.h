@@ -12,6 +12,8 @@ namespace production {
 const DocumentKind& ProcessingOrderKind();  // "JG": kzm_scjgd, lines kzm_scjgdlb and kzm_scjgdpl, waiting kzm_scjgdwsh
 const DocumentKind& ProductionInKind();     // "SC": kzm_scrkd, lines kzm_scrksp, waiting kzm_scrkdwsh
 const DocumentKind& ProductionReturnKind(); // "ST": kzm_scrkd, lines kzm_scrksp
+const DocumentKind& RequisitionKind();      // "LY": kzm_bmlyd, lines kzm_bmlysp
+const DocumentKind& DepartmentReturnKind(); // "LT": kzm_bmlyd, lines kzm_bmlysp
 // Registers the kinds above (at start-up, before abandoned numbers are given up).
 void RegisterDocumentKinds();
 

@@ -7,6 +7,7 @@
 #include "core/search.h"
 #include "core/stockbook.h"
 #include "core/textutil.h"
+#include "production/engine/costedlines.h"
 #include "production/engine/documentkinds.h"
 #include "production/engine/savechecks.h"
 
@@ -16,22 +17,10 @@ namespace production {
 
 namespace {
 
-struct ProductionLine {
-    QString goods;
-    Money cost, qty, total;
-    QString operatorName;
-};
-
-QList<ProductionLine> ProductionLines(const QString& docNo)
+QList<CostedLine> ProductionLines(const QString& docNo)
 {
-    Query q(QStringLiteral("ProductionLines"));
-    q.setSql(QStringLiteral("select g_sn, sc_dj, sc_sl, sc_zje, a_name from kzm_scrksp where gl_djh=? order by id"), {docNo});
-    q.open();
-    QList<ProductionLine> lines;
-    for (int i = 0; i < q.recordCount(); ++i)
-        lines.append({q.text(i, 0), Money::fromVariant(q.value(i, 1)), Money::fromVariant(q.value(i, 2)),
-                      Money::fromVariant(q.value(i, 3)), q.text(i, 4)});
-    return lines;
+    return ReadCostedLines(
+        QStringLiteral("select g_sn, sc_dj, sc_sl, sc_zje, a_name from kzm_scrksp where gl_djh=? order by id"), docNo);
 }
 
 const DocumentKind& KindOf(ProductionKind kind)
@@ -48,17 +37,14 @@ DocumentToCheck ProductionToCheck(const ProductionDocument& d, const char* lines
 Outcome<int> PostBody(const PostingContext& ctx, const ProductionDocument& d, const DocumentParties& state,
                       const QString& logText)
 {
-    const QList<ProductionLine> lines = ProductionLines(d.docNo);
+    const QList<CostedLine> lines = ProductionLines(d.docNo);
     if (lines.isEmpty()) return Outcome<int>::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
     const bool ret = d.kind == ProductionKind::Return;
     const int flag = ret ? -1 : 1;
 
     // 1. Totals of the lines.
-    Money qty, cost;
-    for (const ProductionLine& l : lines) {
-        qty += l.qty;
-        cost += l.total;
-    }
+    Money cost;
+    for (const CostedLine& l : lines) cost += l.total;
     const Money total = d.total.value_or(cost);
 
     // 2. Header; its supplier is an empty text.
@@ -67,29 +53,11 @@ Outcome<int> PostBody(const PostingContext& ctx, const ProductionDocument& d, co
             {d.docNo, d.warehouseCode, d.deptCode, d.handlerCode, flag, ctx.operatorName, d.date, ret ? -total : total,
              ret ? -total : total, d.note});
 
-    // 3-4. The department's name; the journal with the department as partner.
-    const QString deptName =
-        QueryScalar(QStringLiteral("select de_name from kzm_dept where de_sn=? order by id limit 1"), {d.deptCode});
-    QStringList goods;
-    QList<MovementLine> journal;
-    QList<StockLine> stock;
-    for (const ProductionLine& l : lines) {
-        goods << l.goods;
-        MovementLine m{l.goods, l.cost, ret ? -l.qty : l.qty, ret ? -l.total : l.total, Money(), l.operatorName, QString()};
-        m.remaining = l.qty;
-        journal << m;
-        stock.append({l.goods, l.qty, l.cost, l.total});
-    }
-    goods.removeDuplicates();
-    AddMovementRows({ret ? QStringLiteral("st") : QStringLiteral("sc"), d.docNo, d.date, state.handlerName, d.warehouseCode,
-                     state.warehouseName, d.deptCode, deptName},
-                    journal, ReadGoodsLabels(goods));
-
-    // 5-6. Month row, before the stock moves.
-    const StockKind kind = ret ? StockKind::ProductionReturned : StockKind::Produced;
-    AddStockFigures(ctx, kind, d.date, d.warehouseCode, {qty, cost, Money()});
-    // 7. Stock rows and goods totals, line by line.
-    MoveStock(kind, d.warehouseCode, stock);
+    // 3-7. Journal with the department as partner, month row, stock and goods totals.
+    PostCostedLines(ctx,
+                    {ret ? QStringLiteral("st") : QStringLiteral("sc"), ret,
+                     ret ? StockKind::ProductionReturned : StockKind::Produced, d.docNo, d.date, d.warehouseCode, d.deptCode},
+                    state, lines);
 
     // 8. Log.
     LogPosting(ctx, logText + d.docNo + QStringLiteral("，共") + QString::number(lines.size()) + QStringLiteral("种商品"));

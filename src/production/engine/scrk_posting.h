@@ -22,6 +22,7 @@
 #include "core/money.h"
 #include "core/outcome.h"
 #include "core/posting.h"
+#include "production/engine/costedlines.h"
 
 #include <QString>
 #include <optional>
@@ -32,19 +33,8 @@ namespace production {
 
 enum class ProductionKind { In, Return };
 
-// The values of a production document at the moment it is saved; its lines
-// are those under its number.
-struct ProductionDocument {
-    ProductionKind kind = ProductionKind::In;
-    QString docNo;         // "SC" or "ST" number
-    QString warehouseCode;
-    QString handlerCode;
-    QString deptCode;
-    QString date;          // "yyyy-MM-dd"
-    QString note;          // trimmed and normalised before it is stored
-    // The "总金额：" the operator may overtype; none: the sum of the line costs.
-    std::optional<Money> total{};
-};
+// The values of a document at the moment it is saved.
+using ProductionDocument = CostedSave<ProductionKind>;
 
 // The saves' checks alone, in their order, before the window asks how to
 // save: nothing is written.
