@@ -19,6 +19,8 @@ set(allowed_inventory/engine core masterdata/engine admin/engine inventory/engin
 set(allowed_sales/engine core masterdata/engine admin/engine inventory/engine purchasing/engine sales/engine)
 set(allowed_finance/engine core finance/engine)
 set(allowed_production/engine core masterdata/engine admin/engine inventory/engine production/engine)
+set(allowed_pos/engine core masterdata/engine admin/engine inventory/engine purchasing/engine sales/engine
+  pos/engine)
 set(allowed_masterdata core platform masterdata/engine masterdata)
 set(allowed_purchasing core platform masterdata/engine purchasing/engine masterdata purchasing)
 set(allowed_admin core platform admin/engine admin)
@@ -32,8 +34,12 @@ set(allowed_finance core platform masterdata/engine admin/engine inventory/engin
 # The windows of production build on the stock windows and master data's pickers.
 set(allowed_production core platform masterdata/engine admin/engine inventory/engine production/engine
   masterdata admin inventory production)
+# The counter's windows build on the sales windows.
+set(allowed_pos core platform masterdata/engine admin/engine inventory/engine purchasing/engine sales/engine
+  pos/engine masterdata admin inventory sales pos)
 set(allowed_shell core platform masterdata/engine purchasing/engine admin/engine inventory/engine sales/engine
-  finance/engine production/engine masterdata purchasing inventory sales admin finance production shell)
+  finance/engine production/engine pos/engine masterdata purchasing inventory sales admin finance production pos
+  shell)
 set(allowed_app shell)
 # The namespace of each layer's types.
 set(namespace_core "")

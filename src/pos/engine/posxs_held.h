@@ -1,0 +1,54 @@
+#pragma once
+// Held bills: a bill put aside at the till (its lines moved from kzm_lsxssp
+// into kzm_posxssp under a kzm_posxsd header noted "gd" with no payment kind)
+// and brought back under its own number later. Each routine is one
+// transaction: a refusal or a failure leaves the bill where it was.
+#include "core/money.h"
+#include "core/outcome.h"
+#include "core/posting.h"
+
+#include <QString>
+
+#include "pos/engine/namespace.h"
+
+namespace pos {
+
+// The open bill as the screen holds it when it is put aside.
+struct PosHold {
+    QString docNo;
+    QString customerCode;
+    QString handlerCode;
+    QString warehouseCode;
+    QString memberCode; // kzm_hyxx.hy_sn, empty without a member
+};
+
+// Holds the bill: its lines copied into kzm_posxssp in their order and taken
+// from kzm_lsxssp, the header with the customer, assistant, warehouse, member,
+// the time and the total; the number's reservation ends. Gives the number of
+// lines. Refused for a bill without lines or a number already on a counter bill.
+Outcome<int> HoldBill(const PostingContext& ctx, const PosHold& hold);
+
+// A held bill brought back: what the screen restores.
+struct RecalledBill {
+    QString docNo;
+    QString customerCode;
+    QString handlerCode;
+    QString warehouseCode;
+    QString memberCode;
+    Money total;
+    int lineCount = 0;
+};
+
+// Brings the held bill back: its lines into kzm_lsxssp under its number (the
+// price after discount recomputed), the held rows deleted. Refused when the
+// number is no held bill (a paid bill whatever its note) or already has open
+// lines.
+Outcome<RecalledBill> RecallHeldBill(const QString& docNo);
+
+// Deletes a held bill, header and lines; refused when the number is no held bill.
+Outcome<> DeleteHeldBill(const QString& docNo);
+
+// Whether the number is a held bill.
+bool IsHeldBill(const QString& docNo);
+
+} // namespace pos
