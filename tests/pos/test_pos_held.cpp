@@ -101,6 +101,42 @@ private slots:
         QVERIFY(!DeleteHeldBill(gone));
     }
 
+    // The recall list: whole days of the period, members by name or card,
+    // never a paid bill.
+    void heldBillsOfAPeriod()
+    {
+        TestDatabase db;
+        SeedTill();
+        ExecSql("insert into kzm_hyxx (hy_sn, hy_bh, hy_name, hy_status) values ('M01', 'C-7788', '李四_会员', 1)");
+        const auto hold = [](const QString& time, const QString& member) {
+            const QString no = NewBill({{kScrew, "8", "1"}});
+            PosHold h = HoldOf(no);
+            h.memberCode = member;
+            Must(HoldBill({"admin", "admin", time}, h));
+            return no;
+        };
+        const QString late = hold("2024-03-15 23:59:59", "M01");
+        const QString early = hold("2024-03-15 00:00:00", "");
+        hold("2024-03-14 23:59:59", "M01");
+        hold("2024-03-16 00:00:00", "");
+        Stock(kScrew, "5");
+        const QString paid = NewBill({{kScrew, "8", "1"}});
+        PosSale s = CashPayment(paid, "8");
+        s.note = "gd";
+        Must(PostPosSale(Till(), s));
+
+        const auto list = [](const QString& key) {
+            const SqlText q = HeldBillsSql(kDay, kDay, key);
+            return Rows("select gl_djh, hyname, hybh from (" + q.sql + ") as t", q.params);
+        };
+        QCOMPARE(list(""), (QStringList{late + "|李四_会员|C-7788", early + "||"}));
+        for (const QString key : {"李四", "7788", "_"}) QCOMPARE(list(key), QStringList{late + "|李四_会员|C-7788"});
+        QCOMPARE(list("%"), QStringList());
+
+        const SqlText lines = HeldLinesSql(late);
+        QCOMPARE(Rows("select g_name, pos_sl, dhdj from (" + lines.sql + ") as t", lines.params), QStringList{"螺丝|1|8"});
+    }
+
     void failureAtEveryStatementLeavesTheBillWhereItWas()
     {
         TestDatabase db;

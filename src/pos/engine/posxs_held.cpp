@@ -4,6 +4,7 @@
 #include "core/document.h"
 #include "core/ledger.h"
 #include "core/query.h"
+#include "core/search.h"
 #include "pos/engine/posxs_payment.h"
 
 #include "pos/engine/namespace.h"
@@ -22,6 +23,25 @@ QString NoHeldBill(const QString& docNo)
 bool IsHeldBill(const QString& docNo)
 {
     return RowExists(QStringLiteral("select 1 from kzm_posxsd where gl_djh=? and %1").arg(HeldBillCondition()), {docNo});
+}
+
+SqlText HeldBillsSql(const QString& from, const QString& to, const QString& keyword)
+{
+    SqlText s{QStringLiteral("select p.*, coalesce(h.hy_name, '') as hyname, coalesce(h.hy_bh, '') as hybh "
+                             "from kzm_posxsd p left join kzm_hyxx h on h.hy_sn=p.hy_sn "
+                             "where %1 and p.pos_xsrq>=? and p.pos_xsrq<=?")
+                  .arg(HeldBillCondition(QStringLiteral("p"))),
+              {from + QStringLiteral(" 00:00:00"), to + QStringLiteral(" 23:59:59")}};
+    AddKeywordCondition(s, {QStringLiteral("coalesce(h.hy_name,'')"), QStringLiteral("coalesce(h.hy_bh,'')")}, keyword);
+    s.sql += QStringLiteral(" order by p.id");
+    return s;
+}
+
+SqlText HeldLinesSql(const QString& docNo)
+{
+    return {QStringLiteral("select l.*, g.g_name, round(l.pos_dj*l.pos_dzl, 4) as dhdj from kzm_posxssp l "
+                           "left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
+            {docNo}};
 }
 
 Outcome<int> HoldBill(const PostingContext& ctx, const PosHold& h)

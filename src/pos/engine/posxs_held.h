@@ -3,6 +3,7 @@
 // into kzm_posxssp under a kzm_posxsd header noted "gd" with no payment kind)
 // and brought back under its own number later. Each routine is one
 // transaction: a refusal or a failure leaves the bill where it was.
+#include "core/dcomm.h"
 #include "core/money.h"
 #include "core/outcome.h"
 #include "core/posting.h"
@@ -50,5 +51,15 @@ Outcome<> DeleteHeldBill(const QString& docNo);
 
 // Whether the number is a held bill.
 bool IsHeldBill(const QString& docNo);
+
+// The held bills held from `from` to `to` (dates "yyyy-MM-dd", both whole
+// days), in the order they were held: every header column, with the member's
+// name (hyname) and card number (hybh), empty without a member. A keyword
+// keeps the bills whose member's name or card number contains it; an empty
+// one keeps all, with or without member.
+SqlText HeldBillsSql(const QString& from, const QString& to, const QString& keyword);
+// A held bill's lines in their order with the goods' name (g_name) and the
+// price after discount (dhdj).
+SqlText HeldLinesSql(const QString& docNo);
 
 } // namespace pos
