@@ -7,12 +7,12 @@
 #include "core/document.h"
 #include "core/money.h"
 #include "fixture.h"
+#include "must.h"
 #include "pos/engine/posxs_held.h"
 #include "pos/engine/posxs_posting.h"
 #include "sales/engine/documentkinds.h"
 
 #include <QStringList>
-#include <stdexcept>
 
 #include "pos/engine/namespace.h"
 
@@ -34,17 +34,6 @@ inline const QString kTime = QStringLiteral("2024-03-15 10:20:30");
 inline PostingContext Till()
 {
     return {QStringLiteral("admin"), QStringLiteral("admin"), kTime};
-}
-
-template <class T>
-T Must(const Outcome<T>& o)
-{
-    if (!o) throw std::runtime_error(("refused: " + o.refusal()).toStdString());
-    return *o;
-}
-inline void Must(const Outcome<>& o)
-{
-    if (!o) throw std::runtime_error(("refused: " + o.refusal()).toStdString());
 }
 
 // Screw: preset price 4, average cost 5 once stocked; washer: 1 and 0.5.

@@ -58,6 +58,7 @@ private slots:
         QCOMPARE(QueryScalar("select count(*) from kzm_posxsd"), QString("0"));
         QCOMPARE(QueryScalar("select count(*) from kzm_posxssp"), QString("0"));
         QVERIFY(!IsHeldBill(no));
+        QVERIFY(HoldsDocNo(no));
 
         // Recalled, it is an open bill again: it pays in the recalled warehouse.
         Stock(kScrew, "10", kOtherWarehouse);
@@ -78,13 +79,38 @@ private slots:
         Must(HoldBill(Till(), HoldOf(held)));
         RingUp(held, {kWasher, "2", "1"}); // lines under the held number again
         const QString unknown = "XS240315999999";
+        // A bill another copy of the program has open, and a held bill it brought back.
+        const QString theirs = NewBill({{kScrew, "8", "1"}});
+        const QString theirsHeld = NewBill({{kScrew, "8", "1"}});
+        Must(HoldBill(Till(), HoldOf(theirsHeld)));
+        for (const QString& no : {theirs, theirsHeld})
+            ExecSql("delete from kzm_djyl where yl_djh=?", {no});
+        for (const QString& no : {theirs, theirsHeld})
+            ExecSql("insert into kzm_djyl (yl_djh, yl_zj, a_name, yl_sj) values (?, 'elsewhere:1:x', 'clerk', '')", {no});
         const auto before = FullDump();
+        QCOMPARE(HoldBill(Till(), HoldOf(theirs)).refusal(), QString("单据号%1正由其他用户使用，不能挂单！").arg(theirs));
+        QCOMPARE(RecallHeldBill(theirsHeld).refusal(), QString("单据号%1正由其他用户使用，不能解挂！").arg(theirsHeld));
         QVERIFY(!HoldBill(Till(), HoldOf(empty)));
         QVERIFY(!HoldBill(Till(), HoldOf(held)));
         QVERIFY(!RecallHeldBill(held));
         QVERIFY(!RecallHeldBill(unknown));
         QVERIFY(!DeleteHeldBill(unknown));
         QCOMPARE(ChangedTables(before, FullDump()), QStringList());
+    }
+
+    // A bill brought back and left unpaid goes with its lines when the
+    // screen gives its number up.
+    void recalledBillGivenUpOnClosing()
+    {
+        TestDatabase db;
+        SeedTill();
+        const QString no = NewBill({{kScrew, "8", "1"}});
+        Must(HoldBill(Till(), HoldOf(no)));
+        QVERIFY(!HoldsDocNo(no));
+        Must(RecallHeldBill(no));
+        QVERIFY(GiveUpDocNo(no));
+        QCOMPARE(QueryScalar("select count(*) from kzm_lsxssp"), QString("0"));
+        QCOMPARE(QueryScalar("select count(*) from kzm_djyl"), QString("0"));
     }
 
     void deleteHeldBill()

@@ -51,6 +51,8 @@ Outcome<int> HoldBill(const PostingContext& ctx, const PosHold& h)
         if (lines == 0) return Outcome<int>::Refused(QStringLiteral("单据中没有商品，不能挂单！"));
         if (RowExists(QStringLiteral("select 1 from kzm_posxsd where gl_djh=?"), {h.docNo}))
             return Outcome<int>::Refused(QStringLiteral("单据号%1已经保存过了").arg(h.docNo));
+        if (DocNoHeldElsewhere(h.docNo))
+            return Outcome<int>::Refused(QStringLiteral("单据号%1正由其他用户使用，不能挂单！").arg(h.docNo));
         ConsumeDocNo(h.docNo);
         const Money total =
             BillTotal(QueryMoney(QStringLiteral("select sum(ls_zje) from kzm_lsxssp where gl_djh=?"), {h.docNo}));
@@ -79,6 +81,10 @@ Outcome<RecalledBill> RecallHeldBill(const QString& docNo)
         if (q.recordCount() == 0) return Outcome<RecalledBill>::Refused(NoHeldBill(docNo));
         if (RowExists(QStringLiteral("select 1 from kzm_lsxssp where gl_djh=?"), {docNo}))
             return Outcome<RecalledBill>::Refused(QStringLiteral("单据号%1正在使用，不能解挂！").arg(docNo));
+        // Open again, the bill is this copy's like a new one: closing the
+        // screen gives it up with its lines, no other copy can pay it.
+        if (!ReserveKnownDocNo(docNo))
+            return Outcome<RecalledBill>::Refused(QStringLiteral("单据号%1正由其他用户使用，不能解挂！").arg(docNo));
         RecalledBill b;
         b.docNo = docNo;
         b.customerCode = q.text(0, 0);

@@ -26,7 +26,8 @@ struct PosHold {
 // Holds the bill: its lines copied into kzm_posxssp in their order and taken
 // from kzm_lsxssp, the header with the customer, assistant, warehouse, member,
 // the time and the total; the number's reservation ends. Gives the number of
-// lines. Refused for a bill without lines or a number already on a counter bill.
+// lines. Refused for a bill without lines, a number already on a counter bill
+// or one another copy holds.
 Outcome<int> HoldBill(const PostingContext& ctx, const PosHold& hold);
 
 // A held bill brought back: what the screen restores.
@@ -41,9 +42,9 @@ struct RecalledBill {
 };
 
 // Brings the held bill back: its lines into kzm_lsxssp under its number (the
-// price after discount recomputed), the held rows deleted. Refused when the
-// number is no held bill (a paid bill whatever its note) or already has open
-// lines.
+// price after discount recomputed), the number reserved for this copy, the
+// held rows deleted. Refused when the number is no held bill (a paid bill
+// whatever its note), already has open lines or is another copy's.
 Outcome<RecalledBill> RecallHeldBill(const QString& docNo);
 
 // Deletes a held bill, header and lines; refused when the number is no held bill.
