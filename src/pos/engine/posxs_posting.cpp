@@ -28,7 +28,7 @@ DocumentToCheck PosSaleToCheck(const PostingContext& ctx, const PosSale& s)
     d.warehouseCode = s.warehouseCode;
     d.handlerCode = s.handlerCode;
     d.accountCode = s.accountCode;
-    d.handlerMissing = QStringLiteral("导购员不存在，请重新选择经办人！");
+    d.handlerMissing = QStringLiteral("导购员不存在，请重新选择导购员！");
     d.extraCounts = {{QStringLiteral("select count(*) from kzm_posxsd where gl_djh=?"), {s.docNo}}};
     return d;
 }
@@ -104,7 +104,8 @@ PosSaleOutcome PostPosBody(const PostingContext& ctx, const PosSale& s, const Do
     if (const Outcome<> ok = CheckStockOut(StockKind::Sale, s.warehouseCode, stock); !ok)
         return PosSaleOutcome::Refused(QStringLiteral("库存不足，不能销售！\n") + ok.refusal());
 
-    const QString note = s.note.trimmed();
+    // The columns hold 200 characters on either engine.
+    const QString note = s.note.trimmed().left(200);
     CountHandler(s.handlerCode, HandlerCounter::Sale);
 
     // The counter's own records: the lines copied, then the bill.
@@ -136,7 +137,7 @@ PosSaleOutcome PostPosBody(const PostingContext& ctx, const PosSale& s, const Do
 
     // Customer ledger: due and paid the payable, so the balance stays.
     PostLedgerEntry(ctx, {QStringLiteral("kh"), s.customerCode, s.handlerCode, state.accountName, r.payable, r.payable,
-                          Money(), Money(), QStringLiteral("XS"), QStringLiteral("POS销售单"), s.paymentNote, date,
+                          Money(), Money(), QStringLiteral("XS"), QStringLiteral("POS销售单"), s.paymentNote.left(200), date,
                           s.docNo});
 
     // Figures before the stock moves, then the journal, the changes and the stock.
