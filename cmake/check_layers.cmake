@@ -19,6 +19,8 @@ set(allowed_inventory/engine core masterdata/engine admin/engine inventory/engin
 set(allowed_sales/engine core masterdata/engine admin/engine inventory/engine purchasing/engine sales/engine)
 set(allowed_finance/engine core finance/engine)
 set(allowed_production/engine core masterdata/engine admin/engine inventory/engine production/engine)
+set(allowed_pos/engine core masterdata/engine admin/engine inventory/engine purchasing/engine sales/engine
+  pos/engine)
 set(allowed_masterdata core platform masterdata/engine masterdata)
 set(allowed_purchasing core platform masterdata/engine purchasing/engine masterdata purchasing)
 set(allowed_admin core platform admin/engine admin)
@@ -37,9 +39,12 @@ set(allowed_statistics/engine core masterdata/engine admin/engine inventory/engi
 # The statistics windows open the stock, purchase and sales windows and forms.
 set(allowed_statistics core platform masterdata/engine admin/engine inventory/engine purchasing/engine sales/engine
   statistics/engine masterdata admin inventory sales statistics)
+# The counter's windows build on the sales windows.
+set(allowed_pos core platform masterdata/engine admin/engine inventory/engine purchasing/engine sales/engine
+  pos/engine masterdata admin inventory sales pos)
 set(allowed_shell core platform masterdata/engine purchasing/engine admin/engine inventory/engine sales/engine
-  finance/engine production/engine statistics/engine masterdata purchasing inventory sales admin finance production
-  statistics shell)
+  finance/engine production/engine statistics/engine pos/engine masterdata purchasing inventory sales admin finance
+  production statistics pos shell)
 set(allowed_app shell)
 # The namespace of each layer's types.
 set(namespace_core "")

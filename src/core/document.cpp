@@ -227,6 +227,16 @@ bool HoldsDocNo(const QString& docNo)
     return RowExists(QStringLiteral("select 1 from kzm_djyl where yl_djh=? and yl_zj=?"), {docNo, ReservationHolder()});
 }
 
+bool ReserveKnownDocNo(const QString& docNo)
+{
+    if (DocNoHeldElsewhere(docNo)) return false;
+    if (HoldsDocNo(docNo)) return true;
+    ExecSql(QStringLiteral("insert into kzm_djyl (yl_djh, yl_zj, a_name, yl_sj) values (?, ?, ?, ?)"),
+            {docNo, ReservationHolder(), CurrentOperatorName,
+             QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
+    return true;
+}
+
 bool DocNoHeldElsewhere(const QString& docNo)
 {
     return RowExists(QStringLiteral("select 1 from kzm_djyl where yl_djh=? and yl_zj<>?"), {docNo, ReservationHolder()});

@@ -118,6 +118,10 @@ QString RenumberDocument(const DocumentKind& kind, const QString& docNo, const Q
 QString ReservationHolder();
 // True when this copy holds the reservation of the number.
 bool HoldsDocNo(const QString& docNo);
+// Reserves for this copy a number that is no longer new (a held bill brought
+// back under its own number), inside the caller's transaction; true when this
+// copy holds it afterwards, false when another copy does.
+bool ReserveKnownDocNo(const QString& docNo);
 // Ends the reservation of a number being saved, inside the caller's
 // transaction. A number nobody reserved passes; a number another copy holds
 // is refused with a DbError.

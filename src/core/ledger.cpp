@@ -273,15 +273,22 @@ void ResetExpiredSpecialPrices()
             {Today()});
 }
 
+QString HeldBillCondition(const QString& alias)
+{
+    const QString a = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+    return QStringLiteral("(%1pos_note='gd' and coalesce(%1pos_zffs, 0)=0)").arg(a);
+}
+
 void PurgeOldHeldBills()
 {
     if (!FlagOn(PosKeepTodayHeldOnly)) return;
     // Text before today's date: every time of an earlier day, none of today.
     const QString today = Today();
+    const QString held = HeldBillCondition();
     Transaction t;
     ExecSql(QStringLiteral("delete from kzm_posxssp where gl_djh in "
-                           "(select gl_djh from kzm_posxsd where pos_note='gd' and pos_xsrq<?)"),
+                           "(select gl_djh from kzm_posxsd where %1 and pos_xsrq<?)").arg(held),
             {today});
-    ExecSql(QStringLiteral("delete from kzm_posxsd where pos_note='gd' and pos_xsrq<?"), {today});
+    ExecSql(QStringLiteral("delete from kzm_posxsd where %1 and pos_xsrq<?").arg(held), {today});
     t.commit();
 }

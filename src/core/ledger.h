@@ -89,6 +89,10 @@ QString LastRetailPrice(const QString& goodsCode);
 void ClearOperatorScratch();
 // Ends the period-limited special prices whose end date g_js is before today.
 void ResetExpiredSpecialPrices();
-// When PosKeepTodayHeldOnly is on: deletes the held POS bills (pos_note "gd")
-// of earlier days, lines and headers.
+// The condition a kzm_posxsd row (of the alias, when given) meets when it is a
+// held bill: noted "gd" and paid by no kind. A paid bill keeps its payment
+// kind, so a clerk's note "gd" never makes it held.
+QString HeldBillCondition(const QString& alias = QString());
+// When PosKeepTodayHeldOnly is on: deletes the held POS bills of earlier
+// days, lines and headers.
 void PurgeOldHeldBills();

@@ -294,17 +294,20 @@ private slots:
         ExecSql("insert into kzm_posxsd (gl_djh, pos_note, pos_xsrq) values "
                 "('old', 'gd', ?), ('oldbare', 'gd', ?), ('now', 'gd', ?), ('nowbare', 'gd', ?), ('sold', '', ?)",
                 {yesterday + " 23:59:59", yesterday, today + " 00:00:00", today, yesterday});
-        for (const char* b : {"old", "oldbare", "now", "nowbare", "sold"})
+        // A paid bill whose clerk noted "gd" is no held bill.
+        ExecSql("insert into kzm_posxsd (gl_djh, pos_note, pos_xsrq, pos_zffs) values ('paidgd', 'gd', ?, 1)",
+                {yesterday});
+        for (const char* b : {"old", "oldbare", "now", "nowbare", "sold", "paidgd"})
             ExecSql("insert into kzm_posxssp (gl_djh, g_sn) values (?, 'g')", {b});
         PosKeepTodayHeldOnly = "False";
         PurgeOldHeldBills();
-        QCOMPARE(QueryScalar("select count(*) from kzm_posxsd"), QString("5"));
+        QCOMPARE(QueryScalar("select count(*) from kzm_posxsd"), QString("6"));
         PosKeepTodayHeldOnly = "1";
         PurgeOldHeldBills();
         QCOMPARE(QueryScalar("select group_concat(gl_djh) from (select gl_djh from kzm_posxsd order by id) as t"),
-                 QString("now,nowbare,sold"));
+                 QString("now,nowbare,sold,paidgd"));
         QCOMPARE(QueryScalar("select group_concat(gl_djh) from (select gl_djh from kzm_posxssp order by id) as t"),
-                 QString("now,nowbare,sold"));
+                 QString("now,nowbare,sold,paidgd"));
     }
 };
 

@@ -1,0 +1,116 @@
+#include "pos/engine/posxs_held.h"
+
+#include "core/dcomm.h"
+#include "core/document.h"
+#include "core/ledger.h"
+#include "core/query.h"
+#include "core/search.h"
+#include "pos/engine/posxs_payment.h"
+
+#include "pos/engine/namespace.h"
+
+namespace pos {
+
+namespace {
+
+QString NoHeldBill(const QString& docNo)
+{
+    return QStringLiteral("没有找到挂单：") + docNo;
+}
+
+} // namespace
+
+bool IsHeldBill(const QString& docNo)
+{
+    return RowExists(QStringLiteral("select 1 from kzm_posxsd where gl_djh=? and %1").arg(HeldBillCondition()), {docNo});
+}
+
+SqlText HeldBillsSql(const QString& from, const QString& to, const QString& keyword)
+{
+    SqlText s{QStringLiteral("select p.*, coalesce(h.hy_name, '') as hyname, coalesce(h.hy_bh, '') as hybh "
+                             "from kzm_posxsd p left join kzm_hyxx h on h.hy_sn=p.hy_sn "
+                             "where %1 and p.pos_xsrq>=? and p.pos_xsrq<=?")
+                  .arg(HeldBillCondition(QStringLiteral("p"))),
+              {from + QStringLiteral(" 00:00:00"), to + QStringLiteral(" 23:59:59")}};
+    AddKeywordCondition(s, {QStringLiteral("coalesce(h.hy_name,'')"), QStringLiteral("coalesce(h.hy_bh,'')")}, keyword);
+    s.sql += QStringLiteral(" order by p.id");
+    return s;
+}
+
+SqlText HeldLinesSql(const QString& docNo)
+{
+    return {QStringLiteral("select l.*, g.g_name, round(l.pos_dj*l.pos_dzl, 4) as dhdj from kzm_posxssp l "
+                           "left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
+            {docNo}};
+}
+
+Outcome<int> HoldBill(const PostingContext& ctx, const PosHold& h)
+{
+    return RunInTransaction([&]() -> Outcome<int> {
+        const int lines = int(QueryInt(QStringLiteral("select count(*) from kzm_lsxssp where gl_djh=?"), {h.docNo}));
+        if (lines == 0) return Outcome<int>::Refused(QStringLiteral("单据中没有商品，不能挂单！"));
+        if (RowExists(QStringLiteral("select 1 from kzm_posxsd where gl_djh=?"), {h.docNo}))
+            return Outcome<int>::Refused(QStringLiteral("单据号%1已经保存过了").arg(h.docNo));
+        if (DocNoHeldElsewhere(h.docNo))
+            return Outcome<int>::Refused(QStringLiteral("单据号%1正由其他用户使用，不能挂单！").arg(h.docNo));
+        ConsumeDocNo(h.docNo);
+        const Money total =
+            BillTotal(QueryMoney(QStringLiteral("select sum(ls_zje) from kzm_lsxssp where gl_djh=?"), {h.docNo}));
+        ExecSql(QStringLiteral("insert into kzm_posxssp (gl_djh, g_sn, pos_dj, pos_sl, pos_zje, pos_dzl, pos_zhje, "
+                               "a_name, g_xlh) select gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, g_xlh "
+                               "from kzm_lsxssp where gl_djh=? order by id"),
+                {h.docNo});
+        ExecSql(QStringLiteral("insert into kzm_posxsd (gl_djh, hy_sn, pos_xsrq, kh_sn, pos_yfje, pos_sfje, pos_note, "
+                               "a_name, u_sn, ck_sn) values (?, ?, ?, ?, ?, 0, 'gd', ?, ?, ?)"),
+                {h.docNo, h.memberCode, ctx.time, h.customerCode, total, ctx.operatorName, h.handlerCode,
+                 h.warehouseCode});
+        ExecSql(QStringLiteral("delete from kzm_lsxssp where gl_djh=?"), {h.docNo});
+        return lines;
+    });
+}
+
+Outcome<RecalledBill> RecallHeldBill(const QString& docNo)
+{
+    return RunInTransaction([&]() -> Outcome<RecalledBill> {
+        Query q(QStringLiteral("PosRecall"));
+        q.setSql(QStringLiteral("select kh_sn, u_sn, ck_sn, hy_sn, pos_yfje from kzm_posxsd where gl_djh=? and %1 "
+                                "order by id")
+                     .arg(HeldBillCondition()),
+                 {docNo});
+        q.open();
+        if (q.recordCount() == 0) return Outcome<RecalledBill>::Refused(NoHeldBill(docNo));
+        if (RowExists(QStringLiteral("select 1 from kzm_lsxssp where gl_djh=?"), {docNo}))
+            return Outcome<RecalledBill>::Refused(QStringLiteral("单据号%1正在使用，不能解挂！").arg(docNo));
+        // Open again, the bill is this copy's like a new one: closing the
+        // screen gives it up with its lines, no other copy can pay it.
+        if (!ReserveKnownDocNo(docNo))
+            return Outcome<RecalledBill>::Refused(QStringLiteral("单据号%1正由其他用户使用，不能解挂！").arg(docNo));
+        RecalledBill b;
+        b.docNo = docNo;
+        b.customerCode = q.text(0, 0);
+        b.handlerCode = q.text(0, 1);
+        b.warehouseCode = q.text(0, 2);
+        b.memberCode = q.text(0, 3);
+        b.total = Money::fromString(q.text(0, 4));
+        b.lineCount = ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, "
+                                             "a_name, g_xlh, ls_dhdj) select gl_djh, g_sn, pos_dj, pos_sl, pos_zje, "
+                                             "pos_dzl, pos_zhje, a_name, g_xlh, round(pos_dj*pos_dzl, 4) "
+                                             "from kzm_posxssp where gl_djh=? order by id"),
+                              {docNo});
+        ExecSql(QStringLiteral("delete from kzm_posxssp where gl_djh=?"), {docNo});
+        ExecSql(QStringLiteral("delete from kzm_posxsd where gl_djh=? and %1").arg(HeldBillCondition()), {docNo});
+        return b;
+    });
+}
+
+Outcome<> DeleteHeldBill(const QString& docNo)
+{
+    return RunInTransaction([&]() -> Outcome<> {
+        if (!IsHeldBill(docNo)) return Outcome<>::Refused(NoHeldBill(docNo));
+        ExecSql(QStringLiteral("delete from kzm_posxssp where gl_djh=?"), {docNo});
+        ExecSql(QStringLiteral("delete from kzm_posxsd where gl_djh=? and %1").arg(HeldBillCondition()), {docNo});
+        return Outcome<>::Ok();
+    });
+}
+
+} // namespace pos
