@@ -159,6 +159,8 @@ public:
     QString savedCode;
 
 protected:
+    // A member of the family that modifies as this one does (the formula windows').
+    TF_Spxxgl_Modi(const GoodsEditorKind& kind, QWidget* parent);
     // Reads the goods item of goodsCode.
     void FormActivate() override;
 
@@ -176,6 +178,8 @@ public:
     QString savedCode;
 
 protected:
+    // A member of the family that adds as this one does (the formula windows').
+    TF_Cgjh_Goods_Add(const GoodsEditorKind& kind, QWidget* parent);
     void FormActivate() override;
 };
 

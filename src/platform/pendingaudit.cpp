@@ -3,6 +3,7 @@
 #include "platform/combos.h"
 #include "platform/decimals.h"
 #include "platform/msgbox.h"
+#include "platform/numfmt.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -33,6 +34,8 @@ PendingAuditDialog::PendingAuditDialog(const Spec& spec, QWidget* parent)
             case Info::Operator: lCzy = add(QStringLiteral("操  作  员："), QStringLiteral("lCzy")); break;
             case Info::Due: lDue = add(spec.dueCaption, spec.dueName); break;
             case Info::OriginalNo: lSn2 = add(QStringLiteral("原始单号："), QStringLiteral("lSn2")); break;
+            case Info::Quantity: lZsl = add(QStringLiteral("总  数  量："), QStringLiteral("lZsl")); break;
+            case Info::Cost: lZcb = add(QStringLiteral("总  成  本："), QStringLiteral("lZcb")); break;
             }
         }
         ++row;
@@ -51,9 +54,16 @@ PendingAuditDialog::PendingAuditDialog(const Spec& spec, QWidget* parent)
     tnote = new QTextEdit(group);
     tnote->setObjectName(QStringLiteral("tnote"));
     tnote->setMaximumHeight(70);
-    AddField(g, row, 0, spec.paidCaption, paidWidget);
-    AddField(g, row, 1, QStringLiteral("结算方式："), comJsfs);
-    AddField(g, row + 1, 0, QStringLiteral("单据备注："), tnote, spec.noteSpan);
+    if (spec.payment) {
+        AddField(g, row, 0, spec.paidCaption, paidWidget);
+        AddField(g, row, 1, QStringLiteral("结算方式："), comJsfs);
+        ++row;
+    } else {
+        paidWidget->hide();
+        comJsfs->hide();
+        tnote->setReadOnly(true);
+    }
+    AddField(g, row, 0, QStringLiteral("单据备注："), tnote, spec.noteSpan);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
     btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("审核通过"), Qt::Key_F5, [this] { saveCheckedValueTab2(); });
@@ -67,19 +77,28 @@ PendingAuditDialog::PendingAuditDialog(const Spec& spec, QWidget* parent)
 void PendingAuditDialog::FormActivate()
 {
     posted.reset();
+    const auto show = [](QLabel* l, const QString& text) {
+        if (l) l->setText(text);
+    };
+    show(lDjh, request.docNo);
+    show(lRq, request.date);
+    show(lPartner, request.partnerName);
+    show(lCk, request.warehouseName);
+    show(lUser, request.handlerName);
+    show(lCzy, request.operatorName);
+    show(lDue, FormatAmount(request.due));
+    show(lSn2, request.originalNo);
+    show(lZsl, FormatFloat(QStringLiteral("0.####"), request.quantity));
+    show(lZcb, FormatAmountYuan(request.cost));
+    tnote->setPlainText(request.note);
+    if (!spec_.payment) {
+        btnOK->setFocus();
+        return;
+    }
     FillSettleModeCombo(comJsfs, spec_.settleKind);
-    lDjh->setText(request.docNo);
-    lRq->setText(request.date);
-    lPartner->setText(request.partnerName);
-    lCk->setText(request.warehouseName);
-    lUser->setText(request.handlerName);
-    lCzy->setText(request.operatorName);
-    lDue->setText(FormatAmount(request.due));
-    lSn2->setText(request.originalNo);
     ApplyAmountDecimals(tsfje);
     tsfje->setValue(request.paid);
     comJsfs->setCurrentIndex(qBound(0, request.settleMode, comJsfs->count() - 1));
-    tnote->setPlainText(request.note);
     tsfje->setFocus();
 }
 

@@ -1,0 +1,36 @@
+#include "production/cppl_edit.h"
+
+#include "production/engine/namespace.h"
+
+namespace production {
+
+QPointer<TF_Cppl_Add> F_Cppl_Add;
+QPointer<TF_Cppl_Modi> F_Cppl_Modi;
+
+namespace {
+const GoodsEditorKind kCpplAdd{"F_Cppl_Add", "增加商品", true, true, true};
+const GoodsEditorKind kCpplModi{"F_Cppl_Modi", "修改商品", false, true, true};
+} // namespace
+
+TF_Cppl_Add::TF_Cppl_Add(QWidget* parent) : TF_Cgjh_Goods_Add(kCpplAdd, parent) {}
+
+TF_Cppl_Modi::TF_Cppl_Modi(QWidget* parent) : TF_Spxxgl_Modi(kCpplModi, parent) {}
+
+bool AddFormulaProduct(QWidget*)
+{
+    QPointer<TF_Cppl_Add> w = Kept(F_Cppl_Add);
+    w->savedCode.clear();
+    w->exec();
+    return w && !std::exchange(w->savedCode, QString()).isEmpty();
+}
+
+bool ModifyFormulaProduct(const QString& code, QWidget*)
+{
+    QPointer<TF_Cppl_Modi> w = Kept(F_Cppl_Modi);
+    w->goodsCode = code;
+    w->savedCode.clear();
+    w->exec();
+    return w && !std::exchange(w->savedCode, QString()).isEmpty();
+}
+
+} // namespace production
