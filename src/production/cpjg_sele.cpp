@@ -52,7 +52,7 @@ TF_Cpjg_Sele::TF_Cpjg_Sele(QWidget* parent) : TLineDialog(QStringLiteral("F_Cpjg
     addPart(box);
     addPart(plBox, 1);
     finishLayout();
-    resize(760, 480);
+    resize(960, 500);
 }
 
 void TF_Cpjg_Sele::FormActivate()

@@ -8,7 +8,14 @@
 #include "production/cppl_sele.h"
 #include "production/engine/cppl_rules.h"
 
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFrame>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTableView>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,12 +42,17 @@ void CandidateColumns(DataGrid* g)
     g->setKeywordFields({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"), QStringLiteral("gg_name")});
 }
 
+// What a drag carries: a candidate's code or a formula line's id.
+const QString kMaterialMime = QStringLiteral("application/x-kzm-material");
+const QString kFormulaLineMime = QStringLiteral("application/x-kzm-formula-line");
+
 const char* const kFormulaGuide =
     "1. 在“选择配料”或“配料分类”中选中一个配料，点击“加入所选商品(F8)”或双击，输入配料数量及配料所在仓库后确定。\n"
     "2. 在“已有配料”中选中一个配料，点击“修改(F9)”可修改其数量及仓库，点击“删除(Del)”可从配方中删除。\n"
     "3. 成品的配料可以是原材料或半成品，半成品的配料只能是原材料；已在配方中的配料不再列出。\n"
     "4. 配料数量为生产一个单位的产品所需的数量，可以是小数。\n"
-    "5. 在“商品编号”中输入或点击查找按钮可以换一个产品编辑其配方。";
+    "5. 也可以把配料拖到右侧的“已有配料”中加入，或把已有配料拖回左侧删除。\n"
+    "6. 在“商品编号”中输入或点击查找按钮可以换一个产品编辑其配方。";
 
 } // namespace
 
@@ -164,6 +176,11 @@ TF_Cppl_Add2::TF_Cppl_Add2(QWidget* parent) : TForm(QStringLiteral("F_Cppl_Add2"
     btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定退出"), Qt::Key_F5, [this] { close(); });
     bindKey(Qt::Key_Escape, [this] { close(); });
 
+    for (DataGrid* g : {cxGridCand, cxGridClass, cxGridPl}) {
+        g->view()->viewport()->installEventFilter(this);
+        g->view()->viewport()->setAcceptDrops(true);
+    }
+
     auto* left = new QVBoxLayout;
     auto* find = new QHBoxLayout;
     find->addWidget(new QLabel(QStringLiteral("查找配料："), this));
@@ -181,7 +198,7 @@ TF_Cppl_Add2::TF_Cppl_Add2(QWidget* parent) : TForm(QStringLiteral("F_Cppl_Add2"
     layout->addWidget(RzPanel_Goods, 1);
     layout->addLayout(body, 3);
     layout->addLayout(ButtonBar({btnSele, btnModi, btnDel, btnOK}));
-    resize(1000, 620);
+    resize(1120, 640);
 }
 
 void EditFormula(const QString& product, QWidget*)
@@ -288,11 +305,16 @@ void TF_Cppl_Add2::showCandidate()
 void TF_Cppl_Add2::btnSeleClick()
 {
     DataGrid* c = candidates();
-    if (product.isEmpty() || !HasRow(c)) return;
+    if (HasRow(c)) addMaterial(c->query()->str(QStringLiteral("g_sn")));
+}
+
+void TF_Cppl_Add2::addMaterial(const QString& material)
+{
+    if (product.isEmpty() || material.isEmpty()) return;
     FormulaLineRequest r;
     r.mode = FormulaLineRequest::Mode::Add;
     r.product = product;
-    r.material = c->query()->str(QStringLiteral("g_sn"));
+    r.material = material;
     if (EditFormulaLine(r, this)) refresh();
 }
 
@@ -313,10 +335,67 @@ void TF_Cppl_Add2::btnModiClick()
 
 void TF_Cppl_Add2::btnDelClick()
 {
-    if (!HasRow(cxGridPl)) return;
+    if (HasRow(cxGridPl)) deleteFormulaLine(Q_Plxx4->field(QStringLiteral("id")).asInt64());
+}
+
+void TF_Cppl_Add2::deleteFormulaLine(qint64 id)
+{
     if (!AskYesNo(QStringLiteral("您确定要删除当前选中的配料吗！"))) return;
-    DeleteFormulaLine(Q_Plxx4->field(QStringLiteral("id")).asInt64());
+    DeleteFormulaLine(id);
     refresh();
+}
+
+bool TF_Cppl_Add2::eventFilter(QObject* o, QEvent* e)
+{
+    DataGrid* grid = nullptr;
+    for (DataGrid* g : {cxGridCand, cxGridClass, cxGridPl})
+        if (o == g->view()->viewport()) grid = g;
+    if (!grid) return TForm::eventFilter(o, e);
+    const bool formula = grid == cxGridPl;
+    // What this grid takes when dropped on it.
+    const QString takes = formula ? kMaterialMime : kFormulaLineMime;
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+        dragStart_ = static_cast<QMouseEvent*>(e)->position().toPoint();
+        break;
+    case QEvent::MouseMove: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (!(m->buttons() & Qt::LeftButton) ||
+            (m->position().toPoint() - dragStart_).manhattanLength() < QApplication::startDragDistance() || !HasRow(grid))
+            break;
+        auto* data = new QMimeData;
+        if (formula) data->setData(kFormulaLineMime, QByteArray::number(Q_Plxx4->field(QStringLiteral("id")).asInt64()));
+        else data->setData(kMaterialMime, grid->query()->str(QStringLiteral("g_sn")).toUtf8());
+        auto* drag = new QDrag(grid);
+        drag->setMimeData(data);
+        drag->exec(Qt::MoveAction);
+        return true;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* d = static_cast<QDropEvent*>(e);
+        if (!d->mimeData()->hasFormat(takes)) return false;
+        d->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* d = static_cast<QDropEvent*>(e);
+        if (!d->mimeData()->hasFormat(takes)) return false;
+        d->acceptProposedAction();
+        const QByteArray key = d->mimeData()->data(takes);
+        // The dialog opens once the drag has ended.
+        QMetaObject::invokeMethod(this, [this, formula, key] {
+            Guarded([&] {
+                if (formula) addMaterial(QString::fromUtf8(key));
+                else deleteFormulaLine(key.toLongLong());
+            });
+        }, Qt::QueuedConnection);
+        return true;
+    }
+    default:
+        break;
+    }
+    return TForm::eventFilter(o, e);
 }
 
 } // namespace production

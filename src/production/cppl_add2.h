@@ -63,15 +63,24 @@ public:
     void btnModiClick();
     void btnDelClick();
     void takeProduct();
+    // The material added through the material dialog; the formula line
+    // deleted after the question (what "加入所选商品" and "删除" do with the
+    // selected rows, and a drop with the row dragged).
+    void addMaterial(const QString& material);
+    void deleteFormulaLine(qint64 id);
 
 protected:
     void FormActivate() override;
     void FormClose() override;
+    // Dragging a candidate onto the formula adds it, a formula line back onto
+    // the candidates deletes it.
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     DataGrid* candidates() const;
     void showProduct();
     void showCandidate();
+    QPoint dragStart_;
 };
 
 extern QPointer<TF_Cppl_Add2> F_Cppl_Add2;

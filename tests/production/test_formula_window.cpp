@@ -8,6 +8,7 @@
 #include "platform/combos.h"
 #include "platform/grid.h"
 #include "production/cppl.h"
+#include "production/cppl_add2.h"
 #include "production/cppl_sele.h"
 #include "productionfixture.h"
 #include "testmain.h"
@@ -42,6 +43,7 @@ struct FormulaFixture {
         DropDialogAnswers();
         delete w;
         delete F_Cppl_Sele;
+        delete F_Cppl_Add2;
     }
 };
 
@@ -139,6 +141,40 @@ private slots:
         QCOMPARE(M(shown), M("0.25"));
         QCOMPARE(Rows("select ck_sn, pl_sl from kzm_plxx where g_sn='P2' and pl_gsn='S1'"),
                  QStringList{QStringLiteral("%1|0.25").arg(kMain)});
+    }
+
+    // The content window offers what the product may be made of and is not
+    // in its formula yet; a material added leaves the candidates, a line
+    // deleted comes back.
+    void contentWindow_data()
+    {
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<QStringList>("candidates");
+        QTest::newRow("finished: raw and semi-finished, its own left out") << "P2" << QStringList{"R2"};
+        QTest::newRow("semi-finished: raw only") << "S1" << QStringList{"R1", "R2"};
+        QTest::newRow("finished without formula") << "P3" << QStringList{"R1", "R2", "S1"};
+    }
+    void contentWindow()
+    {
+        QFETCH(QString, product);
+        QFETCH(QStringList, candidates);
+        FormulaFixture f;
+        QStringList before, afterAdd, afterDelete;
+        AnswerNextDialog<TF_Cppl_Add2>([&](TF_Cppl_Add2* d) {
+            before = Shown(d->cxGridCand, "g_sn");
+            AnswerNextDialog<TF_Cppl_Sele>([](TF_Cppl_Sele* s) { s->btnOK->click(); });
+            d->addMaterial(candidates.first());
+            afterAdd = Shown(d->cxGridCand, "g_sn");
+            QVERIFY(d->Q_Plxx4->locate("pl_gsn", candidates.first()));
+            d->deleteFormulaLine(d->Q_Plxx4->field("id").asInt64());
+            afterDelete = Shown(d->cxGridCand, "g_sn");
+            d->close();
+        });
+        EditFormula(product);
+        QCOMPARE(before, candidates);
+        QCOMPARE(afterAdd, candidates.mid(1));
+        QCOMPARE(afterDelete, candidates);
+        QCOMPARE(PendingDialogAnswers(), 0);
     }
 
     // A product in purchase lines, sales lines or stock is refused before the
