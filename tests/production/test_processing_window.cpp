@@ -12,7 +12,9 @@
 #include "platform/report.h"
 #include "previews.h"
 #include "production/cpjg.h"
+#include "production/cpjg_add.h"
 #include "production/cpjg_pending.h"
+#include "production/cpjg_sele.h"
 #include "production/engine/cpjg_rules.h"
 #include "productionfixture.h"
 #include "testmain.h"
@@ -227,6 +229,68 @@ private slots:
         QCOMPARE(Rows("select gl_djh from kzm_scjgd"), QStringList{no});
         QCOMPARE(f.w->Q_Scjgdwsh->recordCount(), 0);
         QCOMPARE(PendingDialogAnswers(), 0);
+    }
+
+    // The picker offers products with a formula that are neither on the
+    // order nor staged; "确定" copies the staged ones with their materials,
+    // closing with No drops them.
+    void pickerOffersAndCopies_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("确定 copies") << true;
+        QTest::newRow("closed, No drops") << false;
+    }
+    void pickerOffersAndCopies()
+    {
+        QFETCH(bool, confirm);
+        WindowFixture f;
+        f.addLine("P1", "1");
+        QStringList offered, offeredAfterStaging;
+        MessageRecorder& messages = f.messages;
+        AnswerNextDialog<TF_Cpjg_Add>([&offered, &offeredAfterStaging, &messages, confirm](TF_Cpjg_Add* p) {
+            for (int r = 0; r < p->goodsGrid->rowCount(); ++r) offered << p->goodsGrid->cellText(r, 0);
+            AnswerNextDialog<TF_Cpjg_Sele>([](TF_Cpjg_Sele* d) {
+                d->tsl->setValue(M("3"));
+                d->btnOK->click();
+            });
+            p->btnSeleClick();
+            for (int r = 0; r < p->goodsGrid->rowCount(); ++r) offeredAfterStaging << p->goodsGrid->cellText(r, 0);
+            if (confirm) {
+                p->btnOK->click();
+            } else {
+                messages.answer(MsgAnswer::No);
+                p->close();
+            }
+        });
+        f.w->btnAddClick();
+        QCOMPARE(offered, QStringList{"P2"});
+        QCOMPARE(offeredAfterStaging, QStringList{});
+        QCOMPARE(Rows("select g_sn, jg_sl from kzm_scjgdlb where gl_djh=? order by id", {f.w->docNo()}),
+                 confirm ? (QStringList{"P1|1", "P2|3"}) : (QStringList{"P1|1"}));
+        QCOMPARE(QueryScalar("select count(*) from kzm_scjgdpl where gl_djh=? and g_sn='P2'", {f.w->docNo()}),
+                 QString(confirm ? "2" : "0"));
+        QCOMPARE(QueryScalar("select count(*) from kzm_tempspxf") + QueryScalar("select count(*) from kzm_scjgdpltmp"),
+                 QString("00"));
+        QCOMPARE(f.w->lineCount(), confirm ? 2 : 1);
+    }
+
+    // A waiting order's line changed on the second tab: its cost follows at
+    // the line's unit cost and its materials are rebuilt for the quantity.
+    void waitingLineChanged()
+    {
+        WindowFixture f;
+        f.addLine("P1", "2");
+        f.answerSaveDialog(false);
+        QVERIFY(f.w->btnOKClick());
+        f.w->cxPage->setCurrentIndex(1);
+        AnswerNextDialog<TF_Cpjg_Sele>([](TF_Cpjg_Sele* d) {
+            d->tsl->setValue(M("5"));
+            d->btnOK->click();
+        });
+        f.w->btnModiSh->click();
+        QCOMPARE(Rows("select jg_sl, jg_zcb from kzm_scjgdwshlb"), QStringList{"5|41"});
+        QCOMPARE(Rows("select pl_gsn, pl_zsl from kzm_scjgdwshpl order by id"), (QStringList{"R1|10", "R2|2.5"}));
+        QCOMPARE(f.w->cxGrid2View->footerValue("zsl").toString(), M("5").toString());
     }
 
     // The printed order carries the header as the window shows it and one row
