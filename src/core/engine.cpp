@@ -439,6 +439,11 @@ namespace {
 std::optional<bool> g_server;
 }
 
+int RowsPerStatement()
+{
+    return IsServer() ? 40 : 1;
+}
+
 bool IsServer()
 {
     if (!g_server) {

@@ -44,6 +44,12 @@ QString ColumnExistsSql();        // ? = table, ? = column; a row when it exists
 QString TablesWithColumnSql();    // ? = column; one row per table name
 QString LastInsertIdSql();        // the id of the row the last insert made
 
+// How many rows one statement that writes many rows of a table carries. On
+// SQLite a statement runs in the program, so a row a statement, prepared once
+// and run again, costs least; each statement to the server is a round trip,
+// so it takes many rows at once.
+int RowsPerStatement();
+
 // Opens the outermost transaction on the connection. SQLite takes the write
 // lock of the file; the server takes one lock on the books. Either way writing
 // units run one after the other, as if alone, and a unit waits for another

@@ -2,6 +2,7 @@
 
 #include "core/codes.h"
 #include "core/document.h"
+#include "core/engine.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/ledger.h"
@@ -67,15 +68,16 @@ __int128 DivideHalfEven(__int128 x, __int128 d)
     return q;
 }
 
-// One insert of many rows: `head` is "insert into t (c1, …, cn) values " and
-// `values` holds n values per row, row after row.
+// Inserts many rows, as many to a statement as the engine takes best: `head`
+// is "insert into t (c1, …, cn) values " and `values` holds n values per
+// row, row after row.
 void InsertRows(const QString& head, int width, const SqlParams& values)
 {
-    constexpr int kRowsPerStatement = 40;
+    const int rowsPerStatement = engine::RowsPerStatement();
     const QString row = QLatin1Char('(') + Placeholders(width) + QLatin1Char(')');
     const qsizetype rows = values.size() / width;
-    for (qsizetype first = 0; first < rows; first += kRowsPerStatement) {
-        const qsizetype n = std::min<qsizetype>(kRowsPerStatement, rows - first);
+    for (qsizetype first = 0; first < rows; first += rowsPerStatement) {
+        const qsizetype n = std::min<qsizetype>(rowsPerStatement, rows - first);
         QString sql = head;
         for (qsizetype i = 0; i < n; ++i) sql += (i ? QStringLiteral(", ") : QString()) + row;
         ExecSql(sql, values.mid(first * width, n * width));
@@ -90,11 +92,22 @@ struct SetColumn {
 };
 
 // One update of many rows by id: rowValues[i] holds the new values of the
-// columns for ids[i].
+// columns for ids[i]. Where the engine takes a row a statement, one update
+// by id a row.
 void UpdateRowsById(const char* table, std::initializer_list<SetColumn> columns, const QList<qint64>& ids,
                     const QList<SqlParams>& rowValues)
 {
     if (ids.isEmpty()) return;
+    if (engine::RowsPerStatement() == 1) {
+        QString sql = QStringLiteral("update %1 set ").arg(QLatin1StringView(table));
+        int c = 0;
+        for (const SetColumn& col : columns)
+            sql += (c++ ? QStringLiteral(", ") : QString()) + QLatin1StringView(col.name) +
+                   (col.numeric ? QStringLiteral("=cast(? as numeric)") : QStringLiteral("=?"));
+        sql += QStringLiteral(" where id=?");
+        for (qsizetype i = 0; i < ids.size(); ++i) ExecSql(sql, rowValues[i] + SqlParams{SqlValue(ids[i])});
+        return;
+    }
     QString sql = QStringLiteral("update %1 set ").arg(QLatin1StringView(table));
     SqlParams params;
     int c = 0;

@@ -172,10 +172,10 @@ void TF_Bsby::FormActivate()
 {
     {
         const QSignalBlocker block(cxPage);
-        cxPage->setCurrentIndex(request.queryTab ? 1 : 0);
+        cxPage->setCurrentIndex(request_.queryTab ? 1 : 0);
     }
-    if (request.queryTab) enterQueryTab();
-    request = {};
+    if (request_.queryTab) enterQueryTab();
+    request_ = {};
     prepare();
 }
 
@@ -520,11 +520,15 @@ void TF_Bsby::FormClose()
     LossLineQuery()->close();
 }
 
+void TF_Bsby::run(const LossOverflowRequest& request)
+{
+    request_ = request;
+    exec();
+}
+
 void OpenLossOverflow(QWidget*, const LossOverflowRequest& request)
 {
-    TF_Bsby* w = Kept(F_Bsby);
-    w->request = request;
-    w->exec();
+    Kept(F_Bsby)->run(request);
 }
 
 } // namespace inventory

@@ -67,7 +67,8 @@ public:
     QString docNo() const;
     int lineCount() const;
 
-    LossOverflowRequest request;
+    // Shows the window modally, on the tab the request names.
+    void run(const LossOverflowRequest& request);
 
 protected:
     void FormActivate() override;
@@ -78,6 +79,7 @@ public:
     void openLines();
 
 private:
+    LossOverflowRequest request_;
     QWidget* buildEntryTab();
     void buildLines(QWidget* tab);
     QHBoxLayout* buildButtons(QWidget* tab);

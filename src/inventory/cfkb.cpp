@@ -8,6 +8,7 @@
 #include "inventory/cfkb_cx.h"
 #include "inventory/cfkb_sele.h"
 #include "inventory/engine/cfkb_posting.h"
+#include "inventory/engine/documentkinds.h"
 #include "platform/combos.h"
 #include "platform/decimals.h"
 #include "platform/datepopup.h"
@@ -103,6 +104,7 @@ TF_Cfkb::TF_Cfkb(QWidget* parent) : TForm(QStringLiteral("F_Cfkb"), QStringLiter
 TF_Cfkb::Entry& TF_Cfkb::buildEntry(Entry& e, CfkbKind kind)
 {
     e.kind = kind;
+    e.doc = std::make_unique<DocEntry>(this, DocumentKindOf(kind));
     const bool split = kind == CfkbKind::Split;
     const QString word = split ? QStringLiteral("拆分") : QStringLiteral("捆绑");
     e.page = new QWidget;
@@ -116,15 +118,8 @@ TF_Cfkb::Entry& TF_Cfkb::buildEntry(Entry& e, CfkbKind kind)
     auto* hint = MakeLabel(entry, split ? QStringLiteral("商品拆分是把库存中已有的某种商品拆分成其他几种商品!")
                                         : QStringLiteral("商品捆绑是把库存中已有的几种商品捆绑成其他某种商品!"));
     SetRole(hint, QStringLiteral("hint"));
-    e.gldjh = MakeLabel(entry, {}, Named(e, "gldjh", "gldjhkb"));
-    SetRole(e.gldjh, QStringLiteral("docno"));
-    e.date = new QDateEdit(entry);
-    e.date->setObjectName(Named(e, "dateCf", "dateKb"));
-    e.date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    e.date->setCalendarPopup(true);
-    connect(e.date, &QDateEdit::dateChanged, this, [this, &e] {
-        if (!initialising_) Guarded([this, &e] { dateChanged(e); });
-    });
+    e.gldjh = e.doc->makeNumber(entry, Named(e, "gldjh", "gldjhkb"));
+    e.date = e.doc->makeDate(entry, Named(e, "dateCf", "dateKb"));
     e.comCk = MakeCombo(entry, Named(e, "comCkCf", "comCkKb"));
     connect(e.comCk, &QComboBox::currentIndexChanged, this, [this, &e] {
         if (!initialising_) Guarded([this, &e] { warehouseChanged(e); });
@@ -157,7 +152,10 @@ TF_Cfkb::Entry& TF_Cfkb::buildEntry(Entry& e, CfkbKind kind)
     SetRole(e.zje, QStringLiteral("money"));
 
     auto* linesBox = new QGroupBox(split ? QStringLiteral("拆分成的商品") : QStringLiteral("捆绑的商品"), entry);
-    e.lines = new DataGrid(linesBox, Named(e, "cxGridCf", "cxGridKb"));
+    e.lines = e.doc->makeGrid(linesBox, F_DataModule->query(split ? QStringLiteral("Q_Cfsp") : QStringLiteral("Q_Kbsp")),
+                              [this, &e] { btnModiClick(e); }, Named(e, "cxGridCf", "cxGridKb"));
+    e.doc->setLinesSql([kind](const QString& no) { return SplitBundleLinesSql(kind, no); });
+    e.doc->onLinesChanged = [this, &e] { linesChanged(e); };
     e.lines->addColumn(QStringLiteral("g_name"), split ? QStringLiteral("拆分成商品的名称") : QStringLiteral("被捆绑的商品名称"), 160)
         .count(QStringLiteral("商品数："));
     e.lines->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
@@ -168,8 +166,7 @@ TF_Cfkb::Entry& TF_Cfkb::buildEntry(Entry& e, CfkbKind kind)
     e.lines->addColumn(c + QStringLiteral("_sl"), word + QStringLiteral("数量"), 80).quantity().sum();
     e.lines->addColumn(c + QStringLiteral("_zje"), QStringLiteral("总金额"), 90).money().sum();
     e.lines->addColumn(QStringLiteral("ck_name"), split ? QStringLiteral("入库仓库") : QStringLiteral("出库仓库"), 90);
-    e.lines->setQuery(F_DataModule->query(split ? QStringLiteral("Q_Cfsp") : QStringLiteral("Q_Kbsp")));
-    connect(e.lines, &DataGrid::rowDoubleClicked, this, [this, &e] { Guarded([this, &e] { btnModiClick(e); }); });
+    e.lines->setQuery(e.doc->lines());
 
     auto entryShown = [this, &e] { return cxPage->currentWidget() == e.page && e.panels->currentIndex() == 0; };
     e.btnAdd = KeyButton(this, Named(e, "btnAdd", "btnAddkb"), QStringLiteral("新增商品"), Qt::Key_F2, entryShown,
@@ -184,6 +181,7 @@ TF_Cfkb::Entry& TF_Cfkb::buildEntry(Entry& e, CfkbKind kind)
     e.btnPrin = MenuButton(entry, Named(e, "btnPrin", "btnPrinKb"), QStringLiteral("打印单据"), prin);
     SetButtonKey(this, e.btnPrin, Qt::Key_F8, [&e] { e.btnPrin->showMenu(); },
                  [entryShown, &e] { return entryShown() && e.btnPrin->isVisible(); });
+    e.doc->showWithLines({e.btnModi, e.btnDele, e.btnPrin});
 
     e.comUser = MakeCombo(entry, Named(e, "comUserCf", "comUserKb"));
     e.tnote = MakeEdit(entry, Named(e, "tnotecf", "tnotekb"), 100);
@@ -261,7 +259,7 @@ bool TF_Cfkb::goodsPanelShown() const
 
 void TF_Cfkb::FormActivate()
 {
-    const std::optional<SplitBundleRequest> r = std::exchange(request, std::nullopt);
+    const std::optional<SplitBundleRequest> r = std::exchange(request_, std::nullopt);
     cf.panels->setCurrentIndex(0);
     kb.panels->setCurrentIndex(0);
     {
@@ -297,15 +295,14 @@ bool TF_Cfkb::selectRequested(Entry& e, const SplitBundleRequest& r)
 void TF_Cfkb::initEntry(Entry& e)
 {
     initialising_ = true;
+    DocEntry::Preparing preparing(*e.doc);
     chosenGoods_.clear();
     RzPanel_Goods->hide();
     tGoods->clear();
     goodsGrid->filterKeyword(QString());
     e.panels->setCurrentIndex(0);
     e.date->setDate(QDate::currentDate());
-    GiveUpSplitBundleNo(e.docNo);
-    e.docNo = ReserveSplitBundleNo(e.kind, TodayText());
-    e.gldjh->setText(e.docNo);
+    e.doc->startNew();
     FillCodeComboTrailer(e.comUser, QStringLiteral("kzm_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
                          QStringLiteral("id"), QStringLiteral("where u_kc<>0 and coalesce(u_name,'')<>''"), QString());
     if (e.comUser->count() > 0) e.comUser->setCurrentIndex(0);
@@ -352,18 +349,19 @@ void TF_Cfkb::tabChanged(int index)
 
 void TF_Cfkb::reloadLines(Entry& e)
 {
-    const SqlText s = SplitBundleLinesSql(e.kind, e.docNo);
-    OpenQuery(e.lines->query(), s.sql, s.params);
-    const bool lines = !e.lines->query()->isEmpty();
+    e.doc->refresh();
+}
+
+void TF_Cfkb::linesChanged(Entry& e)
+{
+    const bool lines = e.doc->lineCount() > 0;
     e.btnNext->setEnabled(lines);
-    e.btnModi->setVisible(lines);
-    e.btnDele->setVisible(lines);
-    e.btnPrin->setVisible(lines);
+    e.doc->setLinesShown(lines);
 }
 
 void TF_Cfkb::loadGoodsList(Entry& e)
 {
-    const SqlText s = HeadGoodsSql(e.kind, CurrentComboCode(e.comCk), e.docNo);
+    const SqlText s = HeadGoodsSql(e.kind, CurrentComboCode(e.comCk), e.docNo());
     OpenQuery(goodsGrid->query(), s.sql, s.params);
 }
 
@@ -443,19 +441,9 @@ void TF_Cfkb::quantityChanged(Entry& e)
     e.zje->setText(FormatAmount(e.tsl->value() * e.cost));
 }
 
-void TF_Cfkb::dateChanged(Entry& e)
-{
-    // A failing renumbering is shown and keeps the number as it was.
-    Guarded([&] {
-        e.docNo = RenumberSplitBundle(e.kind, e.docNo, e.date->date().toString(QStringLiteral("yyyy-MM-dd")));
-        e.gldjh->setText(e.docNo);
-    });
-    reloadLines(e);
-}
-
 void TF_Cfkb::btnAddClick(Entry& e)
 {
-    PickSplitBundleLines({e.kind, e.docNo, chosenGoods_}, this);
+    PickSplitBundleLines({e.kind, e.docNo(), chosenGoods_}, this);
     reloadLines(e);
 }
 
@@ -472,7 +460,7 @@ void TF_Cfkb::btnModiClick(Entry& e)
     r.qty = q->money(c + QStringLiteral("_sl"));
     r.warehouseCode = q->str(QStringLiteral("ck_sn"));
     if (const std::optional<SplitBundleLine> line = EditSplitBundleLine(r, this)) {
-        ChangeSplitBundleLine(e.kind, e.docNo, id, line->cost, line->qty, line->warehouseCode);
+        ChangeSplitBundleLine(e.kind, e.docNo(), id, line->cost, line->qty, line->warehouseCode);
         reloadLines(e);
         q->locate(QStringLiteral("id"), id);
     }
@@ -483,7 +471,7 @@ void TF_Cfkb::btnDeleClick(Entry& e)
     Query* q = e.lines->query();
     if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
     if (!AskYesNo(QStringLiteral("您确定要删除该商品信息吗！"))) return;
-    DeleteSplitBundleLine(e.kind, e.docNo, q->field(QStringLiteral("id")).asInt64());
+    DeleteSplitBundleLine(e.kind, e.docNo(), q->field(QStringLiteral("id")).asInt64());
     reloadLines(e);
 }
 
@@ -508,7 +496,7 @@ void TF_Cfkb::nextClick(Entry& e)
         ShowInfo(ok.refusal());
         return;
     }
-    FillPreview(e.kind, e.docNo, h);
+    FillPreview(e.kind, e.docNo(), h);
     OpenQuery(e.preview->query(), QStringLiteral("select * from kzm_cfsptmp order by id"));
     RzPanel_Goods->hide();
     e.panels->setCurrentIndex(1);
@@ -524,7 +512,7 @@ void TF_Cfkb::prevClick(Entry& e)
 bool TF_Cfkb::okClick(Entry& e)
 {
     SplitBundle d;
-    d.docNo = e.docNo;
+    d.docNo = e.docNo();
     d.date = e.date->date().toString(QStringLiteral("yyyy-MM-dd"));
     d.warehouseCode = CurrentComboCode(e.comCk);
     d.handlerCode = CurrentComboCode(e.comUser);
@@ -538,7 +526,7 @@ bool TF_Cfkb::okClick(Entry& e)
         ShowInfo(posted.refusal());
         return false;
     }
-    e.docNo.clear(); // posted: nothing to give up
+    posted_.append(d.docNo);
     ShowToast(QStringLiteral("信息已成功保存！"));
     initEntry(e);
     return true;
@@ -546,7 +534,7 @@ bool TF_Cfkb::okClick(Entry& e)
 
 void TF_Cfkb::printDocument(Entry& e, bool preview)
 {
-    if (e.lines->query()->isEmpty()) return;
+    if (e.doc->lineCount() == 0) return;
     Report r;
     r.loadFromFile(Report::templatePath(IsSplit(e) ? QStringLiteral("cfd.fr3") : QStringLiteral("kbd.fr3")));
     r.setVariable(QStringLiteral("jhDate"), e.date->date().toString(QStringLiteral("yyyy-MM-dd")));
@@ -563,7 +551,7 @@ void TF_Cfkb::printDocument(Entry& e, bool preview)
     r.setVariable(QStringLiteral("cfZje"), (e.tsl->value() * e.cost).toString());
     r.setVariable(QStringLiteral("cfNote"), e.tnote->text().trimmed());
     Query* lines = F_DataModule->Q_GoodsPrin;
-    const SqlText s = SplitBundleLinesSql(e.kind, e.docNo);
+    const SqlText s = SplitBundleLinesSql(e.kind, e.docNo());
     OpenQuery(lines, s.sql, s.params);
     r.setDataset(lines);
     if (preview) r.preview(this);
@@ -766,8 +754,7 @@ void TF_Cfkb::FormClose()
 {
     RzPanel_Goods->hide();
     for (Entry* e : {&cf, &kb}) {
-        GiveUpSplitBundleNo(e->docNo);
-        e->docNo.clear();
+        e->doc->giveUp();
         e->lines->query()->close();
         e->preview->query()->close();
     }
@@ -775,11 +762,19 @@ void TF_Cfkb::FormClose()
     for (DataGrid* g : {cxGridCfd, cxGridKbd, cxGridCfsp1, cxGridKbsp1}) g->query()->close();
 }
 
-void OpenSplitBundle(QWidget*, const std::optional<SplitBundleRequest>& request)
+std::optional<PostedSplitBundles> TF_Cfkb::run(const std::optional<SplitBundleRequest>& request)
 {
-    TF_Cfkb* w = Kept(F_Cfkb);
-    w->request = request;
-    w->exec();
+    request_ = request;
+    posted_.clear();
+    exec();
+    request_.reset();
+    if (posted_.isEmpty()) return std::nullopt;
+    return PostedSplitBundles{std::exchange(posted_, {})};
+}
+
+std::optional<PostedSplitBundles> OpenSplitBundle(QWidget*, const std::optional<SplitBundleRequest>& request)
+{
+    return Kept(F_Cfkb)->run(request);
 }
 
 void RegisterSplitBundleOpener()

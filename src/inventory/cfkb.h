@@ -13,8 +13,11 @@
 //     OpenWindowFor(this, SplitBundleRequest{SplitBundleRequest::Mode::Bundle, goods, warehouseName});
 #include "inventory/engine/cfkb_rules.h"
 #include "inventory/kccx_openers.h"
+#include "platform/docentry.h"
 #include "platform/forms.h"
 
+#include <QStringList>
+#include <memory>
 #include <optional>
 
 #include "inventory/engine/namespace.h"
@@ -29,9 +32,15 @@ class QTabWidget;
 
 namespace inventory {
 
+// The documents posted while the window was shown, in the order posted.
+struct PostedSplitBundles {
+    QStringList numbers;
+};
+
 // Shows the window modally, on the request's tab with its goods and
-// warehouse, or (no request) on a plain split.
-void OpenSplitBundle(QWidget* parent, const std::optional<SplitBundleRequest>& request = std::nullopt);
+// warehouse, or (no request) on a plain split; what was posted, or nothing.
+std::optional<PostedSplitBundles> OpenSplitBundle(QWidget* parent,
+                                                  const std::optional<SplitBundleRequest>& request = std::nullopt);
 // Lets the stock query and the sales picker open the window (start-up).
 void RegisterSplitBundleOpener();
 
@@ -61,8 +70,10 @@ public:
         QPushButton *btnNext = nullptr, *btnExit2 = nullptr;
         DataGrid* preview = nullptr;
         QPushButton *btnPrev = nullptr, *btnOk = nullptr, *btnExit3 = nullptr;
-        QString docNo;
+        // The document entered on the tab: its number, date and lines.
+        std::unique_ptr<DocEntry> doc;
         Money stock, cost; // of the head goods in the warehouse, as shown
+        QString docNo() const { return doc->no(); }
     };
 
     QTabWidget* cxPage;
@@ -107,7 +118,8 @@ public:
     void printDocument(Entry& e, bool preview);
     void reloadLines(Entry& e);
 
-    std::optional<SplitBundleRequest> request;
+    // Shows the window modally (see OpenSplitBundle).
+    std::optional<PostedSplitBundles> run(const std::optional<SplitBundleRequest>& request = std::nullopt);
 
 protected:
     void FormActivate() override;
@@ -122,7 +134,7 @@ private:
     void tabChanged(int index);
     void warehouseChanged(Entry& e);
     void quantityChanged(Entry& e);
-    void dateChanged(Entry& e);
+    void linesChanged(Entry& e); // the buttons shown with lines
     void goodsTyped(Entry& e);
     void loadGoodsList(Entry& e);
     void showHead(Entry& e, const QString& goods, const QString& name, const QString& unit, const QString& spec,
@@ -132,6 +144,8 @@ private:
     bool selectRequested(Entry& e, const SplitBundleRequest& r);
     bool initialising_ = false;
     QString chosenGoods_;
+    std::optional<SplitBundleRequest> request_; // while run shows the window
+    QStringList posted_;
 };
 
 extern QPointer<TF_Cfkb> F_Cfkb;

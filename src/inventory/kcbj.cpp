@@ -4,13 +4,13 @@
 #include "core/datamodule.h"
 #include "core/query.h"
 #include "inventory/engine/kcbj_rules.h"
-#include "inventory/kccx_openers.h"
+#include "inventory/kccx_jth.h"
 #include "inventory/kccx_pc.h"
+#include "inventory/kccx_sele.h"
 #include "platform/combos.h"
 #include "platform/datepopup.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
-#include "platform/openers.h"
 #include "platform/report.h"
 
 #include <QComboBox>
@@ -114,11 +114,8 @@ TF_Kcbj::TF_Kcbj(QWidget* parent) : TForm(QStringLiteral("F_Kcbj"), QStringLiter
     cxGrid1View->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(cxGrid1View, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu m(this);
-        const bool refs = OpenerAvailable<ReferenceEntryRequest>();
-        m.addAction(QStringLiteral("添加到进货参考(&Y)"), this, [this] { Guarded([this] { addReference(QStringLiteral("j")); }); })
-            ->setEnabled(refs);
-        m.addAction(QStringLiteral("添加到退货参考(&Z)"), this, [this] { Guarded([this] { addReference(QStringLiteral("t")); }); })
-            ->setEnabled(refs);
+        m.addAction(QStringLiteral("添加到进货参考(&Y)"), this, [this] { Guarded([this] { addReference(QStringLiteral("j")); }); });
+        m.addAction(QStringLiteral("添加到退货参考(&Z)"), this, [this] { Guarded([this] { addReference(QStringLiteral("t")); }); });
         m.exec(cxGrid1View->mapToGlobal(p));
     });
 
@@ -141,9 +138,9 @@ TF_Kcbj::TF_Kcbj(QWidget* parent) : TForm(QStringLiteral("F_Kcbj"), QStringLiter
 
     btnModi1 = MakeButton(this, QStringLiteral("btnModi1"), QStringLiteral("修改数量"), [this] { Guarded([this] { btnModi1Click(); }); });
     btn_Jhck = MakeButton(this, QStringLiteral("btn_Jhck"), QStringLiteral("进货参考"),
-                          [this] { OpenWindowFor(this, ReferenceListRequest{QStringLiteral("j")}); });
+                          [] { Kept(F_Kccx_Jth)->open(QStringLiteral("j")); });
     btn_Thck = MakeButton(this, QStringLiteral("btn_Thck"), QStringLiteral("退货参考"),
-                          [this] { OpenWindowFor(this, ReferenceListRequest{QStringLiteral("t")}); });
+                          [] { Kept(F_Kccx_Jth)->open(QStringLiteral("t")); });
     btn_Kcpc = MakeButton(this, QStringLiteral("btn_Kcpc"), QStringLiteral("库存批次"), [this] {
         Guarded([this] {
             if (!HasRow(cxGrid1View)) return;
@@ -196,7 +193,6 @@ void TF_Kcbj::FormActivate()
     const QDate today = QDate::currentDate();
     tdate1->setDate(QDate(today.year(), today.month(), 1));
     tdate2->setDate(today);
-    for (QPushButton* b : {btn_Jhck, btn_Thck}) b->setEnabled(OpenerAvailable<ReferenceListRequest>());
     btnCxClick();
     activating_ = false;
 }
@@ -242,7 +238,7 @@ void TF_Kcbj::addReference(const QString& kind)
         if (!AskYesNo(QStringLiteral("参考中已存在该商品，是否修改数量？"))) return;
         r.modify = true;
     }
-    OpenWindowFor(this, r);
+    EnterReferenceQuantity(r, this);
 }
 
 void TF_Kcbj::btn_PrinClick()

@@ -8,14 +8,15 @@
 #include "inventory/kccx_cx.h"
 #include "inventory/kccx_jj.h"
 #include "inventory/kccx_mx.h"
-#include "inventory/kccx_openers.h"
+#include "inventory/cfkb.h"
+#include "inventory/kccx_jth.h"
+#include "inventory/kccx_sele.h"
 #include "masterdata/goodsclass.h"
 #include "masterdata/engine/spxxgl_rules.h"
 #include "platform/combos.h"
 #include "platform/datepopup.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
-#include "platform/openers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -82,9 +83,9 @@ QWidget* TF_Kccx::buildStockTab()
     btn_All = MakeButton(page1, QStringLiteral("btn_All"), QStringLiteral("全部"), [this] { btnAllClick(); });
     btn_Xgjj = MakeButton(page1, QStringLiteral("btn_Xgjj"), QStringLiteral("修改均价"), [this] { btnXgjjClick(); });
     btn_Jhck = MakeButton(page1, QStringLiteral("btn_Jhck"), QStringLiteral("进货参考"),
-                          [this] { OpenWindowFor(this, ReferenceListRequest{QStringLiteral("j")}); });
+                          [] { Kept(F_Kccx_Jth)->open(QStringLiteral("j")); });
     btn_Thck = MakeButton(page1, QStringLiteral("btn_Thck"), QStringLiteral("退货参考"),
-                          [this] { OpenWindowFor(this, ReferenceListRequest{QStringLiteral("t")}); });
+                          [] { Kept(F_Kccx_Jth)->open(QStringLiteral("t")); });
     btn_Cz = MakeButton(page1, QStringLiteral("btn_Cz"), QStringLiteral("查找"), [this] { btnCzClick(); });
     btn_Ckmx = MakeButton(page1, QStringLiteral("btn_Ckmx"), QStringLiteral("查看明细"), [this] { showHistory(cxGrid1View); });
     auto* cfkb = new QMenu(this);
@@ -95,9 +96,6 @@ QWidget* TF_Kccx::buildStockTab()
     btn_Export = MakeButton(page1, QStringLiteral("btn_Export"), QStringLiteral("导出"),
                             [this] { ExportGridWithDialog(cxGrid1View, this); });
     btn_Exit = MakeButton(page1, QStringLiteral("btn_Exit"), QStringLiteral("退出"), [this] { close(); });
-    // The split, bundle and reference windows come with their own work.
-    for (QPushButton* b : {btn_Jhck, btn_Thck}) b->setEnabled(OpenerAvailable<ReferenceListRequest>());
-    btn_Cfkb->setEnabled(OpenerAvailable<SplitBundleRequest>());
     RzPanel_GClass = new ClassPanel(page1, tsplb, [this] { btnCx1Click(); });
 
     buildStockGrid(page1);
@@ -164,16 +162,14 @@ void TF_Kccx::buildStockGrid(QWidget* page1)
         auto add = [&](const QString& text, std::function<void()> fn, bool on = true) {
             m.addAction(text, this, [fn] { Guarded(fn); })->setEnabled(on);
         };
-        const bool refs = OpenerAvailable<ReferenceEntryRequest>();
         add(QStringLiteral("查看该商品变动情况(&T)"), [this] { showHistory(cxGrid1View); });
         add(QStringLiteral("复制商品名称(&U)"), [this] { copySelected(QStringLiteral("g_name")); });
         add(QStringLiteral("复制商品编号(&V)"), [this] { copySelected(QStringLiteral("g_sn")); });
-        add(QStringLiteral("添加到进货参考中(&W)"), [this] { addReference(QStringLiteral("j")); }, refs);
-        add(QStringLiteral("添加到退货参考中(&X)"), [this] { addReference(QStringLiteral("t")); }, refs);
-        add(QStringLiteral("添加库存报警商品到进货参考(&Y)"), [this] { addAlarmReference(); }, refs);
+        add(QStringLiteral("添加到进货参考中(&W)"), [this] { addReference(QStringLiteral("j")); });
+        add(QStringLiteral("添加到退货参考中(&X)"), [this] { addReference(QStringLiteral("t")); });
+        add(QStringLiteral("添加库存报警商品到进货参考(&Y)"), [this] { addAlarmReference(); });
         add(QStringLiteral("导出为Excel(&E)"), [this] { ExportGridWithDialog(cxGrid1View, this); });
         QMenu* sub = m.addMenu(QStringLiteral("拆分捆绑商品(&Z)"));
-        sub->setEnabled(OpenerAvailable<SplitBundleRequest>());
         sub->addAction(QStringLiteral("拆分(&Y)"), this, [this] { Guarded([this] { openSplitBundle(false); }); });
         sub->addAction(QStringLiteral("捆绑(&Z)"), this, [this] { Guarded([this] { openSplitBundle(true); }); });
         m.exec(cxGrid1View->mapToGlobal(pos));
@@ -441,7 +437,8 @@ void TF_Kccx::openSplitBundle(bool bundle)
     r.mode = bundle ? SplitBundleRequest::Mode::Bundle : SplitBundleRequest::Mode::Split;
     r.goods = cxGrid1View->query()->str(QStringLiteral("g_sn"));
     r.warehouseName = Code(comCk).isEmpty() ? DefaultWarehouseName() : comCk->currentText();
-    if (OpenWindowFor(this, r)) cxGrid1View->query()->refresh();
+    OpenSplitBundle(this, r);
+    cxGrid1View->query()->refresh();
 }
 
 void TF_Kccx::addReference(const QString& kind)
@@ -452,7 +449,7 @@ void TF_Kccx::addReference(const QString& kind)
         if (!AskYesNo(QStringLiteral("参考中已存在该商品，是否修改数量？"))) return;
         r.modify = true;
     }
-    OpenWindowFor(this, r);
+    EnterReferenceQuantity(r, this);
 }
 
 void TF_Kccx::addAlarmReference()

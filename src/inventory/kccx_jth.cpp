@@ -11,7 +11,6 @@
 #include "platform/grid.h"
 #include "platform/listreport.h"
 #include "platform/msgbox.h"
-#include "platform/openers.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -174,13 +173,6 @@ void TF_Kccx_Jth::print(const QString& kind)
                               {QStringLiteral("jt_sl"), QStringLiteral("参考%1数量").arg(Word(kind)), QStringLiteral("qty")}},
                   .footer = QStringLiteral("记录总数：{{@count}}")};
     lr.preview(g->query(), this);
-}
-
-void RegisterReferenceOpeners()
-{
-    RegisterOpener<ReferenceListRequest>([](QWidget*, const ReferenceListRequest& r) { Kept(F_Kccx_Jth)->open(r.kind); });
-    RegisterOpener<ReferenceEntryRequest>(
-        [](QWidget* parent, const ReferenceEntryRequest& r) { EnterReferenceQuantity(r, parent); });
 }
 
 } // namespace inventory

@@ -43,8 +43,4 @@ private:
 
 extern QPointer<TF_Kccx_Jth> F_Kccx_Jth;
 
-// Lets the stock query and the stock alarm open the lists and the quantity
-// dialog (start-up).
-void RegisterReferenceOpeners();
-
 } // namespace inventory

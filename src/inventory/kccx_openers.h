@@ -1,8 +1,8 @@
 #pragma once
-// Requests of the stock query for windows of the inventory that come later:
-// the split and bundle window and the purchase and return reference lists.
-// Their windows register openers for them (platform/openers.h); until then the
-// commands stay disabled.
+// Requests of the stock query, the stock alarm and the sales goods picker
+// for the split and bundle window (OpenSplitBundle, inventory/cfkb.h) and the
+// quantity entry of the purchase and return reference lists
+// (EnterReferenceQuantity, inventory/kccx_sele.h).
 #include <QString>
 
 #include "inventory/engine/namespace.h"
@@ -22,11 +22,6 @@ struct ReferenceEntryRequest {
     QString kind; // "j" or "t"
     QString goods;
     bool modify = false;
-};
-
-// The purchase ("j") or return ("t") reference list.
-struct ReferenceListRequest {
-    QString kind;
 };
 
 } // namespace inventory

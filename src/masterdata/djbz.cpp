@@ -11,6 +11,7 @@
 #include "platform/grid.h"
 
 #include <QHBoxLayout>
+#include <utility>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -119,15 +120,13 @@ void TF_Djbz::btnOKClick()
 
 void TF_Djbz::btnAddClick()
 {
-    Kept(F_Djbz_Add)->btnFlag = QStringLiteral("1");
-    F_Djbz_Add->exec();
+    Kept(F_Djbz_Add)->run(TF_Djbz_Add::Mode::Add);
 }
 
 void TF_Djbz::btnModiClick()
 {
     if (Remarks()->isEmpty()) return;
-    Kept(F_Djbz_Add)->btnFlag = QStringLiteral("2");
-    F_Djbz_Add->exec();
+    Kept(F_Djbz_Add)->run(TF_Djbz_Add::Mode::Modify);
 }
 
 void TF_Djbz::btnDeleClick()
@@ -153,9 +152,17 @@ TF_Djbz_Add::TF_Djbz_Add(QWidget* parent)
     resize(340, 100);
 }
 
+std::optional<QString> TF_Djbz_Add::run(Mode m)
+{
+    mode_ = m;
+    saved_.reset();
+    exec();
+    return std::exchange(saved_, std::nullopt);
+}
+
 void TF_Djbz_Add::FormActivate()
 {
-    if (btnFlag == QLatin1String("1")) {
+    if (mode_ == Mode::Add) {
         setWindowTitle(QStringLiteral("增加常用备注信息"));
         tname->clear();
     } else {
@@ -168,7 +175,7 @@ void TF_Djbz_Add::FormActivate()
 void TF_Djbz_Add::saveValue()
 {
     Query* q = Remarks();
-    const bool modify = btnFlag != QLatin1String("1");
+    const bool modify = mode_ == Mode::Modify;
     const auto c = CheckDocumentRemark(tname->text(), modify ? q->str(QStringLiteral("dj_sn")) : QString());
     if (!c) {
         ShowInfo(c.refusal());
@@ -184,6 +191,7 @@ void TF_Djbz_Add::saveValue()
         q->setValue(QStringLiteral("dj_name"), *c);
     }
     q->post();
+    saved_ = *c;
     closeWithoutAsking();
 }
 

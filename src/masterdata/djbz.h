@@ -58,12 +58,19 @@ public:
     QLineEdit* tname;
     QPushButton* btnOK;
     QPushButton* btnCancel;
-    QString btnFlag; // "1" add, "2" modify the current remark of Q_Djbz
 
+    enum class Mode { Add, Modify }; // Modify: the current remark of Q_Djbz
+    // Shows the dialog modally: the remark's text as saved, nothing when it
+    // was left without saving.
+    std::optional<QString> run(Mode m);
     void saveValue();
 
 protected:
     void FormActivate() override;
+
+private:
+    Mode mode_ = Mode::Add;
+    std::optional<QString> saved_;
 };
 
 extern QPointer<TF_Djbz> F_Djbz;

@@ -230,17 +230,22 @@ void PartnerPanel::addPartner()
     if (onAdded) onAdded(*code);
 }
 
+void PartnerPanel::placeOver(QBoxLayout* layout, QWidget* covered)
+{
+    layout->addWidget(this, 1);
+    layout->addWidget(covered, 1);
+    setCovered(covered);
+}
+
 void PartnerPanel::modifyPartner()
 {
     Query* q = gridAll->query();
     if (!q || !q->active() || q->isEmpty() || q->recNo() < 0) return;
     const QString code = q->str(PartnerOf(options_.side).sn);
     if (IsCustomer(options_.side)) {
-        Kept(F_Khgl_Modi)->partnerCode = code;
-        F_Khgl_Modi->exec();
+        Kept(F_Khgl_Modi)->ask(code);
     } else {
-        Kept(F_Ghsgl_Modi)->partnerCode = code;
-        F_Ghsgl_Modi->exec();
+        Kept(F_Ghsgl_Modi)->ask(code);
     }
     reloadOn(code);
 }

@@ -25,6 +25,7 @@
 #include "masterdata/engine/namespace.h"
 
 class DataGrid;
+class QBoxLayout;
 class QLabel;
 class QMenu;
 class QTabWidget;
@@ -96,6 +97,10 @@ public:
     // so that the list gets the window's height: hidden while the panel is
     // shown, shown again when it hides.
     void setCovered(QWidget* w) { covered_ = w; }
+    // Lays the panel and the widget it covers into a window's column, one
+    // above the other, both stretching: the list takes the widget's place
+    // while it is shown.
+    void placeOver(QBoxLayout* layout, QWidget* covered);
 
 protected:
     void showEvent(QShowEvent* e) override;

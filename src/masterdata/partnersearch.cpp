@@ -78,11 +78,9 @@ void TPartnerSearchList::btnModiClick()
     const QString codeField = IsCustomer(spec_.side) ? QStringLiteral("kh_sn") : QStringLiteral("ghs_sn");
     const QString code = q->str(codeField);
     if (IsCustomer(spec_.side)) {
-        Kept(F_Khgl_Modi)->partnerCode = code;
-        F_Khgl_Modi->exec();
+        Kept(F_Khgl_Modi)->ask(code);
     } else {
-        Kept(F_Ghsgl_Modi)->partnerCode = code;
-        F_Ghsgl_Modi->exec();
+        Kept(F_Ghsgl_Modi)->ask(code);
     }
     // The card may have changed the name or forbidden the partner.
     q->close();

@@ -204,7 +204,7 @@ void PartnerDialog::FormActivate()
         return;
     }
     const PartnerTexts& p = PartnerOf(side_);
-    editing_ = partnerCode;
+    editing_ = requested_;
     Query* shared = PartnerQuery(side_);
     if (editing_.isEmpty() && shared && shared->active() && shared->recNo() >= 0) editing_ = shared->str(p.sn);
     if (!IsCustomer(side_)) RefreshSupplierDisplayBalances();
@@ -234,7 +234,7 @@ void PartnerDialog::FormActivate()
 
 void PartnerDialog::FormClose()
 {
-    partnerCode.clear();
+    requested_.clear();
 }
 
 PartnerInput PartnerDialog::input() const
@@ -289,8 +289,9 @@ std::optional<QString> AskSavedCode(Dialog* d)
 }
 } // namespace
 
-std::optional<QString> PartnerDialog::ask()
+std::optional<QString> PartnerDialog::ask(const QString& partnerCode)
 {
+    requested_ = modify_ ? partnerCode : QString();
     return AskSavedCode(this);
 }
 
@@ -385,16 +386,13 @@ QString PartnerListForm::currentCode() const
 
 void PartnerListForm::btnAddClick()
 {
-    PartnerDialog* d = addDialog();
-    d->exec();
+    addDialog()->ask();
 }
 
 void PartnerListForm::btnModiClick()
 {
     if (!hasRows()) return;
-    PartnerDialog* d = modifyDialog();
-    d->partnerCode = currentCode();
-    d->exec(); // a save refreshes the list and stands on the partner
+    modifyDialog()->ask(currentCode()); // a save refreshes the list and stands on the partner
 }
 
 void PartnerListForm::btnDeleClick()

@@ -56,10 +56,6 @@ public:
     QPushButton* btnOK;
     QPushButton* btnCancel;
 
-    // Modify: the partner edited. An opener may set it before showing the
-    // dialog; left empty, the dialog takes the partner under the cursor of
-    // the shared list (Q_Khxx / Q_Ghsxx). Cleared when the dialog closes.
-    QString partnerCode;
     // Add: the code of the partner saved, empty when the dialog was left
     // without saving.
     QString savedCode;
@@ -67,10 +63,12 @@ public:
     PartnerSide side() const { return side_; }
     bool isModify() const { return modify_; }
     void btnOKClick();
-    // Shows the dialog modally. Add: the code of the partner saved, nothing
-    // when the dialog was left without saving (the shared list of the side is
-    // refreshed and stands on it).
-    std::optional<QString> ask();
+    // Shows the dialog modally. Modify: the partner edited; left empty, the
+    // dialog takes the partner under the cursor of the shared list (Q_Khxx /
+    // Q_Ghsxx). Add: the code of the partner saved, nothing when the dialog
+    // was left without saving (the shared list of the side is refreshed and
+    // stands on it).
+    std::optional<QString> ask(const QString& partnerCode = QString());
 
 protected:
     PartnerDialog(PartnerSide side, bool modify, const QString& instanceName, const QString& caption, QWidget* parent);
@@ -84,7 +82,8 @@ private:
 
     PartnerSide side_;
     bool modify_;
-    QString editing_; // the code the modify dialog saves
+    QString requested_; // modify: the partner the opener asked for
+    QString editing_;   // the code the modify dialog saves
 };
 
 // ---- list window -----------------------------------------------------------------

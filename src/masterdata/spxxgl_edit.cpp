@@ -479,7 +479,7 @@ void TF_Spxxgl_Add::FormActivate()
     OpenQuery(cxGridTmp->query(), kGoodsTmpSql);
     clearFields(true);
     // The class selected in the goods list is the new item's class.
-    if (presetClassKey != 0 && classPane->tree->selectKey(presetClassKey) && !classPane->tree->currentIsRoot()) {
+    if (presetClassKey_ != 0 && classPane->tree->selectKey(presetClassKey_) && !classPane->tree->currentIsRoot()) {
         classPane->showTree();
         setGoodsSN();
     }
@@ -521,7 +521,7 @@ void TF_Spxxgl_Modi::FormActivate()
     g.setSql(QStringLiteral("select kzm_goods.*, kzm_goodsclass.gc_name as class_name from kzm_goods "
                             "left join kzm_goodsclass on kzm_goods.gc_sn=kzm_goodsclass.gc_sn "
                             "where g_sn=? order by kzm_goods.id limit 1"),
-             {goodsCode});
+             {goodsCode_});
     g.open();
     if (g.isEmpty()) {
         id_ = 0;
@@ -587,42 +587,49 @@ void TF_Cgjh_Goods_Add::btnSaveClick()
     closeWithoutAsking();
 }
 
-QString OpenQuickGoodsAdd(QWidget*)
+GoodsEditResult GoodsEditor::runModal(QString& saved)
 {
-    TF_Cgjh_Goods_Add* w = Kept(F_Cgjh_Goods_Add);
-    w->savedCode.clear();
-    w->exec();
-    return std::exchange(w->savedCode, QString());
-}
-
-namespace {
-template <class Editor>
-GoodsEditResult RunGoodsEditor(const QPointer<Editor>& w)
-{
-    w->savedCode.clear();
-    w->classesChanged = false;
-    w->exec();
+    const QPointer<GoodsEditor> self = this;
+    saved.clear();
+    classesChanged = false;
+    exec();
     GoodsEditResult r;
-    if (!w) return r;
-    r.classesChanged = std::exchange(w->classesChanged, false);
-    const QString saved = std::exchange(w->savedCode, QString());
-    if (!saved.isEmpty()) r.saved = saved;
+    if (!self) return r;
+    r.classesChanged = std::exchange(classesChanged, false);
+    if (const QString code = std::exchange(saved, QString()); !code.isEmpty()) r.saved = code;
     return r;
 }
-} // namespace
+
+GoodsEditResult TF_Spxxgl_Add::run(qint64 presetClassKey)
+{
+    presetClassKey_ = presetClassKey;
+    return runModal(savedCode);
+}
+
+GoodsEditResult TF_Spxxgl_Modi::run(const QString& goodsCode)
+{
+    goodsCode_ = goodsCode;
+    return runModal(savedCode);
+}
+
+GoodsEditResult TF_Cgjh_Goods_Add::run()
+{
+    return runModal(savedCode);
+}
+
+QString OpenQuickGoodsAdd(QWidget*)
+{
+    return Kept(F_Cgjh_Goods_Add)->run().saved.value_or(QString());
+}
 
 GoodsEditResult AddGoodsItems(QWidget*, qint64 classKey)
 {
-    TF_Spxxgl_Add* w = Kept(F_Spxxgl_Add);
-    w->presetClassKey = classKey;
-    return RunGoodsEditor(QPointer<TF_Spxxgl_Add>(w));
+    return Kept(F_Spxxgl_Add)->run(classKey);
 }
 
 GoodsEditResult ModifyGoodsItem(const QString& goodsCode, QWidget*)
 {
-    TF_Spxxgl_Modi* w = Kept(F_Spxxgl_Modi);
-    w->goodsCode = goodsCode;
-    return RunGoodsEditor(QPointer<TF_Spxxgl_Modi>(w));
+    return Kept(F_Spxxgl_Modi)->run(goodsCode);
 }
 
 } // namespace masterdata

@@ -120,6 +120,9 @@ protected:
     bool saveNewGoods(GoodsInput& in);
     // Shows a refusal and puts the focus where it points.
     void refuse(const QString& message);
+    // Shows the window modally: what it saved, taken from `saved` (the
+    // editor's savedCode) and the class panel.
+    GoodsEditResult runModal(QString& saved);
     // Selects the item with the text, adding it when the list lacks it, so a
     // stored value is kept by the next save.
     static void selectStoredText(QComboBox* list, const QString& text);
@@ -139,11 +142,16 @@ public:
 
     // The code of the goods item saved last; empty when none was.
     QString savedCode;
-    // The class the opener has selected (0: none), taken on activation.
-    qint64 presetClassKey = 0;
+
+    // Shows the window modally; the class the opener has selected (0: none)
+    // is the new items' class.
+    GoodsEditResult run(qint64 presetClassKey = 0);
 
 protected:
     void FormActivate() override;
+
+private:
+    qint64 presetClassKey_ = 0;
 };
 
 class TF_Spxxgl_Modi : public GoodsEditor {
@@ -153,18 +161,20 @@ public:
     qint64 goodsId() const { return id_; }
     void btnSaveClick() override;
 
-    // The goods item modified (set by the opener).
-    QString goodsCode;
     // Its code as saved; empty when the window was left without a save.
     QString savedCode;
+
+    // Shows the window modally for the goods item.
+    GoodsEditResult run(const QString& goodsCode);
 
 protected:
     // A member of the family that modifies as this one does (the formula windows').
     TF_Spxxgl_Modi(const GoodsEditorKind& kind, QWidget* parent);
-    // Reads the goods item of goodsCode.
+    // Reads the goods item asked for.
     void FormActivate() override;
 
 private:
+    QString goodsCode_;
     qint64 id_ = 0;
 };
 
@@ -176,6 +186,9 @@ public:
 
     // The code of the goods item saved; empty when none was.
     QString savedCode;
+
+    // Shows the window modally.
+    GoodsEditResult run();
 
 protected:
     // A member of the family that adds as this one does (the formula windows').

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "masterdata/engine/namespace.h"
 
@@ -98,7 +99,7 @@ void TF_Yhzh::FormClose()
 
 void TF_Yhzh::btnAddClick()
 {
-    Kept(F_Yhzh_Add)->exec();
+    Kept(F_Yhzh_Add)->run();
 }
 
 void TF_Yhzh::btnModiClick()
@@ -109,8 +110,7 @@ void TF_Yhzh::btnModiClick()
         ShowInfo(QStringLiteral("“现金”不能修改！"));
         return;
     }
-    Kept(F_Yhzh_Modi)->accountCode = code;
-    F_Yhzh_Modi->exec();
+    Kept(F_Yhzh_Modi)->run(code);
 }
 
 void TF_Yhzh::btnDeleClick()
@@ -139,8 +139,7 @@ void TF_Yhzh::btnQcjeClick()
         ShowInfo(QStringLiteral("该银行账户已有业务发生，不能建立期初帐！"));
         return;
     }
-    Kept(F_Yhzh_Qcjz)->accountCode = code;
-    F_Yhzh_Qcjz->exec();
+    Kept(F_Yhzh_Qcjz)->run(code);
 }
 
 // ---- add and modify ----------------------------------------------------------------
@@ -169,6 +168,14 @@ AccountDialog::AccountDialog(bool modify, const QString& instanceName, const QSt
     setMinimumWidth(380);
 }
 
+std::optional<QString> AccountDialog::run(const QString& accountCode)
+{
+    accountCode_ = modify_ ? accountCode : QString();
+    saved_.reset();
+    exec();
+    return std::exchange(saved_, std::nullopt);
+}
+
 void AccountDialog::FormActivate()
 {
     ApplyAmountDecimals(tje);
@@ -181,15 +188,15 @@ void AccountDialog::FormActivate()
         return;
     }
     Query row(QStringLiteral("AccountRow"));
-    row.setSql(QStringLiteral("select * from kzm_yhzh where yh_sn=? order by id limit 1"), {accountCode});
+    row.setSql(QStringLiteral("select * from kzm_yhzh where yh_sn=? order by id limit 1"), {accountCode_});
     row.open();
     ttype->setText(row.str(QStringLiteral("yh_type")).trimmed());
     tname->setText(row.str(QStringLiteral("yh_name")));
     tje->setValue(row.money(QStringLiteral("yh_zje")));
     tnote->setText(row.str(QStringLiteral("yh_note")));
     // Postings name the account and move its balance: both stay theirs.
-    tname->setEnabled(!AccountHasBusiness(accountCode));
-    tje->setEnabled(!AccountHasJournal(accountCode));
+    tname->setEnabled(!AccountHasBusiness(accountCode_));
+    tje->setEnabled(!AccountHasJournal(accountCode_));
     ttype->setFocus();
 }
 
@@ -200,9 +207,9 @@ void AccountDialog::btnSaveClick()
     in.name = tname->text();
     in.note = tnote->text();
     in.balance = tje->value();
-    QString code = accountCode;
+    QString code = accountCode_;
     if (modify_) {
-        const auto r = ModifyAccount(accountCode, in);
+        const auto r = ModifyAccount(accountCode_, in);
         if (!r) {
             ShowInfo(r.refusal());
             return;
@@ -216,6 +223,7 @@ void AccountDialog::btnSaveClick()
         code = *r;
     }
     RefreshAccounts(code);
+    saved_ = code;
     closeWithoutAsking();
 }
 
@@ -247,21 +255,30 @@ TF_Yhzh_Qcjz::TF_Yhzh_Qcjz(QWidget* parent) : TForm(QStringLiteral("F_Yhzh_Qcjz"
     setMinimumWidth(320);
 }
 
+std::optional<Money> TF_Yhzh_Qcjz::run(const QString& accountCode)
+{
+    accountCode_ = accountCode;
+    set_.reset();
+    exec();
+    return std::exchange(set_, std::nullopt);
+}
+
 void TF_Yhzh_Qcjz::FormActivate()
 {
-    lblName->setText(QueryScalar(QStringLiteral("select yh_name from kzm_yhzh where yh_sn=?"), {accountCode}));
+    lblName->setText(QueryScalar(QStringLiteral("select yh_name from kzm_yhzh where yh_sn=?"), {accountCode_}));
     tje->setValue(Money());
     tje->setFocus();
 }
 
 void TF_Yhzh_Qcjz::btnOKClick()
 {
-    const auto r = SetAccountOpeningAmount(accountCode, tje->value());
+    const auto r = SetAccountOpeningAmount(accountCode_, tje->value());
     if (!r) {
         ShowInfo(r.refusal());
         return;
     }
-    RefreshAccounts(accountCode);
+    set_ = tje->value();
+    RefreshAccounts(accountCode_);
     closeWithoutAsking();
 }
 

@@ -2,7 +2,10 @@
 // Cash and bank accounts with their balances: the list TF_Yhzh
 // ("现金银行期初建账") and the dialogs TF_Yhzh_Add ("增加银行账户"),
 // TF_Yhzh_Modi ("修改银行账户") and TF_Yhzh_Qcjz ("期初金额"). Openers show
-// the list with OpenAccountList and refill their own account combos afterwards.
+// the list with OpenAccountList and refill their own account combos afterwards;
+// the list opens its dialogs with the account they concern:
+//
+//     if (auto saved = Kept(F_Yhzh_Modi)->run(code)) ...
 #include "masterdata/engine/yhzh_rules.h"
 #include "platform/forms.h"
 
@@ -48,8 +51,10 @@ public:
     QLineEdit* tnote;
     QPushButton* btnSave;
     QPushButton* btnExit;
-    QString accountCode; // modify: the account edited (set by the list)
 
+    // Shows the dialog modally for the account (modify; add ignores it): the
+    // code of the account saved, nothing when it was left without saving.
+    std::optional<QString> run(const QString& accountCode = QString());
     void btnSaveClick();
 
 protected:
@@ -58,6 +63,8 @@ protected:
 
 private:
     bool modify_;
+    QString accountCode_;
+    std::optional<QString> saved_;
 };
 
 class TF_Yhzh_Add : public AccountDialog {
@@ -81,12 +88,17 @@ public:
     CurrencyEdit* tje;
     QPushButton* btnOK;
     QPushButton* btnExit;
-    QString accountCode; // set by the list
-
+    // Shows the dialog modally for the account: the opening amount set,
+    // nothing when it was left without setting one.
+    std::optional<Money> run(const QString& accountCode);
     void btnOKClick();
 
 protected:
     void FormActivate() override;
+
+private:
+    QString accountCode_;
+    std::optional<Money> set_;
 };
 
 extern QPointer<TF_Yhzh> F_Yhzh;

@@ -4,6 +4,8 @@
 #include "platform/msgbox.h"
 
 #include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 
@@ -54,4 +56,14 @@ QPushButton* DatePopup(QWidget* parent, QDateEdit* from, QDateEdit* to, std::fun
         if (run) run();
     });
     return MenuButton(parent, name, QStringLiteral("▼"), menu);
+}
+
+void AddPeriodFields(QHBoxLayout* bar, QDateEdit* from, QDateEdit* to, QPushButton* popup, const QString& caption)
+{
+    QWidget* parent = from->parentWidget();
+    bar->addWidget(new QLabel(caption, parent));
+    bar->addWidget(from);
+    bar->addWidget(new QLabel(QStringLiteral("至"), parent));
+    bar->addWidget(to);
+    bar->addWidget(popup);
 }

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QDateEdit;
+class QHBoxLayout;
 class QMenu;
 class QPushButton;
 class QWidget;
@@ -23,3 +24,8 @@ QMenu* MakePeriodMenu(QWidget* parent, std::function<void(const QDate&, const QD
 // then runs `run` (errors shown).
 QPushButton* DatePopup(QWidget* parent, QDateEdit* from, QDateEdit* to, std::function<void()> run,
                        const QString& name = QStringLiteral("btnMenu"));
+
+// Appends a query window's period to its filter bar: the caption, `from`
+// "至" `to`, and the popup button beside them.
+void AddPeriodFields(QHBoxLayout* bar, QDateEdit* from, QDateEdit* to, QPushButton* popup,
+                     const QString& caption = QStringLiteral("查询日期："));

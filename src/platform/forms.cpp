@@ -237,6 +237,17 @@ QLabel* AddInfo(QGridLayout* grid, int row, int col, const QString& caption, con
     return value;
 }
 
+QTabWidget* MakePages(QWidget* window, std::initializer_list<std::pair<QWidget*, QString>> pages)
+{
+    auto* tabs = new QTabWidget(window);
+    tabs->setObjectName(QStringLiteral("cxPage"));
+    for (const auto& [page, caption] : pages) tabs->addTab(page, caption);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(tabs);
+    return tabs;
+}
+
 QHBoxLayout* ButtonBar(std::initializer_list<QWidget*> buttons, QWidget* left)
 {
     auto* h = new QHBoxLayout;

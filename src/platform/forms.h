@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <functional>
+#include <utility>
 
 class QAbstractButton;
 class QComboBox;
@@ -21,6 +22,7 @@ class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QTabWidget;
 class QToolButton;
 class QWidget;
 
@@ -99,6 +101,9 @@ void AddField(QGridLayout* grid, int row, int col, const QString& caption, QWidg
 // An information pair: the caption and a label showing a value, placed like
 // AddField; returns the value label (named `name`).
 QLabel* AddInfo(QGridLayout* grid, int row, int col, const QString& caption, const QString& name, int span = 1);
+// The pages of a window with tabs ("cxPage"), filling the window within its
+// margins: cxPage = MakePages(this, {{buildTab1(), "采购退货"}, {buildTab2(), "退货查询"}}).
+QTabWidget* MakePages(QWidget* window, std::initializer_list<std::pair<QWidget*, QString>> pages);
 // A horizontal bar of buttons (push buttons, menu buttons) aligned right, with
 // an optional widget at its left end (a scanner panel, a hint).
 QHBoxLayout* ButtonBar(std::initializer_list<QWidget*> buttons, QWidget* left = nullptr);

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 PendingAuditDialog::PendingAuditDialog(const Spec& spec, QWidget* parent)
-    : TForm(spec.instanceName, QStringLiteral("单据审核确认"), parent), spec_(spec)
+    : TForm(spec.instanceName, spec.caption, parent), spec_(spec)
 {
     auto* group = new QGroupBox(QStringLiteral("待审核单据信息"), this);
     auto* g = new QGridLayout(group);
@@ -34,8 +34,8 @@ PendingAuditDialog::PendingAuditDialog(const Spec& spec, QWidget* parent)
             case Info::Operator: lCzy = add(QStringLiteral("操  作  员："), QStringLiteral("lCzy")); break;
             case Info::Due: lDue = add(spec.dueCaption, spec.dueName); break;
             case Info::OriginalNo: lSn2 = add(QStringLiteral("原始单号："), QStringLiteral("lSn2")); break;
+            case Info::Note: lNote = add(QStringLiteral("备　　注："), QStringLiteral("lNote")); break;
             case Info::Quantity: lZsl = add(QStringLiteral("总  数  量："), QStringLiteral("lZsl")); break;
-            case Info::Cost: lZcb = add(QStringLiteral("总  成  本："), QStringLiteral("lZcb")); break;
             }
         }
         ++row;
@@ -54,16 +54,14 @@ PendingAuditDialog::PendingAuditDialog(const Spec& spec, QWidget* parent)
     tnote = new QTextEdit(group);
     tnote->setObjectName(QStringLiteral("tnote"));
     tnote->setMaximumHeight(70);
-    if (spec.payment) {
+    if (spec.paidFields) {
         AddField(g, row, 0, spec.paidCaption, paidWidget);
         AddField(g, row, 1, QStringLiteral("结算方式："), comJsfs);
-        ++row;
+        AddField(g, row + 1, 0, QStringLiteral("单据备注："), tnote, spec.noteSpan);
     } else {
-        paidWidget->hide();
-        comJsfs->hide();
-        tnote->setReadOnly(true);
+        for (QWidget* w : {static_cast<QWidget*>(paidWidget), static_cast<QWidget*>(comJsfs), static_cast<QWidget*>(tnote)})
+            w->hide();
     }
-    AddField(g, row, 0, QStringLiteral("单据备注："), tnote, spec.noteSpan);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
     btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("审核通过"), Qt::Key_F5, [this] { saveCheckedValueTab2(); });
@@ -77,6 +75,7 @@ PendingAuditDialog::PendingAuditDialog(const Spec& spec, QWidget* parent)
 void PendingAuditDialog::FormActivate()
 {
     posted.reset();
+    FillSettleModeCombo(comJsfs, spec_.settleKind);
     const auto show = [](QLabel* l, const QString& text) {
         if (l) l->setText(text);
     };
@@ -86,20 +85,16 @@ void PendingAuditDialog::FormActivate()
     show(lCk, request.warehouseName);
     show(lUser, request.handlerName);
     show(lCzy, request.operatorName);
-    show(lDue, FormatAmount(request.due));
+    show(lDue, FormatAmount(request.due) + spec_.dueUnit);
     show(lSn2, request.originalNo);
+    show(lNote, request.note);
     show(lZsl, FormatFloat(QStringLiteral("0.####"), request.quantity));
-    show(lZcb, FormatAmountYuan(request.cost));
-    tnote->setPlainText(request.note);
-    if (!spec_.payment) {
-        btnOK->setFocus();
-        return;
-    }
-    FillSettleModeCombo(comJsfs, spec_.settleKind);
     ApplyAmountDecimals(tsfje);
     tsfje->setValue(request.paid);
     comJsfs->setCurrentIndex(qBound(0, request.settleMode, comJsfs->count() - 1));
-    tsfje->setFocus();
+    tnote->setPlainText(request.note);
+    if (spec_.paidFields) tsfje->setFocus();
+    else btnOK->setFocus();
 }
 
 void PendingAuditDialog::saveCheckedValueTab2()

@@ -38,39 +38,39 @@ struct PendingAuditRequest {
     Money paid;
     int settleMode = 0; // sh_th: the settlement combo's index
     QString note;
-    Money quantity{};   // a document of goods only: its total quantity and cost
-    Money cost{};
+    Money quantity{}; // a document of goods only: its total quantity
 };
 
 class PendingAuditDialog : public TForm {
     Q_OBJECT
 public:
     // The information shown above the paid amount.
-    enum class Info { DocNo, Date, Partner, Warehouse, Handler, Operator, Due, OriginalNo, Quantity, Cost };
+    enum class Info { DocNo, Date, Partner, Warehouse, Handler, Operator, Due, OriginalNo, Note, Quantity };
 
     struct Spec {
-        QString instanceName{};   // "F_Cgjh_Check"
-        QString partnerCaption{}; // "供  货  商："
-        QString partnerName{};    // "lGhs"
-        QString dueCaption{};     // "应付金额："
-        QString dueName{};        // "lYfje"
-        QString paidCaption{};    // "实付金额："
-        QString settleKind{};     // the settlement modes' list ("cg", "xs")
+        QString instanceName;   // "F_Cgjh_Check"
+        QString partnerCaption; // "供  货  商："
+        QString partnerName;    // "lGhs"
+        QString dueCaption;     // "应付金额："
+        QString dueName;        // "lYfje"
+        QString paidCaption;    // "实付金额："
+        QString settleKind;     // the settlement modes' list ("cg", "xs")
         // The rows of information, one or two each; one alone spans the row.
-        QList<QList<Info>> rows{};
+        QList<QList<Info>> rows;
         int noteSpan = 2;       // the columns the note spans
         int paidMaxLength = 9;
         QSize size{520, 300};
-        // Without payment (a document that moves goods only): no paid amount
-        // nor settlement, the note shown as saved.
-        bool payment = true;
+        // The paid amount, the settlement and the note to confirm; without
+        // them the dialog only shows the document (its note as Info::Note).
+        bool paidFields = true;
+        QString dueUnit{};      // after the due amount ("元")
+        QString caption = QStringLiteral("单据审核确认");
         // Posts the document with the auditor's values.
         std::function<Outcome<>(const AuditValues&)> post{};
     };
 
     PendingAuditDialog(const Spec& spec, QWidget* parent);
 
-    // The information shown (null where the dialog shows none).
     QLabel* lDjh = nullptr;
     QLabel* lRq = nullptr;
     QLabel* lPartner = nullptr;
@@ -79,11 +79,11 @@ public:
     QLabel* lCzy = nullptr;
     QLabel* lDue = nullptr;
     QLabel* lSn2 = nullptr;
-    QLabel* lZsl = nullptr;
-    QLabel* lZcb = nullptr;
     CurrencyEdit* tsfje;
     QComboBox* comJsfs;
     QTextEdit* tnote;
+    QLabel* lNote = nullptr;
+    QLabel* lZsl = nullptr;
     QPushButton* btnOK;
     QPushButton* btnCancel;
 

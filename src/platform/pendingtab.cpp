@@ -109,22 +109,24 @@ QWidget* PendingTab::buildSearch()
         search->addWidget(new QLabel(QStringLiteral("请输入单据相关信息进行查询："), row));
         search->addWidget(tchkKey, 1);
     };
+    if (!spec_.partner) {
+        // No partner to search by: the keyword alone.
+        tPartner->hide();
+        btnPickPartner->hide();
+        lPartner->hide();
+        addKey();
+        search->addWidget(btnSearch);
+        return row;
+    }
     if (!spec_.partnerFirst) addKey();
-    auto* caption = new QLabel(spec_.partnerCaption, row);
-    search->addWidget(caption);
+    search->addWidget(new QLabel(spec_.partnerCaption, row));
     search->addWidget(tPartner, 1);
     search->addWidget(btnPickPartner);
     if (spec_.partnerFirst) addKey();
     search->addWidget(btnSearch);
     search->addSpacing(12);
-    auto* shown = new QLabel(spec_.partnerShown, row);
-    search->addWidget(shown);
+    search->addWidget(new QLabel(spec_.partnerShown, row));
     search->addWidget(lPartner, 1);
-    if (!spec_.partner) {
-        // Documents without a partner: the keyword alone.
-        for (QWidget* w : std::initializer_list<QWidget*>{caption, tPartner, btnPickPartner, shown, lPartner}) w->hide();
-        search->addStretch(1);
-    }
     return row;
 }
 
@@ -145,10 +147,10 @@ void PendingTab::buildPartnerPanel()
     });
     cxGridPartners = new DataGrid(partnerPanel, spec_.partnerGrid);
     if (spec_.partnerColumns) spec_.partnerColumns(cxGridPartners);
-    if (spec_.partner) cxGridPartners->setQuery(F_DataModule->ownQuery(owner_, spec_.partnerQuery));
+    cxGridPartners->setQuery(F_DataModule->ownQuery(owner_, spec_.partnerQuery));
     auto pick = [this] {
         Query* q = cxGridPartners->query();
-        if (spec_.partner && q && q->active() && q->recNo() >= 0) choosePartner(q->str(spec_.partner->nameColumn));
+        if (q->active() && q->recNo() >= 0) choosePartner(q->str(spec_.partner->nameColumn));
     };
     connect(cxGridPartners, &DataGrid::rowDoubleClicked, this, [pick] { Guarded(pick); });
     const auto shown = [this] { return partnerPanel->isVisible(); };
@@ -170,21 +172,18 @@ void PendingTab::buildPartnerPanel()
 void PendingTab::buildGrids()
 {
     cxGrid2View = new DataGrid(this, QStringLiteral("cxGrid2View"));
-    if (spec_.documentColumns) spec_.documentColumns(cxGrid2View);
-    else documentColumns();
+    cxGrid3View = new DataGrid(this, QStringLiteral("cxGrid3View"));
+    if (spec_.columns) spec_.columns(cxGrid2View, cxGrid3View);
+    else defaultColumns();
     cxGrid2View->setRedFooter(true);
     cxGrid2View->setQuery(spec_.documents);
     connect(cxGrid2View, &DataGrid::currentRowChanged, this, [this] { Guarded([this] { loadLines(); }); });
     connect(cxGrid2View, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { viewDocument(); }); });
-
-    cxGrid3View = new DataGrid(this, QStringLiteral("cxGrid3View"));
-    if (spec_.lineColumns) spec_.lineColumns(cxGrid3View);
-    else lineColumns();
     cxGrid3View->setQuery(spec_.lines);
     connect(cxGrid3View, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { changeLine(); }); });
 }
 
-void PendingTab::documentColumns()
+void PendingTab::defaultColumns()
 {
     const QString partnerName = spec_.partner->nameColumn;
     CountColumns(cxGrid2View, spec_.countBeside, QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130,
@@ -202,10 +201,7 @@ void PendingTab::documentColumns()
     cxGrid2View->addColumn(QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 90);
     cxGrid2View->addColumn(QStringLiteral("sh_note"), QStringLiteral("备注"), 140);
     cxGrid2View->setKeywordFields({partnerName, QStringLiteral("ck_name"), QStringLiteral("gl_djh")});
-}
 
-void PendingTab::lineColumns()
-{
     CountColumns(cxGrid3View, spec_.countBeside, QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130,
                  QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
     cxGrid3View->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
@@ -254,12 +250,16 @@ bool PendingTab::focused() const
 
 void PendingTab::search()
 {
+    if (spec_.documentsSql) {
+        const SqlText s = spec_.documentsSql(tchkKey->text());
+        OpenQuery(spec_.documents, s.sql, s.params);
+        loadLines();
+        return;
+    }
     const QString partner = tPartner->text().trimmed();
-    const SqlText s = spec_.documentsSql
-                          ? spec_.documentsSql(tchkKey->text())
-                          : WaitingDocumentsSql(*spec_.kind, *spec_.partner,
-                                                partner == spec_.allText || partner == spec_.listText ? QString() : partner,
-                                                tchkKey->text());
+    const SqlText s = WaitingDocumentsSql(*spec_.kind, *spec_.partner,
+                                          partner == spec_.allText || partner == spec_.listText ? QString() : partner,
+                                          tchkKey->text());
     OpenQuery(spec_.documents, s.sql, s.params);
     loadLines();
 }
@@ -318,23 +318,13 @@ void PendingTab::deleteDocument()
 PendingAuditRequest PendingTab::auditRequest() const
 {
     const Query* d = spec_.documents;
-    // A kind of its own lists what it has of these.
-    const auto has = [d](const QString& f) { return d->fieldIndex(f) >= 0; };
-    const auto str = [&](const QString& f) { return has(f) ? d->str(f) : QString(); };
-    const auto money = [&](const QString& f) { return has(f) ? d->money(f) : Money(); };
-    return {str(QStringLiteral("gl_djh")),
-            str(QStringLiteral("gl_djh2")),
-            str(spec_.dateColumn),
-            spec_.partner ? str(spec_.partner->nameColumn) : QString(),
-            str(QStringLiteral("ck_name")),
-            str(QStringLiteral("u_name")),
-            str(QStringLiteral("a_name")),
-            money(QStringLiteral("sh_yfje")),
-            money(QStringLiteral("sh_sfje")),
-            has(QStringLiteral("sh_th")) ? d->integer(QStringLiteral("sh_th")) : 0,
-            str(QStringLiteral("sh_note")),
-            {},
-            {}};
+    if (spec_.requestOf) return spec_.requestOf(d);
+    return {d->str(QStringLiteral("gl_djh")),        d->str(QStringLiteral("gl_djh2")),
+            d->str(QStringLiteral("sh_rq")),         d->str(spec_.partner->nameColumn),
+            d->str(QStringLiteral("ck_name")),       d->str(QStringLiteral("u_name")),
+            d->str(QStringLiteral("a_name")),        d->money(QStringLiteral("sh_yfje")),
+            d->money(QStringLiteral("sh_sfje")),     d->integer(QStringLiteral("sh_th")),
+            d->str(QStringLiteral("sh_note"))};
 }
 
 void PendingTab::audit()
@@ -372,7 +362,10 @@ void PendingTab::deleteLine()
 
 void PendingTab::loadListReport(Report& r) const
 {
-    if (spec_.listReport) return spec_.listReport(r);
+    if (spec_.listReport) {
+        spec_.listReport(r);
+        return;
+    }
     const QString partner = spec_.partner->nameColumn;
     r.setTemplate(QStringLiteral(
         "{{page size=A4 orientation=landscape margins=10}}"

@@ -12,13 +12,12 @@
 //   spec.deleteDocument = [](const QString& no) { return DeletePendingSale(no); };
 //   auto* t = new PendingTab(this, spec);
 //
+// A kind whose documents name no partner (production) leaves `partner` null
+// and gives its own columns, statements, audit request and list report; the
+// partner search is then not shown.
+//
 // The audit dialog (pendingaudit.h) is opened by the owner's `audit`, with the
 // request the tab reads from the focused row.
-//
-// A kind of document without a partner (a processing order) leaves `partner`
-// unset: the tab then has no partner search, and the owner gives its own
-// statements, columns and printed list (documentsSql, linesSql,
-// documentColumns, lineColumns, listReport).
 #include "core/dcomm.h"
 #include "core/outcome.h"
 #include "platform/pendingaudit.h"
@@ -47,22 +46,22 @@ public:
         const PartnerTable* partner = nullptr; // the partners they name
         Query* documents = nullptr;           // the owner's query of the list
         Query* lines = nullptr;               // … and of the focused document's lines
-        QString partnerQuery{};               // the name of the chooser's own list ("Q_Ghsxx")
+        QString partnerQuery;                 // the name of the chooser's own list ("Q_Ghsxx")
         std::function<void(Query*)> openPartners{}; // fills the chooser's list
         std::function<void(DataGrid*)> partnerColumns{};
 
         // Names of the controls that differ between the windows.
-        QString pickPartner{}, partnerPanel{}, allPartners{}, listPartners{}, partnerGrid{}, partnerOk{}, partnerExit{},
-            partnerLabel{};
+        QString pickPartner, partnerPanel, allPartners, listPartners, partnerGrid, partnerOk, partnerExit,
+            partnerLabel;
         // Texts.
-        QString partnerCaption{};      // "供货商名称："
-        QString partnerShown{};        // "供货商：" before the focused document's partner
-        QString allCaption{}, listCaption{}; // "查询全部供货商", "查询当前列表中的供货商"
-        QString allText{}, listText{};   // what the two put in the partner box ("全部供货商", "当前供货商")
-        QString partnerColumn{};       // "供货商"
-        QString dueColumn{}, paidColumn{}; // "应付金额", "实付金额"
-        QString hint{};                // the note beside the buttons
-        QString listTitle{};           // the printed list's title ("采购审核单据清单")
+        QString partnerCaption;      // "供货商名称："
+        QString partnerShown;        // "供货商：" before the focused document's partner
+        QString allCaption, listCaption; // "查询全部供货商", "查询当前列表中的供货商"
+        QString allText, listText;   // what the two put in the partner box ("全部供货商", "当前供货商")
+        QString partnerColumn;       // "供货商"
+        QString dueColumn, paidColumn; // "应付金额", "实付金额"
+        QString hint;                // the note beside the buttons
+        QString listTitle;           // the printed list's title ("采购审核单据清单")
         QStringList linesMenu{QStringLiteral("增加商品(&X)"), QStringLiteral("修改商品(&Y)"),
                               QStringLiteral("删除商品(&Z)")};
         // The partner search stands before the keyword.
@@ -85,13 +84,14 @@ public:
         // Whether adding and changing lines can be offered (their windows are there).
         std::function<bool()> canAddLines{}, canChangeLines{};
 
-        // What a kind of its own gives instead of the waiting receipts' and
-        // sales' shapes (each unset: those shapes).
+        // A kind of its own tables (all of them set when `partner` is null):
+        // the two grids' columns, the list for the keyword, the focused
+        // document's lines, the audit's request of the focused row, the printed list.
+        std::function<void(DataGrid* documents, DataGrid* lines)> columns{};
         std::function<SqlText(const QString& keyword)> documentsSql{};
         std::function<SqlText(const QString& docNo)> linesSql{};
-        std::function<void(DataGrid*)> documentColumns{}, lineColumns{};
+        std::function<PendingAuditRequest(const Query* documents)> requestOf{};
         std::function<void(Report&)> listReport{};
-        QString dateColumn = QStringLiteral("sh_rq"); // the document date in the list
     };
 
     PendingTab(TForm* owner, const Spec& spec);
@@ -132,9 +132,7 @@ private:
     QWidget* buildSearch();
     void buildPartnerPanel();
     void buildGrids();
-    // The columns of the waiting receipts and sales.
-    void documentColumns();
-    void lineColumns();
+    void defaultColumns();
     void buildButtons();
     bool focused() const;
     // Searches again and stands on the document that was focused.

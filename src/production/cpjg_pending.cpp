@@ -47,38 +47,63 @@ void LoadProcessingReport(Report& r, const ProcessingPrintout& p)
     r.setDataset(F_DataModule->Q_GoodsPrin);
 }
 
+namespace {
+
+void ProcessingColumns(DataGrid* docs, DataGrid* lines)
+{
+    docs->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130).count(QStringLiteral("记录数："));
+    docs->addColumn(QStringLiteral("jg_scrq"), QStringLiteral("开单日期"), 85);
+    docs->addColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90);
+    docs->addColumn(QStringLiteral("de_name"), QStringLiteral("生产部门"), 90);
+    docs->addColumn(QStringLiteral("zsl"), QStringLiteral("总数量"), 80).quantity().sum();
+    docs->addColumn(QStringLiteral("zcb"), QStringLiteral("总成本"), 100).yuan().sum();
+    docs->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
+    docs->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
+    docs->addColumn(QStringLiteral("zt"), QStringLiteral("状态"), 60).red();
+    docs->addColumn(QStringLiteral("jg_note"), QStringLiteral("备注"), 160);
+    docs->setKeywordFields({QStringLiteral("gl_djh"), QStringLiteral("ck_name"), QStringLiteral("jg_note")});
+
+    lines->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130).count(QStringLiteral("记录数："));
+    lines->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 85);
+    lines->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160);
+    lines->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
+    lines->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
+    lines->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    lines->addColumn(QStringLiteral("jg_cb"), QStringLiteral("单价"), 85).money();
+    lines->addColumn(QStringLiteral("jg_sl"), QStringLiteral("数量"), 75).quantity().sum();
+    lines->addColumn(QStringLiteral("jg_zcb"), QStringLiteral("总成本"), 100).money().sum();
+}
+
+// The audit dialog's view of the focused waiting order: its cost is the
+// dialog's due amount.
+PendingAuditRequest ProcessingRequestOf(const Query* d)
+{
+    PendingAuditRequest r;
+    r.docNo = d->str(QStringLiteral("gl_djh"));
+    r.date = d->str(QStringLiteral("jg_scrq"));
+    r.warehouseName = d->str(QStringLiteral("ck_name"));
+    r.handlerName = d->str(QStringLiteral("u_name"));
+    r.operatorName = d->str(QStringLiteral("a_name"));
+    r.due = d->money(QStringLiteral("zcb"));
+    r.note = d->str(QStringLiteral("jg_note"));
+    r.quantity = d->money(QStringLiteral("zsl"));
+    return r;
+}
+
+} // namespace
+
 QWidget* TF_Cpjg::buildTab2()
 {
-    PendingTab::Spec spec{.kind = &ProcessingOrderKind(), .documents = Q_Scjgdwsh, .lines = Q_Scjgdwshlb};
+    PendingTab::Spec spec;
+    spec.kind = &ProcessingOrderKind();
+    spec.documents = Q_Scjgdwsh;
+    spec.lines = Q_Scjgdwshlb;
     spec.hint = QStringLiteral("说明：“待审核”的生产单只有变成“已审核”状态后，才能使库存量发生变化。"
                                "“已审核”状态的单据不允许再修改，“待审核”的允许修改。");
-    spec.dateColumn = QStringLiteral("jg_scrq");
+    spec.columns = ProcessingColumns;
     spec.documentsSql = [](const QString& keyword) { return PendingProcessingOrdersSql(keyword); };
     spec.linesSql = [](const QString& no) { return PendingProcessingLinesSql(no); };
-    spec.documentColumns = [](DataGrid* g) {
-        g->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130).count(QStringLiteral("记录数："));
-        g->addColumn(QStringLiteral("jg_scrq"), QStringLiteral("开单日期"), 85);
-        g->addColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90);
-        g->addColumn(QStringLiteral("de_name"), QStringLiteral("生产部门"), 90);
-        g->addColumn(QStringLiteral("zsl"), QStringLiteral("总数量"), 80).quantity().sum();
-        g->addColumn(QStringLiteral("zcb"), QStringLiteral("总成本"), 100).yuan().sum();
-        g->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
-        g->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
-        g->addColumn(QStringLiteral("zt"), QStringLiteral("状态"), 60).red();
-        g->addColumn(QStringLiteral("jg_note"), QStringLiteral("备注"), 160);
-        g->setKeywordFields({QStringLiteral("gl_djh"), QStringLiteral("ck_name"), QStringLiteral("jg_note")});
-    };
-    spec.lineColumns = [](DataGrid* g) {
-        g->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130).count(QStringLiteral("记录数："));
-        g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 85);
-        g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160);
-        g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
-        g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
-        g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-        g->addColumn(QStringLiteral("jg_cb"), QStringLiteral("单价"), 85).money();
-        g->addColumn(QStringLiteral("jg_sl"), QStringLiteral("数量"), 75).quantity().sum();
-        g->addColumn(QStringLiteral("jg_zcb"), QStringLiteral("总成本"), 100).money().sum();
-    };
+    spec.requestOf = ProcessingRequestOf;
     spec.listReport = [this](Report& r) {
         ListReport lr{.title = QStringLiteral("生产加工待审核单据清单"),
                       .columns = {{QStringLiteral("gl_djh"), QStringLiteral("单据号")},
@@ -103,13 +128,7 @@ QWidget* TF_Cpjg::buildTab2()
         rep.preview(this);
     };
     spec.deleteDocument = [](const QString& no) { return DeletePendingProcessingOrder(no); };
-    spec.audit = [this](const PendingAuditRequest& r) {
-        PendingAuditRequest request = r;
-        request.quantity = Q_Scjgdwsh->money(QStringLiteral("zsl"));
-        request.cost = Q_Scjgdwsh->money(QStringLiteral("zcb"));
-        request.note = Q_Scjgdwsh->str(QStringLiteral("jg_note"));
-        return AuditProcessingOrder(request, this);
-    };
+    spec.audit = [this](const PendingAuditRequest& r) { return AuditProcessingOrder(r, this); };
     spec.addLines = [this](const QString& no) { PickProcessingProducts({ProcessingTarget::Pending, no}, this); };
     spec.changeLine = [this] {
         ProcessingLineRequest r;
@@ -173,23 +192,25 @@ namespace {
 PendingAuditDialog::Spec ProcessingCheckSpec()
 {
     using I = PendingAuditDialog::Info;
-    return {.instanceName = QStringLiteral("F_Cpjg_Check"),
-            .rows = {{I::DocNo, I::Warehouse}, {I::Date, I::Operator}, {I::Handler}, {I::Quantity, I::Cost}},
-            .noteSpan = 3,
-            .size = {520, 280},
-            .payment = false,
-            .post = [](const AuditValues& a) {
-                const Outcome<int> done = AuditPendingProcessingOrder(PostingContext::Current(), a.docNo);
-                return done ? Outcome<>::Ok() : Outcome<>::Refused(done.refusal());
-            }};
+    PendingAuditDialog::Spec spec;
+    spec.instanceName = QStringLiteral("F_Cpjg_Check");
+    spec.caption = QStringLiteral("加工单审核确认");
+    spec.dueCaption = QStringLiteral("总  成  本：");
+    spec.dueName = QStringLiteral("lZcb");
+    spec.dueUnit = QStringLiteral("元");
+    spec.rows = {{I::DocNo, I::Warehouse}, {I::Date, I::Operator}, {I::Handler, I::Note}, {I::Quantity, I::Due}};
+    spec.size = {520, 240};
+    spec.paidFields = false;
+    spec.post = [](const AuditValues& a) -> Outcome<> {
+        const Outcome<int> done = AuditPendingProcessingOrder(PostingContext::Current(), a.docNo);
+        return done ? Outcome<>::Ok() : Outcome<>::Refused(done.refusal());
+    };
+    return spec;
 }
 
 } // namespace
 
-TF_Cpjg_Check::TF_Cpjg_Check(QWidget* parent) : PendingAuditDialog(ProcessingCheckSpec(), parent)
-{
-    setWindowTitle(QStringLiteral("加工单审核确认"));
-}
+TF_Cpjg_Check::TF_Cpjg_Check(QWidget* parent) : PendingAuditDialog(ProcessingCheckSpec(), parent) {}
 
 bool AuditProcessingOrder(const PendingAuditRequest& request, QWidget*)
 {

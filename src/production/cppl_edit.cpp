@@ -18,19 +18,12 @@ TF_Cppl_Modi::TF_Cppl_Modi(QWidget* parent) : TF_Spxxgl_Modi(kCpplModi, parent) 
 
 bool AddFormulaProduct(QWidget*)
 {
-    QPointer<TF_Cppl_Add> w = Kept(F_Cppl_Add);
-    w->savedCode.clear();
-    w->exec();
-    return w && !std::exchange(w->savedCode, QString()).isEmpty();
+    return Kept(F_Cppl_Add)->run().saved.has_value();
 }
 
 bool ModifyFormulaProduct(const QString& code, QWidget*)
 {
-    QPointer<TF_Cppl_Modi> w = Kept(F_Cppl_Modi);
-    w->goodsCode = code;
-    w->savedCode.clear();
-    w->exec();
-    return w && !std::exchange(w->savedCode, QString()).isEmpty();
+    return Kept(F_Cppl_Modi)->run(code).saved.has_value();
 }
 
 } // namespace production

@@ -101,15 +101,8 @@ TF_Cgjh::TF_Cgjh(QWidget* parent)
     Q_Shdj = F_DataModule->ownQuery(this, QStringLiteral("Q_Shdj"));
     Q_Shsp = F_DataModule->ownQuery(this, QStringLiteral("Q_Shsp"));
 
-    cxPage = new QTabWidget(this);
-    cxPage->setObjectName(QStringLiteral("cxPage"));
-    cxTab1 = buildTab1();
-    cxTab2 = buildTab2();
-    cxPage->addTab(cxTab1, QStringLiteral("采购进货"));
-    cxPage->addTab(cxTab2, QStringLiteral("待审核采购单"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(cxPage);
+    cxPage = MakePages(this, {{cxTab1 = buildTab1(), QStringLiteral("采购进货")},
+                              {cxTab2 = buildTab2(), QStringLiteral("待审核采购单")}});
     resize(1060, 660);
     setMinimumSize(900, 560);
 
@@ -139,10 +132,7 @@ QWidget* TF_Cgjh::buildTab1()
         RzPanel_Ghs1->showFor(code);
     };
     buildLines(tab);
-    // The partner list takes the lines' place while it is shown.
-    layout->addWidget(RzPanelGhs, 1);
-    layout->addWidget(cxGridView, 1);
-    RzPanelGhs->setCovered(cxGridView);
+    RzPanelGhs->placeOver(layout, cxGridView);
     layout->addLayout(buildFooter(tab));
 
     // Entering a field hides the account panel, entering the paid amount shows it.
@@ -600,10 +590,7 @@ void TF_Cgjh::receiptQueryClick()
 // The purchase return window on its query tab, searching the supplier.
 void TF_Cgjh::returnQueryClick()
 {
-    TF_Cgth* r = Kept(F_Cgth);
-    r->queryKeyword = tghs->text().trimmed();
-    r->exec();
-    r->queryKeyword.reset();
+    Kept(F_Cgth)->run({tghs->text().trimmed()});
     RzPanelGhs->reload();
 }
 

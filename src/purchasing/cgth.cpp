@@ -23,6 +23,7 @@
 #include "masterdata/partneraccounts.h"
 #include "platform/openers.h"
 #include "platform/pickers.h"
+#include "platform/querycolumns.h"
 #include "platform/report.h"
 #include "purchasing/cgjh_detail.h"
 #include "purchasing/engine/cgjh_rules.h"
@@ -58,6 +59,15 @@ namespace {
 
 const QString kNewHandler = QStringLiteral("新增经办人.....");
 
+// The fields of the returns listed on the query tab.
+DocumentListFields PurchaseReturnListFields()
+{
+    return {.date = QStringLiteral("th_thrq"),
+            .partner = QStringLiteral("ghs_name"),
+            .partnerCaption = QStringLiteral("供货商名称"),
+            .note = QStringLiteral("th_note")};
+}
+
 Query* Lines()
 {
     return F_DataModule->query(QStringLiteral("Q_Thsp"));
@@ -78,13 +88,7 @@ void LoadReturnReport(Report& r, const ReturnPrintout& values)
 TF_Cgth::TF_Cgth(QWidget* parent)
     : TForm(QStringLiteral("F_Cgth"), QStringLiteral("采购退货"), parent), doc_(new DocEntry(this, PurchaseReturnKind()))
 {
-    cxPage = new QTabWidget(this);
-    cxPage->setObjectName(QStringLiteral("cxPage"));
-    cxPage->addTab(buildTab1(), QStringLiteral("采购退货"));
-    cxPage->addTab(buildTab2(), QStringLiteral("退货查询"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(cxPage);
+    cxPage = MakePages(this, {{buildTab1(), QStringLiteral("采购退货")}, {buildTab2(), QStringLiteral("退货查询")}});
     resize(1000, 620);
     setMinimumSize(860, 520);
 
@@ -112,10 +116,7 @@ QWidget* TF_Cgth::buildTab1()
         showBalance();
     };
     buildLines(tab);
-    // The partner list takes the lines' place while it is shown.
-    layout->addWidget(RzPanelGhs, 1);
-    layout->addWidget(cxGridView, 1);
-    RzPanelGhs->setCovered(cxGridView);
+    RzPanelGhs->placeOver(layout, cxGridView);
     layout->addLayout(buildFooter(tab));
 
     // Entering a field hides the account panel, entering the received amount shows it.
@@ -297,18 +298,7 @@ QWidget* TF_Cgth::buildTab2()
     t->filter = [this] { btnSearchClick(); };
     t->showDocument = [this](const QString& no) { showReturn(no); };
 
-    cxGrid2->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130).count(QStringLiteral("单据合计："));
-    cxGrid2->addColumn(QStringLiteral("th_thrq"), QStringLiteral("开单日期"), 90);
-    cxGrid2->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 140);
-    cxGrid2->addColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 80);
-    cxGrid2->addColumn(QStringLiteral("yfje"), QStringLiteral("应付金额"), 90).money().sum();
-    cxGrid2->addColumn(QStringLiteral("sfje"), QStringLiteral("实付金额"), 90).money().sum();
-    cxGrid2->addColumn(QStringLiteral("wfje"), QStringLiteral("欠款金额"), 90).money().sum();
-    cxGrid2->addColumn(QStringLiteral("yhje"), QStringLiteral("优惠金额"), 80).money().sum();
-    cxGrid2->addColumn(QStringLiteral("gtype"), QStringLiteral("单据类型"), 70);
-    cxGrid2->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
-    cxGrid2->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
-    cxGrid2->addColumn(QStringLiteral("th_note"), QStringLiteral("备注"), 140);
+    AddDocumentColumns(cxGrid2, PurchaseReturnListFields());
     cxGrid3->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130).count(QStringLiteral("品种合计"));
     cxGrid3->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
     cxGrid3->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
@@ -318,54 +308,16 @@ QWidget* TF_Cgth::buildTab2()
     cxGrid3->addColumn(QStringLiteral("th_dj"), QStringLiteral("单价"), 80).money();
     cxGrid3->addColumn(QStringLiteral("th_sl"), QStringLiteral("数量"), 70).quantity().sum();
     cxGrid3->addColumn(QStringLiteral("th_zje"), QStringLiteral("总金额"), 90).money().sum();
-    cxGrid4->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).count(QStringLiteral("品种合计："));
-    cxGrid4->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
-    cxGrid4->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    cxGrid4->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70).quantity().sum();
-    cxGrid4->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).money().sum();
-    cxGrid4->addColumn(QStringLiteral("g_kc"), QStringLiteral("库存数量"), 70).quantity().sum();
-    cxGrid4->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
-    cxGrid4->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
-    cxGrid4->addColumn(QStringLiteral("g_sccs"), QStringLiteral("生产厂商"), 90);
-    cxGrid4->addColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120);
-    auto journalColumns = [](DataGrid* g, bool supplierFirst) {
-        if (supplierFirst) g->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 130);
-        g->addColumn(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), 90).count(QStringLiteral("记录数："));
-        g->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130);
-        g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
-        g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 130);
-        g->addColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 80).money();
-        g->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70).quantity().sum();
-        g->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).money().sum();
-        g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-        g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
-        g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
-        g->addColumn(QStringLiteral("ck_name"), supplierFirst ? QStringLiteral("仓库名称") : QStringLiteral("仓库"), 80);
-        g->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
-        if (!supplierFirst) g->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 130);
-    };
-    journalColumns(cxGrid1, true);
-    journalColumns(cxGrid5, false);
+    AddGoodsSummaryColumns(cxGrid4, true);
+    AddJournalColumns(cxGrid1, {.partnerCaption = QStringLiteral("供货商名称"), .partnerFirst = true});
+    AddJournalColumns(cxGrid5, {.partnerCaption = QStringLiteral("供货商名称")});
 
-    const QString sums = QStringLiteral("合计　记录数：{{@count}}　数量：{{@sum sl|qty}}　总金额：{{@sum zje|money}}");
-    t->listReport = [sums](V v) -> ListReport {
-        if (v == V::Summary)
-            return {.title = QStringLiteral("商品采购退货汇总表"),
-                    .columns = {{"g_sn", "商品编号"}, {"g_name", "商品名称"}, {"dw_name", "单位"}, {"sl", "数量", "qty"},
-                                {"zje", "总金额", "money"}, {"g_kc", "库存数量", "qty"}, {"gg_name", "规格型号"},
-                                {"color_name", "颜色"}},
-                    .footer = sums};
+    t->listReport = [](V v) -> ListReport {
+        if (v == V::Summary) return GoodsSummaryListReport(QStringLiteral("商品采购退货汇总表"));
         if (v == V::Detail)
-            return {.title = QStringLiteral("商品采购退货明细表"),
-                    .columns = {{"gl_kdrq", "开单日期"}, {"gl_djh", "进货单号"}, {"g_name", "商品名称"},
-                                {"gl_dj", "单价", "money"}, {"sl", "数量", "qty"}, {"zje", "总金额", "money"},
-                                {"dw_name", "单位"}, {"gg_name", "规格型号"}, {"color_name", "颜色"}},
-                    .footer = sums};
-        return {.title = QStringLiteral("采购退货单据表"),
-                .columns = {{"th_thrq", "日期"}, {"ghs_name", "供货商名称"}, {"gl_djh", "单据号"}, {"gtype", "内容摘要"},
-                            {"yfje", "应付金额", "money"}, {"sfje", "实付金额", "money"}, {"u_name", "经办人"},
-                            {"a_name", "操作员"}, {"th_note", "备注"}},
-                .footer = QStringLiteral("应付金额合计：{{@sum yfje|money}}　实付金额合计：{{@sum sfje|money}}")};
+            return JournalListReport(QStringLiteral("商品采购退货明细表"), QStringLiteral("进货单号"), QStringLiteral("sl"),
+                                     QStringLiteral("zje"));
+        return DocumentsListReport(QStringLiteral("采购退货单据表"), PurchaseReturnListFields());
     };
     return t;
 }
@@ -422,9 +374,9 @@ void TF_Cgth::FormActivate()
     tdate2->setDate(today);
     btnSearch2Click();
     // Opened from the purchase receipt on the supplier's returns.
-    if (queryKeyword) {
+    if (queryKeyword_) {
         cxPage->setCurrentIndex(1);
-        tchkKey->setText(*queryKeyword);
+        tchkKey->setText(*queryKeyword_);
         btnSearch2Click();
     }
 }
@@ -740,6 +692,13 @@ void TF_Cgth::showReturn(const QString& no)
     rep.setDataset(F_DataModule->Q_GoodsPrin);
     rep.preview(this);
     F_DataModule->Q_GoodsPrin->close();
+}
+
+void TF_Cgth::run(const SupplierReturnsRequest& request)
+{
+    queryKeyword_ = request.keyword;
+    exec();
+    queryKeyword_.reset();
 }
 
 void TF_Cgth::printList()

@@ -41,14 +41,20 @@ struct ReturnFromReceipt {
     qint64 lineId = 0;           // one line of it (kzm_jhsp.id)
 };
 
+// The returns to a supplier, opened from the purchase receipt: the query tab
+// searching the keyword (the supplier's name).
+struct SupplierReturnsRequest {
+    QString keyword;
+};
+
 class TF_Cgth : public TForm {
     Q_OBJECT
 public:
     explicit TF_Cgth(QWidget* parent = nullptr);
 
-    // Set by an opener before the window shows: it then opens on the query
-    // tab searching this keyword (the purchase receipt's supplier).
-    std::optional<QString> queryKeyword;
+    // Shows the window modally on its query tab, searching the request's
+    // keyword (the purchase receipt's supplier).
+    void run(const SupplierReturnsRequest& request);
 
     QTabWidget* cxPage;
     QLabel* jsn;
@@ -159,6 +165,7 @@ private:
     bool wholeReceipt_ = false;
     QString filterWarehouse_;
     QString filterOperator_;
+    std::optional<QString> queryKeyword_; // while run shows the window
 };
 
 extern QPointer<TF_Cgth> F_Cgth;

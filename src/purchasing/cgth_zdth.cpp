@@ -6,6 +6,7 @@
 #include "core/query.h"
 #include "platform/docquerytab.h"
 #include "platform/grid.h"
+#include "platform/querycolumns.h"
 #include "platform/msgbox.h"
 #include "platform/report.h"
 #include "purchasing/cgjh_detail.h"
@@ -37,22 +38,29 @@ void QueryGoodsColumns(DataGrid* g)
     g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
 }
 
-void JournalColumns(DataGrid* g, bool supplierFirst)
+JournalFields ReceiptJournalFields(bool supplierFirst)
 {
-    if (supplierFirst) g->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 130);
-    g->addColumn(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), 90).count(QStringLiteral("记录数："));
-    g->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130);
-    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
-    g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 130);
-    g->addColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 80).money();
-    g->addColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70).quantity().sum();
-    g->addColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).money().sum();
-    g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
-    g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
-    g->addColumn(QStringLiteral("ck_name"), supplierFirst ? QStringLiteral("仓库名称") : QStringLiteral("仓库"), 80);
-    g->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
-    if (!supplierFirst) g->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 130);
+    return {.partnerCaption = QStringLiteral("供货商名称"),
+            .partnerFirst = supplierFirst,
+            .qty = QStringLiteral("gl_sl"),
+            .amount = QStringLiteral("gl_zje")};
+}
+
+// The fields of the receipts listed.
+DocumentListFields ReceiptListFields()
+{
+    return {.number = QStringLiteral("j_sn"),
+            .date = QStringLiteral("j_jhrq"),
+            .partner = QStringLiteral("ghs_name"),
+            .partnerCaption = QStringLiteral("供货商名称"),
+            .due = QStringLiteral("j_yfje"),
+            .paid = QStringLiteral("j_sfje"),
+            .discount = QStringLiteral("j_yhje"),
+            .discountWidth = 90,
+            .originalNo = QStringLiteral("j_sn2"),
+            .originalNoWidth = 90,
+            .note = QStringLiteral("j_note"),
+            .amountUnit = QStringLiteral("元")};
 }
 
 DocQueryTab::Spec ReceiptQuerySpec()
@@ -150,20 +158,8 @@ TF_Cgth_Zdth::TF_Cgth_Zdth(QWidget* parent)
 
 void TF_Cgth_Zdth::buildColumns()
 {
-    cxGrid2View->addColumn(QStringLiteral("j_sn"), QStringLiteral("单据号"), 130).count(QStringLiteral("单据合计："));
-    cxGrid2View->addColumn(QStringLiteral("j_jhrq"), QStringLiteral("开单日期"), 90);
-    cxGrid2View->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 140);
-    cxGrid2View->addColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 80);
-    cxGrid2View->addColumn(QStringLiteral("j_yfje"), QStringLiteral("应付金额"), 90).money().sum();
-    cxGrid2View->addColumn(QStringLiteral("j_sfje"), QStringLiteral("实付金额"), 90).money().sum();
-    cxGrid2View->addColumn(QStringLiteral("wfje"), QStringLiteral("欠款金额"), 90).money().sum();
-    cxGrid2View->addColumn(QStringLiteral("j_yhje"), QStringLiteral("优惠金额"), 90).money().sum();
-    cxGrid2View->addColumn(QStringLiteral("gtype"), QStringLiteral("单据类型"), 70)
+    AddDocumentColumns(cxGrid2View, ReceiptListFields())
         .toneWhen(GridTone::Red, [](const GridRow& r) { return r.number(QStringLiteral("j_th")) != 0; });
-    cxGrid2View->addColumn(QStringLiteral("j_sn2"), QStringLiteral("原始单号"), 90);
-    cxGrid2View->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
-    cxGrid2View->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
-    cxGrid2View->addColumn(QStringLiteral("j_note"), QStringLiteral("备注"), 140);
     cxGrid2View->setToolTip(QStringLiteral("已做过“整单退货”的采购单，“类型”字段显示为红色文字。"));
     QueryGoodsColumns(cxGrid3View);
     cxGrid3View->column(QStringLiteral("g_sn"))->count(QStringLiteral("品种合计："));
@@ -172,39 +168,22 @@ void TF_Cgth_Zdth::buildColumns()
     cxGrid3View->addColumn(QStringLiteral("jh_zje"), QStringLiteral("总金额"), 90).money().sum();
     cxGrid3View->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
     cxGrid3View->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
-    QueryGoodsColumns(cxGrid4View);
-    cxGrid4View->column(QStringLiteral("g_sn"))->count(QStringLiteral("品种合计："));
-    cxGrid4View->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70).quantity().sum();
-    cxGrid4View->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).money().sum();
-    cxGrid4View->addColumn(QStringLiteral("g_kc"), QStringLiteral("库存数量"), 70).quantity().sum();
-    cxGrid4View->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
-    cxGrid4View->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
-    cxGrid4View->addColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120);
-    JournalColumns(cxGrid1View, true);
-    JournalColumns(cxGrid5View, false);
+    AddGoodsSummaryColumns(cxGrid4View, false);
+    AddJournalColumns(cxGrid1View, ReceiptJournalFields(true));
+    AddJournalColumns(cxGrid5View, ReceiptJournalFields(false));
 }
 
 void TF_Cgth_Zdth::buildListReports()
 {
     queryTab->listReport = [](DocQueryTab::View v) -> ListReport {
-        if (v == DocQueryTab::View::Summary)
-            return {.title = QStringLiteral("商品采购进货汇总表"),
-                    .columns = {{"g_sn", "商品编号", ""}, {"g_name", "商品名称", ""}, {"dw_name", "单位", ""},
-                                {"sl", "数量", "qty"}, {"zje", "总金额", "money"}, {"g_kc", "库存数量", "qty"},
-                                {"gg_name", "规格型号", ""}, {"color_name", "颜色", ""}},
-                    .footer = QStringLiteral("合计　记录数：{{@count}}　数量：{{@sum sl|qty}}　总金额：{{@sum zje|money}}")};
+        if (v == DocQueryTab::View::Summary) return GoodsSummaryListReport(QStringLiteral("商品采购进货汇总表"));
         if (v == DocQueryTab::View::Detail)
-            return {.title = QStringLiteral("商品采购进货明细表"),
-                    .columns = {{"gl_kdrq", "开单日期", ""}, {"gl_djh", "进货单号", ""}, {"g_name", "商品名称", ""},
-                                {"gl_dj", "单价", "money"}, {"gl_sl", "数量", "qty"}, {"gl_zje", "总金额", "money"},
-                                {"dw_name", "单位", ""}, {"gg_name", "规格型号", ""}, {"color_name", "颜色", ""},
-                                {"ck_name", "仓库", ""}, {"u_name", "经办人", ""}, {"ghs_name", "供货商", ""}},
-                    .footer = QStringLiteral("合计　记录数：{{@count}}　数量：{{@sum gl_sl|qty}}　总金额：{{@sum gl_zje|money}}")};
-        return {.title = QStringLiteral("采购进货单据表"),
-                .columns = {{"j_jhrq", "日期", ""}, {"ghs_name", "供货商名称", ""}, {"j_sn", "单据号", ""},
-                            {"gtype", "内容摘要", ""}, {"j_yfje", "应付金额", "money"}, {"j_sfje", "实付金额", "money"},
-                            {"u_name", "经办人", ""}, {"a_name", "操作员", ""}, {"j_note", "备注", ""}},
-                .footer = QStringLiteral("应付金额合计：{{@sum j_yfje|money}}元　实付金额合计：{{@sum j_sfje|money}}元")};
+            return JournalListReport(QStringLiteral("商品采购进货明细表"), QStringLiteral("进货单号"), QStringLiteral("gl_sl"),
+                                     QStringLiteral("gl_zje"),
+                                     {{QStringLiteral("ck_name"), QStringLiteral("仓库")},
+                                      {QStringLiteral("u_name"), QStringLiteral("经办人")},
+                                      {QStringLiteral("ghs_name"), QStringLiteral("供货商")}});
+        return DocumentsListReport(QStringLiteral("采购进货单据表"), ReceiptListFields());
     };
 }
 

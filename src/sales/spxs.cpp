@@ -54,15 +54,8 @@ TF_Spxs::TF_Spxs(QWidget* parent)
     Q_Shdj = F_DataModule->ownQuery(this, QStringLiteral("Q_Shdj"));
     Q_Shsp = F_DataModule->ownQuery(this, QStringLiteral("Q_Shsp"));
 
-    cxPage = new QTabWidget(this);
-    cxPage->setObjectName(QStringLiteral("cxPage"));
-    cxTab1 = buildTab1();
-    cxPage->addTab(cxTab1, QStringLiteral("商品销售"));
-    cxTab2 = buildTab2();
-    cxPage->addTab(cxTab2, QStringLiteral("待审核销售单"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(cxPage);
+    cxPage = MakePages(this, {{cxTab1 = buildTab1(), QStringLiteral("商品销售")},
+                              {cxTab2 = buildTab2(), QStringLiteral("待审核销售单")}});
     resize(1000, 600);
     setMinimumSize(900, 540);
 
@@ -100,10 +93,7 @@ QWidget* TF_Spxs::buildTab1()
     };
 
     buildLines(tab);
-    // The partner list takes the lines' place while it is shown.
-    layout->addWidget(RzPanelKh, 1);
-    layout->addWidget(cxGridView, 1);
-    RzPanelKh->setCovered(cxGridView);
+    RzPanelKh->placeOver(layout, cxGridView);
     layout->addLayout(buildFooter(tab));
 
     // Entering a field hides the account panel, entering the amount received shows it.

@@ -4,7 +4,7 @@
 #include "core/datamodule.h"
 #include "core/dcomm.h"
 #include "core/query.h"
-#include "inventory/kccx_openers.h"
+#include "inventory/cfkb.h"
 #include "masterdata/engine/goodslookup.h"
 #include "masterdata/spxxgl_edit.h"
 #include "platform/decimals.h"
@@ -129,11 +129,6 @@ TF_Spxs_Add::TF_Spxs_Add(QWidget* parent)
     auto* splitMenu = new QMenu(QStringLiteral("拆分捆绑商品(&Z)"), this);
     actSplit = splitMenu->addAction(QStringLiteral("拆分(&Y)"), this, [this] { Guarded([this] { splitBundle(false); }); });
     actBundle = splitMenu->addAction(QStringLiteral("捆绑(&Z)"), this, [this] { Guarded([this] { splitBundle(true); }); });
-    // The split and bundle window takes the goods once it is there.
-    connect(splitMenu, &QMenu::aboutToShow, this, [this] {
-        actSplit->setEnabled(OpenerAvailable<SplitBundleRequest>());
-        actBundle->setEnabled(OpenerAvailable<SplitBundleRequest>());
-    });
     for (DataGrid* g : {cxGridView, cxGridGoods2View, cxGridZjsp}) {
         g->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(g, &QWidget::customContextMenuRequested, this, [this, g, actPick, actNew, splitMenu](const QPoint& pos) {
@@ -268,7 +263,7 @@ void TF_Spxs_Add::splitBundle(bool bundle)
     r.mode = bundle ? SplitBundleRequest::Mode::Bundle : SplitBundleRequest::Mode::Split;
     r.goods = q->str(QStringLiteral("g_sn"));
     r.warehouseName = request.warehouseName;
-    OpenWindowFor(this, r);
+    OpenSplitBundle(this, r);
 }
 
 void TF_Spxs_Add::confirmLines()

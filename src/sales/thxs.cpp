@@ -96,13 +96,8 @@ TF_Thxs::TF_Thxs(QWidget* parent)
     : TForm(QStringLiteral("F_Thxs"), QStringLiteral("调货销售"), parent), doc_(new DocEntry(this, SaleKind()))
 {
     Q_Thxs = F_DataModule->query(QStringLiteral("Q_Thxs"));
-    cxPage = new QTabWidget(this);
-    cxPage->setObjectName(QStringLiteral("cxPage"));
-    cxPage->addTab(buildEntryTab(), QStringLiteral("商品调货销售"));
-    cxPage->addTab(buildQueryTab(), QStringLiteral("调货销售查询"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(cxPage);
+    cxPage = MakePages(this, {{buildEntryTab(), QStringLiteral("商品调货销售")},
+                              {buildQueryTab(), QStringLiteral("调货销售查询")}});
     resize(1000, 600);
     ConnectStaffCombo(comUser, StaffScope::Sales);
 }
@@ -123,10 +118,7 @@ QWidget* TF_Thxs::buildEntryTab()
         RzPanelKh->hide();
     };
     buildLines(tab);
-    // The partner list takes the lines' place while it is shown.
-    layout->addWidget(RzPanelKh, 1);
-    layout->addWidget(cxGrid, 1);
-    RzPanelKh->setCovered(cxGrid);
+    RzPanelKh->placeOver(layout, cxGrid);
     layout->addLayout(buildFooter(tab));
     RzPanel_Yhzh->follow(tssje, {tkh, comCk, dateCg, comUser, tnote, cxGrid->view()});
     ShowPickerButtonsOnFocus({{tnote, btnDjbz}, {comUser, btnUser}}, {tkh, comCk, dateCg, cxGrid->view(), tssje});

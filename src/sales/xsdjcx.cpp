@@ -10,6 +10,7 @@
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 #include "platform/openers.h"
+#include "platform/querycolumns.h"
 #include "platform/report.h"
 #include "platform/toast.h"
 #include "sales/spxs_openers.h"
@@ -23,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -70,6 +70,21 @@ DocQueryTab::Spec SalesQuerySpec()
                       .initialContent = 1}};
 }
 
+// The fields of the sales listed.
+DocumentListFields SaleListFields()
+{
+    return {.date = QStringLiteral("ls_xsrq"),
+            .partner = QStringLiteral("kh_name"),
+            .partnerCaption = QStringLiteral("客户名称"),
+            .due = QStringLiteral("ls_yfje"),
+            .dueCaption = QStringLiteral("应收金额"),
+            .paid = QStringLiteral("ls_sfje"),
+            .paidCaption = QStringLiteral("实收金额"),
+            .discount = QStringLiteral("ls_yhje"),
+            .originalNo = QStringLiteral("gl_djh2"),
+            .note = QStringLiteral("ls_note")};
+}
+
 } // namespace
 
 TF_Xsdjcx::TF_Xsdjcx(QWidget* parent) : TForm(QStringLiteral("F_Xsdjcx"), QStringLiteral("销售单据查询"), parent)
@@ -98,7 +113,7 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget* parent) : TForm(QStringLiteral("F_Xsdjcx"), QStrin
     btn_Export = t->btn_Export;
 
     // The run's filters stay for the summary's lower list.
-    auto query = [this] { return shown_ = searched_ ? *searched_ : plainQuery(); };
+    auto query = [this] { return shown_ = searched_ ? *searched_ : PlainSalesQuery(*queryTab); };
     t->documentsSql = [query] { return SalesDocumentsSql(query()); };
     t->summarySql = [query] { return SalesGoodsSummarySql(query()); };
     t->detailSql = [query] { return SalesJournalSql(query()); };
@@ -142,20 +157,8 @@ TF_Xsdjcx::TF_Xsdjcx(QWidget* parent) : TForm(QStringLiteral("F_Xsdjcx"), QStrin
 void TF_Xsdjcx::buildColumns()
 {
     // Documents and their lines; a sale returned whole shows its type in red.
-    cxGrid2->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130).count(QStringLiteral("单据合计："));
-    cxGrid2->addColumn(QStringLiteral("ls_xsrq"), QStringLiteral("开单日期"), 90);
-    cxGrid2->addColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 140);
-    cxGrid2->addColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 80);
-    cxGrid2->addColumn(QStringLiteral("ls_yfje"), QStringLiteral("应收金额"), 90).money().sum();
-    cxGrid2->addColumn(QStringLiteral("ls_sfje"), QStringLiteral("实收金额"), 90).money().sum();
-    cxGrid2->addColumn(QStringLiteral("wfje"), QStringLiteral("欠款金额"), 90).money().sum();
-    cxGrid2->addColumn(QStringLiteral("ls_yhje"), QStringLiteral("优惠金额"), 80).money().sum();
-    cxGrid2->addColumn(QStringLiteral("gtype"), QStringLiteral("单据类型"), 70)
+    AddDocumentColumns(cxGrid2, SaleListFields())
         .toneWhen(GridTone::Red, [](const GridRow& r) { return r.text(QStringLiteral("ls_th")) == QLatin1String("1"); });
-    cxGrid2->addColumn(QStringLiteral("gl_djh2"), QStringLiteral("原始单号"), 100);
-    cxGrid2->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
-    cxGrid2->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
-    cxGrid2->addColumn(QStringLiteral("ls_note"), QStringLiteral("备注"), 140);
     cxGrid3->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).count(QStringLiteral("品种合计："));
     cxGrid3->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
     cxGrid3->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
@@ -166,16 +169,7 @@ void TF_Xsdjcx::buildColumns()
     cxGrid3->addColumn(QStringLiteral("ls_zje"), QStringLiteral("总金额"), 90).money().sum();
     cxGrid3->addColumn(QStringLiteral("t_ph"), QStringLiteral("订单号"), 90);
 
-    cxGrid4->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).count(QStringLiteral("品种合计："));
-    cxGrid4->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
-    cxGrid4->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    cxGrid4->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70).quantity().sum();
-    cxGrid4->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).money().sum();
-    cxGrid4->addColumn(QStringLiteral("g_kc"), QStringLiteral("库存数量"), 70).quantity().sum();
-    cxGrid4->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
-    cxGrid4->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
-    cxGrid4->addColumn(QStringLiteral("g_sccs"), QStringLiteral("生产厂商"), 90);
-    cxGrid4->addColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120);
+    AddGoodsSummaryColumns(cxGrid4, true);
     cxGrid1->addColumn(QStringLiteral("ghs_name"), QStringLiteral("客户名称"), 130).count(QStringLiteral("单据合计："));
     cxGrid1->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130);
     cxGrid1->addColumn(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), 90);
@@ -230,12 +224,7 @@ void TF_Xsdjcx::buildChart()
 void TF_Xsdjcx::buildListReports()
 {
     queryTab->listReport = [](DocQueryTab::View v) -> ListReport {
-        if (v == DocQueryTab::View::Summary)
-            return {.title = QStringLiteral("商品销售总表"),
-                    .columns = {{"g_sn", "商品编号"}, {"g_name", "商品名称"}, {"dw_name", "单位"}, {"sl", "数量", "qty"},
-                                {"zje", "总金额", "money"}, {"g_kc", "库存数量", "qty"}, {"gg_name", "规格型号"},
-                                {"color_name", "颜色"}},
-                    .footer = QStringLiteral("合计　记录数：{{@count}}　数量：{{@sum sl|qty}}　总金额：{{@sum zje|money}}")};
+        if (v == DocQueryTab::View::Summary) return GoodsSummaryListReport(QStringLiteral("商品销售总表"));
         if (v == DocQueryTab::View::Detail)
             return {.title = QStringLiteral("商品销售明细表"),
                     .columns = {{"gl_kdrq", "开单日期"}, {"gl_djh", "单据号"}, {"g_name", "商品名称"},
@@ -244,11 +233,7 @@ void TF_Xsdjcx::buildListReports()
                                 {"color_name", "颜色"}, {"ghs_name", "客户名称"}},
                     .footer = QStringLiteral("合计　记录数：{{@count}}　数量：{{@sum gl_sl|qty}}　总金额：{{@sum gl_zje|money}}"
                                              "　利润：{{@sum lr|money}}")};
-        return {.title = QStringLiteral("商品销售单据表"),
-                .columns = {{"ls_xsrq", "日期"}, {"kh_name", "客户名称"}, {"gl_djh", "单据号"}, {"gtype", "内容摘要"},
-                            {"ls_yfje", "应收金额", "money"}, {"ls_sfje", "实收金额", "money"}, {"u_name", "经办人"},
-                            {"a_name", "操作员"}, {"ls_note", "备注"}},
-                .footer = QStringLiteral("应收金额合计：{{@sum ls_yfje|money}}　实收金额合计：{{@sum ls_sfje|money}}")};
+        return DocumentsListReport(QStringLiteral("商品销售单据表"), SaleListFields());
     };
 }
 
@@ -271,15 +256,6 @@ void TF_Xsdjcx::FormClose()
     queryTab->closeLists();
 }
 
-SalesDocQuery TF_Xsdjcx::plainQuery() const
-{
-    SalesDocQuery q;
-    q.keyword = queryTab->keyword();
-    q.dateFrom = queryTab->from();
-    q.dateTo = queryTab->to();
-    return q;
-}
-
 void TF_Xsdjcx::btnSearch2Click()
 {
     queryTab->runQuery();
@@ -288,12 +264,7 @@ void TF_Xsdjcx::btnSearch2Click()
 void TF_Xsdjcx::btn_ChaZhaoClick()
 {
     if (rTjt->isChecked()) return;
-    const auto search = AskSalesSearch(this);
-    if (!search) return;
-    queryTab->setPeriod(search->dateFrom, search->dateTo);
-    searched_ = SearchQuery(*search);
-    const auto done = qScopeGuard([this] { searched_.reset(); });
-    queryTab->runQuery();
+    RunSalesSearch(this, *queryTab, searched_);
 }
 
 void TF_Xsdjcx::viewDocument(bool direct)

@@ -85,7 +85,6 @@ private:
     void buildChart();
     void buildListReports();
     bool returnIntoWindow(const ReturnFromSale& from);
-    SalesDocQuery plainQuery() const;
     std::optional<SalesDocQuery> searched_; // the advanced search, for the one query it runs
     SalesDocQuery shown_;                   // the filters of the lists shown
     SaleForReturnRequest request_;

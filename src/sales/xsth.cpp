@@ -19,6 +19,7 @@
 #include "platform/msgbox.h"
 #include "masterdata/partneraccounts.h"
 #include "platform/openers.h"
+#include "platform/querycolumns.h"
 #include "platform/report.h"
 #include "sales/spxs_openers.h"
 #include "sales/xsth_add.h"
@@ -31,7 +32,6 @@
 #include "sales/engine/xsth_rules.h"
 #include "sales/xsth_sele.h"
 
-#include <QScopeGuard>
 #include <QButtonGroup>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -54,6 +54,15 @@ namespace {
 
 const QString kNewHandler = QStringLiteral("新增经办人.....");
 
+// The fields of the returns listed on the query tab.
+DocumentListFields CustomerReturnListFields()
+{
+    return {.date = QStringLiteral("th_xsrq"),
+            .partner = QStringLiteral("kh_name"),
+            .partnerCaption = QStringLiteral("客户名称"),
+            .note = QStringLiteral("th_note")};
+}
+
 Query* Lines()
 {
     return F_DataModule->query(QStringLiteral("Q_Xsth"));
@@ -74,13 +83,7 @@ void LoadReturnReport(Report& r, const CustomerReturnPrintout& values, Money due
 TF_Xsth::TF_Xsth(QWidget* parent)
     : TForm(QStringLiteral("F_Xsth"), QStringLiteral("顾客退货"), parent), doc_(new DocEntry(this, CustomerReturnKind()))
 {
-    cxPage = new QTabWidget(this);
-    cxPage->setObjectName(QStringLiteral("cxPage"));
-    cxPage->addTab(buildTab1(), QStringLiteral("销售退货"));
-    cxPage->addTab(buildTab2(), QStringLiteral("退货查询"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(cxPage);
+    cxPage = MakePages(this, {{buildTab1(), QStringLiteral("销售退货")}, {buildTab2(), QStringLiteral("退货查询")}});
     resize(1000, 620);
     setMinimumSize(860, 520);
     ConnectStaffCombo(comUser, StaffScope::Sales);
@@ -99,10 +102,7 @@ QWidget* TF_Xsth::buildTab1()
     tkey = RzPanelKh->tkey;
     RzPanelKh->onChosen = [this](const QString& code, const QString& name) { takeCustomer(code, name); };
     buildLines(tab);
-    // The partner list takes the lines' place while it is shown.
-    layout->addWidget(RzPanelKh, 1);
-    layout->addWidget(cxGridView, 1);
-    RzPanelKh->setCovered(cxGridView);
+    RzPanelKh->placeOver(layout, cxGridView);
     layout->addLayout(buildFooter(tab));
 
     // Entering the refund shows the account panel, entering another field hides it.
@@ -257,7 +257,7 @@ QWidget* TF_Xsth::buildTab2()
     cxGrid4 = t->cxGrid4;
     cxGrid1 = t->cxGrid5;
     cxGrid5 = t->cxGrid6;
-    auto query = [this] { return searched_ ? *searched_ : plainQuery(); };
+    auto query = [this] { return searched_ ? *searched_ : PlainSalesQuery(*queryTab); };
     t->documentsSql = [query] { return CustomerReturnDocumentsSql(query()); };
     t->summarySql = [query] { return CustomerReturnGoodsSummarySql(query()); };
     t->detailSql = [query] { return CustomerReturnJournalSql(query()); };
@@ -266,18 +266,7 @@ QWidget* TF_Xsth::buildTab2()
     t->filter = [this] { btn_SearchClick(); };
     t->showDocument = [this](const QString& no) { showReturn(no); };
 
-    cxGrid2->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130).count(QStringLiteral("单据合计："));
-    cxGrid2->addColumn(QStringLiteral("th_xsrq"), QStringLiteral("开单日期"), 90);
-    cxGrid2->addColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 140);
-    cxGrid2->addColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 80);
-    cxGrid2->addColumn(QStringLiteral("yfje"), QStringLiteral("应付金额"), 90).money().sum();
-    cxGrid2->addColumn(QStringLiteral("sfje"), QStringLiteral("实付金额"), 90).money().sum();
-    cxGrid2->addColumn(QStringLiteral("wfje"), QStringLiteral("欠款金额"), 90).money().sum();
-    cxGrid2->addColumn(QStringLiteral("yhje"), QStringLiteral("优惠金额"), 80).money().sum();
-    cxGrid2->addColumn(QStringLiteral("gtype"), QStringLiteral("单据类型"), 70);
-    cxGrid2->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
-    cxGrid2->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
-    cxGrid2->addColumn(QStringLiteral("th_note"), QStringLiteral("备注"), 140);
+    AddDocumentColumns(cxGrid2, CustomerReturnListFields());
     cxGrid3->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130).count(QStringLiteral("品种合计："));
     cxGrid3->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
     cxGrid3->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
@@ -288,55 +277,20 @@ QWidget* TF_Xsth::buildTab2()
     cxGrid3->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
     cxGrid3->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
     cxGrid3->addColumn(QStringLiteral("t_ph"), QStringLiteral("订单号"), 90);
-    cxGrid4->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).count(QStringLiteral("品种合计："));
-    cxGrid4->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
-    cxGrid4->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    cxGrid4->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70).quantity().sum();
-    cxGrid4->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).money().sum();
-    cxGrid4->addColumn(QStringLiteral("g_kc"), QStringLiteral("库存数量"), 70).quantity().sum();
-    cxGrid4->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
-    cxGrid4->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
-    cxGrid4->addColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120);
-    auto journalColumns = [](DataGrid* g, bool customerFirst) {
-        if (customerFirst) g->addColumn(QStringLiteral("ghs_name"), QStringLiteral("客户名称"), 130);
-        g->addColumn(QStringLiteral("gl_kdrq"), customerFirst ? QStringLiteral("开单日期") : QStringLiteral("销售日期"), 90)
-            .count(customerFirst ? QStringLiteral("单据合计：") : QStringLiteral("记录数："));
-        g->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130);
-        g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
-        g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 130);
-        g->addColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 80).money();
-        g->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70).quantity().sum();
-        g->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).money().sum();
-        g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-        g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
-        g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
-        g->addColumn(QStringLiteral("t_ph"), QStringLiteral("订单号"), 90);
-        g->addColumn(QStringLiteral("ck_name"), customerFirst ? QStringLiteral("仓库名称") : QStringLiteral("仓库"), 80);
-        g->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
-        if (!customerFirst) g->addColumn(QStringLiteral("ghs_name"), QStringLiteral("客户名称"), 130);
-    };
-    journalColumns(cxGrid1, true);
-    journalColumns(cxGrid5, false);
+    AddGoodsSummaryColumns(cxGrid4, false);
+    AddJournalColumns(cxGrid1, {.partnerCaption = QStringLiteral("客户名称"),
+                                .partnerFirst = true,
+                                .countCaption = QStringLiteral("单据合计："),
+                                .withOrderNo = true});
+    AddJournalColumns(cxGrid5,
+                      {.partnerCaption = QStringLiteral("客户名称"), .dateCaption = QStringLiteral("销售日期"), .withOrderNo = true});
 
-    const QString sums = QStringLiteral("合计　记录数：{{@count}}　数量：{{@sum sl|qty}}　总金额：{{@sum zje|money}}");
-    t->listReport = [sums](DocQueryTab::View v) -> ListReport {
-        if (v == DocQueryTab::View::Summary)
-            return {.title = QStringLiteral("商品销售退货汇总表"),
-                    .columns = {{"g_sn", "商品编号"}, {"g_name", "商品名称"}, {"dw_name", "单位"}, {"sl", "数量", "qty"},
-                                {"zje", "总金额", "money"}, {"g_kc", "库存数量", "qty"}, {"gg_name", "规格型号"},
-                                {"color_name", "颜色"}},
-                    .footer = sums};
+    t->listReport = [](DocQueryTab::View v) -> ListReport {
+        if (v == DocQueryTab::View::Summary) return GoodsSummaryListReport(QStringLiteral("商品销售退货汇总表"));
         if (v == DocQueryTab::View::Detail)
-            return {.title = QStringLiteral("商品销售退货明细表"),
-                    .columns = {{"gl_kdrq", "开单日期"}, {"gl_djh", "退货单号"}, {"g_name", "商品名称"},
-                                {"gl_dj", "单价", "money"}, {"sl", "数量", "qty"}, {"zje", "总金额", "money"},
-                                {"dw_name", "单位"}, {"gg_name", "规格型号"}, {"color_name", "颜色"}},
-                    .footer = sums};
-        return {.title = QStringLiteral("销售退货单据表"),
-                .columns = {{"th_xsrq", "日期"}, {"kh_name", "客户名称"}, {"gl_djh", "单据号"}, {"gtype", "内容摘要"},
-                            {"yfje", "应付金额", "money"}, {"sfje", "实付金额", "money"}, {"u_name", "经办人"},
-                            {"a_name", "操作员"}, {"th_note", "备注"}},
-                .footer = QStringLiteral("应付金额合计：{{@sum yfje|money}}　实付金额合计：{{@sum sfje|money}}")};
+            return JournalListReport(QStringLiteral("商品销售退货明细表"), QStringLiteral("退货单号"), QStringLiteral("sl"),
+                                     QStringLiteral("zje"));
+        return DocumentsListReport(QStringLiteral("销售退货单据表"), CustomerReturnListFields());
     };
     return t;
 }
@@ -385,9 +339,9 @@ void TF_Xsth::FormActivate()
     tdate2->setDate(today);
     tchkKey->clear();
     btnSearch2Click();
-    if (queryKeyword) {
+    if (queryKeyword_) {
         cxPage->setCurrentIndex(1);
-        tchkKey->setText(*queryKeyword);
+        tchkKey->setText(*queryKeyword_);
         btnSearch2Click();
     }
 }
@@ -641,15 +595,6 @@ void TF_Xsth::previewDj()
 
 // --- query tab ---------------------------------------------------------------------------
 
-SalesDocQuery TF_Xsth::plainQuery() const
-{
-    SalesDocQuery q;
-    q.keyword = queryTab->keyword();
-    q.dateFrom = queryTab->from();
-    q.dateTo = queryTab->to();
-    return q;
-}
-
 void TF_Xsth::btnSearch2Click()
 {
     queryTab->runQuery();
@@ -657,12 +602,7 @@ void TF_Xsth::btnSearch2Click()
 
 void TF_Xsth::btn_SearchClick()
 {
-    const auto search = AskSalesSearch(this);
-    if (!search) return;
-    queryTab->setPeriod(search->dateFrom, search->dateTo);
-    searched_ = SearchQuery(*search);
-    const auto done = qScopeGuard([this] { searched_.reset(); });
-    queryTab->runQuery();
+    RunSalesSearch(this, *queryTab, searched_);
 }
 
 void TF_Xsth::btnViewClick()
@@ -694,6 +634,13 @@ void TF_Xsth::showReturn(const QString& no)
     F_DataModule->Q_GoodsPrin->close();
 }
 
+void TF_Xsth::run(const CustomerReturnQueryRequest& request)
+{
+    queryKeyword_ = request.keyword;
+    exec();
+    queryKeyword_.reset();
+}
+
 void TF_Xsth::printList()
 {
     queryTab->printList();
@@ -701,12 +648,8 @@ void TF_Xsth::printList()
 
 void RegisterCustomerReturnOpeners()
 {
-    RegisterOpener<CustomerReturnQueryRequest>([](QWidget*, const CustomerReturnQueryRequest& r) {
-        TF_Xsth* w = Kept(F_Xsth);
-        w->queryKeyword = r.keyword;
-        w->exec();
-        w->queryKeyword.reset();
-    });
+    RegisterOpener<CustomerReturnQueryRequest>(
+        [](QWidget*, const CustomerReturnQueryRequest& r) { Kept(F_Xsth)->run(r); });
 }
 
 } // namespace sales

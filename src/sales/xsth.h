@@ -13,6 +13,7 @@
 #include "platform/forms.h"
 #include "platform/docquerytab.h"
 #include "sales/engine/xsth_query.h"
+#include "sales/spxs_openers.h"
 
 #include <memory>
 #include <optional>
@@ -39,9 +40,9 @@ class TF_Xsth : public TForm {
 public:
     explicit TF_Xsth(QWidget* parent = nullptr);
 
-    // Set by an opener before the window shows: it then opens on the query
-    // tab searching this keyword (the opener's customer).
-    std::optional<QString> queryKeyword;
+    // Shows the window modally on its query tab, searching the request's
+    // keyword (the opener's customer).
+    void run(const CustomerReturnQueryRequest& request);
 
     QTabWidget* cxPage;
     QLabel* gldjh;
@@ -132,7 +133,6 @@ private:
     // After a partner window closed: the lines and the partner list again.
     void reloadAfterPartnerWindow();
     QWidget* buildTab2();
-    SalesDocQuery plainQuery() const; // the period and keyword of the query tab
     void showReturn(const QString& no);
     void fillCombos();
     void setButtons();
@@ -142,6 +142,7 @@ private:
     // The amount due of a sale taken over whole: its receivable, not the lines' sum.
     std::optional<Money> wholeDue_;
     std::optional<SalesDocQuery> searched_; // the advanced search while its query runs
+    std::optional<QString> queryKeyword_;   // while run shows the window
 };
 
 extern QPointer<TF_Xsth> F_Xsth;

@@ -1,6 +1,9 @@
 #include "sales/xsth_search.h"
 
+#include "platform/docquerytab.h"
 #include "platform/grid.h"
+
+#include <QScopeGuard>
 
 #include <utility>
 
@@ -20,6 +23,25 @@ SalesDocQuery SearchQuery(const SalesSearch& s)
     q.warehouseCode = s.warehouseCode;
     q.operatorName = s.operatorName;
     return q;
+}
+
+SalesDocQuery PlainSalesQuery(const DocQueryTab& tab)
+{
+    SalesDocQuery q;
+    q.keyword = tab.keyword();
+    q.dateFrom = tab.from();
+    q.dateTo = tab.to();
+    return q;
+}
+
+void RunSalesSearch(QWidget* parent, DocQueryTab& tab, std::optional<SalesDocQuery>& searched)
+{
+    const auto search = AskSalesSearch(parent);
+    if (!search) return;
+    tab.setPeriod(search->dateFrom, search->dateTo);
+    searched = SearchQuery(*search);
+    const auto done = qScopeGuard([&searched] { searched.reset(); });
+    tab.runQuery();
 }
 
 std::optional<SalesSearch> AskSalesSearch(QWidget*)

@@ -17,6 +17,7 @@
 #include "sales/engine/namespace.h"
 
 class DataGrid;
+class DocQueryTab;
 
 namespace sales {
 
@@ -29,6 +30,12 @@ SalesDocQuery SearchQuery(const SalesSearch& s);
 
 // Shows the search dialog modally: the search confirmed, nothing when it was left.
 std::optional<SalesSearch> AskSalesSearch(QWidget* parent = nullptr);
+
+// The query tab's period and keyword as a sales query.
+SalesDocQuery PlainSalesQuery(const DocQueryTab& tab);
+// Asks the search; a search chosen shows its period on the tab and runs the
+// tab's query once with `searched` holding it (empty again afterwards).
+void RunSalesSearch(QWidget* parent, DocQueryTab& tab, std::optional<SalesDocQuery>& searched);
 
 class TF_Xsth_Search : public TDocSearchDialog {
     Q_OBJECT

@@ -28,12 +28,21 @@
 #include "inventory/kcdb.h"
 #include "inventory/kcbj.h"
 #include "inventory/kccb.h"
+#include "finance/yskdj.h"
+#include "finance/fyjsr.h"
+#include "finance/gdzc.h"
+#include "production/scrk.h"
+#include "finance/xjyh.h"
+#include "finance/yskgl.h"
 #include "production/cpjg.h"
 #include "production/cppl.h"
 
 #include "sales/engine/namespace.h"
+#include "production/engine/namespace.h"
 
 using namespace sales;
+using namespace production;
+using namespace finance;
 
 namespace {
 
@@ -83,17 +92,17 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu7_Btn7Click", Production, 8, "外发收货！", {}},
         {"btn_Menu7_Btn8Click", Production, 9, "物料调整！", {}},
         {"btn_Menu7_Btn9Click", Production, 10, "外发查询！", {}},
-        {"btn_Menu7_BtnAClick", Production, 11, "生产入库！", {}},
+        {"btn_Menu7_BtnAClick", Production, 11, "生产入库！", Window(F_Scrk)},
         {"btn_Menu7_BtnBClick", Production, 12, "部门领用！", {}},
-        {"btn_Menu7_BtnCClick", Production, 13, "生产退库！", {}},
+        {"btn_Menu7_BtnCClick", Production, 13, "生产退库！", Window(F_Sctk)},
         {"btn_Menu7_BtnDClick", Production, 14, "部门退回！", {}},
         // Receivables and payables.
-        {"btn_Menu8_Btn1Click", Accounts, 1, "应收登记！", {}},
-        {"btn_Menu8_Btn2Click", Accounts, 2, "收款登记！", {}},
-        {"btn_Menu8_Btn3Click", Accounts, 3, "应收帐表！", {}},
-        {"btn_Menu8_Btn4Click", Accounts, 4, "应付登记！", {}},
-        {"btn_Menu8_Btn5Click", Accounts, 5, "付款登记！", {}},
-        {"btn_Menu8_Btn6Click", Accounts, 6, "应付帐表！", {}},
+        {"btn_Menu8_Btn1Click", Accounts, 1, "应收登记！", Window(F_Yskdj)},
+        {"btn_Menu8_Btn2Click", Accounts, 2, "收款登记！", Window(F_Ysksk)},
+        {"btn_Menu8_Btn3Click", Accounts, 3, "应收帐表！", Window(F_Yskgl)},
+        {"btn_Menu8_Btn4Click", Accounts, 4, "应付登记！", Window(F_Yfkdj)},
+        {"btn_Menu8_Btn5Click", Accounts, 5, "付款登记！", Window(F_Yfkfk)},
+        {"btn_Menu8_Btn6Click", Accounts, 6, "应付帐表！", Window(F_Yfkgl)},
         // Statistics.
         {"btn_Menu4_Btn1Click", Statistics, 1, "供货商供货统计！", {}},
         {"btn_Menu4_Btn2Click", Statistics, 2, "商品采购统计！", {}},
@@ -114,9 +123,9 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu5_Btn6Click", Daily, 4, "客户借货管理！", {}},
         {"btn_Menu5_Btn3Click", Daily, 5, "业务员管理！", {}},
         {"btn_Menu5_Btn4Click", Daily, 6, "报价管理！", {}},
-        {"btn_Menu5_Right1Click", Daily, 7, "费用及收入！", {}},
-        {"btn_Menu5_Right2Click", Daily, 8, "现金银行！", {}},
-        {"btn_Menu5_Right3Click", Daily, 9, "固定资产！", {}},
+        {"btn_Menu5_Right1Click", Daily, 7, "费用及收入！", Window(F_Fyjsr)},
+        {"btn_Menu5_Right2Click", Daily, 8, "现金银行！", Window(F_Xjyh)},
+        {"btn_Menu5_Right3Click", Daily, 9, "固定资产！", Window(F_Gdzc)},
         {"btn_Menu5_Right4Click", Daily, 10, "财务报表！", {}},
         {"img_Menu5_CangkuClick", Daily, 11, "库存变动查询！", Window(F_Kccx)},
         {"btn_Menu5_BtnAClick", Daily, 12, "维修管理！", {}},

@@ -2,7 +2,6 @@
 
 #include "finance/engine/documentkinds.h"
 #include "inventory/engine/documentkinds.h"
-#include "inventory/inventoryopeners.h"
 #include "production/engine/documentkinds.h"
 #include "purchasing/engine/documentkinds.h"
 #include "sales/engine/documentkinds.h"
@@ -16,6 +15,5 @@ void RegisterSubsystems()
     finance::RegisterDocumentKinds();
     production::RegisterDocumentKinds();
 
-    inventory::RegisterInventoryOpeners();
     sales::RegisterSalesOpeners();
 }

@@ -15,7 +15,6 @@
 #include "inventoryfixture.h"
 #include "messages.h"
 #include "platform/grid.h"
-#include "platform/openers.h"
 #include "testmain.h"
 
 #include <QCheckBox>
@@ -104,12 +103,6 @@ void SeedSearch()
 class TestReferenceLists : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup()
-    {
-        RegisterOpener<ReferenceEntryRequest>({});
-        RegisterOpener<ReferenceListRequest>({});
-    }
-
     // Saving a goods item the list holds changes its row; each list holds the
     // goods once, the two lists independently; the supplier's name is copied
     // when the row is made (empty without a supplier row).
@@ -241,7 +234,6 @@ private slots:
         TestDatabase db;
         SeedSearch();
         MessageRecorder messages;
-        RegisterReferenceOpeners();
         TF_Kcbj* w = Kept(F_Kcbj);
         w->show();
         QVERIFY(w->btn_Jhck->isEnabled());
@@ -297,7 +289,6 @@ private slots:
         TestDatabase db;
         SeedSearch();
         MessageRecorder messages;
-        RegisterReferenceOpeners();
         QVERIFY(SaveReference("j", kNut, Money(2)));
         TF_Kccx* k = Kept(F_Kccx);
         k->show();

@@ -255,25 +255,27 @@ private slots:
         TestDatabase db;
         SeedGoods();
         StockRow(kBolt, kOther, "10", "4");
-        TF_Cfkb* w = Kept(F_Cfkb);
-        w->request = SplitBundleRequest{SplitBundleRequest::Mode::Split, kBolt, "配料仓库"};
-        w->show();
-        QCOMPARE(w->cxPage->currentWidget(), w->cf.page);
-        QCOMPARE(w->cf.comCk->currentText(), QString("配料仓库"));
-        QCOMPARE(w->chosenGoods(), kBolt);
-        QCOMPARE(w->cf.tsp->text(), kBolt);
-        QCOMPARE(w->cf.kc_sl->text(), QString("10"));
-        QCOMPARE(w->cf.zje->text(), QString("4.00"));
-        QVERIFY(!w->goodsPanelShown());
-        w->close();
+        AnswerNextDialog<TF_Cfkb>([](TF_Cfkb* w) {
+            const auto closing = qScopeGuard([w] { w->close(); });
+            QCOMPARE(w->cxPage->currentWidget(), w->cf.page);
+            QCOMPARE(w->cf.comCk->currentText(), QString("配料仓库"));
+            QCOMPARE(w->chosenGoods(), kBolt);
+            QCOMPARE(w->cf.tsp->text(), kBolt);
+            QCOMPARE(w->cf.kc_sl->text(), QString("10"));
+            QCOMPARE(w->cf.zje->text(), QString("4.00"));
+            QVERIFY(!w->goodsPanelShown());
+        });
+        QVERIFY(!Kept(F_Cfkb)->run(SplitBundleRequest{SplitBundleRequest::Mode::Split, kBolt, "配料仓库"}));
 
-        w->request = SplitBundleRequest{SplitBundleRequest::Mode::Split, kBolt, "主仓库"};
-        w->show();
-        QCOMPARE(w->cf.comCk->currentText(), QString("主仓库"));
-        QVERIFY(w->chosenGoods().isEmpty());
-        QVERIFY(w->goodsPanelShown());
-        QCOMPARE(w->goodsGrid->rowCount(), 0);
-        w->close();
+        AnswerNextDialog<TF_Cfkb>([](TF_Cfkb* w) {
+            const auto closing = qScopeGuard([w] { w->close(); });
+            QCOMPARE(w->cf.comCk->currentText(), QString("主仓库"));
+            QVERIFY(w->chosenGoods().isEmpty());
+            QVERIFY(w->goodsPanelShown());
+            QCOMPARE(w->goodsGrid->rowCount(), 0);
+        });
+        Kept(F_Cfkb)->run(SplitBundleRequest{SplitBundleRequest::Mode::Split, kBolt, "主仓库"});
+        QCOMPARE(PendingDialogAnswers(), 0);
     }
 
     // "kb" with goods that has no row in the warehouse: stock, cost and total 0.
@@ -282,30 +284,31 @@ private slots:
         TestDatabase db;
         SeedGoods();
         StockRow(kNut, kMain, "3", "2");
-        TF_Cfkb* w = Kept(F_Cfkb);
-        w->request = SplitBundleRequest{SplitBundleRequest::Mode::Bundle, kNut, "配料仓库"};
-        w->show();
-        QCOMPARE(w->cxPage->currentWidget(), w->kb.page);
-        QVERIFY(w->kb.docNo.startsWith("KB"));
-        QCOMPARE(w->chosenGoods(), kNut);
-        QCOMPARE(w->kb.g_name->text(), QString("螺母"));
-        QCOMPARE(w->kb.kc_sl->text(), QString("0"));
-        QCOMPARE(w->kb.kc_cbj->text(), QString("0.00"));
-        QCOMPARE(w->kb.zje->text(), QString("0.00"));
+        AnswerNextDialog<TF_Cfkb>([](TF_Cfkb* w) {
+            const auto closing = qScopeGuard([w] { w->close(); });
+            QCOMPARE(w->cxPage->currentWidget(), w->kb.page);
+            QVERIFY(w->kb.docNo().startsWith("KB"));
+            QCOMPARE(w->chosenGoods(), kNut);
+            QCOMPARE(w->kb.g_name->text(), QString("螺母"));
+            QCOMPARE(w->kb.kc_sl->text(), QString("0"));
+            QCOMPARE(w->kb.kc_cbj->text(), QString("0.00"));
+            QCOMPARE(w->kb.zje->text(), QString("0.00"));
 
-        // Its row in the main warehouse counts once that warehouse is chosen.
-        w->kb.comCk->setCurrentIndex(w->kb.comCk->findText("主仓库"));
-        QCOMPARE(w->kb.kc_sl->text(), QString("3"));
-        QCOMPARE(w->kb.zje->text(), QString("2.00"));
-        // A warehouse without a row clears the goods.
-        w->kb.comCk->setCurrentIndex(w->kb.comCk->findText("配料仓库"));
-        QVERIFY(w->chosenGoods().isEmpty());
-        QVERIFY(w->kb.tsp->text().isEmpty());
-        QCOMPARE(w->kb.kc_sl->text(), QString("0"));
-        MessageRecorder messages;
-        w->nextClick(w->kb);
-        QCOMPARE(messages.texts(), QStringList{"捆绑成的商品不存在，请选择捆绑成的商品！"});
-        w->close();
+            // Its row in the main warehouse counts once that warehouse is chosen.
+            w->kb.comCk->setCurrentIndex(w->kb.comCk->findText("主仓库"));
+            QCOMPARE(w->kb.kc_sl->text(), QString("3"));
+            QCOMPARE(w->kb.zje->text(), QString("2.00"));
+            // A warehouse without a row clears the goods.
+            w->kb.comCk->setCurrentIndex(w->kb.comCk->findText("配料仓库"));
+            QVERIFY(w->chosenGoods().isEmpty());
+            QVERIFY(w->kb.tsp->text().isEmpty());
+            QCOMPARE(w->kb.kc_sl->text(), QString("0"));
+            MessageRecorder messages;
+            w->nextClick(w->kb);
+            QCOMPARE(messages.texts(), QStringList{"捆绑成的商品不存在，请选择捆绑成的商品！"});
+        });
+        QVERIFY(!Kept(F_Cfkb)->run(SplitBundleRequest{SplitBundleRequest::Mode::Bundle, kNut, "配料仓库"}));
+        QCOMPARE(PendingDialogAnswers(), 0);
     }
 
     // The whole split: goods taken from the list, the split's warehouse changed
@@ -342,15 +345,15 @@ private slots:
         w->takeGoodsRow();
         e.tsl->setValue(Money(3));
 
-        Line(CfkbKind::Split, e.docNo, kNut, kOther, "6", "1.5");
-        Line(CfkbKind::Split, e.docNo, kFree, kMain, "2", "1");
+        Line(CfkbKind::Split, e.docNo(), kNut, kOther, "6", "1.5");
+        Line(CfkbKind::Split, e.docNo(), kFree, kMain, "2", "1");
         w->reloadLines(e);
         QVERIFY(e.btnNext->isEnabled());
         QVERIFY(!e.btnModi->isHidden());
-        const QString first = e.docNo;
+        const QString first = e.docNo();
         e.date->setDate(QDate::currentDate().addDays(-1));
-        QVERIFY(e.docNo != first);
-        QCOMPARE(e.gldjh->text(), e.docNo);
+        QVERIFY(e.docNo() != first);
+        QCOMPARE(e.gldjh->text(), e.docNo());
         QCOMPARE(e.lines->rowCount(), 2);
         QCOMPARE(SplitBundleLineCount(CfkbKind::Split, first), 0);
 
@@ -366,13 +369,13 @@ private slots:
         QVERIFY(e.comCk->isEnabled() && !e.tsp->isReadOnly());
         w->nextClick(e);
 
-        const QString no = e.docNo;
+        const QString no = e.docNo();
         QVERIFY(w->okClick(e));
         QCOMPARE(Rows("select gl_djh, ck_sn, g_sn, cf_cbj, cf_sl, u_sn from kzm_cfd"),
                  QStringList{no + "|" + kMain + "|" + kBolt + "|4|3|" + kHandler});
         QCOMPARE(QueryScalar("select kc_sl from kzm_kcsp where g_sn=? and ck_sn=?", {kBolt, kMain}), QString("7"));
         QCOMPARE(e.panels->currentIndex(), 0);
-        QVERIFY(e.docNo != no && e.docNo.startsWith("CF"));
+        QVERIFY(e.docNo() != no && e.docNo().startsWith("CF"));
         QVERIFY(w->chosenGoods().isEmpty());
         QCOMPARE(e.lines->rowCount(), 0);
         QVERIFY(!e.btnNext->isEnabled());
@@ -538,6 +541,37 @@ private slots:
         QCOMPARE(PendingDialogAnswers(), 0);
     }
 
+    // The window shown through run answers with the documents posted while it
+    // was open, and with nothing when none was.
+    void runGivesThePostedDocuments()
+    {
+        TestDatabase db;
+        SeedGoods();
+        StockRow(kBolt, kMain, "10", "4");
+        QStringList posted;
+        AnswerNextDialog<TF_Cfkb>([&posted](TF_Cfkb* w) {
+            const auto closing = qScopeGuard([w] { w->close(); });
+            TF_Cfkb::Entry& e = w->cf;
+            for (int i = 0; i < 2; ++i) {
+                w->openGoodsList(e);
+                w->takeGoodsRow();
+                Line(CfkbKind::Split, e.docNo(), kNut, kOther, "2", "1");
+                w->reloadLines(e);
+                w->nextClick(e);
+                posted << e.docNo();
+                QVERIFY(w->okClick(e));
+            }
+        });
+        const std::optional<PostedSplitBundles> result = OpenSplitBundle(nullptr);
+        QCOMPARE(posted.size(), 2);
+        QVERIFY(result);
+        QCOMPARE(result->numbers, posted);
+
+        AnswerNextDialog<TF_Cfkb>([](TF_Cfkb* w) { w->close(); });
+        QVERIFY(!OpenSplitBundle(nullptr));
+        QCOMPARE(PendingDialogAnswers(), 0);
+    }
+
     // Deleting the last line hides the line buttons and disables the next step.
     void deletingTheLastLine()
     {
@@ -548,7 +582,7 @@ private slots:
         w->show();
         w->cxPage->setCurrentWidget(w->kb.page);
         TF_Cfkb::Entry& e = w->kb;
-        Line(CfkbKind::Bundle, e.docNo, kNut, kMain, "1", "1");
+        Line(CfkbKind::Bundle, e.docNo(), kNut, kMain, "1", "1");
         w->reloadLines(e);
         QVERIFY(e.btnNext->isEnabled());
         w->btnDeleClick(e);
@@ -556,7 +590,7 @@ private slots:
         QVERIFY(!e.btnNext->isEnabled());
         QVERIFY(e.btnDele->isHidden());
         // Leaving the window gives the number up.
-        const QString no = e.docNo;
+        const QString no = e.docNo();
         w->close();
         QVERIFY(!HoldsDocNo(no));
     }

@@ -6,6 +6,7 @@
 #include "core/dcomm.h"
 #include "core/ledger.h"
 #include "core/query.h"
+#include "dialogs.h"
 #include "messages.h"
 #include "masterdata/yhzh.h"
 #include "platform/forms.h"
@@ -174,14 +175,22 @@ private slots:
         F_Yhzh->btnQcje->click();
         QCOMPARE(rec.lastText(), QStringLiteral("该银行账户已有业务发生，不能建立期初帐！"));
         // The modify dialog shows the posted account with name and balance locked.
-        Kept(F_Yhzh_Modi)->accountCode = QStringLiteral("100002");
-        F_Yhzh_Modi->show();
-        QVERIFY(!F_Yhzh_Modi->tname->isEnabled());
-        QVERIFY(!F_Yhzh_Modi->tje->isEnabled());
-        QCOMPARE(F_Yhzh_Modi->tje->value(), Money(50));
-        F_Yhzh_Modi->tnote->setText("收款户");
-        F_Yhzh_Modi->btnSave->click();
-        QVERIFY(!F_Yhzh_Modi->isVisible());
+        bool nameOpen = true, balanceOpen = true, stillShown = true;
+        Money shown;
+        AnswerNextDialog<TF_Yhzh_Modi>([&](TF_Yhzh_Modi* d) {
+            nameOpen = d->tname->isEnabled();
+            balanceOpen = d->tje->isEnabled();
+            shown = d->tje->value();
+            d->tnote->setText("收款户");
+            d->btnSave->click();
+            stillShown = d->isVisible();
+            if (stillShown) d->closeWithoutAsking(); // never leave the test waiting
+        });
+        QCOMPARE(Kept(F_Yhzh_Modi)->run(QStringLiteral("100002")), std::optional<QString>(QStringLiteral("100002")));
+        QVERIFY(!nameOpen);
+        QVERIFY(!balanceOpen);
+        QCOMPARE(shown, Money(50));
+        QVERIFY(!stillShown);
         QCOMPARE(F_DataModule->query("Q_Yhzh")->str("yh_note"), QStringLiteral("收款户"));
         QCOMPARE(Balance("100002"), QStringLiteral("50"));
         delete F_Yhzh_Modi;

@@ -161,37 +161,47 @@ private slots:
         QCOMPARE(q->recordCount(), 2);
         QCOMPARE(q->str("dj_name"), QString("月结～30天")); // the list shows the new remark
 
+        // The dialog runs modally: `steps` answer it, and it is closed when they leave it open.
         TF_Djbz_Add* d = F_Djbz_Add;
-        auto openDialog = [&](const char* flag) {
-            d->btnFlag = flag;
-            d->show();
+        auto runDialog = [&](TF_Djbz_Add::Mode mode, std::function<void()> steps) {
+            AnswerNextDialog<TF_Djbz_Add>([d, steps](TF_Djbz_Add*) {
+                steps();
+                if (d->isVisible()) d->closeWithoutAsking();
+            });
+            return d->run(mode);
         };
-        openDialog("1");
-        d->tname->setText("   ");
-        d->saveValue();
-        QCOMPARE(rec.lastText(), QString("备注信息必须填写！"));
-        QVERIFY(d->isVisible());
-        d->tname->setText("货到付款");
-        d->saveValue();
-        QCOMPARE(rec.lastText(), QString("备注信息不能重复！"));
-        QVERIFY(d->isVisible());
-        d->close();
+        const auto refused = runDialog(TF_Djbz_Add::Mode::Add, [&] {
+            d->tname->setText("   ");
+            d->saveValue();
+            QCOMPARE(rec.lastText(), QString("备注信息必须填写！"));
+            QVERIFY(d->isVisible());
+            d->tname->setText("货到付款");
+            d->saveValue();
+            QCOMPARE(rec.lastText(), QString("备注信息不能重复！"));
+            QVERIFY(d->isVisible());
+            d->close();
+        });
+        QCOMPARE(refused, std::nullopt);
 
         // Modify the current remark: its own text again is allowed, another's is not.
         QVERIFY(q->locate("dj_sn", "100001"));
-        openDialog("2");
-        QCOMPARE(d->windowTitle(), QString("修改常用备注信息"));
-        QCOMPARE(d->tname->text(), QString("货到付款"));
-        rec.clear();
-        d->saveValue();
-        QVERIFY(rec.messages().isEmpty());
-        QVERIFY(!d->isVisible());
-        openDialog("2");
-        d->tname->setText("月结~30天");
-        d->saveValue();
-        QCOMPARE(rec.lastText(), QString("备注信息不能重复！"));
-        d->tname->setText("款到发货");
-        d->saveValue();
+        const auto same = runDialog(TF_Djbz_Add::Mode::Modify, [&] {
+            QCOMPARE(d->windowTitle(), QString("修改常用备注信息"));
+            QCOMPARE(d->tname->text(), QString("货到付款"));
+            rec.clear();
+            d->saveValue();
+            QVERIFY(rec.messages().isEmpty());
+            QVERIFY(!d->isVisible());
+        });
+        QCOMPARE(same, std::optional<QString>("货到付款"));
+        const auto changed = runDialog(TF_Djbz_Add::Mode::Modify, [&] {
+            d->tname->setText("月结~30天");
+            d->saveValue();
+            QCOMPARE(rec.lastText(), QString("备注信息不能重复！"));
+            d->tname->setText("款到发货");
+            d->saveValue();
+        });
+        QCOMPARE(changed, std::optional<QString>("款到发货"));
         QCOMPARE(QueryScalar("select dj_name from kzm_djbz where dj_sn='100001'"), QString("款到发货"));
 
         // Delete asks first.

@@ -375,54 +375,62 @@ private slots:
         Kept(F_Spxxgl)->show();
         QVERIFY(GoodsListQuery()->locate("g_sn", "G1"));
         auto* w = Kept(F_Spxxgl_Modi);
-        w->goodsCode = "G1";
-        w->show();
-        QCOMPARE(w->ComDw->currentText(), QString("盒"));
+        // The window runs modally: the steps answer it, and it is closed when they leave it open.
+        const auto steps = [&] {
+            QCOMPARE(w->ComDw->currentText(), QString("盒"));
 
-        // A new unit added in the list window comes back selected.
-        AnswerNextDialog<TF_Dwgl>([&](TF_Dwgl* units) {
-            AnswerNextDialog<TF_Dwgl_Add>([&](TF_Dwgl_Add* add) {
-                add->btnSaveClick();
-                QCOMPARE(msgs.lastText(), QString("单位名称必须填写！"));
-                add->tname->setText("箱");
-                Press(add, Qt::Key_F5);
+            // A new unit added in the list window comes back selected.
+            AnswerNextDialog<TF_Dwgl>([&](TF_Dwgl* units) {
+                AnswerNextDialog<TF_Dwgl_Add>([&](TF_Dwgl_Add* add) {
+                    add->btnSaveClick();
+                    QCOMPARE(msgs.lastText(), QString("单位名称必须填写！"));
+                    add->tname->setText("箱");
+                    Press(add, Qt::Key_F5);
+                });
+                units->btnAdd->click();
+                units->btnOKClick();
             });
-            units->btnAdd->click();
-            units->btnOKClick();
-        });
-        PickActionItem(w->ComDw);
-        QCOMPARE(w->ComDw->currentText(), QString("箱"));
-        QCOMPARE(w->ComDw->itemText(0), QString("增加新单位..."));
+            PickActionItem(w->ComDw);
+            QCOMPARE(w->ComDw->currentText(), QString("箱"));
+            QCOMPARE(w->ComDw->itemText(0), QString("增加新单位..."));
 
-        // Named prices: listed at the first opening, the chosen one goes into 预设售价.
-        AnswerNextDialog<TF_Spxxgl_Price>([](TF_Spxxgl_Price* prices) {
-            QCOMPARE(prices->cxGrid->rowCount(), 5);
-            ExecSql("update kzm_goodsprice set gp_price=8.8 where g_sn='G1' and gp_name='售价2'");
-            OpenQuery(GoodsPriceQuery(), GoodsPriceSql(), {"G1"});
-            prices->cxGrid->setCurrentRow(1);
-            prices->btnOKClick();
-        });
-        w->btnSpsjClick();
-        QCOMPARE(w->g_sj->value(), Money::fromString("8.8"));
+            // Named prices: listed at the first opening, the chosen one goes into 预设售价.
+            AnswerNextDialog<TF_Spxxgl_Price>([](TF_Spxxgl_Price* prices) {
+                QCOMPARE(prices->cxGrid->rowCount(), 5);
+                ExecSql("update kzm_goodsprice set gp_price=8.8 where g_sn='G1' and gp_name='售价2'");
+                OpenQuery(GoodsPriceQuery(), GoodsPriceSql(), {"G1"});
+                prices->cxGrid->setCurrentRow(1);
+                prices->btnOKClick();
+            });
+            w->btnSpsjClick();
+            QCOMPARE(w->g_sj->value(), Money::fromString("8.8"));
 
-        // The list shows the goods item its opener names; closed, it gives no price.
-        AnswerNextDialog<TF_Spxxgl_Price>([](TF_Spxxgl_Price* prices) {
-            QCOMPARE(GoodsPriceQuery()->str("g_sn"), QString("G2"));
-            prices->close();
-        });
-        QVERIFY(!PickGoodsPrice("G2").has_value());
+            // The list shows the goods item its opener names; closed, it gives no price.
+            AnswerNextDialog<TF_Spxxgl_Price>([](TF_Spxxgl_Price* prices) {
+                QCOMPARE(GoodsPriceQuery()->str("g_sn"), QString("G2"));
+                prices->close();
+            });
+            QVERIFY(!PickGoodsPrice("G2").has_value());
 
-        // The modify window keeps what the rules keep and saves the new unit;
-        // a barcode of other goods is refused.
-        ExecSql("update kzm_goods set g_sptm='6977' where g_sn='G2'");
-        w->g_sptm->setText("6977");
-        w->btnSaveClick();
-        QCOMPARE(msgs.lastText(), QString("商品条码已经存在，请重新输入！"));
-        w->g_sptm->setText("6901");
-        w->btnSaveClick();
-        QCOMPARE(QueryScalar("select dw_name||'/'||g_sj||'/'||g_sptm from kzm_goods where g_sn='G1'"),
-                 QString("箱/8.8/6901"));
-        QCOMPARE(w->savedCode, QString("G1"));
+            // The modify window keeps what the rules keep and saves the new unit;
+            // a barcode of other goods is refused.
+            ExecSql("update kzm_goods set g_sptm='6977' where g_sn='G2'");
+            w->g_sptm->setText("6977");
+            w->btnSaveClick();
+            QCOMPARE(msgs.lastText(), QString("商品条码已经存在，请重新输入！"));
+            w->g_sptm->setText("6901");
+            w->btnSaveClick();
+            QCOMPARE(QueryScalar("select dw_name||'/'||g_sj||'/'||g_sptm from kzm_goods where g_sn='G1'"),
+                     QString("箱/8.8/6901"));
+            QVERIFY(!w->isVisible());
+        };
+        AnswerNextDialog<TF_Spxxgl_Modi>([&](TF_Spxxgl_Modi*) {
+            steps();
+            if (w->isVisible()) w->closeWithoutAsking();
+        });
+        const GoodsEditResult r = ModifyGoodsItem("G1", nullptr);
+        QCOMPARE(r.saved, std::optional<QString>("G1"));
+        QCOMPARE(PendingDialogAnswers(), 0);
     }
 
     void priceEditShowsInTheList()

@@ -390,13 +390,19 @@ private slots:
         in.zone = QStringLiteral("省会地区");
         const QString code = AddPartner(PartnerSide::Customer, in).value();
         ExecSql("insert into kzm_lsxsd (gl_djh, kh_sn) values ('XS1', ?)", {code});
-        Kept(F_Khgl_Modi)->partnerCode = code;
-        F_Khgl_Modi->show();
-        QVERIFY(!F_Khgl_Modi->tname->isEnabled()); // has business
-        QVERIFY(!F_Khgl_Modi->tlwje->isEnabled());
-        QCOMPARE(F_Khgl_Modi->comType->currentText(), QStringLiteral("已改名的类型"));
-        F_Khgl_Modi->ttele->setText("123");
-        QTest::keyClick(F_Khgl_Modi, Qt::Key_F5);
+        AnswerNextDialog<TF_Khgl_Modi>([](TF_Khgl_Modi* d) {
+            [d] {
+                QVERIFY(!d->tname->isEnabled()); // has business
+                QVERIFY(!d->tlwje->isEnabled());
+                QCOMPARE(d->comType->currentText(), QStringLiteral("已改名的类型"));
+                d->ttele->setText("123");
+                QTest::keyClick(d, Qt::Key_F5);
+            }();
+            if (d->isVisible()) d->closeWithoutAsking(); // never leave the test waiting
+        });
+        Kept(F_Khgl_Modi)->ask(code);
+        QCOMPARE(PendingDialogAnswers(), 0);
+        QVERIFY(!F_Khgl_Modi->isVisible());
         QVERIFY(rec.messages().isEmpty());
         QCOMPARE(Field(PartnerSide::Customer, code, "kt_name"), QStringLiteral("已改名的类型"));
         QCOMPARE(Field(PartnerSide::Customer, code, "kh_tele"), QStringLiteral("123"));

@@ -4,6 +4,7 @@
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
+#include "dialogs.h"
 #include "messages.h"
 #include "platform/combos.h"
 #include "purchasefixture.h"
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QtTest>
 
 #include "purchasing/engine/namespace.h"
@@ -181,6 +183,33 @@ private slots:
         QVERIFY(got->side == PartnerAccountsRequest::Side::Supplier);
         QCOMPARE(got->keyword, kSupplierName);
         QVERIFY(got->fromReturnWindow);
+    }
+
+    // Opened from the purchase receipt on a supplier's returns: the query tab
+    // searching the supplier; the next plain showing is on the entry tab.
+    void openedOnTheQueryTabForASupplier()
+    {
+        WindowFixture f;
+        f.w->close();
+        struct Shown {
+            int tab = -1;
+            QString typed = "?";
+        };
+        auto answer = [](Shown& shown) {
+            AnswerNextDialog<TF_Cgth>([&shown](TF_Cgth* w) {
+                shown = {w->cxPage->currentIndex(), w->tchkKey->text()};
+                w->close();
+            });
+        };
+        Shown forSupplier, plain;
+        answer(forSupplier);
+        f.w->run({kSupplierName});
+        answer(plain);
+        f.w->exec();
+        QCOMPARE(forSupplier.tab, 1);
+        QCOMPARE(forSupplier.typed, kSupplierName);
+        QCOMPARE(plain.tab, 0);
+        QCOMPARE(PendingDialogAnswers(), 0);
     }
 
     // In the document query a receipt that had its whole return saved shows

@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QtTest>
 
 #include "sales/engine/namespace.h"
@@ -280,6 +281,45 @@ private slots:
             QVERIFY2(previews.last().text.contains(c.content), qPrintable(previews.last().text));
             previews.shown.clear();
         }
+    }
+
+    // Opened for a customer's returns: the query tab searching the keyword;
+    // the next plain showing is on the entry tab with no keyword.
+    void openedOnTheQueryTabForAKeyword()
+    {
+        WindowFixture f;
+        f.oneLine();
+        QVERIFY(f.w->btnOKClick());
+        f.w->close();
+        struct Case {
+            QString keyword;
+            int returns;
+        } cases[] = {{kCustomerName, 1}, {"无此客户", 0}};
+        for (const Case& c : cases) {
+            int tab = -1, rows = -1;
+            QString typed;
+            AnswerNextDialog<TF_Xsth>([&](TF_Xsth* w) {
+                tab = w->cxPage->currentIndex();
+                typed = w->tchkKey->text();
+                rows = w->cxGrid2->rowCount();
+                w->close();
+            });
+            f.w->run({c.keyword});
+            QCOMPARE(tab, 1);
+            QCOMPARE(typed, c.keyword);
+            QCOMPARE(rows, c.returns);
+        }
+        int tab = -1;
+        QString typed = "?";
+        AnswerNextDialog<TF_Xsth>([&](TF_Xsth* w) {
+            tab = w->cxPage->currentIndex();
+            typed = w->tchkKey->text();
+            w->close();
+        });
+        f.w->exec();
+        QCOMPARE(tab, 0);
+        QCOMPARE(typed, QString());
+        QCOMPARE(PendingDialogAnswers(), 0);
     }
 
     // "客户回款明细" waits for the accounts window; then it opens it on the

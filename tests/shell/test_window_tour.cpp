@@ -13,6 +13,10 @@
 #include "core/dcomm.h"
 #include "core/query.h"
 #include "dialogs.h"
+#include "finance/fyjsr.h"
+#include "finance/fylx.h"
+#include "finance/gdzc.h"
+#include "finance/xjyh.h"
 #include "fixture.h"
 #include "inventory/bsby.h"
 #include "inventory/bsby_add.h"
@@ -89,6 +93,7 @@ using namespace admin;
 using namespace inventory;
 using namespace purchasing;
 using namespace sales;
+using namespace finance;
 
 namespace {
 
@@ -276,7 +281,6 @@ private slots:
         RegisterSaleLineOpeners();
         RegisterCustomerCardOpeners();
         RegisterSplitBundleOpener();
-        RegisterReferenceOpeners();
         RegisterCustomerReturnOpeners();
         RegisterSalesQueryOpeners();
         if (const int pt = qEnvironmentVariableIntValue("KZM_TOUR_FONT_PT")) {
@@ -420,6 +424,11 @@ private slots:
             {Kept(F_Spxs), "btnAddOld", "F_Spxs_Add"},   {Kept(F_Xsth), "btnAddOld", "F_Xsth_Add"},
             {Kept(F_Thxs), "btnAddOld", "F_Thxs_Add"},   {Kept(F_Kcdb), "btnAddOld", "F_Kcdb_Add"},
             {Kept(F_Bsby), "btnAddOld", "F_Bsby_Add"},   {Kept(F_Kcpd), "btnAddPdd", "F_Kcpd_Add"},
+            {Kept(finance::F_Fyjsr), "btn_Zjfy", "F_Fyjsr_Add"}, {Kept(finance::F_Fyjsr), "btn_Zjsr", "F_Fyjsr_Add1"},
+            {Kept(finance::F_Gdzc), "btn_Zczj", "F_Gdzc_Zj"},    {Kept(finance::F_Gdzc), "btn_Zcjs", "F_Gdzc_Js"},
+            {Kept(finance::F_Gdzc), "btn_Zcjz", "F_Gdzc_Qc"},
+            {Kept(F_Xjyh), "btn_Chuk", "F_Xjyh_Ck"},     {Kept(F_Xjyh), "btn_Rukuan", "F_Xjyh_Jk"},
+            {Kept(F_Xjyh), "btn_Yhzz", "F_Xjyh_Zz"},
         };
         for (const Opener& o : openers) {
             ShowWindow(o.window);
@@ -480,6 +489,7 @@ private slots:
             {"F_Cfkb_Add", [&] { PickSplitBundleLines({CfkbKind::Split, QStringLiteral("CF240301010001"), {}}); }},
             {"F_Cfkb_Add2", [&] { PickSplitBundleLines({CfkbKind::Bundle, QStringLiteral("KB240301010001"), {}}); }},
             {"F_Kccx_Add", [&] { Kept(F_Kccx_Add)->run(QStringLiteral("j")); }},
+            {"F_Fylx", [&] { finance::EditEntryTypes({finance::EntrySide::Income}); }},
         };
         for (const auto& [name, open] : lineDialogs) {
             bool opened = false;
@@ -525,7 +535,7 @@ private slots:
                                                           F_Cgjh_Check, F_Spxs_Check, F_Cgjh_Sele, F_Cgth_Sele,
                                                           F_Spxs_Sele, F_Thxs_Sele, F_Bsby_Sele, F_Cfkb_Sele,
                                                           F_Cfkb_Sele2, F_Kccx_Sele, F_Cfkb_Add, F_Cfkb_Add2,
-                                                          F_Kccx_Add})
+                                                          F_Kccx_Add, F_Xjyh_Ck, F_Xjyh_Jk, F_Xjyh_Zz})
             kept << w;
         for (const Opener& o : openers) kept << o.window;
         for (QDialog* w : FunctionWindows()) kept << w;

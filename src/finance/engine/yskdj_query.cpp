@@ -57,17 +57,16 @@ SqlText LedgerDetailSql(const QString& kind, const LedgerPeriod& p)
                              "where k_type=? and k_rq>=? and k_rq<=?")
                   .arg(t.codeColumn, t.table);
     SqlParams params;
-    params << kind << p.dateFrom;
     if (one) params << p.partnerCode;
     else params << kind << p.dateFrom << EndOfPeriod(p.dateTo);
+    params << kind << p.dateFrom;
     QString sql = QStringLiteral(
         "select o.id, '' as gl_djh, cast(? as varchar(32)) as k_rq, cast(? as varchar(32)) as k_fkfs, 0 as k_yfje, 0 as k_sfje, o.k_ljje as k_qcje, "
         "0 as k_yhje, o.k_ljje, null as k_flag, null as k_type, cast(? as varchar(16)) as k_djlx, "
         "cast(? as varchar(16)) as k_djtxt, null as k_note, '' as u_sn, '' as a_name, o.k_ghskh, "
         "n.%1 as partner_name, 0 as line_order "
-        "from kzm_ysyfk o left join %2 n on n.%3=o.k_ghskh "
-        "where o.id in (select (select y.id from kzm_ysyfk y where y.k_type=? and y.k_ghskh=c.code and y.k_rq<? "
-        "order by y.k_rq desc, y.id desc limit 1) from (%4) c) "
+        "from (%4) c join kzm_ysyfk o on o.id=(select y.id from kzm_ysyfk y where y.k_type=? and y.k_ghskh=c.code "
+        "and y.k_rq<? order by y.k_rq desc, y.id desc limit 1) left join %2 n on n.%3=o.k_ghskh "
         "union all "
         "select %5, n.%1 as partner_name, 1 as line_order from kzm_ysyfk y left join %2 n on n.%3=y.k_ghskh "
         "where y.k_type=? and y.k_rq>=? and y.k_rq<=?")

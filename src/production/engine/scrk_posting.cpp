@@ -104,6 +104,14 @@ ProductionDocument Normalised(ProductionDocument d)
 
 } // namespace
 
+Outcome<> CheckProductionSave(const ProductionDocument& doc)
+{
+    const ProductionDocument d = Normalised(doc);
+    const Outcome<DocumentParties> p =
+        CheckDocument(KindOf(d.kind), ProductionToCheck(d, "kzm_scrksp", true));
+    return p ? Outcome<>::Ok() : Outcome<>::Refused(p.refusal());
+}
+
 Outcome<int> PostProductionDocument(const PostingContext& ctx, const ProductionDocument& doc)
 {
     const ProductionDocument d = Normalised(doc);

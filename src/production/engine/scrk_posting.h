@@ -46,6 +46,9 @@ struct ProductionDocument {
     std::optional<Money> total{};
 };
 
+// The saves' checks alone, in their order, before the window asks how to
+// save: nothing is written.
+Outcome<> CheckProductionSave(const ProductionDocument& doc);
 // Posts the document; gives the number of lines.
 Outcome<int> PostProductionDocument(const PostingContext& ctx, const ProductionDocument& doc);
 // Unaudited save of a production in: the header into kzm_scrkdwsh with the

@@ -1,0 +1,65 @@
+#include "production/engine/bmly_rules.h"
+
+#include "core/dcomm.h"
+#include "production/engine/scrk_rules.h"
+
+#include "production/engine/namespace.h"
+
+namespace production {
+
+SqlText DepartmentPickerSql(const QString& warehouseCode, const QString& classSn)
+{
+    SqlText s{QStringLiteral("select g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_jj, k.kc_sl, g.g_jm "
+                             "from kzm_goods g join kzm_kcsp k on k.id=(select min(k2.id) from kzm_kcsp k2 "
+                             "where k2.g_sn=g.g_sn and k2.ck_sn=?) where g.g_jy=0 and g.g_sn<>'00000000'"),
+              {warehouseCode}};
+    if (!classSn.isEmpty()) {
+        s.sql += QStringLiteral(" and g.gc_sn=?");
+        s.params << classSn;
+    }
+    s.sql += QStringLiteral(" order by g.g_cgpl desc, g.id");
+    return s;
+}
+
+Money DepartmentLineCost(const QString& goods)
+{
+    return Money::fromString(QueryScalar(QStringLiteral("select g_jj from kzm_goods where g_sn=? order by id limit 1"), {goods}));
+}
+
+Outcome<qint64> StageDepartmentLine(const PostingContext& ctx, bool isReturn, Money shownStock, const QString& goods,
+                                    Money qty)
+{
+    if (Outcome<> ok = CheckDepartmentLine(isReturn, shownStock, qty); !ok) return Outcome<qint64>::Refused(ok.refusal());
+    const Money cost = DepartmentLineCost(goods);
+    ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name) values (?, ?, ?, ?, 0, ?)"),
+            {goods, cost, qty, qty * cost, ctx.operatorName});
+    return LastInsertId();
+}
+
+Outcome<> ChangeStagedDepartmentLine(const PostingContext& ctx, bool isReturn, Money shownStock, qint64 stagedId,
+                                     Money qty)
+{
+    if (Outcome<> ok = CheckDepartmentLine(isReturn, shownStock, qty); !ok) return ok;
+    RunInTransaction([&] {
+        const QString goods = QueryScalar(QStringLiteral("select g_sn from kzm_tempspxf where id=? and a_name=?"),
+                                          {stagedId, ctx.operatorName});
+        const Money cost = DepartmentLineCost(goods);
+        ExecSql(QStringLiteral("update kzm_tempspxf set ts_sl=?, ts_dj=?, ts_zje=? where id=? and a_name=?"),
+                {qty, cost, qty * cost, stagedId, ctx.operatorName});
+    });
+    return Outcome<>::Ok();
+}
+
+int ConfirmStagedDepartmentLines(const PostingContext& ctx, bool isReturn, const QString& docNo)
+{
+    int n = 0;
+    RunInTransaction([&] {
+        n = ExecSql(QStringLiteral("insert into kzm_bmlysp (gl_djh, g_sn, ly_sl, ly_dj, ly_zje, ly_flag, a_name) "
+                                   "select ?, g_sn, ts_sl, ts_dj, ts_zje, ?, a_name from kzm_tempspxf where a_name=? order by id"),
+                    {docNo, isReturn ? -1 : 1, ctx.operatorName});
+        ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
+    });
+    return n;
+}
+
+} // namespace production

@@ -1,0 +1,338 @@
+#include "production/scrk.h"
+
+#include "core/comm.h"
+#include "core/datamodule.h"
+#include "core/dcomm.h"
+#include "core/lookups.h"
+#include "core/query.h"
+#include "masterdata/dept.h"
+#include "masterdata/user.h"
+#include "platform/combos.h"
+#include "platform/decimals.h"
+#include "platform/grid.h"
+#include "platform/msgbox.h"
+#include "platform/pendingtab.h"
+#include "platform/report.h"
+#include "platform/toast.h"
+#include "production/engine/documentkinds.h"
+#include "production/engine/scrk_rules.h"
+#include "production/scrk_add.h"
+#include "production/scrk_pending.h"
+#include "production/scrk_sele.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "production/engine/namespace.h"
+
+namespace production {
+
+QPointer<TF_Scrk> F_Scrk;
+QPointer<TF_Sctk> F_Sctk;
+
+namespace {
+
+const DocumentKind& EntryKind(ProductionKind kind)
+{
+    return kind == ProductionKind::Return ? ProductionReturnKind() : ProductionInKind();
+}
+
+// The code of a combo's chosen item; its action item ("新增经办人.....",
+// "添加新部门...") counts as none.
+QString ChosenCode(const QComboBox* combo)
+{
+    const QString code = CurrentComboCode(combo);
+    return code == kActionCode ? QString() : code;
+}
+
+} // namespace
+
+TProductionEntry::TProductionEntry(const QString& instanceName, const QString& caption, ProductionKind kind, QWidget* parent)
+    : TForm(instanceName, caption, parent), doc_(new DocEntry(this, EntryKind(kind))), kind_(kind)
+{
+    Q_Scrksp = F_DataModule->ownQuery(this, QStringLiteral("Q_Scrksp"));
+}
+
+QWidget* TProductionEntry::buildEntryPage(const QString& title, const QString& warehouseCaption)
+{
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("cxTab1"));
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(doc_->makeTitle(tab, title, QStringLiteral("gldjh")));
+    gldjh = doc_->numberLabel();
+
+    comCk = MakeCombo(tab, QStringLiteral("comCk"));
+    dateCg = doc_->makeDate(tab, QStringLiteral("dateCg"));
+    doc_->onRenumbered = [this] { setButtons(); };
+    comDept = MakeCombo(tab, QStringLiteral("comDept"));
+    ConnectDeptCombo(comDept);
+    comUser = MakeCombo(tab, QStringLiteral("comUser"));
+    ConnectStaffCombo(comUser, StaffScope::Purchase);
+    tnote = MakeEdit(tab, QStringLiteral("tnote"), 100);
+    RefusePunctuation(tnote);
+    tsfje = MakePaidEdit(tab, QStringLiteral("tsfje"));
+
+    auto* fields = new QGridLayout;
+    AddField(fields, 0, 0, warehouseCaption, comCk);
+    AddField(fields, 0, 1, QStringLiteral("开单日期："), dateCg);
+    AddField(fields, 0, 2, QStringLiteral("生产部门："), comDept);
+    AddField(fields, 1, 0, QStringLiteral("经办人："), comUser);
+    AddField(fields, 1, 1, QStringLiteral("备       注："), tnote, 3);
+    AddField(fields, 2, 0, QStringLiteral("总金额："), tsfje);
+    for (int c : {1, 3, 5}) fields->setColumnStretch(c, 1);
+    layout->addLayout(fields);
+
+    cxGridView = doc_->makeGrid(tab, Q_Scrksp, [this] { btnModiClick(); });
+    cxGridView->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180).count(QStringLiteral("记录数："));
+    cxGridView->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    cxGridView->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 100);
+    cxGridView->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
+    cxGridView->addColumn(QStringLiteral("sc_dj"), QStringLiteral("单价"), 90).money();
+    cxGridView->addColumn(QStringLiteral("sc_sl"), QStringLiteral("数量"), 80).quantity().sum();
+    cxGridView->addColumn(QStringLiteral("sc_zje"), QStringLiteral("总成本"), 100).money().sum();
+    cxGridView->setQuery(Q_Scrksp);
+    doc_->setLinesSql([](const QString& no) { return ProductionPrintSql(ProductionTarget::Entry, no); });
+    doc_->onLinesChanged = [this] { setButtons(); };
+    layout->addWidget(cxGridView, 1);
+
+    btnAddOld = KeyButton(this, QStringLiteral("btnAddOld"), QStringLiteral("产品添加"), Qt::Key_F2,
+                          [this] { return entryShown(); }, [this] { btnAddOldClick(); });
+    std::tie(btnModi, btnDel, btnPrin) = doc_->makeLineButtons(tab, [this] { btnModiClick(); }, [this] { btnDelClick(); },
+                                                               [this] { btnPrinClick(); }, [this] { previewDocument(); });
+    btnOK = doc_->makeSaveButton([this] { btnOKClick(); });
+    btnCancel = doc_->makeCloseButton();
+    layout->addLayout(ButtonBar({btnAddOld, btnModi, btnDel, btnPrin, btnOK, btnCancel}));
+    return tab;
+}
+
+QString TProductionEntry::docNo() const
+{
+    return doc_->no();
+}
+
+int TProductionEntry::lineCount() const
+{
+    return doc_->lineCount();
+}
+
+ProductionDocument TProductionEntry::documentValues() const
+{
+    ProductionDocument d;
+    d.kind = kind_;
+    d.docNo = docNo();
+    d.warehouseCode = CurrentComboCode(comCk);
+    d.handlerCode = ChosenCode(comUser);
+    d.deptCode = ChosenCode(comDept);
+    d.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
+    d.note = tnote->text();
+    d.total = tsfje->value();
+    return d;
+}
+
+void TProductionEntry::FormActivate()
+{
+    prepare();
+}
+
+void TProductionEntry::prepare()
+{
+    DocEntry::Preparing preparing(*doc_);
+    dateCg->setDate(QDate::currentDate());
+    tnote->clear();
+    tsfje->setValue(Money());
+    doc_->setLinesShown(false);
+    // The document left on screen gives up its number with any lines not saved.
+    doc_->startNew();
+    FillStaffCombo(comUser, StaffScope::Purchase);
+    FillCodeCombo(comCk, QStringLiteral("kzm_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
+    if (!SelectComboCode(comCk, DefaultWarehouseCode()) && comCk->count() > 0) comCk->setCurrentIndex(0);
+    FillDeptCombo(comDept);
+    ApplyAmountDecimals(tsfje);
+    doc_->refresh();
+}
+
+void TProductionEntry::setButtons()
+{
+    const bool lines = lineCount() > 0;
+    doc_->setLinesShown(lines);
+    const QString sum = QueryScalar(QStringLiteral("select sum(sc_zje) from kzm_scrksp where gl_djh=?"), {docNo()});
+    if (sum.isEmpty()) tsfje->clear();
+    else tsfje->setValue(Money::fromString(sum));
+}
+
+void TProductionEntry::openLines()
+{
+    doc_->refresh();
+}
+
+void TProductionEntry::btnAddOldClick()
+{
+    PickProductionGoods({kind_, ProductionTarget::Entry, docNo()}, this);
+    doc_->refresh();
+}
+
+void TProductionEntry::btnModiClick()
+{
+    const auto id = doc_->currentLineId();
+    if (!id) return;
+    const ProductionLineRequest r{kind_, Q_Scrksp->str(QStringLiteral("g_sn")), Q_Scrksp->money(QStringLiteral("sc_dj")),
+                                  Q_Scrksp->money(QStringLiteral("sc_sl"))};
+    if (const auto line = EditProductionLine(r, this)) {
+        if (const auto ok = ChangeProductionLine(ProductionTarget::Entry, docNo(), *id, line->cost, line->qty); !ok)
+            ShowInfo(ok.refusal());
+        doc_->refresh();
+        Q_Scrksp->locate(QStringLiteral("id"), *id);
+    }
+}
+
+void TProductionEntry::btnDelClick()
+{
+    const auto id = doc_->currentLineId();
+    if (!id) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的产品吗！"))) return;
+    if (const auto ok = DeleteProductionLine(ProductionTarget::Entry, docNo(), *id); !ok) ShowInfo(ok.refusal());
+    doc_->refresh();
+}
+
+bool TProductionEntry::btnOKClick()
+{
+    const ProductionDocument d = documentValues();
+    // Every check before anything is asked or written.
+    if (const auto ok = CheckProductionSave(d); !ok) {
+        ShowInfo(WithHandlerHint(ok.refusal(), StaffScope::Purchase));
+        return false;
+    }
+    const std::optional<SaveMode> mode = askSaveMode();
+    if (!mode) return false;
+    const Outcome<int> saved =
+        *mode == SaveMode::Pending ? SavePendingProductionIn(PostingContext::Current(), d) : PostProductionDocument(PostingContext::Current(), d);
+    if (!saved) {
+        ShowInfo(saved.refusal());
+        return false;
+    }
+    ShowToast(QStringLiteral("信息已成功保存！"));
+    prepare();
+    return true;
+}
+
+void TProductionEntry::loadDocumentReport(Report& r) const
+{
+    const QString file = kind_ == ProductionKind::Return ? QStringLiteral("sctkd.fr3") : QStringLiteral("scrkd.fr3");
+    r.loadFromFileOrEmpty(Report::templatePath(file));
+    r.setVariable(QStringLiteral("ckName"), comCk->currentText());
+    r.setVariable(QStringLiteral("uName"), ChosenCode(comUser).isEmpty() ? QString() : comUser->currentText());
+    r.setVariable(QStringLiteral("jhDate"), dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
+    r.setVariable(QStringLiteral("deName"), ChosenCode(comDept).isEmpty() ? QString() : comDept->currentText());
+    r.setVariable(QStringLiteral("Note"), tnote->text().trimmed());
+    const SqlText s = ProductionPrintSql(ProductionTarget::Entry, docNo());
+    OpenQuery(F_DataModule->Q_GoodsPrin, s.sql, s.params);
+    r.setDataset(F_DataModule->Q_GoodsPrin);
+}
+
+void TProductionEntry::btnPrinClick()
+{
+    doc_->print([this](Report& r) { loadDocumentReport(r); }, 1);
+    F_DataModule->Q_GoodsPrin->close();
+}
+
+void TProductionEntry::previewDocument()
+{
+    doc_->preview([this](Report& r) { loadDocumentReport(r); });
+    F_DataModule->Q_GoodsPrin->close();
+}
+
+bool TProductionEntry::FormCloseQuery()
+{
+    // Yes closes only when the save went through; a refused or cancelled save
+    // keeps the window open with its lines.
+    return doc_->askOnClose([this] { return btnOKClick(); }, [this] { doc_->giveUp(); });
+}
+
+void TProductionEntry::FormClose()
+{
+    doc_->giveUp();
+    Q_Scrksp->close();
+}
+
+// --- production in ------------------------------------------------------------
+
+TF_Scrk::TF_Scrk(QWidget* parent)
+    : TProductionEntry(QStringLiteral("F_Scrk"), QStringLiteral("生产入库"), ProductionKind::In, parent)
+{
+    Q_Scrkdwsh = F_DataModule->ownQuery(this, QStringLiteral("Q_Scrkdwsh"));
+    Q_Scrkspwsh = F_DataModule->ownQuery(this, QStringLiteral("Q_Scrkspwsh"));
+    cxPage = new QTabWidget(this);
+    cxPage->setObjectName(QStringLiteral("cxPage"));
+    cxPage->addTab(buildEntryPage(QStringLiteral("生产入库单"), QStringLiteral("收货仓库：")), QStringLiteral("生产入库单"));
+    cxPage->addTab(buildPendingTab(), QStringLiteral("待审核入库单"));
+    connect(cxPage, &QTabWidget::currentChanged, this, [this](int i) {
+        if (i == 1) Guarded([this] {
+                pendingTab->tchkKey->clear();
+                pendingTab->search();
+            });
+    });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(cxPage);
+    resize(1000, 620);
+}
+
+bool TF_Scrk::entryShown() const
+{
+    return cxPage->currentIndex() == 0;
+}
+
+void TF_Scrk::FormActivate()
+{
+    {
+        const QSignalBlocker block(cxPage);
+        cxPage->setCurrentIndex(0);
+    }
+    TProductionEntry::FormActivate();
+}
+
+void TF_Scrk::FormClose()
+{
+    TProductionEntry::FormClose();
+    Q_Scrkdwsh->close();
+    Q_Scrkspwsh->close();
+}
+
+std::optional<SaveMode> TF_Scrk::askSaveMode()
+{
+    return AskProductionSaveMode(this);
+}
+
+// --- production return ----------------------------------------------------------
+
+TF_Sctk::TF_Sctk(QWidget* parent)
+    : TProductionEntry(QStringLiteral("F_Sctk"), QStringLiteral("生产退库"), ProductionKind::Return, parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(buildEntryPage(QStringLiteral("生产退库"), QStringLiteral("退货仓库：")));
+    resize(1000, 600);
+}
+
+std::optional<SaveMode> TF_Sctk::askSaveMode()
+{
+    if (!AskYesNo(QStringLiteral("单据保存后不能再修改，是否确认保存！"))) return std::nullopt;
+    return SaveMode::Post;
+}
+
+void OpenProductionIn(QWidget*)
+{
+    Kept(F_Scrk)->exec();
+}
+
+void OpenProductionReturn(QWidget*)
+{
+    Kept(F_Sctk)->exec();
+}
+
+} // namespace production

@@ -1,0 +1,127 @@
+#pragma once
+// Production in "生产入库" (numbers "SC") and production return "生产退库"
+// (numbers "ST"): finished goods a department made come into a warehouse at
+// their unit cost, or go back out of it. Both windows enter a document the
+// same way: lines picked through the production goods picker, the total
+// "总金额：" following the lines and open to overtyping, the handler,
+// warehouse and producing department chosen, printed on the kind's form.
+// Production in asks how to save (posted at once or waiting for audit) and
+// lists its waiting documents on its second tab; a return is posted after
+// its question.
+#include "platform/docentry.h"
+#include "platform/forms.h"
+#include "platform/savemode.h"
+#include "production/engine/scrk_posting.h"
+
+#include <memory>
+#include <optional>
+
+#include "production/engine/namespace.h"
+
+class CurrencyEdit;
+class DataGrid;
+class PendingTab;
+class QComboBox;
+class QDateEdit;
+class QTabWidget;
+class Query;
+class Report;
+
+namespace production {
+
+// What the production windows share: the document being entered.
+class TProductionEntry : public TForm {
+    Q_OBJECT
+public:
+    TProductionEntry(const QString& instanceName, const QString& caption, ProductionKind kind, QWidget* parent);
+
+    QLabel* gldjh;
+    QComboBox* comCk;
+    QDateEdit* dateCg;
+    QComboBox* comDept;
+    QComboBox* comUser;
+    QLineEdit* tnote;
+    CurrencyEdit* tsfje;
+    DataGrid* cxGridView;
+    QPushButton* btnAddOld;
+    QPushButton* btnModi;
+    QPushButton* btnDel;
+    QPushButton* btnPrin;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+    Query* Q_Scrksp;
+
+    ProductionKind kind() const { return kind_; }
+    QString docNo() const;
+    int lineCount() const;
+    // The document as the window shows it.
+    ProductionDocument documentValues() const;
+
+    void btnAddOldClick();
+    void btnModiClick();
+    void btnDelClick();
+    // The checks, the way to save, the save; true when the document was saved.
+    bool btnOKClick();
+    void btnPrinClick();
+    void previewDocument();
+    // The buttons shown with lines and the total of the lines.
+    void setButtons();
+    // Reads the lines again (after lines were written under the number).
+    void openLines();
+
+protected:
+    // The page where the document is entered.
+    QWidget* buildEntryPage(const QString& title, const QString& warehouseCaption);
+    // How to save, asked once the checks passed; nothing: not saved.
+    virtual std::optional<SaveMode> askSaveMode() = 0;
+    // Whether the entry page is the one shown (F2 picks goods there).
+    virtual bool entryShown() const { return true; }
+    void prepare();
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+    void FormClose() override;
+    void loadDocumentReport(Report& r) const;
+
+    std::unique_ptr<DocEntry> doc_;
+
+private:
+    ProductionKind kind_;
+};
+
+class TF_Scrk : public TProductionEntry {
+    Q_OBJECT
+public:
+    explicit TF_Scrk(QWidget* parent = nullptr);
+
+    QTabWidget* cxPage;
+    PendingTab* pendingTab; // "待审核入库单"
+    Query* Q_Scrkdwsh;
+    Query* Q_Scrkspwsh;
+
+protected:
+    std::optional<SaveMode> askSaveMode() override;
+    bool entryShown() const override;
+    void FormActivate() override;
+    void FormClose() override;
+
+private:
+    QWidget* buildPendingTab();
+    void showPendingDocument();
+};
+
+class TF_Sctk : public TProductionEntry {
+    Q_OBJECT
+public:
+    explicit TF_Sctk(QWidget* parent = nullptr);
+
+protected:
+    std::optional<SaveMode> askSaveMode() override;
+};
+
+extern QPointer<TF_Scrk> F_Scrk;
+extern QPointer<TF_Sctk> F_Sctk;
+
+void OpenProductionIn(QWidget* parent = nullptr);
+void OpenProductionReturn(QWidget* parent = nullptr);
+
+} // namespace production
