@@ -510,6 +510,8 @@ TF_Spxxgl_Modi::TF_Spxxgl_Modi(QWidget* parent) : GoodsEditor(kSpxxglModi, paren
     g_sn->setToolTip(QStringLiteral("可以输入条形码"));
 }
 
+TF_Spxxgl_Modi::TF_Spxxgl_Modi(const GoodsEditorKind& kind, QWidget* parent) : GoodsEditor(kind, parent) {}
+
 void TF_Spxxgl_Modi::FormActivate()
 {
     RzPanel_Class->hide();
@@ -562,6 +564,8 @@ void TF_Spxxgl_Modi::btnSaveClick()
 // ---- TF_Cgjh_Goods_Add ------------------------------------------------------
 
 TF_Cgjh_Goods_Add::TF_Cgjh_Goods_Add(QWidget* parent) : GoodsEditor(kCgjhGoodsAdd, parent) {}
+
+TF_Cgjh_Goods_Add::TF_Cgjh_Goods_Add(const GoodsEditorKind& kind, QWidget* parent) : GoodsEditor(kind, parent) {}
 
 void TF_Cgjh_Goods_Add::FormActivate()
 {

@@ -168,6 +168,8 @@ public:
     GoodsEditResult run(const QString& goodsCode);
 
 protected:
+    // A member of the family that modifies as this one does (the formula windows').
+    TF_Spxxgl_Modi(const GoodsEditorKind& kind, QWidget* parent);
     // Reads the goods item asked for.
     void FormActivate() override;
 
@@ -189,6 +191,8 @@ public:
     GoodsEditResult run();
 
 protected:
+    // A member of the family that adds as this one does (the formula windows').
+    TF_Cgjh_Goods_Add(const GoodsEditorKind& kind, QWidget* parent);
     void FormActivate() override;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/combos.h"
 #include "platform/decimals.h"
 #include "platform/msgbox.h"
+#include "platform/numfmt.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -34,6 +35,7 @@ PendingAuditDialog::PendingAuditDialog(const Spec& spec, QWidget* parent)
             case Info::Due: lDue = add(spec.dueCaption, spec.dueName); break;
             case Info::OriginalNo: lSn2 = add(QStringLiteral("原始单号："), QStringLiteral("lSn2")); break;
             case Info::Note: lNote = add(QStringLiteral("备　　注："), QStringLiteral("lNote")); break;
+            case Info::Quantity: lZsl = add(QStringLiteral("总  数  量："), QStringLiteral("lZsl")); break;
             }
         }
         ++row;
@@ -86,6 +88,7 @@ void PendingAuditDialog::FormActivate()
     show(lDue, FormatAmount(request.due) + spec_.dueUnit);
     show(lSn2, request.originalNo);
     show(lNote, request.note);
+    show(lZsl, FormatFloat(QStringLiteral("0.####"), request.quantity));
     ApplyAmountDecimals(tsfje);
     tsfje->setValue(request.paid);
     comJsfs->setCurrentIndex(qBound(0, request.settleMode, comJsfs->count() - 1));

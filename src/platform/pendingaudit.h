@@ -38,13 +38,14 @@ struct PendingAuditRequest {
     Money paid;
     int settleMode = 0; // sh_th: the settlement combo's index
     QString note;
+    Money quantity{}; // a document of goods only: its total quantity
 };
 
 class PendingAuditDialog : public TForm {
     Q_OBJECT
 public:
     // The information shown above the paid amount.
-    enum class Info { DocNo, Date, Partner, Warehouse, Handler, Operator, Due, OriginalNo, Note };
+    enum class Info { DocNo, Date, Partner, Warehouse, Handler, Operator, Due, OriginalNo, Note, Quantity };
 
     struct Spec {
         QString instanceName;   // "F_Cgjh_Check"
@@ -82,6 +83,7 @@ public:
     QComboBox* comJsfs;
     QTextEdit* tnote;
     QLabel* lNote = nullptr;
+    QLabel* lZsl = nullptr;
     QPushButton* btnOK;
     QPushButton* btnCancel;
 

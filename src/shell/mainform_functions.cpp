@@ -36,6 +36,8 @@
 #include "finance/yskgl.h"
 #include "statistics/spcgtj.h"
 #include "statistics/spxsph.h"
+#include "production/cpjg.h"
+#include "production/cppl.h"
 
 #include "sales/engine/namespace.h"
 #include "production/engine/namespace.h"
@@ -82,8 +84,8 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu3_Btn5Click", Inventory, 6, "库存商品变动查询！", Window(F_Kccx)},
         {"btn_Menu3_Right3Click", Inventory, 7, "库存成本统计！", Window(F_Kccb)},
         // Production and outsourcing.
-        {"btn_Menu7_Btn1Click", Production, 1, "产品配料！", {}},
-        {"btn_Menu7_Btn2Click", Production, 2, "产品加工！", {}},
+        {"btn_Menu7_Btn1Click", Production, 1, "产品配料！", Window(F_Cppl)},
+        {"btn_Menu7_Btn2Click", Production, 2, "产品加工！", Window(F_Cpjg)},
         {"btn_Menu7_Btn3Click", Production, 3, "领料退料！", {}},
         {"btn_Menu7_Btn4Click", Production, 4, "报损报溢！", Window(F_Bsby)},
         {"btn_Menu7_Btn5Click", Production, 5, "生产查询！", {}},

@@ -185,6 +185,13 @@ Outcome<int> PostProcessingOrder(const PostingContext& ctx, const ProcessingOrde
                            });
 }
 
+Outcome<> CheckProcessingOrderSave(const ProcessingOrder& order)
+{
+    const Outcome<DocumentParties> checked =
+        CheckDocument(ProcessingOrderKind(), OrderToCheck(Normalised(order), "kzm_scjgdlb", true));
+    return checked ? Outcome<>::Ok() : Outcome<>::Refused(checked.refusal());
+}
+
 Outcome<int> SavePendingProcessingOrder(const PostingContext& ctx, const ProcessingOrder& order)
 {
     const ProcessingOrder o = Normalised(order);

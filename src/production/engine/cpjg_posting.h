@@ -40,6 +40,10 @@ struct ProcessingOrder {
     QString note;          // trimmed and normalised before it is stored
 };
 
+// The saves' checks without saving (the window asks them before the save
+// mode): lines on the order, a handler, a warehouse, a producing department,
+// the department there, then the shared checks of every posting.
+Outcome<> CheckProcessingOrderSave(const ProcessingOrder& order);
 // Posts the order (audited save); gives the number of product lines.
 Outcome<int> PostProcessingOrder(const PostingContext& ctx, const ProcessingOrder& order);
 // Unaudited save: the header into kzm_scjgdwsh (jg_zt 0), the lines copied

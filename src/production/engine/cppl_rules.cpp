@@ -43,7 +43,8 @@ SqlText FormulaProductsSql(ProductFilter filter, const QString& keyword)
     if (filter != ProductFilter::Finished) kinds << kSemiFinishedKind;
     s.sql = QStringLiteral("select g_sn, g_name, g_lx, gg_name from kzm_goods where g_lx in (") + KindList(kinds, s.params) +
             QStringLiteral(")");
-    AddKeywordCondition(s, {QStringLiteral("g_sn"), QStringLiteral("g_name")}, keyword);
+    AddKeywordCondition(s, {QStringLiteral("g_sn"), QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("gg_name")},
+                        keyword);
     s.sql += QStringLiteral(" order by g_sn");
     return s;
 }
@@ -122,13 +123,19 @@ void DeleteFormulaLine(qint64 id)
     ExecSql(QStringLiteral("delete from kzm_plxx where id=?"), {id});
 }
 
-Outcome<> DeleteFormulaProduct(const QString& product)
+Outcome<> CheckFormulaProductUnused(const QString& product)
 {
-    Transaction t;
     if (RowExists(QStringLiteral("select g_sn from kzm_jhsp where g_sn=? union select g_sn from kzm_lsxssp where g_sn=? "
                                  "union select g_sn from kzm_kcsp where g_sn=?"),
                   {product, product, product}))
         return Outcome<>::Refused(QStringLiteral("该商品已发生过业务，不能删除！"));
+    return Outcome<>::Ok();
+}
+
+Outcome<> DeleteFormulaProduct(const QString& product)
+{
+    Transaction t;
+    if (Outcome<> free = CheckFormulaProductUnused(product); !free) return free;
     ExecSql(QStringLiteral("delete from kzm_goods where g_sn=?"), {product});
     t.commit();
     return Outcome<>::Ok();

@@ -36,8 +36,9 @@ enum class ProductFilter { All, Finished, SemiFinished };
 // are no product.
 QStringList MaterialKindsFor(const QString& productKind);
 
-// The product grid: goods of the filter's kinds whose code or name contains
-// the keyword (g_sn, g_name, g_lx, gg_name), in code order.
+// The product grid: goods of the filter's kinds whose code, short code, name
+// or specification contains the keyword (g_sn, g_name, g_lx, gg_name), in
+// code order.
 SqlText FormulaProductsSql(ProductFilter filter, const QString& keyword);
 // The product list of the content window's product panel: goods other than
 // "00000000", g_jy 0, finished or semi-finished, in code order.
@@ -68,6 +69,9 @@ Outcome<qint64> AddFormulaLine(const QString& product, const QString& material, 
 Outcome<> ChangeFormulaLine(qint64 id, const QString& warehouse, Money qtyPerUnit);
 void DeleteFormulaLine(qint64 id);
 
+// A product the formula screen may delete: refused with "该商品已发生过业务，
+// 不能删除！" when it occurs in purchase lines, sales lines or stock.
+Outcome<> CheckFormulaProductUnused(const QString& product);
 // Deletes a product from the formula screen: refused with "该商品已发生过业务，
 // 不能删除！" when it occurs in purchase lines, sales lines or stock. Only the
 // goods row goes; formula lines naming it stay.
