@@ -35,24 +35,6 @@ using namespace sales;
 
 namespace {
 
-// The values of a sale whose lines are written, for the raw baseline.
-RawReceipt RawOf(const Sale& s)
-{
-    const BenchNames n = BenchNamesOf(true, s.customerCode, s.warehouseCode, s.handlerCode, s.accountCode);
-    RawReceipt raw{s.docNo,       s.customerCode, n.partner, s.warehouseCode, n.warehouse,
-                   s.handlerCode, n.handler,      s.date,    s.accountCode,   n.account, {}};
-    Query q(QStringLiteral("RawLines"));
-    q.setSql(QStringLiteral("select l.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, l.ls_dj, l.ls_sl, "
-                            "l.ls_zje from kzm_lsxssp l join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
-             {s.docNo});
-    q.open();
-    for (int i = 0; i < q.recordCount(); ++i)
-        raw.lines.append({q.text(i, 0), q.text(i, 1), q.text(i, 2), q.text(i, 3), q.text(i, 4), q.text(i, 5),
-                          Money::fromVariant(q.value(i, 6)), Money::fromVariant(q.value(i, 7)),
-                          Money::fromVariant(q.value(i, 8))});
-    return raw;
-}
-
 double TimedPost(const Sale& s)
 {
     QElapsedTimer c;
@@ -112,7 +94,7 @@ Figures Measure(qint64 journalRows, int runs, bool ledgerRun)
     QList<double> posting, baseline;
     for (int i = 0; i < runs; ++i) {
         posting << TimedPost(MakeBenchSale(d, rng, day, 20));
-        baseline << raw.postSale(RawOf(MakeBenchSale(d, rng, day, 20)));
+        baseline << raw.postSale(RawSaleOf(MakeBenchSale(d, rng, day, 20)));
         // The user between two sales: the program's idle checkpoint, and the raw program's.
         CheckpointWhenIdle(0);
         raw.checkpoint();

@@ -581,6 +581,23 @@ Sale MakeBenchSale(const BenchData& d, QRandomGenerator& rng, const QDate& date,
     return s;
 }
 
+RawReceipt RawSaleOf(const Sale& s)
+{
+    const BenchNames n = BenchNamesOf(true, s.customerCode, s.warehouseCode, s.handlerCode, s.accountCode);
+    RawReceipt raw{s.docNo,       s.customerCode, n.partner, s.warehouseCode, n.warehouse,
+                   s.handlerCode, n.handler,      s.date,    s.accountCode,   n.account, {}};
+    Query q(QStringLiteral("RawLines"));
+    q.setSql(QStringLiteral("select l.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, l.ls_dj, l.ls_sl, "
+                            "l.ls_zje from kzm_lsxssp l join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
+             {s.docNo});
+    q.open();
+    for (int i = 0; i < q.recordCount(); ++i)
+        raw.lines.append({q.text(i, 0), q.text(i, 1), q.text(i, 2), q.text(i, 3), q.text(i, 4), q.text(i, 5),
+                          Money::fromVariant(q.value(i, 6)), Money::fromVariant(q.value(i, 7)),
+                          Money::fromVariant(q.value(i, 8))});
+    return raw;
+}
+
 BenchNames BenchNamesOf(bool customer, const QString& partnerCode, const QString& warehouseCode,
                         const QString& handlerCode, const QString& accountCode)
 {

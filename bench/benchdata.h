@@ -10,6 +10,7 @@
 // functions. The bulk sales follow the bulk receipts, from the first day of
 // the next month. Customer returns of goods from the posted sales come last.
 #include "core/money.h"
+#include "rawbaseline.h"
 #include "purchasing/engine/cgjh_posting.h"
 #include "sales/engine/spxs_posting.h"
 #include "sales/engine/xsth_posting.h"
@@ -102,6 +103,9 @@ struct BenchNames {
 };
 BenchNames BenchNamesOf(bool customer, const QString& partnerCode, const QString& warehouseCode,
                         const QString& handlerCode, const QString& accountCode);
+
+// The values of a sale whose lines are written, for the raw baseline.
+RawReceipt RawSaleOf(const Sale& s);
 
 // Number of rows of the movement journal.
 qint64 JournalRows();

@@ -433,6 +433,61 @@ void DeleteCashEntries(const QString& docNo)
     ExecSql(QStringLiteral("delete from kzm_xjyh where gl_djh=?"), {docNo});
 }
 
+void TakeBackCashRows(const QString& docNo)
+{
+    if (docNo.isEmpty()) return;
+    Query q(QStringLiteral("CashRowsToTakeBack"));
+    q.setSql(QStringLiteral("select xj_je, xj_kmmc from kzm_xjyh where gl_djh=? order by id"), {docNo});
+    q.open();
+    for (int i = 0; i < q.recordCount(); ++i)
+        ExecSql(QStringLiteral("update kzm_yhzh set yh_zje=round(coalesce(yh_zje, 0)-?, 4) where yh_sn="
+                               "(select yh_sn from kzm_yhzh where yh_name=? order by id limit 1)"),
+                {Money::fromVariant(q.value(i, 0)), q.text(i, 1)});
+    if (q.recordCount() > 0) DeleteCashEntries(docNo);
+}
+
+Money TakeBackLedgerRows(const QString& kind, const QString& partnerCode, const QString& docNo,
+                         const QString& docKind, const QString& date)
+{
+    const int rows = ExecSql(QStringLiteral("delete from kzm_ysyfk where gl_djh=? and k_type=? and k_ghskh=? and k_djlx=?"),
+                             {docNo, kind, partnerCode, docKind});
+    if (rows > 0) {
+        // Table and column names come from the program.
+        const bool customer = kind == QLatin1String("kh");
+        ExecSql(customer ? QStringLiteral("update kzm_khxx set kh_pl=coalesce(kh_pl, 0)-? where kh_sn=?")
+                         : QStringLiteral("update kzm_ghsxx set ghs_pl=coalesce(ghs_pl, 0)-? where ghs_sn=?"),
+                {rows, partnerCode});
+    }
+    return RecomputeLedgerFrom(partnerCode, kind, date);
+}
+
+namespace {
+// The journal rows of one document are found by its number; written as an
+// expression, the kind is no index condition, so that the engine never walks
+// the index of every row of the kind instead of the number's few rows.
+const QString kMovementFlag = QStringLiteral("coalesce(gl_flag, '')");
+} // namespace
+
+void DeleteMovementRows(const QString& flag, const QString& docNo)
+{
+    ExecSql(QStringLiteral("delete from kzm_goodslist where gl_djh=? and %1=?").arg(kMovementFlag), {docNo, flag});
+}
+
+RecordedMovement ReadRecordedMovement(const QString& flag, const QString& docNo)
+{
+    Query q(QStringLiteral("RecordedMovement"));
+    q.setSql(QStringLiteral("select gl_sl, gl_zje, gl_lr from kzm_goodslist where gl_djh=? and %1=? order by id")
+                 .arg(kMovementFlag),
+             {docNo, flag});
+    q.open();
+    RecordedMovement m;
+    for (int i = 0; i < q.recordCount(); ++i) {
+        m.qty += Money::fromVariant(q.value(i, 0));
+        m.cost += Money::fromVariant(q.value(i, 1)) - Money::fromVariant(q.value(i, 2));
+    }
+    return m;
+}
+
 Money PostLedgerEntry(const PostingContext& ctx, const LedgerEntry& e)
 {
     // Rows dated on or after the entry are moved by it; without them the new
@@ -522,6 +577,14 @@ void CountHandler(const QString& staffCode, HandlerCounter counter)
 {
     if (counter == HandlerCounter::Purchase) CountStaffPurchase(staffCode);
     else CountStaffSale(staffCode);
+}
+
+void UncountHandler(const QString& staffCode, HandlerCounter counter)
+{
+    ExecSql(counter == HandlerCounter::Purchase
+                ? QStringLiteral("update kzm_user set u_cgpl=coalesce(u_cgpl, 0)-1 where u_sn=?")
+                : QStringLiteral("update kzm_user set u_xspl=coalesce(u_xspl, 0)-1 where u_sn=?"),
+            {staffCode});
 }
 
 void LogPosting(const PostingContext& ctx, const QString& text)

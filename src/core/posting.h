@@ -217,6 +217,10 @@ void RepostCashEntry(const PostingContext& ctx, const CashEntry& e);
 // Deletes a document's journal rows (none for an empty number); the accounts
 // they moved are given back by the caller.
 void DeleteCashEntries(const QString& docNo);
+// Takes a document's cash rows back: each row's amount off the account it
+// was booked on (the rows keep the account's name; the first account of that
+// name), then the rows deleted.
+void TakeBackCashRows(const QString& docNo);
 
 // One row of the partner ledger.
 struct LedgerEntry {
@@ -274,6 +278,23 @@ std::optional<Money> ChangeLedgerEntry(const PostingContext& ctx, qint64 id, con
 // when the row is gone.
 std::optional<Money> DeleteLedgerEntry(qint64 id);
 
+// Takes a posted document's rows of the kind ("kh" or "ghs") and document
+// kind ("XS", "XT" …) off the partner's ledger: the rows deleted, the
+// partner's count of documents (kh_pl / ghs_pl) lowered by one per row, the
+// partner's rows recomputed from `date` on. Returns the partner's balance.
+Money TakeBackLedgerRows(const QString& kind, const QString& partnerCode, const QString& docNo,
+                         const QString& docKind, const QString& date);
+
+// The movement journal rows of a document: its kind of row (gl_flag) and number.
+void DeleteMovementRows(const QString& flag, const QString& docNo);
+// Σ gl_sl and Σ (gl_zje − gl_lr) of those rows: the quantity and the cost
+// the posting recorded.
+struct RecordedMovement {
+    Money qty;
+    Money cost;
+};
+RecordedMovement ReadRecordedMovement(const QString& flag, const QString& docNo);
+
 // The day's business figures (kzm_tempyyfx), the day's row made when missing.
 struct DayFigures {
     Money purchaseQty, purchaseAmount;
@@ -309,6 +330,8 @@ void AddExpenseEntry(const PostingContext& ctx, const ExpenseEntry& e);
 // The handler's counter of documents.
 enum class HandlerCounter { Purchase, Sale };
 void CountHandler(const QString& staffCode, HandlerCounter counter);
+// Takes one document off the handler's counter, as a deleted document's.
+void UncountHandler(const QString& staffCode, HandlerCounter counter);
 
 // The operation log row of the posting: its time, who posts, the text.
 void LogPosting(const PostingContext& ctx, const QString& text);

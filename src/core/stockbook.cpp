@@ -113,10 +113,14 @@ Outcome<> CheckStockOut(StockKind kind, const QString& warehouse, const QList<St
     return Outcome<>::Ok();
 }
 
-void MoveStock(StockKind kind, const QString& warehouse, const QList<StockLine>& lines, const QString& supplier)
+namespace {
+
+// The moves of MoveStock (way +1) or of taking a posting back (way −1).
+void MoveLines(StockKind kind, const QString& warehouse, const QList<StockLine>& lines, const QString& supplier, int way)
 {
     if (lines.isEmpty()) return;
-    const int sign = Direction(kind);
+    const int sign = Direction(kind) * way;
+    const bool posting = way > 0;
     // Sales and customer returns make a missing stock row at the goods' preset
     // purchase price; every other kind at the line's price.
     const QHash<QString, Money> preset =
@@ -129,18 +133,84 @@ void MoveStock(StockKind kind, const QString& warehouse, const QList<StockLine>&
     for (const StockLine& l : lines) {
         const Money qty = sign > 0 ? l.qty : -l.qty;
         const Money amount = sign > 0 ? l.amount : -l.amount;
-        const bool averaged = kind == StockKind::PurchaseReceipt;
+        const bool averaged = posting && kind == StockKind::PurchaseReceipt;
         // Sales add to the sold quantity, customer returns take theirs back.
         const Money sold = IsSaleKind(kind) ? -qty : Money();
         const Money newRowCost = IsSaleKind(kind) ? preset.value(l.goods) : l.price;
-        const bool replaces = ReplacesPrices(kind);
+        const bool replaces = posting && ReplacesPrices(kind);
         stock.append({l.goods, qty, l.price, amount, averaged, sold, newRowCost, replaces});
-        totals.append({l.goods, qty, l.price, amount, averaged, IsPurchaseKind(kind) ? 1 : 0, IsSaleKind(kind) ? 1 : 0,
-                       IsPurchaseKind(kind) ? supplier : QString(), IsProducedKind(kind) ? 1 : 0,
-                       kind == StockKind::Consumed ? 1 : 0, replaces});
+        totals.append({l.goods, qty, l.price, amount, averaged, IsPurchaseKind(kind) ? way : 0, IsSaleKind(kind) ? way : 0,
+                       posting && IsPurchaseKind(kind) ? supplier : QString(), IsProducedKind(kind) ? way : 0,
+                       kind == StockKind::Consumed ? way : 0, replaces});
     }
     MoveWarehouseStock(warehouse, stock);
     MoveGoodsTotals(totals);
+}
+
+// A deleted sale's quantities go into the first batch of each goods; a
+// deleted return's come out of the batches in order, as far as they reach.
+void TakeBackBatches(StockKind kind, const QString& warehouse, const QList<StockLine>& lines)
+{
+    const QStringList goods = DistinctGoods(lines);
+    if (goods.isEmpty()) return;
+    SqlParams params{warehouse};
+    for (const QString& g : goods) params << g;
+    Query q(QStringLiteral("StockBatches"));
+    q.setSql(QStringLiteral("select id, g_sn, t_sl from kzm_tkc where ck_sn=? and g_sn in (%1) order by id")
+                 .arg(Placeholders(goods.size())),
+             params);
+    q.open();
+    struct Batch {
+        qint64 id;
+        Money qty;
+        bool changed = false;
+    };
+    QHash<QString, QList<Batch>> batches;
+    for (int i = 0; i < q.recordCount(); ++i)
+        batches[q.text(i, 1)].append({q.value(i, 0).toLongLong(), Money::fromVariant(q.value(i, 2))});
+    for (const StockLine& l : lines) {
+        auto it = batches.find(l.goods);
+        if (it == batches.end()) continue;
+        if (kind == StockKind::Sale) {
+            it->first().qty += l.qty;
+            it->first().changed = true;
+            continue;
+        }
+        Money left = l.qty;
+        for (Batch& b : *it) {
+            if (left <= Money()) break;
+            const Money taken = b.qty >= left ? left : b.qty;
+            if (taken <= Money()) continue;
+            b.qty -= taken;
+            b.changed = true;
+            left -= taken;
+        }
+    }
+    for (const QList<Batch>& list : std::as_const(batches))
+        for (const Batch& b : list)
+            if (b.changed) ExecSql(QStringLiteral("update kzm_tkc set t_sl=? where id=?"), {b.qty, SqlValue(b.id)});
+}
+
+} // namespace
+
+void MoveStock(StockKind kind, const QString& warehouse, const QList<StockLine>& lines, const QString& supplier)
+{
+    MoveLines(kind, warehouse, lines, supplier, 1);
+}
+
+void TakeBackStock(StockKind kind, const QString& warehouse, const QList<StockLine>& lines)
+{
+    MoveLines(kind, warehouse, lines, QString(), -1);
+    if (IsSaleKind(kind)) TakeBackBatches(kind, warehouse, lines);
+}
+
+void TakeBackStockFigures(const PostingContext& ctx, StockKind kind, const QString& date, const QString& warehouse,
+                          const QString& journalFlag, const QString& docNo, Money amount)
+{
+    // A sale's rows carry its quantities and amounts, a return's them negative.
+    const RecordedMovement m = ReadRecordedMovement(journalFlag, docNo);
+    const Money sign = Direction(kind) > 0 ? Money(-1) : Money(1);
+    AddStockFigures(ctx, kind, date, warehouse, {Money() - sign * m.qty, Money() - sign * m.cost, Money() - amount});
 }
 
 void ReverseStock(StockKind kind, const QString& warehouse, const QList<StockLine>& lines, ReversedCounters counters)

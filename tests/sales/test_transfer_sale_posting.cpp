@@ -258,8 +258,8 @@ private slots:
         QCOMPARE(Rows("select yh_sn, yh_zje from kzm_yhzh order by id"), accounts);
     }
 
-    // Posting then deleting leaves every table as before the posting, but for
-    // the counters, the daily change rows and the log; with an earlier and a
+    // Posting then deleting leaves every table as before the posting, the
+    // counters included, but for the daily change rows and the log; with an earlier and a
     // later ledger row of the customer, and day and month rows already there.
     void deleteTakesEverythingBack_data()
     {
@@ -302,10 +302,10 @@ private slots:
         ExecSql("update kzm_goods set g_pjjj=5 where g_sn=?", {kScrew});
         const auto after = FullDump();
 
-        // Counters moved by the posting and kept.
-        const QSet<QString> counters = {"kzm_goods", "kzm_user", "kzm_khxx", "kzm_ghsxx", "kzm_tempspbd", "kzm_log"};
+        // What the deletion records of itself.
+        const QSet<QString> kept = {"kzm_tempspbd", "kzm_log"};
         for (const QString& t : ChangedTables(before, after))
-            QVERIFY2(counters.contains(t), qPrintable("not taken back: " + t));
+            QVERIFY2(kept.contains(t), qPrintable("not taken back: " + t));
         QCOMPARE(Rows("select g_sn, g_kc, g_pjjj from kzm_goods order by id"),
                  QStringList({"00000000|0|0", "10010001|10|5", "10010002|0|1.5"}));
         QCOMPARE(Rows("select kh_sn, kh_lwje from kzm_khxx order by id"), QStringList({"100001|0", "100002|40"}));

@@ -11,6 +11,7 @@
 #include "core/ledger.h"
 #include "core/posting.h"
 #include "core/query.h"
+#include "core/textutil.h"
 
 #include <QMap>
 #include <QSet>
@@ -301,54 +302,28 @@ Outcome<TransferSalePostingResult> PostTransferSale(const PostingContext& ctx, c
     });
 }
 
-namespace {
-
-// The journal rows of one document are found by its number; written as an
-// expression, the kind is no index condition, so that the engine never walks
-// the index of every row of the kind instead of the number's few rows.
-const QString kFlagNoIndex = QStringLiteral("coalesce(gl_flag, '')");
-
-// Takes a cash row's amount back off the account it was booked on (the rows
-// keep the account's name; the first account of that name).
-void TakeBackCashRows(const QString& docNo)
-{
-    Query q(QStringLiteral("TransferSaleCash"));
-    q.setSql(QStringLiteral("select xj_je, xj_kmmc from kzm_xjyh where gl_djh=? order by id"), {docNo});
-    q.open();
-    for (int i = 0; i < q.recordCount(); ++i)
-        ExecSql(QStringLiteral("update kzm_yhzh set yh_zje=round(coalesce(yh_zje, 0)-?, 4) where yh_sn="
-                               "(select yh_sn from kzm_yhzh where yh_name=? order by id limit 1)"),
-                {Money::fromVariant(q.value(i, 0)), q.text(i, 1)});
-    ExecSql(QStringLiteral("delete from kzm_xjyh where gl_djh=?"), {docNo});
-}
-
-// The goods and quantities of a document's lines, for the negative daily changes.
-struct GoodsQty {
-    QString goods;
-    Money qty;
-};
-
-} // namespace
-
-Outcome<> DeleteTransferSale(const PostingContext& ctx, const QString& docNo)
+Outcome<> DeleteTransferSale(const PostingContext& ctx, const QString& docNo, const QString& reason)
 {
     return RunPosting<void>([&]() -> Outcome<> {
         Query h(QStringLiteral("TransferSaleHeader"));
-        h.setSql(QStringLiteral("select kh_sn, ck_sn, ls_xsrq, ls_yfje from kzm_lsxsd where gl_djh=? and ls_dhbz=1 "
+        h.setSql(QStringLiteral("select kh_sn, ck_sn, ls_xsrq, ls_yfje, u_sn from kzm_lsxsd where gl_djh=? and ls_dhbz=1 "
                                 "order by id limit 1"),
                  {docNo});
         h.open();
         if (h.isEmpty()) return Outcome<>::Refused(QStringLiteral("没有找到调货销售单：") + docNo);
-        const QString customer = h.text(0, 0), warehouse = h.text(0, 1), date = h.text(0, 2);
+        const QString customer = h.text(0, 0), warehouse = h.text(0, 1), date = h.text(0, 2), handler = h.text(0, 4);
         const Money receivable = Money::fromVariant(h.value(0, 3));
 
         // The receipts generated for the sale, each as its rows show it.
         Query r(QStringLiteral("TransferSaleReceipts"));
         // They carry the sale's date, which finds them among the receipts of that day.
-        r.setSql(QStringLiteral("select j_sn, j_jhrq, ck_sn from kzm_jhd where j_jhrq=? and j_dhdid=? and j_dhbz=1 order by id"),
+        r.setSql(QStringLiteral("select j_sn, j_jhrq, ck_sn, ghs_sn from kzm_jhd where j_jhrq=? and j_dhdid=? and j_dhbz=1 "
+                                "order by id"),
                  {date, docNo});
         r.open();
+        QStringList suppliers;
         for (int i = 0; i < r.recordCount(); ++i) {
+            if (!suppliers.contains(r.text(i, 3))) suppliers << r.text(i, 3);
             const QString number = r.text(i, 0), receiptDate = r.text(i, 1);
             Query l(QStringLiteral("TransferSaleReceiptLines"));
             l.setSql(QStringLiteral("select g_sn, jh_sl, jh_zje from kzm_jhsp where j_sn=? order by id"), {number});
@@ -373,22 +348,23 @@ Outcome<> DeleteTransferSale(const PostingContext& ctx, const QString& docNo)
             AddMonthFigures(receiptDate.left(7), r.text(i, 2), month);
             AddDailyChanges(ctx, receiptDate, changes, ReadGoodsLabels(goods));
             TakeBackCashRows(number);
-            ExecSql(QStringLiteral("delete from kzm_goodslist where gl_djh=? and %1='cj'").arg(kFlagNoIndex), {number});
+            DeleteMovementRows(QStringLiteral("cj"), number);
             ExecSql(QStringLiteral("delete from kzm_jhsp where j_sn=?"), {number});
             ExecSql(QStringLiteral("delete from kzm_jhd where j_sn=?"), {number});
         }
 
-        // The sale: its figures as its journal rows carry them (cost = amount − profit).
-        Query j(QStringLiteral("TransferSaleJournal"));
-        j.setSql(QStringLiteral("select gl_sl, gl_zje, gl_lr from kzm_goodslist where gl_djh=? and %1='xs' order by id")
-                     .arg(kFlagNoIndex),
-                 {docNo});
-        j.open();
-        Money qty, cost;
-        for (int i = 0; i < j.recordCount(); ++i) {
-            qty += Money::fromVariant(j.value(i, 0));
-            cost += Money::fromVariant(j.value(i, 1)) - Money::fromVariant(j.value(i, 2));
+        // Each supplier counted the transfer sale once.
+        if (!suppliers.isEmpty()) {
+            SqlParams codes;
+            for (const QString& c : std::as_const(suppliers)) codes << c;
+            ExecSql(QStringLiteral("update kzm_ghsxx set ghs_pl=coalesce(ghs_pl, 0)-1 where ghs_sn in (%1)")
+                        .arg(Placeholders(int(codes.size()))),
+                    codes);
         }
+
+        // The sale: its figures as its journal rows carry them (cost = amount − profit).
+        const RecordedMovement recorded = ReadRecordedMovement(QStringLiteral("xs"), docNo);
+        const Money qty = recorded.qty, cost = recorded.cost;
         DayFigures day;
         day.saleQty = Money() - qty;
         day.saleAmount = Money() - receivable;
@@ -416,14 +392,19 @@ Outcome<> DeleteTransferSale(const PostingContext& ctx, const QString& docNo)
 
         TakeBackCashRows(docNo);
         ExecSql(QStringLiteral("delete from kzm_khfk where gl_djh=? and kh_sn=? and kf_fkfs='预存款支付'"), {docNo, customer});
-        ExecSql(QStringLiteral("delete from kzm_ysyfk where gl_djh=? and k_type='kh' and k_ghskh=? and k_djlx='XS'"),
-                {docNo, customer});
-        RecomputeLedgerFrom(customer, QStringLiteral("kh"), date);
-        ExecSql(QStringLiteral("delete from kzm_goodslist where gl_djh=? and %1='xs'").arg(kFlagNoIndex), {docNo});
+        TakeBackLedgerRows(QStringLiteral("kh"), customer, docNo, QStringLiteral("XS"), date);
+        UncountHandler(handler, HandlerCounter::Sale);
+        DeleteMovementRows(QStringLiteral("xs"), docNo);
+        // Every goods of the lines counted the sale once.
+        ExecSql(QStringLiteral("update kzm_goods set g_xspl=coalesce(g_xspl, 0)-1 where g_sn in "
+                               "(select g_sn from kzm_lsxssp where gl_djh=?)"),
+                {docNo});
         ExecSql(QStringLiteral("delete from kzm_lsxssp where gl_djh=?"), {docNo});
         ExecSql(QStringLiteral("delete from kzm_lsxsd where gl_djh=?"), {docNo});
-        LogPosting(ctx, QStringLiteral("删除调货销售单") + docNo + QStringLiteral("及其采购单") +
-                            QString::number(r.recordCount()) + QStringLiteral("张"));
+        QString log = QStringLiteral("删除调货销售单") + docNo + QStringLiteral("及其采购单") +
+                      QString::number(r.recordCount()) + QStringLiteral("张");
+        if (!reason.trimmed().isEmpty()) log += QStringLiteral(",删除原因为：") + SanitizeName(reason.trimmed());
+        LogPosting(ctx, log);
         return Outcome<>::Ok();
     });
 }

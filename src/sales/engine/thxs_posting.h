@@ -77,8 +77,10 @@ Outcome<TransferSalePostingResult> PostTransferSale(const PostingContext& ctx, c
 // purchase figures (negative daily purchase changes), the sale's lines,
 // header, cash and journal rows with the sales figures (negative daily sales
 // changes), both account moves, the ledger row with the customer's balance
-// recomputed and the prepayment receipt. The counters stay; the log records
-// the deletion. Refused when the number is no posted transfer sale.
-Outcome<> DeleteTransferSale(const PostingContext& ctx, const QString& docNo);
+// recomputed and the prepayment receipt, the counters the posting moved
+// (handler, customer, suppliers, goods). The log records the deletion with
+// its reason when one is given. Refused when the number is no posted transfer
+// sale.
+Outcome<> DeleteTransferSale(const PostingContext& ctx, const QString& docNo, const QString& reason = QString());
 
 } // namespace sales

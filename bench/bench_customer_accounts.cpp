@@ -1,0 +1,117 @@
+// Deleting a posted 20-line sale on a small and on a large history.
+//
+//   benchmarks bench_customer_accounts [small-journal-rows [large-journal-rows [runs]]]
+//
+// For each size: a new database with master data (10,000 customers) and a
+// history of receipts and sales in equal parts (as bench_sales makes it) and
+// 100 posted returns, then `runs` times: a 20-line sale posted (not timed),
+// its deletion with a reason timed alone, and beside it a raw SQLite program
+// writing the rows of another such sale on the same file. Prints medians and
+// ratios.
+#include "benchdata.h"
+#include "benchmain.h"
+#include "rawbaseline.h"
+
+#include "core/dcomm.h"
+#include "core/engine.h"
+#include "sales/engine/wlzwkh_dele_posting.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <algorithm>
+#include <cstdio>
+
+#include "sales/engine/namespace.h"
+
+namespace bench_customer_accounts {
+
+using namespace sales;
+
+namespace {
+
+BenchDataOptions HistoryOf(qint64 journalRows)
+{
+    BenchDataOptions o;
+    o.customers = 10000;
+    const int documents = int(journalRows / o.linesPerReceipt);
+    o.postedReceipts = std::min(250, documents / 2);
+    o.postedSales = std::min(250, documents - documents / 2);
+    o.bulkReceipts = documents / 2 - o.postedReceipts;
+    o.bulkSales = documents - documents / 2 - o.postedSales;
+    o.postedReturns = 100;
+    return o;
+}
+
+struct Figures {
+    qint64 journalRows = 0;
+    double deletionMs = 0;
+    double baselineMs = 0;
+};
+
+Figures Measure(qint64 journalRows, int runs)
+{
+    BenchDatabase db;
+    const BenchDataOptions o = HistoryOf(journalRows);
+    QElapsedTimer t;
+    t.start();
+    const BenchData d = GenerateBenchData(o, true);
+    Figures f;
+    f.journalRows = JournalRows();
+    std::printf("history: %lld journal rows (%d + %d bulk receipts and sales, %d + %d posted, %d returns) in %.1f s\n",
+                (long long)f.journalRows, o.bulkReceipts, o.bulkSales, o.postedReceipts, o.postedSales, o.postedReturns,
+                t.elapsed() / 1000.0);
+
+    QRandomGenerator rng(17);
+    const QDate day = d.lastDay.addDays(1);
+    RawBaseline raw(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
+    QList<double> deletion, baseline;
+    for (int i = 0; i < runs; ++i) {
+        const Sale s = MakeBenchSale(d, rng, day, 20);
+        if (const auto posted = PostSale(PostingContext::Current(), s); !posted) throw DbError(posted.refusal(), {});
+        CheckpointWhenIdle(0);
+        QElapsedTimer c;
+        c.start();
+        if (const auto deleted = DeleteCustomerDocument(PostingContext::Current(), s.docNo, QStringLiteral("录错了"));
+            !deleted)
+            throw DbError(deleted.refusal(), {});
+        deletion << c.nsecsElapsed() / 1e6;
+        baseline << raw.postSale(RawSaleOf(MakeBenchSale(d, rng, day, 20)));
+        CheckpointWhenIdle(0);
+        raw.checkpoint();
+    }
+    f.deletionMs = Median(deletion);
+    f.baselineMs = Median(baseline);
+    std::printf("median deletion %.3f ms, median raw SQLite writing a sale %.3f ms (%d runs)\n\n", f.deletionMs,
+                f.baselineMs, runs);
+    return f;
+}
+
+} // namespace
+
+int Main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const qint64 small = argc > 1 ? std::atoll(argv[1]) : 10000;
+    const qint64 large = argc > 2 ? std::atoll(argv[2]) : 1000000;
+    const int runs = argc > 3 ? std::atoi(argv[3]) : 31;
+    if (engine::IsServer()) {
+        std::printf("bench_customer_accounts measures the embedded engine\n");
+        return 1;
+    }
+
+    const Figures a = Measure(small, runs);
+    const Figures b = Measure(large, runs);
+    std::printf("%-34s %12s %12s\n", "", "small", "large");
+    std::printf("%-34s %12lld %12lld\n", "journal rows", (long long)a.journalRows, (long long)b.journalRows);
+    std::printf("%-34s %12.3f %12.3f\n", "sale deletion, median ms", a.deletionMs, b.deletionMs);
+    std::printf("%-34s %12.3f %12.3f\n", "raw SQLite sale, median ms", a.baselineMs, b.baselineMs);
+    std::printf("deletion / raw: %.2f small, %.2f large (target at most 3)\n", a.deletionMs / a.baselineMs,
+                b.deletionMs / b.baselineMs);
+    std::printf("large / small deletion: %.2f (target at most 1.5)\n", b.deletionMs / a.deletionMs);
+    return 0;
+}
+
+KZM_BENCH(Main)
+
+} // namespace bench_customer_accounts

@@ -1,0 +1,125 @@
+#include "sales/engine/wlzwkh_dele_posting.h"
+
+#include "core/dcomm.h"
+#include "core/document.h"
+#include "core/lookups.h"
+#include "core/query.h"
+#include "core/stockbook.h"
+#include "core/textutil.h"
+#include "sales/engine/thxs_posting.h"
+
+#include <QDate>
+
+#include "sales/engine/namespace.h"
+
+namespace sales {
+
+namespace {
+
+// Where each kind of customer document keeps its header and lines.
+struct CustomerDocumentTables {
+    StockKind kind;
+    const char* header;      // header table
+    const char* lines;       // lines table
+    const char* date;        // header date column
+    const char* due;         // header amount column
+    const char* lineQty;     // line quantity column
+    const char* lineAmount;  // line amount column
+    const char* linePrice;   // line price column
+    const char* journalFlag; // gl_flag of its journal rows
+    const char* ledgerKind;  // k_djlx of its ledger row
+    const char* logText;
+};
+
+const CustomerDocumentTables kSaleTables{StockKind::Sale, "kzm_lsxsd", "kzm_lsxssp", "ls_xsrq", "ls_yfje", "ls_sl",
+                                         "ls_zje",        "ls_dj",     "xs",         "XS",      "删除零售销售单"};
+const CustomerDocumentTables kReturnTables{StockKind::CustomerReturn, "kzm_xsthd", "kzm_xsthsp", "th_xsrq", "th_yfje",
+                                           "th_sl",  "th_zje",        "th_dj",     "xt",         "XT",      "删除销售退货单"};
+
+struct CustomerHeader {
+    QString customer, warehouse, date, handler;
+    Money due;
+    bool transfer = false;
+};
+
+std::optional<CustomerHeader> ReadCustomerHeader(const CustomerDocumentTables& t, const QString& docNo)
+{
+    const bool sale = t.kind == StockKind::Sale;
+    Query h(QStringLiteral("CustomerDocumentHeader"));
+    // Table and column names come from the program.
+    h.setSql(QStringLiteral("select kh_sn, ck_sn, %1, %2, u_sn, %3 from %4 where gl_djh=? order by id limit 1")
+                 .arg(QLatin1StringView(t.date), QLatin1StringView(t.due),
+                      sale ? QStringLiteral("coalesce(ls_dhbz, 0)") : QStringLiteral("0"), QLatin1StringView(t.header)),
+             {docNo});
+    h.open();
+    if (h.isEmpty()) return std::nullopt;
+    return CustomerHeader{h.text(0, 0), h.text(0, 1), h.text(0, 2), h.text(0, 4), Money::fromVariant(h.value(0, 3)),
+                          h.value(0, 5).toInt() == 1};
+}
+
+void TakeBackCustomerDocument(const PostingContext& ctx, const CustomerDocumentTables& t, const QString& docNo,
+                              const CustomerHeader& h)
+{
+    const bool sale = t.kind == StockKind::Sale;
+    // The lines as the posting moved them: goods that exist, the discount
+    // goods left out of the stock.
+    Query l(QStringLiteral("CustomerDocumentLines"));
+    l.setSql(QStringLiteral("select l.g_sn, l.%1, l.%2, l.%3, g.g_name from %4 l join kzm_goods g on g.g_sn=l.g_sn "
+                            "where l.gl_djh=? order by l.id")
+                 .arg(QLatin1StringView(t.lineQty), QLatin1StringView(t.linePrice), QLatin1StringView(t.lineAmount),
+                      QLatin1StringView(t.lines)),
+             {docNo});
+    l.open();
+    QList<StockLine> stock;
+    QList<DailyChange> changes;
+    QStringList goods;
+    for (int i = 0; i < l.recordCount(); ++i) {
+        const QString g = l.text(i, 0);
+        const Money qty = Money::fromVariant(l.value(i, 1));
+        goods << g;
+        if (qty > Money()) {
+            DailyChange c{g, {}, {}, {}, {}, {}, {}};
+            (sale ? c.sold : c.saleReturned) = Money() - qty;
+            changes.append(c);
+        }
+        if (g != kDiscountGoodsSn)
+            stock.append({g, qty, Money::fromVariant(l.value(i, 2)), Money::fromVariant(l.value(i, 3))});
+    }
+
+    // A return's header keeps its amount negative; the figures take the amount as posted.
+    const Money amount = sale ? h.due : Money() - h.due;
+    TakeBackStockFigures(ctx, t.kind, h.date, h.warehouse, QLatin1String(t.journalFlag), docNo, amount);
+    AddDailyChanges(ctx, ctx.time.left(10), changes, ReadGoodsLabels(goods));
+    TakeBackStock(t.kind, h.warehouse, stock);
+    TakeBackCashRows(docNo);
+    TakeBackLedgerRows(QStringLiteral("kh"), h.customer, docNo, QLatin1String(t.ledgerKind), h.date);
+    UncountHandler(h.handler, HandlerCounter::Sale);
+    DeleteMovementRows(QLatin1String(t.journalFlag), docNo);
+    ExecSql(QStringLiteral("delete from %1 where gl_djh=?").arg(QLatin1StringView(t.lines)), {docNo});
+    ExecSql(QStringLiteral("delete from %1 where gl_djh=?").arg(QLatin1StringView(t.header)), {docNo});
+}
+
+} // namespace
+
+Outcome<> DeleteCustomerDocument(const PostingContext& ctx, const QString& docNo, const QString& reason)
+{
+    const QString why = reason.trimmed();
+    if (why.isEmpty()) return Outcome<>::Refused(QStringLiteral("删除原因不能为空！"));
+    return RunPosting<void>([&]() -> Outcome<> {
+        const CustomerDocumentTables* t = &kSaleTables;
+        std::optional<CustomerHeader> h = ReadCustomerHeader(*t, docNo);
+        if (!h) {
+            t = &kReturnTables;
+            h = ReadCustomerHeader(*t, docNo);
+        }
+        if (!h) return Outcome<>::Refused(QStringLiteral("没有找到单据：") + docNo);
+        // A transfer sale took no goods out of stock: its own deletion takes
+        // back the receipts it generated instead.
+        if (h->transfer) return DeleteTransferSale(ctx, docNo, why);
+        TakeBackCustomerDocument(ctx, *t, docNo, *h);
+        LogPosting(ctx, QString::fromUtf8(t->logText) + docNo + QStringLiteral(",删除原因为：") + SanitizeName(why));
+        return Outcome<>::Ok();
+    });
+}
+
+} // namespace sales

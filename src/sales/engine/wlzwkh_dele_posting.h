@@ -1,0 +1,29 @@
+#pragma once
+// Deletion of a posted customer document: a sale ("XS") or a customer return
+// ("XT") taken back in every table its posting wrote — the stock of its
+// warehouse with the sold quantity, the goods totals and use counts, the day
+// and month figures at the quantity and cost its journal rows recorded, the
+// cash rows and the account they moved, the ledger rows with the customer's
+// running balances and balance, the customer's and handler's counts, the
+// journal rows, lines and header — then logged with the operator's reason.
+//
+// Kept on purpose: the stock batches (kzm_tkc) move as the stock book says
+// for a deleted sale or return, and the daily goods changes record the
+// deletion as negative changes dated today. A transfer sale goes through its
+// own deletion, which also takes back the receipts it generated.
+//
+// One transaction: a failure leaves every table as it was.
+#include "core/outcome.h"
+#include "core/posting.h"
+
+#include <QString>
+
+#include "sales/engine/namespace.h"
+
+namespace sales {
+
+// Refused, nothing changed: a blank reason "删除原因不能为空！"; a number that
+// is neither a posted sale nor a posted customer return.
+Outcome<> DeleteCustomerDocument(const PostingContext& ctx, const QString& docNo, const QString& reason);
+
+} // namespace sales
