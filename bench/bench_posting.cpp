@@ -42,24 +42,6 @@ using namespace sales;
 
 namespace {
 
-// The values of a receipt whose lines are written, for the raw baseline.
-RawReceipt RawOf(const PurchaseReceipt& r)
-{
-    const BenchNames n = BenchNamesOf(false, r.supplierCode, r.warehouseCode, r.handlerCode, r.accountCode);
-    RawReceipt raw{r.docNo,       r.supplierCode, n.partner, r.warehouseCode, n.warehouse,
-                   r.handlerCode, n.handler,      r.date,    r.accountCode,   n.account, {}};
-    Query q(QStringLiteral("RawLines"));
-    q.setSql(QStringLiteral("select l.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, l.jh_dj, l.jh_sl, "
-                            "l.jh_zje from kzm_jhsp l join kzm_goods g on g.g_sn=l.g_sn where l.j_sn=? order by l.id"),
-             {r.docNo});
-    q.open();
-    for (int i = 0; i < q.recordCount(); ++i)
-        raw.lines.append({q.text(i, 0), q.text(i, 1), q.text(i, 2), q.text(i, 3), q.text(i, 4), q.text(i, 5),
-                          Money::fromVariant(q.value(i, 6)), Money::fromVariant(q.value(i, 7)),
-                          Money::fromVariant(q.value(i, 8))});
-    return raw;
-}
-
 void Post(const PurchaseReceipt& r)
 {
     if (const auto posted = PostPurchaseReceipt(PostingContext::Current(), r); !posted) throw DbError(posted.refusal(), {});
@@ -160,7 +142,7 @@ Figures Measure(qint64 journalRows, int runs)
         Post(r);
         posting << c.nsecsElapsed() / 1e6;
         if (!raw) continue;
-        baseline << raw->post(RawOf(MakeBenchReceipt(d, rng, day, 20)));
+        baseline << raw->post(RawReceiptOf(MakeBenchReceipt(d, rng, day, 20)));
         // The user between two receipts: the program's idle checkpoint, and the raw program's.
         CheckpointWhenIdle(0);
         raw->checkpoint();

@@ -581,21 +581,41 @@ Sale MakeBenchSale(const BenchData& d, QRandomGenerator& rng, const QDate& date,
     return s;
 }
 
-RawReceipt RawSaleOf(const Sale& s)
+namespace {
+
+// A posted document's values and lines for the raw baseline: `prefix` names
+// the line columns (ls_, jh_), `numberColumn` the lines' document number.
+RawReceipt RawDocumentOf(bool sale, const QString& docNo, const QString& partner, const QString& warehouse,
+                         const QString& handler, const QString& date, const QString& account, const QString& lineTable,
+                         const QString& numberColumn, const QString& prefix)
 {
-    const BenchNames n = BenchNamesOf(true, s.customerCode, s.warehouseCode, s.handlerCode, s.accountCode);
-    RawReceipt raw{s.docNo,       s.customerCode, n.partner, s.warehouseCode, n.warehouse,
-                   s.handlerCode, n.handler,      s.date,    s.accountCode,   n.account, {}};
+    const BenchNames n = BenchNamesOf(sale, partner, warehouse, handler, account);
+    RawReceipt raw{docNo, partner, n.partner, warehouse, n.warehouse, handler, n.handler, date, account, n.account, {}};
     Query q(QStringLiteral("RawLines"));
-    q.setSql(QStringLiteral("select l.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, l.ls_dj, l.ls_sl, "
-                            "l.ls_zje from kzm_lsxssp l join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
-             {s.docNo});
+    q.setSql(QStringLiteral("select l.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, l.%3dj, l.%3sl, "
+                            "l.%3zje from %1 l join kzm_goods g on g.g_sn=l.g_sn where l.%2=? order by l.id")
+                 .arg(lineTable, numberColumn, prefix),
+             {docNo});
     q.open();
     for (int i = 0; i < q.recordCount(); ++i)
         raw.lines.append({q.text(i, 0), q.text(i, 1), q.text(i, 2), q.text(i, 3), q.text(i, 4), q.text(i, 5),
                           Money::fromVariant(q.value(i, 6)), Money::fromVariant(q.value(i, 7)),
                           Money::fromVariant(q.value(i, 8))});
     return raw;
+}
+
+} // namespace
+
+RawReceipt RawSaleOf(const Sale& s)
+{
+    return RawDocumentOf(true, s.docNo, s.customerCode, s.warehouseCode, s.handlerCode, s.date, s.accountCode,
+                         QStringLiteral("kzm_lsxssp"), QStringLiteral("gl_djh"), QStringLiteral("ls_"));
+}
+
+RawReceipt RawReceiptOf(const PurchaseReceipt& r)
+{
+    return RawDocumentOf(false, r.docNo, r.supplierCode, r.warehouseCode, r.handlerCode, r.date, r.accountCode,
+                         QStringLiteral("kzm_jhsp"), QStringLiteral("j_sn"), QStringLiteral("jh_"));
 }
 
 BenchNames BenchNamesOf(bool customer, const QString& partnerCode, const QString& warehouseCode,

@@ -106,6 +106,8 @@ BenchNames BenchNamesOf(bool customer, const QString& partnerCode, const QString
 
 // The values of a sale whose lines are written, for the raw baseline.
 RawReceipt RawSaleOf(const Sale& s);
+// The same of a purchase receipt.
+RawReceipt RawReceiptOf(const PurchaseReceipt& r);
 
 // Number of rows of the movement journal.
 qint64 JournalRows();
