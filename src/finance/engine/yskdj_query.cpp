@@ -60,8 +60,12 @@ SqlText LedgerDetailSql(const QString& kind, const LedgerPeriod& p)
     if (one) params << p.partnerCode;
     else params << kind << p.dateFrom << EndOfPeriod(p.dateTo);
     params << kind << p.dateFrom;
+    // The union is sorted as a whole: an order by on the union itself lets
+    // SQLite walk the period rows through the partner index to save the sort,
+    // reading every row of the kind instead of the period's through the date
+    // index.
     QString sql = QStringLiteral(
-        "select o.id, '' as gl_djh, cast(? as varchar(32)) as k_rq, cast(? as varchar(32)) as k_fkfs, 0 as k_yfje, 0 as k_sfje, o.k_ljje as k_qcje, "
+        "select * from (select o.id, '' as gl_djh, cast(? as varchar(32)) as k_rq, cast(? as varchar(32)) as k_fkfs, 0 as k_yfje, 0 as k_sfje, o.k_ljje as k_qcje, "
         "0 as k_yhje, o.k_ljje, null as k_flag, null as k_type, cast(? as varchar(16)) as k_djlx, "
         "cast(? as varchar(16)) as k_djtxt, null as k_note, '' as u_sn, '' as a_name, o.k_ghskh, "
         "n.%1 as partner_name, 0 as line_order "
@@ -79,7 +83,7 @@ SqlText LedgerDetailSql(const QString& kind, const LedgerPeriod& p)
         all << p.partnerCode;
     }
     // Each partner's opening line first, then its rows by date and id.
-    sql += QStringLiteral(" order by 17, 19, 3, 1");
+    sql += QStringLiteral(") d order by 17, 19, 3, 1");
     return {sql, all};
 }
 
