@@ -168,8 +168,23 @@ private slots:
         QCOMPARE(PendingDialogAnswers(), 0);
         QCOMPARE(Column(summary, 1), QStringList{"垫圈"});
         QCOMPARE(f.find<QLabel>(0, "gname")->text(), QString("垫圈"));
+        // The printed list holds what the grid shows.
+        PreviewRecorder previews;
+        f.find<QPushButton>(0, "btn_Prin1")->click();
+        QCOMPARE(previews.shown.size(), 1);
+        QVERIFY(previews.shown[0].text.contains("垫圈"));
+        QVERIFY(!previews.shown[0].text.contains("螺丝"));
+        QCOMPARE(previews.shown[0].var("date2"), QString("2024-03-31"));
         f.page(0)->search();
         QCOMPARE(summary->rowCount(), 2);
+
+        // The returns page shows returns negative, its flow under its own title.
+        f.searchMarch(1, "HNSM");
+        QCOMPARE(f.grid(1, "cxGrid31View")->footerValue("sl"), Money::fromInt64(-3));
+        f.find<QRadioButton>(1, "rLsb3")->click();
+        QCOMPARE(Column(f.grid(1, "cxGrid33View"), 0), QStringList{"XT240315010001"});
+        f.find<QPushButton>(1, "btn_Prin3")->click();
+        QCOMPARE(previews.shown.last().var("title"), QString("HNSM销售退货流水表"));
 
         f.find<QLineEdit>(1, "tKhName3")->clear();
         f.find<QPushButton>(1, "btn_Search3")->click();

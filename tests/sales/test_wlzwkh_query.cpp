@@ -25,20 +25,6 @@ CustomerAccountsFilter March(const QString& customer = {})
     return {QDate(2024, 3, 1), QDate(2024, 3, 31), customer};
 }
 
-QStringList Run(const SqlText& s, const QStringList& columns)
-{
-    Query q(QStringLiteral("AccountsTest"));
-    q.setSql(s.sql, s.params);
-    q.open();
-    QStringList rows;
-    for (q.first(); !q.eof(); q.next()) {
-        QStringList f;
-        for (const QString& c : columns) f << q.str(c);
-        rows << f.join('|');
-    }
-    return rows;
-}
-
 QString Day(int daysBack)
 {
     return QDate::currentDate().addDays(-daysBack).toString("yyyy-MM-dd");
@@ -99,23 +85,23 @@ private slots:
         const CustomerAccountsFilter f = March(customer);
         QStringList actual;
         if (view == "summary")
-            actual = Run(ConsumptionSummarySql(f), {"g_sn", "sl", "zje"});
+            actual = ColumnRows(ConsumptionSummarySql(f), {"g_sn", "sl", "zje"});
         else if (view == "goodsLines")
-            actual = Run(ConsumptionGoodsLinesSql(f, kScrew), {"gl_djh", "gl_sl"});
+            actual = ColumnRows(ConsumptionGoodsLinesSql(f, kScrew), {"gl_djh", "gl_sl"});
         else if (view == "flow")
-            actual = Run(ConsumptionFlowSql(f), {"gl_djh", "lr", "lrl", "gl_djh2"});
+            actual = ColumnRows(ConsumptionFlowSql(f), {"gl_djh", "lr", "lrl", "gl_djh2"});
         else if (view == "returnSummary")
-            actual = Run(ReturnSummarySql(f), {"g_sn", "sl", "zje"});
+            actual = ColumnRows(ReturnSummarySql(f), {"g_sn", "sl", "zje"});
         else if (view == "returnLines")
-            actual = Run(ReturnGoodsLinesSql(f, kScrew), {"gl_djh", "gl_sl"});
+            actual = ColumnRows(ReturnGoodsLinesSql(f, kScrew), {"gl_djh", "gl_sl"});
         else if (view == "returnFlow")
-            actual = Run(ReturnFlowSql(f), {"gl_djh", "th_note", "kh_jm"});
+            actual = ColumnRows(ReturnFlowSql(f), {"gl_djh", "th_note", "kh_jm"});
         else if (view == "balances")
-            actual = Run(CustomerBalancesSql(f), {"kh_sn", "xsje", "thje", "hjje", "ysje", "ssje", "qkje"});
+            actual = ColumnRows(CustomerBalancesSql(f), {"kh_sn", "xsje", "thje", "hjje", "ysje", "ssje", "qkje"});
         else if (view == "receipts")
-            actual = Run(CustomerReceiptsSql(f), {"djh", "fktype", "sfje"});
+            actual = ColumnRows(CustomerReceiptsSql(f), {"djh", "fktype", "sfje"});
         else if (view == "events")
-            actual = Run(CustomerEventsSql(f), {"djh", "fktype", "yfje", "sfje", "yhje", "wfje"});
+            actual = ColumnRows(CustomerEventsSql(f), {"djh", "fktype", "yfje", "sfje", "yhje", "wfje"});
         QCOMPARE(actual, rows);
     }
 
@@ -125,11 +111,11 @@ private slots:
     {
         TestDatabase db;
         SeedMarch();
-        QCOMPARE(Run(ConsumptionFlowSql({QDate(2024, 4, 1), QDate(2024, 4, 1), {}}), {"gl_djh", "lrl"}),
+        QCOMPARE(ColumnRows(ConsumptionFlowSql({QDate(2024, 4, 1), QDate(2024, 4, 1), {}}), {"gl_djh", "lrl"}),
                  QStringList{"XS240401010001|0"});
-        QCOMPARE(Run(ConsumptionByMonthSql({QDate(2024, 2, 1), QDate(2024, 4, 30), {}}), {"kdrq", "xssl", "xsje", "xslr"}),
+        QCOMPARE(ColumnRows(ConsumptionByMonthSql({QDate(2024, 2, 1), QDate(2024, 4, 30), {}}), {"kdrq", "xssl", "xsje", "xslr"}),
                  (QStringList{"2024-04|1|0|0", "2024-03|17|131|32"}));
-        QCOMPARE(Run(ConsumptionByMonthSql({QDate(2024, 2, 1), QDate(2024, 4, 30), "BFMY"}), {"kdrq", "xssl"}),
+        QCOMPARE(ColumnRows(ConsumptionByMonthSql({QDate(2024, 2, 1), QDate(2024, 4, 30), "BFMY"}), {"kdrq", "xssl"}),
                  QStringList{"2024-03|2"});
     }
 
@@ -140,14 +126,14 @@ private slots:
         TestDatabase db;
         SeedMarch();
         const QStringList m{"khtype", "xssl", "xsje", "xslr"};
-        QCOMPARE(Run(ConsumptionByGroupSql(March(), CustomerGroup::Type, {}), m),
+        QCOMPARE(ColumnRows(ConsumptionByGroupSql(March(), CustomerGroup::Type, {}), m),
                  (QStringList{"无类型|12|101|24", "A级客户|2|6|2"}));
-        QCOMPARE(Run(ConsumptionByGroupSql(March(), CustomerGroup::Type, "A级"), m), QStringList{"A级客户|2|6|2"});
-        QCOMPARE(Run(ConsumptionByGroupSql(March(), CustomerGroup::Region, {}), m),
+        QCOMPARE(ColumnRows(ConsumptionByGroupSql(March(), CustomerGroup::Type, "A级"), m), QStringList{"A级客户|2|6|2"});
+        QCOMPARE(ColumnRows(ConsumptionByGroupSql(March(), CustomerGroup::Region, {}), m),
                  (QStringList{"无地区|12|101|24", "省会地区|2|6|2"}));
         const QStringList c{"kh_sn", "kh_name", "xssl", "xsje"};
-        QCOMPARE(Run(CustomersOfGroupSql(March(), CustomerGroup::Type, "无类型"), c), QStringList{"100002|华南商贸|12|101"});
-        QCOMPARE(Run(CustomersOfGroupSql(March(), CustomerGroup::Region, "省会地区"), c), QStringList{"100003|北方贸易|2|6"});
+        QCOMPARE(ColumnRows(CustomersOfGroupSql(March(), CustomerGroup::Type, "无类型"), c), QStringList{"100002|华南商贸|12|101"});
+        QCOMPARE(ColumnRows(CustomersOfGroupSql(March(), CustomerGroup::Region, "省会地区"), c), QStringList{"100003|北方贸易|2|6"});
     }
 
     void churnDays_data()
@@ -193,8 +179,8 @@ private slots:
         AddSale({"XS000000000003", "100006", Day(1), kScrew, 1, 8, 8, 0, 0, 1});
         AddSale({"XS000000000004", "100007", Day(60) + " 10:00:00", kScrew, 1, 8, 8, 0, 0, 1});
         const QDate cutoff = ChurnCutoff(days, QDate::currentDate());
-        QCOMPARE(Run(ChurnedCustomersSql(cutoff), {"kh_sn", "xssl", "xsje"}), rows);
-        QCOMPARE(Run(ChurnHistorySql("100005", cutoff), {"gl_djh"}),
+        QCOMPARE(ColumnRows(ChurnedCustomersSql(cutoff), {"kh_sn", "xssl", "xsje"}), rows);
+        QCOMPARE(ColumnRows(ChurnHistorySql("100005", cutoff), {"gl_djh"}),
                  days <= 60 ? (QStringList{"XT000000000001", "XS000000000001"}) : QStringList{"XS000000000001"});
     }
 };
