@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -103,6 +104,15 @@ private slots:
         QStringList captions;
         for (TWlzwKhPage* p : f.pages) captions << p->caption();
         QCOMPARE(captions, (QStringList{"客户消费情况表", "客户退货情况表", "客户账务信息", "客户回款明细", "客户消费分析", "客户事件跟踪"}));
+        // Only the consumption page's period menu offers the months; an item
+        // sets the page's period and searches.
+        QCOMPARE(f.find<QPushButton>(0, "btnMenu2")->menu()->actions().size(), 10);
+        QCOMPARE(f.find<QPushButton>(1, "btnMenu3")->menu()->actions().size(), 8);
+        f.page(0)->setCustomerText("华南");
+        f.find<QPushButton>(0, "btnMenu2")->menu()->actions().at(9)->trigger();
+        QCOMPARE(f.find<QDateEdit>(0, "tdate21")->date(), QDate(2010, 1, 1));
+        QCOMPARE(f.find<QDateEdit>(0, "tdate22")->date(), QDate::currentDate());
+        QCOMPARE(f.grid(0, "cxGrid21View")->footerValue("sl"), Money::fromInt64(13));
     }
 
     // The summary nets returns against sales and lists the lines of the first
