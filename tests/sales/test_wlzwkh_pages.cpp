@@ -247,6 +247,11 @@ private slots:
         QCOMPARE(previews.shown.size(), 1);
         QCOMPARE(previews.shown[0].var("title"), QString("(北方)事件跟踪"));
         QCOMPARE(previews.shown[0].var("date1"), QString("2024-03-01"));
+        // "查看单据" previews the row's posted document.
+        QVERIFY(f.grid(5, "cxGrid71View")->query()->locate("djh", "XS240331010001"));
+        f.find<QPushButton>(5, "btn_ChaKan7")->click();
+        QCOMPARE(previews.shown.size(), 2);
+        QVERIFY(previews.shown[1].text.contains("XS240331010001"));
     }
 
     // Typing in a customer box shows the shared panel filtered; F5 takes the
@@ -263,6 +268,16 @@ private slots:
         QVERIFY(panel && panel->isVisible());
         DataGrid* customers = f.grid(2, "cxGridKh1View");
         QCOMPARE(customers->rowCount(), 1);
+        // F9 opens the customer editor on the chosen customer.
+        QString edited;
+        AnswerNextDialog("F_Khgl_Modi", [&](QDialog* d) {
+            for (QLineEdit* e : d->findChildren<QLineEdit*>())
+                if (e->text() == "北方贸易") edited = e->text();
+            d->reject();
+        });
+        QVERIFY(f.page(2)->handleKey(Qt::Key_F9));
+        QCOMPARE(PendingDialogAnswers(), 0);
+        QCOMPARE(edited, QString("北方贸易"));
         QVERIFY(f.page(2)->handleKey(Qt::Key_F5));
         QVERIFY(!panel->isVisible());
         QCOMPARE(box->text(), QString("北方贸易"));
