@@ -1,4 +1,6 @@
-// Deleting a posted 20-line sale on a small and on a large history.
+// Deleting a posted 20-line sale on a small and on a large history, and the
+// accounts pages' consumption summary, balances and churn list beside the
+// same statement stepped through on a bare connection.
 //
 //   benchmarks bench_customer_accounts [small-journal-rows [large-journal-rows [runs]]]
 //
@@ -14,7 +16,9 @@
 
 #include "core/dcomm.h"
 #include "core/engine.h"
+#include "core/query.h"
 #include "sales/engine/wlzwkh_dele_posting.h"
+#include "sales/engine/wlzwkh_query.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -49,6 +53,36 @@ struct Figures {
     double baselineMs = 0;
 };
 
+// Opening a page's statement into a query, as the page does, against the same
+// statement over the bare connection; prints both and their ratio.
+void MeasurePageQuery(const char* what, const SqlText& s, RawBaseline& raw, int runs)
+{
+    QList<QVariant> values;
+    for (const SqlValue& v : s.params) values << v.variant();
+    QList<double> ours, bare;
+    qint64 rows = 0, rawRows = 0;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer c;
+        c.start();
+        Query q(QStringLiteral("BenchAccounts"));
+        q.setSql(s.sql, s.params);
+        q.open();
+        ours << c.nsecsElapsed() / 1e6;
+        rows = q.recordCount();
+        bare << raw.select(s.sql, values, &rawRows);
+    }
+    std::printf("%-26s %8lld rows %9.2f ms, bare select %8lld rows %9.2f ms: %.2f (target at most 3)\n", what,
+                (long long)rows, Median(ours), (long long)rawRows, Median(bare), Median(ours) / Median(bare));
+}
+
+void MeasurePages(const BenchData& d, RawBaseline& raw, int runs)
+{
+    const CustomerAccountsFilter all{QDate(2010, 1, 1), d.lastDay, {}};
+    MeasurePageQuery("consumption summary", ConsumptionSummarySql(all), raw, runs);
+    MeasurePageQuery("balances", CustomerBalancesSql(all), raw, runs);
+    MeasurePageQuery("churn list, 60 days", ChurnedCustomersSql(ChurnCutoff(60, d.lastDay)), raw, runs);
+}
+
 Figures Measure(qint64 journalRows, int runs)
 {
     BenchDatabase db;
@@ -65,6 +99,7 @@ Figures Measure(qint64 journalRows, int runs)
     QRandomGenerator rng(17);
     const QDate day = d.lastDay.addDays(1);
     RawBaseline raw(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
+    MeasurePages(d, raw, std::max(3, runs / 4));
     QList<double> deletion, baseline;
     for (int i = 0; i < runs; ++i) {
         const Sale s = MakeBenchSale(d, rng, day, 20);

@@ -20,15 +20,17 @@ QPair<QDate, QDate> PeriodFor(PeriodItem item, const QDate& today)
     case PeriodItem::LastMonth: return {month.addMonths(-1), today};
     case PeriodItem::ThisMonth: return {month, today};
     case PeriodItem::PreviousMonth: return {month.addMonths(-1), month.addDays(-1)};
+    case PeriodItem::LastSixMonths: return {month.addMonths(-6), today};
+    case PeriodItem::LastTwelveMonths: return {month.addMonths(-12), today};
     case PeriodItem::AllTime: break;
     }
     return {QDate(2010, 1, 1), today};
 }
 
-QMenu* MakePeriodMenu(QWidget* parent, std::function<void(const QDate&, const QDate&)> setPeriod)
+QMenu* MakePeriodMenu(QWidget* parent, std::function<void(const QDate&, const QDate&)> setPeriod, PeriodMenuItems which)
 {
     auto* periods = new QMenu(parent);
-    const QList<QPair<QString, PeriodItem>> items{
+    QList<QPair<QString, PeriodItem>> items{
         {QStringLiteral("今天(&T)"), PeriodItem::Today},
         {QStringLiteral("昨天(&U)"), PeriodItem::Yesterday},
         {QStringLiteral("前天(&V)"), PeriodItem::DayBefore},
@@ -37,6 +39,10 @@ QMenu* MakePeriodMenu(QWidget* parent, std::function<void(const QDate&, const QD
         {QStringLiteral("本月(&Y)"), PeriodItem::ThisMonth},
         {QStringLiteral("上月(&Z)"), PeriodItem::PreviousMonth},
         {QStringLiteral("所有时间(&A)"), PeriodItem::AllTime}};
+    if (which == PeriodMenuItems::WithMonths) {
+        items.insert(items.size() - 1, {QStringLiteral("最近6个月(&6)"), PeriodItem::LastSixMonths});
+        items.insert(items.size() - 1, {QStringLiteral("最近12个月(&1)"), PeriodItem::LastTwelveMonths});
+    }
     for (const auto& [caption, item] : items) {
         periods->addAction(caption, parent, [setPeriod, item] {
             Guarded([&] {
@@ -48,13 +54,14 @@ QMenu* MakePeriodMenu(QWidget* parent, std::function<void(const QDate&, const QD
     return periods;
 }
 
-QPushButton* DatePopup(QWidget* parent, QDateEdit* from, QDateEdit* to, std::function<void()> run, const QString& name)
+QPushButton* DatePopup(QWidget* parent, QDateEdit* from, QDateEdit* to, std::function<void()> run, const QString& name,
+                       PeriodMenuItems which)
 {
     QMenu* menu = MakePeriodMenu(parent, [from, to, run](const QDate& a, const QDate& b) {
         from->setDate(a);
         to->setDate(b);
         if (run) run();
-    });
+    }, which);
     return MenuButton(parent, name, QStringLiteral("▼"), menu);
 }
 

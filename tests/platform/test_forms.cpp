@@ -159,6 +159,8 @@ private slots:
         QTest::newRow("本月") << int(PeriodItem::ThisMonth) << "2025-01-01" << "2025-01-02";
         QTest::newRow("上月") << int(PeriodItem::PreviousMonth) << "2024-12-01" << "2024-12-31";
         QTest::newRow("所有时间") << int(PeriodItem::AllTime) << "2010-01-01" << "2025-01-02";
+        QTest::newRow("最近6个月") << int(PeriodItem::LastSixMonths) << "2024-07-01" << "2025-01-02";
+        QTest::newRow("最近12个月") << int(PeriodItem::LastTwelveMonths) << "2024-01-01" << "2025-01-02";
     }
     void periods()
     {
@@ -186,6 +188,24 @@ private slots:
         const QDate today = QDate::currentDate();
         QCOMPARE(runs, QStringList{QDate(today.year(), today.month(), 1).toString("yyyy-MM-dd") + "~" +
                                    today.toString("yyyy-MM-dd")});
+    }
+
+    // The menu with the month items keeps the eight in their order and puts
+    // the two before "所有时间(&A)".
+    void datePopupWithMonths()
+    {
+        QWidget w;
+        auto* a = new QDateEdit(&w);
+        auto* b = new QDateEdit(&w);
+        QPushButton* btn = DatePopup(&w, a, b, {}, "btnMenu2", PeriodMenuItems::WithMonths);
+        QStringList texts;
+        for (QAction* item : btn->menu()->actions()) texts << item->text();
+        QCOMPARE(texts, (QStringList{"今天(&T)", "昨天(&U)", "前天(&V)", "最近七天(&W)", "最近一月(&X)", "本月(&Y)", "上月(&Z)",
+                                     "最近6个月(&6)", "最近12个月(&1)", "所有时间(&A)"}));
+        btn->menu()->actions().at(8)->trigger();
+        const QDate today = QDate::currentDate();
+        QCOMPARE(a->date(), QDate(today.year(), today.month(), 1).addMonths(-12));
+        QCOMPARE(b->date(), today);
     }
 };
 

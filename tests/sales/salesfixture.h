@@ -42,6 +42,21 @@ inline void Must(const Outcome<>& o)
     if (!o) throw std::runtime_error(("refused: " + o.refusal()).toStdString());
 }
 
+// The named columns of every row of a statement, "a|b" per row.
+inline QStringList ColumnRows(const SqlText& s, const QStringList& columns)
+{
+    Query q(QStringLiteral("ColumnRows"));
+    q.setSql(s.sql, s.params);
+    q.open();
+    QStringList rows;
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList f;
+        for (const QString& c : columns) f << q.str(c);
+        rows << f.join('|');
+    }
+    return rows;
+}
+
 // A customer, a handler and two goods besides the seed rows; operator "admin".
 inline void SeedMasterData()
 {

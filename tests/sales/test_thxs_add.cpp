@@ -76,21 +76,6 @@ void SeedGoods()
     ExecSql("update kzm_goods set g_xspl=3 where g_sn=?", {kWasher});
 }
 
-// The named columns of every row, "a|b" per row.
-QStringList Run(const SqlText& s, const QStringList& columns)
-{
-    Query q(QStringLiteral("ThxsAddTest"));
-    q.setSql(s.sql, s.params);
-    q.open();
-    QStringList rows;
-    for (q.first(); !q.eof(); q.next()) {
-        QStringList f;
-        for (const QString& c : columns) f << q.str(c);
-        rows << f.join('|');
-    }
-    return rows;
-}
-
 void Journal(const QString& flag, const QString& goods, const QString& date, int times = 1)
 {
     Transaction t;
@@ -165,7 +150,7 @@ private slots:
         };
         for (const Case& c : cases) {
             const TransferGoodsList list{c.warehouse, c.classCode, c.warehouseOnly, c.bySalesCount};
-            const QStringList rows = Run(TransferGoodsSql(list), {"g_sn", "kc_sl"});
+            const QStringList rows = ColumnRows(TransferGoodsSql(list), {"g_sn", "kc_sl"});
             QVERIFY2(rows == c.rows, qPrintable(QString(c.what) + ": " + rows.join(", ")));
         }
     }
@@ -187,13 +172,13 @@ private slots:
         Journal("cj", kScrew, "2024-03-01");
         Journal("cj", kNut, "2024-03-02"); // stocked in the other warehouse only
         const QStringList columns{"g_sn", "gl_kdrq", "kc_sl", "g_kc"};
-        QCOMPARE(Run(RecentTransferPurchasesSql(kMainWarehouse), columns),
+        QCOMPARE(ColumnRows(RecentTransferPurchasesSql(kMainWarehouse), columns),
                  (QStringList{kWasher + "|2024-01-05|0|0", kScrew + "|2024-03-01|5|7"}));
-        QCOMPARE(Run(RecentTransferPurchasesSql(kOther), columns),
+        QCOMPARE(ColumnRows(RecentTransferPurchasesSql(kOther), columns),
                  (QStringList{kScrew + "|2024-03-01|2|7", kNut + "|2024-03-02|2|2"}));
         // One purchase row more: the washer's is the 101st newest.
         Journal("cj", kScrew, "2024-03-03");
-        QCOMPARE(Run(RecentTransferPurchasesSql(kMainWarehouse), columns), QStringList{kScrew + "|2024-03-03|5|7"});
+        QCOMPARE(ColumnRows(RecentTransferPurchasesSql(kMainWarehouse), columns), QStringList{kScrew + "|2024-03-03|5|7"});
     }
 
     // A staged line: the refusals of a transfer line, the sale price in ts_dj
@@ -236,7 +221,7 @@ private slots:
         ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, ghs_sn) "
                 "values (?, 1, 1, 1, 1, 'admin', '999999')",
                 {kScrew});
-        QCOMPARE(Run(StagedTransferLinesSql(PostingContext::Current()), {"g_name", "dw_name", "gg_name", "ghs_name", "ts_dzl", "ts_dj", "ts_sl"}),
+        QCOMPARE(ColumnRows(StagedTransferLinesSql(PostingContext::Current()), {"g_name", "dw_name", "gg_name", "ghs_name", "ts_dzl", "ts_dj", "ts_sl"}),
                  (QStringList{"垫圈|套||乙厂|1.5|2|-2", "螺丝|盒|M6|乙厂|7|9|4"}));
     }
 

@@ -71,21 +71,6 @@ void Seed()
     }
 }
 
-// The named columns of every row, "a|b" per row.
-QStringList Run(const SqlText& s, const QStringList& columns)
-{
-    Query q(QStringLiteral("QueryTest"));
-    q.setSql(s.sql, s.params);
-    q.open();
-    QStringList rows;
-    for (q.first(); !q.eof(); q.next()) {
-        QStringList f;
-        for (const QString& c : columns) f << q.str(c);
-        rows << f.join('|');
-    }
-    return rows;
-}
-
 // A sale and a return of the other customer in February, in the second
 // warehouse by the second operator: the search's filters tell them apart.
 void SeedSecondWarehouse()
@@ -185,23 +170,23 @@ private slots:
         Seed();
         QStringList actual;
         if (view == "sales")
-            actual = Run(SalesDocumentsSql(query), {"gl_djh"});
+            actual = ColumnRows(SalesDocumentsSql(query), {"gl_djh"});
         else if (view == "salesSummary")
-            actual = Run(SalesGoodsSummarySql(query), {"g_sn", "sl", "zje"});
+            actual = ColumnRows(SalesGoodsSummarySql(query), {"g_sn", "sl", "zje"});
         else if (view == "salesDetail")
-            actual = Run(SalesJournalSql(query), {"gl_djh", "lrl", "gl_djh2"});
+            actual = ColumnRows(SalesJournalSql(query), {"gl_djh", "lrl", "gl_djh2"});
         else if (view == "salesGoodsJournal")
-            actual = Run(SalesGoodsJournalSql(kScrew, query), {"gl_djh"});
+            actual = ColumnRows(SalesGoodsJournalSql(kScrew, query), {"gl_djh"});
         else if (view == "chart")
-            actual = Run(SalesChartSql(query), {"ls_xsrq", "xssl", "xsje", "xslr"});
+            actual = ColumnRows(SalesChartSql(query), {"ls_xsrq", "xssl", "xsje", "xslr"});
         else if (view == "returns")
-            actual = Run(CustomerReturnDocumentsSql(query), {"gl_djh", "yfje", "sfje", "wfje", "yhje"});
+            actual = ColumnRows(CustomerReturnDocumentsSql(query), {"gl_djh", "yfje", "sfje", "wfje", "yhje"});
         else if (view == "returnSummary")
-            actual = Run(CustomerReturnGoodsSummarySql(query), {"g_sn", "sl", "zje"});
+            actual = ColumnRows(CustomerReturnGoodsSummarySql(query), {"g_sn", "sl", "zje"});
         else if (view == "returnDetail")
-            actual = Run(CustomerReturnJournalSql(query), {"gl_djh", "sl", "zje"});
+            actual = ColumnRows(CustomerReturnJournalSql(query), {"gl_djh", "sl", "zje"});
         else if (view == "returnGoodsJournal")
-            actual = Run(CustomerReturnGoodsJournalSql(kScrew), {"gl_djh", "sl", "zje"});
+            actual = ColumnRows(CustomerReturnGoodsJournalSql(kScrew), {"gl_djh", "sl", "zje"});
         QCOMPARE(actual, rows);
     }
 
@@ -274,19 +259,19 @@ private slots:
         const SalesDocQuery q{{}, customer, "2024-02-01", "2024-03-31", warehouse, op};
         QStringList actual;
         if (view == "sales")
-            actual = Run(SalesDocumentsSql(q), {"gl_djh"});
+            actual = ColumnRows(SalesDocumentsSql(q), {"gl_djh"});
         else if (view == "salesSummary")
-            actual = Run(SalesGoodsSummarySql(q), {"g_sn", "sl", "zje"});
+            actual = ColumnRows(SalesGoodsSummarySql(q), {"g_sn", "sl", "zje"});
         else if (view == "salesGoodsJournal")
-            actual = Run(SalesGoodsJournalSql(kWasher, q), {"gl_djh"});
+            actual = ColumnRows(SalesGoodsJournalSql(kWasher, q), {"gl_djh"});
         else if (view == "salesDetail")
-            actual = Run(SalesJournalSql(q), {"gl_djh"});
+            actual = ColumnRows(SalesJournalSql(q), {"gl_djh"});
         else if (view == "returns")
-            actual = Run(CustomerReturnDocumentsSql(q), {"gl_djh"});
+            actual = ColumnRows(CustomerReturnDocumentsSql(q), {"gl_djh"});
         else if (view == "returnSummary")
-            actual = Run(CustomerReturnGoodsSummarySql(q), {"g_sn", "sl", "zje"});
+            actual = ColumnRows(CustomerReturnGoodsSummarySql(q), {"g_sn", "sl", "zje"});
         else if (view == "returnDetail")
-            actual = Run(CustomerReturnJournalSql(q), {"gl_djh"});
+            actual = ColumnRows(CustomerReturnJournalSql(q), {"gl_djh"});
         QCOMPARE(actual, rows);
     }
 
@@ -294,7 +279,7 @@ private slots:
     {
         TestDatabase db;
         Seed();
-        QCOMPARE(Run(SalesChartSql(March("no such keyword"), kWasher), {"ls_xsrq", "xssl", "gsn"}),
+        QCOMPARE(ColumnRows(SalesChartSql(March("no such keyword"), kWasher), {"ls_xsrq", "xssl", "gsn"}),
                  QStringList{"2024-03-31|2|10010002"});
     }
 
@@ -328,8 +313,8 @@ private slots:
         ExecSql("insert into kzm_goods (g_sn, g_name, g_jy, gc_sn, g_xspl) values ('10010003', '螺母', 0, '1000', 9)");
         StockRow("10010003", "7", "1", "7", "1");
         ExecSql("insert into kzm_kcsp (ck_sn, g_sn, kc_sl, kc_cbj, kc_xssl) values ('100002', '10010003', 1, 1, 0)");
-        QCOMPARE(Run(ReturnableGoodsSql(kMainWarehouse, customer, soldOnly, classSn), {"g_sn", "kc_sl"}), rows);
-        QCOMPARE(Run(ReturnableGoodsSql("100002", customer, false), {"g_sn"}), QStringList{});
+        QCOMPARE(ColumnRows(ReturnableGoodsSql(kMainWarehouse, customer, soldOnly, classSn), {"g_sn", "kc_sl"}), rows);
+        QCOMPARE(ColumnRows(ReturnableGoodsSql("100002", customer, false), {"g_sn"}), QStringList{});
     }
 };
 

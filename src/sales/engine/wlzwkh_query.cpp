@@ -1,0 +1,294 @@
+#include "sales/engine/wlzwkh_query.h"
+
+#include "core/search.h"
+
+#include <algorithm>
+
+#include "sales/engine/namespace.h"
+
+namespace sales {
+
+namespace {
+
+const QString kAccountsDay = QStringLiteral("yyyy-MM-dd");
+
+// " and col>=? and col<=?" with the period's two ends bound.
+void AddAccountsPeriod(SqlText& t, const QString& column, const CustomerAccountsFilter& f)
+{
+    const Period p = f.period();
+    t.sql += QStringLiteral(" and %1>=? and %1<=?").arg(column);
+    t.params << p.from << p.endText();
+}
+
+// The goods' own columns beside a per-goods sum `s` (g_sn, sl, zje).
+SqlText AccountsGoodsSummary(const SqlText& sums)
+{
+    return {QStringLiteral("select s.g_sn, coalesce(g.g_name, s.g_name) as g_name, coalesce(g.dw_name, s.dw_name) as dw_name, "
+                           "s.sl, s.zje, g.g_kc, g.gg_name, g.color_name, g.g_sccs, g.g_bz, g.g_jm from (") +
+                sums.sql +
+                QStringLiteral(") s left join kzm_goods g on g.g_sn=s.g_sn "
+                               "order by case when g.id is null then 1 else 0 end, g.id, s.g_sn"),
+            sums.params};
+}
+
+// Consumption rows of existing customers in the period, matched on number,
+// customer name and short code.
+SqlText ConsumptionRows(const CustomerAccountsFilter& f)
+{
+    SqlText t{QStringLiteral(" from kzm_goodslist gl join kzm_khxx k on k.kh_sn=gl.ghs_sn "
+                             "where gl.gl_flag in ('xs', 'xt')"),
+              {}};
+    AddAccountsPeriod(t, QStringLiteral("gl.gl_kdrq"), f);
+    AddKeywordCondition(t, {QStringLiteral("gl.gl_djh"), QStringLiteral("k.kh_name"), QStringLiteral("k.kh_jm")}, f.customer);
+    return t;
+}
+
+const QString kAccountsLineColumns =
+    QStringLiteral("select gl.id, gl.ghs_sn, gl.ghs_name, gl.gl_djh, gl.gl_kdrq, gl.g_sn, gl.g_name, gl.gl_dj, gl.gl_sl, "
+                   "gl.gl_zje, gl.dw_name, gl.gg_name, gl.color_name, gl.t_ph, gl.ck_name, gl.u_name");
+
+// Sum of a journal group's measures.
+const QString kAccountsMeasures = QStringLiteral("sum(gl.gl_sl) as xssl, sum(gl.gl_zje) as xsje, sum(gl.gl_lr) as xslr");
+
+// The customer column of a group.
+QString GroupColumn(CustomerGroup by)
+{
+    return by == CustomerGroup::Type ? QStringLiteral("k.kt_name") : QStringLiteral("k.z_name");
+}
+
+// The three row sources of the receipts and events lists share their joins
+// and their customer and period conditions.
+SqlText AccountsBranch(const QString& select, const QString& from, const QString& dateColumn, const QString& extra,
+                       const CustomerAccountsFilter& f)
+{
+    SqlText t{select + from +
+                  QStringLiteral(" left join kzm_khxx k on k.kh_sn=h.kh_sn left join kzm_user u on u.u_sn=h.u_sn where 1=1") +
+                  extra,
+              {}};
+    AddAccountsPeriod(t, dateColumn, f);
+    AddKeywordCondition(t, {QStringLiteral("k.kh_name"), QStringLiteral("k.kh_jm")}, f.customer);
+    return t;
+}
+
+SqlText UnionByNumber(const QList<SqlText>& parts)
+{
+    SqlText t;
+    for (const SqlText& p : parts) {
+        if (!t.sql.isEmpty()) t.sql += QStringLiteral(" union all ");
+        t.sql += p.sql;
+        t.params += p.params;
+    }
+    t.sql = QStringLiteral("select * from (") + t.sql + QStringLiteral(") x order by x.djh");
+    return t;
+}
+
+const QString kAccountsNames = QStringLiteral(", h.kh_sn, k.kh_name, k.kh_jm, u.u_name, h.a_name");
+
+} // namespace
+
+SqlText ConsumptionSummarySql(const CustomerAccountsFilter& f)
+{
+    const SqlText rows = ConsumptionRows(f);
+    return AccountsGoodsSummary({QStringLiteral("select gl.g_sn, max(gl.g_name) as g_name, max(gl.dw_name) as dw_name, "
+                                                "sum(gl.gl_sl) as sl, sum(gl.gl_zje) as zje") +
+                                     rows.sql + QStringLiteral(" group by gl.g_sn"),
+                                 rows.params});
+}
+
+SqlText ConsumptionGoodsLinesSql(const CustomerAccountsFilter& f, const QString& goodsSn)
+{
+    SqlText t = ConsumptionRows(f);
+    t.sql = kAccountsLineColumns + t.sql + QStringLiteral(" and gl.g_sn=? order by gl.id");
+    t.params << goodsSn;
+    return t;
+}
+
+SqlText ConsumptionFlowSql(const CustomerAccountsFilter& f)
+{
+    SqlText t{kAccountsLineColumns +
+                  QStringLiteral(", gl.gl_lr as lr, case when gl.gl_zje=0 then 0 else "
+                                 "round((gl.gl_zje-gl.gl_sl*coalesce(g.g_jj, 0))*100.0/gl.gl_zje, 2) end as lrl, "
+                                 "h.gl_djh2, h.ls_note from kzm_goodslist gl join kzm_lsxsd h on h.gl_djh=gl.gl_djh "
+                                 "left join kzm_goods g on g.g_sn=gl.g_sn where 1=1"),
+              {}};
+    AddAccountsPeriod(t, QStringLiteral("gl.gl_kdrq"), f);
+    AddKeywordCondition(t, {QStringLiteral("gl.gl_djh"), QStringLiteral("gl.ghs_name")}, f.customer);
+    t.sql += QStringLiteral(" order by gl.id");
+    return t;
+}
+
+SqlText ConsumptionByMonthSql(const CustomerAccountsFilter& f)
+{
+    SqlText t{QStringLiteral(" from kzm_goodslist gl left join kzm_khxx k on k.kh_sn=gl.ghs_sn where gl.gl_flag='xs'"), {}};
+    AddAccountsPeriod(t, QStringLiteral("gl.gl_kdrq"), f);
+    AddKeywordCondition(t, {QStringLiteral("gl.ghs_name"), QStringLiteral("k.kh_jm")}, f.customer);
+    t.sql = QStringLiteral("select substr(gl.gl_kdrq, 1, 7) as kdrq, ") + kAccountsMeasures + t.sql +
+            QStringLiteral(" group by substr(gl.gl_kdrq, 1, 7) order by kdrq desc");
+    return t;
+}
+
+SqlText ReturnSummarySql(const CustomerAccountsFilter& f)
+{
+    SqlText t{QStringLiteral("select s.g_sn, max(g.g_name) as g_name, max(g.dw_name) as dw_name, -sum(s.th_sl) as sl, "
+                             "-sum(s.th_zje) as zje from kzm_xsthsp s join kzm_xsthd h on h.gl_djh=s.gl_djh "
+                             "left join kzm_khxx k on k.kh_sn=h.kh_sn left join kzm_goods g on g.g_sn=s.g_sn where 1=1"),
+              {}};
+    AddAccountsPeriod(t, QStringLiteral("h.th_xsrq"), f);
+    AddKeywordCondition(t, {QStringLiteral("h.gl_djh"), QStringLiteral("k.kh_name"), QStringLiteral("k.kh_jm"), QStringLiteral("h.kh_sn")},
+                        f.customer);
+    t.sql += QStringLiteral(" group by s.g_sn");
+    return AccountsGoodsSummary(t);
+}
+
+SqlText ReturnGoodsLinesSql(const CustomerAccountsFilter& f, const QString& goodsSn)
+{
+    SqlText t{kAccountsLineColumns +
+                  QStringLiteral(" from kzm_goodslist gl left join kzm_khxx k on k.kh_sn=gl.ghs_sn "
+                                 "where gl.gl_flag='xt' and gl.g_sn=?"),
+              {goodsSn}};
+    AddAccountsPeriod(t, QStringLiteral("gl.gl_kdrq"), f);
+    AddKeywordCondition(t, {QStringLiteral("gl.ghs_sn"), QStringLiteral("k.kh_name"), QStringLiteral("k.kh_jm")}, f.customer);
+    t.sql += QStringLiteral(" order by gl.id");
+    return t;
+}
+
+SqlText ReturnFlowSql(const CustomerAccountsFilter& f)
+{
+    SqlText t{kAccountsLineColumns +
+                  QStringLiteral(", h.th_note, k.kh_jm from kzm_goodslist gl join kzm_xsthd h on h.gl_djh=gl.gl_djh "
+                                 "left join kzm_khxx k on k.kh_sn=gl.ghs_sn where 1=1"),
+              {}};
+    AddAccountsPeriod(t, QStringLiteral("gl.gl_kdrq"), f);
+    AddKeywordCondition(t, {QStringLiteral("gl.gl_djh"), QStringLiteral("gl.ghs_name"), QStringLiteral("k.kh_jm"), QStringLiteral("gl.ghs_sn")},
+                        f.customer);
+    t.sql += QStringLiteral(" order by gl.id");
+    return t;
+}
+
+SqlText CustomerBalancesSql(const CustomerAccountsFilter& f)
+{
+    const Period p = f.period();
+    SqlText t{QStringLiteral(
+                  "select kh_sn, kh_name, xsje, thje, xsje+thje as hjje, xsje+thje as ysje, ssje, xsje+thje-ssje as qkje "
+                  "from (select k.id, k.kh_sn, k.kh_name, coalesce(s.xsje, 0) as xsje, coalesce(t.thje, 0) as thje, "
+                  "coalesce(s.ssje, 0)+coalesce(t.ssje, 0)+coalesce(r.ssje, 0) as ssje from kzm_khxx k "
+                  "left join (select kh_sn, sum(ls_yfje) as xsje, sum(ls_sfje) as ssje from kzm_lsxsd "
+                  "where ls_xsrq>=? and ls_xsrq<=? group by kh_sn) s on s.kh_sn=k.kh_sn "
+                  "left join (select kh_sn, sum(th_yfje) as thje, sum(th_sfje) as ssje from kzm_xsthd "
+                  "where th_xsrq>=? and th_xsrq<=? group by kh_sn) t on t.kh_sn=k.kh_sn "
+                  "left join (select kh_sn, sum(kf_fkje) as ssje from kzm_khfk "
+                  "where kf_fkrq>=? and kf_fkrq<=? group by kh_sn) r on r.kh_sn=k.kh_sn where 1=1"),
+              {p.from, p.endText(), p.from, p.endText(), p.from, p.endText()}};
+    AddKeywordCondition(t, {QStringLiteral("k.kh_name"), QStringLiteral("k.kh_jm")}, f.customer);
+    t.sql += QStringLiteral(") b order by b.id");
+    return t;
+}
+
+SqlText CustomerReceiptsSql(const CustomerAccountsFilter& f)
+{
+    return UnionByNumber(
+        {AccountsBranch(QStringLiteral("select h.kf_sn as djh, h.kf_fkrq as rq, '收款单收款' as fktype, h.kf_fkje as sfje, "
+                                       "0 as yfje, h.kf_note as dnote") +
+                            kAccountsNames + QStringLiteral(", '' as ck_name"),
+                        QStringLiteral(" from kzm_khfk h"), QStringLiteral("h.kf_fkrq"), {}, f),
+         AccountsBranch(QStringLiteral("select h.gl_djh as djh, h.ls_xsrq as rq, case when h.ls_note='商品换货：' then "
+                                       "'销售换货' else '商品销售' end as fktype, h.ls_sfje as sfje, h.ls_yfje as yfje, "
+                                       "h.ls_note as dnote") +
+                            kAccountsNames + QStringLiteral(", c.ck_name"),
+                        QStringLiteral(" from kzm_lsxsd h left join kzm_ckxx c on c.ck_sn=h.ck_sn"),
+                        QStringLiteral("h.ls_xsrq"), QStringLiteral(" and h.ls_sfje<>0"), f),
+         AccountsBranch(QStringLiteral("select h.gl_djh as djh, h.th_xsrq as rq, '顾客退货' as fktype, h.th_sfje as sfje, "
+                                       "h.th_yfje as yfje, h.th_note as dnote") +
+                            kAccountsNames + QStringLiteral(", c.ck_name"),
+                        QStringLiteral(" from kzm_xsthd h left join kzm_ckxx c on c.ck_sn=h.ck_sn"),
+                        QStringLiteral("h.th_xsrq"), QStringLiteral(" and h.th_sfje<>0"), f)});
+}
+
+SqlText CustomerEventsSql(const CustomerAccountsFilter& f)
+{
+    return UnionByNumber(
+        {AccountsBranch(QStringLiteral("select h.kf_sn as djh, h.kf_fkrq as rq, case when h.kf_fkfs='期初应收' then '期初应付' "
+                                       "when coalesce(h.gl_djh, '')='' then '付款自动分配' else '对单据付款' end as fktype, "
+                                       "0 as yfje, h.kf_je as sfje, 0 as yhje, 0 as wfje, h.kf_note as dnote") +
+                            kAccountsNames + QStringLiteral(", '' as ck_name"),
+                        QStringLiteral(" from kzm_khfk h"), QStringLiteral("h.kf_fkrq"),
+                        QStringLiteral(" and ((h.kf_je is not null and h.kf_je<>0) or h.kf_fkfs='期初应收')"), f),
+         AccountsBranch(QStringLiteral("select h.gl_djh as djh, h.ls_xsrq as rq, '商品销售' as fktype, "
+                                       "h.ls_yfje+coalesce(h.ls_yhje, 0) as yfje, h.ls_sfje as sfje, coalesce(h.ls_yhje, 0) as yhje, "
+                                       "h.ls_yfje-h.ls_sfje as wfje, h.ls_note as dnote") +
+                            kAccountsNames + QStringLiteral(", c.ck_name"),
+                        QStringLiteral(" from kzm_lsxsd h left join kzm_ckxx c on c.ck_sn=h.ck_sn"),
+                        QStringLiteral("h.ls_xsrq"), {}, f),
+         AccountsBranch(QStringLiteral("select h.gl_djh as djh, h.th_xsrq as rq, '销售退货' as fktype, h.th_yfje as yfje, "
+                                       "h.th_sfje as sfje, 0 as yhje, h.th_yfje-h.th_sfje as wfje, h.th_note as dnote") +
+                            kAccountsNames + QStringLiteral(", c.ck_name"),
+                        QStringLiteral(" from kzm_xsthd h left join kzm_ckxx c on c.ck_sn=h.ck_sn"),
+                        QStringLiteral("h.th_xsrq"), {}, f)});
+}
+
+QString NoGroupLabel(CustomerGroup by)
+{
+    return by == CustomerGroup::Type ? QStringLiteral("无类型") : QStringLiteral("无地区");
+}
+
+SqlText ConsumptionByGroupSql(const CustomerAccountsFilter& f, CustomerGroup by, const QString& groupText)
+{
+    const QString column = QStringLiteral("coalesce(%1, '')").arg(GroupColumn(by));
+    SqlText t{QStringLiteral(" from kzm_goodslist gl join kzm_khxx k on k.kh_sn=gl.ghs_sn where gl.gl_flag in ('xs', 'xt')"), {}};
+    AddAccountsPeriod(t, QStringLiteral("gl.gl_kdrq"), f);
+    AddKeywordCondition(t, {column}, groupText);
+    t.sql = QStringLiteral("select case when grp='' then ? else grp end as khtype, sum(xssl) as xssl, sum(xsje) as xsje, "
+                           "sum(xslr) as xslr from (select ") +
+            column + QStringLiteral(" as grp, gl.gl_sl as xssl, gl.gl_zje as xsje, gl.gl_lr as xslr") + t.sql +
+            QStringLiteral(") r group by grp order by grp");
+    t.params.prepend(NoGroupLabel(by));
+    return t;
+}
+
+SqlText CustomersOfGroupSql(const CustomerAccountsFilter& f, CustomerGroup by, const QString& groupLabel)
+{
+    SqlText t{QStringLiteral(" from kzm_goodslist gl join kzm_khxx k on k.kh_sn=gl.ghs_sn where gl.gl_flag in ('xs', 'xt') "
+                             "and coalesce(%1, '')=?")
+                  .arg(GroupColumn(by)),
+              {groupLabel == NoGroupLabel(by) ? QString() : groupLabel}};
+    AddAccountsPeriod(t, QStringLiteral("gl.gl_kdrq"), f);
+    t.sql = QStringLiteral("select k.kh_sn, k.kh_name, ") + kAccountsMeasures + t.sql +
+            QStringLiteral(" group by k.kh_sn, k.kh_name order by k.kh_sn");
+    return t;
+}
+
+Outcome<int> ChurnDays(const QString& typed)
+{
+    const QString s = typed.trimmed();
+    bool ok = false;
+    const int days = s.toInt(&ok);
+    const bool digitsOnly = !s.isEmpty() && s.size() <= 4 &&
+                            std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (!ok || !digitsOnly || days < 1 || days > 9999)
+        return Outcome<int>::Refused(QStringLiteral("请输入1到9999之间的整数天数！"));
+    return days;
+}
+
+QDate ChurnCutoff(int days, const QDate& today)
+{
+    return today.addDays(-days);
+}
+
+SqlText ChurnedCustomersSql(const QDate& cutoff)
+{
+    return {QStringLiteral("select k.kh_sn, k.kh_name, k.kh_lxr, k.kh_tele, k.kt_name, k.z_name, ") + kAccountsMeasures +
+                QStringLiteral(" from kzm_goodslist gl join kzm_khxx k on k.kh_sn=gl.ghs_sn "
+                               "where gl.gl_flag in ('xs', 'xt') "
+                               "group by k.kh_sn, k.kh_name, k.kh_lxr, k.kh_tele, k.kt_name, k.z_name "
+                               "having max(gl.gl_kdrq)<? order by k.kh_sn"),
+            {cutoff.toString(kAccountsDay)}};
+}
+
+SqlText ChurnHistorySql(const QString& customerSn, const QDate& cutoff)
+{
+    return {kAccountsLineColumns + QStringLiteral(" from kzm_goodslist gl where gl.gl_flag in ('xs', 'xt') and gl.ghs_sn=? "
+                                                  "and gl.gl_kdrq<? order by gl.id desc"),
+            {customerSn, cutoff.toString(kAccountsDay)}};
+}
+
+} // namespace sales

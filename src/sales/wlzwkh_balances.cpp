@@ -1,0 +1,232 @@
+// The balances, receipts and events pages: one grid each over the page's
+// period and customer text.
+#include "core/query.h"
+#include "platform/grid.h"
+#include "platform/msgbox.h"
+#include "sales/wlzwkh_pagekit.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "sales/engine/namespace.h"
+
+namespace sales {
+
+namespace {
+
+// A page of one grid under its tool buttons and condition bar.
+class SingleGridPage : public AccountsPage {
+public:
+    SingleGridPage(const WlzwKhPageHooks& hooks, AccountsPicker* picker, const QString& caption, int n,
+                   const QString& queryName, QWidget* parent)
+        : AccountsPage(hooks, picker, caption, parent), n_(n)
+    {
+        rows_ = new Query(queryName, {}, kMainConnection, this);
+        grid = new DataGrid(this, QStringLiteral("cxGrid%1%2View").arg(n).arg(1));
+        grid->setQuery(rows_);
+        bar_ = conditionBar(n, true);
+        tools_ = new QHBoxLayout;
+        auto* l = new QVBoxLayout(this);
+        l->addLayout(tools_);
+        l->addLayout(bar_);
+        l->addWidget(grid, 1);
+    }
+
+    void enter() override
+    {
+        resetPeriodToThisMonth();
+        tKhName->clear();
+        search();
+    }
+
+protected:
+    QString who() const
+    {
+        const QString t = tKhName->text().trimmed();
+        return t.isEmpty() ? QStringLiteral("全部客户") : t;
+    }
+    void addTools(const QList<QWidget*>& extra)
+    {
+        const QString n = QString::number(n_);
+        tools_->addWidget(toolButton(QStringLiteral("btn_Prin") + n, QStringLiteral("打印"), [this] { print(); }));
+        tools_->addWidget(toolButton(QStringLiteral("btn_Export") + n, QStringLiteral("导出"), [this] { exportRows(); }));
+        for (QWidget* w : extra) tools_->addWidget(w);
+        tools_->addWidget(toolButton(QStringLiteral("btn_Exit") + n, QStringLiteral("退出"), [this] { closeWindow(); }));
+        tools_->addStretch(1);
+    }
+    virtual void print() = 0;
+    void exportRows() { ExportGridWithDialog(grid, this); }
+    void view() { PreviewAccountsDocument(rows_, this); }
+    void addViewing(const QString& name)
+    {
+        connect(grid, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { view(); }); });
+        addTools({toolButton(name, QStringLiteral("查看单据"), [this] { view(); })});
+    }
+
+    int n_;
+    Query* rows_;
+    DataGrid* grid;
+    QHBoxLayout* bar_;
+    QHBoxLayout* tools_;
+};
+
+// 客户账务信息.
+class BalancesPage : public SingleGridPage {
+public:
+    BalancesPage(const WlzwKhPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
+        : SingleGridPage(hooks, picker, QStringLiteral("客户账务信息"), 4, QStringLiteral("Q_Khzw"), parent)
+    {
+        grid->addColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 150).count(QStringLiteral("客户数目："));
+        for (const auto& [field, caption] : QList<QPair<QString, QString>>{{QStringLiteral("xsje"), QStringLiteral("商品消费额")},
+                                                                           {QStringLiteral("thje"), QStringLiteral("商品退货额")},
+                                                                           {QStringLiteral("hjje"), QStringLiteral("合计金额")}})
+            grid->addColumn(field, caption, 100).yuan().sum().band(QStringLiteral("客户消费"));
+        for (const auto& [field, caption] : QList<QPair<QString, QString>>{{QStringLiteral("ysje"), QStringLiteral("我方应收金额")},
+                                                                           {QStringLiteral("ssje"), QStringLiteral("我方实收金额")},
+                                                                           {QStringLiteral("qkje"), QStringLiteral("未收金额")}})
+            grid->addColumn(field, caption, 100).yuan().sum().band(QStringLiteral("账务信息"));
+        chkQk = new QCheckBox(QStringLiteral("只显示欠款客户账户"), this);
+        chkQk->setObjectName(QStringLiteral("chkQk"));
+        connect(chkQk, &QCheckBox::toggled, this, [this] { Guarded([this] { applyOwing(); }); });
+        bar_->insertWidget(bar_->count() - 1, chkQk);
+        addTools({toolButton(QStringLiteral("btn_Xsmx"), QStringLiteral("销售明细"), [this] { showDocuments(QStringLiteral("XS")); }),
+                  toolButton(QStringLiteral("btn_Thmx"), QStringLiteral("退货明细"), [this] { showDocuments(QStringLiteral("XT")); }),
+                  toolButton(QStringLiteral("btn_Hkmx"), QStringLiteral("回款明细"), [this] { showReceipts(); })});
+        gridMenu(grid, {{QStringLiteral("销售明细(&X)"), [this] { showDocuments(QStringLiteral("XS")); }},
+                        {QStringLiteral("退货明细(&Y)"), [this] { showDocuments(QStringLiteral("XT")); }},
+                        {QStringLiteral("回款明细(&Z)"), [this] { showReceipts(); }},
+                        {QStringLiteral("导出为Excel(&E)"), [this] { exportRows(); }}});
+    }
+
+    void enter() override
+    {
+        const QSignalBlocker block(chkQk);
+        chkQk->setChecked(false);
+        SingleGridPage::enter();
+    }
+    void search() override
+    {
+        Open(rows_, CustomerBalancesSql(filter()));
+        applyOwing();
+    }
+
+private:
+    void applyOwing()
+    {
+        if (!rows_->active()) return;
+        if (!chkQk->isChecked()) {
+            rows_->clearFilter();
+            return;
+        }
+        const int col = rows_->fieldIndex(QStringLiteral("qkje"));
+        rows_->setFilter([col](const Query& q, int row) {
+            return Money::fromVariant(q.rawValue(row, col)) > Money();
+        });
+    }
+    void print() override { PreviewGridList(grid, QStringLiteral("客户账务信息"), from_->date(), to_->date(), {}, this); }
+
+    QCheckBox* chkQk;
+};
+
+// 客户回款明细; a jump from another page presets its period and text.
+class ReceiptsPage : public SingleGridPage {
+public:
+    ReceiptsPage(const WlzwKhPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
+        : SingleGridPage(hooks, picker, QStringLiteral("客户回款明细"), 5, QStringLiteral("Q_Khhk"), parent)
+    {
+        grid->addColumn(QStringLiteral("djh"), QStringLiteral("单据编号"), 130).count(QStringLiteral("记录数量："));
+        grid->addColumn(QStringLiteral("rq"), QStringLiteral("单据日期"), 90);
+        grid->addColumn(QStringLiteral("fktype"), QStringLiteral("收款方式/类型"), 100);
+        grid->addColumn(QStringLiteral("sfje"), QStringLiteral("收款金额"), 100).yuan().sum();
+        grid->addColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 140);
+        grid->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
+        grid->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
+        grid->addColumn(QStringLiteral("dnote"), QStringLiteral("备注"), 150);
+        addViewing(QStringLiteral("btn_ChaKan5"));
+        gridMenu(grid, {{QStringLiteral("查看单据(&Z)"), [this] { view(); }}});
+        presetReceipts = [this](const QDate& from, const QDate& to, const QString& text) {
+            setPeriod(from, to);
+            setCustomerText(text);
+            preset_ = true;
+            if (hooks_.showPage) hooks_.showPage(3);
+            // Shown without entering (the frame did not switch): search here.
+            if (preset_) {
+                preset_ = false;
+                search();
+            }
+        };
+    }
+
+    void enter() override
+    {
+        if (!preset_) {
+            resetPeriodToThisMonth();
+            tKhName->clear();
+        }
+        search();
+        preset_ = false;
+    }
+    void search() override { Open(rows_, CustomerReceiptsSql(filter())); }
+
+private:
+    void print() override
+    {
+        PreviewGridList(grid, QStringLiteral("客户回款明细"), from_->date(), to_->date(), {{QStringLiteral("khName"), who()}}, this);
+    }
+
+    bool preset_ = false;
+};
+
+// 客户事件跟踪.
+class EventsPage : public SingleGridPage {
+public:
+    EventsPage(const WlzwKhPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
+        : SingleGridPage(hooks, picker, QStringLiteral("客户事件跟踪"), 7, QStringLiteral("Q_Khsj"), parent)
+    {
+        grid->addColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 140).count(QStringLiteral("合计："));
+        grid->addColumn(QStringLiteral("rq"), QStringLiteral("事件时间"), 90);
+        grid->addColumn(QStringLiteral("djh"), QStringLiteral("单据号"), 130);
+        grid->addColumn(QStringLiteral("fktype"), QStringLiteral("事件类型"), 100);
+        grid->addColumn(QStringLiteral("yfje"), QStringLiteral("应收金额"), 90).yuan();
+        grid->addColumn(QStringLiteral("sfje"), QStringLiteral("实收金额"), 90).yuan();
+        grid->addColumn(QStringLiteral("yhje"), QStringLiteral("优惠金额"), 90).yuan();
+        grid->addColumn(QStringLiteral("wfje"), QStringLiteral("欠款金额"), 90).yuan();
+        grid->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
+        grid->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
+        grid->addColumn(QStringLiteral("dnote"), QStringLiteral("备注"), 150);
+        addViewing(QStringLiteral("btn_ChaKan7"));
+        gridMenu(grid, {{QStringLiteral("打印(&X)"), [this] { print(); }},
+                        {QStringLiteral("查看单据(&Y)"), [this] { view(); }},
+                        {QStringLiteral("导出(&Z)"), [this] { exportRows(); }}});
+    }
+
+    void search() override { Open(rows_, CustomerEventsSql(filter())); }
+
+private:
+    void print() override
+    {
+        const QString title = QStringLiteral("(") + who() + QStringLiteral(")事件跟踪");
+        PreviewGridList(grid, title, from_->date(), to_->date(), {{QStringLiteral("title"), title}}, this);
+    }
+};
+
+} // namespace
+
+AccountsPage* MakeBalancesPage(const WlzwKhPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
+{
+    return new BalancesPage(hooks, picker, parent);
+}
+
+AccountsPage* MakeReceiptsPage(const WlzwKhPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
+{
+    return new ReceiptsPage(hooks, picker, parent);
+}
+
+AccountsPage* MakeEventsPage(const WlzwKhPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
+{
+    return new EventsPage(hooks, picker, parent);
+}
+
+} // namespace sales
