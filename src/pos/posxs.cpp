@@ -419,7 +419,7 @@ void TF_Posxs::loadKeyHelp()
 {
     for (auto it = keyLabels_.cbegin(); it != keyLabels_.cend(); ++it) {
         QString name = KeyName(getKeyValue(it.key()));
-        if (it.key() == QLatin1String("付款"))
+        if (it.key() == QStringLiteral("付款"))
             name = name.isEmpty() ? QStringLiteral("F5") : QStringLiteral("F5、") + name;
         it.value()->setText(name);
     }

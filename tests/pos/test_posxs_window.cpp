@@ -89,6 +89,15 @@ struct Screen {
     }
 };
 
+// With KZM_WINDOW_SHOTS set to a folder, a picture of the window there.
+void Shoot(QWidget* w, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("KZM_WINDOW_SHOTS");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
 // Answers the payment: the amount tendered typed, then F5.
 void PayWith(const QString& tendered, bool receipt = false)
 {
@@ -132,6 +141,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.w->tbh));
         s.scan("1001"); // both goods: the list, nothing added yet
         QVERIFY(s.w->RzPanel_Goods->isVisible());
+        Shoot(s.w, "F_Posxs_goods");
         QCOMPARE(s.lines().size(), 1);
         s.w->cxGrid1->setCurrentRow(1);
         s.press(Qt::Key_Return, s.w->cxGrid1->view());
@@ -162,6 +172,7 @@ private slots:
         s.w->cxGrid2->setCurrentRow(0);
         s.press(Qt::Key_F4);
         QVERIFY(s.w->RzPanel_Spsl->isVisible());
+        Shoot(s.w, "F_Posxs_quantity");
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.w->xsl));
         s.w->xsl->selectAll();
         QTest::keyClicks(s.w->xsl, "2");
@@ -172,6 +183,7 @@ private slots:
         s.w->cxGrid2->setCurrentRow(0);
         s.press(Qt::Key_F7);
         QVERIFY(s.w->RzPanel_Xgdj->isVisible());
+        Shoot(s.w, "F_Posxs_discount");
         s.w->dzl2->selectAll();
         QTest::keyClicks(s.w->dzl2, "0.9");
         s.press(Qt::Key_F5);
@@ -240,6 +252,7 @@ private slots:
         s.w->tsl->setValue(Money(4));
         s.scan("DQ");
         const QString no = s.w->billNo();
+        Shoot(s.w, "F_Posxs_lines");
         PayWith(tendered);
         s.press(payKey);
         QCOMPARE(PendingDialogAnswers(), 0);
@@ -271,12 +284,14 @@ private slots:
         AnswerNextDialog<TF_Posxs_Fk>([&seen, msgs](TF_Posxs_Fk* d) {
             QApplication::setActiveWindow(d);
             seen << d->yfje->text();
+            Shoot(d, "F_Posxs_Fk");
             d->tfkje->setValue(Money::fromString("12"));
             QTest::keyClick(d->tfkje, Qt::Key_F5);
             seen << msgs->lastText();
             // Above the limit: refused, the round-off dialog stays.
             AnswerNextDialog<TF_Posxs_Ml>([&seen, msgs](TF_Posxs_Ml* m) {
                 QApplication::setActiveWindow(m);
+                Shoot(m, "F_Posxs_Ml");
                 m->tmlje->setValue(Money::fromString("0.6"));
                 QTest::keyClick(m->tmlje, Qt::Key_Return);
                 seen << msgs->lastText() << (m->isVisible() ? "stays" : "closed");
