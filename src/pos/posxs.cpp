@@ -44,24 +44,35 @@ QPointer<TF_Posxs> F_Posxs;
 namespace {
 
 // The functions of the key table in the order of the key help.
-struct KeyHelp {
+struct ScreenKeyHelp {
     const char* label;
     const char* function;
     const char* caption;
 };
-const KeyHelp kKeyHelp[] = {
+const ScreenKeyHelp kScreenKeyHelp[] = {
     {"fk", "付款", "付款："},        {"sl", "数量", "数量："},       {"qx", "钱箱", "钱箱："},
     {"gd", "挂单", "挂单："},        {"jg", "解挂", "解挂："},       {"sc", "删除", "删除："},
     {"qq", "全清", "全清："},        {"spsl", "修改数量", "修改数量："}, {"xgzk", "修改折扣", "修改折扣："},
     {"lockit", "锁机", "锁机："},
 };
 
-bool IsEnter(const QKeyEvent* e)
+bool IsScreenEnter(const QKeyEvent* e)
 {
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
 
-QFrame* Panel(QWidget* parent, const QString& name)
+struct ScreenLinePanel {
+    QFrame* panel;
+    QLabel* name;
+    QLabel* old;
+    CurrencyEdit* price;
+    CurrencyEdit* rate;
+    CurrencyEdit* qty;
+    QPushButton* ok;
+    QPushButton* quit;
+};
+
+QFrame* ScreenPanel(QWidget* parent, const QString& name)
 {
     auto* f = new QFrame(parent);
     f->setObjectName(name);
@@ -70,7 +81,7 @@ QFrame* Panel(QWidget* parent, const QString& name)
     return f;
 }
 
-CurrencyEdit* AmountEdit(QWidget* parent, const QString& name, bool amount)
+CurrencyEdit* ScreenAmountEdit(QWidget* parent, const QString& name, bool amount)
 {
     auto* e = new CurrencyEdit(parent, name);
     e->setAmount(amount);
@@ -91,8 +102,7 @@ TF_Posxs::TF_Posxs(QWidget* parent) : TForm(QStringLiteral("F_Posxs"), QStringLi
     root->addWidget(buildTop());
     root->addWidget(buildEntry(), 1);
     root->addWidget(buildBottom());
-    buildQuantityPanel();
-    buildPricePanel();
+    buildLinePanels();
     buildCustomerPanel();
     buildMenu();
     setFocusProxy(tbh);
@@ -152,7 +162,7 @@ QWidget* TF_Posxs::buildEntry()
     tbh->setFont(big);
     entry->addWidget(tbh, 3);
     entry->addWidget(new QLabel(QStringLiteral("数量："), w));
-    tsl = AmountEdit(w, QStringLiteral("tsl"), false);
+    tsl = ScreenAmountEdit(w, QStringLiteral("tsl"), false);
     tsl->setFont(big);
     entry->addWidget(tsl, 1);
     box->addLayout(entry);
@@ -168,7 +178,7 @@ QWidget* TF_Posxs::buildEntry()
         }
     });
 
-    RzPanel_Goods = Panel(w, QStringLiteral("RzPanel_Goods"));
+    RzPanel_Goods = ScreenPanel(w, QStringLiteral("RzPanel_Goods"));
     auto* gbox = new QVBoxLayout(RzPanel_Goods);
     cxGrid1 = new DataGrid(RzPanel_Goods, QStringLiteral("cxGrid1View"));
     cxGrid1->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 110);
@@ -199,6 +209,8 @@ QWidget* TF_Posxs::buildEntry()
         cxGrid2->addColumn(QString::fromLatin1(f), QString::fromLatin1(f)).hidden();
     cxGrid2->setQuery(lines_);
     cxGrid2->view()->viewport()->installEventFilter(this);
+    tbh->installEventFilter(this);
+    tsl->installEventFilter(this);
     box->addWidget(cxGrid2, 1);
     return w;
 }
@@ -209,10 +221,10 @@ QWidget* TF_Posxs::buildBottom()
     auto* row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
 
-    RzPanel_Bottom2 = Panel(w, QStringLiteral("RzPanel_Bottom2"));
+    RzPanel_Bottom2 = ScreenPanel(w, QStringLiteral("RzPanel_Bottom2"));
     auto* help = new QGridLayout(RzPanel_Bottom2);
     int i = 0;
-    for (const KeyHelp& k : kKeyHelp) {
+    for (const ScreenKeyHelp& k : kScreenKeyHelp) {
         auto* value = MakeLabel(RzPanel_Bottom2, QString(), QString::fromLatin1(k.label));
         SetRole(value, QStringLiteral("info"));
         keyLabels_.insert(QString::fromUtf8(k.function), value);
@@ -223,7 +235,7 @@ QWidget* TF_Posxs::buildBottom()
     help->addWidget(new QLabel(QStringLiteral("F1：显示/隐藏帮助"), RzPanel_Bottom2), 2, 0, 1, 10);
     row->addWidget(RzPanel_Bottom2, 3);
 
-    RzPanel_Bottom1 = Panel(w, QStringLiteral("RzPanel_Bottom1"));
+    RzPanel_Bottom1 = ScreenPanel(w, QStringLiteral("RzPanel_Bottom1"));
     auto* member = new QGridLayout(RzPanel_Bottom1);
     hy_bh = AddInfo(member, 0, 0, QStringLiteral("会员编号："), QStringLiteral("hy_bh"));
     hy_name = AddInfo(member, 0, 1, QStringLiteral("会员名称："), QStringLiteral("hy_name"));
@@ -234,7 +246,7 @@ QWidget* TF_Posxs::buildBottom()
     RzPanel_Bottom1->hide();
     row->addWidget(RzPanel_Bottom1, 3);
 
-    auto* totals = Panel(w, QStringLiteral("RzPanel_Hj"));
+    auto* totals = ScreenPanel(w, QStringLiteral("RzPanel_Hj"));
     auto* tbox = new QGridLayout(totals);
     tbox->addWidget(new QLabel(QStringLiteral("合计金额："), totals), 0, 0);
     hjje = MakeLabel(totals, QString(), QStringLiteral("hjje"));
@@ -256,48 +268,42 @@ QWidget* TF_Posxs::buildBottom()
     return w;
 }
 
-void TF_Posxs::buildQuantityPanel()
+void TF_Posxs::buildLinePanels()
 {
-    RzPanel_Spsl = Panel(this, QStringLiteral("RzPanel_Spsl"));
-    auto* g = new QGridLayout(RzPanel_Spsl);
-    spname = AddInfo(g, 0, 0, QStringLiteral("商品名称："), QStringLiteral("spname"));
-    ysl = AddInfo(g, 1, 0, QStringLiteral("原数量："), QStringLiteral("ysl"));
-    spyj = AmountEdit(RzPanel_Spsl, QStringLiteral("spyj"), true);
-    AddField(g, 2, 0, QStringLiteral("单价："), spyj);
-    dzl = AmountEdit(RzPanel_Spsl, QStringLiteral("dzl"), false);
-    AddField(g, 3, 0, QStringLiteral("折扣率："), dzl);
-    xsl = AmountEdit(RzPanel_Spsl, QStringLiteral("xsl"), false);
-    AddField(g, 4, 0, QStringLiteral("新数量："), xsl);
-    btnSave = MakeButton(RzPanel_Spsl, QStringLiteral("btnSave"), QStringLiteral("确定(F5)"),
-                         [this] { Guarded([this] { confirmQuantityPanel(); }); });
-    btnExit = MakeButton(RzPanel_Spsl, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"), [this] { hidePanels(); });
-    g->addLayout(ButtonBar({btnSave, btnExit}), 5, 0, 1, 2);
-    RzPanel_Spsl->hide();
-}
-
-void TF_Posxs::buildPricePanel()
-{
-    RzPanel_Xgdj = Panel(this, QStringLiteral("RzPanel_Xgdj"));
-    auto* g = new QGridLayout(RzPanel_Xgdj);
-    spname2 = AddInfo(g, 0, 0, QStringLiteral("商品名称："), QStringLiteral("spname2"));
-    ysl2 = AddInfo(g, 1, 0, QStringLiteral("原数量："), QStringLiteral("ysl2"));
-    spyj2 = AmountEdit(RzPanel_Xgdj, QStringLiteral("spyj2"), true);
-    AddField(g, 2, 0, QStringLiteral("单价："), spyj2);
-    dzl2 = AmountEdit(RzPanel_Xgdj, QStringLiteral("dzl2"), false);
+    // The quantity panel and the price and discount panel: the same fields
+    // under their own names.
+    auto build = [this](const QStringList& n, const QString& qtyCaption, std::function<void()> confirm) {
+        ScreenLinePanel p;
+        p.panel = ScreenPanel(this, n[0]);
+        auto* g = new QGridLayout(p.panel);
+        p.name = AddInfo(g, 0, 0, QStringLiteral("商品名称："), n[1]);
+        p.old = AddInfo(g, 1, 0, QStringLiteral("原数量："), n[2]);
+        p.price = ScreenAmountEdit(p.panel, n[3], true);
+        AddField(g, 2, 0, QStringLiteral("单价："), p.price);
+        p.rate = ScreenAmountEdit(p.panel, n[4], false);
+        AddField(g, 3, 0, QStringLiteral("折扣率："), p.rate);
+        p.qty = ScreenAmountEdit(p.panel, n[5], false);
+        AddField(g, 4, 0, qtyCaption, p.qty);
+        p.ok = MakeButton(p.panel, n[6], QStringLiteral("确定(F5)"), [confirm] { Guarded(confirm); });
+        p.quit = MakeButton(p.panel, n[7], QStringLiteral("退出(Esc)"), [this] { hidePanels(); });
+        g->addLayout(ButtonBar({p.ok, p.quit}), 5, 0, 1, 2);
+        p.panel->hide();
+        return p;
+    };
+    ScreenLinePanel q = build({"RzPanel_Spsl", "spname", "ysl", "spyj", "dzl", "xsl", "btnSave", "btnExit"},
+                        QStringLiteral("新数量："), [this] { confirmQuantityPanel(); });
+    RzPanel_Spsl = q.panel, spname = q.name, ysl = q.old, spyj = q.price, dzl = q.rate, xsl = q.qty, btnSave = q.ok,
+    btnExit = q.quit;
+    ScreenLinePanel d = build({"RzPanel_Xgdj", "spname2", "ysl2", "spyj2", "dzl2", "xsl2", "btnOK", "btnExitDj"},
+                        QStringLiteral("数量："), [this] { confirmPricePanel(); });
+    RzPanel_Xgdj = d.panel, spname2 = d.name, ysl2 = d.old, spyj2 = d.price, dzl2 = d.rate, xsl2 = d.qty, btnOK = d.ok,
+    btnExitDj = d.quit;
     dzl2->setMaxLength(4);
-    AddField(g, 3, 0, QStringLiteral("折扣率："), dzl2);
-    xsl2 = AmountEdit(RzPanel_Xgdj, QStringLiteral("xsl2"), false);
-    AddField(g, 4, 0, QStringLiteral("数量："), xsl2);
-    btnOK = MakeButton(RzPanel_Xgdj, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"),
-                       [this] { Guarded([this] { confirmPricePanel(); }); });
-    btnExitDj = MakeButton(RzPanel_Xgdj, QStringLiteral("btnExitDj"), QStringLiteral("退出(Esc)"), [this] { hidePanels(); });
-    g->addLayout(ButtonBar({btnOK, btnExitDj}), 5, 0, 1, 2);
-    RzPanel_Xgdj->hide();
 }
 
 void TF_Posxs::buildCustomerPanel()
 {
-    RzPanelKh = Panel(this, QStringLiteral("RzPanelKh"));
+    RzPanelKh = ScreenPanel(this, QStringLiteral("RzPanelKh"));
     auto* box = new QVBoxLayout(RzPanelKh);
     auto* search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("查找客户(F2)："), RzPanelKh));
@@ -770,7 +776,7 @@ bool TF_Posxs::FormKeyDown(QKeyEvent* e)
     if (RzPanelKh->isVisible()) {
         if (key == Qt::Key_F9) findChild<QPushButton*>(QStringLiteral("btnKhModi"))->click();
         else if (key == Qt::Key_F8) findChild<QPushButton*>(QStringLiteral("btnKhAdd"))->click();
-        else if (key == Qt::Key_F5 || (IsEnter(e) && !tkey->hasFocus())) takeCustomer();
+        else if (key == Qt::Key_F5 || (IsScreenEnter(e) && !tkey->hasFocus())) takeCustomer();
         else if (key == Qt::Key_Escape) {
             RzPanelKh->hide();
             tbh->setFocus();
@@ -785,7 +791,7 @@ bool TF_Posxs::FormKeyDown(QKeyEvent* e)
         if (key == Qt::Key_Escape) {
             hidePanels();
             tbh->setFocus();
-        } else if (key == Qt::Key_F5 || IsEnter(e)) {
+        } else if (key == Qt::Key_F5 || IsScreenEnter(e)) {
             Guarded([&] { panel == RzPanel_Spsl ? confirmQuantityPanel() : confirmPricePanel(); });
         } else if (key == Qt::Key_F1) {
             toggleHelp();
@@ -802,7 +808,7 @@ bool TF_Posxs::FormKeyDown(QKeyEvent* e)
         close();
         return true;
     }
-    if (IsEnter(e)) {
+    if (IsScreenEnter(e)) {
         if (tsl->hasFocus()) {
             tbh->setFocus();
             return true;
@@ -840,7 +846,9 @@ bool TF_Posxs::FormKeyDown(QKeyEvent* e)
 
 bool TF_Posxs::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == cxGrid2->view()->viewport() && e->type() == QEvent::MouseButtonPress) {
+    // Back in the entry fields, or a click on the bill: the overlays go.
+    const bool entry = (watched == tbh || watched == tsl) && e->type() == QEvent::FocusIn;
+    if (entry || (watched == cxGrid2->view()->viewport() && e->type() == QEvent::MouseButtonPress)) {
         hidePanels();
         RzPanel_Goods->hide();
     }

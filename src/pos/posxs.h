@@ -118,8 +118,7 @@ private:
     QWidget* buildTop();
     QWidget* buildEntry();
     QWidget* buildBottom();
-    void buildQuantityPanel();
-    void buildPricePanel();
+    void buildLinePanels();
     void buildCustomerPanel();
     void buildMenu();
     void reopenLines();

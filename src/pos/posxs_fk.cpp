@@ -29,7 +29,7 @@ QPointer<TF_Posxs_Ml> F_Posxs_Ml;
 
 namespace {
 
-QFont Larger(QFont f, int by)
+QFont PaymentFont(QFont f, int by)
 {
     f.setPointSize(f.pointSize() + by);
     return f;
@@ -43,7 +43,7 @@ TF_Posxs_Fk::TF_Posxs_Fk(QWidget* parent) : TForm(QStringLiteral("F_Posxs_Fk"), 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("RzPanel_Fk"));
     auto* g = new QGridLayout(panel);
-    const QFont big = Larger(font(), 6);
+    const QFont big = PaymentFont(font(), 6);
     auto caption = [&](const QString& text, int row) {
         auto* l = new QLabel(text, panel);
         l->setFont(big);
