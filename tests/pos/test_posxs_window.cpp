@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QtTest>
 
@@ -321,10 +322,20 @@ private slots:
         s.scan("LS");
         s.scan("DQ");
         const QString no = s.w->billNo();
+        // The customer found in the panel by its pinyin and taken with F5.
+        s.w->btnSeleGhs->click();
+        QVERIFY(s.w->RzPanelKh->isVisible());
+        QTest::keyClicks(s.w->tkey, "HNSM");
+        QCOMPARE(s.w->cxGridKh->rowCount(), 1);
+        s.press(Qt::Key_F5, s.w->tkey);
+        QVERIFY(!s.w->RzPanelKh->isVisible());
+        QCOMPARE(s.w->tkh->text(), QStringLiteral("华南商贸"));
         s.press(Qt::Key_F8);
         QCOMPARE(s.messages.texts(), (QStringList{"您确定挂单吗！", "挂单成功！"}));
         QCOMPARE(Rows("select gl_djh, pos_note, pos_yfje, kh_sn, u_sn, ck_sn from kzm_posxsd"),
-                 QStringList{QString("%1|gd|10|%2|%3|%4").arg(no, DefaultCustomerCode(), kAssistant, kMainWarehouse)});
+                 QStringList{QString("%1|gd|10|%2|%3|%4").arg(no, kCustomer, kAssistant, kMainWarehouse)});
+        // The new bill starts with the default customer again.
+        QCOMPARE(s.w->currentCustomerSn(), DefaultCustomerCode());
         QCOMPARE(Rows("select g_sn, pos_sl from kzm_posxssp where gl_djh=? order by id", {no}),
                  (QStringList{"10010001|1", "10010002|1"}));
         QVERIFY(s.w->billNo() != no);
@@ -369,6 +380,11 @@ private slots:
     void printsTheReceipt()
     {
         Screen s;
+        // The drawer opens after a cash payment when the settings say so.
+        ExecSql("update kzm_posprint set pp_dkqx=1");
+        const QString drawer = QDir(s.db.path()).filePath("drawer.bin");
+        qputenv("KZM_CASH_DRAWER_COMMAND", QString("tee \"%1\"").arg(drawer).toUtf8());
+        const auto unset = qScopeGuard([] { qunsetenv("KZM_CASH_DRAWER_COMMAND"); });
         s.scan("LS");
         QString text;
         int copies = 0;
@@ -391,6 +407,16 @@ private slots:
         for (const char* part : {"螺丝", "现金结账", "找零：2.00", "Zelvo旗舰店", "张三"})
             QVERIFY2(text.contains(QString::fromUtf8(part)), qPrintable(text));
         QVERIFY(QFileInfo(pdf).size() > 0);
+        const QByteArray pulse("\x1b\x70\x00\x19\xfa", 5);
+        QFile pulsed(drawer);
+        QVERIFY(pulsed.open(QIODevice::ReadOnly));
+        QCOMPARE(pulsed.readAll(), pulse);
+        pulsed.close();
+        // And on the "钱箱" key (F6).
+        QFile::remove(drawer);
+        s.press(Qt::Key_F6);
+        QVERIFY(pulsed.open(QIODevice::ReadOnly));
+        QCOMPARE(pulsed.readAll(), pulse);
         if (const QString keep = qEnvironmentVariable("KZM_RECEIPT_PDF"); !keep.isEmpty()) {
             QFile::remove(keep);
             QFile::copy(pdf, keep);
