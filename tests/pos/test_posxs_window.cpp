@@ -126,6 +126,11 @@ private slots:
         Screen s;
         QCOMPARE(s.w->pos_Status->text(), QStringLiteral("待销售状态"));
         QVERIFY(s.w->comCk->isEnabled());
+        // F1 hides the key help and shows it again.
+        s.press(Qt::Key_F1);
+        QVERIFY(!s.w->RzPanel_Bottom2->isVisible());
+        s.press(Qt::Key_F1);
+        QVERIFY(s.w->RzPanel_Bottom2->isVisible());
         s.scan("ls");      // typed lower case, looked up upper case
         s.scan("6901");    // the same goods by barcode
         QCOMPARE(s.lines(), QStringList{"10010001|8|2|1|8|16"});
