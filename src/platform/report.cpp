@@ -1350,11 +1350,17 @@ bool Report::print(int copies, QWidget* parent) const
 
 void Report::printDirect(int copies) const
 {
+    printDirect(copies, QString());
+}
+
+void Report::printDirect(int copies, const QString& printerName) const
+{
     if (copies < 1) return;
     Observe(*this);
     QPrinter printer(QPrinter::HighResolution);
     if (!DialogHandler()) {
-        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        QPrinterInfo info = printerName.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(printerName);
+        if (info.isNull()) info = QPrinterInfo::defaultPrinter();
         if (info.isNull()) throw DbError(QStringLiteral("没有找到默认打印机，请先安装打印机！"), {});
         printer.setPrinterName(info.printerName());
     }

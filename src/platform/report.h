@@ -134,6 +134,9 @@ public:
     // "直接打印": `copies` copies on the default printer, no dialog. Throws
     // DbError when the system has no printer.
     void printDirect(int copies = 1) const;
+    // The same on the printer of that name; on the default printer when the
+    // name is empty or no installed printer has it.
+    void printDirect(int copies, const QString& printerName) const;
 
     struct Node;
     struct Parsed;

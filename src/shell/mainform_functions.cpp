@@ -38,6 +38,7 @@
 #include "statistics/spxsph.h"
 #include "production/cpjg.h"
 #include "production/cppl.h"
+#include "pos/posxs.h"
 
 #include "sales/engine/namespace.h"
 #include "production/engine/namespace.h"
@@ -74,7 +75,7 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu2_Btn5Click", Sales, 3, "往来账务！", {}},
         {"btn_Menu2_Btn6Click", Sales, 4, "销售单据查询！", Window(F_Xsdjcx)},
         {"btn_Menu2_Btn7Click", Sales, 5, "当前库存查询！", Window(F_Kccx)},
-        {"btn_Menu2_Btn2Click", Sales, 6, "收银员POS销售！", {}},
+        {"btn_Menu2_Btn2Click", Sales, 6, "收银员POS销售！", Window(pos::F_Posxs)},
         // Inventory.
         {"btn_Menu3_Btn1Click", Inventory, 1, "库存调拨！", Window(F_Kcdb)},
         {"btn_Menu3_Btn4Click", Inventory, 2, "库存盘点！", Window(F_Kcpd)},
