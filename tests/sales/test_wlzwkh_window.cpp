@@ -8,6 +8,7 @@
 #include "core/query.h"
 #include "dialogs.h"
 #include "fixture.h"
+#include "masterdata/partnerpanel.h"
 #include "inventory/documentpreview.h"
 #include "masterdata/partneraccounts.h"
 #include "messages.h"
@@ -20,6 +21,8 @@
 #include "salesfixture.h"
 #include "testmain.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -210,6 +213,62 @@ private slots:
         // A search shows every row again.
         w->btnSearch1Click();
         QCOMPARE(w->documents()->recordCount(), 4);
+    }
+
+    // Typing shows the picker on the matching customers; F5 takes the focused
+    // one and searches; the check boxes stand for every customer; F2 searches
+    // and Esc hides the picker before it closes the window.
+    void pickerAndKeys()
+    {
+        WindowFixture f;
+        TF_WlzwKh* w = OpenOver(QString());
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->tKhName1->setFocus();
+        // A key pressed wherever the focus is.
+        const auto press = [w](Qt::Key k) {
+            QWidget* at = QApplication::focusWidget();
+            QTest::keyClick(at ? at : w, k);
+        };
+        QTest::keyClicks(w->tKhName1, "DFWJ");
+        QVERIFY(w->RzPanel_Kh->isVisible());
+        QCOMPARE(w->RzPanel_Kh->gridAll->query()->recordCount(), 1);
+        press(Qt::Key_F5);
+        QVERIFY(!w->RzPanel_Kh->isVisible());
+        QCOMPARE(w->tKhName1->text(), QString("东方五金"));
+        QCOMPARE(w->currentCustomer(), kOtherCustomer);
+        QCOMPARE(Numbers(w->documents()), QStringList{kOtherSaleNo});
+
+        QTest::keyClicks(w->tKhName1, "x");
+        QVERIFY(w->RzPanel_Kh->isVisible());
+        w->chkKhAll->click();
+        QCOMPARE(w->tKhName1->text(), QString("全部客户"));
+        QVERIFY(!w->RzPanel_Kh->isVisible());
+        press(Qt::Key_F2);
+        QCOMPARE(w->documents()->recordCount(), 4);
+
+        QTest::keyClicks(w->tKhName1, "x");
+        press(Qt::Key_Escape);
+        QVERIFY(!w->RzPanel_Kh->isVisible());
+        QVERIFY(w->isVisible());
+        press(Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+    }
+
+    // "销售明细" / "退货明细" of a page: the first tab over the page's period
+    // and customer, showing sales or returns only.
+    void pagesJumpToTheDocuments()
+    {
+        WindowFixture f;
+        TF_WlzwKh* w = OpenOver(QString());
+        w->showPage(2);
+        QCOMPARE(w->cxPage->currentWidget()->objectName(), QString("cxTab4"));
+        w->showDocuments(QDate(2024, 3, 1), QDate(2024, 3, 31), kCustomerName, "XT");
+        QCOMPARE(w->cxPage->currentIndex(), 0);
+        QCOMPARE(w->tdate11->date(), QDate(2024, 3, 1)); // not reset by the tab change
+        QCOMPARE(Numbers(w->documents()), QStringList{kReturnNo});
+        w->showDocuments(QDate(2024, 3, 1), QDate(2024, 3, 31), kCustomerName, "XS");
+        QCOMPARE(Numbers(w->documents()), (QStringList{kOrphanSaleNo, kSaleNo}));
     }
 
     // With nothing listed every command does nothing.

@@ -536,6 +536,9 @@ QHash<QString, QString> HistoryReportVariables(const DocumentView& view, const Q
     header.open();
     for (int c = 0; !header.isEmpty() && c < header.fieldCount(); ++c) {
         const QString name = header.fieldName(c);
+        // The header's value stands over the row's of the same name, however
+        // the engine cased the column's name.
+        vars.removeIf([&name](const auto& v) { return v.key().compare(name, Qt::CaseInsensitive) == 0; });
         if (name.compare(QLatin1String("yfje"), Qt::CaseInsensitive) == 0)
             vars.insert(QStringLiteral("yf"), AmountInCapitalsOnForm(Money::fromVariant(header.value(0, c))));
         else if (name.compare(QLatin1String("sfje"), Qt::CaseInsensitive) == 0)
@@ -544,11 +547,7 @@ QHash<QString, QString> HistoryReportVariables(const DocumentView& view, const Q
             vars.insert(name, header.text(0, c));
     }
     if (view.voucher) {
-        // A receipt names its handler "uname" and has no warehouse; the row's
-        // names would stand over the receipt's own where the form reads names
-        // regardless of case.
-        vars.remove(QStringLiteral("uName"));
-        vars.remove(QStringLiteral("ckName"));
+        vars.remove(QStringLiteral("ckName")); // a receipt has no warehouse
         vars.insert(QStringLiteral("bTitle"), CompanyShortName + QStringLiteral("收款单"));
         const int c = header.fieldIndex(QStringLiteral("sfje"));
         const VoucherDigits digits =
