@@ -15,6 +15,7 @@
 #include "platform/grid.h"
 #include "platform/openers.h"
 #include "previews.h"
+#include "sales/salesopeners.h"
 #include "sales/wlzwkh.h"
 #include "sales/wlzwkh_dele.h"
 #include "sales/xsth.h"
@@ -296,7 +297,7 @@ private slots:
     {
         WindowFixture f;
         QVERIFY(!OpenerAvailable<CustomerAccountsRequest>());
-        RegisterCustomerAccountsOpener();
+        RegisterSalesOpeners(); // as at start-up
         QVERIFY(OpenerAvailable<CustomerAccountsRequest>());
         QVERIFY(!OpenerAvailable<SupplierAccountsRequest>());
 
