@@ -6,6 +6,7 @@
 #include "core/search.h"
 #include "core/textutil.h"
 #include "inventory/engine/kccx_rules.h"
+#include "inventory/documentpreview.h"
 #include "platform/combos.h"
 #include "platform/datepopup.h"
 #include "platform/grid.h"
@@ -152,20 +153,8 @@ void TF_Kccx_Mx::btnChaKanClick()
 {
     Query* q = cxGrid1View->query();
     if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
-    const std::optional<DocumentView> v = HistoryDocumentView(q->str(QStringLiteral("djh")));
-    if (!v) return;
-    Report r;
-    r.loadFromFile(Report::templatePath(v->templateName));
-    const QString no = q->str(QStringLiteral("djh"));
-    const auto vars = HistoryReportVariables(*v, no, q->str(QStringLiteral("ck_name")), q->str(QStringLiteral("rq")),
-                                             q->str(QStringLiteral("u_name")));
-    for (auto it = vars.begin(); it != vars.end(); ++it) r.setVariable(it.key(), it.value());
-    Query* lines = F_DataModule->Q_GoodsPrin;
-    lines->setSql(v->lines.sql, v->lines.params);
-    lines->open();
-    r.setDataset(lines);
-    r.preview(this);
-    lines->close();
+    PreviewDocument(q->str(QStringLiteral("djh")), this,
+                    {q->str(QStringLiteral("ck_name")), q->str(QStringLiteral("rq")), q->str(QStringLiteral("u_name"))});
 }
 
 } // namespace inventory

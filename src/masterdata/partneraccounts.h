@@ -1,22 +1,31 @@
 #pragma once
-// The request that opens the accounts window of a partner (the window of a
-// subsystem above the purchase and sales windows, which open it through
-// platform/openers.h).
+// The requests that open the accounts window of a customer or of a supplier
+// (windows of subsystems above the purchase and sales windows, which open
+// them through platform/openers.h). Each side's window registers its own
+// request, so a command is enabled exactly when its side's window exists.
 #include <QString>
 
 #include "masterdata/engine/namespace.h"
 
 namespace masterdata {
 
-// The accounts window of a partner, opened on the partner's documents.
-struct PartnerAccountsRequest {
-    enum class Side { Supplier, Customer };
-    Side side = Side::Supplier;
-    QString keyword;       // the partner's name as typed in the opener, trimmed
+// The window opens on the partner's documents, or on what was received from
+// or paid to the partner.
+enum class AccountsTab { Documents, Payments };
+
+// The accounts with a customer ("往来账务(客户)").
+struct CustomerAccountsRequest {
+    using Tab = AccountsTab;
+    QString keyword;               // the customer's name as typed in the opener, trimmed
     bool fromReturnWindow = false; // a whole return started there goes into the open return window
-    // The window opens on the partner's documents, or on what was received
-    // from or paid to the partner.
-    enum class Tab { Documents, Payments };
+    Tab tab = Tab::Documents;
+};
+
+// The accounts with a supplier.
+struct SupplierAccountsRequest {
+    using Tab = AccountsTab;
+    QString keyword;               // the supplier's name as typed in the opener, trimmed
+    bool fromReturnWindow = false; // a whole return started there goes into the open return window
     Tab tab = Tab::Documents;
 };
 

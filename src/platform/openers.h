@@ -6,10 +6,10 @@
 // shown disabled instead of opening nothing.
 //
 //     // finance, at start-up:
-//     RegisterOpener<PartnerAccountsRequest>([](QWidget* parent, const PartnerAccountsRequest& r) { … });
+//     RegisterOpener<SupplierAccountsRequest>([](QWidget* parent, const SupplierAccountsRequest& r) { … });
 //     // a purchase window:
-//     AddOpenerAction<PartnerAccountsRequest>(menu, "供货商往来帐务(&X)", [this] { return accountsRequest(); },
-//                                             [this] { reloadSuppliers(); });
+//     AddOpenerAction<SupplierAccountsRequest>(menu, "供货商往来帐务(&X)", [this] { return accountsRequest(); },
+//                                              [this] { reloadSuppliers(); });
 #include "platform/msgbox.h"
 
 #include <QAction>

@@ -199,7 +199,7 @@ QHBoxLayout* TF_Cgjh::buildHeader(QWidget* tab)
 
     auto* infoMenu = new QMenu(tab);
     infoMenu->addAction(QStringLiteral("供货商详细信息(&W)"), this, [this] { Guarded([this] { supplierCardClick(); }); });
-    AddOpenerAction<PartnerAccountsRequest>(infoMenu, QStringLiteral("供货商往来帐务(&X)"),
+    AddOpenerAction<SupplierAccountsRequest>(infoMenu, QStringLiteral("供货商往来帐务(&X)"),
                                             [this] { return supplierAccounts(); }, [this] { RzPanelGhs->reload(); });
     infoMenu->addAction(QStringLiteral("进货信息查询(&Y)"), this, [this] { Guarded([this] { receiptQueryClick(); }); });
     infoMenu->addAction(QStringLiteral("退货信息查询(&Z)"), this, [this] { Guarded([this] { returnQueryClick(); }); });
@@ -249,7 +249,7 @@ void TF_Cgjh::buildLines(QWidget* tab)
             QMenu* ghs = m->addMenu(QStringLiteral("供货商信息(&Y)"));
             ghs->setEnabled(lines);
             ghs->addAction(QStringLiteral("供货商详细信息(&Y)"), this, [this] { Guarded([this] { supplierCardClick(); }); });
-            AddOpenerAction<PartnerAccountsRequest>(ghs, QStringLiteral("供货商往来账务(&Z)"),
+            AddOpenerAction<SupplierAccountsRequest>(ghs, QStringLiteral("供货商往来账务(&Z)"),
                                                     [this] { return supplierAccounts(); }, [this] { RzPanelGhs->reload(); });
         };
         menu.barcode = RzPanel_Tm;
@@ -574,9 +574,9 @@ void TF_Cgjh::btnGhsCopyClick()
     RzPanelGhs->copyPartner();
 }
 
-PartnerAccountsRequest TF_Cgjh::supplierAccounts() const
+SupplierAccountsRequest TF_Cgjh::supplierAccounts() const
 {
-    return {PartnerAccountsRequest::Side::Supplier, tghs->text().trimmed(), false};
+    return {tghs->text().trimmed(), false};
 }
 
 // The purchase document query on the supplier's documents; a return started

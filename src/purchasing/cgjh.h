@@ -37,7 +37,7 @@ class PendingTab;
 class BarcodePanel;
 namespace masterdata { class PartnerAccountPanel; }
 namespace masterdata { class PartnerPanel; }
-namespace masterdata { struct PartnerAccountsRequest; }
+namespace masterdata { struct SupplierAccountsRequest; }
 
 namespace purchasing {
 
@@ -148,7 +148,7 @@ public:
     void supplierCardClick();
     void receiptQueryClick();  // "进货信息查询"
     void returnQueryClick();   // "退货信息查询"
-    PartnerAccountsRequest supplierAccounts() const;
+    SupplierAccountsRequest supplierAccounts() const;
     void printDj(int copies = 1);
     void previewDj();
     // Tab 2.

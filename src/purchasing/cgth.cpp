@@ -181,7 +181,7 @@ QHBoxLayout* TF_Cgth::buildHeader(QWidget* tab)
     auto* detailMenu = new QMenu(tab);
     detailMenu->addAction(QStringLiteral("供货商详细信息(&W)"), this,
                           [this] { Guarded([this] { ShowPartnerInfo(PartnerSide::Supplier, supplier_.code, this); }); });
-    AddOpenerAction<PartnerAccountsRequest>(detailMenu, QStringLiteral("供货商往来帐务(&X)"),
+    AddOpenerAction<SupplierAccountsRequest>(detailMenu, QStringLiteral("供货商往来帐务(&X)"),
                                             [this] { return supplierAccounts(); }, [this] { RzPanelGhs->reload(); });
     detailMenu->addAction(QStringLiteral("进货信息查询(&Y)"), this, [this] {
         Guarded([this] {
@@ -234,7 +234,7 @@ void TF_Cgth::buildLines(QWidget* tab)
             ghs->setEnabled(lines);
             ghs->addAction(QStringLiteral("供货商详细信息(&Y)"), this,
                            [this] { Guarded([this] { ShowPartnerInfo(PartnerSide::Supplier, supplier_.code, this); }); });
-            AddOpenerAction<PartnerAccountsRequest>(ghs, QStringLiteral("供货商往来账务(&Z)"),
+            AddOpenerAction<SupplierAccountsRequest>(ghs, QStringLiteral("供货商往来账务(&Z)"),
                                                     [this] { return supplierAccounts(); }, [this] { RzPanelGhs->reload(); });
         };
         FillDocLinesMenu(m, menu);
@@ -608,9 +608,9 @@ bool TF_Cgth::takeReceipt(const ReturnFromReceipt& from)
 
 // --- supplier -------------------------------------------------------------------------
 
-PartnerAccountsRequest TF_Cgth::supplierAccounts() const
+SupplierAccountsRequest TF_Cgth::supplierAccounts() const
 {
-    return {PartnerAccountsRequest::Side::Supplier, tghs->text().trimmed(), true};
+    return {tghs->text().trimmed(), true};
 }
 
 void TF_Cgth::showSupplierPanel()

@@ -28,7 +28,7 @@ class Query;
 class AccountPanel;
 namespace masterdata { class PartnerAccountPanel; }
 namespace masterdata { class PartnerPanel; }
-namespace masterdata { struct PartnerAccountsRequest; }
+namespace masterdata { struct SupplierAccountsRequest; }
 
 namespace purchasing {
 
@@ -132,7 +132,7 @@ public:
     void ghsFilter(const QString& text);
     void chooseSupplier();
     void btnGhsModiClick();
-    PartnerAccountsRequest supplierAccounts() const;
+    SupplierAccountsRequest supplierAccounts() const;
     void printDj();
     void previewDj();
     // Tab 2.

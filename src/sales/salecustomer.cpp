@@ -11,9 +11,9 @@ namespace sales {
 void AddCustomerQueryActions(QMenu* m, const CustomerQueryCaptions& captions, std::function<QString()> customerName,
                              std::function<void()> reload)
 {
-    AddOpenerAction<PartnerAccountsRequest>(
+    AddOpenerAction<CustomerAccountsRequest>(
         m, captions.accounts,
-        [customerName] { return PartnerAccountsRequest{PartnerAccountsRequest::Side::Customer, customerName(), false}; },
+        [customerName] { return CustomerAccountsRequest{customerName(), false}; },
         reload);
     AddOpenerAction<SalesQueryRequest>(m, captions.sales, [customerName] { return SalesQueryRequest{customerName()}; },
                                        reload);

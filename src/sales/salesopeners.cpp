@@ -2,6 +2,7 @@
 
 #include "sales/spxs_add.h"
 #include "sales/spxs_kh.h"
+#include "sales/wlzwkh.h"
 #include "sales/xsdjcx.h"
 #include "sales/xsth.h"
 
@@ -15,6 +16,7 @@ void RegisterSalesOpeners()
     RegisterCustomerCardOpeners();
     RegisterCustomerReturnOpeners();
     RegisterSalesQueryOpeners();
+    RegisterCustomerAccountsOpener();
 }
 
 } // namespace sales

@@ -260,7 +260,7 @@ void TF_Spxs::fillLinesMenu(QMenu* m)
         customer->setEnabled(lines);
         AddOpenerAction<SaleCustomerCardRequest>(customer, QStringLiteral("客户详细信息(&Y)"),
                                                  [this] { return customerCard(); }, [this] { afterLinesChanged(); });
-        AddOpenerAction<PartnerAccountsRequest>(customer, QStringLiteral("客户往来账务(&Z)"),
+        AddOpenerAction<CustomerAccountsRequest>(customer, QStringLiteral("客户往来账务(&Z)"),
                                                 [this] { return customerAccounts(); }, [this] { RzPanelKh->reload(); });
     };
     menu.barcode = RzPanel_Tm;
@@ -568,9 +568,9 @@ SaleCustomerCardRequest TF_Spxs::customerCard() const
     return {customer_.code, docNo(), CurrentComboCode(comCk)};
 }
 
-PartnerAccountsRequest TF_Spxs::customerAccounts() const
+CustomerAccountsRequest TF_Spxs::customerAccounts() const
 {
-    return {PartnerAccountsRequest::Side::Customer, tkh->text().trimmed(), false};
+    return {tkh->text().trimmed(), false};
 }
 
 } // namespace sales

@@ -36,7 +36,7 @@ class QDateEdit;
 class QMenu;
 class QTabWidget;
 class Query;
-namespace masterdata { struct PartnerAccountsRequest; }
+namespace masterdata { struct CustomerAccountsRequest; }
 
 namespace sales {
 
@@ -157,7 +157,7 @@ public:
     void takeCustomer(const QString& code, const QString& name);
     // The requests of the customer's windows.
     SaleCustomerCardRequest customerCard() const;
-    PartnerAccountsRequest customerAccounts() const;
+    CustomerAccountsRequest customerAccounts() const;
     // Printing: the template with the variables of the sale on screen
     // (Open) or of the waiting sale focused in the list (Pending).
     void setPrinPara(Report& r, SalePrintSource source);

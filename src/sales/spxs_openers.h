@@ -4,7 +4,7 @@
 // the sales query and the customer return. The
 // window that takes a request registers its opener once; until then the
 // window's items for it are disabled. The customer's accounts are opened
-// with PartnerAccountsRequest (side Customer).
+// with CustomerAccountsRequest (masterdata/partneraccounts.h).
 //
 //     RegisterOpener<SaleLineRequest>([](QWidget* parent, const SaleLineRequest& r) { … });
 #include "core/money.h"
@@ -59,12 +59,6 @@ struct SalesQueryRequest {
     QString keyword;
 };
 struct CustomerReturnQueryRequest {
-    QString keyword;
-};
-
-// The customer's payments in the accounts with customers ("客户回款明细"),
-// searching the customer's trimmed name.
-struct CustomerPaymentsRequest {
     QString keyword;
 };
 

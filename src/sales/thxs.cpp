@@ -184,9 +184,10 @@ QHBoxLayout* TF_Thxs::buildHeader(QWidget* tab)
                             {QStringLiteral("客户往来帐务(&W)"), QStringLiteral("销售信息查询(&X)"),
                              QStringLiteral("退货信息查询(&Y)")},
                             [this] { return tkh->text().trimmed(); }, [this] { RzPanelKh->reload(); });
-    AddOpenerAction<CustomerPaymentsRequest>(PopupDetail, QStringLiteral("客户回款明细(&Z)"),
-                                             [this] { return CustomerPaymentsRequest{tkh->text().trimmed()}; },
-                                             [this] { RzPanelKh->reload(); });
+    AddOpenerAction<CustomerAccountsRequest>(
+        PopupDetail, QStringLiteral("客户回款明细(&Z)"),
+        [this] { return CustomerAccountsRequest{tkh->text().trimmed(), false, CustomerAccountsRequest::Tab::Payments}; },
+        [this] { RzPanelKh->reload(); });
     RzPanel_Kh1 = new PartnerAccountPanel(PartnerSide::Customer,
                                           {QStringLiteral("urlYsje"), QStringLiteral("urlSsje"), QStringLiteral("urlWsje"),
                                            QStringLiteral("btnDetail")},
@@ -466,8 +467,8 @@ void TF_Thxs::fillLinesMenu(QMenu* m)
         customer->addAction(QStringLiteral("客户详细信息(&Y)"), this, [this] {
             Guarded([this] { ShowPartnerInfo(PartnerSide::Customer, customer_.code, this); });
         });
-        AddOpenerAction<PartnerAccountsRequest>(customer, QStringLiteral("客户往来账务(&Z)"), [this] {
-            return PartnerAccountsRequest{PartnerAccountsRequest::Side::Customer, tkh->text().trimmed(), false};
+        AddOpenerAction<CustomerAccountsRequest>(customer, QStringLiteral("客户往来账务(&Z)"), [this] {
+            return CustomerAccountsRequest{tkh->text().trimmed(), false};
         }, [this] { RzPanelKh->reload(); });
     };
     menu.barcode = RzPanel_Tm;

@@ -150,9 +150,9 @@ QHBoxLayout* TF_Xsth::buildHeader(QWidget* tab)
     auto* detailMenu = new QMenu(tab);
     detailMenu->addAction(QStringLiteral("客户详细信息(&V)"), this,
                           [this] { Guarded([this] { ShowPartnerInfo(PartnerSide::Customer, customerCode_, this); }); });
-    AddOpenerAction<PartnerAccountsRequest>(
+    AddOpenerAction<CustomerAccountsRequest>(
         detailMenu, QStringLiteral("客户往来帐务(&W)"),
-        [this] { return PartnerAccountsRequest{PartnerAccountsRequest::Side::Customer, tkh->text().trimmed(), true}; },
+        [this] { return CustomerAccountsRequest{tkh->text().trimmed(), true}; },
         [this] { reloadAfterPartnerWindow(); });
     AddOpenerAction<SaleForReturnRequest>(
         detailMenu, QStringLiteral("销售信息查询(&X)"),
@@ -167,11 +167,10 @@ QHBoxLayout* TF_Xsth::buildHeader(QWidget* tab)
             btnSearch2Click();
         });
     });
-    AddOpenerAction<PartnerAccountsRequest>(
+    AddOpenerAction<CustomerAccountsRequest>(
         detailMenu, QStringLiteral("客户回款明细(&Z)"),
         [this] {
-            return PartnerAccountsRequest{PartnerAccountsRequest::Side::Customer, tkh->text().trimmed(), true,
-                                          PartnerAccountsRequest::Tab::Payments};
+            return CustomerAccountsRequest{tkh->text().trimmed(), true, CustomerAccountsRequest::Tab::Payments};
         },
         [this] { reloadAfterPartnerWindow(); });
     RzPanel_Kh1 = new PartnerAccountPanel(PartnerSide::Customer,
@@ -214,9 +213,9 @@ void TF_Xsth::buildLines(QWidget* tab)
             kh->setEnabled(lines);
             kh->addAction(QStringLiteral("客户详细信息(&Y)"), this,
                           [this] { Guarded([this] { ShowPartnerInfo(PartnerSide::Customer, customerCode_, this); }); });
-            AddOpenerAction<PartnerAccountsRequest>(
+            AddOpenerAction<CustomerAccountsRequest>(
                 kh, QStringLiteral("客户往来账务(&Z)"),
-                [this] { return PartnerAccountsRequest{PartnerAccountsRequest::Side::Customer, tkh->text().trimmed(), true}; },
+                [this] { return CustomerAccountsRequest{tkh->text().trimmed(), true}; },
                 [this] { reloadAfterPartnerWindow(); });
         };
         FillDocLinesMenu(m, menu);

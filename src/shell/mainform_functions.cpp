@@ -21,6 +21,7 @@
 #include "purchasing/cgth_zdth.h"
 #include "sales/spxs.h"
 #include "sales/thxs.h"
+#include "sales/wlzwkh.h"
 #include "sales/xsdjcx.h"
 #include "sales/xsth.h"
 #include "inventory/kccx.h"
@@ -72,7 +73,7 @@ QList<FunctionEntry>& FunctionTable()
         // Sales. The sales window may ask for the transfer sale to follow it.
         {"btn_Menu2_Btn1Click", Sales, 1, "商品销售！", Window(F_Spxs), TransferSaleAfterSales},
         {"btn_Menu2_Btn4Click", Sales, 2, "顾客退货！", Window(F_Xsth)},
-        {"btn_Menu2_Btn5Click", Sales, 3, "往来账务！", {}},
+        {"btn_Menu2_Btn5Click", Sales, 3, "往来账务！", Window(F_WlzwKh)},
         {"btn_Menu2_Btn6Click", Sales, 4, "销售单据查询！", Window(F_Xsdjcx)},
         {"btn_Menu2_Btn7Click", Sales, 5, "当前库存查询！", Window(F_Kccx)},
         {"btn_Menu2_Btn2Click", Sales, 6, "收银员POS销售！", Window(pos::F_Posxs)},
@@ -110,7 +111,7 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu4_Btn1Click", Statistics, 1, "供货商供货统计！", {}},
         {"btn_Menu4_Btn2Click", Statistics, 2, "商品采购统计！", Window(statistics::F_Spcgtj)},
         {"btn_Menu4_Btn3Click", Statistics, 3, "业务员采购统计！", {}},
-        {"btn_Menu4_Btn6Click", Statistics, 4, "客户销售统计！", {}},
+        {"btn_Menu4_Btn6Click", Statistics, 4, "客户销售统计！", Window(F_WlzwKh)},
         {"btn_Menu4_Btn8Click", Statistics, 5, "商品销售统计！", {}},
         {"btn_Menu4_Btn7Click", Statistics, 6, "业务员销售统计！", {}},
         {"btn_Menu4_Btn5Click", Statistics, 7, "库存商品变动查询！", Window(F_Kccx)},

@@ -7,7 +7,7 @@
 #include "platform/grid.h"
 #include "platform/listreport.h"
 #include "platform/msgbox.h"
-#include "statistics/docpreview.h"
+#include "inventory/documentpreview.h"
 #include "statistics/spcgtj_cx.h"
 
 #include <QDateEdit>
@@ -197,7 +197,7 @@ void TF_Spcgtj::btn_Search1Click()
 void TF_Spcgtj::btn_ChaKanClick()
 {
     if (tabs_->current() != DetailTab || !HasRow(cxGrid1View)) return;
-    PreviewPostedDocument(cxGrid1View->query()->str(QStringLiteral("gl_djh")), this);
+    inventory::PreviewDocument(cxGrid1View->query()->str(QStringLiteral("gl_djh")), this);
 }
 
 DataGrid* TF_Spcgtj::currentGrid() const

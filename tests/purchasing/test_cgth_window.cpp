@@ -172,15 +172,14 @@ private slots:
         emit menu->aboutToShow();
         QVERIFY(!item->isEnabled());
 
-        std::optional<PartnerAccountsRequest> got;
-        RegisterOpener<PartnerAccountsRequest>([&](QWidget*, const PartnerAccountsRequest& r) { got = r; });
+        std::optional<SupplierAccountsRequest> got;
+        RegisterOpener<SupplierAccountsRequest>([&](QWidget*, const SupplierAccountsRequest& r) { got = r; });
         f.pickSupplier(kSupplierName);
         emit menu->aboutToShow();
         QVERIFY(item->isEnabled());
         item->trigger();
-        RegisterOpener<PartnerAccountsRequest>({});
+        RegisterOpener<SupplierAccountsRequest>({});
         QVERIFY(got);
-        QVERIFY(got->side == PartnerAccountsRequest::Side::Supplier);
         QCOMPARE(got->keyword, kSupplierName);
         QVERIFY(got->fromReturnWindow);
     }

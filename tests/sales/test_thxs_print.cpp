@@ -77,8 +77,7 @@ struct Fixture {
     {
         SetPrintDialogHandler(nullptr);
         SetTransferDifferenceDialog({});
-        RegisterOpener<CustomerPaymentsRequest>({});
-        RegisterOpener<PartnerAccountsRequest>({});
+        RegisterOpener<CustomerAccountsRequest>({});
         DropDialogAnswers();
         AutoPrintDocument = "0";
         if (w) {
@@ -417,15 +416,14 @@ private slots:
         emit f.w->PopupDetail->aboutToShow();
         QVERIFY(!payments->isEnabled()); // no accounts window yet
         QStringList asked;
-        RegisterOpener<CustomerPaymentsRequest>([&](QWidget*, const CustomerPaymentsRequest& r) { asked << "回款|" + r.keyword; });
-        RegisterOpener<PartnerAccountsRequest>([&](QWidget*, const PartnerAccountsRequest& r) {
-            asked << QString("往来|%1|%2").arg(r.keyword).arg(r.side == PartnerAccountsRequest::Side::Customer);
+        RegisterOpener<CustomerAccountsRequest>([&](QWidget*, const CustomerAccountsRequest& r) {
+            asked << (r.tab == CustomerAccountsRequest::Tab::Payments ? "回款|" : "往来|") + r.keyword;
         });
         emit f.w->PopupDetail->aboutToShow();
         QVERIFY(payments->isEnabled());
         payments->trigger();
         Item(f.w->PopupDetail, "客户往来帐务(&W)")->trigger();
-        QCOMPARE(asked, (QStringList{"回款|" + kCustomerName, "往来|" + kCustomerName + "|1"}));
+        QCOMPARE(asked, (QStringList{"回款|" + kCustomerName, "往来|" + kCustomerName}));
 
         f.w->takeCustomer(DefaultCustomerCode(), DefaultCustomerName());
         QVERIFY(!f.w->RzPanel_Kh1->isVisible());

@@ -63,7 +63,7 @@ struct WindowFixture {
     ~WindowFixture()
     {
         RegisterOpener<SaleForReturnRequest>(nullptr);
-        RegisterOpener<PartnerAccountsRequest>(nullptr);
+        RegisterOpener<CustomerAccountsRequest>(nullptr);
         SetPrintDialogHandler(nullptr);
         delete F_Xsth_Sele.data();
         delete F_Xsth_Add.data();
@@ -331,20 +331,19 @@ private slots:
         QAction* a = f.action("客户回款明细(&Z)");
         QVERIFY(a);
         QVERIFY(!a->isEnabled());
-        QList<PartnerAccountsRequest> asked;
-        RegisterOpener<PartnerAccountsRequest>([&](QWidget*, const PartnerAccountsRequest& r) { asked << r; });
+        QList<CustomerAccountsRequest> asked;
+        RegisterOpener<CustomerAccountsRequest>([&](QWidget*, const CustomerAccountsRequest& r) { asked << r; });
         emit qobject_cast<QMenu*>(a->parent())->aboutToShow();
         QVERIFY(a->isEnabled());
         a->trigger();
         QCOMPARE(asked.size(), 1);
-        QCOMPARE(asked[0].side, PartnerAccountsRequest::Side::Customer);
-        QCOMPARE(asked[0].tab, PartnerAccountsRequest::Tab::Payments);
+        QCOMPARE(asked[0].tab, CustomerAccountsRequest::Tab::Payments);
         QCOMPARE(asked[0].keyword, kCustomerName);
         QVERIFY(asked[0].fromReturnWindow);
         // The accounts command opens the same window on the documents.
         f.action("客户往来帐务(&W)")->trigger();
         QCOMPARE(asked.size(), 2);
-        QCOMPARE(asked[1].tab, PartnerAccountsRequest::Tab::Documents);
+        QCOMPARE(asked[1].tab, CustomerAccountsRequest::Tab::Documents);
     }
 
     // The goods picker: a quantity of 0 is refused in the line dialog, which

@@ -388,6 +388,7 @@ struct ViewDef {
     const char* templateName;
     const char* lines;  // "?" the number
     const char* header; // "?" the number
+    bool voucher = false;
 };
 
 // The partner sets of the forms: the supplier's or the customer's name,
@@ -399,21 +400,32 @@ const ViewDef kViews[] = {
     {"XS", "spxs.fr3",
      "select l.*, %1, l.ls_dj*l.ls_dzl as sj from kzm_lsxssp l left join kzm_goods g on g.g_sn=l.g_sn "
      "where l.gl_djh=? and l.ls_dzl>0 order by l.id",
-     "select h.ls_note as Note, h.ls_yfje as yfje, h.ls_sfje as sfje, " CUSTOMER_SET
-     " from kzm_lsxsd h left join kzm_khxx p on p.kh_sn=h.kh_sn where h.gl_djh=?"},
+     "select h.ls_note as Note, h.ls_yfje as yfje, h.ls_sfje as sfje, h.ls_xsrq as jhDate, c.ck_name as ckName, "
+     "u.u_name as uName, " CUSTOMER_SET " from kzm_lsxsd h left join kzm_khxx p on p.kh_sn=h.kh_sn "
+     "left join kzm_ckxx c on c.ck_sn=h.ck_sn left join kzm_user u on u.u_sn=h.u_sn where h.gl_djh=?"},
     {"XT", "xsth.fr3",
      "select l.*, %1 from kzm_xsthsp l left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id",
      // A return's amounts are stored negative; the form prints what is refunded.
-     "select h.th_note as Note, -h.th_yfje as yfje, -h.th_sfje as sfje, " CUSTOMER_SET
-     " from kzm_xsthd h left join kzm_khxx p on p.kh_sn=h.kh_sn where h.gl_djh=?"},
+     "select h.th_note as Note, -h.th_yfje as yfje, -h.th_sfje as sfje, h.th_xsrq as jhDate, c.ck_name as ckName, "
+     "u.u_name as uName, " CUSTOMER_SET " from kzm_xsthd h left join kzm_khxx p on p.kh_sn=h.kh_sn "
+     "left join kzm_ckxx c on c.ck_sn=h.ck_sn left join kzm_user u on u.u_sn=h.u_sn where h.gl_djh=?"},
+    // A customer receipt: no lines; its amount in capitals and in the digit cells.
+    {"KF", "khsk.fr3", "",
+     "select h.kf_sn as djh, h.kf_fkrq as jhDate, h.kf_fkfs as fkfs, h.kf_note as pnote, h.a_name as aname, "
+     "u.u_name as uname, h.kf_fkje as sfje, p.kh_name as khName, p.kh_tele as khTele, p.kh_address as khAddress "
+     "from kzm_khfk h left join kzm_khxx p on p.kh_sn=h.kh_sn left join kzm_user u on u.u_sn=h.u_sn "
+     "where h.kf_sn=? order by h.id",
+     true},
     {"CJ", "cgjh.fr3",
      "select l.*, %1 from kzm_jhsp l join kzm_goods g on g.g_sn=l.g_sn where l.j_sn=? order by l.id",
-     "select h.j_note as Note, h.j_yfje as yfje, h.j_sfje as sfje, " SUPPLIER_SET
-     " from kzm_jhd h left join kzm_ghsxx p on p.ghs_sn=h.ghs_sn where h.j_sn=?"},
+     "select h.j_note as Note, h.j_yfje as yfje, h.j_sfje as sfje, h.j_jhrq as jhDate, c.ck_name as ckName, "
+     "u.u_name as uName, " SUPPLIER_SET " from kzm_jhd h left join kzm_ghsxx p on p.ghs_sn=h.ghs_sn "
+     "left join kzm_ckxx c on c.ck_sn=h.ck_sn left join kzm_user u on u.u_sn=h.u_sn where h.j_sn=?"},
     {"CT", "cgth.fr3",
      "select l.*, %1 from kzm_thsp l left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id",
-     "select h.th_note as Note, -h.th_yfje as yfje, -h.th_sfje as sfje, " SUPPLIER_SET
-     " from kzm_thd h left join kzm_ghsxx p on p.ghs_sn=h.ghs_sn where h.gl_djh=?"},
+     "select h.th_note as Note, -h.th_yfje as yfje, -h.th_sfje as sfje, h.th_thrq as jhDate, c.ck_name as ckName, "
+     "u.u_name as uName, " SUPPLIER_SET " from kzm_thd h left join kzm_ghsxx p on p.ghs_sn=h.ghs_sn "
+     "left join kzm_ckxx c on c.ck_sn=h.ck_sn left join kzm_user u on u.u_sn=h.u_sn where h.gl_djh=?"},
     {"DB", "kcdbd.fr3",
      "select l.*, %1, g.g_sj, l.db_sl*g.g_sj as zje from kzm_dbsp l left join kzm_goods g on g.g_sn=l.g_sn "
      "where l.gl_djh=? order by l.id",
@@ -504,7 +516,8 @@ std::optional<DocumentView> HistoryDocumentView(const QString& docNo)
         lines.replace(QLatin1String("%1"), QLatin1String(kGoodsFields));
         return DocumentView{QString::fromLatin1(v.templateName),
                             {lines, SqlParams(lines.count(QLatin1Char('?')), SqlValue(docNo))},
-                            {QString::fromUtf8(v.header), {docNo}}};
+                            {QString::fromUtf8(v.header), {docNo}},
+                            v.voucher};
     }
     return std::nullopt;
 }
@@ -523,12 +536,23 @@ QHash<QString, QString> HistoryReportVariables(const DocumentView& view, const Q
     header.open();
     for (int c = 0; !header.isEmpty() && c < header.fieldCount(); ++c) {
         const QString name = header.fieldName(c);
+        // The header's value stands over the row's of the same name, however
+        // the engine cased the column's name.
+        vars.removeIf([&name](const auto& v) { return v.key().compare(name, Qt::CaseInsensitive) == 0; });
         if (name.compare(QLatin1String("yfje"), Qt::CaseInsensitive) == 0)
             vars.insert(QStringLiteral("yf"), AmountInCapitalsOnForm(Money::fromVariant(header.value(0, c))));
         else if (name.compare(QLatin1String("sfje"), Qt::CaseInsensitive) == 0)
             vars.insert(QStringLiteral("sf"), AmountInCapitalsOnForm(Money::fromVariant(header.value(0, c))));
         else
             vars.insert(name, header.text(0, c));
+    }
+    if (view.voucher) {
+        vars.remove(QStringLiteral("ckName")); // a receipt has no warehouse
+        vars.insert(QStringLiteral("bTitle"), CompanyShortName + QStringLiteral("收款单"));
+        const int c = header.fieldIndex(QStringLiteral("sfje"));
+        const VoucherDigits digits =
+            VoucherDigitCells(header.isEmpty() || c < 0 ? Money() : Money::fromVariant(header.value(0, c)));
+        for (size_t i = 0; i < digits.cells.size(); ++i) vars.insert(VoucherDigits::Names()[i], digits.cells[i]);
     }
     return vars;
 }

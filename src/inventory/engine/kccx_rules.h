@@ -89,16 +89,19 @@ Outcome<int> CorrectWarehouseCost(const QString& warehouse, const QString& goods
 // the document's lines (with the goods fields) and one header row whose
 // columns are report variables (names as the templates read them; amounts
 // whose capitals are printed come as yfje/sfje and become yf/sf). Nothing for
-// a number whose prefix has no form.
+// a number whose prefix has no form. A customer receipt ("KF") has no lines
+// (an empty statement) and prints its amount in the voucher's digit cells.
 struct DocumentView {
     QString templateName;
     SqlText lines;
     SqlText header;
+    bool voucher = false; // bTitle the company's short name + "收款单", the digit cells of sfje
 };
 std::optional<DocumentView> HistoryDocumentView(const QString& docNo);
 // The report variables of the view: the company set; ckName, jhDate and
 // uName of the history row; gldjh the number; the header row's columns (a
-// return's amounts as refunded, yf and sf in capitals).
+// return's amounts as refunded, yf and sf in capitals), which take the place
+// of the row's values where they name the same variable.
 QHash<QString, QString> HistoryReportVariables(const DocumentView& view, const QString& docNo, const QString& warehouse,
                                                const QString& date, const QString& handler);
 

@@ -1,0 +1,31 @@
+#include "inventory/documentpreview.h"
+
+#include "core/datamodule.h"
+#include "core/query.h"
+#include "inventory/engine/kccx_rules.h"
+#include "platform/report.h"
+
+#include "inventory/engine/namespace.h"
+
+namespace inventory {
+
+bool PreviewDocument(const QString& docNo, QWidget* parent, const DocumentRowFacts& row)
+{
+    const std::optional<DocumentView> v = HistoryDocumentView(docNo);
+    if (!v) return false;
+    Report r;
+    r.loadFromFile(Report::templatePath(v->templateName));
+    const auto vars = HistoryReportVariables(*v, docNo, row.warehouse, row.date, row.handler);
+    for (auto it = vars.begin(); it != vars.end(); ++it) r.setVariable(it.key(), it.value());
+    Query* lines = F_DataModule->Q_GoodsPrin;
+    if (!v->lines.sql.isEmpty()) {
+        lines->setSql(v->lines.sql, v->lines.params);
+        lines->open();
+        r.setDataset(lines);
+    }
+    r.preview(parent);
+    lines->close();
+    return true;
+}
+
+} // namespace inventory

@@ -1,0 +1,25 @@
+#pragma once
+// The print preview of a posted document by its number: the form of the
+// number's prefix (HistoryDocumentView) with the company, the partner, the
+// document's own facts and its lines. Every window that previews a document
+// by number goes through here.
+#include <QString>
+
+#include "inventory/engine/namespace.h"
+
+class QWidget;
+
+namespace inventory {
+
+// What the list row the preview starts from says of the document, for forms
+// whose header does not give it; empty values leave the document's own.
+struct DocumentRowFacts {
+    QString warehouse;
+    QString date;
+    QString handler;
+};
+
+// False (nothing shown) for a number whose prefix has no form.
+bool PreviewDocument(const QString& docNo, QWidget* parent, const DocumentRowFacts& row = {});
+
+} // namespace inventory
