@@ -46,17 +46,6 @@ struct Figures {
     double recallMs = 0;
 };
 
-BenchDataOptions HistoryOf(qint64 journalRows)
-{
-    BenchDataOptions o;
-    const int documents = int(journalRows / o.linesPerReceipt);
-    o.postedReceipts = std::min(250, documents / 2);
-    o.postedSales = std::min(250, documents - documents / 2);
-    o.bulkReceipts = documents / 2 - o.postedReceipts;
-    o.bulkSales = documents - documents / 2 - o.postedSales;
-    return o;
-}
-
 // The bill as the till pays it: cash, the whole amount handed over.
 PosSale PaymentOf(const Sale& s)
 {
@@ -90,7 +79,7 @@ void OrThrow(const Outcome<T>& o)
 Figures Measure(qint64 journalRows, int runs)
 {
     BenchDatabase db;
-    const BenchDataOptions o = HistoryOf(journalRows);
+    const BenchDataOptions o = ReceiptsAndSalesOf(journalRows);
     QElapsedTimer t;
     t.start();
     const BenchData d = GenerateBenchData(o, true);

@@ -30,13 +30,6 @@ using namespace pos_test;
 
 namespace {
 
-auto CloseAfter(QDialog* d)
-{
-    return qScopeGuard([d] {
-        if (d->isVisible()) d->close();
-    });
-}
-
 QStringList Column(DataGrid* g, const QString& field)
 {
     QStringList out;
@@ -44,16 +37,6 @@ QStringList Column(DataGrid* g, const QString& field)
     const int col = g->query()->fieldIndex(field);
     for (int r = 0; r < g->rowCount(); ++r) out << g->query()->text(g->queryRow(r), col);
     return out;
-}
-
-void Trigger(QMenu* menu, const QString& text)
-{
-    for (QAction* a : menu->actions())
-        if (a->text() == text) {
-            a->trigger();
-            return;
-        }
-    QFAIL(qPrintable("no menu item " + text));
 }
 
 QString Day(int daysFromToday)
@@ -117,9 +100,9 @@ private slots:
 
             QMenu* periods = d->btnMenu->menu();
             QVERIFY(periods);
-            Trigger(periods, "昨天(&U)");
+            TriggerMenuItem(periods, "昨天(&U)");
             QCOMPARE(Column(d->cxGridView, "gl_djh"), QStringList{b.yesterday});
-            Trigger(periods, "今天(&T)");
+            TriggerMenuItem(periods, "今天(&T)");
             QCOMPARE(Column(d->cxGridView, "gl_djh"), (QStringList{b.late, b.early}));
 
             d->tkey->setText(" 李四 ");

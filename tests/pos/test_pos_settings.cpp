@@ -30,14 +30,6 @@ using namespace pos;
 
 namespace {
 
-// Closes a dialog that a failed check left open, so the test ends.
-auto CloseAfter(QDialog* d)
-{
-    return qScopeGuard([d] {
-        if (d->isVisible()) d->close();
-    });
-}
-
 QString Keys()
 {
     return Rows("select gn_name, gn_jz from kzm_gnb order by id").join("; ");
