@@ -15,6 +15,7 @@
 
 #include <QDate>
 #include <QDateEdit>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -233,10 +234,13 @@ private slots:
             d->btnSearch2->click();
             d->btnPrinHz->trigger();
             d->btnPrinMx->trigger();
+            // Without the file in the folder "report" the summary is a plain list.
+            QVERIFY(QFile::remove(db.path() + "/report/posjghzb.fr3"));
+            d->btnPrinHz->trigger();
             d->close();
         });
         ShowHeldBills(nullptr);
-        QCOMPARE(previews.count(), 2);
+        QCOMPARE(previews.count(), 3);
         QCOMPARE(unsupplied.faults, QStringList());
         const auto& hz = previews.shown.at(0);
         QVERIFY(hz.text.contains("解挂单据汇总表"));
@@ -250,6 +254,11 @@ private slots:
         for (const QString& v : {b.late, QString("螺丝"), QString("垫圈"), QString("2.25"), QString("22.75")})
             QVERIFY2(mx.text.contains(v), qPrintable(v));
         QVERIFY(!mx.text.contains(b.early));
+        const auto& plain = previews.shown.at(2);
+        for (const QString& v : {QString("解挂单据汇总表"), QString("会员名称"), b.yesterday, QString("C7788"),
+                                 QString("记录数：3"), QString("32.75")})
+            QVERIFY2(plain.text.contains(v), qPrintable(v));
+        QVERIFY(plain.text != hz.text);
     }
 };
 
