@@ -36,13 +36,8 @@ namespace {
 
 BenchDataOptions HistoryOf(qint64 journalRows)
 {
-    BenchDataOptions o;
+    BenchDataOptions o = ReceiptsAndSalesOf(journalRows);
     o.customers = 10000;
-    const int documents = int(journalRows / o.linesPerReceipt);
-    o.postedReceipts = std::min(250, documents / 2);
-    o.postedSales = std::min(250, documents - documents / 2);
-    o.bulkReceipts = documents / 2 - o.postedReceipts;
-    o.bulkSales = documents - documents / 2 - o.postedSales;
     o.postedReturns = 100;
     return o;
 }

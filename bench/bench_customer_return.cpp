@@ -36,12 +36,7 @@ namespace {
 
 BenchDataOptions HistoryOf(qint64 journalRows)
 {
-    BenchDataOptions o;
-    const int documents = int(journalRows / o.linesPerReceipt);
-    o.postedReceipts = std::min(250, documents / 2);
-    o.postedSales = std::min(250, documents - documents / 2);
-    o.bulkReceipts = documents / 2 - o.postedReceipts;
-    o.bulkSales = documents - documents / 2 - o.postedSales;
+    BenchDataOptions o = ReceiptsAndSalesOf(journalRows);
     o.postedReturns = 100;
     return o;
 }

@@ -49,17 +49,6 @@ struct Figures {
     double baselineMs = 0;
 };
 
-BenchDataOptions HistoryOf(qint64 journalRows)
-{
-    BenchDataOptions o;
-    const int documents = int(journalRows / o.linesPerReceipt);
-    o.postedReceipts = std::min(250, documents / 2);
-    o.postedSales = std::min(250, documents - documents / 2);
-    o.bulkReceipts = documents / 2 - o.postedReceipts;
-    o.bulkSales = documents - documents / 2 - o.postedSales;
-    return o;
-}
-
 // `rows` ledger rows of the customer dated over the 400 days before `day`,
 // and 5 dated after it.
 void LedgerHistory(const QString& customer, const QDate& day, int rows)
@@ -78,7 +67,7 @@ void LedgerHistory(const QString& customer, const QDate& day, int rows)
 Figures Measure(qint64 journalRows, int runs, bool ledgerRun)
 {
     BenchDatabase db;
-    const BenchDataOptions o = HistoryOf(journalRows);
+    const BenchDataOptions o = ReceiptsAndSalesOf(journalRows);
     QElapsedTimer t;
     t.start();
     const BenchData d = GenerateBenchData(o, true);

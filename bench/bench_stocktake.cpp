@@ -160,21 +160,10 @@ void BenchStocktake(int lines, int runs)
                 Median(posting), Median(baseline), runs, Median(posting) / Median(baseline));
 }
 
-BenchDataOptions HistoryOf(qint64 journalRows)
-{
-    BenchDataOptions o;
-    const int documents = int(journalRows / o.linesPerReceipt);
-    o.postedReceipts = std::min(250, documents / 2);
-    o.postedSales = std::min(250, documents - documents / 2);
-    o.bulkReceipts = documents / 2 - o.postedReceipts;
-    o.bulkSales = documents - documents / 2 - o.postedSales;
-    return o;
-}
-
 double MeasureLoss(qint64 journalRows, int runs)
 {
     BenchDatabase db;
-    const BenchData d = GenerateBenchData(HistoryOf(journalRows), true);
+    const BenchData d = GenerateBenchData(ReceiptsAndSalesOf(journalRows), true);
     std::printf("loss: history of %lld journal rows\n", (long long)JournalRows());
     CurrentOperatorName = QStringLiteral("admin");
     QRandomGenerator rng(11);

@@ -96,12 +96,7 @@ struct Figures {
 Figures Measure(qint64 journalRows, int runs)
 {
     BenchDatabase db;
-    BenchDataOptions o;
-    const int documents = int(journalRows / o.linesPerReceipt);
-    o.postedReceipts = std::min(250, documents / 2);
-    o.postedSales = std::min(250, documents - documents / 2);
-    o.bulkReceipts = documents / 2 - o.postedReceipts;
-    o.bulkSales = documents - documents / 2 - o.postedSales;
+    const BenchDataOptions o = ReceiptsAndSalesOf(journalRows);
     QElapsedTimer t;
     t.start();
     const BenchData d = GenerateBenchData(o, true);

@@ -517,6 +517,17 @@ PurchaseReceipt MakeBenchReceipt(const BenchData& d, QRandomGenerator& rng, cons
     return r;
 }
 
+BenchDataOptions ReceiptsAndSalesOf(qint64 journalRows)
+{
+    BenchDataOptions o;
+    const int documents = int(journalRows / o.linesPerReceipt);
+    o.postedReceipts = std::min(250, documents / 2);
+    o.postedSales = std::min(250, documents - documents / 2);
+    o.bulkReceipts = documents / 2 - o.postedReceipts;
+    o.bulkSales = documents - documents / 2 - o.postedSales;
+    return o;
+}
+
 BenchData GenerateBenchData(const BenchDataOptions& o, bool verbose)
 {
     QRandomGenerator rng(o.seed);

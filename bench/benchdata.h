@@ -71,6 +71,11 @@ private:
     std::unique_ptr<TF_DataModule> dm_;
 };
 
+// A history of about `journalRows` journal rows: receipts and sales in equal
+// parts, the last 250 of each posted through the real postings, the rest
+// written in bulk.
+BenchDataOptions ReceiptsAndSalesOf(qint64 journalRows);
+
 // Fills the connected database; prints progress to stderr when `verbose`. The
 // bulk part is written many rows to a statement. On the server the filled
 // tables are vacuumed and analysed at the end.

@@ -28,6 +28,7 @@ struct RawBaseline::Impl {
         *stock, *goods, *handler, *log;
     sqlite3_stmt *saleHeader, *saleCash, *saleAccount, *saleLedger, *customer, *saleDay, *saleMonth, *saleJournal,
         *saleChange, *saleStock, *saleGoods, *saleHandler;
+    sqlite3_stmt *posHeader, *posLine;
     sqlite3_stmt *jgHeader, *jgJournal, *jgMonth, *jgStock, *jgGoods, *plStock, *plGoods, *plMonth;
 };
 
@@ -111,6 +112,12 @@ RawBaseline::RawBaseline(const QString& databaseFile) : d_(std::make_unique<Impl
     d.saleStock = d.prepare("update kzm_kcsp set kc_sl=kc_sl-?, kc_xssl=kc_xssl+? where ck_sn=? and g_sn=?");
     d.saleGoods = d.prepare("update kzm_goods set g_kc=g_kc-?, g_xspl=g_xspl+1 where g_sn=?");
     d.saleHandler = d.prepare("update kzm_user set u_xspl=u_xspl+1 where u_sn=?");
+    d.posHeader = d.prepare("insert into kzm_posxsd (gl_djh, hy_sn, pos_xsrq, kh_sn, ck_sn, pos_yfje, pos_sfje, pos_mlje, "
+                            "pos_yhje, pos_yhzkje, a_name, u_sn, pos_note, pos_zffs, pos_xj, pos_czk, pos_yhk, pos_djq, "
+                            "pos_rjid, pos_bcjf, pos_jfye, pos_zlje, pos_zjf) "
+                            "values (?, '', ?, ?, ?, ?, ?, 0, 0, 0, 'admin', ?, 'bench', 1, ?, 0, 0, 0, '', 0, 0, 0, 0)");
+    d.posLine = d.prepare("insert into kzm_posxssp (gl_djh, g_sn, pos_dj, pos_sl, pos_zje, pos_dzl, pos_zhje, a_name) "
+                          "values (?, ?, ?, ?, ?, 1, ?, 'admin')");
     d.jgHeader = d.prepare("insert into kzm_scjgd (gl_djh, ck_sn, de_sn, u_sn, a_name, jg_scrq, jg_note) "
                            "values (?, ?, ?, ?, 'admin', ?, 'bench')");
     d.jgJournal = d.prepare("insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, "
@@ -245,6 +252,22 @@ double RawBaseline::postSale(const RawReceipt& r)
     clock.start();
     Run(d, d.begin);
     WriteSaleRows(d, r);
+    Run(d, d.commit);
+    return clock.nsecsElapsed() / 1e6;
+}
+
+double RawBaseline::postCounterSale(const RawReceipt& r)
+{
+    Impl& d = *d_;
+    QElapsedTimer clock;
+    clock.start();
+    Run(d, d.begin);
+    WriteSaleRows(d, r);
+    Money total;
+    for (const RawLine& l : r.lines) total += l.amount;
+    Run(d, d.posHeader, r.docNo, r.date + QStringLiteral(" 12:00:00"), r.supplier, r.warehouse, total, total, r.handler,
+        total);
+    for (const RawLine& l : r.lines) Run(d, d.posLine, r.docNo, l.goods, l.price, l.qty, l.amount, l.amount);
     Run(d, d.commit);
     return clock.nsecsElapsed() / 1e6;
 }

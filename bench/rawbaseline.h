@@ -46,6 +46,9 @@ public:
     // Writes the rows of a sale (the partner fields naming the customer) in one
     // transaction, paid in full; returns the milliseconds taken.
     double postSale(const RawReceipt& r);
+    // The rows of a sale paid at the counter: the sale's rows and the counter
+    // bill with its lines, in one transaction; returns the milliseconds taken.
+    double postCounterSale(const RawReceipt& r);
     // The rows of the receipts and of the sale in one transaction (as a
     // transfer sale writes them); returns the milliseconds taken.
     double postTransferSale(const RawReceipt& sale, const QList<RawReceipt>& receipts);

@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QtTest>
 
 #include "finance/engine/namespace.h"
@@ -56,24 +55,6 @@ QStringList Column(DataGrid* g, const QString& field)
     const int col = g->query()->fieldIndex(field);
     for (int r = 0; r < g->rowCount(); ++r) out << g->query()->text(g->queryRow(r), col);
     return out;
-}
-
-// Closes a dialog that a failed check left open, so the test ends.
-auto CloseAfter(QDialog* d)
-{
-    return qScopeGuard([d] {
-        if (d->isVisible()) d->close();
-    });
-}
-
-void Trigger(QMenu* menu, const QString& text)
-{
-    for (QAction* a : menu->actions())
-        if (a->text() == text) {
-            a->trigger();
-            return;
-        }
-    QFAIL(qPrintable("no menu item " + text));
 }
 
 } // namespace
@@ -182,16 +163,16 @@ private slots:
         QCOMPARE(w->cxGrid1->footerValue("fyje"), Money::fromString("-934.56"));
         QCOMPARE(w->fymx->text(), QString("[房租]明细"));
         QCOMPARE(Column(w->cxGrid2, "fy_je"), QStringList{"-1234.56"});
-        Trigger(w->PopupMenu_Fy, "只显示收入(&X)");
+        TriggerMenuItem(w->PopupMenu_Fy, "只显示收入(&X)");
         QCOMPARE(Column(w->cxGrid1, "fy_lx"), QStringList{"利息"});
         QCOMPARE(Column(w->cxGrid2, "fy_je"), QStringList{"300"});
         PreviewRecorder previews;
-        Trigger(w->PopupMenu_Mx, "查看单据(&Z)");
+        TriggerMenuItem(w->PopupMenu_Mx, "查看单据(&Z)");
         QCOMPARE(previews.last().var("bTitle"), QString("泽沃收款单"));
         QCOMPARE(previews.last().var("sf"), QString("叁佰元整"));
-        Trigger(w->PopupMenu_Fy, "显示所有(&Y)");
+        TriggerMenuItem(w->PopupMenu_Fy, "显示所有(&Y)");
 
-        Trigger(w->PopupMenu_Mx, "查看单据(&Z)");
+        TriggerMenuItem(w->PopupMenu_Mx, "查看单据(&Z)");
         QCOMPARE(previews.count(), 2);
         QCOMPARE(previews.last().var("bTitle"), QString("泽沃付款单"));
         QCOMPARE(previews.last().var("fymc"), QString("房租"));
@@ -212,10 +193,10 @@ private slots:
         w->comUser->setCurrentIndex(0);
         QCOMPARE(Column(w->cxGrid2, "fy_je"), QStringList{"-1234.56"});
 
-        Trigger(w->PopupMenu_Prin, "费用及收入统计表(&Y)");
+        TriggerMenuItem(w->PopupMenu_Prin, "费用及收入统计表(&Y)");
         QVERIFY(previews.last().text.contains("费用及收入统计表"));
         QVERIFY(previews.last().text.contains("金额合计：-934.56"));
-        Trigger(w->PopupMenu_Prin, "费用及收入明细表(&Z)");
+        TriggerMenuItem(w->PopupMenu_Prin, "费用及收入明细表(&Z)");
         QVERIFY(previews.last().text.contains("费用及收入明细表"));
         QVERIFY(previews.last().text.contains("三月"));
         delete F_Fyjsr;
@@ -340,9 +321,9 @@ private slots:
         QCOMPARE(w->gdzcze->text(), QString("固定资产总额：83,000.00 元"));
         QCOMPARE(w->cxGrid1->footerValue("zc_je"), Money(83000));
 
-        Trigger(w->PopupMenu_Kind, "显示减少资产(&Y)");
+        TriggerMenuItem(w->PopupMenu_Kind, "显示减少资产(&Y)");
         QCOMPARE(Column(w->cxGrid1, "zc_lx"), QStringList{"资产减少"});
-        Trigger(w->PopupMenu_Kind, "显示所有(&Z)");
+        TriggerMenuItem(w->PopupMenu_Kind, "显示所有(&Z)");
         QCOMPARE(Column(w->cxGrid1, "zc_lx"), QStringList({"期初资产", "资产增加", "资产减少"}));
 
         // Once a movement exists the opening is closed, without the dialog.

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QEvent>
 #include <QList>
+#include <QMenu>
+#include <QTest>
 #include <QPointer>
 #include <QTimer>
 
@@ -70,4 +72,14 @@ int PendingDialogAnswers()
 void DropDialogAnswers()
 {
     Watcher()->pending.clear();
+}
+
+void TriggerMenuItem(QMenu* menu, const QString& text)
+{
+    for (QAction* a : menu->actions())
+        if (a->text() == text) {
+            a->trigger();
+            return;
+        }
+    QFAIL(qPrintable(QStringLiteral("no menu item ") + text));
 }

@@ -9,10 +9,11 @@
 // Answers wait in a queue: each one takes the first dialog shown that matches
 // it. A dialog that opens another one registers that one's answer before the
 // click that opens it.
+#include <QDialog>
+#include <QScopeGuard>
 #include <QString>
 #include <functional>
 
-class QDialog;
 class QWidget;
 
 void AnswerNextDialogMatching(std::function<bool(QWidget*)> matches, std::function<void(QWidget*)> answer);
@@ -31,3 +32,17 @@ void AnswerNextDialog(const QString& objectName, std::function<void(QDialog*)> a
 // DropDialogAnswers forgets them.
 int PendingDialogAnswers();
 void DropDialogAnswers();
+
+// Closes a dialog that a failed check left open, so the test ends:
+//     const auto guard = CloseAfter(d);
+inline auto CloseAfter(QDialog* d)
+{
+    return qScopeGuard([d] {
+        if (d->isVisible()) d->close();
+    });
+}
+
+class QMenu;
+// Triggers the menu's item of that text (with its "&"); fails the test when
+// there is none.
+void TriggerMenuItem(QMenu* menu, const QString& text);

@@ -2,6 +2,7 @@
 
 #include "core/dcomm.h"
 #include "core/document.h"
+#include "core/ledger.h"
 #include "core/lookups.h"
 #include "core/query.h"
 #include "core/stockbook.h"
@@ -57,6 +58,16 @@ std::optional<CustomerHeader> ReadCustomerHeader(const CustomerDocumentTables& t
                           h.value(0, 5).toInt() == 1};
 }
 
+// A sale paid at the counter also stands in the counter's own tables: the
+// bill and its lines go with it, so that the hand-over and the receipt list
+// never count a deleted sale. A held bill is no paid one and stays.
+void TakeBackCounterBill(const QString& docNo)
+{
+    const QString paid = QStringLiteral("gl_djh=? and not ") + HeldBillCondition();
+    if (ExecSql(QStringLiteral("delete from kzm_posxsd where ") + paid, {docNo}) == 0) return;
+    ExecSql(QStringLiteral("delete from kzm_posxssp where gl_djh=?"), {docNo});
+}
+
 void TakeBackCustomerDocument(const PostingContext& ctx, const CustomerDocumentTables& t, const QString& docNo,
                               const CustomerHeader& h)
 {
@@ -95,6 +106,7 @@ void TakeBackCustomerDocument(const PostingContext& ctx, const CustomerDocumentT
     TakeBackLedgerRows(QStringLiteral("kh"), h.customer, docNo, QLatin1String(t.ledgerKind), h.date);
     UncountHandler(h.handler, HandlerCounter::Sale);
     DeleteMovementRows(QLatin1String(t.journalFlag), docNo);
+    if (sale) TakeBackCounterBill(docNo);
     ExecSql(QStringLiteral("delete from %1 where gl_djh=?").arg(QLatin1StringView(t.lines)), {docNo});
     ExecSql(QStringLiteral("delete from %1 where gl_djh=?").arg(QLatin1StringView(t.header)), {docNo});
 }

@@ -5,7 +5,8 @@
 // and month figures at the quantity and cost its journal rows recorded, the
 // cash rows and the account they moved, the ledger rows with the customer's
 // running balances and balance, the customer's and handler's counts, the
-// journal rows, lines and header — then logged with the operator's reason.
+// journal rows, lines and header, and for a sale paid at the counter its
+// counter bill with its lines — then logged with the operator's reason.
 //
 // Kept on purpose: the stock batches (kzm_tkc) move as the stock book says
 // for a deleted sale or return, and the daily goods changes record the

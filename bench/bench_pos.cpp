@@ -1,0 +1,148 @@
+// Paying a counter bill of 5 lines on a small and on a large history, beside
+// a raw SQLite program writing the same rows; holding a bill and bringing it
+// back.
+//
+//   benchmarks bench_pos [small-journal-rows [large-journal-rows [runs]]]
+//
+// For each size: a new database with master data and a history of receipts
+// and sales in equal parts (the last 250 of each posted through the real
+// postings, the rest written in bulk). Then `runs` payments of 5-line bills,
+// each timed alone (the lines are written before the clock starts, as the
+// till writes them while the bill is rung up), and beside each the raw
+// program writing the rows of another such bill on the same file: the sale's
+// rows and the counter bill with its lines. Then `runs` bills held and
+// brought back, each step timed alone. Selling without stock is allowed, so
+// that no random bill is refused. Prints medians and ratios.
+#include "benchdata.h"
+#include "benchmain.h"
+#include "rawbaseline.h"
+
+#include "core/dcomm.h"
+#include "core/engine.h"
+#include "pos/engine/posxs_held.h"
+#include "pos/engine/posxs_posting.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <algorithm>
+#include <cstdio>
+
+#include "pos/engine/namespace.h"
+
+namespace bench_pos {
+
+using namespace pos;
+
+namespace {
+
+constexpr int kLines = 5;
+
+struct Figures {
+    qint64 journalRows = 0;
+    double paymentMs = 0;
+    double baselineMs = 0;
+    double holdMs = 0;
+    double recallMs = 0;
+};
+
+// The bill as the till pays it: cash, the whole amount handed over.
+PosSale PaymentOf(const Sale& s)
+{
+    PosSale p;
+    p.docNo = s.docNo;
+    p.customerCode = s.customerCode;
+    p.warehouseCode = s.warehouseCode;
+    p.handlerCode = s.handlerCode;
+    p.accountCode = s.accountCode;
+    p.note = s.note;
+    p.paymentDecimals = 2;
+    p.tendered = Money(1000000);
+    return p;
+}
+
+template <class F>
+double Timed(F&& f)
+{
+    QElapsedTimer c;
+    c.start();
+    f();
+    return c.nsecsElapsed() / 1e6;
+}
+
+template <class T>
+void OrThrow(const Outcome<T>& o)
+{
+    if (!o) throw DbError(o.refusal(), {});
+}
+
+Figures Measure(qint64 journalRows, int runs)
+{
+    BenchDatabase db;
+    const BenchDataOptions o = ReceiptsAndSalesOf(journalRows);
+    QElapsedTimer t;
+    t.start();
+    const BenchData d = GenerateBenchData(o, true);
+    ExecSql(QStringLiteral("update kzm_xtcs set cs_kc=1"));
+    Figures f;
+    f.journalRows = JournalRows();
+    std::printf("history: %lld journal rows in %.1f s\n", (long long)f.journalRows, t.elapsed() / 1000.0);
+
+    QRandomGenerator rng(11);
+    const QDate day = QDate::currentDate();
+    RawBaseline raw(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
+    QList<double> payment, baseline, hold, recall;
+    for (int i = 0; i < runs; ++i) {
+        const PosSale p = PaymentOf(MakeBenchSale(d, rng, day, kLines));
+        payment << Timed([&] { OrThrow(PostPosSale(PostingContext::Current(), p)); });
+        baseline << raw.postCounterSale(RawSaleOf(MakeBenchSale(d, rng, day, kLines)));
+        CheckpointWhenIdle(0);
+        raw.checkpoint();
+    }
+    for (int i = 0; i < runs; ++i) {
+        const Sale s = MakeBenchSale(d, rng, day, kLines);
+        const PosHold h{s.docNo, s.customerCode, s.handlerCode, s.warehouseCode, QString()};
+        hold << Timed([&] { OrThrow(HoldBill(PostingContext::Current(), h)); });
+        recall << Timed([&] { OrThrow(RecallHeldBill(s.docNo)); });
+        GiveUpDocNo(s.docNo);
+        CheckpointWhenIdle(0);
+    }
+    f.paymentMs = Median(payment);
+    f.baselineMs = Median(baseline);
+    f.holdMs = Median(hold);
+    f.recallMs = Median(recall);
+    std::printf("median payment %.3f ms, raw SQLite %.3f ms, hold %.3f ms, recall %.3f ms (%d runs)\n\n", f.paymentMs,
+                f.baselineMs, f.holdMs, f.recallMs, runs);
+    return f;
+}
+
+} // namespace
+
+int Main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const qint64 small = argc > 1 ? std::atoll(argv[1]) : 10000;
+    const qint64 large = argc > 2 ? std::atoll(argv[2]) : 1000000;
+    const int runs = argc > 3 ? std::atoi(argv[3]) : 31;
+    if (engine::IsServer()) {
+        std::printf("bench_pos measures the embedded engine\n");
+        return 1;
+    }
+
+    const Figures a = Measure(small, runs);
+    const Figures b = Measure(large, runs);
+    std::printf("%-30s %12s %12s\n", "", "small", "large");
+    std::printf("%-30s %12lld %12lld\n", "journal rows", (long long)a.journalRows, (long long)b.journalRows);
+    std::printf("%-30s %12.3f %12.3f\n", "5-line payment, median ms", a.paymentMs, b.paymentMs);
+    std::printf("%-30s %12.3f %12.3f\n", "raw SQLite, median ms", a.baselineMs, b.baselineMs);
+    std::printf("%-30s %12.2f %12.2f  (target at most 3)\n", "payment / raw", a.paymentMs / a.baselineMs,
+                b.paymentMs / b.baselineMs);
+    std::printf("%-30s %12.3f %12.3f\n", "hold, median ms", a.holdMs, b.holdMs);
+    std::printf("%-30s %12.3f %12.3f\n", "recall, median ms", a.recallMs, b.recallMs);
+    std::printf("large / small payment: %.2f (target at most 1.5)\n", b.paymentMs / a.paymentMs);
+    return 0;
+}
+
+KZM_BENCH(Main)
+
+} // namespace bench_pos
