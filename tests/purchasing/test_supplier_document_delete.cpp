@@ -126,30 +126,6 @@ QStringList StockColumns()
            Rows("select ghs_sn, ghs_lwje from kzm_ghsxx order by id");
 }
 
-// The dump without the rows' ids, which differ when rows were written and
-// deleted in between.
-QMap<QString, QStringList> WithoutIds(const QMap<QString, QStringList>& dump)
-{
-    QMap<QString, QStringList> out;
-    for (auto it = dump.begin(); it != dump.end(); ++it) {
-        QStringList rows;
-        for (const QString& r : it.value()) {
-            const QChar separator = r.startsWith('(') ? QChar(',') : QChar('|');
-            rows << r.mid(r.indexOf(separator) + 1);
-        }
-        out.insert(it.key(), rows);
-    }
-    return out;
-}
-
-QStringList Differing(const QMap<QString, QStringList>& a, const QMap<QString, QStringList>& b,
-                      const QSet<QString>& allowed)
-{
-    QStringList out;
-    for (const QString& t : ChangedTables(a, b))
-        if (!allowed.contains(t)) out << t;
-    return out;
-}
 
 // Receipts of 94 settled every way, dated before later ledger rows, audited;
 // returns refunded into the bank or not refunded.
@@ -212,12 +188,12 @@ private slots:
         } else {
             no = PostCase(c);
         }
-        QVERIFY(!Differing(before, FullDump(), kKept).isEmpty());
+        QVERIFY(!ChangedTablesExcept(before, FullDump(), kKept).isEmpty());
         Done(DeleteSupplierDocument(PostingContext::Current(), no, "  录错了(重开) "));
         QSet<QString> allowed = kKept;
         // The audit's record of the waiting receipt stays, marked audited.
         if (c.kind == "audited") allowed << "kzm_shdj";
-        QCOMPARE(Differing(before, FullDump(), allowed), QStringList());
+        QCOMPARE(ChangedTablesExcept(before, FullDump(), allowed), QStringList());
         QCOMPARE(StockColumns(), stockBefore);
         // The supplier's count keeps the document.
         QCOMPARE(QueryInt("select ghs_pl from kzm_ghsxx where ghs_sn=?", {kSupplier}), 3);
@@ -270,7 +246,7 @@ private slots:
             QCOMPARE(Rows("select g_scjj, ghs_sn from kzm_goods where g_sn=?", {kScrew}),
                      QStringList{"9|" + kOtherSupplier});
         }
-        QCOMPARE(Differing(purchaseOnly, deleted, kKept), QStringList());
+        QCOMPARE(ChangedTablesExcept(purchaseOnly, deleted, kKept), QStringList());
         QCOMPARE(stockDeleted, stockOnly);
     }
 
@@ -303,7 +279,7 @@ private slots:
             Done(DeleteSupplierDocument(PostingContext::Current(), no, "录错了"));
             deleted = WithoutIds(FullDump());
         }
-        QCOMPARE(Differing(made, deleted, kKept), QStringList());
+        QCOMPARE(ChangedTablesExcept(made, deleted, kKept), QStringList());
     }
 
     // Whatever stock is left, the deletion goes through: the warehouse and
