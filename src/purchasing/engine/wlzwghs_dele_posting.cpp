@@ -5,7 +5,6 @@
 #include "core/lookups.h"
 #include "core/query.h"
 #include "core/stockbook.h"
-#include "core/textutil.h"
 
 #include "purchasing/engine/namespace.h"
 
@@ -29,9 +28,9 @@ struct SupplierDocumentTables {
     const char* logText;
 };
 
-const SupplierDocumentTables kReceiptTables{StockKind::PurchaseReceipt, "kzm_jhd", "j_sn",  "kzm_jhsp", "j_sn",
+const SupplierDocumentTables kPurchaseReceiptTables{StockKind::PurchaseReceipt, "kzm_jhd", "j_sn",  "kzm_jhsp", "j_sn",
                                             "j_jhrq", "jh_sl", "jh_dj", "jh_zje", "cj", "CJ", "删除进货单"};
-const SupplierDocumentTables kReturnTables{StockKind::PurchaseReturn, "kzm_thd", "gl_djh", "kzm_thsp", "gl_djh",
+const SupplierDocumentTables kPurchaseReturnTables{StockKind::PurchaseReturn, "kzm_thd", "gl_djh", "kzm_thsp", "gl_djh",
                                            "th_thrq", "th_sl", "th_dj", "th_zje", "ct", "CT", "删除退货单"};
 
 struct SupplierHeader {
@@ -108,13 +107,11 @@ void TakeBackSupplierDocument(const PostingContext& ctx, const SupplierDocumentT
 
 Outcome<> DeleteSupplierDocument(const PostingContext& ctx, const QString& docNo, const QString& reason)
 {
-    const QString why = reason.trimmed();
-    if (why.isEmpty()) return Outcome<>::Refused(QStringLiteral("删除原因不能为空！"));
-    return RunPosting<void>([&]() -> Outcome<> {
-        const SupplierDocumentTables* t = &kReceiptTables;
+    return RunDeletion(reason, [&](const QString& why) -> Outcome<> {
+        const SupplierDocumentTables* t = &kPurchaseReceiptTables;
         std::optional<SupplierHeader> h = ReadSupplierHeader(*t, docNo);
         if (!h) {
-            t = &kReturnTables;
+            t = &kPurchaseReturnTables;
             h = ReadSupplierHeader(*t, docNo);
         }
         if (!h) return Outcome<>::Refused(QStringLiteral("没有找到单据：") + docNo);
@@ -124,7 +121,7 @@ Outcome<> DeleteSupplierDocument(const PostingContext& ctx, const QString& docNo
             return Outcome<>::Refused(QStringLiteral("进货单%1是调货销售单%2生成的，不能单独删除，请删除调货销售单%2！")
                                           .arg(docNo, h->transferSale));
         TakeBackSupplierDocument(ctx, *t, docNo, *h);
-        LogPosting(ctx, QString::fromUtf8(t->logText) + docNo + QStringLiteral(",删除原因为：") + SanitizeName(why));
+        LogDeletion(ctx, QString::fromUtf8(t->logText), docNo, why);
         return Outcome<>::Ok();
     });
 }

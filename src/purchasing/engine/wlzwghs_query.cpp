@@ -18,7 +18,7 @@ void AddSupplierPeriod(SqlText& s, const SupplierQuery& q, const QString& column
 }
 
 // Appends the statement's text and values.
-void Append(SqlText& s, const SqlText& part)
+void AppendSupplierSql(SqlText& s, const SqlText& part)
 {
     s.sql += part.sql;
     s.params += part.params;
@@ -79,7 +79,7 @@ Outcome<SqlText> GoodsSalesRows(const SupplierQuery& q, const QString& goodsKeyw
 }
 
 // The margin in % of a profit over an amount, 0 without an amount.
-QString Margin(const QString& profit, const QString& amount)
+QString SupplierMargin(const QString& profit, const QString& amount)
 {
     return QStringLiteral("case when coalesce(%2, 0)=0 then 0 else round(%1*100.0/(%2), 2) end").arg(profit, amount);
 }
@@ -96,9 +96,9 @@ QString SupplierKeyword(const QString& supplierText)
 SqlText SupplierDocumentsSql(const SupplierQuery& q)
 {
     SqlText s{QStringLiteral("select * from ("), {}};
-    Append(s, SupplierDocumentBranch(kReceiptSet, QStringLiteral("'进货支付' as zflx, '1' as dsort"), q, true));
+    AppendSupplierSql(s, SupplierDocumentBranch(kReceiptSet, QStringLiteral("'进货支付' as zflx, '1' as dsort"), q, true));
     s.sql += QStringLiteral(" union all ");
-    Append(s, SupplierDocumentBranch(kReturnSet, QStringLiteral("'退货还款' as zflx, '2' as dsort"), q, true));
+    AppendSupplierSql(s, SupplierDocumentBranch(kReturnSet, QStringLiteral("'退货还款' as zflx, '2' as dsort"), q, true));
     s.sql += QStringLiteral(") x order by rq desc, dsort, djh desc");
     return s;
 }
@@ -128,7 +128,7 @@ SqlText SupplySummarySql(const SupplierQuery& q)
     const QString keyword = SupplierKeyword(q.supplierText);
     if (!SearchKeyword(keyword).isEmpty()) {
         s.sql += QStringLiteral(" and j.ghs_sn in (select s.ghs_sn from kzm_ghsxx s where ");
-        Append(s, KeywordCondition(kSupplierCodeNameShort, keyword));
+        AppendSupplierSql(s, KeywordCondition(kSupplierCodeNameShort, keyword));
         s.sql += QLatin1Char(')');
     } else {
         s.sql += QStringLiteral(" and j.ghs_sn in (select s.ghs_sn from kzm_ghsxx s)");
@@ -158,9 +158,9 @@ Outcome<SqlText> SupplierGoodsSalesSummarySql(const SupplierQuery& q, const QStr
                        "sum(j.gl_lr) as xslr, max(s.ghs_name) as ghsname, max(s.ghs_jm) as ghsjm, "
                        "max(g.g_sccs) as gsccs, max(g.g_bz) as gbz, max(g.g_kc) as gkc"));
     if (!rows) return rows;
-    SqlText s{QStringLiteral("select a.*, %1 as lrl from (").arg(Margin(QStringLiteral("a.xslr"), QStringLiteral("a.xsje"))),
+    SqlText s{QStringLiteral("select a.*, %1 as lrl from (").arg(SupplierMargin(QStringLiteral("a.xslr"), QStringLiteral("a.xsje"))),
               {}};
-    Append(s, *rows);
+    AppendSupplierSql(s, *rows);
     s.sql += QStringLiteral(" group by j.g_sn) a order by a.g_sn");
     return s;
 }
@@ -170,7 +170,7 @@ Outcome<SqlText> SupplierGoodsSalesJournalSql(const SupplierQuery& q, const QStr
     Outcome<SqlText> rows =
         GoodsSalesRows(q, goodsKeyword, kSupplierNameShort,
                        QStringLiteral("j.*, s.ghs_name as ghsname, s.ghs_jm as ghsjm, %1 as lrl")
-                           .arg(Margin(QStringLiteral("j.gl_lr"), QStringLiteral("j.gl_zje"))));
+                           .arg(SupplierMargin(QStringLiteral("j.gl_lr"), QStringLiteral("j.gl_zje"))));
     if (!rows) return rows;
     SqlText s = *rows;
     s.sql += QStringLiteral(" order by j.gl_kdrq desc, j.id desc");
@@ -236,9 +236,9 @@ SqlText SupplierEventsSql(const SupplierQuery& q)
     SqlText s{QStringLiteral("select djh, rq, zflx, yfje, sfje, wfje, yhje, dnote, u_name, a_name, ck_sn, ck_name, ghs_sn, "
                              "ghs_name, ghs_jm from ("),
               {}};
-    Append(s, SupplierDocumentBranch(kReceiptSet, QStringLiteral("'采购进货' as zflx"), q, false));
+    AppendSupplierSql(s, SupplierDocumentBranch(kReceiptSet, QStringLiteral("'采购进货' as zflx"), q, false));
     s.sql += QStringLiteral(" union all ");
-    Append(s, SupplierDocumentBranch(kReturnSet, QStringLiteral("'采购退货' as zflx"), q, false));
+    AppendSupplierSql(s, SupplierDocumentBranch(kReturnSet, QStringLiteral("'采购退货' as zflx"), q, false));
     s.sql += QStringLiteral(" union all select f.gf_sn, f.ghs_sn, '', f.gf_fkrq, 0, f.gf_je, 0, 0, '付款自动匹配', f.u_sn, "
                             "f.gf_note, f.a_name, s.ghs_name, s.ghs_jm, u.u_name, '' from kzm_ghsfk f "
                             "join kzm_ghsxx s on s.ghs_sn=f.ghs_sn left join kzm_user u on u.u_sn=f.u_sn "
