@@ -7,8 +7,9 @@
 // 100,000 journal rows, 1,000 suppliers; --full: 200,000 receipts, 1,000,000
 // journal rows, 5,000 suppliers) with a sale for every tenth receipt, then:
 // the all-time documents list, the all-time supply summary and the all-time
-// supplier accounts, each beside the bare select of the rows it reads (through
-// a bare SQLite connection, every column read); and `runs` times (default 15)
+// supplier accounts, each beside the bare select of the rows it reads and
+// beside its own statement (both through a bare SQLite connection, every
+// column read); and `runs` times (default 15)
 // a 20-line receipt posted (not timed) and deleted with a reason, beside a raw
 // SQLite program writing the rows of another such receipt. The deletion runs
 // on a small history (a tenth) as well. Targets: each list at most 3× its
@@ -41,6 +42,7 @@ namespace {
 struct ListFigure {
     const char* name;
     double ms = 0, rawMs = 0;
+    double statementMs = 0; // the program's statement through the bare connection
     qint64 rows = 0;
 };
 
@@ -64,6 +66,9 @@ ListFigure MeasureList(RawBaseline& raw, const char* name, const SqlText& s, con
     f.rawMs = TimedMs([&] {
         for (const QString& sql : bare) raw.select(sql);
     }, runs);
+    QList<QVariant> values;
+    for (const SqlValue& v : s.params) values << v.variant();
+    f.statementMs = TimedMs([&] { raw.select(s.sql, values); }, runs);
     return f;
 }
 
@@ -153,9 +158,11 @@ int Main(int argc, char** argv)
 
     const Figures small = Measure(std::max(1, documents / 10), suppliers, runs, false);
     const Figures large = Measure(documents, suppliers, runs, true);
-    std::printf("%-30s %11s %11s %7s %10s\n", "all-time lists", "program", "bare", "×bare", "rows");
+    std::printf("%-30s %11s %11s %7s %14s %10s\n", "all-time lists", "program", "bare", "×bare", "its statement",
+                "rows");
     for (const ListFigure& l : large.lists)
-        std::printf("%-30s %8.1f ms %8.1f ms %7.2f %10lld\n", l.name, l.ms, l.rawMs, l.ms / l.rawMs, (long long)l.rows);
+        std::printf("%-30s %8.1f ms %8.1f ms %7.2f %11.1f ms %10lld\n", l.name, l.ms, l.rawMs, l.ms / l.rawMs,
+                    l.statementMs, (long long)l.rows);
     std::printf("\n%-34s %12s %12s\n", "", "small", "large");
     std::printf("%-34s %12lld %12lld\n", "journal rows", (long long)small.journalRows, (long long)large.journalRows);
     std::printf("%-34s %12.3f %12.3f\n", "receipt deletion, median ms", small.deletionMs, large.deletionMs);
