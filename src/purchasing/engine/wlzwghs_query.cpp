@@ -95,11 +95,10 @@ QString SupplierKeyword(const QString& supplierText)
 
 SqlText SupplierDocumentsSql(const SupplierQuery& q)
 {
-    SqlText s{QStringLiteral("select * from ("), {}};
-    AppendSupplierSql(s, SupplierDocumentBranch(kReceiptSet, QStringLiteral("'进货支付' as zflx, '1' as dsort"), q, true));
+    SqlText s = SupplierDocumentBranch(kReceiptSet, QStringLiteral("'进货支付' as zflx, '1' as dsort"), q, true);
     s.sql += QStringLiteral(" union all ");
     AppendSupplierSql(s, SupplierDocumentBranch(kReturnSet, QStringLiteral("'退货还款' as zflx, '2' as dsort"), q, true));
-    s.sql += QStringLiteral(") x order by rq desc, dsort, djh desc");
+    s.sql += QStringLiteral(" order by rq desc, dsort, djh desc");
     return s;
 }
 
@@ -214,7 +213,7 @@ SqlText SupplierAccountsSql(const SupplierQuery& q, bool owingOnly)
 SqlText SupplierPaymentsSql(const SupplierQuery& q)
 {
     const QString keyword = SupplierKeyword(q.supplierText);
-    SqlText s{QStringLiteral("select * from (select x.gl_djh, x.xj_rq, x.xj_dlx, -x.xj_je as je, x.u_name, x.a_name, "
+    SqlText s{QStringLiteral("select x.gl_djh, x.xj_rq, x.xj_dlx, -x.xj_je as je, x.u_name, x.a_name, "
                              "x.xj_note, s.ghs_name, s.ghs_jm, s.ghs_sn, x.ck_name from kzm_xjyh x "
                              "join kzm_ghsxx s on s.ghs_sn=x.ghs_sn where (x.gl_djh like 'GF%' or x.gl_djh like 'CJ%' "
                              "or x.gl_djh like 'CT%') and coalesce(x.ghs_name, '')<>''"),
@@ -227,16 +226,13 @@ SqlText SupplierPaymentsSql(const SupplierQuery& q)
                             "where coalesce(f.gf_je, 0)=0");
     AddSupplierPeriod(s, q, QStringLiteral("f.gf_fkrq"));
     AddKeywordCondition(s, kSupplierCodeNameShort, keyword);
-    s.sql += QStringLiteral(") p order by xj_rq desc, gl_djh desc");
+    s.sql += QStringLiteral(" order by xj_rq desc, gl_djh desc");
     return s;
 }
 
 SqlText SupplierEventsSql(const SupplierQuery& q)
 {
-    SqlText s{QStringLiteral("select djh, rq, zflx, yfje, sfje, wfje, yhje, dnote, u_name, a_name, ck_sn, ck_name, ghs_sn, "
-                             "ghs_name, ghs_jm from ("),
-              {}};
-    AppendSupplierSql(s, SupplierDocumentBranch(kReceiptSet, QStringLiteral("'采购进货' as zflx"), q, false));
+    SqlText s = SupplierDocumentBranch(kReceiptSet, QStringLiteral("'采购进货' as zflx"), q, false);
     s.sql += QStringLiteral(" union all ");
     AppendSupplierSql(s, SupplierDocumentBranch(kReturnSet, QStringLiteral("'采购退货' as zflx"), q, false));
     s.sql += QStringLiteral(" union all select f.gf_sn, f.ghs_sn, '', f.gf_fkrq, 0, f.gf_je, 0, 0, '付款自动匹配', f.u_sn, "
@@ -244,7 +240,7 @@ SqlText SupplierEventsSql(const SupplierQuery& q)
                             "join kzm_ghsxx s on s.ghs_sn=f.ghs_sn left join kzm_user u on u.u_sn=f.u_sn "
                             "where f.gl_djh='zdpp'");
     AddSupplierPeriod(s, q, QStringLiteral("f.gf_fkrq"));
-    s.sql += QStringLiteral(") e order by rq desc, djh desc");
+    s.sql += QStringLiteral(" order by rq desc, djh desc");
     return s;
 }
 
