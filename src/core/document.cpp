@@ -4,6 +4,7 @@
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/query.h"
+#include "core/textutil.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -316,3 +317,15 @@ bool PostingFrame::start(const DocumentKind& kind, DocumentToCheck doc, QString*
 }
 
 } // namespace document_detail
+
+Outcome<> RunDeletion(const QString& reason, const std::function<Outcome<>(const QString& why)>& body)
+{
+    const QString why = reason.trimmed();
+    if (why.isEmpty()) return Outcome<>::Refused(QStringLiteral("删除原因不能为空！"));
+    return RunPosting<void>([&]() -> Outcome<> { return body(why); });
+}
+
+void LogDeletion(const PostingContext& ctx, const QString& what, const QString& docNo, const QString& why)
+{
+    LogPosting(ctx, what + docNo + QStringLiteral(",删除原因为：") + SanitizeName(why));
+}

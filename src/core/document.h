@@ -168,6 +168,14 @@ Outcome<R> RunPosting(const DocumentKind& kind, const std::function<Outcome<Docu
 template <class R>
 Outcome<R> RunPosting(const std::function<Outcome<R>()>& body);
 
+// The deletion of a posted document with the operator's reason: a blank
+// reason is refused with "删除原因不能为空！" and nothing runs; otherwise
+// `body` runs as a posting of no single document with the trimmed reason.
+Outcome<> RunDeletion(const QString& reason, const std::function<Outcome<>(const QString& why)>& body);
+// The log row of a deletion: `what` and the number, then ",删除原因为：" and
+// the reason as a name (SanitizeName).
+void LogDeletion(const PostingContext& ctx, const QString& what, const QString& docNo, const QString& why);
+
 // The names of a document's parties as its window shows them, for its
 // printed form only: postings take the codes and read the names from the
 // books.

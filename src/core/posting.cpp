@@ -6,6 +6,7 @@
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/ledger.h"
+#include "core/lookups.h"
 #include "core/query.h"
 
 #include <QDate>
@@ -447,11 +448,11 @@ void TakeBackCashRows(const QString& docNo)
 }
 
 Money TakeBackLedgerRows(const QString& kind, const QString& partnerCode, const QString& docNo,
-                         const QString& docKind, const QString& date)
+                         const QString& docKind, const QString& date, PartnerCount count)
 {
     const int rows = ExecSql(QStringLiteral("delete from kzm_ysyfk where gl_djh=? and k_type=? and k_ghskh=? and k_djlx=?"),
                              {docNo, kind, partnerCode, docKind});
-    if (rows > 0) {
+    if (rows > 0 && count == PartnerCount::Lowered) {
         // Table and column names come from the program.
         const bool customer = kind == QLatin1String("kh");
         ExecSql(customer ? QStringLiteral("update kzm_khxx set kh_pl=coalesce(kh_pl, 0)-? where kh_sn=?")
@@ -476,14 +477,16 @@ void DeleteMovementRows(const QString& flag, const QString& docNo)
 RecordedMovement ReadRecordedMovement(const QString& flag, const QString& docNo)
 {
     Query q(QStringLiteral("RecordedMovement"));
-    q.setSql(QStringLiteral("select gl_sl, gl_zje, gl_lr from kzm_goodslist where gl_djh=? and %1=? order by id")
+    q.setSql(QStringLiteral("select gl_sl, gl_zje, gl_lr, g_sn from kzm_goodslist where gl_djh=? and %1=? order by id")
                  .arg(kMovementFlag),
              {docNo, flag});
     q.open();
     RecordedMovement m;
     for (int i = 0; i < q.recordCount(); ++i) {
+        const Money amount = Money::fromVariant(q.value(i, 1));
         m.qty += Money::fromVariant(q.value(i, 0));
-        m.cost += Money::fromVariant(q.value(i, 1)) - Money::fromVariant(q.value(i, 2));
+        m.cost += amount - Money::fromVariant(q.value(i, 2));
+        if (q.text(i, 3) != kDiscountGoodsSn) m.goodsAmount += amount;
     }
     return m;
 }

@@ -278,20 +278,27 @@ std::optional<Money> ChangeLedgerEntry(const PostingContext& ctx, qint64 id, con
 // when the row is gone.
 std::optional<Money> DeleteLedgerEntry(qint64 id);
 
+// What taking a document's ledger rows back does to the partner's count of
+// documents (kh_pl / ghs_pl): lowered by one per row, or left as it stands
+// (a supplier's count keeps the documents it once had).
+enum class PartnerCount { Lowered, Kept };
+
 // Takes a posted document's rows of the kind ("kh" or "ghs") and document
-// kind ("XS", "XT" …) off the partner's ledger: the rows deleted, the
-// partner's count of documents (kh_pl / ghs_pl) lowered by one per row, the
-// partner's rows recomputed from `date` on. Returns the partner's balance.
+// kind ("XS", "XT", "CJ" …) off the partner's ledger: the rows deleted, the
+// partner's count of documents as asked, the partner's rows recomputed from
+// `date` on. Returns the partner's balance.
 Money TakeBackLedgerRows(const QString& kind, const QString& partnerCode, const QString& docNo,
-                         const QString& docKind, const QString& date);
+                         const QString& docKind, const QString& date, PartnerCount count = PartnerCount::Lowered);
 
 // The movement journal rows of a document: its kind of row (gl_flag) and number.
 void DeleteMovementRows(const QString& flag, const QString& docNo);
 // Σ gl_sl and Σ (gl_zje − gl_lr) of those rows: the quantity and the cost
-// the posting recorded.
+// the posting recorded; and Σ gl_zje of the rows of goods other than the
+// discount goods: the amount the lines moved into or out of stock.
 struct RecordedMovement {
     Money qty;
     Money cost;
+    Money goodsAmount;
 };
 RecordedMovement ReadRecordedMovement(const QString& flag, const QString& docNo);
 

@@ -207,10 +207,13 @@ void TakeBackStock(StockKind kind, const QString& warehouse, const QList<StockLi
 void TakeBackStockFigures(const PostingContext& ctx, StockKind kind, const QString& date, const QString& warehouse,
                           const QString& journalFlag, const QString& docNo, Money amount)
 {
-    // A sale's rows carry its quantities and amounts, a return's them negative.
+    // The rows of a sale and of a purchase receipt carry their quantities and
+    // amounts, those of a return them negative.
     const RecordedMovement m = ReadRecordedMovement(journalFlag, docNo);
-    const Money sign = Direction(kind) > 0 ? Money(-1) : Money(1);
-    AddStockFigures(ctx, kind, date, warehouse, {Money() - sign * m.qty, Money() - sign * m.cost, Money() - amount});
+    const bool returned = kind == StockKind::CustomerReturn || kind == StockKind::PurchaseReturn;
+    const Money sign = returned ? Money(-1) : Money(1);
+    const Money value = IsPurchaseKind(kind) ? m.goodsAmount : m.cost;
+    AddStockFigures(ctx, kind, date, warehouse, {Money() - sign * m.qty, Money() - sign * value, Money() - amount});
 }
 
 void ReverseStock(StockKind kind, const QString& warehouse, const QList<StockLine>& lines, ReversedCounters counters)

@@ -60,18 +60,22 @@ void MoveStock(StockKind kind, const QString& warehouse, const QList<StockLine>&
 // Takes back what MoveStock(kind, …) did with the lines of a posted document
 // that is deleted: the quantities go back into or out of the warehouse and
 // the goods totals, the sold quantity and the goods' use counters (g_xspl,
-// g_cgpl …) back by what the posting added; costs stay as they are now.
+// g_cgpl …) back by what the posting added; costs stay as they are now, and
+// so do a purchase's last price and supplier on the goods.
 // Sales and customer returns move the stock batches (kzm_tkc) of the
 // warehouse as well: a sale's quantity goes into the goods' first batch (none:
 // nothing), a return's comes out of its batches in order until it is taken
 // or they are empty.
 void TakeBackStock(StockKind kind, const QString& warehouse, const QList<StockLine>& lines);
 
-// Takes a posted sale or customer return's figures off its day and month
-// rows: the quantity and cost its journal rows (gl_flag `journalFlag`)
-// recorded — whatever the goods cost today — and `amount`, the business
-// amount the posting added (a sale's receivable, a return's amount due
-// back, positive). Call it before the journal rows are deleted.
+// Takes a posted document's figures off its day and month rows, as its
+// journal rows (gl_flag `journalFlag`) recorded them — whatever the goods
+// cost today — and `amount`, the business amount the posting added,
+// positive. A sale or customer return: the quantity and the cost of its
+// rows; `amount` its receivable or the amount due back. A purchase receipt
+// or return: the quantity and the stock value of its rows (the discount
+// goods moving none); `amount` the receipt's payable or the refund the
+// return received. Call it before the journal rows are deleted.
 void TakeBackStockFigures(const PostingContext& ctx, StockKind kind, const QString& date, const QString& warehouse,
                           const QString& journalFlag, const QString& docNo, Money amount);
 

@@ -130,31 +130,6 @@ void PostPricesMovingPurchase()
 // and the batches.
 const QSet<QString> kKept = {"kzm_log", "kzm_tempspbd", "kzm_tkc"};
 
-// The dump without the rows' ids, which differ when rows were written and
-// deleted in between.
-QMap<QString, QStringList> WithoutIds(const QMap<QString, QStringList>& dump)
-{
-    QMap<QString, QStringList> out;
-    for (auto it = dump.begin(); it != dump.end(); ++it) {
-        QStringList rows;
-        for (const QString& r : it.value()) {
-            const QChar separator = r.startsWith('(') ? QChar(',') : QChar('|');
-            rows << r.mid(r.indexOf(separator) + 1);
-        }
-        out.insert(it.key(), rows);
-    }
-    return out;
-}
-
-QStringList Differing(const QMap<QString, QStringList>& a, const QMap<QString, QStringList>& b,
-                      const QSet<QString>& allowed)
-{
-    QStringList out;
-    for (const QString& t : ChangedTables(a, b))
-        if (!allowed.contains(t)) out << t;
-    return out;
-}
-
 } // namespace
 
 } // namespace test_customer_document_delete
@@ -188,9 +163,9 @@ private slots:
         SeedBooks();
         const auto before = FullDump();
         const QString no = PostCase(c);
-        QVERIFY(!Differing(before, FullDump(), kKept).isEmpty());
+        QVERIFY(!ChangedTablesExcept(before, FullDump(), kKept).isEmpty());
         Must(DeleteCustomerDocument(PostingContext::Current(), no, "  录错了 "));
-        QCOMPARE(Differing(before, FullDump(), kKept), QStringList());
+        QCOMPARE(ChangedTablesExcept(before, FullDump(), kKept), QStringList());
         const QString log = Rows("select log_note from kzm_log order by id").last();
         QVERIFY2(log.startsWith(c.kind == "return" ? "删除销售退货单" + no
                                 : c.kind == "sale"  ? "删除零售销售单" + no
@@ -231,7 +206,7 @@ private slots:
         }
         QSet<QString> allowed = kKept;
         allowed << "kzm_kcsp" << "kzm_goods";
-        QCOMPARE(Differing(purchaseOnly, deleted, allowed), QStringList());
+        QCOMPARE(ChangedTablesExcept(purchaseOnly, deleted, allowed), QStringList());
         QCOMPARE(stockDeleted, stockOnly);
     }
 

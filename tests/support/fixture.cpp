@@ -265,6 +265,29 @@ QStringList ChangedTables(const QMap<QString, QStringList>& a, const QMap<QStrin
     return out;
 }
 
+QStringList ChangedTablesExcept(const QMap<QString, QStringList>& a, const QMap<QString, QStringList>& b,
+                                const QSet<QString>& allowed)
+{
+    QStringList out;
+    for (const QString& t : ChangedTables(a, b))
+        if (!allowed.contains(t)) out << t;
+    return out;
+}
+
+QMap<QString, QStringList> WithoutIds(const QMap<QString, QStringList>& dump)
+{
+    QMap<QString, QStringList> out;
+    for (auto it = dump.begin(); it != dump.end(); ++it) {
+        QStringList rows;
+        for (const QString& r : it.value()) {
+            const QChar separator = r.startsWith(QLatin1Char('(')) ? QLatin1Char(',') : QLatin1Char('|');
+            rows << r.mid(r.indexOf(separator) + 1);
+        }
+        out.insert(it.key(), rows);
+    }
+    return out;
+}
+
 QString CheckFailureAtEveryStatement(const std::function<void()>& post, int* count)
 {
     const auto before = FullDump();

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -55,6 +56,12 @@ QStringList Rows(const QString& sql, const SqlParams& params = {});
 QMap<QString, QStringList> FullDump();
 // Names of the tables whose rows differ between two dumps.
 QStringList ChangedTables(const QMap<QString, QStringList>& a, const QMap<QString, QStringList>& b);
+// The same, leaving out the tables in `allowed`.
+QStringList ChangedTablesExcept(const QMap<QString, QStringList>& a, const QMap<QString, QStringList>& b,
+                                const QSet<QString>& allowed);
+// The dump without the rows' ids, which differ between two databases when
+// rows were written and deleted in one of them.
+QMap<QString, QStringList> WithoutIds(const QMap<QString, QStringList>& dump);
 
 // Runs `post` inside a transaction that is taken back, counting its
 // statements; then once for each statement with that statement failing. Each

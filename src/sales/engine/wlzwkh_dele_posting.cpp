@@ -6,7 +6,6 @@
 #include "core/lookups.h"
 #include "core/query.h"
 #include "core/stockbook.h"
-#include "core/textutil.h"
 #include "sales/engine/thxs_posting.h"
 
 #include <QDate>
@@ -115,9 +114,7 @@ void TakeBackCustomerDocument(const PostingContext& ctx, const CustomerDocumentT
 
 Outcome<> DeleteCustomerDocument(const PostingContext& ctx, const QString& docNo, const QString& reason)
 {
-    const QString why = reason.trimmed();
-    if (why.isEmpty()) return Outcome<>::Refused(QStringLiteral("删除原因不能为空！"));
-    return RunPosting<void>([&]() -> Outcome<> {
+    return RunDeletion(reason, [&](const QString& why) -> Outcome<> {
         const CustomerDocumentTables* t = &kSaleTables;
         std::optional<CustomerHeader> h = ReadCustomerHeader(*t, docNo);
         if (!h) {
@@ -129,7 +126,7 @@ Outcome<> DeleteCustomerDocument(const PostingContext& ctx, const QString& docNo
         // back the receipts it generated instead.
         if (h->transfer) return DeleteTransferSale(ctx, docNo, why);
         TakeBackCustomerDocument(ctx, *t, docNo, *h);
-        LogPosting(ctx, QString::fromUtf8(t->logText) + docNo + QStringLiteral(",删除原因为：") + SanitizeName(why));
+        LogDeletion(ctx, QString::fromUtf8(t->logText), docNo, why);
         return Outcome<>::Ok();
     });
 }

@@ -1,0 +1,179 @@
+// The accounts with suppliers on a history of purchases, each figure beside
+// its raw baseline.
+//
+//   benchmarks bench_supplier_accounts [--full] [documents [runs]]
+//
+// A history of `documents` purchase receipts of 5 lines (default 20,000, so
+// 100,000 journal rows, 1,000 suppliers; --full: 200,000 receipts, 1,000,000
+// journal rows, 5,000 suppliers) with a sale for every tenth receipt, then:
+// the all-time documents list, the all-time supply summary and the all-time
+// supplier accounts, each beside the bare select of the rows it reads and
+// beside its own statement (both through a bare SQLite connection, every
+// column read); and `runs` times (default 15)
+// a 20-line receipt posted (not timed) and deleted with a reason, beside a raw
+// SQLite program writing the rows of another such receipt. The deletion runs
+// on a small history (a tenth) as well. Targets: each list at most 3× its
+// bare select, the deletion at most 3× the raw receipt, large / small
+// deletion at most 1.5.
+#include "benchdata.h"
+#include "benchmain.h"
+#include "rawbaseline.h"
+
+#include "core/comm.h"
+#include "core/dcomm.h"
+#include "core/engine.h"
+#include "core/query.h"
+#include "purchasing/engine/wlzwghs_dele_posting.h"
+#include "purchasing/engine/wlzwghs_query.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "purchasing/engine/namespace.h"
+
+namespace bench_supplier_accounts {
+
+namespace {
+
+struct ListFigure {
+    const char* name;
+    double ms = 0, rawMs = 0;
+    double statementMs = 0; // the program's statement through the bare connection
+    qint64 rows = 0;
+};
+
+struct Figures {
+    qint64 journalRows = 0;
+    QList<ListFigure> lists;
+    double deletionMs = 0, baselineMs = 0;
+};
+
+// The statement through the program's query (every row loaded) against the
+// bare selects of the rows it reads.
+ListFigure MeasureList(RawBaseline& raw, const char* name, const SqlText& s, const QStringList& bare, int runs)
+{
+    ListFigure f{name};
+    f.ms = TimedMs([&] {
+        Query q(QStringLiteral("BenchSupplierAccounts"));
+        q.setSql(s.sql, s.params);
+        q.open();
+        f.rows = q.recordCount();
+    }, runs);
+    f.rawMs = TimedMs([&] {
+        for (const QString& sql : bare) raw.select(sql);
+    }, runs);
+    QList<QVariant> values;
+    for (const SqlValue& v : s.params) values << v.variant();
+    f.statementMs = TimedMs([&] { raw.select(s.sql, values); }, runs);
+    return f;
+}
+
+Figures Measure(int documents, int suppliers, int runs, bool lists)
+{
+    BenchDatabase db;
+    BenchDataOptions o;
+    o.suppliers = suppliers;
+    o.linesPerReceipt = 5;
+    o.receiptsPerDay = 60;
+    o.bulkReceipts = documents;
+    o.bulkSales = documents / 10;
+    QElapsedTimer t;
+    t.start();
+    const BenchData d = GenerateBenchData(o, true);
+    CurrentOperatorName = QStringLiteral("admin");
+    Figures f;
+    f.journalRows = JournalRows();
+    std::printf("history: %d receipts, %d sales, %lld journal rows, %d suppliers in %.1f s\n", o.bulkReceipts,
+                o.bulkSales, (long long)f.journalRows, suppliers, t.elapsed() / 1000.0);
+    RawBaseline raw(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
+    const purchasing::SupplierQuery all{QString(), QStringLiteral("2010-01-01"),
+                                        QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))};
+    if (lists) {
+        const int listRuns = std::max(3, runs / 3);
+        f.lists << MeasureList(raw, "documents, all time", purchasing::SupplierDocumentsSql(all),
+                               {QStringLiteral("select j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, j_yhje, u_sn, j_note, "
+                                               "a_name from kzm_jhd"),
+                                QStringLiteral("select gl_djh, ghs_sn, ck_sn, th_thrq, th_yfje, th_sfje, u_sn, th_note, "
+                                               "a_name from kzm_thd")},
+                               listRuns);
+        f.lists << MeasureList(raw, "supply summary, all time", purchasing::SupplySummarySql(all),
+                               {QStringLiteral("select g_sn, gl_kdrq, gl_sl, gl_zje, ghs_sn from kzm_goodslist "
+                                               "where gl_flag in ('cj', 'ct')")},
+                               listRuns);
+        f.lists << MeasureList(raw, "supplier accounts, all time", purchasing::SupplierAccountsSql(all),
+                               {QStringLiteral("select ghs_sn, ghs_name, ghs_jm from kzm_ghsxx"),
+                                QStringLiteral("select ghs_sn, j_jhrq, j_yfje, j_sfje from kzm_jhd"),
+                                QStringLiteral("select ghs_sn, th_thrq, th_yfje, th_sfje from kzm_thd"),
+                                QStringLiteral("select l.g_sn, l.ls_zhje, d.ls_xsrq from kzm_lsxssp l "
+                                               "join kzm_lsxsd d on d.gl_djh=l.gl_djh"),
+                                QStringLiteral("select ghs_sn, gf_fkrq, gf_fkje from kzm_ghsfk")},
+                               listRuns);
+    }
+
+    QRandomGenerator rng(23);
+    const QDate day = d.lastDay.addMonths(1);
+    QList<double> deletion, baseline;
+    for (int i = 0; i < runs; ++i) {
+        const purchasing::PurchaseReceipt r = MakeBenchReceipt(d, rng, day, 20);
+        if (const auto posted = purchasing::PostPurchaseReceipt(PostingContext::Current(), r); !posted)
+            throw DbError(posted.refusal(), {});
+        CheckpointWhenIdle(0);
+        QElapsedTimer c;
+        c.start();
+        if (const auto deleted = purchasing::DeleteSupplierDocument(PostingContext::Current(), r.docNo,
+                                                                    QStringLiteral("录错了"));
+            !deleted)
+            throw DbError(deleted.refusal(), {});
+        deletion << c.nsecsElapsed() / 1e6;
+        baseline << raw.post(RawReceiptOf(MakeBenchReceipt(d, rng, day, 20)));
+        CheckpointWhenIdle(0);
+        raw.checkpoint();
+    }
+    f.deletionMs = Median(deletion);
+    f.baselineMs = Median(baseline);
+    std::printf("median deletion %.3f ms, median raw SQLite receipt %.3f ms (%d runs)\n\n", f.deletionMs, f.baselineMs,
+                runs);
+    return f;
+}
+
+} // namespace
+
+int Main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    int first = 1;
+    const bool full = argc > 1 && std::strcmp(argv[1], "--full") == 0;
+    if (full) ++first;
+    const int documents = argc > first ? std::atoi(argv[first]) : full ? 200000 : 20000;
+    const int runs = argc > first + 1 ? std::atoi(argv[first + 1]) : 15;
+    const int suppliers = full ? 5000 : 1000;
+    if (engine::IsServer()) {
+        std::printf("bench_supplier_accounts measures the embedded engine\n");
+        return 1;
+    }
+
+    const Figures small = Measure(std::max(1, documents / 10), suppliers, runs, false);
+    const Figures large = Measure(documents, suppliers, runs, true);
+    std::printf("%-30s %11s %11s %7s %14s %10s\n", "all-time lists", "program", "bare", "×bare", "its statement",
+                "rows");
+    for (const ListFigure& l : large.lists)
+        std::printf("%-30s %8.1f ms %8.1f ms %7.2f %11.1f ms %10lld\n", l.name, l.ms, l.rawMs, l.ms / l.rawMs,
+                    l.statementMs, (long long)l.rows);
+    std::printf("\n%-34s %12s %12s\n", "", "small", "large");
+    std::printf("%-34s %12lld %12lld\n", "journal rows", (long long)small.journalRows, (long long)large.journalRows);
+    std::printf("%-34s %12.3f %12.3f\n", "receipt deletion, median ms", small.deletionMs, large.deletionMs);
+    std::printf("%-34s %12.3f %12.3f\n", "raw SQLite receipt, median ms", small.baselineMs, large.baselineMs);
+    std::printf("deletion / raw: %.2f small, %.2f large (target at most 3)\n", small.deletionMs / small.baselineMs,
+                large.deletionMs / large.baselineMs);
+    std::printf("large / small deletion: %.2f (target at most 1.5)\n", large.deletionMs / small.deletionMs);
+    std::printf("lists: target at most 3× the bare select\n");
+    return 0;
+}
+
+KZM_BENCH(Main)
+
+} // namespace bench_supplier_accounts

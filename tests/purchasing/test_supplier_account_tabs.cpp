@@ -1,0 +1,284 @@
+// The lists of the accounts with suppliers on a small set of books: the
+// documents with their signs and lines, the goods supplied, the sales of a
+// supplier's goods with their margin, each supplier's account (those without
+// business with zeros), the payments with their signs and the events of the
+// three kinds, each period counting its whole end day.
+#include "core/comm.h"
+#include "core/dcomm.h"
+#include "core/query.h"
+#include "fixture.h"
+#include "purchasefixture.h"
+#include "purchasing/engine/cgjh_posting.h"
+#include "purchasing/engine/cgth_posting.h"
+#include "purchasing/engine/cgth_rules.h"
+#include "purchasing/engine/wlzwghs_query.h"
+#include "testmain.h"
+
+#include <QtTest>
+
+#include "purchasing/engine/namespace.h"
+
+namespace test_supplier_account_tabs {
+
+using namespace purchasing;
+
+using namespace purchase_test;
+
+namespace {
+
+const QString kSupplierB = QStringLiteral("100003"); // 乙厂, receipts netted by a return
+const QString kSupplierC = QStringLiteral("100004"); // 丙厂, no business
+const QString kBank = QStringLiteral("100002");
+
+struct Books {
+    QString receiptA, receiptB, returnB;
+};
+
+// A: one unpaid receipt of 500 (50 screws at 10). B: a receipt of 100 washers
+// at 2 paid in cash, a return of 20 refunded into the bank, a payment row of
+// 30 and an automatically matched payment of 25 on the end day; a sale of 10
+// of its washers (amount 50, profit 30) and a customer return of 1 (5, 3).
+// C: nothing. The handler of B's return is gone.
+Books SeedBooks()
+{
+    SeedMasterData();
+    ExecSql("insert into kzm_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lwje, ghs_default, ghs_pl, ghs_forbid) "
+            "values (?, '乙厂', 'YC', 0, 0, 0, 0)",
+            {kSupplierB});
+    ExecSql("insert into kzm_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lwje, ghs_default, ghs_pl, ghs_forbid) "
+            "values (?, '丙厂', 'BC', 0, 0, 0, 1)",
+            {kSupplierC});
+    Books b;
+    PurchaseReceipt a = MakeReceipt("2024-03-10", {{kScrew, "10", "50"}}, SettleRestPayable, "0");
+    Must(PostPurchaseReceipt(PostingContext::Current(), a));
+    b.receiptA = a.docNo;
+    PurchaseReceipt r = MakeReceipt("2024-03-11", {{kWasher, "2", "100"}}, SettleRestPayable, "200");
+    r.supplierCode = kSupplierB;
+    Must(PostPurchaseReceipt(PostingContext::Current(), r));
+    b.receiptB = r.docNo;
+    PurchaseReturn t;
+    t.docNo = ReserveReturnNo("2024-03-12");
+    AddReturnLine(PostingContext::Current(), t.docNo, kWasher, Money(2), Money(20));
+    t.supplierCode = kSupplierB;
+    t.warehouseCode = kMainWarehouse;
+    t.handlerCode = kHandler;
+    t.date = "2024-03-12";
+    t.received = Money(40);
+    t.accountCode = kBank;
+    Must(PostPurchaseReturn(PostingContext::Current(), t));
+    b.returnB = t.docNo;
+    ExecSql("insert into kzm_user (u_sn, u_name, u_cgpl, u_xspl, u_cg, u_xs, u_kc) values ('100009', '王五', 0, 0, 1, 1, 1)");
+    ExecSql("update kzm_thd set u_sn='100099' where gl_djh=?", {t.docNo});
+    ExecSql("insert into kzm_ghsfk (gf_sn, gf_fkrq, gf_fkfs, gf_fkje, gf_note, gl_djh, gf_je, u_sn, a_name, ghs_sn) "
+            "values ('GF2403130001', '2024-03-13', '现金', 30, '付款', '', 0, '100009', 'admin', ?)",
+            {kSupplierB});
+    ExecSql("insert into kzm_ghsfk (gf_sn, gf_fkrq, gf_fkfs, gf_fkje, gf_note, gl_djh, gf_je, u_sn, a_name, ghs_sn) "
+            "values ('GF2403150002', '2024-03-15 09:30:00', '现金', 0, '匹配', 'zdpp', 25, '100009', 'admin', ?)",
+            {kSupplierB});
+    // Before the period: left out everywhere.
+    ExecSql("insert into kzm_ghsfk (gf_sn, gf_fkrq, gf_fkfs, gf_fkje, gf_note, gl_djh, gf_je, u_sn, a_name, ghs_sn) "
+            "values ('GF2402010001', '2024-02-01', '现金', 70, '', '', 0, '100009', 'admin', ?)",
+            {kSupplierB});
+    // The sale and the customer return of B's washers (B supplied them last).
+    ExecSql("insert into kzm_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, u_sn, a_name, ls_qk) "
+            "values ('XS2403150001', '100001', ?, '2024-03-15', 50, 50, ?, 'admin', 0)",
+            {kMainWarehouse, kHandler});
+    ExecSql("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_zhje, a_name) "
+            "values ('XS2403150001', ?, 5, 10, 50, 50, 'admin')",
+            {kWasher});
+    ExecSql("insert into kzm_xsthd (gl_djh, kh_sn, ck_sn, th_xsrq, th_yfje, th_sfje, u_sn, a_name, th_qk) "
+            "values ('XT2403150001', '100001', ?, '2024-03-15', -5, -5, ?, 'admin', 0)",
+            {kMainWarehouse, kHandler});
+    ExecSql("insert into kzm_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_zje, a_name) "
+            "values ('XT2403150001', ?, 5, 1, 5, 'admin')",
+            {kWasher});
+    ExecSql("insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, dw_name, gl_dj, gl_sl, gl_zje, gl_lr, "
+            "ghs_sn, ghs_name, ck_sn) values ('xs', 'XS2403150001', '2024-03-15', ?, '垫圈', '套', 5, 10, 50, 30, "
+            "'100001', '散客', ?)",
+            {kWasher, kMainWarehouse});
+    ExecSql("insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, dw_name, gl_dj, gl_sl, gl_zje, gl_lr, "
+            "ghs_sn, ghs_name, ck_sn) values ('xt', 'XT2403150001', '2024-03-15', ?, '垫圈', '套', 5, -1, -5, -3, "
+            "'100001', '散客', ?)",
+            {kWasher, kMainWarehouse});
+    return b;
+}
+
+const SupplierQuery kMarch{QString(), "2024-03-01", "2024-03-15"};
+
+SupplierQuery March(const QString& supplier)
+{
+    SupplierQuery q = kMarch;
+    q.supplierText = supplier;
+    return q;
+}
+
+// The named fields of every row of the statement, "a|b|…", numbers in their
+// Money form.
+QStringList Fields(const SqlText& s, const QStringList& names)
+{
+    Query q(QStringLiteral("SupplierTabFields"));
+    q.setSql(s.sql, s.params);
+    q.open();
+    QStringList out;
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList row;
+        for (const QString& n : names) {
+            const QString text = q.str(n);
+            bool number = false;
+            text.toDouble(&number);
+            row << (number && !n.endsWith("sn") && n != "djh" && n != "gl_djh" ? q.money(n).toString() : text);
+        }
+        out << row.join('|');
+    }
+    return out;
+}
+
+} // namespace
+
+class TestSupplierAccountTabs : public QObject {
+    Q_OBJECT
+private slots:
+    // Receipts and returns newest first, returns negative as stored; the
+    // keyword on code, name or short code; the picker's "every supplier"
+    // texts; a document whose handler is gone is listed all the same.
+    void documents_data()
+    {
+        QTest::addColumn<QString>("supplier");
+        QTest::addColumn<QStringList>("expected"); // kinds of rows: A receipt, B receipt, B return
+        QTest::newRow("every supplier") << "" << QStringList{"Bt", "Br", "Ar"};
+        QTest::newRow("全部供货商") << "全部供货商" << QStringList{"Bt", "Br", "Ar"};
+        QTest::newRow("当前列表供货商") << " 当前列表供货商 " << QStringList{"Bt", "Br", "Ar"};
+        QTest::newRow("by name") << "乙" << QStringList{"Bt", "Br"};
+        QTest::newRow("by short code, any case") << "hdwj" << QStringList{"Ar"};
+        QTest::newRow("by code") << "100003" << QStringList{"Bt", "Br"};
+        QTest::newRow("without business") << "丙厂" << QStringList{};
+    }
+
+    void documents()
+    {
+        QFETCH(QString, supplier);
+        QFETCH(QStringList, expected);
+        TestDatabase db;
+        const Books b = SeedBooks();
+        const QHash<QString, QString> rows{
+            {"Ar", b.receiptA + "|2024-03-10|500|0|500|0|进货支付|1|华东五金|张三|主仓库"},
+            {"Br", b.receiptB + "|2024-03-11|200|200|0|0|进货支付|1|乙厂|张三|主仓库"},
+            {"Bt", b.returnB + "|2024-03-12|-40|-40|0|0|退货还款|2|乙厂||主仓库"}};
+        QStringList want;
+        for (const QString& k : expected) want << rows.value(k);
+        QCOMPARE(Fields(SupplierDocumentsSql(March(supplier)),
+                        {"djh", "rq", "yfje", "sfje", "wfje", "yhje", "zflx", "dsort", "ghs_name", "u_name", "ck_name"}),
+                 want);
+    }
+
+    // Lines read positive; the caption names the warehouse by the kind.
+    void documentLines()
+    {
+        TestDatabase db;
+        const Books b = SeedBooks();
+        QCOMPARE(Fields(SupplierDocumentLinesSql(b.returnB), {"g_sn", "gl_dj", "sl", "zje"}),
+                 QStringList{kWasher + "|2|20|40"});
+        QCOMPARE(SupplierDocumentCaption(b.returnB, "乙厂", "主仓库"), b.returnB + " 乙厂  出货仓库：主仓库");
+        QCOMPARE(SupplierDocumentCaption(b.receiptA, "华东五金", "主仓库"), b.receiptA + " 华东五金  入货仓库：主仓库");
+    }
+
+    // Goods supplied, returns netted; the journal of every kind of row of a
+    // partner matching the text, the receipt's note beside its rows.
+    void supply()
+    {
+        TestDatabase db;
+        const Books b = SeedBooks();
+        QCOMPARE(Fields(SupplySummarySql(March("")), {"g_sn", "rq", "sl", "zje", "g_name", "g_kc"}),
+                 (QStringList{kScrew + "|2024-03-10|50|500|螺丝|50", kWasher + "|2024-03-12|80|160|垫圈|80"}));
+        QCOMPARE(Fields(SupplySummarySql(March("YC")), {"g_sn", "sl", "zje"}), QStringList{kWasher + "|80|160"});
+        QCOMPARE(Fields(SupplySummarySql(March("丙厂")), {"g_sn"}), QStringList{});
+        QCOMPARE(Fields(SupplyJournalSql(March("乙厂")), {"gl_djh", "gl_sl", "gl_zje", "j_note"}),
+                 (QStringList{b.receiptB + "|100|200| 首批 ", b.returnB + "|-20|-40|"}));
+        // The customer's rows match by the partner's name as well.
+        QCOMPARE(Fields(SupplyJournalSql(March("散客")), {"gl_djh"}), (QStringList{"XS2403150001", "XT2403150001"}));
+    }
+
+    // The sales of the goods whose recorded supplier matches, customer
+    // returns netted, with the margin; none without a supplier.
+    void goodsSales()
+    {
+        TestDatabase db;
+        SeedBooks();
+        QCOMPARE(SupplierGoodsSalesSummarySql(March(" "), {}).refusal(), QString("请选择供货商！"));
+        QCOMPARE(SupplierGoodsSalesJournalSql(March("全部供货商"), {}).refusal(), QString("请选择供货商！"));
+        QCOMPARE(Fields(*SupplierGoodsSalesSummarySql(March("乙厂")),
+                        {"g_sn", "gname", "xssl", "xsje", "xslr", "lrl", "ghsname", "gkc"}),
+                 QStringList{kWasher + "|垫圈|9|45|27|60|乙厂|80"});
+        QCOMPARE(Fields(*SupplierGoodsSalesJournalSql(March("YC")), {"gl_djh", "gl_sl", "lrl", "ghsname", "ghs_name"}),
+                 (QStringList{"XT2403150001|-1|60|乙厂|散客", "XS2403150001|10|60|乙厂|散客"}));
+        QCOMPARE(Fields(*SupplierGoodsSalesSummarySql(March("乙厂"), "螺丝"), {"g_sn"}), QStringList{});
+        QCOMPARE(Fields(*SupplierGoodsSalesSummarySql(March("乙厂"), "DQ"), {"g_sn"}), QStringList{kWasher});
+        // Another supplier's goods are not B's sales.
+        QCOMPARE(Fields(*SupplierGoodsSalesSummarySql(March("华东")), {"g_sn", "xssl"}), QStringList{});
+    }
+
+    // One row per supplier, forbidden and idle ones with zeros; purchases
+    // net of returns, paid net of refunds with the payment rows of the period.
+    void accounts_data()
+    {
+        QTest::addColumn<QString>("supplier");
+        QTest::addColumn<bool>("owingOnly");
+        QTest::addColumn<QStringList>("expected");
+        const QString a = "华东五金|0|0|0|500|500|0|500";
+        const QString b = "乙厂|50|5|45|160|160|190|-30";
+        const QString c = "丙厂|0|0|0|0|0|0|0";
+        const QString seeded = "普通供货商|0|0|0|0|0|0|0";
+        QTest::newRow("every supplier") << "" << false << QStringList{seeded, a, b, c};
+        QTest::newRow("owing only") << "" << true << QStringList{a};
+        QTest::newRow("the idle one") << "BC" << false << QStringList{c};
+        QTest::newRow("no such") << "丁" << false << QStringList{};
+    }
+
+    void accounts()
+    {
+        QFETCH(QString, supplier);
+        QFETCH(bool, owingOnly);
+        QFETCH(QStringList, expected);
+        TestDatabase db;
+        SeedBooks();
+        QCOMPARE(Fields(SupplierAccountsSql(March(supplier), owingOnly),
+                        {"ghs_name", "xsje", "xsthje", "xshjje", "jhje", "ysje", "sfje", "qkje"}),
+                 expected);
+    }
+
+    // Payments positive, refunds negative, payment rows as stored turned;
+    // the automatically matched row is no payment row; the end day whole.
+    void payments()
+    {
+        TestDatabase db;
+        const Books b = SeedBooks();
+        QCOMPARE(Fields(SupplierPaymentsSql(March("")), {"gl_djh", "xj_rq", "xj_dlx", "je", "ghs_name"}),
+                 (QStringList{"GF2403130001|2024-03-13|付款单付款|-30|乙厂", b.returnB + "|2024-03-12|采购退货|-40|乙厂",
+                              b.receiptB + "|2024-03-11|采购进货|200|乙厂", b.receiptA + "|2024-03-10|采购进货|0|华东五金"}));
+        QCOMPARE(Fields(SupplierPaymentsSql(March("HDWJ")), {"gl_djh"}), QStringList{b.receiptA});
+    }
+
+    // Receipts, returns and matched payments of every supplier, the end day
+    // whole; the supplier text does not narrow them.
+    void events()
+    {
+        TestDatabase db;
+        const Books b = SeedBooks();
+        const QStringList all{"GF2403150002|2024-03-15 09:30:00|付款自动匹配|0|25|0|乙厂|王五",
+                              b.returnB + "|2024-03-12|采购退货|-40|-40|0|乙厂|",
+                              b.receiptB + "|2024-03-11|采购进货|200|200|0|乙厂|张三",
+                              b.receiptA + "|2024-03-10|采购进货|500|0|500|华东五金|张三"};
+        const QStringList fields{"djh", "rq", "zflx", "yfje", "sfje", "wfje", "ghs_name", "u_name"};
+        QCOMPARE(Fields(SupplierEventsSql(March("")), fields), all);
+        QCOMPARE(Fields(SupplierEventsSql(March("华东五金")), fields), all);
+        SupplierQuery before = kMarch;
+        before.dateTo = "2024-03-14";
+        QCOMPARE(Fields(SupplierEventsSql(before), fields), all.mid(1));
+    }
+};
+
+KZM_TEST_GUILESS(TestSupplierAccountTabs)
+
+} // namespace test_supplier_account_tabs
+
+#include "test_supplier_account_tabs.moc"
