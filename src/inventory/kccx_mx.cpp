@@ -152,19 +152,24 @@ void TF_Kccx_Mx::btnChaKanClick()
 {
     Query* q = cxGrid1View->query();
     if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
-    const std::optional<DocumentView> v = HistoryDocumentView(q->str(QStringLiteral("djh")));
+    PreviewHistoryDocument(this, q->str(QStringLiteral("djh")), q->str(QStringLiteral("ck_name")),
+                           q->str(QStringLiteral("rq")), q->str(QStringLiteral("u_name")));
+}
+
+void PreviewHistoryDocument(QWidget* parent, const QString& docNo, const QString& warehouse, const QString& date,
+                            const QString& handler)
+{
+    const std::optional<DocumentView> v = HistoryDocumentView(docNo);
     if (!v) return;
     Report r;
     r.loadFromFile(Report::templatePath(v->templateName));
-    const QString no = q->str(QStringLiteral("djh"));
-    const auto vars = HistoryReportVariables(*v, no, q->str(QStringLiteral("ck_name")), q->str(QStringLiteral("rq")),
-                                             q->str(QStringLiteral("u_name")));
+    const auto vars = HistoryReportVariables(*v, docNo, warehouse, date, handler);
     for (auto it = vars.begin(); it != vars.end(); ++it) r.setVariable(it.key(), it.value());
     Query* lines = F_DataModule->Q_GoodsPrin;
     lines->setSql(v->lines.sql, v->lines.params);
     lines->open();
     r.setDataset(lines);
-    r.preview(this);
+    r.preview(parent);
     lines->close();
 }
 

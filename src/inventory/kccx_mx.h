@@ -17,6 +17,12 @@ struct MovementHistoryRequest {
     QString goodsName;
 };
 
+// Previews a posted document from its kind's report (HistoryDocumentView):
+// its lines and the report variables with the warehouse, date and handler
+// given. Nothing for a number of no kind the history shows.
+void PreviewHistoryDocument(QWidget* parent, const QString& docNo, const QString& warehouse, const QString& date,
+                            const QString& handler);
+
 class TF_Kccx_Mx : public TForm {
     Q_OBJECT
 public:

@@ -4,13 +4,12 @@
 #include "core/dcomm.h"
 #include "core/posting.h"
 #include "core/query.h"
-#include "inventory/engine/kccx_rules.h"
+#include "inventory/kccx_mx.h"
 #include "platform/combos.h"
 #include "platform/docquerytab.h"
 #include "platform/grid.h"
 #include "platform/listreport.h"
 #include "platform/msgbox.h"
-#include "platform/report.h"
 #include "production/cpjg_bf.h"
 #include "production/engine/cpjgcx_posting.h"
 
@@ -483,8 +482,8 @@ void TF_Cpjgcx::buildTab4()
                          {"gg_name", "规格型号", 80},
                          {"dw_name", "单位", 50},
                          {"sc_dj", "单价", 80, 'M'},
-                         {"scsl", "生产数量", 80, 'q'},
-                         {"sczje", "生产成本", 90, 'm'}});
+                         {"qsl", "生产数量", 80, 'q'},
+                         {"qje", "生产成本", 90, 'm'}});
     Columns(t->cxGrid4, {{"de_name", "生产部门", 90, 'c'},
                          {"g_sn", "商品编号", 90},
                          {"g_name", "商品名称", 130},
@@ -496,8 +495,8 @@ void TF_Cpjgcx::buildTab4()
     Columns(t->cxGrid5, {{"gl_djh", "单据号", 130, 'c'},
                          {"sc_rq", "生产日期", 90},
                          {"sc_dj", "单价", 80, 'M'},
-                         {"scsl", "生产数量", 80, 'q'},
-                         {"sczje", "生产成本", 90, 'm'},
+                         {"qsl", "生产数量", 80, 'q'},
+                         {"qje", "生产成本", 90, 'm'},
                          {"de_name", "部门名称", 80},
                          {"ck_name", "仓库", 80},
                          {"u_name", "经办人", 70},
@@ -574,8 +573,8 @@ void TF_Cpjgcx::buildTab5()
                          {"color_name", "颜色", 50},
                          {"dw_name", "单位", 50},
                          {"ly_dj", "单价", 80, 'M'},
-                         {"lysl", "数量", 80, 'q'},
-                         {"lyje", "总成本", 90, 'm'}});
+                         {"qsl", "数量", 80, 'q'},
+                         {"qje", "总成本", 90, 'm'}});
     Columns(t->cxGrid4, {{"de_name", "单位名称", 90, 'c'},
                          {"g_sn", "商品编号", 90},
                          {"g_name", "商品名称", 130},
@@ -589,8 +588,8 @@ void TF_Cpjgcx::buildTab5()
                          {"ck_name", "仓库", 80},
                          {"de_name", "部门名称", 80},
                          {"ly_dj", "单价", 80, 'M'},
-                         {"lysl", "数量", 80, 'q'},
-                         {"lyje", "总成本", 90, 'm'},
+                         {"qsl", "数量", 80, 'q'},
+                         {"qje", "总成本", 90, 'm'},
                          {"u_name", "经办人", 70},
                          {"czy", "操作员", 70},
                          {"ly_note", "备注", 120}});
@@ -740,24 +739,12 @@ void TF_Cpjgcx::btn_Dele4Click()
 
 void TF_Cpjgcx::previewDocument(const QString& docNo)
 {
-    const std::optional<inventory::DocumentView> v = inventory::HistoryDocumentView(docNo);
-    if (!v) return;
     Query facts(QStringLiteral("Q_CpjgcxFacts"));
     const SqlText f = DocumentFactsSql(docNo);
     facts.setSql(f.sql, f.params);
     facts.open();
-    Report r;
-    r.loadFromFile(Report::templatePath(v->templateName));
-    const auto vars = inventory::HistoryReportVariables(*v, docNo, facts.str(QStringLiteral("ck_name")),
-                                                        facts.str(QStringLiteral("rq")).left(10),
-                                                        facts.str(QStringLiteral("u_name")));
-    for (auto it = vars.begin(); it != vars.end(); ++it) r.setVariable(it.key(), it.value());
-    Query* lines = F_DataModule->Q_GoodsPrin;
-    lines->setSql(v->lines.sql, v->lines.params);
-    lines->open();
-    r.setDataset(lines);
-    r.preview(this);
-    lines->close();
+    inventory::PreviewHistoryDocument(this, docNo, facts.str(QStringLiteral("ck_name")),
+                                      facts.str(QStringLiteral("rq")).left(10), facts.str(QStringLiteral("u_name")));
 }
 
 } // namespace production

@@ -246,7 +246,7 @@ private slots:
         t->setView(V::Summary);
         t->runQuery();
         QCOMPARE(Shown(t->cxGrid4, {"g_sn", "zsl", "zje"}), summary);
-        QCOMPARE(Shown(t->cxGrid5, production ? QStringList{"scsl", "sczje"} : QStringList{"lysl", "lyje"}), lower);
+        QCOMPARE(Shown(t->cxGrid5, {"qsl", "qje"}), lower);
 
         t->setView(V::Detail);
         t->runQuery();

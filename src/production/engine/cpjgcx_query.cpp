@@ -232,55 +232,123 @@ SqlText DeptMaterialLinesSql(const ProductionQuery& q, const QString& dept, cons
     return s;
 }
 
-SqlText ProductionDocumentsSql(const ProductionQuery& q)
+namespace {
+
+// A kind of department document as the lists read it: production in and
+// return, or department requisitions and returns. Headers are h, lines l.
+struct DeptDocSet {
+    QString head, lines, date; // tables and the header's date
+    QString qty, amount, flag; // the lines' quantity, amount and sign (1, −1)
+    QString total;             // the header's document total
+    QString kindText;          // the kind's name of a header
+    QString headFacts;         // the header's date and note beside a line
+    void (*addKind)(SqlText&, const ProductionQuery&);
+    QStringList goodsKeyword;  // the summary's keyword columns
+    bool lowerOfKind;          // the summary's lower list keeps the kind filter
+};
+
+const DeptDocSet& ProductionSet()
 {
-    SqlText s{QStringLiteral("select h.*, t.zsl, h.sc_sfje as zje, case when h.sc_flag=1 then '入库单' else '退库单' end "
-                             "as djlx, c.ck_name, u.u_name, d.de_name from kzm_scrkd h "
-                             "join (select gl_djh, sum(sc_flag*sc_sl) as zsl from kzm_scrksp group by gl_djh) t "
-                             "on t.gl_djh=h.gl_djh") +
+    static const DeptDocSet set{
+        QStringLiteral("kzm_scrkd"), QStringLiteral("kzm_scrksp"), QStringLiteral("h.sc_rq"), QStringLiteral("sc_sl"),
+        QStringLiteral("sc_zje"), QStringLiteral("sc_flag"), QStringLiteral("h.sc_sfje"),
+        QStringLiteral("case when h.sc_flag=1 then '入库单' else '退库单' end"), QStringLiteral("h.sc_rq, h.sc_note"),
+        [](SqlText& s, const ProductionQuery& q) { AddProductionKind(s, q, QStringLiteral("h.sc_flag")); },
+        {QStringLiteral("l.g_sn"), kGoodsName, kGoodsShort, kGoodsSpec}, false};
+    return set;
+}
+
+const DeptDocSet& RequisitionSet()
+{
+    static const DeptDocSet set{
+        QStringLiteral("kzm_bmlyd"), QStringLiteral("kzm_bmlysp"), QStringLiteral("h.ly_rq"), QStringLiteral("ly_sl"),
+        QStringLiteral("ly_zje"), QStringLiteral("ly_flag"), QStringLiteral("h.ly_zje"),
+        QStringLiteral("case when substr(h.gl_djh,1,2)='LY' then '领用单' else '退回单' end"),
+        QStringLiteral("h.ly_rq, h.ly_note"),
+        [](SqlText& s, const ProductionQuery& q) { AddRequisitionKind(s, q, QStringLiteral("h.gl_djh")); },
+        {QStringLiteral("l.g_sn"), kGoodsName, kGoodsShort}, true};
+    return set;
+}
+
+// A line's signed quantity and amount (qsl, qje).
+QString SignedColumns(const DeptDocSet& set)
+{
+    return QStringLiteral("l.%1*l.%2 as qsl, l.%1*l.%3 as qje").arg(set.flag, set.qty, set.amount);
+}
+
+SqlText DocumentsOf(const DeptDocSet& set, const ProductionQuery& q)
+{
+    SqlText s{QStringLiteral("select h.*, t.zsl, %1 as zje, %2 as djlx, c.ck_name, u.u_name, d.de_name from %3 h "
+                             "join (select gl_djh, sum(%4*%5) as zsl from %6 group by gl_djh) t on t.gl_djh=h.gl_djh")
+                      .arg(set.total, set.kindText, set.head, set.flag, set.qty, set.lines) +
                   NamesOf(QStringLiteral("h")) + QStringLiteral(" where 1=1"),
               {}};
-    AddPeriod(s, q, QStringLiteral("h.sc_rq"));
-    AddProductionKind(s, q, QStringLiteral("h.sc_flag"));
+    AddPeriod(s, q, set.date);
+    set.addKind(s, q);
     AddKeyword(s, q, {QStringLiteral("h.gl_djh")});
     AddDept(s, q, QStringLiteral("h.de_sn"));
-    s.sql += QStringLiteral(" order by h.sc_rq desc, h.id desc");
+    s.sql += QStringLiteral(" order by %1 desc, h.id desc").arg(set.date);
     return s;
 }
 
-SqlText ProductionLinesSql(const QString& docNo)
+SqlText LinesOf(const DeptDocSet& set, const QString& docNo)
 {
-    return {QStringLiteral("select l.*, l.sc_flag*l.sc_sl as scsl, l.sc_flag*l.sc_zje as sczje, ") + kGoodsColumns +
-                QStringLiteral(" from kzm_scrksp l left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
+    return {QStringLiteral("select l.*, %1, %2 from %3 l left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? "
+                           "order by l.id")
+                .arg(SignedColumns(set), kGoodsColumns, set.lines),
             {docNo}};
 }
 
-SqlText ProductionSummarySql(const ProductionQuery& q)
+SqlText SummaryOf(const DeptDocSet& set, const ProductionQuery& q)
 {
-    SqlText s{QStringLiteral("select t.*, d.de_name, ") + kGoodsColumns +
-                  QStringLiteral(" from (select h.de_sn, l.g_sn, sum(l.sc_flag*l.sc_sl) as zsl, "
-                                 "sum(l.sc_flag*l.sc_zje) as zje from kzm_scrksp l join kzm_scrkd h on h.gl_djh=l.gl_djh "
-                                 "left join kzm_goods g on g.g_sn=l.g_sn where 1=1"),
+    SqlText s{QStringLiteral("select t.*, d.de_name, %1 from (select h.de_sn, l.g_sn, sum(l.%2*l.%3) as zsl, "
+                             "sum(l.%2*l.%4) as zje from %5 l join %6 h on h.gl_djh=l.gl_djh "
+                             "left join kzm_goods g on g.g_sn=l.g_sn where 1=1")
+                  .arg(kGoodsColumns, set.flag, set.qty, set.amount, set.lines, set.head),
               {}};
-    AddPeriod(s, q, QStringLiteral("h.sc_rq"));
-    AddProductionKind(s, q, QStringLiteral("l.sc_flag"));
-    AddKeyword(s, q, {QStringLiteral("l.g_sn"), kGoodsName, kGoodsShort, kGoodsSpec});
+    AddPeriod(s, q, set.date);
+    set.addKind(s, q);
+    AddKeyword(s, q, set.goodsKeyword);
     AddDept(s, q, QStringLiteral("h.de_sn"));
     s.sql += QStringLiteral(" group by h.de_sn, l.g_sn) t left join kzm_dept d on d.de_sn=t.de_sn "
                             "left join kzm_goods g on g.g_sn=t.g_sn order by t.de_sn, t.g_sn");
     return s;
 }
 
-SqlText ProductionLinesOfGoodsSql(const ProductionQuery& q, const QString& dept, const QString& goods)
+// Each line's own signed amount, so that the lines add up to the summary row.
+SqlText LinesOfGoodsOf(const DeptDocSet& set, const ProductionQuery& q, const QString& dept, const QString& goods)
 {
-    SqlText s{QStringLiteral("select l.*, h.sc_rq, h.sc_note, h.a_name as czy, l.sc_flag*l.sc_sl as scsl, "
-                             "l.sc_flag*l.sc_zje as sczje, c.ck_name, u.u_name, d.de_name from kzm_scrksp l "
-                             "join kzm_scrkd h on h.gl_djh=l.gl_djh") +
+    SqlText s{QStringLiteral("select l.*, %1, h.a_name as czy, %2, c.ck_name, u.u_name, d.de_name from %3 l "
+                             "join %4 h on h.gl_djh=l.gl_djh")
+                      .arg(set.headFacts, SignedColumns(set), set.lines, set.head) +
                   NamesOf(QStringLiteral("h")) + QStringLiteral(" where coalesce(h.de_sn,'')=? and l.g_sn=?"),
               {dept, goods}};
-    AddPeriod(s, q, QStringLiteral("h.sc_rq"));
+    AddPeriod(s, q, set.date);
+    if (set.lowerOfKind) set.addKind(s, q);
     s.sql += QStringLiteral(" order by l.id");
     return s;
+}
+
+} // namespace
+
+SqlText ProductionDocumentsSql(const ProductionQuery& q)
+{
+    return DocumentsOf(ProductionSet(), q);
+}
+
+SqlText ProductionLinesSql(const QString& docNo)
+{
+    return LinesOf(ProductionSet(), docNo);
+}
+
+SqlText ProductionSummarySql(const ProductionQuery& q)
+{
+    return SummaryOf(ProductionSet(), q);
+}
+
+SqlText ProductionLinesOfGoodsSql(const ProductionQuery& q, const QString& dept, const QString& goods)
+{
+    return LinesOfGoodsOf(ProductionSet(), q, dept, goods);
 }
 
 SqlText ProductionJournalSql(const ProductionQuery& q)
@@ -291,54 +359,22 @@ SqlText ProductionJournalSql(const ProductionQuery& q)
 
 SqlText RequisitionDocumentsSql(const ProductionQuery& q)
 {
-    SqlText s{QStringLiteral("select h.*, t.zsl, h.ly_zje as zje, case when substr(h.gl_djh,1,2)='LY' then '领用单' "
-                             "else '退回单' end as djlx, c.ck_name, u.u_name, d.de_name from kzm_bmlyd h "
-                             "join (select gl_djh, sum(ly_flag*ly_sl) as zsl from kzm_bmlysp group by gl_djh) t "
-                             "on t.gl_djh=h.gl_djh") +
-                  NamesOf(QStringLiteral("h")) + QStringLiteral(" where 1=1"),
-              {}};
-    AddPeriod(s, q, QStringLiteral("h.ly_rq"));
-    AddRequisitionKind(s, q, QStringLiteral("h.gl_djh"));
-    AddKeyword(s, q, {QStringLiteral("h.gl_djh")});
-    AddDept(s, q, QStringLiteral("h.de_sn"));
-    s.sql += QStringLiteral(" order by h.ly_rq desc, h.id desc");
-    return s;
+    return DocumentsOf(RequisitionSet(), q);
 }
 
 SqlText RequisitionLinesSql(const QString& docNo)
 {
-    return {QStringLiteral("select l.*, l.ly_flag*l.ly_sl as lysl, l.ly_flag*l.ly_zje as lyje, ") + kGoodsColumns +
-                QStringLiteral(" from kzm_bmlysp l left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
-            {docNo}};
+    return LinesOf(RequisitionSet(), docNo);
 }
 
 SqlText RequisitionSummarySql(const ProductionQuery& q)
 {
-    SqlText s{QStringLiteral("select t.*, d.de_name, ") + kGoodsColumns +
-                  QStringLiteral(" from (select h.de_sn, l.g_sn, sum(l.ly_flag*l.ly_sl) as zsl, "
-                                 "sum(l.ly_flag*l.ly_zje) as zje from kzm_bmlysp l join kzm_bmlyd h on h.gl_djh=l.gl_djh "
-                                 "left join kzm_goods g on g.g_sn=l.g_sn where 1=1"),
-              {}};
-    AddPeriod(s, q, QStringLiteral("h.ly_rq"));
-    AddRequisitionKind(s, q, QStringLiteral("h.gl_djh"));
-    AddKeyword(s, q, {QStringLiteral("l.g_sn"), kGoodsName, kGoodsShort});
-    AddDept(s, q, QStringLiteral("h.de_sn"));
-    s.sql += QStringLiteral(" group by h.de_sn, l.g_sn) t left join kzm_dept d on d.de_sn=t.de_sn "
-                            "left join kzm_goods g on g.g_sn=t.g_sn order by t.de_sn, t.g_sn");
-    return s;
+    return SummaryOf(RequisitionSet(), q);
 }
 
 SqlText RequisitionLinesOfGoodsSql(const ProductionQuery& q, const QString& dept, const QString& goods)
 {
-    SqlText s{QStringLiteral("select l.*, h.ly_rq, h.ly_note, h.a_name as czy, l.ly_flag*l.ly_sl as lysl, "
-                             "l.ly_flag*l.ly_zje as lyje, c.ck_name, u.u_name, d.de_name from kzm_bmlysp l "
-                             "join kzm_bmlyd h on h.gl_djh=l.gl_djh") +
-                  NamesOf(QStringLiteral("h")) + QStringLiteral(" where coalesce(h.de_sn,'')=? and l.g_sn=?"),
-              {dept, goods}};
-    AddPeriod(s, q, QStringLiteral("h.ly_rq"));
-    AddRequisitionKind(s, q, QStringLiteral("h.gl_djh"));
-    s.sql += QStringLiteral(" order by l.id");
-    return s;
+    return LinesOfGoodsOf(RequisitionSet(), q, dept, goods);
 }
 
 SqlText RequisitionJournalSql(const ProductionQuery& q)
