@@ -258,6 +258,32 @@ private slots:
         QCOMPARE(Shown(t->cxGrid6, {"g_sn"}), QString("(closed)"));
     }
 
+    // F2 searches the first two tabs only; entering tab 4 brings back its
+    // document view over this month with an empty keyword and its caption.
+    void keysAndTabEntry()
+    {
+        TestDatabase db;
+        SeedBook();
+        TF_Cpjgcx* w = Open();
+        w->tKey->setText("zzz");
+        QTest::keyClick(w, Qt::Key_F2);
+        QCOMPARE(Shown(w->cxTab1->cxGrid2, {"g_sn"}), QString("(closed)"));
+
+        DocQueryTab* t = Open(Tab4, V::Summary)->cxTab4;
+        t->viewChosen();
+        QCOMPARE(w->lKey4->text(), QString("商品名称编号："));
+        w->tkey3->setText("zzz");
+        QTest::keyClick(w, Qt::Key_F2);
+        QCOMPARE(Shown(t->cxGrid4, {"g_sn"}), QString("P1 / P3"));
+
+        w->cxPage->setCurrentWidget(w->cxTab5);
+        w->cxPage->setCurrentWidget(t);
+        QCOMPARE(t->view(), V::Documents);
+        QCOMPARE(w->tkey3->text(), QString());
+        QCOMPARE(w->lKey4->text(), QString("单据编号信息："));
+        QCOMPARE(t->from(), QDate::currentDate().toString("yyyy-MM-01"));
+    }
+
     // "查看单据" previews the focused document from its kind's report.
     void documentPreview()
     {
