@@ -57,6 +57,26 @@ void Columns(DataGrid* g, std::initializer_list<Col> cols)
     }
 }
 
+// The journal rows of a kind pair, the department under its caption.
+void JournalColumns(DataGrid* g, const char* deptCaption)
+{
+    Columns(g, {{"gl_djh", "单据号", 130, 'c'},
+                {"gl_kdrq", "开单日期", 90},
+                {"g_sn", "商品编号", 90},
+                {"g_name", "商品名称", 130},
+                {"dw_name", "单位", 50},
+                {"gg_name", "规格型号", 80},
+                {"color_name", "颜色", 50},
+                {"djlx", "单据类型", 70},
+                {"gl_dj", "单价", 80, 'M'},
+                {"gl_sl", "数量", 80, 'q'},
+                {"gl_zje", "总成本", 90, 'm'},
+                {"ghs_name", deptCaption, 80},
+                {"ck_name", "仓库", 80},
+                {"u_name", "经办人", 70},
+                {"a_name", "操作员", 70}});
+}
+
 // The list report of a grid: its title, its columns, the count and sums.
 ListReport GridList(const QString& title, const DataGrid* g, const QString& footer)
 {
@@ -502,21 +522,7 @@ void TF_Cpjgcx::buildTab4()
                          {"u_name", "经办人", 70},
                          {"czy", "操作员", 70},
                          {"sc_note", "备注", 120}});
-    Columns(t->cxGrid6, {{"gl_djh", "单据号", 130, 'c'},
-                         {"gl_kdrq", "开单日期", 90},
-                         {"g_sn", "商品编号", 90},
-                         {"g_name", "商品名称", 130},
-                         {"dw_name", "单位", 50},
-                         {"gg_name", "规格型号", 80},
-                         {"color_name", "颜色", 50},
-                         {"djlx", "单据类型", 70},
-                         {"gl_dj", "单价", 80, 'M'},
-                         {"gl_sl", "数量", 80, 'q'},
-                         {"gl_zje", "总成本", 90, 'm'},
-                         {"ghs_name", "生产部门", 80},
-                         {"ck_name", "仓库", 80},
-                         {"u_name", "经办人", 70},
-                         {"a_name", "操作员", 70}});
+    JournalColumns(t->cxGrid6, "生产部门");
 }
 
 void TF_Cpjgcx::buildTab5()
@@ -593,21 +599,7 @@ void TF_Cpjgcx::buildTab5()
                          {"u_name", "经办人", 70},
                          {"czy", "操作员", 70},
                          {"ly_note", "备注", 120}});
-    Columns(t->cxGrid6, {{"gl_djh", "单据号", 130, 'c'},
-                         {"gl_kdrq", "开单日期", 90},
-                         {"g_sn", "商品编号", 90},
-                         {"g_name", "商品名称", 130},
-                         {"dw_name", "单位", 50},
-                         {"gg_name", "规格型号", 80},
-                         {"color_name", "颜色", 50},
-                         {"djlx", "单据类型", 70},
-                         {"gl_dj", "单价", 80, 'M'},
-                         {"gl_sl", "数量", 80, 'q'},
-                         {"gl_zje", "总成本", 90, 'm'},
-                         {"ghs_name", "部门名称", 80},
-                         {"ck_name", "仓库", 80},
-                         {"u_name", "经办人", 70},
-                         {"a_name", "操作员", 70}});
+    JournalColumns(t->cxGrid6, "部门名称");
 }
 
 void TF_Cpjgcx::FormActivate()
