@@ -115,8 +115,10 @@ Outcome<> CheckStockOut(StockKind kind, const QString& warehouse, const QList<St
 
 namespace {
 
-// The moves of MoveStock (way +1) or of taking a posting back (way −1).
-void MoveLines(StockKind kind, const QString& warehouse, const QList<StockLine>& lines, const QString& supplier, int way)
+// The moves of MoveStock (way +1) or of taking a posting back (way −1); the
+// goods' use counters move with them unless `counters` is false.
+void MoveLines(StockKind kind, const QString& warehouse, const QList<StockLine>& lines, const QString& supplier, int way,
+               bool counters = true)
 {
     if (lines.isEmpty()) return;
     const int sign = Direction(kind) * way;
@@ -139,9 +141,10 @@ void MoveLines(StockKind kind, const QString& warehouse, const QList<StockLine>&
         const Money newRowCost = IsSaleKind(kind) ? preset.value(l.goods) : l.price;
         const bool replaces = posting && ReplacesPrices(kind);
         stock.append({l.goods, qty, l.price, amount, averaged, sold, newRowCost, replaces});
-        totals.append({l.goods, qty, l.price, amount, averaged, IsPurchaseKind(kind) ? way : 0, IsSaleKind(kind) ? way : 0,
-                       posting && IsPurchaseKind(kind) ? supplier : QString(), IsProducedKind(kind) ? way : 0,
-                       kind == StockKind::Consumed ? way : 0, replaces});
+        const int uses = counters ? way : 0;
+        totals.append({l.goods, qty, l.price, amount, averaged, IsPurchaseKind(kind) ? uses : 0, IsSaleKind(kind) ? uses : 0,
+                       posting && IsPurchaseKind(kind) ? supplier : QString(), IsProducedKind(kind) ? uses : 0,
+                       kind == StockKind::Consumed ? uses : 0, replaces});
     }
     MoveWarehouseStock(warehouse, stock);
     MoveGoodsTotals(totals);
@@ -198,11 +201,6 @@ void MoveStock(StockKind kind, const QString& warehouse, const QList<StockLine>&
     MoveLines(kind, warehouse, lines, supplier, 1);
 }
 
-void TakeBackStock(StockKind kind, const QString& warehouse, const QList<StockLine>& lines)
-{
-    MoveLines(kind, warehouse, lines, QString(), -1);
-    if (IsSaleKind(kind)) TakeBackBatches(kind, warehouse, lines);
-}
 
 void TakeBackStockFigures(const PostingContext& ctx, StockKind kind, const QString& date, const QString& warehouse,
                           const QString& journalFlag, const QString& docNo, Money amount)
@@ -218,23 +216,8 @@ void TakeBackStockFigures(const PostingContext& ctx, StockKind kind, const QStri
 
 void ReverseStock(StockKind kind, const QString& warehouse, const QList<StockLine>& lines, ReversedCounters counters)
 {
-    if (lines.isEmpty()) return;
-    const int sign = -Direction(kind);
-    const bool restore = counters == ReversedCounters::Restored;
-    QList<StockMove> stock;
-    QList<GoodsMove> totals;
-    stock.reserve(lines.size());
-    totals.reserve(lines.size());
-    for (const StockLine& l : lines) {
-        const Money qty = sign > 0 ? l.qty : -l.qty;
-        const Money sold = IsSaleKind(kind) ? -qty : Money();
-        stock.append({l.goods, qty, l.price, Money(), false, sold, l.price, false});
-        const int produced = restore && IsProducedKind(kind) ? -1 : 0;
-        const int consumed = restore && kind == StockKind::Consumed ? -1 : 0;
-        totals.append({l.goods, qty, l.price, Money(), false, 0, 0, QString(), produced, consumed, false});
-    }
-    MoveWarehouseStock(warehouse, stock);
-    MoveGoodsTotals(totals);
+    MoveLines(kind, warehouse, lines, QString(), -1, counters == ReversedCounters::Restored);
+    if (IsSaleKind(kind)) TakeBackBatches(kind, warehouse, lines);
 }
 
 void ReverseStockFigures(const PostingContext& ctx, StockKind kind, const QString& date, const QString& warehouse,

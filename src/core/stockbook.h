@@ -57,17 +57,6 @@ struct StockLine {
 void MoveStock(StockKind kind, const QString& warehouse, const QList<StockLine>& lines,
                const QString& supplier = QString());
 
-// Takes back what MoveStock(kind, …) did with the lines of a posted document
-// that is deleted: the quantities go back into or out of the warehouse and
-// the goods totals, the sold quantity and the goods' use counters (g_xspl,
-// g_cgpl …) back by what the posting added; costs stay as they are now, and
-// so do a purchase's last price and supplier on the goods.
-// Sales and customer returns move the stock batches (kzm_tkc) of the
-// warehouse as well: a sale's quantity goes into the goods' first batch (none:
-// nothing), a return's comes out of its batches in order until it is taken
-// or they are empty.
-void TakeBackStock(StockKind kind, const QString& warehouse, const QList<StockLine>& lines);
-
 // Takes a posted document's figures off its day and month rows, as its
 // journal rows (gl_flag `journalFlag`) recorded them — whatever the goods
 // cost today — and `amount`, the business amount the posting added,
@@ -79,19 +68,24 @@ void TakeBackStock(StockKind kind, const QString& warehouse, const QList<StockLi
 void TakeBackStockFigures(const PostingContext& ctx, StockKind kind, const QString& date, const QString& warehouse,
                           const QString& journalFlag, const QString& docNo, Money amount);
 
-// What happens to the production counters when a document is taken back.
+// What happens to the goods' use counters when a document is taken back.
 enum class ReversedCounters {
-    Kept,     // g_jgpl and g_plpl stay (production in and return, department documents)
-    Restored, // each produced line takes 1 from g_jgpl, each consumed line 1 from g_plpl (processing orders)
+    Kept,     // the counters stay (production in and return, department documents)
+    Restored, // each line takes back what its posting added: g_cgpl, g_xspl, g_jgpl (a produced line), g_plpl (a
+              // consumed line) (processing orders, purchases and their returns, sales and customer returns)
 };
 
-// Takes back what MoveStock moved for the lines of a deleted document of the
-// kind: the warehouse rows, the sold quantity and the goods totals move the
-// other way, line by line. Cost prices, averages and g_jj stay as they are
-// (what the posting replaced is not restored); the purchase and sale
-// counters stay; the production counters as asked. A row the warehouse no
-// longer has is made at the line's price with the reversed quantity, so the
-// goods total stays the sum of the warehouse rows.
+// Takes back what MoveStock(kind, …) moved for the lines of a deleted
+// document: the warehouse rows, the sold quantity and the goods totals move
+// the other way, line by line; the use counters as asked. Cost prices,
+// averages, g_jj and a purchase's last price and supplier stay as they are (what the posting replaced is not
+// restored). A row the warehouse no longer has is made with the reversed
+// quantity — at the goods' preset purchase price g_jj for sales and customer
+// returns, at the line's price otherwise — so the goods total stays the sum
+// of the warehouse rows. Sales and customer returns move the stock batches
+// (kzm_tkc) of the warehouse as well: a sale's quantity goes into the goods'
+// first batch (none: nothing), a return's comes out of its batches in order
+// until it is taken or they are empty.
 void ReverseStock(StockKind kind, const QString& warehouse, const QList<StockLine>& lines,
                   ReversedCounters counters = ReversedCounters::Kept);
 

@@ -67,9 +67,10 @@ DocQueryTab::DocQueryTab(QWidget* parent, const Spec& spec) : QWidget(parent), s
     rHzb = radio(QStringLiteral("汇总表"), spec.rSummary);
     rMxb = radio(QStringLiteral("明细表"), spec.rDetail);
     if (!spec.chart.radio.isEmpty()) rTjt = radio(spec.chart.caption, spec.chart.radio);
+    if (!spec.rNarrowed.isEmpty()) rNarrowed = radio(spec.narrowedCaption, spec.rNarrowed);
     rDjb->setChecked(true);
     auto* views = new QButtonGroup(this);
-    for (QRadioButton* r : {rDjb, rHzb, rMxb, rTjt})
+    for (QRadioButton* r : {rDjb, rNarrowed, rHzb, rMxb, rTjt})
         if (r) views->addButton(r);
     btnSearch = MakeButton(this, spec.search, spec.searchCaption, [this] { Guarded([this] { runQuery(); }); });
     btnFilter = MakeButton(this, spec.filter, spec.filterCaption, [this] {
@@ -170,10 +171,17 @@ DocQueryTab::DocQueryTab(QWidget* parent, const Spec& spec) : QWidget(parent), s
     }
     if (spec.searchBesideViews) bar->addWidget(btnSearch);
     commands_ = new QHBoxLayout;
+    // A view left out of the order has no radio on screen.
+    for (QRadioButton* r : {rDjb, rHzb, rMxb})
+        r->setVisible(false);
     auto addViews = [&](QHBoxLayout* to) {
         for (View v : spec.viewOrder) {
             QRadioButton* r = v == View::Summary ? rHzb : v == View::Detail ? rMxb : v == View::Chart ? rTjt : rDjb;
-            if (r) to->addWidget(r);
+            if (r) {
+                to->addWidget(r);
+                r->setVisible(true);
+            }
+            if (r == rDjb && rNarrowed) to->addWidget(rNarrowed);
         }
     };
     if (!spec.commandsOnTop) {
@@ -255,6 +263,11 @@ DocQueryTab::View DocQueryTab::view() const
     if (rHzb->isChecked()) return View::Summary;
     if (rMxb->isChecked()) return View::Detail;
     return View::Documents;
+}
+
+bool DocQueryTab::documentsNarrowed() const
+{
+    return rNarrowed && rNarrowed->isChecked();
 }
 
 void DocQueryTab::setView(View v)

@@ -71,6 +71,11 @@ public:
         int keywordGap = 12; // the space between the period and the keyword
         QString rDocuments = "rDjb", rSummary = "rHzb", rDetail = "rMxb";
         std::vector<View> viewOrder{View::Documents, View::Summary, View::Detail};
+        // A second document view over the same lists, placed right after the
+        // document view, e.g. only the documents with scrap: its radio's name and
+        // caption; none without a name. The owner's documentsSql asks
+        // documentsNarrowed().
+        QString rNarrowed{}, narrowedCaption{};
         QString search = "btnSearch", searchCaption = "查询";
         QString filterCaption = "高级查询";
         QString filter = "btn_Dele", view = "btn_ChaKan", exportName = "btn_Export", exit = "btn_Exit";
@@ -111,6 +116,7 @@ public:
     QPushButton* btnMenu;
     QLineEdit* tchkKey = nullptr; // with a keyword caption only
     QRadioButton *rDjb, *rHzb, *rMxb;
+    QRadioButton* rNarrowed = nullptr; // the narrowed document view, when named
     QPushButton *btnSearch, *btnFilter, *btn_ChaKan, *btn_Export, *btn_Exit, *btn_Prin;
     QMenu* printMenu; // "打印" in the document view, when the owner prints documents
     DataGrid *cxGrid2, *cxGrid3; // documents and the focused one's lines
@@ -147,6 +153,8 @@ public:
     std::function<ListReport(View)> listReport;
 
     View view() const;
+    // The narrowed document view is shown (view() then gives Documents).
+    bool documentsNarrowed() const;
     void setView(View v);
     QString from() const;
     QString to() const;

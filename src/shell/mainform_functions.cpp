@@ -40,6 +40,7 @@
 #include "production/cpjg.h"
 #include "production/cppl.h"
 #include "pos/posxs.h"
+#include "production/cpjgcx.h"
 
 #include "sales/engine/namespace.h"
 #include "production/engine/namespace.h"
@@ -90,7 +91,7 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu7_Btn2Click", Production, 2, "产品加工！", Window(F_Cpjg)},
         {"btn_Menu7_Btn3Click", Production, 3, "领料退料！", {}},
         {"btn_Menu7_Btn4Click", Production, 4, "报损报溢！", Window(F_Bsby)},
-        {"btn_Menu7_Btn5Click", Production, 5, "生产查询！", {}},
+        {"btn_Menu7_Btn5Click", Production, 5, "生产查询！", Window(F_Cpjgcx)},
         {"img_Menu7_CangkuClick", Production, 6, "当前库存查询！", Window(F_Kccx)},
         {"btn_Menu7_Btn6Click", Production, 7, "外发加工！", {}},
         {"btn_Menu7_Btn7Click", Production, 8, "外发收货！", {}},

@@ -38,6 +38,11 @@ QList<StockLine> ReversedLines(const QString& sql, const SqlParams& params, Mone
 
 } // namespace
 
+bool ProcessingOrderHasScrap(const QString& docNo)
+{
+    return RowExists(QStringLiteral("select 1 from kzm_scjgdlb where gl_djh=? and jg_bfsl>0"), {docNo});
+}
+
 Outcome<int> DeleteProcessingOrder(const PostingContext& ctx, const QString& docNo)
 {
     return RunPosting<int>([&]() -> Outcome<int> {
@@ -45,7 +50,7 @@ Outcome<int> DeleteProcessingOrder(const PostingContext& ctx, const QString& doc
             QueryScalar(QStringLiteral("select ck_sn from kzm_scjgd where gl_djh=? order by id limit 1"), {docNo});
         if (!RowExists(QStringLiteral("select 1 from kzm_scjgd where gl_djh=?"), {docNo}))
             return Outcome<int>::Refused(QStringLiteral("单据%1不存在，不能删除！").arg(docNo));
-        if (RowExists(QStringLiteral("select 1 from kzm_scjgdlb where gl_djh=? and jg_bfsl>0"), {docNo}))
+        if (ProcessingOrderHasScrap(docNo))
             return Outcome<int>::Refused(QStringLiteral("该单据已经出现报废信息，不能删除！"));
         // Today's month takes the reversal.
         const QString today = ctx.time.left(10);

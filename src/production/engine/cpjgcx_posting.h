@@ -35,6 +35,8 @@ namespace production {
 // lines. Refused for a number that is no posted order, and while a product
 // line has scrap ("该单据已经出现报废信息，不能删除！").
 Outcome<int> DeleteProcessingOrder(const PostingContext& ctx, const QString& docNo);
+// A product line of the order has scrap: the order can no longer be deleted.
+bool ProcessingOrderHasScrap(const QString& docNo);
 // Deletes the posted production in or production return; gives the number
 // of its lines. Refused for a number that is no posted production document.
 Outcome<int> DeleteProductionDocument(const PostingContext& ctx, const QString& docNo);

@@ -92,7 +92,7 @@ void TakeBackSupplierDocument(const PostingContext& ctx, const SupplierDocumentT
 
     TakeBackStockFigures(ctx, t.kind, h.date, h.warehouse, QLatin1String(t.journalFlag), docNo, h.amount);
     AddDailyChanges(ctx, ctx.time.left(10), changes, ReadGoodsLabels(goods));
-    TakeBackStock(t.kind, h.warehouse, stock);
+    ReverseStock(t.kind, h.warehouse, stock, ReversedCounters::Restored);
     TakeBackCashRows(docNo);
     TakeBackLedgerRows(QStringLiteral("ghs"), h.supplier, docNo, QLatin1String(t.ledgerKind), h.date, PartnerCount::Kept);
     UncountHandler(h.handler, HandlerCounter::Purchase);

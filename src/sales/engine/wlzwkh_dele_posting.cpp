@@ -100,7 +100,7 @@ void TakeBackCustomerDocument(const PostingContext& ctx, const CustomerDocumentT
     const Money amount = sale ? h.due : Money() - h.due;
     TakeBackStockFigures(ctx, t.kind, h.date, h.warehouse, QLatin1String(t.journalFlag), docNo, amount);
     AddDailyChanges(ctx, ctx.time.left(10), changes, ReadGoodsLabels(goods));
-    TakeBackStock(t.kind, h.warehouse, stock);
+    ReverseStock(t.kind, h.warehouse, stock, ReversedCounters::Restored);
     TakeBackCashRows(docNo);
     TakeBackLedgerRows(QStringLiteral("kh"), h.customer, docNo, QLatin1String(t.ledgerKind), h.date);
     UncountHandler(h.handler, HandlerCounter::Sale);

@@ -1,0 +1,743 @@
+#include "production/cpjgcx.h"
+
+#include "core/datamodule.h"
+#include "core/dcomm.h"
+#include "core/posting.h"
+#include "core/query.h"
+#include "inventory/documentpreview.h"
+#include "platform/combos.h"
+#include "platform/docquerytab.h"
+#include "platform/grid.h"
+#include "platform/listreport.h"
+#include "platform/msgbox.h"
+#include "production/cpjg_bf.h"
+#include "production/engine/cpjgcx_posting.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "production/engine/namespace.h"
+
+namespace production {
+
+QPointer<TF_Cpjgcx> F_Cpjgcx;
+
+namespace {
+
+// A grid column: field, caption, width and what it shows ('c' the row count
+// in the footer, 'q' a summed quantity, 'Q' a quantity, 'm' a summed amount,
+// 'M' an amount, ' ' text).
+struct Col {
+    const char* field;
+    const char* caption;
+    int width;
+    char kind = ' ';
+};
+
+void Columns(DataGrid* g, std::initializer_list<Col> cols)
+{
+    for (const Col& c : cols) {
+        GridColumn& col = g->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.caption), c.width);
+        switch (c.kind) {
+        case 'c': col.count(QStringLiteral("记录数：")); break;
+        case 'q': col.quantity().sum(); break;
+        case 'Q': col.quantity(); break;
+        case 'm': col.money().sum(); break;
+        case 'M': col.money(); break;
+        default: break;
+        }
+    }
+}
+
+// The journal rows of a kind pair, the department under its caption.
+void JournalColumns(DataGrid* g, const char* deptCaption)
+{
+    Columns(g, {{"gl_djh", "单据号", 130, 'c'},
+                {"gl_kdrq", "开单日期", 90},
+                {"g_sn", "商品编号", 90},
+                {"g_name", "商品名称", 130},
+                {"dw_name", "单位", 50},
+                {"gg_name", "规格型号", 80},
+                {"color_name", "颜色", 50},
+                {"djlx", "单据类型", 70},
+                {"gl_dj", "单价", 80, 'M'},
+                {"gl_sl", "数量", 80, 'q'},
+                {"gl_zje", "总成本", 90, 'm'},
+                {"ghs_name", deptCaption, 80},
+                {"ck_name", "仓库", 80},
+                {"u_name", "经办人", 70},
+                {"a_name", "操作员", 70}});
+}
+
+// The list report of a grid: its title, its columns, the count and sums.
+ListReport GridList(const QString& title, const DataGrid* g, const QString& footer)
+{
+    return {.title = title, .columns = GridReportColumns(g), .footer = footer};
+}
+
+const QString kDocNoCaption = QStringLiteral("单据编号信息：");
+const QString kGoodsCaption = QStringLiteral("商品名称编号：");
+
+} // namespace
+
+TF_Cpjgcx::TF_Cpjgcx(QWidget* parent) : TForm(QStringLiteral("F_Cpjgcx"), QStringLiteral("生产加工查询"), parent)
+{
+    cxPage = new QTabWidget(this);
+    cxPage->setObjectName(QStringLiteral("cxPage"));
+    buildTab1();
+    buildTab2();
+    buildTab3();
+    buildTab4();
+    buildTab5();
+    cxPage->addTab(cxTab1, QStringLiteral("生产产品查询"));
+    cxPage->addTab(cxTab2, QStringLiteral("配料信息查询"));
+    cxPage->addTab(cxTab3, QStringLiteral("部门加工统计"));
+    cxPage->addTab(cxTab4, QStringLiteral("生产入库统计"));
+    cxPage->addTab(cxTab5, QStringLiteral("部门领用统计"));
+    connect(cxPage, &QTabWidget::currentChanged, this, [this](int i) { Guarded([this, i] { pageChanged(i); }); });
+
+    // F2 searches on the first two tabs only; Esc closes.
+    bindKeyWhen(Qt::Key_F2, [this] { return cxPage->currentWidget() == cxTab1; }, [this] { cxTab1->runQuery(); });
+    bindKeyWhen(Qt::Key_F2, [this] { return cxPage->currentWidget() == cxTab2; }, [this] { cxTab2->runQuery(); });
+    bindKey(Qt::Key_F2, [] {});
+    bindKey(Qt::Key_Escape, [this] { close(); });
+
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(cxPage);
+    resize(1100, 660);
+}
+
+
+namespace {
+
+// The controls of tab n under names of their own, the search "查询(F2)"
+// beside the views.
+DocQueryTab::Spec TabSpec(int n, const QString& queries)
+{
+    const QString s = QString::number(n);
+    DocQueryTab::Spec spec{.queries = queries};
+    spec.documents = QStringLiteral("cxGrid%1a").arg(n);
+    spec.lines = QStringLiteral("cxGrid%1b").arg(n);
+    spec.summary = QStringLiteral("cxGrid%1c").arg(n);
+    spec.goodsDocuments = QStringLiteral("cxGrid%1d").arg(n);
+    spec.detail = QStringLiteral("cxGrid%1e").arg(n);
+    spec.docLabel = QStringLiteral("lDoc") + s;
+    spec.goodsLabel = QStringLiteral("lGoods") + s;
+    spec.linesCaption = QStringLiteral("详细信息：");
+    spec.goodsDocumentsCaption = QStringLiteral("详细信息：");
+    spec.rDocuments = QStringLiteral("rDjb") + s;
+    spec.rSummary = QStringLiteral("rHzb") + s;
+    spec.rDetail = QStringLiteral("rMxb") + s;
+    spec.search = QStringLiteral("btnSearch") + s;
+    spec.searchCaption = QStringLiteral("查询(F2)");
+    spec.searchBesideViews = true;
+    spec.filter = QStringLiteral("btn_Filter") + s;
+    spec.view = QStringLiteral("btn_ChaKan") + s;
+    spec.exportName = QStringLiteral("btn_Export") + s;
+    spec.exit = QStringLiteral("btn_Exit") + s;
+    spec.print = QStringLiteral("btn_Prin") + s;
+    return spec;
+}
+
+// The period pickers of a tab under their names.
+void NamePeriod(DocQueryTab* t, const QString& from, const QString& to)
+{
+    t->tdate1->setObjectName(from);
+    t->tdate2->setObjectName(to);
+}
+
+QLineEdit* KeywordBox(DocQueryTab* t, const QString& name, QLabel* caption)
+{
+    auto* e = MakeEdit(t, name, 32);
+    RefusePunctuation(e);
+    QObject::connect(e, &QLineEdit::returnPressed, t, [t] { Guarded([t] { t->runQuery(); }); });
+    t->extras->addSpacing(12);
+    t->extras->addWidget(caption);
+    t->extras->addWidget(e);
+    return e;
+}
+
+QComboBox* DeptBox(DocQueryTab* t, const QString& name)
+{
+    auto* c = MakeCombo(t, name);
+    c->setMinimumWidth(120);
+    t->extras->addSpacing(12);
+    t->extras->addWidget(MakeLabel(t, QStringLiteral("生产部门：")));
+    t->extras->addWidget(c);
+    return c;
+}
+
+// The kind filter menu of "单据过滤": three items setting the filter.
+QMenu* KindMenu(QWidget* parent, const QString& in, const QString& out, const std::function<void(const QString&)>& set,
+                const QString& inCode, const QString& outCode)
+{
+    auto* m = new QMenu(parent);
+    m->addAction(in, parent, [set, inCode] { Guarded([&] { set(inCode); }); });
+    m->addAction(out, parent, [set, outCode] { Guarded([&] { set(outCode); }); });
+    m->addAction(QStringLiteral("所有单据(&Z)"), parent, [set] { Guarded([&] { set(QString()); }); });
+    return m;
+}
+
+} // namespace
+
+ProductionQuery TF_Cpjgcx::queryOf(const DocQueryTab* tab) const
+{
+    ProductionQuery q{tab->from(), tab->to()};
+    if (tab == cxTab1) {
+        q.keyword = tKey->text();
+        q.scrapOnly = tab->documentsNarrowed();
+    } else if (tab == cxTab2) {
+        q.keyword = tKey2->text();
+    } else if (tab == cxTab3) {
+        q.dept = CxComboItemCode(comDept, comDept->currentIndex());
+    } else if (tab == cxTab4) {
+        q.keyword = tkey3->text();
+        q.dept = CxComboItemCode(comDeptcx, comDeptcx->currentIndex());
+        q.kind = ProductionKindFilter;
+    } else {
+        q.keyword = tkey5->text();
+        q.dept = CxComboItemCode(comDept5, comDept5->currentIndex());
+        q.kind = RequisitionKindFilter;
+    }
+    return q;
+}
+
+void TF_Cpjgcx::buildTab1()
+{
+    using V = DocQueryTab::View;
+    using C = DocQueryTab::Command;
+    DocQueryTab::Spec spec = TabSpec(1, QStringLiteral("Q_Scjgd"));
+    spec.viewOrder = {V::Summary, V::Documents};
+    spec.rNarrowed = QStringLiteral("rBfb1");
+    spec.narrowedCaption = QStringLiteral("报废表");
+    spec.commands = {C::Exit, C::Print, C::Export, C::View};
+    spec.openingLists = {};
+    spec.docNameField = QStringLiteral("g_name");
+    DocQueryTab* t = cxTab1 = new DocQueryTab(cxPage, spec);
+    t->setObjectName(QStringLiteral("cxTab1"));
+    NamePeriod(t, QStringLiteral("tdate1"), QStringLiteral("tdate2"));
+    tKey = KeywordBox(t, QStringLiteral("tKey"), MakeLabel(t, QStringLiteral("产品编号名称：")));
+    t->documentsSql = [this] { return ProducedLinesSql(queryOf(cxTab1)); };
+    t->linesSql = [](const QString& no) { return OrderMaterialsSql(no); };
+    t->summarySql = [this] { return ProducedSummarySql(queryOf(cxTab1)); };
+    t->goodsDocumentsSql = [this](const QString& goods) {
+        return ProducedLinesOfGoodsSql(queryOf(cxTab1), goods, cxTab1->cxGrid4->query()->money(QStringLiteral("jg_cb")));
+    };
+    t->showDocument = [this](const QString& no) { previewDocument(no); };
+    t->listReport = [t](DocQueryTab::View v) {
+        if (v == DocQueryTab::View::Summary)
+            return GridList(QStringLiteral("生产产品统计报表"), t->cxGrid4,
+                            QStringLiteral("记录数：{{@count}}　生产数量：{{@sum jgsl|qty}}　生产总成本：{{@sum zcb|money}}"));
+        return GridList(QStringLiteral("生产产品明细表"), t->cxGrid2,
+                        QStringLiteral("记录数：{{@count}}　生产数量：{{@sum jg_sl|qty}}　报废数量：{{@sum jg_bfsl|qty}}"
+                                       "　生产总成本：{{@sum jg_zcb|money}}"));
+    };
+    btn_All = MakeButton(t, QStringLiteral("btn_All"), QStringLiteral("全部"), [this] { btnAllClick(cxTab1); });
+    btn_Bf = MakeButton(t, QStringLiteral("btn_Bf"), QStringLiteral("产品报废"), [this] { btn_BfClick(); });
+    btn_Dele = MakeButton(t, QStringLiteral("btn_Dele"), QStringLiteral("删除单据"), [this] { btn_DeleClick(); });
+    t->insertCommand(btn_All, C::View);
+    t->insertCommand(btn_Bf, C::View);
+    t->insertCommand(btn_Dele, C::Filter);
+
+    Columns(t->cxGrid4, {{"g_sn", "产品编号", 90, 'c'},
+                         {"g_name", "产品名称", 140},
+                         {"kcsl", "库存数量", 80, 'q'},
+                         {"jgsl", "生产数量", 80, 'q'},
+                         {"jg_cb", "生产成本", 80, 'M'},
+                         {"zcb", "生产总成本", 90, 'm'},
+                         {"dw_name", "单位", 50},
+                         {"gg_name", "规格型号", 80},
+                         {"color_name", "颜色", 50},
+                         {"g_sccs", "生产厂商", 100}});
+    Columns(t->cxGrid5, {{"jg_scrq", "日期", 90, 'c'},
+                         {"gl_djh", "单据号", 130},
+                         {"g_sn", "产品编号", 90},
+                         {"de_name", "生产部门", 80},
+                         {"sm", "说明", 70},
+                         {"jg_sl", "生产数量", 80, 'q'},
+                         {"jg_cb", "生产成本", 80, 'M'},
+                         {"jg_zcb", "生产总成本", 90, 'm'},
+                         {"ck_name", "入库仓库", 80},
+                         {"u_name", "经办人", 70},
+                         {"czy", "操作员", 70},
+                         {"jg_note", "备注", 120}});
+    Columns(t->cxGrid2, {{"jg_scrq", "开单日期", 90, 'c'},
+                         {"gl_djh", "单据号", 130},
+                         {"g_sn", "产品编号", 90},
+                         {"g_name", "产品名称", 130},
+                         {"de_name", "生产部门", 80},
+                         {"sm", "说明", 70},
+                         {"jg_sl", "生产数量", 80, 'q'},
+                         {"jg_bfsl", "报废数量", 80, 'q'},
+                         {"jg_cb", "生产成本", 80, 'M'},
+                         {"jg_zcb", "生产总成本", 90, 'm'},
+                         {"ck_name", "入库仓库", 80},
+                         {"u_name", "经办人", 70},
+                         {"czy", "操作员", 70},
+                         {"jg_note", "备注", 120}});
+    Columns(t->cxGrid3, {{"pl_gsn", "配料编号", 90, 'c'},
+                         {"g_name", "配料名称", 130},
+                         {"ck_name", "所在仓库", 80},
+                         {"pl_dj", "配料成本", 80, 'M'},
+                         {"pl_sl", "配料数量", 80, 'Q'},
+                         {"pl_zsl", "总数量", 80, 'q'},
+                         {"pl_zcb", "总成本", 90, 'm'},
+                         {"kc_sl", "当前库存", 80, 'q'},
+                         {"dw_name", "单位", 50},
+                         {"gg_name", "规格型号", 80},
+                         {"color_name", "颜色", 50}});
+}
+
+void TF_Cpjgcx::buildTab2()
+{
+    using V = DocQueryTab::View;
+    using C = DocQueryTab::Command;
+    DocQueryTab::Spec spec = TabSpec(2, QStringLiteral("Q_Scjgdpl"));
+    spec.viewOrder = {V::Summary, V::Detail};
+    spec.commands = {C::Exit, C::Print, C::Export};
+    spec.openingLists = {};
+    DocQueryTab* t = cxTab2 = new DocQueryTab(cxPage, spec);
+    t->setObjectName(QStringLiteral("cxTab2"));
+    NamePeriod(t, QStringLiteral("tdate3"), QStringLiteral("tdate4"));
+    tKey2 = KeywordBox(t, QStringLiteral("tKey2"), MakeLabel(t, QStringLiteral("配料编号名称：")));
+    t->summarySql = [this] { return MaterialSummarySql(queryOf(cxTab2)); };
+    t->goodsDocumentsSql = [this](const QString& material) {
+        const Query* g = cxTab2->cxGrid4->query();
+        return MaterialLinesOfGroupSql(queryOf(cxTab2), material, g->money(QStringLiteral("pl_dj")),
+                                       g->str(QStringLiteral("ck_sn")));
+    };
+    t->detailSql = [this] { return MaterialLinesSql(queryOf(cxTab2)); };
+    t->listReport = [t](DocQueryTab::View v) {
+        if (v == DocQueryTab::View::Summary)
+            return GridList(QStringLiteral("配料产品统计"), t->cxGrid4,
+                            QStringLiteral("记录数：{{@count}}　配料总数：{{@sum zsl|qty}}　成本合计：{{@sum zcb|money}}"));
+        return GridList(QStringLiteral("配料加工明细"), t->cxGrid6,
+                        QStringLiteral("记录数：{{@count}}　配料总数：{{@sum pl_zsl|qty}}　配料总成本：{{@sum pl_zcb|money}}"));
+    };
+    btn_All2 = MakeButton(t, QStringLiteral("btn_All2"), QStringLiteral("全部"), [this] { btnAllClick(cxTab2); });
+    t->insertCommand(btn_All2, C::Exit);
+
+    Columns(t->cxGrid4, {{"g_name", "配料名称", 130, 'c'},
+                         {"dw_name", "单位", 50},
+                         {"gg_name", "规格型号", 80},
+                         {"color_name", "颜色", 50},
+                         {"g_sccs", "生产厂商", 100},
+                         {"g_bz", "备注", 100},
+                         {"kc_sl", "当前库存", 80, 'q'},
+                         {"g_sn", "配料编号", 90},
+                         {"pl_dj", "配料成本", 80, 'M'},
+                         {"zsl", "配料总数", 80, 'q'},
+                         {"zcb", "成本合计", 90, 'm'}});
+    const std::initializer_list<Col> lines = {{"jg_scrq", "开单日期", 90, 'c'},
+                                              {"gl_djh", "单据号", 130},
+                                              {"g_sn", "所属产品", 90},
+                                              {"cp_name", "所属产品名称", 120},
+                                              {"de_name", "生产部门", 80},
+                                              {"sm", "说明", 70},
+                                              {"pl_sl", "配料数", 70, 'Q'},
+                                              {"pl_zsl", "配料总数", 80, 'q'},
+                                              {"pl_dj", "配料成本", 80, 'M'},
+                                              {"pl_zcb", "配料总成本", 90, 'm'},
+                                              {"ck_name", "出库仓库", 80},
+                                              {"u_name", "经办人", 70},
+                                              {"czy", "操作员", 70},
+                                              {"jg_note", "备注", 120}};
+    Columns(t->cxGrid5, lines);
+    Columns(t->cxGrid6, {{"jg_scrq", "开单日期", 90, 'c'},
+                         {"gl_djh", "单据号", 130},
+                         {"g_sn", "所属产品", 90},
+                         {"pl_gsn", "配料编号", 90},
+                         {"g_name", "配料名称", 120},
+                         {"de_name", "生产部门", 80},
+                         {"sm", "说明", 70},
+                         {"pl_sl", "配料数量", 70, 'Q'},
+                         {"pl_dj", "配料成本", 80, 'M'},
+                         {"pl_zsl", "配料总数", 80, 'q'},
+                         {"pl_zcb", "配料总成本", 90, 'm'},
+                         {"ck_name", "出库仓库", 80},
+                         {"u_name", "经办人", 70},
+                         {"czy", "操作员", 70},
+                         {"jg_note", "备注", 120}});
+}
+
+void TF_Cpjgcx::buildTab3()
+{
+    using V = DocQueryTab::View;
+    using C = DocQueryTab::Command;
+    DocQueryTab::Spec spec = TabSpec(3, QStringLiteral("Q_Cpbm"));
+    spec.viewOrder = {V::Documents, V::Summary};
+    spec.commands = {C::Exit, C::Print, C::Export};
+    spec.openingLists = {};
+    // The product and the material per department take the two views; their
+    // lower lists follow the focused goods of the focused department.
+    spec.docNoField = QStringLiteral("g_sn");
+    spec.docNameField = QStringLiteral("g_name");
+    DocQueryTab* t = cxTab3 = new DocQueryTab(cxPage, spec);
+    t->setObjectName(QStringLiteral("cxTab3"));
+    t->rDjb->setText(QStringLiteral("产品统计"));
+    t->rHzb->setText(QStringLiteral("材料统计"));
+    NamePeriod(t, QStringLiteral("tdate41"), QStringLiteral("tdate42"));
+    comDept = DeptBox(t, QStringLiteral("comDept"));
+    t->documentsSql = [this] { return DeptProductsSql(queryOf(cxTab3)); };
+    t->linesSql = [this](const QString& goods) {
+        return DeptProductLinesSql(queryOf(cxTab3), cxTab3->cxGrid2->query()->str(QStringLiteral("de_sn")), goods);
+    };
+    t->summarySql = [this] { return DeptMaterialsSql(queryOf(cxTab3)); };
+    t->goodsDocumentsSql = [this](const QString& material) {
+        return DeptMaterialLinesSql(queryOf(cxTab3), cxTab3->cxGrid4->query()->str(QStringLiteral("de_sn")), material);
+    };
+    t->listReport = [t](DocQueryTab::View v) {
+        if (v == DocQueryTab::View::Summary)
+            return GridList(QStringLiteral("部门材料统计表"), t->cxGrid4,
+                            QStringLiteral("记录数：{{@count}}　材料数量：{{@sum zsl|qty}}　材料总成本：{{@sum zcb|money}}"));
+        return GridList(QStringLiteral("部门产品统计表"), t->cxGrid2,
+                        QStringLiteral("记录数：{{@count}}　生产总量：{{@sum zsl|qty}}　报废数量：{{@sum bfsl|qty}}"
+                                       "　生产成本：{{@sum zcb|money}}"));
+    };
+    // Export writes the list of the option shown, lists or not.
+    Columns(t->cxGrid2, {{"de_name", "部门名称", 90, 'c'},
+                         {"g_sn", "产品编号", 90},
+                         {"g_name", "产品名称", 130},
+                         {"gg_name", "规格型号", 80},
+                         {"dw_name", "单位", 50},
+                         {"color_name", "颜色", 50},
+                         {"zsl", "生产总量", 80, 'q'},
+                         {"bfsl", "报废数量", 80, 'q'},
+                         {"zcb", "生产成本", 90, 'm'}});
+    Columns(t->cxGrid3, {{"gl_djh", "单据号", 130, 'c'},
+                         {"jg_scrq", "生产日期", 90},
+                         {"g_sn", "产品编号", 90},
+                         {"jg_sl", "生产数量", 80, 'q'},
+                         {"jg_bfsl", "报废数量", 80, 'q'},
+                         {"jg_zcb", "成本", 90, 'm'},
+                         {"ck_name", "仓库名称", 80},
+                         {"u_name", "经办人", 70},
+                         {"czy", "操作员", 70},
+                         {"jg_note", "备注", 120}});
+    Columns(t->cxGrid4, {{"de_name", "部门名称", 90, 'c'},
+                         {"g_sn", "材料编号", 90},
+                         {"g_name", "材料名称", 130},
+                         {"gg_name", "规格型号", 80},
+                         {"dw_name", "单位", 50},
+                         {"color_name", "颜色", 50},
+                         {"zsl", "材料数量", 80, 'q'},
+                         {"zcb", "材料总成本", 90, 'm'}});
+    Columns(t->cxGrid5, {{"gl_djh", "单据号", 130, 'c'},
+                         {"jg_scrq", "生产日期", 90},
+                         {"g_sn", "产品编号", 90},
+                         {"cp_name", "产品名称", 120},
+                         {"cp_gg", "产品规格", 80},
+                         {"cp_dw", "单位", 50},
+                         {"pl_zsl", "材料数量", 80, 'q'},
+                         {"pl_zcb", "材料成本", 90, 'm'},
+                         {"ck_name", "仓库名称", 80},
+                         {"u_name", "经办人", 70},
+                         {"czy", "操作员", 70},
+                         {"jg_note", "备注", 120}});
+}
+
+void TF_Cpjgcx::buildTab4()
+{
+    using V = DocQueryTab::View;
+    using C = DocQueryTab::Command;
+    DocQueryTab::Spec spec = TabSpec(4, QStringLiteral("Q_Scrk"));
+    spec.viewOrder = {V::Summary, V::Detail, V::Documents};
+    spec.commands = {C::Exit, C::Print, C::Export, C::View, C::Filter};
+    spec.filterCaption = QStringLiteral("单据过滤");
+    spec.openingLists = {DocQueryTab::List::Documents, DocQueryTab::List::GoodsDocuments, DocQueryTab::List::Detail};
+    DocQueryTab* t = cxTab4 = new DocQueryTab(cxPage, spec);
+    t->setObjectName(QStringLiteral("cxTab4"));
+    NamePeriod(t, QStringLiteral("tdate31"), QStringLiteral("tdate32"));
+    comDeptcx = DeptBox(t, QStringLiteral("comDeptcx"));
+    lKey4 = MakeLabel(t, kDocNoCaption, QStringLiteral("lKey4"));
+    tkey3 = KeywordBox(t, QStringLiteral("tkey3"), lKey4);
+    t->viewChosen = [this] {
+        lKey4->setText(cxTab4->view() == DocQueryTab::View::Documents ? kDocNoCaption : kGoodsCaption);
+    };
+    t->documentsSql = [this] { return ProductionDocumentsSql(queryOf(cxTab4)); };
+    t->linesSql = [](const QString& no) { return ProductionLinesSql(no); };
+    t->summarySql = [this] { return ProductionSummarySql(queryOf(cxTab4)); };
+    t->goodsDocumentsSql = [this](const QString& goods) {
+        return ProductionLinesOfGoodsSql(queryOf(cxTab4), cxTab4->cxGrid4->query()->str(QStringLiteral("de_sn")), goods);
+    };
+    t->detailSql = [this] { return ProductionJournalSql(queryOf(cxTab4)); };
+    t->showDocument = [this](const QString& no) { previewDocument(no); };
+    filterMenu4 = KindMenu(this, QStringLiteral("生产入库单(&X)"), QStringLiteral("生产退库单(&Y)"),
+                           [this](const QString& k) { setProductionKindFilter(k); }, QStringLiteral("1"),
+                           QStringLiteral("-1"));
+    t->filter = [this] { filterMenu4->popup(cxTab4->btnFilter->mapToGlobal(QPoint(0, cxTab4->btnFilter->height()))); };
+    t->listReport = [t](DocQueryTab::View v) {
+        if (v == DocQueryTab::View::Summary)
+            return GridList(QStringLiteral("生产入库商品汇总表"), t->cxGrid4,
+                            QStringLiteral("记录数：{{@count}}　生产数量：{{@sum zsl|qty}}　总成本：{{@sum zje|money}}"));
+        if (v == DocQueryTab::View::Detail)
+            return GridList(QStringLiteral("生产入库商品明细表"), t->cxGrid6,
+                            QStringLiteral("记录数：{{@count}}　数量：{{@sum gl_sl|qty}}　总成本：{{@sum gl_zje|money}}"));
+        return GridList(QStringLiteral("生产入库单据表"), t->cxGrid2,
+                        QStringLiteral("记录数：{{@count}}　生产数量：{{@sum zsl|qty}}　生产成本：{{@sum zje|money}}"));
+    };
+    btn_Dele4 = MakeButton(t, QStringLiteral("btn_Dele4"), QStringLiteral("删除单据"), [this] { btn_Dele4Click(); });
+    t->insertCommand(btn_Dele4, C::Search);
+
+    Columns(t->cxGrid2, {{"gl_djh", "单据号", 130, 'c'},
+                         {"sc_rq", "生产日期", 90},
+                         {"djlx", "单据类型", 70},
+                         {"zsl", "生产数量", 80, 'q'},
+                         {"zje", "生产成本", 90, 'm'},
+                         {"de_name", "生产部门", 80},
+                         {"ck_name", "仓库名称", 80},
+                         {"u_name", "经办人", 70},
+                         {"a_name", "操作员", 70},
+                         {"sc_note", "备注", 120}});
+    Columns(t->cxGrid3, {{"g_sn", "商品编号", 90, 'c'},
+                         {"g_name", "商品名称", 130},
+                         {"gg_name", "规格型号", 80},
+                         {"dw_name", "单位", 50},
+                         {"sc_dj", "单价", 80, 'M'},
+                         {"qsl", "生产数量", 80, 'q'},
+                         {"qje", "生产成本", 90, 'm'}});
+    Columns(t->cxGrid4, {{"de_name", "生产部门", 90, 'c'},
+                         {"g_sn", "商品编号", 90},
+                         {"g_name", "商品名称", 130},
+                         {"dw_name", "单位", 50},
+                         {"gg_name", "规格型号", 80},
+                         {"color_name", "颜色", 50},
+                         {"zsl", "生产数量", 80, 'q'},
+                         {"zje", "总成本", 90, 'm'}});
+    Columns(t->cxGrid5, {{"gl_djh", "单据号", 130, 'c'},
+                         {"sc_rq", "生产日期", 90},
+                         {"sc_dj", "单价", 80, 'M'},
+                         {"qsl", "生产数量", 80, 'q'},
+                         {"qje", "生产成本", 90, 'm'},
+                         {"de_name", "部门名称", 80},
+                         {"ck_name", "仓库", 80},
+                         {"u_name", "经办人", 70},
+                         {"czy", "操作员", 70},
+                         {"sc_note", "备注", 120}});
+    JournalColumns(t->cxGrid6, "生产部门");
+}
+
+void TF_Cpjgcx::buildTab5()
+{
+    using V = DocQueryTab::View;
+    using C = DocQueryTab::Command;
+    DocQueryTab::Spec spec = TabSpec(5, QStringLiteral("Q_Bmly"));
+    spec.viewOrder = {V::Summary, V::Detail, V::Documents};
+    spec.commands = {C::Exit, C::Print, C::Export, C::View, C::Filter};
+    spec.filterCaption = QStringLiteral("单据过滤");
+    spec.openingLists = {DocQueryTab::List::Documents, DocQueryTab::List::GoodsDocuments, DocQueryTab::List::Detail};
+    DocQueryTab* t = cxTab5 = new DocQueryTab(cxPage, spec);
+    t->setObjectName(QStringLiteral("cxTab5"));
+    NamePeriod(t, QStringLiteral("tdate51"), QStringLiteral("tdate52"));
+    comDept5 = DeptBox(t, QStringLiteral("comDept5"));
+    tkey5 = KeywordBox(t, QStringLiteral("tkey5"), MakeLabel(t, kDocNoCaption));
+    t->documentsSql = [this] { return RequisitionDocumentsSql(queryOf(cxTab5)); };
+    t->linesSql = [](const QString& no) { return RequisitionLinesSql(no); };
+    t->summarySql = [this] { return RequisitionSummarySql(queryOf(cxTab5)); };
+    t->goodsDocumentsSql = [this](const QString& goods) {
+        return RequisitionLinesOfGoodsSql(queryOf(cxTab5), cxTab5->cxGrid4->query()->str(QStringLiteral("de_sn")), goods);
+    };
+    t->detailSql = [this] { return RequisitionJournalSql(queryOf(cxTab5)); };
+    t->showDocument = [this](const QString& no) { previewDocument(no); };
+    filterMenu5 = KindMenu(this, QStringLiteral("部门领用单(&X)"), QStringLiteral("部门退回单(&Y)"),
+                           [this](const QString& k) { setRequisitionKindFilter(k); }, QStringLiteral("LY"),
+                           QStringLiteral("LT"));
+    t->filter = [this] { filterMenu5->popup(cxTab5->btnFilter->mapToGlobal(QPoint(0, cxTab5->btnFilter->height()))); };
+    t->listReport = [t](DocQueryTab::View v) {
+        if (v == DocQueryTab::View::Summary)
+            return GridList(QStringLiteral("部门领用商品汇总表"), t->cxGrid4,
+                            QStringLiteral("记录数：{{@count}}　总数量：{{@sum zsl|qty}}　总成本：{{@sum zje|money}}"));
+        if (v == DocQueryTab::View::Detail)
+            return GridList(QStringLiteral("部门领用商品明细表"), t->cxGrid6,
+                            QStringLiteral("记录数：{{@count}}　数量：{{@sum gl_sl|qty}}　总成本：{{@sum gl_zje|money}}"));
+        return GridList(QStringLiteral("部门领用单据表"), t->cxGrid2,
+                        QStringLiteral("记录数：{{@count}}　数量：{{@sum zsl|qty}}　总成本：{{@sum zje|money}}"));
+    };
+
+    Columns(t->cxGrid2, {{"gl_djh", "单据号", 130, 'c'},
+                         {"ly_rq", "开单日期", 90},
+                         {"djlx", "单据类型", 70},
+                         {"zsl", "数量", 80, 'q'},
+                         {"zje", "总成本", 90, 'm'},
+                         {"de_name", "部门名称", 80},
+                         {"ck_name", "仓库", 80},
+                         {"u_name", "经办人", 70},
+                         {"a_name", "操作员", 70},
+                         {"ly_note", "备注", 120}});
+    Columns(t->cxGrid3, {{"gl_djh", "单据号", 130, 'c'},
+                         {"g_sn", "商品编号", 90},
+                         {"g_name", "商品名称", 130},
+                         {"gg_name", "规格型号", 80},
+                         {"color_name", "颜色", 50},
+                         {"dw_name", "单位", 50},
+                         {"ly_dj", "单价", 80, 'M'},
+                         {"qsl", "数量", 80, 'q'},
+                         {"qje", "总成本", 90, 'm'}});
+    Columns(t->cxGrid4, {{"de_name", "单位名称", 90, 'c'},
+                         {"g_sn", "商品编号", 90},
+                         {"g_name", "商品名称", 130},
+                         {"dw_name", "单位", 50},
+                         {"gg_name", "规格型号", 80},
+                         {"color_name", "颜色", 50},
+                         {"zsl", "总数量", 80, 'q'},
+                         {"zje", "总成本", 90, 'm'}});
+    Columns(t->cxGrid5, {{"gl_djh", "单据号", 130, 'c'},
+                         {"ly_rq", "开单日期", 90},
+                         {"ck_name", "仓库", 80},
+                         {"de_name", "部门名称", 80},
+                         {"ly_dj", "单价", 80, 'M'},
+                         {"qsl", "数量", 80, 'q'},
+                         {"qje", "总成本", 90, 'm'},
+                         {"u_name", "经办人", 70},
+                         {"czy", "操作员", 70},
+                         {"ly_note", "备注", 120}});
+    JournalColumns(t->cxGrid6, "部门名称");
+}
+
+void TF_Cpjgcx::FormActivate()
+{
+    preparing_ = true;
+    const QDate today = QDate::currentDate();
+    const QDate first(today.year(), today.month(), 1);
+    cxPage->setCurrentWidget(cxTab1);
+    tKey->clear();
+    ProductionKindFilter.clear();
+    RequisitionKindFilter.clear();
+    for (QComboBox* c : {comDept, comDeptcx, comDept5})
+        FillCodeCombo(c, QStringLiteral("kzm_dept"), QStringLiteral("de_name"), QStringLiteral("de_sn"),
+                      QStringLiteral("id"), QStringLiteral("所有部门"));
+    cxTab2->setView(DocQueryTab::View::Summary);
+    cxTab1->setPeriod(first, today);
+    cxTab1->setView(DocQueryTab::View::Documents);
+    preparing_ = false;
+    cxTab1->runQuery();
+}
+
+void TF_Cpjgcx::pageChanged(int index)
+{
+    if (preparing_) return;
+    const QDate today = QDate::currentDate();
+    const QDate first(today.year(), today.month(), 1);
+    DocQueryTab* t = qobject_cast<DocQueryTab*>(cxPage->widget(index));
+    if (!t || t == cxTab1) return;
+    t->setPeriod(first, today);
+    if (t == cxTab2) {
+        tKey2->clear();
+        t->setView(DocQueryTab::View::Summary);
+    } else if (t == cxTab3) {
+        t->setView(DocQueryTab::View::Documents);
+    } else {
+        (t == cxTab4 ? tkey3 : tkey5)->clear();
+        t->setView(DocQueryTab::View::Documents);
+        if (t == cxTab4) lKey4->setText(kDocNoCaption);
+    }
+    t->runQuery();
+}
+
+void TF_Cpjgcx::FormClose()
+{
+    for (DocQueryTab* t : {cxTab1, cxTab2, cxTab3, cxTab4, cxTab5}) t->closeLists();
+}
+
+void TF_Cpjgcx::btnAllClick(DocQueryTab* tab)
+{
+    (tab == cxTab1 ? tKey : tKey2)->clear();
+    tab->setPeriod(QDate(2010, 1, 1), QDate::currentDate());
+    tab->runQuery();
+}
+
+void TF_Cpjgcx::setProductionKindFilter(const QString& kind)
+{
+    ProductionKindFilter = kind;
+    cxTab4->runQuery();
+}
+
+void TF_Cpjgcx::setRequisitionKindFilter(const QString& kind)
+{
+    RequisitionKindFilter = kind;
+    cxTab5->runQuery();
+}
+
+void TF_Cpjgcx::requery(DocQueryTab* tab)
+{
+    Query* q = tab->cxGrid2->query();
+    const int at = q->recNo();
+    tab->runQuery();
+    if (HasRow(q)) q->setRecNo(qMin(qMax(at, 0), q->recordCount() - 1));
+    tab->loadLower();
+}
+
+void TF_Cpjgcx::btn_BfClick()
+{
+    if (cxTab1->view() != DocQueryTab::View::Documents || cxTab1->documentsNarrowed()) {
+        ShowInfo(QStringLiteral("只能在单据表中进行报废操作！"));
+        return;
+    }
+    const Query* q = cxTab1->cxGrid2->query();
+    if (!HasRow(q)) return;
+    ScrapRequest r{q->str(QStringLiteral("id")).toLongLong(),
+                   q->str(QStringLiteral("g_sn")),
+                   q->str(QStringLiteral("g_name")),
+                   q->str(QStringLiteral("gg_name")),
+                   q->str(QStringLiteral("dw_name")),
+                   q->str(QStringLiteral("de_name")),
+                   q->str(QStringLiteral("color_name")),
+                   q->str(QStringLiteral("jg_note")),
+                   q->money(QStringLiteral("jg_sl"))};
+    if (Kept(F_Cpjg_Bf)->run(r)) requery(cxTab1);
+}
+
+void TF_Cpjgcx::btn_DeleClick()
+{
+    // Only the document views show the product line the deletion acts on.
+    if (cxTab1->view() != DocQueryTab::View::Documents) {
+        ShowInfo(QStringLiteral("删除操作只能在单据表或报废表中进行！"));
+        return;
+    }
+    const Query* q = cxTab1->cxGrid2->query();
+    if (!HasRow(q)) return;
+    const QString no = q->str(QStringLiteral("gl_djh"));
+    if (ProcessingOrderHasScrap(no)) {
+        ShowInfo(QStringLiteral("该单据已经出现报废信息，不能删除！"));
+        return;
+    }
+    if (!AskYesNo(QStringLiteral("您的操作将删除该单据及\r\n\r\n与本单据有关的信息，\r\n\r\n确定删除吗？"))) return;
+    const Outcome<int> r = DeleteProcessingOrder(PostingContext::Current(), no);
+    if (!r) ShowInfo(r.refusal());
+    requery(cxTab1);
+}
+
+void TF_Cpjgcx::btn_Dele4Click()
+{
+    if (cxTab4->view() != DocQueryTab::View::Documents) {
+        ShowInfo(QStringLiteral("删除操作只能在单据表选项中进行！"));
+        return;
+    }
+    const Query* q = cxTab4->cxGrid2->query();
+    if (!HasRow(q)) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的单据吗！"))) return;
+    const Outcome<int> r = DeleteProductionDocument(PostingContext::Current(), q->str(QStringLiteral("gl_djh")));
+    if (!r) ShowInfo(r.refusal());
+    requery(cxTab4);
+}
+
+void TF_Cpjgcx::previewDocument(const QString& docNo)
+{
+    Query facts(QStringLiteral("Q_CpjgcxFacts"));
+    const SqlText f = DocumentFactsSql(docNo);
+    facts.setSql(f.sql, f.params);
+    facts.open();
+    inventory::PreviewDocument(docNo, this,
+                               {facts.str(QStringLiteral("ck_name")), facts.str(QStringLiteral("rq")).left(10),
+                                facts.str(QStringLiteral("u_name"))});
+}
+
+} // namespace production
