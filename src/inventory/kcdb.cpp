@@ -1,6 +1,7 @@
 #include "inventory/kcdb.h"
 
 #include "core/codes.h"
+#include "core/dcomm.h"
 #include "core/document.h"
 #include "core/datamodule.h"
 #include "core/lookups.h"
@@ -51,10 +52,6 @@ const char* const kFallbackLayout =
     "<td>{{color_name}}</td></tr>{{/rows}}"
     "<tr><td colspan=\"3\">合计</td><td align=\"right\">{{@sum db_sl|qty}}</td><td></td></tr></table>"
     "<p>经办人：{{uName}}　操作员：{{a_name}}</p>";
-
-const QString kLinesSql = QStringLiteral(
-    "select l.id, l.gl_djh, l.g_sn, l.db_sl, l.a_name, l.g_xlh, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, "
-    "g.g_sj, l.db_sl*g.g_sj as zje from kzm_dbsp l left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id");
 
 } // namespace
 
@@ -128,7 +125,7 @@ void TF_Kcdb::buildLines(QWidget* page)
     cxGrid->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
     cxGrid->addColumn(QStringLiteral("db_sl"), QStringLiteral("数量"), 80).quantity().sum();
     cxGrid->setQuery(lines);
-    doc_->setLinesSql(kLinesSql);
+    doc_->setLinesSql([](const QString& no) { return TransferPrintLinesSql(no); });
     doc_->onLinesChanged = [this] {
         const bool lines = doc_->lineCount() > 0;
         doc_->setLinesShown(lines);
@@ -247,8 +244,8 @@ void TF_Kcdb::showTransfer(const QString& no)
                                                    row->str(QStringLiteral("dcck")), row->str(QStringLiteral("drck")));
     for (auto it = vars.begin(); it != vars.end(); ++it) r.setVariable(it.key(), it.value());
     Query* lines = F_DataModule->Q_GoodsPrin;
-    lines->setSql(kLinesSql, {no});
-    lines->open();
+    const SqlText s = TransferPrintLinesSql(no);
+    OpenQuery(lines, s.sql, s.params);
     r.setDataset(lines);
     r.preview(this);
     lines->close();
@@ -372,8 +369,8 @@ void TF_Kcdb::printDocument(bool preview)
                                                        comUser->currentText().trimmed(), comCk->currentText().trimmed(),
                                                        comCk2->currentText().trimmed());
         for (auto it = vars.begin(); it != vars.end(); ++it) r.setVariable(it.key(), it.value());
-        lines->setSql(kLinesSql, {docNo()});
-        lines->open();
+        const SqlText s = TransferPrintLinesSql(docNo());
+        OpenQuery(lines, s.sql, s.params);
         r.setDataset(lines);
     };
     if (preview) doc_->preview(load);

@@ -110,6 +110,7 @@ public:
     QDateEdit *tdate1, *tdate2;
     QPushButton* btnMenu;
     QLineEdit* tchkKey = nullptr; // with a keyword caption only
+    QLabel* keyLabel = nullptr;   // its caption (an owner may say per view what it finds)
     QRadioButton *rDjb, *rHzb, *rMxb;
     QPushButton *btnSearch, *btnFilter, *btn_ChaKan, *btn_Export, *btn_Exit, *btn_Prin;
     QMenu* printMenu; // "打印" in the document view, when the owner prints documents
