@@ -197,6 +197,7 @@ private slots:
         QVERIFY(SelectComboCode(w->comCk2, kMain));
         const QString first = w->docNo();
         AddDocumentLine(kCtx, first, {"R1", M("2"), Money()});
+        w->reloadLines();
         w->tnote->setText(QStringLiteral("一车间"));
         QVERIFY(SelectComboCode(w->comUser, kHandler));
         messages.answer(MsgAnswer::No);
