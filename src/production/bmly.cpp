@@ -43,13 +43,6 @@ const DocumentKind& DepartmentEntryKind(DepartmentKind kind)
     return kind == DepartmentKind::Return ? DepartmentReturnKind() : RequisitionKind();
 }
 
-// The code of a combo's chosen item; its action item counts as none.
-QString PickedCode(const QComboBox* combo)
-{
-    const QString code = CurrentComboCode(combo);
-    return code == kActionCode ? QString() : code;
-}
-
 } // namespace
 
 TDepartmentEntry::TDepartmentEntry(const QString& instanceName, const QString& caption, DepartmentKind kind,
@@ -83,26 +76,15 @@ QWidget* TDepartmentEntry::buildEntryPage()
     layout->addLayout(doc_->makeTitle(tab, text("部门领用", "部门退回"), QStringLiteral("gldjh")));
     gldjh = doc_->numberLabel();
 
-    comCk = MakeCombo(tab, QStringLiteral("comCk"));
-    dateCg = doc_->makeDate(tab, QStringLiteral("dateCg"));
+    header_.reset(new CostedHeader(tab, *doc_));
+    comCk = header_->comCk;
+    dateCg = header_->dateCg;
+    comDept = header_->comDept;
+    comUser = header_->comUser;
+    tnote = header_->tnote;
+    tsfje = header_->tsfje;
     doc_->onRenumbered = [this] { setButtons(); };
-    comDept = MakeCombo(tab, QStringLiteral("comDept"));
-    ConnectDeptCombo(comDept);
-    comUser = MakeCombo(tab, QStringLiteral("comUser"));
-    ConnectStaffCombo(comUser, StaffScope::Purchase);
-    tnote = MakeEdit(tab, QStringLiteral("tnote"), 100);
-    RefusePunctuation(tnote);
-    tsfje = MakePaidEdit(tab, QStringLiteral("tsfje"));
-
-    auto* fields = new QGridLayout;
-    AddField(fields, 0, 0, QStringLiteral("领用仓库："), comCk);
-    AddField(fields, 0, 1, QStringLiteral("开单日期："), dateCg);
-    AddField(fields, 0, 2, QStringLiteral("领用部门："), comDept);
-    AddField(fields, 1, 0, QStringLiteral("经办人："), comUser);
-    AddField(fields, 1, 1, QStringLiteral("备         注："), tnote, 3);
-    AddField(fields, 2, 0, QStringLiteral("总金额："), tsfje);
-    for (int c : {1, 3, 5}) fields->setColumnStretch(c, 1);
-    layout->addLayout(fields);
+    layout->addLayout(header_->fields(QStringLiteral("领用仓库："), QStringLiteral("领用部门："), QStringLiteral("备         注：")));
 
     cxGridView = doc_->makeGrid(tab, Q_Bmlysp, [this] { btnModiClick(); });
     cxGridView->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(QStringLiteral("记录数："));
@@ -164,7 +146,7 @@ void TDepartmentEntry::buildQueryTab()
     bindKeyWhen(Qt::Key_F2, [this] { return cxPage->currentIndex() == 1; }, [this] { btnSearch2Click(); });
 
     auto query = [this, t] {
-        DepartmentQuery q{kind_, t->from(), t->to(), t->keyword(), PickedCode(comDeptcx)};
+        DepartmentQuery q{kind_, t->from(), t->to(), t->keyword(), ChosenItemCode(comDeptcx)};
         return q;
     };
     t->documentsSql = [query] { return DepartmentDocumentsSql(query()); };
@@ -277,16 +259,7 @@ int TDepartmentEntry::lineCount() const
 
 DepartmentDocument TDepartmentEntry::documentValues() const
 {
-    DepartmentDocument d;
-    d.kind = kind_;
-    d.docNo = docNo();
-    d.warehouseCode = CurrentComboCode(comCk);
-    d.handlerCode = PickedCode(comUser);
-    d.deptCode = PickedCode(comDept);
-    d.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
-    d.note = tnote->text();
-    d.total = tsfje->value();
-    return d;
+    return header_->values(kind_, docNo());
 }
 
 void TDepartmentEntry::FormActivate()
@@ -301,30 +274,22 @@ void TDepartmentEntry::FormActivate()
 void TDepartmentEntry::prepare()
 {
     DocEntry::Preparing preparing(*doc_);
-    dateCg->setDate(QDate::currentDate());
-    tnote->clear();
-    tsfje->setValue(Money());
     doc_->setLinesShown(false);
     // The document left on screen gives up its number with any lines not saved.
     doc_->startNew();
-    FillStaffCombo(comUser, StaffScope::Purchase);
+    header_->prepare();
     comUser->setCurrentIndex(-1);
-    FillCodeCombo(comCk, QStringLiteral("kzm_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
-    if (!SelectComboCode(comCk, DefaultWarehouseCode()) && comCk->count() > 0) comCk->setCurrentIndex(0);
-    FillDeptCombo(comDept);
     comDept->setCurrentIndex(-1);
     FillCodeCombo(comDeptcx, QStringLiteral("kzm_dept"), QStringLiteral("de_name"), QStringLiteral("de_sn"),
                   QStringLiteral("id"), QStringLiteral("所有部门"));
     comDeptcx->setCurrentIndex(-1);
-    ApplyAmountDecimals(tsfje);
     doc_->refresh();
 }
 
 void TDepartmentEntry::setButtons()
 {
     doc_->setLinesShown(lineCount() > 0);
-    const QString sum = QueryScalar(QStringLiteral("select sum(ly_zje) from kzm_bmlysp where gl_djh=?"), {docNo()});
-    tsfje->setValue(sum.isEmpty() ? Money() : Money::fromString(sum));
+    header_->showTotal(QueryScalar(QStringLiteral("select sum(ly_zje) from kzm_bmlysp where gl_djh=?"), {docNo()}));
 }
 
 void TDepartmentEntry::btnAddOldClick()
@@ -387,24 +352,15 @@ void TDepartmentEntry::loadForm(Report& r, const QHash<QString, QString>& vars, 
     r.setDataset(F_DataModule->Q_GoodsPrin);
 }
 
-QHash<QString, QString> TDepartmentEntry::entryVariables() const
-{
-    return {{QStringLiteral("ckName"), comCk->currentText()},
-            {QStringLiteral("uName"), PickedCode(comUser).isEmpty() ? QString() : comUser->currentText()},
-            {QStringLiteral("jhDate"), dateCg->date().toString(QStringLiteral("yyyy-MM-dd"))},
-            {QStringLiteral("deName"), PickedCode(comDept).isEmpty() ? QString() : comDept->currentText()},
-            {QStringLiteral("Note"), tnote->text().trimmed()}};
-}
-
 void TDepartmentEntry::btnPrinClick()
 {
-    doc_->print([this](Report& r) { loadForm(r, entryVariables(), docNo()); }, 1);
+    doc_->print([this](Report& r) { loadForm(r, header_->formVariables(), docNo()); }, 1);
     F_DataModule->Q_GoodsPrin->close();
 }
 
 void TDepartmentEntry::previewDocument()
 {
-    doc_->preview([this](Report& r) { loadForm(r, entryVariables(), docNo()); });
+    doc_->preview([this](Report& r) { loadForm(r, header_->formVariables(), docNo()); });
     F_DataModule->Q_GoodsPrin->close();
 }
 

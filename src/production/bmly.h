@@ -11,6 +11,7 @@
 // the reversal of its stock effects.
 #include "platform/docentry.h"
 #include "platform/forms.h"
+#include "production/costedheader.h"
 #include "production/engine/bmly_posting.h"
 
 #include <memory>
@@ -82,10 +83,10 @@ private:
     void enterQueryTab();
     void showPosted(const QString& no);
     QString text(const char* requisition, const char* ret) const;
-    QHash<QString, QString> entryVariables() const;
     void loadForm(Report& r, const QHash<QString, QString>& vars, const QString& no) const;
     DepartmentKind kind_;
     std::unique_ptr<DocEntry> doc_;
+    std::unique_ptr<CostedHeader> header_;
 };
 
 class TF_Bmly : public TDepartmentEntry {
