@@ -120,7 +120,7 @@ QWidget* TF_Kcdb::buildEntryTab()
 
 void TF_Kcdb::buildLines(QWidget* page)
 {
-    Query* lines = F_DataModule->query(QStringLiteral("Q_Dbsp"));
+    Query* lines = F_DataModule->ownQuery(this, QStringLiteral("Q_Dbsp"));
     cxGrid = doc_->makeGrid(page, lines, [this] { btnModiClick(); }, QStringLiteral("cxGrid"));
     cxGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180);
     cxGrid->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 60);

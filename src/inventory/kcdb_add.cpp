@@ -56,15 +56,15 @@ TF_Kcdb_Add::TF_Kcdb_Add(const QString& instanceName, const QString& caption, bo
     cxGrid2View = classGrid;
     cxGrid3View = stagedGrid;
     TransferGoodsColumns(cxGrid1View, QStringLiteral("库存量"));
-    cxGrid1View->setQuery(F_DataModule->query(QStringLiteral("Q_DbGoods1")));
+    cxGrid1View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_DbGoods1")));
     TransferGoodsColumns(cxGrid2View, QStringLiteral("库存数"));
-    cxGrid2View->setQuery(F_DataModule->query(QStringLiteral("Q_DbGoods2")));
+    cxGrid2View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_DbGoods2")));
     cxGrid3View->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(QStringLiteral("商品数:"));
     cxGrid3View->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
     cxGrid3View->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
     cxGrid3View->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
     cxGrid3View->addColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 70).quantity().sum().redFooter();
-    cxGrid3View->setQuery(F_DataModule->query(QStringLiteral("Q_Spxf")));
+    cxGrid3View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Spxf")));
 }
 
 std::optional<PickedLines> PickTransferLines(const TransferPickRequest& request, QWidget*)

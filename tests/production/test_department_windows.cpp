@@ -184,7 +184,7 @@ private slots:
         QFETCH(bool, isReturn);
         TestDatabase db;
         SeedProcessing();
-        RegisterDocumentKinds();
+        production::RegisterDocumentKinds();
         MessageRecorder messages;
         const QString mine = Posted(isReturn, {"R1 2 3", "S1 1 10"});
         const QString other = Posted(!isReturn, {"R1 1 3"}, QStringLiteral("100002"));
@@ -242,7 +242,7 @@ private slots:
     {
         TestDatabase db;
         SeedProcessing();
-        RegisterDocumentKinds();
+        production::RegisterDocumentKinds();
         PreviewRecorder previews;
         UnsuppliedNames unsupplied;
         const QString no = Posted(true, {"R1 2 3"});
