@@ -1,6 +1,7 @@
 #include "inventory/kcdb.h"
 
 #include "core/codes.h"
+#include "core/dcomm.h"
 #include "core/document.h"
 #include "core/datamodule.h"
 #include "core/lookups.h"
@@ -52,18 +53,18 @@ const char* const kFallbackLayout =
     "<tr><td colspan=\"3\">合计</td><td align=\"right\">{{@sum db_sl|qty}}</td><td></td></tr></table>"
     "<p>经办人：{{uName}}　操作员：{{a_name}}</p>";
 
-const QString kLinesSql = QStringLiteral(
-    "select l.id, l.gl_djh, l.g_sn, l.db_sl, l.a_name, l.g_xlh, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, "
-    "g.g_sj, l.db_sl*g.g_sj as zje from kzm_dbsp l left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id");
-
 } // namespace
 
-TF_Kcdb::TF_Kcdb(QWidget* parent)
-    : TForm(QStringLiteral("F_Kcdb"), QStringLiteral("库存调拨"), parent), doc_(new DocEntry(this, TransferKind()))
+TF_Kcdb::TF_Kcdb(QWidget* parent) : TF_Kcdb(TransferWindowTexts(), parent)
+{
+}
+
+TF_Kcdb::TF_Kcdb(const TransferWindowTexts& texts, QWidget* parent)
+    : TForm(texts.instance, texts.caption, parent), texts_(texts), doc_(new DocEntry(this, TransferKind()))
 {
     cxPage = new QTabWidget(this);
     cxPage->setObjectName(QStringLiteral("cxPage"));
-    cxPage->addTab(buildEntryTab(), QStringLiteral("库存调拨单"));
+    cxPage->addTab(buildEntryTab(), texts_.entryTab);
     buildQueryTab();
     auto* main = new QVBoxLayout(this);
     main->addWidget(cxPage);
@@ -98,8 +99,7 @@ QWidget* TF_Kcdb::buildEntryTab()
                      [this] { Guarded([this] { ExportGridWithDialog(cxGrid, this); }); });
     btnInOut = MenuButton(page, QStringLiteral("btnInOut"), QStringLiteral("导入、导出"), inout);
     btnInOut->setToolTip(QStringLiteral("模板中标题为红色的列,要求必须输入！"));
-    // The line import is not offered on this window.
-    btnInOut->hide();
+    btnInOut->setVisible(texts_.importOffered);
     btnOK = doc_->makeSaveButton([this] { btnOKClick(); });
     btnCancel = doc_->makeCloseButton();
 
@@ -107,10 +107,10 @@ QWidget* TF_Kcdb::buildEntryTab()
     auto* fields = new QGridLayout;
     AddField(fields, 0, 0, QStringLiteral("单号："), gldjh);
     AddField(fields, 0, 1, QStringLiteral("调拨日期："), dateCg);
-    AddField(fields, 1, 0, QStringLiteral("调出仓库："), comCk);
-    AddField(fields, 1, 1, QStringLiteral("调入仓库："), comCk2);
+    AddField(fields, 1, 0, texts_.out + QStringLiteral("："), comCk);
+    AddField(fields, 1, 1, texts_.in + QStringLiteral("："), comCk2);
     AddField(fields, 2, 0, QStringLiteral("经办人："), FieldWithButton(comUser, btnUser));
-    AddField(fields, 2, 1, QStringLiteral("备         注："), tnote);
+    AddField(fields, 2, 1, texts_.note, tnote);
     auto* l = new QVBoxLayout(page);
     l->addLayout(fields);
     l->addWidget(cxGrid, 1);
@@ -120,7 +120,7 @@ QWidget* TF_Kcdb::buildEntryTab()
 
 void TF_Kcdb::buildLines(QWidget* page)
 {
-    Query* lines = F_DataModule->query(QStringLiteral("Q_Dbsp"));
+    Query* lines = F_DataModule->ownQuery(this, QStringLiteral("Q_Dbsp"));
     cxGrid = doc_->makeGrid(page, lines, [this] { btnModiClick(); }, QStringLiteral("cxGrid"));
     cxGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180);
     cxGrid->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 60);
@@ -128,7 +128,7 @@ void TF_Kcdb::buildLines(QWidget* page)
     cxGrid->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
     cxGrid->addColumn(QStringLiteral("db_sl"), QStringLiteral("数量"), 80).quantity().sum();
     cxGrid->setQuery(lines);
-    doc_->setLinesSql(kLinesSql);
+    doc_->setLinesSql([](const QString& no) { return TransferPrintLinesSql(no); });
     doc_->onLinesChanged = [this] {
         const bool lines = doc_->lineCount() > 0;
         doc_->setLinesShown(lines);
@@ -165,29 +165,30 @@ void TF_Kcdb::buildQueryTab()
     };
     t->showDocument = [this](const QString& no) { showTransfer(no); };
     using V = DocQueryTab::View;
-    t->listReport = [](V v) -> ListReport {
+    const TransferWindowTexts x = texts_;
+    t->listReport = [x](V v) -> ListReport {
         if (v == V::Summary)
             return {.title = QStringLiteral("库存调拨货品汇总表"),
-                    .columns = {{"g_sn", "货品编号"}, {"g_name", "货品名称"}, {"dw_name", "单位"}, {"sl", "调拨数量", "qty"},
+                    .columns = {{"g_sn", "货品编号"}, {"g_name", "货品名称"}, {"dw_name", "单位"}, {"sl", x.qty, "qty"},
                                 {"gg_name", "规格型号"}, {"color_name", "颜色"}, {"g_bz", "备注"}},
                     .footer = QStringLiteral("记录数：{{@count}}　合计 {{@sum sl|qty}}")};
         if (v == V::Detail)
             return {.title = QStringLiteral("库存调拨货品明细表"),
-                    .columns = {{"gl_djh", "调拨单号"}, {"db_dbrq", "调拨日期"}, {"g_name", "货品名称"},
-                                {"db_sl", "调拨数量", "qty"}, {"dcck", "调出仓库"}, {"drck", "调入仓库"},
+                    .columns = {{"gl_djh", x.number}, {"db_dbrq", x.date}, {"g_name", "货品名称"},
+                                {"db_sl", x.qty, "qty"}, {"dcck", x.out}, {"drck", x.in},
                                 {"u_name", "经办人"}, {"db_note", "备注"}},
                     .footer = QStringLiteral("记录数：{{@count}}　合计 {{@sum db_sl|qty}}")};
         return {.title = QStringLiteral("库存调拨货品单据表"),
-                .columns = {{"gl_djh", "单据号"}, {"db_dbrq", "日期"}, {"dcck", "调出仓库"}, {"drck", "调入仓库"},
+                .columns = {{"gl_djh", "单据号"}, {"db_dbrq", "日期"}, {"dcck", x.out}, {"drck", x.in},
                             {"u_name", "经办人"}, {"a_name", "操作员"}, {"db_note", "备注"}},
                 .footer = QStringLiteral("记录数：{{@count}}")};
     };
-    auto col = [](DataGrid* g, const char* f, const char* c, int w = 80) -> GridColumn& {
-        return g->addColumn(QString::fromUtf8(f), QString::fromUtf8(c), w);
+    auto col = [](DataGrid* g, const QString& f, const QString& c, int w = 80) -> GridColumn& {
+        return g->addColumn(f, c, w);
     };
     col(t->cxGrid2, "gl_djh", "单据号", 120).count(QStringLiteral("单据合计："));
-    col(t->cxGrid2, "dcck", "调出仓库");
-    col(t->cxGrid2, "drck", "调入仓库");
+    col(t->cxGrid2, "dcck", x.out);
+    col(t->cxGrid2, "drck", x.in);
     col(t->cxGrid2, "db_dbrq", "调拨日期");
     col(t->cxGrid2, "u_name", "经办人");
     col(t->cxGrid2, "a_name", "操作员");
@@ -200,31 +201,32 @@ void TF_Kcdb::buildQueryTab()
     col(t->cxGrid3, "color_name", "颜色", 50);
     col(t->cxGrid4, "g_sn", "商品编号").count(QStringLiteral("合计："));
     col(t->cxGrid4, "g_name", "商品名称", 150);
-    col(t->cxGrid4, "sl", "调拨数量").quantity().sum();
+    col(t->cxGrid4, "sl", x.qty).quantity().sum();
     col(t->cxGrid4, "dw_name", "单位", 50);
     col(t->cxGrid4, "gg_name", "规格型号");
     col(t->cxGrid4, "color_name", "颜色", 50);
+    if (x.summaryMaker) col(t->cxGrid4, "g_sccs", "生产厂商");
     col(t->cxGrid4, "g_bz", "备注", 150);
-    col(t->cxGrid5, "gl_djh", "调拨单号", 120).count(QStringLiteral("单据合计："));
+    col(t->cxGrid5, "gl_djh", x.number, 120).count(QStringLiteral("单据合计："));
     col(t->cxGrid5, "g_sn", "商品编号");
-    col(t->cxGrid5, "db_sl", "调拨数量").quantity().sum();
-    col(t->cxGrid5, "dcck", "调出仓库");
-    col(t->cxGrid5, "drck", "调入仓库");
-    col(t->cxGrid5, "db_dbrq", "调拨日期");
+    col(t->cxGrid5, "db_sl", x.qty).quantity().sum();
+    col(t->cxGrid5, "dcck", x.out);
+    col(t->cxGrid5, "drck", x.in);
+    col(t->cxGrid5, "db_dbrq", x.date);
     col(t->cxGrid5, "u_name", "经办人");
     col(t->cxGrid5, "a_name", "操作员");
     col(t->cxGrid5, "db_note", "备注", 150);
-    col(t->cxGrid6, "db_dbrq", "调拨日期").count(QStringLiteral("合计："));
-    col(t->cxGrid6, "gl_djh", "调拨单号", 120);
+    col(t->cxGrid6, "db_dbrq", x.date).count(QStringLiteral("合计："));
+    col(t->cxGrid6, "gl_djh", x.number, 120);
     col(t->cxGrid6, "g_sn", "商品编号");
     col(t->cxGrid6, "g_name", "商品名称", 150);
-    col(t->cxGrid6, "dcck", "调出仓库");
-    col(t->cxGrid6, "drck", "调入仓库");
-    col(t->cxGrid6, "db_sl", "调拨数量").quantity().sum();
+    col(t->cxGrid6, "dcck", x.out);
+    col(t->cxGrid6, "drck", x.in);
+    col(t->cxGrid6, "db_sl", x.qty).quantity().sum();
     col(t->cxGrid6, "u_name", "经办人");
     col(t->cxGrid6, "a_name", "操作员");
     col(t->cxGrid6, "db_note", "备注", 150);
-    cxPage->addTab(t, QStringLiteral("库存调拨查询"));
+    cxPage->addTab(t, texts_.queryTab);
     connect(cxPage, &QTabWidget::currentChanged, this, [this](int i) {
         if (i == 1) Guarded([this] { enterQueryTab(); });
     });
@@ -242,13 +244,13 @@ void TF_Kcdb::showTransfer(const QString& no)
     const Query* row = queryTab->view() == DocQueryTab::View::Summary ? queryTab->cxGrid5->query()
                                                                        : queryTab->upperGrid()->query();
     Report r;
-    if (!r.loadFromFileOrEmpty(Report::templatePath(QStringLiteral("kcdbd.fr3")))) r.setTemplate(QString::fromUtf8(kFallbackLayout));
+    if (!r.loadFromFileOrEmpty(Report::templatePath(texts_.form))) r.setTemplate(QString::fromUtf8(kFallbackLayout));
     const auto vars = StockTransferReportVariables(no, row->str(QStringLiteral("db_dbrq")), row->str(QStringLiteral("u_name")),
                                                    row->str(QStringLiteral("dcck")), row->str(QStringLiteral("drck")));
     for (auto it = vars.begin(); it != vars.end(); ++it) r.setVariable(it.key(), it.value());
     Query* lines = F_DataModule->Q_GoodsPrin;
-    lines->setSql(kLinesSql, {no});
-    lines->open();
+    const SqlText s = TransferPrintLinesSql(no);
+    OpenQuery(lines, s.sql, s.params);
     r.setDataset(lines);
     r.preview(this);
     lines->close();
@@ -302,7 +304,7 @@ void TF_Kcdb::btnAddOldClick()
         ShowInfo(QStringLiteral("请添加仓库信息！"));
         return;
     }
-    if (const auto picked = PickTransferLines({docNo(), CurrentComboCode(comCk)}, this); picked && picked->count > 0)
+    if (const auto picked = pickLines({docNo(), CurrentComboCode(comCk)}); picked && picked->count > 0)
         comUser->setFocus();
     reloadLines();
 }
@@ -317,7 +319,7 @@ void TF_Kcdb::btnModiClick()
     r.goods = q->str(QStringLiteral("g_sn"));
     r.warehouse = CurrentComboCode(comCk);
     r.qty = q->money(QStringLiteral("db_sl"));
-    if (const std::optional<Money> qty = EditTransferLine(r, this)) {
+    if (const std::optional<Money> qty = editLine(r)) {
         SetTransferLineQty(*id, *qty);
         q->refresh();
     }
@@ -348,7 +350,7 @@ bool TF_Kcdb::btnOKClick()
     t.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
     t.handlerCode = CurrentComboCode(comUser);
     t.note = tnote->text();
-    const Outcome<int> posted = PostStockTransfer(PostingContext::Current(), t);
+    const Outcome<int> posted = post(t);
     if (!posted) {
         ShowInfo(posted.refusal());
         return false;
@@ -366,14 +368,14 @@ void TF_Kcdb::printDocument(bool preview)
     }
     Query* lines = F_DataModule->Q_GoodsPrin;
     const auto load = [this, lines](Report& r) {
-        if (!r.loadFromFileOrEmpty(Report::templatePath(QStringLiteral("kcdbd.fr3"))))
+        if (!r.loadFromFileOrEmpty(Report::templatePath(texts_.form)))
             r.setTemplate(QString::fromUtf8(kFallbackLayout));
         const auto vars = StockTransferReportVariables(docNo(), dateCg->date().toString(QStringLiteral("yyyy-MM-dd")),
                                                        comUser->currentText().trimmed(), comCk->currentText().trimmed(),
                                                        comCk2->currentText().trimmed());
         for (auto it = vars.begin(); it != vars.end(); ++it) r.setVariable(it.key(), it.value());
-        lines->setSql(kLinesSql, {docNo()});
-        lines->open();
+        const SqlText s = TransferPrintLinesSql(docNo());
+        OpenQuery(lines, s.sql, s.params);
         r.setDataset(lines);
     };
     if (preview) doc_->preview(load);
@@ -385,6 +387,21 @@ void TF_Kcdb::importLines()
 {
     Kept(F_Kcdb_Import)->run(docNo());
     reloadLines();
+}
+
+std::optional<PickedLines> TF_Kcdb::pickLines(const TransferPickRequest& r)
+{
+    return PickTransferLines(r, this);
+}
+
+std::optional<Money> TF_Kcdb::editLine(const TransferLineRequest& r)
+{
+    return EditTransferLine(r, this);
+}
+
+Outcome<int> TF_Kcdb::post(const StockTransfer& t)
+{
+    return PostStockTransfer(PostingContext::Current(), t);
 }
 
 bool TF_Kcdb::FormCloseQuery()

@@ -28,9 +28,10 @@ void TransferGoodsColumns(DataGrid* g, const QString& stockCaption)
     g->setKeywordFields({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"), QStringLiteral("gg_name")});
 }
 
-StagedPickerShape TransferPickerShape()
+StagedPickerShape TransferPickerShape(bool clearStagedOnShow = false)
 {
     StagedPickerShape shape;
+    shape.clearStagedOnShow = clearStagedOnShow;
     shape.goodsGrid = QStringLiteral("cxGrid1View");
     shape.classGrid = QStringLiteral("cxGrid2View");
     shape.stagedGrid = QStringLiteral("cxGrid3View");
@@ -43,22 +44,27 @@ StagedPickerShape TransferPickerShape()
 } // namespace
 
 TF_Kcdb_Add::TF_Kcdb_Add(QWidget* parent)
-    : TStagedGoodsPicker(QStringLiteral("F_Kcdb_Add"), QStringLiteral("增加商品(库存调拨)"), TransferPickerShape(), parent)
+    : TF_Kcdb_Add(QStringLiteral("F_Kcdb_Add"), QStringLiteral("增加商品(库存调拨)"), false, parent)
+{
+}
+
+TF_Kcdb_Add::TF_Kcdb_Add(const QString& instanceName, const QString& caption, bool clearStagedOnShow, QWidget* parent)
+    : TStagedGoodsPicker(instanceName, caption, TransferPickerShape(clearStagedOnShow), parent)
 {
     cxGrid1View = goodsGrid;
     DBTreeView = static_cast<GoodsClassTree*>(classTree);
     cxGrid2View = classGrid;
     cxGrid3View = stagedGrid;
     TransferGoodsColumns(cxGrid1View, QStringLiteral("库存量"));
-    cxGrid1View->setQuery(F_DataModule->query(QStringLiteral("Q_DbGoods1")));
+    cxGrid1View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_DbGoods1")));
     TransferGoodsColumns(cxGrid2View, QStringLiteral("库存数"));
-    cxGrid2View->setQuery(F_DataModule->query(QStringLiteral("Q_DbGoods2")));
+    cxGrid2View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_DbGoods2")));
     cxGrid3View->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count(QStringLiteral("商品数:"));
     cxGrid3View->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
     cxGrid3View->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
     cxGrid3View->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
     cxGrid3View->addColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 70).quantity().sum().redFooter();
-    cxGrid3View->setQuery(F_DataModule->query(QStringLiteral("Q_Spxf")));
+    cxGrid3View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Spxf")));
 }
 
 std::optional<PickedLines> PickTransferLines(const TransferPickRequest& request, QWidget*)
@@ -97,7 +103,7 @@ void TF_Kcdb_Add::stageLine(Query* goods)
     lr.mode = TransferLineRequest::Mode::AddStaged;
     lr.goods = goods->str(QStringLiteral("g_sn"));
     lr.warehouse = request.warehouse;
-    if (const std::optional<Money> qty = EditTransferLine(lr, this)) {
+    if (const std::optional<Money> qty = editLine(lr)) {
         StageTransferLine(PostingContext::Current(), lr.goods, *qty);
         openStaged();
     }
@@ -111,10 +117,15 @@ void TF_Kcdb_Add::modifyLine(Query* staged)
     lr.warehouse = request.warehouse;
     lr.qty = staged->money(QStringLiteral("ts_sl"));
     const qint64 id = staged->field(QStringLiteral("id")).asInt64();
-    if (const std::optional<Money> qty = EditTransferLine(lr, this)) {
+    if (const std::optional<Money> qty = editLine(lr)) {
         SetStagedQty(PostingContext::Current(), id, *qty);
         openStaged();
     }
+}
+
+std::optional<Money> TF_Kcdb_Add::editLine(const TransferLineRequest& r)
+{
+    return EditTransferLine(r, this);
 }
 
 void TF_Kcdb_Add::confirmLines()

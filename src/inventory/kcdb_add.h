@@ -3,6 +3,7 @@
 // the goods that have a stock row in the sending warehouse, stages lines for
 // the operator through the line dialog, and on confirmation copies them onto
 // the transfer. Staged lines stay between showings until confirmed or discarded.
+#include "inventory/kcdb_sele.h"
 #include "masterdata/stagedpicker.h"
 
 #include "inventory/engine/namespace.h"
@@ -37,6 +38,10 @@ public:
     DataGrid* cxGrid3View; // staged lines
 
 protected:
+    // A picker of another window that stages transfer lines the same way.
+    TF_Kcdb_Add(const QString& instanceName, const QString& caption, bool clearStagedOnShow, QWidget* parent);
+    // The line dialog of the picker: the quantity confirmed, none when left.
+    virtual std::optional<Money> editLine(const TransferLineRequest& r);
     SqlText listQuery(int tab) const override;
     SqlText stagedQuery() const override;
     void stageLine(Query* goods) override;

@@ -15,7 +15,12 @@ namespace inventory {
 QPointer<TF_Kcdb_Sele> F_Kcdb_Sele;
 
 TF_Kcdb_Sele::TF_Kcdb_Sele(QWidget* parent)
-    : TLineDialog(QStringLiteral("F_Kcdb_Sele"), QStringLiteral("商品信息(库存调拨)"), parent)
+    : TF_Kcdb_Sele(QStringLiteral("F_Kcdb_Sele"), QStringLiteral("商品信息(库存调拨)"), parent)
+{
+}
+
+TF_Kcdb_Sele::TF_Kcdb_Sele(const QString& instanceName, const QString& caption, QWidget* parent)
+    : TLineDialog(instanceName, caption, parent)
 {
     auto* box = new QGroupBox(QStringLiteral("商品信息"), this);
     auto* grid = new QGridLayout(box);

@@ -32,6 +32,8 @@ public:
     std::optional<Money> result;
 
 protected:
+    // The dialog of another window with these fields.
+    TF_Kcdb_Sele(const QString& instanceName, const QString& caption, QWidget* parent);
     void FormActivate() override;
     Outcome<> checkLine() override;
     Outcome<> takeLine() override;

@@ -151,7 +151,8 @@ DocQueryTab::DocQueryTab(QWidget* parent, const Spec& spec) : QWidget(parent), s
 
     auto* bar = new QHBoxLayout;
     auto addKeyword = [&] {
-        bar->addWidget(MakeLabel(this, spec.keywordCaption));
+        keyLabel = MakeLabel(this, spec.keywordCaption);
+        bar->addWidget(keyLabel);
         bar->addWidget(tchkKey, 1);
     };
     if (tchkKey && spec.keywordFirst) {

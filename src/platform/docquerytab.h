@@ -115,6 +115,7 @@ public:
     QDateEdit *tdate1, *tdate2;
     QPushButton* btnMenu;
     QLineEdit* tchkKey = nullptr; // with a keyword caption only
+    QLabel* keyLabel = nullptr;   // its caption (an owner may say per view what it finds)
     QRadioButton *rDjb, *rHzb, *rMxb;
     QRadioButton* rNarrowed = nullptr; // the narrowed document view, when named
     QPushButton *btnSearch, *btnFilter, *btn_ChaKan, *btn_Export, *btn_Exit, *btn_Prin;

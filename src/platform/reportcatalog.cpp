@@ -56,6 +56,8 @@ QVector<ReportTemplateInfo> Build()
               {}, {"壹仟贰佰叁拾肆元伍角", "远大建材", "收款方式"});
     l << Make("kcdbd.fr3", "库存调拨单", "库存调拨单", {"jhDate", "uName", "ckOut", "ckIn", "yf"},
               QStringList{"gl_djh"} + kGoods + QStringList{"db_sl", "g_sj", "zje", "a_name"}, {"二号仓库", "112.5"});
+    l << Make("lltld.fr3", "领料退料单", "领料退料单", {"jhDate", "uName", "ckOut", "ckIn"},
+              QStringList{"gl_djh"} + kGoods + QStringList{"g_jm", "db_sl", "g_sj", "zje", "a_name"}, {"二号仓库", "112.5"});
     l << Make("khjh.fr3", "客户借货单", "客户借货单", kCompany + kCustomer + QStringList{"ckName", "jhDate", "Note", "uName"},
               QStringList{"gl_djh"} + kGoods + QStringList{"jh_sl", "a_name"}, {"112.5", "远大建材"});
     l << Make("cfd.fr3", "商品拆分单", "商品拆分单", kSplit,

@@ -14,6 +14,7 @@
 #include "platform/pendingtab.h"
 #include "platform/report.h"
 #include "platform/toast.h"
+#include "production/costedheader.h"
 #include "production/engine/documentkinds.h"
 #include "production/engine/scrk_rules.h"
 #include "production/scrk_add.h"
@@ -42,14 +43,6 @@ const DocumentKind& EntryKind(ProductionKind kind)
     return kind == ProductionKind::Return ? ProductionReturnKind() : ProductionInKind();
 }
 
-// The code of a combo's chosen item; its action item ("新增经办人.....",
-// "添加新部门...") counts as none.
-QString ChosenCode(const QComboBox* combo)
-{
-    const QString code = CurrentComboCode(combo);
-    return code == kActionCode ? QString() : code;
-}
-
 } // namespace
 
 TProductionEntry::TProductionEntry(const QString& instanceName, const QString& caption, ProductionKind kind, QWidget* parent)
@@ -66,26 +59,15 @@ QWidget* TProductionEntry::buildEntryPage(const QString& title, const QString& w
     layout->addLayout(doc_->makeTitle(tab, title, QStringLiteral("gldjh")));
     gldjh = doc_->numberLabel();
 
-    comCk = MakeCombo(tab, QStringLiteral("comCk"));
-    dateCg = doc_->makeDate(tab, QStringLiteral("dateCg"));
+    header_.reset(new CostedHeader(tab, *doc_));
+    comCk = header_->comCk;
+    dateCg = header_->dateCg;
+    comDept = header_->comDept;
+    comUser = header_->comUser;
+    tnote = header_->tnote;
+    tsfje = header_->tsfje;
     doc_->onRenumbered = [this] { setButtons(); };
-    comDept = MakeCombo(tab, QStringLiteral("comDept"));
-    ConnectDeptCombo(comDept);
-    comUser = MakeCombo(tab, QStringLiteral("comUser"));
-    ConnectStaffCombo(comUser, StaffScope::Purchase);
-    tnote = MakeEdit(tab, QStringLiteral("tnote"), 100);
-    RefusePunctuation(tnote);
-    tsfje = MakePaidEdit(tab, QStringLiteral("tsfje"));
-
-    auto* fields = new QGridLayout;
-    AddField(fields, 0, 0, warehouseCaption, comCk);
-    AddField(fields, 0, 1, QStringLiteral("开单日期："), dateCg);
-    AddField(fields, 0, 2, QStringLiteral("生产部门："), comDept);
-    AddField(fields, 1, 0, QStringLiteral("经办人："), comUser);
-    AddField(fields, 1, 1, QStringLiteral("备       注："), tnote, 3);
-    AddField(fields, 2, 0, QStringLiteral("总金额："), tsfje);
-    for (int c : {1, 3, 5}) fields->setColumnStretch(c, 1);
-    layout->addLayout(fields);
+    layout->addLayout(header_->fields(warehouseCaption, QStringLiteral("生产部门："), QStringLiteral("备       注：")));
 
     cxGridView = doc_->makeGrid(tab, Q_Scrksp, [this] { btnModiClick(); });
     cxGridView->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180).count(QStringLiteral("记录数："));
@@ -122,16 +104,7 @@ int TProductionEntry::lineCount() const
 
 ProductionDocument TProductionEntry::documentValues() const
 {
-    ProductionDocument d;
-    d.kind = kind_;
-    d.docNo = docNo();
-    d.warehouseCode = CurrentComboCode(comCk);
-    d.handlerCode = ChosenCode(comUser);
-    d.deptCode = ChosenCode(comDept);
-    d.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
-    d.note = tnote->text();
-    d.total = tsfje->value();
-    return d;
+    return header_->values(kind_, docNo());
 }
 
 void TProductionEntry::FormActivate()
@@ -142,17 +115,10 @@ void TProductionEntry::FormActivate()
 void TProductionEntry::prepare()
 {
     DocEntry::Preparing preparing(*doc_);
-    dateCg->setDate(QDate::currentDate());
-    tnote->clear();
-    tsfje->setValue(Money());
     doc_->setLinesShown(false);
     // The document left on screen gives up its number with any lines not saved.
     doc_->startNew();
-    FillStaffCombo(comUser, StaffScope::Purchase);
-    FillCodeCombo(comCk, QStringLiteral("kzm_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
-    if (!SelectComboCode(comCk, DefaultWarehouseCode()) && comCk->count() > 0) comCk->setCurrentIndex(0);
-    FillDeptCombo(comDept);
-    ApplyAmountDecimals(tsfje);
+    header_->prepare();
     doc_->refresh();
 }
 
@@ -160,9 +126,7 @@ void TProductionEntry::setButtons()
 {
     const bool lines = lineCount() > 0;
     doc_->setLinesShown(lines);
-    const QString sum = QueryScalar(QStringLiteral("select sum(sc_zje) from kzm_scrksp where gl_djh=?"), {docNo()});
-    if (sum.isEmpty()) tsfje->clear();
-    else tsfje->setValue(Money::fromString(sum));
+    header_->showTotal(QueryScalar(QStringLiteral("select sum(sc_zje) from kzm_scrksp where gl_djh=?"), {docNo()}));
 }
 
 void TProductionEntry::openLines()
@@ -224,11 +188,8 @@ void TProductionEntry::loadDocumentReport(Report& r) const
 {
     const QString file = kind_ == ProductionKind::Return ? QStringLiteral("sctkd.fr3") : QStringLiteral("scrkd.fr3");
     r.loadFromFileOrEmpty(Report::templatePath(file));
-    r.setVariable(QStringLiteral("ckName"), comCk->currentText());
-    r.setVariable(QStringLiteral("uName"), ChosenCode(comUser).isEmpty() ? QString() : comUser->currentText());
-    r.setVariable(QStringLiteral("jhDate"), dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
-    r.setVariable(QStringLiteral("deName"), ChosenCode(comDept).isEmpty() ? QString() : comDept->currentText());
-    r.setVariable(QStringLiteral("Note"), tnote->text().trimmed());
+    const QHash<QString, QString> vars = header_->formVariables();
+    for (auto it = vars.begin(); it != vars.end(); ++it) r.setVariable(it.key(), it.value());
     const SqlText s = ProductionPrintSql(ProductionTarget::Entry, docNo());
     OpenQuery(F_DataModule->Q_GoodsPrin, s.sql, s.params);
     r.setDataset(F_DataModule->Q_GoodsPrin);

@@ -11,6 +11,7 @@
 #include "platform/docentry.h"
 #include "platform/forms.h"
 #include "platform/savemode.h"
+#include "production/costedheader.h"
 #include "production/engine/scrk_posting.h"
 
 #include <memory>
@@ -85,6 +86,7 @@ protected:
     std::unique_ptr<DocEntry> doc_;
 
 private:
+    std::unique_ptr<CostedHeader> header_;
     ProductionKind kind_;
 };
 

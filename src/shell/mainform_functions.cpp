@@ -32,6 +32,8 @@
 #include "finance/yskdj.h"
 #include "finance/fyjsr.h"
 #include "finance/gdzc.h"
+#include "production/bmly.h"
+#include "production/lltl.h"
 #include "production/scrk.h"
 #include "finance/xjyh.h"
 #include "finance/yskgl.h"
@@ -89,7 +91,7 @@ QList<FunctionEntry>& FunctionTable()
         // Production and outsourcing.
         {"btn_Menu7_Btn1Click", Production, 1, "产品配料！", Window(F_Cppl)},
         {"btn_Menu7_Btn2Click", Production, 2, "产品加工！", Window(F_Cpjg)},
-        {"btn_Menu7_Btn3Click", Production, 3, "领料退料！", {}},
+        {"btn_Menu7_Btn3Click", Production, 3, "领料退料！", Window(F_Lltl)},
         {"btn_Menu7_Btn4Click", Production, 4, "报损报溢！", Window(F_Bsby)},
         {"btn_Menu7_Btn5Click", Production, 5, "生产查询！", Window(F_Cpjgcx)},
         {"img_Menu7_CangkuClick", Production, 6, "当前库存查询！", Window(F_Kccx)},
@@ -98,9 +100,9 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu7_Btn8Click", Production, 9, "物料调整！", {}},
         {"btn_Menu7_Btn9Click", Production, 10, "外发查询！", {}},
         {"btn_Menu7_BtnAClick", Production, 11, "生产入库！", Window(F_Scrk)},
-        {"btn_Menu7_BtnBClick", Production, 12, "部门领用！", {}},
+        {"btn_Menu7_BtnBClick", Production, 12, "部门领用！", Window(F_Bmly)},
         {"btn_Menu7_BtnCClick", Production, 13, "生产退库！", Window(F_Sctk)},
-        {"btn_Menu7_BtnDClick", Production, 14, "部门退回！", {}},
+        {"btn_Menu7_BtnDClick", Production, 14, "部门退回！", Window(F_Bmth)},
         // Receivables and payables.
         {"btn_Menu8_Btn1Click", Accounts, 1, "应收登记！", Window(F_Yskdj)},
         {"btn_Menu8_Btn2Click", Accounts, 2, "收款登记！", Window(F_Ysksk)},

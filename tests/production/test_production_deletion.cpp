@@ -316,6 +316,35 @@ private slots:
         QCOMPARE(ChangedTables(before, FullDump()), QStringList());
     }
 
+    // Books that keep stock from going below zero refuse a requisition
+    // beyond the stock as it stands when it posts (lines of one goods add
+    // up); a return brings goods in and always passes.
+    void requisitionBeyondStock_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("within the stock") << "LY" << QStringList{"S1 8 10"} << QString();
+        QTest::newRow("two lines of one goods beyond it") << "LY" << QStringList{"S1 5 10", "S1 4 10"}
+                                                          << QString("商品半成品一库存不足，当前库存8");
+        QTest::newRow("no stock row") << "LY" << QStringList{"R2 1 4.4"} << QString("商品原料二库存不足，当前库存0");
+        QTest::newRow("a return") << "LT" << QStringList{"R2 1 4.4"} << QString();
+    }
+    void requisitionBeyondStock()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, refusal);
+        TestDatabase db;
+        Seed();
+        ExecSql("update kzm_xtcs set cs_kc=0");
+        const QString no = Enter(prefix, lines);
+        const auto before = FullDump();
+        const Outcome<int> posted = Post(no, kParts);
+        QCOMPARE(posted.refusal(), refusal);
+        if (!refusal.isEmpty()) QCOMPARE(ChangedTables(before, FullDump()), QStringList());
+    }
+
     // A posted requisition's rows: header, journal with the department,
     // month row of its date, stock at the line's cost.
     void departmentPosting_data()

@@ -37,6 +37,8 @@
 #include "masterdata/spxxgl_edit.h"
 #include "messages.h"
 #include "platform/grid.h"
+#include "production/bmly.h"
+#include "production/lltl.h"
 #include "purchasing/cgjh.h"
 #include "purchasing/cgjh_add.h"
 #include "purchasing/cgjh_import.h"
@@ -424,6 +426,7 @@ private slots:
             {Kept(F_Spxs), "btnAddOld", "F_Spxs_Add"},   {Kept(F_Xsth), "btnAddOld", "F_Xsth_Add"},
             {Kept(F_Thxs), "btnAddOld", "F_Thxs_Add"},   {Kept(F_Kcdb), "btnAddOld", "F_Kcdb_Add"},
             {Kept(F_Bsby), "btnAddOld", "F_Bsby_Add"},   {Kept(F_Kcpd), "btnAddPdd", "F_Kcpd_Add"},
+            {Kept(production::F_Lltl), "btnAddOld", "F_Lltl_Add"}, {Kept(production::F_Bmly), "btnAddOld", "F_Bmly_Add"},
             {Kept(finance::F_Fyjsr), "btn_Zjfy", "F_Fyjsr_Add"}, {Kept(finance::F_Fyjsr), "btn_Zjsr", "F_Fyjsr_Add1"},
             {Kept(finance::F_Gdzc), "btn_Zczj", "F_Gdzc_Zj"},    {Kept(finance::F_Gdzc), "btn_Zcjs", "F_Gdzc_Js"},
             {Kept(finance::F_Gdzc), "btn_Zcjz", "F_Gdzc_Qc"},

@@ -88,6 +88,14 @@ SqlText TransferLinesSql(const QString& docNo)
             {docNo}};
 }
 
+SqlText TransferPrintLinesSql(const QString& docNo)
+{
+    return {QStringLiteral("select l.id, l.gl_djh, l.g_sn, l.db_sl, l.a_name, l.g_xlh, g.g_name, g.g_jm, g.dw_name, "
+                           "g.gg_name, g.color_name, g.g_sj, l.db_sl*g.g_sj as zje from kzm_dbsp l "
+                           "left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id"),
+            {docNo}};
+}
+
 SqlText TransferSummarySql(const TransferQuery& q)
 {
     SqlText h = TransferHeaders(q);

@@ -28,6 +28,9 @@ struct TransferQuery {
 SqlText TransferDocumentsSql(const TransferQuery& q);
 // The lines of one transfer with the goods' names, by id.
 SqlText TransferLinesSql(const QString& docNo);
+// The lines of a transfer as they are entered and printed: the goods' names,
+// pinyin code and sale price g_sj, zje = db_sl × g_sj; by id.
+SqlText TransferPrintLinesSql(const QString& docNo);
 // 汇总表: per goods code the sum sl of db_sl, with the goods' columns; by code.
 SqlText TransferSummarySql(const TransferQuery& q);
 // The documents of the summary's goods item: header columns, db_sl, g_sn, names.

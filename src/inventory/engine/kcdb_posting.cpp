@@ -49,7 +49,8 @@ Outcome<int> PostStockTransfer(const PostingContext& ctx, const StockTransfer& t
 
     ExecSql(QStringLiteral("insert into kzm_kcdbd (gl_djh, ck_out, ck_in, db_dbrq, u_sn, db_note, a_name) "
                            "values (?, ?, ?, ?, ?, ?, ?)"),
-            {t.docNo, t.fromWarehouse, t.toWarehouse, t.date, t.handlerCode, SanitizeName(t.note.trimmed().left(64)),
+            {t.docNo, t.fromWarehouse, t.toWarehouse, t.date, t.handlerCode,
+             t.notePrefix + SanitizeName(t.note.trimmed().left(64)),
              ctx.operatorName});
     TransferStock(t.date, t.fromWarehouse, t.toWarehouse, lines);
     LogPosting(ctx, QStringLiteral("增加库存调拨单") + t.docNo + QStringLiteral("，共") +

@@ -28,6 +28,7 @@ struct StockTransfer {
     QString date;          // "yyyy-MM-dd"
     QString handlerCode;   // u_sn
     QString note;          // trimmed, cut to 64 characters and passed through SanitizeName
+    QString notePrefix{};  // stored before the note as it is (the pick and return's warehouse pair)
 };
 
 // Posts the transfer; gives the number of lines posted. Refused (nothing

@@ -66,6 +66,13 @@ Outcome<int> PostBody(const PostingContext& ctx, const DepartmentDocument& d, co
     if (lines.isEmpty()) return Outcome<int>::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
     const bool ret = d.kind == DepartmentKind::Return;
 
+    // Taking goods out is checked against the stock as it stands under the
+    // lock: the line dialog's cap saw the stock of its own moment.
+    QList<StockLine> out;
+    for (const CostedLine& l : lines) out.append({l.goods, l.qty, l.cost, l.total});
+    if (const Outcome<> ok = CheckStockOut(StockKindOf(d.kind), d.warehouseCode, out); !ok)
+        return Outcome<int>::Refused(ok.refusal());
+
     // 1. Totals of the lines.
     Money cost;
     for (const CostedLine& l : lines) cost += l.total;

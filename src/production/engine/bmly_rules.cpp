@@ -35,6 +35,33 @@ qint64 InsertDepartmentLine(const PostingContext& ctx, const QString& docNo, con
     return LastInsertId();
 }
 
+Outcome<> ChangeDepartmentLine(bool isReturn, Money shownStock, const QString& docNo, qint64 lineId, Money qty)
+{
+    if (Outcome<> ok = CheckDepartmentLine(isReturn, shownStock, qty); !ok) return ok;
+    int changed = 0;
+    RunInTransaction([&] {
+        const QString goods =
+            QueryScalar(QStringLiteral("select g_sn from kzm_bmlysp where id=? and gl_djh=?"), {lineId, docNo});
+        const Money cost = DepartmentLineCost(goods);
+        changed = ExecSql(QStringLiteral("update kzm_bmlysp set ly_sl=?, ly_dj=?, ly_zje=? where id=? and gl_djh=?"),
+                          {qty, cost, qty * cost, lineId, docNo});
+    });
+    if (changed == 0) return Outcome<>::Refused(QStringLiteral("没有找到要修改的商品！"));
+    return Outcome<>::Ok();
+}
+
+int DeleteDepartmentLine(const QString& docNo, qint64 lineId)
+{
+    int n = 0;
+    RunInTransaction([&] {
+        const QString goods =
+            QueryScalar(QStringLiteral("select g_sn from kzm_bmlysp where id=? and gl_djh=?"), {lineId, docNo});
+        n = ExecSql(QStringLiteral("delete from kzm_bmlysp where id=? and gl_djh=?"), {lineId, docNo});
+        if (n > 0) n += ExecSql(QStringLiteral("delete from kzm_bmlysp where gl_djh=? and g_sn=?"), {docNo, goods});
+    });
+    return n;
+}
+
 Outcome<qint64> StageDepartmentLine(const PostingContext& ctx, bool isReturn, Money shownStock, const QString& goods,
                                     Money qty)
 {

@@ -31,6 +31,14 @@ Money DepartmentLineCost(const QString& goods);
 qint64 InsertDepartmentLine(const PostingContext& ctx, const QString& docNo, const QString& goods, Money cost, Money qty,
                             int flag);
 
+// "修改" on a line of the document being entered: its quantity, re-priced at
+// the goods' g_jj; refused by the line dialog's checks or for a line not
+// under the number.
+Outcome<> ChangeDepartmentLine(bool isReturn, Money shownStock, const QString& docNo, qint64 lineId, Money qty);
+// "删除": the line and every other line of the same goods under the number;
+// gives the number of lines deleted.
+int DeleteDepartmentLine(const QString& docNo, qint64 lineId);
+
 // The line dialog on a picked goods: stages it for the operator at the
 // goods' g_jj; gives the staged id. Refused by the dialog's checks.
 Outcome<qint64> StageDepartmentLine(const PostingContext& ctx, bool isReturn, Money shownStock, const QString& goods,
