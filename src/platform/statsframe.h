@@ -9,6 +9,7 @@
 //   tabs_ = new StatsTabs(this, cxPage, [this](int tab) { runTab(tab); });
 //   period_ = tabs_->addPair(this, {"tdate1", "tdate2", "btnMenu"}, PeriodEndRule::BareDay, {0, 1, 2, 3});
 //   void FormActivate() override { tabs_->activate([this] { …reset the window… }); }
+#include "core/dcomm.h"
 #include "core/period.h"
 #include "platform/forms.h"
 
@@ -25,6 +26,9 @@ class QRadioButton;
 class QTabWidget;
 class Query;
 class QueryChart;
+
+// Opens the query on the statement with its bound values.
+void OpenStatement(Query* q, const SqlText& t);
 
 // The start and end pickers of a tab, with the preset button "▼".
 struct PeriodPair {
@@ -121,8 +125,9 @@ public:
 
     // Plots the query's rows titled subject + "(" + from + "至" + to + ")"
     // (no title for an empty subject), the value axis titled `axisTitle`.
+    // `titleTail` follows the period in the title.
     void plot(Query* q, const QString& labelField, const QString& valueField, const QString& subject,
-              const Period& period, const QString& axisTitle);
+              const Period& period, const QString& axisTitle, const QString& titleTail = {});
     // Bars again (the window's preparation).
     void reset();
     // The legend beside a pie (hidden with bars).

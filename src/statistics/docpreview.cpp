@@ -7,6 +7,10 @@
 #include "purchasing/engine/cgjh_rules.h"
 #include "purchasing/engine/cgth_posting.h"
 #include "purchasing/engine/cgth_rules.h"
+#include "sales/spxs_print.h"
+#include "sales/engine/xsth_posting.h"
+#include "sales/engine/xsth_query.h"
+#include "sales/engine/xsth_rules.h"
 
 #include "statistics/engine/namespace.h"
 
@@ -68,6 +72,33 @@ bool PreviewPostedDocument(const QString& docNo, QWidget* parent)
         p.values.received = -h.money(QStringLiteral("th_sfje"));
         OpenReturnPrintLines(docNo);
         ShowForm(QStringLiteral("cgth.fr3"), ReturnReportVariables(p, -h.money(QStringLiteral("th_yfje"))), parent);
+        return true;
+    }
+    if (prefix == QStringLiteral("XS")) {
+        const QHash<QString, QString> vars = PostedSaleReportVariables(docNo);
+        if (vars.isEmpty()) return false;
+        const SqlText lines = SalePrintLinesSql(docNo);
+        OpenQuery(F_DataModule->Q_GoodsPrin, lines.sql, lines.params);
+        ShowForm(QStringLiteral("spxs.fr3"), vars, parent);
+        return true;
+    }
+    if (prefix == QStringLiteral("XT")) {
+        h.setSql(QStringLiteral("select d.*, k.kh_name, c.ck_name, u.u_name from kzm_xsthd d "
+                                "left join kzm_khxx k on k.kh_sn=d.kh_sn left join kzm_ckxx c on c.ck_sn=d.ck_sn "
+                                "left join kzm_user u on u.u_sn=d.u_sn where d.gl_djh=? order by d.id"),
+                 {docNo});
+        h.open();
+        if (h.isEmpty()) return false;
+        CustomerReturnPrintout p;
+        p.names = {h.str(QStringLiteral("kh_name")), h.str(QStringLiteral("ck_name")), h.str(QStringLiteral("u_name"))};
+        p.values.docNo = docNo;
+        p.values.customerCode = h.str(QStringLiteral("kh_sn"));
+        p.values.date = h.str(QStringLiteral("th_xsrq"));
+        p.values.note = h.str(QStringLiteral("th_note"));
+        // The stored amounts are negative; the form prints what is due back.
+        p.values.refund = -h.money(QStringLiteral("th_sfje"));
+        OpenQuery(F_DataModule->Q_GoodsPrin, CustomerReturnPrintLinesSql(), {docNo});
+        ShowForm(QStringLiteral("xsth.fr3"), CustomerReturnReportVariables(p, -h.money(QStringLiteral("th_yfje"))), parent);
         return true;
     }
     return false;

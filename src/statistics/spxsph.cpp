@@ -34,12 +34,6 @@ QPointer<TF_Spxsph> F_Spxsph;
 
 namespace {
 
-void OpenRanking(Query* q, const SqlText& t)
-{
-    q->setSql(t.sql, t.params);
-    q->open();
-}
-
 // The value column the charts show for the item of "显示内容：".
 QString ChartField(const QComboBox* c)
 {
@@ -451,10 +445,10 @@ void TF_Spxsph::runTab(int tab)
     const RankingFilter f = filterOf(tab);
     switch (tab) {
     case GoodsTab:
-        OpenRanking(cxGrid1View->query(), GoodsRankingSql(f));
+        OpenStatement(cxGrid1View->query(), GoodsRankingSql(f));
         if (cxPage1->currentIndex() == 1) setTab1Chart();
         break;
-    case ClassTab: OpenRanking(cxGrid2View->query(), ClassRankingSql(f)); break;
+    case ClassTab: OpenStatement(cxGrid2View->query(), ClassRankingSql(f)); break;
     case DetailTab: {
         if (f.keyword.isEmpty()) {
             for (QLabel* l : {g_sn, g_name, dw_name, gg_name}) l->clear();
@@ -463,14 +457,14 @@ void TF_Spxsph::runTab(int tab)
         static const CustomerGrouping by[] = {CustomerGrouping::Type, CustomerGrouping::Region, CustomerGrouping::Name};
         static const QList<DataGrid* TF_Spxsph::*> grids{&TF_Spxsph::cxGrid31View, &TF_Spxsph::cxGrid32View, &TF_Spxsph::cxGrid33View};
         const int sub = qBound(0, cxPage3->currentIndex(), 2);
-        OpenRanking((this->*grids[sub])->query(), GoodsCustomersSql(f, by[sub]));
+        OpenStatement((this->*grids[sub])->query(), GoodsCustomersSql(f, by[sub]));
         break;
     }
     case CustomerTab:
-        OpenRanking(cxGrid4View->query(), GoodsAndCustomersSql(f));
+        OpenStatement(cxGrid4View->query(), GoodsAndCustomersSql(f));
         if (cxPage4->currentIndex() == 1) setTab4Chart();
         break;
-    case SlowTab: OpenRanking(cxGrid5View->query(), SlowMoversSql(f)); break;
+    case SlowTab: OpenStatement(cxGrid5View->query(), SlowMoversSql(f)); break;
     default: break;
     }
 }

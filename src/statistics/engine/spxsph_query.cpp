@@ -2,18 +2,13 @@
 
 #include "core/lookups.h"
 #include "core/search.h"
+#include "statistics/engine/statsql.h"
 
 #include "statistics/engine/namespace.h"
 
 namespace statistics {
 
 namespace {
-
-// A ratio in percent rounded to cents, 0 when the divisor is 0.
-QString Percent(const QString& part, const QString& whole)
-{
-    return QStringLiteral("case when %2=0 then 0 else round(%1*100.0/(%2), 2) end").arg(part, whole);
-}
 
 const QString kSoldSums = QStringLiteral("sum(gl.gl_sl) as xssl, sum(gl.gl_zje) as xsje, sum(gl.gl_lr) as xslr, ");
 
