@@ -88,6 +88,13 @@ Figures MeasureHistory(qint64 lines, int runs)
     std::fprintf(stderr, "history of %lld sale lines:\n", (long long)lines);
     const BenchData d = GenerateBenchData(o, true);
     CurrentOperatorName = QStringLiteral("admin");
+    // Ten classes, the goods spread over them, for the class summaries.
+    for (int c = 0; c < 10; ++c) {
+        const QString code = QStringLiteral("10%1").arg(c, 2, 10, QLatin1Char('0'));
+        ExecSql(QStringLiteral("insert into kzm_goodsclass (gc_pid, gc_cid, gc_name, gc_sn, gc_jm) values (1, ?, ?, ?, ?)"),
+                {SqlValue(c + 2), QStringLiteral("类别%1").arg(c + 1), code, QStringLiteral("LB%1").arg(c + 1)});
+        ExecSql(QStringLiteral("update kzm_goods set gc_sn=?, gc_cid=? where id%10=?"), {code, SqlValue(c + 2), SqlValue(c)});
+    }
     out.journal = JournalRows();
     RawBaseline raw(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
     const QDate month = QDate(d.lastDay.year(), d.lastDay.month(), 1).addMonths(-1);
