@@ -380,16 +380,7 @@ void TF_Spxsph::FormActivate()
         const QSignalBlocker block(cxPage1);
         cxPage1->setCurrentIndex(0);
     });
-    for (DataGrid* g : {cxGrid1View, cxGrid2View, cxGrid31View, cxGrid32View, cxGrid33View, cxGrid4View, cxGrid5View})
-        for (int i = 0; i < g->columnCount(); ++i) {
-            GridColumn& c = g->columnAt(i);
-            if (c.isAmount()) {
-                ApplyAmountColumnFormat(&c);
-                ApplyAmountSummaryFormat(&c);
-            } else if (c.formatKind() == GridColumn::Format::Quantity) {
-                ApplyQtySummaryFormat(&c);
-            }
-        }
+    for (DataGrid* g : {cxGrid1View, cxGrid2View, cxGrid31View, cxGrid32View, cxGrid33View, cxGrid4View, cxGrid5View}) ApplyDecimalFormats(g);
 }
 
 void TF_Spxsph::enterTab(int tab)

@@ -37,6 +37,7 @@ namespace {
 
 const QString kAllSuppliers = QStringLiteral("全部供货商");
 const QString kAllCustomers = QStringLiteral("全部客户");
+const QString kPercentFormat = QStringLiteral("0.00");
 
 // The lines of a supplier or a customer: 单据号 … 客户名称.
 void PartnerLineColumns(DataGrid* g)
@@ -49,7 +50,7 @@ void PartnerLineColumns(DataGrid* g)
     g->addColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 60).quantity().sum();
     g->addColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).yuan().sum();
     g->addColumn(QStringLiteral("gl_lr"), QStringLiteral("利润"), 80).yuan().sum();
-    g->addColumn(QStringLiteral("lrl"), QStringLiteral("毛利率(%)"), 70);
+    g->addColumn(QStringLiteral("lrl"), QStringLiteral("毛利率(%)"), 70).format(kPercentFormat).align(Qt::AlignRight | Qt::AlignVCenter);
     g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
     g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
     g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
@@ -65,7 +66,7 @@ void SoldFigureColumns(DataGrid* g, const QStringList& fields, const QStringList
     g->addColumn(fields[0], captions[0], 80).quantity().sum();
     g->addColumn(fields[1], captions[1], 100).yuan().sum();
     g->addColumn(fields[2], captions[2], 90).yuan().sum();
-    g->addColumn(QStringLiteral("lrl"), QStringLiteral("毛利率(%)"), 80);
+    g->addColumn(QStringLiteral("lrl"), QStringLiteral("毛利率(%)"), 80).format(kPercentFormat).align(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 // The choice of a partner edit: the all-text means none, a pick its code,
@@ -234,9 +235,9 @@ TF_Spxstj::TF_Spxstj(QWidget* parent) : TForm(QStringLiteral("F_Spxstj"), QStrin
     cxGrid21View->addColumn(QStringLiteral("jhje"), QStringLiteral("进货金额"), 100).yuan().sum();
     cxGrid21View->addColumn(QStringLiteral("xssl"), QStringLiteral("销售数量"), 80).quantity().sum();
     cxGrid21View->addColumn(QStringLiteral("xsje"), QStringLiteral("销售金额"), 100).yuan().sum();
-    cxGrid21View->addColumn(QStringLiteral("xswcl"), QStringLiteral("销售完成率(%)"), 100);
+    cxGrid21View->addColumn(QStringLiteral("xswcl"), QStringLiteral("销售完成率(%)"), 100).format(kPercentFormat).align(Qt::AlignRight | Qt::AlignVCenter);
     cxGrid21View->addColumn(QStringLiteral("xslr"), QStringLiteral("销售利润"), 90).yuan().sum();
-    cxGrid21View->addColumn(QStringLiteral("lrl"), QStringLiteral("毛利率(%)"), 80);
+    cxGrid21View->addColumn(QStringLiteral("lrl"), QStringLiteral("毛利率(%)"), 80).format(kPercentFormat).align(Qt::AlignRight | Qt::AlignVCenter);
     cxGrid21View->setQuery(F_DataModule->query(QStringLiteral("Q_Sptj5")));
     connect(cxGrid21View, &DataGrid::currentRowChanged, this, [this] {
         if (!preparing_) Guarded([this] { setDjList(); });
@@ -248,6 +249,7 @@ TF_Spxstj::TF_Spxstj(QWidget* parent) : TForm(QStringLiteral("F_Spxstj"), QStrin
     cxGrid22View->setQuery(F_DataModule->query(QStringLiteral("Q_Sptj6")));
     connect(cxGrid22View, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btn_FxClick(); }); });
     ghsname = MakeLabel(this, QString(), QStringLiteral("ghsname"));
+    ghsname->setMinimumWidth(240);
     RzPanel_Ghs->onChosen = [this](const QString& code, const QString& name) {
         supplierPick_ = code;
         const QSignalBlocker block(tghs);
@@ -353,6 +355,7 @@ TF_Spxstj::TF_Spxstj(QWidget* parent) : TForm(QStringLiteral("F_Spxstj"), QStrin
             if (!preparing_) Guarded([this] { setSubList(); });
         });
     khxssp = MakeLabel(this, QString(), QStringLiteral("khxssp"));
+    khxssp->setMinimumWidth(240);
     RzPanel_Kh->onChosen = [this](const QString& code, const QString& name) {
         customerPick_ = code;
         const QSignalBlocker block(tkh);
@@ -412,16 +415,7 @@ void TF_Spxstj::FormActivate()
         cxPage2->setCurrentIndex(LinesView);
         cxTab24->reset();
     });
-    for (DataGrid* g : {cxGrid1View, cxGrid2View, cxGrid3View, cxGrid21View, cxGrid22View, cxGrid31View, cxGrid32View, cxGrid33View})
-        for (int i = 0; i < g->columnCount(); ++i) {
-            GridColumn& c = g->columnAt(i);
-            if (c.isAmount()) {
-                ApplyAmountColumnFormat(&c);
-                ApplyAmountSummaryFormat(&c);
-            } else if (c.formatKind() == GridColumn::Format::Quantity) {
-                ApplyQtySummaryFormat(&c);
-            }
-        }
+    for (DataGrid* g : {cxGrid1View, cxGrid2View, cxGrid3View, cxGrid21View, cxGrid22View, cxGrid31View, cxGrid32View, cxGrid33View}) ApplyDecimalFormats(g);
 }
 
 void TF_Spxstj::enterTab(int tab)

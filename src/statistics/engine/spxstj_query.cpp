@@ -72,6 +72,17 @@ SqlText Prepend(const QString& head, SqlText t, const QString& tail)
     return t;
 }
 
+// The lines sold in the period and class whose partner column is the code,
+// newest first; none for no partner.
+SqlText PartnerLines(const PartnerStatsFilter& f, const QString& partnerColumn, const QString& code)
+{
+    SqlText t = SoldRowsWhere(kSaleKinds, f.period, f.classCode);
+    if (code.isEmpty()) t.sql += QStringLiteral(" and 1=0");
+    else AddEqual(t, partnerColumn, code);
+    return Prepend(QStringLiteral("select gl.*, ") + kLineMargin + kJournalWithGoods, t,
+                   QStringLiteral(" order by gl.gl_kdrq desc, gl.id desc"));
+}
+
 } // namespace
 
 Period SalesStatsPeriod(const QDate& from, const QDate& to)
@@ -129,11 +140,7 @@ SqlText SupplierSalesSql(const PartnerStatsFilter& f)
 
 SqlText SupplierSalesLinesSql(const PartnerStatsFilter& f, const QString& supplierCode)
 {
-    SqlText t = SoldRowsWhere(kSaleKinds, f.period, f.classCode);
-    t.sql += QStringLiteral(" and g.ghs_sn=?");
-    t.params << supplierCode;
-    return Prepend(QStringLiteral("select gl.*, ") + kLineMargin + kJournalWithGoods, t,
-                   QStringLiteral(" order by gl.gl_kdrq desc, gl.id desc"));
+    return PartnerLines(f, QStringLiteral("g.ghs_sn"), supplierCode);
 }
 
 SqlText CustomerSalesSql(const PartnerStatsFilter& f)
@@ -150,11 +157,7 @@ SqlText CustomerSalesSql(const PartnerStatsFilter& f)
 
 SqlText CustomerSalesLinesSql(const PartnerStatsFilter& f, const QString& customerCode)
 {
-    SqlText t = SoldRowsWhere(kSaleKinds, f.period, f.classCode);
-    t.sql += QStringLiteral(" and gl.ghs_sn=?");
-    t.params << customerCode;
-    return Prepend(QStringLiteral("select gl.*, ") + kLineMargin + kJournalWithGoods, t,
-                   QStringLiteral(" order by gl.gl_kdrq desc, gl.id desc"));
+    return PartnerLines(f, QStringLiteral("gl.ghs_sn"), customerCode);
 }
 
 SqlText CustomerGoodsSql(const PartnerStatsFilter& f, const QString& customerCode)
