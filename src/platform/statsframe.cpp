@@ -55,6 +55,12 @@ PeriodPair* StatsTabs::addPair(QWidget* parent, const PeriodPairNames& names, Pe
     return p;
 }
 
+PeriodPair* StatsTabs::addNumberedPair(QWidget* parent, int n, PeriodEndRule rule, int tab)
+{
+    return addPair(parent, {QStringLiteral("tdate%11").arg(n), QStringLiteral("tdate%12").arg(n), QStringLiteral("btnMenu%1").arg(n)},
+                   rule, {tab});
+}
+
 PeriodPair* StatsTabs::pairOf(int tab) const
 {
     for (const auto& [tabs, pair] : pairs_)

@@ -54,6 +54,9 @@ public:
     // A pair of pickers serving the given tabs; a preset chosen on one of
     // them sets this pair and runs the current tab.
     PeriodPair* addPair(QWidget* parent, const PeriodPairNames& names, PeriodEndRule rule, const QList<int>& tabs);
+    // The pair of one tab named by its number n: "tdate<n>1", "tdate<n>2"
+    // and "btnMenu<n>".
+    PeriodPair* addNumberedPair(QWidget* parent, int n, PeriodEndRule rule, int tab);
     // The pair of a tab; null for a tab without one.
     PeriodPair* pairOf(int tab) const;
     PeriodPair* currentPair() const { return pairOf(current()); }

@@ -97,10 +97,7 @@ TF_Spxstj::TF_Spxstj(QWidget* parent) : TForm(QStringLiteral("F_Spxstj"), QStrin
     cxPage->setObjectName(QStringLiteral("cxPage"));
     tabs_ = new StatsTabs(this, cxPage, [this](int tab) { runTab(tab); });
     tabs_->onEnter([this](int tab) { enterTab(tab); });
-    const auto pair = [this](int n, int tab) {
-        return tabs_->addPair(this, {QStringLiteral("tdate%11").arg(n), QStringLiteral("tdate%12").arg(n), QStringLiteral("btnMenu%1").arg(n)},
-                              PeriodEndRule::WholeDay, {tab});
-    };
+    const auto pair = [this](int n, int tab) { return tabs_->addNumberedPair(this, n, PeriodEndRule::WholeDay, tab); };
     period1 = pair(1, GoodsTab);
     period2 = pair(2, SupplierTab);
     period3 = pair(3, CustomerTab);
