@@ -1,12 +1,15 @@
-// The sales rankings on a growing movement journal, each beside its raw
-// baseline: the same statement with its values through the bare connection.
+// The goods sales statistics and the sales rankings on a growing movement
+// journal, each beside its raw baseline: the same statement with its values
+// through the bare connection.
 //
 //   benchmarks bench_stats [middle-lines [large-lines [runs]]]
 //
 // For each history (default 100,000 and 1,000,000 sale lines, the same number
 // of documents a day, so a longer history is a longer span of time): the goods
-// ranking, the class ranking and the goods-and-customer ranking of the last
-// whole month and of all time. Targets: one month at the large history at
+// sales summary and the class summary of the goods sales statistics, the
+// goods ranking, the class ranking and the goods-and-customer ranking of the
+// last whole month and of all time. The data generation reports its progress
+// on stderr. Targets: one month at the large history at
 // most 1.5× the middle one (the period reads an index, not the history); all
 // time at most 2× its raw baseline. Every figure is the median of `runs` runs
 // (default 7).
@@ -19,6 +22,7 @@
 #include "core/engine.h"
 #include "core/query.h"
 #include "statistics/engine/spxsph_query.h"
+#include "statistics/engine/spxstj_query.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -33,8 +37,9 @@ using namespace statistics;
 
 namespace {
 
-enum { Goods, Class, Pairs, Kinds };
-const char* const kNames[Kinds] = {"goods ranking", "class ranking", "goods-and-customer ranking"};
+enum { SalesGoods, SalesClass, Goods, Class, Pairs, Kinds };
+const char* const kNames[Kinds] = {"goods sales summary", "class sales summary", "goods ranking", "class ranking",
+                                   "goods-and-customer ranking"};
 
 struct Figure {
     double ms = 0, rawMs = 0;
@@ -48,7 +53,11 @@ struct Figures {
 
 SqlText Statement(int kind, const RankingFilter& f)
 {
+    SalesStatsFilter s;
+    s.period = f.period;
     switch (kind) {
+    case SalesGoods: return SalesGoodsSummarySql(s);
+    case SalesClass: return SalesClassSummarySql(s);
     case Goods: return GoodsRankingSql(f);
     case Class: return ClassRankingSql(f);
     default: return GoodsAndCustomersSql(f);
@@ -76,8 +85,16 @@ Figures MeasureHistory(qint64 lines, int runs)
     BenchDatabase db;
     BenchDataOptions o;
     o.bulkSales = int(lines / o.linesPerReceipt);
-    const BenchData d = GenerateBenchData(o);
+    std::fprintf(stderr, "history of %lld sale lines:\n", (long long)lines);
+    const BenchData d = GenerateBenchData(o, true);
     CurrentOperatorName = QStringLiteral("admin");
+    // Ten classes, the goods spread over them, for the class summaries.
+    for (int c = 0; c < 10; ++c) {
+        const QString code = QStringLiteral("10%1").arg(c, 2, 10, QLatin1Char('0'));
+        ExecSql(QStringLiteral("insert into kzm_goodsclass (gc_pid, gc_cid, gc_name, gc_sn, gc_jm) values (1, ?, ?, ?, ?)"),
+                {SqlValue(c + 2), QStringLiteral("类别%1").arg(c + 1), code, QStringLiteral("LB%1").arg(c + 1)});
+        ExecSql(QStringLiteral("update kzm_goods set gc_sn=?, gc_cid=? where id%10=?"), {code, SqlValue(c + 2), SqlValue(c)});
+    }
     out.journal = JournalRows();
     RawBaseline raw(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
     const QDate month = QDate(d.lastDay.year(), d.lastDay.month(), 1).addMonths(-1);
@@ -88,6 +105,7 @@ Figures MeasureHistory(qint64 lines, int runs)
     for (int k = 0; k < Kinds; ++k) {
         out.month[k] = Measure(raw, Statement(k, m), runs);
         out.all[k] = Measure(raw, Statement(k, all), runs);
+        std::fprintf(stderr, "  measured %s: %.1f ms a month, %.1f ms all time\n", kNames[k], out.month[k].ms, out.all[k].ms);
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #include "platform/statsframe.h"
 
+#include "core/query.h"
 #include "platform/chart.h"
 #include "platform/datepopup.h"
 #include "platform/msgbox.h"
@@ -12,6 +13,12 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+void OpenStatement(Query* q, const SqlText& t)
+{
+    q->setSql(t.sql, t.params);
+    q->open();
+}
 
 Period PeriodPair::period() const
 {
@@ -46,6 +53,12 @@ PeriodPair* StatsTabs::addPair(QWidget* parent, const PeriodPairNames& names, Pe
     owned_ << p;
     pairs_.append({tabs, p});
     return p;
+}
+
+PeriodPair* StatsTabs::addNumberedPair(QWidget* parent, int n, PeriodEndRule rule, int tab)
+{
+    return addPair(parent, {QStringLiteral("tdate%11").arg(n), QStringLiteral("tdate%12").arg(n), QStringLiteral("btnMenu%1").arg(n)},
+                   rule, {tab});
 }
 
 PeriodPair* StatsTabs::pairOf(int tab) const
@@ -105,13 +118,14 @@ ChartTab::ChartTab(QWidget* parent, const QString& chartName) : QWidget(parent)
 }
 
 void ChartTab::plot(Query* q, const QString& labelField, const QString& valueField, const QString& subject,
-                    const Period& period, const QString& axisTitle)
+                    const Period& period, const QString& axisTitle, const QString& titleTail)
 {
     q_ = q;
     label_ = labelField;
     value_ = valueField;
     title_ = subject.isEmpty() ? QString()
-                               : subject + QStringLiteral("(") + period.from + QStringLiteral("至") + period.to + QStringLiteral(")");
+                               : subject + QStringLiteral("(") + period.from + QStringLiteral("至") + period.to + QStringLiteral(")") +
+                                                 titleTail;
     axis_ = axisTitle;
     replot();
 }

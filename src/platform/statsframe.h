@@ -9,6 +9,7 @@
 //   tabs_ = new StatsTabs(this, cxPage, [this](int tab) { runTab(tab); });
 //   period_ = tabs_->addPair(this, {"tdate1", "tdate2", "btnMenu"}, PeriodEndRule::BareDay, {0, 1, 2, 3});
 //   void FormActivate() override { tabs_->activate([this] { …reset the window… }); }
+#include "core/dcomm.h"
 #include "core/period.h"
 #include "platform/forms.h"
 
@@ -25,6 +26,9 @@ class QRadioButton;
 class QTabWidget;
 class Query;
 class QueryChart;
+
+// Opens the query on the statement with its bound values.
+void OpenStatement(Query* q, const SqlText& t);
 
 // The start and end pickers of a tab, with the preset button "▼".
 struct PeriodPair {
@@ -50,6 +54,9 @@ public:
     // A pair of pickers serving the given tabs; a preset chosen on one of
     // them sets this pair and runs the current tab.
     PeriodPair* addPair(QWidget* parent, const PeriodPairNames& names, PeriodEndRule rule, const QList<int>& tabs);
+    // The pair of one tab named by its number n: "tdate<n>1", "tdate<n>2"
+    // and "btnMenu<n>".
+    PeriodPair* addNumberedPair(QWidget* parent, int n, PeriodEndRule rule, int tab);
     // The pair of a tab; null for a tab without one.
     PeriodPair* pairOf(int tab) const;
     PeriodPair* currentPair() const { return pairOf(current()); }
@@ -121,8 +128,9 @@ public:
 
     // Plots the query's rows titled subject + "(" + from + "至" + to + ")"
     // (no title for an empty subject), the value axis titled `axisTitle`.
+    // `titleTail` follows the period in the title.
     void plot(Query* q, const QString& labelField, const QString& valueField, const QString& subject,
-              const Period& period, const QString& axisTitle);
+              const Period& period, const QString& axisTitle, const QString& titleTail = {});
     // Bars again (the window's preparation).
     void reset();
     // The legend beside a pie (hidden with bars).

@@ -73,6 +73,28 @@ QHash<QString, QString> PendingSaleReportVariables(const QString& docNo)
     return vars;
 }
 
+QHash<QString, QString> PostedSaleReportVariables(const QString& docNo)
+{
+    Query h(QStringLiteral("PrintPostedSale"));
+    h.setSql(QStringLiteral("select d.kh_sn, d.ls_xsrq, d.ls_note, d.ls_yfje, d.ls_sfje, k.kh_name, c.ck_name, u.u_name "
+                            "from kzm_lsxsd d left join kzm_khxx k on k.kh_sn=d.kh_sn "
+                            "left join kzm_ckxx c on c.ck_sn=d.ck_sn left join kzm_user u on u.u_sn=d.u_sn "
+                            "where d.gl_djh=? order by d.id limit 1"),
+             {docNo});
+    h.open();
+    if (h.isEmpty()) return {};
+    QHash<QString, QString> vars = CompanyVariables();
+    vars.insert(QStringLiteral("khName"), h.str(QStringLiteral("kh_name")));
+    AddCustomerContacts(vars, h.str(QStringLiteral("kh_sn")));
+    vars.insert(QStringLiteral("ckName"), h.str(QStringLiteral("ck_name")));
+    vars.insert(QStringLiteral("jhDate"), h.str(QStringLiteral("ls_xsrq")));
+    vars.insert(QStringLiteral("Note"), h.str(QStringLiteral("ls_note")));
+    vars.insert(QStringLiteral("uName"), h.str(QStringLiteral("u_name")));
+    vars.insert(QStringLiteral("yf"), AmountInCapitalsOnForm(h.money(QStringLiteral("ls_yfje"))));
+    vars.insert(QStringLiteral("sf"), AmountInCapitalsOnForm(h.money(QStringLiteral("ls_sfje"))));
+    return vars;
+}
+
 void OpenSalePrintLines(const QString& docNo, SalePrintSource source)
 {
     const QString sql =

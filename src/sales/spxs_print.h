@@ -43,6 +43,9 @@ QHash<QString, QString> SaleReportVariables(const SalePrintout& p);
 // The variables of a waiting sale, read from its header with its customer,
 // warehouse and handler; nothing when the number is no waiting sale.
 QHash<QString, QString> PendingSaleReportVariables(const QString& docNo);
+// The variables of a posted sale, read from its header with its customer,
+// warehouse and handler; nothing when the number is no posted sale.
+QHash<QString, QString> PostedSaleReportVariables(const QString& docNo);
 // Opens Q_GoodsPrin on the lines of the sale.
 void OpenSalePrintLines(const QString& docNo, SalePrintSource source);
 // Loads the template (a missing file throws DbError), sets the variables and

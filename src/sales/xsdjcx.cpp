@@ -14,6 +14,7 @@
 #include "platform/report.h"
 #include "platform/toast.h"
 #include "sales/spxs_openers.h"
+#include "sales/spxs_print.h"
 #include "sales/xsth.h"
 #include "sales/engine/xsth_query.h"
 #include "sales/xsth_search.h"
@@ -272,29 +273,11 @@ void TF_Xsdjcx::viewDocument(bool direct)
     const QString no = queryTab->focusedDocNo();
     if (no.isEmpty()) return;
     // The sale with its own customer, warehouse and handler.
-    Query h(QStringLiteral("ViewSale"));
-    h.setSql(QStringLiteral("select d.*, k.kh_name, k.kh_lxr, k.kh_tele, k.kh_address, c.ck_name, u.u_name "
-                            "from kzm_lsxsd d left join kzm_khxx k on k.kh_sn=d.kh_sn "
-                            "left join kzm_ckxx c on c.ck_sn=d.ck_sn left join kzm_user u on u.u_sn=d.u_sn "
-                            "where d.gl_djh=? order by d.id limit 1"),
-             {no});
-    h.open();
-    if (h.isEmpty()) return;
+    const QHash<QString, QString> vars = PostedSaleReportVariables(no);
+    if (vars.isEmpty()) return;
     Report r;
     r.loadFromFile(Report::templatePath(QStringLiteral("spxs.fr3")));
-    r.setVariable(QStringLiteral("comName"), CompanyName);
-    r.setVariable(QStringLiteral("comTele"), CompanyPhone);
-    r.setVariable(QStringLiteral("comAddress"), CompanyAddress);
-    r.setVariable(QStringLiteral("khName"), h.str(QStringLiteral("kh_name")));
-    r.setVariable(QStringLiteral("khLxr"), h.str(QStringLiteral("kh_lxr")));
-    r.setVariable(QStringLiteral("khTele"), h.str(QStringLiteral("kh_tele")));
-    r.setVariable(QStringLiteral("khAddress"), h.str(QStringLiteral("kh_address")));
-    r.setVariable(QStringLiteral("ckName"), h.str(QStringLiteral("ck_name")));
-    r.setVariable(QStringLiteral("jhDate"), h.str(QStringLiteral("ls_xsrq")));
-    r.setVariable(QStringLiteral("uName"), h.str(QStringLiteral("u_name")));
-    r.setVariable(QStringLiteral("Note"), h.str(QStringLiteral("ls_note")));
-    r.setVariable(QStringLiteral("yf"), AmountInCapitalsOnForm(h.money(QStringLiteral("ls_yfje"))));
-    r.setVariable(QStringLiteral("sf"), AmountInCapitalsOnForm(h.money(QStringLiteral("ls_sfje"))));
+    for (auto it = vars.begin(); it != vars.end(); ++it) r.setVariable(it.key(), it.value());
     const SqlText lines = SalePrintLinesSql(no);
     OpenQuery(F_DataModule->Q_GoodsPrin, lines.sql, lines.params);
     r.setDataset(F_DataModule->Q_GoodsPrin);

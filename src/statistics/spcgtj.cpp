@@ -27,12 +27,6 @@ namespace {
 
 enum PurchaseTab { DetailTab, GoodsTab, ClassTab, ChartTabIndex };
 
-void OpenSql(Query* q, const SqlText& t)
-{
-    q->setSql(t.sql, t.params);
-    q->open();
-}
-
 } // namespace
 
 TF_Spcgtj::TF_Spcgtj(QWidget* parent) : TForm(QStringLiteral("F_Spcgtj"), QStringLiteral("商品采购统计"), parent)
@@ -172,11 +166,11 @@ void TF_Spcgtj::runTab(int tab)
 {
     const PurchaseStatsFilter f = filter();
     switch (tab) {
-    case DetailTab: OpenSql(cxGrid1View->query(), PurchaseJournalSql(f)); break;
-    case GoodsTab: OpenSql(cxGrid2View->query(), PurchaseGoodsSummarySql(f)); break;
-    case ClassTab: OpenSql(cxGrid3View->query(), PurchaseClassSummarySql(f)); break;
+    case DetailTab: OpenStatement(cxGrid1View->query(), PurchaseJournalSql(f)); break;
+    case GoodsTab: OpenStatement(cxGrid2View->query(), PurchaseGoodsSummarySql(f)); break;
+    case ClassTab: OpenStatement(cxGrid3View->query(), PurchaseClassSummarySql(f)); break;
     case ChartTabIndex:
-        OpenSql(cxGrid3View->query(), PurchaseClassSummarySql(f));
+        OpenStatement(cxGrid3View->query(), PurchaseClassSummarySql(f));
         cxTab4->plot(cxGrid3View->query(), QStringLiteral("gcname"), QStringLiteral("zje"), QStringLiteral("分类采购额"),
                      f.period, QStringLiteral("采购额(元)"));
         break;

@@ -34,12 +34,6 @@ QPointer<TF_Spxsph> F_Spxsph;
 
 namespace {
 
-void OpenRanking(Query* q, const SqlText& t)
-{
-    q->setSql(t.sql, t.params);
-    q->open();
-}
-
 // The value column the charts show for the item of "显示内容：".
 QString ChartField(const QComboBox* c)
 {
@@ -88,10 +82,7 @@ TF_Spxsph::TF_Spxsph(QWidget* parent) : TForm(QStringLiteral("F_Spxsph"), QStrin
     cxPage->setObjectName(QStringLiteral("cxPage"));
     tabs_ = new StatsTabs(this, cxPage, [this](int tab) { runTab(tab); });
     tabs_->onEnter([this](int tab) { enterTab(tab); });
-    const auto pair = [this](int n, int tab) {
-        return tabs_->addPair(this, {QStringLiteral("tdate%11").arg(n), QStringLiteral("tdate%12").arg(n), QStringLiteral("btnMenu%1").arg(n)},
-                              PeriodEndRule::WholeDay, {tab});
-    };
+    const auto pair = [this](int n, int tab) { return tabs_->addNumberedPair(this, n, PeriodEndRule::WholeDay, tab); };
     period1 = pair(1, GoodsTab);
     period2 = pair(2, ClassTab);
     period3 = pair(3, DetailTab);
@@ -386,16 +377,7 @@ void TF_Spxsph::FormActivate()
         const QSignalBlocker block(cxPage1);
         cxPage1->setCurrentIndex(0);
     });
-    for (DataGrid* g : {cxGrid1View, cxGrid2View, cxGrid31View, cxGrid32View, cxGrid33View, cxGrid4View, cxGrid5View})
-        for (int i = 0; i < g->columnCount(); ++i) {
-            GridColumn& c = g->columnAt(i);
-            if (c.isAmount()) {
-                ApplyAmountColumnFormat(&c);
-                ApplyAmountSummaryFormat(&c);
-            } else if (c.formatKind() == GridColumn::Format::Quantity) {
-                ApplyQtySummaryFormat(&c);
-            }
-        }
+    for (DataGrid* g : {cxGrid1View, cxGrid2View, cxGrid31View, cxGrid32View, cxGrid33View, cxGrid4View, cxGrid5View}) ApplyDecimalFormats(g);
 }
 
 void TF_Spxsph::enterTab(int tab)
@@ -451,10 +433,10 @@ void TF_Spxsph::runTab(int tab)
     const RankingFilter f = filterOf(tab);
     switch (tab) {
     case GoodsTab:
-        OpenRanking(cxGrid1View->query(), GoodsRankingSql(f));
+        OpenStatement(cxGrid1View->query(), GoodsRankingSql(f));
         if (cxPage1->currentIndex() == 1) setTab1Chart();
         break;
-    case ClassTab: OpenRanking(cxGrid2View->query(), ClassRankingSql(f)); break;
+    case ClassTab: OpenStatement(cxGrid2View->query(), ClassRankingSql(f)); break;
     case DetailTab: {
         if (f.keyword.isEmpty()) {
             for (QLabel* l : {g_sn, g_name, dw_name, gg_name}) l->clear();
@@ -463,14 +445,14 @@ void TF_Spxsph::runTab(int tab)
         static const CustomerGrouping by[] = {CustomerGrouping::Type, CustomerGrouping::Region, CustomerGrouping::Name};
         static const QList<DataGrid* TF_Spxsph::*> grids{&TF_Spxsph::cxGrid31View, &TF_Spxsph::cxGrid32View, &TF_Spxsph::cxGrid33View};
         const int sub = qBound(0, cxPage3->currentIndex(), 2);
-        OpenRanking((this->*grids[sub])->query(), GoodsCustomersSql(f, by[sub]));
+        OpenStatement((this->*grids[sub])->query(), GoodsCustomersSql(f, by[sub]));
         break;
     }
     case CustomerTab:
-        OpenRanking(cxGrid4View->query(), GoodsAndCustomersSql(f));
+        OpenStatement(cxGrid4View->query(), GoodsAndCustomersSql(f));
         if (cxPage4->currentIndex() == 1) setTab4Chart();
         break;
-    case SlowTab: OpenRanking(cxGrid5View->query(), SlowMoversSql(f)); break;
+    case SlowTab: OpenStatement(cxGrid5View->query(), SlowMoversSql(f)); break;
     default: break;
     }
 }

@@ -2,18 +2,13 @@
 
 #include "core/lookups.h"
 #include "core/search.h"
+#include "statistics/engine/statsql.h"
 
 #include "statistics/engine/namespace.h"
 
 namespace statistics {
 
 namespace {
-
-// A ratio in percent rounded to cents, 0 when the divisor is 0.
-QString Percent(const QString& part, const QString& whole)
-{
-    return QStringLiteral("case when %2=0 then 0 else round(%1*100.0/(%2), 2) end").arg(part, whole);
-}
 
 const QString kSoldSums = QStringLiteral("sum(gl.gl_sl) as xssl, sum(gl.gl_zje) as xsje, sum(gl.gl_lr) as xslr, ");
 
@@ -50,14 +45,20 @@ void AddGoodsKeywordOrSpec(SqlText& t, const QString& keyword)
     t.params << k;
 }
 
+// The journal is summed per goods first and then joined to the goods: joined
+// row by row, the planner may walk the goods in code order for the grouping
+// and read the period's journal rows once per goods item.
 SqlText GoodsRanking(const RankingFilter& f, bool byClass)
 {
-    SqlText t = SalesRows(f);
-    AddWarehouse(t, f);
+    SqlText sold = SalesRows(f);
+    AddWarehouse(sold, f);
+    SqlText t{QStringLiteral(" where 1=1"), {}};
     AddGoodsInUse(t);
     AddKeywordCondition(t, {QStringLiteral("g.g_sn"), QStringLiteral("g.g_jm"), QStringLiteral("g.g_name"),
                             QStringLiteral("g.gg_name")}, f.keyword);
-    QString from = QStringLiteral(" from kzm_goodslist gl join kzm_goods g on g.g_sn=gl.g_sn");
+    QString from = QStringLiteral(" from (select gl.g_sn, ") + kSoldSums.chopped(2) +
+                   QStringLiteral(" from kzm_goodslist gl") + sold.sql +
+                   QStringLiteral(" group by gl.g_sn) s join kzm_goods g on g.g_sn=s.g_sn");
     QString cls;
     if (byClass) {
         from += QStringLiteral(" join kzm_goodsclass c on c.gc_sn=g.gc_sn");
@@ -69,9 +70,10 @@ SqlText GoodsRanking(const RankingFilter& f, bool byClass)
         }
     }
     t.sql = QStringLiteral("select g.g_sn, max(g.g_name) as g_name, ") + cls +
-            QStringLiteral("max(g.g_kc) as g_kc, ") + kSoldSums +
-            Percent(QStringLiteral("sum(gl.gl_lr)"), QStringLiteral("sum(gl.gl_zje)")) + QStringLiteral(" as lrl") + from +
+            QStringLiteral("max(g.g_kc) as g_kc, sum(s.xssl) as xssl, sum(s.xsje) as xsje, sum(s.xslr) as xslr, ") +
+            Percent(QStringLiteral("sum(s.xslr)"), QStringLiteral("sum(s.xsje)")) + QStringLiteral(" as lrl") + from +
             t.sql + QStringLiteral(" group by g.g_sn order by xssl desc, g.g_sn");
+    t.params = sold.params + t.params;
     return t;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/query.h"
 #include "core/search.h"
+#include "statistics/engine/statsql.h"
 
 #include "statistics/engine/namespace.h"
 
@@ -16,11 +17,6 @@ const QString kNetLines = QStringLiteral(
     "join kzm_lsxsd d on d.gl_djh=s.gl_djh "
     "union all select t.g_sn, -t.th_sl, -t.th_zje, h.th_xsrq from kzm_xsthsp t "
     "join kzm_xsthd h on h.gl_djh=t.gl_djh)");
-
-QString Ratio(const QString& part, const QString& whole)
-{
-    return QStringLiteral("case when %2=0 then 0 else round(%1*100.0/(%2), 2) end").arg(part, whole);
-}
 
 } // namespace
 
@@ -56,12 +52,12 @@ SingleGoodsAnalysis AnalyseSingleGoods(const QString& goods, const QDate& today)
     }
     const QString cost = QStringLiteral("coalesce((select kc_cbj from kzm_kcsp where g_sn=? order by id limit 1), 0)");
     const QString sql =
-        QStringLiteral("select b.col, b.q1, b.a1, b.q3, b.a3, b.q5, b.a5, ") + Ratio(QStringLiteral("b.q5"), QStringLiteral("b.q1")) +
-        QStringLiteral(" as r7, ") + Ratio(QStringLiteral("b.a5"), QStringLiteral("b.a1")) + QStringLiteral(" as r8, ") +
-        Ratio(QStringLiteral("b.q5"), QStringLiteral("b.q3")) + QStringLiteral(" as r9, ") +
-        Ratio(QStringLiteral("b.a5"), QStringLiteral("b.a3")) + QStringLiteral(" as r10, ") +
+        QStringLiteral("select b.col, b.q1, b.a1, b.q3, b.a3, b.q5, b.a5, ") + Percent(QStringLiteral("b.q5"), QStringLiteral("b.q1")) +
+        QStringLiteral(" as r7, ") + Percent(QStringLiteral("b.a5"), QStringLiteral("b.a1")) + QStringLiteral(" as r8, ") +
+        Percent(QStringLiteral("b.q5"), QStringLiteral("b.q3")) + QStringLiteral(" as r9, ") +
+        Percent(QStringLiteral("b.a5"), QStringLiteral("b.a3")) + QStringLiteral(" as r10, ") +
         QStringLiteral("round(b.a5-b.q5*b.cost, 4) as g11, ") +
-        Ratio(QStringLiteral("(b.a5-b.q5*b.cost)"), QStringLiteral("b.a5")) +
+        Percent(QStringLiteral("(b.a5-b.q5*b.cost)"), QStringLiteral("b.a5")) +
         QStringLiteral(" as r12, round(b.q5*b.cost, 4) as c13 from (select s.*, ") + cost +
         QStringLiteral(" as cost from (") + parts.join(QStringLiteral(" union all ")) +
         QStringLiteral(") s) b order by b.col");

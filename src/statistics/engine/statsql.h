@@ -1,0 +1,25 @@
+#pragma once
+// Pieces of the statistics statements that several of them share.
+#include "core/dcomm.h"
+
+#include <QString>
+
+#include "statistics/engine/namespace.h"
+
+namespace statistics {
+
+// A partner chosen from a pick list, or typed and never picked. A pick is the
+// condition; a typed text matches the partners whose listed columns contain
+// it; neither: no condition.
+struct PartnerChoice {
+    QString code = {};
+    QString keyword = {};
+};
+
+// A ratio in percent rounded to cents, 0 when the divisor is 0.
+inline QString Percent(const QString& part, const QString& whole)
+{
+    return QStringLiteral("case when %2=0 then 0 else round(%1*100.0/(%2), 2) end").arg(part, whole);
+}
+
+} // namespace statistics
