@@ -5,6 +5,7 @@
 #include "core/query.h"
 #include "platform/decimals.h"
 #include "platform/grid.h"
+#include "platform/msgbox.h"
 #include "production/engine/cpjg_rules.h"
 
 #include <QGridLayout>
