@@ -18,6 +18,7 @@
 #include "core/engine.h"
 #include "core/query.h"
 #include "sales/engine/wlzwkh_dele_posting.h"
+#include "sales/engine/wlzwkh_documents.h"
 #include "sales/engine/wlzwkh_query.h"
 
 #include <QCoreApplication>
@@ -73,6 +74,8 @@ void MeasurePageQuery(const char* what, const SqlText& s, RawBaseline& raw, int 
 void MeasurePages(const BenchData& d, RawBaseline& raw, int runs)
 {
     const CustomerAccountsFilter all{QDate(2010, 1, 1), d.lastDay, {}};
+    MeasurePageQuery("documents, all time",
+                     CustomerDocumentsSql(QStringLiteral("2010-01-01"), d.lastDay.toString(Qt::ISODate), {}), raw, runs);
     MeasurePageQuery("consumption summary", ConsumptionSummarySql(all), raw, runs);
     MeasurePageQuery("balances", CustomerBalancesSql(all), raw, runs);
     MeasurePageQuery("churn list, 60 days", ChurnedCustomersSql(ChurnCutoff(60, d.lastDay)), raw, runs);
