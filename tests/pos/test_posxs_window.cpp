@@ -400,6 +400,7 @@ private slots:
         QCOMPARE(s.w->currentCustomerSn(), kCustomer);
         QCOMPARE(s.w->tkh->text(), QStringLiteral("华南商贸"));
         QCOMPARE(Rows("select gl_djh from kzm_posxsd"), QStringList());
+        Shoot(s.w, QStringLiteral("posxs_recalled"));
         PayWith("10");
         s.press(Qt::Key_F5);
         QCOMPARE(Rows("select gl_djh, pos_yfje, kh_sn, ck_sn from kzm_posxsd"),
