@@ -14,7 +14,8 @@ namespace pos {
 // the engine's RecallHeldBill, its lines already moved to the sale lines),
 // or nothing.
 std::optional<RecalledBill> ShowHeldBills(QWidget* parent);
-// "快捷键设置(&U)": true when closed with "确定" (the screen reloads its keys).
+// "快捷键设置(&U)": true when closed with "确定". Each key is stored as it is
+// pressed, so the caller reloads its keys whatever the answer.
 bool EditPosKeys(QWidget* parent);
 // "打印设置(&V)"; `fromSaleScreen` enables "结账后打印销售单".
 void EditPosPrinting(QWidget* parent, bool fromSaleScreen);

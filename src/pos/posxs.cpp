@@ -366,8 +366,11 @@ void TF_Posxs::buildMenu()
         return a;
     };
     add(QStringLiteral("商品列表字体设置(&T)"), [this] { chooseFont(); });
+    // Each key is stored as soon as it is pressed in the dialog, so the screen
+    // takes the stored keys however the dialog was closed.
     add(QStringLiteral("快捷键设置(&U)"), [this] {
-        if (EditPosKeys(this)) loadKey();
+        EditPosKeys(this);
+        loadKey();
     });
     add(QStringLiteral("打印设置(&V)"), [this] { EditPosPrinting(this, true); });
     add(QStringLiteral("客显设置(&W)"), [this] { EditCustomerDisplay(this); });

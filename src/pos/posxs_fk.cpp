@@ -6,6 +6,7 @@
 #include "platform/msgbox.h"
 #include "platform/report.h"
 #include "pos/engine/cashdrawer.h"
+#include "pos/engine/possettings.h"
 #include "pos/engine/posxs_lines.h"
 #include "pos/engine/posxs_payment.h"
 #include "pos/engine/posxs_receipt.h"
@@ -123,9 +124,9 @@ void TF_Posxs_Fk::FormActivate()
     tzlje->setText(Money().toFixed(2));
     tnote->clear();
     tfkje->setValue(payable_);
-    const PosPrintSettings print = ReadPosPrintSettings();
+    const ReceiptSettings print = CurrentReceiptSettings();
     chkXp->setChecked(receiptChosen_ || print.printAfterPayment);
-    txp->setValue(print.copies);
+    txp->setValue(ReceiptCopies(print));
     preparing_ = false;
     updateChange();
     tfkje->setFocus();
@@ -195,7 +196,7 @@ void TF_Posxs_Fk::btnSaveClick()
     closeWithoutAsking(QDialog::Accepted);
     // The sale stands whatever the printer or the drawer do.
     if (print) PrintPosReceipt(sale.docNo, copies);
-    if (ReadPosPrintSettings().openDrawer) {
+    if (CurrentReceiptSettings().openDrawer) {
         const Outcome<bool> opened = OpenCashDrawer();
         if (!opened) ShowInfo(opened.refusal());
     }
@@ -246,7 +247,7 @@ void FillPosReceipt(Report& report, const QString& docNo)
 
 QString PosReceiptPrinter()
 {
-    const int index = ReadPosPrintSettings().printerIndex;
+    const int index = CurrentReceiptSettings().printerIndex;
     const QStringList printers = QPrinterInfo::availablePrinterNames();
     return index >= 0 && index < printers.size() ? printers.at(index) : QString();
 }

@@ -1,8 +1,9 @@
 // The till's sale screen driven by its keys: goods rung up by code, pinyin or
 // barcode (a rescan raises the line), the quantity and discount panels, the
 // delete and clear keys, holding a bill, paying it exactly, with change and
-// with a round-off within or above the cashier's limit, the receipt, and the
-// question when the screen closes with lines on it.
+// with a round-off within or above the cashier's limit, the receipt, a held
+// bill brought back through its window, keys and print settings set from the
+// menu, and the question when the screen closes with lines on it.
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/document.h"
@@ -10,11 +11,15 @@
 #include "dialogs.h"
 #include "fixture.h"
 #include "messages.h"
+#include "platform/combos.h"
 #include "platform/grid.h"
 #include "platform/report.h"
 #include "posfixture.h"
 #include "pos/posxs.h"
+#include "pos/poskey.h"
+#include "pos/posprinset.h"
 #include "pos/posxs_fk.h"
+#include "pos/posxs_jg.h"
 #include "testmain.h"
 
 #include <QApplication>
@@ -354,6 +359,105 @@ private slots:
         QCOMPARE(s.messages.texts(), QStringList{"系统处于销售状态，不能解挂！"});
     }
 
+    // The recall key on an empty bill opens the held bills; F5 there brings
+    // the bill back onto the screen under its number, with its lines, total
+    // and customer, and it is paid as any bill.
+    void recallsAHeldBillThroughItsWindow()
+    {
+        Screen s;
+        const auto drop = qScopeGuard([] { delete F_Posxs_Jg; });
+        s.scan("LS");
+        s.scan("DQ");
+        const QString no = s.w->billNo();
+        const QStringList rung = s.lines();
+        s.w->btnSeleGhs->click();
+        QTest::keyClicks(s.w->tkey, "HNSM");
+        s.press(Qt::Key_F5, s.w->tkey);
+        s.press(Qt::Key_F8);
+        QVERIFY(s.w->billNo() != no);
+        s.messages.clear();
+        bool listed = false;
+        AnswerNextDialog<TF_Posxs_Jg>([&](TF_Posxs_Jg* d) {
+            const auto guard = CloseAfter(d);
+            QApplication::setActiveWindow(d);
+            QCOMPARE(d->cxGridView->rowCount(), 1);
+            QCOMPARE(d->Label1->text(), "单据 " + no + " 的详细信息");
+            listed = true;
+            d->cxGridView->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        });
+        s.press(Qt::Key_F9);
+        QVERIFY(listed);
+        QCOMPARE(PendingDialogAnswers(), 0);
+        QCOMPARE(s.messages.texts(), QStringList{"解挂成功！"});
+        QCOMPARE(s.w->billNo(), no);
+        QVERIFY(HoldsDocNo(no));
+        QCOMPARE(s.lines(), rung);
+        QCOMPARE(s.w->hjje->text(), QStringLiteral("10.00"));
+        QCOMPARE(s.w->pos_Status->text(), QStringLiteral("销售状态"));
+        QVERIFY(!s.w->comCk->isEnabled());
+        QCOMPARE(CxComboItemCode(s.w->comCk, s.w->comCk->currentIndex()), kMainWarehouse);
+        QCOMPARE(s.w->currentCustomerSn(), kCustomer);
+        QCOMPARE(s.w->tkh->text(), QStringLiteral("华南商贸"));
+        QCOMPARE(Rows("select gl_djh from kzm_posxsd"), QStringList());
+        Shoot(s.w, QStringLiteral("posxs_recalled"));
+        PayWith("10");
+        s.press(Qt::Key_F5);
+        QCOMPARE(Rows("select gl_djh, pos_yfje, kh_sn, ck_sn from kzm_posxsd"),
+                 QStringList{QString("%1|10|%2|%3").arg(no, kCustomer, kMainWarehouse)});
+        QVERIFY(s.w->billNo() != no);
+    }
+
+    void keysFromTheMenu_data()
+    {
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("确定") << true;
+        QTest::newRow("退出") << false;
+    }
+
+    // A key set in the key dialog is the screen's at once, in the help and on
+    // the keyboard, however the dialog is closed (each key is stored as it is
+    // pressed). The print settings opened from the screen offer printing
+    // after the payment.
+    void keysFromTheMenu()
+    {
+        QFETCH(bool, confirmed);
+        Screen s;
+        const auto drop = qScopeGuard([] {
+            delete F_PosKey;
+            delete F_PosPrinSet;
+        });
+        auto* help = s.w->findChild<QLabel*>("jg");
+        QVERIFY(help);
+        QCOMPARE(help->text(), QStringLiteral("F9"));
+        AnswerNextDialog<TF_PosKey>([&](TF_PosKey* d) {
+            const auto guard = CloseAfter(d);
+            d->btnStart->click();
+            QTest::keyClick(d->tjg, Qt::Key_F11);
+            QCOMPARE(d->tjg->text(), QStringLiteral("F11"));
+            (confirmed ? d->btnSave : d->btnExit)->click();
+        });
+        TriggerMenuItem(s.w->PopupMenu_Set, QStringLiteral("快捷键设置(&U)"));
+        QCOMPARE(PendingDialogAnswers(), 0);
+        QCOMPARE(help->text(), QStringLiteral("F11"));
+        // With a line on the bill the recall refuses, so only the bound key speaks.
+        s.scan("LS");
+        s.messages.clear();
+        s.press(Qt::Key_F9);
+        QCOMPARE(s.messages.texts(), QStringList());
+        s.press(Qt::Key_F11);
+        QCOMPARE(s.messages.texts(), QStringList{"系统处于销售状态，不能解挂！"});
+
+        bool offered = false;
+        AnswerNextDialog<TF_PosPrinSet>([&](TF_PosPrinSet* d) {
+            const auto guard = CloseAfter(d);
+            offered = d->chkZjdy->isEnabled();
+            d->close();
+        });
+        TriggerMenuItem(s.w->PopupMenu_Set, QStringLiteral("打印设置(&V)"));
+        QVERIFY(offered);
+    }
+
     // Closing with lines asks: Yes pays (a payment left open keeps the screen
     // and the bill), No deletes the lines, Cancel stays.
     void closeQuestion()
@@ -378,6 +482,48 @@ private slots:
         QVERIFY(!s.w->isVisible());
         QCOMPARE(Rows("select gl_djh from kzm_lsxssp"), QStringList());
         QVERIFY(!HoldsDocNo(no));
+    }
+
+    void paymentTakesTheReceiptSettings_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QString>("afterPayment");
+        QTest::addColumn<QString>("copies");
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<int>("shownCopies");
+        QTest::newRow("two copies") << true << "0" << "2" << false << 2;
+        QTest::newRow("print after payment") << true << "1" << "1" << true << 1;
+        QTest::newRow("no copies stored") << true << "1" << "" << true << 1;
+        QTest::newRow("zero copies") << true << "0" << "0" << false << 1;
+        QTest::newRow("more than the box holds") << true << "0" << "250" << false << 99;
+        QTest::newRow("no settings row") << false << "" << "" << false << 1;
+    }
+
+    // The payment presets "打印小票" and its copies from the stored receipt
+    // settings.
+    void paymentTakesTheReceiptSettings()
+    {
+        QFETCH(bool, stored);
+        QFETCH(QString, afterPayment);
+        QFETCH(QString, copies);
+        QFETCH(bool, ticked);
+        QFETCH(int, shownCopies);
+        Screen s;
+        if (stored) ExecSql("update kzm_posprint set pp_zjdy=?, pp_fs=?", {afterPayment.toInt(), copies});
+        else ExecSql("delete from kzm_posprint");
+        s.scan("LS");
+        bool seen = false;
+        AnswerNextDialog<TF_Posxs_Fk>([&](TF_Posxs_Fk* d) {
+            const auto guard = CloseAfter(d);
+            QApplication::setActiveWindow(d);
+            QCOMPARE(d->chkXp->isChecked(), ticked);
+            QCOMPARE(d->txp->value(), shownCopies);
+            seen = true;
+            QTest::keyClick(d->tfkje, Qt::Key_Escape);
+        });
+        s.press(Qt::Key_F5);
+        QVERIFY(seen);
+        QCOMPARE(s.lines().size(), 1);
     }
 
     // "打印小票" prints the receipt of the bill without a dialog, as many

@@ -56,6 +56,18 @@ std::optional<ReceiptSettings> ReadReceiptSettings()
     return s;
 }
 
+ReceiptSettings CurrentReceiptSettings()
+{
+    return ReadReceiptSettings().value_or(ReceiptSettings{});
+}
+
+int ReceiptCopies(const ReceiptSettings& s)
+{
+    bool ok = false;
+    const int copies = s.copies.trimmed().toInt(&ok);
+    return ok && copies > 0 ? std::min(copies, 99) : 1;
+}
+
 ReceiptSettings StoredForm(const ReceiptSettings& in)
 {
     ReceiptSettings s = in;

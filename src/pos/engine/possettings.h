@@ -34,6 +34,11 @@ struct ReceiptSettings {
 
 // The stored settings; nothing when the books hold no row.
 std::optional<ReceiptSettings> ReadReceiptSettings();
+// What the till works with: the stored settings, or the defaults without a row.
+ReceiptSettings CurrentReceiptSettings();
+// The copies a receipt prints: the stored number, 1 when it is empty or not
+// above 0, at most 99.
+int ReceiptCopies(const ReceiptSettings& s);
 // The settings as they are stored: texts trimmed and cut to their columns'
 // widths, blank lines "5" and copies "1" when empty, a printer place below
 // the first taken as the first.

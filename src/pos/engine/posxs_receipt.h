@@ -1,6 +1,6 @@
 #pragma once
-// What the receipt of a paid counter bill prints ("report/posxp.fr3") and the
-// till's receipt settings (the one row of kzm_posprint).
+// What the receipt of a paid counter bill prints ("report/posxp.fr3"): its
+// texts come from the till's receipt settings (possettings.h).
 #include "core/dcomm.h"
 
 #include <QList>
@@ -17,13 +17,5 @@ namespace pos {
 QList<QPair<QString, QString>> PosReceiptVariables(const QString& docNo);
 // The receipt's rows: the bill's counter lines with the goods' names, in order.
 SqlText PosReceiptLinesSql(const QString& docNo);
-
-struct PosPrintSettings {
-    bool printAfterPayment = false; // pp_zjdy: "打印小票" ticked when the payment opens
-    bool openDrawer = false;        // pp_dkqx: the drawer opens after a cash payment
-    int printerIndex = -1;          // pp_dyj: the printer's place in the system's list
-    int copies = 1;                 // pp_fs
-};
-PosPrintSettings ReadPosPrintSettings();
 
 } // namespace pos
