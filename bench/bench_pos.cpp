@@ -1,12 +1,15 @@
-// Paying a counter bill of 5 lines on a small and on a large history, beside
-// a raw SQLite program writing the same rows; holding a bill and bringing it
-// back.
+// Ringing up a goods and paying a counter bill of 10 lines on a small and on
+// a large history (20,000 goods), beside a raw SQLite program writing the
+// same rows; holding a bill and bringing it back.
 //
 //   benchmarks bench_pos [small-journal-rows [large-journal-rows [runs]]]
 //
-// For each size: a new database with master data and a history of receipts
+// For each size: a new database with master data (every goods in stock in
+// every warehouse) and a history of receipts
 // and sales in equal parts (the last 250 of each posted through the real
-// postings, the rest written in bulk). Then `runs` payments of 5-line bills,
+// postings, the rest written in bulk). Then `runs` ring-ups, each the goods
+// looked up by its code in the till's goods list, the line written and the
+// bill's total read. Then `runs` payments of 10-line bills,
 // each timed alone (the lines are written before the clock starts, as the
 // till writes them while the bill is rung up), and beside each the raw
 // program writing the rows of another such bill on the same file: the sale's
@@ -19,7 +22,9 @@
 
 #include "core/dcomm.h"
 #include "core/engine.h"
+#include "core/query.h"
 #include "pos/engine/posxs_held.h"
+#include "pos/engine/posxs_lines.h"
 #include "pos/engine/posxs_posting.h"
 
 #include <QCoreApplication>
@@ -36,10 +41,11 @@ using namespace pos;
 
 namespace {
 
-constexpr int kLines = 5;
+constexpr int kLines = 10;
 
 struct Figures {
     qint64 journalRows = 0;
+    double ringUpMs = 0;
     double paymentMs = 0;
     double baselineMs = 0;
     double holdMs = 0;
@@ -79,11 +85,18 @@ void OrThrow(const Outcome<T>& o)
 Figures Measure(qint64 journalRows, int runs)
 {
     BenchDatabase db;
-    const BenchDataOptions o = ReceiptsAndSalesOf(journalRows);
+    BenchDataOptions o = ReceiptsAndSalesOf(journalRows);
+    o.goods = 20000;
     QElapsedTimer t;
     t.start();
     const BenchData d = GenerateBenchData(o, true);
     ExecSql(QStringLiteral("update kzm_xtcs set cs_kc=1"));
+    // The till offers every goods of the warehouse: each has stock in each
+    // warehouse on either history, so both look through the same list.
+    ExecSql(QStringLiteral("insert into kzm_kcsp (ck_sn, g_sn, kc_sl, kc_cbj, kc_xssl, kc_jgsl, kc_scsl, kc_sccb) "
+                           "select w.ck_sn, g.g_sn, 100, g.g_jj, 0, 0, 0, 0 from kzm_goods g cross join kzm_ckxx w "
+                           "where not exists (select 1 from kzm_kcsp k where k.ck_sn=w.ck_sn and k.g_sn=g.g_sn)"));
+    ExecSql(QStringLiteral("update kzm_goods set g_kc=(select sum(k.kc_sl) from kzm_kcsp k where k.g_sn=kzm_goods.g_sn)"));
     Figures f;
     f.journalRows = JournalRows();
     std::printf("history: %lld journal rows in %.1f s\n", (long long)f.journalRows, t.elapsed() / 1000.0);
@@ -91,7 +104,21 @@ Figures Measure(qint64 journalRows, int runs)
     QRandomGenerator rng(11);
     const QDate day = QDate::currentDate();
     RawBaseline raw(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
-    QList<double> payment, baseline, hold, recall;
+    QList<double> ringUp, payment, baseline, hold, recall;
+    for (int i = 0; i < runs; ++i) {
+        const Sale s = MakeBenchSale(d, rng, day, 1);
+        const QString goods = d.goods.at(rng.bounded(d.goods.size()));
+        ringUp << Timed([&] {
+            Query q(QStringLiteral("BenchPosGoods"));
+            const SqlText found = PosGoodsSql(s.warehouseCode, goods);
+            q.setSql(found.sql, found.params);
+            q.open();
+            OrThrow(RingUpGoods(PostingContext::Current(), s.docNo, s.warehouseCode, goods, Money(1)));
+            (void)PosBillTotal(s.docNo);
+        });
+        ClearPosBill(s.docNo);
+        GiveUpDocNo(s.docNo);
+    }
     for (int i = 0; i < runs; ++i) {
         const PosSale p = PaymentOf(MakeBenchSale(d, rng, day, kLines));
         payment << Timed([&] { OrThrow(PostPosSale(PostingContext::Current(), p)); });
@@ -107,6 +134,7 @@ Figures Measure(qint64 journalRows, int runs)
         GiveUpDocNo(s.docNo);
         CheckpointWhenIdle(0);
     }
+    f.ringUpMs = Median(ringUp);
     f.paymentMs = Median(payment);
     f.baselineMs = Median(baseline);
     f.holdMs = Median(hold);
@@ -133,12 +161,14 @@ int Main(int argc, char** argv)
     const Figures b = Measure(large, runs);
     std::printf("%-30s %12s %12s\n", "", "small", "large");
     std::printf("%-30s %12lld %12lld\n", "journal rows", (long long)a.journalRows, (long long)b.journalRows);
-    std::printf("%-30s %12.3f %12.3f\n", "5-line payment, median ms", a.paymentMs, b.paymentMs);
+    std::printf("%-30s %12.3f %12.3f\n", "ring-up, median ms", a.ringUpMs, b.ringUpMs);
+    std::printf("%-30s %12.3f %12.3f\n", "10-line payment, median ms", a.paymentMs, b.paymentMs);
     std::printf("%-30s %12.3f %12.3f\n", "raw SQLite, median ms", a.baselineMs, b.baselineMs);
     std::printf("%-30s %12.2f %12.2f  (target at most 3)\n", "payment / raw", a.paymentMs / a.baselineMs,
                 b.paymentMs / b.baselineMs);
     std::printf("%-30s %12.3f %12.3f\n", "hold, median ms", a.holdMs, b.holdMs);
     std::printf("%-30s %12.3f %12.3f\n", "recall, median ms", a.recallMs, b.recallMs);
+    std::printf("large / small ring-up: %.2f (target at most 3)\n", b.ringUpMs / a.ringUpMs);
     std::printf("large / small payment: %.2f (target at most 1.5)\n", b.paymentMs / a.paymentMs);
     return 0;
 }
