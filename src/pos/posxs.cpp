@@ -9,6 +9,7 @@
 #include "core/query.h"
 #include "masterdata/khgl.h"
 #include "platform/combos.h"
+#include "platform/decimals.h"
 #include "platform/grid.h"
 #include "platform/keymap.h"
 #include "platform/msgbox.h"
@@ -163,6 +164,7 @@ QWidget* TF_Posxs::buildEntry()
     entry->addWidget(tbh, 3);
     entry->addWidget(new QLabel(QStringLiteral("数量："), w));
     tsl = ScreenAmountEdit(w, QStringLiteral("tsl"), false);
+    ApplyQtyDecimals(tsl);
     tsl->setFont(big);
     entry->addWidget(tsl, 1);
     box->addLayout(entry);
@@ -279,10 +281,12 @@ void TF_Posxs::buildLinePanels()
         p.name = AddInfo(g, 0, 0, QStringLiteral("商品名称："), n[1]);
         p.old = AddInfo(g, 1, 0, QStringLiteral("原数量："), n[2]);
         p.price = ScreenAmountEdit(p.panel, n[3], true);
+        ApplyAmountDecimals(p.price);
         AddField(g, 2, 0, QStringLiteral("单价："), p.price);
         p.rate = ScreenAmountEdit(p.panel, n[4], false);
         AddField(g, 3, 0, QStringLiteral("折扣率："), p.rate);
         p.qty = ScreenAmountEdit(p.panel, n[5], false);
+        ApplyQtyDecimals(p.qty);
         AddField(g, 4, 0, qtyCaption, p.qty);
         p.ok = MakeButton(p.panel, n[6], QStringLiteral("确定(F5)"), [confirm] { Guarded(confirm); });
         p.quit = MakeButton(p.panel, n[7], QStringLiteral("退出(Esc)"), [this] { hidePanels(); });
