@@ -245,6 +245,8 @@ struct DeptDocSet {
     void (*addKind)(SqlText&, const ProductionQuery&);
     QStringList goodsKeyword;  // the summary's keyword columns
     bool lowerOfKind;          // the summary's lower list keeps the kind filter
+    QString kindIn, kindOut;   // the kind filter's codes of either kind
+    QString journalIn, journalOut, journalInText, journalOutText; // the journal's flags and kind names
 };
 
 const DeptDocSet& ProductionSet()
@@ -254,7 +256,9 @@ const DeptDocSet& ProductionSet()
         QStringLiteral("sc_zje"), QStringLiteral("sc_flag"), QStringLiteral("h.sc_sfje"),
         QStringLiteral("case when h.sc_flag=1 then '入库单' else '退库单' end"), QStringLiteral("h.sc_rq, h.sc_note"),
         [](SqlText& s, const ProductionQuery& q) { AddProductionKind(s, q, QStringLiteral("h.sc_flag")); },
-        {QStringLiteral("l.g_sn"), kGoodsName, kGoodsShort, kGoodsSpec}, false};
+        {QStringLiteral("l.g_sn"), kGoodsName, kGoodsShort, kGoodsSpec}, false,
+        QStringLiteral("1"), QStringLiteral("-1"),
+        QStringLiteral("sc"), QStringLiteral("st"), QStringLiteral("入库单"), QStringLiteral("退库单")};
     return set;
 }
 
@@ -266,8 +270,15 @@ const DeptDocSet& RequisitionSet()
         QStringLiteral("case when substr(h.gl_djh,1,2)='LY' then '领用单' else '退回单' end"),
         QStringLiteral("h.ly_rq, h.ly_note"),
         [](SqlText& s, const ProductionQuery& q) { AddRequisitionKind(s, q, QStringLiteral("h.gl_djh")); },
-        {QStringLiteral("l.g_sn"), kGoodsName, kGoodsShort}, true};
+        {QStringLiteral("l.g_sn"), kGoodsName, kGoodsShort}, true,
+        QStringLiteral("LY"), QStringLiteral("LT"),
+        QStringLiteral("ly"), QStringLiteral("lt"), QStringLiteral("领用单"), QStringLiteral("退回单")};
     return set;
+}
+
+const DeptDocSet& SetOf(DeptDocKind kind)
+{
+    return kind == DeptDocKind::Production ? ProductionSet() : RequisitionSet();
 }
 
 // A line's signed quantity and amount (qsl, qje).
@@ -331,56 +342,31 @@ SqlText LinesOfGoodsOf(const DeptDocSet& set, const ProductionQuery& q, const QS
 
 } // namespace
 
-SqlText ProductionDocumentsSql(const ProductionQuery& q)
+SqlText DeptDocumentsSql(DeptDocKind kind, const ProductionQuery& q)
 {
-    return DocumentsOf(ProductionSet(), q);
+    return DocumentsOf(SetOf(kind), q);
 }
 
-SqlText ProductionLinesSql(const QString& docNo)
+SqlText DeptDocLinesSql(DeptDocKind kind, const QString& docNo)
 {
-    return LinesOf(ProductionSet(), docNo);
+    return LinesOf(SetOf(kind), docNo);
 }
 
-SqlText ProductionSummarySql(const ProductionQuery& q)
+SqlText DeptDocSummarySql(DeptDocKind kind, const ProductionQuery& q)
 {
-    return SummaryOf(ProductionSet(), q);
+    return SummaryOf(SetOf(kind), q);
 }
 
-SqlText ProductionLinesOfGoodsSql(const ProductionQuery& q, const QString& dept, const QString& goods)
+SqlText DeptDocLinesOfGoodsSql(DeptDocKind kind, const ProductionQuery& q, const QString& dept, const QString& goods)
 {
-    return LinesOfGoodsOf(ProductionSet(), q, dept, goods);
+    return LinesOfGoodsOf(SetOf(kind), q, dept, goods);
 }
 
-SqlText ProductionJournalSql(const ProductionQuery& q)
+SqlText DeptDocJournalSql(DeptDocKind kind, const ProductionQuery& q)
 {
-    return JournalOf(q, QStringLiteral("sc"), QStringLiteral("st"), QStringLiteral("入库单"), QStringLiteral("退库单"),
-                     q.kind == QLatin1String("1"), q.kind == QLatin1String("-1"));
-}
-
-SqlText RequisitionDocumentsSql(const ProductionQuery& q)
-{
-    return DocumentsOf(RequisitionSet(), q);
-}
-
-SqlText RequisitionLinesSql(const QString& docNo)
-{
-    return LinesOf(RequisitionSet(), docNo);
-}
-
-SqlText RequisitionSummarySql(const ProductionQuery& q)
-{
-    return SummaryOf(RequisitionSet(), q);
-}
-
-SqlText RequisitionLinesOfGoodsSql(const ProductionQuery& q, const QString& dept, const QString& goods)
-{
-    return LinesOfGoodsOf(RequisitionSet(), q, dept, goods);
-}
-
-SqlText RequisitionJournalSql(const ProductionQuery& q)
-{
-    return JournalOf(q, QStringLiteral("ly"), QStringLiteral("lt"), QStringLiteral("领用单"), QStringLiteral("退回单"),
-                     q.kind == QLatin1String("LY"), q.kind == QLatin1String("LT"));
+    const DeptDocSet& set = SetOf(kind);
+    return JournalOf(q, set.journalIn, set.journalOut, set.journalInText, set.journalOutText, q.kind == set.kindIn,
+                     q.kind == set.kindOut);
 }
 
 SqlText DocumentFactsSql(const QString& docNo)
