@@ -19,11 +19,8 @@
 
 #include "production/engine/namespace.h"
 
-class CurrencyEdit;
-class DataGrid;
 class DocQueryTab;
 class QComboBox;
-class QDateEdit;
 class QTabWidget;
 class Query;
 class Report;

@@ -476,6 +476,19 @@ struct DeptTab {
     const char* journalDept;
 };
 
+// The goods per department of the summary view.
+std::vector<Col> GoodsPerDeptColumns(const char* deptCaption, const char* qtyCaption)
+{
+    return {{"de_name", deptCaption, 90, 'c'},
+            {"g_sn", "商品编号", 90},
+            {"g_name", "商品名称", 130},
+            {"dw_name", "单位", 50},
+            {"gg_name", "规格型号", 80},
+            {"color_name", "颜色", 50},
+            {"zsl", qtyCaption, 80, 'q'},
+            {"zje", "总成本", 90, 'm'}};
+}
+
 const DeptTab& DeptTabOf(int n)
 {
     static const DeptTab production{
@@ -501,14 +514,7 @@ const DeptTab& DeptTabOf(int n)
          {"sc_dj", "单价", 80, 'M'},
          {"qsl", "生产数量", 80, 'q'},
          {"qje", "生产成本", 90, 'm'}},
-        {{"de_name", "生产部门", 90, 'c'},
-         {"g_sn", "商品编号", 90},
-         {"g_name", "商品名称", 130},
-         {"dw_name", "单位", 50},
-         {"gg_name", "规格型号", 80},
-         {"color_name", "颜色", 50},
-         {"zsl", "生产数量", 80, 'q'},
-         {"zje", "总成本", 90, 'm'}},
+        GoodsPerDeptColumns("生产部门", "生产数量"),
         {{"gl_djh", "单据号", 130, 'c'},
          {"sc_rq", "生产日期", 90},
          {"sc_dj", "单价", 80, 'M'},
@@ -545,14 +551,7 @@ const DeptTab& DeptTabOf(int n)
          {"ly_dj", "单价", 80, 'M'},
          {"qsl", "数量", 80, 'q'},
          {"qje", "总成本", 90, 'm'}},
-        {{"de_name", "单位名称", 90, 'c'},
-         {"g_sn", "商品编号", 90},
-         {"g_name", "商品名称", 130},
-         {"dw_name", "单位", 50},
-         {"gg_name", "规格型号", 80},
-         {"color_name", "颜色", 50},
-         {"zsl", "总数量", 80, 'q'},
-         {"zje", "总成本", 90, 'm'}},
+        GoodsPerDeptColumns("单位名称", "总数量"),
         {{"gl_djh", "单据号", 130, 'c'},
          {"ly_rq", "开单日期", 90},
          {"ck_name", "仓库", 80},

@@ -20,11 +20,7 @@
 
 #include "production/engine/namespace.h"
 
-class CurrencyEdit;
-class DataGrid;
 class PendingTab;
-class QComboBox;
-class QDateEdit;
 class QTabWidget;
 class Query;
 class Report;
