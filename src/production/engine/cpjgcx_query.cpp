@@ -181,18 +181,31 @@ SqlText MaterialLinesSql(const ProductionQuery& q)
     return s;
 }
 
-SqlText DeptProductsSql(const ProductionQuery& q)
+namespace {
+
+// The goods of an order's product or material lines (x) summed per
+// department and goods: the goods as g_sn, the sums after it.
+SqlText PerDeptOf(const ProductionQuery& q, const QString& lines, const QString& goods, const QString& sums)
 {
     SqlText s{QStringLiteral("select t.*, d.de_name, ") + kGoodsColumns +
-                  QStringLiteral(" from (select h.de_sn, b.g_sn, sum(b.jg_sl) as zsl, sum(b.jg_zcb) as zcb, "
-                                 "sum(b.jg_bfsl) as bfsl from kzm_scjgdlb b join kzm_scjgd h on h.gl_djh=b.gl_djh "
-                                 "where 1=1"),
+                  QStringLiteral(" from (select h.de_sn, %1 as g_sn, %2 from %3 x join kzm_scjgd h on h.gl_djh=x.gl_djh "
+                                 "where 1=1")
+                      .arg(goods, sums, lines),
               {}};
     AddPeriod(s, q, QStringLiteral("h.jg_scrq"));
     AddDept(s, q, QStringLiteral("h.de_sn"));
-    s.sql += QStringLiteral(" group by h.de_sn, b.g_sn) t left join kzm_dept d on d.de_sn=t.de_sn "
-                            "left join kzm_goods g on g.g_sn=t.g_sn order by t.de_sn, t.g_sn");
+    s.sql += QStringLiteral(" group by h.de_sn, %1) t left join kzm_dept d on d.de_sn=t.de_sn "
+                            "left join kzm_goods g on g.g_sn=t.g_sn order by t.de_sn, t.g_sn")
+                 .arg(goods);
     return s;
+}
+
+} // namespace
+
+SqlText DeptProductsSql(const ProductionQuery& q)
+{
+    return PerDeptOf(q, QStringLiteral("kzm_scjgdlb"), QStringLiteral("x.g_sn"),
+                     QStringLiteral("sum(x.jg_sl) as zsl, sum(x.jg_zcb) as zcb, sum(x.jg_bfsl) as bfsl"));
 }
 
 SqlText DeptProductLinesSql(const ProductionQuery& q, const QString& dept, const QString& goods)
@@ -208,15 +221,8 @@ SqlText DeptProductLinesSql(const ProductionQuery& q, const QString& dept, const
 
 SqlText DeptMaterialsSql(const ProductionQuery& q)
 {
-    SqlText s{QStringLiteral("select t.*, d.de_name, ") + kGoodsColumns +
-                  QStringLiteral(" from (select h.de_sn, m.pl_gsn as g_sn, sum(m.pl_zsl) as zsl, sum(m.pl_zcb) as zcb "
-                                 "from kzm_scjgdpl m join kzm_scjgd h on h.gl_djh=m.gl_djh where 1=1"),
-              {}};
-    AddPeriod(s, q, QStringLiteral("h.jg_scrq"));
-    AddDept(s, q, QStringLiteral("h.de_sn"));
-    s.sql += QStringLiteral(" group by h.de_sn, m.pl_gsn) t left join kzm_dept d on d.de_sn=t.de_sn "
-                            "left join kzm_goods g on g.g_sn=t.g_sn order by t.de_sn, t.g_sn");
-    return s;
+    return PerDeptOf(q, QStringLiteral("kzm_scjgdpl"), QStringLiteral("x.pl_gsn"),
+                     QStringLiteral("sum(x.pl_zsl) as zsl, sum(x.pl_zcb) as zcb"));
 }
 
 SqlText DeptMaterialLinesSql(const ProductionQuery& q, const QString& dept, const QString& material)
