@@ -47,12 +47,26 @@ const DocumentKind& DepartmentEntryKind(DepartmentKind kind)
 
 TDepartmentEntry::TDepartmentEntry(const QString& instanceName, const QString& caption, DepartmentKind kind,
                                    QWidget* parent)
-    : TForm(instanceName, caption, parent), kind_(kind), doc_(new DocEntry(this, DepartmentEntryKind(kind)))
+    : TCostedEntry(instanceName, caption, DepartmentEntryKind(kind), QStringLiteral("Q_Bmlysp"), parent),
+      Q_Bmlysp(lines_), kind_(kind)
 {
-    Q_Bmlysp = F_DataModule->ownQuery(this, QStringLiteral("Q_Bmlysp"));
     cxPage = new QTabWidget(this);
     cxPage->setObjectName(QStringLiteral("cxPage"));
-    cxPage->addTab(buildEntryPage(), text("部门领用单", "部门退回单"));
+    cxPage->addTab(buildEntryPage({text("部门领用", "部门退回"), QStringLiteral("领用仓库："), QStringLiteral("领用部门："),
+                                   QStringLiteral("备         注："), text("领用商品添加", "退回商品添加"),
+                                   [](const QString& no) { return DepartmentLinesSql(no); },
+                                   QStringLiteral("select sum(ly_zje) from kzm_bmlysp where gl_djh=?"),
+                                   [](DataGrid* g) {
+                                       g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90)
+                                           .count(QStringLiteral("记录数："));
+                                       g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180);
+                                       g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+                                       g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 100);
+                                       g->addColumn(QStringLiteral("ly_dj"), QStringLiteral("单价"), 90).money();
+                                       g->addColumn(QStringLiteral("ly_sl"), QStringLiteral("领用数量"), 80).quantity().sum();
+                                       g->addColumn(QStringLiteral("ly_zje"), QStringLiteral("总成本"), 100).money().sum();
+                                   }}),
+                   text("部门领用单", "部门退回单"));
     buildQueryTab();
     connect(cxPage, &QTabWidget::currentChanged, this, [this](int i) {
         if (i == 1) Guarded([this] { enterQueryTab(); });
@@ -68,45 +82,9 @@ QString TDepartmentEntry::text(const char* requisition, const char* ret) const
     return QString::fromUtf8(isReturn() ? ret : requisition);
 }
 
-QWidget* TDepartmentEntry::buildEntryPage()
+bool TDepartmentEntry::entryShown() const
 {
-    auto* tab = new QWidget;
-    tab->setObjectName(QStringLiteral("cxTab1"));
-    auto* layout = new QVBoxLayout(tab);
-    layout->addLayout(doc_->makeTitle(tab, text("部门领用", "部门退回"), QStringLiteral("gldjh")));
-    gldjh = doc_->numberLabel();
-
-    header_.reset(new CostedHeader(tab, *doc_));
-    comCk = header_->comCk;
-    dateCg = header_->dateCg;
-    comDept = header_->comDept;
-    comUser = header_->comUser;
-    tnote = header_->tnote;
-    tsfje = header_->tsfje;
-    doc_->onRenumbered = [this] { setButtons(); };
-    layout->addLayout(header_->fields(QStringLiteral("领用仓库："), QStringLiteral("领用部门："), QStringLiteral("备         注：")));
-
-    cxGridView = doc_->makeGrid(tab, Q_Bmlysp, [this] { btnModiClick(); });
-    cxGridView->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).count(QStringLiteral("记录数："));
-    cxGridView->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180);
-    cxGridView->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    cxGridView->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 100);
-    cxGridView->addColumn(QStringLiteral("ly_dj"), QStringLiteral("单价"), 90).money();
-    cxGridView->addColumn(QStringLiteral("ly_sl"), QStringLiteral("领用数量"), 80).quantity().sum();
-    cxGridView->addColumn(QStringLiteral("ly_zje"), QStringLiteral("总成本"), 100).money().sum();
-    cxGridView->setQuery(Q_Bmlysp);
-    doc_->setLinesSql([](const QString& no) { return DepartmentLinesSql(no); });
-    doc_->onLinesChanged = [this] { setButtons(); };
-    layout->addWidget(cxGridView, 1);
-
-    btnAddOld = KeyButton(this, QStringLiteral("btnAddOld"), text("领用商品添加", "退回商品添加"), Qt::Key_F2,
-                          [this] { return cxPage->currentIndex() == 0; }, [this] { btnAddOldClick(); });
-    std::tie(btnModi, btnDel, btnPrin) = doc_->makeLineButtons(tab, [this] { btnModiClick(); }, [this] { btnDelClick(); },
-                                                               [this] { btnPrinClick(); }, [this] { previewDocument(); });
-    btnOK = doc_->makeSaveButton([this] { btnOKClick(); });
-    btnCancel = doc_->makeCloseButton();
-    layout->addLayout(ButtonBar({btnAddOld, btnModi, btnDel, btnPrin, btnOK, btnCancel}));
-    return tab;
+    return cxPage->currentIndex() == 0;
 }
 
 void TDepartmentEntry::buildQueryTab()
@@ -247,16 +225,6 @@ void TDepartmentEntry::buildQueryTab()
     cxPage->addTab(t, text("部门领用查询", "部门退回查询"));
 }
 
-QString TDepartmentEntry::docNo() const
-{
-    return doc_->no();
-}
-
-int TDepartmentEntry::lineCount() const
-{
-    return doc_->lineCount();
-}
-
 DepartmentDocument TDepartmentEntry::documentValues() const
 {
     return header_->values(kind_, docNo());
@@ -271,25 +239,13 @@ void TDepartmentEntry::FormActivate()
     prepare();
 }
 
-void TDepartmentEntry::prepare()
+void TDepartmentEntry::prepareMore()
 {
-    DocEntry::Preparing preparing(*doc_);
-    doc_->setLinesShown(false);
-    // The document left on screen gives up its number with any lines not saved.
-    doc_->startNew();
-    header_->prepare();
     comUser->setCurrentIndex(-1);
     comDept->setCurrentIndex(-1);
     FillCodeCombo(comDeptcx, QStringLiteral("kzm_dept"), QStringLiteral("de_name"), QStringLiteral("de_sn"),
                   QStringLiteral("id"), QStringLiteral("所有部门"));
     comDeptcx->setCurrentIndex(-1);
-    doc_->refresh();
-}
-
-void TDepartmentEntry::setButtons()
-{
-    doc_->setLinesShown(lineCount() > 0);
-    header_->showTotal(QueryScalar(QStringLiteral("select sum(ly_zje) from kzm_bmlysp where gl_djh=?"), {docNo()}));
 }
 
 void TDepartmentEntry::btnAddOldClick()
@@ -352,16 +308,9 @@ void TDepartmentEntry::loadForm(Report& r, const QHash<QString, QString>& vars, 
     r.setDataset(F_DataModule->Q_GoodsPrin);
 }
 
-void TDepartmentEntry::btnPrinClick()
+void TDepartmentEntry::loadDocumentReport(Report& r) const
 {
-    doc_->print([this](Report& r) { loadForm(r, header_->formVariables(), docNo()); }, 1);
-    F_DataModule->Q_GoodsPrin->close();
-}
-
-void TDepartmentEntry::previewDocument()
-{
-    doc_->preview([this](Report& r) { loadForm(r, header_->formVariables(), docNo()); });
-    F_DataModule->Q_GoodsPrin->close();
+    loadForm(r, header_->formVariables(), docNo());
 }
 
 void TDepartmentEntry::showPosted(const QString& no)
@@ -401,17 +350,9 @@ void TDepartmentEntry::btn_DeleClick()
     queryTab->runQuery();
 }
 
-bool TDepartmentEntry::FormCloseQuery()
-{
-    // Yes closes only when the save went through; a refused or cancelled save
-    // keeps the window open with its lines.
-    return doc_->askOnClose([this] { return btnOKClick(); }, [this] { doc_->giveUp(); });
-}
-
 void TDepartmentEntry::FormClose()
 {
-    doc_->giveUp();
-    Q_Bmlysp->close();
+    TCostedEntry::FormClose();
     queryTab->closeLists();
 }
 

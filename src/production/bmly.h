@@ -11,6 +11,7 @@
 // the reversal of its stock effects.
 #include "platform/docentry.h"
 #include "platform/forms.h"
+#include "production/costedentry.h"
 #include "production/costedheader.h"
 #include "production/engine/bmly_posting.h"
 
@@ -18,32 +19,20 @@
 
 #include "production/engine/namespace.h"
 
-class CurrencyEdit;
-class DataGrid;
 class DocQueryTab;
 class QComboBox;
-class QDateEdit;
 class QTabWidget;
 class Query;
 class Report;
 
 namespace production {
 
-class TDepartmentEntry : public TForm {
+class TDepartmentEntry : public TCostedEntry {
     Q_OBJECT
 public:
     TDepartmentEntry(const QString& instanceName, const QString& caption, DepartmentKind kind, QWidget* parent);
 
     QTabWidget* cxPage;
-    QLabel* gldjh;
-    QComboBox* comCk;
-    QDateEdit* dateCg;
-    QComboBox* comDept;
-    QComboBox* comUser;
-    QLineEdit* tnote;
-    CurrencyEdit* tsfje;
-    DataGrid* cxGridView;
-    QPushButton *btnAddOld, *btnModi, *btnDel, *btnPrin, *btnOK, *btnCancel;
     Query* Q_Bmlysp;
 
     DocQueryTab* queryTab; // the second tab
@@ -52,20 +41,14 @@ public:
 
     DepartmentKind kind() const { return kind_; }
     bool isReturn() const { return kind_ == DepartmentKind::Return; }
-    QString docNo() const;
-    int lineCount() const;
     // The document as the window shows it.
     DepartmentDocument documentValues() const;
 
-    void btnAddOldClick();
-    void btnModiClick();
-    void btnDelClick();
+    void btnAddOldClick() override;
+    void btnModiClick() override;
+    void btnDelClick() override;
     // The checks, the question, the posting; true when the document was posted.
-    bool btnOKClick();
-    void btnPrinClick();
-    void previewDocument();
-    // The buttons shown with lines and the total of the lines.
-    void setButtons();
+    bool btnOKClick() override;
     // The query tab's search over its period, keyword and department.
     void btnSearch2Click();
     // "删除单据": the focused document of the document view, after the question.
@@ -73,20 +56,18 @@ public:
 
 protected:
     void FormActivate() override;
-    bool FormCloseQuery() override;
     void FormClose() override;
+    bool entryShown() const override;
+    void prepareMore() override;
+    void loadDocumentReport(Report& r) const override;
 
 private:
-    QWidget* buildEntryPage();
     void buildQueryTab();
-    void prepare();
     void enterQueryTab();
     void showPosted(const QString& no);
     QString text(const char* requisition, const char* ret) const;
     void loadForm(Report& r, const QHash<QString, QString>& vars, const QString& no) const;
     DepartmentKind kind_;
-    std::unique_ptr<DocEntry> doc_;
-    std::unique_ptr<CostedHeader> header_;
 };
 
 class TF_Bmly : public TDepartmentEntry {

@@ -24,6 +24,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <vector>
+
 #include "production/engine/namespace.h"
 
 namespace production {
@@ -42,7 +44,7 @@ struct Col {
     char kind = ' ';
 };
 
-void Columns(DataGrid* g, std::initializer_list<Col> cols)
+void Columns(DataGrid* g, const std::vector<Col>& cols)
 {
     for (const Col& c : cols) {
         GridColumn& col = g->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.caption), c.width);
@@ -95,8 +97,10 @@ TF_Cpjgcx::TF_Cpjgcx(QWidget* parent) : TForm(QStringLiteral("F_Cpjgcx"), QStrin
     buildTab1();
     buildTab2();
     buildTab3();
-    buildTab4();
-    buildTab5();
+    cxTab4 = buildDeptTab(4, comDeptcx, tkey3, filterMenu4);
+    btn_Dele4 = MakeButton(cxTab4, QStringLiteral("btn_Dele4"), QStringLiteral("删除单据"), [this] { btn_Dele4Click(); });
+    cxTab4->insertCommand(btn_Dele4, DocQueryTab::Command::Search);
+    cxTab5 = buildDeptTab(5, comDept5, tkey5, filterMenu5);
     cxPage->addTab(cxTab1, QStringLiteral("生产产品查询"));
     cxPage->addTab(cxTab2, QStringLiteral("配料信息查询"));
     cxPage->addTab(cxTab3, QStringLiteral("部门加工统计"));
@@ -336,7 +340,7 @@ void TF_Cpjgcx::buildTab2()
                          {"pl_dj", "配料成本", 80, 'M'},
                          {"zsl", "配料总数", 80, 'q'},
                          {"zcb", "成本合计", 90, 'm'}});
-    const std::initializer_list<Col> lines = {{"jg_scrq", "开单日期", 90, 'c'},
+    const std::vector<Col> lines = {{"jg_scrq", "开单日期", 90, 'c'},
                                               {"gl_djh", "单据号", 130},
                                               {"g_sn", "所属产品", 90},
                                               {"cp_name", "所属产品名称", 120},
@@ -444,162 +448,182 @@ void TF_Cpjgcx::buildTab3()
                          {"jg_note", "备注", 120}});
 }
 
-void TF_Cpjgcx::buildTab4()
-{
-    using V = DocQueryTab::View;
-    using C = DocQueryTab::Command;
-    DocQueryTab::Spec spec = TabSpec(4, QStringLiteral("Q_Scrk"));
-    spec.viewOrder = {V::Summary, V::Detail, V::Documents};
-    spec.commands = {C::Exit, C::Print, C::Export, C::View, C::Filter};
-    spec.filterCaption = QStringLiteral("单据过滤");
-    spec.openingLists = {DocQueryTab::List::Documents, DocQueryTab::List::GoodsDocuments, DocQueryTab::List::Detail};
-    DocQueryTab* t = cxTab4 = new DocQueryTab(cxPage, spec);
-    t->setObjectName(QStringLiteral("cxTab4"));
-    NamePeriod(t, QStringLiteral("tdate31"), QStringLiteral("tdate32"));
-    comDeptcx = DeptBox(t, QStringLiteral("comDeptcx"));
-    lKey4 = MakeLabel(t, kDocNoCaption, QStringLiteral("lKey4"));
-    tkey3 = KeywordBox(t, QStringLiteral("tkey3"), lKey4);
-    t->viewChosen = [this] {
-        lKey4->setText(cxTab4->view() == DocQueryTab::View::Documents ? kDocNoCaption : kGoodsCaption);
-    };
-    t->documentsSql = [this] { return ProductionDocumentsSql(queryOf(cxTab4)); };
-    t->linesSql = [](const QString& no) { return ProductionLinesSql(no); };
-    t->summarySql = [this] { return ProductionSummarySql(queryOf(cxTab4)); };
-    t->goodsDocumentsSql = [this](const QString& goods) {
-        return ProductionLinesOfGoodsSql(queryOf(cxTab4), cxTab4->cxGrid4->query()->str(QStringLiteral("de_sn")), goods);
-    };
-    t->detailSql = [this] { return ProductionJournalSql(queryOf(cxTab4)); };
-    t->showDocument = [this](const QString& no) { previewDocument(no); };
-    filterMenu4 = KindMenu(this, QStringLiteral("生产入库单(&X)"), QStringLiteral("生产退库单(&Y)"),
-                           [this](const QString& k) { setProductionKindFilter(k); }, QStringLiteral("1"),
-                           QStringLiteral("-1"));
-    t->filter = [this] { filterMenu4->popup(cxTab4->btnFilter->mapToGlobal(QPoint(0, cxTab4->btnFilter->height()))); };
-    t->listReport = [t](DocQueryTab::View v) {
-        if (v == DocQueryTab::View::Summary)
-            return GridList(QStringLiteral("生产入库商品汇总表"), t->cxGrid4,
-                            QStringLiteral("记录数：{{@count}}　生产数量：{{@sum zsl|qty}}　总成本：{{@sum zje|money}}"));
-        if (v == DocQueryTab::View::Detail)
-            return GridList(QStringLiteral("生产入库商品明细表"), t->cxGrid6,
-                            QStringLiteral("记录数：{{@count}}　数量：{{@sum gl_sl|qty}}　总成本：{{@sum gl_zje|money}}"));
-        return GridList(QStringLiteral("生产入库单据表"), t->cxGrid2,
-                        QStringLiteral("记录数：{{@count}}　生产数量：{{@sum zsl|qty}}　生产成本：{{@sum zje|money}}"));
-    };
-    btn_Dele4 = MakeButton(t, QStringLiteral("btn_Dele4"), QStringLiteral("删除单据"), [this] { btn_Dele4Click(); });
-    t->insertCommand(btn_Dele4, C::Search);
+namespace {
 
-    Columns(t->cxGrid2, {{"gl_djh", "单据号", 130, 'c'},
-                         {"sc_rq", "生产日期", 90},
-                         {"djlx", "单据类型", 70},
-                         {"zsl", "生产数量", 80, 'q'},
-                         {"zje", "生产成本", 90, 'm'},
-                         {"de_name", "生产部门", 80},
-                         {"ck_name", "仓库名称", 80},
-                         {"u_name", "经办人", 70},
-                         {"a_name", "操作员", 70},
-                         {"sc_note", "备注", 120}});
-    Columns(t->cxGrid3, {{"g_sn", "商品编号", 90, 'c'},
-                         {"g_name", "商品名称", 130},
-                         {"gg_name", "规格型号", 80},
-                         {"dw_name", "单位", 50},
-                         {"sc_dj", "单价", 80, 'M'},
-                         {"qsl", "生产数量", 80, 'q'},
-                         {"qje", "生产成本", 90, 'm'}});
-    Columns(t->cxGrid4, {{"de_name", "生产部门", 90, 'c'},
-                         {"g_sn", "商品编号", 90},
-                         {"g_name", "商品名称", 130},
-                         {"dw_name", "单位", 50},
-                         {"gg_name", "规格型号", 80},
-                         {"color_name", "颜色", 50},
-                         {"zsl", "生产数量", 80, 'q'},
-                         {"zje", "总成本", 90, 'm'}});
-    Columns(t->cxGrid5, {{"gl_djh", "单据号", 130, 'c'},
-                         {"sc_rq", "生产日期", 90},
-                         {"sc_dj", "单价", 80, 'M'},
-                         {"qsl", "生产数量", 80, 'q'},
-                         {"qje", "生产成本", 90, 'm'},
-                         {"de_name", "部门名称", 80},
-                         {"ck_name", "仓库", 80},
-                         {"u_name", "经办人", 70},
-                         {"czy", "操作员", 70},
-                         {"sc_note", "备注", 120}});
-    JournalColumns(t->cxGrid6, "生产部门");
+// A list report's title and footer.
+struct ListText {
+    const char* title;
+    const char* footer;
+};
+
+// The production in and return tab (4) and the requisition tab (5): the same
+// lists over their own documents, under their own names and captions.
+struct DeptTab {
+    int n;
+    DeptDocKind kind;
+    const char* queries;
+    const char* from;
+    const char* to;
+    const char* deptBox;
+    const char* keyBox;
+    const char* keyLabel; // the named caption that follows the view; none: fixed
+    const char* inItem;   // the kind filter's items and codes
+    const char* outItem;
+    const char* inCode;
+    const char* outCode;
+    ListText summaryList, detailList, documentsList;
+    std::vector<Col> documents, lines, summary, goodsDocuments;
+    const char* journalDept;
+};
+
+// The goods per department of the summary view.
+std::vector<Col> GoodsPerDeptColumns(const char* deptCaption, const char* qtyCaption)
+{
+    return {{"de_name", deptCaption, 90, 'c'},
+            {"g_sn", "商品编号", 90},
+            {"g_name", "商品名称", 130},
+            {"dw_name", "单位", 50},
+            {"gg_name", "规格型号", 80},
+            {"color_name", "颜色", 50},
+            {"zsl", qtyCaption, 80, 'q'},
+            {"zje", "总成本", 90, 'm'}};
 }
 
-void TF_Cpjgcx::buildTab5()
+const DeptTab& DeptTabOf(int n)
+{
+    static const DeptTab production{
+        4, DeptDocKind::Production, "Q_Scrk", "tdate31", "tdate32", "comDeptcx", "tkey3", "lKey4",
+        "生产入库单(&X)", "生产退库单(&Y)", "1", "-1",
+        {"生产入库商品汇总表", "记录数：{{@count}}　生产数量：{{@sum zsl|qty}}　总成本：{{@sum zje|money}}"},
+        {"生产入库商品明细表", "记录数：{{@count}}　数量：{{@sum gl_sl|qty}}　总成本：{{@sum gl_zje|money}}"},
+        {"生产入库单据表", "记录数：{{@count}}　生产数量：{{@sum zsl|qty}}　生产成本：{{@sum zje|money}}"},
+        {{"gl_djh", "单据号", 130, 'c'},
+         {"sc_rq", "生产日期", 90},
+         {"djlx", "单据类型", 70},
+         {"zsl", "生产数量", 80, 'q'},
+         {"zje", "生产成本", 90, 'm'},
+         {"de_name", "生产部门", 80},
+         {"ck_name", "仓库名称", 80},
+         {"u_name", "经办人", 70},
+         {"a_name", "操作员", 70},
+         {"sc_note", "备注", 120}},
+        {{"g_sn", "商品编号", 90, 'c'},
+         {"g_name", "商品名称", 130},
+         {"gg_name", "规格型号", 80},
+         {"dw_name", "单位", 50},
+         {"sc_dj", "单价", 80, 'M'},
+         {"qsl", "生产数量", 80, 'q'},
+         {"qje", "生产成本", 90, 'm'}},
+        GoodsPerDeptColumns("生产部门", "生产数量"),
+        {{"gl_djh", "单据号", 130, 'c'},
+         {"sc_rq", "生产日期", 90},
+         {"sc_dj", "单价", 80, 'M'},
+         {"qsl", "生产数量", 80, 'q'},
+         {"qje", "生产成本", 90, 'm'},
+         {"de_name", "部门名称", 80},
+         {"ck_name", "仓库", 80},
+         {"u_name", "经办人", 70},
+         {"czy", "操作员", 70},
+         {"sc_note", "备注", 120}},
+        "生产部门"};
+    static const DeptTab requisition{
+        5, DeptDocKind::Requisition, "Q_Bmly", "tdate51", "tdate52", "comDept5", "tkey5", nullptr,
+        "部门领用单(&X)", "部门退回单(&Y)", "LY", "LT",
+        {"部门领用商品汇总表", "记录数：{{@count}}　总数量：{{@sum zsl|qty}}　总成本：{{@sum zje|money}}"},
+        {"部门领用商品明细表", "记录数：{{@count}}　数量：{{@sum gl_sl|qty}}　总成本：{{@sum gl_zje|money}}"},
+        {"部门领用单据表", "记录数：{{@count}}　数量：{{@sum zsl|qty}}　总成本：{{@sum zje|money}}"},
+        {{"gl_djh", "单据号", 130, 'c'},
+         {"ly_rq", "开单日期", 90},
+         {"djlx", "单据类型", 70},
+         {"zsl", "数量", 80, 'q'},
+         {"zje", "总成本", 90, 'm'},
+         {"de_name", "部门名称", 80},
+         {"ck_name", "仓库", 80},
+         {"u_name", "经办人", 70},
+         {"a_name", "操作员", 70},
+         {"ly_note", "备注", 120}},
+        {{"gl_djh", "单据号", 130, 'c'},
+         {"g_sn", "商品编号", 90},
+         {"g_name", "商品名称", 130},
+         {"gg_name", "规格型号", 80},
+         {"color_name", "颜色", 50},
+         {"dw_name", "单位", 50},
+         {"ly_dj", "单价", 80, 'M'},
+         {"qsl", "数量", 80, 'q'},
+         {"qje", "总成本", 90, 'm'}},
+        GoodsPerDeptColumns("单位名称", "总数量"),
+        {{"gl_djh", "单据号", 130, 'c'},
+         {"ly_rq", "开单日期", 90},
+         {"ck_name", "仓库", 80},
+         {"de_name", "部门名称", 80},
+         {"ly_dj", "单价", 80, 'M'},
+         {"qsl", "数量", 80, 'q'},
+         {"qje", "总成本", 90, 'm'},
+         {"u_name", "经办人", 70},
+         {"czy", "操作员", 70},
+         {"ly_note", "备注", 120}},
+        "部门名称"};
+    return n == 4 ? production : requisition;
+}
+
+ListReport TextList(const ListText& text, const DataGrid* g)
+{
+    return GridList(QString::fromUtf8(text.title), g, QString::fromUtf8(text.footer));
+}
+
+} // namespace
+
+DocQueryTab* TF_Cpjgcx::buildDeptTab(int n, QComboBox*& dept, QLineEdit*& key, QMenu*& filterMenu)
 {
     using V = DocQueryTab::View;
     using C = DocQueryTab::Command;
-    DocQueryTab::Spec spec = TabSpec(5, QStringLiteral("Q_Bmly"));
+    const DeptTab& d = DeptTabOf(n);
+    const DeptDocKind kind = d.kind;
+    DocQueryTab::Spec spec = TabSpec(n, QString::fromLatin1(d.queries));
     spec.viewOrder = {V::Summary, V::Detail, V::Documents};
     spec.commands = {C::Exit, C::Print, C::Export, C::View, C::Filter};
     spec.filterCaption = QStringLiteral("单据过滤");
     spec.openingLists = {DocQueryTab::List::Documents, DocQueryTab::List::GoodsDocuments, DocQueryTab::List::Detail};
-    DocQueryTab* t = cxTab5 = new DocQueryTab(cxPage, spec);
-    t->setObjectName(QStringLiteral("cxTab5"));
-    NamePeriod(t, QStringLiteral("tdate51"), QStringLiteral("tdate52"));
-    comDept5 = DeptBox(t, QStringLiteral("comDept5"));
-    tkey5 = KeywordBox(t, QStringLiteral("tkey5"), MakeLabel(t, kDocNoCaption));
-    t->documentsSql = [this] { return RequisitionDocumentsSql(queryOf(cxTab5)); };
-    t->linesSql = [](const QString& no) { return RequisitionLinesSql(no); };
-    t->summarySql = [this] { return RequisitionSummarySql(queryOf(cxTab5)); };
-    t->goodsDocumentsSql = [this](const QString& goods) {
-        return RequisitionLinesOfGoodsSql(queryOf(cxTab5), cxTab5->cxGrid4->query()->str(QStringLiteral("de_sn")), goods);
+    auto* t = new DocQueryTab(cxPage, spec);
+    t->setObjectName(QStringLiteral("cxTab") + QString::number(n));
+    NamePeriod(t, QString::fromLatin1(d.from), QString::fromLatin1(d.to));
+    dept = DeptBox(t, QString::fromLatin1(d.deptBox));
+    QLabel* keyLabel = d.keyLabel ? MakeLabel(t, kDocNoCaption, QString::fromLatin1(d.keyLabel)) : MakeLabel(t, kDocNoCaption);
+    key = KeywordBox(t, QString::fromLatin1(d.keyBox), keyLabel);
+    if (d.keyLabel) {
+        lKey4 = keyLabel;
+        t->viewChosen = [t, keyLabel] {
+            keyLabel->setText(t->view() == DocQueryTab::View::Documents ? kDocNoCaption : kGoodsCaption);
+        };
+    }
+    t->documentsSql = [this, t, kind] { return DeptDocumentsSql(kind, queryOf(t)); };
+    t->linesSql = [kind](const QString& no) { return DeptDocLinesSql(kind, no); };
+    t->summarySql = [this, t, kind] { return DeptDocSummarySql(kind, queryOf(t)); };
+    t->goodsDocumentsSql = [this, t, kind](const QString& goods) {
+        return DeptDocLinesOfGoodsSql(kind, queryOf(t), t->cxGrid4->query()->str(QStringLiteral("de_sn")), goods);
     };
-    t->detailSql = [this] { return RequisitionJournalSql(queryOf(cxTab5)); };
+    t->detailSql = [this, t, kind] { return DeptDocJournalSql(kind, queryOf(t)); };
     t->showDocument = [this](const QString& no) { previewDocument(no); };
-    filterMenu5 = KindMenu(this, QStringLiteral("部门领用单(&X)"), QStringLiteral("部门退回单(&Y)"),
-                           [this](const QString& k) { setRequisitionKindFilter(k); }, QStringLiteral("LY"),
-                           QStringLiteral("LT"));
-    t->filter = [this] { filterMenu5->popup(cxTab5->btnFilter->mapToGlobal(QPoint(0, cxTab5->btnFilter->height()))); };
-    t->listReport = [t](DocQueryTab::View v) {
-        if (v == DocQueryTab::View::Summary)
-            return GridList(QStringLiteral("部门领用商品汇总表"), t->cxGrid4,
-                            QStringLiteral("记录数：{{@count}}　总数量：{{@sum zsl|qty}}　总成本：{{@sum zje|money}}"));
-        if (v == DocQueryTab::View::Detail)
-            return GridList(QStringLiteral("部门领用商品明细表"), t->cxGrid6,
-                            QStringLiteral("记录数：{{@count}}　数量：{{@sum gl_sl|qty}}　总成本：{{@sum gl_zje|money}}"));
-        return GridList(QStringLiteral("部门领用单据表"), t->cxGrid2,
-                        QStringLiteral("记录数：{{@count}}　数量：{{@sum zsl|qty}}　总成本：{{@sum zje|money}}"));
+    filterMenu = KindMenu(this, QString::fromUtf8(d.inItem), QString::fromUtf8(d.outItem),
+                          [this, kind](const QString& k) {
+                              if (kind == DeptDocKind::Production) setProductionKindFilter(k);
+                              else setRequisitionKindFilter(k);
+                          },
+                          QString::fromLatin1(d.inCode), QString::fromLatin1(d.outCode));
+    QMenu* menu = filterMenu;
+    t->filter = [t, menu] { menu->popup(t->btnFilter->mapToGlobal(QPoint(0, t->btnFilter->height()))); };
+    t->listReport = [t, &d](DocQueryTab::View v) {
+        if (v == DocQueryTab::View::Summary) return TextList(d.summaryList, t->cxGrid4);
+        if (v == DocQueryTab::View::Detail) return TextList(d.detailList, t->cxGrid6);
+        return TextList(d.documentsList, t->cxGrid2);
     };
 
-    Columns(t->cxGrid2, {{"gl_djh", "单据号", 130, 'c'},
-                         {"ly_rq", "开单日期", 90},
-                         {"djlx", "单据类型", 70},
-                         {"zsl", "数量", 80, 'q'},
-                         {"zje", "总成本", 90, 'm'},
-                         {"de_name", "部门名称", 80},
-                         {"ck_name", "仓库", 80},
-                         {"u_name", "经办人", 70},
-                         {"a_name", "操作员", 70},
-                         {"ly_note", "备注", 120}});
-    Columns(t->cxGrid3, {{"gl_djh", "单据号", 130, 'c'},
-                         {"g_sn", "商品编号", 90},
-                         {"g_name", "商品名称", 130},
-                         {"gg_name", "规格型号", 80},
-                         {"color_name", "颜色", 50},
-                         {"dw_name", "单位", 50},
-                         {"ly_dj", "单价", 80, 'M'},
-                         {"qsl", "数量", 80, 'q'},
-                         {"qje", "总成本", 90, 'm'}});
-    Columns(t->cxGrid4, {{"de_name", "单位名称", 90, 'c'},
-                         {"g_sn", "商品编号", 90},
-                         {"g_name", "商品名称", 130},
-                         {"dw_name", "单位", 50},
-                         {"gg_name", "规格型号", 80},
-                         {"color_name", "颜色", 50},
-                         {"zsl", "总数量", 80, 'q'},
-                         {"zje", "总成本", 90, 'm'}});
-    Columns(t->cxGrid5, {{"gl_djh", "单据号", 130, 'c'},
-                         {"ly_rq", "开单日期", 90},
-                         {"ck_name", "仓库", 80},
-                         {"de_name", "部门名称", 80},
-                         {"ly_dj", "单价", 80, 'M'},
-                         {"qsl", "数量", 80, 'q'},
-                         {"qje", "总成本", 90, 'm'},
-                         {"u_name", "经办人", 70},
-                         {"czy", "操作员", 70},
-                         {"ly_note", "备注", 120}});
-    JournalColumns(t->cxGrid6, "部门名称");
+    Columns(t->cxGrid2, d.documents);
+    Columns(t->cxGrid3, d.lines);
+    Columns(t->cxGrid4, d.summary);
+    Columns(t->cxGrid5, d.goodsDocuments);
+    JournalColumns(t->cxGrid6, d.journalDept);
+    return t;
 }
 
 void TF_Cpjgcx::FormActivate()

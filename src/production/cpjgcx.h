@@ -56,8 +56,9 @@ private:
     void buildTab1();
     void buildTab2();
     void buildTab3();
-    void buildTab4();
-    void buildTab5();
+    // Tab 4 (production in and return) or 5 (requisitions and returns) with
+    // its department box, keyword box and kind filter menu.
+    DocQueryTab* buildDeptTab(int n, QComboBox*& dept, QLineEdit*& key, QMenu*& filterMenu);
     void pageChanged(int index);
     // Runs the tab's query again and puts the focus back on the row it was on.
     void requery(DocQueryTab* tab);

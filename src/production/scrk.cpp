@@ -46,60 +46,24 @@ const DocumentKind& EntryKind(ProductionKind kind)
 } // namespace
 
 TProductionEntry::TProductionEntry(const QString& instanceName, const QString& caption, ProductionKind kind, QWidget* parent)
-    : TForm(instanceName, caption, parent), doc_(new DocEntry(this, EntryKind(kind))), kind_(kind)
+    : TCostedEntry(instanceName, caption, EntryKind(kind), QStringLiteral("Q_Scrksp"), parent), Q_Scrksp(lines_), kind_(kind)
 {
-    Q_Scrksp = F_DataModule->ownQuery(this, QStringLiteral("Q_Scrksp"));
 }
 
 QWidget* TProductionEntry::buildEntryPage(const QString& title, const QString& warehouseCaption)
 {
-    auto* tab = new QWidget;
-    tab->setObjectName(QStringLiteral("cxTab1"));
-    auto* layout = new QVBoxLayout(tab);
-    layout->addLayout(doc_->makeTitle(tab, title, QStringLiteral("gldjh")));
-    gldjh = doc_->numberLabel();
-
-    header_.reset(new CostedHeader(tab, *doc_));
-    comCk = header_->comCk;
-    dateCg = header_->dateCg;
-    comDept = header_->comDept;
-    comUser = header_->comUser;
-    tnote = header_->tnote;
-    tsfje = header_->tsfje;
-    doc_->onRenumbered = [this] { setButtons(); };
-    layout->addLayout(header_->fields(warehouseCaption, QStringLiteral("生产部门："), QStringLiteral("备       注：")));
-
-    cxGridView = doc_->makeGrid(tab, Q_Scrksp, [this] { btnModiClick(); });
-    cxGridView->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180).count(QStringLiteral("记录数："));
-    cxGridView->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    cxGridView->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 100);
-    cxGridView->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
-    cxGridView->addColumn(QStringLiteral("sc_dj"), QStringLiteral("单价"), 90).money();
-    cxGridView->addColumn(QStringLiteral("sc_sl"), QStringLiteral("数量"), 80).quantity().sum();
-    cxGridView->addColumn(QStringLiteral("sc_zje"), QStringLiteral("总成本"), 100).money().sum();
-    cxGridView->setQuery(Q_Scrksp);
-    doc_->setLinesSql([](const QString& no) { return ProductionPrintSql(ProductionTarget::Entry, no); });
-    doc_->onLinesChanged = [this] { setButtons(); };
-    layout->addWidget(cxGridView, 1);
-
-    btnAddOld = KeyButton(this, QStringLiteral("btnAddOld"), QStringLiteral("产品添加"), Qt::Key_F2,
-                          [this] { return entryShown(); }, [this] { btnAddOldClick(); });
-    std::tie(btnModi, btnDel, btnPrin) = doc_->makeLineButtons(tab, [this] { btnModiClick(); }, [this] { btnDelClick(); },
-                                                               [this] { btnPrinClick(); }, [this] { previewDocument(); });
-    btnOK = doc_->makeSaveButton([this] { btnOKClick(); });
-    btnCancel = doc_->makeCloseButton();
-    layout->addLayout(ButtonBar({btnAddOld, btnModi, btnDel, btnPrin, btnOK, btnCancel}));
-    return tab;
-}
-
-QString TProductionEntry::docNo() const
-{
-    return doc_->no();
-}
-
-int TProductionEntry::lineCount() const
-{
-    return doc_->lineCount();
+    return TCostedEntry::buildEntryPage(
+        {title, warehouseCaption, QStringLiteral("生产部门："), QStringLiteral("备       注："), QStringLiteral("产品添加"),
+         [](const QString& no) { return ProductionPrintSql(ProductionTarget::Entry, no); },
+         QStringLiteral("select sum(sc_zje) from kzm_scrksp where gl_djh=?"), [](DataGrid* g) {
+             g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180).count(QStringLiteral("记录数："));
+             g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+             g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 100);
+             g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
+             g->addColumn(QStringLiteral("sc_dj"), QStringLiteral("单价"), 90).money();
+             g->addColumn(QStringLiteral("sc_sl"), QStringLiteral("数量"), 80).quantity().sum();
+             g->addColumn(QStringLiteral("sc_zje"), QStringLiteral("总成本"), 100).money().sum();
+         }});
 }
 
 ProductionDocument TProductionEntry::documentValues() const
@@ -110,23 +74,6 @@ ProductionDocument TProductionEntry::documentValues() const
 void TProductionEntry::FormActivate()
 {
     prepare();
-}
-
-void TProductionEntry::prepare()
-{
-    DocEntry::Preparing preparing(*doc_);
-    doc_->setLinesShown(false);
-    // The document left on screen gives up its number with any lines not saved.
-    doc_->startNew();
-    header_->prepare();
-    doc_->refresh();
-}
-
-void TProductionEntry::setButtons()
-{
-    const bool lines = lineCount() > 0;
-    doc_->setLinesShown(lines);
-    header_->showTotal(QueryScalar(QStringLiteral("select sum(sc_zje) from kzm_scrksp where gl_djh=?"), {docNo()}));
 }
 
 void TProductionEntry::openLines()
@@ -193,31 +140,6 @@ void TProductionEntry::loadDocumentReport(Report& r) const
     const SqlText s = ProductionPrintSql(ProductionTarget::Entry, docNo());
     OpenQuery(F_DataModule->Q_GoodsPrin, s.sql, s.params);
     r.setDataset(F_DataModule->Q_GoodsPrin);
-}
-
-void TProductionEntry::btnPrinClick()
-{
-    doc_->print([this](Report& r) { loadDocumentReport(r); }, 1);
-    F_DataModule->Q_GoodsPrin->close();
-}
-
-void TProductionEntry::previewDocument()
-{
-    doc_->preview([this](Report& r) { loadDocumentReport(r); });
-    F_DataModule->Q_GoodsPrin->close();
-}
-
-bool TProductionEntry::FormCloseQuery()
-{
-    // Yes closes only when the save went through; a refused or cancelled save
-    // keeps the window open with its lines.
-    return doc_->askOnClose([this] { return btnOKClick(); }, [this] { doc_->giveUp(); });
-}
-
-void TProductionEntry::FormClose()
-{
-    doc_->giveUp();
-    Q_Scrksp->close();
 }
 
 // --- production in ------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "platform/docentry.h"
 #include "platform/forms.h"
 #include "platform/savemode.h"
+#include "production/costedentry.h"
 #include "production/costedheader.h"
 #include "production/engine/scrk_posting.h"
 
@@ -19,11 +20,7 @@
 
 #include "production/engine/namespace.h"
 
-class CurrencyEdit;
-class DataGrid;
 class PendingTab;
-class QComboBox;
-class QDateEdit;
 class QTabWidget;
 class Query;
 class Report;
@@ -31,42 +28,22 @@ class Report;
 namespace production {
 
 // What the production windows share: the document being entered.
-class TProductionEntry : public TForm {
+class TProductionEntry : public TCostedEntry {
     Q_OBJECT
 public:
     TProductionEntry(const QString& instanceName, const QString& caption, ProductionKind kind, QWidget* parent);
 
-    QLabel* gldjh;
-    QComboBox* comCk;
-    QDateEdit* dateCg;
-    QComboBox* comDept;
-    QComboBox* comUser;
-    QLineEdit* tnote;
-    CurrencyEdit* tsfje;
-    DataGrid* cxGridView;
-    QPushButton* btnAddOld;
-    QPushButton* btnModi;
-    QPushButton* btnDel;
-    QPushButton* btnPrin;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
     Query* Q_Scrksp;
 
     ProductionKind kind() const { return kind_; }
-    QString docNo() const;
-    int lineCount() const;
     // The document as the window shows it.
     ProductionDocument documentValues() const;
 
-    void btnAddOldClick();
-    void btnModiClick();
-    void btnDelClick();
+    void btnAddOldClick() override;
+    void btnModiClick() override;
+    void btnDelClick() override;
     // The checks, the way to save, the save; true when the document was saved.
-    bool btnOKClick();
-    void btnPrinClick();
-    void previewDocument();
-    // The buttons shown with lines and the total of the lines.
-    void setButtons();
+    bool btnOKClick() override;
     // Reads the lines again (after lines were written under the number).
     void openLines();
 
@@ -75,18 +52,10 @@ protected:
     QWidget* buildEntryPage(const QString& title, const QString& warehouseCaption);
     // How to save, asked once the checks passed; nothing: not saved.
     virtual std::optional<SaveMode> askSaveMode() = 0;
-    // Whether the entry page is the one shown (F2 picks goods there).
-    virtual bool entryShown() const { return true; }
-    void prepare();
     void FormActivate() override;
-    bool FormCloseQuery() override;
-    void FormClose() override;
-    void loadDocumentReport(Report& r) const;
-
-    std::unique_ptr<DocEntry> doc_;
+    void loadDocumentReport(Report& r) const override;
 
 private:
-    std::unique_ptr<CostedHeader> header_;
     ProductionKind kind_;
 };
 

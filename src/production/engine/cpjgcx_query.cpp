@@ -181,18 +181,31 @@ SqlText MaterialLinesSql(const ProductionQuery& q)
     return s;
 }
 
-SqlText DeptProductsSql(const ProductionQuery& q)
+namespace {
+
+// The goods of an order's product or material lines (x) summed per
+// department and goods: the goods as g_sn, the sums after it.
+SqlText PerDeptOf(const ProductionQuery& q, const QString& lines, const QString& goods, const QString& sums)
 {
     SqlText s{QStringLiteral("select t.*, d.de_name, ") + kGoodsColumns +
-                  QStringLiteral(" from (select h.de_sn, b.g_sn, sum(b.jg_sl) as zsl, sum(b.jg_zcb) as zcb, "
-                                 "sum(b.jg_bfsl) as bfsl from kzm_scjgdlb b join kzm_scjgd h on h.gl_djh=b.gl_djh "
-                                 "where 1=1"),
+                  QStringLiteral(" from (select h.de_sn, %1 as g_sn, %2 from %3 x join kzm_scjgd h on h.gl_djh=x.gl_djh "
+                                 "where 1=1")
+                      .arg(goods, sums, lines),
               {}};
     AddPeriod(s, q, QStringLiteral("h.jg_scrq"));
     AddDept(s, q, QStringLiteral("h.de_sn"));
-    s.sql += QStringLiteral(" group by h.de_sn, b.g_sn) t left join kzm_dept d on d.de_sn=t.de_sn "
-                            "left join kzm_goods g on g.g_sn=t.g_sn order by t.de_sn, t.g_sn");
+    s.sql += QStringLiteral(" group by h.de_sn, %1) t left join kzm_dept d on d.de_sn=t.de_sn "
+                            "left join kzm_goods g on g.g_sn=t.g_sn order by t.de_sn, t.g_sn")
+                 .arg(goods);
     return s;
+}
+
+} // namespace
+
+SqlText DeptProductsSql(const ProductionQuery& q)
+{
+    return PerDeptOf(q, QStringLiteral("kzm_scjgdlb"), QStringLiteral("x.g_sn"),
+                     QStringLiteral("sum(x.jg_sl) as zsl, sum(x.jg_zcb) as zcb, sum(x.jg_bfsl) as bfsl"));
 }
 
 SqlText DeptProductLinesSql(const ProductionQuery& q, const QString& dept, const QString& goods)
@@ -208,15 +221,8 @@ SqlText DeptProductLinesSql(const ProductionQuery& q, const QString& dept, const
 
 SqlText DeptMaterialsSql(const ProductionQuery& q)
 {
-    SqlText s{QStringLiteral("select t.*, d.de_name, ") + kGoodsColumns +
-                  QStringLiteral(" from (select h.de_sn, m.pl_gsn as g_sn, sum(m.pl_zsl) as zsl, sum(m.pl_zcb) as zcb "
-                                 "from kzm_scjgdpl m join kzm_scjgd h on h.gl_djh=m.gl_djh where 1=1"),
-              {}};
-    AddPeriod(s, q, QStringLiteral("h.jg_scrq"));
-    AddDept(s, q, QStringLiteral("h.de_sn"));
-    s.sql += QStringLiteral(" group by h.de_sn, m.pl_gsn) t left join kzm_dept d on d.de_sn=t.de_sn "
-                            "left join kzm_goods g on g.g_sn=t.g_sn order by t.de_sn, t.g_sn");
-    return s;
+    return PerDeptOf(q, QStringLiteral("kzm_scjgdpl"), QStringLiteral("x.pl_gsn"),
+                     QStringLiteral("sum(x.pl_zsl) as zsl, sum(x.pl_zcb) as zcb"));
 }
 
 SqlText DeptMaterialLinesSql(const ProductionQuery& q, const QString& dept, const QString& material)
@@ -245,6 +251,8 @@ struct DeptDocSet {
     void (*addKind)(SqlText&, const ProductionQuery&);
     QStringList goodsKeyword;  // the summary's keyword columns
     bool lowerOfKind;          // the summary's lower list keeps the kind filter
+    QString kindIn, kindOut;   // the kind filter's codes of either kind
+    QString journalIn, journalOut, journalInText, journalOutText; // the journal's flags and kind names
 };
 
 const DeptDocSet& ProductionSet()
@@ -254,7 +262,9 @@ const DeptDocSet& ProductionSet()
         QStringLiteral("sc_zje"), QStringLiteral("sc_flag"), QStringLiteral("h.sc_sfje"),
         QStringLiteral("case when h.sc_flag=1 then '入库单' else '退库单' end"), QStringLiteral("h.sc_rq, h.sc_note"),
         [](SqlText& s, const ProductionQuery& q) { AddProductionKind(s, q, QStringLiteral("h.sc_flag")); },
-        {QStringLiteral("l.g_sn"), kGoodsName, kGoodsShort, kGoodsSpec}, false};
+        {QStringLiteral("l.g_sn"), kGoodsName, kGoodsShort, kGoodsSpec}, false,
+        QStringLiteral("1"), QStringLiteral("-1"),
+        QStringLiteral("sc"), QStringLiteral("st"), QStringLiteral("入库单"), QStringLiteral("退库单")};
     return set;
 }
 
@@ -266,8 +276,15 @@ const DeptDocSet& RequisitionSet()
         QStringLiteral("case when substr(h.gl_djh,1,2)='LY' then '领用单' else '退回单' end"),
         QStringLiteral("h.ly_rq, h.ly_note"),
         [](SqlText& s, const ProductionQuery& q) { AddRequisitionKind(s, q, QStringLiteral("h.gl_djh")); },
-        {QStringLiteral("l.g_sn"), kGoodsName, kGoodsShort}, true};
+        {QStringLiteral("l.g_sn"), kGoodsName, kGoodsShort}, true,
+        QStringLiteral("LY"), QStringLiteral("LT"),
+        QStringLiteral("ly"), QStringLiteral("lt"), QStringLiteral("领用单"), QStringLiteral("退回单")};
     return set;
+}
+
+const DeptDocSet& SetOf(DeptDocKind kind)
+{
+    return kind == DeptDocKind::Production ? ProductionSet() : RequisitionSet();
 }
 
 // A line's signed quantity and amount (qsl, qje).
@@ -331,56 +348,31 @@ SqlText LinesOfGoodsOf(const DeptDocSet& set, const ProductionQuery& q, const QS
 
 } // namespace
 
-SqlText ProductionDocumentsSql(const ProductionQuery& q)
+SqlText DeptDocumentsSql(DeptDocKind kind, const ProductionQuery& q)
 {
-    return DocumentsOf(ProductionSet(), q);
+    return DocumentsOf(SetOf(kind), q);
 }
 
-SqlText ProductionLinesSql(const QString& docNo)
+SqlText DeptDocLinesSql(DeptDocKind kind, const QString& docNo)
 {
-    return LinesOf(ProductionSet(), docNo);
+    return LinesOf(SetOf(kind), docNo);
 }
 
-SqlText ProductionSummarySql(const ProductionQuery& q)
+SqlText DeptDocSummarySql(DeptDocKind kind, const ProductionQuery& q)
 {
-    return SummaryOf(ProductionSet(), q);
+    return SummaryOf(SetOf(kind), q);
 }
 
-SqlText ProductionLinesOfGoodsSql(const ProductionQuery& q, const QString& dept, const QString& goods)
+SqlText DeptDocLinesOfGoodsSql(DeptDocKind kind, const ProductionQuery& q, const QString& dept, const QString& goods)
 {
-    return LinesOfGoodsOf(ProductionSet(), q, dept, goods);
+    return LinesOfGoodsOf(SetOf(kind), q, dept, goods);
 }
 
-SqlText ProductionJournalSql(const ProductionQuery& q)
+SqlText DeptDocJournalSql(DeptDocKind kind, const ProductionQuery& q)
 {
-    return JournalOf(q, QStringLiteral("sc"), QStringLiteral("st"), QStringLiteral("入库单"), QStringLiteral("退库单"),
-                     q.kind == QLatin1String("1"), q.kind == QLatin1String("-1"));
-}
-
-SqlText RequisitionDocumentsSql(const ProductionQuery& q)
-{
-    return DocumentsOf(RequisitionSet(), q);
-}
-
-SqlText RequisitionLinesSql(const QString& docNo)
-{
-    return LinesOf(RequisitionSet(), docNo);
-}
-
-SqlText RequisitionSummarySql(const ProductionQuery& q)
-{
-    return SummaryOf(RequisitionSet(), q);
-}
-
-SqlText RequisitionLinesOfGoodsSql(const ProductionQuery& q, const QString& dept, const QString& goods)
-{
-    return LinesOfGoodsOf(RequisitionSet(), q, dept, goods);
-}
-
-SqlText RequisitionJournalSql(const ProductionQuery& q)
-{
-    return JournalOf(q, QStringLiteral("ly"), QStringLiteral("lt"), QStringLiteral("领用单"), QStringLiteral("退回单"),
-                     q.kind == QLatin1String("LY"), q.kind == QLatin1String("LT"));
+    const DeptDocSet& set = SetOf(kind);
+    return JournalOf(q, set.journalIn, set.journalOut, set.journalInText, set.journalOutText, q.kind == set.kindIn,
+                     q.kind == set.kindOut);
 }
 
 SqlText DocumentFactsSql(const QString& docNo)

@@ -49,21 +49,16 @@ SqlText DeptProductLinesSql(const ProductionQuery& q, const QString& dept, const
 SqlText DeptMaterialsSql(const ProductionQuery& q);
 SqlText DeptMaterialLinesSql(const ProductionQuery& q, const QString& dept, const QString& material);
 
-// Production in and return.
-SqlText ProductionDocumentsSql(const ProductionQuery& q);
-SqlText ProductionLinesSql(const QString& docNo);
-SqlText ProductionSummarySql(const ProductionQuery& q);
-// The lines of one goods in one department's documents of the period, of
-// either kind.
-SqlText ProductionLinesOfGoodsSql(const ProductionQuery& q, const QString& dept, const QString& goods);
-SqlText ProductionJournalSql(const ProductionQuery& q);
-
-// Department requisitions and returns.
-SqlText RequisitionDocumentsSql(const ProductionQuery& q);
-SqlText RequisitionLinesSql(const QString& docNo);
-SqlText RequisitionSummarySql(const ProductionQuery& q);
-SqlText RequisitionLinesOfGoodsSql(const ProductionQuery& q, const QString& dept, const QString& goods);
-SqlText RequisitionJournalSql(const ProductionQuery& q);
+// Production in and return, or department requisitions and returns: their
+// documents, a document's lines, the goods per department, the lines of one
+// goods in one department's documents of the period (production: of either
+// kind) and the movement journal.
+enum class DeptDocKind { Production, Requisition };
+SqlText DeptDocumentsSql(DeptDocKind kind, const ProductionQuery& q);
+SqlText DeptDocLinesSql(DeptDocKind kind, const QString& docNo);
+SqlText DeptDocSummarySql(DeptDocKind kind, const ProductionQuery& q);
+SqlText DeptDocLinesOfGoodsSql(DeptDocKind kind, const ProductionQuery& q, const QString& dept, const QString& goods);
+SqlText DeptDocJournalSql(DeptDocKind kind, const ProductionQuery& q);
 
 // The warehouse name, date and handler name of a posted JG, SC, ST, LY or LT
 // document (ck_name, rq, u_name).
