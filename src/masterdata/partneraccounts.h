@@ -4,6 +4,7 @@
 // them through platform/openers.h). Each side's window registers its own
 // request, so a command is enabled exactly when its side's window exists.
 #include <QString>
+#include <functional>
 
 #include "masterdata/engine/namespace.h"
 
@@ -16,9 +17,13 @@ enum class AccountsTab { Documents, Payments };
 // The accounts with a customer ("往来账务(客户)").
 struct CustomerAccountsRequest {
     using Tab = AccountsTab;
-    QString keyword;               // the customer's name as typed in the opener, trimmed
-    bool fromReturnWindow = false; // a whole return started there goes into the open return window
+    QString keyword; // the customer's name as typed in the opener, trimmed
     Tab tab = Tab::Documents;
+    // Set by the customer return window that opens the accounts: a whole
+    // return started there is handed to it by the sale's number; it answers
+    // whether it took the sale.
+    std::function<bool(const QString& saleNo)> takeWholeReturn = {};
+    bool fromReturnWindow() const { return bool(takeWholeReturn); }
 };
 
 // The accounts with a supplier.

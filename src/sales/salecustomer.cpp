@@ -13,7 +13,7 @@ void AddCustomerQueryActions(QMenu* m, const CustomerQueryCaptions& captions, st
 {
     AddOpenerAction<CustomerAccountsRequest>(
         m, captions.accounts,
-        [customerName] { return CustomerAccountsRequest{customerName(), false}; },
+        [customerName] { return CustomerAccountsRequest{customerName()}; },
         reload);
     AddOpenerAction<SalesQueryRequest>(m, captions.sales, [customerName] { return SalesQueryRequest{customerName()}; },
                                        reload);

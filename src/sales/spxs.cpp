@@ -570,7 +570,7 @@ SaleCustomerCardRequest TF_Spxs::customerCard() const
 
 CustomerAccountsRequest TF_Spxs::customerAccounts() const
 {
-    return {tkh->text().trimmed(), false};
+    return {tkh->text().trimmed()};
 }
 
 } // namespace sales

@@ -186,7 +186,7 @@ QHBoxLayout* TF_Thxs::buildHeader(QWidget* tab)
                             [this] { return tkh->text().trimmed(); }, [this] { RzPanelKh->reload(); });
     AddOpenerAction<CustomerAccountsRequest>(
         PopupDetail, QStringLiteral("客户回款明细(&Z)"),
-        [this] { return CustomerAccountsRequest{tkh->text().trimmed(), false, CustomerAccountsRequest::Tab::Payments}; },
+        [this] { return CustomerAccountsRequest{tkh->text().trimmed(), CustomerAccountsRequest::Tab::Payments}; },
         [this] { RzPanelKh->reload(); });
     RzPanel_Kh1 = new PartnerAccountPanel(PartnerSide::Customer,
                                           {QStringLiteral("urlYsje"), QStringLiteral("urlSsje"), QStringLiteral("urlWsje"),
@@ -468,7 +468,7 @@ void TF_Thxs::fillLinesMenu(QMenu* m)
             Guarded([this] { ShowPartnerInfo(PartnerSide::Customer, customer_.code, this); });
         });
         AddOpenerAction<CustomerAccountsRequest>(customer, QStringLiteral("客户往来账务(&Z)"), [this] {
-            return CustomerAccountsRequest{tkh->text().trimmed(), false};
+            return CustomerAccountsRequest{tkh->text().trimmed()};
         }, [this] { RzPanelKh->reload(); });
     };
     menu.barcode = RzPanel_Tm;

@@ -459,9 +459,9 @@ void TF_WlzwKh::btn_ZdthClick()
     if (!HasRow(cxGrid11View)) return;
     Query* q = documents();
     const ReturnFromSale sale{q->str(QStringLiteral("djh")), 0};
-    if (request_.fromReturnWindow && F_Xsth && F_Xsth->isVisible()) {
+    if (request_.fromReturnWindow()) {
         // Opened from the return window: the sale goes there and this window gives way to it.
-        if (F_Xsth->takeSale(sale)) closeWithoutAsking();
+        if (request_.takeWholeReturn(sale.saleNo)) closeWithoutAsking();
         return;
     }
     TF_Xsth* w = Kept(F_Xsth);

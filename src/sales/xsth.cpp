@@ -152,7 +152,7 @@ QHBoxLayout* TF_Xsth::buildHeader(QWidget* tab)
                           [this] { Guarded([this] { ShowPartnerInfo(PartnerSide::Customer, customerCode_, this); }); });
     AddOpenerAction<CustomerAccountsRequest>(
         detailMenu, QStringLiteral("客户往来帐务(&W)"),
-        [this] { return CustomerAccountsRequest{tkh->text().trimmed(), true}; },
+        [this] { return accountsRequest(CustomerAccountsRequest::Tab::Documents); },
         [this] { reloadAfterPartnerWindow(); });
     AddOpenerAction<SaleForReturnRequest>(
         detailMenu, QStringLiteral("销售信息查询(&X)"),
@@ -169,9 +169,7 @@ QHBoxLayout* TF_Xsth::buildHeader(QWidget* tab)
     });
     AddOpenerAction<CustomerAccountsRequest>(
         detailMenu, QStringLiteral("客户回款明细(&Z)"),
-        [this] {
-            return CustomerAccountsRequest{tkh->text().trimmed(), true, CustomerAccountsRequest::Tab::Payments};
-        },
+        [this] { return accountsRequest(CustomerAccountsRequest::Tab::Payments); },
         [this] { reloadAfterPartnerWindow(); });
     RzPanel_Kh1 = new PartnerAccountPanel(PartnerSide::Customer,
                                           {QStringLiteral("urlYsje"), QStringLiteral("urlSsje"), QStringLiteral("urlWsje"),
@@ -181,6 +179,11 @@ QHBoxLayout* TF_Xsth::buildHeader(QWidget* tab)
     head->addLayout(fields, 1);
     head->addWidget(RzPanel_Kh1);
     return head;
+}
+
+CustomerAccountsRequest TF_Xsth::accountsRequest(AccountsTab tab)
+{
+    return {tkh->text().trimmed(), tab, [this](const QString& saleNo) { return takeSale(ReturnFromSale{saleNo, 0}); }};
 }
 
 void TF_Xsth::reloadAfterPartnerWindow()
@@ -215,7 +218,7 @@ void TF_Xsth::buildLines(QWidget* tab)
                           [this] { Guarded([this] { ShowPartnerInfo(PartnerSide::Customer, customerCode_, this); }); });
             AddOpenerAction<CustomerAccountsRequest>(
                 kh, QStringLiteral("客户往来账务(&Z)"),
-                [this] { return CustomerAccountsRequest{tkh->text().trimmed(), true}; },
+                [this] { return accountsRequest(CustomerAccountsRequest::Tab::Documents); },
                 [this] { reloadAfterPartnerWindow(); });
         };
         FillDocLinesMenu(m, menu);

@@ -23,6 +23,7 @@
 class AccountPanel;
 class DataGrid;
 namespace masterdata { class PartnerAccountPanel; }
+namespace masterdata { struct CustomerAccountsRequest; enum class AccountsTab; }
 namespace masterdata { class PartnerPanel; }
 class QDateEdit;
 class QHBoxLayout;
@@ -130,6 +131,9 @@ private:
     QHBoxLayout* buildHeader(QWidget* tab);
     void buildLines(QWidget* tab);
     QHBoxLayout* buildFooter(QWidget* tab);
+    // The accounts with the customer on the box's text, a whole return
+    // started there coming back here.
+    CustomerAccountsRequest accountsRequest(AccountsTab tab);
     // After a partner window closed: the lines and the partner list again.
     void reloadAfterPartnerWindow();
     QWidget* buildTab2();

@@ -19,6 +19,7 @@
 #include "sales/wlzwkh.h"
 #include "sales/wlzwkh_dele.h"
 #include "sales/xsth.h"
+#include "sales/xsth_openers.h"
 #include "salesfixture.h"
 #include "testmain.h"
 
@@ -306,10 +307,10 @@ private slots:
             tab = w->cxPage->currentWidget()->objectName();
             text = w->tKhName1->text();
         };
-        WhileOpen({kCustomerName, false, CustomerAccountsRequest::Tab::Documents}, look);
+        WhileOpen({kCustomerName, CustomerAccountsRequest::Tab::Documents}, look);
         QCOMPARE(tab, QString("cxTab1"));
         QCOMPARE(text, kCustomerName);
-        WhileOpen({kCustomerName, true, CustomerAccountsRequest::Tab::Payments}, look);
+        WhileOpen({kCustomerName, CustomerAccountsRequest::Tab::Payments, [](const QString&) { return false; }}, look);
         QCOMPARE(tab, QString("cxTab5"));
         QCOMPARE(F_WlzwKh->cxPage->tabText(4), QString("客户回款明细"));
         // Opened plainly afterwards: the first tab, every customer.
@@ -354,7 +355,10 @@ private slots:
         TF_Xsth* r = Kept(F_Xsth);
         r->show();
         bool closed = false;
-        WhileOpen({kCustomerName, true}, [&](TF_WlzwKh* w) {
+        // The request as the return window sends it: the sale goes back to it.
+        const CustomerAccountsRequest fromReturn{kCustomerName, CustomerAccountsRequest::Tab::Documents,
+                                                 [r](const QString& saleNo) { return r->takeSale({saleNo, 0}); }};
+        WhileOpen(fromReturn, [&](TF_WlzwKh* w) {
             w->tdate11->setDate(QDate(2024, 3, 1));
             w->btnSearch1Click();
             QVERIFY(Stand(w, kSaleNo));

@@ -339,7 +339,7 @@ private slots:
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked[0].tab, CustomerAccountsRequest::Tab::Payments);
         QCOMPARE(asked[0].keyword, kCustomerName);
-        QVERIFY(asked[0].fromReturnWindow);
+        QVERIFY(asked[0].fromReturnWindow());
         // The accounts command opens the same window on the documents.
         f.action("客户往来帐务(&W)")->trigger();
         QCOMPARE(asked.size(), 2);
