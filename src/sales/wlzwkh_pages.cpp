@@ -2,14 +2,13 @@
 
 #include "core/datamodule.h"
 #include "core/query.h"
-#include "inventory/engine/kccx_rules.h"
 #include "core/lookups.h"
+#include "inventory/documentpreview.h"
 #include "masterdata/khgl.h"
 #include "platform/datepopup.h"
 #include "platform/grid.h"
 #include "platform/listreport.h"
 #include "platform/msgbox.h"
-#include "platform/report.h"
 #include "sales/wlzwkh_pagekit.h"
 
 #include <QDateEdit>
@@ -222,19 +221,9 @@ void PreviewGridList(DataGrid* grid, const QString& title, const QDate& from, co
 void PreviewAccountsDocument(Query* rows, QWidget* parent)
 {
     if (!rows || !rows->active() || rows->isEmpty() || rows->recNo() < 0) return;
-    const QString no = rows->str(QStringLiteral("djh"));
-    const std::optional<inventory::DocumentView> v = inventory::HistoryDocumentView(no);
-    if (!v) return;
-    Report r;
-    r.loadFromFile(Report::templatePath(v->templateName));
-    const auto vars = inventory::HistoryReportVariables(*v, no, rows->str(QStringLiteral("ck_name")),
-                                                        rows->str(QStringLiteral("rq")), rows->str(QStringLiteral("u_name")));
-    for (auto it = vars.begin(); it != vars.end(); ++it) r.setVariable(it.key(), it.value());
-    Query lines(QStringLiteral("Q_GoodsPrin"));
-    lines.setSql(v->lines.sql, v->lines.params);
-    lines.open();
-    r.setDataset(&lines);
-    r.preview(parent);
+    inventory::PreviewDocument(rows->str(QStringLiteral("djh")), parent,
+                               {rows->str(QStringLiteral("ck_name")), rows->str(QStringLiteral("rq")),
+                                rows->str(QStringLiteral("u_name"))});
 }
 
 TF_WlzwKh_Cx::TF_WlzwKh_Cx(QWidget* parent)
