@@ -22,7 +22,9 @@ set(allowed_production/engine core masterdata/engine admin/engine inventory/engi
 set(allowed_pos/engine core masterdata/engine admin/engine inventory/engine purchasing/engine sales/engine
   pos/engine)
 set(allowed_masterdata core platform masterdata/engine masterdata)
-set(allowed_purchasing core platform masterdata/engine purchasing/engine masterdata purchasing)
+# The purchase windows preview posted documents through the stock windows' form.
+set(allowed_purchasing core platform masterdata/engine admin/engine inventory/engine purchasing/engine masterdata admin
+  inventory purchasing)
 set(allowed_admin core platform admin/engine admin)
 set(allowed_inventory core platform masterdata/engine admin/engine inventory/engine masterdata admin inventory)
 set(allowed_sales core platform masterdata/engine admin/engine inventory/engine purchasing/engine sales/engine
