@@ -13,6 +13,16 @@
 // is entered) and times its posting alone; the raw program then writes the
 // rows of another order entered the same way. Every other run then deletes
 // the order it posted, timed beside the same raw figure.
+//
+// On the large history the production query's views are then timed over a
+// history of production and department documents (`view-documents` of them,
+// default 100,000: four in ten processing orders of 2 products and 5
+// materials, three in ten production in and return documents and three in ten
+// requisitions and returns of 3 lines each, their journal rows with them),
+// for one month and for all time, each beside the bare select of the rows it
+// reads (target at most 3).
+//
+//   benchmarks bench_production [small [large [runs [picker-goods [view-documents]]]]]
 #include "benchdata.h"
 #include "benchmain.h"
 #include "rawbaseline.h"
@@ -24,6 +34,7 @@
 #include "production/engine/cpjg_posting.h"
 #include "production/engine/cpjg_rules.h"
 #include "production/engine/cpjgcx_posting.h"
+#include "production/engine/cpjgcx_query.h"
 #include "production/engine/documentkinds.h"
 
 #include <QCoreApplication>
@@ -31,6 +42,7 @@
 #include <QSqlDatabase>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "production/engine/namespace.h"
@@ -130,7 +142,9 @@ RawProcessing RawOf(const ProcessingOrder& o)
     return raw;
 }
 
-Figures Measure(qint64 journalRows, int runs)
+void MeasureViews(const BenchData& d, int documents, int runs);
+
+Figures Measure(qint64 journalRows, int runs, int viewDocuments = 0)
 {
     BenchDatabase db;
     BenchDataOptions o;
@@ -173,6 +187,7 @@ Figures Measure(qint64 journalRows, int runs)
     f.deletionMs = Median(deletion);
     std::printf("median posting %.3f ms, deletion %.3f ms, median raw SQLite %.3f ms (%d runs)\n\n", f.postingMs,
                 f.deletionMs, f.baselineMs, runs);
+    if (viewDocuments > 0) MeasureViews(d, viewDocuments, std::min(runs, 7));
     return f;
 }
 
@@ -220,6 +235,171 @@ void MeasurePicker(int goods, int runs)
                 pickerMs, bareRows, bareMs, pickerMs / bareMs);
 }
 
+
+// A history of production and department documents written by statement:
+// `documents` of them spread over the three years before `lastDay`.
+void AddProductionHistory(const BenchData& d, int documents)
+{
+    Transaction t;
+    ExecSql(QStringLiteral("create temp table bench_goods (pos integer primary key, g varchar(32))"));
+    ExecSql(QStringLiteral("create temp table bench_wh (pos integer primary key, c varchar(8))"));
+    for (int i = 0; i < 240 && i < d.goods.size(); ++i)
+        ExecSql(QStringLiteral("insert into bench_goods (pos, g) values (?, ?)"), {i, d.goods.at(i)});
+    for (int i = 0; i < d.warehouses.size(); ++i)
+        ExecSql(QStringLiteral("insert into bench_wh (pos, c) values (?, ?)"), {i, d.warehouses.at(i)});
+    const int whs = int(d.warehouses.size());
+    const QString last = d.lastDay.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString staff = d.staff.first();
+    const int orders = documents * 4 / 10, production = documents * 3 / 10, depts = documents - orders - production;
+    // i runs over the documents of a kind; its day, warehouse and department follow from it.
+    const QString numbers = QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<?) ");
+    const QString day = QStringLiteral("date(?, '-' || (i % 1095) || ' days')");
+    const QString wh = QStringLiteral("(select c from bench_wh where bench_wh.pos=i % %1)").arg(whs);
+    const QString dept = QStringLiteral("case when i % 2=0 then '100001' else '100002' end");
+    ExecSql(numbers + QStringLiteral("insert into kzm_scjgd (gl_djh, ck_sn, de_sn, jg_scrq, jg_note, u_sn, a_name) "
+                                     "select 'JGB' || i, %1, %2, %3, '', ?, 'admin' from n")
+                          .arg(wh, dept, day),
+            {orders, last, staff});
+    ExecSql(numbers + QStringLiteral("insert into kzm_scjgdlb (gl_djh, g_sn, jg_sl, jg_bfsl, jg_cb, jg_zcb, a_name) "
+                                     "select 'JGB' || (i / 2 + 1), (select g from bench_goods where bench_goods.pos=i % 40), "
+                                     "1 + i % 5, 0, 10, 10 * (1 + i % 5), 'admin' from n"),
+            {2 * orders});
+    ExecSql(numbers + QStringLiteral("insert into kzm_scjgdpl (gl_djh, g_sn, pl_gsn, pl_sl, pl_dj, pl_cb, pl_zsl, pl_zcb, "
+                                     "pl_note, ck_sn) select 'JGB' || (i / 5 + 1), (select g from bench_goods where "
+                                     "bench_goods.pos=(i / 5) % 40), (select g from bench_goods where bench_goods.pos=40 + "
+                                     "(i * 7) % 200), 1, 2, 2, 1 + i % 3, 2 * (1 + i % 3), '', %1 from n")
+                          .arg(wh),
+            {5 * orders});
+    const QString journal = QStringLiteral(
+        "insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, color_name, gl_dj, "
+        "gl_sl, gl_zje, gl_lr, u_name, a_name, ck_sn, ck_name, ghs_sn, ghs_name, gl_sysl, gl_fdmc, gl_dqkc) ");
+    // Production in (even) and return (odd), requisitions (even) and returns (odd).
+    ExecSql(numbers + QStringLiteral("insert into kzm_scrkd (gl_djh, ghs_sn, de_sn, ck_sn, sc_rq, sc_yfje, sc_sfje, "
+                                     "sc_flag, u_sn, sc_note, a_name, sc_sn2, sc_yhje) select case when i % 2=0 then 'SCB' "
+                                     "else 'STB' end || i, '', %1, %2, %3, 30, 30, case when i % 2=0 then 1 else -1 end, ?, "
+                                     "'', 'admin', '', 0 from n")
+                          .arg(dept, wh, day),
+            {production, last, staff});
+    ExecSql(numbers + QStringLiteral("insert into kzm_scrksp (gl_djh, sc_dj, sc_sl, sc_zje, sc_flag, g_sn, a_name, t_ph, "
+                                     "t_scrq, g_xlh) select case when (i / 3 + 1) % 2=0 then 'SCB' else 'STB' end || "
+                                     "(i / 3 + 1), 10, 1, 10, case when (i / 3 + 1) % 2=0 then 1 else -1 end, (select g from "
+                                     "bench_goods where bench_goods.pos=i % 40), 'admin', '', '', '' from n"),
+            {3 * production});
+    ExecSql(numbers + journal +
+                QStringLiteral("select case when (i / 3 + 1) % 2=0 then 'sc' else 'st' end, case when (i / 3 + 1) % 2=0 "
+                               "then 'SCB' else 'STB' end || (i / 3 + 1), date(?, '-' || ((i / 3 + 1) % 1095) || ' days'), "
+                               "g.g_sn, g.g_name, g.g_jm, g.dw_name, '', '', 10, 1, 10, 0, '', 'admin', '', '', "
+                               "case when (i / 3 + 1) % 2=0 then '100001' else '100002' end, '', 0, '', 0 from n "
+                               "join bench_goods b on b.pos=i % 40 join kzm_goods g on g.g_sn=b.g"),
+            {3 * production, last});
+    ExecSql(numbers + QStringLiteral("insert into kzm_bmlyd (gl_djh, ck_sn, de_sn, ly_rq, ly_zje, u_sn, ly_note, a_name) "
+                                     "select case when i % 2=0 then 'LYB' else 'LTB' end || i, %1, %2, %3, 6, ?, '', 'admin' "
+                                     "from n")
+                          .arg(wh, dept, day),
+            {depts, last, staff});
+    ExecSql(numbers + QStringLiteral("insert into kzm_bmlysp (gl_djh, g_sn, ly_sl, ly_dj, ly_zje, ly_flag, a_name, t_ph, "
+                                     "t_scrq, g_xlh) select case when (i / 3 + 1) % 2=0 then 'LYB' else 'LTB' end || "
+                                     "(i / 3 + 1), (select g from bench_goods where bench_goods.pos=40 + i % 200), 1, 2, 2, "
+                                     "case when (i / 3 + 1) % 2=0 then 1 else -1 end, 'admin', '', '', '' from n"),
+            {3 * depts});
+    ExecSql(numbers + journal +
+                QStringLiteral("select case when (i / 3 + 1) % 2=0 then 'ly' else 'lt' end, case when (i / 3 + 1) % 2=0 "
+                               "then 'LYB' else 'LTB' end || (i / 3 + 1), date(?, '-' || ((i / 3 + 1) % 1095) || ' days'), "
+                               "g.g_sn, g.g_name, g.g_jm, g.dw_name, '', '', 2, 1, 2, 0, '', 'admin', '', '', "
+                               "case when (i / 3 + 1) % 2=0 then '100001' else '100002' end, '', 0, '', 0 from n "
+                               "join bench_goods b on b.pos=40 + i % 200 join kzm_goods g on g.g_sn=b.g"),
+            {3 * depts, last});
+    ExecSql(QStringLiteral("drop table bench_goods"));
+    ExecSql(QStringLiteral("drop table bench_wh"));
+    t.commit();
+}
+
+double OpenMs(const SqlText& s, int runs, int* rows)
+{
+    return TimedMs(
+        [&] {
+            Query q(QStringLiteral("BenchView"));
+            q.setSql(s.sql, s.params);
+            q.open();
+            *rows = q.recordCount();
+        },
+        runs);
+}
+
+// Each view of the production query for the last full month and for all
+// time, beside the bare select of the rows it reads.
+void MeasureViews(const BenchData& d, int documents, int runs)
+{
+    QElapsedTimer t;
+    t.start();
+    AddProductionHistory(d, documents);
+    std::printf("production history: %d documents in %.1f s\n", documents, t.elapsed() / 1000.0);
+    const QDate first = QDate(d.lastDay.year(), d.lastDay.month(), 1).addMonths(-1);
+    const ProductionQuery month{first.toString(QStringLiteral("yyyy-MM-dd")),
+                                first.addMonths(1).addDays(-1).toString(QStringLiteral("yyyy-MM-dd"))};
+    const ProductionQuery always{QStringLiteral("1900-01-01"), QStringLiteral("2999-12-31")};
+    auto period = [](const ProductionQuery& q, const QString& column) {
+        return SqlText{QStringLiteral(" where %1>=? and %1<=?").arg(column), {q.from, q.to + QStringLiteral(" 23:59:59")}};
+    };
+    auto bare = [&](const QString& select, const ProductionQuery& q, const QString& column, const QString& tail = {}) {
+        const SqlText p = period(q, column);
+        return SqlText{select + p.sql + tail, p.params};
+    };
+    const QString orderLines = QStringLiteral("select b.*, h.* from kzm_scjgdlb b join kzm_scjgd h on h.gl_djh=b.gl_djh");
+    const QString materialLines = QStringLiteral("select m.*, h.* from kzm_scjgdpl m join kzm_scjgd h on h.gl_djh=m.gl_djh");
+    const QString productionLines = QStringLiteral("select l.*, h.* from kzm_scrksp l join kzm_scrkd h on h.gl_djh=l.gl_djh");
+    const QString deptLines = QStringLiteral("select l.*, h.* from kzm_bmlysp l join kzm_bmlyd h on h.gl_djh=l.gl_djh");
+    struct View {
+        const char* name;
+        std::function<SqlText(const ProductionQuery&)> ours, bare;
+    };
+    const QList<View> views{
+        {"products, summary", ProducedSummarySql, [&](const ProductionQuery& q) { return bare(orderLines, q, "h.jg_scrq"); }},
+        {"products, lines", ProducedLinesSql, [&](const ProductionQuery& q) { return bare(orderLines, q, "h.jg_scrq"); }},
+        {"materials, summary", MaterialSummarySql,
+         [&](const ProductionQuery& q) { return bare(materialLines, q, "h.jg_scrq"); }},
+        {"materials, lines", MaterialLinesSql, [&](const ProductionQuery& q) { return bare(materialLines, q, "h.jg_scrq"); }},
+        {"departments, products", DeptProductsSql,
+         [&](const ProductionQuery& q) { return bare(orderLines, q, "h.jg_scrq"); }},
+        {"departments, materials", DeptMaterialsSql,
+         [&](const ProductionQuery& q) { return bare(materialLines, q, "h.jg_scrq"); }},
+        {"production in, documents", [](const ProductionQuery& q) { return DeptDocumentsSql(DeptDocKind::Production, q); },
+         [&](const ProductionQuery& q) { return bare(QStringLiteral("select h.* from kzm_scrkd h"), q, "h.sc_rq"); }},
+        {"production in, summary", [](const ProductionQuery& q) { return DeptDocSummarySql(DeptDocKind::Production, q); },
+         [&](const ProductionQuery& q) { return bare(productionLines, q, "h.sc_rq"); }},
+        {"production in, journal", [](const ProductionQuery& q) { return DeptDocJournalSql(DeptDocKind::Production, q); },
+         [&](const ProductionQuery& q) {
+             return bare(QStringLiteral("select j.* from kzm_goodslist j"), q, "j.gl_kdrq",
+                         QStringLiteral(" and j.gl_flag in ('sc', 'st')"));
+         }},
+        {"requisitions, documents", [](const ProductionQuery& q) { return DeptDocumentsSql(DeptDocKind::Requisition, q); },
+         [&](const ProductionQuery& q) { return bare(QStringLiteral("select h.* from kzm_bmlyd h"), q, "h.ly_rq"); }},
+        {"requisitions, summary", [](const ProductionQuery& q) { return DeptDocSummarySql(DeptDocKind::Requisition, q); },
+         [&](const ProductionQuery& q) { return bare(deptLines, q, "h.ly_rq"); }},
+        {"requisitions, journal", [](const ProductionQuery& q) { return DeptDocJournalSql(DeptDocKind::Requisition, q); },
+         [&](const ProductionQuery& q) {
+             return bare(QStringLiteral("select j.* from kzm_goodslist j"), q, "j.gl_kdrq",
+                         QStringLiteral(" and j.gl_flag in ('ly', 'lt')"));
+         }},
+    };
+    std::printf("%-26s %8s %9s %9s %6s   %8s %9s %9s %6s\n", "view (ms, rows)", "month", "", "bare", "ratio", "all time",
+                "", "bare", "ratio");
+    double worst = 0;
+    for (const View& v : views) {
+        std::printf("%-26s", v.name);
+        for (const ProductionQuery* q : {&month, &always}) {
+            int rows = 0, bareRows = 0;
+            const double ms = OpenMs(v.ours(*q), runs, &rows);
+            const double bareMs = OpenMs(v.bare(*q), runs, &bareRows);
+            worst = std::max(worst, ms / bareMs);
+            std::printf(" %8.2f %9d %9.2f %6.2f  ", ms, rows, bareMs, ms / bareMs);
+            (void)bareRows;
+        }
+        std::printf("\n");
+    }
+    std::printf("production query views: worst view / bare select %.2f (target at most 3)\n\n", worst);
+}
+
 } // namespace
 
 int Main(int argc, char** argv)
@@ -229,13 +409,14 @@ int Main(int argc, char** argv)
     const qint64 large = argc > 2 ? std::atoll(argv[2]) : 1000000;
     const int runs = argc > 3 ? std::atoi(argv[3]) : 21;
     const int pickerGoods = argc > 4 ? std::atoi(argv[4]) : 50000;
+    const int viewDocuments = argc > 5 ? std::atoi(argv[5]) : 100000;
     if (engine::IsServer()) {
         std::printf("bench_production measures the embedded engine\n");
         return 1;
     }
     RegisterDocumentKinds();
     const Figures a = Measure(small, runs);
-    const Figures b = Measure(large, runs);
+    const Figures b = Measure(large, runs, viewDocuments);
     std::printf("%-30s %12s %12s\n", "", "small", "large");
     std::printf("%-30s %12lld %12lld\n", "journal rows", (long long)a.journalRows, (long long)b.journalRows);
     std::printf("%-30s %12.3f %12.3f\n", "order posting, median ms", a.postingMs, b.postingMs);

@@ -22,6 +22,18 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+namespace {
+
+// The current row's fields, joined by a blank.
+QString JoinedFields(const Query* q, const QStringList& fields)
+{
+    QStringList parts;
+    for (const QString& f : fields) parts << q->str(f);
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
 DocQueryTab::Spec DocQueryTab::entryWindowSpec(const QString& queries, const QString& keywordCaption,
                                                const QString& docNameField)
 {
@@ -349,12 +361,13 @@ void DocQueryTab::loadLower()
         const bool any = HasRow(cxGrid2);
         const Query* d = cxGrid2->query();
         const QString no = any ? d->str(spec_.docNoField) : QString();
-        lDoc->setText(any && !spec_.docNameField.isEmpty() ? no + QStringLiteral("  ") + d->str(spec_.docNameField) : no);
+        if (any && !spec_.docLabelFields.isEmpty()) lDoc->setText(JoinedFields(d, spec_.docLabelFields));
+        else lDoc->setText(any && !spec_.docNameField.isEmpty() ? no + QStringLiteral("  ") + d->str(spec_.docNameField) : no);
         if (any || !spec_.closeEmpty) open(cxGrid3, linesSql(no));
         else cxGrid3->query()->close();
     } else if (view() == View::Summary) {
         const bool any = HasRow(cxGrid4);
-        lGoods->setText(any ? cxGrid4->query()->str(QStringLiteral("g_name")) : QString());
+        lGoods->setText(any ? JoinedFields(cxGrid4->query(), spec_.goodsLabelFields) : QString());
         if (any || !spec_.closeEmpty)
             open(cxGrid5, goodsDocumentsSql(any ? cxGrid4->query()->str(QStringLiteral("g_sn")) : QString()));
         else cxGrid5->query()->close();

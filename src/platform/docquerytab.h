@@ -100,6 +100,10 @@ public:
         QString docNoField = "gl_djh";
         QString journalDocNoField{}; // of the summary's lower list and of the detail; empty: docNoField
         QString docNameField{}; // shown after the number above the lines ("no  name")
+        // Instead, the focused document row's fields above its lines, joined by a blank.
+        QStringList docLabelFields{};
+        // The focused summary row's fields above its documents, joined by a blank.
+        QStringList goodsLabelFields{QStringLiteral("g_name")};
         ChartSpec chart{};
     };
 

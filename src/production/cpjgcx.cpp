@@ -308,6 +308,7 @@ void TF_Cpjgcx::buildTab2()
     spec.viewOrder = {V::Summary, V::Detail};
     spec.commands = {C::Exit, C::Print, C::Export};
     spec.openingLists = {};
+    spec.goodsLabelFields = {QStringLiteral("g_sn"), QStringLiteral("g_name")};
     DocQueryTab* t = cxTab2 = new DocQueryTab(cxPage, spec);
     t->setObjectName(QStringLiteral("cxTab2"));
     NamePeriod(t, QStringLiteral("tdate3"), QStringLiteral("tdate4"));
@@ -383,7 +384,7 @@ void TF_Cpjgcx::buildTab3()
     // The product and the material per department take the two views; their
     // lower lists follow the focused goods of the focused department.
     spec.docNoField = QStringLiteral("g_sn");
-    spec.docNameField = QStringLiteral("g_name");
+    spec.docLabelFields = {QStringLiteral("de_name"), QStringLiteral("g_name")};
     DocQueryTab* t = cxTab3 = new DocQueryTab(cxPage, spec);
     t->setObjectName(QStringLiteral("cxTab3"));
     t->rDjb->setText(QStringLiteral("产品统计"));

@@ -177,6 +177,8 @@ private slots:
         QCOMPARE(Shown(m->cxGrid4, {"g_sn", "ck_name", "zsl"}), QString("R1|配料仓库|10 / R2|主仓库|2 / S1|配料仓库|0.5"));
         QCOMPARE(Shown(m->cxGrid5, {"gl_djh", "g_sn", "cp_name", "pl_zsl"}),
                  QString("%1|P1|产品一|8 / %1|P2|产品二|2").arg(b.jg));
+        // Above the lines: the material's code and name.
+        QCOMPARE(m->lGoods->text(), QString("R1 原料一"));
 
         // Per department: the department chooser's "所有部门" and one department.
         w->cxPage->setCurrentWidget(w->cxTab3);
@@ -185,6 +187,8 @@ private slots:
         d->runQuery();
         QCOMPARE(Shown(d->cxGrid2, {"de_name", "g_sn", "zsl"}), QString("生产部|P1|4 / 生产部|P2|2"));
         QCOMPARE(Shown(d->cxGrid3, {"gl_djh", "jg_sl"}), QString("%1|4").arg(b.jg));
+        // Above the lines: the department and the product.
+        QCOMPARE(d->lDoc->text(), QString("生产部 产品一"));
         QVERIFY(SelectComboCode(w->comDept, "100002"));
         d->runQuery();
         QCOMPARE(Shown(d->cxGrid2, {"g_sn"}), QString("(closed)"));

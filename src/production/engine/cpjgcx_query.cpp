@@ -107,12 +107,15 @@ SqlText ProducedLinesOfGoodsSql(const ProductionQuery& q, const QString& goods, 
 
 SqlText ProducedLinesSql(const ProductionQuery& q)
 {
+    // The orders of the period lead (through their date index) and their
+    // lines follow: led by the lines, the order by goods would walk every
+    // line of the history through the goods index.
     SqlText s{QStringLiteral("select b.*, h.jg_scrq, h.jg_note, h.ck_sn, h.a_name as czy, '生产增加' as sm, c.ck_name, "
                              "u.u_name, d.de_name, ") +
                   kGoodsColumns +
-                  QStringLiteral(" from kzm_scjgdlb b join kzm_scjgd h on h.gl_djh=b.gl_djh "
+                  QStringLiteral(" from kzm_scjgd h cross join kzm_scjgdlb b "
                                  "left join kzm_goods g on g.g_sn=b.g_sn") +
-                  NamesOf(QStringLiteral("h")) + QStringLiteral(" where 1=1"),
+                  NamesOf(QStringLiteral("h")) + QStringLiteral(" where b.gl_djh=h.gl_djh"),
               {}};
     AddPeriod(s, q, QStringLiteral("h.jg_scrq"));
     AddKeyword(s, q, {QStringLiteral("b.g_sn"), kGoodsName, kGoodsShort});
@@ -295,10 +298,13 @@ QString SignedColumns(const DeptDocSet& set)
 
 SqlText DocumentsOf(const DeptDocSet& set, const ProductionQuery& q)
 {
-    SqlText s{QStringLiteral("select h.*, t.zsl, %1 as zje, %2 as djlx, c.ck_name, u.u_name, d.de_name from %3 h "
-                             "join (select gl_djh, sum(%4*%5) as zsl from %6 group by gl_djh) t on t.gl_djh=h.gl_djh")
+    // Each document's quantity from its own lines (by number), so that a
+    // month's list does not sum the lines of the whole history.
+    SqlText s{QStringLiteral("select h.*, (select sum(l.%4*l.%5) from %6 l where l.gl_djh=h.gl_djh) as zsl, %1 as zje, "
+                             "%2 as djlx, c.ck_name, u.u_name, d.de_name from %3 h")
                       .arg(set.total, set.kindText, set.head, set.flag, set.qty, set.lines) +
-                  NamesOf(QStringLiteral("h")) + QStringLiteral(" where 1=1"),
+                  NamesOf(QStringLiteral("h")) +
+                  QStringLiteral(" where exists (select 1 from %1 l where l.gl_djh=h.gl_djh)").arg(set.lines),
               {}};
     AddPeriod(s, q, set.date);
     set.addKind(s, q);
