@@ -416,10 +416,12 @@ private slots:
         TF_Cgth* r = Kept(F_Cgth);
         r->show();
         bool closed = false;
-        WhileOpen(r->supplierAccounts(), [&](TF_WlzwGhs* w) {
+        const QString receipt = f.books.receipt;
+        WhileOpen(r->supplierAccounts(), [&closed, receipt](TF_WlzwGhs* w) {
             w->tdate1->setDate(QDate(2024, 3, 1));
+            w->tGhsName->setText(kSupplierName);
             w->btnSearch2Click();
-            QVERIFY(Stand(w, f.books.receipt));
+            QVERIFY(Stand(w, receipt));
             w->btn_ZdthClick();
             closed = !w->isVisible();
         });
