@@ -340,10 +340,11 @@ void TF_WlzwGhs::FormActivate()
     activating_ = false;
     // The main window keeps the supplier text of the last time; an opener
     // gives its own (the payments page searches it there).
-    const bool payments = request_ && request_->tab == SupplierAccountsRequest::Tab::Payments;
+    const bool payments = request_ && request_->tab == SupplierAccountsRequest::Tab::Payments &&
+                          pages.size() > size_t(kSupplierPaymentsPage);
     if (request_ && !payments) tGhsName->setText(request_->keyword);
     btnSearch2Click();
-    if (payments && pages.size() > size_t(kSupplierPaymentsPage)) {
+    if (payments) {
         showPage(kSupplierPaymentsPage);
         pages[size_t(kSupplierPaymentsPage)]->setSupplierText(request_->keyword);
         pages[size_t(kSupplierPaymentsPage)]->search();

@@ -313,6 +313,22 @@ private slots:
         QVERIFY(!w->isVisible());
     }
 
+    // "采购明细" / "退货明细" of a page: the first tab over the page's period
+    // and supplier, showing receipts or returns only.
+    void pagesJumpToTheDocuments()
+    {
+        WindowFixture f;
+        TF_WlzwGhs* w = OpenOver(QString());
+        w->showDocuments(QDate(2024, 3, 12), QDate(2024, 3, 31), kSupplierName, "CT");
+        QCOMPARE(w->cxPage->currentIndex(), 0);
+        QCOMPARE(w->tdate1->date(), QDate(2024, 3, 12));
+        QCOMPARE(Numbers(w->documents()), QStringList{f.books.returned});
+        w->showDocuments(QDate(2024, 3, 1), QDate(2024, 3, 31), kSupplierName, "CJ");
+        QCOMPARE(Numbers(w->documents()), (QStringList{f.books.orphan, f.books.receipt}));
+        w->showPage(99); // no such page: stays
+        QCOMPARE(w->cxPage->currentIndex(), 0);
+    }
+
     // With nothing listed every command does nothing; the payment start stays hidden.
     void emptyListCommandsDoNothing()
     {
@@ -372,6 +388,16 @@ private slots:
         QCOMPARE(F_WlzwGhs->cxPage->tabText(0), QString("供货商所有单据"));
         QCOMPARE(F_WlzwGhs->cxPage->count(), int(F_WlzwGhs->pages.size()) + 1);
         QCOMPARE(F_WlzwGhs->windowTitle(), QString("往来账务(供货商)"));
+
+        // The payments page searches the text; without it the first tab does.
+        WhileOpen({kSupplierName, false, SupplierAccountsRequest::Tab::Payments}, look);
+        if (F_WlzwGhs->pages.size() > 3) {
+            QCOMPARE(tab, QString("cxTab5"));
+        } else {
+            QCOMPARE(tab, QString("cxTab1"));
+            QCOMPARE(text, kSupplierName);
+        }
+        WhileOpen({kOtherSupplierName}, look);
 
         QTimer::singleShot(0, [&] {
             look(F_WlzwGhs);
