@@ -19,6 +19,7 @@
 #include "purchasing/cgjh.h"
 #include "purchasing/cgth.h"
 #include "purchasing/cgth_zdth.h"
+#include "purchasing/wlzwghs.h"
 #include "sales/spxs.h"
 #include "sales/thxs.h"
 #include "sales/wlzwkh.h"
@@ -71,7 +72,7 @@ QList<FunctionEntry>& FunctionTable()
         // Purchasing.
         {"btn_Menu1_Btn1Click", Purchase, 1, "采购进货！", Window(F_Cgjh)},
         {"btn_Menu1_Btn2Click", Purchase, 2, "采购退货！", Window(F_Cgth)},
-        {"btn_Menu1_Btn3Click", Purchase, 3, "往来账务！", {}},
+        {"btn_Menu1_Btn3Click", Purchase, 3, "往来账务！", Window(F_WlzwGhs)},
         {"btn_Menu1_Btn4Click", Purchase, 4, "采购单据查询！", Window(F_Cgth_Zdth)},
         {"btn_Menu1_Btn5Click", Purchase, 5, "当前库存查询！", Window(F_Kccx)},
         // Sales. The sales window may ask for the transfer sale to follow it.
@@ -112,7 +113,7 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu8_Btn5Click", Accounts, 5, "付款登记！", Window(F_Yfkfk)},
         {"btn_Menu8_Btn6Click", Accounts, 6, "应付帐表！", Window(F_Yfkgl)},
         // Statistics.
-        {"btn_Menu4_Btn1Click", Statistics, 1, "供货商供货统计！", {}},
+        {"btn_Menu4_Btn1Click", Statistics, 1, "供货商供货统计！", Window(F_WlzwGhs)},
         {"btn_Menu4_Btn2Click", Statistics, 2, "商品采购统计！", Window(statistics::F_Spcgtj)},
         {"btn_Menu4_Btn3Click", Statistics, 3, "业务员采购统计！", {}},
         {"btn_Menu4_Btn6Click", Statistics, 4, "客户销售统计！", Window(F_WlzwKh)},

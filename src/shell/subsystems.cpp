@@ -4,6 +4,7 @@
 #include "inventory/engine/documentkinds.h"
 #include "production/engine/documentkinds.h"
 #include "purchasing/engine/documentkinds.h"
+#include "purchasing/wlzwghs.h"
 #include "sales/engine/documentkinds.h"
 #include "sales/salesopeners.h"
 
@@ -16,4 +17,5 @@ void RegisterSubsystems()
     production::RegisterDocumentKinds();
 
     sales::RegisterSalesOpeners();
+    purchasing::RegisterSupplierAccountsOpener();
 }

@@ -388,7 +388,7 @@ struct ViewDef {
     const char* templateName;
     const char* lines;  // "?" the number
     const char* header; // "?" the number
-    bool voucher = false;
+    const char* voucherTitle = nullptr; // a voucher: its title after the company's short name
 };
 
 // The partner sets of the forms: the supplier's or the customer's name,
@@ -415,7 +415,14 @@ const ViewDef kViews[] = {
      "u.u_name as uname, h.kf_fkje as sfje, p.kh_name as khName, p.kh_tele as khTele, p.kh_address as khAddress "
      "from kzm_khfk h left join kzm_khxx p on p.kh_sn=h.kh_sn left join kzm_user u on u.u_sn=h.u_sn "
      "where h.kf_sn=? order by h.id",
-     true},
+     "收款单"},
+    // A supplier payment: the same voucher, paid out.
+    {"GF", "ghsfukuan.fr3", "",
+     "select h.gf_sn as djh, h.gf_fkrq as jhDate, h.gf_fkfs as fkfs, h.gf_note as pnote, h.a_name as aname, "
+     "u.u_name as uname, h.gf_fkje as sfje, p.ghs_name as ghsName, p.ghs_tele as ghsTele, p.ghs_address as ghsAddress "
+     "from kzm_ghsfk h left join kzm_ghsxx p on p.ghs_sn=h.ghs_sn left join kzm_user u on u.u_sn=h.u_sn "
+     "where h.gf_sn=? order by h.id",
+     "付款单"},
     {"CJ", "cgjh.fr3",
      "select l.*, %1 from kzm_jhsp l join kzm_goods g on g.g_sn=l.g_sn where l.j_sn=? order by l.id",
      "select h.j_note as Note, h.j_yfje as yfje, h.j_sfje as sfje, h.j_jhrq as jhDate, c.ck_name as ckName, "
@@ -517,7 +524,8 @@ std::optional<DocumentView> HistoryDocumentView(const QString& docNo)
         return DocumentView{QString::fromLatin1(v.templateName),
                             {lines, SqlParams(lines.count(QLatin1Char('?')), SqlValue(docNo))},
                             {QString::fromUtf8(v.header), {docNo}},
-                            v.voucher};
+                            v.voucherTitle != nullptr,
+                            v.voucherTitle ? QString::fromUtf8(v.voucherTitle) : QString()};
     }
     return std::nullopt;
 }
@@ -548,7 +556,7 @@ QHash<QString, QString> HistoryReportVariables(const DocumentView& view, const Q
     }
     if (view.voucher) {
         vars.remove(QStringLiteral("ckName")); // a receipt has no warehouse
-        vars.insert(QStringLiteral("bTitle"), CompanyShortName + QStringLiteral("收款单"));
+        vars.insert(QStringLiteral("bTitle"), CompanyShortName + view.voucherTitle);
         const int c = header.fieldIndex(QStringLiteral("sfje"));
         const VoucherDigits digits =
             VoucherDigitCells(header.isEmpty() || c < 0 ? Money() : Money::fromVariant(header.value(0, c)));

@@ -89,13 +89,15 @@ Outcome<int> CorrectWarehouseCost(const QString& warehouse, const QString& goods
 // the document's lines (with the goods fields) and one header row whose
 // columns are report variables (names as the templates read them; amounts
 // whose capitals are printed come as yfje/sfje and become yf/sf). Nothing for
-// a number whose prefix has no form. A customer receipt ("KF") has no lines
-// (an empty statement) and prints its amount in the voucher's digit cells.
+// a number whose prefix has no form. A customer receipt ("KF") and a
+// supplier payment ("GF") have no lines (an empty statement) and print their
+// amount in the voucher's digit cells.
 struct DocumentView {
     QString templateName;
     SqlText lines;
     SqlText header;
-    bool voucher = false; // bTitle the company's short name + "收款单", the digit cells of sfje
+    bool voucher = false; // bTitle the company's short name + voucherTitle, the digit cells of sfje
+    QString voucherTitle = {}; // "收款单" / "付款单"
 };
 std::optional<DocumentView> HistoryDocumentView(const QString& docNo);
 // The report variables of the view: the company set; ckName, jhDate and

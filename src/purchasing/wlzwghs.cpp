@@ -1,0 +1,526 @@
+#include "purchasing/wlzwghs.h"
+
+#include "core/datamodule.h"
+#include "core/query.h"
+#include "inventory/documentpreview.h"
+#include "masterdata/partnerpanel.h"
+#include "platform/datepopup.h"
+#include "platform/grid.h"
+#include "platform/listreport.h"
+#include "platform/msgbox.h"
+#include "platform/openers.h"
+#include "purchasing/cgth.h"
+#include "purchasing/engine/wlzwghs_query.h"
+#include "purchasing/wlzwghs_dele.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "purchasing/engine/namespace.h"
+
+namespace purchasing {
+
+QPointer<TF_WlzwGhs> F_WlzwGhs;
+
+namespace {
+
+constexpr int kSupplierPaymentsPage = 3;
+const char* const kSupplierAmountFormat = "￥,0.00;-￥,0.00";
+
+struct SupplierFilterItem {
+    TF_WlzwGhs::DocFilter filter;
+    const char* menuText; // the filter menu of the bar
+    const char* gridText; // the sub-menu of the list's menu
+};
+const SupplierFilterItem kSupplierFilters[] = {
+    {TF_WlzwGhs::DocFilter::All, "所有单据(&U)", "所有单据(&U)"},
+    {TF_WlzwGhs::DocFilter::Receipts, "进货单(&V)", "进货单(&V)"},
+    {TF_WlzwGhs::DocFilter::Returns, "退货单(&W)", "退货单(&W)"},
+    {TF_WlzwGhs::DocFilter::Owed, "欠款单据查询(&Y)", "欠款单(&Y)"},
+    {TF_WlzwGhs::DocFilter::Discounted, "优惠单据查询(&Z)", "优惠单(&Z)"},
+};
+
+QString DayText(const QDateEdit* d)
+{
+    return d->date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace
+
+TF_WlzwGhs::TF_WlzwGhs(QWidget* parent) : TForm(QStringLiteral("F_WlzwGhs"), QStringLiteral("往来账务(供货商)"), parent)
+{
+    cxPage = new QTabWidget(this);
+    cxPage->setObjectName(QStringLiteral("cxPage"));
+    cxTab1 = buildTab1();
+    cxPage->addTab(cxTab1, QStringLiteral("供货商所有单据"));
+    WlzwGhsPageHooks hooks;
+    hooks.showDocuments = [this](const QDate& from, const QDate& to, const QString& text, const QString& prefix) {
+        showDocuments(from, to, text, prefix);
+    };
+    hooks.showPage = [this](int index) { showPage(index); };
+    pages = MakeWlzwGhsPages(hooks, cxPage);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        pages[i]->setObjectName(QStringLiteral("cxTab%1").arg(i + 2));
+        cxPage->addTab(pages[i], pages[i]->caption());
+    }
+    connect(cxPage, &QTabWidget::currentChanged, this, [this](int index) { Guarded([&] { tabChanged(index); }); });
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(6, 6, 6, 6);
+    l->addWidget(cxPage);
+    bindKey(Qt::Key_F2, [this] {
+        if (TWlzwGhsPage* p = currentPage()) p->search();
+        else btnSearch2Click();
+    });
+    resize(1180, 700);
+}
+
+QWidget* TF_WlzwGhs::buildTab1()
+{
+    auto* tab = new QWidget(this);
+    tab->setObjectName(QStringLiteral("cxTab1"));
+
+    tGhsName = MakeEdit(tab, QStringLiteral("tGhsName"), 32);
+    tGhsName->setPlaceholderText(QStringLiteral("回车键开始查询"));
+    tGhsName->setToolTip(QStringLiteral("回车键开始查询"));
+    RefusePunctuation(tGhsName);
+    tdate1 = MakeDateEdit(tab, QStringLiteral("tdate1"));
+    tdate2 = MakeDateEdit(tab, QStringLiteral("tdate2"));
+    btnMenu = DatePopup(tab, tdate1, tdate2, [this] { btnSearch2Click(); }, QStringLiteral("btnMenu"));
+    btnSearch2 = MakeButton(tab, QStringLiteral("btnSearch2"), QStringLiteral("查询(F2)"), [this] { btnSearch2Click(); });
+    buildPicker(tab);
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(new QLabel(QStringLiteral("供货商名称："), tab));
+    bar->addWidget(FieldWithButton(tGhsName, btnGhsSele));
+    AddPeriodFields(bar, tdate1, tdate2, btnMenu, QStringLiteral("往来时间："));
+    bar->addWidget(btnSearch2);
+    bar->addStretch(1);
+
+    buildGrids(tab);
+
+    // Payments are made in the payment register; the button stays hidden.
+    btn_FuKuan = MakeButton(tab, QStringLiteral("btn_FuKuan"), QStringLiteral("我方付款"), [this] { btn_FuKuanClick(); });
+    btn_FuKuan->setVisible(false);
+    btn_ChaKan = MakeButton(tab, QStringLiteral("btn_ChaKan"), QStringLiteral("查看单据"), [this] { btn_ChaKanClick(); });
+    btn_Dele = MakeButton(tab, QStringLiteral("btn_Dele"), QStringLiteral("删除单据"), [this] { btn_DeleClick(); });
+    btn_Zdth = MakeButton(tab, QStringLiteral("btn_Zdth"), QStringLiteral("整单退货"), [this] { btn_ZdthClick(); });
+    btn_Prin = MakeButton(tab, QStringLiteral("btn_Prin"), QStringLiteral("打印"), [this] { btn_PrinClick(); });
+    PopupMenu_Filter = buildFilterMenu(tab, false);
+    PopupMenu_Filter->setObjectName(QStringLiteral("PopupMenu_Filter"));
+    btn_GuoLv = MenuButton(tab, QStringLiteral("btn_GuoLv"), QStringLiteral("数据过滤"), PopupMenu_Filter);
+    btn_Export = MakeButton(tab, QStringLiteral("btn_Export"), QStringLiteral("导出"), [this] { btn_ExportClick(); });
+    btn_Exit = MakeButton(tab, QStringLiteral("btn_Exit"), QStringLiteral("退出"), [this] { close(); });
+
+    rSortLx = new QRadioButton(QStringLiteral("按类型排序"), tab);
+    rSortLx->setObjectName(QStringLiteral("rSortLx"));
+    rSortRq = new QRadioButton(QStringLiteral("按日期排序"), tab);
+    rSortRq->setObjectName(QStringLiteral("rSortRq"));
+    rSortRq->setChecked(true);
+    const auto sortBy = [this](const QString& field, Qt::SortOrder order) {
+        for (int c = 0; c < cxGrid1View->columnCount(); ++c)
+            if (cxGrid1View->columnAt(c).field() == field) cxGrid1View->sortByColumn(c, order);
+    };
+    connect(rSortLx, &QRadioButton::toggled, this, [sortBy](bool on) {
+        if (on) sortBy(QStringLiteral("zflx"), Qt::AscendingOrder);
+    });
+    connect(rSortRq, &QRadioButton::toggled, this, [sortBy](bool on) {
+        if (on) sortBy(QStringLiteral("rq"), Qt::DescendingOrder);
+    });
+
+    auto* buttons = new QWidget(tab);
+    buttons->setObjectName(QStringLiteral("RzPanel1_Btns"));
+    auto* bl = new QHBoxLayout(buttons);
+    bl->setContentsMargins(0, 0, 0, 0);
+    bl->addWidget(rSortLx);
+    bl->addWidget(rSortRq);
+    bl->addStretch(1);
+    for (QWidget* b : std::initializer_list<QWidget*>{btn_FuKuan, btn_ChaKan, btn_Dele, btn_Zdth, btn_Prin, btn_GuoLv,
+                                                     btn_Export, btn_Exit})
+        bl->addWidget(b);
+
+    auto* split = new QSplitter(Qt::Vertical, tab);
+    split->addWidget(cxGrid1View);
+    auto* lower = new QWidget(tab);
+    auto* ll = new QVBoxLayout(lower);
+    ll->setContentsMargins(0, 0, 0, 0);
+    ll->addWidget(Label4);
+    ll->addWidget(cxPage2, 1);
+    split->addWidget(lower);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+
+    auto* l = new QVBoxLayout(tab);
+    l->addLayout(bar);
+    l->addWidget(RzPanel_Ghs, 1);
+    l->addWidget(split, 1);
+    l->addWidget(buttons);
+    RzPanel_Ghs->setCovered(split);
+    return tab;
+}
+
+void TF_WlzwGhs::buildPicker(QWidget* tab)
+{
+    using namespace masterdata;
+    RzPanel_Ghs = new PartnerPanel(this, {.side = PartnerSide::Supplier}, tab);
+    RzPanel_Ghs->setObjectName(QStringLiteral("RzPanel_Ghs"));
+    RzPanel_Ghs->btnOK->setObjectName(QStringLiteral("btnGhs2OK"));
+    RzPanel_Ghs->btnModi->setObjectName(QStringLiteral("btnGhsModi"));
+    RzPanel_Ghs->btnExit->setObjectName(QStringLiteral("btnGhs2Exit"));
+    RzPanel_Ghs->gridAll->clearColumns();
+    PartnerListColumns(RzPanel_Ghs->gridAll, PartnerSide::Supplier, true);
+    RzPanel_Ghs->onChosen = [this](const QString& code, const QString& name) {
+        tGhsName->setText(name);
+        currentSupplier_ = code;
+        btnSearch2Click();
+    };
+    chkGhsAll = new QCheckBox(QStringLiteral("查询全部供货商"), RzPanel_Ghs);
+    chkGhsAll->setObjectName(QStringLiteral("chkGhsAll"));
+    chkGhsCurr = new QCheckBox(QStringLiteral("查询当前列表中的供货商"), RzPanel_Ghs);
+    chkGhsCurr->setObjectName(QStringLiteral("chkGhsCurr"));
+    // Both stand for every supplier: the text says so and the list is searched.
+    const auto takeAll = [this](QCheckBox* box, const QString& text) {
+        connect(box, &QCheckBox::clicked, this, [this, text](bool on) {
+            if (!on) return;
+            Guarded([&] {
+                tGhsName->setText(text);
+                btnSearch2Click();
+            });
+        });
+    };
+    takeAll(chkGhsAll, QStringLiteral("全部供货商"));
+    takeAll(chkGhsCurr, QStringLiteral("当前列表供货商"));
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(chkGhsAll);
+    checks->addWidget(chkGhsCurr);
+    checks->addStretch(1);
+    if (auto* pl = qobject_cast<QVBoxLayout*>(RzPanel_Ghs->layout())) pl->addLayout(checks);
+
+    btnGhsSele = PickerButton(tab, QStringLiteral("btnGhsSele"), [this] {
+        chkGhsAll->setChecked(false);
+        chkGhsCurr->setChecked(false);
+        RzPanel_Ghs->showAll();
+    });
+    // Typing in the box shows the picker on the suppliers whose name or short code holds the text.
+    connect(tGhsName, &QLineEdit::textEdited, this, [this](const QString& text) {
+        Guarded([&] {
+            chkGhsAll->setChecked(false);
+            chkGhsCurr->setChecked(false);
+            RzPanel_Ghs->filter(text.trimmed());
+            RzPanel_Ghs->showPanel();
+        });
+    });
+    connect(tGhsName, &QLineEdit::returnPressed, this, [this] { Guarded([this] { btnSearch2Click(); }); });
+}
+
+void TF_WlzwGhs::buildGrids(QWidget* tab)
+{
+    cxGrid1View = new DataGrid(tab, QStringLiteral("cxGrid1View"));
+    cxGrid1View->setToolTip(QStringLiteral("往来账务表"));
+    DataGrid* g = cxGrid1View;
+    g->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 160).count(QStringLiteral("单据合计："));
+    g->addColumn(QStringLiteral("rq"), QStringLiteral("日期"), 90);
+    g->addColumn(QStringLiteral("djh"), QStringLiteral("单据号"), 130);
+    g->addColumn(QStringLiteral("zflx"), QStringLiteral("支付类型"), 90);
+    static const char* const kSupplierAmounts[][2] = {
+        {"yfje", "应付金额"}, {"sfje", "实付金额"}, {"wfje", "欠款金额"}, {"yhje", "优惠金额"}};
+    for (const auto& a : kSupplierAmounts)
+        g->addColumn(QString::fromLatin1(a[0]), QString::fromUtf8(a[1]), 100)
+            .money()
+            .format(QString::fromUtf8(kSupplierAmountFormat))
+            .sum()
+            .redFooter();
+    g->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
+    g->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
+    g->addColumn(QStringLiteral("dnote"), QStringLiteral("备注"), 160);
+    g->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_GhsDJ")));
+    connect(g, &DataGrid::currentRowChanged, this, [this] { Guarded([this] { setDjDetailList(); }); });
+    connect(g, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btn_ChaKanClick(); }); });
+
+    barPopupMenu = new QMenu(g);
+    barPopupMenu->setObjectName(QStringLiteral("barPopupMenu"));
+    actFuKuan = barPopupMenu->addAction(QStringLiteral("我方付款(&V)"), this, [this] { Guarded([this] { btn_FuKuanClick(); }); });
+    actFuKuan->setVisible(false);
+    actZdth = barPopupMenu->addAction(QStringLiteral("整单退货(&W)"), this, [this] { Guarded([this] { btn_ZdthClick(); }); });
+    barPopupMenu->addAction(QStringLiteral("删除单据(&X)"), this, [this] { Guarded([this] { btn_DeleClick(); }); });
+    barPopupMenu->addAction(QStringLiteral("查看单据(&Y)"), this, [this] { Guarded([this] { btn_ChaKanClick(); }); });
+    QMenu* sub = buildFilterMenu(barPopupMenu, true);
+    sub->setTitle(QStringLiteral("单据过滤(&Z)"));
+    barPopupMenu->addMenu(sub);
+    barPopupMenu->addAction(QStringLiteral("导出为Excel(&E)"), this, [this] { Guarded([this] { btn_ExportClick(); }); });
+    connect(barPopupMenu, &QMenu::aboutToShow, this, [this] {
+        actFuKuan->setVisible(false);
+        actZdth->setEnabled(HasRow(cxGrid1View) && documents()->str(QStringLiteral("djh")).startsWith(QLatin1String("CJ")));
+    });
+    g->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(g, &QWidget::customContextMenuRequested, this, [this, g](const QPoint& p) {
+        barPopupMenu->popup(g->mapToGlobal(p));
+    });
+
+    Label4 = MakeLabel(tab, {}, QStringLiteral("Label4"));
+    SetRole(Label4, QStringLiteral("strong"));
+    cxPage2 = new QTabWidget(tab);
+    cxPage2->setObjectName(QStringLiteral("cxPage2"));
+    cxGrid11 = new DataGrid(cxPage2, QStringLiteral("cxGrid11"));
+    DataGrid* d = cxGrid11;
+    d->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100).count(QStringLiteral("品种合计："));
+    d->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180).count();
+    d->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 60);
+    d->addColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 90).money();
+    d->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 80).quantity().sum();
+    d->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 100).money().sum();
+    d->addColumn(QStringLiteral("gg_name"), QStringLiteral("产品规格"), 110);
+    d->addColumn(QStringLiteral("t_scrq"), QStringLiteral("生产日期"), 90);
+    d->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_GoodsList")));
+    auto* goodsTab = new QWidget(cxPage2);
+    goodsTab->setObjectName(QStringLiteral("cxTab21"));
+    auto* gl = new QVBoxLayout(goodsTab);
+    gl->setContentsMargins(0, 0, 0, 0);
+    gl->addWidget(d);
+    cxPage2->addTab(goodsTab, QStringLiteral("单据的商品信息"));
+}
+
+QMenu* TF_WlzwGhs::buildFilterMenu(QWidget* parent, bool gridTexts)
+{
+    auto* m = new QMenu(parent);
+    for (const SupplierFilterItem& f : kSupplierFilters)
+        m->addAction(QString::fromUtf8(gridTexts ? f.gridText : f.menuText), this,
+                     [this, f] { Guarded([&] { applyFilter(f.filter); }); });
+    return m;
+}
+
+Query* TF_WlzwGhs::documents() const
+{
+    return cxGrid1View->query();
+}
+
+Query* TF_WlzwGhs::documentLines() const
+{
+    return cxGrid11->query();
+}
+
+TWlzwGhsPage* TF_WlzwGhs::currentPage() const
+{
+    const int i = cxPage->currentIndex();
+    return i >= 1 && size_t(i) <= pages.size() ? pages[size_t(i - 1)] : nullptr;
+}
+
+void TF_WlzwGhs::run(const SupplierAccountsRequest& request)
+{
+    request_ = request;
+    exec();
+    request_.reset();
+}
+
+void TF_WlzwGhs::thisMonth()
+{
+    const QDate today = QDate::currentDate();
+    tdate1->setDate(QDate(today.year(), today.month(), 1));
+    tdate2->setDate(today);
+}
+
+void TF_WlzwGhs::FormActivate()
+{
+    activating_ = true;
+    thisMonth();
+    for (TWlzwGhsPage* p : pages) p->setPeriod(tdate1->date(), tdate2->date());
+    cxPage->setCurrentIndex(0);
+    cxPage2->setCurrentIndex(0);
+    RzPanel_Ghs->hide();
+    RzPanel_Ghs->prepare();
+    activating_ = false;
+    // The main window keeps the supplier text of the last time; an opener
+    // gives its own (the payments page searches it there).
+    const bool payments = request_ && request_->tab == SupplierAccountsRequest::Tab::Payments &&
+                          pages.size() > size_t(kSupplierPaymentsPage);
+    if (request_ && !payments) tGhsName->setText(request_->keyword);
+    btnSearch2Click();
+    if (payments) {
+        showPage(kSupplierPaymentsPage);
+        pages[size_t(kSupplierPaymentsPage)]->setSupplierText(request_->keyword);
+        pages[size_t(kSupplierPaymentsPage)]->search();
+    }
+}
+
+void TF_WlzwGhs::tabChanged(int)
+{
+    if (activating_) return;
+    // Coming back to the documents leaves them as they were.
+    if (TWlzwGhsPage* p = currentPage()) p->enter();
+}
+
+bool TF_WlzwGhs::FormKeyDown(QKeyEvent* e)
+{
+    if (TWlzwGhsPage* p = currentPage(); p && p->handleKey(e->key())) return true;
+    return TForm::FormKeyDown(e);
+}
+
+void TF_WlzwGhs::FormClose()
+{
+    documentLines()->close();
+    documents()->close();
+    RzPanel_Ghs->hide();
+}
+
+void TF_WlzwGhs::btnSearch2Click()
+{
+    Label4->clear();
+    RzPanel_Ghs->hide();
+    Query* q = documents();
+    q->clearFilter();
+    const SqlText s = SupplierDocumentsSql({tGhsName->text(), DayText(tdate1), DayText(tdate2)});
+    OpenQuery(q, s.sql, s.params);
+    setDjDetailList();
+}
+
+void TF_WlzwGhs::setDjDetailList()
+{
+    Label4->clear();
+    Query* lines = documentLines();
+    if (!HasRow(cxGrid1View)) {
+        lines->close();
+        return;
+    }
+    Query* q = documents();
+    const QString no = q->str(QStringLiteral("djh"));
+    currentSupplier_ = q->str(QStringLiteral("ghs_sn"));
+    Label4->setText(SupplierDocumentCaption(no, q->str(QStringLiteral("ghs_name")), q->str(QStringLiteral("ck_name"))));
+    const SqlText s = SupplierDocumentLinesSql(no);
+    OpenQuery(lines, s.sql, s.params);
+}
+
+void TF_WlzwGhs::applyFilter(DocFilter f)
+{
+    Query* q = documents();
+    if (!q->active()) return;
+    const int djh = q->fieldIndex(QStringLiteral("djh"));
+    const int wfje = q->fieldIndex(QStringLiteral("wfje"));
+    const int yhje = q->fieldIndex(QStringLiteral("yhje"));
+    const auto nonZero = [](const QVariant& v) { return Money::fromVariant(v) != Money(); };
+    switch (f) {
+    case DocFilter::All:
+        q->clearFilter();
+        break;
+    case DocFilter::Receipts:
+    case DocFilter::Returns: {
+        const QString kind = f == DocFilter::Receipts ? QStringLiteral("CJ") : QStringLiteral("CT");
+        q->setFilter([djh, kind](const Query& r, int row) { return r.rawValue(row, djh).toString().contains(kind); });
+        break;
+    }
+    case DocFilter::Owed:
+        q->setFilter([wfje, nonZero](const Query& r, int row) { return nonZero(r.rawValue(row, wfje)); });
+        break;
+    case DocFilter::Discounted:
+        q->setFilter([yhje, nonZero](const Query& r, int row) { return nonZero(r.rawValue(row, yhje)); });
+        break;
+    }
+    setDjDetailList();
+}
+
+void TF_WlzwGhs::btn_ChaKanClick()
+{
+    if (!HasRow(cxGrid1View)) return;
+    Query* q = documents();
+    currentSupplier_ = q->str(QStringLiteral("ghs_sn"));
+    inventory::PreviewDocument(q->str(QStringLiteral("djh")), this,
+                               {q->str(QStringLiteral("ck_name")), q->str(QStringLiteral("rq")),
+                                q->str(QStringLiteral("u_name"))});
+}
+
+void TF_WlzwGhs::btn_DeleClick()
+{
+    if (!HasRow(cxGrid1View)) return;
+    Query* q = documents();
+    currentSupplier_ = q->str(QStringLiteral("ghs_sn"));
+    const SupplierDocumentToDelete doc{q->str(QStringLiteral("djh")), q->str(QStringLiteral("ghs_name")),
+                                       q->money(QStringLiteral("yfje")), q->money(QStringLiteral("sfje"))};
+    if (Kept(F_WlzwGhs_Dele)->run(doc)) btnSearch2Click();
+}
+
+void TF_WlzwGhs::btn_PrinClick()
+{
+    if (!HasRow(cxGrid1View)) return;
+    ListReport lr{.title = QStringLiteral("供货商往来账务"),
+                  .columns = {{QStringLiteral("rq"), QStringLiteral("日期")},
+                              {QStringLiteral("ghs_name"), QStringLiteral("供货商名称")},
+                              {QStringLiteral("djh"), QStringLiteral("单据号")},
+                              {QStringLiteral("zflx"), QStringLiteral("类型")},
+                              {QStringLiteral("yfje"), QStringLiteral("应付金额"), QStringLiteral("money")},
+                              {QStringLiteral("sfje"), QStringLiteral("实付金额"), QStringLiteral("money")},
+                              {QStringLiteral("u_name"), QStringLiteral("经办人")},
+                              {QStringLiteral("a_name"), QStringLiteral("操作员")},
+                              {QStringLiteral("dnote"), QStringLiteral("备注")}},
+                  .heading = QStringLiteral("统计日期：{{date1}} 至 {{date2}}"),
+                  .footer = QStringLiteral("应付合计金额：{{@sum yfje|money}}　实付合计金额：{{@sum sfje|money}}"
+                                           "　欠款合计金额：{{@sum wfje|money}}"),
+                  .printDate = QStringLiteral("打印时间：{{@time}}")};
+    lr.setVariable(QStringLiteral("bTitle"), lr.title);
+    lr.setPeriod(DayText(tdate1), DayText(tdate2));
+    lr.preview(documents(), this);
+}
+
+void TF_WlzwGhs::btn_ZdthClick()
+{
+    if (!HasRow(cxGrid1View)) return;
+    const QString no = documents()->str(QStringLiteral("djh"));
+    if (!no.startsWith(QLatin1String("CJ"))) {
+        ShowInfo(QStringLiteral("单据") + no + QStringLiteral("不能退货，只有“CJ”开头的单据才能退货！"));
+        return;
+    }
+    // Opened from the return window: the receipt goes there and this window
+    // gives way to it; otherwise the return window shows with it.
+    const bool intoOpenWindow = request_ && request_->fromReturnWindow && F_Cgth && F_Cgth->isVisible();
+    TF_Cgth* w = Kept(F_Cgth);
+    if (!w->takeReceipt({no, 0})) return;
+    if (intoOpenWindow) {
+        closeWithoutAsking();
+        return;
+    }
+    w->exec();
+    btnSearch2Click();
+}
+
+void TF_WlzwGhs::btn_ExportClick()
+{
+    ExportGridWithDialog(cxGrid1View, this);
+}
+
+void TF_WlzwGhs::btn_FuKuanClick()
+{
+    // The supplier payment of the focused supplier or receipt is wired here.
+}
+
+void TF_WlzwGhs::showDocuments(const QDate& from, const QDate& to, const QString& supplierText, const QString& kindPrefix)
+{
+    activating_ = true;
+    cxPage->setCurrentIndex(0);
+    activating_ = false;
+    tdate1->setDate(from);
+    tdate2->setDate(to);
+    tGhsName->setText(supplierText);
+    btnSearch2Click();
+    if (kindPrefix == QLatin1String("CJ")) applyFilter(DocFilter::Receipts);
+    else if (kindPrefix == QLatin1String("CT")) applyFilter(DocFilter::Returns);
+}
+
+void TF_WlzwGhs::showPage(int index)
+{
+    if (index >= 0 && size_t(index) < pages.size()) cxPage->setCurrentIndex(index + 1);
+}
+
+void RegisterSupplierAccountsOpener()
+{
+    RegisterOpener<SupplierAccountsRequest>(
+        [](QWidget*, const SupplierAccountsRequest& r) { Kept(F_WlzwGhs)->run(r); });
+}
+
+} // namespace purchasing
