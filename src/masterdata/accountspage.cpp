@@ -132,7 +132,7 @@ QHBoxLayout* AccountsPageParts::periodBar(const AccountsBarNames& names, PeriodM
     to_ = MakeDateEdit(self_, names.to);
     resetPeriodToThisMonth();
     QPushButton* menu = DatePopup(self_, from_, to_, [this] { runSearch(); }, names.menu, items);
-    AddPeriodFields(bar, from_, to_, menu);
+    AddPeriodFields(bar, from_, to_, menu, names.periodCaption);
     if (!names.box.isEmpty()) {
         partnerBox_ = MakeEdit(self_, names.box);
         partnerBox_->setToolTip(QStringLiteral("回车键开始查询"));

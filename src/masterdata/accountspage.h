@@ -70,6 +70,7 @@ struct AccountsBarNames {
     QString box;        // the partner box (empty: the bar has none)
     QString picker;     // the picker button beside it
     QString search;     // "查询(F2)"
+    QString periodCaption = QStringLiteral("查询日期：");
 };
 
 // The part of a page that does not depend on its window's page interface.

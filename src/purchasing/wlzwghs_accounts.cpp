@@ -2,6 +2,7 @@
 // page's period and supplier text.
 #include "core/money.h"
 #include "core/query.h"
+#include "inventory/documentpreview.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 #include "purchasing/wlzwghs_pagekit.h"
@@ -173,7 +174,7 @@ public:
     }
 
 private:
-    void view() { PreviewSupplierDocument(rows_, QStringLiteral("gl_djh"), QStringLiteral("xj_rq"), this); }
+    void view() { inventory::PreviewListedDocument(rows_, QStringLiteral("gl_djh"), QStringLiteral("xj_rq"), this); }
     void print() override
     {
         const QString who = boxText().isEmpty() ? QStringLiteral("全部供货商") : boxText();
@@ -221,7 +222,7 @@ public:
     }
 
 private:
-    void view() { PreviewSupplierDocument(rows_, QStringLiteral("djh"), QStringLiteral("rq"), this); }
+    void view() { inventory::PreviewListedDocument(rows_, QStringLiteral("djh"), QStringLiteral("rq"), this); }
     void print() override
     {
         const QString title = QStringLiteral("(") + boxText() + QStringLiteral(")事件跟踪");

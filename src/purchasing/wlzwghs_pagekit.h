@@ -2,8 +2,8 @@
 // What the pages of the supplier accounts window share beyond the accounts
 // page kit (masterdata/accountspage.h): the page base over the window's page
 // interface with its supplier box and jumps, the goods keyword dialog
-// `TF_WlzwGhs_GhsGh`, the in-memory supplier filter of the payments and
-// events pages and the document preview of a row.
+// `TF_WlzwGhs_GhsGh` and the in-memory supplier filter of the payments and
+// events pages.
 #include "masterdata/accountspage.h"
 #include "platform/forms.h"
 #include "purchasing/engine/wlzwghs_query.h"
@@ -30,7 +30,7 @@ public:
     std::function<void(const QDate&, const QDate&, const QString&)> presetPayments;
 
 protected:
-    // The condition bar over these names.
+    // The condition bar over these names, its period captioned "查询时间：".
     QHBoxLayout* supplierBar(const AccountsBarNames& names);
     // The page's period and supplier text.
     SupplierQuery query() const;
@@ -47,9 +47,6 @@ protected:
 // Keeps the loaded rows whose supplier name or short code (ghs_name,
 // ghs_jm) contains `text`; an empty text keeps every row.
 void FilterRowsBySupplier(Query* rows, const QString& text);
-// "查看单据" of a row: the posted document's printed form by the number in
-// `numberField`, with the row's warehouse, date and handler.
-void PreviewSupplierDocument(Query* rows, const QString& numberField, const QString& dateField, QWidget* parent);
 
 // "供货商供货情况高级查询": the period and supplier shown, a goods key typed.
 class TF_WlzwGhs_GhsGh : public TGoodsKeywordDialog {

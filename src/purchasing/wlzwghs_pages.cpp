@@ -2,7 +2,6 @@
 
 #include "core/lookups.h"
 #include "core/query.h"
-#include "inventory/documentpreview.h"
 #include "purchasing/wlzwghs_pagekit.h"
 
 #include <QDateEdit>
@@ -23,7 +22,9 @@ SupplierAccountsPage::SupplierAccountsPage(const WlzwGhsPageHooks& hooks, Accoun
 
 QHBoxLayout* SupplierAccountsPage::supplierBar(const AccountsBarNames& names)
 {
-    QHBoxLayout* bar = periodBar(names);
+    AccountsBarNames captioned = names;
+    captioned.periodCaption = QStringLiteral("查询时间：");
+    QHBoxLayout* bar = periodBar(captioned);
     tGhsName = partnerBox_;
     return bar;
 }
@@ -63,13 +64,6 @@ void FilterRowsBySupplier(Query* rows, const QString& text)
         return q.rawValue(row, name).toString().contains(key, Qt::CaseInsensitive) ||
                q.rawValue(row, jm).toString().contains(key, Qt::CaseInsensitive);
     });
-}
-
-void PreviewSupplierDocument(Query* rows, const QString& numberField, const QString& dateField, QWidget* parent)
-{
-    if (!rows || !rows->active() || rows->isEmpty() || rows->recNo() < 0) return;
-    inventory::PreviewDocument(rows->str(numberField), parent,
-                               {rows->str(QStringLiteral("ck_name")), rows->str(dateField), rows->str(QStringLiteral("u_name"))});
 }
 
 std::vector<TWlzwGhsPage*> MakeWlzwGhsPages(const WlzwGhsPageHooks& hooks, QWidget* parent)

@@ -1,6 +1,7 @@
 // The balances, receipts and events pages: one grid each over the page's
 // period and customer text.
 #include "core/query.h"
+#include "inventory/documentpreview.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 #include "sales/wlzwkh_pagekit.h"
@@ -58,7 +59,7 @@ protected:
     }
     virtual void print() = 0;
     void exportRows() { ExportGridWithDialog(grid, this); }
-    void view() { PreviewAccountsDocument(rows_, this); }
+    void view() { PreviewListedDocument(rows_, QStringLiteral("djh"), QStringLiteral("rq"), this); }
     void addViewing(const QString& name)
     {
         connect(grid, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { view(); }); });

@@ -1,8 +1,8 @@
 #pragma once
 // What the pages of the customer accounts window share beyond the accounts
 // page kit (masterdata/accountspage.h): the page base over the window's page
-// interface with its customer box and jumps, the advanced query
-// `TF_WlzwKh_Cx` and the document preview of a row.
+// interface with its customer box and jumps, and the advanced query
+// `TF_WlzwKh_Cx`.
 #include "masterdata/accountspage.h"
 #include "platform/forms.h"
 #include "sales/engine/wlzwkh_query.h"
@@ -48,9 +48,6 @@ protected:
     WlzwKhPageHooks hooks_;
     QLineEdit* tKhName = nullptr;
 };
-
-// "查看单据" of a row: the posted document's printed form, when its kind has one.
-void PreviewAccountsDocument(Query* rows, QWidget* parent);
 
 // "客户消费情况高级查询": the period and customer shown, a goods key typed.
 class TF_WlzwKh_Cx : public TGoodsKeywordDialog {

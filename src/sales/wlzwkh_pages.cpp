@@ -3,7 +3,6 @@
 #include "core/datamodule.h"
 #include "core/query.h"
 #include "core/lookups.h"
-#include "inventory/documentpreview.h"
 #include "sales/wlzwkh_pagekit.h"
 
 #include <QDateEdit>
@@ -55,14 +54,6 @@ void AccountsPage::showDocuments(const QString& prefix)
 void AccountsPage::showReceipts()
 {
     if (presetReceipts) presetReceipts(from_->date(), to_->date(), filter().customer);
-}
-
-void PreviewAccountsDocument(Query* rows, QWidget* parent)
-{
-    if (!rows || !rows->active() || rows->isEmpty() || rows->recNo() < 0) return;
-    inventory::PreviewDocument(rows->str(QStringLiteral("djh")), parent,
-                               {rows->str(QStringLiteral("ck_name")), rows->str(QStringLiteral("rq")),
-                                rows->str(QStringLiteral("u_name"))});
 }
 
 std::vector<TWlzwKhPage*> MakeWlzwKhPages(const WlzwKhPageHooks& hooks, QWidget* parent)
