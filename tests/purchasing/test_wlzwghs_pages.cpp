@@ -20,6 +20,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -156,6 +157,15 @@ private slots:
         f.page(Supply)->enter();
         QVERIFY(f.find<QRadioButton>(Supply, "rHzb")->isChecked());
         QCOMPARE(f.find<QLineEdit>(Supply, "tghsname1")->text(), DefaultSupplierName());
+
+        // "所有时间(&A)" of the date menu sets the page's period and searches.
+        f.page(Supply)->setSupplierText("乙厂");
+        QList<QAction*> items = f.find<QPushButton>(Supply, "btnMenu1")->menu()->actions();
+        QCOMPARE(items.size(), 8);
+        items.at(7)->trigger();
+        QCOMPARE(f.find<QDateEdit>(Supply, "tdate11")->date(), QDate(2010, 1, 1));
+        QCOMPARE(f.find<QDateEdit>(Supply, "tdate12")->date(), QDate::currentDate());
+        QCOMPARE(Column(summary, 1), QStringList{"垫圈"});
     }
 
     // Sales of the supplier's goods: refused without a supplier; the goods
