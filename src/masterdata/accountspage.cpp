@@ -156,6 +156,28 @@ QPushButton* AccountsPageParts::toolButton(const QString& name, const QString& c
     return MakeButton(self_, name, caption, [action] { Guarded(action); });
 }
 
+DataGrid* AccountsPageParts::oneGridBody(const QString& gridName, Query* rows, QHBoxLayout* tools, QHBoxLayout* bar)
+{
+    auto* grid = new DataGrid(self_, gridName);
+    grid->setQuery(rows);
+    auto* l = new QVBoxLayout(self_);
+    l->addLayout(tools);
+    l->addLayout(bar);
+    l->addWidget(grid, 1);
+    return grid;
+}
+
+void AccountsPageParts::fillGridTools(QHBoxLayout* tools, DataGrid* grid, const QString& prefix, const QString& n,
+                                      std::function<void()> print, const QList<QWidget*>& extra)
+{
+    tools->addWidget(toolButton(prefix + QStringLiteral("Prin") + n, QStringLiteral("打印"), std::move(print)));
+    tools->addWidget(toolButton(prefix + QStringLiteral("Export") + n, QStringLiteral("导出"),
+                                [this, grid] { ExportGridWithDialog(grid, self_); }));
+    for (QWidget* w : extra) tools->addWidget(w);
+    tools->addWidget(toolButton(prefix + QStringLiteral("Exit") + n, QStringLiteral("退出"), [this] { closeWindow(); }));
+    tools->addStretch(1);
+}
+
 QMenu* AccountsPageParts::gridMenu(DataGrid* grid, const QList<QPair<QString, std::function<void()>>>& items)
 {
     auto* m = new QMenu(self_);

@@ -90,6 +90,12 @@ protected:
     // with its picker button; then "查询(F2)".
     QHBoxLayout* periodBar(const AccountsBarNames& names, PeriodMenuItems items = PeriodMenuItems::Standard);
     QPushButton* toolButton(const QString& name, const QString& caption, std::function<void()> action);
+    // A page of one grid: `tools` above `bar` above the grid over `rows`.
+    DataGrid* oneGridBody(const QString& gridName, Query* rows, QHBoxLayout* tools, QHBoxLayout* bar);
+    // The tool bar of such a page: "打印", "导出" (the grid's rows), the
+    // page's own buttons, "退出"; named prefix + "Prin" / "Export" / "Exit" + n.
+    void fillGridTools(QHBoxLayout* tools, DataGrid* grid, const QString& prefix, const QString& n,
+                       std::function<void()> print, const QList<QWidget*>& extra);
     // A grid's right-click menu of these items.
     QMenu* gridMenu(DataGrid* grid, const QList<QPair<QString, std::function<void()>>>& items);
     void resetPeriodToThisMonth();

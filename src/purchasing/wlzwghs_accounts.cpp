@@ -27,14 +27,9 @@ public:
         : SupplierAccountsPage(hooks, picker, caption, parent)
     {
         rows_ = new Query(queryName, {}, kMainConnection, this);
-        grid = new DataGrid(this, gridName);
-        grid->setQuery(rows_);
         bar_ = supplierBar(names);
         tools_ = new QHBoxLayout;
-        auto* l = new QVBoxLayout(this);
-        l->addLayout(tools_);
-        l->addLayout(bar_);
-        l->addWidget(grid, 1);
+        grid = oneGridBody(gridName, rows_, tools_, bar_);
     }
 
     void enter() override
@@ -44,15 +39,9 @@ public:
     }
 
 protected:
-    // The tool buttons: "打印", "导出", the page's own, "退出".
     void addTools(const QString& prefix, const QString& n, const QList<QWidget*>& extra)
     {
-        tools_->addWidget(toolButton(prefix + QStringLiteral("Prin") + n, QStringLiteral("打印"), [this] { print(); }));
-        tools_->addWidget(toolButton(prefix + QStringLiteral("Export") + n, QStringLiteral("导出"),
-                                     [this] { ExportGridWithDialog(grid, this); }));
-        for (QWidget* w : extra) tools_->addWidget(w);
-        tools_->addWidget(toolButton(prefix + QStringLiteral("Exit") + n, QStringLiteral("退出"), [this] { closeWindow(); }));
-        tools_->addStretch(1);
+        fillGridTools(tools_, grid, prefix, n, [this] { print(); }, extra);
     }
     virtual void print() = 0;
 

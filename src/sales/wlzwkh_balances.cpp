@@ -25,14 +25,9 @@ public:
         : AccountsPage(hooks, picker, caption, parent), n_(n)
     {
         rows_ = new Query(queryName, {}, kMainConnection, this);
-        grid = new DataGrid(this, QStringLiteral("cxGrid%1%2View").arg(n).arg(1));
-        grid->setQuery(rows_);
         bar_ = conditionBar(n, true);
         tools_ = new QHBoxLayout;
-        auto* l = new QVBoxLayout(this);
-        l->addLayout(tools_);
-        l->addLayout(bar_);
-        l->addWidget(grid, 1);
+        grid = oneGridBody(QStringLiteral("cxGrid%1%2View").arg(n).arg(1), rows_, tools_, bar_);
     }
 
     void enter() override
@@ -50,12 +45,7 @@ protected:
     }
     void addTools(const QList<QWidget*>& extra)
     {
-        const QString n = QString::number(n_);
-        tools_->addWidget(toolButton(QStringLiteral("btn_Prin") + n, QStringLiteral("打印"), [this] { print(); }));
-        tools_->addWidget(toolButton(QStringLiteral("btn_Export") + n, QStringLiteral("导出"), [this] { exportRows(); }));
-        for (QWidget* w : extra) tools_->addWidget(w);
-        tools_->addWidget(toolButton(QStringLiteral("btn_Exit") + n, QStringLiteral("退出"), [this] { closeWindow(); }));
-        tools_->addStretch(1);
+        fillGridTools(tools_, grid, QStringLiteral("btn_"), QString::number(n_), [this] { print(); }, extra);
     }
     virtual void print() = 0;
     void exportRows() { ExportGridWithDialog(grid, this); }
