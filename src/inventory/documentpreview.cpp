@@ -28,4 +28,11 @@ bool PreviewDocument(const QString& docNo, QWidget* parent, const DocumentRowFac
     return true;
 }
 
+bool PreviewListedDocument(Query* rows, const QString& numberField, const QString& dateField, QWidget* parent)
+{
+    if (!rows || !rows->active() || rows->isEmpty() || rows->recNo() < 0) return false;
+    return PreviewDocument(rows->str(numberField), parent,
+                           {rows->str(QStringLiteral("ck_name")), rows->str(dateField), rows->str(QStringLiteral("u_name"))});
+}
+
 } // namespace inventory

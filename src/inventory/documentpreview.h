@@ -7,6 +7,7 @@
 
 #include "inventory/engine/namespace.h"
 
+class Query;
 class QWidget;
 
 namespace inventory {
@@ -21,5 +22,9 @@ struct DocumentRowFacts {
 
 // False (nothing shown) for a number whose prefix has no form.
 bool PreviewDocument(const QString& docNo, QWidget* parent, const DocumentRowFacts& row = {});
+// The same for the current row of a list: the number in `numberField`, the
+// facts from the row's ck_name, `dateField` and u_name. Nothing without a
+// current row.
+bool PreviewListedDocument(Query* rows, const QString& numberField, const QString& dateField, QWidget* parent);
 
 } // namespace inventory

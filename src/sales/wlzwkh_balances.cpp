@@ -1,6 +1,7 @@
 // The balances, receipts and events pages: one grid each over the page's
 // period and customer text.
 #include "core/query.h"
+#include "inventory/documentpreview.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 #include "sales/wlzwkh_pagekit.h"
@@ -24,14 +25,9 @@ public:
         : AccountsPage(hooks, picker, caption, parent), n_(n)
     {
         rows_ = new Query(queryName, {}, kMainConnection, this);
-        grid = new DataGrid(this, QStringLiteral("cxGrid%1%2View").arg(n).arg(1));
-        grid->setQuery(rows_);
         bar_ = conditionBar(n, true);
         tools_ = new QHBoxLayout;
-        auto* l = new QVBoxLayout(this);
-        l->addLayout(tools_);
-        l->addLayout(bar_);
-        l->addWidget(grid, 1);
+        grid = oneGridBody(QStringLiteral("cxGrid%1%2View").arg(n).arg(1), rows_, tools_, bar_);
     }
 
     void enter() override
@@ -49,16 +45,11 @@ protected:
     }
     void addTools(const QList<QWidget*>& extra)
     {
-        const QString n = QString::number(n_);
-        tools_->addWidget(toolButton(QStringLiteral("btn_Prin") + n, QStringLiteral("打印"), [this] { print(); }));
-        tools_->addWidget(toolButton(QStringLiteral("btn_Export") + n, QStringLiteral("导出"), [this] { exportRows(); }));
-        for (QWidget* w : extra) tools_->addWidget(w);
-        tools_->addWidget(toolButton(QStringLiteral("btn_Exit") + n, QStringLiteral("退出"), [this] { closeWindow(); }));
-        tools_->addStretch(1);
+        fillGridTools(tools_, grid, QStringLiteral("btn_"), QString::number(n_), [this] { print(); }, extra);
     }
     virtual void print() = 0;
     void exportRows() { ExportGridWithDialog(grid, this); }
-    void view() { PreviewAccountsDocument(rows_, this); }
+    void view() { PreviewListedDocument(rows_, QStringLiteral("djh"), QStringLiteral("rq"), this); }
     void addViewing(const QString& name)
     {
         connect(grid, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { view(); }); });

@@ -1,0 +1,303 @@
+#include "masterdata/accountspage.h"
+
+#include "core/datamodule.h"
+#include "core/query.h"
+#include "masterdata/ghsgl.h"
+#include "masterdata/khgl.h"
+#include "platform/grid.h"
+#include "platform/listreport.h"
+#include "platform/msgbox.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "masterdata/engine/namespace.h"
+
+namespace masterdata {
+
+namespace {
+
+// What the picker of each side is named and captioned.
+struct PickerNames {
+    QString panel, grid, ok, modify, exit, query, nameCaption;
+};
+
+PickerNames PickerNamesOf(PartnerSide side)
+{
+    if (IsCustomer(side))
+        return {QStringLiteral("RzPanelKh"), QStringLiteral("cxGridKh1View"), QStringLiteral("btnKhOK"),
+                QStringLiteral("btnKhModi"), QStringLiteral("btnKhExit"), QStringLiteral("Q_Khxx"),
+                QStringLiteral("客户名称")};
+    return {QStringLiteral("RzPanel_Ghs1"), QStringLiteral("cxGrid2Ghs"), QStringLiteral("btnGhs1OK"),
+            QStringLiteral("btnGhs1Modi"), QStringLiteral("btnGhs1Exit"), QStringLiteral("Q_Ghsxx"),
+            QStringLiteral("供货商名称")};
+}
+
+} // namespace
+
+AccountsPicker::AccountsPicker(PartnerSide side, QWidget* parent) : QFrame(parent), side_(side)
+{
+    const PickerNames names = PickerNamesOf(side);
+    const PartnerTexts& p = PartnerOf(side);
+    setObjectName(names.panel);
+    setFrameShape(QFrame::Box);
+    setAutoFillBackground(true);
+    partners_ = new Query(names.query,
+                          QStringLiteral("select %1, %2, %3, %4, %5, %6 from %7 where %8=0 order by id")
+                              .arg(p.sn, p.name, p.jm, p.lxr, p.tele, p.address, p.table, p.forbid),
+                          kMainConnection, this);
+    grid_ = new DataGrid(this, names.grid);
+    grid_->addColumn(p.sn, QStringLiteral("编号"), 70);
+    grid_->addColumn(p.name, names.nameCaption, 150);
+    grid_->addColumn(p.lxr, QStringLiteral("联系人"), 70);
+    grid_->addColumn(p.tele, QStringLiteral("联系电话"), 100);
+    grid_->addColumn(p.address, QStringLiteral("联系地址"), 150);
+    grid_->setKeywordFields({p.name, p.jm});
+    grid_->setQuery(partners_);
+    connect(grid_, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { confirm(); }); });
+    auto* ok = MakeButton(this, names.ok, QStringLiteral("确定(F5)"), [this] { Guarded([this] { confirm(); }); });
+    auto* modi = MakeButton(this, names.modify, QStringLiteral("修改(F9)"), [this] { Guarded([this] { modify(); }); });
+    auto* exit = MakeButton(this, names.exit, QStringLiteral("退出(Esc)"), [this] { hide(); });
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(grid_, 1);
+    l->addLayout(ButtonBar({ok, modi, exit}));
+    resize(600, 300);
+    hide();
+}
+
+void AccountsPicker::showFor(AccountsPageParts* page, QLineEdit* box, const QString& filter)
+{
+    QWidget* w = page->pageWidget();
+    if (!partners_->active())
+        partners_->open();
+    else if (parentWidget() != w)
+        partners_->refresh();
+    if (parentWidget() != w) setParent(w);
+    page_ = page;
+    pageWidget_ = w;
+    box_ = box;
+    grid_->filterKeyword(filter.trimmed());
+    const QPoint at = box->mapTo(w, QPoint(0, box->height() + 2));
+    setGeometry(at.x(), at.y(), std::min(600, w->width() - at.x()), 300);
+    show();
+    raise();
+}
+
+bool AccountsPicker::shownOn(const QWidget* page) const
+{
+    return isVisible() && parentWidget() == page;
+}
+
+void AccountsPicker::confirm()
+{
+    if (!HasRow(grid_) || !pageWidget_ || !box_) return;
+    const PartnerTexts& p = PartnerOf(side_);
+    const QString code = partners_->str(p.sn);
+    const QString name = partners_->str(p.name);
+    hide();
+    page_->partnerChosen(code, name);
+}
+
+void AccountsPicker::modify()
+{
+    if (!HasRow(grid_)) return;
+    const QString code = partners_->str(PartnerOf(side_).sn);
+    if (IsCustomer(side_))
+        Kept(F_Khgl_Modi)->ask(code);
+    else
+        Kept(F_Ghsgl_Modi)->ask(code);
+    partners_->refresh();
+}
+
+AccountsPageParts::AccountsPageParts(QWidget* self, AccountsPicker* picker) : self_(self), picker_(picker) {}
+
+void AccountsPageParts::partnerChosen(const QString&, const QString& name)
+{
+    setBoxText(name);
+    runSearch();
+}
+
+QHBoxLayout* AccountsPageParts::periodBar(const AccountsBarNames& names, PeriodMenuItems items)
+{
+    auto* bar = new QHBoxLayout;
+    from_ = MakeDateEdit(self_, names.from);
+    to_ = MakeDateEdit(self_, names.to);
+    resetPeriodToThisMonth();
+    QPushButton* menu = DatePopup(self_, from_, to_, [this] { runSearch(); }, names.menu, items);
+    AddPeriodFields(bar, from_, to_, menu, names.periodCaption);
+    if (!names.box.isEmpty()) {
+        partnerBox_ = MakeEdit(self_, names.box);
+        partnerBox_->setToolTip(QStringLiteral("回车键开始查询"));
+        partnerBox_->setMinimumWidth(160);
+        RefusePunctuation(partnerBox_);
+        QObject::connect(partnerBox_, &QLineEdit::returnPressed, self_, [this] { Guarded([this] { runSearch(); }); });
+        QObject::connect(partnerBox_, &QLineEdit::textEdited, self_,
+                         [this](const QString& t) { Guarded([&] { picker_->showFor(this, partnerBox_, t); }); });
+        bar->addWidget(MakeLabel(self_, IsCustomer(picker_->side()) ? QStringLiteral("客户：") : QStringLiteral("供货商：")));
+        bar->addWidget(partnerBox_);
+        bar->addWidget(PickerButton(self_, names.picker,
+                                    [this] { Guarded([this] { picker_->showFor(this, partnerBox_, {}); }); }));
+    }
+    bar->addWidget(MakeButton(self_, names.search, QStringLiteral("查询(F2)"), [this] { Guarded([this] { runSearch(); }); }));
+    bar->addStretch(1);
+    return bar;
+}
+
+QPushButton* AccountsPageParts::toolButton(const QString& name, const QString& caption, std::function<void()> action)
+{
+    return MakeButton(self_, name, caption, [action] { Guarded(action); });
+}
+
+DataGrid* AccountsPageParts::oneGridBody(const QString& gridName, Query* rows, QHBoxLayout* tools, QHBoxLayout* bar)
+{
+    auto* grid = new DataGrid(self_, gridName);
+    grid->setQuery(rows);
+    auto* l = new QVBoxLayout(self_);
+    l->addLayout(tools);
+    l->addLayout(bar);
+    l->addWidget(grid, 1);
+    return grid;
+}
+
+void AccountsPageParts::fillGridTools(QHBoxLayout* tools, DataGrid* grid, const QString& prefix, const QString& n,
+                                      std::function<void()> print, const QList<QWidget*>& extra)
+{
+    tools->addWidget(toolButton(prefix + QStringLiteral("Prin") + n, QStringLiteral("打印"), std::move(print)));
+    tools->addWidget(toolButton(prefix + QStringLiteral("Export") + n, QStringLiteral("导出"),
+                                [this, grid] { ExportGridWithDialog(grid, self_); }));
+    for (QWidget* w : extra) tools->addWidget(w);
+    tools->addWidget(toolButton(prefix + QStringLiteral("Exit") + n, QStringLiteral("退出"), [this] { closeWindow(); }));
+    tools->addStretch(1);
+}
+
+QMenu* AccountsPageParts::gridMenu(DataGrid* grid, const QList<QPair<QString, std::function<void()>>>& items)
+{
+    auto* m = new QMenu(self_);
+    for (const auto& [text, action] : items) m->addAction(text, self_, [action] { Guarded(action); });
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grid, &QWidget::customContextMenuRequested, m,
+                     [grid, m](const QPoint& p) { m->popup(grid->mapToGlobal(p)); });
+    return m;
+}
+
+void AccountsPageParts::resetPeriodToThisMonth()
+{
+    const QDate today = QDate::currentDate();
+    setPeriodDates(QDate(today.year(), today.month(), 1), today);
+}
+
+void AccountsPageParts::setPeriodDates(const QDate& from, const QDate& to)
+{
+    if (!from_) return;
+    from_->setDate(from);
+    to_->setDate(to);
+}
+
+void AccountsPageParts::setBoxText(const QString& text)
+{
+    if (partnerBox_) partnerBox_->setText(text);
+}
+
+QString AccountsPageParts::boxText() const
+{
+    return partnerBox_ ? partnerBox_->text().trimmed() : QString();
+}
+
+bool AccountsPageParts::pickerKey(int key)
+{
+    if (!picker_->shownOn(self_)) return false;
+    switch (key) {
+    case Qt::Key_F5: Guarded([this] { picker_->confirm(); }); return true;
+    case Qt::Key_F9: Guarded([this] { picker_->modify(); }); return true;
+    case Qt::Key_Escape: picker_->hide(); return true;
+    default: return false;
+    }
+}
+
+void AccountsPageParts::hidePicker()
+{
+    if (picker_->shownOn(self_)) picker_->hide();
+}
+
+void AccountsPageParts::closeWindow()
+{
+    if (QWidget* w = self_->window(); w && w != self_) w->close();
+}
+
+void AccountsPageParts::Open(Query* q, const SqlText& s)
+{
+    q->clearFilter();
+    q->setSql(s.sql, s.params);
+    q->open();
+}
+
+void PreviewGridList(DataGrid* grid, const QString& title, const QDate& from, const QDate& to,
+                     const QList<QPair<QString, QString>>& variables, QWidget* parent)
+{
+    Query* q = grid->query();
+    if (!q || !q->active() || q->isEmpty()) return;
+    ListReport lr{.title = title, .columns = GridReportColumns(grid)};
+    if (from.isValid()) lr.setPeriod(from.toString(QStringLiteral("yyyy-MM-dd")), to.toString(QStringLiteral("yyyy-MM-dd")));
+    for (const auto& [name, value] : variables) lr.setVariable(name, value);
+    lr.preview(q, parent);
+}
+
+TGoodsKeywordDialog::TGoodsKeywordDialog(PartnerSide side, QWidget* parent)
+    : TForm(IsCustomer(side) ? QStringLiteral("F_WlzwKh_Cx") : QStringLiteral("F_WlzwGhs_GhsGh"),
+            IsCustomer(side) ? QStringLiteral("客户消费情况高级查询") : QStringLiteral("供货商供货情况高级查询"), parent)
+{
+    const bool customer = IsCustomer(side);
+    LCxsj = MakeLabel(this, {}, QStringLiteral("LCxsj"));
+    LGhsName = MakeLabel(this, {}, QStringLiteral("LGhsName"));
+    tkey = MakeEdit(this, QStringLiteral("tkey"));
+    RefusePunctuation(tkey);
+    auto* ok = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] {
+        confirmed_ = true;
+        accept();
+    });
+    auto* cancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消"), Qt::Key_Escape, [this] { reject(); });
+    auto* grid = new QGridLayout;
+    int row = 0;
+    if (!customer) {
+        grid->addWidget(MakeLabel(this, QStringLiteral("以下是您所选择的查询条件：")), row++, 0, 1, 2);
+        SetRole(LCxsj, QStringLiteral("alert"));
+        SetRole(LGhsName, QStringLiteral("alert"));
+    }
+    grid->addWidget(MakeLabel(this, QStringLiteral("查询时间：")), row, 0);
+    grid->addWidget(LCxsj, row++, 1);
+    grid->addWidget(MakeLabel(this, customer ? QStringLiteral("客户名称：") : QStringLiteral("供货商名称：")), row, 0);
+    grid->addWidget(LGhsName, row++, 1);
+    if (!customer) grid->addWidget(MakeLabel(this, QStringLiteral("请在下面输入您要查询的商品信息：")), row++, 0, 1, 2);
+    grid->addWidget(MakeLabel(this, customer ? QStringLiteral("商品名称/简码/编号：") : QStringLiteral("商品信息：")), row, 0);
+    grid->addWidget(tkey, row++, 1);
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(grid);
+    l->addLayout(ButtonBar({ok, cancel}));
+    resize(380, customer ? 150 : 200);
+}
+
+void TGoodsKeywordDialog::FormActivate()
+{
+    tkey->clear();
+    tkey->setFocus();
+}
+
+std::optional<QString> TGoodsKeywordDialog::ask(const QDate& from, const QDate& to, const QString& partner)
+{
+    LCxsj->setText(from.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 至 ") + to.toString(QStringLiteral("yyyy-MM-dd")));
+    LGhsName->setText(partner);
+    confirmed_ = false;
+    exec();
+    if (!confirmed_) return std::nullopt;
+    return tkey->text().trimmed();
+}
+
+} // namespace masterdata

@@ -1,0 +1,163 @@
+#pragma once
+// What the query pages of the partner accounts windows share, for customers
+// and suppliers alike: the partner picker panel the pages show over their
+// grids (`AccountsPicker`), the page base with its period pair and date menu,
+// partner box, picker button and "查询(F2)" (`PartnerAccountsPage`, over the
+// page interface of its window), the grids' menus and list prints, and the
+// goods keyword dialog of the advanced queries (`TGoodsKeywordDialog`).
+//
+//     class SupplyPage : public PartnerAccountsPage<TWlzwGhsPage> { … };
+//     auto* bar = periodBar({"tdate11", "tdate12", "btnMenu1", "tghsname1", "btnGhs1", "btnSearch11"});
+#include "core/dcomm.h"
+#include "masterdata/engine/partner_rules.h"
+#include "platform/datepopup.h"
+#include "platform/forms.h"
+
+#include <QDate>
+#include <QFrame>
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <functional>
+#include <optional>
+
+class DataGrid;
+class Query;
+class QDateEdit;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+#include "masterdata/engine/namespace.h"
+
+namespace masterdata {
+
+class AccountsPageParts;
+
+// The partners not forbidden with "确定(F5)", "修改(F9)" and "退出(Esc)"
+// (customers: `RzPanelKh` with `cxGridKh1View`; suppliers: `RzPanel_Ghs1`
+// with `cxGrid2Ghs`). One panel serves every page of a window: it shows over
+// the page whose partner box asked for it.
+class AccountsPicker : public QFrame {
+public:
+    AccountsPicker(PartnerSide side, QWidget* parent);
+    // Shows the panel over `page` below `box`, its grid filtered to the
+    // partners whose name or short code contains `filter`.
+    void showFor(AccountsPageParts* page, QLineEdit* box, const QString& filter);
+    bool shownOn(const QWidget* page) const;
+    // "确定(F5)": the chosen partner goes to the page (partnerChosen).
+    void confirm();
+    // "修改(F9)": the partner editor on the chosen partner, then the list again.
+    void modify();
+    DataGrid* grid() const { return grid_; }
+    PartnerSide side() const { return side_; }
+
+private:
+    PartnerSide side_;
+    DataGrid* grid_;
+    Query* partners_;
+    AccountsPageParts* page_ = nullptr;
+    QPointer<QWidget> pageWidget_;
+    QPointer<QLineEdit> box_;
+};
+
+// The names of a page's condition bar.
+struct AccountsBarNames {
+    QString from, to;   // the period pair
+    QString menu;       // the date menu's button
+    QString box;        // the partner box (empty: the bar has none)
+    QString picker;     // the picker button beside it
+    QString search;     // "查询(F2)"
+    QString periodCaption = QStringLiteral("查询日期：");
+};
+
+// The part of a page that does not depend on its window's page interface.
+class AccountsPageParts {
+public:
+    virtual ~AccountsPageParts() = default;
+    // The picker's choice: by default the name into the box, then the search.
+    virtual void partnerChosen(const QString& code, const QString& name);
+    virtual void runSearch() = 0;
+    QWidget* pageWidget() const { return self_; }
+
+protected:
+    AccountsPageParts(QWidget* self, AccountsPicker* picker);
+
+    // The condition bar: the period with its menu and, when names.box is
+    // given, the partner box (hint "回车键开始查询", typing opens the picker)
+    // with its picker button; then "查询(F2)".
+    QHBoxLayout* periodBar(const AccountsBarNames& names, PeriodMenuItems items = PeriodMenuItems::Standard);
+    QPushButton* toolButton(const QString& name, const QString& caption, std::function<void()> action);
+    // A page of one grid: `tools` above `bar` above the grid over `rows`.
+    DataGrid* oneGridBody(const QString& gridName, Query* rows, QHBoxLayout* tools, QHBoxLayout* bar);
+    // The tool bar of such a page: "打印", "导出" (the grid's rows), the
+    // page's own buttons, "退出"; named prefix + "Prin" / "Export" / "Exit" + n.
+    void fillGridTools(QHBoxLayout* tools, DataGrid* grid, const QString& prefix, const QString& n,
+                       std::function<void()> print, const QList<QWidget*>& extra);
+    // A grid's right-click menu of these items.
+    QMenu* gridMenu(DataGrid* grid, const QList<QPair<QString, std::function<void()>>>& items);
+    void resetPeriodToThisMonth();
+    void setPeriodDates(const QDate& from, const QDate& to);
+    void setBoxText(const QString& text);
+    // The trimmed text of the partner box.
+    QString boxText() const;
+    // F5/F9/Esc of the picker while it is shown over this page.
+    bool pickerKey(int key);
+    void hidePicker();
+    void closeWindow();
+    // Opens the query on the statement, every in-memory filter gone.
+    static void Open(Query* q, const SqlText& s);
+
+    QWidget* self_;
+    AccountsPicker* picker_;
+    QDateEdit* from_ = nullptr;
+    QDateEdit* to_ = nullptr;
+    QLineEdit* partnerBox_ = nullptr;
+};
+
+// A page over its window's page interface (caption, enter, search,
+// setPeriod, handleKey); the side's own setter of the partner text stays
+// with the window's pages.
+template <class Interface>
+class PartnerAccountsPage : public Interface, public AccountsPageParts {
+public:
+    PartnerAccountsPage(AccountsPicker* picker, const QString& caption, QWidget* parent)
+        : Interface(parent), AccountsPageParts(this, picker), caption_(caption)
+    {
+    }
+    QString caption() const override { return caption_; }
+    void setPeriod(const QDate& from, const QDate& to) override { setPeriodDates(from, to); }
+    bool handleKey(int key) override { return pickerKey(key); }
+    void runSearch() override { this->search(); }
+
+private:
+    QString caption_;
+};
+
+// The list report of a grid: its columns, the title, the period as date1 and
+// date2, and further variables; previewed over the rows the grid shows.
+void PreviewGridList(DataGrid* grid, const QString& title, const QDate& from, const QDate& to,
+                     const QList<QPair<QString, QString>>& variables, QWidget* parent);
+
+// The advanced query's goods key: the period and partner shown, a goods key
+// typed ("客户消费情况高级查询" `F_WlzwKh_Cx` / "供货商供货情况高级查询"
+// `F_WlzwGhs_GhsGh`).
+class TGoodsKeywordDialog : public TForm {
+public:
+    TGoodsKeywordDialog(PartnerSide side, QWidget* parent);
+    // The key typed (trimmed), or nothing when cancelled.
+    std::optional<QString> ask(const QDate& from, const QDate& to, const QString& partner);
+
+protected:
+    void FormActivate() override;
+
+private:
+    QLabel* LCxsj;
+    QLabel* LGhsName;
+    QLineEdit* tkey;
+    bool confirmed_ = false;
+};
+
+} // namespace masterdata

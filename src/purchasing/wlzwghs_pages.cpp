@@ -1,0 +1,83 @@
+#include "purchasing/wlzwghs_pages.h"
+
+#include "core/lookups.h"
+#include "core/query.h"
+#include "purchasing/wlzwghs_pagekit.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLineEdit>
+
+#include "purchasing/engine/namespace.h"
+
+namespace purchasing {
+
+QPointer<TF_WlzwGhs_GhsGh> F_WlzwGhs_GhsGh;
+
+SupplierAccountsPage::SupplierAccountsPage(const WlzwGhsPageHooks& hooks, AccountsPicker* picker, const QString& caption,
+                                           QWidget* parent)
+    : PartnerAccountsPage<TWlzwGhsPage>(picker, caption, parent), hooks_(hooks)
+{
+}
+
+QHBoxLayout* SupplierAccountsPage::supplierBar(const AccountsBarNames& names)
+{
+    AccountsBarNames captioned = names;
+    captioned.periodCaption = QStringLiteral("查询时间：");
+    QHBoxLayout* bar = periodBar(captioned);
+    tGhsName = partnerBox_;
+    return bar;
+}
+
+SupplierQuery SupplierAccountsPage::query() const
+{
+    return {boxText(), from_->date().toString(QStringLiteral("yyyy-MM-dd")),
+            to_->date().toString(QStringLiteral("yyyy-MM-dd"))};
+}
+
+void SupplierAccountsPage::showDocuments(const QString& prefix)
+{
+    if (hooks_.showDocuments) hooks_.showDocuments(from_->date(), to_->date(), boxText(), prefix);
+}
+
+void SupplierAccountsPage::showPayments()
+{
+    if (presetPayments) presetPayments(from_->date(), to_->date(), boxText());
+}
+
+void SupplierAccountsPage::defaultSupplierWhenEmpty()
+{
+    if (boxText().isEmpty()) setBoxText(DefaultSupplierName());
+}
+
+void FilterRowsBySupplier(Query* rows, const QString& text)
+{
+    if (!rows->active()) return;
+    const QString key = text.trimmed();
+    if (key.isEmpty()) {
+        rows->clearFilter();
+        return;
+    }
+    const int name = rows->fieldIndex(QStringLiteral("ghs_name"));
+    const int jm = rows->fieldIndex(QStringLiteral("ghs_jm"));
+    rows->setFilter([name, jm, key](const Query& q, int row) {
+        return q.rawValue(row, name).toString().contains(key, Qt::CaseInsensitive) ||
+               q.rawValue(row, jm).toString().contains(key, Qt::CaseInsensitive);
+    });
+}
+
+std::vector<TWlzwGhsPage*> MakeWlzwGhsPages(const WlzwGhsPageHooks& hooks, QWidget* parent)
+{
+    auto* picker = new AccountsPicker(PartnerSide::Supplier, parent);
+    std::vector<SupplierAccountsPage*> pages{
+        MakeSupplyPage(hooks, picker, parent),   MakeGoodsSalesPage(hooks, picker, parent),
+        MakeSupplierAccountsPage(hooks, picker, parent), MakePaymentsPage(hooks, picker, parent),
+        MakeSupplierEventsPage(hooks, picker, parent)};
+    picker->setParent(pages.front());
+    picker->hide();
+    SupplierAccountsPage* payments = pages[3];
+    for (SupplierAccountsPage* p : pages) p->presetPayments = payments->presetPayments;
+    return {pages.begin(), pages.end()};
+}
+
+} // namespace purchasing
