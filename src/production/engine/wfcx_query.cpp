@@ -182,6 +182,21 @@ SqlText OutsourcingReceiptFactsSql(const QString& receiptNo)
             {receiptNo}};
 }
 
+SqlText AdjustableOrderLinesSql(const OutsourcingQuery& q)
+{
+    SqlText s{QStringLiteral("select l.*, p.g_name as gname, m.g_name as plname, d.de_name, ") + kOrderState +
+                  QStringLiteral(" from kzm_wfjgdpl l join kzm_wfjgd o on o.gl_djh=l.gl_djh "
+                                 "left join kzm_goods p on p.g_sn=o.g_sn left join kzm_goods m on m.g_sn=l.pl_gsn "
+                                 "left join kzm_dept d on d.de_sn=o.de_sn where o.ghs_sn=?"),
+              {q.processor}};
+    OutsourcingPeriod(s, q, QStringLiteral("o.wf_fdrq"));
+    AddKeywordCondition(s, {QStringLiteral("coalesce(m.g_name,'')"), QStringLiteral("coalesce(m.g_jm,'')"),
+                            QStringLiteral("l.pl_gsn"), QStringLiteral("l.gl_djh")},
+                        SearchKeyword(q.keyword));
+    s.sql += QStringLiteral(" order by l.id desc");
+    return s;
+}
+
 SqlText AdjustmentHeadersSql(const OutsourcingQuery& q)
 {
     SqlText s{QStringLiteral("select t.*, c.ck_name, s.ghs_name, u.u_name from kzm_wftzd t "

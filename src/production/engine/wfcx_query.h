@@ -56,6 +56,13 @@ SqlText OutsourcingReceiptsSql(const OutsourcingQuery& q);
 // processor: the values its printed form shows.
 SqlText OutsourcingReceiptFactsSql(const QString& receiptNo);
 
+// The material lines an adjustment may name: the lines of the processor's
+// orders of the period (received ones too) whose material's name, short code
+// or code, or whose order's number, holds the keyword, newest first, with
+// the order's product name (gname), the material's g_name (plname), the
+// department and the state wfsh.
+SqlText AdjustableOrderLinesSql(const OutsourcingQuery& q);
+
 // Adjustment headers of the period (wt_rq) of the processor, in id order.
 SqlText AdjustmentHeadersSql(const OutsourcingQuery& q);
 // One adjustment's lines with the material's and product's names (gname).
