@@ -108,7 +108,7 @@ SqlText OutsourcedMaterialsSql(const QString& orderNo)
 
 SqlText OutsourcedOwnMaterialsSql(const QString& orderNo)
 {
-    return {QStringLiteral("select l.*, ") + kMaterialNames +
+    return {QStringLiteral("select l.*, '原始配料' as djlx, ") + kMaterialNames +
                 QStringLiteral(" from kzm_wfjgdpl l left join kzm_goods m on m.g_sn=l.pl_gsn where l.gl_djh=? order by l.id"),
             {orderNo}};
 }

@@ -35,7 +35,7 @@ SqlText OutsourcedOrderFactsSql(const QString& orderNo);
 // the adjustment lines naming it (dsort 2, "调整配料"), each group in line
 // order, with the material's g_name, dw_name, gg_name, color_name.
 SqlText OutsourcedMaterialsSql(const QString& orderNo);
-// The order's own material lines only, with the material's names.
+// The order's own material lines only (djlx "原始配料"), with the material's names.
 SqlText OutsourcedOwnMaterialsSql(const QString& orderNo);
 
 // Per material over the order lines of orders of the period and the

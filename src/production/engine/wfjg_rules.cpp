@@ -131,9 +131,10 @@ void DeleteStagedMaterial(const PostingContext& ctx, qint64 lineId)
 
 SqlText StagedMaterialsSql(const QString& operatorName, bool adjustment)
 {
-    return {QStringLiteral("select t.*, g.g_name, g.dw_name, g.gg_name, g.color_name from kzm_scjgdpltmp t "
-                           "left join kzm_goods g on g.g_sn=t.pl_gsn where t.a_name=? and %1 order by t.id")
-                .arg(adjustment ? QStringLiteral("coalesce(t.gl_djh, '')<>''") : QStringLiteral("coalesce(t.gl_djh, '')=''")),
+    return {QStringLiteral("select t.*, %1 as djlx, g.g_name, g.dw_name, g.gg_name, g.color_name from kzm_scjgdpltmp t "
+                           "left join kzm_goods g on g.g_sn=t.pl_gsn where t.a_name=? and %2 order by t.id")
+                .arg(adjustment ? QStringLiteral("'调整配料'") : QStringLiteral("'原始配料'"),
+                     adjustment ? QStringLiteral("coalesce(t.gl_djh, '')<>''") : QStringLiteral("coalesce(t.gl_djh, '')=''")),
             {operatorName}};
 }
 

@@ -55,8 +55,8 @@ Outcome<> SetAdjustmentLineQty(const PostingContext& ctx, qint64 lineId, Money q
 void DeleteStagedMaterial(const PostingContext& ctx, qint64 lineId);
 
 // The staged lines of the operator with the material's g_name, dw_name,
-// gg_name and color_name, in line order: an order's (`adjustment` false) or
-// an adjustment's.
+// gg_name and color_name and the kind of line djlx ("原始配料", "调整配料"), in
+// line order: an order's (`adjustment` false) or an adjustment's.
 SqlText StagedMaterialsSql(const QString& operatorName, bool adjustment);
 
 } // namespace production
