@@ -15,6 +15,7 @@
 #include "platform/numfmt.h"
 #include "platform/report.h"
 #include "production/engine/documentkinds.h"
+#include "production/outsourcingforms.h"
 #include "production/engine/wfcx_query.h"
 #include "production/engine/wfjg_posting.h"
 #include "production/engine/wfjg_rules.h"
@@ -36,12 +37,6 @@ namespace {
 
 const QString kAddHandler = QStringLiteral("新增经办人.....");
 
-QString OrderChosenCode(const QComboBox* c)
-{
-    const QString code = CurrentComboCode(c);
-    return code == QStringLiteral("-1") ? QString() : code;
-}
-
 QString DayText(const QDateEdit* d)
 {
     return d->date().toString(QStringLiteral("yyyy-MM-dd"));
@@ -56,16 +51,7 @@ TF_Wfjg::TF_Wfjg(QWidget* parent) : TForm(QStringLiteral("F_Wfjg"), QStringLiter
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
 
-    auto* title = new QHBoxLayout;
-    auto* caption = MakeLabel(this, QStringLiteral("外发加工单"));
-    SetRole(caption, QStringLiteral("caption"));
-    title->addWidget(caption);
-    title->addStretch(1);
-    title->addWidget(MakeLabel(this, QStringLiteral("单号：")));
-    gldjh = MakeLabel(this, QString(), QStringLiteral("gldjh"));
-    SetRole(gldjh, QStringLiteral("docno"));
-    title->addWidget(gldjh);
-    layout->addLayout(title);
+    gldjh = AddOutsourcingTitle(layout, this, QStringLiteral("外发加工单"));
 
     dateCg = MakeDateEdit(this, QStringLiteral("dateCg"));
     tgname = MakeEdit(this, QStringLiteral("tgname"));
@@ -145,14 +131,7 @@ TF_Wfjg::TF_Wfjg(QWidget* parent) : TForm(QStringLiteral("F_Wfjg"), QStringLiter
     });
 
     cxGridView = new DataGrid(this, QStringLiteral("cxGridView"));
-    cxGridView->addColumn(QStringLiteral("pl_gsn"), QStringLiteral("材料编号"), 110).count(QStringLiteral("记录数："));
-    cxGridView->addColumn(QStringLiteral("g_name"), QStringLiteral("材料名称"), 200);
-    cxGridView->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 110);
-    cxGridView->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 60);
-    cxGridView->addColumn(QStringLiteral("pl_sl"), QStringLiteral("单位数量"), 80).quantity();
-    cxGridView->addColumn(QStringLiteral("pl_cb"), QStringLiteral("单位成本"), 90).money();
-    cxGridView->addColumn(QStringLiteral("pl_zsl"), QStringLiteral("需用数量"), 90).quantity().sum();
-    cxGridView->addColumn(QStringLiteral("pl_zcb"), QStringLiteral("总成本"), 100).money().sum();
+    OutsourcingMaterialColumns(cxGridView, QStringLiteral("需用数量"), QStringLiteral("总成本"));
     cxGridView->setQuery(Q_Wfjg);
     connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnModiClick(); }); });
     auto* lines = new QVBoxLayout;
@@ -282,7 +261,7 @@ void TF_Wfjg::btnDelClick()
 
 bool TF_Wfjg::btnOKClick()
 {
-    const OutsourcedOrder order{product_,    processor_,   OrderChosenCode(comDept), OrderChosenCode(comUser),
+    const OutsourcedOrder order{product_,    processor_,   OutsourcingComboCode(comDept), OutsourcingComboCode(comUser),
                                 DayText(dateCg), DayText(twcrq), tsl->value(),        tdj->value(),
                                 tnote->text()};
     // The refusals that need no question come first, as the posting gives them.
@@ -322,30 +301,20 @@ void TF_Wfjg::loadReport(Report& r) const
     r.loadFromFile(Report::templatePath(QStringLiteral("wfjgd.fr3")));
     const auto set = [&r](const char* name, const QString& value) { r.setVariable(QString::fromLatin1(name), value); };
     set("gldjh", gldjh->text());
-    set("uName", OrderChosenCode(comUser).isEmpty() ? QString() : comUser->currentText());
+    set("uName", OutsourcingComboCode(comUser).isEmpty() ? QString() : comUser->currentText());
     set("jhDate", DayText(dateCg));
     set("g_sn", product_);
     set("g_name", tgname->text());
     set("gg_name", gg_name->text());
     set("dw_name", dw_name->text());
     set("gj_name", gj_name->text());
-    set("de_name", OrderChosenCode(comDept).isEmpty() ? QString() : comDept->currentText());
+    set("de_name", OutsourcingComboCode(comDept).isEmpty() ? QString() : comDept->currentText());
     set("wf_wcrq", DayText(twcrq));
     set("wf_sl", tsl->value().toString());
     set("wf_dj", tdj->value().toString());
     set("wf_zje", (tsl->value() * tdj->value()).toString());
     set("Note", tnote->text().trimmed());
-    Query supplier(QStringLiteral("WfjgSupplier"));
-    supplier.setSql(QStringLiteral("select ghs_name, ghs_lxr, ghs_tele, ghs_address from kzm_ghsxx where ghs_sn=? order by id"),
-                    {processor_});
-    supplier.open();
-    set("ghsName", supplier.str(QStringLiteral("ghs_name")));
-    set("ghsLxr", supplier.str(QStringLiteral("ghs_lxr")));
-    set("ghsTele", supplier.str(QStringLiteral("ghs_tele")));
-    set("ghsAddress", supplier.str(QStringLiteral("ghs_address")));
-    set("comName", CompanyName);
-    set("comTele", CompanyPhone);
-    set("comAddress", CompanyAddress);
+    SetProcessorVariables(r, processor_);
     const SqlText lines = StagedMaterialsSql(PostingContext::Current().operatorName, false);
     OpenQuery(F_DataModule->Q_GoodsPrin, lines.sql, lines.params);
     r.setDataset(F_DataModule->Q_GoodsPrin);
@@ -379,9 +348,9 @@ void TF_Wfjg::FormClose()
 TF_Wfjg_Modi::TF_Wfjg_Modi(QWidget* parent) : TForm(QStringLiteral("F_Wfjg_Modi"), QStringLiteral("材料信息"), parent)
 {
     auto* fields = new QGridLayout;
-    const char* captions[] = {"商品编号：", "商品名称：", "规格型号：", "单        位：", "生产厂商：", "颜        色：",
-                              "当前库存：", "备        注："};
-    for (int i = 0; i < 8; ++i) info_ << AddInfo(fields, i, 0, QString::fromUtf8(captions[i]), QStringLiteral("info%1").arg(i));
+    info_ = AddMaterialInfo(fields, {QStringLiteral("商品编号："), QStringLiteral("商品名称："), QStringLiteral("规格型号："),
+                                     QStringLiteral("单        位："), QStringLiteral("生产厂商："), QStringLiteral("颜        色："),
+                                     QStringLiteral("当前库存："), QStringLiteral("备        注：")});
     tsl = new CurrencyEdit(this, QStringLiteral("tsl"));
     AddField(fields, 8, 0, QStringLiteral("需要数量："), tsl);
     btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
@@ -396,13 +365,7 @@ std::optional<Money> TF_Wfjg_Modi::run(const MaterialLineRequest& request)
 {
     request_ = request;
     result_.reset();
-    Query g(QStringLiteral("WfjgModiGoods"));
-    g.setSql(QStringLiteral("select g_sn, g_name, gg_name, dw_name, g_sccs, color_name, g_kc, g_bz from kzm_goods "
-                            "where g_sn=? order by id limit 1"),
-             {request.material});
-    g.open();
-    for (int i = 0; i < info_.size(); ++i)
-        info_[i]->setText(i == 6 ? FormatFloat(QStringLiteral("0.####"), Money::fromVariant(g.value(0, i))) : g.text(0, i));
+    ShowMaterialInfo(info_, request.material);
     ApplyQtyDecimals(tsl);
     tsl->setValue(request.qty);
     exec();

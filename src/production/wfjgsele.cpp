@@ -9,6 +9,7 @@
 #include "platform/msgbox.h"
 #include "platform/report.h"
 #include "production/engine/wfcx_query.h"
+#include "production/outsourcingforms.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -47,13 +48,7 @@ void LoadOutsourcedOrderReport(Report& r, const QString& orderNo)
     set("wf_dj", h.money(QStringLiteral("wf_dj")).toString());
     set("wf_zje", h.money(QStringLiteral("wf_yfje")).toString());
     set("Note", field("wf_note"));
-    set("ghsName", field("ghs_name"));
-    set("ghsLxr", field("ghs_lxr"));
-    set("ghsTele", field("ghs_tele"));
-    set("ghsAddress", field("ghs_address"));
-    set("comName", CompanyName);
-    set("comTele", CompanyPhone);
-    set("comAddress", CompanyAddress);
+    SetProcessorVariables(r, field("ghs_sn"));
     const SqlText lines = OutsourcedMaterialsSql(orderNo);
     OpenQuery(F_DataModule->Q_GoodsPrin, lines.sql, lines.params);
     r.setDataset(F_DataModule->Q_GoodsPrin);

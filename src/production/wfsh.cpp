@@ -12,6 +12,7 @@
 #include "platform/msgbox.h"
 #include "platform/report.h"
 #include "production/engine/documentkinds.h"
+#include "production/outsourcingforms.h"
 #include "production/engine/wfcx_query.h"
 #include "production/engine/wfsh_posting.h"
 #include "production/wfjgsele.h"
@@ -30,12 +31,6 @@ QPointer<TF_Wfsh> F_Wfsh;
 
 namespace {
 
-QString ReceiptChosenCode(const QComboBox* c)
-{
-    const QString code = CurrentComboCode(c);
-    return code == QStringLiteral("-1") ? QString() : code;
-}
-
 } // namespace
 
 TF_Wfsh::TF_Wfsh(QWidget* parent) : TForm(QStringLiteral("F_Wfsh"), QStringLiteral("外发收货"), parent)
@@ -43,16 +38,7 @@ TF_Wfsh::TF_Wfsh(QWidget* parent) : TForm(QStringLiteral("F_Wfsh"), QStringLiter
     Q_Wfjg = F_DataModule->ownQuery(this, QStringLiteral("Q_Wfjg"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
-    auto* title = new QHBoxLayout;
-    auto* caption = MakeLabel(this, QStringLiteral("外发收货单"));
-    SetRole(caption, QStringLiteral("caption"));
-    title->addWidget(caption);
-    title->addStretch(1);
-    title->addWidget(MakeLabel(this, QStringLiteral("单号：")));
-    gldjh = MakeLabel(this, QString(), QStringLiteral("gldjh"));
-    SetRole(gldjh, QStringLiteral("docno"));
-    title->addWidget(gldjh);
-    layout->addLayout(title);
+    gldjh = AddOutsourcingTitle(layout, this, QStringLiteral("外发收货单"));
 
     dateCg = MakeDateEdit(this, QStringLiteral("dateCg"));
     shsl = new CurrencyEdit(this, QStringLiteral("shsl"));
@@ -94,14 +80,7 @@ TF_Wfsh::TF_Wfsh(QWidget* parent) : TForm(QStringLiteral("F_Wfsh"), QStringLiter
     layout->addWidget(RzPanel_Yhzh);
 
     cxGridView = new DataGrid(this, QStringLiteral("cxGridView"));
-    cxGridView->addColumn(QStringLiteral("pl_gsn"), QStringLiteral("材料编号"), 110).count(QStringLiteral("记录数："));
-    cxGridView->addColumn(QStringLiteral("g_name"), QStringLiteral("材料名称"), 200);
-    cxGridView->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 110);
-    cxGridView->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 60);
-    cxGridView->addColumn(QStringLiteral("pl_sl"), QStringLiteral("单位数量"), 80).quantity();
-    cxGridView->addColumn(QStringLiteral("pl_cb"), QStringLiteral("单位成本"), 90).money();
-    cxGridView->addColumn(QStringLiteral("pl_zsl"), QStringLiteral("需用数量"), 90).quantity().sum();
-    cxGridView->addColumn(QStringLiteral("pl_zcb"), QStringLiteral("总成本"), 100).money().sum();
+    OutsourcingMaterialColumns(cxGridView, QStringLiteral("需用数量"), QStringLiteral("总成本"));
     cxGridView->setQuery(Q_Wfjg);
     layout->addWidget(cxGridView, 1);
 
@@ -204,7 +183,7 @@ bool TF_Wfsh::btnOKClick()
     }
     const OutsourcingReceipt r{orderNo_,
                                CurrentComboCode(comCk),
-                               ReceiptChosenCode(comUser),
+                               OutsourcingComboCode(comUser),
                                dateCg->date().toString(QStringLiteral("yyyy-MM-dd")),
                                shsl->value(),
                                tsfje->value(),
@@ -228,7 +207,7 @@ void TF_Wfsh::loadReport(Report& r) const
     o.open();
     const auto set = [&r](const char* name, const QString& value) { r.setVariable(QString::fromLatin1(name), value); };
     set("gldjh", gldjh->text());
-    set("uName", ReceiptChosenCode(comUser).isEmpty() ? QString() : comUser->currentText());
+    set("uName", OutsourcingComboCode(comUser).isEmpty() ? QString() : comUser->currentText());
     set("jhDate", dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
     set("ckName", comCk->currentText());
     for (const char* name : {"g_sn", "g_name", "gg_name", "dw_name", "gj_name", "de_name", "wf_wcrq"})
@@ -240,13 +219,7 @@ void TF_Wfsh::loadReport(Report& r) const
     set("ws_yfje", (shsl->value() * o.money(QStringLiteral("wf_dj"))).toString());
     set("ws_sfje", tsfje->value().toString());
     set("Note", tnote->text().trimmed());
-    set("ghsName", o.str(QStringLiteral("ghs_name")));
-    set("ghsLxr", o.str(QStringLiteral("ghs_lxr")));
-    set("ghsTele", o.str(QStringLiteral("ghs_tele")));
-    set("ghsAddress", o.str(QStringLiteral("ghs_address")));
-    set("comName", CompanyName);
-    set("comTele", CompanyPhone);
-    set("comAddress", CompanyAddress);
+    SetProcessorVariables(r, processor_);
     const SqlText lines = OutsourcedOwnMaterialsSql(orderNo_);
     OpenQuery(F_DataModule->Q_GoodsPrin, lines.sql, lines.params);
     r.setDataset(F_DataModule->Q_GoodsPrin);

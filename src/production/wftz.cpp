@@ -14,6 +14,7 @@
 #include "platform/numfmt.h"
 #include "platform/report.h"
 #include "production/engine/documentkinds.h"
+#include "production/outsourcingforms.h"
 #include "production/engine/wfcx_query.h"
 #include "production/engine/wfjg_rules.h"
 #include "production/engine/wftz_posting.h"
@@ -37,28 +38,16 @@ QString AdjustmentDay(const QDateEdit* d)
     return d->date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-void StagedLineColumns(DataGrid* g, const QString& qtyCaption, const QString& costCaption)
-{
-    g->addColumn(QStringLiteral("pl_gsn"), QStringLiteral("材料编号"), 110).count(QStringLiteral("记录数："));
-    g->addColumn(QStringLiteral("g_name"), QStringLiteral("材料名称"), 200);
-    g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 110);
-    g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 60);
-    g->addColumn(QStringLiteral("pl_sl"), QStringLiteral("单位数量"), 80).quantity();
-    g->addColumn(QStringLiteral("pl_cb"), QStringLiteral("单位成本"), 90).money();
-    g->addColumn(QStringLiteral("pl_zsl"), qtyCaption, 90).quantity().sum();
-    g->addColumn(QStringLiteral("pl_zcb"), costCaption, 100).money().sum();
-}
-
 // "物料调整".
 class AdjustmentQtyDialog : public TForm {
 public:
     explicit AdjustmentQtyDialog(QWidget* parent) : TForm(QStringLiteral("F_Wftz_Sele"), QStringLiteral("物料调整"), parent)
     {
         auto* fields = new QGridLayout;
-        const char* captions[] = {"物料编号：", "物料名称：", "规格型号：", "单        位：",
-                                  "生产厂商：", "颜        色：", "当前库存：", "备        注："};
-        for (int i = 0; i < 8; ++i)
-            info_ << AddInfo(fields, i, 0, QString::fromUtf8(captions[i]), QStringLiteral("info%1").arg(i));
+        info_ = AddMaterialInfo(fields, {QStringLiteral("物料编号："), QStringLiteral("物料名称："), QStringLiteral("规格型号："),
+                                         QStringLiteral("单        位："), QStringLiteral("生产厂商："),
+                                         QStringLiteral("颜        色："), QStringLiteral("当前库存："),
+                                         QStringLiteral("备        注：")});
         tsl = new CurrencyEdit(this, QStringLiteral("tsl"));
         AddField(fields, 8, 0, QStringLiteral("调整数量："), tsl);
         auto* note = MakeLabel(this, QStringLiteral("注：整数为增加物料，负数为减少(退回)物料。"));
@@ -75,13 +64,7 @@ public:
     std::optional<Money> run(const AdjustmentQtyRequest& r)
     {
         request_ = r;
-        Query g(QStringLiteral("AdjustmentGoods"));
-        g.setSql(QStringLiteral("select g_sn, g_name, gg_name, dw_name, g_sccs, color_name, g_kc, g_bz from kzm_goods "
-                                "where g_sn=? order by id limit 1"),
-                 {r.material});
-        g.open();
-        for (int i = 0; i < info_.size(); ++i)
-            info_[i]->setText(i == 6 ? FormatFloat(QStringLiteral("0.####"), Money::fromVariant(g.value(0, i))) : g.text(0, i));
+        ShowMaterialInfo(info_, r.material);
         ApplyQtyDecimals(tsl);
         tsl->setValue(r.qty);
         exec();
@@ -124,16 +107,7 @@ TF_Wftz::TF_Wftz(QWidget* parent) : TForm(QStringLiteral("F_Wftz"), QStringLiter
     Q_Wftz = F_DataModule->ownQuery(this, QStringLiteral("Q_Wftz"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
-    auto* title = new QHBoxLayout;
-    auto* caption = MakeLabel(this, QStringLiteral("外发物料调整"));
-    SetRole(caption, QStringLiteral("caption"));
-    title->addWidget(caption);
-    title->addStretch(1);
-    title->addWidget(MakeLabel(this, QStringLiteral("单号：")));
-    gldjh = MakeLabel(this, QString(), QStringLiteral("gldjh"));
-    SetRole(gldjh, QStringLiteral("docno"));
-    title->addWidget(gldjh);
-    layout->addLayout(title);
+    gldjh = AddOutsourcingTitle(layout, this, QStringLiteral("外发物料调整"));
 
     tghs = MakeEdit(this, QStringLiteral("tghs"));
     RefusePunctuation(tghs);
@@ -162,7 +136,7 @@ TF_Wftz::TF_Wftz(QWidget* parent) : TForm(QStringLiteral("F_Wftz"), QStringLiter
     });
 
     cxGridView = new DataGrid(this, QStringLiteral("cxGridView"));
-    StagedLineColumns(cxGridView, QStringLiteral("调整数量"), QStringLiteral("调整总成本"));
+    OutsourcingMaterialColumns(cxGridView, QStringLiteral("调整数量"), QStringLiteral("调整总成本"));
     cxGridView->setQuery(Q_Wftz);
     connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnModiClick(); }); });
     auto* lines = new QVBoxLayout;
@@ -270,17 +244,7 @@ void TF_Wftz::btnPrinClick()
     set("jhDate", AdjustmentDay(dateCg));
     set("ckName", comCk->currentText());
     set("Note", tnote->text().trimmed());
-    Query supplier(QStringLiteral("WftzSupplier"));
-    supplier.setSql(QStringLiteral("select ghs_name, ghs_lxr, ghs_tele, ghs_address from kzm_ghsxx where ghs_sn=? order by id"),
-                    {processor_});
-    supplier.open();
-    set("ghsName", supplier.str(QStringLiteral("ghs_name")));
-    set("ghsLxr", supplier.str(QStringLiteral("ghs_lxr")));
-    set("ghsTele", supplier.str(QStringLiteral("ghs_tele")));
-    set("ghsAddress", supplier.str(QStringLiteral("ghs_address")));
-    set("comName", CompanyName);
-    set("comTele", CompanyPhone);
-    set("comAddress", CompanyAddress);
+    SetProcessorVariables(r, processor_);
     const SqlText lines = StagedMaterialsSql(PostingContext::Current().operatorName, true);
     OpenQuery(F_DataModule->Q_GoodsPrin, lines.sql, lines.params);
     r.setDataset(F_DataModule->Q_GoodsPrin);
