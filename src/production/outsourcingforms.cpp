@@ -1,6 +1,7 @@
 #include "production/outsourcingforms.h"
 
 #include "core/comm.h"
+#include "core/datamodule.h"
 #include "core/query.h"
 #include "platform/combos.h"
 #include "platform/forms.h"
@@ -82,6 +83,14 @@ void SetProcessorVariables(Report& r, const QString& processor)
     r.setVariable(QStringLiteral("comName"), CompanyName);
     r.setVariable(QStringLiteral("comTele"), CompanyPhone);
     r.setVariable(QStringLiteral("comAddress"), CompanyAddress);
+}
+
+void PreviewOutsourcingForm(QWidget* parent, const std::function<void(Report&)>& load)
+{
+    Report r;
+    load(r);
+    r.preview(parent);
+    F_DataModule->Q_GoodsPrin->close();
 }
 
 } // namespace production

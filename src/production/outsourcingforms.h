@@ -4,6 +4,7 @@
 // columns, the material shown in a line dialog and the processor on a
 // printed form.
 #include <QList>
+#include <functional>
 #include <QString>
 
 #include "production/engine/namespace.h"
@@ -32,5 +33,7 @@ void ShowMaterialInfo(const QList<QLabel*>& info, const QString& material);
 // ghsName, ghsLxr, ghsTele, ghsAddress of the processor and comName,
 // comTele, comAddress of the firm.
 void SetProcessorVariables(Report& r, const QString& processor);
+// Previews the form `load` makes over Q_GoodsPrin, which is closed again.
+void PreviewOutsourcingForm(QWidget* parent, const std::function<void(Report&)>& load);
 
 } // namespace production

@@ -323,10 +323,7 @@ void TF_Wfjg::loadReport(Report& r) const
 void TF_Wfjg::btnPrinClick()
 {
     if (Q_Wfjg->isEmpty()) return;
-    Report r;
-    loadReport(r);
-    r.preview(this);
-    F_DataModule->Q_GoodsPrin->close();
+    PreviewOutsourcingForm(this, [this](Report& r) { loadReport(r); });
 }
 
 bool TF_Wfjg::FormCloseQuery()

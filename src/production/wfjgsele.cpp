@@ -188,10 +188,8 @@ void TF_WfjgSele::setDjList()
 void TF_WfjgSele::btn_ChaKanClick()
 {
     if (Q_Wfjgcx->isEmpty()) return;
-    Report r;
-    LoadOutsourcedOrderReport(r, Q_Wfjgcx->str(QStringLiteral("gl_djh")));
-    r.preview(this);
-    F_DataModule->Q_GoodsPrin->close();
+    const QString no = Q_Wfjgcx->str(QStringLiteral("gl_djh"));
+    PreviewOutsourcingForm(this, [&no](Report& r) { LoadOutsourcedOrderReport(r, no); });
 }
 
 void TF_WfjgSele::btn_PrinClick()

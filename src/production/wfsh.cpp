@@ -228,10 +228,7 @@ void TF_Wfsh::loadReport(Report& r) const
 void TF_Wfsh::btnPrinClick()
 {
     if (Q_Wfjg->isEmpty()) return;
-    Report r;
-    loadReport(r);
-    r.preview(this);
-    F_DataModule->Q_GoodsPrin->close();
+    PreviewOutsourcingForm(this, [this](Report& r) { loadReport(r); });
 }
 
 void TF_Wfsh::FormClose()
