@@ -346,6 +346,7 @@ void MoveGoodsTotals(const QList<GoodsMove>& lines)
             r.supplier = l.supplier;
         }
         if (l.replacesPrices) r.presetPrice = r.costPrice = l.price;
+        if (l.replacesPresetPrice) r.presetPrice = l.price;
         if (!order.contains(l.goods)) order << l.goods;
     }
     QList<qint64> ids;

@@ -131,6 +131,7 @@ struct GoodsMove {
     int producedUses{};    // g_jgpl +
     int consumedUses{};    // g_plpl +
     bool replacesPrices{}; // g_jj and g_cbj become the price (goods produced)
+    bool replacesPresetPrice{}; // g_jj alone becomes the price (outsourced materials adjusted)
 };
 
 // kzm_goods, line by line in the given order as above.

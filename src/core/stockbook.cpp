@@ -50,6 +50,7 @@ int Direction(StockKind kind)
     case StockKind::StockIn:
     case StockKind::Produced:
     case StockKind::DepartmentReturned:
+    case StockKind::OutsourcedIn:
         return 1;
     case StockKind::PurchaseReturn:
     case StockKind::Sale:
@@ -58,6 +59,7 @@ int Direction(StockKind kind)
     case StockKind::ProductionReturned:
     case StockKind::Consumed:
     case StockKind::Requisitioned:
+    case StockKind::MaterialAdjusted:
         break;
     }
     return -1;
@@ -83,6 +85,12 @@ bool IsProducedKind(StockKind kind)
 bool ReplacesPrices(StockKind kind)
 {
     return IsProducedKind(kind) || kind == StockKind::Requisitioned || kind == StockKind::DepartmentReturned;
+}
+
+// Kinds whose lines count on the goods' g_jgpl.
+bool CountsProcessed(StockKind kind)
+{
+    return IsProducedKind(kind) || kind == StockKind::OutsourcedIn || kind == StockKind::MaterialAdjusted;
 }
 
 } // namespace
@@ -143,8 +151,8 @@ void MoveLines(StockKind kind, const QString& warehouse, const QList<StockLine>&
         stock.append({l.goods, qty, l.price, amount, averaged, sold, newRowCost, replaces});
         const int uses = counters ? way : 0;
         totals.append({l.goods, qty, l.price, amount, averaged, IsPurchaseKind(kind) ? uses : 0, IsSaleKind(kind) ? uses : 0,
-                       posting && IsPurchaseKind(kind) ? supplier : QString(), IsProducedKind(kind) ? uses : 0,
-                       kind == StockKind::Consumed ? uses : 0, replaces});
+                       posting && IsPurchaseKind(kind) ? supplier : QString(), CountsProcessed(kind) ? uses : 0,
+                       kind == StockKind::Consumed ? uses : 0, replaces, posting && kind == StockKind::MaterialAdjusted});
     }
     MoveWarehouseStock(warehouse, stock);
     MoveGoodsTotals(totals);

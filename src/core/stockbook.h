@@ -39,6 +39,13 @@ enum class StockKind {
     // the goods' g_jj and g_cbj become the line's unit cost; no counter moves.
     Requisitioned,      // − warehouse, − goods; new row: −q at the line price
     DepartmentReturned, // + warehouse, + goods; new row at the line price
+    // Outsourced processing: products received back from the processor come
+    // in at the cost their warehouse row has (a new row at the line price,
+    // the product's g_jj); materials sent or taken back after the order
+    // (a negative quantity comes back in) go out with g_jj becoming the
+    // line's unit cost. Both add one to g_jgpl per line.
+    OutsourcedIn,     // + warehouse, + goods; new row at the line price
+    MaterialAdjusted, // − warehouse, − goods; new row: −q at the line price
 };
 
 // One line of a document as it moves stock.
@@ -71,8 +78,9 @@ void TakeBackStockFigures(const PostingContext& ctx, StockKind kind, const QStri
 // What happens to the goods' use counters when a document is taken back.
 enum class ReversedCounters {
     Kept,     // the counters stay (production in and return, department documents)
-    Restored, // each line takes back what its posting added: g_cgpl, g_xspl, g_jgpl (a produced line), g_plpl (a
-              // consumed line) (processing orders, purchases and their returns, sales and customer returns)
+    Restored, // each line takes back what its posting added: g_cgpl, g_xspl, g_jgpl (a produced, outsourced or
+              // adjusted line), g_plpl (a consumed line) (processing and outsourced orders, purchases and their
+              // returns, sales and customer returns)
 };
 
 // Takes back what MoveStock(kind, …) moved for the lines of a deleted

@@ -36,6 +36,9 @@
 #include "production/bmly.h"
 #include "production/lltl.h"
 #include "production/scrk.h"
+#include "production/wfjg.h"
+#include "production/wfsh.h"
+#include "production/wftz.h"
 #include "finance/xjyh.h"
 #include "finance/yskgl.h"
 #include "statistics/spcgtj.h"
@@ -97,9 +100,9 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu7_Btn4Click", Production, 4, "报损报溢！", Window(F_Bsby)},
         {"btn_Menu7_Btn5Click", Production, 5, "生产查询！", Window(F_Cpjgcx)},
         {"img_Menu7_CangkuClick", Production, 6, "当前库存查询！", Window(F_Kccx)},
-        {"btn_Menu7_Btn6Click", Production, 7, "外发加工！", {}},
-        {"btn_Menu7_Btn7Click", Production, 8, "外发收货！", {}},
-        {"btn_Menu7_Btn8Click", Production, 9, "物料调整！", {}},
+        {"btn_Menu7_Btn6Click", Production, 7, "外发加工！", Window(F_Wfjg)},
+        {"btn_Menu7_Btn7Click", Production, 8, "外发收货！", Window(F_Wfsh)},
+        {"btn_Menu7_Btn8Click", Production, 9, "物料调整！", Window(F_Wftz)},
         {"btn_Menu7_Btn9Click", Production, 10, "外发查询！", {}},
         {"btn_Menu7_BtnAClick", Production, 11, "生产入库！", Window(F_Scrk)},
         {"btn_Menu7_BtnBClick", Production, 12, "部门领用！", Window(F_Bmly)},

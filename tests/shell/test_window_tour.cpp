@@ -39,6 +39,9 @@
 #include "platform/grid.h"
 #include "production/bmly.h"
 #include "production/lltl.h"
+#include "production/wfjg.h"
+#include "production/wfsh.h"
+#include "production/wftz.h"
 #include "purchasing/cgjh.h"
 #include "purchasing/cgjh_add.h"
 #include "purchasing/cgjh_import.h"
@@ -427,6 +430,7 @@ private slots:
             {Kept(F_Thxs), "btnAddOld", "F_Thxs_Add"},   {Kept(F_Kcdb), "btnAddOld", "F_Kcdb_Add"},
             {Kept(F_Bsby), "btnAddOld", "F_Bsby_Add"},   {Kept(F_Kcpd), "btnAddPdd", "F_Kcpd_Add"},
             {Kept(production::F_Lltl), "btnAddOld", "F_Lltl_Add"}, {Kept(production::F_Bmly), "btnAddOld", "F_Bmly_Add"},
+            {Kept(production::F_Wfsh), "btnAddOld", "F_WfjgSele"},
             {Kept(finance::F_Fyjsr), "btn_Zjfy", "F_Fyjsr_Add"}, {Kept(finance::F_Fyjsr), "btn_Zjsr", "F_Fyjsr_Add1"},
             {Kept(finance::F_Gdzc), "btn_Zczj", "F_Gdzc_Zj"},    {Kept(finance::F_Gdzc), "btn_Zcjs", "F_Gdzc_Js"},
             {Kept(finance::F_Gdzc), "btn_Zcjz", "F_Gdzc_Qc"},
@@ -493,6 +497,10 @@ private slots:
             {"F_Cfkb_Add2", [&] { PickSplitBundleLines({CfkbKind::Bundle, QStringLiteral("KB240301010001"), {}}); }},
             {"F_Kccx_Add", [&] { Kept(F_Kccx_Add)->run(QStringLiteral("j")); }},
             {"F_Fylx", [&] { finance::EditEntryTypes({finance::EntrySide::Income}); }},
+            {"F_Wfjg_Modi", [&] { production::EditOrderMaterial({0, screw, Money(1)}, nullptr); }},
+            {"F_Wftz_Sele",
+             [&] { production::AskAdjustmentQty({screw, Money(1), [](Money) { return Outcome<>::Ok(); }}, nullptr); }},
+            {"F_Wftz_Add", [&] { production::PickAdjustmentLines({QStringLiteral("100001"), QStringLiteral("普通供货商")}, nullptr); }},
         };
         for (const auto& [name, open] : lineDialogs) {
             bool opened = false;

@@ -84,6 +84,26 @@ const DocumentKind& DepartmentReturnKind()
     return k;
 }
 
+const DocumentKind& OutsourcedOrderKind()
+{
+    static const DocumentKind& k =
+        RegisterDocumentKind({QStringLiteral("WF"), GlNumber("kzm_wfjgd")});
+    return k;
+}
+
+const DocumentKind& OutsourcingReceiptKind()
+{
+    static const DocumentKind& k = RegisterDocumentKind({QStringLiteral("WS"), GlNumber("kzm_wfshd")});
+    return k;
+}
+
+const DocumentKind& MaterialAdjustmentKind()
+{
+    static const DocumentKind& k =
+        RegisterDocumentKind({QStringLiteral("WT"), GlNumber("kzm_wftzd")});
+    return k;
+}
+
 void RegisterDocumentKinds()
 {
     ProcessingOrderKind();
@@ -91,6 +111,9 @@ void RegisterDocumentKinds()
     ProductionReturnKind();
     RequisitionKind();
     DepartmentReturnKind();
+    OutsourcedOrderKind();
+    OutsourcingReceiptKind();
+    MaterialAdjustmentKind();
 }
 
 } // namespace production

@@ -14,6 +14,12 @@ const DocumentKind& ProductionInKind();     // "SC": kzm_scrkd, lines kzm_scrksp
 const DocumentKind& ProductionReturnKind(); // "ST": kzm_scrkd, lines kzm_scrksp
 const DocumentKind& RequisitionKind();      // "LY": kzm_bmlyd, lines kzm_bmlysp
 const DocumentKind& DepartmentReturnKind(); // "LT": kzm_bmlyd, lines kzm_bmlysp
+// Outsourcing documents take their number inside the posting that saves
+// them and never reserve one: their lines are staged per operator while they
+// are entered (wfjg_rules), so no lines stand under an unsaved number.
+const DocumentKind& OutsourcedOrderKind();    // "WF": kzm_wfjgd
+const DocumentKind& OutsourcingReceiptKind(); // "WS": kzm_wfshd
+const DocumentKind& MaterialAdjustmentKind(); // "WT": kzm_wftzd
 // Registers the kinds above (at start-up, before abandoned numbers are given up).
 void RegisterDocumentKinds();
 

@@ -1,0 +1,45 @@
+#pragma once
+// Posting of an outsourced processing order ("WF").
+//
+// One product is made by an outside processor (a supplier); the materials
+// its formula calls for, staged by the operator (wfjg_rules), leave stock at
+// once. Posting writes, in this order: the header (nothing received or paid
+// yet, wf_flag "0"); the staged lines as the order's material lines; the
+// journal rows of the materials ("pl", "外发配料消耗"); per warehouse the
+// month row (stock quantity and value down by its materials); per warehouse
+// and material the stock row and goods total down, g_plpl up by the number
+// of lines (cost prices stay); the log. The product's stock does not change
+// until it is received (wfsh_posting). No payable, ledger or cash row.
+//
+// The number is taken inside the posting's transaction (the posting day's
+// next "WF" number), so two workstations never share one. The save checks,
+// in this order: material lines staged, a department, a handler, a quantity
+// above 0, a processor, every line's needed quantity above 0, then the
+// department, product, processor and handler there, and each line against
+// the stock of its material and warehouse (lines compared one by one).
+#include "core/money.h"
+#include "core/outcome.h"
+#include "core/posting.h"
+
+#include <QString>
+
+#include "production/engine/namespace.h"
+
+namespace production {
+
+struct OutsourcedOrder {
+    QString product;     // g_sn to be made
+    QString processor;   // ghs_sn
+    QString deptCode;    // de_sn, the department sending the work out
+    QString handlerCode; // u_sn
+    QString date;        // "yyyy-MM-dd", the order date
+    QString completion;  // "yyyy-MM-dd", the expected completion date
+    Money qty;           // wf_sl
+    Money fee;           // wf_dj, per unit
+    QString note;        // trimmed and normalised before it is stored
+};
+
+// Posts the order from the operator's staged lines; gives its number.
+Outcome<QString> PostOutsourcedOrder(const PostingContext& ctx, const OutsourcedOrder& order);
+
+} // namespace production

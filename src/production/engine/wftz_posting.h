@@ -1,0 +1,41 @@
+#pragma once
+// Posting of a material adjustment ("WT"): more material sent to a processor
+// after its outsourced orders (a positive quantity) or material it sends back
+// (a negative one).
+//
+// The operator stages lines against the material lines of the processor's
+// orders (wfjg_rules). Posting writes, in this order: the header; the staged
+// lines as the adjustment's lines, each keeping its order's number in
+// gl_djh2 and taking the header's warehouse; the month row of the warehouse
+// (stock quantity and value down by the lines' totals); per line the stock
+// row (a missing one made with the negated quantity at the line's cost) and
+// goods total down by the quantity, g_jgpl + 1 and the material's g_jj
+// becoming the line's unit cost; the journal rows ("pl", "配料调整", the
+// order's number in t_ph); the log. No stock check: an adjustment may take a
+// warehouse below zero. The orders themselves do not change.
+//
+// The number is taken inside the posting's transaction. Checks, in this
+// order: lines staged, a processor, a warehouse, a handler, no line of
+// quantity 0, then processor, warehouse and handler there.
+#include "core/outcome.h"
+#include "core/posting.h"
+
+#include <QString>
+
+#include "production/engine/namespace.h"
+
+namespace production {
+
+struct MaterialAdjustment {
+    QString processor;     // ghs_sn
+    QString warehouseCode; // where the materials leave from or come back to
+    QString handlerCode;
+    QString date;          // "yyyy-MM-dd"
+    QString note;          // trimmed and normalised before it is stored
+};
+
+// Posts the adjustment from the operator's staged adjustment lines; gives
+// its number.
+Outcome<QString> PostMaterialAdjustment(const PostingContext& ctx, const MaterialAdjustment& adjustment);
+
+} // namespace production

@@ -1,0 +1,389 @@
+#include "production/wfjg.h"
+
+#include "core/comm.h"
+#include "core/datamodule.h"
+#include "core/document.h"
+#include "core/lookups.h"
+#include "core/query.h"
+#include "masterdata/dept.h"
+#include "masterdata/partnerpanel.h"
+#include "masterdata/user.h"
+#include "platform/combos.h"
+#include "platform/decimals.h"
+#include "platform/grid.h"
+#include "platform/msgbox.h"
+#include "platform/numfmt.h"
+#include "platform/report.h"
+#include "production/engine/documentkinds.h"
+#include "production/outsourcingforms.h"
+#include "production/engine/wfcx_query.h"
+#include "production/engine/wfjg_posting.h"
+#include "production/engine/wfjg_rules.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "production/engine/namespace.h"
+
+namespace production {
+
+QPointer<TF_Wfjg> F_Wfjg;
+
+namespace {
+
+const QString kAddHandler = QStringLiteral("新增经办人.....");
+
+QString DayText(const QDateEdit* d)
+{
+    return d->date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace
+
+TF_Wfjg::TF_Wfjg(QWidget* parent) : TForm(QStringLiteral("F_Wfjg"), QStringLiteral("外发加工"), parent)
+{
+    Q_Wfjg = F_DataModule->ownQuery(this, QStringLiteral("Q_Wfjg"));
+    Q_GoodsD = F_DataModule->ownQuery(this, QStringLiteral("Q_GoodsD"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+
+    gldjh = AddOutsourcingTitle(layout, this, QStringLiteral("外发加工单"));
+
+    dateCg = MakeDateEdit(this, QStringLiteral("dateCg"));
+    tgname = MakeEdit(this, QStringLiteral("tgname"));
+    RefusePunctuation(tgname);
+    btnGoodsSele = PickerButton(this, QStringLiteral("btnGoodsSele"), [this] {
+        Q_GoodsD->clearFilter();
+        showGoodsList(true);
+    });
+    gg_name = MakeLabel(this, QString(), QStringLiteral("gg_name"));
+    dw_name = MakeLabel(this, QString(), QStringLiteral("dw_name"));
+    tghs = MakeEdit(this, QStringLiteral("tghs"));
+    RefusePunctuation(tghs);
+    btnSeleGhs = PickerButton(this, QStringLiteral("btnSeleGhs"), [this] { RzPanelGhs->showAll(processor_); });
+    gj_name = MakeLabel(this, QString(), QStringLiteral("gj_name"));
+    tsl = new CurrencyEdit(this, QStringLiteral("tsl"));
+    tdj = new CurrencyEdit(this, QStringLiteral("tdj"));
+    tdj->setAmount(true);
+    tzje = MakeLabel(this, QString(), QStringLiteral("tzje"));
+    SetRole(tzje, QStringLiteral("money"));
+    comDept = MakeCombo(this, QStringLiteral("comDept"));
+    twcrq = MakeDateEdit(this, QStringLiteral("twcrq"));
+    comUser = MakeCombo(this, QStringLiteral("comUser"));
+    tnote = MakeEdit(this, QStringLiteral("tnote"), 100);
+    RefusePunctuation(tnote);
+
+    auto* fields = new QGridLayout;
+    fields->setHorizontalSpacing(8);
+    AddField(fields, 0, 0, QStringLiteral("开单日期："), dateCg);
+    AddField(fields, 0, 1, QStringLiteral("商品名称："), FieldWithButton(tgname, btnGoodsSele));
+    AddField(fields, 0, 2, QStringLiteral("规格型号："), gg_name);
+    AddField(fields, 0, 3, QStringLiteral("商品单位："), dw_name);
+    AddField(fields, 1, 0, QStringLiteral("外发厂商："), FieldWithButton(tghs, btnSeleGhs));
+    AddField(fields, 1, 1, QStringLiteral("结算方式："), gj_name);
+    AddField(fields, 1, 2, QStringLiteral("加工数量："), tsl);
+    AddField(fields, 1, 3, QStringLiteral("加工单价："), tdj);
+    AddField(fields, 2, 0, QStringLiteral("合计金额："), tzje);
+    AddField(fields, 2, 1, QStringLiteral("外发部门："), comDept);
+    AddField(fields, 2, 2, QStringLiteral("完工日期："), twcrq);
+    AddField(fields, 2, 3, QStringLiteral("经办人："), comUser);
+    AddField(fields, 3, 0, QStringLiteral("备         注："), tnote, 7);
+    for (int c : {1, 3, 5, 7}) fields->setColumnStretch(c, 1);
+    layout->addLayout(fields);
+
+    // The product list over the lines while it is shown.
+    RzPanel_Goods = new QFrame(this);
+    RzPanel_Goods->setObjectName(QStringLiteral("RzPanel_Goods"));
+    RzPanel_Goods->setFrameShape(QFrame::StyledPanel);
+    auto* goodsLayout = new QVBoxLayout(RzPanel_Goods);
+    cxGridGoods = new DataGrid(RzPanel_Goods, QStringLiteral("cxGridGoods"));
+    cxGridGoods->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 110);
+    cxGridGoods->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 220);
+    cxGridGoods->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 60);
+    cxGridGoods->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 120);
+    cxGridGoods->addColumn(QStringLiteral("g_lx"), QStringLiteral("类型"), 80);
+    cxGridGoods->setQuery(Q_GoodsD);
+    goodsLayout->addWidget(cxGridGoods, 1);
+    const auto goodsShown = [this] { return RzPanel_Goods->isVisible(); };
+    btnOK2 = KeyButton(this, QStringLiteral("btnOK2"), QStringLiteral("确定"), Qt::Key_F5, goodsShown, [this] {
+        if (Q_GoodsD->isEmpty()) return;
+        setGoodsValue();
+        showGoodsList(false);
+    });
+    btnExit = KeyButton(this, QStringLiteral("btnExit"), QStringLiteral("退出"), Qt::Key_Escape, goodsShown,
+                        [this] { showGoodsList(false); });
+    goodsLayout->addLayout(ButtonBar({btnOK2, btnExit}));
+    connect(cxGridGoods, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnOK2->click(); }); });
+    connect(tgname, &QLineEdit::textEdited, this, [this](const QString& text) {
+        Q_GoodsD->setKeywordFilter({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn")}, text.trimmed());
+        showGoodsList(true);
+    });
+
+    RzPanelGhs = new PartnerPanel(this, {PartnerSide::Supplier}, this);
+    RzPanelGhs->onChosen = [this](const QString& code, const QString& name) { setProcessor(code, name); };
+    connect(tghs, &QLineEdit::textEdited, this, [this](const QString& text) {
+        RzPanelGhs->filter(text.trimmed());
+        RzPanelGhs->showPanel();
+    });
+
+    cxGridView = new DataGrid(this, QStringLiteral("cxGridView"));
+    OutsourcingMaterialColumns(cxGridView, QStringLiteral("需用数量"), QStringLiteral("总成本"));
+    cxGridView->setQuery(Q_Wfjg);
+    connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnModiClick(); }); });
+    auto* lines = new QVBoxLayout;
+    RzPanelGhs->placeOver(lines, cxGridView);
+    lines->addWidget(RzPanel_Goods, 1);
+    layout->addLayout(lines, 1);
+
+    btnModi = MakeButton(this, QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { btnModiClick(); });
+    btnDel = MakeButton(this, QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { btnDelClick(); });
+    btnPrin = MakeButton(this, QStringLiteral("btnPrin"), QStringLiteral("打印"), [this] { btnPrinClick(); });
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("保存"), Qt::Key_F5, [this] { btnOKClick(); });
+    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
+    layout->addLayout(ButtonBar({btnModi, btnDel, btnPrin, btnOK, btnCancel}));
+
+    connect(tsl, &CurrencyEdit::valueChanged, this, [this] { Guarded([this] { quantityChanged(); }); });
+    connect(tdj, &CurrencyEdit::valueChanged, this, [this] {
+        if (!activating_) tzje->setText(FormatAmount(tdj->value() * tsl->value()));
+    });
+    connect(dateCg, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        // Only shown and printed: the save takes the next number of its day.
+        Guarded([&] { gldjh->setText(NextDocNoOn(OutsourcedOrderKind(), d)); });
+    });
+    ConnectStaffCombo(comUser, StaffScope::Purchase);
+    ConnectDeptCombo(comDept);
+    resize(1000, 620);
+    setMinimumSize(900, 560);
+}
+
+void TF_Wfjg::FormActivate()
+{
+    activating_ = true;
+    showGoodsList(false);
+    RzPanelGhs->hide();
+    processor_ = DefaultSupplierCode();
+    setProcessor(processor_, DefaultSupplierName());
+    dateCg->setDate(QDate::currentDate());
+    gldjh->setText(NextDocNo(OutsourcedOrderKind()));
+    tgname->clear();
+    gg_name->clear();
+    dw_name->clear();
+    tnote->clear();
+    product_.clear();
+    twcrq->setDate(QDate::currentDate().addDays(30));
+    ApplyQtyDecimals(tsl);
+    ApplyAmountDecimals(tdj);
+    tsl->setValue(Money(1));
+    tdj->setValue(Money());
+    tzje->setText(FormatAmount(Money()));
+    FillStaffCombo(comUser, StaffScope::Purchase);
+    if (comUser->count() > 1) comUser->setCurrentIndex(0);
+    FillDeptCombo(comDept);
+    if (comDept->count() > 1) comDept->setCurrentIndex(0);
+    RzPanelGhs->prepare();
+    OpenQuery(Q_GoodsD,
+              QStringLiteral("select g_sn, g_name, g_jm, dw_name, gg_name, color_name, g_bz, g_lx from kzm_goods "
+                             "where g_sn<>'00000000' and g_jy=0 and g_lx in ('成品', '半成品') order by g_sn"));
+    // The lines left staged by an earlier order that was not saved go.
+    ClearStagedMaterials(PostingContext::Current());
+    openLines();
+    activating_ = false;
+    cxGridView->applyConfiguredDecimals();
+}
+
+void TF_Wfjg::showGoodsList(bool shown)
+{
+    // The list takes the lines' place while it is shown.
+    RzPanel_Goods->setVisible(shown);
+    cxGridView->setVisible(!shown);
+}
+
+void TF_Wfjg::setProcessor(const QString& code, const QString& name)
+{
+    processor_ = code;
+    tghs->setText(name);
+    gj_name->setText(QueryScalar(QStringLiteral("select gj_name from kzm_ghsxx where ghs_sn=? order by id limit 1"), {code}));
+}
+
+void TF_Wfjg::setGoodsValue()
+{
+    if (Q_GoodsD->isEmpty()) return;
+    product_ = Q_GoodsD->str(QStringLiteral("g_sn"));
+    tgname->setText(Q_GoodsD->str(QStringLiteral("g_name")));
+    gg_name->setText(Q_GoodsD->str(QStringLiteral("gg_name")));
+    dw_name->setText(Q_GoodsD->str(QStringLiteral("dw_name")));
+    StageOrderMaterials(PostingContext::Current(), product_, tsl->value());
+    openLines();
+}
+
+void TF_Wfjg::quantityChanged()
+{
+    if (activating_) return;
+    tzje->setText(FormatAmount(tdj->value() * tsl->value()));
+    RescaleOrderMaterials(PostingContext::Current(), tsl->value());
+    openLines();
+}
+
+void TF_Wfjg::openLines()
+{
+    const SqlText s = StagedMaterialsSql(PostingContext::Current().operatorName, false);
+    OpenQuery(Q_Wfjg, s.sql, s.params);
+    setBtns();
+}
+
+void TF_Wfjg::setBtns()
+{
+    const bool lines = !Q_Wfjg->isEmpty();
+    for (QPushButton* b : {btnModi, btnDel, btnPrin}) b->setVisible(lines);
+}
+
+void TF_Wfjg::btnModiClick()
+{
+    if (Q_Wfjg->isEmpty()) return;
+    const qint64 id = Q_Wfjg->field(QStringLiteral("id")).asInt64();
+    if (EditOrderMaterial({id, Q_Wfjg->str(QStringLiteral("pl_gsn")), Q_Wfjg->money(QStringLiteral("pl_zsl"))}, this)) {
+        openLines();
+        Q_Wfjg->locate(QStringLiteral("id"), id);
+    }
+}
+
+void TF_Wfjg::btnDelClick()
+{
+    if (Q_Wfjg->isEmpty()) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的材料吗！"))) return;
+    DeleteStagedMaterial(PostingContext::Current(), Q_Wfjg->field(QStringLiteral("id")).asInt64());
+    openLines();
+}
+
+bool TF_Wfjg::btnOKClick()
+{
+    const OutsourcedOrder order{product_,    processor_,   OutsourcingComboCode(comDept), OutsourcingComboCode(comUser),
+                                DayText(dateCg), DayText(twcrq), tsl->value(),        tdj->value(),
+                                tnote->text()};
+    // The refusals that need no question come first, as the posting gives them.
+    if (Q_Wfjg->isEmpty()) {
+        ShowInfo(QStringLiteral("单据中没有业务发生，不能保存！"));
+        return false;
+    }
+    if (order.deptCode.isEmpty()) {
+        ShowInfo(QStringLiteral("请选择外发部门！"));
+        return false;
+    }
+    if (order.handlerCode.isEmpty()) {
+        ShowInfo(WithHandlerHint(QStringLiteral("请选择经办人！"), StaffScope::Purchase));
+        return false;
+    }
+    if (order.qty <= Money()) {
+        ShowInfo(QStringLiteral("加工数量必须大于0！"));
+        return false;
+    }
+    if (const QStringList shortOf = ShortOrderMaterials(PostingContext::Current().operatorName); !shortOf.isEmpty()) {
+        ShowInfo(QStringLiteral("以下材料库存不足，不能生产！\n\n") + shortOf.join(u',') + QStringLiteral(","));
+        return false;
+    }
+    if (!AskYesNo(QStringLiteral("单据保存后材料库存将会减少，\n\n产品库存在收回产品之前不会变化，\n\n是否确认保存？")))
+        return false;
+    const Outcome<QString> posted = PostOutsourcedOrder(PostingContext::Current(), order);
+    if (!posted) {
+        ShowInfo(posted.refusal());
+        return false;
+    }
+    FormActivate();
+    return true;
+}
+
+void TF_Wfjg::loadReport(Report& r) const
+{
+    r.loadFromFile(Report::templatePath(QStringLiteral("wfjgd.fr3")));
+    const auto set = [&r](const char* name, const QString& value) { r.setVariable(QString::fromLatin1(name), value); };
+    set("gldjh", gldjh->text());
+    set("uName", OutsourcingComboCode(comUser).isEmpty() ? QString() : comUser->currentText());
+    set("jhDate", DayText(dateCg));
+    set("g_sn", product_);
+    set("g_name", tgname->text());
+    set("gg_name", gg_name->text());
+    set("dw_name", dw_name->text());
+    set("gj_name", gj_name->text());
+    set("de_name", OutsourcingComboCode(comDept).isEmpty() ? QString() : comDept->currentText());
+    set("wf_wcrq", DayText(twcrq));
+    set("wf_sl", tsl->value().toString());
+    set("wf_dj", tdj->value().toString());
+    set("wf_zje", (tsl->value() * tdj->value()).toString());
+    set("Note", tnote->text().trimmed());
+    SetProcessorVariables(r, processor_);
+    const SqlText lines = StagedMaterialsSql(PostingContext::Current().operatorName, false);
+    OpenQuery(F_DataModule->Q_GoodsPrin, lines.sql, lines.params);
+    r.setDataset(F_DataModule->Q_GoodsPrin);
+}
+
+void TF_Wfjg::btnPrinClick()
+{
+    if (Q_Wfjg->isEmpty()) return;
+    PreviewOutsourcingForm(this, [this](Report& r) { loadReport(r); });
+}
+
+bool TF_Wfjg::FormCloseQuery()
+{
+    // The staged lines go at the next opening: say so while there are some.
+    if (Q_Wfjg->isEmpty()) return true;
+    const MsgAnswer a = AskYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"));
+    if (a == MsgAnswer::Yes) return btnOKClick();
+    return a == MsgAnswer::No;
+}
+
+void TF_Wfjg::FormClose()
+{
+    for (Query* q : {Q_Wfjg, Q_GoodsD}) q->close();
+}
+
+// --- the line dialog ---------------------------------------------------------------
+
+TF_Wfjg_Modi::TF_Wfjg_Modi(QWidget* parent) : TForm(QStringLiteral("F_Wfjg_Modi"), QStringLiteral("材料信息"), parent)
+{
+    auto* fields = new QGridLayout;
+    info_ = AddMaterialInfo(fields, {QStringLiteral("商品编号："), QStringLiteral("商品名称："), QStringLiteral("规格型号："),
+                                     QStringLiteral("单        位："), QStringLiteral("生产厂商："), QStringLiteral("颜        色："),
+                                     QStringLiteral("当前库存："), QStringLiteral("备        注：")});
+    tsl = new CurrencyEdit(this, QStringLiteral("tsl"));
+    AddField(fields, 8, 0, QStringLiteral("需要数量："), tsl);
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
+    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
+    ConfirmOnEnter(this, btnOK);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(ButtonBar({btnOK, btnCancel}));
+}
+
+std::optional<Money> TF_Wfjg_Modi::run(const MaterialLineRequest& request)
+{
+    request_ = request;
+    result_.reset();
+    ShowMaterialInfo(info_, request.material);
+    ApplyQtyDecimals(tsl);
+    tsl->setValue(request.qty);
+    exec();
+    return result_;
+}
+
+void TF_Wfjg_Modi::btnOKClick()
+{
+    const Outcome<> set = SetOrderMaterialQty(PostingContext::Current(), request_.lineId, tsl->value());
+    if (!set) {
+        ShowInfo(set.refusal());
+        return;
+    }
+    result_ = tsl->value();
+    closeWithoutAsking();
+}
+
+std::optional<Money> EditOrderMaterial(const MaterialLineRequest& request, QWidget* parent)
+{
+    TF_Wfjg_Modi dialog(parent);
+    return dialog.run(request);
+}
+
+} // namespace production
