@@ -416,6 +416,14 @@ void Reports(qint64 rows, int runs)
          period},
     };
     compare("partner balance tab", [&] { return OpenMs(balances) + OpenMs(documents); }, tabBare);
+    QList<double> own, ownBalances;
+    qint64 balanceRows = 0;
+    for (int i = 0; i < runs; ++i) {
+        ownBalances << OpenMs(balances, &balanceRows);
+        own << raw.select(balances.sql, Values(balances.params)) + raw.select(documents.sql, Values(documents.params));
+    }
+    std::printf("  the tab's own statements over the raw connection: %.2f ms; the balances alone (%lld rows): %.2f ms\n",
+                Median(own), (long long)balanceRows, Median(ownBalances));
 }
 
 } // namespace

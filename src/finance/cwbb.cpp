@@ -192,6 +192,7 @@ TF_Cwbb::TF_Cwbb(QWidget* parent)
     cxGrid2->addColumn(QStringLiteral("ts_note"), QStringLiteral("科目名称"), 220);
     cxGrid2->addColumn(QStringLiteral("ts_zje"), QStringLiteral("期末金额"), 130).money();
     cxGrid2->setQuery(F_DataModule->query(QStringLiteral("Q_Cwbb5")));
+    cxGrid2->setMaximumWidth(560);
     {
         auto* bar = new QHBoxLayout;
         bar->addWidget(new QLabel(QStringLiteral("日期："), cxTab3));
@@ -203,7 +204,10 @@ TF_Cwbb::TF_Cwbb(QWidget* parent)
         bar->addStretch(1);
         auto* v = new QVBoxLayout(cxTab3);
         v->addLayout(bar);
-        v->addWidget(cxGrid2, 1);
+        auto* h = new QHBoxLayout;
+        h->addWidget(cxGrid2, 1);
+        h->addStretch(1);
+        v->addLayout(h, 1);
     }
 
     // 财务图表.
@@ -462,7 +466,7 @@ ListReport TF_Cwbb::documentsReport() const
 ListReport TF_Cwbb::incomeReport() const
 {
     ListReport lr{.title = QStringLiteral("经营情况表"),
-                  .columns = {{QStringLiteral("ts_note"), QStringLiteral("科目名称")},
+                  .columns = {{QStringLiteral("ts_note"), QStringLiteral("科目名称"), QStringLiteral("indented")},
                               {QStringLiteral("ts_dj"), QStringLiteral("发生金额"), QStringLiteral("money")},
                               {QStringLiteral("ts_zje"), QStringLiteral("累计金额"), QStringLiteral("money")}},
                   .heading = QStringLiteral("统计日期：{{date1}} 至 {{date2}}"),
@@ -474,7 +478,7 @@ ListReport TF_Cwbb::incomeReport() const
 ListReport TF_Cwbb::balanceSheetReport() const
 {
     ListReport lr{.title = QStringLiteral("资产负债表"),
-                  .columns = {{QStringLiteral("ts_note"), QStringLiteral("科目名称")},
+                  .columns = {{QStringLiteral("ts_note"), QStringLiteral("科目名称"), QStringLiteral("indented")},
                               {QStringLiteral("ts_zje"), QStringLiteral("期末金额"), QStringLiteral("money")}},
                   .heading = QStringLiteral("资产负债日：{{date1}}"),
                   .printDate = QStringLiteral("打印时间：{{@time}}")};

@@ -179,6 +179,7 @@ private slots:
         w->btn_Prin->click();
         QVERIFY(previews.last().text.contains("经营情况表"));
         QVERIFY(previews.last().text.contains("[总利润]"));
+        QVERIFY2(previews.last().text.contains("\n    租金"), "the lines keep their indentation in print");
 
         // The balance sheet of today.
         w->cxPage->setCurrentWidget(w->cxTab3);
