@@ -14,6 +14,14 @@
 //    customers' ledger detail (an opening line per customer), each beside the
 //    bare select of the same rows (target at most 3); one account's journal
 //    beside its bare select (target at most 2).
+// 3. The financial reports on the large history with 200,000 documents
+//    (sales, customer returns, purchase receipts and returns) and 1,000,000
+//    movement journal rows besides: the income statement of a month and the
+//    balance sheet as of a day, built into the operator's lines and read
+//    back, each beside the bare grouped statements of the same figures
+//    (target at most 3); the partner balance tab (the balances and the first
+//    partner's documents) beside the bare selects of the same rows (target at
+//    most 3).
 // Every figure is the median of `runs` runs (default 11).
 #include "benchdata.h"
 #include "benchmain.h"
@@ -22,6 +30,7 @@
 #include "core/dcomm.h"
 #include "core/engine.h"
 #include "core/query.h"
+#include "finance/engine/cwbb_rules.h"
 #include "finance/engine/xjyh_posting.h"
 #include "finance/engine/yskdj_posting.h"
 #include "finance/engine/yskdj_query.h"
@@ -30,6 +39,7 @@
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 
 #include "finance/engine/namespace.h"
@@ -249,6 +259,173 @@ void Queries(qint64 rows, int runs)
                 Median(ours) / Median(bare));
 }
 
+
+// The documents and the rest the reports read, over the history of Generate:
+// 100,000 sales, 20,000 customer returns, 60,000 purchase receipts, 20,000
+// purchase returns, 1,000,000 movement journal rows, expenses and income of
+// 30 types, asset movements, receipts, payments, stock, supplier balances.
+void GenerateReportBooks()
+{
+    RunInTransaction([&] {
+        const QString days = QStringLiteral("date('2023-01-01', '+'||(i%1095)||' days')");
+        ExecSql(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<100000) "
+                               "insert into kzm_lsxsd (gl_djh, kh_sn, ck_sn, u_sn, ls_xsrq, ls_yfje, ls_sfje, ls_note, "
+                               "a_name) select 'XS'||i, printf('%06d', 100001+i%10000), '100001', '100001', ") +
+                days + QStringLiteral(", 10+i%90, case when i%3=0 then 0 else 10+i%90 end, '', 'admin' from n"));
+        ExecSql(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<20000) "
+                               "insert into kzm_xsthd (gl_djh, kh_sn, ck_sn, u_sn, th_xsrq, th_yfje, th_sfje, th_note, "
+                               "a_name) select 'XT'||i, printf('%06d', 100001+i%10000), '100001', '100001', ") +
+                days + QStringLiteral(", -(1+i%20), -(1+i%20), '', 'admin' from n"));
+        ExecSql(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<1000) "
+                               "insert into kzm_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lwje, ghs_default, ghs_pl, "
+                               "ghs_forbid) select printf('%06d', 300000+i), '供货商'||i, 'GHS'||i, "
+                               "case when i%4=0 then 0 else i%700 end, 0, 0, 0 from n"));
+        ExecSql(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<60000) "
+                               "insert into kzm_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name) "
+                               "select 'JH'||i, printf('%06d', 300001+i%1000), '100001', ") +
+                days + QStringLiteral(", 50+i%200, case when i%4=0 then 0 else 50+i%200 end, '100001', '', 'admin' "
+                                      "from n"));
+        ExecSql(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<20000) "
+                               "insert into kzm_thd (gl_djh, ghs_sn, ck_sn, th_thrq, th_yfje, th_sfje, u_sn, th_note, "
+                               "a_name) select 'CT'||i, printf('%06d', 300001+i%1000), '100001', ") +
+                days + QStringLiteral(", -(1+i%30), -(1+i%30), '100001', '', 'admin' from n"));
+        ExecSql(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<1000000) "
+                               "insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, gl_sl, gl_zje, gl_lr) "
+                               "select case i%5 when 0 then 'jh' when 1 then 'xt' else 'xs' end, 'G'||(i/5), ") +
+                days + QStringLiteral(", printf('%08d', 10010001+i%2000), 1+i%4, 5+i%40, 1+i%7 from n"));
+        ExecSql(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<20000) "
+                               "insert into kzm_yyfy (fy_rq, fy_lx, fy_je, u_sn, fy_note, a_name, fy_sc) select ") +
+                days + QStringLiteral(", '类型'||(i%30), case when i%30<20 then -(1+i%50) else 1+i%50 end, '100001', "
+                                      "'', 'admin', case when i%30<20 then '费用' else '收入' end from n"));
+        ExecSql(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<1000) "
+                               "insert into kzm_zcmx (zc_rq, zc_je, zc_lx, zc_note, u_name, a_name) select ") +
+                days + QStringLiteral(", case when i%5=0 then -100 else 500 end, '', '', '', 'admin' from n"));
+        ExecSql(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<20000) "
+                               "insert into kzm_khfk (kf_sn, kf_fkrq, kf_fkfs, kf_fkje, kf_note, gl_djh, kf_je, u_sn, "
+                               "a_name, kh_sn) select 'KF'||i, ") +
+                days + QStringLiteral(", '现金', 1+i%80, '', '', 0, '100001', 'admin', printf('%06d', 100001+i%10000) "
+                                      "from n"));
+        ExecSql(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<20000) "
+                               "insert into kzm_ghsfk (gf_sn, gf_fkrq, gf_fkfs, gf_fkje, gf_je, gf_note, u_sn, a_name, "
+                               "ghs_sn) select 'GF'||i, ") +
+                days + QStringLiteral(", '现金', 1+i%90, 0, '', '100001', 'admin', printf('%06d', 300001+i%1000) "
+                                      "from n"));
+        ExecSql(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<20000) "
+                               "insert into kzm_kcsp (ck_sn, g_sn, kc_sl, kc_cbj, kc_xssl) select "
+                               "printf('%06d', 100001+i%4), printf('%08d', 10010001+i), 1+i%30, 1+i%17, 0 from n"));
+    });
+    ExecSql(QStringLiteral("analyze"));
+}
+
+struct Ratio {
+    double ours = 0, bare = 0;
+};
+
+void PrintRatio(const char* what, const Ratio& r)
+{
+    std::printf("%s: %.2f ms, bare %.2f ms: %.2f (target at most 3)\n", what, r.ours, r.bare, r.ours / r.bare);
+}
+
+void Reports(qint64 rows, int runs)
+{
+    BenchDatabase db;
+    Generate(rows);
+    GenerateReportBooks();
+    RawBaseline raw(DatabaseFile());
+    const PostingContext ctx = PostingContext::Current();
+    const Period month{kMonthFrom, kMonthTo, PeriodEndRule::WholeDay};
+    const QString end = kMonthTo + QStringLiteral(" 23:59:59");
+    const SqlText lines = StatementLinesSql(ctx.operatorName);
+    auto timed = [&](const std::function<void()>& work) {
+        QElapsedTimer c;
+        c.start();
+        work();
+        return c.nsecsElapsed() / 1e6;
+    };
+    auto bare = [&](const QList<std::pair<QString, QList<QVariant>>>& statements) {
+        double ms = 0;
+        for (const auto& [sql, values] : statements) ms += raw.select(sql, values);
+        return ms;
+    };
+    const QList<QVariant> period{kMonthFrom, end};
+    // The median of our work beside the median of the bare statements.
+    auto compare = [&](const char* what, const std::function<double()>& work,
+                       const QList<std::pair<QString, QList<QVariant>>>& statements) {
+        QList<double> ours, base;
+        for (int i = 0; i < runs; ++i) {
+            ours << work();
+            base << bare(statements);
+        }
+        PrintRatio(what, {Median(ours), Median(base)});
+    };
+
+    // The income statement: the period's and all time's sums of sales,
+    // returns, cost and each type.
+    const QList<std::pair<QString, QList<QVariant>>> incomeBare = {
+        {QStringLiteral("select sum(ls_yfje), sum(case when ls_xsrq>=? and ls_xsrq<=? then ls_yfje end) from kzm_lsxsd"),
+         period},
+        {QStringLiteral("select sum(th_yfje), sum(case when th_xsrq>=? and th_xsrq<=? then th_yfje end) from kzm_xsthd"),
+         period},
+        {QStringLiteral("select sum(gl_zje-gl_lr), sum(case when gl_kdrq>=? and gl_kdrq<=? then gl_zje-gl_lr end) "
+                        "from kzm_goodslist where gl_flag in ('xs','xt')"),
+         period},
+        {QStringLiteral("select fy_sc, fy_lx, sum(fy_je), sum(case when fy_rq>=? and fy_rq<=? then fy_je end) "
+                        "from kzm_yyfy group by fy_sc, fy_lx"),
+         period},
+    };
+    compare("income statement of a month", [&] {
+        return timed([&] {
+            BuildIncomeStatement(ctx, month);
+            OpenMs(lines);
+        });
+    }, incomeBare);
+
+    // The balance sheet: the sums as of the day and the accounts' sums.
+    const QList<QVariant> asOf{end};
+    const QList<std::pair<QString, QList<QVariant>>> sheetBare = {
+        {QStringLiteral("select sum(kc_sl*kc_cbj) from kzm_kcsp"), {}},
+        {QStringLiteral("select sum(zc_je) from kzm_zcmx where zc_rq<=?"), asOf},
+        {QStringLiteral("select xj_kmmc, sum(xj_je) from kzm_xjyh where xj_rq<=? group by xj_kmmc"), asOf},
+        {QStringLiteral("select sum(ls_yfje-ls_sfje) from kzm_lsxsd where ls_xsrq<=?"), asOf},
+        {QStringLiteral("select sum(th_yfje-th_sfje) from kzm_xsthd where th_xsrq<=?"), asOf},
+        {QStringLiteral("select sum(kf_fkje) from kzm_khfk where kf_fkrq<=?"), asOf},
+        {QStringLiteral("select sum(j_yfje-j_sfje) from kzm_jhd where j_jhrq<=?"), asOf},
+        {QStringLiteral("select sum(th_yfje-th_sfje) from kzm_thd where th_thrq<=?"), asOf},
+        {QStringLiteral("select sum(gf_fkje) from kzm_ghsfk where gf_fkrq<=?"), asOf},
+    };
+    compare("balance sheet as of a day", [&] {
+        return timed([&] {
+            BuildBalanceSheet(ctx, kMonthTo);
+            OpenMs(lines);
+        });
+    }, sheetBare);
+
+    // The partner balance tab: the balances, then the first partner's
+    // documents of the month.
+    const SqlText balances = PartnerBalancesSql(QString());
+    const SqlText documents =
+        PartnerDocumentsSql(QStringLiteral("客户"), QStringLiteral("100001"), month, PartnerDocFilter::All);
+    const QList<std::pair<QString, QList<QVariant>>> tabBare = {
+        {QStringLiteral("select kh_sn, kh_name, kh_jm, kh_lwje from kzm_khxx where kh_lwje<>0"), {}},
+        {QStringLiteral("select ghs_sn, ghs_name, ghs_jm, ghs_lwje from kzm_ghsxx where ghs_lwje<>0"), {}},
+        {QStringLiteral("select ls_xsrq, gl_djh, ls_yfje, ls_sfje, a_name, u_sn, ls_note from kzm_lsxsd "
+                        "where kh_sn='100001' and ls_xsrq>=? and ls_xsrq<=?"),
+         period},
+        {QStringLiteral("select th_xsrq, gl_djh, th_yfje, th_sfje, a_name, u_sn, th_note from kzm_xsthd "
+                        "where kh_sn='100001' and th_xsrq>=? and th_xsrq<=?"),
+         period},
+    };
+    compare("partner balance tab", [&] { return OpenMs(balances) + OpenMs(documents); }, tabBare);
+    QList<double> own, ownBalances;
+    qint64 balanceRows = 0;
+    for (int i = 0; i < runs; ++i) {
+        ownBalances << OpenMs(balances, &balanceRows);
+        own << raw.select(balances.sql, Values(balances.params)) + raw.select(documents.sql, Values(documents.params));
+    }
+    std::printf("  the tab's own statements over the raw connection: %.2f ms; the balances alone (%lld rows): %.2f ms\n",
+                Median(own), (long long)balanceRows, Median(ownBalances));
+}
+
 } // namespace
 
 int Main(int argc, char** argv)
@@ -275,6 +452,7 @@ int Main(int argc, char** argv)
     std::printf("large / small: %.2f with 10 later rows, %.2f with 10,000 (target at most 1.5)\n", b.fewMs / a.fewMs,
                 b.manyMs / a.manyMs);
     Queries(large, runs);
+    Reports(large, runs);
     return 0;
 }
 

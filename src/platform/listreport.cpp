@@ -26,8 +26,12 @@ QString ListReport::templateSource() const
     QString head, row;
     for (const ListReportColumn& c : columns) {
         head += QStringLiteral("<th>%1</th>").arg(c.caption.toHtmlEscaped());
-        row += c.format.isEmpty() ? QStringLiteral("<td>{{%1}}</td>").arg(c.field)
-                                  : QStringLiteral("<td align=\"right\">{{%1|%2}}</td>").arg(c.field, c.format);
+        if (c.format.isEmpty())
+            row += QStringLiteral("<td>{{%1}}</td>").arg(c.field);
+        else if (c.format == QLatin1String("indented"))
+            row += QStringLiteral("<td style=\"white-space:pre-wrap\">{{%1}}</td>").arg(c.field);
+        else
+            row += QStringLiteral("<td align=\"right\">{{%1|%2}}</td>").arg(c.field, c.format);
     }
     const bool wide = landscape.value_or(columns.size() > 8);
     QString t = QStringLiteral("{{page size=A4 orientation=%1 margins=10}}"

@@ -27,7 +27,8 @@ class Report;
 struct ListReportColumn {
     QString field = {};
     QString caption = {};
-    QString format = {}; // "" text; "money", "qty" or a number pattern such as "0.00%" (right-aligned)
+    QString format = {}; // "" text; "indented" text keeping its leading blanks; "money", "qty" or a number
+                         // pattern such as "0.00%" (right-aligned)
 };
 
 struct ListReport {

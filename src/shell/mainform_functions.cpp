@@ -33,6 +33,7 @@
 #include "finance/yskdj.h"
 #include "finance/fyjsr.h"
 #include "finance/gdzc.h"
+#include "finance/cwbb.h"
 #include "production/bmly.h"
 #include "production/lltl.h"
 #include "production/scrk.h"
@@ -138,7 +139,13 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu5_Right1Click", Daily, 7, "费用及收入！", Window(F_Fyjsr)},
         {"btn_Menu5_Right2Click", Daily, 8, "现金银行！", Window(F_Xjyh)},
         {"btn_Menu5_Right3Click", Daily, 9, "固定资产！", Window(F_Gdzc)},
-        {"btn_Menu5_Right4Click", Daily, 10, "财务报表！", {}},
+        // The financial reports are opened the one way every opener takes, which
+        // asks for the right itself.
+        {"btn_Menu5_Right4Click", Daily, 10, "财务报表！", Window(F_Cwbb), {},
+         [] {
+             OpenFinancialReports(F_MainForm);
+             if (F_MainForm) F_MainForm->runActivation();
+         }},
         {"img_Menu5_CangkuClick", Daily, 11, "库存变动查询！", Window(F_Kccx)},
         {"btn_Menu5_BtnAClick", Daily, 12, "维修管理！", {}},
         // Settings.
