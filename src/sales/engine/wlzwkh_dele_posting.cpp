@@ -5,6 +5,7 @@
 #include "core/ledger.h"
 #include "core/lookups.h"
 #include "core/query.h"
+#include "core/settlement.h"
 #include "core/stockbook.h"
 #include "sales/engine/thxs_posting.h"
 
@@ -125,6 +126,11 @@ Outcome<> DeleteCustomerDocument(const PostingContext& ctx, const QString& docNo
         // A transfer sale took no goods out of stock: its own deletion takes
         // back the receipts it generated instead.
         if (h->transfer) return DeleteTransferSale(ctx, docNo, why);
+        // Receipts first: the sale's amounts become what its posting wrote.
+        if (t == &kSaleTables) {
+            TakeBackSettlements(ctx, CustomerSettlementSide(), docNo);
+            h = ReadCustomerHeader(*t, docNo);
+        }
         TakeBackCustomerDocument(ctx, *t, docNo, *h);
         LogDeletion(ctx, QString::fromUtf8(t->logText), docNo, why);
         return Outcome<>::Ok();
