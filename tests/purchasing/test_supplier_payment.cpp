@@ -27,6 +27,8 @@ namespace test_supplier_payment {
 using namespace purchasing;
 using namespace purchase_test;
 using settlement_test::BooksDisagree;
+using settlement_test::MoneyRows;
+using settlement_test::Named;
 
 namespace {
 
@@ -64,36 +66,7 @@ Settlement Payment(const QString& documentNo, const QString& amount, Shortfall c
 
 QString Amounts(const QString& no)
 {
-    Query q("ReceiptAmounts");
-    q.setSql("select j_sfje, j_yfje, j_yhje from kzm_jhd where j_sn=?", {no});
-    q.open();
-    QStringList f;
-    for (int c = 0; c < 3; ++c) f << Money::fromVariant(q.value(0, c)).toString();
-    return f.join('|');
-}
-
-QStringList Named(QStringList rows, const QStringList& docs)
-{
-    for (QString& r : rows)
-        for (int i = 0; i < docs.size(); ++i) r.replace(QStringLiteral("#%1").arg(i + 1), docs[i]);
-    return rows;
-}
-
-QStringList MoneyRows(const QString& sql, const QList<int>& moneyColumns, const SqlParams& params = {})
-{
-    Query q("PaymentRows");
-    q.setSql(sql, params);
-    q.open();
-    QStringList rows;
-    for (int i = 0; i < q.recordCount(); ++i) {
-        QStringList f;
-        for (int c = 0; c < q.fieldCount(); ++c)
-            f << (moneyColumns.contains(c) ? Money::fromVariant(q.value(i, c)).toString()
-                  : q.fieldName(c) == "fk_lx" ? QString::number(int(q.value(i, c).toBool()))
-                                              : q.text(i, c));
-        rows << f.join('|');
-    }
-    return rows;
+    return settlement_test::DocumentAmounts("select j_sfje, j_yfje, j_yhje from kzm_jhd where j_sn=?", no);
 }
 
 // The purchase figures a write-off moves: the first receipt's day, its month
@@ -182,14 +155,14 @@ private slots:
         QStringList amounts;
         for (const QString& d : docs) amounts << Amounts(d);
         QCOMPARE(amounts, c.receipts);
-        QCOMPARE(MoneyRows("select gf_fkje, gf_je, gf_note from kzm_ghsfk order by id", {0, 1}), Named(c.rows, docs));
-        QCOMPARE(MoneyRows("select gl_djh, fk_je, fk_lx from kzm_fkmx order by id", {1}), Named(c.allocations, docs));
+        QCOMPARE(MoneyRows("select gf_fkje, gf_je, gf_note from kzm_ghsfk order by id", {}, {0, 1}), Named(c.rows, docs));
+        QCOMPARE(MoneyRows("select gl_djh, fk_je, fk_lx from kzm_fkmx order by id", {}, {1}), Named(c.allocations, docs));
         QCOMPARE(Rows("select distinct gf_fkrq, gf_fkfs, ghs_sn, u_sn, coalesce(gl_djh, '') from kzm_ghsfk"),
                  (QStringList{QStringList{kDay, "转账", kSupplier, kHandler, c.single ? docs[0] : ""}.join('|')}));
         QCOMPARE(MoneyRows("select k_djlx, k_djtxt, k_flag, k_sfje, k_yfje, k_rq, k_ljje from kzm_ysyfk where gl_djh=?",
-                           {3, 4, 6}, {no}),
+                           {no}, {3, 4, 6}),
                  QStringList{"GF|付款单|-1|" + c.paid + "|" + c.writtenOff + "|" + kDay + "|" + c.balance});
-        QCOMPARE(MoneyRows("select xj_rq, xj_dlx, xj_je, ghs_name, ghs_sn, xj_kmmc from kzm_xjyh where gl_djh=?", {2}, {no}),
+        QCOMPARE(MoneyRows("select xj_rq, xj_dlx, xj_je, ghs_name, ghs_sn, xj_kmmc from kzm_xjyh where gl_djh=?", {no}, {2}),
                  (QStringList{QStringList{kDay, "付款单付款", "-" + c.paid, kSupplierName, kSupplier, "现金"}.join('|')}));
         QCOMPARE(QueryMoney("select yh_zje from kzm_yhzh where yh_sn=?", {kCash}), kOpening - Money::fromString(c.paid));
         QCOMPARE(PurchaseFigures(), c.figures);
@@ -216,7 +189,7 @@ private slots:
         SeedBooks();
         Must(PostSupplierPayment(PostingContext::Current(), Payment({}, "50", Shortfall::None)));
         const QString second = Must(PostSupplierPayment(PostingContext::Current(), Payment({}, "30", Shortfall::None))).docNo;
-        QCOMPARE(MoneyRows("select gf_fkje, gf_je, gf_note from kzm_ghsfk where gf_sn=?", {0, 1}, {second}),
+        QCOMPARE(MoneyRows("select gf_fkje, gf_je, gf_note from kzm_ghsfk where gf_sn=?", {second}, {0, 1}),
                  QStringList{"30|30|"});
         QCOMPARE(BooksDisagree("ghs", kSupplier, kOpening), QString());
         const auto before = FullDump();
@@ -268,7 +241,7 @@ private slots:
         const QStringList docs = PostTwoReceipts();
         Must(PostSupplierPayment(PostingContext::Current(), Payment({}, "120", Shortfall::Owed)));
         Deleted(DeleteSupplierDocument(PostingContext::Current(), docs[1], "录错了"));
-        QCOMPARE(MoneyRows("select gf_fkje, gf_je from kzm_ghsfk", {0, 1}), QStringList{"20|120"});
+        QCOMPARE(MoneyRows("select gf_fkje, gf_je from kzm_ghsfk", {}, {0, 1}), QStringList{"20|120"});
         QCOMPARE(QueryMoney("select ghs_lwje from kzm_ghsxx where ghs_sn=?", {kSupplier}), Money(-20));
         QCOMPARE(BooksDisagree("ghs", kSupplier, kOpening), QString());
     }

@@ -25,6 +25,8 @@ namespace test_customer_receipt {
 using namespace sales;
 using namespace sales_test;
 using settlement_test::BooksDisagree;
+using settlement_test::MoneyRows;
+using settlement_test::Named;
 
 namespace {
 
@@ -60,37 +62,7 @@ Settlement Receipt(const QString& documentNo, const QString& amount, Shortfall c
 // "sfje|yfje|yhje" of a sale.
 QString SaleAmounts(const QString& no)
 {
-    Query q("SaleAmounts");
-    q.setSql("select ls_sfje, ls_yfje, ls_yhje from kzm_lsxsd where gl_djh=?", {no});
-    q.open();
-    QStringList f;
-    for (int c = 0; c < 3; ++c) f << Money::fromVariant(q.value(0, c)).toString();
-    return f.join('|');
-}
-
-// The sales' numbers in place of #1, #2, #3.
-QStringList Named(QStringList rows, const QStringList& sales)
-{
-    for (QString& r : rows)
-        for (int i = 0; i < sales.size(); ++i) r.replace(QStringLiteral("#%1").arg(i + 1), sales[i]);
-    return rows;
-}
-
-QStringList MoneyRows(const QString& sql, const SqlParams& params, const QList<int>& moneyColumns)
-{
-    Query q("MoneyRows");
-    q.setSql(sql, params);
-    q.open();
-    QStringList rows;
-    for (int i = 0; i < q.recordCount(); ++i) {
-        QStringList f;
-        for (int c = 0; c < q.fieldCount(); ++c)
-            f << (moneyColumns.contains(c) ? Money::fromVariant(q.value(i, c)).toString()
-                  : q.fieldName(c) == "fk_lx" ? QString::number(int(q.value(i, c).toBool()))
-                                              : q.text(i, c));
-        rows << f.join('|');
-    }
-    return rows;
+    return settlement_test::DocumentAmounts("select ls_sfje, ls_yfje, ls_yhje from kzm_lsxsd where gl_djh=?", no);
 }
 
 struct ReceiptCase {

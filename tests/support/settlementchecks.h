@@ -6,7 +6,9 @@
 #include "core/money.h"
 #include "core/query.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace settlement_test {
 
@@ -38,6 +40,39 @@ inline QString BooksDisagree(const QString& kind, const QString& partnerCode, Mo
                 .arg(q.text(i, 0), held.toString(), expected.toString());
     }
     return {};
+}
+
+// The rows of a statement, "a|b|c", the money columns in their shortest
+// form and an allocation's fk_lx as 1 or 0 (the same on both engines).
+inline QStringList MoneyRows(const QString& sql, const SqlParams& params, const QList<int>& moneyColumns)
+{
+    Query q(QStringLiteral("SettlementRows"));
+    q.setSql(sql, params);
+    q.open();
+    QStringList rows;
+    for (int i = 0; i < q.recordCount(); ++i) {
+        QStringList f;
+        for (int c = 0; c < q.fieldCount(); ++c)
+            f << (moneyColumns.contains(c)            ? Money::fromVariant(q.value(i, c)).toString()
+                  : q.fieldName(c) == QLatin1String("fk_lx") ? QString::number(int(q.value(i, c).toBool()))
+                                                              : q.text(i, c));
+        rows << f.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+// The documents' numbers in place of #1, #2, #3 in expected rows.
+inline QStringList Named(QStringList rows, const QStringList& docs)
+{
+    for (QString& r : rows)
+        for (int i = 0; i < docs.size(); ++i) r.replace(QStringLiteral("#%1").arg(i + 1), docs[i]);
+    return rows;
+}
+
+// "sfje|yfje|yhje" of a document, in their shortest form.
+inline QString DocumentAmounts(const QString& sql, const QString& docNo)
+{
+    return MoneyRows(sql, {docNo}, {0, 1, 2}).value(0);
 }
 
 } // namespace settlement_test
