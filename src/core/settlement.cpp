@@ -360,7 +360,10 @@ void TakeBackSettlements(const PostingContext& ctx, const SettlementSide& s, con
 
     // Settlements made for this document alone go with it.
     Query own(QStringLiteral("SettlementsOfDocument"));
-    own.setSql(QStringLiteral("select %1 from %2 where gl_djh=? order by id").arg(RowColumn(s, "sn"), s.rowTable), {docNo});
+    // (A transfer sale's own draw on the prepayment, "预存款支付", goes with its deletion.)
+    own.setSql(QStringLiteral("select %1 from %2 where gl_djh=? and coalesce(%3, '')<>'预存款支付' order by id")
+                   .arg(RowColumn(s, "sn"), s.rowTable, RowColumn(s, "fkfs")),
+               {docNo});
     own.open();
     QSet<QString> single;
     for (int i = 0; i < own.recordCount(); ++i) single.insert(own.text(i, 0));
@@ -418,5 +421,6 @@ void TakeBackSettlements(const PostingContext& ctx, const SettlementSide& s, con
             TakeBackLedgerRows(s.ledgerKind, partner, no, s.ledgerDocKind, ledgerDate, PartnerCount::Kept);
         ExecSql(QStringLiteral("delete from kzm_fkmx where fk_sn=?"), {no});
     }
-    ExecSql(QStringLiteral("delete from %1 where gl_djh=?").arg(s.rowTable), {docNo});
+    for (const QString& no : single)
+        ExecSql(QStringLiteral("delete from %1 where %2=?").arg(s.rowTable, RowColumn(s, "sn")), {no});
 }

@@ -9,6 +9,7 @@
 #include "core/ledger.h"
 #include "core/settlement.h"
 #include "fixture.h"
+#include "sales/engine/thxs_posting.h"
 #include "sales/engine/wlzwkh_dele_posting.h"
 #include "sales/engine/wlzwkh_sk_posting.h"
 #include "salesfixture.h"
@@ -293,6 +294,41 @@ private slots:
         QCOMPARE(BooksDisagree("kh", kCustomer, kOpening), QString());
         // The money stays: the account keeps what was received.
         QCOMPARE(QueryMoney("select yh_zje from kzm_yhzh where yh_sn='100001'"), kOpening + Money(180));
+    }
+
+    // A transfer sale credited by a spread receipt is deleted: the receipt
+    // keeps its money as prepayment; the customer's and the supplier's books
+    // agree.
+    void deleteTransferSaleCreditedBySpread()
+    {
+        TestDatabase db;
+        SeedBooks();
+        const QString supplier = "200001";
+        ExecSql("insert into kzm_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lwje, ghs_default, ghs_pl, ghs_forbid) "
+                "values (?, '甲厂', 'JC', 0, 0, 0, 0)",
+                {supplier});
+        TransferSale t;
+        t.docNo = ReserveSaleNo("2024-03-02");
+        AddDocumentLine(PostingContext::Current(), t.docNo,
+                        {.goods = kScrew, .qty = Money(5), .price = Money(20), .supplier = supplier,
+                         .transferPrice = Money(12)});
+        t.customerCode = kCustomer;
+        t.warehouseCode = kMainWarehouse;
+        t.handlerCode = kHandler;
+        t.date = "2024-03-02";
+        t.choice = TransferDifference::Debt;
+        t.debtDate = "2024-04-30";
+        t.accountCode = "100001";
+        const TransferSalePostingResult made = Must(PostTransferSale(PostingContext::Current(), t));
+        QCOMPARE(made.receipts.size(), 1);
+        const SettlementPosted received = Must(PostCustomerReceipt(PostingContext::Current(), Receipt({}, "70", Shortfall::Owed)));
+        QCOMPARE(received.credited, QStringList{t.docNo});
+
+        Must(DeleteCustomerDocument(PostingContext::Current(), t.docNo, "录错了"));
+        QCOMPARE(MoneyRows("select kf_fkje, kf_je from kzm_khfk", {}, {0, 1}), QStringList{"70|70"});
+        QCOMPARE(Rows("select count(*) from kzm_fkmx"), QStringList{"0"});
+        QCOMPARE(BooksDisagree("kh", kCustomer, kOpening), QString());
+        QCOMPARE(BooksDisagree("ghs", supplier, kOpening), QString());
     }
 
     // A sale with a receipt of its own is deleted: the receipt goes with it
