@@ -106,6 +106,8 @@ private slots:
         AnswerNextDialog<masterdata::SettlementModeDialog>([&](masterdata::SettlementModeDialog* d) {
             QCOMPARE(d->rDj->text(), "为单据" + docs[0] + (supplier ? "付款" : "收款"));
             QVERIFY(d->rDj->isChecked());
+            if (!qEnvironmentVariableIsEmpty("KZM_SHOTS"))
+                d->grab().save(qEnvironmentVariable("KZM_SHOTS") + (supplier ? "/payment_mode.png" : "/receipt_mode.png"));
             d->btnOK->click();
         });
         AnswerNextDialog<masterdata::SettlementWindow>([&](masterdata::SettlementWindow* w) {
@@ -116,6 +118,9 @@ private slots:
                 QVERIFY(d->rYfk);
                 QCOMPARE(d->rQk->text(), supplier ? QString("该单据我方欠款40元") : QString("该单据客户欠款40元"));
                 QVERIFY(d->rQk->isChecked());
+                if (!qEnvironmentVariableIsEmpty("KZM_SHOTS"))
+                    d->grab().save(qEnvironmentVariable("KZM_SHOTS") +
+                                   (supplier ? "/payment_shortfall.png" : "/receipt_shortfall.png"));
                 d->rYh->setChecked(true);
                 QVERIFY(!d->tdate->isEnabled());
                 d->btnOK->click();
