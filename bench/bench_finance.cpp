@@ -22,6 +22,10 @@
 //    (target at most 3); the partner balance tab (the balances and the first
 //    partner's documents) beside the bare selects of the same rows (target at
 //    most 3).
+// 4. On the large history, a receipt spread automatically over a customer's
+//    1,000 open sales (each credited with its note line and allocation row,
+//    the receipt row, ledger row, journal row, account and log) beside a raw
+//    SQLite program writing the same rows (target at most 3).
 // Every figure is the median of `runs` runs (default 11).
 #include "benchdata.h"
 #include "benchmain.h"
@@ -34,6 +38,7 @@
 #include "finance/engine/xjyh_posting.h"
 #include "finance/engine/yskdj_posting.h"
 #include "finance/engine/yskdj_query.h"
+#include "sales/engine/wlzwkh_sk_posting.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -187,6 +192,9 @@ QList<QVariant> Values(const SqlParams& params)
     return out;
 }
 
+// A receipt spread over many open sales (below).
+void SpreadReceipts(int runs);
+
 void Queries(qint64 rows, int runs)
 {
     BenchDatabase db;
@@ -257,6 +265,90 @@ void Queries(qint64 rows, int runs)
     std::printf("account journal of a month: %lld rows %.2f ms, bare select %lld rows %.2f ms: %.2f (target at most 2)\n",
                 (long long)journalRows, Median(ours), (long long)rawJournalRows, Median(bare),
                 Median(ours) / Median(bare));
+    SpreadReceipts(runs);
+}
+
+constexpr int kOpenSales = 1000;
+
+// Customers 300000 + k (k = 0 … count−1), each owing 1,000 open sales of 10
+// (one ledger row of their total).
+void GenerateOpenSales(int count)
+{
+    RunInTransaction([&] {
+        ExecSql(QStringLiteral("with recursive n(i) as (select 0 union all select i+1 from n where i<?-1) "
+                               "insert into kzm_khxx (kh_sn, kh_name, kh_jm, kh_lwje, kh_default, kh_pl, kh_forbid) "
+                               "select printf('%06d', 300000+i), '分摊客户'||i, 'FT'||i, ?, 0, 0, 0 from n"),
+                {count, Money(10 * kOpenSales)});
+        ExecSql(QStringLiteral("with recursive n(i) as (select 0 union all select i+1 from n where i<?-1) "
+                               "insert into kzm_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, ls_yhje, u_sn, "
+                               "ls_note, a_name, ls_qk) select printf('XS25%04d%06d', i/?, i%?), "
+                               "printf('%06d', 300000+i/?), '100001', '2025-12-01', 10, 0, 0, '100001', '欠款', "
+                               "'admin', 1 from n"),
+                {count * kOpenSales, kOpenSales, kOpenSales, kOpenSales});
+        ExecSql(QStringLiteral("with recursive n(i) as (select 0 union all select i+1 from n where i<?-1) "
+                               "insert into kzm_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje, "
+                               "k_yfje, k_type, k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh) select "
+                               "printf('%06d', 300000+i), 'admin', '100001', '', 0, 0, 0, ?, ?, 'kh', 'XS', "
+                               "'商品销售单', '', 1, '2025-12-01', 'OPEN'||i from n"),
+                {count, Money(10 * kOpenSales), Money(10 * kOpenSales)});
+    });
+    ExecSql(QStringLiteral("analyze"));
+}
+
+// The rows a raw program writes for the spread receipt of customer `customer`.
+QList<RawBaseline::Statement> RawSpread(const QString& customer, int k)
+{
+    const QString no = QStringLiteral("KFRAW%1").arg(k);
+    const QString date = QStringLiteral("2026-01-02");
+    QList<RawBaseline::Statement> out;
+    for (int i = 0; i < kOpenSales; ++i) {
+        const QString sale = QStringLiteral("XS25%1%2").arg(k, 4, 10, QLatin1Char('0')).arg(i, 6, 10, QLatin1Char('0'));
+        out.append({QStringLiteral("update kzm_lsxsd set ls_sfje=round(coalesce(ls_sfje, 0)+?, 4), ls_note=? "
+                                   "where gl_djh=?"),
+                    {10, QStringLiteral("欠款") + date + QStringLiteral(":") + no + QStringLiteral("收款10元"), sale}});
+        out.append({QStringLiteral("insert into kzm_fkmx (fk_sn, gl_djh, fk_je, fk_lx) values (?, ?, 10, 1)"), {no, sale}});
+    }
+    out.append({QStringLiteral("insert into kzm_khfk (kf_sn, kf_fkrq, kf_fkfs, kf_fkje, kf_note, gl_djh, kf_je, u_sn, "
+                               "a_name, kh_sn) values (?, ?, '现金', 0, '销售单合计收款10000元', '', 10000, '100001', "
+                               "'admin', ?)"),
+                {no, date, customer}});
+    out.append({QStringLiteral("insert into kzm_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, u_name, ghs_name, ghs_sn, ck_name, "
+                               "xj_kmmc, xj_note, a_name) values (?, ?, '收款单收款', 10000, '张三', '客户', ?, '', '现金', "
+                               "'', 'admin')"),
+                {date, no, customer}});
+    out.append({QStringLiteral("update kzm_yhzh set yh_zje=yh_zje+10000 where yh_sn='100001'"), {}});
+    out.append({QStringLiteral("insert into kzm_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje, "
+                               "k_yfje, k_type, k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh) values (?, 'admin', "
+                               "'100001', '现金', 10000, 0, 0, 0, 0, 'kh', 'KF', '收款单', '', -1, ?, ?)"),
+                {customer, date, no}});
+    out.append({QStringLiteral("update kzm_khxx set kh_lwje=0 where kh_sn=?"), {customer}});
+    out.append({QStringLiteral("insert into kzm_log (log_time, a_name, log_note) values ('2026-01-02 00:00:00', 'admin', ?)"),
+                {no}});
+    return out;
+}
+
+// Spread receipts over 1,000 open sales, ours and raw, on the generated history.
+void SpreadReceipts(int runs)
+{
+    GenerateOpenSales(2 * runs);
+    RawBaseline raw(DatabaseFile());
+    const PostingContext ctx = PostingContext::Current();
+    QList<double> ours, bare;
+    for (int i = 0; i < runs; ++i) {
+        const QString customer = QStringLiteral("%1").arg(300000 + 2 * i);
+        QElapsedTimer c;
+        c.start();
+        const auto posted = sales::PostCustomerReceipt(
+            ctx, {customer, QString(), QStringLiteral("2026-01-02"), Money(10 * kOpenSales), Shortfall::None,
+                  QStringLiteral("现金"), QStringLiteral("100001"), QStringLiteral("100001"), QString()});
+        if (!posted) throw DbError(posted.refusal(), {});
+        if (posted->credited.size() != kOpenSales) throw DbError(QStringLiteral("not every sale was credited"), {});
+        ours << c.nsecsElapsed() / 1e6;
+        bare << raw.run(RawSpread(QStringLiteral("%1").arg(300000 + 2 * i + 1), 2 * i + 1));
+        raw.checkpoint();
+    }
+    std::printf("receipt spread over %d open sales: %.2f ms, raw %.2f ms: %.2f (target at most 3)\n", kOpenSales,
+                Median(ours), Median(bare), Median(ours) / Median(bare));
 }
 
 

@@ -12,6 +12,7 @@
 #include "platform/openers.h"
 #include "sales/engine/wlzwkh_documents.h"
 #include "sales/wlzwkh_dele.h"
+#include "sales/wlzwkh_sk.h"
 #include "sales/xsth.h"
 #include "sales/xsth_openers.h"
 
@@ -105,7 +106,7 @@ QWidget* TF_WlzwKh::buildTab1()
 
     buildGrids(tab);
 
-    btn_FuKuan = MakeButton(tab, QStringLiteral("btn_FuKuan"), QStringLiteral("我方收款"));
+    btn_FuKuan = MakeButton(tab, QStringLiteral("btn_FuKuan"), QStringLiteral("我方收款"), [this] { btn_FuKuanClick(); });
     btn_FuKuan->setVisible(false); // receipts are taken in the receipts register
     btn_ChaKan = MakeButton(tab, QStringLiteral("btn_ChaKan"), QStringLiteral("查看单据"), [this] { btn_ChaKanClick(); });
     btn_Dele = MakeButton(tab, QStringLiteral("btn_Dele"), QStringLiteral("删除单据"), [this] { btn_DeleClick(); });
@@ -420,6 +421,19 @@ void TF_WlzwKh::applyFilter(DocFilter f)
         break;
     }
     setDjDetailList();
+}
+
+void TF_WlzwKh::btn_FuKuanClick()
+{
+    // The customer of the current document, for that sale or spread.
+    QString docNo;
+    if (HasRow(cxGrid11View)) {
+        Query* q = documents();
+        currentCustomer_ = q->str(QStringLiteral("kh_sn"));
+        docNo = q->str(QStringLiteral("djh"));
+    }
+    if (currentCustomer_.isEmpty()) return;
+    if (RunCustomerReceipt(currentCustomer_, docNo)) btnSearch1Click();
 }
 
 void TF_WlzwKh::btn_ChaKanClick()

@@ -80,6 +80,7 @@ public:
     void btnSearch1Click();
     void setDjDetailList();
     void applyFilter(DocFilter f);
+    void btn_FuKuanClick(); // the receipt (hidden start)
     void btn_ChaKanClick();
     void btn_DeleClick();
     void btn_PrinClick();

@@ -53,10 +53,18 @@ const DocumentKind& PurchaseReturnKind()
     return k;
 }
 
+const DocumentKind& SupplierPaymentKind()
+{
+    static const DocumentKind& k =
+        RegisterDocumentKind({QStringLiteral("GF"), {QStringLiteral("kzm_ghsfk"), QStringLiteral("gf_sn")}});
+    return k;
+}
+
 void RegisterDocumentKinds()
 {
     ReceiptKind();
     PurchaseReturnKind();
+    SupplierPaymentKind();
 }
 
 } // namespace purchasing

@@ -11,6 +11,8 @@ namespace purchasing {
 const DocumentKind& ReceiptKind();
 // "CT": purchase returns (kzm_thd) and their lines (kzm_thsp).
 const DocumentKind& PurchaseReturnKind();
+// "GF": payments to suppliers (kzm_ghsfk).
+const DocumentKind& SupplierPaymentKind();
 // Registers the kinds above (at start-up, before abandoned numbers are given up).
 void RegisterDocumentKinds();
 

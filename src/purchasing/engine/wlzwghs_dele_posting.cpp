@@ -4,6 +4,7 @@
 #include "core/document.h"
 #include "core/lookups.h"
 #include "core/query.h"
+#include "core/settlement.h"
 #include "core/stockbook.h"
 
 #include "purchasing/engine/namespace.h"
@@ -120,6 +121,11 @@ Outcome<> DeleteSupplierDocument(const PostingContext& ctx, const QString& docNo
         if (h->transfer)
             return Outcome<>::Refused(QStringLiteral("进货单%1是调货销售单%2生成的，不能单独删除，请删除调货销售单%2！")
                                           .arg(docNo, h->transferSale));
+        // Payments first: the receipt's amounts become what its posting wrote.
+        if (t == &kPurchaseReceiptTables) {
+            TakeBackSettlements(ctx, SupplierSettlementSide(), docNo);
+            h = ReadSupplierHeader(*t, docNo);
+        }
         TakeBackSupplierDocument(ctx, *t, docNo, *h);
         LogDeletion(ctx, QString::fromUtf8(t->logText), docNo, why);
         return Outcome<>::Ok();

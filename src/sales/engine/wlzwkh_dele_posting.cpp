@@ -5,6 +5,7 @@
 #include "core/ledger.h"
 #include "core/lookups.h"
 #include "core/query.h"
+#include "core/settlement.h"
 #include "core/stockbook.h"
 #include "sales/engine/thxs_posting.h"
 
@@ -110,6 +111,19 @@ void TakeBackCustomerDocument(const PostingContext& ctx, const CustomerDocumentT
     ExecSql(QStringLiteral("delete from %1 where gl_djh=?").arg(QLatin1StringView(t.header)), {docNo});
 }
 
+// What receipts credited to the sale, and for a transfer sale what payments
+// credited to the purchase receipts it made, is taken back before the
+// documents go (core/settlement.h).
+void TakeBackDocumentSettlements(const PostingContext& ctx, const QString& docNo, bool transfer)
+{
+    TakeBackSettlements(ctx, CustomerSettlementSide(), docNo);
+    if (!transfer) return;
+    Query made(QStringLiteral("TransferSaleReceipts"));
+    made.setSql(QStringLiteral("select j_sn from kzm_jhd where j_dhdid=? and j_dhbz=1 order by id"), {docNo});
+    made.open();
+    for (int i = 0; i < made.recordCount(); ++i) TakeBackSettlements(ctx, SupplierSettlementSide(), made.text(i, 0));
+}
+
 } // namespace
 
 Outcome<> DeleteCustomerDocument(const PostingContext& ctx, const QString& docNo, const QString& reason)
@@ -124,7 +138,11 @@ Outcome<> DeleteCustomerDocument(const PostingContext& ctx, const QString& docNo
         if (!h) return Outcome<>::Refused(QStringLiteral("没有找到单据：") + docNo);
         // A transfer sale took no goods out of stock: its own deletion takes
         // back the receipts it generated instead.
+        // Receipts and payments first: the documents' amounts become what
+        // their postings wrote.
+        if (t == &kSaleTables) TakeBackDocumentSettlements(ctx, docNo, h->transfer);
         if (h->transfer) return DeleteTransferSale(ctx, docNo, why);
+        if (t == &kSaleTables) h = ReadCustomerHeader(*t, docNo);
         TakeBackCustomerDocument(ctx, *t, docNo, *h);
         LogDeletion(ctx, QString::fromUtf8(t->logText), docNo, why);
         return Outcome<>::Ok();

@@ -6,7 +6,9 @@
 // cash rows and the account they moved, the ledger rows with the customer's
 // running balances and balance, the customer's and handler's counts, the
 // journal rows, lines and header, and for a sale paid at the counter its
-// counter bill with its lines — then logged with the operator's reason.
+// counter bill with its lines; a receipt made for the sale alone goes with it
+// whole, and what a receipt spread over several sales credited to it returns
+// to that receipt's prepayment (its write-off given back) — then logged with the operator's reason.
 //
 // Kept on purpose: the stock batches (kzm_tkc) move as the stock book says
 // for a deleted sale or return, and the daily goods changes record the

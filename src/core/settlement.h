@@ -1,0 +1,110 @@
+#pragma once
+// Money received from a customer or paid to a supplier and spread over the
+// partner's open documents: for one document, or automatically over the
+// open documents in number order. The customer receipt (sales) and the
+// supplier payment (purchasing) are one posting over their side's tables;
+// each side gives its SettlementSide and its kind of document.
+//
+// A settlement writes, in one transaction under the books' write lock:
+//   the documents credited (amount received, a written-off amount, a dated
+//   line appended to the note while the note still fits its 200 characters);
+//   one allocation row per document credited (kzm_fkmx, fk_lx 1) and one per
+//   document written off (fk_lx 0), which its deletion reads back;
+//   the receipt or payment row(s) dated with the settlement's date;
+//   the cash/bank journal row with the account's balance;
+//   the partner's ledger row ("KF" 收款单 / "GF" 付款单, k_flag −1, the money
+//   as paid, a write-off as a negative due) and the running balances after it;
+//   the day and month figures a write-off moves; the log.
+#include "core/document.h"
+#include "core/money.h"
+#include "core/outcome.h"
+#include "core/posting.h"
+
+#include <QString>
+#include <QStringList>
+
+// What the customer and supplier sides differ in: tables, columns, words.
+struct SettlementSide {
+    const PartnerTable* partners;
+    QString ledgerKind;     // k_type: "kh" / "ghs"
+    QString ledgerDocKind;  // k_djlx: "KF" / "GF"
+    QString ledgerText;     // k_djtxt: "收款单" / "付款单"
+    int cashSign;           // +1 money in, −1 money out
+    QString cashKind;       // xj_dlx: "收款单收款" / "付款单付款"
+    // The documents settled.
+    QString docTable;       // "kzm_lsxsd" / "kzm_jhd"
+    QString docNo;          // "gl_djh" / "j_sn"
+    QString docPrefix;      // "XS" / "CJ"
+    QString docDate;        // "ls_xsrq" / "j_jhrq"
+    QString docDue, docPaid, docDiscount, docNote; // ls_yfje, ls_sfje, ls_yhje, ls_note
+    // The returns, which make the automatic write-off unavailable.
+    QString returnTable;    // "kzm_xsthd" / "kzm_thd"
+    // The receipt or payment rows.
+    QString rowTable;       // "kzm_khfk" / "kzm_ghsfk"
+    QString rowPrefix;      // "kf" / "gf": kf_sn, kf_fkrq, kf_fkfs, kf_fkje, kf_note, kf_je
+    // Words.
+    QString verb;           // "收款" / "付款"
+    QString docWord;        // "销售单" / "采购单"
+    QString logText;        // "客户付款单" / "供货商付款单"
+    QString notPositive;    // "收款金额不能为负数！" / "付款金额不能为负数！"
+    QString shortfall;      // refusal of a shortfall posted without a choice
+    bool writeOffMovesPurchases; // a single-document write-off lowers the purchase figures
+    bool writeOffMovesProfit;    // an automatic write-off lowers the day's sales profit
+};
+const SettlementSide& CustomerSettlementSide();
+const SettlementSide& SupplierSettlementSide();
+
+// How a shortfall (amount below what is owed) is settled.
+enum class Shortfall {
+    None,       // "1": no shortfall (or an overpayment)
+    Prepayment, // "yfk": the rest drawn on the partner's prepayment (single document)
+    WriteOff,   // "yh": the rest written off
+    Owed,       // "qk": the rest stays owed
+};
+
+struct Settlement {
+    QString partnerCode;
+    QString documentNo;    // the document settled; empty for the automatic spread
+    QString date;          // "yyyy-MM-dd": number, rows, journal and ledger
+    Money amount;          // received or paid, above 0
+    Shortfall choice = Shortfall::None; // needed when the amount is below what is owed
+    QString method;        // kf_fkfs / gf_fkfs: the payment method's name
+    QString accountCode;   // kzm_yhzh.yh_sn; empty when cash and bank are not kept
+    QString handlerCode;   // kzm_user.u_sn
+    QString note;          // the journal row's note
+    QString warehouseCode{}; // the journal row's warehouse (automatic payments name the opener's)
+};
+
+struct SettlementPosted {
+    QString docNo;          // the receipt or payment number
+    QString secondNo;       // the prepayment draw's row ("yfk"), else empty
+    Money partnerBalance;   // afterwards
+    QStringList credited;   // the documents credited, in order
+};
+
+// What is owed: for one document its due − paid (0 when it is not the
+// partner's), for the automatic spread the partner's balance.
+Money SettlementOutstanding(const SettlementSide& s, const QString& partnerCode, const QString& documentNo);
+// Whether the automatic write-off is offered: the partner has no return and
+// no receipt or payment row.
+bool AutomaticWriteOffAllowed(const SettlementSide& s, const QString& partnerCode);
+// The open items shown beside the settlement: documents, returns and
+// receipt or payment rows of the partner with something outstanding, by
+// number (djh, kh_sn, yfje, sfje, wfje, yhje, name, dnote).
+SqlText OpenItemsStatement(const SettlementSide& s, const QString& partnerCode);
+
+// Posts the settlement under the next number of its date. Refused, nothing
+// written: an amount of 0 or less; no handler ("请选择经办人！"); a shortfall
+// without a choice, a prepayment draw in the automatic spread, a write-off
+// the partner's returns or rows rule out; an unknown partner, document or
+// account.
+Outcome<SettlementPosted> PostSettlement(const PostingContext& ctx, const SettlementSide& s, const DocumentKind& kind,
+                                         const Settlement& in);
+
+// Inside a deletion of document `docNo`, before it reads the document's
+// amounts: a settlement made for that document alone goes whole (its rows,
+// cash rows with the account, ledger row, allocations, a write-off's
+// figures); an automatic one that credited it keeps the money credited as
+// prepayment and gives back its write-off. The document's amounts are
+// restored to what its posting wrote.
+void TakeBackSettlements(const PostingContext& ctx, const SettlementSide& s, const QString& docNo);

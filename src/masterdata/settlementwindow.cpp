@@ -1,0 +1,363 @@
+#include "masterdata/settlementwindow.h"
+
+#include "core/comm.h"
+#include "core/datamodule.h"
+#include "core/dcomm.h"
+#include "core/query.h"
+#include "core/textutil.h"
+#include "masterdata/fkfs.h"
+#include "masterdata/yhzh.h"
+#include "platform/combos.h"
+#include "platform/decimals.h"
+#include "platform/grid.h"
+#include "platform/msgbox.h"
+#include "platform/report.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "masterdata/engine/namespace.h"
+
+namespace masterdata {
+
+namespace {
+
+const QString kNewAccountItem = QStringLiteral("新增付款账户.....");
+
+QRadioButton* MakeRadio(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* r = new QRadioButton(caption, parent);
+    r->setObjectName(name);
+    return r;
+}
+
+bool CashBankShown()
+{
+    return CashBankEnabled != QLatin1String("0") && CashBankEnabled != QLatin1String("False");
+}
+
+} // namespace
+
+SettlementModeDialog::SettlementModeDialog(const QString& instanceName, const QString& caption,
+                                           const QString& groupCaption, const QString& spreadCaption,
+                                           const QString& documentRadioName, const QString& verb, QWidget* parent)
+    : TForm(instanceName, caption, parent), verb_(verb)
+{
+    group = new QGroupBox(groupCaption, this);
+    group->setObjectName(QStringLiteral("group"));
+    rZd = MakeRadio(group, QStringLiteral("rZd"), spreadCaption);
+    rDj = MakeRadio(group, documentRadioName, QString());
+    auto* g = new QVBoxLayout(group);
+    g->addWidget(rZd);
+    g->addWidget(rDj);
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] {
+        chosen_ = rZd->isChecked() ? SettlementMode::Spread : SettlementMode::ForDocument;
+        closeWithoutAsking();
+    });
+    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消"), Qt::Key_Escape, [this] { close(); });
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(group);
+    v->addLayout(ButtonBar({btnOK, btnCancel}));
+    resize(320, 170);
+}
+
+void SettlementModeDialog::FormActivate()
+{
+    rDj->setChecked(true);
+}
+
+std::optional<SettlementMode> SettlementModeDialog::run(const QString& documentNo)
+{
+    chosen_.reset();
+    rDj->setText(QStringLiteral("为单据") + documentNo + verb_);
+    exec();
+    return chosen_;
+}
+
+ShortfallDialog::ShortfallDialog(const ShortfallWords& words, QWidget* parent)
+    : TForm(words.instanceName, words.caption, parent), words_(words)
+{
+    auto* group = new QGroupBox(QStringLiteral("差额处理选项"), this);
+    group->setObjectName(QStringLiteral("group"));
+    text1 = MakeLabel(group, words.line1, QStringLiteral("Label1"));
+    text2 = MakeLabel(group, words.line2, QStringLiteral("Label2"));
+    auto* g = new QVBoxLayout(group);
+    g->addWidget(text1);
+    g->addWidget(text2);
+    if (!words.prepayment.isEmpty()) {
+        rYfk = MakeRadio(group, QStringLiteral("rYfk"), QString());
+        g->addWidget(rYfk);
+    }
+    rYh = MakeRadio(group, words.writeOffName, QString());
+    rQk = MakeRadio(group, QStringLiteral("rQk"), QString());
+    g->addWidget(rYh);
+    g->addWidget(rQk);
+    tdate = MakeDateEdit(group, QStringLiteral("tdate"));
+    auto* f = new QGridLayout;
+    AddField(f, 0, 0, QStringLiteral("还款提醒时间："), tdate);
+    g->addLayout(f);
+    // The reminder date belongs to what stays owed.
+    connect(rQk, &QRadioButton::toggled, tdate, &QWidget::setEnabled);
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] {
+        chosen_ = rYfk && rYfk->isChecked() ? Shortfall::Prepayment
+                  : rYh->isChecked()        ? Shortfall::WriteOff
+                                            : Shortfall::Owed;
+        closeWithoutAsking();
+    });
+    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消"), Qt::Key_Escape, [this] { close(); });
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(group);
+    v->addLayout(ButtonBar({btnOK, btnCancel}));
+    resize(380, words.prepayment.isEmpty() ? 230 : 260);
+}
+
+void ShortfallDialog::FormActivate()
+{
+    tdate->setDate(QDate::currentDate());
+    tdate->setEnabled(true);
+}
+
+std::optional<Shortfall> ShortfallDialog::run(Money shortfall, bool writeOffAllowed)
+{
+    chosen_.reset();
+    const QString amount = shortfall.toString();
+    if (rYfk) rYfk->setText(words_.prepayment + amount + QStringLiteral("元"));
+    rYh->setText(words_.writeOff + amount + words_.writeOffTail);
+    rQk->setText(words_.owed + amount + QStringLiteral("元"));
+    rYh->setEnabled(writeOffAllowed);
+    rQk->setChecked(true);
+    exec();
+    return chosen_;
+}
+
+SettlementWindow::SettlementWindow(const SettlementWindowSpec& spec, const QString& instanceName,
+                                   const QString& caption, QWidget* parent)
+    : TForm(instanceName, caption, parent), spec_(spec)
+{
+    auto* top = new QGroupBox(spec.partnerCaption, this);
+    top->setObjectName(QStringLiteral("RzGroupBox1"));
+    auto* tl = new QVBoxLayout(top);
+    partnerName = MakeLabel(top, QString(), spec.partnerLabelName);
+    SetRole(partnerName, QStringLiteral("strong"));
+    tl->addWidget(partnerName);
+
+    auto* f = new QGridLayout;
+    qkje = AddInfo(f, 0, 0, QStringLiteral("欠款金额："), QStringLiteral("qkje"));
+    qkje->setStyleSheet(QStringLiteral("color: #d00000;"));
+    ldjh = AddInfo(f, 0, 1, QStringLiteral("单        号："), QStringLiteral("ldjh"));
+    SetRole(ldjh, QStringLiteral("docno"));
+    tfkje = new CurrencyEdit(this, QStringLiteral("tfkje"));
+    tfkje->setAmount(true);
+    tfkje->setDisplayFormat(QStringLiteral("￥,0.00;￥-,0.00"));
+    tfkje->setMaxLength(9);
+    AddField(f, 1, 0, spec.amountCaption, tfkje);
+    tdate = MakeDateEdit(this, QStringLiteral("tdate"));
+    AddField(f, 1, 1, spec.dateCaption, tdate);
+    comFkfs = MakeCombo(this, QStringLiteral("comFkfs"));
+    ConnectPaymentMethodCombo(comFkfs);
+    AddField(f, 2, 0, spec.methodCaption, comFkfs);
+    comUser = MakeCombo(this, QStringLiteral("comUser"));
+    AddField(f, 2, 1, QStringLiteral("经办人："), comUser);
+    comYhzh = MakeCombo(this, QStringLiteral("comYhzh"));
+    LYhzh = MakeLabel(this, spec.accountCaption, QStringLiteral("LYhzh"));
+    f->addWidget(LYhzh, 3, 0);
+    f->addWidget(comYhzh, 3, 1);
+    ConnectActionItem(comYhzh, [this] {
+        OpenAccountList(this);
+        fillAccounts();
+        if (comYhzh->count() > 1) comYhzh->setCurrentIndex(1);
+    });
+    tnote = MakeEdit(this, QStringLiteral("tnote"), 32);
+    RefusePunctuation(tnote);
+    AddField(f, 3, 1, QStringLiteral("附加说明："), tnote);
+    // The number follows the date.
+    connect(tdate, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        Guarded([&] { ldjh->setText(spec_.nextNo(d.toString(QStringLiteral("yyyy-MM-dd")))); });
+    });
+
+    gridGroup = new QGroupBox(spec.gridGroup, this);
+    gridGroup->setObjectName(QStringLiteral("RzGroupBox2"));
+    cxGrid = new DataGrid(gridGroup, QStringLiteral("cxGridView"));
+    cxGrid->addColumn(QStringLiteral("djh"), QStringLiteral("单据编号"), 130).count(QStringLiteral("单据数量:"));
+    static const char* const kAmounts[][2] = {
+        {"yfje", "应付金额"}, {"sfje", "实付金额"}, {"yhje", "优惠金额"}, {"wfje", "欠款金额"}};
+    for (const auto& a : kAmounts)
+        cxGrid->addColumn(QString::fromLatin1(a[0]), QString::fromUtf8(a[1]), 100)
+            .money()
+            .format(QStringLiteral("￥,0.00;-￥,0.00"))
+            .sum()
+            .redFooter();
+    Q_Qk = F_DataModule->ownQuery(this, spec.side->ledgerKind == QLatin1String("kh") ? QStringLiteral("Q_KhQk")
+                                                                                   : QStringLiteral("Q_GhsQk"));
+    cxGrid->setQuery(Q_Qk);
+    auto* gl = new QVBoxLayout(gridGroup);
+    gl->addWidget(cxGrid);
+
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
+    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消"), Qt::Key_Escape, [this] { close(); });
+    btnPrin = KeyButton(this, QStringLiteral("btnPrin"), QStringLiteral("打印"), Qt::Key_F8, [this] { btnPrinClick(); });
+
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(top);
+    v->addLayout(f);
+    v->addWidget(gridGroup, 1);
+    v->addLayout(ButtonBar({btnPrin, btnOK, btnCancel}));
+    resize(680, 480);
+}
+
+void SettlementWindow::setRequest(const QString& partnerCode, const QString& documentNo, const QString& warehouseCode)
+{
+    partnerCode_ = partnerCode;
+    documentNo_ = documentNo;
+    warehouseCode_ = warehouseCode;
+}
+
+void SettlementWindow::fillAccounts()
+{
+    FillCodeCombo(comYhzh, QStringLiteral("kzm_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"),
+                  QStringLiteral("id"), kNewAccountItem);
+}
+
+void SettlementWindow::FormActivate()
+{
+    posted_.reset();
+    const PartnerTable& p = *spec_.side->partners;
+    // Table and column names come from the program.
+    partnerName->setText(QueryScalar(
+        QStringLiteral("select %1 from %2 where %3=? order by id limit 1").arg(p.nameColumn, p.table, p.codeColumn),
+        {partnerCode_}));
+    outstanding_ = SettlementOutstanding(*spec_.side, partnerCode_, documentNo_);
+    LYhzh->setVisible(CashBankShown());
+    comYhzh->setVisible(CashBankShown());
+    qkje->setText(outstanding_.toString());
+    ApplyAmountDecimals(tfkje);
+    tfkje->setValue(outstanding_);
+    {
+        const QSignalBlocker block(tdate);
+        tdate->setDate(QDate::currentDate());
+    }
+    ldjh->setText(spec_.nextNo(tdate->date().toString(QStringLiteral("yyyy-MM-dd"))));
+    tnote->clear();
+    FillCodeComboTrailer(comUser, QStringLiteral("kzm_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
+                         QStringLiteral("id"), spec_.handlerCondition, QString());
+    comUser->setCurrentIndex(comUser->count() > 0 ? 0 : -1);
+    FillPaymentMethodCombo(comFkfs);
+    comFkfs->setCurrentIndex(comFkfs->count() > 1 ? 1 : -1);
+    fillAccounts();
+    comYhzh->setCurrentIndex(comYhzh->count() > 1 ? 1 : -1);
+    const SqlText items = OpenItemsStatement(*spec_.side, partnerCode_);
+    Q_Qk->setSql(items.sql, items.params);
+    Q_Qk->open();
+    tfkje->setFocus();
+}
+
+void SettlementWindow::FormClose()
+{
+    Q_Qk->close();
+}
+
+void SettlementWindow::btnOKClick()
+{
+    const SettlementSide& s = *spec_.side;
+    const bool single = !documentNo_.isEmpty();
+    const Money r = tfkje->value();
+    if (!tfkje->isValid() || r <= Money()) {
+        ShowInfo(s.notPositive);
+        return;
+    }
+    Settlement in{partnerCode_,
+                  documentNo_,
+                  tdate->date().toString(QStringLiteral("yyyy-MM-dd")),
+                  r,
+                  Shortfall::None,
+                  comFkfs->currentIndex() > 0 ? comFkfs->currentText() : QString(),
+                  CashBankShown() ? CurrentComboCode(comYhzh) : QString(),
+                  CurrentComboCode(comUser),
+                  tnote->text(),
+                  single ? QString() : warehouseCode_};
+    if (in.accountCode == kActionCode) in.accountCode.clear();
+    if (in.handlerCode.isEmpty() || in.handlerCode == kActionCode) {
+        ShowInfo(QStringLiteral("请选择经办人！"));
+        return;
+    }
+    if (r < outstanding_) {
+        const std::optional<Shortfall> choice =
+            shortfallDialog(single)->run(outstanding_ - r, single || AutomaticWriteOffAllowed(s, partnerCode_));
+        if (!choice) return;
+        in.choice = *choice;
+    }
+    if (!AskYesNo(QStringLiteral("单据保存后不能修改，是否确认保存？\n\n管理员可以在往来账目中删除错误的单据！"))) return;
+    const Outcome<SettlementPosted> done = spec_.post(PostingContext::Current(), in);
+    if (!done) {
+        ShowInfo(done.refusal());
+        return;
+    }
+    ldjh->setText(done->docNo);
+    posted_ = *done;
+    closeWithoutAsking();
+}
+
+QHash<QString, QString> SettlementWindow::voucherVariables() const
+{
+    const PartnerTable& p = *spec_.side->partners;
+    Query q(QStringLiteral("VoucherPartner"));
+    // Table and column names come from the program.
+    q.setSql(QStringLiteral("select %1, %2, %3 from %4 where %5=? order by id limit 1")
+                 .arg(p.nameColumn, spec_.partnerTele, spec_.partnerAddress, p.table, p.codeColumn),
+             {partnerCode_});
+    q.open();
+    const Money r = tfkje->value();
+    QHash<QString, QString> v{
+        {QStringLiteral("bTitle"), CompanyShortName + spec_.voucherTitle},
+        {QStringLiteral("comName"), CompanyName},
+        {QStringLiteral("comTele"), CompanyPhone},
+        {QStringLiteral("comAddress"), CompanyAddress},
+        {spec_.voucherPartner + QStringLiteral("Name"), q.isEmpty() ? QString() : q.text(0, 0)},
+        {spec_.voucherPartner + QStringLiteral("Tele"), q.isEmpty() ? QString() : q.text(0, 1)},
+        {spec_.voucherPartner + QStringLiteral("Address"), q.isEmpty() ? QString() : q.text(0, 2)},
+        {QStringLiteral("aname"), CurrentOperatorName},
+        {QStringLiteral("uname"), comUser->currentText()},
+        {QStringLiteral("djh"), ldjh->text()},
+        {QStringLiteral("jhDate"), tdate->date().toString(QStringLiteral("yyyy-MM-dd"))},
+        {QStringLiteral("fkfs"), comFkfs->currentIndex() > 0 ? comFkfs->currentText() : QString()},
+        {QStringLiteral("pnote"), tnote->text()},
+        {QStringLiteral("sf"), AmountInCapitals(r)},
+    };
+    const VoucherDigits digits = VoucherDigitCells(r);
+    for (size_t i = 0; i < digits.cells.size(); ++i) v.insert(VoucherDigits::Names()[i], digits.cells[i]);
+    return v;
+}
+
+void SettlementWindow::btnPrinClick()
+{
+    Report report;
+    report.loadFromFile(Report::templatePath(spec_.voucherFile));
+    report.clearVariables();
+    const QHash<QString, QString> v = voucherVariables();
+    for (auto it = v.cbegin(); it != v.cend(); ++it) report.setVariable(it.key(), it.value());
+    report.preview(this);
+}
+
+std::optional<SettlementPosted> RunSettlement(SettlementModeDialog* mode, SettlementWindow* window,
+                                              const SettlementSide& side, const QString& partnerCode,
+                                              const QString& documentNo, const QString& warehouseCode)
+{
+    QString forDocument;
+    if (!documentNo.isEmpty() && documentNo.startsWith(side.docPrefix) &&
+        SettlementOutstanding(side, partnerCode, documentNo) > Money()) {
+        const std::optional<SettlementMode> m = mode->run(documentNo);
+        if (!m) return std::nullopt;
+        if (*m == SettlementMode::ForDocument) forDocument = documentNo;
+    }
+    window->setRequest(partnerCode, forDocument, warehouseCode);
+    window->exec();
+    return window->posted();
+}
+
+} // namespace masterdata

@@ -1,0 +1,165 @@
+#pragma once
+// The windows a receipt from a customer and a payment to a supplier share
+// (sales: TF_WlzwKh_SK with TF_Wlzwkh_Skfs, TF_WlzwKh_Sk_Chae,
+// TF_Wlzwkh_Sk_Chae2; purchasing: TF_WlzwGhs_FuKuan with TF_WlzwGhs_FK1,
+// TF_Wlzwghs_Fukuan_Chae2, TF_WlzwGhs_Fukuan_Chae): the mode dialog (for the
+// document or spread), the shortfall dialogs and the window taking the money
+// with its open items, posting through its side's posting and printing its
+// voucher. Each side gives its words, tables and posting in a
+// SettlementWindowSpec.
+#include "core/settlement.h"
+#include "platform/forms.h"
+
+#include <functional>
+#include <optional>
+
+#include "masterdata/engine/namespace.h"
+
+class CurrencyEdit;
+class DataGrid;
+class Query;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QRadioButton;
+
+namespace masterdata {
+
+struct SettlementWindowSpec {
+    const SettlementSide* side;
+    std::function<Outcome<SettlementPosted>(const PostingContext&, const Settlement&)> post;
+    std::function<QString(const QString& date)> nextNo;
+    QString partnerCaption;   // "客户名称：" / "供货商名称："
+    QString partnerLabelName; // "khname" / "ghsname"
+    QString amountCaption;    // "收款金额：" / "付款金额："
+    QString methodCaption;    // "收款方式：" / "付款方式："
+    QString dateCaption;      // "收款日期：" / "付款日期："
+    QString accountCaption;   // "收款账户：" / "付款账户："
+    QString gridGroup;        // "将会自动补齐差额的单据" …
+    QString handlerCondition; // the staff offered as handlers
+    QString voucherFile;      // "khsk.fr3" / "ghsfukuan.fr3"
+    QString voucherTitle;     // "收款单" / "付款单"
+    QString voucherPartner;   // "kh" / "ghs": khName, khTele, khAddress …
+    QString partnerTele, partnerAddress; // kh_tele / ghs_tele …
+};
+
+// How the mode dialog was left.
+enum class SettlementMode { ForDocument, Spread };
+
+// "选择收款方式" / "选择付款方式": money for the document or spread.
+class SettlementModeDialog : public TForm {
+    Q_OBJECT
+public:
+    QGroupBox* group;
+    QRadioButton* rZd;
+    QRadioButton* rDj; // "为单据…收款" (rFk on the supplier side)
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+
+    // Shown modally for the document; nothing when it was cancelled.
+    std::optional<SettlementMode> run(const QString& documentNo);
+
+protected:
+    SettlementModeDialog(const QString& instanceName, const QString& caption, const QString& groupCaption,
+                         const QString& spreadCaption, const QString& documentRadioName, const QString& verb,
+                         QWidget* parent);
+    void FormActivate() override;
+
+private:
+    QString verb_;
+    std::optional<SettlementMode> chosen_;
+};
+
+// The words of a shortfall dialog.
+struct ShortfallWords {
+    QString instanceName;
+    QString caption;      // "差额处理"
+    QString line1, line2; // the two texts above the choices
+    QString prepayment;   // the draw's radio caption before the amount; empty: no such choice
+    QString writeOffName; // "rYh" / "rHx"
+    QString writeOff;     // the write-off radio caption before the amount ("…" + amount + suffix)
+    QString writeOffTail; // after the amount: "元进行核销"
+    QString owed;         // "该单据客户欠款" …
+};
+
+// "差额处理": how a shortfall is settled.
+class ShortfallDialog : public TForm {
+    Q_OBJECT
+public:
+    QLabel* text1;
+    QLabel* text2;
+    QRadioButton* rYfk = nullptr;
+    QRadioButton* rYh; // named rHx where the words say so
+    QRadioButton* rQk;
+    QDateEdit* tdate; // "还款提醒时间：" (not stored)
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+
+    // Shown modally for the shortfall; the choice, nothing when cancelled.
+    std::optional<Shortfall> run(Money shortfall, bool writeOffAllowed = true);
+
+protected:
+    ShortfallDialog(const ShortfallWords& words, QWidget* parent);
+    void FormActivate() override;
+
+private:
+    ShortfallWords words_;
+    std::optional<Shortfall> chosen_;
+};
+
+// The receipt or payment window.
+class SettlementWindow : public TForm {
+    Q_OBJECT
+public:
+    QLabel* partnerName; // khname / ghsname
+    QLabel* qkje;        // "欠款金额："
+    CurrencyEdit* tfkje;
+    QComboBox* comFkfs;
+    QLabel* LYhzh;
+    QComboBox* comYhzh;
+    QComboBox* comUser;
+    QLineEdit* tnote;
+    QLabel* ldjh;
+    QDateEdit* tdate;
+    QGroupBox* gridGroup;
+    DataGrid* cxGrid;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+    QPushButton* btnPrin;
+
+    // The partner, the document (empty: spread) and, for the journal row of
+    // a spread payment, the warehouse of the opener's current document.
+    void setRequest(const QString& partnerCode, const QString& documentNo, const QString& warehouseCode = {});
+    // "确定(F5)": the checks, the shortfall's choice, the question, the posting.
+    void btnOKClick();
+    // "打印(F8)": the voucher of the window's current values.
+    void btnPrinClick();
+    // The voucher's variables as the window stands.
+    QHash<QString, QString> voucherVariables() const;
+    std::optional<SettlementPosted> posted() const { return posted_; }
+
+protected:
+    SettlementWindow(const SettlementWindowSpec& spec, const QString& instanceName, const QString& caption,
+                     QWidget* parent);
+    void FormActivate() override;
+    void FormClose() override;
+    // The dialog asking how a shortfall of the document (true) or spread is settled.
+    virtual ShortfallDialog* shortfallDialog(bool forDocument) = 0;
+
+private:
+    void fillAccounts();
+    SettlementWindowSpec spec_;
+    QString partnerCode_, documentNo_, warehouseCode_;
+    Money outstanding_;
+    Query* Q_Qk;
+    std::optional<SettlementPosted> posted_;
+};
+
+// The start of a receipt or payment from an accounts window: for a document
+// with something outstanding the mode dialog first; otherwise the spread.
+std::optional<SettlementPosted> RunSettlement(SettlementModeDialog* mode, SettlementWindow* window,
+                                              const SettlementSide& side, const QString& partnerCode,
+                                              const QString& documentNo, const QString& warehouseCode = {});
+
+} // namespace masterdata

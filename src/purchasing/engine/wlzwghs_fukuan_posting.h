@@ -1,0 +1,20 @@
+#pragma once
+// The supplier payment "付款单(供货商)": money paid to a supplier for one
+// purchase receipt or spread over the supplier's open receipts in number
+// order, under a "GF" number (core/settlement.h says what it writes).
+#include "core/outcome.h"
+#include "core/posting.h"
+#include "core/settlement.h"
+
+#include "purchasing/engine/namespace.h"
+
+namespace purchasing {
+
+// Refused, nothing written: a payment of 0 or less "付款金额不能为负数！", no
+// handler "请选择经办人！", a shortfall without its choice, an unknown
+// supplier, receipt or account.
+Outcome<SettlementPosted> PostSupplierPayment(const PostingContext& ctx, const Settlement& payment);
+// The number the payment window shows for a date.
+QString NextSupplierPaymentNo(const QString& date);
+
+} // namespace purchasing

@@ -1,0 +1,236 @@
+// The receipt and payment windows, on both sides: the mode dialog, the
+// shortfall dialog (its choices, cancelling it), the question (No posts
+// nothing), the posting with the window's values, and the voucher's
+// variables and digit cells.
+#include "core/comm.h"
+#include "core/dcomm.h"
+#include "core/document.h"
+#include "dialogs.h"
+#include "fixture.h"
+#include "messages.h"
+#include "platform/forms.h"
+#include "platform/grid.h"
+#include "previews.h"
+#include "purchasing/wlzwghs_fukuan.h"
+#include "sales/wlzwkh_sk.h"
+#include "testmain.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QRadioButton>
+#include <QtTest>
+#include <tuple>
+
+#include "sales/engine/namespace.h"
+
+namespace test_settlement_windows {
+
+using namespace sales;
+
+namespace {
+
+const QString kSupplier = QStringLiteral("200001");
+const QString kCustomer = QStringLiteral("100002");
+const QString kCustomerName = QStringLiteral("华南商贸");
+const QString kHandler = QStringLiteral("100002");
+const QString kHandlerName = QStringLiteral("张三");
+const QString kMainWarehouse = QStringLiteral("100001");
+
+// A customer with open sales of 100 and 200 and a supplier with open
+// purchase receipts of 100 and 200, each on its ledger; gives the side's
+// document numbers.
+QStringList SeedBooks(bool supplier)
+{
+    CurrentOperatorName = QStringLiteral("admin");
+    CompanyShortName = QStringLiteral("泽沃");
+    ExecSql("insert into kzm_khxx (kh_sn, kh_name, kh_jm, kh_tele, kh_address, kh_lwje, kh_default, kh_pl, kh_forbid) "
+            "values (?, ?, 'HNSM', '020-1234', '广州', 300, 0, 0, 0)",
+            {kCustomer, kCustomerName});
+    ExecSql("insert into kzm_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_tele, ghs_address, ghs_lwje, ghs_default, ghs_pl, "
+            "ghs_forbid) values (?, '甲厂', 'JC', '0571-1', '杭州', 300, 0, 0, 0)",
+            {kSupplier});
+    ExecSql("insert into kzm_user (u_sn, u_name, u_cgpl, u_xspl, u_cg, u_xs, u_kc) values (?, ?, 0, 0, 1, 1, 1)",
+            {kHandler, kHandlerName});
+    const QStringList sales = {"XS240301010001", "XS240301010002"}, receipts = {"CJ240301010001", "CJ240301010002"};
+    const QList<Money> amounts = {Money(100), Money(200)};
+    for (int i = 0; i < 2; ++i) {
+        ExecSql("insert into kzm_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, ls_yhje, u_sn, ls_note, a_name, "
+                "ls_qk) values (?, ?, ?, '2024-03-01', ?, 0, 0, ?, '', 'admin', 1)",
+                {sales[i], kCustomer, kMainWarehouse, amounts[i], kHandler});
+        ExecSql("insert into kzm_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, j_yhje, u_sn, j_note, a_name, j_qk) "
+                "values (?, ?, ?, '2024-03-01', ?, 0, 0, ?, '', 'admin', 1)",
+                {receipts[i], kSupplier, kMainWarehouse, amounts[i], kHandler});
+        for (const auto& [kind, partner, no] : {std::tuple{QString("kh"), kCustomer, sales[i]},
+                                                std::tuple{QString("ghs"), kSupplier, receipts[i]}})
+            ExecSql("insert into kzm_ysyfk (k_ghskh, k_rq, k_qcje, k_yfje, k_sfje, k_yhje, k_ljje, k_type, k_djlx, k_flag, "
+                    "gl_djh) values (?, '2024-03-01', 0, ?, 0, 0, ?, ?, ?, 1, ?)",
+                    {partner, amounts[i], i == 0 ? Money(100) : Money(300), kind, no.left(2), no});
+    }
+    return supplier ? receipts : sales;
+}
+
+std::optional<SettlementPosted> Run(bool supplier, const QString& doc)
+{
+    return supplier ? purchasing::RunSupplierPayment(kSupplier, doc, kMainWarehouse) : RunCustomerReceipt(kCustomer, doc);
+}
+
+// Fills the window's amount and clicks "确定".
+void Confirm(masterdata::SettlementWindow* w, const QString& amount)
+{
+    w->tfkje->setValue(Money::fromString(amount));
+    w->btnOK->click();
+}
+
+} // namespace
+
+class TestSettlementWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void sides_data()
+    {
+        QTest::addColumn<bool>("supplier");
+        QTest::newRow("customer receipt") << false;
+        QTest::newRow("supplier payment") << true;
+    }
+
+    // For the document: the mode dialog offers it; a shortfall asks its
+    // choice, and the posting takes the window's values.
+    void forDocumentShortWrittenOff_data() { sides_data(); }
+    void forDocumentShortWrittenOff()
+    {
+        QFETCH(bool, supplier);
+        TestDatabase db;
+        const QStringList docs = SeedBooks(supplier);
+        MessageRecorder messages;
+        AnswerNextDialog<masterdata::SettlementModeDialog>([&](masterdata::SettlementModeDialog* d) {
+            QCOMPARE(d->rDj->text(), "为单据" + docs[0] + (supplier ? "付款" : "收款"));
+            QVERIFY(d->rDj->isChecked());
+            if (!qEnvironmentVariableIsEmpty("KZM_SHOTS"))
+                d->grab().save(qEnvironmentVariable("KZM_SHOTS") + (supplier ? "/payment_mode.png" : "/receipt_mode.png"));
+            d->btnOK->click();
+        });
+        AnswerNextDialog<masterdata::SettlementWindow>([&](masterdata::SettlementWindow* w) {
+            QCOMPARE(w->qkje->text(), QString("100"));
+            QCOMPARE(w->cxGrid->query()->recordCount(), 2);
+            QCOMPARE(w->comUser->currentText(), kHandlerName);
+            AnswerNextDialog<masterdata::ShortfallDialog>([&](masterdata::ShortfallDialog* d) {
+                QVERIFY(d->rYfk);
+                QCOMPARE(d->rQk->text(), supplier ? QString("该单据我方欠款40元") : QString("该单据客户欠款40元"));
+                QVERIFY(d->rQk->isChecked());
+                if (!qEnvironmentVariableIsEmpty("KZM_SHOTS"))
+                    d->grab().save(qEnvironmentVariable("KZM_SHOTS") +
+                                   (supplier ? "/payment_shortfall.png" : "/receipt_shortfall.png"));
+                d->rYh->setChecked(true);
+                QVERIFY(!d->tdate->isEnabled());
+                d->btnOK->click();
+            });
+            w->tdate->setDate(QDate(2024, 3, 20));
+            QVERIFY(w->ldjh->text().startsWith(supplier ? "GF240320" : "KF240320"));
+            Confirm(w, "60");
+        });
+        const std::optional<SettlementPosted> posted = Run(supplier, docs[0]);
+        QVERIFY(posted);
+        QCOMPARE(posted->credited, QStringList{docs[0]});
+        QCOMPARE(messages.lastText(), QString("单据保存后不能修改，是否确认保存？\n\n管理员可以在往来账目中删除错误的单据！"));
+        QCOMPARE(posted->partnerBalance, Money(200));
+        QCOMPARE(PendingDialogAnswers(), 0);
+    }
+
+    // Cancelling the shortfall dialog or answering No posts nothing and
+    // leaves the window open.
+    void nothingPosted_data()
+    {
+        QTest::addColumn<bool>("supplier");
+        QTest::addColumn<bool>("cancelShortfall");
+        QTest::newRow("receipt, shortfall cancelled") << false << true;
+        QTest::newRow("receipt, answered No") << false << false;
+        QTest::newRow("payment, shortfall cancelled") << true << true;
+        QTest::newRow("payment, answered No") << true << false;
+    }
+    void nothingPosted()
+    {
+        QFETCH(bool, supplier);
+        QFETCH(bool, cancelShortfall);
+        TestDatabase db;
+        SeedBooks(supplier);
+        const auto before = FullDump();
+        MessageRecorder messages;
+        if (!cancelShortfall) messages.answer(MsgAnswer::No);
+        AnswerNextDialog<masterdata::SettlementWindow>([&](masterdata::SettlementWindow* w) {
+            AnswerNextDialog<masterdata::ShortfallDialog>([&](masterdata::ShortfallDialog* d) {
+                QVERIFY(!d->rYfk);
+                QVERIFY(d->rYh->isEnabled());
+                if (cancelShortfall) d->btnCancel->click();
+                else d->btnOK->click();
+            });
+            Confirm(w, "120");
+            QVERIFY(w->isVisible());
+            w->close();
+        });
+        QVERIFY(!Run(supplier, QString()));
+        QCOMPARE(ChangedTables(before, FullDump()), QStringList());
+        QCOMPARE(PendingDialogAnswers(), 0);
+    }
+
+    // An amount of 0 is refused with the side's text before any dialog.
+    void zeroRefused_data() { sides_data(); }
+    void zeroRefused()
+    {
+        QFETCH(bool, supplier);
+        TestDatabase db;
+        SeedBooks(supplier);
+        MessageRecorder messages;
+        AnswerNextDialog<masterdata::SettlementWindow>([&](masterdata::SettlementWindow* w) {
+            Confirm(w, "0");
+            QCOMPARE(messages.lastText(), supplier ? QString("付款金额不能为负数！") : QString("收款金额不能为负数！"));
+            w->close();
+        });
+        QVERIFY(!Run(supplier, QString()));
+    }
+
+    // The voucher prints the window's values: the partner, the amount in
+    // capitals and in its digit cells, every name its template reads.
+    void voucher_data() { sides_data(); }
+    void voucher()
+    {
+        QFETCH(bool, supplier);
+        TestDatabase db;
+        SeedBooks(supplier);
+        PreviewRecorder previews;
+        UnsuppliedNames unsupplied;
+        AnswerNextDialog<masterdata::SettlementWindow>([&](masterdata::SettlementWindow* w) {
+            w->tfkje->setValue(Money::fromString("1234.56"));
+            w->tnote->setText("三月货款");
+            w->btnPrin->click();
+            if (!qEnvironmentVariableIsEmpty("KZM_SHOTS")) {
+                const QString dir = qEnvironmentVariable("KZM_SHOTS");
+                w->grab().save(dir + (supplier ? "/payment.png" : "/receipt.png"));
+                Report r;
+                r.loadFromFile(Report::templatePath(supplier ? "ghsfukuan.fr3" : "khsk.fr3"));
+                const auto v = w->voucherVariables();
+                for (auto it = v.cbegin(); it != v.cend(); ++it) r.setVariable(it.key(), it.value());
+                r.exportPdf(dir + (supplier ? "/payment.pdf" : "/receipt.pdf"));
+            }
+            w->close();
+        });
+        QVERIFY(!Run(supplier, QString()));
+        QCOMPARE(previews.count(), 1);
+        const auto& v = previews.last();
+        QCOMPARE(v.var("bTitle"), supplier ? QString("泽沃付款单") : QString("泽沃收款单"));
+        QCOMPARE(v.var(supplier ? "ghsName" : "khName"), supplier ? QString("甲厂") : kCustomerName);
+        QCOMPARE(v.var("sf"), QString("壹仟贰佰叁拾肆元伍角陆分"));
+        QCOMPARE((QStringList{v.var("fen"), v.var("jiao"), v.var("yuan"), v.var("shi"), v.var("bai"), v.var("qian"),
+                              v.var("wan"), v.var("shiwan")}),
+                 (QStringList{"6", "5", "4", "3", "2", "1", "￥", ""}));
+        QCOMPARE(v.var("pnote"), QString("三月货款"));
+        QCOMPARE(v.var("uname"), kHandlerName);
+        QCOMPARE(unsupplied.faults, QStringList());
+    }
+};
+
+KZM_TEST(TestSettlementWindows)
+
+} // namespace test_settlement_windows
+
+#include "test_settlement_windows.moc"
