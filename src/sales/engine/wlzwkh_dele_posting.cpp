@@ -7,6 +7,7 @@
 #include "core/query.h"
 #include "core/stockbook.h"
 #include "sales/engine/thxs_posting.h"
+#include "sales/engine/wlzwkh_dele_lent.h"
 
 #include <QDate>
 
@@ -125,6 +126,12 @@ Outcome<> DeleteCustomerDocument(const PostingContext& ctx, const QString& docNo
         // A transfer sale took no goods out of stock: its own deletion takes
         // back the receipts it generated instead.
         if (h->transfer) return DeleteTransferSale(ctx, docNo, why);
+        // A sale converted from lent goods moved no stock: it reopens the lent line instead.
+        if (t == &kSaleTables && IsLentConversionSale(docNo)) {
+            TakeBackLentConversionSale(ctx, docNo, {h->customer, h->warehouse, h->date, h->due});
+            LogDeletion(ctx, QString::fromUtf8(t->logText), docNo, why);
+            return Outcome<>::Ok();
+        }
         TakeBackCustomerDocument(ctx, *t, docNo, *h);
         LogDeletion(ctx, QString::fromUtf8(t->logText), docNo, why);
         return Outcome<>::Ok();

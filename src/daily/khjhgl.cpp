@@ -1,0 +1,4 @@
+#include "daily/engine/namespace.h"
+
+namespace daily {
+} // namespace daily
