@@ -124,8 +124,8 @@ private slots:
         QCOMPARE(ChangedTables(before, FullDump()), QStringList());
     }
 
-    // Two operators stage at the same time: each sees, changes, takes and
-    // clears only their own staged goods.
+    // Two operators stage at the same time: each changes and takes only
+    // their own staged goods.
     void stagingKeepsOperatorsApart()
     {
         TestDatabase db;
@@ -135,14 +135,12 @@ private slots:
         const qint64 bLine = StageLendingLine(b, kWasher, Money(7));
         StageLendingLine(a, kWasher, Money(1));
         UpdateStagedLendingLine(a, bLine, Money(99));
-        DeleteStagedLendingLine(a, bLine);
         const QString no = ReserveLendingNo(Today());
         QCOMPARE(MoveStagedToLending(a, no), 2);
         QCOMPARE(Rows("select g_sn, jh_sl, a_name, jh_rq, jh_flag from kzm_jhgl where gl_djh=? order by id", {no}),
                  (QStringList{"10010001|2|甲|" + Today() + "|j", "10010002|1|甲|" + Today() + "|j"}));
         QCOMPARE(Rows("select g_sn, ts_sl, a_name from kzm_tempspxf"), QStringList{"10010002|7|乙"});
-        ClearStagedLendingLines(a);
-        QCOMPARE(Rows("select a_name from kzm_tempspxf"), QStringList{"乙"});
+        QCOMPARE(MoveStagedToLending(a, no), 0);
         // The document's lines change only under its own number, and only unsaved.
         const qint64 first = LentIds(no).first();
         UpdateLendingLine("JH000000000000", first, Money(50));

@@ -7,6 +7,8 @@
 #include "core/textutil.h"
 #include "daily/engine/documentkinds.h"
 
+#include <QDate>
+
 #include "daily/engine/namespace.h"
 
 namespace daily {
@@ -49,16 +51,6 @@ qint64 StageLendingLine(const PostingContext& ctx, const QString& goodsSn, Money
 void UpdateStagedLendingLine(const PostingContext& ctx, qint64 id, Money qty)
 {
     ExecSql(QStringLiteral("update kzm_tempspxf set ts_sl=? where id=? and a_name=?"), {qty, id, ctx.operatorName});
-}
-
-void DeleteStagedLendingLine(const PostingContext& ctx, qint64 id)
-{
-    ExecSql(QStringLiteral("delete from kzm_tempspxf where id=? and a_name=?"), {id, ctx.operatorName});
-}
-
-void ClearStagedLendingLines(const PostingContext& ctx)
-{
-    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
 }
 
 int MoveStagedToLending(const PostingContext& ctx, const QString& docNo)

@@ -30,10 +30,8 @@ int LendingLineCount(const QString& docNo);
 
 // The operator's staged goods of the picker: quantity, no price (ts_dzl 1).
 qint64 StageLendingLine(const PostingContext& ctx, const QString& goodsSn, Money qty);
-// Changes and deletions touch the operator's own staged rows only.
+// A change touches the operator's own staged rows only.
 void UpdateStagedLendingLine(const PostingContext& ctx, qint64 id, Money qty);
-void DeleteStagedLendingLine(const PostingContext& ctx, qint64 id);
-void ClearStagedLendingLines(const PostingContext& ctx);
 // Copies the operator's staged goods, in the order staged, as lines of the
 // document and empties the operator's staging, in one transaction; the
 // number of lines copied. Goods picked twice give two lines.

@@ -1,5 +1,7 @@
 #include "daily/engine/khjhgl_query.h"
 
+#include "core/comm.h"
+#include "core/query.h"
 #include "core/search.h"
 
 #include "daily/engine/namespace.h"
@@ -119,6 +121,65 @@ SqlText LendingDocumentHeaderSql(const QString& docNo)
                            "left join kzm_khxx c on c.kh_sn=j.kh_sn where j.gl_djh=? and j.jh_flag='j' order by j.id "
                            "limit 1"),
             {docNo}};
+}
+
+
+SqlText LendableGoodsSql(const QString& warehouse, const QString& classCode)
+{
+    SqlText s{QStringLiteral("select g.id, g.g_sn, g.g_jm, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_kc, s.kc_sl, "
+                             "s.ck_sn from kzm_goods g join kzm_kcsp s on s.g_sn=g.g_sn where coalesce(g.g_jy, 0)=0 "
+                             "and g.g_sn<>'00000000' and s.ck_sn=?"),
+              {warehouse}};
+    if (!classCode.isEmpty()) {
+        s.sql += QStringLiteral(" and g.gc_sn=?");
+        s.params << classCode;
+    }
+    s.sql += QStringLiteral(" order by g.g_sn");
+    return s;
+}
+
+SqlText StagedLendingSql(const QString& operatorName)
+{
+    return {QStringLiteral("select t.*, g.g_name, g.dw_name, g.gg_name, g.color_name from kzm_tempspxf t "
+                           "left join kzm_goods g on g.g_sn=t.g_sn where t.a_name=? order by t.id"),
+            {operatorName}};
+}
+
+LendingPrintout SavedLendingPrintout(const QString& docNo)
+{
+    Query q(QStringLiteral("SavedLending"));
+    const SqlText s = LendingDocumentHeaderSql(docNo);
+    q.setSql(s.sql, s.params);
+    q.open();
+    if (q.isEmpty()) return {};
+    return {QueryScalar(QStringLiteral("select kh_sn from kzm_jhgl where gl_djh=? and jh_flag='j' order by id limit 1"),
+                        {docNo}),
+            q.str(QStringLiteral("kh_name")),
+            q.str(QStringLiteral("ck_name")),
+            q.str(QStringLiteral("jh_rq")),
+            q.str(QStringLiteral("jh_note")),
+            q.str(QStringLiteral("u_name"))};
+}
+
+QHash<QString, QString> LendingReportVariables(const LendingPrintout& p)
+{
+    Query c(QStringLiteral("LendingCustomer"));
+    c.setSql(QStringLiteral("select kh_lxr, kh_tele, kh_address from kzm_khxx where kh_sn=? order by id limit 1"),
+             {p.customerCode});
+    c.open();
+    return {
+        {QStringLiteral("comName"), CompanyName},
+        {QStringLiteral("comTele"), CompanyPhone},
+        {QStringLiteral("comAddress"), CompanyAddress},
+        {QStringLiteral("khName"), p.customerName.trimmed()},
+        {QStringLiteral("khLxr"), c.isEmpty() ? QString() : c.str(QStringLiteral("kh_lxr"))},
+        {QStringLiteral("khTele"), c.isEmpty() ? QString() : c.str(QStringLiteral("kh_tele"))},
+        {QStringLiteral("khAddress"), c.isEmpty() ? QString() : c.str(QStringLiteral("kh_address"))},
+        {QStringLiteral("ckName"), p.warehouseName},
+        {QStringLiteral("jhDate"), p.date},
+        {QStringLiteral("Note"), p.note},
+        {QStringLiteral("uName"), p.handlerName},
+    };
 }
 
 } // namespace daily

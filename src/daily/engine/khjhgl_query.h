@@ -9,6 +9,7 @@
 // Periods compare jh_rq with the bare dates ("yyyy-MM-dd"), both ends included.
 #include "core/dcomm.h"
 
+#include <QHash>
 #include <QString>
 
 #include "daily/engine/namespace.h"
@@ -50,5 +51,31 @@ SqlText LendingDocumentLinesSql(const QString& docNo);
 // The saved document's header as its printed form shows it: ck_name, jh_rq,
 // jh_note, u_name, kh_name, kh_lxr, kh_tele, kh_address.
 SqlText LendingDocumentHeaderSql(const QString& docNo);
+
+
+// The goods the lending picker offers in a warehouse (with a stock row there,
+// not disabled, not the discount goods), by code; with a class code only the
+// goods of that class: id, g_sn, g_jm, g_name, dw_name, gg_name, color_name,
+// g_kc, kc_sl, ck_sn.
+SqlText LendableGoodsSql(const QString& warehouse, const QString& classCode = QString());
+// The operator's staged goods, in the order staged: the scratch row's columns
+// with g_name, dw_name, gg_name, color_name.
+SqlText StagedLendingSql(const QString& operatorName);
+
+
+// What the printed lending form shows besides its lines.
+struct LendingPrintout {
+    QString customerCode; // contact, phone and address are read by it
+    QString customerName; // as the window shows it
+    QString warehouseName;
+    QString date;
+    QString note;
+    QString handlerName;
+};
+// The printout of a saved document, read from its first line.
+LendingPrintout SavedLendingPrintout(const QString& docNo);
+// The form's variables: comName, comTele, comAddress, khName, khLxr, khTele,
+// khAddress, ckName, jhDate, Note, uName.
+QHash<QString, QString> LendingReportVariables(const LendingPrintout& p);
 
 } // namespace daily
