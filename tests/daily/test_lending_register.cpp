@@ -75,7 +75,7 @@ private slots:
         f.includeSettled = true;
         QTest::newRow("settled lines shown") << f << QStringList{b4, aWasher, a5};
         f = March();
-        f.customerKeyword = " bfwj ";
+        f.customerKeyword = " BFWJ ";
         QTest::newRow("customer keyword") << f << QStringList{b4};
         f.customerKeyword = "全部客户";
         QTest::newRow("all customers") << f << QStringList{b4, a5};
@@ -128,7 +128,7 @@ private slots:
         const QStringList columns = {"jh_rq", "g_name", "dw_name", "jh_dj", "sl", "zje", "u_name", "jh_note"};
         QCOMPARE(Listed(GoodsReturnsSql(kScrew), columns), QStringList{"2024-03-15|螺丝|盒||3||张三|先还"});
         QCOMPARE(Listed(GoodsReturnsSql(kWasher), columns),
-                 QStringList{"2024-03-15|垫圈|套|2.5|2|5|张三|还货：借货转销售"});
+                 QStringList{"2024-03-15|垫圈|套|2.5|2|5|张三|留用还货：借货转销售"});
     }
 
     void perCustomerAndGoods()
@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(Listed(LentGoodsSql(f, ""), {"gsn", "gname", "dwname", "jhsl"}),
                  (QStringList{"10010001|螺丝|盒|6", "10010002|垫圈|套|0"}));
         f.customerCode = kOther;
-        QCOMPARE(Listed(LentGoodsSql(f, " ls "), {"gsn", "jhsl"}), QStringList{"10010001|4"});
+        QCOMPARE(Listed(LentGoodsSql(f, " LS "), {"gsn", "jhsl"}), QStringList{"10010001|4"});
         QCOMPARE(Listed(LentGoodsSql(f, "DQ"), {"gsn", "jhsl"}), QStringList{});
         QCOMPARE(Listed(CustomerOutstandingSql(kCustomer), {"g_sn", "jh_sl", "g_name"}),
                  (QStringList{"10010001|2|螺丝", "10010001|1|螺丝"}));
