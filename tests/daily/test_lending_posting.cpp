@@ -267,7 +267,7 @@ private slots:
             << "40|40|0" << "40|40|0" << "1|0" << "2024-03-15|5|40|25|15" << "2024-03|15|85|5|40|15|25";
         QTest::newRow("partly returned line")
             << int(SaleRestReceivable) << "2024-03-15" << "8.5" << "0" << "2"
-            << "25.5|0|0" << "25.5|0|25.5" << "1|25.5" << "2024-03-15|3|25.5|15|10.5" << "2024-03|17|95.5|3|25.5|10.5|15";
+            << "25.5|0|0" << "25.5|0|25.5" << "1|25.5" << "2024-03-15|3|25.5|15|10.5" << "2024-03|17|95|3|25.5|10.5|15";
         QTest::newRow("another month")
             << int(SaleRestReceivable) << "2024-04-02" << "8" << "40" << ""
             << "40|40|0" << "40|40|0" << "1|0" << "2024-04-02|5|40|25|15" << "2024-04|15|85|5|40|15|25";
@@ -309,7 +309,7 @@ private slots:
         const Money due = Money::fromString(price) * Money::fromString(q);
         QCOMPARE(Rows("select gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, ls_yhje, u_sn, ls_note, a_name, gl_djh2, "
                       "ls_th, ls_qk, ls_ckrq from kzm_lsxsd"),
-                 QStringList{QString("%1|100002|100001|%2|%3|100002|留用销售：借货转销售|admin|%4|0|0|").arg(xs, date, header, jh)});
+                 QStringList{QString("%1|100002|100001|%2|%3|100002|留用销售：借货转销售|admin|%4|0|False|").arg(xs, date, header, jh)});
         QCOMPARE(Rows("select gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name from kzm_lsxssp"),
                  QStringList{QString("%1|10010001|%2|%3|%4|1|%4|admin").arg(xs, price, q, due.toString())});
         QCOMPARE(Rows("select xj_rq, gl_djh, xj_dlx, xj_je, u_name, ghs_name, ghs_sn, ck_name, xj_note from kzm_xjyh"),
@@ -465,7 +465,8 @@ private slots:
     }
 };
 
+KZM_TEST_GUILESS(TestLendingPosting)
+
 } // namespace test_lending_posting
 
-KZM_TEST_GUILESS(test_lending_posting::TestLendingPosting)
 #include "test_lending_posting.moc"

@@ -149,7 +149,8 @@ private slots:
     }
 };
 
+KZM_TEST_GUILESS(TestLendingRegister)
+
 } // namespace test_lending_register
 
-KZM_TEST_GUILESS(test_lending_register::TestLendingRegister)
 #include "test_lending_register.moc"

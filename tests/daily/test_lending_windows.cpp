@@ -228,7 +228,8 @@ private slots:
     }
 };
 
+KZM_TEST(TestLendingWindows)
+
 } // namespace test_lending_windows
 
-KZM_TEST(test_lending_windows::TestLendingWindows)
 #include "test_lending_windows.moc"
