@@ -79,11 +79,6 @@ ListReport LentLinesReport(const QString& from, const QString& to)
     return r;
 }
 
-QString Day(const QDateEdit* d)
-{
-    return d->date().toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 } // namespace
 
 TF_Khjhgl::TF_Khjhgl(QWidget* parent) : TForm(QStringLiteral("F_Khjhgl"), QStringLiteral("客户借货管理"), parent)

@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "daily/engine/namespace.h"
 

@@ -4,6 +4,7 @@
 // settled lines are shown.
 #include "platform/forms.h"
 
+#include <QDate>
 #include <optional>
 
 #include "daily/engine/namespace.h"

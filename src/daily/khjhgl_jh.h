@@ -18,6 +18,7 @@ class DataGrid;
 class DocEntry;
 class QDateEdit;
 class QMenu;
+class QVBoxLayout;
 class Report;
 namespace masterdata {
 class PartnerAccountPanel;

@@ -6,16 +6,21 @@
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
+#include "core/lookups.h"
 #include "core/query.h"
 #include "daily/khjhgl.h"
 #include "daily/khjhgl_hh.h"
 #include "daily/khjhgl_jh.h"
+#include "daily/khjhgl_jh_add.h"
+#include "daily/khjhgl_jh_sele.h"
 #include "daily/khjhgl_xs.h"
 #include "dialogs.h"
 #include "fixture.h"
 #include "lendingfixture.h"
 #include "messages.h"
 #include "platform/grid.h"
+#include "platform/report.h"
+#include "previews.h"
 #include "testmain.h"
 
 #include <QComboBox>
@@ -225,6 +230,61 @@ private slots:
         delete w;
         delete F_Khjhgl_Hh.data();
         delete F_Khjhgl_Xs.data();
+    }
+
+    // The lending form previewed from the register and the three lists, each
+    // with its title, the figures listed and every variable it reads.
+    void printedForms()
+    {
+        TestDatabase db;
+        MessageRecorder messages;
+        SeedLendingBooks();
+        CompanyName = "华通机电";
+        const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+        const QString no = Lend(today, {{kScrew, "5"}, {kWasher, "2"}}, "样品");
+        struct Printed {
+            QString name, text;
+        };
+        QList<Printed> printed;
+        QString next;
+        SetPreviewHandler([&](const Report& r) {
+            printed.append({next, r.renderText()});
+            const QString dir = qEnvironmentVariable("KZM_WINDOW_SHOTS");
+            if (!dir.isEmpty()) r.exportPdf(QDir(dir).filePath(next + ".pdf"));
+        });
+        UnsuppliedNames unsupplied;
+        TF_Khjhgl* w = Kept(F_Khjhgl);
+        w->show();
+        Settle();
+        next = "khjh";
+        w->previewDocument();
+        next = "lent_lines";
+        w->printLines(w->cxGrid11View, w->period1);
+        w->cxPage->setCurrentIndex(TF_Khjhgl::CustomersTab);
+        Settle();
+        next = "lent_customers";
+        w->printCustomers();
+        next = "lent_customer_lines";
+        w->printLines(w->cxGrid22View, w->period2);
+        w->cxPage->setCurrentIndex(TF_Khjhgl::GoodsTab);
+        Settle();
+        next = "lent_goods";
+        w->printGoods();
+        SetPreviewHandler(nullptr);
+        QCOMPARE(printed.size(), 5);
+        const struct {
+            QStringList words;
+        } expected[] = {{{"客户借货单", no, "华南商贸", "王五", "螺丝", "垫圈", "样品", "华通机电", "张三"}},
+                        {{"客户借货统计", "华南商贸", no, "螺丝", "金额合计", "27.5", "29.5"}},
+                        {{"借货客户统计", "华南商贸", "王五", "金额合计"}},
+                        {{"客户借货统计", no, "垫圈"}},
+                        {{"借货商品统计", "螺丝", "垫圈", "数量合计"}}};
+        for (int i = 0; i < printed.size(); ++i)
+            for (const QString& word : expected[i].words)
+                QVERIFY2(printed[i].text.contains(word), qPrintable(printed[i].name + ": " + word));
+        QCOMPARE(unsupplied.faults, QStringList());
+        w->close();
+        delete w;
     }
 };
 
