@@ -21,7 +21,7 @@
 #include "daily/engine/khjhgl_jh_posting.h"
 #include "daily/engine/khjhgl_query.h"
 #include "daily/engine/khjhgl_xs_posting.h"
-#include "sales/engine/documentkinds.h"
+#include "sales/engine/spxs_rules.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -96,7 +96,7 @@ Figures Measure(qint64 journalRows, int runs, qint64 lentRows)
     for (int i = 0; i < runs; ++i) {
         LentConversion c;
         c.lentId = LendOne(d, rng, day);
-        c.docNo = ReserveDocNo(SaleKind(), day.toString(QStringLiteral("yyyy-MM-dd")));
+        c.docNo = ReserveSaleNo(day.toString(QStringLiteral("yyyy-MM-dd")));
         c.handlerCode = d.staff.first();
         c.date = day.toString(QStringLiteral("yyyy-MM-dd"));
         c.price = Money(12);
