@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -105,6 +106,11 @@ TF_Khjhgl::TF_Khjhgl(QWidget* parent) : TForm(QStringLiteral("F_Khjhgl"), QStrin
     pl->setContentsMargins(0, 0, 0, 0);
     pl->addWidget(chkKhAll);
     pl->addWidget(khPanel, 1);
+    // The panel's own keys (F5, F9, Esc) apply while it is shown; hiding it hides its frame.
+    khPanel->btnModi->setObjectName(QStringLiteral("btnModi2"));
+    khPanel->btnOK->setObjectName(QStringLiteral("btnOK2"));
+    khPanel->btnExit->setObjectName(QStringLiteral("btnExit2"));
+    khPanel->installEventFilter(this);
     RzPanel_Kh->hide();
 
     cxPage->addTab(buildLinesTab(), QStringLiteral("借货列表"));
@@ -115,9 +121,6 @@ TF_Khjhgl::TF_Khjhgl(QWidget* parent) : TForm(QStringLiteral("F_Khjhgl"), QStrin
     l->addWidget(RzPanel_Kh, 2);
 
     bindKey(Qt::Key_F2, [this] { tabs_->runCurrent(); });
-    bindKeyWhen(Qt::Key_Escape, [this] { return RzPanel_Kh->isVisible(); }, [this] { RzPanel_Kh->hide(); });
-    bindKeyWhen(Qt::Key_F5, [this] { return RzPanel_Kh->isVisible(); }, [this] { khPanel->choose(); });
-    bindKeyWhen(Qt::Key_F9, [this] { return RzPanel_Kh->isVisible(); }, [this] { khPanel->modifyPartner(); });
     bindKey(Qt::Key_Escape, [this] { close(); });
     resize(1120, 680);
 }
@@ -333,6 +336,12 @@ QWidget* TF_Khjhgl::buildGoodsTab()
             });
         });
     return page;
+}
+
+bool TF_Khjhgl::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == khPanel && e->type() == QEvent::Hide) RzPanel_Kh->hide();
+    return TForm::eventFilter(o, e);
 }
 
 void TF_Khjhgl::FormActivate()

@@ -97,6 +97,7 @@ public:
     void printGoods();
 
 protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
     void FormActivate() override;
     void FormClose() override;
 

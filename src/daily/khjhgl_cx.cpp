@@ -21,6 +21,8 @@ TF_Khjhgl_Cx::TF_Khjhgl_Cx(QWidget* parent) : TForm(QStringLiteral("F_Khjhgl_Cx"
     RefusePunctuation(tKh);
     RzPanel_Kh = new PartnerPanel(this, {PartnerSide::Customer}, this);
     RzPanel_Kh->setObjectName(QStringLiteral("RzPanel_Kh"));
+    RzPanel_Kh->btnOK->setObjectName(QStringLiteral("btnOk2"));
+    RzPanel_Kh->btnExit->setObjectName(QStringLiteral("btnExit2"));
     btnSearch = PickerButton(this, QStringLiteral("btnSearch"), [this] { RzPanel_Kh->showAll(pickedCode_); });
     connect(tKh, &QLineEdit::textEdited, this, [this](const QString& t) {
         pickedCode_.clear();
