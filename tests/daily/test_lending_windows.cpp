@@ -23,6 +23,7 @@
 #include "previews.h"
 #include "testmain.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -212,6 +213,13 @@ private slots:
         QCOMPARE(w->customerCode(), QString("100003"));
         QCOMPARE(w->cxGrid11View->query()->recordCount(), 1);
         QCOMPARE(w->cxGrid11View->query()->str("jh_sl"), QString("2"));
+        // The customer picked restricts the goods tab too.
+        w->cxPage->setCurrentIndex(TF_Khjhgl::GoodsTab);
+        Settle();
+        QCOMPARE(w->cxGrid31View->query()->recordCount(), 1);
+        QCOMPARE(w->cxGrid31View->query()->str("gsn"), kWasher);
+        w->cxPage->setCurrentIndex(TF_Khjhgl::LinesTab);
+        Settle();
         // Convert the rest at 2.5, paid in full.
         AnswerNextDialog("F_Khjhgl_Xs", [](QDialog* d) {
             auto* xs = static_cast<TF_Khjhgl_Xs*>(d);
@@ -225,7 +233,13 @@ private slots:
         w->btn_JzxsClick();
         QCOMPARE(w->cxGrid11View->query()->recordCount(), 0);
         QCOMPARE(Rows("select kh_sn, ls_yfje, ls_sfje, gl_djh2 from kzm_lsxsd"), QStringList{"100003|5|5|" + b});
-        QVERIFY(!a.isEmpty());
+        // "查询全部客户" lists every customer's lines again.
+        w->chkKhAll->setChecked(true);
+        w->chkKhAllClick();
+        QCOMPARE(w->tKhName1->text(), QString("全部客户"));
+        QCOMPARE(w->customerCode(), QString());
+        QCOMPARE(w->cxGrid11View->query()->recordCount(), 1);
+        QCOMPARE(w->cxGrid11View->query()->str("gl_djh"), a);
         w->close();
         delete w;
         delete F_Khjhgl_Hh.data();
