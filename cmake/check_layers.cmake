@@ -21,6 +21,8 @@ set(allowed_finance/engine core finance/engine)
 set(allowed_production/engine core masterdata/engine admin/engine inventory/engine production/engine)
 set(allowed_pos/engine core masterdata/engine admin/engine inventory/engine purchasing/engine sales/engine
   pos/engine)
+set(allowed_daily/engine core masterdata/engine admin/engine inventory/engine purchasing/engine sales/engine
+  daily/engine)
 set(allowed_masterdata core platform masterdata/engine masterdata)
 # The purchase windows preview posted documents through the stock windows' form.
 set(allowed_purchasing core platform masterdata/engine admin/engine inventory/engine purchasing/engine masterdata admin
@@ -44,9 +46,12 @@ set(allowed_statistics core platform masterdata/engine admin/engine inventory/en
 # The counter's windows build on the sales windows.
 set(allowed_pos core platform masterdata/engine admin/engine inventory/engine purchasing/engine sales/engine
   pos/engine masterdata admin inventory sales pos)
+# The lending windows build on the statistics frame's windows and the sales and purchase windows they open.
+set(allowed_daily core platform masterdata/engine admin/engine inventory/engine purchasing/engine sales/engine
+  statistics/engine daily/engine masterdata admin inventory purchasing sales statistics daily)
 set(allowed_shell core platform masterdata/engine purchasing/engine admin/engine inventory/engine sales/engine
-  finance/engine production/engine statistics/engine pos/engine masterdata purchasing inventory sales admin finance
-  production statistics pos shell)
+  finance/engine production/engine statistics/engine pos/engine daily/engine masterdata purchasing inventory sales
+  admin finance production statistics pos daily shell)
 set(allowed_app shell)
 # The namespace of each layer's types.
 set(namespace_core "")

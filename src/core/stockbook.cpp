@@ -51,6 +51,7 @@ int Direction(StockKind kind)
     case StockKind::Produced:
     case StockKind::DepartmentReturned:
     case StockKind::OutsourcedIn:
+    case StockKind::LentBack:
         return 1;
     case StockKind::PurchaseReturn:
     case StockKind::Sale:
@@ -60,6 +61,8 @@ int Direction(StockKind kind)
     case StockKind::Consumed:
     case StockKind::Requisitioned:
     case StockKind::MaterialAdjusted:
+    case StockKind::LentOut:
+    case StockKind::LentSold:
         break;
     }
     return -1;
@@ -68,6 +71,11 @@ int Direction(StockKind kind)
 bool IsSaleKind(StockKind kind)
 {
     return kind == StockKind::Sale || kind == StockKind::CustomerReturn;
+}
+
+bool IsLentKind(StockKind kind)
+{
+    return kind == StockKind::LentOut || kind == StockKind::LentBack || kind == StockKind::LentSold;
 }
 
 bool IsPurchaseKind(StockKind kind)
@@ -131,26 +139,29 @@ void MoveLines(StockKind kind, const QString& warehouse, const QList<StockLine>&
     if (lines.isEmpty()) return;
     const int sign = Direction(kind) * way;
     const bool posting = way > 0;
-    // Sales and customer returns make a missing stock row at the goods' preset
-    // purchase price; every other kind at the line's price.
+    // Sales, customer returns and lent goods make a missing stock row at the
+    // goods' preset purchase price; every other kind at the line's price.
     const QHash<QString, Money> preset =
-        IsSaleKind(kind) ? ColumnByGoods(QStringLiteral("select g_sn, g_jj from kzm_goods where "), {}, DistinctGoods(lines))
+        IsSaleKind(kind) || IsLentKind(kind) ? ColumnByGoods(QStringLiteral("select g_sn, g_jj from kzm_goods where "), {}, DistinctGoods(lines))
                          : QHash<QString, Money>();
     QList<StockMove> stock;
     QList<GoodsMove> totals;
     stock.reserve(lines.size());
     totals.reserve(lines.size());
+    const bool lentSold = kind == StockKind::LentSold;
     for (const StockLine& l : lines) {
-        const Money qty = sign > 0 ? l.qty : -l.qty;
-        const Money amount = sign > 0 ? l.amount : -l.amount;
+        const Money moved = sign > 0 ? l.qty : -l.qty;
+        // Lent goods sold left the stock when they were lent.
+        const Money qty = lentSold ? Money() : moved;
+        const Money amount = lentSold ? Money() : sign > 0 ? l.amount : -l.amount;
         const bool averaged = posting && kind == StockKind::PurchaseReceipt;
         // Sales add to the sold quantity, customer returns take theirs back.
-        const Money sold = IsSaleKind(kind) ? -qty : Money();
-        const Money newRowCost = IsSaleKind(kind) ? preset.value(l.goods) : l.price;
+        const Money sold = IsSaleKind(kind) || lentSold ? -moved : Money();
+        const Money newRowCost = IsSaleKind(kind) || IsLentKind(kind) ? preset.value(l.goods) : l.price;
         const bool replaces = posting && ReplacesPrices(kind);
         stock.append({l.goods, qty, l.price, amount, averaged, sold, newRowCost, replaces});
         const int uses = counters ? way : 0;
-        totals.append({l.goods, qty, l.price, amount, averaged, IsPurchaseKind(kind) ? uses : 0, IsSaleKind(kind) ? uses : 0,
+        totals.append({l.goods, qty, l.price, amount, averaged, IsPurchaseKind(kind) ? uses : 0, IsSaleKind(kind) || lentSold ? uses : 0,
                        posting && IsPurchaseKind(kind) ? supplier : QString(), CountsProcessed(kind) ? uses : 0,
                        kind == StockKind::Consumed ? uses : 0, replaces, posting && kind == StockKind::MaterialAdjusted});
     }

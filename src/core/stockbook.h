@@ -46,6 +46,14 @@ enum class StockKind {
     // line's unit cost. Both add one to g_jgpl per line.
     OutsourcedIn,     // + warehouse, + goods; new row at the line price
     MaterialAdjusted, // − warehouse, − goods; new row: −q at the line price
+    // Goods lent to customers: they leave stock when lent and come back or are
+    // sold later; no cost moves and no figures are kept for the lending.
+    LentOut,  // − warehouse, − goods; new row: −q at the goods' g_jj
+    LentBack, // + warehouse, + goods; new row: q at the goods' g_jj
+    // Lent goods turned into a sale: the goods left stock when lent, so only
+    // the sold quantity kc_xssl + q and g_xspl + 1 move; a missing row is made
+    // with no stock at g_jj, sold q.
+    LentSold,
 };
 
 // One line of a document as it moves stock.

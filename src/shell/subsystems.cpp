@@ -1,5 +1,6 @@
 #include "shell/subsystems.h"
 
+#include "daily/engine/documentkinds.h"
 #include "finance/engine/documentkinds.h"
 #include "inventory/engine/documentkinds.h"
 #include "production/engine/documentkinds.h"
@@ -15,6 +16,7 @@ void RegisterSubsystems()
     sales::RegisterDocumentKinds();
     finance::RegisterDocumentKinds();
     production::RegisterDocumentKinds();
+    daily::RegisterDocumentKinds();
 
     sales::RegisterSalesOpeners();
     purchasing::RegisterSupplierAccountsOpener();

@@ -26,7 +26,7 @@ private slots:
         for (const DocumentKind* k : DocumentKinds())
             if (!k->lines.table.isEmpty()) withLines << k->prefix;
         withLines.sort();
-        QCOMPARE(withLines, QStringList({"BS", "BY", "CF", "CJ", "CT", "DB", "JG", "KB", "LT", "LY", "SC", "ST", "XS", "XT"}));
+        QCOMPARE(withLines, QStringList({"BS", "BY", "CF", "CJ", "CT", "DB", "JG", "JH", "KB", "LT", "LY", "SC", "ST", "XS", "XT"}));
     }
 
     void abandonedNumbersAndTheirLinesAreGivenUp()

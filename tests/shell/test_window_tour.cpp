@@ -12,6 +12,7 @@
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/query.h"
+#include "daily/khjhgl_jh.h"
 #include "dialogs.h"
 #include "finance/fyjsr.h"
 #include "finance/fylx.h"
@@ -436,6 +437,7 @@ private slots:
             {Kept(finance::F_Gdzc), "btn_Zcjz", "F_Gdzc_Qc"},
             {Kept(F_Xjyh), "btn_Chuk", "F_Xjyh_Ck"},     {Kept(F_Xjyh), "btn_Rukuan", "F_Xjyh_Jk"},
             {Kept(F_Xjyh), "btn_Yhzz", "F_Xjyh_Zz"},
+            {Kept(daily::F_Khjhgl_Jh), "btnAddOld", "F_Khjhgl_Jh_Add"},
         };
         for (const Opener& o : openers) {
             ShowWindow(o.window);

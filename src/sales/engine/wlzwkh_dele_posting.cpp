@@ -8,6 +8,7 @@
 #include "core/settlement.h"
 #include "core/stockbook.h"
 #include "sales/engine/thxs_posting.h"
+#include "sales/engine/wlzwkh_dele_lent.h"
 
 #include <QDate>
 
@@ -143,6 +144,12 @@ Outcome<> DeleteCustomerDocument(const PostingContext& ctx, const QString& docNo
         if (t == &kSaleTables) TakeBackDocumentSettlements(ctx, docNo, h->transfer);
         if (h->transfer) return DeleteTransferSale(ctx, docNo, why);
         if (t == &kSaleTables) h = ReadCustomerHeader(*t, docNo);
+        // A sale converted from lent goods moved no stock: it reopens the lent line instead.
+        if (t == &kSaleTables && IsLentConversionSale(docNo)) {
+            TakeBackLentConversionSale(ctx, docNo, {h->customer, h->warehouse, h->date, h->due});
+            LogDeletion(ctx, QString::fromUtf8(t->logText), docNo, why);
+            return Outcome<>::Ok();
+        }
         TakeBackCustomerDocument(ctx, *t, docNo, *h);
         LogDeletion(ctx, QString::fromUtf8(t->logText), docNo, why);
         return Outcome<>::Ok();
