@@ -12,6 +12,7 @@
 #include "purchasing/cgth.h"
 #include "purchasing/engine/wlzwghs_query.h"
 #include "purchasing/wlzwghs_dele.h"
+#include "purchasing/wlzwghs_fukuan.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -496,7 +497,16 @@ void TF_WlzwGhs::btn_ExportClick()
 
 void TF_WlzwGhs::btn_FuKuanClick()
 {
-    // The supplier payment of the focused supplier or receipt is wired here.
+    // The supplier of the current document, for that receipt or spread.
+    QString docNo, warehouse;
+    if (HasRow(cxGrid1View)) {
+        Query* q = documents();
+        currentSupplier_ = q->str(QStringLiteral("ghs_sn"));
+        docNo = q->str(QStringLiteral("djh"));
+        warehouse = q->str(QStringLiteral("ck_sn"));
+    }
+    if (currentSupplier_.isEmpty()) return;
+    if (RunSupplierPayment(currentSupplier_, docNo, warehouse)) btnSearch2Click();
 }
 
 void TF_WlzwGhs::showDocuments(const QDate& from, const QDate& to, const QString& supplierText, const QString& kindPrefix)
