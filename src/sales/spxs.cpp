@@ -68,11 +68,8 @@ TF_Spxs::TF_Spxs(QWidget* parent)
 
 QWidget* TF_Spxs::buildTab1()
 {
-    auto* tab = new QWidget;
-    tab->setObjectName(QStringLiteral("cxTab1"));
-    auto* layout = new QVBoxLayout(tab);
-    layout->addLayout(doc_->makeTitle(tab, QStringLiteral("商品销售"), QStringLiteral("gldjh"), QStringLiteral("Label1"),
-                                      QStringLiteral("Label2")));
+    auto [tab, layout] = doc_->makeEntryTab(QStringLiteral("商品销售"), QStringLiteral("gldjh"),
+                                            QStringLiteral("Label1"), QStringLiteral("Label2"));
     gldjh = doc_->numberLabel();
     layout->addLayout(buildHeader(tab));
 

@@ -93,10 +93,7 @@ TF_Xsth::TF_Xsth(QWidget* parent)
 
 QWidget* TF_Xsth::buildTab1()
 {
-    auto* tab = new QWidget;
-    tab->setObjectName(QStringLiteral("cxTab1"));
-    auto* layout = new QVBoxLayout(tab);
-    layout->addLayout(doc_->makeTitle(tab, QStringLiteral("顾客退货单"), QStringLiteral("gldjh")));
+    auto [tab, layout] = doc_->makeEntryTab(QStringLiteral("顾客退货单"), QStringLiteral("gldjh"));
     gldjh = doc_->numberLabel();
     layout->addLayout(buildHeader(tab));
     RzPanelKh = new PartnerPanel(this, {PartnerSide::Customer}, this);
@@ -336,17 +333,8 @@ void TF_Xsth::FormActivate()
     else if (wholeSaleNo_.isEmpty()) updateBottomJe();
     cxPage->setCurrentIndex(0);
     ApplyAmountDecimals(tssje);
-    rDjb->setChecked(true);
-    const QDate today = QDate::currentDate();
-    tdate1->setDate(QDate(today.year(), today.month(), 1).addMonths(-1));
-    tdate2->setDate(today);
     tchkKey->clear();
-    btnSearch2Click();
-    if (queryKeyword_) {
-        cxPage->setCurrentIndex(1);
-        tchkKey->setText(*queryKeyword_);
-        btnSearch2Click();
-    }
+    queryTab->showForEntryWindow(cxPage, queryKeyword_);
 }
 
 void TF_Xsth::prepareDocument()
