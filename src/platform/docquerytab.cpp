@@ -316,7 +316,7 @@ void DocQueryTab::showForEntryWindow(QTabWidget* pages, const std::optional<QStr
     runQuery();
     if (!keyword) return;
     pages->setCurrentWidget(this);
-    tchkKey->setText(*keyword);
+    if (tchkKey) tchkKey->setText(*keyword);
     runQuery();
 }
 
