@@ -219,15 +219,15 @@ void WarehouseDialog::btnSaveClick()
         }
         code = *r;
     }
-    savedCode = code;
+    savedCode_ = code;
     closeWithoutAsking();
 }
 
 std::optional<QString> WarehouseDialog::ask()
 {
-    savedCode.clear();
+    savedCode_.clear();
     exec();
-    const QString saved = std::exchange(savedCode, QString());
+    const QString saved = std::exchange(savedCode_, QString());
     if (saved.isEmpty()) return std::nullopt;
     return saved;
 }

@@ -53,7 +53,6 @@ public:
     QPushButton* btnSave;
     QPushButton* btnExit;
     QString warehouseCode; // modify: the warehouse edited (set by the list)
-    QString savedCode;     // the warehouse saved; empty when none was
 
     void btnSaveClick();
     // Shows the dialog modally: the code of the warehouse saved, nothing when
@@ -66,6 +65,7 @@ protected:
 
 private:
     bool modify_;
+    QString savedCode_; // the warehouse saved; empty when none was
 };
 
 class TF_Ckgl_Add : public WarehouseDialog {

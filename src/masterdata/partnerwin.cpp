@@ -188,7 +188,7 @@ void PartnerDialog::fillCombos()
 
 void PartnerDialog::FormActivate()
 {
-    savedCode.clear();
+    savedCode_.clear();
     fillCombos();
     tname->setEnabled(true);
     btnOK->setEnabled(true);
@@ -269,35 +269,35 @@ void PartnerDialog::btnOKClick()
             ShowInfo(r.refusal());
             return;
         }
-        savedCode = *r;
+        savedCode_ = *r;
         RefreshPartnerQuery(side_, *r);
     }
     closeWithoutAsking();
 }
 
 namespace {
-// Runs a dialog that leaves the code it saved in `savedCode`.
-template <class Dialog>
-std::optional<QString> AskSavedCode(Dialog* d)
+// Runs a dialog that leaves the code it saved in `saved`: that code, nothing
+// when it saved none or is gone.
+std::optional<QString> AskSavedCode(QDialog* d, QString& saved)
 {
-    const QPointer<Dialog> w = d;
+    const QPointer<QDialog> w = d;
     w->exec();
     if (!w) return std::nullopt;
-    const QString saved = std::exchange(w->savedCode, QString());
-    if (saved.isEmpty()) return std::nullopt;
-    return saved;
+    QString code = std::exchange(saved, QString());
+    if (code.isEmpty()) return std::nullopt;
+    return code;
 }
 } // namespace
 
 std::optional<QString> PartnerDialog::ask(const QString& partnerCode)
 {
     requested_ = modify_ ? partnerCode : QString();
-    return AskSavedCode(this);
+    return AskSavedCode(this, savedCode_);
 }
 
 std::optional<QString> PartnerCopyForm::ask()
 {
-    return AskSavedCode(this);
+    return AskSavedCode(this, savedCode_);
 }
 
 // ---- list window -----------------------------------------------------------------------
@@ -538,7 +538,7 @@ PartnerCopyForm::PartnerCopyForm(PartnerSide target, const QString& instanceName
 
 void PartnerCopyForm::FormActivate()
 {
-    savedCode.clear();
+    savedCode_.clear();
     const PartnerTexts& s = PartnerOf(IsCustomer(target_) ? PartnerSide::Supplier : PartnerSide::Customer);
     source_->clearFilter();
     OpenQuery(source_, QStringLiteral("select * from %1 where %2=0 order by id").arg(s.table, s.forbid));
@@ -571,7 +571,7 @@ void PartnerCopyForm::copyCurrent()
         return;
     }
     if (r->isEmpty()) return;
-    savedCode = *r;
+    savedCode_ = *r;
     RefreshPartnerQuery(target_, *r);
     closeWithoutAsking();
 }

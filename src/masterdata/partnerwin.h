@@ -56,10 +56,6 @@ public:
     QPushButton* btnOK;
     QPushButton* btnCancel;
 
-    // Add: the code of the partner saved, empty when the dialog was left
-    // without saving.
-    QString savedCode;
-
     PartnerSide side() const { return side_; }
     bool isModify() const { return modify_; }
     void btnOKClick();
@@ -84,6 +80,7 @@ private:
     bool modify_;
     QString requested_; // modify: the partner the opener asked for
     QString editing_;   // the code the modify dialog saves
+    QString savedCode_; // add: the code of the partner saved, empty when none was
 };
 
 // ---- list window -----------------------------------------------------------------
@@ -157,9 +154,6 @@ public:
     QLineEdit* tkey;
     QPushButton* btnOK;
     QPushButton* btnExit;
-    // The code of the partner made by the last copy, empty when none.
-    QString savedCode;
-
     PartnerSide target() const { return target_; }
     void btnOKClick();
     // Shows the window modally: the code of the partner made, nothing when
@@ -175,6 +169,7 @@ private:
     void copyCurrent();
     PartnerSide target_;
     Query* source_;
+    QString savedCode_; // the code of the partner made by the last copy, empty when none
 };
 
 // ---- dictionaries -------------------------------------------------------------------------

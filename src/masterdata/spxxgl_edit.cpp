@@ -498,7 +498,7 @@ void TF_Spxxgl_Add::btnSaveClick()
     // item, which is offered the next code of the class.
     clearFields(false);
     if (classKey != 0 && FlagOn(AutoGoodsCode)) g_sn->setText(NextGoodsCode(classKey));
-    savedCode = in.code;
+    savedCode_ = in.code;
     ShowToast(QStringLiteral("商品信息已成功保存！\r\n\r\n现在可以继续添加新的商品。"));
     g_name->setFocus();
 }
@@ -557,7 +557,7 @@ void TF_Spxxgl_Modi::btnSaveClick()
     GoodsInput in;
     if (!readInput(in)) return;
     if (const auto r = ModifyGoods(id_, in); !r) return refuse(r.refusal());
-    savedCode = in.code;
+    savedCode_ = in.code;
     closeWithoutAsking();
 }
 
@@ -569,7 +569,7 @@ TF_Cgjh_Goods_Add::TF_Cgjh_Goods_Add(const GoodsEditorKind& kind, QWidget* paren
 
 void TF_Cgjh_Goods_Add::FormActivate()
 {
-    savedCode.clear();
+    savedCode_.clear();
     fillDictionaries();
     if (!fillWarehouses()) return;
     if (!openClasses()) return;
@@ -583,38 +583,38 @@ void TF_Cgjh_Goods_Add::btnSaveClick()
 {
     GoodsInput in;
     if (!saveNewGoods(in)) return;
-    savedCode = in.code;
+    savedCode_ = in.code;
     closeWithoutAsking();
 }
 
-GoodsEditResult GoodsEditor::runModal(QString& saved)
+GoodsEditResult GoodsEditor::runModal()
 {
     const QPointer<GoodsEditor> self = this;
-    saved.clear();
+    savedCode_.clear();
     classesChanged = false;
     exec();
     GoodsEditResult r;
     if (!self) return r;
     r.classesChanged = std::exchange(classesChanged, false);
-    if (const QString code = std::exchange(saved, QString()); !code.isEmpty()) r.saved = code;
+    if (const QString code = std::exchange(savedCode_, QString()); !code.isEmpty()) r.saved = code;
     return r;
 }
 
 GoodsEditResult TF_Spxxgl_Add::run(qint64 presetClassKey)
 {
     presetClassKey_ = presetClassKey;
-    return runModal(savedCode);
+    return runModal();
 }
 
 GoodsEditResult TF_Spxxgl_Modi::run(const QString& goodsCode)
 {
     goodsCode_ = goodsCode;
-    return runModal(savedCode);
+    return runModal();
 }
 
 GoodsEditResult TF_Cgjh_Goods_Add::run()
 {
-    return runModal(savedCode);
+    return runModal();
 }
 
 QString OpenQuickGoodsAdd(QWidget*)

@@ -120,9 +120,8 @@ protected:
     bool saveNewGoods(GoodsInput& in);
     // Shows a refusal and puts the focus where it points.
     void refuse(const QString& message);
-    // Shows the window modally: what it saved, taken from `saved` (the
-    // editor's savedCode) and the class panel.
-    GoodsEditResult runModal(QString& saved);
+    // Shows the window modally: what it saved (savedCode_) and the class panel.
+    GoodsEditResult runModal();
     // Selects the item with the text, adding it when the list lacks it, so a
     // stored value is kept by the next save.
     static void selectStoredText(QComboBox* list, const QString& text);
@@ -131,6 +130,10 @@ protected:
     Query* classQuery_ = nullptr; // this window's own class list
     bool openedClassList_ = false; // ADOQueryGoodsClass2 was opened by this window
     QVBoxLayout* sideLayout_ = nullptr; // right of the fields: extra panes
+
+protected:
+    // The code of the goods item saved last while the window shows; empty when none was.
+    QString savedCode_;
 };
 
 class TF_Spxxgl_Add : public GoodsEditor {
@@ -139,9 +142,6 @@ public:
     explicit TF_Spxxgl_Add(QWidget* parent = nullptr);
     DataGrid* cxGridTmp; // "已存商品"
     void btnSaveClick() override;
-
-    // The code of the goods item saved last; empty when none was.
-    QString savedCode;
 
     // Shows the window modally; the class the opener has selected (0: none)
     // is the new items' class.
@@ -160,9 +160,6 @@ public:
     explicit TF_Spxxgl_Modi(QWidget* parent = nullptr);
     qint64 goodsId() const { return id_; }
     void btnSaveClick() override;
-
-    // Its code as saved; empty when the window was left without a save.
-    QString savedCode;
 
     // Shows the window modally for the goods item.
     GoodsEditResult run(const QString& goodsCode);
@@ -183,9 +180,6 @@ class TF_Cgjh_Goods_Add : public GoodsEditor {
 public:
     explicit TF_Cgjh_Goods_Add(QWidget* parent = nullptr);
     void btnSaveClick() override;
-
-    // The code of the goods item saved; empty when none was.
-    QString savedCode;
 
     // Shows the window modally.
     GoodsEditResult run();

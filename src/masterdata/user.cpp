@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -160,14 +161,13 @@ void TF_User::FormClose()
 
 void TF_User::btnAddClick()
 {
-    Kept(F_User_Add)->exec();
+    Kept(F_User_Add)->ask();
 }
 
 void TF_User::btnModiClick()
 {
     if (!hasRows()) return;
-    Kept(F_User_Modi)->staffCode = Staff()->str(QStringLiteral("u_sn"));
-    F_User_Modi->exec();
+    Kept(F_User_Modi)->ask(Staff()->str(QStringLiteral("u_sn")));
 }
 
 void TF_User::btnDeleClick()
@@ -292,7 +292,7 @@ StaffDialog::StaffDialog(bool modify, const QString& instanceName, const QString
 
 void StaffDialog::FormActivate()
 {
-    savedCode.clear();
+    savedCode_.clear();
     btnOK->setEnabled(true);
     if (!modify_) {
         for (QLineEdit* e : {tname, tduty, ttele, taddress, tnote}) e->clear();
@@ -301,7 +301,7 @@ void StaffDialog::FormActivate()
         tname->setFocus();
         return;
     }
-    editing_ = staffCode;
+    editing_ = requested_;
     if (editing_.isEmpty() && Staff()->active() && Staff()->recNo() >= 0) editing_ = Staff()->str(QStringLiteral("u_sn"));
     Query row(QStringLiteral("StaffRow"));
     row.setSql(QStringLiteral("select * from kzm_user where u_sn=? order by id limit 1"), {editing_});
@@ -325,7 +325,18 @@ void StaffDialog::FormActivate()
 
 void StaffDialog::FormClose()
 {
-    staffCode.clear();
+    requested_.clear();
+}
+
+std::optional<QString> StaffDialog::ask(const QString& staffCode)
+{
+    const QPointer<StaffDialog> self = this;
+    requested_ = modify_ ? staffCode : QString();
+    exec();
+    if (!self) return std::nullopt;
+    QString code = std::exchange(savedCode_, QString());
+    if (code.isEmpty()) return std::nullopt;
+    return code;
 }
 
 StaffInput StaffDialog::input() const
@@ -359,7 +370,7 @@ void StaffDialog::btnOKClick()
             ShowInfo(r.refusal());
             return;
         }
-        savedCode = code = *r;
+        savedCode_ = code = *r;
     }
     RefreshStaff(code);
     closeWithoutAsking();
@@ -447,14 +458,13 @@ void TF_User2::btnOKClick()
 
 void TF_User2::btnAddClick()
 {
-    Kept(F_User_Add)->exec();
+    Kept(F_User_Add)->ask();
 }
 
 void TF_User2::btnModiClick()
 {
     if (!Staff()->active() || Staff()->isEmpty()) return;
-    Kept(F_User_Modi)->staffCode = Staff()->str(QStringLiteral("u_sn"));
-    F_User_Modi->exec();
+    Kept(F_User_Modi)->ask(Staff()->str(QStringLiteral("u_sn")));
 }
 
 QString WithHandlerHint(const QString& refusal, StaffScope scope)

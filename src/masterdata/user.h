@@ -15,6 +15,8 @@
 #include "masterdata/mdlistform.h"
 #include "masterdata/engine/user_rules.h"
 
+#include <optional>
+
 #include "masterdata/engine/namespace.h"
 
 class CurrencyEdit;
@@ -87,12 +89,11 @@ public:
     QCheckBox* chkKc;
     QPushButton* btnOK;
     QPushButton* btnCancel;
-    // Modify: the member edited (set by the opener, or the current row of Q_User).
-    QString staffCode;
-    // Add: the code saved, empty when left without saving.
-    QString savedCode;
-
     void btnOKClick();
+    // Shows the dialog modally. Modify: the member with `staffCode` (empty:
+    // the current row of Q_User). Add: the code of the member saved, nothing
+    // when the dialog was left without saving.
+    std::optional<QString> ask(const QString& staffCode = QString());
 
 protected:
     StaffDialog(bool modify, const QString& instanceName, const QString& caption, QWidget* parent);
@@ -102,7 +103,9 @@ protected:
 private:
     StaffInput input() const;
     bool modify_;
+    QString requested_; // modify: the member the opener asked for
     QString editing_;
+    QString savedCode_; // add: the code saved, empty when none was
 };
 
 class TF_User_Add : public StaffDialog {

@@ -14,6 +14,7 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QMenu>
 #include <QPushButton>
 
@@ -78,6 +79,16 @@ QHBoxLayout* DocEntry::makeTitle(QWidget* parent, const QString& caption, const 
     row->addWidget(MakeLabel(parent, QStringLiteral("单号"), noCaptionName));
     row->addWidget(number_);
     return row;
+}
+
+DocEntry::EntryTab DocEntry::makeEntryTab(const QString& caption, const QString& numberName,
+                                          const QString& captionName, const QString& noCaptionName)
+{
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("cxTab1"));
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(makeTitle(tab, caption, numberName, captionName, noCaptionName));
+    return {tab, layout};
 }
 
 QLabel* DocEntry::makeNumber(QWidget* parent, const QString& name)

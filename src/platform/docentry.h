@@ -15,7 +15,7 @@
 //     doc_.reset(new DocEntry(this, SaleKind()));   // std::unique_ptr<DocEntry> doc_
 //     // header: the title row with the number, the date, the due and paid fields
 //     // (MakeDueField, MakePaidEdit, MakePartnerEdit; PickedPartner for the partner)
-//     layout->addLayout(doc_->makeTitle(tab, QStringLiteral("商品销售"), QStringLiteral("gldjh")));
+//     auto [tab, layout] = doc_->makeEntryTab(QStringLiteral("商品销售"), QStringLiteral("gldjh"));
 //     dateCg = doc_->makeDate(tab, QStringLiteral("dateCg"));
 //     // lines: the grid over the window's lines query; the window adds columns
 //     cxGridView = doc_->makeGrid(tab, Q_Lsxssp, [this] { btnModiClick(); });
@@ -54,6 +54,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 class Query;
 class Report;
@@ -96,6 +97,14 @@ public:
     // right. The label names are the window's (empty: unnamed).
     QHBoxLayout* makeTitle(QWidget* parent, const QString& caption, const QString& numberName,
                            const QString& captionName = QString(), const QString& noCaptionName = QString());
+    // The entry tab "cxTab1": a column whose first row is the title row; the
+    // window adds its header, lines and footer under it.
+    struct EntryTab {
+        QWidget* tab;
+        QVBoxLayout* layout;
+    };
+    EntryTab makeEntryTab(const QString& caption, const QString& numberName, const QString& captionName = QString(),
+                          const QString& noCaptionName = QString());
     // The number alone, for a window that shows it among its fields.
     QLabel* makeNumber(QWidget* parent, const QString& name);
     // The document date; a change renumbers the document (see renumber).

@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -317,6 +318,18 @@ void DocQueryTab::reset()
     const QDate today = QDate::currentDate();
     setPeriod(QDate(today.year(), today.month(), 1), today);
     setView(View::Documents);
+}
+
+void DocQueryTab::showForEntryWindow(QTabWidget* pages, const std::optional<QString>& keyword)
+{
+    rDjb->setChecked(true);
+    const QDate today = QDate::currentDate();
+    setPeriod(QDate(today.year(), today.month(), 1).addMonths(-1), today);
+    runQuery();
+    if (!keyword) return;
+    pages->setCurrentWidget(this);
+    if (tchkKey) tchkKey->setText(*keyword);
+    runQuery();
 }
 
 DataGrid* DocQueryTab::upperGrid() const

@@ -17,7 +17,10 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
+
+class QTabWidget;
 
 class DataGrid;
 class QComboBox;
@@ -167,6 +170,11 @@ public:
     void setPeriod(const QDate& from, const QDate& to);
     // The period from the first of the month to today, the document view.
     void reset();
+    // The query tab of a document window as the window shows: the document
+    // view over the first of the previous month to today, run; with `keyword`
+    // (the window opened on a partner's documents) the tab comes to the front
+    // of `pages` searching it.
+    void showForEntryWindow(QTabWidget* pages, const std::optional<QString>& keyword);
     // Runs the chosen view's query and loads the lower grid for its first row.
     void runQuery();
     void loadLower();

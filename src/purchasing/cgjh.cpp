@@ -115,10 +115,7 @@ TF_Cgjh::TF_Cgjh(QWidget* parent)
 
 QWidget* TF_Cgjh::buildTab1()
 {
-    auto* tab = new QWidget;
-    tab->setObjectName(QStringLiteral("cxTab1"));
-    auto* layout = new QVBoxLayout(tab);
-    layout->addLayout(doc_->makeTitle(tab, QStringLiteral("采购进货单"), QStringLiteral("jsn")));
+    auto [tab, layout] = doc_->makeEntryTab(QStringLiteral("采购进货单"), QStringLiteral("jsn"));
     jsn = doc_->numberLabel();
     layout->addLayout(buildHeader(tab));
     RzPanelGhs = new PartnerPanel(this, {PartnerSide::Supplier, Q_GhsxxLs, false, true}, this);
@@ -157,13 +154,7 @@ QHBoxLayout* TF_Cgjh::buildHeader(QWidget* tab)
     comCk = MakeCombo(tab, QStringLiteral("comCk"));
     dateCg = doc_->makeDate(tab, QStringLiteral("dateCg"));
     comUser = MakeCombo(tab, QStringLiteral("comUser"));
-    btnUser = PickerButton(tab, QStringLiteral("btnUser"), [this] {
-        if (auto c = PickStaff(this)) {
-            FillStaffCombo(comUser, StaffScope::Purchase);
-            PutPickerChoice(comUser, *c);
-        }
-    });
-    btnUser->hide();
+    btnUser = StaffPickerButton(tab, comUser, StaffScope::Purchase);
     comJsfs = MakeCombo(tab, QStringLiteral("comJsfs"));
     const DueField due = MakeDueField(tab, QStringLiteral("yfje"));
     lFlag = due.flag;
@@ -175,10 +166,7 @@ QHBoxLayout* TF_Cgjh::buildHeader(QWidget* tab)
     RefusePunctuation(tsn2);
     tnote = MakeEdit(tab, QStringLiteral("tnote"), 100);
     RefusePunctuation(tnote);
-    btnDjbz = PickerButton(tab, QStringLiteral("btnDjbz"), [this] {
-        if (auto c = PickRemark(this)) PutPickerChoice(tnote, *c);
-    });
-    btnDjbz->hide();
+    btnDjbz = RemarkPickerButton(tab, tnote);
 
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(8);

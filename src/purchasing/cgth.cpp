@@ -74,10 +74,10 @@ Query* Lines()
 }
 
 // The return template with its variables over the lines of the return.
-void LoadReturnReport(Report& r, const ReturnPrintout& values)
+void LoadReturnReport(Report& r, const ReturnPrintout& values, Money due)
 {
     r.loadFromFile(Report::templatePath(QStringLiteral("cgth.fr3")));
-    const auto vars = ReturnReportVariables(values, ReturnDue(values.values.docNo));
+    const auto vars = ReturnReportVariables(values, due);
     for (auto it = vars.begin(); it != vars.end(); ++it) r.setVariable(it.key(), it.value());
     OpenReturnPrintLines(values.values.docNo);
     r.setDataset(F_DataModule->Q_GoodsPrin);
@@ -101,10 +101,7 @@ TF_Cgth::TF_Cgth(QWidget* parent)
 
 QWidget* TF_Cgth::buildTab1()
 {
-    auto* tab = new QWidget;
-    tab->setObjectName(QStringLiteral("cxTab1"));
-    auto* layout = new QVBoxLayout(tab);
-    layout->addLayout(doc_->makeTitle(tab, QStringLiteral("采购退货单"), QStringLiteral("jsn")));
+    auto [tab, layout] = doc_->makeEntryTab(QStringLiteral("采购退货单"), QStringLiteral("jsn"));
     jsn = doc_->numberLabel();
     layout->addLayout(buildHeader(tab));
     RzPanelGhs = new PartnerPanel(this, {PartnerSide::Supplier}, this);
@@ -143,13 +140,7 @@ QHBoxLayout* TF_Cgth::buildHeader(QWidget* tab)
     comCk = MakeCombo(tab, QStringLiteral("comCk"));
     dateCg = doc_->makeDate(tab, QStringLiteral("dateCg"));
     comUser = MakeCombo(tab, QStringLiteral("comUser"));
-    btnUser = PickerButton(tab, QStringLiteral("btnUser"), [this] {
-        if (auto c = PickStaff(this)) {
-            FillStaffCombo(comUser, StaffScope::Purchase);
-            PutPickerChoice(comUser, *c);
-        }
-    });
-    btnUser->hide();
+    btnUser = StaffPickerButton(tab, comUser, StaffScope::Purchase);
     const DueField due = MakeDueField(tab, QStringLiteral("yfje"));
     lFlag = due.flag;
     yfje = due.value;
@@ -158,10 +149,7 @@ QHBoxLayout* TF_Cgth::buildHeader(QWidget* tab)
     comYhzh = RzPanel_Yhzh->comYhzh;
     tnote = MakeEdit(tab, QStringLiteral("tnote"), 100);
     RefusePunctuation(tnote);
-    btnDjbz = PickerButton(tab, QStringLiteral("btnDjbz"), [this] {
-        if (auto c = PickRemark(this)) PutPickerChoice(tnote, *c);
-    });
-    btnDjbz->hide();
+    btnDjbz = RemarkPickerButton(tab, tnote);
 
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
@@ -365,20 +353,11 @@ void TF_Cgth::FormActivate()
     else openLines();
     cxPage->setCurrentIndex(0);
     ApplyAmountDecimals(tsfje);
-    // The query tab: documents of the previous month's first day to today.
+    // The query tab: documents of the previous month's first day to today;
+    // opened from the purchase receipt, the supplier's returns.
     filterWarehouse_.clear();
     filterOperator_.clear();
-    rbDj->setChecked(true);
-    const QDate today = QDate::currentDate();
-    tdate1->setDate(QDate(today.year(), today.month(), 1).addMonths(-1));
-    tdate2->setDate(today);
-    btnSearch2Click();
-    // Opened from the purchase receipt on the supplier's returns.
-    if (queryKeyword_) {
-        cxPage->setCurrentIndex(1);
-        tchkKey->setText(*queryKeyword_);
-        btnSearch2Click();
-    }
+    queryTab->showForEntryWindow(cxPage, queryKeyword_);
 }
 
 void TF_Cgth::prepareDocument()
@@ -643,13 +622,13 @@ void TF_Cgth::btnGhsModiClick()
 
 void TF_Cgth::printDj()
 {
-    doc_->print([this](Report& r) { LoadReturnReport(r, printout()); }, 1);
+    doc_->print([this](Report& r) { LoadReturnReport(r, printout(), ReturnDue(docNo())); }, 1);
     F_DataModule->Q_GoodsPrin->close();
 }
 
 void TF_Cgth::previewDj()
 {
-    doc_->preview([this](Report& r) { LoadReturnReport(r, printout()); });
+    doc_->preview([this](Report& r) { LoadReturnReport(r, printout(), ReturnDue(docNo())); });
     F_DataModule->Q_GoodsPrin->close();
 }
 
@@ -685,11 +664,7 @@ void TF_Cgth::showReturn(const QString& no)
     // The stored amounts are negative; the form prints what is due back.
     r.received = -h.money(QStringLiteral("th_sfje"));
     Report rep;
-    rep.loadFromFile(Report::templatePath(QStringLiteral("cgth.fr3")));
-    auto vars = ReturnReportVariables(p, -h.money(QStringLiteral("th_yfje")));
-    for (auto it = vars.begin(); it != vars.end(); ++it) rep.setVariable(it.key(), it.value());
-    OpenReturnPrintLines(no);
-    rep.setDataset(F_DataModule->Q_GoodsPrin);
+    LoadReturnReport(rep, p, -h.money(QStringLiteral("th_yfje")));
     rep.preview(this);
     F_DataModule->Q_GoodsPrin->close();
 }

@@ -2,7 +2,12 @@
 
 #include "masterdata/partneraccounts.h"
 #include "platform/openers.h"
+#include "platform/msgbox.h"
 #include "sales/spxs_openers.h"
+#include "sales/xsdjcx.h"
+#include "sales/xsth.h"
+
+#include <QMenu>
 
 #include "sales/engine/namespace.h"
 
@@ -15,10 +20,18 @@ void AddCustomerQueryActions(QMenu* m, const CustomerQueryCaptions& captions, st
         m, captions.accounts,
         [customerName] { return CustomerAccountsRequest{customerName()}; },
         reload);
-    AddOpenerAction<SalesQueryRequest>(m, captions.sales, [customerName] { return SalesQueryRequest{customerName()}; },
-                                       reload);
-    AddOpenerAction<CustomerReturnQueryRequest>(
-        m, captions.returns, [customerName] { return CustomerReturnQueryRequest{customerName()}; }, reload);
+    m->addAction(captions.sales, m, [customerName, reload] {
+        Guarded([&] {
+            ShowSalesQuery({.keyword = customerName(), .take = {}});
+            reload();
+        });
+    });
+    m->addAction(captions.returns, m, [customerName, reload] {
+        Guarded([&] {
+            ShowCustomerReturnQuery({customerName()});
+            reload();
+        });
+    });
 }
 
 } // namespace sales

@@ -1,10 +1,10 @@
 #pragma once
 // The customer items the sales windows share in their "详细信息" menus: the
 // customer's accounts, the sales query and the customer return's query, each
-// searching the customer's name as typed (trimmed). The windows they open are
-// built apart (sales/spxs_openers.h, platform/openers.h); an item waits,
-// disabled, until its window is there. After the window opened has closed the
-// customer list is read again.
+// searching the customer's name as typed (trimmed). The accounts, a window of
+// another subsystem, open through platform/openers.h and wait, disabled, until
+// that window is there. After the window opened has closed the customer list
+// is read again.
 #include <QString>
 #include <functional>
 

@@ -22,6 +22,8 @@
 #include "sales/spxs_import.h"
 #include "sales/engine/documentkinds.h"
 #include "sales/engine/spxs_lines.h"
+#include "sales/spxs_add.h"
+#include "sales/spxs_kh.h"
 #include "sales/spxs_openers.h"
 #include "sales/engine/spxs_posting.h"
 #include "sales/spxs_print.h"
@@ -66,11 +68,8 @@ TF_Spxs::TF_Spxs(QWidget* parent)
 
 QWidget* TF_Spxs::buildTab1()
 {
-    auto* tab = new QWidget;
-    tab->setObjectName(QStringLiteral("cxTab1"));
-    auto* layout = new QVBoxLayout(tab);
-    layout->addLayout(doc_->makeTitle(tab, QStringLiteral("商品销售"), QStringLiteral("gldjh"), QStringLiteral("Label1"),
-                                      QStringLiteral("Label2")));
+    auto [tab, layout] = doc_->makeEntryTab(QStringLiteral("商品销售"), QStringLiteral("gldjh"),
+                                            QStringLiteral("Label1"), QStringLiteral("Label2"));
     gldjh = doc_->numberLabel();
     layout->addLayout(buildHeader(tab));
 
@@ -154,8 +153,7 @@ QHBoxLayout* TF_Spxs::buildHeader(QWidget* tab)
 
     PopupDetail = new QMenu(tab);
     PopupDetail->setObjectName(QStringLiteral("PopupDetail"));
-    AddOpenerAction<SaleCustomerCardRequest>(PopupDetail, QStringLiteral("客户详细信息(&W)"),
-                                             [this] { return customerCard(); }, [this] { afterLinesChanged(); });
+    PopupDetail->addAction(QStringLiteral("客户详细信息(&W)"), this, [this] { openCustomerCard(); });
     AddCustomerQueryActions(PopupDetail,
                             {QStringLiteral("客户往来帐务(&X)"), QStringLiteral("销售信息查询(&Y)"),
                              QStringLiteral("退货信息查询(&Z)")},
@@ -246,8 +244,7 @@ void TF_Spxs::fillLinesMenu(QMenu* m)
     const bool lines = lineCount() > 0;
     DocLinesMenu menu = doc_->linesMenu('T', [this] { btnAddOldClick(); }, [this] { btnModiClick(); },
                                         [this] { btnDelClick(); }, [this] { printDj(1); }, [this] { previewDj(); });
-    menu.add.enabled = OpenerAvailable<SaleGoodsRequest>();
-    menu.modify.enabled = lines && OpenerAvailable<SaleLineRequest>();
+    menu.modify.enabled = lines;
     menu.print.caption = QStringLiteral("打印单据(&X)");
     menu.ownMenus = [this, lines](QMenu* m) {
         QMenu* park = m->addMenu(QStringLiteral("单据内容暂存(&X)"));
@@ -258,8 +255,7 @@ void TF_Spxs::fillLinesMenu(QMenu* m)
             ->setEnabled(parked);
         QMenu* customer = m->addMenu(QStringLiteral("客户信息(&Y)"));
         customer->setEnabled(lines);
-        AddOpenerAction<SaleCustomerCardRequest>(customer, QStringLiteral("客户详细信息(&Y)"),
-                                                 [this] { return customerCard(); }, [this] { afterLinesChanged(); });
+        customer->addAction(QStringLiteral("客户详细信息(&Y)"), this, [this] { openCustomerCard(); });
         AddOpenerAction<CustomerAccountsRequest>(customer, QStringLiteral("客户往来账务(&Z)"),
                                                 [this] { return customerAccounts(); }, [this] { RzPanelKh->reload(); });
     };
@@ -316,12 +312,6 @@ void TF_Spxs::FormActivate()
     prepareDocument();
 }
 
-void TF_Spxs::applyOpeners()
-{
-    btnAddOld->setEnabled(OpenerAvailable<SaleGoodsRequest>());
-    btnModi->setEnabled(OpenerAvailable<SaleLineRequest>());
-}
-
 void TF_Spxs::prepareDocument()
 {
     DocEntry::Preparing preparing(*doc_);
@@ -335,7 +325,6 @@ void TF_Spxs::prepareDocument()
     RzPanel_Kh1->hide();
     lFlag->hide();
     setLineButtons(false);
-    applyOpeners();
 
     customer_ = {DefaultCustomerCode(), DefaultCustomerName()};
     tkh->setText(customer_.name);
@@ -479,26 +468,25 @@ void TF_Spxs::FormClose()
 
 void TF_Spxs::btnAddOldClick()
 {
-    if (!OpenerAvailable<SaleGoodsRequest>()) return;
     if (comCk->count() == 0) {
         ShowInfo(QStringLiteral("请添加仓库信息！"));
         return;
     }
-    OpenWindowFor(this, SaleGoodsRequest{docNo(), CurrentComboCode(comCk), customer_.code});
+    OpenSaleGoods(SaleGoodsRequest{docNo(), CurrentComboCode(comCk), customer_.code}, this);
     afterLinesChanged();
 }
 
 void TF_Spxs::btnModiClick()
 {
     const auto id = doc_->currentLineId();
-    if (!OpenerAvailable<SaleLineRequest>() || !id) return;
+    if (!id) return;
     SaleLineRequest r;
     r.docNo = docNo();
     r.lineId = *id;
     r.goodsCode = Q_Lsxssp->str(QStringLiteral("g_sn"));
     r.warehouseCode = CurrentComboCode(comCk);
     r.customerCode = customer_.code;
-    OpenWindowFor(this, r);
+    OpenSaleLine(r, this);
     afterLinesChanged();
     Q_Lsxssp->locate(QStringLiteral("id"), *id);
 }
@@ -563,9 +551,12 @@ void TF_Spxs::takeCustomer(const QString& code, const QString& name)
     RzPanel_Kh1->showFor(code);
 }
 
-SaleCustomerCardRequest TF_Spxs::customerCard() const
+void TF_Spxs::openCustomerCard()
 {
-    return {customer_.code, docNo(), CurrentComboCode(comCk)};
+    Guarded([this] {
+        OpenSaleCustomerCard({customer_.code, docNo(), CurrentComboCode(comCk)}, this);
+        afterLinesChanged();
+    });
 }
 
 CustomerAccountsRequest TF_Spxs::customerAccounts() const

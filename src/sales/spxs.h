@@ -9,10 +9,10 @@
 // the program: lines are read, changed and deleted under that number only; a
 // new sale, a closed window or a date change gives the number up.
 //
-// The windows it opens that are built apart from it (goods picker, line
-// dialog, customer card and accounts, queries) are opened through
-// the openers of their requests (sales/spxs_openers.h, platform/openers.h);
-// their items are disabled while no window takes the request.
+// The windows it opens (goods picker, line dialog, customer card, queries)
+// take its requests (sales/spxs_openers.h); the customer's accounts, a window
+// of another subsystem, open through platform/openers.h and are disabled
+// while no window takes the request.
 #include "core/money.h"
 #include "platform/docentry.h"
 #include "platform/forms.h"
@@ -42,7 +42,6 @@ namespace sales {
 
 struct Sale;
 struct SalePrintout;
-struct SaleCustomerCardRequest;
 enum class SalePrintSource;
 
 class TF_Spxs : public TForm {
@@ -155,8 +154,9 @@ public:
     void khFilter(const QString& text);
     void chooseCustomer();
     void takeCustomer(const QString& code, const QString& name);
-    // The requests of the customer's windows.
-    SaleCustomerCardRequest customerCard() const;
+    // "客户详细信息": the customer card; a quotation taken there becomes a line.
+    void openCustomerCard();
+    // The request of the customer's accounts.
     CustomerAccountsRequest customerAccounts() const;
     // Printing: the template with the variables of the sale on screen
     // (Open) or of the waiting sale focused in the list (Pending).
@@ -195,7 +195,6 @@ private:
     QWidget* buildTab2();
     void fillCombos();
     void setLineButtons(bool on);
-    void applyOpeners();
     void afterLinesChanged();
     std::unique_ptr<DocEntry> doc_;
     PickedPartner customer_;

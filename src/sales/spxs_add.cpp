@@ -10,7 +10,6 @@
 #include "platform/decimals.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
-#include "platform/openers.h"
 #include "sales/spxs_openers.h"
 #include "sales/spxs_sele.h"
 
@@ -281,29 +280,29 @@ std::optional<PickedLines> PickSaleGoods(const SalePickerRequest& request, QWidg
     return ExecStagedPicker(Kept(F_Spxs_Add), request);
 }
 
-void RegisterSaleLineOpeners()
+void OpenSaleGoods(const SaleGoodsRequest& r, QWidget* parent)
 {
-    RegisterOpener<SaleGoodsRequest>([](QWidget* parent, const SaleGoodsRequest& r) {
-        SalePickerRequest p;
-        p.target = r.target == SaleGoodsRequest::Target::Pending ? StagedSaleTarget::Pending : StagedSaleTarget::Sale;
-        p.docNo = r.docNo;
-        p.warehouseCode = r.warehouseCode;
-        p.warehouseName = QueryScalar(QStringLiteral("select ck_name from kzm_ckxx where ck_sn=? order by id limit 1"),
-                                      {r.warehouseCode});
-        p.customerCode = r.customerCode;
-        PickSaleGoods(p, parent);
-    });
-    RegisterOpener<SaleLineRequest>([](QWidget* parent, const SaleLineRequest& r) {
-        SaleLineTarget t;
-        t.mode = r.pending ? SaleLineMode::ModifyPending
-                           : r.lineId != 0 ? SaleLineMode::ModifyLive : SaleLineMode::AddLive;
-        t.goodsCode = r.goodsCode;
-        t.docNo = r.docNo;
-        t.lineId = r.lineId;
-        t.warehouseCode = r.warehouseCode;
-        t.price = r.price;
-        EditSaleLine(t, r.customerCode, parent);
-    });
+    SalePickerRequest p;
+    p.target = r.target == SaleGoodsRequest::Target::Pending ? StagedSaleTarget::Pending : StagedSaleTarget::Sale;
+    p.docNo = r.docNo;
+    p.warehouseCode = r.warehouseCode;
+    p.warehouseName = QueryScalar(QStringLiteral("select ck_name from kzm_ckxx where ck_sn=? order by id limit 1"),
+                                  {r.warehouseCode});
+    p.customerCode = r.customerCode;
+    PickSaleGoods(p, parent);
+}
+
+void OpenSaleLine(const SaleLineRequest& r, QWidget* parent)
+{
+    SaleLineTarget t;
+    t.mode = r.pending ? SaleLineMode::ModifyPending
+                       : r.lineId != 0 ? SaleLineMode::ModifyLive : SaleLineMode::AddLive;
+    t.goodsCode = r.goodsCode;
+    t.docNo = r.docNo;
+    t.lineId = r.lineId;
+    t.warehouseCode = r.warehouseCode;
+    t.price = r.price;
+    EditSaleLine(t, r.customerCode, parent);
 }
 
 } // namespace sales

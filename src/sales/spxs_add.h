@@ -9,6 +9,7 @@
 //     if (PickSaleGoods({StagedSaleTarget::Sale, docNo, warehouseCode, warehouseName, customer}, this)) …
 #include "masterdata/stagedpicker.h"
 #include "sales/engine/spxs_add_rules.h"
+#include "sales/spxs_openers.h"
 
 #include "sales/engine/namespace.h"
 
@@ -30,9 +31,10 @@ struct SalePickerRequest {
 // when none were.
 std::optional<PickedLines> PickSaleGoods(const SalePickerRequest& request, QWidget* parent = nullptr);
 
-// The sales window's goods picker and line dialog take its requests
-// (SaleGoodsRequest, SaleLineRequest); called once at start-up.
-void RegisterSaleLineOpeners();
+// The goods picker and the line dialog of the sales window and of its waiting
+// sales, opened on their requests; the window reads its lines again after.
+void OpenSaleGoods(const SaleGoodsRequest& request, QWidget* parent = nullptr);
+void OpenSaleLine(const SaleLineRequest& request, QWidget* parent = nullptr);
 
 class TF_Spxs_Add : public TStagedGoodsPicker {
     Q_OBJECT

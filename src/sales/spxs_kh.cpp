@@ -7,11 +7,9 @@
 #include "platform/decimals.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
-#include "platform/openers.h"
 #include "sales/engine/spxs_kh_rules.h"
 #include "sales/spxs_openers.h"
 #include "sales/spxs_sele.h"
-#include "sales/spxs_sele_search.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -119,23 +117,17 @@ std::optional<CustomerQuotePick> ShowCustomerCard(const QString& customerCode, Q
     return Kept(F_Spxs_Kh)->run(customerCode);
 }
 
-void RegisterCustomerCardOpeners()
+void OpenSaleCustomerCard(const SaleCustomerCardRequest& r, QWidget* parent)
 {
-    RegisterOpener<SaleCustomerCardRequest>([](QWidget* parent, const SaleCustomerCardRequest& r) {
-        const auto quote = ShowCustomerCard(r.customerCode, parent);
-        if (!quote) return;
-        SaleLineTarget t;
-        t.mode = SaleLineMode::AddLive;
-        t.goodsCode = quote->goodsCode;
-        t.docNo = r.docNo;
-        t.warehouseCode = r.warehouseCode;
-        t.price = quote->price;
-        EditSaleLine(t, r.customerCode, parent);
-    });
-    RegisterOpener<SaleLineSearchRequest>([](QWidget* parent, const SaleLineSearchRequest& r) {
-        if (const auto line = SearchRecentSaleLine(r.goodsCode, parent); line && r.apply)
-            r.apply(line->price, line->quantity);
-    });
+    const auto quote = ShowCustomerCard(r.customerCode, parent);
+    if (!quote) return;
+    SaleLineTarget t;
+    t.mode = SaleLineMode::AddLive;
+    t.goodsCode = quote->goodsCode;
+    t.docNo = r.docNo;
+    t.warehouseCode = r.warehouseCode;
+    t.price = quote->price;
+    EditSaleLine(t, r.customerCode, parent);
 }
 
 } // namespace sales

@@ -7,6 +7,7 @@
 //     if (const auto quote = ShowCustomerCard(customerCode, this)) … quote->goodsCode, quote->price
 #include "core/money.h"
 #include "platform/forms.h"
+#include "sales/spxs_openers.h"
 
 #include <optional>
 
@@ -27,11 +28,9 @@ struct CustomerQuotePick {
 // was left with "退出".
 std::optional<CustomerQuotePick> ShowCustomerCard(const QString& customerCode, QWidget* parent = nullptr);
 
-// The sales window's customer card (SaleCustomerCardRequest: a chosen
-// quotation becomes a new line of the sale through the line dialog) and the
-// line dialog's document search (SaleLineSearchRequest); called once at
-// start-up.
-void RegisterCustomerCardOpeners();
+// The sales window's customer card: a quotation chosen there becomes a new
+// line of the sale through the line dialog.
+void OpenSaleCustomerCard(const SaleCustomerCardRequest& request, QWidget* parent = nullptr);
 
 class TF_Spxs_Kh : public TForm {
     Q_OBJECT

@@ -1,12 +1,13 @@
 #pragma once
-// The requests with which the sales window opens windows built apart from it
-// (platform/openers.h): the goods picker, the line dialog, the customer card,
-// the sales query and the customer return. The
-// window that takes a request registers its opener once; until then the
-// window's items for it are disabled. The customer's accounts are opened
-// with CustomerAccountsRequest (masterdata/partneraccounts.h).
+// The requests with which the sales windows open one another: the goods
+// picker, the line dialog, the customer card, the sales query and the
+// customer return. Each is the parameter of the call that opens its window
+// (OpenSaleGoods, OpenSaleLine: sales/spxs_add.h; OpenSaleCustomerCard:
+// sales/spxs_kh.h; ShowSalesQuery: sales/xsdjcx.h; ShowCustomerReturnQuery:
+// sales/xsth.h). The customer's accounts, a window of another subsystem, are
+// opened with CustomerAccountsRequest (masterdata/partneraccounts.h).
 //
-//     RegisterOpener<SaleLineRequest>([](QWidget* parent, const SaleLineRequest& r) { … });
+//     OpenSaleLine(SaleLineRequest{docNo, lineId, goods, warehouse, customer}, this);
 #include "core/money.h"
 #include "sales/engine/spxs_posting.h"
 
@@ -53,11 +54,8 @@ struct SaleCustomerCardRequest {
     QString warehouseCode;
 };
 
-// The sales document query ("销售信息查询") and the customer return on its
-// query tab ("退货信息查询"), searching the customer's trimmed name.
-struct SalesQueryRequest {
-    QString keyword;
-};
+// The customer return on its query tab ("退货信息查询"), searching the
+// customer's trimmed name.
 struct CustomerReturnQueryRequest {
     QString keyword;
 };

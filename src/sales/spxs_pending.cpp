@@ -7,7 +7,7 @@
 #include "core/query.h"
 #include "masterdata/partnerpanel.h"
 #include "platform/grid.h"
-#include "platform/openers.h"
+#include "sales/spxs_add.h"
 #include "platform/pendingtab.h"
 #include "platform/report.h"
 #include "sales/engine/documentkinds.h"
@@ -64,16 +64,14 @@ QWidget* TF_Spxs::buildTab2()
     spec.deleteDocument = [](const QString& no) { return DeletePendingSale(no); };
     spec.audit = [](const PendingAuditRequest& r) { return AuditPendingSaleInDialog(r); };
     // Adding and changing lines go through the goods picker and the line
-    // dialog, offered while they are there.
-    spec.canAddLines = [] { return OpenerAvailable<SaleGoodsRequest>(); };
-    spec.canChangeLines = [] { return OpenerAvailable<SaleLineRequest>(); };
+    // dialog.
     spec.addLines = [this](const QString& no) {
         SaleGoodsRequest r;
         r.docNo = no;
         r.warehouseCode = Q_Shdj->str(QStringLiteral("ck_sn"));
         r.customerCode = Q_Shdj->str(QStringLiteral("ghs_sn"));
         r.target = SaleGoodsRequest::Target::Pending;
-        OpenWindowFor(this, r);
+        OpenSaleGoods(r, this);
     };
     spec.changeLine = [this] {
         SaleLineRequest r;
@@ -83,7 +81,7 @@ QWidget* TF_Spxs::buildTab2()
         r.warehouseCode = Q_Shdj->str(QStringLiteral("ck_sn"));
         r.customerCode = Q_Shdj->str(QStringLiteral("ghs_sn"));
         r.pending = true;
-        OpenWindowFor(this, r);
+        OpenSaleLine(r, this);
     };
     spec.deleteLine = [](const QString& no, qint64 id) {
         const auto deleted = DeletePendingSaleLine(no, id);

@@ -7,7 +7,7 @@
 #include "platform/decimals.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
-#include "platform/openers.h"
+#include "sales/spxs_sele_search.h"
 #include "sales/engine/spxs_kh_rules.h"
 
 #include <QAction>
@@ -92,13 +92,7 @@ TF_Spxs_Sele::TF_Spxs_Sele(QWidget* parent)
     PopupXsLs = new QMenu(this);
     PopupXsLs->setObjectName(QStringLiteral("PopupXsLs"));
     PopupXsLs->addAction(QStringLiteral("确定(&Y)"), this, [this] { Guarded([this] { takeHistoryRow(); }); });
-    AddOpenerAction<SaleLineSearchRequest>(PopupXsLs, QStringLiteral("查询(&Z)"), [this] {
-        return SaleLineSearchRequest{request.goodsCode, [this](Money price, Money quantity) {
-                                         tgsj->setValue(price);
-                                         tsl->setValue(quantity);
-                                         showAmount();
-                                     }};
-    });
+    PopupXsLs->addAction(QStringLiteral("查询(&Z)"), this, [this] { Guarded([this] { searchHistory(); }); });
     cxGridView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(cxGridView, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupXsLs->exec(cxGridView->mapToGlobal(pos)); });
@@ -199,6 +193,15 @@ void TF_Spxs_Sele::takeHistoryRow()
     if (!HasRow(cxGridView->query())) return;
     tgsj->setValue(cxGridView->query()->money(QStringLiteral("ls_dj")));
     tsl->setValue(cxGridView->query()->money(QStringLiteral("ls_sl")));
+    showAmount();
+}
+
+void TF_Spxs_Sele::searchHistory()
+{
+    const auto line = SearchRecentSaleLine(request.goodsCode, this);
+    if (!line) return;
+    tgsj->setValue(line->price);
+    tsl->setValue(line->quantity);
     showAmount();
 }
 

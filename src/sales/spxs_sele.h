@@ -12,7 +12,6 @@
 #include "platform/linedialog.h"
 #include "sales/engine/spxs_add_rules.h"
 
-#include <functional>
 #include <optional>
 
 #include "sales/engine/namespace.h"
@@ -23,15 +22,6 @@ class QTabWidget;
 class Query;
 
 namespace sales {
-
-// The document search of the history list ("查询(&Z)"): finds one of the
-// ten newest sales lines of the goods by its number and hands its price and
-// quantity to `apply`. Opened through platform/openers.h by the window that
-// takes it.
-struct SaleLineSearchRequest {
-    QString goodsCode;
-    std::function<void(Money price, Money quantity)> apply;
-};
 
 // Shows the dialog modally: the figures of the line written, nothing when
 // the dialog was left.
@@ -63,6 +53,9 @@ public:
     SaleLineFigures figures() const;
     void btnSpsjClick();
     void takeHistoryRow();
+    // "查询(&Z)": one of the ten newest sales lines of the goods, found by its
+    // number, gives its price and quantity.
+    void searchHistory();
     void takeQuotationRow();
 
 protected:

@@ -104,11 +104,8 @@ TF_Thxs::TF_Thxs(QWidget* parent)
 
 QWidget* TF_Thxs::buildEntryTab()
 {
-    auto* tab = new QWidget;
-    tab->setObjectName(QStringLiteral("cxTab1"));
-    auto* layout = new QVBoxLayout(tab);
-    layout->addLayout(doc_->makeTitle(tab, QStringLiteral("调货销售"), QStringLiteral("gldjh"), QStringLiteral("Label1"),
-                                      QStringLiteral("Label2")));
+    auto [tab, layout] = doc_->makeEntryTab(QStringLiteral("调货销售"), QStringLiteral("gldjh"),
+                                            QStringLiteral("Label1"), QStringLiteral("Label2"));
     gldjh = doc_->numberLabel();
     layout->addLayout(buildHeader(tab));
     RzPanelKh = new PartnerPanel(this, {PartnerSide::Customer, nullptr, false, true}, this);

@@ -9,11 +9,9 @@
 #include "platform/docquerytab.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
-#include "platform/openers.h"
 #include "platform/querycolumns.h"
 #include "platform/report.h"
 #include "platform/toast.h"
-#include "sales/spxs_openers.h"
 #include "sales/spxs_print.h"
 #include "sales/xsth.h"
 #include "sales/engine/xsth_query.h"
@@ -347,13 +345,6 @@ std::optional<ReturnFromSale> TF_Xsdjcx::run(const SaleForReturnRequest& request
 std::optional<ReturnFromSale> ShowSalesQuery(const SaleForReturnRequest& request)
 {
     return Kept(F_Xsdjcx)->run(request);
-}
-
-void RegisterSalesQueryOpeners()
-{
-    RegisterOpener<SalesQueryRequest>(
-        [](QWidget*, const SalesQueryRequest& r) { ShowSalesQuery({.keyword = r.keyword, .take = {}}); });
-    RegisterOpener<SaleForReturnRequest>([](QWidget*, const SaleForReturnRequest& r) { ShowSalesQuery(r); });
 }
 
 bool SalesQueryOnScreen()

@@ -102,8 +102,4 @@ std::optional<ReturnFromSale> ShowSalesQuery(const SaleForReturnRequest& request
 // through it and must not open it a second time.
 bool SalesQueryOnScreen();
 
-// Registers the openers of the query: the sales window's "销售信息查询" and
-// the return window's choice of a sale to return.
-void RegisterSalesQueryOpeners();
-
 } // namespace sales

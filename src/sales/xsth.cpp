@@ -23,7 +23,6 @@
 #include "platform/report.h"
 #include "sales/spxs_openers.h"
 #include "sales/xsth_add.h"
-#include "sales/xsth_openers.h"
 #include "sales/xsdjcx.h"
 #include "sales/engine/documentkinds.h"
 #include "sales/engine/xsth_posting.h"
@@ -81,7 +80,9 @@ void LoadReturnReport(Report& r, const CustomerReturnPrintout& values, Money due
 } // namespace
 
 TF_Xsth::TF_Xsth(QWidget* parent)
-    : TForm(QStringLiteral("F_Xsth"), QStringLiteral("顾客退货"), parent), doc_(new DocEntry(this, CustomerReturnKind()))
+    : TForm(QStringLiteral("F_Xsth"), QStringLiteral("顾客退货"), parent),
+      chooseSale(ShowSalesQuery),
+      doc_(new DocEntry(this, CustomerReturnKind()))
 {
     cxPage = MakePages(this, {{buildTab1(), QStringLiteral("销售退货")}, {buildTab2(), QStringLiteral("退货查询")}});
     resize(1000, 620);
@@ -92,10 +93,7 @@ TF_Xsth::TF_Xsth(QWidget* parent)
 
 QWidget* TF_Xsth::buildTab1()
 {
-    auto* tab = new QWidget;
-    tab->setObjectName(QStringLiteral("cxTab1"));
-    auto* layout = new QVBoxLayout(tab);
-    layout->addLayout(doc_->makeTitle(tab, QStringLiteral("顾客退货单"), QStringLiteral("gldjh")));
+    auto [tab, layout] = doc_->makeEntryTab(QStringLiteral("顾客退货单"), QStringLiteral("gldjh"));
     gldjh = doc_->numberLabel();
     layout->addLayout(buildHeader(tab));
     RzPanelKh = new PartnerPanel(this, {PartnerSide::Customer}, this);
@@ -154,12 +152,12 @@ QHBoxLayout* TF_Xsth::buildHeader(QWidget* tab)
         detailMenu, QStringLiteral("客户往来帐务(&W)"),
         [this] { return accountsRequest(CustomerAccountsRequest::Tab::Documents); },
         [this] { reloadAfterPartnerWindow(); });
-    AddOpenerAction<SaleForReturnRequest>(
-        detailMenu, QStringLiteral("销售信息查询(&X)"),
-        [this] {
-            return SaleForReturnRequest{tkh->text().trimmed(), [this](const ReturnFromSale& s) { return takeSale(s); }};
-        },
-        [this] { reloadAfterPartnerWindow(); });
+    detailMenu->addAction(QStringLiteral("销售信息查询(&X)"), this, [this] {
+        Guarded([this] {
+            chooseSale({tkh->text().trimmed(), [this](const ReturnFromSale& s) { return takeSale(s); }});
+            reloadAfterPartnerWindow();
+        });
+    });
     detailMenu->addAction(QStringLiteral("退货信息查询(&Y)"), this, [this] {
         Guarded([this] {
             cxPage->setCurrentIndex(1);
@@ -335,17 +333,8 @@ void TF_Xsth::FormActivate()
     else if (wholeSaleNo_.isEmpty()) updateBottomJe();
     cxPage->setCurrentIndex(0);
     ApplyAmountDecimals(tssje);
-    rDjb->setChecked(true);
-    const QDate today = QDate::currentDate();
-    tdate1->setDate(QDate(today.year(), today.month(), 1).addMonths(-1));
-    tdate2->setDate(today);
     tchkKey->clear();
-    btnSearch2Click();
-    if (queryKeyword_) {
-        cxPage->setCurrentIndex(1);
-        tchkKey->setText(*queryKeyword_);
-        btnSearch2Click();
-    }
+    queryTab->showForEntryWindow(cxPage, queryKeyword_);
 }
 
 void TF_Xsth::prepareDocument()
@@ -542,7 +531,7 @@ void TF_Xsth::btnZdthClick()
         ShowInfo(refusal);
         return;
     }
-    OpenWindowFor(this, SaleForReturnRequest{{}, [this](const ReturnFromSale& s) { return takeSale(s); }});
+    chooseSale({{}, [this](const ReturnFromSale& s) { return takeSale(s); }});
     openLines();
     setButtons();
 }
@@ -648,10 +637,9 @@ void TF_Xsth::printList()
     queryTab->printList();
 }
 
-void RegisterCustomerReturnOpeners()
+void ShowCustomerReturnQuery(const CustomerReturnQueryRequest& request)
 {
-    RegisterOpener<CustomerReturnQueryRequest>(
-        [](QWidget*, const CustomerReturnQueryRequest& r) { Kept(F_Xsth)->run(r); });
+    Kept(F_Xsth)->run(request);
 }
 
 } // namespace sales

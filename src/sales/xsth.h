@@ -14,7 +14,9 @@
 #include "platform/docquerytab.h"
 #include "sales/engine/xsth_query.h"
 #include "sales/spxs_openers.h"
+#include "sales/xsth_openers.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -34,7 +36,6 @@ namespace sales {
 
 struct CustomerReturn;
 struct CustomerReturnPrintout;
-struct ReturnFromSale;
 
 class TF_Xsth : public TForm {
     Q_OBJECT
@@ -44,6 +45,10 @@ public:
     // Shows the window modally on its query tab, searching the request's
     // keyword (the opener's customer).
     void run(const CustomerReturnQueryRequest& request);
+
+    // Where a sale to return is chosen: the sales document query
+    // (ShowSalesQuery), handing its choice to takeSale.
+    std::function<std::optional<ReturnFromSale>(const SaleForReturnRequest&)> chooseSale;
 
     QTabWidget* cxPage;
     QLabel* gldjh;
@@ -151,7 +156,7 @@ private:
 
 extern QPointer<TF_Xsth> F_Xsth;
 
-// Registers the window's openers: the return query tab for other windows.
-void RegisterCustomerReturnOpeners();
+// Shows the return window on its query tab, searching the request's keyword.
+void ShowCustomerReturnQuery(const CustomerReturnQueryRequest& request);
 
 } // namespace sales

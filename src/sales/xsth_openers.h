@@ -1,7 +1,7 @@
 #pragma once
 // The return goods picker's request, and the request with which the customer
-// return window opens the sales document query (platform/openers.h) to choose
-// a sale to return; until the query registers, that command does nothing.
+// return window opens the sales document query (ShowSalesQuery,
+// sales/xsdjcx.h) to choose a sale to return.
 #include "core/money.h"
 
 #include <QString>

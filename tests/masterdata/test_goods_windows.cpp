@@ -271,59 +271,65 @@ private slots:
         MessageRecorder msgs;
         AutoGoodsCode = "1";
         Kept(F_Spxxgl)->show();
-        auto* w = Kept(F_Spxxgl_Add);
-        ShowActive(w);
-        // Nothing chosen: the checks in the window's order.
-        w->btnSaveClick();
-        QCOMPARE(msgs.lastText(), QString("类别名称必须填写！"));
-        // Taking a class gives the code of the class.
-        QVERIFY(w->classPane->tree->selectKey(db.b));
-        w->setGoodsSN();
-        QCOMPARE(w->gc_name->text(), QString("电子"));
-        QCOMPARE(w->g_sn->text(), NextGoodsCode(db.b));
-        w->btnSaveClick();
-        QCOMPARE(msgs.lastText(), QString("商品名称必须填写！"));
-        w->g_name->setText("电容");
-        w->btnSaveClick();
-        QCOMPARE(msgs.lastText(), QString("商品单位必须填写！"));
-        QCOMPARE(QApplication::focusWidget(), w->ComDw);
-        w->ComDw->setCurrentIndex(w->ComDw->findText("套"));
-        // A purchase price that is not a number.
-        w->g_jj->setFocus();
-        w->g_jj->setText("-");
-        w->btnSaveClick();
-        QCOMPARE(msgs.lastText(), QString("预设进价必须是数字！"));
-        w->g_jj->setText("0");
-        // Opening stock at a zero price asks first; No writes nothing.
-        w->g_kc->setFocus();
-        QVERIFY(w->RzPanel_Ck->isVisible());
-        w->g_kc->setText("5");
-        msgs.answer(MsgAnswer::No);
-        const QString before = QueryScalar("select count(*) from kzm_goods");
-        w->btnSaveClick();
-        QVERIFY(msgs.lastText().startsWith("建立期初库存时"));
-        QCOMPARE(QApplication::focusWidget(), w->g_jj);
-        QCOMPARE(QueryScalar("select count(*) from kzm_goods"), before);
-        // Yes saves: the list shows it, the window stays for the next item.
-        const QString code = w->g_sn->text();
-        w->btnSaveClick();
-        QCOMPARE(QueryScalar("select g_name||'/'||g_kc||'/'||dw_name from kzm_goods where g_sn=?", {code}),
-                 QString("电容/5/套"));
-        QVERIFY(w->isVisible());
-        QCOMPARE(w->cxGridTmp->rowCount(), 1);
-        QCOMPARE(w->savedCode, code);
-        QCOMPARE(w->g_sn->text(), NextGoodsCode(db.b)); // the next code of the class kept
-        QVERIFY(w->g_sn->text() != code);
-        QCOMPARE(w->g_name->text(), QString());
-        QCOMPARE(w->g_kc->value(), Money());
-        QCOMPARE(w->gc_name->text(), QString("电子"));  // kept
-        QCOMPARE(w->ComDw->currentText(), QString("套")); // kept
-        // A code that exists, even in another class.
-        w->g_sn->setText("G1");
-        w->g_name->setText("x");
-        w->btnSaveClick();
-        QCOMPARE(msgs.lastText(), QString("商品编号已经存在，请重新输入！"));
-        w->close();
+        QString code;
+        AnswerNextDialog<TF_Spxxgl_Add>([&](TF_Spxxgl_Add* w) {
+            auto leave = CloseAfter(w);
+            ShowActive(w);
+            // Nothing chosen: the checks in the window's order.
+            w->btnSaveClick();
+            QCOMPARE(msgs.lastText(), QString("类别名称必须填写！"));
+            // Taking a class gives the code of the class.
+            QVERIFY(w->classPane->tree->selectKey(db.b));
+            w->setGoodsSN();
+            QCOMPARE(w->gc_name->text(), QString("电子"));
+            QCOMPARE(w->g_sn->text(), NextGoodsCode(db.b));
+            w->btnSaveClick();
+            QCOMPARE(msgs.lastText(), QString("商品名称必须填写！"));
+            w->g_name->setText("电容");
+            w->btnSaveClick();
+            QCOMPARE(msgs.lastText(), QString("商品单位必须填写！"));
+            QCOMPARE(QApplication::focusWidget(), w->ComDw);
+            w->ComDw->setCurrentIndex(w->ComDw->findText("套"));
+            // A purchase price that is not a number.
+            w->g_jj->setFocus();
+            w->g_jj->setText("-");
+            w->btnSaveClick();
+            QCOMPARE(msgs.lastText(), QString("预设进价必须是数字！"));
+            w->g_jj->setText("0");
+            // Opening stock at a zero price asks first; No writes nothing.
+            w->g_kc->setFocus();
+            QVERIFY(w->RzPanel_Ck->isVisible());
+            w->g_kc->setText("5");
+            msgs.answer(MsgAnswer::No);
+            const QString before = QueryScalar("select count(*) from kzm_goods");
+            w->btnSaveClick();
+            QVERIFY(msgs.lastText().startsWith("建立期初库存时"));
+            QCOMPARE(QApplication::focusWidget(), w->g_jj);
+            QCOMPARE(QueryScalar("select count(*) from kzm_goods"), before);
+            // Yes saves: the list shows it, the window stays for the next item.
+            code = w->g_sn->text();
+            w->btnSaveClick();
+            QCOMPARE(QueryScalar("select g_name||'/'||g_kc||'/'||dw_name from kzm_goods where g_sn=?", {code}),
+                     QString("电容/5/套"));
+            QVERIFY(w->isVisible());
+            QCOMPARE(w->cxGridTmp->rowCount(), 1);
+            QCOMPARE(w->g_sn->text(), NextGoodsCode(db.b)); // the next code of the class kept
+            QVERIFY(w->g_sn->text() != code);
+            QCOMPARE(w->g_name->text(), QString());
+            QCOMPARE(w->g_kc->value(), Money());
+            QCOMPARE(w->gc_name->text(), QString("电子"));  // kept
+            QCOMPARE(w->ComDw->currentText(), QString("套")); // kept
+            // A code that exists, even in another class.
+            w->g_sn->setText("G1");
+            w->g_name->setText("x");
+            w->btnSaveClick();
+            QCOMPARE(msgs.lastText(), QString("商品编号已经存在，请重新输入！"));
+            w->close();
+        });
+        // The window hands back the item saved last; the refused one after it changes nothing.
+        const GoodsEditResult result = Kept(F_Spxxgl_Add)->run();
+        QCOMPARE(PendingDialogAnswers(), 0);
+        QCOMPARE(result.saved, std::optional<QString>(code));
 
         // Opened from the list: the list shows every item saved once the window is left.
         QString second;

@@ -302,13 +302,16 @@ private slots:
         off.forbidden = true;
         QVERIFY(AddPartner(PartnerSide::Customer, off));
         OpenSupplierList(); // the purchase receipt holds the supplier list open
-        Kept(F_Ghsgl_Copy)->show();
-        QCOMPARE(F_Ghsgl_Copy->cxGrid->rowCount(), 2); // 普通客户, 可复制
-        F_Ghsgl_Copy->tkey->setText("KFZ");
-        QCOMPARE(F_Ghsgl_Copy->cxGrid->rowCount(), 1);
-        QTest::keyClick(F_Ghsgl_Copy, Qt::Key_F5);
-        QVERIFY(!F_Ghsgl_Copy->isVisible());
-        QCOMPARE(F_Ghsgl_Copy->savedCode, QStringLiteral("100002"));
+        AnswerNextDialog<TF_Ghsgl_Copy>([](TF_Ghsgl_Copy* d) {
+            auto leave = CloseAfter(d);
+            QCOMPARE(d->cxGrid->rowCount(), 2); // 普通客户, 可复制
+            d->tkey->setText("KFZ");
+            QCOMPARE(d->cxGrid->rowCount(), 1);
+            QTest::keyClick(d, Qt::Key_F5);
+            QVERIFY(!d->isVisible());
+        });
+        QCOMPARE(Kept(F_Ghsgl_Copy)->ask(), std::optional<QString>("100002"));
+        QCOMPARE(PendingDialogAnswers(), 0);
         // The opener's list shows the new supplier and stands on it.
         QCOMPARE(F_DataModule->Q_Ghsxx->str("ghs_name"), QStringLiteral("可复制"));
         QVERIFY(rec.messages().isEmpty());
@@ -417,24 +420,30 @@ private slots:
         Windows w;
         Kept(F_Khgl)->show();
         QCOMPARE(F_Khgl->cxGrid->rowCount(), 1);
-        Kept(F_Khgl_Add)->show();
-        F_Khgl_Add->tname->setText(" 普通客户 ");
-        F_Khgl_Add->btnOK->click();
-        QCOMPARE(rec.lastText(), QStringLiteral("客户已经存在！"));
-        QVERIFY(F_Khgl_Add->isVisible());
-        QTest::keyClicks(F_Khgl_Add->tname, "!@#");
-        QCOMPARE(F_Khgl_Add->tname->text(), QStringLiteral(" 普通客户 ")); // refused as typed
-        F_Khgl_Add->tname->setText("新客户");
-        F_Khgl_Add->chkDefault->setChecked(true);
-        QTest::keyClick(F_Khgl_Add, Qt::Key_F5);
-        QVERIFY(!F_Khgl_Add->isVisible());
-        QCOMPARE(F_Khgl_Add->savedCode, QStringLiteral("100002"));
+        AnswerNextDialog<TF_Khgl_Add>([&](TF_Khgl_Add* d) {
+            auto leave = CloseAfter(d);
+            d->tname->setText(" 普通客户 ");
+            d->btnOK->click();
+            QCOMPARE(rec.lastText(), QStringLiteral("客户已经存在！"));
+            QVERIFY(d->isVisible());
+            QTest::keyClicks(d->tname, "!@#");
+            QCOMPARE(d->tname->text(), QStringLiteral(" 普通客户 ")); // refused as typed
+            d->tname->setText("新客户");
+            d->chkDefault->setChecked(true);
+            QTest::keyClick(d, Qt::Key_F5);
+            QVERIFY(!d->isVisible());
+        });
+        QCOMPARE(Kept(F_Khgl_Add)->ask(), std::optional<QString>("100002"));
+        QCOMPARE(PendingDialogAnswers(), 0);
         QCOMPARE(F_Khgl->cxGrid->rowCount(), 2);
         QCOMPARE(F_DataModule->Q_Khxx->str("kh_name"), QStringLiteral("新客户"));
         QCOMPARE(DefaultCustomerCode(), QStringLiteral("100002"));
-        // Keyword search finds by short code.
+        // Keyword search finds by short code, F2 pressed in the search field
+        // of the list window, active again.
+        QApplication::setActiveWindow(F_Khgl);
+        QVERIFY(QTest::qWaitForWindowActive(F_Khgl));
         F_Khgl->tkey->setText("xkh");
-        QTest::keyClick(F_Khgl, Qt::Key_F2);
+        QTest::keyClick(F_Khgl->tkey, Qt::Key_F2);
         QCOMPARE(F_Khgl->cxGrid->rowCount(), 1);
         // The printed list holds the rows the grid shows.
         PreviewRecorder previews;

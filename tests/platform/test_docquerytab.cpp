@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QtTest>
 
 namespace test_docquerytab {
@@ -236,6 +237,38 @@ private slots:
         QCOMPARE(f.t->focusedDocNo(), QString());
         f.t->viewDocument();
         QVERIFY(f.shown.isEmpty());
+    }
+
+    // A document window's query tab as the window shows: the document view
+    // from the first of the previous month to today, run; opened on a
+    // keyword, the tab comes to the front searching it.
+    void showForEntryWindow()
+    {
+        TestDatabase db;
+        SeedLines();
+        const QDate today = QDate::currentDate();
+        const QDate first = QDate(today.year(), today.month(), 1).addMonths(-1);
+        ExecSql("insert into tq_lines (id, gl_djh, rq, kh_name, g_sn, g_name, sl) values "
+                "(11, 'N1', ?, '华南', 'G1', '螺丝', 1), (12, 'N2', ?, '北方', 'G1', '螺丝', 1), "
+                "(13, 'N0', ?, '华南', 'G1', '螺丝', 1)",
+                {today.toString(Qt::ISODate), first.toString(Qt::ISODate), first.addDays(-1).toString(Qt::ISODate)});
+        QTabWidget pages; // outlives the tab, which the fixture deletes
+        Tab f({.queries = "Q_E", .keywordCaption = "客户："});
+        pages.addTab(new QWidget, "entry");
+        pages.addTab(f.t, "query");
+        f.t->rHzb->click();
+
+        f.t->showForEntryWindow(&pages, std::nullopt);
+        QVERIFY(f.t->rDjb->isChecked());
+        QCOMPARE(f.t->tdate1->date(), first);
+        QCOMPARE(f.t->tdate2->date(), today);
+        QCOMPARE(pages.currentIndex(), 0);
+        QCOMPARE(Column(f.t->cxGrid2, "gl_djh"), (QStringList{"N2", "N1"}));
+
+        f.t->showForEntryWindow(&pages, QStringLiteral("华南"));
+        QCOMPARE(pages.currentIndex(), 1);
+        QCOMPARE(f.t->tchkKey->text(), QStringLiteral("华南"));
+        QCOMPARE(Column(f.t->cxGrid2, "gl_djh"), QStringList{"N1"});
     }
 
     void keywordFilterAndListReport()

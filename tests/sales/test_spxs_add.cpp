@@ -11,7 +11,6 @@
 #include "messages.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
-#include "platform/openers.h"
 #include "sales/spxs_openers.h"
 #include "sales/spxs_add.h"
 #include "sales/engine/spxs_add_rules.h"
@@ -532,7 +531,6 @@ private slots:
         DropKeptWindows kept;
         Seed();
         StockRow(kScrew, "5", "3", "5", "3");
-        RegisterSaleLineOpeners();
         MessageRecorder messages;
         TF_Spxs* w = Kept(F_Spxs);
         w->show();
@@ -565,14 +563,13 @@ private slots:
     }
 
     // The waiting sales tab's requests reach the waiting sale.
-    void openersTakeTheWaitingSale()
+    void requestsTakeTheWaitingSale()
     {
         TestDatabase db;
         DropKeptWindows kept;
         Seed();
         StockRow(kScrew, "5", "3", "5", "3", kOther);
         const Sale pending = PendingSale();
-        RegisterSaleLineOpeners();
         MessageRecorder messages;
         AnswerNextDialog<TF_Spxs_Add>([](TF_Spxs_Add* p) {
             auto leave = qScopeGuard([p] {
@@ -588,7 +585,7 @@ private slots:
         goods.warehouseCode = kOther;
         goods.customerCode = kCustomer;
         goods.target = SaleGoodsRequest::Target::Pending;
-        QVERIFY(OpenWindowFor(nullptr, goods));
+        OpenSaleGoods(goods);
         QCOMPARE(PendingDialogAnswers(), 0);
         QCOMPARE(Rows("select sh_yfje, sh_sfje from kzm_shdj"), QStringList{"24|1"});
 
@@ -607,7 +604,7 @@ private slots:
         line.goodsCode = kScrew;
         line.warehouseCode = kMainWarehouse;
         line.pending = true;
-        QVERIFY(OpenWindowFor(nullptr, line));
+        OpenSaleLine(line);
         QCOMPARE(PendingDialogAnswers(), 0);
         QCOMPARE(Rows("select sh_sl, sh_zje from kzm_shsp where id=?", {first}), QStringList{"3|24"});
         QCOMPARE(Rows("select sh_yfje, sh_sfje from kzm_shdj"), QStringList{"32|1"});

@@ -3,7 +3,7 @@
 // lines of a goods item), the number matched whole among those ten, the
 // quotation handed back to the line dialog as a new line of the sale, the
 // searched line's price and quantity filled into the line dialog, and the
-// commands that switch on once their windows are registered.
+// commands that open them.
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
@@ -12,7 +12,6 @@
 #include "messages.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
-#include "platform/openers.h"
 #include "sales/spxs.h"
 #include "sales/spxs_add.h"
 #include "sales/spxs_kh.h"
@@ -136,14 +135,6 @@ struct DropKeptWindows {
     }
 };
 
-void ForgetOpeners()
-{
-    RegisterOpener<SaleCustomerCardRequest>({});
-    RegisterOpener<SaleLineSearchRequest>({});
-    RegisterOpener<SaleLineRequest>({});
-    RegisterOpener<SaleGoodsRequest>({});
-}
-
 QAction* ActionOf(QMenu* menu, const QString& text)
 {
     for (QAction* a : menu->actions())
@@ -165,7 +156,6 @@ class TestSpxsKh : public QObject {
 private slots:
     void cleanup()
     {
-        ForgetOpeners();
         DropDialogAnswers();
     }
 
@@ -293,9 +283,9 @@ private slots:
         QCOMPARE(seen.rows, 0);
     }
 
-    // "客户详细信息" of the sales window: off until the card is registered;
-    // a quotation double-clicked opens the line dialog on its goods at the
-    // quoted price, and the line goes onto the sale.
+    // "客户详细信息" of the sales window: a quotation double-clicked opens the
+    // line dialog on its goods at the quoted price, and the line goes onto
+    // the sale.
     void quotationBecomesALineOfTheSale()
     {
         TestDatabase db;
@@ -308,9 +298,6 @@ private slots:
         w->takeCustomer(kCustomer, kCustomerName);
         QAction* card = ActionOf(w->PopupDetail, "客户详细信息(&W)");
         QVERIFY(card);
-        QVERIFY(!EnabledWhenShown(w->PopupDetail, card));
-        RegisterSaleLineOpeners();
-        RegisterCustomerCardOpeners();
         QVERIFY(EnabledWhenShown(w->PopupDetail, card));
 
         QString goods, price, total;
@@ -344,9 +331,9 @@ private slots:
         QCOMPARE(Rows("select count(*) from kzm_lsxssp where gl_djh=?", {w->docNo()}), QStringList{"1"});
     }
 
-    // "查询(&Z)" of the line dialog's history: off until the search is
-    // registered; a number not among the ten keeps the search open, one among
-    // them fills price and quantity; "退出" changes nothing.
+    // "查询(&Z)" of the line dialog's history: a number not among the ten
+    // keeps the search open, one among them fills price and quantity; "退出"
+    // changes nothing.
     void searchedLineFillsTheLineDialog()
     {
         TestDatabase db;
@@ -359,8 +346,6 @@ private slots:
         QVERIFY(popup);
         QAction* search = ActionOf(popup, "查询(&Z)");
         QVERIFY(search);
-        QVERIFY(!EnabledWhenShown(popup, search));
-        RegisterCustomerCardOpeners();
         QVERIFY(EnabledWhenShown(popup, search));
 
         QStringList refused;

@@ -1,7 +1,7 @@
 // The sales window's tab of the sales waiting for audit, the audit dialog, the
 // difference dialog and the printing of sales: the list with its red status
 // and footers, the search (values literal), deletion of a sale and of lines,
-// the openers the line commands wait for, the audit's values and its failure,
+// the line commands on the waiting sale, the audit's values and its failure,
 // the report's values for the sale on screen and a waiting one, copies after
 // one printer dialog, and the list report over the grid's filter.
 #include "core/comm.h"
@@ -13,14 +13,14 @@
 #include "previews.h"
 #include "messages.h"
 #include "platform/grid.h"
-#include "platform/openers.h"
 #include "platform/savemode.h"
 #include "platform/report.h"
 #include "salesfixture.h"
 #include "sales/spxs.h"
 #include "sales/spxs_check.h"
 #include "sales/engine/spxs_lines.h"
-#include "sales/spxs_openers.h"
+#include "sales/spxs_add.h"
+#include "sales/spxs_sele.h"
 #include "sales/spxs_print.h"
 #include "sales/spxs_save.h"
 #include "sales/spxs_save_cecl.h"
@@ -80,9 +80,9 @@ struct TabFixture {
     {
         SetStatementHook(nullptr);
         SetPrintDialogHandler(nullptr);
-        RegisterOpener<SaleLineRequest>({});
-        RegisterOpener<SaleGoodsRequest>({});
         delete w;
+        delete F_Spxs_Sele.data();
+        delete F_Spxs_Add.data();
         delete F_Spxs_Check.data();
         delete F_Spxs_Save.data();
         delete F_Spxs_Save_Cecl.data();
@@ -235,52 +235,64 @@ private slots:
         QCOMPARE(Rows("select count(*) from kzm_shsp"), QStringList{"0"});
     }
 
-    // Adding and changing lines wait for the goods picker and the line dialog;
-    // the requests name the waiting sale and its own warehouse.
-    void lineCommandsGoThroughTheirOpeners()
+    // Adding and changing lines open the goods picker and the line dialog on
+    // the waiting sale, in its own warehouse; what they write reaches the
+    // waiting sale, not the sale on screen.
+    void lineCommandsTakeTheWaitingSale()
     {
         TabFixture f;
-        f.focus(f.first.docNo);
-        QVERIFY(!f.w->btnAddSh->isEnabled());
-        QVERIFY(!f.w->btnModiSh->isEnabled());
-        QVERIFY(f.w->btnDelSh->isEnabled());
         ExecSql("update kzm_shdj set ck_sn='100009' where gl_djh=?", {f.first.docNo});
         ExecSql("insert into kzm_ckxx (ck_sn, ck_name) values ('100009', '二号仓')");
         f.w->btnSearch2Click();
         f.focus(f.first.docNo);
-
-        std::optional<SaleLineRequest> line;
-        RegisterOpener<SaleLineRequest>([&](QWidget*, const SaleLineRequest& r) {
-            line = r;
-            Must(ChangePendingSaleLine(r.docNo, r.lineId, {Money(10), Money::fromString("0.8"), Money(3), "PO-2"}));
-        });
-        std::optional<SaleGoodsRequest> goods;
-        RegisterOpener<SaleGoodsRequest>([&](QWidget*, const SaleGoodsRequest& r) {
-            goods = r;
-            ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name) values (?, 2, 4, 8, 1, 'admin')",
-                    {kWasher});
-            Must(CopyStagedLinesToPendingSale(PostingContext::Current(), r.docNo));
-        });
-        f.w->setShspList();
         QVERIFY(f.w->btnAddSh->isEnabled());
         QVERIFY(f.w->btnModiSh->isEnabled());
+        QVERIFY(f.w->btnDelSh->isEnabled());
 
+        std::optional<SaleLineTarget> line;
+        QString lineCustomer;
+        AnswerNextDialog<TF_Spxs_Sele>([&](TF_Spxs_Sele* d) {
+            auto leave = qScopeGuard([d] {
+                if (d->isVisible()) d->btnCancel->click();
+            });
+            line = d->request;
+            lineCustomer = d->customerCode;
+            d->tgsj->setValue(Money(10));
+            d->tdzl->setValue(Money::fromString("0.8"));
+            d->tsl->setValue(Money(3));
+            d->tph->setText("PO-2");
+            d->btnOK->click();
+        });
         QVERIFY(f.w->Q_Shsp->locate("g_sn", kScrew));
         f.w->btnModiShClick();
+        QCOMPARE(PendingDialogAnswers(), 0);
         QVERIFY(line);
-        QVERIFY(line->pending);
+        QVERIFY(line->mode == SaleLineMode::ModifyPending);
         QCOMPARE(line->docNo, f.first.docNo);
         QCOMPARE(line->goodsCode, kScrew);
         QCOMPARE(line->warehouseCode, QString("100009"));
-        QCOMPARE(line->customerCode, kCustomer);
+        QCOMPARE(lineCustomer, kCustomer);
         QCOMPARE(f.w->Q_Shdj->str("sh_yfje"), QString("26"));
         QCOMPARE(f.w->Q_Shsp->str("sh_zje"), QString("24"));
 
+        std::optional<SalePickerRequest> goods;
+        AnswerNextDialog<TF_Spxs_Add>([&](TF_Spxs_Add* p) {
+            auto leave = qScopeGuard([p] {
+                if (p->isVisible()) p->closeWithoutAsking();
+            });
+            goods = p->request;
+            ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name) values (?, 2, 4, 8, 1, ?)",
+                    {kWasher, PostingContext::Current().operatorName});
+            p->btnOK->click();
+        });
         f.w->btnAddShClick();
+        QCOMPARE(PendingDialogAnswers(), 0);
         QVERIFY(goods);
-        QVERIFY(goods->target == SaleGoodsRequest::Target::Pending);
+        QVERIFY(goods->target == StagedSaleTarget::Pending);
         QCOMPARE(goods->docNo, f.first.docNo);
         QCOMPARE(goods->warehouseCode, QString("100009"));
+        QCOMPARE(goods->warehouseName, QString("二号仓"));
+        QCOMPARE(goods->customerCode, kCustomer);
         QCOMPARE(f.w->Q_Shdj->str("gl_djh"), f.first.docNo);
         QCOMPARE(f.w->Q_Shdj->str("sh_yfje"), QString("34"));
         QCOMPARE(f.w->Q_Shsp->recordCount(), 3);

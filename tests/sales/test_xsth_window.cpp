@@ -58,11 +58,12 @@ struct WindowFixture {
                 "values (?, ?, 8, 10, 80, 1, 80, 'admin')",
                 {kSaleNo, kScrew});
         w = Kept(F_Xsth);
+        // No sale is chosen unless a test chooses one.
+        w->chooseSale = [](const SaleForReturnRequest&) { return std::optional<ReturnFromSale>(); };
         w->show();
     }
     ~WindowFixture()
     {
-        RegisterOpener<SaleForReturnRequest>(nullptr);
         RegisterOpener<CustomerAccountsRequest>(nullptr);
         SetPrintDialogHandler(nullptr);
         delete F_Xsth_Sele.data();
@@ -98,7 +99,10 @@ private slots:
     {
         WindowFixture f;
         int opened = 0;
-        RegisterOpener<SaleForReturnRequest>([&](QWidget*, const SaleForReturnRequest&) { ++opened; });
+        f.w->chooseSale = [&](const SaleForReturnRequest&) {
+            ++opened;
+            return std::optional<ReturnFromSale>();
+        };
         // A line and no customer: the line is refused first.
         AddCustomerReturnLine(PostingContext::Current(), f.w->docNo(), kScrew, Money(8), Money(1));
         f.w->openLines();
@@ -128,8 +132,10 @@ private slots:
     {
         WindowFixture f;
         bool taken = false;
-        RegisterOpener<SaleForReturnRequest>(
-            [&](QWidget*, const SaleForReturnRequest& r) { taken = r.take(ReturnFromSale{kSaleNo, 0}); });
+        f.w->chooseSale = [&](const SaleForReturnRequest& r) {
+            taken = r.take(ReturnFromSale{kSaleNo, 0});
+            return taken ? std::optional<ReturnFromSale>(ReturnFromSale{kSaleNo, 0}) : std::nullopt;
+        };
         f.pickCustomer();
         f.w->btnZdthClick();
         QVERIFY2(f.messages.texts().isEmpty(), qPrintable(f.messages.texts().join(", ")));
@@ -162,8 +168,10 @@ private slots:
     void changedWholeReturnIsNoLongerWhole()
     {
         WindowFixture f;
-        RegisterOpener<SaleForReturnRequest>(
-            [](QWidget*, const SaleForReturnRequest& r) { r.take(ReturnFromSale{kSaleNo, 0}); });
+        f.w->chooseSale = [](const SaleForReturnRequest& r) {
+            r.take(ReturnFromSale{kSaleNo, 0});
+            return std::optional<ReturnFromSale>(ReturnFromSale{kSaleNo, 0});
+        };
         f.pickCustomer();
         f.w->btnZdthClick();
         QCOMPARE(f.w->wholeSaleNo(), kSaleNo);

@@ -283,12 +283,9 @@ private slots:
     void initTestCase()
     {
         QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry().size(), kScreen);
-        // The windows that open one another, as the program wires them.
-        RegisterSaleLineOpeners();
-        RegisterCustomerCardOpeners();
+        // The windows that open one another across subsystems, as the program
+        // wires them.
         RegisterSplitBundleOpener();
-        RegisterCustomerReturnOpeners();
-        RegisterSalesQueryOpeners();
         if (const int pt = qEnvironmentVariableIntValue("KZM_TOUR_FONT_PT")) {
             QFont f = QApplication::font();
             f.setPointSize(pt);
