@@ -283,6 +283,11 @@ const Upgrade kUpgrades[] = {
      [] {
          ExecSql(QStringLiteral("create index if not exists ix_kzm_plxx_g_sn on kzm_plxx (g_sn)"));
      }},
+    // Member passwords are stored hashed, as long as an operator's.
+    {10, "kzm_hyxx",
+     [] {
+         if (TableExists(QStringLiteral("kzm_hyxx"))) engine::WidenTextColumn(QStringLiteral("kzm_hyxx"), QStringLiteral("hy_mm"), 128);
+     }},
 };
 
 } // namespace
