@@ -25,6 +25,7 @@
 #include "pos/posxs_lock.h"
 #include "pos/posxs_login.h"
 #include "pos/posxs_selehy.h"
+#include "pos/posxs_th.h"
 #include "sales/engine/documentkinds.h"
 
 #include <QComboBox>
@@ -401,6 +402,7 @@ void TF_Posxs::buildMenu()
         connect(a, &QAction::triggered, this, [action] { Guarded(action); });
         return a;
     };
+    addXt(QStringLiteral("退货(&Y)"), [this] { posTh(); });
     addXt(QStringLiteral("入款(&W)"), [this] { posCrk(DrawerMovement::Deposit); });
     addXt(QStringLiteral("出款(&X)"), [this] { posCrk(DrawerMovement::Withdrawal); });
     PopupMenu_Xt->addSeparator();
@@ -452,6 +454,13 @@ bool TF_Posxs::huanBan()
 void TF_Posxs::lockTill()
 {
     pos::LockTill(this);
+    tbh->setFocus();
+}
+
+void TF_Posxs::posTh()
+{
+    if (!AskSupervisor(QStringLiteral("退货-柜长授权"))) return;
+    Kept(F_Posxs_Th)->exec();
     tbh->setFocus();
 }
 

@@ -120,6 +120,8 @@ public:
     // The shift hand-over; true when the shift was handed over (the screen closes).
     bool huanBan();
     void lockTill();
+    // A return after a supervisor's authorisation.
+    void posTh();
     // Deposits and withdrawals after a supervisor's authorisation.
     void posCrk(DrawerMovement kind);
     QString shiftStartTime() const { return shiftStart_; }

@@ -14,6 +14,7 @@
 #include "pos/posxs_lock.h"
 #include "pos/posxs_login.h"
 #include "pos/posxs_selehy.h"
+#include "pos/posxs_th.h"
 #include "testmain.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QtTest>
 
 #include "pos/engine/namespace.h"
@@ -157,6 +159,57 @@ private slots:
         QCOMPARE(QueryMoney("select ls_zje from kzm_lsxssp where gl_djh=?", {w->billNo()}), Money(16));
         w->closeWithoutAsking();
         delete w;
+    }
+
+    // A return built in its window: a held bill is no sale, the quantity
+    // panel keeps within the line, the amount dialog proposes the total
+    // rounded up, cancelling it keeps the lines, and the return is posted.
+    void returnThroughItsWindow()
+    {
+        TestDatabase db;
+        MessageRecorder msgs;
+        SeedTill();
+        AllowSellingWithoutStock(true);
+        LoadSystemParameters();
+        PosPaymentDecimals = "1";
+        const QString bill = NewBill({{kScrew, "10.05", "3", "0.9"}});
+        Must(PostPosSale(Till(), CashPayment(bill, "100")));
+        const QString held = NewBill({{kScrew, "8", "1"}});
+        Must(HoldBill(Till(), {held, kCustomer, kAssistant, kMainWarehouse, {}}));
+
+        TF_Posxs_Th w;
+        w.show();
+        QVERIFY(w.gldjh->text().startsWith("XT"));
+        w.txsdh->setText(held);
+        QTest::keyClick(w.txsdh, Qt::Key_Return);
+        w.txsdh->setText(bill);
+        QTest::keyClick(w.txsdh, Qt::Key_Return);
+        QVERIFY(!w.xsrq->text().isEmpty());
+        w.tspbh->setText(kScrew);
+        QTest::keyClick(w.tspbh, Qt::Key_Return);
+        QCOMPARE(w.cxGridView->rowCount(), 1);
+        w.btnSl->click();
+        QVERIFY(w.RzPanel_Sl->isVisible());
+        w.txsl->setValue(Money(4));
+        w.btnOk2->click();
+        w.txsl->setValue(Money(1));
+        w.btnOk2->click();
+        QVERIFY(!w.RzPanel_Sl->isVisible());
+        QCOMPARE(w.lines().first().amount, Money::fromString("9.045"));
+        QCOMPARE(msgs.texts(), QStringList({"该销售单不存在！", "退货数量不能大于销售数量！"}));
+
+        AnswerNextDialog<TF_Posxs_Thje>([](TF_Posxs_Thje* d) {
+            QCOMPARE(d->pos_zje->text(), QString("9.1"));
+            d->btnExit->click();
+        });
+        QVERIFY(!w.post());
+        QCOMPARE(w.lines().size(), 1);
+        AnswerNextDialog<TF_Posxs_Thje>([](TF_Posxs_Thje* d) { d->btnOk->click(); });
+        w.btnSave->click();
+        QCOMPARE(PendingDialogAnswers(), 0);
+        QVERIFY(w.lines().isEmpty());
+        QCOMPARE(Rows("select pos_rjid, pos_yfje from kzm_posthd"), QStringList({bill + "|-9.1"}));
+        w.closeWithoutAsking();
     }
 };
 

@@ -275,6 +275,11 @@ Outcome<PosReturnLine> WithReturnQuantity(const PosReturnLine& line, Money qty)
     return l;
 }
 
+QString NextPosReturnNo(const QString& date)
+{
+    return NextDocNo(CustomerReturnKind(), date);
+}
+
 Money ProposedRefund(Money goodsTotal, int decimals)
 {
     const int places = qBound(0, decimals, 4);

@@ -68,6 +68,10 @@ Outcome<PosReturnLine> WithReturnQuantity(const PosReturnLine& line, Money qty);
 // price × rate × quantity.
 Money ReturnLineAmount(Money price, Money rate, Money sold, Money soldAmount, Money qty);
 
+// The number the next return would take on the date (for the window to
+// show; the posting takes its own).
+QString NextPosReturnNo(const QString& date);
+
 // The amount proposed for a goods total: rounded up to the payment decimals.
 Money ProposedRefund(Money goodsTotal, int decimals);
 
