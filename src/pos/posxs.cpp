@@ -19,6 +19,7 @@
 #include "pos/engine/posxs_lines.h"
 #include "pos/engine/posxs_payment.h"
 #include "pos/posdialogs.h"
+#include "pos/dhzp.h"
 #include "pos/posxs_crk.h"
 #include "pos/posxs_fk.h"
 #include "pos/posxs_hb.h"
@@ -403,6 +404,8 @@ void TF_Posxs::buildMenu()
         return a;
     };
     addXt(QStringLiteral("退货(&Y)"), [this] { posTh(); });
+    // Gifts open on the bill's member.
+    addXt(QStringLiteral("兑换赠品(&U)"), [this] { Kept(F_Dhzp)->run(member_ ? member_->card : QString()); });
     addXt(QStringLiteral("入款(&W)"), [this] { posCrk(DrawerMovement::Deposit); });
     addXt(QStringLiteral("出款(&X)"), [this] { posCrk(DrawerMovement::Withdrawal); });
     PopupMenu_Xt->addSeparator();

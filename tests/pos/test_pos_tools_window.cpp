@@ -8,6 +8,7 @@
 #include "fixture.h"
 #include "messages.h"
 #include "posfixture.h"
+#include "pos/dhzp.h"
 #include "pos/posxs.h"
 #include "pos/posxs_crk.h"
 #include "pos/posxs_hb.h"
@@ -18,6 +19,7 @@
 #include "testmain.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -210,6 +212,41 @@ private slots:
         QVERIFY(w.lines().isEmpty());
         QCOMPARE(Rows("select pos_rjid, pos_yfje from kzm_posthd"), QStringList({bill + "|-9.1"}));
         w.closeWithoutAsking();
+    }
+
+    // Gifts for the member the window opens on: a gift at zero stock is added
+    // after the question, too many points are refused, fewer go through.
+    void giftsThroughTheirWindow()
+    {
+        TestDatabase db;
+        MessageRecorder msgs;
+        SeedTill();
+        ExecSql("insert into kzm_hyxx (hy_sn, hy_bh, hy_name, hl_sn, hy_jf, hy_zhje, hy_status, hy_sj, hy_qx, hy_cg) "
+                "values ('100002', '8001', '王五', '100001', 50, 0, 1, 0, 0, 0)");
+        ExecSql("update kzm_goods set g_iszp=1, g_zpjf=30 where g_sn=?", {kScrew});
+        ExecSql("insert into kzm_kcsp (ck_sn, g_sn, kc_sl, kc_cbj, kc_xssl) values (?, ?, 0, 5, 0)", {kMainWarehouse, kScrew});
+        TF_Dhzp w;
+        AnswerNextDialog<TF_Dhzp>([&msgs](TF_Dhzp* d) {
+            QCOMPARE(d->hy_name->text(), QString("王五"));
+            d->tzpbh->setText(kScrew);
+            QTest::keyClick(d->tzpbh, Qt::Key_Return); // zero stock: asked, yes
+            d->tzpbh->setText(kScrew);
+            QTest::keyClick(d->tzpbh, Qt::Key_Return);
+            QCOMPARE(d->lineCount(), 2);
+            QVERIFY(!d->post());
+            QCOMPARE(msgs.lastText(), QString("积分不足，不能兑换！"));
+            d->cxGridView->setCurrentCell(1, 0);
+            d->btnDel->click();
+            QVERIFY(d->post());
+            QCOMPARE(d->lineCount(), 0);
+            d->closeWithoutAsking();
+        });
+        w.run("8001");
+        QCOMPARE(PendingDialogAnswers(), 0);
+        QCOMPARE(msgs.texts(), QStringList({"该商品库存为0或负数，要继续吗？", "该商品库存为0或负数，要继续吗？",
+                                            "积分不足，不能兑换！", "您确定要删除赠品信息吗！", "赠品兑换成功！"}));
+        QCOMPARE(Rows("select hy_jf from kzm_hyxx where hy_bh='8001'"), QStringList({"20"}));
+        QCOMPARE(Rows("select kc_sl from kzm_kcsp where g_sn=?", {kScrew}), QStringList({"-1"}));
     }
 };
 
