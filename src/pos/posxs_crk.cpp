@@ -24,8 +24,8 @@ TF_Posxs_Crk::TF_Posxs_Crk(DrawerMovement kind, const QString& name, const QStri
     gldjh = MakeLabel(this, QString(), QStringLiteral("gldjh"));
     tje = new CurrencyEdit(this, QStringLiteral("tje"));
     tje->setMaxLength(8);
-    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定(F5)"), Qt::Key_F5, [this] { btnOKClick(); });
-    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"), Qt::Key_Escape,
+    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
+    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消"), Qt::Key_Escape,
                           [this] { closeWithoutAsking(QDialog::Rejected); });
     ConfirmOnEnter(this, btnOK);
     auto* g = new QGridLayout;

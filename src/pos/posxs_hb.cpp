@@ -41,11 +41,11 @@ TF_Posxs_Hb::TF_Posxs_Hb(QWidget* parent) : TForm(QStringLiteral("F_Posxs_Hb"), 
     chkPrin = new QCheckBox(QStringLiteral("打印交班小票(F2)"), this);
     chkPrin->setObjectName(QStringLiteral("chkPrin"));
     bindKey(Qt::Key_F2, [this] { chkPrin->toggle(); }); // nothing is printed
-    btnOk = KeyButton(this, QStringLiteral("btnOk"), QStringLiteral("确定交班(F5)"), Qt::Key_F5, [this] {
+    btnOk = KeyButton(this, QStringLiteral("btnOk"), QStringLiteral("确定交班"), Qt::Key_F5, [this] {
         handedOver_ = true;
         closeWithoutAsking(QDialog::Accepted);
     });
-    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消交班(Esc)"), Qt::Key_Escape,
+    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消交班"), Qt::Key_Escape,
                           [this] { closeWithoutAsking(QDialog::Rejected); });
     auto* v = new QVBoxLayout(this);
     v->addLayout(g);

@@ -23,8 +23,8 @@ TF_Posxs_Login::TF_Posxs_Login(QWidget* parent)
     comAdmin = MakeCombo(this, QStringLiteral("comAdmin"));
     tpwd = MakeEdit(this, QStringLiteral("tpwd"), 32);
     tpwd->setEchoMode(QLineEdit::Password);
-    btnOk = KeyButton(this, QStringLiteral("btnOk"), QStringLiteral("确定(F5)"), Qt::Key_F5, [this] { btnOkClick(); });
-    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消(Esc)"), Qt::Key_Escape,
+    btnOk = KeyButton(this, QStringLiteral("btnOk"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOkClick(); });
+    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消"), Qt::Key_Escape,
                           [this] { closeWithoutAsking(QDialog::Rejected); });
     ConfirmOnEnter(this, btnOk);
     auto* g = new QGridLayout;

@@ -23,8 +23,8 @@ TF_Posxs_SeleHy::TF_Posxs_SeleHy(QWidget* parent)
     tpwd->setEchoMode(QLineEdit::Password);
     for (QLineEdit* e : {tbh, tpwd})
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,12}")), e));
-    btnSave = KeyButton(this, QStringLiteral("btnSave"), QStringLiteral("确定(F5)"), Qt::Key_F5, [this] { btnSaveClick(); });
-    btnExit = KeyButton(this, QStringLiteral("btnExit"), QStringLiteral("取消(Esc)"), Qt::Key_Escape,
+    btnSave = KeyButton(this, QStringLiteral("btnSave"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnSaveClick(); });
+    btnExit = KeyButton(this, QStringLiteral("btnExit"), QStringLiteral("取消"), Qt::Key_Escape,
                         [this] { closeWithoutAsking(QDialog::Rejected); });
     ConfirmOnEnter(this, btnSave);
     auto* g = new QGridLayout;

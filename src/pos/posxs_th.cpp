@@ -26,11 +26,11 @@ TF_Posxs_Thje::TF_Posxs_Thje(QWidget* parent) : TForm(QStringLiteral("F_Posxs_Th
 {
     pos_zje = MakeLabel(this, QString(), QStringLiteral("pos_zje"));
     tthje = new CurrencyEdit(this, QStringLiteral("tthje"));
-    btnOk = KeyButton(this, QStringLiteral("btnOk"), QStringLiteral("确定(F5)"), Qt::Key_F5, [this] {
+    btnOk = KeyButton(this, QStringLiteral("btnOk"), QStringLiteral("确定"), Qt::Key_F5, [this] {
         result_ = tthje->value();
         closeWithoutAsking(QDialog::Accepted);
     });
-    btnExit = KeyButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"), Qt::Key_Escape,
+    btnExit = KeyButton(this, QStringLiteral("btnExit"), QStringLiteral("退出"), Qt::Key_Escape,
                         [this] { closeWithoutAsking(QDialog::Rejected); });
     ConfirmOnEnter(this, btnOk);
     auto* g = new QGridLayout;
@@ -97,10 +97,10 @@ TF_Posxs_Th::TF_Posxs_Th(QWidget* parent) : TForm(QStringLiteral("F_Posxs_Th"), 
     AddField(pg, 2, 0, QStringLiteral("新  数  量："), txsl);
     pg->addLayout(ButtonBar({btnOk2, btnExit2}), 3, 0, 1, 2);
 
-    btnDel = KeyButton(this, QStringLiteral("btnDel"), QStringLiteral("删除(F3)"), Qt::Key_F3, [this] { deleteLine(); });
-    btnSl = KeyButton(this, QStringLiteral("btnSl"), QStringLiteral("数量(F4)"), Qt::Key_F4, [this] { showQuantity(); });
-    btnSave = KeyButton(this, QStringLiteral("btnSave"), QStringLiteral("确定(F5)"), Qt::Key_F5, [this] { post(); });
-    btnExit = KeyButton(this, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"), Qt::Key_Escape, [this] {
+    btnDel = KeyButton(this, QStringLiteral("btnDel"), QStringLiteral("删除"), Qt::Key_F3, [this] { deleteLine(); });
+    btnSl = KeyButton(this, QStringLiteral("btnSl"), QStringLiteral("数量"), Qt::Key_F4, [this] { showQuantity(); });
+    btnSave = KeyButton(this, QStringLiteral("btnSave"), QStringLiteral("确定"), Qt::Key_F5, [this] { post(); });
+    btnExit = KeyButton(this, QStringLiteral("btnExit"), QStringLiteral("退出"), Qt::Key_Escape, [this] {
         if (RzPanel_Sl->isVisible()) RzPanel_Sl->hide();
         else close();
     });
