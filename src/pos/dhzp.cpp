@@ -4,6 +4,7 @@
 #include "core/textutil.h"
 #include "platform/combos.h"
 #include "platform/msgbox.h"
+#include "pos/poslinepanel.h"
 #include "pos/engine/posxs_selehy_rules.h"
 
 #include <QCheckBox>
@@ -46,30 +47,16 @@ TF_Dhzp::TF_Dhzp(QWidget* parent) : TForm(QStringLiteral("F_Dhzp"), QStringLiter
     AddField(head, 3, 0, QStringLiteral("赠品编号(F2)："), tzpbh);
     AddField(head, 3, 1, QStringLiteral("选择仓库："), comCk);
 
-    cxGridView = new QTableWidget(0, 5, this);
-    cxGridView->setObjectName(QStringLiteral("cxGridView"));
-    cxGridView->setHorizontalHeaderLabels({QStringLiteral("赠品编号"), QStringLiteral("赠品名称"), QStringLiteral("兑换积分"),
+    cxGridView = MakePosLineTable(this, {QStringLiteral("赠品编号"), QStringLiteral("赠品名称"), QStringLiteral("兑换积分"),
                                            QStringLiteral("数量"), QStringLiteral("总积分")});
-    cxGridView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    cxGridView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    cxGridView->setSelectionMode(QAbstractItemView::SingleSelection);
-    cxGridView->horizontalHeader()->setStretchLastSection(true);
-    cxGridView->setColumnWidth(1, 200);
 
-    RzPanel_Sl = new QFrame(this);
-    RzPanel_Sl->setObjectName(QStringLiteral("RzPanel_Sl"));
-    RzPanel_Sl->setFrameShape(QFrame::StyledPanel);
-    spname = MakeLabel(RzPanel_Sl, QString(), QStringLiteral("spname"));
-    ysl = MakeLabel(RzPanel_Sl, QString(), QStringLiteral("ysl"));
-    txsl = new CurrencyEdit(RzPanel_Sl, QStringLiteral("txsl"));
-    txsl->setDecimalPlaces(0);
-    btnOk2 = MakeButton(RzPanel_Sl, QStringLiteral("btnOk2"), QStringLiteral("确定"), [this] { confirmQuantity(); });
-    btnExit2 = MakeButton(RzPanel_Sl, QStringLiteral("btnExit2"), QStringLiteral("退出"), [this] { RzPanel_Sl->hide(); });
-    auto* pg = new QGridLayout(RzPanel_Sl);
-    AddField(pg, 0, 0, QStringLiteral("商品名称："), spname);
-    AddField(pg, 1, 0, QStringLiteral("原  数  量："), ysl);
-    AddField(pg, 2, 0, QStringLiteral("新  数  量："), txsl);
-    pg->addLayout(ButtonBar({btnOk2, btnExit2}), 3, 0, 1, 2);
+    quantity_ = MakePosQuantityPanel(this, [this] { confirmQuantity(); });
+    RzPanel_Sl = quantity_.panel;
+    spname = quantity_.name;
+    ysl = quantity_.old;
+    txsl = quantity_.qty;
+    btnOk2 = quantity_.ok;
+    btnExit2 = quantity_.quit;
 
     btnDel = KeyButton(this, QStringLiteral("btnDel"), QStringLiteral("删除"), Qt::Key_F3, [this] { deleteLine(); });
     btnSl = KeyButton(this, QStringLiteral("btnSl"), QStringLiteral("数量"), Qt::Key_F4, [this] { showQuantity(); });
@@ -93,7 +80,6 @@ TF_Dhzp::TF_Dhzp(QWidget* parent) : TForm(QStringLiteral("F_Dhzp"), QStringLiter
     });
     connect(thybh, &QLineEdit::returnPressed, this, [this] { Guarded([this] { findMember(); }); });
     connect(tzpbh, &QLineEdit::returnPressed, this, [this] { Guarded([this] { addGift(); }); });
-    connect(txsl, &QLineEdit::returnPressed, this, [this] { confirmQuantity(); });
 
     auto* v = new QVBoxLayout(this);
     v->addLayout(head);
@@ -135,14 +121,11 @@ void TF_Dhzp::newRedemption()
 
 void TF_Dhzp::showLines()
 {
-    cxGridView->setRowCount(int(lines_.size()));
-    for (int r = 0; r < lines_.size(); ++r) {
-        const Line& l = lines_[r];
-        const QStringList cells = {l.gift.goods, l.gift.name, l.gift.points.toString(), l.qty.toString(),
-                                   (l.gift.points * l.qty).toString()};
-        for (int c = 0; c < cells.size(); ++c) cxGridView->setItem(r, c, new QTableWidgetItem(cells[c]));
-    }
-    if (!lines_.isEmpty() && cxGridView->currentRow() < 0) cxGridView->setCurrentCell(0, 0);
+    QList<QStringList> rows;
+    for (const Line& l : std::as_const(lines_))
+        rows.append({l.gift.goods, l.gift.name, l.gift.points.toString(), l.qty.toString(),
+                     (l.gift.points * l.qty).toString()});
+    FillPosLineTable(cxGridView, rows);
 }
 
 void TF_Dhzp::findMember()
@@ -188,12 +171,7 @@ void TF_Dhzp::showQuantity()
 {
     const int r = cxGridView->currentRow();
     if (r < 0 || r >= lines_.size()) return;
-    spname->setText(lines_[r].gift.name);
-    ysl->setText(lines_[r].qty.toString());
-    txsl->setValue(lines_[r].qty);
-    RzPanel_Sl->show();
-    txsl->setFocus();
-    txsl->selectAll();
+    OpenPosQuantityPanel(quantity_, lines_[r].gift.name, lines_[r].qty);
 }
 
 void TF_Dhzp::confirmQuantity()

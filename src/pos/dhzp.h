@@ -3,6 +3,7 @@
 // "兑换赠品"), or gifts worth no points to an ordinary customer. The lines
 // stay in the window until the redemption is posted.
 #include "platform/forms.h"
+#include "pos/poslinepanel.h"
 #include "pos/engine/dhzp_posting.h"
 
 #include "pos/engine/namespace.h"
@@ -55,6 +56,7 @@ private:
         Money qty;
     };
     void newRedemption();
+    PosQuantityPanel quantity_;
     void showLines();
     QList<Line> lines_;
     QString memberCard_;

@@ -4,6 +4,7 @@
 #include "core/textutil.h"
 #include "pos/engine/posxs_payment.h"
 #include "platform/msgbox.h"
+#include "pos/poslinepanel.h"
 
 #include <QDateTime>
 #include <QFrame>
@@ -70,32 +71,18 @@ TF_Posxs_Th::TF_Posxs_Th(QWidget* parent) : TForm(QStringLiteral("F_Posxs_Th"), 
     AddField(head, 1, 1, QStringLiteral("会员编号："), hybh);
     AddField(head, 2, 0, QStringLiteral("商品编号/条码(F2)："), tspbh, 2);
 
-    cxGridView = new QTableWidget(0, 7, this);
-    cxGridView->setObjectName(QStringLiteral("cxGridView"));
-    cxGridView->setHorizontalHeaderLabels({QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("原单价"),
+    cxGridView = MakePosLineTable(this, {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("原单价"),
                                            QStringLiteral("打折率"), QStringLiteral("销售数量"), QStringLiteral("退货数量"),
                                            QStringLiteral("金额")});
-    cxGridView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    cxGridView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    cxGridView->setSelectionMode(QAbstractItemView::SingleSelection);
-    cxGridView->horizontalHeader()->setStretchLastSection(true);
-    cxGridView->setColumnWidth(1, 200);
     footer = MakeLabel(this, QString(), QStringLiteral("footer"));
 
-    RzPanel_Sl = new QFrame(this);
-    RzPanel_Sl->setObjectName(QStringLiteral("RzPanel_Sl"));
-    RzPanel_Sl->setFrameShape(QFrame::StyledPanel);
-    spname = MakeLabel(RzPanel_Sl, QString(), QStringLiteral("spname"));
-    ysl = MakeLabel(RzPanel_Sl, QString(), QStringLiteral("ysl"));
-    txsl = new CurrencyEdit(RzPanel_Sl, QStringLiteral("txsl"));
-    txsl->setDecimalPlaces(0);
-    btnOk2 = MakeButton(RzPanel_Sl, QStringLiteral("btnOk2"), QStringLiteral("确定"), [this] { Guarded([this] { confirmQuantity(); }); });
-    btnExit2 = MakeButton(RzPanel_Sl, QStringLiteral("btnExit2"), QStringLiteral("退出"), [this] { RzPanel_Sl->hide(); });
-    auto* pg = new QGridLayout(RzPanel_Sl);
-    AddField(pg, 0, 0, QStringLiteral("商品名称："), spname);
-    AddField(pg, 1, 0, QStringLiteral("原  数  量："), ysl);
-    AddField(pg, 2, 0, QStringLiteral("新  数  量："), txsl);
-    pg->addLayout(ButtonBar({btnOk2, btnExit2}), 3, 0, 1, 2);
+    quantity_ = MakePosQuantityPanel(this, [this] { confirmQuantity(); });
+    RzPanel_Sl = quantity_.panel;
+    spname = quantity_.name;
+    ysl = quantity_.old;
+    txsl = quantity_.qty;
+    btnOk2 = quantity_.ok;
+    btnExit2 = quantity_.quit;
 
     btnDel = KeyButton(this, QStringLiteral("btnDel"), QStringLiteral("删除"), Qt::Key_F3, [this] { deleteLine(); });
     btnSl = KeyButton(this, QStringLiteral("btnSl"), QStringLiteral("数量"), Qt::Key_F4, [this] { showQuantity(); });
@@ -108,7 +95,6 @@ TF_Posxs_Th::TF_Posxs_Th(QWidget* parent) : TForm(QStringLiteral("F_Posxs_Th"), 
     bindKey(Qt::Key_F6, [this] { txsdh->setFocus(); });
     connect(txsdh, &QLineEdit::returnPressed, this, [this] { Guarded([this] { findSale(); }); });
     connect(tspbh, &QLineEdit::returnPressed, this, [this] { Guarded([this] { addGoods(); }); });
-    connect(txsl, &QLineEdit::returnPressed, this, [this] { Guarded([this] { confirmQuantity(); }); });
 
     auto* v = new QVBoxLayout(this);
     v->addLayout(head);
@@ -141,13 +127,11 @@ void TF_Posxs_Th::newReturn()
 
 void TF_Posxs_Th::showLines()
 {
-    cxGridView->setRowCount(int(lines_.size()));
     Money amount, returned, sold;
-    for (int r = 0; r < lines_.size(); ++r) {
-        const PosReturnLine& l = lines_[r];
-        const QStringList cells = {l.goods,           l.goodsName,       l.price.toString(), l.rate.toString(),
-                                   l.sold.toString(), l.qty.toString(), l.amount.toFixed(2)};
-        for (int c = 0; c < cells.size(); ++c) cxGridView->setItem(r, c, new QTableWidgetItem(cells[c]));
+    QList<QStringList> rows;
+    for (const PosReturnLine& l : std::as_const(lines_)) {
+        rows.append({l.goods, l.goodsName, l.price.toString(), l.rate.toString(), l.sold.toString(), l.qty.toString(),
+                     l.amount.toFixed(2)});
         amount += l.amount;
         returned += l.qty;
         sold += l.sold;
@@ -155,7 +139,7 @@ void TF_Posxs_Th::showLines()
     footer->setText(QStringLiteral("记录数：%1    销售数量：%2    退货数量：%3    金额：%4")
                         .arg(lines_.size())
                         .arg(sold.toString(), returned.toString(), amount.toFixed(2)));
-    if (!lines_.isEmpty() && cxGridView->currentRow() < 0) cxGridView->setCurrentCell(0, 0);
+    FillPosLineTable(cxGridView, rows);
 }
 
 void TF_Posxs_Th::findSale()
@@ -202,12 +186,7 @@ void TF_Posxs_Th::showQuantity()
 {
     const int r = cxGridView->currentRow();
     if (r < 0 || r >= lines_.size()) return;
-    spname->setText(lines_[r].goodsName);
-    ysl->setText(lines_[r].qty.toString());
-    txsl->setValue(lines_[r].qty);
-    RzPanel_Sl->show();
-    txsl->setFocus();
-    txsl->selectAll();
+    OpenPosQuantityPanel(quantity_, lines_[r].goodsName, lines_[r].qty);
 }
 
 void TF_Posxs_Th::confirmQuantity()

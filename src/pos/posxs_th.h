@@ -4,6 +4,7 @@
 // TF_Posxs_Thje ("退货金额") and the return posted at once. The lines stay in
 // the window until the return is posted.
 #include "platform/forms.h"
+#include "pos/poslinepanel.h"
 #include "pos/engine/posxs_th_posting.h"
 
 #include <optional>
@@ -70,6 +71,7 @@ protected:
 
 private:
     void newReturn();
+    PosQuantityPanel quantity_;
     void showLines();
     std::optional<PosSoldBill> sale_;
     QList<PosReturnLine> lines_;
