@@ -15,7 +15,12 @@
 // program writing the rows of another such bill on the same file: the sale's
 // rows and the counter bill with its lines. Then `runs` bills held and
 // brought back, each step timed alone. Selling without stock is allowed, so
-// that no random bill is refused. Prints medians and ratios.
+// that no random bill is refused. Then `runs` returns at the till, each
+// taking back the whole of one of the paid bills, timed alone, beside the raw
+// program writing the rows of a counter sale of as many lines (the same rows
+// as a return: the counter's header and lines, the customer document's
+// header and lines, cash, ledger, figures, journal and stock). Prints
+// medians and ratios.
 #include "benchdata.h"
 #include "benchmain.h"
 #include "rawbaseline.h"
@@ -26,6 +31,7 @@
 #include "pos/engine/posxs_held.h"
 #include "pos/engine/posxs_lines.h"
 #include "pos/engine/posxs_posting.h"
+#include "pos/engine/posxs_th_posting.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -50,7 +56,29 @@ struct Figures {
     double baselineMs = 0;
     double holdMs = 0;
     double recallMs = 0;
+    double returnMs = 0;
+    double returnBaselineMs = 0;
 };
+
+// The whole of a paid bill taken back, the refund what it took.
+PosReturn WholeReturnOf(const QString& bill)
+{
+    PosReturn r;
+    r.saleNo = bill;
+    r.paymentDecimals = 2;
+    Query q(QStringLiteral("BenchPosReturnLines"));
+    q.setSql(QStringLiteral("select id, g_sn, pos_sl from kzm_posxssp where gl_djh=? order by id"), {bill});
+    q.open();
+    for (int i = 0; i < q.recordCount(); ++i) {
+        PosReturnLine l;
+        l.saleLineId = q.value(i, 0).toLongLong();
+        l.goods = q.text(i, 1);
+        l.qty = Money::fromVariant(q.value(i, 2));
+        r.lines.append(l);
+    }
+    r.refund = QueryMoney(QStringLiteral("select pos_yfje from kzm_posxsd where gl_djh=?"), {bill});
+    return r;
+}
 
 // The bill as the till pays it: cash, the whole amount handed over.
 PosSale PaymentOf(const Sale& s)
@@ -104,7 +132,8 @@ Figures Measure(qint64 journalRows, int runs)
     QRandomGenerator rng(11);
     const QDate day = QDate::currentDate();
     RawBaseline raw(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
-    QList<double> ringUp, payment, baseline, hold, recall;
+    QList<double> ringUp, payment, baseline, hold, recall, returns, returnBaseline;
+    QStringList paid;
     for (int i = 0; i < runs; ++i) {
         const Sale s = MakeBenchSale(d, rng, day, 1);
         const QString goods = d.goods.at(rng.bounded(d.goods.size()));
@@ -122,6 +151,7 @@ Figures Measure(qint64 journalRows, int runs)
     for (int i = 0; i < runs; ++i) {
         const PosSale p = PaymentOf(MakeBenchSale(d, rng, day, kLines));
         payment << Timed([&] { OrThrow(PostPosSale(PostingContext::Current(), p)); });
+        paid << p.docNo;
         baseline << raw.postCounterSale(RawSaleOf(MakeBenchSale(d, rng, day, kLines)));
         CheckpointWhenIdle(0);
         raw.checkpoint();
@@ -134,6 +164,15 @@ Figures Measure(qint64 journalRows, int runs)
         GiveUpDocNo(s.docNo);
         CheckpointWhenIdle(0);
     }
+    for (const QString& bill : std::as_const(paid)) {
+        const PosReturn r = WholeReturnOf(bill);
+        returns << Timed([&] { OrThrow(PostPosReturn(PostingContext::Current(), r)); });
+        returnBaseline << raw.postCounterSale(RawSaleOf(MakeBenchSale(d, rng, day, int(r.lines.size()))));
+        CheckpointWhenIdle(0);
+        raw.checkpoint();
+    }
+    f.returnMs = Median(returns);
+    f.returnBaselineMs = Median(returnBaseline);
     f.ringUpMs = Median(ringUp);
     f.paymentMs = Median(payment);
     f.baselineMs = Median(baseline);
@@ -168,7 +207,12 @@ int Main(int argc, char** argv)
                 b.paymentMs / b.baselineMs);
     std::printf("%-30s %12.3f %12.3f\n", "hold, median ms", a.holdMs, b.holdMs);
     std::printf("%-30s %12.3f %12.3f\n", "recall, median ms", a.recallMs, b.recallMs);
+    std::printf("%-30s %12.3f %12.3f\n", "whole return, median ms", a.returnMs, b.returnMs);
+    std::printf("%-30s %12.3f %12.3f\n", "raw SQLite, median ms", a.returnBaselineMs, b.returnBaselineMs);
+    std::printf("%-30s %12.2f %12.2f  (target at most 3)\n", "return / raw", a.returnMs / a.returnBaselineMs,
+                b.returnMs / b.returnBaselineMs);
     std::printf("large / small ring-up: %.2f (target at most 3)\n", b.ringUpMs / a.ringUpMs);
+    std::printf("large / small return: %.2f (target at most 1.5)\n", b.returnMs / a.returnMs);
     std::printf("large / small payment: %.2f (target at most 1.5)\n", b.paymentMs / a.paymentMs);
     return 0;
 }

@@ -493,6 +493,42 @@ QString DateTimeTypeDdl()
     return IsServer() ? QStringLiteral("text") : QStringLiteral("datetime");
 }
 
+void WidenTextColumn(const QString& table, const QString& column, int width)
+{
+    // Table and column names come from the program's schema, never from input.
+    const QString check = QStringLiteral("check (length(%1) <= %2)").arg(column).arg(width);
+    if (IsServer()) {
+        const QString constraint = table + QLatin1Char('_') + column + QStringLiteral("_check");
+        ExecSql(QStringLiteral("alter table %1 drop constraint if exists %2").arg(table, constraint));
+        ExecSql(QStringLiteral("alter table %1 add constraint %2 %3").arg(table, constraint, check));
+        return;
+    }
+    const QString ddl =
+        QueryScalar(QStringLiteral("select sql from sqlite_master where type='table' and name=?"), {table});
+    static const QRegularExpression anyCheck(QStringLiteral("check \\(length\\((\\w+)\\) <= (\\d+)\\)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QString widened = ddl;
+    QRegularExpressionMatchIterator it = anyCheck.globalMatch(ddl);
+    QList<QRegularExpressionMatch> found;
+    while (it.hasNext()) found.prepend(it.next());
+    for (const QRegularExpressionMatch& m : std::as_const(found))
+        if (m.captured(1) == column) widened.replace(m.capturedStart(), m.capturedLength(), check);
+    if (ddl.isEmpty() || widened == ddl) return;
+    const QString wide = table + QStringLiteral("__wide");
+    Query indexes(QStringLiteral("WidenIndexes"));
+    indexes.setSql(QStringLiteral("select sql from sqlite_master where type='index' and tbl_name=? and sql is not null"),
+                   {table});
+    indexes.open();
+    static const QRegularExpression head(QStringLiteral("^\\s*create\\s+table\\s+\"?\\w+\"?"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    widened.replace(head, QStringLiteral("create table ") + wide);
+    ExecSql(widened);
+    ExecSql(QStringLiteral("insert into %1 select * from %2").arg(wide, table));
+    ExecSql(QStringLiteral("drop table %1").arg(table));
+    ExecSql(QStringLiteral("alter table %1 rename to %2").arg(wide, table));
+    for (int i = 0; i < indexes.recordCount(); ++i) ExecSql(indexes.text(i, 0));
+}
+
 QString CountTablesSql()
 {
     // The server's own catalogue: its standard views cost a fresh connection

@@ -37,6 +37,13 @@ QString FlagTypeDdl();
 QString TextTypeDdl();
 QString DateTimeTypeDdl();
 
+// Lets a text column of a table hold up to `width` characters (the width is
+// a check on its length), keeping every row, id and index: the server
+// replaces the check; SQLite, which cannot change a check, builds the table
+// anew from its stored definition with the wider check. Runs inside the
+// caller's transaction.
+void WidenTextColumn(const QString& table, const QString& column, int width);
+
 // Statements over the catalogue of the database.
 QString CountTablesSql();         // number of tables
 QString TableExistsSql();         // ? = table name; a row when it exists

@@ -283,6 +283,14 @@ const Upgrade kUpgrades[] = {
      [] {
          ExecSql(QStringLiteral("create index if not exists ix_kzm_plxx_g_sn on kzm_plxx (g_sn)"));
      }},
+    // Member passwords are stored hashed, as long as an operator's; the
+    // returns at the till read by the bill they take back.
+    {10, "kzm_hyxx",
+     [] {
+         if (TableExists(QStringLiteral("kzm_hyxx")))
+             engine::WidenTextColumn(QStringLiteral("kzm_hyxx"), QStringLiteral("hy_mm"), 128);
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_posthd_pos_rjid on kzm_posthd (pos_rjid)"));
+     }},
 };
 
 } // namespace

@@ -33,7 +33,7 @@ hy_jm varchar (32)
 hy_status bit not null
 hl_sn varchar (8)
 hh_sn varchar (8)
-hy_mm varchar (16)
+hy_mm varchar (128)
 hy_jf money
 hy_zhje money
 hy_ye money

@@ -179,7 +179,7 @@ g_xlh text
          .seeds = {}},
         {.name = "kzm_posthd",
          .columns = {kPosBillColumns},
-         .indexes = {"gl_djh"},
+         .indexes = {"gl_djh", "pos_rjid"},
          .seeds = {}},
         {.name = "kzm_poskx",
          .columns = {R"(

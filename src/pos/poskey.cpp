@@ -41,10 +41,6 @@ TF_PosKey::TF_PosKey(QWidget* parent) : TForm(QStringLiteral("F_PosKey"), QStrin
         e->installEventFilter(this);
         *r.edit = e;
         fields_.append({e, QString::fromUtf8(r.function)});
-        if (e == thb || e == txzhy) {
-            e->hide();
-            continue;
-        }
         AddField(grid, shown / 2, shown % 2, QString::fromUtf8(r.caption), e);
         ++shown;
     }

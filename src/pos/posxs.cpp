@@ -19,7 +19,14 @@
 #include "pos/engine/posxs_lines.h"
 #include "pos/engine/posxs_payment.h"
 #include "pos/posdialogs.h"
+#include "pos/dhzp.h"
+#include "pos/posxs_crk.h"
 #include "pos/posxs_fk.h"
+#include "pos/posxs_hb.h"
+#include "pos/posxs_lock.h"
+#include "pos/posxs_login.h"
+#include "pos/posxs_selehy.h"
+#include "pos/posxs_th.h"
 #include "sales/engine/documentkinds.h"
 
 #include <QComboBox>
@@ -118,8 +125,13 @@ QWidget* TF_Posxs::buildTop()
     btnMenuSZ->setObjectName(QStringLiteral("btnMenuSZ"));
     btnMenuSZ->setAutoDefault(false);
     btnMenuSZ->setFocusPolicy(Qt::NoFocus);
+    btnMenuXT = new QPushButton(QStringLiteral("系统功能(&Y)"), top);
+    btnMenuXT->setObjectName(QStringLiteral("btnMenuXT"));
+    btnMenuXT->setAutoDefault(false);
+    btnMenuXT->setFocusPolicy(Qt::NoFocus);
     auto* bar = new QHBoxLayout;
     bar->addWidget(btnMenuSZ);
+    bar->addWidget(btnMenuXT);
     bar->addStretch(1);
     bar->addWidget(new QLabel(QStringLiteral("单据号："), top));
     gldjh = MakeLabel(top, QString(), QStringLiteral("gldjh"));
@@ -383,6 +395,84 @@ void TF_Posxs::buildMenu()
     add(QStringLiteral("退出(&Z)"), [this] { close(); });
     connect(btnMenuSZ, &QPushButton::clicked, this,
             [this] { PopupMenu_Set->popup(btnMenuSZ->mapToGlobal(QPoint(0, btnMenuSZ->height()))); });
+
+    PopupMenu_Xt = new QMenu(this);
+    PopupMenu_Xt->setObjectName(QStringLiteral("PopupMenu_Xt"));
+    auto addXt = [this](const QString& text, std::function<void()> action) {
+        QAction* a = PopupMenu_Xt->addAction(text);
+        connect(a, &QAction::triggered, this, [action] { Guarded(action); });
+        return a;
+    };
+    addXt(QStringLiteral("退货(&Y)"), [this] { posTh(); });
+    // Gifts open on the bill's member.
+    addXt(QStringLiteral("兑换赠品(&U)"), [this] { Kept(F_Dhzp)->run(member_ ? member_->card : QString()); });
+    addXt(QStringLiteral("入款(&W)"), [this] { posCrk(DrawerMovement::Deposit); });
+    addXt(QStringLiteral("出款(&X)"), [this] { posCrk(DrawerMovement::Withdrawal); });
+    PopupMenu_Xt->addSeparator();
+    addXt(QStringLiteral("锁定屏幕(&Z)"), [this] { lockTill(); });
+    connect(btnMenuXT, &QPushButton::clicked, this,
+            [this] { PopupMenu_Xt->popup(btnMenuXT->mapToGlobal(QPoint(0, btnMenuXT->height()))); });
+}
+
+void TF_Posxs::posHy()
+{
+    hidePanels();
+    const std::optional<MemberChoice> choice = Kept(F_Posxs_SeleHy)->run();
+    if (!choice) return;
+    takeMember(choice->member);
+}
+
+void TF_Posxs::takeMember(const std::optional<PosMember>& member)
+{
+    const Outcome<Money> total = RepriceBillForMember(PostingContext::Current(), billNo(), member);
+    if (!total) {
+        ShowInfo(total.refusal());
+        return;
+    }
+    member_ = member;
+    for (QLabel* l : {hy_bh, hy_name, hl_name, hl_zk, hy_jf, hy_zhye}) l->clear();
+    if (member) {
+        hy_bh->setText(member->card);
+        hy_name->setText(member->name);
+        hl_name->setText(member->className);
+        hl_zk->setText(member->classRate.toString());
+        hy_jf->setText(member->points.toString());
+        hy_zhye->setText(member->balance.toString());
+        RzPanel_Bottom2->hide();
+        RzPanel_Bottom1->show();
+    }
+    reopenLines();
+    updateBottomHjje();
+    tbh->setFocus();
+}
+
+bool TF_Posxs::huanBan()
+{
+    if (!Kept(F_Posxs_Hb)->run(shiftStart_)) return false;
+    shiftStart_.clear();
+    close();
+    return true;
+}
+
+void TF_Posxs::lockTill()
+{
+    pos::LockTill(this);
+    tbh->setFocus();
+}
+
+void TF_Posxs::posTh()
+{
+    if (!AskSupervisor(QStringLiteral("退货-柜长授权"))) return;
+    Kept(F_Posxs_Th)->exec();
+    tbh->setFocus();
+}
+
+void TF_Posxs::posCrk(DrawerMovement kind)
+{
+    const bool in = kind == DrawerMovement::Deposit;
+    if (!AskSupervisor(in ? QStringLiteral("入款-柜长授权") : QStringLiteral("出款-柜长授权"))) return;
+    const std::optional<QString> no = in ? Kept(F_Posxs_Rk)->run() : Kept(F_Posxs_Ck)->run();
+    if (no) openDrawer();
 }
 
 QString TF_Posxs::billNo() const
@@ -405,6 +495,8 @@ void TF_Posxs::FormActivate()
     ResetExpiredSpecialPrices();
     PurgeOldHeldBills();
     reloadCustomers();
+    // The shift begins when the screen is first opened after a hand-over.
+    if (shiftStart_.isEmpty()) shiftStart_ = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (billNo().isEmpty() || !HoldsDocNo(billNo())) setInitValue();
     else reopenLines();
     loadKeyHelp();
@@ -457,6 +549,7 @@ void TF_Posxs::setInitValue(const QString& docNo)
     }
     hjje->setText(QStringLiteral("0"));
     for (QLabel* l : {hy_bh, hy_name, hl_name, hl_zk, hy_jf, hy_zhye}) l->clear();
+    member_.reset();
     tsl->setValue(Money(1));
     RzPanel_Bottom2->show();
     RzPanel_Bottom1->hide();
@@ -629,6 +722,8 @@ void TF_Posxs::posJG()
     if (!bill->handlerCode.isEmpty()) SelectComboCode(comUser, bill->handlerCode);
     comCk->setEnabled(true);
     if (!bill->warehouseCode.isEmpty()) SelectComboCode(comCk, bill->warehouseCode);
+    // The member the bill was held with comes back with it.
+    if (const std::optional<PosMember> m = FindMemberByCode(bill->memberCode)) takeMember(m);
     updateBottomHjje();
 }
 
@@ -846,6 +941,9 @@ bool TF_Posxs::FormKeyDown(QKeyEvent* e)
         else if (is("修改数量")) posYxsp();
         else if (is("修改折扣")) posXgdj();
         else if (is("钱箱")) openDrawer();
+        else if (is("锁机")) lockTill();
+        else if (is("会员")) posHy();
+        else if (is("换班")) huanBan();
         else handled = false;
     });
     return handled;

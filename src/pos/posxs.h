@@ -6,6 +6,10 @@
 // discounts, delete, clear, hold and recall bills, open the drawer and pay
 // (F5 always pays). Nothing else of the bill exists until it is paid or held.
 #include "platform/forms.h"
+#include "pos/engine/posxs_crk_posting.h"
+#include "pos/engine/posxs_selehy_rules.h"
+
+#include <optional>
 
 #include <QPointer>
 
@@ -76,9 +80,11 @@ public:
     QLineEdit* tkey;
     DataGrid* cxGridKh;
     DataGrid* cxGridKhLs;
-    // Menu.
+    // Menus.
     QPushButton* btnMenuSZ;
     QMenu* PopupMenu_Set;
+    QPushButton* btnMenuXT; // "系统功能(&Y)"
+    QMenu* PopupMenu_Xt;
 
     QString currentCustomerSn() const { return customerSn_; }
     QString billNo() const;
@@ -106,6 +112,19 @@ public:
     void takeCustomer();
     void setFontSize(int size);
     int lineCount() const;
+    // The member of the bill: chosen by card and password, the lines priced again.
+    void posHy();
+    // Shows the member (or none) and prices the bill's lines for it.
+    void takeMember(const std::optional<PosMember>& member);
+    const std::optional<PosMember>& member() const { return member_; }
+    // The shift hand-over; true when the shift was handed over (the screen closes).
+    bool huanBan();
+    void lockTill();
+    // A return after a supervisor's authorisation.
+    void posTh();
+    // Deposits and withdrawals after a supervisor's authorisation.
+    void posCrk(DrawerMovement kind);
+    QString shiftStartTime() const { return shiftStart_; }
 
 protected:
     void FormActivate() override;
@@ -139,6 +158,8 @@ private:
     QString customerSn_;
     QHash<QString, int> keys_;
     QHash<QString, QLabel*> keyLabels_;
+    std::optional<PosMember> member_;
+    QString shiftStart_;
     bool helpShown_ = true;
 };
 

@@ -562,6 +562,30 @@ private slots:
         QCOMPARE(Count("kzm_ysyfk"), QString("3"));
     }
 
+    // Member passwords stored hashed: a database whose member password held
+    // 16 characters keeps every member row and id and takes a hash after the upgrade.
+    void memberPasswordsWidened()
+    {
+        TestDatabase db;
+        const QString hash = QString(128, 'h');
+        ExecSql("update kzm_hyxx set hy_mm=?", {hash});
+        ExecSql("update kzm_hyxx set hy_mm='123'");
+        engine::WidenTextColumn("kzm_hyxx", "hy_mm", 16);
+        QVERIFY_THROWS_EXCEPTION(DbError, ExecSql("update kzm_hyxx set hy_mm=?", {hash}));
+        ExecSql("insert into kzm_hyxx (hy_sn, hy_bh, hy_status, hy_sj, hy_qx, hy_cg, hy_mm) values ('100002', '8001', 1, 0, 0, 0, 'x')");
+        ExecSql("delete from kzm_hyxx where hy_sn='100001'");
+        const QString rows = Dump("kzm_hyxx");
+        WriteSchemaVersion(9);
+        UpgradeSchema();
+        QCOMPARE(ReadSchemaVersion(), LatestSchemaVersion());
+        QCOMPARE(Dump("kzm_hyxx"), rows);
+        ExecSql("update kzm_hyxx set hy_mm=?", {hash});
+        QVERIFY_THROWS_EXCEPTION(DbError, ExecSql("update kzm_hyxx set hy_mm=?", {hash + "h"}));
+        // Ids go on from where they were.
+        ExecSql("insert into kzm_hyxx (hy_sn, hy_status, hy_sj, hy_qx, hy_cg) values ('100003', 1, 0, 0, 0)");
+        QCOMPARE(QueryInt("select count(*) from kzm_hyxx where id>(select min(id) from kzm_hyxx)"), qint64(1));
+    }
+
     void upgradeWithoutBalances()
     {
         TestDatabase db;

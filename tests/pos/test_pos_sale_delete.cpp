@@ -6,6 +6,7 @@
 #include "core/ledger.h"
 #include "fixture.h"
 #include "posfixture.h"
+#include "pos/engine/posxs_th_posting.h"
 #include "sales/engine/wlzwkh_dele_posting.h"
 #include "testmain.h"
 
@@ -90,6 +91,29 @@ private slots:
         QCOMPARE(Differing(before, FullDump()), QStringList());
         QCOMPARE(Rows("select count(*) from kzm_posxssp where gl_djh=?", {no}), QStringList{"0"});
         QVERIFY(IsHeldBill(held));
+    }
+
+    // A return made at the till goes with its counter return; the bill it
+    // refers to is kept while the return stands, and can go afterwards.
+    void returnAtTheTillDeletedBeforeItsBill()
+    {
+        TestDatabase db;
+        SeedBooks();
+        const auto before = FullDump();
+        const QString no = NewBill({{kScrew, "8", "2"}, {kWasher, "2", "1"}});
+        Must(PostPosSale(Till(), CashPayment(no, "20")));
+        const auto sold = FullDump();
+        const PosReturnLine line = Must(WithReturnQuantity(Must(ReturnableLines(no, kScrew)).first(), Money(1)));
+        const QString ret = Must(PostPosReturn(Till(), {no, {line}, Money(8), 2})).docNo;
+
+        const auto returned = FullDump();
+        QCOMPARE(DeleteCustomerDocument(Till(), no, "收错了").refusal(), QStringLiteral("该销售单已有前台退货，请先删除退货单！"));
+        QCOMPARE(Differing(returned, FullDump()), QStringList());
+
+        Must(DeleteCustomerDocument(Till(), ret, "退错了"));
+        QCOMPARE(Differing(sold, FullDump()), QStringList());
+        Must(DeleteCustomerDocument(Till(), no, "收错了"));
+        QCOMPARE(Differing(before, FullDump()), QStringList());
     }
 
     // A failure anywhere in the deletion leaves the sale and its counter

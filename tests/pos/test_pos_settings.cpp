@@ -109,7 +109,9 @@ private slots:
         AnswerNextDialog<TF_PosKey>([](TF_PosKey* d) {
             const auto guard = CloseAfter(d);
             QCOMPARE(d->thb->text(), QString());
-            QVERIFY(d->thb->isHidden());
+            // Shown, like the member's key, so that the hand-over can be reached.
+            QVERIFY(!d->thb->isHidden());
+            QVERIFY(!d->txzhy->isHidden());
             // Nothing is bound before the setting is started.
             QTest::keyClick(d->thb, Qt::Key_F12);
             QCOMPARE(d->thb->text(), QString());

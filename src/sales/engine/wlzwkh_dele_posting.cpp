@@ -69,6 +69,20 @@ void TakeBackCounterBill(const QString& docNo)
     ExecSql(QStringLiteral("delete from kzm_posxssp where gl_djh=?"), {docNo});
 }
 
+// A return made at the till stands in the counter's return tables too; they
+// go with it, so that the hand-over and later returns of the bill never count it.
+void TakeBackCounterReturn(const QString& docNo)
+{
+    ExecSql(QStringLiteral("delete from kzm_posthsp where gl_djh=?"), {docNo});
+    ExecSql(QStringLiteral("delete from kzm_posthd where gl_djh=?"), {docNo});
+}
+
+// A counter bill that returns at the till refer to stays while they do.
+bool ReturnedAtTheTill(const QString& saleNo)
+{
+    return RowExists(QStringLiteral("select 1 from kzm_posthd where pos_rjid=?"), {saleNo});
+}
+
 void TakeBackCustomerDocument(const PostingContext& ctx, const CustomerDocumentTables& t, const QString& docNo,
                               const CustomerHeader& h)
 {
@@ -108,6 +122,7 @@ void TakeBackCustomerDocument(const PostingContext& ctx, const CustomerDocumentT
     UncountHandler(h.handler, HandlerCounter::Sale);
     DeleteMovementRows(QLatin1String(t.journalFlag), docNo);
     if (sale) TakeBackCounterBill(docNo);
+    else TakeBackCounterReturn(docNo);
     ExecSql(QStringLiteral("delete from %1 where gl_djh=?").arg(QLatin1StringView(t.lines)), {docNo});
     ExecSql(QStringLiteral("delete from %1 where gl_djh=?").arg(QLatin1StringView(t.header)), {docNo});
 }
@@ -137,6 +152,8 @@ Outcome<> DeleteCustomerDocument(const PostingContext& ctx, const QString& docNo
             h = ReadCustomerHeader(*t, docNo);
         }
         if (!h) return Outcome<>::Refused(QStringLiteral("没有找到单据：") + docNo);
+        if (t == &kSaleTables && ReturnedAtTheTill(docNo))
+            return Outcome<>::Refused(QStringLiteral("该销售单已有前台退货，请先删除退货单！"));
         // A transfer sale took no goods out of stock: its own deletion takes
         // back the receipts it generated instead.
         // Receipts and payments first: the documents' amounts become what

@@ -1,0 +1,318 @@
+#include "pos/engine/posxs_th_posting.h"
+
+#include "core/dcomm.h"
+#include "core/document.h"
+#include "core/documentread.h"
+#include "core/ledger.h"
+#include "core/passwords.h"
+#include "core/posting.h"
+#include "core/query.h"
+#include "core/rights.h"
+#include "core/stockbook.h"
+#include "sales/engine/documentkinds.h"
+
+#include <QHash>
+
+#include "pos/engine/namespace.h"
+
+namespace pos {
+
+namespace {
+
+const QString kQtyAboveSold = QStringLiteral("退货数量不能大于销售数量！");
+const QString kNoSuchGoods = QStringLiteral("没有该商品信息,请重新你输入商品编号或条码！");
+
+// The customer-return right: the second function of the sales group.
+constexpr int kCustomerReturnRight = 2;
+
+bool RoleMayAuthorise(const QString& role)
+{
+    if (role == QLatin1String(AdministratorRole)) return true;
+    const QString rights =
+        QueryScalar(QStringLiteral("select xsgl from kzm_role where r_sn=? order by id"), {role});
+    return RightGranted(rights, kCustomerReturnRight);
+}
+
+// The paid bill's header; nothing for a held bill or an unknown number.
+std::optional<PosSoldBill> ReadSoldBill(const QString& docNo)
+{
+    Query q(QStringLiteral("PosSoldBill"));
+    q.setSql(QStringLiteral("select d.gl_djh, d.pos_xsrq, coalesce(m.hy_bh, ''), d.kh_sn, d.ck_sn, d.u_sn, d.pos_yfje, "
+                            "(select coalesce(sum(r.pos_yfje), 0) from kzm_posthd r where r.pos_rjid=d.gl_djh) "
+                            "from kzm_posxsd d left join kzm_hyxx m on m.hy_sn=d.hy_sn "
+                            "where d.gl_djh=? and not ") +
+                 HeldBillCondition(QStringLiteral("d")) + QStringLiteral(" order by d.id limit 1"),
+             {docNo});
+    q.open();
+    if (q.isEmpty()) return std::nullopt;
+    return PosSoldBill{q.text(0, 0),
+                       q.text(0, 1),
+                       q.text(0, 2),
+                       q.text(0, 3),
+                       q.text(0, 4),
+                       q.text(0, 5),
+                       Money::fromVariant(q.value(0, 6)),
+                       Money() - Money::fromVariant(q.value(0, 7))};
+}
+
+// Per goods, what the bill sold, and what the returns made of it so far took back.
+QHash<QString, Money> SumsByGoods(const QString& sql, const QString& saleNo)
+{
+    Query q(QStringLiteral("PosReturnSums"));
+    q.setSql(sql, {saleNo});
+    q.open();
+    QHash<QString, Money> sums;
+    for (int i = 0; i < q.recordCount(); ++i) sums.insert(q.text(i, 0), Money::fromVariant(q.value(i, 1)));
+    return sums;
+}
+
+struct ReturnState {
+    PosSoldBill sale;
+    QString docNo;
+    QString memberCode;
+};
+
+// The account whose journal row took the sale's money; "现金" when none.
+std::pair<QString, QString> RefundAccount(const QString& saleNo)
+{
+    QString name = QueryScalar(
+        QStringLiteral("select xj_kmmc from kzm_xjyh where gl_djh=? and xj_dlx=? order by id limit 1"),
+        {saleNo, QStringLiteral("前台销售")});
+    if (name.isEmpty()) name = QStringLiteral("现金");
+    const QString code = QueryScalar(QStringLiteral("select yh_sn from kzm_yhzh where yh_name=? order by id limit 1"),
+                                     {name});
+    return {code, name};
+}
+
+Outcome<PosReturnResult> PostReturnBody(const PostingContext& ctx, const PosReturn& r, const ReturnState& st,
+                                        const DocumentParties& parties)
+{
+    using Result = Outcome<PosReturnResult>;
+    if (r.lines.isEmpty()) return Result::Refused(QStringLiteral("单据中没有发生业务，不能保存！"));
+
+    // The lines as the sold bill holds them now.
+    Query sold(QStringLiteral("PosReturnSoldLines"));
+    sold.setSql(QStringLiteral("select id, g_sn, pos_dj, pos_dzl, pos_sl, pos_zje from kzm_posxssp where gl_djh=?"),
+                {r.saleNo});
+    sold.open();
+    QHash<qint64, int> soldRow;
+    for (int i = 0; i < sold.recordCount(); ++i) soldRow.insert(sold.value(i, 0).toLongLong(), i);
+
+    QList<PosReturnLine> lines;
+    QHash<QString, Money> taking;
+    Money goodsTotal;
+    for (const PosReturnLine& asked : r.lines) {
+        const auto it = soldRow.constFind(asked.saleLineId);
+        if (it == soldRow.constEnd()) return Result::Refused(kNoSuchGoods);
+        if (asked.qty <= Money()) return Result::Refused(QStringLiteral("数量必须大于0！"));
+        const int i = *it;
+        PosReturnLine l;
+        l.saleLineId = asked.saleLineId;
+        l.goods = sold.text(i, 1);
+        l.price = Money::fromVariant(sold.value(i, 2));
+        l.rate = Money::fromVariant(sold.value(i, 3));
+        l.sold = Money::fromVariant(sold.value(i, 4));
+        l.qty = asked.qty;
+        if (l.qty > l.sold) return Result::Refused(kQtyAboveSold);
+        l.amount = ReturnLineAmount(l.price, l.rate, l.sold, Money::fromVariant(sold.value(i, 5)), l.qty);
+        taking[l.goods] += l.qty;
+        goodsTotal += l.amount;
+        lines.append(l);
+    }
+
+    // Per goods: this return and the earlier ones of the bill within what it sold.
+    const QHash<QString, Money> soldQty = SumsByGoods(
+        QStringLiteral("select g_sn, sum(pos_sl) from kzm_posxssp where gl_djh=? group by g_sn"), r.saleNo);
+    const QHash<QString, Money> returnedQty =
+        SumsByGoods(QStringLiteral("select l.g_sn, sum(l.pos_sl) from kzm_posthsp l join kzm_posthd h on "
+                                   "h.gl_djh=l.gl_djh where h.pos_rjid=? group by l.g_sn"),
+                    r.saleNo);
+    for (auto it = taking.constBegin(); it != taking.constEnd(); ++it)
+        if (returnedQty.value(it.key()) + it.value() > soldQty.value(it.key())) return Result::Refused(kQtyAboveSold);
+
+    // The refund: above 0, within the amount proposed and what the bill took
+    // less what its earlier returns paid back.
+    PosReturnResult res;
+    res.goodsTotal = goodsTotal;
+    res.proposed = ProposedRefund(goodsTotal, r.paymentDecimals);
+    if (r.refund <= Money()) return Result::Refused(QStringLiteral("退货金额必须大于0！"));
+    if (r.refund > res.proposed)
+        return Result::Refused(QStringLiteral("退货金额不能大于商品总额%1元！").arg(res.proposed.toString()));
+    if (r.refund + st.sale.returned > st.sale.taken)
+        return Result::Refused(QStringLiteral("退货金额不能大于该销售单的可退金额%1元！")
+                                   .arg((st.sale.taken - st.sale.returned).toString()));
+
+    const QString date = ctx.time.left(10);
+    const QString& no = st.docNo;
+    const Money refund = r.refund;
+    const Money roundOff = refund - goodsTotal;
+    Money discount;
+    for (const PosReturnLine& l : lines) {
+        discount += l.price * l.qty - l.amount;
+        ExecSql(QStringLiteral("insert into kzm_posthsp (gl_djh, g_sn, pos_dj, pos_xssl, pos_sl, pos_zje, pos_dzl, "
+                               "pos_zhje, a_name) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {no, l.goods, l.price, l.sold, l.qty, l.amount, l.rate, l.amount, ctx.operatorName});
+        ExecSql(QStringLiteral("insert into kzm_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_zje, a_name, th_dzl, th_zhje) "
+                               "values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                {no, l.goods, l.price, l.qty, l.amount, ctx.operatorName, l.rate, l.amount});
+    }
+    ExecSql(QStringLiteral("insert into kzm_posthd (gl_djh, hy_sn, kh_sn, ck_sn, u_sn, pos_xsrq, pos_yfje, pos_sfje, "
+                           "pos_mlje, pos_yhje, pos_yhzkje, a_name, pos_note, pos_zffs, pos_xj, pos_czk, pos_yhk, "
+                           "pos_djq, pos_rjid, pos_bcjf, pos_jfye, pos_zlje, pos_zjf) "
+                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', 1, ?, 0, 0, 0, ?, 0, 0, 0, 0)"),
+            {no, st.memberCode, st.sale.customerCode, st.sale.warehouseCode, st.sale.handlerCode, ctx.time, -refund,
+             -refund, roundOff, roundOff, roundOff - discount, ctx.operatorName, -refund, r.saleNo});
+
+    // The customer return: its lines as the posting reads them.
+    const QList<PostingLine> posted = ReadPostingLines(CustomerReturnKind(), no);
+    Money quantity, cost;
+    QList<StockLine> stock;
+    GoodsLabels labels;
+    QList<MovementLine> journal;
+    QList<DailyChange> changes;
+    for (const PostingLine& l : posted) {
+        quantity += l.qty;
+        cost += l.qty * l.average;
+        if (l.goodsExists) {
+            labels.insert(l.goods, l.label);
+            stock.append({l.goods, l.qty, l.price, l.amount});
+        }
+        journal.append({l.goods, l.price, -l.qty, -l.amount, l.qty * l.average - l.amount, l.operatorName, l.serials,
+                        l.batch, l.qty});
+        if (l.qty > Money()) changes.append({l.goods, {}, {}, {}, {}, l.qty, {}});
+    }
+    const Money profit = cost - refund;
+    ExecSql(QStringLiteral("insert into kzm_xsthd (gl_djh, kh_sn, ck_sn, th_xsrq, th_yfje, th_sfje, u_sn, th_note, "
+                           "a_name, th_qk, th_lr, hy_sn, pos_zffs, pos_xj, pos_czk, pos_yhk, pos_djq, pos_yhje, "
+                           "pos_rjid) values (?, ?, ?, ?, ?, ?, ?, '', ?, 0, ?, ?, 1, ?, 0, 0, 0, 0, ?)"),
+            {no, st.sale.customerCode, st.sale.warehouseCode, date, -refund, -refund, st.sale.handlerCode,
+             ctx.operatorName, profit, st.memberCode, -refund, r.saleNo});
+
+    CountHandler(st.sale.handlerCode, HandlerCounter::Sale);
+    const auto [accountCode, accountName] = RefundAccount(r.saleNo);
+    res.account = accountName;
+    // The money leaves the account that took the sale.
+    PostCashEntry(ctx, {date, no, QStringLiteral("前台退货"), -refund, parties.handlerName, st.sale.customerCode,
+                        parties.partnerName, parties.warehouseName, accountCode, accountName, QString()});
+    // Customer ledger: due and paid back alike, so the balance stays.
+    PostLedgerEntry(ctx, {QStringLiteral("kh"), st.sale.customerCode, st.sale.handlerCode, accountName, -refund, -refund,
+                          Money(), Money(), QStringLiteral("XT"), QStringLiteral("POS退货单"), QString(), date, no});
+
+    AddStockFigures(ctx, StockKind::CustomerReturn, date, st.sale.warehouseCode, {quantity, cost, refund});
+    AddMovementRows({QStringLiteral("xt"), no, ctx.time, parties.handlerName, st.sale.warehouseCode,
+                     parties.warehouseName, st.sale.customerCode, parties.partnerName},
+                    journal, labels);
+    AddDailyChanges(ctx, date, changes, labels);
+    MoveStock(StockKind::CustomerReturn, st.sale.warehouseCode, stock);
+
+    LogPosting(ctx, QStringLiteral("增加POS销售退货单") + no + QStringLiteral("，共") + QString::number(lines.size()) +
+                        QStringLiteral("种商品"));
+    res.docNo = no;
+    res.lineCount = int(lines.size());
+    res.cost = cost;
+    return res;
+}
+
+} // namespace
+
+Outcome<PosSupervisor> AuthoriseSupervisor(const QString& name, const QString& password, const QString& cashier)
+{
+    const QString refused = QStringLiteral("该操作员不能授权！");
+    if (name.trimmed().isEmpty() || name == cashier) return Outcome<PosSupervisor>::Refused(refused);
+    const std::optional<OperatorRow> op = VerifyOperatorPassword(name, password);
+    if (!op) return Outcome<PosSupervisor>::Refused(QStringLiteral("用户密码不正确，请重新输入！"));
+    if (!RoleMayAuthorise(op->role)) return Outcome<PosSupervisor>::Refused(refused);
+    return PosSupervisor{op->name, op->role};
+}
+
+Outcome<PosSoldBill> FindSoldBill(const QString& docNo)
+{
+    std::optional<PosSoldBill> b = ReadSoldBill(docNo.trimmed());
+    if (!b) return Outcome<PosSoldBill>::Refused(QStringLiteral("该销售单不存在！"));
+    return *b;
+}
+
+Outcome<QList<PosReturnLine>> ReturnableLines(const QString& saleNo, const QString& key)
+{
+    const QString k = key.trimmed();
+    Query q(QStringLiteral("PosReturnableLines"));
+    q.setSql(QStringLiteral("select l.id, l.g_sn, g.g_name, l.pos_dj, l.pos_dzl, l.pos_sl, l.pos_zje "
+                            "from kzm_posxssp l join kzm_goods g on g.g_sn=l.g_sn "
+                            "where l.gl_djh=? and (l.g_sn=? or g.g_sptm=?) order by l.id"),
+             {saleNo, k, k});
+    q.open();
+    if (k.isEmpty() || q.isEmpty()) return Outcome<QList<PosReturnLine>>::Refused(kNoSuchGoods);
+    QList<PosReturnLine> lines;
+    for (int i = 0; i < q.recordCount(); ++i) {
+        PosReturnLine l;
+        l.saleLineId = q.value(i, 0).toLongLong();
+        l.goods = q.text(i, 1);
+        l.goodsName = q.text(i, 2);
+        l.price = Money::fromVariant(q.value(i, 3));
+        l.rate = Money::fromVariant(q.value(i, 4));
+        l.sold = Money::fromVariant(q.value(i, 5));
+        l.qty = l.sold;
+        l.amount = Money::fromVariant(q.value(i, 6));
+        lines.append(l);
+    }
+    return lines;
+}
+
+Money ReturnLineAmount(Money price, Money rate, Money sold, Money soldAmount, Money qty)
+{
+    return qty == sold ? soldAmount : price * rate * qty;
+}
+
+Outcome<PosReturnLine> WithReturnQuantity(const PosReturnLine& line, Money qty)
+{
+    if (qty <= Money()) return Outcome<PosReturnLine>::Refused(QStringLiteral("数量必须大于0！"));
+    if (qty > line.sold) return Outcome<PosReturnLine>::Refused(kQtyAboveSold);
+    PosReturnLine l = line;
+    // The whole line keeps the amount it was sold for.
+    const Money soldAmount = line.qty == line.sold ? line.amount : line.price * line.rate * line.sold;
+    l.qty = qty;
+    l.amount = ReturnLineAmount(line.price, line.rate, line.sold, soldAmount, qty);
+    return l;
+}
+
+QString NextPosReturnNo(const QString& date)
+{
+    return NextDocNo(CustomerReturnKind(), date);
+}
+
+Money ProposedRefund(Money goodsTotal, int decimals)
+{
+    const int places = qBound(0, decimals, 4);
+    int64_t unit = Money::Scale;
+    for (int i = 0; i < places; ++i) unit /= 10;
+    const int64_t raw = goodsTotal.raw();
+    // Up for positive amounts, never below the total.
+    const int64_t cut = raw / unit * unit;
+    return Money::fromRaw(cut < raw ? cut + unit : cut);
+}
+
+Outcome<PosReturnResult> PostPosReturn(const PostingContext& ctx, const PosReturn& r)
+{
+    ReturnState st;
+    const std::function<Outcome<DocumentToCheck>()> read = [&]() -> Outcome<DocumentToCheck> {
+        std::optional<PosSoldBill> sale = ReadSoldBill(r.saleNo);
+        if (!sale) return Outcome<DocumentToCheck>::Refused(QStringLiteral("该销售单不存在！"));
+        st.sale = *sale;
+        st.memberCode = QueryScalar(QStringLiteral("select hy_sn from kzm_posxsd where gl_djh=? order by id"), {r.saleNo});
+        // The number is taken here, under the books' lock.
+        st.docNo = NextDocNo(CustomerReturnKind(), ctx.time.left(10));
+        DocumentToCheck d;
+        d.docNo = st.docNo;
+        d.date = ctx.time.left(10);
+        d.partner = &CustomerTable();
+        d.partnerCode = st.sale.customerCode;
+        d.warehouseCode = st.sale.warehouseCode;
+        d.handlerCode = st.sale.handlerCode;
+        return d;
+    };
+    return RunPosting<PosReturnResult>(
+        CustomerReturnKind(), read,
+        [&](const DocumentParties& parties) { return PostReturnBody(ctx, r, st, parties); });
+}
+
+} // namespace pos

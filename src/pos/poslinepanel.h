@@ -1,0 +1,38 @@
+#pragma once
+// What the till's return and gift windows share: their line table and the
+// quantity panel beside it ("商品名称：", "原  数  量：", "新  数  量：").
+#include "core/money.h"
+
+#include <QStringList>
+#include <functional>
+
+#include "pos/engine/namespace.h"
+
+class CurrencyEdit;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QWidget;
+
+namespace pos {
+
+struct PosQuantityPanel {
+    QFrame* panel;     // RzPanel_Sl
+    QLabel* name;      // spname
+    QLabel* old;       // ysl
+    CurrencyEdit* qty; // txsl, whole numbers
+    QPushButton* ok;   // btnOk2
+    QPushButton* quit; // btnExit2
+};
+// The panel, hidden; `confirm` runs on "确定" and on Enter in the quantity.
+PosQuantityPanel MakePosQuantityPanel(QWidget* parent, const std::function<void()>& confirm);
+// Shows the panel for a line of the name and quantity, the quantity focused.
+void OpenPosQuantityPanel(const PosQuantityPanel& p, const QString& name, Money qty);
+
+// The read-only line table `cxGridView`, one row selected at a time.
+QTableWidget* MakePosLineTable(QWidget* parent, const QStringList& captions);
+// Fills the table with the rows' cells, the current row kept (the first when none).
+void FillPosLineTable(QTableWidget* table, const QList<QStringList>& rows);
+
+} // namespace pos

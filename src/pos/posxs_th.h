@@ -1,0 +1,83 @@
+#pragma once
+// Returns at the till (TF_Posxs_Th, "退货"): the goods of one paid bill taken
+// back, each line within what it sold, the amount paid back asked in
+// TF_Posxs_Thje ("退货金额") and the return posted at once. The lines stay in
+// the window until the return is posted.
+#include "platform/forms.h"
+#include "pos/poslinepanel.h"
+#include "pos/engine/posxs_th_posting.h"
+
+#include <optional>
+
+#include "pos/engine/namespace.h"
+
+class CurrencyEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace pos {
+
+class TF_Posxs_Thje : public TForm {
+    Q_OBJECT
+public:
+    explicit TF_Posxs_Thje(QWidget* parent = nullptr);
+
+    QLabel* pos_zje;
+    CurrencyEdit* tthje;
+    QPushButton* btnOk;
+    QPushButton* btnExit;
+
+    // The amount to pay back, proposed as `proposed`; nothing when cancelled.
+    std::optional<Money> run(Money proposed);
+
+private:
+    std::optional<Money> result_;
+};
+
+class TF_Posxs_Th : public TForm {
+    Q_OBJECT
+public:
+    explicit TF_Posxs_Th(QWidget* parent = nullptr);
+
+    QLabel* gldjh;
+    QLineEdit* txsdh;
+    QLabel* xsrq;
+    QLabel* hybh;
+    QLineEdit* tspbh;
+    QTableWidget* cxGridView;
+    QLabel* footer;
+    QPushButton *btnDel, *btnSl, *btnSave, *btnExit;
+    QFrame* RzPanel_Sl;
+    QLabel* spname;
+    QLabel* ysl;
+    CurrencyEdit* txsl;
+    QPushButton *btnOk2, *btnExit2;
+
+    void findSale();
+    void addGoods();
+    void showQuantity();
+    void confirmQuantity();
+    void deleteLine();
+    // Asks the amount and posts; true when posted.
+    bool post();
+    const QList<PosReturnLine>& lines() const { return lines_; }
+
+protected:
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+
+private:
+    void newReturn();
+    PosQuantityPanel quantity_;
+    void showLines();
+    std::optional<PosSoldBill> sale_;
+    QList<PosReturnLine> lines_;
+};
+
+extern QPointer<TF_Posxs_Th> F_Posxs_Th;
+extern QPointer<TF_Posxs_Thje> F_Posxs_Thje;
+
+} // namespace pos

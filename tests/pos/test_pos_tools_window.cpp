@@ -1,0 +1,257 @@
+// The till's lock, the supervisor's authorisation before a drawer movement,
+// the member chosen for the bill and the shift hand-over, driven through
+// their windows.
+#include "core/comm.h"
+#include "core/dcomm.h"
+#include "core/passwords.h"
+#include "dialogs.h"
+#include "fixture.h"
+#include "messages.h"
+#include "posfixture.h"
+#include "pos/dhzp.h"
+#include "pos/posxs.h"
+#include "pos/posxs_crk.h"
+#include "pos/posxs_hb.h"
+#include "pos/posxs_lock.h"
+#include "pos/posxs_login.h"
+#include "pos/posxs_selehy.h"
+#include "pos/posxs_th.h"
+#include "testmain.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "pos/engine/namespace.h"
+
+namespace test_pos_tools_window {
+
+using namespace pos;
+using namespace pos_test;
+
+class TestPosToolsWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { DropDialogAnswers(); }
+
+    void lockCannotBeEscaped()
+    {
+        TestDatabase db;
+        MessageRecorder msgs;
+        ExecSql("insert into kzm_admin (a_sn, a_name, r_sn, a_pwd, a_zreoje) values ('100002', '张三', '100001', '', 0)");
+        SetOperatorPassword(QueryInt("select id from kzm_admin where a_name='张三'"), "secret");
+        CurrentOperatorName = "张三";
+        TF_PosXs_Lock lock;
+        QVERIFY(lock.windowFlags() & Qt::FramelessWindowHint);
+        lock.show();
+        QCOMPARE(lock.lAdmin->text(), QString("张三"));
+        lock.close();
+        QVERIFY(lock.isVisible());
+        static_cast<QDialog&>(lock).reject();
+        QVERIFY(lock.isVisible());
+        QTest::keyClick(lock.tpwd, Qt::Key_Escape);
+        QVERIFY(lock.isVisible());
+        QTest::keyClick(lock.tpwd, Qt::Key_F4, Qt::AltModifier);
+        QVERIFY(lock.isVisible());
+        lock.tpwd->setText("wrong");
+        QTest::keyClick(lock.tpwd, Qt::Key_F5);
+        QCOMPARE(msgs.texts(), QStringList{"用户密码错误，请重新输入！"});
+        QVERIFY(lock.tpwd->text().isEmpty());
+        QVERIFY(lock.isVisible());
+        lock.tpwd->setText(" secret ");
+        QTest::keyClick(lock.tpwd, Qt::Key_Return);
+        QVERIFY(!lock.isVisible());
+        // Shown again, it is locked again.
+        lock.show();
+        lock.close();
+        QVERIFY(lock.isVisible());
+        lock.tpwd->setText("secret");
+        lock.btnOk->click();
+        QVERIFY(!lock.isVisible());
+    }
+
+    // A deposit from the till's menu: the cashier cannot authorise it, a
+    // supervisor with the right can; an amount of 0 is refused in the dialog.
+    void depositAfterAuthorisation()
+    {
+        TestDatabase db;
+        MessageRecorder msgs;
+        SeedTill();
+        LoadSystemParameters();
+        ExecSql("insert into kzm_role (r_sn, r_name, xsgl) values ('100002', '柜长', '01')");
+        ExecSql("insert into kzm_admin (a_sn, a_name, r_sn, a_pwd, a_zreoje) values ('100002', '柜长', '100002', '', 0)");
+        SetOperatorPassword(QueryInt("select id from kzm_admin where a_name='柜长'"), "pw");
+        TF_Posxs* w = Kept(F_Posxs);
+        w->show();
+        QVERIFY(w->btnMenuXT->isVisibleTo(w));
+
+        AnswerNextDialog<TF_Posxs_Login>([](TF_Posxs_Login* d) {
+            QCOMPARE(d->windowTitle(), QString("入款-柜长授权"));
+            d->comAdmin->setCurrentText("admin");
+            d->btnOk->click(); // the cashier itself
+            QVERIFY(d->isVisible());
+            d->comAdmin->setCurrentText("柜长");
+            d->tpwd->setText("pw");
+            d->btnOk->click();
+        });
+        AnswerNextDialog<TF_Posxs_Rk>([](TF_Posxs_Rk* d) {
+            QCOMPARE(d->a_name->text(), QString("admin"));
+            QVERIFY(d->gldjh->text().startsWith("RK"));
+            d->tje->setValue(Money());
+            d->btnOK->click();
+            QVERIFY(d->isVisible());
+            d->tje->setValue(Money(100));
+            d->btnOK->click();
+        });
+        w->posCrk(DrawerMovement::Deposit);
+        QCOMPARE(PendingDialogAnswers(), 0);
+        QCOMPARE(msgs.texts().mid(0, 2), QStringList({"该操作员不能授权！", "金额必须大于0！"}));
+        QCOMPARE(Rows("select crk_flag, crk_je, a_name from kzm_crk"), QStringList({"r|100|admin"}));
+
+        // The hand-over shows it, from the start of the shift.
+        AnswerNextDialog<TF_Posxs_Hb>([](TF_Posxs_Hb* d) {
+            QCOMPARE(d->rkje->text(), QString("100元"));
+            QCOMPARE(d->xsje->text(), QString("0元"));
+            QCOMPARE(d->ycke2->text(), QString("100元"));
+            d->btnCancel->click();
+        });
+        QVERIFY(!w->huanBan());
+        QVERIFY(w->isVisible());
+        w->closeWithoutAsking();
+        delete w;
+    }
+
+    // The member chosen by card and password prices the bill; an empty card
+    // removes it again.
+    void memberChosenForTheBill()
+    {
+        TestDatabase db;
+        MessageRecorder msgs;
+        SeedTill();
+        LoadSystemParameters();
+        ExecSql("insert into kzm_hyfl (hl_sn, hl_name, hl_zk, hl_jfxx, hl_jfsx, hl_pfsp) values ('100002', 'VIP', 0.9, 0, 0, 0)");
+        ExecSql("insert into kzm_hyxx (hy_sn, hy_bh, hy_name, hl_sn, hy_mm, hy_jf, hy_zhje, hy_status, hy_sj, hy_qx, hy_cg) "
+                "values ('100002', '8001', '王五', '100002', ?, 10, 50, 1, 0, 0, 0)",
+                {HashPassword("123")});
+        TF_Posxs* w = Kept(F_Posxs);
+        w->show();
+        RingUp(w->billNo(), {kScrew, "8", "2"});
+        AnswerNextDialog<TF_Posxs_SeleHy>([](TF_Posxs_SeleHy* d) {
+            d->tbh->setText("8001");
+            d->tpwd->setText("12");
+            d->btnSave->click();
+            QVERIFY(d->isVisible());
+            d->tpwd->setText("123");
+            d->btnSave->click();
+        });
+        w->posHy();
+        QCOMPARE(msgs.texts(), QStringList{"会员不存在，请重新输入！"});
+        QCOMPARE(w->hy_name->text(), QString("王五"));
+        QCOMPARE(w->hl_zk->text(), QString("0.9"));
+        QCOMPARE(QueryMoney("select ls_zje from kzm_lsxssp where gl_djh=?", {w->billNo()}), Money::fromString("14.4"));
+        AnswerNextDialog<TF_Posxs_SeleHy>([](TF_Posxs_SeleHy* d) { d->btnSave->click(); });
+        w->posHy();
+        QVERIFY(!w->member());
+        QCOMPARE(w->hy_name->text(), QString());
+        QCOMPARE(QueryMoney("select ls_zje from kzm_lsxssp where gl_djh=?", {w->billNo()}), Money(16));
+        w->closeWithoutAsking();
+        delete w;
+    }
+
+    // A return built in its window: a held bill is no sale, the quantity
+    // panel keeps within the line, the amount dialog proposes the total
+    // rounded up, cancelling it keeps the lines, and the return is posted.
+    void returnThroughItsWindow()
+    {
+        TestDatabase db;
+        MessageRecorder msgs;
+        SeedTill();
+        AllowSellingWithoutStock(true);
+        LoadSystemParameters();
+        PosPaymentDecimals = "1";
+        const QString bill = NewBill({{kScrew, "10.05", "3", "0.9"}});
+        Must(PostPosSale(Till(), CashPayment(bill, "100")));
+        const QString held = NewBill({{kScrew, "8", "1"}});
+        Must(HoldBill(Till(), {held, kCustomer, kAssistant, kMainWarehouse, {}}));
+
+        TF_Posxs_Th w;
+        w.show();
+        QVERIFY(w.gldjh->text().startsWith("XT"));
+        w.txsdh->setText(held);
+        QTest::keyClick(w.txsdh, Qt::Key_Return);
+        w.txsdh->setText(bill);
+        QTest::keyClick(w.txsdh, Qt::Key_Return);
+        QVERIFY(!w.xsrq->text().isEmpty());
+        w.tspbh->setText(kScrew);
+        QTest::keyClick(w.tspbh, Qt::Key_Return);
+        QCOMPARE(w.cxGridView->rowCount(), 1);
+        w.btnSl->click();
+        QVERIFY(w.RzPanel_Sl->isVisible());
+        w.txsl->setValue(Money(4));
+        w.btnOk2->click();
+        w.txsl->setValue(Money(1));
+        w.btnOk2->click();
+        QVERIFY(!w.RzPanel_Sl->isVisible());
+        QCOMPARE(w.lines().first().amount, Money::fromString("9.045"));
+        QCOMPARE(msgs.texts(), QStringList({"该销售单不存在！", "退货数量不能大于销售数量！"}));
+
+        AnswerNextDialog<TF_Posxs_Thje>([](TF_Posxs_Thje* d) {
+            QCOMPARE(d->pos_zje->text(), QString("9.1"));
+            d->btnExit->click();
+        });
+        QVERIFY(!w.post());
+        QCOMPARE(w.lines().size(), 1);
+        AnswerNextDialog<TF_Posxs_Thje>([](TF_Posxs_Thje* d) { d->btnOk->click(); });
+        w.btnSave->click();
+        QCOMPARE(PendingDialogAnswers(), 0);
+        QVERIFY(w.lines().isEmpty());
+        QCOMPARE(Rows("select pos_rjid, pos_yfje from kzm_posthd"), QStringList({bill + "|-9.1"}));
+        w.closeWithoutAsking();
+    }
+
+    // Gifts for the member the window opens on: a gift at zero stock is added
+    // after the question, too many points are refused, fewer go through.
+    void giftsThroughTheirWindow()
+    {
+        TestDatabase db;
+        MessageRecorder msgs;
+        SeedTill();
+        ExecSql("insert into kzm_hyxx (hy_sn, hy_bh, hy_name, hl_sn, hy_jf, hy_zhje, hy_status, hy_sj, hy_qx, hy_cg) "
+                "values ('100002', '8001', '王五', '100001', 50, 0, 1, 0, 0, 0)");
+        ExecSql("update kzm_goods set g_iszp=1, g_zpjf=30 where g_sn=?", {kScrew});
+        ExecSql("insert into kzm_kcsp (ck_sn, g_sn, kc_sl, kc_cbj, kc_xssl) values (?, ?, 0, 5, 0)", {kMainWarehouse, kScrew});
+        TF_Dhzp w;
+        AnswerNextDialog<TF_Dhzp>([&msgs](TF_Dhzp* d) {
+            QCOMPARE(d->hy_name->text(), QString("王五"));
+            d->tzpbh->setText(kScrew);
+            QTest::keyClick(d->tzpbh, Qt::Key_Return); // zero stock: asked, yes
+            d->tzpbh->setText(kScrew);
+            QTest::keyClick(d->tzpbh, Qt::Key_Return);
+            QCOMPARE(d->lineCount(), 2);
+            QVERIFY(!d->post());
+            QCOMPARE(msgs.lastText(), QString("积分不足，不能兑换！"));
+            d->cxGridView->setCurrentCell(1, 0);
+            d->btnDel->click();
+            QVERIFY(d->post());
+            QCOMPARE(d->lineCount(), 0);
+            d->closeWithoutAsking();
+        });
+        w.run("8001");
+        QCOMPARE(PendingDialogAnswers(), 0);
+        QCOMPARE(msgs.texts(), QStringList({"该商品库存为0或负数，要继续吗？", "该商品库存为0或负数，要继续吗？",
+                                            "积分不足，不能兑换！", "您确定要删除赠品信息吗！", "赠品兑换成功！"}));
+        QCOMPARE(Rows("select hy_jf from kzm_hyxx where hy_bh='8001'"), QStringList({"20"}));
+        QCOMPARE(Rows("select kc_sl from kzm_kcsp where g_sn=?", {kScrew}), QStringList({"-1"}));
+    }
+};
+
+KZM_TEST(TestPosToolsWindow)
+
+} // namespace test_pos_tools_window
+
+#include "test_pos_tools_window.moc"
