@@ -704,8 +704,16 @@ bool ReadRowsDirect(const QString& conn, const QString& sql, const SqlParams& pa
                 break;
             }
             default: {
-                const auto* t = static_cast<const char16_t*>(sqlite3_column_text16(s, i));
-                row.emplace_back(QString::fromUtf16(t, sqlite3_column_bytes16(s, i) / 2));
+                // The file's own UTF-8, decoded here; a text that holds bytes
+                // no UTF-8 (or a replacement mark) takes the engine's own
+                // conversion, as the generic layer reads every text.
+                const auto* u = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+                QString t = QString::fromUtf8(u, sqlite3_column_bytes(s, i));
+                if (t.contains(QChar::ReplacementCharacter)) {
+                    const auto* w = static_cast<const char16_t*>(sqlite3_column_text16(s, i));
+                    t = QString::fromUtf16(w, sqlite3_column_bytes16(s, i) / 2);
+                }
+                row.emplace_back(std::move(t));
                 break;
             }
             }

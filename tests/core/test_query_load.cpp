@@ -189,6 +189,10 @@ private slots:
             << "select 1, 1.5, 'text', x'00ff', null, cast('12' as integer), typeof(t_je), t_je || '' from kzm_q "
                "order by id"
             << none << true;
+        QTest::newRow("texts of bytes no UTF-8")
+            << "select cast(x'e88bb9ff' as text), cast(x'c0af' as text), cast(x'41efbfbd42' as text), "
+               "cast(x'61006200' as text), cast(x'e8' as text), ''"
+            << none << true;
         QTest::newRow("no such column") << "select nothere from kzm_q" << none << false;
         QTest::newRow("no such table") << "select * from kzm_nothere" << none << false;
         QTest::newRow("syntax") << "select from where" << none << false;
