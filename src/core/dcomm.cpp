@@ -7,6 +7,8 @@
 #include "core/schema.h"
 #include "core/settings.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,6 +19,7 @@
 #include <QSqlError>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <QTime>
 #include <memory>
 #include <sqlite3.h>
 
@@ -120,15 +123,23 @@ void ClearCache(const QString& conn)
     }
 }
 
+// Notes a statement about to run on the connection: the statement hook of the
+// main connection, and the clock the idle checkpoint reads.
+ConnState& NoteStatement(const QString& conn, const QString& sql)
+{
+    if (conn == QLatin1String(kMainConnection) && Hook()) Hook()(sql);
+    ConnState& st = States()[conn];
+    st.sinceLastStatement.start();
+    st.runSinceCheckpoint = true;
+    return st;
+}
+
 // Prepares (or takes from the cache) the statement, binds the values and runs it.
 std::shared_ptr<QSqlQuery> Run(const QString& conn, const QString& sql, const SqlParams& params)
 {
     QSqlDatabase db = OpenDb(conn, sql);
-    if (conn == QLatin1String(kMainConnection) && Hook()) Hook()(sql);
     const bool ddl = IsSchemaChange(sql);
-    ConnState& st = States()[conn];
-    st.sinceLastStatement.start();
-    st.runSinceCheckpoint = true;
+    ConnState& st = NoteStatement(conn, sql);
     if (params.isEmpty() && engine::IsServer() && !IsPreparable(sql)) {
         auto q = std::make_shared<QSqlQuery>(db);
         q->setForwardOnly(true);
@@ -171,27 +182,53 @@ sqlite3* SqliteHandle(const QSqlDatabase& db)
     return *static_cast<sqlite3* const*>(h.constData());
 }
 
+// A value bound the way the generic query layer binds it on SQLite, so a
+// statement gives the same rows whichever way it runs: a null (or a null text,
+// bytes or date) as NULL, whole numbers and flags as integers, doubles as
+// reals, bytes as a blob, everything else as its text.
+bool IsNullValue(const QVariant& v)
+{
+    if (v.isNull()) return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray*>(v.constData())->isNull();
+    case QMetaType::QDate:
+        return static_cast<const QDate*>(v.constData())->isNull();
+    case QMetaType::QTime:
+        return static_cast<const QTime*>(v.constData())->isNull();
+    case QMetaType::QDateTime:
+        return static_cast<const QDateTime*>(v.constData())->isNull();
+    default:
+        return false;
+    }
+}
+
 void BindDirect(sqlite3* db, sqlite3_stmt* s, int i, const QVariant& v)
 {
     int rc = SQLITE_OK;
-    if (v.isNull()) {
+    if (IsNullValue(v)) {
         rc = sqlite3_bind_null(s, i);
     } else {
         switch (v.typeId()) {
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::LongLong:
-        case QMetaType::ULongLong:
         case QMetaType::Bool:
             rc = sqlite3_bind_int64(s, i, v.toLongLong());
             break;
         case QMetaType::Double:
-        case QMetaType::Float:
             rc = sqlite3_bind_double(s, i, v.toDouble());
             break;
         case QMetaType::QByteArray: {
-            const QByteArray b = v.toByteArray();
-            rc = sqlite3_bind_blob64(s, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+            const QByteArray* b = static_cast<const QByteArray*>(v.constData());
+            rc = sqlite3_bind_blob64(s, i, b->constData(), sqlite3_uint64(b->size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QString: {
+            const QString* t = static_cast<const QString*>(v.constData());
+            rc = sqlite3_bind_text16(s, i, t->utf16(), int(t->size() * 2), SQLITE_TRANSIENT);
             break;
         }
         default: {
@@ -204,36 +241,44 @@ void BindDirect(sqlite3* db, sqlite3_stmt* s, int i, const QVariant& v)
     if (rc != SQLITE_OK) throw EngineError(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), {});
 }
 
-// Runs a statement that changes rows on a SQLite connection; the number of rows changed.
-int ExecDirect(const QString& conn, sqlite3* handle, const QString& sql, const SqlParams& params)
+// The statement of the text prepared on the engine's own handle: taken from
+// the connection's kept statements, or prepared and kept (a schema change
+// is prepared for one run: the caller finalizes it). Null for a text of
+// nothing but blanks or comments; throws the engine's error, telling the
+// statement `told` when given (the caller's text of a rewritten one).
+sqlite3_stmt* DirectStatement(ConnState& st, sqlite3* handle, const QString& sql, bool ddl, const QString& told = {})
 {
-    if (conn == QLatin1String(kMainConnection) && Hook()) Hook()(sql);
-    const bool ddl = IsSchemaChange(sql);
-    ConnState& st = States()[conn];
-    st.sinceLastStatement.start();
-    st.runSinceCheckpoint = true;
     DirectStatements& d = *st.direct;
     if (d.db != handle) {
         d.clear();
         d.db = handle;
     }
+    sqlite3_stmt* s = ddl ? nullptr : d.byText.value(sql);
+    if (s) return s;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v3(handle, text.constData(), int(text.size()), ddl ? 0 : SQLITE_PREPARE_PERSISTENT, &s,
+                           nullptr) != SQLITE_OK)
+        throw EngineError(sqlite3_extended_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle)),
+                          told.isNull() ? sql : told);
+    if (s && !ddl) {
+        if (d.byText.size() > 500) d.clear();
+        d.byText.insert(sql, s);
+    }
+    return s;
+}
+
+// Runs a statement that changes rows on a SQLite connection; the number of rows changed.
+int ExecDirect(const QString& conn, sqlite3* handle, const QString& sql, const SqlParams& params)
+{
+    const bool ddl = IsSchemaChange(sql);
+    ConnState& st = NoteStatement(conn, sql);
     auto fail = [&](sqlite3_stmt* s) -> DbError {
         const DbError e = EngineError(sqlite3_extended_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle)), sql);
         if (s) sqlite3_reset(s);
         return e;
     };
-    sqlite3_stmt* s = ddl ? nullptr : d.byText.value(sql);
-    if (!s) {
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v3(handle, text.constData(), int(text.size()), ddl ? 0 : SQLITE_PREPARE_PERSISTENT, &s,
-                               nullptr) != SQLITE_OK)
-            throw fail(nullptr);
-        if (!s) return 0; // nothing but blanks or a comment
-        if (!ddl) {
-            if (d.byText.size() > 500) d.clear();
-            d.byText.insert(sql, s);
-        }
-    }
+    sqlite3_stmt* s = DirectStatement(st, handle, sql, ddl);
+    if (!s) return 0; // nothing but blanks or a comment
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> once(ddl ? s : nullptr, sqlite3_finalize);
     if (sqlite3_bind_parameter_count(s) != params.size()) {
         sqlite3_reset(s);
@@ -556,6 +601,129 @@ namespace dcomm_detail {
 std::shared_ptr<QSqlQuery> RunStatement(const QString& conn, const QString& sql, const SqlParams& params)
 {
     return Run(conn, sql, params);
+}
+
+DbError StatementFailure(const QSqlError& e, const QString& sql)
+{
+    return Failure(e, sql);
+}
+
+} // namespace dcomm_detail
+
+namespace {
+// The text the generic layer hands SQLite for a statement with positional
+// marks: each "?" outside quotes (', ", ` and [...]) becomes ":0", ":1", ... in
+// order. The engine names a result column by its text, so a column that holds
+// a mark is named the same either way.
+QString NamedMarks(const QString& sql)
+{
+    if (!sql.contains(QLatin1Char('?'))) return sql;
+    QString out;
+    out.reserve(sql.size() + sql.size() / 4);
+    QChar closing;
+    int count = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar ch = sql.at(i);
+        if (!closing.isNull()) {
+            if (ch == closing) {
+                if (closing == QLatin1Char(']') && i + 1 < sql.size() && sql.at(i + 1) == closing) {
+                    out += ch;
+                    ++i;
+                } else {
+                    closing = QChar();
+                }
+            }
+            out += ch;
+        } else if (ch == QLatin1Char('?')) {
+            out += QLatin1Char(':') + QString::number(count++);
+        } else {
+            if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('`')) closing = ch;
+            else if (ch == QLatin1Char('[')) closing = QLatin1Char(']');
+            out += ch;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+namespace dcomm_detail {
+bool ReadRowsDirect(const QString& conn, const QString& sql, const SqlParams& params, QStringList& names,
+                    QVector<ColumnKind>& kinds, QVector<QVector<QVariant>>& rows)
+{
+    // A text of several statements is refused by the generic layer: left to it.
+    if (engine::IsServer() || sql.contains(QLatin1Char(';'))) return false;
+    sqlite3* handle = SqliteHandle(OpenDb(conn, sql));
+    if (!handle) return false;
+    const bool ddl = IsSchemaChange(sql);
+    ConnState& st = NoteStatement(conn, sql);
+    sqlite3_stmt* s = DirectStatement(st, handle, NamedMarks(sql), ddl, sql);
+    if (!s) return false; // nothing but blanks or a comment: as the generic layer tells it
+    names.clear();
+    kinds.clear();
+    rows.clear();
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> once(ddl ? s : nullptr, sqlite3_finalize);
+    // Whatever happens below, the statement lets go of its read of the file.
+    struct Reset {
+        sqlite3_stmt* s;
+        ~Reset() { sqlite3_reset(s); sqlite3_clear_bindings(s); }
+    } reset{s};
+    if (sqlite3_bind_parameter_count(s) != params.size())
+        throw EngineError(0, QStringLiteral("Parameter count mismatch"), sql);
+    try {
+        for (int i = 0; i < params.size(); ++i) BindDirect(handle, s, i + 1, params[i].variant());
+    } catch (const DbError& e) {
+        throw DbError(e.message(), sql, e.detail());
+    }
+    const int n = sqlite3_column_count(s);
+    names.reserve(n);
+    kinds.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        // Names as the generic layer gives them: double quotes dropped.
+        names << QString::fromUtf16(static_cast<const char16_t*>(sqlite3_column_name16(s, i))).remove(u'"');
+        kinds << Query::kindOfDeclType(QByteArray(sqlite3_column_decltype(s, i)));
+    }
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        QVector<QVariant> row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(s, i)) {
+            case SQLITE_INTEGER:
+                row.emplace_back(qint64(sqlite3_column_int64(s, i)));
+                break;
+            case SQLITE_FLOAT:
+                row.emplace_back(sqlite3_column_double(s, i));
+                break;
+            case SQLITE_NULL:
+                row.emplace_back(QMetaType::fromType<QString>());
+                break;
+            case SQLITE_BLOB: {
+                const char* b = static_cast<const char*>(sqlite3_column_blob(s, i));
+                row.emplace_back(QByteArray(b, sqlite3_column_bytes(s, i)));
+                break;
+            }
+            default: {
+                // The file's own UTF-8, decoded here; a text that holds bytes
+                // no UTF-8 (or a replacement mark) takes the engine's own
+                // conversion, as the generic layer reads every text.
+                const auto* u = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+                QString t = QString::fromUtf8(u, sqlite3_column_bytes(s, i));
+                if (t.contains(QChar::ReplacementCharacter)) {
+                    const auto* w = static_cast<const char16_t*>(sqlite3_column_text16(s, i));
+                    t = QString::fromUtf16(w, sqlite3_column_bytes16(s, i) / 2);
+                }
+                row.emplace_back(std::move(t));
+                break;
+            }
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE)
+        throw EngineError(sqlite3_extended_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle)), sql);
+    if (ddl) ClearCache(conn);
+    return true;
 }
 
 void ForgetConnection(const QString& conn)

@@ -4,6 +4,7 @@
 #include "core/search.h"
 
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
@@ -23,6 +24,13 @@ void SetWorkbookLoader(WorkbookLoader loader)
 
 namespace dcomm_detail {
 std::shared_ptr<QSqlQuery> RunStatement(const QString& conn, const QString& sql, const SqlParams& params);
+// Runs a select on a SQLite connection and reads its names, column kinds and
+// every row straight from the engine, each value as the generic layer gives
+// it; false (nothing run) when the generic layer must run it.
+// The error of a statement that failed, told as every statement's failure is.
+DbError StatementFailure(const QSqlError& e, const QString& sql);
+bool ReadRowsDirect(const QString& conn, const QString& sql, const SqlParams& params, QStringList& names,
+                    QVector<ColumnKind>& kinds, QVector<QVector<QVariant>>& rows);
 }
 
 namespace {
@@ -194,26 +202,49 @@ void Query::open()
         WorkbookLoaderFn()(*this);
         return;
     }
+    try {
+        if (!dcomm_detail::ReadRowsDirect(connection_, sql_, params_, names_, kinds_, rows_)) loadGeneric();
+    } catch (...) {
+        // A statement that failed part way leaves the query closed, holding nothing.
+        names_.clear();
+        kinds_.clear();
+        rows_.clear();
+        throw;
+    }
+    active_ = true;
+    state_ = State::Browse;
+    rebuildVisible();
+    emit opened();
+}
+
+void Query::loadGeneric()
+{
     auto q = dcomm_detail::RunStatement(connection_, sql_, params_);
     const QSqlRecord rec = q->record();
     const int n = rec.count();
     names_.clear();
     kinds_.clear();
+    names_.reserve(n);
+    kinds_.reserve(n);
     for (int i = 0; i < n; ++i) {
         names_ << rec.fieldName(i);
         kinds_ << engine::KindOfColumn(*q, rec, i);
     }
     rows_.clear();
+    if (q->size() > 0) rows_.reserve(q->size());
     while (q->next()) {
-        QVector<QVariant> row(n);
-        for (int i = 0; i < n; ++i) row[i] = q->value(i);
+        QVector<QVariant> row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i) row.push_back(q->value(i));
         rows_.push_back(std::move(row));
     }
+    // A row the engine failed to give is a failed statement, not a shorter list.
+    if (q->lastError().isValid()) {
+        const QSqlError e = q->lastError();
+        q->finish();
+        throw dcomm_detail::StatementFailure(e, sql_);
+    }
     q->finish();
-    active_ = true;
-    state_ = State::Browse;
-    rebuildVisible();
-    emit opened();
 }
 
 void Query::loadRows(const QStringList& names, const QVector<ColumnKind>& kinds, QVector<QVector<QVariant>> rows)

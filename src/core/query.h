@@ -138,6 +138,7 @@ signals:
 private:
     friend class FieldRef;
     friend class QueryModel;
+    void loadGeneric(); // through the generic query layer (the server)
     void rebuildVisible();
     void setCursor(int pos);
     const QVariant& current(int col) const;

@@ -1,0 +1,251 @@
+// Loading a query's rows: every statement gives the same field names, column
+// kinds and values (type by type) as the generic query layer reads them, its
+// failures the same errors, and a statement that fails part way leaves the
+// query closed rather than holding the rows read before.
+#include "core/dcomm.h"
+#include "core/engine.h"
+#include "core/query.h"
+#include "fixture.h"
+#include "testmain.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+#include <cstring>
+#include <limits>
+#include <optional>
+
+Q_DECLARE_METATYPE(SqlValue)
+
+namespace dcomm_detail {
+std::shared_ptr<QSqlQuery> RunStatement(const QString& conn, const QString& sql, const SqlParams& params);
+}
+
+namespace test_query_load {
+
+namespace {
+
+// What a statement gives: names, kinds, rows; or the error it fails with.
+struct Loaded {
+    QStringList names;
+    QVector<ColumnKind> kinds;
+    QVector<QVector<QVariant>> rows;
+    std::optional<DbError> error;
+};
+
+// The rows as the generic query layer reads them, cell by cell.
+Loaded ThroughGenericLayer(const QString& sql, const SqlParams& params)
+{
+    Loaded l;
+    try {
+        auto q = dcomm_detail::RunStatement(QString::fromLatin1(kMainConnection), sql, params);
+        const QSqlRecord rec = q->record();
+        for (int i = 0; i < rec.count(); ++i) {
+            l.names << rec.fieldName(i);
+            l.kinds << engine::KindOfColumn(*q, rec, i);
+        }
+        while (q->next()) {
+            QVector<QVariant> row;
+            for (int i = 0; i < rec.count(); ++i) row << q->value(i);
+            l.rows << row;
+        }
+        q->finish();
+    } catch (const DbError& e) {
+        l.error = e;
+    }
+    return l;
+}
+
+Loaded ThroughQuery(const QString& sql, const SqlParams& params)
+{
+    Loaded l;
+    Query q(QStringLiteral("Q_Load"));
+    q.setSql(sql, params);
+    try {
+        q.open();
+    } catch (const DbError& e) {
+        l.error = e;
+        if (q.active() || q.rowCountAll() != 0 || q.fieldCount() != 0)
+            l.error = DbError(QStringLiteral("a failed query holds rows"), sql);
+        return l;
+    }
+    l.names = q.fieldNames();
+    for (int c = 0; c < q.fieldCount(); ++c) l.kinds << q.columnKind(c);
+    for (int r = 0; r < q.rowCountAll(); ++r) {
+        QVector<QVariant> row;
+        for (int c = 0; c < q.fieldCount(); ++c) row << q.rawValue(r, c);
+        l.rows << row;
+    }
+    return l;
+}
+
+// Equal values of equal types; a null of the same type; reals bit for bit.
+QString Difference(const QVariant& want, const QVariant& got)
+{
+    const auto show = [](const QVariant& v) {
+        return QStringLiteral("%1 %2%3").arg(QString::fromLatin1(v.metaType().name() ? v.metaType().name() : "invalid"),
+                                             v.toString(), v.isNull() ? QStringLiteral(" (null)") : QString());
+    };
+    bool same = want.metaType() == got.metaType() && want.isNull() == got.isNull();
+    if (same && !want.isNull()) {
+        if (want.typeId() == QMetaType::Double) {
+            const double a = want.toDouble(), b = got.toDouble();
+            same = std::memcmp(&a, &b, sizeof a) == 0;
+        } else {
+            same = want == got;
+        }
+    }
+    return same ? QString() : QStringLiteral("want %1, got %2").arg(show(want), show(got));
+}
+
+void CompareLoads(const Loaded& want, const Loaded& got)
+{
+    QCOMPARE(got.error.has_value(), want.error.has_value());
+    if (want.error) {
+        // The server names each statement it prepared by a serial number of its own.
+        static const QRegularExpression serial(QStringLiteral("qpsqlpstmt_[0-9a-f]+"));
+        const auto unnumbered = [](QString s) { return s.replace(serial, QStringLiteral("qpsqlpstmt")); };
+        QCOMPARE(unnumbered(got.error->message()), unnumbered(want.error->message()));
+        QCOMPARE(got.error->statement(), want.error->statement());
+        QCOMPARE(unnumbered(got.error->detail()), unnumbered(want.error->detail()));
+        return;
+    }
+    QCOMPARE(got.names, want.names);
+    QCOMPARE(got.kinds, want.kinds);
+    QCOMPARE(got.rows.size(), want.rows.size());
+    for (int r = 0; r < want.rows.size(); ++r) {
+        QCOMPARE(got.rows[r].size(), want.rows[r].size());
+        for (int c = 0; c < want.rows[r].size(); ++c) {
+            const QString d = Difference(want.rows[r][c], got.rows[r][c]);
+            if (!d.isEmpty()) QFAIL(qPrintable(QStringLiteral("row %1 column %2: %3").arg(r).arg(c).arg(d)));
+        }
+    }
+}
+
+void MakeTable()
+{
+    ExecSql(QStringLiteral("create table kzm_q (%1, t_int integer, t_n int, t_je numeric(19,4), t_name %2, "
+                           "t_flag %3, t_r real, t_d varchar(10), t_txt text, t_big bigint)")
+                .arg(engine::IdColumnDdl(), engine::TextTypeDdl(), engine::FlagTypeDdl()));
+    const QString insert = QStringLiteral("insert into kzm_q (t_int, t_n, t_je, t_name, t_flag, t_r, t_d, t_txt, t_big) "
+                                          "values (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    ExecSql(insert, {42, 7, Money::fromString(QStringLiteral("12.5")), QStringLiteral("苹果 Apple"), true, QVariant(0.1),
+                     QStringLiteral("2026-12-16"), QStringLiteral("备注\n第二行"), qint64(1) << 40});
+    const SqlValue null = SqlValue::null();
+    ExecSql(insert, {null, null, null, null, null, null, null, null, null});
+    ExecSql(insert, {-1, 0, Money::fromString(QStringLiteral("-123456789012345.6789")), QString(), false, QVariant(-2.5e-7),
+                     QStringLiteral("2000-01-01"), QStringLiteral(""), std::numeric_limits<qint64>::max()});
+    ExecSql(insert, {0, 1, Money::fromString(QStringLiteral("0.0001")), QStringLiteral("  空格 "), 0, QVariant(1e30),
+                     QStringLiteral("2026-02-28"), QStringLiteral("'引号' \"双\""), std::numeric_limits<qint64>::min()});
+}
+
+} // namespace
+
+class TestQueryLoad : public QObject {
+    Q_OBJECT
+private slots:
+    void sameValuesAsGenericLayer_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<SqlParams>("params");
+        QTest::addColumn<bool>("sqliteOnly");
+        const SqlParams none;
+        QTest::newRow("every column") << "select * from kzm_q order by id" << none << false;
+        QTest::newRow("aliases, duplicates, expressions")
+            << "select t_name as 名称, t_je as je, t_je as je, t_n + 1, t_je * 2 as x, 0.1 + 0.2 as y, "
+               "t_flag as t_flag, id from kzm_q order by id"
+            << none << false;
+        QTest::newRow("quoted names") << "select t_name as \"名 称\", t_n as \"a\"\"b\" from kzm_q order by id"
+                                      << none << false;
+        QTest::newRow("zero rows") << "select * from kzm_q where 1 = 0" << none << false;
+        QTest::newRow("aggregates") << "select count(*), sum(t_je), max(t_d), min(t_r), avg(t_n) from kzm_q"
+                                    << none << false;
+        QTest::newRow("aggregates over no row")
+            << "select count(*) as n, sum(t_je) as s, max(t_name) as m from kzm_q where id < 0" << none << false;
+        QTest::newRow("group by") << "select t_flag, count(*) as n, sum(t_je) as je from kzm_q group by t_flag "
+                                     "order by t_flag"
+                                  << none << false;
+        QTest::newRow("bound values")
+            << "select id, t_name, t_je from kzm_q where t_je >= ? and t_name <> ? and t_d between ? and ? "
+               "and t_int <> ? order by id"
+            << SqlParams{Money::fromString(QStringLiteral("-200000000000000")), QStringLiteral("梨"),
+                         QStringLiteral("2000-01-01"), QStringLiteral("2026-12-31"), qint64(99)}
+            << false;
+        QTest::newRow("marks in names and quotes")
+            << "select t_je * ?, '?' as q, t_n+? from kzm_q where t_name <> ? order by id"
+            << SqlParams{2, 3, QStringLiteral("?")} << false;
+        QTest::newRow("empty text bound") << "select id from kzm_q where t_txt = ? order by id"
+                                          << SqlParams{QString()} << false;
+        QTest::newRow("bound values read back")
+            << "select ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?"
+            << SqlParams{7, qint64(1) << 50, true, false, Money::fromString(QStringLiteral("3.25")), QVariant(2.5),
+                         QStringLiteral("中文"), QString(), SqlValue::null(), QVariant(QByteArray("\x01\x00\xff", 3)),
+                         QVariant(QDate(2026, 1, 2))}
+            << true;
+        QTest::newRow("storage classes")
+            << "select 1, 1.5, 'text', x'00ff', null, cast('12' as integer), typeof(t_je), t_je || '' from kzm_q "
+               "order by id"
+            << none << true;
+        QTest::newRow("texts of bytes no UTF-8")
+            << "select cast(x'e88bb9ff' as text), cast(x'c0af' as text), cast(x'41efbfbd42' as text), "
+               "cast(x'61006200' as text), cast(x'e8' as text), ''"
+            << none << true;
+        QTest::newRow("no such column") << "select nothere from kzm_q" << none << false;
+        QTest::newRow("no such table") << "select * from kzm_nothere" << none << false;
+        QTest::newRow("syntax") << "select from where" << none << false;
+        QTest::newRow("two statements") << "select 1; select 2" << none << true;
+        QTest::newRow("too many values") << "select id from kzm_q where id = ?" << SqlParams{1, 2} << true;
+    }
+
+    void sameValuesAsGenericLayer()
+    {
+        QFETCH(QString, sql);
+        QFETCH(SqlParams, params);
+        QFETCH(bool, sqliteOnly);
+        TestDatabase db;
+        if (sqliteOnly && engine::IsServer()) QSKIP("a statement of the embedded engine");
+        MakeTable();
+        const Loaded want = ThroughGenericLayer(sql, params);
+        // Twice: the second run takes the statement prepared by the first.
+        for (int run = 0; run < 2; ++run) CompareLoads(want, ThroughQuery(sql, params));
+        if (QTest::currentTestFailed()) return;
+        // The statement reads nothing after it: a write waits on no reader.
+        ExecSql(QStringLiteral("update kzm_q set t_n = t_n"));
+    }
+
+    // A row the engine fails to give fails the statement: the query holds
+    // nothing and tells the statement.
+    void failurePartWay()
+    {
+        TestDatabase db;
+        if (engine::IsServer()) QSKIP("the server fails before the first row");
+        MakeTable();
+        Query q(QStringLiteral("Q_Load"));
+        q.setSql(QStringLiteral("select id, abs(t_big) from kzm_q order by id"));
+        try {
+            q.open();
+            QFAIL("a statement that failed on its fourth row opened");
+        } catch (const DbError& e) {
+            QCOMPARE(e.statement(), q.sql());
+            QVERIFY2(e.detail().contains(QStringLiteral("overflow")), qPrintable(e.detail()));
+        }
+        QVERIFY(!q.active());
+        QCOMPARE(q.rowCountAll(), 0);
+        QCOMPARE(q.fieldCount(), 0);
+        // The connection is usable again at once, the same statement with it.
+        q.setSql(QStringLiteral("select id, abs(t_big) from kzm_q where id < ? order by id"), {4});
+        q.open();
+        QCOMPARE(q.recordCount(), 3);
+        ExecSql(QStringLiteral("delete from kzm_q where id = 4"));
+        QCOMPARE(QueryScalar(QStringLiteral("select count(*) from kzm_q")), QStringLiteral("3"));
+    }
+};
+
+KZM_TEST_GUILESS(TestQueryLoad)
+
+} // namespace test_query_load
+
+#include "test_query_load.moc"
