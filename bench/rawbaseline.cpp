@@ -1,6 +1,7 @@
 #include "rawbaseline.h"
 
 #include <QElapsedTimer>
+#include <QStringList>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
@@ -30,6 +31,7 @@ struct RawBaseline::Impl {
         *saleChange, *saleStock, *saleGoods, *saleHandler;
     sqlite3_stmt *posHeader, *posLine;
     sqlite3_stmt *jgHeader, *jgJournal, *jgMonth, *jgStock, *jgGoods, *plStock, *plGoods, *plMonth;
+    sqlite3_stmt *wfHeader, *wfLine, *wfStaged;
 };
 
 namespace {
@@ -131,6 +133,12 @@ RawBaseline::RawBaseline(const QString& databaseFile) : d_(std::make_unique<Impl
     d.plStock = d.prepare("update kzm_kcsp set kc_sl=kc_sl-? where ck_sn=? and g_sn=?");
     d.plGoods = d.prepare("update kzm_goods set g_kc=g_kc-?, g_plpl=g_plpl+1 where g_sn=?");
     d.plMonth = d.prepare("update kzm_kcjs set js_sl=js_sl-?, js_zje=js_zje-? where js_rq=? and ck_sn=?");
+    d.wfHeader = d.prepare("insert into kzm_wfjgd (gl_djh, g_sn, ghs_sn, de_sn, ck_sn, wf_fdrq, wf_wcrq, wf_sl, wf_dj, "
+                           "wf_yfje, wf_sfje, wf_shsl, wf_flag, wf_note, u_sn, a_name) "
+                           "values (?, ?, ?, ?, '', ?, ?, ?, ?, ?, 0, 0, '0', 'bench', ?, ?)");
+    d.wfLine = d.prepare("insert into kzm_wfjgdpl (gl_djh, g_sn, pl_gsn, pl_sl, pl_dj, pl_cb, pl_zsl, pl_zcb, pl_note, "
+                         "ck_sn, a_name) values (?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?)");
+    d.wfStaged = d.prepare("delete from kzm_scjgdpltmp where a_name=?");
 }
 
 void RawBaseline::checkpoint()
@@ -202,6 +210,42 @@ void WriteProcessingRows(RawBaseline::Impl& d, const RawProcessing& p)
         Run(d, d.plMonth, m.line.qty, m.line.amount, month, m.warehouse);
     }
     Run(d, d.log, p.date, p.docNo);
+}
+
+void WriteOutsourcingRows(RawBaseline::Impl& d, const RawOutsourcing& o)
+{
+    const QString month = o.date.left(7);
+    Run(d, d.wfHeader, o.docNo, o.product, o.processor, o.dept, o.date, o.completion, o.qty, o.fee, o.qty * o.fee,
+        o.handler, o.operatorName);
+    for (const RawMaterial& m : o.materials) {
+        const RawLine& l = m.line;
+        Run(d, d.wfLine, o.docNo, o.product, l.goods, m.productQty, l.price, l.price, l.qty, l.amount, m.warehouse,
+            o.operatorName);
+    }
+    for (const RawMaterial& m : o.materials) {
+        const RawLine& l = m.line;
+        Run(d, d.jgJournal, QStringLiteral("pl"), o.docNo, o.date, l.goods, l.name, l.shortCode, l.unit, l.spec, l.colour,
+            l.price, l.qty, l.amount, o.handlerName, m.warehouse, m.warehouseName, QStringLiteral("外发配料消耗"),
+            m.productQty);
+    }
+    QStringList warehouses;
+    for (const RawMaterial& m : o.materials)
+        if (!warehouses.contains(m.warehouse)) warehouses << m.warehouse;
+    for (const QString& w : std::as_const(warehouses)) {
+        Money qty, cost;
+        for (const RawMaterial& m : o.materials) {
+            if (m.warehouse != w) continue;
+            qty += m.line.qty;
+            cost += m.line.amount;
+        }
+        Run(d, d.plMonth, qty, cost, month, w);
+    }
+    for (const RawMaterial& m : o.materials) {
+        Run(d, d.plStock, m.line.qty, m.warehouse, m.line.goods);
+        Run(d, d.plGoods, m.line.qty, m.line.goods);
+    }
+    Run(d, d.log, o.date, o.docNo);
+    Run(d, d.wfStaged, o.operatorName);
 }
 
 void WriteSaleRows(RawBaseline::Impl& d, const RawReceipt& r)
@@ -279,6 +323,17 @@ double RawBaseline::postProcessing(const RawProcessing& p)
     clock.start();
     Run(d, d.begin);
     WriteProcessingRows(d, p);
+    Run(d, d.commit);
+    return clock.nsecsElapsed() / 1e6;
+}
+
+double RawBaseline::postOutsourcing(const RawOutsourcing& o)
+{
+    Impl& d = *d_;
+    QElapsedTimer clock;
+    clock.start();
+    Run(d, d.begin);
+    WriteOutsourcingRows(d, o);
     Run(d, d.commit);
     return clock.nsecsElapsed() / 1e6;
 }
