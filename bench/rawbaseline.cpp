@@ -276,78 +276,64 @@ void WriteSaleRows(RawBaseline::Impl& d, const RawReceipt& r)
     Run(d, d.log, r.date, r.docNo);
 }
 
+// Runs `write` in one transaction; returns the milliseconds taken.
+template <class Write>
+double TimedTransaction(RawBaseline::Impl& d, Write&& write)
+{
+    QElapsedTimer clock;
+    clock.start();
+    Run(d, d.begin);
+    write();
+    Run(d, d.commit);
+    return clock.nsecsElapsed() / 1e6;
+}
+
 } // namespace
 
 double RawBaseline::post(const RawReceipt& r)
 {
     Impl& d = *d_;
-    QElapsedTimer clock;
-    clock.start();
-    Run(d, d.begin);
-    WriteReceiptRows(d, r);
-    Run(d, d.commit);
-    return clock.nsecsElapsed() / 1e6;
+    return TimedTransaction(d, [&] { WriteReceiptRows(d, r); });
 }
 
 double RawBaseline::postSale(const RawReceipt& r)
 {
     Impl& d = *d_;
-    QElapsedTimer clock;
-    clock.start();
-    Run(d, d.begin);
-    WriteSaleRows(d, r);
-    Run(d, d.commit);
-    return clock.nsecsElapsed() / 1e6;
+    return TimedTransaction(d, [&] { WriteSaleRows(d, r); });
 }
 
 double RawBaseline::postCounterSale(const RawReceipt& r)
 {
     Impl& d = *d_;
-    QElapsedTimer clock;
-    clock.start();
-    Run(d, d.begin);
-    WriteSaleRows(d, r);
-    Money total;
-    for (const RawLine& l : r.lines) total += l.amount;
-    Run(d, d.posHeader, r.docNo, r.date + QStringLiteral(" 12:00:00"), r.supplier, r.warehouse, total, total, r.handler,
-        total);
-    for (const RawLine& l : r.lines) Run(d, d.posLine, r.docNo, l.goods, l.price, l.qty, l.amount, l.amount);
-    Run(d, d.commit);
-    return clock.nsecsElapsed() / 1e6;
+    return TimedTransaction(d, [&] {
+        WriteSaleRows(d, r);
+        Money total;
+        for (const RawLine& l : r.lines) total += l.amount;
+        Run(d, d.posHeader, r.docNo, r.date + QStringLiteral(" 12:00:00"), r.supplier, r.warehouse, total, total, r.handler,
+            total);
+        for (const RawLine& l : r.lines) Run(d, d.posLine, r.docNo, l.goods, l.price, l.qty, l.amount, l.amount);
+    });
 }
 
 double RawBaseline::postProcessing(const RawProcessing& p)
 {
     Impl& d = *d_;
-    QElapsedTimer clock;
-    clock.start();
-    Run(d, d.begin);
-    WriteProcessingRows(d, p);
-    Run(d, d.commit);
-    return clock.nsecsElapsed() / 1e6;
+    return TimedTransaction(d, [&] { WriteProcessingRows(d, p); });
 }
 
 double RawBaseline::postOutsourcing(const RawOutsourcing& o)
 {
     Impl& d = *d_;
-    QElapsedTimer clock;
-    clock.start();
-    Run(d, d.begin);
-    WriteOutsourcingRows(d, o);
-    Run(d, d.commit);
-    return clock.nsecsElapsed() / 1e6;
+    return TimedTransaction(d, [&] { WriteOutsourcingRows(d, o); });
 }
 
 double RawBaseline::postTransferSale(const RawReceipt& sale, const QList<RawReceipt>& receipts)
 {
     Impl& d = *d_;
-    QElapsedTimer clock;
-    clock.start();
-    Run(d, d.begin);
-    for (const RawReceipt& r : receipts) WriteReceiptRows(d, r);
-    WriteSaleRows(d, sale);
-    Run(d, d.commit);
-    return clock.nsecsElapsed() / 1e6;
+    return TimedTransaction(d, [&] {
+        for (const RawReceipt& r : receipts) WriteReceiptRows(d, r);
+        WriteSaleRows(d, sale);
+    });
 }
 
 namespace {
@@ -396,18 +382,15 @@ double RawBaseline::select(const QString& sql, const QList<QVariant>& values, qi
 double RawBaseline::run(const QList<Statement>& statements)
 {
     Impl& d = *d_;
-    QElapsedTimer clock;
-    clock.start();
-    Run(d, d.begin);
-    for (const Statement& st : statements) {
-        sqlite3_stmt* s = nullptr;
-        const QByteArray text = st.first.toUtf8();
-        d.check(sqlite3_prepare_v2(d.db, text.constData(), int(text.size()), &s, nullptr), text.constData());
-        for (int i = 0; i < st.second.size(); ++i) BindValue(s, i + 1, st.second[i]);
-        const int rc = sqlite3_step(s);
-        sqlite3_finalize(s);
-        d.check(rc, text.constData());
-    }
-    Run(d, d.commit);
-    return clock.nsecsElapsed() / 1e6;
+    return TimedTransaction(d, [&] {
+        for (const Statement& st : statements) {
+            sqlite3_stmt* s = nullptr;
+            const QByteArray text = st.first.toUtf8();
+            d.check(sqlite3_prepare_v2(d.db, text.constData(), int(text.size()), &s, nullptr), text.constData());
+            for (int i = 0; i < st.second.size(); ++i) BindValue(s, i + 1, st.second[i]);
+            const int rc = sqlite3_step(s);
+            sqlite3_finalize(s);
+            d.check(rc, text.constData());
+        }
+    });
 }
