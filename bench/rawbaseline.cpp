@@ -1,6 +1,7 @@
 #include "rawbaseline.h"
 
 #include <QElapsedTimer>
+#include <QStringList>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
@@ -30,6 +31,7 @@ struct RawBaseline::Impl {
         *saleChange, *saleStock, *saleGoods, *saleHandler;
     sqlite3_stmt *posHeader, *posLine;
     sqlite3_stmt *jgHeader, *jgJournal, *jgMonth, *jgStock, *jgGoods, *plStock, *plGoods, *plMonth;
+    sqlite3_stmt *wfHeader, *wfLine, *wfStaged;
 };
 
 namespace {
@@ -131,6 +133,12 @@ RawBaseline::RawBaseline(const QString& databaseFile) : d_(std::make_unique<Impl
     d.plStock = d.prepare("update kzm_kcsp set kc_sl=kc_sl-? where ck_sn=? and g_sn=?");
     d.plGoods = d.prepare("update kzm_goods set g_kc=g_kc-?, g_plpl=g_plpl+1 where g_sn=?");
     d.plMonth = d.prepare("update kzm_kcjs set js_sl=js_sl-?, js_zje=js_zje-? where js_rq=? and ck_sn=?");
+    d.wfHeader = d.prepare("insert into kzm_wfjgd (gl_djh, g_sn, ghs_sn, de_sn, ck_sn, wf_fdrq, wf_wcrq, wf_sl, wf_dj, "
+                           "wf_yfje, wf_sfje, wf_shsl, wf_flag, wf_note, u_sn, a_name) "
+                           "values (?, ?, ?, ?, '', ?, ?, ?, ?, ?, 0, 0, '0', 'bench', ?, ?)");
+    d.wfLine = d.prepare("insert into kzm_wfjgdpl (gl_djh, g_sn, pl_gsn, pl_sl, pl_dj, pl_cb, pl_zsl, pl_zcb, pl_note, "
+                         "ck_sn, a_name) values (?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?)");
+    d.wfStaged = d.prepare("delete from kzm_scjgdpltmp where a_name=?");
 }
 
 void RawBaseline::checkpoint()
@@ -204,6 +212,42 @@ void WriteProcessingRows(RawBaseline::Impl& d, const RawProcessing& p)
     Run(d, d.log, p.date, p.docNo);
 }
 
+void WriteOutsourcingRows(RawBaseline::Impl& d, const RawOutsourcing& o)
+{
+    const QString month = o.date.left(7);
+    Run(d, d.wfHeader, o.docNo, o.product, o.processor, o.dept, o.date, o.completion, o.qty, o.fee, o.qty * o.fee,
+        o.handler, o.operatorName);
+    for (const RawMaterial& m : o.materials) {
+        const RawLine& l = m.line;
+        Run(d, d.wfLine, o.docNo, o.product, l.goods, m.productQty, l.price, l.price, l.qty, l.amount, m.warehouse,
+            o.operatorName);
+    }
+    for (const RawMaterial& m : o.materials) {
+        const RawLine& l = m.line;
+        Run(d, d.jgJournal, QStringLiteral("pl"), o.docNo, o.date, l.goods, l.name, l.shortCode, l.unit, l.spec, l.colour,
+            l.price, l.qty, l.amount, o.handlerName, m.warehouse, m.warehouseName, QStringLiteral("外发配料消耗"),
+            m.productQty);
+    }
+    QStringList warehouses;
+    for (const RawMaterial& m : o.materials)
+        if (!warehouses.contains(m.warehouse)) warehouses << m.warehouse;
+    for (const QString& w : std::as_const(warehouses)) {
+        Money qty, cost;
+        for (const RawMaterial& m : o.materials) {
+            if (m.warehouse != w) continue;
+            qty += m.line.qty;
+            cost += m.line.amount;
+        }
+        Run(d, d.plMonth, qty, cost, month, w);
+    }
+    for (const RawMaterial& m : o.materials) {
+        Run(d, d.plStock, m.line.qty, m.warehouse, m.line.goods);
+        Run(d, d.plGoods, m.line.qty, m.line.goods);
+    }
+    Run(d, d.log, o.date, o.docNo);
+    Run(d, d.wfStaged, o.operatorName);
+}
+
 void WriteSaleRows(RawBaseline::Impl& d, const RawReceipt& r)
 {
     Money total, quantity;
@@ -232,67 +276,64 @@ void WriteSaleRows(RawBaseline::Impl& d, const RawReceipt& r)
     Run(d, d.log, r.date, r.docNo);
 }
 
+// Runs `write` in one transaction; returns the milliseconds taken.
+template <class Write>
+double TimedTransaction(RawBaseline::Impl& d, Write&& write)
+{
+    QElapsedTimer clock;
+    clock.start();
+    Run(d, d.begin);
+    write();
+    Run(d, d.commit);
+    return clock.nsecsElapsed() / 1e6;
+}
+
 } // namespace
 
 double RawBaseline::post(const RawReceipt& r)
 {
     Impl& d = *d_;
-    QElapsedTimer clock;
-    clock.start();
-    Run(d, d.begin);
-    WriteReceiptRows(d, r);
-    Run(d, d.commit);
-    return clock.nsecsElapsed() / 1e6;
+    return TimedTransaction(d, [&] { WriteReceiptRows(d, r); });
 }
 
 double RawBaseline::postSale(const RawReceipt& r)
 {
     Impl& d = *d_;
-    QElapsedTimer clock;
-    clock.start();
-    Run(d, d.begin);
-    WriteSaleRows(d, r);
-    Run(d, d.commit);
-    return clock.nsecsElapsed() / 1e6;
+    return TimedTransaction(d, [&] { WriteSaleRows(d, r); });
 }
 
 double RawBaseline::postCounterSale(const RawReceipt& r)
 {
     Impl& d = *d_;
-    QElapsedTimer clock;
-    clock.start();
-    Run(d, d.begin);
-    WriteSaleRows(d, r);
-    Money total;
-    for (const RawLine& l : r.lines) total += l.amount;
-    Run(d, d.posHeader, r.docNo, r.date + QStringLiteral(" 12:00:00"), r.supplier, r.warehouse, total, total, r.handler,
-        total);
-    for (const RawLine& l : r.lines) Run(d, d.posLine, r.docNo, l.goods, l.price, l.qty, l.amount, l.amount);
-    Run(d, d.commit);
-    return clock.nsecsElapsed() / 1e6;
+    return TimedTransaction(d, [&] {
+        WriteSaleRows(d, r);
+        Money total;
+        for (const RawLine& l : r.lines) total += l.amount;
+        Run(d, d.posHeader, r.docNo, r.date + QStringLiteral(" 12:00:00"), r.supplier, r.warehouse, total, total, r.handler,
+            total);
+        for (const RawLine& l : r.lines) Run(d, d.posLine, r.docNo, l.goods, l.price, l.qty, l.amount, l.amount);
+    });
 }
 
 double RawBaseline::postProcessing(const RawProcessing& p)
 {
     Impl& d = *d_;
-    QElapsedTimer clock;
-    clock.start();
-    Run(d, d.begin);
-    WriteProcessingRows(d, p);
-    Run(d, d.commit);
-    return clock.nsecsElapsed() / 1e6;
+    return TimedTransaction(d, [&] { WriteProcessingRows(d, p); });
+}
+
+double RawBaseline::postOutsourcing(const RawOutsourcing& o)
+{
+    Impl& d = *d_;
+    return TimedTransaction(d, [&] { WriteOutsourcingRows(d, o); });
 }
 
 double RawBaseline::postTransferSale(const RawReceipt& sale, const QList<RawReceipt>& receipts)
 {
     Impl& d = *d_;
-    QElapsedTimer clock;
-    clock.start();
-    Run(d, d.begin);
-    for (const RawReceipt& r : receipts) WriteReceiptRows(d, r);
-    WriteSaleRows(d, sale);
-    Run(d, d.commit);
-    return clock.nsecsElapsed() / 1e6;
+    return TimedTransaction(d, [&] {
+        for (const RawReceipt& r : receipts) WriteReceiptRows(d, r);
+        WriteSaleRows(d, sale);
+    });
 }
 
 namespace {
@@ -341,18 +382,15 @@ double RawBaseline::select(const QString& sql, const QList<QVariant>& values, qi
 double RawBaseline::run(const QList<Statement>& statements)
 {
     Impl& d = *d_;
-    QElapsedTimer clock;
-    clock.start();
-    Run(d, d.begin);
-    for (const Statement& st : statements) {
-        sqlite3_stmt* s = nullptr;
-        const QByteArray text = st.first.toUtf8();
-        d.check(sqlite3_prepare_v2(d.db, text.constData(), int(text.size()), &s, nullptr), text.constData());
-        for (int i = 0; i < st.second.size(); ++i) BindValue(s, i + 1, st.second[i]);
-        const int rc = sqlite3_step(s);
-        sqlite3_finalize(s);
-        d.check(rc, text.constData());
-    }
-    Run(d, d.commit);
-    return clock.nsecsElapsed() / 1e6;
+    return TimedTransaction(d, [&] {
+        for (const Statement& st : statements) {
+            sqlite3_stmt* s = nullptr;
+            const QByteArray text = st.first.toUtf8();
+            d.check(sqlite3_prepare_v2(d.db, text.constData(), int(text.size()), &s, nullptr), text.constData());
+            for (int i = 0; i < st.second.size(); ++i) BindValue(s, i + 1, st.second[i]);
+            const int rc = sqlite3_step(s);
+            sqlite3_finalize(s);
+            d.check(rc, text.constData());
+        }
+    });
 }

@@ -37,6 +37,14 @@ struct RawProcessing {
     QList<RawMaterial> materials;
 };
 
+// An outsourced processing order: the header and the materials sent out of
+// their warehouses (productQty: the material's quantity per product).
+struct RawOutsourcing {
+    QString docNo, product, processor, dept, handler, handlerName, operatorName, date, completion;
+    Money qty, fee;
+    QList<RawMaterial> materials;
+};
+
 class RawBaseline {
 public:
     explicit RawBaseline(const QString& databaseFile);
@@ -56,6 +64,11 @@ public:
     // journal of products and materials, month rows, stock and goods of the
     // products and of each material; returns the milliseconds taken.
     double postProcessing(const RawProcessing& p);
+    // The rows of an outsourced order posting in one transaction: header,
+    // material lines, their journal rows, per warehouse the month row, stock
+    // and goods of each material, the log, the operator's staged lines
+    // cleared; returns the milliseconds taken.
+    double postOutsourcing(const RawOutsourcing& o);
     // Copies the write-ahead file into the database (between receipts).
     void checkpoint();
 
