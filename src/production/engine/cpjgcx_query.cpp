@@ -303,8 +303,7 @@ SqlText DocumentsOf(const DeptDocSet& set, const ProductionQuery& q)
     SqlText s{QStringLiteral("select h.*, (select sum(l.%4*l.%5) from %6 l where l.gl_djh=h.gl_djh) as zsl, %1 as zje, "
                              "%2 as djlx, c.ck_name, u.u_name, d.de_name from %3 h")
                       .arg(set.total, set.kindText, set.head, set.flag, set.qty, set.lines) +
-                  NamesOf(QStringLiteral("h")) +
-                  QStringLiteral(" where exists (select 1 from %1 l where l.gl_djh=h.gl_djh)").arg(set.lines),
+                  NamesOf(QStringLiteral("h")) + QStringLiteral(" where 1=1"),
               {}};
     AddPeriod(s, q, set.date);
     set.addKind(s, q);
