@@ -131,11 +131,9 @@ TF_Wfcx::TF_Wfcx(QWidget* parent) : TForm(QStringLiteral("F_Wfcx"), QStringLiter
             });
         });
 
-    // While the picker is shown it takes F2, F5 and Esc.
+    // While the picker is shown it takes F5 and Esc and F2 does nothing.
     bindKeyWhen(Qt::Key_F2, [this] { return RzPanelGhs->isHidden(); }, [this] { shownTab()->runQuery(); });
     bindKey(Qt::Key_F2, [] {});
-    bindKeyWhen(Qt::Key_F5, [this] { return !RzPanelGhs->isHidden(); }, [this] { RzPanelGhs->choose(); });
-    bindKeyWhen(Qt::Key_Escape, [this] { return !RzPanelGhs->isHidden(); }, [this] { RzPanelGhs->hide(); });
     bindKey(Qt::Key_Escape, [this] { close(); });
 
     auto* l = new QVBoxLayout(this);

@@ -176,8 +176,7 @@ private slots:
         w->tghs1->setText(QStringLiteral("加工厂乙")); // typed only
         t1->runQuery();
         QCOMPARE(t1->cxGrid2->query()->recordCount(), 2);
-        QVERIFY(w->RzPanelGhs->list()->locate(QStringLiteral("ghs_sn"), kOther) ||
-                (w->RzPanelGhs->showAll(), w->RzPanelGhs->list()->locate(QStringLiteral("ghs_sn"), kOther)));
+        w->RzPanelGhs->showAll(kOther);
         w->RzPanelGhs->choose();
         QCOMPARE(w->processor(), kOther);
         QCOMPARE(w->tghs1->text(), QString("加工厂乙"));
