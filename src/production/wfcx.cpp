@@ -169,14 +169,9 @@ DocQueryTab::Spec WfTabSpec(int n, const QString& queries)
     spec.exportName = QStringLiteral("btn_Export") + s;
     spec.exit = QStringLiteral("btn_Exit") + s;
     spec.print = QStringLiteral("btn_Prin") + s;
+    spec.goodsField = QStringLiteral("pl_gsn");
     spec.goodsLabelFields = {QStringLiteral("pl_gsn"), QStringLiteral("g_name")};
     return spec;
-}
-
-// The material of the focused summary row (the tab's own key, not g_sn).
-QString FocusedMaterial(const DocQueryTab* t)
-{
-    return t->cxGrid4->query()->str(QStringLiteral("pl_gsn"));
 }
 
 } // namespace
@@ -233,8 +228,8 @@ void TF_Wfcx::buildTab1()
     t->documentsSql = [this] { return OutsourcedOrdersSql(queryOf(cxTab1), true); };
     t->linesSql = [](const QString& no) { return OutsourcedMaterialsSql(no); };
     t->summarySql = [this] { return OutsourcedMaterialSummarySql(queryOf(cxTab1)); };
-    t->goodsDocumentsSql = [this](const QString&) {
-        return OutsourcedMaterialLinesSql(queryOf(cxTab1), FocusedMaterial(cxTab1));
+    t->goodsDocumentsSql = [this](const QString& material) {
+        return OutsourcedMaterialLinesSql(queryOf(cxTab1), material);
     };
     t->detailSql = [this] { return OutsourcedOrderLinesSql(queryOf(cxTab1)); };
     btn_Dele = MakeButton(t, QStringLiteral("btn_Dele"), QStringLiteral("删除单据"), [this] { btn_DeleClick(); });
@@ -301,8 +296,8 @@ void TF_Wfcx::buildTab3()
     t->documentsSql = [this] { return AdjustmentHeadersSql(queryOf(cxTab3)); };
     t->linesSql = [](const QString& no) { return AdjustmentLinesSql(no); };
     t->summarySql = [this] { return AdjustmentSummarySql(queryOf(cxTab3)); };
-    t->goodsDocumentsSql = [this](const QString&) {
-        return AdjustmentLinesOfMaterialSql(queryOf(cxTab3), FocusedMaterial(cxTab3));
+    t->goodsDocumentsSql = [this](const QString& material) {
+        return AdjustmentLinesOfMaterialSql(queryOf(cxTab3), material);
     };
     t->detailSql = [this] { return AdjustmentDetailSql(queryOf(cxTab3)); };
     t->listReport = [t](DocQueryTab::View v) {
@@ -361,9 +356,8 @@ DocQueryTab* TF_Wfcx::buildStatsTab(int n, OutsourcingGroup by, QLineEdit*& proc
         return OutsourcedProductOrdersSql(by, queryOf(t), t->cxGrid2->query()->str(QStringLiteral("grp")), product);
     };
     t->summarySql = [this, t, by] { return OutsourcedMaterialStatsSql(by, queryOf(t)); };
-    t->goodsDocumentsSql = [this, t, by](const QString&) {
-        return OutsourcedMaterialStatLinesSql(by, queryOf(t), t->cxGrid4->query()->str(QStringLiteral("grp")),
-                                              FocusedMaterial(t));
+    t->goodsDocumentsSql = [this, t, by](const QString& material) {
+        return OutsourcedMaterialStatLinesSql(by, queryOf(t), t->cxGrid4->query()->str(QStringLiteral("grp")), material);
     };
     t->listReport = [t, dept](DocQueryTab::View v) {
         if (v == DocQueryTab::View::Summary)

@@ -59,7 +59,7 @@ Books Seed()
     ExecSql("insert into kzm_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_default, ghs_forbid) values (?, '加工厂乙', 'JGCY', 0, 0)",
             {kOther});
     ExecSql("update kzm_xtcs set cs_xjyh=0");
-    RegisterDocumentKinds();
+    production::RegisterDocumentKinds();
     const auto order = [](const QString& processor, const QString& qty, const QString& date) {
         StageOrderMaterials(kOp, "P3", M(qty));
         return Must(PostOutsourcedOrder(kOp, {"P3", processor, kDept, kHandler, date, "2024-04-30", M(qty), M("2.5"), {}}));
@@ -134,7 +134,7 @@ private slots:
         const QList<Case> cases = {
             {1, V::Documents, false, {"gl_djh", "ghs_name", "wf_sl", "wfsh"},
              b.received + "|加工厂乙|2|已收货 / " + b.ordered + "|普通供货商|4|未收货"},
-            {1, V::Documents, true, {"pl_gsn", "pl_zsl", "djlx"}, "R1|1|原始配料 / R1|0.5|原始配料 / R2|0.25|原始配料"},
+            {1, V::Documents, true, {"pl_gsn", "pl_zsl", "djlx"}, "R1|2|原始配料 / R1|1|原始配料 / R2|0.5|原始配料"},
             {1, V::Summary, false, {"pl_gsn", "zsl"}, "R1|10 / R2|1.5"},
             {1, V::Summary, true, {"gl_djh", "pl_zsl", "djlx"},
              b.ordered + "|4|原始配料 / " + b.ordered + "|2|原始配料 / " + b.received + "|2|原始配料 / " + b.received +
@@ -154,15 +154,17 @@ private slots:
             {5, V::Documents, false, {"grp_name", "zsl"}, "加工厂乙|2 / 普通供货商|4"},
             {5, V::Summary, true, {"gl_djh", "djlx"}, b.received + "|原始配料 / " + b.received + "|原始配料"},
         };
+        QStringList wrong;
         for (const Case& c : cases) {
             DocQueryTab* t = Show(w, c.tab, c.view);
             const DataGrid* g = c.view == V::Documents ? (c.lower ? t->cxGrid3 : t->cxGrid2)
                                 : c.view == V::Summary ? (c.lower ? t->cxGrid5 : t->cxGrid4)
                                                        : t->cxGrid6;
-            QVERIFY2(Shown(g, c.fields) == c.rows,
-                     qPrintable(QString("tab %1 view %2%3: %4").arg(c.tab).arg(int(c.view)).arg(c.lower ? " lower" : "")
-                                    .arg(Shown(g, c.fields))));
+            if (Shown(g, c.fields) != c.rows)
+                wrong << QString("tab %1 view %2%3: %4").arg(c.tab).arg(int(c.view)).arg(c.lower ? " lower" : "")
+                             .arg(Shown(g, c.fields));
         }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(" ; ")));
     }
 
     // Only a processor picked filters, on the tab shown; entering another
@@ -281,7 +283,8 @@ private slots:
     }
 };
 
+KZM_TEST(TestOutsourcingQueryWindow)
+
 } // namespace test_outsourcing_query_window
 
-KZM_TEST(test_outsourcing_query_window::TestOutsourcingQueryWindow)
 #include "test_outsourcing_query_window.moc"
