@@ -152,7 +152,7 @@ private slots:
             {4, V::Documents, true, {"gl_djh"}, b.received + " / " + b.ordered},
             {4, V::Summary, false, {"grp_name", "pl_gsn", "zsl"}, "生产部|R1|10 / 生产部|R2|1.5"},
             {5, V::Documents, false, {"grp_name", "zsl"}, "加工厂乙|2 / 普通供货商|4"},
-            {5, V::Summary, true, {"gl_djh", "djlx"}, b.received + "|原始配料 / " + b.received + "|原始配料"},
+            {5, V::Summary, true, {"gl_djh", "djlx"}, b.ordered + "|原始配料 / " + b.ordered + "|原始配料 / " + b.adjustment + "|调整配料"},
         };
         QStringList wrong;
         for (const Case& c : cases) {
