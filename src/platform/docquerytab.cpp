@@ -382,7 +382,7 @@ void DocQueryTab::loadLower()
         const bool any = HasRow(cxGrid4);
         lGoods->setText(any ? JoinedFields(cxGrid4->query(), spec_.goodsLabelFields) : QString());
         if (any || !spec_.closeEmpty)
-            open(cxGrid5, goodsDocumentsSql(any ? cxGrid4->query()->str(QStringLiteral("g_sn")) : QString()));
+            open(cxGrid5, goodsDocumentsSql(any ? cxGrid4->query()->str(spec_.goodsField) : QString()));
         else cxGrid5->query()->close();
     }
 }

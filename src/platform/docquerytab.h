@@ -105,6 +105,8 @@ public:
         QString docNameField{}; // shown after the number above the lines ("no  name")
         // Instead, the focused document row's fields above its lines, joined by a blank.
         QStringList docLabelFields{};
+        // The field of the focused summary row handed to goodsDocumentsSql.
+        QString goodsField = "g_sn";
         // The focused summary row's fields above its documents, joined by a blank.
         QStringList goodsLabelFields{QStringLiteral("g_name")};
         ChartSpec chart{};

@@ -39,6 +39,7 @@
 #include "production/scrk.h"
 #include "production/wfjg.h"
 #include "production/wfsh.h"
+#include "production/wfcx.h"
 #include "production/wftz.h"
 #include "finance/xjyh.h"
 #include "finance/yskgl.h"
@@ -105,7 +106,7 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu7_Btn6Click", Production, 7, "外发加工！", Window(F_Wfjg)},
         {"btn_Menu7_Btn7Click", Production, 8, "外发收货！", Window(F_Wfsh)},
         {"btn_Menu7_Btn8Click", Production, 9, "物料调整！", Window(F_Wftz)},
-        {"btn_Menu7_Btn9Click", Production, 10, "外发查询！", {}},
+        {"btn_Menu7_Btn9Click", Production, 10, "外发查询！", Window(F_Wfcx)},
         {"btn_Menu7_BtnAClick", Production, 11, "生产入库！", Window(F_Scrk)},
         {"btn_Menu7_BtnBClick", Production, 12, "部门领用！", Window(F_Bmly)},
         {"btn_Menu7_BtnCClick", Production, 13, "生产退库！", Window(F_Sctk)},

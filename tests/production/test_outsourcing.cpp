@@ -487,7 +487,7 @@ private slots:
     }
 };
 
-} // namespace test_outsourcing
+KZM_TEST(TestOutsourcing)
 
-KZM_TEST(test_outsourcing::TestOutsourcing)
+} // namespace test_outsourcing
 #include "test_outsourcing.moc"

@@ -204,7 +204,7 @@ private slots:
     }
 };
 
-} // namespace test_outsourcing_windows
+KZM_TEST(TestOutsourcingWindows)
 
-KZM_TEST(test_outsourcing_windows::TestOutsourcingWindows)
+} // namespace test_outsourcing_windows
 #include "test_outsourcing_windows.moc"
