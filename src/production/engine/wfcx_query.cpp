@@ -173,7 +173,7 @@ SqlText OutsourcingReceiptsSql(const OutsourcingQuery& q)
 
 SqlText OutsourcingReceiptFactsSql(const QString& receiptNo)
 {
-    return {QStringLiteral("select r.*, o.g_sn, o.wf_wcrq, o.wf_sl, o.wf_dj, o.wf_yfje, g.g_name, g.gg_name, g.dw_name, "
+    return {QStringLiteral("select r.*, o.g_sn, o.ghs_sn, o.wf_wcrq, o.wf_sl, o.wf_dj, o.wf_yfje, g.g_name, g.gg_name, g.dw_name, "
                            "s.ghs_name, s.ghs_lxr, s.ghs_tele, s.ghs_address, s.gj_name, d.de_name, c.ck_name, u.u_name "
                            "from kzm_wfshd r left join kzm_wfjgd o on o.gl_djh=r.gl_djh2 "
                            "left join kzm_goods g on g.g_sn=o.g_sn left join kzm_ghsxx s on s.ghs_sn=o.ghs_sn "
