@@ -3,14 +3,11 @@
 // customers, with the reason the clerk gives for the operation log
 // (DeleteCustomerDocument: everything the posting wrote is taken back).
 #include "core/money.h"
-#include "platform/forms.h"
+#include "masterdata/deletionreason.h"
 
 #include <QPointer>
 
 #include "sales/engine/namespace.h"
-
-class QLabel;
-class QPlainTextEdit;
 
 namespace sales {
 
@@ -22,33 +19,13 @@ struct CustomerDocumentToDelete {
     Money received;
 };
 
-class TF_Wlzwkh_Dele : public TForm {
+class TF_Wlzwkh_Dele : public masterdata::TDeletionReasonDialog {
     Q_OBJECT
 public:
     explicit TF_Wlzwkh_Dele(QWidget* parent = nullptr);
 
     // Shows the dialog for the document; true when it was deleted.
     bool run(const CustomerDocumentToDelete& doc);
-
-    QLabel* lTitle;
-    QLabel* lsm;
-    QLabel* ldjh;
-    QLabel* lghs;
-    QLabel* lyfje;
-    QLabel* lsfje;
-    QPlainTextEdit* tnote;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
-
-    // Deletes with the reason typed; refusals shown, the dialog then stays.
-    void btnOKClick();
-
-protected:
-    void FormActivate() override;
-
-private:
-    QString docNo_;
-    bool deleted_ = false;
 };
 
 extern QPointer<TF_Wlzwkh_Dele> F_Wlzwkh_Dele;
