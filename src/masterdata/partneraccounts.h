@@ -29,9 +29,13 @@ struct CustomerAccountsRequest {
 // The accounts with a supplier.
 struct SupplierAccountsRequest {
     using Tab = AccountsTab;
-    QString keyword;               // the supplier's name as typed in the opener, trimmed
-    bool fromReturnWindow = false; // a whole return started there goes into the open return window
+    QString keyword; // the supplier's name as typed in the opener, trimmed
     Tab tab = Tab::Documents;
+    // Set by the purchase return window that opens the accounts: a whole
+    // return started there is handed to it by the receipt's number; it
+    // answers whether it took the receipt.
+    std::function<bool(const QString& receiptNo)> takeWholeReturn = {};
+    bool fromReturnWindow() const { return bool(takeWholeReturn); }
 };
 
 } // namespace masterdata

@@ -564,7 +564,7 @@ void TF_Cgjh::btnGhsCopyClick()
 
 SupplierAccountsRequest TF_Cgjh::supplierAccounts() const
 {
-    return {tghs->text().trimmed(), false};
+    return {tghs->text().trimmed()};
 }
 
 // The purchase document query on the supplier's documents; a return started

@@ -587,9 +587,10 @@ bool TF_Cgth::takeReceipt(const ReturnFromReceipt& from)
 
 // --- supplier -------------------------------------------------------------------------
 
-SupplierAccountsRequest TF_Cgth::supplierAccounts() const
+SupplierAccountsRequest TF_Cgth::supplierAccounts()
 {
-    return {tghs->text().trimmed(), true};
+    return {tghs->text().trimmed(), SupplierAccountsRequest::Tab::Documents,
+            [this](const QString& receiptNo) { return takeReceipt({receiptNo, 0}); }};
 }
 
 void TF_Cgth::showSupplierPanel()

@@ -132,7 +132,7 @@ public:
     void ghsFilter(const QString& text);
     void chooseSupplier();
     void btnGhsModiClick();
-    SupplierAccountsRequest supplierAccounts() const;
+    SupplierAccountsRequest supplierAccounts();
     void printDj();
     void previewDj();
     // Tab 2.

@@ -477,15 +477,14 @@ void TF_WlzwGhs::btn_ZdthClick()
         ShowInfo(QStringLiteral("单据") + no + QStringLiteral("不能退货，只有“CJ”开头的单据才能退货！"));
         return;
     }
-    // Opened from the return window: the receipt goes there and this window
-    // gives way to it; otherwise the return window shows with it.
-    const bool intoOpenWindow = request_ && request_->fromReturnWindow && F_Cgth && F_Cgth->isVisible();
-    TF_Cgth* w = Kept(F_Cgth);
-    if (!w->takeReceipt({no, 0})) return;
-    if (intoOpenWindow) {
-        closeWithoutAsking();
+    if (request_ && request_->fromReturnWindow()) {
+        // Opened from the return window: the receipt goes there and this window gives way to it.
+        if (request_->takeWholeReturn(no)) closeWithoutAsking();
         return;
     }
+    // Otherwise the return window shows with it.
+    TF_Cgth* w = Kept(F_Cgth);
+    if (!w->takeReceipt({no, 0})) return;
     w->exec();
     btnSearch2Click();
 }

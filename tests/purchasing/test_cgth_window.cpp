@@ -181,7 +181,7 @@ private slots:
         RegisterOpener<SupplierAccountsRequest>({});
         QVERIFY(got);
         QCOMPARE(got->keyword, kSupplierName);
-        QVERIFY(got->fromReturnWindow);
+        QVERIFY(got->fromReturnWindow());
     }
 
     // Opened from the purchase receipt on a supplier's returns: the query tab

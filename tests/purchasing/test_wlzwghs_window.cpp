@@ -390,7 +390,7 @@ private slots:
         QCOMPARE(F_WlzwGhs->windowTitle(), QString("往来账务(供货商)"));
 
         // The payments page searches the text; without it the first tab does.
-        WhileOpen({kSupplierName, false, SupplierAccountsRequest::Tab::Payments}, look);
+        WhileOpen({kSupplierName, SupplierAccountsRequest::Tab::Payments}, look);
         if (F_WlzwGhs->pages.size() > 3) {
             QCOMPARE(tab, QString("cxTab5"));
         } else {
