@@ -293,6 +293,7 @@ Outcome<DocumentParties> CheckDocument(const DocumentKind& kind, DocumentToCheck
 {
     doc.headerTable = kind.header.table;
     doc.headerNoColumn = kind.header.column;
+    doc.headerSaved = kind.headerSaved;
     DocumentParties parties = ReadDocumentParties(doc);
     if (const Outcome<> ok = CheckDocumentParties(doc, parties); !ok)
         return Outcome<DocumentParties>::Refused(ok.refusal());

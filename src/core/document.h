@@ -82,6 +82,9 @@ struct DocumentKind {
     // Further tables of lines entered under the number (a processing order's
     // material lines): renumbered and given up together with `lines`.
     QList<NumberColumn> moreLines{};
+    // When the header table also holds the lines entered under a number (a
+    // lending): the condition on it that marks a saved row.
+    QString headerSaved{};
 };
 
 // Adds the kind to the kinds this copy of the program knows (a kind of the

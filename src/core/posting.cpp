@@ -147,12 +147,13 @@ DocumentParties ReadDocumentParties(const DocumentToCheck& d)
     // Table and column names come from the program, never from input.
     QString sql = QStringLiteral("select (select count(*) from kzm_ckxx where ck_sn=?), "
                                  "(select count(*) from kzm_user where u_sn=?), "
-                                 "(select count(*) from %1 where %2=?), "
+                                 "(select count(*) from %1 where %2=?%3), "
                                  "(select count(*) from kzm_djyl where yl_djh=? and yl_zj<>?), "
                                  "(select ck_name from kzm_ckxx where ck_sn=? order by id limit 1), "
                                  "(select u_name from kzm_user where u_sn=? order by id limit 1), "
                                  "(select yh_name from kzm_yhzh where yh_sn=? order by id limit 1)")
-                      .arg(d.headerTable, d.headerNoColumn);
+                      .arg(d.headerTable, d.headerNoColumn,
+                           d.headerSaved.isEmpty() ? QString() : QStringLiteral(" and (%1)").arg(d.headerSaved));
     SqlParams params{d.warehouseCode, d.handlerCode, d.docNo, d.docNo, ReservationHolder(), d.warehouseCode,
                      d.handlerCode, d.accountCode};
     if (d.partner) {

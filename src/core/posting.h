@@ -64,6 +64,9 @@ struct DocumentToCheck {
     QString accountCode{};    // the cash or bank account it moves, when it names one
     QString headerTable{};    // the posted headers, where the number must not be yet (the kind's)
     QString headerNoColumn{};
+    // When the header table also holds the lines being entered: the condition
+    // that marks a saved row (the kind's).
+    QString headerSaved{};
     // Further conditions of the document's own, each "select count(*) …"
     // text with its values; their answers come back in `extra`.
     QList<SqlText> extraCounts{};

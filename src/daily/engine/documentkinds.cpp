@@ -1,4 +1,6 @@
 #include "daily/engine/documentkinds.h"
+
+#include <functional>
 #include "core/dcomm.h"
 #include "core/document.h"
 
@@ -23,11 +25,17 @@ qint64 WriteLendingLine(const PostingContext& ctx, const QString& docNo, const D
 
 const DocumentKind& LendingKind()
 {
-    static const DocumentKind& k = RegisterDocumentKind({QStringLiteral("JH"),
-                                                         {QStringLiteral("kzm_jhgl"), QStringLiteral("gl_djh")},
-                                                         {QStringLiteral("kzm_jhgl"), QStringLiteral("gl_djh")},
-                                                         {},
-                                                         WriteLendingLine});
+    static const DocumentKind& k = [] {
+        DocumentKind kind{QStringLiteral("JH"),
+                          {QStringLiteral("kzm_jhgl"), QStringLiteral("gl_djh")},
+                          {QStringLiteral("kzm_jhgl"), QStringLiteral("gl_djh")},
+                          {},
+                          WriteLendingLine};
+        // The lines and the saved rows share the table: a number is saved
+        // once its lines carry a customer.
+        kind.headerSaved = QStringLiteral("coalesce(kh_sn, '')<>''");
+        return std::cref(RegisterDocumentKind(kind));
+    }();
     return k;
 }
 

@@ -86,32 +86,24 @@ Outcome<> CheckLendingQty(Money qty)
 Outcome<int> SaveLending(const PostingContext& ctx, const Lending& l)
 {
     RegisterDocumentKinds();
-    return RunPosting<int>([&]() -> Outcome<int> {
-        DocumentToCheck d;
-        d.docNo = l.docNo;
-        d.date = l.date;
-        d.partner = &CustomerTable();
-        d.partnerCode = l.customerCode;
-        d.warehouseCode = l.warehouseCode;
-        d.handlerCode = l.handlerCode;
-        d.handlerMissing = QStringLiteral("经办人不存在，请重新选择经办人！");
-        // The lines and the saved rows share the table: a number is saved
-        // once its lines carry a customer.
-        d.headerTable = QStringLiteral("kzm_jhgl");
-        d.headerNoColumn = QStringLiteral("gl_djh");
-        d.extraCounts = {{QStringLiteral("select count(*) from kzm_jhgl where gl_djh=? and coalesce(kh_sn, '')<>''"), {l.docNo}},
-                         {QStringLiteral("select count(*) from kzm_jhgl where ") + QLatin1String(kUnsavedLine), {l.docNo}}};
-        d.checkFirst = [&](const DocumentParties& p) -> Outcome<> {
-            if (!p.extra.value(1)) return Outcome<>::Refused(QStringLiteral("还没有添加商品信息，不能保存！"));
-            if (l.handlerCode.trimmed().isEmpty()) return Outcome<>::Refused(QStringLiteral("请选择经办人！"));
-            if (l.warehouseCode.trimmed().isEmpty()) return Outcome<>::Refused(QStringLiteral("请选择仓库！"));
-            return Outcome<>::Ok();
-        };
-        DocumentParties parties = ReadDocumentParties(d);
-        parties.posted = parties.extra.value(0);
-        if (const Outcome<> ok = CheckDocumentParties(d, parties); !ok) return Outcome<int>::Refused(ok.refusal());
-        ConsumeCheckedDocNo(l.docNo);
-
+    DocumentToCheck d;
+    d.docNo = l.docNo;
+    d.date = l.date;
+    d.partner = &CustomerTable();
+    d.partnerCode = l.customerCode;
+    d.warehouseCode = l.warehouseCode;
+    d.handlerCode = l.handlerCode;
+    d.handlerMissing = QStringLiteral("经办人不存在，请重新选择经办人！");
+    d.extraCounts = {{QStringLiteral("select count(*) from kzm_jhgl where ") + QLatin1String(kUnsavedLine), {l.docNo}}};
+    d.checkFirst = [&](const DocumentParties& p) -> Outcome<> {
+        if (!p.extra.value(0)) return Outcome<>::Refused(QStringLiteral("还没有添加商品信息，不能保存！"));
+        if (l.handlerCode.trimmed().isEmpty()) return Outcome<>::Refused(QStringLiteral("请选择经办人！"));
+        if (l.warehouseCode.trimmed().isEmpty()) return Outcome<>::Refused(QStringLiteral("请选择仓库！"));
+        return Outcome<>::Ok();
+    };
+    // Parties, number and lines are read and checked inside the posting's
+    // transaction, under the books' lock.
+    return RunPosting<int>(LendingKind(), d, [&](const DocumentParties&) -> Outcome<int> {
         const QString note = SanitizeName(l.note.trimmed()).left(100);
         ExecSql(QStringLiteral("update kzm_jhgl set kh_sn=?, ck_sn=?, u_sn=?, jh_note=?, jh_rq=? where ") +
                     QLatin1String(kUnsavedLine),
