@@ -40,15 +40,16 @@ set(allowed_production core platform masterdata/engine admin/engine inventory/en
   masterdata admin inventory production)
 set(allowed_statistics/engine core masterdata/engine admin/engine inventory/engine purchasing/engine sales/engine
   statistics/engine)
-# The statistics windows open the stock, purchase and sales windows and forms.
+# The statistics windows open the stock, purchase and sales windows and forms, and
+# the business analysis the financial reports.
 set(allowed_statistics core platform masterdata/engine admin/engine inventory/engine purchasing/engine sales/engine
-  statistics/engine masterdata admin inventory sales statistics)
+  finance/engine statistics/engine masterdata admin inventory purchasing sales finance statistics)
 # The counter's windows build on the sales windows.
 set(allowed_pos core platform masterdata/engine admin/engine inventory/engine purchasing/engine sales/engine
   pos/engine masterdata admin inventory sales pos)
 # The lending windows build on the statistics frame's windows and the sales and purchase windows they open.
 set(allowed_daily core platform masterdata/engine admin/engine inventory/engine purchasing/engine sales/engine
-  statistics/engine daily/engine masterdata admin inventory purchasing sales statistics daily)
+  finance/engine statistics/engine daily/engine masterdata admin inventory purchasing sales finance statistics daily)
 set(allowed_shell core platform masterdata/engine purchasing/engine admin/engine inventory/engine sales/engine
   finance/engine production/engine statistics/engine pos/engine daily/engine masterdata purchasing inventory sales
   admin finance production statistics pos daily shell)

@@ -1,0 +1,21 @@
+#pragma once
+// The salesperson statistics opened for one person (the salesperson view's
+// "采购业绩" and "销售业绩"): the staff member's name preselected.
+#include <QString>
+
+#include "statistics/engine/namespace.h"
+
+class QWidget;
+
+namespace statistics {
+
+struct SalespersonStatsRequest {
+    QString staffName; // u_name; empty for no preselection
+};
+
+// The salesperson purchase statistics (right tjgl 3) on the request.
+void OpenSalespersonPurchaseStats(QWidget* parent, const SalespersonStatsRequest& request);
+// The salesperson sales statistics (right tjgl 6) on the request.
+void OpenSalespersonSalesStats(QWidget* parent, const SalespersonStatsRequest& request);
+
+} // namespace statistics
