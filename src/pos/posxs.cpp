@@ -21,11 +21,14 @@
 #include "pos/posdialogs.h"
 #include "pos/dhzp.h"
 #include "pos/posxs_crk.h"
+#include "pos/posxs_dyxp.h"
 #include "pos/posxs_fk.h"
+#include "pos/posxs_hyzl.h"
 #include "pos/posxs_hb.h"
 #include "pos/posxs_lock.h"
 #include "pos/posxs_login.h"
 #include "pos/posxs_selehy.h"
+#include "pos/posxs_syymx.h"
 #include "pos/posxs_th.h"
 #include "sales/engine/documentkinds.h"
 
@@ -391,6 +394,7 @@ void TF_Posxs::buildMenu()
     add(QStringLiteral("打印设置(&V)"), [this] { EditPosPrinting(this, true); });
     add(QStringLiteral("客显设置(&W)"), [this] { EditCustomerDisplay(this); });
     add(QStringLiteral("小数位设置(&Y)"), [this] { EditPosDecimals(this); });
+    add(QStringLiteral("会员资料(&H)"), [] { OpenMemberData(); });
     PopupMenu_Set->addSeparator();
     add(QStringLiteral("退出(&Z)"), [this] { close(); });
     connect(btnMenuSZ, &QPushButton::clicked, this,
@@ -403,6 +407,8 @@ void TF_Posxs::buildMenu()
         connect(a, &QAction::triggered, this, [action] { Guarded(action); });
         return a;
     };
+    addXt(QStringLiteral("打印当前收银员明细(&R)"), [] { Kept(F_Posxs_Syymx)->exec(); });
+    addXt(QStringLiteral("补打小票(&S)"), [] { Kept(F_Posxs_Dyxp)->exec(); });
     addXt(QStringLiteral("退货(&Y)"), [this] { posTh(); });
     // Gifts open on the bill's member.
     addXt(QStringLiteral("兑换赠品(&U)"), [this] { Kept(F_Dhzp)->run(member_ ? member_->card : QString()); });

@@ -230,7 +230,7 @@ private slots:
 
         FailAtEveryStatement([&] { (void)PostOutsourcingReceipt(kCtx, Receipt(no, "1.5", "2")); });
         const QString first = Must(PostOutsourcingReceipt(kCtx, Receipt(no, "1.5", "2")));
-        QCOMPARE(first, QString("WS240315010001"));
+        QCOMPARE(first, QString("WS240320010001"));
         QCOMPARE(Dump("select wf_flag, wf_shsl, wf_sfje from kzm_wfjgd"), QString("1|1.5|2"));
         // One unit more than what is left is refused; exactly what is left goes.
         const auto before = FullDump();
@@ -321,7 +321,7 @@ private slots:
         const MaterialAdjustment a{kProcessor, kParts, kHandler, "2024-03-25", QString()};
         FailAtEveryStatement([&] { (void)PostMaterialAdjustment(kCtx, a); });
         const QString wt = Must(PostMaterialAdjustment(kCtx, a));
-        QCOMPARE(wt, QString("WT240315010001"));
+        QCOMPARE(wt, QString("WT240325010001"));
 
         QCOMPARE(Dump("select gl_djh, ck_sn, ghs_sn, wt_rq, u_sn, a_name from kzm_wftzd"),
                  QString("%1|100002|100001|2024-03-25|U1|admin").arg(wt));
@@ -377,6 +377,33 @@ private slots:
         const auto before = FullDump();
         QCOMPARE(PostMaterialAdjustment(kCtx, a).refusal(), refusal);
         QCOMPARE(ChangedTables(before, FullDump()), QStringList());
+    }
+
+    // Each outsourcing document takes the next number of its own date, not
+    // of the day it is posted on (the context's day is 2024-03-15): a day's
+    // numbers run on from that day's last one, whatever was posted between.
+    void numbersFollowTheDocumentsDate()
+    {
+        TestDatabase db;
+        Seed();
+        QCOMPARE(kCtx.time.left(10), kDate);
+        const QString order = PostOrder("P3", "4", kProcessor, "2024-04-02");
+        QCOMPARE(order, QString("WF240402010001"));
+        QCOMPARE(PostOrder("P1", "1", kProcessor, "2024-03-28"), QString("WF240328010001"));
+        QCOMPARE(PostOrder("P1", "1", kProcessor, "2024-04-02"), QString("WF240402010002"));
+        QCOMPARE(PostOrder("P1", "1"), QString("WF240315010001"));
+
+        const QStringList receipts = {Must(PostOutsourcingReceipt(kCtx, {order, kMain, kHandler, "2024-04-03", M("1"), M("0"), kCash, QString()})),
+                                      Must(PostOutsourcingReceipt(kCtx, {order, kMain, kHandler, "2024-03-31", M("1"), M("0"), kCash, QString()})),
+                                      Must(PostOutsourcingReceipt(kCtx, {order, kMain, kHandler, "2024-04-03", M("1"), M("0"), kCash, QString()}))};
+        QCOMPARE(receipts, QStringList({"WS240403010001", "WS240331010001", "WS240403010002"}));
+
+        const QStringList adjustments = {Adjust(order, {{0, "1"}}, "2024-04-02"), Adjust(order, {{1, "1"}}, "2024-03-20"),
+                                         Adjust(order, {{2, "-0.5"}}, "2024-04-02", kMain)};
+        QCOMPARE(adjustments, QStringList({"WT240402010001", "WT240320010001", "WT240402010002"}));
+        // The headers carry the dates their numbers tell.
+        QCOMPARE(Dump("select gl_djh, wt_rq from kzm_wftzd order by id"),
+                 QString("WT240402010001|2024-04-02 / WT240320010001|2024-03-20 / WT240402010002|2024-04-02"));
     }
 
     // An order with adjustments of both signs in March and April, deleted:

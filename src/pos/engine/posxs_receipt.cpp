@@ -52,4 +52,12 @@ SqlText PosReceiptLinesSql(const QString& docNo)
             {docNo}};
 }
 
+SqlText DayReceiptsSql(const QString& day)
+{
+    return {QStringLiteral("select p.*, coalesce(h.hy_bh, '') as hy_bh, coalesce(h.hy_name, '') as hy_name "
+                           "from kzm_posxsd p left join kzm_hyxx h on h.hy_sn=p.hy_sn "
+                           "where p.pos_xsrq>=? and p.pos_xsrq<=? order by p.id desc"),
+            {day + QStringLiteral(" 00:00:00"), day + QStringLiteral(" 23:59:59")}};
+}
+
 } // namespace pos

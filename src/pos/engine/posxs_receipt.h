@@ -18,4 +18,9 @@ QList<QPair<QString, QString>> PosReceiptVariables(const QString& docNo);
 // The receipt's rows: the bill's counter lines with the goods' names, in order.
 SqlText PosReceiptLinesSql(const QString& docNo);
 
+// The counter bills of one day ("yyyy-MM-dd"), held ones too, newest first:
+// every header column with the member's card number (hy_bh) and name
+// (hy_name), empty without a member.
+SqlText DayReceiptsSql(const QString& day);
+
 } // namespace pos

@@ -11,8 +11,8 @@
 // of lines (cost prices stay); the log. The product's stock does not change
 // until it is received (wfsh_posting). No payable, ledger or cash row.
 //
-// The number is taken inside the posting's transaction (the posting day's
-// next "WF" number), so two workstations never share one. The save checks,
+// The number is taken inside the posting's transaction (the next "WF"
+// number of the order's date), so two workstations never share one. The save checks,
 // in this order: material lines staged, a department, a handler, a quantity
 // above 0, a processor, every line's needed quantity above 0, then the
 // department, product, processor and handler there, and each line against

@@ -63,7 +63,7 @@ Outcome<QString> PostOutsourcingReceipt(const PostingContext& ctx, const Outsour
         if (!order.found) return Outcome<DocumentToCheck>::Refused(QStringLiteral("单据中没有收货信息，不能保存！"));
         // With cash and bank not kept no account is charged.
         paysFromAccount = !r.paid.isZero() && CashBankKept();
-        docNo = NextDocNo(OutsourcingReceiptKind(), ctx.time.left(10));
+        docNo = NextDocNo(OutsourcingReceiptKind(), r.date.isEmpty() ? ctx.time : r.date);
         DocumentToCheck d{.docNo = docNo,
                           .date = r.date,
                           .warehouseCode = r.warehouseCode,

@@ -13,7 +13,8 @@
 // into the warehouse (a new stock row at the product's g_jj, an existing row
 // keeps its cost), g_jgpl + 1; the journal row ("ws", "外发入库"); the log.
 //
-// The number is taken inside the posting's transaction. Checks, in this
+// The number is taken inside the posting's transaction, the next "WS"
+// number of the receipt's date. Checks, in this
 // order: an order chosen and there, a warehouse, a handler, a quantity
 // above 0, the order's received quantity plus this one not above its
 // quantity (read under the books' lock), then the warehouse and handler

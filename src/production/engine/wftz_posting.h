@@ -14,7 +14,8 @@
 // order's number in t_ph); the log. No stock check: an adjustment may take a
 // warehouse below zero. The orders themselves do not change.
 //
-// The number is taken inside the posting's transaction. Checks, in this
+// The number is taken inside the posting's transaction, the next "WT"
+// number of the adjustment's date. Checks, in this
 // order: lines staged, a processor, a warehouse, a handler, no line of
 // quantity 0, then processor, warehouse and handler there.
 #include "core/outcome.h"
