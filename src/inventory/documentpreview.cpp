@@ -9,9 +9,10 @@
 
 namespace inventory {
 
-bool PreviewDocument(const QString& docNo, QWidget* parent, const DocumentRowFacts& row)
+namespace {
+
+bool PreviewOfView(const std::optional<DocumentView>& v, const QString& docNo, QWidget* parent, const DocumentRowFacts& row)
 {
-    const std::optional<DocumentView> v = HistoryDocumentView(docNo);
     if (!v) return false;
     Report r;
     r.loadFromFile(Report::templatePath(v->templateName));
@@ -26,6 +27,20 @@ bool PreviewDocument(const QString& docNo, QWidget* parent, const DocumentRowFac
     r.preview(parent);
     lines->close();
     return true;
+}
+
+} // namespace
+
+bool PreviewDocument(const QString& docNo, QWidget* parent, const DocumentRowFacts& row)
+{
+    return PreviewOfView(HistoryDocumentView(docNo), docNo, parent, row);
+}
+
+bool PreviewDocumentWithLines(const QString& docNo, const SqlText& lines, QWidget* parent, const DocumentRowFacts& row)
+{
+    std::optional<DocumentView> v = HistoryDocumentView(docNo);
+    if (v) v->lines = lines;
+    return PreviewOfView(v, docNo, parent, row);
 }
 
 bool PreviewListedDocument(Query* rows, const QString& numberField, const QString& dateField, QWidget* parent)

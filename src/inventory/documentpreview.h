@@ -3,6 +3,8 @@
 // number's prefix (HistoryDocumentView) with the company, the partner, the
 // document's own facts and its lines. Every window that previews a document
 // by number goes through here.
+#include "core/dcomm.h"
+
 #include <QString>
 
 #include "inventory/engine/namespace.h"
@@ -22,6 +24,9 @@ struct DocumentRowFacts {
 
 // False (nothing shown) for a number whose prefix has no form.
 bool PreviewDocument(const QString& docNo, QWidget* parent, const DocumentRowFacts& row = {});
+// The same form over the lines the caller gives in place of the form's own
+// (a list showing only some of the document's lines previews those).
+bool PreviewDocumentWithLines(const QString& docNo, const SqlText& lines, QWidget* parent, const DocumentRowFacts& row = {});
 // The same for the current row of a list: the number in `numberField`, the
 // facts from the row's ck_name, `dateField` and u_name. Nothing without a
 // current row.

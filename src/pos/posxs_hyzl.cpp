@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include "pos/engine/namespace.h"
 
@@ -119,6 +120,10 @@ TF_Posxs_Hyzl::TF_Posxs_Hyzl(QWidget* parent) : TForm(QStringLiteral("F_Posxs_Hy
                                  QStringLiteral("会员价"), QStringLiteral("商品折扣率"), QStringLiteral("特价"),
                                  QStringLiteral("特价价格"), QStringLiteral("限期"), QStringLiteral("开始日期"),
                                  QStringLiteral("结束日期"), QStringLiteral("赠品"), QStringLiteral("兑换积分")});
+    {
+        const int widths[] = {90, 150, 70, 70, 80, 45, 70, 45, 95, 95, 45, 70};
+        for (int c = 0; c < int(std::size(widths)); ++c) gridGoods->setColumnWidth(c, widths[c]);
+    }
     gridDxdz = MemberDataTable(this, QStringLiteral("gridDxdz"), {QStringLiteral("会员级别"), QStringLiteral("级别折扣率")});
     tkey = MakeEdit(this, QStringLiteral("tkey"), 32);
     RefusePunctuation(tkey);
@@ -177,7 +182,7 @@ TF_Posxs_Hyzl::TF_Posxs_Hyzl(QWidget* parent) : TForm(QStringLiteral("F_Posxs_Hy
         if (!loading_ && !ratesGoods_.isEmpty()) changedGoods_.insert(ratesGoods_);
     });
     connect(gridGoods, &QTableWidget::currentCellChanged, this, [this] { Guarded([this] { showClassRates(); }); });
-    resize(960, 600);
+    resize(1040, 600);
 }
 
 void OpenMemberData()

@@ -201,7 +201,9 @@ DocQueryTab* TF_Wfcx::makeTab(int n, const DocQueryTab::Spec& spec, const QStrin
     t->extras->addSpacing(12);
     t->extras->addWidget(MakeLabel(t, processorCaption));
     t->extras->addWidget(FieldWithButton(processorBox, pick));
-    t->showDocument = [this](const QString& no) { previewDocument(no); };
+    t->showDocument = [this, t](const QString& no) {
+        previewDocument(no, t == cxTab1 && t->view() == DocQueryTab::View::Detail);
+    };
     // The lists with a report file of their own print through it.
     QObject::disconnect(t->btn_Prin, &QPushButton::clicked, nullptr, nullptr);
     connect(t->btn_Prin, &QPushButton::clicked, this, [this, t] { Guarded([this, t] { printTab(t); }); });
@@ -481,8 +483,12 @@ void TF_Wfcx::btn_DeleClick()
     cxTab1->loadLower();
 }
 
-void TF_Wfcx::previewDocument(const QString& docNo)
+void TF_Wfcx::previewDocument(const QString& docNo, bool ownLinesOnly)
 {
+    if (ownLinesOnly && docNo.startsWith(QStringLiteral("WF"))) {
+        inventory::PreviewDocumentWithLines(docNo, OutsourcedOwnMaterialsSql(docNo), this);
+        return;
+    }
     if (docNo.startsWith(QStringLiteral("WS"))) {
         PreviewOutsourcingForm(this, [&docNo](Report& r) { LoadOutsourcingReceiptReport(r, docNo); });
         return;

@@ -40,7 +40,8 @@ public:
     // "删除单据" of tab 1: the focused order of the document view.
     void btn_DeleClick();
     // Previews a posted order ("WF"), receipt ("WS") or adjustment ("WT").
-    void previewDocument(const QString& docNo);
+    // An order previewed from the list of material lines shows its own lines only.
+    void previewDocument(const QString& docNo, bool ownLinesOnly = false);
     // "打印" of a tab: its view's list print.
     void printTab(DocQueryTab* tab);
     OutsourcingQuery queryOf(const DocQueryTab* tab) const;

@@ -260,6 +260,16 @@ private slots:
         t->btn_ChaKan->click();
         QCOMPARE(previews.last().var("gldjh"), b.adjustment);
         QCOMPARE(previews.count(), 3);
+        // From the list of the orders' own material lines, the order shows
+        // those lines only: its first line once, without the line sent later.
+        t = Show(w, 1, V::Detail);
+        QVERIFY(t->cxGrid6->query()->locate(QStringLiteral("gl_djh"), b.ordered));
+        t->btn_ChaKan->click();
+        QCOMPARE(previews.count(), 4);
+        QCOMPARE(previews.last().var("gldjh"), b.ordered);
+        QVERIFY(previews.last().text.contains("原始配料"));
+        QVERIFY2(!previews.last().text.contains("调整配料"), qPrintable(previews.last().text));
+        QCOMPARE(previews.last().text.count("原始配料"), 3);
 
         struct Print {
             int tab;
