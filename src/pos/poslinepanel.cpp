@@ -1,6 +1,9 @@
 #include "pos/poslinepanel.h"
 
+#include "core/datamodule.h"
+#include "core/query.h"
 #include "platform/forms.h"
+#include "platform/grid.h"
 #include "platform/msgbox.h"
 
 #include <QFrame>
@@ -8,7 +11,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableWidget>
+#include <QVBoxLayout>
+#include "pos/engine/posxs_held.h"
 
 #include "pos/engine/namespace.h"
 
@@ -67,6 +73,47 @@ void FillPosLineTable(QTableWidget* table, const QList<QStringList>& rows)
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < rows[r].size(); ++c) table->setItem(r, c, new QTableWidgetItem(rows[r][c]));
     if (!rows.isEmpty() && table->currentRow() < 0) table->setCurrentCell(0, 0);
+}
+
+DataGrid* MakePosBillLinesGrid(QWidget* parent, const QString& name, const QString& queryName)
+{
+    auto* g = new DataGrid(parent, name);
+    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100).count(QStringLiteral("记录数："));
+    g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180);
+    g->addColumn(QStringLiteral("pos_dj"), QStringLiteral("单价"), 90).money();
+    g->addColumn(QStringLiteral("pos_dzl"), QStringLiteral("折扣"), 70).format(QStringLiteral("0.00"));
+    g->addColumn(QStringLiteral("dhdj"), QStringLiteral("折后单价"), 90).money();
+    g->addColumn(QStringLiteral("pos_sl"), QStringLiteral("数量"), 80).quantity().sum();
+    g->addColumn(QStringLiteral("pos_zje"), QStringLiteral("金额"), 100).money().sum();
+    g->setQuery(F_DataModule->ownQuery(parent, queryName));
+    return g;
+}
+
+QSplitter* PosBillsOverLines(QWidget* parent, DataGrid* bills, QLabel* label, DataGrid* lines)
+{
+    auto* lower = new QWidget(parent);
+    auto* lv = new QVBoxLayout(lower);
+    lv->setContentsMargins(0, 0, 0, 0);
+    lv->addWidget(label);
+    lv->addWidget(lines, 1);
+    auto* split = new QSplitter(Qt::Vertical, parent);
+    split->addWidget(bills);
+    split->addWidget(lower);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    return split;
+}
+
+void ShowPosBillLines(QLabel* label, DataGrid* lines, const QString& docNo)
+{
+    if (docNo.isEmpty()) {
+        label->clear();
+        lines->query()->close();
+        return;
+    }
+    label->setText(QStringLiteral("单据 ") + docNo + QStringLiteral(" 的详细信息"));
+    const SqlText s = HeldLinesSql(docNo);
+    OpenQuery(lines->query(), s.sql, s.params);
 }
 
 } // namespace pos

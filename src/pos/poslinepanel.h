@@ -1,6 +1,7 @@
 #pragma once
 // What the till's return and gift windows share: their line table and the
-// quantity panel beside it ("商品名称：", "原  数  量：", "新  数  量：").
+// quantity panel beside it ("商品名称：", "原  数  量：", "新  数  量：");
+// and what its bill lists share: the focused bill's lines below the list.
 #include "core/money.h"
 
 #include <QStringList>
@@ -9,9 +10,11 @@
 #include "pos/engine/namespace.h"
 
 class CurrencyEdit;
+class DataGrid;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QSplitter;
 class QTableWidget;
 class QWidget;
 
@@ -34,5 +37,13 @@ void OpenPosQuantityPanel(const PosQuantityPanel& p, const QString& name, Money 
 QTableWidget* MakePosLineTable(QWidget* parent, const QStringList& captions);
 // Fills the table with the rows' cells, the current row kept (the first when none).
 void FillPosLineTable(QTableWidget* table, const QList<QStringList>& rows);
+
+// The lines of a counter bill (kzm_posxssp) on the window's own query of the
+// name: 商品编号 … 金额 with the count and the sums of quantity and amount.
+DataGrid* MakePosBillLinesGrid(QWidget* parent, const QString& name, const QString& queryName);
+// The bill list above the label and the lines, in a splitter (3 : 2).
+QSplitter* PosBillsOverLines(QWidget* parent, DataGrid* bills, QLabel* label, DataGrid* lines);
+// The bill's lines under "单据 N 的详细信息"; an empty number clears both.
+void ShowPosBillLines(QLabel* label, DataGrid* lines, const QString& docNo);
 
 } // namespace pos

@@ -5,13 +5,13 @@
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 #include "pos/engine/posxs_held.h"
+#include "pos/poslinepanel.h"
 #include "pos/engine/posxs_receipt.h"
 #include "pos/posxs_fk.h"
 
 #include <QDate>
 #include <QLabel>
 #include <QPushButton>
-#include <QSplitter>
 #include <QVBoxLayout>
 
 #include "pos/engine/namespace.h"
@@ -37,34 +37,16 @@ TF_Posxs_Dyxp::TF_Posxs_Dyxp(QWidget* parent)
 
     Label1 = MakeLabel(this, QString(), QStringLiteral("Label1"));
     SetRole(Label1, QStringLiteral("strong"));
-    cxGrid2View = new DataGrid(this, QStringLiteral("cxGrid2View"));
-    cxGrid2View->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100).count(QStringLiteral("记录数："));
-    cxGrid2View->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180);
-    cxGrid2View->addColumn(QStringLiteral("pos_dj"), QStringLiteral("单价"), 90).money();
-    cxGrid2View->addColumn(QStringLiteral("pos_dzl"), QStringLiteral("折扣"), 70).format(QStringLiteral("0.00"));
-    cxGrid2View->addColumn(QStringLiteral("dhdj"), QStringLiteral("折后单价"), 90).money();
-    cxGrid2View->addColumn(QStringLiteral("pos_sl"), QStringLiteral("数量"), 80).quantity().sum();
-    cxGrid2View->addColumn(QStringLiteral("pos_zje"), QStringLiteral("金额"), 100).money().sum();
-    cxGrid2View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_PosDyxp2")));
+    cxGrid2View = MakePosBillLinesGrid(this, QStringLiteral("cxGrid2View"), QStringLiteral("Q_PosDyxp2"));
 
     btnPrin = MakeButton(this, QStringLiteral("btnPrin"), QStringLiteral("打印F5"), [this] { btnPrinClick(); });
     bindKey(Qt::Key_F5, [this] { btnPrinClick(); });
     btnExit = MakeButton(this, QStringLiteral("btnExit"), QStringLiteral("退出Esc"), [this] { close(); });
     bindKey(Qt::Key_Escape, [this] { close(); });
 
-    auto* lower = new QWidget(this);
-    auto* lv = new QVBoxLayout(lower);
-    lv->setContentsMargins(0, 0, 0, 0);
-    lv->addWidget(Label1);
-    lv->addWidget(cxGrid2View, 1);
-    auto* split = new QSplitter(Qt::Vertical, this);
-    split->addWidget(cxGrid1View);
-    split->addWidget(lower);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
     auto* v = new QVBoxLayout(this);
     v->addLayout(ButtonBar({btnPrin, btnExit}));
-    v->addWidget(split, 1);
+    v->addWidget(PosBillsOverLines(this, cxGrid1View, Label1, cxGrid2View), 1);
     resize(860, 600);
 }
 
@@ -88,15 +70,7 @@ QString TF_Posxs_Dyxp::focusedNo() const
 
 void TF_Posxs_Dyxp::showLines()
 {
-    const QString no = focusedNo();
-    if (no.isEmpty()) {
-        Label1->clear();
-        cxGrid2View->query()->close();
-        return;
-    }
-    Label1->setText(QStringLiteral("单据 ") + no + QStringLiteral(" 的详细信息"));
-    const SqlText s = HeldLinesSql(no);
-    OpenQuery(cxGrid2View->query(), s.sql, s.params);
+    ShowPosBillLines(Label1, cxGrid2View, focusedNo());
 }
 
 // A held bill is not paid: it has no receipt to print again.

@@ -78,6 +78,12 @@ QString FieldText(const Query& q, int row, const char* field)
     return q.text(row, q.fieldIndex(QString::fromLatin1(field)));
 }
 
+void OpenMemberDataQuery(Query& q, const SqlText& s)
+{
+    q.setSql(s.sql, s.params);
+    q.open();
+}
+
 // A stored flag column: off when null, empty, "0" or "false".
 bool StoredFlag(const Query& q, int row, const char* field)
 {
@@ -233,9 +239,7 @@ bool TF_Posxs_Hyzl::FormCloseQuery()
 void TF_Posxs_Hyzl::loadClasses()
 {
     Query q(QStringLiteral("PosMemberClasses"));
-    const SqlText s = MemberClassesSql();
-    q.setSql(s.sql, s.params);
-    q.open();
+    OpenMemberDataQuery(q, MemberClassesSql());
     loading_ = true;
     classes_.clear();
     gridHl->setRowCount(0);
@@ -285,9 +289,7 @@ void TF_Posxs_Hyzl::addMemberRow(const QStringList& cells, const QString& classC
 void TF_Posxs_Hyzl::loadMembers()
 {
     Query q(QStringLiteral("PosMembers"));
-    const SqlText s = MembersSql();
-    q.setSql(s.sql, s.params);
-    q.open();
+    OpenMemberDataQuery(q, MembersSql());
     loading_ = true;
     gridHy->setRowCount(0);
     for (int r = 0; r < q.recordCount(); ++r)
@@ -303,9 +305,7 @@ void TF_Posxs_Hyzl::loadMembers()
 void TF_Posxs_Hyzl::loadGoods()
 {
     Query q(QStringLiteral("PosGoodsMemberPricing"));
-    const SqlText s = GoodsMemberPricingSql(SanitizeText(tkey->text().trimmed()));
-    q.setSql(s.sql, s.params);
-    q.open();
+    OpenMemberDataQuery(q, GoodsMemberPricingSql(SanitizeText(tkey->text().trimmed())));
     loading_ = true;
     ratesGoods_.clear();
     gridGoods->setRowCount(0);
@@ -354,9 +354,7 @@ void TF_Posxs_Hyzl::showClassRates()
         QList<QPair<QString, QString>> rates = classRates_.value(ratesGoods_);
         if (rates.isEmpty()) {
             Query q(QStringLiteral("PosGoodsClassRates"));
-            const SqlText s = GoodsClassRatesSql(ratesGoods_);
-            q.setSql(s.sql, s.params);
-            q.open();
+            OpenMemberDataQuery(q, GoodsClassRatesSql(ratesGoods_));
             for (int r = 0; r < q.recordCount(); ++r)
                 rates.append({FieldText(q, r, "hl_sn"), NumberText(q, r, "hl_dxzk")});
         }
@@ -523,10 +521,8 @@ bool TF_Posxs_Hyzl::saveGoods()
                 if (const std::optional<Money> m = figure(rate, QStringLiteral("级别折扣率"), std::nullopt))
                     g.classRates.append({cls, *m});
         } else {
-            const SqlText s = GoodsClassRatesSql(code);
             Query q(QStringLiteral("PosGoodsClassRatesKept"));
-            q.setSql(s.sql, s.params);
-            q.open();
+            OpenMemberDataQuery(q, GoodsClassRatesSql(code));
             for (int i = 0; i < q.recordCount(); ++i)
                 if (!FieldValue(q, i, "hl_dxzk").isNull())
                     g.classRates.append({FieldText(q, i, "hl_sn"), Money::fromVariant(FieldValue(q, i, "hl_dxzk"))});

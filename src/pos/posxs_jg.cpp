@@ -8,6 +8,7 @@
 #include "platform/listreport.h"
 #include "platform/msgbox.h"
 #include "platform/report.h"
+#include "pos/poslinepanel.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QSplitter>
 #include <QVBoxLayout>
 
 #include "pos/engine/namespace.h"
@@ -59,15 +59,7 @@ TF_Posxs_Jg::TF_Posxs_Jg(QWidget* parent) : TForm(QStringLiteral("F_Posxs_Jg"), 
 
     Label1 = MakeLabel(this, QString(), QStringLiteral("Label1"));
     SetRole(Label1, QStringLiteral("strong"));
-    cxGrid1View = new DataGrid(this, QStringLiteral("cxGrid1View"));
-    cxGrid1View->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100).count(QStringLiteral("记录数："));
-    cxGrid1View->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180);
-    cxGrid1View->addColumn(QStringLiteral("pos_dj"), QStringLiteral("单价"), 90).money();
-    cxGrid1View->addColumn(QStringLiteral("pos_dzl"), QStringLiteral("折扣"), 70).format(QStringLiteral("0.00"));
-    cxGrid1View->addColumn(QStringLiteral("dhdj"), QStringLiteral("折后单价"), 90).money();
-    cxGrid1View->addColumn(QStringLiteral("pos_sl"), QStringLiteral("数量"), 80).quantity().sum();
-    cxGrid1View->addColumn(QStringLiteral("pos_zje"), QStringLiteral("金额"), 100).money().sum();
-    cxGrid1View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_PosJg2")));
+    cxGrid1View = MakePosBillLinesGrid(this, QStringLiteral("cxGrid1View"), QStringLiteral("Q_PosJg2"));
 
     auto* filter = new QHBoxLayout;
     AddPeriodFields(filter, tdate1, tdate2, btnMenu, QStringLiteral("挂单日期："));
@@ -75,20 +67,10 @@ TF_Posxs_Jg::TF_Posxs_Jg(QWidget* parent) : TForm(QStringLiteral("F_Posxs_Jg"), 
     filter->addWidget(new QLabel(QStringLiteral("按会员编号或姓名查询："), this));
     filter->addWidget(tkey, 1);
     filter->addWidget(btnSearch2);
-    auto* lower = new QWidget(this);
-    auto* lv = new QVBoxLayout(lower);
-    lv->setContentsMargins(0, 0, 0, 0);
-    lv->addWidget(Label1);
-    lv->addWidget(cxGrid1View, 1);
-    auto* split = new QSplitter(Qt::Vertical, this);
-    split->addWidget(cxGridView);
-    split->addWidget(lower);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
     auto* v = new QVBoxLayout(this);
     v->addLayout(ButtonBar({btnSave, btn_Modi, btnDel, btnExit}));
     v->addLayout(filter);
-    v->addWidget(split, 1);
+    v->addWidget(PosBillsOverLines(this, cxGridView, Label1, cxGrid1View), 1);
     resize(860, 600);
 }
 
@@ -129,15 +111,7 @@ QString TF_Posxs_Jg::focusedNo() const
 
 void TF_Posxs_Jg::setDjList()
 {
-    const QString no = focusedNo();
-    if (no.isEmpty()) {
-        Label1->clear();
-        cxGrid1View->query()->close();
-        return;
-    }
-    Label1->setText(QStringLiteral("单据 ") + no + QStringLiteral(" 的详细信息"));
-    const SqlText s = HeldLinesSql(no);
-    OpenQuery(cxGrid1View->query(), s.sql, s.params);
+    ShowPosBillLines(Label1, cxGrid1View, focusedNo());
 }
 
 void TF_Posxs_Jg::btnSaveClick()
