@@ -89,7 +89,7 @@ DataGrid* MakePosBillLinesGrid(QWidget* parent, const QString& name, const QStri
     return g;
 }
 
-QSplitter* PosBillsOverLines(QWidget* parent, DataGrid* bills, QLabel* label, DataGrid* lines)
+QSplitter* PosListOverDetail(QWidget* parent, QWidget* bills, QLabel* label, QWidget* lines)
 {
     auto* lower = new QWidget(parent);
     auto* lv = new QVBoxLayout(lower);

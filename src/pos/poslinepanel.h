@@ -41,8 +41,8 @@ void FillPosLineTable(QTableWidget* table, const QList<QStringList>& rows);
 // The lines of a counter bill (kzm_posxssp) on the window's own query of the
 // name: 商品编号 … 金额 with the count and the sums of quantity and amount.
 DataGrid* MakePosBillLinesGrid(QWidget* parent, const QString& name, const QString& queryName);
-// The bill list above the label and the lines, in a splitter (3 : 2).
-QSplitter* PosBillsOverLines(QWidget* parent, DataGrid* bills, QLabel* label, DataGrid* lines);
+// A list above a label and the list of its focused row, in a splitter (3 : 2).
+QSplitter* PosListOverDetail(QWidget* parent, QWidget* bills, QLabel* label, QWidget* lines);
 // The bill's lines under "单据 N 的详细信息"; an empty number clears both.
 void ShowPosBillLines(QLabel* label, DataGrid* lines, const QString& docNo);
 

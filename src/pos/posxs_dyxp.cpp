@@ -46,7 +46,7 @@ TF_Posxs_Dyxp::TF_Posxs_Dyxp(QWidget* parent)
 
     auto* v = new QVBoxLayout(this);
     v->addLayout(ButtonBar({btnPrin, btnExit}));
-    v->addWidget(PosBillsOverLines(this, cxGrid1View, Label1, cxGrid2View), 1);
+    v->addWidget(PosListOverDetail(this, cxGrid1View, Label1, cxGrid2View), 1);
     resize(860, 600);
 }
 

@@ -5,13 +5,13 @@
 #include "core/textutil.h"
 #include "platform/msgbox.h"
 #include "pos/engine/hyzl_rules.h"
+#include "pos/poslinepanel.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -143,19 +143,9 @@ TF_Posxs_Hyzl::TF_Posxs_Hyzl(QWidget* parent) : TForm(QStringLiteral("F_Posxs_Hy
     search->addWidget(tkey, 1);
     search->addWidget(btnSearch);
     gv->addLayout(search);
-    auto* split = new QSplitter(Qt::Vertical, goodsPage);
-    split->addWidget(gridGoods);
-    auto* lower = new QWidget(split);
-    auto* lv = new QVBoxLayout(lower);
-    lv->setContentsMargins(0, 0, 0, 0);
-    auto* note = new QLabel(QStringLiteral("各会员级别的折扣率（为空则按会员级别折扣）："), lower);
+    auto* note = new QLabel(QStringLiteral("各会员级别的折扣率（为空则按会员级别折扣）："), goodsPage);
     SetRole(note, QStringLiteral("strong"));
-    lv->addWidget(note);
-    lv->addWidget(gridDxdz, 1);
-    split->addWidget(lower);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 1);
-    gv->addWidget(split, 1);
+    gv->addWidget(PosListOverDetail(goodsPage, gridGoods, note, gridDxdz), 1);
 
     btnAdd = KeyButton(this, QStringLiteral("btnAdd"), QStringLiteral("新增"), Qt::Key_F2, [this] { btnAddClick(); });
     btnDel = KeyButton(this, QStringLiteral("btnDel"), QStringLiteral("删除"), Qt::Key_F3, [this] { btnDelClick(); });

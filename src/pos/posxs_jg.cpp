@@ -70,7 +70,7 @@ TF_Posxs_Jg::TF_Posxs_Jg(QWidget* parent) : TForm(QStringLiteral("F_Posxs_Jg"), 
     auto* v = new QVBoxLayout(this);
     v->addLayout(ButtonBar({btnSave, btn_Modi, btnDel, btnExit}));
     v->addLayout(filter);
-    v->addWidget(PosBillsOverLines(this, cxGridView, Label1, cxGrid1View), 1);
+    v->addWidget(PosListOverDetail(this, cxGridView, Label1, cxGrid1View), 1);
     resize(860, 600);
 }
 
