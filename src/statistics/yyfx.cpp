@@ -261,23 +261,31 @@ QWidget* TF_Yyfx::buildOverviewTab()
         {"fkskqk", [this] { finance::OpenFinancialReports(this); }},
         {"cwfx", [] { Kept(F_Spxsph)->exec(); }},
     };
-    auto* groups = new QGridLayout;
-    int i = 0;
+    // Two columns of groups, each as high as its figures.
+    auto* groups = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    groups->addLayout(left, 1);
+    groups->addSpacing(16);
+    groups->addLayout(right, 1);
+    static const QStringList leftGroups{"cgqk", "kcdbqk", "kczk", "cwfx"};
     for (const OverviewGroup& g : OverviewGroups()) {
         auto* box = new QFrame(RzPanel_Fx);
         auto* bl = new QGridLayout(box);
-        bl->setContentsMargins(4, 2, 4, 2);
+        bl->setContentsMargins(4, 2, 4, 6);
+        bl->setColumnStretch(1, 1);
+        bl->setColumnStretch(3, 1);
         bl->addWidget(new AnalysisLink(box, g.link, g.caption, opens.value(g.link)), 0, 0, 1, 4);
         for (int f = 0; f < g.figures.size(); ++f) {
             const int row = 1 + f / 2, col = (f % 2) * 2;
             bl->addWidget(MakeLabel(box, g.figures[f].second), row, col, Qt::AlignRight);
             bl->addWidget(figure(box, g.figures[f].first), row, col + 1);
         }
-        groups->addWidget(box, i / 2, i % 2);
-        ++i;
+        (leftGroups.contains(g.link) ? left : right)->addWidget(box);
     }
-    fx->addLayout(groups);
-    fx->addStretch(1);
+    left->addStretch(1);
+    right->addStretch(1);
+    fx->addLayout(groups, 1);
 
     auto* l = new QVBoxLayout(page);
     l->addLayout(tools);

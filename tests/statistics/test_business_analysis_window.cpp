@@ -13,6 +13,7 @@
 #include "messages.h"
 #include "platform/chart.h"
 #include "platform/grid.h"
+#include "platform/report.h"
 #include "previews.h"
 #include "statistics/spcgtj.h"
 #include "statistics/spxsph.h"
@@ -63,6 +64,16 @@ void Shoot(QWidget* w, const QString& name)
     if (dir.isEmpty()) return;
     QDir().mkpath(dir);
     w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+// Writes the form to a PDF beside the screenshots, for a person to look at.
+void WritePdf(const std::function<void(Report&)>& load, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("KZM_WINDOW_SHOTS");
+    if (dir.isEmpty()) return;
+    Report r;
+    load(r);
+    r.exportPdf(QDir(dir).filePath(name + QStringLiteral(".pdf")));
 }
 
 } // namespace
@@ -186,6 +197,7 @@ private slots:
         QVERIFY(!overview.variables.contains("drzl"));
         QVERIFY(overview.text.contains(QStringLiteral("营业(综合)分析")));
         QVERIFY(overview.text.contains(QStringLiteral("调拨单数：")));
+        WritePdf([w](Report& r) { w->loadOverviewReport(r); }, "yyfx_overview");
 
         w->cxPage->setCurrentIndex(TF_Yyfx::DailyTab);
         w->period2->setDates(QDate(2024, 3, 1), QDate(2024, 3, 31));
@@ -193,6 +205,7 @@ private slots:
         w->btn_Prin2->click();
         QVERIFY(previews.last().text.contains(QStringLiteral("营业(每日)分析")));
         QVERIFY(previews.last().text.contains(QStringLiteral("统计时间：2024-03-01 至 2024-03-31")));
+        WritePdf([w](Report& r) { w->loadDailyReport(r); }, "yyfx_daily");
 
         w->cxPage->setCurrentIndex(TF_Yyfx::MonthlyTab);
         w->nian1->setValue(2024);
@@ -205,6 +218,7 @@ private slots:
         QCOMPARE(previews.last().var("date2"), QStringLiteral("2024年 03月"));
         QVERIFY(previews.last().text.contains(QStringLiteral("营业(每月)分析")));
         QVERIFY(previews.last().text.contains(QStringLiteral("2024-03")));
+        WritePdf([w](Report& r) { w->loadMonthlyReport(r); }, "yyfx_monthly");
         w->close();
     }
 
