@@ -500,7 +500,7 @@ void TF_Yyfx::btnSearch1Click()
     figures_.value(QStringLiteral("week"))->setText(WeekdayName());
     const QString code = CxComboItemCode(comCk, comCk->currentIndex());
     const BusinessOverview o = ReadBusinessOverview({p, code == QLatin1String("-1") ? QString() : code});
-    for (const auto& [name, text] : OverviewTexts(o))
+    for (const auto& [name, text] : OverviewTexts(o, FormatAmountYuan))
         if (QLabel* l = figures_.value(name)) l->setText(text);
 }
 

@@ -115,6 +115,9 @@ private slots:
         QCOMPARE(Figure(w, "xsds"), QStringLiteral("3"));
         QCOMPARE(Figure(w, "xsthds"), QStringLiteral("1"));
         QCOMPARE(Figure(w, "xszje"), QStringLiteral("121.00"));
+        // Amounts in yuan in the program's one money format.
+        QCOMPARE(Figure(w, "xsje"), QStringLiteral("131.00 元"));
+        QCOMPARE(Figure(w, "sskh"), QStringLiteral("0.00 元"));
         Shoot(w, "yyfx_overview");
 
         w->comCk->setCurrentIndex(w->comCk->findText(QStringLiteral("配料仓库")));

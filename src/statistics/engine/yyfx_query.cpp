@@ -165,9 +165,10 @@ Money MarginPercent(Money profit, Money amount)
     return Money::fromRaw(int64_t(q) * 100);
 }
 
-QList<QPair<QString, QString>> OverviewTexts(const BusinessOverview& o)
+QList<QPair<QString, QString>> OverviewTexts(const BusinessOverview& o, const std::function<QString(Money)>& yuan)
 {
-    const QString yuan = QStringLiteral("元");
+    const auto plainYuan = [&](Money m) { return yuan ? yuan(m) : PlainText(m) + QStringLiteral("元"); };
+    const auto fixedYuan = [&](Money m) { return yuan ? yuan(m) : FixedText(m) + QStringLiteral("元"); };
     const auto count = [](qint64 n) { return QString::number(n); };
     const Money cgsl = o.purchasedQty.rounded(0), cgthsl = o.returnedQty.rounded(0);
     const Money xssl = o.soldQty.rounded(0), xsthsl = o.takenBackQty.rounded(0);
@@ -175,18 +176,18 @@ QList<QPair<QString, QString>> OverviewTexts(const BusinessOverview& o)
     return {
         {"cgds", count(o.purchases)},
         {"cgsl", WholeText(o.purchasedQty)},
-        {"cgje", PlainText(o.purchasedAmount) + yuan},
+        {"cgje", plainYuan(o.purchasedAmount)},
         {"cgthds", count(o.purchaseReturns)},
         {"cgthsl", WholeText(o.returnedQty)},
-        {"cgthje", PlainText(o.returnedAmount) + yuan},
+        {"cgthje", plainYuan(o.returnedAmount)},
         {"cgzsl", PlainText(cgsl - cgthsl)},
         {"cgzje", FixedText(o.purchasedAmount - o.returnedAmount)},
         {"xsds", count(o.sales)},
         {"xssl", WholeText(o.soldQty)},
-        {"xsje", PlainText(o.soldAmount) + yuan},
+        {"xsje", plainYuan(o.soldAmount)},
         {"xsthds", count(o.salesReturns)},
         {"xsthsl", WholeText(o.takenBackQty)},
-        {"xsthje", PlainText(o.takenBackAmount) + yuan},
+        {"xsthje", plainYuan(o.takenBackAmount)},
         {"xszsl", PlainText(xssl - xsthsl)},
         {"xszje", FixedText(o.soldAmount - o.takenBackAmount)},
         {"djzs", count(o.transfers)},
@@ -194,20 +195,20 @@ QList<QPair<QString, QString>> OverviewTexts(const BusinessOverview& o)
         {"drzl", WholeText(o.transferredQty)},
         {"bsds", count(o.losses)},
         {"bssl", WholeText(o.lossQty)},
-        {"bsje", PlainText(o.lossAmount) + yuan},
+        {"bsje", plainYuan(o.lossAmount)},
         {"byds", count(o.overflows)},
         {"bysl", WholeText(o.overflowQty)},
-        {"byje", PlainText(o.overflowAmount) + yuan},
+        {"byje", plainYuan(o.overflowAmount)},
         {"kczl", WholeText(o.stockQty)},
-        {"kczj", PlainText(o.stockValue) + yuan},
+        {"kczj", plainYuan(o.stockValue)},
         {"ghsds", count(o.supplierPaymentRows)},
-        {"yfghs", FixedText(o.supplierDue) + yuan},
-        {"sfghs", FixedText(o.supplierPaidOnDocuments + o.paymentsMade) + yuan},
+        {"yfghs", fixedYuan(o.supplierDue)},
+        {"sfghs", fixedYuan(o.supplierPaidOnDocuments + o.paymentsMade)},
         {"khds", count(o.customerReceiptRows)},
-        {"yskh", FixedText(o.customerDue) + yuan},
-        {"sskh", FixedText(o.customerPaidOnDocuments + o.receiptsTaken) + yuan},
-        {"xscb", PlainText(cost) + yuan},
-        {"xslr", PlainText(o.journalProfit) + yuan},
+        {"yskh", fixedYuan(o.customerDue)},
+        {"sskh", fixedYuan(o.customerPaidOnDocuments + o.receiptsTaken)},
+        {"xscb", plainYuan(cost)},
+        {"xslr", plainYuan(o.journalProfit)},
         {"xsmll", PlainText(MarginPercent(o.journalProfit, o.journalAmount)) + QStringLiteral("%")},
     };
 }

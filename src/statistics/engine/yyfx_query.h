@@ -12,6 +12,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <functional>
 
 #include "statistics/engine/namespace.h"
 
@@ -62,7 +63,10 @@ Money MarginPercent(Money profit, Money amount);
 
 // Every label of the overview with its text, by the label's name (also the
 // name of the report variable that prints it; "drzl" is shown, not printed).
-QList<QPair<QString, QString>> OverviewTexts(const BusinessOverview& o);
+// The amounts followed by "元" are written by `yuan` when one is given (the
+// program's one money format on screen), else in their plain or fixed form
+// followed by "元".
+QList<QPair<QString, QString>> OverviewTexts(const BusinessOverview& o, const std::function<QString(Money)>& yuan = {});
 
 // 按日分析: every column of the daily figures with lrl, the margin of the day,
 // newest day first; firm-wide.
