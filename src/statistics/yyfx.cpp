@@ -32,7 +32,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -294,37 +293,76 @@ QWidget* TF_Yyfx::buildOverviewTab()
     return page;
 }
 
+namespace {
+
+QRadioButton* ViewChoice(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* r = new QRadioButton(caption, parent);
+    r->setObjectName(name);
+    return r;
+}
+
+// The chart panel of a list tab: what to show above the bars; hidden at first.
+QWidget* ChartPanel(QWidget* parent, const QString& name, const QString& contentCaption, QComboBox* content, QueryChart* chart)
+{
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(name);
+    content->setParent(panel);
+    chart->setParent(panel);
+    auto* l = new QVBoxLayout(panel);
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(MakeLabel(panel, contentCaption));
+    bar->addWidget(content);
+    bar->addStretch(1);
+    l->addLayout(bar);
+    l->addWidget(chart, 1);
+    panel->hide();
+    return panel;
+}
+
+// A list tab: its tool buttons, its selection bar ending in the view choice,
+// and the table and chart panels one above the other (one shown).
+QWidget* ListTabPage(QWidget* page, const QList<QWidget*>& tools, const QList<QWidget*>& selection, QWidget* table,
+                     QWidget* chart)
+{
+    auto* toolBar = new QHBoxLayout;
+    for (QWidget* w : tools) toolBar->addWidget(w);
+    toolBar->addStretch(1);
+    auto* bar = new QHBoxLayout;
+    for (QWidget* w : selection) bar->addWidget(w);
+    bar->addStretch(1);
+    auto* l = new QVBoxLayout(page);
+    l->addLayout(toolBar);
+    l->addLayout(bar);
+    l->addWidget(table, 1);
+    l->addWidget(chart, 1);
+    return page;
+}
+
+QWidget* TablePanel(QWidget* parent, const QString& name, DataGrid*& grid, const QString& gridName)
+{
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(name);
+    grid = new DataGrid(panel, gridName);
+    (new QVBoxLayout(panel))->addWidget(grid);
+    return panel;
+}
+
+} // namespace
+
 QWidget* TF_Yyfx::buildDailyTab()
 {
     auto* page = new QWidget(this);
     btnSearch2 = MakeButton(page, QStringLiteral("btnSearch2"), QStringLiteral("统计(F2)"), [this] { Guarded([this] { btnSearch2Click(); }); });
-    rBg2 = new QRadioButton(QStringLiteral("表格显示"), page);
-    rBg2->setObjectName(QStringLiteral("rBg2"));
-    rTb2 = new QRadioButton(QStringLiteral("图表显示"), page);
-    rTb2->setObjectName(QStringLiteral("rTb2"));
+    rBg2 = ViewChoice(page, QStringLiteral("rBg2"), QStringLiteral("表格显示"));
+    rTb2 = ViewChoice(page, QStringLiteral("rTb2"), QStringLiteral("图表显示"));
     rBg2->setChecked(true);
     connect(rTb2, &QRadioButton::toggled, this, [this](bool on) { Guarded([&] { showDailyChart(on); }); });
     btn_Prin2 = MakeButton(page, QStringLiteral("btn_Prin2"), QStringLiteral("打印"), [this] { Guarded([this] { btn_Prin2Click(); }); });
     btn_Export2 = MakeButton(page, QStringLiteral("btn_Export2"), QStringLiteral("导出"), [this] { Guarded([this] { btn_Export2Click(); }); });
     btn_Exit2 = MakeButton(page, QStringLiteral("btn_Exit2"), QStringLiteral("退出"), [this] { close(); });
-    auto* tools = new QHBoxLayout;
-    for (QWidget* w : {btn_Prin2, btn_Export2, btn_Exit2}) tools->addWidget(w);
-    tools->addStretch(1);
-    auto* bar = new QHBoxLayout;
-    bar->addWidget(MakeLabel(page, QStringLiteral("查询日期：")));
-    bar->addWidget(period2->from);
-    bar->addWidget(MakeLabel(page, QStringLiteral("至")));
-    bar->addWidget(period2->to);
-    bar->addWidget(period2->menu);
-    bar->addWidget(btnSearch2);
-    bar->addSpacing(20);
-    bar->addWidget(rBg2);
-    bar->addWidget(rTb2);
-    bar->addStretch(1);
 
-    RzPanel_RBg = new QWidget(page);
-    RzPanel_RBg->setObjectName(QStringLiteral("RzPanel_RBg"));
-    cxGrid1View = new DataGrid(RzPanel_RBg, QStringLiteral("cxGrid1View"));
+    RzPanel_RBg = TablePanel(page, QStringLiteral("RzPanel_RBg"), cxGrid1View, QStringLiteral("cxGrid1View"));
     cxGrid1View->addColumn(QStringLiteral("yy_rq"), QStringLiteral("日期"), 90).count();
     cxGrid1View->addColumn(QStringLiteral("yy_cgsl"), QStringLiteral("采购数量"), 80).quantity().sum();
     cxGrid1View->addColumn(QStringLiteral("yy_cgje"), QStringLiteral("采购金额"), 100).yuan().sum();
@@ -342,29 +380,16 @@ QWidget* TF_Yyfx::buildDailyTab()
     cxGrid1View->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(cxGrid1View, &QWidget::customContextMenuRequested, barPopupMenu,
             [this](const QPoint& p) { barPopupMenu->popup(cxGrid1View->mapToGlobal(p)); });
-    (new QVBoxLayout(RzPanel_RBg))->addWidget(cxGrid1View);
 
-    RzPanel_RTb = new QWidget(page);
-    RzPanel_RTb->setObjectName(QStringLiteral("RzPanel_RTb"));
-    comNr = ChartContent(RzPanel_RTb, QStringLiteral("comNr"));
+    comNr = ChartContent(page, QStringLiteral("comNr"));
     connect(comNr, &QComboBox::currentIndexChanged, this, [this] { Guarded([this] { setTab2Chart(); }); });
-    DBChart_Tjh = new QueryChart(RzPanel_RTb, QStringLiteral("DBChart_Tjh"));
-    DBChart_Tjh->setTitle(QStringLiteral("按日分析"));
-    auto* cl = new QVBoxLayout(RzPanel_RTb);
-    auto* cbar = new QHBoxLayout;
-    cbar->addWidget(MakeLabel(RzPanel_RTb, QStringLiteral("显示内容：")));
-    cbar->addWidget(comNr);
-    cbar->addStretch(1);
-    cl->addLayout(cbar);
-    cl->addWidget(DBChart_Tjh, 1);
-    RzPanel_RTb->hide();
+    DBChart_Tjh = new QueryChart(page, QStringLiteral("DBChart_Tjh"));
+    RzPanel_RTb = ChartPanel(page, QStringLiteral("RzPanel_RTb"), QStringLiteral("显示内容："), comNr, DBChart_Tjh);
 
-    auto* l = new QVBoxLayout(page);
-    l->addLayout(tools);
-    l->addLayout(bar);
-    l->addWidget(RzPanel_RBg, 1);
-    l->addWidget(RzPanel_RTb, 1);
-    return page;
+    return ListTabPage(page, {btn_Prin2, btn_Export2, btn_Exit2},
+                       {MakeLabel(page, QStringLiteral("查询日期：")), period2->from, MakeLabel(page, QStringLiteral("至")),
+                        period2->to, period2->menu, btnSearch2, rBg2, rTb2},
+                       RzPanel_RBg, RzPanel_RTb);
 }
 
 QWidget* TF_Yyfx::buildMonthlyTab()
@@ -374,40 +399,16 @@ QWidget* TF_Yyfx::buildMonthlyTab()
     yue1 = Spin(page, QStringLiteral("yue1"), 1, 12);
     nian2 = Spin(page, QStringLiteral("nian2"), 1900, 2100);
     yue2 = Spin(page, QStringLiteral("yue2"), 1, 12);
-    for (QSpinBox* s : {yue1, yue2}) s->setDisplayIntegerBase(10);
     btnSearch3 = MakeButton(page, QStringLiteral("btnSearch3"), QStringLiteral("统计(F2)"), [this] { Guarded([this] { btnSearch3Click(); }); });
-    rBg3 = new QRadioButton(QStringLiteral("表格显示"), page);
-    rBg3->setObjectName(QStringLiteral("rBg3"));
-    rTb3 = new QRadioButton(QStringLiteral("图表显示"), page);
-    rTb3->setObjectName(QStringLiteral("rTb3"));
+    rBg3 = ViewChoice(page, QStringLiteral("rBg3"), QStringLiteral("表格显示"));
+    rTb3 = ViewChoice(page, QStringLiteral("rTb3"), QStringLiteral("图表显示"));
     rBg3->setChecked(true);
     connect(rTb3, &QRadioButton::toggled, this, [this](bool on) { Guarded([&] { showMonthlyChart(on); }); });
     btn_Prin3 = MakeButton(page, QStringLiteral("btn_Prin3"), QStringLiteral("打印"), [this] { Guarded([this] { btn_Prin3Click(); }); });
     btn_Export3 = MakeButton(page, QStringLiteral("btn_Export3"), QStringLiteral("导出"), [this] { Guarded([this] { btn_Export2Click(); }); });
     btn_Exit3 = MakeButton(page, QStringLiteral("btn_Exit3"), QStringLiteral("退出"), [this] { close(); });
-    auto* tools = new QHBoxLayout;
-    for (QWidget* w : {btn_Prin3, btn_Export3, btn_Exit3}) tools->addWidget(w);
-    tools->addStretch(1);
-    auto* bar = new QHBoxLayout;
-    bar->addWidget(MakeLabel(page, QStringLiteral("统计月份：")));
-    bar->addWidget(nian1);
-    bar->addWidget(MakeLabel(page, QStringLiteral("年")));
-    bar->addWidget(yue1);
-    bar->addWidget(MakeLabel(page, QStringLiteral("月")));
-    bar->addWidget(MakeLabel(page, QStringLiteral("至")));
-    bar->addWidget(nian2);
-    bar->addWidget(MakeLabel(page, QStringLiteral("年")));
-    bar->addWidget(yue2);
-    bar->addWidget(MakeLabel(page, QStringLiteral("月")));
-    bar->addWidget(btnSearch3);
-    bar->addSpacing(20);
-    bar->addWidget(rBg3);
-    bar->addWidget(rTb3);
-    bar->addStretch(1);
 
-    RzPanel_YBg = new QWidget(page);
-    RzPanel_YBg->setObjectName(QStringLiteral("RzPanel_YBg"));
-    cxGrid2View = new DataGrid(RzPanel_YBg, QStringLiteral("cxGrid2View"));
+    RzPanel_YBg = TablePanel(page, QStringLiteral("RzPanel_YBg"), cxGrid2View, QStringLiteral("cxGrid2View"));
     cxGrid2View->addColumn(QStringLiteral("js_rq"), QStringLiteral("统计月份"), 80).footerText(QStringLiteral("记录数："));
     cxGrid2View->addColumn(QStringLiteral("sl"), QStringLiteral("库存数量"), 80).quantity().count();
     cxGrid2View->addColumn(QStringLiteral("zje"), QStringLiteral("库存总金额"), 100).yuan();
@@ -422,29 +423,17 @@ QWidget* TF_Yyfx::buildMonthlyTab()
     cxGrid2View->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(cxGrid2View, &QWidget::customContextMenuRequested, barPopupMenu,
             [this](const QPoint& p) { barPopupMenu->popup(cxGrid2View->mapToGlobal(p)); });
-    (new QVBoxLayout(RzPanel_YBg))->addWidget(cxGrid2View);
 
-    RzPanel_YTb = new QWidget(page);
-    RzPanel_YTb->setObjectName(QStringLiteral("RzPanel_YTb"));
-    comNr3 = ChartContent(RzPanel_YTb, QStringLiteral("comNr3"));
+    comNr3 = ChartContent(page, QStringLiteral("comNr3"));
     connect(comNr3, &QComboBox::currentIndexChanged, this, [this] { Guarded([this] { setTab3Chart(); }); });
-    DBChart3 = new QueryChart(RzPanel_YTb, QStringLiteral("DBChart3"));
-    DBChart3->setTitle(QStringLiteral("按月分析"));
-    auto* cl = new QVBoxLayout(RzPanel_YTb);
-    auto* cbar = new QHBoxLayout;
-    cbar->addWidget(MakeLabel(RzPanel_YTb, QStringLiteral("统计内容：")));
-    cbar->addWidget(comNr3);
-    cbar->addStretch(1);
-    cl->addLayout(cbar);
-    cl->addWidget(DBChart3, 1);
-    RzPanel_YTb->hide();
+    DBChart3 = new QueryChart(page, QStringLiteral("DBChart3"));
+    RzPanel_YTb = ChartPanel(page, QStringLiteral("RzPanel_YTb"), QStringLiteral("统计内容："), comNr3, DBChart3);
 
-    auto* l = new QVBoxLayout(page);
-    l->addLayout(tools);
-    l->addLayout(bar);
-    l->addWidget(RzPanel_YBg, 1);
-    l->addWidget(RzPanel_YTb, 1);
-    return page;
+    const auto caption = [page](const char* text) { return MakeLabel(page, QString::fromUtf8(text)); };
+    return ListTabPage(page, {btn_Prin3, btn_Export3, btn_Exit3},
+                       {caption("统计月份："), nian1, caption("年"), yue1, caption("月"), caption("至"), nian2, caption("年"), yue2,
+                        caption("月"), btnSearch3, rBg3, rTb3},
+                       RzPanel_YBg, RzPanel_YTb);
 }
 
 QLabel* TF_Yyfx::figure(const QString& name) const
