@@ -46,6 +46,7 @@
 #include "statistics/spcgtj.h"
 #include "statistics/spxstj.h"
 #include "statistics/spxsph.h"
+#include "statistics/yyfx.h"
 #include "production/cpjg.h"
 #include "production/cppl.h"
 #include "pos/posxs.h"
@@ -127,7 +128,7 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu4_Btn7Click", Statistics, 6, "业务员销售统计！", {}},
         {"btn_Menu4_Btn5Click", Statistics, 7, "库存商品变动查询！", Window(F_Kccx)},
         {"btn_Menu4_Btn4Click", Statistics, 8, "库存成本统计！", Window(F_Kccb)},
-        {"btn_Menu4_BtnAClick", Statistics, 9, "营业分析！", {}},
+        {"btn_Menu4_BtnAClick", Statistics, 9, "营业分析！", Window(statistics::F_Yyfx)},
         {"btn_Menu4_Btn9Click", Statistics, 10, "商品销售排行！", Window(statistics::F_Spxsph)},
         {"btn_DjcxClick", Statistics, 11, "单据查询！", {}},
         {"btn_KccxClick", Statistics, 12, "库存查询！", Window(F_Kccx2)},
