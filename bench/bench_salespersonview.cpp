@@ -101,6 +101,7 @@ struct Figures {
     qint64 documents = 0;
     qint64 listed = 0;
     double viewMs = 0;
+    double listMs = 0;
     double bareMs = 0;
 };
 
@@ -116,7 +117,7 @@ Figures Measure(qint64 documents, int runs)
     const qint64 staff = qMax<qint64>(1, documents / kDocumentsPerStaff);
     Figures f;
     f.documents = documents;
-    QList<double> view, bare;
+    QList<double> view, list, bare;
     for (int i = 0; i < runs; ++i) {
         const QString who = StaffCode((i * 7) % staff);
         QElapsedTimer c;
@@ -125,7 +126,8 @@ Figures Measure(qint64 documents, int runs)
         const SqlText s = SalespersonDocumentsSql(who);
         q.setSql(s.sql, s.params);
         q.open();
-        const SalespersonTotals totals = ReadSalespersonTotals(who);
+        list << c.nsecsElapsed() / 1e6;
+        const SalespersonTotals totals = SalespersonTotalsOf(q);
         view << c.nsecsElapsed() / 1e6;
         f.listed = q.recordCount();
         if (totals.purchases.isZero()) std::printf("no purchases?\n");
@@ -134,9 +136,11 @@ Figures Measure(qint64 documents, int runs)
         bare << raw.select(QString::fromUtf8(kBareSelect), values);
     }
     f.viewMs = Median(view);
+    f.listMs = Median(list);
     f.bareMs = Median(bare);
-    std::printf("one staff member: %lld documents listed, view median %.3f ms, bare select %.3f ms\n\n",
-                (long long)f.listed, f.viewMs, f.bareMs);
+    std::printf("one staff member: %lld documents listed, view median %.3f ms (the list alone %.3f ms), "
+                "bare select %.3f ms\n\n",
+                (long long)f.listed, f.viewMs, f.listMs, f.bareMs);
     return f;
 }
 

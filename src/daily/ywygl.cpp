@@ -258,7 +258,7 @@ void TF_Ywygl::fillDocuments()
     cxGrid12View->query()->close();
     if (docs->isEmpty()) return;
     showLines();
-    const SalespersonTotals t = ReadSalespersonTotals(staffSn_);
+    const SalespersonTotals t = SalespersonTotalsOf(*docs);
     cgje->setText(TotalLabelText(t.purchases));
     wfyf->setText(TotalLabelText(t.paidByUs));
     xsje->setText(TotalLabelText(t.sales));

@@ -17,6 +17,7 @@
 #include "messages.h"
 #include "platform/filedialogs.h"
 #include "platform/grid.h"
+#include "pdfpages.h"
 #include "previews.h"
 #include "testmain.h"
 
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "daily/engine/namespace.h"
@@ -242,6 +244,50 @@ private slots:
         QCOMPARE(Rows("select kh_sn, coalesce(kh_name, ''), g_sn, coalesce(g_name, ''), wx_sl from (" + s.sql + ") l",
                       s.params),
                  QStringList{"100002||10010001||2"});
+    }
+
+    // Both printed lists with long names and notes on many rows: portrait
+    // pages, nothing printed outside the margins, every row's goods code whole.
+    void printedListsFitThePage()
+    {
+        TestDatabase db;
+        MessageRecorder messages;
+        SeedRepairBooks();
+        ExecSql("update kzm_khxx set kh_name='远大建材集团华东分公司第三销售部门' where kh_sn=?", {kCustomer});
+        ExecSql("update kzm_goods set g_name='工业级不锈钢内六角圆柱头螺丝', gg_name='M6×25-A2-70' where g_sn=?",
+                {kScrew});
+        for (int i = 0; i < 40; ++i) {
+            const qint64 id = Must(AddRepair(PostingContext::Current(),
+                                             {kScrew, kCustomer, Money(12345),
+                                              QString("主板烧坏，客户要求三日内修好并送货上门，联系人王先生").left(50)}));
+            if (i % 2) QVERIFY(TakeBackRepair(PostingContext::Current(), id, Money(1)));
+        }
+        const QString shots = qEnvironmentVariable("KZM_WINDOW_SHOTS");
+        QTemporaryDir dir;
+        QStringList faults;
+        int printed = 0;
+        SetPreviewHandler([&](const Report& r) {
+            const QString pdf = (shots.isEmpty() ? dir.path() : shots) + QString("/repair_list_%1.pdf").arg(++printed);
+            r.exportPdf(pdf);
+            const QList<PdfPage> pages = ReadPdfPages(pdf);
+            if (pages.isEmpty() || pages.first().size.width() > pages.first().size.height())
+                faults << pdf + ": not portrait";
+            faults << WordsOutside(pages, r.page().margins);
+            const int rows = WholeCount(pages, kScrew);
+            if (rows != (printed == 1 ? 40 : 20)) faults << pdf + QString(": %1 rows").arg(rows);
+        });
+        TF_Fcwxgl* w = Kept(F_Fcwxgl);
+        w->show();
+        Settle();
+        w->btn_Prin->click();
+        w->cxPage->setCurrentIndex(TF_Fcwxgl::TakenBackTab);
+        Settle();
+        w->btn_Prin2->click();
+        SetPreviewHandler(nullptr);
+        QCOMPARE(printed, 2);
+        QCOMPARE(faults, QStringList());
+        w->close();
+        delete w;
     }
 
     // The window: the lookup finds a customer by phone and the pick lists his

@@ -65,25 +65,6 @@ QStringList ListRows(const QString& staff)
     return rows;
 }
 
-// The sums of the due and paid columns over one side of the list.
-struct SideSums {
-    Money due, paid;
-};
-SideSums ListSums(const QString& staff, bool salesSide)
-{
-    Query q(QStringLiteral("SalespersonList"));
-    const SqlText s = SalespersonDocumentsSql(staff);
-    q.setSql(s.sql, s.params);
-    q.open();
-    SideSums sums;
-    for (q.first(); !q.eof(); q.next()) {
-        if ((q.integer("dsort") > 3) != salesSide) continue;
-        sums.due += q.money("yfje");
-        sums.paid += q.money("sfje");
-    }
-    return sums;
-}
-
 // A key pressed where the clerk's keys go: the focused control, else the window.
 void Press(QWidget* w, int key)
 {
@@ -127,35 +108,34 @@ private slots:
         QVERIFY(ListRows("100001").isEmpty());
     }
 
-    // Each total is the sum of its column over its side of the list, for a
-    // person with every kind, one whose handler row is gone and one with
-    // payments only; the figures of 张三 checked by hand.
-    void totalsEqualListSums_data()
+    // The totals are the sums of every row with the person's code: a row
+    // the list dropped (a gone warehouse or handler) would change them.
+    void totals_data()
     {
         QTest::addColumn<QString>("staff");
-        QTest::newRow("every kind") << kHandler;
-        QTest::newRow("handler gone") << kGoneHandler;
-        QTest::newRow("payments only") << kWang;
-        QTest::newRow("no documents") << QString("100001");
+        QTest::addColumn<QStringList>("totals");
+        // 500 + 200 + a debt of 50; 200 + 300; 50 − 5 + a debt of 20; 50 − 5 + 80.5.
+        QTest::newRow("every kind, a warehouse gone") << kHandler << QStringList{"750", "500", "65", "125.5"};
+        QTest::newRow("handler gone") << kGoneHandler << QStringList{"-40", "-40", "0", "0"};
+        QTest::newRow("payments only, one of 0") << kWang << QStringList{"0", "100", "0", "0"};
+        QTest::newRow("no documents") << QString("100001") << QStringList{"0", "0", "0", "0"};
     }
-    void totalsEqualListSums()
+    void totals()
     {
         QFETCH(QString, staff);
+        QFETCH(QStringList, totals);
         TestDatabase db;
         SeedSalespersonBooks();
-        const SalespersonTotals t = ReadSalespersonTotals(staff);
-        const SideSums purchase = ListSums(staff, false), sales = ListSums(staff, true);
-        QCOMPARE(t.purchases, purchase.due);
-        QCOMPARE(t.paidByUs, purchase.paid);
-        QCOMPARE(t.sales, sales.due);
-        QCOMPARE(t.paidByCustomer, sales.paid);
-        if (staff == kHandler) {
-            // 500 + 200 + a debt of 50; 200 + 300; 50 − 5 + a debt of 20; 50 − 5 + 80.5.
-            QCOMPARE(t.purchases, Money(750));
-            QCOMPARE(t.paidByUs, Money(500));
-            QCOMPARE(t.sales, Money(65));
-            QCOMPARE(t.paidByCustomer, Money::fromString("125.5"));
-        }
+        Query q(QStringLiteral("SalespersonList"));
+        const SqlText s = SalespersonDocumentsSql(staff);
+        q.setSql(s.sql, s.params);
+        q.open();
+        q.last();
+        const SalespersonTotals t = SalespersonTotalsOf(q);
+        QCOMPARE((QStringList{t.purchases.toString(), t.paidByUs.toString(), t.sales.toString(),
+                              t.paidByCustomer.toString()}),
+                 totals);
+        QCOMPARE(q.recNo(), q.recordCount() - 1); // the list's cursor stays
     }
 
     void totalLabelText_data()

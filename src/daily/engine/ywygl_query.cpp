@@ -32,18 +32,6 @@ const SalespersonSource kSalespersonSources[] = {
      "left join kzm_user u on u.u_sn=d.u_sn where d.u_sn=?"},
 };
 
-// The two sums of each source: due and paid.
-const char* const kSalespersonSums[] = {
-    "select sum(j_yfje), sum(j_sfje) from kzm_jhd where u_sn=?",
-    "select sum(th_yfje), sum(th_sfje) from kzm_thd where u_sn=?",
-    "select sum(case when gf_fkje<0 then -gf_fkje else 0 end), sum(case when gf_fkje>0 then gf_fkje else 0 end) "
-    "from kzm_ghsfk where u_sn=?",
-    "select sum(ls_yfje), sum(ls_sfje) from kzm_lsxsd where u_sn=?",
-    "select sum(th_yfje), sum(th_sfje) from kzm_xsthd where u_sn=?",
-    "select sum(case when kf_fkje<0 then -kf_fkje else 0 end), sum(case when kf_fkje>0 then kf_fkje else 0 end) "
-    "from kzm_khfk where u_sn=?",
-};
-
 } // namespace
 
 SqlText NamedStaffSql()
@@ -94,18 +82,22 @@ SqlText SalespersonDocumentLinesSql(const QString& docNo)
     return {};
 }
 
-SalespersonTotals ReadSalespersonTotals(const QString& staffSn)
+SalespersonTotals SalespersonTotalsOf(const Query& documents)
 {
-    Money due[6], paid[6];
-    for (int i = 0; i < 6; ++i) {
-        Query q(QStringLiteral("SalespersonSums"));
-        q.setSql(QString::fromUtf8(kSalespersonSums[i]), {staffSn});
-        q.open();
-        due[i] = Money::fromVariant(q.value(0, 0));
-        paid[i] = Money::fromVariant(q.value(0, 1));
+    const int due = documents.fieldIndex(QStringLiteral("yfje")), paid = documents.fieldIndex(QStringLiteral("sfje")),
+              kind = documents.fieldIndex(QStringLiteral("dsort"));
+    SalespersonTotals t;
+    for (int row = 0; row < documents.recordCount(); ++row) {
+        const Money d = Money::fromVariant(documents.value(row, due)), p = Money::fromVariant(documents.value(row, paid));
+        if (documents.value(row, kind).toInt() <= 3) {
+            t.purchases += d;
+            t.paidByUs += p;
+        } else {
+            t.sales += d;
+            t.paidByCustomer += p;
+        }
     }
-    return {due[0] + due[1] + due[2], paid[0] + paid[1] + paid[2], due[3] + due[4] + due[5],
-            paid[3] + paid[4] + paid[5]};
+    return t;
 }
 
 QString TotalLabelText(Money amount)

@@ -12,6 +12,8 @@
 
 #include <QString>
 
+class Query;
+
 #include "daily/engine/namespace.h"
 
 namespace daily {
@@ -31,14 +33,17 @@ SqlText SalespersonDocumentsSql(const QString& staffSn);
 // payments and other prefixes (an empty statement text).
 SqlText SalespersonDocumentLinesSql(const QString& docNo);
 
-// All-time totals of one staff member over every row with his code.
+// All-time totals of one staff member: the sums of each side of his
+// document list (the list leaves out no row of his, so they are the sums of
+// every row with his code).
 struct SalespersonTotals {
-    Money purchases;     // 采购金额: receipts + returns + supplier debts
-    Money paidByUs;      // 我方已付: paid on receipts and returns + payments
-    Money sales;         // 销售金额: sales + customer returns + customer debts
+    Money purchases;      // 采购金额: receipts + returns + supplier debts
+    Money paidByUs;       // 我方已付: paid on receipts and returns + payments
+    Money sales;          // 销售金额: sales + customer returns + customer debts
     Money paidByCustomer; // 客户已付: received on sales and returns + receipts
 };
-SalespersonTotals ReadSalespersonTotals(const QString& staffSn);
+// Over the rows of an opened SalespersonDocumentsSql (its cursor stays).
+SalespersonTotals SalespersonTotalsOf(const Query& documents);
 // A total as its label shows it ("#.##"): at most two decimals without
 // trailing zeros, no leading zero before the point, no thousands separator;
 // empty for an amount that rounds to 0.
