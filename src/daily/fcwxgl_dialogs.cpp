@@ -141,7 +141,7 @@ void TF_Fcwxgl_Add::btnOKClick()
     closeWithoutAsking();
 }
 
-TF_Fcwxgl_Modi::TF_Fcwxgl_Modi(QWidget* parent) : TForm(QStringLiteral("F_Fcwxgl_Modi"), QStringLiteral("修改信息"), parent)
+TF_Fcwxgl_Modi::TF_Fcwxgl_Modi(QWidget* parent) : RepairRowDialog(QStringLiteral("F_Fcwxgl_Modi"), QStringLiteral("修改信息"), parent)
 {
     tsl = RepairQtyEdit(this);
     comKh = MakeCombo(this, QStringLiteral("comKh"));
@@ -158,12 +158,18 @@ TF_Fcwxgl_Modi::TF_Fcwxgl_Modi(QWidget* parent) : TForm(QStringLiteral("F_Fcwxgl
     resize(420, 180);
 }
 
-bool TF_Fcwxgl_Modi::run(const RepairRowRequest& row)
+bool RepairRowDialog::run(const RepairRowRequest& row)
 {
     row_ = row;
     saved_ = false;
     exec();
     return saved_;
+}
+
+void RepairRowDialog::saved()
+{
+    saved_ = true;
+    closeWithoutAsking();
 }
 
 void TF_Fcwxgl_Modi::FormActivate()
@@ -188,11 +194,10 @@ void TF_Fcwxgl_Modi::btnOKClick()
         ShowInfo(r.refusal());
         return;
     }
-    saved_ = true;
-    closeWithoutAsking();
+    saved();
 }
 
-TF_Fcwxgl_Back::TF_Fcwxgl_Back(QWidget* parent) : TForm(QStringLiteral("F_Fcwxgl_Back"), QStringLiteral("取回登记"), parent)
+TF_Fcwxgl_Back::TF_Fcwxgl_Back(QWidget* parent) : RepairRowDialog(QStringLiteral("F_Fcwxgl_Back"), QStringLiteral("取回登记"), parent)
 {
     auto* box = new QGroupBox(QStringLiteral("商品信息"), this);
     auto* info = new QGridLayout(box);
@@ -213,14 +218,6 @@ TF_Fcwxgl_Back::TF_Fcwxgl_Back(QWidget* parent) : TForm(QStringLiteral("F_Fcwxgl
     resize(380, 240);
 }
 
-bool TF_Fcwxgl_Back::run(const RepairRowRequest& row)
-{
-    row_ = row;
-    saved_ = false;
-    exec();
-    return saved_;
-}
-
 void TF_Fcwxgl_Back::FormActivate()
 {
     g_sn->setText(row_.goods);
@@ -238,8 +235,7 @@ void TF_Fcwxgl_Back::btnOKClick()
         ShowInfo(r.refusal());
         return;
     }
-    saved_ = true;
-    closeWithoutAsking();
+    saved();
 }
 
 } // namespace daily

@@ -57,7 +57,25 @@ private:
     std::optional<qint64> added_;
 };
 
-class TF_Fcwxgl_Modi : public TForm {
+// The dialogs on one row of the first list: shown modally for the row, they
+// tell whether they saved.
+class RepairRowDialog : public TForm {
+    Q_OBJECT
+public:
+    // True when the row was saved.
+    bool run(const RepairRowRequest& row);
+
+protected:
+    using TForm::TForm;
+    // Marks the save done and closes.
+    void saved();
+    RepairRowRequest row_;
+
+private:
+    bool saved_ = false;
+};
+
+class TF_Fcwxgl_Modi : public RepairRowDialog {
     Q_OBJECT
 public:
     explicit TF_Fcwxgl_Modi(QWidget* parent = nullptr);
@@ -68,19 +86,13 @@ public:
     QPushButton* btnOK;
     QPushButton* btnExit;
 
-    // True when the row was changed.
-    bool run(const RepairRowRequest& row);
     void btnOKClick();
 
 protected:
     void FormActivate() override;
-
-private:
-    RepairRowRequest row_;
-    bool saved_ = false;
 };
 
-class TF_Fcwxgl_Back : public TForm {
+class TF_Fcwxgl_Back : public RepairRowDialog {
     Q_OBJECT
 public:
     explicit TF_Fcwxgl_Back(QWidget* parent = nullptr);
@@ -93,16 +105,10 @@ public:
     QPushButton* btnOK;
     QPushButton* btnExit;
 
-    // True when the take-back was saved.
-    bool run(const RepairRowRequest& row);
     void btnOKClick();
 
 protected:
     void FormActivate() override;
-
-private:
-    RepairRowRequest row_;
-    bool saved_ = false;
 };
 
 extern QPointer<TF_Fcwxgl_Add> F_Fcwxgl_Add;

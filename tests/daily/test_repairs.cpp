@@ -20,6 +20,7 @@
 #include "pdfpages.h"
 #include "previews.h"
 #include "testmain.h"
+#include "windowsteps.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,6 +35,7 @@
 namespace test_repairs {
 
 using namespace daily;
+using namespace daily_windows_test;
 using namespace sales_test;
 
 namespace {
@@ -67,25 +69,6 @@ QStringList List(const RepairFilter& f)
     QStringList rows;
     for (const QString& r : Rows("select id, wx_rq, kh_name, wx_sl from (" + s.sql + ") l", s.params)) rows << r;
     return rows;
-}
-
-void Press(QWidget* w, int key)
-{
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus ? focus : w, Qt::Key(key));
-}
-
-void Settle()
-{
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
-void Shoot(QWidget* w, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("KZM_WINDOW_SHOTS");
-    if (dir.isEmpty()) return;
-    QDir().mkpath(dir);
-    w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
 } // namespace

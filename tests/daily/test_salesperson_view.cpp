@@ -18,6 +18,7 @@
 #include "messages.h"
 #include "platform/grid.h"
 #include "testmain.h"
+#include "windowsteps.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,6 +33,7 @@
 namespace test_salesperson_view {
 
 using namespace daily;
+using namespace daily_windows_test;
 using namespace supplier_accounts_test;
 
 namespace {
@@ -63,26 +65,6 @@ QStringList ListRows(const QString& staff)
     for (const QString& r : Rows("select djh, yfje, sfje, zflx, u_name, ck_name, dsort from (" + s.sql + ") l order by dsort, djh", s.params))
         rows << r;
     return rows;
-}
-
-// A key pressed where the clerk's keys go: the focused control, else the window.
-void Press(QWidget* w, int key)
-{
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus ? focus : w, Qt::Key(key));
-}
-
-void Settle()
-{
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
-void Shoot(QWidget* w, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("KZM_WINDOW_SHOTS");
-    if (dir.isEmpty()) return;
-    QDir().mkpath(dir);
-    w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
 } // namespace
