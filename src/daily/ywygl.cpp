@@ -77,7 +77,7 @@ TF_Ywygl::TF_Ywygl(QWidget* parent) : TForm(QStringLiteral("F_Ywygl"), QStringLi
     wfyf = AddInfo(ig, 1, 1, QStringLiteral("我方已付："), QStringLiteral("wfyf"));
     xsje = AddInfo(ig, 1, 2, QStringLiteral("销售金额："), QStringLiteral("xsje"));
     khyf = AddInfo(ig, 1, 3, QStringLiteral("客户已付："), QStringLiteral("khyf"));
-    for (QLabel* l : {u_name, u_duty, u_tele, u_address}) SetRole(l, QStringLiteral("docno"));
+    for (QLabel* l : {u_name, u_duty, u_tele, u_address}) SetRole(l, QStringLiteral("info"));
     for (QLabel* l : {cgje, wfyf, xsje, khyf}) {
         SetRole(l, QStringLiteral("alert"));
         l->setMinimumWidth(110);

@@ -17,6 +17,7 @@
 #include "masterdata/user.h"
 #include "messages.h"
 #include "platform/grid.h"
+#include "previews.h"
 #include "testmain.h"
 #include "windowsteps.h"
 
@@ -205,6 +206,26 @@ private slots:
         w->cxGrid11View->setCurrentRow(2);
         Settle();
         QVERIFY(!w->cxGrid12View->query()->active());
+        // Every listed document previews its own printed form.
+        {
+            PreviewRecorder previews;
+            QStringList titles;
+            for (int row = 0; row < w->cxGrid11View->rowCount(); ++row) {
+                w->cxGrid11View->setCurrentRow(row);
+                w->btnChaKan->trigger();
+                QCOMPARE(previews.count(), row + 1);
+                const auto& v = previews.last();
+                // A voucher by its number and title, a document by its amounts in words.
+                titles << (v.var("djh").isEmpty() ? v.var("yf") + '|' + v.var("sf")
+                                                  : v.var("djh") + '|' + v.var("bTitle").right(3));
+            }
+            // A customer return prints its amounts without the negative marker.
+            const QStringList expected = {"伍佰元整|零元整",          "贰佰元整|贰佰元整",
+                                          "GF2403200001|付款单",        "GF2403200002|付款单",
+                                          "伍拾元整|伍拾元整",          "伍元整|伍元整",
+                                          "KF2403210001|收款单",        "KF2403210002|收款单"};
+            for (int i = 0; i < expected.size(); ++i) QCOMPARE(titles.value(i), expected.at(i));
+        }
         // 王五 has payments only: the sales side is exactly 0 and shows empty.
         w->tkey->setText("王");
         w->tkeyKeyUp();
