@@ -291,6 +291,13 @@ const Upgrade kUpgrades[] = {
              engine::WidenTextColumn(QStringLiteral("kzm_hyxx"), QStringLiteral("hy_mm"), 128);
          ExecSql(QStringLiteral("create index if not exists ix_kzm_posthd_pos_rjid on kzm_posthd (pos_rjid)"));
      }},
+    // The documents and payment rows a staff member handled (the salesperson
+    // view), read by the handler.
+    {13, "kzm_jhd",
+     [] {
+         for (const char* table : {"kzm_jhd", "kzm_thd", "kzm_ghsfk", "kzm_lsxsd", "kzm_xsthd", "kzm_khfk"})
+             ExecSql(QStringLiteral("create index if not exists ix_%1_u_sn on %1 (u_sn)").arg(QLatin1String(table)));
+     }},
 };
 
 } // namespace

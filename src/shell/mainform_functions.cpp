@@ -51,7 +51,9 @@
 #include "production/cppl.h"
 #include "pos/posxs.h"
 #include "production/cpjgcx.h"
+#include "daily/fcwxgl.h"
 #include "daily/khjhgl.h"
+#include "daily/ywygl.h"
 
 #include "sales/engine/namespace.h"
 #include "production/engine/namespace.h"
@@ -137,7 +139,7 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu5_Btn5Click", Daily, 2, "客户综合管理！", {}},
         {"btn_Menu5_Btn2Click", Daily, 3, "合同管理！", {}},
         {"btn_Menu5_Btn6Click", Daily, 4, "客户借货管理！", Window(daily::F_Khjhgl)},
-        {"btn_Menu5_Btn3Click", Daily, 5, "业务员管理！", {}},
+        {"btn_Menu5_Btn3Click", Daily, 5, "业务员管理！", Window(daily::F_Ywygl)},
         {"btn_Menu5_Btn4Click", Daily, 6, "报价管理！", {}},
         {"btn_Menu5_Right1Click", Daily, 7, "费用及收入！", Window(F_Fyjsr)},
         {"btn_Menu5_Right2Click", Daily, 8, "现金银行！", Window(F_Xjyh)},
@@ -150,7 +152,7 @@ QList<FunctionEntry>& FunctionTable()
              if (F_MainForm) F_MainForm->runActivation();
          }},
         {"img_Menu5_CangkuClick", Daily, 11, "库存变动查询！", Window(F_Kccx)},
-        {"btn_Menu5_BtnAClick", Daily, 12, "维修管理！", {}},
+        {"btn_Menu5_BtnAClick", Daily, 12, "维修管理！", Window(daily::F_Fcwxgl)},
         // Settings.
         {"btn_Menu6_Btn1Click", Settings, 1, "商品信息管理！", Window(F_Spxxgl)},
         {"btn_Menu6_Btn2Click", Settings, 2, "供货商管理！", Window(F_Ghsgl)},

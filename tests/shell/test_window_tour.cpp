@@ -12,7 +12,9 @@
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/query.h"
+#include "daily/fcwxgl.h"
 #include "daily/khjhgl_jh.h"
+#include "daily/ywygl.h"
 #include "dialogs.h"
 #include "finance/fyjsr.h"
 #include "finance/fylx.h"
@@ -435,6 +437,8 @@ private slots:
             {Kept(F_Xjyh), "btn_Chuk", "F_Xjyh_Ck"},     {Kept(F_Xjyh), "btn_Rukuan", "F_Xjyh_Jk"},
             {Kept(F_Xjyh), "btn_Yhzz", "F_Xjyh_Zz"},
             {Kept(daily::F_Khjhgl_Jh), "btnAddOld", "F_Khjhgl_Jh_Add"},
+            {Kept(daily::F_Fcwxgl), "btn_Add", "F_Fcwxgl_Add"},
+            {Kept(daily::F_Ywygl), "btnAdd", "F_Ywyrz_Add"},
         };
         for (const Opener& o : openers) {
             ShowWindow(o.window);

@@ -1,0 +1,124 @@
+#include "daily/engine/ywygl_query.h"
+
+#include "core/query.h"
+
+#include "daily/engine/namespace.h"
+
+namespace daily {
+
+namespace {
+
+// One kind of the salesperson's document list; every select filters on the
+// staff code itself so that each uses the handler column alone.
+struct SalespersonSource {
+    const char* select;
+};
+
+const SalespersonSource kSalespersonSources[] = {
+    {"select d.j_sn as djh, d.j_yfje as yfje, d.j_sfje as sfje, '采购进货' as zflx, u.u_name as u_name, "
+     "w.ck_name as ck_name, d.u_sn as u_sn, 1 as dsort from kzm_jhd d "
+     "left join kzm_user u on u.u_sn=d.u_sn left join kzm_ckxx w on w.ck_sn=d.ck_sn where d.u_sn=?"},
+    {"select d.gl_djh, d.th_yfje, d.th_sfje, '采购退货', u.u_name, w.ck_name, d.u_sn, 2 from kzm_thd d "
+     "left join kzm_user u on u.u_sn=d.u_sn left join kzm_ckxx w on w.ck_sn=d.ck_sn where d.u_sn=?"},
+    {"select d.gf_sn, case when d.gf_fkje<0 then -d.gf_fkje else 0 end, "
+     "case when d.gf_fkje>0 then d.gf_fkje else 0 end, d.gf_fkfs, u.u_name, '', d.u_sn, 3 from kzm_ghsfk d "
+     "left join kzm_user u on u.u_sn=d.u_sn where d.u_sn=?"},
+    {"select d.gl_djh, d.ls_yfje, d.ls_sfje, '商品销售', u.u_name, w.ck_name, d.u_sn, 4 from kzm_lsxsd d "
+     "left join kzm_user u on u.u_sn=d.u_sn left join kzm_ckxx w on w.ck_sn=d.ck_sn where d.u_sn=?"},
+    {"select d.gl_djh, d.th_yfje, d.th_sfje, '销售退货', u.u_name, w.ck_name, d.u_sn, 5 from kzm_xsthd d "
+     "left join kzm_user u on u.u_sn=d.u_sn left join kzm_ckxx w on w.ck_sn=d.ck_sn where d.u_sn=?"},
+    {"select d.kf_sn, case when d.kf_fkje<0 then -d.kf_fkje else 0 end, "
+     "case when d.kf_fkje>0 then d.kf_fkje else 0 end, d.kf_fkfs, u.u_name, '', d.u_sn, 6 from kzm_khfk d "
+     "left join kzm_user u on u.u_sn=d.u_sn where d.u_sn=?"},
+};
+
+} // namespace
+
+SqlText NamedStaffSql()
+{
+    return {QStringLiteral("select id, u_sn, u_name, u_jm, u_duty, u_tele, u_address, u_note from kzm_user "
+                           "where coalesce(u_name, '')<>'' order by id"),
+            {}};
+}
+
+SqlText SalespersonDocumentsSql(const QString& staffSn)
+{
+    SqlText s;
+    QStringList selects;
+    for (const SalespersonSource& source : kSalespersonSources) {
+        selects << QString::fromUtf8(source.select);
+        s.params << staffSn;
+    }
+    s.sql = QStringLiteral("select djh, yfje, sfje, zflx, u_name, ck_name, u_sn, dsort from (") +
+            selects.join(QStringLiteral(" union ")) + QStringLiteral(") docs order by dsort, djh");
+    return s;
+}
+
+SqlText SalespersonDocumentLinesSql(const QString& docNo)
+{
+    struct Lines {
+        const char* prefix;
+        const char* table;
+        const char* qty;
+        const char* price;
+        const char* amount;
+        const char* key;
+    };
+    static const Lines kLines[] = {
+        {"CJ", "kzm_jhsp", "jh_sl", "jh_dj", "jh_zje", "j_sn"},
+        {"CT", "kzm_thsp", "th_sl", "th_dj", "th_zje", "gl_djh"},
+        {"XS", "kzm_lsxssp", "ls_sl", "ls_dj", "ls_zje", "gl_djh"},
+        {"XT", "kzm_xsthsp", "th_sl", "th_dj", "th_zje", "gl_djh"},
+    };
+    const QString prefix = docNo.left(2);
+    for (const Lines& l : kLines) {
+        if (prefix != QLatin1String(l.prefix)) continue;
+        return {QStringLiteral("select s.g_sn, g.g_name, g.dw_name, s.%2 as dj, s.%1 as sl, s.%3 as zje from %4 s "
+                               "left join kzm_goods g on g.g_sn=s.g_sn where s.%5=? order by s.id")
+                    .arg(QLatin1String(l.qty), QLatin1String(l.price), QLatin1String(l.amount), QLatin1String(l.table),
+                         QLatin1String(l.key)),
+                {docNo}};
+    }
+    return {};
+}
+
+SalespersonTotals SalespersonTotalsOf(const Query& documents)
+{
+    const int due = documents.fieldIndex(QStringLiteral("yfje")), paid = documents.fieldIndex(QStringLiteral("sfje")),
+              kind = documents.fieldIndex(QStringLiteral("dsort"));
+    SalespersonTotals t;
+    for (int row = 0; row < documents.recordCount(); ++row) {
+        const Money d = Money::fromVariant(documents.value(row, due)), p = Money::fromVariant(documents.value(row, paid));
+        if (documents.value(row, kind).toInt() <= 3) {
+            t.purchases += d;
+            t.paidByUs += p;
+        } else {
+            t.sales += d;
+            t.paidByCustomer += p;
+        }
+    }
+    return t;
+}
+
+QString TotalLabelText(Money amount)
+{
+    const Money r = amount.roundedHalfUp(2);
+    if (r.isZero()) return {};
+    QString s = r.abs().toFixed(2);
+    while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+    if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+    if (s.startsWith(QLatin1String("0."))) s.remove(0, 1);
+    return r < Money() ? QLatin1Char('-') + s : s;
+}
+
+SqlText SalespersonDiarySql(const QString& staffSn)
+{
+    return {QStringLiteral("select id, rz_rq, rz_note, u_sn from kzm_ywyrz where u_sn=? order by id"), {staffSn}};
+}
+
+QString StaffNote(const QString& staffSn)
+{
+    return QueryScalar(QStringLiteral("select u_note from kzm_user where u_sn=?"), {staffSn});
+}
+
+} // namespace daily
