@@ -5,6 +5,7 @@
 
 #include "statistics/engine/namespace.h"
 
+class QComboBox;
 class QWidget;
 
 namespace statistics {
@@ -17,5 +18,11 @@ struct SalespersonStatsRequest {
 void OpenSalespersonPurchaseStats(QWidget* parent, const SalespersonStatsRequest& request);
 // The salesperson sales statistics (right tjgl 6) on the request.
 void OpenSalespersonSalesStats(QWidget* parent, const SalespersonStatsRequest& request);
+
+// The named staff of a salesperson window's list, `allItem` first, with
+// `wanted` chosen (the all-item when empty). A wanted name no member of staff
+// has leaves nothing chosen and is given back: the window then restricts its
+// lists to that name.
+QString FillSalespersonCombo(QComboBox* combo, const QString& allItem, const QString& wanted);
 
 } // namespace statistics

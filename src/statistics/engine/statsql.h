@@ -16,6 +16,14 @@ struct PartnerChoice {
     QString keyword = {};
 };
 
+// "and column=?" with the value bound, when the value is set.
+inline void AddEqualCondition(SqlText& t, const QString& column, const QString& value)
+{
+    if (value.isEmpty()) return;
+    t.sql += QStringLiteral(" and ") + column + QStringLiteral("=?");
+    t.params << value;
+}
+
 // A ratio in percent rounded to cents, 0 when the divisor is 0.
 inline QString Percent(const QString& part, const QString& whole)
 {
