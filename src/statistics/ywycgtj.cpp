@@ -114,7 +114,7 @@ TF_Ywycgtj::TF_Ywycgtj(QWidget* parent) : TForm(QStringLiteral("F_Ywycgtj"), QSt
     cxGrid3View->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 80).quantity().sum();
     cxGrid3View->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 100).money().sum();
     cxGrid3View->addColumn(QStringLiteral("ghsname"), QStringLiteral("供货商名称"), 140);
-    cxGrid3View->setQuery(F_DataModule->query(QStringLiteral("Q_GHZ")));
+    cxGrid3View->setQuery(F_DataModule->query(QStringLiteral("Q_Ywytj3")));
 
     auto* tab1 = new QWidget(this);
     tab1->setObjectName(QStringLiteral("cxTab1"));
