@@ -2,6 +2,7 @@
 
 #include "core/rights.h"
 #include "platform/combos.h"
+#include "platform/grid.h"
 #include "platform/msgbox.h"
 #include "statistics/ywycgtj.h"
 #include "statistics/ywyxstj.h"
@@ -44,6 +45,20 @@ QString FillSalespersonCombo(QComboBox* combo, const QString& allItem, const QSt
     }
     combo->setCurrentIndex(combo->findText(wanted, Qt::MatchExactly));
     return combo->currentIndex() < 0 ? wanted : QString();
+}
+
+DataGrid* SalespersonDocumentLinesGrid(QWidget* parent)
+{
+    auto* g = new DataGrid(parent, QStringLiteral("cxGrid11View"));
+    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).footerText(QStringLiteral("品种合计："));
+    g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 140).count();
+    g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    g->addColumn(QStringLiteral("dj"), QStringLiteral("单价"), 80).money();
+    g->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70).quantity().sum();
+    g->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).money().sum();
+    g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
+    g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
+    return g;
 }
 
 } // namespace statistics

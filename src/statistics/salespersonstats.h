@@ -5,6 +5,7 @@
 
 #include "statistics/engine/namespace.h"
 
+class DataGrid;
 class QComboBox;
 class QWidget;
 
@@ -24,5 +25,9 @@ void OpenSalespersonSalesStats(QWidget* parent, const SalespersonStatsRequest& r
 // has leaves nothing chosen and is given back: the window then restricts its
 // lists to that name.
 QString FillSalespersonCombo(QComboBox* combo, const QString& allItem, const QString& wanted);
+
+// The lines of the current document under a salesperson window's document
+// list ("cxGrid11View": g_sn … color_name with their footers).
+DataGrid* SalespersonDocumentLinesGrid(QWidget* parent);
 
 } // namespace statistics

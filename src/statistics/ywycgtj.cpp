@@ -7,6 +7,7 @@
 #include "platform/grid.h"
 #include "platform/listreport.h"
 #include "platform/msgbox.h"
+#include "statistics/spcgtj.h"
 #include "statistics/ywycgtj_cx.h"
 
 #include <QComboBox>
@@ -75,15 +76,7 @@ TF_Ywycgtj::TF_Ywycgtj(QWidget* parent) : TForm(QStringLiteral("F_Ywycgtj"), QSt
         if (!tabs_->activating()) Guarded([this] { setYwyDetailList(); });
     });
     connect(cxGrid1View, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btn_ChaKanClick(); }); });
-    cxGrid11View = new DataGrid(this, QStringLiteral("cxGrid11View"));
-    cxGrid11View->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).footerText(QStringLiteral("品种合计："));
-    cxGrid11View->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 140).count();
-    cxGrid11View->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    cxGrid11View->addColumn(QStringLiteral("dj"), QStringLiteral("单价"), 80).money();
-    cxGrid11View->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70).quantity().sum();
-    cxGrid11View->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).money().sum();
-    cxGrid11View->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
-    cxGrid11View->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
+    cxGrid11View = SalespersonDocumentLinesGrid(this);
     cxGrid11View->setQuery(F_DataModule->query(QStringLiteral("Q_Ywytj1")));
     Label4 = MakeLabel(this, QString(), QStringLiteral("Label4"));
 
@@ -106,14 +99,7 @@ TF_Ywycgtj::TF_Ywycgtj(QWidget* parent) : TForm(QStringLiteral("F_Ywycgtj"), QSt
     connect(cxGrid2View, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btn_ChaKanClick(); }); });
 
     cxGrid3View = new DataGrid(this, QStringLiteral("cxGrid3View"));
-    cxGrid3View->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).footerText(QStringLiteral("品种合计："));
-    cxGrid3View->addColumn(QStringLiteral("gname"), QStringLiteral("商品名称"), 140).count();
-    cxGrid3View->addColumn(QStringLiteral("dwname"), QStringLiteral("单位"), 50);
-    cxGrid3View->addColumn(QStringLiteral("ggname"), QStringLiteral("规格型号"), 90);
-    cxGrid3View->addColumn(QStringLiteral("colorname"), QStringLiteral("颜色"), 60);
-    cxGrid3View->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 80).quantity().sum();
-    cxGrid3View->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 100).money().sum();
-    cxGrid3View->addColumn(QStringLiteral("ghsname"), QStringLiteral("供货商名称"), 140);
+    AddPurchaseGoodsColumns(cxGrid3View);
     cxGrid3View->setQuery(F_DataModule->query(QStringLiteral("Q_Ywytj3")));
 
     auto* tab1 = new QWidget(this);
@@ -296,14 +282,7 @@ void TF_Ywycgtj::btn_PrinClick()
                      {QStringLiteral("u_name"), QStringLiteral("经办人")}};
         r.footer = QStringLiteral("记录数：{{@count}}　数量合计：{{@sum gl_sl|qty}}　金额合计：{{@sum gl_zje|money}}");
         break;
-    default:
-        r.title = QStringLiteral("商品采购汇总表");
-        r.columns = {{QStringLiteral("ghsname"), QStringLiteral("供货商")}, {QStringLiteral("g_sn"), QStringLiteral("商品编号")},
-                     {QStringLiteral("gname"), QStringLiteral("商品名称")}, {QStringLiteral("dwname"), QStringLiteral("单位")},
-                     {QStringLiteral("ggname"), QStringLiteral("规格型号")}, {QStringLiteral("colorname"), QStringLiteral("颜色")},
-                     qty(QStringLiteral("sl"), QStringLiteral("数量")), money(QStringLiteral("zje"), QStringLiteral("总金额"))};
-        r.footer = QStringLiteral("共{{@count}}条记录　总数量：{{@sum sl|qty}}　总金额：{{@sum zje|money}}");
-        break;
+    default: r = PurchaseGoodsReport(); break;
     }
     const Period p = period->period();
     r.heading = periodLabel + QStringLiteral("{{date1}} 至 {{date2}}");

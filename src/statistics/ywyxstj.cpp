@@ -107,15 +107,7 @@ TF_Ywyxstj::TF_Ywyxstj(QWidget* parent) : TForm(QStringLiteral("F_Ywyxstj"), QSt
         if (!tabs_->activating()) Guarded([this] { setYwyDetailList(); });
     });
     connect(cxGrid1View, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btn_ChaKanClick(); }); });
-    cxGrid11View = new DataGrid(this, QStringLiteral("cxGrid11View"));
-    cxGrid11View->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).footerText(QStringLiteral("品种合计："));
-    cxGrid11View->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 140).count();
-    cxGrid11View->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    cxGrid11View->addColumn(QStringLiteral("dj"), QStringLiteral("单价"), 80).money();
-    cxGrid11View->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70).quantity().sum();
-    cxGrid11View->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).money().sum();
-    cxGrid11View->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
-    cxGrid11View->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
+    cxGrid11View = SalespersonDocumentLinesGrid(this);
     cxGrid11View->setQuery(F_DataModule->query(QStringLiteral("Q_Xstj1")));
     Label4 = MakeLabel(this, QString(), QStringLiteral("Label4"));
 

@@ -10,41 +10,6 @@
 
 namespace stats_test {
 
-inline QString SellBy(const QString& date, const QString& customer, const QString& handler, const QList<PurchaseLine>& lines,
-                      const QString& paid)
-{
-    Sale s;
-    s.docNo = ReserveSaleNo(date);
-    for (const PurchaseLine& l : lines)
-        AddDocumentLine(PostingContext::Current(), s.docNo,
-                        {.goods = l.goods, .qty = Money::fromString(l.qty), .price = Money::fromString(l.price)});
-    s.customerCode = customer;
-    s.warehouseCode = kMain;
-    s.handlerCode = handler;
-    s.date = date;
-    s.paid = Money::fromString(paid);
-    s.settleMode = 1; // the rest stays receivable
-    s.accountCode = QStringLiteral("100001");
-    Must(PostSale(PostingContext::Current(), s));
-    return s.docNo;
-}
-
-inline QString TakeBackBy(const QString& date, const QString& customer, const QString& handler, const PurchaseLine& l,
-                          const QString& refund)
-{
-    CustomerReturn r;
-    r.docNo = ReserveCustomerReturnNo(date);
-    AddCustomerReturnLine(PostingContext::Current(), r.docNo, l.goods, Money::fromString(l.price), Money::fromString(l.qty));
-    r.customerCode = customer;
-    r.warehouseCode = kMain;
-    r.handlerCode = handler;
-    r.date = date;
-    r.refund = Money::fromString(refund);
-    r.accountCode = QStringLiteral("100001");
-    Must(PostCustomerReturn(PostingContext::Current(), r));
-    return r.docNo;
-}
-
 // A settlement in cash from the first account; `documentNo` empty spreads it.
 inline Settlement CashSettlement(const QString& partner, const QString& documentNo, const QString& date, const QString& amount,
                          Shortfall choice, const QString& handler)
@@ -79,21 +44,21 @@ struct SalespersonHistory {
                       .docNo;
         ExecSql("delete from kzm_ghsxx where ghs_sn=?", {kLi});
 
-        sale1 = SellBy("2024-03-10", kSouth, kZhang, {{kScrew, "10", "1000"}}, "6000");
-        return2 = TakeBackBy("2024-03-12", kSouth, kZhang, {kScrew, "10", "100"}, "400");
-        sale2 = SellBy("2024-03-15", kEastStore, kLiSi, {{kNut, "100", "10"}}, "0");
+        sale1 = PostSaleOf("2024-03-10", kSouth, {{kScrew, "10", "1000"}}, kZhang, "6000");
+        return2 = PostCustomerReturnOf("2024-03-12", kSouth, {kScrew, "10", "100"}, kZhang, "400");
+        sale2 = PostSaleOf("2024-03-15", kEastStore, {{kNut, "100", "10"}}, kLiSi, "0");
         receipt = Must(PostCustomerReceipt(PostingContext::Current(),
                                            CashSettlement(kSouth, sale1, "2024-03-20", "2000", Shortfall::Owed, kZhang)))
                       .docNo;
         collection = Must(PostCustomerReceipt(PostingContext::Current(),
                                               CashSettlement(kEastStore, sale2, "2024-03-22", "950", Shortfall::WriteOff, kLiSi)))
                          .docNo;
-        sale3 = SellBy("2024-03-25", kWest, kLiSi, {{kScrew, "10", "5"}}, "50");
+        sale3 = PostSaleOf("2024-03-25", kWest, {{kScrew, "10", "5"}}, kLiSi, "50");
         advance = Must(PostCustomerReceipt(PostingContext::Current(),
                                            CashSettlement(kWest, QString(), "2024-03-28", "80", Shortfall::None, kLiSi)))
                       .docNo;
         ExecSql("delete from kzm_khxx where kh_sn=?", {kWest});
-        april = SellBy("2024-04-02", kSouth, kZhang, {{kScrew, "10", "10"}}, "100");
+        april = PostSaleOf("2024-04-02", kSouth, {{kScrew, "10", "10"}}, kZhang, "100");
     }
 };
 

@@ -1,5 +1,6 @@
 #include "statistics/engine/ywycgtj_query.h"
 
+#include "statistics/engine/spcgtj_query.h"
 #include "statistics/engine/statsql.h"
 
 #include "statistics/engine/namespace.h"
@@ -105,12 +106,7 @@ SqlText StaffPurchaseJournalSql(const StaffPurchaseFilter& f)
 
 SqlText StaffPurchaseGoodsSql(const StaffPurchaseFilter& f)
 {
-    SqlText t = StaffPurchaseJournalWhere(f);
-    t.sql = QStringLiteral("select gl.g_sn, max(gl.g_name) as gname, max(gl.dw_name) as dwname, max(gl.gg_name) as ggname, "
-                           "max(gl.color_name) as colorname, max(gl.ghs_name) as ghsname, sum(gl.gl_sl) as sl, "
-                           "sum(gl.gl_zje) as zje") +
-            t.sql + QStringLiteral(" group by gl.g_sn order by gl.g_sn");
-    return t;
+    return PurchaseGoodsSummaryOver(StaffPurchaseJournalWhere(f));
 }
 
 } // namespace statistics
