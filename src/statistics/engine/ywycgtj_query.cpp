@@ -67,11 +67,10 @@ SqlText StaffPurchaseDocumentsSql(const StaffPurchaseFilter& f)
     AddEqualCondition(t, QStringLiteral("d.ghs_sn"), f.supplierCode);
     AddEqualCondition(t, QStringLiteral("d.u_name"), f.conditions.handlerName);
     AddEqualCondition(t, QStringLiteral("d.ck_sn"), f.conditions.warehouseCode);
-    static const QList<QPair<QString, QString>> prefixes = {{QStringLiteral("进货单"), QStringLiteral("CJ")},
-                                                            {QStringLiteral("退货单"), QStringLiteral("CT")},
-                                                            {QStringLiteral("付款单"), QStringLiteral("GF")}};
-    for (const auto& [kind, prefix] : prefixes)
-        if (f.conditions.documentKind == kind) t.sql += QStringLiteral(" and substr(d.djh, 1, 2)='%1'").arg(prefix);
+    AddKindPrefixCondition(t, QStringLiteral("d.djh"), f.conditions.documentKind,
+                           {{QStringLiteral("进货单"), QStringLiteral("CJ")},
+                            {QStringLiteral("退货单"), QStringLiteral("CT")},
+                            {QStringLiteral("付款单"), QStringLiteral("GF")}});
     t.sql += QStringLiteral(" order by d.rq desc, d.djh desc");
     return t;
 }

@@ -59,11 +59,10 @@ SqlText StaffSalesDocumentsSql(const StaffSalesFilter& f, bool byStaff)
     AddEqualCondition(t, QStringLiteral("d.uname"), f.staffName);
     AddEqualCondition(t, QStringLiteral("d.khsn"), f.customerCode);
     AddEqualCondition(t, QStringLiteral("d.ckname"), f.conditions.warehouseName);
-    static const QList<QPair<QString, QString>> prefixes = {{QStringLiteral("销售单"), QStringLiteral("XS")},
-                                                            {QStringLiteral("退货单"), QStringLiteral("XT")},
-                                                            {QStringLiteral("付款单"), QStringLiteral("KF")}};
-    for (const auto& [kind, prefix] : prefixes)
-        if (f.conditions.documentKind == kind) t.sql += QStringLiteral(" and substr(d.djh, 1, 2)='%1'").arg(prefix);
+    AddKindPrefixCondition(t, QStringLiteral("d.djh"), f.conditions.documentKind,
+                           {{QStringLiteral("销售单"), QStringLiteral("XS")},
+                            {QStringLiteral("退货单"), QStringLiteral("XT")},
+                            {QStringLiteral("付款单"), QStringLiteral("KF")}});
     t.sql += byStaff ? QStringLiteral(" order by d.uname, d.rq desc, d.djh desc") : QStringLiteral(" order by d.rq desc, d.djh desc");
     return t;
 }
