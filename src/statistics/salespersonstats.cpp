@@ -7,7 +7,9 @@
 #include "statistics/ywycgtj.h"
 #include "statistics/ywyxstj.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
 
 #include "statistics/engine/namespace.h"
 
@@ -59,6 +61,19 @@ DataGrid* SalespersonDocumentLinesGrid(QWidget* parent)
     g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
     g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
     return g;
+}
+
+QMenu* SalespersonGridMenu(QWidget* owner, const QList<DataGrid*>& grids, std::function<void()> exportGrid)
+{
+    auto* m = new QMenu(owner);
+    m->setObjectName(QStringLiteral("barPopupMenu"));
+    QAction* excel = m->addAction(QStringLiteral("导出为Excel(&E)"), owner, [exportGrid] { Guarded(exportGrid); });
+    excel->setObjectName(QStringLiteral("btnRExcel"));
+    for (DataGrid* g : grids) {
+        g->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(g, &QWidget::customContextMenuRequested, m, [g, m](const QPoint& p) { m->popup(g->mapToGlobal(p)); });
+    }
+    return m;
 }
 
 } // namespace statistics

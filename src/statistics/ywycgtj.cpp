@@ -102,6 +102,8 @@ TF_Ywycgtj::TF_Ywycgtj(QWidget* parent) : TForm(QStringLiteral("F_Ywycgtj"), QSt
     AddPurchaseGoodsColumns(cxGrid3View);
     cxGrid3View->setQuery(F_DataModule->query(QStringLiteral("Q_Ywytj3")));
 
+    SalespersonGridMenu(this, {cxGrid1View, cxGrid2View, cxGrid3View}, [this] { btn_ExportClick(); });
+
     auto* tab1 = new QWidget(this);
     tab1->setObjectName(QStringLiteral("cxTab1"));
     auto* t1 = new QVBoxLayout(tab1);

@@ -258,6 +258,8 @@ TF_Ywyxstj::TF_Ywyxstj(QWidget* parent) : TForm(QStringLiteral("F_Ywyxstj"), QSt
     t2->addWidget(sele2);
     t2->addWidget(cxPage3, 1);
 
+    SalespersonGridMenu(this, {cxGrid1View, cxGrid2View, cxGrid3View, cxGrid4View}, [this] { btn_ExportClick(); });
+
     {
         const QSignalBlocker block(cxPage);
         cxPage->addTab(tab1, QStringLiteral("业务员销售明细"));

@@ -11,6 +11,7 @@
 #include "masterdata/partnerpanel.h"
 #include "messages.h"
 #include "platform/chart.h"
+#include "platform/filedialogs.h"
 #include "platform/grid.h"
 #include "previews.h"
 #include "salespersonfixture.h"
@@ -22,7 +23,10 @@
 #include "statsgrids.h"
 #include "testmain.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QMenu>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -253,6 +257,18 @@ private slots:
             QVERIFY(previews.last().text.contains("业务员业绩统计"));
             QVERIFY(previews.last().text.contains("380"));
         }
+
+        // The grid's right-click menu exports the performance table.
+        QStringList saved;
+        const QString path = db.path() + "/业绩.xls";
+        SetFileDialogHandler([&](const FileDialogRequest&) {
+            saved << path;
+            return path;
+        });
+        w->findChild<QMenu*>("barPopupMenu")->findChild<QAction*>("btnRExcel")->trigger();
+        SetFileDialogHandler(nullptr);
+        QCOMPARE(saved.size(), 1);
+        QVERIFY(QFileInfo(path).size() > 0);
 
         // As a chart: each person's sales.
         w->rTb->setChecked(true);
