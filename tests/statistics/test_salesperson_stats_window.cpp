@@ -142,35 +142,46 @@ private slots:
             QVERIFY(previews.last().var("bTitle").endsWith("付款单"));
         }
 
-        // Receipts of 华东五金: the kind and the handler stay, the supplier
-        // goes with a change of tab.
+        // Receipts of 华东五金: the kind stays, the supplier goes with a
+        // change of tab and with the next showing.
         AnswerNextDialog<TF_Ywycgtj_Cx>([](TF_Ywycgtj_Cx* d) {
             d->comDj->setCurrentIndex(d->comDj->findText("进货单"));
-            d->comUser->setCurrentIndex(d->comUser->findText("张三"));
             d->RzPanel_Ghs->onChosen(kEast, "华东五金");
             d->btnOk->click();
         });
         w->btn_Search1Click();
-        QCOMPARE(w->comUser->currentText(), QString("张三"));
         QCOMPARE(Column(w->cxGrid1View, "djh"), QStringList{h.receipt1});
         w->cxPage->setCurrentIndex(TF_Ywycgtj::JournalTab);
-        QCOMPARE(Column(w->cxGrid2View, "g_sn"), (QStringList{kScrew, kNut}));
+        QCOMPARE(Column(w->cxGrid2View, "g_sn"), (QStringList{kScrew, kNut, kWrench}));
         w->cxPage->setCurrentIndex(TF_Ywycgtj::GoodsTab);
+        QCOMPARE(Column(w->cxGrid3View, "sl"), (QStringList{"1100", "20", "2"}));
+        AnswerNextDialog<TF_Ywycgtj_Cx>([](TF_Ywycgtj_Cx* d) {
+            d->comDj->setCurrentIndex(d->comDj->findText("进货单"));
+            d->RzPanel_Ghs->onChosen(kEast, "华东五金");
+            d->btnOk->click();
+        });
+        w->btn_Search1Click();
         QCOMPARE(Column(w->cxGrid3View, "sl"), (QStringList{"1100", "20"}));
-
-        // Shown again: the conditions still hold, the bar chooses everybody.
         w->close();
         w->show();
         QCOMPARE(w->cxPage->currentIndex(), 0);
         March(w->period);
         w->btnSearch1->click();
-        QCOMPARE(Column(w->cxGrid1View, "djh"), QStringList{h.receipt1});
+        QCOMPARE(Column(w->cxGrid1View, "djh"), (QStringList{h.receipt2, h.receipt1}));
+
+        // The dialog's member becomes the bar's; the all-items clear the conditions.
         AnswerNextDialog<TF_Ywycgtj_Cx>([](TF_Ywycgtj_Cx* d) {
             QCOMPARE(d->comDj->currentText(), QString("进货单"));
             d->comDj->setCurrentIndex(0);
+            d->comUser->setCurrentIndex(d->comUser->findText("李四"));
             d->btnOk->click();
         });
         w->btn_Search1Click();
+        QCOMPARE(w->comUser->currentText(), QString("李四"));
+        QCOMPARE(Column(w->cxGrid1View, "djh"), (QStringList{h.payment, h.receipt2}));
+        AnswerNextDialog<TF_Ywycgtj_Cx>([](TF_Ywycgtj_Cx* d) { d->btnOk->click(); });
+        w->btn_Search1Click();
+        QCOMPARE(w->comUser->currentIndex(), 0);
         QCOMPARE(Column(w->cxGrid1View, "djh").size(), 4);
     }
 
