@@ -47,6 +47,8 @@
 #include "statistics/spxstj.h"
 #include "statistics/spxsph.h"
 #include "statistics/yyfx.h"
+#include "statistics/ywycgtj.h"
+#include "statistics/ywyxstj.h"
 #include "production/cpjg.h"
 #include "production/cppl.h"
 #include "pos/posxs.h"
@@ -124,10 +126,10 @@ QList<FunctionEntry>& FunctionTable()
         // Statistics.
         {"btn_Menu4_Btn1Click", Statistics, 1, "供货商供货统计！", Window(F_WlzwGhs)},
         {"btn_Menu4_Btn2Click", Statistics, 2, "商品采购统计！", Window(statistics::F_Spcgtj)},
-        {"btn_Menu4_Btn3Click", Statistics, 3, "业务员采购统计！", {}},
+        {"btn_Menu4_Btn3Click", Statistics, 3, "业务员采购统计！", Window(statistics::F_Ywycgtj)},
         {"btn_Menu4_Btn6Click", Statistics, 4, "客户销售统计！", Window(F_WlzwKh)},
         {"btn_Menu4_Btn8Click", Statistics, 5, "商品销售统计！", Window(statistics::F_Spxstj)},
-        {"btn_Menu4_Btn7Click", Statistics, 6, "业务员销售统计！", {}},
+        {"btn_Menu4_Btn7Click", Statistics, 6, "业务员销售统计！", Window(statistics::F_Ywyxstj)},
         {"btn_Menu4_Btn5Click", Statistics, 7, "库存商品变动查询！", Window(F_Kccx)},
         {"btn_Menu4_Btn4Click", Statistics, 8, "库存成本统计！", Window(F_Kccb)},
         {"btn_Menu4_BtnAClick", Statistics, 9, "营业分析！", Window(statistics::F_Yyfx)},

@@ -41,10 +41,12 @@ TConditionsDialog::TConditionsDialog(const ConditionsDialogSpec& spec, QWidget* 
                         [this] { return !partnerPanel->isVisible(); }, [this] { close(); });
 
     auto* g = new QGridLayout;
-    AddField(g, 0, 0, QStringLiteral("仓        库："), comCk);
-    AddField(g, 1, 0, QStringLiteral("单      据："), comDj);
-    AddField(g, 2, 0, QStringLiteral("经 办 人："), comUser);
-    AddField(g, 3, 0, spec.partnerLabel, FieldWithButton(partnerEdit, btnSearch));
+    int row = 0;
+    AddField(g, row++, 0, spec.warehouseLabel, comCk);
+    AddField(g, row++, 0, spec.kindLabel, comDj);
+    if (spec.handlerLabel.isEmpty()) comUser->hide();
+    else AddField(g, row++, 0, spec.handlerLabel, comUser);
+    AddField(g, row, 0, spec.partnerLabel, FieldWithButton(partnerEdit, btnSearch));
     auto* l = new QVBoxLayout(this);
     l->addLayout(g);
     l->addWidget(partnerPanel, 1);

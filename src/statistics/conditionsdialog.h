@@ -29,6 +29,9 @@ struct ConditionsDialogSpec {
     QString partnerPanel;   // "RzPanel_Ghs"
     QStringList documentKinds; // the all-item first
     QString allStaff;       // "所有业务员"
+    QString handlerLabel = QStringLiteral("经 办 人："); // empty: the dialog has no handler
+    QString warehouseLabel = QStringLiteral("仓        库：");
+    QString kindLabel = QStringLiteral("单      据：");
 };
 
 // What was confirmed; empty texts are "not set".

@@ -73,14 +73,7 @@ TF_Spcgtj::TF_Spcgtj(QWidget* parent) : TForm(QStringLiteral("F_Spcgtj"), QStrin
     cxGrid1View->setQuery(F_DataModule->query(QStringLiteral("Q_GList10")));
 
     cxGrid2View = new DataGrid(this, QStringLiteral("cxGrid2View"));
-    cxGrid2View->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).footerText(QStringLiteral("品种合计："));
-    cxGrid2View->addColumn(QStringLiteral("gname"), QStringLiteral("商品名称"), 140).count();
-    cxGrid2View->addColumn(QStringLiteral("dwname"), QStringLiteral("单位"), 50);
-    cxGrid2View->addColumn(QStringLiteral("ggname"), QStringLiteral("规格型号"), 90);
-    cxGrid2View->addColumn(QStringLiteral("colorname"), QStringLiteral("颜色"), 60);
-    cxGrid2View->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 80).quantity().sum();
-    cxGrid2View->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 100).money().sum();
-    cxGrid2View->addColumn(QStringLiteral("ghsname"), QStringLiteral("供货商名称"), 140);
+    AddPurchaseGoodsColumns(cxGrid2View);
     cxGrid2View->setQuery(F_DataModule->query(QStringLiteral("Q_GHZ")));
 
     cxGrid3View = new DataGrid(this, QStringLiteral("cxGrid3View"));
@@ -224,15 +217,7 @@ void TF_Spcgtj::btn_PrinClick()
                      {QStringLiteral("u_name"), QStringLiteral("经办人")}};
         r.footer = QStringLiteral("记录数：{{@count}}　数量合计：{{@sum gl_sl|qty}}　金额合计：{{@sum gl_zje|money}}");
         break;
-    case GoodsTab:
-        r.title = QStringLiteral("商品采购汇总表");
-        r.columns = {{QStringLiteral("ghsname"), QStringLiteral("供货商")}, {QStringLiteral("g_sn"), QStringLiteral("商品编号")},
-                     {QStringLiteral("gname"), QStringLiteral("商品名称")}, {QStringLiteral("dwname"), QStringLiteral("单位")},
-                     {QStringLiteral("ggname"), QStringLiteral("规格型号")}, {QStringLiteral("colorname"), QStringLiteral("颜色")},
-                     {QStringLiteral("sl"), QStringLiteral("数量"), QStringLiteral("qty")},
-                     {QStringLiteral("zje"), QStringLiteral("总金额"), QStringLiteral("money")}};
-        r.footer = QStringLiteral("共{{@count}}条记录　总数量：{{@sum sl|qty}}　总金额：{{@sum zje|money}}");
-        break;
+    case GoodsTab: r = PurchaseGoodsReport(); break;
     default:
         r.title = QStringLiteral("商品采购分类汇总表");
         r.columns = {{QStringLiteral("gcname"), QStringLiteral("类别名称")}, {QStringLiteral("sl"), QStringLiteral("采购数量"), QStringLiteral("qty")},
@@ -249,6 +234,31 @@ void TF_Spcgtj::btn_PrinClick()
 void TF_Spcgtj::btn_ExportClick()
 {
     if (DataGrid* g = currentGrid()) ExportGridWithDialog(g, this);
+}
+
+void AddPurchaseGoodsColumns(DataGrid* g)
+{
+    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90).footerText(QStringLiteral("品种合计："));
+    g->addColumn(QStringLiteral("gname"), QStringLiteral("商品名称"), 140).count();
+    g->addColumn(QStringLiteral("dwname"), QStringLiteral("单位"), 50);
+    g->addColumn(QStringLiteral("ggname"), QStringLiteral("规格型号"), 90);
+    g->addColumn(QStringLiteral("colorname"), QStringLiteral("颜色"), 60);
+    g->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 80).quantity().sum();
+    g->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 100).money().sum();
+    g->addColumn(QStringLiteral("ghsname"), QStringLiteral("供货商名称"), 140);
+}
+
+ListReport PurchaseGoodsReport()
+{
+    ListReport r;
+    r.title = QStringLiteral("商品采购汇总表");
+    r.columns = {{QStringLiteral("ghsname"), QStringLiteral("供货商")}, {QStringLiteral("g_sn"), QStringLiteral("商品编号")},
+                 {QStringLiteral("gname"), QStringLiteral("商品名称")}, {QStringLiteral("dwname"), QStringLiteral("单位")},
+                 {QStringLiteral("ggname"), QStringLiteral("规格型号")}, {QStringLiteral("colorname"), QStringLiteral("颜色")},
+                 {QStringLiteral("sl"), QStringLiteral("数量"), QStringLiteral("qty")},
+                 {QStringLiteral("zje"), QStringLiteral("总金额"), QStringLiteral("money")}};
+    r.footer = QStringLiteral("共{{@count}}条记录　总数量：{{@sum sl|qty}}　总金额：{{@sum zje|money}}");
+    return r;
 }
 
 } // namespace statistics

@@ -4,6 +4,7 @@
 // per goods class and a chart of the purchase amount by class. The
 // conditions of "高级查找" apply to the run that follows the dialog only.
 #include "platform/forms.h"
+#include "platform/listreport.h"
 #include "platform/statsframe.h"
 #include "statistics/engine/spcgtj_query.h"
 
@@ -54,5 +55,10 @@ private:
 };
 
 extern QPointer<TF_Spcgtj> F_Spcgtj;
+
+// The purchases per goods item ("商品采购汇总表"): the grid's columns with
+// their footers, and the printed list.
+void AddPurchaseGoodsColumns(DataGrid* g);
+ListReport PurchaseGoodsReport();
 
 } // namespace statistics

@@ -137,7 +137,9 @@ struct PurchaseHistory {
     }
 };
 
-inline QString PostSaleOf(const QString& date, const QString& customer, const QList<PurchaseLine>& lines)
+// A sale in the main warehouse, the rest of what is not paid receivable.
+inline QString PostSaleOf(const QString& date, const QString& customer, const QList<PurchaseLine>& lines,
+                          const QString& handler = kZhang, const QString& paid = QStringLiteral("0"))
 {
     Sale s;
     s.docNo = ReserveSaleNo(date);
@@ -146,23 +148,26 @@ inline QString PostSaleOf(const QString& date, const QString& customer, const QL
                         {.goods = l.goods, .qty = Money::fromString(l.qty), .price = Money::fromString(l.price)});
     s.customerCode = customer;
     s.warehouseCode = kMain;
-    s.handlerCode = kZhang;
+    s.handlerCode = handler;
     s.date = date;
+    s.paid = Money::fromString(paid);
     s.settleMode = 1;
     s.accountCode = QStringLiteral("100001");
     Must(PostSale(PostingContext::Current(), s));
     return s.docNo;
 }
 
-inline QString PostCustomerReturnOf(const QString& date, const QString& customer, const PurchaseLine& l)
+inline QString PostCustomerReturnOf(const QString& date, const QString& customer, const PurchaseLine& l,
+                                   const QString& handler = kZhang, const QString& refund = QStringLiteral("0"))
 {
     CustomerReturn r;
     r.docNo = ReserveCustomerReturnNo(date);
     AddCustomerReturnLine(PostingContext::Current(), r.docNo, l.goods, Money::fromString(l.price), Money::fromString(l.qty));
     r.customerCode = customer;
     r.warehouseCode = kMain;
-    r.handlerCode = kZhang;
+    r.handlerCode = handler;
     r.date = date;
+    r.refund = Money::fromString(refund);
     r.accountCode = QStringLiteral("100001");
     Must(PostCustomerReturn(PostingContext::Current(), r));
     return r.docNo;

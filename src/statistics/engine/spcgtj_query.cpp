@@ -68,7 +68,11 @@ SqlText PurchaseJournalSql(const PurchaseStatsFilter& f)
 
 SqlText PurchaseGoodsSummarySql(const PurchaseStatsFilter& f)
 {
-    SqlText t = PurchaseDetailFromWhere(f);
+    return PurchaseGoodsSummaryOver(PurchaseDetailFromWhere(f));
+}
+
+SqlText PurchaseGoodsSummaryOver(SqlText t)
+{
     t.sql = QStringLiteral("select gl.g_sn, max(gl.g_name) as gname, max(gl.dw_name) as dwname, "
                            "max(gl.gg_name) as ggname, max(gl.color_name) as colorname, max(gl.ghs_name) as ghsname, "
                            "sum(gl.gl_sl) as sl, sum(gl.gl_zje) as zje") +

@@ -39,6 +39,9 @@ SqlText PurchaseJournalSql(const PurchaseStatsFilter& f);
 // 商品采购汇总表: the same rows per goods code: g_sn, gname, dwname, ggname,
 // colorname, ghsname (the greatest supplier name of its rows), sl, zje; by code.
 SqlText PurchaseGoodsSummarySql(const PurchaseStatsFilter& f);
+// The goods summary (g_sn, gname … sl, zje by code) over the journal rows
+// `fromWhere` gives (" from kzm_goodslist gl … where …").
+SqlText PurchaseGoodsSummaryOver(SqlText fromWhere);
 // 商品采购分类统计表 and its chart: per class of the goods (a parent class
 // holds only its own goods), every row including opening stock and rows of
 // deleted suppliers; neither keyword nor conditions apply. gcname, sl, zje;

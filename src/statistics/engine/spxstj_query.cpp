@@ -29,17 +29,10 @@ SqlText SoldRowsWhere(const QString& kinds, const Period& period, const QString&
 const QString kSaleKinds = QStringLiteral("'xs', 'xt'");
 const QString kJournalWithGoods = QStringLiteral(" from kzm_goodslist gl join kzm_goods g on g.g_sn=gl.g_sn");
 
-void AddEqual(SqlText& t, const QString& column, const QString& value)
-{
-    if (value.isEmpty()) return;
-    t.sql += QStringLiteral(" and ") + column + QStringLiteral("=?");
-    t.params << value;
-}
-
 // The partner picked, or the partners whose listed columns contain the text typed.
 void AddPartner(SqlText& t, const QString& codeColumn, const PartnerChoice& p, const QStringList& keywordColumns)
 {
-    if (!p.code.isEmpty()) AddEqual(t, codeColumn, p.code);
+    if (!p.code.isEmpty()) AddEqualCondition(t, codeColumn, p.code);
     else if (!p.keyword.trimmed().isEmpty()) AddKeywordCondition(t, keywordColumns, p.keyword);
 }
 
@@ -49,9 +42,9 @@ SqlText FirstTabWhere(const SalesStatsFilter& f)
     SqlText t = SoldRowsWhere(kSaleKinds, f.period, f.classCode);
     AddKeywordCondition(t, {QStringLiteral("gl.g_sn"), QStringLiteral("gl.g_jm"), QStringLiteral("gl.g_name"),
                             QStringLiteral("gl.gg_name")}, f.keyword);
-    AddEqual(t, QStringLiteral("gl.ck_name"), f.warehouseName);
+    AddEqualCondition(t, QStringLiteral("gl.ck_name"), f.warehouseName);
     if (!f.customer.code.isEmpty()) {
-        AddEqual(t, QStringLiteral("gl.ghs_sn"), f.customer.code);
+        AddEqualCondition(t, QStringLiteral("gl.ghs_sn"), f.customer.code);
     } else if (!f.customer.keyword.trimmed().isEmpty()) {
         const SqlText c = KeywordCondition({QStringLiteral("k.kh_sn"), QStringLiteral("k.kh_jm"), QStringLiteral("k.kh_name")},
                                            f.customer.keyword);
@@ -59,8 +52,8 @@ SqlText FirstTabWhere(const SalesStatsFilter& f)
         t.params += c.params;
     }
     const SalesStatsConditions& c = f.conditions;
-    AddEqual(t, QStringLiteral("gl.ck_name"), c.warehouseName);
-    AddEqual(t, QStringLiteral("gl.u_name"), c.handlerName);
+    AddEqualCondition(t, QStringLiteral("gl.ck_name"), c.warehouseName);
+    AddEqualCondition(t, QStringLiteral("gl.u_name"), c.handlerName);
     if (c.documentKind == QStringLiteral("销售单")) t.sql += QStringLiteral(" and gl.gl_flag='xs'");
     else if (c.documentKind == QStringLiteral("退货单")) t.sql += QStringLiteral(" and gl.gl_flag='xt'");
     return t;
@@ -78,7 +71,7 @@ SqlText PartnerLines(const PartnerStatsFilter& f, const QString& partnerColumn, 
 {
     SqlText t = SoldRowsWhere(kSaleKinds, f.period, f.classCode);
     if (code.isEmpty()) t.sql += QStringLiteral(" and 1=0");
-    else AddEqual(t, partnerColumn, code);
+    else AddEqualCondition(t, partnerColumn, code);
     return Prepend(QStringLiteral("select gl.*, ") + kLineMargin + kJournalWithGoods, t,
                    QStringLiteral(" order by gl.gl_kdrq desc, gl.id desc"));
 }
@@ -130,8 +123,8 @@ SqlText SupplierSalesSql(const PartnerStatsFilter& f)
                   QStringLiteral(") x on x.ghs_sn=s.ghs_sn where 1=1"),
               bought.params + sold.params};
     AddPartner(t, QStringLiteral("s.ghs_sn"), f.partner, {QStringLiteral("s.ghs_name"), QStringLiteral("s.ghs_jm")});
-    AddEqual(t, QStringLiteral("s.z_name"), f.region);
-    AddEqual(t, QStringLiteral("s.gt_name"), f.partnerType);
+    AddEqualCondition(t, QStringLiteral("s.z_name"), f.region);
+    AddEqualCondition(t, QStringLiteral("s.gt_name"), f.partnerType);
     return Prepend(QStringLiteral("select t.*, ") + Percent(QStringLiteral("t.xssl"), QStringLiteral("t.jhsl")) +
                        QStringLiteral(" as xswcl, ") + Percent(QStringLiteral("t.xslr"), QStringLiteral("t.xsje")) +
                        QStringLiteral(" as lrl from ("),
@@ -147,8 +140,8 @@ SqlText CustomerSalesSql(const PartnerStatsFilter& f)
 {
     SqlText t = SoldRowsWhere(kSaleKinds, f.period, f.classCode);
     AddPartner(t, QStringLiteral("gl.ghs_sn"), f.partner, {QStringLiteral("k.kh_name"), QStringLiteral("k.kh_jm")});
-    AddEqual(t, QStringLiteral("k.z_name"), f.region);
-    AddEqual(t, QStringLiteral("k.kt_name"), f.partnerType);
+    AddEqualCondition(t, QStringLiteral("k.z_name"), f.region);
+    AddEqualCondition(t, QStringLiteral("k.kt_name"), f.partnerType);
     return Prepend(QStringLiteral("select gl.ghs_sn, max(gl.ghs_name) as khname, ") +
                        kSalesSums.arg(QStringLiteral("xssl"), QStringLiteral("xsje"), QStringLiteral("xslr")) + kSalesMargin +
                        kJournalWithGoods + QStringLiteral(" join kzm_khxx k on k.kh_sn=gl.ghs_sn"),

@@ -2,6 +2,8 @@
 // Pieces of the statistics statements that several of them share.
 #include "core/dcomm.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include "statistics/engine/namespace.h"
@@ -15,6 +17,23 @@ struct PartnerChoice {
     QString code = {};
     QString keyword = {};
 };
+
+// "and column=?" with the value bound, when the value is set.
+inline void AddEqualCondition(SqlText& t, const QString& column, const QString& value)
+{
+    if (value.isEmpty()) return;
+    t.sql += QStringLiteral(" and ") + column + QStringLiteral("=?");
+    t.params << value;
+}
+
+// The kind chosen in a conditions dialog as its numbers' prefix: `kinds`
+// pairs each kind's text with its prefix; any other kind adds nothing.
+inline void AddKindPrefixCondition(SqlText& t, const QString& numberColumn, const QString& kind,
+                                   const QList<QPair<QString, QString>>& kinds)
+{
+    for (const auto& [text, prefix] : kinds)
+        if (kind == text) t.sql += QStringLiteral(" and substr(%1, 1, 2)='%2'").arg(numberColumn, prefix);
+}
 
 // A ratio in percent rounded to cents, 0 when the divisor is 0.
 inline QString Percent(const QString& part, const QString& whole)
