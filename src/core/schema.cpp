@@ -291,6 +291,19 @@ const Upgrade kUpgrades[] = {
              engine::WidenTextColumn(QStringLiteral("kzm_hyxx"), QStringLiteral("hy_mm"), 128);
          ExecSql(QStringLiteral("create index if not exists ix_kzm_posthd_pos_rjid on kzm_posthd (pos_rjid)"));
      }},
+    // One partner's documents, payments and contacts, and one handler's
+    // documents, read through their codes (the partner and salesperson views).
+    {11, "kzm_jhd",
+     [] {
+         const char* indexes[][2] = {
+             {"kzm_jhd", "ghs_sn"},   {"kzm_jhd", "u_sn"},   {"kzm_thd", "ghs_sn"},  {"kzm_thd", "u_sn"},
+             {"kzm_lsxsd", "kh_sn"},  {"kzm_lsxsd", "u_sn"}, {"kzm_xsthd", "kh_sn"}, {"kzm_xsthd", "u_sn"},
+             {"kzm_ghsfk", "ghs_sn"}, {"kzm_khfk", "kh_sn"}, {"kzm_ghslx", "ghs_sn"}, {"kzm_khlx", "kh_sn"},
+         };
+         for (const auto& ix : indexes)
+             ExecSql(QStringLiteral("create index if not exists ix_%1_%2 on %1 (%2)")
+                         .arg(QLatin1String(ix[0]), QLatin1String(ix[1])));
+     }},
 };
 
 } // namespace
