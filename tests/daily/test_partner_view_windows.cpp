@@ -4,6 +4,7 @@
 // pick partners of their own); the contact dialogs' refusals; the goods
 // lines following the clicked document.
 #include "core/comm.h"
+#include "core/datamodule.h"
 #include "core/query.h"
 #include "daily/ghszhgl.h"
 #include "daily/khzhgl.h"
@@ -15,6 +16,7 @@
 #include "partnerviewfixture.h"
 #include "platform/grid.h"
 #include "platform/openers.h"
+#include "previews.h"
 #include "testmain.h"
 
 #include <QComboBox>
@@ -75,11 +77,13 @@ struct OtherWindows {
     {
         RegisterOpener<SupplierAccountsRequest>([this](QWidget*, const SupplierAccountsRequest& r) {
             keywords << r.keyword;
-            CurrentPartnerSn = kSupplierA;
+            F_DataModule->Q_Ghsxx->setSql("select * from kzm_ghsxx where ghs_sn=?", {kSupplierA});
+            F_DataModule->Q_Ghsxx->open();
         });
         RegisterOpener<CustomerAccountsRequest>([this](QWidget*, const CustomerAccountsRequest& r) {
             keywords << r.keyword;
-            CurrentCustomerSn = kCustomerA;
+            F_DataModule->Q_Khxx->setSql("select * from kzm_khxx where kh_sn=?", {kCustomerA});
+            F_DataModule->Q_Khxx->open();
         });
     }
     ~OtherWindows()
@@ -322,6 +326,20 @@ private slots:
         w->cxGrid11View->setCurrentRow(0);
         w->showDocumentLines();
         QCOMPARE(w->cxGrid12View->rowCount(), 1);
+
+        // The preview of the row stood on, only from the documents tab.
+        PreviewRecorder previews;
+        w->previewDocument();
+        QCOMPARE(previews.count(), 1);
+        QVERIFY(previews.last().text.contains("螺丝"));
+        QCOMPARE(previews.last().var("ghsName"), QString("乙厂"));
+        w->cxGrid11View->setCurrentRow(1);
+        TriggerMenuItem(w->barPopupMenu, QStringLiteral("查看单据(&Z)"));
+        QCOMPARE(previews.count(), 2);
+        QVERIFY(previews.last().var("djh").startsWith("GF"));
+        w->cxPage->setCurrentIndex(1);
+        w->previewDocument();
+        QCOMPARE(previews.count(), 2);
         delete w;
     }
 };

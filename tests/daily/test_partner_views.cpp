@@ -144,9 +144,13 @@ private slots:
         ReturnToSupplier(kSupplierA, "10", "20", "200");
         Pay(kSupplierA, receipt, "100", Shortfall::Owed);
         SetSupplierOpeningPayable(kSupplierA, Money(-30), "期初");
+        const QString sale = Sell(kCustomerA, "8", "10", "80");
+        TakeBack(kCustomerA, "8", "1", "8");
+        Collect(kCustomerA, {}, "5");
         const ViewTotals before = ViewTotalsOf(PartnerSide::Supplier, kSupplierA);
         ExecSql("delete from kzm_user where u_sn=?", {kHandler});
         ExecSql("update kzm_thd set ck_sn='999999'");
+        ExecSql("update kzm_lsxsd set ck_sn='999999' where gl_djh=?", {sale});
         QCOMPARE(Listed(PartnerSide::Supplier, kSupplierA),
                  (QStringList{"CJ|主仓库|1000|500||进货单", "CT||-200|-200||退货单", "GF||0|0||现金",
                               "GF||30|0||期初应付"}));
@@ -154,10 +158,6 @@ private slots:
         QCOMPARE(after.payable, before.payable);
         QCOMPARE(after.paid, before.paid);
 
-        const QString sale = Sell(kCustomerA, "8", "10", "80");
-        TakeBack(kCustomerA, "8", "1", "8");
-        Collect(kCustomerA, {}, "5");
-        ExecSql("update kzm_lsxsd set ck_sn='999999' where gl_djh=?", {sale});
         QCOMPARE(Listed(PartnerSide::Customer, kCustomerA),
                  (QStringList{"XS||80|80||销售单", "XT|主仓库|-8|-8||退货单", "KF||0|5||现金"}));
     }
@@ -168,10 +168,10 @@ private slots:
         SeedPartnerBooks();
         const QString receipt = Receive(kSupplierA, "10", "7", "0");
         const QString ret = ReturnToSupplier(kSupplierA, "10", "2", "0");
-        const QString payment = Pay(kSupplierA, {}, "5");
+        const QString payment = Pay(kSupplierA, {}, "5", Shortfall::Owed);
         const QString sale = Sell(kCustomerA, "8", "3", "0");
         const QString back = TakeBack(kCustomerA, "8", "1", "0");
-        const QString receivedMoney = Collect(kCustomerA, {}, "5");
+        const QString receivedMoney = Collect(kCustomerA, {}, "5", Shortfall::Owed);
         struct Case {
             PartnerSide side;
             QString no, lines;
@@ -241,7 +241,10 @@ private slots:
             QCOMPARE(log(a), QStringList{"2024-03-12|改期|100002"});
             QCOMPARE(log(b), QStringList{"2024-03-11|送样|100002"});
 
-            // The list drops a contact whose staff member was deleted.
+            // The list names the handler and drops a contact whose staff member was deleted.
+            ExecSql("insert into kzm_user (u_sn, u_name, u_cg, u_xs, u_kc) values ('100009', '李四', 1, 1, 1)");
+            const qint64 gone = Must(AddContact(ctx, side, a, {kDay, "他走了", "100009"}));
+            ExecSql("delete from kzm_user where u_sn='100009'");
             Query q(QStringLiteral("Contacts"));
             QCOMPARE(Open(q, ContactLogSql(side, a))->recordCount(), 1);
             QCOMPARE(q.str("u_name"), QString("张三"));
@@ -249,8 +252,9 @@ private slots:
             DeleteContact(ctx, side, a, second);
             QCOMPARE(log(b).size(), 1);
             DeleteContact(ctx, side, a, first);
-            QCOMPARE(log(a), QStringList{});
+            QCOMPARE(log(a), QStringList{"2024-03-10|他走了|100009"});
             DeleteContact(ctx, side, b, second);
+            DeleteContact(ctx, side, a, gone);
         }
     }
 
