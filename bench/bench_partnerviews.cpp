@@ -8,9 +8,11 @@
 // receipts, spread over 200 partners), of which one supplier and one customer
 // hold 1,000 each; then the view's list of that partner (the program's query,
 // every row loaded) beside the bare select of the same rows through a bare
-// SQLite connection (no joins, every column read). The same on books of a
-// tenth the size. Targets: each list at most 2× its bare select, and the
-// large books' list at most 1.5× the small books'.
+// SQLite connection (no joins, every column read) and beside the view's
+// statement through that connection. The same on books of a tenth the size,
+// where the partner's rows lie ten times closer together ("bare l/s": how the
+// bare select grows with the books). Targets: each list at most 2× its bare
+// select, and the large books' list at most 1.5× the small books'.
 #include "benchdata.h"
 #include "benchmain.h"
 #include "rawbaseline.h"
@@ -42,6 +44,7 @@ const QString kShown = QStringLiteral("100001"); // the partner whose list is me
 struct SideFigure {
     const char* name;
     double ms = 0, rawMs = 0;
+    double statementMs = 0; // the view's statement through the bare connection
     qint64 rows = 0;
 };
 
@@ -93,18 +96,23 @@ void WriteBooks(int documents)
         }
     });
     ExecSql(QStringLiteral("analyze"));
+    CheckpointWhenIdle(0);
 }
 
 SideFigure Measure(RawBaseline& raw, const char* name, PartnerSide side, int runs)
 {
     SideFigure f{name};
     const SqlText s = daily::ViewDocumentsSql(side, kShown);
+    // The view keeps its list and reopens it for each partner picked.
+    Query q(QStringLiteral("BenchPartnerView"));
+    q.setSql(s.sql, s.params);
+    q.open(); // one run first, as the other figures get theirs
     f.ms = TimedMs([&] {
-        Query q(QStringLiteral("BenchPartnerView"));
         q.setSql(s.sql, s.params);
         q.open();
         f.rows = q.recordCount();
     }, runs);
+    q.close();
     const QStringList bare =
         side == PartnerSide::Supplier
             ? QStringList{QStringLiteral("select j_sn, ck_sn, j_yfje, j_sfje, u_sn, ghs_sn from kzm_jhd where ghs_sn=?"),
@@ -116,6 +124,9 @@ SideFigure Measure(RawBaseline& raw, const char* name, PartnerSide side, int run
     f.rawMs = TimedMs([&] {
         for (const QString& sql : bare) raw.select(sql, {kShown});
     }, runs);
+    QList<QVariant> values;
+    for (const SqlValue& v : s.params) values << v.variant();
+    f.statementMs = TimedMs([&] { raw.select(s.sql, values); }, runs);
     return f;
 }
 
@@ -145,12 +156,13 @@ int Main(int argc, char** argv)
     }
     const QList<SideFigure> small = MeasureBooks(std::max(1000, documents / 10), runs);
     const QList<SideFigure> large = MeasureBooks(documents, runs);
-    std::printf("\n%-24s %11s %11s %7s %8s %11s %8s\n", "one partner's list", "program", "bare", "×bare", "rows",
-                "small books", "large/small");
+    std::printf("\n%-24s %11s %11s %7s %14s %8s %11s %8s %10s\n", "one partner's list", "program", "bare", "×bare",
+                "its statement", "rows", "small books", "large/small", "bare l/s");
     for (int i = 0; i < large.size(); ++i) {
         const SideFigure& l = large[i];
-        std::printf("%-24s %8.2f ms %8.2f ms %7.2f %8lld %8.2f ms %8.2f\n", l.name, l.ms, l.rawMs, l.ms / l.rawMs,
-                    (long long)l.rows, small[i].ms, l.ms / small[i].ms);
+        std::printf("%-24s %8.2f ms %8.2f ms %7.2f %11.2f ms %8lld %8.2f ms %8.2f %10.2f\n", l.name, l.ms, l.rawMs,
+                    l.ms / l.rawMs, l.statementMs, (long long)l.rows, small[i].ms, l.ms / small[i].ms,
+                    l.rawMs / small[i].rawMs);
     }
     std::printf("targets: at most 2× the bare select; large / small books at most 1.5\n");
     return 0;

@@ -215,7 +215,6 @@ PartnerView::PartnerView(const PartnerViewNames& names, QWidget* parent)
     lRest->setObjectName(names.restName);
     info->addWidget(chae, 2, 4);
     info->addWidget(lRest, 2, 5);
-    for (QLabel* l : {lName, lContact, lPhone, lAddress}) SetRole(l, QStringLiteral("money"));
     for (QLabel* l : {lPayable, lPaid, chae, lRest}) SetRole(l, QStringLiteral("alert"));
     btnAccounts2 = MakeButton(RzGroupBox_Info, names.accounts2Button, QStringLiteral("查看账务情况"), [this] { openAccounts(); });
     btnAccounts2->setFlat(true);
@@ -265,7 +264,7 @@ PartnerView::PartnerView(const PartnerViewNames& names, QWidget* parent)
     l->addWidget(RzGroupBox_Info);
     l->addWidget(pickPanel, 1);
     l->addWidget(cxPage, 1);
-    resize(980, 640);
+    resize(1100, 680);
 }
 
 QWidget* PartnerView::buildDocumentsTab()

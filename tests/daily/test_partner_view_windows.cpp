@@ -320,6 +320,7 @@ private slots:
         QCOMPARE(w->cxGrid11View->rowCount(), 2);
         QCOMPARE(w->cxGrid11View->footerValue("yfje"), Money(1000));
         QCOMPARE(w->cxGrid12View->rowCount(), 1);
+        Shoot(w, w->objectName() + QStringLiteral("_documents"));
         w->cxGrid11View->setCurrentRow(1);
         w->showDocumentLines();
         QVERIFY(!w->lines()->active());
