@@ -291,12 +291,20 @@ const Upgrade kUpgrades[] = {
              engine::WidenTextColumn(QStringLiteral("kzm_hyxx"), QStringLiteral("hy_mm"), 128);
          ExecSql(QStringLiteral("create index if not exists ix_kzm_posthd_pos_rjid on kzm_posthd (pos_rjid)"));
      }},
-    // The documents and payment rows a staff member handled (the salesperson
-    // view), read by the handler.
-    {13, "kzm_jhd",
+    // One partner's documents, payments and contacts, and one handler's
+    // documents and payments, read through their codes (the partner and
+    // salesperson views); the payments of a period by their date.
+    {11, "kzm_jhd",
      [] {
-         for (const char* table : {"kzm_jhd", "kzm_thd", "kzm_ghsfk", "kzm_lsxsd", "kzm_xsthd", "kzm_khfk"})
-             ExecSql(QStringLiteral("create index if not exists ix_%1_u_sn on %1 (u_sn)").arg(QLatin1String(table)));
+         const char* indexes[][2] = {
+             {"kzm_jhd", "ghs_sn"},   {"kzm_jhd", "u_sn"},   {"kzm_thd", "ghs_sn"},  {"kzm_thd", "u_sn"},
+             {"kzm_lsxsd", "kh_sn"},  {"kzm_lsxsd", "u_sn"}, {"kzm_xsthd", "kh_sn"}, {"kzm_xsthd", "u_sn"},
+             {"kzm_ghsfk", "ghs_sn"}, {"kzm_khfk", "kh_sn"}, {"kzm_ghsfk", "u_sn"}, {"kzm_khfk", "u_sn"},
+             {"kzm_ghsfk", "gf_fkrq"}, {"kzm_khfk", "kf_fkrq"}, {"kzm_ghslx", "ghs_sn"}, {"kzm_khlx", "kh_sn"},
+         };
+         for (const auto& ix : indexes)
+             ExecSql(QStringLiteral("create index if not exists ix_%1_%2 on %1 (%2)")
+                         .arg(QLatin1String(ix[0]), QLatin1String(ix[1])));
      }},
 };
 

@@ -88,7 +88,7 @@ lx_note text
 u_sn varchar (8)
 ghs_sn varchar (8)
 )"},
-         .indexes = {}, .seeds = {}},
+         .indexes = {"ghs_sn"}, .seeds = {}},
         {.name = "kzm_khlx",
          .columns = {R"(
 lx_rq varchar (16)
@@ -96,7 +96,7 @@ lx_note text
 u_sn varchar (8)
 kh_sn varchar (8)
 )"},
-         .indexes = {}, .seeds = {}},
+         .indexes = {"kh_sn"}, .seeds = {}},
         {.name = "kzm_ywyrz",
          .columns = {R"(
 rz_rq varchar (16)

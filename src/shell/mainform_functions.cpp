@@ -56,6 +56,8 @@
 #include "daily/fcwxgl.h"
 #include "daily/khjhgl.h"
 #include "daily/ywygl.h"
+#include "daily/ghszhgl.h"
+#include "daily/khzhgl.h"
 
 #include "sales/engine/namespace.h"
 #include "production/engine/namespace.h"
@@ -137,8 +139,8 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_DjcxClick", Statistics, 11, "单据查询！", {}},
         {"btn_KccxClick", Statistics, 12, "库存查询！", Window(F_Kccx2)},
         // Daily management.
-        {"btn_Menu5_Btn1Click", Daily, 1, "供货商管理！", {}},
-        {"btn_Menu5_Btn5Click", Daily, 2, "客户综合管理！", {}},
+        {"btn_Menu5_Btn1Click", Daily, 1, "供货商管理！", Window(daily::F_GhsZhgl)},
+        {"btn_Menu5_Btn5Click", Daily, 2, "客户综合管理！", Window(daily::F_Khzhgl)},
         {"btn_Menu5_Btn2Click", Daily, 3, "合同管理！", {}},
         {"btn_Menu5_Btn6Click", Daily, 4, "客户借货管理！", Window(daily::F_Khjhgl)},
         {"btn_Menu5_Btn3Click", Daily, 5, "业务员管理！", Window(daily::F_Ywygl)},

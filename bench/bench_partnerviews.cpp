@@ -1,0 +1,173 @@
+// The supplier and customer views' document lists: one partner's documents,
+// returns and money rows among many others', each beside its raw baseline.
+//
+//   benchmarks bench_partnerviews [documents [runs]]
+//
+// Books of `documents` headers a side (default 200,000: on the supplier side
+// receipts, returns and payments, on the customer side sales, returns and
+// receipts, spread over 200 partners), of which one supplier and one customer
+// hold 1,000 each; then the view's list of that partner (the program's query,
+// every row loaded) beside the bare select of the same rows through a bare
+// SQLite connection (no joins, every column read) and beside the view's
+// statement through that connection. The same on books of a tenth the size,
+// where the partner's rows lie ten times closer together ("bare l/s": how the
+// bare select grows with the books). Targets: each list at most 2× its bare
+// select, and the large books' list at most 1.5× the small books'.
+#include "benchdata.h"
+#include "benchmain.h"
+#include "rawbaseline.h"
+
+#include "core/comm.h"
+#include "core/dcomm.h"
+#include "core/engine.h"
+#include "core/query.h"
+#include "daily/engine/partnerview_query.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "daily/engine/namespace.h"
+
+namespace bench_partnerviews {
+
+namespace {
+
+using daily::PartnerSide;
+
+const QString kShown = QStringLiteral("100001"); // the partner whose list is measured
+
+struct SideFigure {
+    const char* name;
+    double ms = 0, rawMs = 0;
+    double statementMs = 0; // the view's statement through the bare connection
+    qint64 rows = 0;
+};
+
+// The partner code of the i-th header: every `share`-th belongs to the shown
+// partner, the rest spread over 199 others.
+QString PartnerOf(int i, int share)
+{
+    if (i % share == 0) return kShown;
+    return QString::number(100002 + i % 199);
+}
+
+// Headers a side: 8 of 10 documents, 1 return, 1 money row (half of them owed
+// amounts). Written in one transaction, many rows to a statement.
+void WriteBooks(int documents)
+{
+    const int share = std::max(1, documents / 1000);
+    RunInTransaction([&] {
+        ExecSql(QStringLiteral("insert into kzm_user (u_sn, u_name, u_cgpl, u_xspl, u_cg, u_xs, u_kc) "
+                               "values ('100002', '张三', 0, 0, 1, 1, 1)"));
+        for (int i = 0; i < documents; ++i) {
+            const QString partner = PartnerOf(i, share);
+            const QString no = QStringLiteral("%1").arg(i, 12, 10, QLatin1Char('0'));
+            const QString day = QDate(2020, 1, 1).addDays(i % 1500).toString(QStringLiteral("yyyy-MM-dd"));
+            const int kind = i % 10;
+            const Money amount = Money(10 + i % 90);
+            if (kind < 8) {
+                ExecSql(QStringLiteral("insert into kzm_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, a_name, j_qk) "
+                                       "values (?, ?, '100001', ?, ?, ?, '100002', 'admin', 0)"),
+                        {QStringLiteral("CJ") + no, partner, day, amount, amount - Money(5)});
+                ExecSql(QStringLiteral("insert into kzm_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, u_sn, "
+                                       "a_name, ls_qk) values (?, ?, '100001', ?, ?, ?, '100002', 'admin', 0)"),
+                        {QStringLiteral("XS") + no, partner, day, amount, amount - Money(5)});
+            } else if (kind == 8) {
+                ExecSql(QStringLiteral("insert into kzm_thd (gl_djh, ghs_sn, ck_sn, th_thrq, th_yfje, th_sfje, u_sn, a_name, "
+                                       "th_qk) values (?, ?, '100001', ?, ?, ?, '100002', 'admin', 0)"),
+                        {QStringLiteral("CT") + no, partner, day, -amount, -amount});
+                ExecSql(QStringLiteral("insert into kzm_xsthd (gl_djh, kh_sn, ck_sn, th_xsrq, th_yfje, th_sfje, u_sn, "
+                                       "a_name, th_qk) values (?, ?, '100001', ?, ?, ?, '100002', 'admin', 0)"),
+                        {QStringLiteral("XT") + no, partner, day, -amount, -amount});
+            } else {
+                const Money money = i % 20 == 9 ? -amount : amount;
+                ExecSql(QStringLiteral("insert into kzm_ghsfk (gf_sn, gf_fkrq, gf_fkfs, gf_fkje, gf_je, u_sn, a_name, ghs_sn) "
+                                       "values (?, ?, '现金', ?, ?, '100002', 'admin', ?)"),
+                        {QStringLiteral("GF") + no, day, money, amount, partner});
+                ExecSql(QStringLiteral("insert into kzm_khfk (kf_sn, kf_fkrq, kf_fkfs, kf_fkje, kf_je, u_sn, a_name, kh_sn) "
+                                       "values (?, ?, '现金', ?, ?, '100002', 'admin', ?)"),
+                        {QStringLiteral("KF") + no, day, money, amount, partner});
+            }
+        }
+    });
+    ExecSql(QStringLiteral("analyze"));
+    CheckpointWhenIdle(0);
+}
+
+SideFigure Measure(RawBaseline& raw, const char* name, PartnerSide side, int runs)
+{
+    SideFigure f{name};
+    const SqlText s = daily::ViewDocumentsSql(side, kShown);
+    // The view keeps its list and reopens it for each partner picked.
+    Query q(QStringLiteral("BenchPartnerView"));
+    q.setSql(s.sql, s.params);
+    q.open(); // one run first, as the other figures get theirs
+    f.ms = TimedMs([&] {
+        q.setSql(s.sql, s.params);
+        q.open();
+        f.rows = q.recordCount();
+    }, runs);
+    q.close();
+    const QStringList bare =
+        side == PartnerSide::Supplier
+            ? QStringList{QStringLiteral("select j_sn, ck_sn, j_yfje, j_sfje, u_sn, ghs_sn from kzm_jhd where ghs_sn=?"),
+                          QStringLiteral("select gl_djh, ck_sn, th_yfje, th_sfje, u_sn, ghs_sn from kzm_thd where ghs_sn=?"),
+                          QStringLiteral("select gf_sn, gf_fkje, gf_fkfs, u_sn, ghs_sn from kzm_ghsfk where ghs_sn=?")}
+            : QStringList{QStringLiteral("select gl_djh, ck_sn, ls_yfje, ls_sfje, u_sn, kh_sn from kzm_lsxsd where kh_sn=?"),
+                          QStringLiteral("select gl_djh, ck_sn, th_yfje, th_sfje, u_sn, kh_sn from kzm_xsthd where kh_sn=?"),
+                          QStringLiteral("select kf_sn, kf_fkje, kf_fkfs, u_sn, kh_sn from kzm_khfk where kh_sn=?")};
+    f.rawMs = TimedMs([&] {
+        for (const QString& sql : bare) raw.select(sql, {kShown});
+    }, runs);
+    QList<QVariant> values;
+    for (const SqlValue& v : s.params) values << v.variant();
+    f.statementMs = TimedMs([&] { raw.select(s.sql, values); }, runs);
+    return f;
+}
+
+QList<SideFigure> MeasureBooks(int documents, int runs)
+{
+    BenchDatabase db;
+    CurrentOperatorName = QStringLiteral("admin");
+    QElapsedTimer t;
+    t.start();
+    WriteBooks(documents);
+    std::printf("books: %d headers a side in %.1f s\n", documents, t.elapsed() / 1000.0);
+    RawBaseline raw(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
+    return {Measure(raw, "supplier's documents", PartnerSide::Supplier, runs),
+            Measure(raw, "customer's documents", PartnerSide::Customer, runs)};
+}
+
+} // namespace
+
+int Main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int documents = argc > 1 ? std::atoi(argv[1]) : 200000;
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 15;
+    if (engine::IsServer()) {
+        std::printf("bench_partnerviews measures the embedded engine\n");
+        return 1;
+    }
+    const QList<SideFigure> small = MeasureBooks(std::max(1000, documents / 10), runs);
+    const QList<SideFigure> large = MeasureBooks(documents, runs);
+    std::printf("\n%-24s %11s %11s %7s %14s %8s %11s %8s %10s\n", "one partner's list", "program", "bare", "×bare",
+                "its statement", "rows", "small books", "large/small", "bare l/s");
+    for (int i = 0; i < large.size(); ++i) {
+        const SideFigure& l = large[i];
+        std::printf("%-24s %8.2f ms %8.2f ms %7.2f %11.2f ms %8lld %8.2f ms %8.2f %10.2f\n", l.name, l.ms, l.rawMs,
+                    l.ms / l.rawMs, l.statementMs, (long long)l.rows, small[i].ms, l.ms / small[i].ms,
+                    l.rawMs / small[i].rawMs);
+    }
+    std::printf("targets: at most 2× the bare select; large / small books at most 1.5\n");
+    return 0;
+}
+
+KZM_BENCH(Main)
+
+} // namespace bench_partnerviews
