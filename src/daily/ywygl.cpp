@@ -33,7 +33,7 @@ QPointer<TF_Ywyrz_Modi> F_Ywyrz_Modi;
 
 namespace {
 
-enum { DocumentsTab, DiaryTab };
+enum SalespersonTab { SalespersonDocumentsTab, SalespersonDiaryTab };
 
 QGroupBox* Boxed(QWidget* parent, const QString& title, QWidget* content)
 {
@@ -112,7 +112,7 @@ TF_Ywygl::TF_Ywygl(QWidget* parent) : TForm(QStringLiteral("F_Ywygl"), QStringLi
     cxPage->addTab(buildDocumentsTab(), QStringLiteral("单据记录"));
     cxPage->addTab(buildDiaryTab(), QStringLiteral("备注/日志"));
     connect(cxPage, &QTabWidget::currentChanged, this, [this](int tab) {
-        if (tab == DiaryTab) Guarded([this] { enterDiaryTab(); });
+        if (tab == SalespersonDiaryTab) Guarded([this] { enterDiaryTab(); });
     });
 
     auto* top = new QHBoxLayout;
@@ -207,7 +207,7 @@ QWidget* TF_Ywygl::buildDiaryTab()
 
 void TF_Ywygl::FormActivate()
 {
-    cxPage->setCurrentIndex(DocumentsTab);
+    cxPage->setCurrentIndex(SalespersonDocumentsTab);
     tkey->clear();
     for (QLabel* label : {u_name, u_duty, u_tele, u_address, cgje, wfyf, xsje, khyf}) label->clear();
     tnote->clear();
@@ -239,7 +239,7 @@ void TF_Ywygl::tkeyKeyUp()
 void TF_Ywygl::selectStaff()
 {
     Query* staff = cxGridYwyView->query();
-    cxPage->setCurrentIndex(DocumentsTab);
+    cxPage->setCurrentIndex(SalespersonDocumentsTab);
     RzPanel_Ywy->hide();
     if (!HasRow(staff)) return;
     staffSn_ = staff->str(QStringLiteral("u_sn"));
@@ -278,7 +278,7 @@ void TF_Ywygl::showLines()
 void TF_Ywygl::previewDocument()
 {
     Query* docs = cxGrid11View->query();
-    if (cxPage->currentIndex() != DocumentsTab || !HasRow(docs)) return;
+    if (cxPage->currentIndex() != SalespersonDocumentsTab || !HasRow(docs)) return;
     inventory::PreviewDocument(docs->str(QStringLiteral("djh")), this,
                                {docs->str(QStringLiteral("ck_name")), QString(), docs->str(QStringLiteral("u_name"))});
 }

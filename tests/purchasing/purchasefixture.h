@@ -2,6 +2,7 @@
 // Master data for purchase tests and dumps of tables to compare row by row.
 #include "core/comm.h"
 #include "fixture.h"
+#include "must.h"
 #include "core/dcomm.h"
 #include "core/query.h"
 #include "core/schema.h"
@@ -29,12 +30,7 @@ inline const QString kWasher = QStringLiteral("10010002");
 
 // A supplier, a handler and two goods besides the seed rows; operator "admin".
 // The value of a save that must go through; a refusal fails the test.
-template <class T>
-T Must(const Outcome<T>& o)
-{
-    if (!o) throw std::runtime_error(("refused: " + o.refusal()).toStdString());
-    return *o;
-}
+using ::Must;
 
 inline void SeedMasterData()
 {

@@ -8,6 +8,7 @@
 #include "core/query.h"
 #include "core/schema.h"
 #include "fixture.h"
+#include "must.h"
 #include "sales/engine/spxs_posting.h"
 #include "sales/engine/spxs_rules.h"
 
@@ -31,16 +32,7 @@ inline const QString kWasher = QStringLiteral("10010002");
 inline const QString kDiscount = QStringLiteral("00000000");
 
 // The value of a rule that must go through; a refusal fails the test.
-template <class T>
-T Must(const Outcome<T>& o)
-{
-    if (!o) throw std::runtime_error(("refused: " + o.refusal()).toStdString());
-    return *o;
-}
-inline void Must(const Outcome<>& o)
-{
-    if (!o) throw std::runtime_error(("refused: " + o.refusal()).toStdString());
-}
+using ::Must;
 
 // The named columns of every row of a statement, "a|b" per row.
 inline QStringList ColumnRows(const SqlText& s, const QStringList& columns)

@@ -8,6 +8,7 @@
 #include "core/document.h"
 #include "core/query.h"
 #include "fixture.h"
+#include "must.h"
 #include "inventory/engine/qcjz_rules.h"
 #include "purchasing/engine/cgjh_posting.h"
 #include "purchasing/engine/cgjh_rules.h"
@@ -42,16 +43,7 @@ inline const QString kSouth = QStringLiteral("100002");    // customer 华南商
 inline const QString kEastStore = QStringLiteral("100003"); // customer 东方百货: 零售, 地市区域
 inline const QString kWest = QStringLiteral("100004");     // customer 西部客户: 批发, deleted after buying
 
-template <class T>
-T Must(const Outcome<T>& o)
-{
-    if (!o) throw std::runtime_error(("refused: " + o.refusal()).toStdString());
-    return *o;
-}
-inline void Must(const Outcome<>& o)
-{
-    if (!o) throw std::runtime_error(("refused: " + o.refusal()).toStdString());
-}
+using ::Must;
 
 inline void SeedStatsMasterData()
 {
