@@ -291,6 +291,11 @@ const Upgrade kUpgrades[] = {
              engine::WidenTextColumn(QStringLiteral("kzm_hyxx"), QStringLiteral("hy_mm"), 128);
          ExecSql(QStringLiteral("create index if not exists ix_kzm_posthd_pos_rjid on kzm_posthd (pos_rjid)"));
      }},
+    // Staged quotation lines, apart from the pickers' scratch lines.
+    {12, "kzm_bjtemp",
+     [] {
+         if (!TableExists(QStringLiteral("kzm_bjtemp"))) CreateTable(QStringLiteral("kzm_bjtemp"));
+     }},
 };
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/query.h"
+#include "daily/bjgl.h"
 #include "daily/khjhgl_jh.h"
 #include "dialogs.h"
 #include "finance/fyjsr.h"
@@ -435,6 +436,7 @@ private slots:
             {Kept(F_Xjyh), "btn_Chuk", "F_Xjyh_Ck"},     {Kept(F_Xjyh), "btn_Rukuan", "F_Xjyh_Jk"},
             {Kept(F_Xjyh), "btn_Yhzz", "F_Xjyh_Zz"},
             {Kept(daily::F_Khjhgl_Jh), "btnAddOld", "F_Khjhgl_Jh_Add"},
+            {Kept(daily::F_Bjgl), "btn_Add", "F_Bjgl_Add"},    {Kept(daily::F_Bjgl), "btn_Add2", "F_Bjgl_Add2"},
         };
         for (const Opener& o : openers) {
             ShowWindow(o.window);
