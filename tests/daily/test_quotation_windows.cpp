@@ -13,6 +13,7 @@
 #include "core/query.h"
 #include "daily/bjgl.h"
 #include "daily/bjgl_add.h"
+#include "daily/bjgl_sele.h"
 #include "daily/khjhgl_jh_add.h"
 #include "dialogs.h"
 #include "finance/engine/cwbb_rules.h"
@@ -68,6 +69,22 @@ QString Today()
 class TestQuotationWindows : public QObject {
     Q_OBJECT
 private slots:
+    // Kept windows hold queries of the test's database: each test starts
+    // without them.
+    void cleanup()
+    {
+        delete F_Bjgl.data();
+        delete F_Bjgl_Add.data();
+        delete F_Bjgl_Add2.data();
+        delete F_Bjgl_Sele.data();
+        delete F_Bjgl_Modi.data();
+        delete F_Spxs.data();
+        delete F_Spxs_Sele.data();
+        delete F_Cgjh.data();
+        delete F_Cgjh_Sele.data();
+        delete F_Khjhgl_Jh_Add.data();
+    }
+
     void closeQuestion_data()
     {
         QTest::addColumn<int>("answer");

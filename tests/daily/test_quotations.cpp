@@ -121,8 +121,8 @@ private slots:
 
         QCOMPARE(Must(SaveQuotations(As("admin"), CustomerBatch())), 2);
         QCOMPARE(Rows("select g_sn, kb_bj, kh_sn, kb_bjrq, u_sn, a_name, kb_note from kzm_khbj order by id"),
-                 (QStringList{"10010002|2.5|100002|2024-05-03|100002|admin|含税(13%)",
-                              "10010001|12.5|100002|2024-05-03|100002|admin|含税(13%)"}));
+                 (QStringList{"10010002|2.5|100002|2024-05-03|100002|admin|含税（13％）",
+                              "10010001|12.5|100002|2024-05-03|100002|admin|含税（13％）"}));
         QCOMPARE(Rows("select a_name, bj_lx, g_sn, ts_dj from kzm_bjtemp order by id"),
                  (QStringList{"clerk|kh|10010001|7", "admin|ghs|10010001|3"}));
 
