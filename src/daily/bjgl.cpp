@@ -93,11 +93,11 @@ TF_Bjgl::TF_Bjgl(QWidget* parent) : TForm(QStringLiteral("F_Bjgl"), QStringLiter
     barPopupMenu1 = new QMenu(this);
     barPopupMenu1->setObjectName(QStringLiteral("barPopupMenu1"));
     for (QMenu* m : {barPopupMenu, barPopupMenu1}) {
-        m->addAction(QStringLiteral("增加报价(&W)"), this, [this] { Guarded([this] { addQuotations(); }); })
+        m->addAction(QStringLiteral("增加报价(&W)"), this, [this] { Guarded([this] { addQuotations(tab()); }); })
             ->setObjectName(QStringLiteral("btnRAdd"));
-        m->addAction(QStringLiteral("修改报价(&X)"), this, [this] { Guarded([this] { modifyPrice(); }); })
+        m->addAction(QStringLiteral("修改报价(&X)"), this, [this] { Guarded([this] { modifyPrice(tab()); }); })
             ->setObjectName(QStringLiteral("btnRModi"));
-        m->addAction(QStringLiteral("删除报价(&Y)"), this, [this] { Guarded([this] { deleteQuotation(); }); })
+        m->addAction(QStringLiteral("删除报价(&Y)"), this, [this] { Guarded([this] { deleteQuotation(tab()); }); })
             ->setObjectName(QStringLiteral("btnRDele"));
     }
     barPopupMenu->addAction(QStringLiteral("销售(&Z)"), this, [this] { Guarded([this] { saleFromQuotation(); }); })
@@ -124,15 +124,16 @@ QWidget* TF_Bjgl::buildTab(int t)
     auto button = [&](const QString& name, const QString& caption, std::function<void()> f) {
         return MakeButton(page, name + n, caption, [f = std::move(f)] { Guarded(f); });
     };
-    QPushButton* add = button(QStringLiteral("btn_Add"), QStringLiteral("增加报价"), [this] { addQuotations(); });
-    QPushButton* modi = button(QStringLiteral("btn_Modi"), QStringLiteral("修改"), [this] { modifyPrice(); });
-    QPushButton* dele = button(QStringLiteral("btn_Dele"), QStringLiteral("删除单据"), [this] { deleteQuotation(); });
-    QPushButton* prin = button(QStringLiteral("btn_Prin"), QStringLiteral("打印"), [this] { print(); });
-    QPushButton* exp = button(QStringLiteral("btn_Export"), QStringLiteral("导出"), [this] { exportList(); });
+    QPushButton* add = button(QStringLiteral("btn_Add"), QStringLiteral("增加报价"), [this, t] { addQuotations(t); });
+    QPushButton* modi = button(QStringLiteral("btn_Modi"), QStringLiteral("修改"), [this, t] { modifyPrice(t); });
+    QPushButton* dele = button(QStringLiteral("btn_Dele"), QStringLiteral("删除单据"), [this, t] { deleteQuotation(t); });
+    QPushButton* prin = button(QStringLiteral("btn_Prin"), QStringLiteral("打印"), [this, t] { print(t); });
+    QPushButton* exp = button(QStringLiteral("btn_Export"), QStringLiteral("导出"), [this, t] { exportList(t); });
     QPushButton* exit = MakeButton(page, QStringLiteral("btn_Exit") + n, QStringLiteral("退出"), [this] { close(); });
     QLineEdit* name = MakeEdit(page, QStringLiteral("tname") + (customer ? QStringLiteral("1") : QStringLiteral("2")), 64);
     QLineEdit* goods = MakeEdit(page, QStringLiteral("tsp") + (customer ? QStringLiteral("1") : QStringLiteral("2")), 64);
     for (QLineEdit* e : {name, goods}) {
+        e->setMinimumWidth(130);
         e->setToolTip(QStringLiteral("回车键开始查询"));
         RefusePunctuation(e);
     }
@@ -293,16 +294,14 @@ void TF_Bjgl::applyConditions(const QuoteConditions& c)
     runTab(CustomerTab);
 }
 
-void TF_Bjgl::addQuotations()
+void TF_Bjgl::addQuotations(int t)
 {
-    const int t = tab();
     EnterQuotations(SideOf(t));
     gridOf(t)->query()->refresh();
 }
 
-void TF_Bjgl::modifyPrice()
+void TF_Bjgl::modifyPrice(int t)
 {
-    const int t = tab();
     Query* q = gridOf(t)->query();
     if (q->isEmpty()) return;
     const qint64 id = q->field(QStringLiteral("id")).asInt64();
@@ -317,9 +316,8 @@ void TF_Bjgl::modifyPrice()
     q->locate(QStringLiteral("id"), id);
 }
 
-void TF_Bjgl::deleteQuotation()
+void TF_Bjgl::deleteQuotation(int t)
 {
-    const int t = tab();
     Query* q = gridOf(t)->query();
     if (q->isEmpty()) return;
     if (!AskYesNo(t == CustomerTab ? QStringLiteral("您确定要删除该客户报价信息吗！")
@@ -329,9 +327,8 @@ void TF_Bjgl::deleteQuotation()
     q->refresh();
 }
 
-void TF_Bjgl::print()
+void TF_Bjgl::print(int t)
 {
-    const int t = tab();
     const QuoteTabText text = TextOf(t);
     const QString name = (t == CustomerTab ? tname1 : tname2)->text().trimmed();
     const Period p = tabs_->pairOf(t)->period();
@@ -352,9 +349,9 @@ void TF_Bjgl::print()
     r.preview(gridOf(t)->query(), this);
 }
 
-void TF_Bjgl::exportList()
+void TF_Bjgl::exportList(int t)
 {
-    ExportGridWithDialog(gridOf(tab()), this);
+    ExportGridWithDialog(gridOf(t), this);
 }
 
 void TF_Bjgl::saleFromQuotation()

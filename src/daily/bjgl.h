@@ -65,11 +65,12 @@ public:
     void runTab(int tab);
     void btn_ChaKanClick();
     void applyConditions(const QuoteConditions& c);
-    void addQuotations();
-    void modifyPrice();
-    void deleteQuotation();
-    void print();
-    void exportList();
+    // The commands of a tab's buttons; the grid menus' items act on the tab shown.
+    void addQuotations(int tab);
+    void modifyPrice(int tab);
+    void deleteQuotation(int tab);
+    void print(int tab);
+    void exportList(int tab);
     void saleFromQuotation();
     void purchaseFromQuotation();
 

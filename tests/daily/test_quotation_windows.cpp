@@ -13,6 +13,7 @@
 #include "core/query.h"
 #include "daily/bjgl.h"
 #include "daily/bjgl_add.h"
+#include "daily/bjgl_cx.h"
 #include "daily/bjgl_sele.h"
 #include "daily/khjhgl_jh_add.h"
 #include "dialogs.h"
@@ -21,6 +22,8 @@
 #include "masterdata/partnerpanel.h"
 #include "messages.h"
 #include "platform/grid.h"
+#include "platform/report.h"
+#include "previews.h"
 #include "purchasing/cgjh.h"
 #include "purchasing/cgjh_sele.h"
 #include "quotefixture.h"
@@ -76,6 +79,7 @@ private slots:
         delete F_Bjgl.data();
         delete F_Bjgl_Add.data();
         delete F_Bjgl_Add2.data();
+        delete F_Bjgl_Cx.data();
         delete F_Bjgl_Sele.data();
         delete F_Bjgl_Modi.data();
         delete F_Spxs.data();
@@ -225,6 +229,128 @@ private slots:
         QCOMPARE(allLines, confirm ? QStringList{no} : QStringList{});
         w->close();
         delete w;
+    }
+
+    // The advanced search's staff member and goods text hold for one search;
+    // its customer text stays in the name box. The supplier tab starts again
+    // each time it is chosen.
+    void registerConditions()
+    {
+        TestDatabase db;
+        MessageRecorder messages;
+        SeedQuoteBooks();
+        CustomerQuote({kCustomer, kScrew, "10", Today(), kHandler});
+        CustomerQuote({kCustomer, kWasher, "2", Today(), kStaff2});
+        CustomerQuote({kCustomer2, kWasher, "3", Today(), kStaff2});
+        SupplierQuote({kSupplier, kScrew, "3.5", Today(), kSupplierQuoteStaff});
+        TF_Bjgl* w = Kept(F_Bjgl);
+        w->show();
+        Settle();
+        const auto listed = [](DataGrid* g, const QString& price) {
+            return ColumnRows({g->query()->sql(), g->query()->params()}, {"g_sn", price});
+        };
+        QCOMPARE(listed(w->cxGrid1View, "kb_bj"), (QStringList{"10010001|10", "10010002|2", "10010002|3"}));
+        AnswerNextDialog<TF_Bjgl_Cx>([](TF_Bjgl_Cx* d) {
+            d->tKh->setText("华南");
+            d->comUser->setCurrentIndex(d->comUser->findText("李四"));
+            d->tspxx->setText("垫");
+            Shoot(d, "F_Bjgl_Cx");
+            d->btnOk->click();
+        });
+        w->btn_ChaKan->click();
+        QCOMPARE(listed(w->cxGrid1View, "kb_bj"), QStringList{"10010002|2"});
+        QCOMPARE(w->tname1->text(), QString("华南"));
+        // The next search: every staff member and the goods box again, the
+        // customer text kept.
+        w->btnSearch1->click();
+        QCOMPARE(listed(w->cxGrid1View, "kb_bj"), (QStringList{"10010001|10", "10010002|2"}));
+        w->tname1->setText("");
+        w->tsp1->setText("LS");
+        w->btnSearch1->click();
+        QCOMPARE(listed(w->cxGrid1View, "kb_bj"), QStringList{"10010001|10"});
+
+        w->cxPage->setCurrentIndex(TF_Bjgl::SupplierTab);
+        Settle();
+        QCOMPARE(listed(w->cxGrid2View, "gb_bj"), QStringList{"10010001|3.5"});
+        w->tsp2->setText("DQ");
+        w->btnSearch2->click();
+        QCOMPARE(listed(w->cxGrid2View, "gb_bj"), QStringList{});
+        w->cxPage->setCurrentIndex(TF_Bjgl::CustomerTab);
+        w->cxPage->setCurrentIndex(TF_Bjgl::SupplierTab);
+        Settle();
+        QCOMPARE(w->tsp2->text(), QString());
+        QCOMPARE(listed(w->cxGrid2View, "gb_bj"), QStringList{"10010001|3.5"});
+        QCOMPARE(PendingDialogAnswers(), 0);
+    }
+
+    // The price dialog starts at the quotation's price; a negative price is
+    // refused and the dialog stays; the new price shows in place.
+    void modifyPrice()
+    {
+        TestDatabase db;
+        MessageRecorder messages;
+        SeedQuoteBooks();
+        CustomerQuote({kCustomer, kScrew, "12.5", Today(), kHandler, "旧价"});
+        TF_Bjgl* w = Kept(F_Bjgl);
+        w->show();
+        Settle();
+        Money shown;
+        QString label;
+        AnswerNextDialog<TF_Bjgl_Modi>([&](TF_Bjgl_Modi* d) {
+            shown = d->tgsj->value();
+            label = d->lBj->text();
+            Shoot(d, "F_Bjgl_Modi");
+            d->tgsj->setValue(Money(-1));
+            d->btnOK->click();
+            QVERIFY(d->isVisible());
+            d->tgsj->setValue(Money::fromString("13.75"));
+            d->btnOK->click();
+        });
+        w->btn_Modi->click();
+        QCOMPARE(shown, Money::fromString("12.5"));
+        QCOMPARE(label, QString("我方报价："));
+        QCOMPARE(messages.texts(), QStringList{"报价不能为负数！"});
+        QCOMPARE(w->cxGrid1View->query()->money("kb_bj"), Money::fromString("13.75"));
+        QCOMPARE(Rows("select kb_bj, kb_note, u_sn from kzm_khbj"), QStringList{"13.75|旧价|100002"});
+    }
+
+    // The printed lists: the title names the partner box or "all", the
+    // period, the rows and the count of goods.
+    void printedLists()
+    {
+        TestDatabase db;
+        MessageRecorder messages;
+        SeedQuoteBooks();
+        CustomerQuote({kCustomer, kScrew, "12.5", Today(), kHandler});
+        CustomerQuote({kCustomer, kWasher, "2.25", Today(), kHandler});
+        SupplierQuote({kSupplier, kWasher, "0.75", Today(), kSupplierQuoteStaff});
+        QStringList texts, titles;
+        QString next;
+        SetPreviewHandler([&](const Report& r) {
+            texts << r.renderText();
+            titles << r.variable("title");
+            const QString dir = qEnvironmentVariable("KZM_WINDOW_SHOTS");
+            if (!dir.isEmpty()) r.exportPdf(QDir(dir).filePath(next + ".pdf"));
+        });
+        UnsuppliedNames unsupplied;
+        TF_Bjgl* w = Kept(F_Bjgl);
+        w->show();
+        Settle();
+        next = "quotes_customers";
+        w->btn_Prin->click();
+        w->cxPage->setCurrentIndex(TF_Bjgl::SupplierTab);
+        Settle();
+        w->tname2->setText("宏达五金");
+        w->btnSearch2->click();
+        next = "quotes_suppliers";
+        w->btn_Prin2->click();
+        SetPreviewHandler(nullptr);
+        QCOMPARE(titles, (QStringList{"(全部客户)报价表", "(宏达五金)报价表"}));
+        for (const QString& word : QStringList{"(全部客户)报价表", "业务方", "华南商贸", "螺丝", "12.50", "2.25", "共2种商品", "统计日期"})
+            QVERIFY2(texts.value(0).contains(word), qPrintable(word));
+        for (const QString& word : QStringList{"(宏达五金)报价表", "宏达五金", "垫圈", "0.75", "共1种商品"})
+            QVERIFY2(texts.value(1).contains(word), qPrintable(word));
+        QCOMPARE(unsupplied.faults, QStringList());
     }
 
     void purchaseFromQuotation_data()
