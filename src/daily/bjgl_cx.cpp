@@ -41,8 +41,10 @@ TF_Bjgl_Cx::TF_Bjgl_Cx(QWidget* parent) : TForm(QStringLiteral("F_Bjgl_Cx"), QSt
     auto* l = new QVBoxLayout(this);
     l->addLayout(g);
     l->addWidget(RzPanel_Kh, 1);
+    // The fields stay together at the top while the list is hidden.
+    l->addStretch(0);
     l->addLayout(ButtonBar({btnOk, btnExit}));
-    resize(460, 260);
+    resize(460, 200);
 }
 
 void TF_Bjgl_Cx::FormActivate()
