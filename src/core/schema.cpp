@@ -306,6 +306,11 @@ const Upgrade kUpgrades[] = {
              ExecSql(QStringLiteral("create index if not exists ix_%1_%2 on %1 (%2)")
                          .arg(QLatin1String(ix[0]), QLatin1String(ix[1])));
      }},
+    // Staged quotation lines, apart from the pickers' scratch lines.
+    {12, "kzm_bjtemp",
+     [] {
+         if (!TableExists(QStringLiteral("kzm_bjtemp"))) CreateTable(QStringLiteral("kzm_bjtemp"));
+     }},
 };
 
 } // namespace

@@ -311,13 +311,18 @@ void TStagedGoodsPicker::btnDelClick()
 void TStagedGoodsPicker::deleteAll()
 {
     if (!AskYesNo(QStringLiteral("您确定要删除当前全部商品吗！"))) return;
-    ClearOperatorScratch();
+    clearStaged();
     openStaged();
 }
 
 int TStagedGoodsPicker::stagedLineCount() const
 {
     return int(QueryInt(QStringLiteral("select count(*) from kzm_tempspxf where a_name=?"), {CurrentOperatorName}));
+}
+
+void TStagedGoodsPicker::clearStaged()
+{
+    ClearOperatorScratch();
 }
 
 std::optional<PickedLines> TStagedGoodsPicker::pick()
@@ -346,7 +351,7 @@ bool TStagedGoodsPicker::FormCloseQuery()
         confirmLines();
         return true;
     case MsgAnswer::No:
-        ClearOperatorScratch();
+        clearStaged();
         return true;
     default:
         return false;

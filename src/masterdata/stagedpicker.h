@@ -91,7 +91,7 @@ public:
     void btnModiClick();
     void btnDelClick();
     void deleteAll();
-    void btnOKClick();
+    virtual void btnOKClick();
 
     DataGrid* activeGrid() const;
     QString currentClassCode() const;
@@ -111,6 +111,10 @@ protected:
     virtual void modifyLine(Query* staged) = 0;
     virtual void deleteLine(qint64 id);
     virtual int stagedLineCount() const;
+    // Drops all of the operator's staged lines ("删除全部", the close
+    // question's "否"): the operator's scratch rows, unless the picker keeps
+    // its lines elsewhere.
+    virtual void clearStaged();
     // Copies the staged lines onto the document (or hands them to the opener).
     virtual void confirmLines() = 0;
 

@@ -36,6 +36,7 @@
 #include "purchasing/cgjh_sele.h"
 
 #include <QCheckBox>
+#include <QScopeGuard>
 #include <QDateEdit>
 #include <QEvent>
 #include <QFrame>
@@ -56,6 +57,14 @@
 namespace purchasing {
 
 QPointer<TF_Cgjh> F_Cgjh;
+
+void ShowReceiptFromQuotation()
+{
+    TF_Cgjh* w = Kept(F_Cgjh);
+    w->fromQuotation = true;
+    const auto reset = qScopeGuard([w] { w->fromQuotation = false; });
+    w->exec();
+}
 
 namespace cgjh_detail {
 

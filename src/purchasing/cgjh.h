@@ -199,4 +199,8 @@ private:
 
 extern QPointer<TF_Cgjh> F_Cgjh;
 
+// Opens the receipt window modally on a new receipt that takes over the
+// number the quotation window put its line under (QuotationReceiptNo).
+void ShowReceiptFromQuotation();
+
 } // namespace purchasing

@@ -33,6 +33,7 @@
 #include "sales/thxs.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -47,6 +48,14 @@
 namespace sales {
 
 QPointer<TF_Spxs> F_Spxs;
+
+void ShowSaleFromQuotation()
+{
+    TF_Spxs* w = Kept(F_Spxs);
+    w->fromQuotation_ = true;
+    const auto reset = qScopeGuard([w] { w->fromQuotation_ = false; });
+    w->exec();
+}
 
 TF_Spxs::TF_Spxs(QWidget* parent)
     : TForm(QStringLiteral("F_Spxs"), QStringLiteral("商品销售"), parent), doc_(new DocEntry(this, SaleKind()))
@@ -335,8 +344,9 @@ void TF_Spxs::prepareDocument()
     dateCg->setDate(QDate::currentDate());
 
     // The sale left on screen gives up its number with any lines not saved;
-    // the new one reserves the next number of today.
-    doc_->startNew();
+    // the new one reserves the next number of today, or takes over the
+    // number a quoted line was put under.
+    doc_->startNew(fromQuotation_ ? TakeQuotationSaleNo() : QString());
     openLines();
     fillCombos();
     updateBottomJe();

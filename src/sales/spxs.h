@@ -199,8 +199,17 @@ private:
     std::unique_ptr<DocEntry> doc_;
     PickedPartner customer_;
     PendingTab* pendingTab_ = nullptr;
+    // Set while the window opens for a quoted line: the preparation takes
+    // over the number the line was put under (QuotationSaleNo).
+    bool fromQuotation_ = false;
+    friend void ShowSaleFromQuotation();
 };
 
 extern QPointer<TF_Spxs> F_Spxs;
+
+// Opens the sales window modally on a new sale that takes over the number a
+// quoted line was put under (SaleLineMode::Quotation), so that line is the
+// sale's first; without such a line, on a new sale as usual.
+void ShowSaleFromQuotation();
 
 } // namespace sales

@@ -54,6 +54,7 @@
 #include "pos/posxs.h"
 #include "production/cpjgcx.h"
 #include "daily/fcwxgl.h"
+#include "daily/bjgl.h"
 #include "daily/khjhgl.h"
 #include "daily/ywygl.h"
 #include "daily/ghszhgl.h"
@@ -145,6 +146,8 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu5_Btn6Click", Daily, 4, "客户借货管理！", Window(daily::F_Khjhgl)},
         {"btn_Menu5_Btn3Click", Daily, 5, "业务员管理！", Window(daily::F_Ywygl)},
         {"btn_Menu5_Btn4Click", Daily, 6, "报价管理！", {}},
+        {"btn_Menu5_Btn3Click", Daily, 5, "业务员管理！", {}},
+        {"btn_Menu5_Btn4Click", Daily, 6, "报价管理！", Window(daily::F_Bjgl)},
         {"btn_Menu5_Right1Click", Daily, 7, "费用及收入！", Window(F_Fyjsr)},
         {"btn_Menu5_Right2Click", Daily, 8, "现金银行！", Window(F_Xjyh)},
         {"btn_Menu5_Right3Click", Daily, 9, "固定资产！", Window(F_Gdzc)},

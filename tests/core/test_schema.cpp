@@ -124,8 +124,8 @@ private slots:
     {
         TestDatabase db;
         QStringList expected = SchemaTables();
-        QCOMPARE(expected.size(), 149);
-        QCOMPARE(QSet<QString>(expected.begin(), expected.end()).size(), 149);
+        QCOMPARE(expected.size(), 150);
+        QCOMPARE(QSet<QString>(expected.begin(), expected.end()).size(), 150);
         QCOMPARE(SchemaKeptTables(),
                  QString("kzm_goodsclass kzm_goods kzm_color kzm_dw kzm_ggxh kzm_ckxx kzm_user kzm_ghsxx kzm_ghstype "
                          "kzm_zone kzm_khxx kzm_khtype kzm_kcsp kzm_posprint kzm_gnb kzm_posfont kzm_skin kzm_admin "

@@ -13,6 +13,7 @@
 #include "core/dcomm.h"
 #include "core/query.h"
 #include "daily/fcwxgl.h"
+#include "daily/bjgl.h"
 #include "daily/khjhgl_jh.h"
 #include "daily/ywygl.h"
 #include "dialogs.h"
@@ -439,6 +440,7 @@ private slots:
             {Kept(daily::F_Khjhgl_Jh), "btnAddOld", "F_Khjhgl_Jh_Add"},
             {Kept(daily::F_Fcwxgl), "btn_Add", "F_Fcwxgl_Add"},
             {Kept(daily::F_Ywygl), "btnAdd", "F_Ywyrz_Add"},
+            {Kept(daily::F_Bjgl), "btn_Add", "F_Bjgl_Add"},    {Kept(daily::F_Bjgl), "btn_Add2", "F_Bjgl_Add2"},
         };
         for (const Opener& o : openers) {
             ShowWindow(o.window);
