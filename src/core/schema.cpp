@@ -291,6 +291,11 @@ const Upgrade kUpgrades[] = {
              engine::WidenTextColumn(QStringLiteral("kzm_hyxx"), QStringLiteral("hy_mm"), 128);
          ExecSql(QStringLiteral("create index if not exists ix_kzm_posthd_pos_rjid on kzm_posthd (pos_rjid)"));
      }},
+    // The reminders after login read the sales whose collection falls due.
+    {14, "kzm_lsxsd",
+     [] {
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_lsxsd_ls_ckrq on kzm_lsxsd (ls_ckrq)"));
+     }},
 };
 
 } // namespace

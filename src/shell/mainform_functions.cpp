@@ -50,6 +50,7 @@
 #include "production/cppl.h"
 #include "pos/posxs.h"
 #include "production/cpjgcx.h"
+#include "daily/htgl.h"
 #include "daily/khjhgl.h"
 
 #include "sales/engine/namespace.h"
@@ -134,7 +135,7 @@ QList<FunctionEntry>& FunctionTable()
         // Daily management.
         {"btn_Menu5_Btn1Click", Daily, 1, "供货商管理！", {}},
         {"btn_Menu5_Btn5Click", Daily, 2, "客户综合管理！", {}},
-        {"btn_Menu5_Btn2Click", Daily, 3, "合同管理！", {}},
+        {"btn_Menu5_Btn2Click", Daily, 3, "合同管理！", Window(daily::F_Htgl)},
         {"btn_Menu5_Btn6Click", Daily, 4, "客户借货管理！", Window(daily::F_Khjhgl)},
         {"btn_Menu5_Btn3Click", Daily, 5, "业务员管理！", {}},
         {"btn_Menu5_Btn4Click", Daily, 6, "报价管理！", {}},

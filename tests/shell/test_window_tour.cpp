@@ -13,6 +13,7 @@
 #include "core/dcomm.h"
 #include "core/query.h"
 #include "daily/khjhgl_jh.h"
+#include "daily/sjtx.h"
 #include "dialogs.h"
 #include "finance/fyjsr.h"
 #include "finance/fylx.h"
@@ -137,6 +138,8 @@ QList<QDialog*> FunctionWindows()
         QDialog* w = f.window();
         if (w && !windows.contains(w)) windows << w;
     }
+    // Today's reminders, shown after login.
+    windows << Kept(daily::F_Sjtx);
     return windows;
 }
 
