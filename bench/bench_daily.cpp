@@ -5,7 +5,8 @@
 //
 // For each history (`small-sales` and `large-sales` sales of one line in
 // bulk, `goods` goods): the unpaid sales get a collection date a month after
-// the sale, one goods in a hundred a minimum stock above its stock, and a
+// the sale, the stock a level of 100 and one goods in a hundred a minimum
+// stock above it, and a
 // thousand goods reminders of the four kinds are stored. Then `runs` times
 // the window's first showing is read as the window reads it (collection
 // list, goods reminders and stock alarm of the day after the history, each
@@ -56,6 +57,10 @@ void PrepareReminders(const BenchData& d)
                      .addDays(30)
                      .toString(QStringLiteral("yyyy-MM-dd")),
                  q.str(QStringLiteral("gl_djh"))});
+    // The bulk history sells without buying: the stock is set back to a
+    // level a firm keeps, so that the alarm lists the goods marked below.
+    ExecSql(QStringLiteral("update kzm_goods set g_kc=100"));
+    ExecSql(QStringLiteral("update kzm_kcsp set kc_sl=100"));
     for (int i = 0; i < d.goods.size(); i += 100)
         ExecSql(QStringLiteral("update kzm_goods set g_zdkc=1000000 where g_sn=?"), {d.goods.at(i)});
     for (int i = 0; i < 1000; ++i) {

@@ -12,6 +12,7 @@
 #include "fixture.h"
 #include "messages.h"
 #include "platform/grid.h"
+#include "platform/report.h"
 #include "testmain.h"
 
 #include <QCheckBox>
@@ -59,6 +60,15 @@ QStringList Items(QTreeWidget* list)
     QStringList out;
     for (int i = 0; i < list->topLevelItemCount(); ++i) out << list->topLevelItem(i)->text(0);
     return out;
+}
+
+// A picture of the window in the folder KZM_WINDOW_SHOTS names, when it names one.
+void Shoot(QWidget* w, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("KZM_WINDOW_SHOTS");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    w->grab().save(QDir(dir).filePath(name + ".png"));
 }
 
 void DoubleClick(QTreeWidget* list, const QString& caption, TF_Htgl* w)
@@ -194,6 +204,66 @@ private slots:
         w->close();
     }
 
+    // The three prints: titles, headings, rows and sums (written as PDF
+    // beside the window pictures when KZM_WINDOW_SHOTS names a folder).
+    void threePrints()
+    {
+        MessageRecorder msgs;
+        DueSale("XS1", TodayText());
+        DueSale("XS2", TodayText());
+        DailyReminder("检查库存");
+        ExecSql("update kzm_goods set g_zdkc=5 where g_sn=?", {kWasher});
+        QStringList texts;
+        const QString dir = qEnvironmentVariable("KZM_WINDOW_SHOTS");
+        SetPreviewHandler([&](const Report& r) {
+            texts << r.renderText();
+            if (!dir.isEmpty()) r.exportPdf(QDir(dir).filePath(QString("sjtx_print%1.pdf").arg(texts.size())));
+        });
+        const auto restore = qScopeGuard([] { SetPreviewHandler({}); });
+        TF_Sjtx* w = Kept(F_Sjtx);
+        w->show();
+        Shoot(w, "F_Sjtx_tab1");
+        w->btn_PrinClick();
+        w->cxPage->setCurrentIndex(1);
+        Shoot(w, "F_Sjtx_tab2");
+        w->btn_Prin1Click();
+        w->cxPage->setCurrentIndex(2);
+        Shoot(w, "F_Sjtx_tab3");
+        w->btn_Prin3Click();
+        QCOMPARE(texts.size(), 3);
+        const QString today = TodayText();
+        for (const QString& t : {QString("我方收款提醒"), QString("提醒日期：") + today + " 至 " + today, QString("XS1"),
+                                 QString("XS2"), QString("210.00"), QString("160.00")})
+            QVERIFY2(texts[0].contains(t), qPrintable(t));
+        for (const QString& t : {QString("商品事件提醒记录"), QString("程序启动时"), QString("全体人员"), QString("检查库存")})
+            QVERIFY2(texts[1].contains(t), qPrintable(t));
+        for (const QString& t : {QString("库存报警商品"), QString("当前仓库：所有仓库"), QString("垫圈"), QString("库存下限")})
+            QVERIFY2(texts[2].contains(t), qPrintable(t));
+        QVERIFY(!texts[2].contains("螺丝"));
+        w->close();
+        // The dialogs as a clerk sees them.
+        if (!dir.isEmpty()) {
+            AnswerNextDialog<TF_Sjtxgl_Add>([](TF_Sjtxgl_Add* d) {
+                d->comTxfs->setCurrentIndex(2);
+                Shoot(d, "F_Sjtxgl_Add");
+                d->close();
+            });
+            Kept(F_Sjtxgl_Add)->run();
+            AnswerNextDialog<TF_Sjtxgl_Modi1>([](TF_Sjtxgl_Modi1* d) {
+                Shoot(d, "F_Sjtxgl_Modi1");
+                d->close();
+            });
+            Kept(F_Sjtxgl_Modi1)->run({"XS1", kCustomerName, "2024-05-01", "105.00", "20.00", "5.00", "80.00", today});
+            AnswerNextDialog<TF_Htgl_Add>([](TF_Htgl_Add* d) {
+                d->tname->setText("年度采购合同");
+                d->tpath->setText("/home/user/合同/年度采购合同.doc");
+                Shoot(d, "F_Htgl_Add");
+                d->close();
+            });
+            AddContractFor(nullptr, ContractSide::Supplier, "100001");
+        }
+    }
+
     void contractRegister()
     {
         MessageRecorder msgs;
@@ -253,6 +323,9 @@ private slots:
         msgs.clear();
         w->btn_DeleClick();
         QCOMPARE(msgs.texts(), QStringList({"该客户已存在合同，不能删除！"}));
+        w->btn_BackClick();
+        w->btn_Search->click();
+        Shoot(w, "F_Htgl");
         w->close();
     }
 };

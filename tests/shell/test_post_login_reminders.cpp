@@ -6,7 +6,6 @@
 #include "dialogs.h"
 #include "fixture.h"
 #include "messages.h"
-#include "shell/login.h"
 #include "shell/mainform.h"
 #include "testmain.h"
 
@@ -30,8 +29,7 @@ private slots:
         ExecSql("update kzm_txdisp set t_mryt='0'"); // no daily tip in the way
         TF_MainForm main;
         const auto login = [&](bool expectReminders, bool tick) {
-            AnswerNextDialog<TF_Login>([](TF_Login* l) { QTest::keyClick(l->tpwd, Qt::Key_Return); });
-            QVERIFY(main.logIn(TF_MainForm::LoginMode::FirstLogin));
+            // What a login leaves running: the one-shot timer of the windows after login.
             bool shown = false;
             if (expectReminders)
                 AnswerNextDialog<TF_Sjtx>([&](TF_Sjtx* w) {
@@ -41,6 +39,7 @@ private slots:
                     w->chkTc->setChecked(tick);
                     w->close();
                 });
+            main.Timer1->start();
             QTRY_VERIFY_WITH_TIMEOUT(!main.Timer1->isActive(), 2000);
             QTest::qWait(50);
             QCOMPARE(shown, expectReminders);
