@@ -53,7 +53,9 @@ SqlText CollectionReminderSql(const QString& from, const QString& to, const QStr
         s.sql += QStringLiteral(" and l.kh_sn=?");
         s.params << customer;
     }
-    s.sql += QStringLiteral(" order by l.id desc");
+    // Ordered by an expression of the id, so that no engine reads the whole
+    // history in id order to spare itself sorting the few sales due.
+    s.sql += QStringLiteral(" order by l.id+0 desc");
     return s;
 }
 
