@@ -311,6 +311,11 @@ const Upgrade kUpgrades[] = {
      [] {
          if (!TableExists(QStringLiteral("kzm_bjtemp"))) CreateTable(QStringLiteral("kzm_bjtemp"));
      }},
+    // The reminders after login read the sales whose collection falls due.
+    {13, "kzm_lsxsd",
+     [] {
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_lsxsd_ls_ckrq on kzm_lsxsd (ls_ckrq)"));
+     }},
 };
 
 } // namespace

@@ -172,7 +172,7 @@ pos_rjid varchar (32)
 hy_fdzt varchar (32)
 hy_fd varchar (32)
 )"},
-         .indexes = {"gl_djh", "ls_xsrq", "u_sn", "kh_sn"},
+         .indexes = {"gl_djh", "ls_xsrq", "u_sn", "kh_sn", "ls_ckrq"},
          .seeds = {}},
         {.name = "kzm_xsthsp",
          .columns = {R"(

@@ -22,6 +22,7 @@
 #include "platform/msgbox.h"
 #include "admin/engine/maintenance.h"
 #include "admin/mryt.h"
+#include "daily/sjtx.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -62,7 +63,7 @@ struct PostLoginWindow {
 };
 const PostLoginWindow kPostLogin[] = {
     {"select t_mryt from kzm_txdisp where t_mryt='1'", Window(F_Mryt)}, // the daily tip
-    {"select t_sjtx from kzm_txdisp where t_sjtx='0'", {}}, // today's reminders
+    {"select t_sjtx from kzm_txdisp where t_sjtx='0'", Window(daily::F_Sjtx)}, // today's reminders
 };
 
 // Lays the large buttons of a panel out in rows as wide as the panel allows.

@@ -55,6 +55,7 @@
 #include "production/cpjgcx.h"
 #include "daily/fcwxgl.h"
 #include "daily/bjgl.h"
+#include "daily/htgl.h"
 #include "daily/khjhgl.h"
 #include "daily/ywygl.h"
 #include "daily/ghszhgl.h"
@@ -143,6 +144,9 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu5_Btn1Click", Daily, 1, "供货商管理！", Window(daily::F_GhsZhgl)},
         {"btn_Menu5_Btn5Click", Daily, 2, "客户综合管理！", Window(daily::F_Khzhgl)},
         {"btn_Menu5_Btn2Click", Daily, 3, "合同管理！", {}},
+        {"btn_Menu5_Btn1Click", Daily, 1, "供货商管理！", {}},
+        {"btn_Menu5_Btn5Click", Daily, 2, "客户综合管理！", {}},
+        {"btn_Menu5_Btn2Click", Daily, 3, "合同管理！", Window(daily::F_Htgl)},
         {"btn_Menu5_Btn6Click", Daily, 4, "客户借货管理！", Window(daily::F_Khjhgl)},
         {"btn_Menu5_Btn3Click", Daily, 5, "业务员管理！", Window(daily::F_Ywygl)},
         {"btn_Menu5_Btn4Click", Daily, 6, "报价管理！", {}},

@@ -16,6 +16,7 @@
 #include "daily/bjgl.h"
 #include "daily/khjhgl_jh.h"
 #include "daily/ywygl.h"
+#include "daily/sjtx.h"
 #include "dialogs.h"
 #include "finance/fyjsr.h"
 #include "finance/fylx.h"
@@ -140,6 +141,8 @@ QList<QDialog*> FunctionWindows()
         QDialog* w = f.window();
         if (w && !windows.contains(w)) windows << w;
     }
+    // Today's reminders, shown after login.
+    windows << Kept(daily::F_Sjtx);
     return windows;
 }
 

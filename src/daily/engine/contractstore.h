@@ -3,7 +3,9 @@
 // attached file kept in a store beside the program: "ghsht/<supplier code>/"
 // or "khht/<customer code>/" under the program folder. A stored path is
 // relative to the program folder; a path that does not lie inside the store is
-// neither opened nor deleted.
+// neither opened nor deleted. Each copy is named with its contract's code
+// before the file's own name ("100003_报价单.doc"), so two contracts never
+// share a copy.
 #include "core/outcome.h"
 #include "core/posting.h"
 
@@ -49,5 +51,38 @@ Outcome<> ModifyContract(const PostingContext& ctx, ContractSide side, const QSt
 Outcome<> DeleteContract(const PostingContext& ctx, ContractSide side, const QString& code);
 // The full path of the contract's stored copy, empty when there is none or it lies outside the store.
 QString ContractFile(ContractSide side, const QString& code);
+
+// The kind's letters as the register and the dialogs' hand-over write them: "gs" or "kh".
+QString ContractKind(ContractSide side);
+// The store of one kind: the program folder's "ghsht" or "khht".
+QString ContractStoreDir(ContractSide side);
+// The full path a stored ht_path names (relative to the program folder; a
+// full path of older rows as it is), empty when it does not lie inside the
+// kind's store.
+QString ResolveStoredPath(ContractSide side, const QString& stored);
+// Whether a partner code may name a folder of the store: letters and digits only.
+bool IsPlainPartnerCode(const QString& code);
+// The register's lists.
+struct PartnerContractCount {
+    QString code, name;
+    int contracts = 0;
+};
+// Every supplier (or customer), forbidden ones included, with its number of contracts.
+QList<PartnerContractCount> PartnersWithContractCounts(ContractSide side);
+// The number of suppliers (or customers).
+int CountPartners(ContractSide side);
+// Contracts of the kind whose name or short code contains the keyword
+// (trimmed and sanitized; empty: every contract of the kind), ordered by id.
+QList<ContractRow> SearchContracts(ContractSide side, const QString& keyword);
+// Deletes a partner from the register: the built-in partner never, one with
+// contracts "该供货商已存在合同，不能删除！" / "该客户已存在合同，不能删除！"
+// (a customer's sales are told first), everything else as the master data's
+// DeletePartner decides.
+Outcome<> DeletePartnerWithContracts(ContractSide side, const QString& partnerCode);
+// The refusal DeletePartnerWithContracts would give, deleting nothing.
+Outcome<> CheckContractPartnerDelete(ContractSide side, const QString& partnerCode);
+
+// Most characters of a stored path (the column's width).
+inline constexpr int kContractPathMax = 128;
 
 } // namespace daily

@@ -1,0 +1,342 @@
+// The contract store: codes per kind, copies kept apart by the contract's
+// code, a failed copy writing nothing, a modify into a missing folder, a
+// delete removing only its own copy, and stored paths outside the store
+// neither opened nor deleted; a failure at any statement of a save leaves
+// the books and the store as they were.
+#include "core/dcomm.h"
+#include "daily/engine/contractstore.h"
+#include "fixture.h"
+#include "testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include "daily/engine/namespace.h"
+
+namespace test_contract_store {
+
+using namespace daily;
+
+namespace {
+
+// A file outside the program folder with the given contents.
+QString MakeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& contents)
+{
+    QDir(dir.path()).mkpath(QFileInfo(name).path());
+    const QString path = QDir(dir.path()).filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return {};
+    f.write(contents);
+    return path;
+}
+
+// The rule's value; a refusal fails the test by throwing (also inside
+// CheckFailureAtEveryStatement).
+template <class T>
+T Done(const Outcome<T>& o)
+{
+    if (!o) throw std::runtime_error(("refused: " + o.refusal()).toStdString());
+    return *o;
+}
+void Done(const Outcome<>& o)
+{
+    if (!o) throw std::runtime_error(("refused: " + o.refusal()).toStdString());
+}
+
+QByteArray Contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+ContractInput Input(const QString& name, const QString& source)
+{
+    return ContractInput{name, "100002", "2024-05-06", source};
+}
+
+QStringList FilesUnder(const QString& dir)
+{
+    QStringList names;
+    QDir d(dir);
+    for (const QFileInfo& fi : d.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (fi.isDir())
+            for (const QString& n : FilesUnder(fi.filePath())) names << fi.fileName() + "/" + n;
+        else
+            names << fi.fileName();
+    }
+    return names;
+}
+
+} // namespace
+
+class TestContractStore : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> db;
+    std::unique_ptr<QTemporaryDir> outside;
+
+private slots:
+    void init()
+    {
+        db = std::make_unique<TestDatabase>();
+        outside = std::make_unique<QTemporaryDir>();
+        ExecSql("insert into kzm_user (u_sn, u_name, u_tc, u_cgpl, u_xspl, u_cg, u_xs, u_kc) "
+                "values ('100002', '张三', 0, 0, 0, 0, 0, 0)");
+    }
+    void cleanup()
+    {
+        db.reset();
+        outside.reset();
+    }
+
+    void codesAndCopiesOfBothKinds()
+    {
+        const QString a = MakeFile(*outside, "a/合同.doc", "first");
+        const QString b = MakeFile(*outside, "b/合同.doc", "second");
+        const auto ctx = PostingContext::Current();
+        QCOMPARE(Done(AddContract(ctx, ContractSide::Supplier, "100001", Input(" 供货(合同) ", a))), QString("100001"));
+        QCOMPARE(Done(AddContract(ctx, ContractSide::Supplier, "100001", Input("第二份", b))), QString("100002"));
+        QCOMPARE(Done(AddContract(ctx, ContractSide::Customer, "100001", Input("客户合同", a))), QString("100001"));
+
+        // Two files of one name stay apart, each under its contract's code.
+        QCOMPARE(Rows("select ht_sn, ht_rq, ht_name, ht_path, u_sn, ht_jm, ghs_sn from kzm_htgl order by id"),
+                 QStringList({"100001|2024-05-06|供货(合同)|ghsht/100001/100001_合同.doc|100002|GHHT|100001",
+                              "100002|2024-05-06|第二份|ghsht/100001/100002_合同.doc|100002|DEF|100001"}));
+        QCOMPARE(Rows("select ht_sn, ht_path, kh_sn from kzm_khhtgl"),
+                 QStringList({"100001|khht/100001/100001_合同.doc|100001"}));
+        QCOMPARE(Contents(ContractFile(ContractSide::Supplier, "100001")), QByteArray("first"));
+        QCOMPARE(Contents(ContractFile(ContractSide::Supplier, "100002")), QByteArray("second"));
+        QCOMPARE(ContractFile(ContractSide::Supplier, "100001"),
+                 QDir(db->path()).filePath("ghsht/100001/100001_合同.doc"));
+
+        // Deleting one removes its own copy only.
+        Done(DeleteContract(ctx, ContractSide::Supplier, "100001"));
+        QCOMPARE(FilesUnder(db->path() + "/ghsht"), QStringList({"100001/100002_合同.doc"}));
+        QCOMPARE(Contents(ContractFile(ContractSide::Supplier, "100002")), QByteArray("second"));
+        QCOMPARE(FilesUnder(db->path() + "/khht"), QStringList({"100001/100001_合同.doc"}));
+        QCOMPARE(Contents(a), QByteArray("first")); // the chosen file is never touched
+    }
+
+    void refusalsWriteNothing_data()
+    {
+        QTest::addColumn<QString>("partner");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("handler");
+        QTest::addColumn<QString>("source"); // "ok": an existing file
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("empty name") << "100001" << "  " << "100002" << "ok" << "合同名称必须填写！";
+        QTest::newRow("empty path") << "100001" << "名称" << "100002" << " " << "合同位置不能为空！";
+        QTest::newRow("no handler") << "100001" << "名称" << "" << "ok" << "请选择经办人！";
+        QTest::newRow("handler gone") << "100001" << "名称" << "109999" << "ok" << "请选择经办人！";
+        QTest::newRow("file missing") << "100001" << "名称" << "100002" << "/nonexistent/x.doc"
+                                      << "合同文件复制失败，不能保存！";
+        QTest::newRow("a folder, no file") << "100001" << "名称" << "100002" << "/tmp" << "合同文件复制失败，不能保存！";
+        QTest::newRow("partner 'all'") << "all" << "名称" << "100002" << "ok" << "供货商不存在，请重新选择供货商！";
+        QTest::newRow("code climbing out") << "../x" << "名称" << "100002" << "ok" << "供货商不存在，请重新选择供货商！";
+        QTest::newRow("unknown partner") << "100999" << "名称" << "100002" << "ok" << "供货商不存在，请重新选择供货商！";
+    }
+    void refusalsWriteNothing()
+    {
+        QFETCH(QString, partner);
+        QFETCH(QString, name);
+        QFETCH(QString, handler);
+        QFETCH(QString, source);
+        QFETCH(QString, refusal);
+        if (source == "ok") source = MakeFile(*outside, "f.txt", "x");
+        const auto before = FullDump();
+        const auto r = AddContract(PostingContext::Current(), ContractSide::Supplier, partner,
+                                   ContractInput{name, handler, "2024-05-06", source});
+        QVERIFY(!r);
+        QCOMPARE(r.refusal(), refusal);
+        QCOMPARE(ChangedTables(before, FullDump()), QStringList());
+        QCOMPARE(FilesUnder(db->path() + "/ghsht"), QStringList());
+    }
+
+    void modifyKeepsOrReplacesItsCopy()
+    {
+        const auto ctx = PostingContext::Current();
+        const QString a = MakeFile(*outside, "a.pdf", "A");
+        Done(AddContract(ctx, ContractSide::Customer, "100001", Input("合同", a)));
+        const QString stored = ContractFile(ContractSide::Customer, "100001");
+
+        // The stored copy chosen again: the name changes, the path stays.
+        Done(ModifyContract(ctx, ContractSide::Customer, "100001", Input("新名", stored)));
+        QCOMPARE(Rows("select ht_name, ht_path from kzm_khhtgl"), QStringList({"新名|khht/100001/100001_a.pdf"}));
+
+        // The partner's folder gone: the modify makes it again.
+        QVERIFY(QDir(db->path() + "/khht").removeRecursively());
+        const QString b = MakeFile(*outside, "b.pdf", "B");
+        Done(ModifyContract(ctx, ContractSide::Customer, "100001", Input("新名", b)));
+        QCOMPARE(Rows("select ht_path from kzm_khhtgl"), QStringList({"khht/100001/100001_b.pdf"}));
+        QCOMPARE(Contents(ContractFile(ContractSide::Customer, "100001")), QByteArray("B"));
+
+        // Another file of the copy's name replaces it; a failed copy keeps the old one and the row.
+        const QString b2 = MakeFile(*outside, "x/b.pdf", "B2");
+        Done(ModifyContract(ctx, ContractSide::Customer, "100001", Input("新名", b2)));
+        QCOMPARE(Contents(ContractFile(ContractSide::Customer, "100001")), QByteArray("B2"));
+        const auto before = FullDump();
+        const auto r = ModifyContract(ctx, ContractSide::Customer, "100001", Input("别名", outside->path() + "/none.pdf"));
+        QCOMPARE(r.refusal(), QString("合同文件复制失败，不能保存！"));
+        QCOMPARE(ChangedTables(before, FullDump()), QStringList());
+        QCOMPARE(Contents(ContractFile(ContractSide::Customer, "100001")), QByteArray("B2"));
+    }
+
+    // Rows written by older copies of the program, or by hand: a path leading
+    // out of the store is neither opened nor deleted.
+    void storedPathsOutsideTheStore_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("relative inside") << "ghsht/100001/f.txt" << true;
+        QTest::newRow("backslashes inside") << "ghsht\\100001\\f.txt" << true;
+        QTest::newRow("full path inside") << "<program>/ghsht/100001/f.txt" << true;
+        QTest::newRow("other kind's store") << "khht/100001/f.txt" << false;
+        QTest::newRow("climbing out") << "ghsht/100001/../../data/victim.txt" << false;
+        QTest::newRow("program folder") << "data/victim.txt" << false;
+        QTest::newRow("full path outside") << "<outside>/victim.txt" << false;
+        QTest::newRow("link out of the store") << "ghsht/100001/link.txt" << false;
+    }
+    void storedPathsOutsideTheStore()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, inside);
+        const QString program = db->path();
+        stored.replace("<program>", program).replace("<outside>", outside->path());
+        QDir(program).mkpath("ghsht/100001");
+        QDir(program).mkpath("khht/100001");
+        for (const QString& f : {program + "/ghsht/100001/f.txt", program + "/khht/100001/f.txt",
+                                 program + "/data/victim.txt", outside->path() + "/victim.txt"}) {
+            QFile file(f);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("keep");
+        }
+        QVERIFY(QFile::link(outside->path() + "/victim.txt", program + "/ghsht/100001/link.txt"));
+        ExecSql("insert into kzm_htgl (ht_sn, ht_rq, ht_name, ht_path, u_sn, ht_jm, ghs_sn) "
+                "values ('100001', '2024-05-06', 'x', ?, '100002', 'X', '100001')",
+                {stored});
+        QCOMPARE(!ContractFile(ContractSide::Supplier, "100001").isEmpty(), inside);
+        Done(DeleteContract(PostingContext::Current(), ContractSide::Supplier, "100001"));
+        QCOMPARE(Rows("select count(*) from kzm_htgl"), QStringList({"0"}));
+        QCOMPARE(QFile::exists(program + "/ghsht/100001/f.txt"), !inside);
+        QVERIFY(QFile::exists(program + "/khht/100001/f.txt"));
+        QVERIFY(QFile::exists(program + "/data/victim.txt"));
+        QVERIFY(QFile::exists(outside->path() + "/victim.txt"));
+    }
+
+    // A copy named by another row (as older copies of the program stored
+    // them) stays when one of the two contracts goes.
+    void sharedCopyStays()
+    {
+        const QString program = db->path();
+        QDir(program).mkpath("ghsht/100001");
+        QFile f(program + "/ghsht/100001/合同.doc");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        for (const char* code : {"100001", "100002"})
+            ExecSql("insert into kzm_htgl (ht_sn, ht_rq, ht_name, ht_path, u_sn, ht_jm, ghs_sn) "
+                    "values (?, '2024-05-06', 'x', 'ghsht/100001/合同.doc', '100002', 'X', '100001')",
+                    {QString(code)});
+        Done(DeleteContract(PostingContext::Current(), ContractSide::Supplier, "100001"));
+        QVERIFY(QFile::exists(f.fileName()));
+        Done(DeleteContract(PostingContext::Current(), ContractSide::Supplier, "100002"));
+        QVERIFY(!QFile::exists(f.fileName()));
+    }
+
+    void longNamesFitTheColumn()
+    {
+        const QString longName = QString(200, QChar('a')) + ".docx";
+        const QString src = MakeFile(*outside, longName, "L");
+        Done(AddContract(PostingContext::Current(), ContractSide::Customer, "100001", Input("长", src)));
+        const QString stored = Rows("select ht_path from kzm_khhtgl").value(0);
+        QCOMPARE(stored.size(), kContractPathMax);
+        QVERIFY(stored.endsWith(".docx"));
+        QCOMPARE(Contents(ContractFile(ContractSide::Customer, "100001")), QByteArray("L"));
+    }
+
+    void failureAtEveryStatementOfTheSave()
+    {
+        const QString a = MakeFile(*outside, "a.doc", "A");
+        const QString b = MakeFile(*outside, "b.doc", "B");
+        Done(AddContract(PostingContext::Current(), ContractSide::Supplier, "100001", Input("旧", a)));
+        const QString store = db->path() + "/ghsht";
+        // Each failing run leaves the store as it found it.
+        QStringList problems;
+        const auto storeKept = [&](const std::function<void()>& save) {
+            return [&, save] {
+                const QStringList before = FilesUnder(store);
+                const QByteArray copy = Contents(ContractFile(ContractSide::Supplier, "100001"));
+                try {
+                    save();
+                } catch (...) {
+                    if (FilesUnder(store) != before) problems << "files: " + FilesUnder(store).join(",");
+                    if (Contents(ContractFile(ContractSide::Supplier, "100001")) != copy) problems << "copy changed";
+                    throw;
+                }
+            };
+        };
+        int statements = 0;
+        QCOMPARE(CheckFailureAtEveryStatement(storeKept([&] {
+                     Done(AddContract(PostingContext::Current(), ContractSide::Supplier, "100001", Input("新", b)));
+                 }),
+                                              &statements),
+                 QString());
+        QVERIFY(statements >= 2);
+        QCOMPARE(CheckFailureAtEveryStatement(storeKept([&] {
+                     Done(ModifyContract(PostingContext::Current(), ContractSide::Supplier, "100001", Input("改", b)));
+                 })),
+                 QString());
+        // The modify's own copy replaced in place: a failure puts the old one back.
+        QCOMPARE(CheckFailureAtEveryStatement(storeKept([&] {
+                     Done(ModifyContract(PostingContext::Current(), ContractSide::Supplier, "100001",
+                                         Input("改", MakeFile(*outside, "c/a.doc", "C"))));
+                 })),
+                 QString());
+        QCOMPARE(problems, QStringList());
+    }
+
+    void registerListsAndPartnerDeletion()
+    {
+        const auto ctx = PostingContext::Current();
+        const QString a = MakeFile(*outside, "a.doc", "A");
+        ExecSql("insert into kzm_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lwje, ghs_lwje2, ghs_pl, ghs_default, ghs_forbid) "
+                "values ('100002', '乙厂', 'YC', 0, 0, 0, 0, 1)");
+        ExecSql("insert into kzm_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lwje, ghs_lwje2, ghs_pl, ghs_default, ghs_forbid) "
+                "values ('100003', '丙厂', 'BC', 0, 0, 0, 0, 0)");
+        Done(AddContract(ctx, ContractSide::Supplier, "100002", Input("钢材采购", a)));
+        Done(AddContract(ctx, ContractSide::Supplier, "100002", Input("运输协议", a)));
+        QCOMPARE(CountPartners(ContractSide::Supplier), 3);
+        QStringList counts;
+        for (const auto& p : PartnersWithContractCounts(ContractSide::Supplier))
+            counts << p.code + "|" + QString::number(p.contracts);
+        counts.sort();
+        QCOMPARE(counts, QStringList({"100001|0", "100002|2", "100003|0"}));
+
+        const auto names = [](const QList<ContractRow>& rows) {
+            QStringList n;
+            for (const auto& r : rows) n << r.name;
+            return n;
+        };
+        QCOMPARE(names(SearchContracts(ContractSide::Supplier, " 钢 ")), QStringList({"钢材采购"}));
+        QCOMPARE(names(SearchContracts(ContractSide::Supplier, "%")), QStringList());
+        QCOMPARE(names(SearchContracts(ContractSide::Supplier, "YSXY")), QStringList({"运输协议"}));
+        QCOMPARE(names(SearchContracts(ContractSide::Supplier, "")), QStringList({"钢材采购", "运输协议"}));
+        QCOMPARE(names(SearchContracts(ContractSide::Customer, "")), QStringList());
+        QCOMPARE(names(PartnerContracts(ContractSide::Supplier, "100002")), QStringList({"钢材采购", "运输协议"}));
+        // A contract whose handler is gone is not listed.
+        ExecSql("update kzm_htgl set u_sn='109999' where ht_name='运输协议'");
+        QCOMPARE(names(PartnerContracts(ContractSide::Supplier, "100002")), QStringList({"钢材采购"}));
+
+        QCOMPARE(DeletePartnerWithContracts(ContractSide::Supplier, "100001").refusal(),
+                 QString("该供货商为系统内置供货商，不能删除！"));
+        QCOMPARE(DeletePartnerWithContracts(ContractSide::Supplier, "100002").refusal(),
+                 QString("该供货商已存在合同，不能删除！"));
+        Done(DeletePartnerWithContracts(ContractSide::Supplier, "100003"));
+        QCOMPARE(Rows("select ghs_sn from kzm_ghsxx order by ghs_sn"), QStringList({"100001", "100002"}));
+    }
+};
+
+KZM_TEST_GUILESS(TestContractStore)
+
+} // namespace test_contract_store
+
+#include "test_contract_store.moc"
