@@ -9,12 +9,13 @@
 
 namespace inventory {
 
-bool PreviewDocument(const QString& docNo, QWidget* parent, const DocumentRowFacts& row)
+bool PreviewDocument(const QString& docNo, QWidget* parent, const DocumentRowFacts& row, const PreviewOptions& options)
 {
-    const std::optional<DocumentView> v = HistoryDocumentView(docNo);
+    const std::optional<DocumentView> v = HistoryDocumentView(docNo, options.purchaseReturn);
     if (!v) return false;
     Report r;
-    r.loadFromFile(Report::templatePath(v->templateName));
+    if (options.blankWithoutTemplate) r.loadFromFileOrEmpty(Report::templatePath(v->templateName));
+    else r.loadFromFile(Report::templatePath(v->templateName));
     const auto vars = HistoryReportVariables(*v, docNo, row.warehouse, row.date, row.handler);
     for (auto it = vars.begin(); it != vars.end(); ++it) r.setVariable(it.key(), it.value());
     Query* lines = F_DataModule->Q_GoodsPrin;

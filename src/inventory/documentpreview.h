@@ -5,6 +5,8 @@
 // by number goes through here.
 #include <QString>
 
+#include "inventory/engine/kccx_rules.h"
+
 #include "inventory/engine/namespace.h"
 
 class Query;
@@ -20,8 +22,16 @@ struct DocumentRowFacts {
     QString handler;
 };
 
+// How the preview treats what the program folder and the document give.
+struct PreviewOptions {
+    // A missing template previews a blank form instead of failing.
+    bool blankWithoutTemplate = false;
+    ReturnAmounts purchaseReturn = ReturnAmounts::Refunded;
+};
+
 // False (nothing shown) for a number whose prefix has no form.
-bool PreviewDocument(const QString& docNo, QWidget* parent, const DocumentRowFacts& row = {});
+bool PreviewDocument(const QString& docNo, QWidget* parent, const DocumentRowFacts& row = {},
+                     const PreviewOptions& options = {});
 // The same for the current row of a list: the number in `numberField`, the
 // facts from the row's ck_name, `dateField` and u_name. Nothing without a
 // current row.
