@@ -28,7 +28,8 @@ namespace {
 
 // The previews the window shows: the template's file, the variables (names
 // in lower case), the text of the pages and the names the form reads that
-// nothing supplied.
+// nothing supplied. With KZM_REPRINT_PDFS set to a folder each is also
+// written there as a PDF (how the forms were looked at).
 struct Reprints {
     struct Shown {
         QString file;
@@ -44,6 +45,11 @@ struct Reprints {
             Shown s{QFileInfo(r.fileName()).fileName(), {}, r.renderText(), r.unsuppliedNames()};
             for (const QString& n : r.variableNames()) s.vars.insert(n.toLower(), r.variable(n));
             shown << s;
+            const QString dir = qEnvironmentVariable("KZM_REPRINT_PDFS");
+            if (!dir.isEmpty() && !s.file.isEmpty()) {
+                QDir().mkpath(dir);
+                r.exportPdf(QDir(dir).filePath(QFileInfo(s.file).baseName() + "_" + s.vars.value("gldjh") + ".pdf"));
+            }
         });
     }
     ~Reprints() { SetPreviewHandler(nullptr); }
@@ -54,6 +60,15 @@ TF_Djcx* Open()
     TF_Djcx* w = Kept(F_Djcx);
     w->show();
     return w;
+}
+
+// With KZM_WINDOW_SHOTS set to a folder, a picture of the window as it stands.
+void Shoot(QWidget* w, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("KZM_WINDOW_SHOTS");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    w->grab().save(QDir(dir).filePath(name + ".png"));
 }
 
 // The numbers of the list's rows as shown.
@@ -102,6 +117,7 @@ private slots:
         QCOMPARE(w->xxnr->text(), "单据" + b.no["CJ"] + "的详细内容：");
         QCOMPARE(Lines(w), QString("螺丝×100 / 螺母×50 / 扳手×10"));
         QCOMPARE(w->cxGrid1View->footerDisplay("djh"), QString("单据合计："));
+        Shoot(w, "djcx");
 
         // Added after the window was filled: not searched until it is shown again.
         ExecSql("insert into kzm_ghsfk (gf_sn, gf_fkrq, gf_fkfs, gf_fkje, gf_note, gl_djh, gf_je, u_sn, a_name, ghs_sn) "
@@ -113,6 +129,7 @@ private slots:
         QCOMPARE(found, (QStringList{b.no["CJ"], b.no["GF"], b.no["XS"], b.no["BS"]}));
         QCOMPARE(w->cxGrid1View->footerDisplay("rq"), QString("4"));
         QCOMPARE(w->xxnr->text(), "单据" + b.no["CJ"] + "的详细内容：");
+        Shoot(w, "djcx_search");
         // The payment row in hand: named above the lines, which are gone.
         Pick(w, b.no["GF"]);
         QCOMPARE(w->xxnr->text(), "单据" + b.no["GF"] + "的详细内容：");
