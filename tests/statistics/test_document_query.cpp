@@ -4,6 +4,7 @@
 // the goods lines of each kind.
 #include "docqueryfixture.h"
 #include "statistics/engine/djcx_query.h"
+#include "core/query.h"
 #include "testmain.h"
 
 #include <QtTest>
@@ -17,13 +18,28 @@ using namespace docquery_test;
 
 namespace {
 
-// The list's rows with each number replaced by its key in the book.
+// The list's rows with each number replaced by its key in the book, those
+// of one kind in the order of their text (the list orders by the kind only).
 QStringList Listed(const DocumentBook& b, const QStringList& columns)
 {
-    QStringList rows = Rows(DocumentListSql(), columns);
-    for (QString& r : rows)
-        for (auto it = b.no.cbegin(); it != b.no.cend(); ++it) r.replace(it.value(), it.key());
-    return rows;
+    Query q("List");
+    const SqlText t = DocumentListSql();
+    q.setSql(t.sql, t.params);
+    q.open();
+    QList<QPair<int, QString>> rows;
+    for (int r = 0; r < q.recordCount(); ++r) {
+        QStringList cells;
+        for (const QString& c : columns) cells << q.text(r, q.fieldIndex(c));
+        QString row = cells.join('|');
+        for (auto it = b.no.cbegin(); it != b.no.cend(); ++it) row.replace(it.value(), it.key());
+        const int key = q.text(r, q.fieldIndex("dsort")).toInt();
+        if (!rows.isEmpty() && key < rows.last().first) return {"out of order at " + row};
+        rows << qMakePair(key, row);
+    }
+    std::sort(rows.begin(), rows.end());
+    QStringList out;
+    for (const auto& r : rows) out << r.second;
+    return out;
 }
 
 } // namespace
@@ -31,7 +47,7 @@ QStringList Listed(const DocumentBook& b, const QStringList& columns)
 class TestDocumentQuery : public QObject {
     Q_OBJECT
 private slots:
-    // Seventeen kinds in their order, then by number: returns negative as
+    // Seventeen kinds in the order of their keys: returns negative as
     // stored, payment rows split into due (a debt, made positive) and paid,
     // a transfer under its sending warehouse, an outsourcing order under its
     // processor.
@@ -44,9 +60,9 @@ private slots:
         const QStringList expected = {
             "1|CJ|2024-03-01|采购进货单|750|750|华东五金|主仓库|张三|HD-1001",
             "2|CT|2024-03-02|采购退货单|-8|0|华东五金|主仓库|张三|",
-            "3|GF|2024-03-03|现金|0|0|华东五金|------|张三|------",
-            "3|GF2|2024-03-03|转账|0|500|李氏_工具|------|张三|------",
             "3|GF0|2024-03-01|期初应付|300|0|李氏_工具|------||------",
+            "3|GF2|2024-03-03|转账|0|500|李氏_工具|------|张三|------",
+            "3|GF|2024-03-03|现金|0|0|华东五金|------|张三|------",
             "4|XS|2024-03-04|商品销售单|50|50|华南商贸|主仓库|李四|Cj-88",
             "5|XT|2024-03-05|顾客退货单|-5|0|华南商贸|主仓库|张三|",
             "6|KF|2024-03-06|现金|0|0|华南商贸|------|张三|------",

@@ -135,9 +135,7 @@ SqlText DocumentListSql()
 {
     QStringList parts;
     for (const DocumentQueryKind& k : DocumentQueryKinds()) parts << k.select;
-    return {QStringLiteral("select * from (") + parts.join(QStringLiteral(" union all ")) +
-                QStringLiteral(") d order by dsort, djh"),
-            {}};
+    return {parts.join(QStringLiteral(" union all ")) + QStringLiteral(" order by dsort"), {}};
 }
 
 std::optional<SqlText> DocumentLinesSql(const QString& docNo)

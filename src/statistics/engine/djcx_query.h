@@ -14,8 +14,8 @@
 //   15 LY and LT.
 // Returns keep their stored negative amounts. The names are read with left
 // joins: a document whose handler, warehouse, partner or department is gone
-// is listed with that name empty. Rows are ordered by the kind's key, then
-// by number.
+// is listed with that name empty. Rows are ordered by the kind's key only
+// (sorting within the kinds as well costs more than reading the rows).
 #include "core/dcomm.h"
 
 #include <QList>
@@ -36,7 +36,7 @@ struct DocumentQueryKind {
 // The seventeen kinds in their order.
 const QList<DocumentQueryKind>& DocumentQueryKinds();
 
-// The whole list.
+// The whole list: the kinds' selects as one, ordered by the key.
 SqlText DocumentListSql();
 
 // The goods lines of a listed document by its number's prefix: sl the line's
