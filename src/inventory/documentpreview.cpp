@@ -11,11 +11,13 @@ namespace inventory {
 
 namespace {
 
-bool PreviewOfView(const std::optional<DocumentView>& v, const QString& docNo, QWidget* parent, const DocumentRowFacts& row)
+bool PreviewOfView(const std::optional<DocumentView>& v, const QString& docNo, QWidget* parent, const DocumentRowFacts& row,
+                   const PreviewOptions& options)
 {
     if (!v) return false;
     Report r;
-    r.loadFromFile(Report::templatePath(v->templateName));
+    if (options.blankWithoutTemplate) r.loadFromFileOrEmpty(Report::templatePath(v->templateName));
+    else r.loadFromFile(Report::templatePath(v->templateName));
     const auto vars = HistoryReportVariables(*v, docNo, row.warehouse, row.date, row.handler);
     for (auto it = vars.begin(); it != vars.end(); ++it) r.setVariable(it.key(), it.value());
     Query* lines = F_DataModule->Q_GoodsPrin;
@@ -31,16 +33,16 @@ bool PreviewOfView(const std::optional<DocumentView>& v, const QString& docNo, Q
 
 } // namespace
 
-bool PreviewDocument(const QString& docNo, QWidget* parent, const DocumentRowFacts& row)
+bool PreviewDocument(const QString& docNo, QWidget* parent, const DocumentRowFacts& row, const PreviewOptions& options)
 {
-    return PreviewOfView(HistoryDocumentView(docNo), docNo, parent, row);
+    return PreviewOfView(HistoryDocumentView(docNo, options.purchaseReturn), docNo, parent, row, options);
 }
 
 bool PreviewDocumentWithLines(const QString& docNo, const SqlText& lines, QWidget* parent, const DocumentRowFacts& row)
 {
     std::optional<DocumentView> v = HistoryDocumentView(docNo);
     if (v) v->lines = lines;
-    return PreviewOfView(v, docNo, parent, row);
+    return PreviewOfView(v, docNo, parent, row, {});
 }
 
 bool PreviewListedDocument(Query* rows, const QString& numberField, const QString& dateField, QWidget* parent)

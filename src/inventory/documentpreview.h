@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include "inventory/engine/kccx_rules.h"
+
 #include "inventory/engine/namespace.h"
 
 class Query;
@@ -22,8 +24,16 @@ struct DocumentRowFacts {
     QString handler;
 };
 
+// How the preview treats what the program folder and the document give.
+struct PreviewOptions {
+    // A missing template previews a blank form instead of failing.
+    bool blankWithoutTemplate = false;
+    ReturnAmounts purchaseReturn = ReturnAmounts::Refunded;
+};
+
 // False (nothing shown) for a number whose prefix has no form.
-bool PreviewDocument(const QString& docNo, QWidget* parent, const DocumentRowFacts& row = {});
+bool PreviewDocument(const QString& docNo, QWidget* parent, const DocumentRowFacts& row = {},
+                     const PreviewOptions& options = {});
 // The same form over the lines the caller gives in place of the form's own
 // (a list showing only some of the document's lines previews those).
 bool PreviewDocumentWithLines(const QString& docNo, const SqlText& lines, QWidget* parent, const DocumentRowFacts& row = {});

@@ -49,6 +49,7 @@
 #include "statistics/yyfx.h"
 #include "statistics/ywycgtj.h"
 #include "statistics/ywyxstj.h"
+#include "statistics/djcx.h"
 #include "production/cpjg.h"
 #include "production/cppl.h"
 #include "pos/posxs.h"
@@ -138,7 +139,7 @@ QList<FunctionEntry>& FunctionTable()
         {"btn_Menu4_Btn4Click", Statistics, 8, "库存成本统计！", Window(F_Kccb)},
         {"btn_Menu4_BtnAClick", Statistics, 9, "营业分析！", Window(statistics::F_Yyfx)},
         {"btn_Menu4_Btn9Click", Statistics, 10, "商品销售排行！", Window(statistics::F_Spxsph)},
-        {"btn_DjcxClick", Statistics, 11, "单据查询！", {}},
+        {"btn_DjcxClick", Statistics, 11, "单据查询！", Window(statistics::F_Djcx)},
         {"btn_KccxClick", Statistics, 12, "库存查询！", Window(F_Kccx2)},
         // Daily management.
         {"btn_Menu5_Btn1Click", Daily, 1, "供货商管理！", Window(daily::F_GhsZhgl)},

@@ -409,17 +409,18 @@ const ViewDef kViews[] = {
      "select h.th_note as Note, -h.th_yfje as yfje, -h.th_sfje as sfje, h.th_xsrq as jhDate, c.ck_name as ckName, "
      "u.u_name as uName, " CUSTOMER_SET " from kzm_xsthd h left join kzm_khxx p on p.kh_sn=h.kh_sn "
      "left join kzm_ckxx c on c.ck_sn=h.ck_sn left join kzm_user u on u.u_sn=h.u_sn where h.gl_djh=?"},
-    // A customer receipt: no lines; its amount in capitals and in the digit cells.
+    // A customer receipt: no lines; the amount received (kf_je, not the part of
+    // it left as prepayment) in capitals and in the digit cells.
     {"KF", "khsk.fr3", "",
      "select h.kf_sn as djh, h.kf_fkrq as jhDate, h.kf_fkfs as fkfs, h.kf_note as pnote, h.a_name as aname, "
-     "u.u_name as uname, h.kf_fkje as sfje, p.kh_name as khName, p.kh_tele as khTele, p.kh_address as khAddress "
+     "u.u_name as uname, h.kf_je as sfje, p.kh_name as khName, p.kh_tele as khTele, p.kh_address as khAddress "
      "from kzm_khfk h left join kzm_khxx p on p.kh_sn=h.kh_sn left join kzm_user u on u.u_sn=h.u_sn "
      "where h.kf_sn=? order by h.id",
      "收款单"},
     // A supplier payment: the same voucher, paid out.
     {"GF", "ghsfukuan.fr3", "",
      "select h.gf_sn as djh, h.gf_fkrq as jhDate, h.gf_fkfs as fkfs, h.gf_note as pnote, h.a_name as aname, "
-     "u.u_name as uname, h.gf_fkje as sfje, p.ghs_name as ghsName, p.ghs_tele as ghsTele, p.ghs_address as ghsAddress "
+     "u.u_name as uname, h.gf_je as sfje, p.ghs_name as ghsName, p.ghs_tele as ghsTele, p.ghs_address as ghsAddress "
      "from kzm_ghsfk h left join kzm_ghsxx p on p.ghs_sn=h.ghs_sn left join kzm_user u on u.u_sn=h.u_sn "
      "where h.gf_sn=? order by h.id",
      "付款单"},
@@ -430,7 +431,8 @@ const ViewDef kViews[] = {
      "left join kzm_ckxx c on c.ck_sn=h.ck_sn left join kzm_user u on u.u_sn=h.u_sn where h.j_sn=?"},
     {"CT", "cgth.fr3",
      "select l.*, %1 from kzm_thsp l left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id",
-     "select h.th_note as Note, -h.th_yfje as yfje, -h.th_sfje as sfje, h.th_thrq as jhDate, c.ck_name as ckName, "
+     // %2 the sign the amounts print with (see ReturnAmounts).
+     "select h.th_note as Note, %2h.th_yfje as yfje, %2h.th_sfje as sfje, h.th_thrq as jhDate, c.ck_name as ckName, "
      "u.u_name as uName, " SUPPLIER_SET " from kzm_thd h left join kzm_ghsxx p on p.ghs_sn=h.ghs_sn "
      "left join kzm_ckxx c on c.ck_sn=h.ck_sn left join kzm_user u on u.u_sn=h.u_sn where h.gl_djh=?"},
     {"DB", "kcdbd.fr3",
@@ -514,16 +516,18 @@ const ViewDef kViews[] = {
 
 } // namespace
 
-std::optional<DocumentView> HistoryDocumentView(const QString& docNo)
+std::optional<DocumentView> HistoryDocumentView(const QString& docNo, ReturnAmounts purchaseReturn)
 {
     const QString prefix = docNo.left(2);
     for (const ViewDef& v : kViews) {
         if (prefix != QLatin1String(v.prefix)) continue;
         QString lines = QString::fromUtf8(v.lines);
         lines.replace(QLatin1String("%1"), QLatin1String(kGoodsFields));
+        QString header = QString::fromUtf8(v.header);
+        header.replace(QLatin1String("%2"), purchaseReturn == ReturnAmounts::Refunded ? QStringLiteral("-") : QString());
         return DocumentView{QString::fromLatin1(v.templateName),
                             {lines, SqlParams(lines.count(QLatin1Char('?')), SqlValue(docNo))},
-                            {QString::fromUtf8(v.header), {docNo}},
+                            {header, {docNo}},
                             v.voucherTitle != nullptr,
                             v.voucherTitle ? QString::fromUtf8(v.voucherTitle) : QString()};
     }

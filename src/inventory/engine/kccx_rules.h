@@ -99,7 +99,12 @@ struct DocumentView {
     bool voucher = false; // bTitle the company's short name + voucherTitle, the digit cells of sfje
     QString voucherTitle = {}; // "收款单" / "付款单"
 };
-std::optional<DocumentView> HistoryDocumentView(const QString& docNo);
+// How a purchase return's amounts, stored negative, print: as what the
+// supplier refunds (positive), or as stored, so that the capitals begin with
+// "负" (the reprint from the document query).
+enum class ReturnAmounts { Refunded, AsStored };
+std::optional<DocumentView> HistoryDocumentView(const QString& docNo,
+                                                ReturnAmounts purchaseReturn = ReturnAmounts::Refunded);
 // The report variables of the view: the company set; ckName, jhDate and
 // uName of the history row; gldjh the number; the header row's columns (a
 // return's amounts as refunded, yf and sf in capitals), which take the place
