@@ -42,15 +42,16 @@ constexpr int kLockWaitSeconds = 10;
 // Lists are read whole into memory and let go again, and the engine's sorts
 // grow a buffer of some megabytes each time: when the allocator hands the top
 // of the heap back to the system after each of them, the next list faults
-// every page in afresh, which costs more than reading the rows. Some slack
-// is kept at the top of the heap instead.
+// every page in afresh, which costs more than reading the rows. The top of
+// the heap is handed back only once a quarter of a gigabyte lies free there.
 void KeepHeapSlack()
 {
 #if defined(__GLIBC__)
-    static const bool kept = mallopt(M_TOP_PAD, 16 * 1024 * 1024) == 1;
+    static const bool kept = mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024) == 1;
     Q_UNUSED(kept);
 #endif
 }
+
 // The books-wide write lock of the server (one per database).
 constexpr qint64 kBooksLock = 7355608;
 
