@@ -25,6 +25,10 @@
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace dcomm_detail {
 std::shared_ptr<QSqlQuery> RunStatement(const QString& conn, const QString& sql, const SqlParams& params);
 void ForgetConnection(const QString& conn);
@@ -34,6 +38,20 @@ namespace {
 
 // How long a workstation waits for another one that is saving, in seconds.
 constexpr int kLockWaitSeconds = 10;
+
+// Lists are read whole into memory and let go again, and the engine's sorts
+// grow a buffer of some megabytes each time: when the allocator hands the top
+// of the heap back to the system after each of them, the next list faults
+// every page in afresh, which costs more than reading the rows. The top of
+// the heap is handed back only once a quarter of a gigabyte lies free there.
+void KeepHeapSlack()
+{
+#if defined(__GLIBC__)
+    static const bool kept = mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024) == 1;
+    Q_UNUSED(kept);
+#endif
+}
+
 // The books-wide write lock of the server (one per database).
 constexpr qint64 kBooksLock = 7355608;
 
@@ -99,6 +117,7 @@ bool CreateDatabaseFile(const QString& path)
 
 void OpenSqliteFile(const QString& conn, const QString& path, bool* created)
 {
+    KeepHeapSlack();
     CheckLocalDataFolder(QFileInfo(path).absolutePath());
     const bool isNew = !QFileInfo::exists(path) && CreateDatabaseFile(path);
     const QFileInfo fi(path);
@@ -280,6 +299,7 @@ bool IsServerName(const QString& name)
 
 void AddServerConnection(const QString& conn, const QString& database)
 {
+    KeepHeapSlack();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), conn);
     db.setHostName(DatabaseHost());
     db.setPort(DatabasePort());
