@@ -49,9 +49,7 @@ Figure Measure(RawBaseline& raw, const SqlText& s, const std::function<void()>& 
 {
     Figure f;
     f.ms = TimedMs(measured, runs);
-    QList<QVariant> values;
-    for (const SqlValue& v : s.params) values << v.variant();
-    f.rawMs = TimedMs([&] { raw.select(s.sql, values); }, runs);
+    f.rawMs = RawSelectMs(raw, s, runs);
     return f;
 }
 

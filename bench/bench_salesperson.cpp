@@ -37,30 +37,12 @@ namespace {
 enum { Commission, Breakdown, Documents, Kinds };
 const char* const kNames[Kinds] = {"commission table", "customer breakdown", "documents of the staff"};
 
-struct Figure {
-    double ms = 0, rawMs = 0;
-    int rows = 0;
-};
+using Figure = StatementFigure;
 
 struct Figures {
     qint64 journal = 0, returns = 0, receipts = 0;
     Figure month[Kinds];
 };
-
-Figure Measure(RawBaseline& raw, const SqlText& s, int runs)
-{
-    Figure f;
-    f.ms = TimedMs([&] {
-        Query q(QStringLiteral("BenchSalesperson"));
-        q.setSql(s.sql, s.params);
-        q.open();
-        f.rows = q.recordCount();
-    }, runs);
-    QList<QVariant> values;
-    for (const SqlValue& v : s.params) values << v.variant();
-    f.rawMs = TimedMs([&] { raw.select(s.sql, values); }, runs);
-    return f;
-}
 
 Figures MeasureHistory(qint64 lines, int runs)
 {
@@ -89,7 +71,7 @@ Figures MeasureHistory(qint64 lines, int runs)
     const SqlText statements[Kinds] = {StaffPerformanceSql(p), StaffCustomerBreakdownSql(p, d.staff.value(1)),
                                        StaffSalesDocumentsSql({.period = p})};
     for (int k = 0; k < Kinds; ++k) {
-        out.month[k] = Measure(raw, statements[k], runs);
+        out.month[k] = MeasureStatement(raw, statements[k], runs);
         std::fprintf(stderr, "  measured %s: %.1f ms a month\n", kNames[k], out.month[k].ms);
     }
     return out;

@@ -41,10 +41,7 @@ enum { SalesGoods, SalesClass, Goods, Class, Pairs, Kinds };
 const char* const kNames[Kinds] = {"goods sales summary", "class sales summary", "goods ranking", "class ranking",
                                    "goods-and-customer ranking"};
 
-struct Figure {
-    double ms = 0, rawMs = 0;
-    int rows = 0;
-};
+using Figure = StatementFigure;
 
 struct Figures {
     qint64 journal = 0;
@@ -62,21 +59,6 @@ SqlText Statement(int kind, const RankingFilter& f)
     case Class: return ClassRankingSql(f);
     default: return GoodsAndCustomersSql(f);
     }
-}
-
-Figure Measure(RawBaseline& raw, const SqlText& s, int runs)
-{
-    Figure f;
-    f.ms = TimedMs([&] {
-        Query q(QStringLiteral("BenchStats"));
-        q.setSql(s.sql, s.params);
-        q.open();
-        f.rows = q.recordCount();
-    }, runs);
-    QList<QVariant> values;
-    for (const SqlValue& v : s.params) values << v.variant();
-    f.rawMs = TimedMs([&] { raw.select(s.sql, values); }, runs);
-    return f;
 }
 
 Figures MeasureHistory(qint64 lines, int runs)
@@ -103,8 +85,8 @@ Figures MeasureHistory(qint64 lines, int runs)
     RankingFilter all;
     all.period = RankingPeriod(QDate(2010, 1, 1), d.lastDay);
     for (int k = 0; k < Kinds; ++k) {
-        out.month[k] = Measure(raw, Statement(k, m), runs);
-        out.all[k] = Measure(raw, Statement(k, all), runs);
+        out.month[k] = MeasureStatement(raw, Statement(k, m), runs);
+        out.all[k] = MeasureStatement(raw, Statement(k, all), runs);
         std::fprintf(stderr, "  measured %s: %.1f ms a month, %.1f ms all time\n", kNames[k], out.month[k].ms, out.all[k].ms);
     }
     return out;

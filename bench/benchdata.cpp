@@ -687,3 +687,29 @@ double TimedMs(const std::function<void()>& f, int runs)
     }
     return Median(t);
 }
+
+QList<QVariant> RawValues(const SqlText& s)
+{
+    QList<QVariant> values;
+    for (const SqlValue& v : s.params) values << v.variant();
+    return values;
+}
+
+double RawSelectMs(RawBaseline& raw, const SqlText& s, int runs)
+{
+    const QList<QVariant> values = RawValues(s);
+    return TimedMs([&] { raw.select(s.sql, values); }, runs);
+}
+
+StatementFigure MeasureStatement(RawBaseline& raw, const SqlText& s, int runs)
+{
+    StatementFigure f;
+    f.ms = TimedMs([&] {
+        Query q(QStringLiteral("BenchStatement"));
+        q.setSql(s.sql, s.params);
+        q.open();
+        f.rows = q.recordCount();
+    }, runs);
+    f.rawMs = RawSelectMs(raw, s, runs);
+    return f;
+}

@@ -9,6 +9,7 @@
 // what is measured; then receipts and sales posted through the real posting
 // functions. The bulk sales follow the bulk receipts, from the first day of
 // the next month. Customer returns of goods from the posted sales come last.
+#include "core/dcomm.h"
 #include "core/money.h"
 #include "rawbaseline.h"
 #include "purchasing/engine/cgjh_posting.h"
@@ -121,3 +122,15 @@ qint64 JournalRows();
 double Median(QList<double> v);
 // The median of `runs` runs of `f`, in milliseconds.
 double TimedMs(const std::function<void()>& f, int runs);
+
+// A statement's values as the bare select binds them.
+QList<QVariant> RawValues(const SqlText& s);
+// The bare select of a statement of the program (RawBaseline::select), the
+// median of `runs`, in milliseconds.
+double RawSelectMs(RawBaseline& raw, const SqlText& s, int runs);
+// A statement loaded whole through the program's query beside its bare select.
+struct StatementFigure {
+    double ms = 0, rawMs = 0;
+    int rows = 0;
+};
+StatementFigure MeasureStatement(RawBaseline& raw, const SqlText& s, int runs);
