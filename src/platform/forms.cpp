@@ -259,6 +259,16 @@ QHBoxLayout* ButtonBar(std::initializer_list<QWidget*> buttons, QWidget* left)
     return h;
 }
 
+QWidget* LeftBar(QWidget* parent, const QString& objectName, std::initializer_list<QWidget*> widgets)
+{
+    auto* bar = new QWidget(parent);
+    bar->setObjectName(objectName);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* w : widgets) row->addWidget(w);
+    return bar;
+}
+
 QPushButton* KeyButton(TForm* form, const QString& name, const QString& caption, int key,
                        std::function<void()> action)
 {

@@ -107,6 +107,10 @@ QTabWidget* MakePages(QWidget* window, std::initializer_list<std::pair<QWidget*,
 // A horizontal bar of buttons (push buttons, menu buttons) aligned right, with
 // an optional widget at its left end (a scanner panel, a hint).
 QHBoxLayout* ButtonBar(std::initializer_list<QWidget*> buttons, QWidget* left = nullptr);
+// A panel named `objectName` with a row of widgets from its left, the rest of
+// the row empty (the tool and condition bars of the list windows); its row
+// is the panel's layout, for more widgets.
+QWidget* LeftBar(QWidget* parent, const QString& objectName, std::initializer_list<QWidget*> widgets = {});
 
 // A button carrying its key: KeyButton(this, "btnOK", "保存", Qt::Key_F5, save)
 // is captioned "保存(F5)", and F5 pressed in the window runs the same action.

@@ -3,6 +3,7 @@
 #include "core/query.h"
 #include "platform/chart.h"
 #include "platform/datepopup.h"
+#include "platform/forms.h"
 #include "platform/msgbox.h"
 
 #include <QDateEdit>
@@ -18,6 +19,16 @@ void OpenStatement(Query* q, const SqlText& t)
 {
     q->setSql(t.sql, t.params);
     q->open();
+}
+
+void AddPeriodToBar(QBoxLayout* bar, const QString& caption, const PeriodPair* period)
+{
+    QWidget* owner = bar->parentWidget();
+    bar->addWidget(MakeLabel(owner, caption));
+    bar->addWidget(period->from);
+    bar->addWidget(MakeLabel(owner, QStringLiteral("至")));
+    bar->addWidget(period->to);
+    bar->addWidget(period->menu);
 }
 
 Period PeriodPair::period() const

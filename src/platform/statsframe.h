@@ -23,6 +23,7 @@
 class QDateEdit;
 class QPushButton;
 class QRadioButton;
+class QBoxLayout;
 class QTabWidget;
 class Query;
 class QueryChart;
@@ -40,6 +41,10 @@ struct PeriodPair {
     Period period() const;
     void setDates(const QDate& from, const QDate& to);
 };
+
+// The period of a condition bar: "caption", the start, "至", the end and the
+// presets button.
+void AddPeriodToBar(QBoxLayout* bar, const QString& caption, const PeriodPair* period);
 
 struct PeriodPairNames {
     QString from, to, menu;

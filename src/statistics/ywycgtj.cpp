@@ -120,21 +120,11 @@ TF_Ywycgtj::TF_Ywycgtj(QWidget* parent) : TForm(QStringLiteral("F_Ywycgtj"), QSt
         cxPage->addTab(cxGrid3View, QStringLiteral("商品汇总表"));
     }
 
-    auto* tools = new QWidget(this);
-    tools->setObjectName(QStringLiteral("RzPanel1_Btns"));
-    auto* toolsLayout = new QHBoxLayout(tools);
-    toolsLayout->setContentsMargins(0, 0, 0, 0);
-    for (QPushButton* b : {btn_Search1, btn_ChaKan, btn_Prin, btn_Export, btn_Exit}) toolsLayout->addWidget(b);
-    toolsLayout->addStretch(1);
-    auto* sele = new QWidget(this);
-    sele->setObjectName(QStringLiteral("RzPanel4_Sele"));
-    auto* bar = new QHBoxLayout(sele);
-    bar->setContentsMargins(0, 0, 0, 0);
-    bar->addWidget(MakeLabel(sele, QStringLiteral("采购时间：")));
-    bar->addWidget(period->from);
-    bar->addWidget(MakeLabel(sele, QStringLiteral("至")));
-    bar->addWidget(period->to);
-    bar->addWidget(period->menu);
+    auto* tools = LeftBar(this, QStringLiteral("RzPanel1_Btns"), {btn_Search1, btn_ChaKan, btn_Prin, btn_Export, btn_Exit});
+    static_cast<QHBoxLayout*>(tools->layout())->addStretch(1);
+    auto* sele = LeftBar(this, QStringLiteral("RzPanel4_Sele"));
+    auto* bar = static_cast<QHBoxLayout*>(sele->layout());
+    AddPeriodToBar(bar, QStringLiteral("采购时间："), period);
     bar->addWidget(MakeLabel(sele, QStringLiteral("业务员名称：")));
     bar->addWidget(comUser);
     bar->addWidget(btnSearch1);
