@@ -4,10 +4,12 @@
 #include "core/query.h"
 #include "masterdata/ghsgl.h"
 #include "masterdata/khgl.h"
+#include "masterdata/partnerpanel.h"
 #include "platform/grid.h"
 #include "platform/listreport.h"
 #include "platform/msgbox.h"
 
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,6 +17,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -298,6 +303,204 @@ std::optional<QString> TGoodsKeywordDialog::ask(const QDate& from, const QDate& 
     exec();
     if (!confirmed_) return std::nullopt;
     return tkey->text().trimmed();
+}
+
+PartnerDocumentsTab PartnerDocumentsTab::Build(TForm* form, const PartnerDocumentsNames& names,
+                                               std::function<void()> search,
+                                               std::function<void(const QString& code)> chosen,
+                                               std::function<void()> tookAll)
+{
+    PartnerDocumentsTab t;
+    t.tab = new QWidget(form);
+    QWidget* tab = t.tab;
+    t.box = MakeEdit(tab, names.box, 32);
+    t.box->setPlaceholderText(QStringLiteral("回车键开始查询"));
+    t.box->setToolTip(QStringLiteral("回车键开始查询"));
+    RefusePunctuation(t.box);
+    t.from = MakeDateEdit(tab, names.from);
+    t.to = MakeDateEdit(tab, names.to);
+    t.menu = DatePopup(tab, t.from, t.to, search, names.menu);
+    t.search = MakeButton(tab, names.search, QStringLiteral("查询(F2)"), search);
+
+    PartnerPanel* panel = new PartnerPanel(form, {.side = names.side}, tab);
+    t.panel = panel;
+    panel->setObjectName(names.panel);
+    panel->btnOK->setObjectName(names.panelOk);
+    panel->btnModi->setObjectName(names.panelModi);
+    panel->btnExit->setObjectName(names.panelExit);
+    if (!names.panelGrid.isEmpty()) panel->gridAll->setObjectName(names.panelGrid);
+    panel->gridAll->clearColumns();
+    PartnerListColumns(panel->gridAll, names.side, true);
+    QLineEdit* box = t.box;
+    panel->onChosen = [box, chosen](const QString& code, const QString& name) {
+        box->setText(name);
+        chosen(code);
+    };
+    t.all = new QCheckBox(names.allCaption, panel);
+    t.all->setObjectName(names.allBox);
+    t.current = new QCheckBox(names.currentCaption, panel);
+    t.current->setObjectName(names.currentBox);
+    // Both stand for every partner: the text says so.
+    const auto takeAll = [form, box, tookAll](QCheckBox* check, const QString& text) {
+        QObject::connect(check, &QCheckBox::clicked, form, [box, tookAll, text](bool on) {
+            if (!on) return;
+            Guarded([&] {
+                box->setText(text);
+                tookAll();
+            });
+        });
+    };
+    takeAll(t.all, names.allText);
+    takeAll(t.current, names.currentText);
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(t.all);
+    checks->addWidget(t.current);
+    checks->addStretch(1);
+    if (auto* pl = qobject_cast<QVBoxLayout*>(panel->layout())) pl->addLayout(checks);
+
+    QCheckBox* all = t.all;
+    QCheckBox* current = t.current;
+    t.picker = PickerButton(tab, names.picker, [all, current, panel] {
+        all->setChecked(false);
+        current->setChecked(false);
+        panel->showAll();
+    });
+    // Typing in the box shows the picker on the partners whose name or short code holds the text.
+    QObject::connect(box, &QLineEdit::textEdited, form, [all, current, panel](const QString& text) {
+        Guarded([&] {
+            all->setChecked(false);
+            current->setChecked(false);
+            panel->filter(text.trimmed());
+            panel->showPanel();
+        });
+    });
+    QObject::connect(box, &QLineEdit::returnPressed, form, [search] { Guarded(search); });
+
+    t.bar = new QHBoxLayout;
+    t.bar->addWidget(new QLabel(names.boxCaption, tab));
+    t.bar->addWidget(FieldWithButton(t.box, t.picker));
+    AddPeriodFields(t.bar, t.from, t.to, t.menu, names.periodCaption);
+    t.bar->addWidget(t.search);
+    t.bar->addStretch(1);
+    return t;
+}
+
+QPair<QRadioButton*, QRadioButton*> PartnerDocumentsTab::sortChoice(const PartnerDocumentsNames& names,
+                                                                     DataGrid* grid) const
+{
+    auto* byType = new QRadioButton(QStringLiteral("按类型排序"), tab);
+    byType->setObjectName(names.sortType);
+    auto* byDate = new QRadioButton(QStringLiteral("按日期排序"), tab);
+    byDate->setObjectName(names.sortDate);
+    byDate->setChecked(true);
+    const auto sortBy = [grid](const QString& field, Qt::SortOrder order) {
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (grid->columnAt(c).field() == field) grid->sortByColumn(c, order);
+    };
+    const QString typeField = names.typeField;
+    QObject::connect(byType, &QRadioButton::toggled, tab, [sortBy, typeField](bool on) {
+        if (on) sortBy(typeField, Qt::AscendingOrder);
+    });
+    QObject::connect(byDate, &QRadioButton::toggled, tab, [sortBy](bool on) {
+        if (on) sortBy(QStringLiteral("rq"), Qt::DescendingOrder);
+    });
+    return {byType, byDate};
+}
+
+void PartnerDocumentsTab::layOut(DataGrid* documents, QLabel* caption, QWidget* lines,
+                                 QPair<QRadioButton*, QRadioButton*> sort, const QList<QWidget*>& buttons) const
+{
+    auto* row = new QWidget(tab);
+    row->setObjectName(QStringLiteral("RzPanel1_Btns"));
+    auto* bl = new QHBoxLayout(row);
+    bl->setContentsMargins(0, 0, 0, 0);
+    bl->addWidget(sort.first);
+    bl->addWidget(sort.second);
+    bl->addStretch(1);
+    for (QWidget* b : buttons) bl->addWidget(b);
+
+    auto* split = new QSplitter(Qt::Vertical, tab);
+    split->addWidget(documents);
+    auto* lower = new QWidget(tab);
+    auto* ll = new QVBoxLayout(lower);
+    ll->setContentsMargins(0, 0, 0, 0);
+    ll->addWidget(caption);
+    ll->addWidget(lines, 1);
+    split->addWidget(lower);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+
+    auto* l = new QVBoxLayout(tab);
+    l->addLayout(bar);
+    l->addWidget(panel, 1);
+    l->addWidget(split, 1);
+    l->addWidget(row);
+    panel->setCovered(split);
+}
+
+QString PartnerDocumentsTab::fromText() const
+{
+    return from->date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString PartnerDocumentsTab::toText() const
+{
+    return to->date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+void PartnerDocumentsTab::thisMonth() const
+{
+    const QDate today = QDate::currentDate();
+    from->setDate(QDate(today.year(), today.month(), 1));
+    to->setDate(today);
+}
+
+QTabWidget* AccountsWindowTabs(TForm* form)
+{
+    auto* tabs = new QTabWidget(form);
+    tabs->setObjectName(QStringLiteral("cxPage"));
+    auto* l = new QVBoxLayout(form);
+    l->setContentsMargins(6, 6, 6, 6);
+    l->addWidget(tabs);
+    return tabs;
+}
+
+void FollowAccountsTabs(QTabWidget* tabs, TForm* form, std::function<void(int)> changed)
+{
+    QObject::connect(tabs, &QTabWidget::currentChanged, form, [changed](int index) { Guarded([&] { changed(index); }); });
+}
+
+void AddAccountsTab(QTabWidget* tabs, QWidget* page, const QString& caption)
+{
+    tabs->addTab(page, caption);
+}
+
+int AccountsTabIndex(const QTabWidget* tabs)
+{
+    return tabs->currentIndex();
+}
+
+void FilterPartnerDocuments(Query* q, PartnerDocumentsFilter filter, const QString& kind)
+{
+    if (!q->active()) return;
+    const int djh = q->fieldIndex(QStringLiteral("djh"));
+    const int wfje = q->fieldIndex(QStringLiteral("wfje"));
+    const int yhje = q->fieldIndex(QStringLiteral("yhje"));
+    const auto nonZero = [](const QVariant& v) { return Money::fromVariant(v) != Money(); };
+    switch (filter) {
+    case PartnerDocumentsFilter::All:
+        q->clearFilter();
+        break;
+    case PartnerDocumentsFilter::Kind:
+        q->setFilter([djh, kind](const Query& r, int row) { return r.rawValue(row, djh).toString().contains(kind); });
+        break;
+    case PartnerDocumentsFilter::Owed:
+        q->setFilter([wfje, nonZero](const Query& r, int row) { return nonZero(r.rawValue(row, wfje)); });
+        break;
+    case PartnerDocumentsFilter::Discounted:
+        q->setFilter([yhje, nonZero](const Query& r, int row) { return nonZero(r.rawValue(row, yhje)); });
+        break;
+    }
 }
 
 } // namespace masterdata

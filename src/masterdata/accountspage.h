@@ -4,7 +4,9 @@
 // grids (`AccountsPicker`), the page base with its period pair and date menu,
 // partner box, picker button and "查询(F2)" (`PartnerAccountsPage`, over the
 // page interface of its window), the grids' menus and list prints, and the
-// goods keyword dialog of the advanced queries (`TGoodsKeywordDialog`).
+// goods keyword dialog of the advanced queries (`TGoodsKeywordDialog`); and
+// the first tab of both windows, every posted document with a partner of a
+// period (`PartnerDocumentsTab`).
 //
 //     class SupplyPage : public PartnerAccountsPage<TWlzwGhsPage> { … };
 //     auto* bar = periodBar({"tdate11", "tdate12", "btnMenu1", "tghsname1", "btnGhs1", "btnSearch11"});
@@ -20,15 +22,20 @@
 #include <QPointer>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class DataGrid;
 class Query;
+class QCheckBox;
 class QDateEdit;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QVBoxLayout;
 
 #include "masterdata/engine/namespace.h"
 
@@ -159,5 +166,86 @@ private:
     QLineEdit* tkey;
     bool confirmed_ = false;
 };
+
+class PartnerPanel;
+
+// The first tab of a partner accounts window: the partner box with its picker
+// panel (and the two "all partners" boxes on it), the period with its menu,
+// "查询(F2)"; the list of documents over the focused document's lines; the
+// sort choice and the tool buttons below.
+struct PartnerDocumentsNames {
+    PartnerSide side = PartnerSide::Customer;
+    QString box, from, to, menu, picker, search;
+    QString boxCaption;                                   // "客户名称："
+    QString periodCaption = QStringLiteral("查询日期：");
+    QString panel, panelOk, panelModi, panelExit;
+    QString panelGrid;                                    // empty: the panel's own name
+    QString allBox, allCaption, allText;                  // "查询全部客户" puts allText in the box
+    QString currentBox, currentCaption, currentText;
+    QString sortType, sortDate;
+    QString typeField;                                    // the column "按类型排序" sorts on
+};
+
+struct PartnerDocumentsTab {
+    QWidget* tab = nullptr;
+    QLineEdit* box = nullptr;
+    QDateEdit* from = nullptr;
+    QDateEdit* to = nullptr;
+    QPushButton* menu = nullptr;
+    QPushButton* picker = nullptr;
+    QPushButton* search = nullptr;
+    PartnerPanel* panel = nullptr;
+    QCheckBox* all = nullptr;
+    QCheckBox* current = nullptr;
+    QHBoxLayout* bar = nullptr;
+
+    // The tab's condition bar and picker. `search` runs the query (the
+    // button, Enter in the box, the date menu); `chosen` takes the picked
+    // partner's code after its name went into the box; `tookAll` follows
+    // one of the "all partners" boxes after its text went into the box.
+    static PartnerDocumentsTab Build(TForm* form, const PartnerDocumentsNames& names, std::function<void()> search,
+                                     std::function<void(const QString& code)> chosen,
+                                     std::function<void()> tookAll);
+    // The sort choice over `grid` (by date, descending, to begin with).
+    QPair<QRadioButton*, QRadioButton*> sortChoice(const PartnerDocumentsNames& names, DataGrid* grid) const;
+    // Lays the tab out: the bar, the panel over the list and the lower part
+    // (caption above the lines), the sort choice and `buttons` in "RzPanel1_Btns".
+    void layOut(DataGrid* documents, QLabel* caption, QWidget* lines, QPair<QRadioButton*, QRadioButton*> sort,
+                const QList<QWidget*>& buttons) const;
+    // The period as "yyyy-MM-dd" texts.
+    QString fromText() const;
+    QString toText() const;
+    // The first of this month to today.
+    void thisMonth() const;
+};
+
+// The tabs of a partner accounts window (`cxPage`) over the whole window.
+QTabWidget* AccountsWindowTabs(TForm* form);
+void AddAccountsTab(QTabWidget* tabs, QWidget* page, const QString& caption);
+int AccountsTabIndex(const QTabWidget* tabs);
+void FollowAccountsTabs(QTabWidget* tabs, TForm* form, std::function<void(int)> changed);
+// The pages after the first tab, named cxTab2, cxTab3, … under their
+// captions; then `changed` follows a change of tab.
+template <class Page>
+void AddAccountsPages(QTabWidget* tabs, const std::vector<Page*>& pages, TForm* form, std::function<void(int)> changed)
+{
+    for (size_t i = 0; i < pages.size(); ++i) {
+        pages[i]->setObjectName(QStringLiteral("cxTab%1").arg(i + 2));
+        AddAccountsTab(tabs, pages[i], pages[i]->caption());
+    }
+    FollowAccountsTabs(tabs, form, std::move(changed));
+}
+// The page shown, or none on the first tab.
+template <class Page>
+Page* ShownAccountsPage(const QTabWidget* tabs, const std::vector<Page*>& pages)
+{
+    const int i = AccountsTabIndex(tabs);
+    return i >= 1 && size_t(i) <= pages.size() ? pages[size_t(i - 1)] : nullptr;
+}
+
+// The in-memory filters of the documents list: by the number's kind
+// ("XS", "CJ", …), owed, discounted, or none.
+enum class PartnerDocumentsFilter { All, Kind, Owed, Discounted };
+void FilterPartnerDocuments(Query* documents, PartnerDocumentsFilter filter, const QString& kind = {});
 
 } // namespace masterdata

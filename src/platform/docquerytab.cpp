@@ -35,6 +35,33 @@ QString JoinedFields(const Query* q, const QStringList& fields)
 
 } // namespace
 
+DocQueryTab::Spec DocQueryTab::numberedSpec(int n, const QString& queries)
+{
+    const QString s = QString::number(n);
+    Spec spec{.queries = queries};
+    spec.documents = QStringLiteral("cxGrid%1a").arg(n);
+    spec.lines = QStringLiteral("cxGrid%1b").arg(n);
+    spec.summary = QStringLiteral("cxGrid%1c").arg(n);
+    spec.goodsDocuments = QStringLiteral("cxGrid%1d").arg(n);
+    spec.detail = QStringLiteral("cxGrid%1e").arg(n);
+    spec.docLabel = QStringLiteral("lDoc") + s;
+    spec.goodsLabel = QStringLiteral("lGoods") + s;
+    spec.linesCaption = QStringLiteral("详细信息：");
+    spec.goodsDocumentsCaption = QStringLiteral("详细信息：");
+    spec.rDocuments = QStringLiteral("rDjb") + s;
+    spec.rSummary = QStringLiteral("rHzb") + s;
+    spec.rDetail = QStringLiteral("rMxb") + s;
+    spec.search = QStringLiteral("btnSearch") + s;
+    spec.searchCaption = QStringLiteral("查询(F2)");
+    spec.searchBesideViews = true;
+    spec.filter = QStringLiteral("btn_Filter") + s;
+    spec.view = QStringLiteral("btn_ChaKan") + s;
+    spec.exportName = QStringLiteral("btn_Export") + s;
+    spec.exit = QStringLiteral("btn_Exit") + s;
+    spec.print = QStringLiteral("btn_Prin") + s;
+    return spec;
+}
+
 DocQueryTab::Spec DocQueryTab::entryWindowSpec(const QString& queries, const QString& keywordCaption,
                                                const QString& docNameField)
 {

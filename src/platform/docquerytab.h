@@ -118,6 +118,10 @@ public:
     // gname2 (the number and the partner's name), "查看单据", "高级查询" and
     // "退出", empty lists kept open.
     static Spec entryWindowSpec(const QString& queries, const QString& keywordCaption, const QString& docNameField);
+    // Tab n of a query window of several such tabs: its controls named with
+    // n (cxGrid<n>a … e, lDoc<n>, rDjb<n>, btnSearch<n>, btn_Prin<n>, …),
+    // "详细信息：" over both lower lists, "查询(F2)" beside the views.
+    static Spec numberedSpec(int n, const QString& queries);
 
     DocQueryTab(QWidget* parent, const Spec& spec);
 

@@ -47,24 +47,13 @@ TF_Dhzp::TF_Dhzp(QWidget* parent) : TForm(QStringLiteral("F_Dhzp"), QStringLiter
     AddField(head, 3, 0, QStringLiteral("赠品编号(F2)："), tzpbh);
     AddField(head, 3, 1, QStringLiteral("选择仓库："), comCk);
 
-    cxGridView = MakePosLineTable(this, {QStringLiteral("赠品编号"), QStringLiteral("赠品名称"), QStringLiteral("兑换积分"),
-                                           QStringLiteral("数量"), QStringLiteral("总积分")});
-
-    quantity_ = MakePosQuantityPanel(this, [this] { confirmQuantity(); });
-    RzPanel_Sl = quantity_.panel;
-    spname = quantity_.name;
-    ysl = quantity_.old;
-    txsl = quantity_.qty;
-    btnOk2 = quantity_.ok;
-    btnExit2 = quantity_.quit;
-
-    btnDel = KeyButton(this, QStringLiteral("btnDel"), QStringLiteral("删除"), Qt::Key_F3, [this] { deleteLine(); });
-    btnSl = KeyButton(this, QStringLiteral("btnSl"), QStringLiteral("数量"), Qt::Key_F4, [this] { showQuantity(); });
-    btnSave = KeyButton(this, QStringLiteral("btnSave"), QStringLiteral("确定"), Qt::Key_F5, [this] { post(); });
-    btnExit = KeyButton(this, QStringLiteral("btnExit"), QStringLiteral("退出"), Qt::Key_Escape, [this] {
-        if (RzPanel_Sl->isVisible()) RzPanel_Sl->hide();
-        else close();
-    });
+    buildLineParts(this,
+                   {QStringLiteral("赠品编号"), QStringLiteral("赠品名称"), QStringLiteral("兑换积分"),
+                    QStringLiteral("数量"), QStringLiteral("总积分")},
+                   {.confirmQuantity = [this] { confirmQuantity(); },
+                    .deleteLine = [this] { deleteLine(); },
+                    .showQuantity = [this] { showQuantity(); },
+                    .post = [this] { post(); }});
     bindKey(Qt::Key_F2, [this] { tzpbh->setFocus(); });
     bindKey(Qt::Key_F6, [this] {
         if (thybh->isEnabled()) thybh->setFocus();
@@ -81,13 +70,7 @@ TF_Dhzp::TF_Dhzp(QWidget* parent) : TForm(QStringLiteral("F_Dhzp"), QStringLiter
     connect(thybh, &QLineEdit::returnPressed, this, [this] { Guarded([this] { findMember(); }); });
     connect(tzpbh, &QLineEdit::returnPressed, this, [this] { Guarded([this] { addGift(); }); });
 
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(head);
-    auto* mid = new QHBoxLayout;
-    mid->addWidget(cxGridView, 1);
-    mid->addWidget(RzPanel_Sl);
-    v->addLayout(mid, 1);
-    v->addLayout(ButtonBar({btnDel, btnSl, btnSave, btnExit}));
+    layOutLineParts(this, head, nullptr);
     resize(820, 500);
 }
 

@@ -8,18 +8,14 @@
 
 #include "pos/engine/namespace.h"
 
-class CurrencyEdit;
 class QCheckBox;
 class QComboBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
-class QPushButton;
-class QTableWidget;
 
 namespace pos {
 
-class TF_Dhzp : public TForm {
+class TF_Dhzp : public TForm, public PosLineParts {
     Q_OBJECT
 public:
     explicit TF_Dhzp(QWidget* parent = nullptr);
@@ -30,12 +26,6 @@ public:
     QLabel *hy_bh, *hy_name, *hl_name, *hy_jf;
     QLineEdit* tzpbh;
     QComboBox* comCk;
-    QTableWidget* cxGridView;
-    QPushButton *btnDel, *btnSl, *btnSave, *btnExit;
-    QFrame* RzPanel_Sl;
-    QLabel *spname, *ysl;
-    CurrencyEdit* txsl;
-    QPushButton *btnOk2, *btnExit2;
 
     // Opened on the member of the till's bill (its card), or none.
     void run(const QString& memberCard);
@@ -56,7 +46,6 @@ private:
         Money qty;
     };
     void newRedemption();
-    PosQuantityPanel quantity_;
     void showLines();
     QList<Line> lines_;
     QString memberCard_;

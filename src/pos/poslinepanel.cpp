@@ -8,6 +8,7 @@
 
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -52,6 +53,39 @@ void OpenPosQuantityPanel(const PosQuantityPanel& p, const QString& name, Money 
     p.panel->show();
     p.qty->setFocus();
     p.qty->selectAll();
+}
+
+void PosLineParts::buildLineParts(TForm* form, const QStringList& captions, const LineActions& actions)
+{
+    cxGridView = MakePosLineTable(form, captions);
+    quantity_ = MakePosQuantityPanel(form, actions.confirmQuantity);
+    RzPanel_Sl = quantity_.panel;
+    spname = quantity_.name;
+    ysl = quantity_.old;
+    txsl = quantity_.qty;
+    btnOk2 = quantity_.ok;
+    btnExit2 = quantity_.quit;
+
+    btnDel = KeyButton(form, QStringLiteral("btnDel"), QStringLiteral("删除"), Qt::Key_F3, actions.deleteLine);
+    btnSl = KeyButton(form, QStringLiteral("btnSl"), QStringLiteral("数量"), Qt::Key_F4, actions.showQuantity);
+    btnSave = KeyButton(form, QStringLiteral("btnSave"), QStringLiteral("确定"), Qt::Key_F5, actions.post);
+    QFrame* panel = RzPanel_Sl;
+    btnExit = KeyButton(form, QStringLiteral("btnExit"), QStringLiteral("退出"), Qt::Key_Escape, [form, panel] {
+        if (panel->isVisible()) panel->hide();
+        else form->close();
+    });
+}
+
+void PosLineParts::layOutLineParts(QWidget* form, QLayout* head, QWidget* footer)
+{
+    auto* v = new QVBoxLayout(form);
+    v->addLayout(head);
+    auto* mid = new QHBoxLayout;
+    mid->addWidget(cxGridView, 1);
+    mid->addWidget(RzPanel_Sl);
+    v->addLayout(mid, 1);
+    if (footer) v->addWidget(footer);
+    v->addLayout(ButtonBar({btnDel, btnSl, btnSave, btnExit}));
 }
 
 QTableWidget* MakePosLineTable(QWidget* parent, const QStringList& captions)

@@ -71,39 +71,21 @@ TF_Posxs_Th::TF_Posxs_Th(QWidget* parent) : TForm(QStringLiteral("F_Posxs_Th"), 
     AddField(head, 1, 1, QStringLiteral("会员编号："), hybh);
     AddField(head, 2, 0, QStringLiteral("商品编号/条码(F2)："), tspbh, 2);
 
-    cxGridView = MakePosLineTable(this, {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("原单价"),
-                                           QStringLiteral("打折率"), QStringLiteral("销售数量"), QStringLiteral("退货数量"),
-                                           QStringLiteral("金额")});
+    buildLineParts(this,
+                   {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("原单价"),
+                    QStringLiteral("打折率"), QStringLiteral("销售数量"), QStringLiteral("退货数量"),
+                    QStringLiteral("金额")},
+                   {.confirmQuantity = [this] { confirmQuantity(); },
+                    .deleteLine = [this] { deleteLine(); },
+                    .showQuantity = [this] { showQuantity(); },
+                    .post = [this] { post(); }});
     footer = MakeLabel(this, QString(), QStringLiteral("footer"));
-
-    quantity_ = MakePosQuantityPanel(this, [this] { confirmQuantity(); });
-    RzPanel_Sl = quantity_.panel;
-    spname = quantity_.name;
-    ysl = quantity_.old;
-    txsl = quantity_.qty;
-    btnOk2 = quantity_.ok;
-    btnExit2 = quantity_.quit;
-
-    btnDel = KeyButton(this, QStringLiteral("btnDel"), QStringLiteral("删除"), Qt::Key_F3, [this] { deleteLine(); });
-    btnSl = KeyButton(this, QStringLiteral("btnSl"), QStringLiteral("数量"), Qt::Key_F4, [this] { showQuantity(); });
-    btnSave = KeyButton(this, QStringLiteral("btnSave"), QStringLiteral("确定"), Qt::Key_F5, [this] { post(); });
-    btnExit = KeyButton(this, QStringLiteral("btnExit"), QStringLiteral("退出"), Qt::Key_Escape, [this] {
-        if (RzPanel_Sl->isVisible()) RzPanel_Sl->hide();
-        else close();
-    });
     bindKey(Qt::Key_F2, [this] { tspbh->setFocus(); });
     bindKey(Qt::Key_F6, [this] { txsdh->setFocus(); });
     connect(txsdh, &QLineEdit::returnPressed, this, [this] { Guarded([this] { findSale(); }); });
     connect(tspbh, &QLineEdit::returnPressed, this, [this] { Guarded([this] { addGoods(); }); });
 
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(head);
-    auto* mid = new QHBoxLayout;
-    mid->addWidget(cxGridView, 1);
-    mid->addWidget(RzPanel_Sl);
-    v->addLayout(mid, 1);
-    v->addWidget(footer);
-    v->addLayout(ButtonBar({btnDel, btnSl, btnSave, btnExit}));
+    layOutLineParts(this, head, footer);
     resize(860, 520);
 }
 

@@ -12,11 +12,9 @@
 #include "pos/engine/namespace.h"
 
 class CurrencyEdit;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
 
 namespace pos {
 
@@ -37,7 +35,7 @@ private:
     std::optional<Money> result_;
 };
 
-class TF_Posxs_Th : public TForm {
+class TF_Posxs_Th : public TForm, public PosLineParts {
     Q_OBJECT
 public:
     explicit TF_Posxs_Th(QWidget* parent = nullptr);
@@ -47,14 +45,7 @@ public:
     QLabel* xsrq;
     QLabel* hybh;
     QLineEdit* tspbh;
-    QTableWidget* cxGridView;
     QLabel* footer;
-    QPushButton *btnDel, *btnSl, *btnSave, *btnExit;
-    QFrame* RzPanel_Sl;
-    QLabel* spname;
-    QLabel* ysl;
-    CurrencyEdit* txsl;
-    QPushButton *btnOk2, *btnExit2;
 
     void findSale();
     void addGoods();
@@ -71,7 +62,6 @@ protected:
 
 private:
     void newReturn();
-    PosQuantityPanel quantity_;
     void showLines();
     std::optional<PosSoldBill> sale_;
     QList<PosReturnLine> lines_;

@@ -12,6 +12,7 @@
 #include "platform/msgbox.h"
 #include "production/cpjg_bf.h"
 #include "production/engine/cpjgcx_posting.h"
+#include "production/gridcolumns.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -34,49 +35,24 @@ QPointer<TF_Cpjgcx> F_Cpjgcx;
 
 namespace {
 
-// A grid column: field, caption, width and what it shows ('c' the row count
-// in the footer, 'q' a summed quantity, 'Q' a quantity, 'm' a summed amount,
-// 'M' an amount, ' ' text).
-struct Col {
-    const char* field;
-    const char* caption;
-    int width;
-    char kind = ' ';
-};
-
-void Columns(DataGrid* g, const std::vector<Col>& cols)
-{
-    for (const Col& c : cols) {
-        GridColumn& col = g->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.caption), c.width);
-        switch (c.kind) {
-        case 'c': col.count(QStringLiteral("记录数：")); break;
-        case 'q': col.quantity().sum(); break;
-        case 'Q': col.quantity(); break;
-        case 'm': col.money().sum(); break;
-        case 'M': col.money(); break;
-        default: break;
-        }
-    }
-}
-
 // The journal rows of a kind pair, the department under its caption.
 void JournalColumns(DataGrid* g, const char* deptCaption)
 {
-    Columns(g, {{"gl_djh", "单据号", 130, 'c'},
-                {"gl_kdrq", "开单日期", 90},
-                {"g_sn", "商品编号", 90},
-                {"g_name", "商品名称", 130},
-                {"dw_name", "单位", 50},
-                {"gg_name", "规格型号", 80},
-                {"color_name", "颜色", 50},
-                {"djlx", "单据类型", 70},
-                {"gl_dj", "单价", 80, 'M'},
-                {"gl_sl", "数量", 80, 'q'},
-                {"gl_zje", "总成本", 90, 'm'},
-                {"ghs_name", deptCaption, 80},
-                {"ck_name", "仓库", 80},
-                {"u_name", "经办人", 70},
-                {"a_name", "操作员", 70}});
+    AddGridColumns(g, {{"gl_djh", "单据号", 130, 'c'},
+                       {"gl_kdrq", "开单日期", 90},
+                       {"g_sn", "商品编号", 90},
+                       {"g_name", "商品名称", 130},
+                       {"dw_name", "单位", 50},
+                       {"gg_name", "规格型号", 80},
+                       {"color_name", "颜色", 50},
+                       {"djlx", "单据类型", 70},
+                       {"gl_dj", "单价", 80, 'M'},
+                       {"gl_sl", "数量", 80, 'q'},
+                       {"gl_zje", "总成本", 90, 'm'},
+                       {"ghs_name", deptCaption, 80},
+                       {"ck_name", "仓库", 80},
+                       {"u_name", "经办人", 70},
+                       {"a_name", "操作员", 70}});
 }
 
 // The list report of a grid: its title, its columns, the count and sums.
@@ -121,35 +97,6 @@ TF_Cpjgcx::TF_Cpjgcx(QWidget* parent) : TForm(QStringLiteral("F_Cpjgcx"), QStrin
 
 
 namespace {
-
-// The controls of tab n under names of their own, the search "查询(F2)"
-// beside the views.
-DocQueryTab::Spec TabSpec(int n, const QString& queries)
-{
-    const QString s = QString::number(n);
-    DocQueryTab::Spec spec{.queries = queries};
-    spec.documents = QStringLiteral("cxGrid%1a").arg(n);
-    spec.lines = QStringLiteral("cxGrid%1b").arg(n);
-    spec.summary = QStringLiteral("cxGrid%1c").arg(n);
-    spec.goodsDocuments = QStringLiteral("cxGrid%1d").arg(n);
-    spec.detail = QStringLiteral("cxGrid%1e").arg(n);
-    spec.docLabel = QStringLiteral("lDoc") + s;
-    spec.goodsLabel = QStringLiteral("lGoods") + s;
-    spec.linesCaption = QStringLiteral("详细信息：");
-    spec.goodsDocumentsCaption = QStringLiteral("详细信息：");
-    spec.rDocuments = QStringLiteral("rDjb") + s;
-    spec.rSummary = QStringLiteral("rHzb") + s;
-    spec.rDetail = QStringLiteral("rMxb") + s;
-    spec.search = QStringLiteral("btnSearch") + s;
-    spec.searchCaption = QStringLiteral("查询(F2)");
-    spec.searchBesideViews = true;
-    spec.filter = QStringLiteral("btn_Filter") + s;
-    spec.view = QStringLiteral("btn_ChaKan") + s;
-    spec.exportName = QStringLiteral("btn_Export") + s;
-    spec.exit = QStringLiteral("btn_Exit") + s;
-    spec.print = QStringLiteral("btn_Prin") + s;
-    return spec;
-}
 
 // The period pickers of a tab under their names.
 void NamePeriod(DocQueryTab* t, const QString& from, const QString& to)
@@ -218,7 +165,7 @@ void TF_Cpjgcx::buildTab1()
 {
     using V = DocQueryTab::View;
     using C = DocQueryTab::Command;
-    DocQueryTab::Spec spec = TabSpec(1, QStringLiteral("Q_Scjgd"));
+    DocQueryTab::Spec spec = DocQueryTab::numberedSpec(1, QStringLiteral("Q_Scjgd"));
     spec.viewOrder = {V::Summary, V::Documents};
     spec.rNarrowed = QStringLiteral("rBfb1");
     spec.narrowedCaption = QStringLiteral("报废表");
@@ -251,60 +198,60 @@ void TF_Cpjgcx::buildTab1()
     t->insertCommand(btn_Bf, C::View);
     t->insertCommand(btn_Dele, C::Filter);
 
-    Columns(t->cxGrid4, {{"g_sn", "产品编号", 90, 'c'},
-                         {"g_name", "产品名称", 140},
-                         {"kcsl", "库存数量", 80, 'q'},
-                         {"jgsl", "生产数量", 80, 'q'},
-                         {"jg_cb", "生产成本", 80, 'M'},
-                         {"zcb", "生产总成本", 90, 'm'},
-                         {"dw_name", "单位", 50},
-                         {"gg_name", "规格型号", 80},
-                         {"color_name", "颜色", 50},
-                         {"g_sccs", "生产厂商", 100}});
-    Columns(t->cxGrid5, {{"jg_scrq", "日期", 90, 'c'},
-                         {"gl_djh", "单据号", 130},
-                         {"g_sn", "产品编号", 90},
-                         {"de_name", "生产部门", 80},
-                         {"sm", "说明", 70},
-                         {"jg_sl", "生产数量", 80, 'q'},
-                         {"jg_cb", "生产成本", 80, 'M'},
-                         {"jg_zcb", "生产总成本", 90, 'm'},
-                         {"ck_name", "入库仓库", 80},
-                         {"u_name", "经办人", 70},
-                         {"czy", "操作员", 70},
-                         {"jg_note", "备注", 120}});
-    Columns(t->cxGrid2, {{"jg_scrq", "开单日期", 90, 'c'},
-                         {"gl_djh", "单据号", 130},
-                         {"g_sn", "产品编号", 90},
-                         {"g_name", "产品名称", 130},
-                         {"de_name", "生产部门", 80},
-                         {"sm", "说明", 70},
-                         {"jg_sl", "生产数量", 80, 'q'},
-                         {"jg_bfsl", "报废数量", 80, 'q'},
-                         {"jg_cb", "生产成本", 80, 'M'},
-                         {"jg_zcb", "生产总成本", 90, 'm'},
-                         {"ck_name", "入库仓库", 80},
-                         {"u_name", "经办人", 70},
-                         {"czy", "操作员", 70},
-                         {"jg_note", "备注", 120}});
-    Columns(t->cxGrid3, {{"pl_gsn", "配料编号", 90, 'c'},
-                         {"g_name", "配料名称", 130},
-                         {"ck_name", "所在仓库", 80},
-                         {"pl_dj", "配料成本", 80, 'M'},
-                         {"pl_sl", "配料数量", 80, 'Q'},
-                         {"pl_zsl", "总数量", 80, 'q'},
-                         {"pl_zcb", "总成本", 90, 'm'},
-                         {"kc_sl", "当前库存", 80, 'q'},
-                         {"dw_name", "单位", 50},
-                         {"gg_name", "规格型号", 80},
-                         {"color_name", "颜色", 50}});
+    AddGridColumns(t->cxGrid4, {{"g_sn", "产品编号", 90, 'c'},
+                                {"g_name", "产品名称", 140},
+                                {"kcsl", "库存数量", 80, 'q'},
+                                {"jgsl", "生产数量", 80, 'q'},
+                                {"jg_cb", "生产成本", 80, 'M'},
+                                {"zcb", "生产总成本", 90, 'm'},
+                                {"dw_name", "单位", 50},
+                                {"gg_name", "规格型号", 80},
+                                {"color_name", "颜色", 50},
+                                {"g_sccs", "生产厂商", 100}});
+    AddGridColumns(t->cxGrid5, {{"jg_scrq", "日期", 90, 'c'},
+                                {"gl_djh", "单据号", 130},
+                                {"g_sn", "产品编号", 90},
+                                {"de_name", "生产部门", 80},
+                                {"sm", "说明", 70},
+                                {"jg_sl", "生产数量", 80, 'q'},
+                                {"jg_cb", "生产成本", 80, 'M'},
+                                {"jg_zcb", "生产总成本", 90, 'm'},
+                                {"ck_name", "入库仓库", 80},
+                                {"u_name", "经办人", 70},
+                                {"czy", "操作员", 70},
+                                {"jg_note", "备注", 120}});
+    AddGridColumns(t->cxGrid2, {{"jg_scrq", "开单日期", 90, 'c'},
+                                {"gl_djh", "单据号", 130},
+                                {"g_sn", "产品编号", 90},
+                                {"g_name", "产品名称", 130},
+                                {"de_name", "生产部门", 80},
+                                {"sm", "说明", 70},
+                                {"jg_sl", "生产数量", 80, 'q'},
+                                {"jg_bfsl", "报废数量", 80, 'q'},
+                                {"jg_cb", "生产成本", 80, 'M'},
+                                {"jg_zcb", "生产总成本", 90, 'm'},
+                                {"ck_name", "入库仓库", 80},
+                                {"u_name", "经办人", 70},
+                                {"czy", "操作员", 70},
+                                {"jg_note", "备注", 120}});
+    AddGridColumns(t->cxGrid3, {{"pl_gsn", "配料编号", 90, 'c'},
+                                {"g_name", "配料名称", 130},
+                                {"ck_name", "所在仓库", 80},
+                                {"pl_dj", "配料成本", 80, 'M'},
+                                {"pl_sl", "配料数量", 80, 'Q'},
+                                {"pl_zsl", "总数量", 80, 'q'},
+                                {"pl_zcb", "总成本", 90, 'm'},
+                                {"kc_sl", "当前库存", 80, 'q'},
+                                {"dw_name", "单位", 50},
+                                {"gg_name", "规格型号", 80},
+                                {"color_name", "颜色", 50}});
 }
 
 void TF_Cpjgcx::buildTab2()
 {
     using V = DocQueryTab::View;
     using C = DocQueryTab::Command;
-    DocQueryTab::Spec spec = TabSpec(2, QStringLiteral("Q_Scjgdpl"));
+    DocQueryTab::Spec spec = DocQueryTab::numberedSpec(2, QStringLiteral("Q_Scjgdpl"));
     spec.viewOrder = {V::Summary, V::Detail};
     spec.commands = {C::Exit, C::Print, C::Export};
     spec.openingLists = {};
@@ -330,18 +277,18 @@ void TF_Cpjgcx::buildTab2()
     btn_All2 = MakeButton(t, QStringLiteral("btn_All2"), QStringLiteral("全部"), [this] { btnAllClick(cxTab2); });
     t->insertCommand(btn_All2, C::Exit);
 
-    Columns(t->cxGrid4, {{"g_name", "配料名称", 130, 'c'},
-                         {"dw_name", "单位", 50},
-                         {"gg_name", "规格型号", 80},
-                         {"color_name", "颜色", 50},
-                         {"g_sccs", "生产厂商", 100},
-                         {"g_bz", "备注", 100},
-                         {"kc_sl", "当前库存", 80, 'q'},
-                         {"g_sn", "配料编号", 90},
-                         {"pl_dj", "配料成本", 80, 'M'},
-                         {"zsl", "配料总数", 80, 'q'},
-                         {"zcb", "成本合计", 90, 'm'}});
-    const std::vector<Col> lines = {{"jg_scrq", "开单日期", 90, 'c'},
+    AddGridColumns(t->cxGrid4, {{"g_name", "配料名称", 130, 'c'},
+                                {"dw_name", "单位", 50},
+                                {"gg_name", "规格型号", 80},
+                                {"color_name", "颜色", 50},
+                                {"g_sccs", "生产厂商", 100},
+                                {"g_bz", "备注", 100},
+                                {"kc_sl", "当前库存", 80, 'q'},
+                                {"g_sn", "配料编号", 90},
+                                {"pl_dj", "配料成本", 80, 'M'},
+                                {"zsl", "配料总数", 80, 'q'},
+                                {"zcb", "成本合计", 90, 'm'}});
+    const std::vector<GridColumnRow> lines = {{"jg_scrq", "开单日期", 90, 'c'},
                                               {"gl_djh", "单据号", 130},
                                               {"g_sn", "所属产品", 90},
                                               {"cp_name", "所属产品名称", 120},
@@ -355,29 +302,29 @@ void TF_Cpjgcx::buildTab2()
                                               {"u_name", "经办人", 70},
                                               {"czy", "操作员", 70},
                                               {"jg_note", "备注", 120}};
-    Columns(t->cxGrid5, lines);
-    Columns(t->cxGrid6, {{"jg_scrq", "开单日期", 90, 'c'},
-                         {"gl_djh", "单据号", 130},
-                         {"g_sn", "所属产品", 90},
-                         {"pl_gsn", "配料编号", 90},
-                         {"g_name", "配料名称", 120},
-                         {"de_name", "生产部门", 80},
-                         {"sm", "说明", 70},
-                         {"pl_sl", "配料数量", 70, 'Q'},
-                         {"pl_dj", "配料成本", 80, 'M'},
-                         {"pl_zsl", "配料总数", 80, 'q'},
-                         {"pl_zcb", "配料总成本", 90, 'm'},
-                         {"ck_name", "出库仓库", 80},
-                         {"u_name", "经办人", 70},
-                         {"czy", "操作员", 70},
-                         {"jg_note", "备注", 120}});
+    AddGridColumns(t->cxGrid5, lines);
+    AddGridColumns(t->cxGrid6, {{"jg_scrq", "开单日期", 90, 'c'},
+                                {"gl_djh", "单据号", 130},
+                                {"g_sn", "所属产品", 90},
+                                {"pl_gsn", "配料编号", 90},
+                                {"g_name", "配料名称", 120},
+                                {"de_name", "生产部门", 80},
+                                {"sm", "说明", 70},
+                                {"pl_sl", "配料数量", 70, 'Q'},
+                                {"pl_dj", "配料成本", 80, 'M'},
+                                {"pl_zsl", "配料总数", 80, 'q'},
+                                {"pl_zcb", "配料总成本", 90, 'm'},
+                                {"ck_name", "出库仓库", 80},
+                                {"u_name", "经办人", 70},
+                                {"czy", "操作员", 70},
+                                {"jg_note", "备注", 120}});
 }
 
 void TF_Cpjgcx::buildTab3()
 {
     using V = DocQueryTab::View;
     using C = DocQueryTab::Command;
-    DocQueryTab::Spec spec = TabSpec(3, QStringLiteral("Q_Cpbm"));
+    DocQueryTab::Spec spec = DocQueryTab::numberedSpec(3, QStringLiteral("Q_Cpbm"));
     spec.viewOrder = {V::Documents, V::Summary};
     spec.commands = {C::Exit, C::Print, C::Export};
     spec.openingLists = {};
@@ -408,45 +355,45 @@ void TF_Cpjgcx::buildTab3()
                                        "　生产成本：{{@sum zcb|money}}"));
     };
     // Export writes the list of the option shown, lists or not.
-    Columns(t->cxGrid2, {{"de_name", "部门名称", 90, 'c'},
-                         {"g_sn", "产品编号", 90},
-                         {"g_name", "产品名称", 130},
-                         {"gg_name", "规格型号", 80},
-                         {"dw_name", "单位", 50},
-                         {"color_name", "颜色", 50},
-                         {"zsl", "生产总量", 80, 'q'},
-                         {"bfsl", "报废数量", 80, 'q'},
-                         {"zcb", "生产成本", 90, 'm'}});
-    Columns(t->cxGrid3, {{"gl_djh", "单据号", 130, 'c'},
-                         {"jg_scrq", "生产日期", 90},
-                         {"g_sn", "产品编号", 90},
-                         {"jg_sl", "生产数量", 80, 'q'},
-                         {"jg_bfsl", "报废数量", 80, 'q'},
-                         {"jg_zcb", "成本", 90, 'm'},
-                         {"ck_name", "仓库名称", 80},
-                         {"u_name", "经办人", 70},
-                         {"czy", "操作员", 70},
-                         {"jg_note", "备注", 120}});
-    Columns(t->cxGrid4, {{"de_name", "部门名称", 90, 'c'},
-                         {"g_sn", "材料编号", 90},
-                         {"g_name", "材料名称", 130},
-                         {"gg_name", "规格型号", 80},
-                         {"dw_name", "单位", 50},
-                         {"color_name", "颜色", 50},
-                         {"zsl", "材料数量", 80, 'q'},
-                         {"zcb", "材料总成本", 90, 'm'}});
-    Columns(t->cxGrid5, {{"gl_djh", "单据号", 130, 'c'},
-                         {"jg_scrq", "生产日期", 90},
-                         {"g_sn", "产品编号", 90},
-                         {"cp_name", "产品名称", 120},
-                         {"cp_gg", "产品规格", 80},
-                         {"cp_dw", "单位", 50},
-                         {"pl_zsl", "材料数量", 80, 'q'},
-                         {"pl_zcb", "材料成本", 90, 'm'},
-                         {"ck_name", "仓库名称", 80},
-                         {"u_name", "经办人", 70},
-                         {"czy", "操作员", 70},
-                         {"jg_note", "备注", 120}});
+    AddGridColumns(t->cxGrid2, {{"de_name", "部门名称", 90, 'c'},
+                                {"g_sn", "产品编号", 90},
+                                {"g_name", "产品名称", 130},
+                                {"gg_name", "规格型号", 80},
+                                {"dw_name", "单位", 50},
+                                {"color_name", "颜色", 50},
+                                {"zsl", "生产总量", 80, 'q'},
+                                {"bfsl", "报废数量", 80, 'q'},
+                                {"zcb", "生产成本", 90, 'm'}});
+    AddGridColumns(t->cxGrid3, {{"gl_djh", "单据号", 130, 'c'},
+                                {"jg_scrq", "生产日期", 90},
+                                {"g_sn", "产品编号", 90},
+                                {"jg_sl", "生产数量", 80, 'q'},
+                                {"jg_bfsl", "报废数量", 80, 'q'},
+                                {"jg_zcb", "成本", 90, 'm'},
+                                {"ck_name", "仓库名称", 80},
+                                {"u_name", "经办人", 70},
+                                {"czy", "操作员", 70},
+                                {"jg_note", "备注", 120}});
+    AddGridColumns(t->cxGrid4, {{"de_name", "部门名称", 90, 'c'},
+                                {"g_sn", "材料编号", 90},
+                                {"g_name", "材料名称", 130},
+                                {"gg_name", "规格型号", 80},
+                                {"dw_name", "单位", 50},
+                                {"color_name", "颜色", 50},
+                                {"zsl", "材料数量", 80, 'q'},
+                                {"zcb", "材料总成本", 90, 'm'}});
+    AddGridColumns(t->cxGrid5, {{"gl_djh", "单据号", 130, 'c'},
+                                {"jg_scrq", "生产日期", 90},
+                                {"g_sn", "产品编号", 90},
+                                {"cp_name", "产品名称", 120},
+                                {"cp_gg", "产品规格", 80},
+                                {"cp_dw", "单位", 50},
+                                {"pl_zsl", "材料数量", 80, 'q'},
+                                {"pl_zcb", "材料成本", 90, 'm'},
+                                {"ck_name", "仓库名称", 80},
+                                {"u_name", "经办人", 70},
+                                {"czy", "操作员", 70},
+                                {"jg_note", "备注", 120}});
 }
 
 namespace {
@@ -473,12 +420,12 @@ struct DeptTab {
     const char* inCode;
     const char* outCode;
     ListText summaryList, detailList, documentsList;
-    std::vector<Col> documents, lines, summary, goodsDocuments;
+    std::vector<GridColumnRow> documents, lines, summary, goodsDocuments;
     const char* journalDept;
 };
 
 // The goods per department of the summary view.
-std::vector<Col> GoodsPerDeptColumns(const char* deptCaption, const char* qtyCaption)
+std::vector<GridColumnRow> GoodsPerDeptColumns(const char* deptCaption, const char* qtyCaption)
 {
     return {{"de_name", deptCaption, 90, 'c'},
             {"g_sn", "商品编号", 90},
@@ -580,7 +527,7 @@ DocQueryTab* TF_Cpjgcx::buildDeptTab(int n, QComboBox*& dept, QLineEdit*& key, Q
     using C = DocQueryTab::Command;
     const DeptTab& d = DeptTabOf(n);
     const DeptDocKind kind = d.kind;
-    DocQueryTab::Spec spec = TabSpec(n, QString::fromLatin1(d.queries));
+    DocQueryTab::Spec spec = DocQueryTab::numberedSpec(n, QString::fromLatin1(d.queries));
     spec.viewOrder = {V::Summary, V::Detail, V::Documents};
     spec.commands = {C::Exit, C::Print, C::Export, C::View, C::Filter};
     spec.filterCaption = QStringLiteral("单据过滤");
@@ -619,10 +566,10 @@ DocQueryTab* TF_Cpjgcx::buildDeptTab(int n, QComboBox*& dept, QLineEdit*& key, Q
         return TextList(d.documentsList, t->cxGrid2);
     };
 
-    Columns(t->cxGrid2, d.documents);
-    Columns(t->cxGrid3, d.lines);
-    Columns(t->cxGrid4, d.summary);
-    Columns(t->cxGrid5, d.goodsDocuments);
+    AddGridColumns(t->cxGrid2, d.documents);
+    AddGridColumns(t->cxGrid3, d.lines);
+    AddGridColumns(t->cxGrid4, d.summary);
+    AddGridColumns(t->cxGrid5, d.goodsDocuments);
     JournalColumns(t->cxGrid6, d.journalDept);
     return t;
 }

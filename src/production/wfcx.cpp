@@ -12,6 +12,7 @@
 #include "platform/msgbox.h"
 #include "platform/report.h"
 #include "production/engine/wfcx_posting.h"
+#include "production/gridcolumns.h"
 #include "production/outsourcingforms.h"
 
 #include <QDateEdit>
@@ -33,33 +34,8 @@ QPointer<TF_Wfcx> F_Wfcx;
 
 namespace {
 
-// A grid column of the outsourcing query: field, caption, width and what it
-// shows ('c' the row count in the footer, 'q' a summed quantity, 'Q' a
-// quantity, 'm' a summed amount, 'M' an amount, ' ' text).
-struct WfCol {
-    const char* field;
-    const char* caption;
-    int width;
-    char kind = ' ';
-};
-
-void WfColumns(DataGrid* g, const std::vector<WfCol>& cols)
-{
-    for (const WfCol& c : cols) {
-        GridColumn& col = g->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.caption), c.width);
-        switch (c.kind) {
-        case 'c': col.count(QStringLiteral("记录数：")); break;
-        case 'q': col.quantity().sum(); break;
-        case 'Q': col.quantity(); break;
-        case 'm': col.money().sum(); break;
-        case 'M': col.money(); break;
-        default: break;
-        }
-    }
-}
-
 // The material list of an order: its own lines, then its adjustments' lines.
-const std::vector<WfCol> kOrderMaterialCols = {{"pl_gsn", "配料编号", 90, 'c'}, {"g_name", "配料名称", 140},
+const std::vector<GridColumnRow> kOrderMaterialCols = {{"pl_gsn", "配料编号", 90, 'c'}, {"g_name", "配料名称", 140},
                                                {"gg_name", "规格型号", 80},     {"dw_name", "单位", 50},
                                                {"color_name", "颜色", 50},      {"pl_sl", "单位数量", 80, 'q'},
                                                {"pl_cb", "单位成本", 80, 'm'},   {"pl_zsl", "需要数量", 80, 'q'},
@@ -143,32 +119,11 @@ TF_Wfcx::TF_Wfcx(QWidget* parent) : TForm(QStringLiteral("F_Wfcx"), QStringLiter
 
 namespace {
 
-// The controls of tab n under names of their own, the search "查询(F2)"
-// beside the views.
+// The controls of tab n under names of their own, a line's goods by its
+// processing code.
 DocQueryTab::Spec WfTabSpec(int n, const QString& queries)
 {
-    const QString s = QString::number(n);
-    DocQueryTab::Spec spec{.queries = queries};
-    spec.documents = QStringLiteral("cxGrid%1a").arg(n);
-    spec.lines = QStringLiteral("cxGrid%1b").arg(n);
-    spec.summary = QStringLiteral("cxGrid%1c").arg(n);
-    spec.goodsDocuments = QStringLiteral("cxGrid%1d").arg(n);
-    spec.detail = QStringLiteral("cxGrid%1e").arg(n);
-    spec.docLabel = QStringLiteral("lDoc") + s;
-    spec.goodsLabel = QStringLiteral("lGoods") + s;
-    spec.linesCaption = QStringLiteral("详细信息：");
-    spec.goodsDocumentsCaption = QStringLiteral("详细信息：");
-    spec.rDocuments = QStringLiteral("rDjb") + s;
-    spec.rSummary = QStringLiteral("rHzb") + s;
-    spec.rDetail = QStringLiteral("rMxb") + s;
-    spec.search = QStringLiteral("btnSearch") + s;
-    spec.searchCaption = QStringLiteral("查询(F2)");
-    spec.searchBesideViews = true;
-    spec.filter = QStringLiteral("btn_Filter") + s;
-    spec.view = QStringLiteral("btn_ChaKan") + s;
-    spec.exportName = QStringLiteral("btn_Export") + s;
-    spec.exit = QStringLiteral("btn_Exit") + s;
-    spec.print = QStringLiteral("btn_Prin") + s;
+    DocQueryTab::Spec spec = DocQueryTab::numberedSpec(n, queries);
     spec.goodsField = QStringLiteral("pl_gsn");
     spec.goodsLabelFields = {QStringLiteral("pl_gsn"), QStringLiteral("g_name")};
     return spec;
@@ -237,32 +192,32 @@ void TF_Wfcx::buildTab1()
     btn_Dele = MakeButton(t, QStringLiteral("btn_Dele"), QStringLiteral("删除单据"), [this] { btn_DeleClick(); });
     t->insertCommand(btn_Dele, C::Exit);
 
-    WfColumns(t->cxGrid2, {{"wf_fdrq", "发单日期", 85, 'c'}, {"gl_djh", "单据号", 125},
-                           {"g_sn", "产品编号", 90},          {"g_name", "商品名称", 140},
-                           {"gg_name", "规格型号", 80},       {"dw_name", "单位", 50},
-                           {"color_name", "颜色", 50},        {"wf_sl", "加工数量", 80, 'q'},
-                           {"wf_dj", "加工单价", 80, 'M'},     {"wf_yfje", "应付金额", 90, 'm'},
-                           {"wf_sfje", "实付金额", 90, 'm'},   {"wfsh", "状态", 60},
-                           {"de_name", "外发部门", 80},        {"wf_wcrq", "预计完工", 85},
-                           {"ghs_name", "加工厂商", 120},      {"u_name", "经办人", 70},
-                           {"a_name", "操作员", 70},           {"wf_note", "备注", 120}});
-    WfColumns(t->cxGrid3, kOrderMaterialCols);
-    WfColumns(t->cxGrid4, {{"pl_gsn", "材料编号", 90, 'c'}, {"g_name", "材料名称", 140},
-                           {"gg_name", "规格型号", 80},     {"dw_name", "单位", 50},
-                           {"color_name", "颜色", 50},      {"zsl", "总数量", 80, 'q'},
-                           {"zcb", "总成本", 90, 'm'},      {"gkc", "当前库存", 80, 'q'}});
-    WfColumns(t->cxGrid5, {{"gl_djh", "单据号", 125, 'c'}, {"fdrq", "发单日期", 85},
-                           {"pl_gsn", "配料编号", 90},     {"pl_zsl", "需要数量", 80, 'q'},
-                           {"pl_zcb", "配料成本", 90, 'm'}, {"u_name", "经手人", 70},
-                           {"ck_name", "仓库", 80},        {"a_name", "操作员", 70},
-                           {"djlx", "配料类型", 80}});
-    WfColumns(t->cxGrid6, {{"gl_djh", "单据号", 125, 'c'}, {"wf_fdrq", "开单日期", 85},
-                           {"g_sn", "产品编号", 90},       {"gname", "产品名称", 130},
-                           {"wf_sl", "加工数量", 80, 'q'},  {"pl_gsn", "材料编号", 90},
-                           {"g_name", "材料名称", 130},     {"gg_name", "材料规格", 80},
-                           {"dw_name", "材料单位", 60},     {"pl_zsl", "需要数量", 80, 'q'},
-                           {"pl_zcb", "总成本", 90, 'm'},   {"ck_name", "仓库名称", 80},
-                           {"u_name", "经办人", 70},        {"a_name", "操作员", 70}});
+    AddGridColumns(t->cxGrid2, {{"wf_fdrq", "发单日期", 85, 'c'}, {"gl_djh", "单据号", 125},
+                                {"g_sn", "产品编号", 90},          {"g_name", "商品名称", 140},
+                                {"gg_name", "规格型号", 80},       {"dw_name", "单位", 50},
+                                {"color_name", "颜色", 50},        {"wf_sl", "加工数量", 80, 'q'},
+                                {"wf_dj", "加工单价", 80, 'M'},     {"wf_yfje", "应付金额", 90, 'm'},
+                                {"wf_sfje", "实付金额", 90, 'm'},   {"wfsh", "状态", 60},
+                                {"de_name", "外发部门", 80},        {"wf_wcrq", "预计完工", 85},
+                                {"ghs_name", "加工厂商", 120},      {"u_name", "经办人", 70},
+                                {"a_name", "操作员", 70},           {"wf_note", "备注", 120}});
+    AddGridColumns(t->cxGrid3, kOrderMaterialCols);
+    AddGridColumns(t->cxGrid4, {{"pl_gsn", "材料编号", 90, 'c'}, {"g_name", "材料名称", 140},
+                                {"gg_name", "规格型号", 80},     {"dw_name", "单位", 50},
+                                {"color_name", "颜色", 50},      {"zsl", "总数量", 80, 'q'},
+                                {"zcb", "总成本", 90, 'm'},      {"gkc", "当前库存", 80, 'q'}});
+    AddGridColumns(t->cxGrid5, {{"gl_djh", "单据号", 125, 'c'}, {"fdrq", "发单日期", 85},
+                                {"pl_gsn", "配料编号", 90},     {"pl_zsl", "需要数量", 80, 'q'},
+                                {"pl_zcb", "配料成本", 90, 'm'}, {"u_name", "经手人", 70},
+                                {"ck_name", "仓库", 80},        {"a_name", "操作员", 70},
+                                {"djlx", "配料类型", 80}});
+    AddGridColumns(t->cxGrid6, {{"gl_djh", "单据号", 125, 'c'}, {"wf_fdrq", "开单日期", 85},
+                                {"g_sn", "产品编号", 90},       {"gname", "产品名称", 130},
+                                {"wf_sl", "加工数量", 80, 'q'},  {"pl_gsn", "材料编号", 90},
+                                {"g_name", "材料名称", 130},     {"gg_name", "材料规格", 80},
+                                {"dw_name", "材料单位", 60},     {"pl_zsl", "需要数量", 80, 'q'},
+                                {"pl_zcb", "总成本", 90, 'm'},   {"ck_name", "仓库名称", 80},
+                                {"u_name", "经办人", 70},        {"a_name", "操作员", 70}});
 }
 
 void TF_Wfcx::buildTab2()
@@ -279,13 +234,13 @@ void TF_Wfcx::buildTab2()
     t->linesSql = [this](const QString&) {
         return OutsourcedMaterialsSql(cxTab2->cxGrid2->query()->str(QStringLiteral("gl_djh2")));
     };
-    WfColumns(t->cxGrid2, {{"gl_djh", "收货单号", 125, 'c'}, {"ws_shrq", "收货日期", 85},
-                           {"g_name", "产品名称", 140},      {"ws_sl", "收货数量", 80, 'q'},
-                           {"ws_yfje", "应付金额", 90, 'm'},  {"ws_sfje", "实付金额", 90, 'm'},
-                           {"ghs_name", "厂商名称", 120},     {"gl_djh2", "加工单号", 125},
-                           {"ck_name", "收货仓库", 80},       {"a_name", "操作员", 70},
-                           {"u_name", "经办人", 70},          {"ws_note", "备注", 120}});
-    WfColumns(t->cxGrid3, kOrderMaterialCols);
+    AddGridColumns(t->cxGrid2, {{"gl_djh", "收货单号", 125, 'c'}, {"ws_shrq", "收货日期", 85},
+                                {"g_name", "产品名称", 140},      {"ws_sl", "收货数量", 80, 'q'},
+                                {"ws_yfje", "应付金额", 90, 'm'},  {"ws_sfje", "实付金额", 90, 'm'},
+                                {"ghs_name", "厂商名称", 120},     {"gl_djh2", "加工单号", 125},
+                                {"ck_name", "收货仓库", 80},       {"a_name", "操作员", 70},
+                                {"u_name", "经办人", 70},          {"ws_note", "备注", 120}});
+    AddGridColumns(t->cxGrid3, kOrderMaterialCols);
 }
 
 void TF_Wfcx::buildTab3()
@@ -309,32 +264,32 @@ void TF_Wfcx::buildTab3()
         return WfGridList("外发加工调整明细表", t->cxGrid6,
                           "记录数：{{@count}}　需要数量：{{@sum pl_zsl|qty}}　总成本：{{@sum pl_zcb|money}}");
     };
-    WfColumns(t->cxGrid2, {{"gl_djh", "单据号", 125, 'c'}, {"wt_rq", "调整日期", 85},
-                           {"ck_name", "调整仓库", 80},    {"ghs_name", "外发厂商", 120},
-                           {"u_name", "经办人", 70},       {"a_name", "操作员", 70},
-                           {"wt_note", "备注", 160}});
-    WfColumns(t->cxGrid3, {{"g_sn", "产品编号", 90, 'c'},  {"gname", "产品名称", 130},
-                           {"pl_gsn", "材料编号", 90},      {"g_name", "材料名称", 130},
-                           {"gg_name", "材料规格", 80},     {"dw_name", "材料单位", 60},
-                           {"pl_zsl", "调整数量", 80, 'q'},  {"pl_zcb", "调整成本", 90, 'm'},
-                           {"gl_djh2", "外发单号", 125}});
-    WfColumns(t->cxGrid4, {{"g_sn", "产品编号", 90, 'c'},   {"gname", "产品名称", 130},
-                           {"pl_gsn", "材料编号", 90},      {"g_name", "材料名称", 130},
-                           {"gg_name", "材料规格", 80},     {"dw_name", "材料单位", 60},
-                           {"color_name", "材料颜色", 60},  {"zsl", "材料数量", 80, 'q'},
-                           {"zcb", "材料成本", 90, 'm'}});
-    WfColumns(t->cxGrid5, {{"gl_djh", "调整单号", 125, 'c'}, {"wt_rq", "调整日期", 85},
-                           {"pl_zsl", "调整数量", 80, 'q'},   {"pl_zcb", "调整成本", 90, 'm'},
-                           {"ck_name", "调整仓库", 80},       {"a_name", "操作员", 70},
-                           {"gl_djh2", "外发单号", 125}});
-    WfColumns(t->cxGrid6, {{"gl_djh", "单据号", 125, 'c'},  {"wt_rq", "调整日期", 85},
-                           {"g_sn", "产品编号", 90},        {"gname", "产品名称", 130},
-                           {"pl_gsn", "材料编号", 90},      {"g_name", "材料名称", 130},
-                           {"gg_name", "材料规格", 80},     {"dw_name", "材料单位", 60},
-                           {"pl_zsl", "需要数量", 80, 'q'},  {"pl_zcb", "总成本", 90, 'm'},
-                           {"ck_name", "仓库名称", 80},     {"ghs_name", "外发厂商", 120},
-                           {"u_name", "经办人", 70},        {"a_name", "操作员", 70},
-                           {"gl_djh2", "外发单号", 125}});
+    AddGridColumns(t->cxGrid2, {{"gl_djh", "单据号", 125, 'c'}, {"wt_rq", "调整日期", 85},
+                                {"ck_name", "调整仓库", 80},    {"ghs_name", "外发厂商", 120},
+                                {"u_name", "经办人", 70},       {"a_name", "操作员", 70},
+                                {"wt_note", "备注", 160}});
+    AddGridColumns(t->cxGrid3, {{"g_sn", "产品编号", 90, 'c'},  {"gname", "产品名称", 130},
+                                {"pl_gsn", "材料编号", 90},      {"g_name", "材料名称", 130},
+                                {"gg_name", "材料规格", 80},     {"dw_name", "材料单位", 60},
+                                {"pl_zsl", "调整数量", 80, 'q'},  {"pl_zcb", "调整成本", 90, 'm'},
+                                {"gl_djh2", "外发单号", 125}});
+    AddGridColumns(t->cxGrid4, {{"g_sn", "产品编号", 90, 'c'},   {"gname", "产品名称", 130},
+                                {"pl_gsn", "材料编号", 90},      {"g_name", "材料名称", 130},
+                                {"gg_name", "材料规格", 80},     {"dw_name", "材料单位", 60},
+                                {"color_name", "材料颜色", 60},  {"zsl", "材料数量", 80, 'q'},
+                                {"zcb", "材料成本", 90, 'm'}});
+    AddGridColumns(t->cxGrid5, {{"gl_djh", "调整单号", 125, 'c'}, {"wt_rq", "调整日期", 85},
+                                {"pl_zsl", "调整数量", 80, 'q'},   {"pl_zcb", "调整成本", 90, 'm'},
+                                {"ck_name", "调整仓库", 80},       {"a_name", "操作员", 70},
+                                {"gl_djh2", "外发单号", 125}});
+    AddGridColumns(t->cxGrid6, {{"gl_djh", "单据号", 125, 'c'},  {"wt_rq", "调整日期", 85},
+                                {"g_sn", "产品编号", 90},        {"gname", "产品名称", 130},
+                                {"pl_gsn", "材料编号", 90},      {"g_name", "材料名称", 130},
+                                {"gg_name", "材料规格", 80},     {"dw_name", "材料单位", 60},
+                                {"pl_zsl", "需要数量", 80, 'q'},  {"pl_zcb", "总成本", 90, 'm'},
+                                {"ck_name", "仓库名称", 80},     {"ghs_name", "外发厂商", 120},
+                                {"u_name", "经办人", 70},        {"a_name", "操作员", 70},
+                                {"gl_djh2", "外发单号", 125}});
 }
 
 DocQueryTab* TF_Wfcx::buildStatsTab(int n, OutsourcingGroup by, QLineEdit*& processorBox)
@@ -370,37 +325,37 @@ DocQueryTab* TF_Wfcx::buildStatsTab(int n, OutsourcingGroup by, QLineEdit*& proc
                           "　实付金额：{{@sum sfje|money}}　收货数量：{{@sum shsl|qty}}");
     };
     const char* group = dept ? "外发部门" : "外发厂商名称";
-    WfColumns(t->cxGrid2, {{"grp_name", group, 110, 'c'},   {"g_sn", "产品编号", 90},
-                           {"g_name", "产品名称", 140},      {"gg_name", "规格型号", 80},
-                           {"dw_name", "单位", 50},          {"zsl", "数量", 80, 'q'},
-                           {"yfje", "应付金额", 90, 'm'},     {"sfje", "实付金额", 90, 'm'},
-                           {"shsl", dept ? "收货数量" : "交货数量", 80, 'q'}});
-    std::vector<WfCol> orders = {{"gl_djh", "单据号", 125, 'c'}, {"wf_fdrq", "发单日期", 85}};
+    AddGridColumns(t->cxGrid2, {{"grp_name", group, 110, 'c'},   {"g_sn", "产品编号", 90},
+                                {"g_name", "产品名称", 140},      {"gg_name", "规格型号", 80},
+                                {"dw_name", "单位", 50},          {"zsl", "数量", 80, 'q'},
+                                {"yfje", "应付金额", 90, 'm'},     {"sfje", "实付金额", 90, 'm'},
+                                {"shsl", dept ? "收货数量" : "交货数量", 80, 'q'}});
+    std::vector<GridColumnRow> orders = {{"gl_djh", "单据号", 125, 'c'}, {"wf_fdrq", "发单日期", 85}};
     if (!dept) orders.push_back({"de_name", "外发部门", 80});
-    const std::vector<WfCol> rest = {{"wf_wcrq", "完工日期", 85},  {"wf_sl", "加工数量", 80, 'q'},
+    const std::vector<GridColumnRow> rest = {{"wf_wcrq", "完工日期", 85},  {"wf_sl", "加工数量", 80, 'q'},
                                      {"wf_dj", "单价", 80, 'm'},    {"wf_yfje", "应付金额", 90, 'm'},
                                      {"wf_sfje", "实付金额", 90, 'm'}, {"wf_shsl", "收货数量", 80, 'q'}};
     orders.insert(orders.end(), rest.begin(), rest.end());
     if (dept) orders.push_back({"ghs_name", "供货商名称", 120});
-    const std::vector<WfCol> tail = {
+    const std::vector<GridColumnRow> tail = {
         {"u_name", "经办人", 70}, {"wfsh", "状态", 60}, {"a_name", "操作员", 70}, {"wf_note", "备注", 120}};
     orders.insert(orders.end(), tail.begin(), tail.end());
-    WfColumns(t->cxGrid3, orders);
-    WfColumns(t->cxGrid4, {{"grp_name", dept ? "部门名称" : "厂商名称", 110, 'c'}, {"pl_gsn", "材料编号", 90},
-                           {"g_name", "材料名称", 140},      {"gg_name", "规格型号", 80},
-                           {"dw_name", "单位", 50},          {"color_name", "颜色", 50},
-                           {"zsl", "材料数量", 80, 'q'},      {"zcb", "材料总成本", 90, 'm'}});
-    std::vector<WfCol> lines = {{"gl_djh", "单据号", 125, 'c'}, {"rq", "开单日期", 85}};
+    AddGridColumns(t->cxGrid3, orders);
+    AddGridColumns(t->cxGrid4, {{"grp_name", dept ? "部门名称" : "厂商名称", 110, 'c'}, {"pl_gsn", "材料编号", 90},
+                                {"g_name", "材料名称", 140},      {"gg_name", "规格型号", 80},
+                                {"dw_name", "单位", 50},          {"color_name", "颜色", 50},
+                                {"zsl", "材料数量", 80, 'q'},      {"zcb", "材料总成本", 90, 'm'}});
+    std::vector<GridColumnRow> lines = {{"gl_djh", "单据号", 125, 'c'}, {"rq", "开单日期", 85}};
     if (!dept) lines.push_back({"de_name", "外发部门", 80});
-    const std::vector<WfCol> lineRest = {{"g_sn", "产品编号", 90},   {"gname", "产品名称", 130},
+    const std::vector<GridColumnRow> lineRest = {{"g_sn", "产品编号", 90},   {"gname", "产品名称", 130},
                                          {"ggname", "产品规格", 80},  {"dwname", "单位", 50},
                                          {"pl_zsl", "材料数量", 80, 'q'}, {"pl_zcb", "材料成本", 90, 'm'},
                                          {"a_name", "操作员", 70}};
     lines.insert(lines.end(), lineRest.begin(), lineRest.end());
     if (dept) lines.push_back({"ghs_name", "供货商名称", 120});
-    const std::vector<WfCol> lineTail = {{"ck_name", "仓库名称", 80}, {"u_name", "经办人", 70}, {"djlx", "材料类型", 80}};
+    const std::vector<GridColumnRow> lineTail = {{"ck_name", "仓库名称", 80}, {"u_name", "经办人", 70}, {"djlx", "材料类型", 80}};
     lines.insert(lines.end(), lineTail.begin(), lineTail.end());
-    WfColumns(t->cxGrid5, lines);
+    AddGridColumns(t->cxGrid5, lines);
     return t;
 }
 

@@ -3,6 +3,7 @@
 #include "core/datamodule.h"
 #include "core/query.h"
 #include "inventory/documentpreview.h"
+#include "masterdata/accountspage.h"
 #include "masterdata/partnerpanel.h"
 #include "platform/datepopup.h"
 #include "platform/grid.h"
@@ -14,7 +15,6 @@
 #include "purchasing/wlzwghs_dele.h"
 #include "purchasing/wlzwghs_fukuan.h"
 
-#include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -23,7 +23,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -51,33 +50,20 @@ const SupplierFilterItem kSupplierFilters[] = {
     {TF_WlzwGhs::DocFilter::Discounted, "优惠单据查询(&Z)", "优惠单(&Z)"},
 };
 
-QString DayText(const QDateEdit* d)
-{
-    return d->date().toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 } // namespace
 
 TF_WlzwGhs::TF_WlzwGhs(QWidget* parent) : TForm(QStringLiteral("F_WlzwGhs"), QStringLiteral("往来账务(供货商)"), parent)
 {
-    cxPage = new QTabWidget(this);
-    cxPage->setObjectName(QStringLiteral("cxPage"));
+    cxPage = masterdata::AccountsWindowTabs(this);
     cxTab1 = buildTab1();
-    cxPage->addTab(cxTab1, QStringLiteral("供货商所有单据"));
+    masterdata::AddAccountsTab(cxPage, cxTab1, QStringLiteral("供货商所有单据"));
     WlzwGhsPageHooks hooks;
     hooks.showDocuments = [this](const QDate& from, const QDate& to, const QString& text, const QString& prefix) {
         showDocuments(from, to, text, prefix);
     };
     hooks.showPage = [this](int index) { showPage(index); };
     pages = MakeWlzwGhsPages(hooks, cxPage);
-    for (size_t i = 0; i < pages.size(); ++i) {
-        pages[i]->setObjectName(QStringLiteral("cxTab%1").arg(i + 2));
-        cxPage->addTab(pages[i], pages[i]->caption());
-    }
-    connect(cxPage, &QTabWidget::currentChanged, this, [this](int index) { Guarded([&] { tabChanged(index); }); });
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(6, 6, 6, 6);
-    l->addWidget(cxPage);
+    masterdata::AddAccountsPages(cxPage, pages, this, [this](int index) { tabChanged(index); });
     bindKey(Qt::Key_F2, [this] {
         if (TWlzwGhsPage* p = currentPage()) p->search();
         else btnSearch2Click();
@@ -87,25 +73,50 @@ TF_WlzwGhs::TF_WlzwGhs(QWidget* parent) : TForm(QStringLiteral("F_WlzwGhs"), QSt
 
 QWidget* TF_WlzwGhs::buildTab1()
 {
-    auto* tab = new QWidget(this);
+    using namespace masterdata;
+    const PartnerDocumentsNames names{
+        .side = PartnerSide::Supplier,
+        .box = QStringLiteral("tGhsName"),
+        .from = QStringLiteral("tdate1"),
+        .to = QStringLiteral("tdate2"),
+        .menu = QStringLiteral("btnMenu"),
+        .picker = QStringLiteral("btnGhsSele"),
+        .search = QStringLiteral("btnSearch2"),
+        .boxCaption = QStringLiteral("供货商名称："),
+        .periodCaption = QStringLiteral("往来时间："),
+        .panel = QStringLiteral("RzPanel_Ghs"),
+        .panelOk = QStringLiteral("btnGhs2OK"),
+        .panelModi = QStringLiteral("btnGhsModi"),
+        .panelExit = QStringLiteral("btnGhs2Exit"),
+        .panelGrid = {},
+        .allBox = QStringLiteral("chkGhsAll"),
+        .allCaption = QStringLiteral("查询全部供货商"),
+        .allText = QStringLiteral("全部供货商"),
+        .currentBox = QStringLiteral("chkGhsCurr"),
+        .currentCaption = QStringLiteral("查询当前列表中的供货商"),
+        .currentText = QStringLiteral("当前列表供货商"),
+        .sortType = QStringLiteral("rSortLx"),
+        .sortDate = QStringLiteral("rSortRq"),
+        .typeField = QStringLiteral("zflx"),
+    };
+    frame_ = PartnerDocumentsTab::Build(
+        this, names, [this] { btnSearch2Click(); },
+        [this](const QString& code) {
+            currentSupplier_ = code;
+            btnSearch2Click();
+        },
+        [this] { btnSearch2Click(); });
+    QWidget* tab = frame_.tab;
     tab->setObjectName(QStringLiteral("cxTab1"));
-
-    tGhsName = MakeEdit(tab, QStringLiteral("tGhsName"), 32);
-    tGhsName->setPlaceholderText(QStringLiteral("回车键开始查询"));
-    tGhsName->setToolTip(QStringLiteral("回车键开始查询"));
-    RefusePunctuation(tGhsName);
-    tdate1 = MakeDateEdit(tab, QStringLiteral("tdate1"));
-    tdate2 = MakeDateEdit(tab, QStringLiteral("tdate2"));
-    btnMenu = DatePopup(tab, tdate1, tdate2, [this] { btnSearch2Click(); }, QStringLiteral("btnMenu"));
-    btnSearch2 = MakeButton(tab, QStringLiteral("btnSearch2"), QStringLiteral("查询(F2)"), [this] { btnSearch2Click(); });
-    buildPicker(tab);
-
-    auto* bar = new QHBoxLayout;
-    bar->addWidget(new QLabel(QStringLiteral("供货商名称："), tab));
-    bar->addWidget(FieldWithButton(tGhsName, btnGhsSele));
-    AddPeriodFields(bar, tdate1, tdate2, btnMenu, QStringLiteral("往来时间："));
-    bar->addWidget(btnSearch2);
-    bar->addStretch(1);
+    tGhsName = frame_.box;
+    tdate1 = frame_.from;
+    tdate2 = frame_.to;
+    btnMenu = frame_.menu;
+    btnGhsSele = frame_.picker;
+    btnSearch2 = frame_.search;
+    RzPanel_Ghs = frame_.panel;
+    chkGhsAll = frame_.all;
+    chkGhsCurr = frame_.current;
 
     buildGrids(tab);
 
@@ -122,105 +133,12 @@ QWidget* TF_WlzwGhs::buildTab1()
     btn_Export = MakeButton(tab, QStringLiteral("btn_Export"), QStringLiteral("导出"), [this] { btn_ExportClick(); });
     btn_Exit = MakeButton(tab, QStringLiteral("btn_Exit"), QStringLiteral("退出"), [this] { close(); });
 
-    rSortLx = new QRadioButton(QStringLiteral("按类型排序"), tab);
-    rSortLx->setObjectName(QStringLiteral("rSortLx"));
-    rSortRq = new QRadioButton(QStringLiteral("按日期排序"), tab);
-    rSortRq->setObjectName(QStringLiteral("rSortRq"));
-    rSortRq->setChecked(true);
-    const auto sortBy = [this](const QString& field, Qt::SortOrder order) {
-        for (int c = 0; c < cxGrid1View->columnCount(); ++c)
-            if (cxGrid1View->columnAt(c).field() == field) cxGrid1View->sortByColumn(c, order);
-    };
-    connect(rSortLx, &QRadioButton::toggled, this, [sortBy](bool on) {
-        if (on) sortBy(QStringLiteral("zflx"), Qt::AscendingOrder);
-    });
-    connect(rSortRq, &QRadioButton::toggled, this, [sortBy](bool on) {
-        if (on) sortBy(QStringLiteral("rq"), Qt::DescendingOrder);
-    });
-
-    auto* buttons = new QWidget(tab);
-    buttons->setObjectName(QStringLiteral("RzPanel1_Btns"));
-    auto* bl = new QHBoxLayout(buttons);
-    bl->setContentsMargins(0, 0, 0, 0);
-    bl->addWidget(rSortLx);
-    bl->addWidget(rSortRq);
-    bl->addStretch(1);
-    for (QWidget* b : std::initializer_list<QWidget*>{btn_FuKuan, btn_ChaKan, btn_Dele, btn_Zdth, btn_Prin, btn_GuoLv,
-                                                     btn_Export, btn_Exit})
-        bl->addWidget(b);
-
-    auto* split = new QSplitter(Qt::Vertical, tab);
-    split->addWidget(cxGrid1View);
-    auto* lower = new QWidget(tab);
-    auto* ll = new QVBoxLayout(lower);
-    ll->setContentsMargins(0, 0, 0, 0);
-    ll->addWidget(Label4);
-    ll->addWidget(cxPage2, 1);
-    split->addWidget(lower);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
-
-    auto* l = new QVBoxLayout(tab);
-    l->addLayout(bar);
-    l->addWidget(RzPanel_Ghs, 1);
-    l->addWidget(split, 1);
-    l->addWidget(buttons);
-    RzPanel_Ghs->setCovered(split);
+    const auto sort = frame_.sortChoice(names, cxGrid1View);
+    rSortLx = sort.first;
+    rSortRq = sort.second;
+    frame_.layOut(cxGrid1View, Label4, cxPage2, sort,
+                  {btn_FuKuan, btn_ChaKan, btn_Dele, btn_Zdth, btn_Prin, btn_GuoLv, btn_Export, btn_Exit});
     return tab;
-}
-
-void TF_WlzwGhs::buildPicker(QWidget* tab)
-{
-    using namespace masterdata;
-    RzPanel_Ghs = new PartnerPanel(this, {.side = PartnerSide::Supplier}, tab);
-    RzPanel_Ghs->setObjectName(QStringLiteral("RzPanel_Ghs"));
-    RzPanel_Ghs->btnOK->setObjectName(QStringLiteral("btnGhs2OK"));
-    RzPanel_Ghs->btnModi->setObjectName(QStringLiteral("btnGhsModi"));
-    RzPanel_Ghs->btnExit->setObjectName(QStringLiteral("btnGhs2Exit"));
-    RzPanel_Ghs->gridAll->clearColumns();
-    PartnerListColumns(RzPanel_Ghs->gridAll, PartnerSide::Supplier, true);
-    RzPanel_Ghs->onChosen = [this](const QString& code, const QString& name) {
-        tGhsName->setText(name);
-        currentSupplier_ = code;
-        btnSearch2Click();
-    };
-    chkGhsAll = new QCheckBox(QStringLiteral("查询全部供货商"), RzPanel_Ghs);
-    chkGhsAll->setObjectName(QStringLiteral("chkGhsAll"));
-    chkGhsCurr = new QCheckBox(QStringLiteral("查询当前列表中的供货商"), RzPanel_Ghs);
-    chkGhsCurr->setObjectName(QStringLiteral("chkGhsCurr"));
-    // Both stand for every supplier: the text says so and the list is searched.
-    const auto takeAll = [this](QCheckBox* box, const QString& text) {
-        connect(box, &QCheckBox::clicked, this, [this, text](bool on) {
-            if (!on) return;
-            Guarded([&] {
-                tGhsName->setText(text);
-                btnSearch2Click();
-            });
-        });
-    };
-    takeAll(chkGhsAll, QStringLiteral("全部供货商"));
-    takeAll(chkGhsCurr, QStringLiteral("当前列表供货商"));
-    auto* checks = new QHBoxLayout;
-    checks->addWidget(chkGhsAll);
-    checks->addWidget(chkGhsCurr);
-    checks->addStretch(1);
-    if (auto* pl = qobject_cast<QVBoxLayout*>(RzPanel_Ghs->layout())) pl->addLayout(checks);
-
-    btnGhsSele = PickerButton(tab, QStringLiteral("btnGhsSele"), [this] {
-        chkGhsAll->setChecked(false);
-        chkGhsCurr->setChecked(false);
-        RzPanel_Ghs->showAll();
-    });
-    // Typing in the box shows the picker on the suppliers whose name or short code holds the text.
-    connect(tGhsName, &QLineEdit::textEdited, this, [this](const QString& text) {
-        Guarded([&] {
-            chkGhsAll->setChecked(false);
-            chkGhsCurr->setChecked(false);
-            RzPanel_Ghs->filter(text.trimmed());
-            RzPanel_Ghs->showPanel();
-        });
-    });
-    connect(tGhsName, &QLineEdit::returnPressed, this, [this] { Guarded([this] { btnSearch2Click(); }); });
 }
 
 void TF_WlzwGhs::buildGrids(QWidget* tab)
@@ -311,8 +229,7 @@ Query* TF_WlzwGhs::documentLines() const
 
 TWlzwGhsPage* TF_WlzwGhs::currentPage() const
 {
-    const int i = cxPage->currentIndex();
-    return i >= 1 && size_t(i) <= pages.size() ? pages[size_t(i - 1)] : nullptr;
+    return masterdata::ShownAccountsPage(cxPage, pages);
 }
 
 void TF_WlzwGhs::run(const SupplierAccountsRequest& request)
@@ -324,9 +241,7 @@ void TF_WlzwGhs::run(const SupplierAccountsRequest& request)
 
 void TF_WlzwGhs::thisMonth()
 {
-    const QDate today = QDate::currentDate();
-    tdate1->setDate(QDate(today.year(), today.month(), 1));
-    tdate2->setDate(today);
+    frame_.thisMonth();
 }
 
 void TF_WlzwGhs::FormActivate()
@@ -378,7 +293,7 @@ void TF_WlzwGhs::btnSearch2Click()
     RzPanel_Ghs->hide();
     Query* q = documents();
     q->clearFilter();
-    const SqlText s = SupplierDocumentsSql({tGhsName->text(), DayText(tdate1), DayText(tdate2)});
+    const SqlText s = SupplierDocumentsSql({tGhsName->text(), frame_.fromText(), frame_.toText()});
     OpenQuery(q, s.sql, s.params);
     setDjDetailList();
 }
@@ -401,28 +316,15 @@ void TF_WlzwGhs::setDjDetailList()
 
 void TF_WlzwGhs::applyFilter(DocFilter f)
 {
+    using masterdata::PartnerDocumentsFilter;
     Query* q = documents();
     if (!q->active()) return;
-    const int djh = q->fieldIndex(QStringLiteral("djh"));
-    const int wfje = q->fieldIndex(QStringLiteral("wfje"));
-    const int yhje = q->fieldIndex(QStringLiteral("yhje"));
-    const auto nonZero = [](const QVariant& v) { return Money::fromVariant(v) != Money(); };
     switch (f) {
-    case DocFilter::All:
-        q->clearFilter();
-        break;
-    case DocFilter::Receipts:
-    case DocFilter::Returns: {
-        const QString kind = f == DocFilter::Receipts ? QStringLiteral("CJ") : QStringLiteral("CT");
-        q->setFilter([djh, kind](const Query& r, int row) { return r.rawValue(row, djh).toString().contains(kind); });
-        break;
-    }
-    case DocFilter::Owed:
-        q->setFilter([wfje, nonZero](const Query& r, int row) { return nonZero(r.rawValue(row, wfje)); });
-        break;
-    case DocFilter::Discounted:
-        q->setFilter([yhje, nonZero](const Query& r, int row) { return nonZero(r.rawValue(row, yhje)); });
-        break;
+    case DocFilter::All: masterdata::FilterPartnerDocuments(q, PartnerDocumentsFilter::All); break;
+    case DocFilter::Receipts: masterdata::FilterPartnerDocuments(q, PartnerDocumentsFilter::Kind, QStringLiteral("CJ")); break;
+    case DocFilter::Returns: masterdata::FilterPartnerDocuments(q, PartnerDocumentsFilter::Kind, QStringLiteral("CT")); break;
+    case DocFilter::Owed: masterdata::FilterPartnerDocuments(q, PartnerDocumentsFilter::Owed); break;
+    case DocFilter::Discounted: masterdata::FilterPartnerDocuments(q, PartnerDocumentsFilter::Discounted); break;
     }
     setDjDetailList();
 }
@@ -465,7 +367,7 @@ void TF_WlzwGhs::btn_PrinClick()
                                            "　欠款合计金额：{{@sum wfje|money}}"),
                   .printDate = QStringLiteral("打印时间：{{@time}}")};
     lr.setVariable(QStringLiteral("bTitle"), lr.title);
-    lr.setPeriod(DayText(tdate1), DayText(tdate2));
+    lr.setPeriod(frame_.fromText(), frame_.toText());
     lr.preview(documents(), this);
 }
 

@@ -10,6 +10,7 @@
 // by a SupplierAccountsRequest (masterdata/partneraccounts.h): the first tab
 // searching the opener's supplier text, or the payments page with it. A
 // whole return asked for by the purchase return window goes into that window.
+#include "masterdata/accountspage.h"
 #include "masterdata/partneraccounts.h"
 #include "platform/forms.h"
 #include "purchasing/wlzwghs_pages.h"
@@ -102,13 +103,13 @@ protected:
 
 private:
     QWidget* buildTab1();
-    void buildPicker(QWidget* tab);
     void buildGrids(QWidget* tab);
     QMenu* buildFilterMenu(QWidget* parent, bool gridTexts);
     void tabChanged(int index);
     // The first tab's period: the first of this month to today.
     void thisMonth();
     TWlzwGhsPage* currentPage() const;
+    masterdata::PartnerDocumentsTab frame_;
     std::optional<SupplierAccountsRequest> request_;
     QString currentSupplier_;
     bool activating_ = false;

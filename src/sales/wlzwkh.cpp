@@ -4,6 +4,7 @@
 #include "core/query.h"
 #include "core/textutil.h"
 #include "inventory/documentpreview.h"
+#include "masterdata/accountspage.h"
 #include "masterdata/partnerpanel.h"
 #include "platform/datepopup.h"
 #include "platform/grid.h"
@@ -16,7 +17,6 @@
 #include "sales/xsth.h"
 #include "sales/xsth_openers.h"
 
-#include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -25,7 +25,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -57,24 +56,16 @@ const FilterItem kFilters[] = {
 
 TF_WlzwKh::TF_WlzwKh(QWidget* parent) : TForm(QStringLiteral("F_WlzwKh"), QStringLiteral("往来账务(客户)"), parent)
 {
-    cxPage = new QTabWidget(this);
-    cxPage->setObjectName(QStringLiteral("cxPage"));
+    cxPage = masterdata::AccountsWindowTabs(this);
     cxTab1 = buildTab1();
-    cxPage->addTab(cxTab1, QStringLiteral("客户所有单据"));
+    masterdata::AddAccountsTab(cxPage, cxTab1, QStringLiteral("客户所有单据"));
     WlzwKhPageHooks hooks;
     hooks.showDocuments = [this](const QDate& from, const QDate& to, const QString& text, const QString& prefix) {
         showDocuments(from, to, text, prefix);
     };
     hooks.showPage = [this](int index) { showPage(index); };
     pages = MakeWlzwKhPages(hooks, cxPage);
-    for (size_t i = 0; i < pages.size(); ++i) {
-        pages[i]->setObjectName(QStringLiteral("cxTab%1").arg(i + 2));
-        cxPage->addTab(pages[i], pages[i]->caption());
-    }
-    connect(cxPage, &QTabWidget::currentChanged, this, [this](int index) { Guarded([&] { tabChanged(index); }); });
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(6, 6, 6, 6);
-    l->addWidget(cxPage);
+    masterdata::AddAccountsPages(cxPage, pages, this, [this](int index) { tabChanged(index); });
     bindKey(Qt::Key_F2, [this] {
         if (TWlzwKhPage* p = currentPage()) p->search();
         else btnSearch1Click();
@@ -84,25 +75,52 @@ TF_WlzwKh::TF_WlzwKh(QWidget* parent) : TForm(QStringLiteral("F_WlzwKh"), QStrin
 
 QWidget* TF_WlzwKh::buildTab1()
 {
-    auto* tab = new QWidget(this);
+    using namespace masterdata;
+    const PartnerDocumentsNames names{
+        .side = PartnerSide::Customer,
+        .box = QStringLiteral("tKhName1"),
+        .from = QStringLiteral("tdate11"),
+        .to = QStringLiteral("tdate12"),
+        .menu = QStringLiteral("btnMenu1"),
+        .picker = QStringLiteral("btnKhSele1"),
+        .search = QStringLiteral("btnSearch1"),
+        .boxCaption = QStringLiteral("客户名称："),
+        .panel = QStringLiteral("RzPanel_Kh"),
+        .panelOk = QStringLiteral("btnOK2"),
+        .panelModi = QStringLiteral("btnModi2"),
+        .panelExit = QStringLiteral("btnExit2"),
+        .panelGrid = QStringLiteral("cxGridKhView"),
+        .allBox = QStringLiteral("chkKhAll"),
+        .allCaption = QStringLiteral("查询全部客户"),
+        .allText = QStringLiteral("全部客户"),
+        .currentBox = QStringLiteral("chkKhCurr"),
+        .currentCaption = QStringLiteral("查询当前列表中的客户"),
+        .currentText = QStringLiteral("当前客户"),
+        .sortType = QStringLiteral("rSortType"),
+        .sortDate = QStringLiteral("rSortDate"),
+        .typeField = QStringLiteral("fktype"),
+    };
+    frame_ = PartnerDocumentsTab::Build(
+        this, names, [this] { btnSearch1Click(); },
+        [this](const QString& code) {
+            currentCustomer_ = code;
+            btnSearch1Click();
+        },
+        [this] {
+            RzPanel_Kh->hide();
+            RzPanel_Kh->filter(QString());
+        });
+    QWidget* tab = frame_.tab;
     tab->setObjectName(QStringLiteral("cxTab1"));
-
-    tKhName1 = MakeEdit(tab, QStringLiteral("tKhName1"), 32);
-    tKhName1->setPlaceholderText(QStringLiteral("回车键开始查询"));
-    tKhName1->setToolTip(QStringLiteral("回车键开始查询"));
-    RefusePunctuation(tKhName1);
-    tdate11 = MakeDateEdit(tab, QStringLiteral("tdate11"));
-    tdate12 = MakeDateEdit(tab, QStringLiteral("tdate12"));
-    btnMenu1 = DatePopup(tab, tdate11, tdate12, [this] { btnSearch1Click(); }, QStringLiteral("btnMenu1"));
-    btnSearch1 = MakeButton(tab, QStringLiteral("btnSearch1"), QStringLiteral("查询(F2)"), [this] { btnSearch1Click(); });
-    buildPicker(tab);
-
-    auto* bar = new QHBoxLayout;
-    bar->addWidget(new QLabel(QStringLiteral("客户名称："), tab));
-    bar->addWidget(FieldWithButton(tKhName1, btnKhSele1));
-    AddPeriodFields(bar, tdate11, tdate12, btnMenu1);
-    bar->addWidget(btnSearch1);
-    bar->addStretch(1);
+    tKhName1 = frame_.box;
+    tdate11 = frame_.from;
+    tdate12 = frame_.to;
+    btnMenu1 = frame_.menu;
+    btnKhSele1 = frame_.picker;
+    btnSearch1 = frame_.search;
+    RzPanel_Kh = frame_.panel;
+    chkKhAll = frame_.all;
+    chkKhCurr = frame_.current;
 
     buildGrids(tab);
 
@@ -118,106 +136,12 @@ QWidget* TF_WlzwKh::buildTab1()
     btn_Export = MakeButton(tab, QStringLiteral("btn_Export"), QStringLiteral("导出"), [this] { btn_ExportClick(); });
     btn_Exit = MakeButton(tab, QStringLiteral("btn_Exit"), QStringLiteral("退出"), [this] { close(); });
 
-    rSortType = new QRadioButton(QStringLiteral("按类型排序"), tab);
-    rSortType->setObjectName(QStringLiteral("rSortType"));
-    rSortDate = new QRadioButton(QStringLiteral("按日期排序"), tab);
-    rSortDate->setObjectName(QStringLiteral("rSortDate"));
-    rSortDate->setChecked(true);
-    const auto sortBy = [this](const QString& field, Qt::SortOrder order) {
-        for (int c = 0; c < cxGrid11View->columnCount(); ++c)
-            if (cxGrid11View->columnAt(c).field() == field) cxGrid11View->sortByColumn(c, order);
-    };
-    connect(rSortType, &QRadioButton::toggled, this, [sortBy](bool on) {
-        if (on) sortBy(QStringLiteral("fktype"), Qt::AscendingOrder);
-    });
-    connect(rSortDate, &QRadioButton::toggled, this, [sortBy](bool on) {
-        if (on) sortBy(QStringLiteral("rq"), Qt::DescendingOrder);
-    });
-
-    auto* buttons = new QWidget(tab);
-    buttons->setObjectName(QStringLiteral("RzPanel1_Btns"));
-    auto* bl = new QHBoxLayout(buttons);
-    bl->setContentsMargins(0, 0, 0, 0);
-    bl->addWidget(rSortType);
-    bl->addWidget(rSortDate);
-    bl->addStretch(1);
-    for (QWidget* b : std::initializer_list<QWidget*>{btn_FuKuan, btn_ChaKan, btn_Dele, btn_Prin, btn_Zdth, btn_GuoLv,
-                                                     btn_Export, btn_Exit})
-        bl->addWidget(b);
-
-    auto* split = new QSplitter(Qt::Vertical, tab);
-    split->addWidget(cxGrid11View);
-    auto* lower = new QWidget(tab);
-    auto* ll = new QVBoxLayout(lower);
-    ll->setContentsMargins(0, 0, 0, 0);
-    ll->addWidget(khmsg);
-    ll->addWidget(detailPage, 1);
-    split->addWidget(lower);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
-
-    auto* l = new QVBoxLayout(tab);
-    l->addLayout(bar);
-    l->addWidget(RzPanel_Kh, 1);
-    l->addWidget(split, 1);
-    l->addWidget(buttons);
-    RzPanel_Kh->setCovered(split);
+    const auto sort = frame_.sortChoice(names, cxGrid11View);
+    rSortType = sort.first;
+    rSortDate = sort.second;
+    frame_.layOut(cxGrid11View, khmsg, detailPage, sort,
+                  {btn_FuKuan, btn_ChaKan, btn_Dele, btn_Prin, btn_Zdth, btn_GuoLv, btn_Export, btn_Exit});
     return tab;
-}
-
-void TF_WlzwKh::buildPicker(QWidget* tab)
-{
-    using namespace masterdata;
-    RzPanel_Kh = new PartnerPanel(this, {.side = PartnerSide::Customer}, tab);
-    RzPanel_Kh->setObjectName(QStringLiteral("RzPanel_Kh"));
-    RzPanel_Kh->btnOK->setObjectName(QStringLiteral("btnOK2"));
-    RzPanel_Kh->btnModi->setObjectName(QStringLiteral("btnModi2"));
-    RzPanel_Kh->btnExit->setObjectName(QStringLiteral("btnExit2"));
-    RzPanel_Kh->gridAll->setObjectName(QStringLiteral("cxGridKhView"));
-    RzPanel_Kh->gridAll->clearColumns();
-    PartnerListColumns(RzPanel_Kh->gridAll, PartnerSide::Customer, true);
-    RzPanel_Kh->onChosen = [this](const QString& code, const QString& name) {
-        tKhName1->setText(name);
-        currentCustomer_ = code;
-        btnSearch1Click();
-    };
-    chkKhAll = new QCheckBox(QStringLiteral("查询全部客户"), RzPanel_Kh);
-    chkKhAll->setObjectName(QStringLiteral("chkKhAll"));
-    chkKhCurr = new QCheckBox(QStringLiteral("查询当前列表中的客户"), RzPanel_Kh);
-    chkKhCurr->setObjectName(QStringLiteral("chkKhCurr"));
-    const auto takeAll = [this](QCheckBox* box, const QString& text) {
-        connect(box, &QCheckBox::clicked, this, [this, text](bool on) {
-            if (!on) return;
-            Guarded([&] {
-                tKhName1->setText(text);
-                RzPanel_Kh->hide();
-                RzPanel_Kh->filter(QString());
-            });
-        });
-    };
-    takeAll(chkKhAll, QStringLiteral("全部客户"));
-    takeAll(chkKhCurr, QStringLiteral("当前客户"));
-    auto* checks = new QHBoxLayout;
-    checks->addWidget(chkKhAll);
-    checks->addWidget(chkKhCurr);
-    checks->addStretch(1);
-    if (auto* pl = qobject_cast<QVBoxLayout*>(RzPanel_Kh->layout())) pl->addLayout(checks);
-
-    btnKhSele1 = PickerButton(tab, QStringLiteral("btnKhSele1"), [this] {
-        chkKhAll->setChecked(false);
-        chkKhCurr->setChecked(false);
-        RzPanel_Kh->showAll();
-    });
-    // Typing in the box shows the picker on the customers whose name or short code holds the text.
-    connect(tKhName1, &QLineEdit::textEdited, this, [this](const QString& text) {
-        Guarded([&] {
-            chkKhAll->setChecked(false);
-            chkKhCurr->setChecked(false);
-            RzPanel_Kh->filter(text.trimmed());
-            RzPanel_Kh->showPanel();
-        });
-    });
-    connect(tKhName1, &QLineEdit::returnPressed, this, [this] { Guarded([this] { btnSearch1Click(); }); });
 }
 
 void TF_WlzwKh::buildGrids(QWidget* tab)
@@ -303,8 +227,7 @@ Query* TF_WlzwKh::documentGoods() const
 
 TWlzwKhPage* TF_WlzwKh::currentPage() const
 {
-    const int i = cxPage->currentIndex();
-    return i >= 1 && size_t(i) <= pages.size() ? pages[size_t(i - 1)] : nullptr;
+    return masterdata::ShownAccountsPage(cxPage, pages);
 }
 
 void TF_WlzwKh::run(const CustomerAccountsRequest& request)
@@ -316,9 +239,7 @@ void TF_WlzwKh::run(const CustomerAccountsRequest& request)
 
 void TF_WlzwKh::thisMonth()
 {
-    const QDate today = QDate::currentDate();
-    tdate11->setDate(QDate(today.year(), today.month(), 1));
-    tdate12->setDate(today);
+    frame_.thisMonth();
 }
 
 void TF_WlzwKh::FormActivate()
@@ -369,8 +290,8 @@ void TF_WlzwKh::btnSearch1Click()
 {
     Query* q = documents();
     q->clearFilter();
-    const SqlText s = CustomerDocumentsSql(tdate11->date().toString(QStringLiteral("yyyy-MM-dd")),
-                                           tdate12->date().toString(QStringLiteral("yyyy-MM-dd")),
+    const SqlText s = CustomerDocumentsSql(frame_.fromText(),
+                                           frame_.toText(),
                                            SanitizeText(tKhName1->text().trimmed()));
     OpenQuery(q, s.sql, s.params);
     setDjDetailList();
@@ -397,28 +318,15 @@ void TF_WlzwKh::setDjDetailList()
 
 void TF_WlzwKh::applyFilter(DocFilter f)
 {
+    using masterdata::PartnerDocumentsFilter;
     Query* q = documents();
     if (!q->active()) return;
-    const int djh = q->fieldIndex(QStringLiteral("djh"));
-    const int wfje = q->fieldIndex(QStringLiteral("wfje"));
-    const int yhje = q->fieldIndex(QStringLiteral("yhje"));
-    const auto nonZero = [](const QVariant& v) { return Money::fromVariant(v) != Money(); };
     switch (f) {
-    case DocFilter::All:
-        q->clearFilter();
-        break;
-    case DocFilter::Sales:
-    case DocFilter::Returns: {
-        const QString kind = f == DocFilter::Sales ? QStringLiteral("XS") : QStringLiteral("XT");
-        q->setFilter([djh, kind](const Query& r, int row) { return r.rawValue(row, djh).toString().contains(kind); });
-        break;
-    }
-    case DocFilter::Owed:
-        q->setFilter([wfje, nonZero](const Query& r, int row) { return nonZero(r.rawValue(row, wfje)); });
-        break;
-    case DocFilter::Discounted:
-        q->setFilter([yhje, nonZero](const Query& r, int row) { return nonZero(r.rawValue(row, yhje)); });
-        break;
+    case DocFilter::All: masterdata::FilterPartnerDocuments(q, PartnerDocumentsFilter::All); break;
+    case DocFilter::Sales: masterdata::FilterPartnerDocuments(q, PartnerDocumentsFilter::Kind, QStringLiteral("XS")); break;
+    case DocFilter::Returns: masterdata::FilterPartnerDocuments(q, PartnerDocumentsFilter::Kind, QStringLiteral("XT")); break;
+    case DocFilter::Owed: masterdata::FilterPartnerDocuments(q, PartnerDocumentsFilter::Owed); break;
+    case DocFilter::Discounted: masterdata::FilterPartnerDocuments(q, PartnerDocumentsFilter::Discounted); break;
     }
     setDjDetailList();
 }
@@ -463,8 +371,8 @@ void TF_WlzwKh::btn_PrinClick()
                   .footer = QStringLiteral("单据合计：{{@count}}　应收金额：{{@sum yfje|money}}　实收金额：{{@sum sfje|money}}"
                                            "　优惠金额：{{@sum yhje|money}}　欠款金额：{{@sum wfje|money}}")};
     lr.setVariable(QStringLiteral("bTitle"), lr.title);
-    lr.setPeriod(tdate11->date().toString(QStringLiteral("yyyy-MM-dd")),
-                 tdate12->date().toString(QStringLiteral("yyyy-MM-dd")));
+    lr.setPeriod(frame_.fromText(),
+                 frame_.toText());
     lr.preview(documents(), this);
 }
 

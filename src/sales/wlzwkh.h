@@ -9,6 +9,7 @@
 // Opened from the main window (all customers) or by a CustomerAccountsRequest
 // (masterdata/partneraccounts.h): the first tab searching the opener's
 // customer text, or the receipts page with it.
+#include "masterdata/accountspage.h"
 #include "masterdata/partneraccounts.h"
 #include "platform/forms.h"
 #include "sales/wlzwkh_pages.h"
@@ -98,13 +99,13 @@ protected:
 
 private:
     QWidget* buildTab1();
-    void buildPicker(QWidget* tab);
     void buildGrids(QWidget* tab);
     QMenu* buildFilterMenu(QWidget* parent);
     void tabChanged(int index);
     // The first tab's period: the first of this month to today.
     void thisMonth();
     TWlzwKhPage* currentPage() const;
+    masterdata::PartnerDocumentsTab frame_;
     CustomerAccountsRequest request_;
     QString currentCustomer_;
     bool activating_ = false;
