@@ -537,8 +537,10 @@ void PartnerView::previewDocument()
     const PartnerViewSide& v = ViewSideOf(side());
     for (const QString& prefix : {v.docPrefix, v.returnPrefix, v.moneyPrefix})
         if (no.startsWith(prefix)) {
-            PreviewDocument(no, this, {documents_->str(QStringLiteral("ck_name")), QString(),
-                                       documents_->str(QStringLiteral("u_name"))});
+            // A purchase return prints its amounts as stored: negative.
+            PreviewDocument(no, this,
+                            {documents_->str(QStringLiteral("ck_name")), QString(), documents_->str(QStringLiteral("u_name"))},
+                            {.purchaseReturn = ReturnAmounts::AsStored});
             return;
         }
 }

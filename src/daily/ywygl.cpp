@@ -279,8 +279,10 @@ void TF_Ywygl::previewDocument()
 {
     Query* docs = cxGrid11View->query();
     if (cxPage->currentIndex() != SalespersonDocumentsTab || !HasRow(docs)) return;
+    // A purchase return prints its amounts as stored: negative.
     inventory::PreviewDocument(docs->str(QStringLiteral("djh")), this,
-                               {docs->str(QStringLiteral("ck_name")), QString(), docs->str(QStringLiteral("u_name"))});
+                               {docs->str(QStringLiteral("ck_name")), QString(), docs->str(QStringLiteral("u_name"))},
+                               {.purchaseReturn = inventory::ReturnAmounts::AsStored});
 }
 
 void TF_Ywygl::enterDiaryTab()

@@ -343,6 +343,30 @@ private slots:
         QCOMPARE(previews.count(), 2);
         delete w;
     }
+
+    // A purchase return's form shows its amounts as the books hold them:
+    // negative, so in words they begin with "负".
+    void purchaseReturnPreviewsItsAmountsAsStored()
+    {
+        TestDatabase db;
+        MessageRecorder messages;
+        SeedPartnerBooks();
+        Receive(kSupplierB, "10", "100", "400");
+        const QString ret = ReturnToSupplier(kSupplierB, "10", "2", "20");
+        PartnerView* w = ShowView(PartnerSide::Supplier);
+        QTest::keyClicks(w->tkey, "YC");
+        Press(w, Qt::Key_F5);
+        PreviewRecorder previews;
+        for (int row = 0; row < w->cxGrid11View->rowCount(); ++row) {
+            w->cxGrid11View->setCurrentRow(row);
+            w->previewDocument();
+        }
+        QStringList returns;
+        for (const auto& p : previews.shown)
+            if (p.var("gldjh") == ret) returns << p.var("yf") + '|' + p.var("sf");
+        QCOMPARE(returns, QStringList{"负贰拾元整|负贰拾元整"});
+        delete w;
+    }
 };
 
 KZM_TEST(TestPartnerViewWindows)
