@@ -23,6 +23,23 @@ using namespace partnerview_test;
 
 namespace {
 
+// The totals straight from the books: the list's own statement summed by the engine.
+ViewTotals ViewTotalsOf(PartnerSide side, const QString& partnerCode)
+{
+    const SqlText list = ViewDocumentsSql(side, partnerCode);
+    Query q(QStringLiteral("PartnerViewTotals"));
+    q.setSql(QStringLiteral("select sum(yfje) as yfje, sum(sfje) as sfje, count(*) as n from (") + list.sql +
+                 QStringLiteral(") d"),
+             list.params);
+    q.open();
+    ViewTotals t;
+    if (q.isEmpty()) return t;
+    t.payable = q.money(QStringLiteral("yfje"));
+    t.paid = q.money(QStringLiteral("sfje"));
+    t.rows = q.integer(QStringLiteral("n"));
+    return t;
+}
+
 Query* Open(Query& q, const SqlText& s)
 {
     q.setSql(s.sql, s.params);

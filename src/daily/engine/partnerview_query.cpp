@@ -147,20 +147,6 @@ ViewTotals SumListedRows(const Query& documents)
     return t;
 }
 
-ViewTotals ViewTotalsOf(PartnerSide side, const QString& partnerCode)
-{
-    Query q(QStringLiteral("PartnerViewTotals"));
-    q.setSql(QStringLiteral("select sum(yfje) as yfje, sum(sfje) as sfje, count(*) as n from (%1) d").arg(ViewUnion(side)),
-             {partnerCode, partnerCode, partnerCode});
-    q.open();
-    ViewTotals t;
-    if (q.isEmpty()) return t;
-    t.payable = q.money(QStringLiteral("yfje"));
-    t.paid = q.money(QStringLiteral("sfje"));
-    t.rows = q.integer(QStringLiteral("n"));
-    return t;
-}
-
 QString PartnerNote(PartnerSide side, const QString& partnerCode)
 {
     const PartnerViewSide& v = ViewSideOf(side);

@@ -66,8 +66,6 @@ struct ViewTotals {
     int rows = 0;
 };
 ViewTotals SumListedRows(const Query& documents);
-// The same straight from the books, in one statement over the same rows.
-ViewTotals ViewTotalsOf(PartnerSide side, const QString& partnerCode);
 
 // The partner's stored note, trimmed of nothing.
 QString PartnerNote(PartnerSide side, const QString& partnerCode);
