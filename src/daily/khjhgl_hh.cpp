@@ -61,6 +61,18 @@ DataGrid* MakeOutstandingGrid(QWidget* parent, QObject* owner)
     return g;
 }
 
+QLabel* AddLentTitle(QWidget* form, QVBoxLayout* layout, const QString& caption)
+{
+    auto* title = new QHBoxLayout;
+    title->addWidget(MakeLabel(form, caption, QStringLiteral("lTitle")));
+    title->addStretch();
+    title->addWidget(MakeLabel(form, QStringLiteral("单号")));
+    QLabel* number = MakeLabel(form, QString(), QStringLiteral("gldjh"));
+    title->addWidget(number);
+    layout->addLayout(title);
+    return number;
+}
+
 void OpenOutstanding(DataGrid* grid, const QString& customerCode)
 {
     const SqlText s = CustomerOutstandingSql(customerCode);
@@ -70,13 +82,7 @@ void OpenOutstanding(DataGrid* grid, const QString& customerCode)
 TF_Khjhgl_Hh::TF_Khjhgl_Hh(QWidget* parent) : TForm(QStringLiteral("F_Khjhgl_Hh"), QStringLiteral("新增还货"), parent)
 {
     auto* layout = new QVBoxLayout(this);
-    auto* title = new QHBoxLayout;
-    title->addWidget(MakeLabel(this, QStringLiteral("客户还货"), QStringLiteral("lTitle")));
-    title->addStretch();
-    title->addWidget(MakeLabel(this, QStringLiteral("单号")));
-    gldjh = MakeLabel(this, QString(), QStringLiteral("gldjh"));
-    title->addWidget(gldjh);
-    layout->addLayout(title);
+    gldjh = AddLentTitle(this, layout, QStringLiteral("客户还货"));
 
     auto* box = new QGroupBox(this);
     auto* g = new QGridLayout(box);

@@ -11,6 +11,7 @@
 class DataGrid;
 class QDateEdit;
 class QGridLayout;
+class QVBoxLayout;
 
 namespace daily {
 
@@ -25,6 +26,10 @@ struct LentLineRequest {
     QString docNo;      // the lending number
     Money salePrice;    // the goods' g_sj
 };
+
+// The title row of the lent-line windows: the caption ("lTitle") and "单号"
+// with the number's label ("gldjh"), which it returns.
+QLabel* AddLentTitle(QWidget* form, QVBoxLayout* layout, const QString& caption);
 
 // The labels of the lent line ("商品编号：" g_sn … "借货单据：" gl_djh) and of
 // its customer and warehouse, in the grid from `row` on; filled by show().

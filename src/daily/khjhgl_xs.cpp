@@ -31,13 +31,7 @@ TF_Khjhgl_Xs::TF_Khjhgl_Xs(QWidget* parent)
     : TForm(QStringLiteral("F_Khjhgl_Xs"), QStringLiteral("新增借货转销售"), parent)
 {
     auto* layout = new QVBoxLayout(this);
-    auto* title = new QHBoxLayout;
-    title->addWidget(MakeLabel(this, QStringLiteral("借货转销售"), QStringLiteral("lTitle")));
-    title->addStretch();
-    title->addWidget(MakeLabel(this, QStringLiteral("单号")));
-    gldjh = MakeLabel(this, QString(), QStringLiteral("gldjh"));
-    title->addWidget(gldjh);
-    layout->addLayout(title);
+    gldjh = AddLentTitle(this, layout, QStringLiteral("借货转销售"));
 
     auto* box = new QGroupBox(this);
     auto* g = new QGridLayout(box);
