@@ -8,6 +8,7 @@
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/ledger.h"
+#include "deletionchecks.h"
 #include "fixture.h"
 #include "purchasefixture.h"
 #include "purchasing/engine/cgjh_posting.h"
@@ -252,12 +253,7 @@ private slots:
 
     // The first document of its day and month made their figure rows: they
     // stay, holding nothing, as if only made.
-    void firstOfDayAndMonth_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("receipt") << "receipt";
-        QTest::newRow("return") << "return";
-    }
+    void firstOfDayAndMonth_data() { AddKindRows({"receipt", "return"}); }
 
     void firstOfDayAndMonth()
     {
@@ -335,11 +331,8 @@ private slots:
     // Refusals change nothing, not even the log.
     void refusals_data()
     {
-        QTest::addColumn<QString>("number");
-        QTest::addColumn<QString>("reason");
-        QTest::addColumn<QString>("refusal");
-        QTest::newRow("blank reason") << "" << " \t " << "删除原因不能为空！";
-        QTest::newRow("empty reason") << "" << "" << "删除原因不能为空！";
+        AddRefusalColumns();
+        AddReasonRefusalRows();
         QTest::newRow("unknown number") << "CJ240315019999" << "录错了" << "没有找到单据：CJ240315019999";
         QTest::newRow("made by a transfer sale") << "CJ240315000077" << "录错了"
                                                  << "进货单CJ240315000077是调货销售单XS240315000005生成的，"
@@ -360,20 +353,13 @@ private slots:
         ExecSql("insert into kzm_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, a_name) values ('CJ240315000077', ?, 6, 2, 12, "
                 "'admin')",
                 {kScrew});
-        const auto before = FullDump();
-        const Outcome<> o = DeleteSupplierDocument(PostingContext::Current(), number.isEmpty() ? no : number, reason);
-        QVERIFY(!o);
-        QCOMPARE(o.refusal(), refusal);
-        QCOMPARE(ChangedTables(before, FullDump()), QStringList());
+        CheckRefusedUnchanged(
+            [&] { return DeleteSupplierDocument(PostingContext::Current(), number.isEmpty() ? no : number, reason); },
+            refusal);
     }
 
     // A failure at any statement of the deletion leaves every table as it was.
-    void failureAtEveryStatement_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("receipt") << "receipt";
-        QTest::newRow("return") << "return";
-    }
+    void failureAtEveryStatement_data() { AddKindRows({"receipt", "return"}); }
 
     void failureAtEveryStatement()
     {
@@ -381,11 +367,7 @@ private slots:
         TestDatabase db;
         SeedBooks();
         const QString no = PostCase({kind, "2024-02-10", SettleRestPayable, "10", kBank});
-        int statements = 0;
-        QCOMPARE(CheckFailureAtEveryStatement(
-                     [&] { Done(DeleteSupplierDocument(PostingContext::Current(), no, "录错了")); }, &statements),
-                 QString());
-        QVERIFY(statements > 10);
+        CheckUndoneAtEveryStatement([&] { Done(DeleteSupplierDocument(PostingContext::Current(), no, "录错了")); });
     }
 };
 

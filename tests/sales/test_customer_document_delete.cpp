@@ -6,6 +6,7 @@
 #include "core/dcomm.h"
 #include "core/document.h"
 #include "core/ledger.h"
+#include "deletionchecks.h"
 #include "fixture.h"
 #include "purchasing/engine/cgjh_posting.h"
 #include "purchasing/engine/cgjh_rules.h"
@@ -248,11 +249,8 @@ private slots:
     // Refusals change nothing, not even the log.
     void refusals_data()
     {
-        QTest::addColumn<QString>("number");
-        QTest::addColumn<QString>("reason");
-        QTest::addColumn<QString>("refusal");
-        QTest::newRow("blank reason") << "" << " \t " << "删除原因不能为空！";
-        QTest::newRow("empty reason") << "" << "" << "删除原因不能为空！";
+        AddRefusalColumns();
+        AddReasonRefusalRows();
         QTest::newRow("unknown number") << "XS240315019999" << "录错了" << "没有找到单据：XS240315019999";
     }
 
@@ -264,20 +262,13 @@ private slots:
         TestDatabase db;
         SeedBooks();
         const QString no = PostCase({"sale", "2024-03-15", SaleRestReceivable, "10"});
-        const auto before = FullDump();
-        const Outcome<> o = DeleteCustomerDocument(PostingContext::Current(), number.isEmpty() ? no : number, reason);
-        QVERIFY(!o);
-        QCOMPARE(o.refusal(), refusal);
-        QCOMPARE(ChangedTables(before, FullDump()), QStringList());
+        CheckRefusedUnchanged(
+            [&] { return DeleteCustomerDocument(PostingContext::Current(), number.isEmpty() ? no : number, reason); },
+            refusal);
     }
 
     // A failure at any statement of the deletion leaves every table as it was.
-    void failureAtEveryStatement_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("sale") << "sale";
-        QTest::newRow("return") << "return";
-    }
+    void failureAtEveryStatement_data() { AddKindRows({"sale", "return"}); }
 
     void failureAtEveryStatement()
     {
@@ -286,11 +277,7 @@ private slots:
         SeedBooks();
         ExecSql("insert into kzm_tkc (g_sn, t_jhrq, t_sl, ck_sn) values (?, '2024-01-01', 5, ?)", {kScrew, kMainWarehouse});
         const QString no = PostCase({kind, "2024-02-10", SaleRestReceivable, "10"});
-        int statements = 0;
-        QCOMPARE(CheckFailureAtEveryStatement(
-                     [&] { Must(DeleteCustomerDocument(PostingContext::Current(), no, "录错了")); }, &statements),
-                 QString());
-        QVERIFY(statements > 10);
+        CheckUndoneAtEveryStatement([&] { Must(DeleteCustomerDocument(PostingContext::Current(), no, "录错了")); });
     }
 };
 

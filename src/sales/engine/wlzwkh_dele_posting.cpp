@@ -7,6 +7,7 @@
 #include "core/query.h"
 #include "core/settlement.h"
 #include "core/stockbook.h"
+#include "masterdata/engine/partner_document_deletion.h"
 #include "sales/engine/thxs_posting.h"
 #include "sales/engine/wlzwkh_dele_lent.h"
 
@@ -18,46 +19,20 @@ namespace sales {
 
 namespace {
 
-// Where each kind of customer document keeps its header and lines.
-struct CustomerDocumentTables {
-    StockKind kind;
-    const char* header;      // header table
-    const char* lines;       // lines table
-    const char* date;        // header date column
-    const char* due;         // header amount column
-    const char* lineQty;     // line quantity column
-    const char* lineAmount;  // line amount column
-    const char* linePrice;   // line price column
-    const char* journalFlag; // gl_flag of its journal rows
-    const char* ledgerKind;  // k_djlx of its ledger row
-    const char* logText;
-};
+using masterdata::PostedDocumentTables;
 
-const CustomerDocumentTables kSaleTables{StockKind::Sale, "kzm_lsxsd", "kzm_lsxssp", "ls_xsrq", "ls_yfje", "ls_sl",
-                                         "ls_zje",        "ls_dj",     "xs",         "XS",      "删除零售销售单"};
-const CustomerDocumentTables kReturnTables{StockKind::CustomerReturn, "kzm_xsthd", "kzm_xsthsp", "th_xsrq", "th_yfje",
-                                           "th_sl",  "th_zje",        "th_dj",     "xt",         "XT",      "删除销售退货单"};
+// A sale's receivable and a return's amount due back (kept negative) are
+// what their postings added; a transfer sale is marked.
+const PostedDocumentTables kSaleTables{
+    StockKind::Sale, "kzm_lsxsd", "gl_djh", "kzm_lsxssp", "gl_djh", "ls_xsrq", "ls_yfje", "coalesce(ls_dhbz, 0)", "''",
+    "ls_sl", "ls_dj", "ls_zje", "xs", "XS", "删除零售销售单", &DailyChange::sold, false, false};
+const PostedDocumentTables kReturnTables{
+    StockKind::CustomerReturn, "kzm_xsthd", "gl_djh", "kzm_xsthsp", "gl_djh", "th_xsrq", "th_yfje", "0", "''", "th_sl",
+    "th_dj", "th_zje", "xt", "XT", "删除销售退货单", &DailyChange::saleReturned, false, true};
 
-struct CustomerHeader {
-    QString customer, warehouse, date, handler;
-    Money due;
-    bool transfer = false;
-};
-
-std::optional<CustomerHeader> ReadCustomerHeader(const CustomerDocumentTables& t, const QString& docNo)
-{
-    const bool sale = t.kind == StockKind::Sale;
-    Query h(QStringLiteral("CustomerDocumentHeader"));
-    // Table and column names come from the program.
-    h.setSql(QStringLiteral("select kh_sn, ck_sn, %1, %2, u_sn, %3 from %4 where gl_djh=? order by id limit 1")
-                 .arg(QLatin1StringView(t.date), QLatin1StringView(t.due),
-                      sale ? QStringLiteral("coalesce(ls_dhbz, 0)") : QStringLiteral("0"), QLatin1StringView(t.header)),
-             {docNo});
-    h.open();
-    if (h.isEmpty()) return std::nullopt;
-    return CustomerHeader{h.text(0, 0), h.text(0, 1), h.text(0, 2), h.text(0, 4), Money::fromVariant(h.value(0, 3)),
-                          h.value(0, 5).toInt() == 1};
-}
+// The customer's count of documents goes down; only lines of known goods
+// count.
+const masterdata::PartnerDeletionSide kCustomerSide{"kh_sn", "kh", PartnerCount::Lowered, HandlerCounter::Sale, false};
 
 // A sale paid at the counter also stands in the counter's own tables: the
 // bill and its lines go with it, so that the hand-over and the receipt list
@@ -83,48 +58,14 @@ bool ReturnedAtTheTill(const QString& saleNo)
     return RowExists(QStringLiteral("select 1 from kzm_posthd where pos_rjid=?"), {saleNo});
 }
 
-void TakeBackCustomerDocument(const PostingContext& ctx, const CustomerDocumentTables& t, const QString& docNo,
-                              const CustomerHeader& h)
+// The reversal both sides share, then the counter's own tables of a sale or
+// return made at the till.
+void TakeBackCustomerDocument(const PostingContext& ctx, const PostedDocumentTables& t, const QString& docNo,
+                              const masterdata::PostedDocumentHeader& h)
 {
-    const bool sale = t.kind == StockKind::Sale;
-    // The lines as the posting moved them: goods that exist, the discount
-    // goods left out of the stock.
-    Query l(QStringLiteral("CustomerDocumentLines"));
-    l.setSql(QStringLiteral("select l.g_sn, l.%1, l.%2, l.%3, g.g_name from %4 l join kzm_goods g on g.g_sn=l.g_sn "
-                            "where l.gl_djh=? order by l.id")
-                 .arg(QLatin1StringView(t.lineQty), QLatin1StringView(t.linePrice), QLatin1StringView(t.lineAmount),
-                      QLatin1StringView(t.lines)),
-             {docNo});
-    l.open();
-    QList<StockLine> stock;
-    QList<DailyChange> changes;
-    QStringList goods;
-    for (int i = 0; i < l.recordCount(); ++i) {
-        const QString g = l.text(i, 0);
-        const Money qty = Money::fromVariant(l.value(i, 1));
-        goods << g;
-        if (qty > Money()) {
-            DailyChange c{g, {}, {}, {}, {}, {}, {}};
-            (sale ? c.sold : c.saleReturned) = Money() - qty;
-            changes.append(c);
-        }
-        if (g != kDiscountGoodsSn)
-            stock.append({g, qty, Money::fromVariant(l.value(i, 2)), Money::fromVariant(l.value(i, 3))});
-    }
-
-    // A return's header keeps its amount negative; the figures take the amount as posted.
-    const Money amount = sale ? h.due : Money() - h.due;
-    TakeBackStockFigures(ctx, t.kind, h.date, h.warehouse, QLatin1String(t.journalFlag), docNo, amount);
-    AddDailyChanges(ctx, ctx.time.left(10), changes, ReadGoodsLabels(goods));
-    ReverseStock(t.kind, h.warehouse, stock, ReversedCounters::Restored);
-    TakeBackCashRows(docNo);
-    TakeBackLedgerRows(QStringLiteral("kh"), h.customer, docNo, QLatin1String(t.ledgerKind), h.date);
-    UncountHandler(h.handler, HandlerCounter::Sale);
-    DeleteMovementRows(QLatin1String(t.journalFlag), docNo);
-    if (sale) TakeBackCounterBill(docNo);
+    masterdata::TakeBackPostedDocument(ctx, kCustomerSide, t, docNo, h);
+    if (t.kind == StockKind::Sale) TakeBackCounterBill(docNo);
     else TakeBackCounterReturn(docNo);
-    ExecSql(QStringLiteral("delete from %1 where gl_djh=?").arg(QLatin1StringView(t.lines)), {docNo});
-    ExecSql(QStringLiteral("delete from %1 where gl_djh=?").arg(QLatin1StringView(t.header)), {docNo});
 }
 
 // What receipts credited to the sale, and for a transfer sale what payments
@@ -145,11 +86,11 @@ void TakeBackDocumentSettlements(const PostingContext& ctx, const QString& docNo
 Outcome<> DeleteCustomerDocument(const PostingContext& ctx, const QString& docNo, const QString& reason)
 {
     return RunDeletion(reason, [&](const QString& why) -> Outcome<> {
-        const CustomerDocumentTables* t = &kSaleTables;
-        std::optional<CustomerHeader> h = ReadCustomerHeader(*t, docNo);
+        const PostedDocumentTables* t = &kSaleTables;
+        auto h = masterdata::ReadPostedHeader(kCustomerSide, *t, docNo);
         if (!h) {
             t = &kReturnTables;
-            h = ReadCustomerHeader(*t, docNo);
+            h = masterdata::ReadPostedHeader(kCustomerSide, *t, docNo);
         }
         if (!h) return Outcome<>::Refused(QStringLiteral("没有找到单据：") + docNo);
         if (t == &kSaleTables && ReturnedAtTheTill(docNo))
@@ -160,10 +101,10 @@ Outcome<> DeleteCustomerDocument(const PostingContext& ctx, const QString& docNo
         // their postings wrote.
         if (t == &kSaleTables) TakeBackDocumentSettlements(ctx, docNo, h->transfer);
         if (h->transfer) return DeleteTransferSale(ctx, docNo, why);
-        if (t == &kSaleTables) h = ReadCustomerHeader(*t, docNo);
+        if (t == &kSaleTables) h = masterdata::ReadPostedHeader(kCustomerSide, *t, docNo);
         // A sale converted from lent goods moved no stock: it reopens the lent line instead.
         if (t == &kSaleTables && IsLentConversionSale(docNo)) {
-            TakeBackLentConversionSale(ctx, docNo, {h->customer, h->warehouse, h->date, h->due});
+            TakeBackLentConversionSale(ctx, docNo, {h->partner, h->warehouse, h->date, h->stored});
             LogDeletion(ctx, QString::fromUtf8(t->logText), docNo, why);
             return Outcome<>::Ok();
         }
