@@ -1,6 +1,7 @@
 #include "masterdata/accountspage.h"
 
 #include "core/datamodule.h"
+#include "core/money.h"
 #include "core/query.h"
 #include "masterdata/ghsgl.h"
 #include "masterdata/khgl.h"
@@ -23,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 #include "masterdata/engine/namespace.h"
 
@@ -242,6 +244,62 @@ void AccountsPageParts::Open(Query* q, const SqlText& s)
     q->clearFilter();
     q->setSql(s.sql, s.params);
     q->open();
+}
+
+void AccountsPageParts::listPage(const QString& gridName, const QString& queryName, QHBoxLayout* bar)
+{
+    listRows_ = new Query(queryName, {}, kMainConnection, self_);
+    listBar_ = bar;
+    listTools_ = new QHBoxLayout;
+    listGrid_ = oneGridBody(gridName, listRows_, listTools_, listBar_);
+}
+
+void AccountsPageParts::addListTools(const QString& prefix, const QString& n, const QList<QWidget*>& extra)
+{
+    fillGridTools(listTools_, listGrid_, prefix, n, [this] { printList(); }, extra);
+}
+
+QCheckBox* AccountsPageParts::owingOnlyBox(const QString& name, const QString& caption)
+{
+    owingOnly_ = new QCheckBox(caption, self_);
+    owingOnly_->setObjectName(name);
+    QObject::connect(owingOnly_, &QCheckBox::toggled, self_, [this] { Guarded([this] { applyOwingOnly(); }); });
+    listBar_->insertWidget(listBar_->count() - 1, owingOnly_);
+    return owingOnly_;
+}
+
+void AccountsPageParts::applyOwingOnly()
+{
+    if (!listRows_->active()) return;
+    if (!owingOnly_->isChecked()) {
+        listRows_->clearFilter();
+        return;
+    }
+    const int col = listRows_->fieldIndex(QStringLiteral("qkje"));
+    listRows_->setFilter([col](const Query& q, int row) { return Money::fromVariant(q.rawValue(row, col)) > Money(); });
+}
+
+void AccountsPageParts::takeJump(const QDate& from, const QDate& to, const QString& text,
+                                 const std::function<void(int)>& show, int index)
+{
+    setPeriodDates(from, to);
+    setBoxText(text);
+    jumped_ = true;
+    if (show) show(index);
+    if (jumped_) {
+        jumped_ = false;
+        runSearch();
+    }
+}
+
+bool AccountsPageParts::jumpTaken()
+{
+    return std::exchange(jumped_, false);
+}
+
+void AddAmountBand(DataGrid* grid, const QString& band, const QList<QPair<QString, QString>>& columns)
+{
+    for (const auto& [field, caption] : columns) grid->addColumn(field, caption, 100).yuan().sum().band(band);
 }
 
 void PreviewGridList(DataGrid* grid, const QString& title, const QDate& from, const QDate& to,

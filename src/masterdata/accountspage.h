@@ -21,6 +21,7 @@
 #include <QPair>
 #include <QPointer>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -117,12 +118,42 @@ protected:
     // Opens the query on the statement, every in-memory filter gone.
     static void Open(Query* q, const SqlText& s);
 
+    // A page of one list: the query `queryName` of its own (listRows_) in
+    // the grid `gridName` (listGrid_), the tool buttons (listTools_) above
+    // `bar` (listBar_) above the grid.
+    void listPage(const QString& gridName, const QString& queryName, QHBoxLayout* bar);
+    // The list's tool bar (fillGridTools), "打印" running printList.
+    void addListTools(const QString& prefix, const QString& n, const QList<QWidget*>& extra);
+    virtual void printList() {}
+    // A box `name` before "查询(F2)" of the list's bar that keeps the loaded
+    // rows still owed on (qkje above zero); applyOwingOnly follows it.
+    QCheckBox* owingOnlyBox(const QString& name, const QString& caption);
+    void applyOwingOnly();
+    // Another page's jump here: this period and partner text, then page
+    // `index` shown through `show`; shown without being entered (the frame
+    // did not switch), the page searches at once.
+    void takeJump(const QDate& from, const QDate& to, const QString& text, const std::function<void(int)>& show,
+                  int index);
+    // On entering: whether a jump set the period and text; cleared.
+    bool jumpTaken();
+
     QWidget* self_;
     AccountsPicker* picker_;
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;
     QLineEdit* partnerBox_ = nullptr;
+    Query* listRows_ = nullptr;
+    DataGrid* listGrid_ = nullptr;
+    QHBoxLayout* listBar_ = nullptr;
+    QHBoxLayout* listTools_ = nullptr;
+    QCheckBox* owingOnly_ = nullptr;
+
+private:
+    bool jumped_ = false;
 };
+
+// Columns of amounts in yuan, summed in the footer, under one band.
+void AddAmountBand(DataGrid* grid, const QString& band, const QList<QPair<QString, QString>>& columns);
 
 // A page over its window's page interface (caption, enter, search,
 // setPeriod, handleKey); the side's own setter of the partner text stays
@@ -142,6 +173,24 @@ public:
 private:
     QString caption_;
 };
+
+// The pages of a partner accounts window in tab order, made by `makers` over
+// one picker of `side` (parented to the first page); every page's `jump`
+// is the jump of page `jumpIndex`.
+template <class Page, class Hooks, class Jump>
+std::vector<Page*> MakeAccountsPages(PartnerSide side, const Hooks& hooks, QWidget* parent,
+                                     std::initializer_list<Page* (*)(const Hooks&, AccountsPicker*, QWidget*)> makers,
+                                     size_t jumpIndex, Jump Page::*jump)
+{
+    auto* picker = new AccountsPicker(side, parent);
+    std::vector<Page*> pages;
+    for (auto make : makers) pages.push_back(make(hooks, picker, parent));
+    picker->setParent(pages.front());
+    picker->hide();
+    const Jump to = pages[jumpIndex]->*jump;
+    for (Page* p : pages) p->*jump = to;
+    return pages;
+}
 
 // The list report of a grid: its columns, the title, the period as date1 and
 // date2, and further variables; previewed over the rows the grid shows.

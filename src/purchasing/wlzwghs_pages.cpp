@@ -68,15 +68,10 @@ void FilterRowsBySupplier(Query* rows, const QString& text)
 
 std::vector<TWlzwGhsPage*> MakeWlzwGhsPages(const WlzwGhsPageHooks& hooks, QWidget* parent)
 {
-    auto* picker = new AccountsPicker(PartnerSide::Supplier, parent);
-    std::vector<SupplierAccountsPage*> pages{
-        MakeSupplyPage(hooks, picker, parent),   MakeGoodsSalesPage(hooks, picker, parent),
-        MakeSupplierAccountsPage(hooks, picker, parent), MakePaymentsPage(hooks, picker, parent),
-        MakeSupplierEventsPage(hooks, picker, parent)};
-    picker->setParent(pages.front());
-    picker->hide();
-    SupplierAccountsPage* payments = pages[3];
-    for (SupplierAccountsPage* p : pages) p->presetPayments = payments->presetPayments;
+    const auto pages = MakeAccountsPages(PartnerSide::Supplier, hooks, parent,
+                                         {MakeSupplyPage, MakeGoodsSalesPage, MakeSupplierAccountsPage, MakePaymentsPage,
+                                          MakeSupplierEventsPage},
+                                         3, &SupplierAccountsPage::presetPayments);
     return {pages.begin(), pages.end()};
 }
 

@@ -17,17 +17,14 @@ namespace sales {
 
 namespace {
 
-// A page of one grid under its tool buttons and condition bar.
+// A page of one list under its tool buttons and condition bar.
 class SingleGridPage : public AccountsPage {
 public:
     SingleGridPage(const WlzwKhPageHooks& hooks, AccountsPicker* picker, const QString& caption, int n,
                    const QString& queryName, QWidget* parent)
         : AccountsPage(hooks, picker, caption, parent), n_(n)
     {
-        rows_ = new Query(queryName, {}, kMainConnection, this);
-        bar_ = conditionBar(n, true);
-        tools_ = new QHBoxLayout;
-        grid = oneGridBody(QStringLiteral("cxGrid%1%2View").arg(n).arg(1), rows_, tools_, bar_);
+        listPage(QStringLiteral("cxGrid%1%2View").arg(n).arg(1), queryName, conditionBar(n, true));
     }
 
     void enter() override
@@ -43,24 +40,16 @@ protected:
         const QString t = tKhName->text().trimmed();
         return t.isEmpty() ? QStringLiteral("全部客户") : t;
     }
-    void addTools(const QList<QWidget*>& extra)
-    {
-        fillGridTools(tools_, grid, QStringLiteral("btn_"), QString::number(n_), [this] { print(); }, extra);
-    }
-    virtual void print() = 0;
-    void exportRows() { ExportGridWithDialog(grid, this); }
-    void view() { PreviewListedDocument(rows_, QStringLiteral("djh"), QStringLiteral("rq"), this); }
+    void addTools(const QList<QWidget*>& extra) { addListTools(QStringLiteral("btn_"), QString::number(n_), extra); }
+    void exportRows() { ExportGridWithDialog(listGrid_, this); }
+    void view() { PreviewListedDocument(listRows_, QStringLiteral("djh"), QStringLiteral("rq"), this); }
     void addViewing(const QString& name)
     {
-        connect(grid, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { view(); }); });
+        connect(listGrid_, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { view(); }); });
         addTools({toolButton(name, QStringLiteral("查看单据"), [this] { view(); })});
     }
 
     int n_;
-    Query* rows_;
-    DataGrid* grid;
-    QHBoxLayout* bar_;
-    QHBoxLayout* tools_;
 };
 
 // 客户账务信息.
@@ -69,19 +58,17 @@ public:
     BalancesPage(const WlzwKhPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
         : SingleGridPage(hooks, picker, QStringLiteral("客户账务信息"), 4, QStringLiteral("Q_Khzw"), parent)
     {
+        DataGrid* grid = listGrid_;
         grid->addColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 150).count(QStringLiteral("客户数目："));
-        for (const auto& [field, caption] : QList<QPair<QString, QString>>{{QStringLiteral("xsje"), QStringLiteral("商品消费额")},
-                                                                           {QStringLiteral("thje"), QStringLiteral("商品退货额")},
-                                                                           {QStringLiteral("hjje"), QStringLiteral("合计金额")}})
-            grid->addColumn(field, caption, 100).yuan().sum().band(QStringLiteral("客户消费"));
-        for (const auto& [field, caption] : QList<QPair<QString, QString>>{{QStringLiteral("ysje"), QStringLiteral("我方应收金额")},
-                                                                           {QStringLiteral("ssje"), QStringLiteral("我方实收金额")},
-                                                                           {QStringLiteral("qkje"), QStringLiteral("未收金额")}})
-            grid->addColumn(field, caption, 100).yuan().sum().band(QStringLiteral("账务信息"));
-        chkQk = new QCheckBox(QStringLiteral("只显示欠款客户账户"), this);
-        chkQk->setObjectName(QStringLiteral("chkQk"));
-        connect(chkQk, &QCheckBox::toggled, this, [this] { Guarded([this] { applyOwing(); }); });
-        bar_->insertWidget(bar_->count() - 1, chkQk);
+        AddAmountBand(grid, QStringLiteral("客户消费"),
+                      {{QStringLiteral("xsje"), QStringLiteral("商品消费额")},
+                       {QStringLiteral("thje"), QStringLiteral("商品退货额")},
+                       {QStringLiteral("hjje"), QStringLiteral("合计金额")}});
+        AddAmountBand(grid, QStringLiteral("账务信息"),
+                      {{QStringLiteral("ysje"), QStringLiteral("我方应收金额")},
+                       {QStringLiteral("ssje"), QStringLiteral("我方实收金额")},
+                       {QStringLiteral("qkje"), QStringLiteral("未收金额")}});
+        owingOnlyBox(QStringLiteral("chkQk"), QStringLiteral("只显示欠款客户账户"));
         addTools({toolButton(QStringLiteral("btn_Xsmx"), QStringLiteral("销售明细"), [this] { showDocuments(QStringLiteral("XS")); }),
                   toolButton(QStringLiteral("btn_Thmx"), QStringLiteral("退货明细"), [this] { showDocuments(QStringLiteral("XT")); }),
                   toolButton(QStringLiteral("btn_Hkmx"), QStringLiteral("回款明细"), [this] { showReceipts(); })});
@@ -93,32 +80,21 @@ public:
 
     void enter() override
     {
-        const QSignalBlocker block(chkQk);
-        chkQk->setChecked(false);
+        const QSignalBlocker block(owingOnly_);
+        owingOnly_->setChecked(false);
         SingleGridPage::enter();
     }
     void search() override
     {
-        Open(rows_, CustomerBalancesSql(filter()));
-        applyOwing();
+        Open(listRows_, CustomerBalancesSql(filter()));
+        applyOwingOnly();
     }
 
 private:
-    void applyOwing()
+    void printList() override
     {
-        if (!rows_->active()) return;
-        if (!chkQk->isChecked()) {
-            rows_->clearFilter();
-            return;
-        }
-        const int col = rows_->fieldIndex(QStringLiteral("qkje"));
-        rows_->setFilter([col](const Query& q, int row) {
-            return Money::fromVariant(q.rawValue(row, col)) > Money();
-        });
+        PreviewGridList(listGrid_, QStringLiteral("客户账务信息"), from_->date(), to_->date(), {}, this);
     }
-    void print() override { PreviewGridList(grid, QStringLiteral("客户账务信息"), from_->date(), to_->date(), {}, this); }
-
-    QCheckBox* chkQk;
 };
 
 // 客户回款明细; a jump from another page presets its period and text.
@@ -127,6 +103,7 @@ public:
     ReceiptsPage(const WlzwKhPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
         : SingleGridPage(hooks, picker, QStringLiteral("客户回款明细"), 5, QStringLiteral("Q_Khhk"), parent)
     {
+        DataGrid* grid = listGrid_;
         grid->addColumn(QStringLiteral("djh"), QStringLiteral("单据编号"), 130).count(QStringLiteral("记录数量："));
         grid->addColumn(QStringLiteral("rq"), QStringLiteral("单据日期"), 90);
         grid->addColumn(QStringLiteral("fktype"), QStringLiteral("收款方式/类型"), 100);
@@ -138,36 +115,26 @@ public:
         addViewing(QStringLiteral("btn_ChaKan5"));
         gridMenu(grid, {{QStringLiteral("查看单据(&Z)"), [this] { view(); }}});
         presetReceipts = [this](const QDate& from, const QDate& to, const QString& text) {
-            setPeriod(from, to);
-            setCustomerText(text);
-            preset_ = true;
-            if (hooks_.showPage) hooks_.showPage(3);
-            // Shown without entering (the frame did not switch): search here.
-            if (preset_) {
-                preset_ = false;
-                search();
-            }
+            takeJump(from, to, text, hooks_.showPage, 3);
         };
     }
 
     void enter() override
     {
-        if (!preset_) {
+        if (!jumpTaken()) {
             resetPeriodToThisMonth();
             tKhName->clear();
         }
         search();
-        preset_ = false;
     }
-    void search() override { Open(rows_, CustomerReceiptsSql(filter())); }
+    void search() override { Open(listRows_, CustomerReceiptsSql(filter())); }
 
 private:
-    void print() override
+    void printList() override
     {
-        PreviewGridList(grid, QStringLiteral("客户回款明细"), from_->date(), to_->date(), {{QStringLiteral("khName"), who()}}, this);
+        PreviewGridList(listGrid_, QStringLiteral("客户回款明细"), from_->date(), to_->date(), {{QStringLiteral("khName"), who()}},
+                        this);
     }
-
-    bool preset_ = false;
 };
 
 // 客户事件跟踪.
@@ -176,6 +143,7 @@ public:
     EventsPage(const WlzwKhPageHooks& hooks, AccountsPicker* picker, QWidget* parent)
         : SingleGridPage(hooks, picker, QStringLiteral("客户事件跟踪"), 7, QStringLiteral("Q_Khsj"), parent)
     {
+        DataGrid* grid = listGrid_;
         grid->addColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 140).count(QStringLiteral("合计："));
         grid->addColumn(QStringLiteral("rq"), QStringLiteral("事件时间"), 90);
         grid->addColumn(QStringLiteral("djh"), QStringLiteral("单据号"), 130);
@@ -188,18 +156,18 @@ public:
         grid->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
         grid->addColumn(QStringLiteral("dnote"), QStringLiteral("备注"), 150);
         addViewing(QStringLiteral("btn_ChaKan7"));
-        gridMenu(grid, {{QStringLiteral("打印(&X)"), [this] { print(); }},
+        gridMenu(grid, {{QStringLiteral("打印(&X)"), [this] { printList(); }},
                         {QStringLiteral("查看单据(&Y)"), [this] { view(); }},
                         {QStringLiteral("导出(&Z)"), [this] { exportRows(); }}});
     }
 
-    void search() override { Open(rows_, CustomerEventsSql(filter())); }
+    void search() override { Open(listRows_, CustomerEventsSql(filter())); }
 
 private:
-    void print() override
+    void printList() override
     {
         const QString title = QStringLiteral("(") + who() + QStringLiteral(")事件跟踪");
-        PreviewGridList(grid, title, from_->date(), to_->date(), {{QStringLiteral("title"), title}}, this);
+        PreviewGridList(listGrid_, title, from_->date(), to_->date(), {{QStringLiteral("title"), title}}, this);
     }
 };
 

@@ -58,14 +58,10 @@ void AccountsPage::showReceipts()
 
 std::vector<TWlzwKhPage*> MakeWlzwKhPages(const WlzwKhPageHooks& hooks, QWidget* parent)
 {
-    auto* picker = new AccountsPicker(PartnerSide::Customer, parent);
-    std::vector<AccountsPage*> pages{MakeConsumptionPage(hooks, picker, parent), MakeReturnsPage(hooks, picker, parent),
-                                     MakeBalancesPage(hooks, picker, parent),    MakeReceiptsPage(hooks, picker, parent),
-                                     MakeAnalysisPage(hooks, picker, parent),    MakeEventsPage(hooks, picker, parent)};
-    picker->setParent(pages.front());
-    picker->hide();
-    AccountsPage* receipts = pages[3];
-    for (AccountsPage* p : pages) p->presetReceipts = receipts->presetReceipts;
+    const auto pages = MakeAccountsPages(PartnerSide::Customer, hooks, parent,
+                                         {MakeConsumptionPage, MakeReturnsPage, MakeBalancesPage, MakeReceiptsPage,
+                                          MakeAnalysisPage, MakeEventsPage},
+                                         3, &AccountsPage::presetReceipts);
     return {pages.begin(), pages.end()};
 }
 
