@@ -35,6 +35,14 @@ QPointer<TF_WlzwGhs> F_WlzwGhs;
 namespace {
 
 constexpr int kSupplierPaymentsPage = 3;
+// Coming back to the documents leaves them as they were.
+const masterdata::AccountsWindowSettings kSupplierWindow{.documentsCaption = QStringLiteral("供货商所有单据"),
+                                                        .payCaption = QStringLiteral("我方付款"),
+                                                        .outKind = QStringLiteral("CJ"),
+                                                        .backKind = QStringLiteral("CT"),
+                                                        .returnBeforePrint = true,
+                                                        .pagesFollowPeriod = true,
+                                                        .searchOnReturn = false};
 const char* const kSupplierAmountFormat = "￥,0.00;-￥,0.00";
 
 struct SupplierFilterItem {
@@ -52,23 +60,11 @@ const SupplierFilterItem kSupplierFilters[] = {
 
 } // namespace
 
-TF_WlzwGhs::TF_WlzwGhs(QWidget* parent) : TForm(QStringLiteral("F_WlzwGhs"), QStringLiteral("往来账务(供货商)"), parent)
+TF_WlzwGhs::TF_WlzwGhs(QWidget* parent)
+    : PartnerAccountsWindow(QStringLiteral("F_WlzwGhs"), QStringLiteral("往来账务(供货商)"), kSupplierWindow, parent)
 {
-    cxPage = masterdata::AccountsWindowTabs(this);
     cxTab1 = buildTab1();
-    masterdata::AddAccountsTab(cxPage, cxTab1, QStringLiteral("供货商所有单据"));
-    WlzwGhsPageHooks hooks;
-    hooks.showDocuments = [this](const QDate& from, const QDate& to, const QString& text, const QString& prefix) {
-        showDocuments(from, to, text, prefix);
-    };
-    hooks.showPage = [this](int index) { showPage(index); };
-    pages = MakeWlzwGhsPages(hooks, cxPage);
-    masterdata::AddAccountsPages(cxPage, pages, this, [this](int index) { tabChanged(index); });
-    bindKey(Qt::Key_F2, [this] {
-        if (TWlzwGhsPage* p = currentPage()) p->search();
-        else btnSearch2Click();
-    });
-    resize(1180, 700);
+    addPages(MakeWlzwGhsPages);
 }
 
 QWidget* TF_WlzwGhs::buildTab1()
@@ -120,30 +116,18 @@ QWidget* TF_WlzwGhs::buildTab1()
 
     buildGrids(tab);
 
-    // Payments are made in the payment register; the button stays hidden.
-    btn_FuKuan = MakeButton(tab, QStringLiteral("btn_FuKuan"), QStringLiteral("我方付款"), [this] { btn_FuKuanClick(); });
-    btn_FuKuan->setVisible(false);
-    btn_ChaKan = MakeButton(tab, QStringLiteral("btn_ChaKan"), QStringLiteral("查看单据"), [this] { btn_ChaKanClick(); });
-    btn_Dele = MakeButton(tab, QStringLiteral("btn_Dele"), QStringLiteral("删除单据"), [this] { btn_DeleClick(); });
-    btn_Zdth = MakeButton(tab, QStringLiteral("btn_Zdth"), QStringLiteral("整单退货"), [this] { btn_ZdthClick(); });
-    btn_Prin = MakeButton(tab, QStringLiteral("btn_Prin"), QStringLiteral("打印"), [this] { btn_PrinClick(); });
-    PopupMenu_Filter = buildFilterMenu(tab, false);
-    PopupMenu_Filter->setObjectName(QStringLiteral("PopupMenu_Filter"));
-    btn_GuoLv = MenuButton(tab, QStringLiteral("btn_GuoLv"), QStringLiteral("数据过滤"), PopupMenu_Filter);
-    btn_Export = MakeButton(tab, QStringLiteral("btn_Export"), QStringLiteral("导出"), [this] { btn_ExportClick(); });
-    btn_Exit = MakeButton(tab, QStringLiteral("btn_Exit"), QStringLiteral("退出"), [this] { close(); });
+    const QList<QWidget*> tools = makeToolButtons(tab, buildFilterMenu(tab, false));
 
     const auto sort = frame_.sortChoice(names, cxGrid1View);
     rSortLx = sort.first;
     rSortRq = sort.second;
-    frame_.layOut(cxGrid1View, Label4, cxPage2, sort,
-                  {btn_FuKuan, btn_ChaKan, btn_Dele, btn_Zdth, btn_Prin, btn_GuoLv, btn_Export, btn_Exit});
+    frame_.layOut(cxGrid1View, Label4, cxPage2, sort, tools);
     return tab;
 }
 
 void TF_WlzwGhs::buildGrids(QWidget* tab)
 {
-    cxGrid1View = new DataGrid(tab, QStringLiteral("cxGrid1View"));
+    cxGrid1View = documentsGrid_ = new DataGrid(tab, QStringLiteral("cxGrid1View"));
     cxGrid1View->setToolTip(QStringLiteral("往来账务表"));
     DataGrid* g = cxGrid1View;
     g->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 160).count(QStringLiteral("单据合计："));
@@ -189,7 +173,7 @@ void TF_WlzwGhs::buildGrids(QWidget* tab)
     SetRole(Label4, QStringLiteral("strong"));
     cxPage2 = new QTabWidget(tab);
     cxPage2->setObjectName(QStringLiteral("cxPage2"));
-    cxGrid11 = new DataGrid(cxPage2, QStringLiteral("cxGrid11"));
+    cxGrid11 = linesGrid_ = new DataGrid(cxPage2, QStringLiteral("cxGrid11"));
     DataGrid* d = cxGrid11;
     d->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100).count(QStringLiteral("品种合计："));
     d->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180).count();
@@ -217,19 +201,9 @@ QMenu* TF_WlzwGhs::buildFilterMenu(QWidget* parent, bool gridTexts)
     return m;
 }
 
-Query* TF_WlzwGhs::documents() const
-{
-    return cxGrid1View->query();
-}
-
 Query* TF_WlzwGhs::documentLines() const
 {
     return cxGrid11->query();
-}
-
-TWlzwGhsPage* TF_WlzwGhs::currentPage() const
-{
-    return masterdata::ShownAccountsPage(cxPage, pages);
 }
 
 void TF_WlzwGhs::run(const SupplierAccountsRequest& request)
@@ -239,52 +213,16 @@ void TF_WlzwGhs::run(const SupplierAccountsRequest& request)
     request_.reset();
 }
 
-void TF_WlzwGhs::thisMonth()
-{
-    frame_.thisMonth();
-}
-
 void TF_WlzwGhs::FormActivate()
 {
-    activating_ = true;
-    thisMonth();
-    for (TWlzwGhsPage* p : pages) p->setPeriod(tdate1->date(), tdate2->date());
-    cxPage->setCurrentIndex(0);
-    cxPage2->setCurrentIndex(0);
-    RzPanel_Ghs->hide();
-    RzPanel_Ghs->prepare();
-    activating_ = false;
+    openOnFirstTab(cxPage2);
     // The main window keeps the supplier text of the last time; an opener
     // gives its own (the payments page searches it there).
     const bool payments = request_ && request_->tab == SupplierAccountsRequest::Tab::Payments &&
                           pages.size() > size_t(kSupplierPaymentsPage);
     if (request_ && !payments) tGhsName->setText(request_->keyword);
     btnSearch2Click();
-    if (payments) {
-        showPage(kSupplierPaymentsPage);
-        pages[size_t(kSupplierPaymentsPage)]->setSupplierText(request_->keyword);
-        pages[size_t(kSupplierPaymentsPage)]->search();
-    }
-}
-
-void TF_WlzwGhs::tabChanged(int)
-{
-    if (activating_) return;
-    // Coming back to the documents leaves them as they were.
-    if (TWlzwGhsPage* p = currentPage()) p->enter();
-}
-
-bool TF_WlzwGhs::FormKeyDown(QKeyEvent* e)
-{
-    if (TWlzwGhsPage* p = currentPage(); p && p->handleKey(e->key())) return true;
-    return TForm::FormKeyDown(e);
-}
-
-void TF_WlzwGhs::FormClose()
-{
-    documentLines()->close();
-    documents()->close();
-    RzPanel_Ghs->hide();
+    if (payments) showPageSearching(kSupplierPaymentsPage, &TWlzwGhsPage::setSupplierText, request_->keyword);
 }
 
 void TF_WlzwGhs::btnSearch2Click()
@@ -391,11 +329,6 @@ void TF_WlzwGhs::btn_ZdthClick()
     btnSearch2Click();
 }
 
-void TF_WlzwGhs::btn_ExportClick()
-{
-    ExportGridWithDialog(cxGrid1View, this);
-}
-
 void TF_WlzwGhs::btn_FuKuanClick()
 {
     // The supplier of the current document, for that receipt or spread.
@@ -408,24 +341,6 @@ void TF_WlzwGhs::btn_FuKuanClick()
     }
     if (currentSupplier_.isEmpty()) return;
     if (RunSupplierPayment(currentSupplier_, docNo, warehouse)) btnSearch2Click();
-}
-
-void TF_WlzwGhs::showDocuments(const QDate& from, const QDate& to, const QString& supplierText, const QString& kindPrefix)
-{
-    activating_ = true;
-    cxPage->setCurrentIndex(0);
-    activating_ = false;
-    tdate1->setDate(from);
-    tdate2->setDate(to);
-    tGhsName->setText(supplierText);
-    btnSearch2Click();
-    if (kindPrefix == QLatin1String("CJ")) applyFilter(DocFilter::Receipts);
-    else if (kindPrefix == QLatin1String("CT")) applyFilter(DocFilter::Returns);
-}
-
-void TF_WlzwGhs::showPage(int index)
-{
-    if (index >= 0 && size_t(index) < pages.size()) cxPage->setCurrentIndex(index + 1);
 }
 
 void RegisterSupplierAccountsOpener()

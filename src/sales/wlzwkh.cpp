@@ -37,6 +37,13 @@ QPointer<TF_WlzwKh> F_WlzwKh;
 namespace {
 
 constexpr int kReceiptsPage = 3;
+const masterdata::AccountsWindowSettings kCustomerWindow{.documentsCaption = QStringLiteral("客户所有单据"),
+                                                        .payCaption = QStringLiteral("我方收款"),
+                                                        .outKind = QStringLiteral("XS"),
+                                                        .backKind = QStringLiteral("XT"),
+                                                        .returnBeforePrint = false,
+                                                        .pagesFollowPeriod = false,
+                                                        .searchOnReturn = true};
 const char* const kAmountFormat = "￥,0.00;-￥,0.00";
 
 struct FilterItem {
@@ -54,23 +61,11 @@ const FilterItem kFilters[] = {
 
 } // namespace
 
-TF_WlzwKh::TF_WlzwKh(QWidget* parent) : TForm(QStringLiteral("F_WlzwKh"), QStringLiteral("往来账务(客户)"), parent)
+TF_WlzwKh::TF_WlzwKh(QWidget* parent)
+    : PartnerAccountsWindow(QStringLiteral("F_WlzwKh"), QStringLiteral("往来账务(客户)"), kCustomerWindow, parent)
 {
-    cxPage = masterdata::AccountsWindowTabs(this);
     cxTab1 = buildTab1();
-    masterdata::AddAccountsTab(cxPage, cxTab1, QStringLiteral("客户所有单据"));
-    WlzwKhPageHooks hooks;
-    hooks.showDocuments = [this](const QDate& from, const QDate& to, const QString& text, const QString& prefix) {
-        showDocuments(from, to, text, prefix);
-    };
-    hooks.showPage = [this](int index) { showPage(index); };
-    pages = MakeWlzwKhPages(hooks, cxPage);
-    masterdata::AddAccountsPages(cxPage, pages, this, [this](int index) { tabChanged(index); });
-    bindKey(Qt::Key_F2, [this] {
-        if (TWlzwKhPage* p = currentPage()) p->search();
-        else btnSearch1Click();
-    });
-    resize(1180, 700);
+    addPages(MakeWlzwKhPages);
 }
 
 QWidget* TF_WlzwKh::buildTab1()
@@ -124,29 +119,18 @@ QWidget* TF_WlzwKh::buildTab1()
 
     buildGrids(tab);
 
-    btn_FuKuan = MakeButton(tab, QStringLiteral("btn_FuKuan"), QStringLiteral("我方收款"), [this] { btn_FuKuanClick(); });
-    btn_FuKuan->setVisible(false); // receipts are taken in the receipts register
-    btn_ChaKan = MakeButton(tab, QStringLiteral("btn_ChaKan"), QStringLiteral("查看单据"), [this] { btn_ChaKanClick(); });
-    btn_Dele = MakeButton(tab, QStringLiteral("btn_Dele"), QStringLiteral("删除单据"), [this] { btn_DeleClick(); });
-    btn_Prin = MakeButton(tab, QStringLiteral("btn_Prin"), QStringLiteral("打印"), [this] { btn_PrinClick(); });
-    btn_Zdth = MakeButton(tab, QStringLiteral("btn_Zdth"), QStringLiteral("整单退货"), [this] { btn_ZdthClick(); });
-    PopupMenu_Filter = buildFilterMenu(tab);
-    PopupMenu_Filter->setObjectName(QStringLiteral("PopupMenu_Filter"));
-    btn_GuoLv = MenuButton(tab, QStringLiteral("btn_GuoLv"), QStringLiteral("数据过滤"), PopupMenu_Filter);
-    btn_Export = MakeButton(tab, QStringLiteral("btn_Export"), QStringLiteral("导出"), [this] { btn_ExportClick(); });
-    btn_Exit = MakeButton(tab, QStringLiteral("btn_Exit"), QStringLiteral("退出"), [this] { close(); });
+    const QList<QWidget*> tools = makeToolButtons(tab, buildFilterMenu(tab));
 
     const auto sort = frame_.sortChoice(names, cxGrid11View);
     rSortType = sort.first;
     rSortDate = sort.second;
-    frame_.layOut(cxGrid11View, khmsg, detailPage, sort,
-                  {btn_FuKuan, btn_ChaKan, btn_Dele, btn_Prin, btn_Zdth, btn_GuoLv, btn_Export, btn_Exit});
+    frame_.layOut(cxGrid11View, khmsg, detailPage, sort, tools);
     return tab;
 }
 
 void TF_WlzwKh::buildGrids(QWidget* tab)
 {
-    cxGrid11View = new DataGrid(tab, QStringLiteral("cxGrid11View"));
+    cxGrid11View = documentsGrid_ = new DataGrid(tab, QStringLiteral("cxGrid11View"));
     cxGrid11View->setToolTip(QStringLiteral("往来账务表"));
     DataGrid* g = cxGrid11View;
     g->addColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 160).count(QStringLiteral("单据合计："));
@@ -189,7 +173,7 @@ void TF_WlzwKh::buildGrids(QWidget* tab)
     SetRole(khmsg, QStringLiteral("strong"));
     detailPage = new QTabWidget(tab);
     detailPage->setObjectName(QStringLiteral("detailPage"));
-    cxGrid12View = new DataGrid(detailPage, QStringLiteral("cxGrid12View"));
+    cxGrid12View = linesGrid_ = new DataGrid(detailPage, QStringLiteral("cxGrid12View"));
     DataGrid* d = cxGrid12View;
     d->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100).count(QStringLiteral("品种合计："));
     d->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180);
@@ -215,19 +199,9 @@ QMenu* TF_WlzwKh::buildFilterMenu(QWidget* parent)
     return m;
 }
 
-Query* TF_WlzwKh::documents() const
-{
-    return cxGrid11View->query();
-}
-
 Query* TF_WlzwKh::documentGoods() const
 {
     return cxGrid12View->query();
-}
-
-TWlzwKhPage* TF_WlzwKh::currentPage() const
-{
-    return masterdata::ShownAccountsPage(cxPage, pages);
 }
 
 void TF_WlzwKh::run(const CustomerAccountsRequest& request)
@@ -237,53 +211,15 @@ void TF_WlzwKh::run(const CustomerAccountsRequest& request)
     request_ = {};
 }
 
-void TF_WlzwKh::thisMonth()
-{
-    frame_.thisMonth();
-}
-
 void TF_WlzwKh::FormActivate()
 {
-    activating_ = true;
-    thisMonth();
-    cxPage->setCurrentIndex(0);
-    detailPage->setCurrentIndex(0);
-    RzPanel_Kh->hide();
-    RzPanel_Kh->prepare();
-    activating_ = false;
+    openOnFirstTab(detailPage);
     const bool payments = request_.tab == CustomerAccountsRequest::Tab::Payments;
     // The first tab on the opener's customer; the receipts page searches it there.
     tKhName1->setText(payments ? QString() : request_.keyword);
     btnSearch1Click();
-    if (payments && pages.size() > size_t(kReceiptsPage)) {
-        showPage(kReceiptsPage);
-        pages[size_t(kReceiptsPage)]->setCustomerText(request_.keyword);
-        pages[size_t(kReceiptsPage)]->search();
-    }
-}
-
-void TF_WlzwKh::tabChanged(int)
-{
-    if (activating_) return;
-    if (TWlzwKhPage* p = currentPage()) {
-        p->enter();
-        return;
-    }
-    thisMonth();
-    btnSearch1Click();
-}
-
-bool TF_WlzwKh::FormKeyDown(QKeyEvent* e)
-{
-    if (TWlzwKhPage* p = currentPage(); p && p->handleKey(e->key())) return true;
-    return TForm::FormKeyDown(e);
-}
-
-void TF_WlzwKh::FormClose()
-{
-    documentGoods()->close();
-    documents()->close();
-    RzPanel_Kh->hide();
+    if (payments && pages.size() > size_t(kReceiptsPage))
+        showPageSearching(kReceiptsPage, &TWlzwKhPage::setCustomerText, request_.keyword);
 }
 
 void TF_WlzwKh::btnSearch1Click()
@@ -390,29 +326,6 @@ void TF_WlzwKh::btn_ZdthClick()
     if (!w->takeSale(sale)) return;
     w->exec();
     btnSearch1Click();
-}
-
-void TF_WlzwKh::btn_ExportClick()
-{
-    ExportGridWithDialog(cxGrid11View, this);
-}
-
-void TF_WlzwKh::showDocuments(const QDate& from, const QDate& to, const QString& customerText, const QString& kindPrefix)
-{
-    activating_ = true;
-    cxPage->setCurrentIndex(0);
-    activating_ = false;
-    tdate11->setDate(from);
-    tdate12->setDate(to);
-    tKhName1->setText(customerText);
-    btnSearch1Click();
-    if (kindPrefix == QLatin1String("XS")) applyFilter(DocFilter::Sales);
-    else if (kindPrefix == QLatin1String("XT")) applyFilter(DocFilter::Returns);
-}
-
-void TF_WlzwKh::showPage(int index)
-{
-    if (index >= 0 && size_t(index) < pages.size()) cxPage->setCurrentIndex(index + 1);
 }
 
 void RegisterCustomerAccountsOpener()

@@ -9,31 +9,17 @@
 // Opened from the main window (all customers) or by a CustomerAccountsRequest
 // (masterdata/partneraccounts.h): the first tab searching the opener's
 // customer text, or the receipts page with it.
-#include "masterdata/accountspage.h"
+#include "masterdata/accountswindow.h"
 #include "masterdata/partneraccounts.h"
-#include "platform/forms.h"
 #include "sales/wlzwkh_pages.h"
 
 #include <QPointer>
-#include <vector>
 
 #include "sales/engine/namespace.h"
 
-class DataGrid;
-class QCheckBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
-class Query;
-namespace masterdata { class PartnerPanel; }
-
 namespace sales {
 
-class TF_WlzwKh : public TForm {
+class TF_WlzwKh : public masterdata::PartnerAccountsWindow<TWlzwKhPage> {
     Q_OBJECT
 public:
     explicit TF_WlzwKh(QWidget* parent = nullptr);
@@ -44,8 +30,6 @@ public:
     // The in-memory filters of the first tab's list.
     enum class DocFilter { All, Sales, Returns, Owed, Discounted };
 
-    QTabWidget* cxPage;
-    QWidget* cxTab1;
     QLineEdit* tKhName1;
     QDateEdit* tdate11;
     QDateEdit* tdate12;
@@ -61,54 +45,31 @@ public:
     DataGrid* cxGrid12View; // the goods of the focused document
     QRadioButton* rSortType;
     QRadioButton* rSortDate;
-    QPushButton* btn_FuKuan;
-    QPushButton* btn_ChaKan;
-    QPushButton* btn_Dele;
-    QPushButton* btn_Prin;
-    QPushButton* btn_Zdth;
-    QPushButton* btn_GuoLv;
-    QPushButton* btn_Export;
-    QPushButton* btn_Exit;
-    QMenu* PopupMenu_Filter;
     QMenu* PopupMenu_Grid;
-    std::vector<TWlzwKhPage*> pages; // cxTab2 … cxTab7
 
-    Query* documents() const;
     Query* documentGoods() const;
     // The customer of the focused row or picked last.
     QString currentCustomer() const { return currentCustomer_; }
 
     void btnSearch1Click();
-    void setDjDetailList();
+    void setDjDetailList() override;
     void applyFilter(DocFilter f);
-    void btn_FuKuanClick(); // the receipt (hidden start)
-    void btn_ChaKanClick();
-    void btn_DeleClick();
-    void btn_PrinClick();
-    void btn_ZdthClick();
-    void btn_ExportClick();
-    // "销售明细" / "退货明细" of the pages: this tab with their period and text.
-    void showDocuments(const QDate& from, const QDate& to, const QString& customerText, const QString& kindPrefix);
-    // The page of index `index` of `pages`.
-    void showPage(int index);
+    void btn_FuKuanClick() override; // the receipt (hidden start)
+    void btn_ChaKanClick() override;
+    void btn_DeleClick() override;
+    void btn_PrinClick() override;
+    void btn_ZdthClick() override;
 
 protected:
     void FormActivate() override;
-    bool FormKeyDown(QKeyEvent* e) override;
-    void FormClose() override;
+    void searchDocuments() override { btnSearch1Click(); }
 
 private:
     QWidget* buildTab1();
     void buildGrids(QWidget* tab);
     QMenu* buildFilterMenu(QWidget* parent);
-    void tabChanged(int index);
-    // The first tab's period: the first of this month to today.
-    void thisMonth();
-    TWlzwKhPage* currentPage() const;
-    masterdata::PartnerDocumentsTab frame_;
     CustomerAccountsRequest request_;
     QString currentCustomer_;
-    bool activating_ = false;
 };
 
 extern QPointer<TF_WlzwKh> F_WlzwKh;

@@ -7,6 +7,7 @@
 #include "core/money.h"
 #include "core/lookups.h"
 #include "core/query.h"
+#include "accountswindow.h"
 #include "dialogs.h"
 #include "fixture.h"
 #include "messages.h"
@@ -38,48 +39,16 @@ namespace {
 const QDate kFirst(2024, 3, 1);
 const QDate kEndDay(2024, 3, 15); // the automatically matched payment is on this day, at 09:30
 
-struct Jump {
-    QDate from, to;
-    QString text, prefix;
-};
-
 enum Page { Supply, GoodsSales, Accounts, Payments, Events };
 
-struct PagesFixture {
-    TestDatabase db;
+struct PagesFixture : AccountsPagesFixture<TWlzwGhsPage> {
     Books books;
-    MessageRecorder messages;
-    QTabWidget window;
-    std::vector<TWlzwGhsPage*> pages;
-    QList<Jump> documents;
-    QList<int> shownPages;
 
     PagesFixture()
     {
         books = SeedBooks();
-        WlzwGhsPageHooks hooks;
-        hooks.showDocuments = [this](const QDate& a, const QDate& b, const QString& t, const QString& p) {
-            documents << Jump{a, b, t, p};
-        };
-        // As the frame does: the tab shown is entered.
-        hooks.showPage = [this](int index) {
-            shownPages << index;
-            window.setCurrentIndex(index);
-            page(index)->enter();
-        };
-        pages = MakeWlzwGhsPages(hooks, &window);
-        for (TWlzwGhsPage* p : pages) window.addTab(p, p->caption());
-        window.resize(1366, 700);
+        build(MakeWlzwGhsPages);
     }
-    TWlzwGhsPage* page(int i) const { return pages[size_t(i)]; }
-    template <class T>
-    T* find(int i, const QString& name) const
-    {
-        T* w = page(i)->findChild<T*>(name);
-        if (!w) qFatal("no %s", qPrintable(name));
-        return w;
-    }
-    DataGrid* grid(int i, const QString& name) const { return find<DataGrid>(i, name); }
     // The page searched over the first half of March for the supplier text.
     void searchMarch(int i, const QString& text)
     {
@@ -88,13 +57,6 @@ struct PagesFixture {
         page(i)->search();
     }
 };
-
-QStringList Column(DataGrid* g, int column)
-{
-    QStringList out;
-    for (int r = 0; r < g->rowCount(); ++r) out << g->cellText(r, column);
-    return out;
-}
 
 // Answers the goods keyword dialog with `key`.
 void AnswerGoodsKey(const QString& key)
@@ -127,7 +89,7 @@ private slots:
         PreviewRecorder previews;
         f.searchMarch(Supply, "");
         DataGrid* summary = f.grid(Supply, "cxGrid21");
-        QCOMPARE(Column(summary, 1), (QStringList{"螺丝", "垫圈"}));
+        QCOMPARE(ColumnTexts(summary, 1), (QStringList{"螺丝", "垫圈"}));
         QCOMPARE(summary->footerValue("zje"), Money::fromInt64(660));
 
         f.find<QPushButton>(Supply, "btn_Search1")->click();
@@ -138,7 +100,7 @@ private slots:
         AnswerGoodsKey("dq");
         f.find<QPushButton>(Supply, "btn_Search1")->click();
         QCOMPARE(PendingDialogAnswers(), 0);
-        QCOMPARE(Column(summary, 1), QStringList{"垫圈"});
+        QCOMPARE(ColumnTexts(summary, 1), QStringList{"垫圈"});
         f.find<QPushButton>(Supply, "btn_Prin1")->click();
         QCOMPARE(previews.count(), 1);
         QVERIFY(previews.last().text.contains("垫圈"));
@@ -149,7 +111,7 @@ private slots:
         f.find<QRadioButton>(Supply, "rLsb")->click();
         DataGrid* journal = f.grid(Supply, "cxGrid22");
         QVERIFY(journal->isVisible() || !f.window.isVisible());
-        QCOMPARE(Column(journal, 0), (QStringList{f.books.receiptB, f.books.returnB}));
+        QCOMPARE(ColumnTexts(journal, 0), (QStringList{f.books.receiptB, f.books.returnB}));
         QCOMPARE(journal->footerValue("gl_zje"), Money::fromInt64(160));
 
         // Entering starts on the summary; an empty box gets the default supplier.
@@ -165,7 +127,7 @@ private slots:
         items.at(7)->trigger();
         QCOMPARE(f.find<QDateEdit>(Supply, "tdate11")->date(), QDate(2010, 1, 1));
         QCOMPARE(f.find<QDateEdit>(Supply, "tdate12")->date(), QDate::currentDate());
-        QCOMPARE(Column(summary, 1), QStringList{"垫圈"});
+        QCOMPARE(ColumnTexts(summary, 1), QStringList{"垫圈"});
     }
 
     // Sales of the supplier's goods: refused without a supplier; the goods
@@ -182,7 +144,7 @@ private slots:
 
         f.searchMarch(GoodsSales, "乙厂");
         DataGrid* summary = f.grid(GoodsSales, "cxGrid31");
-        QCOMPARE(Column(summary, 0), QStringList{kWasher});
+        QCOMPARE(ColumnTexts(summary, 0), QStringList{kWasher});
         QCOMPARE(summary->footerValue("xslr"), Money::fromInt64(27));
 
         AnswerGoodsKey("螺丝");
@@ -197,10 +159,10 @@ private slots:
         QCOMPARE(f.find<QLineEdit>(GoodsSales, "tGhsName3")->text(), DefaultSupplierName());
         QVERIFY(f.find<QRadioButton>(GoodsSales, "rHzb3")->isChecked());
         f.searchMarch(GoodsSales, "乙厂");
-        QCOMPARE(Column(summary, 0), QStringList{kWasher});
+        QCOMPARE(ColumnTexts(summary, 0), QStringList{kWasher});
         // The journal: the sale and the customer return of its goods, the customer on each row.
         f.find<QRadioButton>(GoodsSales, "rLsb3")->click();
-        QStringList journal = Column(f.grid(GoodsSales, "cxGrid32"), 0);
+        QStringList journal = ColumnTexts(f.grid(GoodsSales, "cxGrid32"), 0);
         journal.sort();
         QCOMPARE(journal, (QStringList{"XS2403150001", "XT2403150001"}));
         QCOMPARE(f.grid(GoodsSales, "cxGrid32")->cellText(0, 14), QString("散客"));
@@ -213,13 +175,13 @@ private slots:
         PagesFixture f;
         f.searchMarch(Accounts, "");
         DataGrid* accounts = f.grid(Accounts, "cxGrid41");
-        QCOMPARE(Column(accounts, 0), (QStringList{"普通供货商", "华东五金", "乙厂", "丙厂"}));
+        QCOMPARE(ColumnTexts(accounts, 0), (QStringList{"普通供货商", "华东五金", "乙厂", "丙厂"}));
         QCOMPARE(accounts->cellText(1, 4), accounts->cellText(1, 5));
         QCOMPARE(accounts->cellText(1, 4), accounts->cellText(1, 7));
         QCOMPARE(accounts->cellText(3, 7), accounts->cellText(3, 1)); // zeros
         QCOMPARE(accounts->footerValue("jhje"), Money::fromInt64(660));
         f.find<QCheckBox>(Accounts, "chkQk")->setChecked(true);
-        QCOMPARE(Column(accounts, 0), QStringList{"华东五金"});
+        QCOMPARE(ColumnTexts(accounts, 0), QStringList{"华东五金"});
         QCOMPARE(accounts->footerValue("qkje"), Money::fromInt64(500));
         f.find<QCheckBox>(Accounts, "chkQk")->setChecked(false);
         QCOMPARE(accounts->rowCount(), 4);
@@ -239,7 +201,7 @@ private slots:
         QCOMPARE(f.shownPages, QList<int>{Payments});
         QCOMPARE(f.find<QLineEdit>(Payments, "tGhsName4")->text(), QString("乙厂"));
         QCOMPARE(f.find<QDateEdit>(Payments, "tdate42")->date(), kEndDay);
-        QCOMPARE(Column(f.grid(Payments, "cxGrid4"), 0),
+        QCOMPARE(ColumnTexts(f.grid(Payments, "cxGrid4"), 0),
                  (QStringList{"GF2403130001", f.books.returnB, f.books.receiptB}));
         // Entered again without a jump, the box is emptied.
         f.page(Payments)->enter();
@@ -263,7 +225,7 @@ private slots:
         f.window.setCurrentIndex(Events);
         f.searchMarch(Events, "华东五金"); // the box does not enter the statement
         DataGrid* events = f.grid(Events, "cxGrid6");
-        QCOMPARE(Column(events, 2).first(), QString("GF2403150002"));
+        QCOMPARE(ColumnTexts(events, 2).first(), QString("GF2403150002"));
         QCOMPARE(events->rowCount(), 4);
         QLineEdit* box = f.find<QLineEdit>(Events, "tGhsName6");
         box->clear();
@@ -275,7 +237,7 @@ private slots:
         QVERIFY(f.page(Events)->handleKey(Qt::Key_F5));
         QVERIFY(!panel->isVisible());
         QCOMPARE(box->text(), QString("乙厂"));
-        QCOMPARE(Column(events, 2), (QStringList{"GF2403150002", f.books.returnB, f.books.receiptB}));
+        QCOMPARE(ColumnTexts(events, 2), (QStringList{"GF2403150002", f.books.returnB, f.books.receiptB}));
         f.find<QPushButton>(Events, "btnPrin6")->click();
         QCOMPARE(previews.last().var("bTitle"), QString("(乙厂)事件跟踪"));
         QVERIFY(!previews.last().text.contains(f.books.receiptA));
@@ -289,7 +251,7 @@ private slots:
         QCOMPARE(payments->rowCount(), 3);
         QTest::keyClicks(f.find<QLineEdit>(Payments, "tGhsName4"), "hdwj");
         QVERIFY(f.page(Payments)->handleKey(Qt::Key_F5));
-        QCOMPARE(Column(payments, 0), QStringList{f.books.receiptA});
+        QCOMPARE(ColumnTexts(payments, 0), QStringList{f.books.receiptA});
         f.find<QPushButton>(Payments, "btnPrin4")->click();
         QCOMPARE(previews.last().var("ghsName"), QString("华东五金"));
         QVERIFY(previews.last().text.contains(f.books.receiptA));

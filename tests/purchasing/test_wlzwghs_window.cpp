@@ -8,6 +8,7 @@
 #include "core/datamodule.h"
 #include "core/dcomm.h"
 #include "core/query.h"
+#include "accountswindow.h"
 #include "dialogs.h"
 #include "fixture.h"
 #include "inventory/documentpreview.h"
@@ -106,54 +107,14 @@ TF_WlzwGhs* OpenOver(const QString& text)
     return w;
 }
 
-QStringList Numbers(Query* q)
-{
-    QStringList nos;
-    for (int r = 0; r < q->recordCount(); ++r) nos << q->text(r, q->fieldIndex("djh"));
-    return nos;
-}
-
-// The numbers in the order the grid shows them.
-QStringList Shown(DataGrid* g)
-{
-    QStringList nos;
-    Query* q = g->query();
-    for (int r = 0; r < g->rowCount(); ++r) nos << q->text(g->queryRow(r), q->fieldIndex("djh"));
-    return nos;
-}
-
-bool Stand(TF_WlzwGhs* w, const QString& no)
-{
-    if (!w->documents()->locate("djh", no)) return false;
-    w->setDjDetailList();
-    return true;
-}
-
-struct WindowFixture {
-    TestDatabase db;
-    MessageRecorder messages;
+struct WindowFixture : AccountsWindowFixture<SupplierAccountsRequest, F_WlzwGhs, F_WlzwGhs_Dele, F_Cgth> {
     Books books;
     WindowFixture() { books = SeedBooks(); }
-    ~WindowFixture()
-    {
-        RegisterOpener<SupplierAccountsRequest>({});
-        DropDialogAnswers();
-        if (F_WlzwGhs) F_WlzwGhs->close();
-        delete F_WlzwGhs.data();
-        delete F_WlzwGhs_Dele.data();
-        if (F_Cgth) F_Cgth->closeWithoutAsking();
-        delete F_Cgth.data();
-    }
 };
 
-// Runs `inside` once the modal window the request opens is up, then closes it.
 void WhileOpen(const SupplierAccountsRequest& r, std::function<void(TF_WlzwGhs*)> inside)
 {
-    QTimer::singleShot(0, [inside] {
-        inside(F_WlzwGhs);
-        if (F_WlzwGhs && F_WlzwGhs->isVisible()) F_WlzwGhs->close();
-    });
-    QVERIFY(OpenWindowFor<SupplierAccountsRequest>(nullptr, r));
+    WhileShown(F_WlzwGhs, r, std::move(inside));
 }
 
 } // namespace
@@ -172,9 +133,9 @@ private slots:
         const Books& b = f.books;
         TF_WlzwGhs* w = OpenOver(QString());
         Query* q = w->documents();
-        QCOMPARE(Numbers(q), (QStringList{b.orphan, b.returned, b.discounted, b.receipt}));
+        QCOMPARE(DocumentNumbers(q), (QStringList{b.orphan, b.returned, b.discounted, b.receipt}));
 
-        QVERIFY(Stand(w, b.receipt));
+        QVERIFY(StandOn(w, b.receipt));
         QCOMPARE(q->money("yfje"), Money(73));
         QCOMPARE(q->money("sfje"), Money(50));
         QCOMPARE(q->money("wfje"), Money(23));
@@ -183,11 +144,11 @@ private slots:
         QCOMPARE(w->documentLines()->recordCount(), 2);
         QCOMPARE(w->currentSupplier(), kSupplier);
 
-        QVERIFY(Stand(w, b.discounted));
+        QVERIFY(StandOn(w, b.discounted));
         QCOMPARE(q->money("yhje"), Money(1));
         QCOMPARE(q->money("wfje"), Money(0));
 
-        QVERIFY(Stand(w, b.returned));
+        QVERIFY(StandOn(w, b.returned));
         QCOMPARE(q->money("yfje"), Money(-18));
         QCOMPARE(q->money("sfje"), Money(-18));
         QCOMPARE(q->money("yhje"), Money(0));
@@ -198,7 +159,7 @@ private slots:
         QCOMPARE(lines->money("sl"), Money(3));
         QCOMPARE(lines->money("zje"), Money(18));
 
-        QVERIFY(Stand(w, b.orphan));
+        QVERIFY(StandOn(w, b.orphan));
         QCOMPARE(q->str("u_name"), QString());
 
         for (const QString& text : {QString("全部供货商"), QString("当前列表供货商"), QString("  ")}) {
@@ -209,13 +170,13 @@ private slots:
         for (const QString& text : {kSupplierName, QString("HDWJ"), kSupplier}) {
             w->tGhsName->setText(text);
             w->btnSearch2Click();
-            QCOMPARE(Numbers(q), (QStringList{b.orphan, b.returned, b.receipt}));
+            QCOMPARE(DocumentNumbers(q), (QStringList{b.orphan, b.returned, b.receipt}));
         }
         w->tdate1->setDate(QDate(2024, 3, 11));
         w->tdate2->setDate(QDate(2024, 3, 12));
         w->tGhsName->clear();
         w->btnSearch2Click();
-        QCOMPARE(Numbers(q), (QStringList{b.returned, b.discounted}));
+        QCOMPARE(DocumentNumbers(q), (QStringList{b.returned, b.discounted}));
         // Nothing listed: no caption, no lines.
         w->tGhsName->setText("没有这个供货商");
         w->btnSearch2Click();
@@ -246,7 +207,7 @@ private slots:
         TF_WlzwGhs* w = OpenOver(QString());
         w->applyFilter(TF_WlzwGhs::DocFilter::Returns); // replaced by the next filter
         w->applyFilter(TF_WlzwGhs::DocFilter(filter));
-        QCOMPARE(Numbers(w->documents()), numbers);
+        QCOMPARE(DocumentNumbers(w->documents()), numbers);
         // The goods lines follow the first row left.
         QCOMPARE(w->Label4->text().section(' ', 0, 0), numbers.first());
         // A search shows every row again.
@@ -263,9 +224,9 @@ private slots:
         TF_WlzwGhs* w = OpenOver(QString());
         QVERIFY(w->rSortRq->isChecked());
         w->rSortLx->click();
-        QCOMPARE(Shown(w->cxGrid1View).last(), b.returned);
+        QCOMPARE(ShownNumbers(w->cxGrid1View).last(), b.returned);
         w->rSortRq->click();
-        QCOMPARE(Shown(w->cxGrid1View), (QStringList{b.orphan, b.returned, b.discounted, b.receipt}));
+        QCOMPARE(ShownNumbers(w->cxGrid1View), (QStringList{b.orphan, b.returned, b.discounted, b.receipt}));
     }
 
     // Typing shows the picker on the matching suppliers; F5 takes the focused
@@ -279,10 +240,7 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         w->tGhsName->setFocus();
-        const auto press = [w](Qt::Key k) {
-            QWidget* at = QApplication::focusWidget();
-            QTest::keyClick(at ? at : w, k);
-        };
+        const auto press = [w](Qt::Key k) { PressAtFocus(w, k); };
         QTest::keyClicks(w->tGhsName, "YC");
         QVERIFY(w->RzPanel_Ghs->isVisible());
         QCOMPARE(w->RzPanel_Ghs->gridAll->query()->recordCount(), 1);
@@ -290,7 +248,7 @@ private slots:
         QVERIFY(!w->RzPanel_Ghs->isVisible());
         QCOMPARE(w->tGhsName->text(), kOtherSupplierName);
         QCOMPARE(w->currentSupplier(), kOtherSupplier);
-        QCOMPARE(Numbers(w->documents()), QStringList{f.books.discounted});
+        QCOMPARE(DocumentNumbers(w->documents()), QStringList{f.books.discounted});
 
         w->tGhsName->clear();
         QTest::keyClicks(w->tGhsName, "a!#%(/?@*-b");
@@ -322,9 +280,9 @@ private slots:
         w->showDocuments(QDate(2024, 3, 12), QDate(2024, 3, 31), kSupplierName, "CT");
         QCOMPARE(w->cxPage->currentIndex(), 0);
         QCOMPARE(w->tdate1->date(), QDate(2024, 3, 12));
-        QCOMPARE(Numbers(w->documents()), QStringList{f.books.returned});
+        QCOMPARE(DocumentNumbers(w->documents()), QStringList{f.books.returned});
         w->showDocuments(QDate(2024, 3, 1), QDate(2024, 3, 31), kSupplierName, "CJ");
-        QCOMPARE(Numbers(w->documents()), (QStringList{f.books.orphan, f.books.receipt}));
+        QCOMPARE(DocumentNumbers(w->documents()), (QStringList{f.books.orphan, f.books.receipt}));
         w->showPage(99); // no such page: stays
         QCOMPARE(w->cxPage->currentIndex(), 0);
     }
@@ -336,11 +294,7 @@ private slots:
         PreviewRecorder previews;
         TF_WlzwGhs* w = OpenOver(QStringLiteral("没有这个供货商"));
         QCOMPARE(w->documents()->recordCount(), 0);
-        w->btn_ChaKanClick();
-        w->btn_DeleClick();
-        w->btn_ZdthClick();
-        w->btn_PrinClick();
-        w->btn_ExportClick();
+        RunListCommands(w);
         QCOMPARE(previews.count(), 0);
         QCOMPARE(f.messages.messages().size(), 0);
         QVERIFY(!F_WlzwGhs_Dele);
@@ -357,7 +311,7 @@ private slots:
         WindowFixture f;
         TF_WlzwGhs* w = OpenOver(QString());
         for (const auto& [no, enabled] : {std::pair{f.books.receipt, true}, std::pair{f.books.returned, false}}) {
-            QVERIFY(Stand(w, no));
+            QVERIFY(StandOn(w, no));
             emit w->barPopupMenu->aboutToShow();
             QCOMPARE(w->actZdth->isEnabled(), enabled);
             QVERIFY(!w->actFuKuan->isVisible());
@@ -415,7 +369,7 @@ private slots:
     {
         WindowFixture f;
         TF_WlzwGhs* w = OpenOver(QString());
-        QVERIFY(Stand(w, f.books.receipt));
+        QVERIFY(StandOn(w, f.books.receipt));
         QString taken;
         int lines = 0;
         QString supplier;
@@ -447,7 +401,7 @@ private slots:
             w->tdate1->setDate(QDate(2024, 3, 1));
             w->tGhsName->setText(kSupplierName);
             w->btnSearch2Click();
-            QVERIFY(Stand(w, receipt));
+            QVERIFY(StandOn(w, receipt));
             w->btn_ZdthClick();
             closed = !w->isVisible();
         });
@@ -464,10 +418,10 @@ private slots:
         WindowFixture f;
         ExecSql("update kzm_jhd set j_th=1 where j_sn=?", {f.books.receipt});
         TF_WlzwGhs* w = OpenOver(QString());
-        QVERIFY(Stand(w, f.books.returned));
+        QVERIFY(StandOn(w, f.books.returned));
         w->btn_ZdthClick();
         QCOMPARE(f.messages.lastText(), "单据" + f.books.returned + "不能退货，只有“CJ”开头的单据才能退货！");
-        QVERIFY(Stand(w, f.books.receipt));
+        QVERIFY(StandOn(w, f.books.receipt));
         w->btn_ZdthClick();
         QCOMPARE(f.messages.lastText(), QString("该单据已经进行过整单退货，不能重复退货！"));
         QCOMPARE(QueryScalar("select count(*) from kzm_thsp where gl_djh<>?", {f.books.returned}), QString("0"));
@@ -480,7 +434,7 @@ private slots:
     {
         WindowFixture f;
         TF_WlzwGhs* w = OpenOver(QString());
-        QVERIFY(Stand(w, f.books.receipt));
+        QVERIFY(StandOn(w, f.books.receipt));
         bool stayed = false;
         QString title;
         AnswerNextDialog<TF_WlzwGhs_Dele>([&](TF_WlzwGhs_Dele* d) {
@@ -499,11 +453,11 @@ private slots:
         QCOMPARE(title, "即将删除采购进货单：" + f.books.receipt + "|" + kSupplierName +
                             "|73.00|50.00|(说明：删除该单后，库存将减少，原进货操作将撤销！)");
         QCOMPARE(QueryScalar("select count(*) from kzm_jhd where j_sn=?", {f.books.receipt}), QString("0"));
-        QVERIFY(!Numbers(w->documents()).contains(f.books.receipt));
+        QVERIFY(!DocumentNumbers(w->documents()).contains(f.books.receipt));
         QVERIFY(QueryScalar("select log_note from kzm_log order by id desc").contains("录入错误"));
 
         // A return: its own title; cancelled, nothing changes.
-        QVERIFY(Stand(w, f.books.returned));
+        QVERIFY(StandOn(w, f.books.returned));
         AnswerNextDialog<TF_WlzwGhs_Dele>([&](TF_WlzwGhs_Dele* d) {
             title = d->lTitle->text() + "|" + d->lsm->text() + "|" + d->tnote->toPlainText();
             d->btnCancel->click();
@@ -520,7 +474,7 @@ private slots:
         WindowFixture f;
         ExecSql("update kzm_jhd set j_dhbz=1, j_dhdid='XS240310010009' where j_sn=?", {f.books.receipt});
         TF_WlzwGhs* w = OpenOver(QString());
-        QVERIFY(Stand(w, f.books.receipt));
+        QVERIFY(StandOn(w, f.books.receipt));
         bool stayed = false;
         AnswerNextDialog<TF_WlzwGhs_Dele>([&](TF_WlzwGhs_Dele* d) {
             d->tnote->setPlainText("重复");
@@ -532,7 +486,7 @@ private slots:
         QVERIFY(stayed);
         QVERIFY(f.messages.lastText().contains("XS240310010009"));
         QCOMPARE(QueryScalar("select count(*) from kzm_jhd where j_sn=?", {f.books.receipt}), QString("1"));
-        QVERIFY(Numbers(w->documents()).contains(f.books.receipt));
+        QVERIFY(DocumentNumbers(w->documents()).contains(f.books.receipt));
     }
 
     // The reprints: a receipt with its supplier, warehouse, date, handler and
@@ -548,7 +502,7 @@ private slots:
         PreviewRecorder previews;
         UnsuppliedNames unsupplied;
         TF_WlzwGhs* w = OpenOver(QString());
-        QVERIFY(Stand(w, f.books.receipt));
+        QVERIFY(StandOn(w, f.books.receipt));
         w->btn_ChaKanClick();
         QCOMPARE(previews.count(), 1);
         const auto& receipt = previews.last();
@@ -562,7 +516,7 @@ private slots:
         QVERIFY(receipt.text.contains("螺丝"));
         QVERIFY(receipt.text.contains("垫圈"));
 
-        QVERIFY(Stand(w, f.books.returned));
+        QVERIFY(StandOn(w, f.books.returned));
         w->btn_ChaKanClick();
         QCOMPARE(previews.last().var("yf"), QString("壹拾捌元整"));
         QCOMPARE(previews.last().var("sf"), QString("壹拾捌元整"));

@@ -4,6 +4,7 @@
 // owing filter, the jumps with their period and text, the customer picker's
 // keys and the churn list's refusal.
 #include "accountsfixture.h"
+#include "accountswindow.h"
 #include "core/query.h"
 #include "dialogs.h"
 #include "fixture.h"
@@ -38,45 +39,12 @@ namespace {
 const QDate kFirst(2024, 3, 1);
 const QDate kLast(2024, 3, 31);
 
-struct Jump {
-    QDate from, to;
-    QString text, prefix;
-};
-
-struct PagesFixture {
-    TestDatabase db;
-    MessageRecorder messages;
-    QTabWidget window;
-    std::vector<TWlzwKhPage*> pages;
-    QList<Jump> documents;
-    QList<int> shownPages;
-
+struct PagesFixture : AccountsPagesFixture<TWlzwKhPage> {
     PagesFixture()
     {
         SeedMarch();
-        WlzwKhPageHooks hooks;
-        hooks.showDocuments = [this](const QDate& a, const QDate& b, const QString& t, const QString& p) {
-            documents << Jump{a, b, t, p};
-        };
-        // As the frame does: the tab shown is entered.
-        hooks.showPage = [this](int index) {
-            shownPages << index;
-            window.setCurrentIndex(index);
-            page(index)->enter();
-        };
-        pages = MakeWlzwKhPages(hooks, &window);
-        for (TWlzwKhPage* p : pages) window.addTab(p, p->caption());
-        window.resize(1366, 700);
+        build(MakeWlzwKhPages);
     }
-    TWlzwKhPage* page(int i) const { return pages[size_t(i)]; }
-    template <class T>
-    T* find(int i, const QString& name) const
-    {
-        T* w = page(i)->findChild<T*>(name);
-        if (!w) qFatal("no %s", qPrintable(name));
-        return w;
-    }
-    DataGrid* grid(int i, const QString& name) const { return find<DataGrid>(i, name); }
     // The page searched over March for the customer text.
     void searchMarch(int i, const QString& text)
     {
@@ -85,13 +53,6 @@ struct PagesFixture {
         page(i)->search();
     }
 };
-
-QStringList Column(DataGrid* g, int column)
-{
-    QStringList out;
-    for (int r = 0; r < g->rowCount(); ++r) out << g->cellText(r, column);
-    return out;
-}
 
 } // namespace
 
@@ -176,7 +137,7 @@ private slots:
         });
         f.find<QPushButton>(0, "btn_Search1")->click();
         QCOMPARE(PendingDialogAnswers(), 0);
-        QCOMPARE(Column(summary, 1), QStringList{"垫圈"});
+        QCOMPARE(ColumnTexts(summary, 1), QStringList{"垫圈"});
         QCOMPARE(f.find<QLabel>(0, "gname")->text(), QString("垫圈"));
         // The printed list holds what the grid shows.
         PreviewRecorder previews;
@@ -192,7 +153,7 @@ private slots:
         f.searchMarch(1, "HNSM");
         QCOMPARE(f.grid(1, "cxGrid31View")->footerValue("sl"), Money::fromInt64(-3));
         f.find<QRadioButton>(1, "rLsb3")->click();
-        QCOMPARE(Column(f.grid(1, "cxGrid33View"), 0), QStringList{"XT240315010001"});
+        QCOMPARE(ColumnTexts(f.grid(1, "cxGrid33View"), 0), QStringList{"XT240315010001"});
         f.find<QPushButton>(1, "btn_Prin3")->click();
         QCOMPARE(previews.shown.last().var("title"), QString("HNSM销售退货流水表"));
 
@@ -207,9 +168,9 @@ private slots:
         PagesFixture f;
         f.searchMarch(2, "");
         DataGrid* balances = f.grid(2, "cxGrid41View");
-        QCOMPARE(Column(balances, 0), (QStringList{"普通客户", "华南商贸", "北方贸易"}));
+        QCOMPARE(ColumnTexts(balances, 0), (QStringList{"普通客户", "华南商贸", "北方贸易"}));
         f.find<QCheckBox>(2, "chkQk")->setChecked(true);
-        QCOMPARE(Column(balances, 0), QStringList{"华南商贸"});
+        QCOMPARE(ColumnTexts(balances, 0), QStringList{"华南商贸"});
         QCOMPARE(balances->footerValue("qkje"), Money::fromInt64(41));
         f.find<QCheckBox>(2, "chkQk")->setChecked(false);
         QCOMPARE(balances->rowCount(), 3);
@@ -228,7 +189,7 @@ private slots:
         f.find<QPushButton>(2, "btn_Hkmx")->click();
         QCOMPARE(f.shownPages, QList<int>{3});
         QCOMPARE(f.find<QLineEdit>(3, "tKhName5")->text(), QString("华南"));
-        QCOMPARE(Column(f.grid(3, "cxGrid51View"), 0),
+        QCOMPARE(ColumnTexts(f.grid(3, "cxGrid51View"), 0),
                  (QStringList{"KF240320010001", "KF240321010001", "KF240322010001", "XS240301010001", "XT240315010001"}));
         // Entered again without a jump, it starts from this month and all customers.
         f.page(3)->enter();
@@ -242,7 +203,7 @@ private slots:
         PagesFixture f;
         PreviewRecorder previews;
         f.searchMarch(5, "北方");
-        QCOMPARE(Column(f.grid(5, "cxGrid71View"), 3), (QStringList{"期初应付", "商品销售"}));
+        QCOMPARE(ColumnTexts(f.grid(5, "cxGrid71View"), 3), (QStringList{"期初应付", "商品销售"}));
         f.find<QPushButton>(5, "btn_Prin7")->click();
         QCOMPARE(previews.shown.size(), 1);
         QCOMPARE(previews.shown[0].var("title"), QString("(北方)事件跟踪"));
@@ -281,7 +242,7 @@ private slots:
         QVERIFY(f.page(2)->handleKey(Qt::Key_F5));
         QVERIFY(!panel->isVisible());
         QCOMPARE(box->text(), QString("北方贸易"));
-        QCOMPARE(Column(f.grid(2, "cxGrid41View"), 0), QStringList{"北方贸易"});
+        QCOMPARE(ColumnTexts(f.grid(2, "cxGrid41View"), 0), QStringList{"北方贸易"});
         QVERIFY(!f.page(2)->handleKey(Qt::Key_F5));
 
         f.window.setCurrentIndex(5);
@@ -300,9 +261,9 @@ private slots:
         f.page(4)->enter();
         f.page(4)->setPeriod(kFirst, kLast);
         f.page(4)->search();
-        QCOMPARE(Column(f.grid(4, "cxGrid61View"), 0), (QStringList{"无类型", "A级客户"}));
+        QCOMPARE(ColumnTexts(f.grid(4, "cxGrid61View"), 0), (QStringList{"无类型", "A级客户"}));
         QCOMPARE(f.find<QLabel>(4, "lkhxx")->text(), QString("[无类型]类型客户的详细消费"));
-        QCOMPARE(Column(f.grid(4, "cxGrid62View"), 0), QStringList{"华南商贸"});
+        QCOMPARE(ColumnTexts(f.grid(4, "cxGrid62View"), 0), QStringList{"华南商贸"});
         f.find<QRadioButton>(4, "rTx")->click();
         auto* chart = f.find<QueryChart>(4, "DBChart61");
         QCOMPARE(chart->labels(), (QStringList{"无类型", "A级客户"}));
@@ -311,7 +272,7 @@ private slots:
 
         f.find<QTabWidget>(4, "cxPage6")->setCurrentIndex(2);
         QCOMPARE(f.find<QLineEdit>(4, "tlsts")->text(), QString("60"));
-        QCOMPARE(Column(f.grid(4, "cxGrid631View"), 0), (QStringList{"华南商贸", "北方贸易"}));
+        QCOMPARE(ColumnTexts(f.grid(4, "cxGrid631View"), 0), (QStringList{"华南商贸", "北方贸易"}));
         f.find<QLineEdit>(4, "tlsts")->setText("0");
         f.find<QPushButton>(4, "btnSearch63")->click();
         QCOMPARE(f.messages.lastText(), QString("请输入1到9999之间的整数天数！"));

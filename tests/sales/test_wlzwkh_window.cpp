@@ -6,6 +6,7 @@
 #include "core/datamodule.h"
 #include "core/dcomm.h"
 #include "core/query.h"
+#include "accountswindow.h"
 #include "dialogs.h"
 #include "fixture.h"
 #include "masterdata/partnerpanel.h"
@@ -101,44 +102,13 @@ TF_WlzwKh* OpenOver(const QString& text)
     return w;
 }
 
-QStringList Numbers(Query* q)
-{
-    QStringList nos;
-    for (int r = 0; r < q->recordCount(); ++r) nos << q->text(r, q->fieldIndex("djh"));
-    return nos;
-}
-
-bool Stand(TF_WlzwKh* w, const QString& no)
-{
-    if (!w->documents()->locate("djh", no)) return false;
-    w->setDjDetailList();
-    return true;
-}
-
-struct WindowFixture {
-    TestDatabase db;
-    MessageRecorder messages;
+struct WindowFixture : AccountsWindowFixture<CustomerAccountsRequest, F_WlzwKh, F_Wlzwkh_Dele, F_Xsth> {
     WindowFixture() { SeedDocuments(); }
-    ~WindowFixture()
-    {
-        RegisterOpener<CustomerAccountsRequest>({});
-        DropDialogAnswers();
-        if (F_WlzwKh) F_WlzwKh->close();
-        delete F_WlzwKh.data();
-        delete F_Wlzwkh_Dele.data();
-        if (F_Xsth) F_Xsth->closeWithoutAsking();
-        delete F_Xsth.data();
-    }
 };
 
-// Runs `inside` once the modal window the request opens is up, then closes it.
 void WhileOpen(const CustomerAccountsRequest& r, std::function<void(TF_WlzwKh*)> inside)
 {
-    QTimer::singleShot(0, [inside] {
-        inside(F_WlzwKh);
-        if (F_WlzwKh && F_WlzwKh->isVisible()) F_WlzwKh->close();
-    });
-    QVERIFY(OpenWindowFor<CustomerAccountsRequest>(nullptr, r));
+    WhileShown(F_WlzwKh, r, std::move(inside));
 }
 
 } // namespace
@@ -155,9 +125,9 @@ private slots:
         WindowFixture f;
         TF_WlzwKh* w = OpenOver(QString());
         Query* q = w->documents();
-        QCOMPARE(Numbers(q), (QStringList{kOrphanSaleNo, kReturnNo, kOtherSaleNo, kSaleNo}));
+        QCOMPARE(DocumentNumbers(q), (QStringList{kOrphanSaleNo, kReturnNo, kOtherSaleNo, kSaleNo}));
 
-        QVERIFY(Stand(w, kSaleNo));
+        QVERIFY(StandOn(w, kSaleNo));
         QCOMPARE(q->money("yfje"), Money(110));
         QCOMPARE(q->money("sfje"), Money(60));
         QCOMPARE(q->money("yhje"), Money(10));
@@ -165,7 +135,7 @@ private slots:
         QCOMPARE(q->str("fktype"), QString("商品销售付款"));
         QCOMPARE(w->khmsg->text(), kSaleNo + " " + kCustomerName + "  出货仓库：主仓库");
 
-        QVERIFY(Stand(w, kReturnNo));
+        QVERIFY(StandOn(w, kReturnNo));
         QCOMPARE(q->money("yfje"), Money(-30));
         QCOMPARE(q->str("fktype"), QString("销售退货支出"));
         QVERIFY(w->khmsg->text().endsWith("入货仓库：主仓库"));
@@ -182,14 +152,14 @@ private slots:
         for (const QString& text : {kCustomerName, QString("HNSM"), kCustomer}) {
             w->tKhName1->setText(text);
             w->btnSearch1Click();
-            QCOMPARE(Numbers(q), (QStringList{kOrphanSaleNo, kReturnNo, kSaleNo}));
+            QCOMPARE(DocumentNumbers(q), (QStringList{kOrphanSaleNo, kReturnNo, kSaleNo}));
         }
         // The period's end day counts whole; a day outside drops its document.
         w->tdate11->setDate(QDate(2024, 3, 11));
         w->tdate12->setDate(QDate(2024, 3, 12));
         w->tKhName1->clear();
         w->btnSearch1Click();
-        QCOMPARE(Numbers(q), (QStringList{kReturnNo, kOtherSaleNo}));
+        QCOMPARE(DocumentNumbers(q), (QStringList{kReturnNo, kOtherSaleNo}));
     }
 
     void filtersKeepTheirRows_data()
@@ -211,7 +181,7 @@ private slots:
         TF_WlzwKh* w = OpenOver(QString());
         w->applyFilter(TF_WlzwKh::DocFilter::Returns); // replaced by the next filter
         w->applyFilter(TF_WlzwKh::DocFilter(filter));
-        QCOMPARE(Numbers(w->documents()), numbers);
+        QCOMPARE(DocumentNumbers(w->documents()), numbers);
         // A search shows every row again.
         w->btnSearch1Click();
         QCOMPARE(w->documents()->recordCount(), 4);
@@ -227,11 +197,7 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         w->tKhName1->setFocus();
-        // A key pressed wherever the focus is.
-        const auto press = [w](Qt::Key k) {
-            QWidget* at = QApplication::focusWidget();
-            QTest::keyClick(at ? at : w, k);
-        };
+        const auto press = [w](Qt::Key k) { PressAtFocus(w, k); };
         QTest::keyClicks(w->tKhName1, "DFWJ");
         QVERIFY(w->RzPanel_Kh->isVisible());
         QCOMPARE(w->RzPanel_Kh->gridAll->query()->recordCount(), 1);
@@ -239,7 +205,7 @@ private slots:
         QVERIFY(!w->RzPanel_Kh->isVisible());
         QCOMPARE(w->tKhName1->text(), QString("东方五金"));
         QCOMPARE(w->currentCustomer(), kOtherCustomer);
-        QCOMPARE(Numbers(w->documents()), QStringList{kOtherSaleNo});
+        QCOMPARE(DocumentNumbers(w->documents()), QStringList{kOtherSaleNo});
 
         QTest::keyClicks(w->tKhName1, "x");
         QVERIFY(w->RzPanel_Kh->isVisible());
@@ -268,9 +234,9 @@ private slots:
         w->showDocuments(QDate(2024, 3, 1), QDate(2024, 3, 31), kCustomerName, "XT");
         QCOMPARE(w->cxPage->currentIndex(), 0);
         QCOMPARE(w->tdate11->date(), QDate(2024, 3, 1)); // not reset by the tab change
-        QCOMPARE(Numbers(w->documents()), QStringList{kReturnNo});
+        QCOMPARE(DocumentNumbers(w->documents()), QStringList{kReturnNo});
         w->showDocuments(QDate(2024, 3, 1), QDate(2024, 3, 31), kCustomerName, "XS");
-        QCOMPARE(Numbers(w->documents()), (QStringList{kOrphanSaleNo, kSaleNo}));
+        QCOMPARE(DocumentNumbers(w->documents()), (QStringList{kOrphanSaleNo, kSaleNo}));
     }
 
     // With nothing listed every command does nothing.
@@ -280,11 +246,7 @@ private slots:
         PreviewRecorder previews;
         TF_WlzwKh* w = OpenOver(QStringLiteral("没有这个客户"));
         QCOMPARE(w->documents()->recordCount(), 0);
-        w->btn_ChaKanClick();
-        w->btn_DeleClick();
-        w->btn_ZdthClick();
-        w->btn_PrinClick();
-        w->btn_ExportClick();
+        RunListCommands(w);
         QCOMPARE(previews.count(), 0);
         QCOMPARE(f.messages.messages().size(), 0);
         QVERIFY(!F_Wlzwkh_Dele);
@@ -331,7 +293,7 @@ private slots:
     {
         WindowFixture f;
         TF_WlzwKh* w = OpenOver(QString());
-        QVERIFY(Stand(w, kSaleNo));
+        QVERIFY(StandOn(w, kSaleNo));
         QString taken;
         int lines = 0;
         AnswerNextDialog<TF_Xsth>([&](TF_Xsth* r) {
@@ -361,7 +323,7 @@ private slots:
         WhileOpen(fromReturn, [&](TF_WlzwKh* w) {
             w->tdate11->setDate(QDate(2024, 3, 1));
             w->btnSearch1Click();
-            QVERIFY(Stand(w, kSaleNo));
+            QVERIFY(StandOn(w, kSaleNo));
             w->btn_ZdthClick();
             closed = !w->isVisible();
         });
@@ -378,10 +340,10 @@ private slots:
         WindowFixture f;
         ExecSql("update kzm_lsxsd set ls_th=1 where gl_djh=?", {kOtherSaleNo});
         TF_WlzwKh* w = OpenOver(QString());
-        QVERIFY(Stand(w, kReturnNo));
+        QVERIFY(StandOn(w, kReturnNo));
         w->btn_ZdthClick();
         QCOMPARE(f.messages.lastText(), "单据" + kReturnNo + "不能退货，只有“XS”开头的单据才能退货！");
-        QVERIFY(Stand(w, kOtherSaleNo));
+        QVERIFY(StandOn(w, kOtherSaleNo));
         w->btn_ZdthClick();
         QCOMPARE(f.messages.lastText(), QString("该单据已经进行过整单退货，不能重复退货！"));
         QCOMPARE(QueryScalar("select count(*) from kzm_xsthsp where gl_djh<>?", {kReturnNo}), QString("0"));
@@ -397,7 +359,7 @@ private slots:
         const Sale s = MakeSale("2024-03-14", {{kScrew, "8", "3"}}, SaleSettleByPaid, "24");
         Must(PostSale(PostingContext::Current(), s));
         TF_WlzwKh* w = OpenOver(QString());
-        QVERIFY(Stand(w, s.docNo));
+        QVERIFY(StandOn(w, s.docNo));
         bool stayed = false;
         QString title;
         AnswerNextDialog<TF_Wlzwkh_Dele>([&](TF_Wlzwkh_Dele* d) {
@@ -414,7 +376,7 @@ private slots:
         QCOMPARE(f.messages.texts().first(), QString("删除原因不能为空！"));
         QCOMPARE(title, "即将删除零售销售单：" + s.docNo + "|" + kCustomerName + "|24.00");
         QCOMPARE(QueryScalar("select count(*) from kzm_lsxsd where gl_djh=?", {s.docNo}), QString("0"));
-        QVERIFY(!Numbers(w->documents()).contains(s.docNo));
+        QVERIFY(!DocumentNumbers(w->documents()).contains(s.docNo));
         QVERIFY(QueryScalar("select log_note from kzm_log order by id desc").contains("录入错误"));
     }
 
@@ -431,7 +393,7 @@ private slots:
         PreviewRecorder previews;
         UnsuppliedNames unsupplied;
         TF_WlzwKh* w = OpenOver(QString());
-        QVERIFY(Stand(w, kSaleNo));
+        QVERIFY(StandOn(w, kSaleNo));
         w->btn_ChaKanClick();
         QCOMPARE(previews.count(), 1);
         const auto& sale = previews.last();
@@ -446,7 +408,7 @@ private slots:
         QVERIFY(sale.text.contains("螺丝"));
         QVERIFY(!sale.text.contains("垫圈"));
 
-        QVERIFY(Stand(w, kReturnNo));
+        QVERIFY(StandOn(w, kReturnNo));
         w->btn_ChaKanClick();
         QCOMPARE(previews.last().var("yf"), QString("叁拾元整"));
         QCOMPARE(previews.last().var("sf"), QString("叁拾元整"));

@@ -1,0 +1,89 @@
+#include "masterdata/accountswindow.h"
+
+#include "core/query.h"
+#include "masterdata/partnerpanel.h"
+#include "platform/grid.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "masterdata/engine/namespace.h"
+
+namespace masterdata {
+
+PartnerAccountsFrame::PartnerAccountsFrame(const QString& instanceName, const QString& caption,
+                                           const AccountsWindowSettings& settings, QWidget* parent)
+    : TForm(instanceName, caption, parent), settings_(settings)
+{
+    cxPage = AccountsWindowTabs(this);
+}
+
+Query* PartnerAccountsFrame::documents() const
+{
+    return documentsGrid_->query();
+}
+
+void PartnerAccountsFrame::btn_ExportClick()
+{
+    ExportGridWithDialog(documentsGrid_, this);
+}
+
+QList<QWidget*> PartnerAccountsFrame::makeToolButtons(QWidget* tab, QMenu* filterMenu)
+{
+    btn_FuKuan = MakeButton(tab, QStringLiteral("btn_FuKuan"), settings_.payCaption, [this] { btn_FuKuanClick(); });
+    // Settlements are made in their registers; the button stays hidden.
+    btn_FuKuan->setVisible(false);
+    btn_ChaKan = MakeButton(tab, QStringLiteral("btn_ChaKan"), QStringLiteral("查看单据"), [this] { btn_ChaKanClick(); });
+    btn_Dele = MakeButton(tab, QStringLiteral("btn_Dele"), QStringLiteral("删除单据"), [this] { btn_DeleClick(); });
+    btn_Zdth = MakeButton(tab, QStringLiteral("btn_Zdth"), QStringLiteral("整单退货"), [this] { btn_ZdthClick(); });
+    btn_Prin = MakeButton(tab, QStringLiteral("btn_Prin"), QStringLiteral("打印"), [this] { btn_PrinClick(); });
+    PopupMenu_Filter = filterMenu;
+    PopupMenu_Filter->setObjectName(QStringLiteral("PopupMenu_Filter"));
+    btn_GuoLv = MenuButton(tab, QStringLiteral("btn_GuoLv"), QStringLiteral("数据过滤"), PopupMenu_Filter);
+    btn_Export = MakeButton(tab, QStringLiteral("btn_Export"), QStringLiteral("导出"), [this] { btn_ExportClick(); });
+    btn_Exit = MakeButton(tab, QStringLiteral("btn_Exit"), QStringLiteral("退出"), [this] { close(); });
+    QList<QWidget*> tools{btn_FuKuan, btn_ChaKan, btn_Dele};
+    if (settings_.returnBeforePrint) tools << btn_Zdth << btn_Prin;
+    else tools << btn_Prin << btn_Zdth;
+    return tools << btn_GuoLv << btn_Export << btn_Exit;
+}
+
+void PartnerAccountsFrame::thisMonth()
+{
+    frame_.thisMonth();
+}
+
+void PartnerAccountsFrame::showFirstTab(QTabWidget* linesTabs)
+{
+    cxPage->setCurrentIndex(0);
+    linesTabs->setCurrentIndex(0);
+    frame_.panel->hide();
+    frame_.panel->prepare();
+}
+
+void PartnerAccountsFrame::FormClose()
+{
+    linesGrid_->query()->close();
+    documents()->close();
+    frame_.panel->hide();
+}
+
+void PartnerAccountsFrame::showDocuments(const QDate& from, const QDate& to, const QString& text,
+                                         const QString& kindPrefix)
+{
+    activating_ = true;
+    cxPage->setCurrentIndex(0);
+    activating_ = false;
+    frame_.from->setDate(from);
+    frame_.to->setDate(to);
+    frame_.box->setText(text);
+    searchDocuments();
+    if (kindPrefix != settings_.outKind && kindPrefix != settings_.backKind) return;
+    if (!documents()->active()) return;
+    FilterPartnerDocuments(documents(), PartnerDocumentsFilter::Kind, kindPrefix);
+    setDjDetailList();
+}
+
+} // namespace masterdata

@@ -1,0 +1,168 @@
+#pragma once
+// The frame of a partner accounts window (customers "往来账务(客户)",
+// suppliers "往来账务(供货商)"): the tabs `cxPage` over the whole window, the
+// first tab of the partner's posted documents (`PartnerDocumentsTab`) with
+// its tool buttons, and the window's pages after it; F2 searches the tab
+// shown, a page takes the keys of its picker first, and a page's jump to
+// the documents shows the first tab over its period, text and kind.
+//
+//     class TF_WlzwKh : public PartnerAccountsWindow<TWlzwKhPage> { … };
+//     TF_WlzwKh::TF_WlzwKh(QWidget* parent) : PartnerAccountsWindow(…, kCustomerWindow, parent)
+//     {
+//         cxTab1 = buildTab1();
+//         addPages(MakeWlzwKhPages);
+//     }
+#include "masterdata/accountspage.h"
+#include "platform/forms.h"
+
+#include <QDate>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QList>
+#include <QString>
+#include <QTabWidget>
+#include <vector>
+
+class DataGrid;
+class Query;
+class QMenu;
+class QPushButton;
+
+#include "masterdata/engine/namespace.h"
+
+namespace masterdata {
+
+// What sets one side's window apart.
+struct AccountsWindowSettings {
+    QString documentsCaption;    // the first tab: "客户所有单据"
+    QString payCaption;          // the hidden settlement button: "我方收款"
+    QString outKind, backKind;   // the kinds of the pages' jumps: "XS" / "XT"
+    bool returnBeforePrint;      // "整单退货" stands before "打印" among the tools
+    bool pagesFollowPeriod;      // showing the window gives the pages the first tab's period
+    bool searchOnReturn;         // coming back to the first tab searches this month again
+};
+
+// The part that does not depend on the window's page type.
+class PartnerAccountsFrame : public TForm {
+public:
+    QTabWidget* cxPage;
+    QWidget* cxTab1 = nullptr;
+    QPushButton* btn_FuKuan = nullptr;
+    QPushButton* btn_ChaKan = nullptr;
+    QPushButton* btn_Dele = nullptr;
+    QPushButton* btn_Zdth = nullptr;
+    QPushButton* btn_Prin = nullptr;
+    QPushButton* btn_GuoLv = nullptr;
+    QPushButton* btn_Export = nullptr;
+    QPushButton* btn_Exit = nullptr;
+    QMenu* PopupMenu_Filter = nullptr;
+
+    // The first tab's documents.
+    Query* documents() const;
+    // The lines of the focused document under the list.
+    virtual void setDjDetailList() = 0;
+    // The tool buttons' commands (the settlement start stays hidden).
+    virtual void btn_FuKuanClick() = 0;
+    virtual void btn_ChaKanClick() = 0;
+    virtual void btn_DeleClick() = 0;
+    virtual void btn_PrinClick() = 0;
+    virtual void btn_ZdthClick() = 0;
+    // The listed rows to a workbook.
+    void btn_ExportClick();
+    // A page's "…明细": the first tab over this period and partner text, its
+    // documents of kind `kindPrefix` only (the other kinds: every document).
+    void showDocuments(const QDate& from, const QDate& to, const QString& text, const QString& kindPrefix);
+
+protected:
+    PartnerAccountsFrame(const QString& instanceName, const QString& caption, const AccountsWindowSettings& settings,
+                         QWidget* parent);
+    // "查询(F2)" of the first tab.
+    virtual void searchDocuments() = 0;
+    // The tool buttons over `tab`, "数据过滤" opening `filterMenu`, in their order.
+    QList<QWidget*> makeToolButtons(QWidget* tab, QMenu* filterMenu);
+    // The first of this month to today on the first tab.
+    void thisMonth();
+    // The first tab and its lines' first page shown, the picker hidden and prepared.
+    void showFirstTab(QTabWidget* linesTabs);
+    void FormClose() override;
+
+    AccountsWindowSettings settings_;
+    PartnerDocumentsTab frame_;
+    DataGrid* documentsGrid_ = nullptr;
+    DataGrid* linesGrid_ = nullptr;
+    bool activating_ = false;
+};
+
+template <class Page>
+class PartnerAccountsWindow : public PartnerAccountsFrame {
+public:
+    std::vector<Page*> pages; // cxTab2 …
+
+    // The page of index `index` of `pages`.
+    void showPage(int index)
+    {
+        if (index >= 0 && size_t(index) < pages.size()) cxPage->setCurrentIndex(index + 1);
+    }
+
+protected:
+    using PartnerAccountsFrame::PartnerAccountsFrame;
+
+    // After the first tab cxTab1: the pages `make` builds, F2, the size.
+    template <class Hooks>
+    void addPages(std::vector<Page*> (*make)(const Hooks&, QWidget*))
+    {
+        AddAccountsTab(cxPage, cxTab1, settings_.documentsCaption);
+        Hooks hooks;
+        hooks.showDocuments = [this](const QDate& from, const QDate& to, const QString& text, const QString& prefix) {
+            showDocuments(from, to, text, prefix);
+        };
+        hooks.showPage = [this](int index) { showPage(index); };
+        pages = make(hooks, cxPage);
+        AddAccountsPages(cxPage, pages, this, [this](int) { tabChanged(); });
+        bindKey(Qt::Key_F2, [this] {
+            if (Page* p = currentPage()) p->search();
+            else searchDocuments();
+        });
+        resize(1180, 700);
+    }
+    // The window shown: this month on the first tab (and the pages, as the
+    // settings say), its lines' first page, the picker hidden.
+    void openOnFirstTab(QTabWidget* linesTabs)
+    {
+        activating_ = true;
+        thisMonth();
+        if (settings_.pagesFollowPeriod)
+            for (Page* p : pages) p->setPeriod(frame_.from->date(), frame_.to->date());
+        showFirstTab(linesTabs);
+        activating_ = false;
+    }
+    // Page `index` shown, searching `text` (given through the page's setter).
+    void showPageSearching(int index, void (Page::*setText)(const QString&), const QString& text)
+    {
+        showPage(index);
+        Page* p = pages[size_t(index)];
+        (p->*setText)(text);
+        p->search();
+    }
+    Page* currentPage() const { return ShownAccountsPage(cxPage, pages); }
+    bool FormKeyDown(QKeyEvent* e) override
+    {
+        if (Page* p = currentPage(); p && p->handleKey(e->key())) return true;
+        return TForm::FormKeyDown(e);
+    }
+
+private:
+    void tabChanged()
+    {
+        if (activating_) return;
+        if (Page* p = currentPage()) {
+            p->enter();
+            return;
+        }
+        if (!settings_.searchOnReturn) return;
+        thisMonth();
+        searchDocuments();
+    }
+};
+
+} // namespace masterdata
