@@ -80,9 +80,21 @@ void PartnerAccountsFrame::showDocuments(const QDate& from, const QDate& to, con
     frame_.to->setDate(to);
     frame_.box->setText(text);
     searchDocuments();
-    if (kindPrefix != settings_.outKind && kindPrefix != settings_.backKind) return;
-    if (!documents()->active()) return;
-    FilterPartnerDocuments(documents(), PartnerDocumentsFilter::Kind, kindPrefix);
+    if (kindPrefix == settings_.outKind) showDocumentsView(AccountsDocumentsView::OwnKind);
+    else if (kindPrefix == settings_.backKind) showDocumentsView(AccountsDocumentsView::Returns);
+}
+
+void PartnerAccountsFrame::showDocumentsView(AccountsDocumentsView view)
+{
+    Query* q = documents();
+    if (!q->active()) return;
+    switch (view) {
+    case AccountsDocumentsView::All: FilterPartnerDocuments(q, PartnerDocumentsFilter::All); break;
+    case AccountsDocumentsView::OwnKind: FilterPartnerDocuments(q, PartnerDocumentsFilter::Kind, settings_.outKind); break;
+    case AccountsDocumentsView::Returns: FilterPartnerDocuments(q, PartnerDocumentsFilter::Kind, settings_.backKind); break;
+    case AccountsDocumentsView::Owed: FilterPartnerDocuments(q, PartnerDocumentsFilter::Owed); break;
+    case AccountsDocumentsView::Discounted: FilterPartnerDocuments(q, PartnerDocumentsFilter::Discounted); break;
+    }
     setDjDetailList();
 }
 

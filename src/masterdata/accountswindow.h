@@ -42,6 +42,10 @@ struct AccountsWindowSettings {
     bool searchOnReturn;         // coming back to the first tab searches this month again
 };
 
+// The in-memory views of the first tab's documents: all, the side's own kind
+// (sales, receipts), its returns, the owed and the discounted ones.
+enum class AccountsDocumentsView { All, OwnKind, Returns, Owed, Discounted };
+
 // The part that does not depend on the window's page type.
 class PartnerAccountsFrame : public TForm {
 public:
@@ -69,6 +73,9 @@ public:
     virtual void btn_ZdthClick() = 0;
     // The listed rows to a workbook.
     void btn_ExportClick();
+    // The loaded documents narrowed to `view` (nothing loaded: nothing), the
+    // lines following the first row left.
+    void showDocumentsView(AccountsDocumentsView view);
     // A page's "…明细": the first tab over this period and partner text, its
     // documents of kind `kindPrefix` only (the other kinds: every document).
     void showDocuments(const QDate& from, const QDate& to, const QString& text, const QString& kindPrefix);

@@ -254,17 +254,11 @@ void TF_WlzwKh::setDjDetailList()
 
 void TF_WlzwKh::applyFilter(DocFilter f)
 {
-    using masterdata::PartnerDocumentsFilter;
-    Query* q = documents();
-    if (!q->active()) return;
-    switch (f) {
-    case DocFilter::All: masterdata::FilterPartnerDocuments(q, PartnerDocumentsFilter::All); break;
-    case DocFilter::Sales: masterdata::FilterPartnerDocuments(q, PartnerDocumentsFilter::Kind, QStringLiteral("XS")); break;
-    case DocFilter::Returns: masterdata::FilterPartnerDocuments(q, PartnerDocumentsFilter::Kind, QStringLiteral("XT")); break;
-    case DocFilter::Owed: masterdata::FilterPartnerDocuments(q, PartnerDocumentsFilter::Owed); break;
-    case DocFilter::Discounted: masterdata::FilterPartnerDocuments(q, PartnerDocumentsFilter::Discounted); break;
-    }
-    setDjDetailList();
+    using View = masterdata::AccountsDocumentsView;
+    static_assert(int(DocFilter::All) == int(View::All) && int(DocFilter::Sales) == int(View::OwnKind) &&
+                  int(DocFilter::Returns) == int(View::Returns) && int(DocFilter::Owed) == int(View::Owed) &&
+                  int(DocFilter::Discounted) == int(View::Discounted));
+    showDocumentsView(View(int(f)));
 }
 
 void TF_WlzwKh::btn_FuKuanClick()
