@@ -163,7 +163,11 @@ public:
     }
 
 private:
-    void view() { inventory::PreviewListedDocument(rows_, QStringLiteral("gl_djh"), QStringLiteral("xj_rq"), this); }
+    void view()
+    {
+        inventory::PreviewListedDocument(rows_, QStringLiteral("gl_djh"), QStringLiteral("xj_rq"), this,
+                                         {.purchaseReturn = inventory::ReturnAmounts::Refunded});
+    }
     void print() override
     {
         const QString who = boxText().isEmpty() ? QStringLiteral("全部供货商") : boxText();
@@ -211,7 +215,11 @@ public:
     }
 
 private:
-    void view() { inventory::PreviewListedDocument(rows_, QStringLiteral("djh"), QStringLiteral("rq"), this); }
+    void view()
+    {
+        inventory::PreviewListedDocument(rows_, QStringLiteral("djh"), QStringLiteral("rq"), this,
+                                         {.purchaseReturn = inventory::ReturnAmounts::Refunded});
+    }
     void print() override
     {
         const QString title = QStringLiteral("(") + boxText() + QStringLiteral(")事件跟踪");
