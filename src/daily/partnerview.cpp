@@ -537,10 +537,8 @@ void PartnerView::previewDocument()
     const PartnerViewSide& v = ViewSideOf(side());
     for (const QString& prefix : {v.docPrefix, v.returnPrefix, v.moneyPrefix})
         if (no.startsWith(prefix)) {
-            // A purchase return prints its amounts as stored: negative.
             PreviewDocument(no, this,
-                            {documents_->str(QStringLiteral("ck_name")), QString(), documents_->str(QStringLiteral("u_name"))},
-                            {.purchaseReturn = ReturnAmounts::AsStored});
+                            {documents_->str(QStringLiteral("ck_name")), QString(), documents_->str(QStringLiteral("u_name"))});
             return;
         }
 }

@@ -279,10 +279,8 @@ void TF_Ywygl::previewDocument()
 {
     Query* docs = cxGrid11View->query();
     if (cxPage->currentIndex() != SalespersonDocumentsTab || !HasRow(docs)) return;
-    // A purchase return prints its amounts as stored: negative.
     inventory::PreviewDocument(docs->str(QStringLiteral("djh")), this,
-                               {docs->str(QStringLiteral("ck_name")), QString(), docs->str(QStringLiteral("u_name"))},
-                               {.purchaseReturn = inventory::ReturnAmounts::AsStored});
+                               {docs->str(QStringLiteral("ck_name")), QString(), docs->str(QStringLiteral("u_name"))});
 }
 
 void TF_Ywygl::enterDiaryTab()

@@ -45,11 +45,13 @@ bool PreviewDocumentWithLines(const QString& docNo, const SqlText& lines, QWidge
     return PreviewOfView(v, docNo, parent, row, {});
 }
 
-bool PreviewListedDocument(Query* rows, const QString& numberField, const QString& dateField, QWidget* parent)
+bool PreviewListedDocument(Query* rows, const QString& numberField, const QString& dateField, QWidget* parent,
+                           const PreviewOptions& options)
 {
     if (!rows || !rows->active() || rows->isEmpty() || rows->recNo() < 0) return false;
     return PreviewDocument(rows->str(numberField), parent,
-                           {rows->str(QStringLiteral("ck_name")), rows->str(dateField), rows->str(QStringLiteral("u_name"))});
+                           {rows->str(QStringLiteral("ck_name")), rows->str(dateField), rows->str(QStringLiteral("u_name"))},
+                           options);
 }
 
 } // namespace inventory

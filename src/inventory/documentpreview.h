@@ -28,7 +28,7 @@ struct DocumentRowFacts {
 struct PreviewOptions {
     // A missing template previews a blank form instead of failing.
     bool blankWithoutTemplate = false;
-    ReturnAmounts purchaseReturn = ReturnAmounts::Refunded;
+    ReturnAmounts purchaseReturn = ReturnAmounts::AsStored;
 };
 
 // False (nothing shown) for a number whose prefix has no form.
@@ -40,6 +40,7 @@ bool PreviewDocumentWithLines(const QString& docNo, const SqlText& lines, QWidge
 // The same for the current row of a list: the number in `numberField`, the
 // facts from the row's ck_name, `dateField` and u_name. Nothing without a
 // current row.
-bool PreviewListedDocument(Query* rows, const QString& numberField, const QString& dateField, QWidget* parent);
+bool PreviewListedDocument(Query* rows, const QString& numberField, const QString& dateField, QWidget* parent,
+                           const PreviewOptions& options = {});
 
 } // namespace inventory

@@ -662,10 +662,10 @@ void TF_Cgth::showReturn(const QString& no)
     r.supplierCode = h.str(QStringLiteral("ghs_sn"));
     r.date = h.str(QStringLiteral("th_thrq"));
     r.note = h.str(QStringLiteral("th_note"));
-    // The stored amounts are negative; the form prints what is due back.
-    r.received = -h.money(QStringLiteral("th_sfje"));
+    // A posted return prints its amounts as stored: negative, "负…".
+    r.received = h.money(QStringLiteral("th_sfje"));
     Report rep;
-    LoadReturnReport(rep, p, -h.money(QStringLiteral("th_yfje")));
+    LoadReturnReport(rep, p, h.money(QStringLiteral("th_yfje")));
     rep.preview(this);
     F_DataModule->Q_GoodsPrin->close();
 }

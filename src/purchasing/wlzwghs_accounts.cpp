@@ -127,7 +127,11 @@ public:
     }
 
 private:
-    void view() { inventory::PreviewListedDocument(listRows_, QStringLiteral("gl_djh"), QStringLiteral("xj_rq"), this); }
+    void view()
+    {
+        inventory::PreviewListedDocument(listRows_, QStringLiteral("gl_djh"), QStringLiteral("xj_rq"), this,
+                                         {.purchaseReturn = inventory::ReturnAmounts::Refunded});
+    }
     void printList() override
     {
         const QString who = boxText().isEmpty() ? QStringLiteral("全部供货商") : boxText();
@@ -176,7 +180,11 @@ public:
     }
 
 private:
-    void view() { inventory::PreviewListedDocument(listRows_, QStringLiteral("djh"), QStringLiteral("rq"), this); }
+    void view()
+    {
+        inventory::PreviewListedDocument(listRows_, QStringLiteral("djh"), QStringLiteral("rq"), this,
+                                         {.purchaseReturn = inventory::ReturnAmounts::Refunded});
+    }
     void printList() override
     {
         const QString title = QStringLiteral("(") + boxText() + QStringLiteral(")事件跟踪");

@@ -156,7 +156,6 @@ void TF_Djcx::btnChakan2Click()
     if (!HasRow(cxGrid1View)) return;
     inventory::PreviewOptions options;
     options.blankWithoutTemplate = true;
-    options.purchaseReturn = inventory::ReturnAmounts::AsStored;
     inventory::PreviewDocument(list_->str(QStringLiteral("djh")), this,
                                {DjcxFact(list_, QStringLiteral("ck_name")), list_->str(QStringLiteral("rq")),
                                 list_->str(QStringLiteral("u_name"))},

@@ -159,7 +159,11 @@ private slots:
             QCOMPARE(r.variable("yf"), QStringLiteral("壹仟贰佰叁拾肆元伍角"));
             QCOMPARE(r.variable("sf"), QStringLiteral("壹仟贰佰叁拾肆元伍角"));
         }
-        if (no.startsWith(QLatin1String("CT"))) QCOMPARE(r.variable("yf"), QStringLiteral("捌拾元整"));
+        if (no.startsWith(QLatin1String("CT"))) {
+            // A purchase return prints its amounts as the books hold them.
+            QCOMPARE(r.variable("yf"), QStringLiteral("负捌拾元整"));
+            QCOMPARE(r.variable("sf"), QStringLiteral("负捌拾元整"));
+        }
         if (no.startsWith(QLatin1String("CJ"))) QCOMPARE(r.variable("sf"), QStringLiteral("零元整"));
         if (no.startsWith(QLatin1String("WF"))) {
             const int kind = q.fieldIndex("djlx");

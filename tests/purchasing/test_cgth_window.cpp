@@ -13,7 +13,9 @@
 #include "purchasing/cgth_zdth.h"
 #include "platform/grid.h"
 #include "masterdata/partneraccounts.h"
+#include "platform/docquerytab.h"
 #include "platform/openers.h"
+#include "previews.h"
 #include "testmain.h"
 
 #include <QComboBox>
@@ -209,6 +211,44 @@ private slots:
         QCOMPARE(forSupplier.typed, kSupplierName);
         QCOMPARE(plain.tab, 0);
         QCOMPARE(PendingDialogAnswers(), 0);
+    }
+
+    // The return being entered prints what is due back, positive; a posted
+    // return viewed from the query tab (documents, summary journal or detail
+    // list) prints its amounts as the books hold them, so the capitals begin
+    // with "负".
+    void printedAmountsOfEnteredAndPostedReturns()
+    {
+        WindowFixture f;
+        PreviewRecorder previews;
+        UnsuppliedNames unsupplied;
+        f.addLine(kScrew, 4, 2);
+        f.pickSupplier(kSupplierName);
+        f.messages.answer(MsgAnswer::Yes);
+        f.messages.answer(MsgAnswer::Yes);
+        QVERIFY(f.w->btnOKClick());
+        QCOMPARE(Rows("select th_yfje, th_sfje from kzm_thd"), QStringList{"-8|-8"});
+
+        f.addLine(kScrew, 5, 3);
+        f.w->previewDj();
+        QCOMPARE(previews.count(), 1);
+        QCOMPARE(previews.last().var("yf"), QString("壹拾伍元整"));
+        QCOMPARE(previews.last().var("sf"), QString("壹拾伍元整"));
+
+        f.w->cxPage->setCurrentIndex(1);
+        DocQueryTab* q = f.w->queryTab;
+        q->setPeriod(QDate::currentDate(), QDate::currentDate());
+        for (const auto v : {DocQueryTab::View::Documents, DocQueryTab::View::Summary, DocQueryTab::View::Detail}) {
+            q->setView(v);
+            q->runQuery();
+            const int before = previews.count();
+            f.w->btnViewClick();
+            QCOMPARE(previews.count(), before + 1);
+            QCOMPARE(previews.last().var("yf"), QString("负捌元整"));
+            QCOMPARE(previews.last().var("sf"), QString("负捌元整"));
+            QCOMPARE(previews.last().var("ghsName"), kSupplierName);
+        }
+        QCOMPARE(unsupplied.faults, QStringList());
     }
 
     // In the document query a receipt that had its whole return saved shows

@@ -99,16 +99,17 @@ struct DocumentView {
     bool voucher = false; // bTitle the company's short name + voucherTitle, the digit cells of sfje
     QString voucherTitle = {}; // "收款单" / "付款单"
 };
-// How a purchase return's amounts, stored negative, print: as what the
-// supplier refunds (positive), or as stored, so that the capitals begin with
-// "负" (the reprint from the document query).
-enum class ReturnAmounts { Refunded, AsStored };
+// How a purchase return's amounts, stored negative, print: as the books hold
+// them, so that the capitals begin with "负" (every reprint of a posted
+// return), or as what the supplier refunds, positive (the supplier accounts
+// window alone). A customer return always prints what is refunded.
+enum class ReturnAmounts { AsStored, Refunded };
 std::optional<DocumentView> HistoryDocumentView(const QString& docNo,
-                                                ReturnAmounts purchaseReturn = ReturnAmounts::Refunded);
+                                                ReturnAmounts purchaseReturn = ReturnAmounts::AsStored);
 // The report variables of the view: the company set; ckName, jhDate and
-// uName of the history row; gldjh the number; the header row's columns (a
-// return's amounts as refunded, yf and sf in capitals), which take the place
-// of the row's values where they name the same variable.
+// uName of the history row; gldjh the number; the header row's columns (yf
+// and sf the amounts in capitals), which take the place of the row's values
+// where they name the same variable.
 QHash<QString, QString> HistoryReportVariables(const DocumentView& view, const QString& docNo, const QString& warehouse,
                                                const QString& date, const QString& handler);
 
