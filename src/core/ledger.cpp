@@ -169,6 +169,9 @@ bool AdjustBankAccount(const QString& accountCode, Money amount, const QString& 
                    {delta, accountCode}) > 0;
 }
 
+// Paid counts every payment row but the opening one. A draw on a prepayment
+// (a row of no amount against documents, the advance taken back) must count:
+// the document it paid already counts that money, and so does the advance.
 std::optional<PartnerBalance> SupplierBalance(const QString& supplierCode)
 {
     return Balance(QStringLiteral(
@@ -176,7 +179,8 @@ std::optional<PartnerBalance> SupplierBalance(const QString& supplierCode)
                        "(select sum(j_sfje) from kzm_jhd where ghs_sn=?) as paid1, "
                        "(select sum(th_yfje) from kzm_thd where ghs_sn=?) as due2, "
                        "(select sum(th_sfje) from kzm_thd where ghs_sn=?) as paid2, "
-                       "(select sum(gf_fkje) from kzm_ghsfk where ghs_sn=? and gf_je<>0) as paid3, "
+                       "(select sum(gf_fkje) from kzm_ghsfk where ghs_sn=? and (gf_je<>0 or gf_fkfs<>'期初应付')) "
+                       "as paid3, "
                        "ghs_lwje as balance from kzm_ghsxx where ghs_sn=? order by id limit 1"),
                    supplierCode);
 }
@@ -188,7 +192,8 @@ std::optional<PartnerBalance> CustomerBalance(const QString& customerCode)
                        "(select sum(ls_sfje) from kzm_lsxsd where kh_sn=?) as paid1, "
                        "(select sum(th_yfje) from kzm_xsthd where kh_sn=?) as due2, "
                        "(select sum(th_sfje) from kzm_xsthd where kh_sn=?) as paid2, "
-                       "(select sum(kf_fkje) from kzm_khfk where kh_sn=? and kf_je<>0) as paid3, "
+                       "(select sum(kf_fkje) from kzm_khfk where kh_sn=? and (kf_je<>0 or kf_fkfs<>'期初应收')) "
+                       "as paid3, "
                        "kh_lwje as balance from kzm_khxx where kh_sn=? order by id limit 1"),
                    customerCode);
 }

@@ -188,6 +188,13 @@ private slots:
         QCOMPARE(b->payable.toString(), QString("90"));   // 90.0046 to cents
         QCOMPARE(b->paid.toString(), QString("60.01"));   // 60.005, half up; the opening row left out
         QCOMPARE(b->unpaid.toString(), QString("12.5"));
+        // An advance, then a receipt paid from it: the money counts once.
+        ExecSql("insert into kzm_ghsfk (gf_sn, ghs_sn, gf_fkfs, gf_fkje, gf_je) values "
+                "('GF3', '100001', '现金', 100, 100), ('GF4', '100001', '预付款支付', -100, 0)");
+        ExecSql("insert into kzm_jhd (j_sn, ghs_sn, j_yfje, j_sfje, j_qk) values ('CJ4', '100001', 100, 100, 0)");
+        b = SupplierBalance("100001");
+        QCOMPARE(b->payable.toString(), QString("190"));
+        QCOMPARE(b->paid.toString(), QString("160.01"));
         // Paid in advance: below zero, against the caption.
         ExecSql("update kzm_ghsxx set ghs_lwje=-3 where ghs_sn='100001'");
         QCOMPARE(SupplierBalance("100001")->unpaid.toString(), QString("-3"));
@@ -201,14 +208,21 @@ private slots:
         ExecSql("update kzm_khxx set kh_lwje=33.25 where kh_sn='100001'");
         ExecSql("insert into kzm_lsxsd (gl_djh, kh_sn, ls_yfje, ls_sfje, ls_qk) values ('XS1', '100001', 88.8, 40, 0)");
         ExecSql("insert into kzm_xsthd (gl_djh, kh_sn, th_yfje, th_sfje, th_qk) values ('XT1', '100001', -8.8, -8.8, 0)");
-        ExecSql("insert into kzm_khfk (kf_sn, kh_sn, kf_fkje, kf_je) values ('KF1', '100001', 10, 10), "
-                "('KF2', '100001', 99, 0)");
-        const auto b = CustomerBalance("100001");
+        ExecSql("insert into kzm_khfk (kf_sn, kh_sn, kf_fkfs, kf_fkje, kf_je) values ('KF1', '100001', '现金', 10, 10), "
+                "('KF2', '100001', '期初应收', 99, 0)");
+        auto b = CustomerBalance("100001");
         QVERIFY(b.has_value());
         QCOMPARE(b->payable.toString(), QString("80"));
-        QCOMPARE(b->paid.toString(), QString("41.2"));
+        QCOMPARE(b->paid.toString(), QString("41.2")); // the opening row left out
+        // An advance, then a sale paid from it: the money counts once.
+        ExecSql("insert into kzm_khfk (kf_sn, kh_sn, kf_fkfs, kf_fkje, kf_je) values ('KF3', '100001', '现金', 50, 50), "
+                "('KF4', '100001', '预存款支付', -50, 0)");
+        ExecSql("insert into kzm_lsxsd (gl_djh, kh_sn, ls_yfje, ls_sfje, ls_qk) values ('XS2', '100001', 50, 50, 0)");
+        b = CustomerBalance("100001");
+        QCOMPARE(b->payable.toString(), QString("130"));
+        QCOMPARE(b->paid.toString(), QString("91.2"));
         QCOMPARE(b->unpaid.toString(), QString("33.25")); // what the customer still owes
-        QCOMPARE(b->paid, Money::fromString("41.2"));
+        QCOMPARE(b->paid, Money::fromString("91.2"));
         QVERIFY(!CustomerBalance("100002").has_value());
     }
 
