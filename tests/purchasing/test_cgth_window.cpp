@@ -14,6 +14,7 @@
 #include "platform/grid.h"
 #include "masterdata/partneraccounts.h"
 #include "platform/openers.h"
+#include "previews.h"
 #include "testmain.h"
 
 #include <QComboBox>
@@ -209,6 +210,40 @@ private slots:
         QCOMPARE(forSupplier.typed, kSupplierName);
         QCOMPARE(plain.tab, 0);
         QCOMPARE(PendingDialogAnswers(), 0);
+    }
+
+    // "查看单据" previews the return listed with its own supplier, warehouse,
+    // handler, date, note and lines, not the return on screen.
+    void viewedReturnIsTheListedOne()
+    {
+        WindowFixture f;
+        f.pickSupplier(kSupplierName);
+        f.addLine(kScrew, 4, 2);
+        f.w->tnote->setText("坏件");
+        const QString warehouse = f.w->comCk->currentText();
+        const QString handler = f.w->comUser->currentText();
+        f.messages.answer(MsgAnswer::Yes); // the warehouse has no stock row of the goods
+        f.messages.answer(MsgAnswer::Yes);
+        QVERIFY(f.w->btnOKClick());
+        f.addLine(kWasher, 1, 3);
+        f.w->rbDj->setChecked(true);
+        f.w->btnSearch2Click();
+        QCOMPARE(f.w->cxGrid2->rowCount(), 1);
+
+        PreviewRecorder previews;
+        UnsuppliedNames unsupplied;
+        f.w->btnViewClick();
+        QCOMPARE(previews.count(), 1);
+        QCOMPARE(unsupplied.faults, QStringList());
+        const PreviewRecorder::Shown& shown = previews.last();
+        QCOMPARE(shown.var("ghsName"), kSupplierName);
+        QCOMPARE(shown.var("ckName"), warehouse);
+        QCOMPARE(shown.var("uName"), handler);
+        QCOMPARE(shown.var("jhDate"), QDate::currentDate().toString("yyyy-MM-dd"));
+        QCOMPARE(shown.var("Note"), QString("坏件"));
+        QVERIFY2(shown.text.contains("螺丝") && !shown.text.contains("垫圈"), qPrintable(shown.text));
+        // The return on screen kept its own lines.
+        QCOMPARE(f.w->lineCount(), 1);
     }
 
     // In the document query a receipt that had its whole return saved shows
