@@ -367,6 +367,17 @@ void TReturnWindow::takePartner(const QString& code, const QString& name)
     showBalance();
 }
 
+void TReturnWindow::takeHeader(const PickedPartner& partner, const QString& warehouseName, const QString& handlerName,
+                               const QString& note)
+{
+    partner_ = partner;
+    partnerEdit->setText(partner.name);
+    if (comCk->count() == 0 || comUser->count() == 0) fillCombos();
+    comCk->setCurrentIndex(comCk->findText(warehouseName));
+    comUser->setCurrentIndex(comUser->findText(handlerName));
+    tnote->setText(note);
+}
+
 void TReturnWindow::showBalance()
 {
     const bool supplier = side_.partner == PartnerSide::Supplier;

@@ -181,8 +181,12 @@ protected:
 
     // --- for the subclass
     const ReturnWindowSide& side() const { return side_; }
-    // The partner picked from the list; the partner field, due and paid.
+    // The partner picked from the list into the partner field, its balance shown.
     void takePartner(const QString& code, const QString& name);
+    // The header of a document taken over: partner, warehouse and handler
+    // (by their names), note.
+    void takeHeader(const PickedPartner& partner, const QString& warehouseName, const QString& handlerName,
+                    const QString& note);
     void showBalance();
     // After a partner window closed: the lines and the partner list again.
     void reloadAfterPartnerWindow();

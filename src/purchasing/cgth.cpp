@@ -332,12 +332,7 @@ bool TF_Cgth::takeReceipt(const ReturnFromReceipt& from)
     const ReceiptForReturn& h = *taken;
     receiptNo_ = h.receiptNo;
     wholeReceipt_ = from.lineId == 0;
-    partner_ = {h.supplierCode, h.supplierName};
-    tghs->setText(h.supplierName);
-    if (comCk->count() == 0 || comUser->count() == 0) fillCombos();
-    comCk->setCurrentIndex(comCk->findText(h.warehouseName));
-    comUser->setCurrentIndex(comUser->findText(h.handlerName));
-    tnote->setText(h.note);
+    takeHeader({h.supplierCode, h.supplierName}, h.warehouseName, h.handlerName, h.note);
     doc_->refresh();
     // A whole receipt: the supplier pays back what was paid for it.
     if (wholeReceipt_) tsfje->setValue(h.paid);

@@ -321,12 +321,7 @@ bool TF_Xsth::takeSale(const ReturnFromSale& from)
     }
     const SaleForReturn& s = *taken;
     wholeSaleNo_ = s.saleNo;
-    partner_ = {s.customerCode, s.customerName};
-    tkh->setText(s.customerName);
-    if (comCk->count() == 0 || comUser->count() == 0) fillCombos();
-    comCk->setCurrentIndex(comCk->findText(s.warehouseName));
-    comUser->setCurrentIndex(comUser->findText(s.handlerName));
-    tnote->setText(s.note);
+    takeHeader({s.customerCode, s.customerName}, s.warehouseName, s.handlerName, s.note);
     setButtons();
     lFlag->show();
     // The sale's own amounts: what the customer owed for it and paid.

@@ -14,7 +14,7 @@
 #include "platform/grid.h"
 #include "masterdata/partneraccounts.h"
 #include "platform/openers.h"
-#include "previews.h"
+#include "viewedreturn.h"
 #include "testmain.h"
 
 #include <QComboBox>
@@ -230,18 +230,12 @@ private slots:
         f.w->btnSearch2Click();
         QCOMPARE(f.w->cxGrid2->rowCount(), 1);
 
-        PreviewRecorder previews;
-        UnsuppliedNames unsupplied;
-        f.w->btnViewClick();
-        QCOMPARE(previews.count(), 1);
-        QCOMPARE(unsupplied.faults, QStringList());
-        const PreviewRecorder::Shown& shown = previews.last();
-        QCOMPARE(shown.var("ghsName"), kSupplierName);
-        QCOMPARE(shown.var("ckName"), warehouse);
-        QCOMPARE(shown.var("uName"), handler);
-        QCOMPARE(shown.var("jhDate"), QDate::currentDate().toString("yyyy-MM-dd"));
+        PreviewRecorder::Shown shown;
+        TF_Cgth* w = f.w;
+        CheckViewedReturn([w] { w->btnViewClick(); },
+                          {"ghsName", kSupplierName, warehouse, handler, QStringLiteral("螺丝"), QStringLiteral("垫圈")}, shown);
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(shown.var("Note"), QString("坏件"));
-        QVERIFY2(shown.text.contains("螺丝") && !shown.text.contains("垫圈"), qPrintable(shown.text));
         // The return on screen kept its own lines.
         QCOMPARE(f.w->lineCount(), 1);
     }

@@ -17,6 +17,7 @@
 #include "dialogs.h"
 #include "platform/report.h"
 #include "previews.h"
+#include "viewedreturn.h"
 #include "sales/xsth_add.h"
 #include "sales/xsth_sele.h"
 #include "salesfixture.h"
@@ -308,20 +309,14 @@ private slots:
         f.w->btnSearch2Click();
         QCOMPARE(f.w->cxGrid2->rowCount(), 1);
 
-        PreviewRecorder previews;
-        UnsuppliedNames unsupplied;
-        f.w->btnViewClick();
-        QCOMPARE(previews.count(), 1);
-        QCOMPARE(unsupplied.faults, QStringList());
-        const PreviewRecorder::Shown& shown = previews.last();
-        QCOMPARE(shown.var("khName"), kCustomerName);
-        QCOMPARE(shown.var("ckName"), warehouse);
-        QCOMPARE(shown.var("uName"), handler);
-        QCOMPARE(shown.var("jhDate"), QDate::currentDate().toString("yyyy-MM-dd"));
+        PreviewRecorder::Shown shown;
+        TF_Xsth* w = f.w;
+        CheckViewedReturn([w] { w->btnViewClick(); },
+                          {"khName", kCustomerName, warehouse, handler, QStringLiteral("螺丝"), QStringLiteral("垫圈")}, shown);
+        if (QTest::currentTestFailed()) return;
         // Stored negative, printed as the amounts refunded.
         QCOMPARE(shown.var("yf"), AmountInCapitalsOnForm(Money(8)));
         QCOMPARE(shown.var("sf"), AmountInCapitalsOnForm(Money(8)));
-        QVERIFY2(shown.text.contains("螺丝") && !shown.text.contains("垫圈"), qPrintable(shown.text));
         QCOMPARE(f.w->lineCount(), 1);
     }
 
