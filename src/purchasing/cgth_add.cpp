@@ -19,47 +19,25 @@ QPointer<TF_Cgth_Add> F_Cgth_Add;
 
 namespace {
 
-void ReturnGoodsColumns(DataGrid* g)
+ReturnPickerLists PurchaseReturnPickerLists()
 {
-    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).footerText(QStringLiteral("合计数量"));
-    g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
-    g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格"), 80);
-    g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
-    g->addColumn(QStringLiteral("g_jj"), QStringLiteral("参考进价"), 70).money();
-    g->addColumn(QStringLiteral("g_kc"), QStringLiteral("库存数"), 70).quantity();
-    g->setKeywordFields({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"), QStringLiteral("gg_name")});
-}
-
-StagedPickerShape Shape()
-{
-    StagedPickerShape shape;
-    shape.guide = QStringLiteral("请输入商品编号或名称查询商品,查询到商品后添加到右边所选商品");
-    shape.closeQuestion = QStringLiteral("当前单据还未保存，是否保存？");
-    shape.clearStagedOnShow = true;
-    return shape;
+    return {.guide = QStringLiteral("请输入商品编号或名称查询商品,查询到商品后添加到右边所选商品"),
+            .countGoods = false,
+            .specCaption = QStringLiteral("规格"),
+            .priceField = QStringLiteral("g_jj"),
+            .priceCaption = QStringLiteral("参考进价"),
+            .stockField = QStringLiteral("g_kc"),
+            .stagedPriceCaption = QStringLiteral("进价"),
+            .withOrderNo = false};
 }
 
 } // namespace
 
 TF_Cgth_Add::TF_Cgth_Add(QWidget* parent)
-    : TStagedGoodsPicker(QStringLiteral("F_Cgth_Add"), QStringLiteral("增加商品(采购退货)"), Shape(), parent)
+    : TReturnGoodsPicker(QStringLiteral("F_Cgth_Add"), QStringLiteral("增加商品(采购退货)"), PurchaseReturnPickerLists(),
+                         parent)
 {
-    cxGridView = goodsGrid;
     DBTreeView = classTree;
-    cxGridGoods2View = classGrid;
-    cxGrid1View = stagedGrid;
-    ReturnGoodsColumns(cxGridView);
-    cxGridView->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_GoodsTh")));
-    ReturnGoodsColumns(cxGridGoods2View);
-    cxGridGoods2View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Goods2")));
-    cxGrid1View->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 120);
-    cxGrid1View->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 40);
-    cxGrid1View->addColumn(QStringLiteral("ts_dj"), QStringLiteral("进价"), 60).money();
-    cxGrid1View->addColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 50).quantity().sum();
-    cxGrid1View->addColumn(QStringLiteral("ts_zje"), QStringLiteral("总金额"), 70).money().sum();
-    cxGrid1View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Tempspxf")));
-    resize(1060, 580);
 }
 
 SqlText TF_Cgth_Add::listQuery(int tab) const

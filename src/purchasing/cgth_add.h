@@ -5,11 +5,10 @@
 // return:
 //
 //     if (PickReturnGoods({supplier}, this)) MoveStagingToReturn(docNo());
-#include "masterdata/stagedpicker.h"
+#include "masterdata/returnpicker.h"
 
 #include "purchasing/engine/namespace.h"
 
-class DataGrid;
 class QTreeWidget;
 class Query;
 
@@ -24,16 +23,12 @@ struct ReturnGoodsRequest {
 // dropped.
 std::optional<PickedLines> PickReturnGoods(const ReturnGoodsRequest& request, QWidget* parent = nullptr);
 
-class TF_Cgth_Add : public TStagedGoodsPicker {
+class TF_Cgth_Add : public TReturnGoodsPicker {
     Q_OBJECT
 public:
     explicit TF_Cgth_Add(QWidget* parent = nullptr);
 
-    // The picker's grids under their names in this window.
-    DataGrid* cxGridView;       // "商品清单"
-    QTreeWidget* DBTreeView;    // classes of "商品列表"
-    DataGrid* cxGridGoods2View; // goods of the selected class
-    DataGrid* cxGrid1View;      // staging lines
+    QTreeWidget* DBTreeView; // classes of "商品列表"
 
     ReturnGoodsRequest request;
 

@@ -53,20 +53,6 @@ namespace {
 
 const QString kNewHandler = QStringLiteral("新增经办人.....");
 
-// The fields of the returns listed on the query tab.
-DocumentListFields CustomerReturnListFields()
-{
-    return {.date = QStringLiteral("th_xsrq"),
-            .partner = QStringLiteral("kh_name"),
-            .partnerCaption = QStringLiteral("客户名称"),
-            .note = QStringLiteral("th_note")};
-}
-
-Query* Lines()
-{
-    return F_DataModule->query(QStringLiteral("Q_Xsth"));
-}
-
 // The return template with its variables over the lines of the return.
 void LoadReturnReport(Report& r, const CustomerReturnPrintout& values, Money due)
 {
@@ -77,77 +63,41 @@ void LoadReturnReport(Report& r, const CustomerReturnPrintout& values, Money due
     r.setDataset(F_DataModule->Q_GoodsPrin);
 }
 
+ReturnWindowSide CustomerReturnSide()
+{
+    ReturnWindowSide side = ReturnWindowSide::of(PartnerSide::Customer);
+    side.kind = &CustomerReturnKind();
+    side.linesSql = [](const QString& no) { return CustomerReturnLinesSql(no); };
+    return side;
+}
+
 } // namespace
 
-TF_Xsth::TF_Xsth(QWidget* parent)
-    : TForm(QStringLiteral("F_Xsth"), QStringLiteral("顾客退货"), parent),
-      chooseSale(ShowSalesQuery),
-      doc_(new DocEntry(this, CustomerReturnKind()))
+TF_Xsth::TF_Xsth(QWidget* parent) : TReturnWindow(CustomerReturnSide(), parent), chooseSale(ShowSalesQuery)
 {
-    cxPage = MakePages(this, {{buildTab1(), QStringLiteral("销售退货")}, {buildTab2(), QStringLiteral("退货查询")}});
-    resize(1000, 620);
-    setMinimumSize(860, 520);
-    ConnectStaffCombo(comUser, StaffScope::Sales);
-    bindKey(Qt::Key_F9, [] {});
-}
-
-QWidget* TF_Xsth::buildTab1()
-{
-    auto [tab, layout] = doc_->makeEntryTab(QStringLiteral("顾客退货单"), QStringLiteral("gldjh"));
+    build();
     gldjh = doc_->numberLabel();
-    layout->addLayout(buildHeader(tab));
-    RzPanelKh = new PartnerPanel(this, {PartnerSide::Customer}, this);
-    tkey = RzPanelKh->tkey;
-    RzPanelKh->onChosen = [this](const QString& code, const QString& name) { takeCustomer(code, name); };
-    buildLines(tab);
-    RzPanelKh->placeOver(layout, cxGridView);
-    layout->addLayout(buildFooter(tab));
-
-    // Entering the refund shows the account panel, entering another field hides it.
-    RzPanel_Yhzh->follow(tssje, {tkh, comCk, comUser, tnote, cxGridView->view()});
-    return tab;
+    tkh = partnerEdit;
+    lysje = dueLabel;
+    tssje = paidEdit;
+    RzPanel_Kh1 = balancePanel;
+    RzPanelKh = partnerList;
+    rDjb = queryTab->rDjb;
+    rHzb = queryTab->rHzb;
+    rMxb = queryTab->rMxb;
 }
 
-QHBoxLayout* TF_Xsth::buildHeader(QWidget* tab)
+TReturnWindow::HeaderFields TF_Xsth::headerFields(QWidget* tab)
 {
     // The customer comes from the list only: typing searches the list.
-    tkh = MakePartnerEdit(tab, QStringLiteral("tkh"));
-    tkh->setReadOnly(true);
-    btnSeleGhs = PickerButton(tab, QStringLiteral("btnSeleGhs"), [this] {
-        RzPanel_Yhzh->hide();
-        RzPanel_Kh1->hide();
-        RzPanelKh->showAll(customerCode_);
-    });
-    comCk = MakeCombo(tab, QStringLiteral("comCk"));
-    dateCg = doc_->makeDate(tab, QStringLiteral("dateCg"));
-    comUser = MakeCombo(tab, QStringLiteral("comUser"));
-    const DueField due = MakeDueField(tab, QStringLiteral("lysje"));
-    lFlag = due.flag;
-    lysje = due.value;
-    tssje = MakePaidEdit(tab, QStringLiteral("tssje"));
-    RzPanel_Yhzh = new AccountPanel(QStringLiteral("同时选择付款账户："), tab);
-    comYhzh = RzPanel_Yhzh->comYhzh;
-    tnote = MakeEdit(tab, QStringLiteral("tnote"), 100);
-    RefusePunctuation(tnote);
+    partnerEdit->setReadOnly(true);
+    return TReturnWindow::headerFields(tab);
+}
 
-    auto* fields = new QGridLayout;
-    fields->setHorizontalSpacing(8);
-    AddField(fields, 0, 0, QStringLiteral("客户名称："), FieldWithButton(tkh, btnSeleGhs));
-    AddField(fields, 0, 1, QStringLiteral("收货仓库："), comCk);
-    AddField(fields, 0, 2, QStringLiteral("收货日期："), dateCg);
-    AddField(fields, 1, 0, QStringLiteral("经办人："), comUser);
-    AddField(fields, 1, 1, QStringLiteral("应收金额："), due.widget);
-    AddField(fields, 1, 2, QStringLiteral("实收金额："), tssje);
-    auto* rest = new QLabel(QStringLiteral("余款记入应收帐款"), tab);
-    SetRole(rest, QStringLiteral("hint"));
-    fields->addWidget(rest, 2, 5);
-    fields->addWidget(RzPanel_Yhzh, 2, 2, 1, 2);
-    AddField(fields, 3, 0, QStringLiteral("备         注："), tnote, 3);
-    for (int c : {1, 3, 5}) fields->setColumnStretch(c, 1);
-
-    auto* detailMenu = new QMenu(tab);
+void TF_Xsth::fillDetailMenu(QMenu* detailMenu)
+{
     detailMenu->addAction(QStringLiteral("客户详细信息(&V)"), this,
-                          [this] { Guarded([this] { ShowPartnerInfo(PartnerSide::Customer, customerCode_, this); }); });
+                          [this] { Guarded([this] { ShowPartnerInfo(PartnerSide::Customer, partner_.code, this); }); });
     AddOpenerAction<CustomerAccountsRequest>(
         detailMenu, QStringLiteral("客户往来帐务(&W)"),
         [this] { return accountsRequest(CustomerAccountsRequest::Tab::Documents); },
@@ -169,94 +119,27 @@ QHBoxLayout* TF_Xsth::buildHeader(QWidget* tab)
         detailMenu, QStringLiteral("客户回款明细(&Z)"),
         [this] { return accountsRequest(CustomerAccountsRequest::Tab::Payments); },
         [this] { reloadAfterPartnerWindow(); });
-    RzPanel_Kh1 = new PartnerAccountPanel(PartnerSide::Customer,
-                                          {QStringLiteral("urlYsje"), QStringLiteral("urlSsje"), QStringLiteral("urlWsje"),
-                                           QStringLiteral("btnDetail")},
-                                          detailMenu, tab);
-    auto* head = new QHBoxLayout;
-    head->addLayout(fields, 1);
-    head->addWidget(RzPanel_Kh1);
-    return head;
+}
+
+void TF_Xsth::addAccountsAction(QMenu* menu, const QString& text)
+{
+    AddOpenerAction<CustomerAccountsRequest>(
+        menu, text, [this] { return accountsRequest(CustomerAccountsRequest::Tab::Documents); },
+        [this] { reloadAfterPartnerWindow(); });
 }
 
 CustomerAccountsRequest TF_Xsth::accountsRequest(AccountsTab tab)
 {
-    return {tkh->text().trimmed(), tab, [this](const QString& saleNo) { return takeSale(ReturnFromSale{saleNo, 0}); }};
+    return {accountsKeyword(), tab, wholeReturnTaker()};
 }
 
-void TF_Xsth::reloadAfterPartnerWindow()
+bool TF_Xsth::takeWholeDocument(const QString& saleNo)
 {
-    openLines();
-    RzPanelKh->reload();
+    return takeSale(ReturnFromSale{saleNo, 0});
 }
 
-void TF_Xsth::buildLines(QWidget* tab)
+void TF_Xsth::setUpQueryTab(DocQueryTab* t)
 {
-    cxGridView = doc_->makeGrid(tab, Lines(), [this] { btnModiClick(); });
-    cxGridView->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 200).count(QStringLiteral("记录数："));
-    cxGridView->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 60);
-    cxGridView->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 110);
-    cxGridView->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 70);
-    cxGridView->addColumn(QStringLiteral("sj"), QStringLiteral("单价"), 90).money();
-    cxGridView->addColumn(QStringLiteral("th_sl"), QStringLiteral("数量"), 80).quantity().sum();
-    cxGridView->addColumn(QStringLiteral("th_zje"), QStringLiteral("总金额"), 110).money().sum();
-    cxGridView->addColumn(QStringLiteral("t_ph"), QStringLiteral("订单号"), 100);
-    cxGridView->setQuery(Lines());
-    doc_->setLinesSql([](const QString& no) { return CustomerReturnLinesSql(no); });
-    doc_->onLinesChanged = [this] { updateBottomJe(); };
-
-    doc_->setLinesMenu([this](QMenu* m) {
-        const bool lines = lineCount() > 0;
-        DocLinesMenu menu = doc_->linesMenu('V', [this] { btnAddOldClick(); }, [this] { btnModiClick(); },
-                                            [this] { btnDelClick(); }, [this] { printDj(1); }, [this] { previewDj(); });
-        menu.ownMenus = [this, lines](QMenu* m) {
-            QMenu* kh = m->addMenu(QStringLiteral("客户信息(&Z)"));
-            kh->setEnabled(lines);
-            kh->addAction(QStringLiteral("客户详细信息(&Y)"), this,
-                          [this] { Guarded([this] { ShowPartnerInfo(PartnerSide::Customer, customerCode_, this); }); });
-            AddOpenerAction<CustomerAccountsRequest>(
-                kh, QStringLiteral("客户往来账务(&Z)"),
-                [this] { return accountsRequest(CustomerAccountsRequest::Tab::Documents); },
-                [this] { reloadAfterPartnerWindow(); });
-        };
-        FillDocLinesMenu(m, menu);
-    });
-}
-
-QHBoxLayout* TF_Xsth::buildFooter(QWidget* tab)
-{
-    btnAddOld = KeyButton(this, QStringLiteral("btnAddOld"), QStringLiteral("添加商品"), Qt::Key_F2, [this] {
-        cxPage->setCurrentIndex(0);
-        btnAddOldClick();
-    });
-    btnZdth = KeyButton(this, QStringLiteral("btnZdth"), QStringLiteral("整单退货"), Qt::Key_F7, [this] { btnZdthClick(); });
-    std::tie(btnModi, btnDel, btnPrin) = doc_->makeLineButtons(tab, [this] { btnModiClick(); }, [this] { btnDelClick(); },
-                                                               [this] { printDj(1); }, [this] { previewDj(); });
-    btnOK = doc_->makeSaveButton([this] { btnOKClick(); });
-    btnCancel = doc_->makeCloseButton();
-    return ButtonBar({btnAddOld, btnZdth, btnModi, btnDel, btnPrin, btnOK, btnCancel});
-}
-
-QWidget* TF_Xsth::buildTab2()
-{
-    DocQueryTab::Spec spec =
-        DocQueryTab::entryWindowSpec(QStringLiteral("Q_Xsth"), QStringLiteral("客户/单据号："), QStringLiteral("kh_name"));
-    spec.keywordHint = QStringLiteral("回车键开始查询");
-    queryTab = new DocQueryTab(nullptr, spec);
-    DocQueryTab* t = queryTab;
-    t->setObjectName(QStringLiteral("cxTab2"));
-    tchkKey = t->tchkKey;
-    tdate1 = t->tdate1;
-    tdate2 = t->tdate2;
-    btnSearch2 = t->btnSearch;
-    rDjb = t->rDjb;
-    rHzb = t->rHzb;
-    rMxb = t->rMxb;
-    cxGrid2 = t->cxGrid2;
-    cxGrid3 = t->cxGrid3;
-    cxGrid4 = t->cxGrid4;
-    cxGrid1 = t->cxGrid5;
-    cxGrid5 = t->cxGrid6;
     auto query = [this] { return searched_ ? *searched_ : PlainSalesQuery(*queryTab); };
     t->documentsSql = [query] { return CustomerReturnDocumentsSql(query()); };
     t->summarySql = [query] { return CustomerReturnGoodsSummarySql(query()); };
@@ -264,52 +147,13 @@ QWidget* TF_Xsth::buildTab2()
     t->linesSql = [](const QString& no) { return CustomerReturnLinesSql(no); };
     t->goodsDocumentsSql = [](const QString& goods) { return CustomerReturnGoodsJournalSql(goods); };
     t->filter = [this] { btn_SearchClick(); };
-    t->showDocument = [this](const QString& no) { showReturn(no); };
-
-    AddDocumentColumns(cxGrid2, CustomerReturnListFields());
-    cxGrid3->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130).count(QStringLiteral("品种合计："));
-    cxGrid3->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
-    cxGrid3->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
-    cxGrid3->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    cxGrid3->addColumn(QStringLiteral("th_dj"), QStringLiteral("单价"), 80).money();
-    cxGrid3->addColumn(QStringLiteral("th_sl"), QStringLiteral("数量"), 70).quantity().sum();
-    cxGrid3->addColumn(QStringLiteral("th_zje"), QStringLiteral("总金额"), 90).money().sum();
-    cxGrid3->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
-    cxGrid3->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
-    cxGrid3->addColumn(QStringLiteral("t_ph"), QStringLiteral("订单号"), 90);
-    AddGoodsSummaryColumns(cxGrid4, false);
-    AddJournalColumns(cxGrid1, {.partnerCaption = QStringLiteral("客户名称"),
-                                .partnerFirst = true,
-                                .countCaption = QStringLiteral("单据合计："),
-                                .withOrderNo = true});
-    AddJournalColumns(cxGrid5,
-                      {.partnerCaption = QStringLiteral("客户名称"), .dateCaption = QStringLiteral("销售日期"), .withOrderNo = true});
-
-    t->listReport = [](DocQueryTab::View v) -> ListReport {
-        if (v == DocQueryTab::View::Summary) return GoodsSummaryListReport(QStringLiteral("商品销售退货汇总表"));
-        if (v == DocQueryTab::View::Detail)
-            return JournalListReport(QStringLiteral("商品销售退货明细表"), QStringLiteral("退货单号"), QStringLiteral("sl"),
-                                     QStringLiteral("zje"));
-        return DocumentsListReport(QStringLiteral("销售退货单据表"), CustomerReturnListFields());
-    };
-    return t;
-}
-
-QString TF_Xsth::docNo() const
-{
-    return doc_->no();
-}
-
-int TF_Xsth::lineCount() const
-{
-    return doc_->lineCount();
 }
 
 CustomerReturn TF_Xsth::returnValues() const
 {
     CustomerReturn r;
     r.docNo = docNo();
-    r.customerCode = customerCode_;
+    r.customerCode = partner_.code;
     r.warehouseCode = CurrentComboCode(comCk);
     r.handlerCode = CurrentComboCode(comUser);
     r.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
@@ -331,80 +175,32 @@ void TF_Xsth::FormActivate()
     openLines();
     if (docNo().isEmpty() || !HoldsDocNo(docNo()) || lineCount() == 0) prepareDocument();
     else if (wholeSaleNo_.isEmpty()) updateBottomJe();
-    cxPage->setCurrentIndex(0);
-    ApplyAmountDecimals(tssje);
     tchkKey->clear();
-    queryTab->showForEntryWindow(cxPage, queryKeyword_);
+    showTabs();
 }
 
-void TF_Xsth::prepareDocument()
+void TF_Xsth::forgetTakenOver()
 {
-    DocEntry::Preparing preparing(*doc_);
-    RzPanelKh->hide();
-    RzPanel_Yhzh->hide();
-    RzPanel_Kh1->hide();
-    lFlag->hide();
     wholeSaleNo_.clear();
     wholeDue_.reset();
-    customerCode_ = DefaultCustomerCode();
-    tkh->setText(DefaultCustomerName());
-    lysje->setText(QStringLiteral("0"));
-    tssje->setValue(Money());
-    tnote->clear();
-    // The return left on screen gives up its number with any lines not saved.
-    doc_->startNew();
-    fillCombos();
-    dateCg->setDate(QDate::currentDate());
-    openLines();
-    setButtons();
-    RzPanelKh->prepare();
 }
 
-void TF_Xsth::fillCombos()
+Money TF_Xsth::linesDue() const
 {
-    FillStaffCombo(comUser, StaffScope::Sales);
-    if (comUser->count() > 1) comUser->setCurrentIndex(0);
-    FillCodeCombo(comCk, QStringLiteral("kzm_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
-    if (!SelectComboCode(comCk, DefaultWarehouseCode()) && comCk->count() > 0) comCk->setCurrentIndex(0);
-    RzPanel_Yhzh->fill();
+    return CustomerReturnDue(docNo());
 }
 
-void TF_Xsth::openLines()
+void TF_Xsth::linesChanged()
 {
-    doc_->openLines();
-}
-
-void TF_Xsth::setButtons()
-{
-    const bool lines = lineCount() > 0;
-    doc_->setLinesShown(lines);
-    // Customer and warehouse are fixed while the return has lines.
-    comCk->setEnabled(!lines);
-    tkh->setEnabled(!lines);
-    btnSeleGhs->setVisible(!lines);
-}
-
-void TF_Xsth::updateBottomJe()
-{
-    setButtons();
-    lFlag->show();
     // Lines changed: the amount due is theirs again, the refund all of it. A
     // sale taken over whole whose lines were changed is no longer returned
     // whole: the return posts its lines and the sale stays unmarked.
-    wholeSaleNo_.clear();
-    wholeDue_.reset();
-    const Money due = CustomerReturnDue(docNo());
-    lysje->setText(lineCount() > 0 ? FormatAmount(due) : QString());
-    tssje->setValue(due);
+    forgetTakenOver();
 }
 
 void TF_Xsth::takeCustomer(const QString& code, const QString& name)
 {
-    customerCode_ = code;
-    tkh->setText(name);
-    RzPanelKh->hide();
-    if (code == DefaultCustomerCode()) RzPanel_Kh1->hide();
-    else RzPanel_Kh1->showFor(code);
+    takePartner(code, name);
 }
 
 // --- saving -----------------------------------------------------------------------
@@ -412,7 +208,7 @@ void TF_Xsth::takeCustomer(const QString& code, const QString& name)
 bool TF_Xsth::btnOKClick()
 {
     QString refusal;
-    if (tkh->text().trimmed().isEmpty() || customerCode_.isEmpty()) refusal = QStringLiteral("请选择客户！");
+    if (tkh->text().trimmed().isEmpty() || partner_.code.isEmpty()) refusal = QStringLiteral("请选择客户！");
     else if (comUser->currentText().isEmpty() || comUser->currentText() == kNewHandler)
         refusal = QStringLiteral("请选择经办人！");
     else if (comCk->currentText().isEmpty()) refusal = QStringLiteral("请选择仓库！");
@@ -442,27 +238,6 @@ bool TF_Xsth::btnOKClick()
     return true;
 }
 
-bool TF_Xsth::FormCloseQuery()
-{
-    // Yes closes only when the return was posted; a refused or declined save
-    // keeps the window open with the return.
-    return doc_->askOnClose([this] { return btnOKClick(); },
-                            [this] {
-                                doc_->giveUp();
-                                wholeSaleNo_.clear();
-                            });
-}
-
-void TF_Xsth::FormClose()
-{
-    doc_->giveUp();
-    wholeSaleNo_.clear();
-    wholeDue_.reset();
-    for (Query* q : {RzPanelKh->list(), Lines(), F_DataModule->Q_GoodsPrin, cxGrid2->query(), cxGrid3->query(),
-                     cxGrid4->query(), cxGrid1->query(), cxGrid5->query()})
-        q->close();
-}
-
 // --- lines --------------------------------------------------------------------------
 
 void TF_Xsth::btnAddOldClick()
@@ -476,7 +251,7 @@ void TF_Xsth::btnAddOldClick()
         return;
     }
     const int before = lineCount();
-    PickCustomerReturnGoods({docNo(), CurrentComboCode(comCk), customerCode_});
+    PickCustomerReturnGoods({docNo(), CurrentComboCode(comCk), partner_.code});
     openLines();
     if (lineCount() != before) updateBottomJe();
 }
@@ -487,17 +262,17 @@ void TF_Xsth::btnModiClick()
     if (!id) return;
     CustomerReturnLineEdit r;
     r.mode = CustomerReturnLineEdit::Mode::Modify;
-    r.goodsCode = Lines()->str(QStringLiteral("g_sn"));
+    r.goodsCode = doc_->lines()->str(QStringLiteral("g_sn"));
     r.warehouseCode = CurrentComboCode(comCk);
-    r.customerCode = customerCode_;
+    r.customerCode = partner_.code;
     // The price the line refunds: for a line of a sale, the price charged.
-    r.price = Lines()->money(QStringLiteral("sj"));
-    r.quantity = Lines()->money(QStringLiteral("th_sl"));
-    r.orderNo = Lines()->str(QStringLiteral("t_ph"));
+    r.price = doc_->lines()->money(QStringLiteral("sj"));
+    r.quantity = doc_->lines()->money(QStringLiteral("th_sl"));
+    r.orderNo = doc_->lines()->str(QStringLiteral("t_ph"));
     if (const auto line = EditCustomerReturnLine(r, this)) {
         UpdateCustomerReturnLine(docNo(), *id, line->price, line->quantity, line->orderNo);
         openLines();
-        Lines()->locate(QStringLiteral("id"), *id);
+        doc_->lines()->locate(QStringLiteral("id"), *id);
         updateBottomJe();
     }
 }
@@ -509,12 +284,6 @@ void TF_Xsth::btnDelClick()
         DeleteCustomerReturnLine(docNo(), *id);
         doc_->refresh();
     }
-}
-
-void TF_Xsth::dateCgChange()
-{
-    // A return of another day gets that day's number; its lines follow it.
-    doc_->renumber(dateCg->date());
 }
 
 // --- taking over a sale -------------------------------------------------------------
@@ -552,12 +321,7 @@ bool TF_Xsth::takeSale(const ReturnFromSale& from)
     }
     const SaleForReturn& s = *taken;
     wholeSaleNo_ = s.saleNo;
-    customerCode_ = s.customerCode;
-    tkh->setText(s.customerName);
-    if (comCk->count() == 0 || comUser->count() == 0) fillCombos();
-    comCk->setCurrentIndex(comCk->findText(s.warehouseName));
-    comUser->setCurrentIndex(comUser->findText(s.handlerName));
-    tnote->setText(s.note);
+    takeHeader({s.customerCode, s.customerName}, s.warehouseName, s.handlerName, s.note);
     setButtons();
     lFlag->show();
     // The sale's own amounts: what the customer owed for it and paid.
@@ -570,71 +334,34 @@ bool TF_Xsth::takeSale(const ReturnFromSale& from)
 
 // --- printing ---------------------------------------------------------------------------
 
-void TF_Xsth::printDj(int copies)
+void TF_Xsth::loadForm(Report& r)
 {
-    doc_->print([this](Report& r) { LoadReturnReport(r, printout(), wholeDue_.value_or(CustomerReturnDue(docNo()))); },
-                copies);
-    F_DataModule->Q_GoodsPrin->close();
-    setButtons();
+    LoadReturnReport(r, printout(), wholeDue_.value_or(CustomerReturnDue(docNo())));
 }
 
-void TF_Xsth::previewDj()
+void TF_Xsth::loadStoredForm(Report& r, const Query& h, const DocumentNames& names)
 {
-    doc_->preview([this](Report& r) { LoadReturnReport(r, printout(), wholeDue_.value_or(CustomerReturnDue(docNo()))); });
-    F_DataModule->Q_GoodsPrin->close();
+    CustomerReturnPrintout p;
+    p.names = names;
+    CustomerReturn& v = p.values;
+    v.docNo = h.str(QStringLiteral("gl_djh"));
+    v.customerCode = h.str(QStringLiteral("kh_sn"));
+    v.date = h.str(QStringLiteral("th_xsrq"));
+    v.note = h.str(QStringLiteral("th_note"));
+    v.refund = -h.money(QStringLiteral("th_sfje"));
+    LoadReturnReport(r, p, -h.money(QStringLiteral("th_yfje")));
 }
 
 // --- query tab ---------------------------------------------------------------------------
-
-void TF_Xsth::btnSearch2Click()
-{
-    queryTab->runQuery();
-}
 
 void TF_Xsth::btn_SearchClick()
 {
     RunSalesSearch(this, *queryTab, searched_);
 }
 
-void TF_Xsth::btnViewClick()
-{
-    queryTab->viewDocument();
-}
-
-void TF_Xsth::showReturn(const QString& no)
-{
-    // The listed return with its own customer; the return being entered keeps its own.
-    Query h(QStringLiteral("ViewCustomerReturn"));
-    h.setSql(QStringLiteral("select d.*, k.kh_name, c.ck_name, u.u_name from kzm_xsthd d "
-                            "left join kzm_khxx k on k.kh_sn=d.kh_sn left join kzm_ckxx c on c.ck_sn=d.ck_sn "
-                            "left join kzm_user u on u.u_sn=d.u_sn where d.gl_djh=? order by d.id limit 1"),
-             {no});
-    h.open();
-    if (h.isEmpty()) return;
-    CustomerReturnPrintout p;
-    p.names = {h.str(QStringLiteral("kh_name")), h.str(QStringLiteral("ck_name")), h.str(QStringLiteral("u_name"))};
-    CustomerReturn& r = p.values;
-    r.docNo = no;
-    r.customerCode = h.str(QStringLiteral("kh_sn"));
-    r.date = h.str(QStringLiteral("th_xsrq"));
-    r.note = h.str(QStringLiteral("th_note"));
-    r.refund = -h.money(QStringLiteral("th_sfje"));
-    Report rep;
-    LoadReturnReport(rep, p, -h.money(QStringLiteral("th_yfje")));
-    rep.preview(this);
-    F_DataModule->Q_GoodsPrin->close();
-}
-
 void TF_Xsth::run(const CustomerReturnQueryRequest& request)
 {
-    queryKeyword_ = request.keyword;
-    exec();
-    queryKeyword_.reset();
-}
-
-void TF_Xsth::printList()
-{
-    queryTab->printList();
+    runOnQuery(request.keyword);
 }
 
 void ShowCustomerReturnQuery(const CustomerReturnQueryRequest& request)

@@ -4,21 +4,17 @@
 // row in the return's warehouse, collected with price, quantity and order
 // number in the operator's staging list. "确定" copies them into the return
 // and empties the staging list, in one transaction.
-#include "masterdata/stagedpicker.h"
+#include "masterdata/returnpicker.h"
 #include "sales/xsth_openers.h"
 
 #include "sales/engine/namespace.h"
 
 namespace sales {
 
-class TF_Xsth_Add : public TStagedGoodsPicker {
+class TF_Xsth_Add : public TReturnGoodsPicker {
     Q_OBJECT
 public:
     explicit TF_Xsth_Add(QWidget* parent = nullptr);
-
-    DataGrid* cxGridView;       // "商品清单"
-    DataGrid* cxGridGoods2View; // goods of the selected class
-    DataGrid* cxGrid1View;      // staging lines
 
     CustomerReturnGoodsRequest request;
 

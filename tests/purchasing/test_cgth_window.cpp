@@ -16,6 +16,7 @@
 #include "platform/docquerytab.h"
 #include "platform/openers.h"
 #include "previews.h"
+#include "viewedreturn.h"
 #include "testmain.h"
 
 #include <QComboBox>
@@ -249,6 +250,34 @@ private slots:
             QCOMPARE(previews.last().var("ghsName"), kSupplierName);
         }
         QCOMPARE(unsupplied.faults, QStringList());
+    }
+
+    // "查看单据" previews the return listed with its own supplier, warehouse,
+    // handler, date, note and lines, not the return on screen.
+    void viewedReturnIsTheListedOne()
+    {
+        WindowFixture f;
+        f.pickSupplier(kSupplierName);
+        f.addLine(kScrew, 4, 2);
+        f.w->tnote->setText("坏件");
+        const QString warehouse = f.w->comCk->currentText();
+        const QString handler = f.w->comUser->currentText();
+        f.messages.answer(MsgAnswer::Yes); // the warehouse has no stock row of the goods
+        f.messages.answer(MsgAnswer::Yes);
+        QVERIFY(f.w->btnOKClick());
+        f.addLine(kWasher, 1, 3);
+        f.w->rbDj->setChecked(true);
+        f.w->btnSearch2Click();
+        QCOMPARE(f.w->cxGrid2->rowCount(), 1);
+
+        PreviewRecorder::Shown shown;
+        TF_Cgth* w = f.w;
+        CheckViewedReturn([w] { w->btnViewClick(); },
+                          {"ghsName", kSupplierName, warehouse, handler, QStringLiteral("螺丝"), QStringLiteral("垫圈")}, shown);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(shown.var("Note"), QString("坏件"));
+        // The return on screen kept its own lines.
+        QCOMPARE(f.w->lineCount(), 1);
     }
 
     // In the document query a receipt that had its whole return saved shows

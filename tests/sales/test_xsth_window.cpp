@@ -5,6 +5,7 @@
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
+#include "core/textutil.h"
 #include "fixture.h"
 #include "messages.h"
 #include "platform/grid.h"
@@ -16,6 +17,7 @@
 #include "dialogs.h"
 #include "platform/report.h"
 #include "previews.h"
+#include "viewedreturn.h"
 #include "sales/xsth_add.h"
 #include "sales/xsth_sele.h"
 #include "salesfixture.h"
@@ -289,6 +291,33 @@ private slots:
             QVERIFY2(previews.last().text.contains(c.content), qPrintable(previews.last().text));
             previews.shown.clear();
         }
+    }
+
+    // "查看单据" previews the return listed with its own customer, warehouse,
+    // handler, amounts and lines, not the return on screen.
+    void viewedReturnIsTheListedOne()
+    {
+        WindowFixture f;
+        f.oneLine();
+        const QString warehouse = f.w->comCk->currentText();
+        const QString handler = f.w->comUser->currentText();
+        QVERIFY(f.w->btnOKClick());
+        AddCustomerReturnLine(PostingContext::Current(), f.w->docNo(), kWasher, Money(3), Money(2));
+        f.w->openLines();
+        f.w->updateBottomJe();
+        f.w->rDjb->setChecked(true);
+        f.w->btnSearch2Click();
+        QCOMPARE(f.w->cxGrid2->rowCount(), 1);
+
+        PreviewRecorder::Shown shown;
+        TF_Xsth* w = f.w;
+        CheckViewedReturn([w] { w->btnViewClick(); },
+                          {"khName", kCustomerName, warehouse, handler, QStringLiteral("螺丝"), QStringLiteral("垫圈")}, shown);
+        if (QTest::currentTestFailed()) return;
+        // Stored negative, printed as the amounts refunded.
+        QCOMPARE(shown.var("yf"), AmountInCapitalsOnForm(Money(8)));
+        QCOMPARE(shown.var("sf"), AmountInCapitalsOnForm(Money(8)));
+        QCOMPARE(f.w->lineCount(), 1);
     }
 
     // Opened for a customer's returns: the query tab searching the keyword;

@@ -36,6 +36,7 @@ SqlText ReceiptJournalSql(const PurchaseDocQuery& q);
 // "单据表": return headers with yfje (due back), sfje (received), wfje (still
 // owed back), ghs_name, ck_name, u_name, gtype; newest first.
 SqlText ReturnDocumentsSql(const PurchaseDocQuery& q);
+// The lines of one return with their goods, in line order.
 SqlText ReturnLinesSql(const QString& returnNo);
 // "汇总表": per goods, sl and zje over the return lines of the period.
 SqlText ReturnGoodsSummarySql(const PurchaseDocQuery& q);

@@ -2,6 +2,7 @@
 
 #include "core/search.h"
 #include "core/textutil.h"
+#include "masterdata/engine/posteddocs.h"
 
 #include "sales/engine/namespace.h"
 
@@ -9,106 +10,57 @@ namespace sales {
 
 namespace {
 
-// " and <date> within the period, the search's filters", appended to `s`.
-void AddPeriodAndFilters(SqlText& s, const SalesDocQuery& q, const QString& dateColumn,
-                         const QStringList& customerColumns, const QString& warehouseColumn,
-                         const QString& operatorColumn)
-{
-    s.sql += QStringLiteral(" and %1>=? and %1<=?").arg(dateColumn);
-    s.params << q.dateFrom << q.dateTo + QStringLiteral(" 23:59:59");
-    AddKeywordCondition(s, customerColumns, SearchKeyword(q.customer));
-    if (!q.warehouseCode.isEmpty()) {
-        s.sql += QStringLiteral(" and %1=?").arg(warehouseColumn);
-        s.params << q.warehouseCode;
-    }
-    if (!q.operatorName.isEmpty()) {
-        s.sql += QStringLiteral(" and %1=?").arg(operatorColumn);
-        s.params << q.operatorName;
-    }
-}
-
 const QString kCustomerName = QStringLiteral("coalesce(k.kh_name,'')");
 const QString kCustomerShort = QStringLiteral("coalesce(k.kh_jm,'')");
 
-// A kind of posted document as the views read it: the sales or the customer
-// returns.
-struct SaleDocSet {
-    QString head, lines;     // the header and line tables
-    QString date;            // the header's date
-    QString qty, amount;     // the lines' quantity and amount
-    QString documentColumns; // what the documents view adds to the header's columns
-    QString journal;         // the detail's rows of the movement journal (alias j)
-};
-
-const SaleDocSet& PostedSales()
+PostedDocFilter SalesFilter(const SalesDocQuery& q)
 {
-    static const SaleDocSet set{
-        QStringLiteral("kzm_lsxsd"), QStringLiteral("kzm_lsxssp"), QStringLiteral("d.ls_xsrq"), QStringLiteral("l.ls_sl"),
-        QStringLiteral("l.ls_zje"), QStringLiteral("d.ls_yfje-d.ls_sfje as wfje, k.kh_name, k.kh_jm, c.ck_name, u.u_name, "
-                                                   "'商品销售' as gtype"),
-        QStringLiteral("select j.*, j.gl_lr as lr, ") + ProfitRateSql() +
-            QStringLiteral(" as lrl, d.gl_djh2 from kzm_goodslist j join kzm_lsxsd d on d.gl_djh=j.gl_djh "
-                           "where j.gl_flag='xs'")};
+    return {.keyword = SearchKeyword(q.keyword),
+            .dateFrom = q.dateFrom,
+            .dateTo = q.dateTo,
+            .partner = SearchKeyword(q.customer),
+            .warehouseCode = q.warehouseCode,
+            .operatorName = q.operatorName};
+}
+
+// The sales or the customer returns as the views read them.
+const PostedDocSet& PostedSales()
+{
+    static const PostedDocSet set{
+        .head = QStringLiteral("kzm_lsxsd"),
+        .lines = QStringLiteral("kzm_lsxssp"),
+        .number = QStringLiteral("d.gl_djh"),
+        .date = QStringLiteral("d.ls_xsrq"),
+        .qty = QStringLiteral("l.ls_sl"),
+        .amount = QStringLiteral("l.ls_zje"),
+        .documentColumns = QStringLiteral("d.ls_yfje-d.ls_sfje as wfje, k.kh_name, k.kh_jm, c.ck_name, u.u_name, "
+                                          "'商品销售' as gtype"),
+        .partnerJoin = QStringLiteral("kzm_khxx k on k.kh_sn=d.kh_sn"),
+        .partnerColumns = {kCustomerName, kCustomerShort},
+        .summaryKeyword = {},
+        .journal = {QStringLiteral("select j.*, j.gl_lr as lr, ") + ProfitRateSql() +
+                        QStringLiteral(" as lrl, d.gl_djh2 from kzm_goodslist j join kzm_lsxsd d on d.gl_djh=j.gl_djh "
+                                       "where j.gl_flag='xs'"),
+                    {}}};
     return set;
 }
 
-const SaleDocSet& PostedCustomerReturns()
+const PostedDocSet& PostedCustomerReturns()
 {
-    static const SaleDocSet set{
-        QStringLiteral("kzm_xsthd"), QStringLiteral("kzm_xsthsp"), QStringLiteral("d.th_xsrq"), QStringLiteral("l.th_sl"),
-        QStringLiteral("l.th_zje"), QStringLiteral("-d.th_yfje as yfje, -d.th_sfje as sfje, d.th_sfje-d.th_yfje as wfje, "
-                                                   "0 as yhje, k.kh_name, k.kh_jm, c.ck_name, u.u_name, '销售退货' as gtype"),
-        QStringLiteral("select j.*, -j.gl_sl as sl, -j.gl_zje as zje from kzm_goodslist j where j.gl_flag='xt'")};
+    static const PostedDocSet set{
+        .head = QStringLiteral("kzm_xsthd"),
+        .lines = QStringLiteral("kzm_xsthsp"),
+        .number = QStringLiteral("d.gl_djh"),
+        .date = QStringLiteral("d.th_xsrq"),
+        .qty = QStringLiteral("l.th_sl"),
+        .amount = QStringLiteral("l.th_zje"),
+        .documentColumns = QStringLiteral("-d.th_yfje as yfje, -d.th_sfje as sfje, d.th_sfje-d.th_yfje as wfje, "
+                                          "0 as yhje, k.kh_name, k.kh_jm, c.ck_name, u.u_name, '销售退货' as gtype"),
+        .partnerJoin = QStringLiteral("kzm_khxx k on k.kh_sn=d.kh_sn"),
+        .partnerColumns = {kCustomerName, kCustomerShort},
+        .summaryKeyword = {},
+        .journal = ReturnJournalRows(QStringLiteral("xt"))};
     return set;
-}
-
-// " and the keyword on the document number and the customer's name and short
-// code, the period and the filters" over the headers (alias d, customers k).
-void AddSaleHeaderConditions(SqlText& s, const SaleDocSet& set, const SalesDocQuery& q)
-{
-    AddKeywordCondition(s, {QStringLiteral("d.gl_djh"), kCustomerName, kCustomerShort}, SearchKeyword(q.keyword));
-    AddPeriodAndFilters(s, q, set.date, {kCustomerName, kCustomerShort}, QStringLiteral("d.ck_sn"),
-                        QStringLiteral("d.a_name"));
-}
-
-// The same over journal rows (alias j), whose partner name stands in the row.
-void AddSaleJournalConditions(SqlText& s, const SalesDocQuery& q)
-{
-    AddPeriodAndFilters(s, q, QStringLiteral("j.gl_kdrq"), {QStringLiteral("coalesce(j.ghs_name,'')")},
-                        QStringLiteral("j.ck_sn"), QStringLiteral("j.a_name"));
-}
-
-SqlText SaleDocumentsOf(const SaleDocSet& set, const SalesDocQuery& q)
-{
-    SqlText s{QStringLiteral("select d.*, %1 from %2 d left join kzm_khxx k on k.kh_sn=d.kh_sn "
-                             "left join kzm_ckxx c on c.ck_sn=d.ck_sn left join kzm_user u on u.u_sn=d.u_sn where 1=1")
-                  .arg(set.documentColumns, set.head),
-              {}};
-    AddSaleHeaderConditions(s, set, q);
-    s.sql += QStringLiteral(" order by d.id desc");
-    return s;
-}
-
-SqlText SaleGoodsSummaryOf(const SaleDocSet& set, const SalesDocQuery& q)
-{
-    SqlText s{QStringLiteral("select g.g_sn, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, g.g_sccs, g.g_bz, "
-                             "t.sl, t.zje from (select l.g_sn, sum(%1) as sl, sum(%2) as zje "
-                             "from %3 l join %4 d on d.gl_djh=l.gl_djh "
-                             "left join kzm_khxx k on k.kh_sn=d.kh_sn where 1=1")
-                  .arg(set.qty, set.amount, set.lines, set.head),
-              {}};
-    AddSaleHeaderConditions(s, set, q);
-    s.sql += QStringLiteral(" group by l.g_sn) t join kzm_goods g on g.g_sn=t.g_sn order by g.id");
-    return s;
-}
-
-SqlText SaleJournalOf(const SaleDocSet& set, const SalesDocQuery& q)
-{
-    SqlText s{set.journal, {}};
-    AddKeywordCondition(s, {QStringLiteral("j.gl_djh"), QStringLiteral("coalesce(j.ghs_name,'')")}, SearchKeyword(q.keyword));
-    AddSaleJournalConditions(s, q);
-    s.sql += QStringLiteral(" order by j.id");
-    return s;
 }
 
 } // namespace
@@ -120,7 +72,7 @@ QString ProfitRateSql()
 
 SqlText SalesDocumentsSql(const SalesDocQuery& q)
 {
-    return SaleDocumentsOf(PostedSales(), q);
+    return PostedDocumentsSql(PostedSales(), SalesFilter(q));
 }
 
 SqlText SaleLinesSql(const QString& saleNo)
@@ -141,23 +93,24 @@ SqlText SalePrintLinesSql(const QString& saleNo)
 
 SqlText SalesGoodsSummarySql(const SalesDocQuery& q)
 {
-    return SaleGoodsSummaryOf(PostedSales(), q);
+    return PostedGoodsSummarySql(PostedSales(), SalesFilter(q));
 }
 
 SqlText SalesGoodsJournalSql(const QString& goodsSn, const SalesDocQuery& q)
 {
+    const PostedDocFilter f = SalesFilter(q);
     SqlText s{QStringLiteral("select j.* from kzm_goodslist j left join kzm_khxx k on k.kh_sn=j.ghs_sn "
                              "where j.gl_flag='xs' and j.g_sn=?"),
               {goodsSn}};
-    AddKeywordCondition(s, {QStringLiteral("j.gl_djh"), kCustomerName, kCustomerShort}, SearchKeyword(q.keyword));
-    AddSaleJournalConditions(s, q);
+    AddKeywordCondition(s, {QStringLiteral("j.gl_djh"), kCustomerName, kCustomerShort}, f.keyword);
+    AddJournalFilters(s, f);
     s.sql += QStringLiteral(" order by j.id");
     return s;
 }
 
 SqlText SalesJournalSql(const SalesDocQuery& q)
 {
-    return SaleJournalOf(PostedSales(), q);
+    return PostedJournalSql(PostedSales(), SalesFilter(q));
 }
 
 SqlText SalesChartSql(const SalesDocQuery& q, const QString& goodsSn)
@@ -181,7 +134,7 @@ SqlText SalesChartSql(const SalesDocQuery& q, const QString& goodsSn)
 
 SqlText CustomerReturnDocumentsSql(const SalesDocQuery& q)
 {
-    return SaleDocumentsOf(PostedCustomerReturns(), q);
+    return PostedDocumentsSql(PostedCustomerReturns(), SalesFilter(q));
 }
 
 SqlText CustomerReturnLinesSql(const QString& returnNo)
@@ -196,19 +149,17 @@ SqlText CustomerReturnLinesSql(const QString& returnNo)
 
 SqlText CustomerReturnGoodsSummarySql(const SalesDocQuery& q)
 {
-    return SaleGoodsSummaryOf(PostedCustomerReturns(), q);
+    return PostedGoodsSummarySql(PostedCustomerReturns(), SalesFilter(q));
 }
 
 SqlText CustomerReturnGoodsJournalSql(const QString& goodsSn)
 {
-    return {QStringLiteral("select j.*, -j.gl_sl as sl, -j.gl_zje as zje from kzm_goodslist j "
-                           "where j.gl_flag='xt' and j.g_sn=? order by j.id"),
-            {goodsSn}};
+    return ReturnGoodsJournalRows(QStringLiteral("xt"), goodsSn);
 }
 
 SqlText CustomerReturnJournalSql(const SalesDocQuery& q)
 {
-    return SaleJournalOf(PostedCustomerReturns(), q);
+    return PostedJournalSql(PostedCustomerReturns(), SalesFilter(q));
 }
 
 SqlText ReturnableGoodsSql(const QString& warehouseCode, const QString& customerCode, bool soldToCustomerOnly,

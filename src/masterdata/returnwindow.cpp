@@ -1,0 +1,484 @@
+#include "masterdata/returnwindow.h"
+
+#include "core/codes.h"
+#include "core/comm.h"
+#include "core/datamodule.h"
+#include "core/lookups.h"
+#include "core/query.h"
+#include "masterdata/partnerinfo.h"
+#include "platform/combos.h"
+#include "platform/decimals.h"
+#include "platform/docpanels.h"
+#include "platform/grid.h"
+#include "platform/msgbox.h"
+#include "platform/report.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "masterdata/engine/namespace.h"
+
+namespace masterdata {
+
+ReturnWindowSide ReturnWindowSide::of(PartnerSide partner)
+{
+    using V = DocQueryTab::View;
+    const bool purchase = partner == PartnerSide::Supplier;
+    // The purchase return's text, else the customer return's.
+    auto pick = [purchase](const char* forPurchase, const char* forCustomer) {
+        return QString::fromUtf8(purchase ? forPurchase : forCustomer);
+    };
+    ReturnWindowSide s;
+    s.instanceName = pick("F_Cgth", "F_Xsth");
+    s.caption = pick("采购退货", "顾客退货");
+    s.entryTab = pick("采购退货", "销售退货");
+    s.title = pick("采购退货单", "顾客退货单");
+    s.numberName = pick("jsn", "gldjh");
+    s.partner = partner;
+    s.staff = purchase ? StaffScope::Purchase : StaffScope::Sales;
+    s.partnerWord = pick("供货商", "客户");
+    s.partnerEdit = pick("tghs", "tkh");
+    s.partnerCaption = pick("供货商：", "客户名称：");
+    s.dueName = pick("yfje", "lysje");
+    s.paidName = pick("tsfje", "tssje");
+    s.accountCaption = pick("同时选择收款账户：", "同时选择付款账户：");
+    s.restHint = pick("余款记入应付帐款", "余款记入应收帐款");
+    s.restColumn = purchase ? 1 : 5;
+    s.accountColumn = purchase ? 4 : 2;
+    s.balanceNames = {pick("urlYfje", "urlYsje"), pick("urlSfje", "urlSsje"), pick("urlWfje", "urlWsje"),
+                      QStringLiteral("btnDetail")};
+    s.noBalanceForDefault = !purchase;
+    s.linesQuery = pick("Q_Thsp", "Q_Xsth");
+    s.priceField = pick("th_dj", "sj");
+    s.withOrderNo = !purchase;
+    s.wholeReturnKey = purchase ? 0 : int(Qt::Key_F7);
+    s.addKeySearchesOnQueryTab = purchase;
+    s.querySpec = DocQueryTab::entryWindowSpec(pick("Q_Cgth", "Q_Xsth"), pick("供货商/单据号：", "客户/单据号："),
+                                               pick("ghs_name", "kh_name"));
+    if (purchase) {
+        s.querySpec.rDocuments = QStringLiteral("rbDj");
+        s.querySpec.rSummary = QStringLiteral("rbHz");
+        s.querySpec.rDetail = QStringLiteral("rbMx");
+        s.querySpec.viewOrder = {V::Summary, V::Detail, V::Documents};
+        s.querySpec.view = QStringLiteral("btnView");
+        s.querySpec.exit = QStringLiteral("btnExit2");
+    } else {
+        s.querySpec.keywordHint = QStringLiteral("回车键开始查询");
+    }
+    s.listFields = {.date = pick("th_thrq", "th_xsrq"),
+                    .partner = pick("ghs_name", "kh_name"),
+                    .partnerCaption = pick("供货商名称", "客户名称"),
+                    .note = QStringLiteral("th_note")};
+    s.summaryWithMaker = purchase;
+    s.goodsJournal = {.partnerCaption = s.listFields.partnerCaption, .partnerFirst = true};
+    s.detailJournal = {.partnerCaption = s.listFields.partnerCaption};
+    if (!purchase) {
+        s.goodsJournal.countCaption = QStringLiteral("单据合计：");
+        s.goodsJournal.withOrderNo = s.detailJournal.withOrderNo = true;
+        s.detailJournal.dateCaption = QStringLiteral("销售日期");
+    }
+    s.documentsTitle = pick("采购退货单据表", "销售退货单据表");
+    s.summaryTitle = pick("商品采购退货汇总表", "商品销售退货汇总表");
+    s.detailTitle = pick("商品采购退货明细表", "商品销售退货明细表");
+    s.detailNumberCaption = pick("进货单号", "退货单号");
+    s.linesCountCaption = pick("品种合计", "品种合计：");
+    s.linesSpecFirst = purchase;
+    s.headTable = pick("kzm_thd", "kzm_xsthd");
+    s.partnerJoin = pick("kzm_ghsxx s on s.ghs_sn=d.ghs_sn", "kzm_khxx k on k.kh_sn=d.kh_sn");
+    s.partnerName = pick("s.ghs_name", "k.kh_name");
+    return s;
+}
+
+TReturnWindow::TReturnWindow(const ReturnWindowSide& side, QWidget* parent)
+    : TForm(side.instanceName, side.caption, parent), doc_(new DocEntry(this, *side.kind)), side_(side)
+{
+}
+
+void TReturnWindow::build()
+{
+    cxPage = MakePages(this, {{buildTab1(), side_.entryTab}, {buildTab2(), QStringLiteral("退货查询")}});
+    resize(1000, 620);
+    setMinimumSize(860, 520);
+    ConnectStaffCombo(comUser, side_.staff);
+    // The keys belong to the buttons that carry them; F9 does nothing where
+    // no button shown carries it.
+    bindKey(Qt::Key_F9, [] {});
+}
+
+Query* TReturnWindow::lines() const
+{
+    return F_DataModule->query(side_.linesQuery);
+}
+
+QWidget* TReturnWindow::buildTab1()
+{
+    auto [tab, layout] = doc_->makeEntryTab(side_.title, side_.numberName);
+    layout->addLayout(buildHeader(tab));
+    partnerList = new PartnerPanel(this, {side_.partner}, this);
+    tkey = partnerList->tkey;
+    partnerList->onChosen = [this](const QString& code, const QString& name) { takePartner(code, name); };
+    buildLines(tab);
+    partnerList->placeOver(layout, cxGridView);
+    layout->addLayout(buildFooter(tab));
+
+    // Entering the amount paid shows the account panel, entering another field hides it.
+    RzPanel_Yhzh->follow(paidEdit, {partnerEdit, comCk, dateCg, comUser, tnote, cxGridView->view()});
+    return tab;
+}
+
+TReturnWindow::HeaderFields TReturnWindow::headerFields(QWidget*)
+{
+    return {comUser, tnote};
+}
+
+QHBoxLayout* TReturnWindow::buildHeader(QWidget* tab)
+{
+    partnerEdit = MakePartnerEdit(tab, side_.partnerEdit);
+    btnSeleGhs = PickerButton(tab, QStringLiteral("btnSeleGhs"), [this] {
+        RzPanel_Yhzh->hide();
+        balancePanel->hide();
+        partnerList->showAll(partner_.code);
+    });
+    comCk = MakeCombo(tab, QStringLiteral("comCk"));
+    dateCg = doc_->makeDate(tab, QStringLiteral("dateCg"));
+    comUser = MakeCombo(tab, QStringLiteral("comUser"));
+    const DueField due = MakeDueField(tab, side_.dueName);
+    lFlag = due.flag;
+    dueLabel = due.value;
+    paidEdit = MakePaidEdit(tab, side_.paidName);
+    RzPanel_Yhzh = new AccountPanel(side_.accountCaption, tab);
+    comYhzh = RzPanel_Yhzh->comYhzh;
+    tnote = MakeEdit(tab, QStringLiteral("tnote"), 100);
+    RefusePunctuation(tnote);
+    const HeaderFields own = headerFields(tab);
+
+    auto* fields = new QGridLayout;
+    fields->setHorizontalSpacing(8);
+    AddField(fields, 0, 0, side_.partnerCaption, FieldWithButton(partnerEdit, btnSeleGhs));
+    AddField(fields, 0, 1, QStringLiteral("收货仓库："), comCk);
+    AddField(fields, 0, 2, QStringLiteral("收货日期："), dateCg);
+    AddField(fields, 1, 0, QStringLiteral("经办人："), own.handler);
+    AddField(fields, 1, 1, QStringLiteral("应收金额："), due.widget);
+    AddField(fields, 1, 2, QStringLiteral("实收金额："), paidEdit);
+    auto* rest = new QLabel(side_.restHint, tab);
+    SetRole(rest, QStringLiteral("hint"));
+    fields->addWidget(rest, 2, side_.restColumn);
+    fields->addWidget(RzPanel_Yhzh, 2, side_.accountColumn, 1, 2);
+    AddField(fields, 3, 0, QStringLiteral("备         注："), own.note, 3);
+    for (int c : {1, 3, 5}) fields->setColumnStretch(c, 1);
+
+    auto* detailMenu = new QMenu(tab);
+    fillDetailMenu(detailMenu);
+    balancePanel = new PartnerAccountPanel(side_.partner, side_.balanceNames, detailMenu, tab);
+    auto* head = new QHBoxLayout;
+    head->addLayout(fields, 1);
+    head->addWidget(balancePanel);
+    return head;
+}
+
+void TReturnWindow::buildLines(QWidget* tab)
+{
+    cxGridView = doc_->makeGrid(tab, lines(), [this] { btnModiClick(); });
+    cxGridView->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 200).count(QStringLiteral("记录数："));
+    cxGridView->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 60);
+    cxGridView->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 110);
+    cxGridView->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 70);
+    cxGridView->addColumn(side_.priceField, QStringLiteral("单价"), 90).money();
+    cxGridView->addColumn(QStringLiteral("th_sl"), QStringLiteral("数量"), 80).quantity().sum();
+    cxGridView->addColumn(QStringLiteral("th_zje"), QStringLiteral("总金额"), 110).money().sum();
+    if (side_.withOrderNo) cxGridView->addColumn(QStringLiteral("t_ph"), QStringLiteral("订单号"), 100);
+    cxGridView->setQuery(lines());
+    doc_->setLinesSql(side_.linesSql);
+    doc_->onLinesChanged = [this] { updateBottomJe(); };
+
+    doc_->setLinesMenu([this](QMenu* m) {
+        const bool withLines = lineCount() > 0;
+        DocLinesMenu menu = doc_->linesMenu('V', [this] { btnAddOldClick(); }, [this] { btnModiClick(); },
+                                            [this] { btnDelClick(); }, [this] { printDj(); }, [this] { previewDj(); });
+        menu.ownMenus = [this, withLines](QMenu* m) {
+            QMenu* partner = m->addMenu(side_.partnerWord + QStringLiteral("信息(&Z)"));
+            partner->setEnabled(withLines);
+            partner->addAction(side_.partnerWord + QStringLiteral("详细信息(&Y)"), this,
+                               [this] { Guarded([this] { ShowPartnerInfo(side_.partner, partner_.code, this); }); });
+            addAccountsAction(partner, side_.partnerWord + QStringLiteral("往来账务(&Z)"));
+        };
+        FillDocLinesMenu(m, menu);
+    });
+}
+
+QHBoxLayout* TReturnWindow::buildFooter(QWidget* tab)
+{
+    btnAddOld = KeyButton(this, QStringLiteral("btnAddOld"), QStringLiteral("添加商品"), Qt::Key_F2, [this] {
+        if (side_.addKeySearchesOnQueryTab && cxPage->currentIndex() == 1) {
+            btnSearch2Click();
+            return;
+        }
+        cxPage->setCurrentIndex(0);
+        btnAddOldClick();
+    });
+    const QString whole = QStringLiteral("整单退货");
+    btnZdth = side_.wholeReturnKey != 0
+                  ? KeyButton(this, QStringLiteral("btnZdth"), whole, side_.wholeReturnKey, [this] { btnZdthClick(); })
+                  : MakeButton(tab, QStringLiteral("btnZdth"), whole, [this] { btnZdthClick(); });
+    std::tie(btnModi, btnDel, btnPrin) = doc_->makeLineButtons(tab, [this] { btnModiClick(); }, [this] { btnDelClick(); },
+                                                               [this] { printDj(); }, [this] { previewDj(); });
+    btnOK = doc_->makeSaveButton([this] { btnOKClick(); });
+    btnCancel = doc_->makeCloseButton();
+    return ButtonBar({btnAddOld, btnZdth, btnModi, btnDel, btnPrin, btnOK, btnCancel});
+}
+
+QWidget* TReturnWindow::buildTab2()
+{
+    using V = DocQueryTab::View;
+    queryTab = new DocQueryTab(nullptr, side_.querySpec);
+    DocQueryTab* t = queryTab;
+    t->setObjectName(QStringLiteral("cxTab2"));
+    tchkKey = t->tchkKey;
+    tdate1 = t->tdate1;
+    tdate2 = t->tdate2;
+    btnSearch2 = t->btnSearch;
+    cxGrid2 = t->cxGrid2;
+    cxGrid3 = t->cxGrid3;
+    cxGrid4 = t->cxGrid4;
+    cxGrid1 = t->cxGrid5;
+    cxGrid5 = t->cxGrid6;
+    t->showDocument = [this](const QString& no) { showReturn(no); };
+    AddDocumentColumns(cxGrid2, side_.listFields);
+    setUpQueryTab(t);
+    cxGrid3->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130).count(side_.linesCountCaption);
+    cxGrid3->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
+    cxGrid3->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
+    auto specAndColour = [this] {
+        cxGrid3->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
+        cxGrid3->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
+    };
+    if (side_.linesSpecFirst) specAndColour();
+    cxGrid3->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    cxGrid3->addColumn(QStringLiteral("th_dj"), QStringLiteral("单价"), 80).money();
+    cxGrid3->addColumn(QStringLiteral("th_sl"), QStringLiteral("数量"), 70).quantity().sum();
+    cxGrid3->addColumn(QStringLiteral("th_zje"), QStringLiteral("总金额"), 90).money().sum();
+    if (!side_.linesSpecFirst) specAndColour();
+    if (side_.withOrderNo) cxGrid3->addColumn(QStringLiteral("t_ph"), QStringLiteral("订单号"), 90);
+    AddGoodsSummaryColumns(cxGrid4, side_.summaryWithMaker);
+    AddJournalColumns(cxGrid1, side_.goodsJournal);
+    AddJournalColumns(cxGrid5, side_.detailJournal);
+
+    t->listReport = [side = side_](V v) -> ListReport {
+        if (v == V::Summary) return GoodsSummaryListReport(side.summaryTitle);
+        if (v == V::Detail)
+            return JournalListReport(side.detailTitle, side.detailNumberCaption, QStringLiteral("sl"), QStringLiteral("zje"));
+        return DocumentsListReport(side.documentsTitle, side.listFields);
+    };
+    return t;
+}
+
+QString TReturnWindow::docNo() const
+{
+    return doc_->no();
+}
+
+int TReturnWindow::lineCount() const
+{
+    return doc_->lineCount();
+}
+
+void TReturnWindow::showTabs()
+{
+    cxPage->setCurrentIndex(0);
+    ApplyAmountDecimals(paidEdit);
+    queryTab->showForEntryWindow(cxPage, queryKeyword_);
+}
+
+void TReturnWindow::prepareDocument()
+{
+    DocEntry::Preparing preparing(*doc_);
+    partnerList->hide();
+    RzPanel_Yhzh->hide();
+    balancePanel->hide();
+    lFlag->hide();
+    forgetTakenOver();
+    const bool supplier = side_.partner == PartnerSide::Supplier;
+    partner_ = {supplier ? DefaultSupplierCode() : DefaultCustomerCode(),
+                supplier ? DefaultSupplierName() : DefaultCustomerName()};
+    partnerEdit->setText(partner_.name);
+    dueLabel->setText(QStringLiteral("0"));
+    paidEdit->setValue(Money());
+    tnote->clear();
+
+    // The return left on screen gives up its number with any lines not saved.
+    doc_->startNew();
+    fillCombos();
+    dateCg->setDate(QDate::currentDate());
+    openLines();
+    setButtons();
+    partnerList->prepare();
+}
+
+void TReturnWindow::fillCombos()
+{
+    FillStaffCombo(comUser, side_.staff);
+    if (comUser->count() > 1) comUser->setCurrentIndex(0);
+    FillCodeCombo(comCk, QStringLiteral("kzm_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
+    if (!SelectComboCode(comCk, DefaultWarehouseCode()) && comCk->count() > 0) comCk->setCurrentIndex(0);
+    RzPanel_Yhzh->fill();
+}
+
+void TReturnWindow::openLines()
+{
+    doc_->openLines();
+}
+
+void TReturnWindow::setButtons()
+{
+    const bool withLines = lineCount() > 0;
+    doc_->setLinesShown(withLines);
+    // Partner and warehouse are fixed while the return has lines.
+    comCk->setEnabled(!withLines);
+    partnerEdit->setEnabled(!withLines);
+    btnSeleGhs->setVisible(!withLines);
+}
+
+void TReturnWindow::updateBottomJe()
+{
+    setButtons();
+    lFlag->show();
+    linesChanged();
+    const Money due = linesDue();
+    dueLabel->setText(lineCount() > 0 ? FormatAmount(due) : QString());
+    paidEdit->setValue(due);
+}
+
+void TReturnWindow::dateCgChange()
+{
+    // A return of another day gets that day's number; its lines follow it.
+    doc_->renumber(dateCg->date());
+}
+
+void TReturnWindow::takePartner(const QString& code, const QString& name)
+{
+    partner_ = {code, name};
+    partnerEdit->setText(name);
+    partnerList->hide();
+    showBalance();
+}
+
+void TReturnWindow::takeHeader(const PickedPartner& partner, const QString& warehouseName, const QString& handlerName,
+                               const QString& note)
+{
+    partner_ = partner;
+    partnerEdit->setText(partner.name);
+    if (comCk->count() == 0 || comUser->count() == 0) fillCombos();
+    comCk->setCurrentIndex(comCk->findText(warehouseName));
+    comUser->setCurrentIndex(comUser->findText(handlerName));
+    tnote->setText(note);
+}
+
+void TReturnWindow::showBalance()
+{
+    const bool supplier = side_.partner == PartnerSide::Supplier;
+    if (side_.noBalanceForDefault && partner_.code == (supplier ? DefaultSupplierCode() : DefaultCustomerCode()))
+        balancePanel->hide();
+    else
+        balancePanel->showFor(partner_.code);
+}
+
+void TReturnWindow::reloadAfterPartnerWindow()
+{
+    openLines();
+    partnerList->reload();
+}
+
+QString TReturnWindow::accountsKeyword() const
+{
+    return partnerEdit->text().trimmed();
+}
+
+std::function<bool(const QString&)> TReturnWindow::wholeReturnTaker()
+{
+    return [this](const QString& no) { return takeWholeDocument(no); };
+}
+
+bool TReturnWindow::FormCloseQuery()
+{
+    // Yes closes only when the return was posted; a refused or declined save
+    // keeps the window open with the return.
+    return doc_->askOnClose([this] { return btnOKClick(); },
+                            [this] {
+                                doc_->giveUp();
+                                forgetTakenOver();
+                            });
+}
+
+void TReturnWindow::FormClose()
+{
+    doc_->giveUp();
+    forgetTakenOver();
+    for (Query* q : {partnerList->list(), lines(), F_DataModule->Q_GoodsPrin, cxGrid2->query(), cxGrid3->query(),
+                     cxGrid4->query(), cxGrid1->query(), cxGrid5->query()})
+        q->close();
+}
+
+// --- printing ---------------------------------------------------------------------------
+
+void TReturnWindow::printDj(int copies)
+{
+    doc_->print([this](Report& r) { loadForm(r); }, copies);
+    F_DataModule->Q_GoodsPrin->close();
+    setButtons();
+}
+
+void TReturnWindow::previewDj()
+{
+    doc_->preview([this](Report& r) { loadForm(r); });
+    F_DataModule->Q_GoodsPrin->close();
+}
+
+// --- query tab ---------------------------------------------------------------------------
+
+void TReturnWindow::btnSearch2Click()
+{
+    queryTab->runQuery();
+}
+
+void TReturnWindow::btnViewClick()
+{
+    queryTab->viewDocument();
+}
+
+void TReturnWindow::printList()
+{
+    queryTab->printList();
+}
+
+void TReturnWindow::runOnQuery(const QString& keyword)
+{
+    queryKeyword_ = keyword;
+    exec();
+    queryKeyword_.reset();
+}
+
+void TReturnWindow::showReturn(const QString& no)
+{
+    // The listed return with its own partner; the return being entered keeps its own.
+    Query h(QStringLiteral("ViewReturn"));
+    h.setSql(QStringLiteral("select d.*, %1, c.ck_name, u.u_name from %2 d left join %3 "
+                            "left join kzm_ckxx c on c.ck_sn=d.ck_sn left join kzm_user u on u.u_sn=d.u_sn "
+                            "where d.gl_djh=? order by d.id limit 1")
+                 .arg(side_.partnerName, side_.headTable, side_.partnerJoin),
+             {no});
+    h.open();
+    if (h.isEmpty()) return;
+    const DocumentNames names{h.str(side_.partnerName.mid(2)), h.str(QStringLiteral("ck_name")),
+                              h.str(QStringLiteral("u_name"))};
+    Report rep;
+    loadStoredForm(rep, h, names);
+    rep.preview(this);
+    F_DataModule->Q_GoodsPrin->close();
+}
+
+} // namespace masterdata
