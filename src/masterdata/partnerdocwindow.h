@@ -47,6 +47,7 @@ class QAction;
 class QDateEdit;
 class QHBoxLayout;
 class QMenu;
+class QTabWidget;
 class QVBoxLayout;
 
 namespace masterdata {
@@ -91,6 +92,14 @@ public:
                       PartnerDocSide side, QWidget* parent);
     ~TPartnerDocWindow() override;
 
+    // The pages, the entry tab first, and the entry tab's buttons, made by the window.
+    QTabWidget* cxPage = nullptr;
+    QPushButton* btnAddOld = nullptr; // the goods picker (F2)
+    QPushButton* btnModi = nullptr;
+    QPushButton* btnDel = nullptr;
+    QPushButton* btnPrin = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnCancel = nullptr;
     // The header.
     QLineEdit* partnerField = nullptr;
     QPushButton* btnSeleGhs = nullptr;

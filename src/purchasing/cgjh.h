@@ -48,10 +48,9 @@ class TF_Cgjh : public TPartnerDocWindow {
 public:
     explicit TF_Cgjh(QWidget* parent = nullptr);
 
-    QTabWidget* cxPage;
     QWidget* cxTab1;
     QWidget* cxTab2;
-    // Tab "采购进货" (the header's common fields are the base's).
+    // Tab "采购进货" (the pages, the common header fields and buttons are the base's).
     QLabel* jsn;
     QLineEdit*& tghs = partnerField;
     QLabel*& yfje = dueLabel;
@@ -62,14 +61,8 @@ public:
     QLabel* lGhsWf;
     QPushButton* btnGhsInfo;
     DataGrid* cxGridView;
-    QPushButton* btnAddOld;
     QPushButton* btnAddNew;
-    QPushButton* btnModi;
-    QPushButton* btnDel;
-    QPushButton* btnPrin;
     QPushButton* btnInOut; // "导入、导出": the lines from a workbook
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
     // Supplier panel.
     PartnerPanel*& RzPanelGhs = partnerPanel;
     QLineEdit* tkey;

@@ -53,10 +53,9 @@ class TF_Spxs : public TPartnerDocWindow {
 public:
     explicit TF_Spxs(QWidget* parent = nullptr);
 
-    QTabWidget* cxPage;
     QWidget* cxTab1;
     QLabel* gldjh; // the document number
-    // The header's common fields are the base's.
+    // The pages, the common header fields and buttons are the base's.
     QLineEdit*& tkh = partnerField;
     PartnerAccountPanel*& RzPanel_Kh1 = partnerAccounts;
     QLabel* urlYsje;
@@ -64,10 +63,6 @@ public:
     QLabel* urlWsje;
     QPushButton* btnDetail;
     QMenu*& PopupDetail = detailMenu;
-    QPushButton* btnAddOld;
-    QPushButton* btnModi;
-    QPushButton* btnDel;
-    QPushButton* btnPrin;
     DataGrid* cxGridView; // Q_Lsxssp
     PartnerPanel*& RzPanelKh = partnerPanel;
     QLineEdit* tkey;
@@ -75,8 +70,6 @@ public:
     DataGrid* cxGridKhLs;
     QLabel*& lysje = dueLabel;
     CurrencyEdit*& tssje = paidEdit;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
 
     // The sales waiting for audit ("待审核销售单").
     QWidget* cxTab2;

@@ -69,19 +69,13 @@ class TF_Thxs : public TPartnerDocWindow {
 public:
     explicit TF_Thxs(QWidget* parent = nullptr);
 
-    QTabWidget* cxPage;
     QLabel* gldjh;
-    // The header's common fields are the base's.
+    // The pages, the common header fields and buttons are the base's.
     QLineEdit*& tkh = partnerField;
-    QPushButton* btnAddOld; // "老商品添加(F2)": the goods picker
-    QPushButton* btnModi;
-    QPushButton* btnDel;
     DataGrid* cxGrid; // Q_Thxs
     PartnerPanel*& RzPanelKh = partnerPanel;
     QLabel*& lysje = dueLabel;
     CurrencyEdit*& tssje = paidEdit;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
     // The customer's account panel ("客户账目", hidden for the default
     // customer) with its "详细信息" menu, the print menu.
     PartnerAccountPanel*& RzPanel_Kh1 = partnerAccounts;
@@ -90,7 +84,6 @@ public:
     QLabel* urlWsje;
     QPushButton* btnDetail;
     QMenu*& PopupDetail = detailMenu;
-    QPushButton* btnPrin;
     QMenu* PopupMenu_Prin;
     // Query tab.
     DocQueryTab* queryTab;

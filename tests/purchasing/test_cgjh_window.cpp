@@ -8,6 +8,7 @@
 #include "closequestion.h"
 #include "dialogs.h"
 #include "messages.h"
+#include "partnerdocsteps.h"
 #include "platform/grid.h"
 #include "platform/report.h"
 #include "purchasefixture.h"
@@ -51,19 +52,8 @@ struct WindowFixture {
         SetPrintDialogHandler(nullptr);
         delete w;
     }
-    void scan(const QString& code)
-    {
-        w->tSptm->setText(code);
-        w->tSptmEnter();
-    }
-    // Picks the supplier by typing in the supplier field and confirming the panel.
-    void pickSupplier(const QString& text)
-    {
-        w->tghs->setText(text);
-        w->showSupplierPanel();
-        w->ghsFilter(text);
-        w->chooseSupplier();
-    }
+    void scan(const QString& code) { ScanBarcode(w, code); }
+    void pickSupplier(const QString& text) { PickPartnerByTyping(w, text); }
     // Answers the save-mode dialog when it opens.
     void answerSaveDialog(bool audited)
     {

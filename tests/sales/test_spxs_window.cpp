@@ -9,6 +9,7 @@
 #include "dialogs.h"
 #include "fixture.h"
 #include "messages.h"
+#include "partnerdocsteps.h"
 #include "platform/combos.h"
 #include "platform/savemode.h"
 #include "sales/spxs.h"
@@ -62,19 +63,8 @@ struct WindowFixture {
         delete w;
         delete F_Spxs_Save.data();
     }
-    void scan(const QString& code)
-    {
-        w->tSptm->setText(code);
-        w->tSptmEnter();
-    }
-    // Picks the customer by typing in the customer field and confirming the panel.
-    void pickCustomer(const QString& text)
-    {
-        w->tkh->setText(text);
-        w->showCustomerPanel();
-        w->khFilter(text);
-        w->chooseCustomer();
-    }
+    void scan(const QString& code) { ScanBarcode(w, code); }
+    void pickCustomer(const QString& text) { PickPartnerByTyping(w, text); }
     void answerSaveDialog(bool audited)
     {
         AnswerNextDialog<TF_Spxs_Save>([audited](TF_Spxs_Save* d) {
