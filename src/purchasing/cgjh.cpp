@@ -102,8 +102,32 @@ void LoadReceiptReport(Report& r, const ReceiptPrintout& values, bool pending)
 
 using namespace cgjh_detail;
 
+namespace {
+
+PartnerDocSide ReceiptSide(Query* recentSuppliers)
+{
+    PartnerDocSide s;
+    s.panel = {PartnerSide::Supplier, recentSuppliers, false, true};
+    s.staff = StaffScope::Purchase;
+    s.partnerName = QStringLiteral("tghs");
+    s.partnerCaption = QStringLiteral("供货商：");
+    s.warehouseCaption = QStringLiteral("收货仓库：");
+    s.dateCaption = QStringLiteral("收货日期：");
+    s.settleKind = QStringLiteral("cg");
+    s.dueName = QStringLiteral("yfje");
+    s.dueCaption = QStringLiteral("应付金额：");
+    s.paidName = QStringLiteral("tsfje");
+    s.paidCaption = QStringLiteral("实付金额：");
+    s.accountCaption = QStringLiteral("同时选择付款账户：");
+    s.accountNames = {QStringLiteral("lGhsYf"), QStringLiteral("lGhsSf"), QStringLiteral("lGhsWf"), QStringLiteral("btnGhsInfo")};
+    return s;
+}
+
+} // namespace
+
 TF_Cgjh::TF_Cgjh(QWidget* parent)
-    : TForm(QStringLiteral("F_Cgjh"), QStringLiteral("采购进货"), parent), doc_(new DocEntry(this, ReceiptKind()))
+    : TPartnerDocWindow(QStringLiteral("F_Cgjh"), QStringLiteral("采购进货"), ReceiptKind(),
+                        ReceiptSide(F_DataModule->query(QStringLiteral("Q_GhsxxLs"))), parent)
 {
     Q_Jhsp = F_DataModule->query(QStringLiteral("Q_Jhsp"));
     Q_GhsxxLs = F_DataModule->query(QStringLiteral("Q_GhsxxLs"));
@@ -115,8 +139,6 @@ TF_Cgjh::TF_Cgjh(QWidget* parent)
     resize(1060, 660);
     setMinimumSize(900, 560);
 
-    ConnectStaffCombo(comUser, StaffScope::Purchase);
-
     // The keys belong to the buttons that carry them; F9 does nothing where
     // no button shown carries it.
     bindKey(Qt::Key_F9, [] {});
@@ -127,99 +149,35 @@ QWidget* TF_Cgjh::buildTab1()
     auto [tab, layout] = doc_->makeEntryTab(QStringLiteral("采购进货单"), QStringLiteral("jsn"));
     jsn = doc_->numberLabel();
     layout->addLayout(buildHeader(tab));
-    RzPanelGhs = new PartnerPanel(this, {PartnerSide::Supplier, Q_GhsxxLs, false, true}, this);
     tkey = RzPanelGhs->tkey;
     ghsPage = RzPanelGhs->page;
     cxGridGhs = RzPanelGhs->gridAll;
     cxGridGhsLs = RzPanelGhs->gridRecent;
-    RzPanelGhs->onChosen = [this](const QString& code, const QString& name) {
-        supplier_ = {code, name};
-        tghs->setText(name);
-        RzPanel_Ghs1->showFor(code);
-    };
     buildLines(tab);
-    RzPanelGhs->placeOver(layout, cxGridView);
+    placePartnerPanel(layout, cxGridView);
     layout->addLayout(buildFooter(tab));
-
-    // Entering a field hides the account panel, entering the paid amount shows it.
-    RzPanel_Yhzh->follow(tsfje, {tghs, btnSeleGhs, comCk, dateCg, comUser, comJsfs, tnote, cxGridView->view()});
-    for (QWidget* w : std::initializer_list<QWidget*>{tghs, btnSeleGhs, comCk, dateCg, comUser, comJsfs, tnote,
-                                                      cxGridView->view(), tsfje})
-        w->installEventFilter(this);
     return tab;
 }
 
 QHBoxLayout* TF_Cgjh::buildHeader(QWidget* tab)
 {
-    tghs = MakePartnerEdit(tab, QStringLiteral("tghs"));
-    RefusePunctuation(tghs);
-    btnSeleGhs = PickerButton(tab, QStringLiteral("btnSeleGhs"), [this] { RzPanelGhs->showAll(supplier_.code); });
-    connect(tghs, &QLineEdit::textEdited, this, [this](const QString& t) {
-        Guarded([&] {
-            showSupplierPanel();
-            ghsFilter(t);
-        });
-    });
-    comCk = MakeCombo(tab, QStringLiteral("comCk"));
-    dateCg = doc_->makeDate(tab, QStringLiteral("dateCg"));
-    comUser = MakeCombo(tab, QStringLiteral("comUser"));
-    btnUser = StaffPickerButton(tab, comUser, StaffScope::Purchase);
-    comJsfs = MakeCombo(tab, QStringLiteral("comJsfs"));
-    const DueField due = MakeDueField(tab, QStringLiteral("yfje"));
-    lFlag = due.flag;
-    yfje = due.value;
-    tsfje = MakePaidEdit(tab, QStringLiteral("tsfje"));
-    RzPanel_Yhzh = new AccountPanel(QStringLiteral("同时选择付款账户："), tab);
-    comYhzh = RzPanel_Yhzh->comYhzh;
-    tsn2 = MakeEdit(tab, QStringLiteral("tsn2"), 16);
-    RefusePunctuation(tsn2);
-    tnote = MakeEdit(tab, QStringLiteral("tnote"), 100);
-    RefusePunctuation(tnote);
-    btnDjbz = RemarkPickerButton(tab, tnote);
-
-    auto* fields = new QGridLayout;
-    fields->setHorizontalSpacing(8);
-    AddField(fields, 0, 0, QStringLiteral("供货商："), FieldWithButton(tghs, btnSeleGhs));
-    AddField(fields, 0, 1, QStringLiteral("收货仓库："), comCk);
-    AddField(fields, 0, 2, QStringLiteral("收货日期："), dateCg);
-    AddField(fields, 1, 0, QStringLiteral("经办人："), FieldWithButton(comUser, btnUser));
-    AddField(fields, 1, 1, QStringLiteral("结算方式："), comJsfs);
-    lsn2 = new QLabel(QStringLiteral("原始单号："), tab);
-    lsn2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    fields->addWidget(lsn2, 1, 4);
-    fields->addWidget(tsn2, 1, 5);
-    AddField(fields, 2, 0, QStringLiteral("应付金额："), due.widget);
-    AddField(fields, 2, 1, QStringLiteral("实付金额："), tsfje);
-    fields->addWidget(RzPanel_Yhzh, 2, 4, 1, 2);
-    AddField(fields, 3, 0, QStringLiteral("备         注："), FieldWithButton(tnote, btnDjbz), 3);
-    for (int c : {1, 3, 5}) fields->setColumnStretch(c, 1);
-
-    auto* infoMenu = new QMenu(tab);
+    QHBoxLayout* head = buildPartnerHeader(tab);
+    QMenu* infoMenu = detailMenu;
     infoMenu->addAction(QStringLiteral("供货商详细信息(&W)"), this, [this] { Guarded([this] { supplierCardClick(); }); });
     AddOpenerAction<SupplierAccountsRequest>(infoMenu, QStringLiteral("供货商往来帐务(&X)"),
                                             [this] { return supplierAccounts(); }, [this] { RzPanelGhs->reload(); });
     infoMenu->addAction(QStringLiteral("进货信息查询(&Y)"), this, [this] { Guarded([this] { receiptQueryClick(); }); });
     infoMenu->addAction(QStringLiteral("退货信息查询(&Z)"), this, [this] { Guarded([this] { returnQueryClick(); }); });
-    RzPanel_Ghs1 = new PartnerAccountPanel(PartnerSide::Supplier,
-                                           {QStringLiteral("lGhsYf"), QStringLiteral("lGhsSf"), QStringLiteral("lGhsWf"),
-                                            QStringLiteral("btnGhsInfo")},
-                                           infoMenu, tab);
     lGhsYf = RzPanel_Ghs1->lPayable;
     lGhsSf = RzPanel_Ghs1->lPaid;
     lGhsWf = RzPanel_Ghs1->lUnpaid;
     btnGhsInfo = RzPanel_Ghs1->btnDetail;
-
-    auto* head = new QHBoxLayout;
-    head->addLayout(fields, 1);
-    head->addWidget(RzPanel_Ghs1);
     return head;
 }
 
 void TF_Cgjh::buildLines(QWidget* tab)
 {
-    RzPanel_Tm = new BarcodePanel(tab);
-    tSptm = RzPanel_Tm->tSptm;
-    actOpenAfterScan = RzPanel_Tm->actOpenAfterScan;
+    makeBarcodePanel(tab);
     doc_->connectBarcode(
         RzPanel_Tm, [this](const QString& code) { return AddReceiptLineByBarcode(PostingContext::Current(), docNo(), code); },
         [this] { btnModiClick(); });
@@ -276,41 +234,24 @@ QHBoxLayout* TF_Cgjh::buildFooter(QWidget* tab)
     return ButtonBar({btnAddOld, btnAddNew, btnModi, btnDel, btnPrin, btnInOut, btnOK, btnCancel}, RzPanel_Tm);
 }
 
-QString TF_Cgjh::docNo() const
-{
-    return doc_->no();
-}
-
-int TF_Cgjh::lineCount() const
-{
-    return doc_->lineCount();
-}
-
 bool TF_Cgjh::supplierPicked() const
 {
-    return supplier_.shownIn(tghs);
+    return partnerPicked();
 }
 
 PurchaseReceipt TF_Cgjh::receiptValues() const
 {
-    PurchaseReceipt r;
-    r.docNo = docNo();
-    r.supplierCode = supplier_.code;
-    r.warehouseCode = CurrentComboCode(comCk);
-    r.handlerCode = CurrentComboCode(comUser);
-    r.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
-    r.paid = tsfje->value();
-    r.settleMode = comJsfs->currentIndex() == 1 ? SettleRestPayable : SettleByPaid;
-    r.accountCode = CurrentComboCode(comYhzh);
-    r.note = tnote->text();
-    r.originalNo = tsn2->text();
-    return r;
+    const PartnerDocValues v = headerValues();
+    return {.docNo = v.docNo, .supplierCode = v.partnerCode, .warehouseCode = v.warehouseCode,
+            .handlerCode = v.handlerCode, .date = v.date, .paid = v.paid,
+            .settleMode = v.settleIndex == 1 ? SettleRestPayable : SettleByPaid, .accountCode = v.accountCode,
+            .note = v.note, .originalNo = v.originalNo};
 }
 
 ReceiptPrintout TF_Cgjh::printout() const
 {
     const PurchaseReceipt r = receiptValues();
-    return {r, {tghs->text(), comCk->currentText(), comUser->currentText()}, ReceiptPayable(r.docNo)};
+    return {r, shownNames(), ReceiptPayable(r.docNo)};
 }
 
 void TF_Cgjh::FormActivate()
@@ -321,33 +262,16 @@ void TF_Cgjh::FormActivate()
 void TF_Cgjh::prepareDocument()
 {
     DocEntry::Preparing preparing(*doc_);
-    const bool showSn2 = FlagOn(ShowOriginalDocNo);
-    tsn2->setVisible(showSn2);
-    lsn2->setVisible(showSn2);
-    RzPanel_Tm->show();
-    tsfje->setValue(Money());
     cxPage->setCurrentIndex(0);
-    RzPanelGhs->hide();
     RzPanelGhs2->hide();
-    RzPanel_Yhzh->hide();
-    doc_->setLinesShown(false);
-
-    supplier_ = {DefaultSupplierCode(), DefaultSupplierName()};
-    tghs->setText(supplier_.name);
-    yfje->clear();
-    tnote->clear();
-    tsn2->clear();
-    lFlag->hide();
-    RzPanel_Ghs1->hide();
+    resetHeader();
 
     // The receipt left on screen gives up its number with any lines not saved;
     // the new one reserves the next number of today, or takes over the number
     // the quotation window put its lines under.
     doc_->startNew(fromQuotation ? TakeQuotationReceiptNo() : QString());
     doc_->refresh();
-
-    fillCombos();
-    dateCg->setDate(QDate::currentDate());
+    fillHeaderCombos();
 
     RzPanelGhs->prepare();
     OpenQuery(Q_GhsxxLs,
@@ -357,37 +281,13 @@ void TF_Cgjh::prepareDocument()
     btnSearch2Click();
 
     tSptm->setFocus();
-    ApplyAmountDecimals(tsfje);
-}
-
-void TF_Cgjh::fillCombos()
-{
-    FillStaffCombo(comUser, StaffScope::Purchase);
-    if (comUser->count() > 1) comUser->setCurrentIndex(0);
-    FillCodeCombo(comCk, QStringLiteral("kzm_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
-    if (!SelectComboCode(comCk, DefaultWarehouseCode()) && comCk->count() > 0) comCk->setCurrentIndex(0);
-    comCk->setEnabled(lineCount() == 0);
-    RzPanel_Yhzh->fill();
-    FillSettleModeCombo(comJsfs, QStringLiteral("cg"));
-    comJsfs->setCurrentIndex(0);
-}
-
-void TF_Cgjh::openLines()
-{
-    doc_->openLines();
 }
 
 void TF_Cgjh::updateBottomJe()
 {
-    const int n = lineCount();
-    doc_->setLinesShown(n > 0);
-    comCk->setEnabled(n == 0);
     const bool hasGoods =
         RowExists(QStringLiteral("select id from kzm_jhsp where j_sn=? and g_sn<>? limit 1"), {docNo(), kDiscountGoodsSn});
-    const Money payable = ReceiptPayable(docNo());
-    yfje->setText(hasGoods ? FormatAmount(payable) : QString());
-    lFlag->setVisible(hasGoods);
-    tsfje->setValue(payable);
+    showDue(lineCount() > 0, hasGoods, ReceiptPayable(docNo()));
 }
 
 // --- saving -------------------------------------------------------------------
@@ -455,21 +355,11 @@ void TF_Cgjh::FormClose()
     for (Query* q : {RzPanelGhs->list(), Q_GhsxxLs, Q_Jhsp, F_DataModule->Q_GoodsPrin, Q_Shdj, Q_Shsp}) q->close();
 }
 
-bool TF_Cgjh::eventFilter(QObject* o, QEvent* e)
-{
-    if (e->type() == QEvent::FocusIn) {
-        btnDjbz->setVisible(o == tnote);
-        if (o == comUser || o == comJsfs) btnUser->show();
-        else btnUser->hide();
-    }
-    return TForm::eventFilter(o, e);
-}
-
 // --- lines ----------------------------------------------------------------------
 
 void TF_Cgjh::btnAddOldClick()
 {
-    if (PickPurchaseGoods({CurrentComboCode(comCk), supplier_.code}, this)) {
+    if (PickPurchaseGoods({CurrentComboCode(comCk), partnerCode()}, this)) {
         MoveStagingToReceipt(PostingContext::Current(), docNo());
         comUser->setFocus();
     }
@@ -489,7 +379,7 @@ void TF_Cgjh::addLine(const QString& goodsCode, std::optional<Money> price)
     r.mode = PurchaseLineRequest::Mode::Add;
     r.goodsCode = goodsCode;
     r.warehouseCode = CurrentComboCode(comCk);
-    r.supplierCode = supplier_.code;
+    r.supplierCode = partnerCode();
     r.price = price;
     if (const auto line = EditPurchaseLine(r, this)) AddReceiptLine(PostingContext::Current(), docNo(), goodsCode, line->price, line->quantity);
 }
@@ -508,7 +398,7 @@ void TF_Cgjh::btnModiClick()
     r.mode = PurchaseLineRequest::Mode::Modify;
     r.goodsCode = Q_Jhsp->str(QStringLiteral("g_sn"));
     r.warehouseCode = CurrentComboCode(comCk);
-    r.supplierCode = supplier_.code;
+    r.supplierCode = partnerCode();
     r.price = Q_Jhsp->money(QStringLiteral("jh_dj"));
     r.quantity = Q_Jhsp->money(QStringLiteral("jh_sl"));
     if (const auto line = EditPurchaseLine(r, this)) {
@@ -521,22 +411,7 @@ void TF_Cgjh::btnModiClick()
 
 void TF_Cgjh::btnDelClick()
 {
-    const auto id = doc_->currentLineId();
-    if (!id) return;
-    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
-    DeleteReceiptLine(*id);
-    doc_->refresh();
-}
-
-void TF_Cgjh::tSptmEnter()
-{
-    RzPanel_Tm->onEnter();
-}
-
-void TF_Cgjh::dateCgChange()
-{
-    // A receipt of another day gets that day's number; its lines follow it.
-    doc_->renumber(dateCg->date());
+    removeCurrentLine([](qint64 id) { DeleteReceiptLine(id); });
 }
 
 // --- supplier -------------------------------------------------------------------
@@ -593,7 +468,7 @@ void TF_Cgjh::returnQueryClick()
 
 void TF_Cgjh::supplierCardClick()
 {
-    if (const auto quote = ShowSupplierCard(supplier_.code, this)) addLine(quote->goodsCode, quote->price);
+    if (const auto quote = ShowSupplierCard(partnerCode(), this)) addLine(quote->goodsCode, quote->price);
     doc_->refresh();
 }
 

@@ -13,8 +13,7 @@
 // program: lines are read, changed and deleted under that number only; a new
 // receipt, a closed window or a date change gives the number up.
 #include "core/money.h"
-#include "platform/docentry.h"
-#include "platform/forms.h"
+#include "masterdata/partnerdocwindow.h"
 
 #include <memory>
 #include <optional>
@@ -44,51 +43,28 @@ namespace purchasing {
 struct PurchaseReceipt;
 struct ReceiptPrintout;
 
-class TF_Cgjh : public TForm {
+class TF_Cgjh : public TPartnerDocWindow {
     Q_OBJECT
 public:
     explicit TF_Cgjh(QWidget* parent = nullptr);
 
-    QTabWidget* cxPage;
     QWidget* cxTab1;
     QWidget* cxTab2;
-    // Tab "采购进货".
+    // Tab "采购进货" (the pages, the common header fields and buttons are the base's).
     QLabel* jsn;
-    QLineEdit* tghs;
-    QPushButton* btnSeleGhs;
-    QComboBox* comCk;
-    QDateEdit* dateCg;
-    QComboBox* comUser;
-    QPushButton* btnUser;
-    QComboBox* comJsfs;
-    QLabel* lFlag;
-    QLabel* yfje;
-    CurrencyEdit* tsfje;
-    AccountPanel* RzPanel_Yhzh;
-    QComboBox* comYhzh;
-    QLineEdit* tsn2;
-    QLabel* lsn2;
-    QLineEdit* tnote;
-    QPushButton* btnDjbz;
-    PartnerAccountPanel* RzPanel_Ghs1;
+    QLineEdit*& tghs = partnerField;
+    QLabel*& yfje = dueLabel;
+    CurrencyEdit*& tsfje = paidEdit;
+    PartnerAccountPanel*& RzPanel_Ghs1 = partnerAccounts;
     QLabel* lGhsYf;
     QLabel* lGhsSf;
     QLabel* lGhsWf;
     QPushButton* btnGhsInfo;
-    BarcodePanel* RzPanel_Tm;
-    QLineEdit* tSptm;
-    QAction* actOpenAfterScan; // "添加完商品后打开修改窗口(&Z)"
     DataGrid* cxGridView;
-    QPushButton* btnAddOld;
     QPushButton* btnAddNew;
-    QPushButton* btnModi;
-    QPushButton* btnDel;
-    QPushButton* btnPrin;
     QPushButton* btnInOut; // "导入、导出": the lines from a workbook
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
     // Supplier panel.
-    PartnerPanel* RzPanelGhs;
+    PartnerPanel*& RzPanelGhs = partnerPanel;
     QLineEdit* tkey;
     QTabWidget* ghsPage;
     DataGrid* cxGridGhs;   // all suppliers (Q_Ghsxx)
@@ -115,9 +91,6 @@ public:
     QCheckBox* chkListGhs;
     DataGrid* cxGridGhs2;
 
-    // The receipt on screen.
-    QString docNo() const;
-    int lineCount() const;
     // The supplier text matches the supplier last picked from the list.
     bool supplierPicked() const;
     // The values the save reads from the window.
@@ -127,7 +100,6 @@ public:
     // Tab 1.
     void prepareDocument();
     void updateBottomJe();
-    void openLines();
     void btnOKClick();
     void saveCheckedValue();
     void saveNoCheckedValue();
@@ -137,8 +109,6 @@ public:
     void btnDelClick();
     // "从Excel导入采购进货单(&E)": lines read from a workbook join the receipt.
     void importLines();
-    void tSptmEnter();
-    void dateCgChange();
     void showSupplierPanel();
     void ghsFilter(const QString& text);
     void chooseSupplier();
@@ -163,7 +133,7 @@ public:
     void chooseSearchSupplier(const QString& name);
 
     // The supplier picked for the receipt (the default supplier at first).
-    QString supplierCode() const { return supplier_.code; }
+    QString supplierCode() const { return partnerCode(); }
 
     // Set by the quotation window, which has put lines under the number it
     // reserved: the preparation takes that number over.
@@ -178,7 +148,6 @@ protected:
     void FormActivate() override;
     bool FormCloseQuery() override;
     void FormClose() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     QWidget* buildTab1();
@@ -189,11 +158,6 @@ private:
     // Opens the line dialog for a new line of the goods (at `price` when
     // given) and adds the line it gives back.
     void addLine(const QString& goodsCode, std::optional<Money> price);
-    void fillCombos();
-    std::unique_ptr<DocEntry> doc_;
-    PickedPartner supplier_;
-    // The supplier's code as the waiting receipts tab reads it.
-    const QString& pickedSupplierCode_ = supplier_.code;
     PendingTab* pendingTab_ = nullptr;
 };
 

@@ -85,14 +85,14 @@ QWidget* TF_Cgjh::buildTab2()
         return true;
     };
     spec.addLines = [this](const QString& no) {
-        if (PickPurchaseGoods({CurrentComboCode(comCk), pickedSupplierCode_}, this)) MoveStagingToPending(PostingContext::Current(), no);
+        if (PickPurchaseGoods({CurrentComboCode(comCk), partnerCode()}, this)) MoveStagingToPending(PostingContext::Current(), no);
     };
     spec.changeLine = [this] {
         PurchaseLineRequest r;
         r.mode = PurchaseLineRequest::Mode::Modify;
         r.goodsCode = Q_Shsp->str(QStringLiteral("g_sn"));
         r.warehouseCode = Q_Shdj->str(QStringLiteral("ck_sn"));
-        r.supplierCode = pickedSupplierCode_;
+        r.supplierCode = partnerCode();
         r.price = Q_Shsp->money(QStringLiteral("sh_dj"));
         r.quantity = Q_Shsp->money(QStringLiteral("sh_sl"));
         const qint64 id = Q_Shsp->field(QStringLiteral("id")).asInt64();

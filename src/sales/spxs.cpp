@@ -57,8 +57,30 @@ void ShowSaleFromQuotation()
     w->exec();
 }
 
+PartnerDocSide SalePartnerSide(Query* recentCustomers, const QString& settleKind)
+{
+    PartnerDocSide s;
+    s.panel = {PartnerSide::Customer, recentCustomers, recentCustomers != nullptr, true};
+    s.takeAdded = true;
+    s.staff = StaffScope::Sales;
+    s.partnerName = QStringLiteral("tkh");
+    s.partnerCaption = QStringLiteral("客户名称：");
+    s.warehouseCaption = QStringLiteral("出货仓库：");
+    s.dateCaption = QStringLiteral("出货日期：");
+    s.settleKind = settleKind;
+    s.dueName = QStringLiteral("lysje");
+    s.dueCaption = QStringLiteral("应收金额：");
+    s.paidName = QStringLiteral("tssje");
+    s.paidCaption = QStringLiteral("实收金额：");
+    s.accountCaption = QStringLiteral("同时选择收款账户：");
+    s.accountNames = {QStringLiteral("urlYsje"), QStringLiteral("urlSsje"), QStringLiteral("urlWsje"), QStringLiteral("btnDetail")};
+    s.detailMenuName = QStringLiteral("PopupDetail");
+    return s;
+}
+
 TF_Spxs::TF_Spxs(QWidget* parent)
-    : TForm(QStringLiteral("F_Spxs"), QStringLiteral("商品销售"), parent), doc_(new DocEntry(this, SaleKind()))
+    : TPartnerDocWindow(QStringLiteral("F_Spxs"), QStringLiteral("商品销售"), SaleKind(),
+                        SalePartnerSide(F_DataModule->query(QStringLiteral("Q_KhxxLs")), QStringLiteral("xs")), parent)
 {
     Q_Lsxssp = F_DataModule->query(QStringLiteral("Q_Lsxssp"));
     Q_KhxxLs = F_DataModule->query(QStringLiteral("Q_KhxxLs"));
@@ -70,7 +92,6 @@ TF_Spxs::TF_Spxs(QWidget* parent)
     resize(1000, 600);
     setMinimumSize(900, 540);
 
-    ConnectStaffCombo(comUser, StaffScope::Sales);
     // F9 does nothing where no button shown carries it.
     bindKey(Qt::Key_F9, [] {});
 }
@@ -90,103 +111,34 @@ QWidget* TF_Spxs::buildTab1()
             tkey->setFocus();
             khFilter(tkey->text());
         });
-    RzPanelKh = new PartnerPanel(this, {PartnerSide::Customer, Q_KhxxLs, true, true}, this);
     tkey = RzPanelKh->tkey;
     cxGridKh = RzPanelKh->gridAll;
     cxGridKhLs = RzPanelKh->gridRecent;
-    RzPanelKh->onChosen = [this](const QString& code, const QString& name) { takeCustomer(code, name); };
-    RzPanelKh->onAdded = [this](const QString& code) {
-        takeCustomer(code, QueryScalar(QStringLiteral("select kh_name from kzm_khxx where kh_sn=? order by id limit 1"), {code}));
-        RzPanelKh->hide();
-    };
 
     buildLines(tab);
-    RzPanelKh->placeOver(layout, cxGridView);
+    placePartnerPanel(layout, cxGridView);
     layout->addLayout(buildFooter(tab));
-
-    // Entering a field hides the account panel, entering the amount received shows it.
-    RzPanel_Yhzh->follow(tssje, {tkh, comCk, dateCg, comUser, comJsfs, tnote, cxGridView->view()});
-    // The remarks and staff buttons show while their field has the focus.
-    ShowPickerButtonsOnFocus({{tnote, btnDjbz}, {comUser, btnUser}}, {tkh, comCk, dateCg, comJsfs, cxGridView->view(), tssje});
     return tab;
 }
 
 QHBoxLayout* TF_Spxs::buildHeader(QWidget* tab)
 {
-    tkh = MakePartnerEdit(tab, QStringLiteral("tkh"));
-    tkh->setToolTip(tkh->placeholderText());
-    RefusePunctuation(tkh);
-    btnSeleGhs = PickerButton(tab, QStringLiteral("btnSeleGhs"), [this] {
-        RzPanel_Yhzh->hide();
-        RzPanelKh->showAll(customer_.code);
-    });
-    connect(tkh, &QLineEdit::textEdited, this, [this](const QString& t) {
-        Guarded([&] {
-            showCustomerPanel();
-            khFilter(t);
-        });
-    });
-    comCk = MakeCombo(tab, QStringLiteral("comCk"));
-    dateCg = doc_->makeDate(tab, QStringLiteral("dateCg"));
-    comUser = MakeCombo(tab, QStringLiteral("comUser"));
-    btnUser = StaffPickerButton(tab, comUser, StaffScope::Sales);
-    comJsfs = MakeCombo(tab, QStringLiteral("comJsfs"));
-    const DueField due = MakeDueField(tab, QStringLiteral("lysje"));
-    lFlag = due.flag;
-    lysje = due.value;
-    tssje = MakePaidEdit(tab, QStringLiteral("tssje"));
-    RzPanel_Yhzh = new AccountPanel(QStringLiteral("同时选择收款账户："), tab);
-    comYhzh = RzPanel_Yhzh->comYhzh;
-    tsn2 = MakeEdit(tab, QStringLiteral("tsn2"), 16);
-    RefusePunctuation(tsn2);
-    tnote = MakeEdit(tab, QStringLiteral("tnote"), 100);
-    RefusePunctuation(tnote);
-    btnDjbz = RemarkPickerButton(tab, tnote);
-
-    auto* fields = new QGridLayout;
-    fields->setHorizontalSpacing(8);
-    AddField(fields, 0, 0, QStringLiteral("客户名称："), FieldWithButton(tkh, btnSeleGhs));
-    AddField(fields, 0, 1, QStringLiteral("出货仓库："), comCk);
-    AddField(fields, 0, 2, QStringLiteral("出货日期："), dateCg);
-    AddField(fields, 1, 0, QStringLiteral("经办人："), FieldWithButton(comUser, btnUser));
-    AddField(fields, 1, 1, QStringLiteral("结算方式："), comJsfs);
-    lsn2 = new QLabel(QStringLiteral("原始单号："), tab);
-    lsn2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    fields->addWidget(lsn2, 1, 4);
-    fields->addWidget(tsn2, 1, 5);
-    AddField(fields, 2, 0, QStringLiteral("应收金额："), due.widget);
-    AddField(fields, 2, 1, QStringLiteral("实收金额："), tssje);
-    fields->addWidget(RzPanel_Yhzh, 2, 4, 1, 2);
-    AddField(fields, 3, 0, QStringLiteral("备         注："), FieldWithButton(tnote, btnDjbz), 3);
-    for (int c : {1, 3, 5}) fields->setColumnStretch(c, 1);
-
-    PopupDetail = new QMenu(tab);
-    PopupDetail->setObjectName(QStringLiteral("PopupDetail"));
+    QHBoxLayout* head = buildPartnerHeader(tab);
     PopupDetail->addAction(QStringLiteral("客户详细信息(&W)"), this, [this] { openCustomerCard(); });
     AddCustomerQueryActions(PopupDetail,
                             {QStringLiteral("客户往来帐务(&X)"), QStringLiteral("销售信息查询(&Y)"),
                              QStringLiteral("退货信息查询(&Z)")},
                             [this] { return tkh->text().trimmed(); }, [this] { RzPanelKh->reload(); });
-    RzPanel_Kh1 = new PartnerAccountPanel(PartnerSide::Customer,
-                                          {QStringLiteral("urlYsje"), QStringLiteral("urlSsje"), QStringLiteral("urlWsje"),
-                                           QStringLiteral("btnDetail")},
-                                          PopupDetail, tab);
     urlYsje = RzPanel_Kh1->lPayable;
     urlSsje = RzPanel_Kh1->lPaid;
     urlWsje = RzPanel_Kh1->lUnpaid;
     btnDetail = RzPanel_Kh1->btnDetail;
-
-    auto* head = new QHBoxLayout;
-    head->addLayout(fields, 1);
-    head->addWidget(RzPanel_Kh1);
     return head;
 }
 
 void TF_Spxs::buildLines(QWidget* tab)
 {
-    RzPanel_Tm = new BarcodePanel(tab);
-    tSptm = RzPanel_Tm->tSptm;
-    actOpenAfterScan = RzPanel_Tm->actOpenAfterScan;
+    makeBarcodePanel(tab);
     doc_->connectBarcode(
         RzPanel_Tm, [this](const QString& code) { return AddSaleLineByBarcode(PostingContext::Current(), docNo(), code); },
         [this] { btnModiClick(); });
@@ -274,16 +226,6 @@ void TF_Spxs::fillLinesMenu(QMenu* m)
 
 // --- the sale on screen --------------------------------------------------------------
 
-QString TF_Spxs::docNo() const
-{
-    return doc_->no();
-}
-
-int TF_Spxs::lineCount() const
-{
-    return doc_->lineCount();
-}
-
 TF_Spxs::Next TF_Spxs::takeNext()
 {
     return std::exchange(next_, Next::Nothing);
@@ -291,29 +233,22 @@ TF_Spxs::Next TF_Spxs::takeNext()
 
 bool TF_Spxs::customerPicked() const
 {
-    return customer_.shownIn(tkh);
+    return partnerPicked();
 }
 
 Sale TF_Spxs::saleValues() const
 {
-    Sale s;
-    s.docNo = docNo();
-    s.customerCode = customer_.code;
-    s.warehouseCode = CurrentComboCode(comCk);
-    s.handlerCode = CurrentComboCode(comUser);
-    s.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
-    s.paid = tssje->value();
-    s.settleMode = comJsfs->currentIndex() == 1 ? SaleRestReceivable : SaleSettleByPaid;
-    s.accountCode = CurrentComboCode(comYhzh);
-    s.note = tnote->text();
-    s.originalNo = tsn2->text();
-    return s;
+    const PartnerDocValues v = headerValues();
+    return {.docNo = v.docNo, .customerCode = v.partnerCode, .warehouseCode = v.warehouseCode,
+            .handlerCode = v.handlerCode, .date = v.date, .paid = v.paid,
+            .settleMode = v.settleIndex == 1 ? SaleRestReceivable : SaleSettleByPaid, .accountCode = v.accountCode,
+            .note = v.note, .originalNo = v.originalNo};
 }
 
 SalePrintout TF_Spxs::printout() const
 {
     const Sale s = saleValues();
-    return {s, {tkh->text(), comCk->currentText(), comUser->currentText()}, SaleDue(s.docNo)};
+    return {s, shownNames(), SaleDue(s.docNo)};
 }
 
 void TF_Spxs::FormActivate()
@@ -324,31 +259,16 @@ void TF_Spxs::FormActivate()
 void TF_Spxs::prepareDocument()
 {
     DocEntry::Preparing preparing(*doc_);
-    const bool showSn2 = FlagOn(ShowOriginalDocNo);
-    tsn2->setVisible(showSn2);
-    lsn2->setVisible(showSn2);
     cxPage->setCurrentIndex(0);
-    RzPanel_Yhzh->hide();
-    RzPanelKh->hide();
     RzPanel_Kh2->hide();
-    RzPanel_Kh1->hide();
-    lFlag->hide();
-    setLineButtons(false);
-
-    customer_ = {DefaultCustomerCode(), DefaultCustomerName()};
-    tkh->setText(customer_.name);
-    lysje->setText(QStringLiteral("0"));
-    tssje->setValue(Money());
-    tnote->clear();
-    tsn2->clear();
-    dateCg->setDate(QDate::currentDate());
+    resetHeader();
 
     // The sale left on screen gives up its number with any lines not saved;
     // the new one reserves the next number of today, or takes over the
     // number a quoted line was put under.
     doc_->startNew(fromQuotation_ ? TakeQuotationSaleNo() : QString());
     openLines();
-    fillCombos();
+    fillHeaderCombos();
     updateBottomJe();
 
     RzPanelKh->prepare();
@@ -358,45 +278,12 @@ void TF_Spxs::prepareDocument()
                              "where l.gl_flag='xs' and l.gl_djh<>'' and c.kh_forbid=0 group by l.ghs_sn "
                              "order by djh desc limit 10) t on t.ghs_sn=k.kh_sn where k.kh_forbid=0 order by t.djh desc"));
     btnSearch2Click();
-
-    RzPanel_Tm->show();
     tSptm->setFocus();
-    ApplyAmountDecimals(tssje);
-}
-
-void TF_Spxs::fillCombos()
-{
-    FillStaffCombo(comUser, StaffScope::Sales);
-    if (comUser->count() > 1) comUser->setCurrentIndex(0);
-    FillCodeCombo(comCk, QStringLiteral("kzm_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
-    if (!SelectComboCode(comCk, DefaultWarehouseCode()) && comCk->count() > 0) comCk->setCurrentIndex(0);
-    comCk->setEnabled(true);
-    RzPanel_Yhzh->fill();
-    FillSettleModeCombo(comJsfs, QStringLiteral("xs"));
-    comJsfs->setCurrentIndex(0);
-}
-
-void TF_Spxs::setLineButtons(bool on)
-{
-    doc_->setLinesShown(on);
-}
-
-void TF_Spxs::openLines()
-{
-    doc_->openLines();
 }
 
 void TF_Spxs::updateBottomJe()
 {
-    const bool lines = lineCount() > 0;
-    setLineButtons(lines);
-    comCk->setEnabled(!lines);
-    const bool goods = SaleHasGoodsLines(docNo());
-    const Money due = SaleDue(docNo());
-    lysje->setText(goods ? FormatAmount(due) : QString());
-    lFlag->setVisible(goods);
-    // The amount received follows the due after every change of the lines.
-    tssje->setValue(due);
+    showDue(lineCount() > 0, SaleHasGoodsLines(docNo()), SaleDue(docNo()));
 }
 
 void TF_Spxs::afterLinesChanged()
@@ -482,7 +369,7 @@ void TF_Spxs::btnAddOldClick()
         ShowInfo(QStringLiteral("请添加仓库信息！"));
         return;
     }
-    OpenSaleGoods(SaleGoodsRequest{docNo(), CurrentComboCode(comCk), customer_.code}, this);
+    OpenSaleGoods(SaleGoodsRequest{docNo(), CurrentComboCode(comCk), partnerCode()}, this);
     afterLinesChanged();
 }
 
@@ -495,7 +382,7 @@ void TF_Spxs::btnModiClick()
     r.lineId = *id;
     r.goodsCode = Q_Lsxssp->str(QStringLiteral("g_sn"));
     r.warehouseCode = CurrentComboCode(comCk);
-    r.customerCode = customer_.code;
+    r.customerCode = partnerCode();
     OpenSaleLine(r, this);
     afterLinesChanged();
     Q_Lsxssp->locate(QStringLiteral("id"), *id);
@@ -503,23 +390,7 @@ void TF_Spxs::btnModiClick()
 
 void TF_Spxs::btnDelClick()
 {
-    const auto id = doc_->currentLineId();
-    if (!id) return;
-    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
-    DeleteSaleLine(docNo(), *id);
-    afterLinesChanged();
-}
-
-void TF_Spxs::tSptmEnter()
-{
-    RzPanel_Tm->onEnter();
-}
-
-void TF_Spxs::dateCgChange()
-{
-    // A sale of another day gets that day's number; its lines follow it. When
-    // that fails the clerk is told and the sale keeps its number and lines.
-    doc_->renumber(dateCg->date());
+    removeCurrentLine([this](qint64 id) { DeleteSaleLine(docNo(), id); });
 }
 
 void TF_Spxs::parkClick()
@@ -554,17 +425,10 @@ void TF_Spxs::chooseCustomer()
     RzPanelKh->choose();
 }
 
-void TF_Spxs::takeCustomer(const QString& code, const QString& name)
-{
-    customer_ = {code, name};
-    tkh->setText(name);
-    RzPanel_Kh1->showFor(code);
-}
-
 void TF_Spxs::openCustomerCard()
 {
     Guarded([this] {
-        OpenSaleCustomerCard({customer_.code, docNo(), CurrentComboCode(comCk)}, this);
+        OpenSaleCustomerCard({partnerCode(), docNo(), CurrentComboCode(comCk)}, this);
         afterLinesChanged();
     });
 }

@@ -14,8 +14,7 @@
 // of another subsystem, open through platform/openers.h and are disabled
 // while no window takes the request.
 #include "core/money.h"
-#include "platform/docentry.h"
-#include "platform/forms.h"
+#include "masterdata/partnerdocwindow.h"
 
 #include <memory>
 
@@ -44,50 +43,33 @@ struct Sale;
 struct SalePrintout;
 enum class SalePrintSource;
 
-class TF_Spxs : public TForm {
+// The customer side of a sales document window (the sale and the transfer
+// sale): the customer list with the recent customers when given (for looking
+// only), the settlement modes of `settleKind` (none when empty).
+PartnerDocSide SalePartnerSide(Query* recentCustomers, const QString& settleKind);
+
+class TF_Spxs : public TPartnerDocWindow {
     Q_OBJECT
 public:
     explicit TF_Spxs(QWidget* parent = nullptr);
 
-    QTabWidget* cxPage;
     QWidget* cxTab1;
     QLabel* gldjh; // the document number
-    QLineEdit* tkh;
-    QPushButton* btnSeleGhs;
-    QComboBox* comCk;
-    QDateEdit* dateCg;
-    PartnerAccountPanel* RzPanel_Kh1;
+    // The pages, the common header fields and buttons are the base's.
+    QLineEdit*& tkh = partnerField;
+    PartnerAccountPanel*& RzPanel_Kh1 = partnerAccounts;
     QLabel* urlYsje;
     QLabel* urlSsje;
     QLabel* urlWsje;
     QPushButton* btnDetail;
-    QMenu* PopupDetail;
-    QPushButton* btnAddOld;
-    QPushButton* btnModi;
-    QPushButton* btnDel;
-    QPushButton* btnPrin;
+    QMenu*& PopupDetail = detailMenu;
     DataGrid* cxGridView; // Q_Lsxssp
-    BarcodePanel* RzPanel_Tm;
-    QLineEdit* tSptm;
-    QAction* actOpenAfterScan;
-    PartnerPanel* RzPanelKh;
+    PartnerPanel*& RzPanelKh = partnerPanel;
     QLineEdit* tkey;
     DataGrid* cxGridKh;
     DataGrid* cxGridKhLs;
-    QLabel* lFlag;
-    QLabel* lysje;
-    CurrencyEdit* tssje;
-    QComboBox* comJsfs;
-    QComboBox* comUser;
-    QPushButton* btnUser;
-    QLabel* lsn2;
-    QLineEdit* tsn2;
-    QLineEdit* tnote;
-    QPushButton* btnDjbz;
-    AccountPanel* RzPanel_Yhzh;
-    QComboBox* comYhzh;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
+    QLabel*& lysje = dueLabel;
+    CurrencyEdit*& tssje = paidEdit;
 
     // The sales waiting for audit ("待审核销售单").
     QWidget* cxTab2;
@@ -117,15 +99,12 @@ public:
     Query* Q_Shdj;
     Query* Q_Shsp;
 
-    QString docNo() const;
-    int lineCount() const;
-
     // What follows the window once it has closed: the transfer sale when the
     // clerk left it by "调货销售". The opener takes it (the window forgets it).
     enum class Next { Nothing, TransferSale };
     Next takeNext();
     // The customer picked from the list (the default customer at first).
-    QString customerCode() const { return customer_.code; }
+    QString customerCode() const { return partnerCode(); }
     // The customer text matches the customer last picked from the list.
     bool customerPicked() const;
     // The values the save reads from the window.
@@ -134,7 +113,6 @@ public:
 
     // Starts a new sale (the one on screen given up with its lines).
     void prepareDocument();
-    void openLines();
     void updateBottomJe();
     // The checks, the save-mode dialog and the save; true when the sale was
     // posted or saved for audit (the window then holds a new sale).
@@ -144,8 +122,6 @@ public:
     void btnAddOldClick();
     void btnModiClick();
     void btnDelClick();
-    void tSptmEnter();
-    void dateCgChange();
     // Parking ("挂单") and unparking ("解挂") the operator's sale.
     void parkClick();
     void unparkClick();
@@ -153,7 +129,7 @@ public:
     void showCustomerPanel();
     void khFilter(const QString& text);
     void chooseCustomer();
-    void takeCustomer(const QString& code, const QString& name);
+    void takeCustomer(const QString& code, const QString& name) { takePartner(code, name); }
     // "客户详细信息": the customer card; a quotation taken there becomes a line.
     void openCustomerCard();
     // The request of the customer's accounts.
@@ -193,11 +169,7 @@ private:
     void buildLines(QWidget* tab);
     QHBoxLayout* buildFooter(QWidget* tab);
     QWidget* buildTab2();
-    void fillCombos();
-    void setLineButtons(bool on);
     void afterLinesChanged();
-    std::unique_ptr<DocEntry> doc_;
-    PickedPartner customer_;
     PendingTab* pendingTab_ = nullptr;
     // Set while the window opens for a quoted line: the preparation takes
     // over the number the line was put under (QuotationSaleNo).

@@ -29,42 +29,10 @@ namespace sales {
 
 QPointer<TF_Spxs_Add> F_Spxs_Add;
 
-namespace {
-
-void SaleGoodsColumns(DataGrid* g)
-{
-    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).footerText(QStringLiteral("商品数："));
-    g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count();
-    g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
-    g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
-    g->addColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 70).money();
-    g->addColumn(QStringLiteral("kc_sl"), QStringLiteral("库存数"), 70).quantity();
-    g->setKeywordFields({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"), QStringLiteral("gg_name")});
-}
-
-StagedPickerShape SalePickerShape()
-{
-    StagedPickerShape shape;
-    shape.guide = QStringLiteral("请输入商品编号或名称查询商品,查询到商品后添加到右边所选商品");
-    shape.clearStagedOnShow = true;
-    return shape;
-}
-
-} // namespace
-
 TF_Spxs_Add::TF_Spxs_Add(QWidget* parent)
-    : TStagedGoodsPicker(QStringLiteral("F_Spxs_Add"), QStringLiteral("增加商品(商品销售)"), SalePickerShape(), parent)
+    : TSaleGoodsPicker(QStringLiteral("F_Spxs_Add"), QStringLiteral("增加商品(商品销售)"), StagedPickerShape(),
+                       QStringLiteral("规格型号"), QStringLiteral("Q_GoodsXs"), parent)
 {
-    cxGridView = goodsGrid;
-    DBTreeView = classTree;
-    cxGridGoods2View = classGrid;
-    cxGrid1View = stagedGrid;
-    SaleGoodsColumns(cxGridView);
-    cxGridView->setQuery(F_DataModule->query(QStringLiteral("Q_GoodsXs")));
-    SaleGoodsColumns(cxGridGoods2View);
-    cxGridGoods2View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Goods2")));
-
     // "最近商品": the goods of the latest purchases or sales.
     auto* recentPage = new QWidget(this);
     rJh = new QRadioButton(QStringLiteral("最近进货商品"), recentPage);
@@ -74,15 +42,6 @@ TF_Spxs_Add::TF_Spxs_Add(QWidget* parent)
     rJh->setChecked(true);
     for (QRadioButton* r : {rJh, rXs})
         connect(r, &QRadioButton::clicked, this, [this] { Guarded([this] { openGoods(); }); });
-    cxGridZjsp = new DataGrid(recentPage, QStringLiteral("cxGridZjsp"));
-    cxGridZjsp->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).footerText(QStringLiteral("合计："));
-    cxGridZjsp->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count();
-    cxGridZjsp->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    cxGridZjsp->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
-    cxGridZjsp->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
-    cxGridZjsp->addColumn(QStringLiteral("gl_kdrq"), QStringLiteral("进货日期"), 90);
-    cxGridZjsp->setKeywordFields({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn")});
-    cxGridZjsp->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Zjsp")));
     auto* recentLayout = new QVBoxLayout(recentPage);
     recentLayout->setContentsMargins(0, 0, 0, 0);
     auto* radios = new QHBoxLayout;
@@ -92,20 +51,6 @@ TF_Spxs_Add::TF_Spxs_Add(QWidget* parent)
     recentLayout->addLayout(radios);
     recentLayout->addWidget(cxGridZjsp, 1);
     recentTab = addListTab(recentPage, cxGridZjsp, QStringLiteral("最近商品"));
-
-    chkPl = new QCheckBox(QStringLiteral("按商品销售频率排序"), leftBox);
-    chkPl->setObjectName(QStringLiteral("chkPl"));
-    chkCk = new QCheckBox(QStringLiteral("只显示所选仓库的商品信息"), leftBox);
-    chkCk->setObjectName(QStringLiteral("chkCk"));
-    for (QCheckBox* c : {chkPl, chkCk})
-        connect(c, &QCheckBox::clicked, this, [this] { Guarded([this] { chkClick(); }); });
-    btnAdd = MakeButton(leftBox, QStringLiteral("btnAdd"), QStringLiteral("添加新商品"), [this] { btnAddClick(); });
-    auto* chkRow = new QHBoxLayout;
-    chkRow->addWidget(chkPl);
-    chkRow->addWidget(chkCk);
-    chkRow->addStretch(1);
-    chkRow->addWidget(btnAdd);
-    aboveLists->addLayout(chkRow);
 
     // The goods lists' menu.
     auto* actPick = new QAction(QStringLiteral("选中此商品(&V)"), this);
@@ -150,19 +95,11 @@ TF_Spxs_Add::TF_Spxs_Add(QWidget* parent)
     cxGrid1View->addColumn(QStringLiteral("ts_zje"), QStringLiteral("总金额"), 70).money().sum();
     cxGrid1View->addColumn(QStringLiteral("t_ph"), QStringLiteral("订单号"), 80);
     cxGrid1View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Tempspxf")));
-    btnOK->setText(QStringLiteral("确定(F5)"));
-    btnCancel->setText(QStringLiteral("取消(Esc)"));
-    btnModi->setText(QStringLiteral("修改(F9)"));
-    resize(1100, 600);
 }
 
 void TF_Spxs_Add::FormActivate()
 {
-    // Each showing lists by the warehouse and the sales count, both boxes checked.
-    chkPl->setChecked(true);
-    chkCk->setChecked(true);
-    byChecks_ = false;
-    TStagedGoodsPicker::FormActivate();
+    TSaleGoodsPicker::FormActivate();
     for (DataGrid* g : {cxGridView, cxGridGoods2View, cxGrid1View}) ApplyDecimalFormats(g);
 }
 
@@ -183,8 +120,8 @@ SqlText TF_Spxs_Add::listQuery(int tab) const
                     .arg(count),
                 {sales ? QStringLiteral("xs") : QStringLiteral("cj"), kDiscountGoodsSn, w}};
     }
-    const bool byWarehouse = !byChecks_ || chkCk->isChecked();
-    const bool byCount = !byChecks_ || chkPl->isChecked();
+    const bool byWarehouse = warehouseOnly();
+    const bool byCount = bySalesCount();
     QString sql = byWarehouse ? QStringLiteral("select g.*, k.kc_sl from kzm_goods g join kzm_kcsp k "
                                                "on k.g_sn=g.g_sn and k.ck_sn=? ")
                               : QStringLiteral("select g.*, g.g_kc as kc_sl from kzm_goods g ");
@@ -205,15 +142,6 @@ SqlText TF_Spxs_Add::stagedQuery() const
     return {QStringLiteral("select t.*, g.g_name, g.dw_name, round(t.ts_dj*t.ts_dzl, 4) as g_sj from kzm_tempspxf t "
                            "left join kzm_goods g on g.g_sn=t.g_sn where t.a_name=? order by t.id desc"),
             {CurrentOperatorName}};
-}
-
-void TF_Spxs_Add::chkClick()
-{
-    // The check boxes order and filter the flat and class lists only.
-    if (cxPage->currentIndex() == recentTab) return;
-    byChecks_ = true;
-    openGoods();
-    byChecks_ = false;
 }
 
 Outcome<> TF_Spxs_Add::admitLine(Query* goods)
@@ -267,12 +195,7 @@ void TF_Spxs_Add::splitBundle(bool bundle)
 
 void TF_Spxs_Add::confirmLines()
 {
-    const auto moved = ConfirmStagedSaleLines(PostingContext::Current(), request.target, request.docNo);
-    if (!moved) {
-        ShowInfo(moved.refusal());
-        return;
-    }
-    linesTaken(*moved);
+    takeMoved(ConfirmStagedSaleLines(PostingContext::Current(), request.target, request.docNo));
 }
 
 std::optional<PickedLines> PickSaleGoods(const SalePickerRequest& request, QWidget*)

@@ -7,14 +7,13 @@
 // operator's staged lines left from before.
 //
 //     if (PickSaleGoods({StagedSaleTarget::Sale, docNo, warehouseCode, warehouseName, customer}, this)) …
-#include "masterdata/stagedpicker.h"
+#include "sales/salegoodspicker.h"
 #include "sales/engine/spxs_add_rules.h"
 #include "sales/spxs_openers.h"
 
 #include "sales/engine/namespace.h"
 
 class QAction;
-class QCheckBox;
 class QRadioButton;
 
 namespace sales {
@@ -36,31 +35,23 @@ std::optional<PickedLines> PickSaleGoods(const SalePickerRequest& request, QWidg
 void OpenSaleGoods(const SaleGoodsRequest& request, QWidget* parent = nullptr);
 void OpenSaleLine(const SaleLineRequest& request, QWidget* parent = nullptr);
 
-class TF_Spxs_Add : public TStagedGoodsPicker {
+// The goods list is Q_GoodsXs, the recent goods are on "最近商品", the staged
+// lines are Q_Tempspxf.
+class TF_Spxs_Add : public TSaleGoodsPicker {
     Q_OBJECT
 public:
     explicit TF_Spxs_Add(QWidget* parent = nullptr);
 
-    DataGrid* cxGridView;       // "商品清单" (Q_GoodsXs)
-    QTreeWidget* DBTreeView;    // classes of "商品列表"
-    DataGrid* cxGridGoods2View; // goods of the class (Q_Goods2)
-    DataGrid* cxGridZjsp;       // "最近商品" (Q_Zjsp)
-    DataGrid* cxGrid1View;      // staged lines (Q_Tempspxf)
-    QCheckBox* chkPl;           // "按销售频率排序"
-    QCheckBox* chkCk;           // "只显示所选仓库的商品信息"
     QRadioButton* rJh;          // "最近进货商品"
     QRadioButton* rXs;          // "最近销售商品"
-    QPushButton* btnAdd;        // "添加新商品"
     QAction* actSort;           // "按销售频率排序(&X)"
     QAction* actCk;             // "只显示所选仓库的商品信息(&Y)"
     QAction* actSplit;          // "拆分(&Y)"
     QAction* actBundle;         // "捆绑(&Z)"
-    int recentTab = -1;
 
     SalePickerRequest request;
 
-    void chkClick();
-    void btnAddClick();
+    void btnAddClick() override;
     void splitBundle(bool bundle);
 
 protected:
@@ -71,9 +62,6 @@ protected:
     void modifyLine(Query* staged) override;
     void confirmLines() override;
     void FormActivate() override;
-
-private:
-    bool byChecks_ = false; // the list follows the check boxes (else warehouse and frequency)
 };
 
 extern QPointer<TF_Spxs_Add> F_Spxs_Add;

@@ -134,7 +134,7 @@ void TF_Spxs::printDj(int copies)
     Report r;
     setPrinPara(r, SalePrintSource::Open);
     r.print(copies, this);
-    setLineButtons(lineCount() > 0);
+    doc_->setLinesShown(lineCount() > 0);
 }
 
 void TF_Spxs::previewDj()

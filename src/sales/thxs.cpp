@@ -93,13 +93,13 @@ TransferDifferenceTexts DifferenceTextsFor(Money d)
 }
 
 TF_Thxs::TF_Thxs(QWidget* parent)
-    : TForm(QStringLiteral("F_Thxs"), QStringLiteral("调货销售"), parent), doc_(new DocEntry(this, SaleKind()))
+    : TPartnerDocWindow(QStringLiteral("F_Thxs"), QStringLiteral("调货销售"), SaleKind(), SalePartnerSide(nullptr, QString()),
+                        parent)
 {
     Q_Thxs = F_DataModule->query(QStringLiteral("Q_Thxs"));
     cxPage = MakePages(this, {{buildEntryTab(), QStringLiteral("商品调货销售")},
                               {buildQueryTab(), QStringLiteral("调货销售查询")}});
     resize(1000, 600);
-    ConnectStaffCombo(comUser, StaffScope::Sales);
 }
 
 QWidget* TF_Thxs::buildEntryTab()
@@ -108,74 +108,17 @@ QWidget* TF_Thxs::buildEntryTab()
                                             QStringLiteral("Label1"), QStringLiteral("Label2"));
     gldjh = doc_->numberLabel();
     layout->addLayout(buildHeader(tab));
-    RzPanelKh = new PartnerPanel(this, {PartnerSide::Customer, nullptr, false, true}, this);
-    RzPanelKh->onChosen = [this](const QString& code, const QString& name) { takeCustomer(code, name); };
-    RzPanelKh->onAdded = [this](const QString& code) {
-        takeCustomer(code, QueryScalar(QStringLiteral("select kh_name from kzm_khxx where kh_sn=? order by id limit 1"), {code}));
-        RzPanelKh->hide();
-    };
     buildLines(tab);
-    RzPanelKh->placeOver(layout, cxGrid);
+    placePartnerPanel(layout, cxGrid);
     layout->addLayout(buildFooter(tab));
-    RzPanel_Yhzh->follow(tssje, {tkh, comCk, dateCg, comUser, tnote, cxGrid->view()});
-    ShowPickerButtonsOnFocus({{tnote, btnDjbz}, {comUser, btnUser}}, {tkh, comCk, dateCg, cxGrid->view(), tssje});
     return tab;
 }
 
 QHBoxLayout* TF_Thxs::buildHeader(QWidget* tab)
 {
-    tkh = MakePartnerEdit(tab, QStringLiteral("tkh"));
-    RefusePunctuation(tkh);
-    btnSeleGhs = PickerButton(tab, QStringLiteral("btnSeleGhs"), [this] {
-        RzPanel_Yhzh->hide();
-        RzPanelKh->showAll(customer_.code);
-    });
-    connect(tkh, &QLineEdit::textEdited, this, [this](const QString& t) {
-        Guarded([&] {
-            RzPanelKh->showPanel();
-            RzPanelKh->filter(t);
-        });
-    });
-    comCk = MakeCombo(tab, QStringLiteral("comCk"));
-    dateCg = doc_->makeDate(tab, QStringLiteral("dateCg"));
-    comUser = MakeCombo(tab, QStringLiteral("comUser"));
-    btnUser = StaffPickerButton(tab, comUser, StaffScope::Sales);
-    lFlag = MakeLabel(tab, QStringLiteral("￥"), QStringLiteral("lFlag"));
-    lysje = MakeLabel(tab, {}, QStringLiteral("lysje"));
-    SetRole(lysje, QStringLiteral("money"));
-    auto* dueBox = new QHBoxLayout;
-    dueBox->setContentsMargins(0, 0, 0, 0);
-    dueBox->addWidget(lFlag);
-    dueBox->addWidget(lysje, 1);
-    auto* dueWidget = new QWidget(tab);
-    dueWidget->setLayout(dueBox);
-    tssje = MakePaidEdit(tab, QStringLiteral("tssje"));
-    RzPanel_Yhzh = new AccountPanel(QStringLiteral("同时选择收款账户："), tab);
-    comYhzh = RzPanel_Yhzh->comYhzh;
-    tsn2 = MakeEdit(tab, QStringLiteral("tsn2"), 16);
-    RefusePunctuation(tsn2);
-    tnote = MakeEdit(tab, QStringLiteral("tnote"), 100);
-    RefusePunctuation(tnote);
-    btnDjbz = RemarkPickerButton(tab, tnote);
-
-    auto* fields = new QGridLayout;
-    AddField(fields, 0, 0, QStringLiteral("客户名称："), FieldWithButton(tkh, btnSeleGhs));
-    AddField(fields, 0, 1, QStringLiteral("出货仓库："), comCk);
-    AddField(fields, 0, 2, QStringLiteral("出货日期："), dateCg);
-    AddField(fields, 1, 0, QStringLiteral("经办人："), FieldWithButton(comUser, btnUser));
-    lsn2 = new QLabel(QStringLiteral("原始单号："), tab);
-    lsn2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    fields->addWidget(lsn2, 1, 2);
-    fields->addWidget(tsn2, 1, 3);
-    AddField(fields, 2, 0, QStringLiteral("应收金额："), dueWidget);
-    AddField(fields, 2, 1, QStringLiteral("实收金额："), tssje);
-    fields->addWidget(RzPanel_Yhzh, 2, 4, 1, 2);
-    AddField(fields, 3, 0, QStringLiteral("备         注："), FieldWithButton(tnote, btnDjbz), 3);
-
-    PopupDetail = new QMenu(tab);
-    PopupDetail->setObjectName(QStringLiteral("PopupDetail"));
+    QHBoxLayout* head = buildPartnerHeader(tab);
     PopupDetail->addAction(QStringLiteral("客户详细信息(&V)"), this, [this] {
-        Guarded([this] { ShowPartnerInfo(PartnerSide::Customer, customer_.code, this); });
+        Guarded([this] { ShowPartnerInfo(PartnerSide::Customer, partnerCode(), this); });
     });
     AddCustomerQueryActions(PopupDetail,
                             {QStringLiteral("客户往来帐务(&W)"), QStringLiteral("销售信息查询(&X)"),
@@ -185,27 +128,19 @@ QHBoxLayout* TF_Thxs::buildHeader(QWidget* tab)
         PopupDetail, QStringLiteral("客户回款明细(&Z)"),
         [this] { return CustomerAccountsRequest{tkh->text().trimmed(), CustomerAccountsRequest::Tab::Payments}; },
         [this] { RzPanelKh->reload(); });
-    RzPanel_Kh1 = new PartnerAccountPanel(PartnerSide::Customer,
-                                          {QStringLiteral("urlYsje"), QStringLiteral("urlSsje"), QStringLiteral("urlWsje"),
-                                           QStringLiteral("btnDetail")},
-                                          PopupDetail, tab);
     urlYsje = RzPanel_Kh1->lPayable;
     urlSsje = RzPanel_Kh1->lPaid;
     urlWsje = RzPanel_Kh1->lUnpaid;
     btnDetail = RzPanel_Kh1->btnDetail;
     // A click on "客户账目" adds goods, as "老商品添加" does.
     RzPanel_Kh1->onTitleClicked([this] { btnAddOldClick(); });
-    auto* head = new QHBoxLayout;
-    head->addLayout(fields, 1);
-    head->addWidget(RzPanel_Kh1);
     return head;
 }
 
 void TF_Thxs::buildLines(QWidget* tab)
 {
-    RzPanel_Tm = new BarcodePanel(tab);
-    tSptm = RzPanel_Tm->tSptm;
-    RzPanel_Tm->onEnter = [this] { tSptmEnter(); };
+    makeBarcodePanel(tab);
+    RzPanel_Tm->onEnter = [this] { scanBarcode(); };
 
     cxGrid = doc_->makeGrid(tab, Q_Thxs, [this] { btnModiClick(); }, QStringLiteral("cxGrid"));
     cxGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 190).count(QStringLiteral("记录数："));
@@ -265,34 +200,12 @@ QHBoxLayout* TF_Thxs::buildFooter(QWidget* tab)
     return ButtonBar({btnAddOld, btnModi, btnDel, btnPrin, btnInOut, btnOK, btnCancel}, RzPanel_Tm);
 }
 
-QString TF_Thxs::docNo() const
-{
-    return doc_->no();
-}
-
-int TF_Thxs::lineCount() const
-{
-    return doc_->lineCount();
-}
-
 TransferSale TF_Thxs::saleValues() const
 {
-    TransferSale s;
-    s.docNo = docNo();
-    s.customerCode = customer_.code;
-    s.warehouseCode = CurrentComboCode(comCk);
-    s.handlerCode = CurrentComboCode(comUser);
-    s.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
-    s.paid = tssje->value();
-    s.accountCode = CurrentComboCode(comYhzh);
-    s.note = tnote->text();
-    s.originalNo = tsn2->text();
-    return s;
-}
-
-DocumentNames TF_Thxs::shownNames() const
-{
-    return {tkh->text(), comCk->currentText(), comUser->currentText()};
+    const PartnerDocValues v = headerValues();
+    return {.docNo = v.docNo, .customerCode = v.partnerCode, .warehouseCode = v.warehouseCode,
+            .handlerCode = v.handlerCode, .date = v.date, .paid = v.paid, .debtDate = {}, .accountCode = v.accountCode,
+            .note = v.note, .originalNo = v.originalNo};
 }
 
 void TF_Thxs::FormActivate()
@@ -303,50 +216,24 @@ void TF_Thxs::FormActivate()
 void TF_Thxs::prepareDocument()
 {
     DocEntry::Preparing preparing(*doc_);
-    const bool showSn2 = FlagOn(ShowOriginalDocNo);
-    tsn2->setVisible(showSn2);
-    lsn2->setVisible(showSn2);
     cxPage->setCurrentIndex(0);
-    RzPanelKh->hide();
-    RzPanel_Yhzh->hide();
-    RzPanel_Kh1->hide();
-    lFlag->hide();
-    customer_ = {DefaultCustomerCode(), DefaultCustomerName()};
-    tkh->setText(customer_.name);
+    resetHeader();
+    // A copy of a receipt's lines fixed the customer of the sale before.
     tkh->setEnabled(true);
     btnSeleGhs->show();
-    tssje->setValue(Money());
-    tnote->clear();
-    tsn2->clear();
-    dateCg->setDate(QDate::currentDate());
     doc_->startNew();
     openLines();
-    FillStaffCombo(comUser, StaffScope::Sales);
-    if (comUser->count() > 1) comUser->setCurrentIndex(0);
-    FillCodeCombo(comCk, QStringLiteral("kzm_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
-    if (!SelectComboCode(comCk, DefaultWarehouseCode()) && comCk->count() > 0) comCk->setCurrentIndex(0);
-    RzPanel_Yhzh->fill();
+    fillHeaderCombos();
     updateBottomJe();
     lysje->setText(QStringLiteral("0"));
     RzPanelKh->prepare();
     prepareQueryTab();
-    RzPanel_Tm->show();
-    ApplyAmountDecimals(tssje);
-}
-
-void TF_Thxs::openLines()
-{
-    doc_->openLines();
 }
 
 void TF_Thxs::updateBottomJe()
 {
     const bool lines = lineCount() > 0;
-    comCk->setEnabled(!lines);
-    doc_->setLinesShown(lines);
-    const Money due = SaleDue(docNo());
-    lysje->setText(lines ? FormatAmount(due) : QString());
-    tssje->setValue(due);
+    showDue(lines, lines, SaleDue(docNo()));
 }
 
 bool TF_Thxs::btnOKClick()
@@ -355,7 +242,7 @@ bool TF_Thxs::btnOKClick()
     if (lineCount() == 0) refusal = QStringLiteral("单据中没有业务发生，不能保存！");
     // The customer is the one taken from the list: a typed name that is not
     // that customer's would book the sale on another customer.
-    else if (tkh->text().trimmed().isEmpty() || !customer_.shownIn(tkh))
+    else if (tkh->text().trimmed().isEmpty() || !partnerPicked())
         refusal = QStringLiteral("请选择客户！");
     else if (comUser->currentText().isEmpty() || CurrentComboCode(comUser) == QLatin1String("-1"))
         refusal = QStringLiteral("请选择经办人！");
@@ -400,7 +287,6 @@ void TF_Thxs::btnAddOldClick()
     }
     if (!PickTransferGoods({docNo(), CurrentComboCode(comCk)}, this)) return;
     doc_->refresh();
-    lFlag->show();
     comUser->setFocus();
 }
 
@@ -415,14 +301,10 @@ void TF_Thxs::btnModiClick()
 
 void TF_Thxs::btnDelClick()
 {
-    const auto id = doc_->currentLineId();
-    if (!id) return;
-    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
-    DeleteTransferLine(docNo(), *id);
-    doc_->refresh();
+    removeCurrentLine([this](qint64 id) { DeleteTransferLine(docNo(), id); });
 }
 
-void TF_Thxs::tSptmEnter()
+void TF_Thxs::scanBarcode()
 {
     if (comCk->count() == 0) {
         ShowInfo(QStringLiteral("请添加仓库信息！"));
@@ -438,20 +320,6 @@ void TF_Thxs::tSptmEnter()
     tSptm->clear();
 }
 
-void TF_Thxs::dateCgChange()
-{
-    // A failing renumbering is shown; the sale keeps its number and lines.
-    doc_->renumber(dateCg->date());
-}
-
-void TF_Thxs::takeCustomer(const QString& code, const QString& name)
-{
-    customer_ = {code, name};
-    tkh->setText(name);
-    // The default customer's account is not shown.
-    RzPanel_Kh1->showFor(code);
-}
-
 void TF_Thxs::fillLinesMenu(QMenu* m)
 {
     const bool lines = lineCount() > 0;
@@ -462,7 +330,7 @@ void TF_Thxs::fillLinesMenu(QMenu* m)
         QMenu* customer = m->addMenu(QStringLiteral("客户信息(&Y)"));
         customer->setEnabled(lines);
         customer->addAction(QStringLiteral("客户详细信息(&Y)"), this, [this] {
-            Guarded([this] { ShowPartnerInfo(PartnerSide::Customer, customer_.code, this); });
+            Guarded([this] { ShowPartnerInfo(PartnerSide::Customer, partnerCode(), this); });
         });
         AddOpenerAction<CustomerAccountsRequest>(customer, QStringLiteral("客户往来账务(&Z)"), [this] {
             return CustomerAccountsRequest{tkh->text().trimmed()};

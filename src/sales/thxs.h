@@ -11,8 +11,7 @@
 // the program, as the sales window does.
 #include "core/document.h"
 #include "core/money.h"
-#include "platform/docentry.h"
-#include "platform/forms.h"
+#include "masterdata/partnerdocwindow.h"
 #include "sales/engine/thxs_posting.h"
 #include "sales/thxs_query.h"
 
@@ -65,47 +64,27 @@ void SetTransferDifferenceDialog(TransferDifferenceDialog dialog);
 // The sales window's difference dialog shown with the captions for D.
 std::optional<TransferDifferenceAnswer> AskTransferDifference(Money d);
 
-class TF_Thxs : public TForm {
+class TF_Thxs : public TPartnerDocWindow {
     Q_OBJECT
 public:
     explicit TF_Thxs(QWidget* parent = nullptr);
 
-    QTabWidget* cxPage;
     QLabel* gldjh;
-    QLineEdit* tkh;
-    QPushButton* btnSeleGhs;
-    QComboBox* comCk;
-    QDateEdit* dateCg;
-    QPushButton* btnAddOld; // "老商品添加(F2)": the goods picker
-    QPushButton* btnModi;
-    QPushButton* btnDel;
+    // The pages, the common header fields and buttons are the base's.
+    QLineEdit*& tkh = partnerField;
     DataGrid* cxGrid; // Q_Thxs
-    BarcodePanel* RzPanel_Tm;
-    QLineEdit* tSptm;
-    PartnerPanel* RzPanelKh;
-    QLabel* lFlag;
-    QLabel* lysje;
-    CurrencyEdit* tssje;
-    QComboBox* comUser;
-    QLabel* lsn2;
-    QLineEdit* tsn2;
-    QLineEdit* tnote;
-    AccountPanel* RzPanel_Yhzh;
-    QComboBox* comYhzh;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
+    PartnerPanel*& RzPanelKh = partnerPanel;
+    QLabel*& lysje = dueLabel;
+    CurrencyEdit*& tssje = paidEdit;
     // The customer's account panel ("客户账目", hidden for the default
-    // customer) with its "详细信息" menu, the print menu and the pickers.
-    PartnerAccountPanel* RzPanel_Kh1;
+    // customer) with its "详细信息" menu, the print menu.
+    PartnerAccountPanel*& RzPanel_Kh1 = partnerAccounts;
     QLabel* urlYsje;
     QLabel* urlSsje;
     QLabel* urlWsje;
     QPushButton* btnDetail;
-    QMenu* PopupDetail;
-    QPushButton* btnPrin;
+    QMenu*& PopupDetail = detailMenu;
     QMenu* PopupMenu_Prin;
-    QPushButton* btnUser;
-    QPushButton* btnDjbz;
     // Query tab.
     DocQueryTab* queryTab;
     QDateEdit* tdate1;
@@ -136,12 +115,8 @@ public:
     Query* Q_DhxsGoods;
     Query* Q_DhxsMxb;
 
-    QString docNo() const;
-    int lineCount() const;
     TransferSale saleValues() const;
-    DocumentNames shownNames() const; // for the printouts
     void prepareDocument();
-    void openLines();
     void updateBottomJe();
     // The checks, the difference dialog, the question and the posting; true
     // when the sale was posted (the window then holds a new sale).
@@ -150,9 +125,9 @@ public:
     void btnAddOldClick();
     void btnModiClick();
     void btnDelClick();
-    void tSptmEnter();
-    void dateCgChange();
-    void takeCustomer(const QString& code, const QString& name);
+    // A barcode entered: the line dialog on its goods.
+    void scanBarcode();
+    void takeCustomer(const QString& code, const QString& name) { takePartner(code, name); }
     // Printing the sale on screen (nothing without lines): the template with
     // the window's values; one printer dialog, then `copies` copies of the
     // sales printout (nothing for copies < 1); the preview of a printout.
@@ -194,8 +169,6 @@ private:
     QHBoxLayout* buildFooter(QWidget* tab);
     QWidget* buildQueryTab();
     void buildQueryColumns();
-    std::unique_ptr<DocEntry> doc_;
-    PickedPartner customer_;
 };
 
 extern QPointer<TF_Thxs> F_Thxs;

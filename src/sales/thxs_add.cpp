@@ -24,65 +24,20 @@ QPointer<TF_Thxs_Add> F_Thxs_Add;
 
 namespace {
 
-void TransferSaleGoodsColumns(DataGrid* g)
-{
-    g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).footerText(QStringLiteral("商品数："));
-    g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count();
-    g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格"), 80);
-    g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
-    g->addColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 70).money();
-    g->addColumn(QStringLiteral("kc_sl"), QStringLiteral("库存数"), 70).quantity();
-    g->setKeywordFields({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"), QStringLiteral("gg_name")});
-}
-
 StagedPickerShape TransferSalePickerShape()
 {
     StagedPickerShape shape;
-    shape.guide = QStringLiteral("请输入商品编号或名称查询商品,查询到商品后添加到右边所选商品");
     shape.closeQuestion = QStringLiteral("当前单据还未保存，是否保存？");
-    shape.clearStagedOnShow = true;
     return shape;
 }
 
 } // namespace
 
 TF_Thxs_Add::TF_Thxs_Add(QWidget* parent)
-    : TStagedGoodsPicker(QStringLiteral("F_Thxs_Add"), QStringLiteral("添加调货商品(调货销售)"), TransferSalePickerShape(), parent)
+    : TSaleGoodsPicker(QStringLiteral("F_Thxs_Add"), QStringLiteral("添加调货商品(调货销售)"), TransferSalePickerShape(),
+                       QStringLiteral("规格"), QStringLiteral("Q_GoodsThxs"), parent)
 {
-    cxGridView = goodsGrid;
-    DBTreeView = classTree;
-    cxGridGoods2View = classGrid;
-    cxGrid1View = stagedGrid;
-    TransferSaleGoodsColumns(cxGridView);
-    cxGridView->setQuery(F_DataModule->query(QStringLiteral("Q_GoodsThxs")));
-    TransferSaleGoodsColumns(cxGridGoods2View);
-    cxGridGoods2View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Goods2")));
-
-    cxGridZjsp = new DataGrid(this, QStringLiteral("cxGridZjsp"));
-    cxGridZjsp->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).footerText(QStringLiteral("合计："));
-    cxGridZjsp->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150).count();
-    cxGridZjsp->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    cxGridZjsp->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格"), 80);
-    cxGridZjsp->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
-    cxGridZjsp->addColumn(QStringLiteral("gl_kdrq"), QStringLiteral("进货日期"), 90);
-    cxGridZjsp->setKeywordFields({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn")});
-    cxGridZjsp->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Zjsp")));
     recentTab = addListTab(cxGridZjsp, cxGridZjsp, QStringLiteral("最近进货"));
-
-    chkPl = new QCheckBox(QStringLiteral("按商品销售频率排序"), leftBox);
-    chkPl->setObjectName(QStringLiteral("chkPl"));
-    chkCk = new QCheckBox(QStringLiteral("只显示所选仓库的商品信息"), leftBox);
-    chkCk->setObjectName(QStringLiteral("chkCk"));
-    for (QCheckBox* c : {chkPl, chkCk})
-        connect(c, &QCheckBox::clicked, this, [this] { Guarded([this] { chkClick(); }); });
-    btnAdd = MakeButton(leftBox, QStringLiteral("btnAdd"), QStringLiteral("添加新商品"), [this] { btnAddClick(); });
-    auto* chkRow = new QHBoxLayout;
-    chkRow->addWidget(chkPl);
-    chkRow->addWidget(chkCk);
-    chkRow->addStretch(1);
-    chkRow->addWidget(btnAdd);
-    aboveLists->addLayout(chkRow);
 
     cxGrid1View->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 120);
     cxGrid1View->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 40);
@@ -94,19 +49,6 @@ TF_Thxs_Add::TF_Thxs_Add(QWidget* parent)
     cxGrid1View->addColumn(QStringLiteral("ts_zje"), QStringLiteral("总金额"), 70).money().sum();
     cxGrid1View->addColumn(QStringLiteral("g_xlh"), QStringLiteral("序列号"), 80);
     cxGrid1View->setQuery(F_DataModule->query(QStringLiteral("Q_ThxsAdd")));
-    btnOK->setText(QStringLiteral("确定(F5)"));
-    btnCancel->setText(QStringLiteral("取消(Esc)"));
-    btnModi->setText(QStringLiteral("修改(F9)"));
-    resize(1100, 600);
-}
-
-void TF_Thxs_Add::FormActivate()
-{
-    // Each showing lists by the warehouse and the sales count, both boxes checked.
-    chkPl->setChecked(true);
-    chkCk->setChecked(true);
-    byChecks_ = false;
-    TStagedGoodsPicker::FormActivate();
 }
 
 SqlText TF_Thxs_Add::listQuery(int tab) const
@@ -115,23 +57,14 @@ SqlText TF_Thxs_Add::listQuery(int tab) const
     TransferGoodsList list;
     list.warehouseCode = request.warehouseCode;
     if (tab == 1) list.classCode = currentClassCode();
-    list.warehouseOnly = !byChecks_ || chkCk->isChecked();
-    list.bySalesCount = !byChecks_ || chkPl->isChecked();
+    list.warehouseOnly = warehouseOnly();
+    list.bySalesCount = bySalesCount();
     return TransferGoodsSql(list);
 }
 
 SqlText TF_Thxs_Add::stagedQuery() const
 {
     return StagedTransferLinesSql(PostingContext::Current());
-}
-
-void TF_Thxs_Add::chkClick()
-{
-    // The check boxes order and filter the flat and class lists only.
-    if (cxPage->currentIndex() == recentTab) return;
-    byChecks_ = true;
-    openGoods();
-    byChecks_ = false;
 }
 
 void TF_Thxs_Add::stageLine(Query* goods)
@@ -163,12 +96,7 @@ void TF_Thxs_Add::btnAddClick()
 
 void TF_Thxs_Add::confirmLines()
 {
-    const auto moved = ConfirmStagedTransferLines(PostingContext::Current(), request.docNo);
-    if (!moved) {
-        ShowInfo(moved.refusal());
-        return;
-    }
-    linesTaken(*moved);
+    takeMoved(ConfirmStagedTransferLines(PostingContext::Current(), request.docNo));
 }
 
 std::optional<PickedLines> PickTransferGoods(const TransferPickerRequest& request, QWidget*)

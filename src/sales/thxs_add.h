@@ -8,11 +8,9 @@
 // Showing the picker discards the operator's staged lines left from before.
 //
 //     if (PickTransferGoods({docNo, warehouseCode}, this)) … // lines were added
-#include "masterdata/stagedpicker.h"
+#include "sales/salegoodspicker.h"
 
 #include "sales/engine/namespace.h"
-
-class QCheckBox;
 
 namespace sales {
 
@@ -25,25 +23,16 @@ struct TransferPickerRequest {
 // when none were.
 std::optional<PickedLines> PickTransferGoods(const TransferPickerRequest& request, QWidget* parent = nullptr);
 
-class TF_Thxs_Add : public TStagedGoodsPicker {
+// The goods list is Q_GoodsThxs, the recent goods are on "最近进货", the
+// staged lines are Q_ThxsAdd.
+class TF_Thxs_Add : public TSaleGoodsPicker {
     Q_OBJECT
 public:
     explicit TF_Thxs_Add(QWidget* parent = nullptr);
 
-    DataGrid* cxGridView;       // "商品清单" (Q_GoodsThxs)
-    QTreeWidget* DBTreeView;    // classes of "商品列表"
-    DataGrid* cxGridGoods2View; // goods of the class (Q_Goods2)
-    DataGrid* cxGridZjsp;       // "最近进货" (Q_Zjsp)
-    DataGrid* cxGrid1View;      // staged lines (Q_ThxsAdd)
-    QCheckBox* chkPl;           // "按商品销售频率排序"
-    QCheckBox* chkCk;           // "只显示所选仓库的商品信息"
-    QPushButton* btnAdd;        // "添加新商品"
-    int recentTab = -1;
-
     TransferPickerRequest request;
 
-    void chkClick();
-    void btnAddClick();
+    void btnAddClick() override;
 
 protected:
     SqlText listQuery(int tab) const override;
@@ -51,10 +40,6 @@ protected:
     void stageLine(Query* goods) override;
     void modifyLine(Query* staged) override;
     void confirmLines() override;
-    void FormActivate() override;
-
-private:
-    bool byChecks_ = false; // the list follows the check boxes (else warehouse and frequency)
 };
 
 extern QPointer<TF_Thxs_Add> F_Thxs_Add;

@@ -5,8 +5,10 @@
 #include "core/datamodule.h"
 #include "core/dcomm.h"
 #include "core/query.h"
+#include "closequestion.h"
 #include "dialogs.h"
 #include "messages.h"
+#include "partnerdocsteps.h"
 #include "platform/grid.h"
 #include "platform/report.h"
 #include "purchasefixture.h"
@@ -50,19 +52,8 @@ struct WindowFixture {
         SetPrintDialogHandler(nullptr);
         delete w;
     }
-    void scan(const QString& code)
-    {
-        w->tSptm->setText(code);
-        w->tSptmEnter();
-    }
-    // Picks the supplier by typing in the supplier field and confirming the panel.
-    void pickSupplier(const QString& text)
-    {
-        w->tghs->setText(text);
-        w->showSupplierPanel();
-        w->ghsFilter(text);
-        w->chooseSupplier();
-    }
+    void scan(const QString& code) { ScanBarcode(w, code); }
+    void pickSupplier(const QString& text) { PickPartnerByTyping(w, text); }
     // Answers the save-mode dialog when it opens.
     void answerSaveDialog(bool audited)
     {
@@ -215,31 +206,18 @@ private slots:
         QCOMPARE(f.w->Q_Shdj->recordCount(), 0);
     }
 
-    void closeQuestion_data()
-    {
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<bool>("refuseSave");
-        QTest::addColumn<bool>("open");
-        QTest::addColumn<int>("linesLeft");
-        QTest::newRow("yes, save refused: stays open") << int(MsgAnswer::Yes) << true << true << 1;
-        QTest::newRow("yes, saved: closes") << int(MsgAnswer::Yes) << false << false << 0;
-        QTest::newRow("no: lines removed, closes") << int(MsgAnswer::No) << false << false << 0;
-        QTest::newRow("cancel: stays open") << int(MsgAnswer::Cancel) << false << true << 1;
-    }
+    void closeQuestion_data() { AddCloseQuestionRows(); }
 
     void closeQuestion()
     {
-        QFETCH(int, answer);
-        QFETCH(bool, refuseSave);
-        QFETCH(bool, open);
-        QFETCH(int, linesLeft);
+        const auto [answer, refuseSave, open, linesLeft] = FetchCloseQuestionCase();
         WindowFixture f;
         f.pickSupplier(kSupplierName);
         f.scan("6901");
         const QString no = f.w->docNo();
         if (refuseSave) f.w->tghs->clear();
-        else if (answer == int(MsgAnswer::Yes)) f.answerSaveDialog(false);
-        f.messages.answer(MsgAnswer(answer));
+        else if (answer == MsgAnswer::Yes) f.answerSaveDialog(false);
+        f.messages.answer(answer);
         f.w->close();
         QCOMPARE(f.messages.messages().first().text, QString("当前单据还未保存，是否保存？"));
         QCOMPARE(f.w->isVisible(), open);

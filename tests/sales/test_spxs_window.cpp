@@ -5,9 +5,11 @@
 #include "core/datamodule.h"
 #include "core/dcomm.h"
 #include "core/query.h"
+#include "closequestion.h"
 #include "dialogs.h"
 #include "fixture.h"
 #include "messages.h"
+#include "partnerdocsteps.h"
 #include "platform/combos.h"
 #include "platform/savemode.h"
 #include "sales/spxs.h"
@@ -61,19 +63,8 @@ struct WindowFixture {
         delete w;
         delete F_Spxs_Save.data();
     }
-    void scan(const QString& code)
-    {
-        w->tSptm->setText(code);
-        w->tSptmEnter();
-    }
-    // Picks the customer by typing in the customer field and confirming the panel.
-    void pickCustomer(const QString& text)
-    {
-        w->tkh->setText(text);
-        w->showCustomerPanel();
-        w->khFilter(text);
-        w->chooseCustomer();
-    }
+    void scan(const QString& code) { ScanBarcode(w, code); }
+    void pickCustomer(const QString& text) { PickPartnerByTyping(w, text); }
     void answerSaveDialog(bool audited)
     {
         AnswerNextDialog<TF_Spxs_Save>([audited](TF_Spxs_Save* d) {
@@ -199,37 +190,24 @@ private slots:
         QCOMPARE(QueryScalar("select count(*) from kzm_lsxssp"), QString("1"));
     }
 
-    void closeQuestion_data()
-    {
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<bool>("refuseSave");
-        QTest::addColumn<bool>("open");
-        QTest::addColumn<int>("linesLeft");
-        QTest::newRow("yes, save refused: stays open") << int(MsgAnswer::Yes) << true << true << 1;
-        QTest::newRow("yes, saved: closes") << int(MsgAnswer::Yes) << false << false << 0;
-        QTest::newRow("no: lines removed, closes") << int(MsgAnswer::No) << false << false << 0;
-        QTest::newRow("cancel: stays open") << int(MsgAnswer::Cancel) << false << true << 1;
-    }
+    void closeQuestion_data() { AddCloseQuestionRows(); }
 
     void closeQuestion()
     {
-        QFETCH(int, answer);
-        QFETCH(bool, refuseSave);
-        QFETCH(bool, open);
-        QFETCH(int, linesLeft);
+        const auto [answer, refuseSave, open, linesLeft] = FetchCloseQuestionCase();
         WindowFixture f;
         f.pickCustomer(kCustomerName);
         f.scan("6901");
         const QString no = f.w->docNo();
         if (refuseSave) f.w->tkh->clear();
-        else if (answer == int(MsgAnswer::Yes)) f.answerSaveDialog(false);
-        f.messages.answer(MsgAnswer(answer));
+        else if (answer == MsgAnswer::Yes) f.answerSaveDialog(false);
+        f.messages.answer(answer);
         f.w->close();
         QCOMPARE(f.messages.messages().first().text, QString("当前单据还未保存，是否保存？"));
         QCOMPARE(f.w->isVisible(), open);
         QCOMPARE(SaleLineCount(no), linesLeft);
         if (refuseSave) QCOMPARE(f.messages.lastText(), QString("请选择客户！"));
-        if (answer == int(MsgAnswer::Yes) && !refuseSave)
+        if (answer == MsgAnswer::Yes && !refuseSave)
             QCOMPARE(Rows("select gl_djh, ghs_sn, sh_flag from kzm_shdj"), QStringList{no + "|" + kCustomer + "|xs"});
         QCOMPARE(PendingDialogAnswers(), 0);
     }
