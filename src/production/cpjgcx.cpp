@@ -78,9 +78,9 @@ struct CpjgcxTabPlan {
     const char* caption;
     const char* queries;
     std::vector<V> views;
-    V entryView; // the view shown when the tab is entered
-    std::vector<C> commands;
-    std::vector<L> openingLists;
+    V entryView = V::Documents; // the view shown when the tab is entered
+    std::vector<C> commands{C::Exit, C::Print, C::Export};
+    std::vector<L> openingLists{}; // the lists a double click previews the document of
     const char *from, *to;
     // The department chooser "生产部门：" (none without a name).
     QComboBox* TF_Cpjgcx::*dept = nullptr;
@@ -128,7 +128,6 @@ CpjgcxTabPlan DeptDocTab(DeptDocKind k)
         .caption = production ? "生产入库统计" : "部门领用统计",
         .queries = production ? "Q_Scrk" : "Q_Bmly",
         .views = {V::Summary, V::Detail, V::Documents},
-        .entryView = V::Documents,
         .commands = {C::Exit, C::Print, C::Export, C::View, C::Filter},
         .openingLists = {L::Documents, L::GoodsDocuments, L::Detail},
         .from = production ? "tdate31" : "tdate51",
@@ -202,9 +201,7 @@ const std::vector<CpjgcxTabPlan>& TabPlans()
             .caption = "生产产品查询",
             .queries = "Q_Scjgd",
             .views = {V::Summary, V::Documents},
-            .entryView = V::Documents,
             .commands = {C::Exit, C::Print, C::Export, C::View},
-            .openingLists = {},
             .from = "tdate1",
             .to = "tdate2",
             .key = &TF_Cpjgcx::tKey,
@@ -258,8 +255,6 @@ const std::vector<CpjgcxTabPlan>& TabPlans()
             .queries = "Q_Scjgdpl",
             .views = {V::Summary, V::Detail},
             .entryView = V::Summary,
-            .commands = {C::Exit, C::Print, C::Export},
-            .openingLists = {},
             .from = "tdate3",
             .to = "tdate4",
             .key = &TF_Cpjgcx::tKey2,
@@ -306,9 +301,6 @@ const std::vector<CpjgcxTabPlan>& TabPlans()
             .caption = "部门加工统计",
             .queries = "Q_Cpbm",
             .views = {V::Documents, V::Summary},
-            .entryView = V::Documents,
-            .commands = {C::Exit, C::Print, C::Export},
-            .openingLists = {},
             .from = "tdate41",
             .to = "tdate42",
             .dept = &TF_Cpjgcx::comDept,
