@@ -25,6 +25,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <array>
+#include <functional>
 #include <vector>
 
 #include "production/engine/namespace.h"
@@ -35,74 +38,327 @@ QPointer<TF_Cpjgcx> F_Cpjgcx;
 
 namespace {
 
-// The journal rows of a kind pair, the department under its caption.
-void JournalColumns(DataGrid* g, const char* deptCaption)
-{
-    AddGridColumns(g, {{"gl_djh", "单据号", 130, 'c'},
-                       {"gl_kdrq", "开单日期", 90},
-                       {"g_sn", "商品编号", 90},
-                       {"g_name", "商品名称", 130},
-                       {"dw_name", "单位", 50},
-                       {"gg_name", "规格型号", 80},
-                       {"color_name", "颜色", 50},
-                       {"djlx", "单据类型", 70},
-                       {"gl_dj", "单价", 80, 'M'},
-                       {"gl_sl", "数量", 80, 'q'},
-                       {"gl_zje", "总成本", 90, 'm'},
-                       {"ghs_name", deptCaption, 80},
-                       {"ck_name", "仓库", 80},
-                       {"u_name", "经办人", 70},
-                       {"a_name", "操作员", 70}});
-}
-
-// The list report of a grid: its title, its columns, the count and sums.
-ListReport GridList(const QString& title, const DataGrid* g, const QString& footer)
-{
-    return {.title = title, .columns = GridReportColumns(g), .footer = footer};
-}
+using V = DocQueryTab::View;
+using C = DocQueryTab::Command;
+using L = DocQueryTab::List;
+using Columns = std::vector<GridColumnRow>;
 
 const QString kDocNoCaption = QStringLiteral("单据编号信息：");
 const QString kGoodsCaption = QStringLiteral("商品名称编号：");
 
-} // namespace
-
-TF_Cpjgcx::TF_Cpjgcx(QWidget* parent) : TForm(QStringLiteral("F_Cpjgcx"), QStringLiteral("生产加工查询"), parent)
+// The goods per department of a summary view.
+Columns GoodsPerDeptColumns(const char* deptCaption, const char* qtyCaption)
 {
-    cxPage = new QTabWidget(this);
-    cxPage->setObjectName(QStringLiteral("cxPage"));
-    buildTab1();
-    buildTab2();
-    buildTab3();
-    cxTab4 = buildDeptTab(4, comDeptcx, tkey3, filterMenu4);
-    btn_Dele4 = MakeButton(cxTab4, QStringLiteral("btn_Dele4"), QStringLiteral("删除单据"), [this] { btn_Dele4Click(); });
-    cxTab4->insertCommand(btn_Dele4, DocQueryTab::Command::Search);
-    cxTab5 = buildDeptTab(5, comDept5, tkey5, filterMenu5);
-    cxPage->addTab(cxTab1, QStringLiteral("生产产品查询"));
-    cxPage->addTab(cxTab2, QStringLiteral("配料信息查询"));
-    cxPage->addTab(cxTab3, QStringLiteral("部门加工统计"));
-    cxPage->addTab(cxTab4, QStringLiteral("生产入库统计"));
-    cxPage->addTab(cxTab5, QStringLiteral("部门领用统计"));
-    connect(cxPage, &QTabWidget::currentChanged, this, [this](int i) { Guarded([this, i] { pageChanged(i); }); });
-
-    // F2 searches on the first two tabs only; Esc closes.
-    bindKeyWhen(Qt::Key_F2, [this] { return cxPage->currentWidget() == cxTab1; }, [this] { cxTab1->runQuery(); });
-    bindKeyWhen(Qt::Key_F2, [this] { return cxPage->currentWidget() == cxTab2; }, [this] { cxTab2->runQuery(); });
-    bindKey(Qt::Key_F2, [] {});
-    bindKey(Qt::Key_Escape, [this] { close(); });
-
-    auto* l = new QVBoxLayout(this);
-    l->addWidget(cxPage);
-    resize(1100, 660);
+    return {{"de_name", deptCaption, 90, 'c'}, {"g_sn", "商品编号", 90},    {"g_name", "商品名称", 130},
+            {"dw_name", "单位", 50},           {"gg_name", "规格型号", 80}, {"color_name", "颜色", 50},
+            {"zsl", qtyCaption, 80, 'q'},      {"zje", "总成本", 90, 'm'}};
 }
 
+// The journal rows of a kind pair, the department under its caption.
+Columns JournalColumns(const char* deptCaption)
+{
+    return {{"gl_djh", "单据号", 130, 'c'}, {"gl_kdrq", "开单日期", 90},  {"g_sn", "商品编号", 90},
+            {"g_name", "商品名称", 130},    {"dw_name", "单位", 50},      {"gg_name", "规格型号", 80},
+            {"color_name", "颜色", 50},     {"djlx", "单据类型", 70},     {"gl_dj", "单价", 80, 'M'},
+            {"gl_sl", "数量", 80, 'q'},     {"gl_zje", "总成本", 90, 'm'}, {"ghs_name", deptCaption, 80},
+            {"ck_name", "仓库", 80},        {"u_name", "经办人", 70},     {"a_name", "操作员", 70}};
+}
+
+} // namespace
+
+// One tab of the window: its controls as the window names them, the
+// statements of its lists, their columns and list reports.
+struct CpjgcxTabPlan {
+    // A list report's title and footer.
+    struct ListText {
+        const char* title = "";
+        const char* footer = "";
+    };
+    DocQueryTab* TF_Cpjgcx::*tab;
+    const char* caption;
+    const char* queries;
+    std::vector<V> views;
+    V entryView = V::Documents; // the view shown when the tab is entered
+    std::vector<C> commands{C::Exit, C::Print, C::Export};
+    std::vector<L> openingLists{}; // the lists a double click previews the document of
+    const char *from, *to;
+    // The department chooser "生产部门：" (none without a name).
+    QComboBox* TF_Cpjgcx::*dept = nullptr;
+    const char* deptName = nullptr;
+    // The keyword box (none without a name) after its caption; a named
+    // caption says per view what the box finds.
+    QLineEdit* TF_Cpjgcx::*key = nullptr;
+    const char *keyName = nullptr, *keyCaption = nullptr;
+    QLabel* TF_Cpjgcx::*keyLabel = nullptr;
+    const char* keyLabelName = nullptr;
+    // The kind filter of "单据过滤": its menu's two items with their codes.
+    QString TF_Cpjgcx::*kind = nullptr;
+    QMenu* TF_Cpjgcx::*kindMenu = nullptr;
+    std::array<const char*, 2> kindItems{}, kindCodes{};
+    // "全部" before a command.
+    QPushButton* TF_Cpjgcx::*allButton = nullptr;
+    const char* allName = nullptr;
+    C allBefore = C::Exit;
+    // The spec's other settings, and the captions of the document and
+    // summary views' radios when they differ.
+    std::function<void(DocQueryTab::Spec&)> spec = nullptr;
+    std::array<const char*, 2> viewCaptions{};
+    // The statements: the upper lists over the tab's restriction; the lower
+    // ones with the focused row of the upper list and its key.
+    std::function<SqlText(const ProductionQuery&)> documents = nullptr, summary = nullptr, detail = nullptr;
+    std::function<SqlText(const ProductionQuery&, const Query& upper, const QString& key)> lines = nullptr,
+                                                                                             goodsDocuments = nullptr;
+    // Columns of cxGrid2 … cxGrid6, and the list reports of the documents,
+    // summary and detail views.
+    std::array<Columns, 5> columns{};
+    std::array<ListText, 3> lists{};
+};
 
 namespace {
 
-// The period pickers of a tab under their names.
-void NamePeriod(DocQueryTab* t, const QString& from, const QString& to)
+using ListText = CpjgcxTabPlan::ListText;
+
+// Tabs 4 (production in and return) and 5 (requisitions and returns): the
+// same lists over their own documents, under their own names and captions.
+CpjgcxTabPlan DeptDocTab(DeptDocKind k)
 {
-    t->tdate1->setObjectName(from);
-    t->tdate2->setObjectName(to);
+    const bool production = k == DeptDocKind::Production;
+    CpjgcxTabPlan p{
+        .tab = production ? &TF_Cpjgcx::cxTab4 : &TF_Cpjgcx::cxTab5,
+        .caption = production ? "生产入库统计" : "部门领用统计",
+        .queries = production ? "Q_Scrk" : "Q_Bmly",
+        .views = {V::Summary, V::Detail, V::Documents},
+        .commands = {C::Exit, C::Print, C::Export, C::View, C::Filter},
+        .openingLists = {L::Documents, L::GoodsDocuments, L::Detail},
+        .from = production ? "tdate31" : "tdate51",
+        .to = production ? "tdate32" : "tdate52",
+        .dept = production ? &TF_Cpjgcx::comDeptcx : &TF_Cpjgcx::comDept5,
+        .deptName = production ? "comDeptcx" : "comDept5",
+        .key = production ? &TF_Cpjgcx::tkey3 : &TF_Cpjgcx::tkey5,
+        .keyName = production ? "tkey3" : "tkey5",
+        .keyCaption = "单据编号信息：",
+        .keyLabel = production ? &TF_Cpjgcx::lKey4 : nullptr,
+        .keyLabelName = production ? "lKey4" : nullptr,
+        .kind = production ? &TF_Cpjgcx::ProductionKindFilter : &TF_Cpjgcx::RequisitionKindFilter,
+        .kindMenu = production ? &TF_Cpjgcx::filterMenu4 : &TF_Cpjgcx::filterMenu5,
+        .kindItems = {production ? "生产入库单(&X)" : "部门领用单(&X)", production ? "生产退库单(&Y)" : "部门退回单(&Y)"},
+        .kindCodes = {production ? "1" : "LY", production ? "-1" : "LT"},
+        .documents = [k](const ProductionQuery& q) { return DeptDocumentsSql(k, q); },
+        .summary = [k](const ProductionQuery& q) { return DeptDocSummarySql(k, q); },
+        .detail = [k](const ProductionQuery& q) { return DeptDocJournalSql(k, q); },
+        .lines = [k](const ProductionQuery&, const Query&, const QString& no) { return DeptDocLinesSql(k, no); },
+        .goodsDocuments = [k](const ProductionQuery& q, const Query& upper, const QString& goods) {
+            return DeptDocLinesOfGoodsSql(k, q, upper.str(QStringLiteral("de_sn")), goods);
+        },
+    };
+    if (production) {
+        p.columns = {
+            Columns{{"gl_djh", "单据号", 130, 'c'}, {"sc_rq", "生产日期", 90},     {"djlx", "单据类型", 70},
+                    {"zsl", "生产数量", 80, 'q'},   {"zje", "生产成本", 90, 'm'},  {"de_name", "生产部门", 80},
+                    {"ck_name", "仓库名称", 80},    {"u_name", "经办人", 70},      {"a_name", "操作员", 70},
+                    {"sc_note", "备注", 120}},
+            Columns{{"g_sn", "商品编号", 90, 'c'},  {"g_name", "商品名称", 130},   {"gg_name", "规格型号", 80},
+                    {"dw_name", "单位", 50},        {"sc_dj", "单价", 80, 'M'},    {"qsl", "生产数量", 80, 'q'},
+                    {"qje", "生产成本", 90, 'm'}},
+            GoodsPerDeptColumns("生产部门", "生产数量"),
+            Columns{{"gl_djh", "单据号", 130, 'c'}, {"sc_rq", "生产日期", 90},     {"sc_dj", "单价", 80, 'M'},
+                    {"qsl", "生产数量", 80, 'q'},   {"qje", "生产成本", 90, 'm'},  {"de_name", "部门名称", 80},
+                    {"ck_name", "仓库", 80},        {"u_name", "经办人", 70},      {"czy", "操作员", 70},
+                    {"sc_note", "备注", 120}},
+            JournalColumns("生产部门")};
+        p.lists = {ListText{"生产入库单据表", "记录数：{{@count}}　生产数量：{{@sum zsl|qty}}　生产成本：{{@sum zje|money}}"},
+                   ListText{"生产入库商品汇总表", "记录数：{{@count}}　生产数量：{{@sum zsl|qty}}　总成本：{{@sum zje|money}}"},
+                   ListText{"生产入库商品明细表", "记录数：{{@count}}　数量：{{@sum gl_sl|qty}}　总成本：{{@sum gl_zje|money}}"}};
+    } else {
+        p.columns = {
+            Columns{{"gl_djh", "单据号", 130, 'c'}, {"ly_rq", "开单日期", 90},     {"djlx", "单据类型", 70},
+                    {"zsl", "数量", 80, 'q'},       {"zje", "总成本", 90, 'm'},    {"de_name", "部门名称", 80},
+                    {"ck_name", "仓库", 80},        {"u_name", "经办人", 70},      {"a_name", "操作员", 70},
+                    {"ly_note", "备注", 120}},
+            Columns{{"gl_djh", "单据号", 130, 'c'}, {"g_sn", "商品编号", 90},      {"g_name", "商品名称", 130},
+                    {"gg_name", "规格型号", 80},    {"color_name", "颜色", 50},    {"dw_name", "单位", 50},
+                    {"ly_dj", "单价", 80, 'M'},     {"qsl", "数量", 80, 'q'},      {"qje", "总成本", 90, 'm'}},
+            GoodsPerDeptColumns("单位名称", "总数量"),
+            Columns{{"gl_djh", "单据号", 130, 'c'}, {"ly_rq", "开单日期", 90},     {"ck_name", "仓库", 80},
+                    {"de_name", "部门名称", 80},    {"ly_dj", "单价", 80, 'M'},    {"qsl", "数量", 80, 'q'},
+                    {"qje", "总成本", 90, 'm'},     {"u_name", "经办人", 70},      {"czy", "操作员", 70},
+                    {"ly_note", "备注", 120}},
+            JournalColumns("部门名称")};
+        p.lists = {ListText{"部门领用单据表", "记录数：{{@count}}　数量：{{@sum zsl|qty}}　总成本：{{@sum zje|money}}"},
+                   ListText{"部门领用商品汇总表", "记录数：{{@count}}　总数量：{{@sum zsl|qty}}　总成本：{{@sum zje|money}}"},
+                   ListText{"部门领用商品明细表", "记录数：{{@count}}　数量：{{@sum gl_sl|qty}}　总成本：{{@sum gl_zje|money}}"}};
+    }
+    return p;
+}
+
+// The five tabs in their order.
+const std::vector<CpjgcxTabPlan>& TabPlans()
+{
+    static const std::vector<CpjgcxTabPlan> plans{
+        // 1: processing orders by product line, with the scrap view.
+        CpjgcxTabPlan{
+            .tab = &TF_Cpjgcx::cxTab1,
+            .caption = "生产产品查询",
+            .queries = "Q_Scjgd",
+            .views = {V::Summary, V::Documents},
+            .commands = {C::Exit, C::Print, C::Export, C::View},
+            .from = "tdate1",
+            .to = "tdate2",
+            .key = &TF_Cpjgcx::tKey,
+            .keyName = "tKey",
+            .keyCaption = "产品编号名称：",
+            .allButton = &TF_Cpjgcx::btn_All,
+            .allName = "btn_All",
+            .allBefore = C::View,
+            .spec =
+                [](DocQueryTab::Spec& s) {
+                    s.rNarrowed = QStringLiteral("rBfb1");
+                    s.narrowedCaption = QStringLiteral("报废表");
+                    s.docNameField = QStringLiteral("g_name");
+                },
+            .documents = ProducedLinesSql,
+            .summary = ProducedSummarySql,
+            .lines = [](const ProductionQuery&, const Query&, const QString& no) { return OrderMaterialsSql(no); },
+            .goodsDocuments =
+                [](const ProductionQuery& q, const Query& upper, const QString& goods) {
+                    return ProducedLinesOfGoodsSql(q, goods, upper.money(QStringLiteral("jg_cb")));
+                },
+            .columns =
+                {Columns{{"jg_scrq", "开单日期", 90, 'c'}, {"gl_djh", "单据号", 130},       {"g_sn", "产品编号", 90},
+                         {"g_name", "产品名称", 130},      {"de_name", "生产部门", 80},     {"sm", "说明", 70},
+                         {"jg_sl", "生产数量", 80, 'q'},   {"jg_bfsl", "报废数量", 80, 'q'}, {"jg_cb", "生产成本", 80, 'M'},
+                         {"jg_zcb", "生产总成本", 90, 'm'}, {"ck_name", "入库仓库", 80},    {"u_name", "经办人", 70},
+                         {"czy", "操作员", 70},            {"jg_note", "备注", 120}},
+                 Columns{{"pl_gsn", "配料编号", 90, 'c'},  {"g_name", "配料名称", 130},     {"ck_name", "所在仓库", 80},
+                         {"pl_dj", "配料成本", 80, 'M'},   {"pl_sl", "配料数量", 80, 'Q'},  {"pl_zsl", "总数量", 80, 'q'},
+                         {"pl_zcb", "总成本", 90, 'm'},    {"kc_sl", "当前库存", 80, 'q'},  {"dw_name", "单位", 50},
+                         {"gg_name", "规格型号", 80},      {"color_name", "颜色", 50}},
+                 Columns{{"g_sn", "产品编号", 90, 'c'},    {"g_name", "产品名称", 140},     {"kcsl", "库存数量", 80, 'q'},
+                         {"jgsl", "生产数量", 80, 'q'},    {"jg_cb", "生产成本", 80, 'M'},  {"zcb", "生产总成本", 90, 'm'},
+                         {"dw_name", "单位", 50},          {"gg_name", "规格型号", 80},     {"color_name", "颜色", 50},
+                         {"g_sccs", "生产厂商", 100}},
+                 Columns{{"jg_scrq", "日期", 90, 'c'},     {"gl_djh", "单据号", 130},       {"g_sn", "产品编号", 90},
+                         {"de_name", "生产部门", 80},      {"sm", "说明", 70},              {"jg_sl", "生产数量", 80, 'q'},
+                         {"jg_cb", "生产成本", 80, 'M'},   {"jg_zcb", "生产总成本", 90, 'm'}, {"ck_name", "入库仓库", 80},
+                         {"u_name", "经办人", 70},         {"czy", "操作员", 70},           {"jg_note", "备注", 120}},
+                 Columns{}},
+            .lists = {ListText{"生产产品明细表", "记录数：{{@count}}　生产数量：{{@sum jg_sl|qty}}　报废数量：{{@sum jg_bfsl|qty}}"
+                                                 "　生产总成本：{{@sum jg_zcb|money}}"},
+                      ListText{"生产产品统计报表",
+                               "记录数：{{@count}}　生产数量：{{@sum jgsl|qty}}　生产总成本：{{@sum zcb|money}}"},
+                      ListText{}},
+        },
+        // 2: materials consumed, per material, price and warehouse.
+        CpjgcxTabPlan{
+            .tab = &TF_Cpjgcx::cxTab2,
+            .caption = "配料信息查询",
+            .queries = "Q_Scjgdpl",
+            .views = {V::Summary, V::Detail},
+            .entryView = V::Summary,
+            .from = "tdate3",
+            .to = "tdate4",
+            .key = &TF_Cpjgcx::tKey2,
+            .keyName = "tKey2",
+            .keyCaption = "配料编号名称：",
+            .allButton = &TF_Cpjgcx::btn_All2,
+            .allName = "btn_All2",
+            .allBefore = C::Exit,
+            .spec = [](DocQueryTab::Spec& s) { s.goodsLabelFields = {QStringLiteral("g_sn"), QStringLiteral("g_name")}; },
+            .summary = MaterialSummarySql,
+            .detail = MaterialLinesSql,
+            .goodsDocuments =
+                [](const ProductionQuery& q, const Query& upper, const QString& material) {
+                    return MaterialLinesOfGroupSql(q, material, upper.money(QStringLiteral("pl_dj")),
+                                                   upper.str(QStringLiteral("ck_sn")));
+                },
+            .columns =
+                {Columns{},
+                 Columns{},
+                 Columns{{"g_name", "配料名称", 130, 'c'}, {"dw_name", "单位", 50},          {"gg_name", "规格型号", 80},
+                         {"color_name", "颜色", 50},       {"g_sccs", "生产厂商", 100},     {"g_bz", "备注", 100},
+                         {"kc_sl", "当前库存", 80, 'q'},   {"g_sn", "配料编号", 90},        {"pl_dj", "配料成本", 80, 'M'},
+                         {"zsl", "配料总数", 80, 'q'},     {"zcb", "成本合计", 90, 'm'}},
+                 Columns{{"jg_scrq", "开单日期", 90, 'c'}, {"gl_djh", "单据号", 130},       {"g_sn", "所属产品", 90},
+                         {"cp_name", "所属产品名称", 120}, {"de_name", "生产部门", 80},     {"sm", "说明", 70},
+                         {"pl_sl", "配料数", 70, 'Q'},     {"pl_zsl", "配料总数", 80, 'q'}, {"pl_dj", "配料成本", 80, 'M'},
+                         {"pl_zcb", "配料总成本", 90, 'm'}, {"ck_name", "出库仓库", 80},    {"u_name", "经办人", 70},
+                         {"czy", "操作员", 70},            {"jg_note", "备注", 120}},
+                 Columns{{"jg_scrq", "开单日期", 90, 'c'}, {"gl_djh", "单据号", 130},       {"g_sn", "所属产品", 90},
+                         {"pl_gsn", "配料编号", 90},       {"g_name", "配料名称", 120},     {"de_name", "生产部门", 80},
+                         {"sm", "说明", 70},               {"pl_sl", "配料数量", 70, 'Q'},  {"pl_dj", "配料成本", 80, 'M'},
+                         {"pl_zsl", "配料总数", 80, 'q'},  {"pl_zcb", "配料总成本", 90, 'm'}, {"ck_name", "出库仓库", 80},
+                         {"u_name", "经办人", 70},         {"czy", "操作员", 70},           {"jg_note", "备注", 120}}},
+            .lists = {ListText{},
+                      ListText{"配料产品统计", "记录数：{{@count}}　配料总数：{{@sum zsl|qty}}　成本合计：{{@sum zcb|money}}"},
+                      ListText{"配料加工明细",
+                               "记录数：{{@count}}　配料总数：{{@sum pl_zsl|qty}}　配料总成本：{{@sum pl_zcb|money}}"}},
+        },
+        // 3: products and materials per department. The two take the two
+        // views; their lower lists follow the focused goods of the focused
+        // department. Export writes the list of the option shown, lists or not.
+        CpjgcxTabPlan{
+            .tab = &TF_Cpjgcx::cxTab3,
+            .caption = "部门加工统计",
+            .queries = "Q_Cpbm",
+            .views = {V::Documents, V::Summary},
+            .from = "tdate41",
+            .to = "tdate42",
+            .dept = &TF_Cpjgcx::comDept,
+            .deptName = "comDept",
+            .spec =
+                [](DocQueryTab::Spec& s) {
+                    s.docNoField = QStringLiteral("g_sn");
+                    s.docLabelFields = {QStringLiteral("de_name"), QStringLiteral("g_name")};
+                },
+            .viewCaptions = {"产品统计", "材料统计"},
+            .documents = DeptProductsSql,
+            .summary = DeptMaterialsSql,
+            .lines =
+                [](const ProductionQuery& q, const Query& upper, const QString& goods) {
+                    return DeptProductLinesSql(q, upper.str(QStringLiteral("de_sn")), goods);
+                },
+            .goodsDocuments =
+                [](const ProductionQuery& q, const Query& upper, const QString& material) {
+                    return DeptMaterialLinesSql(q, upper.str(QStringLiteral("de_sn")), material);
+                },
+            .columns =
+                {Columns{{"de_name", "部门名称", 90, 'c'}, {"g_sn", "产品编号", 90},        {"g_name", "产品名称", 130},
+                         {"gg_name", "规格型号", 80},      {"dw_name", "单位", 50},         {"color_name", "颜色", 50},
+                         {"zsl", "生产总量", 80, 'q'},     {"bfsl", "报废数量", 80, 'q'},   {"zcb", "生产成本", 90, 'm'}},
+                 Columns{{"gl_djh", "单据号", 130, 'c'},   {"jg_scrq", "生产日期", 90},     {"g_sn", "产品编号", 90},
+                         {"jg_sl", "生产数量", 80, 'q'},   {"jg_bfsl", "报废数量", 80, 'q'}, {"jg_zcb", "成本", 90, 'm'},
+                         {"ck_name", "仓库名称", 80},      {"u_name", "经办人", 70},        {"czy", "操作员", 70},
+                         {"jg_note", "备注", 120}},
+                 Columns{{"de_name", "部门名称", 90, 'c'}, {"g_sn", "材料编号", 90},        {"g_name", "材料名称", 130},
+                         {"gg_name", "规格型号", 80},      {"dw_name", "单位", 50},         {"color_name", "颜色", 50},
+                         {"zsl", "材料数量", 80, 'q'},     {"zcb", "材料总成本", 90, 'm'}},
+                 Columns{{"gl_djh", "单据号", 130, 'c'},   {"jg_scrq", "生产日期", 90},     {"g_sn", "产品编号", 90},
+                         {"cp_name", "产品名称", 120},     {"cp_gg", "产品规格", 80},       {"cp_dw", "单位", 50},
+                         {"pl_zsl", "材料数量", 80, 'q'},  {"pl_zcb", "材料成本", 90, 'm'}, {"ck_name", "仓库名称", 80},
+                         {"u_name", "经办人", 70},         {"czy", "操作员", 70},           {"jg_note", "备注", 120}},
+                 Columns{}},
+            .lists = {ListText{"部门产品统计表", "记录数：{{@count}}　生产总量：{{@sum zsl|qty}}　报废数量：{{@sum bfsl|qty}}"
+                                                 "　生产成本：{{@sum zcb|money}}"},
+                      ListText{"部门材料统计表",
+                               "记录数：{{@count}}　材料数量：{{@sum zsl|qty}}　材料总成本：{{@sum zcb|money}}"},
+                      ListText{}},
+        },
+        DeptDocTab(DeptDocKind::Production),
+        DeptDocTab(DeptDocKind::Requisition),
+    };
+    return plans;
+}
+
+} // namespace
+
+namespace {
+
+const CpjgcxTabPlan& PlanOf(const TF_Cpjgcx* w, const DocQueryTab* tab)
+{
+    const std::vector<CpjgcxTabPlan>& plans = TabPlans();
+    const auto at = std::find_if(plans.begin(), plans.end(), [&](const CpjgcxTabPlan& p) { return w->*p.tab == tab; });
+    Q_ASSERT(at != plans.end());
+    return at == plans.end() ? plans.front() : *at;
 }
 
 QLineEdit* KeywordBox(DocQueryTab* t, const QString& name, QLabel* caption)
@@ -126,452 +382,116 @@ QComboBox* DeptBox(DocQueryTab* t, const QString& name)
     return c;
 }
 
-// The kind filter menu of "单据过滤": three items setting the filter.
-QMenu* KindMenu(QWidget* parent, const QString& in, const QString& out, const std::function<void(const QString&)>& set,
-                const QString& inCode, const QString& outCode)
+} // namespace
+
+TF_Cpjgcx::TF_Cpjgcx(QWidget* parent) : TForm(QStringLiteral("F_Cpjgcx"), QStringLiteral("生产加工查询"), parent)
 {
-    auto* m = new QMenu(parent);
-    m->addAction(in, parent, [set, inCode] { Guarded([&] { set(inCode); }); });
-    m->addAction(out, parent, [set, outCode] { Guarded([&] { set(outCode); }); });
-    m->addAction(QStringLiteral("所有单据(&Z)"), parent, [set] { Guarded([&] { set(QString()); }); });
-    return m;
+    cxPage = new QTabWidget(this);
+    cxPage->setObjectName(QStringLiteral("cxPage"));
+    for (const CpjgcxTabPlan& p : TabPlans()) {
+        buildTab(p);
+        if (p.tab == &TF_Cpjgcx::cxTab1) {
+            btn_Bf = MakeButton(cxTab1, QStringLiteral("btn_Bf"), QStringLiteral("产品报废"), [this] { btn_BfClick(); });
+            btn_Dele = MakeButton(cxTab1, QStringLiteral("btn_Dele"), QStringLiteral("删除单据"), [this] { btn_DeleClick(); });
+            cxTab1->insertCommand(btn_Bf, C::View);
+            cxTab1->insertCommand(btn_Dele, C::Filter);
+        } else if (p.tab == &TF_Cpjgcx::cxTab4) {
+            btn_Dele4 = MakeButton(cxTab4, QStringLiteral("btn_Dele4"), QStringLiteral("删除单据"), [this] { btn_Dele4Click(); });
+            cxTab4->insertCommand(btn_Dele4, C::Search);
+        }
+    }
+    for (const CpjgcxTabPlan& p : TabPlans()) cxPage->addTab(this->*p.tab, QString::fromUtf8(p.caption));
+    connect(cxPage, &QTabWidget::currentChanged, this, [this](int i) { Guarded([this, i] { pageChanged(i); }); });
+
+    // F2 searches on the first two tabs only; Esc closes.
+    bindKeyWhen(Qt::Key_F2, [this] { return cxPage->currentWidget() == cxTab1; }, [this] { cxTab1->runQuery(); });
+    bindKeyWhen(Qt::Key_F2, [this] { return cxPage->currentWidget() == cxTab2; }, [this] { cxTab2->runQuery(); });
+    bindKey(Qt::Key_F2, [] {});
+    bindKey(Qt::Key_Escape, [this] { close(); });
+
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(cxPage);
+    resize(1100, 660);
 }
 
-} // namespace
+void TF_Cpjgcx::buildTab(const CpjgcxTabPlan& p)
+{
+    const int n = int(&p - TabPlans().data()) + 1;
+    DocQueryTab::Spec spec = DocQueryTab::numberedSpec(n, QString::fromLatin1(p.queries));
+    spec.viewOrder = p.views;
+    spec.commands = p.commands;
+    spec.openingLists = p.openingLists;
+    if (p.kind) spec.filterCaption = QStringLiteral("单据过滤");
+    if (p.spec) p.spec(spec);
+    auto* t = new DocQueryTab(cxPage, spec);
+    this->*p.tab = t;
+    t->setObjectName(QStringLiteral("cxTab") + QString::number(n));
+    if (p.viewCaptions[0]) t->rDjb->setText(QString::fromUtf8(p.viewCaptions[0]));
+    if (p.viewCaptions[1]) t->rHzb->setText(QString::fromUtf8(p.viewCaptions[1]));
+    t->tdate1->setObjectName(QString::fromLatin1(p.from));
+    t->tdate2->setObjectName(QString::fromLatin1(p.to));
+    if (p.dept) this->*p.dept = DeptBox(t, QString::fromLatin1(p.deptName));
+    if (p.key) {
+        const QString caption = QString::fromUtf8(p.keyCaption);
+        QLabel* label = MakeLabel(t, caption, p.keyLabelName ? QString::fromLatin1(p.keyLabelName) : QString());
+        this->*p.key = KeywordBox(t, QString::fromLatin1(p.keyName), label);
+        if (p.keyLabel) {
+            this->*p.keyLabel = label;
+            t->viewChosen = [t, label] {
+                label->setText(t->view() == DocQueryTab::View::Documents ? kDocNoCaption : kGoodsCaption);
+            };
+        }
+    }
+
+    if (p.documents) t->documentsSql = [this, t, &p] { return p.documents(queryOf(t)); };
+    if (p.summary) t->summarySql = [this, t, &p] { return p.summary(queryOf(t)); };
+    if (p.detail) t->detailSql = [this, t, &p] { return p.detail(queryOf(t)); };
+    if (p.lines)
+        t->linesSql = [this, t, &p](const QString& no) { return p.lines(queryOf(t), *t->cxGrid2->query(), no); };
+    if (p.goodsDocuments)
+        t->goodsDocumentsSql = [this, t, &p](const QString& goods) {
+            return p.goodsDocuments(queryOf(t), *t->cxGrid4->query(), goods);
+        };
+    if (std::ranges::find(p.commands, C::View) != p.commands.end())
+        t->showDocument = [this](const QString& no) { previewDocument(no); };
+    if (p.kind) {
+        auto* m = new QMenu(this);
+        for (int i = 0; i < 2; ++i) {
+            const QString code = QString::fromLatin1(p.kindCodes[size_t(i)]);
+            m->addAction(QString::fromUtf8(p.kindItems[size_t(i)]), this,
+                         [this, t, code] { Guarded([&] { setKindFilter(t, code); }); });
+        }
+        m->addAction(QStringLiteral("所有单据(&Z)"), this, [this, t] { Guarded([&] { setKindFilter(t, QString()); }); });
+        this->*p.kindMenu = m;
+        t->filter = [t, m] { m->popup(t->btnFilter->mapToGlobal(QPoint(0, t->btnFilter->height()))); };
+    }
+    t->listReport = [t, &p](DocQueryTab::View v) {
+        const int i = std::min(int(v), 2);
+        const DataGrid* const grids[] = {t->cxGrid2, t->cxGrid4, t->cxGrid6};
+        const ListText& list = p.lists[size_t(i)];
+        return ListReport{.title = QString::fromUtf8(list.title),
+                          .columns = GridReportColumns(grids[i]),
+                          .footer = QString::fromUtf8(list.footer)};
+    };
+    if (p.allButton) {
+        QPushButton* all = MakeButton(t, QString::fromLatin1(p.allName), QStringLiteral("全部"), [this, t] { btnAllClick(t); });
+        this->*p.allButton = all;
+        t->insertCommand(all, p.allBefore);
+    }
+
+    DataGrid* const grids[] = {t->cxGrid2, t->cxGrid3, t->cxGrid4, t->cxGrid5, t->cxGrid6};
+    for (size_t i = 0; i < p.columns.size(); ++i) AddGridColumns(grids[i], p.columns[i]);
+}
 
 ProductionQuery TF_Cpjgcx::queryOf(const DocQueryTab* tab) const
 {
+    const CpjgcxTabPlan& p = PlanOf(this, tab);
     ProductionQuery q{tab->from(), tab->to()};
-    if (tab == cxTab1) {
-        q.keyword = tKey->text();
-        q.scrapOnly = tab->documentsNarrowed();
-    } else if (tab == cxTab2) {
-        q.keyword = tKey2->text();
-    } else if (tab == cxTab3) {
-        q.dept = CxComboItemCode(comDept, comDept->currentIndex());
-    } else if (tab == cxTab4) {
-        q.keyword = tkey3->text();
-        q.dept = CxComboItemCode(comDeptcx, comDeptcx->currentIndex());
-        q.kind = ProductionKindFilter;
-    } else {
-        q.keyword = tkey5->text();
-        q.dept = CxComboItemCode(comDept5, comDept5->currentIndex());
-        q.kind = RequisitionKindFilter;
-    }
+    if (p.key) q.keyword = (this->*p.key)->text();
+    if (p.dept) q.dept = CxComboItemCode(this->*p.dept, (this->*p.dept)->currentIndex());
+    if (p.kind) q.kind = this->*p.kind;
+    q.scrapOnly = tab->documentsNarrowed();
     return q;
-}
-
-void TF_Cpjgcx::buildTab1()
-{
-    using V = DocQueryTab::View;
-    using C = DocQueryTab::Command;
-    DocQueryTab::Spec spec = DocQueryTab::numberedSpec(1, QStringLiteral("Q_Scjgd"));
-    spec.viewOrder = {V::Summary, V::Documents};
-    spec.rNarrowed = QStringLiteral("rBfb1");
-    spec.narrowedCaption = QStringLiteral("报废表");
-    spec.commands = {C::Exit, C::Print, C::Export, C::View};
-    spec.openingLists = {};
-    spec.docNameField = QStringLiteral("g_name");
-    DocQueryTab* t = cxTab1 = new DocQueryTab(cxPage, spec);
-    t->setObjectName(QStringLiteral("cxTab1"));
-    NamePeriod(t, QStringLiteral("tdate1"), QStringLiteral("tdate2"));
-    tKey = KeywordBox(t, QStringLiteral("tKey"), MakeLabel(t, QStringLiteral("产品编号名称：")));
-    t->documentsSql = [this] { return ProducedLinesSql(queryOf(cxTab1)); };
-    t->linesSql = [](const QString& no) { return OrderMaterialsSql(no); };
-    t->summarySql = [this] { return ProducedSummarySql(queryOf(cxTab1)); };
-    t->goodsDocumentsSql = [this](const QString& goods) {
-        return ProducedLinesOfGoodsSql(queryOf(cxTab1), goods, cxTab1->cxGrid4->query()->money(QStringLiteral("jg_cb")));
-    };
-    t->showDocument = [this](const QString& no) { previewDocument(no); };
-    t->listReport = [t](DocQueryTab::View v) {
-        if (v == DocQueryTab::View::Summary)
-            return GridList(QStringLiteral("生产产品统计报表"), t->cxGrid4,
-                            QStringLiteral("记录数：{{@count}}　生产数量：{{@sum jgsl|qty}}　生产总成本：{{@sum zcb|money}}"));
-        return GridList(QStringLiteral("生产产品明细表"), t->cxGrid2,
-                        QStringLiteral("记录数：{{@count}}　生产数量：{{@sum jg_sl|qty}}　报废数量：{{@sum jg_bfsl|qty}}"
-                                       "　生产总成本：{{@sum jg_zcb|money}}"));
-    };
-    btn_All = MakeButton(t, QStringLiteral("btn_All"), QStringLiteral("全部"), [this] { btnAllClick(cxTab1); });
-    btn_Bf = MakeButton(t, QStringLiteral("btn_Bf"), QStringLiteral("产品报废"), [this] { btn_BfClick(); });
-    btn_Dele = MakeButton(t, QStringLiteral("btn_Dele"), QStringLiteral("删除单据"), [this] { btn_DeleClick(); });
-    t->insertCommand(btn_All, C::View);
-    t->insertCommand(btn_Bf, C::View);
-    t->insertCommand(btn_Dele, C::Filter);
-
-    AddGridColumns(t->cxGrid4, {{"g_sn", "产品编号", 90, 'c'},
-                                {"g_name", "产品名称", 140},
-                                {"kcsl", "库存数量", 80, 'q'},
-                                {"jgsl", "生产数量", 80, 'q'},
-                                {"jg_cb", "生产成本", 80, 'M'},
-                                {"zcb", "生产总成本", 90, 'm'},
-                                {"dw_name", "单位", 50},
-                                {"gg_name", "规格型号", 80},
-                                {"color_name", "颜色", 50},
-                                {"g_sccs", "生产厂商", 100}});
-    AddGridColumns(t->cxGrid5, {{"jg_scrq", "日期", 90, 'c'},
-                                {"gl_djh", "单据号", 130},
-                                {"g_sn", "产品编号", 90},
-                                {"de_name", "生产部门", 80},
-                                {"sm", "说明", 70},
-                                {"jg_sl", "生产数量", 80, 'q'},
-                                {"jg_cb", "生产成本", 80, 'M'},
-                                {"jg_zcb", "生产总成本", 90, 'm'},
-                                {"ck_name", "入库仓库", 80},
-                                {"u_name", "经办人", 70},
-                                {"czy", "操作员", 70},
-                                {"jg_note", "备注", 120}});
-    AddGridColumns(t->cxGrid2, {{"jg_scrq", "开单日期", 90, 'c'},
-                                {"gl_djh", "单据号", 130},
-                                {"g_sn", "产品编号", 90},
-                                {"g_name", "产品名称", 130},
-                                {"de_name", "生产部门", 80},
-                                {"sm", "说明", 70},
-                                {"jg_sl", "生产数量", 80, 'q'},
-                                {"jg_bfsl", "报废数量", 80, 'q'},
-                                {"jg_cb", "生产成本", 80, 'M'},
-                                {"jg_zcb", "生产总成本", 90, 'm'},
-                                {"ck_name", "入库仓库", 80},
-                                {"u_name", "经办人", 70},
-                                {"czy", "操作员", 70},
-                                {"jg_note", "备注", 120}});
-    AddGridColumns(t->cxGrid3, {{"pl_gsn", "配料编号", 90, 'c'},
-                                {"g_name", "配料名称", 130},
-                                {"ck_name", "所在仓库", 80},
-                                {"pl_dj", "配料成本", 80, 'M'},
-                                {"pl_sl", "配料数量", 80, 'Q'},
-                                {"pl_zsl", "总数量", 80, 'q'},
-                                {"pl_zcb", "总成本", 90, 'm'},
-                                {"kc_sl", "当前库存", 80, 'q'},
-                                {"dw_name", "单位", 50},
-                                {"gg_name", "规格型号", 80},
-                                {"color_name", "颜色", 50}});
-}
-
-void TF_Cpjgcx::buildTab2()
-{
-    using V = DocQueryTab::View;
-    using C = DocQueryTab::Command;
-    DocQueryTab::Spec spec = DocQueryTab::numberedSpec(2, QStringLiteral("Q_Scjgdpl"));
-    spec.viewOrder = {V::Summary, V::Detail};
-    spec.commands = {C::Exit, C::Print, C::Export};
-    spec.openingLists = {};
-    spec.goodsLabelFields = {QStringLiteral("g_sn"), QStringLiteral("g_name")};
-    DocQueryTab* t = cxTab2 = new DocQueryTab(cxPage, spec);
-    t->setObjectName(QStringLiteral("cxTab2"));
-    NamePeriod(t, QStringLiteral("tdate3"), QStringLiteral("tdate4"));
-    tKey2 = KeywordBox(t, QStringLiteral("tKey2"), MakeLabel(t, QStringLiteral("配料编号名称：")));
-    t->summarySql = [this] { return MaterialSummarySql(queryOf(cxTab2)); };
-    t->goodsDocumentsSql = [this](const QString& material) {
-        const Query* g = cxTab2->cxGrid4->query();
-        return MaterialLinesOfGroupSql(queryOf(cxTab2), material, g->money(QStringLiteral("pl_dj")),
-                                       g->str(QStringLiteral("ck_sn")));
-    };
-    t->detailSql = [this] { return MaterialLinesSql(queryOf(cxTab2)); };
-    t->listReport = [t](DocQueryTab::View v) {
-        if (v == DocQueryTab::View::Summary)
-            return GridList(QStringLiteral("配料产品统计"), t->cxGrid4,
-                            QStringLiteral("记录数：{{@count}}　配料总数：{{@sum zsl|qty}}　成本合计：{{@sum zcb|money}}"));
-        return GridList(QStringLiteral("配料加工明细"), t->cxGrid6,
-                        QStringLiteral("记录数：{{@count}}　配料总数：{{@sum pl_zsl|qty}}　配料总成本：{{@sum pl_zcb|money}}"));
-    };
-    btn_All2 = MakeButton(t, QStringLiteral("btn_All2"), QStringLiteral("全部"), [this] { btnAllClick(cxTab2); });
-    t->insertCommand(btn_All2, C::Exit);
-
-    AddGridColumns(t->cxGrid4, {{"g_name", "配料名称", 130, 'c'},
-                                {"dw_name", "单位", 50},
-                                {"gg_name", "规格型号", 80},
-                                {"color_name", "颜色", 50},
-                                {"g_sccs", "生产厂商", 100},
-                                {"g_bz", "备注", 100},
-                                {"kc_sl", "当前库存", 80, 'q'},
-                                {"g_sn", "配料编号", 90},
-                                {"pl_dj", "配料成本", 80, 'M'},
-                                {"zsl", "配料总数", 80, 'q'},
-                                {"zcb", "成本合计", 90, 'm'}});
-    const std::vector<GridColumnRow> lines = {{"jg_scrq", "开单日期", 90, 'c'},
-                                              {"gl_djh", "单据号", 130},
-                                              {"g_sn", "所属产品", 90},
-                                              {"cp_name", "所属产品名称", 120},
-                                              {"de_name", "生产部门", 80},
-                                              {"sm", "说明", 70},
-                                              {"pl_sl", "配料数", 70, 'Q'},
-                                              {"pl_zsl", "配料总数", 80, 'q'},
-                                              {"pl_dj", "配料成本", 80, 'M'},
-                                              {"pl_zcb", "配料总成本", 90, 'm'},
-                                              {"ck_name", "出库仓库", 80},
-                                              {"u_name", "经办人", 70},
-                                              {"czy", "操作员", 70},
-                                              {"jg_note", "备注", 120}};
-    AddGridColumns(t->cxGrid5, lines);
-    AddGridColumns(t->cxGrid6, {{"jg_scrq", "开单日期", 90, 'c'},
-                                {"gl_djh", "单据号", 130},
-                                {"g_sn", "所属产品", 90},
-                                {"pl_gsn", "配料编号", 90},
-                                {"g_name", "配料名称", 120},
-                                {"de_name", "生产部门", 80},
-                                {"sm", "说明", 70},
-                                {"pl_sl", "配料数量", 70, 'Q'},
-                                {"pl_dj", "配料成本", 80, 'M'},
-                                {"pl_zsl", "配料总数", 80, 'q'},
-                                {"pl_zcb", "配料总成本", 90, 'm'},
-                                {"ck_name", "出库仓库", 80},
-                                {"u_name", "经办人", 70},
-                                {"czy", "操作员", 70},
-                                {"jg_note", "备注", 120}});
-}
-
-void TF_Cpjgcx::buildTab3()
-{
-    using V = DocQueryTab::View;
-    using C = DocQueryTab::Command;
-    DocQueryTab::Spec spec = DocQueryTab::numberedSpec(3, QStringLiteral("Q_Cpbm"));
-    spec.viewOrder = {V::Documents, V::Summary};
-    spec.commands = {C::Exit, C::Print, C::Export};
-    spec.openingLists = {};
-    // The product and the material per department take the two views; their
-    // lower lists follow the focused goods of the focused department.
-    spec.docNoField = QStringLiteral("g_sn");
-    spec.docLabelFields = {QStringLiteral("de_name"), QStringLiteral("g_name")};
-    DocQueryTab* t = cxTab3 = new DocQueryTab(cxPage, spec);
-    t->setObjectName(QStringLiteral("cxTab3"));
-    t->rDjb->setText(QStringLiteral("产品统计"));
-    t->rHzb->setText(QStringLiteral("材料统计"));
-    NamePeriod(t, QStringLiteral("tdate41"), QStringLiteral("tdate42"));
-    comDept = DeptBox(t, QStringLiteral("comDept"));
-    t->documentsSql = [this] { return DeptProductsSql(queryOf(cxTab3)); };
-    t->linesSql = [this](const QString& goods) {
-        return DeptProductLinesSql(queryOf(cxTab3), cxTab3->cxGrid2->query()->str(QStringLiteral("de_sn")), goods);
-    };
-    t->summarySql = [this] { return DeptMaterialsSql(queryOf(cxTab3)); };
-    t->goodsDocumentsSql = [this](const QString& material) {
-        return DeptMaterialLinesSql(queryOf(cxTab3), cxTab3->cxGrid4->query()->str(QStringLiteral("de_sn")), material);
-    };
-    t->listReport = [t](DocQueryTab::View v) {
-        if (v == DocQueryTab::View::Summary)
-            return GridList(QStringLiteral("部门材料统计表"), t->cxGrid4,
-                            QStringLiteral("记录数：{{@count}}　材料数量：{{@sum zsl|qty}}　材料总成本：{{@sum zcb|money}}"));
-        return GridList(QStringLiteral("部门产品统计表"), t->cxGrid2,
-                        QStringLiteral("记录数：{{@count}}　生产总量：{{@sum zsl|qty}}　报废数量：{{@sum bfsl|qty}}"
-                                       "　生产成本：{{@sum zcb|money}}"));
-    };
-    // Export writes the list of the option shown, lists or not.
-    AddGridColumns(t->cxGrid2, {{"de_name", "部门名称", 90, 'c'},
-                                {"g_sn", "产品编号", 90},
-                                {"g_name", "产品名称", 130},
-                                {"gg_name", "规格型号", 80},
-                                {"dw_name", "单位", 50},
-                                {"color_name", "颜色", 50},
-                                {"zsl", "生产总量", 80, 'q'},
-                                {"bfsl", "报废数量", 80, 'q'},
-                                {"zcb", "生产成本", 90, 'm'}});
-    AddGridColumns(t->cxGrid3, {{"gl_djh", "单据号", 130, 'c'},
-                                {"jg_scrq", "生产日期", 90},
-                                {"g_sn", "产品编号", 90},
-                                {"jg_sl", "生产数量", 80, 'q'},
-                                {"jg_bfsl", "报废数量", 80, 'q'},
-                                {"jg_zcb", "成本", 90, 'm'},
-                                {"ck_name", "仓库名称", 80},
-                                {"u_name", "经办人", 70},
-                                {"czy", "操作员", 70},
-                                {"jg_note", "备注", 120}});
-    AddGridColumns(t->cxGrid4, {{"de_name", "部门名称", 90, 'c'},
-                                {"g_sn", "材料编号", 90},
-                                {"g_name", "材料名称", 130},
-                                {"gg_name", "规格型号", 80},
-                                {"dw_name", "单位", 50},
-                                {"color_name", "颜色", 50},
-                                {"zsl", "材料数量", 80, 'q'},
-                                {"zcb", "材料总成本", 90, 'm'}});
-    AddGridColumns(t->cxGrid5, {{"gl_djh", "单据号", 130, 'c'},
-                                {"jg_scrq", "生产日期", 90},
-                                {"g_sn", "产品编号", 90},
-                                {"cp_name", "产品名称", 120},
-                                {"cp_gg", "产品规格", 80},
-                                {"cp_dw", "单位", 50},
-                                {"pl_zsl", "材料数量", 80, 'q'},
-                                {"pl_zcb", "材料成本", 90, 'm'},
-                                {"ck_name", "仓库名称", 80},
-                                {"u_name", "经办人", 70},
-                                {"czy", "操作员", 70},
-                                {"jg_note", "备注", 120}});
-}
-
-namespace {
-
-// A list report's title and footer.
-struct ListText {
-    const char* title;
-    const char* footer;
-};
-
-// The production in and return tab (4) and the requisition tab (5): the same
-// lists over their own documents, under their own names and captions.
-struct DeptTab {
-    int n;
-    DeptDocKind kind;
-    const char* queries;
-    const char* from;
-    const char* to;
-    const char* deptBox;
-    const char* keyBox;
-    const char* keyLabel; // the named caption that follows the view; none: fixed
-    const char* inItem;   // the kind filter's items and codes
-    const char* outItem;
-    const char* inCode;
-    const char* outCode;
-    ListText summaryList, detailList, documentsList;
-    std::vector<GridColumnRow> documents, lines, summary, goodsDocuments;
-    const char* journalDept;
-};
-
-// The goods per department of the summary view.
-std::vector<GridColumnRow> GoodsPerDeptColumns(const char* deptCaption, const char* qtyCaption)
-{
-    return {{"de_name", deptCaption, 90, 'c'},
-            {"g_sn", "商品编号", 90},
-            {"g_name", "商品名称", 130},
-            {"dw_name", "单位", 50},
-            {"gg_name", "规格型号", 80},
-            {"color_name", "颜色", 50},
-            {"zsl", qtyCaption, 80, 'q'},
-            {"zje", "总成本", 90, 'm'}};
-}
-
-const DeptTab& DeptTabOf(int n)
-{
-    static const DeptTab production{
-        4, DeptDocKind::Production, "Q_Scrk", "tdate31", "tdate32", "comDeptcx", "tkey3", "lKey4",
-        "生产入库单(&X)", "生产退库单(&Y)", "1", "-1",
-        {"生产入库商品汇总表", "记录数：{{@count}}　生产数量：{{@sum zsl|qty}}　总成本：{{@sum zje|money}}"},
-        {"生产入库商品明细表", "记录数：{{@count}}　数量：{{@sum gl_sl|qty}}　总成本：{{@sum gl_zje|money}}"},
-        {"生产入库单据表", "记录数：{{@count}}　生产数量：{{@sum zsl|qty}}　生产成本：{{@sum zje|money}}"},
-        {{"gl_djh", "单据号", 130, 'c'},
-         {"sc_rq", "生产日期", 90},
-         {"djlx", "单据类型", 70},
-         {"zsl", "生产数量", 80, 'q'},
-         {"zje", "生产成本", 90, 'm'},
-         {"de_name", "生产部门", 80},
-         {"ck_name", "仓库名称", 80},
-         {"u_name", "经办人", 70},
-         {"a_name", "操作员", 70},
-         {"sc_note", "备注", 120}},
-        {{"g_sn", "商品编号", 90, 'c'},
-         {"g_name", "商品名称", 130},
-         {"gg_name", "规格型号", 80},
-         {"dw_name", "单位", 50},
-         {"sc_dj", "单价", 80, 'M'},
-         {"qsl", "生产数量", 80, 'q'},
-         {"qje", "生产成本", 90, 'm'}},
-        GoodsPerDeptColumns("生产部门", "生产数量"),
-        {{"gl_djh", "单据号", 130, 'c'},
-         {"sc_rq", "生产日期", 90},
-         {"sc_dj", "单价", 80, 'M'},
-         {"qsl", "生产数量", 80, 'q'},
-         {"qje", "生产成本", 90, 'm'},
-         {"de_name", "部门名称", 80},
-         {"ck_name", "仓库", 80},
-         {"u_name", "经办人", 70},
-         {"czy", "操作员", 70},
-         {"sc_note", "备注", 120}},
-        "生产部门"};
-    static const DeptTab requisition{
-        5, DeptDocKind::Requisition, "Q_Bmly", "tdate51", "tdate52", "comDept5", "tkey5", nullptr,
-        "部门领用单(&X)", "部门退回单(&Y)", "LY", "LT",
-        {"部门领用商品汇总表", "记录数：{{@count}}　总数量：{{@sum zsl|qty}}　总成本：{{@sum zje|money}}"},
-        {"部门领用商品明细表", "记录数：{{@count}}　数量：{{@sum gl_sl|qty}}　总成本：{{@sum gl_zje|money}}"},
-        {"部门领用单据表", "记录数：{{@count}}　数量：{{@sum zsl|qty}}　总成本：{{@sum zje|money}}"},
-        {{"gl_djh", "单据号", 130, 'c'},
-         {"ly_rq", "开单日期", 90},
-         {"djlx", "单据类型", 70},
-         {"zsl", "数量", 80, 'q'},
-         {"zje", "总成本", 90, 'm'},
-         {"de_name", "部门名称", 80},
-         {"ck_name", "仓库", 80},
-         {"u_name", "经办人", 70},
-         {"a_name", "操作员", 70},
-         {"ly_note", "备注", 120}},
-        {{"gl_djh", "单据号", 130, 'c'},
-         {"g_sn", "商品编号", 90},
-         {"g_name", "商品名称", 130},
-         {"gg_name", "规格型号", 80},
-         {"color_name", "颜色", 50},
-         {"dw_name", "单位", 50},
-         {"ly_dj", "单价", 80, 'M'},
-         {"qsl", "数量", 80, 'q'},
-         {"qje", "总成本", 90, 'm'}},
-        GoodsPerDeptColumns("单位名称", "总数量"),
-        {{"gl_djh", "单据号", 130, 'c'},
-         {"ly_rq", "开单日期", 90},
-         {"ck_name", "仓库", 80},
-         {"de_name", "部门名称", 80},
-         {"ly_dj", "单价", 80, 'M'},
-         {"qsl", "数量", 80, 'q'},
-         {"qje", "总成本", 90, 'm'},
-         {"u_name", "经办人", 70},
-         {"czy", "操作员", 70},
-         {"ly_note", "备注", 120}},
-        "部门名称"};
-    return n == 4 ? production : requisition;
-}
-
-ListReport TextList(const ListText& text, const DataGrid* g)
-{
-    return GridList(QString::fromUtf8(text.title), g, QString::fromUtf8(text.footer));
-}
-
-} // namespace
-
-DocQueryTab* TF_Cpjgcx::buildDeptTab(int n, QComboBox*& dept, QLineEdit*& key, QMenu*& filterMenu)
-{
-    using V = DocQueryTab::View;
-    using C = DocQueryTab::Command;
-    const DeptTab& d = DeptTabOf(n);
-    const DeptDocKind kind = d.kind;
-    DocQueryTab::Spec spec = DocQueryTab::numberedSpec(n, QString::fromLatin1(d.queries));
-    spec.viewOrder = {V::Summary, V::Detail, V::Documents};
-    spec.commands = {C::Exit, C::Print, C::Export, C::View, C::Filter};
-    spec.filterCaption = QStringLiteral("单据过滤");
-    spec.openingLists = {DocQueryTab::List::Documents, DocQueryTab::List::GoodsDocuments, DocQueryTab::List::Detail};
-    auto* t = new DocQueryTab(cxPage, spec);
-    t->setObjectName(QStringLiteral("cxTab") + QString::number(n));
-    NamePeriod(t, QString::fromLatin1(d.from), QString::fromLatin1(d.to));
-    dept = DeptBox(t, QString::fromLatin1(d.deptBox));
-    QLabel* keyLabel = d.keyLabel ? MakeLabel(t, kDocNoCaption, QString::fromLatin1(d.keyLabel)) : MakeLabel(t, kDocNoCaption);
-    key = KeywordBox(t, QString::fromLatin1(d.keyBox), keyLabel);
-    if (d.keyLabel) {
-        lKey4 = keyLabel;
-        t->viewChosen = [t, keyLabel] {
-            keyLabel->setText(t->view() == DocQueryTab::View::Documents ? kDocNoCaption : kGoodsCaption);
-        };
-    }
-    t->documentsSql = [this, t, kind] { return DeptDocumentsSql(kind, queryOf(t)); };
-    t->linesSql = [kind](const QString& no) { return DeptDocLinesSql(kind, no); };
-    t->summarySql = [this, t, kind] { return DeptDocSummarySql(kind, queryOf(t)); };
-    t->goodsDocumentsSql = [this, t, kind](const QString& goods) {
-        return DeptDocLinesOfGoodsSql(kind, queryOf(t), t->cxGrid4->query()->str(QStringLiteral("de_sn")), goods);
-    };
-    t->detailSql = [this, t, kind] { return DeptDocJournalSql(kind, queryOf(t)); };
-    t->showDocument = [this](const QString& no) { previewDocument(no); };
-    filterMenu = KindMenu(this, QString::fromUtf8(d.inItem), QString::fromUtf8(d.outItem),
-                          [this, kind](const QString& k) {
-                              if (kind == DeptDocKind::Production) setProductionKindFilter(k);
-                              else setRequisitionKindFilter(k);
-                          },
-                          QString::fromLatin1(d.inCode), QString::fromLatin1(d.outCode));
-    QMenu* menu = filterMenu;
-    t->filter = [t, menu] { menu->popup(t->btnFilter->mapToGlobal(QPoint(0, t->btnFilter->height()))); };
-    t->listReport = [t, &d](DocQueryTab::View v) {
-        if (v == DocQueryTab::View::Summary) return TextList(d.summaryList, t->cxGrid4);
-        if (v == DocQueryTab::View::Detail) return TextList(d.detailList, t->cxGrid6);
-        return TextList(d.documentsList, t->cxGrid2);
-    };
-
-    AddGridColumns(t->cxGrid2, d.documents);
-    AddGridColumns(t->cxGrid3, d.lines);
-    AddGridColumns(t->cxGrid4, d.summary);
-    AddGridColumns(t->cxGrid5, d.goodsDocuments);
-    JournalColumns(t->cxGrid6, d.journalDept);
-    return t;
 }
 
 void TF_Cpjgcx::FormActivate()
@@ -600,17 +520,12 @@ void TF_Cpjgcx::pageChanged(int index)
     const QDate first(today.year(), today.month(), 1);
     DocQueryTab* t = qobject_cast<DocQueryTab*>(cxPage->widget(index));
     if (!t || t == cxTab1) return;
+    // Each other tab starts again on this month, its entry view and no keyword.
+    const CpjgcxTabPlan& p = PlanOf(this, t);
     t->setPeriod(first, today);
-    if (t == cxTab2) {
-        tKey2->clear();
-        t->setView(DocQueryTab::View::Summary);
-    } else if (t == cxTab3) {
-        t->setView(DocQueryTab::View::Documents);
-    } else {
-        (t == cxTab4 ? tkey3 : tkey5)->clear();
-        t->setView(DocQueryTab::View::Documents);
-        if (t == cxTab4) lKey4->setText(kDocNoCaption);
-    }
+    if (p.key) (this->*p.key)->clear();
+    t->setView(p.entryView);
+    if (t->viewChosen) t->viewChosen();
     t->runQuery();
 }
 
@@ -621,21 +536,25 @@ void TF_Cpjgcx::FormClose()
 
 void TF_Cpjgcx::btnAllClick(DocQueryTab* tab)
 {
-    (tab == cxTab1 ? tKey : tKey2)->clear();
+    if (QLineEdit* TF_Cpjgcx::*key = PlanOf(this, tab).key) (this->*key)->clear();
     tab->setPeriod(QDate(2010, 1, 1), QDate::currentDate());
+    tab->runQuery();
+}
+
+void TF_Cpjgcx::setKindFilter(DocQueryTab* tab, const QString& kind)
+{
+    this->*PlanOf(this, tab).kind = kind;
     tab->runQuery();
 }
 
 void TF_Cpjgcx::setProductionKindFilter(const QString& kind)
 {
-    ProductionKindFilter = kind;
-    cxTab4->runQuery();
+    setKindFilter(cxTab4, kind);
 }
 
 void TF_Cpjgcx::setRequisitionKindFilter(const QString& kind)
 {
-    RequisitionKindFilter = kind;
-    cxTab5->runQuery();
+    setKindFilter(cxTab5, kind);
 }
 
 void TF_Cpjgcx::requery(DocQueryTab* tab)

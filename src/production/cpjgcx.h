@@ -16,6 +16,8 @@ class QTabWidget;
 
 namespace production {
 
+struct CpjgcxTabPlan;
+
 class TF_Cpjgcx : public TForm {
     Q_OBJECT
 public:
@@ -53,12 +55,10 @@ protected:
     void FormClose() override;
 
 private:
-    void buildTab1();
-    void buildTab2();
-    void buildTab3();
-    // Tab 4 (production in and return) or 5 (requisitions and returns) with
-    // its department box, keyword box and kind filter menu.
-    DocQueryTab* buildDeptTab(int n, QComboBox*& dept, QLineEdit*& key, QMenu*& filterMenu);
+    // A tab from its plan: controls, statements, columns and list reports.
+    void buildTab(const CpjgcxTabPlan& plan);
+    // Sets the kind filter of tab 4 or 5 and runs its query again.
+    void setKindFilter(DocQueryTab* tab, const QString& kind);
     void pageChanged(int index);
     // Runs the tab's query again and puts the focus back on the row it was on.
     void requery(DocQueryTab* tab);

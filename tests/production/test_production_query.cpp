@@ -262,6 +262,41 @@ private slots:
         QCOMPARE(Shown(t->cxGrid6, {"g_sn"}), QString("(closed)"));
     }
 
+    // Every column a list declares is a field of the statement it runs, in
+    // each view of each tab (an empty cell, a wrong export or print otherwise).
+    void columnsAreFieldsOfTheirStatements()
+    {
+        TestDatabase db;
+        SeedBook();
+        TF_Cpjgcx* w = Open();
+        const QList<QPair<DocQueryTab*, QList<V>>> tabs{{w->cxTab1, {V::Documents, V::Summary}},
+                                                        {w->cxTab2, {V::Summary, V::Detail}},
+                                                        {w->cxTab3, {V::Documents, V::Summary}},
+                                                        {w->cxTab4, {V::Documents, V::Summary, V::Detail}},
+                                                        {w->cxTab5, {V::Documents, V::Summary, V::Detail}}};
+        QStringList missing;
+        for (const auto& [t, views] : tabs) {
+            w->cxPage->setCurrentWidget(t);
+            for (V v : views) {
+                t->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+                t->setView(v);
+                t->runQuery();
+                // The view's upper list and the lower list of its first row.
+                const QList<DataGrid*> shown = v == V::Documents ? QList{t->cxGrid2, t->cxGrid3}
+                                               : v == V::Summary ? QList{t->cxGrid4, t->cxGrid5}
+                                                                 : QList{t->cxGrid6};
+                for (DataGrid* g : shown) {
+                    const Query* q = g->query();
+                    QVERIFY2(q->active() && q->recordCount() > 0, qPrintable(g->objectName()));
+                    for (int i = 0; i < g->columnCount(); ++i)
+                        if (q->fieldIndex(g->columnAt(i).field()) < 0)
+                            missing << g->objectName() + QLatin1Char('.') + g->columnAt(i).field();
+                }
+            }
+        }
+        QCOMPARE(missing, QStringList());
+    }
+
     // F2 searches the first two tabs only; entering tab 4 brings back its
     // document view over this month with an empty keyword and its caption.
     void keysAndTabEntry()

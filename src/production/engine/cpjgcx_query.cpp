@@ -299,10 +299,11 @@ QString SignedColumns(const DeptDocSet& set)
 SqlText DocumentsOf(const DeptDocSet& set, const ProductionQuery& q)
 {
     // Each document's quantity from its own lines (by number), so that a
-    // month's list does not sum the lines of the whole history.
-    SqlText s{QStringLiteral("select h.*, (select sum(l.%4*l.%5) from %6 l where l.gl_djh=h.gl_djh) as zsl, %1 as zje, "
-                             "%2 as djlx, c.ck_name, u.u_name, d.de_name from %3 h")
-                      .arg(set.total, set.kindText, set.head, set.flag, set.qty, set.lines) +
+    // month's list does not sum the lines of the whole history; of the
+    // header only what the list shows, each cell being loaded for every row.
+    SqlText s{QStringLiteral("select h.id, h.gl_djh, %7, h.a_name, (select sum(l.%4*l.%5) from %6 l where "
+                             "l.gl_djh=h.gl_djh) as zsl, %1 as zje, %2 as djlx, c.ck_name, u.u_name, d.de_name from %3 h")
+                      .arg(set.total, set.kindText, set.head, set.flag, set.qty, set.lines, set.headFacts) +
                   NamesOf(QStringLiteral("h")) + QStringLiteral(" where 1=1"),
               {}};
     AddPeriod(s, q, set.date);

@@ -53,6 +53,8 @@ SqlText DeptMaterialLinesSql(const ProductionQuery& q, const QString& dept, cons
 // documents, a document's lines, the goods per department, the lines of one
 // goods in one department's documents of the period (production: of either
 // kind) and the movement journal.
+// The documents list gives id, gl_djh, the date and note (sc_rq, sc_note or
+// ly_rq, ly_note), a_name, zsl, zje, djlx and the names.
 enum class DeptDocKind { Production, Requisition };
 SqlText DeptDocumentsSql(DeptDocKind kind, const ProductionQuery& q);
 SqlText DeptDocLinesSql(DeptDocKind kind, const QString& docNo);
