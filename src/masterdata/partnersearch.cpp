@@ -6,6 +6,7 @@
 #include "masterdata/ghsgl.h"
 #include "masterdata/khgl.h"
 #include "platform/grid.h"
+#include "platform/msgbox.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
