@@ -424,22 +424,16 @@ private slots:
         ExecSql("insert into kzm_khxx (kh_sn, kh_name, kh_jm, kh_lwje, kh_default, kh_pl, kh_forbid) values "
                 "('A00001', '甲客户', 'J', 0, 0, 0, 0), ('b00001', '乙客户', 'Y', 0, 0, 0, 0), "
                 "('100009', '已删客户', 'S', 0, 0, 0, 0)");
-        // 100001: two rows on the period's eve (the later one entered first),
-        // and an earlier one entered last.
-        Must(AddRegisterEntry(ctx, Register::Receivable, Entry("100001", "2026-02-28", "7")));
-        Must(AddRegisterEntry(ctx, Register::Receivable, Entry("100001", "2026-02-28", "5")));
-        Must(AddRegisterEntry(ctx, Register::Receivable, Entry("100001", "2026-02-01", "100")));
-        Must(AddRegisterEntry(ctx, Register::Receivable, Entry("100001", "2026-03-02", "1")));
-        // 100002: rows only in the period; A00001 and b00001 rows before and
-        // in it; 100009 is deleted afterwards.
-        Must(AddRegisterEntry(ctx, Register::Receivable, Entry("100002", "2026-03-09", "2")));
-        Must(AddRegisterEntry(ctx, Register::Receivable, Entry("100002", "2026-03-01", "3")));
-        Must(AddRegisterEntry(ctx, Register::Receivable, Entry("b00001", "2026-03-03", "4")));
-        Must(AddRegisterEntry(ctx, Register::Receivable, Entry("b00001", "2026-01-03", "40")));
-        Must(AddRegisterEntry(ctx, Register::Receivable, Entry("A00001", "2026-03-04", "6")));
-        Must(AddRegisterEntry(ctx, Register::Receivable, Entry("A00001", "2026-01-04", "60")));
-        Must(AddRegisterEntry(ctx, Register::Receivable, Entry("100009", "2026-02-27", "9")));
-        Must(AddRegisterEntry(ctx, Register::Receivable, Entry("100009", "2026-03-05", "10")));
+        // In the order entered: 100001 two rows on the period's eve (the
+        // later one first) and an earlier one last; 100002 rows only in the
+        // period; A00001 and b00001 rows before and in it; 100009 is deleted
+        // afterwards.
+        const QList<QStringList> entries = {
+            {"100001", "2026-02-28", "7"},  {"100001", "2026-02-28", "5"},  {"100001", "2026-02-01", "100"},
+            {"100001", "2026-03-02", "1"},  {"100002", "2026-03-09", "2"},  {"100002", "2026-03-01", "3"},
+            {"b00001", "2026-03-03", "4"},  {"b00001", "2026-01-03", "40"}, {"A00001", "2026-03-04", "6"},
+            {"A00001", "2026-01-04", "60"}, {"100009", "2026-02-27", "9"},  {"100009", "2026-03-05", "10"}};
+        for (const QStringList& e : entries) Must(AddRegisterEntry(ctx, Register::Receivable, Entry(e[0], e[1], e[2])));
         ExecSql("delete from kzm_khxx where kh_sn='100009'");
         // A row of the period's last moment and one of the day after.
         ExecSql("update kzm_ysyfk set k_rq='2026-03-31 23:59:59' where k_yfje=2");
