@@ -50,6 +50,15 @@ QString Balances(const QString& kind, const QString& partner)
         .join(' ');
 }
 
+// The ledger's detail view: each line's cells as text.
+QList<QStringList> DetailLines(const QString& kind, const LedgerPeriod& p)
+{
+    const SqlText s = LedgerDetailSql(kind, p);
+    QList<QStringList> out;
+    for (const QString& row : Rows(s.sql, s.params)) out << row.split('|');
+    return out;
+}
+
 QString AccountBalances()
 {
     return Rows("select yh_zje from kzm_yhzh order by id").join(' ');
@@ -402,6 +411,55 @@ private slots:
         QCOMPARE(Rows(sum.sql, sum.params), (QStringList{"100001|普通客户|200|300|-100", "100002|华东客户|1|0|1"}));
         const SqlText suppliers = LedgerSummarySql("ghs", {"2026-03-01", "2026-03-31", "100001"});
         QCOMPARE(Rows(suppliers.sql, suppliers.params), QStringList{"100001|普通供货商|6|0|6"});
+    }
+    // The opening line of each partner is its latest row before the period by
+    // date, then id, whatever order the rows were entered in; a partner with
+    // no row before the period has none; a partner whose row is gone keeps its
+    // lines, unnamed; partners in code order.
+    void ledgerDetailOpenings()
+    {
+        TestDatabase db;
+        SetUpBooks();
+        const PostingContext ctx = PostingContext::Current();
+        ExecSql("insert into kzm_khxx (kh_sn, kh_name, kh_jm, kh_lwje, kh_default, kh_pl, kh_forbid) values "
+                "('A00001', '甲客户', 'J', 0, 0, 0, 0), ('b00001', '乙客户', 'Y', 0, 0, 0, 0), "
+                "('100009', '已删客户', 'S', 0, 0, 0, 0)");
+        // In the order entered: 100001 two rows on the period's eve (the
+        // later one first) and an earlier one last; 100002 rows only in the
+        // period; A00001 and b00001 rows before and in it; 100009 is deleted
+        // afterwards.
+        const QList<QStringList> entries = {
+            {"100001", "2026-02-28", "7"},  {"100001", "2026-02-28", "5"},  {"100001", "2026-02-01", "100"},
+            {"100001", "2026-03-02", "1"},  {"100002", "2026-03-09", "2"},  {"100002", "2026-03-01", "3"},
+            {"b00001", "2026-03-03", "4"},  {"b00001", "2026-01-03", "40"}, {"A00001", "2026-03-04", "6"},
+            {"A00001", "2026-01-04", "60"}, {"100009", "2026-02-27", "9"},  {"100009", "2026-03-05", "10"}};
+        for (const QStringList& e : entries) Must(AddRegisterEntry(ctx, Register::Receivable, Entry(e[0], e[1], e[2])));
+        ExecSql("delete from kzm_khxx where kh_sn='100009'");
+        // A row of the period's last moment and one of the day after.
+        ExecSql("update kzm_ysyfk set k_rq='2026-03-31 23:59:59' where k_yfje=2");
+        Must(AddRegisterEntry(ctx, Register::Receivable, Entry("100002", "2026-04-01", "11")));
+        const QString lastOnEve =
+            QueryScalar("select max(id) from kzm_ysyfk where k_ghskh='100001' and k_rq<'2026-03-01' and k_yfje=5");
+
+        QStringList lines;
+        for (const QStringList& f : DetailLines("kh", {"2026-03-01", "2026-03-31", {}}))
+            // code, name, date, kind, opening, due, balance, line order
+            lines << QStringList{f[16], f[17], f[2], f[12], f[6], f[4], f[8], f[18]}.join(' ');
+        QCOMPARE(lines, (QStringList{"100001 普通客户 2026-03-01 期初应收 112 0 112 0",
+                                     "100001 普通客户 2026-03-02 增加应收款 0 1 113 1",
+                                     "100002 华东客户 2026-03-01 增加应收款 0 3 3 1",
+                                     "100002 华东客户 2026-03-31 23:59:59 增加应收款 0 2 5 1",
+                                     "100009  2026-03-01 期初应收 9 0 9 0",
+                                     "100009  2026-03-05 增加应收款 0 10 19 1",
+                                     "A00001 甲客户 2026-03-01 期初应收 60 0 60 0",
+                                     "A00001 甲客户 2026-03-04 增加应收款 0 6 66 1",
+                                     "b00001 乙客户 2026-03-01 期初应收 40 0 40 0",
+                                     "b00001 乙客户 2026-03-03 增加应收款 0 4 44 1"}));
+        // The opening line carries the id of the row it comes from.
+        QCOMPARE(DetailLines("kh", {"2026-03-01", "2026-03-31", "100001"}).first().first(), lastOnEve);
+        QCOMPARE(DetailLines("kh", {"2026-03-01", "2026-03-31", "100009"}).size(), 2);
+        // Suppliers' lines are their own.
+        QCOMPARE(DetailLines("ghs", {"2026-03-01", "2026-03-31", {}}).size(), 0);
     }
 };
 
