@@ -17,6 +17,7 @@
 // is listed with that name empty. Rows are ordered by the kind's key only
 // (sorting within the kinds as well costs more than reading the rows).
 #include "core/dcomm.h"
+#include "core/query.h"
 
 #include <QList>
 #include <QString>
@@ -36,8 +37,12 @@ struct DocumentQueryKind {
 // The seventeen kinds in their order.
 const QList<DocumentQueryKind>& DocumentQueryKinds();
 
-// The whole list: the kinds' selects as one, ordered by the key.
-SqlText DocumentListSql();
+// Opens the whole list into `list`: the kinds' selects run one after the
+// other and their rows appended in the kinds' order, each kind's rows in the
+// order its select reads them. The columns take their kinds from the first
+// select, as a union of the selects would. Running them apart spares the
+// engine sorting the whole history by a key each select holds constant.
+void OpenDocumentList(Query& list);
 
 // The goods lines of a listed document by its number's prefix: sl the line's
 // quantity, g_sn, g_name, dw_name, gg_name, color_name, in line order (an
