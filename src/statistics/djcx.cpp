@@ -121,7 +121,8 @@ void TF_Djcx::FormClose()
 void TF_Djcx::setInitValue()
 {
     cxGrid1View->filterKeyword(QString());
-    OpenDocumentList(*list_);
+    list_->setSqlInTurn(DocumentListSql());
+    list_->open();
     setDjDetail();
 }
 

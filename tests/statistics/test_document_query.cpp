@@ -25,7 +25,8 @@ namespace {
 QStringList Listed(const DocumentBook& b, const QStringList& columns)
 {
     Query q("List");
-    OpenDocumentList(q);
+    q.setSqlInTurn(DocumentListSql());
+    q.open();
     QList<QPair<int, QString>> rows;
     for (int r = 0; r < q.recordCount(); ++r) {
         QStringList cells;
@@ -144,7 +145,7 @@ private slots:
             ExecSql("insert into kzm_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name, j_qk) "
                     "values (?, ?, ?, '2024-03-09', 12.5, 2, ?, '', 'admin', 0)",
                     {QString(n), kEast, kMain, kZhang});
-        for (const char* n : {"LT240310010009", "LY240310010001", "LT240310010002"})
+        for (const char* n : {"LT240310010009", "LY240310010005", "LT240310010002"})
             ExecSql("insert into kzm_bmlyd (gl_djh, ck_sn, de_sn, ly_rq, u_sn, ly_note, a_name) "
                     "values (?, ?, ?, '2024-03-10', ?, '', 'admin')",
                     {QString(n), kMain, kProduction, kZhang});
@@ -154,9 +155,10 @@ private slots:
         reference.setSql(selects.join(" union all ") + " order by dsort");
         reference.open();
         Query list("List");
-        OpenDocumentList(list);
+        list.setSqlInTurn(DocumentListSql());
+        list.open();
         QStringList listed = Cells(list), expected = Cells(reference);
-        QCOMPARE(listed.size(), 19 + 6 + 1);
+        QCOMPARE(listed.size(), 12 + 19 + 6); // the columns, then the rows
         if (engine::IsServer()) {
             QList<int> keys;
             for (int r = 0; r < list.recordCount(); ++r) keys << list.text(r, list.fieldIndex("dsort")).toInt();

@@ -131,30 +131,11 @@ const QList<DocumentQueryKind>& DocumentQueryKinds()
     return kinds;
 }
 
-void OpenDocumentList(Query& list)
+QList<SqlText> DocumentListSql()
 {
-    QStringList names;
-    QVector<ColumnKind> kinds;
-    QVector<QVector<QVariant>> rows;
-    Query part(QStringLiteral("Q_Djcx1Kind"));
-    for (const DocumentQueryKind& k : DocumentQueryKinds()) {
-        part.setSql(k.select);
-        part.open();
-        const int columns = part.fieldCount();
-        if (names.isEmpty()) {
-            names = part.fieldNames();
-            for (int c = 0; c < columns; ++c) kinds << part.columnKind(c);
-        }
-        rows.reserve(rows.size() + part.recordCount());
-        for (int r = 0; r < part.recordCount(); ++r) {
-            QVector<QVariant> row;
-            row.reserve(columns);
-            for (int c = 0; c < columns; ++c) row.push_back(part.value(r, c));
-            rows.push_back(std::move(row));
-        }
-    }
-    part.close();
-    list.loadRows(names, kinds, std::move(rows));
+    QList<SqlText> turns;
+    for (const DocumentQueryKind& k : DocumentQueryKinds()) turns.append({k.select, {}});
+    return turns;
 }
 
 std::optional<SqlText> DocumentLinesSql(const QString& docNo)

@@ -17,7 +17,6 @@
 // is listed with that name empty. Rows are ordered by the kind's key only
 // (sorting within the kinds as well costs more than reading the rows).
 #include "core/dcomm.h"
-#include "core/query.h"
 
 #include <QList>
 #include <QString>
@@ -37,12 +36,11 @@ struct DocumentQueryKind {
 // The seventeen kinds in their order.
 const QList<DocumentQueryKind>& DocumentQueryKinds();
 
-// Opens the whole list into `list`: the kinds' selects run one after the
-// other and their rows appended in the kinds' order, each kind's rows in the
-// order its select reads them. The columns take their kinds from the first
-// select, as a union of the selects would. Running them apart spares the
-// engine sorting the whole history by a key each select holds constant.
-void OpenDocumentList(Query& list);
+// The whole list: the kinds' selects in the kinds' order, to be run in turn
+// (Query::setSqlInTurn), each kind's rows in the order its select reads them.
+// Run apart, they spare the engine sorting the whole history by a key each
+// select holds constant.
+QList<SqlText> DocumentListSql();
 
 // The goods lines of a listed document by its number's prefix: sl the line's
 // quantity, g_sn, g_name, dw_name, gg_name, color_name, in line order (an
