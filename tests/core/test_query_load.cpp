@@ -59,6 +59,20 @@ Loaded ThroughGenericLayer(const QString& sql, const SqlParams& params)
     return l;
 }
 
+// What an open query holds.
+Loaded Held(const Query& q)
+{
+    Loaded l;
+    l.names = q.fieldNames();
+    for (int c = 0; c < q.fieldCount(); ++c) l.kinds << q.columnKind(c);
+    for (int r = 0; r < q.rowCountAll(); ++r) {
+        QVector<QVariant> row;
+        for (int c = 0; c < q.fieldCount(); ++c) row << q.rawValue(r, c);
+        l.rows << row;
+    }
+    return l;
+}
+
 Loaded ThroughQuery(const QString& sql, const SqlParams& params)
 {
     Loaded l;
@@ -72,14 +86,7 @@ Loaded ThroughQuery(const QString& sql, const SqlParams& params)
             l.error = DbError(QStringLiteral("a failed query holds rows"), sql);
         return l;
     }
-    l.names = q.fieldNames();
-    for (int c = 0; c < q.fieldCount(); ++c) l.kinds << q.columnKind(c);
-    for (int r = 0; r < q.rowCountAll(); ++r) {
-        QVector<QVariant> row;
-        for (int c = 0; c < q.fieldCount(); ++c) row << q.rawValue(r, c);
-        l.rows << row;
-    }
-    return l;
+    return Held(q);
 }
 
 // Equal values of equal types; a null of the same type; reals bit for bit.
@@ -236,15 +243,7 @@ private slots:
         for (int run = 0; run < 2; ++run) {
             if (run == 0) q.open();
             else q.refresh();
-            Loaded got;
-            got.names = q.fieldNames();
-            for (int c = 0; c < q.fieldCount(); ++c) got.kinds << q.columnKind(c);
-            for (int r = 0; r < q.rowCountAll(); ++r) {
-                QVector<QVariant> row;
-                for (int c = 0; c < q.fieldCount(); ++c) row << q.rawValue(r, c);
-                got.rows << row;
-            }
-            CompareLoads(want, got);
+            CompareLoads(want, Held(q));
             if (QTest::currentTestFailed()) return;
         }
 
