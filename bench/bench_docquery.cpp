@@ -7,8 +7,8 @@
 // The history (default 1,000,000 journal rows, receipts and sales in equal
 // parts, twenty lines each) gets besides, for every other kind of the list,
 // one document to every twenty receipts and sales (headers only: the list
-// reads no lines). Measured: the list statement opened into the window's
-// query, every row loaded. Target: at most 1.5× the sum of the bare selects.
+// reads no lines). Measured: the kinds' selects opened in turn into the
+// window's query, every row loaded. Target: at most 1.5× the sum of the bare selects.
 // Every figure is the median of `runs` runs (default 5).
 #include "benchdata.h"
 #include "benchmain.h"
@@ -107,11 +107,10 @@ int Main(int argc, char** argv)
     AddOtherKinds(d, documents / 20);
     CurrentOperatorName = QStringLiteral("admin");
 
-    const SqlText list = DocumentListSql();
     int rows = 0;
     const double ms = TimedMs([&] {
         Query q(QStringLiteral("Q_Djcx1"));
-        q.setSql(list.sql, list.params);
+        q.setSqlInTurn(DocumentListSql());
         q.open();
         rows = q.recordCount();
     }, runs);

@@ -126,6 +126,13 @@ void Query::setSql(const QString& sql, const SqlParams& params)
     close();
     sql_ = sql;
     params_ = params;
+    turns_.clear();
+}
+
+void Query::setSqlInTurn(const QList<SqlText>& statements)
+{
+    setSql(statements.value(0).sql, statements.value(0).params);
+    turns_ = statements;
 }
 
 ColumnKind Query::kindOfDeclType(const QByteArray& declRaw)
@@ -203,9 +210,42 @@ void Query::open()
         return;
     }
     try {
-        if (!dcomm_detail::ReadRowsDirect(connection_, sql_, params_, names_, kinds_, rows_)) loadGeneric();
+        if (turns_.isEmpty()) {
+            load();
+        } else {
+            // Each statement read as the only one, its rows moved behind those
+            // before; sql_ names the one running, should it fail.
+            QStringList names;
+            QVector<ColumnKind> kinds;
+            QVector<QVector<QVariant>> rows;
+            for (const SqlText& t : turns_) {
+                sql_ = t.sql;
+                params_ = t.params;
+                load();
+                if (names.isEmpty()) {
+                    names = names_;
+                    kinds = kinds_;
+                }
+                if (rows.isEmpty()) {
+                    rows = std::move(rows_);
+                } else {
+                    rows.reserve(rows.size() + rows_.size());
+                    for (QVector<QVariant>& r : rows_) rows.push_back(std::move(r));
+                }
+                rows_.clear();
+            }
+            sql_ = turns_.first().sql;
+            params_ = turns_.first().params;
+            names_ = names;
+            kinds_ = kinds;
+            rows_ = std::move(rows);
+        }
     } catch (...) {
         // A statement that failed part way leaves the query closed, holding nothing.
+        if (!turns_.isEmpty()) {
+            sql_ = turns_.first().sql;
+            params_ = turns_.first().params;
+        }
         names_.clear();
         kinds_.clear();
         rows_.clear();
@@ -215,6 +255,11 @@ void Query::open()
     state_ = State::Browse;
     rebuildVisible();
     emit opened();
+}
+
+void Query::load()
+{
+    if (!dcomm_detail::ReadRowsDirect(connection_, sql_, params_, names_, kinds_, rows_)) loadGeneric();
 }
 
 void Query::loadGeneric()

@@ -57,6 +57,11 @@ public:
 
     // Closes the query and replaces its statement.
     void setSql(const QString& sql, const SqlParams& params = {});
+    // Closes the query and gives it statements run one after the other: open()
+    // holds their rows as one list, those of each statement after those of the
+    // one before, the columns named and kinded by the first. A list made of
+    // parts in a fixed order, without the engine sorting the whole of it.
+    void setSqlInTurn(const QList<SqlText>& statements);
     void open();   // runs the statement and loads every row; cursor on the first
     void close();
     void refresh(); // reopens with the same statement, keeping the current id when possible
@@ -138,6 +143,7 @@ signals:
 private:
     friend class FieldRef;
     friend class QueryModel;
+    void load();        // the statement's rows into rows_
     void loadGeneric(); // through the generic query layer (the server)
     void rebuildVisible();
     void setCursor(int pos);
@@ -147,6 +153,7 @@ private:
     QString connection_;
     QString sql_;
     SqlParams params_;
+    QList<SqlText> turns_; // the statements run in turn, when given so
     QString updateTable_;
     bool active_ = false;
     QStringList names_;

@@ -316,6 +316,30 @@ const Upgrade kUpgrades[] = {
      [] {
          ExecSql(QStringLiteral("create index if not exists ix_kzm_lsxsd_ls_ckrq on kzm_lsxsd (ls_ckrq)"));
      }},
+    // One partner's list reads its documents, returns and money rows from
+    // the partner's index alone, wherever in the history they were entered;
+    // one handler's sales and returns of a period are found by handler and
+    // date together.
+    {17, "kzm_lsxsd",
+     [] {
+         const char* indexes[][3] = {
+             {"kzm_jhd", "ghs_sn", "ghs_sn, j_sn, ck_sn, u_sn, j_yfje, j_sfje"},
+             {"kzm_thd", "ghs_sn", "ghs_sn, gl_djh, ck_sn, u_sn, th_yfje, th_sfje"},
+             {"kzm_ghsfk", "ghs_sn", "ghs_sn, gf_sn, u_sn, gf_fkje, gf_fkfs"},
+             {"kzm_lsxsd", "kh_sn", "kh_sn, gl_djh, ck_sn, u_sn, ls_yfje, ls_sfje"},
+             {"kzm_xsthd", "kh_sn", "kh_sn, gl_djh, ck_sn, u_sn, th_yfje, th_sfje"},
+             {"kzm_khfk", "kh_sn", "kh_sn, kf_sn, u_sn, kf_fkje, kf_fkfs"},
+             {"kzm_lsxsd", "u_sn", "u_sn, ls_xsrq"},
+             {"kzm_xsthd", "u_sn", "u_sn, th_xsrq"},
+         };
+         for (const auto& ix : indexes) {
+             const QString table = QLatin1String(ix[0]), columns = QLatin1String(ix[2]);
+             ExecSql(QStringLiteral("drop index if exists ix_%1_%2").arg(table, QLatin1String(ix[1])));
+             ExecSql(QStringLiteral("create index if not exists ix_%1_%2 on %1 (%3)")
+                         .arg(table, QString(columns).remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('_')),
+                              columns));
+         }
+     }},
 };
 
 } // namespace

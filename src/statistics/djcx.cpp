@@ -121,8 +121,7 @@ void TF_Djcx::FormClose()
 void TF_Djcx::setInitValue()
 {
     cxGrid1View->filterKeyword(QString());
-    const SqlText t = DocumentListSql();
-    list_->setSql(t.sql, t.params);
+    list_->setSqlInTurn(DocumentListSql());
     list_->open();
     setDjDetail();
 }

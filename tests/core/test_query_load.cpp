@@ -59,6 +59,20 @@ Loaded ThroughGenericLayer(const QString& sql, const SqlParams& params)
     return l;
 }
 
+// What an open query holds.
+Loaded Held(const Query& q)
+{
+    Loaded l;
+    l.names = q.fieldNames();
+    for (int c = 0; c < q.fieldCount(); ++c) l.kinds << q.columnKind(c);
+    for (int r = 0; r < q.rowCountAll(); ++r) {
+        QVector<QVariant> row;
+        for (int c = 0; c < q.fieldCount(); ++c) row << q.rawValue(r, c);
+        l.rows << row;
+    }
+    return l;
+}
+
 Loaded ThroughQuery(const QString& sql, const SqlParams& params)
 {
     Loaded l;
@@ -72,14 +86,7 @@ Loaded ThroughQuery(const QString& sql, const SqlParams& params)
             l.error = DbError(QStringLiteral("a failed query holds rows"), sql);
         return l;
     }
-    l.names = q.fieldNames();
-    for (int c = 0; c < q.fieldCount(); ++c) l.kinds << q.columnKind(c);
-    for (int r = 0; r < q.rowCountAll(); ++r) {
-        QVector<QVariant> row;
-        for (int c = 0; c < q.fieldCount(); ++c) row << q.rawValue(r, c);
-        l.rows << row;
-    }
-    return l;
+    return Held(q);
 }
 
 // Equal values of equal types; a null of the same type; reals bit for bit.
@@ -214,6 +221,47 @@ private slots:
         if (QTest::currentTestFailed()) return;
         // The statement reads nothing after it: a write waits on no reader.
         ExecSql(QStringLiteral("update kzm_q set t_n = t_n"));
+    }
+
+    // Statements run in turn: one list of their rows, each statement's after
+    // those of the one before and as that statement gives them, the columns
+    // named and kinded by the first (the second's differ); a reopening runs
+    // them all again. One that fails leaves the query closed, holding nothing,
+    // and names itself; a plain statement given afterwards runs alone.
+    void statementsInTurn()
+    {
+        TestDatabase db;
+        MakeTable();
+        const SqlText first{QStringLiteral("select id, t_name, t_je from kzm_q where id in (3, 1) order by id desc"), {}};
+        const SqlText second{QStringLiteral("select id, t_d as d, 0 as z from kzm_q where id = ?"), {2}};
+        const SqlText none{QStringLiteral("select id, t_name, t_je from kzm_q where id < 0"), {}};
+        Loaded want = ThroughGenericLayer(first.sql, first.params);
+        want.rows += ThroughGenericLayer(second.sql, second.params).rows;
+        QCOMPARE(want.rows.size(), 3);
+        Query q(QStringLiteral("Q_Load"));
+        q.setSqlInTurn({none, first, none, second});
+        for (int run = 0; run < 2; ++run) {
+            if (run == 0) q.open();
+            else q.refresh();
+            CompareLoads(want, Held(q));
+            if (QTest::currentTestFailed()) return;
+        }
+
+        const SqlText failing{QStringLiteral("select nothere from kzm_q"), {}};
+        q.setSqlInTurn({first, failing, second});
+        try {
+            q.open();
+            QFAIL("a list whose second statement fails opened");
+        } catch (const DbError& e) {
+            QCOMPARE(e.statement(), failing.sql);
+        }
+        QVERIFY(!q.active());
+        QCOMPARE(q.rowCountAll(), 0);
+        QCOMPARE(q.fieldCount(), 0);
+        q.setSql(second.sql, second.params);
+        q.open();
+        QCOMPARE(q.rowCountAll(), 1);
+        QCOMPARE(q.fieldNames(), (QStringList{"id", "d", "z"}));
     }
 
     // A row the engine fails to give fails the statement: the query holds

@@ -586,6 +586,38 @@ private slots:
         QCOMPARE(QueryInt("select count(*) from kzm_hyxx where id>(select min(id) from kzm_hyxx)"), qint64(1));
     }
 
+    // A database whose partner and handler columns of the document and
+    // money tables were indexed one column each gets the indexes a new one
+    // has, in place of those.
+    void partnerListIndexesReplaced()
+    {
+        TestDatabase db;
+        const QStringList tables = {"kzm_jhd", "kzm_thd", "kzm_ghsfk", "kzm_lsxsd", "kzm_xsthd", "kzm_khfk"};
+        const QString names = engine::IsServer()
+                                  ? "select indexname from pg_indexes where tablename=? order by indexname"
+                                  : "select name from sqlite_master where type='index' and tbl_name=? order by name";
+        QMap<QString, QList<QStringList>> fresh;
+        for (const QString& t : tables) fresh[t] = RowFields(names, {t});
+        const char* older[][3] = {
+            {"kzm_jhd", "ghs_sn", "ghs_sn_j_sn_ck_sn_u_sn_j_yfje_j_sfje"},
+            {"kzm_thd", "ghs_sn", "ghs_sn_gl_djh_ck_sn_u_sn_th_yfje_th_sfje"},
+            {"kzm_ghsfk", "ghs_sn", "ghs_sn_gf_sn_u_sn_gf_fkje_gf_fkfs"},
+            {"kzm_lsxsd", "kh_sn", "kh_sn_gl_djh_ck_sn_u_sn_ls_yfje_ls_sfje"},
+            {"kzm_xsthd", "kh_sn", "kh_sn_gl_djh_ck_sn_u_sn_th_yfje_th_sfje"},
+            {"kzm_khfk", "kh_sn", "kh_sn_kf_sn_u_sn_kf_fkje_kf_fkfs"},
+            {"kzm_lsxsd", "u_sn", "u_sn_ls_xsrq"},
+            {"kzm_xsthd", "u_sn", "u_sn_th_xsrq"},
+        };
+        for (const auto& ix : older) {
+            ExecSql(QString("drop index ix_%1_%2").arg(ix[0], ix[2]));
+            ExecSql(QString("create index ix_%1_%2 on %1 (%2)").arg(ix[0], ix[1]));
+        }
+        WriteSchemaVersion(13);
+        UpgradeSchema();
+        QCOMPARE(ReadSchemaVersion(), LatestSchemaVersion());
+        for (const QString& t : tables) QCOMPARE(RowFields(names, {t}), fresh[t]);
+    }
+
     void upgradeWithoutBalances()
     {
         TestDatabase db;

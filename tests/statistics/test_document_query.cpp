@@ -4,10 +4,12 @@
 // the goods lines of each kind.
 #include "docqueryfixture.h"
 #include "statistics/engine/djcx_query.h"
+#include "core/engine.h"
 #include "core/query.h"
 #include "testmain.h"
 
 #include <QtTest>
+#include <algorithm>
 
 #include "statistics/engine/namespace.h"
 
@@ -23,8 +25,7 @@ namespace {
 QStringList Listed(const DocumentBook& b, const QStringList& columns)
 {
     Query q("List");
-    const SqlText t = DocumentListSql();
-    q.setSql(t.sql, t.params);
+    q.setSqlInTurn(DocumentListSql());
     q.open();
     QList<QPair<int, QString>> rows;
     for (int r = 0; r < q.recordCount(); ++r) {
@@ -39,6 +40,19 @@ QStringList Listed(const DocumentBook& b, const QStringList& columns)
     std::sort(rows.begin(), rows.end());
     QStringList out;
     for (const auto& r : rows) out << r.second;
+    return out;
+}
+
+// Every cell of every row as the grid shows it, and the columns with their kinds.
+QStringList Cells(const Query& q)
+{
+    QStringList out;
+    for (int c = 0; c < q.fieldCount(); ++c) out << q.fieldName(c) + ":" + QString::number(int(q.columnKind(c)));
+    for (int r = 0; r < q.recordCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < q.fieldCount(); ++c) cells << q.text(r, c);
+        out << cells.join('|');
+    }
     return out;
 }
 
@@ -116,6 +130,43 @@ private slots:
         for (const QString& r : rows)
             if (r.section('|', 1).isEmpty()) empty << r.section('|', 0, 0);
         QCOMPARE(empty, emptied);
+    }
+
+    // The list read kind by kind holds the rows of the kinds' selects as one
+    // union ordered by the key: the same rows, cells and column kinds, on the
+    // embedded engine in the same order (the server promises only the
+    // kinds' order for the union). Several documents of a kind, entered out
+    // of their numbers' order, and the two kinds sharing a key.
+    void sameRowsAsTheOrderedUnion()
+    {
+        TestDatabase db;
+        const DocumentBook b;
+        for (const char* n : {"CJ240309010009", "CJ240301010002", "CJ240305010005"})
+            ExecSql("insert into kzm_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name, j_qk) "
+                    "values (?, ?, ?, '2024-03-09', 12.5, 2, ?, '', 'admin', 0)",
+                    {QString(n), kEast, kMain, kZhang});
+        for (const char* n : {"LT240310010009", "LY240310010005", "LT240310010002"})
+            ExecSql("insert into kzm_bmlyd (gl_djh, ck_sn, de_sn, ly_rq, u_sn, ly_note, a_name) "
+                    "values (?, ?, ?, '2024-03-10', ?, '', 'admin')",
+                    {QString(n), kMain, kProduction, kZhang});
+        QStringList selects;
+        for (const DocumentQueryKind& k : DocumentQueryKinds()) selects << k.select;
+        Query reference("Reference");
+        reference.setSql(selects.join(" union all ") + " order by dsort");
+        reference.open();
+        Query list("List");
+        list.setSqlInTurn(DocumentListSql());
+        list.open();
+        QStringList listed = Cells(list), expected = Cells(reference);
+        QCOMPARE(listed.size(), 12 + 19 + 6); // the columns, then the rows
+        if (engine::IsServer()) {
+            QList<int> keys;
+            for (int r = 0; r < list.recordCount(); ++r) keys << list.text(r, list.fieldIndex("dsort")).toInt();
+            QVERIFY(std::is_sorted(keys.begin(), keys.end()));
+            std::sort(listed.begin() + 1, listed.end());
+            std::sort(expected.begin() + 1, expected.end());
+        }
+        QCOMPARE(listed, expected);
     }
 
     // The goods lines of each kind by its number's prefix; payment rows and

@@ -131,11 +131,11 @@ const QList<DocumentQueryKind>& DocumentQueryKinds()
     return kinds;
 }
 
-SqlText DocumentListSql()
+QList<SqlText> DocumentListSql()
 {
-    QStringList parts;
-    for (const DocumentQueryKind& k : DocumentQueryKinds()) parts << k.select;
-    return {parts.join(QStringLiteral(" union all ")) + QStringLiteral(" order by dsort"), {}};
+    QList<SqlText> turns;
+    for (const DocumentQueryKind& k : DocumentQueryKinds()) turns.append({k.select, {}});
+    return turns;
 }
 
 std::optional<SqlText> DocumentLinesSql(const QString& docNo)

@@ -36,8 +36,11 @@ struct DocumentQueryKind {
 // The seventeen kinds in their order.
 const QList<DocumentQueryKind>& DocumentQueryKinds();
 
-// The whole list: the kinds' selects as one, ordered by the key.
-SqlText DocumentListSql();
+// The whole list: the kinds' selects in the kinds' order, to be run in turn
+// (Query::setSqlInTurn), each kind's rows in the order its select reads them.
+// Run apart, they spare the engine sorting the whole history by a key each
+// select holds constant.
+QList<SqlText> DocumentListSql();
 
 // The goods lines of a listed document by its number's prefix: sl the line's
 // quantity, g_sn, g_name, dw_name, gg_name, color_name, in line order (an
