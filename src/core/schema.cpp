@@ -320,7 +320,7 @@ const Upgrade kUpgrades[] = {
     // the partner's index alone, wherever in the history they were entered;
     // one handler's sales and returns of a period are found by handler and
     // date together.
-    {17, "kzm_lsxsd",
+    {14, "kzm_lsxsd",
      [] {
          const char* indexes[][3] = {
              {"kzm_jhd", "ghs_sn", "ghs_sn, j_sn, ck_sn, u_sn, j_yfje, j_sfje"},
