@@ -20,7 +20,10 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTime>
+#include <cstring>
 #include <memory>
+#include <optional>
+#include <vector>
 #include <sqlite3.h>
 
 namespace {
@@ -647,6 +650,62 @@ QString NamedMarks(const QString& sql)
 
 } // namespace
 
+namespace {
+// Long lists repeat most of their texts (names, codes, dates, kinds): a column's
+// texts already decoded are handed out again, sharing one string, instead of
+// each row decoding and allocating its own copy. Each column keeps a small
+// table indexed by the bytes' hash; a column whose texts rarely repeat (the
+// document numbers) stops using it. Short lists never build it.
+class RepeatedTexts {
+public:
+    static constexpr int kFromRow = 64;      // lists shorter than this decode every text
+    static constexpr int kSlots = 1024;      // per column, a power of two
+    static constexpr qsizetype kLongest = 96; // longer texts (notes) are decoded each time
+    static constexpr int kTrial = 256;       // lookups before a column's hit rate is judged
+
+    explicit RepeatedTexts(int columns) : columns_(size_t(columns)) {}
+
+    // The text of `bytes` (UTF-8 from the file) as `decode` gives it.
+    template <typename Decode> QString text(int column, const char* bytes, qsizetype size, Decode decode)
+    {
+        Column& c = columns_[size_t(column)];
+        if (c.off || size > kLongest) return decode();
+        if (c.table.empty()) c.table.resize(kSlots);
+        const QByteArrayView key(bytes, size);
+        Slot& slot = c.table[qHash(key) & (kSlots - 1)];
+        if (slot.filled && QByteArrayView(slot.bytes) == key) {
+            ++c.hits;
+            return slot.text;
+        }
+        if (++c.misses >= kTrial && c.misses > 2 * c.hits) {
+            c.off = true;
+            c.table = {};
+            return decode();
+        }
+        // The bytes are kept before decoding: a text the engine converts
+        // again lets go of them.
+        slot.bytes.resize(size);
+        std::memcpy(slot.bytes.data(), bytes, size_t(size));
+        slot.text = decode();
+        slot.filled = true;
+        return slot.text;
+    }
+
+private:
+    struct Slot {
+        QByteArray bytes;
+        QString text;
+        bool filled = false;
+    };
+    struct Column {
+        std::vector<Slot> table;
+        int hits = 0, misses = 0;
+        bool off = false;
+    };
+    std::vector<Column> columns_;
+};
+} // namespace
+
 namespace dcomm_detail {
 bool ReadRowsDirect(const QString& conn, const QString& sql, const SqlParams& params, QStringList& names,
                     QVector<ColumnKind>& kinds, QVector<QVector<QVariant>>& rows)
@@ -683,8 +742,10 @@ bool ReadRowsDirect(const QString& conn, const QString& sql, const SqlParams& pa
         names << QString::fromUtf16(static_cast<const char16_t*>(sqlite3_column_name16(s, i))).remove(u'"');
         kinds << Query::kindOfDeclType(QByteArray(sqlite3_column_decltype(s, i)));
     }
+    std::optional<RepeatedTexts> repeated;
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        if (!repeated && rows.size() >= RepeatedTexts::kFromRow) repeated.emplace(n);
         QVector<QVariant> row;
         row.reserve(n);
         for (int i = 0; i < n; ++i) {
@@ -708,12 +769,16 @@ bool ReadRowsDirect(const QString& conn, const QString& sql, const SqlParams& pa
                 // no UTF-8 (or a replacement mark) takes the engine's own
                 // conversion, as the generic layer reads every text.
                 const auto* u = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-                QString t = QString::fromUtf8(u, sqlite3_column_bytes(s, i));
-                if (t.contains(QChar::ReplacementCharacter)) {
-                    const auto* w = static_cast<const char16_t*>(sqlite3_column_text16(s, i));
-                    t = QString::fromUtf16(w, sqlite3_column_bytes16(s, i) / 2);
-                }
-                row.emplace_back(std::move(t));
+                const int size = sqlite3_column_bytes(s, i);
+                const auto decode = [&] {
+                    QString t = QString::fromUtf8(u, size);
+                    if (t.contains(QChar::ReplacementCharacter)) {
+                        const auto* w = static_cast<const char16_t*>(sqlite3_column_text16(s, i));
+                        t = QString::fromUtf16(w, sqlite3_column_bytes16(s, i) / 2);
+                    }
+                    return t;
+                };
+                row.emplace_back(repeated ? repeated->text(i, u, size, decode) : decode());
                 break;
             }
             }

@@ -200,6 +200,25 @@ private slots:
             << "select cast(x'e88bb9ff' as text), cast(x'c0af' as text), cast(x'41efbfbd42' as text), "
                "cast(x'61006200' as text), cast(x'e8' as text), ''"
             << none << true;
+        // Long lists: texts that repeat, that never repeat, that stop repeating
+        // part way, long ones, empty ones and nulls, all in one column or apart.
+        const QString numbers = QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<3000) ");
+        const QString longText = QStringLiteral("长").repeated(60);
+        QTest::newRow("long list of texts")
+            << numbers + QStringLiteral("select i, 'No' || i as no, "
+                                        "case when i%5=0 then null when i%5=1 then '' else '名称' || (i%7) end as name, "
+                                        "case when i<700 then 'A' else 'B' || i end as later, "
+                                        "case when i%3=0 then '%1' else '%1' || (i%3) end as long_text, "
+                                        "case when i%2=0 then 'x' else 'x' || (i%1500) end as half, "
+                                        "'同一' as same from n order by i")
+                             .arg(longText)
+            << none << false;
+        QTest::newRow("long list of texts of bytes no UTF-8 and of mixed kinds")
+            << numbers + QStringLiteral("select case i%5 when 0 then cast(x'e88bb9ff' as text) "
+                                        "when 1 then cast(x'c0af' as text) when 2 then cast(x'41efbfbd42' as text) "
+                                        "when 3 then i%4 else '苹果' end, "
+                                        "case when i%2=0 then i%3 when i%3=0 then 0.5 else cast(i%3 as text) end from n")
+            << none << true;
         QTest::newRow("no such column") << "select nothere from kzm_q" << none << false;
         QTest::newRow("no such table") << "select * from kzm_nothere" << none << false;
         QTest::newRow("syntax") << "select from where" << none << false;
