@@ -99,7 +99,7 @@ struct CpjgcxTabPlan {
     QPushButton* TF_Cpjgcx::*allButton = nullptr;
     const char* allName = nullptr;
     C allBefore = C::Exit;
-    // The spec's other settings, and the captions of the document and
+    // Further settings of the tab's DocQueryTab::Spec, and the captions of the document and
     // summary views' radios when they differ.
     std::function<void(DocQueryTab::Spec&)> spec = nullptr;
     std::array<const char*, 2> viewCaptions{};
