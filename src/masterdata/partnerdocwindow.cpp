@@ -35,22 +35,28 @@ TPartnerDocWindow::~TPartnerDocWindow() = default;
 QHBoxLayout* TPartnerDocWindow::buildPartnerHeader(QWidget* tab)
 {
     partnerField = MakePartnerEdit(tab, side_.partnerName);
-    partnerField->setToolTip(partnerField->placeholderText());
-    RefusePunctuation(partnerField);
+    if (side_.partnerFromListOnly) {
+        partnerField->setReadOnly(true);
+    } else {
+        partnerField->setToolTip(partnerField->placeholderText());
+        RefusePunctuation(partnerField);
+        connect(partnerField, &QLineEdit::textEdited, this, [this](const QString& t) {
+            Guarded([&] {
+                if (side_.accountsHideForList) partnerAccounts->hide();
+                partnerPanel->showPanel();
+                partnerPanel->filter(t);
+            });
+        });
+    }
     btnSeleGhs = PickerButton(tab, QStringLiteral("btnSeleGhs"), [this] {
         RzPanel_Yhzh->hide();
+        if (side_.accountsHideForList) partnerAccounts->hide();
         partnerPanel->showAll(partner_.code);
-    });
-    connect(partnerField, &QLineEdit::textEdited, this, [this](const QString& t) {
-        Guarded([&] {
-            partnerPanel->showPanel();
-            partnerPanel->filter(t);
-        });
     });
     comCk = MakeCombo(tab, QStringLiteral("comCk"));
     dateCg = doc_->makeDate(tab, QStringLiteral("dateCg"));
     comUser = MakeCombo(tab, QStringLiteral("comUser"));
-    btnUser = StaffPickerButton(tab, comUser, side_.staff);
+    if (side_.handlerPicker) btnUser = StaffPickerButton(tab, comUser, side_.staff);
     ConnectStaffCombo(comUser, side_.staff);
     if (!side_.settleKind.isEmpty()) comJsfs = MakeCombo(tab, QStringLiteral("comJsfs"));
     const DueField due = MakeDueField(tab, side_.dueName);
@@ -59,29 +65,40 @@ QHBoxLayout* TPartnerDocWindow::buildPartnerHeader(QWidget* tab)
     paidEdit = MakePaidEdit(tab, side_.paidName);
     RzPanel_Yhzh = new AccountPanel(side_.accountCaption, tab);
     comYhzh = RzPanel_Yhzh->comYhzh;
-    tsn2 = MakeEdit(tab, QStringLiteral("tsn2"), 16);
-    RefusePunctuation(tsn2);
+    if (side_.originalNo) {
+        tsn2 = MakeEdit(tab, QStringLiteral("tsn2"), 16);
+        RefusePunctuation(tsn2);
+    }
     tnote = MakeEdit(tab, QStringLiteral("tnote"), 100);
     RefusePunctuation(tnote);
-    btnDjbz = RemarkPickerButton(tab, tnote);
+    if (side_.notePicker) btnDjbz = RemarkPickerButton(tab, tnote);
 
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
     AddField(fields, 0, 0, side_.partnerCaption, FieldWithButton(partnerField, btnSeleGhs));
     AddField(fields, 0, 1, side_.warehouseCaption, comCk);
     AddField(fields, 0, 2, side_.dateCaption, dateCg);
-    AddField(fields, 1, 0, QStringLiteral("经办人："), FieldWithButton(comUser, btnUser));
+    AddField(fields, 1, 0, QStringLiteral("经办人："), btnUser ? FieldWithButton(comUser, btnUser) : comUser);
     if (comJsfs) AddField(fields, 1, 1, QStringLiteral("结算方式："), comJsfs);
-    // The original number takes the place after the last field of its row.
-    const int originalNoColumn = comJsfs ? 4 : 2;
-    lsn2 = new QLabel(QStringLiteral("原始单号："), tab);
-    lsn2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    fields->addWidget(lsn2, 1, originalNoColumn);
-    fields->addWidget(tsn2, 1, originalNoColumn + 1);
-    AddField(fields, 2, 0, side_.dueCaption, due.widget);
-    AddField(fields, 2, 1, side_.paidCaption, paidEdit);
-    fields->addWidget(RzPanel_Yhzh, 2, 4, 1, 2);
-    AddField(fields, 3, 0, QStringLiteral("备         注："), FieldWithButton(tnote, btnDjbz), 3);
+    if (tsn2) {
+        // The original number takes the place after the last field of its row.
+        const int originalNoColumn = comJsfs ? 4 : 2;
+        lsn2 = new QLabel(QStringLiteral("原始单号："), tab);
+        lsn2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        fields->addWidget(lsn2, 1, originalNoColumn);
+        fields->addWidget(tsn2, 1, originalNoColumn + 1);
+    }
+    const int amountsRow = side_.amountsBesideHandler ? 1 : 2;
+    const int amountsColumn = side_.amountsBesideHandler ? 1 : 0;
+    AddField(fields, amountsRow, amountsColumn, side_.dueCaption, due.widget);
+    AddField(fields, amountsRow, amountsColumn + 1, side_.paidCaption, paidEdit);
+    if (!side_.restHint.isEmpty()) {
+        auto* rest = new QLabel(side_.restHint, tab);
+        SetRole(rest, QStringLiteral("hint"));
+        fields->addWidget(rest, 2, side_.restColumn);
+    }
+    fields->addWidget(RzPanel_Yhzh, 2, side_.accountColumn, 1, 2);
+    AddField(fields, 3, 0, QStringLiteral("备         注："), btnDjbz ? FieldWithButton(tnote, btnDjbz) : tnote, 3);
     for (int c : {1, 3, 5}) fields->setColumnStretch(c, 1);
 
     detailMenu = new QMenu(tab);
@@ -121,7 +138,10 @@ void TPartnerDocWindow::placePartnerPanel(QVBoxLayout* layout, DataGrid* lines)
         RzPanel_Yhzh->follow(paidEdit, {comJsfs});
         others << comJsfs;
     }
-    ShowPickerButtonsOnFocus({{tnote, btnDjbz}, {comUser, btnUser}}, others);
+    QList<std::pair<QWidget*, QWidget*>> buttons;
+    if (btnDjbz) buttons.append({tnote, btnDjbz});
+    if (btnUser) buttons.append({comUser, btnUser});
+    ShowPickerButtonsOnFocus(buttons, others);
 }
 
 QString TPartnerDocWindow::docNo() const
@@ -156,9 +176,14 @@ bool TPartnerDocWindow::partnerPicked() const
 
 void TPartnerDocWindow::takePartner(const QString& code, const QString& name)
 {
-    partner_ = {code, name};
-    partnerField->setText(name);
+    setPartner({code, name});
     partnerAccounts->showFor(code);
+}
+
+void TPartnerDocWindow::setPartner(const PickedPartner& partner)
+{
+    partner_ = partner;
+    partnerField->setText(partner.name);
 }
 
 PartnerDocValues TPartnerDocWindow::headerValues() const
@@ -173,7 +198,7 @@ PartnerDocValues TPartnerDocWindow::headerValues() const
     v.settleIndex = comJsfs ? comJsfs->currentIndex() : 0;
     v.accountCode = CurrentComboCode(comYhzh);
     v.note = tnote->text();
-    v.originalNo = tsn2->text();
+    if (tsn2) v.originalNo = tsn2->text();
     return v;
 }
 
@@ -184,24 +209,25 @@ DocumentNames TPartnerDocWindow::shownNames() const
 
 void TPartnerDocWindow::resetHeader()
 {
-    const bool showSn2 = FlagOn(ShowOriginalDocNo);
-    tsn2->setVisible(showSn2);
-    lsn2->setVisible(showSn2);
+    if (tsn2) {
+        const bool showSn2 = FlagOn(ShowOriginalDocNo);
+        tsn2->setVisible(showSn2);
+        lsn2->setVisible(showSn2);
+        tsn2->clear();
+    }
     partnerPanel->hide();
     RzPanel_Yhzh->hide();
     lFlag->hide();
     doc_->setLinesShown(false);
     const bool customers = IsCustomer(side_.panel.side);
-    partner_ = customers ? PickedPartner{DefaultCustomerCode(), DefaultCustomerName()}
-                         : PickedPartner{DefaultSupplierCode(), DefaultSupplierName()};
-    partnerField->setText(partner_.name);
+    setPartner(customers ? PickedPartner{DefaultCustomerCode(), DefaultCustomerName()}
+                         : PickedPartner{DefaultSupplierCode(), DefaultSupplierName()});
     partnerAccounts->hide();
     dueLabel->clear();
     paidEdit->setValue(Money());
     tnote->clear();
-    tsn2->clear();
     dateCg->setDate(QDate::currentDate());
-    RzPanel_Tm->show();
+    if (RzPanel_Tm) RzPanel_Tm->show();
     ApplyAmountDecimals(paidEdit);
 }
 

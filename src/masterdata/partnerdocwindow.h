@@ -1,18 +1,20 @@
 #pragma once
 // The window of a document entered for one partner: the purchase receipt
-// (a supplier), the sale and the transfer sale (a customer). What such a
-// window has on its entry tab, built once here over a small set of settings
-// of its side:
+// (a supplier), the sale and the transfer sale (a customer), and the two
+// returns (TReturnWindow: goods going back to a supplier or coming back from
+// a customer). What such a window has on its entry tab, built once here over
+// a small set of settings of its side:
 //
 // - the header: the partner field with its "…" button and the partner list
 //   that takes the lines' place while it is shown, the warehouse, the date
 //   (a date of another day renumbers the document), the handler with its
-//   picker button, the settlement mode (where the side has one), the due
-//   with its "￥", the amount paid or received with the account panel shown
-//   while it is entered, the original number (shown by the parameter), the
-//   note with its remarks button, and the partner's account panel with its
-//   "详细信息" menu (the window fills the menu);
-// - the barcode panel under the lines;
+//   picker button (where the side has one), the settlement mode (where the
+//   side has one), the due with its "￥", the amount paid or received with
+//   the account panel shown while it is entered, the original number (where
+//   the side has one, shown by the parameter), the note with its remarks
+//   button (where the side has one), and the partner's account panel with
+//   its "详细信息" menu (the window fills the menu);
+// - the barcode panel under the lines (where the window makes one);
 // - the steps every such window takes: a new document's fields, the lists
 //   filled, the due shown after a change of the lines, the values a save
 //   reads, the names a printed form shows, a line deleted after the question.
@@ -56,7 +58,15 @@ namespace masterdata {
 struct PartnerDocSide {
     PartnerPanelOptions panel;  // the partner list: its side, recent partners, the add button
     bool takeAdded = false;     // a partner added in the list becomes the document's
+    // The partner comes from the list only: the field is read-only (typing
+    // in it otherwise searches the list).
+    bool partnerFromListOnly = false;
+    // The partner's account panel hides while the list is shown.
+    bool accountsHideForList = false;
     StaffScope staff = StaffScope::Purchase;
+    bool handlerPicker = true;  // the staff picker button beside the handler
+    bool notePicker = true;     // the remarks button beside the note
+    bool originalNo = true;     // the original number "原始单号"
     QString partnerName;        // the partner field ("tghs" / "tkh")
     QString partnerCaption;     // "供货商：" / "客户名称："
     QString warehouseCaption;   // "收货仓库：" / "出货仓库："
@@ -67,6 +77,14 @@ struct PartnerDocSide {
     QString paidName;           // "tsfje" / "tssje"
     QString paidCaption;        // "实付金额：" / "实收金额："
     QString accountCaption;     // "同时选择付款账户：" / "同时选择收款账户："
+    // The due and the amount paid stand on the handler's row (the returns);
+    // otherwise on the row under it, beside the account panel.
+    bool amountsBesideHandler = false;
+    // The row under the handler's: the account panel's grid column (it spans
+    // two), and a hint in grid column `restColumn` when given ("余款记入…").
+    int accountColumn = 4;
+    QString restHint;
+    int restColumn = 1;
     PartnerAccountNames accountNames;
     QString detailMenuName;     // the "详细信息" menu's name (unnamed when empty)
 };
@@ -106,21 +124,21 @@ public:
     QComboBox* comCk = nullptr;
     QDateEdit* dateCg = nullptr;
     QComboBox* comUser = nullptr;
-    QPushButton* btnUser = nullptr;
+    QPushButton* btnUser = nullptr; // null where the side has no staff picker
     QComboBox* comJsfs = nullptr; // null where the side has no settlement mode
     QLabel* lFlag = nullptr;
     QLabel* dueLabel = nullptr;
     CurrencyEdit* paidEdit = nullptr;
     AccountPanel* RzPanel_Yhzh = nullptr;
     QComboBox* comYhzh = nullptr;
-    QLabel* lsn2 = nullptr;
+    QLabel* lsn2 = nullptr; // these two null where the side has no original number
     QLineEdit* tsn2 = nullptr;
     QLineEdit* tnote = nullptr;
-    QPushButton* btnDjbz = nullptr;
+    QPushButton* btnDjbz = nullptr; // null where the side has no remarks button
     QMenu* detailMenu = nullptr;
     PartnerAccountPanel* partnerAccounts = nullptr;
     PartnerPanel* partnerPanel = nullptr;
-    // Under the lines.
+    // Under the lines (null where the window makes no barcode panel).
     BarcodePanel* RzPanel_Tm = nullptr;
     QLineEdit* tSptm = nullptr;
     QAction* actOpenAfterScan = nullptr;
@@ -141,6 +159,8 @@ public:
     // The partner of the document: the field shows its name, the account
     // panel its totals (hidden for the default partner).
     void takePartner(const QString& code, const QString& name);
+    // The partner of the document as above, the account panel left as it is.
+    void setPartner(const PickedPartner& partner);
     PartnerDocValues headerValues() const;
     // The names as the header shows them, for the printed forms.
     DocumentNames shownNames() const;

@@ -39,20 +39,30 @@ ReturnWindowSide ReturnWindowSide::of(PartnerSide partner)
     s.entryTab = pick("采购退货", "销售退货");
     s.title = pick("采购退货单", "顾客退货单");
     s.numberName = pick("jsn", "gldjh");
-    s.partner = partner;
-    s.staff = purchase ? StaffScope::Purchase : StaffScope::Sales;
     s.partnerWord = pick("供货商", "客户");
-    s.partnerEdit = pick("tghs", "tkh");
-    s.partnerCaption = pick("供货商：", "客户名称：");
-    s.dueName = pick("yfje", "lysje");
-    s.paidName = pick("tsfje", "tssje");
-    s.accountCaption = pick("同时选择收款账户：", "同时选择付款账户：");
-    s.restHint = pick("余款记入应付帐款", "余款记入应收帐款");
-    s.restColumn = purchase ? 1 : 5;
-    s.accountColumn = purchase ? 4 : 2;
-    s.balanceNames = {pick("urlYfje", "urlYsje"), pick("urlSfje", "urlSsje"), pick("urlWfje", "urlWsje"),
+    PartnerDocSide& h = s.header;
+    h.panel = {partner};
+    // The customer comes from the list only: typing searches the list.
+    h.partnerFromListOnly = !purchase;
+    h.accountsHideForList = true;
+    h.staff = purchase ? StaffScope::Purchase : StaffScope::Sales;
+    h.handlerPicker = h.notePicker = purchase;
+    h.originalNo = false;
+    h.partnerName = pick("tghs", "tkh");
+    h.partnerCaption = pick("供货商：", "客户名称：");
+    h.warehouseCaption = QStringLiteral("收货仓库：");
+    h.dateCaption = QStringLiteral("收货日期：");
+    h.dueName = pick("yfje", "lysje");
+    h.dueCaption = QStringLiteral("应收金额：");
+    h.paidName = pick("tsfje", "tssje");
+    h.paidCaption = QStringLiteral("实收金额：");
+    h.accountCaption = pick("同时选择收款账户：", "同时选择付款账户：");
+    h.amountsBesideHandler = true;
+    h.restHint = pick("余款记入应付帐款", "余款记入应收帐款");
+    h.restColumn = purchase ? 1 : 5;
+    h.accountColumn = purchase ? 4 : 2;
+    h.accountNames = {pick("urlYfje", "urlYsje"), pick("urlSfje", "urlSsje"), pick("urlWfje", "urlWsje"),
                       QStringLiteral("btnDetail")};
-    s.noBalanceForDefault = !purchase;
     s.linesQuery = pick("Q_Thsp", "Q_Xsth");
     s.priceField = pick("th_dj", "sj");
     s.withOrderNo = !purchase;
@@ -95,7 +105,7 @@ ReturnWindowSide ReturnWindowSide::of(PartnerSide partner)
 }
 
 TReturnWindow::TReturnWindow(const ReturnWindowSide& side, QWidget* parent)
-    : TForm(side.instanceName, side.caption, parent), doc_(new DocEntry(this, *side.kind)), side_(side)
+    : TPartnerDocWindow(side.instanceName, side.caption, *side.kind, side.header, parent), side_(side)
 {
 }
 
@@ -104,7 +114,6 @@ void TReturnWindow::build()
     cxPage = MakePages(this, {{buildTab1(), side_.entryTab}, {buildTab2(), QStringLiteral("退货查询")}});
     resize(1000, 620);
     setMinimumSize(860, 520);
-    ConnectStaffCombo(comUser, side_.staff);
     // The keys belong to the buttons that carry them; F9 does nothing where
     // no button shown carries it.
     bindKey(Qt::Key_F9, [] {});
@@ -118,67 +127,15 @@ Query* TReturnWindow::lines() const
 QWidget* TReturnWindow::buildTab1()
 {
     auto [tab, layout] = doc_->makeEntryTab(side_.title, side_.numberName);
-    layout->addLayout(buildHeader(tab));
-    partnerList = new PartnerPanel(this, {side_.partner}, this);
-    tkey = partnerList->tkey;
-    partnerList->onChosen = [this](const QString& code, const QString& name) { takePartner(code, name); };
-    buildLines(tab);
-    partnerList->placeOver(layout, cxGridView);
-    layout->addLayout(buildFooter(tab));
-
-    // Entering the amount paid shows the account panel, entering another field hides it.
-    RzPanel_Yhzh->follow(paidEdit, {partnerEdit, comCk, dateCg, comUser, tnote, cxGridView->view()});
-    return tab;
-}
-
-TReturnWindow::HeaderFields TReturnWindow::headerFields(QWidget*)
-{
-    return {comUser, tnote};
-}
-
-QHBoxLayout* TReturnWindow::buildHeader(QWidget* tab)
-{
-    partnerEdit = MakePartnerEdit(tab, side_.partnerEdit);
-    btnSeleGhs = PickerButton(tab, QStringLiteral("btnSeleGhs"), [this] {
-        RzPanel_Yhzh->hide();
-        balancePanel->hide();
-        partnerList->showAll(partner_.code);
-    });
-    comCk = MakeCombo(tab, QStringLiteral("comCk"));
-    dateCg = doc_->makeDate(tab, QStringLiteral("dateCg"));
-    comUser = MakeCombo(tab, QStringLiteral("comUser"));
-    const DueField due = MakeDueField(tab, side_.dueName);
-    lFlag = due.flag;
-    dueLabel = due.value;
-    paidEdit = MakePaidEdit(tab, side_.paidName);
-    RzPanel_Yhzh = new AccountPanel(side_.accountCaption, tab);
-    comYhzh = RzPanel_Yhzh->comYhzh;
-    tnote = MakeEdit(tab, QStringLiteral("tnote"), 100);
-    RefusePunctuation(tnote);
-    const HeaderFields own = headerFields(tab);
-
-    auto* fields = new QGridLayout;
-    fields->setHorizontalSpacing(8);
-    AddField(fields, 0, 0, side_.partnerCaption, FieldWithButton(partnerEdit, btnSeleGhs));
-    AddField(fields, 0, 1, QStringLiteral("收货仓库："), comCk);
-    AddField(fields, 0, 2, QStringLiteral("收货日期："), dateCg);
-    AddField(fields, 1, 0, QStringLiteral("经办人："), own.handler);
-    AddField(fields, 1, 1, QStringLiteral("应收金额："), due.widget);
-    AddField(fields, 1, 2, QStringLiteral("实收金额："), paidEdit);
-    auto* rest = new QLabel(side_.restHint, tab);
-    SetRole(rest, QStringLiteral("hint"));
-    fields->addWidget(rest, 2, side_.restColumn);
-    fields->addWidget(RzPanel_Yhzh, 2, side_.accountColumn, 1, 2);
-    AddField(fields, 3, 0, QStringLiteral("备         注："), own.note, 3);
-    for (int c : {1, 3, 5}) fields->setColumnStretch(c, 1);
-
-    auto* detailMenu = new QMenu(tab);
+    layout->addLayout(buildPartnerHeader(tab));
     fillDetailMenu(detailMenu);
-    balancePanel = new PartnerAccountPanel(side_.partner, side_.balanceNames, detailMenu, tab);
-    auto* head = new QHBoxLayout;
-    head->addLayout(fields, 1);
-    head->addWidget(balancePanel);
-    return head;
+    tkey = partnerPanel->tkey;
+    buildLines(tab);
+    // The partner list takes the lines' place; entering the amount paid shows
+    // the account panel, entering another field hides it.
+    placePartnerPanel(layout, cxGridView);
+    layout->addLayout(buildFooter(tab));
+    return tab;
 }
 
 void TReturnWindow::buildLines(QWidget* tab)
@@ -204,7 +161,7 @@ void TReturnWindow::buildLines(QWidget* tab)
             QMenu* partner = m->addMenu(side_.partnerWord + QStringLiteral("信息(&Z)"));
             partner->setEnabled(withLines);
             partner->addAction(side_.partnerWord + QStringLiteral("详细信息(&Y)"), this,
-                               [this] { Guarded([this] { ShowPartnerInfo(side_.partner, partner_.code, this); }); });
+                               [this] { Guarded([this] { ShowPartnerInfo(side_.partner(), partnerCode(), this); }); });
             addAccountsAction(partner, side_.partnerWord + QStringLiteral("往来账务(&Z)"));
         };
         FillDocLinesMenu(m, menu);
@@ -277,16 +234,6 @@ QWidget* TReturnWindow::buildTab2()
     return t;
 }
 
-QString TReturnWindow::docNo() const
-{
-    return doc_->no();
-}
-
-int TReturnWindow::lineCount() const
-{
-    return doc_->lineCount();
-}
-
 void TReturnWindow::showTabs()
 {
     cxPage->setCurrentIndex(0);
@@ -297,40 +244,15 @@ void TReturnWindow::showTabs()
 void TReturnWindow::prepareDocument()
 {
     DocEntry::Preparing preparing(*doc_);
-    partnerList->hide();
-    RzPanel_Yhzh->hide();
-    balancePanel->hide();
-    lFlag->hide();
-    forgetTakenOver();
-    const bool supplier = side_.partner == PartnerSide::Supplier;
-    partner_ = {supplier ? DefaultSupplierCode() : DefaultCustomerCode(),
-                supplier ? DefaultSupplierName() : DefaultCustomerName()};
-    partnerEdit->setText(partner_.name);
+    resetHeader();
     dueLabel->setText(QStringLiteral("0"));
-    paidEdit->setValue(Money());
-    tnote->clear();
-
+    forgetTakenOver();
     // The return left on screen gives up its number with any lines not saved.
     doc_->startNew();
-    fillCombos();
-    dateCg->setDate(QDate::currentDate());
+    fillHeaderCombos();
     openLines();
     setButtons();
-    partnerList->prepare();
-}
-
-void TReturnWindow::fillCombos()
-{
-    FillStaffCombo(comUser, side_.staff);
-    if (comUser->count() > 1) comUser->setCurrentIndex(0);
-    FillCodeCombo(comCk, QStringLiteral("kzm_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
-    if (!SelectComboCode(comCk, DefaultWarehouseCode()) && comCk->count() > 0) comCk->setCurrentIndex(0);
-    RzPanel_Yhzh->fill();
-}
-
-void TReturnWindow::openLines()
-{
-    doc_->openLines();
+    partnerPanel->prepare();
 }
 
 void TReturnWindow::setButtons()
@@ -339,7 +261,7 @@ void TReturnWindow::setButtons()
     doc_->setLinesShown(withLines);
     // Partner and warehouse are fixed while the return has lines.
     comCk->setEnabled(!withLines);
-    partnerEdit->setEnabled(!withLines);
+    partnerField->setEnabled(!withLines);
     btnSeleGhs->setVisible(!withLines);
 }
 
@@ -353,26 +275,11 @@ void TReturnWindow::updateBottomJe()
     paidEdit->setValue(due);
 }
 
-void TReturnWindow::dateCgChange()
-{
-    // A return of another day gets that day's number; its lines follow it.
-    doc_->renumber(dateCg->date());
-}
-
-void TReturnWindow::takePartner(const QString& code, const QString& name)
-{
-    partner_ = {code, name};
-    partnerEdit->setText(name);
-    partnerList->hide();
-    showBalance();
-}
-
 void TReturnWindow::takeHeader(const PickedPartner& partner, const QString& warehouseName, const QString& handlerName,
                                const QString& note)
 {
-    partner_ = partner;
-    partnerEdit->setText(partner.name);
-    if (comCk->count() == 0 || comUser->count() == 0) fillCombos();
+    setPartner(partner);
+    if (comCk->count() == 0 || comUser->count() == 0) fillHeaderCombos();
     comCk->setCurrentIndex(comCk->findText(warehouseName));
     comUser->setCurrentIndex(comUser->findText(handlerName));
     tnote->setText(note);
@@ -380,22 +287,18 @@ void TReturnWindow::takeHeader(const PickedPartner& partner, const QString& ware
 
 void TReturnWindow::showBalance()
 {
-    const bool supplier = side_.partner == PartnerSide::Supplier;
-    if (side_.noBalanceForDefault && partner_.code == (supplier ? DefaultSupplierCode() : DefaultCustomerCode()))
-        balancePanel->hide();
-    else
-        balancePanel->showFor(partner_.code);
+    partnerAccounts->showFor(partnerCode());
 }
 
 void TReturnWindow::reloadAfterPartnerWindow()
 {
     openLines();
-    partnerList->reload();
+    partnerPanel->reload();
 }
 
 QString TReturnWindow::accountsKeyword() const
 {
-    return partnerEdit->text().trimmed();
+    return partnerField->text().trimmed();
 }
 
 std::function<bool(const QString&)> TReturnWindow::wholeReturnTaker()
@@ -418,7 +321,7 @@ void TReturnWindow::FormClose()
 {
     doc_->giveUp();
     forgetTakenOver();
-    for (Query* q : {partnerList->list(), lines(), F_DataModule->Q_GoodsPrin, cxGrid2->query(), cxGrid3->query(),
+    for (Query* q : {partnerPanel->list(), lines(), F_DataModule->Q_GoodsPrin, cxGrid2->query(), cxGrid3->query(),
                      cxGrid4->query(), cxGrid1->query(), cxGrid5->query()})
         q->close();
 }

@@ -4,28 +4,26 @@
 // over from a posted document, posted at once on saving; the second tab
 // lists the saved returns.
 //
-// The base builds what both windows show alike and keeps the document: the
-// title row with the reserved number, the header (partner with its list
-// panel, warehouse, date, handler, amount due, amount paid with its account
-// panel, note, the partner's balance panel with its "详细信息" menu), the
-// lines grid with its menu, the button bar and the query tab. A window gives
-// its side's names and statements (ReturnWindowSide) and does what is its
-// own: the lines' dialogs, taking a document over, the save and the form.
+// A return is a document entered for one partner: its header (partner with
+// its list panel, warehouse, date, handler, amount due, amount paid with its
+// account panel, note, the partner's balance panel with its "详细信息" menu)
+// is the partner document window's, laid out by the side's PartnerDocSide.
+// This base adds what both returns show alike: the title row with the
+// reserved number, the lines grid with its menu, the button bar and the
+// query tab. A window gives its side's names and statements
+// (ReturnWindowSide) and does what is its own: the lines' dialogs, taking a
+// document over, the save and the form.
 //
 //     TF_Cgth::TF_Cgth(QWidget* parent) : TReturnWindow(PurchaseReturnSide(), parent)
 //     {
 //         build();          // calls the hooks below
-//         tghs = partnerEdit; …
+//         jsn = doc_->numberLabel(); …
 //     }
 #include "core/dcomm.h"
-#include "core/document.h"
-#include "core/money.h"
 #include "masterdata/partneraccounts.h"
+#include "masterdata/partnerdocwindow.h"
 #include "masterdata/partnerpanel.h"
-#include "masterdata/user.h"
-#include "platform/docentry.h"
 #include "platform/docquerytab.h"
-#include "platform/forms.h"
 #include "platform/querycolumns.h"
 
 #include <functional>
@@ -52,18 +50,9 @@ struct ReturnWindowSide {
     const DocumentKind* kind = nullptr;
     QString entryTab;              // the first tab's caption
     QString title, numberName;     // the title row's caption and the number label
-    PartnerSide partner = PartnerSide::Supplier;
-    StaffScope staff = StaffScope::Purchase;
     QString partnerWord;           // "供货商" / "客户", in the lines' menu
-    // Header.
-    QString partnerEdit, partnerCaption; // the partner field and its caption
-    QString dueName, paidName;           // the amount due (label) and paid (edit)
-    QString accountCaption;              // the account panel's caption
-    QString restHint;                    // where the rest of the amount goes
-    int restColumn = 1, accountColumn = 4; // their places in the third row of fields
-    PartnerAccountNames balanceNames;
-    // The partner's balance panel stays hidden for the default partner.
-    bool noBalanceForDefault = false;
+    // The header: the partner, its fields, captions and places.
+    PartnerDocSide header;
     // Lines.
     QString linesQuery;                  // the data module's query of the lines
     std::function<SqlText(const QString& no)> linesSql;
@@ -85,32 +74,20 @@ struct ReturnWindowSide {
     // d), the partner's name as the statement gives it.
     QString headTable, partnerJoin, partnerName;
 
+    PartnerSide partner() const { return header.panel.side; }
+
     // The names and texts of the purchase return (a supplier) or of the
     // customer return; the window adds its kind and lines statement.
     static ReturnWindowSide of(PartnerSide partner);
 };
 
-class TReturnWindow : public TForm {
+class TReturnWindow : public TPartnerDocWindow {
     Q_OBJECT
 public:
-    QTabWidget* cxPage;
-    QPushButton* btnSeleGhs;
-    QComboBox* comCk;
-    QDateEdit* dateCg;
-    QComboBox* comUser;
-    QLabel* lFlag;
-    AccountPanel* RzPanel_Yhzh;
-    QComboBox* comYhzh;
-    QLineEdit* tnote;
+    // The header, pages and the buttons the returns share are the base's.
     DataGrid* cxGridView;
     QLineEdit* tkey; // the partner panel's search box
-    QPushButton* btnAddOld;
     QPushButton* btnZdth;
-    QPushButton* btnModi;
-    QPushButton* btnDel;
-    QPushButton* btnPrin;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
     // Tab "退货查询": the query tab and its controls as these windows name them.
     DocQueryTab* queryTab;
     QLineEdit* tchkKey;
@@ -123,12 +100,8 @@ public:
     DataGrid* cxGrid1; // journal rows of the goods
     DataGrid* cxGrid5; // journal detail
 
-    QString docNo() const;
-    int lineCount() const;
-
     // Starts a new, empty return (the one on screen given up).
     void prepareDocument();
-    void openLines();
     // After the lines changed: buttons, the amount due and paid again.
     void updateBottomJe();
     // Checks, the questions and the posting; true when the return was posted.
@@ -137,7 +110,6 @@ public:
     virtual void btnZdthClick() = 0;
     virtual void btnModiClick() = 0;
     virtual void btnDelClick() = 0;
-    void dateCgChange();
     // The form of the return on screen.
     void printDj(int copies = 1);
     void previewDj();
@@ -154,13 +126,7 @@ protected:
     void build();
 
     // --- hooks
-    // The header's handler and note fields (default: the bare combo and
-    // edit); the subclass may add its buttons and set the partner field up.
-    struct HeaderFields {
-        QWidget* handler;
-        QWidget* note;
-    };
-    virtual HeaderFields headerFields(QWidget* tab);
+    // The items of the partner's "详细信息" menu.
     virtual void fillDetailMenu(QMenu* menu) = 0;
     // "<partner>往来账务" opening the partner's accounts.
     virtual void addAccountsAction(QMenu* menu, const QString& text) = 0;
@@ -181,19 +147,17 @@ protected:
 
     // --- for the subclass
     const ReturnWindowSide& side() const { return side_; }
-    // The partner picked from the list into the partner field, its balance shown.
-    void takePartner(const QString& code, const QString& name);
     // The header of a document taken over: partner, warehouse and handler
     // (by their names), note.
     void takeHeader(const PickedPartner& partner, const QString& warehouseName, const QString& handlerName,
                     const QString& note);
+    // The partner's balance panel for the partner of the return.
     void showBalance();
     // After a partner window closed: the lines and the partner list again.
     void reloadAfterPartnerWindow();
     // The accounts request's parts: the partner typed and the whole return.
     QString accountsKeyword() const;
     std::function<bool(const QString&)> wholeReturnTaker();
-    void fillCombos();
     void setButtons();
     // FormActivate's end: the entry tab, the paid amount's decimals, the
     // query tab as the window opens.
@@ -205,17 +169,8 @@ protected:
     bool FormCloseQuery() override;
     void FormClose() override;
 
-    std::unique_ptr<DocEntry> doc_;
-    PickedPartner partner_;
-    QLineEdit* partnerEdit = nullptr;
-    QLabel* dueLabel = nullptr;
-    CurrencyEdit* paidEdit = nullptr;
-    PartnerPanel* partnerList = nullptr;
-    PartnerAccountPanel* balancePanel = nullptr;
-
 private:
     QWidget* buildTab1();
-    QHBoxLayout* buildHeader(QWidget* tab);
     void buildLines(QWidget* tab);
     QHBoxLayout* buildFooter(QWidget* tab);
     QWidget* buildTab2();

@@ -36,7 +36,6 @@
 #include "purchasing/engine/cgth_zdth_rules.h"
 
 #include <QDateEdit>
-#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -81,40 +80,19 @@ TF_Cgth::TF_Cgth(QWidget* parent) : TReturnWindow(PurchaseReturnSide(), parent)
 {
     build();
     jsn = doc_->numberLabel();
-    tghs = partnerEdit;
-    yfje = dueLabel;
-    tsfje = paidEdit;
-    RzPanel_Ghs1 = balancePanel;
     urlYfje = RzPanel_Ghs1->lPayable;
     urlSfje = RzPanel_Ghs1->lPaid;
     urlWfje = RzPanel_Ghs1->lUnpaid;
-    RzPanelGhs = partnerList;
     cxGridGhs = RzPanelGhs->gridAll;
     rbHz = queryTab->rHzb;
     rbMx = queryTab->rMxb;
     rbDj = queryTab->rDjb;
-    for (QWidget* w : std::initializer_list<QWidget*>{tghs, comCk, dateCg, comUser, tnote, cxGridView->view(), tsfje})
-        w->installEventFilter(this);
-}
-
-TReturnWindow::HeaderFields TF_Cgth::headerFields(QWidget* tab)
-{
-    RefusePunctuation(partnerEdit);
-    connect(partnerEdit, &QLineEdit::textEdited, this, [this](const QString& t) {
-        Guarded([&] {
-            showSupplierPanel();
-            ghsFilter(t);
-        });
-    });
-    btnUser = StaffPickerButton(tab, comUser, StaffScope::Purchase);
-    btnDjbz = RemarkPickerButton(tab, tnote);
-    return {FieldWithButton(comUser, btnUser), FieldWithButton(tnote, btnDjbz)};
 }
 
 void TF_Cgth::fillDetailMenu(QMenu* detailMenu)
 {
     detailMenu->addAction(QStringLiteral("供货商详细信息(&W)"), this,
-                          [this] { Guarded([this] { ShowPartnerInfo(PartnerSide::Supplier, partner_.code, this); }); });
+                          [this] { Guarded([this] { ShowPartnerInfo(PartnerSide::Supplier, partnerCode(), this); }); });
     AddOpenerAction<SupplierAccountsRequest>(detailMenu, QStringLiteral("供货商往来帐务(&X)"),
                                             [this] { return supplierAccounts(); }, [this] { RzPanelGhs->reload(); });
     detailMenu->addAction(QStringLiteral("进货信息查询(&Y)"), this, [this] {
@@ -158,28 +136,20 @@ void TF_Cgth::setUpQueryTab(DocQueryTab* t)
 
 bool TF_Cgth::supplierPicked() const
 {
-    return partner_.shownIn(tghs);
+    return partnerPicked();
 }
 
 PurchaseReturn TF_Cgth::returnValues() const
 {
-    PurchaseReturn r;
-    r.docNo = docNo();
-    r.supplierCode = partner_.code;
-    r.warehouseCode = CurrentComboCode(comCk);
-    r.handlerCode = CurrentComboCode(comUser);
-    r.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
-    r.received = tsfje->value();
-    r.accountCode = CurrentComboCode(comYhzh);
-    r.note = tnote->text();
-    r.receiptNo = receiptNo_;
-    r.wholeReceipt = wholeReceipt_;
-    return r;
+    const PartnerDocValues v = headerValues();
+    return {.docNo = v.docNo, .supplierCode = v.partnerCode, .warehouseCode = v.warehouseCode,
+            .handlerCode = v.handlerCode, .date = v.date, .received = v.paid, .accountCode = v.accountCode,
+            .note = v.note, .receiptNo = receiptNo_, .wholeReceipt = wholeReceipt_};
 }
 
 ReturnPrintout TF_Cgth::printout() const
 {
-    return {returnValues(), {tghs->text(), comCk->currentText(), comUser->currentText()}};
+    return {returnValues(), shownNames()};
 }
 
 void TF_Cgth::FormActivate()
@@ -234,15 +204,6 @@ bool TF_Cgth::btnOKClick()
     return true;
 }
 
-bool TF_Cgth::eventFilter(QObject* o, QEvent* e)
-{
-    if (e->type() == QEvent::FocusIn) {
-        btnDjbz->setVisible(o == tnote);
-        btnUser->setVisible(o == comUser);
-    }
-    return TForm::eventFilter(o, e);
-}
-
 // --- lines --------------------------------------------------------------------------
 
 void TF_Cgth::btnAddOldClick()
@@ -251,7 +212,7 @@ void TF_Cgth::btnAddOldClick()
         ShowInfo(QStringLiteral("请选择供货商！"));
         return;
     }
-    if (PickReturnGoods({partner_.code}, this)) MoveStagingToReturn(PostingContext::Current(), docNo());
+    if (PickReturnGoods({partnerCode()}, this)) MoveStagingToReturn(PostingContext::Current(), docNo());
     doc_->refresh();
 }
 
@@ -262,7 +223,7 @@ void TF_Cgth::btnModiClick()
     ReturnLineRequest r;
     r.mode = ReturnLineRequest::Mode::Modify;
     r.goodsCode = doc_->lines()->str(QStringLiteral("g_sn"));
-    r.supplierCode = partner_.code;
+    r.supplierCode = partnerCode();
     r.price = doc_->lines()->money(QStringLiteral("th_dj"));
     r.quantity = doc_->lines()->money(QStringLiteral("th_sl"));
     if (const auto line = EditReturnLine(r, this)) {
@@ -318,7 +279,7 @@ bool TF_Cgth::takeReceipt(const ReturnFromReceipt& from)
     if (from.lineId != 0 && lineCount() > 0) {
         const QString supplier = QueryScalar(
             QStringLiteral("select d.ghs_sn from kzm_jhsp l join kzm_jhd d on d.j_sn=l.j_sn where l.id=?"), {from.lineId});
-        if (supplier != partner_.code) {
+        if (supplier != partnerCode()) {
             ShowInfo(QStringLiteral("请先保存本次的退货单据！"));
             return false;
         }

@@ -43,12 +43,11 @@ public:
     void run(const SupplierReturnsRequest& request);
 
     QLabel* jsn;
-    QLineEdit* tghs;
-    QPushButton* btnUser;
-    QLabel* yfje;
-    CurrencyEdit* tsfje;
-    QPushButton* btnDjbz;
-    PartnerAccountPanel* RzPanel_Ghs1;
+    // The header's fields as this window names them are the base's.
+    QLineEdit*& tghs = partnerField;
+    QLabel*& yfje = dueLabel;
+    CurrencyEdit*& tsfje = paidEdit;
+    PartnerAccountPanel*& RzPanel_Ghs1 = partnerAccounts;
     QLabel* urlYfje;
     QLabel* urlSfje;
     QLabel* urlWfje;
@@ -56,11 +55,11 @@ public:
     QRadioButton* rbMx; // "明细表"
     QRadioButton* rbDj; // "单据表"
     // Supplier panel.
-    PartnerPanel* RzPanelGhs;
+    PartnerPanel*& RzPanelGhs = partnerPanel;
     DataGrid* cxGridGhs;
 
     bool supplierPicked() const;
-    QString supplierCode() const { return partner_.code; }
+    QString supplierCode() const { return partnerCode(); }
     // The receipt the return was taken over from; empty for a return from stock.
     QString receiptNo() const { return receiptNo_; }
     // The values the save reads from the window.
@@ -87,8 +86,6 @@ public:
 
 protected:
     void FormActivate() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
-    HeaderFields headerFields(QWidget* tab) override;
     void fillDetailMenu(QMenu* menu) override;
     void addAccountsAction(QMenu* menu, const QString& text) override;
     void setUpQueryTab(DocQueryTab* t) override;

@@ -77,27 +77,15 @@ TF_Xsth::TF_Xsth(QWidget* parent) : TReturnWindow(CustomerReturnSide(), parent),
 {
     build();
     gldjh = doc_->numberLabel();
-    tkh = partnerEdit;
-    lysje = dueLabel;
-    tssje = paidEdit;
-    RzPanel_Kh1 = balancePanel;
-    RzPanelKh = partnerList;
     rDjb = queryTab->rDjb;
     rHzb = queryTab->rHzb;
     rMxb = queryTab->rMxb;
 }
 
-TReturnWindow::HeaderFields TF_Xsth::headerFields(QWidget* tab)
-{
-    // The customer comes from the list only: typing searches the list.
-    partnerEdit->setReadOnly(true);
-    return TReturnWindow::headerFields(tab);
-}
-
 void TF_Xsth::fillDetailMenu(QMenu* detailMenu)
 {
     detailMenu->addAction(QStringLiteral("客户详细信息(&V)"), this,
-                          [this] { Guarded([this] { ShowPartnerInfo(PartnerSide::Customer, partner_.code, this); }); });
+                          [this] { Guarded([this] { ShowPartnerInfo(PartnerSide::Customer, partnerCode(), this); }); });
     AddOpenerAction<CustomerAccountsRequest>(
         detailMenu, QStringLiteral("客户往来帐务(&W)"),
         [this] { return accountsRequest(CustomerAccountsRequest::Tab::Documents); },
@@ -151,22 +139,15 @@ void TF_Xsth::setUpQueryTab(DocQueryTab* t)
 
 CustomerReturn TF_Xsth::returnValues() const
 {
-    CustomerReturn r;
-    r.docNo = docNo();
-    r.customerCode = partner_.code;
-    r.warehouseCode = CurrentComboCode(comCk);
-    r.handlerCode = CurrentComboCode(comUser);
-    r.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
-    r.refund = tssje->value();
-    r.accountCode = CurrentComboCode(comYhzh);
-    r.note = tnote->text();
-    r.wholeSaleNo = wholeSaleNo_;
-    return r;
+    const PartnerDocValues v = headerValues();
+    return {.docNo = v.docNo, .customerCode = v.partnerCode, .warehouseCode = v.warehouseCode,
+            .handlerCode = v.handlerCode, .date = v.date, .refund = v.paid, .accountCode = v.accountCode,
+            .note = v.note, .wholeSaleNo = wholeSaleNo_};
 }
 
 CustomerReturnPrintout TF_Xsth::printout() const
 {
-    return {returnValues(), {tkh->text(), comCk->currentText(), comUser->currentText()}};
+    return {returnValues(), shownNames()};
 }
 
 void TF_Xsth::FormActivate()
@@ -201,6 +182,7 @@ void TF_Xsth::linesChanged()
 void TF_Xsth::takeCustomer(const QString& code, const QString& name)
 {
     takePartner(code, name);
+    RzPanelKh->hide();
 }
 
 // --- saving -----------------------------------------------------------------------
@@ -208,7 +190,7 @@ void TF_Xsth::takeCustomer(const QString& code, const QString& name)
 bool TF_Xsth::btnOKClick()
 {
     QString refusal;
-    if (tkh->text().trimmed().isEmpty() || partner_.code.isEmpty()) refusal = QStringLiteral("请选择客户！");
+    if (tkh->text().trimmed().isEmpty() || partnerCode().isEmpty()) refusal = QStringLiteral("请选择客户！");
     else if (comUser->currentText().isEmpty() || comUser->currentText() == kNewHandler)
         refusal = QStringLiteral("请选择经办人！");
     else if (comCk->currentText().isEmpty()) refusal = QStringLiteral("请选择仓库！");
@@ -251,7 +233,7 @@ void TF_Xsth::btnAddOldClick()
         return;
     }
     const int before = lineCount();
-    PickCustomerReturnGoods({docNo(), CurrentComboCode(comCk), partner_.code});
+    PickCustomerReturnGoods({docNo(), CurrentComboCode(comCk), partnerCode()});
     openLines();
     if (lineCount() != before) updateBottomJe();
 }
@@ -264,7 +246,7 @@ void TF_Xsth::btnModiClick()
     r.mode = CustomerReturnLineEdit::Mode::Modify;
     r.goodsCode = doc_->lines()->str(QStringLiteral("g_sn"));
     r.warehouseCode = CurrentComboCode(comCk);
-    r.customerCode = partner_.code;
+    r.customerCode = partnerCode();
     // The price the line refunds: for a line of a sale, the price charged.
     r.price = doc_->lines()->money(QStringLiteral("sj"));
     r.quantity = doc_->lines()->money(QStringLiteral("th_sl"));
@@ -279,11 +261,7 @@ void TF_Xsth::btnModiClick()
 
 void TF_Xsth::btnDelClick()
 {
-    const auto id = doc_->currentLineId();
-    if (id && AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) {
-        DeleteCustomerReturnLine(docNo(), *id);
-        doc_->refresh();
-    }
+    removeCurrentLine([this](qint64 id) { DeleteCustomerReturnLine(docNo(), id); });
 }
 
 // --- taking over a sale -------------------------------------------------------------

@@ -39,16 +39,17 @@ public:
     std::function<std::optional<ReturnFromSale>(const SaleForReturnRequest&)> chooseSale;
 
     QLabel* gldjh;
-    QLineEdit* tkh;
-    QLabel* lysje;
-    CurrencyEdit* tssje;
-    PartnerAccountPanel* RzPanel_Kh1;
-    PartnerPanel* RzPanelKh;
+    // The header's fields as this window names them are the base's.
+    QLineEdit*& tkh = partnerField;
+    QLabel*& lysje = dueLabel;
+    CurrencyEdit*& tssje = paidEdit;
+    PartnerAccountPanel*& RzPanel_Kh1 = partnerAccounts;
+    PartnerPanel*& RzPanelKh = partnerPanel;
     QRadioButton* rDjb;
     QRadioButton* rHzb;
     QRadioButton* rMxb;
 
-    QString customerCode() const { return partner_.code; }
+    QString customerCode() const { return partnerCode(); }
     // The sale taken over whole; empty otherwise.
     QString wholeSaleNo() const { return wholeSaleNo_; }
     // The values the save reads from the window.
@@ -73,7 +74,6 @@ public:
 
 protected:
     void FormActivate() override;
-    HeaderFields headerFields(QWidget* tab) override;
     void fillDetailMenu(QMenu* menu) override;
     void addAccountsAction(QMenu* menu, const QString& text) override;
     void setUpQueryTab(DocQueryTab* t) override;

@@ -8,6 +8,7 @@
 #include "core/textutil.h"
 #include "fixture.h"
 #include "messages.h"
+#include "platform/combos.h"
 #include "platform/grid.h"
 #include "masterdata/partneraccounts.h"
 #include "platform/openers.h"
@@ -163,6 +164,60 @@ private slots:
         f.w->btnZdthClick();
         QCOMPARE(f.messages.lastText(), QString("该单据已经进行过整单退货，不能重复退货！"));
         QCOMPARE(f.w->lineCount(), 0);
+    }
+
+    // The header as the save reads it. The customer comes from the list only
+    // (the "…" button opens it, the balance panel hidden meanwhile), with its
+    // balance once taken. The warehouse, handler, date, note, the refund and
+    // its account go into the posted return; while the return has lines its
+    // customer and warehouse stay as they are.
+    void headerGoesIntoTheReturn()
+    {
+        WindowFixture f;
+        QVERIFY(f.w->tkh->isReadOnly());
+        QVERIFY(!f.w->findChild<QPushButton*>("btnUser"));
+        QVERIFY(!f.w->findChild<QPushButton*>("btnDjbz"));
+        f.pickCustomer();
+        QVERIFY(f.w->RzPanel_Kh1->isVisible());
+        f.w->btnSeleGhs->click();
+        QVERIFY(f.w->RzPanelKh->isVisible());
+        QVERIFY(!f.w->RzPanel_Kh1->isVisible());
+        f.w->RzPanelKh->filter(kCustomerName);
+        f.w->RzPanelKh->choose();
+        QVERIFY(!f.w->RzPanelKh->isVisible());
+        QCOMPARE(f.w->tkh->text(), kCustomerName);
+        QCOMPARE(f.w->customerCode(), kCustomer);
+        QVERIFY(f.w->RzPanel_Kh1->isVisible());
+
+        const QDate yesterday = QDate::currentDate().addDays(-1);
+        f.w->dateCg->setDate(yesterday);
+        const QString kSideWarehouse = "100002"; // 配料仓库, not the default one
+        QVERIFY(SelectComboCode(f.w->comCk, kSideWarehouse));
+        QVERIFY(SelectComboCode(f.w->comUser, kHandler));
+        f.w->tnote->setText("质量问题");
+        AddCustomerReturnLine(PostingContext::Current(), f.w->docNo(), kScrew, Money(8), Money(2));
+        f.w->openLines();
+        f.w->updateBottomJe();
+        QVERIFY(!f.w->tkh->isEnabled());
+        QVERIFY(!f.w->btnSeleGhs->isVisible());
+        QVERIFY(!f.w->comCk->isEnabled());
+        QCOMPARE(f.w->lysje->text(), QString("16.00"));
+        QCOMPARE(f.w->tssje->value(), Money(16));
+        f.w->tssje->setValue(Money(10));
+        QVERIFY(SelectComboCode(f.w->comYhzh, "100002"));
+
+        const QString no = f.w->docNo();
+        QVERIFY(f.w->btnOKClick());
+        const QString posted =
+            QStringList{kCustomer, kSideWarehouse, yesterday.toString("yyyy-MM-dd"), kHandler, "质量问题", "-16", "-10"}
+                .join('|');
+        QCOMPARE(Rows("select kh_sn, ck_sn, th_xsrq, u_sn, th_note, th_yfje, th_sfje from kzm_xsthd where gl_djh=?", {no}),
+                 QStringList{posted});
+        QCOMPARE(Rows("select yh_sn, yh_zje from kzm_yhzh where yh_sn='100002'"), QStringList{"100002|-10"});
+        // A new return: the default customer, no balance shown, the fields open again.
+        QVERIFY(f.w->tkh->isEnabled());
+        QVERIFY(!f.w->RzPanel_Kh1->isVisible());
+        QCOMPARE(f.w->tnote->text(), QString());
     }
 
     // Changing the lines of a sale taken over whole makes it an ordinary
