@@ -8,7 +8,7 @@
 #include "core/textutil.h"
 #include "fixture.h"
 #include "messages.h"
-#include "platform/combos.h"
+#include "partnerdocsteps.h"
 #include "platform/grid.h"
 #include "masterdata/partneraccounts.h"
 #include "platform/openers.h"
@@ -189,12 +189,8 @@ private slots:
         QCOMPARE(f.w->customerCode(), kCustomer);
         QVERIFY(f.w->RzPanel_Kh1->isVisible());
 
-        const QDate yesterday = QDate::currentDate().addDays(-1);
-        f.w->dateCg->setDate(yesterday);
-        const QString kSideWarehouse = "100002"; // 配料仓库, not the default one
-        QVERIFY(SelectComboCode(f.w->comCk, kSideWarehouse));
-        QVERIFY(SelectComboCode(f.w->comUser, kHandler));
-        f.w->tnote->setText("质量问题");
+        const QString header = FillHeader(f.w, QDate::currentDate().addDays(-1), kHandler, "质量问题");
+        QVERIFY(!header.isEmpty());
         AddCustomerReturnLine(PostingContext::Current(), f.w->docNo(), kScrew, Money(8), Money(2));
         f.w->openLines();
         f.w->updateBottomJe();
@@ -208,11 +204,8 @@ private slots:
 
         const QString no = f.w->docNo();
         QVERIFY(f.w->btnOKClick());
-        const QString posted =
-            QStringList{kCustomer, kSideWarehouse, yesterday.toString("yyyy-MM-dd"), kHandler, "质量问题", "-16", "-10"}
-                .join('|');
         QCOMPARE(Rows("select kh_sn, ck_sn, th_xsrq, u_sn, th_note, th_yfje, th_sfje from kzm_xsthd where gl_djh=?", {no}),
-                 QStringList{posted});
+                 QStringList{kCustomer + "|" + header + "|-16|-10"});
         QCOMPARE(Rows("select yh_sn, yh_zje from kzm_yhzh where yh_sn='100002'"), QStringList{"100002|-10"});
         // A new return: the default customer, no balance shown, the fields open again.
         QVERIFY(f.w->tkh->isEnabled());
