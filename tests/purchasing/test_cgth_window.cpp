@@ -172,6 +172,8 @@ private slots:
     void headerGoesIntoTheReturn()
     {
         WindowFixture f;
+        f.pickSupplier(kSupplierName);
+        QVERIFY(f.w->RzPanel_Ghs1->isVisible());
         f.w->tghs->selectAll();
         QTest::keyClicks(f.w->tghs, kSupplier); // by its code
         QVERIFY(f.w->RzPanelGhs->isVisible());
