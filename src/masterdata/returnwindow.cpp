@@ -42,7 +42,8 @@ ReturnWindowSide ReturnWindowSide::of(PartnerSide partner)
     s.partnerWord = pick("供货商", "客户");
     PartnerDocSide& h = s.header;
     h.panel = {partner};
-    // The customer comes from the list only: typing searches the list.
+    // The customer comes from the list only (its own search box finds it);
+    // a supplier typed into the field searches the list.
     h.partnerFromListOnly = !purchase;
     h.accountsHideForList = true;
     h.staff = purchase ? StaffScope::Purchase : StaffScope::Sales;
@@ -245,6 +246,7 @@ void TReturnWindow::prepareDocument()
 {
     DocEntry::Preparing preparing(*doc_);
     resetHeader();
+    // A new return shows a due of 0 until it has lines.
     dueLabel->setText(QStringLiteral("0"));
     forgetTakenOver();
     // The return left on screen gives up its number with any lines not saved.
