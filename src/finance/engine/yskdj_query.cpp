@@ -55,17 +55,17 @@ SqlText LedgerDetailSql(const QString& kind, const LedgerPeriod& p)
                        "0 as k_yfje, 0 as k_sfje, o.k_ljje as k_qcje, 0 as k_yhje, o.k_ljje, "
                        "cast(null as integer) as k_flag, cast(null as varchar(4)) as k_type, "
                        "cast(? as varchar(16)) as k_djlx, cast(? as varchar(16)) as k_djtxt, "
-                       "cast(null as varchar(200)) as k_note, '' as u_sn, '' as a_name, o.k_ghskh, %1 as partner_name, 0 as line_order "
+                       "cast(null as varchar(200)) as k_note, '' as u_sn, '' as a_name, o.k_ghskh, "
+                       "%1 as partner_name, 0 as line_order "
                        "from %2 join kzm_ysyfk o on o.id=(select y.id from kzm_ysyfk y where y.k_type=? "
                        "and y.k_ghskh=%3 and y.k_rq<? order by y.k_rq desc, y.id desc limit 1)");
     const SqlParams openingParams{p.dateFrom, opening, opening, opening, kind, p.dateFrom};
     if (!p.partnerCode.isEmpty()) {
         // One partner: its opening line, whether or not its partner row is
         // still there, then its rows of the period.
-        QString sql = openingLine.arg(QStringLiteral("n.%1").arg(t.nameColumn),
-                                      QStringLiteral("(select cast(? as varchar(8)) as code) c left join %1 n on n.%2=c.code")
-                                          .arg(t.table, t.codeColumn),
-                                      QStringLiteral("c.code")) +
+        const QString code = QStringLiteral("(select cast(? as varchar(8)) as code) c left join %1 n on n.%2=c.code")
+                                 .arg(t.table, t.codeColumn);
+        QString sql = openingLine.arg(QStringLiteral("n.%1").arg(t.nameColumn), code, QStringLiteral("c.code")) +
                       QStringLiteral(" union all select %1, n.%2 as partner_name, 1 as line_order from kzm_ysyfk y "
                                      "left join %3 n on n.%4=y.k_ghskh "
                                      "where y.k_type=? and y.k_rq>=? and y.k_rq<=? and y.k_ghskh=? "
