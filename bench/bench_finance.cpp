@@ -242,9 +242,23 @@ void Queries(qint64 rows, int runs)
                                    .arg(QLatin1String(columns)),
                                {ids}, &rawOpening);
     }
-    QList<double> statementOnly;
-    for (int i = 0; i < runs; ++i) statementOnly << raw.select(detail.sql, Values(detail.params));
-    std::printf("  the detail's own statement over the raw connection: %.2f ms\n", Median(statementOnly));
+    // Where the time goes: the detail's statement alone, and the program's
+    // reader on the bare selects (what reading the rows into a query costs
+    // without any of the statement's work).
+    QList<double> statementOnly, bareRead;
+    const SqlText barePeriod{QStringLiteral("select %1 from kzm_ysyfk where k_type=? and k_rq>=? and k_rq<=?")
+                                 .arg(QLatin1String(columns)),
+                             {QStringLiteral("kh"), kMonthFrom, kMonthTo + QStringLiteral(" 23:59:59")}};
+    const SqlText bareOpening{
+        QStringLiteral("select %1 from kzm_ysyfk where id in (select value from json_each(?))").arg(QLatin1String(columns)),
+        {ids}};
+    for (int i = 0; i < runs; ++i) {
+        statementOnly << raw.select(detail.sql, Values(detail.params));
+        bareRead << OpenMs(barePeriod) + OpenMs(bareOpening);
+    }
+    std::printf("  the detail's own statement over the raw connection: %.2f ms; the bare selects read through the "
+                "program's query: %.2f ms\n",
+                Median(statementOnly), Median(bareRead));
     std::printf("ledger detail of a month: %lld rows %.2f ms, bare selects %lld + %lld rows %.2f ms: %.2f "
                 "(target at most 3)\n",
                 (long long)detailRows, Median(ours), (long long)rawPeriod, (long long)rawOpening, Median(bare),

@@ -47,44 +47,59 @@ SqlText LedgerDetailSql(const QString& kind, const LedgerPeriod& p)
 {
     const PartnerTable& t = PartnersOf(kind);
     const QString opening = kind == QLatin1String("kh") ? QStringLiteral("期初应收") : QStringLiteral("期初应付");
-    const bool one = !p.partnerCode.isEmpty();
-    // The partners that may have an opening line: those of the partner table
-    // and those with rows in the period (a partner row may be gone); each
-    // finds its latest row before the start through the ledger's index.
-    const QString partners =
-        one ? QStringLiteral("select cast(? as varchar(8)) as code")
-            : QStringLiteral("select %1 as code from %2 union select k_ghskh from kzm_ysyfk "
-                             "where k_type=? and k_rq>=? and k_rq<=?")
-                  .arg(t.codeColumn, t.table);
-    SqlParams params;
-    if (one) params << p.partnerCode;
-    else params << kind << p.dateFrom << EndOfPeriod(p.dateTo);
-    params << kind << p.dateFrom;
-    // The union is sorted as a whole: an order by on the union itself lets
-    // SQLite walk the period rows through the partner index to save the sort,
-    // reading every row of the kind instead of the period's through the date
-    // index.
-    QString sql = QStringLiteral(
-        "select * from (select o.id, '' as gl_djh, cast(? as varchar(32)) as k_rq, cast(? as varchar(32)) as k_fkfs, 0 as k_yfje, 0 as k_sfje, o.k_ljje as k_qcje, "
-        "0 as k_yhje, o.k_ljje, null as k_flag, null as k_type, cast(? as varchar(16)) as k_djlx, "
-        "cast(? as varchar(16)) as k_djtxt, null as k_note, '' as u_sn, '' as a_name, o.k_ghskh, "
-        "n.%1 as partner_name, 0 as line_order "
-        "from (%4) c join kzm_ysyfk o on o.id=(select y.id from kzm_ysyfk y where y.k_type=? and y.k_ghskh=c.code "
-        "and y.k_rq<? order by y.k_rq desc, y.id desc limit 1) left join %2 n on n.%3=o.k_ghskh "
-        "union all "
-        "select %5, n.%1 as partner_name, 1 as line_order from kzm_ysyfk y left join %2 n on n.%3=y.k_ghskh "
-        "where y.k_type=? and y.k_rq>=? and y.k_rq<=?")
-                      .arg(t.nameColumn, t.table, t.codeColumn, partners, QLatin1String(kLedgerColumns));
-    SqlParams all{p.dateFrom, opening, opening, opening};
-    all += params;
-    all << kind << p.dateFrom << EndOfPeriod(p.dateTo);
-    if (one) {
-        sql += QStringLiteral(" and y.k_ghskh=?");
-        all << p.partnerCode;
+    // An opening line made of the ledger row o (the partner's latest before
+    // the start) of the partner whose code is `code`, found through the
+    // ledger's (kind, partner, date) index.
+    const QString openingLine =
+        QStringLiteral("select o.id, '' as gl_djh, cast(? as varchar(32)) as k_rq, cast(? as varchar(32)) as k_fkfs, "
+                       "0 as k_yfje, 0 as k_sfje, o.k_ljje as k_qcje, 0 as k_yhje, o.k_ljje, "
+                       "cast(null as integer) as k_flag, cast(null as varchar(4)) as k_type, "
+                       "cast(? as varchar(16)) as k_djlx, cast(? as varchar(16)) as k_djtxt, "
+                       "cast(null as varchar(200)) as k_note, '' as u_sn, '' as a_name, o.k_ghskh, "
+                       "%1 as partner_name, 0 as line_order "
+                       "from %2 join kzm_ysyfk o on o.id=(select y.id from kzm_ysyfk y where y.k_type=? "
+                       "and y.k_ghskh=%3 and y.k_rq<? order by y.k_rq desc, y.id desc limit 1)");
+    const SqlParams openingParams{p.dateFrom, opening, opening, opening, kind, p.dateFrom};
+    if (!p.partnerCode.isEmpty()) {
+        // One partner: its opening line, whether or not its partner row is
+        // still there, then its rows of the period.
+        const QString code = QStringLiteral("(select cast(? as varchar(8)) as code) c left join %1 n on n.%2=c.code")
+                                 .arg(t.table, t.codeColumn);
+        QString sql = openingLine.arg(QStringLiteral("n.%1").arg(t.nameColumn), code, QStringLiteral("c.code")) +
+                      QStringLiteral(" union all select %1, n.%2 as partner_name, 1 as line_order from kzm_ysyfk y "
+                                     "left join %3 n on n.%4=y.k_ghskh "
+                                     "where y.k_type=? and y.k_rq>=? and y.k_rq<=? and y.k_ghskh=? "
+                                     "order by 17, 19, 3, 1")
+                          .arg(QLatin1String(kLedgerColumns), t.nameColumn, t.table, t.codeColumn);
+        SqlParams params = openingParams;
+        params.insert(4, p.partnerCode);
+        params << kind << p.dateFrom << EndOfPeriod(p.dateTo) << p.partnerCode;
+        return {sql, params};
     }
-    // Each partner's opening line first, then its rows by date and id.
-    sql += QStringLiteral(") d order by 17, 19, 3, 1");
-    return {sql, all};
+    // Every partner. The period's rows are read once, through the ledger's
+    // date index, into `p` with their partner's name and whether the partner
+    // row is there (materialized: were the rows read in the order by below,
+    // an engine without statistics walks every row of the kind through the
+    // partner index to save sorting a month). The opening lines are those of
+    // the partner table's partners and of the partners whose rows of the
+    // period have no partner row left. The three parts are each in order and
+    // are merged, not sorted together.
+    QString sql =
+        QStringLiteral("with p as materialized (select %1, n.%2 as partner_name, n.%4 as listed from kzm_ysyfk y "
+                       "left join %3 n on n.%4=y.k_ghskh where y.k_type=? and y.k_rq>=? and y.k_rq<=?) ")
+            .arg(QLatin1String(kLedgerColumns), t.nameColumn, t.table, t.codeColumn) +
+        openingLine.arg(QStringLiteral("n.%1").arg(t.nameColumn), QStringLiteral("%1 n").arg(t.table),
+                        QStringLiteral("n.%1").arg(t.codeColumn)) +
+        QStringLiteral(" union all ") +
+        openingLine.arg(QStringLiteral("c.partner_name"),
+                        QStringLiteral("(select distinct k_ghskh as code, partner_name from p where listed is null) c"),
+                        QStringLiteral("c.code")) +
+        QStringLiteral(" union all select %1, partner_name, 1 as line_order from p order by 17, 19, 3, 1")
+            .arg(QString::fromLatin1(kLedgerColumns).replace(QLatin1String("y."), QLatin1String("p.")));
+    SqlParams params{kind, p.dateFrom, EndOfPeriod(p.dateTo)};
+    params += openingParams;
+    params += openingParams;
+    return {sql, params};
 }
 
 SqlText LedgerSummarySql(const QString& kind, const LedgerPeriod& p)
