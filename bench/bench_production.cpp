@@ -12,7 +12,15 @@
 // written before the clock starts, as the window writes them while the order
 // is entered) and times its posting alone; the raw program then writes the
 // rows of another order entered the same way. Every other run then deletes
-// the order it posted, timed beside the same raw figure.
+// the order it posted, timed beside the same raw figure. Both histories start
+// their runs alike: everything written so far in the database file and on
+// disk, the write-ahead file empty.
+//
+// Beside the times, the pages each commit writes into the write-ahead file
+// (medians) for the posting, the deletion and the raw program: the pages an
+// order touches grow with the history where its goods' rows lie in more index
+// pages, and a commit's write and flush grow with them, for the raw program
+// as much as for ours.
 //
 // On the large history the production query's views are then timed over a
 // history of production and department documents (`view-documents` of them,
@@ -40,10 +48,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <sqlite3.h>
 
 #include "production/engine/namespace.h"
 
@@ -58,7 +68,19 @@ struct Figures {
     double postingMs = 0;
     double baselineMs = 0;
     double deletionMs = 0;
+    double postingPages = 0, baselinePages = 0, deletionPages = 0;
 };
+
+// The pages the program's connection has written (into the write-ahead file,
+// at its commits) since the last call.
+int PagesWritten()
+{
+    const QVariant h = QSqlDatabase::database(QString::fromLatin1(kMainConnection)).driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return 0;
+    int current = 0, highest = 0;
+    sqlite3_db_status(*static_cast<sqlite3* const*>(h.constData()), SQLITE_DBSTATUS_CACHE_WRITE, &current, &highest, 1);
+    return current;
+}
 
 // `n` distinct random entries of the list.
 QStringList Pick(QRandomGenerator& rng, QStringList from, int n)
@@ -161,23 +183,33 @@ Figures Measure(qint64 journalRows, int runs, int viewDocuments = 0)
     QRandomGenerator rng(13);
     const QStringList products = SeedFormulas(d, rng);
     const QString day = d.lastDay.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    // The history copied into the database file and flushed, the write-ahead
+    // file emptied: the runs neither wait for the load's writes to reach the
+    // disk nor read through its write-ahead file, whatever its size.
+    ExecSql(QStringLiteral("pragma wal_checkpoint(TRUNCATE)"));
     RawBaseline raw(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
-    QList<double> posting, baseline, deletion;
+    QList<double> posting, baseline, deletion, postingPages, baselinePages, deletionPages;
     for (int i = 0; i < runs; ++i) {
         const ProcessingOrder order = EnterOrder(d, rng, products, day);
         QElapsedTimer c;
+        PagesWritten();
         c.start();
         if (const auto posted = PostProcessingOrder(PostingContext::Current(), order); !posted)
             throw DbError(posted.refusal(), {});
         posting << c.nsecsElapsed() / 1e6;
+        postingPages << PagesWritten();
         if (i % 2 == 1) {
             c.restart();
             if (const auto deleted = DeleteProcessingOrder(PostingContext::Current(), order.docNo); !deleted)
                 throw DbError(deleted.refusal(), {});
             deletion << c.nsecsElapsed() / 1e6;
+            deletionPages << PagesWritten();
         }
         const ProcessingOrder other = EnterOrder(d, rng, products, day);
-        baseline << raw.postProcessing(RawOf(other));
+        const RawProcessing rawOrder = RawOf(other);
+        raw.pagesWritten();
+        baseline << raw.postProcessing(rawOrder);
+        baselinePages << raw.pagesWritten();
         GiveUpDocNo(other.docNo);
         CheckpointWhenIdle(0);
         raw.checkpoint();
@@ -185,8 +217,13 @@ Figures Measure(qint64 journalRows, int runs, int viewDocuments = 0)
     f.postingMs = Median(posting);
     f.baselineMs = Median(baseline);
     f.deletionMs = Median(deletion);
-    std::printf("median posting %.3f ms, deletion %.3f ms, median raw SQLite %.3f ms (%d runs)\n\n", f.postingMs,
+    f.postingPages = Median(postingPages);
+    f.baselinePages = Median(baselinePages);
+    f.deletionPages = Median(deletionPages);
+    std::printf("median posting %.3f ms, deletion %.3f ms, median raw SQLite %.3f ms (%d runs)\n", f.postingMs,
                 f.deletionMs, f.baselineMs, runs);
+    std::printf("median pages written: posting %.0f, deletion %.0f, raw SQLite %.0f\n\n", f.postingPages,
+                f.deletionPages, f.baselinePages);
     if (viewDocuments > 0) MeasureViews(d, viewDocuments, std::min(runs, 7));
     return f;
 }
@@ -422,10 +459,16 @@ int Main(int argc, char** argv)
     std::printf("%-30s %12.3f %12.3f\n", "order posting, median ms", a.postingMs, b.postingMs);
     std::printf("%-30s %12.3f %12.3f\n", "raw SQLite, median ms", a.baselineMs, b.baselineMs);
     std::printf("%-30s %12.3f %12.3f\n", "order deletion, median ms", a.deletionMs, b.deletionMs);
+    std::printf("%-30s %12.0f %12.0f\n", "posting pages written", a.postingPages, b.postingPages);
+    std::printf("%-30s %12.0f %12.0f\n", "raw SQLite pages written", a.baselinePages, b.baselinePages);
+    std::printf("%-30s %12.0f %12.0f\n", "deletion pages written", a.deletionPages, b.deletionPages);
     std::printf("large / small %.2f (target at most 1.5); posting / raw %.2f and %.2f (target at most 3)\n",
                 b.postingMs / a.postingMs, a.postingMs / a.baselineMs, b.postingMs / b.baselineMs);
-    std::printf("deletion: large / small %.2f (target at most 1.5); deletion / raw %.2f and %.2f (target at most 3)\n\n",
+    std::printf("deletion: large / small %.2f (target at most 1.5); deletion / raw %.2f and %.2f (target at most 3)\n",
                 b.deletionMs / a.deletionMs, a.deletionMs / a.baselineMs, b.deletionMs / b.baselineMs);
+    std::printf("large / small: raw SQLite %.2f; pages written: posting %.2f, raw SQLite %.2f, deletion %.2f\n\n",
+                b.baselineMs / a.baselineMs, b.postingPages / a.postingPages, b.baselinePages / a.baselinePages,
+                b.deletionPages / a.deletionPages);
     MeasurePicker(pickerGoods, runs);
     return 0;
 }

@@ -146,6 +146,13 @@ void RawBaseline::checkpoint()
     d_->exec("pragma wal_checkpoint(PASSIVE)");
 }
 
+int RawBaseline::pagesWritten()
+{
+    int current = 0, highest = 0;
+    sqlite3_db_status(d_->db, SQLITE_DBSTATUS_CACHE_WRITE, &current, &highest, 1);
+    return current;
+}
+
 RawBaseline::~RawBaseline()
 {
     for (sqlite3_stmt* s : d_->statements) sqlite3_finalize(s);

@@ -71,6 +71,9 @@ public:
     double postOutsourcing(const RawOutsourcing& o);
     // Copies the write-ahead file into the database (between receipts).
     void checkpoint();
+    // The pages this connection has written (into the write-ahead file, at
+    // its commits) since the last call.
+    int pagesWritten();
 
     // The baseline of a query: the bare select with its values bound (text,
     // integers, doubles), every row stepped through and every column read as

@@ -340,6 +340,17 @@ const Upgrade kUpgrades[] = {
                               columns));
          }
      }},
+    // A line of a production document is found by its number and goods
+    // together (entering, changing and removing a product's line), never
+    // among all the lines of the goods in the history.
+    {19, "kzm_scjgdlb",
+     [] {
+         for (const char* table : {"kzm_scjgdlb", "kzm_scrksp", "kzm_bmlysp"}) {
+             const QString t = QLatin1String(table);
+             ExecSql(QStringLiteral("drop index if exists ix_%1_gl_djh").arg(t));
+             ExecSql(QStringLiteral("create index if not exists ix_%1_gl_djh_g_sn on %1 (gl_djh, g_sn)").arg(t));
+         }
+     }},
 };
 
 } // namespace

@@ -618,6 +618,27 @@ private slots:
         for (const QString& t : tables) QCOMPARE(RowFields(names, {t}), fresh[t]);
     }
 
+    // Books whose production document lines were indexed by number alone
+    // get the index by number and goods that a new book has, in its place.
+    void productionLineIndexesReplaced()
+    {
+        TestDatabase db;
+        const QStringList tables = {"kzm_scjgdlb", "kzm_scrksp", "kzm_bmlysp"};
+        const QString names = engine::IsServer()
+                                  ? "select indexname from pg_indexes where tablename=? order by indexname"
+                                  : "select name from sqlite_master where type='index' and tbl_name=? order by name";
+        QMap<QString, QList<QStringList>> fresh;
+        for (const QString& t : tables) {
+            fresh[t] = RowFields(names, {t});
+            ExecSql(QString("drop index ix_%1_gl_djh_g_sn").arg(t));
+            ExecSql(QString("create index ix_%1_gl_djh on %1 (gl_djh)").arg(t));
+        }
+        WriteSchemaVersion(14);
+        UpgradeSchema();
+        QCOMPARE(ReadSchemaVersion(), LatestSchemaVersion());
+        for (const QString& t : tables) QCOMPARE(RowFields(names, {t}), fresh[t]);
+    }
+
     void upgradeWithoutBalances()
     {
         TestDatabase db;

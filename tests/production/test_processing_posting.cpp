@@ -146,6 +146,49 @@ private slots:
                  QString("单据号%1已经保存过了").arg(no));
     }
 
+    // A material line is journalled under the first line of its product on
+    // the order (that line's operator and quantity); one whose product line is
+    // gone from the order still leaves the stock but is not journalled.
+    void materialsFollowTheirProductLines_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("entered"); // operator of the lines
+        QTest::addColumn<QString>("removed"); // product whose line is taken off after its materials were written
+        QTest::addColumn<QString>("journal"); // gl_flag|g_sn|gl_sl|gl_sysl|a_name
+        QTest::addColumn<QString>("stock");
+
+        QTest::newRow("lines entered by another operator")
+            << QStringList{"P1 4", "P2 10"} << "王五" << ""
+            << "jg|P1|4|4|王五 / jg|P2|10|10|王五 / pl|R1|8|4|王五 / pl|R2|2|4|王五 / pl|R1|10|10|王五 / "
+               "pl|S1|2.5|10|王五"
+            << "100002|R1|82|3 / 100001|R2|8|4.4 / 100002|S1|5.5|10 / 100001|P1|4|8.2 / 100001|P2|10|5.5";
+        QTest::newRow("a product's line gone from the order")
+            << QStringList{"P1 4", "P2 10"} << "admin" << "P2"
+            << "jg|P1|4|4|admin / pl|R1|8|4|admin / pl|R2|2|4|admin"
+            << "100002|R1|82|3 / 100001|R2|8|4.4 / 100002|S1|5.5|10 / 100001|P1|4|8.2";
+        QTest::newRow("the first product's line gone")
+            << QStringList{"P1 4", "P2 10"} << "admin" << "P1"
+            << "jg|P2|10|10|admin / pl|R1|10|10|admin / pl|S1|2.5|10|admin"
+            << "100002|R1|82|3 / 100001|R2|8|4.4 / 100002|S1|5.5|10 / 100001|P2|10|5.5";
+    }
+
+    void materialsFollowTheirProductLines()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, entered);
+        QFETCH(QString, removed);
+        QFETCH(QString, journal);
+        QFETCH(QString, stock);
+        TestDatabase db;
+        SeedProcessing();
+        const QString no = EnterOrder(lines, PostingContext::OnBehalfOf(entered));
+        if (!removed.isEmpty()) ExecSql("delete from kzm_scjgdlb where gl_djh=? and g_sn=?", {no, removed});
+        const Outcome<int> r = PostProcessingOrder(PostingContext::Current(), Order(no));
+        QVERIFY2(r, qPrintable(r.refusal()));
+        QCOMPARE(Dump("select gl_flag, g_sn, gl_sl, gl_sysl, a_name from kzm_goodslist order by id"), journal);
+        QCOMPARE(StockRows(), stock);
+    }
+
     // The save's checks in the window's order, each before anything is written.
     void saveChecks_data()
     {

@@ -43,21 +43,26 @@ QList<ProcessedLine> ProcessedLines(const QString& docNo)
     return lines;
 }
 
-QList<MaterialUse> MaterialUses(const QString& docNo)
+// The material lines in the order they were written; each takes its
+// operator and product quantity from the first line of its product in
+// `products` (the order's product lines in the order they were written).
+QList<MaterialUse> MaterialUses(const QString& docNo, const QList<ProcessedLine>& products)
 {
+    QHash<QString, qsizetype> firstLine;
+    for (qsizetype i = 0; i < products.size(); ++i)
+        if (!firstLine.contains(products[i].goods)) firstLine.insert(products[i].goods, i);
     Query q(QStringLiteral("ProcessingMaterials"));
-    q.setSql(QStringLiteral("select m.pl_gsn, m.ck_sn, m.pl_dj, m.pl_zsl, m.pl_zcb, "
-                            "(select l.a_name from kzm_scjgdlb l where l.gl_djh=m.gl_djh and l.g_sn=m.g_sn order by l.id limit 1), "
-                            "(select l.jg_sl from kzm_scjgdlb l where l.gl_djh=m.gl_djh and l.g_sn=m.g_sn order by l.id limit 1), "
-                            "(select count(*) from kzm_scjgdlb l where l.gl_djh=m.gl_djh and l.g_sn=m.g_sn) "
-                            "from kzm_scjgdpl m where m.gl_djh=? order by m.id"),
+    q.setSql(QStringLiteral("select pl_gsn, ck_sn, pl_dj, pl_zsl, pl_zcb, g_sn from kzm_scjgdpl where gl_djh=? order by id"),
              {docNo});
     q.open();
     QList<MaterialUse> uses;
     for (int i = 0; i < q.recordCount(); ++i) {
         MaterialUse u{q.text(i, 0), q.text(i, 1), Money::fromVariant(q.value(i, 2)), Money::fromVariant(q.value(i, 3)),
-                      Money::fromVariant(q.value(i, 4)), q.text(i, 5), {}};
-        if (q.value(i, 7).toLongLong() > 0) u.productQty = Money::fromVariant(q.value(i, 6));
+                      Money::fromVariant(q.value(i, 4)), QString(), {}};
+        if (const auto it = firstLine.constFind(q.text(i, 5)); it != firstLine.constEnd()) {
+            u.operatorName = products[*it].operatorName;
+            u.productQty = products[*it].qty;
+        }
         uses << u;
     }
     return uses;
@@ -94,7 +99,7 @@ Outcome<int> PostBody(const PostingContext& ctx, const ProcessingOrder& o, const
 {
     const QList<ProcessedLine> products = ProcessedLines(o.docNo);
     if (products.isEmpty()) return Outcome<int>::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
-    const QList<MaterialUse> materials = MaterialUses(o.docNo);
+    const QList<MaterialUse> materials = MaterialUses(o.docNo, products);
 
     // 1. Header.
     ExecSql(QStringLiteral("insert into kzm_scjgd (gl_djh, ck_sn, de_sn, u_sn, a_name, jg_scrq, jg_note) "
