@@ -360,12 +360,14 @@ const Upgrade kUpgrades[] = {
              {"kzm_user", "u_sn", "u_sn, u_name"},
          };
          const auto nameOf = [](const QString& table, QString columns) {
-             return QStringLiteral("ix_%1_%2").arg(table, columns.remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('_')));
+             columns.remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('_'));
+             return QStringLiteral("ix_%1_%2").arg(table, columns);
          };
          for (const auto& ix : indexes) {
              const QString table = QLatin1String(ix[0]), columns = QLatin1String(ix[2]);
              ExecSql(QStringLiteral("drop index if exists %1").arg(nameOf(table, QLatin1String(ix[1]))));
-             ExecSql(QStringLiteral("create index if not exists %1 on %2 (%3)").arg(nameOf(table, columns), table, columns));
+             ExecSql(QStringLiteral("create index if not exists %1 on %2 (%3)")
+                         .arg(nameOf(table, columns), table, columns));
          }
      }},
 };
