@@ -44,7 +44,7 @@ const QString kShown = QStringLiteral("100001"); // the partner whose list is me
 struct SideFigure {
     const char* name;
     double ms = 0, rawMs = 0;
-    double statementMs = 0; // the view's statement through the bare connection
+    double statementMs = 0; // the view's statements through the bare connection
     qint64 rows = 0;
 };
 
@@ -102,13 +102,13 @@ void WriteBooks(int documents)
 SideFigure Measure(RawBaseline& raw, const char* name, PartnerSide side, int runs)
 {
     SideFigure f{name};
-    const SqlText s = daily::ViewDocumentsSql(side, kShown);
+    const QList<SqlText> list = daily::ViewDocumentsSql(side, kShown);
     // The view keeps its list and reopens it for each partner picked.
     Query q(QStringLiteral("BenchPartnerView"));
-    q.setSql(s.sql, s.params);
+    q.setSqlInTurn(list);
     q.open(); // one run first, as the other figures get theirs
     f.ms = TimedMs([&] {
-        q.setSql(s.sql, s.params);
+        q.setSqlInTurn(list);
         q.open();
         f.rows = q.recordCount();
     }, runs);
@@ -124,9 +124,14 @@ SideFigure Measure(RawBaseline& raw, const char* name, PartnerSide side, int run
     f.rawMs = TimedMs([&] {
         for (const QString& sql : bare) raw.select(sql, {kShown});
     }, runs);
-    QList<QVariant> values;
-    for (const SqlValue& v : s.params) values << v.variant();
-    f.statementMs = TimedMs([&] { raw.select(s.sql, values); }, runs);
+    QList<QList<QVariant>> values;
+    for (const SqlText& s : list) {
+        values.append(QList<QVariant>());
+        for (const SqlValue& v : s.params) values.last() << v.variant();
+    }
+    f.statementMs = TimedMs([&] {
+        for (int i = 0; i < list.size(); ++i) raw.select(list[i].sql, values[i]);
+    }, runs);
     return f;
 }
 

@@ -1,6 +1,6 @@
 // The salesperson view: one staff member's documents of the six kinds, read
-// as the view reads them (the union with its left joins into a query, then
-// the four totals), beside the raw program's bare select of the same
+// as the view reads them (each kind with its left joins in turn into a query,
+// then the four totals), beside the raw program's bare select of the same
 // documents' header rows (no joins, no union) in the same run; on 20,000 and
 // on 200,000 documents, each staff member handling 1,000 of them.
 //
@@ -123,8 +123,7 @@ Figures Measure(qint64 documents, int runs)
         QElapsedTimer c;
         c.start();
         Query q(QStringLiteral("BenchSalesperson"));
-        const SqlText s = SalespersonDocumentsSql(who);
-        q.setSql(s.sql, s.params);
+        q.setSqlInTurn(SalespersonDocumentsSql(who));
         q.open();
         list << c.nsecsElapsed() / 1e6;
         const SalespersonTotals totals = SalespersonTotalsOf(q);

@@ -340,10 +340,40 @@ const Upgrade kUpgrades[] = {
                               columns));
          }
      }},
+    // One partner's list reads each kind of its rows in the order they were
+    // entered straight from the partner's index (the id beside the code), and
+    // the warehouse and handler names beside each row from the names' own
+    // small indexes.
+    {15, "kzm_jhd",
+     [] {
+         const char* indexes[][3] = {
+             {"kzm_jhd", "ghs_sn, j_sn, ck_sn, u_sn, j_yfje, j_sfje", "ghs_sn, id, j_sn, ck_sn, u_sn, j_yfje, j_sfje"},
+             {"kzm_thd", "ghs_sn, gl_djh, ck_sn, u_sn, th_yfje, th_sfje",
+              "ghs_sn, id, gl_djh, ck_sn, u_sn, th_yfje, th_sfje"},
+             {"kzm_ghsfk", "ghs_sn, gf_sn, u_sn, gf_fkje, gf_fkfs", "ghs_sn, id, gf_sn, u_sn, gf_fkje, gf_fkfs"},
+             {"kzm_lsxsd", "kh_sn, gl_djh, ck_sn, u_sn, ls_yfje, ls_sfje",
+              "kh_sn, id, gl_djh, ck_sn, u_sn, ls_yfje, ls_sfje"},
+             {"kzm_xsthd", "kh_sn, gl_djh, ck_sn, u_sn, th_yfje, th_sfje",
+              "kh_sn, id, gl_djh, ck_sn, u_sn, th_yfje, th_sfje"},
+             {"kzm_khfk", "kh_sn, kf_sn, u_sn, kf_fkje, kf_fkfs", "kh_sn, id, kf_sn, u_sn, kf_fkje, kf_fkfs"},
+             {"kzm_ckxx", "ck_sn", "ck_sn, ck_name"},
+             {"kzm_user", "u_sn", "u_sn, u_name"},
+         };
+         const auto nameOf = [](const QString& table, QString columns) {
+             columns.remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('_'));
+             return QStringLiteral("ix_%1_%2").arg(table, columns);
+         };
+         for (const auto& ix : indexes) {
+             const QString table = QLatin1String(ix[0]), columns = QLatin1String(ix[2]);
+             ExecSql(QStringLiteral("drop index if exists %1").arg(nameOf(table, QLatin1String(ix[1]))));
+             ExecSql(QStringLiteral("create index if not exists %1 on %2 (%3)")
+                         .arg(nameOf(table, columns), table, columns));
+         }
+     }},
     // A line of a production document is found by its number and goods
     // together (entering, changing and removing a product's line), never
     // among all the lines of the goods in the history.
-    {19, "kzm_scjgdlb",
+    {16, "kzm_scjgdlb",
      [] {
          for (const char* table : {"kzm_scjgdlb", "kzm_scrksp", "kzm_bmlysp"}) {
              const QString t = QLatin1String(table);

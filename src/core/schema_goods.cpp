@@ -135,7 +135,7 @@ ck_note varchar (200)
 ck_default bit
 ck_pos bit not null
 )"},
-         .indexes = {"ck_sn"},
+         .indexes = {"ck_sn, ck_name"},
          .seeds = {
              "insert into kzm_ckxx (ck_sn, ck_name, ck_jm, ck_fzr, ck_default, ck_note)"
              " values ('100001', '主仓库', 'ZCK', '', 1, '各种商品(主要为成品)')",
@@ -264,7 +264,7 @@ u_xs bit not null
 u_kc bit not null
 u_fdmc varchar (64)
 )"},
-         .indexes = {"u_sn"},
+         .indexes = {"u_sn, u_name"},
          .seeds = {
              "insert into kzm_user (u_sn, u_tc, u_cgpl, u_xspl, u_cg, u_xs, u_kc)"
              " values ('100001', 0, 0, 0, 1, 1, 1)",

@@ -496,8 +496,7 @@ void PartnerView::pickPartner()
 
 void PartnerView::searchDocuments()
 {
-    const SqlText s = ViewDocumentsSql(side(), shownCode_);
-    documents_->setSql(s.sql, s.params);
+    documents_->setSqlInTurn(ViewDocumentsSql(side(), shownCode_));
     documents_->open();
     lines_->close();
     if (documents_->isEmpty()) return;

@@ -254,7 +254,8 @@ void TF_Ywygl::selectStaff()
 void TF_Ywygl::fillDocuments()
 {
     Query* docs = cxGrid11View->query();
-    OpenStatement(docs, SalespersonDocumentsSql(staffSn_));
+    docs->setSqlInTurn(SalespersonDocumentsSql(staffSn_));
+    docs->open();
     cxGrid12View->query()->close();
     if (docs->isEmpty()) return;
     showLines();

@@ -587,32 +587,52 @@ private slots:
     }
 
     // A database whose partner and handler columns of the document and
-    // money tables were indexed one column each gets the indexes a new one
-    // has, in place of those.
+    // money tables were indexed one column each, or whose partner indexes
+    // lack the id and whose name tables are indexed by code alone, gets the
+    // indexes a new one has, in place of those.
+    void partnerListIndexesReplaced_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QStringList>("older"); // table|index columns in place of the new ones
+        QTest::newRow("one column each") << 13
+                                         << QStringList{"kzm_jhd|ghs_sn", "kzm_thd|ghs_sn", "kzm_ghsfk|ghs_sn",
+                                                        "kzm_lsxsd|kh_sn", "kzm_xsthd|kh_sn", "kzm_khfk|kh_sn",
+                                                        "kzm_lsxsd|u_sn", "kzm_xsthd|u_sn", "kzm_ckxx|ck_sn",
+                                                        "kzm_user|u_sn"};
+        QTest::newRow("partner indexes without the id")
+            << 14
+            << QStringList{"kzm_jhd|ghs_sn, j_sn, ck_sn, u_sn, j_yfje, j_sfje",
+                           "kzm_thd|ghs_sn, gl_djh, ck_sn, u_sn, th_yfje, th_sfje",
+                           "kzm_ghsfk|ghs_sn, gf_sn, u_sn, gf_fkje, gf_fkfs",
+                           "kzm_lsxsd|kh_sn, gl_djh, ck_sn, u_sn, ls_yfje, ls_sfje",
+                           "kzm_xsthd|kh_sn, gl_djh, ck_sn, u_sn, th_yfje, th_sfje",
+                           "kzm_khfk|kh_sn, kf_sn, u_sn, kf_fkje, kf_fkfs", "kzm_ckxx|ck_sn", "kzm_user|u_sn"};
+    }
     void partnerListIndexesReplaced()
     {
+        QFETCH(int, version);
+        QFETCH(QStringList, older);
         TestDatabase db;
-        const QStringList tables = {"kzm_jhd", "kzm_thd", "kzm_ghsfk", "kzm_lsxsd", "kzm_xsthd", "kzm_khfk"};
+        const QStringList tables = {"kzm_jhd",   "kzm_thd",  "kzm_ghsfk", "kzm_lsxsd",
+                                    "kzm_xsthd", "kzm_khfk", "kzm_ckxx",  "kzm_user"};
         const QString names = engine::IsServer()
                                   ? "select indexname from pg_indexes where tablename=? order by indexname"
                                   : "select name from sqlite_master where type='index' and tbl_name=? order by name";
+        const auto nameOf = [](const QString& table, QString columns) {
+            return "ix_" + table + "_" + columns.remove(' ').replace(',', '_');
+        };
         QMap<QString, QList<QStringList>> fresh;
         for (const QString& t : tables) fresh[t] = RowFields(names, {t});
-        const char* older[][3] = {
-            {"kzm_jhd", "ghs_sn", "ghs_sn_j_sn_ck_sn_u_sn_j_yfje_j_sfje"},
-            {"kzm_thd", "ghs_sn", "ghs_sn_gl_djh_ck_sn_u_sn_th_yfje_th_sfje"},
-            {"kzm_ghsfk", "ghs_sn", "ghs_sn_gf_sn_u_sn_gf_fkje_gf_fkfs"},
-            {"kzm_lsxsd", "kh_sn", "kh_sn_gl_djh_ck_sn_u_sn_ls_yfje_ls_sfje"},
-            {"kzm_xsthd", "kh_sn", "kh_sn_gl_djh_ck_sn_u_sn_th_yfje_th_sfje"},
-            {"kzm_khfk", "kh_sn", "kh_sn_kf_sn_u_sn_kf_fkje_kf_fkfs"},
-            {"kzm_lsxsd", "u_sn", "u_sn_ls_xsrq"},
-            {"kzm_xsthd", "u_sn", "u_sn_th_xsrq"},
-        };
-        for (const auto& ix : older) {
-            ExecSql(QString("drop index ix_%1_%2").arg(ix[0], ix[2]));
-            ExecSql(QString("create index ix_%1_%2 on %1 (%2)").arg(ix[0], ix[1]));
+        // Each older index takes the place of the new one of its table that
+        // begins with the same column.
+        for (const QString& o : older) {
+            const QString table = o.section('|', 0, 0), columns = o.section('|', 1);
+            const QString lead = columns.section(',', 0, 0);
+            for (const QString& ix : SchemaIndexes(table))
+                if (ix.section(',', 0, 0) == lead && ix != lead) ExecSql("drop index " + nameOf(table, ix));
+            ExecSql("create index " + nameOf(table, columns) + " on " + table + " (" + columns + ")");
         }
-        WriteSchemaVersion(13);
+        WriteSchemaVersion(version);
         UpgradeSchema();
         QCOMPARE(ReadSchemaVersion(), LatestSchemaVersion());
         for (const QString& t : tables) QCOMPARE(RowFields(names, {t}), fresh[t]);

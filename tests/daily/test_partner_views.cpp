@@ -23,26 +23,34 @@ using namespace partnerview_test;
 
 namespace {
 
-// The totals straight from the books: the list's own statement summed by the engine.
+// The totals straight from the books: the list's own statements summed by the engine.
 ViewTotals ViewTotalsOf(PartnerSide side, const QString& partnerCode)
 {
-    const SqlText list = ViewDocumentsSql(side, partnerCode);
-    Query q(QStringLiteral("PartnerViewTotals"));
-    q.setSql(QStringLiteral("select sum(yfje) as yfje, sum(sfje) as sfje, count(*) as n from (") + list.sql +
-                 QStringLiteral(") d"),
-             list.params);
-    q.open();
     ViewTotals t;
-    if (q.isEmpty()) return t;
-    t.payable = q.money(QStringLiteral("yfje"));
-    t.paid = q.money(QStringLiteral("sfje"));
-    t.rows = q.integer(QStringLiteral("n"));
+    for (const SqlText& kind : ViewDocumentsSql(side, partnerCode)) {
+        Query q(QStringLiteral("PartnerViewTotals"));
+        q.setSql(QStringLiteral("select sum(yfje) as yfje, sum(sfje) as sfje, count(*) as n from (") + kind.sql +
+                     QStringLiteral(") d"),
+                 kind.params);
+        q.open();
+        if (q.isEmpty()) continue;
+        t.payable += q.money(QStringLiteral("yfje"));
+        t.paid += q.money(QStringLiteral("sfje"));
+        t.rows += q.integer(QStringLiteral("n"));
+    }
     return t;
 }
 
 Query* Open(Query& q, const SqlText& s)
 {
     q.setSql(s.sql, s.params);
+    q.open();
+    return &q;
+}
+
+Query* Open(Query& q, const QList<SqlText>& statements)
+{
+    q.setSqlInTurn(statements);
     q.open();
     return &q;
 }
@@ -177,6 +185,46 @@ private slots:
 
         QCOMPARE(Listed(PartnerSide::Customer, kCustomerA),
                  (QStringList{"XS||80|80||销售单", "XT|主仓库|-8|-8||退货单", "KF||0|5||现金"}));
+    }
+
+    // Within a kind the rows stand in the order they were entered, also when
+    // a later row carries the smaller number (a number typed in by hand, a
+    // day's numbers begun anew).
+    void eachKindIsListedInTheOrderItWasEntered()
+    {
+        struct Case {
+            const char* name;
+            PartnerSide side;
+            const char *table, *number;
+            std::function<QString()> make;
+        };
+        const QList<Case> cases = {
+            {"receipts", PartnerSide::Supplier, "kzm_jhd", "j_sn", [] { return Receive(kSupplierA, "10", "1", "0"); }},
+            {"returns to a supplier", PartnerSide::Supplier, "kzm_thd", "gl_djh",
+             [] { return ReturnToSupplier(kSupplierA, "10", "1", "0"); }},
+            {"payments", PartnerSide::Supplier, "kzm_ghsfk", "gf_sn", [] { return Pay(kSupplierA, {}, "5"); }},
+            {"sales", PartnerSide::Customer, "kzm_lsxsd", "gl_djh", [] { return Sell(kCustomerA, "8", "1", "0"); }},
+            {"customer returns", PartnerSide::Customer, "kzm_xsthd", "gl_djh",
+             [] { return TakeBack(kCustomerA, "8", "1", "0"); }},
+            {"receipts of money", PartnerSide::Customer, "kzm_khfk", "kf_sn", [] { return Collect(kCustomerA, {}, "5"); }},
+        };
+        for (const Case& c : cases) {
+            TestDatabase db;
+            SeedPartnerBooks();
+            const QString first = c.make();
+            c.make();
+            const QString renumbered = first.left(2) + "00000000-0001";
+            ExecSql(QString("update %1 set %2=? where id=(select max(id) from %1)").arg(c.table, c.number), {renumbered});
+            c.make();
+            const QString code = c.side == PartnerSide::Supplier ? kSupplierA : kCustomerA;
+            Query q(QStringLiteral("ListedNumbers"));
+            Open(q, ViewDocumentsSql(c.side, code));
+            QStringList numbers;
+            for (q.first(); !q.eof(); q.next())
+                if (q.str("djh").startsWith(first.left(2))) numbers << q.str("djh");
+            QVERIFY2(numbers.size() == 3 && numbers[0] == first && numbers[1] == renumbered && numbers[2] > first,
+                     qPrintable(QString::fromUtf8(c.name) + ": " + numbers.join(' ')));
+        }
     }
 
     void goodsLinesOfTheClickedDocument()

@@ -61,10 +61,11 @@ Books SeedSalespersonBooks()
 
 QStringList ListRows(const QString& staff)
 {
-    const SqlText s = SalespersonDocumentsSql(staff);
     QStringList rows;
-    for (const QString& r : Rows("select djh, yfje, sfje, zflx, u_name, ck_name, dsort from (" + s.sql + ") l order by dsort, djh", s.params))
-        rows << r;
+    for (const SqlText& s : SalespersonDocumentsSql(staff))
+        for (const QString& r :
+             Rows("select djh, yfje, sfje, zflx, u_name, ck_name, dsort from (" + s.sql + ") l order by dsort, djh", s.params))
+            rows << r;
     return rows;
 }
 
@@ -91,6 +92,27 @@ private slots:
         QVERIFY(ListRows("100001").isEmpty());
     }
 
+    // The list as the view reads it: the kinds in their order, each by
+    // number whatever the order the rows were entered in, a row repeated in
+    // every column listed once.
+    void listOrderAndRepeatedRows()
+    {
+        TestDatabase db;
+        const Books b = SeedSalespersonBooks();
+        const QString payment = "insert into kzm_ghsfk (gf_sn, gf_fkrq, gf_fkfs, gf_fkje, gf_note, gl_djh, gf_je, u_sn, "
+                                "a_name, ghs_sn) values (?, '2024-03-20', '现金', ?, '', '', ?, ?, 'admin', ?)";
+        ExecSql(payment, {"GF2403200002", Money(300), Money(300), kHandler, kSupplier});
+        ExecSql(payment, {"GF2401010001", Money(10), Money(10), kHandler, kSupplier});
+        Query q(QStringLiteral("SalespersonList"));
+        q.setSqlInTurn(SalespersonDocumentsSql(kHandler));
+        q.open();
+        QStringList listed;
+        for (q.first(); !q.eof(); q.next()) listed << q.str("djh") + '|' + q.str("dsort");
+        QCOMPARE(listed, (QStringList{b.receiptA + "|1", b.receiptB + "|1", "GF2401010001|3", "GF2403200001|3",
+                                      "GF2403200002|3", "XS2403150001|4", "XT2403150001|5", "KF2403210001|6",
+                                      "KF2403210002|6"}));
+    }
+
     // The totals are the sums of every row with the person's code: a row
     // the list dropped (a gone warehouse or handler) would change them.
     void totals_data()
@@ -110,8 +132,7 @@ private slots:
         TestDatabase db;
         SeedSalespersonBooks();
         Query q(QStringLiteral("SalespersonList"));
-        const SqlText s = SalespersonDocumentsSql(staff);
-        q.setSql(s.sql, s.params);
+        q.setSqlInTurn(SalespersonDocumentsSql(staff));
         q.open();
         q.last();
         const SalespersonTotals t = SalespersonTotalsOf(q);

@@ -37,13 +37,13 @@ const PartnerViewSide kCustomerView{.side = PartnerSide::Customer,
                                     .noPartner = QStringLiteral("请选择客户！")};
 
 // The tables and columns of one side's three kinds of rows.
-struct UnionTables {
+struct KindTables {
     QString docTable, docNo, docDue, docPaid;
     QString retTable, retDue, retPaid;
     QString moneyTable, moneyNo, moneyAmount, moneyMode;
 };
 
-UnionTables TablesOf(PartnerSide side)
+KindTables TablesOf(PartnerSide side)
 {
     if (IsCustomer(side))
         return {QStringLiteral("kzm_lsxsd"), QStringLiteral("gl_djh"), QStringLiteral("ls_yfje"),
@@ -54,32 +54,6 @@ UnionTables TablesOf(PartnerSide side)
             QStringLiteral("j_sfje"),    QStringLiteral("kzm_thd"),  QStringLiteral("th_yfje"),
             QStringLiteral("th_sfje"),   QStringLiteral("kzm_ghsfk"), QStringLiteral("gf_sn"),
             QStringLiteral("gf_fkje"),   QStringLiteral("gf_fkfs")};
-}
-
-// The three selections of one partner's rows, without an order; the
-// partner's code bound three times. Names come from the program.
-QString ViewUnion(PartnerSide side)
-{
-    const PartnerViewSide& v = ViewSideOf(side);
-    const UnionTables t = TablesOf(side);
-    return QStringLiteral(
-               "select h.%1 as djh, c.ck_name, coalesce(h.%2, 0) as yfje, coalesce(h.%3, 0) as sfje, u.u_name, "
-               "cast('%4' as varchar(32)) as %5, h.%6, 1 as dsort, h.id as rid "
-               "from %7 h left join kzm_ckxx c on c.ck_sn=h.ck_sn left join kzm_user u on u.u_sn=h.u_sn "
-               "where h.%6=? "
-               "union all "
-               "select h.gl_djh, c.ck_name, coalesce(h.%8, 0), coalesce(h.%9, 0), u.u_name, "
-               "cast('退货单' as varchar(32)), h.%6, 2, h.id "
-               "from %10 h left join kzm_ckxx c on c.ck_sn=h.ck_sn left join kzm_user u on u.u_sn=h.u_sn "
-               "where h.%6=? ")
-               .arg(t.docNo, t.docDue, t.docPaid, v.docWord, v.kindColumn, v.code, t.docTable, t.retDue, t.retPaid)
-               .arg(t.retTable) +
-           QStringLiteral(
-               "union all "
-               "select f.%1, cast('' as varchar(32)), case when f.%2<0 then -f.%2 else 0 end, "
-               "case when f.%2>0 then f.%2 else 0 end, u.u_name, f.%3, f.%4, 3, f.id "
-               "from %5 f left join kzm_user u on u.u_sn=f.u_sn where f.%4=?")
-               .arg(t.moneyNo, t.moneyAmount, t.moneyMode, v.code, t.moneyTable);
 }
 
 } // namespace
@@ -95,12 +69,32 @@ SqlText ViewPartnersSql(PartnerSide side)
     return {QStringLiteral("select * from %1 where %2=0 order by id").arg(v.partnerTable, v.forbid), {}};
 }
 
-SqlText ViewDocumentsSql(PartnerSide side, const QString& partnerCode)
+// Each kind's rows in the order they were entered: the partner's index
+// holds the id right after the code, so the engine reads them in that order
+// and sorts nothing. Names come from the program.
+QList<SqlText> ViewDocumentsSql(PartnerSide side, const QString& partnerCode)
 {
     const PartnerViewSide& v = ViewSideOf(side);
-    return {QStringLiteral("select djh, ck_name, yfje, sfje, u_name, %1, %2, dsort from (%3) d order by dsort, rid")
-                .arg(v.kindColumn, v.code, ViewUnion(side)),
-            {partnerCode, partnerCode, partnerCode}};
+    const KindTables t = TablesOf(side);
+    const QString documents =
+        QStringLiteral("select h.%1 as djh, c.ck_name, coalesce(h.%2, 0) as yfje, coalesce(h.%3, 0) as sfje, u.u_name, "
+                       "cast('%4' as varchar(32)) as %5, h.%6, 1 as dsort "
+                       "from %7 h left join kzm_ckxx c on c.ck_sn=h.ck_sn left join kzm_user u on u.u_sn=h.u_sn "
+                       "where h.%6=? order by h.id")
+            .arg(t.docNo, t.docDue, t.docPaid, v.docWord, v.kindColumn, v.code, t.docTable);
+    const QString returns =
+        QStringLiteral("select h.gl_djh as djh, c.ck_name, coalesce(h.%1, 0) as yfje, coalesce(h.%2, 0) as sfje, "
+                       "u.u_name, cast('退货单' as varchar(32)) as %3, h.%4, 2 as dsort "
+                       "from %5 h left join kzm_ckxx c on c.ck_sn=h.ck_sn left join kzm_user u on u.u_sn=h.u_sn "
+                       "where h.%4=? order by h.id")
+            .arg(t.retDue, t.retPaid, v.kindColumn, v.code, t.retTable);
+    const QString money =
+        QStringLiteral("select f.%1 as djh, cast('' as varchar(32)) as ck_name, "
+                       "case when f.%2<0 then -f.%2 else 0 end as yfje, case when f.%2>0 then f.%2 else 0 end as sfje, "
+                       "u.u_name, f.%3 as %4, f.%5, 3 as dsort "
+                       "from %6 f left join kzm_user u on u.u_sn=f.u_sn where f.%5=? order by f.id")
+            .arg(t.moneyNo, t.moneyAmount, t.moneyMode, v.kindColumn, v.code, t.moneyTable);
+    return {{documents, {partnerCode}}, {returns, {partnerCode}}, {money, {partnerCode}}};
 }
 
 std::optional<SqlText> ViewDocumentLinesSql(PartnerSide side, const QString& docNo)

@@ -11,6 +11,7 @@
 #include "core/money.h"
 #include "masterdata/engine/partner_rules.h"
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -45,10 +46,11 @@ SqlText ViewPartnersSql(PartnerSide side);
 
 // The documents of one partner: djh, ck_name, yfje, sfje, u_name, the type
 // column (zflx / fktype), the partner code, dsort (1 documents, 2 returns,
-// 3 money rows), in that order and by id within a kind. A money row lists an
-// amount owed (negative stored amount: the opening row, a draw on a
-// prepayment) under yfje and money paid under sfje.
-SqlText ViewDocumentsSql(PartnerSide side, const QString& partnerCode);
+// 3 money rows). Three statements, one a kind, to be read in turn
+// (Query::setSqlInTurn): the list holds the kinds in that order, each by id.
+// A money row lists an amount owed (negative stored amount: the opening row,
+// a draw on a prepayment) under yfje and money paid under sfje.
+QList<SqlText> ViewDocumentsSql(PartnerSide side, const QString& partnerCode);
 
 // The goods lines of a listed document by its number: g_sn, g_name, dw_name,
 // dj, sl, zje, by line id. Nothing for a money row or an unknown prefix

@@ -15,21 +15,24 @@ struct SalespersonSource {
 };
 
 const SalespersonSource kSalespersonSources[] = {
-    {"select d.j_sn as djh, d.j_yfje as yfje, d.j_sfje as sfje, '采购进货' as zflx, u.u_name as u_name, "
+    {"select distinct d.j_sn as djh, d.j_yfje as yfje, d.j_sfje as sfje, '采购进货' as zflx, u.u_name as u_name, "
      "w.ck_name as ck_name, d.u_sn as u_sn, 1 as dsort from kzm_jhd d "
      "left join kzm_user u on u.u_sn=d.u_sn left join kzm_ckxx w on w.ck_sn=d.ck_sn where d.u_sn=?"},
-    {"select d.gl_djh, d.th_yfje, d.th_sfje, '采购退货', u.u_name, w.ck_name, d.u_sn, 2 from kzm_thd d "
+    {"select distinct d.gl_djh as djh, d.th_yfje as yfje, d.th_sfje as sfje, '采购退货' as zflx, u.u_name as u_name, "
+     "w.ck_name as ck_name, d.u_sn as u_sn, 2 as dsort from kzm_thd d "
      "left join kzm_user u on u.u_sn=d.u_sn left join kzm_ckxx w on w.ck_sn=d.ck_sn where d.u_sn=?"},
-    {"select d.gf_sn, case when d.gf_fkje<0 then -d.gf_fkje else 0 end, "
-     "case when d.gf_fkje>0 then d.gf_fkje else 0 end, d.gf_fkfs, u.u_name, '', d.u_sn, 3 from kzm_ghsfk d "
-     "left join kzm_user u on u.u_sn=d.u_sn where d.u_sn=?"},
-    {"select d.gl_djh, d.ls_yfje, d.ls_sfje, '商品销售', u.u_name, w.ck_name, d.u_sn, 4 from kzm_lsxsd d "
+    {"select distinct d.gf_sn as djh, case when d.gf_fkje<0 then -d.gf_fkje else 0 end as yfje, "
+     "case when d.gf_fkje>0 then d.gf_fkje else 0 end as sfje, d.gf_fkfs as zflx, u.u_name as u_name, '' as ck_name, "
+     "d.u_sn as u_sn, 3 as dsort from kzm_ghsfk d left join kzm_user u on u.u_sn=d.u_sn where d.u_sn=?"},
+    {"select distinct d.gl_djh as djh, d.ls_yfje as yfje, d.ls_sfje as sfje, '商品销售' as zflx, u.u_name as u_name, "
+     "w.ck_name as ck_name, d.u_sn as u_sn, 4 as dsort from kzm_lsxsd d "
      "left join kzm_user u on u.u_sn=d.u_sn left join kzm_ckxx w on w.ck_sn=d.ck_sn where d.u_sn=?"},
-    {"select d.gl_djh, d.th_yfje, d.th_sfje, '销售退货', u.u_name, w.ck_name, d.u_sn, 5 from kzm_xsthd d "
+    {"select distinct d.gl_djh as djh, d.th_yfje as yfje, d.th_sfje as sfje, '销售退货' as zflx, u.u_name as u_name, "
+     "w.ck_name as ck_name, d.u_sn as u_sn, 5 as dsort from kzm_xsthd d "
      "left join kzm_user u on u.u_sn=d.u_sn left join kzm_ckxx w on w.ck_sn=d.ck_sn where d.u_sn=?"},
-    {"select d.kf_sn, case when d.kf_fkje<0 then -d.kf_fkje else 0 end, "
-     "case when d.kf_fkje>0 then d.kf_fkje else 0 end, d.kf_fkfs, u.u_name, '', d.u_sn, 6 from kzm_khfk d "
-     "left join kzm_user u on u.u_sn=d.u_sn where d.u_sn=?"},
+    {"select distinct d.kf_sn as djh, case when d.kf_fkje<0 then -d.kf_fkje else 0 end as yfje, "
+     "case when d.kf_fkje>0 then d.kf_fkje else 0 end as sfje, d.kf_fkfs as zflx, u.u_name as u_name, '' as ck_name, "
+     "d.u_sn as u_sn, 6 as dsort from kzm_khfk d left join kzm_user u on u.u_sn=d.u_sn where d.u_sn=?"},
 };
 
 } // namespace
@@ -41,17 +44,15 @@ SqlText NamedStaffSql()
             {}};
 }
 
-SqlText SalespersonDocumentsSql(const QString& staffSn)
+QList<SqlText> SalespersonDocumentsSql(const QString& staffSn)
 {
-    SqlText s;
-    QStringList selects;
-    for (const SalespersonSource& source : kSalespersonSources) {
-        selects << QString::fromUtf8(source.select);
-        s.params << staffSn;
-    }
-    s.sql = QStringLiteral("select djh, yfje, sfje, zflx, u_name, ck_name, u_sn, dsort from (") +
-            selects.join(QStringLiteral(" union ")) + QStringLiteral(") docs order by dsort, djh");
-    return s;
+    // A row of one kind never equals a row of another (dsort tells them
+    // apart), so leaving out repeated rows kind by kind leaves out what one
+    // union of the kinds would; the engine sorts each kind's few rows alone.
+    QList<SqlText> kinds;
+    for (const SalespersonSource& source : kSalespersonSources)
+        kinds.append({QString::fromUtf8(source.select) + QStringLiteral(" order by djh"), {staffSn}});
+    return kinds;
 }
 
 SqlText SalespersonDocumentLinesSql(const QString& docNo)

@@ -10,6 +10,7 @@
 #include "core/dcomm.h"
 #include "core/money.h"
 
+#include <QList>
 #include <QString>
 
 class Query;
@@ -23,11 +24,13 @@ namespace daily {
 SqlText NamedStaffSql();
 
 // The documents of the staff member, kinds in the order receipts, returns,
-// supplier payments, sales, customer returns, customer receipts: djh, yfje,
-// sfje, zflx (kind text, or the payment's mode), u_name, ck_name, u_sn, dsort.
-// Returns keep their stored negative amounts; a payment row's negative amount
-// is due (yfje), its positive amount paid (sfje).
-SqlText SalespersonDocumentsSql(const QString& staffSn);
+// supplier payments, sales, customer returns, customer receipts, each kind by
+// djh, a row repeated in every column listed once: djh, yfje, sfje, zflx
+// (kind text, or the payment's mode), u_name, ck_name, u_sn, dsort. One
+// statement a kind, to be read in turn (Query::setSqlInTurn). Returns keep
+// their stored negative amounts; a payment row's negative amount is due
+// (yfje), its positive amount paid (sfje).
+QList<SqlText> SalespersonDocumentsSql(const QString& staffSn);
 // The goods lines of a listed document (by the number's prefix "CJ", "CT",
 // "XS", "XT") in line order: g_sn, g_name, dw_name, dj, sl, zje. Nothing for
 // payments and other prefixes (an empty statement text).
@@ -42,7 +45,7 @@ struct SalespersonTotals {
     Money sales;          // 销售金额: sales + customer returns + customer debts
     Money paidByCustomer; // 客户已付: received on sales and returns + receipts
 };
-// Over the rows of an opened SalespersonDocumentsSql (its cursor stays).
+// Over the rows of an opened SalespersonDocumentsSql list (its cursor stays).
 SalespersonTotals SalespersonTotalsOf(const Query& documents);
 // A total as its label shows it ("#.##"): at most two decimals without
 // trailing zeros, no leading zero before the point, no thousands separator;
