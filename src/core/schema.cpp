@@ -10,6 +10,8 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <array>
+#include <initializer_list>
 #include <stdexcept>
 
 using schema::TableDef;
@@ -195,6 +197,20 @@ struct Upgrade {
     void (*run)();
 };
 
+// Puts an index over the given columns in place of the one-column index of
+// each table (table, the old index's column, the new index's columns), named
+// as a new book names it.
+void WidenIndexes(std::initializer_list<std::array<const char*, 3>> indexes)
+{
+    for (const auto& ix : indexes) {
+        const QString table = QLatin1String(ix[0]), columns = QLatin1String(ix[2]);
+        ExecSql(QStringLiteral("drop index if exists ix_%1_%2").arg(table, QLatin1String(ix[1])));
+        ExecSql(QStringLiteral("create index if not exists ix_%1_%2 on %1 (%3)")
+                    .arg(table, QString(columns).remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('_')),
+                         columns));
+    }
+}
+
 const Upgrade kUpgrades[] = {
     // The requisition amount of department requisitions.
     {1, "kzm_bmlyd",
@@ -322,7 +338,7 @@ const Upgrade kUpgrades[] = {
     // date together.
     {14, "kzm_lsxsd",
      [] {
-         const char* indexes[][3] = {
+         WidenIndexes({
              {"kzm_jhd", "ghs_sn", "ghs_sn, j_sn, ck_sn, u_sn, j_yfje, j_sfje"},
              {"kzm_thd", "ghs_sn", "ghs_sn, gl_djh, ck_sn, u_sn, th_yfje, th_sfje"},
              {"kzm_ghsfk", "ghs_sn", "ghs_sn, gf_sn, u_sn, gf_fkje, gf_fkfs"},
@@ -331,14 +347,16 @@ const Upgrade kUpgrades[] = {
              {"kzm_khfk", "kh_sn", "kh_sn, kf_sn, u_sn, kf_fkje, kf_fkfs"},
              {"kzm_lsxsd", "u_sn", "u_sn, ls_xsrq"},
              {"kzm_xsthd", "u_sn", "u_sn, th_xsrq"},
-         };
-         for (const auto& ix : indexes) {
-             const QString table = QLatin1String(ix[0]), columns = QLatin1String(ix[2]);
-             ExecSql(QStringLiteral("drop index if exists ix_%1_%2").arg(table, QLatin1String(ix[1])));
-             ExecSql(QStringLiteral("create index if not exists ix_%1_%2 on %1 (%3)")
-                         .arg(table, QString(columns).remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('_')),
-                              columns));
-         }
+         });
+     }},
+    // The partner balances are read in code order from the partner's index
+    // alone: code, name, short code and balance.
+    {18, "kzm_khxx",
+     [] {
+         WidenIndexes({
+             {"kzm_khxx", "kh_sn", "kh_sn, kh_name, kh_jm, kh_lwje"},
+             {"kzm_ghsxx", "ghs_sn", "ghs_sn, ghs_name, ghs_jm, ghs_lwje"},
+         });
      }},
 };
 

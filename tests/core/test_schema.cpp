@@ -586,13 +586,14 @@ private slots:
         QCOMPARE(QueryInt("select count(*) from kzm_hyxx where id>(select min(id) from kzm_hyxx)"), qint64(1));
     }
 
-    // A database whose partner and handler columns of the document and
-    // money tables were indexed one column each gets the indexes a new one
-    // has, in place of those.
+    // A database whose partner and handler columns of the document, money
+    // and partner tables were indexed one column each gets the indexes a new
+    // one has, in place of those.
     void partnerListIndexesReplaced()
     {
         TestDatabase db;
-        const QStringList tables = {"kzm_jhd", "kzm_thd", "kzm_ghsfk", "kzm_lsxsd", "kzm_xsthd", "kzm_khfk"};
+        const QStringList tables = {"kzm_jhd", "kzm_thd", "kzm_ghsfk", "kzm_lsxsd", "kzm_xsthd", "kzm_khfk",
+                                    "kzm_khxx", "kzm_ghsxx"};
         const QString names = engine::IsServer()
                                   ? "select indexname from pg_indexes where tablename=? order by indexname"
                                   : "select name from sqlite_master where type='index' and tbl_name=? order by name";
@@ -607,6 +608,8 @@ private slots:
             {"kzm_khfk", "kh_sn", "kh_sn_kf_sn_u_sn_kf_fkje_kf_fkfs"},
             {"kzm_lsxsd", "u_sn", "u_sn_ls_xsrq"},
             {"kzm_xsthd", "u_sn", "u_sn_th_xsrq"},
+            {"kzm_khxx", "kh_sn", "kh_sn_kh_name_kh_jm_kh_lwje"},
+            {"kzm_ghsxx", "ghs_sn", "ghs_sn_ghs_name_ghs_jm_ghs_lwje"},
         };
         for (const auto& ix : older) {
             ExecSql(QString("drop index ix_%1_%2").arg(ix[0], ix[2]));

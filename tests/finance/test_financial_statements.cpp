@@ -44,10 +44,11 @@ QStringList Totals(const QString& operatorName)
     return out;
 }
 
-QStringList Open(const SqlText& s, const QStringList& fields)
+// The rows of the statements read in turn (of one statement when given one).
+QStringList Open(const QList<SqlText>& statements, const QStringList& fields)
 {
     Query q(QStringLiteral("TestCwbb"));
-    q.setSql(s.sql, s.params);
+    q.setSqlInTurn(statements);
     q.open();
     QStringList out;
     for (q.first(); !q.eof(); q.next()) {
@@ -62,6 +63,11 @@ QStringList Open(const SqlText& s, const QStringList& fields)
         out << row.join(QLatin1Char('|'));
     }
     return out;
+}
+
+QStringList Open(const SqlText& s, const QStringList& fields)
+{
+    return Open(QList<SqlText>{s}, fields);
 }
 
 void Sale(const char* no, const char* date, const char* due, const char* paid, const char* customer = "100001")
