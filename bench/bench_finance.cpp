@@ -185,6 +185,19 @@ double OpenMs(const SqlText& s, qint64* rows = nullptr)
     return ms;
 }
 
+// Statements read in turn into one query.
+double OpenMs(const QList<SqlText>& statements, qint64* rows = nullptr)
+{
+    QElapsedTimer c;
+    c.start();
+    Query q(QStringLiteral("BenchFinance"));
+    q.setSqlInTurn(statements);
+    q.open();
+    const double ms = c.nsecsElapsed() / 1e6;
+    if (rows) *rows = q.recordCount();
+    return ms;
+}
+
 QList<QVariant> Values(const SqlParams& params)
 {
     QList<QVariant> out;
@@ -508,7 +521,7 @@ void Reports(qint64 rows, int runs)
 
     // The partner balance tab: the balances, then the first partner's
     // documents of the month.
-    const SqlText balances = PartnerBalancesSql(QString());
+    const QList<SqlText> balances = PartnerBalancesSql(QString());
     const SqlText documents =
         PartnerDocumentsSql(QStringLiteral("客户"), QStringLiteral("100001"), month, PartnerDocFilter::All);
     const QList<std::pair<QString, QList<QVariant>>> tabBare = {
@@ -526,7 +539,9 @@ void Reports(qint64 rows, int runs)
     qint64 balanceRows = 0;
     for (int i = 0; i < runs; ++i) {
         ownBalances << OpenMs(balances, &balanceRows);
-        own << raw.select(balances.sql, Values(balances.params)) + raw.select(documents.sql, Values(documents.params));
+        double ms = raw.select(documents.sql, Values(documents.params));
+        for (const SqlText& b : balances) ms += raw.select(b.sql, Values(b.params));
+        own << ms;
     }
     std::printf("  the tab's own statements over the raw connection: %.2f ms; the balances alone (%lld rows): %.2f ms\n",
                 Median(own), (long long)balanceRows, Median(ownBalances));

@@ -10,6 +10,8 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <array>
+#include <initializer_list>
 #include <stdexcept>
 
 using schema::TableDef;
@@ -195,6 +197,25 @@ struct Upgrade {
     void (*run)();
 };
 
+// Puts an index over the given columns in place of an older index of each
+// table (table, the old index's columns, the new index's columns), both named
+// as a new book names its indexes.
+QString IndexName(const QString& table, QString columns)
+{
+    columns.remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('_'));
+    return QStringLiteral("ix_%1_%2").arg(table, columns);
+}
+
+void WidenIndexes(std::initializer_list<std::array<const char*, 3>> indexes)
+{
+    for (const auto& ix : indexes) {
+        const QString table = QLatin1String(ix[0]), columns = QLatin1String(ix[2]);
+        ExecSql(QStringLiteral("drop index if exists %1").arg(IndexName(table, QLatin1String(ix[1]))));
+        ExecSql(QStringLiteral("create index if not exists %1 on %2 (%3)")
+                    .arg(IndexName(table, columns), table, columns));
+    }
+}
+
 const Upgrade kUpgrades[] = {
     // The requisition amount of department requisitions.
     {1, "kzm_bmlyd",
@@ -322,7 +343,7 @@ const Upgrade kUpgrades[] = {
     // date together.
     {14, "kzm_lsxsd",
      [] {
-         const char* indexes[][3] = {
+         WidenIndexes({
              {"kzm_jhd", "ghs_sn", "ghs_sn, j_sn, ck_sn, u_sn, j_yfje, j_sfje"},
              {"kzm_thd", "ghs_sn", "ghs_sn, gl_djh, ck_sn, u_sn, th_yfje, th_sfje"},
              {"kzm_ghsfk", "ghs_sn", "ghs_sn, gf_sn, u_sn, gf_fkje, gf_fkfs"},
@@ -331,14 +352,7 @@ const Upgrade kUpgrades[] = {
              {"kzm_khfk", "kh_sn", "kh_sn, kf_sn, u_sn, kf_fkje, kf_fkfs"},
              {"kzm_lsxsd", "u_sn", "u_sn, ls_xsrq"},
              {"kzm_xsthd", "u_sn", "u_sn, th_xsrq"},
-         };
-         for (const auto& ix : indexes) {
-             const QString table = QLatin1String(ix[0]), columns = QLatin1String(ix[2]);
-             ExecSql(QStringLiteral("drop index if exists ix_%1_%2").arg(table, QLatin1String(ix[1])));
-             ExecSql(QStringLiteral("create index if not exists ix_%1_%2 on %1 (%3)")
-                         .arg(table, QString(columns).remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('_')),
-                              columns));
-         }
+         });
      }},
     // One partner's list reads each kind of its rows in the order they were
     // entered straight from the partner's index (the id beside the code), and
@@ -346,7 +360,7 @@ const Upgrade kUpgrades[] = {
     // small indexes.
     {15, "kzm_jhd",
      [] {
-         const char* indexes[][3] = {
+         WidenIndexes({
              {"kzm_jhd", "ghs_sn, j_sn, ck_sn, u_sn, j_yfje, j_sfje", "ghs_sn, id, j_sn, ck_sn, u_sn, j_yfje, j_sfje"},
              {"kzm_thd", "ghs_sn, gl_djh, ck_sn, u_sn, th_yfje, th_sfje",
               "ghs_sn, id, gl_djh, ck_sn, u_sn, th_yfje, th_sfje"},
@@ -358,28 +372,27 @@ const Upgrade kUpgrades[] = {
              {"kzm_khfk", "kh_sn, kf_sn, u_sn, kf_fkje, kf_fkfs", "kh_sn, id, kf_sn, u_sn, kf_fkje, kf_fkfs"},
              {"kzm_ckxx", "ck_sn", "ck_sn, ck_name"},
              {"kzm_user", "u_sn", "u_sn, u_name"},
-         };
-         const auto nameOf = [](const QString& table, QString columns) {
-             columns.remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('_'));
-             return QStringLiteral("ix_%1_%2").arg(table, columns);
-         };
-         for (const auto& ix : indexes) {
-             const QString table = QLatin1String(ix[0]), columns = QLatin1String(ix[2]);
-             ExecSql(QStringLiteral("drop index if exists %1").arg(nameOf(table, QLatin1String(ix[1]))));
-             ExecSql(QStringLiteral("create index if not exists %1 on %2 (%3)")
-                         .arg(nameOf(table, columns), table, columns));
-         }
+         });
      }},
     // A line of a production document is found by its number and goods
     // together (entering, changing and removing a product's line), never
     // among all the lines of the goods in the history.
     {16, "kzm_scjgdlb",
      [] {
-         for (const char* table : {"kzm_scjgdlb", "kzm_scrksp", "kzm_bmlysp"}) {
-             const QString t = QLatin1String(table);
-             ExecSql(QStringLiteral("drop index if exists ix_%1_gl_djh").arg(t));
-             ExecSql(QStringLiteral("create index if not exists ix_%1_gl_djh_g_sn on %1 (gl_djh, g_sn)").arg(t));
-         }
+         WidenIndexes({
+             {"kzm_scjgdlb", "gl_djh", "gl_djh, g_sn"},
+             {"kzm_scrksp", "gl_djh", "gl_djh, g_sn"},
+             {"kzm_bmlysp", "gl_djh", "gl_djh, g_sn"},
+         });
+     }},
+    // The partner balances are read in code order from the partner's index
+    // alone: code, name, short code and balance.
+    {17, "kzm_khxx",
+     [] {
+         WidenIndexes({
+             {"kzm_khxx", "kh_sn", "kh_sn, kh_name, kh_jm, kh_lwje"},
+             {"kzm_ghsxx", "ghs_sn", "ghs_sn, ghs_name, ghs_jm, ghs_lwje"},
+         });
      }},
 };
 

@@ -27,7 +27,7 @@ gt_name varchar (32)
 z_name varchar (32)
 gj_name nvarchar (16)
 )"},
-         .indexes = {"ghs_sn"},
+         .indexes = {"ghs_sn, ghs_name, ghs_jm, ghs_lwje"},
          .seeds = {
              "insert into kzm_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lxr, ghs_tele, ghs_address, ghs_note, "
              "ghs_lwje, ghs_default, ghs_pl, ghs_forbid, ghs_lwje2, gt_name, z_name, gj_name)"
@@ -91,7 +91,7 @@ kh_forbid bit not null
 kt_name varchar (32)
 z_name varchar (32)
 )"},
-         .indexes = {"kh_sn"},
+         .indexes = {"kh_sn, kh_name, kh_jm, kh_lwje"},
          .seeds = {
              "insert into kzm_khxx (kh_sn, kh_name, kh_jm, kh_lxr, kh_tele, kh_address, kh_note, kh_lwje, "
              "kh_default, kh_pl, kh_forbid, kt_name, z_name)"

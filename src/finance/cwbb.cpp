@@ -325,11 +325,12 @@ void TF_Cwbb::tabChanged(int index)
 
 void TF_Cwbb::btnSearch1Click()
 {
-    const SqlText s = PartnerBalancesSql(SanitizeText(tkey->text().trimmed()));
     {
         const bool was = preparing_;
         preparing_ = true;
-        OpenQuery(cxGrid11->query(), s.sql, s.params);
+        Query* q = cxGrid11->query();
+        q->setSqlInTurn(PartnerBalancesSql(SanitizeText(tkey->text().trimmed())));
+        q->open();
         preparing_ = was;
     }
     btnCxClick();

@@ -588,8 +588,8 @@ private slots:
 
     // A database whose partner and handler columns of the document and
     // money tables were indexed one column each, or whose partner indexes
-    // lack the id and whose name tables are indexed by code alone, gets the
-    // indexes a new one has, in place of those.
+    // lack the id and whose name and partner tables are indexed by code
+    // alone, gets the indexes a new one has, in place of those.
     void partnerListIndexesReplaced_data()
     {
         QTest::addColumn<int>("version");
@@ -598,7 +598,7 @@ private slots:
                                          << QStringList{"kzm_jhd|ghs_sn", "kzm_thd|ghs_sn", "kzm_ghsfk|ghs_sn",
                                                         "kzm_lsxsd|kh_sn", "kzm_xsthd|kh_sn", "kzm_khfk|kh_sn",
                                                         "kzm_lsxsd|u_sn", "kzm_xsthd|u_sn", "kzm_ckxx|ck_sn",
-                                                        "kzm_user|u_sn"};
+                                                        "kzm_user|u_sn", "kzm_khxx|kh_sn", "kzm_ghsxx|ghs_sn"};
         QTest::newRow("partner indexes without the id")
             << 14
             << QStringList{"kzm_jhd|ghs_sn, j_sn, ck_sn, u_sn, j_yfje, j_sfje",
@@ -606,15 +606,16 @@ private slots:
                            "kzm_ghsfk|ghs_sn, gf_sn, u_sn, gf_fkje, gf_fkfs",
                            "kzm_lsxsd|kh_sn, gl_djh, ck_sn, u_sn, ls_yfje, ls_sfje",
                            "kzm_xsthd|kh_sn, gl_djh, ck_sn, u_sn, th_yfje, th_sfje",
-                           "kzm_khfk|kh_sn, kf_sn, u_sn, kf_fkje, kf_fkfs", "kzm_ckxx|ck_sn", "kzm_user|u_sn"};
+                           "kzm_khfk|kh_sn, kf_sn, u_sn, kf_fkje, kf_fkfs", "kzm_ckxx|ck_sn", "kzm_user|u_sn",
+                           "kzm_khxx|kh_sn", "kzm_ghsxx|ghs_sn"};
     }
     void partnerListIndexesReplaced()
     {
         QFETCH(int, version);
         QFETCH(QStringList, older);
         TestDatabase db;
-        const QStringList tables = {"kzm_jhd",   "kzm_thd",  "kzm_ghsfk", "kzm_lsxsd",
-                                    "kzm_xsthd", "kzm_khfk", "kzm_ckxx",  "kzm_user"};
+        const QStringList tables = {"kzm_jhd",  "kzm_thd",  "kzm_ghsfk", "kzm_lsxsd", "kzm_xsthd",
+                                    "kzm_khfk", "kzm_ckxx", "kzm_user",  "kzm_khxx",  "kzm_ghsxx"};
         const QString names = engine::IsServer()
                                   ? "select indexname from pg_indexes where tablename=? order by indexname"
                                   : "select name from sqlite_master where type='index' and tbl_name=? order by name";

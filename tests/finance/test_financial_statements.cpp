@@ -44,10 +44,11 @@ QStringList Totals(const QString& operatorName)
     return out;
 }
 
-QStringList Open(const SqlText& s, const QStringList& fields)
+// The rows of the statements read in turn (of one statement when given one).
+QStringList Open(const QList<SqlText>& statements, const QStringList& fields)
 {
     Query q(QStringLiteral("TestCwbb"));
-    q.setSql(s.sql, s.params);
+    q.setSqlInTurn(statements);
     q.open();
     QStringList out;
     for (q.first(); !q.eof(); q.next()) {
@@ -62,6 +63,11 @@ QStringList Open(const SqlText& s, const QStringList& fields)
         out << row.join(QLatin1Char('|'));
     }
     return out;
+}
+
+QStringList Open(const SqlText& s, const QStringList& fields)
+{
+    return Open(QList<SqlText>{s}, fields);
 }
 
 void Sale(const char* no, const char* date, const char* due, const char* paid, const char* customer = "100001")
@@ -392,6 +398,22 @@ private slots:
         ExecSql("insert into kzm_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lwje, ghs_default, ghs_pl, ghs_forbid) values "
                 "('300001', '东方五金', 'DFWJ', 75.5, 0, 0, 0)");
         QCOMPARE(Open(PartnerBalancesSql(keyword), {"dwsn", "dwname", "ysje", "yfje", "dwlx"}), rows);
+    }
+
+    // Partners entered in any order list the suppliers first, then the
+    // customers, each by code; the other side's amount reads as zero.
+    void partnerBalancesInCodeOrder()
+    {
+        TestDatabase db;
+        ExecSql("insert into kzm_khxx (kh_sn, kh_name, kh_jm, kh_lwje, kh_default, kh_pl, kh_forbid) values "
+                "('200003', '丙店', 'BD', 3.25, 0, 0, 0), ('100009', '甲店', 'JD', -1, 0, 0, 0), "
+                "('200001', '乙店', 'YD', 7, 0, 0, 0)");
+        ExecSql("insert into kzm_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lwje, ghs_default, ghs_pl, ghs_forbid) values "
+                "('300002', '丁厂', 'DC', 12, 0, 0, 0), ('000005', '戊厂', 'WC', 0.5, 0, 0, 0), "
+                "('300001', '己厂', 'JC', -4, 0, 0, 0)");
+        QCOMPARE(Open(PartnerBalancesSql(QString()), {"dwsn", "ysje", "yfje", "dwlx"}),
+                 (QStringList{"000005|0|0.5|供货商", "300001|0|-4|供货商", "300002|0|12|供货商",
+                              "100009|-1|0|客户", "200001|7|0|客户", "200003|3.25|0|客户"}));
     }
 
     void partnerDocuments_data()

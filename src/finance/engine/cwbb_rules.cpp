@@ -115,21 +115,23 @@ SqlText CwbbEntriesDetail(const QString& where, const SqlParams& params)
 
 } // namespace
 
-SqlText PartnerBalancesSql(const QString& keyword)
+QList<SqlText> PartnerBalancesSql(const QString& keyword)
 {
-    const SqlText kh = PrefixCondition({QStringLiteral("kh_sn"), QStringLiteral("kh_name"), QStringLiteral("kh_jm")},
-                                       keyword);
-    const SqlText ghs = PrefixCondition(
+    // The other side's amount is a money zero on both engines, so the two
+    // lists' columns agree.
+    SqlText suppliers = PrefixCondition(
         {QStringLiteral("ghs_sn"), QStringLiteral("ghs_name"), QStringLiteral("ghs_jm")}, keyword);
-    SqlText s{QStringLiteral("select * from (select kh_sn as dwsn, kh_name as dwname, kh_jm as dwjm, "
-                             "kh_lwje as ysje, 0 as yfje, '客户' as dwlx from kzm_khxx where kh_lwje<>0 and ") +
-                  kh.sql +
-                  QStringLiteral(" union all select ghs_sn, ghs_name, ghs_jm, 0, ghs_lwje, '供货商' from kzm_ghsxx "
-                                 "where ghs_lwje<>0 and ") +
-                  ghs.sql + QStringLiteral(") b order by dwlx, dwsn"),
-              kh.params};
-    s.params << ghs.params;
-    return s;
+    suppliers.sql = QStringLiteral("select ghs_sn as dwsn, ghs_name as dwname, "
+                                   "cast(0 as numeric(19,4)) as ysje, ghs_lwje as yfje, '供货商' as dwlx "
+                                   "from kzm_ghsxx where ghs_lwje<>0 and ") +
+                    suppliers.sql + QStringLiteral(" order by ghs_sn");
+    SqlText customers =
+        PrefixCondition({QStringLiteral("kh_sn"), QStringLiteral("kh_name"), QStringLiteral("kh_jm")}, keyword);
+    customers.sql = QStringLiteral("select kh_sn as dwsn, kh_name as dwname, kh_lwje as ysje, "
+                                   "cast(0 as numeric(19,4)) as yfje, '客户' as dwlx from kzm_khxx "
+                                   "where kh_lwje<>0 and ") +
+                    customers.sql + QStringLiteral(" order by kh_sn");
+    return {suppliers, customers};
 }
 
 QStringList PartnerDocFilterTexts()

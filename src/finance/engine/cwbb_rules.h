@@ -33,9 +33,11 @@ namespace finance {
 
 // Customers with kh_lwje ≠ 0 and suppliers with ghs_lwje ≠ 0 whose code,
 // name or short code begins with the keyword (every one for an empty
-// keyword): dwsn, dwname, dwjm, ysje (the customer's balance), yfje (the
-// supplier's), dwlx ("客户" / "供货商"); by dwlx, then dwsn.
-SqlText PartnerBalancesSql(const QString& keyword);
+// keyword): dwsn, dwname, ysje (the customer's balance), yfje (the
+// supplier's), dwlx ("客户" / "供货商"). Two statements to be read in turn
+// (Query::setSqlInTurn): the suppliers by dwsn, then the customers by dwsn,
+// each read in its code's order so that the whole list is never sorted.
+QList<SqlText> PartnerBalancesSql(const QString& keyword);
 
 enum class PartnerDocFilter {
     All,     // "所有单据"
