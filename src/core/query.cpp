@@ -263,7 +263,6 @@ void Query::loadGeneric(QStringList& names, QVector<ColumnKind>& kinds)
     }
     if (rows_.columns() == 0 && rows_.isEmpty()) rows_.reset(n);
     const int kept = rows_.columns();
-    if (q->size() > 0) rows_.reserveRows(rows_.rows() + q->size());
     while (q->next()) {
         for (int i = 0; i < kept; ++i) {
             if (i < n) rows_.addValue(q->value(i));
@@ -286,7 +285,6 @@ void Query::loadRows(const QStringList& names, const QVector<ColumnKind>& kinds,
     kinds_ = kinds;
     kinds_.resize(names_.size());
     rows_.reset(int(names_.size()));
-    rows_.reserveRows(rows.size());
     for (const QVector<QVariant>& r : std::as_const(rows)) rows_.appendRow(r);
     active_ = true;
     state_ = State::Browse;

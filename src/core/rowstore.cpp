@@ -1,28 +1,51 @@
 #include "core/rowstore.h"
 
 #include <QString>
+#include <algorithm>
 #include <cstring>
 
 void RowStore::reset(int columns)
 {
     columns_ = columns;
     rows0_ = 0;
-    cells_ = {};
-    bytes_ = {};
+    shift_ = 0;
+    while (columns_ > 0 && (size_t(2) << shift_) * size_t(columns_) * sizeof(Cell) <= kCellBlockBytes) ++shift_;
+    mask_ = (size_t(1) << shift_) - 1;
+    count_ = 0;
+    next_ = end_ = nullptr;
+    cellBlocks_.clear();
+    byteBlocks_.clear();
+    byteBlock_ = 0;
+    byteUsed_ = kByteBlock;
     values_ = {};
 }
 
-void RowStore::reserveRows(qsizetype rows)
+void RowStore::newCellBlock()
 {
-    if (columns_ > 0) cells_.reserve(size_t(rows) * size_t(columns_));
+    const size_t cells = (mask_ + 1) * size_t(columns_);
+    cellBlocks_.emplace_back(new Cell[cells]);
+    next_ = cellBlocks_.back().get();
+    end_ = next_ + cells;
+}
+
+void RowStore::seekEnd()
+{
+    const size_t cells = (mask_ + 1) * size_t(columns_);
+    const size_t block = count_ / cells, at = count_ % cells;
+    // Blocks past the last cell are let go; a full last block is followed by a new one.
+    cellBlocks_.resize(std::min(cellBlocks_.size(), at ? block + 1 : block));
+    if (block < cellBlocks_.size()) {
+        next_ = cellBlocks_[block].get() + at;
+        end_ = cellBlocks_[block].get() + cells;
+    } else {
+        next_ = end_ = nullptr;
+    }
 }
 
 QVariant RowStore::value(int row, int col) const
 {
-    if (row < 0 || col < 0 || col >= columns_) return {};
-    const size_t at = size_t(row) * size_t(columns_) + size_t(col);
-    if (at >= cells_.size()) return {};
-    const Cell& c = cells_[at];
+    if (row < 0 || col < 0 || col >= columns_ || row >= rows()) return {};
+    const Cell& c = cellAt(row, col);
     switch (c.kind) {
     case Cell::Integer:
         return QVariant(c.i);
@@ -33,9 +56,9 @@ QVariant RowStore::value(int row, int col) const
     case Cell::Text:
         // An empty text is the empty text, never a null one.
         if (c.size == 0) return QVariant(QStringLiteral(""));
-        return QVariant(QString::fromUtf8(bytes_.data() + c.at, qsizetype(c.size)));
+        return QVariant(QString::fromUtf8(byteBlocks_[c.text.block].get() + c.text.offset, qsizetype(c.size)));
     case Cell::Value:
-        return values_[size_t(c.at)];
+        return values_[size_t(c.index)];
     case Cell::Invalid:
         break;
     }
@@ -53,10 +76,35 @@ QVector<QVariant> RowStore::row(int r) const
 
 void RowStore::addText(const char* utf8, qsizetype size)
 {
+    const size_t n = size_t(size);
+    if (n == 0) {
+        Cell& c = push(Cell::Text);
+        c.text = {0, 0};
+        c.size = 0;
+        return;
+    }
+    char* to;
+    quint32 block;
+    if (n > kByteBlock / 4) {
+        // A long text (a note) has a block of its own.
+        byteBlocks_.emplace_back(new char[n]);
+        block = quint32(byteBlocks_.size() - 1);
+        to = byteBlocks_.back().get();
+    } else {
+        if (byteUsed_ + n > kByteBlock) {
+            byteBlocks_.emplace_back(new char[kByteBlock]);
+            byteBlock_ = quint32(byteBlocks_.size() - 1);
+            byteUsed_ = 0;
+        }
+        block = byteBlock_;
+        to = byteBlocks_[byteBlock_].get() + byteUsed_;
+        byteUsed_ += n;
+    }
+    std::memcpy(to, utf8, n);
     Cell& c = push(Cell::Text);
-    c.at = bytes_.size();
+    c.text.block = block;
+    c.text.offset = quint32(to - byteBlocks_[block].get());
     c.size = quint32(size);
-    bytes_.insert(bytes_.end(), utf8, utf8 + size);
 }
 
 RowStore::Cell RowStore::cellOf(const QVariant& v)
@@ -74,7 +122,7 @@ RowStore::Cell RowStore::cellOf(const QVariant& v)
         c.kind = Cell::Null;
     } else {
         c.kind = Cell::Value;
-        c.at = values_.size();
+        c.index = values_.size();
         values_.push_back(v);
     }
     return c;
@@ -83,7 +131,7 @@ RowStore::Cell RowStore::cellOf(const QVariant& v)
 void RowStore::addValue(const QVariant& v)
 {
     const Cell c = cellOf(v);
-    cells_.push_back(c);
+    push(c.kind) = c;
 }
 
 void RowStore::appendRow(const QVector<QVariant>& row)
@@ -101,8 +149,7 @@ void RowStore::appendRow(const QVector<QVariant>& row)
 void RowStore::setRow(int r, const QVector<QVariant>& row)
 {
     if (r < 0 || r >= rows()) return;
-    for (int c = 0; c < columns_; ++c)
-        cells_[size_t(r) * size_t(columns_) + size_t(c)] = c < row.size() ? cellOf(row[c]) : Cell{};
+    for (int c = 0; c < columns_; ++c) cellAt(r, c) = c < row.size() ? cellOf(row[c]) : Cell{};
 }
 
 void RowStore::removeRow(int r)
@@ -112,8 +159,12 @@ void RowStore::removeRow(int r)
         --rows0_;
         return;
     }
-    const auto from = cells_.begin() + qsizetype(r) * columns_;
-    cells_.erase(from, from + columns_);
+    // The rows after it move up one; the cells of values and texts stay where they are.
+    const int n = rows();
+    for (int i = r; i + 1 < n; ++i)
+        std::memcpy(&cellAt(i, 0), &cellAt(i + 1, 0), sizeof(Cell) * size_t(columns_));
+    count_ -= size_t(columns_);
+    seekEnd();
 }
 
 bool RowStore::IsPlainUtf8(const char* bytes, qsizetype size)

@@ -11,19 +11,21 @@
 #include <QMetaType>
 #include <QVariant>
 #include <QVector>
+#include <memory>
 #include <vector>
 
 class RowStore {
 public:
     RowStore() = default;
+    RowStore(RowStore&&) = default;
+    RowStore& operator=(RowStore&&) = default;
 
     // Empties the store; its rows will have `columns` cells.
     void reset(int columns);
     void clear() { reset(0); }
     int columns() const { return columns_; }
-    int rows() const { return columns_ > 0 ? int(cells_.size() / size_t(columns_)) : rows0_; }
+    int rows() const { return columns_ > 0 ? int(count_ / size_t(columns_)) : rows0_; }
     bool isEmpty() const { return rows() == 0; }
-    void reserveRows(qsizetype rows);
 
     // The value of a cell; an invalid QVariant outside the rows and columns.
     QVariant value(int row, int col) const;
@@ -58,24 +60,46 @@ private:
         union {
             qint64 i;
             double d;
-            quint64 at; // Text: offset in bytes_; Value: index in values_
+            struct {
+                quint32 block, offset; // Text: where in the blocks of bytes
+            } text;
+            quint64 index; // Value: in values_
         };
         quint32 size; // Text: its length in bytes
         Kind kind;
     };
     static_assert(sizeof(Cell) == 16);
 
+    // Cells and bytes live in blocks of a fixed size that are never moved:
+    // a growing list copies nothing, and blocks this small come from (and go
+    // back to) the heap without touching fresh pages on every open.
+    static constexpr size_t kCellBlockBytes = 48 * 1024;
+    static constexpr size_t kByteBlock = 64 * 1024;
+
     Cell& push(Cell::Kind kind)
     {
-        Cell& c = cells_.emplace_back();
+        if (next_ == end_) newCellBlock();
+        Cell& c = *next_++;
+        ++count_;
         c.kind = kind;
         return c;
     }
+    void newCellBlock();
+    void seekEnd(); // next_ and end_ after count_ changed otherwise than by push
+    Cell& cellAt(int row, int col) { return cellBlocks_[size_t(row) >> shift_][(size_t(row) & mask_) * size_t(columns_) + size_t(col)]; }
+    const Cell& cellAt(int row, int col) const { return cellBlocks_[size_t(row) >> shift_][(size_t(row) & mask_) * size_t(columns_) + size_t(col)]; }
     Cell cellOf(const QVariant& v);
 
     int columns_ = 0;
     int rows0_ = 0; // rows of a store without columns (loadRows of no fields)
-    std::vector<Cell> cells_;
-    std::vector<char> bytes_;
+    unsigned shift_ = 0; // rows per cell block: 1 << shift_
+    size_t mask_ = 0;
+    size_t count_ = 0; // cells added
+    Cell* next_ = nullptr;
+    Cell* end_ = nullptr;
+    std::vector<std::unique_ptr<Cell[]>> cellBlocks_;
+    std::vector<std::unique_ptr<char[]>> byteBlocks_;
+    quint32 byteBlock_ = 0; // the block texts are added to
+    size_t byteUsed_ = kByteBlock;
     std::vector<QVariant> values_;
 };

@@ -382,6 +382,13 @@ private slots:
         q.setRecNo(20);
         q.deleteRecord();
         QVERIFY2((d = holdsTable("delete")).isEmpty(), qPrintable(d));
+        q.append();
+        q.setValue(QStringLiteral("t_name"), QStringLiteral("删后新行"));
+        q.post();
+        QVERIFY2((d = holdsTable("append after a deletion")).isEmpty(), qPrintable(d));
+        q.setRecNo(q.recordCount() - 3);
+        q.deleteRecord();
+        QVERIFY2((d = holdsTable("delete near the end")).isEmpty(), qPrintable(d));
 
         q.setKeywordFilter({QStringLiteral("t_txt"), QStringLiteral("t_name")}, QStringLiteral("改过"));
         QCOMPARE(q.recordCount(), 1);
