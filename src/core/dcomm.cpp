@@ -20,6 +20,7 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTime>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -650,65 +651,9 @@ QString NamedMarks(const QString& sql)
 
 } // namespace
 
-namespace {
-// Long lists repeat most of their texts (names, codes, dates, kinds): a column's
-// texts already decoded are handed out again, sharing one string, instead of
-// each row decoding and allocating its own copy. Each column keeps a small
-// table indexed by the bytes' hash; a column whose texts rarely repeat (the
-// document numbers) stops using it. Short lists never build it.
-class RepeatedTexts {
-public:
-    static constexpr int kFromRow = 64;      // lists shorter than this decode every text
-    static constexpr int kSlots = 1024;      // per column, a power of two
-    static constexpr qsizetype kLongest = 96; // longer texts (notes) are decoded each time
-    static constexpr int kTrial = 256;       // lookups before a column's hit rate is judged
-
-    explicit RepeatedTexts(int columns) : columns_(size_t(columns)) {}
-
-    // The text of `bytes` (UTF-8 from the file) as `decode` gives it.
-    template <typename Decode> QString text(int column, const char* bytes, qsizetype size, Decode decode)
-    {
-        Column& c = columns_[size_t(column)];
-        if (c.off || size > kLongest) return decode();
-        if (c.table.empty()) c.table.resize(kSlots);
-        const QByteArrayView key(bytes, size);
-        Slot& slot = c.table[qHash(key) & (kSlots - 1)];
-        if (slot.filled && QByteArrayView(slot.bytes) == key) {
-            ++c.hits;
-            return slot.text;
-        }
-        if (++c.misses >= kTrial && c.misses > 2 * c.hits) {
-            c.off = true;
-            c.table = {};
-            return decode();
-        }
-        // The bytes are kept before decoding: a text the engine converts
-        // again lets go of them.
-        slot.bytes.resize(size);
-        std::memcpy(slot.bytes.data(), bytes, size_t(size));
-        slot.text = decode();
-        slot.filled = true;
-        return slot.text;
-    }
-
-private:
-    struct Slot {
-        QByteArray bytes;
-        QString text;
-        bool filled = false;
-    };
-    struct Column {
-        std::vector<Slot> table;
-        int hits = 0, misses = 0;
-        bool off = false;
-    };
-    std::vector<Column> columns_;
-};
-} // namespace
-
 namespace dcomm_detail {
 bool ReadRowsDirect(const QString& conn, const QString& sql, const SqlParams& params, QStringList& names,
-                    QVector<ColumnKind>& kinds, QVector<QVector<QVariant>>& rows)
+                    QVector<ColumnKind>& kinds, RowStore& rows)
 {
     // A text of several statements is refused by the generic layer: left to it.
     if (engine::IsServer() || sql.contains(QLatin1Char(';'))) return false;
@@ -720,7 +665,6 @@ bool ReadRowsDirect(const QString& conn, const QString& sql, const SqlParams& pa
     if (!s) return false; // nothing but blanks or a comment: as the generic layer tells it
     names.clear();
     kinds.clear();
-    rows.clear();
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> once(ddl ? s : nullptr, sqlite3_finalize);
     // Whatever happens below, the statement lets go of its read of the file.
     struct Reset {
@@ -742,48 +686,47 @@ bool ReadRowsDirect(const QString& conn, const QString& sql, const SqlParams& pa
         names << QString::fromUtf16(static_cast<const char16_t*>(sqlite3_column_name16(s, i))).remove(u'"');
         kinds << Query::kindOfDeclType(QByteArray(sqlite3_column_decltype(s, i)));
     }
-    std::optional<RepeatedTexts> repeated;
+    // Rows go after those already held, in the store's columns: a statement
+    // of fewer columns leaves the others without a value.
+    if (rows.columns() == 0 && rows.isEmpty()) rows.reset(n);
+    const int kept = rows.columns();
+    const int read = std::min(n, kept);
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        if (!repeated && rows.size() >= RepeatedTexts::kFromRow) repeated.emplace(n);
-        QVector<QVariant> row;
-        row.reserve(n);
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < read; ++i) {
             switch (sqlite3_column_type(s, i)) {
             case SQLITE_INTEGER:
-                row.emplace_back(qint64(sqlite3_column_int64(s, i)));
+                rows.addInteger(qint64(sqlite3_column_int64(s, i)));
                 break;
             case SQLITE_FLOAT:
-                row.emplace_back(sqlite3_column_double(s, i));
+                rows.addReal(sqlite3_column_double(s, i));
                 break;
             case SQLITE_NULL:
-                row.emplace_back(QMetaType::fromType<QString>());
+                rows.addNull();
                 break;
             case SQLITE_BLOB: {
                 const char* b = static_cast<const char*>(sqlite3_column_blob(s, i));
-                row.emplace_back(QByteArray(b, sqlite3_column_bytes(s, i)));
+                rows.addValue(QByteArray(b, sqlite3_column_bytes(s, i)));
                 break;
             }
             default: {
-                // The file's own UTF-8, decoded here; a text that holds bytes
-                // no UTF-8 (or a replacement mark) takes the engine's own
-                // conversion, as the generic layer reads every text.
+                // The file's own UTF-8, kept to be decoded when read; any other
+                // text takes the engine's own conversion now, as the generic
+                // layer reads every text.
                 const auto* u = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
                 const int size = sqlite3_column_bytes(s, i);
-                const auto decode = [&] {
-                    QString t = QString::fromUtf8(u, size);
-                    if (t.contains(QChar::ReplacementCharacter)) {
-                        const auto* w = static_cast<const char16_t*>(sqlite3_column_text16(s, i));
-                        t = QString::fromUtf16(w, sqlite3_column_bytes16(s, i) / 2);
-                    }
-                    return t;
-                };
-                row.emplace_back(repeated ? repeated->text(i, u, size, decode) : decode());
+                if (RowStore::IsPlainUtf8(u, size)) {
+                    rows.addText(u, size);
+                    break;
+                }
+                // (Taken as it stands: fromUtf16 would drop a leading byte order mark.)
+                const auto* w = static_cast<const QChar*>(sqlite3_column_text16(s, i));
+                rows.addValue(QString(w, sqlite3_column_bytes16(s, i) / 2));
                 break;
             }
             }
         }
-        rows.push_back(std::move(row));
+        for (int i = read; i < kept; ++i) rows.addInvalid();
     }
     if (rc != SQLITE_DONE)
         throw EngineError(sqlite3_extended_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle)), sql);

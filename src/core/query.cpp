@@ -29,17 +29,13 @@ std::shared_ptr<QSqlQuery> RunStatement(const QString& conn, const QString& sql,
 // it; false (nothing run) when the generic layer must run it.
 // The error of a statement that failed, told as every statement's failure is.
 DbError StatementFailure(const QSqlError& e, const QString& sql);
+// The rows are appended to `rows`; a store without columns takes the
+// statement's.
 bool ReadRowsDirect(const QString& conn, const QString& sql, const SqlParams& params, QStringList& names,
-                    QVector<ColumnKind>& kinds, QVector<QVector<QVariant>>& rows);
+                    QVector<ColumnKind>& kinds, RowStore& rows);
 }
 
 namespace {
-const QVariant& NullVariant()
-{
-    static const QVariant v;
-    return v;
-}
-
 QString RealText(double d)
 {
     // Fifteen significant digits, the way a floating value reads as text.
@@ -68,7 +64,7 @@ QString FieldRef::asString() const
 
 Money FieldRef::asMoney() const
 {
-    const QVariant& v = q_->current(col_);
+    const QVariant v = q_->current(col_);
     try {
         return Money::fromVariant(v);
     } catch (const std::exception& e) {
@@ -78,7 +74,7 @@ Money FieldRef::asMoney() const
 
 qint64 FieldRef::asInt64() const
 {
-    const QVariant& v = q_->current(col_);
+    const QVariant v = q_->current(col_);
     if (v.isNull()) return 0;
     switch (v.typeId()) {
     case QMetaType::LongLong:
@@ -209,36 +205,26 @@ void Query::open()
         WorkbookLoaderFn()(*this);
         return;
     }
+    rows_.clear();
     try {
         if (turns_.isEmpty()) {
-            load();
+            load(names_, kinds_);
         } else {
-            // Each statement read as the only one, its rows moved behind those
+            // Each statement read as the only one, its rows after those
             // before; sql_ names the one running, should it fail.
             QStringList names;
             QVector<ColumnKind> kinds;
-            QVector<QVector<QVariant>> rows;
             for (const SqlText& t : turns_) {
                 sql_ = t.sql;
                 params_ = t.params;
-                load();
-                if (names.isEmpty()) {
-                    names = names_;
-                    kinds = kinds_;
+                load(names, kinds);
+                if (names_.isEmpty()) {
+                    names_ = names;
+                    kinds_ = kinds;
                 }
-                if (rows.isEmpty()) {
-                    rows = std::move(rows_);
-                } else {
-                    rows.reserve(rows.size() + rows_.size());
-                    for (QVector<QVariant>& r : rows_) rows.push_back(std::move(r));
-                }
-                rows_.clear();
             }
             sql_ = turns_.first().sql;
             params_ = turns_.first().params;
-            names_ = names;
-            kinds_ = kinds;
-            rows_ = std::move(rows);
         }
     } catch (...) {
         // A statement that failed part way leaves the query closed, holding nothing.
@@ -257,31 +243,31 @@ void Query::open()
     emit opened();
 }
 
-void Query::load()
+void Query::load(QStringList& names, QVector<ColumnKind>& kinds)
 {
-    if (!dcomm_detail::ReadRowsDirect(connection_, sql_, params_, names_, kinds_, rows_)) loadGeneric();
+    if (!dcomm_detail::ReadRowsDirect(connection_, sql_, params_, names, kinds, rows_)) loadGeneric(names, kinds);
 }
 
-void Query::loadGeneric()
+void Query::loadGeneric(QStringList& names, QVector<ColumnKind>& kinds)
 {
     auto q = dcomm_detail::RunStatement(connection_, sql_, params_);
     const QSqlRecord rec = q->record();
     const int n = rec.count();
-    names_.clear();
-    kinds_.clear();
-    names_.reserve(n);
-    kinds_.reserve(n);
+    names.clear();
+    kinds.clear();
+    names.reserve(n);
+    kinds.reserve(n);
     for (int i = 0; i < n; ++i) {
-        names_ << rec.fieldName(i);
-        kinds_ << engine::KindOfColumn(*q, rec, i);
+        names << rec.fieldName(i);
+        kinds << engine::KindOfColumn(*q, rec, i);
     }
-    rows_.clear();
-    if (q->size() > 0) rows_.reserve(q->size());
+    if (rows_.columns() == 0 && rows_.isEmpty()) rows_.reset(n);
+    const int kept = rows_.columns();
     while (q->next()) {
-        QVector<QVariant> row;
-        row.reserve(n);
-        for (int i = 0; i < n; ++i) row.push_back(q->value(i));
-        rows_.push_back(std::move(row));
+        for (int i = 0; i < kept; ++i) {
+            if (i < n) rows_.addValue(q->value(i));
+            else rows_.addInvalid();
+        }
     }
     // A row the engine failed to give is a failed statement, not a shorter list.
     if (q->lastError().isValid()) {
@@ -298,7 +284,8 @@ void Query::loadRows(const QStringList& names, const QVector<ColumnKind>& kinds,
     names_ = names;
     kinds_ = kinds;
     kinds_.resize(names_.size());
-    rows_ = std::move(rows);
+    rows_.reset(int(names_.size()));
+    for (const QVector<QVariant>& r : std::as_const(rows)) rows_.appendRow(r);
     active_ = true;
     state_ = State::Browse;
     rebuildVisible();
@@ -332,8 +319,9 @@ void Query::refresh()
 void Query::rebuildVisible()
 {
     visible_.clear();
-    visible_.reserve(rows_.size());
-    for (int i = 0; i < rows_.size(); ++i)
+    visible_.reserve(rows_.rows());
+    const int n = rows_.rows();
+    for (int i = 0; i < n; ++i)
         if (!filter_ || filter_(*this, i)) visible_.push_back(i);
     resetModel();
     setCursor(visible_.isEmpty() ? -1 : 0);
@@ -406,19 +394,18 @@ FieldRef Query::field(const QString& name) const
     return FieldRef(this, c);
 }
 
-const QVariant& Query::current(int col) const
+QVariant Query::current(int col) const
 {
     if (state_ != State::Browse && col < buffer_.size()) return buffer_[col];
-    if (cur_ < 0 || cur_ >= visible_.size()) return NullVariant();
-    const auto& row = rows_[visible_[cur_]];
-    return col < row.size() ? row[col] : NullVariant();
+    if (cur_ < 0 || cur_ >= visible_.size()) return {};
+    return rows_.value(visible_[cur_], col);
 }
 
 QVariant Query::value(int row, int col) const
 {
     const int s = visible_.value(row, -1);
     if (s < 0) return {};
-    return rows_[s].value(col);
+    return rows_.value(s, col);
 }
 
 QString Query::text(int row, int col) const
@@ -438,7 +425,7 @@ bool Query::locate(const QString& fieldName, const QVariant& value, bool caseIns
     }
     const auto cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (int i = 0; i < visible_.size(); ++i) {
-        if (textOf(rows_[visible_[i]].value(c), k).compare(want, cs) == 0) {
+        if (textOf(rows_.value(visible_[i], c), k).compare(want, cs) == 0) {
             setCursor(i);
             eof_ = bof_ = false;
             return true;
@@ -464,7 +451,7 @@ void Query::setKeywordFilter(const QStringList& fields, const QString& keyword)
     }
     setFilter([cols, k](const Query& q, int row) {
         for (int c : cols)
-            if (KeywordMatches(Query::textOf(q.rows_[row].value(c), q.columnKind(c)), k)) return true;
+            if (KeywordMatches(Query::textOf(q.rows_.value(row, c), q.columnKind(c)), k)) return true;
         return false;
     });
 }
@@ -497,7 +484,7 @@ void Query::edit()
 {
     if (!active_ || cur_ < 0) throw DbError(QStringLiteral("%1: 没有可修改的记录").arg(objectName()), sql_);
     if (state_ == State::Edit) return;
-    buffer_ = rows_[visible_[cur_]];
+    buffer_ = rows_.row(visible_[cur_]);
     changed_ = QVector<bool>(names_.size(), false);
     state_ = State::Edit;
 }
@@ -541,10 +528,11 @@ void Query::post()
                                    : QueryScalar(engine::LastInsertIdSql());
             buffer_[idc] = id.toLongLong();
         }
-        rows_.push_back(buffer_);
+        rows_.appendRow(buffer_);
         state_ = State::Browse;
-        const bool pass = !filter_ || filter_(*this, rows_.size() - 1);
-        if (pass) visible_.push_back(rows_.size() - 1);
+        const int added = rows_.rows() - 1;
+        const bool pass = !filter_ || filter_(*this, added);
+        if (pass) visible_.push_back(added);
         resetModel();
         if (pass) setCursor(visible_.size() - 1);
         eof_ = bof_ = visible_.isEmpty();
@@ -556,7 +544,7 @@ void Query::post()
             vals << SqlValue(buffer_[idc]);
             ExecSqlOn(conn.constData(), QStringLiteral("update %1 set %2 where id=?").arg(table, sets.join(u',')), vals);
         }
-        rows_[visible_[cur_]] = buffer_;
+        rows_.setRow(visible_[cur_], buffer_);
         state_ = State::Browse;
         if (model_) emit model_->dataChanged(model_->index(cur_, 0), model_->index(cur_, names_.size() - 1));
     }
@@ -580,8 +568,8 @@ void Query::deleteRecord()
     const QString table = updateTable();
     const QByteArray conn = connection_.toLatin1();
     const int src = visible_[cur_];
-    ExecSqlOn(conn.constData(), QStringLiteral("delete from %1 where id=?").arg(table), {SqlValue(rows_[src][idc])});
-    rows_.removeAt(src);
+    ExecSqlOn(conn.constData(), QStringLiteral("delete from %1 where id=?").arg(table), {SqlValue(rows_.value(src, idc))});
+    rows_.removeRow(src);
     for (int& v : visible_)
         if (v > src) --v;
     visible_.removeAt(cur_);

@@ -5,6 +5,7 @@
 // filtered; edits are written back to the table by `id`. model() serves grids.
 
 #include "core/dcomm.h"
+#include "core/rowstore.h"
 
 #include <QAbstractTableModel>
 #include <QObject>
@@ -96,8 +97,8 @@ public:
     QVariant value(int row, int col) const;
     QString text(int row, int col) const;
     int sourceRow(int visibleRow) const { return visible_.value(visibleRow, -1); }
-    int rowCountAll() const { return rows_.size(); }
-    QVariant rawValue(int sourceRow, int col) const { return rows_.value(sourceRow).value(col); }
+    int rowCountAll() const { return rows_.rows(); }
+    QVariant rawValue(int sourceRow, int col) const { return rows_.value(sourceRow, col); }
 
     // Fills the query from rows read elsewhere (a worksheet); it becomes active.
     void loadRows(const QStringList& names, const QVector<ColumnKind>& kinds, QVector<QVector<QVariant>> rows);
@@ -143,11 +144,13 @@ signals:
 private:
     friend class FieldRef;
     friend class QueryModel;
-    void load();        // the statement's rows into rows_
-    void loadGeneric(); // through the generic query layer (the server)
+    // The statement's rows appended to rows_ (its columns set by the first
+    // statement read), its names and kinds into the given lists.
+    void load(QStringList& names, QVector<ColumnKind>& kinds);
+    void loadGeneric(QStringList& names, QVector<ColumnKind>& kinds); // through the generic query layer (the server)
     void rebuildVisible();
     void setCursor(int pos);
-    const QVariant& current(int col) const;
+    QVariant current(int col) const;
     void resetModel();
 
     QString connection_;
@@ -158,7 +161,7 @@ private:
     bool active_ = false;
     QStringList names_;
     QVector<ColumnKind> kinds_;
-    QVector<QVector<QVariant>> rows_;
+    RowStore rows_;
     QVector<int> visible_;
     std::function<bool(const Query&, int)> filter_;
     int cur_ = -1;

@@ -219,6 +219,23 @@ private slots:
                                         "when 3 then i%4 else '苹果' end, "
                                         "case when i%2=0 then i%3 when i%3=0 then 0.5 else cast(i%3 as text) end from n")
             << none << true;
+        // Texts kept as the file's bytes and decoded when read: those at the
+        // edges of UTF-8 (the first and last of each length, noncharacters,
+        // the replacement mark itself) and those that are none (overlong
+        // forms, surrogates, beyond U+10FFFF, cut sequences, stray
+        // continuation bytes), alone and after runs of plain letters.
+        QTest::newRow("texts at the edges of UTF-8")
+            << "select cast(x'c280' as text), cast(x'dfbf' as text), cast(x'e0a080' as text), "
+               "cast(x'ed9fbf' as text), cast(x'ee8080' as text), cast(x'efbfbe' as text), cast(x'efbfbf' as text), "
+               "cast(x'f0908080' as text), cast(x'f48fbfbf' as text), cast(x'efbfbd' as text), "
+               "cast(x'e080af' as text), cast(x'c1bf' as text), cast(x'eda080' as text), cast(x'edbfbf' as text), "
+               "cast(x'f08f8080' as text), cast(x'f4908080' as text), cast(x'f5808080' as text), "
+               "cast(x'f888808080' as text), cast(x'80' as text), cast(x'bf41' as text), cast(x'e88b' as text), "
+               "cast(x'f09f98' as text), cast(x'e841' as text), cast(x'e8bf41' as text), "
+               "cast(x'41424344454647e88b' as text), cast(x'414243444546474849e88bb9' as text), "
+               "cast(x'4142434445464748ff' as text), cast(x'41424344454647484142434445464748' as text), "
+               "cast(x'e88bb900e88bb9' as text), cast(x'efbbbf41' as text)"
+            << none << true;
         QTest::newRow("no such column") << "select nothere from kzm_q" << none << false;
         QTest::newRow("no such table") << "select * from kzm_nothere" << none << false;
         QTest::newRow("syntax") << "select from where" << none << false;
@@ -240,6 +257,161 @@ private slots:
         if (QTest::currentTestFailed()) return;
         // The statement reads nothing after it: a write waits on no reader.
         ExecSql(QStringLiteral("update kzm_q set t_n = t_n"));
+    }
+
+    // Values a caller or a worksheet loads read back as they were given:
+    // type, value and whether null, whatever their kind; a short row is
+    // filled with values of no type, a long one cut to the fields.
+    void loadedRowsReadBackAsGiven()
+    {
+        const QVector<QVariant> given = {QVariant(),
+                                         QVariant(QMetaType::fromType<QString>()),
+                                         QVariant(QString()),
+                                         QVariant(QStringLiteral("")),
+                                         QVariant(QStringLiteral("苹果 Apple")),
+                                         QVariant(int(7)),
+                                         QVariant(qint64(1) << 40),
+                                         QVariant(std::numeric_limits<qint64>::min()),
+                                         QVariant(0.1),
+                                         QVariant(-0.0),
+                                         QVariant(QMetaType::fromType<double>()),
+                                         QVariant(QMetaType::fromType<qlonglong>()),
+                                         QVariant(true),
+                                         QVariant(QByteArray("\x00\xff", 2)),
+                                         QVariant(QByteArray()),
+                                         QVariant(QDate(2026, 12, 16)),
+                                         QVariant::fromValue(Money::fromString(QStringLiteral("12.5")))};
+        QStringList names;
+        for (int c = 0; c < given.size(); ++c) names << QStringLiteral("f%1").arg(c);
+        QVector<QVariant> reversed(given.rbegin(), given.rend());
+        QVector<QVariant> longer = given;
+        longer << QVariant(QStringLiteral("cut"));
+        Query q(QStringLiteral("Q_Rows"));
+        q.loadRows(names, QVector<ColumnKind>(names.size(), ColumnKind::Other), {given, reversed, given.mid(0, 2), longer});
+        QCOMPARE(q.rowCountAll(), 4);
+        QCOMPARE(q.recordCount(), 4);
+        const QVector<QVector<QVariant>> want = {given, reversed, given.mid(0, 2) + QVector<QVariant>(given.size() - 2),
+                                                 given};
+        for (int r = 0; r < want.size(); ++r) {
+            for (int c = 0; c < names.size(); ++c) {
+                for (const QVariant& got : {q.rawValue(r, c), q.value(r, c)}) {
+                    const QString d = Difference(want[r][c], got);
+                    if (!d.isEmpty()) QFAIL(qPrintable(QStringLiteral("row %1 column %2: %3").arg(r).arg(c).arg(d)));
+                }
+            }
+        }
+        QVERIFY(!q.rawValue(0, names.size()).isValid());
+        QVERIFY(!q.rawValue(4, 0).isValid());
+        q.setRecNo(1);
+        QCOMPARE(q.field(QStringLiteral("f12")).value(), QVariant(QStringLiteral("苹果 Apple")));
+        QVERIFY(q.field(QStringLiteral("f15")).isNull());
+        QVERIFY(!q.field(QStringLiteral("f13")).isNull());
+    }
+
+    // Edits, appended and deleted rows over a long list read from the table:
+    // afterwards the query holds what the table reads afresh (in the text form
+    // of each value, and null where null), the changed rows changed and every
+    // other row and cell as it was; the filters and locate read the changes.
+    void editsOverHeldRows()
+    {
+        TestDatabase db;
+        MakeTable();
+        {
+            Transaction t;
+            for (int i = 0; i < 300; ++i)
+                ExecSql(QStringLiteral("insert into kzm_q (t_n, t_name, t_txt, t_je, t_r) values (?, ?, ?, ?, ?)"),
+                        {i, QStringLiteral("名称%1 Name").arg(i % 7), i % 3 ? SqlValue(QStringLiteral("备注%1").arg(i)) : SqlValue::null(),
+                         Money::fromString(QStringLiteral("%1.25").arg(i)), QVariant(i / 8.0)});
+            t.commit();
+        }
+        const QString sql = QStringLiteral("select id, t_name, t_n, t_je, t_txt, t_r, t_d from kzm_q order by id");
+        Query q(QStringLiteral("Q_Edit"));
+        q.setSql(sql);
+        q.open();
+        const auto holdsTable = [&](const char* step) {
+            const Loaded fresh = ThroughGenericLayer(sql, {});
+            if (q.rowCountAll() != fresh.rows.size())
+                return QStringLiteral("%1: %2 rows held, %3 in the table").arg(QLatin1String(step)).arg(q.rowCountAll()).arg(fresh.rows.size());
+            for (int r = 0; r < fresh.rows.size(); ++r) {
+                for (int c = 0; c < fresh.names.size(); ++c) {
+                    const QVariant held = q.rawValue(r, c), want = fresh.rows[r][c];
+                    const ColumnKind k = q.columnKind(c);
+                    if (held.isNull() != want.isNull() || Query::textOf(held, k) != Query::textOf(want, k))
+                        return QStringLiteral("%1: row %2 column %3: held %4, table %5")
+                            .arg(QLatin1String(step)).arg(r).arg(c).arg(Query::textOf(held, k), Query::textOf(want, k));
+                }
+            }
+            return QString();
+        };
+        QString d;
+
+        q.setRecNo(150);
+        const qint64 edited = q.field(QStringLiteral("id")).asInt64();
+        const QString before = q.str(QStringLiteral("t_name"));
+        q.edit();
+        q.setValue(QStringLiteral("t_name"), QStringLiteral("改过的名称"));
+        q.setValue(QStringLiteral("t_txt"), SqlValue::null());
+        q.setValue(QStringLiteral("t_d"), QStringLiteral("2026-12-16"));
+        QCOMPARE(q.str(QStringLiteral("t_name")), QStringLiteral("改过的名称")); // the edit is read while editing
+        q.post();
+        QVERIFY2((d = holdsTable("edit")).isEmpty(), qPrintable(d));
+        QCOMPARE(q.str(QStringLiteral("t_name")), QStringLiteral("改过的名称"));
+        QVERIFY(q.field(QStringLiteral("t_txt")).isNull());
+        QVERIFY(before != q.str(QStringLiteral("t_name")));
+
+        q.setRecNo(10);
+        const QString kept = q.str(QStringLiteral("t_name"));
+        q.edit();
+        q.setValue(QStringLiteral("t_name"), QStringLiteral("不留"));
+        q.cancel();
+        QCOMPARE(q.str(QStringLiteral("t_name")), kept);
+        QVERIFY2((d = holdsTable("cancel")).isEmpty(), qPrintable(d));
+
+        q.append();
+        q.setValue(QStringLiteral("t_name"), QStringLiteral("新行 New"));
+        q.setValue(QStringLiteral("t_n"), 5);
+        q.setValue(QStringLiteral("t_txt"), QString());
+        q.post();
+        QVERIFY2((d = holdsTable("append")).isEmpty(), qPrintable(d));
+        QCOMPARE(q.recNo(), q.recordCount() - 1);
+        QCOMPARE(q.str(QStringLiteral("t_name")), QStringLiteral("新行 New"));
+        QCOMPARE(q.str(QStringLiteral("t_txt")), QString());
+        QVERIFY(!q.field(QStringLiteral("t_txt")).isNull()); // the empty text, not null
+        const qint64 added = q.field(QStringLiteral("id")).asInt64();
+
+        q.setRecNo(20);
+        q.deleteRecord();
+        QVERIFY2((d = holdsTable("delete")).isEmpty(), qPrintable(d));
+        q.append();
+        q.setValue(QStringLiteral("t_name"), QStringLiteral("删后新行"));
+        q.post();
+        QVERIFY2((d = holdsTable("append after a deletion")).isEmpty(), qPrintable(d));
+        q.setRecNo(q.recordCount() - 3);
+        q.deleteRecord();
+        QVERIFY2((d = holdsTable("delete near the end")).isEmpty(), qPrintable(d));
+
+        q.setKeywordFilter({QStringLiteral("t_txt"), QStringLiteral("t_name")}, QStringLiteral("改过"));
+        QCOMPARE(q.recordCount(), 1);
+        QCOMPARE(q.field(QStringLiteral("id")).asInt64(), edited);
+        q.setKeywordFilter({QStringLiteral("t_name")}, QStringLiteral("name"));
+        QCOMPARE(q.recordCount(), int(QueryInt(QStringLiteral("select count(*) from kzm_q where lower(t_name) like '%name%'"))));
+        q.setKeywordFilter({QStringLiteral("t_txt")}, QStringLiteral("备注29"));
+        QCOMPARE(q.recordCount(), int(QueryInt(QStringLiteral("select count(*) from kzm_q where t_txt like '%备注29%'"))));
+        QVERIFY(q.recordCount() > 1);
+        q.clearFilter();
+        q.setFilter([](const Query& r, int row) { return r.rawValue(row, 4).isNull(); });
+        QCOMPARE(q.recordCount(), int(QueryInt(QStringLiteral("select count(*) from kzm_q where t_txt is null"))));
+        q.clearFilter();
+        QVERIFY(q.locate(QStringLiteral("t_name"), QStringLiteral("改过的名称")));
+        QCOMPARE(q.field(QStringLiteral("id")).asInt64(), edited);
+        QVERIFY(q.locate(QStringLiteral("t_name"), QStringLiteral("新行 new"), true));
+        QCOMPARE(q.field(QStringLiteral("id")).asInt64(), added);
+        QVERIFY(!q.locate(QStringLiteral("t_name"), QStringLiteral("新行 new")));
+        q.setRecNo(150);
+        const qint64 at = q.field(QStringLiteral("id")).asInt64();
+        q.refresh();
+        QVERIFY2((d = holdsTable("refresh")).isEmpty(), qPrintable(d));
+        QCOMPARE(q.field(QStringLiteral("id")).asInt64(), at);
     }
 
     // Statements run in turn: one list of their rows, each statement's after

@@ -1,0 +1,105 @@
+#pragma once
+// The rows a query holds, kept compactly: one flat array of cells, row after
+// row, instead of a vector per row and a string per text. A whole number or a
+// real sits in its cell; a text read from the database file keeps its UTF-8
+// bytes in one buffer of the store and becomes a QString only when it is read
+// (most lists show a screenful, sums and filters read a few columns); any
+// other value (a blob, a value the generic query layer read, an edited value)
+// is kept as it was given. value() gives back exactly the QVariant put in:
+// its type, its value, and whether it is null.
+
+#include <QMetaType>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+#include <vector>
+
+class RowStore {
+public:
+    RowStore() = default;
+    RowStore(RowStore&&) = default;
+    RowStore& operator=(RowStore&&) = default;
+
+    // Empties the store; its rows will have `columns` cells.
+    void reset(int columns);
+    void clear() { reset(0); }
+    int columns() const { return columns_; }
+    int rows() const { return columns_ > 0 ? int(count_ / size_t(columns_)) : rows0_; }
+    bool isEmpty() const { return rows() == 0; }
+
+    // The value of a cell; an invalid QVariant outside the rows and columns.
+    QVariant value(int row, int col) const;
+    QVector<QVariant> row(int r) const;
+
+    // A row added a cell at a time: exactly columns() calls per row.
+    void addInteger(qint64 v) { push(Cell::Integer).i = v; }
+    void addReal(double v) { push(Cell::Real).d = v; }
+    void addNull() { push(Cell::Null); } // reads back as a null text, as the engine gives a NULL
+    void addInvalid() { push(Cell::Invalid); }
+    // Bytes that are plain UTF-8 (IsPlainUtf8), read back as
+    // QString::fromUtf8 of them.
+    void addText(const char* utf8, qsizetype size);
+    void addValue(const QVariant& v);
+
+    // Whole rows: a shorter row is filled with invalid values, a longer one cut.
+    void appendRow(const QVector<QVariant>& row);
+    void setRow(int r, const QVector<QVariant>& row);
+    void removeRow(int r);
+
+    // True when the bytes are UTF-8 as the standard defines it (no overlong
+    // forms, no surrogates, nothing above U+10FFFF, no cut sequence), hold
+    // neither U+FFFE nor U+FFFF and start with no byte order mark: bytes that
+    // QString::fromUtf8 decodes as the database engine itself converts them
+    // (it reads those two as the replacement mark, and keeps the mark that
+    // fromUtf8 drops).
+    static bool IsPlainUtf8(const char* bytes, qsizetype size);
+
+private:
+    struct Cell {
+        enum Kind : quint8 { Invalid, Null, Integer, Real, Text, Value };
+        union {
+            qint64 i;
+            double d;
+            struct {
+                quint32 block, offset; // Text: where in the blocks of bytes
+            } text;
+            quint64 index; // Value: in values_
+        };
+        quint32 size; // Text: its length in bytes
+        Kind kind;
+    };
+    static_assert(sizeof(Cell) == 16);
+
+    // Cells and bytes live in blocks of a fixed size that are never moved:
+    // a growing list copies nothing, and blocks this small come from (and go
+    // back to) the heap without touching fresh pages on every open.
+    static constexpr size_t kCellBlockBytes = 48 * 1024;
+    static constexpr size_t kByteBlock = 64 * 1024;
+
+    Cell& push(Cell::Kind kind)
+    {
+        if (next_ == end_) newCellBlock();
+        Cell& c = *next_++;
+        ++count_;
+        c.kind = kind;
+        return c;
+    }
+    void newCellBlock();
+    void seekEnd(); // next_ and end_ after count_ changed otherwise than by push
+    Cell& cellAt(int row, int col) { return cellBlocks_[size_t(row) >> shift_][(size_t(row) & mask_) * size_t(columns_) + size_t(col)]; }
+    const Cell& cellAt(int row, int col) const { return cellBlocks_[size_t(row) >> shift_][(size_t(row) & mask_) * size_t(columns_) + size_t(col)]; }
+    Cell cellOf(const QVariant& v);
+
+    int columns_ = 0;
+    int rows0_ = 0; // rows of a store without columns (loadRows of no fields)
+    unsigned shift_ = 0; // rows per cell block: 1 << shift_
+    size_t mask_ = 0;
+    size_t count_ = 0; // cells added
+    Cell* next_ = nullptr;
+    Cell* end_ = nullptr;
+    std::vector<std::unique_ptr<Cell[]>> cellBlocks_;
+    std::vector<std::unique_ptr<char[]>> byteBlocks_;
+    quint32 byteBlock_ = 0; // the block texts are added to
+    size_t byteUsed_ = kByteBlock;
+    std::vector<QVariant> values_;
+};
