@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <vector>
 #include <sqlite3.h>
 
