@@ -307,6 +307,7 @@ bool TF_Xsth::takeSale(const ReturnFromSale& from)
     lysje->setText(FormatAmount(s.payable));
     tssje->setValue(s.received);
     RzPanelKh->hide();
+    showBalance();
     return true;
 }
 

@@ -213,6 +213,18 @@ private slots:
         QCOMPARE(f.w->tnote->text(), QString());
     }
 
+    // A sale taken over whole while the default customer stood in the
+    // header (as from the customer's accounts) shows the balance of the
+    // sale's customer at once.
+    void wholeSaleShowsItsCustomersBalance()
+    {
+        WindowFixture f;
+        QVERIFY(!f.w->RzPanel_Kh1->isVisible()); // the default customer: no balance
+        QVERIFY(f.w->takeSale(ReturnFromSale{kSaleNo, 0}));
+        QCOMPARE(f.w->customerCode(), kCustomer);
+        QVERIFY(f.w->RzPanel_Kh1->isVisible());
+    }
+
     // Changing the lines of a sale taken over whole makes it an ordinary
     // return of its lines: the amount due is theirs and the sale stays unmarked.
     void changedWholeReturnIsNoLongerWhole()
