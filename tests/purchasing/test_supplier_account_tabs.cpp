@@ -57,6 +57,20 @@ QStringList Fields(const SqlText& s, const QStringList& names)
     return out;
 }
 
+// A receipt or return header as the list reads it, written directly.
+void AddHeader(const QString& no, const QString& date, const QString& supplier, const QString& warehouse,
+               const QVariant& handler)
+{
+    if (no.startsWith("CJ"))
+        ExecSql("insert into kzm_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, j_yhje, u_sn, a_name, j_qk) "
+                "values (?, ?, ?, ?, 10, 0, 0, ?, 'admin', 0)",
+                {no, supplier, warehouse, date, SqlValue(handler)});
+    else
+        ExecSql("insert into kzm_thd (gl_djh, ghs_sn, ck_sn, th_thrq, th_yfje, th_sfje, u_sn, a_name, th_qk) "
+                "values (?, ?, ?, ?, -10, 0, ?, 'admin', 0)",
+                {no, supplier, warehouse, date, SqlValue(handler)});
+}
+
 } // namespace
 
 class TestSupplierAccountTabs : public QObject {
@@ -94,6 +108,42 @@ private slots:
                         {"djh", "rq", "yfje", "sfje", "wfje", "yhje", "zflx", "dsort", "ghs_name", "u_name", "ck_name"}),
                  want);
     }
+
+    // Receipts and returns merged newest first, of a day the receipts first,
+    // each kind by number highest first; the supplier found whatever the case
+    // its code was typed in; a document of a supplier no longer on the books
+    // left out; a handler or warehouse that is gone or was never given read
+    // as empty names; the keyword narrows both kinds.
+    void documentsOrderAndNames()
+    {
+        TestDatabase db;
+        SeedMasterData();
+        ExecSql("insert into kzm_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lwje, ghs_default, ghs_pl, ghs_forbid) "
+                "values ('GA01', '甲字厂', 'JZC', 0, 0, 0, 0)");
+        AddHeader("CJ2403120001", "2024-03-12", "GA01", kMainWarehouse, kHandler);
+        AddHeader("CT2403120001", "2024-03-12", "ga01", kMainWarehouse, kHandler);
+        AddHeader("CJ2403120002", "2024-03-12", "100001", kMainWarehouse, QVariant());
+        AddHeader("CT2403120002", "2024-03-12", "GA01", "999", kHandler);
+        AddHeader("CT2403130001", "2024-03-13", "Ga01", kMainWarehouse, "100099");
+        AddHeader("CJ2403110001", "2024-03-11", "GA01", kMainWarehouse, kHandler);
+        AddHeader("CJ2403140001", "2024-03-14", "999999", kMainWarehouse, kHandler);
+        AddHeader("CJ2403200001", "2024-03-20", "GA01", kMainWarehouse, kHandler);
+        const QStringList fields{"djh", "rq", "zflx", "dsort", "ghs_name", "ghs_jm", "u_name", "ck_name"};
+        const QString handler = kHandlerName;
+        const QStringList all{
+            "CT2403130001|2024-03-13|退货还款|2|甲字厂|JZC||主仓库",
+            "CJ2403120002|2024-03-12|进货支付|1|普通供货商|PTGHS||主仓库",
+            "CJ2403120001|2024-03-12|进货支付|1|甲字厂|JZC|" + handler + "|主仓库",
+            "CT2403120002|2024-03-12|退货还款|2|甲字厂|JZC|" + handler + "|",
+            "CT2403120001|2024-03-12|退货还款|2|甲字厂|JZC|" + handler + "|主仓库",
+            "CJ2403110001|2024-03-11|进货支付|1|甲字厂|JZC|" + handler + "|主仓库"};
+        QCOMPARE(Fields(SupplierDocumentsSql(March("")), fields), all);
+        QCOMPARE(Fields(SupplierDocumentsSql(March("jzc")), fields),
+                 (QStringList{all[0], all[2], all[3], all[4], all[5]}));
+        QCOMPARE(Fields(SupplierDocumentsSql({"", "2024-03-12", "2024-03-12"}), {"djh"}),
+                 (QStringList{"CJ2403120002", "CJ2403120001", "CT2403120002", "CT2403120001"}));
+    }
+
 
     // Lines read positive; the caption names the warehouse by the kind.
     void documentLines()
