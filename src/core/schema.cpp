@@ -376,13 +376,16 @@ const Upgrade kUpgrades[] = {
      }},
     // A line of a production document is found by its number and goods
     // together (entering, changing and removing a product's line), never
-    // among all the lines of the goods in the history.
+    // among all the lines of the goods in the history; a document's quantity
+    // is summed from that index alone, and a department's name is found by
+    // its code.
     {16, "kzm_scjgdlb",
      [] {
          WidenIndexes({
              {"kzm_scjgdlb", "gl_djh", "gl_djh, g_sn"},
-             {"kzm_scrksp", "gl_djh", "gl_djh, g_sn"},
-             {"kzm_bmlysp", "gl_djh", "gl_djh, g_sn"},
+             {"kzm_scrksp", "gl_djh", "gl_djh, g_sn, sc_flag, sc_sl"},
+             {"kzm_bmlysp", "gl_djh", "gl_djh, g_sn, ly_flag, ly_sl"},
+             {"kzm_dept", "de_sn", "de_sn, de_name"},
          });
      }},
     // The partner balances are read in code order from the partner's index

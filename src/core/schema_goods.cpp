@@ -301,7 +301,7 @@ yh_note varchar (200)
 de_sn varchar (8)
 de_name nvarchar (16)
 )"},
-         .indexes = {},
+         .indexes = {"de_sn, de_name"},
          .seeds = {
              "insert into kzm_dept (de_sn, de_name) values ('100001', '生产部')",
              "insert into kzm_dept (de_sn, de_name) values ('100002', '设备部')",

@@ -185,7 +185,7 @@ a_name varchar (32)
          .seeds = {}},
         {.name = "kzm_scrksp",
          .columns = {kProductionLineColumns},
-         .indexes = {"gl_djh, g_sn", "g_sn"},
+         .indexes = {"gl_djh, g_sn, sc_flag, sc_sl", "g_sn"},
          .seeds = {}},
         {.name = "kzm_scrkdwsh",
          .columns = {kProductionDocColumns, "sc_zt int"},
@@ -221,7 +221,7 @@ t_ph varchar (64)
 t_scrq varchar (16)
 g_xlh text
 )"},
-         .indexes = {"gl_djh, g_sn", "g_sn"},
+         .indexes = {"gl_djh, g_sn, ly_flag, ly_sl", "g_sn"},
          .seeds = {}},
     };
     return tables;

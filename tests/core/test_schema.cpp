@@ -639,21 +639,30 @@ private slots:
         for (const QString& t : tables) QCOMPARE(RowFields(names, {t}), fresh[t]);
     }
 
-    // Books whose production document lines were indexed by number alone
-    // get the index by number and goods that a new book has, in its place.
+    // Books whose production document lines were indexed by number alone,
+    // and whose departments were not indexed, get the indexes a new book
+    // has in their place.
     void productionLineIndexesReplaced()
     {
         TestDatabase db;
-        const QStringList tables = {"kzm_scjgdlb", "kzm_scrksp", "kzm_bmlysp"};
+        const QStringList tables = {"kzm_scjgdlb", "kzm_scrksp", "kzm_bmlysp", "kzm_dept"};
         const QString names = engine::IsServer()
                                   ? "select indexname from pg_indexes where tablename=? order by indexname"
                                   : "select name from sqlite_master where type='index' and tbl_name=? order by name";
+        const auto nameOf = [](const QString& table, QString columns) {
+            return "ix_" + table + "_" + columns.remove(' ').replace(',', '_');
+        };
         QMap<QString, QList<QStringList>> fresh;
         for (const QString& t : tables) {
             fresh[t] = RowFields(names, {t});
-            ExecSql(QString("drop index ix_%1_gl_djh_g_sn").arg(t));
-            ExecSql(QString("create index ix_%1_gl_djh on %1 (gl_djh)").arg(t));
+            for (const QString& ix : SchemaIndexes(t)) {
+                const QString lead = ix.section(',', 0, 0);
+                if (lead != "gl_djh" && lead != "de_sn") continue;
+                ExecSql("drop index " + nameOf(t, ix));
+                if (lead == "gl_djh") ExecSql("create index " + nameOf(t, lead) + " on " + t + " (" + lead + ")");
+            }
         }
+        for (const QString& t : tables) QVERIFY(RowFields(names, {t}) != fresh[t]);
         WriteSchemaVersion(14);
         UpgradeSchema();
         QCOMPARE(ReadSchemaVersion(), LatestSchemaVersion());
