@@ -99,6 +99,21 @@ struct HookReset {
     ~HookReset() { SetStatementHook(nullptr); }
 };
 
+// The names of a table's indexes, one row each, in name order.
+QList<QStringList> IndexNames(const QString& table)
+{
+    return RowFields(engine::IsServer()
+                         ? "select indexname from pg_indexes where tablename=? order by indexname"
+                         : "select name from sqlite_master where type='index' and tbl_name=? order by name",
+                     {table});
+}
+
+// An index's name as a new book names it: the table, then its columns.
+QString IndexName(const QString& table, QString columns)
+{
+    return "ix_" + table + "_" + columns.remove(' ').replace(',', '_');
+}
+
 } // namespace
 
 class TestSchema : public QObject {
@@ -616,27 +631,21 @@ private slots:
         TestDatabase db;
         const QStringList tables = {"kzm_jhd",  "kzm_thd",  "kzm_ghsfk", "kzm_lsxsd", "kzm_xsthd",
                                     "kzm_khfk", "kzm_ckxx", "kzm_user",  "kzm_khxx",  "kzm_ghsxx"};
-        const QString names = engine::IsServer()
-                                  ? "select indexname from pg_indexes where tablename=? order by indexname"
-                                  : "select name from sqlite_master where type='index' and tbl_name=? order by name";
-        const auto nameOf = [](const QString& table, QString columns) {
-            return "ix_" + table + "_" + columns.remove(' ').replace(',', '_');
-        };
         QMap<QString, QList<QStringList>> fresh;
-        for (const QString& t : tables) fresh[t] = RowFields(names, {t});
+        for (const QString& t : tables) fresh[t] = IndexNames(t);
         // Each older index takes the place of the new one of its table that
         // begins with the same column.
         for (const QString& o : older) {
             const QString table = o.section('|', 0, 0), columns = o.section('|', 1);
             const QString lead = columns.section(',', 0, 0);
             for (const QString& ix : SchemaIndexes(table))
-                if (ix.section(',', 0, 0) == lead && ix != lead) ExecSql("drop index " + nameOf(table, ix));
-            ExecSql("create index " + nameOf(table, columns) + " on " + table + " (" + columns + ")");
+                if (ix.section(',', 0, 0) == lead && ix != lead) ExecSql("drop index " + IndexName(table, ix));
+            ExecSql("create index " + IndexName(table, columns) + " on " + table + " (" + columns + ")");
         }
         WriteSchemaVersion(version);
         UpgradeSchema();
         QCOMPARE(ReadSchemaVersion(), LatestSchemaVersion());
-        for (const QString& t : tables) QCOMPARE(RowFields(names, {t}), fresh[t]);
+        for (const QString& t : tables) QCOMPARE(IndexNames(t), fresh[t]);
     }
 
     // Books whose production document lines were indexed by number alone,
@@ -646,27 +655,21 @@ private slots:
     {
         TestDatabase db;
         const QStringList tables = {"kzm_scjgdlb", "kzm_scrksp", "kzm_bmlysp", "kzm_dept"};
-        const QString names = engine::IsServer()
-                                  ? "select indexname from pg_indexes where tablename=? order by indexname"
-                                  : "select name from sqlite_master where type='index' and tbl_name=? order by name";
-        const auto nameOf = [](const QString& table, QString columns) {
-            return "ix_" + table + "_" + columns.remove(' ').replace(',', '_');
-        };
         QMap<QString, QList<QStringList>> fresh;
         for (const QString& t : tables) {
-            fresh[t] = RowFields(names, {t});
+            fresh[t] = IndexNames(t);
             for (const QString& ix : SchemaIndexes(t)) {
                 const QString lead = ix.section(',', 0, 0);
                 if (lead != "gl_djh" && lead != "de_sn") continue;
-                ExecSql("drop index " + nameOf(t, ix));
-                if (lead == "gl_djh") ExecSql("create index " + nameOf(t, lead) + " on " + t + " (" + lead + ")");
+                ExecSql("drop index " + IndexName(t, ix));
+                if (lead == "gl_djh") ExecSql("create index " + IndexName(t, lead) + " on " + t + " (" + lead + ")");
             }
         }
-        for (const QString& t : tables) QVERIFY(RowFields(names, {t}) != fresh[t]);
+        for (const QString& t : tables) QVERIFY(IndexNames(t) != fresh[t]);
         WriteSchemaVersion(14);
         UpgradeSchema();
         QCOMPARE(ReadSchemaVersion(), LatestSchemaVersion());
-        for (const QString& t : tables) QCOMPARE(RowFields(names, {t}), fresh[t]);
+        for (const QString& t : tables) QCOMPARE(IndexNames(t), fresh[t]);
     }
 
     void upgradeWithoutBalances()
