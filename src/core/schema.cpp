@@ -397,6 +397,19 @@ const Upgrade kUpgrades[] = {
              {"kzm_ghsxx", "ghs_sn", "ghs_sn, ghs_name, ghs_jm, ghs_lwje"},
          });
      }},
+    // One handler's documents and money rows are read from the handler's
+    // index alone, in number order, wherever in the history they lie.
+    {22, "kzm_jhd",
+     [] {
+         WidenIndexes({
+             {"kzm_jhd", "u_sn", "u_sn, j_sn, j_yfje, j_sfje, ck_sn"},
+             {"kzm_thd", "u_sn", "u_sn, gl_djh, th_yfje, th_sfje, ck_sn"},
+             {"kzm_ghsfk", "u_sn", "u_sn, gf_sn, gf_fkje, gf_fkfs"},
+             {"kzm_lsxsd", "u_sn, ls_xsrq", "u_sn, ls_xsrq, gl_djh, ls_yfje, ls_sfje, ck_sn"},
+             {"kzm_xsthd", "u_sn, th_xsrq", "u_sn, th_xsrq, gl_djh, th_yfje, th_sfje, ck_sn"},
+             {"kzm_khfk", "u_sn", "u_sn, kf_sn, kf_fkje, kf_fkfs"},
+         });
+     }},
 };
 
 } // namespace

@@ -39,7 +39,7 @@ j_qk bit not null
 j_dhdid varchar (16)
 j_dhbz int
 )"},
-         .indexes = {"j_sn", "j_jhrq", "u_sn", "ghs_sn, id, j_sn, ck_sn, u_sn, j_yfje, j_sfje"},
+         .indexes = {"j_sn", "j_jhrq", "u_sn, j_sn, j_yfje, j_sfje, ck_sn", "ghs_sn, id, j_sn, ck_sn, u_sn, j_yfje, j_sfje"},
          .seeds = {}},
         {.name = "kzm_shdj",
          .columns = {R"(
@@ -101,7 +101,7 @@ th_note varchar (200)
 a_name varchar (32)
 th_qk bit not null
 )"},
-         .indexes = {"gl_djh", "th_thrq", "u_sn", "ghs_sn, id, gl_djh, ck_sn, u_sn, th_yfje, th_sfje"},
+         .indexes = {"gl_djh", "th_thrq", "u_sn, gl_djh, th_yfje, th_sfje, ck_sn", "ghs_sn, id, gl_djh, ck_sn, u_sn, th_yfje, th_sfje"},
          .seeds = {}},
         {.name = "kzm_thsp",
          .columns = {R"(
@@ -172,7 +172,7 @@ pos_rjid varchar (32)
 hy_fdzt varchar (32)
 hy_fd varchar (32)
 )"},
-         .indexes = {"gl_djh", "ls_xsrq", "u_sn, ls_xsrq", "kh_sn, id, gl_djh, ck_sn, u_sn, ls_yfje, ls_sfje", "ls_ckrq"},
+         .indexes = {"gl_djh", "ls_xsrq", "u_sn, ls_xsrq, gl_djh, ls_yfje, ls_sfje, ck_sn", "kh_sn, id, gl_djh, ck_sn, u_sn, ls_yfje, ls_sfje", "ls_ckrq"},
          .seeds = {}},
         {.name = "kzm_xsthsp",
          .columns = {R"(
@@ -215,7 +215,7 @@ pos_yhje money
 pos_sdjf int
 pos_rjid varchar (50)
 )"},
-         .indexes = {"gl_djh", "th_xsrq", "u_sn, th_xsrq", "kh_sn, id, gl_djh, ck_sn, u_sn, th_yfje, th_sfje"},
+         .indexes = {"gl_djh", "th_xsrq", "u_sn, th_xsrq, gl_djh, th_yfje, th_sfje, ck_sn", "kh_sn, id, gl_djh, ck_sn, u_sn, th_yfje, th_sfje"},
          .seeds = {}},
         {.name = "kzm_lsxssptemp",
          .columns = {R"(

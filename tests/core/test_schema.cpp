@@ -604,7 +604,8 @@ private slots:
     // A database whose partner and handler columns of the document and
     // money tables were indexed one column each, or whose partner indexes
     // lack the id and whose name and partner tables are indexed by code
-    // alone, gets the indexes a new one has, in place of those.
+    // alone, or whose handler indexes hold no document columns, gets the
+    // indexes a new one has, in place of those.
     void partnerListIndexesReplaced_data()
     {
         QTest::addColumn<int>("version");
@@ -613,7 +614,8 @@ private slots:
                                          << QStringList{"kzm_jhd|ghs_sn", "kzm_thd|ghs_sn", "kzm_ghsfk|ghs_sn",
                                                         "kzm_lsxsd|kh_sn", "kzm_xsthd|kh_sn", "kzm_khfk|kh_sn",
                                                         "kzm_lsxsd|u_sn", "kzm_xsthd|u_sn", "kzm_ckxx|ck_sn",
-                                                        "kzm_user|u_sn", "kzm_khxx|kh_sn", "kzm_ghsxx|ghs_sn"};
+                                                        "kzm_user|u_sn", "kzm_khxx|kh_sn", "kzm_ghsxx|ghs_sn",
+                                                        "kzm_jhd|u_sn", "kzm_thd|u_sn", "kzm_ghsfk|u_sn", "kzm_khfk|u_sn"};
         QTest::newRow("partner indexes without the id")
             << 14
             << QStringList{"kzm_jhd|ghs_sn, j_sn, ck_sn, u_sn, j_yfje, j_sfje",
@@ -622,7 +624,12 @@ private slots:
                            "kzm_lsxsd|kh_sn, gl_djh, ck_sn, u_sn, ls_yfje, ls_sfje",
                            "kzm_xsthd|kh_sn, gl_djh, ck_sn, u_sn, th_yfje, th_sfje",
                            "kzm_khfk|kh_sn, kf_sn, u_sn, kf_fkje, kf_fkfs", "kzm_ckxx|ck_sn", "kzm_user|u_sn",
-                           "kzm_khxx|kh_sn", "kzm_ghsxx|ghs_sn"};
+                           "kzm_khxx|kh_sn", "kzm_ghsxx|ghs_sn", "kzm_jhd|u_sn", "kzm_thd|u_sn", "kzm_ghsfk|u_sn",
+                           "kzm_khfk|u_sn", "kzm_lsxsd|u_sn, ls_xsrq", "kzm_xsthd|u_sn, th_xsrq"};
+        QTest::newRow("handler indexes without the documents' columns")
+            << 17
+            << QStringList{"kzm_jhd|u_sn", "kzm_thd|u_sn", "kzm_ghsfk|u_sn", "kzm_khfk|u_sn", "kzm_lsxsd|u_sn, ls_xsrq",
+                           "kzm_xsthd|u_sn, th_xsrq"};
     }
     void partnerListIndexesReplaced()
     {
