@@ -12,7 +12,10 @@
 // statement through that connection. The same on books of a tenth the size,
 // where the partner's rows lie ten times closer together ("bare l/s": how the
 // bare select grows with the books). Targets: each list at most 2× its bare
-// select, and the large books' list at most 1.5× the small books'.
+// select, and the large books' list at most 1.5× the small books'. Beside
+// them, for the diagnosis, the view's statements prepared once and stepped
+// through every row without reading a value ("steps"): the engine's own
+// share of the program's figure, the rest being the reading of the rows.
 #include "benchdata.h"
 #include "benchmain.h"
 #include "rawbaseline.h"
@@ -30,6 +33,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <sqlite3.h>
+#include <stdexcept>
+#include <vector>
 
 #include "daily/engine/namespace.h"
 
@@ -45,6 +51,7 @@ struct SideFigure {
     const char* name;
     double ms = 0, rawMs = 0;
     double statementMs = 0; // the view's statements through the bare connection
+    double stepsMs = 0;     // the same prepared once and stepped, no value read
     qint64 rows = 0;
 };
 
@@ -99,7 +106,40 @@ void WriteBooks(int documents)
     CheckpointWhenIdle(0);
 }
 
-SideFigure Measure(RawBaseline& raw, const char* name, PartnerSide side, int runs)
+// The statements prepared once on a connection of their own, each run binding
+// the values and stepping through every row.
+double StepsMs(const QString& file, const QList<SqlText>& list, int runs)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        throw std::runtime_error("cannot open the books");
+    std::vector<sqlite3_stmt*> statements;
+    std::vector<QList<QByteArray>> values;
+    for (const SqlText& s : list) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = s.sql.toUtf8();
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+        statements.push_back(st);
+        values.emplace_back();
+        for (const SqlValue& v : s.params) values.back() << v.variant().toString().toUtf8();
+    }
+    const double ms = TimedMs([&] {
+        for (size_t i = 0; i < statements.size(); ++i) {
+            sqlite3_stmt* st = statements[i];
+            for (int k = 0; k < values[i].size(); ++k)
+                sqlite3_bind_text(st, k + 1, values[i][k].constData(), int(values[i][k].size()), SQLITE_STATIC);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+            }
+            sqlite3_reset(st);
+        }
+    }, runs);
+    for (sqlite3_stmt* st : statements) sqlite3_finalize(st);
+    sqlite3_close(db);
+    return ms;
+}
+
+SideFigure Measure(RawBaseline& raw, const QString& file, const char* name, PartnerSide side, int runs)
 {
     SideFigure f{name};
     const QList<SqlText> list = daily::ViewDocumentsSql(side, kShown);
@@ -132,6 +172,7 @@ SideFigure Measure(RawBaseline& raw, const char* name, PartnerSide side, int run
     f.statementMs = TimedMs([&] {
         for (int i = 0; i < list.size(); ++i) raw.select(list[i].sql, values[i]);
     }, runs);
+    f.stepsMs = StepsMs(file, list, runs);
     return f;
 }
 
@@ -143,9 +184,10 @@ QList<SideFigure> MeasureBooks(int documents, int runs)
     t.start();
     WriteBooks(documents);
     std::printf("books: %d headers a side in %.1f s\n", documents, t.elapsed() / 1000.0);
-    RawBaseline raw(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
-    return {Measure(raw, "supplier's documents", PartnerSide::Supplier, runs),
-            Measure(raw, "customer's documents", PartnerSide::Customer, runs)};
+    const QString file = QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName();
+    RawBaseline raw(file);
+    return {Measure(raw, file, "supplier's documents", PartnerSide::Supplier, runs),
+            Measure(raw, file, "customer's documents", PartnerSide::Customer, runs)};
 }
 
 } // namespace
@@ -161,13 +203,13 @@ int Main(int argc, char** argv)
     }
     const QList<SideFigure> small = MeasureBooks(std::max(1000, documents / 10), runs);
     const QList<SideFigure> large = MeasureBooks(documents, runs);
-    std::printf("\n%-24s %11s %11s %7s %14s %8s %11s %8s %10s\n", "one partner's list", "program", "bare", "×bare",
-                "its statement", "rows", "small books", "large/small", "bare l/s");
+    std::printf("\n%-24s %11s %11s %7s %14s %8s %11s %8s %10s %11s\n", "one partner's list", "program", "bare", "×bare",
+                "its statement", "rows", "small books", "large/small", "bare l/s", "steps");
     for (int i = 0; i < large.size(); ++i) {
         const SideFigure& l = large[i];
-        std::printf("%-24s %8.2f ms %8.2f ms %7.2f %11.2f ms %8lld %8.2f ms %8.2f %10.2f\n", l.name, l.ms, l.rawMs,
-                    l.ms / l.rawMs, l.statementMs, (long long)l.rows, small[i].ms, l.ms / small[i].ms,
-                    l.rawMs / small[i].rawMs);
+        std::printf("%-24s %8.2f ms %8.2f ms %7.2f %11.2f ms %8lld %8.2f ms %8.2f %10.2f %8.2f ms\n", l.name, l.ms,
+                    l.rawMs, l.ms / l.rawMs, l.statementMs, (long long)l.rows, small[i].ms, l.ms / small[i].ms,
+                    l.rawMs / small[i].rawMs, l.stepsMs);
     }
     std::printf("targets: at most 2× the bare select; large / small books at most 1.5\n");
     return 0;

@@ -78,18 +78,18 @@ QList<SqlText> ViewDocumentsSql(PartnerSide side, const QString& partnerCode)
     const KindTables t = TablesOf(side);
     const QString documents =
         QStringLiteral("select h.%1 as djh, c.ck_name, coalesce(h.%2, 0) as yfje, coalesce(h.%3, 0) as sfje, u.u_name, "
-                       "cast('%4' as varchar(32)) as %5, h.%6, 1 as dsort "
+                       "'%4' as %5, h.%6, 1 as dsort "
                        "from %7 h left join kzm_ckxx c on c.ck_sn=h.ck_sn left join kzm_user u on u.u_sn=h.u_sn "
                        "where h.%6=? order by h.id")
             .arg(t.docNo, t.docDue, t.docPaid, v.docWord, v.kindColumn, v.code, t.docTable);
     const QString returns =
         QStringLiteral("select h.gl_djh as djh, c.ck_name, coalesce(h.%1, 0) as yfje, coalesce(h.%2, 0) as sfje, "
-                       "u.u_name, cast('退货单' as varchar(32)) as %3, h.%4, 2 as dsort "
+                       "u.u_name, '退货单' as %3, h.%4, 2 as dsort "
                        "from %5 h left join kzm_ckxx c on c.ck_sn=h.ck_sn left join kzm_user u on u.u_sn=h.u_sn "
                        "where h.%4=? order by h.id")
             .arg(t.retDue, t.retPaid, v.kindColumn, v.code, t.retTable);
     const QString money =
-        QStringLiteral("select f.%1 as djh, cast('' as varchar(32)) as ck_name, "
+        QStringLiteral("select f.%1 as djh, '' as ck_name, "
                        "case when f.%2<0 then -f.%2 else 0 end as yfje, case when f.%2>0 then f.%2 else 0 end as sfje, "
                        "u.u_name, f.%3 as %4, f.%5, 3 as dsort "
                        "from %6 f left join kzm_user u on u.u_sn=f.u_sn where f.%5=? order by f.id")
