@@ -693,34 +693,40 @@ bool ReadRowsDirect(const QString& conn, const QString& sql, const SqlParams& pa
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         for (int i = 0; i < read; ++i) {
-            switch (sqlite3_column_type(s, i)) {
+            // The cell's own value, read without taking the connection's
+            // lock on every call: a connection is only ever used by the
+            // thread that opened it.
+            sqlite3_value* v = sqlite3_column_value(s, i);
+            switch (sqlite3_value_type(v)) {
             case SQLITE_INTEGER:
-                rows.addInteger(qint64(sqlite3_column_int64(s, i)));
+                rows.addInteger(qint64(sqlite3_value_int64(v)));
                 break;
             case SQLITE_FLOAT:
-                rows.addReal(sqlite3_column_double(s, i));
+                rows.addReal(sqlite3_value_double(v));
                 break;
             case SQLITE_NULL:
                 rows.addNull();
                 break;
             case SQLITE_BLOB: {
-                const char* b = static_cast<const char*>(sqlite3_column_blob(s, i));
-                rows.addValue(QByteArray(b, sqlite3_column_bytes(s, i)));
+                const char* b = static_cast<const char*>(sqlite3_value_blob(v));
+                rows.addValue(QByteArray(b, sqlite3_value_bytes(v)));
                 break;
             }
             default: {
                 // The file's own UTF-8, kept to be decoded when read; any other
                 // text takes the engine's own conversion now, as the generic
                 // layer reads every text.
-                const auto* u = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-                const int size = sqlite3_column_bytes(s, i);
+                const auto* u = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                if (!u) throw EngineError(SQLITE_NOMEM, QString::fromUtf8(sqlite3_errstr(SQLITE_NOMEM)), sql);
+                const int size = sqlite3_value_bytes(v);
                 if (RowStore::IsPlainUtf8(u, size)) {
                     rows.addText(u, size);
                     break;
                 }
                 // (Taken as it stands: fromUtf16 would drop a leading byte order mark.)
-                const auto* w = static_cast<const QChar*>(sqlite3_column_text16(s, i));
-                rows.addValue(QString(w, sqlite3_column_bytes16(s, i) / 2));
+                const auto* w = static_cast<const QChar*>(sqlite3_value_text16(v));
+                if (!w) throw EngineError(SQLITE_NOMEM, QString::fromUtf8(sqlite3_errstr(SQLITE_NOMEM)), sql);
+                rows.addValue(QString(w, sqlite3_value_bytes16(v) / 2));
                 break;
             }
             }
