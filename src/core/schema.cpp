@@ -410,6 +410,12 @@ const Upgrade kUpgrades[] = {
              {"kzm_khfk", "u_sn", "u_sn, kf_sn, kf_fkje, kf_fkfs"},
          });
      }},
+    // The goods' names beside a line are read from the goods code's index
+    // alone, without the goods row.
+    {23, "kzm_goods",
+     [] {
+         WidenIndexes({{"kzm_goods", "g_sn", "g_sn, g_name, g_jm, dw_name, gg_name, color_name"}});
+     }},
 };
 
 } // namespace

@@ -76,7 +76,7 @@ gg_jm varchar (64)
 color_jm varchar (64)
 ghs_sn varchar (8)
 )"},
-         .indexes = {"g_sn", "gc_cid", "g_sptm"},
+         .indexes = {"g_sn, g_name, g_jm, dw_name, gg_name, color_name", "gc_cid", "g_sptm"},
          .seeds = {
              "insert into kzm_goods (g_sn, g_name, g_jm, g_jj, g_sj, g_zdkc, g_tjsp, g_sccs, g_bz, g_kc, g_scjj, "
              "g_cbj, g_cgpl, g_xspl, g_jy, g_sptm, g_pjjj, ghs_sn, gc_cid, gc_sn, dw_name, gg_name, color_name, "

@@ -604,8 +604,9 @@ private slots:
     // A database whose partner and handler columns of the document and
     // money tables were indexed one column each, or whose partner indexes
     // lack the id and whose name and partner tables are indexed by code
-    // alone, or whose handler indexes hold no document columns, gets the
-    // indexes a new one has, in place of those.
+    // alone, or whose handler indexes hold no document columns, or whose
+    // goods are indexed by code alone, gets the indexes a new one has, in
+    // place of those.
     void partnerListIndexesReplaced_data()
     {
         QTest::addColumn<int>("version");
@@ -615,7 +616,8 @@ private slots:
                                                         "kzm_lsxsd|kh_sn", "kzm_xsthd|kh_sn", "kzm_khfk|kh_sn",
                                                         "kzm_lsxsd|u_sn", "kzm_xsthd|u_sn", "kzm_ckxx|ck_sn",
                                                         "kzm_user|u_sn", "kzm_khxx|kh_sn", "kzm_ghsxx|ghs_sn",
-                                                        "kzm_jhd|u_sn", "kzm_thd|u_sn", "kzm_ghsfk|u_sn", "kzm_khfk|u_sn"};
+                                                        "kzm_jhd|u_sn", "kzm_thd|u_sn", "kzm_ghsfk|u_sn", "kzm_khfk|u_sn",
+                                                        "kzm_goods|g_sn"};
         QTest::newRow("partner indexes without the id")
             << 14
             << QStringList{"kzm_jhd|ghs_sn, j_sn, ck_sn, u_sn, j_yfje, j_sfje",
@@ -625,19 +627,20 @@ private slots:
                            "kzm_xsthd|kh_sn, gl_djh, ck_sn, u_sn, th_yfje, th_sfje",
                            "kzm_khfk|kh_sn, kf_sn, u_sn, kf_fkje, kf_fkfs", "kzm_ckxx|ck_sn", "kzm_user|u_sn",
                            "kzm_khxx|kh_sn", "kzm_ghsxx|ghs_sn", "kzm_jhd|u_sn", "kzm_thd|u_sn", "kzm_ghsfk|u_sn",
-                           "kzm_khfk|u_sn", "kzm_lsxsd|u_sn, ls_xsrq", "kzm_xsthd|u_sn, th_xsrq"};
+                           "kzm_khfk|u_sn", "kzm_lsxsd|u_sn, ls_xsrq", "kzm_xsthd|u_sn, th_xsrq", "kzm_goods|g_sn"};
         QTest::newRow("handler indexes without the documents' columns")
             << 17
             << QStringList{"kzm_jhd|u_sn", "kzm_thd|u_sn", "kzm_ghsfk|u_sn", "kzm_khfk|u_sn", "kzm_lsxsd|u_sn, ls_xsrq",
-                           "kzm_xsthd|u_sn, th_xsrq"};
+                           "kzm_xsthd|u_sn, th_xsrq", "kzm_goods|g_sn"};
+        QTest::newRow("goods indexed by code alone") << 22 << QStringList{"kzm_goods|g_sn"};
     }
     void partnerListIndexesReplaced()
     {
         QFETCH(int, version);
         QFETCH(QStringList, older);
         TestDatabase db;
-        const QStringList tables = {"kzm_jhd",  "kzm_thd",  "kzm_ghsfk", "kzm_lsxsd", "kzm_xsthd",
-                                    "kzm_khfk", "kzm_ckxx", "kzm_user",  "kzm_khxx",  "kzm_ghsxx"};
+        const QStringList tables = {"kzm_jhd",  "kzm_thd",  "kzm_ghsfk", "kzm_lsxsd", "kzm_xsthd", "kzm_khfk",
+                                    "kzm_ckxx", "kzm_user", "kzm_khxx",  "kzm_ghsxx", "kzm_goods"};
         QMap<QString, QList<QStringList>> fresh;
         for (const QString& t : tables) fresh[t] = IndexNames(t);
         // Each older index takes the place of the new one of its table that

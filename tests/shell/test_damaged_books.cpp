@@ -104,7 +104,7 @@ QStringList DamageCodeIndex(const QString& path, const QString& index)
 QString IndexOnCodes()
 {
     return QueryScalar("select name from sqlite_master where type='index' and tbl_name='kzm_goods' "
-                       "and sql like '%(g_sn)%'");
+                       "and sql like '%(g_sn,%'");
 }
 
 } // namespace
