@@ -286,6 +286,12 @@ void AddProductionHistory(const BenchData& d, int documents)
         ExecSql(QStringLiteral("insert into bench_wh (pos, c) values (?, ?)"), {i, d.warehouses.at(i)});
     const int whs = int(d.warehouses.size());
     const QString last = d.lastDay.toString(QStringLiteral("yyyy-MM-dd"));
+    // The days of the history, as a document number gives them (yyMMdd).
+    ExecSql(QStringLiteral("create temp table bench_day (pos integer primary key, ymd varchar(6))"));
+    ExecSql(QStringLiteral("with recursive n(i) as (select 0 union all select i+1 from n where i<1094) "
+                           "insert into bench_day (pos, ymd) select i, substr(replace(date(?, '-' || i || ' days'), "
+                           "'-', ''), 3) from n"),
+            {last});
     const QString staff = d.staff.first();
     const int orders = documents * 4 / 10, production = documents * 3 / 10, depts = documents - orders - production;
     // i runs over the documents of a kind; its day, warehouse and department follow from it.
@@ -293,61 +299,73 @@ void AddProductionHistory(const BenchData& d, int documents)
     const QString day = QStringLiteral("date(?, '-' || (i % 1095) || ' days')");
     const QString wh = QStringLiteral("(select c from bench_wh where bench_wh.pos=i % %1)").arg(whs);
     const QString dept = QStringLiteral("case when i % 2=0 then '100001' else '100002' end");
+    // The number of the j-th document of a kind, as the program numbers them:
+    // the prefix, its day (yyMMdd) and its place among that day's documents
+    // (six digits from 010001; fewer than 90,000 documents a day here).
+    auto number = [](const QString& prefix, const QString& j) {
+        return QStringLiteral("%1 || (select ymd from bench_day where bench_day.pos=(%2) % 1095) || "
+                              "'0' || (10001 + (%2) / 1095)")
+            .arg(prefix, j);
+    };
+    const QString scPrefix = QStringLiteral("case when %1 % 2=0 then 'SC' else 'ST' end");
+    const QString lyPrefix = QStringLiteral("case when %1 % 2=0 then 'LY' else 'LT' end");
     ExecSql(numbers + QStringLiteral("insert into kzm_scjgd (gl_djh, ck_sn, de_sn, jg_scrq, jg_note, u_sn, a_name) "
-                                     "select 'JGB' || i, %1, %2, %3, '', ?, 'admin' from n")
-                          .arg(wh, dept, day),
+                                     "select %4, %1, %2, %3, '', ?, 'admin' from n")
+                          .arg(wh, dept, day, number(QStringLiteral("'JG'"), QStringLiteral("i"))),
             {orders, last, staff});
     ExecSql(numbers + QStringLiteral("insert into kzm_scjgdlb (gl_djh, g_sn, jg_sl, jg_bfsl, jg_cb, jg_zcb, a_name) "
-                                     "select 'JGB' || (i / 2 + 1), (select g from bench_goods where bench_goods.pos=i % 40), "
-                                     "1 + i % 5, 0, 10, 10 * (1 + i % 5), 'admin' from n"),
+                                     "select %1, (select g from bench_goods where bench_goods.pos=i % 40), "
+                                     "1 + i % 5, 0, 10, 10 * (1 + i % 5), 'admin' from n")
+                          .arg(number(QStringLiteral("'JG'"), QStringLiteral("i / 2 + 1"))),
             {2 * orders});
     ExecSql(numbers + QStringLiteral("insert into kzm_scjgdpl (gl_djh, g_sn, pl_gsn, pl_sl, pl_dj, pl_cb, pl_zsl, pl_zcb, "
-                                     "pl_note, ck_sn) select 'JGB' || (i / 5 + 1), (select g from bench_goods where "
+                                     "pl_note, ck_sn) select %2, (select g from bench_goods where "
                                      "bench_goods.pos=(i / 5) % 40), (select g from bench_goods where bench_goods.pos=40 + "
                                      "(i * 7) % 200), 1, 2, 2, 1 + i % 3, 2 * (1 + i % 3), '', %1 from n")
-                          .arg(wh),
+                          .arg(wh, number(QStringLiteral("'JG'"), QStringLiteral("i / 5 + 1"))),
             {5 * orders});
     const QString journal = QStringLiteral(
         "insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, color_name, gl_dj, "
         "gl_sl, gl_zje, gl_lr, u_name, a_name, ck_sn, ck_name, ghs_sn, ghs_name, gl_sysl, gl_fdmc, gl_dqkc) ");
     // Production in (even) and return (odd), requisitions (even) and returns (odd).
     ExecSql(numbers + QStringLiteral("insert into kzm_scrkd (gl_djh, ghs_sn, de_sn, ck_sn, sc_rq, sc_yfje, sc_sfje, "
-                                     "sc_flag, u_sn, sc_note, a_name, sc_sn2, sc_yhje) select case when i % 2=0 then 'SCB' "
-                                     "else 'STB' end || i, '', %1, %2, %3, 30, 30, case when i % 2=0 then 1 else -1 end, ?, "
-                                     "'', 'admin', '', 0 from n")
-                          .arg(dept, wh, day),
+                                     "sc_flag, u_sn, sc_note, a_name, sc_sn2, sc_yhje) select %4, '', %1, %2, %3, 30, 30, "
+                                     "case when i % 2=0 then 1 else -1 end, ?, '', 'admin', '', 0 from n")
+                          .arg(dept, wh, day, number(scPrefix.arg(QLatin1Char('i')), QStringLiteral("i"))),
             {production, last, staff});
     ExecSql(numbers + QStringLiteral("insert into kzm_scrksp (gl_djh, sc_dj, sc_sl, sc_zje, sc_flag, g_sn, a_name, t_ph, "
-                                     "t_scrq, g_xlh) select case when (i / 3 + 1) % 2=0 then 'SCB' else 'STB' end || "
-                                     "(i / 3 + 1), 10, 1, 10, case when (i / 3 + 1) % 2=0 then 1 else -1 end, (select g from "
-                                     "bench_goods where bench_goods.pos=i % 40), 'admin', '', '', '' from n"),
+                                     "t_scrq, g_xlh) select %1, 10, 1, 10, case when (i / 3 + 1) % 2=0 then 1 else -1 end, "
+                                     "(select g from bench_goods where bench_goods.pos=i % 40), 'admin', '', '', '' from n")
+                          .arg(number(scPrefix.arg(QStringLiteral("(i / 3 + 1)")), QStringLiteral("i / 3 + 1"))),
             {3 * production});
     ExecSql(numbers + journal +
-                QStringLiteral("select case when (i / 3 + 1) % 2=0 then 'sc' else 'st' end, case when (i / 3 + 1) % 2=0 "
-                               "then 'SCB' else 'STB' end || (i / 3 + 1), date(?, '-' || ((i / 3 + 1) % 1095) || ' days'), "
+                QStringLiteral("select case when (i / 3 + 1) % 2=0 then 'sc' else 'st' end, %1, "
+                               "date(?, '-' || ((i / 3 + 1) % 1095) || ' days'), "
                                "g.g_sn, g.g_name, g.g_jm, g.dw_name, '', '', 10, 1, 10, 0, '', 'admin', '', '', "
                                "case when (i / 3 + 1) % 2=0 then '100001' else '100002' end, '', 0, '', 0 from n "
-                               "join bench_goods b on b.pos=i % 40 join kzm_goods g on g.g_sn=b.g"),
+                               "join bench_goods b on b.pos=i % 40 join kzm_goods g on g.g_sn=b.g")
+                    .arg(number(scPrefix.arg(QStringLiteral("(i / 3 + 1)")), QStringLiteral("i / 3 + 1"))),
             {3 * production, last});
     ExecSql(numbers + QStringLiteral("insert into kzm_bmlyd (gl_djh, ck_sn, de_sn, ly_rq, ly_zje, u_sn, ly_note, a_name) "
-                                     "select case when i % 2=0 then 'LYB' else 'LTB' end || i, %1, %2, %3, 6, ?, '', 'admin' "
-                                     "from n")
-                          .arg(wh, dept, day),
+                                     "select %4, %1, %2, %3, 6, ?, '', 'admin' from n")
+                          .arg(wh, dept, day, number(lyPrefix.arg(QLatin1Char('i')), QStringLiteral("i"))),
             {depts, last, staff});
     ExecSql(numbers + QStringLiteral("insert into kzm_bmlysp (gl_djh, g_sn, ly_sl, ly_dj, ly_zje, ly_flag, a_name, t_ph, "
-                                     "t_scrq, g_xlh) select case when (i / 3 + 1) % 2=0 then 'LYB' else 'LTB' end || "
-                                     "(i / 3 + 1), (select g from bench_goods where bench_goods.pos=40 + i % 200), 1, 2, 2, "
-                                     "case when (i / 3 + 1) % 2=0 then 1 else -1 end, 'admin', '', '', '' from n"),
+                                     "t_scrq, g_xlh) select %1, (select g from bench_goods where bench_goods.pos=40 + i % 200), "
+                                     "1, 2, 2, case when (i / 3 + 1) % 2=0 then 1 else -1 end, 'admin', '', '', '' from n")
+                          .arg(number(lyPrefix.arg(QStringLiteral("(i / 3 + 1)")), QStringLiteral("i / 3 + 1"))),
             {3 * depts});
     ExecSql(numbers + journal +
-                QStringLiteral("select case when (i / 3 + 1) % 2=0 then 'ly' else 'lt' end, case when (i / 3 + 1) % 2=0 "
-                               "then 'LYB' else 'LTB' end || (i / 3 + 1), date(?, '-' || ((i / 3 + 1) % 1095) || ' days'), "
+                QStringLiteral("select case when (i / 3 + 1) % 2=0 then 'ly' else 'lt' end, %1, "
+                               "date(?, '-' || ((i / 3 + 1) % 1095) || ' days'), "
                                "g.g_sn, g.g_name, g.g_jm, g.dw_name, '', '', 2, 1, 2, 0, '', 'admin', '', '', "
                                "case when (i / 3 + 1) % 2=0 then '100001' else '100002' end, '', 0, '', 0 from n "
-                               "join bench_goods b on b.pos=40 + i % 200 join kzm_goods g on g.g_sn=b.g"),
+                               "join bench_goods b on b.pos=40 + i % 200 join kzm_goods g on g.g_sn=b.g")
+                    .arg(number(lyPrefix.arg(QStringLiteral("(i / 3 + 1)")), QStringLiteral("i / 3 + 1"))),
             {3 * depts, last});
     ExecSql(QStringLiteral("drop table bench_goods"));
     ExecSql(QStringLiteral("drop table bench_wh"));
+    ExecSql(QStringLiteral("drop table bench_day"));
     t.commit();
 }
 
