@@ -79,17 +79,19 @@ SqlText LedgerDetailSql(const QString& kind, const LedgerPeriod& p)
     // Every partner: the opening lines of the partner table's partners (this
     // part first, as it gives the columns their types), then the period's
     // rows, read once through the ledger's date index with their partner's
-    // name. Each period row is read twice (k.t 1 and 0): the first reading is
-    // the row itself; the second gives an opening line only for the first row
-    // of the period (by date, then id) of a partner that has no partner row
-    // left and has a row before the start, so that such a partner keeps its
-    // opening line without a second pass over the period. The parts are each
+    // name. A row whose partner has no partner row left is read twice (k.t 1
+    // and 0): the first reading is the row itself; the second gives an opening
+    // line only for the partner's first row of the period (by date, then id)
+    // when the partner has a row before the start, so that such a partner
+    // keeps its opening line without a second pass over the period; any other
+    // row is read once (k.t null) as itself. The parts are each
     // sorted and merged. The period's code column is an expression, so that
     // no engine reads the rows in code order through the partner index, which
     // would walk every row of the kind to save sorting a month.
     const QString before = QStringLiteral("(select z.id from kzm_ysyfk z where z.k_type=? and z.k_ghskh=y.k_ghskh "
                                           "and z.k_rq<? order by z.k_rq desc, z.id desc limit 1)");
-    // What the opening line shows in each ledger column when k.t is 0.
+    // What an opening line of the second reading (k.t 0) shows in each ledger
+    // column.
     enum class Shown { Row, RowColumn, Text, Start, Caption, Null };
     struct OpeningValue {
         const char* column;
@@ -140,16 +142,16 @@ SqlText LedgerDetailSql(const QString& kind, const LedgerPeriod& p)
         case Shown::Null:
             break;
         }
-        const QString row = QStringLiteral("case when k.t=1 then y.%1").arg(QLatin1String(v.column));
-        periodColumns << (value.isEmpty() ? row + QStringLiteral(" end") : row + QStringLiteral(" else %1 end").arg(value));
+        periodColumns << QStringLiteral("case when k.t=0 then %1 else y.%2 end")
+                             .arg(value.isEmpty() ? QStringLiteral("null") : value, QLatin1String(v.column));
     }
     const QString sql =
         openingLine.arg(QStringLiteral("n.%1").arg(t.nameColumn), QStringLiteral("%1 n").arg(t.table),
                         QStringLiteral("n.%1").arg(t.codeColumn)) +
-        QStringLiteral(" union all select %1, n.%2 as partner_name, k.t as line_order from kzm_ysyfk y "
-                       "left join %3 n on n.%4=y.k_ghskh cross join (select 1 as t union all select 0) k "
-                       "where y.k_type=? and y.k_rq>=? and y.k_rq<=? and (k.t=1 or n.%4 is null "
-                       "and not exists (select 1 from kzm_ysyfk f where f.k_type=? and f.k_ghskh=y.k_ghskh "
+        QStringLiteral(" union all select %1, n.%2 as partner_name, coalesce(k.t, 1) as line_order from kzm_ysyfk y "
+                       "left join %3 n on n.%4=y.k_ghskh left join (select 1 as t union all select 0) k on n.%4 is null "
+                       "where y.k_type=? and y.k_rq>=? and y.k_rq<=? and (k.t is null or k.t=1 "
+                       "or not exists (select 1 from kzm_ysyfk f where f.k_type=? and f.k_ghskh=y.k_ghskh "
                        "and f.k_rq>=? and f.k_rq<=y.k_rq and (f.k_rq<y.k_rq or f.id<y.id)) "
                        "and exists (select 1 from kzm_ysyfk b where b.k_type=? and b.k_ghskh=y.k_ghskh and b.k_rq<?)) "
                        "order by 17, 19, 3, 1")
