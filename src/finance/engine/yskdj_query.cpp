@@ -84,10 +84,10 @@ SqlText LedgerDetailSql(const QString& kind, const LedgerPeriod& p)
     // line only for the partner's first row of the period (by date, then id)
     // when the partner has a row before the start, so that such a partner
     // keeps its opening line without a second pass over the period; any other
-    // row is read once (k.t null) as itself. The parts are each
-    // sorted and merged. The period's code column is an expression, so that
-    // no engine reads the rows in code order through the partner index, which
-    // would walk every row of the kind to save sorting a month.
+    // row is read once (k.t null) as itself. The two parts are each sorted and
+    // merged. The period's code column is an expression, so that no engine
+    // reads the rows in code order through the partner index, which would walk
+    // every row of the kind to save sorting a month.
     const QString before = QStringLiteral("(select z.id from kzm_ysyfk z where z.k_type=? and z.k_ghskh=y.k_ghskh "
                                           "and z.k_rq<? order by z.k_rq desc, z.id desc limit 1)");
     // What an opening line of the second reading (k.t 0) shows in each ledger
