@@ -461,6 +461,46 @@ private slots:
         // Suppliers' lines are their own.
         QCOMPARE(DetailLines("ghs", {"2026-03-01", "2026-03-31", {}}).size(), 0);
     }
+    // Partners whose partner row is gone, in the detail of every partner: one
+    // opening line each, before its first row of the period by date, then id,
+    // only for a partner with a row before the period and rows in it; codes
+    // ordered without regard to case among the partners still listed.
+    void ledgerDetailMissingPartners()
+    {
+        TestDatabase db;
+        SetUpBooks();
+        const PostingContext ctx = PostingContext::Current();
+        ExecSql("insert into kzm_khxx (kh_sn, kh_name, kh_jm, kh_lwje, kh_default, kh_pl, kh_forbid) values "
+                "('c00001', '丁客户', 'D', 0, 0, 0, 0), ('C00002', '丙客户', 'B', 0, 0, 0, 0), "
+                "('100007', '己客户', 'J', 0, 0, 0, 0), ('100008', '戊客户', 'W', 0, 0, 0, 0)");
+        // In the order entered: c00001 a row before the period, its last row
+        // of the period first, then two rows of one day; C00002 a row before
+        // and one in it; 100007 a row in the period only; 100008 a row before
+        // it only.
+        const QList<QStringList> entries = {
+            {"c00001", "2026-02-10", "5"},  {"c00001", "2026-03-07", "1"}, {"c00001", "2026-03-02", "2"},
+            {"c00001", "2026-03-02", "3"},  {"C00002", "2026-01-05", "40"}, {"C00002", "2026-03-04", "4"},
+            {"100007", "2026-03-06", "7"},  {"100008", "2026-02-01", "8"}};
+        for (const QStringList& e : entries) Must(AddRegisterEntry(ctx, Register::Receivable, Entry(e[0], e[1], e[2])));
+        ExecSql("delete from kzm_khxx where kh_sn in ('c00001', '100007', '100008')");
+        const QString openingRow = QueryScalar("select id from kzm_ysyfk where k_ghskh='c00001' and k_yfje=5");
+
+        QStringList lines;
+        for (const QStringList& f : DetailLines("kh", {"2026-03-01", "2026-03-31", {}}))
+            // code, name, date, kind, opening, due, balance, line order
+            lines << QStringList{f[16], f[17], f[2], f[12], f[6], f[4], f[8], f[18]}.join(' ');
+        QCOMPARE(lines, (QStringList{"100007  2026-03-06 增加应收款 0 7 7 1",
+                                     "c00001  2026-03-01 期初应收 5 0 5 0",
+                                     "c00001  2026-03-02 增加应收款 0 2 7 1",
+                                     "c00001  2026-03-02 增加应收款 0 3 10 1",
+                                     "c00001  2026-03-07 增加应收款 0 1 11 1",
+                                     "C00002 丙客户 2026-03-01 期初应收 40 0 40 0",
+                                     "C00002 丙客户 2026-03-04 增加应收款 0 4 44 1"}));
+        const QList<QStringList> detail = DetailLines("kh", {"2026-03-01", "2026-03-31", {}});
+        QCOMPARE(detail[1].first(), openingRow);
+        // A period without rows of the missing partners: no line of theirs.
+        QCOMPARE(DetailLines("kh", {"2026-04-01", "2026-04-30", {}}).size(), 1);
+    }
 };
 
 KZM_TEST_GUILESS(TestRegisterEntries)

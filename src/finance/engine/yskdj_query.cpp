@@ -76,29 +76,87 @@ SqlText LedgerDetailSql(const QString& kind, const LedgerPeriod& p)
         params << kind << p.dateFrom << EndOfPeriod(p.dateTo) << p.partnerCode;
         return {sql, params};
     }
-    // Every partner. The period's rows are read once, through the ledger's
-    // date index, into `p` with their partner's name and whether the partner
-    // row is there (materialized: were the rows read in the order by below,
-    // an engine without statistics walks every row of the kind through the
-    // partner index to save sorting a month). The opening lines are those of
-    // the partner table's partners and of the partners whose rows of the
-    // period have no partner row left. The three parts are each in order and
-    // are merged, not sorted together.
-    QString sql =
-        QStringLiteral("with p as materialized (select %1, n.%2 as partner_name, n.%4 as listed from kzm_ysyfk y "
-                       "left join %3 n on n.%4=y.k_ghskh where y.k_type=? and y.k_rq>=? and y.k_rq<=?) ")
-            .arg(QLatin1String(kLedgerColumns), t.nameColumn, t.table, t.codeColumn) +
+    // Every partner: the opening lines of the partner table's partners (this
+    // part first, as it gives the columns their types), then the period's
+    // rows, read once through the ledger's date index with their partner's
+    // name. A row whose partner has no partner row left is read twice (k.t 1
+    // and 0): the first reading is the row itself; the second gives an opening
+    // line only for the partner's first row of the period (by date, then id)
+    // when the partner has a row before the start, so that such a partner
+    // keeps its opening line without a second pass over the period; any other
+    // row is read once (k.t null) as itself. The two parts are each sorted and
+    // merged. The period's code column is an expression, so that no engine
+    // reads the rows in code order through the partner index, which would walk
+    // every row of the kind to save sorting a month.
+    const QString before = QStringLiteral("(select z.id from kzm_ysyfk z where z.k_type=? and z.k_ghskh=y.k_ghskh "
+                                          "and z.k_rq<? order by z.k_rq desc, z.id desc limit 1)");
+    // What an opening line of the second reading (k.t 0) shows in each ledger
+    // column.
+    enum class Shown { Row, RowColumn, Text, Start, Caption, Null };
+    struct OpeningValue {
+        const char* column;
+        Shown shown;
+        const char* text = ""; // the literal, the column of the opening row or the cast's type
+    };
+    const OpeningValue openingValues[] = {
+        {"id", Shown::Row},
+        {"gl_djh", Shown::Text, "''"},
+        {"k_rq", Shown::Start, "varchar(32)"},
+        {"k_fkfs", Shown::Caption, "varchar(32)"},
+        {"k_yfje", Shown::Text, "0"},
+        {"k_sfje", Shown::Text, "0"},
+        {"k_qcje", Shown::RowColumn, "k_ljje"},
+        {"k_yhje", Shown::Text, "0"},
+        {"k_ljje", Shown::RowColumn, "k_ljje"},
+        {"k_flag", Shown::Null},
+        {"k_type", Shown::Null},
+        {"k_djlx", Shown::Caption, "varchar(16)"},
+        {"k_djtxt", Shown::Caption, "varchar(16)"},
+        {"k_note", Shown::Null},
+        {"u_sn", Shown::Text, "''"},
+        {"a_name", Shown::Text, "''"},
+        {"k_ghskh", Shown::RowColumn, "k_ghskh"},
+    };
+    QStringList periodColumns;
+    SqlParams params = openingParams;
+    for (const OpeningValue& v : openingValues) {
+        const QString text = QLatin1String(v.text);
+        QString value;
+        switch (v.shown) {
+        case Shown::Row:
+            value = before;
+            params << kind << p.dateFrom;
+            break;
+        case Shown::RowColumn:
+            value = QStringLiteral("(select o.%1 from kzm_ysyfk o where o.id=%2)").arg(text, before);
+            params << kind << p.dateFrom;
+            break;
+        case Shown::Text:
+            value = text;
+            break;
+        case Shown::Start:
+        case Shown::Caption:
+            value = QStringLiteral("cast(? as %1)").arg(text);
+            params << (v.shown == Shown::Start ? p.dateFrom : opening);
+            break;
+        case Shown::Null:
+            break;
+        }
+        periodColumns << QStringLiteral("case when k.t=0 then %1 else y.%2 end")
+                             .arg(value.isEmpty() ? QStringLiteral("null") : value, QLatin1String(v.column));
+    }
+    const QString sql =
         openingLine.arg(QStringLiteral("n.%1").arg(t.nameColumn), QStringLiteral("%1 n").arg(t.table),
                         QStringLiteral("n.%1").arg(t.codeColumn)) +
-        QStringLiteral(" union all ") +
-        openingLine.arg(QStringLiteral("c.partner_name"),
-                        QStringLiteral("(select distinct k_ghskh as code, partner_name from p where listed is null) c"),
-                        QStringLiteral("c.code")) +
-        QStringLiteral(" union all select %1, partner_name, 1 as line_order from p order by 17, 19, 3, 1")
-            .arg(QString::fromLatin1(kLedgerColumns).replace(QLatin1String("y."), QLatin1String("p.")));
-    SqlParams params{kind, p.dateFrom, EndOfPeriod(p.dateTo)};
-    params += openingParams;
-    params += openingParams;
+        QStringLiteral(" union all select %1, n.%2 as partner_name, coalesce(k.t, 1) as line_order from kzm_ysyfk y "
+                       "left join %3 n on n.%4=y.k_ghskh left join (select 1 as t union all select 0) k on n.%4 is null "
+                       "where y.k_type=? and y.k_rq>=? and y.k_rq<=? and (k.t is null or k.t=1 "
+                       "or not exists (select 1 from kzm_ysyfk f where f.k_type=? and f.k_ghskh=y.k_ghskh "
+                       "and f.k_rq>=? and f.k_rq<=y.k_rq and (f.k_rq<y.k_rq or f.id<y.id)) "
+                       "and exists (select 1 from kzm_ysyfk b where b.k_type=? and b.k_ghskh=y.k_ghskh and b.k_rq<?)) "
+                       "order by 17, 19, 3, 1")
+            .arg(periodColumns.join(QStringLiteral(", ")), t.nameColumn, t.table, t.codeColumn);
+    params << kind << p.dateFrom << EndOfPeriod(p.dateTo) << kind << p.dateFrom << kind << p.dateFrom;
     return {sql, params};
 }
 
