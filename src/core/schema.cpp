@@ -399,7 +399,7 @@ const Upgrade kUpgrades[] = {
      }},
     // One handler's documents and money rows are read from the handler's
     // index alone, in number order, wherever in the history they lie.
-    {22, "kzm_jhd",
+    {18, "kzm_jhd",
      [] {
          WidenIndexes({
              {"kzm_jhd", "u_sn", "u_sn, j_sn, j_yfje, j_sfje, ck_sn"},
@@ -412,7 +412,7 @@ const Upgrade kUpgrades[] = {
      }},
     // The goods' names beside a line are read from the goods code's index
     // alone, without the goods row.
-    {23, "kzm_goods",
+    {19, "kzm_goods",
      [] {
          WidenIndexes({{"kzm_goods", "g_sn", "g_sn, g_name, g_jm, dw_name, gg_name, color_name"}});
      }},

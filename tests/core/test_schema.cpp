@@ -632,7 +632,7 @@ private slots:
             << 17
             << QStringList{"kzm_jhd|u_sn", "kzm_thd|u_sn", "kzm_ghsfk|u_sn", "kzm_khfk|u_sn", "kzm_lsxsd|u_sn, ls_xsrq",
                            "kzm_xsthd|u_sn, th_xsrq", "kzm_goods|g_sn"};
-        QTest::newRow("goods indexed by code alone") << 22 << QStringList{"kzm_goods|g_sn"};
+        QTest::newRow("goods indexed by code alone") << 18 << QStringList{"kzm_goods|g_sn"};
     }
     void partnerListIndexesReplaced()
     {
