@@ -416,6 +416,17 @@ const Upgrade kUpgrades[] = {
      [] {
          WidenIndexes({{"kzm_goods", "g_sn", "g_sn, g_name, g_jm, dw_name, gg_name, color_name"}});
      }},
+    // The purchase receipts and returns of a period are read in date order
+    // from the date's index alone, with every column of the documents list
+    // beside the date; the id after the date keeps each day's documents in
+    // the order they were entered.
+    {20, "kzm_jhd",
+     [] {
+         WidenIndexes({
+             {"kzm_jhd", "j_jhrq", "j_jhrq, id, j_sn, ghs_sn, ck_sn, u_sn, j_yfje, j_sfje, j_yhje, j_note, a_name"},
+             {"kzm_thd", "th_thrq", "th_thrq, id, gl_djh, ghs_sn, ck_sn, u_sn, th_yfje, th_sfje, th_note, a_name"},
+         });
+     }},
 };
 
 } // namespace

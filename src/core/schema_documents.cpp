@@ -39,7 +39,8 @@ j_qk bit not null
 j_dhdid varchar (16)
 j_dhbz int
 )"},
-         .indexes = {"j_sn", "j_jhrq", "u_sn, j_sn, j_yfje, j_sfje, ck_sn", "ghs_sn, id, j_sn, ck_sn, u_sn, j_yfje, j_sfje"},
+         .indexes = {"j_sn", "j_jhrq, id, j_sn, ghs_sn, ck_sn, u_sn, j_yfje, j_sfje, j_yhje, j_note, a_name",
+                     "u_sn, j_sn, j_yfje, j_sfje, ck_sn", "ghs_sn, id, j_sn, ck_sn, u_sn, j_yfje, j_sfje"},
          .seeds = {}},
         {.name = "kzm_shdj",
          .columns = {R"(
@@ -101,7 +102,8 @@ th_note varchar (200)
 a_name varchar (32)
 th_qk bit not null
 )"},
-         .indexes = {"gl_djh", "th_thrq", "u_sn, gl_djh, th_yfje, th_sfje, ck_sn", "ghs_sn, id, gl_djh, ck_sn, u_sn, th_yfje, th_sfje"},
+         .indexes = {"gl_djh", "th_thrq, id, gl_djh, ghs_sn, ck_sn, u_sn, th_yfje, th_sfje, th_note, a_name",
+                     "u_sn, gl_djh, th_yfje, th_sfje, ck_sn", "ghs_sn, id, gl_djh, ck_sn, u_sn, th_yfje, th_sfje"},
          .seeds = {}},
         {.name = "kzm_thsp",
          .columns = {R"(

@@ -682,6 +682,32 @@ private slots:
         for (const QString& t : tables) QCOMPARE(IndexNames(t), fresh[t]);
     }
 
+    // Books whose purchase receipts and returns were indexed by their date
+    // alone get the wide date index a new book has in its place.
+    void purchaseDateIndexesWidened()
+    {
+        TestDatabase db;
+        const QStringList tables = {"kzm_jhd", "kzm_thd"};
+        QMap<QString, QList<QStringList>> fresh;
+        for (const QString& t : tables) {
+            fresh[t] = IndexNames(t);
+            const QString date = t == "kzm_jhd" ? "j_jhrq" : "th_thrq";
+            int widened = 0;
+            for (const QString& ix : SchemaIndexes(t)) {
+                if (ix.section(',', 0, 0) != date || ix == date) continue;
+                ExecSql("drop index " + IndexName(t, ix));
+                ++widened;
+            }
+            QCOMPARE(widened, 1);
+            ExecSql("create index " + IndexName(t, date) + " on " + t + " (" + date + ")");
+            QVERIFY(IndexNames(t) != fresh[t]);
+        }
+        WriteSchemaVersion(17);
+        UpgradeSchema();
+        QCOMPARE(ReadSchemaVersion(), LatestSchemaVersion());
+        for (const QString& t : tables) QCOMPARE(IndexNames(t), fresh[t]);
+    }
+
     void upgradeWithoutBalances()
     {
         TestDatabase db;
