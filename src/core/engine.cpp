@@ -170,6 +170,10 @@ void OpenSqliteFile(const QString& conn, const QString& path, bool* created)
         // commit copies the write-ahead file into the database only when it
         // has grown to about 40 MB without an idle moment.
         Check(conn, QStringLiteral("pragma wal_autocheckpoint=10000"));
+        // A page cache of up to 64 MB (taken only as pages are read): one
+        // partner's or one handler's documents lie scattered over the whole
+        // history, and a list read again should not read their pages again.
+        Check(conn, QStringLiteral("pragma cache_size=-65536"));
     } catch (const DbError& e) {
         Remove(conn);
         throw DbError(QStringLiteral("数据库文件已损坏或不是本系统的数据库：") +
