@@ -690,6 +690,10 @@ bool ReadRowsDirect(const QString& conn, const QString& sql, const SqlParams& pa
     if (rows.columns() == 0 && rows.isEmpty()) rows.reset(n);
     const int kept = rows.columns();
     const int read = std::min(n, kept);
+    // A text the engine could not give.
+    const auto outOfMemory = [&] {
+        throw EngineError(SQLITE_NOMEM, QString::fromUtf8(sqlite3_errstr(SQLITE_NOMEM)), sql);
+    };
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         for (int i = 0; i < read; ++i) {
@@ -717,7 +721,7 @@ bool ReadRowsDirect(const QString& conn, const QString& sql, const SqlParams& pa
                 // text takes the engine's own conversion now, as the generic
                 // layer reads every text.
                 const auto* u = reinterpret_cast<const char*>(sqlite3_value_text(v));
-                if (!u) throw EngineError(SQLITE_NOMEM, QString::fromUtf8(sqlite3_errstr(SQLITE_NOMEM)), sql);
+                if (!u) outOfMemory();
                 const int size = sqlite3_value_bytes(v);
                 if (RowStore::IsPlainUtf8(u, size)) {
                     rows.addText(u, size);
@@ -725,7 +729,7 @@ bool ReadRowsDirect(const QString& conn, const QString& sql, const SqlParams& pa
                 }
                 // (Taken as it stands: fromUtf16 would drop a leading byte order mark.)
                 const auto* w = static_cast<const QChar*>(sqlite3_value_text16(v));
-                if (!w) throw EngineError(SQLITE_NOMEM, QString::fromUtf8(sqlite3_errstr(SQLITE_NOMEM)), sql);
+                if (!w) outOfMemory();
                 rows.addValue(QString(w, sqlite3_value_bytes16(v) / 2));
                 break;
             }

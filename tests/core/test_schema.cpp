@@ -605,8 +605,9 @@ private slots:
     // money tables were indexed one column each, or whose partner indexes
     // lack the id and whose name and partner tables are indexed by code
     // alone, or whose handler indexes hold no document columns, or whose
-    // goods are indexed by code alone, gets the indexes a new one has, in
-    // place of those.
+    // goods are indexed by code alone, or whose purchase receipts and returns
+    // are indexed by date alone, gets the indexes a new one has, in place of
+    // those.
     void partnerListIndexesReplaced_data()
     {
         QTest::addColumn<int>("version");
@@ -617,7 +618,7 @@ private slots:
                                                         "kzm_lsxsd|u_sn", "kzm_xsthd|u_sn", "kzm_ckxx|ck_sn",
                                                         "kzm_user|u_sn", "kzm_khxx|kh_sn", "kzm_ghsxx|ghs_sn",
                                                         "kzm_jhd|u_sn", "kzm_thd|u_sn", "kzm_ghsfk|u_sn", "kzm_khfk|u_sn",
-                                                        "kzm_goods|g_sn"};
+                                                        "kzm_goods|g_sn", "kzm_jhd|j_jhrq", "kzm_thd|th_thrq"};
         QTest::newRow("partner indexes without the id")
             << 14
             << QStringList{"kzm_jhd|ghs_sn, j_sn, ck_sn, u_sn, j_yfje, j_sfje",
@@ -627,12 +628,14 @@ private slots:
                            "kzm_xsthd|kh_sn, gl_djh, ck_sn, u_sn, th_yfje, th_sfje",
                            "kzm_khfk|kh_sn, kf_sn, u_sn, kf_fkje, kf_fkfs", "kzm_ckxx|ck_sn", "kzm_user|u_sn",
                            "kzm_khxx|kh_sn", "kzm_ghsxx|ghs_sn", "kzm_jhd|u_sn", "kzm_thd|u_sn", "kzm_ghsfk|u_sn",
-                           "kzm_khfk|u_sn", "kzm_lsxsd|u_sn, ls_xsrq", "kzm_xsthd|u_sn, th_xsrq", "kzm_goods|g_sn"};
+                           "kzm_khfk|u_sn", "kzm_lsxsd|u_sn, ls_xsrq", "kzm_xsthd|u_sn, th_xsrq", "kzm_goods|g_sn",
+                           "kzm_jhd|j_jhrq", "kzm_thd|th_thrq"};
         QTest::newRow("handler indexes without the documents' columns")
             << 17
             << QStringList{"kzm_jhd|u_sn", "kzm_thd|u_sn", "kzm_ghsfk|u_sn", "kzm_khfk|u_sn", "kzm_lsxsd|u_sn, ls_xsrq",
-                           "kzm_xsthd|u_sn, th_xsrq", "kzm_goods|g_sn"};
-        QTest::newRow("goods indexed by code alone") << 18 << QStringList{"kzm_goods|g_sn"};
+                           "kzm_xsthd|u_sn, th_xsrq", "kzm_goods|g_sn", "kzm_jhd|j_jhrq", "kzm_thd|th_thrq"};
+        QTest::newRow("goods indexed by code alone") << 18 << QStringList{"kzm_goods|g_sn", "kzm_jhd|j_jhrq", "kzm_thd|th_thrq"};
+        QTest::newRow("purchase dates indexed alone") << 19 << QStringList{"kzm_jhd|j_jhrq", "kzm_thd|th_thrq"};
     }
     void partnerListIndexesReplaced()
     {
@@ -652,6 +655,9 @@ private slots:
                 if (ix.section(',', 0, 0) == lead && ix != lead) ExecSql("drop index " + IndexName(table, ix));
             ExecSql("create index " + IndexName(table, columns) + " on " + table + " (" + columns + ")");
         }
+        bool differs = false;
+        for (const QString& t : tables) differs = differs || IndexNames(t) != fresh[t];
+        QVERIFY(differs);
         WriteSchemaVersion(version);
         UpgradeSchema();
         QCOMPARE(ReadSchemaVersion(), LatestSchemaVersion());
@@ -677,32 +683,6 @@ private slots:
         }
         for (const QString& t : tables) QVERIFY(IndexNames(t) != fresh[t]);
         WriteSchemaVersion(14);
-        UpgradeSchema();
-        QCOMPARE(ReadSchemaVersion(), LatestSchemaVersion());
-        for (const QString& t : tables) QCOMPARE(IndexNames(t), fresh[t]);
-    }
-
-    // Books whose purchase receipts and returns were indexed by their date
-    // alone get the wide date index a new book has in its place.
-    void purchaseDateIndexesWidened()
-    {
-        TestDatabase db;
-        const QStringList tables = {"kzm_jhd", "kzm_thd"};
-        QMap<QString, QList<QStringList>> fresh;
-        for (const QString& t : tables) {
-            fresh[t] = IndexNames(t);
-            const QString date = t == "kzm_jhd" ? "j_jhrq" : "th_thrq";
-            int widened = 0;
-            for (const QString& ix : SchemaIndexes(t)) {
-                if (ix.section(',', 0, 0) != date || ix == date) continue;
-                ExecSql("drop index " + IndexName(t, ix));
-                ++widened;
-            }
-            QCOMPARE(widened, 1);
-            ExecSql("create index " + IndexName(t, date) + " on " + t + " (" + date + ")");
-            QVERIFY(IndexNames(t) != fresh[t]);
-        }
-        WriteSchemaVersion(17);
         UpgradeSchema();
         QCOMPARE(ReadSchemaVersion(), LatestSchemaVersion());
         for (const QString& t : tables) QCOMPARE(IndexNames(t), fresh[t]);

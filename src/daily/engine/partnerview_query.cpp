@@ -76,18 +76,18 @@ QList<SqlText> ViewDocumentsSql(PartnerSide side, const QString& partnerCode)
 {
     const PartnerViewSide& v = ViewSideOf(side);
     const KindTables t = TablesOf(side);
-    const QString documents =
-        QStringLiteral("select h.%1 as djh, c.ck_name, coalesce(h.%2, 0) as yfje, coalesce(h.%3, 0) as sfje, u.u_name, "
-                       "'%4' as %5, h.%6, 1 as dsort "
-                       "from %7 h left join kzm_ckxx c on c.ck_sn=h.ck_sn left join kzm_user u on u.u_sn=h.u_sn "
-                       "where h.%6=? order by h.id")
-            .arg(t.docNo, t.docDue, t.docPaid, v.docWord, v.kindColumn, v.code, t.docTable);
+    // A document or return header with its warehouse and handler names.
+    const auto headers = [&](const QString& table, const QString& no, const QString& due, const QString& paid,
+                             const QString& word, int dsort) {
+        return QStringLiteral("select h.%1 as djh, c.ck_name, coalesce(h.%2, 0) as yfje, coalesce(h.%3, 0) as sfje, "
+                              "u.u_name, '%4' as %5, h.%6, %7 as dsort "
+                              "from %8 h left join kzm_ckxx c on c.ck_sn=h.ck_sn left join kzm_user u on u.u_sn=h.u_sn "
+                              "where h.%6=? order by h.id")
+            .arg(no, due, paid, word, v.kindColumn, v.code, QString::number(dsort), table);
+    };
+    const QString documents = headers(t.docTable, t.docNo, t.docDue, t.docPaid, v.docWord, 1);
     const QString returns =
-        QStringLiteral("select h.gl_djh as djh, c.ck_name, coalesce(h.%1, 0) as yfje, coalesce(h.%2, 0) as sfje, "
-                       "u.u_name, '退货单' as %3, h.%4, 2 as dsort "
-                       "from %5 h left join kzm_ckxx c on c.ck_sn=h.ck_sn left join kzm_user u on u.u_sn=h.u_sn "
-                       "where h.%4=? order by h.id")
-            .arg(t.retDue, t.retPaid, v.kindColumn, v.code, t.retTable);
+        headers(t.retTable, QStringLiteral("gl_djh"), t.retDue, t.retPaid, QStringLiteral("退货单"), 2);
     const QString money =
         QStringLiteral("select f.%1 as djh, '' as ck_name, "
                        "case when f.%2<0 then -f.%2 else 0 end as yfje, case when f.%2>0 then f.%2 else 0 end as sfje, "

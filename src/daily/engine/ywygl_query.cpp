@@ -8,32 +8,41 @@ namespace daily {
 
 namespace {
 
-// One kind of the salesperson's document list; every select filters on the
-// staff code itself so that each uses the handler column alone.
-struct SalespersonSource {
-    const char* select;
-};
+// The salesperson's documents of one kind, repeated rows listed once; every
+// select filters on the staff code itself so that each uses the handler
+// column alone. Table and column names come from the program.
+QString HeaderKind(const char* table, const char* number, const char* due, const char* paid, const char* word,
+                   int dsort)
+{
+    return QStringLiteral("select distinct d.%1 as djh, d.%2 as yfje, d.%3 as sfje, '%4' as zflx, u.u_name as u_name, "
+                          "w.ck_name as ck_name, d.u_sn as u_sn, %5 as dsort from %6 d "
+                          "left join kzm_user u on u.u_sn=d.u_sn left join kzm_ckxx w on w.ck_sn=d.ck_sn "
+                          "where d.u_sn=?")
+        .arg(QLatin1String(number), QLatin1String(due), QLatin1String(paid), QString::fromUtf8(word),
+             QString::number(dsort), QLatin1String(table));
+}
 
-const SalespersonSource kSalespersonSources[] = {
-    {"select distinct d.j_sn as djh, d.j_yfje as yfje, d.j_sfje as sfje, '采购进货' as zflx, u.u_name as u_name, "
-     "w.ck_name as ck_name, d.u_sn as u_sn, 1 as dsort from kzm_jhd d "
-     "left join kzm_user u on u.u_sn=d.u_sn left join kzm_ckxx w on w.ck_sn=d.ck_sn where d.u_sn=?"},
-    {"select distinct d.gl_djh as djh, d.th_yfje as yfje, d.th_sfje as sfje, '采购退货' as zflx, u.u_name as u_name, "
-     "w.ck_name as ck_name, d.u_sn as u_sn, 2 as dsort from kzm_thd d "
-     "left join kzm_user u on u.u_sn=d.u_sn left join kzm_ckxx w on w.ck_sn=d.ck_sn where d.u_sn=?"},
-    {"select distinct d.gf_sn as djh, case when d.gf_fkje<0 then -d.gf_fkje else 0 end as yfje, "
-     "case when d.gf_fkje>0 then d.gf_fkje else 0 end as sfje, d.gf_fkfs as zflx, u.u_name as u_name, '' as ck_name, "
-     "d.u_sn as u_sn, 3 as dsort from kzm_ghsfk d left join kzm_user u on u.u_sn=d.u_sn where d.u_sn=?"},
-    {"select distinct d.gl_djh as djh, d.ls_yfje as yfje, d.ls_sfje as sfje, '商品销售' as zflx, u.u_name as u_name, "
-     "w.ck_name as ck_name, d.u_sn as u_sn, 4 as dsort from kzm_lsxsd d "
-     "left join kzm_user u on u.u_sn=d.u_sn left join kzm_ckxx w on w.ck_sn=d.ck_sn where d.u_sn=?"},
-    {"select distinct d.gl_djh as djh, d.th_yfje as yfje, d.th_sfje as sfje, '销售退货' as zflx, u.u_name as u_name, "
-     "w.ck_name as ck_name, d.u_sn as u_sn, 5 as dsort from kzm_xsthd d "
-     "left join kzm_user u on u.u_sn=d.u_sn left join kzm_ckxx w on w.ck_sn=d.ck_sn where d.u_sn=?"},
-    {"select distinct d.kf_sn as djh, case when d.kf_fkje<0 then -d.kf_fkje else 0 end as yfje, "
-     "case when d.kf_fkje>0 then d.kf_fkje else 0 end as sfje, d.kf_fkfs as zflx, u.u_name as u_name, '' as ck_name, "
-     "d.u_sn as u_sn, 6 as dsort from kzm_khfk d left join kzm_user u on u.u_sn=d.u_sn where d.u_sn=?"},
-};
+// A money kind: a negative amount is due, a positive one paid; the payment's
+// mode as its kind text.
+QString MoneyKind(const char* table, const char* number, const char* amount, const char* mode, int dsort)
+{
+    return QStringLiteral("select distinct d.%1 as djh, case when d.%2<0 then -d.%2 else 0 end as yfje, "
+                          "case when d.%2>0 then d.%2 else 0 end as sfje, d.%3 as zflx, u.u_name as u_name, "
+                          "'' as ck_name, d.u_sn as u_sn, %4 as dsort from %5 d "
+                          "left join kzm_user u on u.u_sn=d.u_sn where d.u_sn=?")
+        .arg(QLatin1String(number), QLatin1String(amount), QLatin1String(mode), QString::number(dsort),
+             QLatin1String(table));
+}
+
+QStringList SalespersonKinds()
+{
+    return {HeaderKind("kzm_jhd", "j_sn", "j_yfje", "j_sfje", "采购进货", 1),
+            HeaderKind("kzm_thd", "gl_djh", "th_yfje", "th_sfje", "采购退货", 2),
+            MoneyKind("kzm_ghsfk", "gf_sn", "gf_fkje", "gf_fkfs", 3),
+            HeaderKind("kzm_lsxsd", "gl_djh", "ls_yfje", "ls_sfje", "商品销售", 4),
+            HeaderKind("kzm_xsthd", "gl_djh", "th_yfje", "th_sfje", "销售退货", 5),
+            MoneyKind("kzm_khfk", "kf_sn", "kf_fkje", "kf_fkfs", 6)};
+}
 
 } // namespace
 
@@ -50,8 +59,7 @@ QList<SqlText> SalespersonDocumentsSql(const QString& staffSn)
     // apart), so leaving out repeated rows kind by kind leaves out what one
     // union of the kinds would; the engine sorts each kind's few rows alone.
     QList<SqlText> kinds;
-    for (const SalespersonSource& source : kSalespersonSources)
-        kinds.append({QString::fromUtf8(source.select) + QStringLiteral(" order by djh"), {staffSn}});
+    for (const QString& select : SalespersonKinds()) kinds.append({select + QStringLiteral(" order by djh"), {staffSn}});
     return kinds;
 }
 
