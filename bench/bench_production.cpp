@@ -346,8 +346,9 @@ void AddProductionHistory(const BenchData& d, int documents)
                                "join bench_goods b on b.pos=i % 40 join kzm_goods g on g.g_sn=b.g")
                     .arg(number(scPrefix.arg(QStringLiteral("(i / 3 + 1)")), QStringLiteral("i / 3 + 1"))),
             {3 * production, last});
-    ExecSql(numbers + QStringLiteral("insert into kzm_bmlyd (gl_djh, ck_sn, de_sn, ly_rq, ly_zje, u_sn, ly_note, a_name) "
-                                     "select %4, %1, %2, %3, 6, ?, '', 'admin' from n")
+    ExecSql(numbers + QStringLiteral("insert into kzm_bmlyd (gl_djh, ck_sn, de_sn, ly_rq, ly_zje, u_sn, ly_note, a_name, "
+                                     "ly_zsl) select %4, %1, %2, %3, 6, ?, '', 'admin', "
+                                     "case when i % 2=0 then 3 else -3 end from n")
                           .arg(wh, dept, day, number(lyPrefix.arg(QLatin1Char('i')), QStringLiteral("i"))),
             {depts, last, staff});
     ExecSql(numbers + QStringLiteral("insert into kzm_bmlysp (gl_djh, g_sn, ly_sl, ly_dj, ly_zje, ly_flag, a_name, t_ph, "

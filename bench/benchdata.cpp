@@ -2,6 +2,7 @@
 
 #include "core/comm.h"
 #include "core/datamodule.h"
+#include "core/dbengine.h"
 #include "core/dcomm.h"
 #include "core/engine.h"
 #include "core/query.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
 #include <QMap>
 #include <algorithm>
@@ -491,6 +493,18 @@ BenchDatabase::BenchDatabase()
 
 BenchDatabase::~BenchDatabase()
 {
+    // KZM_BENCH_KEEP=<file> keeps a copy of the embedded books for a look
+    // at the statements by hand: <file>.1, <file>.2, ... in the run's order.
+    static int kept = 0;
+    if (const QString keep = qEnvironmentVariable("KZM_BENCH_KEEP"); !keep.isEmpty() && !engine::IsServer()) {
+        try {
+            const QString file = keep + QLatin1Char('.') + QString::number(++kept);
+            QFile::remove(file);
+            ExecSql(QStringLiteral("vacuum into ?"), {file});
+        } catch (const DbError& e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        }
+    }
     dm_.reset();
     try {
         DropBenchDatabases();

@@ -427,6 +427,17 @@ const Upgrade kUpgrades[] = {
              {"kzm_thd", "th_thrq", "th_thrq, id, gl_djh, ghs_sn, ck_sn, u_sn, th_yfje, th_sfje, th_note, a_name"},
          });
      }},
+    // A department requisition or return keeps its signed quantity on its
+    // header, as it keeps its amount: the documents list shows it without
+    // summing every document's lines. Documents from before take theirs from
+    // their lines.
+    {21, "kzm_bmlyd",
+     [] {
+         if (ColumnExists(QStringLiteral("kzm_bmlyd"), QStringLiteral("ly_zsl"))) return;
+         ExecSql(AddColumnSql(QStringLiteral("kzm_bmlyd"), QStringLiteral("ly_zsl")));
+         ExecSql(QStringLiteral("update kzm_bmlyd set ly_zsl=(select sum(l.ly_flag*l.ly_sl) from kzm_bmlysp l "
+                                "where l.gl_djh=kzm_bmlyd.gl_djh)"));
+     }},
 };
 
 } // namespace

@@ -205,6 +205,7 @@ ly_zje money
 u_sn varchar (8)
 ly_note varchar (200)
 a_name varchar (32)
+ly_zsl money
 )"},
          .indexes = {"gl_djh", "ly_rq"},
          .seeds = {}},

@@ -711,7 +711,8 @@ private slots:
         QTest::newRow("ledger, rights kept") << "ledger";
         QTest::newRow("requisition amount") << "amount";
         QTest::newRow("receipt of return lines") << "returned";
-        QTest::newRow("all of them") << "ledger rights amount returned";
+        QTest::newRow("requisition quantity") << "quantity";
+        QTest::newRow("all of them") << "ledger rights amount returned quantity";
     }
     void oldDatabasesUpgradeOnce()
     {
@@ -723,11 +724,16 @@ private slots:
             ExecSql("update kzm_khxx set kh_lwje=8");
             ExecSql("update kzm_role set wlzk='10'");
             ExecSql("insert into kzm_bmlyd (gl_djh, ly_zje) values ('LY130101010001', 3)");
+            ExecSql("insert into kzm_bmlyd (gl_djh, ly_zje) values ('LT130101010001', -2)");
+            ExecSql("insert into kzm_bmlyd (gl_djh, ly_zje) values ('LY130101010002', 0)");
+            ExecSql("insert into kzm_bmlysp (gl_djh, g_sn, ly_sl, ly_flag) values ('LY130101010001', 'A', 2, 1), "
+                    "('LY130101010001', 'B', 1.5, 1), ('LT130101010001', 'A', 2, -1), ('LY130101019999', 'A', 7, 1)");
             ExecSql("insert into kzm_ysyfk (gl_djh, k_type, k_ghskh) values ('YS130101010009', 'kh', '100001')");
             ExecSql("insert into kzm_thsp (gl_djh, g_sn, th_sl) values ('CT130101010001', '10000001', 2)");
             if (lacks.contains("ledger")) DropTableIfExists("kzm_ysyfk");
             if (lacks.contains("rights")) ExecSql("alter table kzm_role drop column wlzk");
             if (lacks.contains("amount")) ExecSql("alter table kzm_bmlyd drop column ly_zje");
+            if (lacks.contains("quantity")) ExecSql("alter table kzm_bmlyd drop column ly_zsl");
             if (lacks.contains("returned")) {
                 ExecSql("drop index if exists ix_kzm_thsp_j_sn");
                 ExecSql("alter table kzm_thsp drop column j_sn");
@@ -742,7 +748,7 @@ private slots:
             for (const QString& t : SchemaTables()) {
                 if (t == "kzm_ysyfk" && lacks.contains("ledger")) continue;
                 if (t == "kzm_role" && lacks.contains("rights")) continue;
-                if (t == "kzm_bmlyd" && lacks.contains("amount")) continue;
+                if (t == "kzm_bmlyd" && (lacks.contains("amount") || lacks.contains("quantity"))) continue;
                 if (t == "kzm_thsp" && lacks.contains("returned")) continue;
                 QVERIFY2(Dump(t) == before[t], qPrintable(t));
             }
@@ -750,8 +756,18 @@ private slots:
                 QCOMPARE(RowFields("select gl_djh, k_yfje from kzm_ysyfk"),
                          (QList<QStringList>{{"YS" + Today() + "010001", "8"}}));
             QCOMPARE(QueryScalar("select wlzk from kzm_role"), lacks.contains("rights") ? QString(16, '1') : QString("10"));
-            QCOMPARE(RowFields("select gl_djh, coalesce(ly_zje, -1) from kzm_bmlyd"),
-                     (QList<QStringList>{{"LY130101010001", lacks.contains("amount") ? "-1" : "3"}}));
+            const bool amount = !lacks.contains("amount");
+            QCOMPARE(RowFields("select gl_djh, coalesce(ly_zje, -1) from kzm_bmlyd order by id"),
+                     (QList<QStringList>{{"LY130101010001", amount ? "3" : "-1"},
+                                         {"LT130101010001", amount ? "-2" : "-1"},
+                                         {"LY130101010002", amount ? "0" : "-1"}}));
+            // The quantity comes from the document's own signed lines where it
+            // was missing; a document without lines has none.
+            const bool filled = lacks.contains("quantity");
+            QCOMPARE(RowFields("select gl_djh, coalesce(ly_zsl, -99) from kzm_bmlyd order by id"),
+                     (QList<QStringList>{{"LY130101010001", filled ? "3.5" : "-99"},
+                                         {"LT130101010001", filled ? "-2" : "-99"},
+                                         {"LY130101010002", "-99"}}));
             // Return lines from before keep their values; their receipt is unknown.
             QCOMPARE(RowFields("select gl_djh, g_sn, th_sl, coalesce(j_sn, '-') from kzm_thsp"),
                      (QList<QStringList>{{"CT130101010001", "10000001", "2", "-"}}));

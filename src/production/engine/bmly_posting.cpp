@@ -78,10 +78,11 @@ Outcome<int> PostBody(const PostingContext& ctx, const DepartmentDocument& d, co
     for (const CostedLine& l : lines) cost += l.total;
     const Money total = d.total.value_or(cost);
 
-    // 2. Header.
-    ExecSql(QStringLiteral("insert into kzm_bmlyd (gl_djh, ck_sn, de_sn, u_sn, a_name, ly_rq, ly_zje, ly_note) "
-                           "values (?, ?, ?, ?, ?, ?, ?, ?)"),
-            {d.docNo, d.warehouseCode, d.deptCode, d.handlerCode, ctx.operatorName, d.date, ret ? -total : total, d.note});
+    // 2. Header, with the signed quantity of its lines.
+    ExecSql(QStringLiteral("insert into kzm_bmlyd (gl_djh, ck_sn, de_sn, u_sn, a_name, ly_rq, ly_zje, ly_note, ly_zsl) "
+                           "values (?, ?, ?, ?, ?, ?, ?, ?, (select sum(ly_flag*ly_sl) from kzm_bmlysp where gl_djh=?))"),
+            {d.docNo, d.warehouseCode, d.deptCode, d.handlerCode, ctx.operatorName, d.date, ret ? -total : total, d.note,
+             d.docNo});
 
     // 3-7. Journal with the department as partner, month row, stock and goods totals.
     PostCostedLines(ctx,

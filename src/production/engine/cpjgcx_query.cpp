@@ -249,6 +249,8 @@ struct DeptDocSet {
     QString head, lines, date; // tables and the header's date
     QString qty, amount, flag; // the lines' quantity, amount and sign (1, −1)
     QString total;             // the header's document total
+    QString quantity;          // the document's signed quantity: kept on a requisition, a production
+                               // document's summed from its own lines (by number)
     QString kindText;          // the kind's name of a header
     QString headFacts;         // the header's date and note beside a line
     void (*addKind)(SqlText&, const ProductionQuery&);
@@ -263,6 +265,7 @@ const DeptDocSet& ProductionSet()
     static const DeptDocSet set{
         QStringLiteral("kzm_scrkd"), QStringLiteral("kzm_scrksp"), QStringLiteral("h.sc_rq"), QStringLiteral("sc_sl"),
         QStringLiteral("sc_zje"), QStringLiteral("sc_flag"), QStringLiteral("h.sc_sfje"),
+        QStringLiteral("(select sum(l.sc_flag*l.sc_sl) from kzm_scrksp l where l.gl_djh=h.gl_djh)"),
         QStringLiteral("case when h.sc_flag=1 then '入库单' else '退库单' end"), QStringLiteral("h.sc_rq, h.sc_note"),
         [](SqlText& s, const ProductionQuery& q) { AddProductionKind(s, q, QStringLiteral("h.sc_flag")); },
         {QStringLiteral("l.g_sn"), kGoodsName, kGoodsShort, kGoodsSpec}, false,
@@ -275,7 +278,7 @@ const DeptDocSet& RequisitionSet()
 {
     static const DeptDocSet set{
         QStringLiteral("kzm_bmlyd"), QStringLiteral("kzm_bmlysp"), QStringLiteral("h.ly_rq"), QStringLiteral("ly_sl"),
-        QStringLiteral("ly_zje"), QStringLiteral("ly_flag"), QStringLiteral("h.ly_zje"),
+        QStringLiteral("ly_zje"), QStringLiteral("ly_flag"), QStringLiteral("h.ly_zje"), QStringLiteral("h.ly_zsl"),
         QStringLiteral("case when substr(h.gl_djh,1,2)='LY' then '领用单' else '退回单' end"),
         QStringLiteral("h.ly_rq, h.ly_note"),
         [](SqlText& s, const ProductionQuery& q) { AddRequisitionKind(s, q, QStringLiteral("h.gl_djh")); },
@@ -298,12 +301,11 @@ QString SignedColumns(const DeptDocSet& set)
 
 SqlText DocumentsOf(const DeptDocSet& set, const ProductionQuery& q)
 {
-    // Each document's quantity from its own lines (by number), so that a
-    // month's list does not sum the lines of the whole history; of the
-    // header only what the list shows, each cell being loaded for every row.
-    SqlText s{QStringLiteral("select h.id, h.gl_djh, %7, h.a_name, (select sum(l.%4*l.%5) from %6 l where "
-                             "l.gl_djh=h.gl_djh) as zsl, %1 as zje, %2 as djlx, c.ck_name, u.u_name, d.de_name from %3 h")
-                      .arg(set.total, set.kindText, set.head, set.flag, set.qty, set.lines, set.headFacts) +
+    // Of the header only what the list shows, each cell being loaded for
+    // every row.
+    SqlText s{QStringLiteral("select h.id, h.gl_djh, %4, h.a_name, %5 as zsl, %1 as zje, %2 as djlx, c.ck_name, u.u_name, "
+                             "d.de_name from %3 h")
+                      .arg(set.total, set.kindText, set.head, set.headFacts, set.quantity) +
                   NamesOf(QStringLiteral("h")) + QStringLiteral(" where 1=1"),
               {}};
     AddPeriod(s, q, set.date);
