@@ -107,15 +107,15 @@ SqlText ProducedLinesOfGoodsSql(const ProductionQuery& q, const QString& goods, 
 
 SqlText ProducedLinesSql(const ProductionQuery& q)
 {
-    // The orders of the period lead (through their date index) and their
-    // lines follow: led by the lines, the order by goods would walk every
-    // line of the history through the goods index.
+    // The orders of the period lead (through their date index) with their
+    // names, looked up once an order, and their lines follow: led by the
+    // lines, the order by goods would walk every line of the history through
+    // the goods index.
     SqlText s{QStringLiteral("select b.*, h.jg_scrq, h.jg_note, h.ck_sn, h.a_name as czy, '生产增加' as sm, c.ck_name, "
                              "u.u_name, d.de_name, ") +
-                  kGoodsColumns +
-                  QStringLiteral(" from kzm_scjgd h cross join kzm_scjgdlb b "
-                                 "left join kzm_goods g on g.g_sn=b.g_sn") +
-                  NamesOf(QStringLiteral("h")) + QStringLiteral(" where b.gl_djh=h.gl_djh"),
+                  kGoodsColumns + QStringLiteral(" from kzm_scjgd h") + NamesOf(QStringLiteral("h")) +
+                  QStringLiteral(" cross join kzm_scjgdlb b left join kzm_goods g on g.g_sn=b.g_sn "
+                                 "where b.gl_djh=h.gl_djh"),
               {}};
     AddPeriod(s, q, QStringLiteral("h.jg_scrq"));
     AddKeyword(s, q, {QStringLiteral("b.g_sn"), kGoodsName, kGoodsShort});
@@ -153,11 +153,14 @@ SqlText MaterialSummarySql(const ProductionQuery& q)
 namespace {
 
 // Material lines with their order and names (the product as cp_name).
+const QString kMaterialLineColumns =
+    QStringLiteral("select m.*, h.jg_scrq, h.jg_note, h.a_name as czy, '配料消耗' as sm, p.g_name as cp_name, "
+                   "c.ck_name, u.u_name, d.de_name, g.g_name, g.dw_name, g.gg_name, g.color_name ");
+
 QString MaterialLinesFrom()
 {
-    return QStringLiteral("select m.*, h.jg_scrq, h.jg_note, h.a_name as czy, '配料消耗' as sm, p.g_name as cp_name, "
-                          "c.ck_name, u.u_name, d.de_name, g.g_name, g.dw_name, g.gg_name, g.color_name "
-                          "from kzm_scjgdpl m join kzm_scjgd h on h.gl_djh=m.gl_djh "
+    return kMaterialLineColumns +
+           QStringLiteral("from kzm_scjgdpl m join kzm_scjgd h on h.gl_djh=m.gl_djh "
                           "left join kzm_goods p on p.g_sn=m.g_sn left join kzm_goods g on g.g_sn=m.pl_gsn "
                           "left join kzm_ckxx c on c.ck_sn=m.ck_sn left join kzm_user u on u.u_sn=h.u_sn "
                           "left join kzm_dept d on d.de_sn=h.de_sn where 1=1");
@@ -177,7 +180,14 @@ SqlText MaterialLinesOfGroupSql(const ProductionQuery& q, const QString& materia
 
 SqlText MaterialLinesSql(const ProductionQuery& q)
 {
-    SqlText s{MaterialLinesFrom(), {}};
+    // As the products' lines: the orders of the period lead, their handler
+    // and department looked up once an order.
+    SqlText s{kMaterialLineColumns +
+                  QStringLiteral("from kzm_scjgd h left join kzm_user u on u.u_sn=h.u_sn "
+                                 "left join kzm_dept d on d.de_sn=h.de_sn cross join kzm_scjgdpl m "
+                                 "left join kzm_goods p on p.g_sn=m.g_sn left join kzm_goods g on g.g_sn=m.pl_gsn "
+                                 "left join kzm_ckxx c on c.ck_sn=m.ck_sn where m.gl_djh=h.gl_djh"),
+              {}};
     AddPeriod(s, q, QStringLiteral("h.jg_scrq"));
     AddKeyword(s, q, {QStringLiteral("m.pl_gsn"), kGoodsName, kGoodsShort});
     s.sql += QStringLiteral(" order by m.g_sn, m.id");
