@@ -438,6 +438,12 @@ const Upgrade kUpgrades[] = {
          ExecSql(QStringLiteral("update kzm_bmlyd set ly_zsl=(select sum(l.ly_flag*l.ly_sl) from kzm_bmlysp l "
                                 "where l.gl_djh=kzm_bmlyd.gl_djh)"));
      }},
+    // A goods item's journal rows of a kind and period, with their supplier,
+    // quantity and amount, are read from the journal's goods index alone.
+    {22, "kzm_goodslist",
+     [] {
+         WidenIndexes({{"kzm_goodslist", "g_sn", "g_sn, gl_flag, gl_kdrq, gl_sl, gl_zje, ghs_sn"}});
+     }},
 };
 
 } // namespace

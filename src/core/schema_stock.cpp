@@ -51,7 +51,7 @@ t_ph varchar (64)
 t_scrq varchar (16)
 g_xlh text
 )"},
-         .indexes = {"g_sn", "gl_djh", "gl_flag, gl_kdrq"},
+         .indexes = {"g_sn, gl_flag, gl_kdrq, gl_sl, gl_zje, ghs_sn", "gl_djh", "gl_flag, gl_kdrq"},
          .seeds = {}},
         {.name = "kzm_tempspbd",
          .columns = {R"(

@@ -606,8 +606,8 @@ private slots:
     // lack the id and whose name and partner tables are indexed by code
     // alone, or whose handler indexes hold no document columns, or whose
     // goods are indexed by code alone, or whose purchase receipts and returns
-    // are indexed by date alone, gets the indexes a new one has, in place of
-    // those.
+    // are indexed by date alone, or whose journal is indexed by goods code
+    // alone, gets the indexes a new one has, in place of those.
     void partnerListIndexesReplaced_data()
     {
         QTest::addColumn<int>("version");
@@ -618,7 +618,8 @@ private slots:
                                                         "kzm_lsxsd|u_sn", "kzm_xsthd|u_sn", "kzm_ckxx|ck_sn",
                                                         "kzm_user|u_sn", "kzm_khxx|kh_sn", "kzm_ghsxx|ghs_sn",
                                                         "kzm_jhd|u_sn", "kzm_thd|u_sn", "kzm_ghsfk|u_sn", "kzm_khfk|u_sn",
-                                                        "kzm_goods|g_sn", "kzm_jhd|j_jhrq", "kzm_thd|th_thrq"};
+                                                        "kzm_goods|g_sn", "kzm_jhd|j_jhrq", "kzm_thd|th_thrq",
+                                                        "kzm_goodslist|g_sn"};
         QTest::newRow("partner indexes without the id")
             << 14
             << QStringList{"kzm_jhd|ghs_sn, j_sn, ck_sn, u_sn, j_yfje, j_sfje",
@@ -629,13 +630,17 @@ private slots:
                            "kzm_khfk|kh_sn, kf_sn, u_sn, kf_fkje, kf_fkfs", "kzm_ckxx|ck_sn", "kzm_user|u_sn",
                            "kzm_khxx|kh_sn", "kzm_ghsxx|ghs_sn", "kzm_jhd|u_sn", "kzm_thd|u_sn", "kzm_ghsfk|u_sn",
                            "kzm_khfk|u_sn", "kzm_lsxsd|u_sn, ls_xsrq", "kzm_xsthd|u_sn, th_xsrq", "kzm_goods|g_sn",
-                           "kzm_jhd|j_jhrq", "kzm_thd|th_thrq"};
+                           "kzm_jhd|j_jhrq", "kzm_thd|th_thrq", "kzm_goodslist|g_sn"};
         QTest::newRow("handler indexes without the documents' columns")
             << 17
             << QStringList{"kzm_jhd|u_sn", "kzm_thd|u_sn", "kzm_ghsfk|u_sn", "kzm_khfk|u_sn", "kzm_lsxsd|u_sn, ls_xsrq",
-                           "kzm_xsthd|u_sn, th_xsrq", "kzm_goods|g_sn", "kzm_jhd|j_jhrq", "kzm_thd|th_thrq"};
-        QTest::newRow("goods indexed by code alone") << 18 << QStringList{"kzm_goods|g_sn", "kzm_jhd|j_jhrq", "kzm_thd|th_thrq"};
-        QTest::newRow("purchase dates indexed alone") << 19 << QStringList{"kzm_jhd|j_jhrq", "kzm_thd|th_thrq"};
+                           "kzm_xsthd|u_sn, th_xsrq", "kzm_goods|g_sn", "kzm_jhd|j_jhrq", "kzm_thd|th_thrq",
+                           "kzm_goodslist|g_sn"};
+        QTest::newRow("goods indexed by code alone")
+            << 18 << QStringList{"kzm_goods|g_sn", "kzm_jhd|j_jhrq", "kzm_thd|th_thrq", "kzm_goodslist|g_sn"};
+        QTest::newRow("purchase dates indexed alone")
+            << 19 << QStringList{"kzm_jhd|j_jhrq", "kzm_thd|th_thrq", "kzm_goodslist|g_sn"};
+        QTest::newRow("journal goods indexed by code alone") << 21 << QStringList{"kzm_goodslist|g_sn"};
     }
     void partnerListIndexesReplaced()
     {
@@ -643,7 +648,7 @@ private slots:
         QFETCH(QStringList, older);
         TestDatabase db;
         const QStringList tables = {"kzm_jhd",  "kzm_thd",  "kzm_ghsfk", "kzm_lsxsd", "kzm_xsthd", "kzm_khfk",
-                                    "kzm_ckxx", "kzm_user", "kzm_khxx",  "kzm_ghsxx", "kzm_goods"};
+                                    "kzm_ckxx", "kzm_user", "kzm_khxx",  "kzm_ghsxx", "kzm_goods", "kzm_goodslist"};
         QMap<QString, QList<QStringList>> fresh;
         for (const QString& t : tables) fresh[t] = IndexNames(t);
         // Each older index takes the place of the new one of its table that

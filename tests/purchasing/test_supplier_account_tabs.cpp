@@ -166,6 +166,28 @@ private slots:
                  (QStringList{kScrew + "|2024-03-10|50|500|螺丝|50", kWasher + "|2024-03-12|80|160|垫圈|80"}));
         QCOMPARE(Fields(SupplySummarySql(March("YC")), {"g_sn", "sl", "zje"}), QStringList{kWasher + "|80|160"});
         QCOMPARE(Fields(SupplySummarySql(March("丙厂")), {"g_sn"}), QStringList{});
+
+        // Only purchase rows of the period whose supplier is still on file
+        // count, under the goods row whatever the case of the code in the
+        // row; goods taken off sale, the discount line and codes without a
+        // goods row are left out.
+        const QString yc = QueryScalar("select ghs_sn from kzm_ghsxx where ghs_jm='YC'");
+        ExecSql("insert into kzm_goods (g_sn, g_name, g_jy, g_kc) values ('AB01', '甲件', 0, 0), ('JY01', '停售件', 1, 0)");
+        for (const auto& [flag, date, goods, qty, supplier] :
+             std::initializer_list<std::tuple<const char*, const char*, const char*, int, QString>>{
+                 {"cj", "2024-03-05", "ab01", 1, yc},        {"cj", "2024-03-12", "AB01", 3, yc},
+                 {"ct", "2024-03-14", "Ab01", -1, yc},       {"cj", "2024-03-16", "AB01", 7, yc},
+                 {"cj", "2024-02-29", "AB01", 9, yc},        {"cj", "2024-03-06", "AB01", 11, "GONE"},
+                 {"xs", "2024-03-07", "AB01", 13, yc},       {"cj", "2024-03-08", "JY01", 1, yc},
+                 {"cj", "2024-03-08", "ZZ99", 1, yc},        {"cj", "2024-03-08", "00000000", 1, yc}})
+            ExecSql("insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, gl_sl, gl_zje, ghs_sn) "
+                    "values (?, 'CJ2403050099', ?, ?, ?, ?, ?)",
+                    {flag, date, goods, qty, 10 * qty, supplier});
+        QCOMPARE(Fields(SupplySummarySql(March("")), {"g_sn", "rq", "sl", "zje", "g_name"}),
+                 (QStringList{kScrew + "|2024-03-10|50|500|螺丝", kWasher + "|2024-03-12|80|160|垫圈",
+                              "AB01|2024-03-14|3|30|甲件"}));
+        QCOMPARE(Fields(SupplySummarySql({"YC", "2024-03-13", "2024-03-31"}), {"g_sn", "rq", "sl", "zje"}),
+                 (QStringList{"AB01|2024-03-16|6|60"}));
         QCOMPARE(Fields(SupplyJournalSql(March("乙厂")), {"gl_djh", "gl_sl", "gl_zje", "j_note"}),
                  (QStringList{b.receiptB + "|100|200| 首批 ", b.returnB + "|-20|-40|"}));
         // The customer's rows match by the partner's name as well.

@@ -119,9 +119,15 @@ QString SupplierDocumentCaption(const QString& docNo, const QString& supplierNam
 
 SqlText SupplySummarySql(const SupplierQuery& q)
 {
+    // Goods by goods in code order, each one's purchase rows of the period
+    // read from the journal's goods index alone: the sums come out in the
+    // order they are grouped and listed in, whatever the period's length,
+    // instead of every row of the period being sorted by goods first.
     SqlText s{QStringLiteral("select a.g_sn, a.rq, a.sl, a.zje, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, "
-                             "g.g_sccs, g.g_bz, g.g_kc from (select j.g_sn, max(j.gl_kdrq) as rq, sum(j.gl_sl) as sl, "
-                             "sum(j.gl_zje) as zje from kzm_goodslist j where j.gl_flag in ('cj', 'ct') and j.g_sn<>?"),
+                             "g.g_sccs, g.g_bz, g.g_kc from (select k.g_sn, max(j.gl_kdrq) as rq, sum(j.gl_sl) as sl, "
+                             "sum(j.gl_zje) as zje from (select distinct g_sn from kzm_goods) k "
+                             "cross join kzm_goodslist j where j.g_sn=k.g_sn and j.gl_flag in ('cj', 'ct') "
+                             "and j.g_sn<>?"),
               {kDiscountGoodsSn}};
     AddSupplierPeriod(s, q, QStringLiteral("j.gl_kdrq"));
     const QString keyword = SupplierKeyword(q.supplierText);
@@ -132,7 +138,7 @@ SqlText SupplySummarySql(const SupplierQuery& q)
     } else {
         s.sql += QStringLiteral(" and j.ghs_sn in (select s.ghs_sn from kzm_ghsxx s)");
     }
-    s.sql += QStringLiteral(" group by j.g_sn) a join kzm_goods g on g.g_sn=a.g_sn where coalesce(g.g_jy, 0)=0 "
+    s.sql += QStringLiteral(" group by k.g_sn) a join kzm_goods g on g.g_sn=a.g_sn where coalesce(g.g_jy, 0)=0 "
                             "order by a.g_sn");
     return s;
 }
