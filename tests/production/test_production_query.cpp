@@ -179,6 +179,13 @@ private slots:
                  QString("%1|P1|产品一|8 / %1|P2|产品二|2").arg(b.jg));
         // Above the lines: the material's code and name.
         QCOMPARE(m->lGoods->text(), QString("R1 原料一"));
+        // Every material line of the period, by product, with the material's
+        // name, its warehouse and its order's department and handler.
+        m->setView(V::Detail);
+        m->runQuery();
+        QCOMPARE(Shown(m->cxGrid6, {"g_sn", "pl_gsn", "g_name", "ck_name", "de_name", "u_name", "pl_zsl"}),
+                 QString("P1|R1|原料一|配料仓库|生产部|李四|8 / P1|R2|原料二|主仓库|生产部|李四|2 / "
+                         "P2|R1|原料一|配料仓库|生产部|李四|2 / P2|S1|半成品一|配料仓库|生产部|李四|0.5"));
 
         // Per department: the department chooser's "所有部门" and one department.
         w->cxPage->setCurrentWidget(w->cxTab3);

@@ -153,14 +153,11 @@ SqlText MaterialSummarySql(const ProductionQuery& q)
 namespace {
 
 // Material lines with their order and names (the product as cp_name).
-const QString kMaterialLineColumns =
-    QStringLiteral("select m.*, h.jg_scrq, h.jg_note, h.a_name as czy, '配料消耗' as sm, p.g_name as cp_name, "
-                   "c.ck_name, u.u_name, d.de_name, g.g_name, g.dw_name, g.gg_name, g.color_name ");
-
 QString MaterialLinesFrom()
 {
-    return kMaterialLineColumns +
-           QStringLiteral("from kzm_scjgdpl m join kzm_scjgd h on h.gl_djh=m.gl_djh "
+    return QStringLiteral("select m.*, h.jg_scrq, h.jg_note, h.a_name as czy, '配料消耗' as sm, p.g_name as cp_name, "
+                          "c.ck_name, u.u_name, d.de_name, g.g_name, g.dw_name, g.gg_name, g.color_name "
+                          "from kzm_scjgdpl m join kzm_scjgd h on h.gl_djh=m.gl_djh "
                           "left join kzm_goods p on p.g_sn=m.g_sn left join kzm_goods g on g.g_sn=m.pl_gsn "
                           "left join kzm_ckxx c on c.ck_sn=m.ck_sn left join kzm_user u on u.u_sn=h.u_sn "
                           "left join kzm_dept d on d.de_sn=h.de_sn where 1=1");
@@ -181,12 +178,13 @@ SqlText MaterialLinesOfGroupSql(const ProductionQuery& q, const QString& materia
 SqlText MaterialLinesSql(const ProductionQuery& q)
 {
     // As the products' lines: the orders of the period lead, their handler
-    // and department looked up once an order.
-    SqlText s{kMaterialLineColumns +
-                  QStringLiteral("from kzm_scjgd h left join kzm_user u on u.u_sn=h.u_sn "
-                                 "left join kzm_dept d on d.de_sn=h.de_sn cross join kzm_scjgdpl m "
-                                 "left join kzm_goods p on p.g_sn=m.g_sn left join kzm_goods g on g.g_sn=m.pl_gsn "
-                                 "left join kzm_ckxx c on c.ck_sn=m.ck_sn where m.gl_djh=h.gl_djh"),
+    // and department looked up once an order. Of the names only those the
+    // list shows (the material's name, not its product's).
+    SqlText s{QStringLiteral("select m.*, h.jg_scrq, h.jg_note, h.a_name as czy, '配料消耗' as sm, c.ck_name, u.u_name, "
+                             "d.de_name, g.g_name from kzm_scjgd h left join kzm_user u on u.u_sn=h.u_sn "
+                             "left join kzm_dept d on d.de_sn=h.de_sn cross join kzm_scjgdpl m "
+                             "left join kzm_goods g on g.g_sn=m.pl_gsn left join kzm_ckxx c on c.ck_sn=m.ck_sn "
+                             "where m.gl_djh=h.gl_djh"),
               {}};
     AddPeriod(s, q, QStringLiteral("h.jg_scrq"));
     AddKeyword(s, q, {QStringLiteral("m.pl_gsn"), kGoodsName, kGoodsShort});
