@@ -59,6 +59,23 @@ QList<QStringList> DetailLines(const QString& kind, const LedgerPeriod& p)
     return out;
 }
 
+// Receivables entered in the order given: partner, date, amount.
+void AddReceivables(const QList<QStringList>& entries)
+{
+    for (const QStringList& e : entries)
+        Must(AddRegisterEntry(PostingContext::Current(), Register::Receivable, Entry(e[0], e[1], e[2])));
+}
+
+// The detail of every customer for March 2026, a line each: code, name,
+// date, kind, opening, due, balance, line order.
+QStringList MarchDetailText()
+{
+    QStringList lines;
+    for (const QStringList& f : DetailLines("kh", {"2026-03-01", "2026-03-31", {}}))
+        lines << QStringList{f[16], f[17], f[2], f[12], f[6], f[4], f[8], f[18]}.join(' ');
+    return lines;
+}
+
 QString AccountBalances()
 {
     return Rows("select yh_zje from kzm_yhzh order by id").join(' ');
@@ -433,7 +450,7 @@ private slots:
             {"100001", "2026-03-02", "1"},  {"100002", "2026-03-09", "2"},  {"100002", "2026-03-01", "3"},
             {"b00001", "2026-03-03", "4"},  {"b00001", "2026-01-03", "40"}, {"A00001", "2026-03-04", "6"},
             {"A00001", "2026-01-04", "60"}, {"100009", "2026-02-27", "9"},  {"100009", "2026-03-05", "10"}};
-        for (const QStringList& e : entries) Must(AddRegisterEntry(ctx, Register::Receivable, Entry(e[0], e[1], e[2])));
+        AddReceivables(entries);
         ExecSql("delete from kzm_khxx where kh_sn='100009'");
         // A row of the period's last moment and one of the day after.
         ExecSql("update kzm_ysyfk set k_rq='2026-03-31 23:59:59' where k_yfje=2");
@@ -441,11 +458,7 @@ private slots:
         const QString lastOnEve =
             QueryScalar("select max(id) from kzm_ysyfk where k_ghskh='100001' and k_rq<'2026-03-01' and k_yfje=5");
 
-        QStringList lines;
-        for (const QStringList& f : DetailLines("kh", {"2026-03-01", "2026-03-31", {}}))
-            // code, name, date, kind, opening, due, balance, line order
-            lines << QStringList{f[16], f[17], f[2], f[12], f[6], f[4], f[8], f[18]}.join(' ');
-        QCOMPARE(lines, (QStringList{"100001 普通客户 2026-03-01 期初应收 112 0 112 0",
+        QCOMPARE(MarchDetailText(), (QStringList{"100001 普通客户 2026-03-01 期初应收 112 0 112 0",
                                      "100001 普通客户 2026-03-02 增加应收款 0 1 113 1",
                                      "100002 华东客户 2026-03-01 增加应收款 0 3 3 1",
                                      "100002 华东客户 2026-03-31 23:59:59 增加应收款 0 2 5 1",
@@ -469,7 +482,6 @@ private slots:
     {
         TestDatabase db;
         SetUpBooks();
-        const PostingContext ctx = PostingContext::Current();
         ExecSql("insert into kzm_khxx (kh_sn, kh_name, kh_jm, kh_lwje, kh_default, kh_pl, kh_forbid) values "
                 "('c00001', '丁客户', 'D', 0, 0, 0, 0), ('C00002', '丙客户', 'B', 0, 0, 0, 0), "
                 "('100007', '己客户', 'J', 0, 0, 0, 0), ('100008', '戊客户', 'W', 0, 0, 0, 0)");
@@ -481,15 +493,11 @@ private slots:
             {"c00001", "2026-02-10", "5"},  {"c00001", "2026-03-07", "1"}, {"c00001", "2026-03-02", "2"},
             {"c00001", "2026-03-02", "3"},  {"C00002", "2026-01-05", "40"}, {"C00002", "2026-03-04", "4"},
             {"100007", "2026-03-06", "7"},  {"100008", "2026-02-01", "8"}};
-        for (const QStringList& e : entries) Must(AddRegisterEntry(ctx, Register::Receivable, Entry(e[0], e[1], e[2])));
+        AddReceivables(entries);
         ExecSql("delete from kzm_khxx where kh_sn in ('c00001', '100007', '100008')");
         const QString openingRow = QueryScalar("select id from kzm_ysyfk where k_ghskh='c00001' and k_yfje=5");
 
-        QStringList lines;
-        for (const QStringList& f : DetailLines("kh", {"2026-03-01", "2026-03-31", {}}))
-            // code, name, date, kind, opening, due, balance, line order
-            lines << QStringList{f[16], f[17], f[2], f[12], f[6], f[4], f[8], f[18]}.join(' ');
-        QCOMPARE(lines, (QStringList{"100007  2026-03-06 增加应收款 0 7 7 1",
+        QCOMPARE(MarchDetailText(), (QStringList{"100007  2026-03-06 增加应收款 0 7 7 1",
                                      "c00001  2026-03-01 期初应收 5 0 5 0",
                                      "c00001  2026-03-02 增加应收款 0 2 7 1",
                                      "c00001  2026-03-02 增加应收款 0 3 10 1",
