@@ -68,7 +68,7 @@ Outcome<ChangeParties> CheckChange(const RegisterSpec& s, qint64 id, const Regis
         return R::Refused(QStringLiteral("该记录已经不存在，请重新查询！"));
     if (e.amount.isZero()) return R::Refused(s.zeroAmount);
     const std::optional<QString> handler = StaffName(e.handlerCode);
-    if (!handler) return R::Refused(kNoHandler);
+    if (!handler || handler->trimmed().isEmpty()) return R::Refused(kNoHandler);
     if (!IsEntryDate(e.date)) return R::Refused(QStringLiteral("无效的日期：") + e.date);
     ChangeParties p{*row, *handler, {}};
     if (s.money) {
@@ -108,7 +108,9 @@ Outcome<RegisterPosted> AddRegisterEntry(const PostingContext& ctx, Register r, 
             .checkFirst = [&](const DocumentParties& p) -> Outcome<> {
                 if (e.partnerCode.isEmpty()) return Outcome<>::Refused(s.noPartner);
                 if (e.amount.isZero()) return Outcome<>::Refused(s.zeroAmount);
-                if (e.handlerCode.isEmpty() || !p.handler) return Outcome<>::Refused(kNoHandler);
+                // A staff member without a name is no handler.
+                if (e.handlerCode.isEmpty() || !p.handler || p.handlerName.trimmed().isEmpty())
+                    return Outcome<>::Refused(kNoHandler);
                 if (s.money && p.accountName.isEmpty()) return Outcome<>::Refused(s.noAccount);
                 return Outcome<>::Ok();
             },
