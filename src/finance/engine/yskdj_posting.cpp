@@ -147,7 +147,7 @@ Outcome<RegisterPosted> ChangeRegisterEntry(const PostingContext& ctx, Register 
 {
     using R = Outcome<RegisterPosted>;
     const RegisterSpec& s = SpecOf(r);
-    return RunPosting<RegisterPosted>([&]() -> R {
+    return RunInTransaction([&]() -> R {
         const Outcome<ChangeParties> checked = CheckChange(s, id, e);
         if (!checked) return R::Refused(checked.refusal());
         const LedgerRow& old = checked->row;
@@ -159,9 +159,8 @@ Outcome<RegisterPosted> ChangeRegisterEntry(const PostingContext& ctx, Register 
         posted.docNo = old.docNo;
         posted.partnerBalance = *ChangeLedgerEntry(ctx, id, c);
         if (s.money) {
-            // The old amount goes back to the account the entry named; the
-            // new one moves the account now chosen, with its journal row.
-            MoveAccountNamed(old.account, s.journalSign > 0 ? -old.paid : old.paid);
+            // The old amount goes back to the account its journal row names;
+            // the new one moves the account now chosen, with its journal row.
             RepostCashEntry(ctx, JournalRow(s, old.docNo, e, checked->handlerName, old.partnerCode,
                                             PartnerName(s, old.partnerCode), checked->accountName));
         }
@@ -174,15 +173,12 @@ Outcome<Money> DeleteRegisterEntry(const PostingContext& ctx, Register r, qint64
 {
     using R = Outcome<Money>;
     const RegisterSpec& s = SpecOf(r);
-    return RunPosting<Money>([&]() -> R {
+    return RunInTransaction([&]() -> R {
         const std::optional<LedgerRow> row = ReadLedgerRow(id);
         if (!row || row->docKind != s.docKind || row->kind != s.ledgerKind)
             return R::Refused(QStringLiteral("该记录已经不存在，请重新查询！"));
-        if (s.money) {
-            MoveAccountNamed(row->account, s.journalSign > 0 ? -row->paid : row->paid);
-            // Journal rows without a number belong to no entry.
-            DeleteCashEntries(row->docNo);
-        }
+        // Journal rows without a number belong to no entry.
+        if (s.money) TakeBackCashRows(row->docNo);
         const Money balance = *DeleteLedgerEntry(id);
         LogPosting(ctx, s.deleteLog + row->docNo);
         return balance;
