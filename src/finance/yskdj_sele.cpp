@@ -39,7 +39,7 @@ QString AmountCaption(Register r)
     case Register::Payment:
         break;
     }
-    return QStringLiteral("付收金额：");
+    return QStringLiteral("付款金额：");
 }
 
 void FillHandlers(QComboBox* comUser)

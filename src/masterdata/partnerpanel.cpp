@@ -86,8 +86,16 @@ PartnerPanel::PartnerPanel(TForm* form, const PartnerPanelOptions& options, QWid
     });
 
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("查找%1(F2)：").arg(text), this));
+    auto* find = new QLabel(QStringLiteral("查找%1(F2)：").arg(text), this);
+    find->setBuddy(tkey);
+    top->addWidget(find);
     top->addWidget(tkey, 1);
+    // The caption's F2 goes to the search box while the list is shown (the
+    // window's own F2, its goods picker, applies otherwise).
+    form->bindKeyWhen(Qt::Key_F2, [this] { return isVisible(); }, [this] {
+        tkey->setFocus();
+        tkey->selectAll();
+    });
     if (options.withAdd) {
         auto* addMenu = new QMenu(this);
         addMenu->addAction(QStringLiteral("新增加%1(&Y)").arg(text), this, [this] { Guarded([this] { addPartner(); }); });
