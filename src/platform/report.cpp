@@ -643,7 +643,7 @@ QStringList Report::templateNames(const QString& source)
     return names;
 }
 
-QStringList Report::unsuppliedNames() const
+QStringList Report::printedNames(const std::function<bool(const QString&)>& faulty) const
 {
     QStringList out;
     auto supplied = [&](const QString& name) { return vars_.contains(name.toLower()) || (data_ && data_->fieldIndex(name) >= 0); };
@@ -655,7 +655,7 @@ QStringList Report::unsuppliedNames() const
                 walk(supplied(n.text) ? n.children : n.otherwise);
                 continue;
             }
-            if ((n.kind == Node::Value || n.kind == Node::Sum || n.kind == Node::Group) && !supplied(n.text) &&
+            if ((n.kind == Node::Value || n.kind == Node::Sum || n.kind == Node::Group) && faulty(n.text) &&
                 !out.contains(n.text.toLower()))
                 out << n.text.toLower();
             walk(n.children);
@@ -663,6 +663,21 @@ QStringList Report::unsuppliedNames() const
     };
     for (const auto* part : {&parsed_->header, &parsed_->body, &parsed_->footer, &parsed_->continued}) walk(*part);
     return out;
+}
+
+QStringList Report::unsuppliedNames() const
+{
+    return printedNames([this](const QString& name) {
+        return !vars_.contains(name.toLower()) && !(data_ && data_->fieldIndex(name) >= 0);
+    });
+}
+
+QStringList Report::blankNames() const
+{
+    return printedNames([this](const QString& name) {
+        const auto it = vars_.constFind(name.toLower());
+        return it != vars_.constEnd() && it->trimmed().isEmpty();
+    });
 }
 
 bool Report::isEmpty() const

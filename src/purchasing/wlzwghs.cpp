@@ -264,11 +264,9 @@ void TF_WlzwGhs::btn_ChaKanClick()
     if (!HasRow(cxGrid1View)) return;
     Query* q = documents();
     currentSupplier_ = q->str(QStringLiteral("ghs_sn"));
-    // This window prints a return's amounts as refunded, positive.
     inventory::PreviewDocument(q->str(QStringLiteral("djh")), this,
                                {q->str(QStringLiteral("ck_name")), q->str(QStringLiteral("rq")),
-                                q->str(QStringLiteral("u_name"))},
-                               {.purchaseReturn = inventory::ReturnAmounts::Refunded});
+                                q->str(QStringLiteral("u_name"))});
 }
 
 void TF_WlzwGhs::btn_DeleClick()

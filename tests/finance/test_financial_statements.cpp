@@ -483,6 +483,48 @@ private slots:
         QCOMPARE(Rows("select count(*) from kzm_scjgdpltmp where a_name='李四'"), QStringList{"1"});
     }
 
+    // The operator's own staging of other windows stays through every build
+    // and the closing clear: the materials of an outsourced order and of an
+    // adjustment being entered (kzm_scjgdpltmp) and a goods line being
+    // entered (kzm_tempspxf).
+    void operatorsStagingKept()
+    {
+        TestDatabase db;
+        IncomeBooks();
+        BalanceBooks();
+        const QString me = QStringLiteral("张三");
+        ExecSql("insert into kzm_scjgdpltmp (gl_djh, g_sn, pl_gsn, pl_sl, pl_zsl, ck_sn, a_name) "
+                "values ('', 'P1', 'R1', 2, 8, '100002', ?)",
+                {me});
+        ExecSql("insert into kzm_scjgdpltmp (gl_djh, g_sn, pl_gsn, pl_sl, pl_zsl, ck_sn, a_name) "
+                "values ('WF240315010001', 'P1', 'R2', 1, 1, '100001', ?)",
+                {me});
+        ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name) values ('10010001', 5, 2, 10, 1, ?)",
+                {me});
+        const QStringList staged = {"|R1|8", "WF240315010001|R2|1"};
+        const auto stagedNow = [&] {
+            return Rows("select coalesce(gl_djh, ''), pl_gsn, pl_zsl from kzm_scjgdpltmp where a_name=? order by id", {me});
+        };
+        const std::function<void()> builds[] = {
+            [&] { BuildIncomeStatement(As(me), kMarch); },
+            [&] { BuildBalanceSheet(As(me), QStringLiteral("2026-03-31")); },
+            [&] { BuildIncomePie(As(me)); },
+            [&] { BuildExpensePie(As(me)); },
+            [&] { ClearStatementLines(As(me)); },
+        };
+        for (const auto& build : builds) {
+            build();
+            QCOMPARE(stagedNow(), staged);
+            QCOMPARE(Rows("select g_sn, ts_sl from kzm_tempspxf where a_name=? and coalesce(hy_sn, '')=''", {me}),
+                     QStringList{"10010001|2"});
+        }
+        // The statement reads its own lines only: the balance sheet after
+        // the income statement, not the staged goods line.
+        BuildBalanceSheet(As(me), QStringLiteral("2026-03-31"));
+        QCOMPARE(Lines(me).size(), 10);
+        QVERIFY(!Lines(me).join(' ').contains("10010001"));
+    }
+
     // A build failing at any statement leaves the lines of the build before it.
     void buildIsOneTransaction()
     {

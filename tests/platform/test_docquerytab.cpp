@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QStackedWidget>
 #include <QFrame>
 #include <QMenu>
 #include <QLabel>

@@ -73,10 +73,15 @@ QList<Money> CwbbSalesFigures(const Period* period)
         {from, to, from, to, from, to});
 }
 
+// The statement's lines among the operator's scratch rows of kzm_tempspxf:
+// hy_sn carries this tag, which no staged goods line has. The goods lines and
+// materials other windows stage for the same operator (kzm_tempspxf,
+// kzm_scjgdpltmp) are theirs and stay through every build.
+const QString kCwbbTag = QStringLiteral("cwbb");
+
 void ClearCwbbScratch(const QString& operatorName)
 {
-    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {operatorName});
-    ExecSql(QStringLiteral("delete from kzm_scjgdpltmp where a_name=?"), {operatorName});
+    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=? and hy_sn=?"), {operatorName, kCwbbTag});
 }
 
 // Writes the lines, a few hundred to a statement.
@@ -88,10 +93,10 @@ void WriteCwbbLines(const QString& operatorName, const QList<StatementLine>& lin
         SqlParams params;
         for (int i = start; i < std::min<int>(start + kChunk, lines.size()); ++i) {
             const StatementLine& l = lines[i];
-            tuples << QStringLiteral("(?,?,?,?,?)");
-            params << l.code << l.caption << l.period << l.total << operatorName;
+            tuples << QStringLiteral("(?,?,?,?,?,?)");
+            params << l.code << l.caption << l.period << l.total << operatorName << kCwbbTag;
         }
-        ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_note, ts_dj, ts_zje, a_name) values ") +
+        ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_note, ts_dj, ts_zje, a_name, hy_sn) values ") +
                     tuples.join(QLatin1Char(',')),
                 params);
     }
@@ -180,8 +185,9 @@ SqlText PartnerDocumentsSql(const QString& partnerType, const QString& partnerCo
 
 SqlText StatementLinesSql(const QString& operatorName)
 {
-    return {QStringLiteral("select g_sn, ts_note, ts_dj, ts_zje from kzm_tempspxf where a_name=? order by g_sn"),
-            {operatorName}};
+    return {QStringLiteral("select g_sn, ts_note, ts_dj, ts_zje from kzm_tempspxf where a_name=? and hy_sn=? "
+                           "order by g_sn"),
+            {operatorName, kCwbbTag}};
 }
 
 QList<StatementLine> ReadStatementLines(const QString& operatorName)

@@ -5,13 +5,14 @@
 // and expenses and the monthly profit and expense figures.
 //
 // A statement is built into the operator's scratch rows of kzm_tempspxf (by
-// a_name): g_sn the line's code (the lines show in the text order of their
-// codes), ts_note its caption, ts_dj the period's amount, ts_zje the
-// cumulative amount (the balance sheet's amount, a pie slice's value). Each
-// build first clears the operator's scratch rows (kzm_tempspxf and
-// kzm_scjgdpltmp) and writes every line in one transaction, so a failure
-// leaves the lines of the build before it and another operator's lines are
-// never read nor touched. The figures come from a fixed number of grouped
+// a_name, hy_sn the statement's tag "cwbb"): g_sn the line's code (the lines
+// show in the text order of their codes), ts_note its caption, ts_dj the
+// period's amount, ts_zje the cumulative amount (the balance sheet's amount,
+// a pie slice's value). Each build first clears the operator's statement
+// lines and writes every line in one transaction, so a failure leaves the
+// lines of the build before it. Another operator's lines, and the goods lines
+// and materials the operator's other windows have staged (kzm_tempspxf,
+// kzm_scjgdpltmp), are never read nor touched. The figures come from a fixed number of grouped
 // statements, however many types and accounts there are.
 //
 // Stored dates are compared as text with the whole end day counted (counter
