@@ -326,7 +326,7 @@ Outcome<> RunDeletion(const QString& reason, const std::function<Outcome<>(const
 {
     const QString why = reason.trimmed();
     if (why.isEmpty()) return Outcome<>::Refused(QStringLiteral("删除原因不能为空！"));
-    return RunPosting<void>([&]() -> Outcome<> { return body(why); });
+    return RunInTransaction([&]() -> Outcome<> { return body(why); });
 }
 
 void LogDeletion(const PostingContext& ctx, const QString& what, const QString& docNo, const QString& why)

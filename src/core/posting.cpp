@@ -414,8 +414,28 @@ void PostCashEntry(const PostingContext& ctx, const CashEntry& e)
             {e.amount, e.accountCode});
 }
 
+namespace {
+
+// Takes each of the document's cash rows' amounts off the account it was
+// booked on (the first account of the row's name); gives how many rows.
+int TakeBackCashAmounts(const QString& docNo)
+{
+    if (docNo.isEmpty()) return 0;
+    Query q(QStringLiteral("CashRowsToTakeBack"));
+    q.setSql(QStringLiteral("select xj_je, xj_kmmc from kzm_xjyh where gl_djh=? order by id"), {docNo});
+    q.open();
+    for (int i = 0; i < q.recordCount(); ++i)
+        ExecSql(QStringLiteral("update kzm_yhzh set yh_zje=round(coalesce(yh_zje, 0)-?, 4) where yh_sn="
+                               "(select yh_sn from kzm_yhzh where yh_name=? order by id limit 1)"),
+                {Money::fromVariant(q.value(i, 0)), q.text(i, 1)});
+    return q.recordCount();
+}
+
+} // namespace
+
 void RepostCashEntry(const PostingContext& ctx, const CashEntry& e)
 {
+    TakeBackCashAmounts(e.docNo);
     const int updated =
         e.docNo.isEmpty()
             ? 0
@@ -438,15 +458,7 @@ void DeleteCashEntries(const QString& docNo)
 
 void TakeBackCashRows(const QString& docNo)
 {
-    if (docNo.isEmpty()) return;
-    Query q(QStringLiteral("CashRowsToTakeBack"));
-    q.setSql(QStringLiteral("select xj_je, xj_kmmc from kzm_xjyh where gl_djh=? order by id"), {docNo});
-    q.open();
-    for (int i = 0; i < q.recordCount(); ++i)
-        ExecSql(QStringLiteral("update kzm_yhzh set yh_zje=round(coalesce(yh_zje, 0)-?, 4) where yh_sn="
-                               "(select yh_sn from kzm_yhzh where yh_name=? order by id limit 1)"),
-                {Money::fromVariant(q.value(i, 0)), q.text(i, 1)});
-    if (q.recordCount() > 0) DeleteCashEntries(docNo);
+    if (TakeBackCashAmounts(docNo) > 0) DeleteCashEntries(docNo);
 }
 
 Money TakeBackLedgerRows(const QString& kind, const QString& partnerCode, const QString& docNo,
@@ -497,6 +509,11 @@ const QString kMovementFlag = QStringLiteral("coalesce(gl_flag, '')");
 void DeleteMovementRows(const QString& flag, const QString& docNo)
 {
     ExecSql(QStringLiteral("delete from kzm_goodslist where gl_djh=? and %1=?").arg(kMovementFlag), {docNo, flag});
+}
+
+void DeleteOrderMovementRows(const QString& flag, const QString& orderNo)
+{
+    ExecSql(QStringLiteral("delete from kzm_goodslist where t_ph=? and %1=?").arg(kMovementFlag), {orderNo, flag});
 }
 
 RecordedMovement ReadRecordedMovement(const QString& flag, const QString& docNo)

@@ -215,8 +215,9 @@ struct CashEntry {
 };
 void PostCashEntry(const PostingContext& ctx, const CashEntry& e);
 // Writes a document's journal row again with the entry's values (anew when
-// it has none) and moves the entry's account by its amount. The old amount
-// goes back to the account it moved by the caller, who knows that account.
+// it has none) and moves the entry's account by its amount; the row's old
+// amount goes back first to the account it was booked on (the first account
+// of the row's name).
 void RepostCashEntry(const PostingContext& ctx, const CashEntry& e);
 // Deletes a document's journal rows (none for an empty number); the accounts
 // they moved are given back by the caller.
@@ -304,6 +305,9 @@ Money TakeBackLedgerRows(const QString& kind, const QString& partnerCode, const 
 
 // The movement journal rows of a document: its kind of row (gl_flag) and number.
 void DeleteMovementRows(const QString& flag, const QString& docNo);
+// The movement journal rows of a kind of row that other documents wrote for
+// an order: the rows whose order number (t_ph) is `orderNo`.
+void DeleteOrderMovementRows(const QString& flag, const QString& orderNo);
 // Σ gl_sl and Σ (gl_zje − gl_lr) of those rows: the quantity and the cost
 // the posting recorded; and Σ gl_zje of the rows of goods other than the
 // discount goods: the amount the lines moved into or out of stock.

@@ -8,8 +8,10 @@
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 
+#include <QPushButton>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <utility>

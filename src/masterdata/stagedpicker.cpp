@@ -8,9 +8,11 @@
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 
+#include <QPushButton>
 #include <QAction>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScreen>

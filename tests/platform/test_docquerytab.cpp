@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QStackedWidget>
 #include <QtTest>
 
 namespace test_docquerytab {

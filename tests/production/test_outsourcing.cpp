@@ -208,28 +208,33 @@ private slots:
         QVERIFY(!SetOrderMaterialQty(As("other"), r1, M("1")));
     }
 
-    // Receipts in parts up to the ordered quantity, paying part of the fee:
-    // with cash and bank kept the account and its journal move together,
-    // without them no account is charged.
+    // Receipts in parts up to the ordered quantity, paying part of the fee
+    // (the first receipt names the second account): the account and its
+    // journal move together, the chosen account with cash and bank kept, the
+    // first of the list without them (the window offers no choice then).
     void receiptsInParts_data()
     {
         QTest::addColumn<bool>("cashBank");
-        QTest::newRow("cash and bank kept") << true;
-        QTest::newRow("cash and bank off") << false;
+        QTest::addColumn<QString>("charged"); // yh_sn|yh_name
+        QTest::newRow("cash and bank kept") << true << "100002|工行帐号";
+        QTest::newRow("cash and bank off") << false << "100001|现金";
     }
 
     void receiptsInParts()
     {
         QFETCH(bool, cashBank);
+        QFETCH(QString, charged);
         TestDatabase db;
         Seed();
         CashBank(cashBank);
-        ExecSql("update kzm_yhzh set yh_zje=50 where yh_sn=?", {kCash});
+        ExecSql("update kzm_yhzh set yh_zje=50");
         const QString no = PostOrder();
         const Money opening = M("50");
+        OutsourcingReceipt paying = Receipt(no, "1.5", "2");
+        paying.accountCode = "100002";
 
-        FailAtEveryStatement([&] { (void)PostOutsourcingReceipt(kCtx, Receipt(no, "1.5", "2")); });
-        const QString first = Must(PostOutsourcingReceipt(kCtx, Receipt(no, "1.5", "2")));
+        FailAtEveryStatement([&] { (void)PostOutsourcingReceipt(kCtx, paying); });
+        const QString first = Must(PostOutsourcingReceipt(kCtx, paying));
         QCOMPARE(first, QString("WS240320010001"));
         QCOMPARE(Dump("select wf_flag, wf_shsl, wf_sfje from kzm_wfjgd"), QString("1|1.5|2"));
         // One unit more than what is left is refused; exactly what is left goes.
@@ -255,12 +260,22 @@ private slots:
                          "ws|P3|2.5|2.5|6.25|100001||外发入库|2.5|李四|admin|%2")
                      .arg(first, second));
         const QString cash = Dump("select xj_dlx, xj_je, ghs_sn, gl_djh, xj_kmmc from kzm_xjyh order by id");
-        QCOMPARE(cash, cashBank ? QString("外发加工付款|-2|100001|%1|现金").arg(first) : QString());
-        const Money journal = Money::fromString(QueryScalar("select coalesce(sum(xj_je), 0) from kzm_xjyh"));
-        QCOMPARE(Money::fromString(QueryScalar("select yh_zje from kzm_yhzh where yh_sn=?", {kCash})), opening + journal);
+        QCOMPARE(cash, QString("外发加工付款|-2|100001|%1|%2").arg(first, charged.section('|', 1)));
+        // Each account moved by its own journal rows: only the charged one, by the fee paid.
+        QCOMPARE(Dump("select yh_sn, yh_zje from kzm_yhzh order by id"),
+                 QString("100001|%1 / 100002|%2 / 100003|50")
+                     .arg(charged.startsWith("100001") ? "48" : "50", charged.startsWith("100002") ? "48" : "50"));
+        for (const QString& a : Rows("select yh_name from kzm_yhzh"))
+            QCOMPARE(Money::fromString(QueryScalar("select yh_zje from kzm_yhzh where yh_name=?", {a})),
+                     opening + Money::fromString(QueryScalar("select coalesce(sum(xj_je), 0) from kzm_xjyh where xj_kmmc=?",
+                                                             {a})));
         QCOMPARE(TotalsMismatch(), QString());
         QCOMPARE(Dump("select log_note from kzm_log where log_note like '增加外发收货单%' order by id"),
                  QString("增加外发收货单%1 / 增加外发收货单%2").arg(first, second));
+        // The received order stays, and with it the fee charged.
+        const auto before2 = FullDump();
+        QCOMPARE(DeleteOutsourcedOrder(kCtx, no).refusal(), QString("该单据已经收货，不能删除！"));
+        QCOMPARE(ChangedTables(before2, FullDump()), QStringList());
     }
 
     void receiptRefusals_data()
@@ -275,6 +290,7 @@ private slots:
         QTest::newRow("quantity below 0") << "qty-" << "收货数量必须大于0！";
         QTest::newRow("more than ordered") << "more" << "收货数量与已收数量之和不能大于加工数量！";
         QTest::newRow("unknown account") << "account" << "付款账户不存在，请重新选择付款账户！";
+        QTest::newRow("no account at all, cash and bank off") << "noaccounts" << "付款账户不存在，请重新选择付款账户！";
     }
 
     void receiptRefusals()
@@ -294,6 +310,10 @@ private slots:
         if (change == "qty-") r.qty = M("-1");
         if (change == "more") r.qty = M("4.0001");
         if (change == "account") r.accountCode = "999999";
+        if (change == "noaccounts") {
+            CashBank(false);
+            ExecSql("delete from kzm_yhzh");
+        }
         const auto before = FullDump();
         QCOMPARE(PostOutsourcingReceipt(kCtx, r).refusal(), refusal);
         QCOMPARE(ChangedTables(before, FullDump()), QStringList());

@@ -154,8 +154,9 @@ private slots:
         QCOMPARE(previews.last().var("ws_yfje"), QString("6"));
         QVERIFY(w->btnOKClick());
         QCOMPARE(Dump("select ws_sl, ws_yfje, ws_sfje from kzm_wfshd"), QString("2|6|6"));
-        // Cash and bank off: no account charged.
-        QCOMPARE(Dump("select count(*) from kzm_xjyh"), QString("0"));
+        // Cash and bank off: the first account pays the fee.
+        QCOMPARE(Dump("select xj_je, xj_kmmc from kzm_xjyh"), QString("-6|现金"));
+        QCOMPARE(Dump("select yh_zje from kzm_yhzh where yh_sn='100001'"), QString("-6"));
         QVERIFY(w->gl_djh2->text().isEmpty());
         QCOMPARE(unsupplied.faults.join(" / "), QString());
         w->closeWithoutAsking();

@@ -2,7 +2,8 @@
 // products' stock at their production cost and the materials' stock, in
 // every table as the cases below say; the waiting form and its audit post the
 // same books; nothing stays of a posting, save or change that fails at any
-// statement; the saves refuse in the window's order.
+// statement; the saves refuse in the window's order; without stock below zero
+// allowed, both post only the materials the stock holds when they post.
 #include "core/document.h"
 #include "inventory/engine/kccx_rules.h"
 #include "production/engine/cpjg_posting.h"
@@ -276,6 +277,53 @@ private slots:
                                          QueryInt("select min(id) from kzm_scjgdwshlb")));
         QVERIFY(!DeletePendingProcessingOrder(no));
         QCOMPARE(ChangedTables(before, FullDump()), QStringList());
+    }
+
+    // With stock below zero not allowed, the posting and the audit check the
+    // materials against the stock as it stands when they post, whatever the
+    // lines saw when they were entered; lines of one material add up.
+    void materialsCheckedWhenPosted_data()
+    {
+        QTest::addColumn<QString>("route");   // "post" or "audit" (saved waiting first)
+        QTest::addColumn<QString>("r1Stock"); // R1 in the parts warehouse once the lines are entered
+        QTest::addColumn<bool>("allowed");    // cs_kc
+        QTest::addColumn<QString>("refusal"); // empty: posted
+        // P1 4 and P2 10 use 8 + 10 = 18 of R1.
+        QTest::newRow("posting short of one piece") << "post" << "17" << false << "商品原料一库存不足，当前库存17";
+        QTest::newRow("posting with just enough") << "post" << "18" << false << "";
+        QTest::newRow("posting after the material is gone") << "post" << "0" << false << "商品原料一库存不足，当前库存0";
+        QTest::newRow("audit after the material is gone") << "audit" << "3" << false << "商品原料一库存不足，当前库存3";
+        QTest::newRow("audit with just enough") << "audit" << "18" << false << "";
+        QTest::newRow("below zero allowed") << "audit" << "3" << true << "";
+    }
+
+    void materialsCheckedWhenPosted()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, r1Stock);
+        QFETCH(bool, allowed);
+        QFETCH(QString, refusal);
+        TestDatabase db;
+        SeedProcessing();
+        ExecSql("update kzm_xtcs set cs_kc=?", {allowed ? 1 : 0});
+        const QString no = EnterOrder({"P1 4", "P2 10"});
+        if (route == "audit") QVERIFY(SavePendingProcessingOrder(PostingContext::Current(), Order(no)));
+        // Another workstation uses R1 meanwhile.
+        ExecSql("update kzm_goods set g_kc=g_kc-(100-?) where g_sn='R1'", {M(r1Stock)});
+        ExecSql("update kzm_kcsp set kc_sl=? where g_sn='R1'", {M(r1Stock)});
+        const auto before = FullDump();
+        const Outcome<int> r = route == "audit" ? AuditPendingProcessingOrder(PostingContext::Current(), no)
+                                                : PostProcessingOrder(PostingContext::Current(), Order(no));
+        if (!refusal.isEmpty()) {
+            QVERIFY(!r);
+            QCOMPARE(r.refusal(), refusal);
+            QCOMPARE(ChangedTables(before, FullDump()), QStringList());
+            if (route == "audit") QCOMPARE(Dump("select jg_zt from kzm_scjgdwsh"), QString("0"));
+            return;
+        }
+        QVERIFY2(r, qPrintable(r.refusal()));
+        QCOMPARE(Dump("select kc_sl from kzm_kcsp where g_sn='R1'"), (M(r1Stock) - M("18")).toString());
+        QCOMPARE(TotalsMismatch(), QString());
     }
 
     // The waiting order's lines change while it waits: quantity, picked

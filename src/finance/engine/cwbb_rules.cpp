@@ -275,13 +275,11 @@ void BuildBalanceSheet(const PostingContext& ctx, const QString& day)
                 "select (select coalesce(sum(kc_sl*kc_cbj),0) from kzm_kcsp), "
                 "(select coalesce(sum(zc_je),0) from kzm_zcmx where zc_rq<=?), "
                 "(select coalesce(sum(xj_je),0) from kzm_xjyh where xj_kmmc=? and xj_rq<=?), "
-                "(select coalesce(sum(ls_yfje-ls_sfje),0) from kzm_lsxsd where ls_xsrq<=?), "
-                "(select coalesce(sum(th_yfje-th_sfje),0) from kzm_xsthd where th_xsrq<=?), "
-                "(select coalesce(sum(kf_fkje),0) from kzm_khfk where kf_fkrq<=?), "
-                "(select coalesce(sum(j_yfje-j_sfje),0) from kzm_jhd where j_jhrq<=?), "
-                "(select coalesce(sum(th_yfje-th_sfje),0) from kzm_thd where th_thrq<=?), "
-                "(select coalesce(sum(gf_fkje),0) from kzm_ghsfk where gf_fkrq<=?)"),
-            {end, QStringLiteral("现金"), end, end, end, end, end, end, end});
+                "(select coalesce(sum(coalesce(k_qcje,0)+coalesce(k_yfje,0)-coalesce(k_sfje,0)),0) from kzm_ysyfk "
+                "where k_type=? and k_rq<=?), "
+                "(select coalesce(sum(coalesce(k_qcje,0)+coalesce(k_yfje,0)-coalesce(k_sfje,0)),0) from kzm_ysyfk "
+                "where k_type=? and k_rq<=?)"),
+            {end, QStringLiteral("现金"), end, QStringLiteral("kh"), end, QStringLiteral("ghs"), end});
         Query q(QStringLiteral("CwbbAccounts"));
         q.setSql(QStringLiteral("select xj_kmmc, coalesce(sum(xj_je),0) from kzm_xjyh where xj_kmmc<>? and xj_rq<=? "
                                 "group by xj_kmmc order by min(id)"),
@@ -294,8 +292,12 @@ void BuildBalanceSheet(const PostingContext& ctx, const QString& day)
             accounts << StatementLine{AccountLineCode(r), QStringLiteral("    ") + q.text(r, 0), {}, m};
             banks += m;
         }
-        const Money receivable = f[3] + f[4] - f[5];
-        const Money payable = f[6] + f[7] - f[8];
+        // What partners owe and are owed as of the day is what their ledgers
+        // say: every row of the partner ledger up to the day (documents,
+        // register entries and spread receipts and payments alike), each
+        // running balance being the sum of the rows before it.
+        const Money receivable = f[3];
+        const Money payable = f[4];
         QList<StatementLine> lines{{QStringLiteral("101"), QStringLiteral("  库存商品总值"), {}, f[0]},
                                    {QStringLiteral("102"), QStringLiteral("  固定资产总值"), {}, f[1]},
                                    {QStringLiteral("103"), QStringLiteral("  现金"), {}, f[2]},

@@ -87,10 +87,11 @@ std::optional<SqlText> IncomeLineDetailSql(const QString& code, const QString& c
 // 101 + 102 + 103 + 104 + 105; 101 "  库存商品总值" (today's stock at cost);
 // 102 "  固定资产总值" (Σ zc_je); 103 "  现金" (the journal of "现金"); 104
 // "  全部银行合计" with a line per other account name of the journal (1041 …
-// 1049, then 10490001 …, all between 104 and 105); 105 "  应收款合计" (sales
-// and customer returns' yfje − sfje, less the customer receipts' kf_fkje);
-// 200 "[负债合计]" = 201; 201 "  应付款合计" (purchase receipts and returns'
-// yfje − sfje, less the supplier payments' gf_fkje). Cash and bank are sums
+// 1049, then 10490001 …, all between 104 and 105); 105 "  应收款合计" (the
+// customers' ledger balances as of the day: opening + due − paid of every
+// customer row of kzm_ysyfk up to it, register entries included); 200
+// "[负债合计]" = 201; 201 "  应付款合计" (the suppliers' ledger balances as of
+// the day, the same way). Cash and bank are sums
 // of the journal: an account's opening amount written without a journal row
 // is not in them.
 void BuildBalanceSheet(const PostingContext& ctx, const QString& day);

@@ -22,7 +22,7 @@ void EnsureTotalsRow()
 
 Outcome<> PostAssetMovement(const PostingContext& ctx, const AssetMovement& m, const QString& kind, int sign)
 {
-    return RunPosting<void>([&]() -> Outcome<> {
+    return RunInTransaction([&]() -> Outcome<> {
         if (m.amount.isZero()) return Outcome<>::Refused(QStringLiteral("金额必须填写！"));
         const std::optional<QString> handler = StaffName(m.handlerCode);
         if (!handler || handler->trimmed().isEmpty()) return Outcome<>::Refused(QStringLiteral("请选择经办人！"));
@@ -54,7 +54,7 @@ bool FixedAssetOpeningAllowed()
 
 Outcome<> OpenFixedAssets(const PostingContext& ctx, Money amount)
 {
-    return RunPosting<void>([&]() -> Outcome<> {
+    return RunInTransaction([&]() -> Outcome<> {
         if (!FixedAssetOpeningAllowed())
             return Outcome<>::Refused(QStringLiteral("固定资产已经存在资产增加或减少或期初资产，不能再期初建账！"));
         EnsureTotalsRow();

@@ -23,7 +23,7 @@ std::optional<QString> CashHandler(const QString& code)
 Outcome<> PostMovement(const PostingContext& ctx, const CashMovement& m, const QString& kind, int sign,
                        const QString& noAccount)
 {
-    return RunPosting<void>([&]() -> Outcome<> {
+    return RunInTransaction([&]() -> Outcome<> {
         if (m.amount.isZero()) return Outcome<>::Refused(QStringLiteral("金额必须填写！"));
         const std::optional<QString> handler = CashHandler(m.handlerCode);
         if (!handler) return Outcome<>::Refused(kNoCashHandler);
@@ -50,7 +50,7 @@ Outcome<> PostDeposit(const PostingContext& ctx, const CashMovement& m)
 
 Outcome<> PostTransfer(const PostingContext& ctx, const CashTransfer& t)
 {
-    return RunPosting<void>([&]() -> Outcome<> {
+    return RunInTransaction([&]() -> Outcome<> {
         if (t.fromAccountCode == t.toAccountCode)
             return Outcome<>::Refused(QStringLiteral("出款、入款不能为同一个账户！"));
         if (t.amount <= Money()) return Outcome<>::Refused(QStringLiteral("金额必须大于0！"));

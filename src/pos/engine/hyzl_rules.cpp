@@ -61,7 +61,7 @@ QString PricingRowRefusal(const GoodsMemberPricing& g)
 Outcome<> SaveMembers(const PostingContext& ctx, const QList<MemberRecord>& rows, const QStringList& deleted)
 {
     if (!IsAdministrator()) return Outcome<>::Refused(kOnlyAdministrator);
-    const Outcome<bool> r = RunPosting<bool>([&]() -> Outcome<bool> {
+    const Outcome<bool> r = RunInTransaction([&]() -> Outcome<bool> {
         for (const QString& code : deleted) ExecSql(QStringLiteral("delete from kzm_hyxx where hy_sn=?"), {code});
         QSet<QString> cards;
         for (const MemberRecord& m : rows) {
@@ -98,7 +98,7 @@ Outcome<> SaveMembers(const PostingContext& ctx, const QList<MemberRecord>& rows
 Outcome<> SaveMemberClasses(const PostingContext&, const QList<MemberClassRecord>& rows, const QStringList& deleted)
 {
     if (!IsAdministrator()) return Outcome<>::Refused(kOnlyAdministrator);
-    const Outcome<bool> r = RunPosting<bool>([&]() -> Outcome<bool> {
+    const Outcome<bool> r = RunInTransaction([&]() -> Outcome<bool> {
         for (const QString& code : deleted) {
             if (RowExists(QStringLiteral("select 1 from kzm_hyxx where hl_sn=?"), {code}))
                 return Outcome<bool>::Refused(QStringLiteral("该会员级别下还有会员，不能删除！"));
@@ -125,7 +125,7 @@ Outcome<> SaveMemberClasses(const PostingContext&, const QList<MemberClassRecord
 Outcome<> SaveGoodsMemberPricing(const PostingContext&, const QList<GoodsMemberPricing>& rows)
 {
     if (!IsAdministrator()) return Outcome<>::Refused(kOnlyAdministrator);
-    const Outcome<bool> r = RunPosting<bool>([&]() -> Outcome<bool> {
+    const Outcome<bool> r = RunInTransaction([&]() -> Outcome<bool> {
         for (const GoodsMemberPricing& g : rows) {
             const QString refusal = PricingRowRefusal(g);
             if (!refusal.isEmpty()) return Outcome<bool>::Refused(refusal);

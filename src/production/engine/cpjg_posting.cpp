@@ -101,6 +101,17 @@ Outcome<int> PostBody(const PostingContext& ctx, const ProcessingOrder& o, const
     if (products.isEmpty()) return Outcome<int>::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
     const QList<MaterialUse> materials = MaterialUses(o.docNo, products);
 
+    // Each warehouse's materials are checked against its stock as it stands
+    // under the lock: the check at line entry may be stale by now.
+    QStringList warehouses;
+    for (const MaterialUse& m : materials)
+        if (!warehouses.contains(m.warehouse)) warehouses << m.warehouse;
+    QHash<QString, QList<StockLine>> consumedBy;
+    for (const MaterialUse& m : materials) consumedBy[m.warehouse].append({m.material, m.qty, m.price, m.cost});
+    for (const QString& w : std::as_const(warehouses))
+        if (const Outcome<> ok = CheckStockOut(StockKind::Consumed, w, consumedBy.value(w)); !ok)
+            return Outcome<int>::Refused(ok.refusal());
+
     // 1. Header.
     ExecSql(QStringLiteral("insert into kzm_scjgd (gl_djh, ck_sn, de_sn, u_sn, a_name, jg_scrq, jg_note) "
                            "values (?, ?, ?, ?, ?, ?, ?)"),
@@ -134,9 +145,6 @@ Outcome<int> PostBody(const PostingContext& ctx, const ProcessingOrder& o, const
     // 7. Journal of the materials, in material-line order, each under its
     // warehouse (lines of a product no longer on the order, or of a
     // warehouse no longer there, are not journalled).
-    QStringList warehouses;
-    for (const MaterialUse& m : materials)
-        if (!warehouses.contains(m.warehouse)) warehouses << m.warehouse;
     const QHash<QString, QString> names = WarehouseNames(warehouses);
     for (qsizetype i = 0; i < materials.size();) {
         const QString w = materials[i].warehouse;
@@ -156,13 +164,11 @@ Outcome<int> PostBody(const PostingContext& ctx, const ProcessingOrder& o, const
 
     // 8. Materials out per warehouse and material: month row, stock, totals.
     for (const QString& w : std::as_const(warehouses)) {
-        QList<StockLine> consumed;
+        const QList<StockLine> consumed = consumedBy.value(w);
         Money zq, zc;
-        for (const MaterialUse& m : materials) {
-            if (m.warehouse != w) continue;
-            consumed.append({m.material, m.qty, m.price, m.cost});
-            zq += m.qty;
-            zc += m.cost;
+        for (const StockLine& l : consumed) {
+            zq += l.qty;
+            zc += l.amount;
         }
         AddStockFigures(ctx, StockKind::Consumed, o.date, w, {zq, zc, Money()});
         MoveStock(StockKind::Consumed, w, consumed);
@@ -261,14 +267,14 @@ Outcome<int> AuditPendingProcessingOrder(const PostingContext& ctx, const QStrin
 
 Outcome<> DeletePendingProcessingOrder(const QString& docNo)
 {
-    Transaction t;
-    if (!RowExists(QStringLiteral("select 1 from kzm_scjgdwsh where gl_djh=? and jg_zt=0"), {docNo}))
-        return Outcome<>::Refused(QStringLiteral("生产加工单%1不是待审核单据，不能删除！").arg(docNo));
-    ExecSql(QStringLiteral("delete from kzm_scjgdwshlb where gl_djh=?"), {docNo});
-    ExecSql(QStringLiteral("delete from kzm_scjgdwshpl where gl_djh=?"), {docNo});
-    ExecSql(QStringLiteral("delete from kzm_scjgdwsh where gl_djh=?"), {docNo});
-    t.commit();
-    return Outcome<>::Ok();
+    return RunInTransaction([&]() -> Outcome<> {
+        if (!RowExists(QStringLiteral("select 1 from kzm_scjgdwsh where gl_djh=? and jg_zt=0"), {docNo}))
+            return Outcome<>::Refused(QStringLiteral("生产加工单%1不是待审核单据，不能删除！").arg(docNo));
+        ExecSql(QStringLiteral("delete from kzm_scjgdwshlb where gl_djh=?"), {docNo});
+        ExecSql(QStringLiteral("delete from kzm_scjgdwshpl where gl_djh=?"), {docNo});
+        ExecSql(QStringLiteral("delete from kzm_scjgdwsh where gl_djh=?"), {docNo});
+        return Outcome<>::Ok();
+    });
 }
 
 SqlText PendingProcessingOrdersSql(const QString& keyword)

@@ -15,9 +15,13 @@
 // a refusal or a failing statement leaves nothing written. The saves check,
 // in this order: lines on the order, a handler, a warehouse, a producing
 // department chosen, then the department there and the shared checks of
-// every posting. The audit posts exactly what the posting posts (the rows
-// in the name of whoever saved the waiting order, the log in the auditor's)
-// and refuses an order that no longer waits.
+// every posting. When the books do not allow stock below zero (cs_kc off),
+// the posting and the audit then refuse an order whose materials would take a
+// warehouse's stock below zero ("商品…库存不足，当前库存…"), read under the
+// lock, so two workstations cannot both use the last of a material. The audit
+// posts exactly what the posting posts (the rows in the name of whoever saved
+// the waiting order, the log in the auditor's) and refuses an order that no
+// longer waits.
 #include "core/document.h"
 #include "core/money.h"
 #include "core/outcome.h"

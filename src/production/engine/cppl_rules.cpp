@@ -96,19 +96,19 @@ Outcome<> CheckFormulaLine(const QString& warehouse, Money qtyPerUnit)
 Outcome<qint64> AddFormulaLine(const QString& product, const QString& material, const QString& warehouse,
                                Money qtyPerUnit)
 {
-    Transaction t;
-    if (Outcome<> ok = CheckFormulaLine(warehouse, qtyPerUnit); !ok) return Outcome<qint64>::Refused(ok.refusal());
-    const QStringList kinds = MaterialKindsFor(GoodsKind(product));
-    if (kinds.isEmpty()) return Outcome<qint64>::Refused(QStringLiteral("只有成品和半成品才能设置配料！"));
-    if (material == product || !kinds.contains(GoodsKind(material)))
-        return Outcome<qint64>::Refused(QStringLiteral("该商品不能作为此产品的配料！"));
-    if (RowExists(QStringLiteral("select 1 from kzm_plxx where g_sn=? and pl_gsn=?"), {product, material}))
-        return Outcome<qint64>::Refused(QStringLiteral("该配料已经在此产品的配料中了！"));
-    ExecSql(QStringLiteral("insert into kzm_plxx (g_sn, pl_gsn, pl_sl, ck_sn) values (?, ?, ?, ?)"),
-            {product, material, qtyPerUnit, warehouse});
-    const qint64 id = LastInsertId();
-    t.commit();
-    return id;
+    return RunInTransaction([&]() -> Outcome<qint64> {
+        if (Outcome<> ok = CheckFormulaLine(warehouse, qtyPerUnit); !ok) return Outcome<qint64>::Refused(ok.refusal());
+        const QStringList kinds = MaterialKindsFor(GoodsKind(product));
+        if (kinds.isEmpty()) return Outcome<qint64>::Refused(QStringLiteral("只有成品和半成品才能设置配料！"));
+        if (material == product || !kinds.contains(GoodsKind(material)))
+            return Outcome<qint64>::Refused(QStringLiteral("该商品不能作为此产品的配料！"));
+        if (RowExists(QStringLiteral("select 1 from kzm_plxx where g_sn=? and pl_gsn=?"), {product, material}))
+            return Outcome<qint64>::Refused(QStringLiteral("该配料已经在此产品的配料中了！"));
+        ExecSql(QStringLiteral("insert into kzm_plxx (g_sn, pl_gsn, pl_sl, ck_sn) values (?, ?, ?, ?)"),
+                {product, material, qtyPerUnit, warehouse});
+        const qint64 id = LastInsertId();
+        return id;
+    });
 }
 
 Outcome<> ChangeFormulaLine(qint64 id, const QString& warehouse, Money qtyPerUnit)
@@ -134,11 +134,11 @@ Outcome<> CheckFormulaProductUnused(const QString& product)
 
 Outcome<> DeleteFormulaProduct(const QString& product)
 {
-    Transaction t;
-    if (Outcome<> free = CheckFormulaProductUnused(product); !free) return free;
-    ExecSql(QStringLiteral("delete from kzm_goods where g_sn=?"), {product});
-    t.commit();
-    return Outcome<>::Ok();
+    return RunInTransaction([&]() -> Outcome<> {
+        if (Outcome<> free = CheckFormulaProductUnused(product); !free) return free;
+        ExecSql(QStringLiteral("delete from kzm_goods where g_sn=?"), {product});
+        return Outcome<>::Ok();
+    });
 }
 
 } // namespace production

@@ -68,13 +68,13 @@ Outcome<qint64> StageProductionLine(const PostingContext& ctx, const QString& go
 Outcome<> ChangeStagedProductionLine(const PostingContext& ctx, qint64 stagedId, Money qty)
 {
     if (Outcome<> ok = CheckProductionQuantity(qty); !ok) return ok;
-    Transaction t;
-    const Money cost = Money::fromString(
-        QueryScalar(QStringLiteral("select ts_dj from kzm_tempspxf where id=? and a_name=?"), {stagedId, ctx.operatorName}));
-    ExecSql(QStringLiteral("update kzm_tempspxf set ts_sl=?, ts_zje=? where id=? and a_name=?"),
-            {qty, qty * cost, stagedId, ctx.operatorName});
-    t.commit();
-    return Outcome<>::Ok();
+    return RunInTransaction([&]() -> Outcome<> {
+        const Money cost = Money::fromString(
+            QueryScalar(QStringLiteral("select ts_dj from kzm_tempspxf where id=? and a_name=?"), {stagedId, ctx.operatorName}));
+        ExecSql(QStringLiteral("update kzm_tempspxf set ts_sl=?, ts_zje=? where id=? and a_name=?"),
+                {qty, qty * cost, stagedId, ctx.operatorName});
+        return Outcome<>::Ok();
+    });
 }
 
 void DeleteStagedProductionLine(const PostingContext& ctx, qint64 stagedId)
@@ -106,65 +106,65 @@ void UpdatePendingProductionTotal(const QString& docNo)
 
 Outcome<int> ConfirmStagedProductionLines(const PostingContext& ctx, ProductionTarget target, const QString& docNo, int flag)
 {
-    Transaction t;
-    const bool pending = target == ProductionTarget::Pending;
-    if (pending)
-        if (Outcome<> ok = CheckProductionInWaiting(docNo); !ok) return Outcome<int>::Refused(ok.refusal());
-    const int n = ExecSql(QStringLiteral("insert into %1 (gl_djh, g_sn, sc_dj, sc_sl, sc_zje, sc_flag, a_name) "
-                                         "select ?, g_sn, ts_dj, ts_sl, ts_zje, ?, a_name from kzm_tempspxf where a_name=? "
-                                         "order by id")
-                              .arg(QLatin1StringView(LinesTableOf(target))),
-                          {docNo, pending ? 1 : flag, ctx.operatorName});
-    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
-    if (pending) UpdatePendingProductionTotal(docNo);
-    t.commit();
-    return n;
+    return RunInTransaction([&]() -> Outcome<int> {
+        const bool pending = target == ProductionTarget::Pending;
+        if (pending)
+            if (Outcome<> ok = CheckProductionInWaiting(docNo); !ok) return Outcome<int>::Refused(ok.refusal());
+        const int n = ExecSql(QStringLiteral("insert into %1 (gl_djh, g_sn, sc_dj, sc_sl, sc_zje, sc_flag, a_name) "
+                                             "select ?, g_sn, ts_dj, ts_sl, ts_zje, ?, a_name from kzm_tempspxf where a_name=? "
+                                             "order by id")
+                                  .arg(QLatin1StringView(LinesTableOf(target))),
+                              {docNo, pending ? 1 : flag, ctx.operatorName});
+        ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
+        if (pending) UpdatePendingProductionTotal(docNo);
+        return n;
+    });
 }
 
 Outcome<> ChangeProductionLine(ProductionTarget target, const QString& docNo, qint64 lineId, Money cost, Money qty)
 {
     if (Outcome<> ok = CheckProductionQuantity(qty); !ok) return ok;
-    Transaction t;
-    const bool pending = target == ProductionTarget::Pending;
-    if (pending)
-        if (Outcome<> ok = CheckProductionInWaiting(docNo); !ok) return ok;
-    const QString table = QString::fromLatin1(LinesTableOf(target));
-    int changed = 0;
-    if (pending) {
-        const Money kept = Money::fromString(
-            QueryScalar(QStringLiteral("select sc_dj from %1 where id=? and gl_djh=?").arg(table), {lineId, docNo}));
-        changed = ExecSql(QStringLiteral("update %1 set sc_sl=?, sc_zje=? where id=? and gl_djh=?").arg(table),
-                          {qty, qty * kept, lineId, docNo});
-        UpdatePendingProductionTotal(docNo);
-    } else {
-        changed = ExecSql(QStringLiteral("update %1 set sc_dj=?, sc_sl=?, sc_zje=? where id=? and gl_djh=?").arg(table),
-                          {cost, qty, qty * cost, lineId, docNo});
-    }
-    if (changed == 0) return Outcome<>::Refused(QStringLiteral("没有找到要修改的商品！"));
-    t.commit();
-    return Outcome<>::Ok();
+    return RunInTransaction([&]() -> Outcome<> {
+        const bool pending = target == ProductionTarget::Pending;
+        if (pending)
+            if (Outcome<> ok = CheckProductionInWaiting(docNo); !ok) return ok;
+        const QString table = QString::fromLatin1(LinesTableOf(target));
+        int changed = 0;
+        if (pending) {
+            const Money kept = Money::fromString(
+                QueryScalar(QStringLiteral("select sc_dj from %1 where id=? and gl_djh=?").arg(table), {lineId, docNo}));
+            changed = ExecSql(QStringLiteral("update %1 set sc_sl=?, sc_zje=? where id=? and gl_djh=?").arg(table),
+                              {qty, qty * kept, lineId, docNo});
+            UpdatePendingProductionTotal(docNo);
+        } else {
+            changed = ExecSql(QStringLiteral("update %1 set sc_dj=?, sc_sl=?, sc_zje=? where id=? and gl_djh=?").arg(table),
+                              {cost, qty, qty * cost, lineId, docNo});
+        }
+        if (changed == 0) return Outcome<>::Refused(QStringLiteral("没有找到要修改的商品！"));
+        return Outcome<>::Ok();
+    });
 }
 
 Outcome<> DeleteProductionLine(ProductionTarget target, const QString& docNo, qint64 lineId)
 {
-    Transaction t;
-    const bool pending = target == ProductionTarget::Pending;
-    if (pending)
-        if (Outcome<> ok = CheckProductionInWaiting(docNo); !ok) return ok;
-    const QString table = QString::fromLatin1(LinesTableOf(target));
-    const QString goods = QueryScalar(QStringLiteral("select g_sn from %1 where id=? and gl_djh=?").arg(table), {lineId, docNo});
-    if (goods.isEmpty()) return Outcome<>::Ok();
-    if (pending) {
-        ExecSql(QStringLiteral("delete from kzm_scrkspwsh where id=?"), {lineId});
-        if (RowExists(QStringLiteral("select 1 from kzm_scrkspwsh where gl_djh=?"), {docNo}))
-            UpdatePendingProductionTotal(docNo);
-        else
-            ExecSql(QStringLiteral("delete from kzm_scrkdwsh where gl_djh=?"), {docNo});
-    } else {
-        ExecSql(QStringLiteral("delete from kzm_scrksp where gl_djh=? and g_sn=?"), {docNo, goods});
-    }
-    t.commit();
-    return Outcome<>::Ok();
+    return RunInTransaction([&]() -> Outcome<> {
+        const bool pending = target == ProductionTarget::Pending;
+        if (pending)
+            if (Outcome<> ok = CheckProductionInWaiting(docNo); !ok) return ok;
+        const QString table = QString::fromLatin1(LinesTableOf(target));
+        const QString goods = QueryScalar(QStringLiteral("select g_sn from %1 where id=? and gl_djh=?").arg(table), {lineId, docNo});
+        if (goods.isEmpty()) return Outcome<>::Ok();
+        if (pending) {
+            ExecSql(QStringLiteral("delete from kzm_scrkspwsh where id=?"), {lineId});
+            if (RowExists(QStringLiteral("select 1 from kzm_scrkspwsh where gl_djh=?"), {docNo}))
+                UpdatePendingProductionTotal(docNo);
+            else
+                ExecSql(QStringLiteral("delete from kzm_scrkdwsh where gl_djh=?"), {docNo});
+        } else {
+            ExecSql(QStringLiteral("delete from kzm_scrksp where gl_djh=? and g_sn=?"), {docNo, goods});
+        }
+        return Outcome<>::Ok();
+    });
 }
 
 } // namespace production

@@ -48,6 +48,15 @@ bool CashBankKept()
     return FlagOn(QueryScalar(QStringLiteral("select cs_xjyh from kzm_xtcs order by id limit 1")));
 }
 
+// The account the fee is paid from: the one chosen when cash and bank are
+// kept; without them the window offers no choice and the first account of
+// the list pays, as a purchase receipt's does.
+QString PayingAccount(const QString& chosen)
+{
+    if (CashBankKept()) return chosen;
+    return QueryScalar(QStringLiteral("select yh_sn from kzm_yhzh order by id limit 1"));
+}
+
 } // namespace
 
 Outcome<QString> PostOutsourcingReceipt(const PostingContext& ctx, const OutsourcingReceipt& receipt)
@@ -57,18 +66,19 @@ Outcome<QString> PostOutsourcingReceipt(const PostingContext& ctx, const Outsour
     QString docNo;
     ReceivedOrder order;
     bool paysFromAccount = false;
+    QString account;
     const auto read = [&]() -> Outcome<DocumentToCheck> {
         if (r.orderNo.trimmed().isEmpty()) return Outcome<DocumentToCheck>::Refused(QStringLiteral("单据中没有收货信息，不能保存！"));
         order = ReadReceivedOrder(r.orderNo);
         if (!order.found) return Outcome<DocumentToCheck>::Refused(QStringLiteral("单据中没有收货信息，不能保存！"));
-        // With cash and bank not kept no account is charged.
-        paysFromAccount = !r.paid.isZero() && CashBankKept();
+        paysFromAccount = !r.paid.isZero();
+        if (paysFromAccount) account = PayingAccount(r.accountCode);
         docNo = NextDocNo(OutsourcingReceiptKind(), r.date.isEmpty() ? ctx.time : r.date);
         DocumentToCheck d{.docNo = docNo,
                           .date = r.date,
                           .warehouseCode = r.warehouseCode,
                           .handlerCode = r.handlerCode,
-                          .accountCode = paysFromAccount ? r.accountCode : QString(),
+                          .accountCode = account,
                           .handlerMissing = QStringLiteral("经办人不存在，请重新选择经办人！")};
         d.checkFirst = [&](const DocumentParties& p) -> Outcome<> {
             if (r.warehouseCode.trimmed().isEmpty()) return Outcome<>::Refused(QStringLiteral("请选择仓库！"));
@@ -93,7 +103,7 @@ Outcome<QString> PostOutsourcingReceipt(const PostingContext& ctx, const Outsour
         // 2. The fee paid: the account and its journal move together.
         if (paysFromAccount)
             PostCashEntry(ctx, {r.date, docNo, QStringLiteral("外发加工付款"), -r.paid, state.handlerName, order.processor,
-                                order.processorName, state.warehouseName, r.accountCode, state.accountName, r.note});
+                                order.processorName, state.warehouseName, account, state.accountName, r.note});
         // 3. The order.
         ExecSql(QStringLiteral("update kzm_wfjgd set wf_flag='1', wf_sfje=round(coalesce(wf_sfje, 0)+?, 4), "
                                "wf_shsl=round(coalesce(wf_shsl, 0)+?, 4) where gl_djh=?"),

@@ -4,9 +4,10 @@
 //
 // An order is received in one or more receipts until its quantity is
 // reached. Posting writes, in this order: the receipt (payable = quantity ×
-// the order's fee per unit, and the fee paid now); the fee paid out of the
-// chosen cash or bank account, with its journal row ("外发加工付款"), when
-// cash and bank are kept (cs_xjyh) and something is paid; the order's
+// the order's fee per unit, and the fee paid now); when something is paid,
+// the fee out of a cash or bank account with its journal row ("外发加工付款"):
+// the chosen account when cash and bank are kept (cs_xjyh), otherwise the
+// first account of the list (kzm_yhzh by id); the order's
 // received quantity and paid fee up and its state "1" (received); the month
 // row of the receiving warehouse (stock and outsourced quantity up by the
 // quantity, stock value and outsourced cost up by the fee paid); the product
@@ -18,7 +19,9 @@
 // order: an order chosen and there, a warehouse, a handler, a quantity
 // above 0, the order's received quantity plus this one not above its
 // quantity (read under the books' lock), then the warehouse and handler
-// there, and the paying account there when something is paid from one.
+// there, and the paying account there when something is paid. Receipts are
+// never deleted: an order with one cannot be (wfcx_posting), so the fee stays
+// charged.
 #include "core/money.h"
 #include "core/outcome.h"
 #include "core/posting.h"
