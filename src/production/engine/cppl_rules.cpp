@@ -67,7 +67,7 @@ SqlText FormulaCandidatesSql(const QString& product, const QString& classSn)
     s.sql = QStringLiteral("select g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_lx, g.g_jm from kzm_goods g "
                            "where ") +
             (kinds.isEmpty() ? QStringLiteral("1=0") : QStringLiteral("g.g_lx in (") + KindList(kinds, s.params) + u')') +
-            QStringLiteral( and g.g_sn<>? and g.g_sn<>? and not exists (select 1 from kzm_plxx p where p.g_sn=? and p.pl_gsn=g.g_sn)");
+            QStringLiteral(" and g.g_sn<>? and g.g_sn<>? and not exists (select 1 from kzm_plxx p where p.g_sn=? and p.pl_gsn=g.g_sn)");
     s.params << product << kDiscountGoodsSn << product;
     if (classSn.isEmpty()) {
         s.sql += QStringLiteral(" order by g.g_sn");
