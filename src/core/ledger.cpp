@@ -5,6 +5,7 @@
 #include "core/lookups.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
+#include "core/period.h"
 #include "core/query.h"
 
 #include <QDate>
@@ -37,7 +38,7 @@ void CheckKind(const QString& kind)
 // "On or before" a bare date takes in every time of that day.
 QString EndOfDay(const QString& date)
 {
-    return date.size() == 10 ? date + QStringLiteral(" 23:59:59") : date;
+    return date.size() == 10 ? Period::endOfDay(date) : date;
 }
 
 // The totals of a partner: four sums over its documents and payments and its

@@ -412,6 +412,26 @@ private slots:
         QCOMPARE(customers, Money(750));
     }
 
+    // A customer return not yet refunded lowers the receivables by what is
+    // owed back on it (from its day on, the balance day included); one refunded
+    // in full leaves them as they were.
+    void balanceSheetUnpaidCustomerReturn()
+    {
+        TestDatabase db;
+        BalanceBooks();
+        CustomerReturn("XT2", "2026-03-31", "-30", "0");
+        CustomerReturn("XT3", "2026-04-01", "-7", "-2");
+        LedgerRow("kh", "100001", "XT2", "2026-03-31", "-30", "0");
+        LedgerRow("kh", "100001", "XT3", "2026-04-01", "-7", "-2");
+        BuildBalanceSheet(As(QStringLiteral("admin")), QStringLiteral("2026-03-31"));
+        QVERIFY(Totals(QStringLiteral("admin")).contains("105 应收款合计=-5"));
+        QVERIFY(Totals(QStringLiteral("admin")).contains("100 [资产合计]=2129.5"));
+        BuildBalanceSheet(As(QStringLiteral("admin")), QStringLiteral("2026-04-30"));
+        QVERIFY(Totals(QStringLiteral("admin")).contains("105 应收款合计=51")); // 86 - 30 - 5
+        BuildBalanceSheet(As(QStringLiteral("admin")), QStringLiteral("2026-03-30"));
+        QVERIFY(Totals(QStringLiteral("admin")).contains("105 应收款合计=25"));
+    }
+
     // However many accounts, their lines stand between 104 and 105 in the
     // order of their first journal row.
     void manyAccounts()

@@ -1,5 +1,6 @@
 #include "finance/engine/cwbb_rules.h"
 
+#include "core/period.h"
 #include "core/query.h"
 #include "core/search.h"
 
@@ -274,7 +275,7 @@ QString AccountLineCode(int n)
 
 void BuildBalanceSheet(const PostingContext& ctx, const QString& day)
 {
-    const QString end = day + QStringLiteral(" 23:59:59");
+    const QString end = Period::endOfDay(day);
     RunInTransaction([&] {
         const QList<Money> f = CwbbFigures(
             QStringLiteral(

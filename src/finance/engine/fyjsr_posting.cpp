@@ -1,6 +1,7 @@
 #include "finance/engine/fyjsr_posting.h"
 
 #include "core/document.h"
+#include "core/period.h"
 #include "core/query.h"
 #include "core/textutil.h"
 #include "finance/engine/accounts.h"
@@ -18,7 +19,7 @@ int Direction(EntrySide side)
 
 QString PeriodEnd(const QString& date)
 {
-    return date + QStringLiteral(" 23:59:59");
+    return Period::endOfDay(date);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "finance/engine/gdzc_posting.h"
 
 #include "core/document.h"
+#include "core/period.h"
 #include "core/query.h"
 #include "core/textutil.h"
 #include "finance/engine/accounts.h"
@@ -82,7 +83,7 @@ SqlText AssetMovementsSql(const QString& dateFrom, const QString& dateTo, const 
 {
     QString sql = QStringLiteral("select id, zc_rq, zc_lx, zc_je, u_name, zc_note, a_name from kzm_zcmx "
                                  "where zc_rq>=? and zc_rq<=?");
-    SqlParams params{dateFrom, dateTo + QStringLiteral(" 23:59:59")};
+    SqlParams params{dateFrom, Period::endOfDay(dateTo)};
     if (!kind.isEmpty()) {
         sql += QStringLiteral(" and zc_lx=?");
         params << kind;

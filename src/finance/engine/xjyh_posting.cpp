@@ -1,6 +1,7 @@
 #include "finance/engine/xjyh_posting.h"
 
 #include "core/document.h"
+#include "core/period.h"
 #include "core/textutil.h"
 #include "finance/engine/accounts.h"
 
@@ -86,7 +87,7 @@ SqlText AccountJournalSql(const QString& accountName, const QString& dateFrom, c
 {
     QString sql = QStringLiteral("select id, xj_rq, gl_djh, xj_dlx, xj_je, u_name, ghs_name, ghs_sn, ck_name, xj_kmmc, "
                                  "xj_note, a_name from kzm_xjyh where xj_kmmc=? and xj_rq>=? and xj_rq<=?");
-    SqlParams params{accountName, dateFrom, dateTo + QStringLiteral(" 23:59:59")};
+    SqlParams params{accountName, dateFrom, Period::endOfDay(dateTo)};
     if (!handlerName.isEmpty()) {
         sql += QStringLiteral(" and u_name=?");
         params << handlerName;

@@ -1,6 +1,7 @@
 #include "inventory/engine/kccx_rules.h"
 #include "core/comm.h"
 #include "core/lookups.h"
+#include "core/period.h"
 #include "core/query.h"
 
 #include "core/search.h"
@@ -14,7 +15,7 @@ namespace {
 
 QString EndOfDay(const QString& date)
 {
-    return date + QStringLiteral(" 23:59:59");
+    return Period::endOfDay(date);
 }
 
 // The conditions the stock tab and the top-bar query share.

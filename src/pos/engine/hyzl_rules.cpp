@@ -2,6 +2,7 @@
 
 #include "core/codes.h"
 #include "core/document.h"
+#include "core/lookups.h"
 #include "core/passwords.h"
 #include "core/rights.h"
 
@@ -160,8 +161,8 @@ SqlText MemberClassesSql()
 SqlText GoodsMemberPricingSql(const QString& keyword)
 {
     SqlText s{QStringLiteral("select g_sn, g_name, g_sj, g_hyj, g_dzll, g_tjsp, g_tj, g_tjqx, g_ks, g_js, g_iszp, g_zpjf "
-                             "from kzm_goods where g_sn<>'00000000'"),
-              {}};
+                             "from kzm_goods where g_sn<>?"),
+              {kDiscountGoodsSn}};
     if (!keyword.isEmpty()) {
         const QString like = QLatin1Char('%') + keyword + QLatin1Char('%');
         s.sql += QStringLiteral(" and (g_sn like ? or g_name like ? or g_jm like ? or g_sptm like ?)");

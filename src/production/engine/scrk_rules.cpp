@@ -1,6 +1,7 @@
 #include "production/engine/scrk_rules.h"
 
 #include "core/dcomm.h"
+#include "core/lookups.h"
 #include "core/query.h"
 
 #include "production/engine/namespace.h"
@@ -32,8 +33,8 @@ Outcome<> CheckDepartmentLine(bool isReturn, Money shownStock, Money qty)
 SqlText ProductionPickerSql(const QString& classSn)
 {
     SqlText s{QStringLiteral("select g_sn, g_name, dw_name, gg_name, color_name, g_jj, g_kc as kc_sl, g_jm from kzm_goods "
-                             "where g_jy=0 and g_sn<>'00000000'"),
-              {}};
+                             "where g_jy=0 and g_sn<>?"),
+              {kDiscountGoodsSn}};
     if (!classSn.isEmpty()) {
         s.sql += QStringLiteral(" and gc_sn=?");
         s.params << classSn;
@@ -100,7 +101,7 @@ Outcome<> CheckProductionInWaiting(const QString& docNo)
 void UpdatePendingProductionTotal(const QString& docNo)
 {
     const Money total = Money::fromString(QueryScalar(
-        QStringLiteral("select sum(sc_zje) from kzm_scrkspwsh where gl_djh=? and g_sn<>'00000000'"), {docNo}));
+        QStringLiteral("select sum(sc_zje) from kzm_scrkspwsh where gl_djh=? and g_sn<>?"), {docNo, kDiscountGoodsSn}));
     ExecSql(QStringLiteral("update kzm_scrkdwsh set sc_yfje=?, sc_sfje=? where gl_djh=?"), {total, total, docNo});
 }
 
