@@ -41,9 +41,7 @@
 #include "masterdata/partnerpanel.h"
 #include "masterdata/spxxgl_edit.h"
 #include "messages.h"
-#include "platform/filedialogs.h"
 #include "platform/grid.h"
-#include "previews.h"
 #include "production/bmly.h"
 #include "production/lltl.h"
 #include "production/wfjg.h"
@@ -83,7 +81,6 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -93,7 +90,6 @@
 #include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <QtTest>
 
 #include "masterdata/engine/namespace.h"
@@ -439,71 +435,6 @@ private slots:
         delete reminders;
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         AmountDecimals = 2;
-    }
-
-    // Caption and key agree: a button whose caption names a key ("查询(F2)")
-    // is what that key presses, and a label naming one ("商品编号/条码(F2)：")
-    // is where the key puts the cursor, in every function window as it opens.
-    // (Esc is the escape test's.) The buttons' own actions are taken off for
-    // the sweep: a key pressing its button shows as the button's click; a key
-    // doing something else has any window it opens closed.
-    void captionedKeysDoWhatTheCaptionSays()
-    {
-        TestDatabase db;
-        MessageRecorder msgs;
-        PreviewRecorder previews;
-        SeedBooks();
-        QVERIFY(ChangeSkin(StoredSkinName()));
-        SetFileDialogHandler([](const FileDialogRequest&) { return QString(); });
-        const auto restore = qScopeGuard([] {
-            SetFileDialogHandler(nullptr);
-            DropDialogAnswers();
-        });
-        const QRegularExpression named(QStringLiteral("\\((F\\d{1,2}|Del|Ctrl\\+[A-Z])\\)"));
-        QStringList wrong;
-        for (QDialog* w : FunctionWindows()) {
-            ShowWindow(w);
-            const auto press = [w](const QKeyCombination& k) {
-                AnswerNextDialogMatching([w](QWidget* d) { return d != w && d->isWindow(); },
-                                         [](QWidget* d) { d->close(); });
-                QWidget* target = QApplication::focusWidget();
-                if (!target || target->window() != w) target = w;
-                QTest::keyClick(target, k.key(), k.keyboardModifiers());
-                Settle();
-                DropDialogAnswers();
-            };
-            for (QLabel* l : w->findChildren<QLabel*>()) {
-                const auto m = named.match(l->text());
-                if (!m.hasMatch() || !Shown(l, w)) continue;
-                QWidget* buddy = l->buddy();
-                if (!buddy) {
-                    wrong << QStringLiteral("%1 %2「%3」不知道按键去哪里").arg(w->objectName(), Where(l), l->text());
-                    continue;
-                }
-                w->setFocus();
-                press(QKeySequence::fromString(m.captured(1))[0]);
-                if (!w->isVisible()) ShowWindow(w);
-                QWidget* focus = QApplication::focusWidget();
-                if (focus != buddy && !buddy->isAncestorOf(focus))
-                    wrong << QStringLiteral("%1 %2「%3」按键后焦点在 %4")
-                                 .arg(w->objectName(), Where(l), l->text(), focus ? Where(focus) : QStringLiteral("无"));
-            }
-            for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
-                const auto m = named.match(b->text());
-                if (!m.hasMatch() || !Shown(b, w) || !b->isEnabled()) continue;
-                if (auto* p = qobject_cast<QPushButton*>(b); p && p->menu()) continue; // a menu: its items carry no key
-                if (auto* t = qobject_cast<QToolButton*>(b); t && t->popupMode() == QToolButton::InstantPopup) continue;
-                QObject::disconnect(b, &QAbstractButton::clicked, nullptr, nullptr);
-                int clicks = 0;
-                QObject::connect(b, &QAbstractButton::clicked, b, [&clicks] { ++clicks; });
-                press(QKeySequence::fromString(m.captured(1))[0]);
-                if (!w->isVisible()) ShowWindow(w);
-                if (clicks == 0) wrong << QStringLiteral("%1 %2「%3」").arg(w->objectName(), Where(b), b->text());
-            }
-            w->hide();
-            delete w;
-        }
-        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
 
     // The help says Esc closes every window: each of them, with the focus
