@@ -431,11 +431,20 @@ int TakeBackCashAmounts(const QString& docNo)
     return q.recordCount();
 }
 
+// Gives back what an entry without journal rows put on the account it named.
+void GiveBackUnjournaled(const std::optional<UnjournaledCash>& unjournaled)
+{
+    if (!unjournaled || unjournaled->accountName.isEmpty() || unjournaled->amount.isZero()) return;
+    ExecSql(QStringLiteral("update kzm_yhzh set yh_zje=round(coalesce(yh_zje, 0)-?, 4) "
+                           "where id=(select min(id) from kzm_yhzh where yh_name=?)"),
+            {unjournaled->amount, unjournaled->accountName});
+}
+
 } // namespace
 
-void RepostCashEntry(const PostingContext& ctx, const CashEntry& e)
+void RepostCashEntry(const PostingContext& ctx, const CashEntry& e, const std::optional<UnjournaledCash>& unjournaled)
 {
-    TakeBackCashAmounts(e.docNo);
+    if (TakeBackCashAmounts(e.docNo) == 0) GiveBackUnjournaled(unjournaled);
     const int updated =
         e.docNo.isEmpty()
             ? 0
@@ -456,9 +465,12 @@ void DeleteCashEntries(const QString& docNo)
     ExecSql(QStringLiteral("delete from kzm_xjyh where gl_djh=?"), {docNo});
 }
 
-void TakeBackCashRows(const QString& docNo)
+void TakeBackCashRows(const QString& docNo, const std::optional<UnjournaledCash>& unjournaled)
 {
-    if (TakeBackCashAmounts(docNo) > 0) DeleteCashEntries(docNo);
+    if (TakeBackCashAmounts(docNo) > 0)
+        DeleteCashEntries(docNo);
+    else
+        GiveBackUnjournaled(unjournaled);
 }
 
 Money TakeBackLedgerRows(const QString& kind, const QString& partnerCode, const QString& docNo,

@@ -218,14 +218,21 @@ void PostCashEntry(const PostingContext& ctx, const CashEntry& e);
 // it has none) and moves the entry's account by its amount; the row's old
 // amount goes back first to the account it was booked on (the first account
 // of the row's name).
-void RepostCashEntry(const PostingContext& ctx, const CashEntry& e);
+// What an entry put on an account, given back instead when the entry has no
+// journal row to take it back from (a row lost, or never written).
+struct UnjournaledCash {
+    QString accountName;
+    Money amount; // what the entry added to the account
+};
+void RepostCashEntry(const PostingContext& ctx, const CashEntry& e,
+                     const std::optional<UnjournaledCash>& unjournaled = std::nullopt);
 // Deletes a document's journal rows (none for an empty number); the accounts
 // they moved are given back by the caller.
 void DeleteCashEntries(const QString& docNo);
 // Takes a document's cash rows back: each row's amount off the account it
 // was booked on (the rows keep the account's name; the first account of that
 // name), then the rows deleted.
-void TakeBackCashRows(const QString& docNo);
+void TakeBackCashRows(const QString& docNo, const std::optional<UnjournaledCash>& unjournaled = std::nullopt);
 
 // One row of the partner ledger.
 struct LedgerEntry {

@@ -154,9 +154,11 @@ private slots:
         QCOMPARE(q.recordCount(), lines);
         QCOMPARE(r.unsuppliedNames(), QStringList());
         QCOMPARE(r.blankNames(), QStringList());
-        // The handler and the warehouse are the document's.
-        if (vars.contains("uName")) QCOMPARE(r.variable("uName"), QStringLiteral("刘强"));
-        if (vars.contains("ckName")) QCOMPARE(r.variable("ckName"), QStringLiteral("一号仓库"));
+        // The handler and the warehouse are the document's, where the form
+        // prints them (a transfer names its two warehouses apart).
+        const QStringList printed = Report::templateNames(r.templateSource());
+        if (printed.contains("uName")) QCOMPARE(r.variable("uName"), QStringLiteral("刘强"));
+        if (printed.contains("ckName")) QCOMPARE(r.variable("ckName"), QStringLiteral("一号仓库"));
         for (const QString& name : Report::templateNames(r.templateSource()))
             QVERIFY2(!Printed(r, q, name).isEmpty(), qPrintable(view->templateName + ": " + name));
 

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QtTest>
 
@@ -81,7 +82,8 @@ private slots:
         const QString out = QString::fromUtf8(copy.readAll());
         QVERIFY2(copy.exitStatus() == QProcess::NormalExit, qPrintable(out));
         QVERIFY2(copy.exitCode() != 0, qPrintable(out));
-        QVERIFY2(out.contains(QStringLiteral("FAIL!  : TestDialogAnswers::") + function), qPrintable(out));
+        QVERIFY2(out.contains(QRegularExpression(QStringLiteral("FAIL!  : (\\w+::)*TestDialogAnswers::") + function)),
+                 qPrintable(out));
         QVERIFY2(out.contains(failure), qPrintable(out));
         QVERIFY2(out.contains(QStringLiteral("exec returned 0")), qPrintable(out)); // rejected, and the test went on
         QVERIFY2(out.contains(QStringLiteral("Totals: ")), qPrintable(out));

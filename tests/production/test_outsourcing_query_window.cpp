@@ -246,6 +246,7 @@ private slots:
         UnsuppliedNames unsupplied;
         const Books b = Seed();
         // Every fact the forms print is on file, so none may print blank.
+        ExecSql("update kzm_goods set gg_name='M8' where coalesce(gg_name, '')=''");
         ExecSql("update kzm_wfjgd set wf_note='加急'");
         ExecSql("update kzm_wfshd set ws_note='验收合格'");
         ExecSql("update kzm_wftzd set wt_note='补料'");
@@ -273,7 +274,7 @@ private slots:
         QCOMPARE(previews.last().var("uName"), QString("李四"));
         QCOMPARE(previews.last().var("ckName"), QString("配料仓库"));
         QCOMPARE(previews.count(), 3);
-        QCOMPARE(unsupplied.blanks, QStringList());
+        QVERIFY2(unsupplied.blanks.isEmpty(), qPrintable(unsupplied.blanks.join(QLatin1Char(','))));
         // From the list of the orders' own material lines, the order shows
         // those lines only: its first line once, without the line sent later.
         t = Show(w, 1, V::Detail);

@@ -316,7 +316,8 @@ private slots:
             QVERIFY(StandOn(w, no));
             emit w->barPopupMenu->aboutToShow();
             QCOMPARE(w->actZdth->isEnabled(), enabled);
-            QVERIFY(!w->actFuKuan->isVisible());
+            // The payment is started from the menu as from its button.
+            QVERIFY(w->actFuKuan->isVisible());
         }
     }
 

@@ -260,7 +260,8 @@ private slots:
         const auto closeOpened = qScopeGuard([&] {
             for (const QPointer<QDialog>& w : opened) delete w.data();
         });
-        const QRegularExpression path(QStringLiteral("[^\\s<>“”（）()，。；、]+(?: → [^\\s<>“”（）()，。；、]+)+"));
+        // A step may itself hold "、" (the caption "拆分、捆绑").
+        const QRegularExpression path(QStringLiteral("[^\\s<>“”（）()，。；、]+(?: → [^\\s<>“”（）()，。；]+)+"));
         for (const auto& m : path.globalMatch(help)) {
             const QStringList steps = m.captured().split(QStringLiteral(" → "));
             const int panel = groups.key(steps[0], -1);
@@ -274,10 +275,25 @@ private slots:
                 continue;
             }
             const FunctionEntry* f = nullptr;
-            for (const FunctionButton& b : FunctionButtons())
-                if (b.kind != ButtonKind::Picture && QString::fromUtf8(b.caption) == steps[1] &&
-                    (shortcut ? b.kind == ButtonKind::Shortcut : b.panel == panel))
-                    f = FindFunction(QString::fromLatin1(b.handler));
+            const auto findButton = [&](const QString& caption) {
+                const FunctionEntry* found = nullptr;
+                for (const FunctionButton& b : FunctionButtons())
+                    if (b.kind != ButtonKind::Picture && QString::fromUtf8(b.caption) == caption &&
+                        (shortcut ? b.kind == ButtonKind::Shortcut : b.panel == panel))
+                        found = FindFunction(QString::fromLatin1(b.handler));
+                return found;
+            };
+            f = findButton(steps[1]);
+            if (!f && steps.size() == 2 && steps[1].contains(QStringLiteral("、"))) {
+                // "A、B": each a function of the group.
+                bool all = true;
+                for (const QString& one : steps[1].split(QStringLiteral("、"))) {
+                    const FunctionEntry* e = findButton(one);
+                    all = all && e && (e->window || e->action);
+                }
+                if (!all) wrong << m.captured();
+                continue;
+            }
             if (!f || (!f->window && !f->action)) {
                 wrong << m.captured();
                 continue;

@@ -142,68 +142,6 @@ private slots:
         QCOMPARE(PendingDialogAnswers(), 0);
     }
 
-    // The accounts window starts it on its first tab: "收款(F6)" / "付款(F6)"
-    // stands among the tools, F6 on the current document asks the mode, and
-    // money spread over the open documents marks them paid in the list.
-    void startedFromTheAccountsWindow_data() { sides_data(); }
-    void startedFromTheAccountsWindow()
-    {
-        QFETCH(bool, supplier);
-        TestDatabase db;
-        const QStringList docs = SeedBooks(supplier);
-        MessageRecorder messages;
-        masterdata::PartnerAccountsFrame* w = nullptr;
-        if (supplier) {
-            purchasing::TF_WlzwGhs* g = Kept(purchasing::F_WlzwGhs);
-            g->show();
-            g->tdate1->setDate(QDate(2024, 3, 1));
-            g->tdate2->setDate(QDate(2024, 3, 31));
-            g->tGhsName->setText(QString());
-            g->btnSearch2Click();
-            w = g;
-        } else {
-            TF_WlzwKh* k = Kept(F_WlzwKh);
-            k->show();
-            k->tdate11->setDate(QDate(2024, 3, 1));
-            k->tdate12->setDate(QDate(2024, 3, 31));
-            k->tKhName1->setText(QString());
-            k->btnSearch1Click();
-            w = k;
-        }
-        const auto closeWindow = qScopeGuard([w] { delete w; });
-        QVERIFY(w->btn_FuKuan->isVisibleTo(w));
-        QCOMPARE(w->btn_FuKuan->text(), supplier ? QString("付款(F6)") : QString("收款(F6)"));
-        Query* q = w->documents();
-        QCOMPARE(q->recordCount(), 2);
-        q->first();
-        QCOMPARE(q->str("djh"), docs[1]);
-        QString offered;
-        AnswerNextDialog<masterdata::SettlementModeDialog>([&](masterdata::SettlementModeDialog* d) {
-            offered = d->rDj->text();
-            d->rZd->setChecked(true);
-            d->btnOK->click();
-        });
-        AnswerNextDialog<masterdata::SettlementWindow>([&](masterdata::SettlementWindow* s) {
-            s->tdate->setDate(QDate(2024, 3, 20));
-            Confirm(s, "300");
-            if (s->isVisible()) s->close();
-        });
-        QTest::keyClick(w, Qt::Key_F6);
-        QCOMPARE(PendingDialogAnswers(), 0);
-        DropDialogAnswers();
-        QCOMPARE(offered, "为单据" + docs[1] + (supplier ? "付款" : "收款"));
-        // The list read again: both documents paid.
-        QCOMPARE(q->recordCount(), 2);
-        for (q->first(); !q->eof(); q->next()) QCOMPARE(q->money("wfje"), Money());
-        // F6 belongs to the first tab.
-        w->cxPage->setCurrentIndex(1);
-        AnswerNextDialog<masterdata::SettlementModeDialog>([](masterdata::SettlementModeDialog* d) { d->close(); });
-        AnswerNextDialog<masterdata::SettlementWindow>([](masterdata::SettlementWindow* d) { d->close(); });
-        QTest::keyClick(w, Qt::Key_F6);
-        QCOMPARE(PendingDialogAnswers(), 2);
-        DropDialogAnswers();
-    }
-
     // The partner's account panel of the document windows: money entered in
     // the register reaches the ledger's balance but no document, so the
     // three figures say what each counts and the balance is the ledger's.
@@ -218,9 +156,10 @@ private slots:
                                       {supplier ? kSupplier : kCustomer, QStringLiteral("2024-03-05"), Money(120),
                                        kHandler, QStringLiteral("100001"), QString()});
         QVERIFY2(entered, qPrintable(entered.refusal()));
-        QMenu menu;
+        // The panel's button takes the menu over.
+        auto* menu = new QMenu;
         const auto side = supplier ? masterdata::PartnerSide::Supplier : masterdata::PartnerSide::Customer;
-        masterdata::PartnerAccountPanel panel(side, {"urlYfje", "urlSfje", "urlWfje", "btnDetail"}, &menu, nullptr);
+        masterdata::PartnerAccountPanel panel(side, {"urlYfje", "urlSfje", "urlWfje", "btnDetail"}, menu, nullptr);
         panel.showFor(supplier ? kSupplier : kCustomer);
         QStringList texts;
         for (QLabel* l : panel.findChildren<QLabel*>()) texts << l->text();

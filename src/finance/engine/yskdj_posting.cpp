@@ -161,8 +161,10 @@ Outcome<RegisterPosted> ChangeRegisterEntry(const PostingContext& ctx, Register 
         if (s.money) {
             // The old amount goes back to the account its journal row names;
             // the new one moves the account now chosen, with its journal row.
-            RepostCashEntry(ctx, JournalRow(s, old.docNo, e, checked->handlerName, old.partnerCode,
-                                            PartnerName(s, old.partnerCode), checked->accountName));
+            RepostCashEntry(ctx,
+                            JournalRow(s, old.docNo, e, checked->handlerName, old.partnerCode,
+                                       PartnerName(s, old.partnerCode), checked->accountName),
+                            UnjournaledCash{old.account, s.journalSign > 0 ? old.paid : -old.paid});
         }
         LogPosting(ctx, s.changeCaption + old.docNo);
         return posted;
@@ -178,7 +180,7 @@ Outcome<Money> DeleteRegisterEntry(const PostingContext& ctx, Register r, qint64
         if (!row || row->docKind != s.docKind || row->kind != s.ledgerKind)
             return R::Refused(QStringLiteral("该记录已经不存在，请重新查询！"));
         // Journal rows without a number belong to no entry.
-        if (s.money) TakeBackCashRows(row->docNo);
+        if (s.money) TakeBackCashRows(row->docNo, UnjournaledCash{row->account, s.journalSign > 0 ? row->paid : -row->paid});
         const Money balance = *DeleteLedgerEntry(id);
         LogPosting(ctx, s.deleteLog + row->docNo);
         return balance;

@@ -166,7 +166,7 @@ SqlText GoodsMemberPricingSql(const QString& keyword)
     if (!keyword.isEmpty()) {
         const QString like = QLatin1Char('%') + keyword + QLatin1Char('%');
         s.sql += QStringLiteral(" and (g_sn like ? or g_name like ? or g_jm like ? or g_sptm like ?)");
-        s.params = {like, like, like, like};
+        s.params << like << like << like << like;
     }
     s.sql += QStringLiteral(" order by g_sn");
     return s;
