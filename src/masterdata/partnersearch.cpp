@@ -8,6 +8,7 @@
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 
+#include <QPushButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>

@@ -8,6 +8,7 @@
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 
+#include <QPushButton>
 #include <QAction>
 #include <QGroupBox>
 #include <QHBoxLayout>

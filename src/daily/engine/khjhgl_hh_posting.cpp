@@ -45,7 +45,12 @@ Outcome<QString> PostLentReturn(const PostingContext& ctx, const LentReturn& r)
         if (!line) return Outcome<QString>::Refused(line.refusal());
         if (r.qty <= Money()) return Outcome<QString>::Refused(QStringLiteral("数量不能为0，重新输入！"));
         if (r.qty > line->outstanding) return Outcome<QString>::Refused(QStringLiteral("还货数量不能大于借货数量！"));
-        const QString no = NextDocNo(LentReturnKind(), r.date);
+        const QString no = r.docNo.isEmpty() ? NextDocNo(LentReturnKind(), r.date) : r.docNo;
+        if (!r.docNo.isEmpty()) {
+            if (RowExists(QStringLiteral("select 1 from kzm_jhgl where gl_djh=?"), {no}))
+                return Outcome<QString>::Refused(QStringLiteral("单据号%1已经保存过了").arg(no));
+            ConsumeDocNo(no);
+        }
         ExecSql(QStringLiteral("insert into kzm_jhgl (kh_sn, ck_sn, u_sn, gl_djh, g_sn, jh_sl, jh_rq, jh_note, jh_flag, a_name) "
                                "values (?, ?, ?, ?, ?, ?, ?, ?, 'h', ?)"),
                 {line->customer, line->warehouse, r.handlerCode, no, line->goods, Money() - r.qty, r.date,
