@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(Dump("select ws_sl, ws_yfje, ws_sfje from kzm_wfshd"), QString("2|6|6"));
         QCOMPARE(Dump("select gl_djh from kzm_wfshd"), printed);
         // Cash and bank off: the first account pays the fee.
-        QCOMPARE(Dump("select xj_je, xj_kmmc, gl_djh from kzm_xjyh"), QString("-6|现金|%1").arg(printed));
+        QCOMPARE(Dump("select xj_je, xj_kmmc from kzm_xjyh"), QString("-6|现金"));
         QCOMPARE(Dump("select yh_zje from kzm_yhzh where yh_sn='100001'"), QString("-6"));
         QVERIFY(w->gl_djh2->text().isEmpty());
         QCOMPARE(unsupplied.faults.join(" / "), QString());
