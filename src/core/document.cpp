@@ -95,11 +95,14 @@ QString LargestNumber(const NumberColumn& source, const QString& stem)
     CheckSqlName(source.table);
     CheckSqlName(source.column);
     // Only numbers of the regular form count: a hand-edited number of another
-    // length can never equal one handed out here.
-    return QueryScalar(
-        QStringLiteral("select max(%2) from %1 where %2 between ? and ? and glob(?, %2)").arg(source.table, source.column),
-        {stem + QStringLiteral("000000"), stem + QStringLiteral("999999"),
-         stem + QStringLiteral("[0-9][0-9][0-9][0-9][0-9][0-9]")});
+    // length can never equal one handed out here. The largest is the first
+    // such number walking the column's index down from the day's end: one
+    // seek, however many documents and lines the day already has (an
+    // aggregate over the range would read every one of them on the server).
+    return QueryScalar(QStringLiteral("select %2 from %1 where %2 between ? and ? and glob(?, %2) order by %2 desc limit 1")
+                           .arg(source.table, source.column),
+                       {stem + QStringLiteral("000000"), stem + QStringLiteral("999999"),
+                        stem + QStringLiteral("[0-9][0-9][0-9][0-9][0-9][0-9]")});
 }
 
 } // namespace
@@ -323,7 +326,7 @@ Outcome<> RunDeletion(const QString& reason, const std::function<Outcome<>(const
 {
     const QString why = reason.trimmed();
     if (why.isEmpty()) return Outcome<>::Refused(QStringLiteral("删除原因不能为空！"));
-    return RunPosting<void>([&]() -> Outcome<> { return body(why); });
+    return RunInTransaction([&]() -> Outcome<> { return body(why); });
 }
 
 void LogDeletion(const PostingContext& ctx, const QString& what, const QString& docNo, const QString& why)

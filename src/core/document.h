@@ -165,15 +165,14 @@ template <class R>
 Outcome<R> RunPosting(const DocumentKind& kind, const std::function<Outcome<DocumentToCheck>()>& read,
                       const std::function<Outcome<R>(const DocumentParties&)>& body);
 
-// A posting of no single document (a stocktake posts every chosen count at
-// once): the same transaction under the books' write lock, committed when
-// the body gives a value; no parties or number to check.
-template <class R>
-Outcome<R> RunPosting(const std::function<Outcome<R>()>& body);
+// Every other change of the books (a stocktake posting every chosen count at
+// once, a deletion, a change of a posted entry, master data) runs through
+// RunInTransaction: the same transaction under the books' write lock, with no
+// parties or number to check.
 
 // The deletion of a posted document with the operator's reason: a blank
 // reason is refused with "删除原因不能为空！" and nothing runs; otherwise
-// `body` runs as a posting of no single document with the trimmed reason.
+// `body` runs in one transaction with the trimmed reason.
 Outcome<> RunDeletion(const QString& reason, const std::function<Outcome<>(const QString& why)>& body);
 // The log row of a deletion: `what` and the number, then ",删除原因为：" and
 // the reason as a name (SanitizeName).
@@ -230,8 +229,3 @@ Outcome<R> RunPosting(const DocumentKind& kind, const std::function<Outcome<Docu
     return result;
 }
 
-template <class R>
-Outcome<R> RunPosting(const std::function<Outcome<R>()>& body)
-{
-    return RunInTransaction(body);
-}

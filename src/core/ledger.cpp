@@ -5,6 +5,7 @@
 #include "core/lookups.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
+#include "core/period.h"
 #include "core/query.h"
 
 #include <QDate>
@@ -37,7 +38,7 @@ void CheckKind(const QString& kind)
 // "On or before" a bare date takes in every time of that day.
 QString EndOfDay(const QString& date)
 {
-    return date.size() == 10 ? date + QStringLiteral(" 23:59:59") : date;
+    return date.size() == 10 ? Period::endOfDay(date) : date;
 }
 
 // The totals of a partner: four sums over its documents and payments and its
@@ -57,6 +58,19 @@ std::optional<PartnerBalance> Balance(const QString& sql, const QString& code)
                  .roundedHalfUp(2);
     b.unpaid = q.money(QStringLiteral("balance"));
     return b;
+}
+
+// The balance `before` a place plus what the partner's rows from the place
+// on add (`from`, a condition on them), less the last row's stored balance:
+// 0 when those rows hold together. Its values: kind and partner, those of
+// `from`, kind and partner.
+QString MismatchFrom(const QString& before, const QString& from)
+{
+    return QStringLiteral("round(coalesce(%1, 0)+coalesce((select sum(coalesce(k_qcje, 0)+coalesce(k_yfje, 0)"
+                          "-coalesce(k_sfje, 0)) from kzm_ysyfk where k_type=? and k_ghskh=? and %2), 0)"
+                          "-coalesce((select k_ljje from kzm_ysyfk where k_type=? and k_ghskh=? "
+                          "order by k_rq desc, id desc limit 1), 0), 4)")
+        .arg(before, from);
 }
 
 } // namespace
@@ -117,17 +131,30 @@ Money LedgerBalanceBefore(const QString& partnerCode, const QString& kind, qint6
 LedgerPosition LedgerPositionOf(const QString& partnerCode, const QString& kind, const QString& date)
 {
     Query q(QStringLiteral("LedgerPosition"));
-    q.setSql(QStringLiteral("select (select k_ljje from kzm_ysyfk where k_type=? and k_ghskh=? and k_rq<=? "
-                            "order by k_rq desc, id desc limit 1), "
-                            "(select count(*) from (select 1 from kzm_ysyfk where k_type=? and k_ghskh=? and k_rq>=? "
-                            "limit 1) t)"),
-             {kind, partnerCode, EndOfDay(date), kind, partnerCode, date});
+    q.setSql(QStringLiteral("select b.bal, (select count(*) from (select 1 from kzm_ysyfk "
+                            "where k_type=? and k_ghskh=? and k_rq>? limit 1) t), %1 "
+                            "from (select (select k_ljje from kzm_ysyfk where k_type=? and k_ghskh=? and k_rq<=? "
+                            "order by k_rq desc, id desc limit 1) as bal) b")
+                 .arg(MismatchFrom(QStringLiteral("b.bal"), QStringLiteral("k_rq>?"))),
+             {kind, partnerCode, date, kind, partnerCode, date, kind, partnerCode, kind, partnerCode, date});
     q.open();
     LedgerPosition p;
     if (q.isEmpty()) return p;
     p.balanceBefore = Money::fromVariant(q.value(0, 0));
     p.laterRows = q.value(0, 1).toLongLong() > 0;
+    p.laterRowsHold = Money::fromVariant(q.value(0, 2)).isZero();
     return p;
+}
+
+bool LedgerHoldsFrom(const QString& partnerCode, const QString& kind, const QString& date, qint64 id)
+{
+    const QString before = QStringLiteral("(select k_ljje from kzm_ysyfk where k_type=? and k_ghskh=? and k_rq<=? "
+                                          "and (k_rq<? or id<?) order by k_rq desc, id desc limit 1)");
+    return QueryMoney(QStringLiteral("select ") +
+                          MismatchFrom(before, QStringLiteral("k_rq>=? and (k_rq>? or id>=?)")),
+                      {kind, partnerCode, date, date, SqlValue(id), kind, partnerCode, date, date, SqlValue(id), kind,
+                       partnerCode})
+        .isZero();
 }
 
 Money RecomputeLedgerFrom(const QString& partnerCode, const QString& kind, const QString& date)
@@ -156,6 +183,28 @@ Money RecomputeLedgerFrom(const QString& partnerCode, const QString& kind, const
     else
         ExecSql(QStringLiteral("update kzm_ghsxx set ghs_lwje=? where ghs_sn=?"), {balance, partnerCode});
     t.commit();
+    return balance;
+}
+
+Money ShiftLedgerAfter(const QString& partnerCode, const QString& kind, const QString& date, qint64 id, Money delta)
+{
+    CheckKind(kind);
+    // The range on the date is the index's; the id only sorts out the rows of
+    // that very date.
+    if (!delta.isZero() && id == kAfterTheDate)
+        ExecSql(QStringLiteral("update kzm_ysyfk set k_ljje=round(k_ljje+?, 4) where k_type=? and k_ghskh=? and k_rq>?"),
+                {delta, kind, partnerCode, date});
+    else if (!delta.isZero())
+        ExecSql(QStringLiteral("update kzm_ysyfk set k_ljje=round(k_ljje+?, 4) "
+                               "where k_type=? and k_ghskh=? and k_rq>=? and (k_rq>? or id>?)"),
+                {delta, kind, partnerCode, date, date, SqlValue(id)});
+    const Money balance = QueryMoney(QStringLiteral("select k_ljje from kzm_ysyfk where k_type=? and k_ghskh=? "
+                                                    "order by k_rq desc, id desc limit 1"),
+                                     {kind, partnerCode});
+    if (kind == QLatin1String("kh"))
+        ExecSql(QStringLiteral("update kzm_khxx set kh_lwje=? where kh_sn=?"), {balance, partnerCode});
+    else
+        ExecSql(QStringLiteral("update kzm_ghsxx set ghs_lwje=? where ghs_sn=?"), {balance, partnerCode});
     return balance;
 }
 

@@ -30,14 +30,35 @@ void EnsureAnalysisDay(const QString& day);
 // every time of that day), latest by date, then id; with limitId > 0 only rows
 // with a smaller id count. 0 when there is none.
 Money LedgerBalanceBefore(const QString& partnerCode, const QString& kind, qint64 limitId, const QString& date);
-// Where a new entry of the partner dated `date` falls: the balance before it
-// (as LedgerBalanceBefore with no id limit) and whether rows dated on or after
-// the date exist (which the entry moves). One statement.
+// Where a new entry of the partner dated `date` falls in date then id order
+// (after every row of that date, its id being the largest): the balance of
+// the latest row dated on or before `date`, whether rows dated after it exist
+// (which the entry moves) and whether those rows hold together with that
+// balance (as LedgerHoldsFrom says). One statement.
 struct LedgerPosition {
     Money balanceBefore;
     bool laterRows = false;
+    bool laterRowsHold = true;
 };
 LedgerPosition LedgerPositionOf(const QString& partnerCode, const QString& kind, const QString& date);
+
+// Whether the running balances of the partner's rows of the kind from the
+// place (date, id) on, in date then id order and that row included, hold
+// together with the balance before the place: that balance plus what those
+// rows add (k_qcje + k_yfje − k_sfje) comes to the last row's stored
+// balance. One statement over the rows from the place on.
+bool LedgerHoldsFrom(const QString& partnerCode, const QString& kind, const QString& date, qint64 id);
+
+// Adds `delta` (an entry's difference: added, changed or taken off) to the
+// running balance of each of the partner's rows of the kind that come after
+// the place (date, id) in date then id order, and stores the last row's
+// balance (0 when there is none) in kh_lwje or ghs_lwje. Returns that
+// balance. On rows that held together (LedgerHoldsFrom) this gives what
+// RecomputeLedgerFrom gives, writing only the later rows, found through
+// their index. With id kAfterTheDate the place is after every row of the
+// date. Throws a DbError for another kind.
+constexpr qint64 kAfterTheDate = -1;
+Money ShiftLedgerAfter(const QString& partnerCode, const QString& kind, const QString& date, qint64 id, Money delta);
 
 // Recomputes k_ljje of the partner's rows of the kind from `date` on, in date
 // then id order (each = previous + k_qcje + k_yfje − k_sfje, starting from the

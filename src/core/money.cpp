@@ -190,7 +190,9 @@ Money Money::fromVariant(const QVariant& v)
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
+        return fromInt64(v.toLongLong());
     case QMetaType::ULongLong:
+        if (v.toULongLong() > uint64_t(INT64_MAX)) throw std::overflow_error("数值超出范围");
         return fromInt64(v.toLongLong());
     case QMetaType::Bool:
         return Money(v.toBool() ? 1 : 0);
@@ -245,6 +247,13 @@ Money Money::roundedHalfUp(int places) const
     if (places < 0) places = 0;
     const int64_t unit = kPow10[4 - places];
     return fromRaw(Checked(DivHalfUp(raw_, unit) * unit));
+}
+
+Money Money::fromInt64(int64_t units)
+{
+    int64_t r = 0;
+    if (__builtin_mul_overflow(units, Scale, &r)) throw std::overflow_error("数值超出范围");
+    return fromRaw(r);
 }
 
 Money Money::operator-() const

@@ -18,7 +18,8 @@ public:
     constexpr Money(int units) : raw_(int64_t(units) * Scale) {}
 
     static constexpr Money fromRaw(int64_t raw) { Money m; m.raw_ = raw; return m; }
-    static Money fromInt64(int64_t units) { return fromRaw(units * Scale); }
+    // Whole units; throws std::overflow_error beyond the range, like every operation.
+    static Money fromInt64(int64_t units);
     // The double's decimal reading (15 significant digits) rounded to four places,
     // halves to even: 0.1 + 0.2 gives exactly 0.3.
     static Money fromDouble(double d);

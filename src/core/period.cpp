@@ -7,5 +7,10 @@ Period Period::of(const QDate& from, const QDate& to, PeriodEndRule rule)
 
 QString Period::endText() const
 {
-    return rule == PeriodEndRule::WholeDay ? to + QStringLiteral(" 23:59:59") : to;
+    return rule == PeriodEndRule::WholeDay ? endOfDay(to) : to;
+}
+
+QString Period::endOfDay(const QString& day)
+{
+    return day + QStringLiteral(" 23:59:59");
 }

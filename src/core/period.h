@@ -19,4 +19,7 @@ struct Period {
     static Period of(const QDate& from, const QDate& to, PeriodEndRule rule);
     // What a stored date is compared with: column >= from and column <= endText().
     QString endText() const;
+    // The last moment of a day ("yyyy-MM-dd 23:59:59"): a stored date with or
+    // without its time of day compares <= it when it falls on that day.
+    static QString endOfDay(const QString& day);
 };

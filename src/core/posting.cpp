@@ -414,8 +414,28 @@ void PostCashEntry(const PostingContext& ctx, const CashEntry& e)
             {e.amount, e.accountCode});
 }
 
+namespace {
+
+// Takes each of the document's cash rows' amounts off the account it was
+// booked on (the first account of the row's name); gives how many rows.
+int TakeBackCashAmounts(const QString& docNo)
+{
+    if (docNo.isEmpty()) return 0;
+    Query q(QStringLiteral("CashRowsToTakeBack"));
+    q.setSql(QStringLiteral("select xj_je, xj_kmmc from kzm_xjyh where gl_djh=? order by id"), {docNo});
+    q.open();
+    for (int i = 0; i < q.recordCount(); ++i)
+        ExecSql(QStringLiteral("update kzm_yhzh set yh_zje=round(coalesce(yh_zje, 0)-?, 4) where yh_sn="
+                               "(select yh_sn from kzm_yhzh where yh_name=? order by id limit 1)"),
+                {Money::fromVariant(q.value(i, 0)), q.text(i, 1)});
+    return q.recordCount();
+}
+
+} // namespace
+
 void RepostCashEntry(const PostingContext& ctx, const CashEntry& e)
 {
+    TakeBackCashAmounts(e.docNo);
     const int updated =
         e.docNo.isEmpty()
             ? 0
@@ -438,22 +458,32 @@ void DeleteCashEntries(const QString& docNo)
 
 void TakeBackCashRows(const QString& docNo)
 {
-    if (docNo.isEmpty()) return;
-    Query q(QStringLiteral("CashRowsToTakeBack"));
-    q.setSql(QStringLiteral("select xj_je, xj_kmmc from kzm_xjyh where gl_djh=? order by id"), {docNo});
-    q.open();
-    for (int i = 0; i < q.recordCount(); ++i)
-        ExecSql(QStringLiteral("update kzm_yhzh set yh_zje=round(coalesce(yh_zje, 0)-?, 4) where yh_sn="
-                               "(select yh_sn from kzm_yhzh where yh_name=? order by id limit 1)"),
-                {Money::fromVariant(q.value(i, 0)), q.text(i, 1)});
-    if (q.recordCount() > 0) DeleteCashEntries(docNo);
+    if (TakeBackCashAmounts(docNo) > 0) DeleteCashEntries(docNo);
 }
 
 Money TakeBackLedgerRows(const QString& kind, const QString& partnerCode, const QString& docNo,
                          const QString& docKind, const QString& date, PartnerCount count)
 {
-    const int rows = ExecSql(QStringLiteral("delete from kzm_ysyfk where gl_djh=? and k_type=? and k_ghskh=? and k_djlx=?"),
-                             {docNo, kind, partnerCode, docKind});
+    // Each row taken off lowers the balances after it by what it added.
+    Query q(QStringLiteral("LedgerRowsToTakeBack"));
+    q.setSql(QStringLiteral("select id, k_rq, coalesce(k_qcje, 0)+coalesce(k_yfje, 0)-coalesce(k_sfje, 0) "
+                            "from kzm_ysyfk where gl_djh=? and k_type=? and k_ghskh=? and k_djlx=? order by id"),
+             {docNo, kind, partnerCode, docKind});
+    q.open();
+    const int rows = q.recordCount();
+    // The rows from the earliest one taken off on must hold together to be
+    // moved by differences; otherwise they are recomputed.
+    QString from;
+    qint64 fromId = 0;
+    for (int i = 0; i < rows; ++i)
+        if (from.isEmpty() || q.text(i, 1) < from) {
+            from = q.text(i, 1);
+            fromId = q.value(i, 0).toLongLong();
+        }
+    const bool held = rows == 0 || LedgerHoldsFrom(partnerCode, kind, from, fromId);
+    if (rows > 0)
+        ExecSql(QStringLiteral("delete from kzm_ysyfk where gl_djh=? and k_type=? and k_ghskh=? and k_djlx=?"),
+                {docNo, kind, partnerCode, docKind});
     if (rows > 0 && count == PartnerCount::Lowered) {
         // Table and column names come from the program.
         const bool customer = kind == QLatin1String("kh");
@@ -461,7 +491,12 @@ Money TakeBackLedgerRows(const QString& kind, const QString& partnerCode, const 
                          : QStringLiteral("update kzm_ghsxx set ghs_pl=coalesce(ghs_pl, 0)-? where ghs_sn=?"),
                 {rows, partnerCode});
     }
-    return RecomputeLedgerFrom(partnerCode, kind, date);
+    if (!held) return RecomputeLedgerFrom(partnerCode, kind, from);
+    Money balance;
+    for (int i = 0; i < rows; ++i)
+        balance = ShiftLedgerAfter(partnerCode, kind, q.text(i, 1), q.value(i, 0).toLongLong(),
+                                   -Money::fromVariant(q.value(i, 2)));
+    return rows > 0 ? balance : RecomputeLedgerFrom(partnerCode, kind, date);
 }
 
 namespace {
@@ -474,6 +509,11 @@ const QString kMovementFlag = QStringLiteral("coalesce(gl_flag, '')");
 void DeleteMovementRows(const QString& flag, const QString& docNo)
 {
     ExecSql(QStringLiteral("delete from kzm_goodslist where gl_djh=? and %1=?").arg(kMovementFlag), {docNo, flag});
+}
+
+void DeleteOrderMovementRows(const QString& flag, const QString& orderNo)
+{
+    ExecSql(QStringLiteral("delete from kzm_goodslist where t_ph=? and %1=?").arg(kMovementFlag), {orderNo, flag});
 }
 
 RecordedMovement ReadRecordedMovement(const QString& flag, const QString& docNo)
@@ -495,11 +535,12 @@ RecordedMovement ReadRecordedMovement(const QString& flag, const QString& docNo)
 
 Money PostLedgerEntry(const PostingContext& ctx, const LedgerEntry& e)
 {
-    // Rows dated on or after the entry are moved by it; without them the new
-    // row is the partner's last and its balance is the partner's balance.
+    // Rows dated after the entry are moved by it; without them the new row is
+    // the partner's last and its balance is the partner's balance.
     const LedgerPosition at = LedgerPositionOf(e.partnerCode, e.kind, e.date);
     const bool later = at.laterRows;
-    const Money balance = at.balanceBefore + e.opening + e.due - e.paid;
+    const Money amount = e.opening + e.due - e.paid;
+    const Money balance = at.balanceBefore + amount;
     ExecSql(QStringLiteral("insert into kzm_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje, "
                            "k_yfje, k_type, k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh) "
                            "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -507,13 +548,24 @@ Money PostLedgerEntry(const PostingContext& ctx, const LedgerEntry& e)
              e.kind, e.docKind, e.docText, e.note.trimmed(), e.flag, e.date, e.docNo});
     const bool customer = e.kind == QLatin1String("kh");
     const QLatin1StringView counter = customer ? QLatin1StringView("kh_pl") : QLatin1StringView("ghs_pl");
+    if (later) {
+        // The new row's id is the largest: every row after it is dated later.
+        if (e.countPartner)
+            ExecSql(customer ? QStringLiteral("update kzm_khxx set kh_pl=coalesce(kh_pl, 0)+1 where kh_sn=?")
+                             : QStringLiteral("update kzm_ghsxx set ghs_pl=coalesce(ghs_pl, 0)+1 where ghs_sn=?"),
+                    {e.partnerCode});
+        // Rows that did not hold together are mended by the full recomputation.
+        return at.laterRowsHold
+                   ? ShiftLedgerAfter(e.partnerCode, e.kind, e.date, kAfterTheDate, amount)
+                   : RecomputeLedgerFrom(e.partnerCode, e.kind, e.date);
+    }
     const QString count = e.countPartner ? QStringLiteral("%1=coalesce(%1, 0)+1, ").arg(counter) : QString();
     // Table and column names come from the program.
     if (customer)
         ExecSql(QStringLiteral("update kzm_khxx set %1kh_lwje=? where kh_sn=?").arg(count), {balance, e.partnerCode});
     else
         ExecSql(QStringLiteral("update kzm_ghsxx set %1ghs_lwje=? where ghs_sn=?").arg(count), {balance, e.partnerCode});
-    return later ? RecomputeLedgerFrom(e.partnerCode, e.kind, e.date) : balance;
+    return balance;
 }
 
 std::optional<LedgerRow> ReadLedgerRow(qint64 id)
@@ -533,19 +585,46 @@ std::optional<Money> ChangeLedgerEntry(const PostingContext& ctx, qint64 id, con
 {
     const std::optional<LedgerRow> row = ReadLedgerRow(id);
     if (!row) return std::nullopt;
+    const Money before = row->opening + row->due - row->paid;
+    const Money after = c.opening + c.due - c.paid;
+    const QString from = std::min(row->date, c.date);
+    if (!LedgerHoldsFrom(row->partnerCode, row->kind, from, id)) {
+        // Rows that did not hold together are mended by the full recomputation.
+        ExecSql(QStringLiteral("update kzm_ysyfk set a_name=?, u_sn=?, k_fkfs=?, k_yfje=?, k_sfje=?, k_yhje=?, "
+                               "k_qcje=?, k_note=?, k_rq=? where id=?"),
+                {ctx.operatorName, c.handlerCode, c.account, c.due, c.paid, c.discount, c.opening, c.note.trimmed(),
+                 c.date, SqlValue(id)});
+        return RecomputeLedgerFrom(row->partnerCode, row->kind, from);
+    }
+    if (c.date == row->date) {
+        // In its place: the row and every row after it move by the difference.
+        ExecSql(QStringLiteral("update kzm_ysyfk set a_name=?, u_sn=?, k_fkfs=?, k_yfje=?, k_sfje=?, k_yhje=?, "
+                               "k_qcje=?, k_note=?, k_ljje=round(k_ljje+?, 4) where id=?"),
+                {ctx.operatorName, c.handlerCode, c.account, c.due, c.paid, c.discount, c.opening, c.note.trimmed(),
+                 after - before, SqlValue(id)});
+        return ShiftLedgerAfter(row->partnerCode, row->kind, row->date, id, after - before);
+    }
+    // Moved: taken out of its old place, then entered at the new one after the
+    // balance of the row now before it.
+    ShiftLedgerAfter(row->partnerCode, row->kind, row->date, id, -before);
+    const Money start = QueryMoney(QStringLiteral("select k_ljje from kzm_ysyfk where k_type=? and k_ghskh=? and k_rq<=? "
+                                                  "and (k_rq<? or id<?) and id<>? order by k_rq desc, id desc limit 1"),
+                                   {row->kind, row->partnerCode, c.date, c.date, SqlValue(id), SqlValue(id)});
     ExecSql(QStringLiteral("update kzm_ysyfk set a_name=?, u_sn=?, k_fkfs=?, k_yfje=?, k_sfje=?, k_yhje=?, k_qcje=?, "
-                           "k_note=?, k_rq=? where id=?"),
+                           "k_note=?, k_rq=?, k_ljje=? where id=?"),
             {ctx.operatorName, c.handlerCode, c.account, c.due, c.paid, c.discount, c.opening, c.note.trimmed(), c.date,
-             SqlValue(id)});
-    return RecomputeLedgerFrom(row->partnerCode, row->kind, std::min(row->date, c.date));
+             start + after, SqlValue(id)});
+    return ShiftLedgerAfter(row->partnerCode, row->kind, c.date, id, after);
 }
 
 std::optional<Money> DeleteLedgerEntry(qint64 id)
 {
     const std::optional<LedgerRow> row = ReadLedgerRow(id);
     if (!row) return std::nullopt;
+    const bool held = LedgerHoldsFrom(row->partnerCode, row->kind, row->date, id);
     ExecSql(QStringLiteral("delete from kzm_ysyfk where id=?"), {SqlValue(id)});
-    return RecomputeLedgerFrom(row->partnerCode, row->kind, row->date);
+    if (!held) return RecomputeLedgerFrom(row->partnerCode, row->kind, row->date);
+    return ShiftLedgerAfter(row->partnerCode, row->kind, row->date, id, -(row->opening + row->due - row->paid));
 }
 
 void AddDayFigures(const PostingContext&, const QString& date, const DayFigures& f)

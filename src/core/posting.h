@@ -215,8 +215,9 @@ struct CashEntry {
 };
 void PostCashEntry(const PostingContext& ctx, const CashEntry& e);
 // Writes a document's journal row again with the entry's values (anew when
-// it has none) and moves the entry's account by its amount. The old amount
-// goes back to the account it moved by the caller, who knows that account.
+// it has none) and moves the entry's account by its amount; the row's old
+// amount goes back first to the account it was booked on (the first account
+// of the row's name).
 void RepostCashEntry(const PostingContext& ctx, const CashEntry& e);
 // Deletes a document's journal rows (none for an empty number); the accounts
 // they moved are given back by the caller.
@@ -245,11 +246,12 @@ struct LedgerEntry {
     bool countPartner = true; // the document counts on the partner (ghs_pl / kh_pl); register entries do not
 };
 
-// Appends the row with its running balance (the partner's balance on or
-// before the date, plus opening + due − paid), counts the document on the
-// partner (ghs_pl / kh_pl + 1) when asked and brings every later row of the
-// partner and its balance column in line. Returns the partner's balance
-// afterwards.
+// Appends the row with its running balance (the balance of the partner's
+// latest row dated on or before the date, plus opening + due − paid), counts
+// the document on the partner (ghs_pl / kh_pl + 1) when asked and brings the
+// rows dated later and the balance column in line by adding the row's
+// opening + due − paid to them (recomputing them when they did not hold
+// together). Returns the partner's balance afterwards.
 Money PostLedgerEntry(const PostingContext& ctx, const LedgerEntry& e);
 
 // The values a change of a ledger row sets; its partner, kind, number and
@@ -272,14 +274,18 @@ struct LedgerRow {
 };
 // The row with the id; nullopt when there is none.
 std::optional<LedgerRow> ReadLedgerRow(qint64 id);
-// Sets the row's values (a_name the context's operator) and recomputes the
-// partner's rows from the earlier of the row's old and new date on (a row
-// moved later leaves the rows it passed; one moved earlier enters them), and
-// the partner's balance. Returns the balance; nullopt when the row is gone.
+// Sets the row's values (a_name the context's operator) and brings the
+// partner's running balances in line by the row's difference: in its place,
+// the row and the rows after it move by it; a row whose date changes is taken
+// out of its old place and entered at the new one (the rows it passed move
+// back, the rows after its new place forward); and the partner's balance.
+// Rows that did not hold together (LedgerHoldsFrom) are recomputed from the
+// earlier date instead. Returns the balance; nullopt when the row is gone.
 std::optional<Money> ChangeLedgerEntry(const PostingContext& ctx, qint64 id, const LedgerRowChange& c);
-// Deletes the row and recomputes the partner's rows from its date on, and
-// the partner's balance (0 when no row is left). Returns the balance; nullopt
-// when the row is gone.
+// Deletes the row, takes what it added off the balances of the partner's
+// rows after it (recomputes them when they did not hold together), and
+// stores the partner's balance (0 when no row is left).
+// Returns the balance; nullopt when the row is gone.
 std::optional<Money> DeleteLedgerEntry(qint64 id);
 
 // What taking a document's ledger rows back does to the partner's count of
@@ -289,13 +295,19 @@ enum class PartnerCount { Lowered, Kept };
 
 // Takes a posted document's rows of the kind ("kh" or "ghs") and document
 // kind ("XS", "XT", "CJ" …) off the partner's ledger: the rows deleted, the
-// partner's count of documents as asked, the partner's rows recomputed from
-// `date` on. Returns the partner's balance.
+// partner's count of documents as asked, what each row added taken off the
+// balances of the rows after it (each row's own date and id place it); rows
+// that did not hold together (LedgerHoldsFrom) recomputed instead, and so are
+// the rows from `date` on when the document has none. Returns the partner's
+// balance.
 Money TakeBackLedgerRows(const QString& kind, const QString& partnerCode, const QString& docNo,
                          const QString& docKind, const QString& date, PartnerCount count = PartnerCount::Lowered);
 
 // The movement journal rows of a document: its kind of row (gl_flag) and number.
 void DeleteMovementRows(const QString& flag, const QString& docNo);
+// The movement journal rows of a kind of row that other documents wrote for
+// an order: the rows whose order number (t_ph) is `orderNo`.
+void DeleteOrderMovementRows(const QString& flag, const QString& orderNo);
 // Σ gl_sl and Σ (gl_zje − gl_lr) of those rows: the quantity and the cost
 // the posting recorded; and Σ gl_zje of the rows of goods other than the
 // discount goods: the amount the lines moved into or out of stock.

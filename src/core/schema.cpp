@@ -444,6 +444,15 @@ const Upgrade kUpgrades[] = {
      [] {
          WidenIndexes({{"kzm_goodslist", "g_sn", "g_sn, gl_flag, gl_kdrq, gl_sl, gl_zje, ghs_sn"}});
      }},
+    // A contract's copy is named by the program; the name of the file the
+    // clerk chose is kept beside it for the lists. Older rows show the name
+    // of their copy.
+    {23, "kzm_htgl",
+     [] {
+         for (const char* table : {"kzm_htgl", "kzm_khhtgl"})
+             if (!ColumnExists(QLatin1String(table), QStringLiteral("ht_file")))
+                 ExecSql(AddColumnSql(QLatin1String(table), QStringLiteral("ht_file")));
+     }},
 };
 
 } // namespace

@@ -68,6 +68,7 @@ ht_path varchar (128)
 ht_jm varchar (32)
 u_sn varchar (8)
 ghs_sn varchar (8)
+ht_file varchar (128)
 )"},
          .indexes = {}, .seeds = {}},
         {.name = "kzm_khhtgl",
@@ -79,6 +80,7 @@ ht_path varchar (128)
 ht_jm varchar (32)
 u_sn varchar (8)
 kh_sn varchar (8)
+ht_file varchar (128)
 )"},
          .indexes = {}, .seeds = {}},
         {.name = "kzm_ghslx",

@@ -184,9 +184,11 @@ void TF_Htgl::setStep2ListView()
     const QString code = level_.mid(2, 8);
     const auto rows = code == QLatin1String("all") ? SearchContracts(side(), tKey->text())
                                                    : PartnerContracts(side(), code);
-    setColumns({QStringLiteral("名称"), QStringLiteral("加入日期"), QStringLiteral("经办人"), QString(), QString()},
-               {260, 80, 80, 0, 0});
-    for (const auto& r : rows) AddItem(listView_Ht, {r.name, r.date, r.handlerName, r.code, r.partnerCode});
+    // The attached file under the name it was chosen by (its copy's is the program's).
+    setColumns({QStringLiteral("名称"), QStringLiteral("加入日期"), QStringLiteral("经办人"), QString(), QString(),
+                QStringLiteral("合同文件")},
+               {260, 80, 80, 0, 0, 200});
+    for (const auto& r : rows) AddItem(listView_Ht, {r.name, r.date, r.handlerName, r.code, r.partnerCode, r.fileName});
     if (levelKind() == Level::Search) sNum->setText(QStringLiteral("共找到 %1 份合同").arg(rows.size()));
 }
 

@@ -104,7 +104,7 @@ TF_Khjhgl_Hh::TF_Khjhgl_Hh(QWidget* parent) : TForm(QStringLiteral("F_Khjhgl_Hh"
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
     layout->addWidget(box);
-    layout->addWidget(MakeLabel(this, QStringLiteral("该客户的未归还商品l列表：")));
+    layout->addWidget(MakeLabel(this, QStringLiteral("该客户的未归还商品列表：")));
     cxGrid1View = MakeOutstandingGrid(this, this);
     layout->addWidget(cxGrid1View, 1);
     btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });

@@ -66,7 +66,7 @@ TF_Khjhgl_Xs::TF_Khjhgl_Xs(QWidget* parent)
     auto* hint = MakeLabel(this, QStringLiteral("转销售时当前的借货商品须全部销售，\n(销售数量等于借货数量)"));
     SetRole(hint, QStringLiteral("hint"));
     layout->addWidget(hint);
-    layout->addWidget(MakeLabel(this, QStringLiteral("该客户的未归还商品l列表：")));
+    layout->addWidget(MakeLabel(this, QStringLiteral("该客户的未归还商品列表：")));
     cxGrid1View = MakeOutstandingGrid(this, this);
     layout->addWidget(cxGrid1View, 1);
     btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });

@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/dcomm.h"
+#include "core/lookups.h"
 #include "core/query.h"
 #include "inventory/documentpreview.h"
 #include "masterdata/partnerpanel.h"
@@ -166,7 +167,8 @@ void TGoodsReminderDialog::prepare()
     comAdmin->setCurrentIndex(0);
     OpenQuery(goodsGrid->query(),
               QStringLiteral("select g_sn, g_name, g_jm, dw_name, gg_name, color_name, g_sccs from kzm_goods "
-                             "where coalesce(g_jy, 0)=0 and g_sn<>'00000000' order by g_sn"));
+                             "where coalesce(g_jy, 0)=0 and g_sn<>? order by g_sn"),
+              {kDiscountGoodsSn});
     RzPanel_Goods->hide();
 }
 

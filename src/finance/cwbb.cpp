@@ -85,8 +85,8 @@ TF_Cwbb::TF_Cwbb(QWidget* parent)
     cxGrid11 = new DataGrid(cxTab1, QStringLiteral("cxGrid11"));
     cxGrid11->addColumn(QStringLiteral("dwname"), QStringLiteral("往来单位"), 150);
     cxGrid11->addColumn(QStringLiteral("dwlx"), QStringLiteral("单位类型"), 70);
-    cxGrid11->addColumn(QStringLiteral("ysje"), QStringLiteral("我方应收金额"), 100).money().sum();
-    cxGrid11->addColumn(QStringLiteral("yfje"), QStringLiteral("我方应付金额"), 100).money().sum();
+    cxGrid11->addColumn(QStringLiteral("ysje"), QStringLiteral("我方应收金额"), 130).money().sum();
+    cxGrid11->addColumn(QStringLiteral("yfje"), QStringLiteral("我方应付金额"), 130).money().sum();
     cxGrid11->addColumn(QStringLiteral("dwsn"), QStringLiteral("dwsn")).hidden();
     cxGrid11->setQuery(F_DataModule->query(QStringLiteral("Q_Cwbb1")));
     connect(cxGrid11, &DataGrid::currentRowChanged, this, [this] {

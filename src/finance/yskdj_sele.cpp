@@ -39,13 +39,15 @@ QString AmountCaption(Register r)
     case Register::Payment:
         break;
     }
-    return QStringLiteral("付收金额：");
+    return QStringLiteral("付款金额：");
 }
 
 void FillHandlers(QComboBox* comUser)
 {
+    // Named staff only: a member without a name is no handler to choose.
     FillCodeComboTrailer(comUser, QStringLiteral("kzm_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
-                         QStringLiteral("id"), QStringLiteral("where 1=1"), QStringLiteral("新增经办人....."));
+                         QStringLiteral("id"), QStringLiteral("where coalesce(u_name,'')<>''"),
+                         QStringLiteral("新增经办人....."));
 }
 
 } // namespace
@@ -163,7 +165,8 @@ RegisterEntry RegisterEntryDialog::entry() const
     e.date = dateCg->date().toString(QStringLiteral("yyyy-MM-dd"));
     e.amount = tgsj->value();
     e.handlerCode = CxComboItemCode(comUser, comUser->currentIndex());
-    if (e.handlerCode == kActionCode) e.handlerCode.clear();
+    // A blank choice names no handler, whatever code it carries.
+    if (e.handlerCode == kActionCode || comUser->currentText().trimmed().isEmpty()) e.handlerCode.clear();
     if (comYhzh) e.accountCode = CurrentComboCode(comYhzh);
     e.note = tnote->text();
     return e;

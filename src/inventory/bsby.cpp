@@ -24,6 +24,7 @@
 #include "platform/report.h"
 #include "platform/toast.h"
 
+#include <QPushButton>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>

@@ -6,6 +6,7 @@
 #include "platform/grid.h"
 #include "platform/numfmt.h"
 
+#include <QPushButton>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QStackedWidget>

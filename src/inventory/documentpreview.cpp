@@ -35,7 +35,7 @@ bool PreviewOfView(const std::optional<DocumentView>& v, const QString& docNo, Q
 
 bool PreviewDocument(const QString& docNo, QWidget* parent, const DocumentRowFacts& row, const PreviewOptions& options)
 {
-    return PreviewOfView(HistoryDocumentView(docNo, options.purchaseReturn), docNo, parent, row, options);
+    return PreviewOfView(HistoryDocumentView(docNo), docNo, parent, row, options);
 }
 
 bool PreviewDocumentWithLines(const QString& docNo, const SqlText& lines, QWidget* parent, const DocumentRowFacts& row)

@@ -28,7 +28,6 @@ struct DocumentRowFacts {
 struct PreviewOptions {
     // A missing template previews a blank form instead of failing.
     bool blankWithoutTemplate = false;
-    ReturnAmounts purchaseReturn = ReturnAmounts::AsStored;
 };
 
 // False (nothing shown) for a number whose prefix has no form.

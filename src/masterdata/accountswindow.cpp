@@ -3,6 +3,7 @@
 #include "core/query.h"
 #include "masterdata/partnerpanel.h"
 #include "platform/grid.h"
+#include "platform/msgbox.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -32,9 +33,11 @@ void PartnerAccountsFrame::btn_ExportClick()
 
 QList<QWidget*> PartnerAccountsFrame::makeToolButtons(QWidget* tab, QMenu* filterMenu)
 {
-    btn_FuKuan = MakeButton(tab, QStringLiteral("btn_FuKuan"), settings_.payCaption, [this] { btn_FuKuanClick(); });
-    // Settlements are made in their registers; the button stays hidden.
-    btn_FuKuan->setVisible(false);
+    // Money received or paid spread over the partner's open documents (or
+    // for the document shown): "收款(F6)" / "付款(F6)", F6 on this tab.
+    const auto settle = [this] { Guarded([this] { btn_FuKuanClick(); }); };
+    btn_FuKuan = MakeButton(tab, QStringLiteral("btn_FuKuan"), settings_.payCaption, settle);
+    SetButtonKey(this, btn_FuKuan, Qt::Key_F6, settle, [this] { return cxPage->currentIndex() == 0; });
     btn_ChaKan = MakeButton(tab, QStringLiteral("btn_ChaKan"), QStringLiteral("查看单据"), [this] { btn_ChaKanClick(); });
     btn_Dele = MakeButton(tab, QStringLiteral("btn_Dele"), QStringLiteral("删除单据"), [this] { btn_DeleClick(); });
     btn_Zdth = MakeButton(tab, QStringLiteral("btn_Zdth"), QStringLiteral("整单退货"), [this] { btn_ZdthClick(); });

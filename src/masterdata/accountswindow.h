@@ -35,7 +35,7 @@ namespace masterdata {
 // What sets one side's window apart.
 struct AccountsWindowSettings {
     QString documentsCaption;    // the first tab: "客户所有单据"
-    QString payCaption;          // the hidden settlement button: "我方收款"
+    QString payCaption;          // the settlement button (its key F6 follows): "收款"
     QString outKind, backKind;   // the kinds of the pages' jumps: "XS" / "XT"
     bool returnBeforePrint;      // "整单退货" stands before "打印" among the tools
     bool pagesFollowPeriod;      // showing the window gives the pages the first tab's period
@@ -65,7 +65,7 @@ public:
     Query* documents() const;
     // The lines of the focused document under the list.
     virtual void setDjDetailList() = 0;
-    // The tool buttons' commands (the settlement start stays hidden).
+    // The tool buttons' commands.
     virtual void btn_FuKuanClick() = 0;
     virtual void btn_ChaKanClick() = 0;
     virtual void btn_DeleClick() = 0;

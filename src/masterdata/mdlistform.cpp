@@ -131,6 +131,8 @@ NameFieldForm::NameFieldForm(const QString& instanceName, const QString& caption
     if (refusePunctuation) RefusePunctuation(tname);
     btnSave = KeyButton(this, QStringLiteral("btnSave"), QStringLiteral("保存"), Qt::Key_F5, [this] { btnSaveClick(); });
     btnExit = KeyButton(this, QStringLiteral("btnExit"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
+    // One field: Enter in it saves, as F5 does.
+    ConfirmOnEnter(this, btnSave);
     auto* row = new QHBoxLayout;
     row->addWidget(MakeLabel(this, label));
     row->addWidget(tname, 1);

@@ -81,7 +81,7 @@ protected:
 };
 
 // A dialog of one name field ("部门名称：", "付款方式：", "单位名称：") with
-// "保存(F5)" and "退出(Esc)" (F5 and Esc as the buttons); the field refuses
+// "保存(F5)" and "退出(Esc)" (F5 and Esc as the buttons, Enter as 保存); the field refuses
 // punctuation as typed unless told otherwise.
 class NameFieldForm : public TForm {
     Q_OBJECT

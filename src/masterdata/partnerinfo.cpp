@@ -1,4 +1,5 @@
 #include "masterdata/partnerinfo.h"
+#include "masterdata/partnerpanel.h"
 
 #include "core/comm.h"
 #include "masterdata/engine/partner_rules.h"
@@ -50,9 +51,11 @@ void TF_Cgth_Ghs::FormActivate()
     lblTele->setText(info.phone);
     lblAddress->setText(info.address);
     lblNote->setText(info.note);
-    totalCaptions_[0]->setText(supplier ? QStringLiteral("应  付  款：") : QStringLiteral("应  收  款："));
-    totalCaptions_[1]->setText(supplier ? QStringLiteral("实  付  款：") : QStringLiteral("实  收  款："));
-    totalCaptions_[2]->setText(supplier ? QStringLiteral("我方欠款：") : QStringLiteral("客户欠款："));
+    const PartnerFigureCaptions captions =
+        PartnerFigureCaptionsOf(supplier ? PartnerSide::Supplier : PartnerSide::Customer);
+    totalCaptions_[0]->setText(captions.payable);
+    totalCaptions_[1]->setText(captions.paid);
+    totalCaptions_[2]->setText(captions.balance);
     if (info.balance) {
         lblYfk->setText(FormatAmountYuan(info.balance->payable));
         lblSfk->setText(FormatAmountYuan(info.balance->paid));

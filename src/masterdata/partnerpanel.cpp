@@ -86,8 +86,16 @@ PartnerPanel::PartnerPanel(TForm* form, const PartnerPanelOptions& options, QWid
     });
 
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("查找%1(F2)：").arg(text), this));
+    auto* find = new QLabel(QStringLiteral("查找%1(F2)：").arg(text), this);
+    find->setBuddy(tkey);
+    top->addWidget(find);
     top->addWidget(tkey, 1);
+    // The caption's F2 goes to the search box while the list is shown (the
+    // window's own F2, its goods picker, applies otherwise).
+    form->bindKeyWhen(Qt::Key_F2, [this] { return isVisible(); }, [this] {
+        tkey->setFocus();
+        tkey->selectAll();
+    });
     if (options.withAdd) {
         auto* addMenu = new QMenu(this);
         addMenu->addAction(QStringLiteral("新增加%1(&Y)").arg(text), this, [this] { Guarded([this] { addPartner(); }); });
@@ -259,11 +267,17 @@ void PartnerPanel::copyPartner()
 
 // ---- PartnerAccountPanel ------------------------------------------------------------------
 
+PartnerFigureCaptions PartnerFigureCaptionsOf(PartnerSide side)
+{
+    if (IsCustomer(side))
+        return {QStringLiteral("单据应收："), QStringLiteral("单据实收："), QStringLiteral("往来余额：")};
+    return {QStringLiteral("单据应付："), QStringLiteral("单据实付："), QStringLiteral("往来余额：")};
+}
+
 PartnerAccountPanel::PartnerAccountPanel(PartnerSide side, const PartnerAccountNames& names, QMenu* menu,
                                          QWidget* parent)
     : QFrame(parent), side_(side)
 {
-    const bool customer = IsCustomer(side);
     setObjectName(QStringLiteral("RzPanel_%11").arg(SideName(side)));
     setFrameShape(QFrame::StyledPanel);
     auto* g = new QGridLayout(this);
@@ -271,9 +285,10 @@ PartnerAccountPanel::PartnerAccountPanel(PartnerSide side, const PartnerAccountN
     lTitle->setObjectName(QStringLiteral("lTitle"));
     SetRole(lTitle, QStringLiteral("strong"));
     g->addWidget(lTitle, 0, 0, 1, 2);
-    lPayable = AddInfo(g, 1, 0, customer ? QStringLiteral("应收金额：") : QStringLiteral("应付金额："), names.payable);
-    lPaid = AddInfo(g, 2, 0, customer ? QStringLiteral("实收金额：") : QStringLiteral("实付金额："), names.paid);
-    lUnpaid = AddInfo(g, 3, 0, customer ? QStringLiteral("未收金额：") : QStringLiteral("未付金额："), names.unpaid);
+    const PartnerFigureCaptions captions = PartnerFigureCaptionsOf(side);
+    lPayable = AddInfo(g, 1, 0, captions.payable, names.payable);
+    lPaid = AddInfo(g, 2, 0, captions.paid, names.paid);
+    lUnpaid = AddInfo(g, 3, 0, captions.balance, names.unpaid);
     SetRole(lUnpaid, QStringLiteral("alert"));
     btnDetail = MenuButton(this, names.button, QStringLiteral("详细信息"), menu);
     g->addWidget(btnDetail, 4, 1, Qt::AlignRight);

@@ -79,6 +79,10 @@ void FillCoded(QComboBox* list, const QString& table, const QString& nameColumn,
         AddRows(list, r);
         if (!trailer.isEmpty()) list->addItem(trailer, kActionCode);
     });
+    // A list of conditions ("所有仓库", then each warehouse) is filled when its
+    // window is shown, after its width was taken: it keeps as wide as its
+    // longest item, so "所有仓库" never reads "所有仓…".
+    if (!header.isEmpty() && !list->isEditable()) list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 }
 
 } // namespace

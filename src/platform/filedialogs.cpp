@@ -1,8 +1,35 @@
 #include "platform/filedialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace {
+
+// The folder of the last file or folder chosen in this run.
+QString& LastFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// Where a chooser starts: the folder or file asked for; a bare file name
+// ("商品列表.xls") or nothing in the last folder used, else the user's home
+// (never the program's working folder, which may be "/").
+QString StartingPoint(const QString& start)
+{
+    QString folder = LastFolder();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+    if (start.isEmpty()) return folder;
+    if (QDir::isAbsolutePath(start)) return start;
+    return QDir(folder).filePath(start);
+}
+
+void Remember(FileDialogKind kind, const QString& chosen)
+{
+    if (chosen.isEmpty()) return;
+    LastFolder() = kind == FileDialogKind::Folder ? chosen : QFileInfo(chosen).absolutePath();
+}
 
 FileDialogHandler& FileHandler()
 {
@@ -10,11 +37,16 @@ FileDialogHandler& FileHandler()
     return h;
 }
 
-QString Ask(QWidget* parent, const FileDialogRequest& r)
+QString Ask(QWidget* parent, FileDialogRequest r)
 {
-    if (FileHandler()) return FileHandler()(r);
+    r.start = StartingPoint(r.start);
+    if (FileHandler()) {
+        const QString chosen = FileHandler()(r);
+        Remember(r.kind, chosen);
+        return chosen;
+    }
     QFileDialog dlg(parent, r.caption);
-    dlg.setDirectory(r.start);
+    dlg.setDirectory(QFileInfo(r.start).isDir() ? r.start : QFileInfo(r.start).absolutePath());
     switch (r.kind) {
     case FileDialogKind::Open:
         dlg.setAcceptMode(QFileDialog::AcceptOpen);
@@ -33,7 +65,9 @@ QString Ask(QWidget* parent, const FileDialogRequest& r)
     if (!r.filter.isEmpty()) dlg.setNameFilter(r.filter);
     if (r.kind != FileDialogKind::Folder && !r.start.isEmpty() && !QFileInfo(r.start).isDir()) dlg.selectFile(r.start);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
-    return dlg.selectedFiles().constFirst();
+    const QString chosen = dlg.selectedFiles().constFirst();
+    Remember(r.kind, chosen);
+    return chosen;
 }
 
 } // namespace

@@ -14,7 +14,10 @@ enum class FileDialogKind { Open, Save, Folder };
 struct FileDialogRequest {
     FileDialogKind kind = FileDialogKind::Open;
     QString caption;
-    QString start;         // folder or file the chooser starts at
+    // The folder or file the chooser starts at. Given a bare file name or
+    // nothing, it starts in the last folder chosen in this run, at first in
+    // the user's home; the request a test handler gets says where.
+    QString start;
     QString filter;        // "Excel 文件 (*.xls)"
     QString defaultSuffix; // added to a saved file's name without one
 };

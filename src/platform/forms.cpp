@@ -288,8 +288,18 @@ void SetButtonKey(TForm* form, QAbstractButton* button, int key, std::function<v
 {
     const QString keyName = QKeySequence(key).toString(QKeySequence::PortableText);
     button->setText(button->text() + QStringLiteral("(") + keyName + QStringLiteral(")"));
-    if (when) form->bindKeyWhen(key, std::move(when), std::move(action));
-    else form->bindKey(key, std::move(action));
+    // The key presses the button the clerk sees (a greyed one does nothing,
+    // as a click would not); a button not shown lends its key to the action.
+    QPointer<QAbstractButton> b(button);
+    auto press = [b, action = std::move(action)] {
+        if (b && b->isVisible()) {
+            if (b->isEnabled()) b->click();
+            return;
+        }
+        action();
+    };
+    if (when) form->bindKeyWhen(key, std::move(when), std::move(press));
+    else form->bindKey(key, std::move(press));
 }
 
 QPushButton* MenuButton(QWidget* parent, const QString& name, const QString& caption, QMenu* menu)

@@ -5,6 +5,7 @@
 #include "platform/msgbox.h"
 #include "platform/numfmt.h"
 
+#include <QPushButton>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>

@@ -16,7 +16,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
+#include <QGuiApplication>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
@@ -640,7 +643,7 @@ QStringList Report::templateNames(const QString& source)
     return names;
 }
 
-QStringList Report::unsuppliedNames() const
+QStringList Report::printedNames(const std::function<bool(const QString&)>& faulty) const
 {
     QStringList out;
     auto supplied = [&](const QString& name) { return vars_.contains(name.toLower()) || (data_ && data_->fieldIndex(name) >= 0); };
@@ -652,7 +655,7 @@ QStringList Report::unsuppliedNames() const
                 walk(supplied(n.text) ? n.children : n.otherwise);
                 continue;
             }
-            if ((n.kind == Node::Value || n.kind == Node::Sum || n.kind == Node::Group) && !supplied(n.text) &&
+            if ((n.kind == Node::Value || n.kind == Node::Sum || n.kind == Node::Group) && faulty(n.text) &&
                 !out.contains(n.text.toLower()))
                 out << n.text.toLower();
             walk(n.children);
@@ -660,6 +663,21 @@ QStringList Report::unsuppliedNames() const
     };
     for (const auto* part : {&parsed_->header, &parsed_->body, &parsed_->footer, &parsed_->continued}) walk(*part);
     return out;
+}
+
+QStringList Report::unsuppliedNames() const
+{
+    return printedNames([this](const QString& name) {
+        return !vars_.contains(name.toLower()) && !(data_ && data_->fieldIndex(name) >= 0);
+    });
+}
+
+QStringList Report::blankNames() const
+{
+    return printedNames([this](const QString& name) {
+        const auto it = vars_.constFind(name.toLower());
+        return it != vars_.constEnd() && it->trimmed().isEmpty();
+    });
 }
 
 bool Report::isEmpty() const
@@ -1326,6 +1344,13 @@ void Report::preview(QWidget* parent) const
     QPrintPreviewDialog dlg(&printer, parent);
     dlg.setWindowTitle(QStringLiteral("打印预览"));
     QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [this](QPrinter* p) { renderTo(p, 1); });
+    // Readable at once: the page as wide as the view (not the whole page at
+    // a third of its size), in a window of most of the screen.
+    if (auto* view = dlg.findChild<QPrintPreviewWidget*>()) view->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    if (QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        dlg.resize(area.width() * 3 / 4, area.height() * 9 / 10);
+    }
     dlg.exec();
 }
 

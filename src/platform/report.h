@@ -101,6 +101,10 @@ public:
     // aside) that are neither a variable nor a field of the dataset, in lower
     // case: what a print path forgot to supply.
     QStringList unsuppliedNames() const;
+    // The names this report's template prints that are supplied as variables
+    // with an empty text, in lower case: a fact the print path read from the
+    // wrong place shows as a blank on the form.
+    QStringList blankNames() const;
 
     void clearVariables();
     void setVariable(const QString& name, const QString& value);
@@ -142,6 +146,8 @@ public:
     struct Parsed;
 
 private:
+    // The names the template prints (conditions aside) for which faulty holds.
+    QStringList printedNames(const std::function<bool(const QString&)>& faulty) const;
     std::shared_ptr<Parsed> parsed_;
     QString source_;
     QString file_;

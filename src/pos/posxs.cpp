@@ -151,7 +151,8 @@ QWidget* TF_Posxs::buildTop()
     tkh->setReadOnly(true);
     btnSeleGhs = PickerButton(top, QStringLiteral("btnSeleGhs"), [this] { Guarded([this] { showCustomerPanel(); }); },
                               QStringLiteral("选择客户"));
-    btnSeleGhs->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab from the customer name; Enter or Space opens the panel.
+    btnSeleGhs->setFocusPolicy(Qt::StrongFocus);
     AddField(grid, 1, 0, QStringLiteral("客户名称："), FieldWithButton(tkh, btnSeleGhs));
     comCk = MakeCombo(top, QStringLiteral("comCk"));
     AddField(grid, 1, 1, QStringLiteral("仓    库："), comCk);
@@ -217,12 +218,14 @@ QWidget* TF_Posxs::buildEntry()
     cxGrid2->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 260).count();
     cxGrid2->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 60);
     cxGrid2->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 140);
-    cxGrid2->addColumn(QStringLiteral("ls_dj"), QStringLiteral("单价"), 100).money();
+    // The price before the discount and the price charged, each captioned,
+    // so that price × quantity reads as the amount.
+    cxGrid2->addColumn(QStringLiteral("ls_dj"), QStringLiteral("原价"), 90).money();
+    cxGrid2->addColumn(QStringLiteral("ls_dzl"), QStringLiteral("折扣"), 60).format(QStringLiteral("0.00"));
+    cxGrid2->addColumn(QStringLiteral("ls_dhdj"), QStringLiteral("折后价"), 90).money();
     cxGrid2->addColumn(QStringLiteral("ls_sl"), QStringLiteral("数量"), 90).quantity().sum();
-    cxGrid2->addColumn(QStringLiteral("ls_dzl"), QStringLiteral("折扣"), 70).format(QStringLiteral("0.00"));
     cxGrid2->addColumn(QStringLiteral("ls_zje"), QStringLiteral("金额"), 110).money().sum();
-    for (const char* f : {"id", "gl_djh", "g_sccs", "ls_dhdj", "a_name", "ls_zhje", "ls_dhbz", "ghs_sn", "gl_djh2", "t_ph",
-                          "t_scrq"})
+    for (const char* f : {"id", "gl_djh", "g_sccs", "a_name", "ls_zhje", "ls_dhbz", "ghs_sn", "gl_djh2", "t_ph", "t_scrq"})
         cxGrid2->addColumn(QString::fromLatin1(f), QString::fromLatin1(f)).hidden();
     cxGrid2->setQuery(lines_);
     cxGrid2->view()->viewport()->installEventFilter(this);
@@ -281,6 +284,20 @@ QWidget* TF_Posxs::buildBottom()
     auto* soft = MakeLabel(totals, QStringLiteral("Morrin软件"), QStringLiteral("RzStatusPane_Soft"));
     SetRole(soft, QStringLiteral("hint"));
     tbox->addWidget(soft, 1, 1, Qt::AlignRight);
+    // The change of the bill just paid, for the cashier to read until the
+    // next goods is rung up.
+    zljeCaption = new QLabel(QStringLiteral("找零金额："), totals);
+    zljeCaption->setObjectName(QStringLiteral("zljeCaption"));
+    tbox->addWidget(zljeCaption, 2, 0);
+    zlje = MakeLabel(totals, QString(), QStringLiteral("zlje"));
+    SetRole(zlje, QStringLiteral("alert"));
+    QFont cf = zlje->font();
+    cf.setPointSize(cf.pointSize() + 8);
+    cf.setBold(true);
+    zlje->setFont(cf);
+    zlje->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    tbox->addWidget(zlje, 2, 1);
+    showChange(std::nullopt);
     row->addWidget(totals, 2);
     return w;
 }
@@ -501,8 +518,9 @@ void TF_Posxs::FormActivate()
     ResetExpiredSpecialPrices();
     PurgeOldHeldBills();
     reloadCustomers();
-    // The shift begins when the screen is first opened after a hand-over.
-    if (shiftStart_.isEmpty()) shiftStart_ = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // The shift runs from the last opening of the till.
+    shiftStart_ = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    showChange(std::nullopt);
     if (billNo().isEmpty() || !HoldsDocNo(billNo())) setInitValue();
     else reopenLines();
     loadKeyHelp();
@@ -668,6 +686,7 @@ void TF_Posxs::selectGoods()
         ShowInfo(added.refusal());
         return;
     }
+    showChange(std::nullopt);
     reopenLines();
     lines_->locate(QStringLiteral("id"), *added);
     RzPanel_Goods->hide();
@@ -720,6 +739,7 @@ void TF_Posxs::posJG()
     }
     const std::optional<RecalledBill> bill = ShowHeldBills(this);
     if (!bill) return;
+    showChange(std::nullopt);
     setInitValue(bill->docNo);
     if (!bill->customerCode.isEmpty()) {
         customerSn_ = bill->customerCode;
@@ -753,7 +773,15 @@ bool TF_Posxs::posFk()
         return false;
     }
     setInitValue();
+    showChange(paid->change);
     return true;
+}
+
+void TF_Posxs::showChange(const std::optional<Money>& change)
+{
+    zlje->setText(change ? FormatAmount(*change) : QString());
+    zljeCaption->setVisible(change.has_value());
+    zlje->setVisible(change.has_value());
 }
 
 void TF_Posxs::openDrawer()
@@ -917,6 +945,10 @@ bool TF_Posxs::FormKeyDown(QKeyEvent* e)
         return true;
     }
     if (IsScreenEnter(e)) {
+        if (btnSeleGhs->hasFocus()) {
+            btnSeleGhs->click();
+            return true;
+        }
         if (tsl->hasFocus()) {
             tbh->setFocus();
             return true;

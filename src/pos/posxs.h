@@ -48,6 +48,8 @@ public:
     // Totals and status.
     QLabel* hjje;
     QLabel* pos_Status;
+    QLabel* zljeCaption; // "找零金额："
+    QLabel* zlje;        // the change of the bill just paid, until the next scan
     QFrame* RzPanel_Bottom1; // member
     QFrame* RzPanel_Bottom2; // key help
     QLabel* hy_bh;
@@ -141,6 +143,7 @@ private:
     void buildCustomerPanel();
     void buildMenu();
     void reopenLines();
+    void showChange(const std::optional<Money>& change);
     void hidePanels();
     void placePanel(QFrame* panel, QWidget* anchor);
     void fillPanel(bool priceOnly);

@@ -58,7 +58,7 @@ std::optional<PosSupervisor> TF_Posxs_Login::run(const QString& caption)
 
 void TF_Posxs_Login::btnOkClick()
 {
-    const Outcome<PosSupervisor> s = AuthoriseSupervisor(comAdmin->currentText(), tpwd->text(), CurrentOperatorName);
+    const Outcome<PosSupervisor> s = AuthoriseSupervisor(comAdmin->currentText(), tpwd->text());
     tpwd->clear();
     if (!s) {
         ShowInfo(s.refusal());

@@ -1,7 +1,7 @@
 #pragma once
 // The supervisor's authorisation at the till (TF_Posxs_Login): returns,
-// deposits and withdrawals open only after another operator holding the
-// right gives name and password.
+// deposits and withdrawals open only after an operator whose role may
+// authorise (the cashier himself too) gives name and password.
 #include "platform/forms.h"
 #include "pos/engine/posxs_th_posting.h"
 

@@ -192,7 +192,8 @@ void TF_Wfjg::FormActivate()
     RzPanelGhs->prepare();
     OpenQuery(Q_GoodsD,
               QStringLiteral("select g_sn, g_name, g_jm, dw_name, gg_name, color_name, g_bz, g_lx from kzm_goods "
-                             "where g_sn<>'00000000' and g_jy=0 and g_lx in ('成品', '半成品') order by g_sn"));
+                             "where g_sn<>? and g_jy=0 and g_lx in ('成品', '半成品') order by g_sn"),
+              {kDiscountGoodsSn});
     // The lines left staged by an earlier order that was not saved go.
     ClearStagedMaterials(PostingContext::Current());
     openLines();

@@ -1,4 +1,5 @@
 #include "purchasing/cgjh_ghs.h"
+#include "masterdata/partnerpanel.h"
 
 #include "core/comm.h"
 #include "core/datamodule.h"
@@ -33,12 +34,13 @@ TF_Cgjh_Ghs::TF_Cgjh_Ghs(QWidget* parent) : TForm(QStringLiteral("F_Cgjh_Ghs"), 
     lWf = MakeLabel(basic, {}, QStringLiteral("lWf"));
     SetRole(lWf, QStringLiteral("alert"));
     AddField(g, 0, 0, QStringLiteral("单位名称："), lName, 2);
-    AddField(g, 0, 2, QStringLiteral("应  付  款："), lYf);
+    const masterdata::PartnerFigureCaptions figures = masterdata::PartnerFigureCaptionsOf(masterdata::PartnerSide::Supplier);
+    AddField(g, 0, 2, figures.payable, lYf);
     AddField(g, 1, 0, QStringLiteral("联  系  人："), lLxr);
     AddField(g, 1, 1, QStringLiteral("联系电话："), lTele);
-    AddField(g, 1, 2, QStringLiteral("实  付  款："), lSf);
+    AddField(g, 1, 2, figures.paid, lSf);
     AddField(g, 2, 0, QStringLiteral("联系地址："), lAddress, 2);
-    AddField(g, 2, 2, QStringLiteral("我方欠款："), lWf);
+    AddField(g, 2, 2, figures.balance, lWf);
     AddField(g, 3, 0, QStringLiteral("备        注："), lNote, 3);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);

@@ -351,9 +351,10 @@ void TF_Cgth::loadStoredForm(Report& r, const Query& h, const DocumentNames& nam
     v.supplierCode = h.str(QStringLiteral("ghs_sn"));
     v.date = h.str(QStringLiteral("th_thrq"));
     v.note = h.str(QStringLiteral("th_note"));
-    // A posted return prints its amounts as stored: negative, "负…".
-    v.received = h.money(QStringLiteral("th_sfje"));
-    LoadReturnReport(r, p, h.money(QStringLiteral("th_yfje")));
+    // Stored negative; the form prints what the supplier refunds, as the
+    // return being entered does.
+    v.received = -h.money(QStringLiteral("th_sfje"));
+    LoadReturnReport(r, p, -h.money(QStringLiteral("th_yfje")));
 }
 
 // --- query tab ---------------------------------------------------------------------------

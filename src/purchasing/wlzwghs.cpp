@@ -37,7 +37,7 @@ namespace {
 constexpr int kSupplierPaymentsPage = 3;
 // Coming back to the documents leaves them as they were.
 const masterdata::AccountsWindowSettings kSupplierWindow{.documentsCaption = QStringLiteral("供货商所有单据"),
-                                                        .payCaption = QStringLiteral("我方付款"),
+                                                        .payCaption = QStringLiteral("付款"),
                                                         .outKind = QStringLiteral("CJ"),
                                                         .backKind = QStringLiteral("CT"),
                                                         .returnBeforePrint = true,
@@ -152,7 +152,6 @@ void TF_WlzwGhs::buildGrids(QWidget* tab)
     barPopupMenu = new QMenu(g);
     barPopupMenu->setObjectName(QStringLiteral("barPopupMenu"));
     actFuKuan = barPopupMenu->addAction(QStringLiteral("我方付款(&V)"), this, [this] { Guarded([this] { btn_FuKuanClick(); }); });
-    actFuKuan->setVisible(false);
     actZdth = barPopupMenu->addAction(QStringLiteral("整单退货(&W)"), this, [this] { Guarded([this] { btn_ZdthClick(); }); });
     barPopupMenu->addAction(QStringLiteral("删除单据(&X)"), this, [this] { Guarded([this] { btn_DeleClick(); }); });
     barPopupMenu->addAction(QStringLiteral("查看单据(&Y)"), this, [this] { Guarded([this] { btn_ChaKanClick(); }); });
@@ -161,7 +160,6 @@ void TF_WlzwGhs::buildGrids(QWidget* tab)
     barPopupMenu->addMenu(sub);
     barPopupMenu->addAction(QStringLiteral("导出为Excel(&E)"), this, [this] { Guarded([this] { btn_ExportClick(); }); });
     connect(barPopupMenu, &QMenu::aboutToShow, this, [this] {
-        actFuKuan->setVisible(false);
         actZdth->setEnabled(HasRow(cxGrid1View) && documents()->str(QStringLiteral("djh")).startsWith(QLatin1String("CJ")));
     });
     g->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -266,11 +264,9 @@ void TF_WlzwGhs::btn_ChaKanClick()
     if (!HasRow(cxGrid1View)) return;
     Query* q = documents();
     currentSupplier_ = q->str(QStringLiteral("ghs_sn"));
-    // This window prints a return's amounts as refunded, positive.
     inventory::PreviewDocument(q->str(QStringLiteral("djh")), this,
                                {q->str(QStringLiteral("ck_name")), q->str(QStringLiteral("rq")),
-                                q->str(QStringLiteral("u_name"))},
-                               {.purchaseReturn = inventory::ReturnAmounts::Refunded});
+                                q->str(QStringLiteral("u_name"))});
 }
 
 void TF_WlzwGhs::btn_DeleClick()

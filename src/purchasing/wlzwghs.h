@@ -49,7 +49,7 @@ public:
     QRadioButton* rSortRq;
     QMenu* barPopupMenu;
     QAction* actZdth;   // "整单退货(&W)", on receipts only
-    QAction* actFuKuan; // "我方付款(&V)", hidden
+    QAction* actFuKuan; // "我方付款(&V)"
 
     Query* documentLines() const;
     // The supplier of the focused row or picked last.

@@ -129,8 +129,7 @@ public:
 private:
     void view()
     {
-        inventory::PreviewListedDocument(listRows_, QStringLiteral("gl_djh"), QStringLiteral("xj_rq"), this,
-                                         {.purchaseReturn = inventory::ReturnAmounts::Refunded});
+        inventory::PreviewListedDocument(listRows_, QStringLiteral("gl_djh"), QStringLiteral("xj_rq"), this);
     }
     void printList() override
     {
@@ -182,8 +181,7 @@ public:
 private:
     void view()
     {
-        inventory::PreviewListedDocument(listRows_, QStringLiteral("djh"), QStringLiteral("rq"), this,
-                                         {.purchaseReturn = inventory::ReturnAmounts::Refunded});
+        inventory::PreviewListedDocument(listRows_, QStringLiteral("djh"), QStringLiteral("rq"), this);
     }
     void printList() override
     {

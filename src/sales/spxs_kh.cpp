@@ -1,4 +1,5 @@
 #include "sales/spxs_kh.h"
+#include "masterdata/partnerpanel.h"
 
 #include "core/datamodule.h"
 #include "core/dcomm.h"
@@ -27,12 +28,12 @@ TF_Spxs_Kh::TF_Spxs_Kh(QWidget* parent) : TForm(QStringLiteral("F_Spxs_Kh"), QSt
     auto* box = new QGroupBox(QStringLiteral("基本信息"), this);
     box->setObjectName(QStringLiteral("RzGroupBox1"));
     auto* g = new QGridLayout(box);
+    const masterdata::PartnerFigureCaptions figures = masterdata::PartnerFigureCaptionsOf(masterdata::PartnerSide::Customer);
     QLabel** values[] = {&lblName, &lblLxr, &lblTele, &lblAddress, &lblNote, &lblYfk, &lblSfk, &lblQk};
     const char* names[] = {"lblName", "lblLxr", "lblTele", "lblAddress", "lblNote", "lblYfk", "lblSfk", "lblQk"};
     const QString captions[] = {QStringLiteral("单位名称："), QStringLiteral("联  系  人："),
                                 QStringLiteral("联系电话："), QStringLiteral("联系地址："),
-                                QStringLiteral("备        注："), QStringLiteral("应  收  款："),
-                                QStringLiteral("实  收  款："), QStringLiteral("客户欠款：")};
+                                QStringLiteral("备        注："), figures.payable, figures.paid, figures.balance};
     // Contact data in the left column, the three totals in the right one.
     for (int i = 0; i < 8; ++i) {
         *values[i] = MakeLabel(box, QString(), QString::fromLatin1(names[i]));

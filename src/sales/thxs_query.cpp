@@ -5,6 +5,7 @@
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
+#include "core/period.h"
 #include "core/query.h"
 #include "core/search.h"
 #include "core/textutil.h"
@@ -35,7 +36,7 @@ namespace {
 void AddPeriod(SqlText& s, const QString& column, const TransferSaleQuery& q)
 {
     s.sql += QStringLiteral(" and %1>=? and %1<=?").arg(column);
-    s.params << q.dateFrom << q.dateTo + QStringLiteral(" 23:59:59");
+    s.params << q.dateFrom << Period::endOfDay(q.dateTo);
 }
 
 const QString kTransferCustomerName = QStringLiteral("coalesce(k.kh_name,'')");

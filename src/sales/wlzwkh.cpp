@@ -38,7 +38,7 @@ namespace {
 
 constexpr int kReceiptsPage = 3;
 const masterdata::AccountsWindowSettings kCustomerWindow{.documentsCaption = QStringLiteral("客户所有单据"),
-                                                        .payCaption = QStringLiteral("我方收款"),
+                                                        .payCaption = QStringLiteral("收款"),
                                                         .outKind = QStringLiteral("XS"),
                                                         .backKind = QStringLiteral("XT"),
                                                         .returnBeforePrint = false,
@@ -154,8 +154,7 @@ void TF_WlzwKh::buildGrids(QWidget* tab)
 
     PopupMenu_Grid = new QMenu(g);
     PopupMenu_Grid->setObjectName(QStringLiteral("PopupMenu_Grid"));
-    QAction* receipt = PopupMenu_Grid->addAction(QStringLiteral("我方收款(&V)"));
-    receipt->setVisible(false);
+    PopupMenu_Grid->addAction(QStringLiteral("我方收款(&V)"), this, [this] { Guarded([this] { btn_FuKuanClick(); }); });
     PopupMenu_Grid->addAction(QStringLiteral("整单退货(&W)"), this, [this] { Guarded([this] { btn_ZdthClick(); }); });
     PopupMenu_Grid->addAction(QStringLiteral("删除单据(&X)"), this, [this] { Guarded([this] { btn_DeleClick(); }); });
     PopupMenu_Grid->addAction(QStringLiteral("查看单据(&Y)"), this, [this] { Guarded([this] { btn_ChaKanClick(); }); });
@@ -263,13 +262,12 @@ void TF_WlzwKh::applyFilter(DocFilter f)
 
 void TF_WlzwKh::btn_FuKuanClick()
 {
-    // The customer of the current document, for that sale or spread.
-    QString docNo;
-    if (HasRow(cxGrid11View)) {
-        Query* q = documents();
-        currentCustomer_ = q->str(QStringLiteral("kh_sn"));
-        docNo = q->str(QStringLiteral("djh"));
-    }
+    // The customer of the current document, for that sale or spread; nothing
+    // while the list is empty.
+    if (!HasRow(cxGrid11View)) return;
+    Query* q = documents();
+    currentCustomer_ = q->str(QStringLiteral("kh_sn"));
+    const QString docNo = q->str(QStringLiteral("djh"));
     if (currentCustomer_.isEmpty()) return;
     if (RunCustomerReceipt(currentCustomer_, docNo)) btnSearch1Click();
 }

@@ -54,7 +54,7 @@ public:
     void btnSearch1Click();
     void setDjDetailList() override;
     void applyFilter(DocFilter f);
-    void btn_FuKuanClick() override; // the receipt (hidden start)
+    void btn_FuKuanClick() override; // the receipt, "收款(F6)"
     void btn_ChaKanClick() override;
     void btn_DeleClick() override;
     void btn_PrinClick() override;

@@ -163,7 +163,10 @@ void TF_Xsdjcx::buildColumns()
     cxGrid3->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
     cxGrid3->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
     cxGrid3->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
+    // The price before the discount beside the price charged, as the sale shows them.
     cxGrid3->addColumn(QStringLiteral("ls_dj"), QStringLiteral("单价"), 80).money();
+    cxGrid3->addColumn(QStringLiteral("ls_dzl"), QStringLiteral("折扣"), 55).format(QStringLiteral("0.00"));
+    cxGrid3->addColumn(QStringLiteral("sj"), QStringLiteral("折后价"), 80).money();
     cxGrid3->addColumn(QStringLiteral("ls_sl"), QStringLiteral("数量"), 70).quantity().sum();
     cxGrid3->addColumn(QStringLiteral("ls_zje"), QStringLiteral("总金额"), 90).money().sum();
     cxGrid3->addColumn(QStringLiteral("t_ph"), QStringLiteral("订单号"), 90);

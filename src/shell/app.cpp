@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -59,6 +61,16 @@ void ChooseFont()
 }
 } // namespace
 
+bool LoadQtTranslation(QCoreApplication& app)
+{
+    auto* qt = new QTranslator(&app);
+    if (qt->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(qt))
+        return true;
+    delete qt;
+    return false;
+}
+
 int RunProgram(int argc, char** argv)
 {
     TApplication app(argc, argv);
@@ -66,6 +78,8 @@ int RunProgram(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Zelvo"));
     // No application display name: the platform would append it to every
     // window's title, which the windows' own captions do not carry.
+
+    if (!LoadQtTranslation(app)) qWarning("Qt's Chinese translation (qtbase_zh_CN.qm) is not installed");
 
     SingleInstance instance;
     if (!instance.acquired()) return 0; // another copy runs: end silently

@@ -1,4 +1,5 @@
 #include "shell/mainform.h"
+#include "shell/rjbz.h"
 
 #include "core/codes.h"
 #include "core/document.h"
@@ -721,7 +722,7 @@ void TF_MainForm::paintEvent(QPaintEvent*)
 
 void TF_MainForm::openHelp()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(ProgramDir()).filePath(QStringLiteral("readme.htm"))));
+    OpenHelpPage([](const QUrl& url) { return QDesktopServices::openUrl(url); });
 }
 
 void TF_MainForm::RzStatusPane_HelpClick()

@@ -3,6 +3,7 @@
 #include "daily/engine/documentkinds.h"
 #include "finance/engine/documentkinds.h"
 #include "inventory/engine/documentkinds.h"
+#include "pos/engine/documentkinds.h"
 #include "production/engine/documentkinds.h"
 #include "purchasing/engine/documentkinds.h"
 #include "purchasing/wlzwghs.h"
@@ -17,6 +18,7 @@ void RegisterSubsystems()
     finance::RegisterDocumentKinds();
     production::RegisterDocumentKinds();
     daily::RegisterDocumentKinds();
+    pos::RegisterDocumentKinds();
 
     sales::RegisterSalesOpeners();
     purchasing::RegisterSupplierAccountsOpener();

@@ -101,11 +101,12 @@ TF_Spxsph::TF_Spxsph(QWidget* parent) : TForm(QStringLiteral("F_Spxsph"), QStrin
     cxGridGoodsView->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
     cxGridGoodsView->addColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120);
     cxGridGoodsView->setKeywordFields({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"), QStringLiteral("gg_name")});
-    cxGridGoodsView->setQuery(F_DataModule->query(
-        QStringLiteral("Q_Goods6"),
-        QStringLiteral("select g.g_sn, g.g_name, g.g_jm, c.gc_name, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_bz "
-                       "from kzm_goods g left join kzm_goodsclass c on c.gc_sn=g.gc_sn "
-                       "where coalesce(g.g_jy, 0)=0 and g.g_sn<>'00000000' order by g.g_sn")));
+    Query* goods = F_DataModule->query(QStringLiteral("Q_Goods6"));
+    goods->setSql(QStringLiteral("select g.g_sn, g.g_name, g.g_jm, c.gc_name, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_bz "
+                                 "from kzm_goods g left join kzm_goodsclass c on c.gc_sn=g.gc_sn "
+                                 "where coalesce(g.g_jy, 0)=0 and g.g_sn<>? order by g.g_sn"),
+                  {kDiscountGoodsSn});
+    cxGridGoodsView->setQuery(goods);
     connect(cxGridGoodsView, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnOkClick(); }); });
     auto* okGoods = MakeButton(RzPanel_Goods, QStringLiteral("btnOk"), QStringLiteral("确定(F5)"), [this] { Guarded([this] { btnOkClick(); }); });
     auto* exitGoods = MakeButton(RzPanel_Goods, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"), [this] { RzPanel_Goods->hide(); });

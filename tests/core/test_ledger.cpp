@@ -3,10 +3,12 @@
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/ledger.h"
+#include "core/posting.h"
 #include "fixture.h"
 #include "testmain.h"
 
 #include <QtTest>
+#include <functional>
 
 namespace test_ledger {
 
@@ -28,6 +30,17 @@ QStringList Balances(const QString& partner, const QString& kind)
                                     "where k_ghskh=? and k_type=? order by k_rq, id) as t",
                                     {partner, kind});
     return all.split(' ', Qt::SkipEmptyParts);
+}
+
+// Every row's stored balance of the partner, in date then id order, and
+// its balance column.
+QStringList StoredLedger(const QString& partner, const QString& kind)
+{
+    QStringList rows = Balances(partner, kind);
+    rows << QueryScalar(kind == "kh" ? "select kh_lwje from kzm_khxx where kh_sn=?"
+                                     : "select ghs_lwje from kzm_ghsxx where ghs_sn=?",
+                        {partner});
+    return rows;
 }
 
 QString Today()
@@ -59,6 +72,96 @@ private slots:
         QCOMPARE(Balances("100002", "ghs"), QStringList{"7"});
         QCOMPARE(Balances("100001", "kh"), QStringList{"9"});
         QCOMPARE(QueryScalar("select kh_lwje from kzm_khxx where kh_sn='100001'"), QString("0"));
+    }
+
+    // Entries added, changed and deleted before later rows move those rows by
+    // their difference; after every step the balances are what a
+    // recomputation from the first row gives, for both kinds of partner.
+    void backDatedWorkMatchesRecomputation_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("supplier") << "ghs";
+        QTest::newRow("customer") << "kh";
+    }
+    void backDatedWorkMatchesRecomputation()
+    {
+        QFETCH(QString, kind);
+        TestDatabase db;
+        const PostingContext ctx{"张三", "admin", "2024-03-15 10:00:00"};
+        const auto M = [](const char* v) { return Money::fromString(v); };
+        const auto post = [&](const QString& date, const char* due, const char* paid, const QString& no,
+                              const char* opening = "0") {
+            return PostLedgerEntry(ctx, {kind, "100001", "100001", "现金", M(due), M(paid), {}, M(opening), "CJ",
+                                         "采购进货单", {}, date, no});
+        };
+        const auto idOf = [](const QString& no) { return QueryInt("select id from kzm_ysyfk where gl_djh=?", {no}); };
+        // Another partner's rows are never touched.
+        AddLedgerRow("100002", kind, "2024-03-02", "7", "0", "7");
+        struct Step {
+            const char* what;
+            std::function<Money()> run;
+        };
+        const QList<Step> steps{
+            {"in order", [&] { return post("2024-03-10", "100", "0", "A"); }},
+            {"later", [&] { return post("2024-03-20", "0", "30.5", "B"); }},
+            {"with a time", [&] { return post("2024-03-20 09:30:00", "12.25", "0", "C"); }},
+            {"before every row", [&] { return post("2024-03-01", "5", "0", "D", "40"); }},
+            {"between, same day as one", [&] { return post("2024-03-10", "0", "8.1", "E"); }},
+            {"bare date before a time", [&] { return post("2024-03-20", "3", "0", "F"); }},
+            {"changed in place", [&] {
+                 return *ChangeLedgerEntry(ctx, idOf("A"), {"100001", "现金", M("90"), M("1"), {}, {}, {}, "2024-03-10"});
+             }},
+            {"moved earlier", [&] {
+                 return *ChangeLedgerEntry(ctx, idOf("B"), {"100001", "现金", M("0"), M("20"), {}, {}, {}, "2024-03-05"});
+             }},
+            {"moved later", [&] {
+                 return *ChangeLedgerEntry(ctx, idOf("D"), {"100001", "现金", M("6"), M("0"), {}, M("40"), {}, "2024-03-25"});
+             }},
+            {"deleted between", [&] { return *DeleteLedgerEntry(idOf("E")); }},
+            {"document taken back", [&] { return TakeBackLedgerRows(kind, "100001", "C", "CJ", "2024-03-20"); }},
+            {"first row deleted", [&] { return *DeleteLedgerEntry(idOf("B")); }},
+        };
+        for (const Step& step : steps) {
+            const Money balance = step.run();
+            const QStringList stored = StoredLedger("100001", kind);
+            QCOMPARE(balance.toString(), stored.last());
+            QCOMPARE(RecomputeLedgerFrom("100001", kind, "2000-01-01").toString(), stored.last());
+            if (StoredLedger("100001", kind) != stored) {
+                qWarning("after the step \"%s\"", step.what);
+                QCOMPARE(stored, StoredLedger("100001", kind));
+            }
+        }
+        QCOMPARE(Balances("100001", kind), (QStringList{"89", "92", "138"}));
+        QCOMPARE(Balances("100002", kind), QStringList{"7"});
+    }
+
+    // Later rows that did not hold together are recomputed whatever moves
+    // them: a change in place, a deletion, a document taken back.
+    void rowsThatDidNotHoldAreRecomputed_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("change") << "change";
+        QTest::newRow("deletion") << "deletion";
+        QTest::newRow("taken back") << "taken back";
+    }
+    void rowsThatDidNotHoldAreRecomputed()
+    {
+        QFETCH(QString, step);
+        TestDatabase db;
+        const PostingContext ctx{"张三", "admin", "2024-03-15 10:00:00"};
+        AddLedgerRow("100001", "ghs", "2024-03-01", "100", "0", "100");
+        const qint64 id = AddLedgerRow("100001", "ghs", "2024-03-05", "10", "0", "110");
+        ExecSql("update kzm_ysyfk set gl_djh='X', k_djlx='CJ' where id=?", {SqlValue(id)});
+        AddLedgerRow("100001", "ghs", "2024-03-09", "0", "30", "0"); // stored wrong: 80
+        if (step == "change")
+            ChangeLedgerEntry(ctx, id, {"100001", "现金", Money(20), Money(), {}, {}, {}, "2024-03-05"});
+        else if (step == "deletion")
+            DeleteLedgerEntry(id);
+        else
+            TakeBackLedgerRows("ghs", "100001", "X", "CJ", "2024-03-05");
+        const QStringList expected = step == "change" ? QStringList{"100", "120", "90"} : QStringList{"100", "70"};
+        QCOMPARE(Balances("100001", "ghs"), expected);
+        QCOMPARE(QueryScalar("select ghs_lwje from kzm_ghsxx where ghs_sn='100001'"), expected.last());
     }
 
     void sameDayRowsChainInIdOrder()

@@ -74,6 +74,15 @@ private slots:
         QCOMPARE((top - unit) + unit, top);
         QCOMPARE((bottom + unit) - unit, bottom);
         QCOMPARE(-top + top, Money());
+        // Whole units, also those read from a stored integer.
+        const int64_t topUnits = INT64_MAX / Money::Scale;
+        QCOMPARE(Money::fromInt64(topUnits).raw(), topUnits * Money::Scale);
+        QCOMPARE(Money::fromInt64(-topUnits).raw(), -topUnits * Money::Scale);
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error, Money::fromInt64(topUnits + 1));
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error, Money::fromInt64(-topUnits - 1));
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error, Money::fromVariant(QVariant(qlonglong(topUnits + 1))));
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error, Money::fromVariant(QVariant(qulonglong(UINT64_MAX))));
+        QCOMPARE(Money::fromVariant(QVariant(qlonglong(-7))), Money(-7));
     }
 
     // A line's price × rate × quantity is rounded once, at the end, halves to

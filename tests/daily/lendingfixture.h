@@ -19,6 +19,8 @@ using namespace sales_test;
 
 inline void SeedLendingBooks()
 {
+    // As at start-up.
+    daily::RegisterDocumentKinds();
     SeedMasterData();
     // Screws: 20 in stock at a warehouse cost of 5.5, average 5; washers none.
     StockRow(kScrew, "20", "5.5", "20", "5");

@@ -12,6 +12,9 @@
 #include <QFile>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include "daily/engine/namespace.h"
 
 namespace test_contract_store {
@@ -99,21 +102,21 @@ private slots:
         QCOMPARE(Done(AddContract(ctx, ContractSide::Customer, "100001", Input("客户合同", a))), QString("100001"));
 
         // Two files of one name stay apart, each under its contract's code.
-        QCOMPARE(Rows("select ht_sn, ht_rq, ht_name, ht_path, u_sn, ht_jm, ghs_sn from kzm_htgl order by id"),
-                 QStringList({"100001|2024-05-06|供货(合同)|ghsht/100001/100001_合同.doc|100002|GHHT|100001",
-                              "100002|2024-05-06|第二份|ghsht/100001/100002_合同.doc|100002|DEF|100001"}));
+        QCOMPARE(Rows("select ht_sn, ht_rq, ht_name, ht_path, u_sn, ht_jm, ghs_sn, ht_file from kzm_htgl order by id"),
+                 QStringList({"100001|2024-05-06|供货(合同)|data/ghsht/100001/100001_1.doc|100002|GHHT|100001|合同.doc",
+                              "100002|2024-05-06|第二份|data/ghsht/100001/100002_1.doc|100002|DEF|100001|合同.doc"}));
         QCOMPARE(Rows("select ht_sn, ht_path, kh_sn from kzm_khhtgl"),
-                 QStringList({"100001|khht/100001/100001_合同.doc|100001"}));
+                 QStringList({"100001|data/khht/100001/100001_1.doc|100001"}));
         QCOMPARE(Contents(ContractFile(ContractSide::Supplier, "100001")), QByteArray("first"));
         QCOMPARE(Contents(ContractFile(ContractSide::Supplier, "100002")), QByteArray("second"));
         QCOMPARE(ContractFile(ContractSide::Supplier, "100001"),
-                 QDir(db->path()).filePath("ghsht/100001/100001_合同.doc"));
+                 QDir(db->path()).filePath("data/ghsht/100001/100001_1.doc"));
 
         // Deleting one removes its own copy only.
         Done(DeleteContract(ctx, ContractSide::Supplier, "100001"));
-        QCOMPARE(FilesUnder(db->path() + "/ghsht"), QStringList({"100001/100002_合同.doc"}));
+        QCOMPARE(FilesUnder(db->path() + "/data/ghsht"), QStringList({"100001/100002_1.doc"}));
         QCOMPARE(Contents(ContractFile(ContractSide::Supplier, "100002")), QByteArray("second"));
-        QCOMPARE(FilesUnder(db->path() + "/khht"), QStringList({"100001/100001_合同.doc"}));
+        QCOMPARE(FilesUnder(db->path() + "/data/khht"), QStringList({"100001/100001_1.doc"}));
         QCOMPARE(Contents(a), QByteArray("first")); // the chosen file is never touched
     }
 
@@ -129,8 +132,8 @@ private slots:
         QTest::newRow("no handler") << "100001" << "名称" << "" << "ok" << "请选择经办人！";
         QTest::newRow("handler gone") << "100001" << "名称" << "109999" << "ok" << "请选择经办人！";
         QTest::newRow("file missing") << "100001" << "名称" << "100002" << "/nonexistent/x.doc"
-                                      << "合同文件复制失败，不能保存！";
-        QTest::newRow("a folder, no file") << "100001" << "名称" << "100002" << "/tmp" << "合同文件复制失败，不能保存！";
+                                      << "找不到合同文件“/nonexistent/x.doc”，不能保存！";
+        QTest::newRow("a folder, no file") << "100001" << "名称" << "100002" << "/tmp" << "“/tmp”不是文件，不能保存！";
         QTest::newRow("partner 'all'") << "all" << "名称" << "100002" << "ok" << "供货商不存在，请重新选择供货商！";
         QTest::newRow("code climbing out") << "../x" << "名称" << "100002" << "ok" << "供货商不存在，请重新选择供货商！";
         QTest::newRow("unknown partner") << "100999" << "名称" << "100002" << "ok" << "供货商不存在，请重新选择供货商！";
@@ -149,7 +152,7 @@ private slots:
         QVERIFY(!r);
         QCOMPARE(r.refusal(), refusal);
         QCOMPARE(ChangedTables(before, FullDump()), QStringList());
-        QCOMPARE(FilesUnder(db->path() + "/ghsht"), QStringList());
+        QCOMPARE(FilesUnder(db->path() + "/data/ghsht"), QStringList());
     }
 
     void modifyKeepsOrReplacesItsCopy()
@@ -161,22 +164,24 @@ private slots:
 
         // The stored copy chosen again: the name changes, the path stays.
         Done(ModifyContract(ctx, ContractSide::Customer, "100001", Input("新名", stored)));
-        QCOMPARE(Rows("select ht_name, ht_path from kzm_khhtgl"), QStringList({"新名|khht/100001/100001_a.pdf"}));
+        QCOMPARE(Rows("select ht_name, ht_path, ht_file from kzm_khhtgl"),
+                 QStringList({"新名|data/khht/100001/100001_1.pdf|a.pdf"}));
 
         // The partner's folder gone: the modify makes it again.
-        QVERIFY(QDir(db->path() + "/khht").removeRecursively());
+        QVERIFY(QDir(db->path() + "/data/khht").removeRecursively());
         const QString b = MakeFile(*outside, "b.pdf", "B");
         Done(ModifyContract(ctx, ContractSide::Customer, "100001", Input("新名", b)));
-        QCOMPARE(Rows("select ht_path from kzm_khhtgl"), QStringList({"khht/100001/100001_b.pdf"}));
+        QCOMPARE(Rows("select ht_path, ht_file from kzm_khhtgl"), QStringList({"data/khht/100001/100001_1.pdf|b.pdf"}));
         QCOMPARE(Contents(ContractFile(ContractSide::Customer, "100001")), QByteArray("B"));
 
-        // Another file of the copy's name replaces it; a failed copy keeps the old one and the row.
+        // Another file of the same name takes the next counter; a failed copy keeps the old one and the row.
         const QString b2 = MakeFile(*outside, "x/b.pdf", "B2");
         Done(ModifyContract(ctx, ContractSide::Customer, "100001", Input("新名", b2)));
+        QCOMPARE(Rows("select ht_path from kzm_khhtgl"), QStringList({"data/khht/100001/100001_2.pdf"}));
         QCOMPARE(Contents(ContractFile(ContractSide::Customer, "100001")), QByteArray("B2"));
         const auto before = FullDump();
         const auto r = ModifyContract(ctx, ContractSide::Customer, "100001", Input("别名", outside->path() + "/none.pdf"));
-        QCOMPARE(r.refusal(), QString("合同文件复制失败，不能保存！"));
+        QCOMPARE(r.refusal(), QString("找不到合同文件“%1/none.pdf”，不能保存！").arg(outside->path()));
         QCOMPARE(ChangedTables(before, FullDump()), QStringList());
         QCOMPARE(Contents(ContractFile(ContractSide::Customer, "100001")), QByteArray("B2"));
     }
@@ -247,9 +252,8 @@ private slots:
         const QString longName = QString(200, QChar('a')) + ".docx";
         const QString src = MakeFile(*outside, longName, "L");
         Done(AddContract(PostingContext::Current(), ContractSide::Customer, "100001", Input("长", src)));
-        const QString stored = Rows("select ht_path from kzm_khhtgl").value(0);
-        QCOMPARE(stored.size(), kContractPathMax);
-        QVERIFY(stored.endsWith(".docx"));
+        QCOMPARE(Rows("select ht_path from kzm_khhtgl"), QStringList({"data/khht/100001/100001_1.docx"}));
+        QCOMPARE(Rows("select ht_file from kzm_khhtgl"), QStringList({longName.left(kContractPathMax)}));
         QCOMPARE(Contents(ContractFile(ContractSide::Customer, "100001")), QByteArray("L"));
     }
 
@@ -258,7 +262,7 @@ private slots:
         const QString a = MakeFile(*outside, "a.doc", "A");
         const QString b = MakeFile(*outside, "b.doc", "B");
         Done(AddContract(PostingContext::Current(), ContractSide::Supplier, "100001", Input("旧", a)));
-        const QString store = db->path() + "/ghsht";
+        const QString store = db->path() + "/data/ghsht";
         // Each failing run leaves the store as it found it.
         QStringList problems;
         const auto storeKept = [&](const std::function<void()>& save) {
@@ -285,13 +289,87 @@ private slots:
                      Done(ModifyContract(PostingContext::Current(), ContractSide::Supplier, "100001", Input("改", b)));
                  })),
                  QString());
-        // The modify's own copy replaced in place: a failure puts the old one back.
+        // A file of the copy's chosen name again: a failure leaves no second copy.
         QCOMPARE(CheckFailureAtEveryStatement(storeKept([&] {
                      Done(ModifyContract(PostingContext::Current(), ContractSide::Supplier, "100001",
                                          Input("改", MakeFile(*outside, "c/a.doc", "C"))));
                  })),
                  QString());
         QCOMPARE(problems, QStringList());
+    }
+
+    // A chosen name built to climb to another contract's copy stays a name:
+    // the copy is the program's, the other contract's file is never reached.
+    void chosenNamesNeverBecomePaths()
+    {
+        const auto ctx = PostingContext::Current();
+        Done(AddContract(ctx, ContractSide::Supplier, "100001", Input("甲", MakeFile(*outside, "报价单.doc", "A"))));
+        const QString hostile = MakeFile(*outside, "..\\..\\100001_1.doc", "B");
+        QVERIFY(QFileInfo(hostile).isFile());
+        Done(AddContract(ctx, ContractSide::Supplier, "100001", Input("乙", hostile)));
+        QCOMPARE(Rows("select ht_sn, ht_path, ht_file from kzm_htgl order by id"),
+                 QStringList({"100001|data/ghsht/100001/100001_1.doc|报价单.doc",
+                              "100002|data/ghsht/100001/100002_1.doc|..\\..\\100001_1.doc"}));
+        QCOMPARE(Contents(ContractFile(ContractSide::Supplier, "100002")), QByteArray("B"));
+        QCOMPARE(PartnerContracts(ContractSide::Supplier, "100001").value(1).fileName, QString("..\\..\\100001_1.doc"));
+        Done(DeleteContract(ctx, ContractSide::Supplier, "100002"));
+        QCOMPARE(FilesUnder(db->path() + "/data/ghsht"), QStringList({"100001/100001_1.doc"}));
+        QCOMPARE(Contents(ContractFile(ContractSide::Supplier, "100001")), QByteArray("A"));
+
+        // Copies and their folders are their owner's alone, as the books are.
+        const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        QCOMPARE(QFile::permissions(ContractFile(ContractSide::Supplier, "100001")) & ~QFileDevice::Permissions(0x0700), owner);
+        for (const char* folder : {"/data/ghsht", "/data/ghsht/100001"})
+            QCOMPARE(QFile::permissions(db->path() + folder) & ~QFileDevice::Permissions(0x0700),
+                     owner | QFileDevice::ExeOwner);
+
+        // A row saved before the chosen name was kept lists its copy's name.
+        ExecSql("insert into kzm_htgl (ht_sn, ht_rq, ht_name, ht_path, u_sn, ht_jm, ghs_sn) "
+                "values ('100003', '2024-05-06', '旧', 'ghsht/100001/旧合同.doc', '100002', 'J', '100001')");
+        QCOMPARE(PartnerContracts(ContractSide::Supplier, "100001").value(1).fileName, QString("旧合同.doc"));
+    }
+
+    // A file that cannot be read, one over the size a contract takes and a
+    // disk that fills during the copy: refused in words, nothing written,
+    // no half copy left in the store.
+    void failingFilesWriteNothing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("unreadable") << "unreadable" << "合同文件“<file>”无法读取，不能保存！";
+        QTest::newRow("too large") << "large" << "合同文件超过50MB，不能保存！";
+        QTest::newRow("disk full") << "full" << "合同文件没有存好（磁盘已满或数据文件夹不能写入），不能保存！";
+    }
+    void failingFilesWriteNothing()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, refusal);
+        const QString file = MakeFile(*outside, "f.doc", QByteArray(2 << 20, 'x'));
+        if (kind == "unreadable") {
+            QFile::setPermissions(file, QFileDevice::Permissions());
+            QFile probe(file);
+            if (probe.open(QIODevice::ReadOnly)) QSKIP("run by a user who reads every file");
+        }
+        if (kind == "large") QVERIFY(QFile::resize(file, kContractFileMaxBytes + 1));
+        Done(AddContract(PostingContext::Current(), ContractSide::Supplier, "100001", Input("旧", MakeFile(*outside, "a.doc", "A"))));
+        const auto before = FullDump();
+        const QStringList files = FilesUnder(db->path() + "/data/ghsht");
+        // A disk that takes no more than 1 MB more of any file.
+        struct rlimit old {};
+        getrlimit(RLIMIT_FSIZE, &old);
+        if (kind == "full") {
+            signal(SIGXFSZ, SIG_IGN);
+            struct rlimit small = old;
+            small.rlim_cur = 1 << 20;
+            setrlimit(RLIMIT_FSIZE, &small);
+        }
+        const auto r = AddContract(PostingContext::Current(), ContractSide::Supplier, "100001", Input("新", file));
+        setrlimit(RLIMIT_FSIZE, &old);
+        QVERIFY(!r);
+        QCOMPARE(r.refusal(), QString(refusal).replace("<file>", file));
+        QCOMPARE(ChangedTables(before, FullDump()), QStringList());
+        QCOMPARE(FilesUnder(db->path() + "/data/ghsht"), files);
+        QCOMPARE(FilesUnder(db->path() + "/data/ghsht"), QStringList({"100001/100001_1.doc"}));
     }
 
     void registerListsAndPartnerDeletion()

@@ -301,8 +301,10 @@ private slots:
         w->btn_AddClick();
         QCOMPARE(Items(w->listView_Ht), QStringList({"年度合同"}));
         QCOMPARE(Rows("select ht_path, kh_sn from kzm_khhtgl"),
-                 QStringList({"khht/" + kCustomer + "/100001_合同.txt|" + kCustomer}));
-        QVERIFY(QFile::exists(QDir(db->path()).filePath("khht/" + kCustomer + "/100001_合同.txt")));
+                 QStringList({"data/khht/" + kCustomer + "/100001_1.txt|" + kCustomer}));
+        QVERIFY(QFile::exists(QDir(db->path()).filePath("data/khht/" + kCustomer + "/100001_1.txt")));
+        // The list shows the file by the name it was chosen by.
+        QCOMPARE(w->listView_Ht->topLevelItem(0)->text(5), QString("合同.txt"));
 
         // A search result names no partner: "增加" is refused as on the root.
         w->btn_Search->click();

@@ -344,9 +344,9 @@ private slots:
         delete w;
     }
 
-    // A purchase return's form shows its amounts as the books hold them:
-    // negative, so in words they begin with "负".
-    void purchaseReturnPreviewsItsAmountsAsStored()
+    // A purchase return's form shows what the supplier refunds: its amounts,
+    // stored negative, in words without "负" (as a customer return's).
+    void purchaseReturnPreviewsItsRefund()
     {
         TestDatabase db;
         MessageRecorder messages;
@@ -364,7 +364,7 @@ private slots:
         QStringList returns;
         for (const auto& p : previews.shown)
             if (p.var("gldjh") == ret) returns << p.var("yf") + '|' + p.var("sf");
-        QCOMPARE(returns, QStringList{"负贰拾元整|负贰拾元整"});
+        QCOMPARE(returns, QStringList{"贰拾元整|贰拾元整"});
         delete w;
     }
 };

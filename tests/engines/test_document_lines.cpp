@@ -1,10 +1,12 @@
 // The engines alone: this program links the engine libraries and the
 // GUI-free test support only, so it builds only while no engine needs a
 // widget. It checks the lines each kind of document writes through
-// AddDocumentLine.
+// AddDocumentLine, and the day's next number.
 #include "core/dcomm.h"
 #include "core/document.h"
 #include "core/posting.h"
+#include "daily/engine/documentkinds.h"
+#include "finance/engine/documentkinds.h"
 #include "fixture.h"
 #include "inventory/engine/bsby_posting.h"
 #include "inventory/engine/documentkinds.h"
@@ -33,7 +35,27 @@ private slots:
         purchasing::RegisterDocumentKinds();
         inventory::RegisterDocumentKinds();
         sales::RegisterDocumentKinds();
+        finance::RegisterDocumentKinds();
         production::RegisterDocumentKinds();
+        daily::RegisterDocumentKinds();
+    }
+
+    // The largest number of the day counts, found among posted headers,
+    // lines entered under a number and reservations alike; numbers of other
+    // days and hand-edited ones of another form do not.
+    void nextNumberAfterTheDaysLargest()
+    {
+        TestDatabase db;
+        const DocumentKind& kind = *FindDocumentKind("CJ");
+        QCOMPARE(NextDocNo(kind, "2024-03-15"), QString("CJ240315010001"));
+        ExecSql("insert into kzm_jhd (j_sn, j_qk) values ('CJ240315010007', 0), ('CJ240316010099', 0), "
+                "('CJ24031501000X', 0), ('CJ240315010008A', 0)");
+        QCOMPARE(NextDocNo(kind, "2024-03-15"), QString("CJ240315010008"));
+        ExecSql("insert into kzm_jhsp (j_sn) values ('CJ240315010011'), ('CJ240315010011')");
+        QCOMPARE(NextDocNo(kind, "2024-03-15"), QString("CJ240315010012"));
+        ExecSql("insert into kzm_djyl (yl_djh, yl_zj) values ('CJ240315010020', 'x')");
+        QCOMPARE(NextDocNo(kind, "2024-03-15"), QString("CJ240315010021"));
+        QCOMPARE(NextDocNo(kind, "2024-03-16"), QString("CJ240316010100"));
     }
 
     // Each kind writes its own line table: amount = quantity × price, the

@@ -4,8 +4,12 @@
 // the pies, the monthly figures, the partner balances with their documents;
 // every build in the operator's own scratch rows and in one transaction.
 #include "core/dcomm.h"
+#include "core/ledger.h"
+#include "core/posting.h"
 #include "core/query.h"
+#include "core/settlement.h"
 #include "finance/engine/cwbb_rules.h"
+#include "finance/engine/yskdj_posting.h"
 #include "fixture.h"
 #include "testmain.h"
 
@@ -128,9 +132,21 @@ void IncomeBooks()
     ExecSql("insert into kzm_fylx (fy_lx, fy_fx, fy_note) values ('房租', 0, ''), ('租金', 1, ''), ('利息', 1, '')");
 }
 
+// The partner ledger's row of a document or payment, as its posting writes it.
+void LedgerRow(const char* kind, const char* partner, const char* no, const char* date, const char* due,
+               const char* paid)
+{
+    RunInTransaction([&] {
+        PostLedgerEntry(As(QStringLiteral("admin")),
+                        {kind, partner, QStringLiteral("100001"), QStringLiteral("现金"), Money::fromString(due),
+                         Money::fromString(paid), Money(), Money(), QString::fromLatin1(no).left(2), QString(),
+                         QString(), date, no});
+    });
+}
+
 // Stock, assets, cash and two bank accounts (and one with an opening balance
 // but no journal), receivables and payables on both sides of the end of
-// March.
+// March, each with the ledger row its posting writes.
 void BalanceBooks()
 {
     ExecSql("insert into kzm_kcsp (ck_sn, g_sn, kc_sl, kc_cbj, kc_xssl) values ('100001', '10010001', 10, 25, 0), "
@@ -156,6 +172,47 @@ void BalanceBooks()
     ExecSql("insert into kzm_ghsfk (gf_sn, gf_fkrq, gf_fkfs, gf_fkje, gf_je, gf_note, u_sn, a_name, ghs_sn) "
             "values ('GF1', '2026-03-25', '现金', 40, 0, '', '100001', 'admin', '100001'), "
             "('GF2', '2026-04-02', '现金', 60, 0, '', '100001', 'admin', '100001')");
+    LedgerRow("kh", "100001", "XS1", "2026-03-05", "100", "60");
+    LedgerRow("kh", "100001", "XS4", "2026-04-05", "70", "0");
+    LedgerRow("kh", "100001", "XT1", "2026-03-10", "-20", "-20");
+    LedgerRow("kh", "100001", "KF1", "2026-03-20", "0", "15");
+    LedgerRow("kh", "100001", "KF2", "2026-04-20", "0", "9");
+    LedgerRow("ghs", "100001", "JH1", "2026-02-01", "300", "100");
+    LedgerRow("ghs", "100001", "CT1", "2026-02-15", "-50", "-30");
+    LedgerRow("ghs", "100001", "GF1", "2026-03-25", "0", "40");
+    LedgerRow("ghs", "100001", "GF2", "2026-04-02", "0", "60");
+}
+
+// The kinds of the spread receipt and payment (their subsystems register
+// them in the program).
+const DocumentKind& ReceiptKind()
+{
+    static const DocumentKind& k =
+        RegisterDocumentKind({QStringLiteral("KF"), {QStringLiteral("kzm_khfk"), QStringLiteral("kf_sn")}});
+    return k;
+}
+const DocumentKind& PaymentKind()
+{
+    static const DocumentKind& k =
+        RegisterDocumentKind({QStringLiteral("GF"), {QStringLiteral("kzm_ghsfk"), QStringLiteral("gf_sn")}});
+    return k;
+}
+
+// Σ of the partners' running balances as of the day, each the balance of its
+// latest ledger row on or before it.
+Money LedgerBalancesAsOf(const QString& kind, const QString& day)
+{
+    Money sum;
+    for (const QString& code : Rows("select distinct k_ghskh from kzm_ysyfk where k_type=?", {kind}))
+        sum += LedgerBalanceBefore(code, kind, 0, day);
+    return sum;
+}
+
+Money SheetLine(const QString& code)
+{
+    for (const StatementLine& l : ReadStatementLines(QStringLiteral("admin")))
+        if (l.code == code) return l.total;
+    return Money(-999999);
 }
 
 } // namespace
@@ -287,6 +344,94 @@ private slots:
         QCOMPARE(Totals(QStringLiteral("admin")), lines);
     }
 
+    // What partners owe and are owed on the balance sheet is what their
+    // ledgers say as of the day: documents, entries of all four registers and
+    // receipts and payments spread over documents, each counted once; rows
+    // after the day are not.
+    void balanceSheetAgreesWithTheLedgers()
+    {
+        TestDatabase db;
+        ExecSql("update kzm_user set u_name='张三' where u_sn='100001'");
+        ExecSql("insert into kzm_khxx (kh_sn, kh_name, kh_jm, kh_lwje, kh_default, kh_pl, kh_forbid) "
+                "values ('100002', '华南商贸', 'HNSM', 0, 0, 0, 0)");
+        ExecSql("insert into kzm_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lwje, ghs_lwje2, ghs_default, ghs_pl, ghs_forbid) "
+                "values ('100002', '华东五金', 'HDWJ', 0, 0, 0, 0, 0)");
+        // Documents with what was paid on them.
+        Sale("XS1", "2026-03-02", "1000", "200", "100002");
+        LedgerRow("kh", "100002", "XS1", "2026-03-02", "1000", "200");
+        Sale("XS2", "2026-03-05", "500", "0", "100002");
+        LedgerRow("kh", "100002", "XS2", "2026-03-05", "500", "0");
+        Sale("XS3", "2026-04-03", "80", "0", "100002");
+        LedgerRow("kh", "100002", "XS3", "2026-04-03", "80", "0");
+        ExecSql("insert into kzm_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name) values "
+                "('CJ1', '100002', '100001', '2026-03-03', 2000, 500, '100001', '', 'admin'), "
+                "('CJ2', '100001', '100001', '2026-03-04', 400, 0, '100001', '', 'admin')");
+        LedgerRow("ghs", "100002", "CJ1", "2026-03-03", "2000", "500");
+        LedgerRow("ghs", "100001", "CJ2", "2026-03-04", "400", "0");
+        // The four registers.
+        const auto entry = [](Register r, const char* partner, const char* date, int amount) {
+            const auto done = AddRegisterEntry(As(QStringLiteral("admin")), r,
+                                               {partner, date, Money(amount), QStringLiteral("100001"),
+                                                QStringLiteral("100001"), QString()});
+            QVERIFY2(done, qPrintable(done.refusal()));
+        };
+        entry(Register::Receivable, "100001", "2026-03-10", 120);
+        entry(Register::Receipt, "100002", "2026-03-12", 300);
+        entry(Register::Payable, "100002", "2026-03-11", 60);
+        entry(Register::Payment, "100002", "2026-03-15", 700);
+        entry(Register::Receipt, "100002", "2026-04-02", 50);
+        // A receipt spread over the customer's sales, a payment for one receipt.
+        const auto spread = PostSettlement(As(QStringLiteral("admin")), CustomerSettlementSide(), ReceiptKind(),
+                                           {QStringLiteral("100002"), QString(), QStringLiteral("2026-03-20"),
+                                            Money(400), Shortfall::Owed, QStringLiteral("现金"), QString(),
+                                            QStringLiteral("100001"), QString()});
+        QVERIFY2(spread, qPrintable(spread.refusal()));
+        const auto paid = PostSettlement(As(QStringLiteral("admin")), SupplierSettlementSide(), PaymentKind(),
+                                         {QStringLiteral("100001"), QStringLiteral("CJ2"), QStringLiteral("2026-03-21"),
+                                          Money(400), Shortfall::None, QStringLiteral("现金"), QString(),
+                                          QStringLiteral("100001"), QString()});
+        QVERIFY2(paid, qPrintable(paid.refusal()));
+
+        struct Case {
+            const char* day;
+            int receivable, payable;
+        };
+        // March: 800 + 500 − 300 − 400 owed by 华南商贸, 120 by the walk-in
+        // customer; 1500 + 60 − 700 owed to 华东五金, CJ2 paid.
+        for (const Case& c : {Case{"2026-03-09", 1300, 1900}, Case{"2026-03-31", 720, 860},
+                              Case{"2026-04-30", 750, 860}}) {
+            BuildBalanceSheet(As(QStringLiteral("admin")), c.day);
+            QCOMPARE(SheetLine(QStringLiteral("105")), LedgerBalancesAsOf(QStringLiteral("kh"), c.day));
+            QCOMPARE(SheetLine(QStringLiteral("201")), LedgerBalancesAsOf(QStringLiteral("ghs"), c.day));
+            QCOMPARE(SheetLine(QStringLiteral("105")), Money(c.receivable));
+            QCOMPARE(SheetLine(QStringLiteral("201")), Money(c.payable));
+            QCOMPARE(SheetLine(QStringLiteral("200")), Money(c.payable));
+        }
+        // Today the balances are the partners' balance columns.
+        const Money customers = QueryMoney(QStringLiteral("select sum(kh_lwje) from kzm_khxx"));
+        QCOMPARE(customers, Money(750));
+    }
+
+    // A customer return not yet refunded lowers the receivables by what is
+    // owed back on it (from its day on, the balance day included); one refunded
+    // in full leaves them as they were.
+    void balanceSheetUnpaidCustomerReturn()
+    {
+        TestDatabase db;
+        BalanceBooks();
+        CustomerReturn("XT2", "2026-03-31", "-30", "0");
+        CustomerReturn("XT3", "2026-04-01", "-7", "-2");
+        LedgerRow("kh", "100001", "XT2", "2026-03-31", "-30", "0");
+        LedgerRow("kh", "100001", "XT3", "2026-04-01", "-7", "-2");
+        BuildBalanceSheet(As(QStringLiteral("admin")), QStringLiteral("2026-03-31"));
+        QVERIFY(Totals(QStringLiteral("admin")).contains("105 应收款合计=-5"));
+        QVERIFY(Totals(QStringLiteral("admin")).contains("100 [资产合计]=2129.5"));
+        BuildBalanceSheet(As(QStringLiteral("admin")), QStringLiteral("2026-04-30"));
+        QVERIFY(Totals(QStringLiteral("admin")).contains("105 应收款合计=51")); // 86 - 30 - 5
+        BuildBalanceSheet(As(QStringLiteral("admin")), QStringLiteral("2026-03-30"));
+        QVERIFY(Totals(QStringLiteral("admin")).contains("105 应收款合计=25"));
+    }
+
     // However many accounts, their lines stand between 104 and 105 in the
     // order of their first journal row.
     void manyAccounts()
@@ -356,6 +501,48 @@ private slots:
         QVERIFY(Lines(QStringLiteral("张三")).isEmpty());
         QCOMPARE(Lines(QStringLiteral("王五")), sheet);
         QCOMPARE(Rows("select count(*) from kzm_scjgdpltmp where a_name='李四'"), QStringList{"1"});
+    }
+
+    // The operator's own staging of other windows stays through every build
+    // and the closing clear: the materials of an outsourced order and of an
+    // adjustment being entered (kzm_scjgdpltmp) and a goods line being
+    // entered (kzm_tempspxf).
+    void operatorsStagingKept()
+    {
+        TestDatabase db;
+        IncomeBooks();
+        BalanceBooks();
+        const QString me = QStringLiteral("张三");
+        ExecSql("insert into kzm_scjgdpltmp (gl_djh, g_sn, pl_gsn, pl_sl, pl_zsl, ck_sn, a_name) "
+                "values ('', 'P1', 'R1', 2, 8, '100002', ?)",
+                {me});
+        ExecSql("insert into kzm_scjgdpltmp (gl_djh, g_sn, pl_gsn, pl_sl, pl_zsl, ck_sn, a_name) "
+                "values ('WF240315010001', 'P1', 'R2', 1, 1, '100001', ?)",
+                {me});
+        ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name) values ('10010001', 5, 2, 10, 1, ?)",
+                {me});
+        const QStringList staged = {"|R1|8", "WF240315010001|R2|1"};
+        const auto stagedNow = [&] {
+            return Rows("select coalesce(gl_djh, ''), pl_gsn, pl_zsl from kzm_scjgdpltmp where a_name=? order by id", {me});
+        };
+        const std::function<void()> builds[] = {
+            [&] { BuildIncomeStatement(As(me), kMarch); },
+            [&] { BuildBalanceSheet(As(me), QStringLiteral("2026-03-31")); },
+            [&] { BuildIncomePie(As(me)); },
+            [&] { BuildExpensePie(As(me)); },
+            [&] { ClearStatementLines(As(me)); },
+        };
+        for (const auto& build : builds) {
+            build();
+            QCOMPARE(stagedNow(), staged);
+            QCOMPARE(Rows("select g_sn, ts_sl from kzm_tempspxf where a_name=? and coalesce(hy_sn, '')=''", {me}),
+                     QStringList{"10010001|2"});
+        }
+        // The statement reads its own lines only: the balance sheet after
+        // the income statement, not the staged goods line.
+        BuildBalanceSheet(As(me), QStringLiteral("2026-03-31"));
+        QCOMPARE(Lines(me).size(), 10);
+        QVERIFY(!Lines(me).join(' ').contains("10010001"));
     }
 
     // A build failing at any statement leaves the lines of the build before it.

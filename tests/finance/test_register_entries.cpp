@@ -270,6 +270,18 @@ private slots:
         noHandler.handlerCode.clear();
         RegisterEntry unknownHandler = noHandler;
         unknownHandler.handlerCode = "999999";
+        // A staff member on the list without a name (as the books' first one starts).
+        ExecSql("insert into kzm_user (u_sn, u_tc, u_cgpl, u_xspl, u_cg, u_xs, u_kc) values ('100003', 0, 0, 0, 1, 1, 1)");
+        ExecSql("insert into kzm_user (u_sn, u_name, u_tc, u_cgpl, u_xspl, u_cg, u_xs, u_kc) "
+                "values ('100004', '  ', 0, 0, 0, 1, 1, 1)");
+        RegisterEntry blankHandler = noHandler;
+        blankHandler.handlerCode = "100003";
+        RegisterEntry spacesHandler = noHandler;
+        spacesHandler.handlerCode = "100004";
+        const auto withAccount = [](RegisterEntry e) {
+            e.accountCode = "100001";
+            return e;
+        };
         const QList<Case> cases{
             {"no customer", [&] { return add(Register::Receivable, Entry("", "2026-03-12", "5")); }, "请选择客户！"},
             {"no supplier", [&] { return add(Register::Payment, Entry("", "2026-03-12", "5", "100001")); }, "请选择供货商！"},
@@ -283,6 +295,14 @@ private slots:
              "付款不能为0！"},
             {"no handler", [&] { return add(Register::Receivable, noHandler); }, "经办人不能为空！"},
             {"handler gone", [&] { return add(Register::Receivable, unknownHandler); }, "经办人不能为空！"},
+            {"receivable, blank handler", [&] { return add(Register::Receivable, blankHandler); }, "经办人不能为空！"},
+            {"receipt, blank handler", [&] { return add(Register::Receipt, withAccount(blankHandler)); },
+             "经办人不能为空！"},
+            {"payable, blank handler", [&] { return add(Register::Payable, spacesHandler); }, "经办人不能为空！"},
+            {"payment, blank handler", [&] { return add(Register::Payment, withAccount(spacesHandler)); },
+             "经办人不能为空！"},
+            {"changed to a blank handler", [&] { return change(Register::Receipt, sk, withAccount(blankHandler)); },
+             "经办人不能为空！"},
             {"no account", [&] { return add(Register::Receipt, Entry("100001", "2026-03-12", "5")); }, "请选择收款账户！"},
             {"account gone", [&] { return add(Register::Payment, Entry("100001", "2026-03-12", "5", "999")); },
              "请选择付款账户！"},

@@ -234,6 +234,47 @@ private slots:
         QCOMPARE(PendingDialogAnswers(), 0);
     }
 
+    // The books' first staff member has no name: no register offers him as
+    // the handler, the first named one stands preselected, and a save with
+    // no handler chosen is refused with "经办人不能为空！", writing nothing.
+    void blankHandlerRefused_data()
+    {
+        QTest::addColumn<int>("reg");
+        QTest::newRow("应收款") << int(Register::Receivable);
+        QTest::newRow("收款") << int(Register::Receipt);
+        QTest::newRow("应付款") << int(Register::Payable);
+        QTest::newRow("付款") << int(Register::Payment);
+    }
+    void blankHandlerRefused()
+    {
+        QFETCH(int, reg);
+        const Register r = Register(reg);
+        WindowFixture f(r);
+        ExecSql("update kzm_user set u_name=null where u_sn='100001'");
+        ExecSql("insert into kzm_user (u_sn, u_name, u_tc, u_cgpl, u_xspl, u_cg, u_xs, u_kc) "
+                "values ('100002', '李四', 0, 0, 0, 1, 1, 1)");
+        f.pick("HD");
+        QStringList items, refusals;
+        QString preselected;
+        MessageRecorder* messages = &f.messages;
+        AnswerNextDialog<RegisterEntryDialog>([&](RegisterEntryDialog* d) {
+            const auto guard = CloseAfter(d);
+            for (int i = 0; i < d->comUser->count(); ++i) items << d->comUser->itemText(i);
+            preselected = d->comUser->currentText();
+            d->tgsj->setValue(Money(100));
+            d->comUser->setCurrentIndex(-1);
+            d->btnOKClick();
+            refusals = messages->texts();
+        });
+        f.messages.clear();
+        f.w->btn_AddClick();
+        QCOMPARE(items, (QStringList{"李四", "新增经办人....."}));
+        QCOMPARE(preselected, QString("李四"));
+        QCOMPARE(refusals, QStringList{"经办人不能为空！"});
+        QCOMPARE(QueryScalar("select count(*) from kzm_ysyfk"), QString("0"));
+        QCOMPARE(PendingDialogAnswers(), 0);
+    }
+
     // An entry listed here and deleted at another workstation: "修改" opens no
     // dialog and "删除" gives nothing back to the account twice; both say so
     // and the list is read again.

@@ -45,11 +45,12 @@ grep -qxF "Type=Application" "$entry" || fail "desktop entry type"
 grep -q "<svg" "$work/root/usr/share/icons/hicolor/scalable/apps/zelvo-kzm.svg" || fail "icon is no SVG"
 
 # Dependencies: the Qt 6 libraries, SQLite with its Qt driver, the PostgreSQL
-# driver, libfreexl, libsodium, the X11 platform plugin and the Chinese fonts,
+# driver, libfreexl, libsodium, the X11 platform plugin, the Chinese fonts and
+# Qt's Chinese translation,
 # and the package of every library the executable links.
 depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/([^)]*)//; s/|.*//; s/ //g')
 need="libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6printsupport6 libqt6charts6
- libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins libsqlite3-0 libfreexl1 libsodium23 fonts-noto-cjk"
+ libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins qt6-translations-l10n libsqlite3-0 libfreexl1 libsodium23 fonts-noto-cjk"
 ldconfig=$(command -v ldconfig || echo /sbin/ldconfig)
 for lib in $(objdump -p "$work/root$FOLDER/kzm" | awk '$1 == "NEEDED" { print $2 }'); do
   path=$("$ldconfig" -p | awk -v l="$lib" '$1 == l { print $NF; exit }')

@@ -143,7 +143,9 @@ private slots:
         QVERIFY(view);
         Report r;
         r.loadFromFile(Report::templatePath(view->templateName));
-        const auto vars = HistoryReportVariables(*view, no, QStringLiteral("一号仓库"), QStringLiteral("2024-03-15"), QStringLiteral("刘强"));
+        // No list row's facts: every form reads its date, warehouse and
+        // handler from the document itself.
+        const auto vars = HistoryReportVariables(*view, no, QString(), QString(), QString());
         for (auto it = vars.begin(); it != vars.end(); ++it) r.setVariable(it.key(), it.value());
         Query q(QStringLiteral("Lines"));
         q.setSql(view->lines.sql, view->lines.params);
@@ -151,6 +153,10 @@ private slots:
         r.setDataset(&q);
         QCOMPARE(q.recordCount(), lines);
         QCOMPARE(r.unsuppliedNames(), QStringList());
+        QCOMPARE(r.blankNames(), QStringList());
+        // The handler and the warehouse are the document's.
+        if (vars.contains("uName")) QCOMPARE(r.variable("uName"), QStringLiteral("刘强"));
+        if (vars.contains("ckName")) QCOMPARE(r.variable("ckName"), QStringLiteral("一号仓库"));
         for (const QString& name : Report::templateNames(r.templateSource()))
             QVERIFY2(!Printed(r, q, name).isEmpty(), qPrintable(view->templateName + ": " + name));
 
@@ -160,9 +166,9 @@ private slots:
             QCOMPARE(r.variable("sf"), QStringLiteral("壹仟贰佰叁拾肆元伍角"));
         }
         if (no.startsWith(QLatin1String("CT"))) {
-            // A purchase return prints its amounts as the books hold them.
-            QCOMPARE(r.variable("yf"), QStringLiteral("负捌拾元整"));
-            QCOMPARE(r.variable("sf"), QStringLiteral("负捌拾元整"));
+            // So does a purchase return: what the supplier pays back.
+            QCOMPARE(r.variable("yf"), QStringLiteral("捌拾元整"));
+            QCOMPARE(r.variable("sf"), QStringLiteral("捌拾元整"));
         }
         if (no.startsWith(QLatin1String("CJ"))) QCOMPARE(r.variable("sf"), QStringLiteral("零元整"));
         if (no.startsWith(QLatin1String("WF"))) {
@@ -190,6 +196,7 @@ private slots:
         q.open();
         r.setDataset(&q);
         QCOMPARE(r.unsuppliedNames(), QStringList());
+        QCOMPARE(r.blankNames(), QStringList());
         QCOMPARE(r.variable("yf"), QStringLiteral("叁拾陆元整")); // 3 × 12
         QVERIFY(r.renderText().contains(QStringLiteral("叁拾陆元整")));
     }

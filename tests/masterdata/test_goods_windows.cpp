@@ -374,6 +374,26 @@ private slots:
         QVERIFY(msgs.texts().isEmpty());
     }
 
+    // A dialog of one field takes Enter in its field as its 保存.
+    void oneFieldDialogSavesOnEnter()
+    {
+        Books db;
+        MessageRecorder msgs;
+        TF_Dwgl units;
+        units.show();
+        bool saved = false;
+        AnswerNextDialog<TF_Dwgl_Add>([&](TF_Dwgl_Add* add) {
+            const auto guard = CloseAfter(add);
+            add->tname->setFocus();
+            add->tname->setText(QStringLiteral("打"));
+            QTest::keyClick(add->tname, Qt::Key_Return);
+            saved = !add->isVisible();
+        });
+        units.btnAdd->click();
+        QVERIFY(saved);
+        QCOMPARE(QueryScalar("select count(*) from kzm_dw where dw_name=?", {QStringLiteral("打")}), QString("1"));
+    }
+
     void dictionaryAndPriceWriteIntoTheOpener()
     {
         Books db;

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QStackedWidget>
 #include <QFrame>
 #include <QMenu>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QStackedWidget>
 #include <QtTest>
 
 namespace test_docquerytab {

@@ -267,13 +267,22 @@ private slots:
         QCOMPARE(asked.size(), 1);
         QCOMPARE(int(asked[0].kind), int(FileDialogKind::Save));
         QCOMPARE(asked[0].defaultSuffix, QString("xls"));
+        // Nothing chosen yet in this run: the chooser starts in the home folder.
+        QCOMPARE(asked[0].start, QDir::homePath());
         QVERIFY(QDir(dir.path()).isEmpty());
         answer = dir.filePath("明细.xls");
         QVERIFY(ExportGridWithDialog(&g));
         QCOMPARE(xls::Workbook::open(answer).sheetAt(0).rowCount(), 8);
+        // The next one starts where the last file went, a bare name there too.
+        QVERIFY(ExportGridWithDialog(&g));
+        QCOMPARE(asked[2].start, dir.path());
+        AskOpenFile(nullptr, QString(), QStringLiteral("商品列表.xls"), QString());
+        QCOMPARE(asked[3].start, QDir(dir.path()).filePath("商品列表.xls"));
+        AskFolder(nullptr, QString(), QStringLiteral("/tmp"));
+        QCOMPARE(asked[4].start, QStringLiteral("/tmp"));
         q.loadRows({"id"}, {ColumnKind::Integer}, {});
         QVERIFY(!ExportGridWithDialog(&g));
-        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked.size(), 5);
         SetFileDialogHandler(nullptr);
     }
 

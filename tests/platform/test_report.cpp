@@ -4,6 +4,7 @@
 #include "core/dcomm.h"
 #include "core/query.h"
 #include "platform/numfmt.h"
+#include "dialogs.h"
 #include "fixture.h"
 #include "pdfpages.h"
 #include "previews.h"
@@ -14,7 +15,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -170,6 +175,29 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("备注：") + note), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("供货商：华联五金")), qPrintable(text));
         QCOMPARE(text.count(QStringLiteral("螺丝钉")), 2); // the note did not add rows
+    }
+
+    // The preview opens with the page as wide as its view, in a window of
+    // most of the screen.
+    void previewOpensAtPageWidth()
+    {
+        Report r;
+        r.setTemplate(QString::fromUtf8(kTemplate));
+        Lines(r, 2);
+        int mode = -1;
+        QSize size;
+        AnswerNextDialogMatching([](QWidget* w) { return qobject_cast<QPrintPreviewDialog*>(w) != nullptr; },
+                                 [&](QWidget* w) {
+                                     if (auto* view = w->findChild<QPrintPreviewWidget*>()) mode = int(view->zoomMode());
+                                     size = w->size();
+                                     w->close();
+                                 });
+        r.preview(nullptr);
+        QCOMPARE(PendingDialogAnswers(), 0);
+        QCOMPARE(mode, int(QPrintPreviewWidget::FitToWidth));
+        const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        QVERIFY2(size.width() >= screen.width() / 2 && size.height() >= screen.height() / 2,
+                 qPrintable(QStringLiteral("%1×%2").arg(size.width()).arg(size.height())));
     }
 
     void rowsTotalsAndPagesInThePdf()

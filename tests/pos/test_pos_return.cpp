@@ -252,38 +252,48 @@ private slots:
         QVERIFY(statements > 10);
     }
 
-    void supervisorIsAnotherOperatorWithTheRight_data()
+    // An operator authorises when his password verifies and his role may:
+    // the administrator's role always, another role with the customer-return
+    // right. The cashier himself may (a one-person shop takes goods back);
+    // names match as the login matches them, whatever the case typed; a
+    // refusal says why.
+    void supervisorIsAnOperatorWithTheRight_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("password");
-        QTest::addColumn<QString>("refusal");
-        QTest::newRow("the cashier itself") << "admin" << "" << "该操作员不能授权！";
+        QTest::addColumn<QString>("authorised"); // the operator's stored name, or the refusal
+        QTest::newRow("the cashier, administrator") << "admin" << "" << "admin";
         QTest::newRow("wrong password") << "柜长" << "wrong" << "用户密码不正确，请重新输入！";
         QTest::newRow("unknown operator") << "无名" << "" << "用户密码不正确，请重新输入！";
-        QTest::newRow("without the right") << "店员" << "pw3" << "该操作员不能授权！";
-        QTest::newRow("administrator") << "老板" << "pw1" << "";
-        QTest::newRow("with the right") << "柜长" << " pw2 " << "";
+        QTest::newRow("no name") << " " << "" << "用户密码不正确，请重新输入！";
+        QTest::newRow("without the right")
+            << "店员" << "pw3" << "该操作员不能授权：其角色“店员”没有“顾客退货”的权限！";
+        QTest::newRow("role gone") << "流浪" << "pw5" << "该操作员不能授权：其角色（100009）不存在！";
+        QTest::newRow("administrator") << "老板" << "pw1" << "老板";
+        QTest::newRow("with the right") << "柜长" << " pw2 " << "柜长";
+        QTest::newRow("name in other case, with the right") << "BOSS" << "pw4" << "boss";
+        QTest::newRow("name in other case, without the right")
+            << "CLERK" << "pw6" << "该操作员不能授权：其角色“店员”没有“顾客退货”的权限！";
     }
-    void supervisorIsAnotherOperatorWithTheRight()
+    void supervisorIsAnOperatorWithTheRight()
     {
         QFETCH(QString, name);
         QFETCH(QString, password);
-        QFETCH(QString, refusal);
+        QFETCH(QString, authorised);
         TestDatabase db;
         ExecSql("insert into kzm_role (r_sn, r_name, xsgl) values ('100002', '柜长', '01'), ('100003', '店员', '10111')");
-        for (const auto& [op, role, pw] : QList<std::tuple<QString, QString, QString>>{
-                 {"老板", "100001", "pw1"}, {"柜长", "100002", "pw2"}, {"店员", "100003", "pw3"}}) {
+        for (const auto& [op, role, pw] : QList<std::tuple<QString, QString, QString>>{{"老板", "100001", "pw1"},
+                                                                                        {"柜长", "100002", "pw2"},
+                                                                                        {"店员", "100003", "pw3"},
+                                                                                        {"boss", "100002", "pw4"},
+                                                                                        {"流浪", "100009", "pw5"},
+                                                                                        {"clerk", "100003", "pw6"}}) {
             ExecSql("insert into kzm_admin (a_sn, a_name, r_sn, a_pwd, a_zreoje) values (?, ?, ?, '', 0)",
                     {op, op, role});
             SetOperatorPassword(QueryInt("select id from kzm_admin where a_name=?", {op}), pw);
         }
-        const Outcome<PosSupervisor> s = AuthoriseSupervisor(name, password, "admin");
-        if (refusal.isEmpty()) {
-            QVERIFY2(s, qPrintable(s ? QString() : s.refusal()));
-            QCOMPARE(s->name, name);
-        } else {
-            QCOMPARE(s.refusal(), refusal);
-        }
+        const Outcome<PosSupervisor> s = AuthoriseSupervisor(name, password);
+        QCOMPARE(s ? s->name : s.refusal(), authorised);
     }
 };
 

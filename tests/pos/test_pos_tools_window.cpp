@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,16 +76,18 @@ private slots:
         QVERIFY(!lock.isVisible());
     }
 
-    // A deposit from the till's menu: the cashier cannot authorise it, a
-    // supervisor with the right can; an amount of 0 is refused in the dialog.
+    // A deposit from the till's menu: an operator whose role lacks the right
+    // cannot authorise it and is told why, a supervisor with the right can;
+    // an amount of 0 is refused in the dialog.
     void depositAfterAuthorisation()
     {
         TestDatabase db;
         MessageRecorder msgs;
         SeedTill();
         LoadSystemParameters();
-        ExecSql("insert into kzm_role (r_sn, r_name, xsgl) values ('100002', '柜长', '01')");
-        ExecSql("insert into kzm_admin (a_sn, a_name, r_sn, a_pwd, a_zreoje) values ('100002', '柜长', '100002', '', 0)");
+        ExecSql("insert into kzm_role (r_sn, r_name, xsgl) values ('100002', '柜长', '01'), ('100003', '店员', '1')");
+        ExecSql("insert into kzm_admin (a_sn, a_name, r_sn, a_pwd, a_zreoje) values ('100002', '柜长', '100002', '', 0), "
+                "('100003', '店员', '100003', '', 0)");
         SetOperatorPassword(QueryInt("select id from kzm_admin where a_name='柜长'"), "pw");
         TF_Posxs* w = Kept(F_Posxs);
         w->show();
@@ -92,8 +95,8 @@ private slots:
 
         AnswerNextDialog<TF_Posxs_Login>([](TF_Posxs_Login* d) {
             QCOMPARE(d->windowTitle(), QString("入款-柜长授权"));
-            d->comAdmin->setCurrentText("admin");
-            d->btnOk->click(); // the cashier itself
+            d->comAdmin->setCurrentText("店员");
+            d->btnOk->click(); // his role lacks the right
             QVERIFY(d->isVisible());
             d->comAdmin->setCurrentText("柜长");
             d->tpwd->setText("pw");
@@ -110,7 +113,7 @@ private slots:
         });
         w->posCrk(DrawerMovement::Deposit);
         QCOMPARE(PendingDialogAnswers(), 0);
-        QCOMPARE(msgs.texts().mid(0, 2), QStringList({"该操作员不能授权！", "金额必须大于0！"}));
+        QCOMPARE(msgs.texts().mid(0, 2), QStringList({"该操作员不能授权：其角色“店员”没有“顾客退货”的权限！", "金额必须大于0！"}));
         QCOMPARE(Rows("select crk_flag, crk_je, a_name from kzm_crk"), QStringList({"r|100|admin"}));
 
         // The hand-over shows it, from the start of the shift.
@@ -122,6 +125,72 @@ private slots:
         });
         QVERIFY(!w->huanBan());
         QVERIFY(w->isVisible());
+        w->closeWithoutAsking();
+        delete w;
+    }
+
+    // A shop run by one person: the cashier, the only operator, holds the
+    // administrator's role and authorises his own return.
+    void oneOperatorShopTakesGoodsBack()
+    {
+        TestDatabase db;
+        MessageRecorder msgs;
+        SeedTill();
+        LoadSystemParameters();
+        SetOperatorPassword(QueryInt("select id from kzm_admin where a_name='admin'"), "pw");
+        QCOMPARE(QueryInt("select count(*) from kzm_admin"), 1);
+        TF_Posxs* w = Kept(F_Posxs);
+        w->show();
+        AnswerNextDialog<TF_Posxs_Login>([](TF_Posxs_Login* d) {
+            QCOMPARE(d->windowTitle(), QString("退货-柜长授权"));
+            QCOMPARE(d->comAdmin->count(), 1);
+            if (const QString dir = qEnvironmentVariable("KZM_WINDOW_SHOTS"); !dir.isEmpty())
+                d->window()->grab().save(dir + "/F_Posxs_Login.png");
+            d->tpwd->setText("wrong");
+            d->btnOk->click();
+            QVERIFY(d->isVisible());
+            d->tpwd->setText("pw");
+            d->btnOk->click();
+        });
+        bool opened = false;
+        AnswerNextDialog<TF_Posxs_Th>([&opened](TF_Posxs_Th* d) {
+            opened = true;
+            d->closeWithoutAsking();
+        });
+        w->posTh();
+        QCOMPARE(PendingDialogAnswers(), 0);
+        QVERIFY(opened);
+        QCOMPARE(msgs.texts(), QStringList({"用户密码不正确，请重新输入！"}));
+        w->closeWithoutAsking();
+        delete w;
+    }
+
+    // The shift runs from the last opening of the till: the hand-over shows
+    // the time the screen was opened again, not its first opening.
+    void shiftStartsAtTheLastOpening()
+    {
+        TestDatabase db;
+        SeedTill();
+        LoadSystemParameters();
+        const auto now = [] { return QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss"); };
+        TF_Posxs* w = Kept(F_Posxs);
+        w->show();
+        const QString first = w->shiftStartTime();
+        QVERIFY(!first.isEmpty());
+        w->closeWithoutAsking();
+        QTRY_VERIFY_WITH_TIMEOUT(now() > first, 3000); // the clock's next second
+        const QString reopened = now();
+        w->show();
+        QVERIFY(w->shiftStartTime() >= reopened);
+        QString shown;
+        AnswerNextDialog<TF_Posxs_Hb>([&shown](TF_Posxs_Hb* d) {
+            shown = d->dbsj->text();
+            d->btnCancel->click();
+        });
+        QVERIFY(!w->huanBan());
+        QCOMPARE(PendingDialogAnswers(), 0);
+        QCOMPARE(shown, w->shiftStartTime());
+        QVERIFY(shown > first);
         w->closeWithoutAsking();
         delete w;
     }

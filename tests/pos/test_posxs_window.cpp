@@ -12,6 +12,7 @@
 #include "fixture.h"
 #include "messages.h"
 #include "platform/combos.h"
+#include "platform/decimals.h"
 #include "platform/grid.h"
 #include "platform/report.h"
 #include "posfixture.h"
@@ -94,6 +95,17 @@ struct Screen {
                     {w->billNo()});
     }
 };
+
+// Caption and shown text of the fields' cells in one grid row.
+QString CellsShown(const DataGrid* g, int row, const QStringList& fields)
+{
+    QStringList out;
+    for (const QString& f : fields)
+        for (int i = 0; i < g->columnCount(); ++i)
+            if (g->columnAt(i).field() == f && !g->columnAt(i).isHidden())
+                out << g->columnAt(i).caption() + QLatin1Char(' ') + g->cellText(row, i);
+    return out.join(QLatin1Char('|'));
+}
 
 // With KZM_WINDOW_SHOTS set to a folder, a picture of the window there.
 void Shoot(QWidget* w, const QString& name)
@@ -200,6 +212,9 @@ private slots:
         s.press(Qt::Key_F5);
         QCOMPARE(s.lines().first(), QStringLiteral("10010001|10|2|0.9|9|18"));
         QCOMPARE(s.w->hjje->text(), QStringLiteral("20.00"));
+        // The grid shows the price charged beside the price before the discount.
+        QCOMPARE(CellsShown(s.w->cxGrid2, 0, {"ls_dj", "ls_dzl", "ls_dhdj", "ls_sl", "ls_zje"}),
+                 QStringLiteral("原价 10.00|折扣 0.90|折后价 9.00|数量 2|金额 18.00"));
 
         // A price of 0 is refused and the panel stays; Esc leaves the line.
         s.messages.clear();
@@ -279,6 +294,34 @@ private slots:
         QVERIFY(!s.w->billNo().isEmpty());
         QCOMPARE(s.lines(), QStringList());
         QCOMPARE(s.w->pos_Status->text(), QStringLiteral("待销售状态"));
+        // The change given stays on the screen until the next goods is rung up.
+        Shoot(s.w, QStringLiteral("F_Posxs_change_") + change);
+        QVERIFY(s.w->zlje->isVisibleTo(s.w));
+        QCOMPARE(s.w->zlje->text(), FormatAmount(Money::fromString(change)));
+        s.scan("XYZ"); // nothing found: not yet a scan
+        QVERIFY(s.w->zlje->isVisibleTo(s.w));
+        s.scan("LS");
+        QVERIFY(!s.w->zlje->isVisibleTo(s.w));
+        QVERIFY(!s.w->zljeCaption->isVisibleTo(s.w));
+    }
+
+    // The customer button beside the name is reached with Tab and opened
+    // with Enter or Space; Esc closes the panel and the code edit has the focus.
+    void customerButtonByKeyboard()
+    {
+        Screen s;
+        QVERIFY(!s.w->zlje->isVisibleTo(s.w)); // no change before a payment
+        for (const int key : {int(Qt::Key_Return), int(Qt::Key_Space)}) {
+            s.w->tkh->setFocus();
+            s.press(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.w->btnSeleGhs));
+            s.press(key);
+            QVERIFY(s.w->RzPanelKh->isVisible());
+            s.press(Qt::Key_Escape);
+            QVERIFY(!s.w->RzPanelKh->isVisible());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.w->tbh));
+        }
+        QVERIFY(s.w->isVisible());
     }
 
     // Too little tendered and a round-off above the cashier's limit are

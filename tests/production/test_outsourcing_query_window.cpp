@@ -245,12 +245,22 @@ private slots:
         PreviewRecorder previews;
         UnsuppliedNames unsupplied;
         const Books b = Seed();
+        // Every fact the forms print is on file, so none may print blank.
+        ExecSql("update kzm_wfjgd set wf_note='加急'");
+        ExecSql("update kzm_wfshd set ws_note='验收合格'");
+        ExecSql("update kzm_wftzd set wt_note='补料'");
+        ExecSql("update kzm_ghsxx set ghs_lxr='王五', ghs_tele='0571-1234', ghs_address='西湖路1号', gj_name='月结'");
+        CompanyName = QStringLiteral("某某机械厂");
+        CompanyPhone = QStringLiteral("0571-8888");
+        CompanyAddress = QStringLiteral("工业园1号");
         TF_Wfcx* w = Open();
         DocQueryTab* t = Show(w, 1, V::Documents);
         QVERIFY(t->cxGrid2->query()->locate(QStringLiteral("gl_djh"), b.ordered));
         t->btn_ChaKan->click();
         QCOMPARE(previews.last().var("gldjh"), b.ordered);
         QVERIFY(previews.last().text.contains("调整配料"));
+        QCOMPARE(previews.last().var("jhDate"), QString("2024-03-15"));
+        QCOMPARE(previews.last().var("uName"), QString("李四"));
         t = Show(w, 2, V::Documents);
         t->btn_ChaKan->click();
         QCOMPARE(previews.last().var("gldjh"), Rows("select gl_djh from kzm_wfshd").first());
@@ -259,7 +269,11 @@ private slots:
         t = Show(w, 3, V::Detail);
         t->btn_ChaKan->click();
         QCOMPARE(previews.last().var("gldjh"), b.adjustment);
+        QCOMPARE(previews.last().var("jhDate"), QString("2024-04-02"));
+        QCOMPARE(previews.last().var("uName"), QString("李四"));
+        QCOMPARE(previews.last().var("ckName"), QString("配料仓库"));
         QCOMPARE(previews.count(), 3);
+        QCOMPARE(unsupplied.blanks, QStringList());
         // From the list of the orders' own material lines, the order shows
         // those lines only: its first line once, without the line sent later.
         t = Show(w, 1, V::Detail);

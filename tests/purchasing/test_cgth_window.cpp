@@ -260,10 +260,10 @@ private slots:
         QCOMPARE(PendingDialogAnswers(), 0);
     }
 
-    // The return being entered prints what is due back, positive; a posted
-    // return viewed from the query tab (documents, summary journal or detail
-    // list) prints its amounts as the books hold them, so the capitals begin
-    // with "负".
+    // The return being entered prints what is due back, positive; so does a
+    // posted return viewed from the query tab (documents, summary journal or
+    // detail list), although the books hold its amounts negative: a refund
+    // under 应退/实退 never prints "负".
     void printedAmountsOfEnteredAndPostedReturns()
     {
         WindowFixture f;
@@ -291,8 +291,8 @@ private slots:
             const int before = previews.count();
             f.w->btnViewClick();
             QCOMPARE(previews.count(), before + 1);
-            QCOMPARE(previews.last().var("yf"), QString("负捌元整"));
-            QCOMPARE(previews.last().var("sf"), QString("负捌元整"));
+            QCOMPARE(previews.last().var("yf"), QString("捌元整"));
+            QCOMPARE(previews.last().var("sf"), QString("捌元整"));
             QCOMPARE(previews.last().var("ghsName"), kSupplierName);
         }
         QCOMPARE(unsupplied.faults, QStringList());

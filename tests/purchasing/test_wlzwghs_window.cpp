@@ -287,7 +287,8 @@ private slots:
         QCOMPARE(w->cxPage->currentIndex(), 0);
     }
 
-    // With nothing listed every command does nothing; the payment start stays hidden.
+    // With nothing listed every command does nothing; the payment start is
+    // on the tab and in the list's menu.
     void emptyListCommandsDoNothing()
     {
         WindowFixture f;
@@ -299,10 +300,11 @@ private slots:
         QCOMPARE(f.messages.messages().size(), 0);
         QVERIFY(!F_WlzwGhs_Dele);
         QVERIFY(!F_Cgth);
-        QVERIFY(w->btn_FuKuan->isHidden());
+        QVERIFY(!w->btn_FuKuan->isHidden());
+        QCOMPARE(w->btn_FuKuan->text(), QString("付款(F6)"));
         emit w->barPopupMenu->aboutToShow();
         QVERIFY(!w->actZdth->isEnabled());
-        QVERIFY(!w->actFuKuan->isVisible());
+        QVERIFY(w->actFuKuan->isVisible());
     }
 
     // "整单退货(&W)" of the list's menu is there for receipts only.

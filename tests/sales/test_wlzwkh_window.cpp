@@ -19,6 +19,7 @@
 #include "sales/salesopeners.h"
 #include "sales/wlzwkh.h"
 #include "sales/wlzwkh_dele.h"
+#include "sales/wlzwkh_sk.h"
 #include "sales/xsth.h"
 #include "sales/xsth_openers.h"
 #include "salesfixture.h"
@@ -251,7 +252,11 @@ private slots:
         QCOMPARE(f.messages.messages().size(), 0);
         QVERIFY(!F_Wlzwkh_Dele);
         QVERIFY(!F_Xsth);
-        QVERIFY(w->btn_FuKuan->isHidden());
+        // The receipt start is on the tab, and does nothing on an empty list.
+        QVERIFY(!w->btn_FuKuan->isHidden());
+        QCOMPARE(w->btn_FuKuan->text(), QString("收款(F6)"));
+        w->btn_FuKuanClick();
+        QVERIFY(!F_WlzwKh_SK);
     }
 
     // The customer side is there, the supplier side not yet; each request

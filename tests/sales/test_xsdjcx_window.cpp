@@ -125,6 +125,24 @@ private slots:
         QCOMPARE(f.w->ghsname->text(), kOpen + "  " + kCustomerName);
     }
 
+    // A discounted line shows the price charged beside the price before the
+    // discount, so that price × quantity reads as the amount.
+    void linesShowThePriceCharged()
+    {
+        WindowFixture f;
+        ExecSql("update kzm_lsxssp set ls_dzl=0.9, ls_zje=72, ls_zhje=72 where gl_djh=?", {kOpen});
+        f.w->tchkKey->setText(kOpen.right(4));
+        f.w->btnSearch2Click();
+        QCOMPARE(f.w->cxGrid3->rowCount(), 1);
+        QStringList shown;
+        for (const QString field : {"ls_dj", "ls_dzl", "sj", "ls_sl", "ls_zje"}) {
+            const int c = ColumnOf(f.w->cxGrid3, field);
+            QVERIFY2(c >= 0, qPrintable(field));
+            shown << f.w->cxGrid3->columnAt(c).caption() + " " + f.w->cxGrid3->cellText(0, c);
+        }
+        QCOMPARE(shown, QStringList({"单价 8.00", "折扣 0.90", "折后价 7.20", "数量 10", "总金额 72.00"}));
+    }
+
     // "单据类型" is red on a sale returned whole, plain on the others.
     void returnedWholeIsRed()
     {

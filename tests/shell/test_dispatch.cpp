@@ -120,7 +120,12 @@ private slots:
             reached << b.handler;
             ++perPanel[b.panel];
         }
+        // Each handler once: the lookup takes the first entry of a handler,
+        // so a second one would never be reached (or hide the first).
+        QSet<QString> listed;
         for (const FunctionEntry& f : FunctionTable()) {
+            QVERIFY2(!listed.contains(f.handler), f.handler);
+            listed << f.handler;
             QVERIFY2(reached.contains(f.handler), f.handler);
             QVERIFY2(!f.column || (IsRightColumn(f.column) && f.position >= 1 && QString(f.denial).endsWith("！")),
                      f.handler);

@@ -29,6 +29,17 @@ private slots:
         QCOMPARE(withLines, QStringList({"BS", "BY", "CF", "CJ", "CT", "DB", "JG", "JH", "KB", "LT", "LY", "SC", "ST", "XS", "XT"}));
     }
 
+    // Every numbered document the program posts has its kind registered at
+    // start-up, so its numbers are reserved, given up and renumbered alike.
+    void everyNumberedKindIsKnown()
+    {
+        QStringList prefixes;
+        for (const DocumentKind* k : DocumentKinds()) prefixes << k->prefix;
+        prefixes.sort();
+        QCOMPARE(prefixes, QStringList({"BS", "BY", "CF", "CJ", "CK", "CT", "DB", "DH", "FK", "GF", "HH", "JG", "JH", "KB",
+                                        "KF", "LT", "LY", "RK", "SC", "SK", "ST", "WF", "WS", "WT", "XS", "XT", "YF", "YS"}));
+    }
+
     void abandonedNumbersAndTheirLinesAreGivenUp()
     {
         TestDatabase db;
@@ -43,20 +54,20 @@ private slots:
 
         QMap<QString, QString> numbers;
         for (const DocumentKind* k : DocumentKinds()) {
-            if (k->lines.table.isEmpty()) continue;
             const QString no = ReserveDocNo(*k, "2026-03-02");
-            for (const NumberColumn& t : QList<NumberColumn>{k->lines} + k->moreLines)
-                ExecSql(QStringLiteral("insert into %1 (%2, g_sn) values (?, '10010001')").arg(t.table, t.column), {no});
+            if (!k->lines.table.isEmpty())
+                for (const NumberColumn& t : QList<NumberColumn>{k->lines} + k->moreLines)
+                    ExecSql(QStringLiteral("insert into %1 (%2, g_sn) values (?, '10010001')").arg(t.table, t.column), {no});
             ExecSql("update kzm_djyl set yl_zj=? where yl_djh=?", {deadHolder, no});
             numbers.insert(k->prefix, no);
         }
         QCOMPARE(GiveUpAbandonedDocNos(), int(numbers.size()));
         for (const DocumentKind* k : DocumentKinds()) {
-            if (k->lines.table.isEmpty()) continue;
             const QString no = numbers.value(k->prefix);
-            for (const NumberColumn& t : QList<NumberColumn>{k->lines} + k->moreLines)
-                QCOMPARE(QueryInt(QStringLiteral("select count(*) from %1 where %2=?").arg(t.table, t.column), {no}),
-                         qint64(0));
+            if (!k->lines.table.isEmpty())
+                for (const NumberColumn& t : QList<NumberColumn>{k->lines} + k->moreLines)
+                    QCOMPARE(QueryInt(QStringLiteral("select count(*) from %1 where %2=?").arg(t.table, t.column), {no}),
+                             qint64(0));
             QCOMPARE(ReserveDocNo(*k, "2026-03-02"), no);
         }
         QCOMPARE(QueryInt("select count(*) from kzm_djyl"), qint64(numbers.size()));

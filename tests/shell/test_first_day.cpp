@@ -32,18 +32,22 @@
 #include "sales/xsth_sele.h"
 #include "shell/login.h"
 #include "shell/mainform_functions.h"
+#include "shell/rjbz.h"
 #include "shell/xtwh.h"
 #include "testmain.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
+#include <QUrl>
 #include <QtTest>
 
 #include "masterdata/engine/namespace.h"
@@ -247,6 +251,66 @@ private slots:
         }
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
         QVERIFY(!help.contains(QStringLiteral("在“库存管理”中录入期初库存")));
+
+        // And the other way: every "组 → 功能" the page names is a button of
+        // that group (or of the maintenance hub, or a shortcut) that opens
+        // something, and a third step is a button of the window it opens.
+        QStringList wrong;
+        QList<QPointer<QDialog>> opened;
+        const auto closeOpened = qScopeGuard([&] {
+            for (const QPointer<QDialog>& w : opened) delete w.data();
+        });
+        const QRegularExpression path(QStringLiteral("[^\\s<>“”（）()，。；、]+(?: → [^\\s<>“”（）()，。；、]+)+"));
+        for (const auto& m : path.globalMatch(help)) {
+            const QStringList steps = m.captured().split(QStringLiteral(" → "));
+            const int panel = groups.key(steps[0], -1);
+            const bool shortcut = steps[0] == QStringLiteral("快捷按钮");
+            if (panel < 0 && !shortcut) continue; // "登录后 → …": not a place in the main window
+            if (steps[0] == QStringLiteral("系统设置") && steps[1] == QStringLiteral("系统维护") && steps.size() > 2) {
+                bool found = false;
+                for (QPushButton* b : hub.findChildren<QPushButton*>())
+                    found = found || (!b->isHidden() && b->text() == steps[2]);
+                if (!found) wrong << m.captured();
+                continue;
+            }
+            const FunctionEntry* f = nullptr;
+            for (const FunctionButton& b : FunctionButtons())
+                if (b.kind != ButtonKind::Picture && QString::fromUtf8(b.caption) == steps[1] &&
+                    (shortcut ? b.kind == ButtonKind::Shortcut : b.panel == panel))
+                    f = FindFunction(QString::fromLatin1(b.handler));
+            if (!f || (!f->window && !f->action)) {
+                wrong << m.captured();
+                continue;
+            }
+            if (steps.size() > 2 && f->window) {
+                QDialog* w = f->window();
+                opened << w;
+                bool found = false;
+                for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+                    found = found || b->text().startsWith(steps[2]);
+                if (!found) wrong << m.captured();
+            }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    }
+
+    // F1 opens the help page in the desktop's browser; without one the clerk
+    // learns where the page is.
+    void helpWithoutBrowserSaysWhereThePageIs()
+    {
+        TestDatabase db;
+        MessageRecorder msgs;
+        QUrl opened;
+        OpenHelpPage([&](const QUrl& url) {
+            opened = url;
+            return true;
+        });
+        const QString page = QDir(db.path()).filePath(QStringLiteral("readme.htm"));
+        QCOMPARE(opened, QUrl::fromLocalFile(page));
+        QCOMPARE(msgs.texts().size(), 0);
+        OpenHelpPage([](const QUrl&) { return false; });
+        QCOMPARE(msgs.texts().size(), 1);
+        QVERIFY2(msgs.lastText().contains(QDir::toNativeSeparators(page)), qPrintable(msgs.lastText()));
     }
 
     // A goods item added from the goods list takes the class selected there.

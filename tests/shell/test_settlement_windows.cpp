@@ -6,18 +6,23 @@
 #include "core/dcomm.h"
 #include "core/document.h"
 #include "dialogs.h"
+#include "finance/engine/yskdj_posting.h"
+#include "masterdata/partnerpanel.h"
 #include "fixture.h"
 #include "messages.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "previews.h"
+#include "purchasing/wlzwghs.h"
 #include "purchasing/wlzwghs_fukuan.h"
+#include "sales/wlzwkh.h"
 #include "sales/wlzwkh_sk.h"
 #include "testmain.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QMenu>
 #include <QRadioButton>
 #include <QtTest>
 #include <tuple>
@@ -135,6 +140,96 @@ private slots:
         QCOMPARE(messages.lastText(), QString("单据保存后不能修改，是否确认保存？\n\n管理员可以在往来账目中删除错误的单据！"));
         QCOMPARE(posted->partnerBalance, Money(200));
         QCOMPARE(PendingDialogAnswers(), 0);
+    }
+
+    // The accounts window starts it on its first tab: "收款(F6)" / "付款(F6)"
+    // stands among the tools, F6 on the current document asks the mode, and
+    // money spread over the open documents marks them paid in the list.
+    void startedFromTheAccountsWindow_data() { sides_data(); }
+    void startedFromTheAccountsWindow()
+    {
+        QFETCH(bool, supplier);
+        TestDatabase db;
+        const QStringList docs = SeedBooks(supplier);
+        MessageRecorder messages;
+        masterdata::PartnerAccountsFrame* w = nullptr;
+        if (supplier) {
+            purchasing::TF_WlzwGhs* g = Kept(purchasing::F_WlzwGhs);
+            g->show();
+            g->tdate1->setDate(QDate(2024, 3, 1));
+            g->tdate2->setDate(QDate(2024, 3, 31));
+            g->tGhsName->setText(QString());
+            g->btnSearch2Click();
+            w = g;
+        } else {
+            TF_WlzwKh* k = Kept(F_WlzwKh);
+            k->show();
+            k->tdate11->setDate(QDate(2024, 3, 1));
+            k->tdate12->setDate(QDate(2024, 3, 31));
+            k->tKhName1->setText(QString());
+            k->btnSearch1Click();
+            w = k;
+        }
+        const auto closeWindow = qScopeGuard([w] { delete w; });
+        QVERIFY(w->btn_FuKuan->isVisibleTo(w));
+        QCOMPARE(w->btn_FuKuan->text(), supplier ? QString("付款(F6)") : QString("收款(F6)"));
+        Query* q = w->documents();
+        QCOMPARE(q->recordCount(), 2);
+        q->first();
+        QCOMPARE(q->str("djh"), docs[1]);
+        QString offered;
+        AnswerNextDialog<masterdata::SettlementModeDialog>([&](masterdata::SettlementModeDialog* d) {
+            offered = d->rDj->text();
+            d->rZd->setChecked(true);
+            d->btnOK->click();
+        });
+        AnswerNextDialog<masterdata::SettlementWindow>([&](masterdata::SettlementWindow* s) {
+            s->tdate->setDate(QDate(2024, 3, 20));
+            Confirm(s, "300");
+            if (s->isVisible()) s->close();
+        });
+        QTest::keyClick(w, Qt::Key_F6);
+        QCOMPARE(PendingDialogAnswers(), 0);
+        DropDialogAnswers();
+        QCOMPARE(offered, "为单据" + docs[1] + (supplier ? "付款" : "收款"));
+        // The list read again: both documents paid.
+        QCOMPARE(q->recordCount(), 2);
+        for (q->first(); !q->eof(); q->next()) QCOMPARE(q->money("wfje"), Money());
+        // F6 belongs to the first tab.
+        w->cxPage->setCurrentIndex(1);
+        AnswerNextDialog<masterdata::SettlementModeDialog>([](masterdata::SettlementModeDialog* d) { d->close(); });
+        AnswerNextDialog<masterdata::SettlementWindow>([](masterdata::SettlementWindow* d) { d->close(); });
+        QTest::keyClick(w, Qt::Key_F6);
+        QCOMPARE(PendingDialogAnswers(), 2);
+        DropDialogAnswers();
+    }
+
+    // The partner's account panel of the document windows: money entered in
+    // the register reaches the ledger's balance but no document, so the
+    // three figures say what each counts and the balance is the ledger's.
+    void partnerFiguresSayWhatTheyCount_data() { sides_data(); }
+    void partnerFiguresSayWhatTheyCount()
+    {
+        QFETCH(bool, supplier);
+        TestDatabase db;
+        SeedBooks(supplier);
+        const auto entered =
+            finance::AddRegisterEntry(PostingContext::Current(), supplier ? finance::Register::Payment : finance::Register::Receipt,
+                                      {supplier ? kSupplier : kCustomer, QStringLiteral("2024-03-05"), Money(120),
+                                       kHandler, QStringLiteral("100001"), QString()});
+        QVERIFY2(entered, qPrintable(entered.refusal()));
+        QMenu menu;
+        const auto side = supplier ? masterdata::PartnerSide::Supplier : masterdata::PartnerSide::Customer;
+        masterdata::PartnerAccountPanel panel(side, {"urlYfje", "urlSfje", "urlWfje", "btnDetail"}, &menu, nullptr);
+        panel.showFor(supplier ? kSupplier : kCustomer);
+        QStringList texts;
+        for (QLabel* l : panel.findChildren<QLabel*>()) texts << l->text();
+        const QStringList captions = supplier ? QStringList{"单据应付：", "单据实付：", "往来余额："}
+                                              : QStringList{"单据应收：", "单据实收：", "往来余额："};
+        for (const QString& c : captions) QVERIFY2(texts.contains(c), qPrintable(c + " / " + texts.join(',')));
+        QCOMPARE(panel.lPayable->text(), QString("300.00 元"));
+        QCOMPARE(panel.lPaid->text(), QString("0.00 元"));
+        QCOMPARE(panel.lUnpaid->text(), QString("180.00 元"));
     }
 
     // Cancelling the shortfall dialog or answering No posts nothing and

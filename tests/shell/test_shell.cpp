@@ -1,13 +1,19 @@
 // Program shell: single instance, the exit question, backups.
 #include "core/comm.h"
 #include "core/dcomm.h"
+#include "shell/app.h"
 #include "shell/mainform.h"
 #include "shell/singleinstance.h"
 #include "messages.h"
 #include "testmain.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -22,6 +28,39 @@ using namespace sales;
 class TestShell : public QObject {
     Q_OBJECT
 private slots:
+    // Qt's own dialogs, menus and standard buttons speak Chinese once the
+    // program loaded Qt's translation.
+    void qtTextsInChinese()
+    {
+        QVERIFY(LoadQtTranslation(*qApp));
+        const auto restore = qScopeGuard([] {
+            for (QTranslator* t : qApp->findChildren<QTranslator*>()) {
+                QCoreApplication::removeTranslator(t);
+                delete t;
+            }
+        });
+        QFileDialog files(nullptr, QStringLiteral("导出到Excel"));
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        files.setAcceptMode(QFileDialog::AcceptSave);
+        auto* lookIn = files.findChild<QLabel*>(QStringLiteral("lookInLabel"));
+        QVERIFY(lookIn);
+        QVERIFY2(!lookIn->text().contains(QLatin1String("Look in")), qPrintable(lookIn->text()));
+        QStringList buttons;
+        for (QPushButton* b : files.findChild<QDialogButtonBox*>()->findChildren<QPushButton*>()) buttons << b->text();
+        QVERIFY2(buttons.join(u' ').contains(QStringLiteral("取消")), qPrintable(buttons.join(u' ')));
+        QVERIFY2(!buttons.join(u' ').contains(QLatin1String("Save")), qPrintable(buttons.join(u' ')));
+
+        QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+
+        QLineEdit edit;
+        edit.setText(QStringLiteral("螺丝"));
+        std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        QStringList items;
+        for (QAction* a : menu->actions()) items << a->text();
+        QVERIFY2(items.join(u' ').contains(QStringLiteral("复制")), qPrintable(items.join(u' ')));
+    }
+
     void singleInstance()
     {
         QTemporaryDir run;

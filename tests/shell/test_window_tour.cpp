@@ -41,7 +41,9 @@
 #include "masterdata/partnerpanel.h"
 #include "masterdata/spxxgl_edit.h"
 #include "messages.h"
+#include "platform/filedialogs.h"
 #include "platform/grid.h"
+#include "previews.h"
 #include "production/bmly.h"
 #include "production/lltl.h"
 #include "production/wfjg.h"
@@ -69,6 +71,7 @@
 #include "sales/xsth.h"
 #include "sales/xsth_add.h"
 #include "sales/xsth_sele.h"
+#include "shell/mainform.h"
 #include "shell/mainform_functions.h"
 #include "shell/skin.h"
 #include "testmain.h"
@@ -80,14 +83,17 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 #include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include "masterdata/engine/namespace.h"
@@ -132,6 +138,73 @@ void SeedBooks()
             "values ('XS240301010001', '10010001', 38, 5, 171, 0.9, 171, 'admin')");
 }
 
+void Settle()
+{
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+// Clicks every function of the main window's table on its button, panel by
+// panel, as a clerk does; the main window looks the function up and shows its
+// window (or runs its action). `look` gets each window while it is shown
+// (modal, as the main window shows it) and leaves it open or closes it; a
+// window still open afterwards is closed. Returns what went wrong: a function
+// without a button, one that shows no window or the placeholder
+// "此功能尚未完成". `opened` counts the functions that showed a window.
+QStringList ClickEveryFunction(TF_MainForm& main, MessageRecorder& msgs,
+                               const std::function<void(const FunctionEntry&, QDialog*)>& look, int* opened = nullptr)
+{
+    QStringList faults;
+    if (opened) *opened = 0;
+    for (const FunctionEntry& f : FunctionTable()) {
+        const QString handler = QString::fromLatin1(f.handler);
+        const FunctionButton* button = nullptr;
+        for (const FunctionButton& b : FunctionButtons())
+            if (handler == QLatin1String(b.handler)) {
+                button = &b;
+                break;
+            }
+        if (!button) {
+            faults << handler + QStringLiteral(" 没有按钮");
+            continue;
+        }
+        if (button->panel > 0) main.groupButton(button->panel)->click();
+        QAbstractButton* b = main.functionButton(QString::fromLatin1(button->name));
+        // Leaving the program asks first; the tour stays.
+        const bool leaves = handler == QLatin1String("btn_TcxtClick");
+        if (leaves) msgs.answer(MsgAnswer::No);
+        QPointer<QDialog> shown;
+        AnswerNextDialogMatching(
+            [&main](QWidget* w) { return qobject_cast<QDialog*>(w) && w->parentWidget() == &main; },
+            [&](QWidget* w) {
+                shown = static_cast<QDialog*>(w);
+                QApplication::setActiveWindow(shown);
+                Settle();
+                look(f, shown);
+                if (shown && shown->isVisible()) shown->reject();
+            });
+        const int before = msgs.messages().size();
+        b->click();
+        Settle();
+        QStringList said;
+        for (int i = before; i < msgs.messages().size(); ++i) said << msgs.messages()[i].text;
+        if (said.contains(QStringLiteral("此功能尚未完成")))
+            faults << QStringLiteral("%1「%2」: 此功能尚未完成").arg(handler, QString::fromUtf8(button->caption));
+        if (leaves) {
+            DropDialogAnswers();
+            if (!said.contains(QStringLiteral("是否要退出系统？"))) faults << handler + QStringLiteral(" 没有询问退出");
+            if (opened) ++*opened;
+            continue;
+        }
+        if (!shown) {
+            DropDialogAnswers();
+            faults << QStringLiteral("%1「%2」没有打开窗口 %3").arg(handler, QString::fromUtf8(button->caption), said.join(u'/'));
+        } else if (opened) {
+            ++*opened;
+        }
+    }
+    return faults;
+}
+
 // The distinct windows of the function table, in its order.
 QList<QDialog*> FunctionWindows()
 {
@@ -144,11 +217,6 @@ QList<QDialog*> FunctionWindows()
     // Today's reminders, shown after login.
     windows << Kept(daily::F_Sjtx);
     return windows;
-}
-
-void Settle()
-{
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
 void Shoot(QWidget* w, const QString& name)
@@ -333,8 +401,10 @@ private slots:
         ExecSql("update kzm_xtcs set cs_xsws=?", {amountDecimals});
         AmountDecimals = amountDecimals;
         QStringList faults;
-        for (QDialog* w : FunctionWindows()) {
-            ShowWindow(w);
+        QList<QDialog*> seen;
+        const auto lookAt = [&](QDialog* w) {
+            if (seen.contains(w)) return;
+            seen << w;
             ShowAccounts(w);
             Settle();
             const QRect g = w->frameGeometry();
@@ -357,11 +427,83 @@ private slots:
                 if (amountDecimals == 2 && pointSize == 0) Shoot(w, w->objectName() + QStringLiteral("_partners"));
                 p->hide();
             }
+        };
+        {
+            // Every function as the main window opens it.
+            TF_MainForm main;
+            faults << ClickEveryFunction(main, msgs, [&](const FunctionEntry&, QDialog* w) { lookAt(w); });
+        }
+        // Today's reminders, shown after login.
+        QDialog* reminders = ShowWindow(Kept(daily::F_Sjtx));
+        lookAt(reminders);
+        delete reminders;
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        AmountDecimals = 2;
+    }
+
+    // Caption and key agree: a button whose caption names a key ("查询(F2)")
+    // is what that key presses, and a label naming one ("商品编号/条码(F2)：")
+    // is where the key puts the cursor, in every function window as it opens.
+    // (Esc is the escape test's.) The buttons' own actions are taken off for
+    // the sweep: a key pressing its button shows as the button's click; a key
+    // doing something else has any window it opens closed.
+    void captionedKeysDoWhatTheCaptionSays()
+    {
+        TestDatabase db;
+        MessageRecorder msgs;
+        PreviewRecorder previews;
+        SeedBooks();
+        QVERIFY(ChangeSkin(StoredSkinName()));
+        SetFileDialogHandler([](const FileDialogRequest&) { return QString(); });
+        const auto restore = qScopeGuard([] {
+            SetFileDialogHandler(nullptr);
+            DropDialogAnswers();
+        });
+        const QRegularExpression named(QStringLiteral("\\((F\\d{1,2}|Del|Ctrl\\+[A-Z])\\)"));
+        QStringList wrong;
+        for (QDialog* w : FunctionWindows()) {
+            ShowWindow(w);
+            const auto press = [w](const QKeyCombination& k) {
+                AnswerNextDialogMatching([w](QWidget* d) { return d != w && d->isWindow(); },
+                                         [](QWidget* d) { d->close(); });
+                QWidget* target = QApplication::focusWidget();
+                if (!target || target->window() != w) target = w;
+                QTest::keyClick(target, k.key(), k.keyboardModifiers());
+                Settle();
+                DropDialogAnswers();
+            };
+            for (QLabel* l : w->findChildren<QLabel*>()) {
+                const auto m = named.match(l->text());
+                if (!m.hasMatch() || !Shown(l, w)) continue;
+                QWidget* buddy = l->buddy();
+                if (!buddy) {
+                    wrong << QStringLiteral("%1 %2「%3」不知道按键去哪里").arg(w->objectName(), Where(l), l->text());
+                    continue;
+                }
+                w->setFocus();
+                press(QKeySequence::fromString(m.captured(1))[0]);
+                if (!w->isVisible()) ShowWindow(w);
+                QWidget* focus = QApplication::focusWidget();
+                if (focus != buddy && !buddy->isAncestorOf(focus))
+                    wrong << QStringLiteral("%1 %2「%3」按键后焦点在 %4")
+                                 .arg(w->objectName(), Where(l), l->text(), focus ? Where(focus) : QStringLiteral("无"));
+            }
+            for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+                const auto m = named.match(b->text());
+                if (!m.hasMatch() || !Shown(b, w) || !b->isEnabled()) continue;
+                if (auto* p = qobject_cast<QPushButton*>(b); p && p->menu()) continue; // a menu: its items carry no key
+                if (auto* t = qobject_cast<QToolButton*>(b); t && t->popupMode() == QToolButton::InstantPopup) continue;
+                QObject::disconnect(b, &QAbstractButton::clicked, nullptr, nullptr);
+                int clicks = 0;
+                QObject::connect(b, &QAbstractButton::clicked, b, [&clicks] { ++clicks; });
+                press(QKeySequence::fromString(m.captured(1))[0]);
+                if (!w->isVisible()) ShowWindow(w);
+                if (clicks == 0) wrong << QStringLiteral("%1 %2「%3」").arg(w->objectName(), Where(b), b->text());
+            }
             w->hide();
             delete w;
         }
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-        AmountDecimals = 2;
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
 
     // The help says Esc closes every window: each of them, with the focus
@@ -373,15 +515,48 @@ private slots:
         SeedBooks();
         QVERIFY(ChangeSkin(StoredSkinName()));
         QStringList stayed;
-        for (QDialog* w : FunctionWindows()) {
-            ShowWindow(w);
+        QList<QDialog*> seen;
+        const auto pressEsc = [&](QDialog* w) {
+            if (seen.contains(w)) return;
+            seen << w;
             Press(w, Qt::Key_Escape);
             Settle();
             if (w->isVisible()) stayed << w->objectName();
-            w->hide();
-            delete w;
+        };
+        {
+            TF_MainForm main;
+            stayed << ClickEveryFunction(main, msgs, [&](const FunctionEntry&, QDialog* w) { pressEsc(w); });
         }
+        QDialog* reminders = ShowWindow(Kept(daily::F_Sjtx));
+        pressEsc(reminders);
+        reminders->hide();
+        delete reminders;
         QVERIFY2(stayed.isEmpty(), qPrintable(stayed.join(QLatin1Char(' '))));
+    }
+
+    // Every function of the main window, clicked on its button, opens its
+    // window (or runs its action) through the main window's own lookup: none
+    // shows the placeholder "此功能尚未完成".
+    void everyFunctionOpensFromTheMainWindow()
+    {
+        TestDatabase db;
+        MessageRecorder msgs;
+        SeedBooks();
+        int opened = 0;
+        QStringList faults;
+        QSet<QString> windows;
+        {
+            TF_MainForm main;
+            faults = ClickEveryFunction(
+                main, msgs, [&](const FunctionEntry&, QDialog* w) { windows << w->objectName(); }, &opened);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QCOMPARE(opened, 74);
+        QCOMPARE(FunctionTable().size(), 74);
+        // Among them the contracts and the quotations.
+        QVERIFY(windows.contains(QStringLiteral("F_Htgl")));
+        QVERIFY(windows.contains(QStringLiteral("F_Bjgl")));
+        QCOMPARE(PendingDialogAnswers(), 0);
     }
 
     // The pickers and line dialogs the document windows open, opened the

@@ -168,12 +168,11 @@ private slots:
         QTest::addColumn<QStringList>("printed");
         QTest::newRow("XS") << "XS" << "spxs.fr3" << QStringList{"khName=华南商贸", "yf=伍拾元整", "sf=伍拾元整", "uName=李四"}
                             << QStringList{"螺丝"};
-        // A customer return prints what is refunded; a purchase return its
-        // amounts as stored.
+        // A customer return and a purchase return print what is refunded.
         QTest::newRow("XT") << "XT" << "xsth.fr3" << QStringList{"yf=伍元整", "khName=华南商贸"} << QStringList{"螺丝"};
         QTest::newRow("CJ") << "CJ" << "cgjh.fr3" << QStringList{"ghsName=华东五金", "yf=柒佰伍拾元整", "sf=柒佰伍拾元整"}
                             << QStringList{"扳手", "螺母"};
-        QTest::newRow("CT") << "CT" << "cgth.fr3" << QStringList{"yf=负捌元整", "sf=零元整", "ckName=主仓库"}
+        QTest::newRow("CT") << "CT" << "cgth.fr3" << QStringList{"yf=捌元整", "sf=零元整", "ckName=主仓库"}
                             << QStringList{"螺丝"};
         // Valued at the goods' preset sale price (a nut at 3), not at cost.
         QTest::newRow("DB") << "DB" << "kcdbd.fr3" << QStringList{"yf=玖元整", "ckOut=主仓库", "ckIn=配料仓库"}

@@ -225,6 +225,32 @@ private slots:
         QCOMPARE(Rows(StaffCustomerBreakdownSql(March(), kLiSi), breakdown),
                  (QStringList{"东方百货|950|0|950|950|0", "|50|0|50|50|0"}));
     }
+
+    // Receipts dated on the period's first and last day are the period's; the
+    // days just outside are not: in the documents, in the performance and its
+    // commission.
+    void receiptsOnThePeriodsBoundaries()
+    {
+        TestDatabase db;
+        SalespersonHistory h;
+        const auto advance = [](const char* day, const char* amount) {
+            return Must(PostCustomerReceipt(PostingContext::Current(),
+                                            CashSettlement(kEastStore, QString(), day, amount, Shortfall::None, kLiSi)))
+                .docNo;
+        };
+        advance("2024-02-29", "7");
+        const QString first = advance("2024-03-01", "30");
+        const QString last = advance("2024-03-31", "20");
+        advance("2024-04-01", "9");
+        const StaffSalesFilter receipts{.period = March(), .staffName = "李四",
+                                        .conditions = StaffSalesConditions{.documentKind = "付款单"}};
+        QCOMPARE(Rows(StaffSalesDocumentsSql(receipts), {"djh", "sfje"}),
+                 (QStringList{last + "|20", h.advance + "|80", h.collection + "|0", first + "|30"}));
+        QCOMPARE(Rows(StaffPerformanceSql(March(), kLiSi), {"u_name", "yfje", "sfje", "wfje", "tcje"}),
+                 QStringList{"李四|1000|1130|-130|22.6"});
+        const Period bareMarch = Period::of(QDate(2024, 3, 1), QDate(2024, 3, 31), PeriodEndRule::BareDay);
+        QCOMPARE(Rows(StaffPerformanceSql(bareMarch, kLiSi), {"sfje"}), QStringList{"1130"});
+    }
 };
 
 KZM_TEST_GUILESS(TestSalespersonStats)

@@ -11,6 +11,23 @@
 
 namespace {
 
+// An answer that returns with its dialog still shown has failed (a check of
+// it failed, or its click did not close the dialog): the dialog is closed so
+// that exec() returns and the test ends now instead of waiting in the
+// dialog's loop for ctest's timeout.
+void CloseLeftOpen(QWidget* w)
+{
+    const bool failed = QTest::currentTestFailed();
+    const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    if (auto* d = qobject_cast<QDialog*>(w))
+        d->QDialog::done(QDialog::Rejected);
+    else
+        w->close();
+    if (w->isVisible()) w->hide();
+    if (!failed)
+        QTest::qFail(qPrintable(QStringLiteral("the answer left the dialog %1 open").arg(name)), __FILE__, __LINE__);
+}
+
 struct PendingAnswer {
     std::function<bool(QWidget*)> matches;
     std::function<void(QWidget*)> answer;
@@ -32,7 +49,9 @@ public:
             // runs inside it.
             QPointer<QWidget> target(w);
             QTimer::singleShot(0, w, [target, answer] {
-                if (target) answer(target);
+                if (!target) return;
+                answer(target);
+                if (target && target->isVisible()) CloseLeftOpen(target);
             });
             break;
         }

@@ -8,7 +8,9 @@
 //
 // Answers wait in a queue: each one takes the first dialog shown that matches
 // it. A dialog that opens another one registers that one's answer before the
-// click that opens it.
+// click that opens it. An answer closes its dialog: one that returns with the
+// dialog still shown (a check in it failed, or its click left the dialog
+// open) has the dialog closed for it, rejected, and the test fails at once.
 #include <QDialog>
 #include <QScopeGuard>
 #include <QString>

@@ -38,13 +38,17 @@ struct PreviewRecorder {
 };
 
 // Watches every report the test previews, prints or writes to PDF: the names
-// each template reads that its print path did not supply ("file: name").
+// each template reads that its print path did not supply ("file: name"), and
+// those it supplied as an empty text (blanks: a test over a document that has
+// every fact checks that none prints blank).
 //
 //     UnsuppliedNames unsupplied;
 //     w->btnPrin->click();
 //     QCOMPARE(unsupplied.faults, QStringList());
+//     QCOMPARE(unsupplied.blanks, QStringList());
 struct UnsuppliedNames {
     QStringList faults;
+    QStringList blanks;
     int reports = 0;
 
     UnsuppliedNames()
@@ -53,6 +57,7 @@ struct UnsuppliedNames {
             ++reports;
             const QString file = r.fileName().isEmpty() ? QStringLiteral("(built-in)") : QFileInfo(r.fileName()).fileName();
             for (const QString& n : r.unsuppliedNames()) faults << file + QStringLiteral(": ") + n;
+            for (const QString& n : r.blankNames()) blanks << file + QStringLiteral(": ") + n;
         });
     }
     ~UnsuppliedNames() { SetReportObserver(nullptr); }

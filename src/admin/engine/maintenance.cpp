@@ -5,6 +5,7 @@
 #include "core/comm.h"
 #include "core/engine.h"
 #include "core/oplog.h"
+#include "core/period.h"
 #include "core/query.h"
 #include "core/rights.h"
 #include "core/schema.h"
@@ -347,7 +348,7 @@ SqlText LogQuery(const LogFilter& f)
     SqlText s;
     s.sql = QStringLiteral("select id, log_time, a_name, log_note from kzm_log where log_time>=? and log_time<=? and ") +
             kw.sql + QStringLiteral(" order by id desc");
-    s.params = {f.from, f.to + QStringLiteral(" 23:59:59")};
+    s.params = {f.from, Period::endOfDay(f.to)};
     s.params += kw.params;
     return s;
 }
@@ -599,7 +600,7 @@ void ClearData(ClearMode mode, const QString& from, const QString& to, const Pro
         case ClearMode::DateRange: {
             int done = 0;
             const int steps = RangeTables().size();
-            DeleteDated(RangeTables(), QStringLiteral("%1>=? and %1<=?"), {from, to + QStringLiteral(" 23:59:59")}, progress,
+            DeleteDated(RangeTables(), QStringLiteral("%1>=? and %1<=?"), {from, Period::endOfDay(to)}, progress,
                         done, steps);
             break;
         }

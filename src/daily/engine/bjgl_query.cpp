@@ -1,5 +1,6 @@
 #include "daily/engine/bjgl_query.h"
 
+#include "core/lookups.h"
 #include "core/search.h"
 
 #include "daily/engine/namespace.h"
@@ -60,8 +61,8 @@ SqlText SupplierQuotationsSql(const QuoteFilter& f)
 SqlText QuotableGoodsSql(const QString& classCode)
 {
     SqlText s{QStringLiteral("select id, g_sn, g_name, g_jm, g_jj, g_sj, dw_name, gg_name, color_name from kzm_goods "
-                             "where coalesce(g_jy, 0)=0 and g_sn<>'00000000'"),
-              {}};
+                             "where coalesce(g_jy, 0)=0 and g_sn<>?"),
+              {kDiscountGoodsSn}};
     if (!classCode.isEmpty()) {
         s.sql += QStringLiteral(" and gc_sn=?");
         s.params << classCode;

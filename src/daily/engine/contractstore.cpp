@@ -12,12 +12,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 namespace daily {
 
 namespace {
 
 const QString kCopyFailed = QStringLiteral("合同文件复制失败，不能保存！");
+const QString kWriteFailed = QStringLiteral("合同文件没有存好（磁盘已满或数据文件夹不能写入），不能保存！");
 
 struct ContractTable {
     QString table, partnerColumn, folder;
@@ -35,7 +37,7 @@ const ContractTable& TableOf(ContractSide side)
 
 QString ContractSelect(const ContractTable& t, const QString& where)
 {
-    return QStringLiteral("select c.ht_sn, c.ht_rq, c.ht_name, c.ht_path, c.u_sn, u.u_name, c.%1 as partner "
+    return QStringLiteral("select c.ht_sn, c.ht_rq, c.ht_name, c.ht_path, c.ht_file, c.u_sn, u.u_name, c.%1 as partner "
                           "from %2 c inner join kzm_user u on u.u_sn=c.u_sn where %3 order by c.id")
         .arg(t.partnerColumn, t.table, where);
 }
@@ -46,11 +48,16 @@ QList<ContractRow> ReadContracts(const QString& sql, const SqlParams& params)
     q.setSql(sql, params);
     q.open();
     QList<ContractRow> rows;
-    for (q.first(); !q.eof(); q.next())
+    for (q.first(); !q.eof(); q.next()) {
+        const QString path = q.str(QStringLiteral("ht_path"));
+        QString file = q.str(QStringLiteral("ht_file"));
+        // Rows saved before the chosen file's name was kept show their copy's.
+        if (file.isEmpty()) file = QFileInfo(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
         rows << ContractRow{q.str(QStringLiteral("ht_sn")),  q.str(QStringLiteral("ht_rq")),
-                            q.str(QStringLiteral("ht_name")), q.str(QStringLiteral("ht_path")),
+                            q.str(QStringLiteral("ht_name")), path,
                             q.str(QStringLiteral("u_sn")),   q.str(QStringLiteral("u_name")),
-                            q.str(QStringLiteral("partner"))};
+                            q.str(QStringLiteral("partner")), file};
+    }
     return rows;
 }
 
@@ -60,59 +67,89 @@ QString RelativeToProgram(const QString& full)
     return QDir(ProgramDir()).relativeFilePath(full);
 }
 
-// The copy's file name: the contract's code, "_", the chosen file's name;
-// the name's stem is shortened (its suffix kept) so that the stored path
-// fits its column.
-QString CopyName(const ContractTable& t, const QString& partner, const QString& code, const QString& sourceName)
+// The copy's file name, made by the program: the contract's code, "_", the
+// first counter no file of the folder has yet, and the chosen file's
+// extension when it is a plain one (letters and digits). Nothing else of the
+// chosen name reaches the path, so no name can lead to another contract's
+// copy.
+QString CopyName(const QString& folder, const QString& code, const QString& sourceName)
 {
-    const int fixed = int(t.folder.size() + 1 + partner.size() + 1 + code.size() + 1);
-    QString name = sourceName;
-    const int room = kContractPathMax - fixed;
-    if (name.size() > room) {
-        const QString suffix = QFileInfo(name).suffix();
-        const QString tail = suffix.isEmpty() || suffix.size() + 2 > room ? QString() : QLatin1Char('.') + suffix;
-        name = name.left(room - int(tail.size())) + tail;
+    static const QRegularExpression plain(QStringLiteral("^[0-9A-Za-z]{1,10}$"));
+    const int dot = int(sourceName.lastIndexOf(QLatin1Char('.')));
+    const QString suffix = dot > 0 ? sourceName.mid(dot + 1) : QString();
+    const QString ext = plain.match(suffix).hasMatch() ? QLatin1Char('.') + suffix : QString();
+    for (int n = 1;; ++n) {
+        const QString name = QStringLiteral("%1_%2%3").arg(code).arg(n).arg(ext);
+        if (!QFileInfo::exists(QDir(folder).filePath(name))) return name;
     }
-    return code + QLatin1Char('_') + name;
 }
 
-// A copy placed in the store by a save; taken back when the save does not
-// commit, the file it replaced (the contract's own copy of that name) put back.
+// The name of the chosen file as the clerk knows it (the list shows it).
+QString ChosenName(const QString& source)
+{
+    return QFileInfo(source).fileName().left(kContractPathMax);
+}
+
+// A copy placed in the store by a save: written under a temporary name and
+// renamed into place once whole, readable and writable by its owner only;
+// removed again when the save does not commit.
 class PlacedCopy {
 public:
     ~PlacedCopy()
     {
-        if (!committed_) takeBack();
+        if (!committed_ && !dest_.isEmpty()) QFile::remove(dest_);
     }
-    // Copies source to dest; false when it could not.
-    bool place(const QString& source, const QString& dest)
+    // Copies source to dest (a name no file has yet); the refusal when it could not.
+    Outcome<> place(const QString& source, const QString& dest)
     {
-        QFileInfo src(source);
-        if (!src.isFile() || !src.isReadable()) return false;
-        if (!QDir().mkpath(QFileInfo(dest).absolutePath())) return false;
-        if (QFile::exists(dest)) {
-            const QString aside = dest + QStringLiteral(".old");
-            QFile::remove(aside);
-            if (!QFile::rename(dest, aside)) return false;
-            aside_ = aside;
+        const QFileInfo src(source);
+        if (!src.exists()) return Outcome<>::Refused(QStringLiteral("找不到合同文件“%1”，不能保存！").arg(source));
+        if (!src.isFile()) return Outcome<>::Refused(QStringLiteral("“%1”不是文件，不能保存！").arg(source));
+        if (src.size() > kContractFileMaxBytes)
+            return Outcome<>::Refused(QStringLiteral("合同文件超过%1MB，不能保存！").arg(kContractFileMaxBytes >> 20));
+        QFile in(source);
+        if (!in.open(QIODevice::ReadOnly))
+            return Outcome<>::Refused(QStringLiteral("合同文件“%1”无法读取，不能保存！").arg(source));
+        if (!MakePrivateFolder(QFileInfo(dest).absolutePath())) return Outcome<>::Refused(kWriteFailed);
+        QSaveFile out(dest);
+        if (!out.open(QIODevice::WriteOnly)) return Outcome<>::Refused(kWriteFailed);
+        out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QByteArray chunk;
+        qint64 total = 0;
+        while (!(chunk = in.read(1 << 16)).isEmpty()) {
+            total += chunk.size();
+            if (total > kContractFileMaxBytes) {
+                out.cancelWriting();
+                return Outcome<>::Refused(
+                    QStringLiteral("合同文件超过%1MB，不能保存！").arg(kContractFileMaxBytes >> 20));
+            }
+            if (out.write(chunk) != chunk.size()) {
+                out.cancelWriting();
+                return Outcome<>::Refused(kWriteFailed);
+            }
         }
+        if (in.error() != QFileDevice::NoError) {
+            out.cancelWriting();
+            return Outcome<>::Refused(QStringLiteral("合同文件“%1”无法读取，不能保存！").arg(source));
+        }
+        if (!out.commit()) return Outcome<>::Refused(kWriteFailed);
         dest_ = dest;
-        return QFile::copy(source, dest);
+        return Outcome<>::Ok();
     }
-    void commit()
-    {
-        committed_ = true;
-        if (!aside_.isEmpty()) QFile::remove(aside_);
-    }
+    void commit() { committed_ = true; }
 
 private:
-    void takeBack()
+    // The folder and the ones above it up to the data folder, each readable
+    // by its owner only.
+    static bool MakePrivateFolder(const QString& folder)
     {
-        if (dest_.isEmpty()) return;
-        QFile::remove(dest_);
-        if (!aside_.isEmpty()) QFile::rename(aside_, dest_);
+        if (!QDir().mkpath(folder)) return false;
+        const QString data = QDir::cleanPath(DataDir());
+        for (QString d = QDir::cleanPath(folder); d.startsWith(data + QLatin1Char('/')); d = QFileInfo(d).path())
+            QFile::setPermissions(d, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return true;
     }
-    QString dest_, aside_;
+    QString dest_;
     bool committed_ = false;
 };
 
@@ -149,7 +186,7 @@ QString ContractKind(ContractSide side)
 
 QString ContractStoreDir(ContractSide side)
 {
-    return QDir(ProgramDir()).filePath(TableOf(side).folder);
+    return QDir(DataDir()).filePath(TableOf(side).folder);
 }
 
 bool IsPlainPartnerCode(const QString& code)
@@ -163,16 +200,20 @@ QString ResolveStoredPath(ContractSide side, const QString& stored)
     QString p = stored.trimmed();
     if (p.isEmpty()) return {};
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    QString full = QDir::cleanPath(QDir::isAbsolutePath(p) ? p : QDir(ProgramDir()).filePath(p));
-    QString root = QDir::cleanPath(ContractStoreDir(side));
-    const QFileInfo fi(full), ri(root);
-    // Links are followed before deciding, so none leads out of the store.
-    if (fi.exists() && ri.exists()) {
-        full = fi.canonicalFilePath();
-        root = ri.canonicalFilePath();
+    const QString full = QDir::cleanPath(QDir::isAbsolutePath(p) ? p : QDir(ProgramDir()).filePath(p));
+    // The store under the data folder, or the one beside the program that
+    // older copies of the program filled.
+    for (const QString& store : {ContractStoreDir(side), QDir(ProgramDir()).filePath(TableOf(side).folder)}) {
+        QString f = full, root = QDir::cleanPath(store);
+        const QFileInfo fi(f), ri(root);
+        // Links are followed before deciding, so none leads out of the store.
+        if (fi.exists() && ri.exists()) {
+            f = fi.canonicalFilePath();
+            root = ri.canonicalFilePath();
+        }
+        if (f.startsWith(root + QLatin1Char('/'))) return f;
     }
-    if (!full.startsWith(root + QLatin1Char('/'))) return {};
-    return full;
+    return {};
 }
 
 QList<ContractRow> PartnerContracts(ContractSide side, const QString& partnerCode)
@@ -202,15 +243,15 @@ Outcome<QString> AddContract(const PostingContext&, ContractSide side, const QSt
     PlacedCopy copy;
     auto saved = RunInTransaction([&]() -> Outcome<QString> {
         const QString code = NextMasterCode(t.table, QStringLiteral("ht_sn"));
-        const QString dest = QDir(ContractStoreDir(side))
-                                 .filePath(partnerCode + QLatin1Char('/') +
-                                           CopyName(t, partnerCode, code, QFileInfo(checked->source).fileName()));
-        if (!copy.place(checked->source, dest)) return Outcome<QString>::Refused(kCopyFailed);
-        ExecSql(QStringLiteral("insert into %1 (ht_sn, ht_rq, ht_name, ht_path, u_sn, ht_jm, %2) "
-                               "values (?, ?, ?, ?, ?, ?, ?)")
+        const QString folder = QDir(ContractStoreDir(side)).filePath(partnerCode);
+        const QString dest = QDir(folder).filePath(CopyName(folder, code, QFileInfo(checked->source).fileName()));
+        if (const auto placed = copy.place(checked->source, dest); !placed)
+            return Outcome<QString>::Refused(placed.refusal());
+        ExecSql(QStringLiteral("insert into %1 (ht_sn, ht_rq, ht_name, ht_path, u_sn, ht_jm, %2, ht_file) "
+                               "values (?, ?, ?, ?, ?, ?, ?, ?)")
                     .arg(t.table, t.partnerColumn),
                 {code, in.date, checked->name, RelativeToProgram(dest), in.handlerCode.trimmed(), checked->shortCode,
-                 partnerCode});
+                 partnerCode, ChosenName(checked->source)});
         return code;
     });
     if (saved) copy.commit();
@@ -225,23 +266,26 @@ Outcome<> ModifyContract(const PostingContext&, ContractSide side, const QString
     PlacedCopy copy;
     auto saved = RunInTransaction([&]() -> Outcome<> {
         Query q(QStringLiteral("ContractModified"));
-        q.setSql(QStringLiteral("select ht_path, %1 as partner from %2 where ht_sn=?").arg(t.partnerColumn, t.table),
+        q.setSql(QStringLiteral("select ht_path, ht_file, %1 as partner from %2 where ht_sn=?").arg(t.partnerColumn, t.table),
                  {code});
         q.open();
         if (q.isEmpty()) return Outcome<>::Refused(QStringLiteral("该合同已不存在！"));
         const QString partner = q.str(QStringLiteral("partner"));
         QString stored = q.str(QStringLiteral("ht_path"));
+        QString chosen = q.str(QStringLiteral("ht_file"));
         // The stored copy itself chosen again: nothing to copy.
         if (!SameFile(ResolveStoredPath(side, stored), checked->source)) {
             if (!IsPlainPartnerCode(partner)) return Outcome<>::Refused(kCopyFailed);
-            const QString dest = QDir(ContractStoreDir(side))
-                                     .filePath(partner + QLatin1Char('/') +
-                                               CopyName(t, partner, code, QFileInfo(checked->source).fileName()));
-            if (!copy.place(checked->source, dest)) return Outcome<>::Refused(kCopyFailed);
+            const QString folder = QDir(ContractStoreDir(side)).filePath(partner);
+            const QString dest = QDir(folder).filePath(CopyName(folder, code, QFileInfo(checked->source).fileName()));
+            if (const auto placed = copy.place(checked->source, dest); !placed) return placed;
             stored = RelativeToProgram(dest);
+            chosen = ChosenName(checked->source);
         }
-        ExecSql(QStringLiteral("update %1 set ht_rq=?, ht_name=?, ht_path=?, u_sn=?, ht_jm=? where ht_sn=?").arg(t.table),
-                {in.date, checked->name, stored, in.handlerCode.trimmed(), checked->shortCode, code});
+        ExecSql(QStringLiteral("update %1 set ht_rq=?, ht_name=?, ht_path=?, u_sn=?, ht_jm=?, ht_file=? where ht_sn=?")
+                    .arg(t.table),
+                {in.date, checked->name, stored, in.handlerCode.trimmed(), checked->shortCode,
+                 chosen.isEmpty() ? SqlValue::null() : SqlValue(chosen), code});
         return Outcome<>::Ok();
     });
     if (saved) copy.commit();

@@ -1,11 +1,15 @@
 #pragma once
 // Contracts with suppliers (kzm_htgl) and customers (kzm_khhtgl), each with one
-// attached file kept in a store beside the program: "ghsht/<supplier code>/"
-// or "khht/<customer code>/" under the program folder. A stored path is
-// relative to the program folder; a path that does not lie inside the store is
-// neither opened nor deleted. Each copy is named with its contract's code
-// before the file's own name ("100003_报价单.doc"), so two contracts never
-// share a copy.
+// attached file kept in a store under the data folder: "data/ghsht/<supplier
+// code>/" or "data/khht/<customer code>/" (older copies of the program kept
+// them in "ghsht/" and "khht/" beside the program; those rows stay readable).
+// A stored path is relative to the program folder; a path that does not lie
+// inside a store is neither opened nor deleted. The program names each copy:
+// the contract's code, a counter and the chosen file's extension
+// ("100003_1.doc"), so no chosen name can lead to another contract's copy;
+// ht_file keeps the chosen file's name for the lists. A copy is written under
+// a temporary name and renamed once whole, readable by its owner only (the
+// folders likewise), as the books are.
 #include "core/outcome.h"
 #include "core/posting.h"
 
@@ -27,6 +31,7 @@ struct ContractRow {
     QString handlerCode; // u_sn
     QString handlerName; // u_name
     QString partnerCode; // ghs_sn / kh_sn
+    QString fileName;    // the chosen file's name (ht_file; older rows: their copy's)
 };
 
 // One partner's contracts ordered by id (contracts whose handler is gone are not listed).
@@ -54,11 +59,11 @@ QString ContractFile(ContractSide side, const QString& code);
 
 // The kind's letters as the register and the dialogs' hand-over write them: "gs" or "kh".
 QString ContractKind(ContractSide side);
-// The store of one kind: the program folder's "ghsht" or "khht".
+// The store of one kind: the data folder's "ghsht" or "khht".
 QString ContractStoreDir(ContractSide side);
 // The full path a stored ht_path names (relative to the program folder; a
-// full path of older rows as it is), empty when it does not lie inside the
-// kind's store.
+// full path of older rows as it is), empty when it does not lie inside one of
+// the kind's stores.
 QString ResolveStoredPath(ContractSide side, const QString& stored);
 // Whether a partner code may name a folder of the store: letters and digits only.
 bool IsPlainPartnerCode(const QString& code);
@@ -84,5 +89,7 @@ Outcome<> CheckContractPartnerDelete(ContractSide side, const QString& partnerCo
 
 // Most characters of a stored path (the column's width).
 inline constexpr int kContractPathMax = 128;
+// The largest file a contract takes.
+inline constexpr qint64 kContractFileMaxBytes = qint64(50) << 20;
 
 } // namespace daily

@@ -1,6 +1,8 @@
 #include "daily/engine/fcwxgl_rules.h"
 
 #include "core/dcomm.h"
+#include "core/lookups.h"
+#include "core/period.h"
 #include "core/query.h"
 #include "core/search.h"
 #include "core/textutil.h"
@@ -45,7 +47,7 @@ SqlText RepairListSql(const RepairFilter& f)
                              "g.gg_name, g.color_name, r.wx_sl, r.wx_zt, r.a_name, r.wx_note from kzm_fcwxd r "
                              "left join kzm_goods g on g.g_sn=r.g_sn left join kzm_khxx c on c.kh_sn=r.kh_sn "
                              "where r.wx_zt=? and r.wx_rq>=? and r.wx_rq<=?"),
-              {f.takenBack ? 1 : 0, f.from, f.to + QStringLiteral(" 23:59:59")}};
+              {f.takenBack ? 1 : 0, f.from, Period::endOfDay(f.to)}};
     AddKeywordCondition(s,
                         {QStringLiteral("r.kh_sn"), QStringLiteral("coalesce(c.kh_name,'')"),
                          QStringLiteral("coalesce(c.kh_jm,'')")},
@@ -69,8 +71,8 @@ SqlText AllCustomersSql()
 SqlText RepairGoodsSql()
 {
     return {QStringLiteral("select g_sn, g_name, g_jm, dw_name, gg_name, g_sccs, g_bz from kzm_goods "
-                           "where g_sn<>'00000000' and g_jy=0 order by id"),
-            {}};
+                           "where g_sn<>? and g_jy=0 order by id"),
+            {kDiscountGoodsSn}};
 }
 
 Outcome<qint64> AddRepair(const PostingContext& ctx, const RepairInput& in)

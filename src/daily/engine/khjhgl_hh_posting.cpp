@@ -8,6 +8,7 @@
 #include "daily/engine/documentkinds.h"
 
 #include <QDate>
+#include <optional>
 
 #include "daily/engine/namespace.h"
 
@@ -39,18 +40,24 @@ Outcome<LentLine> CheckLentLine(qint64 lentId, const QString& handlerCode, const
 
 Outcome<QString> PostLentReturn(const PostingContext& ctx, const LentReturn& r)
 {
-    RegisterDocumentKinds();
-    return RunPosting<QString>([&]() -> Outcome<QString> {
-        const Outcome<LentLine> line = CheckLentLine(r.lentId, r.handlerCode, r.date);
-        if (!line) return Outcome<QString>::Refused(line.refusal());
-        if (r.qty <= Money()) return Outcome<QString>::Refused(QStringLiteral("数量不能为0，重新输入！"));
-        if (r.qty > line->outstanding) return Outcome<QString>::Refused(QStringLiteral("还货数量不能大于借货数量！"));
-        const QString no = r.docNo.isEmpty() ? NextDocNo(LentReturnKind(), r.date) : r.docNo;
-        if (!r.docNo.isEmpty()) {
-            if (RowExists(QStringLiteral("select 1 from kzm_jhgl where gl_djh=?"), {no}))
-                return Outcome<QString>::Refused(QStringLiteral("单据号%1已经保存过了").arg(no));
-            ConsumeDocNo(no);
-        }
+    // The lent line and the number are read under the books' lock.
+    std::optional<LentLine> line;
+    QString no;
+    const auto read = [&]() -> Outcome<DocumentToCheck> {
+        const Outcome<LentLine> l = CheckLentLine(r.lentId, r.handlerCode, r.date);
+        if (!l) return Outcome<DocumentToCheck>::Refused(l.refusal());
+        if (r.qty <= Money()) return Outcome<DocumentToCheck>::Refused(QStringLiteral("数量不能为0，重新输入！"));
+        if (r.qty > l->outstanding)
+            return Outcome<DocumentToCheck>::Refused(QStringLiteral("还货数量不能大于借货数量！"));
+        line = *l;
+        no = r.docNo.isEmpty() ? NextDocNo(LentReturnKind(), r.date) : r.docNo;
+        DocumentToCheck d;
+        d.docNo = no;
+        d.date = r.date;
+        d.warehouseNeeded = false;
+        return d;
+    };
+    return RunPosting<QString>(LentReturnKind(), read, [&](const DocumentParties&) -> Outcome<QString> {
         ExecSql(QStringLiteral("insert into kzm_jhgl (kh_sn, ck_sn, u_sn, gl_djh, g_sn, jh_sl, jh_rq, jh_note, jh_flag, a_name) "
                                "values (?, ?, ?, ?, ?, ?, ?, ?, 'h', ?)"),
                 {line->customer, line->warehouse, r.handlerCode, no, line->goods, Money() - r.qty, r.date,

@@ -32,7 +32,6 @@ QString ChangeLendingDate(const QString& docNo, const QString& date)
 
 void GiveUpLendingNo(const QString& docNo)
 {
-    RegisterDocumentKinds();
     GiveUpDocNo(docNo);
 }
 
@@ -85,7 +84,6 @@ Outcome<> CheckLendingQty(Money qty)
 
 Outcome<int> SaveLending(const PostingContext& ctx, const Lending& l)
 {
-    RegisterDocumentKinds();
     DocumentToCheck d;
     d.docNo = l.docNo;
     d.date = l.date;

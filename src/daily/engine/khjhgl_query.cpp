@@ -1,6 +1,7 @@
 #include "daily/engine/khjhgl_query.h"
 
 #include "core/comm.h"
+#include "core/lookups.h"
 #include "core/query.h"
 #include "core/search.h"
 
@@ -128,8 +129,8 @@ SqlText LendableGoodsSql(const QString& warehouse, const QString& classCode)
 {
     SqlText s{QStringLiteral("select g.id, g.g_sn, g.g_jm, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_kc, s.kc_sl, "
                              "s.ck_sn from kzm_goods g join kzm_kcsp s on s.g_sn=g.g_sn where coalesce(g.g_jy, 0)=0 "
-                             "and g.g_sn<>'00000000' and s.ck_sn=?"),
-              {warehouse}};
+                             "and g.g_sn<>? and s.ck_sn=?"),
+              {kDiscountGoodsSn, warehouse}};
     if (!classCode.isEmpty()) {
         s.sql += QStringLiteral(" and g.gc_sn=?");
         s.params << classCode;

@@ -41,11 +41,16 @@ ConversionOutcome ConversionBody(const PostingContext& ctx, const LentConversion
     ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name) "
                            "values (?, ?, ?, ?, ?, 1, ?, ?)"),
             {c.docNo, line.goods, c.price, q, due, due, ctx.operatorName});
-    ExecSql(QStringLiteral("insert into kzm_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, ls_yhje, u_sn, "
-                           "ls_note, a_name, gl_djh2, ls_th, ls_qk, ls_ckrq) "
-                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, '')"),
-            {c.docNo, line.customer, line.warehouse, c.date, receivable, c.paid, discount, c.handlerCode,
-             note + QStringLiteral("销售：借货转销售"), ctx.operatorName, line.docNo});
+    WriteSaleHeader(ctx, {.docNo = c.docNo,
+                          .customerCode = line.customer,
+                          .warehouseCode = line.warehouse,
+                          .date = c.date,
+                          .due = receivable,
+                          .paid = c.paid,
+                          .discount = discount,
+                          .handlerCode = c.handlerCode,
+                          .note = note + QStringLiteral("销售：借货转销售"),
+                          .originalNo = line.docNo});
 
     PostCashEntry(ctx, {c.date, c.docNo, QStringLiteral("商品销售"), c.paid, state.handlerName, line.customer,
                         state.partnerName, state.warehouseName, c.accountCode, state.accountName, note});
@@ -74,7 +79,6 @@ ConversionOutcome ConversionBody(const PostingContext& ctx, const LentConversion
 
 Outcome<LentConversionResult> PostLentConversion(const PostingContext& ctx, const LentConversion& c)
 {
-    RegisterDocumentKinds();
     LentLine line;
     const auto read = [&]() -> Outcome<DocumentToCheck> {
         const Outcome<LentLine> l = CheckLentLine(c.lentId, c.handlerCode, c.date);

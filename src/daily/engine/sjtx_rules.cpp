@@ -1,5 +1,6 @@
 #include "daily/engine/sjtx_rules.h"
 
+#include "core/period.h"
 #include "core/search.h"
 #include "core/textutil.h"
 #include "inventory/engine/kcbj_rules.h"
@@ -48,7 +49,7 @@ SqlText CollectionReminderSql(const QString& from, const QString& to, const QStr
                   "inner join kzm_user u on u.u_sn=l.u_sn "
                   "where l.ls_ckrq>=? and l.ls_ckrq<=? and l.ls_ckrq<>'' "
                   "and round(coalesce(l.ls_yfje, 0)-coalesce(l.ls_sfje, 0), 4)<>0"),
-              {from, to + QStringLiteral(" 23:59:59")}};
+              {from, Period::endOfDay(to)}};
     if (!customer.isEmpty()) {
         s.sql += QStringLiteral(" and l.kh_sn=?");
         s.params << customer;
@@ -72,7 +73,7 @@ SqlText GoodsReminderSql(const QString& keyword, const QDate& today, const QDate
                              "where (t.tx_dx='-1' or a.a_sn is not null) "
                              "and ((t.tx_fs=1 and t.tx_sj>=? and t.tx_sj<=?) or t.tx_fs=2"),
               {from.toString(QStringLiteral("yyyy-MM-dd")),
-               to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59")}};
+               Period::endOfDay(to.toString(QStringLiteral("yyyy-MM-dd")))}};
     if (span > 6) {
         s.sql += QStringLiteral(" or t.tx_fs=3");
     } else {

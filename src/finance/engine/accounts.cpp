@@ -33,14 +33,6 @@ Money AccountBalance(const QString& accountCode)
     return QueryMoney(QStringLiteral("select yh_zje from kzm_yhzh where yh_sn=? order by id limit 1"), {accountCode});
 }
 
-void MoveAccountNamed(const QString& accountName, Money delta)
-{
-    if (accountName.isEmpty() || delta.isZero()) return;
-    ExecSql(QStringLiteral("update kzm_yhzh set yh_zje=round(coalesce(yh_zje, 0)+?, 4) "
-                           "where id=(select min(id) from kzm_yhzh where yh_name=?)"),
-            {delta, accountName});
-}
-
 std::optional<QString> StaffName(const QString& staffCode)
 {
     if (staffCode.isEmpty()) return std::nullopt;

@@ -1,5 +1,6 @@
 #include "finance/engine/cwbb_rules.h"
 
+#include "core/period.h"
 #include "core/query.h"
 #include "core/search.h"
 
@@ -73,10 +74,15 @@ QList<Money> CwbbSalesFigures(const Period* period)
         {from, to, from, to, from, to});
 }
 
+// The statement's lines among the operator's scratch rows of kzm_tempspxf:
+// hy_sn carries this tag, which no staged goods line has. The goods lines and
+// materials other windows stage for the same operator (kzm_tempspxf,
+// kzm_scjgdpltmp) are theirs and stay through every build.
+const QString kCwbbTag = QStringLiteral("cwbb");
+
 void ClearCwbbScratch(const QString& operatorName)
 {
-    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {operatorName});
-    ExecSql(QStringLiteral("delete from kzm_scjgdpltmp where a_name=?"), {operatorName});
+    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=? and hy_sn=?"), {operatorName, kCwbbTag});
 }
 
 // Writes the lines, a few hundred to a statement.
@@ -88,10 +94,10 @@ void WriteCwbbLines(const QString& operatorName, const QList<StatementLine>& lin
         SqlParams params;
         for (int i = start; i < std::min<int>(start + kChunk, lines.size()); ++i) {
             const StatementLine& l = lines[i];
-            tuples << QStringLiteral("(?,?,?,?,?)");
-            params << l.code << l.caption << l.period << l.total << operatorName;
+            tuples << QStringLiteral("(?,?,?,?,?,?)");
+            params << l.code << l.caption << l.period << l.total << operatorName << kCwbbTag;
         }
-        ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_note, ts_dj, ts_zje, a_name) values ") +
+        ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_note, ts_dj, ts_zje, a_name, hy_sn) values ") +
                     tuples.join(QLatin1Char(',')),
                 params);
     }
@@ -180,8 +186,9 @@ SqlText PartnerDocumentsSql(const QString& partnerType, const QString& partnerCo
 
 SqlText StatementLinesSql(const QString& operatorName)
 {
-    return {QStringLiteral("select g_sn, ts_note, ts_dj, ts_zje from kzm_tempspxf where a_name=? order by g_sn"),
-            {operatorName}};
+    return {QStringLiteral("select g_sn, ts_note, ts_dj, ts_zje from kzm_tempspxf where a_name=? and hy_sn=? "
+                           "order by g_sn"),
+            {operatorName, kCwbbTag}};
 }
 
 QList<StatementLine> ReadStatementLines(const QString& operatorName)
@@ -268,20 +275,18 @@ QString AccountLineCode(int n)
 
 void BuildBalanceSheet(const PostingContext& ctx, const QString& day)
 {
-    const QString end = day + QStringLiteral(" 23:59:59");
+    const QString end = Period::endOfDay(day);
     RunInTransaction([&] {
         const QList<Money> f = CwbbFigures(
             QStringLiteral(
                 "select (select coalesce(sum(kc_sl*kc_cbj),0) from kzm_kcsp), "
                 "(select coalesce(sum(zc_je),0) from kzm_zcmx where zc_rq<=?), "
                 "(select coalesce(sum(xj_je),0) from kzm_xjyh where xj_kmmc=? and xj_rq<=?), "
-                "(select coalesce(sum(ls_yfje-ls_sfje),0) from kzm_lsxsd where ls_xsrq<=?), "
-                "(select coalesce(sum(th_yfje-th_sfje),0) from kzm_xsthd where th_xsrq<=?), "
-                "(select coalesce(sum(kf_fkje),0) from kzm_khfk where kf_fkrq<=?), "
-                "(select coalesce(sum(j_yfje-j_sfje),0) from kzm_jhd where j_jhrq<=?), "
-                "(select coalesce(sum(th_yfje-th_sfje),0) from kzm_thd where th_thrq<=?), "
-                "(select coalesce(sum(gf_fkje),0) from kzm_ghsfk where gf_fkrq<=?)"),
-            {end, QStringLiteral("现金"), end, end, end, end, end, end, end});
+                "(select coalesce(sum(coalesce(k_qcje,0)+coalesce(k_yfje,0)-coalesce(k_sfje,0)),0) from kzm_ysyfk "
+                "where k_type=? and k_rq<=?), "
+                "(select coalesce(sum(coalesce(k_qcje,0)+coalesce(k_yfje,0)-coalesce(k_sfje,0)),0) from kzm_ysyfk "
+                "where k_type=? and k_rq<=?)"),
+            {end, QStringLiteral("现金"), end, QStringLiteral("kh"), end, QStringLiteral("ghs"), end});
         Query q(QStringLiteral("CwbbAccounts"));
         q.setSql(QStringLiteral("select xj_kmmc, coalesce(sum(xj_je),0) from kzm_xjyh where xj_kmmc<>? and xj_rq<=? "
                                 "group by xj_kmmc order by min(id)"),
@@ -294,8 +299,12 @@ void BuildBalanceSheet(const PostingContext& ctx, const QString& day)
             accounts << StatementLine{AccountLineCode(r), QStringLiteral("    ") + q.text(r, 0), {}, m};
             banks += m;
         }
-        const Money receivable = f[3] + f[4] - f[5];
-        const Money payable = f[6] + f[7] - f[8];
+        // What partners owe and are owed as of the day is what their ledgers
+        // say: every row of the partner ledger up to the day (documents,
+        // register entries and spread receipts and payments alike), each
+        // running balance being the sum of the rows before it.
+        const Money receivable = f[3];
+        const Money payable = f[4];
         QList<StatementLine> lines{{QStringLiteral("101"), QStringLiteral("  库存商品总值"), {}, f[0]},
                                    {QStringLiteral("102"), QStringLiteral("  固定资产总值"), {}, f[1]},
                                    {QStringLiteral("103"), QStringLiteral("  现金"), {}, f[2]},

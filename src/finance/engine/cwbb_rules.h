@@ -5,13 +5,14 @@
 // and expenses and the monthly profit and expense figures.
 //
 // A statement is built into the operator's scratch rows of kzm_tempspxf (by
-// a_name): g_sn the line's code (the lines show in the text order of their
-// codes), ts_note its caption, ts_dj the period's amount, ts_zje the
-// cumulative amount (the balance sheet's amount, a pie slice's value). Each
-// build first clears the operator's scratch rows (kzm_tempspxf and
-// kzm_scjgdpltmp) and writes every line in one transaction, so a failure
-// leaves the lines of the build before it and another operator's lines are
-// never read nor touched. The figures come from a fixed number of grouped
+// a_name, hy_sn the statement's tag "cwbb"): g_sn the line's code (the lines
+// show in the text order of their codes), ts_note its caption, ts_dj the
+// period's amount, ts_zje the cumulative amount (the balance sheet's amount,
+// a pie slice's value). Each build first clears the operator's statement
+// lines and writes every line in one transaction, so a failure leaves the
+// lines of the build before it. Another operator's lines, and the goods lines
+// and materials the operator's other windows have staged (kzm_tempspxf,
+// kzm_scjgdpltmp), are never read nor touched. The figures come from a fixed number of grouped
 // statements, however many types and accounts there are.
 //
 // Stored dates are compared as text with the whole end day counted (counter
@@ -87,10 +88,11 @@ std::optional<SqlText> IncomeLineDetailSql(const QString& code, const QString& c
 // 101 + 102 + 103 + 104 + 105; 101 "  库存商品总值" (today's stock at cost);
 // 102 "  固定资产总值" (Σ zc_je); 103 "  现金" (the journal of "现金"); 104
 // "  全部银行合计" with a line per other account name of the journal (1041 …
-// 1049, then 10490001 …, all between 104 and 105); 105 "  应收款合计" (sales
-// and customer returns' yfje − sfje, less the customer receipts' kf_fkje);
-// 200 "[负债合计]" = 201; 201 "  应付款合计" (purchase receipts and returns'
-// yfje − sfje, less the supplier payments' gf_fkje). Cash and bank are sums
+// 1049, then 10490001 …, all between 104 and 105); 105 "  应收款合计" (the
+// customers' ledger balances as of the day: opening + due − paid of every
+// customer row of kzm_ysyfk up to it, register entries included); 200
+// "[负债合计]" = 201; 201 "  应付款合计" (the suppliers' ledger balances as of
+// the day, the same way). Cash and bank are sums
 // of the journal: an account's opening amount written without a journal row
 // is not in them.
 void BuildBalanceSheet(const PostingContext& ctx, const QString& day);

@@ -1,6 +1,7 @@
 #include "finance/engine/fyjsr_posting.h"
 
 #include "core/document.h"
+#include "core/period.h"
 #include "core/query.h"
 #include "core/textutil.h"
 #include "finance/engine/accounts.h"
@@ -18,7 +19,7 @@ int Direction(EntrySide side)
 
 QString PeriodEnd(const QString& date)
 {
-    return date + QStringLiteral(" 23:59:59");
+    return Period::endOfDay(date);
 }
 
 } // namespace
@@ -33,7 +34,7 @@ Outcome<qint64> AddEntryType(EntrySide side, const QString& name, const QString&
     // Stored normalised, so the same name typed again is found as stored.
     const QString stored = SanitizeText(name.trimmed());
     if (stored.isEmpty()) return Outcome<qint64>::Refused(QStringLiteral("请输入类型名称！"));
-    return RunPosting<qint64>([&]() -> Outcome<qint64> {
+    return RunInTransaction([&]() -> Outcome<qint64> {
         if (RowExists(QStringLiteral("select 1 from kzm_fylx where fy_lx=?"), {stored}))
             return Outcome<qint64>::Refused(QStringLiteral("类型已经存在，不能加入！"));
         ExecSql(QStringLiteral("insert into kzm_fylx (fy_lx, fy_fx, fy_note) values (?, ?, ?)"),
@@ -57,7 +58,7 @@ Outcome<qint64> PostExpenseIncome(const PostingContext& ctx, const ExpenseIncome
 {
     using R = Outcome<qint64>;
     const bool income = e.side == EntrySide::Income;
-    return RunPosting<qint64>([&]() -> R {
+    return RunInTransaction([&]() -> R {
         if (e.amount.isZero()) return R::Refused(QStringLiteral("金额必须填写！"));
         if (e.type.isEmpty() || !RowExists(QStringLiteral("select 1 from kzm_fylx where fy_lx=? and fy_fx=?"),
                                            {e.type, Direction(e.side)}))

@@ -1,6 +1,7 @@
 #include "finance/engine/gdzc_posting.h"
 
 #include "core/document.h"
+#include "core/period.h"
 #include "core/query.h"
 #include "core/textutil.h"
 #include "finance/engine/accounts.h"
@@ -22,7 +23,7 @@ void EnsureTotalsRow()
 
 Outcome<> PostAssetMovement(const PostingContext& ctx, const AssetMovement& m, const QString& kind, int sign)
 {
-    return RunPosting<void>([&]() -> Outcome<> {
+    return RunInTransaction([&]() -> Outcome<> {
         if (m.amount.isZero()) return Outcome<>::Refused(QStringLiteral("金额必须填写！"));
         const std::optional<QString> handler = StaffName(m.handlerCode);
         if (!handler || handler->trimmed().isEmpty()) return Outcome<>::Refused(QStringLiteral("请选择经办人！"));
@@ -54,7 +55,7 @@ bool FixedAssetOpeningAllowed()
 
 Outcome<> OpenFixedAssets(const PostingContext& ctx, Money amount)
 {
-    return RunPosting<void>([&]() -> Outcome<> {
+    return RunInTransaction([&]() -> Outcome<> {
         if (!FixedAssetOpeningAllowed())
             return Outcome<>::Refused(QStringLiteral("固定资产已经存在资产增加或减少或期初资产，不能再期初建账！"));
         EnsureTotalsRow();
@@ -82,7 +83,7 @@ SqlText AssetMovementsSql(const QString& dateFrom, const QString& dateTo, const 
 {
     QString sql = QStringLiteral("select id, zc_rq, zc_lx, zc_je, u_name, zc_note, a_name from kzm_zcmx "
                                  "where zc_rq>=? and zc_rq<=?");
-    SqlParams params{dateFrom, dateTo + QStringLiteral(" 23:59:59")};
+    SqlParams params{dateFrom, Period::endOfDay(dateTo)};
     if (!kind.isEmpty()) {
         sql += QStringLiteral(" and zc_lx=?");
         params << kind;

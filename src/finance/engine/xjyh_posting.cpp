@@ -1,6 +1,7 @@
 #include "finance/engine/xjyh_posting.h"
 
 #include "core/document.h"
+#include "core/period.h"
 #include "core/textutil.h"
 #include "finance/engine/accounts.h"
 
@@ -23,7 +24,7 @@ std::optional<QString> CashHandler(const QString& code)
 Outcome<> PostMovement(const PostingContext& ctx, const CashMovement& m, const QString& kind, int sign,
                        const QString& noAccount)
 {
-    return RunPosting<void>([&]() -> Outcome<> {
+    return RunInTransaction([&]() -> Outcome<> {
         if (m.amount.isZero()) return Outcome<>::Refused(QStringLiteral("金额必须填写！"));
         const std::optional<QString> handler = CashHandler(m.handlerCode);
         if (!handler) return Outcome<>::Refused(kNoCashHandler);
@@ -50,7 +51,7 @@ Outcome<> PostDeposit(const PostingContext& ctx, const CashMovement& m)
 
 Outcome<> PostTransfer(const PostingContext& ctx, const CashTransfer& t)
 {
-    return RunPosting<void>([&]() -> Outcome<> {
+    return RunInTransaction([&]() -> Outcome<> {
         if (t.fromAccountCode == t.toAccountCode)
             return Outcome<>::Refused(QStringLiteral("出款、入款不能为同一个账户！"));
         if (t.amount <= Money()) return Outcome<>::Refused(QStringLiteral("金额必须大于0！"));
@@ -86,7 +87,7 @@ SqlText AccountJournalSql(const QString& accountName, const QString& dateFrom, c
 {
     QString sql = QStringLiteral("select id, xj_rq, gl_djh, xj_dlx, xj_je, u_name, ghs_name, ghs_sn, ck_name, xj_kmmc, "
                                  "xj_note, a_name from kzm_xjyh where xj_kmmc=? and xj_rq>=? and xj_rq<=?");
-    SqlParams params{accountName, dateFrom, dateTo + QStringLiteral(" 23:59:59")};
+    SqlParams params{accountName, dateFrom, Period::endOfDay(dateTo)};
     if (!handlerName.isEmpty()) {
         sql += QStringLiteral(" and u_name=?");
         params << handlerName;

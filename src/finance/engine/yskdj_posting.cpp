@@ -68,7 +68,7 @@ Outcome<ChangeParties> CheckChange(const RegisterSpec& s, qint64 id, const Regis
         return R::Refused(QStringLiteral("该记录已经不存在，请重新查询！"));
     if (e.amount.isZero()) return R::Refused(s.zeroAmount);
     const std::optional<QString> handler = StaffName(e.handlerCode);
-    if (!handler) return R::Refused(kNoHandler);
+    if (!handler || handler->trimmed().isEmpty()) return R::Refused(kNoHandler);
     if (!IsEntryDate(e.date)) return R::Refused(QStringLiteral("无效的日期：") + e.date);
     ChangeParties p{*row, *handler, {}};
     if (s.money) {
@@ -108,7 +108,9 @@ Outcome<RegisterPosted> AddRegisterEntry(const PostingContext& ctx, Register r, 
             .checkFirst = [&](const DocumentParties& p) -> Outcome<> {
                 if (e.partnerCode.isEmpty()) return Outcome<>::Refused(s.noPartner);
                 if (e.amount.isZero()) return Outcome<>::Refused(s.zeroAmount);
-                if (e.handlerCode.isEmpty() || !p.handler) return Outcome<>::Refused(kNoHandler);
+                // A staff member without a name is no handler.
+                if (e.handlerCode.isEmpty() || !p.handler || p.handlerName.trimmed().isEmpty())
+                    return Outcome<>::Refused(kNoHandler);
                 if (s.money && p.accountName.isEmpty()) return Outcome<>::Refused(s.noAccount);
                 return Outcome<>::Ok();
             },
@@ -145,7 +147,7 @@ Outcome<RegisterPosted> ChangeRegisterEntry(const PostingContext& ctx, Register 
 {
     using R = Outcome<RegisterPosted>;
     const RegisterSpec& s = SpecOf(r);
-    return RunPosting<RegisterPosted>([&]() -> R {
+    return RunInTransaction([&]() -> R {
         const Outcome<ChangeParties> checked = CheckChange(s, id, e);
         if (!checked) return R::Refused(checked.refusal());
         const LedgerRow& old = checked->row;
@@ -157,9 +159,8 @@ Outcome<RegisterPosted> ChangeRegisterEntry(const PostingContext& ctx, Register 
         posted.docNo = old.docNo;
         posted.partnerBalance = *ChangeLedgerEntry(ctx, id, c);
         if (s.money) {
-            // The old amount goes back to the account the entry named; the
-            // new one moves the account now chosen, with its journal row.
-            MoveAccountNamed(old.account, s.journalSign > 0 ? -old.paid : old.paid);
+            // The old amount goes back to the account its journal row names;
+            // the new one moves the account now chosen, with its journal row.
             RepostCashEntry(ctx, JournalRow(s, old.docNo, e, checked->handlerName, old.partnerCode,
                                             PartnerName(s, old.partnerCode), checked->accountName));
         }
@@ -172,15 +173,12 @@ Outcome<Money> DeleteRegisterEntry(const PostingContext& ctx, Register r, qint64
 {
     using R = Outcome<Money>;
     const RegisterSpec& s = SpecOf(r);
-    return RunPosting<Money>([&]() -> R {
+    return RunInTransaction([&]() -> R {
         const std::optional<LedgerRow> row = ReadLedgerRow(id);
         if (!row || row->docKind != s.docKind || row->kind != s.ledgerKind)
             return R::Refused(QStringLiteral("该记录已经不存在，请重新查询！"));
-        if (s.money) {
-            MoveAccountNamed(row->account, s.journalSign > 0 ? -row->paid : row->paid);
-            // Journal rows without a number belong to no entry.
-            DeleteCashEntries(row->docNo);
-        }
+        // Journal rows without a number belong to no entry.
+        if (s.money) TakeBackCashRows(row->docNo);
         const Money balance = *DeleteLedgerEntry(id);
         LogPosting(ctx, s.deleteLog + row->docNo);
         return balance;

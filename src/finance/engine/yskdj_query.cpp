@@ -1,5 +1,6 @@
 #include "finance/engine/yskdj_query.h"
 
+#include "core/period.h"
 #include "core/posting.h"
 
 #include "finance/engine/namespace.h"
@@ -10,7 +11,7 @@ namespace {
 
 QString EndOfPeriod(const QString& date)
 {
-    return date + QStringLiteral(" 23:59:59");
+    return Period::endOfDay(date);
 }
 
 const PartnerTable& PartnersOf(const QString& kind)

@@ -1,5 +1,7 @@
 #include "inventory/engine/docquery.h"
 
+#include "core/period.h"
+
 #include "inventory/engine/namespace.h"
 
 namespace inventory {
@@ -14,7 +16,7 @@ SqlText TransferHeaders(const TransferQuery& q)
     t.sql = QStringLiteral("from kzm_kcdbd h join kzm_user u on u.u_sn=h.u_sn "
                            "left join kzm_ckxx co on co.ck_sn=h.ck_out left join kzm_ckxx ci on ci.ck_sn=h.ck_in "
                            "where h.db_dbrq>=? and h.db_dbrq<=?");
-    t.params << q.from << q.to + QStringLiteral(" 23:59:59");
+    t.params << q.from << Period::endOfDay(q.to);
     if (!q.sending.isEmpty()) {
         t.sql += QStringLiteral(" and h.ck_out=?");
         t.params << q.sending;

@@ -1,5 +1,6 @@
 #include "inventory/engine/kcbj_rules.h"
 
+#include "core/period.h"
 #include "core/search.h"
 
 #include "inventory/engine/namespace.h"
@@ -60,7 +61,7 @@ SqlText AlarmDetailSql(const QString& goods, const QString& from, const QString&
                                QString::fromLatin1(k.in), QString::fromLatin1(k.out), QString::number(k.order),
                                QString::fromLatin1(k.header), QString::fromLatin1(k.lines))
                           .arg(QString::fromLatin1(k.join));
-        params << goods << from << to + QStringLiteral(" 23:59:59");
+        params << goods << from << Period::endOfDay(to);
         if (!warehouse.isEmpty()) {
             sql += QStringLiteral(" and h.ck_sn=?");
             params << warehouse;

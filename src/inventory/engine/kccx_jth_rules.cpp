@@ -1,6 +1,7 @@
 #include "inventory/engine/kccx_jth_rules.h"
 #include "core/lookups.h"
 
+#include "core/period.h"
 #include "core/query.h"
 #include "core/search.h"
 
@@ -113,7 +114,7 @@ SqlText ReferenceConditionSql(const QString& from, const QString& to, const QStr
                            "where h.th_xsrq>=? and h.th_xsrq<=?) m group by g_sn) s "
                            "join kzm_goods g on g.g_sn=s.g_sn left join kzm_goodsclass gc on gc.gc_sn=g.gc_sn where ") +
             QString::fromLatin1(kGoodsInUse);
-    const QString end = to + QStringLiteral(" 23:59:59");
+    const QString end = Period::endOfDay(to);
     t.params << from << end << from << end << kDiscountGoodsSn;
     if (!classCode.isEmpty()) {
         t.sql += QStringLiteral(" and g.gc_sn like ? escape '\\'");

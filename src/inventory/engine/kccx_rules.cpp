@@ -1,6 +1,7 @@
 #include "inventory/engine/kccx_rules.h"
 #include "core/comm.h"
 #include "core/lookups.h"
+#include "core/period.h"
 #include "core/query.h"
 
 #include "core/search.h"
@@ -14,7 +15,7 @@ namespace {
 
 QString EndOfDay(const QString& date)
 {
-    return date + QStringLiteral(" 23:59:59");
+    return Period::endOfDay(date);
 }
 
 // The conditions the stock tab and the top-bar query share.
@@ -395,6 +396,8 @@ struct ViewDef {
 // contact, phone and address.
 #define SUPPLIER_SET "p.ghs_name as ghsName, p.ghs_lxr as ghsLxr, p.ghs_tele as ghsTele, p.ghs_address as ghsAddress"
 #define CUSTOMER_SET "p.kh_name as khName, p.kh_lxr as khLxr, p.kh_tele as khTele, p.kh_address as khAddress"
+// The document's own warehouse and handler (header h), for the forms that print them.
+#define HANDLER_AND_WAREHOUSE "left join kzm_ckxx c on c.ck_sn=h.ck_sn left join kzm_user u on u.u_sn=h.u_sn"
 
 const ViewDef kViews[] = {
     {"XS", "spxs.fr3",
@@ -431,16 +434,18 @@ const ViewDef kViews[] = {
      "left join kzm_ckxx c on c.ck_sn=h.ck_sn left join kzm_user u on u.u_sn=h.u_sn where h.j_sn=?"},
     {"CT", "cgth.fr3",
      "select l.*, %1 from kzm_thsp l left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id",
-     // %2 the sign the amounts print with (see ReturnAmounts).
-     "select h.th_note as Note, %2h.th_yfje as yfje, %2h.th_sfje as sfje, h.th_thrq as jhDate, c.ck_name as ckName, "
+     // Stored negative like a customer return's; the form prints what the
+     // supplier refunds under 应退/实退.
+     "select h.th_note as Note, -h.th_yfje as yfje, -h.th_sfje as sfje, h.th_thrq as jhDate, c.ck_name as ckName, "
      "u.u_name as uName, " SUPPLIER_SET " from kzm_thd h left join kzm_ghsxx p on p.ghs_sn=h.ghs_sn "
      "left join kzm_ckxx c on c.ck_sn=h.ck_sn left join kzm_user u on u.u_sn=h.u_sn where h.gl_djh=?"},
     {"DB", "kcdbd.fr3",
      "select l.*, %1, g.g_sj, l.db_sl*g.g_sj as zje from kzm_dbsp l left join kzm_goods g on g.g_sn=l.g_sn "
      "where l.gl_djh=? order by l.id",
      "select (select sum(l.db_sl*g.g_sj) from kzm_dbsp l join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=h.gl_djh) "
-     "as yfje, a.ck_name as ckOut, b.ck_name as ckIn from kzm_kcdbd h left join kzm_ckxx a on a.ck_sn=h.ck_out "
-     "left join kzm_ckxx b on b.ck_sn=h.ck_in where h.gl_djh=?"},
+     "as yfje, h.db_dbrq as jhDate, u.u_name as uName, a.ck_name as ckOut, b.ck_name as ckIn from kzm_kcdbd h "
+     "left join kzm_ckxx a on a.ck_sn=h.ck_out left join kzm_ckxx b on b.ck_sn=h.ck_in "
+     "left join kzm_user u on u.u_sn=h.u_sn where h.gl_djh=?"},
     {"BS", "bsby.fr3",
      "select l.*, l.bs_sl as sl, l.bs_dj as dj, l.bs_zje as zje, l.bs_note as dnote, %1 from kzm_bssp l "
      "left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id",
@@ -475,10 +480,11 @@ const ViewDef kViews[] = {
      "mg.g_name as gname, mg.dw_name as dwname, mg.gg_name as ggnme, m.pl_sl, m.pl_dj, m.pl_zsl, m.pl_cb, m.pl_zcb, "
      "m.pl_note from kzm_scjgdlb b left join kzm_goods g on g.g_sn=b.g_sn left join kzm_scjgdpl m on m.gl_djh=b.gl_djh "
      "and m.g_sn=b.g_sn left join kzm_goods mg on mg.g_sn=m.pl_gsn where b.gl_djh=? order by b.id, m.id",
-     "select d.de_name as deName, h.a_name as aName, (select sum(jg_sl) from kzm_scjgdlb where gl_djh=h.gl_djh) as zsl, "
+     "select h.jg_scrq as jhDate, c.ck_name as ckName, u.u_name as uName, d.de_name as deName, h.a_name as aName, "
+     "(select sum(jg_sl) from kzm_scjgdlb where gl_djh=h.gl_djh) as zsl, "
      "(select sum(jg_zcb) from kzm_scjgdlb where gl_djh=h.gl_djh) as zcb, "
      "(select sum(jg_bfsl) from kzm_scjgdlb where gl_djh=h.gl_djh) as bfsl from kzm_scjgd h "
-     "left join kzm_dept d on d.de_sn=h.de_sn where h.gl_djh=?"},
+     "left join kzm_dept d on d.de_sn=h.de_sn " HANDLER_AND_WAREHOUSE " where h.gl_djh=?"},
     // The order's materials, then the adjustments made to it (djlx the kind of line).
     {"WF", "wfjgd.fr3",
      "select * from (select '原始配料' as djlx, 1 as dsort, l.id, l.gl_djh, l.pl_gsn, l.pl_sl, l.pl_dj, l.pl_cb, l.pl_zsl, "
@@ -486,45 +492,47 @@ const ViewDef kViews[] = {
      "where l.gl_djh=? union all select '调整配料', 2, t.id, t.gl_djh, t.pl_gsn, t.pl_sl, t.pl_dj, t.pl_cb, t.pl_zsl, "
      "t.pl_zcb, t.pl_note, t.ck_sn, t.a_name, %1 from kzm_wftzdpl t left join kzm_goods g on g.g_sn=t.pl_gsn "
      "where t.gl_djh2=?) m order by dsort, id",
-     "select h.gl_djh as gldjh, h.g_sn, g.g_name, g.gg_name, g.dw_name, p.gj_name, d.de_name, h.wf_wcrq, h.wf_sl, h.wf_dj, "
-     "h.wf_yfje as wf_zje, h.wf_note as Note, " SUPPLIER_SET " from kzm_wfjgd h left join kzm_goods g on g.g_sn=h.g_sn "
-     "left join kzm_dept d on d.de_sn=h.de_sn left join kzm_ghsxx p on p.ghs_sn=h.ghs_sn where h.gl_djh=?"},
+     "select h.gl_djh as gldjh, h.wf_fdrq as jhDate, u.u_name as uName, h.g_sn, g.g_name, g.gg_name, g.dw_name, "
+     "p.gj_name, d.de_name, h.wf_wcrq, h.wf_sl, h.wf_dj, h.wf_yfje as wf_zje, h.wf_note as Note, " SUPPLIER_SET
+     " from kzm_wfjgd h left join kzm_goods g on g.g_sn=h.g_sn left join kzm_dept d on d.de_sn=h.de_sn "
+     "left join kzm_ghsxx p on p.ghs_sn=h.ghs_sn left join kzm_user u on u.u_sn=h.u_sn where h.gl_djh=?"},
     {"WT", "wftzd.fr3",
      "select l.*, %1 from kzm_wftzdpl l left join kzm_goods g on g.g_sn=l.pl_gsn where l.gl_djh=? order by l.id",
-     "select h.gl_djh as gldjh, h.wt_note as Note, " SUPPLIER_SET
-     " from kzm_wftzd h left join kzm_ghsxx p on p.ghs_sn=h.ghs_sn where h.gl_djh=?"},
+     "select h.gl_djh as gldjh, h.wt_rq as jhDate, c.ck_name as ckName, u.u_name as uName, h.wt_note as Note, "
+     SUPPLIER_SET " from kzm_wftzd h left join kzm_ghsxx p on p.ghs_sn=h.ghs_sn " HANDLER_AND_WAREHOUSE
+     " where h.gl_djh=?"},
     {"SC", "scrkd.fr3",
      "select l.*, %1 from kzm_scrksp l left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id",
-     "select d.de_name as deName, h.sc_note as Note from kzm_scrkd h left join kzm_dept d on d.de_sn=h.de_sn "
-     "where h.gl_djh=?"},
+     "select h.sc_rq as jhDate, c.ck_name as ckName, u.u_name as uName, d.de_name as deName, h.sc_note as Note "
+     "from kzm_scrkd h left join kzm_dept d on d.de_sn=h.de_sn " HANDLER_AND_WAREHOUSE " where h.gl_djh=?"},
     {"ST", "sctkd.fr3",
      "select l.*, %1 from kzm_scrksp l left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id",
-     "select d.de_name as deName, h.sc_note as Note from kzm_scrkd h left join kzm_dept d on d.de_sn=h.de_sn "
-     "where h.gl_djh=?"},
+     "select h.sc_rq as jhDate, c.ck_name as ckName, u.u_name as uName, d.de_name as deName, h.sc_note as Note "
+     "from kzm_scrkd h left join kzm_dept d on d.de_sn=h.de_sn " HANDLER_AND_WAREHOUSE " where h.gl_djh=?"},
     {"LY", "bmlyd.fr3",
      "select l.*, %1 from kzm_bmlysp l left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id",
-     "select d.de_name as deName, h.ly_note as Note from kzm_bmlyd h left join kzm_dept d on d.de_sn=h.de_sn "
-     "where h.gl_djh=?"},
+     "select h.ly_rq as jhDate, c.ck_name as ckName, u.u_name as uName, d.de_name as deName, h.ly_note as Note "
+     "from kzm_bmlyd h left join kzm_dept d on d.de_sn=h.de_sn " HANDLER_AND_WAREHOUSE " where h.gl_djh=?"},
     {"LT", "bmthd.fr3",
      "select l.*, %1 from kzm_bmlysp l left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id",
-     "select d.de_name as deName, h.ly_note as Note from kzm_bmlyd h left join kzm_dept d on d.de_sn=h.de_sn "
-     "where h.gl_djh=?"},
+     "select h.ly_rq as jhDate, c.ck_name as ckName, u.u_name as uName, d.de_name as deName, h.ly_note as Note "
+     "from kzm_bmlyd h left join kzm_dept d on d.de_sn=h.de_sn " HANDLER_AND_WAREHOUSE " where h.gl_djh=?"},
 };
 
 #undef SUPPLIER_SET
 #undef CUSTOMER_SET
+#undef HANDLER_AND_WAREHOUSE
 
 } // namespace
 
-std::optional<DocumentView> HistoryDocumentView(const QString& docNo, ReturnAmounts purchaseReturn)
+std::optional<DocumentView> HistoryDocumentView(const QString& docNo)
 {
     const QString prefix = docNo.left(2);
     for (const ViewDef& v : kViews) {
         if (prefix != QLatin1String(v.prefix)) continue;
         QString lines = QString::fromUtf8(v.lines);
         lines.replace(QLatin1String("%1"), QLatin1String(kGoodsFields));
-        QString header = QString::fromUtf8(v.header);
-        header.replace(QLatin1String("%2"), purchaseReturn == ReturnAmounts::Refunded ? QStringLiteral("-") : QString());
+        const QString header = QString::fromUtf8(v.header);
         return DocumentView{QString::fromLatin1(v.templateName),
                             {lines, SqlParams(lines.count(QLatin1Char('?')), SqlValue(docNo))},
                             {header, {docNo}},

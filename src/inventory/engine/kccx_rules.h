@@ -99,13 +99,9 @@ struct DocumentView {
     bool voucher = false; // bTitle the company's short name + voucherTitle, the digit cells of sfje
     QString voucherTitle = {}; // "收款单" / "付款单"
 };
-// How a purchase return's amounts, stored negative, print: as the books hold
-// them, so that the capitals begin with "负" (every reprint of a posted
-// return), or as what the supplier refunds, positive (the supplier accounts
-// window alone). A customer return always prints what is refunded.
-enum class ReturnAmounts { AsStored, Refunded };
-std::optional<DocumentView> HistoryDocumentView(const QString& docNo,
-                                                ReturnAmounts purchaseReturn = ReturnAmounts::AsStored);
+// A return's amounts, stored negative, print as what is refunded, positive
+// (the customer's and the supplier's alike: the forms caption them 应退/实退).
+std::optional<DocumentView> HistoryDocumentView(const QString& docNo);
 // The report variables of the view: the company set; ckName, jhDate and
 // uName of the history row; gldjh the number; the header row's columns (yf
 // and sf the amounts in capitals), which take the place of the row's values

@@ -144,7 +144,7 @@ int ChosenStocktakeDocuments()
 Outcome<int> PostStocktake()
 {
     using Result = Outcome<int>;
-    return RunPosting<int>([&]() -> Result {
+    return RunInTransaction([&]() -> Result {
         if (ChosenStocktakeDocuments() == 0) return Result::Refused(QStringLiteral("请选择盘点单！"));
         // The chosen open lines that have a stock row, with that row (the first
         // of the goods in the warehouse) and the goods' preset purchase price.

@@ -1,5 +1,6 @@
 #include "masterdata/engine/posteddocs.h"
 
+#include "core/period.h"
 #include "core/search.h"
 
 #include "masterdata/engine/namespace.h"
@@ -16,7 +17,7 @@ void AddPostedFilters(SqlText& s, const PostedDocFilter& f, const QString& dateC
                       const QString& warehouseColumn, const QString& operatorColumn)
 {
     s.sql += QStringLiteral(" and %1>=? and %1<=?").arg(dateColumn);
-    s.params << f.dateFrom << f.dateTo + QStringLiteral(" 23:59:59");
+    s.params << f.dateFrom << Period::endOfDay(f.dateTo);
     if (!f.partner.isEmpty()) AddKeywordCondition(s, partnerColumns, f.partner);
     if (!f.warehouseCode.isEmpty()) {
         s.sql += QStringLiteral(" and %1=?").arg(warehouseColumn);

@@ -5,6 +5,8 @@
 #include "core/query.h"
 #include "core/stockbook.h"
 
+#include "pos/engine/documentkinds.h"
+
 #include <QHash>
 
 #include "pos/engine/namespace.h"
@@ -14,12 +16,6 @@ namespace pos {
 namespace {
 
 const QString kNoGift = QStringLiteral("没有该商品信息,请选择其他仓库,或重新你输入商品编号或条码！");
-
-const DocumentKind& GiftKind()
-{
-    static const DocumentKind k{QStringLiteral("DH"), {QStringLiteral("kzm_dhd"), QStringLiteral("gl_djh")}};
-    return k;
-}
 
 } // namespace
 
@@ -38,7 +34,7 @@ Outcome<GiftGoods> FindGift(const QString& warehouseCode, const QString& key)
 
 QString NextGiftNo(const QString& date)
 {
-    return NextDocNo(GiftKind(), date);
+    return NextDocNo(GiftRedemptionKind(), date);
 }
 
 Outcome<GiftResult> RedeemGifts(const PostingContext& ctx, const GiftRedemption& r)
@@ -49,9 +45,18 @@ Outcome<GiftResult> RedeemGifts(const PostingContext& ctx, const GiftRedemption&
         if (l.qty <= Money()) return Result::Refused(QStringLiteral("数量必须大于0！"));
     if (!r.ordinaryCustomer && r.memberCard.trimmed().isEmpty()) return Result::Refused(QStringLiteral("请选择会员！"));
 
-    return RunPosting<GiftResult>([&]() -> Result {
-        if (!RowExists(QStringLiteral("select 1 from kzm_ckxx where ck_sn=?"), {r.warehouseCode}))
-            return Result::Refused(QStringLiteral("仓库不存在，请重新选择仓库！"));
+    // The number is taken under the books' lock; the frame refuses an unknown
+    // warehouse ("仓库不存在，请重新选择仓库！").
+    QString no;
+    const auto read = [&]() -> Outcome<DocumentToCheck> {
+        no = NextDocNo(GiftRedemptionKind(), ctx.time.left(10));
+        DocumentToCheck d;
+        d.docNo = no;
+        d.date = ctx.time.left(10);
+        d.warehouseCode = r.warehouseCode;
+        return d;
+    };
+    return RunPosting<GiftResult>(GiftRedemptionKind(), read, [&](const DocumentParties&) -> Result {
         // The gifts and their points as the goods hold them now.
         QHash<QString, std::pair<Money, Money>> gifts; // points, average cost
         Query g(QStringLiteral("PosGiftPoints"));
@@ -94,7 +99,7 @@ Outcome<GiftResult> RedeemGifts(const PostingContext& ctx, const GiftRedemption&
                 return Result::Refused(QStringLiteral("积分不足，不能兑换！"));
         }
 
-        res.docNo = NextDocNo(GiftKind(), ctx.time.left(10));
+        res.docNo = no;
         ExecSql(QStringLiteral("insert into kzm_dhd (gl_djh, hy_sn, dh_dhrq, dh_sl, dh_jf, dh_note, a_name, ck_sn) "
                                "values (?, ?, ?, ?, ?, '', ?, ?)"),
                 {res.docNo, member, ctx.time.left(10), res.quantity, res.points, ctx.operatorName, r.warehouseCode});

@@ -2,6 +2,7 @@
 
 #include "core/codes.h"
 #include "core/document.h"
+#include "core/lookups.h"
 #include "core/passwords.h"
 #include "core/rights.h"
 
@@ -61,7 +62,7 @@ QString PricingRowRefusal(const GoodsMemberPricing& g)
 Outcome<> SaveMembers(const PostingContext& ctx, const QList<MemberRecord>& rows, const QStringList& deleted)
 {
     if (!IsAdministrator()) return Outcome<>::Refused(kOnlyAdministrator);
-    const Outcome<bool> r = RunPosting<bool>([&]() -> Outcome<bool> {
+    const Outcome<bool> r = RunInTransaction([&]() -> Outcome<bool> {
         for (const QString& code : deleted) ExecSql(QStringLiteral("delete from kzm_hyxx where hy_sn=?"), {code});
         QSet<QString> cards;
         for (const MemberRecord& m : rows) {
@@ -98,7 +99,7 @@ Outcome<> SaveMembers(const PostingContext& ctx, const QList<MemberRecord>& rows
 Outcome<> SaveMemberClasses(const PostingContext&, const QList<MemberClassRecord>& rows, const QStringList& deleted)
 {
     if (!IsAdministrator()) return Outcome<>::Refused(kOnlyAdministrator);
-    const Outcome<bool> r = RunPosting<bool>([&]() -> Outcome<bool> {
+    const Outcome<bool> r = RunInTransaction([&]() -> Outcome<bool> {
         for (const QString& code : deleted) {
             if (RowExists(QStringLiteral("select 1 from kzm_hyxx where hl_sn=?"), {code}))
                 return Outcome<bool>::Refused(QStringLiteral("该会员级别下还有会员，不能删除！"));
@@ -125,7 +126,7 @@ Outcome<> SaveMemberClasses(const PostingContext&, const QList<MemberClassRecord
 Outcome<> SaveGoodsMemberPricing(const PostingContext&, const QList<GoodsMemberPricing>& rows)
 {
     if (!IsAdministrator()) return Outcome<>::Refused(kOnlyAdministrator);
-    const Outcome<bool> r = RunPosting<bool>([&]() -> Outcome<bool> {
+    const Outcome<bool> r = RunInTransaction([&]() -> Outcome<bool> {
         for (const GoodsMemberPricing& g : rows) {
             const QString refusal = PricingRowRefusal(g);
             if (!refusal.isEmpty()) return Outcome<bool>::Refused(refusal);
@@ -160,8 +161,8 @@ SqlText MemberClassesSql()
 SqlText GoodsMemberPricingSql(const QString& keyword)
 {
     SqlText s{QStringLiteral("select g_sn, g_name, g_sj, g_hyj, g_dzll, g_tjsp, g_tj, g_tjqx, g_ks, g_js, g_iszp, g_zpjf "
-                             "from kzm_goods where g_sn<>'00000000'"),
-              {}};
+                             "from kzm_goods where g_sn<>?"),
+              {kDiscountGoodsSn}};
     if (!keyword.isEmpty()) {
         const QString like = QLatin1Char('%') + keyword + QLatin1Char('%');
         s.sql += QStringLiteral(" and (g_sn like ? or g_name like ? or g_jm like ? or g_sptm like ?)");

@@ -5,6 +5,8 @@
 #include "core/ledger.h"
 #include "core/query.h"
 
+#include "pos/engine/documentkinds.h"
+
 #include "pos/engine/namespace.h"
 
 namespace pos {
@@ -13,9 +15,7 @@ namespace {
 
 const DocumentKind& DrawerKind(DrawerMovement kind)
 {
-    static const DocumentKind deposit{QStringLiteral("RK"), {QStringLiteral("kzm_crk"), QStringLiteral("gl_djh")}};
-    static const DocumentKind withdrawal{QStringLiteral("CK"), {QStringLiteral("kzm_crk"), QStringLiteral("gl_djh")}};
-    return kind == DrawerMovement::Deposit ? deposit : withdrawal;
+    return kind == DrawerMovement::Deposit ? DrawerDepositKind() : DrawerWithdrawalKind();
 }
 
 } // namespace
@@ -28,8 +28,18 @@ QString NextDrawerNo(DrawerMovement kind, const QString& date)
 Outcome<QString> PostDrawerMovement(const PostingContext& ctx, DrawerMovement kind, Money amount)
 {
     if (amount <= Money()) return Outcome<QString>::Refused(QStringLiteral("金额必须大于0！"));
-    return RunPosting<QString>([&]() -> Outcome<QString> {
-        const QString no = NextDocNo(DrawerKind(kind), ctx.time.left(10));
+    const DocumentKind& k = DrawerKind(kind);
+    // The number is taken under the books' lock, so two tills never take the same.
+    QString no;
+    const auto read = [&]() -> Outcome<DocumentToCheck> {
+        no = NextDocNo(k, ctx.time.left(10));
+        DocumentToCheck d;
+        d.docNo = no;
+        d.date = ctx.time.left(10);
+        d.warehouseNeeded = false;
+        return d;
+    };
+    return RunPosting<QString>(k, read, [&](const DocumentParties&) -> Outcome<QString> {
         ExecSql(QStringLiteral("insert into kzm_crk (gl_djh, crk_rq, crk_flag, crk_je, crk_note, a_name) "
                                "values (?, ?, ?, ?, '', ?)"),
                 {no, ctx.time, kind == DrawerMovement::Deposit ? QStringLiteral("r") : QStringLiteral("c"), amount,

@@ -3,6 +3,7 @@
 #include "core/dcomm.h"
 #include "core/document.h"
 #include "core/ledger.h"
+#include "core/period.h"
 #include "core/query.h"
 #include "core/search.h"
 #include "pos/engine/posxs_payment.h"
@@ -31,7 +32,7 @@ SqlText HeldBillsSql(const QString& from, const QString& to, const QString& keyw
                              "from kzm_posxsd p left join kzm_hyxx h on h.hy_sn=p.hy_sn "
                              "where %1 and p.pos_xsrq>=? and p.pos_xsrq<=?")
                   .arg(HeldBillCondition(QStringLiteral("p"))),
-              {from + QStringLiteral(" 00:00:00"), to + QStringLiteral(" 23:59:59")}};
+              {from + QStringLiteral(" 00:00:00"), Period::endOfDay(to)}};
     AddKeywordCondition(s, {QStringLiteral("coalesce(h.hy_name,'')"), QStringLiteral("coalesce(h.hy_bh,'')")}, keyword);
     s.sql += QStringLiteral(" order by p.id");
     return s;

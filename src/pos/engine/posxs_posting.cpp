@@ -124,11 +124,17 @@ PosSaleOutcome PostPosBody(const PostingContext& ctx, const PosSale& s, const Do
 
     // The sale's header: worth what was received, the round-off its discount,
     // the profit at the goods' average cost.
-    ExecSql(QStringLiteral("insert into kzm_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, ls_yhje, u_sn, "
-                           "ls_note, a_name, ls_th, ls_qk, ls_lr, hy_sn, pos_zffs, pos_xj, pos_czk, pos_yhk, pos_djq, "
-                           "pos_rjid, ls_ckrq) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, '', ?, ?, ?, ?, ?, '', '')"),
-            {s.docNo, s.customerCode, s.warehouseCode, date, r.received, r.received, s.roundOff, s.handlerCode, note,
-             ctx.operatorName, profit, int(s.kind), kinds[0], kinds[1], kinds[2], kinds[3]});
+    WriteSaleHeader(ctx, {.docNo = s.docNo,
+                          .customerCode = s.customerCode,
+                          .warehouseCode = s.warehouseCode,
+                          .date = date,
+                          .due = r.received,
+                          .paid = r.received,
+                          .discount = s.roundOff,
+                          .handlerCode = s.handlerCode,
+                          .note = note,
+                          .profit = profit,
+                          .till = SaleHeader::TillPayment{int(s.kind), kinds[0], kinds[1], kinds[2], kinds[3]}});
 
     // The money into the account that took it, its journal row naming it.
     PostCashEntry(ctx, {date, s.docNo, QStringLiteral("前台销售"), IntoAccount(s, r.received), state.handlerName,

@@ -1,6 +1,7 @@
 #include "pos/engine/posxs_receipt.h"
 
 #include "core/money.h"
+#include "core/period.h"
 #include "core/query.h"
 #include "pos/engine/possettings.h"
 #include "pos/engine/posxs_payment.h"
@@ -57,7 +58,7 @@ SqlText DayReceiptsSql(const QString& day)
     return {QStringLiteral("select p.*, coalesce(h.hy_bh, '') as hy_bh, coalesce(h.hy_name, '') as hy_name "
                            "from kzm_posxsd p left join kzm_hyxx h on h.hy_sn=p.hy_sn "
                            "where p.pos_xsrq>=? and p.pos_xsrq<=? order by p.id desc"),
-            {day + QStringLiteral(" 00:00:00"), day + QStringLiteral(" 23:59:59")}};
+            {day + QStringLiteral(" 00:00:00"), Period::endOfDay(day)}};
 }
 
 } // namespace pos

@@ -81,7 +81,7 @@ std::optional<PosMember> FindMemberByCode(const QString& code)
 Outcome<Money> RepriceBillForMember(const PostingContext& ctx, const QString& docNo,
                                     const std::optional<PosMember>& member)
 {
-    return RunPosting<Money>([&]() -> Outcome<Money> {
+    return RunInTransaction([&]() -> Outcome<Money> {
         Query q(QStringLiteral("PosRepriceLines"));
         q.setSql(QStringLiteral("select l.id, l.g_sn, l.ls_sl, l.ls_dj, g.g_sn, g.g_sj, g.g_dzll, g.g_tjsp, g.g_tjqx, "
                                 "g.g_ks, g.g_js, g.g_tj, g.g_hyj, g.g_dxdz, "

@@ -25,12 +25,19 @@ const QString kNoSuchGoods = QStringLiteral("没有该商品信息,请重新你�
 // The customer-return right: the second function of the sales group.
 constexpr int kCustomerReturnRight = 2;
 
-bool RoleMayAuthorise(const QString& role)
+// Why the role may not authorise; empty when it may. The administrator's role
+// always may; another role when it holds the customer-return right.
+QString RoleRefusal(const QString& role)
 {
-    if (role == QLatin1String(AdministratorRole)) return true;
-    const QString rights =
-        QueryScalar(QStringLiteral("select xsgl from kzm_role where r_sn=? order by id"), {role});
-    return RightGranted(rights, kCustomerReturnRight);
+    if (role == QLatin1String(AdministratorRole)) return QString();
+    Query q(QStringLiteral("PosSupervisorRole"));
+    q.setSql(QStringLiteral("select r_name, xsgl from kzm_role where r_sn=? order by id limit 1"), {role});
+    q.open();
+    const QString refused = QStringLiteral("该操作员不能授权：");
+    if (q.isEmpty()) return refused + QStringLiteral("其角色（%1）不存在！").arg(role);
+    if (RightGranted(q.text(0, 1), kCustomerReturnRight)) return QString();
+    const QString name = q.text(0, 0).trimmed().isEmpty() ? role : q.text(0, 0).trimmed();
+    return refused + QStringLiteral("其角色“%1”没有“顾客退货”的权限！").arg(name);
 }
 
 // The paid bill's header; nothing for a held bill or an unknown number.
@@ -215,13 +222,15 @@ Outcome<PosReturnResult> PostReturnBody(const PostingContext& ctx, const PosRetu
 
 } // namespace
 
-Outcome<PosSupervisor> AuthoriseSupervisor(const QString& name, const QString& password, const QString& cashier)
+Outcome<PosSupervisor> AuthoriseSupervisor(const QString& name, const QString& password)
 {
-    const QString refused = QStringLiteral("该操作员不能授权！");
-    if (name.trimmed().isEmpty() || name == cashier) return Outcome<PosSupervisor>::Refused(refused);
-    const std::optional<OperatorRow> op = VerifyOperatorPassword(name, password);
+    // The operator is found and his password checked as the login does, so a
+    // name matches as it matches there.
+    const std::optional<OperatorRow> op =
+        name.trimmed().isEmpty() ? std::nullopt : VerifyOperatorPassword(name, password);
     if (!op) return Outcome<PosSupervisor>::Refused(QStringLiteral("用户密码不正确，请重新输入！"));
-    if (!RoleMayAuthorise(op->role)) return Outcome<PosSupervisor>::Refused(refused);
+    const QString refusal = RoleRefusal(op->role);
+    if (!refusal.isEmpty()) return Outcome<PosSupervisor>::Refused(refusal);
     return PosSupervisor{op->name, op->role};
 }
 

@@ -3,9 +3,9 @@
 // paid back from the account that took the sale, posted as a customer return
 // ("XT") besides the counter's own return records (kzm_posthd, kzm_posthsp).
 //
-// A supervisor authorises the return, and the drawer movements, first: an
-// operator other than the cashier, holding the administrator's role or the
-// customer-return right.
+// A supervisor authorises the return, and the drawer movements, first: any
+// operator holding the administrator's role or the customer-return right,
+// the cashier himself included (a shop run by one person takes goods back).
 //
 // What all the returns of a bill take back never exceeds what it sold, per
 // goods, and what they pay back never exceeds what it took. The posting reads
@@ -26,11 +26,12 @@ struct PosSupervisor {
     QString name;
     QString role;
 };
-// Checks the supervisor's name and password as the login does. Refused: the
-// cashier itself or an operator without the administrator's role or the
-// customer-return right ("该操作员不能授权！"); a wrong password or an unknown
-// name ("用户密码不正确，请重新输入！").
-Outcome<PosSupervisor> AuthoriseSupervisor(const QString& name, const QString& password, const QString& cashier);
+// Checks the supervisor's name and password as the login does (the name
+// matched as the login matches it) and his role. Refused: a wrong password or
+// an unknown name ("用户密码不正确，请重新输入！"); a role without the
+// customer-return right, or no role row, saying so ("该操作员不能授权：其角色
+// “店员”没有“顾客退货”的权限！").
+Outcome<PosSupervisor> AuthoriseSupervisor(const QString& name, const QString& password);
 
 // A paid counter bill as the return window shows it.
 struct PosSoldBill {

@@ -114,7 +114,7 @@ Outcome<int> PostDepartmentDocument(const PostingContext& ctx, const DepartmentD
 
 Outcome<int> DeleteDepartmentDocument(const PostingContext& ctx, const QString& docNo)
 {
-    return RunPosting<int>([&]() -> Outcome<int> {
+    return RunInTransaction([&]() -> Outcome<int> {
         Query h(QStringLiteral("DepartmentHeader"));
         h.setSql(QStringLiteral("select ck_sn, ly_rq from kzm_bmlyd where gl_djh=? order by id limit 1"), {docNo});
         h.open();
@@ -139,7 +139,8 @@ Outcome<int> DeleteDepartmentDocument(const PostingContext& ctx, const QString& 
 
         ExecSql(QStringLiteral("delete from kzm_bmlyd where gl_djh=?"), {docNo});
         ExecSql(QStringLiteral("delete from kzm_bmlysp where gl_djh=?"), {docNo});
-        ExecSql(QStringLiteral("delete from kzm_goodslist where gl_djh=?"), {docNo});
+        DeleteMovementRows(QStringLiteral("ly"), docNo);
+        DeleteMovementRows(QStringLiteral("lt"), docNo);
         LogPosting(ctx, (ret ? QStringLiteral("删除部门退回单") : QStringLiteral("删除部门领用单")) +
                             LinesText(docNo, lines.size()));
         return int(lines.size());

@@ -1,5 +1,6 @@
 #include "production/engine/bmly_query.h"
 
+#include "core/period.h"
 #include "core/query.h"
 #include "core/search.h"
 #include "production/engine/documentkinds.h"
@@ -17,7 +18,7 @@ QString PrefixOf(DepartmentKind kind)
 
 QString DayEnd(const QString& day)
 {
-    return day + QStringLiteral(" 23:59:59");
+    return Period::endOfDay(day);
 }
 
 void Append(SqlText& s, const SqlText& condition)

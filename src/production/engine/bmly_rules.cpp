@@ -1,6 +1,7 @@
 #include "production/engine/bmly_rules.h"
 
 #include "core/dcomm.h"
+#include "core/lookups.h"
 #include "production/engine/scrk_rules.h"
 
 #include "production/engine/namespace.h"
@@ -11,8 +12,8 @@ SqlText DepartmentPickerSql(const QString& warehouseCode, const QString& classSn
 {
     SqlText s{QStringLiteral("select g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_jj, k.kc_sl, g.g_jm "
                              "from kzm_goods g join kzm_kcsp k on k.id=(select min(k2.id) from kzm_kcsp k2 "
-                             "where k2.g_sn=g.g_sn and k2.ck_sn=?) where g.g_jy=0 and g.g_sn<>'00000000'"),
-              {warehouseCode}};
+                             "where k2.g_sn=g.g_sn and k2.ck_sn=?) where g.g_jy=0 and g.g_sn<>?"),
+              {warehouseCode, kDiscountGoodsSn}};
     if (!classSn.isEmpty()) {
         s.sql += QStringLiteral(" and g.gc_sn=?");
         s.params << classSn;

@@ -12,7 +12,7 @@ namespace production {
 
 Outcome<Money> SetProductScrap(const PostingContext& ctx, qint64 productLineId, Money scrapped)
 {
-    return RunPosting<Money>([&]() -> Outcome<Money> {
+    return RunInTransaction([&]() -> Outcome<Money> {
         Query q(QStringLiteral("ScrapLine"));
         q.setSql(QStringLiteral("select l.g_sn, l.jg_sl, l.jg_bfsl, h.ck_sn, g.g_jj from kzm_scjgdlb l "
                                 "join kzm_scjgd h on h.gl_djh=l.gl_djh left join kzm_goods g on g.g_sn=l.g_sn "

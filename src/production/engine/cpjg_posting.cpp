@@ -267,14 +267,14 @@ Outcome<int> AuditPendingProcessingOrder(const PostingContext& ctx, const QStrin
 
 Outcome<> DeletePendingProcessingOrder(const QString& docNo)
 {
-    Transaction t;
-    if (!RowExists(QStringLiteral("select 1 from kzm_scjgdwsh where gl_djh=? and jg_zt=0"), {docNo}))
-        return Outcome<>::Refused(QStringLiteral("生产加工单%1不是待审核单据，不能删除！").arg(docNo));
-    ExecSql(QStringLiteral("delete from kzm_scjgdwshlb where gl_djh=?"), {docNo});
-    ExecSql(QStringLiteral("delete from kzm_scjgdwshpl where gl_djh=?"), {docNo});
-    ExecSql(QStringLiteral("delete from kzm_scjgdwsh where gl_djh=?"), {docNo});
-    t.commit();
-    return Outcome<>::Ok();
+    return RunInTransaction([&]() -> Outcome<> {
+        if (!RowExists(QStringLiteral("select 1 from kzm_scjgdwsh where gl_djh=? and jg_zt=0"), {docNo}))
+            return Outcome<>::Refused(QStringLiteral("生产加工单%1不是待审核单据，不能删除！").arg(docNo));
+        ExecSql(QStringLiteral("delete from kzm_scjgdwshlb where gl_djh=?"), {docNo});
+        ExecSql(QStringLiteral("delete from kzm_scjgdwshpl where gl_djh=?"), {docNo});
+        ExecSql(QStringLiteral("delete from kzm_scjgdwsh where gl_djh=?"), {docNo});
+        return Outcome<>::Ok();
+    });
 }
 
 SqlText PendingProcessingOrdersSql(const QString& keyword)

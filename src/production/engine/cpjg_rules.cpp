@@ -165,116 +165,116 @@ Outcome<> CheckProcessingOrderWaiting(const QString& docNo)
 
 Outcome<qint64> AddProcessingProduct(const PostingContext& ctx, const QString& docNo, const QString& product, Money qty)
 {
-    Transaction t;
-    if (RowExists(QStringLiteral("select 1 from kzm_scjgdlb where gl_djh=? and g_sn=?"), {docNo, product}))
-        return Outcome<qint64>::Refused(QStringLiteral("该产品已经在单据中了！"));
-    if (Outcome<> ok = CheckProcessingQuantity(product, qty); !ok) return Outcome<qint64>::Refused(ok.refusal());
-    const Money cost = UnitProductionCost(product);
-    ExecSql(QStringLiteral("insert into kzm_scjgdlb (gl_djh, g_sn, jg_sl, jg_bfsl, jg_cb, jg_zcb, a_name) "
-                           "values (?, ?, ?, 0, ?, ?, ?)"),
-            {docNo, product, qty, cost, cost * qty, ctx.operatorName});
-    const qint64 id = LastInsertId();
-    RebuildMaterialLines(ctx, ProcessingTarget::Entry, docNo, product, qty);
-    t.commit();
-    return id;
+    return RunInTransaction([&]() -> Outcome<qint64> {
+        if (RowExists(QStringLiteral("select 1 from kzm_scjgdlb where gl_djh=? and g_sn=?"), {docNo, product}))
+            return Outcome<qint64>::Refused(QStringLiteral("该产品已经在单据中了！"));
+        if (Outcome<> ok = CheckProcessingQuantity(product, qty); !ok) return Outcome<qint64>::Refused(ok.refusal());
+        const Money cost = UnitProductionCost(product);
+        ExecSql(QStringLiteral("insert into kzm_scjgdlb (gl_djh, g_sn, jg_sl, jg_bfsl, jg_cb, jg_zcb, a_name) "
+                               "values (?, ?, ?, 0, ?, ?, ?)"),
+                {docNo, product, qty, cost, cost * qty, ctx.operatorName});
+        const qint64 id = LastInsertId();
+        RebuildMaterialLines(ctx, ProcessingTarget::Entry, docNo, product, qty);
+        return id;
+    });
 }
 
 Outcome<qint64> StageProcessingProduct(const PostingContext& ctx, const QString& docNo, const QString& product, Money qty)
 {
-    Transaction t;
-    if (RowExists(QStringLiteral("select 1 from kzm_tempspxf where a_name=? and g_sn=?"), {ctx.operatorName, product}))
-        return Outcome<qint64>::Refused(QStringLiteral("该产品已经在单据中了！"));
-    if (Outcome<> ok = CheckProcessingQuantity(product, qty); !ok) return Outcome<qint64>::Refused(ok.refusal());
-    const Money cost = UnitProductionCost(product);
-    ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, a_name) values (?, ?, ?, ?, ?)"),
-            {product, cost, qty, cost * qty, ctx.operatorName});
-    const qint64 id = LastInsertId();
-    RebuildMaterialLines(ctx, ProcessingTarget::Staged, docNo, product, qty);
-    t.commit();
-    return id;
+    return RunInTransaction([&]() -> Outcome<qint64> {
+        if (RowExists(QStringLiteral("select 1 from kzm_tempspxf where a_name=? and g_sn=?"), {ctx.operatorName, product}))
+            return Outcome<qint64>::Refused(QStringLiteral("该产品已经在单据中了！"));
+        if (Outcome<> ok = CheckProcessingQuantity(product, qty); !ok) return Outcome<qint64>::Refused(ok.refusal());
+        const Money cost = UnitProductionCost(product);
+        ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, a_name) values (?, ?, ?, ?, ?)"),
+                {product, cost, qty, cost * qty, ctx.operatorName});
+        const qint64 id = LastInsertId();
+        RebuildMaterialLines(ctx, ProcessingTarget::Staged, docNo, product, qty);
+        return id;
+    });
 }
 
 Outcome<> ChangeProcessingQuantity(const PostingContext& ctx, ProcessingTarget target, const QString& docNo,
                                    const QString& product, Money qty)
 {
-    Transaction t;
-    if (target == ProcessingTarget::Pending)
-        if (Outcome<> ok = CheckProcessingOrderWaiting(docNo); !ok) return ok;
-    if (Outcome<> ok = CheckProcessingQuantity(product, qty); !ok) return ok;
-    int changed = 0;
-    if (target == ProcessingTarget::Staged) {
-        const QString price =
-            QueryScalar(QStringLiteral("select ts_dj from kzm_tempspxf where g_sn=? and a_name=? order by id limit 1"),
-                        {product, ctx.operatorName});
-        changed = ExecSql(QStringLiteral("update kzm_tempspxf set ts_sl=?, ts_zje=? where g_sn=? and a_name=?"),
-                          {qty, Money::fromString(price) * qty, product, ctx.operatorName});
-    } else {
-        const QString table = QString::fromLatin1(TablesOf(target).products);
-        const QString cost =
-            QueryScalar(QStringLiteral("select jg_cb from %1 where gl_djh=? and g_sn=? order by id limit 1").arg(table),
-                        {docNo, product});
-        changed = ExecSql(QStringLiteral("update %1 set jg_sl=?, jg_zcb=? where gl_djh=? and g_sn=?").arg(table),
-                          {qty, Money::fromString(cost) * qty, docNo, product});
-    }
-    if (changed == 0) return Outcome<>::Refused(QStringLiteral("没有找到要修改的产品！"));
-    RebuildMaterialLines(ctx, target, docNo, product, qty);
-    t.commit();
-    return Outcome<>::Ok();
+    return RunInTransaction([&]() -> Outcome<> {
+        if (target == ProcessingTarget::Pending)
+            if (Outcome<> ok = CheckProcessingOrderWaiting(docNo); !ok) return ok;
+        if (Outcome<> ok = CheckProcessingQuantity(product, qty); !ok) return ok;
+        int changed = 0;
+        if (target == ProcessingTarget::Staged) {
+            const QString price =
+                QueryScalar(QStringLiteral("select ts_dj from kzm_tempspxf where g_sn=? and a_name=? order by id limit 1"),
+                            {product, ctx.operatorName});
+            changed = ExecSql(QStringLiteral("update kzm_tempspxf set ts_sl=?, ts_zje=? where g_sn=? and a_name=?"),
+                              {qty, Money::fromString(price) * qty, product, ctx.operatorName});
+        } else {
+            const QString table = QString::fromLatin1(TablesOf(target).products);
+            const QString cost =
+                QueryScalar(QStringLiteral("select jg_cb from %1 where gl_djh=? and g_sn=? order by id limit 1").arg(table),
+                            {docNo, product});
+            changed = ExecSql(QStringLiteral("update %1 set jg_sl=?, jg_zcb=? where gl_djh=? and g_sn=?").arg(table),
+                              {qty, Money::fromString(cost) * qty, docNo, product});
+        }
+        if (changed == 0) return Outcome<>::Refused(QStringLiteral("没有找到要修改的产品！"));
+        RebuildMaterialLines(ctx, target, docNo, product, qty);
+        return Outcome<>::Ok();
+    });
 }
 
 Outcome<> DeleteProcessingProduct(const PostingContext& ctx, ProcessingTarget target, const QString& docNo, qint64 lineId)
 {
-    Transaction t;
-    if (target == ProcessingTarget::Pending)
-        if (Outcome<> ok = CheckProcessingOrderWaiting(docNo); !ok) return ok;
-    const QString product = ProductOfLine(ctx, target, docNo, lineId);
-    if (product.isEmpty()) return Outcome<>::Ok();
-    const ProcessingTables tables = TablesOf(target);
-    ExecSql(QStringLiteral("delete from %1 where id=?").arg(QLatin1StringView(tables.products)), {lineId});
-    if (target == ProcessingTarget::Staged)
-        ExecSql(QStringLiteral("delete from kzm_scjgdpltmp where gl_djh=? and g_sn=? and a_name=?"),
-                {docNo, product, ctx.operatorName});
-    else
-        ExecSql(QStringLiteral("delete from %1 where gl_djh=? and g_sn=?").arg(QLatin1StringView(tables.materials)),
-                {docNo, product});
-    // A waiting order goes with its last line.
-    if (target == ProcessingTarget::Pending &&
-        !RowExists(QStringLiteral("select 1 from kzm_scjgdwshlb where gl_djh=?"), {docNo})) {
-        ExecSql(QStringLiteral("delete from kzm_scjgdwshpl where gl_djh=?"), {docNo});
-        ExecSql(QStringLiteral("delete from kzm_scjgdwsh where gl_djh=?"), {docNo});
-    }
-    t.commit();
-    return Outcome<>::Ok();
+    return RunInTransaction([&]() -> Outcome<> {
+        if (target == ProcessingTarget::Pending)
+            if (Outcome<> ok = CheckProcessingOrderWaiting(docNo); !ok) return ok;
+        const QString product = ProductOfLine(ctx, target, docNo, lineId);
+        if (product.isEmpty()) return Outcome<>::Ok();
+        const ProcessingTables tables = TablesOf(target);
+        ExecSql(QStringLiteral("delete from %1 where id=?").arg(QLatin1StringView(tables.products)), {lineId});
+        if (target == ProcessingTarget::Staged)
+            ExecSql(QStringLiteral("delete from kzm_scjgdpltmp where gl_djh=? and g_sn=? and a_name=?"),
+                    {docNo, product, ctx.operatorName});
+        else
+            ExecSql(QStringLiteral("delete from %1 where gl_djh=? and g_sn=?").arg(QLatin1StringView(tables.materials)),
+                    {docNo, product});
+        // A waiting order goes with its last line.
+        if (target == ProcessingTarget::Pending &&
+            !RowExists(QStringLiteral("select 1 from kzm_scjgdwshlb where gl_djh=?"), {docNo})) {
+            ExecSql(QStringLiteral("delete from kzm_scjgdwshpl where gl_djh=?"), {docNo});
+            ExecSql(QStringLiteral("delete from kzm_scjgdwsh where gl_djh=?"), {docNo});
+        }
+        return Outcome<>::Ok();
+    });
 }
 
 Outcome<int> ConfirmStagedProducts(const PostingContext& ctx, ProcessingTarget target, const QString& docNo)
 {
     if (target == ProcessingTarget::Staged) return Outcome<int>::Refused(QStringLiteral("没有可以加入的单据！"));
-    Transaction t;
-    if (target == ProcessingTarget::Pending)
-        if (Outcome<> ok = CheckProcessingOrderWaiting(docNo); !ok) return Outcome<int>::Refused(ok.refusal());
-    const ProcessingTables tables = TablesOf(target);
-    const int n = ExecSql(QStringLiteral("insert into %1 (gl_djh, g_sn, jg_sl, jg_bfsl, jg_cb, jg_zcb, a_name) "
-                                         "select ?, g_sn, ts_sl, 0, ts_dj, ts_zje, a_name from kzm_tempspxf where a_name=? "
-                                         "order by id")
-                              .arg(QLatin1StringView(tables.products)),
-                          {docNo, ctx.operatorName});
-    ExecSql(QStringLiteral("insert into %1 (gl_djh, g_sn, pl_gsn, pl_sl, pl_dj, pl_cb, pl_zsl, pl_zcb, pl_note, ck_sn) "
-                           "select gl_djh, g_sn, pl_gsn, pl_sl, pl_dj, pl_cb, pl_zsl, pl_zcb, pl_note, ck_sn "
-                           "from kzm_scjgdpltmp where gl_djh=? and a_name=? order by id")
-                .arg(QLatin1StringView(tables.materials)),
-            {docNo, ctx.operatorName});
-    ClearStagedLines(ctx);
-    t.commit();
-    return n;
+    return RunInTransaction([&]() -> Outcome<int> {
+        if (target == ProcessingTarget::Pending)
+            if (Outcome<> ok = CheckProcessingOrderWaiting(docNo); !ok) return Outcome<int>::Refused(ok.refusal());
+        const ProcessingTables tables = TablesOf(target);
+        const int n = ExecSql(QStringLiteral("insert into %1 (gl_djh, g_sn, jg_sl, jg_bfsl, jg_cb, jg_zcb, a_name) "
+                                             "select ?, g_sn, ts_sl, 0, ts_dj, ts_zje, a_name from kzm_tempspxf where a_name=? "
+                                             "order by id")
+                                  .arg(QLatin1StringView(tables.products)),
+                              {docNo, ctx.operatorName});
+        ExecSql(QStringLiteral("insert into %1 (gl_djh, g_sn, pl_gsn, pl_sl, pl_dj, pl_cb, pl_zsl, pl_zcb, pl_note, ck_sn) "
+                               "select gl_djh, g_sn, pl_gsn, pl_sl, pl_dj, pl_cb, pl_zsl, pl_zcb, pl_note, ck_sn "
+                               "from kzm_scjgdpltmp where gl_djh=? and a_name=? order by id")
+                    .arg(QLatin1StringView(tables.materials)),
+                {docNo, ctx.operatorName});
+        ClearStagedLines(ctx);
+        return n;
+    });
 }
 
 void ClearStagedLines(const PostingContext& ctx)
 {
-    Transaction t;
-    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
-    ExecSql(QStringLiteral("delete from kzm_scjgdpltmp where a_name=?"), {ctx.operatorName});
-    t.commit();
+    RunInTransaction([&] {
+        ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
+        ExecSql(QStringLiteral("delete from kzm_scjgdpltmp where a_name=?"), {ctx.operatorName});
+    });
 }
 
 } // namespace production

@@ -45,7 +45,7 @@ bool ProcessingOrderHasScrap(const QString& docNo)
 
 Outcome<int> DeleteProcessingOrder(const PostingContext& ctx, const QString& docNo)
 {
-    return RunPosting<int>([&]() -> Outcome<int> {
+    return RunInTransaction([&]() -> Outcome<int> {
         const QString warehouse =
             QueryScalar(QStringLiteral("select ck_sn from kzm_scjgd where gl_djh=? order by id limit 1"), {docNo});
         if (!RowExists(QStringLiteral("select 1 from kzm_scjgd where gl_djh=?"), {docNo}))
@@ -85,7 +85,8 @@ Outcome<int> DeleteProcessingOrder(const PostingContext& ctx, const QString& doc
         for (const QString& w : std::as_const(warehouses))
             ReverseStock(StockKind::Consumed, w, materials.value(w), ReversedCounters::Restored);
 
-        ExecSql(QStringLiteral("delete from kzm_goodslist where gl_djh=?"), {docNo});
+        DeleteMovementRows(QStringLiteral("jg"), docNo);
+        DeleteMovementRows(QStringLiteral("pl"), docNo);
         ExecSql(QStringLiteral("delete from kzm_scjgdlb where gl_djh=?"), {docNo});
         ExecSql(QStringLiteral("delete from kzm_scjgdpl where gl_djh=?"), {docNo});
         ExecSql(QStringLiteral("delete from kzm_scjgd where gl_djh=?"), {docNo});
@@ -95,7 +96,7 @@ Outcome<int> DeleteProcessingOrder(const PostingContext& ctx, const QString& doc
 
 Outcome<int> DeleteProductionDocument(const PostingContext& ctx, const QString& docNo)
 {
-    return RunPosting<int>([&]() -> Outcome<int> {
+    return RunInTransaction([&]() -> Outcome<int> {
         Query h(QStringLiteral("ProductionHeader"));
         h.setSql(QStringLiteral("select ck_sn, sc_rq from kzm_scrkd where gl_djh=? order by id limit 1"), {docNo});
         h.open();
@@ -117,7 +118,8 @@ Outcome<int> DeleteProductionDocument(const PostingContext& ctx, const QString& 
 
         ExecSql(QStringLiteral("delete from kzm_scrkd where gl_djh=?"), {docNo});
         ExecSql(QStringLiteral("delete from kzm_scrksp where gl_djh=?"), {docNo});
-        ExecSql(QStringLiteral("delete from kzm_goodslist where gl_djh=?"), {docNo});
+        DeleteMovementRows(QStringLiteral("sc"), docNo);
+        DeleteMovementRows(QStringLiteral("st"), docNo);
         LogPosting(ctx, DeletionLog(docNo, in.size() + out.size()));
         return int(in.size() + out.size());
     });

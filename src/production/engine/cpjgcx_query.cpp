@@ -1,5 +1,6 @@
 #include "production/engine/cpjgcx_query.h"
 
+#include "core/period.h"
 #include "core/search.h"
 
 #include "production/engine/namespace.h"
@@ -16,7 +17,7 @@ const QString kGoodsSpec = QStringLiteral("coalesce(g.gg_name,'')");
 void AddPeriod(SqlText& s, const ProductionQuery& q, const QString& dateColumn)
 {
     s.sql += QStringLiteral(" and %1>=? and %1<=?").arg(dateColumn);
-    s.params << q.from << q.to + QStringLiteral(" 23:59:59");
+    s.params << q.from << Period::endOfDay(q.to);
 }
 
 void AddDept(SqlText& s, const ProductionQuery& q, const QString& deptColumn)

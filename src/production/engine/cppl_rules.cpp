@@ -1,6 +1,7 @@
 #include "production/engine/cppl_rules.h"
 
 #include "core/dcomm.h"
+#include "core/lookups.h"
 #include "core/query.h"
 #include "core/search.h"
 
@@ -52,7 +53,8 @@ SqlText FormulaProductsSql(ProductFilter filter, const QString& keyword)
 SqlText FormulaProductPanelSql()
 {
     SqlText s;
-    s.sql = QStringLiteral("select g_sn, g_name, g_jm, gg_name, dw_name, g_lx from kzm_goods where g_sn<>'00000000' "
+    s.params << kDiscountGoodsSn;
+    s.sql = QStringLiteral("select g_sn, g_name, g_jm, gg_name, dw_name, g_lx from kzm_goods where g_sn<>? "
                            "and g_jy=0 and g_lx in (") +
             KindList({kFinishedKind, kSemiFinishedKind}, s.params) + QStringLiteral(") order by g_sn");
     return s;
@@ -65,13 +67,13 @@ SqlText FormulaCandidatesSql(const QString& product, const QString& classSn)
     s.sql = QStringLiteral("select g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_lx, g.g_jm from kzm_goods g "
                            "where ") +
             (kinds.isEmpty() ? QStringLiteral("1=0") : QStringLiteral("g.g_lx in (") + KindList(kinds, s.params) + u')') +
-            QStringLiteral(" and g.g_sn<>? and g.g_sn<>'00000000' and not exists (select 1 from kzm_plxx p where p.g_sn=? and p.pl_gsn=g.g_sn)");
-    s.params << product << product;
+            QStringLiteral(" and g.g_sn<>? and g.g_sn<>? and not exists (select 1 from kzm_plxx p where p.g_sn=? and p.pl_gsn=g.g_sn)");
+    s.params << product << kDiscountGoodsSn << product;
     if (classSn.isEmpty()) {
         s.sql += QStringLiteral(" order by g.g_sn");
     } else {
-        s.sql += QStringLiteral(" and g.gc_sn=? and g.g_jy=0 and g.g_sn<>'00000000' order by g.g_sn desc");
-        s.params << classSn;
+        s.sql += QStringLiteral(" and g.gc_sn=? and g.g_jy=0 and g.g_sn<>? order by g.g_sn desc");
+        s.params << classSn << kDiscountGoodsSn;
     }
     return s;
 }
@@ -96,19 +98,19 @@ Outcome<> CheckFormulaLine(const QString& warehouse, Money qtyPerUnit)
 Outcome<qint64> AddFormulaLine(const QString& product, const QString& material, const QString& warehouse,
                                Money qtyPerUnit)
 {
-    Transaction t;
-    if (Outcome<> ok = CheckFormulaLine(warehouse, qtyPerUnit); !ok) return Outcome<qint64>::Refused(ok.refusal());
-    const QStringList kinds = MaterialKindsFor(GoodsKind(product));
-    if (kinds.isEmpty()) return Outcome<qint64>::Refused(QStringLiteral("只有成品和半成品才能设置配料！"));
-    if (material == product || !kinds.contains(GoodsKind(material)))
-        return Outcome<qint64>::Refused(QStringLiteral("该商品不能作为此产品的配料！"));
-    if (RowExists(QStringLiteral("select 1 from kzm_plxx where g_sn=? and pl_gsn=?"), {product, material}))
-        return Outcome<qint64>::Refused(QStringLiteral("该配料已经在此产品的配料中了！"));
-    ExecSql(QStringLiteral("insert into kzm_plxx (g_sn, pl_gsn, pl_sl, ck_sn) values (?, ?, ?, ?)"),
-            {product, material, qtyPerUnit, warehouse});
-    const qint64 id = LastInsertId();
-    t.commit();
-    return id;
+    return RunInTransaction([&]() -> Outcome<qint64> {
+        if (Outcome<> ok = CheckFormulaLine(warehouse, qtyPerUnit); !ok) return Outcome<qint64>::Refused(ok.refusal());
+        const QStringList kinds = MaterialKindsFor(GoodsKind(product));
+        if (kinds.isEmpty()) return Outcome<qint64>::Refused(QStringLiteral("只有成品和半成品才能设置配料！"));
+        if (material == product || !kinds.contains(GoodsKind(material)))
+            return Outcome<qint64>::Refused(QStringLiteral("该商品不能作为此产品的配料！"));
+        if (RowExists(QStringLiteral("select 1 from kzm_plxx where g_sn=? and pl_gsn=?"), {product, material}))
+            return Outcome<qint64>::Refused(QStringLiteral("该配料已经在此产品的配料中了！"));
+        ExecSql(QStringLiteral("insert into kzm_plxx (g_sn, pl_gsn, pl_sl, ck_sn) values (?, ?, ?, ?)"),
+                {product, material, qtyPerUnit, warehouse});
+        const qint64 id = LastInsertId();
+        return id;
+    });
 }
 
 Outcome<> ChangeFormulaLine(qint64 id, const QString& warehouse, Money qtyPerUnit)
@@ -134,11 +136,11 @@ Outcome<> CheckFormulaProductUnused(const QString& product)
 
 Outcome<> DeleteFormulaProduct(const QString& product)
 {
-    Transaction t;
-    if (Outcome<> free = CheckFormulaProductUnused(product); !free) return free;
-    ExecSql(QStringLiteral("delete from kzm_goods where g_sn=?"), {product});
-    t.commit();
-    return Outcome<>::Ok();
+    return RunInTransaction([&]() -> Outcome<> {
+        if (Outcome<> free = CheckFormulaProductUnused(product); !free) return free;
+        ExecSql(QStringLiteral("delete from kzm_goods where g_sn=?"), {product});
+        return Outcome<>::Ok();
+    });
 }
 
 } // namespace production

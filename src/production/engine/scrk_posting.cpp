@@ -148,13 +148,13 @@ Outcome<int> AuditPendingProductionIn(const PostingContext& ctx, const QString& 
 
 Outcome<> DeletePendingProductionIn(const QString& docNo)
 {
-    Transaction t;
-    if (!RowExists(QStringLiteral("select 1 from kzm_scrkdwsh where gl_djh=? and sc_zt=0"), {docNo}))
-        return Outcome<>::Refused(QStringLiteral("生产入库单%1不是待审核单据，不能删除！").arg(docNo));
-    ExecSql(QStringLiteral("delete from kzm_scrkspwsh where gl_djh=?"), {docNo});
-    ExecSql(QStringLiteral("delete from kzm_scrkdwsh where gl_djh=?"), {docNo});
-    t.commit();
-    return Outcome<>::Ok();
+    return RunInTransaction([&]() -> Outcome<> {
+        if (!RowExists(QStringLiteral("select 1 from kzm_scrkdwsh where gl_djh=? and sc_zt=0"), {docNo}))
+            return Outcome<>::Refused(QStringLiteral("生产入库单%1不是待审核单据，不能删除！").arg(docNo));
+        ExecSql(QStringLiteral("delete from kzm_scrkspwsh where gl_djh=?"), {docNo});
+        ExecSql(QStringLiteral("delete from kzm_scrkdwsh where gl_djh=?"), {docNo});
+        return Outcome<>::Ok();
+    });
 }
 
 SqlText PendingProductionInSql(const QString& keyword)

@@ -1,6 +1,7 @@
 #include "production/engine/scrk_rules.h"
 
 #include "core/dcomm.h"
+#include "core/lookups.h"
 #include "core/query.h"
 
 #include "production/engine/namespace.h"
@@ -32,8 +33,8 @@ Outcome<> CheckDepartmentLine(bool isReturn, Money shownStock, Money qty)
 SqlText ProductionPickerSql(const QString& classSn)
 {
     SqlText s{QStringLiteral("select g_sn, g_name, dw_name, gg_name, color_name, g_jj, g_kc as kc_sl, g_jm from kzm_goods "
-                             "where g_jy=0 and g_sn<>'00000000'"),
-              {}};
+                             "where g_jy=0 and g_sn<>?"),
+              {kDiscountGoodsSn}};
     if (!classSn.isEmpty()) {
         s.sql += QStringLiteral(" and gc_sn=?");
         s.params << classSn;
@@ -68,13 +69,13 @@ Outcome<qint64> StageProductionLine(const PostingContext& ctx, const QString& go
 Outcome<> ChangeStagedProductionLine(const PostingContext& ctx, qint64 stagedId, Money qty)
 {
     if (Outcome<> ok = CheckProductionQuantity(qty); !ok) return ok;
-    Transaction t;
-    const Money cost = Money::fromString(
-        QueryScalar(QStringLiteral("select ts_dj from kzm_tempspxf where id=? and a_name=?"), {stagedId, ctx.operatorName}));
-    ExecSql(QStringLiteral("update kzm_tempspxf set ts_sl=?, ts_zje=? where id=? and a_name=?"),
-            {qty, qty * cost, stagedId, ctx.operatorName});
-    t.commit();
-    return Outcome<>::Ok();
+    return RunInTransaction([&]() -> Outcome<> {
+        const Money cost = Money::fromString(
+            QueryScalar(QStringLiteral("select ts_dj from kzm_tempspxf where id=? and a_name=?"), {stagedId, ctx.operatorName}));
+        ExecSql(QStringLiteral("update kzm_tempspxf set ts_sl=?, ts_zje=? where id=? and a_name=?"),
+                {qty, qty * cost, stagedId, ctx.operatorName});
+        return Outcome<>::Ok();
+    });
 }
 
 void DeleteStagedProductionLine(const PostingContext& ctx, qint64 stagedId)
@@ -100,71 +101,71 @@ Outcome<> CheckProductionInWaiting(const QString& docNo)
 void UpdatePendingProductionTotal(const QString& docNo)
 {
     const Money total = Money::fromString(QueryScalar(
-        QStringLiteral("select sum(sc_zje) from kzm_scrkspwsh where gl_djh=? and g_sn<>'00000000'"), {docNo}));
+        QStringLiteral("select sum(sc_zje) from kzm_scrkspwsh where gl_djh=? and g_sn<>?"), {docNo, kDiscountGoodsSn}));
     ExecSql(QStringLiteral("update kzm_scrkdwsh set sc_yfje=?, sc_sfje=? where gl_djh=?"), {total, total, docNo});
 }
 
 Outcome<int> ConfirmStagedProductionLines(const PostingContext& ctx, ProductionTarget target, const QString& docNo, int flag)
 {
-    Transaction t;
-    const bool pending = target == ProductionTarget::Pending;
-    if (pending)
-        if (Outcome<> ok = CheckProductionInWaiting(docNo); !ok) return Outcome<int>::Refused(ok.refusal());
-    const int n = ExecSql(QStringLiteral("insert into %1 (gl_djh, g_sn, sc_dj, sc_sl, sc_zje, sc_flag, a_name) "
-                                         "select ?, g_sn, ts_dj, ts_sl, ts_zje, ?, a_name from kzm_tempspxf where a_name=? "
-                                         "order by id")
-                              .arg(QLatin1StringView(LinesTableOf(target))),
-                          {docNo, pending ? 1 : flag, ctx.operatorName});
-    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
-    if (pending) UpdatePendingProductionTotal(docNo);
-    t.commit();
-    return n;
+    return RunInTransaction([&]() -> Outcome<int> {
+        const bool pending = target == ProductionTarget::Pending;
+        if (pending)
+            if (Outcome<> ok = CheckProductionInWaiting(docNo); !ok) return Outcome<int>::Refused(ok.refusal());
+        const int n = ExecSql(QStringLiteral("insert into %1 (gl_djh, g_sn, sc_dj, sc_sl, sc_zje, sc_flag, a_name) "
+                                             "select ?, g_sn, ts_dj, ts_sl, ts_zje, ?, a_name from kzm_tempspxf where a_name=? "
+                                             "order by id")
+                                  .arg(QLatin1StringView(LinesTableOf(target))),
+                              {docNo, pending ? 1 : flag, ctx.operatorName});
+        ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
+        if (pending) UpdatePendingProductionTotal(docNo);
+        return n;
+    });
 }
 
 Outcome<> ChangeProductionLine(ProductionTarget target, const QString& docNo, qint64 lineId, Money cost, Money qty)
 {
     if (Outcome<> ok = CheckProductionQuantity(qty); !ok) return ok;
-    Transaction t;
-    const bool pending = target == ProductionTarget::Pending;
-    if (pending)
-        if (Outcome<> ok = CheckProductionInWaiting(docNo); !ok) return ok;
-    const QString table = QString::fromLatin1(LinesTableOf(target));
-    int changed = 0;
-    if (pending) {
-        const Money kept = Money::fromString(
-            QueryScalar(QStringLiteral("select sc_dj from %1 where id=? and gl_djh=?").arg(table), {lineId, docNo}));
-        changed = ExecSql(QStringLiteral("update %1 set sc_sl=?, sc_zje=? where id=? and gl_djh=?").arg(table),
-                          {qty, qty * kept, lineId, docNo});
-        UpdatePendingProductionTotal(docNo);
-    } else {
-        changed = ExecSql(QStringLiteral("update %1 set sc_dj=?, sc_sl=?, sc_zje=? where id=? and gl_djh=?").arg(table),
-                          {cost, qty, qty * cost, lineId, docNo});
-    }
-    if (changed == 0) return Outcome<>::Refused(QStringLiteral("没有找到要修改的商品！"));
-    t.commit();
-    return Outcome<>::Ok();
+    return RunInTransaction([&]() -> Outcome<> {
+        const bool pending = target == ProductionTarget::Pending;
+        if (pending)
+            if (Outcome<> ok = CheckProductionInWaiting(docNo); !ok) return ok;
+        const QString table = QString::fromLatin1(LinesTableOf(target));
+        int changed = 0;
+        if (pending) {
+            const Money kept = Money::fromString(
+                QueryScalar(QStringLiteral("select sc_dj from %1 where id=? and gl_djh=?").arg(table), {lineId, docNo}));
+            changed = ExecSql(QStringLiteral("update %1 set sc_sl=?, sc_zje=? where id=? and gl_djh=?").arg(table),
+                              {qty, qty * kept, lineId, docNo});
+            UpdatePendingProductionTotal(docNo);
+        } else {
+            changed = ExecSql(QStringLiteral("update %1 set sc_dj=?, sc_sl=?, sc_zje=? where id=? and gl_djh=?").arg(table),
+                              {cost, qty, qty * cost, lineId, docNo});
+        }
+        if (changed == 0) return Outcome<>::Refused(QStringLiteral("没有找到要修改的商品！"));
+        return Outcome<>::Ok();
+    });
 }
 
 Outcome<> DeleteProductionLine(ProductionTarget target, const QString& docNo, qint64 lineId)
 {
-    Transaction t;
-    const bool pending = target == ProductionTarget::Pending;
-    if (pending)
-        if (Outcome<> ok = CheckProductionInWaiting(docNo); !ok) return ok;
-    const QString table = QString::fromLatin1(LinesTableOf(target));
-    const QString goods = QueryScalar(QStringLiteral("select g_sn from %1 where id=? and gl_djh=?").arg(table), {lineId, docNo});
-    if (goods.isEmpty()) return Outcome<>::Ok();
-    if (pending) {
-        ExecSql(QStringLiteral("delete from kzm_scrkspwsh where id=?"), {lineId});
-        if (RowExists(QStringLiteral("select 1 from kzm_scrkspwsh where gl_djh=?"), {docNo}))
-            UpdatePendingProductionTotal(docNo);
-        else
-            ExecSql(QStringLiteral("delete from kzm_scrkdwsh where gl_djh=?"), {docNo});
-    } else {
-        ExecSql(QStringLiteral("delete from kzm_scrksp where gl_djh=? and g_sn=?"), {docNo, goods});
-    }
-    t.commit();
-    return Outcome<>::Ok();
+    return RunInTransaction([&]() -> Outcome<> {
+        const bool pending = target == ProductionTarget::Pending;
+        if (pending)
+            if (Outcome<> ok = CheckProductionInWaiting(docNo); !ok) return ok;
+        const QString table = QString::fromLatin1(LinesTableOf(target));
+        const QString goods = QueryScalar(QStringLiteral("select g_sn from %1 where id=? and gl_djh=?").arg(table), {lineId, docNo});
+        if (goods.isEmpty()) return Outcome<>::Ok();
+        if (pending) {
+            ExecSql(QStringLiteral("delete from kzm_scrkspwsh where id=?"), {lineId});
+            if (RowExists(QStringLiteral("select 1 from kzm_scrkspwsh where gl_djh=?"), {docNo}))
+                UpdatePendingProductionTotal(docNo);
+            else
+                ExecSql(QStringLiteral("delete from kzm_scrkdwsh where gl_djh=?"), {docNo});
+        } else {
+            ExecSql(QStringLiteral("delete from kzm_scrksp where gl_djh=? and g_sn=?"), {docNo, goods});
+        }
+        return Outcome<>::Ok();
+    });
 }
 
 } // namespace production

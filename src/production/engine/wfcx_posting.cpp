@@ -49,7 +49,7 @@ int PutBackLines(StockKind kind, const QString& sql, const QString& docNo)
 
 Outcome<int> DeleteOutsourcedOrder(const PostingContext&, const QString& docNo)
 {
-    return RunPosting<int>([&]() -> Outcome<int> {
+    return RunInTransaction([&]() -> Outcome<int> {
         Query h(QStringLiteral("DeletedOrder"));
         h.setSql(QStringLiteral("select wf_flag, wf_fdrq from kzm_wfjgd where gl_djh=? order by id limit 1"), {docNo});
         h.open();
@@ -74,8 +74,9 @@ Outcome<int> DeleteOutsourcedOrder(const PostingContext&, const QString& docNo)
         ExecSql(QStringLiteral("delete from kzm_wfjgd where gl_djh=?"), {docNo});
         ExecSql(QStringLiteral("delete from kzm_wfjgdpl where gl_djh=?"), {docNo});
         ExecSql(QStringLiteral("delete from kzm_wftzdpl where gl_djh2=?"), {docNo});
-        ExecSql(QStringLiteral("delete from kzm_goodslist where gl_djh=?"), {docNo});
-        ExecSql(QStringLiteral("delete from kzm_goodslist where gl_flag='pl' and t_ph=?"), {docNo});
+        // The order's material rows, and those its adjustments wrote for it.
+        DeleteMovementRows(QStringLiteral("pl"), docNo);
+        DeleteOrderMovementRows(QStringLiteral("pl"), docNo);
         return n;
     });
 }

@@ -1,5 +1,6 @@
 #include "production/engine/wfcx_query.h"
 
+#include "core/period.h"
 #include "core/search.h"
 
 #include "production/engine/namespace.h"
@@ -12,7 +13,7 @@ namespace {
 void OutsourcingPeriod(SqlText& s, const OutsourcingQuery& q, const QString& dateColumn)
 {
     s.sql += QStringLiteral(" and %1>=? and %1<=?").arg(dateColumn);
-    s.params << q.from << q.to + QStringLiteral(" 23:59:59");
+    s.params << q.from << Period::endOfDay(q.to);
 }
 
 void OutsourcingProcessor(SqlText& s, const OutsourcingQuery& q, const QString& column)

@@ -1,5 +1,6 @@
 #include "purchasing/engine/cgth_zdth_rules.h"
 
+#include "core/period.h"
 #include "core/search.h"
 #include "masterdata/engine/posteddocs.h"
 
@@ -88,7 +89,7 @@ SqlText ReceiptGoodsJournalSql(const QString& goodsSn, const PurchaseDocQuery& q
                         {QStringLiteral("coalesce(s.ghs_sn,'')"), kPurchaseSupplierName, kPurchaseSupplierShort, QStringLiteral("j.gl_djh")},
                         q.keyword.trimmed());
     s.sql += QStringLiteral(" and j.gl_kdrq>=? and j.gl_kdrq<=? order by j.id");
-    s.params << q.dateFrom << q.dateTo + QStringLiteral(" 23:59:59");
+    s.params << q.dateFrom << Period::endOfDay(q.dateTo);
     return s;
 }
 

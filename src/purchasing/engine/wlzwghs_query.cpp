@@ -1,6 +1,7 @@
 #include "purchasing/engine/wlzwghs_query.h"
 
 #include "core/lookups.h"
+#include "core/period.h"
 #include "core/search.h"
 #include "core/textutil.h"
 
@@ -14,7 +15,7 @@ namespace {
 void AddSupplierPeriod(SqlText& s, const SupplierQuery& q, const QString& column)
 {
     s.sql += QStringLiteral(" and %1>=? and %1<=?").arg(column);
-    s.params << q.dateFrom << q.dateTo + QStringLiteral(" 23:59:59");
+    s.params << q.dateFrom << Period::endOfDay(q.dateTo);
 }
 
 // Appends the statement's text and values.

@@ -75,6 +75,23 @@ const DocumentKind& CustomerReceiptKind()
     return k;
 }
 
+void WriteSaleHeader(const PostingContext& ctx, const SaleHeader& h)
+{
+    const auto money = [](const std::optional<Money>& m) { return m ? SqlValue(*m) : SqlValue::null(); };
+    const std::optional<SaleHeader::TillPayment>& t = h.till;
+    ExecSql(QStringLiteral("insert into kzm_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, ls_yhje, u_sn, "
+                           "ls_note, a_name, gl_djh2, ls_th, ls_qk, ls_ckrq, ls_dhbz, ls_lr, hy_sn, pos_zffs, pos_xj, "
+                           "pos_czk, pos_yhk, pos_djq, pos_rjid) "
+                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {h.docNo, h.customerCode, h.warehouseCode, h.date, h.due, h.paid, h.discount, h.handlerCode, h.note,
+             ctx.operatorName, h.originalNo ? SqlValue(*h.originalNo) : SqlValue::null(), h.debtDate,
+             h.transfer ? SqlValue(1) : SqlValue::null(), money(h.profit), t ? SqlValue(QString()) : SqlValue::null(),
+             t ? SqlValue(t->kind) : SqlValue::null(), money(t ? std::optional<Money>(t->cash) : std::nullopt),
+             money(t ? std::optional<Money>(t->storedValue) : std::nullopt),
+             money(t ? std::optional<Money>(t->bankCard) : std::nullopt),
+             money(t ? std::optional<Money>(t->voucher) : std::nullopt), t ? SqlValue(QString()) : SqlValue::null()});
+}
+
 void RegisterDocumentKinds()
 {
     SaleKind();

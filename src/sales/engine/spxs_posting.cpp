@@ -85,11 +85,16 @@ SaleResult PostBody(const Posting& p, const DocumentParties& state)
     const Money discount = byPaid ? due - s.paid : Money();
 
     // Header.
-    ExecSql(QStringLiteral("insert into kzm_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, ls_yhje, u_sn, "
-                           "ls_note, a_name, gl_djh2, ls_th, ls_qk, ls_ckrq) "
-                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, '')"),
-            {s.docNo, s.customerCode, s.warehouseCode, s.date, receivable, s.paid, discount, s.handlerCode, s.note,
-             p.ctx.operatorName, s.originalNo});
+    WriteSaleHeader(p.ctx, {.docNo = s.docNo,
+                            .customerCode = s.customerCode,
+                            .warehouseCode = s.warehouseCode,
+                            .date = s.date,
+                            .due = receivable,
+                            .paid = s.paid,
+                            .discount = discount,
+                            .handlerCode = s.handlerCode,
+                            .note = s.note,
+                            .originalNo = s.originalNo});
 
     // What the customer pays comes into the account, also when it is nothing.
     PostCashEntry(p.ctx, {s.date, s.docNo, QStringLiteral("商品销售"), s.paid, state.handlerName, s.customerCode,

@@ -219,11 +219,18 @@ TransferSaleResult PostTransferSaleBody(const TransferSale& s, const PostingCont
         lines.append(line);
     }
 
-    ExecSql(QStringLiteral("insert into kzm_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, u_sn, ls_note, "
-                           "a_name, gl_djh2, ls_yhje, ls_th, ls_qk, ls_ckrq, ls_dhbz) "
-                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, 1)"),
-            {s.docNo, s.customerCode, s.warehouseCode, s.date, headerDue, headerPaid, s.handlerCode, s.note,
-             ctx.operatorName, s.originalNo, discount, debtDate});
+    WriteSaleHeader(ctx, {.docNo = s.docNo,
+                          .customerCode = s.customerCode,
+                          .warehouseCode = s.warehouseCode,
+                          .date = s.date,
+                          .due = headerDue,
+                          .paid = headerPaid,
+                          .discount = discount,
+                          .handlerCode = s.handlerCode,
+                          .note = s.note,
+                          .originalNo = s.originalNo,
+                          .debtDate = debtDate,
+                          .transfer = true});
 
     PostCashEntry(ctx, {s.date, s.docNo, QStringLiteral("商品销售"), s.paid, state.handlerName, s.customerCode,
                         state.partnerName, state.warehouseName, s.accountCode, state.accountName, s.note});
@@ -304,7 +311,7 @@ Outcome<TransferSalePostingResult> PostTransferSale(const PostingContext& ctx, c
 
 Outcome<> DeleteTransferSale(const PostingContext& ctx, const QString& docNo, const QString& reason)
 {
-    return RunPosting<void>([&]() -> Outcome<> {
+    return RunInTransaction([&]() -> Outcome<> {
         Query h(QStringLiteral("TransferSaleHeader"));
         h.setSql(QStringLiteral("select kh_sn, ck_sn, ls_xsrq, ls_yfje, u_sn from kzm_lsxsd where gl_djh=? and ls_dhbz=1 "
                                 "order by id limit 1"),

@@ -1,5 +1,6 @@
 #include "sales/engine/xsth_query.h"
 
+#include "core/period.h"
 #include "core/search.h"
 #include "core/textutil.h"
 #include "masterdata/engine/posteddocs.h"
@@ -120,7 +121,7 @@ SqlText SalesChartSql(const SalesDocQuery& q, const QString& goodsSn)
                              "from kzm_lsxssp l join kzm_lsxsd d on d.gl_djh=l.gl_djh "
                              "left join kzm_goods g on g.g_sn=l.g_sn left join kzm_khxx k on k.kh_sn=d.kh_sn "
                              "where d.ls_xsrq>=? and d.ls_xsrq<=?"),
-              {q.dateFrom, q.dateTo + QStringLiteral(" 23:59:59")}};
+              {q.dateFrom, Period::endOfDay(q.dateTo)}};
     if (!goodsSn.isEmpty()) {
         s.sql += QStringLiteral(" and l.g_sn=?");
         s.params << goodsSn;
