@@ -21,7 +21,7 @@ namespace {
 
 const QString kReturnedBefore = QStringLiteral("该单据已经进行过整单退货，不能重复退货！");
 
-std::optional<SaleForReturn> SaleHeader(const QString& saleNo)
+std::optional<SaleForReturn> SaleForReturnOf(const QString& saleNo)
 {
     Query q(QStringLiteral("SaleForReturn"));
     q.setSql(QStringLiteral("select d.gl_djh, d.kh_sn, k.kh_name, d.ck_sn, c.ck_name, d.u_sn, u.u_name, d.ls_note, "
@@ -94,7 +94,7 @@ Outcome<SaleForReturn> CopySaleToReturn(const PostingContext& ctx, const QString
     return RunInTransaction([&]() -> Outcome<SaleForReturn> {
         if (ReturnedWhole(saleNo)) return Result::Refused(kReturnedBefore);
         if (CustomerReturnLineCount(returnNo) > 0) return Result::Refused(QStringLiteral("请先保存本次的退货单据！"));
-        const auto header = SaleHeader(saleNo);
+        const auto header = SaleForReturnOf(saleNo);
         if (!header) return Result::Refused(QStringLiteral("没有找到销售单：") + saleNo);
         ExecSql(QStringLiteral("insert into kzm_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_zje, th_dzl, th_zhje, a_name) "
                                "select ?, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, ? from kzm_lsxssp "
@@ -109,7 +109,7 @@ Outcome<SaleForReturn> CopySaleLineToReturn(const PostingContext& ctx, qint64 sa
     using Result = Outcome<SaleForReturn>;
     return RunInTransaction([&]() -> Outcome<SaleForReturn> {
         const QString saleNo = QueryScalar(QStringLiteral("select gl_djh from kzm_lsxssp where id=?"), {saleLineId});
-        const auto header = saleNo.isEmpty() ? std::nullopt : SaleHeader(saleNo);
+        const auto header = saleNo.isEmpty() ? std::nullopt : SaleForReturnOf(saleNo);
         if (!header) return Result::Refused(QStringLiteral("没有找到销售单的这一行商品"));
         if (ReturnedWhole(saleNo)) return Result::Refused(kReturnedBefore);
         ExecSql(QStringLiteral("insert into kzm_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_zje, th_dzl, th_zhje, a_name) "
