@@ -9,6 +9,7 @@
 #include "daily/engine/khjhgl_query.h"
 #include "platform/combos.h"
 #include "platform/decimals.h"
+#include "platform/docentry.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 
@@ -82,12 +83,14 @@ void OpenOutstanding(DataGrid* grid, const QString& customerCode)
 TF_Khjhgl_Hh::TF_Khjhgl_Hh(QWidget* parent) : TForm(QStringLiteral("F_Khjhgl_Hh"), QStringLiteral("新增还货"), parent)
 {
     auto* layout = new QVBoxLayout(this);
-    gldjh = AddLentTitle(this, layout, QStringLiteral("客户还货"));
+    doc_ = std::make_unique<DocEntry>(this, LentReturnKind());
+    layout->addLayout(doc_->makeTitle(this, QStringLiteral("客户还货"), QStringLiteral("gldjh"), QStringLiteral("lTitle")));
+    gldjh = doc_->numberLabel();
 
     auto* box = new QGroupBox(this);
     auto* g = new QGridLayout(box);
     line = new LentLineBox(box, g, 0);
-    tdate = MakeDateEdit(box, QStringLiteral("tdate"));
+    tdate = doc_->makeDate(box, QStringLiteral("tdate"));
     comUser = MakeCombo(box, QStringLiteral("comUser"));
     tnote = MakeEdit(box, QStringLiteral("tnote"), 100);
     RefusePunctuation(tnote);
@@ -107,15 +110,14 @@ TF_Khjhgl_Hh::TF_Khjhgl_Hh(QWidget* parent) : TForm(QStringLiteral("F_Khjhgl_Hh"
     btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
     btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
     layout->addLayout(ButtonBar({btnOK, btnCancel}));
-    // The number shown follows the date; the booking takes its own.
-    connect(tdate, &QDateEdit::dateChanged, this, [this](const QDate& d) {
-        Guarded([&] { gldjh->setText(NextDocNo(LentReturnKind(), d.toString(QStringLiteral("yyyy-MM-dd")))); });
-    });
     resize(640, 480);
 }
 
+TF_Khjhgl_Hh::~TF_Khjhgl_Hh() = default;
+
 void TF_Khjhgl_Hh::FormActivate()
 {
+    DocEntry::Preparing preparing(*doc_);
     booked = false;
     FillCodeComboTrailer(comUser, QStringLiteral("kzm_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
                          QStringLiteral("id"), QStringLiteral("where coalesce(u_kc, 0)<>0 and coalesce(u_name, '')<>''"),
@@ -123,7 +125,7 @@ void TF_Khjhgl_Hh::FormActivate()
     if (comUser->count() > 0) comUser->setCurrentIndex(0);
     tnote->clear();
     tdate->setDate(QDate::currentDate());
-    gldjh->setText(NextDocNo(LentReturnKind(), tdate->date().toString(QStringLiteral("yyyy-MM-dd"))));
+    doc_->startNew();
     line->show(request);
     ApplyQtyDecimals(tsl);
     tsl->setValue(request.outstanding);
@@ -137,7 +139,7 @@ void TF_Khjhgl_Hh::btnOKClick()
     const Outcome<QString> no =
         PostLentReturn(PostingContext::Current(), {request.id, CurrentComboCode(comUser),
                                                    tdate->date().toString(QStringLiteral("yyyy-MM-dd")), tsl->value(),
-                                                   tnote->text()});
+                                                   tnote->text(), doc_->no()});
     if (!no) {
         ShowInfo(no.refusal());
         tsl->setFocus();
@@ -149,6 +151,7 @@ void TF_Khjhgl_Hh::btnOKClick()
 
 void TF_Khjhgl_Hh::FormClose()
 {
+    doc_->giveUp();
     cxGrid1View->query()->close();
 }
 

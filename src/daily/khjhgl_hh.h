@@ -1,14 +1,19 @@
 #pragma once
 // The return of lent goods "新增还货" (title "客户还货"): the returned quantity
 // of one lent line of the register, booked against it; the customer's other
-// outstanding lines are listed for information. Also the lent line's box and
+// outstanding lines are listed for information. The return's number is
+// reserved when the window opens (DocEntry), follows its date and is the one
+// booked. Also the lent line's box and
 // the outstanding list that the conversion window shows the same way.
 #include "core/money.h"
 #include "platform/forms.h"
 
+#include <memory>
+
 #include "daily/engine/namespace.h"
 
 class DataGrid;
+class DocEntry;
 class QDateEdit;
 class QGridLayout;
 class QVBoxLayout;
@@ -48,6 +53,7 @@ class TF_Khjhgl_Hh : public TForm {
     Q_OBJECT
 public:
     explicit TF_Khjhgl_Hh(QWidget* parent = nullptr);
+    ~TF_Khjhgl_Hh() override;
 
     QLabel* gldjh;
     QDateEdit* tdate;
@@ -68,6 +74,9 @@ public:
 protected:
     void FormActivate() override;
     void FormClose() override;
+
+private:
+    std::unique_ptr<DocEntry> doc_;
 };
 
 extern QPointer<TF_Khjhgl_Hh> F_Khjhgl_Hh;

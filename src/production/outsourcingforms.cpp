@@ -18,21 +18,6 @@
 
 namespace production {
 
-QLabel* AddOutsourcingTitle(QVBoxLayout* layout, QWidget* window, const QString& caption)
-{
-    auto* title = new QHBoxLayout;
-    auto* heading = MakeLabel(window, caption);
-    SetRole(heading, QStringLiteral("caption"));
-    title->addWidget(heading);
-    title->addStretch(1);
-    title->addWidget(MakeLabel(window, QStringLiteral("单号：")));
-    QLabel* number = MakeLabel(window, QString(), QStringLiteral("gldjh"));
-    SetRole(number, QStringLiteral("docno"));
-    title->addWidget(number);
-    layout->addLayout(title);
-    return number;
-}
-
 QString OutsourcingComboCode(const QComboBox* c)
 {
     const QString code = CurrentComboCode(c);

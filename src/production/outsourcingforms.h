@@ -1,7 +1,6 @@
 #pragma once
 // What the outsourcing windows (order, receipt, adjustment and their
-// dialogs) build alike: the title row with the number, the material-line
-// columns, the material shown in a line dialog and the processor on a
+// dialogs) build alike: the material-line columns, the material shown in a line dialog and the processor on a
 // printed form.
 #include <QList>
 #include <functional>
@@ -19,8 +18,6 @@ class Report;
 
 namespace production {
 
-// The caption and "单号：" with the number label "gldjh", which is returned.
-QLabel* AddOutsourcingTitle(QVBoxLayout* layout, QWidget* window, const QString& caption);
 // The code of a combo's chosen item; the action item ("-1") chooses nothing.
 QString OutsourcingComboCode(const QComboBox* c);
 // 材料编号, 材料名称, 规格型号, 单位, 单位数量, 单位成本 and the quantity and cost

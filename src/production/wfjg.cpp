@@ -10,6 +10,7 @@
 #include "masterdata/user.h"
 #include "platform/combos.h"
 #include "platform/decimals.h"
+#include "platform/docentry.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 #include "platform/numfmt.h"
@@ -51,9 +52,11 @@ TF_Wfjg::TF_Wfjg(QWidget* parent) : TForm(QStringLiteral("F_Wfjg"), QStringLiter
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
 
-    gldjh = AddOutsourcingTitle(layout, this, QStringLiteral("外发加工单"));
+    doc_ = std::make_unique<DocEntry>(this, OutsourcedOrderKind());
+    layout->addLayout(doc_->makeTitle(this, QStringLiteral("外发加工单"), QStringLiteral("gldjh")));
+    gldjh = doc_->numberLabel();
 
-    dateCg = MakeDateEdit(this, QStringLiteral("dateCg"));
+    dateCg = doc_->makeDate(this, QStringLiteral("dateCg"));
     tgname = MakeEdit(this, QStringLiteral("tgname"));
     RefusePunctuation(tgname);
     btnGoodsSele = PickerButton(this, QStringLiteral("btnGoodsSele"), [this] {
@@ -130,29 +133,28 @@ TF_Wfjg::TF_Wfjg(QWidget* parent) : TForm(QStringLiteral("F_Wfjg"), QStringLiter
         RzPanelGhs->showPanel();
     });
 
-    cxGridView = new DataGrid(this, QStringLiteral("cxGridView"));
+    // The lines are the materials staged for the operator.
+    cxGridView = doc_->makeGrid(this, Q_Wfjg, [this] { btnModiClick(); });
+    doc_->setLinesSql([](const QString&) { return StagedMaterialsSql(PostingContext::Current().operatorName, false); });
     OutsourcingMaterialColumns(cxGridView, QStringLiteral("需用数量"), QStringLiteral("总成本"));
     cxGridView->setQuery(Q_Wfjg);
-    connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnModiClick(); }); });
     auto* lines = new QVBoxLayout;
     RzPanelGhs->placeOver(lines, cxGridView);
     lines->addWidget(RzPanel_Goods, 1);
     layout->addLayout(lines, 1);
 
-    btnModi = MakeButton(this, QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { btnModiClick(); });
-    btnDel = MakeButton(this, QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { btnDelClick(); });
+    btnModi = doc_->makeModifyButton(this, [this] { btnModiClick(); });
+    btnDel = doc_->makeDeleteButton(this, [this] { btnDelClick(); });
     btnPrin = MakeButton(this, QStringLiteral("btnPrin"), QStringLiteral("打印"), [this] { btnPrinClick(); });
-    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("保存"), Qt::Key_F5, [this] { btnOKClick(); });
-    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
+    doc_->showWithLines({btnModi, btnDel, btnPrin});
+    doc_->onLinesChanged = [this] { doc_->setLinesShown(doc_->lineCount() > 0); };
+    btnOK = doc_->makeSaveButton([this] { btnOKClick(); });
+    btnCancel = doc_->makeCloseButton();
     layout->addLayout(ButtonBar({btnModi, btnDel, btnPrin, btnOK, btnCancel}));
 
     connect(tsl, &CurrencyEdit::valueChanged, this, [this] { Guarded([this] { quantityChanged(); }); });
     connect(tdj, &CurrencyEdit::valueChanged, this, [this] {
         if (!activating_) tzje->setText(FormatAmount(tdj->value() * tsl->value()));
-    });
-    connect(dateCg, &QDateEdit::dateChanged, this, [this](const QDate& d) {
-        // Only shown and printed: the save takes the next number of its day.
-        Guarded([&] { gldjh->setText(NextDocNoOn(OutsourcedOrderKind(), d)); });
     });
     ConnectStaffCombo(comUser, StaffScope::Purchase);
     ConnectDeptCombo(comDept);
@@ -160,15 +162,18 @@ TF_Wfjg::TF_Wfjg(QWidget* parent) : TForm(QStringLiteral("F_Wfjg"), QStringLiter
     setMinimumSize(900, 560);
 }
 
+TF_Wfjg::~TF_Wfjg() = default;
+
 void TF_Wfjg::FormActivate()
 {
+    DocEntry::Preparing preparing(*doc_);
     activating_ = true;
     showGoodsList(false);
     RzPanelGhs->hide();
     processor_ = DefaultSupplierCode();
     setProcessor(processor_, DefaultSupplierName());
     dateCg->setDate(QDate::currentDate());
-    gldjh->setText(NextDocNo(OutsourcedOrderKind()));
+    doc_->startNew();
     tgname->clear();
     gg_name->clear();
     dw_name->clear();
@@ -231,15 +236,7 @@ void TF_Wfjg::quantityChanged()
 
 void TF_Wfjg::openLines()
 {
-    const SqlText s = StagedMaterialsSql(PostingContext::Current().operatorName, false);
-    OpenQuery(Q_Wfjg, s.sql, s.params);
-    setBtns();
-}
-
-void TF_Wfjg::setBtns()
-{
-    const bool lines = !Q_Wfjg->isEmpty();
-    for (QPushButton* b : {btnModi, btnDel, btnPrin}) b->setVisible(lines);
+    doc_->refresh();
 }
 
 void TF_Wfjg::btnModiClick()
@@ -264,7 +261,7 @@ bool TF_Wfjg::btnOKClick()
 {
     const OutsourcedOrder order{product_,    processor_,   OutsourcingComboCode(comDept), OutsourcingComboCode(comUser),
                                 DayText(dateCg), DayText(twcrq), tsl->value(),        tdj->value(),
-                                tnote->text()};
+                                tnote->text(), doc_->no()};
     // The refusals that need no question come first, as the posting gives them.
     if (Q_Wfjg->isEmpty()) {
         ShowInfo(QStringLiteral("单据中没有业务发生，不能保存！"));
@@ -329,15 +326,13 @@ void TF_Wfjg::btnPrinClick()
 
 bool TF_Wfjg::FormCloseQuery()
 {
-    // The staged lines go at the next opening: say so while there are some.
-    if (Q_Wfjg->isEmpty()) return true;
-    const MsgAnswer a = AskYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"));
-    if (a == MsgAnswer::Yes) return btnOKClick();
-    return a == MsgAnswer::No;
+    // Unsaved staged lines go at the next opening.
+    return doc_->askOnClose([this] { return btnOKClick(); }, [] {});
 }
 
 void TF_Wfjg::FormClose()
 {
+    doc_->giveUp();
     for (Query* q : {Q_Wfjg, Q_GoodsD}) q->close();
 }
 

@@ -3,18 +3,21 @@
 // processor (a supplier) in a given quantity for a fee per unit. The
 // materials of the product's formula, scaled by the quantity, are staged
 // for the operator while the order is entered and leave stock when it is
-// saved (wfjg_posting); the order takes its number then. The dialog
+// saved (wfjg_posting). The order's number is reserved when the window
+// opens (DocEntry), follows its date and is the one saved and printed. The dialog
 // "材料信息" (TF_Wfjg_Modi) changes one material line's needed quantity.
 #include "core/money.h"
 #include "platform/forms.h"
 
 #include <QPointer>
+#include <memory>
 #include <optional>
 
 #include "production/engine/namespace.h"
 
 class CurrencyEdit;
 class DataGrid;
+class DocEntry;
 class Query;
 class QComboBox;
 class QDateEdit;
@@ -28,6 +31,7 @@ class TF_Wfjg : public TForm {
     Q_OBJECT
 public:
     explicit TF_Wfjg(QWidget* parent = nullptr);
+    ~TF_Wfjg() override;
 
     QLabel* gldjh;
     QDateEdit* dateCg;
@@ -68,11 +72,11 @@ protected:
 
 private:
     void openLines();
-    void setBtns();
     void showGoodsList(bool shown);
     void quantityChanged();
     void setProcessor(const QString& code, const QString& name);
     void loadReport(Report& r) const;
+    std::unique_ptr<DocEntry> doc_;
     Query* Q_Wfjg;
     Query* Q_GoodsD;
     QString product_, processor_;

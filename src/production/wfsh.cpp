@@ -7,6 +7,7 @@
 #include "masterdata/user.h"
 #include "platform/combos.h"
 #include "platform/decimals.h"
+#include "platform/docentry.h"
 #include "platform/docpanels.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
@@ -38,9 +39,11 @@ TF_Wfsh::TF_Wfsh(QWidget* parent) : TForm(QStringLiteral("F_Wfsh"), QStringLiter
     Q_Wfjg = F_DataModule->ownQuery(this, QStringLiteral("Q_Wfjg"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
-    gldjh = AddOutsourcingTitle(layout, this, QStringLiteral("外发收货单"));
+    doc_ = std::make_unique<DocEntry>(this, OutsourcingReceiptKind());
+    layout->addLayout(doc_->makeTitle(this, QStringLiteral("外发收货单"), QStringLiteral("gldjh")));
+    gldjh = doc_->numberLabel();
 
-    dateCg = MakeDateEdit(this, QStringLiteral("dateCg"));
+    dateCg = doc_->makeDate(this, QStringLiteral("dateCg"));
     shsl = new CurrencyEdit(this, QStringLiteral("shsl"));
     tsfje = new CurrencyEdit(this, QStringLiteral("tsfje"));
     tsfje->setAmount(true);
@@ -87,8 +90,8 @@ TF_Wfsh::TF_Wfsh(QWidget* parent) : TForm(QStringLiteral("F_Wfsh"), QStringLiter
     btnAddOld = KeyButton(this, QStringLiteral("btnAddOld"), QStringLiteral("选择外发加工单"), Qt::Key_F2,
                           [this] { btnAddOldClick(); });
     btnPrin = MakeButton(this, QStringLiteral("btnPrin"), QStringLiteral("打印"), [this] { btnPrinClick(); });
-    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("保存"), Qt::Key_F5, [this] { btnOKClick(); });
-    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
+    btnOK = doc_->makeSaveButton([this] { btnOKClick(); });
+    btnCancel = doc_->makeCloseButton();
     layout->addLayout(ButtonBar({btnAddOld, btnPrin, btnOK, btnCancel}));
 
     // The fee payable follows the quantity received; the amount paid starts
@@ -97,9 +100,6 @@ TF_Wfsh::TF_Wfsh(QWidget* parent) : TForm(QStringLiteral("F_Wfsh"), QStringLiter
         const Money payable = shsl->value() * fee_;
         tyfje->setText(FormatAmount(payable));
         tsfje->setValue(payable);
-    });
-    connect(dateCg, &QDateEdit::dateChanged, this, [this](const QDate& d) {
-        Guarded([&] { gldjh->setText(NextDocNoOn(OutsourcingReceiptKind(), d)); });
     });
     ConnectStaffCombo(comUser, StaffScope::Purchase);
     resize(1000, 600);
@@ -113,8 +113,11 @@ void TF_Wfsh::setOrderShown(bool shown)
         if (w) w->setVisible(shown);
 }
 
+TF_Wfsh::~TF_Wfsh() = default;
+
 void TF_Wfsh::FormActivate()
 {
+    DocEntry::Preparing preparing(*doc_);
     btnPrin->hide();
     RzPanel_Yhzh->hide();
     setOrderShown(false);
@@ -131,7 +134,7 @@ void TF_Wfsh::FormActivate()
     tsfje->setValue(Money());
     tnote->clear();
     dateCg->setDate(QDate::currentDate());
-    gldjh->setText(NextDocNo(OutsourcingReceiptKind()));
+    doc_->startNew();
     FillStaffCombo(comUser, StaffScope::Purchase);
     if (comUser->count() > 1) comUser->setCurrentIndex(0);
     FillCodeCombo(comCk, QStringLiteral("kzm_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
@@ -188,7 +191,8 @@ bool TF_Wfsh::btnOKClick()
                                shsl->value(),
                                tsfje->value(),
                                CurrentComboCode(RzPanel_Yhzh->comYhzh),
-                               tnote->text()};
+                               tnote->text(),
+                               doc_->no()};
     const Outcome<QString> posted = PostOutsourcingReceipt(PostingContext::Current(), r);
     if (!posted) {
         ShowInfo(WithHandlerHint(posted.refusal(), StaffScope::Purchase));
@@ -233,6 +237,7 @@ void TF_Wfsh::btnPrinClick()
 
 void TF_Wfsh::FormClose()
 {
+    doc_->giveUp();
     Q_Wfjg->close();
 }
 

@@ -3,17 +3,20 @@
 // order coming back from its processor, received in one or more receipts
 // until the ordered quantity is reached, with the fee paid now taken from a
 // cash or bank account (wfsh_posting). The order is picked in
-// TF_WfjgSele; the receipt has no lines of its own.
+// TF_WfjgSele; the receipt has no lines of its own. Its number is reserved
+// when the window opens (DocEntry) and is the one saved and printed.
 #include "core/money.h"
 #include "platform/forms.h"
 
 #include <QPointer>
+#include <memory>
 
 #include "production/engine/namespace.h"
 
 class AccountPanel;
 class CurrencyEdit;
 class DataGrid;
+class DocEntry;
 class Query;
 class QComboBox;
 class QDateEdit;
@@ -25,6 +28,7 @@ class TF_Wfsh : public TForm {
     Q_OBJECT
 public:
     explicit TF_Wfsh(QWidget* parent = nullptr);
+    ~TF_Wfsh() override;
 
     QLabel* gldjh;
     QDateEdit* dateCg;
@@ -57,6 +61,7 @@ protected:
 private:
     void setOrderShown(bool shown);
     void loadReport(Report& r) const;
+    std::unique_ptr<DocEntry> doc_;
     Query* Q_Wfjg;
     QString orderNo_, product_, processor_;
     Money fee_; // of the order picked, per unit

@@ -9,6 +9,7 @@
 #include "platform/combos.h"
 #include "platform/datepopup.h"
 #include "platform/decimals.h"
+#include "platform/docentry.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 #include "platform/numfmt.h"
@@ -107,13 +108,15 @@ TF_Wftz::TF_Wftz(QWidget* parent) : TForm(QStringLiteral("F_Wftz"), QStringLiter
     Q_Wftz = F_DataModule->ownQuery(this, QStringLiteral("Q_Wftz"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
-    gldjh = AddOutsourcingTitle(layout, this, QStringLiteral("外发物料调整"));
+    doc_ = std::make_unique<DocEntry>(this, MaterialAdjustmentKind());
+    layout->addLayout(doc_->makeTitle(this, QStringLiteral("外发物料调整"), QStringLiteral("gldjh")));
+    gldjh = doc_->numberLabel();
 
     tghs = MakeEdit(this, QStringLiteral("tghs"));
     RefusePunctuation(tghs);
     btnSeleGhs = PickerButton(this, QStringLiteral("btnSeleGhs"), [this] { RzPanelGhs->showAll(processor_); });
     comCk = MakeCombo(this, QStringLiteral("comCk"));
-    dateCg = MakeDateEdit(this, QStringLiteral("dateCg"));
+    dateCg = doc_->makeDate(this, QStringLiteral("dateCg"));
     comUser = MakeCombo(this, QStringLiteral("comUser"));
     tnote = MakeEdit(this, QStringLiteral("tnote"), 100);
     RefusePunctuation(tnote);
@@ -135,10 +138,11 @@ TF_Wftz::TF_Wftz(QWidget* parent) : TForm(QStringLiteral("F_Wftz"), QStringLiter
         RzPanelGhs->showPanel();
     });
 
-    cxGridView = new DataGrid(this, QStringLiteral("cxGridView"));
+    // The lines are the adjustment lines staged for the operator.
+    cxGridView = doc_->makeGrid(this, Q_Wftz, [this] { btnModiClick(); });
+    doc_->setLinesSql([](const QString&) { return StagedMaterialsSql(PostingContext::Current().operatorName, true); });
     OutsourcingMaterialColumns(cxGridView, QStringLiteral("调整数量"), QStringLiteral("调整总成本"));
     cxGridView->setQuery(Q_Wftz);
-    connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnModiClick(); }); });
     auto* lines = new QVBoxLayout;
     RzPanelGhs->placeOver(lines, cxGridView);
     layout->addLayout(lines, 1);
@@ -151,26 +155,27 @@ TF_Wftz::TF_Wftz(QWidget* parent) : TForm(QStringLiteral("F_Wftz"), QStringLiter
 
     btnAddOld = KeyButton(this, QStringLiteral("btnAddOld"), QStringLiteral("调整商品添加"), Qt::Key_F2,
                           [this] { btnAddOldClick(); });
-    btnModi = MakeButton(this, QStringLiteral("btnModi"), QStringLiteral("修改"), [this] { btnModiClick(); });
-    btnDel = MakeButton(this, QStringLiteral("btnDel"), QStringLiteral("删除"), [this] { btnDelClick(); });
+    btnModi = doc_->makeModifyButton(this, [this] { btnModiClick(); });
+    btnDel = doc_->makeDeleteButton(this, [this] { btnDelClick(); });
     btnPrin = MakeButton(this, QStringLiteral("btnPrin"), QStringLiteral("打印"), [this] { btnPrinClick(); });
-    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("保存"), Qt::Key_F5, [this] { btnOKClick(); });
-    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
+    doc_->showWithLines({btnModi, btnDel, btnPrin});
+    doc_->onLinesChanged = [this] { doc_->setLinesShown(doc_->lineCount() > 0); };
+    btnOK = doc_->makeSaveButton([this] { btnOKClick(); });
+    btnCancel = doc_->makeCloseButton();
     layout->addLayout(ButtonBar({btnAddOld, btnModi, btnDel, btnPrin, btnOK, btnCancel}));
-
-    connect(dateCg, &QDateEdit::dateChanged, this, [this](const QDate& d) {
-        Guarded([&] { gldjh->setText(NextDocNoOn(MaterialAdjustmentKind(), d)); });
-    });
     resize(980, 600);
     setMinimumSize(880, 520);
 }
 
+TF_Wftz::~TF_Wftz() = default;
+
 void TF_Wftz::FormActivate()
 {
+    DocEntry::Preparing preparing(*doc_);
     RzPanelGhs->hide();
     RzPanelGhs->prepare();
     dateCg->setDate(QDate::currentDate());
-    gldjh->setText(NextDocNo(MaterialAdjustmentKind()));
+    doc_->startNew();
     FillCodeCombo(comCk, QStringLiteral("kzm_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
     if (comCk->count() > 0) comCk->setCurrentIndex(0);
     FillStaffCombo(comUser, StaffScope::Purchase);
@@ -183,10 +188,7 @@ void TF_Wftz::FormActivate()
 
 void TF_Wftz::openLines()
 {
-    const SqlText s = StagedMaterialsSql(PostingContext::Current().operatorName, true);
-    OpenQuery(Q_Wftz, s.sql, s.params);
-    const bool lines = !Q_Wftz->isEmpty();
-    for (QPushButton* b : {btnModi, btnDel, btnPrin}) b->setVisible(lines);
+    doc_->refresh();
 }
 
 void TF_Wftz::btnAddOldClick()
@@ -223,7 +225,7 @@ bool TF_Wftz::btnOKClick()
     const QString handler = CurrentComboCode(comUser);
     const MaterialAdjustment a{tghs->text().trimmed().isEmpty() ? QString() : processor_, CurrentComboCode(comCk),
                                handler == QStringLiteral("-1") ? QString() : handler, AdjustmentDay(dateCg),
-                               tnote->text()};
+                               tnote->text(), doc_->no()};
     const Outcome<QString> posted = PostMaterialAdjustment(PostingContext::Current(), a);
     if (!posted) {
         ShowInfo(WithHandlerHint(posted.refusal(), StaffScope::Purchase));
@@ -254,15 +256,13 @@ void TF_Wftz::btnPrinClick()
 
 bool TF_Wftz::FormCloseQuery()
 {
-    // The staged lines go at the next opening: say so while there are some.
-    if (Q_Wftz->isEmpty()) return true;
-    const MsgAnswer a = AskYesNoCancel(QStringLiteral("当前单据还未保存，是否保存？"));
-    if (a == MsgAnswer::Yes) return btnOKClick();
-    return a == MsgAnswer::No;
+    // Unsaved staged lines go at the next opening.
+    return doc_->askOnClose([this] { return btnOKClick(); }, [] {});
 }
 
 void TF_Wftz::FormClose()
 {
+    doc_->giveUp();
     Q_Wftz->close();
 }
 

@@ -4,18 +4,21 @@
 // sends back (a negative one). Lines are chosen in "调整商品添加"
 // (TF_Wftz_Add) among the material lines of the processor's orders and their
 // quantity asked in "物料调整" (TF_Wftz_Sele); they are staged for the
-// operator until the adjustment is saved (wftz_posting).
+// operator until the adjustment is saved (wftz_posting). The number is
+// reserved when the window opens (DocEntry) and is the one saved and printed.
 #include "core/money.h"
 #include "core/outcome.h"
 #include "platform/forms.h"
 
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "production/engine/namespace.h"
 
 class DataGrid;
+class DocEntry;
 class Query;
 class QComboBox;
 class QDateEdit;
@@ -27,6 +30,7 @@ class TF_Wftz : public TForm {
     Q_OBJECT
 public:
     explicit TF_Wftz(QWidget* parent = nullptr);
+    ~TF_Wftz() override;
 
     QLabel* gldjh;
     QLineEdit* tghs;
@@ -53,6 +57,7 @@ protected:
 
 private:
     void openLines();
+    std::unique_ptr<DocEntry> doc_;
     Query* Q_Wftz;
     QString processor_;
 };

@@ -3,6 +3,7 @@
 // the chosen date, the register's conditions holding for one search of the
 // first tab and until the next dialog on the others, and the return and
 // conversion windows booking the register's current line.
+#include "core/document.h"
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
@@ -201,8 +202,12 @@ private slots:
         Settle();
         QCOMPARE(w->cxGrid11View->query()->recordCount(), 2);
         // Newest first: the washers of 北方五金; return 1 of them.
-        AnswerNextDialog("F_Khjhgl_Hh", [](QDialog* d) {
+        // The return's number is reserved while the window shows it, and booked.
+        QString shownNo;
+        AnswerNextDialog("F_Khjhgl_Hh", [&shownNo](QDialog* d) {
             auto* hh = static_cast<TF_Khjhgl_Hh*>(d);
+            shownNo = hh->gldjh->text();
+            QVERIFY(HoldsDocNo(shownNo));
             QCOMPARE(hh->line->jh_sl->text(), QString("3"));
             QCOMPARE(hh->tsl->value(), Money(3));
             hh->tsl->setValue(Money(1));
@@ -210,6 +215,9 @@ private slots:
             hh->btnOKClick();
         });
         w->btn_KhhhClick();
+        QVERIFY(shownNo.startsWith("HH"));
+        QCOMPARE(QueryScalar("select gl_djh from kzm_jhgl where jh_flag='h'"), shownNo);
+        QVERIFY(!HoldsDocNo(shownNo));
         QCOMPARE(w->customerCode(), QString("100003"));
         QCOMPARE(w->cxGrid11View->query()->recordCount(), 1);
         QCOMPARE(w->cxGrid11View->query()->str("jh_sl"), QString("2"));

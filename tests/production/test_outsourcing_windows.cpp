@@ -5,6 +5,7 @@
 // list they print finds each value its template reads.
 #include "core/comm.h"
 #include "core/datamodule.h"
+#include "core/document.h"
 #include "core/dcomm.h"
 #include "core/query.h"
 #include "dialogs.h"
@@ -105,10 +106,18 @@ private slots:
         QCOMPARE(Staged(), QString());
         PickP3(w);
         w->tsl->setValue(M("4"));
+        // A form printed before the save carries the number the order is saved under.
+        w->btnPrin->click();
+        const QString printed = previews.last().var("gldjh");
+        QVERIFY(HoldsDocNo(printed));
         messages.clear();
         QVERIFY(w->btnOKClick()); // Yes to the question
         QCOMPARE(messages.texts(), QStringList{"单据保存后材料库存将会减少，\n\n产品库存在收回产品之前不会变化，\n\n是否确认保存？"});
         QCOMPARE(Dump("select g_sn, wf_sl from kzm_wfjgd"), QString("P3|4"));
+        QCOMPARE(Dump("select gl_djh from kzm_wfjgd"), printed);
+        // The next order has a number of its own, reserved.
+        QVERIFY(w->gldjh->text() != printed);
+        QVERIFY(HoldsDocNo(w->gldjh->text()));
         // Ready for the next order.
         QCOMPARE(w->tsl->value(), Money(1));
         QVERIFY(w->productCode().isEmpty());
@@ -152,8 +161,10 @@ private slots:
         QCOMPARE(w->tsfje->value(), M("6"));
         w->btnPrinClick();
         QCOMPARE(previews.last().var("ws_yfje"), QString("6"));
+        const QString printed = previews.last().var("gldjh");
         QVERIFY(w->btnOKClick());
         QCOMPARE(Dump("select ws_sl, ws_yfje, ws_sfje from kzm_wfshd"), QString("2|6|6"));
+        QCOMPARE(Dump("select gl_djh from kzm_wfshd"), printed);
         // Cash and bank off: the first account pays the fee.
         QCOMPARE(Dump("select xj_je, xj_kmmc from kzm_xjyh"), QString("-6|现金"));
         QCOMPARE(Dump("select yh_zje from kzm_yhzh where yh_sn='100001'"), QString("-6"));
@@ -196,12 +207,46 @@ private slots:
         QCOMPARE(w->cxGridView->query()->recordCount(), 1);
         w->btnPrinClick();
         QCOMPARE(previews.count(), 1);
+        const QString printed = previews.last().var("gldjh");
         QVERIFY(w->btnOKClick());
         QCOMPARE(Dump("select pl_gsn, pl_zsl, pl_zcb, ck_sn from kzm_wftzdpl"), QString("R1|-2|-6|100001"));
+        QCOMPARE(Dump("select gl_djh from kzm_wftzd"), printed);
         QCOMPARE(w->cxGridView->query()->recordCount(), 0);
         QCOMPARE(unsupplied.faults.join(" / "), QString());
         w->closeWithoutAsking();
         delete w;
+    }
+
+    // Each outsourcing window reserves its number when it opens, keeps it
+    // reserved under the date's number when the date changes, and gives it
+    // up when it closes.
+    void numbersReservedWhileOpen()
+    {
+        TestDatabase db;
+        MessageRecorder messages;
+        SeedProcessing();
+        struct Window {
+            TForm* form;
+            QString prefix;
+        };
+        const QList<Window> windows{{Kept(F_Wfjg), "WF"}, {Kept(F_Wftz), "WT"}, {Kept(F_Wfsh), "WS"}};
+        for (const Window& win : windows) {
+            win.form->show();
+            auto* number = win.form->findChild<QLabel*>(QStringLiteral("gldjh"));
+            const QString opened = number->text();
+            QVERIFY2(opened.startsWith(win.prefix + QDate::currentDate().toString("yyMMdd")), qPrintable(opened));
+            QVERIFY(HoldsDocNo(opened));
+            win.form->findChild<QDateEdit*>(QStringLiteral("dateCg"))->setDate(QDate(2024, 3, 20));
+            const QString dated = number->text();
+            QCOMPARE(dated.left(8), win.prefix + "240320");
+            QVERIFY(HoldsDocNo(dated));
+            QVERIFY(!HoldsDocNo(opened));
+            win.form->close();
+            QVERIFY(!HoldsDocNo(dated));
+            QCOMPARE(QueryScalar("select count(*) from kzm_djyl"), QString("0"));
+        }
+        QCOMPARE(messages.texts(), QStringList());
+        for (const Window& win : windows) delete win.form;
     }
 };
 

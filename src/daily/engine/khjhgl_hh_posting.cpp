@@ -50,7 +50,7 @@ Outcome<QString> PostLentReturn(const PostingContext& ctx, const LentReturn& r)
         if (r.qty > l->outstanding)
             return Outcome<DocumentToCheck>::Refused(QStringLiteral("还货数量不能大于借货数量！"));
         line = *l;
-        no = NextDocNo(LentReturnKind(), r.date);
+        no = r.docNo.isEmpty() ? NextDocNo(LentReturnKind(), r.date) : r.docNo;
         DocumentToCheck d;
         d.docNo = no;
         d.date = r.date;

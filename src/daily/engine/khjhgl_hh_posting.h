@@ -31,10 +31,13 @@ struct LentReturn {
     QString date; // "yyyy-MM-dd"
     Money qty;
     QString note;
+    QString docNo{}; // the number the window reserved; empty: the next of the date
 };
 
-// Books the return, one transaction under the books' lock: the "HH" number
-// of the date is taken inside it and given back. Refused, nothing written:
+// Books the return, one transaction under the books' lock: the number the
+// window reserved (its reservation ends here; one already booked is refused
+// "单据号…已经保存过了") or, given none, the next "HH" number of the date taken
+// inside it; it is given back. Refused, nothing written:
 // a line that is not a saved lent line "没有找到借货记录！"; a quantity not
 // above 0 "数量不能为0，重新输入！" or above the outstanding quantity (read
 // inside the transaction) "还货数量不能大于借货数量！"; no handler

@@ -55,7 +55,7 @@ Outcome<QString> PostOutsourcedOrder(const PostingContext& ctx, const Outsourced
     o.note = SanitizeText(o.note.trimmed());
     QString docNo;
     const auto read = [&]() -> Outcome<DocumentToCheck> {
-        docNo = NextDocNo(OutsourcedOrderKind(), o.date.isEmpty() ? ctx.time : o.date);
+        docNo = !o.docNo.isEmpty() ? o.docNo : NextDocNo(OutsourcedOrderKind(), o.date.isEmpty() ? ctx.time : o.date);
         const QString staged = QStringLiteral("select count(*) from kzm_scjgdpltmp where a_name=? and coalesce(gl_djh, '')=''");
         DocumentToCheck d{
             .docNo = docNo,

@@ -11,8 +11,9 @@
 // of lines (cost prices stay); the log. The product's stock does not change
 // until it is received (wfsh_posting). No payable, ledger or cash row.
 //
-// The number is taken inside the posting's transaction (the next "WF"
-// number of the order's date), so two workstations never share one. The save checks,
+// The number is the one the window reserved (the posting ends its
+// reservation) or, given none, the next "WF" number of the order's date taken
+// inside the posting's transaction, so two workstations never share one. The save checks,
 // in this order: material lines staged, a department, a handler, a quantity
 // above 0, a processor, every line's needed quantity above 0, then the
 // department, product, processor and handler there, and each line against
@@ -37,6 +38,7 @@ struct OutsourcedOrder {
     Money qty;           // wf_sl
     Money fee;           // wf_dj, per unit
     QString note;        // trimmed and normalised before it is stored
+    QString docNo{};     // the number the window reserved; empty: the next of the date
 };
 
 // Posts the order from the operator's staged lines; gives its number.

@@ -73,7 +73,7 @@ Outcome<QString> PostOutsourcingReceipt(const PostingContext& ctx, const Outsour
         if (!order.found) return Outcome<DocumentToCheck>::Refused(QStringLiteral("单据中没有收货信息，不能保存！"));
         paysFromAccount = !r.paid.isZero();
         if (paysFromAccount) account = PayingAccount(r.accountCode);
-        docNo = NextDocNo(OutsourcingReceiptKind(), r.date.isEmpty() ? ctx.time : r.date);
+        docNo = !r.docNo.isEmpty() ? r.docNo : NextDocNo(OutsourcingReceiptKind(), r.date.isEmpty() ? ctx.time : r.date);
         DocumentToCheck d{.docNo = docNo,
                           .date = r.date,
                           .warehouseCode = r.warehouseCode,

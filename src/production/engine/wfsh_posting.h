@@ -14,8 +14,9 @@
 // into the warehouse (a new stock row at the product's g_jj, an existing row
 // keeps its cost), g_jgpl + 1; the journal row ("ws", "外发入库"); the log.
 //
-// The number is taken inside the posting's transaction, the next "WS"
-// number of the receipt's date. Checks, in this
+// The number is the one the window reserved (the posting ends its
+// reservation) or, given none, the next "WS" number of the receipt's date
+// taken inside the posting's transaction. Checks, in this
 // order: an order chosen and there, a warehouse, a handler, a quantity
 // above 0, the order's received quantity plus this one not above its
 // quantity (read under the books' lock), then the warehouse and handler
@@ -41,6 +42,7 @@ struct OutsourcingReceipt {
     Money paid;            // fee paid now
     QString accountCode;   // kzm_yhzh.yh_sn the fee is paid from
     QString note;          // trimmed and normalised before it is stored
+    QString docNo{};       // the number the window reserved; empty: the next of the date
 };
 
 // Posts the receipt; gives its number.

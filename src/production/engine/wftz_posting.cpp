@@ -40,7 +40,7 @@ Outcome<QString> PostMaterialAdjustment(const PostingContext& ctx, const Materia
     a.note = SanitizeText(a.note.trimmed());
     QString docNo;
     const auto read = [&]() -> Outcome<DocumentToCheck> {
-        docNo = NextDocNo(MaterialAdjustmentKind(), a.date.isEmpty() ? ctx.time : a.date);
+        docNo = !a.docNo.isEmpty() ? a.docNo : NextDocNo(MaterialAdjustmentKind(), a.date.isEmpty() ? ctx.time : a.date);
         const QString staged = QStringLiteral("select count(*) from kzm_scjgdpltmp where a_name=? and coalesce(gl_djh, '')<>''");
         DocumentToCheck d{.docNo = docNo,
                           .date = a.date,

@@ -14,8 +14,9 @@
 // order's number in t_ph); the log. No stock check: an adjustment may take a
 // warehouse below zero. The orders themselves do not change.
 //
-// The number is taken inside the posting's transaction, the next "WT"
-// number of the adjustment's date. Checks, in this
+// The number is the one the window reserved (the posting ends its
+// reservation) or, given none, the next "WT" number of the adjustment's date
+// taken inside the posting's transaction. Checks, in this
 // order: lines staged, a processor, a warehouse, a handler, no line of
 // quantity 0, then processor, warehouse and handler there.
 #include "core/outcome.h"
@@ -33,6 +34,7 @@ struct MaterialAdjustment {
     QString handlerCode;
     QString date;          // "yyyy-MM-dd"
     QString note;          // trimmed and normalised before it is stored
+    QString docNo{};       // the number the window reserved; empty: the next of the date
 };
 
 // Posts the adjustment from the operator's staged adjustment lines; gives
