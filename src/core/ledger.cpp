@@ -73,7 +73,41 @@ QString MismatchFrom(const QString& before, const QString& from)
         .arg(before, from);
 }
 
+const DocumentKind& LedgerEntryKind(const char* prefix)
+{
+    return RegisterDocumentKind({QString::fromLatin1(prefix), {QStringLiteral("kzm_ysyfk"), QStringLiteral("gl_djh")}});
+}
+
 } // namespace
+
+const DocumentKind& ReceivableEntryKind()
+{
+    static const DocumentKind& k = LedgerEntryKind("YS");
+    return k;
+}
+
+const DocumentKind& ReceiptEntryKind()
+{
+    static const DocumentKind& k = LedgerEntryKind("SK");
+    return k;
+}
+
+const DocumentKind& PayableEntryKind()
+{
+    static const DocumentKind& k = LedgerEntryKind("YF");
+    return k;
+}
+
+const DocumentKind& PaymentEntryKind()
+{
+    static const DocumentKind& k = LedgerEntryKind("FK");
+    return k;
+}
+
+const DocumentKind& OpeningEntryKind(const QString& ledgerKind)
+{
+    return ledgerKind == QLatin1String("ghs") ? PayableEntryKind() : ReceivableEntryKind();
+}
 
 void EnsureStockMonth(const QString& month)
 {
@@ -247,25 +281,6 @@ std::optional<PartnerBalance> CustomerBalance(const QString& customerCode)
                    customerCode);
 }
 
-void SetSupplierOpeningPayable(const QString& supplierCode, Money amount, const QString& note)
-{
-    Transaction t;
-    const QString today = Today();
-    const qint64 id = QueryInt(QStringLiteral("select id from kzm_ghsfk where ghs_sn=? and gf_fkfs=? "
-                                              "order by id limit 1"),
-                               {supplierCode, QStringLiteral("期初应付")});
-    if (id > 0) {
-        ExecSql(QStringLiteral("update kzm_ghsfk set gf_fkrq=?, gf_fkje=?, gf_note=?, a_name=? where id=?"),
-                {today, amount, note, CurrentOperatorName, id});
-    } else {
-        ExecSql(QStringLiteral("insert into kzm_ghsfk (gf_sn, gf_fkrq, gf_fkfs, gf_fkje, gf_je, gf_note, u_sn, a_name, "
-                               "ghs_sn) values (?, ?, ?, ?, 0, ?, ?, ?, ?)"),
-                {NextDocNo({QStringLiteral("GF"), {QStringLiteral("kzm_ghsfk"), QStringLiteral("gf_sn")}}), today,
-                 QStringLiteral("期初应付"), amount, note, DefaultStaffCode(), CurrentOperatorName, supplierCode});
-    }
-    t.commit();
-}
-
 void CountStaffPurchase(const QString& staffCode)
 {
     ExecSql(QStringLiteral("update kzm_user set u_cgpl=coalesce(u_cgpl, 0)+1 where u_sn=?"), {staffCode});
@@ -307,11 +322,6 @@ QString StockQtyTextOrAll(const QString& warehouseCode, const QString& goodsCode
     return OrZero(mode == QLatin1String("all") ? GoodsTotalQty(goodsCode) : WarehouseQty(warehouseCode, goodsCode));
 }
 
-QString LastRetailPrice(const QString& goodsCode)
-{
-    return QueryScalar(QStringLiteral("select ls_dj from kzm_lsxssp where g_sn=? order by id desc limit 1"), {goodsCode});
-}
-
 void ClearOperatorScratch()
 {
     Transaction t;
@@ -333,16 +343,3 @@ QString HeldBillCondition(const QString& alias)
     return QStringLiteral("(%1pos_note='gd' and coalesce(%1pos_zffs, 0)=0)").arg(a);
 }
 
-void PurgeOldHeldBills()
-{
-    if (!FlagOn(PosKeepTodayHeldOnly)) return;
-    // Text before today's date: every time of an earlier day, none of today.
-    const QString today = Today();
-    const QString held = HeldBillCondition();
-    Transaction t;
-    ExecSql(QStringLiteral("delete from kzm_posxssp where gl_djh in "
-                           "(select gl_djh from kzm_posxsd where %1 and pos_xsrq<?)").arg(held),
-            {today});
-    ExecSql(QStringLiteral("delete from kzm_posxsd where %1 and pos_xsrq<?").arg(held), {today});
-    t.commit();
-}

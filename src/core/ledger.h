@@ -8,10 +8,23 @@
 // (names may repeat). Routines that write run inside the caller's transaction
 // when there is one (as a savepoint: they never commit it), and in their own
 // transaction otherwise. Kinds of partner: "kh" customer, "ghs" supplier.
+#include "core/document.h"
 #include "core/money.h"
 
 #include <QString>
 #include <optional>
+
+// The kinds numbering the partner ledger's own rows (kzm_ysyfk, by kind and
+// day; no lines, no reservations): "YS" amounts customers owe and "YF"
+// amounts owed to suppliers, the opening rows included; "SK" money received
+// from customers and "FK" money paid to suppliers. The finance registers
+// enter them and register the kinds at start-up.
+const DocumentKind& ReceivableEntryKind();
+const DocumentKind& ReceiptEntryKind();
+const DocumentKind& PayableEntryKind();
+const DocumentKind& PaymentEntryKind();
+// The opening rows' kind of a side of the ledger: "YF" for "ghs", else "YS".
+const DocumentKind& OpeningEntryKind(const QString& ledgerKind);
 
 // Creates the month's rows of kzm_kcjs (one per warehouse, every figure 0,
 // js_sl and js_zje the warehouse's stock quantity and value now) unless the
@@ -88,10 +101,6 @@ struct PartnerBalance {
 std::optional<PartnerBalance> SupplierBalance(const QString& supplierCode);
 std::optional<PartnerBalance> CustomerBalance(const QString& customerCode);
 
-// Records or replaces the supplier's opening payable (the kzm_ghsfk row with
-// gf_fkfs "期初应付" and gf_je 0); its payment rows stay as they are.
-void SetSupplierOpeningPayable(const QString& supplierCode, Money amount, const QString& note);
-
 // The handler's counters of purchase and sales documents (u_cgpl, u_xspl) + 1.
 void CountStaffPurchase(const QString& staffCode);
 void CountStaffSale(const QString& staffCode);
@@ -102,9 +111,6 @@ QString StockQtyText(const QString& warehouseCode, const QString& goodsCode);
 // Mode "all": the goods' total g_kc; otherwise the warehouse's quantity (no
 // fall-back to the total); "0" when empty.
 QString StockQtyTextOrAll(const QString& warehouseCode, const QString& goodsCode, const QString& mode);
-// Unit price of the goods' newest sales line (highest id of kzm_lsxssp) as
-// text; empty when never sold.
-QString LastRetailPrice(const QString& goodsCode);
 
 // Deletes the logged-in operator's scratch lines (kzm_tempspxf, kzm_scjgdpltmp).
 void ClearOperatorScratch();
@@ -114,6 +120,3 @@ void ResetExpiredSpecialPrices();
 // held bill: noted "gd" and paid by no kind. A paid bill keeps its payment
 // kind, so a clerk's note "gd" never makes it held.
 QString HeldBillCondition(const QString& alias = QString());
-// When PosKeepTodayHeldOnly is on: deletes the held POS bills of earlier
-// days, lines and headers.
-void PurgeOldHeldBills();

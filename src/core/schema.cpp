@@ -5,6 +5,7 @@
 #include "core/dbengine.h"
 #include "core/dcomm.h"
 #include "core/engine.h"
+#include "core/ledger.h"
 #include "core/query.h"
 #include "core/schema_tables.h"
 
@@ -178,11 +179,9 @@ void InsertOpeningRows()
     Query rows(QStringLiteral("LedgerOpeningRows"));
     OpenQuery(&rows, QStringLiteral("select id, k_type from kzm_ysyfk order by id"));
     for (rows.first(); !rows.eof(); rows.next()) {
-        const QString kind = rows.str(QStringLiteral("k_type")) == QLatin1String("ghs") ? QStringLiteral("YF")
-                                                                                         : QStringLiteral("YS");
-        const QString number = NextDocNo({kind, {QStringLiteral("kzm_ysyfk"), QStringLiteral("gl_djh")}});
+        const DocumentKind& kind = OpeningEntryKind(rows.str(QStringLiteral("k_type")));
         ExecSql(QStringLiteral("update kzm_ysyfk set gl_djh=?, k_djlx=?, u_sn=?, a_name=? where id=?"),
-                {number, kind, staff, op, rows.field(QStringLiteral("id")).asInt64()});
+                {NextDocNo(kind), kind.prefix, staff, op, rows.field(QStringLiteral("id")).asInt64()});
     }
 }
 

@@ -12,19 +12,6 @@ namespace {
 const QString kNoSettlementHandler = QStringLiteral("请选择经办人！");
 constexpr int kNoteLength = 200;
 
-SettlementSide MakeSettlementSide(bool customer)
-{
-    if (customer)
-        return {&CustomerTable(), "kh", "KF", "收款单", 1, "收款单收款",
-                "kzm_lsxsd", "gl_djh", "XS", "ls_xsrq", "ls_yfje", "ls_sfje", "ls_yhje", "ls_note",
-                "kzm_xsthd", "kzm_khfk", "kf", "收款", "销售单", "客户付款单", "收款金额不能为负数！",
-                "收款金额小于该单据欠款金额，请选择差额的处理方式！", false, true};
-    return {&SupplierTable(), "ghs", "GF", "付款单", -1, "付款单付款",
-            "kzm_jhd", "j_sn", "CJ", "j_jhrq", "j_yfje", "j_sfje", "j_yhje", "j_note",
-            "kzm_thd", "kzm_ghsfk", "gf", "付款", "采购单", "供货商付款单", "付款金额不能为负数！",
-            "付款金额小于我方欠款金额，请选择差额的处理方式！", true, false};
-}
-
 // A column of the receipt or payment rows: "kf_" + name.
 QString RowColumn(const SettlementSide& s, const char* name)
 {
@@ -234,18 +221,6 @@ void SpreadOverDocuments(const PostingContext& ctx, const SettlementSide& s, con
 }
 
 } // namespace
-
-const SettlementSide& CustomerSettlementSide()
-{
-    static const SettlementSide s = MakeSettlementSide(true);
-    return s;
-}
-
-const SettlementSide& SupplierSettlementSide()
-{
-    static const SettlementSide s = MakeSettlementSide(false);
-    return s;
-}
 
 Money SettlementOutstanding(const SettlementSide& s, const QString& partnerCode, const QString& documentNo)
 {

@@ -3,7 +3,7 @@
 // partner's open documents: for one document, or automatically over the
 // open documents in number order. The customer receipt (sales) and the
 // supplier payment (purchasing) are one posting over their side's tables;
-// each side gives its SettlementSide and its kind of document.
+// each side's engine gives its SettlementSide and its kind of document.
 //
 // A settlement writes, in one transaction under the books' write lock:
 //   the documents credited (amount received, a written-off amount, a dated
@@ -32,15 +32,15 @@ struct SettlementSide {
     int cashSign;           // +1 money in, −1 money out
     QString cashKind;       // xj_dlx: "收款单收款" / "付款单付款"
     // The documents settled.
-    QString docTable;       // "kzm_lsxsd" / "kzm_jhd"
+    QString docTable;       // the side's posted documents (sales, receipts)
     QString docNo;          // "gl_djh" / "j_sn"
     QString docPrefix;      // "XS" / "CJ"
     QString docDate;        // "ls_xsrq" / "j_jhrq"
     QString docDue, docPaid, docDiscount, docNote; // ls_yfje, ls_sfje, ls_yhje, ls_note
     // The returns, which make the automatic write-off unavailable.
-    QString returnTable;    // "kzm_xsthd" / "kzm_thd"
+    QString returnTable;    // the side's posted returns
     // The receipt or payment rows.
-    QString rowTable;       // "kzm_khfk" / "kzm_ghsfk"
+    QString rowTable;       // the side's receipt or payment rows
     QString rowPrefix;      // "kf" / "gf": kf_sn, kf_fkrq, kf_fkfs, kf_fkje, kf_note, kf_je
     // Words.
     QString verb;           // "收款" / "付款"
@@ -51,8 +51,6 @@ struct SettlementSide {
     bool writeOffMovesPurchases; // a single-document write-off lowers the purchase figures
     bool writeOffMovesProfit;    // an automatic write-off lowers the day's sales profit
 };
-const SettlementSide& CustomerSettlementSide();
-const SettlementSide& SupplierSettlementSide();
 
 // How a shortfall (amount below what is owed) is settled.
 enum class Shortfall {

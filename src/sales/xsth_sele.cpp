@@ -7,6 +7,7 @@
 #include "platform/decimals.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
+#include "sales/engine/spxs_lines.h"
 #include "sales/engine/xsth_rules.h"
 
 #include <QGridLayout>

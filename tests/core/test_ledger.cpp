@@ -1,5 +1,5 @@
 // Partner ledger and running balances, month and day rows, account balances,
-// partner totals and the small reads and tidy-ups around stock and POS.
+// partner totals and the small reads and tidy-ups around stock.
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/ledger.h"
@@ -329,23 +329,6 @@ private slots:
         QVERIFY(!CustomerBalance("100002").has_value());
     }
 
-    void supplierOpeningPayable()
-    {
-        TestDatabase db;
-        CurrentOperatorName = "admin";
-        ExecSql("insert into kzm_ghsfk (gf_sn, ghs_sn, gf_fkfs, gf_fkje, gf_je) values ('GF0', '100001', '现金', 20, 20)");
-        SetSupplierOpeningPayable("100001", Money::fromString("300.5"), "期初");
-        QCOMPARE(QueryScalar("select count(*) from kzm_ghsfk where ghs_sn='100001'"), QString("2"));
-        const QString today = Today();
-        QCOMPARE(QueryScalar("select gf_sn||'/'||gf_fkrq||'/'||gf_fkje||'/'||gf_je||'/'||gf_note||'/'||u_sn||'/'||a_name "
-                             "from kzm_ghsfk where gf_fkfs='期初应付'"),
-                 "GF" + QDate::currentDate().toString("yyMMdd") + "010001/" + today + "/300.5/0/期初/100001/admin");
-        SetSupplierOpeningPayable("100001", Money(100), "改");
-        QCOMPARE(QueryScalar("select count(*) from kzm_ghsfk where gf_fkfs='期初应付'"), QString("1"));
-        QCOMPARE(QueryScalar("select gf_fkje||gf_note from kzm_ghsfk where gf_fkfs='期初应付'"), QString("100改"));
-        QCOMPARE(QueryScalar("select gf_fkje from kzm_ghsfk where gf_sn='GF0'"), QString("20"));
-    }
-
     void staffCounters()
     {
         TestDatabase db;
@@ -357,7 +340,7 @@ private slots:
         QCOMPARE(QueryScalar("select u_cgpl||'/'||u_xspl from kzm_user where u_sn='100001'"), QString("0/0"));
     }
 
-    void stockAndPriceReads()
+    void stockReads()
     {
         TestDatabase db;
         ExecSql("insert into kzm_goods (g_sn, g_name, g_kc) values ('10000001', '甲', 12), ('10000002', '乙', null)");
@@ -368,11 +351,6 @@ private slots:
         QCOMPARE(StockQtyTextOrAll("100002", "10000001", "all"), QString("12"));
         QCOMPARE(StockQtyTextOrAll("100002", "10000001", "ck"), QString("0"));
         QCOMPARE(StockQtyTextOrAll("100001", "10000001", "ck"), QString("7.5"));
-
-        QCOMPARE(LastRetailPrice("10000001"), QString());
-        ExecSql("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj) values ('XS1', '10000001', 9.9), ('XS2', '10000002', 1), "
-                "('XS3', '10000001', 8.5)");
-        QCOMPARE(LastRetailPrice("10000001"), QString("8.5"));
     }
 
     void scratchLines()
@@ -401,30 +379,6 @@ private slots:
                              "from kzm_goods where g_sn='ended'"),
                  QString("0/0/null/null"));
         QCOMPARE(QueryScalar("select count(*) from kzm_goods where g_tjsp=1"), QString("3"));
-    }
-
-    void heldBills()
-    {
-        TestDatabase db;
-        const QString today = Today();
-        const QString yesterday = QDate::currentDate().addDays(-1).toString("yyyy-MM-dd");
-        ExecSql("insert into kzm_posxsd (gl_djh, pos_note, pos_xsrq) values "
-                "('old', 'gd', ?), ('oldbare', 'gd', ?), ('now', 'gd', ?), ('nowbare', 'gd', ?), ('sold', '', ?)",
-                {yesterday + " 23:59:59", yesterday, today + " 00:00:00", today, yesterday});
-        // A paid bill whose clerk noted "gd" is no held bill.
-        ExecSql("insert into kzm_posxsd (gl_djh, pos_note, pos_xsrq, pos_zffs) values ('paidgd', 'gd', ?, 1)",
-                {yesterday});
-        for (const char* b : {"old", "oldbare", "now", "nowbare", "sold", "paidgd"})
-            ExecSql("insert into kzm_posxssp (gl_djh, g_sn) values (?, 'g')", {b});
-        PosKeepTodayHeldOnly = "False";
-        PurgeOldHeldBills();
-        QCOMPARE(QueryScalar("select count(*) from kzm_posxsd"), QString("6"));
-        PosKeepTodayHeldOnly = "1";
-        PurgeOldHeldBills();
-        QCOMPARE(QueryScalar("select group_concat(gl_djh) from (select gl_djh from kzm_posxsd order by id) as t"),
-                 QString("now,nowbare,sold,paidgd"));
-        QCOMPARE(QueryScalar("select group_concat(gl_djh) from (select gl_djh from kzm_posxssp order by id) as t"),
-                 QString("now,nowbare,sold,paidgd"));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "daily/engine/partnerview_query.h"
 #include "daily/engine/partnerview_rules.h"
 #include "daily/partnerview.h"
+#include "purchasing/engine/wlzwghs_fukuan_posting.h"
 #include "partnerviewfixture.h"
 #include "testmain.h"
 

@@ -10,6 +10,8 @@
 #include "core/settlement.h"
 #include "finance/engine/cwbb_rules.h"
 #include "finance/engine/yskdj_posting.h"
+#include "purchasing/engine/wlzwghs_fukuan_posting.h"
+#include "sales/engine/wlzwkh_sk_posting.h"
 #include "fixture.h"
 #include "testmain.h"
 
@@ -381,12 +383,12 @@ private slots:
         entry(Register::Payment, "100002", "2026-03-15", 700);
         entry(Register::Receipt, "100002", "2026-04-02", 50);
         // A receipt spread over the customer's sales, a payment for one receipt.
-        const auto spread = PostSettlement(As(QStringLiteral("admin")), CustomerSettlementSide(), ReceiptKind(),
+        const auto spread = PostSettlement(As(QStringLiteral("admin")), sales::CustomerSettlementSide(), ReceiptKind(),
                                            {QStringLiteral("100002"), QString(), QStringLiteral("2026-03-20"),
                                             Money(400), Shortfall::Owed, QStringLiteral("现金"), QString(),
                                             QStringLiteral("100001"), QString()});
         QVERIFY2(spread, qPrintable(spread.refusal()));
-        const auto paid = PostSettlement(As(QStringLiteral("admin")), SupplierSettlementSide(), PaymentKind(),
+        const auto paid = PostSettlement(As(QStringLiteral("admin")), purchasing::SupplierSettlementSide(), PaymentKind(),
                                          {QStringLiteral("100001"), QStringLiteral("CJ2"), QStringLiteral("2026-03-21"),
                                           Money(400), Shortfall::None, QStringLiteral("现金"), QString(),
                                           QStringLiteral("100001"), QString()});

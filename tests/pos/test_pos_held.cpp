@@ -1,5 +1,6 @@
 // Holding a bill, bringing it back and deleting it: each one transaction that
 // a failure anywhere leaves undone; what the hold keeps comes back on recall.
+#include "core/comm.h"
 #include "core/dcomm.h"
 #include "fixture.h"
 #include "posfixture.h"
@@ -183,6 +184,32 @@ private slots:
         QVERIFY2(err.isEmpty(), qPrintable(err));
         QVERIFY(statements >= 2);
         QVERIFY(IsHeldBill(no));
+    }
+
+    // With PosKeepTodayHeldOnly on, the held bills of earlier days go with
+    // their lines; today's, paid bills and a paid bill noted "gd" stay.
+    void heldBills()
+    {
+        TestDatabase db;
+        const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+        const QString yesterday = QDate::currentDate().addDays(-1).toString("yyyy-MM-dd");
+        ExecSql("insert into kzm_posxsd (gl_djh, pos_note, pos_xsrq) values "
+                "('old', 'gd', ?), ('oldbare', 'gd', ?), ('now', 'gd', ?), ('nowbare', 'gd', ?), ('sold', '', ?)",
+                {yesterday + " 23:59:59", yesterday, today + " 00:00:00", today, yesterday});
+        // A paid bill whose clerk noted "gd" is no held bill.
+        ExecSql("insert into kzm_posxsd (gl_djh, pos_note, pos_xsrq, pos_zffs) values ('paidgd', 'gd', ?, 1)",
+                {yesterday});
+        for (const char* b : {"old", "oldbare", "now", "nowbare", "sold", "paidgd"})
+            ExecSql("insert into kzm_posxssp (gl_djh, g_sn) values (?, 'g')", {b});
+        PosKeepTodayHeldOnly = "False";
+        PurgeOldHeldBills();
+        QCOMPARE(QueryScalar("select count(*) from kzm_posxsd"), QString("6"));
+        PosKeepTodayHeldOnly = "1";
+        PurgeOldHeldBills();
+        QCOMPARE(QueryScalar("select group_concat(gl_djh) from (select gl_djh from kzm_posxsd order by id) as t"),
+                 QString("now,nowbare,sold,paidgd"));
+        QCOMPARE(QueryScalar("select group_concat(gl_djh) from (select gl_djh from kzm_posxssp order by id) as t"),
+                 QString("now,nowbare,sold,paidgd"));
     }
 };
 

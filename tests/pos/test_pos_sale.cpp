@@ -5,6 +5,7 @@
 #include "core/dcomm.h"
 #include "core/ledger.h"
 #include "fixture.h"
+#include "pos/engine/posxs_held.h"
 #include "posfixture.h"
 #include "testmain.h"
 

@@ -245,6 +245,25 @@ private slots:
         QCOMPARE(QueryMoney("select ghs_lwje from kzm_ghsxx where ghs_sn=?", {kSupplier}), Money(-20));
         QCOMPARE(BooksDisagree("ghs", kSupplier, kOpening), QString());
     }
+
+    // The supplier's opening payable: one row under a "GF" number, replaced
+    // on a second call, the payment rows left alone.
+    void supplierOpeningPayable()
+    {
+        TestDatabase db;
+        CurrentOperatorName = "admin";
+        ExecSql("insert into kzm_ghsfk (gf_sn, ghs_sn, gf_fkfs, gf_fkje, gf_je) values ('GF0', '100001', '现金', 20, 20)");
+        SetSupplierOpeningPayable("100001", Money::fromString("300.5"), "期初");
+        QCOMPARE(QueryScalar("select count(*) from kzm_ghsfk where ghs_sn='100001'"), QString("2"));
+        const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+        QCOMPARE(QueryScalar("select gf_sn||'/'||gf_fkrq||'/'||gf_fkje||'/'||gf_je||'/'||gf_note||'/'||u_sn||'/'||a_name "
+                             "from kzm_ghsfk where gf_fkfs='期初应付'"),
+                 "GF" + QDate::currentDate().toString("yyMMdd") + "010001/" + today + "/300.5/0/期初/100001/admin");
+        SetSupplierOpeningPayable("100001", Money(100), "改");
+        QCOMPARE(QueryScalar("select count(*) from kzm_ghsfk where gf_fkfs='期初应付'"), QString("1"));
+        QCOMPARE(QueryScalar("select gf_fkje||gf_note from kzm_ghsfk where gf_fkfs='期初应付'"), QString("100改"));
+        QCOMPARE(QueryScalar("select gf_fkje from kzm_ghsfk where gf_sn='GF0'"), QString("20"));
+    }
 };
 
 KZM_TEST_GUILESS(TestSupplierPayment)

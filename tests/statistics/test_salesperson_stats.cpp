@@ -4,6 +4,7 @@
 // of deleted partners kept with empty names, and the performance with the
 // commission and its breakdown per customer.
 #include "core/ledger.h"
+#include "purchasing/engine/wlzwghs_fukuan_posting.h"
 #include "salespersonfixture.h"
 #include "statistics/engine/ywycgtj_query.h"
 #include "statistics/engine/ywyxstj_query.h"

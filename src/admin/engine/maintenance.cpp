@@ -4,6 +4,7 @@
 #include "core/document.h"
 #include "core/comm.h"
 #include "core/engine.h"
+#include "core/ledger.h"
 #include "core/oplog.h"
 #include "core/period.h"
 #include "core/query.h"
@@ -493,10 +494,9 @@ void CarryForwardLedger()
     q.setSql(QStringLiteral("select id, k_type from kzm_ysyfk order by id"));
     q.open();
     for (; !q.eof(); q.next()) {
-        const QString prefix = q.str(QStringLiteral("k_type")) == QLatin1String("ghs") ? QStringLiteral("YF") : QStringLiteral("YS");
-        const QString no = NextDocNo({prefix, {QStringLiteral("kzm_ysyfk"), QStringLiteral("gl_djh")}});
+        const DocumentKind& kind = OpeningEntryKind(q.str(QStringLiteral("k_type")));
         ExecSql(QStringLiteral("update kzm_ysyfk set gl_djh=?, k_djlx=? where id=?"),
-                {no, prefix, q.str(QStringLiteral("id")).toLongLong()});
+                {NextDocNo(kind), kind.prefix, q.str(QStringLiteral("id")).toLongLong()});
     }
 }
 

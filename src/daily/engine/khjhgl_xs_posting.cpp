@@ -23,9 +23,6 @@ ConversionOutcome ConversionBody(const PostingContext& ctx, const LentConversion
 {
     const Money q = line.outstanding;
     const Money due = c.price * q;
-    const bool byPaid = c.settleMode == SaleSettleByPaid;
-    const Money receivable = byPaid ? c.paid : due;
-    const Money discount = byPaid ? due - c.paid : Money();
     const QString note = c.note.trimmed();
     const QString returnNo = NextDocNo(LentReturnKind(), c.date);
 
@@ -38,19 +35,19 @@ ConversionOutcome ConversionBody(const PostingContext& ctx, const LentConversion
     ExecSql(QStringLiteral("update kzm_jhgl set jh_sl=jh_sl-? where id=?"), {q, line.id});
 
     // The sale of one line.
-    ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name) "
-                           "values (?, ?, ?, ?, ?, 1, ?, ?)"),
-            {c.docNo, line.goods, c.price, q, due, due, ctx.operatorName});
-    WriteSaleHeader(ctx, {.docNo = c.docNo,
-                          .customerCode = line.customer,
-                          .warehouseCode = line.warehouse,
-                          .date = c.date,
-                          .due = receivable,
-                          .paid = c.paid,
-                          .discount = discount,
-                          .handlerCode = c.handlerCode,
-                          .note = note + QStringLiteral("销售：借货转销售"),
-                          .originalNo = line.docNo});
+    WriteSaleLineRow(FullPriceLine(c.docNo, line.goods, c.price, q, due, ctx.operatorName));
+    const Money receivable = WriteSettledSaleHeader(ctx,
+                                                    {.docNo = c.docNo,
+                                                     .customerCode = line.customer,
+                                                     .warehouseCode = line.warehouse,
+                                                     .handlerCode = c.handlerCode,
+                                                     .date = c.date,
+                                                     .paid = c.paid,
+                                                     .settleMode = c.settleMode,
+                                                     .accountCode = c.accountCode,
+                                                     .note = note + QStringLiteral("销售：借货转销售"),
+                                                     .originalNo = line.docNo},
+                                                    due);
 
     PostCashEntry(ctx, {c.date, c.docNo, QStringLiteral("商品销售"), c.paid, state.handlerName, line.customer,
                         state.partnerName, state.warehouseName, c.accountCode, state.accountName, note});

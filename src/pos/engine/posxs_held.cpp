@@ -1,12 +1,16 @@
 #include "pos/engine/posxs_held.h"
 
+#include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/document.h"
 #include "core/ledger.h"
 #include "core/period.h"
 #include "core/query.h"
 #include "core/search.h"
+#include "sales/engine/documentkinds.h"
 #include "pos/engine/posxs_payment.h"
+
+#include <QDate>
 
 #include "pos/engine/namespace.h"
 
@@ -93,11 +97,17 @@ Outcome<RecalledBill> RecallHeldBill(const QString& docNo)
         b.warehouseCode = q.text(0, 2);
         b.memberCode = q.text(0, 3);
         b.total = Money::fromString(q.text(0, 4));
-        b.lineCount = ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, "
-                                             "a_name, g_xlh, ls_dhdj) select gl_djh, g_sn, pos_dj, pos_sl, pos_zje, "
-                                             "pos_dzl, pos_zhje, a_name, g_xlh, round(pos_dj*pos_dzl, 4) "
-                                             "from kzm_posxssp where gl_djh=? order by id"),
-                              {docNo});
+        b.lineCount = CopySaleLines(docNo, {.goods = QStringLiteral("g_sn"),
+                                            .price = QStringLiteral("pos_dj"),
+                                            .qty = QStringLiteral("pos_sl"),
+                                            .amount = QStringLiteral("pos_zje"),
+                                            .rate = QStringLiteral("pos_dzl"),
+                                            .discounted = QStringLiteral("pos_zhje"),
+                                            .operatorName = QStringLiteral("a_name"),
+                                            .serials = QStringLiteral("g_xlh"),
+                                            .unitPrice = QStringLiteral("round(pos_dj*pos_dzl, 4)"),
+                                            .from = QStringLiteral("kzm_posxssp where gl_djh=? order by id"),
+                                            .params = {docNo}});
         ExecSql(QStringLiteral("delete from kzm_posxssp where gl_djh=?"), {docNo});
         ExecSql(QStringLiteral("delete from kzm_posxsd where gl_djh=? and %1").arg(HeldBillCondition()), {docNo});
         return b;
@@ -111,6 +121,21 @@ Outcome<> DeleteHeldBill(const QString& docNo)
         ExecSql(QStringLiteral("delete from kzm_posxssp where gl_djh=?"), {docNo});
         ExecSql(QStringLiteral("delete from kzm_posxsd where gl_djh=? and %1").arg(HeldBillCondition()), {docNo});
         return Outcome<>::Ok();
+    });
+}
+
+void PurgeOldHeldBills()
+{
+    if (!FlagOn(PosKeepTodayHeldOnly)) return;
+    // Text before today's date: every time of an earlier day, none of today.
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString held = HeldBillCondition();
+    RunInTransaction([&] {
+        ExecSql(QStringLiteral("delete from kzm_posxssp where gl_djh in "
+                               "(select gl_djh from kzm_posxsd where %1 and pos_xsrq<?)")
+                    .arg(held),
+                {today});
+        ExecSql(QStringLiteral("delete from kzm_posxsd where %1 and pos_xsrq<?").arg(held), {today});
     });
 }
 

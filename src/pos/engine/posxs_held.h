@@ -50,6 +50,10 @@ Outcome<RecalledBill> RecallHeldBill(const QString& docNo);
 // Deletes a held bill, header and lines; refused when the number is no held bill.
 Outcome<> DeleteHeldBill(const QString& docNo);
 
+// When PosKeepTodayHeldOnly is on: deletes the held bills of earlier days,
+// lines and headers.
+void PurgeOldHeldBills();
+
 // Whether the number is a held bill.
 bool IsHeldBill(const QString& docNo);
 

@@ -6,6 +6,8 @@
 #include "core/lookups.h"
 #include "core/query.h"
 #include "core/search.h"
+#include "sales/engine/documentkinds.h"
+#include "sales/engine/spxs_lines.h"
 
 #include "pos/engine/namespace.h"
 
@@ -82,10 +84,9 @@ Outcome<qint64> RingUpGoods(const PostingContext& ctx, const QString& docNo, con
             if (!last.isEmpty()) price = Money::fromString(last);
         }
         const Money amount = ExactProduct({price, qty});
-        ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dhdj, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, "
-                               "a_name) values (?, ?, ?, ?, ?, ?, 1, ?, ?)"),
-                {docNo, goodsCode, price, price, qty, amount, amount, ctx.operatorName});
-        return LastInsertId();
+        LineRow line = FullPriceLine(docNo, goodsCode, price, qty, amount, ctx.operatorName);
+        line.unitPrice = price;
+        return WriteSaleLineRow(line);
     });
 }
 

@@ -159,9 +159,9 @@ Outcome<PosReturnResult> PostReturnBody(const PostingContext& ctx, const PosRetu
         ExecSql(QStringLiteral("insert into kzm_posthsp (gl_djh, g_sn, pos_dj, pos_xssl, pos_sl, pos_zje, pos_dzl, "
                                "pos_zhje, a_name) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {no, l.goods, l.price, l.sold, l.qty, l.amount, l.rate, l.amount, ctx.operatorName});
-        ExecSql(QStringLiteral("insert into kzm_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_zje, a_name, th_dzl, th_zhje) "
-                               "values (?, ?, ?, ?, ?, ?, ?, ?)"),
-                {no, l.goods, l.price, l.qty, l.amount, ctx.operatorName, l.rate, l.amount});
+        LineRow line = FullPriceLine(no, l.goods, l.price, l.qty, l.amount, ctx.operatorName);
+        line.rate = l.rate;
+        WriteCustomerReturnLineRow(line);
     }
     ExecSql(QStringLiteral("insert into kzm_posthd (gl_djh, hy_sn, kh_sn, ck_sn, u_sn, pos_xsrq, pos_yfje, pos_sfje, "
                            "pos_mlje, pos_yhje, pos_yhzkje, a_name, pos_note, pos_zffs, pos_xj, pos_czk, pos_yhk, "
@@ -189,11 +189,16 @@ Outcome<PosReturnResult> PostReturnBody(const PostingContext& ctx, const PosRetu
         if (l.qty > Money()) changes.append({l.goods, {}, {}, {}, {}, l.qty, {}});
     }
     const Money profit = cost - refund;
-    ExecSql(QStringLiteral("insert into kzm_xsthd (gl_djh, kh_sn, ck_sn, th_xsrq, th_yfje, th_sfje, u_sn, th_note, "
-                           "a_name, th_qk, th_lr, hy_sn, pos_zffs, pos_xj, pos_czk, pos_yhk, pos_djq, pos_yhje, "
-                           "pos_rjid) values (?, ?, ?, ?, ?, ?, ?, '', ?, 0, ?, ?, 1, ?, 0, 0, 0, 0, ?)"),
-            {no, st.sale.customerCode, st.sale.warehouseCode, date, -refund, -refund, st.sale.handlerCode,
-             ctx.operatorName, profit, st.memberCode, -refund, r.saleNo});
+    WriteCustomerReturnHeader(ctx, {.docNo = no,
+                                    .customerCode = st.sale.customerCode,
+                                    .warehouseCode = st.sale.warehouseCode,
+                                    .date = date,
+                                    .due = -refund,
+                                    .refunded = -refund,
+                                    .handlerCode = st.sale.handlerCode,
+                                    .note = QString(),
+                                    .profit = profit,
+                                    .till = CustomerReturnHeader::TillRefund{st.memberCode, -refund, r.saleNo}});
 
     CountHandler(st.sale.handlerCode, HandlerCounter::Sale);
     const auto [accountCode, accountName] = RefundAccount(r.saleNo);

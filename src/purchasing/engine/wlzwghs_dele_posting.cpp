@@ -3,6 +3,7 @@
 #include "core/document.h"
 #include "core/settlement.h"
 #include "masterdata/engine/partner_document_deletion.h"
+#include "purchasing/engine/wlzwghs_fukuan_posting.h"
 
 #include "purchasing/engine/namespace.h"
 

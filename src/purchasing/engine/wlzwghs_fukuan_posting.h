@@ -10,11 +10,20 @@
 
 namespace purchasing {
 
+// The supplier side of a settlement: receipts (kzm_jhd) settled by payments
+// (kzm_ghsfk), purchase returns (kzm_thd) ruling out the automatic write-off.
+const SettlementSide& SupplierSettlementSide();
+
 // Refused, nothing written: a payment of 0 or less "付款金额不能为负数！", no
 // handler "请选择经办人！", a shortfall without its choice, an unknown
 // supplier, receipt or account.
 Outcome<SettlementPosted> PostSupplierPayment(const PostingContext& ctx, const Settlement& payment);
 // The number the payment window shows for a date.
 QString NextSupplierPaymentNo(const QString& date);
+
+// Records or replaces the supplier's opening payable (the kzm_ghsfk row with
+// gf_fkfs "期初应付" and gf_je 0, dated today under a "GF" number); its
+// payment rows stay as they are.
+void SetSupplierOpeningPayable(const QString& supplierCode, Money amount, const QString& note);
 
 } // namespace purchasing

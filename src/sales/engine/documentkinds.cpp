@@ -2,41 +2,106 @@
 #include "core/dcomm.h"
 #include "core/document.h"
 
+#include <QStringList>
+#include <array>
+
 #include "sales/engine/namespace.h"
 
 namespace sales {
 
 namespace {
 
-SqlValue SalesLineText(const QString& text)
+// The column names of a kind of line, in the order of LineRow's columns
+// every line has: number, goods, price, quantity, amount, rate, discounted
+// amount, operator.
+using LineNames = std::array<const char*, 8>;
+const LineNames kSaleLineNames{"gl_djh", "g_sn", "ls_dj", "ls_sl", "ls_zje", "ls_dzl", "ls_zhje", "a_name"};
+const LineNames kReturnLineNames{"gl_djh", "g_sn", "th_dj", "th_sl", "th_zje", "th_dzl", "th_zhje", "a_name"};
+
+// The columns of lines to insert and their values or expressions: the
+// columns every line has, then those set.
+struct InsertColumns {
+    QStringList names;
+    QStringList values;
+    SqlParams params;
+
+    void add(const char* name, const SqlValue& v)
+    {
+        names << QLatin1String(name);
+        values << QStringLiteral("?");
+        params << v;
+    }
+    template <class T> void addSet(const char* name, const std::optional<T>& v)
+    {
+        if (v) add(name, SqlValue(*v));
+    }
+    void expression(const char* name, const QString& e)
+    {
+        if (e.isEmpty()) return;
+        names << QLatin1String(name);
+        values << e;
+    }
+    // "(columns) values (?, …)" or "(columns) select expressions from …".
+    QString valuesClause() const
+    {
+        return QStringLiteral("(%1) values (%2)").arg(names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+    }
+    QString selectClause(const QString& from) const
+    {
+        return QStringLiteral("(%1) select %2 from %3")
+            .arg(names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), from);
+    }
+};
+
+// The row's columns: those every line has, its order number and serials.
+InsertColumns RowColumns(const LineNames& n, const LineRow& l)
 {
-    return text.isEmpty() ? SqlValue::null() : SqlValue(text);
+    InsertColumns c;
+    const SqlValue v[] = {l.docNo, l.goods, l.price, l.qty, l.amount, l.rate, l.discounted, l.operatorName};
+    for (size_t i = 0; i < n.size(); ++i) c.add(n[i], v[i]);
+    c.addSet("t_ph", l.batch);
+    c.addSet("g_xlh", l.serials);
+    return c;
+}
+
+// The source's columns: the number bound first, then its expressions.
+InsertColumns SourceColumns(const LineNames& n, const QString& docNo, const LineSource& s)
+{
+    InsertColumns c;
+    c.add(n[0], docNo);
+    const QString* e[] = {&s.goods, &s.price, &s.qty, &s.amount, &s.rate, &s.discounted, &s.operatorName};
+    for (size_t i = 1; i < n.size(); ++i) c.expression(n[i], *e[i - 1]);
+    c.expression("t_ph", s.batch);
+    c.expression("g_xlh", s.serials);
+    return c;
+}
+
+std::optional<QString> TextOrNone(const QString& t)
+{
+    return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
 }
 
 // A line of a sale (discount rate 1) or, with a transfer price, of a transfer sale.
 qint64 WriteSaleDocumentLine(const PostingContext& ctx, const QString& docNo, const DocumentLine& l)
 {
-    const Money amount = l.price * l.qty;
-    if (l.transferPrice)
-        ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, ls_dhdj, ls_dhbz, "
-                               "ghs_sn, a_name, g_xlh) values (?, ?, ?, ?, ?, 1, ?, ?, 1, ?, ?, ?)"),
-                {docNo, l.goods, l.price, l.qty, amount, amount, *l.transferPrice, l.supplier, ctx.operatorName,
-                 SalesLineText(l.serials)});
-    else
-        ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, t_ph, "
-                               "g_xlh) values (?, ?, ?, ?, ?, 1, ?, ?, ?, ?)"),
-                {docNo, l.goods, l.price, l.qty, amount, amount, ctx.operatorName, SalesLineText(l.batch),
-                 SalesLineText(l.serials)});
-    return LastInsertId();
+    LineRow row = FullPriceLine(docNo, l.goods, l.price, l.qty, l.price * l.qty, ctx.operatorName);
+    row.serials = TextOrNone(l.serials);
+    if (l.transferPrice) {
+        row.unitPrice = *l.transferPrice;
+        row.transfer = 1;
+        row.supplier = l.supplier;
+    } else {
+        row.batch = TextOrNone(l.batch);
+    }
+    return WriteSaleLineRow(row);
 }
 
 qint64 WriteCustomerReturnLine(const PostingContext& ctx, const QString& docNo, const DocumentLine& l)
 {
-    const Money amount = l.price * l.qty;
-    ExecSql(QStringLiteral("insert into kzm_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_zje, th_dzl, th_zhje, a_name, t_ph, g_xlh) "
-                           "values (?, ?, ?, ?, ?, 1, ?, ?, ?, ?)"),
-            {docNo, l.goods, l.price, l.qty, amount, amount, ctx.operatorName, SalesLineText(l.batch), SalesLineText(l.serials)});
-    return LastInsertId();
+    LineRow row = FullPriceLine(docNo, l.goods, l.price, l.qty, l.price * l.qty, ctx.operatorName);
+    row.batch = TextOrNone(l.batch);
+    row.serials = TextOrNone(l.serials);
+    return WriteCustomerReturnLineRow(row);
 }
 
 } // namespace
@@ -90,6 +155,87 @@ void WriteSaleHeader(const PostingContext& ctx, const SaleHeader& h)
              money(t ? std::optional<Money>(t->storedValue) : std::nullopt),
              money(t ? std::optional<Money>(t->bankCard) : std::nullopt),
              money(t ? std::optional<Money>(t->voucher) : std::nullopt), t ? SqlValue(QString()) : SqlValue::null()});
+}
+
+LineRow FullPriceLine(const QString& docNo, const QString& goods, Money price, Money qty, Money amount,
+                      const QString& operatorName)
+{
+    return {.docNo = docNo,
+            .goods = goods,
+            .price = price,
+            .qty = qty,
+            .amount = amount,
+            .rate = Money(1),
+            .discounted = amount,
+            .operatorName = operatorName};
+}
+
+LineSource StagedLines()
+{
+    return {.goods = QStringLiteral("g_sn"),
+            .price = QStringLiteral("ts_dj"),
+            .qty = QStringLiteral("ts_sl"),
+            .amount = QStringLiteral("ts_zje"),
+            .rate = QStringLiteral("ts_dzl"),
+            .discounted = QStringLiteral("ts_zje"),
+            .operatorName = QStringLiteral("a_name")};
+}
+
+qint64 WriteSaleLineRow(const LineRow& l)
+{
+    InsertColumns c = RowColumns(kSaleLineNames, l);
+    c.addSet("ls_dhdj", l.unitPrice);
+    c.addSet("ls_dhbz", l.transfer);
+    c.addSet("ghs_sn", l.supplier);
+    ExecSql(QStringLiteral("insert into kzm_lsxssp ") + c.valuesClause(), c.params);
+    return LastInsertId();
+}
+
+int CopySaleLines(const QString& docNo, const LineSource& s)
+{
+    InsertColumns c = SourceColumns(kSaleLineNames, docNo, s);
+    c.expression("ls_dhdj", s.unitPrice);
+    c.expression("ls_dhbz", s.transfer);
+    c.expression("ghs_sn", s.supplier);
+    return ExecSql(QStringLiteral("insert into kzm_lsxssp ") + c.selectClause(s.from), c.params + s.params);
+}
+
+void WriteCustomerReturnHeader(const PostingContext& ctx, const CustomerReturnHeader& h)
+{
+    const std::optional<CustomerReturnHeader::TillRefund>& t = h.till;
+    const SqlValue zero = t ? SqlValue(Money()) : SqlValue::null();
+    ExecSql(QStringLiteral("insert into kzm_xsthd (gl_djh, kh_sn, ck_sn, th_xsrq, th_yfje, th_sfje, u_sn, th_note, "
+                           "a_name, th_qk, th_lr, hy_sn, pos_zffs, pos_xj, pos_czk, pos_yhk, pos_djq, pos_yhje, "
+                           "pos_rjid) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {h.docNo, h.customerCode, h.warehouseCode, h.date, h.due, h.refunded, h.handlerCode, h.note,
+             ctx.operatorName, h.profit, t ? SqlValue(t->memberCode) : SqlValue::null(),
+             t ? SqlValue(1) : SqlValue::null(), t ? SqlValue(t->cash) : SqlValue::null(), zero, zero, zero, zero,
+             t ? SqlValue(t->saleNo) : SqlValue::null()});
+}
+
+namespace {
+
+// A return line carries none of a sale's transfer and till columns.
+void CheckReturnColumns(bool saleOnly)
+{
+    if (saleOnly) throw DbError(QStringLiteral("顾客退货单的商品行没有调货或前台的列"), {});
+}
+
+} // namespace
+
+qint64 WriteCustomerReturnLineRow(const LineRow& l)
+{
+    CheckReturnColumns(l.unitPrice || l.transfer || l.supplier);
+    const InsertColumns c = RowColumns(kReturnLineNames, l);
+    ExecSql(QStringLiteral("insert into kzm_xsthsp ") + c.valuesClause(), c.params);
+    return LastInsertId();
+}
+
+int CopyCustomerReturnLines(const QString& docNo, const LineSource& s)
+{
+    CheckReturnColumns(!s.unitPrice.isEmpty() || !s.transfer.isEmpty() || !s.supplier.isEmpty());
+    const InsertColumns c = SourceColumns(kReturnLineNames, docNo, s);
+    return ExecSql(QStringLiteral("insert into kzm_xsthsp ") + c.selectClause(s.from), c.params + s.params);
 }
 
 void RegisterDocumentKinds()

@@ -47,4 +47,74 @@ struct SaleHeader {
 // The one writer of sale headers, inside the caller's posting.
 void WriteSaleHeader(const PostingContext& ctx, const SaleHeader& h);
 
+// One line of a sale (kzm_lsxssp) or of a customer return (kzm_xsthsp) as
+// it is written: every line has the columns up to the operator; the columns
+// after them are written only when set, and stay null otherwise. The
+// columns of transfer and till lines are a sale's only.
+struct LineRow {
+    QString docNo;         // gl_djh
+    QString goods;         // g_sn
+    Money price;           // ls_dj / th_dj
+    Money qty;             // ls_sl / th_sl
+    Money amount;          // ls_zje / th_zje
+    Money rate;            // ls_dzl / th_dzl
+    Money discounted;      // ls_zhje / th_zhje
+    QString operatorName;  // a_name
+    std::optional<QString> batch{};    // t_ph: the order number
+    std::optional<QString> serials{};  // g_xlh
+    std::optional<Money> unitPrice{};  // ls_dhdj: a transfer line's price to the supplier, a till line's price after its rate
+    std::optional<int> transfer{};     // ls_dhbz
+    std::optional<QString> supplier{}; // ghs_sn
+};
+// A line at the full price: discount rate 1, the discounted amount the amount.
+LineRow FullPriceLine(const QString& docNo, const QString& goods, Money price, Money qty, Money amount,
+                      const QString& operatorName);
+// Lines copied from the rows of another table (a parked, staged, waiting or
+// held sale, a sale returned): each column an expression over the source
+// rows, the optional ones written when not empty.
+struct LineSource {
+    QString goods, price, qty, amount, rate, discounted, operatorName;
+    QString batch{}, serials{}, unitPrice{}, transfer{}, supplier{};
+    QString from;       // the rows and their order: "kzm_tempspxf where a_name=? order by id"
+    SqlParams params{}; // the values of the placeholders in the expressions, then in `from`
+};
+// The staged lines (kzm_tempspxf) as a source: goods, price, quantity,
+// amount, rate, operator; the discounted amount is the amount. The caller
+// says which rows and what more they give.
+LineSource StagedLines();
+// The one writer of sale lines (the kind's line writer, the windows' lines,
+// the till, lent goods sold, copies): adds the line under its number and
+// gives its id; CopySaleLines adds the source's rows under the number and
+// gives how many.
+qint64 WriteSaleLineRow(const LineRow& l);
+int CopySaleLines(const QString& docNo, const LineSource& s);
+
+// The header of a customer return (kzm_xsthd) as the returns window and the
+// till write it: the amounts due back and refunded negative. A till return
+// also keeps its member, its cash refund and the bill it takes back.
+struct CustomerReturnHeader {
+    QString docNo;
+    QString customerCode;
+    QString warehouseCode;
+    QString date;        // th_xsrq
+    Money due;           // th_yfje
+    Money refunded;      // th_sfje
+    QString handlerCode; // u_sn
+    QString note;
+    Money profit;        // th_lr
+    struct TillRefund {
+        QString memberCode; // hy_sn
+        Money cash;         // pos_xj
+        QString saleNo;     // pos_rjid: the till bill returned
+    };
+    std::optional<TillRefund> till{};
+};
+// The one writer of customer return headers, inside the caller's posting.
+void WriteCustomerReturnHeader(const PostingContext& ctx, const CustomerReturnHeader& h);
+
+// The one writer of customer return lines (kzm_xsthsp), as WriteSaleLineRow
+// and CopySaleLines; a DbError for a sale's only column set.
+qint64 WriteCustomerReturnLineRow(const LineRow& l);
+int CopyCustomerReturnLines(const QString& docNo, const LineSource& s);
+
 } // namespace sales

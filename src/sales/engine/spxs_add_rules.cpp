@@ -1,4 +1,5 @@
 #include "sales/engine/spxs_add_rules.h"
+#include "sales/engine/documentkinds.h"
 #include "core/exactproduct.h"
 
 #include "core/codes.h"
@@ -146,10 +147,10 @@ Outcome<qint64> WriteSaleLine(const PostingContext& ctx, const SaleLineTarget& t
         return rows > 0 ? Outcome<qint64>(id) : Outcome<qint64>::Refused(kLineGone);
     };
     auto addLive = [&](const QString& docNo) {
-        ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, t_ph) "
-                               "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {docNo, t.goodsCode, f.price, f.quantity, amount, f.rate, amount, ctx.operatorName, orderNo});
-        return Outcome<qint64>(LastInsertId());
+        LineRow line = FullPriceLine(docNo, t.goodsCode, f.price, f.quantity, amount, ctx.operatorName);
+        line.rate = f.rate;
+        line.batch = orderNo;
+        return Outcome<qint64>(WriteSaleLineRow(line));
     };
     switch (t.mode) {
     case SaleLineMode::Stage:
@@ -188,11 +189,11 @@ Outcome<int> ConfirmStagedSaleLines(const PostingContext& ctx, StagedSaleTarget 
             return Outcome<int>::Refused(QStringLiteral("单据号%1已经保存过了").arg(docNo));
         if (DocNoHeldElsewhere(docNo))
             return Outcome<int>::Refused(QStringLiteral("单据号%1正由其他用户使用，不能保存！").arg(docNo));
-        const int n = ExecSql(
-            QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, t_ph) "
-                           "select ?, g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, ts_zje, a_name, t_ph from kzm_tempspxf "
-                           "where a_name=? order by id"),
-            {docNo, ctx.operatorName});
+        LineSource staged = StagedLines();
+        staged.batch = QStringLiteral("t_ph");
+        staged.from = QStringLiteral("kzm_tempspxf where a_name=? order by id");
+        staged.params = {ctx.operatorName};
+        const int n = CopySaleLines(docNo, staged);
         ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
         return n;
     });

@@ -1,4 +1,5 @@
 #include "sales/engine/spxs_import_rules.h"
+#include "sales/engine/documentkinds.h"
 
 #include "core/codes.h"
 #include "core/document.h"
@@ -124,10 +125,11 @@ Outcome<int> ImportStagedSaleRows(const PostingContext& ctx, const QString& docN
     if (counts.rows == 0) return Outcome<int>::Refused(kNoData);
     if (docNo.isEmpty() || !HoldsDocNo(docNo)) return Outcome<int>::Refused(kNumberGone);
     return RunInTransaction([&]() -> Outcome<int> {
-        const int n = ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name) "
-                                             "select ?, g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, ts_zje, a_name from kzm_tempspxf "
-                                             "where a_name=? and ghs_sn=? order by id"),
-                              {docNo, ctx.operatorName, QStringLiteral("0")});
+        // The rows that passed the checks (ghs_sn holds each row's status).
+        LineSource rows = StagedLines();
+        rows.from = QStringLiteral("kzm_tempspxf where a_name=? and ghs_sn=? order by id");
+        rows.params = {ctx.operatorName, QStringLiteral("0")};
+        const int n = CopySaleLines(docNo, rows);
         ClearOperatorScratch();
         return n;
     });
@@ -155,11 +157,11 @@ Outcome<int> CopyReceiptLines(const PostingContext& ctx, const QString& receiptN
             const Money qty = Money::fromVariant(q.value(i, 2));
             const Money amount = price * qty;
             const QString supplier = q.text(i, 4).isEmpty() ? receiptSupplier : q.text(i, 4);
-            ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, "
-                                   "ls_dhdj, ls_dhbz, ghs_sn) values (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)"),
-                    {docNo, q.text(i, 0), price, qty, amount, amount, ctx.operatorName,
-                     transfer ? Money::fromVariant(q.value(i, 1)) : Money(), transfer ? 1 : 0,
-                     transfer && !supplier.isEmpty() ? SqlValue(supplier) : SqlValue::null()});
+            LineRow line = FullPriceLine(docNo, q.text(i, 0), price, qty, amount, ctx.operatorName);
+            line.unitPrice = transfer ? Money::fromVariant(q.value(i, 1)) : Money();
+            line.transfer = transfer ? 1 : 0;
+            if (transfer && !supplier.isEmpty()) line.supplier = supplier;
+            WriteSaleLineRow(line);
         }
         return q.recordCount();
     });

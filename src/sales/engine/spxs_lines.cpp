@@ -22,6 +22,11 @@ namespace {
 const QString kParkedFlag = QStringLiteral("XS");
 } // namespace
 
+QString LastRetailPrice(const QString& goodsCode)
+{
+    return QueryScalar(QStringLiteral("select ls_dj from kzm_lsxssp where g_sn=? order by id desc limit 1"), {goodsCode});
+}
+
 Money DefaultSalePrice(const QString& goodsSn)
 {
     if (UseLastSalesPrice == QLatin1String("1")) {
@@ -78,10 +83,16 @@ int UnparkSale(const PostingContext& ctx, const QString& docNo)
     return RunInTransaction([&] {
         const int n = int(QueryInt(QStringLiteral("select count(*) from kzm_lsxssptemp where ls_flag=? and a_name=?"),
                                    {kParkedFlag, ctx.operatorName}));
-        ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, t_ph) "
-                               "select ?, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, t_ph from kzm_lsxssptemp "
-                               "where ls_flag=? and a_name=? order by id"),
-                {docNo, kParkedFlag, ctx.operatorName});
+        CopySaleLines(docNo, {.goods = QStringLiteral("g_sn"),
+                              .price = QStringLiteral("ls_dj"),
+                              .qty = QStringLiteral("ls_sl"),
+                              .amount = QStringLiteral("ls_zje"),
+                              .rate = QStringLiteral("ls_dzl"),
+                              .discounted = QStringLiteral("ls_zhje"),
+                              .operatorName = QStringLiteral("a_name"),
+                              .batch = QStringLiteral("t_ph"),
+                              .from = QStringLiteral("kzm_lsxssptemp where ls_flag=? and a_name=? order by id"),
+                              .params = {kParkedFlag, ctx.operatorName}});
         ExecSql(QStringLiteral("delete from kzm_lsxssptemp where ls_flag=? and a_name=?"), {kParkedFlag, ctx.operatorName});
         return n;
     });

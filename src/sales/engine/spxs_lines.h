@@ -14,6 +14,10 @@
 
 namespace sales {
 
+// Unit price of the goods' newest sales line (highest id of kzm_lsxssp) as
+// text; empty when never sold.
+QString LastRetailPrice(const QString& goodsCode);
+
 // The price a new line of the goods starts at: its preset sale price g_sj,
 // or, when UseLastSalesPrice is "1", the price of the newest sales line of the
 // goods (any document) when there is one.

@@ -80,21 +80,7 @@ SaleResult PostBody(const Posting& p, const DocumentParties& state)
     }
     if (const Refusal ok = CheckStockOut(StockKind::Sale, s.warehouseCode, stock); !ok)
         return SaleResult::Refused(ok.refusal());
-    const bool byPaid = s.settleMode == SaleSettleByPaid;
-    const Money receivable = byPaid ? s.paid : due;
-    const Money discount = byPaid ? due - s.paid : Money();
-
-    // Header.
-    WriteSaleHeader(p.ctx, {.docNo = s.docNo,
-                            .customerCode = s.customerCode,
-                            .warehouseCode = s.warehouseCode,
-                            .date = s.date,
-                            .due = receivable,
-                            .paid = s.paid,
-                            .discount = discount,
-                            .handlerCode = s.handlerCode,
-                            .note = s.note,
-                            .originalNo = s.originalNo});
+    const Money receivable = WriteSettledSaleHeader(p.ctx, s, due);
 
     // What the customer pays comes into the account, also when it is nothing.
     PostCashEntry(p.ctx, {s.date, s.docNo, QStringLiteral("商品销售"), s.paid, state.handlerName, s.customerCode,
@@ -129,6 +115,23 @@ SaleResult PostBody(const Posting& p, const DocumentParties& state)
 }
 
 } // namespace
+
+Money WriteSettledSaleHeader(const PostingContext& ctx, const Sale& s, Money due)
+{
+    const bool byPaid = s.settleMode == SaleSettleByPaid;
+    const Money receivable = byPaid ? s.paid : due;
+    WriteSaleHeader(ctx, {.docNo = s.docNo,
+                          .customerCode = s.customerCode,
+                          .warehouseCode = s.warehouseCode,
+                          .date = s.date,
+                          .due = receivable,
+                          .paid = s.paid,
+                          .discount = byPaid ? due - s.paid : Money(),
+                          .handlerCode = s.handlerCode,
+                          .note = s.note,
+                          .originalNo = s.originalNo});
+    return receivable;
+}
 
 Outcome<SalePostingResult> PostSale(const PostingContext& ctx, const Sale& s)
 {
@@ -173,10 +176,16 @@ Outcome<SalePostingResult> AuditPendingSale(const PostingContext& ctx, const Sal
             return SaleResult::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
         // Lines left under this number by an abandoned window are not part of the sale.
         ExecSql(QStringLiteral("delete from kzm_lsxssp where gl_djh=?"), {a.docNo});
-        ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, ls_dj, ls_sl, ls_zje, g_sn, a_name, ls_dzl, ls_zhje, t_ph) "
-                               "select gl_djh, sh_dj, sh_sl, sh_zje, g_sn, a_name, sh_dzl, sh_zhje, t_ph from kzm_shsp "
-                               "where gl_djh=? order by id"),
-                {a.docNo});
+        CopySaleLines(a.docNo, {.goods = QStringLiteral("g_sn"),
+                                .price = QStringLiteral("sh_dj"),
+                                .qty = QStringLiteral("sh_sl"),
+                                .amount = QStringLiteral("sh_zje"),
+                                .rate = QStringLiteral("sh_dzl"),
+                                .discounted = QStringLiteral("sh_zhje"),
+                                .operatorName = QStringLiteral("a_name"),
+                                .batch = QStringLiteral("t_ph"),
+                                .from = QStringLiteral("kzm_shsp where gl_djh=? order by id"),
+                                .params = {a.docNo}});
         MarkWaitingAudited(SaleKind(), a.docNo, note);
         return PostBody(p, state);
     });

@@ -56,6 +56,12 @@ struct SalePostingResult {
     Money receivable;      // ls_yfje as stored: the paid amount by mode 0, the due by mode 1
 };
 
+// Writes the header of a sale whose lines add up to `due` (WriteSaleHeader),
+// inside the caller's posting, as its settlement mode says: settled by what
+// is paid, the receivable is what is paid and the rest of the due its
+// discount; otherwise the whole due is receivable. Gives the receivable.
+Money WriteSettledSaleHeader(const PostingContext& ctx, const Sale& s, Money due);
+
 // Posts the sale (audited save) with the lines under its number. Ends the
 // number's reservation.
 Outcome<SalePostingResult> PostSale(const PostingContext& ctx, const Sale& s);

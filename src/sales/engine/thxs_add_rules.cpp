@@ -1,4 +1,5 @@
 #include "sales/engine/thxs_add_rules.h"
+#include "sales/engine/documentkinds.h"
 
 #include "core/codes.h"
 #include "core/document.h"
@@ -63,13 +64,16 @@ Outcome<int> ConfirmStagedTransferLines(const PostingContext& ctx, const QString
             return Outcome<int>::Refused(QStringLiteral("单据号%1已经保存过了").arg(docNo));
         if (DocNoHeldElsewhere(docNo))
             return Outcome<int>::Refused(QStringLiteral("单据号%1正由其他用户使用，不能保存！").arg(docNo));
-        const int n = ExecSql(
-            QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, ls_dhdj, ls_dhbz, "
-                           "ghs_sn, a_name, g_xlh) "
-                           "select ?, g_sn, ts_dj, ts_sl, ts_zje, 1, ts_zje, ts_dzl, 1, ghs_sn, a_name, g_xlh "
-                           "from kzm_tempspxf t where a_name=? and ") +
-                kKnownSupplier + QStringLiteral(" order by id"),
-            {docNo, ctx.operatorName});
+        // A staged transfer line keeps its price to the supplier in ts_dzl.
+        LineSource staged = StagedLines();
+        staged.rate = QStringLiteral("1");
+        staged.serials = QStringLiteral("g_xlh");
+        staged.unitPrice = QStringLiteral("ts_dzl");
+        staged.transfer = QStringLiteral("1");
+        staged.supplier = QStringLiteral("ghs_sn");
+        staged.from = QStringLiteral("kzm_tempspxf t where a_name=? and ") + kKnownSupplier + QStringLiteral(" order by id");
+        staged.params = {ctx.operatorName};
+        const int n = CopySaleLines(docNo, staged);
         ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
         return n;
     });

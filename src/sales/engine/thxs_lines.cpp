@@ -1,4 +1,5 @@
 #include "sales/engine/thxs_lines.h"
+#include "sales/engine/documentkinds.h"
 
 #include "core/comm.h"
 #include "core/dcomm.h"
@@ -26,11 +27,12 @@ Outcome<qint64> AddTransferLine(const PostingContext& ctx, const QString& docNo,
 {
     if (const Outcome<> ok = CheckLine(v); !ok) return Outcome<qint64>::Refused(ok.refusal());
     const Money amount = v.price * v.qty;
-    ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, ls_dhdj, ls_dhbz, "
-                           "ghs_sn, a_name, g_xlh) values (?, ?, ?, ?, ?, 1, ?, ?, 1, ?, ?, ?)"),
-            {docNo, v.goods, v.price, v.qty, amount, amount, v.transferPrice, v.supplierCode, ctx.operatorName,
-             v.serials});
-    return LastInsertId();
+    LineRow line = FullPriceLine(docNo, v.goods, v.price, v.qty, amount, ctx.operatorName);
+    line.serials = v.serials;
+    line.unitPrice = v.transferPrice;
+    line.transfer = 1;
+    line.supplier = v.supplierCode;
+    return WriteSaleLineRow(line);
 }
 
 Outcome<> ChangeTransferLine(const QString& docNo, qint64 lineId, const TransferLineValues& v)

@@ -205,9 +205,7 @@ TransferSaleResult PostTransferSaleBody(const TransferSale& s, const PostingCont
     CountHandler(s.handlerCode, HandlerCounter::Sale);
     if (discount > Money()) {
         const Money minus = Money() - discount;
-        ExecSql(QStringLiteral("insert into kzm_lsxssp (gl_djh, g_sn, a_name, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje) "
-                               "values (?, ?, ?, ?, 0, ?, 1, ?)"),
-                {s.docNo, kDiscountGoodsSn, ctx.operatorName, minus, minus, minus});
+        WriteSaleLineRow(FullPriceLine(s.docNo, kDiscountGoodsSn, minus, Money(), minus, ctx.operatorName));
         const GoodsLabels discountLabel = ReadGoodsLabels({kDiscountGoodsSn});
         TransferLine line;
         line.goods = kDiscountGoodsSn;

@@ -10,6 +10,8 @@
 #include "masterdata/engine/partner_document_deletion.h"
 #include "sales/engine/thxs_posting.h"
 #include "sales/engine/wlzwkh_dele_lent.h"
+#include "sales/engine/wlzwkh_sk_posting.h"
+#include "purchasing/engine/wlzwghs_fukuan_posting.h"
 
 #include <QDate>
 

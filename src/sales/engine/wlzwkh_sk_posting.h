@@ -10,6 +10,10 @@
 
 namespace sales {
 
+// The customer side of a settlement: sales (kzm_lsxsd) settled by receipts
+// (kzm_khfk), customer returns (kzm_xsthd) ruling out the automatic write-off.
+const SettlementSide& CustomerSettlementSide();
+
 // Refused, nothing written: a receipt of 0 or less "收款金额不能为负数！", no
 // handler "请选择经办人！", a shortfall without its choice, an unknown
 // customer, sale or account.

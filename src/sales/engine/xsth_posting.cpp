@@ -76,10 +76,15 @@ ReturnResult PostBody(const CustomerReturn& r, const PostingContext& ctx, const 
     CountHandler(r.handlerCode, HandlerCounter::Sale);
 
     // Header: the amounts due back and refunded, negative.
-    ExecSql(QStringLiteral("insert into kzm_xsthd (gl_djh, kh_sn, ck_sn, th_xsrq, th_yfje, th_sfje, u_sn, th_note, "
-                           "a_name, th_qk, th_lr) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
-            {r.docNo, r.customerCode, r.warehouseCode, r.date, -due, -r.refund, r.handlerCode, r.note,
-             ctx.operatorName, profit});
+    WriteCustomerReturnHeader(ctx, {.docNo = r.docNo,
+                                    .customerCode = r.customerCode,
+                                    .warehouseCode = r.warehouseCode,
+                                    .date = r.date,
+                                    .due = -due,
+                                    .refunded = -r.refund,
+                                    .handlerCode = r.handlerCode,
+                                    .note = r.note,
+                                    .profit = profit});
 
     // The refund leaves the account, also when it is nothing.
     PostCashEntry(ctx, {r.date, r.docNo, QStringLiteral("顾客退货"), -r.refund, state.handlerName, r.customerCode,

@@ -40,6 +40,21 @@ bool ReturnedWhole(const QString& saleNo)
     return RowExists(QStringLiteral("select 1 from kzm_lsxsd where gl_djh=? and coalesce(ls_th, 0)<>0"), {saleNo});
 }
 
+// The lines of a sale (rows of kzm_lsxssp that `from` picks) as lines of a
+// return in the name of the operator bound first in `params`.
+LineSource SaleLinesAsReturnLines(const QString& from, const SqlParams& params)
+{
+    return {.goods = QStringLiteral("g_sn"),
+            .price = QStringLiteral("ls_dj"),
+            .qty = QStringLiteral("ls_sl"),
+            .amount = QStringLiteral("ls_zje"),
+            .rate = QStringLiteral("ls_dzl"),
+            .discounted = QStringLiteral("ls_zhje"),
+            .operatorName = QStringLiteral("?"),
+            .from = from,
+            .params = params};
+}
+
 } // namespace
 
 QString ReserveCustomerReturnNo(const QString& date)
@@ -96,10 +111,8 @@ Outcome<SaleForReturn> CopySaleToReturn(const PostingContext& ctx, const QString
         if (CustomerReturnLineCount(returnNo) > 0) return Result::Refused(QStringLiteral("请先保存本次的退货单据！"));
         const auto header = SaleForReturnOf(saleNo);
         if (!header) return Result::Refused(QStringLiteral("没有找到销售单：") + saleNo);
-        ExecSql(QStringLiteral("insert into kzm_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_zje, th_dzl, th_zhje, a_name) "
-                               "select ?, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, ? from kzm_lsxssp "
-                               "where gl_djh=? order by id"),
-                {returnNo, ctx.operatorName, saleNo});
+        CopyCustomerReturnLines(returnNo, SaleLinesAsReturnLines(QStringLiteral("kzm_lsxssp where gl_djh=? order by id"),
+                                                                 {ctx.operatorName, saleNo}));
         return *header;
     });
 }
@@ -112,9 +125,8 @@ Outcome<SaleForReturn> CopySaleLineToReturn(const PostingContext& ctx, qint64 sa
         const auto header = saleNo.isEmpty() ? std::nullopt : SaleForReturnOf(saleNo);
         if (!header) return Result::Refused(QStringLiteral("没有找到销售单的这一行商品"));
         if (ReturnedWhole(saleNo)) return Result::Refused(kReturnedBefore);
-        ExecSql(QStringLiteral("insert into kzm_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_zje, th_dzl, th_zhje, a_name) "
-                               "select ?, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, ? from kzm_lsxssp where id=?"),
-                {returnNo, ctx.operatorName, saleLineId});
+        CopyCustomerReturnLines(returnNo,
+                                SaleLinesAsReturnLines(QStringLiteral("kzm_lsxssp where id=?"), {ctx.operatorName, saleLineId}));
         return *header;
     });
 }
@@ -170,10 +182,12 @@ int MoveStagedToCustomerReturn(const PostingContext& ctx, const QString& docNo)
 {
     return RunInTransaction([&] {
         const int n = int(QueryInt(QStringLiteral("select count(*) from kzm_tempspxf where a_name=?"), {ctx.operatorName}));
-        ExecSql(QStringLiteral("insert into kzm_xsthsp (gl_djh, g_sn, th_dj, th_sl, th_zje, th_dzl, th_zhje, a_name, g_xlh, "
-                               "t_ph) select ?, g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, ts_zje, a_name, g_xlh, t_ph "
-                               "from kzm_tempspxf where a_name=? order by id"),
-                {docNo, ctx.operatorName});
+        LineSource staged = StagedLines();
+        staged.batch = QStringLiteral("t_ph");
+        staged.serials = QStringLiteral("g_xlh");
+        staged.from = QStringLiteral("kzm_tempspxf where a_name=? order by id");
+        staged.params = {ctx.operatorName};
+        CopyCustomerReturnLines(docNo, staged);
         ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
         return n;
     });
