@@ -37,6 +37,21 @@ namespace test_pos_tools_window {
 using namespace pos;
 using namespace pos_test;
 
+namespace {
+
+// Member 8001 (王五) with 50 points; the screw a gift worth 30 points, `stock`
+// of it in the main warehouse.
+void SeedGifts(int stock)
+{
+    ExecSql("insert into kzm_hyxx (hy_sn, hy_bh, hy_name, hl_sn, hy_jf, hy_zhje, hy_status, hy_sj, hy_qx, hy_cg) "
+            "values ('100002', '8001', '王五', '100001', 50, 0, 1, 0, 0, 0)");
+    ExecSql("update kzm_goods set g_iszp=1, g_zpjf=30 where g_sn=?", {kScrew});
+    ExecSql("insert into kzm_kcsp (ck_sn, g_sn, kc_sl, kc_cbj, kc_xssl) values (?, ?, ?, 5, 0)",
+            {kMainWarehouse, kScrew, stock});
+}
+
+} // namespace
+
 class TestPosToolsWindow : public QObject {
     Q_OBJECT
 private slots:
@@ -292,10 +307,7 @@ private slots:
         TestDatabase db;
         MessageRecorder msgs;
         SeedTill();
-        ExecSql("insert into kzm_hyxx (hy_sn, hy_bh, hy_name, hl_sn, hy_jf, hy_zhje, hy_status, hy_sj, hy_qx, hy_cg) "
-                "values ('100002', '8001', '王五', '100001', 50, 0, 1, 0, 0, 0)");
-        ExecSql("update kzm_goods set g_iszp=1, g_zpjf=30 where g_sn=?", {kScrew});
-        ExecSql("insert into kzm_kcsp (ck_sn, g_sn, kc_sl, kc_cbj, kc_xssl) values (?, ?, 0, 5, 0)", {kMainWarehouse, kScrew});
+        SeedGifts(0);
         TF_Dhzp w;
         AnswerNextDialog<TF_Dhzp>([&msgs](TF_Dhzp* d) {
             QCOMPARE(d->hy_name->text(), QString("王五"));
@@ -328,10 +340,7 @@ private slots:
         TestDatabase db;
         MessageRecorder msgs;
         SeedTill();
-        ExecSql("insert into kzm_hyxx (hy_sn, hy_bh, hy_name, hl_sn, hy_jf, hy_zhje, hy_status, hy_sj, hy_qx, hy_cg) "
-                "values ('100002', '8001', '王五', '100001', 50, 0, 1, 0, 0, 0)");
-        ExecSql("update kzm_goods set g_iszp=1, g_zpjf=30 where g_sn=?", {kScrew});
-        ExecSql("insert into kzm_kcsp (ck_sn, g_sn, kc_sl, kc_cbj, kc_xssl) values (?, ?, 5, 5, 0)", {kMainWarehouse, kScrew});
+        SeedGifts(5);
         TF_Dhzp first;
         TF_Dhzp second;
         QString shown, other, next;
