@@ -8,6 +8,7 @@
 #include "fixture.h"
 #include "sales/engine/documentkinds.h"
 #include "sales/engine/spxs_lines.h"
+#include "sales/engine/xsth_rules.h"
 #include "testmain.h"
 
 #include <QtTest>
@@ -75,30 +76,21 @@ private slots:
         QCOMPARE(QueryScalar("select count(*) from kzm_xsthsp"), QString("0"));
     }
 
-    // Copies keep the source's order; a placeholder in the expressions is
-    // bound before those of the rows' condition.
+    // Copies keep the source's order; a placeholder in the expressions (the
+    // returning operator) is bound before those of the rows' condition.
     void copiesBindInOrder()
     {
         TestDatabase db;
+        ExecSql("insert into kzm_lsxsd (gl_djh, kh_sn, ck_sn, ls_yfje, ls_sfje) values ('XS1', '100001', '100001', 8, 8)");
         ExecSql("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, t_ph) values "
                 "('XS1', 'b', 2, 1, 2, 1, 2, '乙', 'P'), ('XS2', 'x', 9, 1, 9, 1, 9, '乙', null), "
                 "('XS1', 'a', 3, 2, 6, 0.5, 3, '乙', null)");
-        const int n = CopyCustomerReturnLines(QStringLiteral("XT1"),
-                                              {.goods = QStringLiteral("g_sn"),
-                                               .price = QStringLiteral("ls_dj"),
-                                               .qty = QStringLiteral("ls_sl"),
-                                               .amount = QStringLiteral("ls_zje"),
-                                               .rate = QStringLiteral("ls_dzl"),
-                                               .discounted = QStringLiteral("ls_zhje"),
-                                               .operatorName = QStringLiteral("?"),
-                                               .batch = QStringLiteral("t_ph"),
-                                               .from = QStringLiteral("kzm_lsxssp where gl_djh=? order by id"),
-                                               .params = {QStringLiteral("甲"), QStringLiteral("XS1")}});
-        QCOMPARE(n, 2);
+        QVERIFY(CopySaleToReturn(PostingContext::Current().onBehalfOf(QStringLiteral("甲")), QStringLiteral("XS1"),
+                                 QStringLiteral("XT1")));
         QCOMPARE(Rows("select " +
                       Shown({"gl_djh", "g_sn", "th_dj", "th_sl", "th_zje", "th_dzl", "th_zhje", "a_name", "t_ph", "g_xlh"}) +
                       " from kzm_xsthsp order by id"),
-                 QStringList({"XT1/b/2/1/2/1/2/甲/P/-", "XT1/a/3/2/6/0.5/3/甲/-/-"}));
+                 QStringList({"XT1/b/2/1/2/1/2/甲/-/-", "XT1/a/3/2/6/0.5/3/甲/-/-"}));
         QCOMPARE(CopySaleLines(QStringLiteral("XS3"), {.goods = QStringLiteral("g_sn"),
                                                        .price = QStringLiteral("th_dj"),
                                                        .qty = QStringLiteral("th_sl"),
