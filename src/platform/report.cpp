@@ -128,6 +128,13 @@ bool ParsePage(const QString& args, ReportPage& page, QString& error)
             return false;
         }
     }
+    // A receipt printer prints 72 mm of an 80 mm roll and 48 mm of a 58 mm
+    // one: a roll keeps at least 4 mm a side, 5 mm when 60 mm wide or less.
+    if (page.continuous) {
+        const qreal side = page.customSize.width() <= 60 ? 5 : 4;
+        page.margins.setLeft(qMax(page.margins.left(), side));
+        page.margins.setRight(qMax(page.margins.right(), side));
+    }
     return true;
 }
 

@@ -236,6 +236,67 @@ private slots:
         }
     }
 
+    // The POS slip within what a receipt printer prints: 72 mm of an 80 mm
+    // roll (the template as shipped) and 48 mm of a 58 mm one (the template's
+    // page width changed), with long goods names and large amounts: every
+    // word inside, every amount whole.
+    void posSlipKeepsToThePrintableWidth_data()
+    {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<double>("printable");
+        QTest::newRow("80 mm") << 80 << 72.0;
+        QTest::newRow("58 mm") << 58 << 48.0;
+    }
+    void posSlipKeepsToThePrintableWidth()
+    {
+        QFETCH(int, paper);
+        QFETCH(double, printable);
+        TestProgramFolder folder;
+        const ReportTemplateInfo* info = FindReportTemplate("posxp.fr3");
+        Report r;
+        r.loadFromFile(Report::templatePath("posxp.fr3"));
+        QVERIFY(r.templateSource().contains(QLatin1String("size=80xauto")));
+        if (paper != 80) r.setTemplate(r.templateSource().replace(QLatin1String("size=80xauto"), QStringLiteral("size=%1xauto").arg(paper)));
+        FillSampleData(r, *info);
+        for (const char* v : {"yfje", "sfje"}) r.setVariable(v, QStringLiteral("123456789.12"));
+        r.setVariable("zlje", QStringLiteral("1234567.89"));
+        QVector<QVector<QVariant>> rows;
+        for (int i = 0; i < 4; ++i) {
+            QVector<QVariant> row;
+            for (const QString& f : info->fields) {
+                if (f == QLatin1String("g_name")) row << QStringLiteral("长效防锈涂层高强度六角头螺栓（热镀锌，配平垫圈与弹簧垫圈）%1").arg(i + 1);
+                else if (f == QLatin1String("pos_dj")) row << 1234567.89;
+                else if (f == QLatin1String("pos_sl")) row << 100;
+                else if (f == QLatin1String("pos_zje")) row << 123456789.12;
+                else row << QStringLiteral("XS240315010001");
+            }
+            rows << row;
+        }
+        r.setRows(info->fields, rows);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("slip.pdf");
+        r.exportPdf(pdf);
+        const QList<PdfPage> pages = ReadPdfPages(pdf);
+        QCOMPARE(pages.size(), 1);
+        const qreal pt = 72 / 25.4;
+        QVERIFY(qAbs(pages[0].size.width() - paper * pt) < 1.5);
+        const qreal side = (paper - printable) / 2;
+        QVERIFY(r.page().margins.left() >= side && r.page().margins.right() >= side);
+        QCOMPARE(WordsOutside(pages, r.page().margins), QStringList());
+        qreal left = 1e9, right = 0;
+        for (const PdfWord& w : pages[0].words) {
+            left = qMin(left, w.box.left());
+            right = qMax(right, w.box.right());
+        }
+        QVERIFY2(left >= side * pt - 0.5 && right <= (paper - side) * pt + 0.5,
+                 qPrintable(QStringLiteral("%1 to %2 mm").arg(left / pt).arg(right / pt)));
+        QVERIFY(pages[0].text.contains(QStringLiteral("长效防锈涂层")));
+        for (const QString& v : {formsamples::kAmount, formsamples::kPrice}) {
+            QVERIFY2(WholeCount(pages, v) >= 4, qPrintable(v));
+            QCOMPARE(Fragments(pages, v), QStringList());
+        }
+    }
+
     // The goods lists of the queries, 500 rows of a clerk's goods (long names
     // with short specifications, and short names with long ones): the width
     // goes where the text needs it, the goods name first, so most rows keep
