@@ -1453,17 +1453,11 @@ static void PaintReport(const Report::Parsed& parsed, const QHash<QString, QStri
     // keep to fewer lines and that saves a sixth of its paper or more.
     if (!parsed.page.continuous && paginator->overflow() <= 1 && paginator->sizedByLines() && points > kListPoints) {
         const bool landscape = device->pageLayout().orientation() == QPageLayout::Landscape;
-        qreal chosen = points, best = paginator->bodyHeight() / bodyH;
-        if (best > 2) {
-            for (qreal pt = points - 1; pt >= kListPoints - 0.01; pt -= 1) {
-                auto smaller = arrange(landscape, pt, 1);
-                const qreal pages = smaller->overflow() <= 1 ? smaller->bodyHeight() / bodyH : best;
-                if (pages < best * 5 / 6) {
-                    best = pages;
-                    chosen = pt;
-                }
-            }
-            paginator = arrange(landscape, chosen, 1);
+        const qreal was = points, pages = paginator->bodyHeight() / bodyH;
+        if (pages > 2) {
+            auto smaller = arrange(landscape, kListPoints, 1);
+            if (smaller->overflow() <= 1 && smaller->bodyHeight() / bodyH < pages * 5 / 6) paginator = std::move(smaller);
+            else paginator = arrange(landscape, was, 1);
         }
     }
     if (paginator->overflow() > 1) paginator = arrange(tries.last().landscape, tries.last().points, 1 / paginator->overflow());

@@ -45,6 +45,15 @@ void Declare(DataGrid& g)
     g.addColumn("jh_zje", "总金额").money().sum("合计：");
 }
 
+// The grid exported to a workbook and read back: its sheet.
+xls::Sheet ExportedSheet(DataGrid& g)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("grid.xls");
+    ExportGridToExcel(path, &g);
+    return xls::Workbook::open(path).sheetAt(0);
+}
+
 // What a spreadsheet shows for a number in a cell format of the kinds the
 // export writes: General (the number as it stands, at most four places), or
 // a first section of "0", "#,##0" with places and literal text in quotes.
@@ -332,10 +341,7 @@ private slots:
         g.addColumn("g_name", "商品名称");
         g.addColumn("sl", "数量").quantity().sum();
         g.setQuery(&q);
-        QTemporaryDir dir;
-        const QString path = dir.filePath("qty.xls");
-        ExportGridToExcel(path, &g);
-        const xls::Sheet s = xls::Workbook::open(path).sheetAt(0);
+        const xls::Sheet s = ExportedSheet(g);
         QCOMPARE(s.format(1, 1), format);
         QCOMPARE(s.format(3, 1), format); // the total
         QCOMPARE(s.value(1, 1).toDouble(), qty);
@@ -376,10 +382,7 @@ private slots:
         else if (kind == "grouped") c.format(",0");
         c.sum();
         g.setQuery(&q);
-        QTemporaryDir dir;
-        const QString path = dir.filePath("kinds.xls");
-        ExportGridToExcel(path, &g);
-        const xls::Sheet s = xls::Workbook::open(path).sheetAt(0);
+        const xls::Sheet s = ExportedSheet(g);
         QCOMPARE(s.format(1, 1), format);
         for (int r = 0; r < g.rowCount(); ++r) {
             const QVariant cell = s.value(r + 1, 1);
@@ -405,10 +408,7 @@ private slots:
         g.addColumn("d_note", "备注");
         g.addColumn("d_je", "金额").money().sum("合计：");
         g.setQuery(&q);
-        QTemporaryDir dir;
-        const QString path = dir.filePath("days.xls");
-        ExportGridToExcel(path, &g);
-        const xls::Sheet s = xls::Workbook::open(path).sheetAt(0);
+        const xls::Sheet s = ExportedSheet(g);
         QCOMPARE(s.value(1, 0), QVariant(QDate(2024, 3, 15)));
         QCOMPARE(s.format(1, 0), QStringLiteral("yyyy-mm-dd"));
         QCOMPARE(s.value(1, 1), QVariant(QDateTime(QDate(2024, 3, 15), QTime(8, 30))));
