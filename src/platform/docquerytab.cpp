@@ -161,7 +161,7 @@ DocQueryTab::DocQueryTab(QWidget* parent, const Spec& spec) : QWidget(parent), s
         auto* bl = new QVBoxLayout(box);
         bl->setContentsMargins(0, 0, 0, 0);
         auto* head = new QHBoxLayout;
-        head->addWidget(MakeLabel(box, caption));
+        if (!caption.isEmpty()) head->addWidget(MakeLabel(box, caption)); // else the label starts the row
         head->addWidget(label, 1);
         bl->addLayout(head);
         bl->addWidget(lower, 1);

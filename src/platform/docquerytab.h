@@ -67,6 +67,7 @@ public:
         QString documents = "cxGrid2", lines = "cxGrid3", summary = "cxGrid4", goodsDocuments = "cxGrid5",
                 detail = "cxGrid6";
         QString docLabel = "lDoc", goodsLabel = "lGoods";
+        // The captions before the labels over the lower lists; empty: none.
         QString linesCaption = "单据详细信息：", goodsDocumentsCaption = "商品明细：";
         QString periodCaption = "查询日期：";
         // Without a period the lists hold every row: no tdate1, tdate2 nor
