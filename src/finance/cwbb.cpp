@@ -74,8 +74,35 @@ TF_Cwbb::TF_Cwbb(QWidget* parent)
 {
     btn_Prin = MakeButton(this, QStringLiteral("btn_Prin"), QStringLiteral("打印"), [this] { btn_PrinClick(); });
     btn_Exit = MakeButton(this, QStringLiteral("btn_Exit"), QStringLiteral("退出"), [this] { close(); });
+    buildPartnerTab();
+    buildBusinessTab();
+    buildBalanceTab();
+    buildChartTab();
 
-    // 应收应付表.
+    cxPage = MakePages(this, {{cxTab1, QStringLiteral("应收应付表")},
+                              {cxTab2, QStringLiteral("经营情况表")},
+                              {cxTab3, QStringLiteral("资产负债表")},
+                              {cxTab4, QStringLiteral("财务图表")}});
+    connect(cxPage, &QTabWidget::currentChanged, this, [this](int index) {
+        if (!preparing_) Guarded([this, index] { tabChanged(index); });
+    });
+
+    bindKey(Qt::Key_Escape, [this] { close(); });
+    bindKey(Qt::Key_F2, [this] {
+        if (cxPage->currentWidget() == cxTab2) btnSearch2Click();
+        else if (cxPage->currentWidget() == cxTab3) btnSearch3Click();
+        else if (cxPage->currentWidget() == cxTab4 && RzPanel_Tjt->isVisible()) btnSearch4Click();
+    });
+
+    auto* v = qobject_cast<QVBoxLayout*>(layout());
+    if (v) v->insertLayout(0, ButtonBar({btn_Prin, btn_Exit}));
+    resize(1300, 680);
+}
+
+// 应收应付表: the partners' receivables and payables, and the documents of the
+// partner in hand.
+void TF_Cwbb::buildPartnerTab()
+{
     cxTab1 = new QWidget(this);
     cxTab1->setObjectName(QStringLiteral("cxTab1"));
     tkey = MakeEdit(cxTab1, QStringLiteral("tkey"));
@@ -117,34 +144,35 @@ TF_Cwbb::TF_Cwbb(QWidget* parent)
     cxGrid12->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
     cxGrid12->addColumn(QStringLiteral("dnote"), QStringLiteral("备注"), 150);
     cxGrid12->setQuery(F_DataModule->query(QStringLiteral("Q_Cwbb2")));
-    {
-        auto* keyBar = new QHBoxLayout;
-        keyBar->addWidget(new QLabel(QStringLiteral("输入单位相关信息进行查找："), cxTab1));
-        keyBar->addWidget(tkey, 1);
-        keyBar->addWidget(btnSearch1);
-        auto* partnerBar = new QHBoxLayout;
-        partnerBar->addWidget(new QLabel(QStringLiteral("应收应付明细："), cxTab1));
-        partnerBar->addWidget(ysyfmx, 1);
-        auto* filterBar = new QHBoxLayout;
-        AddPeriodFields(filterBar, tdate11, tdate12, btnMenu1);
-        filterBar->addSpacing(8);
-        filterBar->addWidget(new QLabel(QStringLiteral("单据过滤："), cxTab1));
-        filterBar->addWidget(comGl);
-        filterBar->addWidget(btnCx);
-        filterBar->addWidget(btnDy);
-        filterBar->addStretch(1);
-        auto* docBar = new QVBoxLayout;
-        docBar->addLayout(partnerBar);
-        docBar->addLayout(filterBar);
-        auto* split = new QSplitter(Qt::Horizontal, cxTab1);
-        split->addWidget(CwbbBox(cxTab1, QStringLiteral("应收应付汇总表"), keyBar, cxGrid11));
-        split->addWidget(CwbbBox(cxTab1, QString(), docBar, cxGrid12));
-        split->setSizes({470, 830});
-        auto* v = new QVBoxLayout(cxTab1);
-        v->addWidget(split, 1);
-    }
+    auto* keyBar = new QHBoxLayout;
+    keyBar->addWidget(new QLabel(QStringLiteral("输入单位相关信息进行查找："), cxTab1));
+    keyBar->addWidget(tkey, 1);
+    keyBar->addWidget(btnSearch1);
+    auto* partnerBar = new QHBoxLayout;
+    partnerBar->addWidget(new QLabel(QStringLiteral("应收应付明细："), cxTab1));
+    partnerBar->addWidget(ysyfmx, 1);
+    auto* filterBar = new QHBoxLayout;
+    AddPeriodFields(filterBar, tdate11, tdate12, btnMenu1);
+    filterBar->addSpacing(8);
+    filterBar->addWidget(new QLabel(QStringLiteral("单据过滤："), cxTab1));
+    filterBar->addWidget(comGl);
+    filterBar->addWidget(btnCx);
+    filterBar->addWidget(btnDy);
+    filterBar->addStretch(1);
+    auto* docBar = new QVBoxLayout;
+    docBar->addLayout(partnerBar);
+    docBar->addLayout(filterBar);
+    auto* split = new QSplitter(Qt::Horizontal, cxTab1);
+    split->addWidget(CwbbBox(cxTab1, QStringLiteral("应收应付汇总表"), keyBar, cxGrid11));
+    split->addWidget(CwbbBox(cxTab1, QString(), docBar, cxGrid12));
+    split->setSizes({470, 830});
+    auto* v = new QVBoxLayout(cxTab1);
+    v->addWidget(split, 1);
+}
 
-    // 经营情况表.
+// 经营情况表: the items of income and expense, and the rows of the item in hand.
+void TF_Cwbb::buildBusinessTab()
+{
     cxTab2 = new QWidget(this);
     cxTab2->setObjectName(QStringLiteral("cxTab2"));
     tdate21 = MakeDateEdit(cxTab2, QStringLiteral("tdate21"));
@@ -167,21 +195,22 @@ TF_Cwbb::TF_Cwbb(QWidget* parent)
     cxGrid22->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
     cxGrid22->addColumn(QStringLiteral("dnote"), QStringLiteral("备注"), 160);
     cxGrid22->setQuery(F_DataModule->query(QStringLiteral("Q_Cwbb4")));
-    {
-        auto* bar = new QHBoxLayout;
-        AddPeriodFields(bar, tdate21, tdate22, btnMenu2, QStringLiteral("统计日期："));
-        bar->addWidget(btnSearch2);
-        bar->addStretch(1);
-        auto* split = new QSplitter(Qt::Horizontal, cxTab2);
-        split->addWidget(cxGrid21);
-        split->addWidget(CwbbBox(cxTab2, QStringLiteral("经营情况明细表"), nullptr, cxGrid22));
-        split->setSizes({450, 850});
-        auto* v = new QVBoxLayout(cxTab2);
-        v->addLayout(bar);
-        v->addWidget(split, 1);
-    }
+    auto* bar = new QHBoxLayout;
+    AddPeriodFields(bar, tdate21, tdate22, btnMenu2, QStringLiteral("统计日期："));
+    bar->addWidget(btnSearch2);
+    bar->addStretch(1);
+    auto* split = new QSplitter(Qt::Horizontal, cxTab2);
+    split->addWidget(cxGrid21);
+    split->addWidget(CwbbBox(cxTab2, QStringLiteral("经营情况明细表"), nullptr, cxGrid22));
+    split->setSizes({450, 850});
+    auto* v = new QVBoxLayout(cxTab2);
+    v->addLayout(bar);
+    v->addWidget(split, 1);
+}
 
-    // 资产负债表.
+// 资产负债表 on a day.
+void TF_Cwbb::buildBalanceTab()
+{
     cxTab3 = new QWidget(this);
     cxTab3->setObjectName(QStringLiteral("cxTab3"));
     tdate31 = MakeDateEdit(cxTab3, QStringLiteral("tdate31"));
@@ -193,24 +222,25 @@ TF_Cwbb::TF_Cwbb(QWidget* parent)
     cxGrid2->addColumn(QStringLiteral("ts_zje"), QStringLiteral("期末金额"), 130).money();
     cxGrid2->setQuery(F_DataModule->query(QStringLiteral("Q_Cwbb5")));
     cxGrid2->setMaximumWidth(560);
-    {
-        auto* bar = new QHBoxLayout;
-        bar->addWidget(new QLabel(QStringLiteral("日期："), cxTab3));
-        bar->addWidget(tdate31);
-        bar->addWidget(btnSearch3);
-        bar->addSpacing(24);
-        bar->addWidget(new QLabel(QStringLiteral("资产负债日："), cxTab3));
-        bar->addWidget(zcfzr);
-        bar->addStretch(1);
-        auto* v = new QVBoxLayout(cxTab3);
-        v->addLayout(bar);
-        auto* h = new QHBoxLayout;
-        h->addWidget(cxGrid2, 1);
-        h->addStretch(1);
-        v->addLayout(h, 1);
-    }
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(new QLabel(QStringLiteral("日期："), cxTab3));
+    bar->addWidget(tdate31);
+    bar->addWidget(btnSearch3);
+    bar->addSpacing(24);
+    bar->addWidget(new QLabel(QStringLiteral("资产负债日："), cxTab3));
+    bar->addWidget(zcfzr);
+    bar->addStretch(1);
+    auto* v = new QVBoxLayout(cxTab3);
+    v->addLayout(bar);
+    auto* h = new QHBoxLayout;
+    h->addWidget(cxGrid2, 1);
+    h->addStretch(1);
+    v->addLayout(h, 1);
+}
 
-    // 财务图表.
+// 财务图表: the pies beside the list of charts, or the monthly chart.
+void TF_Cwbb::buildChartTab()
+{
     cxTab4 = new QWidget(this);
     cxTab4->setObjectName(QStringLiteral("cxTab4"));
     xmTreeView = new QTreeWidget(cxTab4);
@@ -224,6 +254,18 @@ TF_Cwbb::TF_Cwbb(QWidget* parent)
         Guarded([this, item] { chartItemChosen(item->text(0)); });
     });
     DBChart_Tjh = new QueryChart(cxTab4, QStringLiteral("DBChart_Tjh"));
+    buildMonthlyChartPanel();
+    auto* right = new QVBoxLayout;
+    right->addWidget(DBChart_Tjh, 1);
+    right->addWidget(RzPanel_Tjt, 1);
+    auto* h = new QHBoxLayout(cxTab4);
+    h->addWidget(xmTreeView);
+    h->addLayout(right, 1);
+}
+
+// The monthly profit or expense chart with its months and its kind of chart.
+void TF_Cwbb::buildMonthlyChartPanel()
+{
     RzPanel_Tjt = new QWidget(cxTab4);
     RzPanel_Tjt->setObjectName(QStringLiteral("RzPanel_Tjt"));
     nian1 = CwbbSpin(RzPanel_Tjt, QStringLiteral("nian1"), 1900, 2100);
@@ -239,54 +281,27 @@ TF_Cwbb::TF_Cwbb(QWidget* parent)
     for (QRadioButton* r : {rZxt, rQxt})
         connect(r, &QRadioButton::clicked, this, [this] { Guarded([this] { setTjtChart(); }); });
     DBChart1 = new QueryChart(RzPanel_Tjt, QStringLiteral("DBChart1"));
-    {
-        auto* bar = new QHBoxLayout;
-        bar->addWidget(new QLabel(QStringLiteral("统计月份："), RzPanel_Tjt));
-        bar->addWidget(nian1);
-        bar->addWidget(new QLabel(QStringLiteral("年"), RzPanel_Tjt));
-        bar->addWidget(yue1);
-        bar->addWidget(new QLabel(QStringLiteral("月"), RzPanel_Tjt));
-        bar->addWidget(new QLabel(QStringLiteral("至"), RzPanel_Tjt));
-        bar->addWidget(nian2);
-        bar->addWidget(new QLabel(QStringLiteral("年"), RzPanel_Tjt));
-        bar->addWidget(yue2);
-        bar->addWidget(new QLabel(QStringLiteral("月"), RzPanel_Tjt));
-        bar->addWidget(btnSearch4);
-        bar->addSpacing(16);
-        bar->addWidget(rZxt);
-        bar->addWidget(rQxt);
-        bar->addStretch(1);
-        auto* pv = new QVBoxLayout(RzPanel_Tjt);
-        pv->setContentsMargins(0, 0, 0, 0);
-        pv->addLayout(bar);
-        pv->addWidget(DBChart1, 1);
-        RzPanel_Tjt->hide();
-        auto* right = new QVBoxLayout;
-        right->addWidget(DBChart_Tjh, 1);
-        right->addWidget(RzPanel_Tjt, 1);
-        auto* h = new QHBoxLayout(cxTab4);
-        h->addWidget(xmTreeView);
-        h->addLayout(right, 1);
-    }
-
-    cxPage = MakePages(this, {{cxTab1, QStringLiteral("应收应付表")},
-                              {cxTab2, QStringLiteral("经营情况表")},
-                              {cxTab3, QStringLiteral("资产负债表")},
-                              {cxTab4, QStringLiteral("财务图表")}});
-    connect(cxPage, &QTabWidget::currentChanged, this, [this](int index) {
-        if (!preparing_) Guarded([this, index] { tabChanged(index); });
-    });
-
-    bindKey(Qt::Key_Escape, [this] { close(); });
-    bindKey(Qt::Key_F2, [this] {
-        if (cxPage->currentWidget() == cxTab2) btnSearch2Click();
-        else if (cxPage->currentWidget() == cxTab3) btnSearch3Click();
-        else if (cxPage->currentWidget() == cxTab4 && RzPanel_Tjt->isVisible()) btnSearch4Click();
-    });
-
-    auto* v = qobject_cast<QVBoxLayout*>(layout());
-    if (v) v->insertLayout(0, ButtonBar({btn_Prin, btn_Exit}));
-    resize(1300, 680);
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(new QLabel(QStringLiteral("统计月份："), RzPanel_Tjt));
+    bar->addWidget(nian1);
+    bar->addWidget(new QLabel(QStringLiteral("年"), RzPanel_Tjt));
+    bar->addWidget(yue1);
+    bar->addWidget(new QLabel(QStringLiteral("月"), RzPanel_Tjt));
+    bar->addWidget(new QLabel(QStringLiteral("至"), RzPanel_Tjt));
+    bar->addWidget(nian2);
+    bar->addWidget(new QLabel(QStringLiteral("年"), RzPanel_Tjt));
+    bar->addWidget(yue2);
+    bar->addWidget(new QLabel(QStringLiteral("月"), RzPanel_Tjt));
+    bar->addWidget(btnSearch4);
+    bar->addSpacing(16);
+    bar->addWidget(rZxt);
+    bar->addWidget(rQxt);
+    bar->addStretch(1);
+    auto* pv = new QVBoxLayout(RzPanel_Tjt);
+    pv->setContentsMargins(0, 0, 0, 0);
+    pv->addLayout(bar);
+    pv->addWidget(DBChart1, 1);
+    RzPanel_Tjt->hide();
 }
 
 void TF_Cwbb::FormActivate()

@@ -83,6 +83,11 @@ protected:
     void FormClose() override;
 
 private:
+    void buildPartnerTab();
+    void buildBusinessTab();
+    void buildBalanceTab();
+    void buildChartTab();
+    void buildMonthlyChartPanel();
     void tabChanged(int index);
     void showPie(bool income);
     QString chartItem_;

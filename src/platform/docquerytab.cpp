@@ -88,15 +88,18 @@ DocQueryTab::DocQueryTab(QWidget* parent, const Spec& spec) : QWidget(parent), s
     // The controls are made in the order the keys move through them.
     auto makeKeyword = [&] {
         if (spec.keywordCaption.isEmpty()) return;
-        tchkKey = MakeEdit(this, QStringLiteral("tchkKey"), 32);
+        tchkKey = MakeEdit(this, spec.keywordName, spec.keywordMaxLength);
         tchkKey->setPlaceholderText(spec.keywordHint);
         RefusePunctuation(tchkKey);
-        connect(tchkKey, &QLineEdit::returnPressed, this, [this] { Guarded([this] { runQuery(); }); });
+        if (spec.keywordRunsOnEnter)
+            connect(tchkKey, &QLineEdit::returnPressed, this, [this] { Guarded([this] { runQuery(); }); });
     };
     if (spec.keywordFirst) makeKeyword();
-    tdate1 = MakeDateEdit(this, QStringLiteral("tdate1"));
-    tdate2 = MakeDateEdit(this, QStringLiteral("tdate2"));
-    btnMenu = DatePopup(this, tdate1, tdate2, [this] { runQuery(); });
+    if (spec.period) {
+        tdate1 = MakeDateEdit(this, QStringLiteral("tdate1"));
+        tdate2 = MakeDateEdit(this, QStringLiteral("tdate2"));
+        btnMenu = DatePopup(this, tdate1, tdate2, [this] { runQuery(); });
+    }
     if (!spec.keywordFirst) makeKeyword();
     auto radio = [this](const QString& caption, const QString& name) {
         auto* r = new QRadioButton(caption, this);
@@ -112,7 +115,12 @@ DocQueryTab::DocQueryTab(QWidget* parent, const Spec& spec) : QWidget(parent), s
     auto* views = new QButtonGroup(this);
     for (QRadioButton* r : {rDjb, rNarrowed, rHzb, rMxb, rTjt})
         if (r) views->addButton(r);
-    btnSearch = MakeButton(this, spec.search, spec.searchCaption, [this] { Guarded([this] { runQuery(); }); });
+    btnSearch = MakeButton(this, spec.search, spec.searchCaption, [this] {
+        Guarded([this] {
+            if (search) search();
+            else runQuery();
+        });
+    });
     btnFilter = MakeButton(this, spec.filter, spec.filterCaption, [this] {
         Guarded([this] {
             if (filter) filter();
@@ -153,7 +161,7 @@ DocQueryTab::DocQueryTab(QWidget* parent, const Spec& spec) : QWidget(parent), s
         auto* bl = new QVBoxLayout(box);
         bl->setContentsMargins(0, 0, 0, 0);
         auto* head = new QHBoxLayout;
-        head->addWidget(MakeLabel(box, caption));
+        if (!caption.isEmpty()) head->addWidget(MakeLabel(box, caption)); // else the label starts the row
         head->addWidget(label, 1);
         bl->addLayout(head);
         bl->addWidget(lower, 1);
@@ -199,15 +207,17 @@ DocQueryTab::DocQueryTab(QWidget* parent, const Spec& spec) : QWidget(parent), s
         addKeyword();
         bar->addSpacing(spec.keywordGap);
     }
-    bar->addWidget(MakeLabel(this, spec.periodCaption));
-    bar->addWidget(tdate1);
-    bar->addWidget(MakeLabel(this, QStringLiteral("至")));
-    bar->addWidget(tdate2);
-    bar->addWidget(btnMenu);
+    if (spec.period) {
+        bar->addWidget(MakeLabel(this, spec.periodCaption));
+        bar->addWidget(tdate1);
+        bar->addWidget(MakeLabel(this, QStringLiteral("至")));
+        bar->addWidget(tdate2);
+        bar->addWidget(btnMenu);
+    }
     extras = new QHBoxLayout;
     bar->addLayout(extras);
     if (tchkKey && !spec.keywordFirst) {
-        bar->addSpacing(spec.keywordGap);
+        if (spec.period) bar->addSpacing(spec.keywordGap);
         addKeyword();
     }
     if (spec.searchBesideViews) bar->addWidget(btnSearch);
@@ -244,7 +254,15 @@ DocQueryTab::DocQueryTab(QWidget* parent, const Spec& spec) : QWidget(parent), s
         addViews(commands_);
     }
     auto* l = new QVBoxLayout(this);
-    if (spec.commandsOnTop) l->addLayout(commands_);
+    if (spec.commandsOnTop && !spec.commandsPanel.isEmpty()) {
+        auto* panel = new QWidget(this);
+        panel->setObjectName(spec.commandsPanel);
+        commands_->setContentsMargins(0, 0, 0, 0);
+        panel->setLayout(commands_);
+        l->addWidget(panel);
+    } else if (spec.commandsOnTop) {
+        l->addLayout(commands_);
+    }
     l->addLayout(bar);
     l->addWidget(panels, 1);
     if (!spec.commandsOnTop) l->addLayout(commands_);
@@ -321,12 +339,12 @@ void DocQueryTab::setView(View v)
 
 QString DocQueryTab::from() const
 {
-    return tdate1->date().toString(QStringLiteral("yyyy-MM-dd"));
+    return tdate1 ? tdate1->date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
 QString DocQueryTab::to() const
 {
-    return tdate2->date().toString(QStringLiteral("yyyy-MM-dd"));
+    return tdate2 ? tdate2->date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
 QString DocQueryTab::keyword() const
@@ -336,6 +354,7 @@ QString DocQueryTab::keyword() const
 
 void DocQueryTab::setPeriod(const QDate& a, const QDate& b)
 {
+    if (!tdate1) return;
     tdate1->setDate(a);
     tdate2->setDate(b);
 }
@@ -373,6 +392,10 @@ DataGrid* DocQueryTab::upperGrid() const
 void DocQueryTab::open(DataGrid* g, const SqlText& t) const
 {
     Query* q = g->query();
+    if (t.sql.isEmpty()) {
+        q->close();
+        return;
+    }
     q->setSql(t.sql, t.params);
     q->open();
     if (spec_.closeEmpty && q->isEmpty()) q->close();
@@ -382,7 +405,16 @@ void DocQueryTab::runQuery()
 {
     panels->setCurrentIndex(int(view()));
     switch (view()) {
-    case View::Documents: open(cxGrid2, documentsSql()); break;
+    case View::Documents:
+        if (documentsSqlInTurn) {
+            Query* q = cxGrid2->query();
+            q->setSqlInTurn(documentsSqlInTurn());
+            q->open();
+            if (spec_.closeEmpty && q->isEmpty()) q->close();
+        } else {
+            open(cxGrid2, documentsSql());
+        }
+        break;
     case View::Summary: open(cxGrid4, summarySql()); break;
     case View::Detail: open(cxGrid6, detailSql()); break;
     case View::Chart: {
@@ -401,7 +433,8 @@ void DocQueryTab::loadLower()
         const bool any = HasRow(cxGrid2);
         const Query* d = cxGrid2->query();
         const QString no = any ? d->str(spec_.docNoField) : QString();
-        if (any && !spec_.docLabelFields.isEmpty()) lDoc->setText(JoinedFields(d, spec_.docLabelFields));
+        if (any && docCaption) lDoc->setText(docCaption(no));
+        else if (any && !spec_.docLabelFields.isEmpty()) lDoc->setText(JoinedFields(d, spec_.docLabelFields));
         else lDoc->setText(any && !spec_.docNameField.isEmpty() ? no + QStringLiteral("  ") + d->str(spec_.docNameField) : no);
         if (any || !spec_.closeEmpty) open(cxGrid3, linesSql(no));
         else cxGrid3->query()->close();

@@ -67,11 +67,18 @@ public:
         QString documents = "cxGrid2", lines = "cxGrid3", summary = "cxGrid4", goodsDocuments = "cxGrid5",
                 detail = "cxGrid6";
         QString docLabel = "lDoc", goodsLabel = "lGoods";
+        // The captions before the labels over the lower lists; empty: none.
         QString linesCaption = "单据详细信息：", goodsDocumentsCaption = "商品明细：";
         QString periodCaption = "查询日期：";
+        // Without a period the lists hold every row: no tdate1, tdate2 nor
+        // popup, and from() and to() are empty.
+        bool period = true;
         // A keyword box (tchkKey) beside the period when captioned; Enter runs the query.
         QString keywordCaption{}, keywordHint{};
         int keywordGap = 12; // the space between the period and the keyword
+        QString keywordName = "tchkKey";
+        int keywordMaxLength = 32;       // 0: any length
+        bool keywordRunsOnEnter = true;  // else Enter in the box does nothing
         QString rDocuments = "rDjb", rSummary = "rHzb", rDetail = "rMxb";
         std::vector<View> viewOrder{View::Documents, View::Summary, View::Detail};
         // A second document view over the same lists, placed right after the
@@ -90,6 +97,8 @@ public:
         // The commands and the views in a bar above the period instead of the
         // commands below the lists.
         bool commandsOnTop = false;
+        // The commands in a panel of this name; none: in a plain row.
+        QString commandsPanel{};
         std::vector<Command> commands{Command::Search, Command::Filter, Command::View, Command::Export, Command::Exit};
         QString print = "btn_Prin";
         // The lists a double click shows the document of.
@@ -125,8 +134,8 @@ public:
 
     DocQueryTab(QWidget* parent, const Spec& spec);
 
-    QDateEdit *tdate1, *tdate2;
-    QPushButton* btnMenu;
+    QDateEdit *tdate1 = nullptr, *tdate2 = nullptr; // none without a period
+    QPushButton* btnMenu = nullptr;
     QLineEdit* tchkKey = nullptr; // with a keyword caption only
     QLabel* keyLabel = nullptr;   // its caption (an owner may say per view what it finds)
     QRadioButton *rDjb, *rHzb, *rMxb;
@@ -138,7 +147,7 @@ public:
     DataGrid* cxGrid6;           // every line
     QLabel *lDoc, *lGoods;       // the focused document number, goods name
     QHBoxLayout* extras;         // the owner's controls beside the period
-    QStackedWidget* panels;      // one page a view
+    QStackedWidget* panels;      // one page a view; the document and summary views are vertical splitters
     // The chart view (with a chart radio only).
     QRadioButton* rTjt = nullptr;
     QueryChart* chart = nullptr;
@@ -150,7 +159,15 @@ public:
 
     // What the owner provides.
     std::function<SqlText()> documentsSql, summarySql, detailSql;
+    // Instead of documentsSql: statements whose rows are listed one after another.
+    std::function<QList<SqlText>()> documentsSqlInTurn;
+    // What "查询" does; without it the chosen view's query runs.
+    std::function<void()> search;
+    // An empty statement leaves the lines closed (a document without goods lines).
     std::function<SqlText(const QString& docNo)> linesSql;
+    // The text above the lines of the focused document; without it the number
+    // (and docNameField or docLabelFields).
+    std::function<QString(const QString& docNo)> docCaption;
     std::function<SqlText(const QString& goods)> goodsDocumentsSql;
     std::function<void()> filter; // shows the filter dialog and runs the query when one is chosen
     std::function<void(const QString& docNo)> showDocument;

@@ -7,7 +7,6 @@
 #include "core/textutil.h"
 #include "core/lookups.h"
 #include "core/query.h"
-#include "masterdata/khgl.h"
 #include "platform/combos.h"
 #include "platform/decimals.h"
 #include "platform/grid.h"
@@ -18,7 +17,9 @@
 #include "pos/engine/posxs_held.h"
 #include "pos/engine/posxs_lines.h"
 #include "pos/engine/posxs_payment.h"
+#include "pos/poscustomerpanel.h"
 #include "pos/posdialogs.h"
+#include "pos/poslineeditor.h"
 #include "pos/dhzp.h"
 #include "pos/posxs_crk.h"
 #include "pos/posxs_dyxp.h"
@@ -38,11 +39,11 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -71,17 +72,6 @@ bool IsScreenEnter(const QKeyEvent* e)
 {
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
-
-struct ScreenLinePanel {
-    QFrame* panel;
-    QLabel* name;
-    QLabel* old;
-    CurrencyEdit* price;
-    CurrencyEdit* rate;
-    CurrencyEdit* qty;
-    QPushButton* ok;
-    QPushButton* quit;
-};
 
 QFrame* ScreenPanel(QWidget* parent, const QString& name)
 {
@@ -195,8 +185,17 @@ QWidget* TF_Posxs::buildEntry()
             tbh->setCursorPosition(qMax(0, pos));
         }
     });
+    box->addWidget(buildGoodsPanel(w));
+    box->addWidget(buildLinesGrid(w), 1);
+    tbh->installEventFilter(this);
+    tsl->installEventFilter(this);
+    return w;
+}
 
-    RzPanel_Goods = ScreenPanel(w, QStringLiteral("RzPanel_Goods"));
+// The goods found for what was typed, over the bill while it is open.
+QFrame* TF_Posxs::buildGoodsPanel(QWidget* parent)
+{
+    RzPanel_Goods = ScreenPanel(parent, QStringLiteral("RzPanel_Goods"));
     auto* gbox = new QVBoxLayout(RzPanel_Goods);
     cxGrid1 = new DataGrid(RzPanel_Goods, QStringLiteral("cxGrid1View"));
     cxGrid1->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 110);
@@ -211,9 +210,13 @@ QWidget* TF_Posxs::buildEntry()
     connect(cxGrid1, &DataGrid::rowDoubleClicked, this, [this](int) { Guarded([this] { selectGoods(); }); });
     RzPanel_Goods->setMaximumHeight(220);
     RzPanel_Goods->hide();
-    box->addWidget(RzPanel_Goods);
+    return RzPanel_Goods;
+}
 
-    cxGrid2 = new DataGrid(w, QStringLiteral("cxGrid2View"));
+// The bill's lines.
+DataGrid* TF_Posxs::buildLinesGrid(QWidget* parent)
+{
+    cxGrid2 = new DataGrid(parent, QStringLiteral("cxGrid2View"));
     cxGrid2->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 120).count(QStringLiteral("记录数："));
     cxGrid2->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 260).count();
     cxGrid2->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 60);
@@ -229,10 +232,7 @@ QWidget* TF_Posxs::buildEntry()
         cxGrid2->addColumn(QString::fromLatin1(f), QString::fromLatin1(f)).hidden();
     cxGrid2->setQuery(lines_);
     cxGrid2->view()->viewport()->installEventFilter(this);
-    tbh->installEventFilter(this);
-    tsl->installEventFilter(this);
-    box->addWidget(cxGrid2, 1);
-    return w;
+    return cxGrid2;
 }
 
 QWidget* TF_Posxs::buildBottom()
@@ -240,8 +240,16 @@ QWidget* TF_Posxs::buildBottom()
     auto* w = new QWidget(this);
     auto* row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(buildKeyHelp(w), 3);
+    row->addWidget(buildMemberPanel(w), 3);
+    row->addWidget(buildTotals(w), 2);
+    return w;
+}
 
-    RzPanel_Bottom2 = ScreenPanel(w, QStringLiteral("RzPanel_Bottom2"));
+// The keys of the key table with their functions, and F1.
+QFrame* TF_Posxs::buildKeyHelp(QWidget* parent)
+{
+    RzPanel_Bottom2 = ScreenPanel(parent, QStringLiteral("RzPanel_Bottom2"));
     auto* help = new QGridLayout(RzPanel_Bottom2);
     int i = 0;
     for (const ScreenKeyHelp& k : kScreenKeyHelp) {
@@ -253,9 +261,13 @@ QWidget* TF_Posxs::buildBottom()
         ++i;
     }
     help->addWidget(new QLabel(QStringLiteral("F1：显示/隐藏帮助"), RzPanel_Bottom2), 2, 0, 1, 10);
-    row->addWidget(RzPanel_Bottom2, 3);
+    return RzPanel_Bottom2;
+}
 
-    RzPanel_Bottom1 = ScreenPanel(w, QStringLiteral("RzPanel_Bottom1"));
+// The bill's member, in place of the key help while there is one.
+QFrame* TF_Posxs::buildMemberPanel(QWidget* parent)
+{
+    RzPanel_Bottom1 = ScreenPanel(parent, QStringLiteral("RzPanel_Bottom1"));
     auto* member = new QGridLayout(RzPanel_Bottom1);
     hy_bh = AddInfo(member, 0, 0, QStringLiteral("会员编号："), QStringLiteral("hy_bh"));
     hy_name = AddInfo(member, 0, 1, QStringLiteral("会员名称："), QStringLiteral("hy_name"));
@@ -264,9 +276,13 @@ QWidget* TF_Posxs::buildBottom()
     hy_jf = AddInfo(member, 1, 1, QStringLiteral("会员积分："), QStringLiteral("hy_jf"));
     hy_zhye = AddInfo(member, 1, 2, QStringLiteral("账户余额："), QStringLiteral("hy_zhye"));
     RzPanel_Bottom1->hide();
-    row->addWidget(RzPanel_Bottom1, 3);
+    return RzPanel_Bottom1;
+}
 
-    auto* totals = ScreenPanel(w, QStringLiteral("RzPanel_Hj"));
+// The total, the state of the till and the change of the bill just paid.
+QFrame* TF_Posxs::buildTotals(QWidget* parent)
+{
+    auto* totals = ScreenPanel(parent, QStringLiteral("RzPanel_Hj"));
     auto* tbox = new QGridLayout(totals);
     tbox->addWidget(new QLabel(QStringLiteral("合计金额："), totals), 0, 0);
     hjje = MakeLabel(totals, QString(), QStringLiteral("hjje"));
@@ -298,97 +314,33 @@ QWidget* TF_Posxs::buildBottom()
     zlje->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     tbox->addWidget(zlje, 2, 1);
     showChange(std::nullopt);
-    row->addWidget(totals, 2);
-    return w;
+    return totals;
 }
 
 void TF_Posxs::buildLinePanels()
 {
-    // The quantity panel and the price and discount panel: the same fields
-    // under their own names.
-    auto build = [this](const QStringList& n, const QString& qtyCaption, std::function<void()> confirm) {
-        ScreenLinePanel p;
-        p.panel = ScreenPanel(this, n[0]);
-        auto* g = new QGridLayout(p.panel);
-        p.name = AddInfo(g, 0, 0, QStringLiteral("商品名称："), n[1]);
-        p.old = AddInfo(g, 1, 0, QStringLiteral("原数量："), n[2]);
-        p.price = ScreenAmountEdit(p.panel, n[3], true);
-        ApplyAmountDecimals(p.price);
-        AddField(g, 2, 0, QStringLiteral("单价："), p.price);
-        p.rate = ScreenAmountEdit(p.panel, n[4], false);
-        AddField(g, 3, 0, QStringLiteral("折扣率："), p.rate);
-        p.qty = ScreenAmountEdit(p.panel, n[5], false);
-        ApplyQtyDecimals(p.qty);
-        AddField(g, 4, 0, qtyCaption, p.qty);
-        p.ok = MakeButton(p.panel, n[6], QStringLiteral("确定(F5)"), [confirm] { Guarded(confirm); });
-        p.quit = MakeButton(p.panel, n[7], QStringLiteral("退出(Esc)"), [this] { hidePanels(); });
-        g->addLayout(ButtonBar({p.ok, p.quit}), 5, 0, 1, 2);
-        p.panel->hide();
-        return p;
-    };
-    ScreenLinePanel q = build({"RzPanel_Spsl", "spname", "ysl", "spyj", "dzl", "xsl", "btnSave", "btnExit"},
-                        QStringLiteral("新数量："), [this] { confirmQuantityPanel(); });
-    RzPanel_Spsl = q.panel, spname = q.name, ysl = q.old, spyj = q.price, dzl = q.rate, xsl = q.qty, btnSave = q.ok,
-    btnExit = q.quit;
-    ScreenLinePanel d = build({"RzPanel_Xgdj", "spname2", "ysl2", "spyj2", "dzl2", "xsl2", "btnOK", "btnExitDj"},
-                        QStringLiteral("数量："), [this] { confirmPricePanel(); });
-    RzPanel_Xgdj = d.panel, spname2 = d.name, ysl2 = d.old, spyj2 = d.price, dzl2 = d.rate, xsl2 = d.qty, btnOK = d.ok,
-    btnExitDj = d.quit;
+    const auto quit = [this] { hidePanels(); };
+    RzPanel_Spsl = new PosLineEditor(this, {"RzPanel_Spsl", "spname", "ysl", "spyj", "dzl", "xsl", "btnSave", "btnExit"},
+                                     QStringLiteral("新数量："), [this] { confirmQuantityPanel(); }, quit);
+    spname = RzPanel_Spsl->name, ysl = RzPanel_Spsl->old, spyj = RzPanel_Spsl->price, dzl = RzPanel_Spsl->rate,
+    xsl = RzPanel_Spsl->qty, btnSave = RzPanel_Spsl->ok, btnExit = RzPanel_Spsl->quit;
+    RzPanel_Xgdj = new PosLineEditor(this, {"RzPanel_Xgdj", "spname2", "ysl2", "spyj2", "dzl2", "xsl2", "btnOK", "btnExitDj"},
+                                     QStringLiteral("数量："), [this] { confirmPricePanel(); }, quit);
+    spname2 = RzPanel_Xgdj->name, ysl2 = RzPanel_Xgdj->old, spyj2 = RzPanel_Xgdj->price, dzl2 = RzPanel_Xgdj->rate,
+    xsl2 = RzPanel_Xgdj->qty, btnOK = RzPanel_Xgdj->ok, btnExitDj = RzPanel_Xgdj->quit;
     dzl2->setMaxLength(4);
 }
 
 void TF_Posxs::buildCustomerPanel()
 {
-    RzPanelKh = ScreenPanel(this, QStringLiteral("RzPanelKh"));
-    auto* box = new QVBoxLayout(RzPanelKh);
-    auto* search = new QHBoxLayout;
-    search->addWidget(new QLabel(QStringLiteral("查找客户(F2)："), RzPanelKh));
-    tkey = MakeEdit(RzPanelKh, QStringLiteral("tkey"), 32);
-    search->addWidget(tkey, 1);
-    box->addLayout(search);
-    khPages = new QTabWidget(RzPanelKh);
-    khPages->setObjectName(QStringLiteral("khPages"));
-    auto makeGrid = [this](const QString& name, Query* q) {
-        auto* g = new DataGrid(khPages, name);
-        g->addColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 180);
-        g->addColumn(QStringLiteral("kh_lxr"), QStringLiteral("联系人"), 80);
-        g->addColumn(QStringLiteral("kh_tele"), QStringLiteral("联系电话"), 110);
-        g->addColumn(QStringLiteral("kh_address"), QStringLiteral("联系地址"), 180);
-        g->addColumn(QStringLiteral("kt_name"), QStringLiteral("客户类型"), 80);
-        g->addColumn(QStringLiteral("z_name"), QStringLiteral("所属地区"), 80);
-        g->setFooterVisible(false);
-        g->setQuery(q);
-        connect(g, &DataGrid::rowDoubleClicked, this, [this](int) { Guarded([this] { takeCustomer(); }); });
-        return g;
-    };
-    cxGridKh = makeGrid(QStringLiteral("cxGridKh"), customers_);
-    cxGridKh->setKeywordFields({QStringLiteral("kh_name"), QStringLiteral("kh_jm"), QStringLiteral("kh_sn"),
-                                QStringLiteral("kh_tele"), QStringLiteral("kh_address")});
-    cxGridKhLs = makeGrid(QStringLiteral("cxGridKhLs"), recentCustomers_);
-    khPages->addTab(cxGridKh, QStringLiteral("全部客户信息"));
-    khPages->addTab(cxGridKhLs, QStringLiteral("最近往来客户"));
-    box->addWidget(khPages, 1);
-    connect(tkey, &QLineEdit::textChanged, this, [this](const QString& t) { cxGridKh->filterKeyword(t.trimmed()); });
-    auto* take = MakeButton(RzPanelKh, QStringLiteral("btnKhOK"), QStringLiteral("确定(F5)"),
-                            [this] { Guarded([this] { takeCustomer(); }); });
-    auto* add = MakeButton(RzPanelKh, QStringLiteral("btnKhAdd"), QStringLiteral("添加客户(F8)"), [this] {
-        Guarded([this] {
-            if (Kept(masterdata::F_Khgl_Add)->ask()) reloadCustomers();
-        });
-    });
-    auto* modify = MakeButton(RzPanelKh, QStringLiteral("btnKhModi"), QStringLiteral("修改(F9)"), [this] {
-        Guarded([this] {
-            if (!HasRow(customers_)) return;
-            Kept(masterdata::F_Khgl_Modi)->ask(customers_->str(QStringLiteral("kh_sn")));
-            reloadCustomers();
-        });
-    });
-    auto* quit = MakeButton(RzPanelKh, QStringLiteral("btnKhExit"), QStringLiteral("退出(Esc)"), [this] {
-        RzPanelKh->hide();
-        tbh->setFocus();
-    });
-    box->addLayout(ButtonBar({take, add, modify, quit}));
-    RzPanelKh->resize(760, 380);
+    RzPanelKh = new PosCustomerPanel(this, customers_, recentCustomers_);
+    tkey = RzPanelKh->tkey;
+    khPages = RzPanelKh->khPages;
+    cxGridKh = RzPanelKh->cxGridKh;
+    cxGridKhLs = RzPanelKh->cxGridKhLs;
+    RzPanelKh->onTake = [this] { takeCustomer(); };
+    RzPanelKh->onLeave = [this] { leaveCustomerPanel(); };
+    RzPanelKh->onChanged = [this] { reloadCustomers(); };
     RzPanelKh->hide();
 }
 
@@ -803,24 +755,10 @@ void TF_Posxs::placePanel(QFrame* panel, QWidget* anchor)
     panel->show();
 }
 
-void TF_Posxs::fillPanel(bool priceOnly)
-{
-    QLabel* name = priceOnly ? spname2 : spname;
-    QLabel* old = priceOnly ? ysl2 : ysl;
-    CurrencyEdit* price = priceOnly ? spyj2 : spyj;
-    CurrencyEdit* rate = priceOnly ? dzl2 : dzl;
-    CurrencyEdit* qty = priceOnly ? xsl2 : xsl;
-    name->setText(lines_->str(QStringLiteral("g_name")));
-    old->setText(lines_->money(QStringLiteral("ls_sl")).toString());
-    price->setValue(lines_->money(QStringLiteral("ls_dj")));
-    rate->setValue(lines_->money(QStringLiteral("ls_dzl")));
-    qty->setValue(lines_->money(QStringLiteral("ls_sl")));
-}
-
 void TF_Posxs::posYxsp()
 {
     if (!HasRow(lines_) || RzPanel_Xgdj->isVisible()) return;
-    fillPanel(false);
+    RzPanel_Spsl->fill(lines_);
     const bool editPrice = FlagOn(PosAllowEditPrice);
     spyj->setEnabled(editPrice);
     dzl->setEnabled(editPrice);
@@ -836,7 +774,7 @@ void TF_Posxs::posXgdj()
         return;
     }
     if (!HasRow(lines_) || RzPanel_Spsl->isVisible()) return;
-    fillPanel(true);
+    RzPanel_Xgdj->fill(lines_);
     placePanel(RzPanel_Xgdj, comUser);
     dzl2->setFocus();
     dzl2->selectAll();
@@ -889,10 +827,16 @@ void TF_Posxs::showCustomerPanel()
 
 void TF_Posxs::takeCustomer()
 {
-    Query* q = khPages->currentIndex() == 1 ? recentCustomers_ : customers_;
+    Query* q = RzPanelKh->shownList();
     if (!HasRow(q)) return;
     customerSn_ = q->str(QStringLiteral("kh_sn"));
     tkh->setText(q->str(QStringLiteral("kh_name")));
+    RzPanelKh->hide();
+    tbh->setFocus();
+}
+
+void TF_Posxs::leaveCustomerPanel()
+{
     RzPanelKh->hide();
     tbh->setFocus();
 }
@@ -906,36 +850,13 @@ void TF_Posxs::toggleHelp()
 
 bool TF_Posxs::FormKeyDown(QKeyEvent* e)
 {
-    const int key = e->key();
-    const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     // The customer panel takes its keys; typing goes to its search.
-    if (RzPanelKh->isVisible()) {
-        if (key == Qt::Key_F9) findChild<QPushButton*>(QStringLiteral("btnKhModi"))->click();
-        else if (key == Qt::Key_F8) findChild<QPushButton*>(QStringLiteral("btnKhAdd"))->click();
-        else if (key == Qt::Key_F5 || (IsScreenEnter(e) && !tkey->hasFocus())) takeCustomer();
-        else if (key == Qt::Key_Escape) {
-            RzPanelKh->hide();
-            tbh->setFocus();
-        } else if (key == Qt::Key_F2) tkey->setFocus();
-        else return false;
-        return true;
-    }
+    if (RzPanelKh->isVisible()) return customerPanelKey(e);
     // An edit panel takes Esc, F5 and Enter; while it is open the function
     // keys rest, so that Delete and the digits edit its values.
-    for (QFrame* panel : {RzPanel_Spsl, RzPanel_Xgdj}) {
-        if (!panel->isVisible()) continue;
-        if (key == Qt::Key_Escape) {
-            hidePanels();
-            tbh->setFocus();
-        } else if (key == Qt::Key_F5 || IsScreenEnter(e)) {
-            Guarded([&] { panel == RzPanel_Spsl ? confirmQuantityPanel() : confirmPricePanel(); });
-        } else if (key == Qt::Key_F1) {
-            toggleHelp();
-        } else {
-            return false;
-        }
-        return true;
-    }
+    for (PosLineEditor* panel : {RzPanel_Spsl, RzPanel_Xgdj})
+        if (panel->isVisible()) return linePanelKey(e, panel);
+    const int key = e->key();
     if (key == Qt::Key_F1) {
         toggleHelp();
         return true;
@@ -944,27 +865,64 @@ bool TF_Posxs::FormKeyDown(QKeyEvent* e)
         close();
         return true;
     }
-    if (IsScreenEnter(e)) {
-        if (btnSeleGhs->hasFocus()) {
-            btnSeleGhs->click();
-            return true;
-        }
-        if (tsl->hasFocus()) {
-            tbh->setFocus();
-            return true;
-        }
-        if (tbh->hasFocus()) {
-            const QString k = tbh->text().trimmed();
-            if (!k.isEmpty()) Guarded([&] { setFilterGoods(k); });
-            return true;
-        }
-        if (RzPanel_Goods->isVisible() && cxGrid1->isAncestorOf(focusWidget())) {
-            Guarded([&] { selectGoods(); });
-            return true;
-        }
+    if (IsScreenEnter(e)) return enterKey();
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    return functionKey(e);
+}
+
+bool TF_Posxs::customerPanelKey(const QKeyEvent* e)
+{
+    const int key = e->key();
+    if (key == Qt::Key_F9) Guarded([this] { RzPanelKh->modifyCustomer(); });
+    else if (key == Qt::Key_F8) Guarded([this] { RzPanelKh->addCustomer(); });
+    else if (key == Qt::Key_F5 || (IsScreenEnter(e) && !tkey->hasFocus())) takeCustomer();
+    else if (key == Qt::Key_Escape) leaveCustomerPanel();
+    else if (key == Qt::Key_F2) tkey->setFocus();
+    else return false;
+    return true;
+}
+
+bool TF_Posxs::linePanelKey(const QKeyEvent* e, PosLineEditor* panel)
+{
+    const int key = e->key();
+    if (key == Qt::Key_Escape) {
+        hidePanels();
+        tbh->setFocus();
+    } else if (key == Qt::Key_F5 || IsScreenEnter(e)) {
+        Guarded([&] { panel == RzPanel_Spsl ? confirmQuantityPanel() : confirmPricePanel(); });
+    } else if (key == Qt::Key_F1) {
+        toggleHelp();
+    } else {
         return false;
     }
-    if (!plain) return false;
+    return true;
+}
+
+bool TF_Posxs::enterKey()
+{
+    if (btnSeleGhs->hasFocus()) {
+        btnSeleGhs->click();
+        return true;
+    }
+    if (tsl->hasFocus()) {
+        tbh->setFocus();
+        return true;
+    }
+    if (tbh->hasFocus()) {
+        const QString k = tbh->text().trimmed();
+        if (!k.isEmpty()) Guarded([&] { setFilterGoods(k); });
+        return true;
+    }
+    if (RzPanel_Goods->isVisible() && cxGrid1->isAncestorOf(focusWidget())) {
+        Guarded([&] { selectGoods(); });
+        return true;
+    }
+    return false;
+}
+
+bool TF_Posxs::functionKey(const QKeyEvent* e)
+{
+    const int key = e->key();
     auto is = [&](const char* function) { return KeyMatches(*e, getKeyValue(QString::fromUtf8(function))); };
     bool handled = true;
     Guarded([&] {

@@ -8,6 +8,8 @@
 #include "platform/forms.h"
 #include "pos/engine/posxs_crk_posting.h"
 #include "pos/engine/posxs_selehy_rules.h"
+#include "pos/poscustomerpanel.h"
+#include "pos/poslineeditor.h"
 
 #include <optional>
 
@@ -59,7 +61,7 @@ public:
     QLabel* hy_jf;
     QLabel* hy_zhye;
     // Quantity panel.
-    QFrame* RzPanel_Spsl;
+    PosLineEditor* RzPanel_Spsl;
     QLabel* spname;
     QLabel* ysl;
     CurrencyEdit* spyj;
@@ -68,7 +70,7 @@ public:
     QPushButton* btnSave;
     QPushButton* btnExit;
     // Price and discount panel.
-    QFrame* RzPanel_Xgdj;
+    PosLineEditor* RzPanel_Xgdj;
     QLabel* spname2;
     QLabel* ysl2;
     CurrencyEdit* spyj2;
@@ -77,7 +79,7 @@ public:
     QPushButton* btnOK;
     QPushButton* btnExitDj;
     // Customer panel.
-    QFrame* RzPanelKh;
+    PosCustomerPanel* RzPanelKh;
     QTabWidget* khPages;
     QLineEdit* tkey;
     DataGrid* cxGridKh;
@@ -138,7 +140,12 @@ protected:
 private:
     QWidget* buildTop();
     QWidget* buildEntry();
+    QFrame* buildGoodsPanel(QWidget* parent);
+    DataGrid* buildLinesGrid(QWidget* parent);
     QWidget* buildBottom();
+    QFrame* buildKeyHelp(QWidget* parent);
+    QFrame* buildMemberPanel(QWidget* parent);
+    QFrame* buildTotals(QWidget* parent);
     void buildLinePanels();
     void buildCustomerPanel();
     void buildMenu();
@@ -146,7 +153,13 @@ private:
     void showChange(const std::optional<Money>& change);
     void hidePanels();
     void placePanel(QFrame* panel, QWidget* anchor);
-    void fillPanel(bool priceOnly);
+    void leaveCustomerPanel();
+    // The keys of FormKeyDown: of the customer panel, of a line panel, Enter
+    // in the entry, and the function keys of the key table.
+    bool customerPanelKey(const QKeyEvent* e);
+    bool linePanelKey(const QKeyEvent* e, PosLineEditor* panel);
+    bool enterKey();
+    bool functionKey(const QKeyEvent* e);
     void toggleHelp();
     void loadKeyHelp();
     void reloadCustomers();

@@ -4,6 +4,7 @@
 #include "core/textutil.h"
 #include "inventory/documentpreview.h"
 #include "platform/decimals.h"
+#include "platform/docquerytab.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 #include "statistics/engine/djcx_query.h"
@@ -11,8 +12,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
-#include <QTableView>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "statistics/engine/namespace.h"
@@ -31,32 +35,74 @@ QString DjcxFact(const Query* q, const QString& field)
     return v.count(QLatin1Char('-')) == v.size() ? QString() : v;
 }
 
+// The one view of every document over its goods lines, the commands above
+// the search, the search running on the rows loaded.
+DocQueryTab::Spec DocumentQuerySpec()
+{
+    DocQueryTab::Spec s{.queries = QStringLiteral("Q_Djcx")};
+    s.documents = QStringLiteral("cxGrid1View");
+    s.lines = QStringLiteral("cxGrid2View");
+    s.docLabel = QStringLiteral("xxnr");
+    s.linesCaption = QString();
+    s.period = false;
+    s.keywordCaption = QStringLiteral("输入单据号、原始单号或备注信息进行查询：");
+    s.keywordName = QStringLiteral("tname");
+    s.keywordMaxLength = 0;
+    s.keywordRunsOnEnter = false;
+    s.viewOrder = {DocQueryTab::View::Documents};
+    s.search = QStringLiteral("btnSearch3");
+    s.searchCaption = QStringLiteral("查询(F2)");
+    s.searchBesideViews = true;
+    s.view = QStringLiteral("btnChakan2");
+    s.exit = QStringLiteral("btn_Exit3");
+    s.commandsOnTop = true;
+    s.commandsPanel = QStringLiteral("RzPanel3_Btns");
+    s.commands = {DocQueryTab::Command::View, DocQueryTab::Command::Exit};
+    s.openingLists = {DocQueryTab::List::Documents};
+    s.closeEmpty = false;
+    s.docNoField = QStringLiteral("djh");
+    return s;
+}
+
 } // namespace
 
 TF_Djcx::TF_Djcx(QWidget* parent) : TForm(QStringLiteral("F_Djcx"), QStringLiteral("单据查询"), parent)
 {
-    list_ = new Query(QStringLiteral("Q_Djcx1"), QString(), kMainConnection, this);
-    lines_ = new Query(QStringLiteral("Q_Djcx2"), QString(), kMainConnection, this);
-
-    RzPanel3_Btns = new QWidget(this);
-    RzPanel3_Btns->setObjectName(QStringLiteral("RzPanel3_Btns"));
-    btnChakan2 = MakeButton(RzPanel3_Btns, QStringLiteral("btnChakan2"), QStringLiteral("查看单据"),
-                            [this] { Guarded([this] { btnChakan2Click(); }); });
-    btn_Exit3 = MakeButton(RzPanel3_Btns, QStringLiteral("btn_Exit3"), QStringLiteral("退出"), [this] { close(); });
-    auto* bar = new QHBoxLayout(RzPanel3_Btns);
-    bar->setContentsMargins(0, 0, 0, 0);
-    bar->addWidget(btnChakan2);
-    bar->addWidget(btn_Exit3);
-    bar->addStretch(1);
+    tab_ = new DocQueryTab(this, DocumentQuerySpec());
+    RzPanel3_Btns = tab_->findChild<QWidget*>(QStringLiteral("RzPanel3_Btns"));
+    btnChakan2 = tab_->btn_ChaKan;
+    btn_Exit3 = tab_->btn_Exit;
+    tname = tab_->tchkKey;
+    btnSearch3 = tab_->btnSearch;
+    cxGrid1View = tab_->cxGrid2;
+    cxGrid2View = tab_->cxGrid3;
+    xxnr = tab_->lDoc;
+    list_ = cxGrid1View->query();
+    lines_ = cxGrid2View->query();
+    // One view: no radio for it.
+    tab_->rDjb->hide();
+    buildColumns();
+    connectTab();
 
     auto* note = MakeLabel(this, QStringLiteral("单据查询可以查询系统中的所有有关库存操作的单据，包括：\n"
                                                 "采购进货单、采购退货单、销售单、销售退货单、库存调拨单、库存报损单、库存报溢单等。"));
     SetRole(note, QStringLiteral("hint"));
-    tname = MakeEdit(this, QStringLiteral("tname"));
-    RefusePunctuation(tname);
-    btnSearch3 = KeyButton(this, QStringLiteral("btnSearch3"), QStringLiteral("查询"), Qt::Key_F2, [this] { btnSearch3Click(); });
+    auto* explain = new QHBoxLayout;
+    explain->addWidget(MakeLabel(this, QStringLiteral("说明：")), 0, Qt::AlignTop);
+    explain->addWidget(note, 1);
+    // The explanation between the commands and the search.
+    auto* column = static_cast<QVBoxLayout*>(tab_->layout());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->insertLayout(1, explain);
+    // The list over its lines, three to two.
+    static_cast<QSplitter*>(tab_->panels->widget(int(DocQueryTab::View::Documents)))->setSizes({300, 200});
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(tab_, 1);
+    resize(1000, 640);
+}
 
-    cxGrid1View = new DataGrid(this, QStringLiteral("cxGrid1View"));
+void TF_Djcx::buildColumns()
+{
     cxGrid1View->addColumn(QStringLiteral("djh"), QStringLiteral("单据号"), 130).footerText(QStringLiteral("单据合计："));
     cxGrid1View->addColumn(QStringLiteral("rq"), QStringLiteral("开单日期"), 90).count();
     cxGrid1View->addColumn(QStringLiteral("zflx"), QStringLiteral("单据类型"), 90);
@@ -70,13 +116,8 @@ TF_Djcx::TF_Djcx(QWidget* parent) : TForm(QStringLiteral("F_Djcx"), QStringLiter
     cxGrid1View->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70).hidden();
     cxGrid1View->addColumn(QStringLiteral("dsort"), QStringLiteral("类型序号"), 50).hidden();
     cxGrid1View->setKeywordFields({QStringLiteral("djh"), QStringLiteral("djh2"), QStringLiteral("dnote")});
-    cxGrid1View->setQuery(list_);
-    connect(cxGrid1View, &DataGrid::currentRowChanged, this, [this] { Guarded([this] { setDjDetail(); }); });
-    connect(cxGrid1View, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnChakan2Click(); }); });
 
-    xxnr = MakeLabel(this, QString(), QStringLiteral("xxnr"));
     SetRole(xxnr, QStringLiteral("strong"));
-    cxGrid2View = new DataGrid(this, QStringLiteral("cxGrid2View"));
     cxGrid2View->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100).count(QStringLiteral("记录数："));
     cxGrid2View->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180);
     cxGrid2View->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 60);
@@ -84,23 +125,18 @@ TF_Djcx::TF_Djcx(QWidget* parent) : TForm(QStringLiteral("F_Djcx"), QStringLiter
     cxGrid2View->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 70);
     cxGrid2View->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 80).quantity().sum();
     cxGrid2View->setRedFooter(true);
-    cxGrid2View->setQuery(lines_);
+}
 
-    auto* search = new QHBoxLayout;
-    search->addWidget(MakeLabel(this, QStringLiteral("输入单据号、原始单号或备注信息进行查询：")));
-    search->addWidget(tname, 1);
-    search->addWidget(btnSearch3);
-    auto* explain = new QHBoxLayout;
-    explain->addWidget(MakeLabel(this, QStringLiteral("说明：")), 0, Qt::AlignTop);
-    explain->addWidget(note, 1);
-    auto* l = new QVBoxLayout(this);
-    l->addWidget(RzPanel3_Btns);
-    l->addLayout(explain);
-    l->addLayout(search);
-    l->addWidget(cxGrid1View, 3);
-    l->addWidget(xxnr);
-    l->addWidget(cxGrid2View, 2);
-    resize(1000, 640);
+void TF_Djcx::connectTab()
+{
+    tab_->documentsSqlInTurn = [] { return DocumentListSql(); };
+    tab_->linesSql = [](const QString& no) { return no.isEmpty() ? SqlText{} : DocumentLinesSql(no).value_or(SqlText{}); };
+    tab_->docCaption = [](const QString& no) { return DocumentDetailCaption(no); };
+    tab_->search = [this] { btnSearch3Click(); };
+    tab_->showDocument = [this](const QString&) { btnChakan2Click(); };
+    // The lists offer no menu of their own.
+    tab_->listMenu = [](QMenu&, DataGrid*) {};
+    bindKey(Qt::Key_F2, [this] { btnSearch3Click(); });
 }
 
 void TF_Djcx::FormActivate()
@@ -114,16 +150,13 @@ void TF_Djcx::FormActivate()
 
 void TF_Djcx::FormClose()
 {
-    list_->close();
-    lines_->close();
+    tab_->closeLists();
 }
 
 void TF_Djcx::setInitValue()
 {
     cxGrid1View->filterKeyword(QString());
-    list_->setSqlInTurn(DocumentListSql());
-    list_->open();
-    setDjDetail();
+    tab_->runQuery();
 }
 
 void TF_Djcx::btnSearch3Click()
@@ -134,20 +167,7 @@ void TF_Djcx::btnSearch3Click()
 
 void TF_Djcx::setDjDetail()
 {
-    if (!HasRow(cxGrid1View)) {
-        lines_->close();
-        xxnr->clear();
-        return;
-    }
-    const QString no = list_->str(QStringLiteral("djh"));
-    xxnr->setText(DocumentDetailCaption(no));
-    const std::optional<SqlText> t = DocumentLinesSql(no);
-    if (!t) {
-        lines_->close();
-        return;
-    }
-    lines_->setSql(t->sql, t->params);
-    lines_->open();
+    tab_->loadLower();
 }
 
 void TF_Djcx::btnChakan2Click()

@@ -8,6 +8,7 @@
 #include "statistics/engine/namespace.h"
 
 class DataGrid;
+class DocQueryTab;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -42,6 +43,10 @@ protected:
     void FormClose() override;
 
 private:
+    void buildColumns();
+    // The tab's statements, its search and its document.
+    void connectTab();
+    DocQueryTab* tab_;
     Query* list_;
     Query* lines_;
 };

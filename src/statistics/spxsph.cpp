@@ -74,6 +74,44 @@ void SoldColumns(DataGrid* g, const QString& quantityCaption, const QString& amo
     g->addColumn(QStringLiteral("lrl"), QStringLiteral("毛利率(%)"), 80);
 }
 
+void PeriodBar(QWidget* parent, PeriodPair* p, QHBoxLayout* bar)
+{
+    bar->addWidget(MakeLabel(parent, QStringLiteral("统计日期：")));
+    bar->addWidget(p->from);
+    bar->addWidget(MakeLabel(parent, QStringLiteral("至")));
+    bar->addWidget(p->to);
+    bar->addWidget(p->menu);
+}
+
+// A tab: its commands above its selection bar, then its body.
+QWidget* TabPage(QWidget* parent, QHBoxLayout* bar, const QList<QWidget*>& tools, QWidget* body)
+{
+    auto* page = new QWidget(parent);
+    auto* l = new QVBoxLayout(page);
+    auto* toolBar = new QHBoxLayout;
+    for (QWidget* w : tools) toolBar->addWidget(w);
+    toolBar->addStretch(1);
+    bar->addStretch(1);
+    l->addLayout(toolBar);
+    l->addLayout(bar);
+    l->addWidget(body, 1);
+    return page;
+}
+
+// A ranking of the goods of the detail tab by customer type, region or name.
+DataGrid* CustomerGrid(QWidget* parent, const QString& name, const QString& firstField, const QString& firstCaption, bool named)
+{
+    auto* g = new DataGrid(parent, name);
+    g->addColumn(firstField, firstCaption, 140).count(QStringLiteral("合计："));
+    g->addColumn(QStringLiteral("xssl"), QStringLiteral("销售数量"), 90).quantity().sum();
+    g->addColumn(QStringLiteral("xsje"), QStringLiteral("销售金额"), 110).money().sum();
+    if (named) {
+        g->addColumn(QStringLiteral("xslr"), QStringLiteral("利润"), 90).money().sum();
+        g->addColumn(QStringLiteral("lrl"), QStringLiteral("毛利率(%)"), 80);
+    }
+    return g;
+}
+
 } // namespace
 
 TF_Spxsph::TF_Spxsph(QWidget* parent) : TForm(QStringLiteral("F_Spxsph"), QStringLiteral("商品销售排行"), parent)
@@ -88,8 +126,24 @@ TF_Spxsph::TF_Spxsph(QWidget* parent) : TForm(QStringLiteral("F_Spxsph"), QStrin
     period3 = pair(3, DetailTab);
     period4 = pair(4, CustomerTab);
     period5 = pair(5, SlowTab);
+    buildGoodsPanel();
+    bindKey(Qt::Key_F2, [this] { tabs_->runCurrent(); });
+    bindKey(Qt::Key_Escape, [this] { close(); });
+    cxPage->addTab(buildGoodsTab(), QStringLiteral("商品基本排行"));
+    cxPage->addTab(buildClassTab(), QStringLiteral("商品分类排行"));
+    cxPage->addTab(buildDetailTab(), QStringLiteral("商品明细排行"));
+    cxPage->addTab(buildCustomerTab(), QStringLiteral("商品销售客户排行"));
+    cxPage->addTab(buildSlowTab(), QStringLiteral("滞销商品排行"));
 
-    // The goods pick panel the name edits share.
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(cxPage, 3);
+    l->addWidget(RzPanel_Goods, 2);
+    resize(1100, 660);
+}
+
+// The goods pick panel the name edits share.
+void TF_Spxsph::buildGoodsPanel()
+{
     RzPanel_Goods = new QFrame(this);
     RzPanel_Goods->setObjectName(QStringLiteral("RzPanel_Goods"));
     cxGridGoodsView = new DataGrid(RzPanel_Goods, QStringLiteral("cxGridGoodsView"));
@@ -114,82 +168,75 @@ TF_Spxsph::TF_Spxsph(QWidget* parent) : TForm(QStringLiteral("F_Spxsph"), QStrin
     gl->addWidget(cxGridGoodsView, 1);
     gl->addLayout(ButtonBar({okGoods, exitGoods}));
     RzPanel_Goods->hide();
+}
 
-    // A tab's selection bar: period, the goods edit with its pick button, the
-    // warehouse where the tab has one, and its search button.
-    const auto nameEdit = [this](int n, const QString& caption, QHBoxLayout* bar) {
-        QLineEdit* e = MakeEdit(this, n == 1 ? QStringLiteral("tName1") : QStringLiteral("tName%1").arg(n));
-        e->setToolTip(QStringLiteral("回车键开始查询"));
-        RefusePunctuation(e);
-        connect(e, &QLineEdit::textEdited, this, [this](const QString& t) { Guarded([&] { showGoodsPanel(t); }); });
-        bar->addWidget(MakeLabel(this, caption));
-        bar->addWidget(e);
-        bar->addWidget(PickerButton(this, n == 1 ? QStringLiteral("btnGoodsSele") : QStringLiteral("btnGoodsSele%1").arg(n),
-                                    [this, e] { Guarded([&] { showGoodsPanel(e->text()); }); }));
-        return e;
-    };
-    const auto searchButton = [this](int n) {
-        QPushButton* b = MakeButton(this, QStringLiteral("btnSearch%1").arg(n), QStringLiteral("查询(F2)"),
-                                    [this] { Guarded([this] { tabs_->runCurrent(); }); });
-        return b;
-    };
-    bindKey(Qt::Key_F2, [this] { tabs_->runCurrent(); });
-    bindKey(Qt::Key_Escape, [this] { close(); });
-    const auto periodBar = [this](PeriodPair* p, QHBoxLayout* bar) {
-        bar->addWidget(MakeLabel(this, QStringLiteral("统计日期：")));
-        bar->addWidget(p->from);
-        bar->addWidget(MakeLabel(this, QStringLiteral("至")));
-        bar->addWidget(p->to);
-        bar->addWidget(p->menu);
-    };
-    const auto warehouseBox = [this](const QString& name, QHBoxLayout* bar) {
-        QComboBox* c = MakeCombo(this, name);
-        bar->addWidget(MakeLabel(this, QStringLiteral("仓库：")));
-        bar->addWidget(c);
-        connect(c, &QComboBox::currentIndexChanged, this, [this] {
-            if (!preparing_ && !tabs_->activating()) Guarded([this] { tabs_->runCurrent(); });
-        });
-        return c;
-    };
-    const auto toolButtons = [this](int n, bool references) {
-        const QString s = n == 1 ? QString() : QString::number(n);
-        QList<QWidget*> out;
-        if (references) {
-            out << MakeButton(this, QStringLiteral("btn_Thck") + s, QStringLiteral("退货参考"),
-                              [] { Kept(F_Kccx_Jth)->open(QStringLiteral("t")); });
-            out << MakeButton(this, QStringLiteral("btn_Jhck") + s, QStringLiteral("进货参考"),
-                              [] { Kept(F_Kccx_Jth)->open(QStringLiteral("j")); });
-        }
-        out << MakeButton(this, QStringLiteral("btn_Prin") + s, QStringLiteral("打印"), [this] { Guarded([this] { printTab(); }); });
-        out << MakeButton(this, QStringLiteral("btn_Export") + s, QStringLiteral("导出"), [this] { Guarded([this] { exportTab(); }); });
-        out << MakeButton(this, QStringLiteral("btn_Exit") + s, QStringLiteral("退出"), [this] { close(); });
-        return out;
-    };
-    const auto tabPage = [this](QHBoxLayout* bar, const QList<QWidget*>& tools, QWidget* body) {
-        auto* page = new QWidget(this);
-        auto* l = new QVBoxLayout(page);
-        auto* toolBar = new QHBoxLayout;
-        for (QWidget* w : tools) toolBar->addWidget(w);
-        toolBar->addStretch(1);
-        bar->addStretch(1);
-        l->addLayout(toolBar);
-        l->addLayout(bar);
-        l->addWidget(body, 1);
-        return page;
-    };
-    const auto popup = [this](DataGrid* g, const QString& name, const QList<QPair<QString, std::function<void()>>>& items) {
-        auto* m = new QMenu(this);
-        m->setObjectName(name);
-        for (const auto& [text, action] : items) m->addAction(text, this, [action] { Guarded(action); });
-        g->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(g, &QWidget::customContextMenuRequested, m, [g, m](const QPoint& p) { m->popup(g->mapToGlobal(p)); });
-        return m;
-    };
-    const auto exportItem = QPair<QString, std::function<void()>>{QStringLiteral("导出为Excel(&E)"), [this] { exportTab(); }};
+// The goods edit of a tab's selection bar with its pick button.
+QLineEdit* TF_Spxsph::nameEdit(int n, const QString& caption, QHBoxLayout* bar)
+{
+    QLineEdit* e = MakeEdit(this, n == 1 ? QStringLiteral("tName1") : QStringLiteral("tName%1").arg(n));
+    e->setToolTip(QStringLiteral("回车键开始查询"));
+    RefusePunctuation(e);
+    connect(e, &QLineEdit::textEdited, this, [this](const QString& t) { Guarded([&] { showGoodsPanel(t); }); });
+    bar->addWidget(MakeLabel(this, caption));
+    bar->addWidget(e);
+    bar->addWidget(PickerButton(this, n == 1 ? QStringLiteral("btnGoodsSele") : QStringLiteral("btnGoodsSele%1").arg(n),
+                                [this, e] { Guarded([&] { showGoodsPanel(e->text()); }); }));
+    return e;
+}
 
-    // 商品基本排行.
+QPushButton* TF_Spxsph::searchButton(int n)
+{
+    return MakeButton(this, QStringLiteral("btnSearch%1").arg(n), QStringLiteral("查询(F2)"),
+                      [this] { Guarded([this] { tabs_->runCurrent(); }); });
+}
+
+QComboBox* TF_Spxsph::warehouseBox(const QString& name, QHBoxLayout* bar)
+{
+    QComboBox* c = MakeCombo(this, name);
+    bar->addWidget(MakeLabel(this, QStringLiteral("仓库：")));
+    bar->addWidget(c);
+    connect(c, &QComboBox::currentIndexChanged, this, [this] {
+        if (!preparing_ && !tabs_->activating()) Guarded([this] { tabs_->runCurrent(); });
+    });
+    return c;
+}
+
+// A tab's commands: the references where it has them, then print, export and exit.
+QList<QWidget*> TF_Spxsph::toolButtons(int n, bool references)
+{
+    const QString s = n == 1 ? QString() : QString::number(n);
+    QList<QWidget*> out;
+    if (references) {
+        out << MakeButton(this, QStringLiteral("btn_Thck") + s, QStringLiteral("退货参考"),
+                          [] { Kept(F_Kccx_Jth)->open(QStringLiteral("t")); });
+        out << MakeButton(this, QStringLiteral("btn_Jhck") + s, QStringLiteral("进货参考"),
+                          [] { Kept(F_Kccx_Jth)->open(QStringLiteral("j")); });
+    }
+    out << MakeButton(this, QStringLiteral("btn_Prin") + s, QStringLiteral("打印"), [this] { Guarded([this] { printTab(); }); });
+    out << MakeButton(this, QStringLiteral("btn_Export") + s, QStringLiteral("导出"), [this] { Guarded([this] { exportTab(); }); });
+    out << MakeButton(this, QStringLiteral("btn_Exit") + s, QStringLiteral("退出"), [this] { close(); });
+    return out;
+}
+
+QMenu* TF_Spxsph::gridMenu(DataGrid* g, const QString& name, const QList<QPair<QString, std::function<void()>>>& items)
+{
+    auto* m = new QMenu(this);
+    m->setObjectName(name);
+    for (const auto& [text, action] : items) m->addAction(text, this, [action] { Guarded(action); });
+    g->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(g, &QWidget::customContextMenuRequested, m, [g, m](const QPoint& p) { m->popup(g->mapToGlobal(p)); });
+    return m;
+}
+
+QPair<QString, std::function<void()>> TF_Spxsph::exportItem()
+{
+    return {QStringLiteral("导出为Excel(&E)"), [this] { exportTab(); }};
+}
+
+QWidget* TF_Spxsph::buildGoodsTab()
+{
     auto* bar1 = new QHBoxLayout;
-    periodBar(period1, bar1);
+    PeriodBar(this, period1, bar1);
     tName1 = nameEdit(1, QStringLiteral("商品名称："), bar1);
     comCk = warehouseBox(QStringLiteral("comCk"), bar1);
     btnSearch1 = searchButton(1);
@@ -217,15 +264,17 @@ TF_Spxsph::TF_Spxsph(QWidget* parent) : TForm(QStringLiteral("F_Spxsph"), QStrin
         cxTab12->reset();
         Guarded([this] { setTab1Chart(); });
     });
-    barPopupMenu = popup(cxGrid1View, QStringLiteral("barPopupMenu"),
-                         {{QStringLiteral("该商品客户消费排行(&X)"), [this] { btnRKhxfClick(); }},
-                          {QStringLiteral("添加到进货参考中(&Y)"), [this] { addJth(QStringLiteral("j")); }},
-                          {QStringLiteral("添加到退货参考中(&Z)"), [this] { addJth(QStringLiteral("t")); }}, exportItem});
-    cxPage->addTab(tabPage(bar1, toolButtons(1, true), cxPage1), QStringLiteral("商品基本排行"));
+    barPopupMenu = gridMenu(cxGrid1View, QStringLiteral("barPopupMenu"),
+                            {{QStringLiteral("该商品客户消费排行(&X)"), [this] { btnRKhxfClick(); }},
+                             {QStringLiteral("添加到进货参考中(&Y)"), [this] { addJth(QStringLiteral("j")); }},
+                             {QStringLiteral("添加到退货参考中(&Z)"), [this] { addJth(QStringLiteral("t")); }}, exportItem()});
+    return TabPage(this, bar1, toolButtons(1, true), cxPage1);
+}
 
-    // 商品分类排行.
+QWidget* TF_Spxsph::buildClassTab()
+{
     auto* bar2 = new QHBoxLayout;
-    periodBar(period2, bar2);
+    PeriodBar(this, period2, bar2);
     tName2 = nameEdit(2, QStringLiteral("商品名称："), bar2);
     comCk2 = warehouseBox(QStringLiteral("comCk2"), bar2);
     btnSearch2 = searchButton(2);
@@ -245,9 +294,9 @@ TF_Spxsph::TF_Spxsph(QWidget* parent) : TForm(QStringLiteral("F_Spxsph"), QStrin
     cxGrid2View->addColumn(QStringLiteral("xslr"), QStringLiteral("利润"), 90).money().sum();
     cxGrid2View->addColumn(QStringLiteral("lrl"), QStringLiteral("毛利率(%)"), 80);
     cxGrid2View->setQuery(F_DataModule->query(QStringLiteral("Q_Xsph2")));
-    barPopupMenu2 = popup(cxGrid2View, QStringLiteral("barPopupMenu2"),
+    barPopupMenu2 = gridMenu(cxGrid2View, QStringLiteral("barPopupMenu2"),
                           {{QStringLiteral("添加到进货参考中(&Y)"), [this] { addJth(QStringLiteral("j")); }},
-                           {QStringLiteral("添加到退货参考中(&Z)"), [this] { addJth(QStringLiteral("t")); }}, exportItem});
+                           {QStringLiteral("添加到退货参考中(&Z)"), [this] { addJth(QStringLiteral("t")); }}, exportItem()});
     auto* classBox = new QGroupBox(QStringLiteral("商品类别"), this);
     (new QVBoxLayout(classBox))->addWidget(DBTreeView);
     auto* rankBox = new QGroupBox(QStringLiteral("商品排行"), this);
@@ -257,11 +306,13 @@ TF_Spxsph::TF_Spxsph(QWidget* parent) : TForm(QStringLiteral("F_Spxsph"), QStrin
     b2->setContentsMargins(0, 0, 0, 0);
     b2->addWidget(classBox, 1);
     b2->addWidget(rankBox, 3);
-    cxPage->addTab(tabPage(bar2, toolButtons(2, true), body2), QStringLiteral("商品分类排行"));
+    return TabPage(this, bar2, toolButtons(2, true), body2);
+}
 
-    // 商品明细排行.
+QWidget* TF_Spxsph::buildDetailTab()
+{
     auto* bar3 = new QHBoxLayout;
-    periodBar(period3, bar3);
+    PeriodBar(this, period3, bar3);
     tName3 = nameEdit(3, QStringLiteral("商品编号名称："), bar3);
     btnSearch3 = searchButton(3);
     bar3->addWidget(btnSearch3);
@@ -271,22 +322,11 @@ TF_Spxsph::TF_Spxsph(QWidget* parent) : TForm(QStringLiteral("F_Spxsph"), QStrin
     g_name = AddInfo(gg, 0, 1, QStringLiteral("商品名称："), QStringLiteral("g_name"));
     dw_name = AddInfo(gg, 0, 2, QStringLiteral("单位："), QStringLiteral("dw_name"));
     gg_name = AddInfo(gg, 0, 3, QStringLiteral("规格型号："), QStringLiteral("gg_name"));
-    const auto customerGrid = [this](const QString& name, const QString& firstField, const QString& firstCaption, bool named) {
-        auto* g = new DataGrid(this, name);
-        g->addColumn(firstField, firstCaption, 140).count(QStringLiteral("合计："));
-        g->addColumn(QStringLiteral("xssl"), QStringLiteral("销售数量"), 90).quantity().sum();
-        g->addColumn(QStringLiteral("xsje"), QStringLiteral("销售金额"), 110).money().sum();
-        if (named) {
-            g->addColumn(QStringLiteral("xslr"), QStringLiteral("利润"), 90).money().sum();
-            g->addColumn(QStringLiteral("lrl"), QStringLiteral("毛利率(%)"), 80);
-        }
-        return g;
-    };
-    cxGrid31View = customerGrid(QStringLiteral("cxGrid31View"), QStringLiteral("kt_name"), QStringLiteral("客户类型"), false);
+    cxGrid31View = CustomerGrid(this, QStringLiteral("cxGrid31View"), QStringLiteral("kt_name"), QStringLiteral("客户类型"), false);
     cxGrid31View->setQuery(F_DataModule->query(QStringLiteral("Q_Xsph3")));
-    cxGrid32View = customerGrid(QStringLiteral("cxGrid32View"), QStringLiteral("kt_name"), QStringLiteral("地区名称"), false);
+    cxGrid32View = CustomerGrid(this, QStringLiteral("cxGrid32View"), QStringLiteral("kt_name"), QStringLiteral("地区名称"), false);
     cxGrid32View->setQuery(F_DataModule->query(QStringLiteral("Q_Xsph4")));
-    cxGrid33View = customerGrid(QStringLiteral("cxGrid33View"), QStringLiteral("khname"), QStringLiteral("客户名称"), true);
+    cxGrid33View = CustomerGrid(this, QStringLiteral("cxGrid33View"), QStringLiteral("khname"), QStringLiteral("客户名称"), true);
     cxGrid33View->setQuery(F_DataModule->query(QStringLiteral("Q_Xsph5")));
     cxPage3 = new QTabWidget(this);
     cxPage3->setObjectName(QStringLiteral("cxPage3"));
@@ -301,11 +341,13 @@ TF_Spxsph::TF_Spxsph(QWidget* parent) : TForm(QStringLiteral("F_Spxsph"), QStrin
     b3->setContentsMargins(0, 0, 0, 0);
     b3->addWidget(goodsBox);
     b3->addWidget(cxPage3, 1);
-    cxPage->addTab(tabPage(bar3, toolButtons(3, false), body3), QStringLiteral("商品明细排行"));
+    return TabPage(this, bar3, toolButtons(3, false), body3);
+}
 
-    // 商品销售客户排行.
+QWidget* TF_Spxsph::buildCustomerTab()
+{
     auto* bar4 = new QHBoxLayout;
-    periodBar(period4, bar4);
+    PeriodBar(this, period4, bar4);
     tName4 = nameEdit(4, QStringLiteral("商品名称："), bar4);
     btnSearch4 = searchButton(4);
     bar4->addWidget(btnSearch4);
@@ -315,8 +357,8 @@ TF_Spxsph::TF_Spxsph(QWidget* parent) : TForm(QStringLiteral("F_Spxsph"), QStrin
     cxGrid4View->addColumn(QStringLiteral("khname"), QStringLiteral("客户名称"), 140);
     SoldColumns(cxGrid4View, QStringLiteral("销售数量"), QStringLiteral("销售金额"), QStringLiteral("销售利润"));
     cxGrid4View->setQuery(F_DataModule->query(QStringLiteral("Q_Xsph6")));
-    barPopupMenu4 = popup(cxGrid4View, QStringLiteral("barPopupMenu4"),
-                          {{QStringLiteral("打印(&Z)"), [this] { printTab(); }}, exportItem});
+    barPopupMenu4 = gridMenu(cxGrid4View, QStringLiteral("barPopupMenu4"),
+                          {{QStringLiteral("打印(&Z)"), [this] { printTab(); }}, exportItem()});
     DBChart4 = new QueryChart(this, QStringLiteral("DBChart4"));
     comNr4 = ChartContent(this, QStringLiteral("comNr4"));
     connect(comNr4, &QComboBox::currentIndexChanged, this, [this] { Guarded([this] { setTab4Chart(); }); });
@@ -335,11 +377,13 @@ TF_Spxsph::TF_Spxsph(QWidget* parent) : TForm(QStringLiteral("F_Spxsph"), QStrin
     connect(cxPage4, &QTabWidget::currentChanged, this, [this](int i) {
         if (i == 1) Guarded([this] { setTab4Chart(); });
     });
-    cxPage->addTab(tabPage(bar4, toolButtons(4, false), cxPage4), QStringLiteral("商品销售客户排行"));
+    return TabPage(this, bar4, toolButtons(4, false), cxPage4);
+}
 
-    // 滞销商品排行.
+QWidget* TF_Spxsph::buildSlowTab()
+{
     auto* bar5 = new QHBoxLayout;
-    periodBar(period5, bar5);
+    PeriodBar(this, period5, bar5);
     tName5 = nameEdit(5, QStringLiteral("商品名称："), bar5);
     comCk5 = warehouseBox(QStringLiteral("comCk5"), bar5);
     btnSearch5 = searchButton(5);
@@ -352,16 +396,11 @@ TF_Spxsph::TF_Spxsph(QWidget* parent) : TForm(QStringLiteral("F_Spxsph"), QStrin
     cxGrid5View->addColumn(QStringLiteral("g_kc"), QStringLiteral("当前库存量"), 90).quantity().sum();
     cxGrid5View->addColumn(QStringLiteral("zzbl"), QStringLiteral("周转比率"), 80);
     cxGrid5View->setQuery(F_DataModule->query(QStringLiteral("Q_Xsph7")));
-    barPopupMenu5 = popup(cxGrid5View, QStringLiteral("barPopupMenu5"),
+    barPopupMenu5 = gridMenu(cxGrid5View, QStringLiteral("barPopupMenu5"),
                           {{QStringLiteral("添加到进货参考中(&X)"), [this] { addJth(QStringLiteral("j")); }},
-                           {QStringLiteral("添加到退货参考中(&Y)"), [this] { addJth(QStringLiteral("t")); }}, exportItem,
+                           {QStringLiteral("添加到退货参考中(&Y)"), [this] { addJth(QStringLiteral("t")); }}, exportItem(),
                            {QStringLiteral("打印(&Z)"), [this] { printTab(); }}});
-    cxPage->addTab(tabPage(bar5, toolButtons(5, true), cxGrid5View), QStringLiteral("滞销商品排行"));
-
-    auto* l = new QVBoxLayout(this);
-    l->addWidget(cxPage, 3);
-    l->addWidget(RzPanel_Goods, 2);
-    resize(1100, 660);
+    return TabPage(this, bar5, toolButtons(5, true), cxGrid5View);
 }
 
 void TF_Spxsph::FormActivate()

@@ -13,6 +13,7 @@
 
 class DataGrid;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QTabWidget;
@@ -65,6 +66,20 @@ protected:
     void FormActivate() override;
 
 private:
+    void buildGoodsPanel();
+    QWidget* buildGoodsTab();
+    QWidget* buildClassTab();
+    QWidget* buildDetailTab();
+    QWidget* buildCustomerTab();
+    QWidget* buildSlowTab();
+    QLineEdit* nameEdit(int n, const QString& caption, QHBoxLayout* bar);
+    QPushButton* searchButton(int n);
+    // The warehouse box of a selection bar; a change runs the tab.
+    QComboBox* warehouseBox(const QString& name, QHBoxLayout* bar);
+    QList<QWidget*> toolButtons(int n, bool references);
+    // The right-button menu of a list.
+    QMenu* gridMenu(DataGrid* g, const QString& name, const QList<QPair<QString, std::function<void()>>>& items);
+    QPair<QString, std::function<void()>> exportItem();
     void enterTab(int tab);
     RankingFilter filterOf(int tab) const;
     void setTab1Chart();

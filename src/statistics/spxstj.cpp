@@ -89,6 +89,38 @@ QWidget* Row(QWidget* parent, const QList<QWidget*>& widgets, bool stretch = tru
     return w;
 }
 
+QPushButton* GuardedButton(QWidget* parent, const QString& name, const QString& caption, std::function<void()> action)
+{
+    return MakeButton(parent, name, caption, [action = std::move(action)] { Guarded(action); });
+}
+
+QList<QWidget*> PeriodWidgets(QWidget* parent, PeriodPair* p)
+{
+    return {MakeLabel(parent, QStringLiteral("统计日期：")), p->from, MakeLabel(parent, QStringLiteral("至")), p->to, p->menu};
+}
+
+// A main tab: its commands, its conditions, then the class panel beside the body.
+QWidget* StatsPage(QWidget* parent, const QString& name, const QList<QWidget*>& tools, QWidget* bar, QWidget* body,
+                   QWidget* classPanel)
+{
+    auto* w = new QWidget(parent);
+    w->setObjectName(name);
+    auto* l = new QVBoxLayout(w);
+    l->addWidget(Row(w, tools));
+    l->addWidget(bar);
+    auto* b = new QHBoxLayout;
+    b->addWidget(classPanel);
+    b->addWidget(body, 1);
+    l->addLayout(b, 1);
+    return w;
+}
+
+void PopupOn(DataGrid* g, QMenu* m)
+{
+    g->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(g, &QWidget::customContextMenuRequested, m, [g, m](const QPoint& p) { m->popup(g->mapToGlobal(p)); });
+}
+
 } // namespace
 
 TF_Spxstj::TF_Spxstj(QWidget* parent) : TForm(QStringLiteral("F_Spxstj"), QStringLiteral("商品销售统计"), parent)
@@ -101,42 +133,65 @@ TF_Spxstj::TF_Spxstj(QWidget* parent) : TForm(QStringLiteral("F_Spxstj"), QStrin
     period1 = pair(1, GoodsTab);
     period2 = pair(2, SupplierTab);
     period3 = pair(3, CustomerTab);
-    const auto button = [this](const QString& name, const QString& caption, std::function<void()> action) {
-        return MakeButton(this, name, caption, [action = std::move(action)] { Guarded(action); });
+    buildMenus();
+    cxPage->addTab(buildGoodsTab(), QStringLiteral("商品销售统计表"));
+    cxPage->addTab(buildSupplierTab(), QStringLiteral("按供货商统计"));
+    cxPage->addTab(buildCustomerTab(), QStringLiteral("按客户统计"));
+
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(cxPage, 1);
+    resize(1200, 700);
+}
+
+QPushButton* TF_Spxstj::searchButton(const QString& name, int tab)
+{
+    return GuardedButton(this, name, QStringLiteral("查询(F2)"), [this, tab] { runTab(tab); });
+}
+
+QLineEdit* TF_Spxstj::classEdit(const QString& name, int tab, ClassPanel*& panel)
+{
+    QLineEdit* e = MakeEdit(this, name);
+    RefusePunctuation(e);
+    panel = new ClassPanel(this, e, [this, tab] {
+        if (!preparing_) runTab(tab);
+    });
+    panel->setObjectName(QStringLiteral("RzPanel_GClass%1").arg(tab + 1));
+    return e;
+}
+
+QPushButton* TF_Spxstj::connectPartnerPick(QLineEdit* edit, QCheckBox* all, PartnerPanel* panel, QString& pick,
+                                           const QString& allText, int tab, const QString& buttonName)
+{
+    panel->onChosen = [this, edit, &pick, tab](const QString& code, const QString& name) {
+        pick = code;
+        const QSignalBlocker block(edit);
+        edit->setText(name);
+        runTab(tab);
     };
-    const auto search = [this, button](const QString& name, int tab) {
-        return button(name, QStringLiteral("查询(F2)"), [this, tab] { runTab(tab); });
-    };
-    const auto classEdit = [this](const QString& name, int tab, ClassPanel*& panel) {
-        QLineEdit* e = MakeEdit(this, name);
-        RefusePunctuation(e);
-        panel = new ClassPanel(this, e, [this, tab] {
-            if (!preparing_) runTab(tab);
-        });
-        panel->setObjectName(QStringLiteral("RzPanel_GClass%1").arg(tab + 1));
-        return e;
-    };
-    const auto periodWidgets = [this](PeriodPair* p) {
-        return QList<QWidget*>{MakeLabel(this, QStringLiteral("统计日期：")), p->from, MakeLabel(this, QStringLiteral("至")), p->to,
-                               p->menu};
-    };
-    const auto page = [this](const QString& name, const QList<QWidget*>& tools, QWidget* bar, QWidget* body,
-                             QWidget* classPanel) {
-        auto* w = new QWidget(this);
-        w->setObjectName(name);
-        auto* l = new QVBoxLayout(w);
-        l->addWidget(Row(w, tools));
-        l->addWidget(bar);
-        auto* b = new QHBoxLayout;
-        b->addWidget(classPanel);
-        b->addWidget(body, 1);
-        l->addLayout(b, 1);
-        return w;
-    };
-    const auto popup = [](DataGrid* g, QMenu* m) {
-        g->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(g, &QWidget::customContextMenuRequested, m, [g, m](const QPoint& p) { m->popup(g->mapToGlobal(p)); });
-    };
+    connect(edit, &QLineEdit::textEdited, this, [all, panel, &pick](const QString& text) {
+        pick.clear();
+        const QSignalBlocker block(all);
+        all->setChecked(false);
+        panel->showPanel();
+        panel->filter(text.trimmed());
+    });
+    QPushButton* button = PickerButton(this, buttonName, [all, panel] {
+        const QSignalBlocker block(all);
+        all->setChecked(false);
+        panel->showPanel();
+    });
+    connect(all, &QCheckBox::toggled, this, [this, edit, panel, &pick, allText, tab](bool on) {
+        if (!on) return;
+        pick.clear();
+        edit->setText(allText);
+        panel->hide();
+        Guarded([this, tab] { runTab(tab); });
+    });
+    return button;
+}
+
+void TF_Spxstj::buildMenus()
+{
     barPopupMenu = new QMenu(this);
     barPopupMenu->setObjectName(QStringLiteral("barPopupMenu"));
     barPopupMenu->addAction(QStringLiteral("单品分析(&Y)"), this, [this] { Guarded([this] { btn_FxClick(); }); });
@@ -145,13 +200,15 @@ TF_Spxstj::TF_Spxstj(QWidget* parent) : TForm(QStringLiteral("F_Spxstj"), QStrin
     barPopupMenu2 = new QMenu(this);
     barPopupMenu2->setObjectName(QStringLiteral("barPopupMenu2"));
     barPopupMenu2->addAction(QStringLiteral("导出Excel(&E)"), this, [this] { Guarded([this] { btn_ExportClick(); }); });
+}
 
-    // 商品销售统计表.
-    btn_Search1 = button(QStringLiteral("btn_Search1"), QStringLiteral("过滤"), [this] { btn_Search1Click(); });
-    btn_Fx = button(QStringLiteral("btn_Fx"), QStringLiteral("单品分析"), [this] { btn_FxClick(); });
-    btn_ChaKan = button(QStringLiteral("btn_ChaKan"), QStringLiteral("查看单据"), [this] { btn_ChaKanClick(); });
-    btn_Export = button(QStringLiteral("btn_Export"), QStringLiteral("导出"), [this] { btn_ExportClick(); });
-    btn_Prin = button(QStringLiteral("btn_Prin"), QStringLiteral("打印"), [this] { btn_PrinClick(); });
+QWidget* TF_Spxstj::buildGoodsTab()
+{
+    btn_Search1 = GuardedButton(this, QStringLiteral("btn_Search1"), QStringLiteral("过滤"), [this] { btn_Search1Click(); });
+    btn_Fx = GuardedButton(this, QStringLiteral("btn_Fx"), QStringLiteral("单品分析"), [this] { btn_FxClick(); });
+    btn_ChaKan = GuardedButton(this, QStringLiteral("btn_ChaKan"), QStringLiteral("查看单据"), [this] { btn_ChaKanClick(); });
+    btn_Export = GuardedButton(this, QStringLiteral("btn_Export"), QStringLiteral("导出"), [this] { btn_ExportClick(); });
+    btn_Prin = GuardedButton(this, QStringLiteral("btn_Prin"), QStringLiteral("打印"), [this] { btn_PrinClick(); });
     btn_Exit = MakeButton(this, QStringLiteral("btn_Exit"), QStringLiteral("退出"), [this] { close(); });
     tName = MakeEdit(this, QStringLiteral("tName"));
     tName->setToolTip(QStringLiteral("回车键开始查询"));
@@ -161,8 +218,17 @@ TF_Spxstj::TF_Spxstj(QWidget* parent) : TForm(QStringLiteral("F_Spxstj"), QStrin
     connect(comCk, &QComboBox::currentIndexChanged, this, [this] {
         if (!tabs_->activating() && !preparing_) Guarded([this] { runTab(GoodsTab); });
     });
-    btnSearch1 = search(QStringLiteral("btnSearch1"), GoodsTab);
+    btnSearch1 = searchButton(QStringLiteral("btnSearch1"), GoodsTab);
+    buildGoodsViews();
+    QList<QWidget*> bar1 = PeriodWidgets(this, period1);
+    bar1 << MakeLabel(this, QStringLiteral("商品名称或编号：")) << tName << MakeLabel(this, QStringLiteral("商品类别："))
+         << tsplb1 << MakeLabel(this, QStringLiteral("仓库：")) << comCk << btnSearch1;
+    return StatsPage(this, QStringLiteral("cxTab1"), {btn_Search1, btn_Fx, btn_ChaKan, btn_Export, btn_Prin, btn_Exit},
+                     Row(this, bar1), cxPage2, RzPanel_GClass1);
+}
 
+void TF_Spxstj::buildGoodsViews()
+{
     cxGrid1View = new DataGrid(this, QStringLiteral("cxGrid1View"));
     cxGrid1View->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130).count(QStringLiteral("合计："));
     cxGrid1View->addColumn(QStringLiteral("gl_kdrq"), QStringLiteral("销售日期"), 90);
@@ -202,20 +268,16 @@ TF_Spxstj::TF_Spxstj(QWidget* parent) : TForm(QStringLiteral("F_Spxstj"), QStrin
     connect(cxPage2, &QTabWidget::currentChanged, this, [this] {
         if (!tabs_->activating() && !preparing_) Guarded([this] { runTab(GoodsTab); });
     });
-    for (DataGrid* g : {cxGrid1View, cxGrid2View}) popup(g, barPopupMenu);
+    for (DataGrid* g : {cxGrid1View, cxGrid2View}) PopupOn(g, barPopupMenu);
     for (DataGrid* g : {cxGrid1View, cxGrid2View, cxGrid3View})
         connect(g, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btn_FxClick(); }); });
-    QList<QWidget*> bar1 = periodWidgets(period1);
-    bar1 << MakeLabel(this, QStringLiteral("商品名称或编号：")) << tName << MakeLabel(this, QStringLiteral("商品类别："))
-         << tsplb1 << MakeLabel(this, QStringLiteral("仓库：")) << comCk << btnSearch1;
-    cxPage->addTab(page(QStringLiteral("cxTab1"), {btn_Search1, btn_Fx, btn_ChaKan, btn_Export, btn_Prin, btn_Exit},
-                        Row(this, bar1), cxPage2, RzPanel_GClass1),
-                   QStringLiteral("商品销售统计表"));
+}
 
-    // 按供货商统计.
-    btn_ChaKan2 = button(QStringLiteral("btn_ChaKan2"), QStringLiteral("查看单据"), [this] { btn_ChaKanClick(); });
-    btn_Export2 = button(QStringLiteral("btn_Export2"), QStringLiteral("导出"), [this] { btn_ExportClick(); });
-    btn_Prin2 = button(QStringLiteral("btn_Prin2"), QStringLiteral("打印"), [this] { btn_PrinClick(); });
+QWidget* TF_Spxstj::buildSupplierTab()
+{
+    btn_ChaKan2 = GuardedButton(this, QStringLiteral("btn_ChaKan2"), QStringLiteral("查看单据"), [this] { btn_ChaKanClick(); });
+    btn_Export2 = GuardedButton(this, QStringLiteral("btn_Export2"), QStringLiteral("导出"), [this] { btn_ExportClick(); });
+    btn_Prin2 = GuardedButton(this, QStringLiteral("btn_Prin2"), QStringLiteral("打印"), [this] { btn_PrinClick(); });
     btn_Exit2 = MakeButton(this, QStringLiteral("btn_Exit2"), QStringLiteral("退出"), [this] { close(); });
     tghs = MakeEdit(this, QStringLiteral("tghs"));
     RefusePunctuation(tghs);
@@ -224,8 +286,8 @@ TF_Spxstj::TF_Spxstj(QWidget* parent) : TForm(QStringLiteral("F_Spxstj"), QStrin
     RzPanel_Ghs = new PartnerPanel(this, {PartnerSide::Supplier}, this);
     RzPanel_Ghs->setObjectName(QStringLiteral("RzPanel_Ghs"));
     tsplb2 = classEdit(QStringLiteral("tsplb2"), SupplierTab, RzPanel_GClass2);
-    btnSearch2 = search(QStringLiteral("btnSearch2"), SupplierTab);
-    btnGjcx = button(QStringLiteral("btnGjcx"), QStringLiteral("高级查询"), [this] { btnGjcxClick(true); });
+    btnSearch2 = searchButton(QStringLiteral("btnSearch2"), SupplierTab);
+    btnGjcx = GuardedButton(this, QStringLiteral("btnGjcx"), QStringLiteral("高级查询"), [this] { btnGjcxClick(true); });
     cxGrid21View = new DataGrid(this, QStringLiteral("cxGrid21View"));
     cxGrid21View->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 140).count(QStringLiteral("供货商数："));
     cxGrid21View->addColumn(QStringLiteral("jhsl"), QStringLiteral("进货数量"), 80).quantity().sum();
@@ -239,7 +301,7 @@ TF_Spxstj::TF_Spxstj(QWidget* parent) : TForm(QStringLiteral("F_Spxstj"), QStrin
     connect(cxGrid21View, &DataGrid::currentRowChanged, this, [this] {
         if (!preparing_) Guarded([this] { setDjList(); });
     });
-    popup(cxGrid21View, barPopupMenu2);
+    PopupOn(cxGrid21View, barPopupMenu2);
     cxGrid22View = new DataGrid(this, QStringLiteral("cxGrid22View"));
     PartnerLineColumns(cxGrid22View);
     cxGrid22View->column(QStringLiteral("gl_kdrq"))->count();
@@ -247,32 +309,9 @@ TF_Spxstj::TF_Spxstj(QWidget* parent) : TForm(QStringLiteral("F_Spxstj"), QStrin
     connect(cxGrid22View, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btn_FxClick(); }); });
     ghsname = MakeLabel(this, QString(), QStringLiteral("ghsname"));
     ghsname->setMinimumWidth(240);
-    RzPanel_Ghs->onChosen = [this](const QString& code, const QString& name) {
-        supplierPick_ = code;
-        const QSignalBlocker block(tghs);
-        tghs->setText(name);
-        runTab(SupplierTab);
-    };
-    connect(tghs, &QLineEdit::textEdited, this, [this](const QString& text) {
-        supplierPick_.clear();
-        const QSignalBlocker block(chkGhsAll);
-        chkGhsAll->setChecked(false);
-        RzPanel_Ghs->showPanel();
-        RzPanel_Ghs->filter(text.trimmed());
-    });
-    btnSearch = PickerButton(this, QStringLiteral("btnSearch"), [this] {
-        const QSignalBlocker block(chkGhsAll);
-        chkGhsAll->setChecked(false);
-        RzPanel_Ghs->showPanel();
-    });
-    connect(chkGhsAll, &QCheckBox::toggled, this, [this](bool on) {
-        if (!on) return;
-        supplierPick_.clear();
-        tghs->setText(kAllSuppliers);
-        RzPanel_Ghs->hide();
-        Guarded([this] { runTab(SupplierTab); });
-    });
-    QList<QWidget*> bar2 = periodWidgets(period2);
+    btnSearch = connectPartnerPick(tghs, chkGhsAll, RzPanel_Ghs, supplierPick_, kAllSuppliers, SupplierTab,
+                                   QStringLiteral("btnSearch"));
+    QList<QWidget*> bar2 = PeriodWidgets(this, period2);
     bar2 << MakeLabel(this, QStringLiteral("供货商名称：")) << FieldWithButton(tghs, btnSearch) << chkGhsAll
          << MakeLabel(this, QStringLiteral("商品类别：")) << tsplb2 << btnSearch2 << btnGjcx;
     auto* body2 = new QWidget(this);
@@ -283,15 +322,16 @@ TF_Spxstj::TF_Spxstj(QWidget* parent) : TForm(QStringLiteral("F_Spxstj"), QStrin
     b2->addWidget(MakeLabel(this, QStringLiteral("说明：若某商品从多个供货商处进货，统计时，最后一次采购的供货商，将作为该商品的供货商。")));
     b2->addWidget(Row(this, {MakeLabel(this, QStringLiteral("供货商商品销售明细：")), ghsname}));
     b2->addWidget(cxGrid22View, 1);
-    cxPage->addTab(page(QStringLiteral("cxTab2"), {btn_ChaKan2, btn_Export2, btn_Prin2, btn_Exit2}, Row(this, bar2), body2,
-                        RzPanel_GClass2),
-                   QStringLiteral("按供货商统计"));
+    return StatsPage(this, QStringLiteral("cxTab2"), {btn_ChaKan2, btn_Export2, btn_Prin2, btn_Exit2}, Row(this, bar2), body2,
+                     RzPanel_GClass2);
+}
 
-    // 按客户统计.
-    btn_ChaKan3 = button(QStringLiteral("btn_ChaKan3"), QStringLiteral("查看单据"), [this] { btn_ChaKanClick(); });
-    btn_Fx3 = button(QStringLiteral("btn_Fx3"), QStringLiteral("单品分析"), [this] { btn_FxClick(); });
-    btn_Export3 = button(QStringLiteral("btn_Export3"), QStringLiteral("导出"), [this] { btn_ExportClick(); });
-    btn_Prin3 = button(QStringLiteral("btn_Prin3"), QStringLiteral("打印"), [this] { btn_PrinClick(); });
+QWidget* TF_Spxstj::buildCustomerTab()
+{
+    btn_ChaKan3 = GuardedButton(this, QStringLiteral("btn_ChaKan3"), QStringLiteral("查看单据"), [this] { btn_ChaKanClick(); });
+    btn_Fx3 = GuardedButton(this, QStringLiteral("btn_Fx3"), QStringLiteral("单品分析"), [this] { btn_FxClick(); });
+    btn_Export3 = GuardedButton(this, QStringLiteral("btn_Export3"), QStringLiteral("导出"), [this] { btn_ExportClick(); });
+    btn_Prin3 = GuardedButton(this, QStringLiteral("btn_Prin3"), QStringLiteral("打印"), [this] { btn_PrinClick(); });
     btn_Exit3 = MakeButton(this, QStringLiteral("btn_Exit3"), QStringLiteral("退出"), [this] { close(); });
     tkh = MakeEdit(this, QStringLiteral("tkh"));
     RefusePunctuation(tkh);
@@ -300,8 +340,8 @@ TF_Spxstj::TF_Spxstj(QWidget* parent) : TForm(QStringLiteral("F_Spxstj"), QStrin
     RzPanel_Kh = new PartnerPanel(this, {PartnerSide::Customer}, this);
     RzPanel_Kh->setObjectName(QStringLiteral("RzPanel_Kh"));
     tsplb3 = classEdit(QStringLiteral("tsplb3"), CustomerTab, RzPanel_GClass3);
-    btnSearch3 = search(QStringLiteral("btnSearch3"), CustomerTab);
-    btnGjcx3 = button(QStringLiteral("btnGjcx3"), QStringLiteral("高级查询"), [this] { btnGjcxClick(false); });
+    btnSearch3 = searchButton(QStringLiteral("btnSearch3"), CustomerTab);
+    btnGjcx3 = GuardedButton(this, QStringLiteral("btnGjcx3"), QStringLiteral("高级查询"), [this] { btnGjcxClick(false); });
     cxGrid31View = new DataGrid(this, QStringLiteral("cxGrid31View"));
     cxGrid31View->addColumn(QStringLiteral("khname"), QStringLiteral("客户名称"), 160).count(QStringLiteral("客户数："));
     SoldFigureColumns(cxGrid31View, {QStringLiteral("xssl"), QStringLiteral("xsje"), QStringLiteral("xslr")},
@@ -310,7 +350,30 @@ TF_Spxstj::TF_Spxstj(QWidget* parent) : TForm(QStringLiteral("F_Spxstj"), QStrin
     connect(cxGrid31View, &DataGrid::currentRowChanged, this, [this] {
         if (!preparing_) Guarded([this] { setSubList(); });
     });
-    popup(cxGrid31View, barPopupMenu2);
+    PopupOn(cxGrid31View, barPopupMenu2);
+    buildCustomerViews();
+    khxssp = MakeLabel(this, QString(), QStringLiteral("khxssp"));
+    khxssp->setMinimumWidth(240);
+    btnSearch_3 = connectPartnerPick(tkh, chkKhAll, RzPanel_Kh, customerPick_, kAllCustomers, CustomerTab,
+                                     QStringLiteral("btnSearch_3"));
+    QList<QWidget*> bar3 = PeriodWidgets(this, period3);
+    bar3 << MakeLabel(this, QStringLiteral("客户名称：")) << FieldWithButton(tkh, btnSearch_3) << chkKhAll
+         << MakeLabel(this, QStringLiteral("商品类别：")) << tsplb3 << btnSearch3 << btnGjcx3;
+    auto* body3 = new QWidget(this);
+    auto* b3 = new QVBoxLayout(body3);
+    b3->setContentsMargins(0, 0, 0, 0);
+    b3->addWidget(RzPanel_Kh, 1);
+    b3->addWidget(cxGrid31View, 1);
+    b3->addWidget(Row(this, {MakeLabel(this, QStringLiteral("客户销售商品：")), khxssp, rMxb, rHzb, rTjt}));
+    b3->addWidget(customerViews, 1);
+    return StatsPage(this, QStringLiteral("cxTab3"), {btn_ChaKan3, btn_Fx3, btn_Export3, btn_Prin3, btn_Exit3},
+                     Row(this, bar3), body3, RzPanel_GClass3);
+}
+
+// The customer's lines, goods and goods chart below the customers, one at a
+// time as the radio buttons choose.
+void TF_Spxstj::buildCustomerViews()
+{
     cxGrid32View = new DataGrid(this, QStringLiteral("cxGrid32View"));
     PartnerLineColumns(cxGrid32View);
     cxGrid32View->setQuery(F_DataModule->query(QStringLiteral("Q_Sptj7")));
@@ -351,50 +414,6 @@ TF_Spxstj::TF_Spxstj(QWidget* parent) : TForm(QStringLiteral("F_Spxstj"), QStrin
             customerViews->setCurrentIndex(r == rMxb ? 0 : r == rHzb ? 1 : 2);
             if (!preparing_) Guarded([this] { setSubList(); });
         });
-    khxssp = MakeLabel(this, QString(), QStringLiteral("khxssp"));
-    khxssp->setMinimumWidth(240);
-    RzPanel_Kh->onChosen = [this](const QString& code, const QString& name) {
-        customerPick_ = code;
-        const QSignalBlocker block(tkh);
-        tkh->setText(name);
-        runTab(CustomerTab);
-    };
-    connect(tkh, &QLineEdit::textEdited, this, [this](const QString& text) {
-        customerPick_.clear();
-        const QSignalBlocker block(chkKhAll);
-        chkKhAll->setChecked(false);
-        RzPanel_Kh->showPanel();
-        RzPanel_Kh->filter(text.trimmed());
-    });
-    btnSearch_3 = PickerButton(this, QStringLiteral("btnSearch_3"), [this] {
-        const QSignalBlocker block(chkKhAll);
-        chkKhAll->setChecked(false);
-        RzPanel_Kh->showPanel();
-    });
-    connect(chkKhAll, &QCheckBox::toggled, this, [this](bool on) {
-        if (!on) return;
-        customerPick_.clear();
-        tkh->setText(kAllCustomers);
-        RzPanel_Kh->hide();
-        Guarded([this] { runTab(CustomerTab); });
-    });
-    QList<QWidget*> bar3 = periodWidgets(period3);
-    bar3 << MakeLabel(this, QStringLiteral("客户名称：")) << FieldWithButton(tkh, btnSearch_3) << chkKhAll
-         << MakeLabel(this, QStringLiteral("商品类别：")) << tsplb3 << btnSearch3 << btnGjcx3;
-    auto* body3 = new QWidget(this);
-    auto* b3 = new QVBoxLayout(body3);
-    b3->setContentsMargins(0, 0, 0, 0);
-    b3->addWidget(RzPanel_Kh, 1);
-    b3->addWidget(cxGrid31View, 1);
-    b3->addWidget(Row(this, {MakeLabel(this, QStringLiteral("客户销售商品：")), khxssp, rMxb, rHzb, rTjt}));
-    b3->addWidget(customerViews, 1);
-    cxPage->addTab(page(QStringLiteral("cxTab3"), {btn_ChaKan3, btn_Fx3, btn_Export3, btn_Prin3, btn_Exit3}, Row(this, bar3),
-                        body3, RzPanel_GClass3),
-                   QStringLiteral("按客户统计"));
-
-    auto* l = new QVBoxLayout(this);
-    l->addWidget(cxPage, 1);
-    resize(1200, 700);
 }
 
 void TF_Spxstj::FormActivate()

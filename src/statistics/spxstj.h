@@ -103,6 +103,20 @@ protected:
     void FormActivate() override;
 
 private:
+    void buildMenus();
+    QWidget* buildGoodsTab();
+    void buildGoodsViews();
+    QWidget* buildSupplierTab();
+    QWidget* buildCustomerTab();
+    void buildCustomerViews();
+    QPushButton* searchButton(const QString& name, int tab);
+    // A goods class edit with its class panel, whose pick runs the tab.
+    QLineEdit* classEdit(const QString& name, int tab, ClassPanel*& panel);
+    // The partner edit, its "查询全部…" box and its panel working together:
+    // typing searches the panel, a pick or the box runs the tab. Returns the
+    // edit's picker button.
+    QPushButton* connectPartnerPick(QLineEdit* edit, QCheckBox* all, PartnerPanel* panel, QString& pick,
+                                    const QString& allText, int tab, const QString& buttonName);
     void enterTab(int tab);
     void setChartValue();
     void setKhChartValue();

@@ -57,6 +57,34 @@ QWidget* UpperAndLower(QWidget* parent, const QString& name, DataGrid* upper, co
     return w;
 }
 
+QPushButton* StaffSalesButton(QWidget* parent, const QString& name, const QString& caption, std::function<void()> action)
+{
+    return MakeButton(parent, name, caption, [action = std::move(action)] { Guarded(action); });
+}
+
+QList<QWidget*> StaffSalesPeriod(QWidget* parent, PeriodPair* p)
+{
+    return {MakeLabel(parent, QStringLiteral("查询日期：")), p->from, MakeLabel(parent, QStringLiteral("至")), p->to, p->menu};
+}
+
+// A main tab (names: the tab, its commands' row, its selection row): the
+// commands, the selection, the body.
+QWidget* StaffSalesTab(QWidget* parent, const QStringList& names, const QList<QWidget*>& tools,
+                       const QList<QWidget*>& selection, QWidget* body)
+{
+    auto* tab = new QWidget(parent);
+    tab->setObjectName(names[0]);
+    auto* t = new QVBoxLayout(tab);
+    auto* toolRow = StaffSalesRow(tab, tools);
+    toolRow->setObjectName(names[1]);
+    auto* sele = StaffSalesRow(tab, selection);
+    sele->setObjectName(names[2]);
+    t->addWidget(toolRow);
+    t->addWidget(sele);
+    t->addWidget(body, 1);
+    return tab;
+}
+
 } // namespace
 
 TF_Ywyxstj::TF_Ywyxstj(QWidget* parent) : TForm(QStringLiteral("F_Ywyxstj"), QStringLiteral("业务员销售统计"), parent)
@@ -69,26 +97,54 @@ TF_Ywyxstj::TF_Ywyxstj(QWidget* parent) : TForm(QStringLiteral("F_Ywyxstj"), QSt
                              PeriodEndRule::WholeDay, {DetailTab});
     period2 = tabs_->addPair(this, {QStringLiteral("tdate3"), QStringLiteral("tdate4"), QStringLiteral("btnMenu1")},
                              PeriodEndRule::WholeDay, {PerformanceTab});
-    const auto button = [this](const QString& name, const QString& caption, std::function<void()> action) {
-        return MakeButton(this, name, caption, [action = std::move(action)] { Guarded(action); });
-    };
-    const auto periodWidgets = [this](PeriodPair* p) {
-        return QList<QWidget*>{MakeLabel(this, QStringLiteral("查询日期：")), p->from, MakeLabel(this, QStringLiteral("至")), p->to,
-                               p->menu};
-    };
+    QWidget* tab1 = buildDetailTab();
+    QWidget* tab2 = buildPerformanceTab();
+    SalespersonGridMenu(this, {cxGrid1View, cxGrid2View, cxGrid3View, cxGrid4View}, [this] { btn_ExportClick(); });
 
-    // 业务员销售明细.
-    btn_Search1 = button(QStringLiteral("btn_Search1"), QStringLiteral("查询"), [this] { btn_Search1Click(); });
-    btn_ChaKan = button(QStringLiteral("btn_ChaKan"), QStringLiteral("查看单据"), [this] { btn_ChaKanClick(); });
-    btn_Prin = button(QStringLiteral("btn_Prin"), QStringLiteral("打印"), [this] { btn_PrinClick(); });
-    btn_Export = button(QStringLiteral("btn_Export"), QStringLiteral("导出"), [this] { btn_ExportClick(); });
+    {
+        const QSignalBlocker block(cxPage);
+        cxPage->addTab(tab1, QStringLiteral("业务员销售明细"));
+        cxPage->addTab(tab2, QStringLiteral("业务员业绩统计"));
+    }
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(cxPage, 1);
+    resize(1200, 700);
+}
+
+QWidget* TF_Ywyxstj::buildDetailTab()
+{
+    btn_Search1 = StaffSalesButton(this, QStringLiteral("btn_Search1"), QStringLiteral("查询"), [this] { btn_Search1Click(); });
+    btn_ChaKan = StaffSalesButton(this, QStringLiteral("btn_ChaKan"), QStringLiteral("查看单据"), [this] { btn_ChaKanClick(); });
+    btn_Prin = StaffSalesButton(this, QStringLiteral("btn_Prin"), QStringLiteral("打印"), [this] { btn_PrinClick(); });
+    btn_Export = StaffSalesButton(this, QStringLiteral("btn_Export"), QStringLiteral("导出"), [this] { btn_ExportClick(); });
     btn_Exit = KeyButton(this, QStringLiteral("btn_Exit"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
     btn_Exit->setText(QStringLiteral("退出"));
     comUser = MakeCombo(this, QStringLiteral("comUser"));
     comUser->setMinimumWidth(120);
     // F2 runs the first tab's statistics wherever the window stands.
     btnSearch1 = KeyButton(this, QStringLiteral("btnSearch1"), QStringLiteral("统计"), Qt::Key_F2, [this] { btnSearch1Click(); });
+    buildDetailViews();
+    cxPage2 = new QTabWidget(this);
+    cxPage2->setObjectName(QStringLiteral("cxPage2"));
+    cxPage2->addTab(UpperAndLower(this, QStringLiteral("cxTab21"), cxGrid1View, QStringLiteral("单据的详细信息："), Label4,
+                                  cxGrid11View),
+                    QStringLiteral("销售单据表"));
+    cxPage2->addTab(UpperAndLower(this, QStringLiteral("cxTab22"), cxGrid2View, QStringLiteral("商品销售明细："), spxsmx,
+                                  cxGrid21View),
+                    QStringLiteral("销售商品汇总"));
+    cxPage2->addTab(cxGrid3View, QStringLiteral("销售商品明细"));
+    connect(cxPage2, &QTabWidget::currentChanged, this, [this] {
+        if (!tabs_->activating()) Guarded([this] { btnSearch1Click(); });
+    });
+    QList<QWidget*> bar1 = StaffSalesPeriod(this, period1);
+    bar1 << MakeLabel(this, QStringLiteral("业务员名称：")) << comUser << btnSearch1;
+    return StaffSalesTab(this, {QStringLiteral("cxTab1"), QStringLiteral("RzPanel1_Btns"), QStringLiteral("RzPanel4_Sele")},
+                         {btn_Search1, btn_ChaKan, btn_Prin, btn_Export, btn_Exit}, bar1, cxPage2);
+}
 
+// The documents with their lines, the goods with their lines, every line.
+void TF_Ywyxstj::buildDetailViews()
+{
     cxGrid1View = new DataGrid(this, QStringLiteral("cxGrid1View"));
     cxGrid1View->addColumn(QStringLiteral("djh"), QStringLiteral("单据号"), 130).count(QStringLiteral("单据合计："));
     cxGrid1View->addColumn(QStringLiteral("rq"), QStringLiteral("开单日期"), 90);
@@ -156,49 +212,38 @@ TF_Ywyxstj::TF_Ywyxstj(QWidget* parent) : TForm(QStringLiteral("F_Ywyxstj"), QSt
     cxGrid3View->addColumn(QStringLiteral("ghs_name"), QStringLiteral("客户名称"), 120);
     cxGrid3View->setQuery(F_DataModule->query(QStringLiteral("Q_Xstj4")));
     connect(cxGrid3View, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btn_ChaKanClick(); }); });
+}
 
-    cxPage2 = new QTabWidget(this);
-    cxPage2->setObjectName(QStringLiteral("cxPage2"));
-    cxPage2->addTab(UpperAndLower(this, QStringLiteral("cxTab21"), cxGrid1View, QStringLiteral("单据的详细信息："), Label4,
-                                  cxGrid11View),
-                    QStringLiteral("销售单据表"));
-    cxPage2->addTab(UpperAndLower(this, QStringLiteral("cxTab22"), cxGrid2View, QStringLiteral("商品销售明细："), spxsmx,
-                                  cxGrid21View),
-                    QStringLiteral("销售商品汇总"));
-    cxPage2->addTab(cxGrid3View, QStringLiteral("销售商品明细"));
-    connect(cxPage2, &QTabWidget::currentChanged, this, [this] {
-        if (!tabs_->activating()) Guarded([this] { btnSearch1Click(); });
-    });
-    QList<QWidget*> bar1 = periodWidgets(period1);
-    bar1 << MakeLabel(this, QStringLiteral("业务员名称：")) << comUser << btnSearch1;
-    auto* tab1 = new QWidget(this);
-    tab1->setObjectName(QStringLiteral("cxTab1"));
-    auto* t1 = new QVBoxLayout(tab1);
-    auto* tools1 = StaffSalesRow(tab1, {btn_Search1, btn_ChaKan, btn_Prin, btn_Export, btn_Exit});
-    tools1->setObjectName(QStringLiteral("RzPanel1_Btns"));
-    auto* sele1 = StaffSalesRow(tab1, bar1);
-    sele1->setObjectName(QStringLiteral("RzPanel4_Sele"));
-    t1->addWidget(tools1);
-    t1->addWidget(sele1);
-    t1->addWidget(cxPage2, 1);
-
-    // 业务员业绩统计.
-    btn_Chakan2 = button(QStringLiteral("btn_Chakan2"), QStringLiteral("查看单据"), [this] {
+QWidget* TF_Ywyxstj::buildPerformanceTab()
+{
+    btn_Chakan2 = StaffSalesButton(this, QStringLiteral("btn_Chakan2"), QStringLiteral("查看单据"), [this] {
         cxPage->setCurrentIndex(DetailTab);
         cxPage2->setCurrentIndex(DocumentsView);
     });
-    btn_Prin2 = button(QStringLiteral("btn_Prin2"), QStringLiteral("打印"), [this] { btn_Prin2Click(); });
-    btn_Export2 = button(QStringLiteral("btn_Export2"), QStringLiteral("导出"), [this] { btn_ExportClick(); });
+    btn_Prin2 = StaffSalesButton(this, QStringLiteral("btn_Prin2"), QStringLiteral("打印"), [this] { btn_Prin2Click(); });
+    btn_Export2 = StaffSalesButton(this, QStringLiteral("btn_Export2"), QStringLiteral("导出"), [this] { btn_ExportClick(); });
     btn_Exit2 = MakeButton(this, QStringLiteral("btn_Exit2"), QStringLiteral("退出"), [this] { close(); });
     comUser1 = MakeCombo(this, QStringLiteral("comUser1"));
     comUser1->setMinimumWidth(120);
-    btnSearch2 = button(QStringLiteral("btnSearch2"), QStringLiteral("统计(F2)"), [this] { btnSearch2Click(); });
+    btnSearch2 = StaffSalesButton(this, QStringLiteral("btnSearch2"), QStringLiteral("统计(F2)"), [this] { btnSearch2Click(); });
     rBg = new QRadioButton(QStringLiteral("表格显示"), this);
     rBg->setObjectName(QStringLiteral("rBg"));
     rTb = new QRadioButton(QStringLiteral("图形显示"), this);
     rTb->setObjectName(QStringLiteral("rTb"));
     rBg->setChecked(true);
+    buildPerformanceViews();
+    auto* cxPage3 = new QTabWidget(this);
+    cxPage3->setObjectName(QStringLiteral("cxPage3"));
+    cxPage3->addTab(performanceViews, QStringLiteral("业绩列表"));
+    QList<QWidget*> bar2 = StaffSalesPeriod(this, period2);
+    bar2 << MakeLabel(this, QStringLiteral("业务员名称：")) << comUser1 << btnSearch2 << rBg << rTb;
+    return StaffSalesTab(this, {QStringLiteral("cxTab2"), QStringLiteral("RzPanel1"), QStringLiteral("RzPanel2")},
+                         {btn_Chakan2, btn_Prin2, btn_Export2, btn_Exit2}, bar2, cxPage3);
+}
 
+// The salespeople over their customers' amounts, or the chart of their sales.
+void TF_Ywyxstj::buildPerformanceViews()
+{
     cxGrid4View = new DataGrid(this, QStringLiteral("cxGrid4View"));
     cxGrid4View->addColumn(QStringLiteral("u_sn"), QString()).hidden().band(QStringLiteral(" "));
     cxGrid4View->addColumn(QStringLiteral("u_name"), QStringLiteral("业务员名称"), 100).band(QStringLiteral(" ")).count(QStringLiteral("业务员数量:"));
@@ -242,32 +287,6 @@ TF_Ywyxstj::TF_Ywyxstj(QWidget* parent) : TForm(QStringLiteral("F_Ywyxstj"), QSt
             performanceViews->setCurrentIndex(rBg->isChecked() ? 0 : 1);
             if (!tabs_->activating()) Guarded([this] { btnSearch2Click(); });
         });
-    auto* cxPage3 = new QTabWidget(this);
-    cxPage3->setObjectName(QStringLiteral("cxPage3"));
-    cxPage3->addTab(performanceViews, QStringLiteral("业绩列表"));
-    QList<QWidget*> bar2 = periodWidgets(period2);
-    bar2 << MakeLabel(this, QStringLiteral("业务员名称：")) << comUser1 << btnSearch2 << rBg << rTb;
-    auto* tab2 = new QWidget(this);
-    tab2->setObjectName(QStringLiteral("cxTab2"));
-    auto* t2 = new QVBoxLayout(tab2);
-    auto* tools2 = StaffSalesRow(tab2, {btn_Chakan2, btn_Prin2, btn_Export2, btn_Exit2});
-    tools2->setObjectName(QStringLiteral("RzPanel1"));
-    auto* sele2 = StaffSalesRow(tab2, bar2);
-    sele2->setObjectName(QStringLiteral("RzPanel2"));
-    t2->addWidget(tools2);
-    t2->addWidget(sele2);
-    t2->addWidget(cxPage3, 1);
-
-    SalespersonGridMenu(this, {cxGrid1View, cxGrid2View, cxGrid3View, cxGrid4View}, [this] { btn_ExportClick(); });
-
-    {
-        const QSignalBlocker block(cxPage);
-        cxPage->addTab(tab1, QStringLiteral("业务员销售明细"));
-        cxPage->addTab(tab2, QStringLiteral("业务员业绩统计"));
-    }
-    auto* l = new QVBoxLayout(this);
-    l->addWidget(cxPage, 1);
-    resize(1200, 700);
 }
 
 void TF_Ywyxstj::FormActivate()

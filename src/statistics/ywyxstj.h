@@ -73,6 +73,10 @@ protected:
     void FormActivate() override;
 
 private:
+    QWidget* buildDetailTab();
+    void buildDetailViews();
+    QWidget* buildPerformanceTab();
+    void buildPerformanceViews();
     void enterTab(int tab);
     DataGrid* innerGrid() const;
     StatsTabs* tabs_;

@@ -273,6 +273,57 @@ private slots:
         QCOMPARE(Column(f.t->cxGrid2, "gl_djh"), QStringList{"N1"});
     }
 
+    // A tab over every row: no period, the documents read by statements in
+    // turn, "查询" doing what the owner says and Enter in the box nothing, the
+    // owner's caption over the lines, and a document without lines leaving
+    // them closed.
+    void withoutPeriod()
+    {
+        TestDatabase db;
+        SeedLines();
+        DocQueryTab::Spec spec{.queries = "Q_W", .keywordCaption = "单号："};
+        spec.period = false;
+        spec.keywordName = "tname";
+        spec.keywordMaxLength = 0;
+        spec.keywordRunsOnEnter = false;
+        spec.commandsOnTop = true;
+        spec.commandsPanel = "RzPanel3_Btns";
+        Tab f(spec);
+        DocQueryTab* t = f.t;
+        for (const char* name : {"tdate1", "tdate2", "btnMenu"}) QVERIFY2(!t->findChild<QWidget*>(name), name);
+        QVERIFY(t->from().isEmpty() && t->to().isEmpty());
+        QCOMPARE(t->tchkKey->objectName(), QString("tname"));
+        QCOMPARE(t->tchkKey->maxLength(), QLineEdit().maxLength());
+        auto* panel = t->findChild<QWidget*>("RzPanel3_Btns");
+        QVERIFY(panel && panel->isAncestorOf(t->btn_ChaKan) && panel->isAncestorOf(t->btn_Exit));
+
+        t->documentsSqlInTurn = [] {
+            return QList<SqlText>{{"select distinct gl_djh from tq_lines where rq>=? order by gl_djh", {"2024-04-01"}},
+                                  {"select distinct gl_djh from tq_lines where rq<? order by gl_djh", {"2024-04-01"}}};
+        };
+        t->linesSql = [](const QString& no) {
+            return no == "D2" ? SqlText{}
+                              : SqlText{"select g_sn from tq_lines where gl_djh=? order by id", {no}};
+        };
+        t->docCaption = [](const QString& no) { return "单据" + no + "的详细内容："; };
+        int searched = 0;
+        t->search = [&] { ++searched; };
+        t->runQuery();
+        QCOMPARE(Column(t->cxGrid2, "gl_djh"), (QStringList{"D3", "D1", "D2"}));
+        QCOMPARE(t->lDoc->text(), QString("单据D3的详细内容："));
+        QCOMPARE(Column(t->cxGrid3, "g_sn"), QStringList{"G2"});
+        t->cxGrid2->setCurrentRow(2);
+        QCOMPARE(t->lDoc->text(), QString("单据D2的详细内容："));
+        QCOMPARE(Column(t->cxGrid3, "g_sn"), QStringList{"closed"});
+
+        t->tchkKey->setText("D1");
+        QTest::keyClick(t->tchkKey, Qt::Key_Return);
+        QCOMPARE(Column(t->cxGrid2, "gl_djh"), (QStringList{"D3", "D1", "D2"}));
+        QCOMPARE(searched, 0);
+        t->btnSearch->click();
+        QCOMPARE(searched, 1);
+    }
+
     void keywordFilterAndListReport()
     {
         TestDatabase db;
