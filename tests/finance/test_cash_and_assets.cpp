@@ -27,6 +27,7 @@ void SetUpBooks()
             "values ('100002', '', 0, 0, 0, 1, 1, 1)");
     ExecSql("update kzm_yhzh set yh_zje=1000 where yh_sn='100001'");
     ExecSql("update kzm_yhzh set yh_zje=500 where yh_sn='100002'");
+    BooksPlanted(); // the accounts' openings
 }
 
 QString AccountBalances()
