@@ -322,6 +322,39 @@ private slots:
         QCOMPARE(Field(MovementHistorySql("10000001", "2024-04-01", "2024-04-30", ""), "djh"), QString());
     }
 
+    // Documents dated on the period's first and last day count, those of the
+    // days just outside do not: every figure twice the one set's, and the
+    // history holds the two days' movements only.
+    void periodCountsBothEnds()
+    {
+        TestDatabase db;
+        SeedStock();
+        SeedNames();
+        const QStringList inside{"010004", "010005"};
+        for (const auto& [date, suffix] : QList<std::pair<QString, QString>>{
+                 {"2024-02-29", "010003"}, {"2024-03-01", "010004"}, {"2024-03-31", "010005"}, {"2024-04-01", "010002"}})
+            SeedDocuments(date, suffix);
+        Query q("Test");
+        const SqlText s = PeriodSummarySql("2024-03-01", "2024-03-31", "");
+        q.setSql(s.sql, s.params);
+        q.open();
+        QVERIFY(q.locate("g_sn", "10000001"));
+        const QStringList fields{"jhsl", "jhje", "thsl", "thje", "zjhsl", "zjhje", "xssl", "xsje", "xsthsl", "xsthje",
+                                 "zxssl", "zxsje", "jgsl", "bfsl", "zcb", "wfsl", "shsl", "yfje", "sfje",
+                                 "scrksl", "scrkje", "bmlysl", "bmlyje"};
+        const QStringList once = QString("10 20 1 2 9 18 4 20 1 5 3 15 6 1 18 8 7 16 10 7 21 2 4").split(' ');
+        for (int i = 0; i < fields.size(); ++i)
+            QVERIFY2(q.money(fields[i]) == Money::fromString(once[i]) * Money(2),
+                     qPrintable(fields[i] + ": " + q.money(fields[i]).toString()));
+        const QStringList numbers = Field(MovementHistorySql("10000001", "2024-03-01", "2024-03-31", ""), "djh").split(',');
+        QVERIFY(!numbers.isEmpty());
+        for (const QString& no : numbers) QVERIFY2(inside.contains(no.right(6)), qPrintable(no));
+        for (const QString& suffix : inside)
+            QVERIFY2(std::count_if(numbers.begin(), numbers.end(), [&](const QString& n) { return n.endsWith(suffix); }) ==
+                         numbers.size() / 2,
+                     qPrintable(numbers.join(',')));
+    }
+
     // Two lines equal in every shown column are two movements.
     void historyKeepsIdenticalLines()
     {
