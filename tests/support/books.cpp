@@ -100,24 +100,31 @@ QStringList BooksFaults()
                         "from kzm_yhzh a) x where off<>0 order by yh_sn"));
 
     // Purchases and their returns, sales and customer returns: the journal
-    // rows carry the quantities signed as the figures count them.
-    const QString purchased = QStringLiteral("gl_flag in ('cj', 'ct')");
-    const QString sold = QStringLiteral("gl_flag in ('xs', 'xt')");
-    const QString journal = QStringLiteral("coalesce((select sum(gl_sl) from kzm_goodslist where %1 and %2), 0)");
-    // Opening stock enters the month's purchases with a journal row of no
-    // number, but no day's.
-    const QString ofDay = QStringLiteral("substr(gl_kdrq, 1, 10)=y.yy_rq and coalesce(gl_djh, '')<>''");
-    Rule(&faults, QStringLiteral("day (yy_rq|yy_cgsl less Σ gl_sl of cj/ct|yy_xssl less Σ gl_sl of xs/xt)"),
-         QStringLiteral("select yy_rq, cg, xs from (select y.yy_rq, round(coalesce(y.yy_cgsl, 0)-%1, 4) as cg, "
-                        "round(coalesce(y.yy_xssl, 0)-%2, 4) as xs from kzm_tempyyfx y) x "
-                        "where cg<>0 or xs<>0 order by yy_rq")
-             .arg(journal.arg(purchased, ofDay), journal.arg(sold, ofDay)));
-    const QString ofMonth = QStringLiteral("ck_sn=m.ck_sn and substr(gl_kdrq, 1, 7)=m.js_rq");
-    Rule(&faults, QStringLiteral("month (js_rq|ck_sn|js_cgsl less Σ gl_sl of cj/ct|js_xssl less Σ gl_sl of xs/xt)"),
-         QStringLiteral("select js_rq, ck_sn, cg, xs from (select m.js_rq, m.ck_sn, "
-                        "round(coalesce(m.js_cgsl, 0)-%1, 4) as cg, round(coalesce(m.js_xssl, 0)-%2, 4) as xs "
-                        "from kzm_kcjs m) x where cg<>0 or xs<>0 order by js_rq, ck_sn")
-             .arg(journal.arg(purchased, ofMonth), journal.arg(sold, ofMonth)));
+    // rows carry the quantities signed as the figures count them. Opening
+    // stock enters the month's purchases with a journal row of no number,
+    // but no day's.
+    const struct {
+        const char *name, *table, *keys, *purchased, *sold, *journalOf;
+    } figures[] = {
+        {"day (yy_rq", "kzm_tempyyfx", "f.yy_rq", "yy_cgsl", "yy_xssl",
+         "substr(gl_kdrq, 1, 10)=f.yy_rq and coalesce(gl_djh, '')<>''"},
+        {"month (js_rq|ck_sn", "kzm_kcjs", "f.js_rq, f.ck_sn", "js_cgsl", "js_xssl",
+         "ck_sn=f.ck_sn and substr(gl_kdrq, 1, 7)=f.js_rq"},
+    };
+    const QString journal = QStringLiteral("coalesce((select sum(gl_sl) from kzm_goodslist where gl_flag in (%1) "
+                                           "and %2), 0)");
+    for (const auto& f : figures) {
+        const QString of = QString::fromUtf8(f.journalOf);
+        Rule(&faults,
+             QStringLiteral("%1|%2 less Σ gl_sl of cj/ct|%3 less Σ gl_sl of xs/xt)")
+                 .arg(QString::fromUtf8(f.name), QLatin1String(f.purchased), QLatin1String(f.sold)),
+             QStringLiteral("select * from (select %2, round(coalesce(f.%3, 0)-%5, 4) as cg, "
+                            "round(coalesce(f.%4, 0)-%6, 4) as xs from %1 f) x where cg<>0 or xs<>0 order by %7")
+                 .arg(QLatin1String(f.table), QLatin1String(f.keys), QLatin1String(f.purchased),
+                      QLatin1String(f.sold), journal.arg(QStringLiteral("'cj', 'ct'"), of),
+                      journal.arg(QStringLiteral("'xs', 'xt'"), of),
+                      QString::fromLatin1(f.keys).remove(QStringLiteral("f."))));
+    }
 
     Orphans(&faults);
     return faults;
