@@ -198,6 +198,7 @@ private slots:
     void dayAndMonthRows()
     {
         TestDatabase db;
+        NoBooksCheck("the figures' steps alone, without the rest of a posting");
         AddGoods("G1", "0", "0");
         AddStock("100002", "G1", "4", "2.5", "0");
         EnsureStockMonth("2024-03");

@@ -25,6 +25,7 @@ inline void SeedLendingBooks()
     // Screws: 20 in stock at a warehouse cost of 5.5, average 5; washers none.
     StockRow(kScrew, "20", "5.5", "20", "5");
     ExecSql("update kzm_yhzh set yh_zje=100");
+    BooksPlanted(); // the accounts' openings
     for (const QString& day : {QString("2024-03-10"), QString("2024-03-15"), QString("2024-04-02")}) {
         EnsureAnalysisDay(day);
         EnsureStockMonth(day.left(7));

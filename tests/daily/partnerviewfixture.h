@@ -56,6 +56,7 @@ inline void SeedPartnerBooks()
     ExecSql("insert into kzm_kcsp (ck_sn, g_sn, kc_sl, kc_cbj, kc_xssl) values (?, ?, 100000, 1, 0)", {kWarehouse, kScrew});
     ExecSql("update kzm_goods set g_kc=100000, g_pjjj=1 where g_sn=?", {kScrew});
     ExecSql("update kzm_yhzh set yh_zje=1000000");
+    BooksPlanted(); // the accounts' openings
     EnsureAnalysisDay(kDay);
     EnsureStockMonth(kDay.left(7));
 }

@@ -116,6 +116,7 @@ private slots:
         f.includeSettled = true;
         ExecSql("delete from kzm_kcsp where g_sn=?", {kWasher});
         ExecSql("delete from kzm_user where u_sn='100003'");
+        BooksPlanted(); // a stock row gone
         QCOMPARE(Listed(LentLinesSql(f), {"g_sn", "jh_sl"}), QStringList{"10010001|2"});
     }
 

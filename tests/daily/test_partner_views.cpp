@@ -216,6 +216,7 @@ private slots:
             c.make();
             const QString renumbered = first.left(2) + "00000000-0001";
             ExecSql(QString("update %1 set %2=? where id=(select max(id) from %1)").arg(c.table, c.number), {renumbered});
+            BooksPlanted(); // a header renumbered under its journal rows
             c.make();
             const QString code = c.side == PartnerSide::Supplier ? kSupplierA : kCustomerA;
             Query q(QStringLiteral("ListedNumbers"));

@@ -27,6 +27,7 @@ void SetUpBooks()
             "values ('100002', '', 0, 0, 0, 1, 1, 1)");
     ExecSql("update kzm_yhzh set yh_zje=1000 where yh_sn='100001'");
     ExecSql("update kzm_yhzh set yh_zje=500 where yh_sn='100002'");
+    BooksPlanted(); // the accounts' openings
 }
 
 QString AccountBalances()
@@ -149,6 +150,36 @@ private slots:
         QCOMPARE(dates(AccountJournalSql("现金", "2026-03-01", "2026-03-31", "张三")), QStringList{"2026-03-01"});
         QCOMPARE(dates(AccountJournalSql("现金", "2026-03-31", "2026-03-01")), QStringList{});
         QCOMPARE(Rows(AccountListSql().sql).size(), 3);
+    }
+
+    // The lists of a period count rows dated on its first day and on its
+    // last, not those of the days just outside.
+    void periodsCountBothEnds()
+    {
+        TestDatabase db;
+        SetUpBooks();
+        const QStringList dates{"2026-02-28", "2026-03-01", "2026-03-31", "2026-04-01"};
+        for (const QString& d : dates) {
+            ExecSql("insert into kzm_yyfy (fy_rq, fy_lx, fy_je, u_sn, fy_sc) values (?, '房租', 1, '100001', '费用')", {d});
+            ExecSql("insert into kzm_zcmx (zc_rq, zc_lx, zc_je) values (?, '资产增加', 1)", {d});
+        }
+        const QStringList inside{"2026-03-01", "2026-03-31"};
+        const struct {
+            const char* list;
+            SqlText sql;
+            int dateColumn;
+        } lists[] = {
+            {"entries of a type", EntriesOfTypeSql("房租", "2026-03-01", "2026-03-31"), 1},
+            {"movements of assets", AssetMovementsSql("2026-03-01", "2026-03-31"), 1},
+            {"movements of a kind", AssetMovementsSql("2026-03-01", "2026-03-31", "资产增加"), 1},
+        };
+        for (const auto& l : lists) {
+            QStringList got;
+            for (const QString& r : Rows(l.sql.sql, l.sql.params)) got << r.split('|').at(l.dateColumn);
+            QVERIFY2(got == inside, qPrintable(QString("%1: %2").arg(l.list, got.join(", "))));
+        }
+        const SqlText summary = EntrySummarySql("2026-03-01", "2026-03-31");
+        QCOMPARE(Rows(summary.sql, summary.params), QStringList{"房租||费用|2|"});
     }
 
     // Types: one name over both sides, compared as stored; deleting a type

@@ -36,6 +36,7 @@ void SetUpBooks()
 {
     ExecSql("update kzm_user set u_name='张三' where u_sn='100001'");
     ExecSql("update kzm_yhzh set yh_zje=1000 where yh_sn='100001'");
+    BooksPlanted(); // the accounts' openings
     ExecSql("insert into kzm_fylx (fy_lx, fy_fx, fy_note) values ('房租', 0, '每月'), ('利息', 1, '')");
     CompanyShortName = "泽沃";
 }

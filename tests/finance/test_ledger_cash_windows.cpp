@@ -100,6 +100,7 @@ void SeedCash()
             "values ('100002', '李四', 0, 0, 0, 1, 1, 1)");
     ExecSql("update kzm_yhzh set yh_zje=1000 where yh_sn='100001'");
     ExecSql("update kzm_yhzh set yh_zje=500 where yh_sn='100002'");
+    BooksPlanted(); // the accounts' openings
 }
 
 void Select(QComboBox* c, const QString& text)

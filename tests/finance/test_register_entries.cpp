@@ -36,6 +36,7 @@ void SetUpBooks()
             "values ('100002', '华东客户', 'HDKH', 0, 0, 0, 0)");
     ExecSql("update kzm_yhzh set yh_zje=1000 where yh_sn='100001'");
     ExecSql("update kzm_yhzh set yh_zje=500 where yh_sn='100002'");
+    BooksPlanted(); // the accounts' openings
 }
 
 RegisterEntry Entry(const QString& partner, const QString& date, const QString& amount, const QString& account = {})

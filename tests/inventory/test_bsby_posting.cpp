@@ -134,6 +134,7 @@ private slots:
                     {kMain});
             ExecSql("insert into kzm_kcjs (js_rq, ck_sn, js_sl, js_zje, js_cgsl, js_xssl) values ('2024-03', ?, 0, 0, 0, 0)",
                     {kOther});
+            BooksPlanted(); // the month's purchases, without their journal
         }
         QList<PickedLine> picked;
         for (const QString& l : lines.split(',')) picked.append({l.section(':', 0, 0), l.section(':', 1, 1)});

@@ -139,6 +139,24 @@ void SeedNames()
     ExecSql("insert into kzm_user (u_sn, u_name, u_cg, u_xs, u_kc) values ('100002', '张三', 1, 1, 1)");
 }
 
+// The figures of the period summary's row, in this order.
+const QStringList kSummaryFields{"jhsl", "jhje", "thsl", "thje", "zjhsl", "zjhje", "xssl", "xsje", "xsthsl", "xsthje",
+                                 "zxssl", "zxsje", "jgsl", "bfsl", "zcb", "wfsl", "shsl", "yfje", "sfje",
+                                 "scrksl", "scrkje", "bmlysl", "bmlyje"};
+
+// The goods' figures in the period summary; none when it has no row.
+QStringList SummaryFigures(const QString& from, const QString& to, const QString& goods)
+{
+    Query q("Test");
+    const SqlText s = PeriodSummarySql(from, to, "");
+    q.setSql(s.sql, s.params);
+    q.open();
+    QStringList out;
+    if (q.locate("g_sn", goods))
+        for (const QString& f : kSummaryFields) out << q.money(f).toString();
+    return out;
+}
+
 QString Field(const SqlText& s, const QString& field)
 {
     Query q("Test");
@@ -262,9 +280,7 @@ private slots:
         q.setSql(s.sql, s.params);
         q.open();
         QVERIFY(q.locate("g_sn", "10000001"));
-        const QStringList fields{"jhsl", "jhje", "thsl", "thje", "zjhsl", "zjhje", "xssl", "xsje", "xsthsl", "xsthje",
-                                 "zxssl", "zxsje", "jgsl", "bfsl", "zcb", "wfsl", "shsl", "yfje", "sfje",
-                                 "scrksl", "scrkje", "bmlysl", "bmlyje"};
+        const QStringList& fields = kSummaryFields;
         QStringList got;
         for (const QString& f : fields) got << q.money(f).toString();
         QCOMPARE(got.join(' '), QString("10 20 1 2 9 18 4 20 1 5 3 15 6 1 18 8 7 16 10 7 21 2 4"));
@@ -320,6 +336,31 @@ private slots:
         QCOMPARE(Field(m, "cksl"), QString("0,12"));
         // Outside the period nothing.
         QCOMPARE(Field(MovementHistorySql("10000001", "2024-04-01", "2024-04-30", ""), "djh"), QString());
+    }
+
+    // Documents dated on the period's first and last day count, those of the
+    // days just outside do not: every figure twice the one set's, and the
+    // history holds the two days' movements only.
+    void periodCountsBothEnds()
+    {
+        TestDatabase db;
+        SeedStock();
+        SeedNames();
+        const QStringList inside{"010004", "010005"};
+        for (const auto& [date, suffix] : QList<std::pair<QString, QString>>{
+                 {"2024-02-29", "010003"}, {"2024-03-01", "010004"}, {"2024-03-31", "010005"}, {"2024-04-01", "010002"}})
+            SeedDocuments(date, suffix);
+        QStringList twice;
+        for (const QString& f : QString("10 20 1 2 9 18 4 20 1 5 3 15 6 1 18 8 7 16 10 7 21 2 4").split(' '))
+            twice << (Money::fromString(f) * Money(2)).toString();
+        QCOMPARE(SummaryFigures("2024-03-01", "2024-03-31", "10000001"), twice);
+        const QStringList numbers = Field(MovementHistorySql("10000001", "2024-03-01", "2024-03-31", ""), "djh").split(',');
+        QVERIFY(!numbers.isEmpty());
+        for (const QString& no : numbers) QVERIFY2(inside.contains(no.right(6)), qPrintable(no));
+        for (const QString& suffix : inside)
+            QVERIFY2(std::count_if(numbers.begin(), numbers.end(), [&](const QString& n) { return n.endsWith(suffix); }) ==
+                         numbers.size() / 2,
+                     qPrintable(numbers.join(',')));
     }
 
     // Two lines equal in every shown column are two movements.

@@ -312,6 +312,42 @@ private slots:
         const HandOverSums none = ReadHandOverSums("2024-03-16 00:00:00", "2024-03-16 23:59:59");
         QCOMPARE(none.sales + none.cash + none.returns + none.deposits + none.withdrawals, Money());
     }
+
+    // A shift counts what is stamped on its first and on its last second, and
+    // nothing a second before or after it.
+    void handOverCountsBothEndsOfTheShift()
+    {
+        TestDatabase db;
+        SeedTill();
+        AllowSellingWithoutStock(true);
+        const auto at = [](const QString& time) {
+            return PostingContext{"admin", "admin", time};
+        };
+        const struct {
+            const char* time;
+            const char* price; // a cash sale of one screw
+            int deposit;
+            int withdrawal;
+        } moments[] = {
+            {"2024-03-15 09:59:59", "1", 10, 20},    // before
+            {"2024-03-15 10:00:00", "2", 30, 40},    // the first second
+            {"2024-03-15 18:00:00", "4", 50, 60},    // the last second
+            {"2024-03-15 18:00:01", "8", 70, 80},    // after
+        };
+        for (const auto& m : moments) {
+            const QString bill = NewBill({{kScrew, m.price, "1"}});
+            Must(PostPosSale(at(m.time), CashPayment(bill, m.price)));
+            Must(PostDrawerMovement(at(m.time), DrawerMovement::Deposit, Money(m.deposit)));
+            Must(PostDrawerMovement(at(m.time), DrawerMovement::Withdrawal, Money(m.withdrawal)));
+        }
+        const HandOverSums s = ReadHandOverSums("2024-03-15 10:00:00", "2024-03-15 18:00:00");
+        QCOMPARE(s.sales, Money(6));
+        QCOMPARE(s.cash, Money(6));
+        QCOMPARE(s.deposits, Money(80));
+        QCOMPARE(s.withdrawals, Money(100));
+        const SqlText detail = CashierDetailSql("admin", "2024-03-15 10:00:00", "2024-03-15 18:00:00");
+        QCOMPARE(Rows(detail.sql, detail.params), QStringList{"10010001|螺丝|2|6"});
+    }
 };
 
 KZM_TEST(TestPosMembers)

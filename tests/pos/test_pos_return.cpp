@@ -230,7 +230,10 @@ private slots:
         SeedTill();
         AllowSellingWithoutStock(true);
         const QString bill = PaidBill(account);
-        if (dropCashRow) ExecSql("delete from kzm_xjyh where gl_djh=?", {bill});
+        if (dropCashRow) {
+            ExecSql("delete from kzm_xjyh where gl_djh=?", {bill});
+            BooksPlanted(); // the sale's cash row lost
+        }
         const Money before = QueryMoney("select yh_zje from kzm_yhzh where yh_name=?", {name});
         const PosReturnResult r = Must(PostPosReturn(ReturnTime(), ReturnOf(bill, {LineOf(bill, kWasher, "4")}, "8")));
         QCOMPARE(r.account, name);

@@ -41,6 +41,7 @@ QString SeedBooks()
     Stock(kScrew, "20");
     Stock(kWasher, "50");
     ExecSql("update kzm_yhzh set yh_zje=100");
+    BooksPlanted(); // the accounts' openings
     EnsureAnalysisDay(kDay);
     EnsureStockMonth(kDay.left(7));
     const QString held = NewBill({{kWasher, "2", "5"}});

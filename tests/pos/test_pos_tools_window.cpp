@@ -48,6 +48,7 @@ void SeedGifts(int stock)
     ExecSql("update kzm_goods set g_iszp=1, g_zpjf=30 where g_sn=?", {kScrew});
     ExecSql("insert into kzm_kcsp (ck_sn, g_sn, kc_sl, kc_cbj, kc_xssl) values (?, ?, ?, 5, 0)",
             {kMainWarehouse, kScrew, stock});
+    BooksPlanted(); // the stock row without the goods' total
 }
 
 } // namespace

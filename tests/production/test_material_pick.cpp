@@ -220,6 +220,7 @@ private slots:
         QCOMPARE(Count("select count(*) from kzm_dbsp where gl_djh=?", {next}), 0);
         QVERIFY(!HoldsDocNo(next));
         ExecSql("insert into kzm_dbsp (gl_djh, g_sn, db_sl, a_name) values (?, 'R2', 7, 'other')", {next});
+        BooksPlanted(); // the killed copy's lines
         w->show();
         QCOMPARE(Count("select count(*) from kzm_dbsp where gl_djh=?", {w->docNo()}), 0);
     }

@@ -228,6 +228,7 @@ private slots:
         Seed();
         CashBank(cashBank);
         ExecSql("update kzm_yhzh set yh_zje=50");
+        BooksPlanted(); // the accounts' openings
         const QString no = PostOrder();
         const Money opening = M("50");
         OutsourcingReceipt paying = Receipt(no, "1.5", "2");

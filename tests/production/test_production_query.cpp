@@ -144,6 +144,7 @@ private slots:
         const Book b = SeedBook();
         // P2 no longer has a stock row anywhere: the product summary leaves it out.
         ExecSql("delete from kzm_kcsp where g_sn='P2'");
+        BooksPlanted(); // the stock row gone
         TF_Cpjgcx* w = Open();
         DocQueryTab* t = w->cxTab1;
         QCOMPARE(Shown(t->cxGrid2, {"gl_djh", "g_sn", "g_name", "de_name", "sm", "jg_sl", "jg_bfsl", "ck_name", "u_name"}),

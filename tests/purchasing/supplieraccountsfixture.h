@@ -89,6 +89,7 @@ inline Books SeedBooks()
             "ghs_sn, ghs_name, ck_sn) values ('xt', 'XT2403150001', '2024-03-15', ?, '垫圈', '套', 5, -1, -5, -3, "
             "'100001', '散客', ?)",
             {kWasher, kMainWarehouse});
+    BooksPlanted(); // the sale and the return written without their postings
     return b;
 }
 

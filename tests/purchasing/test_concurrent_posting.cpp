@@ -9,16 +9,14 @@
 // Each process numbers its receipts as the receipt window does: it reserves
 // the next number of the date, writes its lines under it, then posts.
 #include "core/comm.h"
-#include "core/datamodule.h"
 #include "core/dcomm.h"
 #include "core/posting.h"
-#include "core/settings.h"
 #include "fixture.h"
 #include "purchasefixture.h"
 #include "purchasing/engine/cgjh_rules.h"
 #include "testmain.h"
+#include "workstations.h"
 
-#include <QProcess>
 #include <cmath>
 #include <QtTest>
 
@@ -45,34 +43,23 @@ Line LineOf(const QString& goods, int w, int i)
     return {goods, QString::number(price) + QStringLiteral(".25"), QString::number(qty)};
 }
 
-int RunWorker(int w, const QString& programDir)
+int Work(int w)
 {
-    SetProgramDir(programDir);
-    try {
-        TF_DataModule dm(true);
-        CurrentOperatorName = QStringLiteral("admin");
-        for (int i = 0; i < kReceipts; ++i) {
-            PurchaseReceipt r;
-            r.docNo = ReserveReceiptNo(kDate);
-            for (const QString& g : {kScrew, kWasher}) {
-                const Line l = LineOf(g, w, i);
-                AddReceiptLine(PostingContext::Current(), r.docNo, l.goods, Money::fromString(l.price), Money::fromString(l.qty));
-            }
-            r.supplierCode = kSupplier;
-            r.warehouseCode = kMainWarehouse;
-            r.handlerCode = kHandler;
-            r.date = kDate;
-            r.paid = Money::fromString(QStringLiteral("5"));
-            r.settleMode = SettleRestPayable;
-            r.accountCode = kCash;
-            Must(PostPurchaseReceipt(PostingContext::Current(), r));
+    for (int i = 0; i < kReceipts; ++i) {
+        PurchaseReceipt r;
+        r.docNo = ReserveReceiptNo(kDate);
+        for (const QString& g : {kScrew, kWasher}) {
+            const Line l = LineOf(g, w, i);
+            AddReceiptLine(PostingContext::Current(), r.docNo, l.goods, Money::fromString(l.price), Money::fromString(l.qty));
         }
-    } catch (const DbError& e) {
-        std::fprintf(stderr, "worker %d: %s\n", w, qPrintable(e.message()));
-        return 1;
-    } catch (const std::runtime_error& e) {
-        std::fprintf(stderr, "worker %d: %s\n", w, e.what());
-        return 1;
+        r.supplierCode = kSupplier;
+        r.warehouseCode = kMainWarehouse;
+        r.handlerCode = kHandler;
+        r.date = kDate;
+        r.paid = Money::fromString(QStringLiteral("5"));
+        r.settleMode = SettleRestPayable;
+        r.accountCode = kCash;
+        Must(PostPurchaseReceipt(PostingContext::Current(), r));
     }
     return 0;
 }
@@ -87,22 +74,8 @@ private slots:
         TestDatabase db;
         SeedMasterData();
 
-        QList<QProcess*> workers;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("KZM_TEST_ENGINE")); // the workers use this process's database
-        for (int w = 0; w < kWorkers; ++w) {
-            auto* p = new QProcess(this);
-            p->setProcessEnvironment(env);
-            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            p->start(QCoreApplication::applicationFilePath(),
-                     kzm_test::RestartArguments() << QStringLiteral("--worker") << QString::number(w) << db.path());
-            workers << p;
-        }
-        for (QProcess* p : workers) {
-            QVERIFY(p->waitForFinished(600000));
-            QCOMPARE(p->exitStatus(), QProcess::NormalExit);
-            QCOMPARE(p->exitCode(), 0);
-        }
+        kzm_test::Workstations workers(kWorkers, db.path());
+        QCOMPARE(workers.finish(), QString());
 
         const int total = kWorkers * kReceipts;
         QCOMPARE(QueryScalar("select count(*) from kzm_jhd"), QString::number(total));
@@ -163,13 +136,7 @@ private slots:
 // Started with --worker, the program is one of the workstations.
 int Main(int argc, char** argv)
 {
-    if (argc == 4 && qstrcmp(argv[1], "--worker") == 0) {
-        QCoreApplication app(argc, argv);
-        return RunWorker(QByteArray(argv[2]).toInt(), QString::fromLocal8Bit(argv[3]));
-    }
-    QCoreApplication app(argc, argv);
-    TestConcurrentPosting t;
-    return QTest::qExec(&t, argc, argv);
+    return kzm_test::RaceMain<TestConcurrentPosting>(argc, argv, Work);
 }
 
 KZM_TEST_MAIN(Main)

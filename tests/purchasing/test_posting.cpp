@@ -255,6 +255,7 @@ private slots:
                         "values ('2024-03-31', 7, 70, 0, 0, 0, 0)");
                 ExecSql("insert into kzm_kcjs (js_rq, ck_sn, js_sl, js_zje, js_cgsl, js_cgje) "
                         "values ('2024-03', '100001', 5, 10, 0, 0)");
+                BooksPlanted(); // the day before, without its journal
             };
             s.date = "2024-04-01";
             s.lines = {{kScrew, "3", "2"}};

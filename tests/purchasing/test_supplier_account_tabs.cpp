@@ -183,6 +183,7 @@ private slots:
             ExecSql("insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, gl_sl, gl_zje, ghs_sn) "
                     "values (?, 'CJ2403050099', ?, ?, ?, ?, ?)",
                     {flag, date, goods, qty, 10 * qty, supplier});
+        BooksPlanted(); // journal rows without their documents
         QCOMPARE(Fields(SupplySummarySql(March("")), {"g_sn", "rq", "sl", "zje", "g_name"}),
                  (QStringList{kScrew + "|2024-03-10|50|500|螺丝", kWasher + "|2024-03-12|80|160|垫圈",
                               "AB01|2024-03-14|3|30|甲件"}));

@@ -60,6 +60,7 @@ void SeedBooks(bool withDays = true)
             {kSupplier});
     ExecSql("update kzm_ghsxx set ghs_lwje=40, ghs_pl=2 where ghs_sn=?", {kSupplier});
     ExecSql("update kzm_yhzh set yh_zje=500");
+    BooksPlanted(); // the accounts' openings
     if (!withDays) return;
     for (const QString& day : {QString("2024-02-10"), QString("2024-03-15")}) {
         EnsureAnalysisDay(day);

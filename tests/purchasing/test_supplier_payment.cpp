@@ -44,6 +44,7 @@ void SeedBooks()
 {
     SeedMasterData();
     ExecSql("update kzm_yhzh set yh_zje=?", {kOpening});
+    BooksPlanted(); // the accounts' openings
 }
 
 QString PostOpenReceipt(const QString& date, const QString& amount)

@@ -4,13 +4,11 @@
 // through, every other is refused with the goods and the stock left, and the
 // stock never goes below zero (each posting checks it again under the books'
 // write lock, whatever the line dialog saw).
-#include "core/datamodule.h"
-#include "core/settings.h"
 #include "fixture.h"
 #include "salesfixture.h"
 #include "testmain.h"
+#include "workstations.h"
 
-#include <QProcess>
 #include <QtTest>
 #include <cstdio>
 
@@ -28,28 +26,20 @@ constexpr int kSalesEach = 10;
 const QString kDate = QStringLiteral("2026-03-02");
 
 // Prints "posted <n>" and one line per refusal.
-int RunWorker(int w, const QString& programDir)
+int Work(int)
 {
-    SetProgramDir(programDir);
-    try {
-        TF_DataModule dm(true);
-        CurrentOperatorName = QStringLiteral("admin");
-        int posted = 0;
-        for (int i = 0; i < kSalesEach; ++i) {
-            const Sale s = MakeSale(kDate, {{kScrew, "8", "1"}}, SaleRestReceivable, "0");
-            const auto r = PostSale(PostingContext::Current(), s);
-            if (r) {
-                ++posted;
-            } else {
-                GiveUpSaleNo(s.docNo);
-                std::printf("refused %s\n", qPrintable(r.refusal()));
-            }
+    int posted = 0;
+    for (int i = 0; i < kSalesEach; ++i) {
+        const Sale s = MakeSale(kDate, {{kScrew, "8", "1"}}, SaleRestReceivable, "0");
+        const auto r = PostSale(PostingContext::Current(), s);
+        if (r) {
+            ++posted;
+        } else {
+            GiveUpSaleNo(s.docNo);
+            std::printf("refused %s\n", qPrintable(r.refusal()));
         }
-        std::printf("posted %d\n", posted);
-    } catch (const DbError& e) {
-        std::fprintf(stderr, "worker %d: %s\n", w, qPrintable(e.message()));
-        return 1;
     }
+    std::printf("posted %d\n", posted);
     return 0;
 }
 
@@ -65,27 +55,13 @@ private slots:
         StockRow(kScrew, "20", "4", "20", "4");
         ExecSql("update kzm_xtcs set cs_kc=0");
 
-        QList<QProcess*> workers;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("KZM_TEST_ENGINE")); // the workers use this process's database
-        for (int w = 0; w < kWorkers; ++w) {
-            auto* p = new QProcess(this);
-            p->setProcessEnvironment(env);
-            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            p->start(QCoreApplication::applicationFilePath(),
-                     kzm_test::RestartArguments() << QStringLiteral("--worker") << QString::number(w) << db.path());
-            workers << p;
-        }
+        kzm_test::Workstations workers(kWorkers, db.path());
+        QCOMPARE(workers.finish(), QString());
         int posted = 0;
         QStringList refusals;
-        for (QProcess* p : workers) {
-            QVERIFY(p->waitForFinished(600000));
-            QCOMPARE(p->exitStatus(), QProcess::NormalExit);
-            QCOMPARE(p->exitCode(), 0);
-            for (const QString& line : QString::fromUtf8(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
-                if (line.startsWith("posted ")) posted += line.mid(7).toInt();
-                else refusals << line.mid(8);
-            }
+        for (const QString& line : workers.lines()) {
+            if (line.startsWith("posted ")) posted += line.mid(7).toInt();
+            else refusals << line.mid(8);
         }
         QCOMPARE(posted, 20);
         QCOMPARE(refusals.size(), kWorkers * kSalesEach - 20);
@@ -120,13 +96,7 @@ private slots:
 // Started with --worker, the program is one of the workstations.
 int Main(int argc, char** argv)
 {
-    if (argc == 4 && qstrcmp(argv[1], "--worker") == 0) {
-        QCoreApplication app(argc, argv);
-        return RunWorker(QByteArray(argv[2]).toInt(), QString::fromLocal8Bit(argv[3]));
-    }
-    QCoreApplication app(argc, argv);
-    TestConcurrentSales t;
-    return QTest::qExec(&t, argc, argv);
+    return kzm_test::RaceMain<TestConcurrentSales>(argc, argv, Work);
 }
 
 KZM_TEST_MAIN(Main)

@@ -54,6 +54,7 @@ void SeedBooks()
             {kCustomer});
     ExecSql("update kzm_khxx set kh_lwje=40 where kh_sn=?", {kCustomer});
     ExecSql("update kzm_yhzh set yh_zje=100");
+    BooksPlanted(); // the accounts' openings
     for (const QString& day : {QString("2024-02-10"), QString("2024-03-15")}) {
         EnsureAnalysisDay(day);
         EnsureStockMonth(day.left(7));

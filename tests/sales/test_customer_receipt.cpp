@@ -39,6 +39,7 @@ void SeedBooks()
     SeedMasterData();
     StockRow(kScrew, "100", "1", "100", "1");
     ExecSql("update kzm_yhzh set yh_zje=?", {kOpening});
+    BooksPlanted(); // the accounts' openings
 }
 
 // A sale on credit of one screw at the amount; gives its number.

@@ -296,6 +296,7 @@ private slots:
                         "values ('2024-03-31', 7, 70, 0, 0, 0, 0, 'x')");
                 ExecSql("insert into kzm_kcjs (js_rq, ck_sn, js_sl, js_zje, js_xssl, js_xsje, js_xslr, js_xscb, js_cgsl) "
                         "values ('2024-03', '100001', 20, 100, 0, 0, 0, 0, 0)");
+                BooksPlanted(); // the day before, without its journal
             };
             s.date = "2024-04-01";
             s.lines = {{kScrew, "8", "10"}};

@@ -288,6 +288,7 @@ private slots:
                 {kCustomer});
         ExecSql("update kzm_khxx set kh_lwje=40 where kh_sn=?", {kCustomer});
         ExecSql("update kzm_yhzh set yh_zje=100 where yh_sn='100001'");
+        BooksPlanted(); // the accounts' openings
         EnsureAnalysisDay(kDate);
         EnsureStockMonth("2024-03");
         // Another sale's average cost changes between posting and deletion:

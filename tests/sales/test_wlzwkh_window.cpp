@@ -5,6 +5,7 @@
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
+#include "core/ledger.h"
 #include "core/query.h"
 #include "accountswindow.h"
 #include "dialogs.h"
@@ -361,6 +362,9 @@ private slots:
     {
         WindowFixture f;
         StockRow(kScrew, "20", "5", "20", "5");
+        // The fixture's documents stand without their month's figures.
+        EnsureStockMonth("2024-03");
+        BooksPlanted();
         const Sale s = MakeSale("2024-03-14", {{kScrew, "8", "3"}}, SaleSettleByPaid, "24");
         Must(PostSale(PostingContext::Current(), s));
         TF_WlzwKh* w = OpenOver(QString());

@@ -1,5 +1,7 @@
 #include "fixture.h"
 
+#include "books.h"
+
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/query.h"
@@ -17,6 +19,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
+#include <QTest>
+#include <exception>
 #include <filesystem>
 
 namespace {
@@ -40,6 +44,11 @@ const bool g_onServer = [] {
     qputenv("KZM_DATABASE_NAME", "kzmt_" + QByteArray::number(QCoreApplication::applicationPid()));
     return true;
 }();
+} // namespace
+
+namespace {
+// The test database in use: the last one made that is still there.
+TestDatabase* g_current = nullptr;
 } // namespace
 
 bool TestOnServer()
@@ -188,12 +197,40 @@ TestDatabase::TestDatabase()
     ClearProgramState();
     if (g_onServer) StartFromTemplate();
     dm_ = new TF_DataModule(true);
+    outer_ = g_current;
+    g_current = this;
 }
 
 TestDatabase::~TestDatabase()
 {
+    if (g_current == this) g_current = outer_;
+    if (!unchecked_ && QTest::currentTestFunction() && !QTest::currentTestFailed() && std::uncaught_exceptions() == 0) {
+        QStringList faults;
+        try {
+            if (QueryScalar(QStringLiteral("select count(*) from kzm_log")).toInt() > 0)
+                for (const QString& f : BooksFaults())
+                    if (!planted_.contains(f)) faults << f;
+        } catch (const DbError& e) {
+            faults << QStringLiteral("the check could not read the books: ") + e.message();
+        }
+        if (!faults.isEmpty())
+            QTest::qFail(qPrintable(QStringLiteral("the books do not hold:\n  ") + faults.join(QStringLiteral("\n  "))),
+                         __FILE__, __LINE__);
+    }
     delete dm_;
     ClearProgramState();
+}
+
+void BooksPlanted()
+{
+    if (!g_current) qFatal("BooksPlanted: no test database");
+    g_current->planted_ = BooksFaults();
+}
+
+void NoBooksCheck(const char* why)
+{
+    if (!g_current) qFatal("NoBooksCheck: no test database");
+    g_current->unchecked_ = why;
 }
 
 QStringList Rows(const QString& sql, const SqlParams& params)

@@ -38,6 +38,8 @@ void DropTestDatabases();
 
 // A program folder with the data module connected to a new "data/kzm.mdb"
 // (on the server: a new database, dropped again when the fixture ends).
+// When it ends in a test that has not failed and its books posted, it runs
+// the books check (books.h) and fails the test on a broken rule.
 class TestDatabase : public TestProgramFolder {
 public:
     TestDatabase();
@@ -45,8 +47,22 @@ public:
     TF_DataModule* dataModule() const { return dm_; }
 
 private:
+    friend void BooksPlanted();
+    friend void NoBooksCheck(const char*);
     TF_DataModule* dm_ = nullptr;
+    TestDatabase* outer_ = nullptr;
+    QStringList planted_;
+    const char* unchecked_ = nullptr;
 };
+
+// For the test database in use: the test planted its books as they stand
+// (an account's opening, figures of earlier days, rows a repair mends);
+// what they break now is left out of the books check.
+void BooksPlanted();
+// For the test database in use: the test leaves broken books on purpose (the
+// posting steps tried one at a time, a repair's own faults); no books check.
+// `why` says so.
+void NoBooksCheck(const char* why);
 
 // Rows of a statement on the main connection, each "a|b|c" in the text form
 // of the stored values (the same on both engines).

@@ -1,0 +1,27 @@
+#pragma once
+// The books check: what every posting must leave standing, whatever it
+// posted. Each test database runs it when its fixture ends, for books that
+// posted (the operation log has rows) in a test that has not failed already:
+//
+//   stock      Σ kc_sl of a goods' warehouse rows = its g_kc;
+//   partners   a partner's last ledger row (by date, then id) holds its
+//              balance kh_lwje / ghs_lwje;
+//   accounts   an account's yh_zje = Σ xj_je of the cash journal rows booked
+//              on it (the first account of the name);
+//   day        a day's purchased and sold quantities (yy_cgsl, yy_xssl) =
+//              Σ gl_sl of its purchase and sale journal rows (cj/ct, xs/xt)
+//              of a document (opening stock counts in the month only);
+//   month      the same for a warehouse's month (js_cgsl, js_xssl);
+//   orphans    no lines, movement, cash or ledger rows under the number of a
+//              registered kind whose header is gone (numbers still reserved
+//              or kept elsewhere by the kind count as there).
+//
+// A failing rule is named with the rows that break it. Books a test plants
+// (an opening balance, figures of days before, rows a repair mends) break
+// rules before anything posts: the test says so (fixture.h) and only what
+// breaks afterwards counts.
+#include <QStringList>
+
+// What the books break, one "rule (columns): row" per row that breaks a rule;
+// empty when they hold.
+QStringList BooksFaults();
