@@ -305,7 +305,7 @@ void TStagedGoodsPicker::btnDelClick()
 {
     Query* s = stagedGrid->query();
     if (!HasRow(s)) return;
-    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
+    if (!AskYesNo(shape_.deleteQuestion)) return;
     deleteLine(s->field(QStringLiteral("id")).asInt64());
     openStaged();
 }

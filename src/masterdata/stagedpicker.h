@@ -52,6 +52,7 @@ struct StagedPickerShape {
     QString guide;                                         // line above the search box (none when empty)
     QString keyCaption = QStringLiteral("请输入商品编号或名称查询商品：");
     QString closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
+    QString deleteQuestion = QStringLiteral("您确定要删除当前选中的商品吗！"); // "删除" of a staged line
     bool clearStagedOnShow = false; // staged lines dropped each time the picker shows
     bool stagedMenu = true;         // "修改/删除/删除全部" on the staged grid
     // The staged lines' buttons in one row with 确定/取消 (else two rows).

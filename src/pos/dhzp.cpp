@@ -3,7 +3,9 @@
 #include "core/lookups.h"
 #include "core/textutil.h"
 #include "platform/combos.h"
+#include "platform/docentry.h"
 #include "platform/msgbox.h"
+#include "pos/engine/documentkinds.h"
 #include "pos/poslinepanel.h"
 #include "pos/engine/posxs_selehy_rules.h"
 
@@ -27,8 +29,8 @@ QPointer<TF_Dhzp> F_Dhzp;
 
 TF_Dhzp::TF_Dhzp(QWidget* parent) : TForm(QStringLiteral("F_Dhzp"), QStringLiteral("兑换赠品"), parent)
 {
-    gldjh = MakeLabel(this, QString(), QStringLiteral("gldjh"));
-    SetRole(gldjh, QStringLiteral("docno"));
+    doc_ = std::make_unique<DocEntry>(this, GiftRedemptionKind());
+    gldjh = doc_->makeNumber(this, QStringLiteral("gldjh"));
     thybh = MakeEdit(this, QStringLiteral("thybh"), 32);
     chkGk = new QCheckBox(QStringLiteral("普通顾客(F7)"), this);
     chkGk->setObjectName(QStringLiteral("chkGk"));
@@ -74,6 +76,8 @@ TF_Dhzp::TF_Dhzp(QWidget* parent) : TForm(QStringLiteral("F_Dhzp"), QStringLiter
     resize(820, 500);
 }
 
+TF_Dhzp::~TF_Dhzp() = default;
+
 void TF_Dhzp::run(const QString& memberCard)
 {
     newRedemption();
@@ -91,7 +95,7 @@ void TF_Dhzp::newRedemption()
 {
     lines_.clear();
     memberCard_.clear();
-    gldjh->setText(NextGiftNo(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+    doc_->startNew();
     chkGk->setChecked(false);
     thybh->setEnabled(true);
     thybh->clear();
@@ -184,7 +188,9 @@ void TF_Dhzp::deleteLine()
 bool TF_Dhzp::post()
 {
     if (lines_.isEmpty()) return false;
-    GiftRedemption r{memberCard_, chkGk->isChecked(), CxComboItemCode(comCk, comCk->currentIndex()), {}};
+    // A window left open past midnight posts under a number of the new day.
+    doc_->renumber(QDate::currentDate());
+    GiftRedemption r{memberCard_, chkGk->isChecked(), CxComboItemCode(comCk, comCk->currentIndex()), {}, doc_->no()};
     for (const Line& l : std::as_const(lines_)) r.lines.append({l.gift.goods, l.qty});
     const Outcome<GiftResult> done = RedeemGifts(PostingContext::Current(), r);
     if (!done) {
@@ -204,6 +210,11 @@ bool TF_Dhzp::FormCloseQuery()
     case MsgAnswer::No: lines_.clear(); return true;
     default: return false;
     }
+}
+
+void TF_Dhzp::FormClose()
+{
+    doc_->giveUp();
 }
 
 } // namespace pos

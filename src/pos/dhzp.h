@@ -1,13 +1,19 @@
 #pragma once
 // Gifts handed out against a member's points at the till (TF_Dhzp,
 // "兑换赠品"), or gifts worth no points to an ordinary customer. The lines
-// stay in the window until the redemption is posted.
+// stay in the window until the redemption is posted. The number shown is
+// reserved while the window is open (DocEntry): a new day's number when the
+// day changed before the posting, given up when the window closes; the
+// redemption is posted under it.
 #include "platform/forms.h"
 #include "pos/poslinepanel.h"
 #include "pos/engine/dhzp_posting.h"
 
+#include <memory>
+
 #include "pos/engine/namespace.h"
 
+class DocEntry;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -19,6 +25,7 @@ class TF_Dhzp : public TForm, public PosLineParts {
     Q_OBJECT
 public:
     explicit TF_Dhzp(QWidget* parent = nullptr);
+    ~TF_Dhzp() override;
 
     QLabel* gldjh;
     QLineEdit* thybh;
@@ -39,6 +46,7 @@ public:
 
 protected:
     bool FormCloseQuery() override;
+    void FormClose() override;
 
 private:
     struct Line {
@@ -47,6 +55,7 @@ private:
     };
     void newRedemption();
     void showLines();
+    std::unique_ptr<DocEntry> doc_;
     QList<Line> lines_;
     QString memberCard_;
 };

@@ -19,4 +19,9 @@ struct GridColumnRow {
 };
 void AddGridColumns(DataGrid* g, const std::vector<GridColumnRow>& rows);
 
+// The outsourced orders as their lists show them, and the material list of
+// an order: its own lines, then its adjustments' lines.
+const std::vector<GridColumnRow>& OutsourcedOrderColumns();
+const std::vector<GridColumnRow>& OrderMaterialColumns();
+
 } // namespace production

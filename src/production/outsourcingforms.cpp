@@ -4,6 +4,7 @@
 #include "core/datamodule.h"
 #include "core/query.h"
 #include "platform/combos.h"
+#include "platform/decimals.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/numfmt.h"
@@ -12,6 +13,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "production/engine/namespace.h"
@@ -36,23 +38,51 @@ void OutsourcingMaterialColumns(DataGrid* g, const QString& qtyCaption, const QS
     g->addColumn(QStringLiteral("pl_zcb"), costCaption, 100).money().sum();
 }
 
-QList<QLabel*> AddMaterialInfo(QGridLayout* fields, const QStringList& captions)
+TMaterialQtyDialog::TMaterialQtyDialog(const MaterialQtyShape& shape, QWidget* parent)
+    : TLineDialog(shape.instanceName, shape.caption, parent), refuseZero_(shape.refuseZero)
 {
-    QList<QLabel*> info;
-    for (int i = 0; i < captions.size(); ++i)
-        info << AddInfo(fields, i, 0, captions[i], QStringLiteral("info%1").arg(i));
-    return info;
+    auto* fields = new QGridLayout;
+    QList<GoodsInfoPlace> places;
+    const std::pair<GoodsInfo, QString> facts[] = {
+        {GoodsInfo::Code, shape.codeCaption}, {GoodsInfo::Name, shape.nameCaption},
+        {GoodsInfo::Spec, QString()},         {GoodsInfo::Unit, QString()},
+        {GoodsInfo::Maker, QString()},        {GoodsInfo::Colour, QString()},
+        {GoodsInfo::Stock, QString()},        {GoodsInfo::Note, QString()}};
+    int row = 0;
+    for (const auto& [info, caption] : facts) {
+        places.append({info, row, 0, 1, caption, QStringLiteral("info%1").arg(row)});
+        ++row;
+    }
+    placeGoods(fields, places);
+    AddField(fields, row, 0, shape.qtyCaption, makeQuantity(this));
+    if (!shape.hint.isEmpty()) {
+        auto* hint = MakeLabel(this, shape.hint);
+        SetRole(hint, QStringLiteral("hint"));
+        fields->addWidget(hint, row + 1, 0, 1, 2);
+    }
+    addPart(fields);
+    finishLayout();
 }
 
-void ShowMaterialInfo(const QList<QLabel*>& info, const QString& material)
+void TMaterialQtyDialog::FormActivate()
 {
-    Query g(QStringLiteral("OutsourcedMaterialInfo"));
-    g.setSql(QStringLiteral("select g_sn, g_name, gg_name, dw_name, g_sccs, color_name, g_kc, g_bz from kzm_goods "
-                            "where g_sn=? order by id limit 1"),
-             {material});
-    g.open();
-    for (int i = 0; i < info.size() && i < 8; ++i)
-        info[i]->setText(i == 6 ? FormatFloat(QStringLiteral("0.####"), Money::fromVariant(g.value(0, i))) : g.text(0, i));
+    showGoods(request.material);
+    gkc->setText(FormatFloat(QStringLiteral("0.####"), goodsMoney(QStringLiteral("g_kc"))));
+    ApplyQtyDecimals(tsl);
+    tsl->setValue(request.qty);
+}
+
+Outcome<> TMaterialQtyDialog::checkLine()
+{
+    if (refuseZero_ && tsl->value().isZero()) return Outcome<>::Refused(QStringLiteral("物料数量不能为0！"));
+    return Outcome<>::Ok();
+}
+
+Outcome<> TMaterialQtyDialog::takeLine()
+{
+    if (const Outcome<> ok = request.accept(tsl->value()); !ok) return ok;
+    result = tsl->value();
+    return Outcome<>::Ok();
 }
 
 void SetProcessorVariables(Report& r, const QString& processor)

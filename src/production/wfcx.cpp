@@ -34,13 +34,6 @@ QPointer<TF_Wfcx> F_Wfcx;
 
 namespace {
 
-// The material list of an order: its own lines, then its adjustments' lines.
-const std::vector<GridColumnRow> kOrderMaterialCols = {{"pl_gsn", "配料编号", 90, 'c'}, {"g_name", "配料名称", 140},
-                                               {"gg_name", "规格型号", 80},     {"dw_name", "单位", 50},
-                                               {"color_name", "颜色", 50},      {"pl_sl", "单位数量", 80, 'q'},
-                                               {"pl_cb", "单位成本", 80, 'm'},   {"pl_zsl", "需要数量", 80, 'q'},
-                                               {"pl_zcb", "总成本", 90, 'm'},    {"djlx", "配料类型", 80}};
-
 // A list held in the window: its title and its upper grid's columns, the
 // count and the sums after the table.
 ListReport WfGridList(const char* title, const DataGrid* g, const char* footer)
@@ -192,16 +185,8 @@ void TF_Wfcx::buildTab1()
     btn_Dele = MakeButton(t, QStringLiteral("btn_Dele"), QStringLiteral("删除单据"), [this] { btn_DeleClick(); });
     t->insertCommand(btn_Dele, C::Exit);
 
-    AddGridColumns(t->cxGrid2, {{"wf_fdrq", "发单日期", 85, 'c'}, {"gl_djh", "单据号", 125},
-                                {"g_sn", "产品编号", 90},          {"g_name", "商品名称", 140},
-                                {"gg_name", "规格型号", 80},       {"dw_name", "单位", 50},
-                                {"color_name", "颜色", 50},        {"wf_sl", "加工数量", 80, 'q'},
-                                {"wf_dj", "加工单价", 80, 'M'},     {"wf_yfje", "应付金额", 90, 'm'},
-                                {"wf_sfje", "实付金额", 90, 'm'},   {"wfsh", "状态", 60},
-                                {"de_name", "外发部门", 80},        {"wf_wcrq", "预计完工", 85},
-                                {"ghs_name", "加工厂商", 120},      {"u_name", "经办人", 70},
-                                {"a_name", "操作员", 70},           {"wf_note", "备注", 120}});
-    AddGridColumns(t->cxGrid3, kOrderMaterialCols);
+    AddGridColumns(t->cxGrid2, OutsourcedOrderColumns());
+    AddGridColumns(t->cxGrid3, OrderMaterialColumns());
     AddGridColumns(t->cxGrid4, {{"pl_gsn", "材料编号", 90, 'c'}, {"g_name", "材料名称", 140},
                                 {"gg_name", "规格型号", 80},     {"dw_name", "单位", 50},
                                 {"color_name", "颜色", 50},      {"zsl", "总数量", 80, 'q'},
@@ -240,7 +225,7 @@ void TF_Wfcx::buildTab2()
                                 {"ghs_name", "厂商名称", 120},     {"gl_djh2", "加工单号", 125},
                                 {"ck_name", "收货仓库", 80},       {"a_name", "操作员", 70},
                                 {"u_name", "经办人", 70},          {"ws_note", "备注", 120}});
-    AddGridColumns(t->cxGrid3, kOrderMaterialCols);
+    AddGridColumns(t->cxGrid3, OrderMaterialColumns());
 }
 
 void TF_Wfcx::buildTab3()

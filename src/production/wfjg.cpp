@@ -26,6 +26,8 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "production/engine/namespace.h"
@@ -338,48 +340,20 @@ void TF_Wfjg::FormClose()
 
 // --- the line dialog ---------------------------------------------------------------
 
-TF_Wfjg_Modi::TF_Wfjg_Modi(QWidget* parent) : TForm(QStringLiteral("F_Wfjg_Modi"), QStringLiteral("材料信息"), parent)
+TF_Wfjg_Modi::TF_Wfjg_Modi(QWidget* parent)
+    : TMaterialQtyDialog({QStringLiteral("F_Wfjg_Modi"), QStringLiteral("材料信息"), QStringLiteral("商品编号："),
+                          QStringLiteral("商品名称："), QStringLiteral("需要数量：")},
+                         parent)
 {
-    auto* fields = new QGridLayout;
-    info_ = AddMaterialInfo(fields, {QStringLiteral("商品编号："), QStringLiteral("商品名称："), QStringLiteral("规格型号："),
-                                     QStringLiteral("单        位："), QStringLiteral("生产厂商："), QStringLiteral("颜        色："),
-                                     QStringLiteral("当前库存："), QStringLiteral("备        注：")});
-    tsl = new CurrencyEdit(this, QStringLiteral("tsl"));
-    AddField(fields, 8, 0, QStringLiteral("需要数量："), tsl);
-    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
-    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
-    ConfirmOnEnter(this, btnOK);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
-    layout->addLayout(ButtonBar({btnOK, btnCancel}));
-}
-
-std::optional<Money> TF_Wfjg_Modi::run(const MaterialLineRequest& request)
-{
-    request_ = request;
-    result_.reset();
-    ShowMaterialInfo(info_, request.material);
-    ApplyQtyDecimals(tsl);
-    tsl->setValue(request.qty);
-    exec();
-    return result_;
-}
-
-void TF_Wfjg_Modi::btnOKClick()
-{
-    const Outcome<> set = SetOrderMaterialQty(PostingContext::Current(), request_.lineId, tsl->value());
-    if (!set) {
-        ShowInfo(set.refusal());
-        return;
-    }
-    result_ = tsl->value();
-    closeWithoutAsking();
 }
 
 std::optional<Money> EditOrderMaterial(const MaterialLineRequest& request, QWidget* parent)
 {
     TF_Wfjg_Modi dialog(parent);
-    return dialog.run(request);
+    const qint64 line = request.lineId;
+    return ExecLineDialog(&dialog, MaterialQtyRequest{request.material, request.qty, [line](Money qty) {
+                                                          return SetOrderMaterialQty(PostingContext::Current(), line, qty);
+                                                      }});
 }
 
 } // namespace production

@@ -4,10 +4,12 @@
 // materials of the product's formula, scaled by the quantity, are staged
 // for the operator while the order is entered and leave stock when it is
 // saved (wfjg_posting). The order's number is reserved when the window
-// opens (DocEntry), follows its date and is the one saved and printed. The dialog
-// "材料信息" (TF_Wfjg_Modi) changes one material line's needed quantity.
+// opens (DocEntry), follows its date and is the one saved and printed. The
+// line dialog "材料信息" (TF_Wfjg_Modi) changes one material line's needed
+// quantity.
 #include "core/money.h"
 #include "platform/forms.h"
+#include "production/outsourcingforms.h"
 
 #include <QPointer>
 #include <memory>
@@ -94,19 +96,10 @@ struct MaterialLineRequest {
 };
 std::optional<Money> EditOrderMaterial(const MaterialLineRequest& request, QWidget* parent);
 
-class TF_Wfjg_Modi : public TForm {
+class TF_Wfjg_Modi : public TMaterialQtyDialog {
     Q_OBJECT
 public:
     explicit TF_Wfjg_Modi(QWidget* parent = nullptr);
-    std::optional<Money> run(const MaterialLineRequest& request);
-    CurrencyEdit* tsl;
-    QPushButton *btnOK, *btnCancel;
-
-private:
-    void btnOKClick();
-    QList<QLabel*> info_;
-    MaterialLineRequest request_;
-    std::optional<Money> result_;
 };
 
 } // namespace production

@@ -5,15 +5,19 @@
 #include "core/query.h"
 #include "masterdata/partnerpanel.h"
 #include "platform/datepopup.h"
+#include "platform/docquerytab.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 #include "platform/report.h"
 #include "production/engine/wfcx_query.h"
+#include "production/gridcolumns.h"
 #include "production/outsourcingforms.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "production/engine/namespace.h"
@@ -21,15 +25,6 @@
 namespace production {
 
 QPointer<TF_WfjgSele> F_WfjgSele;
-
-namespace {
-
-QString PickerDay(const QDateEdit* d)
-{
-    return d->date().toString(QStringLiteral("yyyy-MM-dd"));
-}
-
-} // namespace
 
 void LoadOutsourcedOrderReport(Report& r, const QString& orderNo)
 {
@@ -56,28 +51,67 @@ void LoadOutsourcedOrderReport(Report& r, const QString& orderNo)
 
 TF_WfjgSele::TF_WfjgSele(QWidget* parent) : TForm(QStringLiteral("F_WfjgSele"), QStringLiteral("外发加工单信息"), parent)
 {
-    Q_Wfjgcx = F_DataModule->ownQuery(this, QStringLiteral("Q_Wfjgcx"));
-    Q_Wfjgcx1 = F_DataModule->ownQuery(this, QStringLiteral("Q_Wfjgcx1"));
-    auto* layout = new QVBoxLayout(this);
+    using C = DocQueryTab::Command;
+    DocQueryTab::Spec spec;
+    spec.queries = QStringLiteral("Q_Wfjgcx");
+    spec.documents = QStringLiteral("cxGrid1");
+    spec.lines = QStringLiteral("cxGrid11");
+    spec.summary = QStringLiteral("cxGrid12");
+    spec.goodsDocuments = QStringLiteral("cxGrid13");
+    spec.detail = QStringLiteral("cxGrid14");
+    spec.linesCaption = QStringLiteral("单据的详细信息：");
+    spec.viewOrder = {DocQueryTab::View::Documents};
+    spec.search = QStringLiteral("btnSearch1");
+    spec.searchBesideViews = true;
+    spec.commands = {C::View, C::Print, C::Export, C::Exit};
+    spec.openingLists = {DocQueryTab::List::Documents};
+    queryTab = new DocQueryTab(this, spec);
+    queryTab->rDjb->hide();
+    tdate11 = queryTab->tdate1;
+    tdate11->setObjectName(QStringLiteral("tdate11"));
+    tdate12 = queryTab->tdate2;
+    tdate12->setObjectName(QStringLiteral("tdate12"));
+    btnMenu1 = queryTab->btnMenu;
+    btnMenu1->setObjectName(QStringLiteral("btnMenu1"));
+    btnSearch1 = queryTab->btnSearch;
+    SetButtonKey(this, btnSearch1, Qt::Key_F2, [this] { btnSearch1Click(); });
+    cxGrid1 = queryTab->cxGrid2;
+    cxGrid11 = queryTab->cxGrid3;
+    btn_ChaKan = queryTab->btn_ChaKan;
+    btn_Prin = queryTab->btn_Prin;
+    btn_Export = queryTab->btn_Export;
+    btn_Exit = queryTab->btn_Exit;
+    SetButtonKey(this, btn_Exit, Qt::Key_Escape, [this] { close(); });
+    // The list prints through its own form.
+    QObject::disconnect(btn_Prin, &QPushButton::clicked, nullptr, nullptr);
+    connect(btn_Prin, &QPushButton::clicked, this, [this] { Guarded([this] { btn_PrinClick(); }); });
+    btn_Zdth = MakeButton(this, QStringLiteral("btn_Zdth"), QStringLiteral("外发收货"), [this] { btn_ZdthClick(); });
+    queryTab->insertCommand(btn_Zdth, C::Export);
 
-    tdate11 = MakeDateEdit(this, QStringLiteral("tdate11"));
-    tdate12 = MakeDateEdit(this, QStringLiteral("tdate12"));
-    btnMenu1 = DatePopup(this, tdate11, tdate12, [this] { btnSearch1Click(); }, QStringLiteral("btnMenu1"));
-    tName = MakeEdit(this, QStringLiteral("tName"));
+    tName = MakeEdit(queryTab, QStringLiteral("tName"));
     RefusePunctuation(tName);
-    tghs = MakeEdit(this, QStringLiteral("tghs"));
+    tghs = MakeEdit(queryTab, QStringLiteral("tghs"));
     RefusePunctuation(tghs);
-    btnGhsSele1 = PickerButton(this, QStringLiteral("btnGhsSele1"), [this] { RzPanelGhs->showAll(processor_); });
-    btnSearch1 = KeyButton(this, QStringLiteral("btnSearch1"), QStringLiteral("查询"), Qt::Key_F2,
-                           [this] { btnSearch1Click(); });
-    auto* bar = new QHBoxLayout;
-    AddPeriodFields(bar, tdate11, tdate12, btnMenu1);
-    bar->addWidget(MakeLabel(this, QStringLiteral("商品信息：")));
-    bar->addWidget(tName, 1);
-    bar->addWidget(MakeLabel(this, QStringLiteral("厂商名称：")));
-    bar->addWidget(FieldWithButton(tghs, btnGhsSele1), 1);
-    bar->addWidget(btnSearch1);
-    layout->addLayout(bar);
+    btnGhsSele1 = PickerButton(queryTab, QStringLiteral("btnGhsSele1"), [this] { RzPanelGhs->showAll(processor_); });
+    queryTab->extras->addWidget(MakeLabel(queryTab, QStringLiteral("商品信息：")));
+    queryTab->extras->addWidget(tName, 1);
+    queryTab->extras->addWidget(MakeLabel(queryTab, QStringLiteral("厂商名称：")));
+    queryTab->extras->addWidget(FieldWithButton(tghs, btnGhsSele1), 1);
+
+    queryTab->documentsSql = [this] {
+        if (tghs->text().trimmed().isEmpty()) processor_.clear();
+        return OutsourcedOrdersSql({queryTab->from(), queryTab->to(), tName->text(), processor_}, false);
+    };
+    queryTab->linesSql = [](const QString& no) { return OutsourcedMaterialsSql(no); };
+    queryTab->showDocument = [this](const QString& no) {
+        PreviewOutsourcingForm(this, [&no](Report& r) { LoadOutsourcedOrderReport(r, no); });
+    };
+
+    AddGridColumns(cxGrid1, OutsourcedOrderColumns());
+    // The footer counts the orders.
+    cxGrid1->columnAt(0).footerText(QStringLiteral("单据数："));
+    cxGrid1->columnAt(1).count();
+    AddGridColumns(cxGrid11, OrderMaterialColumns());
 
     RzPanelGhs = new PartnerPanel(this, {PartnerSide::Supplier}, this);
     RzPanelGhs->onChosen = [this](const QString& code, const QString& name) {
@@ -89,60 +123,8 @@ TF_WfjgSele::TF_WfjgSele(QWidget* parent) : TForm(QStringLiteral("F_WfjgSele"), 
         RzPanelGhs->filter(text.trimmed());
         RzPanelGhs->showPanel();
     });
-
-    cxGrid1 = new DataGrid(this, QStringLiteral("cxGrid1"));
-    cxGrid1->addColumn(QStringLiteral("wf_fdrq"), QStringLiteral("发单日期"), 85).footerText(QStringLiteral("单据数："));
-    cxGrid1->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 125).count(QString());
-    cxGrid1->addColumn(QStringLiteral("g_sn"), QStringLiteral("产品编号"), 90);
-    cxGrid1->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
-    cxGrid1->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
-    cxGrid1->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    cxGrid1->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
-    cxGrid1->addColumn(QStringLiteral("wf_sl"), QStringLiteral("加工数量"), 80).quantity().sum();
-    cxGrid1->addColumn(QStringLiteral("wf_dj"), QStringLiteral("加工单价"), 80).money();
-    cxGrid1->addColumn(QStringLiteral("wf_yfje"), QStringLiteral("应付金额"), 90).money().sum();
-    cxGrid1->addColumn(QStringLiteral("wf_sfje"), QStringLiteral("实付金额"), 90).money().sum();
-    cxGrid1->addColumn(QStringLiteral("wfsh"), QStringLiteral("状态"), 60);
-    cxGrid1->addColumn(QStringLiteral("de_name"), QStringLiteral("外发部门"), 80);
-    cxGrid1->addColumn(QStringLiteral("wf_wcrq"), QStringLiteral("预计完工"), 85);
-    cxGrid1->addColumn(QStringLiteral("ghs_name"), QStringLiteral("加工厂商"), 120);
-    cxGrid1->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
-    cxGrid1->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
-    cxGrid1->addColumn(QStringLiteral("wf_note"), QStringLiteral("备注"), 120);
-    cxGrid1->setQuery(Q_Wfjgcx);
-    connect(cxGrid1, &DataGrid::currentRowChanged, this, [this] { Guarded([this] { setDjList(); }); });
-    connect(cxGrid1, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btn_ChaKanClick(); }); });
-
-    cxGrid11 = new DataGrid(this, QStringLiteral("cxGrid11"));
-    cxGrid11->addColumn(QStringLiteral("pl_gsn"), QStringLiteral("配料编号"), 100).footerText(QStringLiteral("记录数："));
-    cxGrid11->addColumn(QStringLiteral("g_name"), QStringLiteral("配料名称"), 160).count(QString());
-    cxGrid11->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 100);
-    cxGrid11->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    cxGrid11->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
-    cxGrid11->addColumn(QStringLiteral("pl_sl"), QStringLiteral("单位数量"), 80).quantity().sum();
-    cxGrid11->addColumn(QStringLiteral("pl_cb"), QStringLiteral("单位成本"), 80).money().sum();
-    cxGrid11->addColumn(QStringLiteral("pl_zsl"), QStringLiteral("需要数量"), 80).quantity().sum();
-    cxGrid11->addColumn(QStringLiteral("pl_zcb"), QStringLiteral("总成本"), 90).money().sum();
-    cxGrid11->addColumn(QStringLiteral("djlx"), QStringLiteral("配料类型"), 80);
-    cxGrid11->setQuery(Q_Wfjgcx1);
-
-    auto* lists = new QVBoxLayout;
-    lists->addWidget(cxGrid1, 3);
-    lists->addWidget(MakeLabel(this, QStringLiteral("单据的详细信息：")));
-    lists->addWidget(cxGrid11, 2);
-    auto* listsBox = new QWidget(this);
-    listsBox->setLayout(lists);
-    auto* column = new QVBoxLayout;
-    RzPanelGhs->placeOver(column, listsBox);
-    layout->addLayout(column, 1);
-
-    btn_ChaKan = MakeButton(this, QStringLiteral("btn_ChaKan"), QStringLiteral("查看单据"), [this] { btn_ChaKanClick(); });
-    btn_Prin = MakeButton(this, QStringLiteral("btn_Prin"), QStringLiteral("打印"), [this] { btn_PrinClick(); });
-    btn_Zdth = MakeButton(this, QStringLiteral("btn_Zdth"), QStringLiteral("外发收货"), [this] { btn_ZdthClick(); });
-    btn_Export = MakeButton(this, QStringLiteral("btn_Export"), QStringLiteral("导出"),
-                            [this] { ExportGridWithDialog(cxGrid1, this); });
-    btn_Exit = KeyButton(this, QStringLiteral("btn_Exit"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
-    layout->addLayout(ButtonBar({btn_ChaKan, btn_Prin, btn_Zdth, btn_Export, btn_Exit}));
+    auto* layout = new QVBoxLayout(this);
+    RzPanelGhs->placeOver(layout, queryTab);
     resize(1100, 640);
 }
 
@@ -161,58 +143,43 @@ void TF_WfjgSele::FormActivate()
     RzPanelGhs->hide();
     RzPanelGhs->prepare();
     const QPair<QDate, QDate> period = PeriodFor(PeriodItem::LastMonth, QDate::currentDate());
-    tdate11->setDate(period.first);
-    tdate12->setDate(period.second);
+    queryTab->setPeriod(period.first, period.second);
     btnSearch1Click();
 }
 
 void TF_WfjgSele::btnSearch1Click()
 {
-    if (tghs->text().trimmed().isEmpty()) processor_.clear();
-    const SqlText s =
-        OutsourcedOrdersSql({PickerDay(tdate11), PickerDay(tdate12), tName->text(), processor_}, false);
-    OpenQuery(Q_Wfjgcx, s.sql, s.params);
-    setDjList();
-}
-
-void TF_WfjgSele::setDjList()
-{
-    if (Q_Wfjgcx->isEmpty()) {
-        Q_Wfjgcx1->close();
-        return;
-    }
-    const SqlText s = OutsourcedMaterialsSql(Q_Wfjgcx->str(QStringLiteral("gl_djh")));
-    OpenQuery(Q_Wfjgcx1, s.sql, s.params);
+    queryTab->runQuery();
 }
 
 void TF_WfjgSele::btn_ChaKanClick()
 {
-    if (Q_Wfjgcx->isEmpty()) return;
-    const QString no = Q_Wfjgcx->str(QStringLiteral("gl_djh"));
-    PreviewOutsourcingForm(this, [&no](Report& r) { LoadOutsourcedOrderReport(r, no); });
+    queryTab->viewDocument();
 }
 
 void TF_WfjgSele::btn_PrinClick()
 {
-    if (!Q_Wfjgcx->active()) return;
+    Query* orders = cxGrid1->query();
+    if (!orders->active()) return;
     Report r;
     r.loadFromFile(Report::templatePath(QStringLiteral("wfjgdjb.fr3")));
-    r.setVariable(QStringLiteral("date1"), PickerDay(tdate11));
-    r.setVariable(QStringLiteral("date2"), PickerDay(tdate12));
-    r.setDataset(Q_Wfjgcx);
+    r.setVariable(QStringLiteral("date1"), queryTab->from());
+    r.setVariable(QStringLiteral("date2"), queryTab->to());
+    r.setDataset(orders);
     r.preview(this);
 }
 
 void TF_WfjgSele::btn_ZdthClick()
 {
-    if (Q_Wfjgcx->isEmpty()) return;
-    chosen_ = Q_Wfjgcx->str(QStringLiteral("gl_djh"));
+    const QString no = queryTab->focusedDocNo();
+    if (no.isEmpty()) return;
+    chosen_ = no;
     closeWithoutAsking();
 }
 
 void TF_WfjgSele::FormClose()
 {
-    for (Query* q : {Q_Wfjgcx, Q_Wfjgcx1}) q->close();
+    queryTab->closeLists();
 }
 
 } // namespace production

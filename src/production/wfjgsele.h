@@ -11,6 +11,7 @@
 #include "production/engine/namespace.h"
 
 class DataGrid;
+class DocQueryTab;
 class Query;
 class QDateEdit;
 class Report;
@@ -26,14 +27,16 @@ public:
     // when it was closed otherwise.
     std::optional<QString> run();
 
+    DocQueryTab* queryTab; // the period, the lists and the commands
+    // The tab's controls under the picker's names.
     QDateEdit *tdate11, *tdate12;
     QPushButton* btnMenu1;
     QLineEdit* tName;
     QLineEdit* tghs;
     QPushButton* btnGhsSele1;
     QPushButton* btnSearch1;
-    DataGrid* cxGrid1;
-    DataGrid* cxGrid11;
+    DataGrid* cxGrid1;  // the orders
+    DataGrid* cxGrid11; // the focused order's materials
     QPushButton *btn_ChaKan, *btn_Prin, *btn_Zdth, *btn_Export, *btn_Exit;
     masterdata::PartnerPanel* RzPanelGhs;
 
@@ -47,9 +50,6 @@ protected:
     void FormClose() override;
 
 private:
-    void setDjList();
-    Query* Q_Wfjgcx;
-    Query* Q_Wfjgcx1;
     QString processor_;
     std::optional<QString> chosen_;
 };

@@ -23,7 +23,12 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "production/engine/namespace.h"
@@ -39,66 +44,20 @@ QString AdjustmentDay(const QDateEdit* d)
     return d->date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-// "物料调整".
-class AdjustmentQtyDialog : public TForm {
-public:
-    explicit AdjustmentQtyDialog(QWidget* parent) : TForm(QStringLiteral("F_Wftz_Sele"), QStringLiteral("物料调整"), parent)
-    {
-        auto* fields = new QGridLayout;
-        info_ = AddMaterialInfo(fields, {QStringLiteral("物料编号："), QStringLiteral("物料名称："), QStringLiteral("规格型号："),
-                                         QStringLiteral("单        位："), QStringLiteral("生产厂商："),
-                                         QStringLiteral("颜        色："), QStringLiteral("当前库存："),
-                                         QStringLiteral("备        注：")});
-        tsl = new CurrencyEdit(this, QStringLiteral("tsl"));
-        AddField(fields, 8, 0, QStringLiteral("调整数量："), tsl);
-        auto* note = MakeLabel(this, QStringLiteral("注：整数为增加物料，负数为减少(退回)物料。"));
-        SetRole(note, QStringLiteral("hint"));
-        fields->addWidget(note, 9, 0, 1, 2);
-        auto* ok = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { confirm(); });
-        auto* cancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
-        ConfirmOnEnter(this, ok);
-        auto* layout = new QVBoxLayout(this);
-        layout->addLayout(fields);
-        layout->addLayout(ButtonBar({ok, cancel}));
-    }
-
-    std::optional<Money> run(const AdjustmentQtyRequest& r)
-    {
-        request_ = r;
-        ShowMaterialInfo(info_, r.material);
-        ApplyQtyDecimals(tsl);
-        tsl->setValue(r.qty);
-        exec();
-        return result_;
-    }
-
-    CurrencyEdit* tsl;
-
-private:
-    void confirm()
-    {
-        if (tsl->value().isZero()) {
-            ShowInfo(QStringLiteral("物料数量不能为0！"));
-            return;
-        }
-        if (const Outcome<> ok = request_.accept(tsl->value()); !ok) {
-            ShowInfo(ok.refusal());
-            return;
-        }
-        result_ = tsl->value();
-        closeWithoutAsking();
-    }
-    QList<QLabel*> info_;
-    AdjustmentQtyRequest request_;
-    std::optional<Money> result_;
-};
-
 } // namespace
+
+TF_Wftz_Sele::TF_Wftz_Sele(QWidget* parent)
+    : TMaterialQtyDialog({QStringLiteral("F_Wftz_Sele"), QStringLiteral("物料调整"), QStringLiteral("物料编号："),
+                          QStringLiteral("物料名称："), QStringLiteral("调整数量："),
+                          QStringLiteral("注：整数为增加物料，负数为减少(退回)物料。"), true},
+                         parent)
+{
+}
 
 std::optional<Money> AskAdjustmentQty(const AdjustmentQtyRequest& request, QWidget* parent)
 {
-    AdjustmentQtyDialog dialog(parent);
-    return dialog.run(request);
+    TF_Wftz_Sele dialog(parent);
+    return ExecLineDialog(&dialog, request);
 }
 
 // --- the adjustment window -----------------------------------------------------------
@@ -268,34 +227,45 @@ void TF_Wftz::FormClose()
 
 // --- choosing lines -------------------------------------------------------------------
 
-TF_Wftz_Add::TF_Wftz_Add(QWidget* parent) : TForm(QStringLiteral("F_Wftz_Add"), QStringLiteral("调整商品添加"), parent)
+namespace {
+
+masterdata::StagedPickerShape AdjustmentPickerShape()
 {
-    Q_Wftz1 = F_DataModule->ownQuery(this, QStringLiteral("Q_Wftz1"));
-    Q_Wftz2 = F_DataModule->ownQuery(this, QStringLiteral("Q_Wftz2"));
-    auto* layout = new QVBoxLayout(this);
+    masterdata::StagedPickerShape shape;
+    shape.goodsGrid = QStringLiteral("cxGrid1");
+    shape.stagedGrid = QStringLiteral("cxGrid2");
+    shape.seleTip = QString();
+    shape.keyCaption = QStringLiteral("商品编号或名称或单据号：");
+    shape.deleteQuestion = QStringLiteral("您确定要删除当前选中的物料吗！");
+    shape.stagedMenu = false;
+    shape.oneButtonRow = true;
+    return shape;
+}
+
+} // namespace
+
+TF_Wftz_Add::TF_Wftz_Add(QWidget* parent)
+    : TStagedGoodsPicker(QStringLiteral("F_Wftz_Add"), QStringLiteral("调整商品添加"), AdjustmentPickerShape(), parent)
+{
+    cxGrid1 = goodsGrid;
+    cxGrid2 = stagedGrid;
+    // The orders' lines are the only list.
+    cxPage->setTabVisible(1, false);
+    cxPage->tabBar()->hide();
     ghsname = MakeLabel(this, QString(), QStringLiteral("ghsname"));
     SetRole(ghsname, QStringLiteral("strong"));
-    tkey = MakeEdit(this, QStringLiteral("tkey"));
-    RefusePunctuation(tkey);
+    guideRow->addWidget(ghsname, 1);
     tdate11 = MakeDateEdit(this, QStringLiteral("tdate11"));
     tdate12 = MakeDateEdit(this, QStringLiteral("tdate12"));
     btnMenu1 = DatePopup(this, tdate11, tdate12, [this] { btnSearch1Click(); }, QStringLiteral("btnMenu1"));
     btnSearch1 = KeyButton(this, QStringLiteral("btnSearch1"), QStringLiteral("查询"), Qt::Key_F2, [this] { btnSearch1Click(); });
-    btnSele = KeyButton(this, QStringLiteral("btnSele"), QStringLiteral("加入所选商品"), Qt::Key_F8, [this] { btnSeleClick(); });
-    auto* bar = new QHBoxLayout;
-    bar->addWidget(ghsname);
-    bar->addWidget(MakeLabel(this, QStringLiteral("商品编号或名称或单据号：")));
-    bar->addWidget(tkey, 1);
-    AddPeriodFields(bar, tdate11, tdate12, btnMenu1);
-    bar->addWidget(btnSearch1);
-    bar->addWidget(btnSele);
-    layout->addLayout(bar);
-    connect(tkey, &QLineEdit::textEdited, this, [this](const QString& text) {
-        Q_Wftz1->setKeywordFilter({QStringLiteral("gname"), QStringLiteral("pl_gsn"), QStringLiteral("gl_djh")}, text.trimmed());
-    });
+    auto* period = new QHBoxLayout;
+    AddPeriodFields(period, tdate11, tdate12, btnMenu1);
+    period->addWidget(btnSearch1);
+    period->addStretch(1);
+    aboveLists->addLayout(period);
 
-    layout->addWidget(MakeLabel(this, QStringLiteral("查询商品列表")));
-    cxGrid1 = new DataGrid(this, QStringLiteral("cxGrid1"));
+    cxGrid1->setKeywordFields({QStringLiteral("gname"), QStringLiteral("pl_gsn"), QStringLiteral("gl_djh")});
     cxGrid1->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 125).count(QStringLiteral("记录数："));
     cxGrid1->addColumn(QStringLiteral("gname"), QStringLiteral("加工产品"), 150);
     cxGrid1->addColumn(QStringLiteral("pl_gsn"), QStringLiteral("配料编号"), 100);
@@ -304,89 +274,77 @@ TF_Wftz_Add::TF_Wftz_Add(QWidget* parent) : TForm(QStringLiteral("F_Wftz_Add"), 
     cxGrid1->addColumn(QStringLiteral("pl_zcb"), QStringLiteral("总成本"), 90).money();
     cxGrid1->addColumn(QStringLiteral("de_name"), QStringLiteral("外发部门"), 90);
     cxGrid1->addColumn(QStringLiteral("wfsh"), QStringLiteral("状态"), 60);
-    cxGrid1->setQuery(Q_Wftz1);
-    connect(cxGrid1, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnSeleClick(); }); });
-    layout->addWidget(cxGrid1, 3);
+    cxGrid1->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Wftz1")));
 
-    layout->addWidget(MakeLabel(this, QStringLiteral("所选商品")));
-    cxGrid2 = new DataGrid(this, QStringLiteral("cxGrid2"));
     cxGrid2->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 125).count(QStringLiteral("记录数："));
     cxGrid2->addColumn(QStringLiteral("pl_gsn"), QStringLiteral("配料编号"), 100);
     cxGrid2->addColumn(QStringLiteral("g_name"), QStringLiteral("配料名称"), 180);
     cxGrid2->addColumn(QStringLiteral("pl_zsl"), QStringLiteral("调整数量"), 90).quantity().sum();
-    cxGrid2->setQuery(Q_Wftz2);
-    connect(cxGrid2, &DataGrid::rowDoubleClicked, this, [this] { Guarded([this] { btnModiClick(); }); });
-    layout->addWidget(cxGrid2, 2);
-
-    btnModi = KeyButton(this, QStringLiteral("btnModi"), QStringLiteral("修改"), Qt::Key_F9, [this] { btnModiClick(); });
-    btnDel = KeyButton(this, QStringLiteral("btnDel"), QStringLiteral("删除"), Qt::Key_Delete, [this] { btnDelClick(); });
-    btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { closeWithoutAsking(); });
-    btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消"), Qt::Key_Escape, [this] { close(); });
-    layout->addLayout(ButtonBar({btnModi, btnDel, btnOK, btnCancel}));
-    resize(960, 600);
+    cxGrid2->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Wftz2")));
 }
 
-void TF_Wftz_Add::run(const AdjustmentPickRequest& request)
+void TF_Wftz_Add::FormActivate()
 {
-    request_ = request;
     ghsname->setText(request.processorName);
     const QPair<QDate, QDate> period = PeriodFor(PeriodItem::LastMonth, QDate::currentDate());
     tdate11->setDate(period.first);
     tdate12->setDate(period.second);
-    tkey->clear();
-    btnSearch1Click();
-    openChosen();
-    exec();
+    TStagedGoodsPicker::FormActivate();
+}
+
+bool TF_Wftz_Add::FormCloseQuery()
+{
+    // The lines chosen are the adjustment's own: they stay for its window.
+    return true;
 }
 
 void TF_Wftz_Add::btnSearch1Click()
 {
-    const SqlText s = AdjustableOrderLinesSql({AdjustmentDay(tdate11), AdjustmentDay(tdate12), QString(), request_.processor});
-    OpenQuery(Q_Wftz1, s.sql, s.params);
+    openGoods();
 }
 
-void TF_Wftz_Add::openChosen()
+SqlText TF_Wftz_Add::listQuery(int tab) const
 {
-    const SqlText s = StagedMaterialsSql(PostingContext::Current().operatorName, true);
-    OpenQuery(Q_Wftz2, s.sql, s.params);
+    if (tab != 0) return {};
+    return AdjustableOrderLinesSql({AdjustmentDay(tdate11), AdjustmentDay(tdate12), QString(), request.processor});
 }
 
-void TF_Wftz_Add::btnSeleClick()
+SqlText TF_Wftz_Add::stagedQuery() const
 {
-    if (Q_Wftz1->isEmpty()) return;
-    const qint64 orderLine = Q_Wftz1->field(QStringLiteral("id")).asInt64();
+    return StagedMaterialsSql(PostingContext::Current().operatorName, true);
+}
+
+void TF_Wftz_Add::stageLine(Query* goods)
+{
+    const qint64 orderLine = goods->field(QStringLiteral("id")).asInt64();
     const auto accept = [orderLine](Money qty) -> Outcome<> {
         const Outcome<qint64> staged = StageAdjustmentLine(PostingContext::Current(), orderLine, qty);
         return staged ? Outcome<>::Ok() : Outcome<>::Refused(staged.refusal());
     };
     // A new line starts with the quantity entered last.
-    if (const auto qty = AskAdjustmentQty({Q_Wftz1->str(QStringLiteral("pl_gsn")), lastQty_, accept}, this)) {
+    if (const auto qty = AskAdjustmentQty({goods->str(QStringLiteral("pl_gsn")), lastQty_, accept}, this)) {
         lastQty_ = *qty;
-        openChosen();
+        openStaged();
     }
 }
 
-void TF_Wftz_Add::btnModiClick()
+void TF_Wftz_Add::modifyLine(Query* staged)
 {
-    if (Q_Wftz2->isEmpty()) return;
-    const qint64 id = Q_Wftz2->field(QStringLiteral("id")).asInt64();
+    const qint64 id = staged->field(QStringLiteral("id")).asInt64();
     const auto accept = [id](Money qty) { return SetAdjustmentLineQty(PostingContext::Current(), id, qty); };
-    if (AskAdjustmentQty({Q_Wftz2->str(QStringLiteral("pl_gsn")), Q_Wftz2->money(QStringLiteral("pl_zsl")), accept}, this))
-        openChosen();
+    if (AskAdjustmentQty({staged->str(QStringLiteral("pl_gsn")), staged->money(QStringLiteral("pl_zsl")), accept}, this))
+        openStaged();
 }
 
-void TF_Wftz_Add::btnDelClick()
+void TF_Wftz_Add::deleteLine(qint64 id)
 {
-    if (Q_Wftz2->isEmpty()) return;
-    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的物料吗！"))) return;
-    DeleteStagedMaterial(PostingContext::Current(), Q_Wftz2->field(QStringLiteral("id")).asInt64());
-    openChosen();
+    DeleteStagedMaterial(PostingContext::Current(), id);
 }
 
 void PickAdjustmentLines(const AdjustmentPickRequest& request, QWidget* parent)
 {
     TF_Wftz_Add dialog(parent);
-    dialog.run(request);
+    masterdata::ExecStagedPicker(&dialog, request);
 }
 
 } // namespace production

@@ -8,10 +8,11 @@
 // reserved when the window opens (DocEntry) and is the one saved and printed.
 #include "core/money.h"
 #include "core/outcome.h"
+#include "masterdata/stagedpicker.h"
 #include "platform/forms.h"
+#include "production/outsourcingforms.h"
 
 #include <QPointer>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -22,6 +23,7 @@ class DocEntry;
 class Query;
 class QComboBox;
 class QDateEdit;
+class QLabel;
 namespace masterdata { class PartnerPanel; }
 
 namespace production {
@@ -65,47 +67,51 @@ private:
 extern QPointer<TF_Wftz> F_Wftz;
 
 // "调整商品添加": the material lines of the processor's orders of a period,
-// and the lines chosen for the adjustment being entered.
+// and the lines chosen for the adjustment being entered (staged at once:
+// "确定" and closing keep them, the adjustment window shows them).
 struct AdjustmentPickRequest {
     QString processor;     // ghs_sn
     QString processorName; // shown
 };
 void PickAdjustmentLines(const AdjustmentPickRequest& request, QWidget* parent);
 
-class TF_Wftz_Add : public TForm {
+class TF_Wftz_Add : public masterdata::TStagedGoodsPicker {
     Q_OBJECT
 public:
     explicit TF_Wftz_Add(QWidget* parent = nullptr);
-    void run(const AdjustmentPickRequest& request);
+    AdjustmentPickRequest request;
 
     QLabel* ghsname;
-    QLineEdit* tkey;
     QDateEdit *tdate11, *tdate12;
-    QPushButton *btnMenu1, *btnSearch1, *btnSele;
-    DataGrid* cxGrid1;
-    DataGrid* cxGrid2;
-    QPushButton *btnModi, *btnDel, *btnOK, *btnCancel;
+    QPushButton *btnMenu1, *btnSearch1;
+    DataGrid* cxGrid1; // the orders' material lines
+    DataGrid* cxGrid2; // the lines chosen
 
     void btnSearch1Click();
-    void btnSeleClick();
-    void btnModiClick();
-    void btnDelClick();
+
+protected:
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+    SqlText listQuery(int tab) const override;
+    SqlText stagedQuery() const override;
+    void stageLine(Query* goods) override;
+    void modifyLine(Query* staged) override;
+    void deleteLine(qint64 id) override;
+    void confirmLines() override {}
 
 private:
-    void openChosen();
-    Query* Q_Wftz1;
-    Query* Q_Wftz2;
-    AdjustmentPickRequest request_;
     Money lastQty_;
 };
 
 // "物料调整": the quantity of one adjustment line (never 0). Gives the
 // quantity accepted, nothing when the dialog was left.
-struct AdjustmentQtyRequest {
-    QString material;
-    Money qty;
-    std::function<Outcome<>(Money)> accept; // writes the line; a refusal keeps the dialog open
-};
+using AdjustmentQtyRequest = MaterialQtyRequest;
 std::optional<Money> AskAdjustmentQty(const AdjustmentQtyRequest& request, QWidget* parent);
+
+class TF_Wftz_Sele : public TMaterialQtyDialog {
+    Q_OBJECT
+public:
+    explicit TF_Wftz_Sele(QWidget* parent = nullptr);
+};
 
 } // namespace production

@@ -3,6 +3,7 @@
 // their windows.
 #include "core/comm.h"
 #include "core/dcomm.h"
+#include "core/document.h"
 #include "core/passwords.h"
 #include "dialogs.h"
 #include "fixture.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
 #include <QComboBox>
 #include <QDateTime>
 #include <QLabel>
@@ -36,6 +38,21 @@ namespace test_pos_tools_window {
 
 using namespace pos;
 using namespace pos_test;
+
+namespace {
+
+// Member 8001 (王五) with 50 points; the screw a gift worth 30 points, `stock`
+// of it in the main warehouse.
+void SeedGifts(int stock)
+{
+    ExecSql("insert into kzm_hyxx (hy_sn, hy_bh, hy_name, hl_sn, hy_jf, hy_zhje, hy_status, hy_sj, hy_qx, hy_cg) "
+            "values ('100002', '8001', '王五', '100001', 50, 0, 1, 0, 0, 0)");
+    ExecSql("update kzm_goods set g_iszp=1, g_zpjf=30 where g_sn=?", {kScrew});
+    ExecSql("insert into kzm_kcsp (ck_sn, g_sn, kc_sl, kc_cbj, kc_xssl) values (?, ?, ?, 5, 0)",
+            {kMainWarehouse, kScrew, stock});
+}
+
+} // namespace
 
 class TestPosToolsWindow : public QObject {
     Q_OBJECT
@@ -305,10 +322,7 @@ private slots:
         TestDatabase db;
         MessageRecorder msgs;
         SeedTill();
-        ExecSql("insert into kzm_hyxx (hy_sn, hy_bh, hy_name, hl_sn, hy_jf, hy_zhje, hy_status, hy_sj, hy_qx, hy_cg) "
-                "values ('100002', '8001', '王五', '100001', 50, 0, 1, 0, 0, 0)");
-        ExecSql("update kzm_goods set g_iszp=1, g_zpjf=30 where g_sn=?", {kScrew});
-        ExecSql("insert into kzm_kcsp (ck_sn, g_sn, kc_sl, kc_cbj, kc_xssl) values (?, ?, 0, 5, 0)", {kMainWarehouse, kScrew});
+        SeedGifts(0);
         TF_Dhzp w;
         AnswerNextDialog<TF_Dhzp>([&msgs](TF_Dhzp* d) {
             QCOMPARE(d->hy_name->text(), QString("王五"));
@@ -331,6 +345,47 @@ private slots:
                                             "积分不足，不能兑换！", "您确定要删除赠品信息吗！", "赠品兑换成功！"}));
         QCOMPARE(Rows("select hy_jf from kzm_hyxx where hy_bh='8001'"), QStringList({"20"}));
         QCOMPARE(Rows("select kc_sl from kzm_kcsp where g_sn=?", {kScrew}), QStringList({"-1"}));
+    }
+
+    // The window's number is reserved while it is open: two windows show
+    // numbers of their own, the redemption is saved under the number shown,
+    // and closing gives the number up.
+    void giftNumbersReservedWhileOpen()
+    {
+        TestDatabase db;
+        MessageRecorder msgs;
+        SeedTill();
+        SeedGifts(5);
+        TF_Dhzp first;
+        TF_Dhzp second;
+        QString shown, other, next;
+        AnswerNextDialog<TF_Dhzp>([&](TF_Dhzp* d) {
+            shown = d->gldjh->text();
+            QVERIFY2(shown.startsWith("DH" + QDate::currentDate().toString("yyMMdd")), qPrintable(shown));
+            QVERIFY(HoldsDocNo(shown));
+            AnswerNextDialog<TF_Dhzp>([&](TF_Dhzp* e) {
+                other = e->gldjh->text();
+                QVERIFY(HoldsDocNo(other));
+                e->close();
+            });
+            second.run(QString());
+            QVERIFY(!other.isEmpty() && other != shown);
+            QVERIFY(!HoldsDocNo(other));
+            d->tzpbh->setText(kScrew);
+            QTest::keyClick(d->tzpbh, Qt::Key_Return);
+            QVERIFY(d->post());
+            next = d->gldjh->text();
+            QVERIFY(HoldsDocNo(next));
+            d->close();
+        });
+        first.run("8001");
+        QCOMPARE(PendingDialogAnswers(), 0);
+        QCOMPARE(Rows("select gl_djh from kzm_dhd"), QStringList({shown}));
+        QCOMPARE(Rows("select gl_djh from kzm_dhzp"), QStringList({shown}));
+        QVERIFY(next != shown);
+        QVERIFY(!HoldsDocNo(next));
+        QCOMPARE(Rows("select count(*) from kzm_djyl"), QStringList({"0"}));
+        QCOMPARE(msgs.texts(), QStringList({"赠品兑换成功！"}));
     }
 };
 

@@ -25,6 +25,8 @@
 #include "finance/gdzc.h"
 #include "finance/xjyh.h"
 #include "fixture.h"
+#include "pos/dhzp.h"
+#include "pos/posxs.h"
 #include "inventory/bsby.h"
 #include "inventory/bsby_add.h"
 #include "inventory/bsby_sele.h"
@@ -81,6 +83,7 @@
 #include "testmain.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <functional>
 #include <QApplication>
 #include <QComboBox>
@@ -90,6 +93,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -707,6 +711,30 @@ private slots:
                 faults << QString::fromLatin1(o.dialog) + QStringLiteral(" 没有打开");
             }
             o.window->hide();
+        }
+        // The till's gifts window, from its system menu.
+        {
+            QDialog* till = ShowWindow(Kept(pos::F_Posxs));
+            auto* menu = till->findChild<QMenu*>(QStringLiteral("PopupMenu_Xt"));
+            QVERIFY(menu);
+            QAction* gifts = nullptr;
+            for (QAction* a : menu->actions())
+                if (a->text() == QStringLiteral("兑换赠品(&U)")) gifts = a;
+            QVERIFY(gifts);
+            bool opened = false;
+            AnswerNextDialog(QStringLiteral("F_Dhzp"), [&](QDialog* d) {
+                opened = true;
+                check(d);
+                d->reject();
+            });
+            gifts->trigger();
+            Settle();
+            if (!opened) {
+                DropDialogAnswers();
+                faults << QStringLiteral("F_Dhzp 没有打开");
+            }
+            till->hide();
+            delete pos::F_Dhzp.data();
         }
         // Line dialogs.
         AnswerNextDialog<TF_Xsth_Sele>([&](TF_Xsth_Sele* d) {

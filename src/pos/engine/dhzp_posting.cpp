@@ -32,11 +32,6 @@ Outcome<GiftGoods> FindGift(const QString& warehouseCode, const QString& key)
     return GiftGoods{q.text(0, 0), q.text(0, 1), Money::fromVariant(q.value(0, 2)), Money::fromVariant(q.value(0, 3))};
 }
 
-QString NextGiftNo(const QString& date)
-{
-    return NextDocNo(GiftRedemptionKind(), date);
-}
-
 Outcome<GiftResult> RedeemGifts(const PostingContext& ctx, const GiftRedemption& r)
 {
     using Result = Outcome<GiftResult>;
@@ -45,11 +40,12 @@ Outcome<GiftResult> RedeemGifts(const PostingContext& ctx, const GiftRedemption&
         if (l.qty <= Money()) return Result::Refused(QStringLiteral("数量必须大于0！"));
     if (!r.ordinaryCustomer && r.memberCard.trimmed().isEmpty()) return Result::Refused(QStringLiteral("请选择会员！"));
 
-    // The number is taken under the books' lock; the frame refuses an unknown
-    // warehouse ("仓库不存在，请重新选择仓库！").
+    // The number is read under the books' lock; the frame refuses an unknown
+    // warehouse ("仓库不存在，请重新选择仓库！") and a number another copy holds
+    // or already saved.
     QString no;
     const auto read = [&]() -> Outcome<DocumentToCheck> {
-        no = NextDocNo(GiftRedemptionKind(), ctx.time.left(10));
+        no = r.docNo.isEmpty() ? NextDocNo(GiftRedemptionKind(), ctx.time.left(10)) : r.docNo;
         DocumentToCheck d;
         d.docNo = no;
         d.date = ctx.time.left(10);

@@ -34,15 +34,17 @@ struct GiftRedemption {
     bool ordinaryCustomer = false;
     QString warehouseCode;
     QList<GiftLine> lines;
+    // The number the window reserved (empty: the next number of the day,
+    // taken under the lock).
+    QString docNo = {};
 };
 struct GiftResult {
     QString docNo;
     Money points;   // taken off the member
     Money quantity;
 };
-// The number the next redemption would take today (for the window to show).
-QString NextGiftNo(const QString& date);
-// Redeems the gifts. Refused, nothing written: no lines; a quantity not above
+// Redeems the gifts under the request's number. Refused, nothing written: a
+// number another copy holds or one already saved; no lines; a quantity not above
 // 0 ("数量必须大于0！"); a goods that is no gift; an unknown warehouse; an
 // ordinary customer taking gifts worth points ("您只能兑换积分为0的商品！");
 // no member ("请选择会员！") or an unknown card ("该会员编号不存在！"); more
