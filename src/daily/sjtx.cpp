@@ -180,6 +180,8 @@ void TGoodsReminderDialog::showGoods(bool on)
 {
     RzPanel_Goods->setVisible(on);
     settingsBox->setVisible(!on);
+    btnOK->setVisible(!on);
+    btnCancel->setVisible(!on);
 }
 
 void TGoodsReminderDialog::FormClose()
