@@ -32,18 +32,6 @@ using namespace sales;
 
 namespace {
 
-struct Spread {
-    double median = 0, low = 0, high = 0; // quartiles
-};
-
-Spread SpreadOf(QList<double> v)
-{
-    if (v.isEmpty()) return {};
-    std::sort(v.begin(), v.end());
-    const auto at = [&](double q) { return v[qsizetype(q * double(v.size() - 1) + 0.5)]; };
-    return {at(0.5), at(0.25), at(0.75)};
-}
-
 struct Timings {
     QList<double> number, entry, posting;
 };

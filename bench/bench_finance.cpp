@@ -142,6 +142,7 @@ QList<RawBaseline::Statement> RawEntry(const QString& customer, int n)
 
 struct EntryFigures {
     double fewMs = 0, manyMs = 0, rawFewMs = 0, rawManyMs = 0;
+    Spread fewRatio, manyRatio; // of the alternated rounds
 };
 
 EntryFigures BackDatedEntries(qint64 rows, int runs)
@@ -162,15 +163,26 @@ EntryFigures BackDatedEntries(qint64 rows, int runs)
         if (!posted) throw DbError(posted.refusal(), {});
         return c.nsecsElapsed() / 1e6;
     };
-    QList<double> few, many, rawFew, rawMany;
+    // The program's entries and the raw ones alternate, each going first in
+    // every other round.
+    QList<double> few, many, rawFew, rawMany, fewRatio, manyRatio;
     for (int i = 0; i < runs; ++i) {
+        if (i % 2) {
+            rawFew << raw.run(RawEntry(kFewLater, 2 * i));
+            rawMany << raw.run(RawEntry(kManyLater, 2 * i + 1));
+        }
         few << entry(kFewLater);
         many << entry(kManyLater);
-        rawFew << raw.run(RawEntry(kFewLater, 2 * i));
-        rawMany << raw.run(RawEntry(kManyLater, 2 * i + 1));
+        if (i % 2 == 0) {
+            rawFew << raw.run(RawEntry(kFewLater, 2 * i));
+            rawMany << raw.run(RawEntry(kManyLater, 2 * i + 1));
+        }
+        fewRatio << few.last() / rawFew.last();
+        manyRatio << many.last() / rawMany.last();
         raw.checkpoint();
+        CheckpointWhenIdle(0);
     }
-    return {Median(few), Median(many), Median(rawFew), Median(rawMany)};
+    return {Median(few), Median(many), Median(rawFew), Median(rawMany), SpreadOf(fewRatio), SpreadOf(manyRatio)};
 }
 
 double OpenMs(const SqlText& s, qint64* rows = nullptr)
@@ -570,6 +582,10 @@ int Main(int argc, char** argv)
                 b.fewMs / b.rawFewMs);
     std::printf("%-36s %12.2f %12.2f  (target at most 3)\n", "  entry / raw, 10,000 later rows", a.manyMs / a.rawManyMs,
                 b.manyMs / b.rawManyMs);
+    std::printf("%-36s %12s %12s\n", "  rounds' ratio, 10 later rows", Shown(a.fewRatio, 2).constData(),
+                Shown(b.fewRatio, 2).constData());
+    std::printf("%-36s %12s %12s\n", "  rounds' ratio, 10,000 later rows", Shown(a.manyRatio, 2).constData(),
+                Shown(b.manyRatio, 2).constData());
     std::printf("large / small: %.2f with 10 later rows, %.2f with 10,000 (target at most 1.5)\n", b.fewMs / a.fewMs,
                 b.manyMs / a.manyMs);
     Queries(large, runs);

@@ -111,6 +111,7 @@ struct Figures {
     double postingMs = 0;
     double baselineMs = 0;
     double backDatedMs = 0;
+    Spread ratio; // of the alternated rounds
 };
 
 Figures Measure(qint64 journalRows, int runs)
@@ -134,23 +135,39 @@ Figures Measure(qint64 journalRows, int runs)
     std::unique_ptr<RawBaseline> raw;
     if (!engine::IsServer())
         raw = std::make_unique<RawBaseline>(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
-    QList<double> posting, baseline;
+    // The program's and the raw program's receipts alternate, each going
+    // first in every other round.
+    QList<double> posting, baseline, ratio;
     for (int i = 0; i < runs; ++i) {
         const PurchaseReceipt r = MakeBenchReceipt(d, rng, day, 20);
-        QElapsedTimer c;
-        c.start();
-        Post(r);
-        posting << c.nsecsElapsed() / 1e6;
-        if (!raw) continue;
-        baseline << raw->post(RawReceiptOf(MakeBenchReceipt(d, rng, day, 20)));
+        const RawReceipt other = RawReceiptOf(MakeBenchReceipt(d, rng, day, 20));
+        const auto ours = [&] {
+            QElapsedTimer c;
+            c.start();
+            Post(r);
+            posting << c.nsecsElapsed() / 1e6;
+        };
+        if (!raw) {
+            ours();
+            CheckpointWhenIdle(0);
+            continue;
+        }
+        if (i % 2) baseline << raw->post(other);
+        ours();
+        if (i % 2 == 0) baseline << raw->post(other);
+        ratio << posting.last() / baseline.last();
         // The user between two receipts: the program's idle checkpoint, and the raw program's.
         CheckpointWhenIdle(0);
         raw->checkpoint();
     }
     f.postingMs = Median(posting);
     f.baselineMs = Median(baseline);
-    if (raw) std::printf("median posting %.3f ms, median raw SQLite %.3f ms (%d runs)\n", f.postingMs, f.baselineMs, runs);
-    else std::printf("median posting %.3f ms (%d runs)\n", f.postingMs, runs);
+    f.ratio = SpreadOf(ratio);
+    if (raw)
+        std::printf("posting %s ms, raw SQLite %s ms, posting / raw %s (median and quartiles of %d alternated rounds)\n",
+                    Shown(SpreadOf(posting)).constData(), Shown(SpreadOf(baseline)).constData(),
+                    Shown(f.ratio, 2).constData(), runs);
+    else std::printf("posting %s ms (median and quartiles, %d runs)\n", Shown(SpreadOf(posting)).constData(), runs);
     f.backDatedMs = BackDated(d, rng, day, 10000);
     std::printf("back-dated posting before 10000 later ledger rows: %.3f ms\n\n", f.backDatedMs);
     return f;
@@ -239,6 +256,8 @@ int Main(int argc, char** argv)
     std::printf("%-28s %12.3f %12.3f\n", "posting, median ms", a.postingMs, b.postingMs);
     std::printf("%-28s %12.3f %12.3f\n", "raw SQLite, median ms", a.baselineMs, b.baselineMs);
     std::printf("%-28s %12.2f %12.2f\n", "posting / raw", a.postingMs / a.baselineMs, b.postingMs / b.baselineMs);
+    std::printf("%-28s %12s %12s\n", "rounds' ratio (quartiles)", Shown(a.ratio, 2).constData(),
+                Shown(b.ratio, 2).constData());
     std::printf("%-28s %12.3f %12.3f\n", "back-dated, k=10000, ms", a.backDatedMs, b.backDatedMs);
     std::printf("large / small posting: %.2f\n", b.postingMs / a.postingMs);
 

@@ -2,7 +2,7 @@
 // journal, each beside its raw baseline: the same statement with its values
 // through the bare connection.
 //
-//   benchmarks bench_stats [middle-lines [large-lines [runs]]]
+//   benchmarks bench_stats [middle-lines [large-lines [runs [cache-KiB]]]]
 //
 // For each history (default 100,000 and 1,000,000 sale lines, the same number
 // of documents a day, so a longer history is a longer span of time): the goods
@@ -12,7 +12,9 @@
 // on stderr. Targets: one month at the large history at
 // most 1.5× the middle one (the period reads an index, not the history); all
 // time at most 2× its raw baseline. Every figure is the median of `runs` runs
-// (default 7).
+// (default 7), the program's and the raw rounds alternated, with the
+// quartiles of the rounds' ratios. Both connections use a page cache of
+// `cache-KiB` (default the program's 65536; SQLite's own default is 2000).
 #include "benchdata.h"
 #include "benchmain.h"
 #include "rawbaseline.h"
@@ -61,7 +63,7 @@ SqlText Statement(int kind, const RankingFilter& f)
     }
 }
 
-Figures MeasureHistory(qint64 lines, int runs)
+Figures MeasureHistory(qint64 lines, int runs, int cacheKiB)
 {
     Figures out;
     BenchDatabase db;
@@ -79,6 +81,8 @@ Figures MeasureHistory(qint64 lines, int runs)
     }
     out.journal = JournalRows();
     RawBaseline raw(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
+    SetProgramCacheKiB(cacheKiB);
+    raw.setCacheKiB(cacheKiB);
     const QDate month = QDate(d.lastDay.year(), d.lastDay.month(), 1).addMonths(-1);
     RankingFilter m;
     m.period = RankingPeriod(month, month.addMonths(1).addDays(-1));
@@ -100,13 +104,15 @@ int Main(int argc, char** argv)
     const qint64 middle = argc > 1 ? std::atoll(argv[1]) : 100000;
     const qint64 large = argc > 2 ? std::atoll(argv[2]) : 1000000;
     const int runs = argc > 3 ? std::atoi(argv[3]) : 7;
+    const int cacheKiB = argc > 4 ? std::atoi(argv[4]) : 65536;
     if (engine::IsServer()) {
         std::printf("bench_stats measures the embedded engine\n");
         return 1;
     }
-    const Figures m = MeasureHistory(middle, runs);
-    const Figures l = MeasureHistory(large, runs);
-    std::printf("journal rows: %lld and %lld\n\n", (long long)m.journal, (long long)l.journal);
+    const Figures m = MeasureHistory(middle, runs, cacheKiB);
+    const Figures l = MeasureHistory(large, runs, cacheKiB);
+    std::printf("journal rows: %lld and %lld; page cache %d KiB\n\n", (long long)m.journal, (long long)l.journal,
+                cacheKiB);
     std::printf("%-30s %11s %11s %7s %11s %7s\n", "one month", "middle", "large", "ratio", "raw large", "×raw");
     for (int k = 0; k < Kinds; ++k)
         std::printf("%-30s %8.1f ms %8.1f ms %7.2f %8.1f ms %7.2f   (%d / %d rows)\n", kNames[k], m.month[k].ms,
@@ -117,6 +123,12 @@ int Main(int argc, char** argv)
         std::printf("%-30s %8.1f ms %8.1f ms %7.2f %8.1f ms %7.2f   (%d / %d rows)\n", kNames[k], m.all[k].ms,
                     l.all[k].ms, l.all[k].ms / m.all[k].ms, l.all[k].rawMs, l.all[k].ms / l.all[k].rawMs, m.all[k].rows,
                     l.all[k].rows);
+    std::printf("\n%-30s %22s %22s %22s\n", "large, alternated rounds", "ms (quartiles)", "raw ms (quartiles)",
+                "×raw (quartiles)");
+    for (int k = 0; k < Kinds; ++k)
+        for (const auto& [when, f] : {std::pair{"month", &l.month[k]}, std::pair{"all", &l.all[k]}})
+            std::printf("%-24s %-5s %22s %22s %22s\n", kNames[k], when, Shown(f->rounds.ours, 1).constData(),
+                        Shown(f->rounds.raw, 1).constData(), Shown(f->rounds.ratio, 2).constData());
     std::printf("targets: one month large/middle at most 1.5; all time at most 2× raw\n");
     return 0;
 }

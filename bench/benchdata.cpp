@@ -690,6 +690,53 @@ double Median(QList<double> v)
     return v.isEmpty() ? 0 : v[v.size() / 2];
 }
 
+Spread SpreadOf(QList<double> v)
+{
+    if (v.isEmpty()) return {};
+    std::sort(v.begin(), v.end());
+    const auto at = [&](double q) { return v[qsizetype(q * double(v.size() - 1) + 0.5)]; };
+    return {at(0.5), at(0.25), at(0.75)};
+}
+
+QByteArray Shown(const Spread& s, int decimals)
+{
+    return QStringLiteral("%1 (%2-%3)")
+        .arg(s.median, 0, 'f', decimals)
+        .arg(s.low, 0, 'f', decimals)
+        .arg(s.high, 0, 'f', decimals)
+        .toUtf8();
+}
+
+Alternated Alternate(const std::function<void()>& ours, const std::function<void()>& raw, int runs)
+{
+    const auto ms = [](const std::function<void()>& f) {
+        QElapsedTimer c;
+        c.start();
+        f();
+        return c.nsecsElapsed() / 1e6;
+    };
+    QList<double> a, b, r;
+    for (int i = 0; i < runs; ++i) {
+        double x, y;
+        if (i % 2 == 0) {
+            x = ms(ours);
+            y = ms(raw);
+        } else {
+            y = ms(raw);
+            x = ms(ours);
+        }
+        a << x;
+        b << y;
+        r << (y > 0 ? x / y : 0);
+    }
+    return {SpreadOf(a), SpreadOf(b), SpreadOf(r)};
+}
+
+void SetProgramCacheKiB(int kib)
+{
+    ExecSql(QStringLiteral("pragma cache_size=-%1").arg(kib));
+}
+
 double TimedMs(const std::function<void()>& f, int runs)
 {
     QList<double> t;
@@ -718,12 +765,16 @@ double RawSelectMs(RawBaseline& raw, const SqlText& s, int runs)
 StatementFigure MeasureStatement(RawBaseline& raw, const SqlText& s, int runs)
 {
     StatementFigure f;
-    f.ms = TimedMs([&] {
-        Query q(QStringLiteral("BenchStatement"));
-        q.setSql(s.sql, s.params);
-        q.open();
-        f.rows = q.recordCount();
-    }, runs);
-    f.rawMs = RawSelectMs(raw, s, runs);
+    const QList<QVariant> values = RawValues(s);
+    f.rounds = Alternate(
+        [&] {
+            Query q(QStringLiteral("BenchStatement"));
+            q.setSql(s.sql, s.params);
+            q.open();
+            f.rows = q.recordCount();
+        },
+        [&] { raw.select(s.sql, values); }, runs);
+    f.ms = f.rounds.ours.median;
+    f.rawMs = f.rounds.raw.median;
     return f;
 }

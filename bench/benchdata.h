@@ -120,6 +120,24 @@ qint64 JournalRows();
 
 // The median of the timings (0 for none).
 double Median(QList<double> v);
+// The median of timings with their quartiles, the spread of a figure.
+struct Spread {
+    double median = 0, low = 0, high = 0;
+};
+Spread SpreadOf(QList<double> v);
+// "median (low-high)" with `decimals` places.
+QByteArray Shown(const Spread& s, int decimals = 3);
+// The program's work and the raw program's alternated round by round (which
+// of the two goes first alternates too), so that both meet the same machine
+// load and the same warm caches: the times of each, and the ratio of each
+// round (ours ÷ raw).
+struct Alternated {
+    Spread ours, raw, ratio;
+};
+Alternated Alternate(const std::function<void()>& ours, const std::function<void()>& raw, int runs);
+// Sets the page cache of the program's connection in KiB (the program sets
+// 65536), for comparing cache sizes.
+void SetProgramCacheKiB(int kib);
 // The median of `runs` runs of `f`, in milliseconds.
 double TimedMs(const std::function<void()>& f, int runs);
 
@@ -132,5 +150,6 @@ double RawSelectMs(RawBaseline& raw, const SqlText& s, int runs);
 struct StatementFigure {
     double ms = 0, rawMs = 0;
     int rows = 0;
+    Alternated rounds;
 };
 StatementFigure MeasureStatement(RawBaseline& raw, const SqlText& s, int runs);

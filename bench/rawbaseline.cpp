@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct RawBaseline::Impl {
@@ -24,6 +25,16 @@ struct RawBaseline::Impl {
         return s;
     }
     void exec(const char* sql) { check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), sql); }
+    // A statement given by its text, prepared the first time and kept, as the
+    // program keeps the statements it runs again.
+    std::unordered_map<std::string, sqlite3_stmt*> kept;
+    sqlite3_stmt* keptStatement(const QString& sql)
+    {
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt*& s = kept[text.toStdString()];
+        if (!s) s = prepare(text.constData());
+        return s;
+    }
 
     sqlite3_stmt *begin, *commit, *header, *cash, *account, *ledger, *supplier, *day, *month, *journal, *change,
         *stock, *goods, *handler, *log;
@@ -32,6 +43,7 @@ struct RawBaseline::Impl {
     sqlite3_stmt *posHeader, *posLine;
     sqlite3_stmt *jgHeader, *jgJournal, *jgMonth, *jgStock, *jgGoods, *plStock, *plGoods, *plMonth;
     sqlite3_stmt *wfHeader, *wfLine, *wfStaged;
+    sqlite3_stmt *parties, *receiptLines, *goodsRow, *stockRow, *lastBalance, *reservation;
 };
 
 namespace {
@@ -45,6 +57,20 @@ void Bind(sqlite3_stmt* s, int i, const QString& text)
 void Bind(sqlite3_stmt* s, int i, Money m)
 {
     sqlite3_bind_double(s, i, m.toDouble());
+}
+
+// Runs a select, every row stepped through and every column read.
+template <class... Values>
+void Read(RawBaseline::Impl& d, sqlite3_stmt* s, const Values&... values)
+{
+    int i = 0;
+    (Bind(s, ++i, values), ...);
+    const int columns = sqlite3_column_count(s);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+        for (int c = 0; c < columns; ++c) (void)sqlite3_column_text(s, c);
+    sqlite3_reset(s);
+    d.check(rc, sqlite3_sql(s));
 }
 
 template <class... Values>
@@ -67,6 +93,8 @@ RawBaseline::RawBaseline(const QString& databaseFile) : d_(std::make_unique<Impl
     d.exec("pragma journal_mode=WAL");
     d.exec("pragma synchronous=FULL");
     d.exec("pragma wal_autocheckpoint=10000");
+    // The program's page cache (core/engine.cpp), so that both read the same pages from memory.
+    d.exec("pragma cache_size=-65536");
     d.begin = d.prepare("begin immediate");
     d.commit = d.prepare("commit");
     d.header = d.prepare("insert into kzm_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name, "
@@ -133,6 +161,23 @@ RawBaseline::RawBaseline(const QString& databaseFile) : d_(std::make_unique<Impl
     d.plStock = d.prepare("update kzm_kcsp set kc_sl=kc_sl-? where ck_sn=? and g_sn=?");
     d.plGoods = d.prepare("update kzm_goods set g_kc=g_kc-?, g_plpl=g_plpl+1 where g_sn=?");
     d.plMonth = d.prepare("update kzm_kcjs set js_sl=js_sl-?, js_zje=js_zje-? where js_rq=? and ck_sn=?");
+    // The reads a receipt posting needs: its parties and their names, its
+    // lines, each goods item's names and figures and its stock row (for the
+    // average cost), the supplier's balance before it; and its reservation
+    // given up.
+    d.parties = d.prepare("select (select count(*) from kzm_ckxx where ck_sn=?), (select count(*) from kzm_user "
+                          "where u_sn=?), (select count(*) from kzm_jhd where j_sn=?), (select count(*) from kzm_djyl "
+                          "where yl_djh=?), (select ck_name from kzm_ckxx where ck_sn=? order by id limit 1), "
+                          "(select u_name from kzm_user where u_sn=? order by id limit 1), (select yh_name from kzm_yhzh "
+                          "where yh_sn=? order by id limit 1), (select count(*) from kzm_ghsxx where ghs_sn=?), "
+                          "(select ghs_name from kzm_ghsxx where ghs_sn=? order by id limit 1)");
+    d.receiptLines = d.prepare("select j_sn, g_sn, jh_dj, jh_sl, jh_zje from kzm_jhsp where j_sn=? order by id");
+    d.goodsRow = d.prepare("select g_sn, g_name, g_jm, dw_name, gg_name, color_name, g_kc, g_pjjj, g_cgpl, g_scjj "
+                           "from kzm_goods where g_sn=?");
+    d.stockRow = d.prepare("select id, kc_sl, kc_cbj from kzm_kcsp where ck_sn=? and g_sn=?");
+    d.lastBalance = d.prepare("select k_ljje from kzm_ysyfk where k_type='ghs' and k_ghskh=? and k_rq<=? "
+                              "order by k_rq desc, id desc limit 1");
+    d.reservation = d.prepare("delete from kzm_djyl where yl_djh=?");
     d.wfHeader = d.prepare("insert into kzm_wfjgd (gl_djh, g_sn, ghs_sn, de_sn, ck_sn, wf_fdrq, wf_wcrq, wf_sl, wf_dj, "
                            "wf_yfje, wf_sfje, wf_shsl, wf_flag, wf_note, u_sn, a_name) "
                            "values (?, ?, ?, ?, '', ?, ?, ?, ?, ?, 0, 0, '0', 'bench', ?, ?)");
@@ -169,6 +214,14 @@ void WriteReceiptRows(RawBaseline::Impl& d, const RawReceipt& r)
         quantity += l.qty;
     }
     const QString month = r.date.left(7);
+    Read(d, d.parties, r.warehouse, r.handler, r.docNo, r.docNo, r.warehouse, r.handler, r.account, r.supplier,
+         r.supplier);
+    Read(d, d.receiptLines, r.docNo);
+    for (const RawLine& l : r.lines) {
+        Read(d, d.goodsRow, l.goods);
+        Read(d, d.stockRow, r.warehouse, l.goods);
+    }
+    Read(d, d.lastBalance, r.supplier, r.date);
     Run(d, d.header, r.docNo, r.supplier, r.warehouse, r.date, total, total, r.handler);
     Run(d, d.cash, r.date, r.docNo, -total, r.handlerName, r.supplierName, r.supplier, r.warehouseName, r.accountName);
     Run(d, d.account, total, r.account);
@@ -187,6 +240,7 @@ void WriteReceiptRows(RawBaseline::Impl& d, const RawReceipt& r)
     }
     Run(d, d.handler, r.handler);
     Run(d, d.log, r.date, r.docNo);
+    Run(d, d.reservation, r.docNo);
 }
 
 void WriteProcessingRows(RawBaseline::Impl& d, const RawProcessing& p)
@@ -369,9 +423,7 @@ double RawBaseline::select(const QString& sql, const QList<QVariant>& values, qi
     Impl& d = *d_;
     QElapsedTimer clock;
     clock.start();
-    sqlite3_stmt* s = nullptr;
-    const QByteArray text = sql.toUtf8();
-    d.check(sqlite3_prepare_v2(d.db, text.constData(), int(text.size()), &s, nullptr), text.constData());
+    sqlite3_stmt* s = d.keptStatement(sql);
     for (int i = 0; i < values.size(); ++i) BindValue(s, i + 1, values[i]);
     qint64 n = 0;
     const int columns = sqlite3_column_count(s);
@@ -380,8 +432,9 @@ double RawBaseline::select(const QString& sql, const QList<QVariant>& values, qi
         for (int c = 0; c < columns; ++c) (void)sqlite3_column_text(s, c);
         ++n;
     }
-    sqlite3_finalize(s);
-    d.check(rc, text.constData());
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    d.check(rc, sqlite3_sql(s));
     if (rows) *rows = n;
     return clock.nsecsElapsed() / 1e6;
 }
@@ -391,13 +444,17 @@ double RawBaseline::run(const QList<Statement>& statements)
     Impl& d = *d_;
     return TimedTransaction(d, [&] {
         for (const Statement& st : statements) {
-            sqlite3_stmt* s = nullptr;
-            const QByteArray text = st.first.toUtf8();
-            d.check(sqlite3_prepare_v2(d.db, text.constData(), int(text.size()), &s, nullptr), text.constData());
+            sqlite3_stmt* s = d.keptStatement(st.first);
             for (int i = 0; i < st.second.size(); ++i) BindValue(s, i + 1, st.second[i]);
             const int rc = sqlite3_step(s);
-            sqlite3_finalize(s);
-            d.check(rc, text.constData());
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+            d.check(rc, sqlite3_sql(s));
         }
     });
+}
+
+void RawBaseline::setCacheKiB(int kib)
+{
+    d_->exec(QStringLiteral("pragma cache_size=-%1").arg(kib).toUtf8().constData());
 }

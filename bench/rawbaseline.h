@@ -1,7 +1,9 @@
 #pragma once
 // The raw baseline of the posting benchmark: what a bare SQLite program costs
-// to write the rows one receipt posting writes, on the same database file,
-// through its own connection (WAL, synchronous=FULL, statements prepared once),
+// to read what one receipt posting reads and write the rows it writes, on the
+// same database file,
+// through its own connection (WAL, synchronous=FULL, the program's page cache,
+// statements prepared once),
 // without our data layer, checks or computations. Like the program it keeps
 // checkpoints out of its commits and runs them between receipts.
 #include "core/money.h"
@@ -83,6 +85,8 @@ public:
     // milliseconds taken.
     using Statement = std::pair<QString, QList<QVariant>>;
     double run(const QList<Statement>& statements);
+    // The connection's page cache in KiB (the program's: 65536).
+    void setCacheKiB(int kib);
 
     struct Impl;
 

@@ -107,6 +107,11 @@ bool IsSchemaChange(const QString& sql)
 {
     qsizetype i = 0;
     while (i < sql.size() && sql.at(i).isSpace()) ++i;
+    // Most statements are selects, inserts, updates and deletes: their first
+    // letter settles it.
+    if (i == sql.size()) return false;
+    const char16_t first = sql.at(i).unicode() | 0x20;
+    if (first != u'c' && first != u'd' && first != u'a') return false;
     const QStringView rest = QStringView(sql).mid(i);
     for (QLatin1StringView word : {QLatin1StringView("create"), QLatin1StringView("drop"), QLatin1StringView("alter")}) {
         if (!rest.startsWith(word, Qt::CaseInsensitive)) continue;

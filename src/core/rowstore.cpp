@@ -1,5 +1,6 @@
 #include "core/rowstore.h"
 
+#include <QHashFunctions>
 #include <QString>
 #include <algorithm>
 #include <cstring>
@@ -13,10 +14,13 @@ void RowStore::reset(int columns)
     mask_ = (size_t(1) << shift_) - 1;
     count_ = 0;
     next_ = end_ = nullptr;
+    nextKind_ = nullptr;
     cellBlocks_.clear();
+    kindBlocks_.clear();
     byteBlocks_.clear();
     byteBlock_ = 0;
     byteUsed_ = kByteBlock;
+    seen_.clear();
     values_ = {};
 }
 
@@ -24,8 +28,10 @@ void RowStore::newCellBlock()
 {
     const size_t cells = (mask_ + 1) * size_t(columns_);
     cellBlocks_.emplace_back(new Cell[cells]);
+    kindBlocks_.emplace_back(new Kind[cells]);
     next_ = cellBlocks_.back().get();
     end_ = next_ + cells;
+    nextKind_ = kindBlocks_.back().get();
 }
 
 void RowStore::seekEnd()
@@ -33,12 +39,16 @@ void RowStore::seekEnd()
     const size_t cells = (mask_ + 1) * size_t(columns_);
     const size_t block = count_ / cells, at = count_ % cells;
     // Blocks past the last cell are let go; a full last block is followed by a new one.
-    cellBlocks_.resize(std::min(cellBlocks_.size(), at ? block + 1 : block));
+    const size_t kept = std::min(cellBlocks_.size(), at ? block + 1 : block);
+    cellBlocks_.resize(kept);
+    kindBlocks_.resize(kept);
     if (block < cellBlocks_.size()) {
         next_ = cellBlocks_[block].get() + at;
         end_ = cellBlocks_[block].get() + cells;
+        nextKind_ = kindBlocks_[block].get() + at;
     } else {
         next_ = end_ = nullptr;
+        nextKind_ = nullptr;
     }
 }
 
@@ -46,20 +56,25 @@ QVariant RowStore::value(int row, int col) const
 {
     if (row < 0 || col < 0 || col >= columns_ || row >= rows()) return {};
     const Cell& c = cellAt(row, col);
-    switch (c.kind) {
-    case Cell::Integer:
+    switch (kindAt(row, col)) {
+    case Integer:
         return QVariant(c.i);
-    case Cell::Real:
+    case Real:
         return QVariant(c.d);
-    case Cell::Null:
+    case Null:
         return QVariant(QMetaType::fromType<QString>());
-    case Cell::Text:
+    case EmptyText:
         // An empty text is the empty text, never a null one.
-        if (c.size == 0) return QVariant(QStringLiteral(""));
-        return QVariant(QString::fromUtf8(byteBlocks_[c.text.block].get() + c.text.offset, qsizetype(c.size)));
-    case Cell::Value:
+        return QVariant(QStringLiteral(""));
+    case Text: {
+        const char* at = textAt(c);
+        quint32 size;
+        std::memcpy(&size, at, sizeof size);
+        return QVariant(QString::fromUtf8(at + sizeof size, qsizetype(size)));
+    }
+    case Value:
         return values_[size_t(c.index)];
-    case Cell::Invalid:
+    case Invalid:
         break;
     }
     return {};
@@ -74,64 +89,93 @@ QVector<QVariant> RowStore::row(int r) const
     return out;
 }
 
-void RowStore::addText(const char* utf8, qsizetype size)
+RowStore::Cell RowStore::storeText(const char* utf8, size_t size)
 {
-    const size_t n = size_t(size);
-    if (n == 0) {
-        Cell& c = push(Cell::Text);
-        c.text = {0, 0};
-        c.size = 0;
-        return;
-    }
+    const quint32 n = quint32(size);
+    const size_t need = sizeof n + size;
     char* to;
     quint32 block;
-    if (n > kByteBlock / 4) {
+    if (need > kByteBlock / 4) {
         // A long text (a note) has a block of its own.
-        byteBlocks_.emplace_back(new char[n]);
+        byteBlocks_.emplace_back(new char[need]);
         block = quint32(byteBlocks_.size() - 1);
         to = byteBlocks_.back().get();
     } else {
-        if (byteUsed_ + n > kByteBlock) {
+        if (byteUsed_ + need > kByteBlock) {
             byteBlocks_.emplace_back(new char[kByteBlock]);
             byteBlock_ = quint32(byteBlocks_.size() - 1);
             byteUsed_ = 0;
         }
         block = byteBlock_;
         to = byteBlocks_[byteBlock_].get() + byteUsed_;
-        byteUsed_ += n;
+        byteUsed_ += need;
     }
-    std::memcpy(to, utf8, n);
-    Cell& c = push(Cell::Text);
+    std::memcpy(to, &n, sizeof n);
+    std::memcpy(to + sizeof n, utf8, size);
+    Cell c;
     c.text.block = block;
     c.text.offset = quint32(to - byteBlocks_[block].get());
-    c.size = quint32(size);
+    return c;
 }
 
-RowStore::Cell RowStore::cellOf(const QVariant& v)
+void RowStore::addText(const char* utf8, qsizetype size)
 {
-    Cell c{};
-    if (!v.isValid()) {
-        c.kind = Cell::Invalid;
-    } else if (v.typeId() == QMetaType::LongLong && !v.isNull()) {
-        c.kind = Cell::Integer;
-        c.i = v.toLongLong();
-    } else if (v.typeId() == QMetaType::Double && !v.isNull()) {
-        c.kind = Cell::Real;
-        c.d = v.toDouble();
-    } else if (v.typeId() == QMetaType::QString && v.isNull()) {
-        c.kind = Cell::Null;
-    } else {
-        c.kind = Cell::Value;
-        c.index = values_.size();
-        values_.push_back(v);
+    const size_t n = size_t(size);
+    if (n == 0) {
+        push(EmptyText).i = 0;
+        return;
     }
-    return c;
+    if (n > kSharedText) {
+        const Cell c = storeText(utf8, n);
+        push(Text) = c;
+        return;
+    }
+    // The same text met lately in this column is shared.
+    if (seen_.empty()) {
+        Cell none;
+        none.text = {kNoText, 0};
+        seen_.assign(size_t(columns_) * kSeenSlots, none);
+    }
+    const size_t col = count_ % size_t(columns_);
+    Cell& slot = seen_[col * kSeenSlots + (qHashBits(utf8, n) & (kSeenSlots - 1))];
+    if (slot.text.block != kNoText) {
+        const char* at = textAt(slot);
+        quint32 had;
+        std::memcpy(&had, at, sizeof had);
+        if (had == n && std::memcmp(at + sizeof had, utf8, n) == 0) {
+            const Cell c = slot;
+            push(Text) = c;
+            return;
+        }
+    }
+    slot = storeText(utf8, n);
+    const Cell c = slot;
+    push(Text) = c;
+}
+
+RowStore::Kind RowStore::cellOf(const QVariant& v, Cell& c)
+{
+    c.i = 0;
+    if (!v.isValid()) return Invalid;
+    if (v.typeId() == QMetaType::LongLong && !v.isNull()) {
+        c.i = v.toLongLong();
+        return Integer;
+    }
+    if (v.typeId() == QMetaType::Double && !v.isNull()) {
+        c.d = v.toDouble();
+        return Real;
+    }
+    if (v.typeId() == QMetaType::QString && v.isNull()) return Null;
+    c.index = values_.size();
+    values_.push_back(v);
+    return Value;
 }
 
 void RowStore::addValue(const QVariant& v)
 {
-    const Cell c = cellOf(v);
-    push(c.kind) = c;
+    Cell c;
+    const Kind k = cellOf(v, c);
+    push(k) = c;
 }
 
 void RowStore::appendRow(const QVector<QVariant>& row)
@@ -149,7 +193,12 @@ void RowStore::appendRow(const QVector<QVariant>& row)
 void RowStore::setRow(int r, const QVector<QVariant>& row)
 {
     if (r < 0 || r >= rows()) return;
-    for (int c = 0; c < columns_; ++c) cellAt(r, c) = c < row.size() ? cellOf(row[c]) : Cell{};
+    for (int c = 0; c < columns_; ++c) {
+        Cell cell;
+        cell.i = 0;
+        kindAt(r, c) = c < row.size() ? cellOf(row[c], cell) : Invalid;
+        cellAt(r, c) = cell;
+    }
 }
 
 void RowStore::removeRow(int r)
@@ -159,10 +208,12 @@ void RowStore::removeRow(int r)
         --rows0_;
         return;
     }
-    // The rows after it move up one; the cells of values and texts stay where they are.
+    // The rows after it move up one; the values and texts stay where they are.
     const int n = rows();
-    for (int i = r; i + 1 < n; ++i)
+    for (int i = r; i + 1 < n; ++i) {
         std::memcpy(&cellAt(i, 0), &cellAt(i + 1, 0), sizeof(Cell) * size_t(columns_));
+        std::memcpy(&kindAt(i, 0), &kindAt(i + 1, 0), sizeof(Kind) * size_t(columns_));
+    }
     count_ -= size_t(columns_);
     seekEnd();
 }

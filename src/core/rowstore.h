@@ -1,12 +1,15 @@
 #pragma once
-// The rows a query holds, kept compactly: one flat array of cells, row after
-// row, instead of a vector per row and a string per text. A whole number or a
-// real sits in its cell; a text read from the database file keeps its UTF-8
-// bytes in one buffer of the store and becomes a QString only when it is read
-// (most lists show a screenful, sums and filters read a few columns); any
-// other value (a blob, a value the generic query layer read, an edited value)
-// is kept as it was given. value() gives back exactly the QVariant put in:
-// its type, its value, and whether it is null.
+// The rows a query holds, kept compactly: one flat array of eight-byte cells,
+// row after row, with the kind of each cell in a byte beside it, instead of a
+// vector per row and a string per text. A whole number or a real sits in its
+// cell; a text read from the database file keeps its UTF-8 bytes in a buffer
+// of the store and becomes a QString only when it is read (most lists show a
+// screenful, sums and filters read a few columns). A column's texts that
+// repeat (names, units, dates, warehouses) are kept once: a text equal to one
+// met lately in the same column points at the same bytes. Any other value (a
+// blob, a value the generic query layer read, an edited value) is kept as it
+// was given. value() gives back exactly the QVariant put in: its type, its
+// value, and whether it is null.
 
 #include <QMetaType>
 #include <QVariant>
@@ -32,10 +35,10 @@ public:
     QVector<QVariant> row(int r) const;
 
     // A row added a cell at a time: exactly columns() calls per row.
-    void addInteger(qint64 v) { push(Cell::Integer).i = v; }
-    void addReal(double v) { push(Cell::Real).d = v; }
-    void addNull() { push(Cell::Null); } // reads back as a null text, as the engine gives a NULL
-    void addInvalid() { push(Cell::Invalid); }
+    void addInteger(qint64 v) { push(Integer).i = v; }
+    void addReal(double v) { push(Real).d = v; }
+    void addNull() { push(Null); } // reads back as a null text, as the engine gives a NULL
+    void addInvalid() { push(Invalid); }
     // Bytes that are plain UTF-8 (IsPlainUtf8), read back as
     // QString::fromUtf8 of them.
     void addText(const char* utf8, qsizetype size);
@@ -55,40 +58,47 @@ public:
     static bool IsPlainUtf8(const char* bytes, qsizetype size);
 
 private:
-    struct Cell {
-        enum Kind : quint8 { Invalid, Null, Integer, Real, Text, Value };
-        union {
-            qint64 i;
-            double d;
-            struct {
-                quint32 block, offset; // Text: where in the blocks of bytes
-            } text;
-            quint64 index; // Value: in values_
-        };
-        quint32 size; // Text: its length in bytes
-        Kind kind;
+    enum Kind : quint8 { Invalid, Null, Integer, Real, Text, EmptyText, Value };
+    union Cell {
+        qint64 i;
+        double d;
+        struct {
+            quint32 block, offset; // Text: where its length and bytes are
+        } text;
+        quint64 index; // Value: in values_
     };
-    static_assert(sizeof(Cell) == 16);
+    static_assert(sizeof(Cell) == 8);
 
-    // Cells and bytes live in blocks of a fixed size that are never moved:
-    // a growing list copies nothing, and blocks this small come from (and go
-    // back to) the heap without touching fresh pages on every open.
+    // Cells, their kinds and bytes live in blocks of a fixed size that are
+    // never moved: a growing list copies nothing, and blocks this small come
+    // from (and go back to) the heap without touching fresh pages on every
+    // open.
     static constexpr size_t kCellBlockBytes = 48 * 1024;
     static constexpr size_t kByteBlock = 64 * 1024;
+    // Each column remembers this many of its texts, by a hash of their bytes,
+    // to find repeats; texts longer than kSharedText are not looked for.
+    static constexpr size_t kSeenSlots = 512;
+    static constexpr size_t kSharedText = 128;
 
-    Cell& push(Cell::Kind kind)
+    Cell& push(Kind kind)
     {
         if (next_ == end_) newCellBlock();
-        Cell& c = *next_++;
+        *nextKind_++ = kind;
         ++count_;
-        c.kind = kind;
-        return c;
+        return *next_++;
     }
     void newCellBlock();
     void seekEnd(); // next_ and end_ after count_ changed otherwise than by push
-    Cell& cellAt(int row, int col) { return cellBlocks_[size_t(row) >> shift_][(size_t(row) & mask_) * size_t(columns_) + size_t(col)]; }
-    const Cell& cellAt(int row, int col) const { return cellBlocks_[size_t(row) >> shift_][(size_t(row) & mask_) * size_t(columns_) + size_t(col)]; }
-    Cell cellOf(const QVariant& v);
+    size_t blockOf(int row) const { return size_t(row) >> shift_; }
+    size_t slotOf(int row, int col) const { return (size_t(row) & mask_) * size_t(columns_) + size_t(col); }
+    Cell& cellAt(int row, int col) { return cellBlocks_[blockOf(row)][slotOf(row, col)]; }
+    const Cell& cellAt(int row, int col) const { return cellBlocks_[blockOf(row)][slotOf(row, col)]; }
+    Kind& kindAt(int row, int col) { return kindBlocks_[blockOf(row)][slotOf(row, col)]; }
+    Kind kindAt(int row, int col) const { return kindBlocks_[blockOf(row)][slotOf(row, col)]; }
+    Kind cellOf(const QVariant& v, Cell& c);
+    // The bytes of a text: its length, then its UTF-8.
+    const char* textAt(const Cell& c) const { return byteBlocks_[c.text.block].get() + c.text.offset; }
+    Cell storeText(const char* utf8, size_t size);
 
     int columns_ = 0;
     int rows0_ = 0; // rows of a store without columns (loadRows of no fields)
@@ -97,9 +107,13 @@ private:
     size_t count_ = 0; // cells added
     Cell* next_ = nullptr;
     Cell* end_ = nullptr;
+    Kind* nextKind_ = nullptr;
     std::vector<std::unique_ptr<Cell[]>> cellBlocks_;
+    std::vector<std::unique_ptr<Kind[]>> kindBlocks_;
     std::vector<std::unique_ptr<char[]>> byteBlocks_;
     quint32 byteBlock_ = 0; // the block texts are added to
     size_t byteUsed_ = kByteBlock;
+    std::vector<Cell> seen_; // per column kSeenSlots texts met (block kNoText: none)
+    static constexpr quint32 kNoText = 0xFFFFFFFFu;
     std::vector<QVariant> values_;
 };

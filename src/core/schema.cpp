@@ -453,6 +453,13 @@ const Upgrade kUpgrades[] = {
              if (!ColumnExists(QLatin1String(table), QStringLiteral("ht_file")))
                  ExecSql(AddColumnSql(QLatin1String(table), QStringLiteral("ht_file")));
      }},
+    // The next number of a supplier payment or a customer receipt is found by
+    // one seek on the number's index, however many the day already has.
+    {24, "kzm_ghsfk",
+     [] {
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_ghsfk_gf_sn on kzm_ghsfk (gf_sn)"));
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_khfk_kf_sn on kzm_khfk (kf_sn)"));
+     }},
 };
 
 } // namespace

@@ -72,7 +72,8 @@ u_sn varchar (8)
 a_name varchar (32)
 ghs_sn varchar (8)
 )"},
-         .indexes = {"gl_djh", "u_sn, gf_sn, gf_fkje, gf_fkfs", "ghs_sn, id, gf_sn, u_sn, gf_fkje, gf_fkfs", "gf_fkrq"},
+         .indexes = {"gl_djh", "gf_sn", "u_sn, gf_sn, gf_fkje, gf_fkfs", "ghs_sn, id, gf_sn, u_sn, gf_fkje, gf_fkfs",
+                     "gf_fkrq"},
          .seeds = {}},
         {.name = "kzm_khxx",
          .kept = true,
@@ -124,7 +125,8 @@ u_sn varchar (8)
 a_name varchar (32)
 kh_sn varchar (8)
 )"},
-         .indexes = {"gl_djh", "u_sn, kf_sn, kf_fkje, kf_fkfs", "kh_sn, id, kf_sn, u_sn, kf_fkje, kf_fkfs", "kf_fkrq"},
+         .indexes = {"gl_djh", "kf_sn", "u_sn, kf_sn, kf_fkje, kf_fkfs", "kh_sn, id, kf_sn, u_sn, kf_fkje, kf_fkfs",
+                     "kf_fkrq"},
          .seeds = {}},
         {.name = "kzm_ghsbj",
          .columns = {R"(

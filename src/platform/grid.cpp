@@ -59,24 +59,6 @@ QString Decimals(int n)
     return n > 0 ? QStringLiteral(".") + QString(n, u'0') : QString();
 }
 
-// The workbook format of a quantity column: thousands separators, and the
-// configured decimals or as many as its values have (at most four, so 1.5
-// stays 1.5 where no decimals are configured).
-QString QuantityWorkbookFormat(const QVector<QVariant>& values)
-{
-    int places = ConfiguredPlaces(QuantityDecimals, 0);
-    for (const QVariant& v : values) {
-        if (v.isNull() || !v.isValid()) continue;
-        try {
-            const QString t = Money::fromVariant(v).toString();
-            const qsizetype point = t.indexOf(u'.');
-            if (point >= 0) places = qMax(places, int(t.size() - point - 1));
-        } catch (const std::exception&) {
-        }
-    }
-    return QStringLiteral("#,##0%1;-#,##0%1").arg(Decimals(places));
-}
-
 bool FlagSet(const QVariant& v)
 {
     if (v.isNull()) return false;
@@ -972,18 +954,11 @@ void DataGrid::exportToXls(const QString& path) const
         dates[i] = any && all;
     }
 
+    // A cell shows what the grid shows: the column's display format (its
+    // places and separators) as the cell's number format; none (General) where
+    // the grid shows a number as it stands.
     QVector<QString> numberFormats(cols.size());
-    for (int i = 0; i < cols.size(); ++i) {
-        const GridColumn& gc = *decl[size_t(cols[i])];
-        if (gc.formatKind() != GridColumn::Format::Quantity) {
-            numberFormats[i] = xls::ExcelNumberFormat(gc.pattern());
-            continue;
-        }
-        QVector<QVariant> values;
-        for (int r = 0; r < n; ++r) values << model_->rawValue(r, cols[i]);
-        values << model_->footer(cols[i]).toVariant();
-        numberFormats[i] = QuantityWorkbookFormat(values);
-    }
+    for (int i = 0; i < cols.size(); ++i) numberFormats[i] = xls::ExcelNumberFormat(decl[size_t(cols[i])]->pattern());
 
     xls::WorkbookWriter w;
     const QString base = QFileInfo(path).completeBaseName();
@@ -1052,8 +1027,7 @@ void DataGrid::exportToXls(const QString& path) const
                 break;
             case GridFooterKind::Sum:
                 values[i] = model_->footer(c).toVariant();
-                formats[i] = gc.formatKind() == GridColumn::Format::Quantity ? numberFormats[i]
-                                                                              : xls::ExcelNumberFormat(gc.footerPattern());
+                formats[i] = xls::ExcelNumberFormat(gc.footerPattern());
                 captions[i] = gc.footerPrefix();
                 break;
             }

@@ -26,6 +26,8 @@
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
+#include <QTextObject>
 #include <QTextTable>
 #include <cmath>
 
@@ -125,6 +127,13 @@ bool ParsePage(const QString& args, ReportPage& page, QString& error)
             error = QStringLiteral("不认识的页面设置“%1”").arg(key);
             return false;
         }
+    }
+    // A receipt printer prints 72 mm of an 80 mm roll and 48 mm of a 58 mm
+    // one: a roll keeps at least 4 mm a side, 5 mm when 60 mm wide or less.
+    if (page.continuous) {
+        const qreal side = page.customSize.width() <= 60 ? 5 : 4;
+        page.margins.setLeft(qMax(page.margins.left(), side));
+        page.margins.setRight(qMax(page.margins.right(), side));
     }
     return true;
 }
@@ -806,6 +815,52 @@ QVector<qreal> ColumnPitches(QTextDocument& doc)
     return pitches;
 }
 
+// Where the text of a cell may wrap: for each of its hard lines, laid out
+// wide enough for nothing to wrap, the distance from the line's start of each
+// place a line may end (after a Chinese character, a word and its blank …),
+// the last one the line's whole width.
+using CellBreaks = QVector<QVector<qreal>>;
+
+// The breaks of each cell of the first table of a document laid out wide: by
+// column, by row (at most `most` rows, taken evenly); a cell spanning columns
+// or rows is left empty. `widest` gets each column's widest line.
+QVector<QVector<CellBreaks>> TableCellBreaks(QTextDocument& doc, int columns, int most, QVector<qreal>& widest)
+{
+    QVector<QVector<CellBreaks>> out(columns);
+    widest.fill(0, columns);
+    QTextTable* table = nullptr;
+    for (QTextFrame* f : doc.rootFrame()->childFrames())
+        if ((table = qobject_cast<QTextTable*>(f))) break;
+    if (!table || table->columns() != columns) return out;
+    doc.size(); // lays it out
+    const int rows = table->rows();
+    const int every = qMax(1, (rows + most - 1) / qMax(1, most));
+    for (int r = 0; r < rows; r += every)
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            CellBreaks breaks;
+            if (cell.isValid() && cell.columnSpan() == 1 && cell.rowSpan() == 1) {
+                const int last = cell.lastCursorPosition().block().blockNumber();
+                for (QTextBlock b = cell.firstCursorPosition().block(); b.isValid() && b.blockNumber() <= last; b = b.next()) {
+                    const QTextLayout* layout = b.layout();
+                    if (!layout) continue;
+                    for (int i = 0; i < layout->lineCount(); ++i) {
+                        const QTextLine line = layout->lineAt(i);
+                        const int from = line.textStart(), to = from + line.textLength();
+                        QVector<qreal> at;
+                        QTextBoundaryFinder finder(QTextBoundaryFinder::Line, b.text().mid(from, to - from));
+                        while (finder.toNextBoundary() > 0) at << line.cursorToX(from + int(finder.position())) - line.x();
+                        if (at.isEmpty()) at << 0;
+                        widest[c] = qMax(widest[c], at.last());
+                        breaks << at;
+                    }
+                }
+            }
+            out[c] << breaks;
+        }
+    return out;
+}
+
 const QRegularExpression& CellTagRe()
 {
     static const QRegularExpression re(QStringLiteral("<(th|td)\\b([^>]*)>"), QRegularExpression::CaseInsensitiveOption);
@@ -891,6 +946,108 @@ qreal RaiseToward(QVector<qreal>& w, const QVector<qreal>& target, qreal room)
     return room - gaps * part;
 }
 
+// The text of a table's cells for sizing its columns by what they need: by
+// column and row where each cell may wrap (TableCellBreaks), and by column
+// what a column takes beyond its text (padding and borders).
+struct TableText {
+    QVector<QVector<CellBreaks>> cells;
+    QVector<qreal> overhead;
+};
+
+// The lines a cell takes in a column leaving `room` for its text, filled as
+// the text layout fills them: as much on a line as fits, a piece wider than
+// the room on a line of its own.
+int CellLines(const CellBreaks& breaks, qreal room)
+{
+    int n = 0;
+    for (const QVector<qreal>& at : breaks) {
+        ++n;
+        qreal start = 0, prev = 0;
+        for (qreal x : at) {
+            if (x - start > room + 0.01 && prev > start) {
+                ++n;
+                start = prev;
+            }
+            prev = x;
+        }
+    }
+    return qMax(1, n);
+}
+
+// Widens the columns by steps out of `room`, each step where it saves the
+// most lines of the table for its width: a row is as high as its tallest
+// cell, so the column that makes the most rows tall (the goods name, as a
+// rule) widens first; among widths that shorten no row, the one that takes
+// the most lines out of cells. No column grows past its widest text, maxW.
+// Returns what is left of the room.
+qreal WidenByLines(QVector<qreal>& w, const QVector<qreal>& maxW, qreal room, qreal pad, qreal step, const TableText& text)
+{
+    const int n = int(w.size());
+    if (text.cells.size() != n || text.overhead.size() != n) return room;
+    const int rows = n ? int(text.cells[0].size()) : 0;
+    for (int c = 0; c < n; ++c)
+        if (text.cells[c].size() != rows) return room;
+    // Each column's widths a step apart, from its width now to its widest,
+    // and the lines of each cell at each of them.
+    QVector<QVector<qreal>> grid(n);
+    QVector<QVector<QVector<int>>> lines(n); // column, width, row
+    for (int c = 0; c < n; ++c) {
+        for (qreal x = w[c]; x < maxW[c] - 0.01; x += step) grid[c] << x;
+        grid[c] << qMax(w[c], maxW[c]);
+        for (qreal x : std::as_const(grid[c])) {
+            QVector<int> l(rows);
+            for (int r = 0; r < rows; ++r) l[r] = CellLines(text.cells[c][r], x - pad - text.overhead[c]);
+            lines[c] << l;
+        }
+    }
+    constexpr qreal kCellLines = 0.01; // what a line out of a cell weighs beside a line out of a row
+    QVector<int> at(n, 0); // each column's place on its grid
+    QVector<int> top(rows), second(rows), topColumn(rows);
+    while (room > 0.01) {
+        // Each row's tallest cell and the tallest of the others.
+        for (int r = 0; r < rows; ++r) {
+            top[r] = second[r] = 0;
+            topColumn[r] = -1;
+            for (int c = 0; c < n; ++c) {
+                const int l = lines[c][at[c]][r];
+                if (l > top[r]) {
+                    second[r] = top[r];
+                    top[r] = l;
+                    topColumn[r] = c;
+                } else if (l > second[r]) {
+                    second[r] = l;
+                }
+            }
+        }
+        int bestColumn = -1, bestAt = 0;
+        qreal bestRatio = 0;
+        for (int c = 0; c < n; ++c) {
+            const QVector<int>& now = lines[c][at[c]];
+            for (int j = at[c] + 1; j < grid[c].size(); ++j) {
+                const qreal wider = grid[c][j] - grid[c][at[c]];
+                if (wider > room + 0.01) break;
+                const QVector<int>& then = lines[c][j];
+                qreal gain = 0;
+                for (int r = 0; r < rows; ++r) {
+                    if (then[r] == now[r]) continue;
+                    const int others = topColumn[r] == c ? second[r] : top[r];
+                    gain += top[r] - qMax(others, then[r]) + kCellLines * (now[r] - then[r]);
+                }
+                if (gain / wider > bestRatio + 1e-9) {
+                    bestRatio = gain / wider;
+                    bestColumn = c;
+                    bestAt = j;
+                }
+            }
+        }
+        if (bestColumn < 0) break;
+        room -= grid[bestColumn][bestAt] - grid[bestColumn][at[bestColumn]];
+        at[bestColumn] = bestAt;
+    }
+    for (int c = 0; c < n; ++c) w[c] = grid[c][at[c]];
+    return room;
+}
+
 // The widths of a line table's columns, measured over the whole document:
 // minW what each column's longest unbreakable value (or caption) needs, maxW
 // its widest value unwrapped, declared the template's percentages (-1 for a
@@ -908,7 +1065,7 @@ struct ColumnSizes {
 // template's share, and what remains to the free columns. The template's
 // percentages are thus where the layout starts, never a limit.
 ColumnSizes SizeColumns(const QVector<qreal>& declared, QVector<qreal> minW, QVector<qreal> maxW, qreal total,
-                        qreal pad, qreal em)
+                        qreal pad, qreal em, const TableText* cells = nullptr)
 {
     const int n = int(declared.size());
     ColumnSizes out;
@@ -932,6 +1089,23 @@ ColumnSizes SizeColumns(const QVector<qreal>& declared, QVector<qreal> minW, QVe
         if (free == n) share[c] = total * maxW[c] / qMax<qreal>(1, maxSum);
         else if (declared[c] < 0) share[c] = total * qMax<qreal>(0, 100 - declaredSum) / 100 / free;
         else share[c] = total * declared[c] / 100;
+    }
+    // A table that declares no widths (a list of the rows a grid shows):
+    // from two characters for a text column, the width goes step by step to
+    // the column that saves the most lines, so the rows keep to as few lines
+    // as the page allows.
+    if (free == n && cells && out.least <= total) {
+        QVector<qreal> w(n);
+        qreal used = 0;
+        for (int c = 0; c < n; ++c) used += (w[c] = text[c] ? qMax(minW[c], qMin(maxW[c], 2 * em + pad)) : maxW[c]);
+        qreal room = WidenByLines(w, maxW, total - used, pad, em / 2, *cells);
+        if (room > 0) {
+            qreal sum = 0;
+            for (int c = 0; c < n; ++c) sum += w[c];
+            for (int c = 0; c < n; ++c) w[c] += room * w[c] / sum;
+        }
+        out.widths = w;
+        return out;
     }
     QVector<qreal> w = lo;
     qreal room = total - out.least;
@@ -986,6 +1160,9 @@ struct PagePlan {
     int slices = 1; // physical pages: more than one only for content taller than a page
 };
 
+// The rows of a table (taken evenly) whose text sizes its columns.
+constexpr int kSizedRows = 2000;
+
 class Paginator {
 public:
     Paginator(QVector<Piece> pieces, QPagedPaintDevice* device, qreal width, qreal height, qreal points,
@@ -1023,6 +1200,13 @@ public:
     // How much wider than the page the widest line table must be to show
     // every value whole (1 or less: it fits).
     qreal overflow() const { return overflow_; }
+    // Whether a line table was sized by the lines of its text (a list whose
+    // columns declare no widths), and the height of the whole body.
+    bool sizedByLines() const { return byLines_; }
+    qreal bodyHeight() const
+    {
+        return MakeDocument(compose(0, int(p_.size()), false), device_, width_, points_)->size().height();
+    }
 
     // One page after the other: as many pieces as fit, a row never split, a
     // group moved whole to the next page when it fits there, the totals and
@@ -1144,14 +1328,20 @@ private:
             const QVector<qreal> real = ColumnPitches(*MakeDocument(captions + rest, device_, width_, points_));
             const QString bare = WithoutWidths(captions);
             const QVector<qreal> minW = ColumnPitches(*MakeDocument(bare + rest, device_, 1, points_));
-            const QVector<qreal> maxW = ColumnPitches(*MakeDocument(bare + rest, device_, 100 * width_, points_));
+            const auto wide = MakeDocument(bare + rest, device_, 100 * width_, points_);
+            const QVector<qreal> maxW = ColumnPitches(*wide);
             const QVector<qreal> declared = DeclaredPercents(head);
             const int n = int(real.size());
             if (n == 0 || minW.size() != n || maxW.size() != n || declared.size() != n) continue;
             qreal total = 0;
             for (qreal v : real) total += v;
-            const ColumnSizes sizes = SizeColumns(declared, minW, maxW, total, pad, em);
+            TableText text;
+            QVector<qreal> widest;
+            text.cells = TableCellBreaks(*wide, n, kSizedRows, widest);
+            for (int c = 0; c < n; ++c) text.overhead << qMax<qreal>(0, maxW[c] - widest[c]);
+            const ColumnSizes sizes = SizeColumns(declared, minW, maxW, total, pad, em, &text);
             overflow_ = qMax(overflow_, sizes.least / total);
+            if (declared.count(-1) == n) byLines_ = true;
             QVector<qreal> shares = sizes.widths;
             qreal sum = 0;
             for (qreal v : shares) sum += v;
@@ -1174,6 +1364,7 @@ private:
     QHash<int, QPair<int, QString>> banners_; // by group start: the group's first heading, what precedes it
     int lastRow_ = -1;
     int lastLength_ = 8;
+    bool byLines_ = false;
     qreal overflow_ = 0;
 };
 
@@ -1182,6 +1373,7 @@ private:
 // down to 7 pt (a roll or a page already in landscape keeps its orientation).
 constexpr qreal kBodyPoints = 10;
 constexpr qreal kSmallestPoints = 7;
+constexpr qreal kListPoints = 8; // the smallest a list takes to save paper
 
 struct LayoutTry {
     bool landscape;
@@ -1256,6 +1448,17 @@ static void PaintReport(const Report::Parsed& parsed, const QHash<QString, QStri
         while (next + 1 < tries.size() && tries[next].landscape == tries[k].landscape && tries[next].points > guess + 0.25)
             ++next;
         k = next;
+    }
+    // A list of many rows that wrap takes smaller type when its rows then
+    // keep to fewer lines and that saves a sixth of its paper or more.
+    if (!parsed.page.continuous && paginator->overflow() <= 1 && paginator->sizedByLines() && points > kListPoints) {
+        const bool landscape = device->pageLayout().orientation() == QPageLayout::Landscape;
+        const qreal was = points, pages = paginator->bodyHeight() / bodyH;
+        if (pages > 2) {
+            auto smaller = arrange(landscape, kListPoints, 1);
+            if (smaller->overflow() <= 1 && smaller->bodyHeight() / bodyH < pages * 5 / 6) paginator = std::move(smaller);
+            else paginator = arrange(landscape, was, 1);
+        }
     }
     if (paginator->overflow() > 1) paginator = arrange(tries.last().landscape, tries.last().points, 1 / paginator->overflow());
 

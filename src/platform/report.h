@@ -37,6 +37,12 @@
 // A group goes to the next page whole when it fits there. Numbers and words
 // never break inside; the columns of a line table are sized over the whole
 // document so its widest values fit, the width taken from the free column.
+// A line table whose columns declare no widths (a printed list) shares the
+// width by what its text needs: step by step to the column whose wrapping
+// makes the most rows tall, the goods name as a rule; such a list takes
+// smaller type, down to 8 pt, when its rows then keep to fewer lines and
+// that saves a sixth of its pages. A roll ("80xauto") keeps at least 4 mm a
+// side, 5 mm when 60 mm wide or less: what a receipt printer prints.
 //   {{! note }}           a comment
 // Values are inserted as text in one pass: a note holding "'", "[", "<", "&"
 // or "{{" prints exactly as typed.

@@ -213,6 +213,13 @@ private slots:
                                         "'同一' as same from n order by i")
                              .arg(longText)
             << none << false;
+        // Texts of one length, more of them than a column remembers, repeating
+        // in an order that brings different ones to the same place.
+        QTest::newRow("long list of texts of one length")
+            << numbers + QStringLiteral("select 'c' || (10000 + (i*7919)%2000) as code, 'n' || (10000 + i%600) as near, "
+                                        "case when i%2=0 then 'a' || (10000 + i%1024) else 'a' || (10000 + (i+512)%1024) "
+                                        "end as apart from n order by i")
+            << none << false;
         QTest::newRow("long list of texts of bytes no UTF-8 and of mixed kinds")
             << numbers + QStringLiteral("select case i%5 when 0 then cast(x'e88bb9ff' as text) "
                                         "when 1 then cast(x'c0af' as text) when 2 then cast(x'41efbfbd42' as text) "

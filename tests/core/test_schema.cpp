@@ -717,7 +717,8 @@ private slots:
         QTest::newRow("requisition amount") << "amount";
         QTest::newRow("receipt of return lines") << "returned";
         QTest::newRow("requisition quantity") << "quantity";
-        QTest::newRow("all of them") << "ledger rights amount returned quantity";
+        QTest::newRow("payment and receipt numbers") << "payment numbers";
+        QTest::newRow("all of them") << "ledger rights amount returned quantity payment numbers";
     }
     void oldDatabasesUpgradeOnce()
     {
@@ -743,6 +744,10 @@ private slots:
                 ExecSql("drop index if exists ix_kzm_thsp_j_sn");
                 ExecSql("alter table kzm_thsp drop column j_sn");
             }
+            if (lacks.contains("payment numbers")) {
+                ExecSql("drop index ix_kzm_ghsfk_gf_sn");
+                ExecSql("drop index ix_kzm_khfk_kf_sn");
+            }
             WriteSchemaVersion(0);
             for (const QString& t : SchemaTables())
                 if (TableExists(t)) before[t] = Dump(t);
@@ -757,6 +762,9 @@ private slots:
                 if (t == "kzm_thsp" && lacks.contains("returned")) continue;
                 QVERIFY2(Dump(t) == before[t], qPrintable(t));
             }
+            // The payment and receipt numbers' indexes are there, as a new book has them.
+            QVERIFY(IndexNames("kzm_ghsfk").contains(QStringList{"ix_kzm_ghsfk_gf_sn"}));
+            QVERIFY(IndexNames("kzm_khfk").contains(QStringList{"ix_kzm_khfk_kf_sn"}));
             if (lacks.contains("ledger"))
                 QCOMPARE(RowFields("select gl_djh, k_yfje from kzm_ysyfk"),
                          (QList<QStringList>{{"YS" + Today() + "010001", "8"}}));

@@ -1,10 +1,12 @@
 // The engines alone: this program links the engine libraries and the
 // GUI-free test support only, so it builds only while no engine needs a
 // widget. It checks the lines each kind of document writes through
-// AddDocumentLine, and the day's next number.
+// AddDocumentLine, and the day's next number, found by one seek.
 #include "core/dcomm.h"
 #include "core/document.h"
+#include "core/engine.h"
 #include "core/posting.h"
+#include "core/query.h"
 #include "daily/engine/documentkinds.h"
 #include "finance/engine/documentkinds.h"
 #include "fixture.h"
@@ -38,6 +40,45 @@ private slots:
         finance::RegisterDocumentKinds();
         production::RegisterDocumentKinds();
         daily::RegisterDocumentKinds();
+    }
+
+    // Each statement the next number runs reads its table through an index
+    // on the number, from the day's end down, without a sort.
+    void eachKindsNumberIsASeek()
+    {
+        TestDatabase db;
+        const QList<const DocumentKind*> kinds = DocumentKinds();
+        QVERIFY(kinds.size() >= 20);
+        for (const DocumentKind* kind : kinds) {
+            QStringList statements;
+            SetStatementHook([&](const QString& sql) { statements << sql; });
+            NextDocNo(*kind, "2024-03-15");
+            SetStatementHook(nullptr);
+            QVERIFY2(!statements.isEmpty(), qPrintable(kind->prefix));
+            for (const QString& sql : std::as_const(statements)) {
+                const QString table = sql.section(" from ", 1).section(' ', 0, 0);
+                const QString column = sql.section("select ", 1).section(' ', 0, 0);
+                QVERIFY2(sql.contains("order by " + column + " desc limit 1"), qPrintable(sql));
+                if (engine::IsServer()) {
+                    // The server picks its plan from its statistics; the index it
+                    // needs is there.
+                    QVERIFY2(RowExists("select 1 from pg_indexes where schemaname='kzm' and tablename=? "
+                                       "and indexdef like ?",
+                                       {table, "%(" + column + "%"}),
+                             qPrintable(kind->prefix + ": " + table + "." + column));
+                    continue;
+                }
+                Query plan("Plan");
+                plan.setSql("explain query plan " + sql, {"a", "b", "c"});
+                plan.open();
+                QStringList details;
+                for (int i = 0; i < plan.recordCount(); ++i) details << plan.text(i, plan.fieldIndex("detail"));
+                const QString shown = kind->prefix + ": " + details.join("; ");
+                QVERIFY2(details.size() == 1 && details[0].startsWith("SEARCH " + table) &&
+                             details[0].contains("INDEX"),
+                         qPrintable(shown));
+            }
+        }
     }
 
     // The largest number of the day counts, found among posted headers,

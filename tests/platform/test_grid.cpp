@@ -45,6 +45,37 @@ void Declare(DataGrid& g)
     g.addColumn("jh_zje", "总金额").money().sum("合计：");
 }
 
+// The grid exported to a workbook and read back: its sheet.
+xls::Sheet ExportedSheet(DataGrid& g)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("grid.xls");
+    ExportGridToExcel(path, &g);
+    return xls::Workbook::open(path).sheetAt(0);
+}
+
+// What a spreadsheet shows for a number in a cell format of the kinds the
+// export writes: General (the number as it stands, at most four places), or
+// a first section of "0", "#,##0" with places and literal text in quotes.
+QString ShownBySpreadsheet(const QString& format, double v)
+{
+    QString section = format.section(u';', v < 0 ? 1 : 0, v < 0 ? 1 : 0);
+    if (section.isEmpty() && v < 0 && !format.isEmpty()) section = u'-' + format.section(u';', 0, 0);
+    if (format.isEmpty() || format.compare("General", Qt::CaseInsensitive) == 0) return Money::fromDouble(v).toString();
+    static const QRegularExpression number(QStringLiteral("(#,##)?0(\\.(0+))?"));
+    const auto m = number.match(section);
+    if (!m.hasMatch()) return section;
+    const int places = int(m.captured(3).size());
+    QString digits = QString::number(std::abs(v), 'f', places);
+    if (m.capturedLength(1)) {
+        const qsizetype point = digits.contains(u'.') ? digits.indexOf(u'.') : digits.size();
+        for (qsizetype i = point - 3; i > 0; i -= 3) digits.insert(i, u',');
+    }
+    QString out = section.left(m.capturedStart()) + digits + section.mid(m.capturedEnd());
+    out.remove(u'"');
+    return out;
+}
+
 QStringList Names(const DataGrid& g)
 {
     QStringList l;
@@ -233,7 +264,7 @@ private slots:
         QCOMPARE(s.value(2, 4).toDouble(), 10.5); // a number, not its display text
         QCOMPARE(s.format(2, 4), QStringLiteral("#,##0.00;-#,##0.00")); // shown as 10.50
         QCOMPARE(s.format(2, 2), QStringLiteral("#,##0.00;-#,##0.00"));
-        QCOMPARE(s.format(2, 3), QStringLiteral("#,##0;-#,##0")); // whole quantities, with separators
+        QCOMPARE(s.format(2, 3), QString()); // as the grid shows them: 10, 2.5 (no places configured)
         QCOMPARE(s.text(3, 0), QStringLiteral("Bolt large"));
         // The footer's captions have no free cell on their left: a row of
         // their own above the totals, which are numbers.
@@ -243,7 +274,7 @@ private slots:
         QCOMPARE(s.text(5, 3), QStringLiteral("11"));
         QCOMPARE(s.value(5, 4).toDouble(), 10.7);
         QCOMPARE(s.format(5, 4), QStringLiteral("#,##0.00;-#,##0.00"));
-        QCOMPARE(s.format(5, 3), QStringLiteral("#,##0;-#,##0"));
+        QCOMPARE(s.format(5, 3), QString());
         QCOMPARE(s.rowCount(), 6);
     }
 
@@ -286,16 +317,17 @@ private slots:
         SetFileDialogHandler(nullptr);
     }
 
-    // Quantity columns carry thousands separators and the configured decimals
-    // (or the decimals their values have where none are configured).
+    // Quantity columns carry the configured decimals without separators, as
+    // the grid shows them; where none are configured they show each value as
+    // it stands (General).
     void exportQuantityFormats_data()
     {
         QTest::addColumn<int>("places");
         QTest::addColumn<double>("qty");
         QTest::addColumn<QString>("format");
-        QTest::newRow("whole, none configured") << 2 << 12345.0 << "#,##0;-#,##0";
-        QTest::newRow("a half, none configured") << 0 << 1234.5 << "#,##0.0;-#,##0.0";
-        QTest::newRow("three configured") << 3 << 12345.0 << "#,##0.000;-#,##0.000";
+        QTest::newRow("whole, none configured") << 2 << 12345.0 << "";
+        QTest::newRow("a half, none configured") << 0 << 1234.5 << "";
+        QTest::newRow("three configured") << 3 << 12345.0 << "0.000;-0.000";
     }
     void exportQuantityFormats()
     {
@@ -309,13 +341,57 @@ private slots:
         g.addColumn("g_name", "商品名称");
         g.addColumn("sl", "数量").quantity().sum();
         g.setQuery(&q);
-        QTemporaryDir dir;
-        const QString path = dir.filePath("qty.xls");
-        ExportGridToExcel(path, &g);
-        const xls::Sheet s = xls::Workbook::open(path).sheetAt(0);
+        const xls::Sheet s = ExportedSheet(g);
         QCOMPARE(s.format(1, 1), format);
         QCOMPARE(s.format(3, 1), format); // the total
         QCOMPARE(s.value(1, 1).toDouble(), qty);
+    }
+
+    // A workbook cell shows what the grid shows, as a number: each kind of
+    // column with values whose places differ, large whole numbers and a sum;
+    // the cell's number format rendered as a spreadsheet renders it gives the
+    // grid's text for every row and for the total.
+    void exportCellsShowWhatTheGridShows_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("places");
+        QTest::addColumn<QString>("format"); // of the first cell
+        QTest::newRow("quantity, none configured") << "quantity" << 0 << "";
+        QTest::newRow("quantity, three places") << "quantity" << 3 << "0.000;-0.000";
+        QTest::newRow("money") << "money" << 2 << "#,##0.00;-#,##0.00";
+        QTest::newRow("integer as it stands") << "plain" << 2 << "";
+        QTest::newRow("integer with separators") << "grouped" << 2 << "#,##0";
+    }
+    void exportCellsShowWhatTheGridShows()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, places);
+        QFETCH(QString, format);
+        QuantityDecimals = places;
+        const QVector<double> values = {2, 1, 12344, 2.5, -1234.75};
+        QVector<QVector<QVariant>> rows;
+        for (double v : values) rows.append({QStringLiteral("螺栓"), kind == "money" || kind.startsWith("q") ? QVariant(v) : QVariant(qint64(v))});
+        Query q("Q_Kinds");
+        q.loadRows({"g_name", "v"}, {ColumnKind::Text, kind == "money" || kind.startsWith("q") ? ColumnKind::Money : ColumnKind::Integer},
+                   rows);
+        DataGrid g;
+        g.addColumn("g_name", "商品名称");
+        GridColumn& c = g.addColumn("v", "数值");
+        if (kind == "quantity") c.quantity();
+        else if (kind == "money") c.money();
+        else if (kind == "grouped") c.format(",0");
+        c.sum();
+        g.setQuery(&q);
+        const xls::Sheet s = ExportedSheet(g);
+        QCOMPARE(s.format(1, 1), format);
+        for (int r = 0; r < g.rowCount(); ++r) {
+            const QVariant cell = s.value(r + 1, 1);
+            QVERIFY2(cell.typeId() == QMetaType::Double, qPrintable(cell.toString()));
+            QCOMPARE(ShownBySpreadsheet(s.format(r + 1, 1), cell.toDouble()), g.cellText(r, 1));
+        }
+        const int total = g.rowCount() + 1;
+        QCOMPARE(s.value(total, 1).typeId(), QMetaType::Double);
+        QCOMPARE(ShownBySpreadsheet(s.format(total, 1), s.value(total, 1).toDouble()), g.footerDisplay("v"));
     }
 
     // Dates as date cells; a footer caption in the free cell on its left.
@@ -332,10 +408,7 @@ private slots:
         g.addColumn("d_note", "备注");
         g.addColumn("d_je", "金额").money().sum("合计：");
         g.setQuery(&q);
-        QTemporaryDir dir;
-        const QString path = dir.filePath("days.xls");
-        ExportGridToExcel(path, &g);
-        const xls::Sheet s = xls::Workbook::open(path).sheetAt(0);
+        const xls::Sheet s = ExportedSheet(g);
         QCOMPARE(s.value(1, 0), QVariant(QDate(2024, 3, 15)));
         QCOMPARE(s.format(1, 0), QStringLiteral("yyyy-mm-dd"));
         QCOMPARE(s.value(1, 1), QVariant(QDateTime(QDate(2024, 3, 15), QTime(8, 30))));

@@ -235,6 +235,179 @@ private slots:
                      qPrintable(pages[p].text.left(300)));
         }
     }
+
+    // The POS slip within what a receipt printer prints: 72 mm of an 80 mm
+    // roll (the template as shipped) and 48 mm of a 58 mm one (the template's
+    // page width changed), with long goods names and large amounts: every
+    // word inside, every amount whole.
+    void posSlipKeepsToThePrintableWidth_data()
+    {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<double>("printable");
+        QTest::newRow("80 mm") << 80 << 72.0;
+        QTest::newRow("58 mm") << 58 << 48.0;
+    }
+    void posSlipKeepsToThePrintableWidth()
+    {
+        QFETCH(int, paper);
+        QFETCH(double, printable);
+        TestProgramFolder folder;
+        const ReportTemplateInfo* info = FindReportTemplate("posxp.fr3");
+        Report r;
+        r.loadFromFile(Report::templatePath("posxp.fr3"));
+        QVERIFY(r.templateSource().contains(QLatin1String("size=80xauto")));
+        if (paper != 80) r.setTemplate(r.templateSource().replace(QLatin1String("size=80xauto"), QStringLiteral("size=%1xauto").arg(paper)));
+        FillSampleData(r, *info);
+        for (const char* v : {"yfje", "sfje"}) r.setVariable(v, QStringLiteral("123456789.12"));
+        r.setVariable("zlje", QStringLiteral("1234567.89"));
+        QVector<QVector<QVariant>> rows;
+        for (int i = 0; i < 4; ++i) {
+            QVector<QVariant> row;
+            for (const QString& f : info->fields) {
+                if (f == QLatin1String("g_name")) row << QStringLiteral("长效防锈涂层高强度六角头螺栓（热镀锌，配平垫圈与弹簧垫圈）%1").arg(i + 1);
+                else if (f == QLatin1String("pos_dj")) row << 1234567.89;
+                else if (f == QLatin1String("pos_sl")) row << 100;
+                else if (f == QLatin1String("pos_zje")) row << 123456789.12;
+                else row << QStringLiteral("XS240315010001");
+            }
+            rows << row;
+        }
+        r.setRows(info->fields, rows);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("slip.pdf");
+        r.exportPdf(pdf);
+        const QList<PdfPage> pages = ReadPdfPages(pdf);
+        QCOMPARE(pages.size(), 1);
+        const qreal pt = 72 / 25.4;
+        QVERIFY(qAbs(pages[0].size.width() - paper * pt) < 1.5);
+        const qreal side = (paper - printable) / 2;
+        QVERIFY(r.page().margins.left() >= side && r.page().margins.right() >= side);
+        QCOMPARE(WordsOutside(pages, r.page().margins), QStringList());
+        qreal left = 1e9, right = 0;
+        for (const PdfWord& w : pages[0].words) {
+            left = qMin(left, w.box.left());
+            right = qMax(right, w.box.right());
+        }
+        QVERIFY2(left >= side * pt - 0.5 && right <= (paper - side) * pt + 0.5,
+                 qPrintable(QStringLiteral("%1 to %2 mm").arg(left / pt).arg(right / pt)));
+        QVERIFY(pages[0].text.contains(QStringLiteral("长效防锈涂层")));
+        for (const QString& v : {formsamples::kAmount, formsamples::kPrice}) {
+            QVERIFY2(WholeCount(pages, v) >= 4, qPrintable(v));
+            QCOMPARE(Fragments(pages, v), QStringList());
+        }
+    }
+
+    // The goods lists of the queries, 500 rows of a clerk's goods (long names
+    // with short specifications, and short names with long ones): the width
+    // goes where the text needs it, the goods name first, so most rows keep
+    // to one line and the list takes not much more than the pages its rows
+    // would fill unwrapped; nothing beyond the page, no number or code cut.
+    void goodsListsShareTheWidthByNeed_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::newRow("purchase journal")
+            << QStringLiteral("商品采购进货明细表")
+            << QStringList{"gl_kdrq", "gl_djh", "g_name", "gl_dj", "gl_sl", "gl_zje", "dw_name", "gg_name", "color_name",
+                           "ck_name", "u_name", "ghs_name"}
+            << QStringList{"gl_dj", "gl_sl", "gl_zje"};
+        QTest::newRow("stock list")
+            << QStringLiteral("库存信息表")
+            << QStringList{"g_sn", "g_name", "xssl", "kcsl", "g_scjj", "cbjj", "g_sj", "xszje", "kczje", "dw_name", "gg_name",
+                           "color_name", "g_bz"}
+            << QStringList{"xssl", "kcsl", "g_scjj", "cbjj", "g_sj", "xszje", "kczje"};
+        QTest::newRow("sales journal")
+            << QStringLiteral("商品销售明细表")
+            << QStringList{"gl_kdrq", "gl_djh", "g_name", "gl_dj", "gl_sl", "gl_zje", "lr", "dw_name", "gg_name", "color_name",
+                           "ghs_name"}
+            << QStringList{"gl_dj", "gl_sl", "gl_zje", "lr"};
+    }
+    void goodsListsShareTheWidthByNeed()
+    {
+        QFETCH(QString, title);
+        QFETCH(QStringList, fields);
+        QFETCH(QStringList, numbers);
+        static const QStringList longNames = {
+            QStringLiteral("长效防锈涂层高强度六角头螺栓（热镀锌，配平垫圈与弹簧垫圈）"), QStringLiteral("冷轧镀锌钢板（宝钢一级品）"),
+            QStringLiteral("304不锈钢液压缓冲合页（加厚款，带限位器）"), QStringLiteral("铝合金推拉窗专用静音滑轮组件")};
+        static const QStringList shortNames = {QStringLiteral("合页"), QStringLiteral("角码"), QStringLiteral("膨胀螺丝"),
+                                               QStringLiteral("玻璃胶")};
+        static const QStringList shortSpecs = {QStringLiteral("M8×30"), QStringLiteral("1.5mm"), QStringLiteral("4寸")};
+        static const QStringList longSpecs = {QStringLiteral("1.5×1220×2440mm"), QStringLiteral("GB/T 5782 M12×80 8.8级"),
+                                              QStringLiteral("Φ12×9000mm HRB400E")};
+        const int n = 500;
+        QVector<QVector<QVariant>> rows;
+        for (int i = 0; i < n; ++i) {
+            const bool longName = i % 2 == 0;
+            QVector<QVariant> row;
+            for (const QString& f : fields) {
+                if (f == QLatin1String("gl_kdrq")) row << QStringLiteral("2024-03-%1").arg(1 + i % 28, 2, 10, QChar(u'0'));
+                else if (f == QLatin1String("gl_djh")) row << QStringLiteral("JH2403%1").arg(150001 + i);
+                else if (f == QLatin1String("g_sn")) row << QStringLiteral("2001%1").arg(i, 4, 10, QChar(u'0'));
+                else if (f == QLatin1String("g_name")) row << (longName ? longNames[i / 2 % 4] : shortNames[i / 2 % 4]);
+                else if (f == QLatin1String("gg_name")) row << (longName ? shortSpecs[i / 2 % 3] : longSpecs[i / 2 % 3]);
+                else if (f == QLatin1String("dw_name")) row << QStringLiteral("千克");
+                else if (f == QLatin1String("color_name")) row << QStringLiteral("象牙白");
+                else if (f == QLatin1String("ck_name")) row << QStringLiteral("华东区一号成品库房");
+                else if (f == QLatin1String("u_name")) row << QStringLiteral("王建国");
+                else if (f == QLatin1String("ghs_name")) row << QStringLiteral("宁波华联五金机电有限公司");
+                else if (f == QLatin1String("g_bz")) row << (i % 5 ? QString() : QStringLiteral("月底前盘点"));
+                else if (f.endsWith(QLatin1String("sl"))) row << 1000 + i * 37 % 90000;
+                else if (f.endsWith(QLatin1String("zje")) || f == QLatin1String("lr")) row << 12345678.9 - i;
+                else row << 1234567.89 - i;
+            }
+            rows << row;
+        }
+        Query q(QStringLiteral("GoodsRows"));
+        q.loadRows(fields, QVector<ColumnKind>(fields.size(), ColumnKind::Other), rows);
+        ListReport lr{.title = title};
+        static const QHash<QString, QString> captions = {
+            {"gl_kdrq", "开单日期"}, {"gl_djh", "单据号"}, {"g_sn", "货品编号"}, {"g_name", "商品名称"}, {"gl_dj", "单价"},
+            {"gl_sl", "数量"}, {"gl_zje", "总金额"}, {"lr", "利润"}, {"dw_name", "单位"}, {"gg_name", "规格型号"},
+            {"color_name", "颜色"}, {"ck_name", "仓库"}, {"u_name", "经办人"}, {"ghs_name", "供货商"}, {"xssl", "销售总数"},
+            {"kcsl", "库存量"}, {"g_scjj", "上次进价"}, {"cbjj", "成本均价"}, {"g_sj", "预设售价"}, {"xszje", "售价总值"},
+            {"kczje", "库存总值"}, {"g_bz", "备注"}};
+        for (const QString& f : fields)
+            lr.columns.append({f, captions.value(f), numbers.contains(f) ? (f.endsWith(QLatin1String("sl")) ? "qty" : "money") : ""});
+        lr.setPeriod(QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31"));
+        Report r;
+        lr.load(r, &q);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("list.pdf");
+        r.exportPdf(pdf);
+        const QList<PdfPage> pages = ReadPdfPages(pdf);
+        QVERIFY(pages.size() > 2);
+        QVERIFY(pages[0].size.width() > pages[0].size.height());
+        QCOMPARE(WordsOutside(pages, r.page().margins), QStringList());
+
+        // Every number, document number and unbreakable specification whole
+        // on one line, as often as the rows hold it.
+        static const QRegularExpression amount(QStringLiteral("^\\d{1,3}(,\\d{3})+\\.\\d{2}$"));
+        static const QRegularExpression number(QStringLiteral("^JH2403\\d{6}$"));
+        int amounts = 0, numbersWhole = 0;
+        for (const PdfPage& p : pages)
+            for (const PdfWord& w : p.words) {
+                if (amount.match(w.text).hasMatch()) ++amounts;
+                if (number.match(w.text).hasMatch()) ++numbersWhole;
+            }
+        QCOMPARE(amounts, n * int(numbers.size() - (fields.contains("gl_sl") ? 1 : 0) - (fields.contains("xssl") ? 2 : 0)));
+        QCOMPARE(numbersWhole, fields.contains("gl_djh") ? n : 0);
+        QCOMPARE(WholeCount(pages, QStringLiteral("1.5×1220×2440mm")), (n + 4) / 6);
+
+        // The pages the rows would fill on one line each: the height of a
+        // line row is from the captions to the first row.
+        qreal captionTop = -1, rowTop = -1;
+        for (const PdfWord& w : pages[1].words) {
+            if (captionTop < 0 && w.text == captions.value(fields.first())) captionTop = w.box.top();
+            else if (captionTop >= 0 && rowTop < 0 && w.box.top() > captionTop + 1) rowTop = w.box.top();
+        }
+        QVERIFY(captionTop > 0 && rowTop > captionTop);
+        const qreal printable = pages[0].size.height() - (r.page().margins.top() + r.page().margins.bottom()) * 72 / 25.4;
+        const int unwrapped = int(std::ceil(n / std::floor(printable / (rowTop - captionTop))));
+        QVERIFY2(pages.size() <= unwrapped * 3 / 2 + 1,
+                 qPrintable(QStringLiteral("%1 pages, %2 for rows of one line").arg(pages.size()).arg(unwrapped)));
+    }
 };
 
 KZM_TEST(TestReportLayout)

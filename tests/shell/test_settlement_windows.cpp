@@ -1,9 +1,12 @@
 // The receipt and payment windows, on both sides: the mode dialog, the
 // shortfall dialog (its choices, cancelling it), the question (No posts
-// nothing), the posting with the window's values, and the voucher's
-// variables and digit cells.
+// nothing), the posting with the window's values, the voucher's variables
+// and digit cells, and their start from the accounts windows the main
+// window opens.
+#include "accountswindow.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
+#include "core/ledger.h"
 #include "core/document.h"
 #include "dialogs.h"
 #include "finance/engine/yskdj_posting.h"
@@ -17,6 +20,7 @@
 #include "purchasing/wlzwghs_fukuan.h"
 #include "sales/wlzwkh.h"
 #include "sales/wlzwkh_sk.h"
+#include "shell/mainform.h"
 #include "testmain.h"
 
 #include <QComboBox>
@@ -43,9 +47,9 @@ const QString kHandlerName = QStringLiteral("张三");
 const QString kMainWarehouse = QStringLiteral("100001");
 
 // A customer with open sales of 100 and 200 and a supplier with open
-// purchase receipts of 100 and 200, each on its ledger; gives the side's
-// document numbers.
-QStringList SeedBooks(bool supplier)
+// purchase receipts of 100 and 200, each on its ledger, all of `day`; gives
+// the side's document numbers.
+QStringList SeedBooks(bool supplier, const QDate& day = QDate(2024, 3, 1))
 {
     CurrentOperatorName = QStringLiteral("admin");
     CompanyShortName = QStringLiteral("泽沃");
@@ -57,20 +61,21 @@ QStringList SeedBooks(bool supplier)
             {kSupplier});
     ExecSql("insert into kzm_user (u_sn, u_name, u_cgpl, u_xspl, u_cg, u_xs, u_kc) values (?, ?, 0, 0, 1, 1, 1)",
             {kHandler, kHandlerName});
-    const QStringList sales = {"XS240301010001", "XS240301010002"}, receipts = {"CJ240301010001", "CJ240301010002"};
+    const QString date = day.toString("yyyy-MM-dd"), stem = day.toString("yyMMdd") + "01000";
+    const QStringList sales = {"XS" + stem + "1", "XS" + stem + "2"}, receipts = {"CJ" + stem + "1", "CJ" + stem + "2"};
     const QList<Money> amounts = {Money(100), Money(200)};
     for (int i = 0; i < 2; ++i) {
         ExecSql("insert into kzm_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, ls_yhje, u_sn, ls_note, a_name, "
-                "ls_qk) values (?, ?, ?, '2024-03-01', ?, 0, 0, ?, '', 'admin', 1)",
-                {sales[i], kCustomer, kMainWarehouse, amounts[i], kHandler});
+                "ls_qk) values (?, ?, ?, ?, ?, 0, 0, ?, '', 'admin', 1)",
+                {sales[i], kCustomer, kMainWarehouse, date, amounts[i], kHandler});
         ExecSql("insert into kzm_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, j_yhje, u_sn, j_note, a_name, j_qk) "
-                "values (?, ?, ?, '2024-03-01', ?, 0, 0, ?, '', 'admin', 1)",
-                {receipts[i], kSupplier, kMainWarehouse, amounts[i], kHandler});
+                "values (?, ?, ?, ?, ?, 0, 0, ?, '', 'admin', 1)",
+                {receipts[i], kSupplier, kMainWarehouse, date, amounts[i], kHandler});
         for (const auto& [kind, partner, no] : {std::tuple{QString("kh"), kCustomer, sales[i]},
                                                 std::tuple{QString("ghs"), kSupplier, receipts[i]}})
             ExecSql("insert into kzm_ysyfk (k_ghskh, k_rq, k_qcje, k_yfje, k_sfje, k_yhje, k_ljje, k_type, k_djlx, k_flag, "
-                    "gl_djh) values (?, '2024-03-01', 0, ?, 0, 0, ?, ?, ?, 1, ?)",
-                    {partner, amounts[i], i == 0 ? Money(100) : Money(300), kind, no.left(2), no});
+                    "gl_djh) values (?, ?, 0, ?, 0, 0, ?, ?, ?, 1, ?)",
+                    {partner, date, amounts[i], i == 0 ? Money(100) : Money(300), kind, no.left(2), no});
     }
     return supplier ? receipts : sales;
 }
@@ -78,6 +83,12 @@ QStringList SeedBooks(bool supplier)
 std::optional<SettlementPosted> Run(bool supplier, const QString& doc)
 {
     return supplier ? purchasing::RunSupplierPayment(kSupplier, doc, kMainWarehouse) : RunCustomerReceipt(kCustomer, doc);
+}
+
+// With KZM_SHOTS set to a folder, a picture of the window there.
+void Shoot(QWidget* w, const QString& name)
+{
+    if (!qEnvironmentVariableIsEmpty("KZM_SHOTS")) w->grab().save(qEnvironmentVariable("KZM_SHOTS") + "/" + name + ".png");
 }
 
 // Fills the window's amount and clicks "确定".
@@ -140,6 +151,118 @@ private slots:
         QCOMPARE(messages.lastText(), QString("单据保存后不能修改，是否确认保存？\n\n管理员可以在往来账目中删除错误的单据！"));
         QCOMPARE(posted->partnerBalance, Money(200));
         QCOMPARE(PendingDialogAnswers(), 0);
+    }
+
+    // A clerk opens 往来账务 from the main window and, on the first tab as it
+    // opens, presses F6: the mode dialog offers the highlighted document,
+    // money spread over the open documents pays the oldest; a click of the
+    // button on the other document pays that one. The list is read again
+    // after each, and the stored documents, receipt rows and ledger follow.
+    void startedFromTheAccountsWindow_data() { sides_data(); }
+    void startedFromTheAccountsWindow()
+    {
+        QFETCH(bool, supplier);
+        TestDatabase db;
+        const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+        const QStringList docs = SeedBooks(supplier, QDate::currentDate());
+        const QString partner = supplier ? kSupplier : kCustomer, kind = supplier ? "ghs" : "kh";
+        const QString verb = supplier ? "付款" : "收款";
+        MessageRecorder messages;
+        CurrentOperatorRole = QStringLiteral("100001");
+        TF_MainForm main;
+        const auto cleanUp = qScopeGuard([] {
+            DropDialogAnswers();
+            delete F_WlzwKh.data();
+            delete purchasing::F_WlzwGhs.data();
+        });
+        // The documents' outstanding amounts, by number, as the list shows them.
+        const auto owed = [](masterdata::PartnerAccountsFrame* w) {
+            QMap<QString, Money> out;
+            Query* q = w->documents();
+            for (int r = 0; r < q->recordCount(); ++r)
+                out[q->text(r, q->fieldIndex("djh"))] = Money::fromVariant(q->value(r, q->fieldIndex("wfje")));
+            return out;
+        };
+        bool shown = false;
+        AnswerNextDialogMatching(
+            [](QWidget* d) { return dynamic_cast<masterdata::PartnerAccountsFrame*>(d) != nullptr; },
+            [&](QWidget* d) {
+                shown = true;
+                auto* w = dynamic_cast<masterdata::PartnerAccountsFrame*>(d);
+                // The window the main window shows is the active one, as on a desktop.
+                QApplication::setActiveWindow(w);
+                QCOMPARE(w->cxPage->currentIndex(), 0);
+                QVERIFY(w->btn_FuKuan->isVisible());
+                QCOMPARE(w->btn_FuKuan->text(), verb + "(F6)");
+                auto* grid = w->findChild<DataGrid*>(supplier ? "cxGrid1View" : "cxGrid11View");
+                QVERIFY(grid);
+                QCOMPARE(ShownNumbers(grid).size(), 2);
+                // A row stands highlighted as the window opens: F6 acts on it.
+                QVERIFY(grid->currentRow() >= 0);
+                const QString highlighted = ShownNumbers(grid)[grid->currentRow()];
+                Shoot(w, w->objectName());
+
+                QString offered;
+                AnswerNextDialog<masterdata::SettlementModeDialog>([&](masterdata::SettlementModeDialog* m) {
+                    offered = m->rDj->text();
+                    m->rZd->setChecked(true);
+                    m->btnOK->click();
+                });
+                AnswerNextDialog<masterdata::SettlementWindow>([&](masterdata::SettlementWindow* s) {
+                    QCOMPARE(s->qkje->text(), QString("300"));
+                    s->tfkje->setValue(Money(100));
+                    Shoot(s, s->objectName() + "_spread");
+                    // 200 stays owed.
+                    AnswerNextDialog<masterdata::ShortfallDialog>([](masterdata::ShortfallDialog* d) {
+                        QVERIFY(d->rQk->isChecked());
+                        d->btnOK->click();
+                    });
+                    Confirm(s, "100");
+                });
+                PressAtFocus(w, Qt::Key_F6);
+                QCOMPARE(PendingDialogAnswers(), 0);
+                QCOMPARE(offered, "为单据" + highlighted + verb);
+                QCOMPARE(owed(w), (QMap<QString, Money>{{docs[0], Money()}, {docs[1], Money(200)}}));
+
+                // The clerk stands on the other document and clicks the button.
+                QVERIFY(StandOn(w, docs[1]));
+                AnswerNextDialog<masterdata::SettlementModeDialog>([&](masterdata::SettlementModeDialog* m) {
+                    offered = m->rDj->text();
+                    QVERIFY(m->rDj->isChecked());
+                    m->btnOK->click();
+                });
+                AnswerNextDialog<masterdata::SettlementWindow>([&](masterdata::SettlementWindow* s) {
+                    QCOMPARE(s->qkje->text(), QString("200"));
+                    Confirm(s, "200");
+                });
+                w->btn_FuKuan->click();
+                QCOMPARE(PendingDialogAnswers(), 0);
+                QCOMPARE(offered, "为单据" + docs[1] + verb);
+                QCOMPARE(owed(w), (QMap<QString, Money>{{docs[0], Money()}, {docs[1], Money()}}));
+                w->close();
+            });
+        main.groupButton(supplier ? 1 : 2)->click();
+        main.functionButton(supplier ? "btn_Menu1_Btn3" : "btn_Menu2_Btn5")->click();
+        QVERIFY(shown);
+        QCOMPARE(PendingDialogAnswers(), 0);
+
+        // Stored: both documents paid in full, two receipt or payment rows
+        // holding 100 and 200 against them, the ledger down to 0 by two rows.
+        const QString paidSql = supplier ? "select coalesce(sum(j_yfje - j_sfje), 0) from kzm_jhd where ghs_sn=?"
+                                         : "select coalesce(sum(ls_yfje - ls_sfje), 0) from kzm_lsxsd where kh_sn=?";
+        QCOMPARE(QueryMoney(paidSql, {partner}), Money());
+        const QString rows = supplier ? "select count(*) from kzm_ghsfk where ghs_sn=? and gf_fkrq like ?"
+                                      : "select count(*) from kzm_khfk where kh_sn=? and kf_fkrq like ?";
+        QCOMPARE(QueryInt(rows, {partner, today + "%"}), 2);
+        QCOMPARE(QueryMoney("select coalesce(sum(fk_je), 0) from kzm_fkmx where gl_djh in (?, ?)", {docs[0], docs[1]}),
+                 Money(300));
+        QCOMPARE(QueryMoney("select coalesce(sum(k_sfje), 0) from kzm_ysyfk where k_ghskh=? and k_type=?", {partner, kind}),
+                 Money(300));
+        QCOMPARE(LedgerBalanceBefore(partner, kind, 0, today), Money());
+        const auto balance = supplier ? SupplierBalance(partner) : CustomerBalance(partner);
+        QVERIFY(balance);
+        QCOMPARE(balance->unpaid, Money());
+        QCOMPARE(messages.texts().count(QString("单据保存后不能修改，是否确认保存？\n\n管理员可以在往来账目中删除错误的单据！")), 2);
     }
 
     // The partner's account panel of the document windows: money entered in
