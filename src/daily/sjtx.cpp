@@ -74,7 +74,7 @@ TGoodsReminderDialog::TGoodsReminderDialog(const QString& instanceName, const QS
     tname = MakeEdit(this, QStringLiteral("tname"), 64);
     btnGhsSele = PickerButton(this, QStringLiteral("btnGhsSele"), [this] {
         goodsGrid->query()->clearFilter();
-        RzPanel_Goods->show();
+        showGoods(true);
     });
     tnote = new QPlainTextEdit(this);
     tnote->setObjectName(QStringLiteral("tnote"));
@@ -124,16 +124,20 @@ TGoodsReminderDialog::TGoodsReminderDialog(const QString& instanceName, const QS
     goodsGrid->addColumn(QStringLiteral("g_jm"), QString()).hidden();
     goodsGrid->setQuery(F_DataModule->query(QStringLiteral("Q_Goods7")));
     connect(goodsGrid, &DataGrid::rowDoubleClicked, this, [this] { btnSeleClick(); });
-    btnSele = MakeButton(RzPanel_Goods, QStringLiteral("btnSele"), QStringLiteral("确定(F5)"), [this] { btnSeleClick(); });
-    btnExit = MakeButton(RzPanel_Goods, QStringLiteral("btnExit"), QStringLiteral("退出(Esc)"),
-                         [this] { RzPanel_Goods->hide(); });
+    // While the list is shown F5 takes its goods and Esc puts it away, as
+    // its buttons say.
+    const auto picking = [this] { return RzPanel_Goods->isVisible(); };
+    btnSele = KeyButton(this, QStringLiteral("btnSele"), QStringLiteral("确定"), Qt::Key_F5, picking,
+                        [this] { btnSeleClick(); });
+    btnExit = KeyButton(this, QStringLiteral("btnExit"), QStringLiteral("退出"), Qt::Key_Escape, picking,
+                        [this] { showGoods(false); });
     auto* gp = new QVBoxLayout(RzPanel_Goods);
     gp->setContentsMargins(0, 0, 0, 0);
     gp->addWidget(goodsGrid, 1);
     gp->addLayout(ButtonBar({btnSele, btnExit}));
     connect(tname, &QLineEdit::textEdited, this, [this](const QString& text) {
         goods_.clear();
-        RzPanel_Goods->show();
+        showGoods(true);
         goodsGrid->query()->setKeywordFilter({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn")},
                                              text.trimmed());
     });
@@ -143,7 +147,7 @@ TGoodsReminderDialog::TGoodsReminderDialog(const QString& instanceName, const QS
 
     auto* g = new QGridLayout;
     AddField(g, 0, 0, QStringLiteral("提醒商品："), FieldWithButton(tname, btnGhsSele));
-    auto* box = new QGroupBox(QStringLiteral("提醒设置"), this);
+    auto* box = settingsBox = new QGroupBox(QStringLiteral("提醒设置"), this);
     auto* bg = new QGridLayout(box);
     AddField(bg, 0, 0, QStringLiteral("提醒内容："), tnote);
     AddField(bg, 1, 0, QStringLiteral("提醒方式："), comTxfs);
@@ -169,7 +173,15 @@ void TGoodsReminderDialog::prepare()
               QStringLiteral("select g_sn, g_name, g_jm, dw_name, gg_name, color_name, g_sccs from kzm_goods "
                              "where coalesce(g_jy, 0)=0 and g_sn<>? order by g_sn"),
               {kDiscountGoodsSn});
-    RzPanel_Goods->hide();
+    showGoods(false);
+}
+
+void TGoodsReminderDialog::showGoods(bool on)
+{
+    RzPanel_Goods->setVisible(on);
+    settingsBox->setVisible(!on);
+    btnOK->setVisible(!on);
+    btnCancel->setVisible(!on);
 }
 
 void TGoodsReminderDialog::FormClose()
@@ -190,7 +202,7 @@ void TGoodsReminderDialog::btnSeleClick()
     if (!HasRow(goodsGrid)) return;
     goods_ = goodsGrid->query()->str(QStringLiteral("g_sn"));
     tname->setText(goodsGrid->query()->str(QStringLiteral("g_name")));
-    RzPanel_Goods->hide();
+    showGoods(false);
 }
 
 GoodsReminderInput TGoodsReminderDialog::input() const

@@ -16,6 +16,7 @@ class DataGrid;
 class QCheckBox;
 class QDateEdit;
 class QLabel;
+class QGroupBox;
 class QPlainTextEdit;
 class QTabWidget;
 class Query;
@@ -53,6 +54,7 @@ public:
     DataGrid* goodsGrid;
     QPushButton* btnSele;
     QPushButton* btnExit;
+    QGroupBox* settingsBox;
 
     void btnOKClick();
     void comTxfsPropertiesChange();
@@ -63,6 +65,8 @@ protected:
     GoodsReminderInput input() const;
     virtual Outcome<> save(const GoodsReminderInput& in) = 0;
     void FormClose() override;
+    // The goods list in place of the settings while the clerk picks, and back.
+    void showGoods(bool on);
     QString goods_;
     bool saved_ = false;
 };

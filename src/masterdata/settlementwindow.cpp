@@ -189,8 +189,7 @@ SettlementWindow::SettlementWindow(const SettlementWindowSpec& spec, const QStri
         {"yfje", "应付金额"}, {"sfje", "实付金额"}, {"yhje", "优惠金额"}, {"wfje", "欠款金额"}};
     for (const auto& a : kAmounts)
         cxGrid->addColumn(QString::fromLatin1(a[0]), QString::fromUtf8(a[1]), 100)
-            .money()
-            .format(QStringLiteral("￥,0.00;-￥,0.00"))
+            .yuan()
             .sum()
             .redFooter();
     Q_Qk = F_DataModule->ownQuery(this, spec.side->ledgerKind == QLatin1String("kh") ? QStringLiteral("Q_KhQk")

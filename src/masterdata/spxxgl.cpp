@@ -163,7 +163,9 @@ TF_Spxxgl::TF_Spxxgl(QWidget* parent) : TForm(QStringLiteral("F_Spxxgl"), QStrin
     for (QPushButton* b : {btnAdd2, btnModi2, btnDele2, btnExport2, btnImport2, btnExit2}) tools->addWidget(b);
     tools->addStretch(1);
     auto* searchRow = new QHBoxLayout;
-    searchRow->addWidget(MakeLabel(goodsBox, QStringLiteral("输入商品相关信息进行查询(F6)：")));
+    QLabel* searchCaption = MakeLabel(goodsBox, QStringLiteral("输入商品相关信息进行查询(F6)："));
+    searchCaption->setBuddy(tkey);
+    searchRow->addWidget(searchCaption);
     searchRow->addWidget(tkey, 1);
     searchRow->addWidget(btnSearch2);
     searchRow->addSpacing(12);

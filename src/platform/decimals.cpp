@@ -48,12 +48,21 @@ void ApplyQtyDecimals(CurrencyEdit* edit)
 
 void ApplyAmountColumnFormat(GridColumn* column)
 {
-    if (column && Applies(AmountDecimals)) column->setDisplayFormat(AmountDisplayFormat(AmountDecimals));
+    if (!column) return;
+    const GridColumn::Format kind = column->formatKind();
+    if (kind == GridColumn::Format::Money || kind == GridColumn::Format::Yuan) return;
+    // A column declared with its own pattern becomes an amount column: with
+    // the yuan sign when its pattern had one.
+    if (column->pattern().startsWith(u'￥')) column->yuan();
+    else column->money();
 }
 
 void ApplyAmountSummaryFormat(GridColumn* column)
 {
-    if (column && Applies(AmountDecimals)) column->setFooterFormat(DecimalsSummaryFormat(AmountDecimals));
+    if (!column) return;
+    // An amount column's footer is written as its cells are.
+    if (column->isAmount()) column->setFooterFormat(QString());
+    else column->setFooterFormat(AmountPattern());
 }
 
 void ApplyQtySummaryFormat(GridColumn* column)
@@ -65,12 +74,9 @@ void ApplyDecimalFormats(DataGrid* g)
 {
     for (int i = 0; i < g->columnCount(); ++i) {
         GridColumn& c = g->columnAt(i);
-        const bool money = c.isAmount();
-        if (money) ApplyAmountColumnFormat(&c);
-        if (c.footerKind() == GridFooterKind::Sum) {
-            if (money) ApplyAmountSummaryFormat(&c);
-            else ApplyQtySummaryFormat(&c);
-        }
+        if (c.footerKind() != GridFooterKind::Sum) continue;
+        if (c.isAmount()) ApplyAmountSummaryFormat(&c);
+        else ApplyQtySummaryFormat(&c);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/msgbox.h"
 #include "platform/numfmt.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QKeySequence>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QStyle>
@@ -54,6 +56,32 @@ int KeyCode(int key, Qt::KeyboardModifiers mods)
     return key | int(mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
 }
 
+// The one shown, enabled button of the window whose caption names the key
+// ("查询(F2)", "退出(Esc)", "删除(Del)", "保存(Ctrl+S)"); none when no button
+// or several name it. Only function keys, Esc, Del and Ctrl keys are named.
+QAbstractButton* CaptionedButton(QWidget* window, int key, Qt::KeyboardModifiers mods)
+{
+    const bool named = (key >= Qt::Key_F1 && key <= Qt::Key_F35) || key == Qt::Key_Escape ||
+                       key == Qt::Key_Delete || (mods & Qt::ControlModifier);
+    if (!named) return nullptr;
+    static const QRegularExpression caption(QStringLiteral("\\((F\\d{1,2}|Esc|Del|Ctrl\\+[A-Z])\\)"));
+    const int code = KeyCode(key, mods);
+    QAbstractButton* found = nullptr;
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || !b->isEnabled() || b->window() != window) continue;
+        const auto m = caption.match(b->text());
+        if (!m.hasMatch()) continue;
+        // A button that opens a menu is opened by the click of its own.
+        if (auto* p = qobject_cast<QPushButton*>(b); p && p->menu()) continue;
+        if (auto* t = qobject_cast<QToolButton*>(b); t && t->menu()) continue;
+        const QKeyCombination k = QKeySequence::fromString(m.captured(1), QKeySequence::PortableText)[0];
+        if (KeyCode(k.key(), k.keyboardModifiers()) != code) continue;
+        if (found) return nullptr;
+        found = b;
+    }
+    return found;
+}
+
 } // namespace
 
 TForm::TForm(const QString& instanceName, const QString& caption, QWidget* parent) : QDialog(parent)
@@ -80,10 +108,17 @@ bool TForm::FormKeyDown(QKeyEvent* e)
     int key = e->key();
     if (key == Qt::Key_Enter) key = Qt::Key_Return;
     const int code = KeyCode(key, mods);
+    // A panel in front (a binding while it is shown) has the key first.
     for (const KeyWhen& k : std::as_const(keysWhen_)) {
         if (k.key != code || !k.when()) continue;
         auto action = k.action;
         Guarded(action);
+        return true;
+    }
+    // Then the key a shown button's caption names presses that button,
+    // whatever else it is bound to: what the clerk reads is what it does.
+    if (QAbstractButton* b = CaptionedButton(this, key, mods)) {
+        b->click();
         return true;
     }
     auto it = keys_.find(code);
@@ -288,8 +323,18 @@ void SetButtonKey(TForm* form, QAbstractButton* button, int key, std::function<v
 {
     const QString keyName = QKeySequence(key).toString(QKeySequence::PortableText);
     button->setText(button->text() + QStringLiteral("(") + keyName + QStringLiteral(")"));
-    if (when) form->bindKeyWhen(key, std::move(when), std::move(action));
-    else form->bindKey(key, std::move(action));
+    // The key presses the button the clerk sees (a greyed one does nothing,
+    // as a click would not); a button not shown lends its key to the action.
+    QPointer<QAbstractButton> b(button);
+    auto press = [b, action = std::move(action)] {
+        if (b && b->isVisible()) {
+            if (b->isEnabled()) b->click();
+            return;
+        }
+        action();
+    };
+    if (when) form->bindKeyWhen(key, std::move(when), std::move(press));
+    else form->bindKey(key, std::move(press));
 }
 
 QPushButton* MenuButton(QWidget* parent, const QString& name, const QString& caption, QMenu* menu)

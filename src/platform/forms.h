@@ -113,7 +113,12 @@ QHBoxLayout* ButtonBar(std::initializer_list<QWidget*> buttons, QWidget* left = 
 QWidget* LeftBar(QWidget* parent, const QString& objectName, std::initializer_list<QWidget*> widgets = {});
 
 // A button carrying its key: KeyButton(this, "btnOK", "保存", Qt::Key_F5, save)
-// is captioned "保存(F5)", and F5 pressed in the window runs the same action.
+// is captioned "保存(F5)", and F5 pressed in the window presses the button
+// while it is shown (a greyed one does nothing, as a click would not) and runs
+// the same action while it is not. Besides, a key that the caption of one
+// shown button of the window names ("查询(F2)", "退出(Esc)") presses that
+// button whatever the key is bound to, unless a binding with `when` holds
+// (a panel in front has its keys first; TForm::FormKeyDown).
 QPushButton* KeyButton(TForm* form, const QString& name, const QString& caption, int key,
                        std::function<void()> action);
 // A button whose key applies only while `when` holds, so that buttons of

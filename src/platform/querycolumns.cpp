@@ -71,7 +71,9 @@ void AddJournalColumns(DataGrid* g, const JournalFields& f)
     g->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130);
     g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
     g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 130);
+    // The price before the discount beside the price charged.
     g->addColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 80).money();
+    g->addColumn(QStringLiteral("zhdj"), QStringLiteral("折后价"), 80).money();
     g->addColumn(f.qty, QStringLiteral("数量"), 70).quantity().sum();
     g->addColumn(f.amount, QStringLiteral("总金额"), 90).money().sum();
     g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);

@@ -96,8 +96,10 @@ QTableWidget* MakePosLineTable(QWidget* parent, const QStringList& captions)
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
-    t->horizontalHeader()->setStretchLastSection(true);
-    t->setColumnWidth(1, 200);
+    // Every column keeps the width of its text and the name takes what is
+    // left: the figures stay in view while the quantity panel stands beside.
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    t->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     return t;
 }
 

@@ -3,6 +3,7 @@
 #include "core/comm.h"
 #include "core/textutil.h"
 #include "pos/engine/posxs_payment.h"
+#include "platform/decimals.h"
 #include "platform/msgbox.h"
 #include "pos/poslinepanel.h"
 
@@ -112,15 +113,15 @@ void TF_Posxs_Th::showLines()
     Money amount, returned, sold;
     QList<QStringList> rows;
     for (const PosReturnLine& l : std::as_const(lines_)) {
-        rows.append({l.goods, l.goodsName, l.price.toString(), l.rate.toString(), l.sold.toString(), l.qty.toString(),
-                     l.amount.toFixed(2)});
+        rows.append({l.goods, l.goodsName, FormatAmount(l.price), l.rate.toString(), l.sold.toString(),
+                     l.qty.toString(), FormatAmount(l.amount)});
         amount += l.amount;
         returned += l.qty;
         sold += l.sold;
     }
     footer->setText(QStringLiteral("记录数：%1    销售数量：%2    退货数量：%3    金额：%4")
                         .arg(lines_.size())
-                        .arg(sold.toString(), returned.toString(), amount.toFixed(2)));
+                        .arg(sold.toString(), returned.toString(), FormatAmount(amount)));
     FillPosLineTable(cxGridView, rows);
 }
 

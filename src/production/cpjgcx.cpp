@@ -14,6 +14,7 @@
 #include "production/engine/cpjgcx_posting.h"
 #include "production/gridcolumns.h"
 
+#include <QPushButton>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -404,8 +405,8 @@ TF_Cpjgcx::TF_Cpjgcx(QWidget* parent) : TForm(QStringLiteral("F_Cpjgcx"), QStrin
     connect(cxPage, &QTabWidget::currentChanged, this, [this](int i) { Guarded([this, i] { pageChanged(i); }); });
 
     // F2 searches on the first two tabs only; Esc closes.
-    bindKeyWhen(Qt::Key_F2, [this] { return cxPage->currentWidget() == cxTab1; }, [this] { cxTab1->runQuery(); });
-    bindKeyWhen(Qt::Key_F2, [this] { return cxPage->currentWidget() == cxTab2; }, [this] { cxTab2->runQuery(); });
+    bindKeyWhen(Qt::Key_F2, [this] { return cxPage->currentWidget() == cxTab1; }, [this] { cxTab1->btnSearch->click(); });
+    bindKeyWhen(Qt::Key_F2, [this] { return cxPage->currentWidget() == cxTab2; }, [this] { cxTab2->btnSearch->click(); });
     bindKey(Qt::Key_F2, [] {});
     bindKey(Qt::Key_Escape, [this] { close(); });
 

@@ -101,7 +101,7 @@ TF_Wfcx::TF_Wfcx(QWidget* parent) : TForm(QStringLiteral("F_Wfcx"), QStringLiter
         });
 
     // While the picker is shown it takes F5 and Esc and F2 does nothing.
-    bindKeyWhen(Qt::Key_F2, [this] { return RzPanelGhs->isHidden(); }, [this] { shownTab()->runQuery(); });
+    bindKeyWhen(Qt::Key_F2, [this] { return RzPanelGhs->isHidden(); }, [this] { shownTab()->btnSearch->click(); });
     bindKey(Qt::Key_F2, [] {});
     bindKey(Qt::Key_Escape, [this] { close(); });
 

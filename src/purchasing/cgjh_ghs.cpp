@@ -50,7 +50,7 @@ TF_Cgjh_Ghs::TF_Cgjh_Ghs(QWidget* parent) : TForm(QStringLiteral("F_Cgjh_Ghs"), 
     cxGridBj->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).footerText(QStringLiteral("合计："));
     cxGridBj->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 130).count();
     cxGridBj->addColumn(QStringLiteral("gb_bjrq"), QStringLiteral("报价日期"), 85);
-    cxGridBj->addColumn(QStringLiteral("gb_bj"), QStringLiteral("报价"), 70).format(QStringLiteral("0.00"));
+    cxGridBj->addColumn(QStringLiteral("gb_bj"), QStringLiteral("报价"), 70).money();
     cxGridBj->addColumn(QStringLiteral("g_jj"), QStringLiteral("预设进价"), 70).money();
     cxGridBj->addColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 70).money();
     cxGridBj->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);

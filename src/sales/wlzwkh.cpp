@@ -44,7 +44,6 @@ const masterdata::AccountsWindowSettings kCustomerWindow{.documentsCaption = QSt
                                                         .returnBeforePrint = false,
                                                         .pagesFollowPeriod = false,
                                                         .searchOnReturn = true};
-const char* const kAmountFormat = "￥,0.00;-￥,0.00";
 
 struct FilterItem {
     TF_WlzwKh::DocFilter filter;
@@ -141,8 +140,7 @@ void TF_WlzwKh::buildGrids(QWidget* tab)
         {"yfje", "应收金额"}, {"sfje", "实收金额"}, {"yhje", "优惠金额"}, {"wfje", "欠款金额"}};
     for (const auto& a : kAmounts)
         g->addColumn(QString::fromLatin1(a[0]), QString::fromUtf8(a[1]), 100)
-            .money()
-            .format(QString::fromUtf8(kAmountFormat))
+            .yuan()
             .sum()
             .redFooter();
     g->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);

@@ -176,6 +176,7 @@ void TF_Xsdjcx::buildColumns()
     cxGrid1->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130);
     cxGrid1->addColumn(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), 90);
     cxGrid1->addColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 80).money();
+    cxGrid1->addColumn(QStringLiteral("zhdj"), QStringLiteral("折后价"), 80).money();
     cxGrid1->addColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70).quantity().sum();
     cxGrid1->addColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).money().sum();
     cxGrid1->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
@@ -189,6 +190,7 @@ void TF_Xsdjcx::buildColumns()
     cxGrid5->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
     cxGrid5->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 130);
     cxGrid5->addColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 80).money();
+    cxGrid5->addColumn(QStringLiteral("zhdj"), QStringLiteral("折后价"), 80).money();
     cxGrid5->addColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70).quantity().sum();
     cxGrid5->addColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).money().sum();
     cxGrid5->addColumn(QStringLiteral("lr"), QStringLiteral("利润"), 80).money().sum();

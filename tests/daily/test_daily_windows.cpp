@@ -25,6 +25,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QTableView>
+#include <QApplication>
 #include <QtTest>
 
 #include "daily/engine/namespace.h"
@@ -146,6 +150,23 @@ private slots:
             QTest::keyClicks(d->tname, "LS");
             QVERIFY(d->RzPanel_Goods->isVisible());
             d->btnSele->click();
+            QCOMPARE(d->tname->text(), QString("螺丝"));
+            // Picked again by keys: the list takes the settings' place and
+            // shows whole rows; Esc puts it away, F5 takes its goods.
+            d->btnGhsSele->click();
+            QApplication::processEvents();
+            QVERIFY(d->RzPanel_Goods->isVisible() && !d->settingsBox->isVisible());
+            QTableView* list = d->goodsGrid->view();
+            QVERIFY2(list->viewport()->height() >= 8 * list->verticalHeader()->defaultSectionSize(),
+                     qPrintable(QString::number(list->viewport()->height())));
+            Shoot(d, "F_Sjtxgl_Add_goods");
+            QTest::keyClick(d->tname, Qt::Key_Escape);
+            QVERIFY(d->isVisible() && !d->RzPanel_Goods->isVisible() && d->settingsBox->isVisible());
+            d->btnGhsSele->click();
+            for (int r = 0; r < d->goodsGrid->rowCount(); ++r)
+                if (d->goodsGrid->cellText(r, 0) == "10010001") d->goodsGrid->setCurrentRow(r);
+            QTest::keyClick(d->tname, Qt::Key_F5);
+            QVERIFY(d->isVisible() && !d->RzPanel_Goods->isVisible());
             QCOMPARE(d->tname->text(), QString("螺丝"));
             d->btnOK->click();
             QCOMPARE(msgs.texts(), QStringList({"提醒内容必须填写！"}));

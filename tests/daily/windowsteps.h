@@ -2,6 +2,8 @@
 // What the window tests of daily management do between their checks: let the
 // events run, press a key where the clerk's keys go, and save a picture of a
 // window when KZM_WINDOW_SHOTS names a folder.
+#include "shots.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTest>
@@ -23,10 +25,7 @@ inline void Press(QWidget* w, int key)
 
 inline void Shoot(QWidget* w, const QString& name)
 {
-    const QString dir = qEnvironmentVariable("KZM_WINDOW_SHOTS");
-    if (dir.isEmpty()) return;
-    QDir().mkpath(dir);
-    w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    ShootWindow(w, name);
 }
 
 } // namespace daily_windows_test

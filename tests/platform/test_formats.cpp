@@ -98,10 +98,12 @@ private slots:
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("amountFooter");
         QTest::addColumn<QString>("qtyFooter");
-        QTest::newRow("seed values change nothing") << 2 << 2 << "1234.5" << "1234.75" << "3";
-        QTest::newRow("amounts 4, quantities 3") << 4 << 3 << "￥1,234.5000" << "1234.7500" << "3.000";
-        QTest::newRow("amounts 3, quantities 6") << 3 << 6 << "￥1,234.500" << "1234.750" << "3";
-        QTest::newRow("amounts 5, quantities 5") << 5 << 5 << "￥1,234.50000" << "1234.75000" << "3.00000";
+        // An amount column and its footer in the one money format of the
+        // windows, at any number of places; quantities as configured.
+        QTest::newRow("amounts 2, quantities 2") << 2 << 2 << "1,234.50" << "1,234.75" << "3";
+        QTest::newRow("amounts 4, quantities 3") << 4 << 3 << "1,234.5000" << "1,234.7500" << "3.000";
+        QTest::newRow("amounts 3, quantities 6") << 3 << 6 << "1,234.500" << "1,234.750" << "3";
+        QTest::newRow("amounts 5, quantities 5") << 5 << 5 << "1,234.50000" << "1,234.75000" << "3.00000";
     }
     void gridColumns()
     {
@@ -130,7 +132,8 @@ private slots:
     }
 
     // The grid applies the configured decimals itself when shown, and a second
-    // showing leaves amount columns amounts (their footers not in the quantity format).
+    // showing leaves amount columns amounts (their footers not in the quantity
+    // format): cells and footers stay in the one money format.
     void gridAppliesDecimalsWhenShown()
     {
         TestDatabase db;
@@ -145,14 +148,14 @@ private slots:
         QuantityDecimals = 4;
         QCOMPARE(grid.cellText(0, 1), QString("1,234.500")); // the grid's own amount format
         grid.show();
-        QCOMPARE(grid.cellText(0, 1), QString("￥1,234.500"));
-        QCOMPARE(grid.footerDisplay("jh_zje"), QString("1234.750"));
+        QCOMPARE(grid.cellText(0, 1), QString("1,234.500"));
+        QCOMPARE(grid.footerDisplay("jh_zje"), QString("1,234.750"));
         QCOMPARE(grid.footerDisplay("jh_sl"), QString("3.0000"));
         grid.hide();
         QuantityDecimals = 5; // another value is applied on the next showing
         grid.show();
-        QCOMPARE(grid.cellText(0, 1), QString("￥1,234.500"));
-        QCOMPARE(grid.footerDisplay("jh_zje"), QString("1234.750"));
+        QCOMPARE(grid.cellText(0, 1), QString("1,234.500"));
+        QCOMPARE(grid.footerDisplay("jh_zje"), QString("1,234.750"));
         QCOMPARE(grid.footerDisplay("jh_sl"), QString("3.00000"));
         QCOMPARE(grid.view()->model()->index(0, 1).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
         QCOMPARE(FormatAmount(Money::fromString("-1080")), QString("-1,080.000"));

@@ -9,6 +9,7 @@
 #include "fixture.h"
 #include "messages.h"
 #include "posfixture.h"
+#include "shots.h"
 #include "pos/dhzp.h"
 #include "pos/posxs.h"
 #include "pos/posxs_crk.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QHeaderView>
 #include <QtTest>
 
 #include "pos/engine/namespace.h"
@@ -279,12 +281,25 @@ private slots:
         QCOMPARE(w.cxGridView->rowCount(), 1);
         w.btnSl->click();
         QVERIFY(w.RzPanel_Sl->isVisible());
+        // Beside the panel every column stays in view: the quantity and the
+        // amount being edited are not pushed out of the table.
+        QApplication::processEvents();
+        QHeaderView* header = w.cxGridView->horizontalHeader();
+        for (int c = 0; c < w.cxGridView->columnCount(); ++c) {
+            const int right = header->sectionViewportPosition(c) + header->sectionSize(c);
+            QVERIFY2(header->sectionViewportPosition(c) >= 0 && right <= w.cxGridView->viewport()->width(),
+                     qPrintable(w.cxGridView->horizontalHeaderItem(c)->text()));
+        }
+        ShootWindow(&w, QStringLiteral("F_Posxs_Th_quantity"));
         w.txsl->setValue(Money(4));
         w.btnOk2->click();
         w.txsl->setValue(Money(1));
         w.btnOk2->click();
         QVERIFY(!w.RzPanel_Sl->isVisible());
         QCOMPARE(w.lines().first().amount, Money::fromString("9.045"));
+        // Price and amount in the money format of every window.
+        QCOMPARE(w.cxGridView->item(0, 2)->text(), QString("10.05"));
+        QCOMPARE(w.cxGridView->item(0, 6)->text(), QString("9.05"));
         QCOMPARE(msgs.texts(), QStringList({"该销售单不存在！", "退货数量不能大于销售数量！"}));
 
         AnswerNextDialog<TF_Posxs_Thje>([](TF_Posxs_Thje* d) {

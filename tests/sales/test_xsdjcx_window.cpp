@@ -141,6 +141,27 @@ private slots:
             shown << f.w->cxGrid3->columnAt(c).caption() + " " + f.w->cxGrid3->cellText(0, c);
         }
         QCOMPARE(shown, QStringList({"单价 8.00", "折扣 0.90", "折后价 7.20", "数量 10", "总金额 72.00"}));
+
+        // The journal of the lines: the price charged beside the price before
+        // the discount, as the document's lines show them.
+        ExecSql("update kzm_goodslist set gl_zje=72 where gl_djh=?", {kOpen});
+        f.w->tchkKey->clear();
+        f.w->rMxb->click();
+        DataGrid* journal = f.w->cxGrid5;
+        const int number = ColumnOf(journal, "gl_djh");
+        QStringList lines;
+        for (int r = 0; r < journal->rowCount(); ++r) {
+            QStringList row{journal->cellText(r, number)};
+            for (const QString field : {"gl_dj", "zhdj", "gl_sl", "gl_zje"}) {
+                const int c = ColumnOf(journal, field);
+                QVERIFY2(c >= 0, qPrintable(field));
+                row << journal->columnAt(c).caption() + " " + journal->cellText(r, c);
+            }
+            lines << row.join(" | ");
+        }
+        lines.sort();
+        QCOMPARE(lines, QStringList({kReturned + " | 单价 2.00 | 折后价 2.00 | 数量 3 | 总金额 6.00",
+                                     kOpen + " | 单价 8.00 | 折后价 7.20 | 数量 10 | 总金额 72.00"}));
     }
 
     // "单据类型" is red on a sale returned whole, plain on the others.

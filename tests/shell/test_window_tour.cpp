@@ -1,10 +1,12 @@
 // Every window the main window's function table opens, shown as a clerk sees
 // it on a screen of 1366×768 with books that hold a little of everything:
 // the window fits the screen, Esc closes it, no label, combo box, button or
-// grid column is narrower than its text, and every amount its labels show is
-// written the one way (the configured decimals, thousands separated, "￥"
-// before it or " 元" after it). The goods pickers and line dialogs those
-// windows open are held to the same sizes.
+// grid column is narrower than its text (nor a combo box's text wider than
+// the room beside its arrow, nor an amount wider than its cell), every amount
+// its labels, grid cells and grid footers show is written the one way (the
+// configured decimals, thousands separated, "￥" before it or " 元" after it
+// in labels), and every key a caption names does what the caption says. The
+// goods pickers and line dialogs those windows open are held to the same.
 //
 // With KZM_WINDOW_SHOTS set to a folder, a picture of each window is saved
 // there (how the windows were looked at); with KZM_TOUR_ON_X set the tour
@@ -43,7 +45,11 @@
 #include "masterdata/partnerpanel.h"
 #include "masterdata/spxxgl_edit.h"
 #include "messages.h"
+#include "platform/decimals.h"
+#include "platform/filedialogs.h"
 #include "platform/grid.h"
+#include "platform/numfmt.h"
+#include "previews.h"
 #include "production/bmly.h"
 #include "production/lltl.h"
 #include "production/wfjg.h"
@@ -84,6 +90,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -94,6 +101,7 @@
 #include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include "masterdata/engine/namespace.h"
@@ -243,6 +251,17 @@ QString Where(QWidget* w)
     return path.isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : path;
 }
 
+// A grid column of money by its caption: amounts, prices, costs, balances
+// (not rates, quantities, points or the names and numbers beside them).
+bool MoneyCaption(const QString& caption)
+{
+    static const QRegularExpression money(
+        QStringLiteral("金额|价|成本|应收|应付|实收|实付|欠款|余额|抹零|费用|利润|毛利|货款|收入|支出|款"));
+    static const QRegularExpression other(QStringLiteral(
+        "率|%|数量|积分|日期|时间|单号|编号|名称|方式|类型|类别|帐户|账户|人|说明|备注|状态|次数|天数|条件|级别"));
+    return money.match(caption).hasMatch() && !other.match(caption).hasMatch();
+}
+
 // Widgets of the window whose text does not fit them.
 QStringList CutWidgets(QWidget* window)
 {
@@ -262,14 +281,19 @@ QStringList CutWidgets(QWidget* window)
     }
     for (QComboBox* c : window->findChildren<QComboBox*>()) {
         if (!Shown(c, window) || c->currentText().isEmpty()) continue;
+        // The text is drawn in the box's edit field, beside the arrow: what
+        // does not fit there is elided ("所有仓…").
         QStyleOptionComboBox opt;
         opt.initFrom(c);
         opt.editable = c->isEditable();
+        opt.frame = c->hasFrame();
         opt.currentText = c->currentText();
-        const QSize text(c->fontMetrics().horizontalAdvance(c->currentText()), c->fontMetrics().height());
-        const int need = c->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, text, c).width();
-        if (c->width() < need)
-            cut << QStringLiteral("下拉框 %1「%2」 %3<%4").arg(Where(c), c->currentText()).arg(c->width()).arg(need);
+        opt.rect = c->rect();
+        const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+        const int room = c->lineEdit() ? c->lineEdit()->contentsRect().width() - 4 : field.width() - 2;
+        const int need = c->fontMetrics().horizontalAdvance(c->currentText());
+        if (room < need)
+            cut << QStringLiteral("下拉框 %1「%2」 %3<%4").arg(Where(c), c->currentText()).arg(room).arg(need);
     }
     // A box that shows a value the clerk does not type (the chosen class).
     for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
@@ -290,20 +314,26 @@ QStringList CutWidgets(QWidget* window)
         QTableView* v = g->findChild<QTableView*>();
         QHeaderView* h = v->horizontalHeader();
         const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        // A cell's text is drawn inside the focus frame's margins.
+        const int cellMargin = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1);
         for (int i = 0; i < g->columnCount(); ++i) {
             const GridColumn& c = g->columnAt(i);
             if (v->isColumnHidden(i)) continue;
             const int width = h->sectionSize(i);
             if (width < h->fontMetrics().horizontalAdvance(c.caption()) + margin)
                 cut << QStringLiteral("表格 %1 列「%2」 %3px").arg(Where(g), c.caption()).arg(width);
-            if (!c.isNumeric()) continue;
+            // Figures are never cut: a cut amount reads as another one.
+            if (!c.isNumeric() && !MoneyCaption(c.caption())) continue;
             for (int r = 0; r < g->rowCount(); ++r) {
                 const QString text = g->cellText(r, i);
-                if (width < v->fontMetrics().horizontalAdvance(text) + 4) {
+                if (width < v->fontMetrics().horizontalAdvance(text) + cellMargin) {
                     cut << QStringLiteral("表格 %1 列「%2」的「%3」 %4px").arg(Where(g), c.caption(), text).arg(width);
                     break;
                 }
             }
+            const QString footer = g->footerDisplay(c.field());
+            if (c.footerKind() == GridFooterKind::Sum && width < v->fontMetrics().horizontalAdvance(footer) + cellMargin)
+                cut << QStringLiteral("表格 %1 列「%2」的合计「%3」 %4px").arg(Where(g), c.caption(), footer).arg(width);
         }
     }
     return cut;
@@ -322,6 +352,47 @@ QStringList StrayAmounts(QWidget* window)
         if (!l->isVisibleTo(window)) continue;
         for (const auto& m : token.globalMatch(l->text()))
             if (!good.match(m.captured()).hasMatch()) stray << Where(l) + QStringLiteral("「") + l->text() + QStringLiteral("」");
+    }
+    return stray;
+}
+
+// Money columns of the window's grids not written the one way the labels
+// are: a column of money not declared an amount, a cell or a footer sum not
+// in the configured places with thousands separated (the yuan sign allowed
+// before it), or the column's pattern writing a large amount another way.
+QStringList StrayGridAmounts(QWidget* window)
+{
+    const int places = (AmountDecimals >= 3 && AmountDecimals <= 5) ? AmountDecimals : 2;
+    const QRegularExpression good(QStringLiteral("^-?￥?\\d{1,3}(,\\d{3})*\\.\\d{%1}$").arg(places));
+    const Money probe = Money::fromString(QStringLiteral("-1234567.5"));
+    QStringList stray;
+    for (DataGrid* g : window->findChildren<DataGrid*>()) {
+        if (!g->isVisibleTo(window)) continue;
+        for (int i = 0; i < g->columnCount(); ++i) {
+            const GridColumn& c = g->columnAt(i);
+            if (c.isHidden() || c.isCheckBox() || (!c.isAmount() && !MoneyCaption(c.caption()))) continue;
+            const QString where = QStringLiteral("表格 %1 列「%2」").arg(Where(g), c.caption());
+            if (!c.isAmount()) {
+                stray << where + QStringLiteral("不是金额列");
+                continue;
+            }
+            const QString shown = FormatFloat(c.pattern(), probe);
+            if (shown != FormatAmount(probe) && shown != FormatYuan(probe))
+                stray << where + QStringLiteral("写作「%1」").arg(shown);
+            for (int r = 0; r < qMin(g->rowCount(), 50); ++r) {
+                const QString text = g->cellText(r, i);
+                if (!text.isEmpty() && !good.match(text).hasMatch()) {
+                    stray << where + QStringLiteral("的「%1」").arg(text);
+                    break;
+                }
+            }
+            if (c.footerKind() != GridFooterKind::Sum) continue;
+            const QString sum = FormatFloat(c.footerPattern(), probe);
+            if (sum != FormatAmount(probe) && sum != FormatYuan(probe))
+                stray << where + QStringLiteral("的合计写作「%1」").arg(sum);
+            const QString footer = g->footerDisplay(c.field()).mid(c.footerPrefix().size());
+            if (!good.match(footer).hasMatch()) stray << where + QStringLiteral("的合计「%1」").arg(footer);
+        }
     }
     return stray;
 }
@@ -412,6 +483,7 @@ private slots:
                 faults << w->objectName() + QStringLiteral(" 超出屏幕 %1×%2").arg(g.width()).arg(g.height());
             for (const QString& c : CutWidgets(w)) faults << w->objectName() + QStringLiteral(": ") + c;
             for (const QString& s : StrayAmounts(w)) faults << w->objectName() + QStringLiteral(" 金额: ") + s;
+            for (const QString& s : StrayGridAmounts(w)) faults << w->objectName() + QStringLiteral(" 金额: ") + s;
             if (amountDecimals == 2 && pointSize == 0) Shoot(w, w->objectName());
             // The partner list its "…" button opens gets the window's height.
             for (PartnerPanel* p : w->findChildren<PartnerPanel*>()) {
@@ -437,8 +509,74 @@ private slots:
         QDialog* reminders = ShowWindow(Kept(daily::F_Sjtx));
         lookAt(reminders);
         delete reminders;
+        for (const QString& f : std::as_const(faults)) qWarning().noquote() << f; // the whole list
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         AmountDecimals = 2;
+    }
+
+    // Caption and key agree: a button whose caption names a key ("查询(F2)")
+    // is what that key presses, and a label naming one ("商品编号/条码(F2)：")
+    // is where the key puts the cursor, in every function window as it opens.
+    // (Esc is the escape test's.) The buttons' own actions are taken off for
+    // the sweep: a key pressing its button shows as the button's click; a key
+    // doing something else has any window it opens closed.
+    void captionedKeysDoWhatTheCaptionSays()
+    {
+        TestDatabase db;
+        MessageRecorder msgs;
+        PreviewRecorder previews;
+        SeedBooks();
+        QVERIFY(ChangeSkin(StoredSkinName()));
+        SetFileDialogHandler([](const FileDialogRequest&) { return QString(); });
+        const auto restore = qScopeGuard([] {
+            SetFileDialogHandler(nullptr);
+            DropDialogAnswers();
+        });
+        const QRegularExpression named(QStringLiteral("\\((F\\d{1,2}|Del|Ctrl\\+[A-Z])\\)"));
+        QStringList wrong;
+        for (QDialog* w : FunctionWindows()) {
+            ShowWindow(w);
+            const auto press = [w](const QKeyCombination& k) {
+                AnswerNextDialogMatching([w](QWidget* d) { return d != w && d->isWindow(); },
+                                         [](QWidget* d) { d->close(); });
+                QWidget* target = QApplication::focusWidget();
+                if (!target || target->window() != w) target = w;
+                QTest::keyClick(target, k.key(), k.keyboardModifiers());
+                Settle();
+                DropDialogAnswers();
+            };
+            for (QLabel* l : w->findChildren<QLabel*>()) {
+                const auto m = named.match(l->text());
+                if (!m.hasMatch() || !Shown(l, w)) continue;
+                QWidget* buddy = l->buddy();
+                if (!buddy) {
+                    wrong << QStringLiteral("%1 %2「%3」不知道按键去哪里").arg(w->objectName(), Where(l), l->text());
+                    continue;
+                }
+                w->setFocus();
+                press(QKeySequence::fromString(m.captured(1))[0]);
+                if (!w->isVisible()) ShowWindow(w);
+                QWidget* focus = QApplication::focusWidget();
+                if (focus != buddy && !buddy->isAncestorOf(focus))
+                    wrong << QStringLiteral("%1 %2「%3」按键后焦点在 %4")
+                                 .arg(w->objectName(), Where(l), l->text(), focus ? Where(focus) : QStringLiteral("无"));
+            }
+            for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+                const auto m = named.match(b->text());
+                if (!m.hasMatch() || !Shown(b, w) || !b->isEnabled()) continue;
+                if (auto* p = qobject_cast<QPushButton*>(b); p && p->menu()) continue; // a menu: its items carry no key
+                if (auto* t = qobject_cast<QToolButton*>(b); t && t->popupMode() == QToolButton::InstantPopup) continue;
+                QObject::disconnect(b, &QAbstractButton::clicked, nullptr, nullptr);
+                int clicks = 0;
+                QObject::connect(b, &QAbstractButton::clicked, b, [&clicks] { ++clicks; });
+                press(QKeySequence::fromString(m.captured(1))[0]);
+                if (!w->isVisible()) ShowWindow(w);
+                if (clicks == 0) wrong << QStringLiteral("%1 %2「%3」").arg(w->objectName(), Where(b), b->text());
+            }
+            w->hide();
+            delete w;
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
 
     // The help says Esc closes every window: each of them, with the focus
@@ -531,6 +669,7 @@ private slots:
                 }
             }
             for (const QString& s : StrayAmounts(d)) faults << d->objectName() + QStringLiteral(" 金额: ") + s;
+            for (const QString& s : StrayGridAmounts(d)) faults << d->objectName() + QStringLiteral(" 金额: ") + s;
             if (skin.isEmpty()) Shoot(d, d->objectName());
         };
         struct Opener {

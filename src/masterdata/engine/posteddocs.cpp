@@ -82,9 +82,16 @@ void AddJournalFilters(SqlText& s, const PostedDocFilter& f)
                      QStringLiteral("j.a_name"));
 }
 
+QString JournalChargedPrice()
+{
+    return QStringLiteral("round(case when j.gl_sl<>0 then j.gl_zje*1.0/j.gl_sl else j.gl_dj end, 4) as zhdj");
+}
+
 SqlText ReturnJournalRows(const QString& flag)
 {
-    return {QStringLiteral("select j.*, -j.gl_sl as sl, -j.gl_zje as zje from kzm_goodslist j where j.gl_flag=?"), {flag}};
+    return {QStringLiteral("select j.*, -j.gl_sl as sl, -j.gl_zje as zje, %1 from kzm_goodslist j where j.gl_flag=?")
+                .arg(JournalChargedPrice()),
+            {flag}};
 }
 
 SqlText ReturnGoodsJournalRows(const QString& flag, const QString& goodsSn)

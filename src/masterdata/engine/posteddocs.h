@@ -47,6 +47,11 @@ SqlText PostedJournalSql(const PostedDocSet& set, const PostedDocFilter& f);
 // The period and the filters over journal rows (alias j), appended to `s`.
 void AddJournalFilters(SqlText& s, const PostedDocFilter& f);
 
+// The price a journal row (alias j) was charged at, as the select column
+// "zhdj": its amount over its quantity, to four places (the row's price when
+// it has no quantity). The row's gl_dj is the price before the discount.
+QString JournalChargedPrice();
+
 // The journal rows of returns marked `flag`, with sl and zje the way round the
 // user reads them (what went back positive).
 SqlText ReturnJournalRows(const QString& flag);

@@ -39,7 +39,9 @@ const PostedDocSet& PostedReceipts()
         .partnerColumns = {kPurchaseSupplierName, kPurchaseSupplierShort},
         .summaryKeyword = {QStringLiteral("d.j_sn"), kPurchaseSupplierName, kPurchaseSupplierShort,
                            QStringLiteral("coalesce(s.ghs_sn,'')")},
-        .journal = {QStringLiteral("select j.* from kzm_goodslist j where j.gl_flag='cj' and j.gl_djh<>''"), {}}};
+        .journal = {QStringLiteral("select j.*, %1 from kzm_goodslist j where j.gl_flag='cj' and j.gl_djh<>''")
+                        .arg(JournalChargedPrice()),
+                    {}}};
     return set;
 }
 
@@ -82,7 +84,8 @@ SqlText ReceiptGoodsSummarySql(const PurchaseDocQuery& q)
 
 SqlText ReceiptGoodsJournalSql(const QString& goodsSn, const PurchaseDocQuery& q)
 {
-    SqlText s{QStringLiteral("select j.* from kzm_goodslist j left join kzm_ghsxx s on s.ghs_sn=j.ghs_sn "
+    SqlText s{QStringLiteral("select j.*, ") + JournalChargedPrice() +
+                  QStringLiteral(" from kzm_goodslist j left join kzm_ghsxx s on s.ghs_sn=j.ghs_sn "
                              "where j.gl_flag='cj' and j.g_sn=?"),
               {goodsSn}};
     AddKeywordCondition(s,

@@ -39,8 +39,8 @@ const PostedDocSet& PostedSales()
         .partnerJoin = QStringLiteral("kzm_khxx k on k.kh_sn=d.kh_sn"),
         .partnerColumns = {kCustomerName, kCustomerShort},
         .summaryKeyword = {},
-        .journal = {QStringLiteral("select j.*, j.gl_lr as lr, ") + ProfitRateSql() +
-                        QStringLiteral(" as lrl, d.gl_djh2 from kzm_goodslist j join kzm_lsxsd d on d.gl_djh=j.gl_djh "
+        .journal = {QStringLiteral("select j.*, j.gl_lr as lr, ") + ProfitRateSql() + QStringLiteral(" as lrl, ") +
+                        JournalChargedPrice() + QStringLiteral(", d.gl_djh2 from kzm_goodslist j join kzm_lsxsd d on d.gl_djh=j.gl_djh "
                                        "where j.gl_flag='xs'"),
                     {}}};
     return set;
@@ -100,7 +100,8 @@ SqlText SalesGoodsSummarySql(const SalesDocQuery& q)
 SqlText SalesGoodsJournalSql(const QString& goodsSn, const SalesDocQuery& q)
 {
     const PostedDocFilter f = SalesFilter(q);
-    SqlText s{QStringLiteral("select j.* from kzm_goodslist j left join kzm_khxx k on k.kh_sn=j.ghs_sn "
+    SqlText s{QStringLiteral("select j.*, ") + JournalChargedPrice() +
+                  QStringLiteral(" from kzm_goodslist j left join kzm_khxx k on k.kh_sn=j.ghs_sn "
                              "where j.gl_flag='xs' and j.g_sn=?"),
               {goodsSn}};
     AddKeywordCondition(s, {QStringLiteral("j.gl_djh"), kCustomerName, kCustomerShort}, f.keyword);
