@@ -404,7 +404,8 @@ TF_Cpjgcx::TF_Cpjgcx(QWidget* parent) : TForm(QStringLiteral("F_Cpjgcx"), QStrin
     for (const CpjgcxTabPlan& p : TabPlans()) cxPage->addTab(this->*p.tab, QString::fromUtf8(p.caption));
     connect(cxPage, &QTabWidget::currentChanged, this, [this](int i) { Guarded([this, i] { pageChanged(i); }); });
 
-    // F2 searches on the first two tabs only; Esc closes.
+    // F2 searches on the first two tabs here; on the others the captioned
+    // "查询(F2)" button of the shown tab takes it. Esc closes.
     bindKeyWhen(Qt::Key_F2, [this] { return cxPage->currentWidget() == cxTab1; }, [this] { cxTab1->btnSearch->click(); });
     bindKeyWhen(Qt::Key_F2, [this] { return cxPage->currentWidget() == cxTab2; }, [this] { cxTab2->btnSearch->click(); });
     bindKey(Qt::Key_F2, [] {});

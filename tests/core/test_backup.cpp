@@ -131,7 +131,10 @@ private slots:
         ConnectDatabase("kzm.mdb");
         QCOMPARE(QueryScalar("select count(*) from kzm_log where log_note='内置帐套'"), QString("1"));
         // On the server, names that cannot be a database are refused before anything is made.
-        if (engine::IsServer()) QVERIFY_THROWS_EXCEPTION(DbError, ConnectDatabase("帐套 1;drop.mdb"));
+        if (engine::IsServer()) {
+            QVERIFY_THROWS_EXCEPTION(DbError, ConnectDatabase("帐套 1;drop.mdb"));
+            ConnectDatabase("kzm.mdb"); // the books are read again at the end
+        }
     }
 };
 

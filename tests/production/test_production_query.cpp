@@ -305,7 +305,7 @@ private slots:
         QCOMPARE(missing, QStringList());
     }
 
-    // F2 searches the first two tabs only; entering tab 4 brings back its
+    // F2 presses the shown tab's "查询(F2)"; entering tab 4 brings back its
     // document view over this month with an empty keyword and its caption.
     void keysAndTabEntry()
     {
@@ -319,9 +319,9 @@ private slots:
         DocQueryTab* t = Open(Tab4, V::Summary)->cxTab4;
         t->viewChosen();
         QCOMPARE(w->lKey4->text(), QString("商品名称编号："));
-        w->tkey3->setText("zzz");
+        w->tkey3->setText("P3");
         QTest::keyClick(w, Qt::Key_F2);
-        QCOMPARE(Shown(t->cxGrid4, {"g_sn"}), QString("P1 / P3"));
+        QCOMPARE(Shown(t->cxGrid4, {"g_sn"}), QString("P3"));
 
         w->cxPage->setCurrentWidget(w->cxTab5);
         w->cxPage->setCurrentWidget(t);
