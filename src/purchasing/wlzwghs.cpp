@@ -175,6 +175,7 @@ void TF_WlzwGhs::buildGrids(QWidget* tab)
     d->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180).count();
     d->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 60);
     d->addColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 90).money();
+    d->addColumn(QStringLiteral("zhdj"), QStringLiteral("折后价"), 90).money();
     d->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 80).quantity().sum();
     d->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 100).money().sum();
     d->addColumn(QStringLiteral("gg_name"), QStringLiteral("产品规格"), 110);

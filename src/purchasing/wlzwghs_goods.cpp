@@ -76,6 +76,7 @@ void SupplyJournalColumns(DataGrid* g)
     g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90);
     g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 130);
     g->addColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 70).money();
+    g->addColumn(QStringLiteral("zhdj"), QStringLiteral("折后价"), 70).money();
     g->addColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70).quantity().sum();
     g->addColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).yuan().sum();
     g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
@@ -110,6 +111,7 @@ void SalesJournalColumns(DataGrid* g)
     g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90);
     g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 130);
     g->addColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 70).money();
+    g->addColumn(QStringLiteral("zhdj"), QStringLiteral("折后价"), 70).money();
     g->addColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70).quantity().sum();
     g->addColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).yuan().sum();
     g->addColumn(QStringLiteral("gl_lr"), QStringLiteral("利润"), 80).yuan().sum();

@@ -252,6 +252,7 @@ QWidget* AnalysisPage::makeChurnTab()
     cxGrid632View->addColumn(QStringLiteral("gg_name"), QStringLiteral("主演主唱"), 80);
     cxGrid632View->addColumn(QStringLiteral("color_name"), QStringLiteral("导演"), 80);
     cxGrid632View->addColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 70).money();
+    cxGrid632View->addColumn(QStringLiteral("zhdj"), QStringLiteral("折后价"), 70).money();
     cxGrid632View->addColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70).quantity().sum();
     cxGrid632View->addColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).yuan().sum();
     cxGrid632View->setQuery(history_);

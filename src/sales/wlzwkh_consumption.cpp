@@ -134,6 +134,7 @@ GoodsAccountsPage::GoodsAccountsPage(const GoodsPageKind& kind, const WlzwKhPage
     linesGrid->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 120);
     linesGrid->addColumn(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), 90);
     linesGrid->addColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 70).money();
+    linesGrid->addColumn(QStringLiteral("zhdj"), QStringLiteral("折后价"), 70).money();
     linesGrid->addColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70).quantity().sum();
     linesGrid->addColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).yuan().sum();
     linesGrid->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
@@ -161,6 +162,7 @@ GoodsAccountsPage::GoodsAccountsPage(const GoodsPageKind& kind, const WlzwKhPage
     flowGrid->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90);
     flowGrid->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 130);
     flowGrid->addColumn(QStringLiteral("gl_dj"), kind.returns ? QStringLiteral("退货单价") : QStringLiteral("单价"), 70).money();
+    flowGrid->addColumn(QStringLiteral("zhdj"), QStringLiteral("折后价"), 70).money();
     flowGrid->addColumn(QStringLiteral("gl_sl"), kind.returns ? QStringLiteral("退货数量") : QStringLiteral("数量"), 70)
         .quantity()
         .sum();

@@ -64,6 +64,7 @@ TF_Spcgtj::TF_Spcgtj(QWidget* parent) : TForm(QStringLiteral("F_Spcgtj"), QStrin
     cxGrid1View->addColumn(QStringLiteral("ck_name"), QStringLiteral("仓库"), 80);
     cxGrid1View->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
     cxGrid1View->addColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 70).money();
+    cxGrid1View->addColumn(QStringLiteral("zhdj"), QStringLiteral("折后价"), 70).money();
     cxGrid1View->addColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70).quantity().sum();
     cxGrid1View->addColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).money().sum();
     cxGrid1View->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
@@ -121,6 +122,7 @@ void TF_Spcgtj::FormActivate()
         cxTab4->reset();
     });
     ApplyAmountColumnFormat(cxGrid1View->column(QStringLiteral("gl_dj")));
+    ApplyAmountColumnFormat(cxGrid1View->column(QStringLiteral("zhdj")));
     for (DataGrid* g : {cxGrid1View, cxGrid2View}) {
         GridColumn* amount = g->column(g == cxGrid1View ? QStringLiteral("gl_zje") : QStringLiteral("zje"));
         ApplyAmountColumnFormat(amount);

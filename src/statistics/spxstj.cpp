@@ -47,6 +47,7 @@ void PartnerLineColumns(DataGrid* g)
     g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
     g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 120);
     g->addColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 70).yuan();
+    g->addColumn(QStringLiteral("zhdj"), QStringLiteral("折后价"), 70).yuan();
     g->addColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 60).quantity().sum();
     g->addColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).yuan().sum();
     g->addColumn(QStringLiteral("gl_lr"), QStringLiteral("利润"), 80).yuan().sum();
@@ -237,6 +238,7 @@ void TF_Spxstj::buildGoodsViews()
     cxGrid1View->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 120);
     cxGrid1View->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
     cxGrid1View->addColumn(QStringLiteral("gl_dj"), QStringLiteral("销售单价"), 80).yuan();
+    cxGrid1View->addColumn(QStringLiteral("zhdj"), QStringLiteral("折后价"), 80).yuan();
     SoldFigureColumns(cxGrid1View, {QStringLiteral("gl_sl"), QStringLiteral("gl_zje"), QStringLiteral("gl_lr")},
                       {QStringLiteral("销售数量"), QStringLiteral("总金额"), QStringLiteral("利润")});
     cxGrid1View->addColumn(QStringLiteral("t_ph"), QStringLiteral("订单号"), 80);

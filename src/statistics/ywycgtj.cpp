@@ -90,6 +90,7 @@ TF_Ywycgtj::TF_Ywycgtj(QWidget* parent) : TForm(QStringLiteral("F_Ywycgtj"), QSt
     cxGrid2View->addColumn(QStringLiteral("ck_sn"), QString()).hidden();
     cxGrid2View->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
     cxGrid2View->addColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 70).money();
+    cxGrid2View->addColumn(QStringLiteral("zhdj"), QStringLiteral("折后价"), 70).money();
     cxGrid2View->addColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70).quantity().sum();
     cxGrid2View->addColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).money().sum();
     cxGrid2View->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);

@@ -187,6 +187,7 @@ void TF_Ywyxstj::buildDetailViews()
     cxGrid21View->addColumn(QStringLiteral("gl_kdrq"), QStringLiteral("开单日期"), 90);
     cxGrid21View->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
     cxGrid21View->addColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 70).money();
+    cxGrid21View->addColumn(QStringLiteral("zhdj"), QStringLiteral("折后价"), 70).money();
     cxGrid21View->addColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70).quantity().sum();
     cxGrid21View->addColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).money().sum();
     cxGrid21View->addColumn(QStringLiteral("gl_lr"), QStringLiteral("利润"), 80).money().sum();
@@ -203,6 +204,7 @@ void TF_Ywyxstj::buildDetailViews()
     cxGrid3View->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 120);
     cxGrid3View->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
     cxGrid3View->addColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 70).money();
+    cxGrid3View->addColumn(QStringLiteral("zhdj"), QStringLiteral("折后价"), 70).money();
     cxGrid3View->addColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70).quantity().sum();
     cxGrid3View->addColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).money().sum();
     cxGrid3View->addColumn(QStringLiteral("gl_lr"), QStringLiteral("利润"), 80).money().sum();

@@ -6,6 +6,8 @@
 #include "core/ledger.h"
 #include "purchasing/engine/wlzwghs_fukuan_posting.h"
 #include "salespersonfixture.h"
+#include "statistics/engine/spcgtj_query.h"
+#include "statistics/engine/spxstj_query.h"
 #include "statistics/engine/ywycgtj_query.h"
 #include "statistics/engine/ywyxstj_query.h"
 #include "testmain.h"
@@ -251,6 +253,45 @@ private slots:
                  QStringList{"李四|1000|1130|-130|22.6"});
         const Period bareMarch = Period::of(QDate(2024, 3, 1), QDate(2024, 3, 31), PeriodEndRule::BareDay);
         QCOMPARE(Rows(StaffPerformanceSql(bareMarch, kLiSi), {"sfje"}), QStringList{"1130"});
+    }
+    // A line sold and a line bought at 8.00 less a tenth: every statistics
+    // list of lines shows the price charged (amount over quantity) beside
+    // the price before the discount; on the lines without a discount,
+    // returns too, the two are alike.
+    void linesShowThePriceCharged()
+    {
+        TestDatabase db;
+        SalespersonHistory h;
+        const QString sold = PostSaleOf("2024-03-30", kSouth, {{kNut, "8", "1"}}, kZhang, "0");
+        const QString bought = PostReceipt("2024-03-30", kEast, {{kNut, "8", "1"}});
+        ExecSql("update kzm_goodslist set gl_zje=7.2 where gl_djh in (?, ?)", {sold, bought});
+
+        SalesStatsFilter goodsSales;
+        goodsSales.period = SalesStatsPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+        PartnerStatsFilter partnerSales;
+        partnerSales.period = goodsSales.period;
+        PurchaseStatsFilter goodsPurchases;
+        goodsPurchases.period = PurchaseStatsPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+        const QList<QPair<QString, SqlText>> lists{
+            {"goods sales lines", SalesLinesSql(goodsSales)},
+            {"goods sales by supplier", SupplierSalesLinesSql(partnerSales, kEast)},
+            {"goods sales by customer", CustomerSalesLinesSql(partnerSales, kSouth)},
+            {"staff sales lines", StaffSalesLinesSql({.period = March()})},
+            {"staff sales of a goods", StaffSalesGoodsHistorySql(kNut)},
+            {"staff purchase journal", StaffPurchaseJournalSql({.period = MarchBare()})},
+            {"goods purchase lines", PurchaseJournalSql(goodsPurchases)}};
+        for (const auto& [name, sql] : lists) {
+            QStringList discounted, differing;
+            int plain = 0;
+            for (const QString& row : Rows(sql, {"gl_djh", "gl_dj", "zhdj"})) {
+                const QStringList cells = row.split(QLatin1Char('|'));
+                if (cells[0] == sold || cells[0] == bought) discounted << cells[1] + "|" + cells[2];
+                else if (cells[1] == cells[2]) ++plain;
+                else differing << row;
+            }
+            QVERIFY2(discounted == QStringList{"8|7.2"}, qPrintable(name + ": " + discounted.join(", ")));
+            QVERIFY2(plain > 0 && differing.isEmpty(), qPrintable(name + ": " + differing.join(", ")));
+        }
     }
 };
 

@@ -82,9 +82,10 @@ void AddJournalFilters(SqlText& s, const PostedDocFilter& f)
                      QStringLiteral("j.a_name"));
 }
 
-QString JournalChargedPrice()
+QString JournalChargedPrice(const QString& alias)
 {
-    return QStringLiteral("round(case when j.gl_sl<>0 then j.gl_zje*1.0/j.gl_sl else j.gl_dj end, 4) as zhdj");
+    return QStringLiteral("round(case when %1.gl_sl<>0 then %1.gl_zje*1.0/%1.gl_sl else %1.gl_dj end, 4) as zhdj")
+        .arg(alias);
 }
 
 SqlText ReturnJournalRows(const QString& flag)

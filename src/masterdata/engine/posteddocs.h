@@ -47,10 +47,10 @@ SqlText PostedJournalSql(const PostedDocSet& set, const PostedDocFilter& f);
 // The period and the filters over journal rows (alias j), appended to `s`.
 void AddJournalFilters(SqlText& s, const PostedDocFilter& f);
 
-// The price a journal row (alias j) was charged at, as the select column
+// The price a journal row (alias `alias`) was charged at, as the select column
 // "zhdj": its amount over its quantity, to four places (the row's price when
 // it has no quantity). The row's gl_dj is the price before the discount.
-QString JournalChargedPrice();
+QString JournalChargedPrice(const QString& alias = QStringLiteral("j"));
 
 // The journal rows of returns marked `flag`, with sl and zje the way round the
 // user reads them (what went back positive).

@@ -5,6 +5,7 @@
 #include "core/search.h"
 #include "core/textutil.h"
 
+#include "masterdata/engine/posteddocs.h"
 #include "purchasing/engine/namespace.h"
 
 namespace purchasing {
@@ -105,8 +106,8 @@ SqlText SupplierDocumentsSql(const SupplierQuery& q)
 
 SqlText SupplierDocumentLinesSql(const QString& docNo)
 {
-    return {QStringLiteral("select j.*, abs(j.gl_sl) as sl, abs(j.gl_zje) as zje from kzm_goodslist j "
-                           "where j.gl_djh=? order by j.id"),
+    return {QStringLiteral("select j.*, abs(j.gl_sl) as sl, abs(j.gl_zje) as zje, ") + JournalChargedPrice() +
+                QStringLiteral(" from kzm_goodslist j where j.gl_djh=? order by j.id"),
             {docNo}};
 }
 
@@ -146,7 +147,8 @@ SqlText SupplySummarySql(const SupplierQuery& q)
 
 SqlText SupplyJournalSql(const SupplierQuery& q)
 {
-    SqlText s{QStringLiteral("select j.*, h.j_note from kzm_goodslist j left join kzm_jhd h on h.j_sn=j.gl_djh where 1=1"),
+    SqlText s{QStringLiteral("select j.*, h.j_note, ") + JournalChargedPrice() +
+                  QStringLiteral(" from kzm_goodslist j left join kzm_jhd h on h.j_sn=j.gl_djh where 1=1"),
               {}};
     AddSupplierPeriod(s, q, QStringLiteral("j.gl_kdrq"));
     AddKeywordCondition(s, {QStringLiteral("coalesce(j.ghs_sn,'')"), QStringLiteral("coalesce(j.ghs_name,'')")},
@@ -175,8 +177,8 @@ Outcome<SqlText> SupplierGoodsSalesJournalSql(const SupplierQuery& q, const QStr
 {
     Outcome<SqlText> rows =
         GoodsSalesRows(q, goodsKeyword, kSupplierNameShort,
-                       QStringLiteral("j.*, s.ghs_name as ghsname, s.ghs_jm as ghsjm, %1 as lrl")
-                           .arg(SupplierMargin(QStringLiteral("j.gl_lr"), QStringLiteral("j.gl_zje"))));
+                       QStringLiteral("j.*, s.ghs_name as ghsname, s.ghs_jm as ghsjm, %1 as lrl, %2")
+                           .arg(SupplierMargin(QStringLiteral("j.gl_lr"), QStringLiteral("j.gl_zje")), JournalChargedPrice()));
     if (!rows) return rows;
     SqlText s = *rows;
     s.sql += QStringLiteral(" order by j.gl_kdrq desc, j.id desc");

@@ -3,6 +3,7 @@
 #include "core/period.h"
 #include "core/search.h"
 
+#include "masterdata/engine/posteddocs.h"
 #include "sales/engine/namespace.h"
 
 namespace sales {
@@ -45,8 +46,9 @@ SqlText CustomerDocumentsSql(const QString& from, const QString& to, const QStri
 SqlText CustomerDocumentGoodsSql(const QString& docNo)
 {
     return {QStringLiteral("select l.*, case when l.gl_flag='xt' then -l.gl_sl else l.gl_sl end as sl, "
-                           "case when l.gl_flag='xt' then -l.gl_zje else l.gl_zje end as zje "
-                           "from kzm_goodslist l where l.gl_djh=? order by l.id"),
+                           "case when l.gl_flag='xt' then -l.gl_zje else l.gl_zje end as zje, ") +
+                JournalChargedPrice(QStringLiteral("l")) +
+                QStringLiteral(" from kzm_goodslist l where l.gl_djh=? order by l.id"),
             {docNo}};
 }
 

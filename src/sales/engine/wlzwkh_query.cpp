@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "masterdata/engine/posteddocs.h"
 #include "sales/engine/namespace.h"
 
 namespace sales {
@@ -45,7 +46,8 @@ SqlText ConsumptionRows(const CustomerAccountsFilter& f)
 
 const QString kAccountsLineColumns =
     QStringLiteral("select gl.id, gl.ghs_sn, gl.ghs_name, gl.gl_djh, gl.gl_kdrq, gl.g_sn, gl.g_name, gl.gl_dj, gl.gl_sl, "
-                   "gl.gl_zje, gl.dw_name, gl.gg_name, gl.color_name, gl.t_ph, gl.ck_name, gl.u_name");
+                   "gl.gl_zje, gl.dw_name, gl.gg_name, gl.color_name, gl.t_ph, gl.ck_name, gl.u_name, ") +
+    JournalChargedPrice(QStringLiteral("gl"));
 
 // Sum of a journal group's measures.
 const QString kAccountsMeasures = QStringLiteral("sum(gl.gl_sl) as xssl, sum(gl.gl_zje) as xsje, sum(gl.gl_lr) as xslr");

@@ -2,6 +2,7 @@
 
 #include "core/search.h"
 
+#include "masterdata/engine/posteddocs.h"
 #include "statistics/engine/namespace.h"
 
 namespace statistics {
@@ -61,7 +62,8 @@ SqlText PurchaseJournalSql(const PurchaseStatsFilter& f)
 {
     SqlText t = PurchaseDetailFromWhere(f);
     t.sql = QStringLiteral("select gl.g_sn, gl.g_name, gl.g_jm, gl.ghs_name, gl.ck_name, gl.dw_name, gl.gg_name, "
-                           "gl.color_name, gl.gl_djh, gl.gl_kdrq, gl.gl_dj, gl.gl_sl, gl.gl_zje, gl.u_name, gl.a_name") +
+                           "gl.color_name, gl.gl_djh, gl.gl_kdrq, gl.gl_dj, gl.gl_sl, gl.gl_zje, gl.u_name, gl.a_name, ") +
+            JournalChargedPrice(QStringLiteral("gl")) +
             t.sql + QStringLiteral(" order by gl.gl_kdrq desc, gl.id desc");
     return t;
 }

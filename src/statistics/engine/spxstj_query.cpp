@@ -3,6 +3,7 @@
 #include "core/search.h"
 #include "statistics/engine/statsql.h"
 
+#include "masterdata/engine/posteddocs.h"
 #include "statistics/engine/namespace.h"
 
 namespace statistics {
@@ -11,7 +12,8 @@ namespace {
 
 const QString kSalesSums = QStringLiteral("sum(gl.gl_sl) as %1, sum(gl.gl_zje) as %2, sum(gl.gl_lr) as %3, ");
 const QString kSalesMargin = Percent(QStringLiteral("sum(gl.gl_lr)"), QStringLiteral("sum(gl.gl_zje)")) + QStringLiteral(" as lrl");
-const QString kLineMargin = Percent(QStringLiteral("gl.gl_lr"), QStringLiteral("gl.gl_zje")) + QStringLiteral(" as lrl");
+const QString kLineMargin = Percent(QStringLiteral("gl.gl_lr"), QStringLiteral("gl.gl_zje")) + QStringLiteral(" as lrl, ") +
+                             JournalChargedPrice(QStringLiteral("gl"));
 
 // Rows of the given kinds in the period and class, over "kzm_goodslist gl"
 // joined to "kzm_goods g".

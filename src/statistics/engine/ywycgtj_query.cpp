@@ -3,6 +3,7 @@
 #include "statistics/engine/spcgtj_query.h"
 #include "statistics/engine/statsql.h"
 
+#include "masterdata/engine/posteddocs.h"
 #include "statistics/engine/namespace.h"
 
 namespace statistics {
@@ -98,7 +99,8 @@ SqlText StaffPurchaseJournalSql(const StaffPurchaseFilter& f)
 {
     SqlText t = StaffPurchaseJournalWhere(f);
     t.sql = QStringLiteral("select gl.gl_djh, gl.gl_kdrq, gl.g_sn, gl.g_name, gl.ck_name, gl.ck_sn, gl.dw_name, gl.gg_name, "
-                           "gl.color_name, gl.u_name, gl.gl_sl, gl.gl_dj, gl.gl_zje, gl.ghs_name") +
+                           "gl.color_name, gl.u_name, gl.gl_sl, gl.gl_dj, gl.gl_zje, gl.ghs_name, ") +
+            JournalChargedPrice(QStringLiteral("gl")) +
             t.sql + QStringLiteral(" order by gl.gl_kdrq, gl.id");
     return t;
 }

@@ -2,6 +2,7 @@
 
 #include "statistics/engine/statsql.h"
 
+#include "masterdata/engine/posteddocs.h"
 #include "statistics/engine/namespace.h"
 
 namespace statistics {
@@ -93,7 +94,8 @@ SqlText StaffSalesGoodsSql(const StaffSalesFilter& f)
 SqlText StaffSalesGoodsHistorySql(const QString& goodsCode)
 {
     return {QStringLiteral("select gl.gl_djh, gl.gl_kdrq, gl.dw_name, gl.gl_dj, gl.gl_sl, gl.gl_zje, gl.gl_lr, gl.gg_name, "
-                           "gl.color_name, gl.ghs_name from kzm_goodslist gl where gl.g_sn=? and gl.gl_flag in ('xs', 'xt') "
+                           "gl.color_name, gl.ghs_name, ") + JournalChargedPrice(QStringLiteral("gl")) +
+                QStringLiteral(" from kzm_goodslist gl where gl.g_sn=? and gl.gl_flag in ('xs', 'xt') "
                            "order by gl.gl_djh, gl.id"),
             {goodsCode}};
 }
@@ -107,7 +109,8 @@ SqlText StaffSalesLinesSql(const StaffSalesFilter& f)
     else if (f.conditions.documentKind == QStringLiteral("退货单")) t.sql += QStringLiteral(" and gl.gl_flag='xt'");
     t.sql = QStringLiteral("select gl.g_sn, gl.g_name, gl.gl_djh, gl.gl_kdrq, gl.dw_name, gl.gl_dj, gl.gl_sl, gl.gl_zje, "
                            "gl.gl_lr, gl.gg_name, gl.color_name, gl.ghs_name, ") +
-            Percent(QStringLiteral("gl.gl_lr"), QStringLiteral("gl.gl_zje")) + QStringLiteral(" as lrl from kzm_goodslist gl") +
+            Percent(QStringLiteral("gl.gl_lr"), QStringLiteral("gl.gl_zje")) + QStringLiteral(" as lrl, ") +
+            JournalChargedPrice(QStringLiteral("gl")) + QStringLiteral(" from kzm_goodslist gl") +
             t.sql + QStringLiteral(" order by gl.gl_kdrq desc, gl.gl_djh");
     return t;
 }
