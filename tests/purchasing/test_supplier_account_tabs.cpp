@@ -156,6 +156,25 @@ private slots:
         QCOMPARE(SupplierDocumentCaption(b.receiptA, "华东五金", "主仓库"), b.receiptA + " 华东五金  入货仓库：主仓库");
     }
 
+    // A line bought and a line sold at 8.00 less a tenth: the document's
+    // lines, the supply journal and the journal of the goods' sales show the
+    // price charged beside the price before the discount; on the returns,
+    // without a discount, the two are alike.
+    void linesShowThePriceCharged()
+    {
+        TestDatabase db;
+        const Books b = SeedBooks();
+        ExecSql("update kzm_goodslist set gl_dj=8, gl_sl=1, gl_zje=7.2 where gl_djh in (?, 'XS2403150001')", {b.receiptB});
+        BooksPlanted(); // journal rows changed under their documents
+        const QStringList prices{"gl_djh", "gl_dj", "zhdj"};
+        const QList<QPair<SqlText, QStringList>> lists{
+            {SupplierDocumentLinesSql(b.receiptB), {b.receiptB + "|8|7.2"}},
+            {SupplierDocumentLinesSql(b.returnB), {b.returnB + "|2|2"}},
+            {SupplyJournalSql(March("乙厂")), {b.receiptB + "|8|7.2", b.returnB + "|2|2"}},
+            {*SupplierGoodsSalesJournalSql(March("YC")), {"XT2403150001|5|5", "XS2403150001|8|7.2"}}};
+        for (const auto& [sql, rows] : lists) QCOMPARE(Fields(sql, prices), rows);
+    }
+
     // Goods supplied, returns netted; the journal of every kind of row of a
     // partner matching the text, the receipt's note beside its rows.
     void supply()

@@ -4,6 +4,7 @@
 #include "core/dcomm.h"
 #include "core/query.h"
 #include "fixture.h"
+#include "sales/engine/wlzwkh_documents.h"
 #include "sales/engine/wlzwkh_query.h"
 #include "accountsfixture.h"
 #include "testmain.h"
@@ -103,6 +104,25 @@ private slots:
         else if (view == "events")
             actual = ColumnRows(CustomerEventsSql(f), {"djh", "fktype", "yfje", "sfje", "yhje", "wfje"});
         QCOMPARE(actual, rows);
+    }
+
+    // A line sold at 8.00 less a tenth: the lines of the goods, the flow and
+    // the document's lines show the price charged beside the price before
+    // the discount; on the return, without a discount, the two are alike.
+    void linesShowThePriceCharged()
+    {
+        TestDatabase db;
+        SeedMarch();
+        ExecSql("update kzm_goodslist set gl_sl=1, gl_zje=7.2 where gl_djh='XS240301010001'");
+        const QStringList prices{"gl_djh", "gl_dj", "zhdj"};
+        const QList<QPair<SqlText, QStringList>> lists{
+            {ConsumptionGoodsLinesSql(March(), kScrew), {"XS240301010001|8|7.2", "XS240310010001|9|9", "XT240315010001|8|8"}},
+            {ConsumptionFlowSql(March("XS240301")), {"XS240301010001|8|7.2"}},
+            {ReturnGoodsLinesSql(March(), kScrew), {"XT240315010001|8|8"}},
+            {ReturnFlowSql(March()), {"XT240315010001|8|8"}},
+            {CustomerDocumentGoodsSql("XS240301010001"), {"XS240301010001|8|7.2"}},
+            {CustomerDocumentGoodsSql("XT240315010001"), {"XT240315010001|8|8"}}};
+        for (const auto& [sql, rows] : lists) QCOMPARE(ColumnRows(sql, prices), rows);
     }
 
     // A sale of amount 0 has the margin 0; the month chart is newest first
