@@ -14,6 +14,7 @@
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 #include "platform/report.h"
+#include "masterdata/engine/posteddocs.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -92,8 +93,9 @@ SqlText TransferSaleJournalSql(const TransferSaleQuery& q)
     // The posting journals the lines of a sale one by one in line order: the
     // n-th journal row of a goods on a sale belongs to the n-th line of that
     // goods, so a sale holding a goods twice does not show each row twice.
-    SqlText s{QStringLiteral("select j.*, l.ls_dhdj, round(l.ls_dhdj*l.ls_sl, 4) as dhzje, sp.ghs_name as ghsname "
-                             "from (select j.*, row_number() over (partition by j.gl_djh, j.g_sn order by j.id) as rk "
+    SqlText s{QStringLiteral("select j.*, l.ls_dhdj, round(l.ls_dhdj*l.ls_sl, 4) as dhzje, sp.ghs_name as ghsname, ") +
+                  JournalChargedPrice() +
+                  QStringLiteral(" from (select j.*, row_number() over (partition by j.gl_djh, j.g_sn order by j.id) as rk "
                              "from kzm_goodslist j where j.gl_flag='xs'"),
               {}};
     AddPeriod(s, QStringLiteral("j.gl_kdrq"), q);
@@ -412,6 +414,7 @@ void TF_Thxs::buildQueryColumns()
     cxGridDhxsMxb->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
     cxGridDhxsMxb->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
     cxGridDhxsMxb->addColumn(QStringLiteral("gl_dj"), QStringLiteral("销售单价"), 85).yuan();
+    cxGridDhxsMxb->addColumn(QStringLiteral("zhdj"), QStringLiteral("折后价"), 85).yuan();
     cxGridDhxsMxb->addColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70).quantity().sum();
     cxGridDhxsMxb->addColumn(QStringLiteral("gl_zje"), QStringLiteral("销售总金额"), 100).yuan().sum();
     cxGridDhxsMxb->addColumn(QStringLiteral("ghsname"), QStringLiteral("供货商名称"), 120);

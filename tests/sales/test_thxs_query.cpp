@@ -193,6 +193,18 @@ private slots:
                      rows);
     }
 
+    // A line sold at 8.00 less a tenth: the journal shows the price charged
+    // beside the price before the discount; undiscounted lines both alike.
+    void journalShowsThePriceCharged()
+    {
+        TestDatabase db;
+        Data d;
+        ExecSql("update kzm_goodslist set gl_dj=8, gl_sl=1, gl_zje=7.2 where gl_djh=?", {d.b});
+        BooksPlanted(); // a journal row changed under its document
+        QCOMPARE(NamedRows(d, TransferSaleJournalSql({{}, "2024-03-01", "2024-04-30"}), {"gl_djh", "g_sn", "gl_dj", "zhdj"}),
+                 QStringList({"B|10010001|8|7.2", "A|10010002|2|2", "A|10010001|10|10", "A|10010001|10|10"}));
+    }
+
     // The lower lists: a document's lines (the supplier of each), and the
     // transfer lines of one goods of every date, posted ones only.
     void lowerLists()
