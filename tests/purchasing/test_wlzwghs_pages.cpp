@@ -165,7 +165,12 @@ private slots:
         QStringList journal = ColumnTexts(f.grid(GoodsSales, "cxGrid32"), 0);
         journal.sort();
         QCOMPARE(journal, (QStringList{"XS2403150001", "XT2403150001"}));
-        QCOMPARE(f.grid(GoodsSales, "cxGrid32")->cellText(0, 14), QString("散客"));
+        DataGrid* lines = f.grid(GoodsSales, "cxGrid32");
+        int customer = -1;
+        for (int c = 0; c < lines->columnCount(); ++c)
+            if (lines->columnAt(c).field() == "ghs_name") customer = c;
+        QCOMPARE(lines->columnAt(customer).caption(), QString("客户名称"));
+        QCOMPARE(lines->cellText(0, customer), QString("散客"));
     }
 
     // Accounts: the unpaid receipt of 500 owed in full, the idle supplier
