@@ -146,10 +146,24 @@ QList<QVariant> RawValues(const SqlText& s);
 // The bare select of a statement of the program (RawBaseline::select), the
 // median of `runs`, in milliseconds.
 double RawSelectMs(RawBaseline& raw, const SqlText& s, int runs);
-// A statement loaded whole through the program's query beside its bare select.
+// A statement loaded whole through the program's query beside its bare select
+// (the same text and values through the raw connection, prepared once), one
+// of each first, then `runs` alternated rounds.
 struct StatementFigure {
     double ms = 0, rawMs = 0;
     int rows = 0;
+    qint64 rawRows = 0;
     Alternated rounds;
 };
 StatementFigure MeasureStatement(RawBaseline& raw, const SqlText& s, int runs);
+// Statements read in turn into one query (Query::setSqlInTurn) beside the
+// same statements run one after the other through the raw connection.
+StatementFigure MeasureStatements(RawBaseline& raw, const QList<SqlText>& turns, int runs);
+// "rows, ms (quartiles), bare rows, bare ms (quartiles), ×bare (quartiles)".
+QByteArray ShownFigure(const StatementFigure& f);
+// The page cache the list benchmarks give both connections, in KiB: the
+// environment's KZM_BENCH_CACHE_KIB (e.g. 2000, SQLite's own default), or 0
+// when unset (each keeps its own: the program's 65536 on both).
+int BenchCacheKiB();
+// Sets that cache on the program's connection and on `raw`, when one is given.
+void UseBenchCache(RawBaseline& raw);
