@@ -43,6 +43,23 @@ inline QList<BoundaryDay> BoundaryDays(int columnWidth = 32)
 inline const QStringList kInside{QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("100")};
 inline const QStringList kInsideSum{QStringLiteral("111")};
 
+// The inside days' amounts each times a factor ("-0.5"), in text order.
+inline QStringList InsideTimes(const QString& factor)
+{
+    QStringList out;
+    for (const QString& a : kInside) out << (Money::fromString(a) * Money::fromString(factor)).toString();
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Two lists' values together, in text order.
+inline QStringList Together(QStringList a, const QStringList& b)
+{
+    a << b;
+    std::sort(a.begin(), a.end());
+    return a;
+}
+
 // One list of a period and what it must show in one of its fields: the values
 // of every row, in text order.
 struct ListCase {
