@@ -25,6 +25,7 @@ using namespace period_ends;
 
 const QString kSupplier = QStringLiteral("200001");
 const QString kCustomer = QStringLiteral("200001");
+const QString kGoneCustomer = QStringLiteral("200009"); // rows in the ledger, none in the customer table
 
 QString Number(const char* prefix, const BoundaryDay& d)
 {
@@ -34,8 +35,9 @@ QString Number(const char* prefix, const BoundaryDay& d)
 // On each day: a sale of the day's amount and a customer return of half of
 // it (stored negative) with the sale's journal row (no profit), a receipt and
 // a purchase return the same way, an income of the day's amount and an
-// expense of it, and the customer's ledger row due of the day's amount with
-// its running balance.
+// expense of it, a fixed asset and a cash row of the day's amount, and the
+// ledger row due of the day's amount with its running balance of the
+// customer and of a customer whose row is gone.
 void SeedDays()
 {
     ExecSql("insert into kzm_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lwje) values (?, '边界甲厂', 'BJJC', 0)", {kSupplier});
@@ -49,6 +51,8 @@ void SeedDays()
                 {Number("CT", d), kSupplier, d.date, -(a * half)});
         ExecSql("insert into kzm_yyfy (fy_rq, fy_lx, fy_je, fy_sc) values (?, '利息', ?, '收入')", {d.date, a});
         ExecSql("insert into kzm_yyfy (fy_rq, fy_lx, fy_je, fy_sc) values (?, '房租', ?, '费用')", {d.date, -a});
+        ExecSql("insert into kzm_zcmx (zc_rq, zc_lx, zc_je) values (?, '资产增加', ?)", {d.date, a});
+        ExecSql("insert into kzm_xjyh (xj_rq, xj_dlx, xj_je, xj_kmmc) values (?, '收款单', ?, '现金')", {d.date, a});
     }
     Money balance;
     for (const BoundaryDay& d : BoundaryDays()) {
@@ -61,9 +65,10 @@ void SeedDays()
                 "values ('xs', ?, ?, '20010001', 1, ?, 0)",
                 {Number("XS", d), d.date, a});
         balance += a;
-        ExecSql("insert into kzm_ysyfk (gl_djh, k_rq, k_fkfs, k_yfje, k_sfje, k_ljje, k_flag, k_type, k_djlx, k_djtxt, "
-                "k_ghskh) values (?, ?, '应收款', ?, 0, ?, 1, 'kh', 'YS', '增加应收款', ?)",
-                {Number("YS", d), d.date, a, balance, kCustomer});
+        for (const QString& customer : {kCustomer, kGoneCustomer})
+            ExecSql("insert into kzm_ysyfk (gl_djh, k_rq, k_fkfs, k_yfje, k_sfje, k_ljje, k_flag, k_type, k_djlx, "
+                    "k_djtxt, k_ghskh) values (?, ?, '应收款', ?, 0, ?, 1, 'kh', 'YS', '增加应收款', ?)",
+                    {Number(customer == kCustomer ? "YS" : "YT", d), d.date, a, balance, customer});
     }
 }
 
@@ -99,6 +104,22 @@ private slots:
         QVERIFY2(off.isEmpty(), qPrintable(off));
     }
 
+    // The balance sheet as of the last day counts every row up to it, those
+    // with a time of day on it too, and none of the day after.
+    void balanceSheetCountsTheWholeDay()
+    {
+        TestDatabase db;
+        SeedDays();
+        const PostingContext ctx = PostingContext::OnBehalfOf(QStringLiteral("admin"));
+        BuildBalanceSheet(ctx, kTo);
+        QCOMPARE(ReadStatementLines("admin").size(), 8);
+        const QString off = ListsOffPeriod({{"balance sheet", StatementLinesSql("admin"), "ts_zje",
+                                             // 101 stock 0, 102 assets, 103 cash, 104 banks 0, 105 both
+                                             // customers, 100, 201 and 200 nothing payable.
+                                             Together({"0", "1111", "1111", "0", "2222", "4444", "0", "0"}, {})}});
+        QVERIFY2(off.isEmpty(), qPrintable(off));
+    }
+
     void ledgerCountsBothEnds()
     {
         TestDatabase db;
@@ -109,14 +130,15 @@ private slots:
         // then the running balances of the inside days.
         const QStringList balances{"1000", "1001", "1011", "1111"};
         const QStringList due = Together(kInside, {"0"});
+        // Every customer: both customers' lines.
         const QList<ListCase> cases{
-            {"receivables register", RegisterEntriesSql(Register::Receivable, every), "k_yfje", kInside},
+            {"receivables register", RegisterEntriesSql(Register::Receivable, every), "k_yfje", Together(kInside, kInside)},
             {"a customer's receivables", RegisterEntriesSql(Register::Receivable, one), "k_yfje", kInside},
-            {"ledger detail", LedgerDetailSql("kh", every), "k_yfje", due},
-            {"ledger detail balances", LedgerDetailSql("kh", every), "k_ljje", balances},
+            {"ledger detail", LedgerDetailSql("kh", every), "k_yfje", Together(due, due)},
+            {"ledger detail balances", LedgerDetailSql("kh", every), "k_ljje", Together(balances, balances)},
             {"a customer's ledger detail", LedgerDetailSql("kh", one), "k_yfje", due},
             {"a customer's ledger balances", LedgerDetailSql("kh", one), "k_ljje", balances},
-            {"ledger summary", LedgerSummarySql("kh", every), "yfje", kInsideSum},
+            {"ledger summary", LedgerSummarySql("kh", every), "yfje", Together(kInsideSum, kInsideSum)},
             {"a customer's ledger summary", LedgerSummarySql("kh", one), "yfje", kInsideSum},
         };
         const QString off = ListsOffPeriod(cases);
