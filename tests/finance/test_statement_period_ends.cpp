@@ -1,6 +1,6 @@
 // The financial statements' partner documents and income detail, the income
-// statement of a period, the registers and the ledger's detail and summary
-// count the rows dated on the period's first and on its last day (a time of
+// statement of a period and its monthly charts, the registers and the
+// ledger's detail and summary count the rows dated on the period's first and on its last day (a time of
 // day on the last day included) and leave out those of the days just
 // outside; a ledger's opening line carries the balance of the rows before the
 // first day only.
@@ -35,9 +35,9 @@ QString Number(const char* prefix, const BoundaryDay& d)
 // On each day: a sale of the day's amount and a customer return of half of
 // it (stored negative) with the sale's journal row (no profit), a receipt and
 // a purchase return the same way, an income of the day's amount and an
-// expense of it, a fixed asset and a cash row of the day's amount, and the
-// ledger row due of the day's amount with its running balance of the
-// customer and of a customer whose row is gone.
+// expense of it, a fixed asset, a cash row and its month's sales of the
+// day's amount, and the ledger row due of the day's amount with its running
+// balance of the customer and of a customer whose row is gone.
 void SeedDays()
 {
     ExecSql("insert into kzm_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lwje) values (?, '边界甲厂', 'BJJC', 0)", {kSupplier});
@@ -53,6 +53,7 @@ void SeedDays()
         ExecSql("insert into kzm_yyfy (fy_rq, fy_lx, fy_je, fy_sc) values (?, '房租', ?, '费用')", {d.date, -a});
         ExecSql("insert into kzm_zcmx (zc_rq, zc_lx, zc_je) values (?, '资产增加', ?)", {d.date, a});
         ExecSql("insert into kzm_xjyh (xj_rq, xj_dlx, xj_je, xj_kmmc) values (?, '收款单', ?, '现金')", {d.date, a});
+        ExecSql("insert into kzm_kcjs (js_rq, js_xsje, js_xscb) values (?, ?, 0)", {d.date.left(7), a});
     }
     Money balance;
     for (const BoundaryDay& d : BoundaryDays()) {
@@ -99,6 +100,7 @@ private slots:
             {"income statement of the period", StatementLinesSql("admin"), "ts_dj",
              Together({"55.5", "111", "111", "166.5", "111", "111", "111", "222", "-55.5"}, {})},
             {"monthly expenses", MonthlyExpenseSql("2026-03", "2026-03"), "xslr", kInsideSum},
+            {"monthly profit", MonthlyProfitSql("2026-03", "2026-03"), "xslr", kInsideSum},
         };
         const QString off = ListsOffPeriod(cases);
         QVERIFY2(off.isEmpty(), qPrintable(off));
