@@ -1,9 +1,10 @@
 // The financial statements' partner documents and income detail, the income
 // statement of a period and its monthly charts, the registers and the
-// ledger's detail and summary count the rows dated on the period's first and on its last day (a time of
-// day on the last day included) and leave out those of the days just
-// outside; a ledger's opening line carries the balance of the rows before the
-// first day only.
+// ledger's detail and summary count the rows dated on the period's first and
+// on its last day (a time of day on the last day included) and leave out
+// those of the days just outside; a ledger's opening line carries the balance
+// of the rows before the first day only, and the balance sheet counts every
+// row up to the end of its day.
 #include "core/dcomm.h"
 #include "core/money.h"
 #include "core/period.h"
