@@ -50,7 +50,7 @@ const QString kShown = QStringLiteral("100001"); // the partner whose list is me
 struct SideFigure {
     const char* name;
     double ms = 0, rawMs = 0; // medians of the alternated rounds
-    Spread ratio;             // the rounds' ratios
+    Spread ratio{};           // the rounds' ratios
     double stepsMs = 0;     // the same prepared once and stepped, no value read
     qint64 rows = 0;
 };

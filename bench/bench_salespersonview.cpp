@@ -22,7 +22,6 @@
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <cstdio>
-#include <functional>
 
 #include "daily/engine/namespace.h"
 
@@ -115,49 +114,30 @@ Figures Measure(qint64 documents, int runs)
     f.documents = documents;
     // The view's statements of a staff member read into its query and
     // totalled, and the same statements over the raw connection, alternated:
-    // each round a staff member, the one or the other going first.
-    QList<double> view, list, bare, ratio;
-    const auto ms = [](const std::function<void()>& work) {
+    // each round another staff member.
+    QList<double> list;
+    QList<SqlText> statements;
+    const auto ours = [&] {
         QElapsedTimer c;
         c.start();
-        work();
-        return c.nsecsElapsed() / 1e6;
+        Query q(QStringLiteral("BenchSalesperson"));
+        q.setSqlInTurn(statements);
+        q.open();
+        list << c.nsecsElapsed() / 1e6;
+        const SalespersonTotals totals = SalespersonTotalsOf(q);
+        f.listed = q.recordCount();
+        if (totals.purchases.isZero()) std::printf("no purchases?\n");
     };
-    for (int i = 0; i < runs; ++i) {
-        const QString who = StaffCode((i * 7) % staff);
-        const QList<SqlText> statements = SalespersonDocumentsSql(who);
-        double listed = 0;
-        const auto ours = [&] {
-            QElapsedTimer c;
-            c.start();
-            Query q(QStringLiteral("BenchSalesperson"));
-            q.setSqlInTurn(statements);
-            q.open();
-            listed = c.nsecsElapsed() / 1e6;
-            const SalespersonTotals totals = SalespersonTotalsOf(q);
-            f.listed = q.recordCount();
-            if (totals.purchases.isZero()) std::printf("no purchases?\n");
-        };
-        const auto raws = [&] {
-            for (const SqlText& st : statements) raw.select(st.sql, RawValues(st));
-        };
-        double o, r;
-        if (i % 2 == 0) {
-            o = ms(ours);
-            r = ms(raws);
-        } else {
-            r = ms(raws);
-            o = ms(ours);
-        }
-        view << o;
-        list << listed;
-        bare << r;
-        ratio << o / r;
-    }
-    f.viewMs = Median(view);
+    const auto raws = [&] {
+        for (const SqlText& st : statements) raw.select(st.sql, RawValues(st));
+    };
+    const Alternated rounds = Alternate(ours, raws, runs, [&](int i) {
+        statements = SalespersonDocumentsSql(StaffCode((i * 7) % staff));
+    });
+    f.viewMs = rounds.ours.median;
     f.listMs = Median(list);
-    f.bareMs = Median(bare);
-    f.ratio = SpreadOf(ratio);
+    f.bareMs = rounds.raw.median;
+    f.ratio = rounds.ratio;
     std::printf("one staff member: %lld documents listed, view median %.3f ms (the list alone %.3f ms), "
                 "bare statements %.3f ms, ×bare %s\n\n",
                 (long long)f.listed, f.viewMs, f.listMs, f.bareMs, Shown(f.ratio, 2).constData());

@@ -707,7 +707,8 @@ QByteArray Shown(const Spread& s, int decimals)
         .toUtf8();
 }
 
-Alternated Alternate(const std::function<void()>& ours, const std::function<void()>& raw, int runs)
+Alternated Alternate(const std::function<void()>& ours, const std::function<void()>& raw, int runs,
+                     const std::function<void(int)>& beforeRound)
 {
     const auto ms = [](const std::function<void()>& f) {
         QElapsedTimer c;
@@ -717,6 +718,7 @@ Alternated Alternate(const std::function<void()>& ours, const std::function<void
     };
     QList<double> a, b, r;
     for (int i = 0; i < runs; ++i) {
+        if (beforeRound) beforeRound(i);
         double x, y;
         if (i % 2 == 0) {
             x = ms(ours);

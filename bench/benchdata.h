@@ -134,7 +134,10 @@ QByteArray Shown(const Spread& s, int decimals = 3);
 struct Alternated {
     Spread ours, raw, ratio;
 };
-Alternated Alternate(const std::function<void()>& ours, const std::function<void()>& raw, int runs);
+// `beforeRound`, when given, is called with the round's number before each
+// round (untimed), e.g. to pick what the round reads.
+Alternated Alternate(const std::function<void()>& ours, const std::function<void()>& raw, int runs,
+                     const std::function<void(int)>& beforeRound = {});
 // Sets the page cache of the program's connection in KiB (the program sets
 // 65536), for comparing cache sizes.
 void SetProgramCacheKiB(int kib);
