@@ -4,6 +4,8 @@
 //
 //   benchmarks bench_listmemory [rows]
 //
+// (The connection's page cache: see BenchCacheKiB.)
+//
 // Prints the resident memory before and after the load, after closing it, and
 // after a second and a third load replaced the one before, the bytes a row
 // takes, and the table's size in the database file.
@@ -47,6 +49,7 @@ int Main(int argc, char** argv)
     BenchDataOptions o;
     o.bulkReceipts = int(rows / o.linesPerReceipt);
     const BenchData d = GenerateBenchData(o, true);
+    if (const int kib = BenchCacheKiB()) SetProgramCacheKiB(kib);
     const qint64 journal = JournalRows();
     qint64 pages = 0; // the journal's pages, where the engine can count them
     try {
