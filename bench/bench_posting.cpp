@@ -1,7 +1,8 @@
 // Posting a 20-line purchase receipt on a small and on a large history.
 //
-//   benchmarks bench_posting [small-journal-rows [large-journal-rows [runs]]]
+//   benchmarks bench_posting [small-journal-rows [large-journal-rows [runs [server]]]]
 //
+// ("server": the server run alone.)
 // For each size: a new database with master data and a history of receipts
 // (the last 500 posted through the real posting, the rest written in bulk),
 // then `runs` postings of 20-line receipts, each timed alone (the lines are
@@ -35,6 +36,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "sales/engine/namespace.h"
@@ -283,22 +285,26 @@ int Main(int argc, char** argv)
     const qint64 small = argc > 1 ? std::atoll(argv[1]) : 10000;
     const qint64 large = argc > 2 ? std::atoll(argv[2]) : 1000000;
     const int runs = argc > 3 ? std::atoi(argv[3]) : 31;
+    const bool serverOnly = argc > 4 && std::strcmp(argv[4], "server") == 0;
 
-    const Figures a = Measure(small, runs);
-    const Figures b = Measure(large, runs);
-    std::printf("%-28s %12s %12s\n", "", "small", "large");
-    std::printf("%-28s %12lld %12lld\n", "journal rows", (long long)a.journalRows, (long long)b.journalRows);
-    std::printf("%-28s %12.3f %12.3f\n", "posting, median ms", a.postingMs, b.postingMs);
-    std::printf("%-28s %12.3f %12.3f\n", "raw SQLite, median ms", a.baselineMs, b.baselineMs);
-    std::printf("%-28s %12.2f %12.2f\n", "posting / raw", a.postingMs / a.baselineMs, b.postingMs / b.baselineMs);
-    std::printf("%-28s %12s %12s\n", "rounds' ratio (quartiles)", Shown(a.ratio, 2).constData(),
-                Shown(b.ratio, 2).constData());
-    std::printf("%-28s %12.3f %12.3f\n", "back-dated, k=10000, ms", a.backDatedMs, b.backDatedMs);
-    std::printf("large / small posting: %.2f\n", b.postingMs / a.postingMs);
+    Figures a, b;
+    if (!serverOnly) {
+        a = Measure(small, runs);
+        b = Measure(large, runs);
+        std::printf("%-28s %12s %12s\n", "", "small", "large");
+        std::printf("%-28s %12lld %12lld\n", "journal rows", (long long)a.journalRows, (long long)b.journalRows);
+        std::printf("%-28s %12.3f %12.3f\n", "posting, median ms", a.postingMs, b.postingMs);
+        std::printf("%-28s %12.3f %12.3f\n", "raw SQLite, median ms", a.baselineMs, b.baselineMs);
+        std::printf("%-28s %12.2f %12.2f\n", "posting / raw", a.postingMs / a.baselineMs, b.postingMs / b.baselineMs);
+        std::printf("%-28s %12s %12s\n", "rounds' ratio (quartiles)", Shown(a.ratio, 2).constData(),
+                    Shown(b.ratio, 2).constData());
+        std::printf("%-28s %12.3f %12.3f\n", "back-dated, k=10000, ms", a.backDatedMs, b.backDatedMs);
+        std::printf("large / small posting: %.2f\n", b.postingMs / a.postingMs);
 
-    const ReturnFigures ra = MeasureReturns(small, runs);
-    const ReturnFigures rb = MeasureReturns(large, runs);
-    std::printf("large / small return posting: %.2f\n", rb.postingMs / ra.postingMs);
+        const ReturnFigures ra = MeasureReturns(small, runs);
+        const ReturnFigures rb = MeasureReturns(large, runs);
+        std::printf("large / small return posting: %.2f\n", rb.postingMs / ra.postingMs);
+    }
 
     BenchServer server;
     if (!server.start()) {
@@ -325,10 +331,11 @@ int Main(int argc, char** argv)
     std::printf("%-28s %12.3f %12.3f\n", "client CPU, bare libpq ms", sa.baselineCpu.median, sb.baselineCpu.median);
     std::printf("%-28s %12s %12s\n", "client CPU posting / bare", Shown(sa.cpuRatio, 2).constData(),
                 Shown(sb.cpuRatio, 2).constData());
-    std::printf("server / SQLite posting: small %.2f, large %.2f (target at most 3)\n", sa.postingMs / a.postingMs,
-                sb.postingMs / b.postingMs);
-    std::printf("large / small posting: SQLite %.2f, server %.2f (target at most 1.5)\n", b.postingMs / a.postingMs,
-                sb.postingMs / sa.postingMs);
+    if (!serverOnly)
+        std::printf("server / SQLite posting: small %.2f, large %.2f (target at most 3)\n", sa.postingMs / a.postingMs,
+                    sb.postingMs / b.postingMs);
+    std::printf("large / small posting: SQLite %.2f, server %.2f (target at most 1.5)\n",
+                serverOnly ? 0.0 : b.postingMs / a.postingMs, sb.postingMs / sa.postingMs);
     return 0;
 }
 

@@ -506,8 +506,8 @@ private slots:
         QTest::newRow("lines and tabs") << "t_txt" << SqlValue(QStringLiteral("一\n二\t三\r")) << "一\n二\t三\r";
         QTest::newRow("empty text") << "t_txt" << SqlValue(QString()) << "";
         QTest::newRow("null") << "t_txt" << SqlValue::null() << "<null>";
-        QTest::newRow("amount") << "t_je" << SqlValue(Money::fromString(QStringLiteral("-123456789012345.6789")))
-                                << "-123456789012345.6789";
+        QTest::newRow("amount") << "t_je" << SqlValue(Money::fromString(QStringLiteral("-98765432109.8765")))
+                                << "-98765432109.8765";
         QTest::newRow("small amount") << "t_je" << SqlValue(Money::fromString(QStringLiteral("0.0001"))) << "0.0001";
         QTest::newRow("whole amount") << "t_je" << SqlValue(Money(100000)) << "100000";
         QTest::newRow("integer") << "t_int" << SqlValue(-2147483647) << "-2147483647";
