@@ -266,12 +266,15 @@ PostingCost RawServerBaseline::post(const RawReceipt& receipt)
 
     // The supplier's balance before the receipt, whether later rows exist and hold together.
     r = d.run("select b.bal, (select count(*) from (select 1 from kzm_ysyfk where k_type=? and k_ghskh=? and k_rq>? "
-              "limit 1) t), round(coalesce(b.bal, 0)+coalesce((select sum(coalesce(k_qcje, 0)+coalesce(k_yfje, 0)"
-              "-coalesce(k_sfje, 0)) from kzm_ysyfk where k_type=? and k_ghskh=? and k_rq>?), 0)"
-              "-coalesce((select k_ljje from kzm_ysyfk where k_type=? and k_ghskh=? order by k_rq desc, id desc "
-              "limit 1), 0), 4) from (select (select k_ljje from kzm_ysyfk where k_type=? and k_ghskh=? and k_rq<=? "
+              "limit 1) t), ((select count(*) from (select k_ljje, sum(a) over (order by k_rq, id rows between "
+              "unbounded preceding and current row) as run from (select k_rq, id, k_ljje, coalesce(k_qcje, 0)"
+              "+coalesce(k_yfje, 0)-coalesce(k_sfje, 0) as a from kzm_ysyfk where k_type=? and k_ghskh=? and k_rq>? "
+              "order by k_rq, id limit 32) w) r where round(coalesce(b.bal, 0)+r.run-coalesce(r.k_ljje, 0), 4)<>0)"
+              "+(select count(*) from kzm_ghsxx where ghs_sn=? and round(coalesce(ghs_lwje, 0)-coalesce((select "
+              "k_ljje from kzm_ysyfk where k_type=? and k_ghskh=? order by k_rq desc, id desc limit 1), 0), 4)<>0)) "
+              "from (select (select k_ljje from kzm_ysyfk where k_type=? and k_ghskh=? and k_rq<=? "
               "order by k_rq desc, id desc limit 1) as bal) b",
-              {"ghs", supplier, date, "ghs", supplier, date, "ghs", supplier, "ghs", supplier, date});
+              {"ghs", supplier, date, "ghs", supplier, date, supplier, "ghs", supplier, "ghs", supplier, date});
     const Money balance = MoneyOf(PQgetvalue(r, 0, 0));
     PQclear(r);
     d.write("insert into kzm_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje, k_yfje, k_type, "
