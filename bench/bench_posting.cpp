@@ -1,7 +1,8 @@
 // Posting a 20-line purchase receipt on a small and on a large history.
 //
-//   benchmarks bench_posting [small-journal-rows [large-journal-rows [runs]]]
+//   benchmarks bench_posting [small-journal-rows [large-journal-rows [runs [server]]]]
 //
+// ("server": the server run alone.)
 // For each size: a new database with master data and a history of receipts
 // (the last 500 posted through the real posting, the rest written in bulk),
 // then `runs` postings of 20-line receipts, each timed alone (the lines are
@@ -12,14 +13,17 @@
 // query plans of the posting's statements that scan a whole table. Then the
 // same two sizes for 20-line purchase returns (median posting) and the time
 // of the purchase document query's journal detail over the last month; and
-// the receipt postings on the server engine (see benchserver.h; no raw
-// baseline there), printed beside the SQLite figures.
+// the receipt postings on the server engine (see benchserver.h) beside a
+// bare libpq program doing the same reads and writes (rawserver.h), by wall
+// clock and by the client's own CPU time, printed beside the SQLite figures.
 #include "benchdata.h"
 #include "benchmain.h"
 #include "benchserver.h"
 #include "rawbaseline.h"
+#include "rawserver.h"
 
 #include "core/dcomm.h"
+#include "core/document.h"
 #include "core/engine.h"
 #include "core/query.h"
 #include "purchasing/engine/cgth_posting.h"
@@ -32,6 +36,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "sales/engine/namespace.h"
@@ -112,6 +117,9 @@ struct Figures {
     double baselineMs = 0;
     double backDatedMs = 0;
     Spread ratio; // of the alternated rounds
+    // On the server, the client's CPU time of a posting and of the bare
+    // client's, and their ratio round by round.
+    Spread cpu, baselineCpu, cpuRatio;
 };
 
 Figures Measure(qint64 journalRows, int runs)
@@ -133,20 +141,39 @@ Figures Measure(qint64 journalRows, int runs)
     PrintScans(d, rng, day);
 
     std::unique_ptr<RawBaseline> raw;
+    std::unique_ptr<RawServerBaseline> rawServer;
     if (!engine::IsServer())
         raw = std::make_unique<RawBaseline>(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
+    else
+        rawServer = std::make_unique<RawServerBaseline>(
+            QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName(), ReservationHolder());
     // The program's and the raw program's receipts alternate, each going
     // first in every other round.
-    QList<double> posting, baseline, ratio;
+    QList<double> posting, baseline, ratio, cpu, baselineCpu, cpuRatio;
     for (int i = 0; i < runs; ++i) {
         const PurchaseReceipt r = MakeBenchReceipt(d, rng, day, 20);
         const RawReceipt other = RawReceiptOf(MakeBenchReceipt(d, rng, day, 20));
         const auto ours = [&] {
             QElapsedTimer c;
             c.start();
+            const double started = ThreadCpuMs();
             Post(r);
             posting << c.nsecsElapsed() / 1e6;
+            cpu << ThreadCpuMs() - started;
         };
+        if (rawServer) {
+            const auto bare = [&] {
+                const PostingCost cost = rawServer->post(other);
+                baseline << cost.wallMs;
+                baselineCpu << cost.cpuMs;
+            };
+            if (i % 2) bare();
+            ours();
+            if (i % 2 == 0) bare();
+            ratio << posting.last() / baseline.last();
+            cpuRatio << cpu.last() / std::max(baselineCpu.last(), 1e-3);
+            continue;
+        }
         if (!raw) {
             ours();
             CheckpointWhenIdle(0);
@@ -167,7 +194,17 @@ Figures Measure(qint64 journalRows, int runs)
         std::printf("posting %s ms, raw SQLite %s ms, posting / raw %s (median and quartiles of %d alternated rounds)\n",
                     Shown(SpreadOf(posting)).constData(), Shown(SpreadOf(baseline)).constData(),
                     Shown(f.ratio, 2).constData(), runs);
-    else std::printf("posting %s ms (median and quartiles, %d runs)\n", Shown(SpreadOf(posting)).constData(), runs);
+    else if (rawServer) {
+        f.cpu = SpreadOf(cpu);
+        f.baselineCpu = SpreadOf(baselineCpu);
+        f.cpuRatio = SpreadOf(cpuRatio);
+        std::printf("posting %s ms, bare libpq %s ms, posting / bare libpq %s (median and quartiles of %d alternated "
+                    "rounds)\n",
+                    Shown(SpreadOf(posting)).constData(), Shown(SpreadOf(baseline)).constData(),
+                    Shown(f.ratio, 2).constData(), runs);
+        std::printf("client CPU: posting %s ms, bare libpq %s ms, posting / bare libpq %s\n", Shown(f.cpu).constData(),
+                    Shown(f.baselineCpu).constData(), Shown(f.cpuRatio, 2).constData());
+    } else std::printf("posting %s ms (median and quartiles, %d runs)\n", Shown(SpreadOf(posting)).constData(), runs);
     f.backDatedMs = BackDated(d, rng, day, 10000);
     std::printf("back-dated posting before 10000 later ledger rows: %.3f ms\n\n", f.backDatedMs);
     return f;
@@ -248,22 +285,26 @@ int Main(int argc, char** argv)
     const qint64 small = argc > 1 ? std::atoll(argv[1]) : 10000;
     const qint64 large = argc > 2 ? std::atoll(argv[2]) : 1000000;
     const int runs = argc > 3 ? std::atoi(argv[3]) : 31;
+    const bool serverOnly = argc > 4 && std::strcmp(argv[4], "server") == 0;
 
-    const Figures a = Measure(small, runs);
-    const Figures b = Measure(large, runs);
-    std::printf("%-28s %12s %12s\n", "", "small", "large");
-    std::printf("%-28s %12lld %12lld\n", "journal rows", (long long)a.journalRows, (long long)b.journalRows);
-    std::printf("%-28s %12.3f %12.3f\n", "posting, median ms", a.postingMs, b.postingMs);
-    std::printf("%-28s %12.3f %12.3f\n", "raw SQLite, median ms", a.baselineMs, b.baselineMs);
-    std::printf("%-28s %12.2f %12.2f\n", "posting / raw", a.postingMs / a.baselineMs, b.postingMs / b.baselineMs);
-    std::printf("%-28s %12s %12s\n", "rounds' ratio (quartiles)", Shown(a.ratio, 2).constData(),
-                Shown(b.ratio, 2).constData());
-    std::printf("%-28s %12.3f %12.3f\n", "back-dated, k=10000, ms", a.backDatedMs, b.backDatedMs);
-    std::printf("large / small posting: %.2f\n", b.postingMs / a.postingMs);
+    Figures a, b;
+    if (!serverOnly) {
+        a = Measure(small, runs);
+        b = Measure(large, runs);
+        std::printf("%-28s %12s %12s\n", "", "small", "large");
+        std::printf("%-28s %12lld %12lld\n", "journal rows", (long long)a.journalRows, (long long)b.journalRows);
+        std::printf("%-28s %12.3f %12.3f\n", "posting, median ms", a.postingMs, b.postingMs);
+        std::printf("%-28s %12.3f %12.3f\n", "raw SQLite, median ms", a.baselineMs, b.baselineMs);
+        std::printf("%-28s %12.2f %12.2f\n", "posting / raw", a.postingMs / a.baselineMs, b.postingMs / b.baselineMs);
+        std::printf("%-28s %12s %12s\n", "rounds' ratio (quartiles)", Shown(a.ratio, 2).constData(),
+                    Shown(b.ratio, 2).constData());
+        std::printf("%-28s %12.3f %12.3f\n", "back-dated, k=10000, ms", a.backDatedMs, b.backDatedMs);
+        std::printf("large / small posting: %.2f\n", b.postingMs / a.postingMs);
 
-    const ReturnFigures ra = MeasureReturns(small, runs);
-    const ReturnFigures rb = MeasureReturns(large, runs);
-    std::printf("large / small return posting: %.2f\n", rb.postingMs / ra.postingMs);
+        const ReturnFigures ra = MeasureReturns(small, runs);
+        const ReturnFigures rb = MeasureReturns(large, runs);
+        std::printf("large / small return posting: %.2f\n", rb.postingMs / ra.postingMs);
+    }
 
     BenchServer server;
     if (!server.start()) {
@@ -282,10 +323,19 @@ int Main(int argc, char** argv)
                 sb.postingMs);
     std::printf("%-28s %12.3f %12.3f %12.3f %12.3f\n", "back-dated, k=10000, ms", a.backDatedMs, sa.backDatedMs,
                 b.backDatedMs, sb.backDatedMs);
-    std::printf("server / SQLite posting: small %.2f, large %.2f (target at most 3)\n", sa.postingMs / a.postingMs,
-                sb.postingMs / b.postingMs);
-    std::printf("large / small posting: SQLite %.2f, server %.2f (target at most 1.5)\n", b.postingMs / a.postingMs,
-                sb.postingMs / sa.postingMs);
+    std::printf("%-28s %12s %12s\n", "", "server small", "server large");
+    std::printf("%-28s %12.3f %12.3f\n", "bare libpq, median ms", sa.baselineMs, sb.baselineMs);
+    std::printf("%-28s %12s %12s\n", "posting / bare libpq", Shown(sa.ratio, 2).constData(),
+                Shown(sb.ratio, 2).constData());
+    std::printf("%-28s %12.3f %12.3f\n", "client CPU, posting ms", sa.cpu.median, sb.cpu.median);
+    std::printf("%-28s %12.3f %12.3f\n", "client CPU, bare libpq ms", sa.baselineCpu.median, sb.baselineCpu.median);
+    std::printf("%-28s %12s %12s\n", "client CPU posting / bare", Shown(sa.cpuRatio, 2).constData(),
+                Shown(sb.cpuRatio, 2).constData());
+    if (!serverOnly)
+        std::printf("server / SQLite posting: small %.2f, large %.2f (target at most 3)\n", sa.postingMs / a.postingMs,
+                    sb.postingMs / b.postingMs);
+    std::printf("large / small posting: SQLite %.2f, server %.2f (target at most 1.5)\n",
+                serverOnly ? 0.0 : b.postingMs / a.postingMs, sb.postingMs / sa.postingMs);
     return 0;
 }
 

@@ -24,6 +24,7 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace {
@@ -45,9 +46,33 @@ struct DirectStatements {
     }
 };
 
+// Statements on a server connection, prepared once on the driver's own
+// handle under a name of ours and run with their values sent apart from the
+// text: the driver would format every value into an EXECUTE text and read
+// every cell into a variant.
+struct ServerStatement {
+    QByteArray name;
+    bool rowsByDriver = false; // a result column of a kind only the driver reads
+};
+struct ServerStatements {
+    PGconn* conn = nullptr;
+    int backend = 0; // the server process of the session they were prepared in
+    QHash<QString, ServerStatement> byText;
+    int named = 0; // names are never used twice on a connection
+    // Forgets the statements, letting the server go of them when it can.
+    void clear()
+    {
+        if (conn && (PQtransactionStatus(conn) == PQTRANS_IDLE || PQtransactionStatus(conn) == PQTRANS_INTRANS))
+            for (const ServerStatement& s : std::as_const(byText))
+                PQclear(PQexec(conn, ("deallocate " + s.name).constData()));
+        byText.clear();
+    }
+};
+
 struct ConnState {
     QHash<QString, std::shared_ptr<QSqlQuery>> cache;
     std::shared_ptr<DirectStatements> direct = std::make_shared<DirectStatements>();
+    std::shared_ptr<ServerStatements> server = std::make_shared<ServerStatements>();
     int txDepth = 0;
     QElapsedTimer sinceLastStatement;
     bool runSinceCheckpoint = false;
@@ -128,6 +153,7 @@ void ClearCache(const QString& conn)
     if (it != States().end()) {
         it->cache.clear();
         it->direct->clear();
+        it->server->clear();
     }
 }
 
@@ -307,8 +333,255 @@ int ExecDirect(const QString& conn, sqlite3* handle, const QString& sql, const S
     return changed;
 }
 
+PGconn* ServerHandle(const QSqlDatabase& db)
+{
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "PGconn*") != 0) return nullptr;
+    return *static_cast<PGconn* const*>(h.constData());
+}
+
+// The statement text the server prepares: each "?" outside single quotes
+// becomes "$1", "$2", ... in order, as the driver numbers them.
+QByteArray ServerText(const QString& sql)
+{
+    QString out;
+    out.reserve(sql.size() + sql.size() / 4);
+    bool quoted = false;
+    int n = 0;
+    for (const QChar ch : sql) {
+        if (ch == QLatin1Char('?') && !quoted) {
+            out += QLatin1Char('$') + QString::number(++n);
+        } else {
+            if (ch == QLatin1Char('\'')) quoted = !quoted;
+            out += ch;
+        }
+    }
+    return out.toUtf8();
+}
+
+// A failure of the server told as the driver tells it, so both ways of
+// running a statement report it the same.
+QSqlError ServerFailure(PGconn* c, const PGresult* r, const char* what)
+{
+    QString text = QString::fromUtf8(PQerrorMessage(c));
+    QString code;
+    if (r) {
+        code = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+        text += QStringLiteral("(%1)").arg(code);
+    }
+    return QSqlError(QStringLiteral("QPSQL: ") + QLatin1StringView(what), text, QSqlError::StatementError, code);
+}
+
+struct ResultDeleter {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using ServerResult = std::unique_ptr<PGresult, ResultDeleter>;
+
+// The kinds of result column read here: truth values, whole numbers, reals
+// and numerics, and texts; others (dates, times, bytes) are left to the driver.
+bool ReadHere(Oid type)
+{
+    switch (type) {
+    case 17:   // bytea
+    case 702:  // abstime
+    case 703:  // reltime
+    case 1082: // date
+    case 1083: // time
+    case 1114: // timestamp
+    case 1184: // timestamptz
+    case 1266: // timetz
+    case 2950: // uuid
+        return false;
+    default:
+        return true;
+    }
+}
+
+// The values as the texts the server reads: whole numbers and reals as the
+// driver writes them, texts as UTF-8; false when one is of a kind left to the
+// driver.
+struct ServerParams {
+    std::vector<QByteArray> texts;
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    bool fill(const SqlParams& params)
+    {
+        const qsizetype n = params.size();
+        texts.resize(size_t(n));
+        values.assign(size_t(n), nullptr);
+        lengths.assign(size_t(n), 0);
+        for (qsizetype i = 0; i < n; ++i) {
+            const QVariant& v = params[i].variant();
+            if (IsNullValue(v)) continue;
+            QByteArray& t = texts[size_t(i)];
+            switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+                t = QByteArray::number(v.toLongLong());
+                break;
+            case QMetaType::UInt:
+            case QMetaType::ULongLong:
+                t = QByteArray::number(v.toULongLong());
+                break;
+            case QMetaType::Double:
+                if (!qIsFinite(v.toDouble())) return false;
+                t = v.toString().toLatin1();
+                break;
+            case QMetaType::QString:
+                t = static_cast<const QString*>(v.constData())->toUtf8();
+                break;
+            default:
+                return false;
+            }
+            values[size_t(i)] = t.constData();
+            lengths[size_t(i)] = int(t.size());
+        }
+        return true;
+    }
+};
+
+// Runs the statement on the server connection's own handle: its result, or
+// null when it is left to the driver (a value or result column of a kind the
+// driver reads, a statement with values that is not prepared, the driver
+// still reading a result). `rows`: the caller reads the result's rows.
+ServerResult RunOnServer(const QString& conn, PGconn* c, const QString& sql, const SqlParams& params, bool rows)
+{
+    // A transaction already failed, or the driver still reading a result of
+    // its own: left to the driver.
+    const PGTransactionStatusType state = PQtransactionStatus(c);
+    if (state != PQTRANS_IDLE && state != PQTRANS_INTRANS) return nullptr;
+    ServerParams values;
+    if (!values.fill(params)) return nullptr;
+    ServerStatements& kept = *States()[conn].server;
+    if (kept.conn != c || kept.backend != PQbackendPID(c)) {
+        kept.byText.clear();
+        kept.conn = c;
+        kept.backend = PQbackendPID(c);
+    }
+    const bool ddl = IsSchemaChange(sql);
+    auto it = ddl ? kept.byText.end() : kept.byText.find(sql);
+    if (it == kept.byText.end() && !IsPreparable(sql)) {
+        // Transactions, settings and schema run as they stand.
+        if (!params.isEmpty() || rows) return nullptr;
+        NoteStatement(conn, sql);
+        ServerResult r(PQexec(c, sql.toUtf8().constData()));
+        const ExecStatusType status = PQresultStatus(r.get());
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+            throw Failure(ServerFailure(c, r.get(), "Unable to create query"), sql);
+        if (ddl) ClearCache(conn);
+        return r;
+    }
+    if (it == kept.byText.end()) {
+        // Prepared the first time it runs, and asked for the kinds of its
+        // result columns (once), before it is told to the statement hook. A
+        // statement the server refuses is left to the driver, which tells the
+        // failure as it always has: inside a transaction its refusal here is
+        // taken back first, so that the transaction is still whole.
+        const bool inTransaction = PQtransactionStatus(c) == PQTRANS_INTRANS;
+        const auto command = [&](const char* text) {
+            const ServerResult r(PQexec(c, text));
+            return PQresultStatus(r.get()) == PGRES_COMMAND_OK;
+        };
+        if (inTransaction && !command("savepoint kzm_prepare")) return nullptr;
+        ServerStatement s;
+        s.name = "kzm_s" + QByteArray::number(++kept.named);
+        const ServerResult prepared(PQprepare(c, s.name.constData(), ServerText(sql).constData(), 0, nullptr));
+        const ServerResult described(PQresultStatus(prepared.get()) == PGRES_COMMAND_OK
+                                         ? PQdescribePrepared(c, s.name.constData())
+                                         : nullptr);
+        const bool ok = described && PQresultStatus(described.get()) == PGRES_COMMAND_OK;
+        if (inTransaction) {
+            if (!ok) command("rollback to savepoint kzm_prepare");
+            if (!command("release savepoint kzm_prepare")) return nullptr;
+        }
+        if (!ok) return nullptr;
+        for (int i = 0; i < PQnfields(described.get()); ++i)
+            if (!ReadHere(PQftype(described.get(), i))) s.rowsByDriver = true;
+        if (kept.byText.size() > 500) kept.clear();
+        it = kept.byText.insert(sql, s);
+    }
+    if (rows && it->rowsByDriver) return nullptr;
+    NoteStatement(conn, sql);
+    ServerResult r(PQexecPrepared(c, it->name.constData(), int(params.size()), values.values.data(),
+                                  values.lengths.data(), nullptr, 0));
+    const ExecStatusType status = PQresultStatus(r.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw Failure(ServerFailure(c, r.get(), "Unable to create query"), sql);
+    return r;
+}
+
+// A cell of a server result as the driver gives it.
+// The type the driver gives a value of a result column of the type (its
+// oid), for the kinds read here.
+QMetaType::Type ServerValueKind(Oid type)
+{
+    switch (type) {
+    case 16: // bool
+        return QMetaType::Bool;
+    case 20: // int8
+        return QMetaType::LongLong;
+    case 21: // int2, int4, regproc, oid, xid, cid
+    case 23:
+    case 24:
+    case 26:
+    case 28:
+    case 29:
+        return QMetaType::Int;
+    case 700: // float4, float8, numeric
+    case 701:
+    case 1700:
+        return QMetaType::Double;
+    default:
+        return QMetaType::QString;
+    }
+}
+
+QVariant ServerValue(const PGresult* r, int row, int col)
+{
+    const QMetaType kind(ServerValueKind(PQftype(r, col)));
+    if (PQgetisnull(r, row, col)) return QVariant(kind, nullptr);
+    const char* v = PQgetvalue(r, row, col);
+    switch (kind.id()) {
+    case QMetaType::Bool:
+        return QVariant(v[0] == 't');
+    case QMetaType::LongLong: {
+        const QByteArray digits = QByteArray::fromRawData(v, qsizetype(qstrlen(v)));
+        if (v[0] == '-') return digits.toLongLong();
+        return digits.toULongLong();
+    }
+    case QMetaType::Int:
+        return atoi(v);
+    case QMetaType::Double: {
+        bool ok = false;
+        double d = QByteArray::fromRawData(v, qsizetype(qstrlen(v))).toDouble(&ok);
+        if (!ok) {
+            if (qstricmp(v, "NaN") == 0) d = qQNaN();
+            else if (qstricmp(v, "Infinity") == 0) d = qInf();
+            else if (qstricmp(v, "-Infinity") == 0) d = -qInf();
+            else return QVariant();
+        }
+        return d;
+    }
+    default:
+        return QString::fromUtf8(v, PQgetlength(r, row, col));
+    }
+}
+
+// The server connection's handle when statements run on it here.
+PGconn* ServerConnection(const QString& conn, const QString& sql)
+{
+    if (!engine::IsServer()) return nullptr;
+    return ServerHandle(OpenDb(conn, sql));
+}
+
 QString ScalarOn(const QString& conn, const QString& sql, const SqlParams& params)
 {
+    if (PGconn* c = ServerConnection(conn, sql)) {
+        if (const ServerResult r = RunOnServer(conn, c, sql, params, true)) {
+            if (PQntuples(r.get()) == 0 || PQnfields(r.get()) == 0) return {};
+            return Query::textOf(ServerValue(r.get(), 0, 0), engine::KindOfServerColumn(PQftype(r.get(), 0)));
+        }
+    }
     auto q = Run(conn, sql, params);
     QString result;
     if (q->next()) {
@@ -384,7 +657,10 @@ bool RowExists(const QString& sql, const SqlParams& params)
 {
     // A statement left stepped would hold its read snapshot, and a later
     // write of this connection could then not wait for another copy's.
-    auto q = Run(QString::fromLatin1(kMainConnection), sql, params);
+    const QString conn = QString::fromLatin1(kMainConnection);
+    if (PGconn* c = ServerConnection(conn, sql))
+        if (const ServerResult r = RunOnServer(conn, c, sql, params, true)) return PQntuples(r.get()) > 0;
+    auto q = Run(conn, sql, params);
     const bool found = q->next();
     q->finish();
     return found;
@@ -397,6 +673,8 @@ int ExecSqlOn(const char* connection, const QString& sql, const SqlParams& param
         QSqlDatabase db = OpenDb(conn, sql);
         if (sqlite3* handle = SqliteHandle(db)) return ExecDirect(conn, handle, sql, params);
     }
+    if (PGconn* c = ServerConnection(conn, sql))
+        if (const ServerResult r = RunOnServer(conn, c, sql, params, false)) return atoi(PQcmdTuples(r.get()));
     auto q = Run(conn, sql, params);
     const int n = q->numRowsAffected();
     q->finish();
@@ -655,12 +933,59 @@ QString NamedMarks(const QString& sql)
 
 } // namespace
 
+namespace {
+// The rows of a statement on a server connection read from its result as the
+// driver reads them (the names, kinds and values it gives); false when the
+// statement is left to the driver.
+bool ReadServerRows(const QString& conn, const QString& sql, const SqlParams& params, QStringList& names,
+                    QVector<ColumnKind>& kinds, RowStore& rows)
+{
+    PGconn* c = ServerConnection(conn, sql);
+    if (!c) return false;
+    const ServerResult r = RunOnServer(conn, c, sql, params, true);
+    if (!r) return false;
+    const PGresult* res = r.get();
+    const int n = PQnfields(res);
+    names.clear();
+    kinds.clear();
+    names.reserve(n);
+    kinds.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        names << QString::fromUtf8(PQfname(res, i));
+        kinds << engine::KindOfServerColumn(PQftype(res, i));
+    }
+    if (rows.columns() == 0 && rows.isEmpty()) rows.reset(n);
+    const int kept = rows.columns();
+    const int read = std::min(n, kept);
+    // Texts are kept as their UTF-8 where the driver would decode them.
+    std::vector<bool> text(size_t(std::max(read, 0)));
+    for (int i = 0; i < read; ++i) text[size_t(i)] = ServerValueKind(PQftype(res, i)) == QMetaType::QString;
+    const int count = PQntuples(res);
+    for (int row = 0; row < count; ++row) {
+        for (int i = 0; i < read; ++i) {
+            if (text[size_t(i)] && !PQgetisnull(res, row, i)) {
+                const char* v = PQgetvalue(res, row, i);
+                const int size = PQgetlength(res, row, i);
+                if (RowStore::IsPlainUtf8(v, size)) {
+                    rows.addText(v, size);
+                    continue;
+                }
+            }
+            rows.addValue(ServerValue(res, row, i));
+        }
+        for (int i = read; i < kept; ++i) rows.addInvalid();
+    }
+    return true;
+}
+} // namespace
+
 namespace dcomm_detail {
 bool ReadRowsDirect(const QString& conn, const QString& sql, const SqlParams& params, QStringList& names,
                     QVector<ColumnKind>& kinds, RowStore& rows)
 {
+    if (engine::IsServer()) return ReadServerRows(conn, sql, params, names, kinds, rows);
     // A text of several statements is refused by the generic layer: left to it.
-    if (engine::IsServer() || sql.contains(QLatin1Char(';'))) return false;
+    if (sql.contains(QLatin1Char(';'))) return false;
     sqlite3* handle = SqliteHandle(OpenDb(conn, sql));
     if (!handle) return false;
     const bool ddl = IsSchemaChange(sql);

@@ -643,34 +643,37 @@ ColumnKind KindOfColumn(const QSqlQuery& q, int col)
 
 ColumnKind KindOfColumn(const QSqlQuery& q, const QSqlRecord& rec, int col)
 {
-    if (IsServer()) {
-        // Flags are smallint on the server; integers int or bigint; a
-        // comparison (bool) reads as 1 or 0 as it does on SQLite.
-        switch (rec.field(col).typeID()) {
-        case 21: // int2
-            return ColumnKind::Bit;
-        case 16:
-        case 20:
-        case 23:
-            return ColumnKind::Integer;
-        case 700:
-        case 701:
-            return ColumnKind::Real;
-        case 1700:
-            return ColumnKind::Money;
-        case 25:
-        case 1042:
-        case 1043:
-            return ColumnKind::Text;
-        default:
-            return ColumnKind::Other;
-        }
-    }
+    if (IsServer()) return KindOfServerColumn(rec.field(col).typeID());
     const QVariant h = q.result() ? q.result()->handle() : QVariant();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0) return ColumnKind::Other;
     sqlite3_stmt* stmt = *static_cast<sqlite3_stmt* const*>(h.constData());
     if (!stmt) return ColumnKind::Other;
     return Query::kindOfDeclType(QByteArray(sqlite3_column_decltype(stmt, col)));
+}
+
+ColumnKind KindOfServerColumn(int type)
+{
+    // Flags are smallint on the server; integers int or bigint; a
+    // comparison (bool) reads as 1 or 0 as it does on SQLite.
+    switch (type) {
+    case 21: // int2
+        return ColumnKind::Bit;
+    case 16:
+    case 20:
+    case 23:
+        return ColumnKind::Integer;
+    case 700:
+    case 701:
+        return ColumnKind::Real;
+    case 1700:
+        return ColumnKind::Money;
+    case 25:
+    case 1042:
+    case 1043:
+        return ColumnKind::Text;
+    default:
+        return ColumnKind::Other;
+    }
 }
 
 void BackupTo(const char* conn, const QString& target)

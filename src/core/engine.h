@@ -71,6 +71,8 @@ QString FriendlyError(const QSqlError& e);
 ColumnKind KindOfColumn(const QSqlQuery& q, int col);
 // The same with the result's record already at hand (one call per column).
 ColumnKind KindOfColumn(const QSqlQuery& q, const QSqlRecord& rec, int col);
+// The kind of a server result column of the type (its oid).
+ColumnKind KindOfServerColumn(int type);
 
 // Whole-database copies for backup and restore. The server form uses
 // pg_dump's custom format; SQLite copies the open file consistently.

@@ -540,6 +540,104 @@ private slots:
         ExecSql(QStringLiteral("delete from kzm_q where id = 4"));
         QCOMPARE(QueryScalar(QStringLiteral("select count(*) from kzm_q")), QStringLiteral("3"));
     }
+
+    // Values bound to a written row are stored as given, whichever way the
+    // statement runs: texts with quotes, backslashes, marks and other
+    // scripts, the empty text apart from NULL, amounts at the ends of their
+    // range, whole numbers beyond 32 bits, reals; and a statement run again
+    // takes its new values.
+    void boundValuesStoredAsGiven_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<SqlValue>("value");
+        QTest::addColumn<QString>("stored"); // as QueryScalar reads it; "<null>" for SQL NULL
+        QTest::newRow("text") << "t_name" << SqlValue(QStringLiteral("苹果 Apple")) << "苹果 Apple";
+        QTest::newRow("quotes and marks") << "t_name" << SqlValue(QStringLiteral("a'b''c ? $1 \"d\""))
+                                          << "a'b''c ? $1 \"d\"";
+        QTest::newRow("backslashes") << "t_txt" << SqlValue(QStringLiteral("C:\\数据\\n\\\\")) << "C:\\数据\\n\\\\";
+        QTest::newRow("lines and tabs") << "t_txt" << SqlValue(QStringLiteral("一\n二\t三\r")) << "一\n二\t三\r";
+        QTest::newRow("empty text") << "t_txt" << SqlValue(QString()) << "";
+        QTest::newRow("null") << "t_txt" << SqlValue::null() << "<null>";
+        QTest::newRow("amount") << "t_je" << SqlValue(Money::fromString(QStringLiteral("-98765432109.8765")))
+                                << "-98765432109.8765";
+        QTest::newRow("small amount") << "t_je" << SqlValue(Money::fromString(QStringLiteral("0.0001"))) << "0.0001";
+        QTest::newRow("whole amount") << "t_je" << SqlValue(Money(100000)) << "100000";
+        QTest::newRow("integer") << "t_int" << SqlValue(-2147483647) << "-2147483647";
+        QTest::newRow("big integer") << "t_big" << SqlValue(std::numeric_limits<qint64>::min())
+                                     << QString::number(std::numeric_limits<qint64>::min());
+        QTest::newRow("flag") << "t_flag" << SqlValue(true) << "True";
+        QTest::newRow("real") << "t_r" << SqlValue(QVariant(0.5)) << "0.5";
+    }
+
+    void boundValuesStoredAsGiven()
+    {
+        QFETCH(QString, column);
+        QFETCH(SqlValue, value);
+        QFETCH(QString, stored);
+        TestDatabase db;
+        MakeTable();
+        const QString insert = QStringLiteral("insert into kzm_q (t_n, %1) values (?, ?)").arg(column);
+        ExecSql(insert, {100, value});
+        ExecSql(insert, {101, SqlValue(QStringLiteral("0"))}); // the same statement, other values
+        const QString read = QStringLiteral("select %1, %1 is null from kzm_q where t_n=?").arg(column);
+        Query q(QStringLiteral("Q_Load"));
+        q.setSql(read, {100});
+        q.open();
+        QCOMPARE(q.recordCount(), 1);
+        QCOMPARE(q.value(0, 1).toBool() ? QStringLiteral("<null>") : q.text(0, 0), stored);
+        QCOMPARE(QueryScalar(QStringLiteral("select %1 from kzm_q where t_n=?").arg(column), {100}),
+                 stored == QLatin1String("<null>") ? QString() : stored);
+        QVERIFY(RowExists(QStringLiteral("select 1 from kzm_q where t_n=?"), {101}));
+        QVERIFY(!RowExists(QStringLiteral("select 1 from kzm_q where t_n=?"), {102}));
+        QCOMPARE(ExecSql(QStringLiteral("update kzm_q set t_d=? where t_n>=?"), {QStringLiteral("x"), 100}), 2);
+    }
+
+    // Every statement is told to the statement hook once, whichever way it
+    // runs: a statement the engine refuses, one whose rows only the generic
+    // layer reads, one prepared before; a refused statement inside a
+    // transaction fails with the engine's own words for it, and the
+    // transaction takes nothing of the unit.
+    void statementsToldOnceAndFailuresAsTheyAre()
+    {
+        TestDatabase db;
+        MakeTable();
+        QStringList told;
+        SetStatementHook([&](const QString& sql) { told << sql; });
+        struct Unhook {
+            ~Unhook() { SetStatementHook(nullptr); }
+        } unhook;
+        const QString count = QStringLiteral("select count(*) from kzm_q where t_n=?");
+        const QString dated = engine::IsServer() ? QStringLiteral("select current_date, id from kzm_q where t_n=?")
+                                                 : QStringLiteral("select date('now'), id from kzm_q where t_n=?");
+        const QString missing = QStringLiteral("select nothere from kzm_q where t_n=?");
+        const QString insert = QStringLiteral("insert into kzm_q (t_n, t_name) values (?, ?)");
+        for (int run = 0; run < 2; ++run) {
+            told.clear();
+            QCOMPARE(QueryScalar(count, {7}), QStringLiteral("1"));
+            Query q(QStringLiteral("Q_Load"));
+            q.setSql(dated, {7});
+            q.open();
+            QCOMPARE(q.recordCount(), 1);
+            QString failure;
+            try {
+                RunInTransaction([&] {
+                    ExecSql(insert, {500, QStringLiteral("unit")});
+                    QueryScalar(missing, {7});
+                });
+            } catch (const DbError& e) {
+                failure = e.detail();
+            }
+            QVERIFY2(failure.contains(QStringLiteral("nothere")), qPrintable(failure));
+            QCOMPARE(QueryScalar(QStringLiteral("select count(*) from kzm_q where t_n=500")), QStringLiteral("0"));
+            QCOMPARE(told.count(count), 1);
+            QCOMPARE(told.count(dated), 1);
+            QCOMPARE(told.count(missing), 1);
+            QCOMPARE(told.count(insert), 1);
+        }
+        // The connection goes on working after the failures.
+        ExecSql(insert, {501, QStringLiteral("after")});
+        QCOMPARE(QueryScalar(QStringLiteral("select t_name from kzm_q where t_n=501")), QStringLiteral("after"));
+    }
 };
 
 KZM_TEST_GUILESS(TestQueryLoad)
