@@ -241,6 +241,50 @@ private slots:
         QCOMPARE(CountOf("kzm_log"), QString("0"));
     }
 
+    // The log lists and the clearing of a date range deletes the rows of the
+    // range's first and last day, stamped with a time or not, with their
+    // lines, and keeps those of the days just outside.
+    void periodsCountBothEnds()
+    {
+        TestDatabase db;
+        LogInAsAdministrator();
+        ExecSql("delete from kzm_log");
+        const QStringList stamps{"2026-02-28 23:59", "2026-03-01", "2026-03-31", "2026-03-31 17:45", "2026-04-01"};
+        const QStringList outside{"0", "4"};
+        for (int i = 0; i < stamps.size(); ++i) {
+            const QString n = QString::number(i);
+            ExecSql("insert into kzm_log (log_time, a_name, log_note) values (?, 'admin', ?)", {stamps[i], n});
+            ExecSql("insert into kzm_lsxsd (gl_djh, ls_xsrq, ls_yfje, ls_qk) values (?, ?, 1, 0)", {n, stamps[i]});
+            ExecSql("insert into kzm_lsxssp (gl_djh, g_sn, ls_sl) values (?, 'g1', 1), (?, 'g1', 2)", {n, n});
+            ExecSql("insert into kzm_jhd (j_sn, j_jhrq, j_yfje, a_name, j_qk) values (?, ?, 1, 'admin', 0)", {n, stamps[i]});
+            ExecSql("insert into kzm_jhsp (j_sn, g_sn, jh_sl) values (?, 'g1', 1)", {n});
+            ExecSql("insert into kzm_xjyh (xj_rq, gl_djh, xj_je) values (?, ?, 1)", {stamps[i], n});
+            ExecSql("insert into kzm_khbj (g_sn, kb_bj, kh_sn, kb_bjrq, u_sn, a_name, kb_note) "
+                    "values ('g1', 1, '300001', ?, '100001', 'admin', ?)",
+                    {stamps[i], n});
+        }
+        const SqlText log = LogQuery({"2026-03-01", "2026-03-31", ""});
+        QCOMPARE(Rows("select log_note from (" + log.sql + ") as t order by log_note", log.params),
+                 (QStringList{"1", "2", "3"}));
+
+        ClearData(ClearMode::DateRange, "2026-03-01", "2026-03-31");
+        const struct {
+            const char* table;
+            const char* key;
+            QStringList left;
+        } tables[] = {
+            {"kzm_log", "log_note", outside},
+            {"kzm_lsxsd", "gl_djh", outside},
+            {"kzm_lsxssp", "gl_djh", {"0", "0", "4", "4"}},
+            {"kzm_jhd", "j_sn", outside},
+            {"kzm_jhsp", "j_sn", outside},
+            {"kzm_xjyh", "gl_djh", outside},
+            {"kzm_khbj", "kb_note", outside},
+        };
+        for (const auto& t : tables)
+            QCOMPARE(Rows(QStringLiteral("select %1 from %2 order by %1").arg(t.key, t.table)), t.left);
+    }
+
     void yearEndClosingRowByRow()
     {
         TestDatabase db;

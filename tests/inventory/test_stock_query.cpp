@@ -1,11 +1,14 @@
 // The stock query's statements: current stock in one warehouse and over all
 // (with the two ways of the average cost), the search, the top-bar query,
-// the period figures of every document family, the movement history, and
-// the cost price correction.
+// the period figures of every document family, the movement history, the
+// cost price correction, and the ends of the periods of the stock alarm's
+// detail and the reference search.
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/query.h"
 #include "fixture.h"
+#include "inventory/engine/kcbj_rules.h"
+#include "inventory/engine/kccx_jth_rules.h"
 #include "inventory/engine/kccx_rules.h"
 #include "testmain.h"
 
@@ -361,6 +364,37 @@ private slots:
             QVERIFY2(std::count_if(numbers.begin(), numbers.end(), [&](const QString& n) { return n.endsWith(suffix); }) ==
                          numbers.size() / 2,
                      qPrintable(numbers.join(',')));
+    }
+
+    // The stock alarm's detail and the reference search count the documents
+    // of the period's first and last day, stamped with a time or not, and
+    // none of the days just outside: every quantity three times one set's.
+    void alarmDetailAndReferenceSearchCountBothEnds()
+    {
+        TestDatabase db;
+        SeedStock();
+        SeedNames();
+        const QStringList inside{"010004", "010005", "010006"};
+        for (const auto& [date, suffix] : QList<std::pair<QString, QString>>{{"2024-02-29", "010003"},
+                                                                             {"2024-03-01", "010004"},
+                                                                             {"2024-03-31", "010005"},
+                                                                             {"2024-03-31 17:45", "010006"},
+                                                                             {"2024-04-01", "010002"}})
+            SeedDocuments(date, suffix);
+        const SqlText detail = AlarmDetailSql("10000001", "2024-03-01", "2024-03-31", "");
+        QStringList got;
+        for (const QString& no : Field(detail, "djh").split(',')) got << no.left(2) + no.right(6);
+        got.sort();
+        QStringList want;
+        for (const char* kind : {"CJ", "CT", "XS", "XT"})
+            for (const QString& suffix : inside) want << kind + suffix;
+        QCOMPARE(got, want);
+        QCOMPARE(QueryMoney("select sum(rksl) from (" + detail.sql + ") as t", detail.params).toString(), QString("33"));
+        QCOMPARE(QueryMoney("select sum(cksl) from (" + detail.sql + ") as t", detail.params).toString(), QString("15"));
+
+        const SqlText search = ReferenceConditionSql("2024-03-01", "2024-03-31", "", Money(), Money());
+        QCOMPARE(Field(search, "g_sn"), QString("10000001"));
+        QCOMPARE(Field(search, "xssl"), QString("9"));
     }
 
     // Two lines equal in every shown column are two movements.

@@ -3,6 +3,7 @@
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "fixture.h"
+#include "pos/engine/posxs_receipt.h"
 #include "posfixture.h"
 #include "testmain.h"
 
@@ -162,6 +163,39 @@ private slots:
 
         const SqlText lines = HeldLinesSql(late);
         QCOMPARE(Rows("select g_name, pos_sl, dhdj from (" + lines.sql + ") as t", lines.params), QStringList{"螺丝|1|8"});
+    }
+
+    // The recall list and the reprint list of a day count the bills of their
+    // first and last day, stamped with a time or with the bare day, and none
+    // of the days just outside; the amounts add up to the listed bills'.
+    void listsCountBothEndsOfThePeriod()
+    {
+        TestDatabase db;
+        const QStringList stamps{"2024-03-13 23:59:59", "2024-03-14",          "2024-03-14 00:00:00",
+                                 "2024-03-15",          "2024-03-15 17:45:00", "2024-03-15 23:59:59",
+                                 "2024-03-16",          "2024-03-16 00:00:00"};
+        for (int i = 1; i <= stamps.size(); ++i) {
+            ExecSql("insert into kzm_posxsd (gl_djh, pos_note, pos_xsrq, pos_yfje) values (?, 'gd', ?, ?)",
+                    {QString("H%1").arg(i), stamps[i - 1], i});
+            ExecSql("insert into kzm_posxsd (gl_djh, pos_note, pos_xsrq, pos_zffs, pos_yfje) values (?, '', ?, 1, ?)",
+                    {QString("S%1").arg(i), stamps[i - 1], i * 10});
+        }
+        const struct {
+            const char* list;
+            SqlText sql;
+            QStringList numbers;
+            const char* total;
+        } lists[] = {
+            {"held over two days", HeldBillsSql("2024-03-14", "2024-03-15", ""), {"H2", "H3", "H4", "H5", "H6"}, "20"},
+            {"held on one day", HeldBillsSql("2024-03-15", "2024-03-15", ""), {"H4", "H5", "H6"}, "15"},
+            {"receipts of a day", DayReceiptsSql("2024-03-15"), {"S6", "H6", "S5", "H5", "S4", "H4"}, "165"},
+        };
+        for (const auto& l : lists) {
+            const QStringList got = Rows("select gl_djh from (" + l.sql.sql + ") as t", l.sql.params);
+            QVERIFY2(got == l.numbers, qPrintable(QString("%1: %2").arg(l.list, got.join(", "))));
+            QCOMPARE(QueryMoney("select sum(pos_yfje) from (" + l.sql.sql + ") as t", l.sql.params).toString(),
+                     QString(l.total));
+        }
     }
 
     void failureAtEveryStatementLeavesTheBillWhereItWas()

@@ -4,6 +4,7 @@
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "fixture.h"
+#include "periodends.h"
 #include "purchasefixture.h"
 #include "purchasing/engine/cgth_posting.h"
 #include "purchasing/engine/cgth_rules.h"
@@ -149,6 +150,44 @@ private slots:
         QCOMPARE(Run(ReturnGoodsJournalSql(kScrew), "gl_djh, sl, zje"), QStringList{r.docNo + "|4|20"});
         QCOMPARE(Totals(ReturnJournalSql(March()), "sum(sl), sum(zje)"), QStringList{"2|6|22"});
         QCOMPARE(Totals(ReturnJournalSql({"", "2024-04-01", "2024-04-30", {}, {}}), "sum(sl)"), QStringList{"0|"});
+    }
+
+    // The picker of the whole-document return and the return query count the
+    // documents and journal rows of the period's first and last day (a time
+    // of day on the last day included) and none of the days just outside, in
+    // every view and every sum.
+    void periodCountsBothEnds()
+    {
+        using namespace period_ends;
+        TestDatabase db;
+        ExecSql("insert into kzm_goods (g_sn, g_name, g_jm, g_kc, g_jy, dw_name) values ('20010001', '边界螺丝', 'BJLS', 0, 0, '个')");
+        for (const BoundaryDay& d : BoundaryDays(16)) {
+            const Money a(d.amount);
+            const QString n = QString::number(d.n);
+            ExecSql("insert into kzm_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, j_yhje, j_qk) "
+                    "values (?, '100001', '100001', ?, ?, 0, 0, 0)",
+                    {"CJ" + n, d.date, a});
+            ExecSql("insert into kzm_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje) values (?, '20010001', 1, ?, ?)", {"CJ" + n, a, a});
+            ExecSql("insert into kzm_thd (gl_djh, ghs_sn, ck_sn, th_thrq, th_yfje, th_sfje, th_qk) "
+                    "values (?, '100001', '100001', ?, ?, 0, 0)",
+                    {"CT" + n, d.date, Money() - a});
+            ExecSql("insert into kzm_thsp (gl_djh, g_sn, th_dj, th_sl, th_zje) values (?, '20010001', 1, ?, ?)", {"CT" + n, a, a});
+            for (const auto& [flag, no, sign] : {std::tuple{"cj", "CJ" + n, 1}, std::tuple{"ct", "CT" + n, -1}})
+                ExecSql("insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, gl_dj, gl_sl, gl_zje, ck_sn, "
+                        "a_name) values (?, ?, ?, '20010001', '边界螺丝', 1, ?, ?, '100001', 'admin')",
+                        {QString::fromLatin1(flag), no, d.date, a * Money(sign), a * Money(sign)});
+        }
+        const PurchaseDocQuery q{"", kFrom, kTo, {}, {}};
+        const QString off = ListsOffPeriod({
+            {"receipts", ReceiptDocumentsSql(q), "j_yfje", kInside},
+            {"receipts by goods", ReceiptGoodsSummarySql(q), "zje", kInsideSum},
+            {"receipt journal", ReceiptJournalSql(q), "gl_zje", kInside},
+            {"receipt journal of the goods", ReceiptGoodsJournalSql("20010001", q), "gl_zje", kInside},
+            {"returns", ReturnDocumentsSql(q), "yfje", kInside},
+            {"returns by goods", ReturnGoodsSummarySql(q), "zje", kInsideSum},
+            {"return journal", ReturnJournalSql(q), "zje", kInside},
+        });
+        QVERIFY2(off.isEmpty(), qPrintable(off));
     }
 };
 

@@ -32,11 +32,13 @@ bool IsHeldBill(const QString& docNo)
 
 SqlText HeldBillsSql(const QString& from, const QString& to, const QString& keyword)
 {
+    // The bare first day sorts before every time of that day: a bill stamped
+    // with the day alone counts as well as one stamped at midnight.
     SqlText s{QStringLiteral("select p.*, coalesce(h.hy_name, '') as hyname, coalesce(h.hy_bh, '') as hybh "
                              "from kzm_posxsd p left join kzm_hyxx h on h.hy_sn=p.hy_sn "
                              "where %1 and p.pos_xsrq>=? and p.pos_xsrq<=?")
                   .arg(HeldBillCondition(QStringLiteral("p"))),
-              {from + QStringLiteral(" 00:00:00"), Period::endOfDay(to)}};
+              {from, Period::endOfDay(to)}};
     AddKeywordCondition(s, {QStringLiteral("coalesce(h.hy_name,'')"), QStringLiteral("coalesce(h.hy_bh,'')")}, keyword);
     s.sql += QStringLiteral(" order by p.id");
     return s;

@@ -55,10 +55,12 @@ SqlText PosReceiptLinesSql(const QString& docNo)
 
 SqlText DayReceiptsSql(const QString& day)
 {
+    // The bare first day sorts before every time of that day: a bill stamped
+    // with the day alone counts as well as one stamped at midnight.
     return {QStringLiteral("select p.*, coalesce(h.hy_bh, '') as hy_bh, coalesce(h.hy_name, '') as hy_name "
                            "from kzm_posxsd p left join kzm_hyxx h on h.hy_sn=p.hy_sn "
                            "where p.pos_xsrq>=? and p.pos_xsrq<=? order by p.id desc"),
-            {day + QStringLiteral(" 00:00:00"), Period::endOfDay(day)}};
+            {day, Period::endOfDay(day)}};
 }
 
 } // namespace pos
