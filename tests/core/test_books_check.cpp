@@ -88,6 +88,19 @@ void AmountBooks()
     ExecSql("update kzm_kcjs set js_cgje=109, js_xsje=10, js_xscb=7, js_xslr=3");
 }
 
+// The case's books, its planted statements ("; " between them) run on them:
+// the check names exactly the case's faults.
+void PlantedFaultsNamed(void (*books)())
+{
+    QFETCH(QString, plant);
+    QFETCH(QStringList, faults);
+    TestDatabase db;
+    NoBooksCheck("the books are broken here on purpose");
+    books();
+    for (const QString& sql : plant.split(QStringLiteral("; "), Qt::SkipEmptyParts)) ExecSql(sql);
+    QCOMPARE(BooksFaults(), faults);
+}
+
 } // namespace
 
 class TestBooksCheck : public QObject {
@@ -138,16 +151,7 @@ private slots:
             << "insert into kzm_jhsp (j_sn, g_sn, jh_sl) values ('QZX2403010003', 'G1', 1)" << QStringList{};
     }
 
-    void eachRuleNamesItsRows()
-    {
-        QFETCH(QString, plant);
-        QFETCH(QStringList, faults);
-        TestDatabase db;
-        NoBooksCheck("the books are broken here on purpose");
-        HoldingBooks();
-        for (const QString& sql : plant.split(QStringLiteral("; "), Qt::SkipEmptyParts)) ExecSql(sql);
-        QCOMPARE(BooksFaults(), faults);
-    }
+    void eachRuleNamesItsRows() { PlantedFaultsNamed(HoldingBooks); }
 
     void figureAmountsFollowTheirRows_data()
     {
@@ -185,7 +189,8 @@ private slots:
             << "update kzm_ghsfk set gl_djh='' where gf_sn='GF2403060001'"
             << QStringList{dayPurchases + "2024-03-01|-3", monthPurchases + "2024-03|100001|-3"};
         QTest::newRow("a return's refund off the purchases")
-            << "update kzm_thd set th_sfje=-6" << QStringList{dayPurchases + "2024-03-01|1", monthPurchases + "2024-03|100001|1"};
+            << "update kzm_thd set th_sfje=-6"
+            << QStringList{dayPurchases + "2024-03-01|1", monthPurchases + "2024-03|100001|1"};
         QTest::newRow("the opening stock's value off the month")
             << "update kzm_goodslist set gl_zje=80 where gl_flag='cj' and gl_djh=''"
             << QStringList{monthPurchases + "2024-03|100001|10"};
@@ -203,21 +208,12 @@ private slots:
         QTest::newRow("figure rows of nothing without journal rows")
             << "insert into kzm_tempyyfx (yy_rq, yy_cgsl, yy_cgje, yy_xssl, yy_xsje, yy_xscb, yy_xslr) "
                "values ('2024-03-09', 0, 0, 0, 0, 0, 0); "
-               "insert into kzm_kcjs (js_rq, ck_sn, js_sl, js_zje, js_cgsl, js_cgje, js_xssl, js_xsje, js_xscb, js_xslr) "
-               "values ('2024-03', '100002', 2, 20, 0, 0, 0, 0, 0, 0)"
+               "insert into kzm_kcjs (js_rq, ck_sn, js_sl, js_zje, js_cgsl, js_cgje, js_xssl, js_xsje, js_xscb, "
+               "js_xslr) values ('2024-03', '100002', 2, 20, 0, 0, 0, 0, 0, 0)"
             << QStringList{};
     }
 
-    void figureAmountsFollowTheirRows()
-    {
-        QFETCH(QString, plant);
-        QFETCH(QStringList, faults);
-        TestDatabase db;
-        NoBooksCheck("the books are broken here on purpose");
-        AmountBooks();
-        for (const QString& sql : plant.split(QStringLiteral("; "), Qt::SkipEmptyParts)) ExecSql(sql);
-        QCOMPARE(BooksFaults(), faults);
-    }
+    void figureAmountsFollowTheirRows() { PlantedFaultsNamed(AmountBooks); }
 };
 
 KZM_TEST_GUILESS(TestBooksCheck)
