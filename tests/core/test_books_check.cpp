@@ -54,6 +54,53 @@ void HoldingBooks()
     ExecSql("insert into kzm_kcjs (js_rq, ck_sn, js_cgsl, js_xssl) values ('2024-03', '100001', 12, 0)");
 }
 
+// HoldingBooks with the amounts of 1 March: the sale owes 35 after 5 a
+// receipt of it alone wrote off (40 as posted), its return 30 back; their
+// journal rows cost 28 and −21; an automatic receipt of the day wrote off 2,
+// so the day's profit is 10 − 7 − 2 and the month's 10 − 7. The receipt is
+// due 20 after 4 an automatic payment wrote off (a payment of it alone wrote
+// off 3 with the figures), the return's refund 5; the opening stock is worth
+// 90 in the month.
+void AmountBooks()
+{
+    HoldingBooks();
+    ExecSql("update kzm_goodslist set gl_zje=40, gl_lr=12 where gl_flag='xs'");
+    ExecSql("update kzm_goodslist set gl_zje=-40, gl_lr=-19 where gl_flag='xt'");
+    ExecSql("update kzm_goodslist set gl_zje=90 where gl_flag='cj' and gl_djh=''");
+    ExecSql("insert into kzm_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, ls_qk) "
+            "values ('XS2403010001', 'K1', '100001', '2024-03-01 10:00:00', 35, 35, 0)");
+    ExecSql("insert into kzm_xsthd (gl_djh, kh_sn, ck_sn, th_xsrq, th_yfje, th_sfje, th_qk) "
+            "values ('XT2403010001', 'K1', '100001', '2024-03-01', -30, -30, 0)");
+    ExecSql("insert into kzm_khfk (kf_sn, kf_fkrq, gl_djh, kh_sn) values ('KF2403010001', '2024-03-01', '', 'K1'), "
+            "('KF2403010002', '2024-03-01', 'XS2403010001', 'K1')");
+    ExecSql("insert into kzm_ysyfk (gl_djh, k_ghskh, k_type, k_djlx, k_rq, k_qcje, k_yfje, k_sfje, k_ljje) values "
+            "('KF2403010001', 'K1', 'kh', 'KF', '2024-03-01', 0, -2, 0, 10), "
+            "('KF2403010002', 'K1', 'kh', 'KF', '2024-03-01', 0, -5, 30, 10)");
+    ExecSql("insert into kzm_fkmx (fk_sn, gl_djh, fk_je, fk_lx) values ('KF2403010002', 'XS2403010001', 30, 1), "
+            "('KF2403010002', 'XS2403010001', 5, 0), ('GF2403050001', 'QZ2403010001', 4, 0), "
+            "('GF2403060001', 'QZ2403010001', 3, 0), ('GF2403060001', 'QZ2403010001', 6, 1)");
+    ExecSql("update kzm_jhd set j_jhrq='2024-03-01', ck_sn='100001', j_yfje=20, j_qk=0 where j_sn='QZ2403010001'");
+    ExecSql("insert into kzm_ghsfk (gf_sn, gf_fkrq, gl_djh) values ('GF2403050001', '2024-03-05', ''), "
+            "('GF2403060001', '2024-03-06', 'QZ2403010001')");
+    ExecSql("insert into kzm_thd (gl_djh, ck_sn, th_thrq, th_yfje, th_sfje, th_qk) "
+            "values ('CT2403010001', '100001', '2024-03-01', -8, -5, 0)");
+    ExecSql("update kzm_tempyyfx set yy_cgje=19, yy_xsje=10, yy_xscb=7, yy_xslr=1");
+    ExecSql("update kzm_kcjs set js_cgje=109, js_xsje=10, js_xscb=7, js_xslr=3");
+}
+
+// The case's books, its planted statements ("; " between them) run on them:
+// the check names exactly the case's faults.
+void PlantedFaultsNamed(void (*books)())
+{
+    QFETCH(QString, plant);
+    QFETCH(QStringList, faults);
+    TestDatabase db;
+    NoBooksCheck("the books are broken here on purpose");
+    books();
+    for (const QString& sql : plant.split(QStringLiteral("; "), Qt::SkipEmptyParts)) ExecSql(sql);
+    QCOMPARE(BooksFaults(), faults);
+}
+
 } // namespace
 
 class TestBooksCheck : public QObject {
@@ -104,16 +151,69 @@ private slots:
             << "insert into kzm_jhsp (j_sn, g_sn, jh_sl) values ('QZX2403010003', 'G1', 1)" << QStringList{};
     }
 
-    void eachRuleNamesItsRows()
+    void eachRuleNamesItsRows() { PlantedFaultsNamed(HoldingBooks); }
+
+    void figureAmountsFollowTheirRows_data()
     {
-        QFETCH(QString, plant);
-        QFETCH(QStringList, faults);
-        TestDatabase db;
-        NoBooksCheck("the books are broken here on purpose");
-        HoldingBooks();
-        for (const QString& sql : plant.split(QStringLiteral("; "), Qt::SkipEmptyParts)) ExecSql(sql);
-        QCOMPARE(BooksFaults(), faults);
+        QTest::addColumn<QString>("plant");
+        QTest::addColumn<QStringList>("faults");
+        const QString dayCost = "day (yy_rq|yy_xscb less Σ gl_zje−gl_lr of xs/xt): ";
+        const QString monthCost = "month (js_rq|ck_sn|js_xscb less Σ gl_zje−gl_lr of xs/xt): ";
+        const QString daySales = "day (yy_rq|yy_xsje less the sales' ls_yfje and written off, returns' th_yfje): ";
+        const QString monthSales =
+            "month (js_rq|ck_sn|js_xsje less the sales' ls_yfje and written off, returns' th_yfje): ";
+        const QString dayProfit = "day (yy_rq|yy_xslr less yy_xsje−yy_xscb, written off): ";
+        const QString monthProfit = "month (js_rq|ck_sn|js_xslr less js_xsje−js_xscb, written off): ";
+        const QString dayPurchases =
+            "day (yy_rq|yy_cgje less the receipts' j_yfje and written off, returns' th_sfje, opening gl_zje): ";
+        const QString monthPurchases = "month (js_rq|ck_sn|js_cgje less the receipts' j_yfje and written off, "
+                                       "returns' th_sfje, opening gl_zje): ";
+        QTest::newRow("books that hold") << QString() << QStringList{};
+        QTest::newRow("a day's cost moved with its profit, not with its journal")
+            << "update kzm_tempyyfx set yy_xscb=8, yy_xslr=0" << QStringList{dayCost + "2024-03-01|1"};
+        QTest::newRow("a journal row's cost off both figures")
+            << "update kzm_goodslist set gl_lr=10 where gl_flag='xs'"
+            << QStringList{dayCost + "2024-03-01|-2", monthCost + "2024-03|100001|-2"};
+        QTest::newRow("a month's sales amount off its sales")
+            << "update kzm_kcjs set js_xsje=12, js_xslr=5" << QStringList{monthSales + "2024-03|100001|2"};
+        QTest::newRow("money received counts as written off")
+            << "update kzm_fkmx set fk_lx=0 where fk_sn='KF2403010002'"
+            << QStringList{daySales + "2024-03-01|-30", monthSales + "2024-03|100001|-30"};
+        QTest::newRow("a day's profit without the automatic write-off")
+            << "update kzm_tempyyfx set yy_xslr=3" << QStringList{dayProfit + "2024-03-01|2"};
+        QTest::newRow("a write-off of one sale is no automatic one")
+            << "update kzm_khfk set gl_djh='' where kf_sn='KF2403010002'" << QStringList{dayProfit + "2024-03-01|5"};
+        QTest::newRow("a month's profit off its amount and cost")
+            << "update kzm_kcjs set js_xslr=1" << QStringList{monthProfit + "2024-03|100001|-2"};
+        QTest::newRow("a payment of one receipt wrote off with the figures")
+            << "update kzm_ghsfk set gl_djh='' where gf_sn='GF2403060001'"
+            << QStringList{dayPurchases + "2024-03-01|-3", monthPurchases + "2024-03|100001|-3"};
+        QTest::newRow("a return's refund off the purchases")
+            << "update kzm_thd set th_sfje=-6"
+            << QStringList{dayPurchases + "2024-03-01|1", monthPurchases + "2024-03|100001|1"};
+        QTest::newRow("the opening stock's value off the month")
+            << "update kzm_goodslist set gl_zje=80 where gl_flag='cj' and gl_djh=''"
+            << QStringList{monthPurchases + "2024-03|100001|10"};
+        QTest::newRow("a day without its figure row")
+            << "delete from kzm_tempyyfx"
+            << QStringList{"day row missing (yy_rq of purchase and sale journal rows): 2024-03-01"};
+        QTest::newRow("a warehouse month without its figure row")
+            << "delete from kzm_kcjs"
+            << QStringList{"month row missing (js_rq|ck_sn of purchase and sale journal rows): 2024-03|100001"};
+        QTest::newRow("a return in a day and month without figure rows")
+            << "insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, ck_sn, gl_sl, gl_zje) "
+               "values ('ct', 'CT2404020001', '2024-04-02', 'G1', '100002', 0, 0)"
+            << QStringList{"day row missing (yy_rq of purchase and sale journal rows): 2024-04-02",
+                           "month row missing (js_rq|ck_sn of purchase and sale journal rows): 2024-04|100002"};
+        QTest::newRow("figure rows of nothing without journal rows")
+            << "insert into kzm_tempyyfx (yy_rq, yy_cgsl, yy_cgje, yy_xssl, yy_xsje, yy_xscb, yy_xslr) "
+               "values ('2024-03-09', 0, 0, 0, 0, 0, 0); "
+               "insert into kzm_kcjs (js_rq, ck_sn, js_sl, js_zje, js_cgsl, js_cgje, js_xssl, js_xsje, js_xscb, "
+               "js_xslr) values ('2024-03', '100002', 2, 20, 0, 0, 0, 0, 0, 0)"
+            << QStringList{};
     }
+
+    void figureAmountsFollowTheirRows() { PlantedFaultsNamed(AmountBooks); }
 };
 
 KZM_TEST_GUILESS(TestBooksCheck)

@@ -177,6 +177,7 @@ private slots:
         ExecSql("delete from kzm_user where u_sn=?", {kHandler});
         ExecSql("update kzm_thd set ck_sn='999999'");
         ExecSql("update kzm_lsxsd set ck_sn='999999' where gl_djh=?", {sale});
+        BooksPlanted(); // the figures stay with the warehouse the documents had
         QCOMPARE(Listed(PartnerSide::Supplier, kSupplierA),
                  (QStringList{"CJ|主仓库|1000|500||进货单", "CT||-200|-200||退货单", "GF||0|0||现金",
                               "GF||30|0||期初应付"}));

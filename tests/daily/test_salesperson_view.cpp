@@ -56,6 +56,7 @@ Books SeedSalespersonBooks()
     ExecSql(receipt, {"KF2403210001", "银行", Money::fromString("80.5"), Money::fromString("80.5"), kHandler});
     ExecSql(receipt, {"KF2403210002", "期初欠款", Money(-20), Money(20), kHandler});
     ExecSql("update kzm_jhd set ck_sn='100077' where j_sn=?", {b.receiptA});
+    BooksPlanted(); // receipt A's figures stay with the warehouse it had
     return b;
 }
 

@@ -148,6 +148,7 @@ private slots:
         // Business elsewhere: deleting is still possible, its journal rows stay.
         ExecSql("insert into kzm_goodslist (gl_flag, gl_djh, g_sn, ck_sn, gl_sl, ghs_name) values ('xs', 'XS1', ?, ?, 1, '顾客')",
                 {kBolt, kMain});
+        BooksPlanted(); // the sale's journal row alone
         Require(DeleteOpeningStock(PostingContext::Current(), kBolt, kMain, kDate));
         QCOMPARE(Rows("select a_name, log_note from kzm_log"),
                  QStringList{"admin|删除期初建账商品数据商品编号：20010001，商品名称：螺栓，操作员：admin，仓库编号：100001，库存数量：10"});

@@ -354,6 +354,7 @@ private slots:
         ExecSql("insert into kzm_jhsp (j_sn, g_sn, jh_dj, jh_sl, jh_zje, a_name) values ('CJ240315000077', ?, 6, 2, 12, "
                 "'admin')",
                 {kScrew});
+        BooksPlanted(); // the transfer sale's receipt comes without the sale and its figures
         CheckRefusedUnchanged(
             [&] { return DeleteSupplierDocument(PostingContext::Current(), number.isEmpty() ? no : number, reason); },
             refusal);

@@ -92,6 +92,7 @@ Books SeedBooks()
     b.returned = r.docNo;
     b.orphan = PostReceipt("2024-03-13", {{kWasher, "1", "4"}}, SettleRestPayable, "0");
     ExecSql("update kzm_jhd set u_sn='999999', ck_sn='999999' where j_sn=?", {b.orphan});
+    BooksPlanted(); // the orphan's figures stay with the warehouse it had
     return b;
 }
 

@@ -103,6 +103,7 @@ struct Data {
         ExecSql("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_dhdj, ls_dhbz, ghs_sn) "
                 "values (?, ?, 10, 7, 70, 1, 6, 1, ?)",
                 {entered, kScrew, kSupplierA});
+        BooksPlanted(); // the ordinary sale without its figures
     }
     // Document numbers shown by name.
     QString named(QString text) const

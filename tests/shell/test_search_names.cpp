@@ -165,6 +165,7 @@ void SeedOddBooks()
                 "values (?, '100001', ?, ?, 1, 1, ?, 'admin')",
                 {Doc("CF", k), today, goods, kHandler});
     }
+    BooksPlanted(); // documents written for their names, without their figures
 }
 
 // The values of a field over the rows a statement gives.

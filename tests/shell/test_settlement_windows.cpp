@@ -77,6 +77,13 @@ QStringList SeedBooks(bool supplier, const QDate& day = QDate(2024, 3, 1))
                     "gl_djh) values (?, ?, 0, ?, 0, 0, ?, ?, ?, 1, ?)",
                     {partner, date, amounts[i], i == 0 ? Money(100) : Money(300), kind, no.left(2), no});
     }
+    // The figures the documents posted, so that a write-off moves figures that hold.
+    ExecSql("insert into kzm_tempyyfx (yy_rq, yy_cgsl, yy_cgje, yy_xssl, yy_xsje, yy_xscb, yy_xslr, a_name) "
+            "values (?, 0, 300, 0, 300, 0, 300, 'admin')",
+            {date});
+    ExecSql("insert into kzm_kcjs (js_rq, ck_sn, js_sl, js_zje, js_cgsl, js_cgje, js_xssl, js_xsje, js_xscb, js_xslr) "
+            "values (?, ?, 0, 300, 0, 300, 0, 300, 0, 300)",
+            {date.left(7), kMainWarehouse});
     return supplier ? receipts : sales;
 }
 

@@ -149,6 +149,7 @@ private slots:
             ExecSql("insert into kzm_bmlyd (gl_djh, ck_sn, de_sn, ly_rq, u_sn, ly_note, a_name) "
                     "values (?, ?, ?, '2024-03-10', ?, '', 'admin')",
                     {QString(n), kMain, kProduction, kZhang});
+        BooksPlanted(); // headers of no posting, for the list only
         QStringList selects;
         for (const DocumentQueryKind& k : DocumentQueryKinds()) selects << k.select;
         Query reference("Reference");

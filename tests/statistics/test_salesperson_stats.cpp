@@ -265,6 +265,7 @@ private slots:
         const QString sold = PostSaleOf("2024-03-30", kSouth, {{kNut, "8", "1"}}, kZhang, "0");
         const QString bought = PostReceipt("2024-03-30", kEast, {{kNut, "8", "1"}});
         ExecSql("update kzm_goodslist set gl_zje=7.2 where gl_djh in (?, ?)", {sold, bought});
+        BooksPlanted(); // the journal shows a price the postings did not charge
 
         SalesStatsFilter goodsSales;
         goodsSales.period = SalesStatsPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));

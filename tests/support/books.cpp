@@ -64,6 +64,109 @@ void Orphans(QStringList* faults)
     }
 }
 
+// The amounts of the day and month figures. Each names the rows of one
+// figure row that a posting moves it by:
+//
+//   cost     sales cost (yy_xscb, js_xscb) = Σ (gl_zje − gl_lr) of the sale
+//            and customer return journal rows: a sale's rows carry the cost at
+//            the goods' average as gl_zje − gl_lr, a return's it negative;
+//   sales    the sales amount (yy_xsje, js_xsje) = what the sales owe as
+//            posted (ls_yfje with what settlements wrote off since, which
+//            lowers the header but never the figures) + the returns' th_yfje
+//            (negative): by paid, a counter sale and a line discount make the
+//            amount other than Σ gl_zje, so the headers say it;
+//   profit   the month's js_xslr = js_xsje − js_xscb; the day's yy_xslr the
+//            same less what automatic customer receipts of the day wrote off
+//            (their ledger row's k_yfje, negative), which lowers the day's
+//            profit only;
+//   purchases the purchase amount (yy_cgje, js_cgje) = the receipts' j_yfje
+//            (a single-document write-off lowers it with the figures, an
+//            automatic one lowers it alone, so that is added back) + the
+//            returns' th_sfje (what the supplier paid back, negative); the
+//            month's also the opening stock's value (its journal row of no
+//            number, gl_zje).
+//
+// The stock quantity and value (js_sl, js_zje) are left out: the month row
+// opens with the stock as it stood when the row was made, not with a sum of
+// rows. So are the produced and outsourced columns (js_jgsl … js_wfcb): their
+// documents write them apart from the journal (a scrapped order's adjustment,
+// a taking back dated today) and no journal row sums them.
+void FigureAmounts(QStringList* faults)
+{
+    const struct {
+        const char *name, *table, *keys, *cost, *sales, *profit, *purchases;
+        const char *journalOf, *headerOf, *openingOf, *writtenOffProfit;
+    } figures[] = {
+        {"day (yy_rq", "kzm_tempyyfx", "f.yy_rq", "yy_xscb", "yy_xsje", "yy_xslr", "yy_cgje",
+         "substr(gl_kdrq, 1, 10)=f.yy_rq and coalesce(gl_djh, '')<>''", "substr(h.%1, 1, 10)=f.yy_rq", "1=0",
+         "coalesce((select sum(y.k_yfje) from kzm_ysyfk y where y.k_type='kh' and y.k_djlx='KF' and "
+         "substr(y.k_rq, 1, 10)=f.yy_rq and exists (select 1 from kzm_khfk r where r.kf_sn=y.gl_djh and "
+         "coalesce(r.gl_djh, '')='')), 0)"},
+        {"month (js_rq|ck_sn", "kzm_kcjs", "f.js_rq, f.ck_sn", "js_xscb", "js_xsje", "js_xslr", "js_cgje",
+         "ck_sn=f.ck_sn and substr(gl_kdrq, 1, 7)=f.js_rq", "h.ck_sn=f.ck_sn and substr(h.%1, 1, 7)=f.js_rq",
+         "ck_sn=f.ck_sn and substr(gl_kdrq, 1, 7)=f.js_rq and coalesce(gl_djh, '')=''", "0"},
+    };
+    for (const auto& f : figures) {
+        const QString name = QString::fromUtf8(f.name), table = QLatin1String(f.table);
+        const QString order = QString::fromLatin1(f.keys).remove(QStringLiteral("f."));
+        const QString headerOf = QString::fromUtf8(f.headerOf);
+        const auto rule = [&](const QString& label, const QString& figure, const QString& expected) {
+            Rule(faults, name + QLatin1Char('|') + label + QLatin1Char(')'),
+                 QStringLiteral("select * from (select %2, round(%3-(%4), 4) as off from %1 f) x where off<>0 "
+                                "order by %5")
+                     .arg(table, QLatin1String(f.keys), figure, expected, order));
+        };
+        const QString cost = QStringLiteral("coalesce((select sum(coalesce(gl_zje, 0)-coalesce(gl_lr, 0)) from "
+                                            "kzm_goodslist where gl_flag in ('xs', 'xt') and %1), 0)")
+                                 .arg(QString::fromUtf8(f.journalOf));
+        rule(QStringLiteral("%1 less Σ gl_zje−gl_lr of xs/xt").arg(QLatin1String(f.cost)),
+             QStringLiteral("coalesce(f.%1, 0)").arg(QLatin1String(f.cost)), cost);
+
+        const QString sales =
+            QStringLiteral("coalesce((select sum(coalesce(h.ls_yfje, 0)+coalesce((select sum(a.fk_je) from kzm_fkmx a "
+                           "where a.gl_djh=h.gl_djh and a.fk_lx=0), 0)) from kzm_lsxsd h where %1), 0)"
+                           "+coalesce((select sum(h.th_yfje) from kzm_xsthd h where %2), 0)")
+                .arg(headerOf.arg(QStringLiteral("ls_xsrq")), headerOf.arg(QStringLiteral("th_xsrq")));
+        rule(QStringLiteral("%1 less the sales' ls_yfje and written off, returns' th_yfje").arg(QLatin1String(f.sales)),
+             QStringLiteral("coalesce(f.%1, 0)").arg(QLatin1String(f.sales)), sales);
+
+        rule(QStringLiteral("%1 less %2−%3, written off").arg(QLatin1String(f.profit), QLatin1String(f.sales),
+                                                             QLatin1String(f.cost)),
+             QStringLiteral("coalesce(f.%1, 0)").arg(QLatin1String(f.profit)),
+             QStringLiteral("coalesce(f.%1, 0)-coalesce(f.%2, 0)+%3")
+                 .arg(QLatin1String(f.sales), QLatin1String(f.cost), QString::fromUtf8(f.writtenOffProfit)));
+
+        const QString purchases =
+            QStringLiteral("coalesce((select sum(coalesce(h.j_yfje, 0)+coalesce((select sum(a.fk_je) from kzm_fkmx a "
+                           "where a.gl_djh=h.j_sn and a.fk_lx=0 and exists (select 1 from kzm_ghsfk r where "
+                           "r.gf_sn=a.fk_sn and coalesce(r.gl_djh, '')='')), 0)) from kzm_jhd h where %1), 0)"
+                           "+coalesce((select sum(h.th_sfje) from kzm_thd h where %2), 0)"
+                           "+coalesce((select sum(gl_zje) from kzm_goodslist where gl_flag='cj' and %3), 0)")
+                .arg(headerOf.arg(QStringLiteral("j_jhrq")), headerOf.arg(QStringLiteral("th_thrq")),
+                     QString::fromUtf8(f.openingOf));
+        rule(QStringLiteral("%1 less the receipts' j_yfje and written off, returns' th_sfje, opening gl_zje")
+                 .arg(QLatin1String(f.purchases)),
+             QStringLiteral("coalesce(f.%1, 0)").arg(QLatin1String(f.purchases)), purchases);
+    }
+}
+
+// A day or month with purchase or sale journal rows has its figure row: the
+// posting that wrote the rows made it. (A figure row without journal rows is
+// no fault by itself: a month opens a row for every warehouse, and a receipt
+// whose handler or supplier is gone posts its figures without journal rows;
+// its figures are held to their rows above.)
+void MissingFigureRows(QStringList* faults)
+{
+    Rule(faults, QStringLiteral("day row missing (yy_rq of purchase and sale journal rows)"),
+         QStringLiteral("select distinct substr(j.gl_kdrq, 1, 10) as d from kzm_goodslist j "
+                        "where j.gl_flag in ('cj', 'ct', 'xs', 'xt') and coalesce(j.gl_djh, '')<>'' and not exists "
+                        "(select 1 from kzm_tempyyfx f where f.yy_rq=substr(j.gl_kdrq, 1, 10)) order by d"));
+    Rule(faults, QStringLiteral("month row missing (js_rq|ck_sn of purchase and sale journal rows)"),
+         QStringLiteral("select distinct substr(j.gl_kdrq, 1, 7) as m, j.ck_sn from kzm_goodslist j "
+                        "where j.gl_flag in ('cj', 'ct', 'xs', 'xt') and not exists (select 1 from kzm_kcjs f "
+                        "where f.js_rq=substr(j.gl_kdrq, 1, 7) and f.ck_sn=j.ck_sn) order by m, j.ck_sn"));
+}
+
 } // namespace
 
 // Each rule gives a row's difference between the figure and what it sums
@@ -126,6 +229,8 @@ QStringList BooksFaults()
                       QString::fromLatin1(f.keys).remove(QStringLiteral("f."))));
     }
 
+    FigureAmounts(&faults);
+    MissingFigureRows(&faults);
     Orphans(&faults);
     return faults;
 }

@@ -12,6 +12,15 @@
 //              Σ gl_sl of its purchase and sale journal rows (cj/ct, xs/xt)
 //              of a document (opening stock counts in the month only);
 //   month      the same for a warehouse's month (js_cgsl, js_xssl);
+//   amounts    a day's and a month's sales cost = Σ (gl_zje − gl_lr) of its
+//              sale and return journal rows; its sales amount = what its
+//              sales owe as posted (written-off amounts added back) and its
+//              returns' due; its profit = amount − cost (the day's less what
+//              automatic customer receipts wrote off); its purchase amount =
+//              its receipts' due (an automatic write-off added back) and its
+//              returns' refunds, the month's with the opening stock's value;
+//   rows       a day or warehouse month with purchase or sale journal rows
+//              has its figure row;
 //   orphans    no lines, movement, cash or ledger rows under the number of a
 //              registered kind whose header is gone (numbers still reserved
 //              or kept elsewhere by the kind count as there).
