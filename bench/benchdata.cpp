@@ -707,7 +707,8 @@ QByteArray Shown(const Spread& s, int decimals)
         .toUtf8();
 }
 
-Alternated Alternate(const std::function<void()>& ours, const std::function<void()>& raw, int runs)
+Alternated Alternate(const std::function<void()>& ours, const std::function<void()>& raw, int runs,
+                     const std::function<void()>& between)
 {
     const auto ms = [](const std::function<void()>& f) {
         QElapsedTimer c;
@@ -728,6 +729,7 @@ Alternated Alternate(const std::function<void()>& ours, const std::function<void
         a << x;
         b << y;
         r << (y > 0 ? x / y : 0);
+        if (between) between();
     }
     return {SpreadOf(a), SpreadOf(b), SpreadOf(r)};
 }

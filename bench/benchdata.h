@@ -130,11 +130,13 @@ QByteArray Shown(const Spread& s, int decimals = 3);
 // The program's work and the raw program's alternated round by round (which
 // of the two goes first alternates too), so that both meet the same machine
 // load and the same warm caches: the times of each, and the ratio of each
-// round (ours ÷ raw).
+// round (ours ÷ raw). `between`, when given, runs untimed after each round
+// (the user between two documents: the idle checkpoints).
 struct Alternated {
     Spread ours, raw, ratio;
 };
-Alternated Alternate(const std::function<void()>& ours, const std::function<void()>& raw, int runs);
+Alternated Alternate(const std::function<void()>& ours, const std::function<void()>& raw, int runs,
+                     const std::function<void()>& between = {});
 // Sets the page cache of the program's connection in KiB (the program sets
 // 65536), for comparing cache sizes.
 void SetProgramCacheKiB(int kib);
