@@ -213,25 +213,27 @@ struct BareLine {
     bool batchNull = true, serialsNull = true;
 };
 
-const char* const kSaleParties =
-    "select (select count(*) from kzm_ckxx where ck_sn=?), (select count(*) from kzm_user where u_sn=?), "
-    "(select count(*) from kzm_lsxsd where gl_djh=?), (select count(*) from kzm_djyl where yl_djh=? and yl_zj<>?), "
-    "(select ck_name from kzm_ckxx where ck_sn=? order by id limit 1), (select u_name from kzm_user where u_sn=? "
-    "order by id limit 1), (select yh_name from kzm_yhzh where yh_sn=? order by id limit 1), (select count(*) from "
-    "kzm_khxx where kh_sn=?), (select kh_name from kzm_khxx where kh_sn=? order by id limit 1)";
-const char* const kTillParties =
-    "select (select count(*) from kzm_ckxx where ck_sn=?), (select count(*) from kzm_user where u_sn=?), "
-    "(select count(*) from kzm_lsxsd where gl_djh=?), (select count(*) from kzm_djyl where yl_djh=? and yl_zj<>?), "
-    "(select ck_name from kzm_ckxx where ck_sn=? order by id limit 1), (select u_name from kzm_user where u_sn=? "
-    "order by id limit 1), (select yh_name from kzm_yhzh where yh_sn=? order by id limit 1), (select count(*) from "
-    "kzm_khxx where kh_sn=?), (select kh_name from kzm_khxx where kh_sn=? order by id limit 1), (select count(*) from "
-    "kzm_posxsd where gl_djh=?)";
-const char* const kReceiptParties =
-    "select (select count(*) from kzm_ckxx where ck_sn=?), (select count(*) from kzm_user where u_sn=?), "
-    "(select count(*) from kzm_khfk where kf_sn=?), (select count(*) from kzm_djyl where yl_djh=? and yl_zj<>?), "
-    "(select ck_name from kzm_ckxx where ck_sn=? order by id limit 1), (select u_name from kzm_user where u_sn=? "
-    "order by id limit 1), (select yh_name from kzm_yhzh where yh_sn=? order by id limit 1), (select count(*) from "
-    "kzm_khxx where kh_sn=?), (select kh_name from kzm_khxx where kh_sn=? order by id limit 1)";
+// The parties' read of RunPosting: the kind's header table and number
+// column, and the kind's own further count (none when null).
+const char* PartiesSql(const char* header, const char* extra)
+{
+    static std::unordered_map<std::string, std::string> texts;
+    std::string& text = texts[std::string(header) + (extra ? extra : "")];
+    if (text.empty()) {
+        text = std::string("select (select count(*) from kzm_ckxx where ck_sn=?), (select count(*) from kzm_user where "
+                           "u_sn=?), (select count(*) from ") +
+               header +
+               "=?), (select count(*) from kzm_djyl where yl_djh=? and yl_zj<>?), (select ck_name from kzm_ckxx "
+               "where ck_sn=? order by id limit 1), (select u_name from kzm_user where u_sn=? order by id limit 1), "
+               "(select yh_name from kzm_yhzh where yh_sn=? order by id limit 1), (select count(*) from kzm_khxx where "
+               "kh_sn=?), (select kh_name from kzm_khxx where kh_sn=? order by id limit 1)";
+        if (extra) text += std::string(", (") + extra + ")";
+    }
+    return text.c_str();
+}
+const char* const kSaleParties = PartiesSql("kzm_lsxsd where gl_djh", nullptr);
+const char* const kTillParties = PartiesSql("kzm_lsxsd where gl_djh", "select count(*) from kzm_posxsd where gl_djh=?");
+const char* const kReceiptParties = PartiesSql("kzm_khfk where kf_sn", nullptr);
 
 // The checks every posting makes: handler and partner there, the number
 // neither posted nor held elsewhere (the warehouse, when the kind needs one).
@@ -544,20 +546,6 @@ void OrThrow(const Outcome<T>& o)
     if (!o) throw DbError(o.refusal(), {});
 }
 
-pos::PosSale PaymentOf(const Sale& s)
-{
-    pos::PosSale p;
-    p.docNo = s.docNo;
-    p.customerCode = s.customerCode;
-    p.warehouseCode = s.warehouseCode;
-    p.handlerCode = s.handlerCode;
-    p.accountCode = s.accountCode;
-    p.note = s.note;
-    p.paymentDecimals = 2;
-    p.tendered = Money(1000000);
-    return p;
-}
-
 BareDoc BareSaleOf(const Sale& s, const PostingContext& ctx)
 {
     BareDoc d = BareDocOf(s.docNo, s.customerCode, s.warehouseCode, s.handlerCode, s.accountCode, s.date, ctx.time,
@@ -676,7 +664,7 @@ SizeFigures Measure(qint64 journalRows, int runs)
         QList<pos::PosSale> ours;
         QList<Sale> raw;
         for (int i = 0; i < made; ++i) {
-            ours << PaymentOf(MakeBenchSale(d, rng, today, kTillLines));
+            ours << TillPaymentOf(MakeBenchSale(d, rng, today, kTillLines));
             raw << MakeBenchSale(d, rng, today, kTillLines);
         }
         int a = 0, b = 0;
@@ -746,7 +734,7 @@ void PrintStatements()
     const QDate day = d.lastDay.addDays(1);
     OpenSales(QStringLiteral("300000"), 0, day);
     const Sale s = MakeBenchSale(d, rng, day, 3);
-    const pos::PosSale p = PaymentOf(MakeBenchSale(d, rng, QDate::currentDate(), 3));
+    const pos::PosSale p = TillPaymentOf(MakeBenchSale(d, rng, QDate::currentDate(), 3));
     sqlite3_trace_v2(ProgramHandle(), SQLITE_TRACE_STMT, Traced, nullptr);
     std::printf("sale\n");
     OrThrow(PostSale(PostingContext::Current(), s));
