@@ -10,7 +10,7 @@
 // of all time, and the daily list of the last year. Targets: the overview of
 // one month at the large history at most 1.5× the middle one (the period
 // reads the date indexes, not the history). Every figure is the median of
-// `runs` runs (default 7).
+// `runs` runs (default 7), the program's and the raw rounds alternated.
 #include "benchdata.h"
 #include "benchmain.h"
 #include "rawbaseline.h"
@@ -38,6 +38,7 @@ const char* const kNames[Kinds] = {"overview, one month", "overview, all time", 
 
 struct Figure {
     double ms = 0, rawMs = 0;
+    Alternated rounds;
 };
 
 struct Figures {
@@ -47,9 +48,15 @@ struct Figures {
 
 Figure Measure(RawBaseline& raw, const SqlText& s, const std::function<void()>& measured, int runs)
 {
+    // The same statement over the raw connection, the rounds alternated.
+    const QList<QVariant> values = RawValues(s);
+    const auto bare = [&] { raw.select(s.sql, values); };
+    measured();
+    bare();
     Figure f;
-    f.ms = TimedMs(measured, runs);
-    f.rawMs = RawSelectMs(raw, s, runs);
+    f.rounds = Alternate(measured, bare, runs);
+    f.ms = f.rounds.ours.median;
+    f.rawMs = f.rounds.raw.median;
     return f;
 }
 
@@ -62,6 +69,7 @@ Figures MeasureHistory(qint64 rows, int runs)
     CurrentOperatorName = QStringLiteral("admin");
     out.journal = JournalRows();
     RawBaseline raw(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
+    UseBenchCache(raw);
     const QDate month = QDate(d.lastDay.year(), d.lastDay.month(), 1).addMonths(-1);
     const AnalysisFilter m{AnalysisPeriod(month, month.addMonths(1).addDays(-1)), {}};
     const AnalysisFilter all{AnalysisPeriod(QDate(2010, 1, 1), d.lastDay), {}};
@@ -97,6 +105,8 @@ int Main(int argc, char** argv)
     for (int k = 0; k < Kinds; ++k)
         std::printf("%-24s %8.1f ms %8.1f ms %7.2f %8.1f ms %7.2f\n", kNames[k], m.f[k].ms, l.f[k].ms, l.f[k].ms / m.f[k].ms,
                     l.f[k].rawMs, l.f[k].ms / l.f[k].rawMs);
+    std::printf("\n%-24s %22s\n", "large, alternated rounds", "×raw (quartiles)");
+    for (int k = 0; k < Kinds; ++k) std::printf("%-24s %22s\n", kNames[k], Shown(l.f[k].rounds.ratio, 2).constData());
     std::printf("target: the overview of one month large/middle at most 1.5\n");
     return 0;
 }

@@ -50,25 +50,11 @@ struct Figures {
 };
 
 // Opening a page's statement into a query, as the page does, against the same
-// statement over the bare connection; prints both and their ratio.
+// statement over the bare connection, the rounds alternated; prints both and
+// their ratio.
 void MeasurePageQuery(const char* what, const SqlText& s, RawBaseline& raw, int runs)
 {
-    QList<QVariant> values;
-    for (const SqlValue& v : s.params) values << v.variant();
-    QList<double> ours, bare;
-    qint64 rows = 0, rawRows = 0;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer c;
-        c.start();
-        Query q(QStringLiteral("BenchAccounts"));
-        q.setSql(s.sql, s.params);
-        q.open();
-        ours << c.nsecsElapsed() / 1e6;
-        rows = q.recordCount();
-        bare << raw.select(s.sql, values, &rawRows);
-    }
-    std::printf("%-26s %8lld rows %9.2f ms, bare select %8lld rows %9.2f ms: %.2f (target at most 3)\n", what,
-                (long long)rows, Median(ours), (long long)rawRows, Median(bare), Median(ours) / Median(bare));
+    std::printf("%-26s %s (target at most 3)\n", what, ShownFigure(MeasureStatement(raw, s, runs)).constData());
 }
 
 void MeasurePages(const BenchData& d, RawBaseline& raw, int runs)
@@ -97,6 +83,7 @@ Figures Measure(qint64 journalRows, int runs)
     QRandomGenerator rng(17);
     const QDate day = d.lastDay.addDays(1);
     RawBaseline raw(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
+    UseBenchCache(raw);
     MeasurePages(d, raw, std::max(3, runs / 4));
     QList<double> deletion, baseline;
     for (int i = 0; i < runs; ++i) {

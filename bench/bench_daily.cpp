@@ -11,8 +11,8 @@
 // the window's first showing is read as the window reads it (collection
 // list, goods reminders and stock alarm of the day after the history, each
 // into a query) and the same three statements through the raw program.
-// Prints medians and ratios: first showing / bare statements (target at most
-// 2) and large / small first showing (target at most 1.5: the collection list
+// The program's and the raw rounds alternate (see Alternate). Prints medians
+// and ratios: first showing / bare statements (target at most 2) and large / small first showing (target at most 1.5: the collection list
 // reads the sales due that day by their date's index, not the history).
 #include "benchdata.h"
 #include "benchmain.h"
@@ -40,6 +40,7 @@ struct ReminderFigures {
     qint64 listed[3] = {0, 0, 0};
     double firstShowMs = 0;
     double bareMs = 0;
+    Alternated rounds;
 };
 
 // Collection dates, minimum stocks and goods reminders over the generated books.
@@ -98,30 +99,29 @@ ReminderFigures MeasureReminders(int sales, int goods, int runs)
                                    GoodsReminderSql(QString(), today, today, today),
                                    ReminderStockAlarmSql(QStringLiteral("-1"), QString())};
     RawBaseline raw(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
-    QList<double> shown, bare;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer c;
-        c.start();
+    UseBenchCache(raw);
+    QList<QVariant> values[3];
+    for (int i = 0; i < 3; ++i) values[i] = RawValues(statements[i]);
+    const auto show = [&] {
         for (int i = 0; i < 3; ++i) {
             Query q(QStringLiteral("BenchReminders%1").arg(i));
             q.setSql(statements[i].sql, statements[i].params);
             q.open();
             f.listed[i] = q.recordCount();
         }
-        shown << c.nsecsElapsed() / 1e6;
-        double rawMs = 0;
-        for (const SqlText& s : statements) {
-            QList<QVariant> values;
-            for (const SqlValue& v : s.params) values << v.variant();
-            rawMs += raw.select(s.sql, values);
-        }
-        bare << rawMs;
-    }
-    f.firstShowMs = Median(shown);
-    f.bareMs = Median(bare);
+    };
+    const auto bare = [&] {
+        for (int i = 0; i < 3; ++i) raw.select(statements[i].sql, values[i]);
+    };
+    show();
+    bare();
+    f.rounds = Alternate(show, bare, runs);
+    f.firstShowMs = f.rounds.ours.median;
+    f.bareMs = f.rounds.raw.median;
     std::printf("first showing: %lld collections, %lld goods reminders, %lld stock alarms; median %.3f ms, "
-                "bare statements %.3f ms (%d runs)\n\n",
-                (long long)f.listed[0], (long long)f.listed[1], (long long)f.listed[2], f.firstShowMs, f.bareMs, runs);
+                "bare statements %.3f ms (%d alternated runs), ×bare %s\n\n",
+                (long long)f.listed[0], (long long)f.listed[1], (long long)f.listed[2], f.firstShowMs, f.bareMs, runs,
+                Shown(f.rounds.ratio, 2).constData());
     return f;
 }
 
@@ -131,8 +131,8 @@ void ReportReminders(const ReminderFigures& a, const ReminderFigures& b)
     std::printf("%-36s %12lld %12lld\n", "sales", (long long)a.sales, (long long)b.sales);
     std::printf("%-36s %12.3f %12.3f\n", "first showing, median ms", a.firstShowMs, b.firstShowMs);
     std::printf("%-36s %12.3f %12.3f\n", "bare statements, median ms", a.bareMs, b.bareMs);
-    std::printf("first showing / bare statements: small %.2f, large %.2f (target at most 2)\n",
-                a.firstShowMs / a.bareMs, b.firstShowMs / b.bareMs);
+    std::printf("first showing / bare statements, alternated rounds: small %s, large %s (target at most 2)\n",
+                Shown(a.rounds.ratio, 2).constData(), Shown(b.rounds.ratio, 2).constData());
     std::printf("large / small first showing: %.2f (target at most 1.5)\n", b.firstShowMs / a.firstShowMs);
 }
 

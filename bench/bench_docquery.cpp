@@ -1,6 +1,6 @@
 // Opening the document query on a long history, beside its raw baseline: the
-// seventeen selects of its kinds run bare, one after the other, through the
-// bare connection.
+// same selects of its kinds run one after the other through the bare
+// connection.
 //
 //   benchmarks bench_docquery [journal-rows [runs]]
 //
@@ -8,8 +8,9 @@
 // parts, twenty lines each) gets besides, for every other kind of the list,
 // one document to every twenty receipts and sales (headers only: the list
 // reads no lines). Measured: the kinds' selects opened in turn into the
-// window's query, every row loaded. Target: at most 1.5× the sum of the bare selects.
-// Every figure is the median of `runs` runs (default 5).
+// window's query, every row loaded. Target: at most 1.5× the bare selects.
+// Every figure is the median of `runs` alternated rounds (default 5) with
+// its quartiles.
 #include "benchdata.h"
 #include "benchmain.h"
 #include "rawbaseline.h"
@@ -107,27 +108,14 @@ int Main(int argc, char** argv)
     AddOtherKinds(d, documents / 20);
     CurrentOperatorName = QStringLiteral("admin");
 
-    int rows = 0;
-    const double ms = TimedMs([&] {
-        Query q(QStringLiteral("Q_Djcx1"));
-        q.setSqlInTurn(DocumentListSql());
-        q.open();
-        rows = q.recordCount();
-    }, runs);
+    // The kinds' selects as the window reads them, in turn into one query,
+    // beside the same selects run one after the other over the raw
+    // connection, the rounds alternated.
     RawBaseline raw(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
-    qint64 rawRows = 0;
-    const double rawMs = TimedMs([&] {
-        rawRows = 0;
-        for (const DocumentQueryKind& k : DocumentQueryKinds()) {
-            qint64 n = 0;
-            raw.select(k.select, {}, &n);
-            rawRows += n;
-        }
-    }, runs);
-    std::printf("journal rows: %lld, documents listed: %d (bare selects: %lld)\n", (long long)JournalRows(), rows,
-                (long long)rawRows);
-    std::printf("%-36s %9.1f ms\n%-36s %9.1f ms\n%-36s %9.2f   (target at most 1.5)\n", "opening the document query", ms,
-                "its seventeen selects run bare", rawMs, "ratio", ms / rawMs);
+    UseBenchCache(raw);
+    const StatementFigure f = MeasureStatements(raw, DocumentListSql(), runs);
+    std::printf("journal rows: %lld\n", (long long)JournalRows());
+    std::printf("opening the document query: %s (target at most 1.5)\n", ShownFigure(f).constData());
     return 0;
 }
 

@@ -42,6 +42,7 @@ struct Figures {
     double rawSaleMs = 0;
     double listMs = 0;
     double bareMs = 0;
+    Spread listRatio; // of the alternated rounds
     qint64 listed = 0;
 };
 
@@ -124,23 +125,13 @@ Figures Measure(qint64 journalRows, int runs, qint64 lentRows)
         filter.from = first.toString(QStringLiteral("yyyy-MM-dd"));
         filter.to = first.addDays(365).toString(QStringLiteral("yyyy-MM-dd"));
         const SqlText s = LentLinesSql(filter);
-        QList<QVariant> values;
-        for (const SqlValue& v : s.params) values << v.variant();
-        QList<double> list, bare;
-        for (int i = 0; i < runs; ++i) {
-            Query q(QStringLiteral("BenchLentLines"));
-            QElapsedTimer c1;
-            c1.start();
-            q.setSql(s.sql, s.params);
-            q.open();
-            list << c1.nsecsElapsed() / 1e6;
-            f.listed = q.recordCount();
-            bare << raw.select(s.sql, values);
-        }
-        f.listMs = Median(list);
-        f.bareMs = Median(bare);
-        std::printf("outstanding list over %lld lent rows: %lld listed, median %.3f ms, bare select %.3f ms\n",
-                    (long long)lentRows, (long long)f.listed, f.listMs, f.bareMs);
+        UseBenchCache(raw);
+        const StatementFigure l = MeasureStatement(raw, s, runs);
+        f.listed = l.rows;
+        f.listMs = l.ms;
+        f.bareMs = l.rawMs;
+        f.listRatio = l.rounds.ratio;
+        std::printf("outstanding list over %lld lent rows: %s\n", (long long)lentRows, ShownFigure(l).constData());
     }
     std::printf("\n");
     return f;
@@ -168,7 +159,8 @@ int Main(int argc, char** argv)
     std::printf("large / small conversion: %.2f (target at most 1.5)\n", b.conversionMs / a.conversionMs);
     std::printf("conversion / raw sale: small %.2f, large %.2f (target at most 3)\n", a.conversionMs / a.rawSaleMs,
                 b.conversionMs / b.rawSaleMs);
-    std::printf("outstanding list / bare select: %.2f (target at most 2)\n", b.listMs / b.bareMs);
+    std::printf("outstanding list / bare select, alternated rounds: %s (target at most 2)\n",
+                Shown(b.listRatio, 2).constData());
     return 0;
 }
 

@@ -4,9 +4,11 @@
 //
 //   benchmarks bench_listmemory [rows]
 //
-// Prints the resident memory before and after the load (and after a second
-// load replaced the first), the bytes a row takes, and the table's size in
-// the database file.
+// (The connection's page cache: see BenchCacheKiB.)
+//
+// Prints the resident memory before and after the load, after closing it, and
+// after a second and a third load replaced the one before, the bytes a row
+// takes, and the table's size in the database file.
 #include "benchdata.h"
 #include "benchmain.h"
 
@@ -47,6 +49,7 @@ int Main(int argc, char** argv)
     BenchDataOptions o;
     o.bulkReceipts = int(rows / o.linesPerReceipt);
     const BenchData d = GenerateBenchData(o, true);
+    if (const int kib = BenchCacheKiB()) SetProgramCacheKiB(kib);
     const qint64 journal = JournalRows();
     qint64 pages = 0; // the journal's pages, where the engine can count them
     try {
@@ -66,14 +69,20 @@ int Main(int argc, char** argv)
     list.open();
     const double ms = c.nsecsElapsed() / 1e6;
     const qint64 after = ResidentKiB();
+    // Loaded again twice, as a clerk presses the search button again: the
+    // second list takes the room the first left.
     list.close();
+    const qint64 closed = ResidentKiB();
     list.open();
     const qint64 again = ResidentKiB();
+    list.open();
+    const qint64 third = ResidentKiB();
     const qint64 n = list.recordCount();
     std::printf("journal rows %lld; journal detail of all time: %lld rows, %d columns, loaded in %.0f ms\n",
                 (long long)journal, (long long)n, list.fieldCount(), ms);
-    std::printf("resident before %.1f MiB, after %.1f MiB, after loading again %.1f MiB\n", before / 1024.0,
-                after / 1024.0, again / 1024.0);
+    std::printf("resident before %.1f MiB, after %.1f MiB, closed %.1f MiB, after loading again %.1f MiB, "
+                "and a third time %.1f MiB\n",
+                before / 1024.0, after / 1024.0, closed / 1024.0, again / 1024.0, third / 1024.0);
     std::printf("held by the list: %.1f MiB, %.0f bytes a row; the journal table on disk: %.1f MiB\n",
                 (after - before) / 1024.0, n ? (after - before) * 1024.0 / double(n) : 0.0,
                 double(pages * pageSize) / 1048576.0);

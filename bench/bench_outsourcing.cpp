@@ -1,8 +1,8 @@
 // Posting an outsourced processing order of 50 material lines on a small and
 // on a large history, beside a raw SQLite program writing the rows of the same
 // order; and the summaries of the outsourcing query over the large history,
-// for one month and for all time, each beside the bare select of the rows it
-// reads.
+// for one month and for all time, each beside the same statement over the raw
+// connection, the rounds alternated.
 //
 //   benchmarks bench_outsourcing [orders [runs]]
 //
@@ -167,95 +167,40 @@ void AddOutsourcingHistory(const BenchData& d, int orders)
     t.commit();
 }
 
-double OpenMs(const QList<SqlText>& statements, int runs, int* rows)
-{
-    return TimedMs(
-        [&] {
-            *rows = 0;
-            for (const SqlText& s : statements) {
-                Query q(QStringLiteral("BenchOutsourcing"));
-                q.setSql(s.sql, s.params);
-                q.open();
-                *rows += q.recordCount();
-            }
-        },
-        runs);
-}
-
 // Each summary of the outsourcing query for the last full month and for all
-// time, beside the bare select of the rows it reads.
-void MeasureSummaries(const BenchData& d, int runs)
+// time, beside the same statement over the raw connection, the rounds
+// alternated.
+void MeasureSummaries(RawBaseline& raw, const BenchData& d, int runs)
 {
     const QDate first = QDate(d.lastDay.year(), d.lastDay.month(), 1).addMonths(-1);
     const OutsourcingQuery month{first.toString(QStringLiteral("yyyy-MM-dd")),
                                  first.addMonths(1).addDays(-1).toString(QStringLiteral("yyyy-MM-dd"))};
     const OutsourcingQuery always{QStringLiteral("1900-01-01"), QStringLiteral("2999-12-31")};
-    const auto bare = [](const QString& select, const QString& column, const OutsourcingQuery& q) {
-        return SqlText{select + QStringLiteral(" where %1>=? and %1<=?").arg(column), {q.from, q.to + QStringLiteral(" 23:59:59")}};
-    };
-    const QString orders = QStringLiteral("select o.* from kzm_wfjgd o");
-    const QString orderLines = QStringLiteral("select l.*, o.* from kzm_wfjgdpl l join kzm_wfjgd o on o.gl_djh=l.gl_djh");
-    const QString adjustmentLines =
-        QStringLiteral("select l.*, t.* from kzm_wftzdpl l join kzm_wftzd t on t.gl_djh=l.gl_djh");
-    const QString adjustmentLinesOfOrders = QStringLiteral(
-        "select l.*, t.*, o.* from kzm_wftzdpl l join kzm_wftzd t on t.gl_djh=l.gl_djh join kzm_wfjgd o on o.gl_djh=l.gl_djh2");
-    using Statements = std::function<QList<SqlText>(const OutsourcingQuery&)>;
     struct Summary {
         const char* name;
-        Statements ours, bare;
-    };
-    const Statements materialRows = [&](const OutsourcingQuery& q) {
-        return QList<SqlText>{bare(orderLines, QStringLiteral("o.wf_fdrq"), q),
-                              bare(adjustmentLines, QStringLiteral("t.wt_rq"), q)};
-    };
-    const Statements groupedMaterialRows = [&](const OutsourcingQuery& q) {
-        return QList<SqlText>{bare(orderLines, QStringLiteral("o.wf_fdrq"), q),
-                              bare(adjustmentLinesOfOrders, QStringLiteral("t.wt_rq"), q)};
-    };
-    const Statements orderRows = [&](const OutsourcingQuery& q) {
-        return QList<SqlText>{bare(orders, QStringLiteral("o.wf_fdrq"), q)};
+        std::function<SqlText(const OutsourcingQuery&)> statement;
     };
     const QList<Summary> summaries{
-        {"materials sent", [](const OutsourcingQuery& q) { return QList<SqlText>{OutsourcedMaterialSummarySql(q)}; },
-         materialRows},
-        {"adjustments", [](const OutsourcingQuery& q) { return QList<SqlText>{AdjustmentSummarySql(q)}; },
-         [&](const OutsourcingQuery& q) { return QList<SqlText>{bare(adjustmentLines, QStringLiteral("t.wt_rq"), q)}; }},
+        {"materials sent", [](const OutsourcingQuery& q) { return OutsourcedMaterialSummarySql(q); }},
+        {"adjustments", [](const OutsourcingQuery& q) { return AdjustmentSummarySql(q); }},
         {"departments, products",
-         [](const OutsourcingQuery& q) {
-             return QList<SqlText>{OutsourcedProductStatsSql(OutsourcingGroup::Department, q)};
-         },
-         orderRows},
+         [](const OutsourcingQuery& q) { return OutsourcedProductStatsSql(OutsourcingGroup::Department, q); }},
         {"departments, materials",
-         [](const OutsourcingQuery& q) {
-             return QList<SqlText>{OutsourcedMaterialStatsSql(OutsourcingGroup::Department, q)};
-         },
-         groupedMaterialRows},
+         [](const OutsourcingQuery& q) { return OutsourcedMaterialStatsSql(OutsourcingGroup::Department, q); }},
         {"processors, products",
-         [](const OutsourcingQuery& q) {
-             return QList<SqlText>{OutsourcedProductStatsSql(OutsourcingGroup::Processor, q)};
-         },
-         orderRows},
+         [](const OutsourcingQuery& q) { return OutsourcedProductStatsSql(OutsourcingGroup::Processor, q); }},
         {"processors, materials",
-         [](const OutsourcingQuery& q) {
-             return QList<SqlText>{OutsourcedMaterialStatsSql(OutsourcingGroup::Processor, q)};
-         },
-         groupedMaterialRows},
+         [](const OutsourcingQuery& q) { return OutsourcedMaterialStatsSql(OutsourcingGroup::Processor, q); }},
     };
-    std::printf("%-24s %9s %7s %9s %9s %6s   %9s %7s %9s %9s %6s\n", "summary (ms, rows)", "month", "", "bare", "",
-                "ratio", "all time", "", "bare", "", "ratio");
+    UseBenchCache(raw);
     double worst = 0;
-    for (const Summary& s : summaries) {
-        std::printf("%-24s", s.name);
-        for (const OutsourcingQuery* q : {&month, &always}) {
-            int rows = 0, bareRows = 0;
-            const double ms = OpenMs(s.ours(*q), runs, &rows);
-            const double bareMs = OpenMs(s.bare(*q), runs, &bareRows);
-            worst = std::max(worst, ms / bareMs);
-            std::printf(" %9.2f %7d %9.2f %9d %6.2f  ", ms, rows, bareMs, bareRows, ms / bareMs);
+    for (const Summary& s : summaries)
+        for (const auto& [when, q] : {std::pair{"month", &month}, std::pair{"all time", &always}}) {
+            const StatementFigure f = MeasureStatement(raw, s.statement(*q), runs);
+            worst = std::max(worst, f.rounds.ratio.median);
+            std::printf("%-24s %-8s %s\n", s.name, when, ShownFigure(f).constData());
         }
-        std::printf("\n");
-    }
-    std::printf("outsourcing query summaries: worst summary / bare select %.2f (target at most 3)\n\n", worst);
+    std::printf("outsourcing query summaries: worst summary / bare statement %.2f (target at most 3)\n\n", worst);
 }
 
 Figures Measure(int orders, int runs)
@@ -300,7 +245,7 @@ Figures Measure(int orders, int runs)
     f.postingMs = Median(posting);
     f.baselineMs = Median(baseline);
     std::printf("median posting %.3f ms, median raw SQLite %.3f ms (%d runs)\n\n", f.postingMs, f.baselineMs, runs);
-    if (orders > 0) MeasureSummaries(d, std::min(runs, 7));
+    if (orders > 0) MeasureSummaries(raw, d, std::min(runs, 7));
     return f;
 }
 

@@ -7,9 +7,9 @@
 // receipts, returns and payments, on the customer side sales, returns and
 // receipts, spread over 200 partners), of which one supplier and one customer
 // hold 1,000 each; then the view's list of that partner (the program's query,
-// every row loaded) beside the bare select of the same rows through a bare
-// SQLite connection (no joins, every column read) and beside the view's
-// statement through that connection. The same on books of a tenth the size,
+// every row loaded) beside the view's statements through a bare SQLite
+// connection (prepared once, every column read), the program's and the bare
+// rounds alternated. The same on books of a tenth the size,
 // where the partner's rows lie ten times closer together ("bare l/s": how the
 // bare select grows with the books). Targets: each list at most 2× its bare
 // select, and the large books' list at most 1.5× the small books'. Beside
@@ -49,8 +49,8 @@ const QString kShown = QStringLiteral("100001"); // the partner whose list is me
 
 struct SideFigure {
     const char* name;
-    double ms = 0, rawMs = 0;
-    double statementMs = 0; // the view's statements through the bare connection
+    double ms = 0, rawMs = 0; // medians of the alternated rounds
+    Spread ratio{};           // the rounds' ratios
     double stepsMs = 0;     // the same prepared once and stepped, no value read
     qint64 rows = 0;
 };
@@ -143,35 +143,13 @@ SideFigure Measure(RawBaseline& raw, const QString& file, const char* name, Part
 {
     SideFigure f{name};
     const QList<SqlText> list = daily::ViewDocumentsSql(side, kShown);
-    // The view keeps its list and reopens it for each partner picked.
-    Query q(QStringLiteral("BenchPartnerView"));
-    q.setSqlInTurn(list);
-    q.open(); // one run first, as the other figures get theirs
-    f.ms = TimedMs([&] {
-        q.setSqlInTurn(list);
-        q.open();
-        f.rows = q.recordCount();
-    }, runs);
-    q.close();
-    const QStringList bare =
-        side == PartnerSide::Supplier
-            ? QStringList{QStringLiteral("select j_sn, ck_sn, j_yfje, j_sfje, u_sn, ghs_sn from kzm_jhd where ghs_sn=?"),
-                          QStringLiteral("select gl_djh, ck_sn, th_yfje, th_sfje, u_sn, ghs_sn from kzm_thd where ghs_sn=?"),
-                          QStringLiteral("select gf_sn, gf_fkje, gf_fkfs, u_sn, ghs_sn from kzm_ghsfk where ghs_sn=?")}
-            : QStringList{QStringLiteral("select gl_djh, ck_sn, ls_yfje, ls_sfje, u_sn, kh_sn from kzm_lsxsd where kh_sn=?"),
-                          QStringLiteral("select gl_djh, ck_sn, th_yfje, th_sfje, u_sn, kh_sn from kzm_xsthd where kh_sn=?"),
-                          QStringLiteral("select kf_sn, kf_fkje, kf_fkfs, u_sn, kh_sn from kzm_khfk where kh_sn=?")};
-    f.rawMs = TimedMs([&] {
-        for (const QString& sql : bare) raw.select(sql, {kShown});
-    }, runs);
-    QList<QList<QVariant>> values;
-    for (const SqlText& s : list) {
-        values.append(QList<QVariant>());
-        for (const SqlValue& v : s.params) values.last() << v.variant();
-    }
-    f.statementMs = TimedMs([&] {
-        for (int i = 0; i < list.size(); ++i) raw.select(list[i].sql, values[i]);
-    }, runs);
+    // The view's statements read in turn into its query beside the same
+    // statements over the raw connection, the rounds alternated.
+    const StatementFigure m = MeasureStatements(raw, list, runs);
+    f.ms = m.ms;
+    f.rawMs = m.rawMs;
+    f.ratio = m.rounds.ratio;
+    f.rows = m.rows;
     f.stepsMs = StepsMs(file, list, runs);
     return f;
 }
@@ -186,6 +164,7 @@ QList<SideFigure> MeasureBooks(int documents, int runs)
     std::printf("books: %d headers a side in %.1f s\n", documents, t.elapsed() / 1000.0);
     const QString file = QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName();
     RawBaseline raw(file);
+    UseBenchCache(raw);
     return {Measure(raw, file, "supplier's documents", PartnerSide::Supplier, runs),
             Measure(raw, file, "customer's documents", PartnerSide::Customer, runs)};
 }
@@ -203,12 +182,12 @@ int Main(int argc, char** argv)
     }
     const QList<SideFigure> small = MeasureBooks(std::max(1000, documents / 10), runs);
     const QList<SideFigure> large = MeasureBooks(documents, runs);
-    std::printf("\n%-24s %11s %11s %7s %14s %8s %11s %8s %10s %11s\n", "one partner's list", "program", "bare", "×bare",
-                "its statement", "rows", "small books", "large/small", "bare l/s", "steps");
+    std::printf("\n%-24s %11s %11s %22s %8s %11s %8s %10s %11s\n", "one partner's list", "program", "bare",
+                "×bare (quartiles)", "rows", "small books", "large/small", "bare l/s", "steps");
     for (int i = 0; i < large.size(); ++i) {
         const SideFigure& l = large[i];
-        std::printf("%-24s %8.2f ms %8.2f ms %7.2f %11.2f ms %8lld %8.2f ms %8.2f %10.2f %8.2f ms\n", l.name, l.ms,
-                    l.rawMs, l.ms / l.rawMs, l.statementMs, (long long)l.rows, small[i].ms, l.ms / small[i].ms,
+        std::printf("%-24s %8.2f ms %8.2f ms %22s %8lld %8.2f ms %8.2f %10.2f %8.2f ms\n", l.name, l.ms, l.rawMs,
+                    Shown(l.ratio, 2).constData(), (long long)l.rows, small[i].ms, l.ms / small[i].ms,
                     l.rawMs / small[i].rawMs, l.stepsMs);
     }
     std::printf("targets: at most 2× the bare select; large / small books at most 1.5\n");

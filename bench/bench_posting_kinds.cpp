@@ -613,7 +613,7 @@ KindFigures Rounds(int runs, const std::function<void()>& ours, const std::funct
         };
     };
     KindFigures k;
-    k.rounds = Alternate(counted(ours, cpuOurs), counted(bare, cpuBare), runs, [&] {
+    k.rounds = Alternate(counted(ours, cpuOurs), counted(bare, cpuBare), runs, [&](int) {
         CheckpointWhenIdle(0);
         b.checkpoint();
     });

@@ -1,7 +1,8 @@
 // Posting a processing order of 20 products with 5 materials each on a small
 // and on a large history, beside a raw SQLite program writing the rows of
 // another such order; and the processing picker's list of 50,000 goods
-// ordered by how often they were processed, beside the bare select.
+// ordered by how often they were processed, beside the same statement over
+// the raw connection.
 //
 //   benchmarks bench_production [small-journal-rows [large-journal-rows [runs [picker-goods]]]]
 //
@@ -27,8 +28,8 @@
 // default 100,000: four in ten processing orders of 2 products and 5
 // materials, three in ten production in and return documents and three in ten
 // requisitions and returns of 3 lines each, their journal rows with them),
-// for one month and for all time, each beside the bare select of the rows it
-// reads (target at most 3).
+// for one month and for all time, each beside the same statement over the raw
+// connection, the rounds alternated (target at most 3).
 //
 //   benchmarks bench_production [small [large [runs [picker-goods [view-documents]]]]]
 #include "benchdata.h"
@@ -164,7 +165,7 @@ RawProcessing RawOf(const ProcessingOrder& o)
     return raw;
 }
 
-void MeasureViews(const BenchData& d, int documents, int runs);
+void MeasureViews(RawBaseline& raw, const BenchData& d, int documents, int runs);
 
 Figures Measure(qint64 journalRows, int runs, int viewDocuments = 0)
 {
@@ -224,12 +225,12 @@ Figures Measure(qint64 journalRows, int runs, int viewDocuments = 0)
                 f.deletionMs, f.baselineMs, runs);
     std::printf("median pages written: posting %.0f, deletion %.0f, raw SQLite %.0f\n\n", f.postingPages,
                 f.deletionPages, f.baselinePages);
-    if (viewDocuments > 0) MeasureViews(d, viewDocuments, std::min(runs, 7));
+    if (viewDocuments > 0) MeasureViews(raw, d, viewDocuments, std::min(runs, 7));
     return f;
 }
 
 // The picker's list over `goods` products, each with a formula, against the
-// bare select of the same columns in the same order.
+// same statement over the raw connection, the rounds alternated.
 void MeasurePicker(int goods, int runs)
 {
     BenchDatabase db;
@@ -250,26 +251,9 @@ void MeasurePicker(int goods, int runs)
     ExecSql(QStringLiteral("analyze"));
     const PostingContext ctx = PostingContext::Current();
     const SqlText picker = ProcessingPickerSql(ctx, ProcessingTarget::Entry, QStringLiteral("JG000000000000"));
-    int rows = 0, bareRows = 0;
-    const double pickerMs = TimedMs(
-        [&] {
-            Query q(QStringLiteral("BenchPicker"));
-            q.setSql(picker.sql, picker.params);
-            q.open();
-            rows = q.recordCount();
-        },
-        runs);
-    const double bareMs = TimedMs(
-        [&] {
-            Query q(QStringLiteral("BenchBare"));
-            q.setSql(QStringLiteral("select g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_kc, g.g_jm, g.g_jgpl "
-                                    "from kzm_goods g order by g.g_jgpl desc, g.id"));
-            q.open();
-            bareRows = q.recordCount();
-        },
-        runs);
-    std::printf("picker list: %d rows in %.3f ms, bare select %d rows in %.3f ms, ratio %.2f (target at most 2)\n", rows,
-                pickerMs, bareRows, bareMs, pickerMs / bareMs);
+    RawBaseline raw(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
+    UseBenchCache(raw);
+    std::printf("picker list: %s (target at most 2)\n", ShownFigure(MeasureStatement(raw, picker, runs)).constData());
 }
 
 
@@ -370,21 +354,10 @@ void AddProductionHistory(const BenchData& d, int documents)
     t.commit();
 }
 
-double OpenMs(const SqlText& s, int runs, int* rows)
-{
-    return TimedMs(
-        [&] {
-            Query q(QStringLiteral("BenchView"));
-            q.setSql(s.sql, s.params);
-            q.open();
-            *rows = q.recordCount();
-        },
-        runs);
-}
-
 // Each view of the production query for the last full month and for all
-// time, beside the bare select of the rows it reads.
-void MeasureViews(const BenchData& d, int documents, int runs)
+// time, beside the same statement over the raw connection, the rounds
+// alternated.
+void MeasureViews(RawBaseline& raw, const BenchData& d, int documents, int runs)
 {
     QElapsedTimer t;
     t.start();
@@ -394,66 +367,33 @@ void MeasureViews(const BenchData& d, int documents, int runs)
     const ProductionQuery month{first.toString(QStringLiteral("yyyy-MM-dd")),
                                 first.addMonths(1).addDays(-1).toString(QStringLiteral("yyyy-MM-dd"))};
     const ProductionQuery always{QStringLiteral("1900-01-01"), QStringLiteral("2999-12-31")};
-    auto period = [](const ProductionQuery& q, const QString& column) {
-        return SqlText{QStringLiteral(" where %1>=? and %1<=?").arg(column), {q.from, q.to + QStringLiteral(" 23:59:59")}};
-    };
-    auto bare = [&](const QString& select, const ProductionQuery& q, const QString& column, const QString& tail = {}) {
-        const SqlText p = period(q, column);
-        return SqlText{select + p.sql + tail, p.params};
-    };
-    const QString orderLines = QStringLiteral("select b.*, h.* from kzm_scjgdlb b join kzm_scjgd h on h.gl_djh=b.gl_djh");
-    const QString materialLines = QStringLiteral("select m.*, h.* from kzm_scjgdpl m join kzm_scjgd h on h.gl_djh=m.gl_djh");
-    const QString productionLines = QStringLiteral("select l.*, h.* from kzm_scrksp l join kzm_scrkd h on h.gl_djh=l.gl_djh");
-    const QString deptLines = QStringLiteral("select l.*, h.* from kzm_bmlysp l join kzm_bmlyd h on h.gl_djh=l.gl_djh");
     struct View {
         const char* name;
-        std::function<SqlText(const ProductionQuery&)> ours, bare;
+        std::function<SqlText(const ProductionQuery&)> statement;
     };
     const QList<View> views{
-        {"products, summary", ProducedSummarySql, [&](const ProductionQuery& q) { return bare(orderLines, q, "h.jg_scrq"); }},
-        {"products, lines", ProducedLinesSql, [&](const ProductionQuery& q) { return bare(orderLines, q, "h.jg_scrq"); }},
-        {"materials, summary", MaterialSummarySql,
-         [&](const ProductionQuery& q) { return bare(materialLines, q, "h.jg_scrq"); }},
-        {"materials, lines", MaterialLinesSql, [&](const ProductionQuery& q) { return bare(materialLines, q, "h.jg_scrq"); }},
-        {"departments, products", DeptProductsSql,
-         [&](const ProductionQuery& q) { return bare(orderLines, q, "h.jg_scrq"); }},
-        {"departments, materials", DeptMaterialsSql,
-         [&](const ProductionQuery& q) { return bare(materialLines, q, "h.jg_scrq"); }},
-        {"production in, documents", [](const ProductionQuery& q) { return DeptDocumentsSql(DeptDocKind::Production, q); },
-         [&](const ProductionQuery& q) { return bare(QStringLiteral("select h.* from kzm_scrkd h"), q, "h.sc_rq"); }},
-        {"production in, summary", [](const ProductionQuery& q) { return DeptDocSummarySql(DeptDocKind::Production, q); },
-         [&](const ProductionQuery& q) { return bare(productionLines, q, "h.sc_rq"); }},
-        {"production in, journal", [](const ProductionQuery& q) { return DeptDocJournalSql(DeptDocKind::Production, q); },
-         [&](const ProductionQuery& q) {
-             return bare(QStringLiteral("select j.* from kzm_goodslist j"), q, "j.gl_kdrq",
-                         QStringLiteral(" and j.gl_flag in ('sc', 'st')"));
-         }},
-        {"requisitions, documents", [](const ProductionQuery& q) { return DeptDocumentsSql(DeptDocKind::Requisition, q); },
-         [&](const ProductionQuery& q) { return bare(QStringLiteral("select h.* from kzm_bmlyd h"), q, "h.ly_rq"); }},
-        {"requisitions, summary", [](const ProductionQuery& q) { return DeptDocSummarySql(DeptDocKind::Requisition, q); },
-         [&](const ProductionQuery& q) { return bare(deptLines, q, "h.ly_rq"); }},
-        {"requisitions, journal", [](const ProductionQuery& q) { return DeptDocJournalSql(DeptDocKind::Requisition, q); },
-         [&](const ProductionQuery& q) {
-             return bare(QStringLiteral("select j.* from kzm_goodslist j"), q, "j.gl_kdrq",
-                         QStringLiteral(" and j.gl_flag in ('ly', 'lt')"));
-         }},
+        {"products, summary", ProducedSummarySql},
+        {"products, lines", ProducedLinesSql},
+        {"materials, summary", MaterialSummarySql},
+        {"materials, lines", MaterialLinesSql},
+        {"departments, products", DeptProductsSql},
+        {"departments, materials", DeptMaterialsSql},
+        {"production in, documents", [](const ProductionQuery& q) { return DeptDocumentsSql(DeptDocKind::Production, q); }},
+        {"production in, summary", [](const ProductionQuery& q) { return DeptDocSummarySql(DeptDocKind::Production, q); }},
+        {"production in, journal", [](const ProductionQuery& q) { return DeptDocJournalSql(DeptDocKind::Production, q); }},
+        {"requisitions, documents", [](const ProductionQuery& q) { return DeptDocumentsSql(DeptDocKind::Requisition, q); }},
+        {"requisitions, summary", [](const ProductionQuery& q) { return DeptDocSummarySql(DeptDocKind::Requisition, q); }},
+        {"requisitions, journal", [](const ProductionQuery& q) { return DeptDocJournalSql(DeptDocKind::Requisition, q); }},
     };
-    std::printf("%-26s %8s %9s %9s %6s   %8s %9s %9s %6s\n", "view (ms, rows)", "month", "", "bare", "ratio", "all time",
-                "", "bare", "ratio");
+    UseBenchCache(raw);
     double worst = 0;
-    for (const View& v : views) {
-        std::printf("%-26s", v.name);
-        for (const ProductionQuery* q : {&month, &always}) {
-            int rows = 0, bareRows = 0;
-            const double ms = OpenMs(v.ours(*q), runs, &rows);
-            const double bareMs = OpenMs(v.bare(*q), runs, &bareRows);
-            worst = std::max(worst, ms / bareMs);
-            std::printf(" %8.2f %9d %9.2f %6.2f  ", ms, rows, bareMs, ms / bareMs);
-            (void)bareRows;
+    for (const View& v : views)
+        for (const auto& [when, q] : {std::pair{"month", &month}, std::pair{"all time", &always}}) {
+            const StatementFigure f = MeasureStatement(raw, v.statement(*q), runs);
+            worst = std::max(worst, f.rounds.ratio.median);
+            std::printf("%-26s %-8s %s\n", v.name, when, ShownFigure(f).constData());
         }
-        std::printf("\n");
-    }
-    std::printf("production query views: worst view / bare select %.2f (target at most 3)\n\n", worst);
+    std::printf("production query views: worst view / bare statement %.2f (target at most 3)\n\n", worst);
 }
 
 } // namespace

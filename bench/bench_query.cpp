@@ -9,7 +9,8 @@
 // query layer read cell by cell (QSqlQuery::next/value, as the server's rows
 // are read), and the bare select through its own SQLite connection stepping
 // every row and reading every column as text. Figures are medians of `runs`
-// runs (default 7), the three taken in turn. Target: Query::open at most 2× the bare select.
+// rounds (default 7), Query::open and the generic layer each alternated with
+// the bare select, with the quartiles of the rounds' ratios. Target: Query::open at most 2× the bare select.
 #include "benchdata.h"
 #include "benchmain.h"
 #include "rawbaseline.h"
@@ -66,18 +67,12 @@ void FillTable()
 struct Figure {
     double queryMs = 0, genericMs = 0, bareMs = 0;
     qint64 rows = 0;
+    Alternated rounds, genericRounds; // each beside the bare select
 };
 
-double Ms(const std::function<void()>& f)
-{
-    QElapsedTimer c;
-    c.start();
-    f();
-    return c.nsecsElapsed() / 1e6;
-}
-
-// The three ways taken in turn, run after run, so that none pays alone for
-// the heap the others left or for a busy moment of the machine.
+// Query::open and the generic layer each alternated with the bare select,
+// round by round, so that neither pays alone for the heap the other left or
+// for a busy moment of the machine.
 Figure Measure(RawBaseline& raw, int rows, int runs)
 {
     const QString sql = QStringLiteral("select * from kzm_benchrows where id <= ? order by id");
@@ -104,15 +99,11 @@ Figure Measure(RawBaseline& raw, int rows, int runs)
     query();
     generic();
     bare();
-    QList<double> q, g, b;
-    for (int i = 0; i < runs; ++i) {
-        q << Ms(query);
-        g << Ms(generic);
-        b << Ms(bare);
-    }
-    f.queryMs = Median(q);
-    f.genericMs = Median(g);
-    f.bareMs = Median(b);
+    f.rounds = Alternate(query, bare, runs);
+    f.genericRounds = Alternate(generic, bare, runs);
+    f.queryMs = f.rounds.ours.median;
+    f.genericMs = f.genericRounds.ours.median;
+    f.bareMs = f.rounds.raw.median;
     return f;
 }
 
@@ -127,12 +118,13 @@ int Main(int argc, char** argv)
     BenchDatabase db;
     FillTable();
     RawBaseline raw(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
-    std::printf("%-10s %14s %16s %12s %8s %10s\n", "rows", "Query::open", "generic layer", "bare", "×bare",
-                "generic×");
+    UseBenchCache(raw);
+    std::printf("%-10s %14s %16s %12s %22s %22s\n", "rows", "Query::open", "generic layer", "bare",
+                "×bare (quartiles)", "generic× (quartiles)");
     for (const int rows : {20000, kRows}) {
         const Figure f = Measure(raw, rows, runs);
-        std::printf("%-10lld %11.1f ms %13.1f ms %9.1f ms %8.2f %10.2f\n", (long long)f.rows, f.queryMs, f.genericMs,
-                    f.bareMs, f.queryMs / f.bareMs, f.genericMs / f.bareMs);
+        std::printf("%-10lld %11.1f ms %13.1f ms %9.1f ms %22s %22s\n", (long long)f.rows, f.queryMs, f.genericMs,
+                    f.bareMs, Shown(f.rounds.ratio, 2).constData(), Shown(f.genericRounds.ratio, 2).constData());
     }
     std::printf("target: Query::open at most 2× the bare select (17 columns)\n");
     return 0;

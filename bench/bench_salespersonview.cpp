@@ -1,12 +1,13 @@
 // The salesperson view: one staff member's documents of the six kinds, read
 // as the view reads them (each kind with its left joins in turn into a query,
-// then the four totals), beside the raw program's bare select of the same
-// documents' header rows (no joins, no union) in the same run; on 20,000 and
-// on 200,000 documents, each staff member handling 1,000 of them.
+// then the four totals), beside the raw program running the same statements
+// (prepared once, every row stepped and every column read), the rounds
+// alternated; on 20,000 and on 200,000 documents, each staff member handling
+// 1,000 of them.
 //
 //   benchmarks bench_salespersonview [small-documents [large-documents [runs]]]
 //
-// Prints medians, the ratio to the bare select (target at most 2) and the
+// Prints medians, the rounds' ratio to the bare statements (target at most 2) and the
 // ratio of the large to the small books (how the view grows with the books).
 #include "benchdata.h"
 #include "benchmain.h"
@@ -89,20 +90,13 @@ void WriteDocuments(qint64 documents)
 }
 
 // The header rows of the staff member's documents, as the raw program reads them.
-const char* const kBareSelect =
-    "select j_sn, j_yfje, j_sfje, u_sn, ck_sn from kzm_jhd where u_sn=? "
-    "union all select gl_djh, th_yfje, th_sfje, u_sn, ck_sn from kzm_thd where u_sn=? "
-    "union all select gf_sn, gf_fkje, gf_je, u_sn, '' from kzm_ghsfk where u_sn=? "
-    "union all select gl_djh, ls_yfje, ls_sfje, u_sn, ck_sn from kzm_lsxsd where u_sn=? "
-    "union all select gl_djh, th_yfje, th_sfje, u_sn, ck_sn from kzm_xsthd where u_sn=? "
-    "union all select kf_sn, kf_fkje, kf_je, u_sn, '' from kzm_khfk where u_sn=?";
-
 struct Figures {
     qint64 documents = 0;
     qint64 listed = 0;
     double viewMs = 0;
     double listMs = 0;
     double bareMs = 0;
+    Spread ratio; // of the alternated rounds
 };
 
 Figures Measure(qint64 documents, int runs)
@@ -114,32 +108,39 @@ Figures Measure(qint64 documents, int runs)
     std::printf("%lld documents written in %.1f s\n", (long long)documents, t.elapsed() / 1000.0);
     CheckpointWhenIdle(0);
     RawBaseline raw(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
+    UseBenchCache(raw);
     const qint64 staff = qMax<qint64>(1, documents / kDocumentsPerStaff);
     Figures f;
     f.documents = documents;
-    QList<double> view, list, bare;
-    for (int i = 0; i < runs; ++i) {
-        const QString who = StaffCode((i * 7) % staff);
+    // The view's statements of a staff member read into its query and
+    // totalled, and the same statements over the raw connection, alternated:
+    // each round another staff member.
+    QList<double> list;
+    QList<SqlText> statements;
+    const auto ours = [&] {
         QElapsedTimer c;
         c.start();
         Query q(QStringLiteral("BenchSalesperson"));
-        q.setSqlInTurn(SalespersonDocumentsSql(who));
+        q.setSqlInTurn(statements);
         q.open();
         list << c.nsecsElapsed() / 1e6;
         const SalespersonTotals totals = SalespersonTotalsOf(q);
-        view << c.nsecsElapsed() / 1e6;
         f.listed = q.recordCount();
         if (totals.purchases.isZero()) std::printf("no purchases?\n");
-        QList<QVariant> values;
-        for (int k = 0; k < 6; ++k) values << who;
-        bare << raw.select(QString::fromUtf8(kBareSelect), values);
-    }
-    f.viewMs = Median(view);
+    };
+    const auto raws = [&] {
+        for (const SqlText& st : statements) raw.select(st.sql, RawValues(st));
+    };
+    const Alternated rounds = Alternate(ours, raws, runs, [&](int i) {
+        statements = SalespersonDocumentsSql(StaffCode((i * 7) % staff));
+    });
+    f.viewMs = rounds.ours.median;
     f.listMs = Median(list);
-    f.bareMs = Median(bare);
+    f.bareMs = rounds.raw.median;
+    f.ratio = rounds.ratio;
     std::printf("one staff member: %lld documents listed, view median %.3f ms (the list alone %.3f ms), "
-                "bare select %.3f ms\n\n",
-                (long long)f.listed, f.viewMs, f.listMs, f.bareMs);
+                "bare statements %.3f ms, ×bare %s\n\n",
+                (long long)f.listed, f.viewMs, f.listMs, f.bareMs, Shown(f.ratio, 2).constData());
     return f;
 }
 
@@ -159,9 +160,9 @@ int Main(int argc, char** argv)
     const Figures b = Measure(large, runs);
     std::printf("%-36s %12lld %12lld\n", "documents", (long long)a.documents, (long long)b.documents);
     std::printf("%-36s %12.3f %12.3f\n", "view (list and totals), median ms", a.viewMs, b.viewMs);
-    std::printf("%-36s %12.3f %12.3f\n", "bare select, median ms", a.bareMs, b.bareMs);
-    std::printf("view / bare select: small %.2f, large %.2f (target at most 2)\n", a.viewMs / a.bareMs,
-                b.viewMs / b.bareMs);
+    std::printf("%-36s %12.3f %12.3f\n", "bare statements, median ms", a.bareMs, b.bareMs);
+    std::printf("view / bare statements, alternated rounds: small %s, large %s (target at most 2)\n",
+                Shown(a.ratio, 2).constData(), Shown(b.ratio, 2).constData());
     std::printf("large / small view: %.2f\n", b.viewMs / a.viewMs);
     return 0;
 }

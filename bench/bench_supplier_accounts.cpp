@@ -7,9 +7,9 @@
 // 100,000 journal rows, 1,000 suppliers; --full: 200,000 receipts, 1,000,000
 // journal rows, 5,000 suppliers) with a sale for every tenth receipt, then:
 // the all-time documents list, the all-time supply summary and the all-time
-// supplier accounts, each beside the bare select of the rows it reads and
-// beside its own statement (both through a bare SQLite connection, every
-// column read); and `runs` times (default 15)
+// supplier accounts, each beside its own statement through a bare SQLite
+// connection (prepared once, every column read), the rounds alternated; and
+// `runs` times (default 15)
 // a 20-line receipt posted (not timed) and deleted with a reason, beside a raw
 // SQLite program writing the rows of another such receipt. The deletion runs
 // on a small history (a tenth) as well. Targets: each list at most 3× its
@@ -41,9 +41,7 @@ namespace {
 
 struct ListFigure {
     const char* name;
-    double ms = 0, rawMs = 0;
-    double statementMs = 0; // the program's statement through the bare connection
-    qint64 rows = 0;
+    StatementFigure figure;
 };
 
 struct Figures {
@@ -53,23 +51,10 @@ struct Figures {
 };
 
 // The statement through the program's query (every row loaded) against the
-// bare selects of the rows it reads.
-ListFigure MeasureList(RawBaseline& raw, const char* name, const SqlText& s, const QStringList& bare, int runs)
+// same statement over the bare connection, the rounds alternated.
+ListFigure MeasureList(RawBaseline& raw, const char* name, const SqlText& s, int runs)
 {
-    ListFigure f{name};
-    f.ms = TimedMs([&] {
-        Query q(QStringLiteral("BenchSupplierAccounts"));
-        q.setSql(s.sql, s.params);
-        q.open();
-        f.rows = q.recordCount();
-    }, runs);
-    f.rawMs = TimedMs([&] {
-        for (const QString& sql : bare) raw.select(sql);
-    }, runs);
-    QList<QVariant> values;
-    for (const SqlValue& v : s.params) values << v.variant();
-    f.statementMs = TimedMs([&] { raw.select(s.sql, values); }, runs);
-    return f;
+    return {name, MeasureStatement(raw, s, runs)};
 }
 
 Figures Measure(int documents, int suppliers, int runs, bool lists)
@@ -94,24 +79,10 @@ Figures Measure(int documents, int suppliers, int runs, bool lists)
                                         QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))};
     if (lists) {
         const int listRuns = std::max(3, runs / 3);
-        f.lists << MeasureList(raw, "documents, all time", purchasing::SupplierDocumentsSql(all),
-                               {QStringLiteral("select j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, j_yhje, u_sn, j_note, "
-                                               "a_name from kzm_jhd"),
-                                QStringLiteral("select gl_djh, ghs_sn, ck_sn, th_thrq, th_yfje, th_sfje, u_sn, th_note, "
-                                               "a_name from kzm_thd")},
-                               listRuns);
-        f.lists << MeasureList(raw, "supply summary, all time", purchasing::SupplySummarySql(all),
-                               {QStringLiteral("select g_sn, gl_kdrq, gl_sl, gl_zje, ghs_sn from kzm_goodslist "
-                                               "where gl_flag in ('cj', 'ct')")},
-                               listRuns);
-        f.lists << MeasureList(raw, "supplier accounts, all time", purchasing::SupplierAccountsSql(all),
-                               {QStringLiteral("select ghs_sn, ghs_name, ghs_jm from kzm_ghsxx"),
-                                QStringLiteral("select ghs_sn, j_jhrq, j_yfje, j_sfje from kzm_jhd"),
-                                QStringLiteral("select ghs_sn, th_thrq, th_yfje, th_sfje from kzm_thd"),
-                                QStringLiteral("select l.g_sn, l.ls_zhje, d.ls_xsrq from kzm_lsxssp l "
-                                               "join kzm_lsxsd d on d.gl_djh=l.gl_djh"),
-                                QStringLiteral("select ghs_sn, gf_fkrq, gf_fkje from kzm_ghsfk")},
-                               listRuns);
+        UseBenchCache(raw);
+        f.lists << MeasureList(raw, "documents, all time", purchasing::SupplierDocumentsSql(all), listRuns);
+        f.lists << MeasureList(raw, "supply summary, all time", purchasing::SupplySummarySql(all), listRuns);
+        f.lists << MeasureList(raw, "supplier accounts, all time", purchasing::SupplierAccountsSql(all), listRuns);
     }
 
     QRandomGenerator rng(23);
@@ -158,11 +129,8 @@ int Main(int argc, char** argv)
 
     const Figures small = Measure(std::max(1, documents / 10), suppliers, runs, false);
     const Figures large = Measure(documents, suppliers, runs, true);
-    std::printf("%-30s %11s %11s %7s %14s %10s\n", "all-time lists", "program", "bare", "×bare", "its statement",
-                "rows");
-    for (const ListFigure& l : large.lists)
-        std::printf("%-30s %8.1f ms %8.1f ms %7.2f %11.1f ms %10lld\n", l.name, l.ms, l.rawMs, l.ms / l.rawMs,
-                    l.statementMs, (long long)l.rows);
+    std::printf("all-time lists, alternated rounds:\n");
+    for (const ListFigure& l : large.lists) std::printf("%-30s %s\n", l.name, ShownFigure(l.figure).constData());
     std::printf("\n%-34s %12s %12s\n", "", "small", "large");
     std::printf("%-34s %12lld %12lld\n", "journal rows", (long long)small.journalRows, (long long)large.journalRows);
     std::printf("%-34s %12.3f %12.3f\n", "receipt deletion, median ms", small.deletionMs, large.deletionMs);

@@ -708,7 +708,7 @@ QByteArray Shown(const Spread& s, int decimals)
 }
 
 Alternated Alternate(const std::function<void()>& ours, const std::function<void()>& raw, int runs,
-                     const std::function<void()>& between)
+                     const std::function<void(int)>& beforeRound)
 {
     const auto ms = [](const std::function<void()>& f) {
         QElapsedTimer c;
@@ -718,6 +718,7 @@ Alternated Alternate(const std::function<void()>& ours, const std::function<void
     };
     QList<double> a, b, r;
     for (int i = 0; i < runs; ++i) {
+        if (beforeRound) beforeRound(i);
         double x, y;
         if (i % 2 == 0) {
             x = ms(ours);
@@ -729,7 +730,6 @@ Alternated Alternate(const std::function<void()>& ours, const std::function<void
         a << x;
         b << y;
         r << (y > 0 ? x / y : 0);
-        if (between) between();
     }
     return {SpreadOf(a), SpreadOf(b), SpreadOf(r)};
 }
@@ -766,17 +766,59 @@ double RawSelectMs(RawBaseline& raw, const SqlText& s, int runs)
 
 StatementFigure MeasureStatement(RawBaseline& raw, const SqlText& s, int runs)
 {
+    return MeasureStatements(raw, {s}, runs);
+}
+
+StatementFigure MeasureStatements(RawBaseline& raw, const QList<SqlText>& turns, int runs)
+{
     StatementFigure f;
-    const QList<QVariant> values = RawValues(s);
-    f.rounds = Alternate(
-        [&] {
-            Query q(QStringLiteral("BenchStatement"));
-            q.setSql(s.sql, s.params);
-            q.open();
-            f.rows = q.recordCount();
-        },
-        [&] { raw.select(s.sql, values); }, runs);
+    QList<QList<QVariant>> values;
+    for (const SqlText& s : turns) values << RawValues(s);
+    const auto ours = [&] {
+        Query q(QStringLiteral("BenchStatement"));
+        if (turns.size() == 1) q.setSql(turns.first().sql, turns.first().params);
+        else q.setSqlInTurn(turns);
+        q.open();
+        f.rows = q.recordCount();
+    };
+    const auto bare = [&] {
+        qint64 all = 0;
+        for (int i = 0; i < turns.size(); ++i) {
+            qint64 n = 0;
+            raw.select(turns[i].sql, values[i], &n);
+            all += n;
+        }
+        f.rawRows = all;
+    };
+    // One of each first: both start with the statements prepared and the
+    // pages they read in the cache.
+    ours();
+    bare();
+    f.rounds = Alternate(ours, bare, runs);
     f.ms = f.rounds.ours.median;
     f.rawMs = f.rounds.raw.median;
     return f;
+}
+
+QByteArray ShownFigure(const StatementFigure& f)
+{
+    return QStringLiteral("%1 rows %2 ms, bare %3 rows %4 ms, ×bare %5")
+        .arg(f.rows)
+        .arg(QString::fromUtf8(Shown(f.rounds.ours, 2)), QString::number(f.rawRows),
+             QString::fromUtf8(Shown(f.rounds.raw, 2)), QString::fromUtf8(Shown(f.rounds.ratio, 2)))
+        .toUtf8();
+}
+
+int BenchCacheKiB()
+{
+    const QByteArray kib = qgetenv("KZM_BENCH_CACHE_KIB");
+    return kib.isEmpty() ? 0 : kib.toInt();
+}
+
+void UseBenchCache(RawBaseline& raw)
+{
+    if (const int kib = BenchCacheKiB()) {
+        SetProgramCacheKiB(kib);
+        raw.setCacheKiB(kib);
+    }
 }

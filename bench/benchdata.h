@@ -137,13 +137,14 @@ QByteArray Shown(const Spread& s, int decimals = 3);
 // The program's work and the raw program's alternated round by round (which
 // of the two goes first alternates too), so that both meet the same machine
 // load and the same warm caches: the times of each, and the ratio of each
-// round (ours ÷ raw). `between`, when given, runs untimed after each round
-// (the user between two documents: the idle checkpoints).
+// round (ours ÷ raw).
 struct Alternated {
     Spread ours, raw, ratio;
 };
+// `beforeRound`, when given, is called with the round's number before each
+// round (untimed), e.g. to pick what the round reads.
 Alternated Alternate(const std::function<void()>& ours, const std::function<void()>& raw, int runs,
-                     const std::function<void()>& between = {});
+                     const std::function<void(int)>& beforeRound = {});
 // Sets the page cache of the program's connection in KiB (the program sets
 // 65536), for comparing cache sizes.
 void SetProgramCacheKiB(int kib);
@@ -155,10 +156,24 @@ QList<QVariant> RawValues(const SqlText& s);
 // The bare select of a statement of the program (RawBaseline::select), the
 // median of `runs`, in milliseconds.
 double RawSelectMs(RawBaseline& raw, const SqlText& s, int runs);
-// A statement loaded whole through the program's query beside its bare select.
+// A statement loaded whole through the program's query beside its bare select
+// (the same text and values through the raw connection, prepared once), one
+// of each first, then `runs` alternated rounds.
 struct StatementFigure {
     double ms = 0, rawMs = 0;
     int rows = 0;
+    qint64 rawRows = 0;
     Alternated rounds;
 };
 StatementFigure MeasureStatement(RawBaseline& raw, const SqlText& s, int runs);
+// Statements read in turn into one query (Query::setSqlInTurn) beside the
+// same statements run one after the other through the raw connection.
+StatementFigure MeasureStatements(RawBaseline& raw, const QList<SqlText>& turns, int runs);
+// "rows, ms (quartiles), bare rows, bare ms (quartiles), ×bare (quartiles)".
+QByteArray ShownFigure(const StatementFigure& f);
+// The page cache the list benchmarks give both connections, in KiB: the
+// environment's KZM_BENCH_CACHE_KIB (e.g. 2000, SQLite's own default), or 0
+// when unset (each keeps its own: the program's 65536 on both).
+int BenchCacheKiB();
+// Sets that cache on the program's connection and on `raw`, when one is given.
+void UseBenchCache(RawBaseline& raw);

@@ -10,42 +10,44 @@ void RowStore::reset(int columns)
     columns_ = columns;
     rows0_ = 0;
     shift_ = 0;
-    while (columns_ > 0 && (size_t(2) << shift_) * size_t(columns_) * sizeof(Cell) <= kCellBlockBytes) ++shift_;
+    constexpr size_t perCell = sizeof(Cell) + sizeof(Kind);
+    while (columns_ > 0 && (size_t(2) << shift_) * size_t(columns_) * perCell <= kBlockBytes) ++shift_;
     mask_ = (size_t(1) << shift_) - 1;
+    blockCells_ = (mask_ + 1) * size_t(columns_);
+    // The text blocks take the size of the cell blocks (between half and all
+    // of kBlockBytes, more only for a row wider than that).
+    blockBytes_ = columns_ > 0 ? blockCells_ * perCell : kBlockBytes;
     count_ = 0;
     next_ = end_ = nullptr;
     nextKind_ = nullptr;
+    // The old store is let go before the new one is filled.
     cellBlocks_.clear();
-    kindBlocks_.clear();
     byteBlocks_.clear();
     byteBlock_ = 0;
-    byteUsed_ = kByteBlock;
+    byteUsed_ = blockBytes_;
     seen_.clear();
     values_ = {};
 }
 
 void RowStore::newCellBlock()
 {
-    const size_t cells = (mask_ + 1) * size_t(columns_);
-    cellBlocks_.emplace_back(new Cell[cells]);
-    kindBlocks_.emplace_back(new Kind[cells]);
-    next_ = cellBlocks_.back().get();
-    end_ = next_ + cells;
-    nextKind_ = kindBlocks_.back().get();
+    cellBlocks_.emplace_back(new unsigned char[blockBytes_]);
+    const size_t block = cellBlocks_.size() - 1;
+    next_ = cellsOf(block);
+    end_ = next_ + blockCells_;
+    nextKind_ = kindsOf(block);
 }
 
 void RowStore::seekEnd()
 {
-    const size_t cells = (mask_ + 1) * size_t(columns_);
-    const size_t block = count_ / cells, at = count_ % cells;
+    const size_t block = count_ / blockCells_, at = count_ % blockCells_;
     // Blocks past the last cell are let go; a full last block is followed by a new one.
     const size_t kept = std::min(cellBlocks_.size(), at ? block + 1 : block);
     cellBlocks_.resize(kept);
-    kindBlocks_.resize(kept);
     if (block < cellBlocks_.size()) {
-        next_ = cellBlocks_[block].get() + at;
-        end_ = cellBlocks_[block].get() + cells;
-        nextKind_ = kindBlocks_[block].get() + at;
+        next_ = cellsOf(block) + at;
+        end_ = cellsOf(block) + blockCells_;
+        nextKind_ = kindsOf(block) + at;
     } else {
         next_ = end_ = nullptr;
         nextKind_ = nullptr;
@@ -95,14 +97,14 @@ RowStore::Cell RowStore::storeText(const char* utf8, size_t size)
     const size_t need = sizeof n + size;
     char* to;
     quint32 block;
-    if (need > kByteBlock / 4) {
+    if (need > blockBytes_ / 4) {
         // A long text (a note) has a block of its own.
         byteBlocks_.emplace_back(new char[need]);
         block = quint32(byteBlocks_.size() - 1);
         to = byteBlocks_.back().get();
     } else {
-        if (byteUsed_ + need > kByteBlock) {
-            byteBlocks_.emplace_back(new char[kByteBlock]);
+        if (byteUsed_ + need > blockBytes_) {
+            byteBlocks_.emplace_back(new char[blockBytes_]);
             byteBlock_ = quint32(byteBlocks_.size() - 1);
             byteUsed_ = 0;
         }

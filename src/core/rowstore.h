@@ -69,12 +69,13 @@ private:
     };
     static_assert(sizeof(Cell) == 8);
 
-    // Cells, their kinds and bytes live in blocks of a fixed size that are
-    // never moved: a growing list copies nothing, and blocks this small come
-    // from (and go back to) the heap without touching fresh pages on every
-    // open.
-    static constexpr size_t kCellBlockBytes = 48 * 1024;
-    static constexpr size_t kByteBlock = 64 * 1024;
+    // Cells with their kinds, and the bytes of texts, live in blocks of one
+    // size that are never moved (a cell block holds its cells, then their
+    // kinds): a growing list copies nothing, and blocks this small come from
+    // (and go back to) the heap without touching fresh pages on every open.
+    // A list opened again gets back, block for block, the room the one before
+    // it left: every block it asks for has the size of the holes they left.
+    static constexpr size_t kBlockBytes = 64 * 1024;
     // Each column remembers this many of its texts, by a hash of their bytes,
     // to find repeats; texts longer than kSharedText are not looked for.
     static constexpr size_t kSeenSlots = 512;
@@ -91,10 +92,15 @@ private:
     void seekEnd(); // next_ and end_ after count_ changed otherwise than by push
     size_t blockOf(int row) const { return size_t(row) >> shift_; }
     size_t slotOf(int row, int col) const { return (size_t(row) & mask_) * size_t(columns_) + size_t(col); }
-    Cell& cellAt(int row, int col) { return cellBlocks_[blockOf(row)][slotOf(row, col)]; }
-    const Cell& cellAt(int row, int col) const { return cellBlocks_[blockOf(row)][slotOf(row, col)]; }
-    Kind& kindAt(int row, int col) { return kindBlocks_[blockOf(row)][slotOf(row, col)]; }
-    Kind kindAt(int row, int col) const { return kindBlocks_[blockOf(row)][slotOf(row, col)]; }
+    Cell* cellsOf(size_t block) const { return reinterpret_cast<Cell*>(cellBlocks_[block].get()); }
+    Kind* kindsOf(size_t block) const
+    {
+        return reinterpret_cast<Kind*>(cellBlocks_[block].get() + blockCells_ * sizeof(Cell));
+    }
+    Cell& cellAt(int row, int col) { return cellsOf(blockOf(row))[slotOf(row, col)]; }
+    const Cell& cellAt(int row, int col) const { return cellsOf(blockOf(row))[slotOf(row, col)]; }
+    Kind& kindAt(int row, int col) { return kindsOf(blockOf(row))[slotOf(row, col)]; }
+    Kind kindAt(int row, int col) const { return kindsOf(blockOf(row))[slotOf(row, col)]; }
     Kind cellOf(const QVariant& v, Cell& c);
     // The bytes of a text: its length, then its UTF-8.
     const char* textAt(const Cell& c) const { return byteBlocks_[c.text.block].get() + c.text.offset; }
@@ -104,15 +110,17 @@ private:
     int rows0_ = 0; // rows of a store without columns (loadRows of no fields)
     unsigned shift_ = 0; // rows per cell block: 1 << shift_
     size_t mask_ = 0;
+    size_t blockCells_ = 0; // cells of a cell block
+    size_t blockBytes_ = kBlockBytes; // the size of every block, of cells or of text bytes
     size_t count_ = 0; // cells added
     Cell* next_ = nullptr;
     Cell* end_ = nullptr;
     Kind* nextKind_ = nullptr;
-    std::vector<std::unique_ptr<Cell[]>> cellBlocks_;
-    std::vector<std::unique_ptr<Kind[]>> kindBlocks_;
+    // Aligned as new[] aligns every block, for the eight-byte cells at its start.
+    std::vector<std::unique_ptr<unsigned char[]>> cellBlocks_;
     std::vector<std::unique_ptr<char[]>> byteBlocks_;
     quint32 byteBlock_ = 0; // the block texts are added to
-    size_t byteUsed_ = kByteBlock;
+    size_t byteUsed_ = kBlockBytes; // of it (blockBytes_ when there is none yet)
     std::vector<Cell> seen_; // per column kSeenSlots texts met (block kNoText: none)
     static constexpr quint32 kNoText = 0xFFFFFFFFu;
     std::vector<QVariant> values_;

@@ -421,6 +421,58 @@ private slots:
         QCOMPARE(q.field(QStringLiteral("id")).asInt64(), at);
     }
 
+    // A list over many blocks of the query's store: rows of a few thousand,
+    // texts repeated and distinct, short and long (one longer than a block),
+    // read back as the generic layer reads them; deletions at the first row,
+    // around the blocks' boundaries and near the end, and an appended row,
+    // leave what the table reads afresh; opened again and again it holds the
+    // same rows.
+    void rowsOverManyBlocks()
+    {
+        TestDatabase db;
+        MakeTable();
+        {
+            Transaction t;
+            const QString insert =
+                QStringLiteral("insert into kzm_q (t_n, t_name, t_txt, t_r) values (?, ?, ?, ?)");
+            for (int i = 0; i < 5000; ++i) {
+                const SqlValue txt = i % 5 == 0   ? SqlValue::null()
+                                     : i == 2500  ? SqlValue(QString(40000, QChar(u'长')))
+                                     : i % 7 == 0 ? SqlValue(QStringLiteral("较长的备注 %1 ").arg(i).repeated(12))
+                                                  : SqlValue(QStringLiteral("备注%1").arg(i));
+                ExecSql(insert, {i, QStringLiteral("名称%1").arg(i % 300), txt, QVariant(i / 4.0)});
+            }
+            t.commit();
+        }
+        const QString sql = QStringLiteral("select id, t_n, t_name, t_txt, t_r from kzm_q order by id");
+        Query q(QStringLiteral("Q_Blocks"));
+        q.setSql(sql);
+        q.open();
+        CompareLoads(ThroughGenericLayer(sql, {}), Held(q));
+        if (QTest::currentTestFailed()) return;
+        for (const int row : {0, 1022, 1023, 2046, 3000, 4990}) {
+            q.setRecNo(row);
+            q.deleteRecord();
+            CompareLoads(ThroughGenericLayer(sql, {}), Held(q));
+            if (QTest::currentTestFailed()) return;
+        }
+        q.append();
+        q.setValue(QStringLiteral("t_name"), QStringLiteral("新行"));
+        q.setValue(QStringLiteral("t_n"), 5);
+        q.post();
+        const Loaded fresh = ThroughGenericLayer(sql, {});
+        QCOMPARE(q.rowCountAll(), fresh.rows.size());
+        for (int c = 0; c < fresh.names.size(); ++c)
+            QCOMPARE(Query::textOf(q.rawValue(q.rowCountAll() - 1, c), q.columnKind(c)),
+                     Query::textOf(fresh.rows.last()[c], q.columnKind(c)));
+        for (int run = 0; run < 3; ++run) {
+            q.close();
+            q.open();
+            CompareLoads(fresh, Held(q));
+            if (QTest::currentTestFailed()) return;
+        }
+    }
+
     // Statements run in turn: one list of their rows, each statement's after
     // those of the one before and as that statement gives them, the columns
     // named and kinded by the first (the second's differ); a reopening runs
