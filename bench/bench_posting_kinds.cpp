@@ -380,15 +380,6 @@ void MoveSale(Bare& b, const BareDoc& d, const Parties& p, const QList<BareLine>
     b.run("insert into kzm_log (log_time, a_name, log_note) values (?, 'admin', ?)", T(d.time), T(m.logNote));
 }
 
-template <class F>
-double Timed(F&& f)
-{
-    QElapsedTimer c;
-    c.start();
-    f();
-    return c.nsecsElapsed() / 1e6;
-}
-
 // A sale as PostSale posts it (settled: the rest owed goes to the receivable).
 void BareSale(Bare& b, const BareDoc& d)
 {
