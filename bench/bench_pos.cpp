@@ -80,21 +80,6 @@ PosReturn WholeReturnOf(const QString& bill)
     return r;
 }
 
-// The bill as the till pays it: cash, the whole amount handed over.
-PosSale PaymentOf(const Sale& s)
-{
-    PosSale p;
-    p.docNo = s.docNo;
-    p.customerCode = s.customerCode;
-    p.warehouseCode = s.warehouseCode;
-    p.handlerCode = s.handlerCode;
-    p.accountCode = s.accountCode;
-    p.note = s.note;
-    p.paymentDecimals = 2;
-    p.tendered = Money(1000000);
-    return p;
-}
-
 template <class F>
 double Timed(F&& f)
 {
@@ -149,7 +134,7 @@ Figures Measure(qint64 journalRows, int runs)
         GiveUpDocNo(s.docNo);
     }
     for (int i = 0; i < runs; ++i) {
-        const PosSale p = PaymentOf(MakeBenchSale(d, rng, day, kLines));
+        const PosSale p = TillPaymentOf(MakeBenchSale(d, rng, day, kLines));
         payment << Timed([&] { OrThrow(PostPosSale(PostingContext::Current(), p)); });
         paid << p.docNo;
         baseline << raw.postCounterSale(RawSaleOf(MakeBenchSale(d, rng, day, kLines)));
@@ -184,6 +169,25 @@ Figures Measure(qint64 journalRows, int runs)
 }
 
 } // namespace
+
+}
+
+// Declared in benchdata.h.
+pos::PosSale TillPaymentOf(const Sale& s)
+{
+    pos::PosSale p;
+    p.docNo = s.docNo;
+    p.customerCode = s.customerCode;
+    p.warehouseCode = s.warehouseCode;
+    p.handlerCode = s.handlerCode;
+    p.accountCode = s.accountCode;
+    p.note = s.note;
+    p.paymentDecimals = 2;
+    p.tendered = Money(1000000);
+    return p;
+}
+
+namespace bench_pos {
 
 int Main(int argc, char** argv)
 {

@@ -95,6 +95,13 @@ PurchaseReceipt MakeBenchReceipt(const BenchData& d, QRandomGenerator& rng, cons
 Sale MakeBenchSale(const BenchData& d, QRandomGenerator& rng, const QDate& date, int lines,
                    const QString& customer = QString());
 
+namespace pos {
+struct PosSale;
+}
+// The sale's bill as the till pays it: cash, the whole amount handed over
+// (defined beside the till's benchmark, in the program of the benchmarks).
+pos::PosSale TillPaymentOf(const Sale& s);
+
 // A customer return of up to `lines` goods of a random posted sale (one of
 // each at the sale's price), for the sale's customer into the sale's
 // warehouse, its lines written under a number of the date reserved as the

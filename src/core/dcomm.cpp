@@ -260,14 +260,16 @@ void BindDirect(sqlite3* db, sqlite3_stmt* s, int i, const QVariant& v)
             rc = sqlite3_bind_blob64(s, i, b->constData(), sqlite3_uint64(b->size()), SQLITE_TRANSIENT);
             break;
         }
+        // Texts go in as UTF-8, the file's own encoding, converted once here
+        // rather than by the engine wherever the value is used.
         case QMetaType::QString: {
-            const QString* t = static_cast<const QString*>(v.constData());
-            rc = sqlite3_bind_text16(s, i, t->utf16(), int(t->size() * 2), SQLITE_TRANSIENT);
+            const QByteArray t = static_cast<const QString*>(v.constData())->toUtf8();
+            rc = sqlite3_bind_text(s, i, t.isEmpty() ? "" : t.constData(), int(t.size()), SQLITE_TRANSIENT);
             break;
         }
         default: {
-            const QString t = v.toString();
-            rc = sqlite3_bind_text16(s, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+            const QByteArray t = v.toString().toUtf8();
+            rc = sqlite3_bind_text(s, i, t.isEmpty() ? "" : t.constData(), int(t.size()), SQLITE_TRANSIENT);
             break;
         }
         }

@@ -258,11 +258,25 @@ void MoveWarehouseStock(const QString& warehouse, const QList<StockMove>& lines)
         rows.insert(g, {q.value(i, 0).toLongLong(), Money::fromVariant(q.value(i, 2)), OptionalMoney(q.value(i, 3)),
                         OptionalMoney(q.value(i, 4))});
     }
+    // The preset purchase price of the goods that get a new row at it.
+    QStringList unstocked;
+    for (const StockMove& l : lines)
+        if (l.presetCost && !l.averaged && !rows.contains(l.goods) && !unstocked.contains(l.goods)) unstocked << l.goods;
+    QHash<QString, Money> preset;
+    if (!unstocked.isEmpty()) {
+        Query p(QStringLiteral("PostingPresetPrice"));
+        OpenForGoods(p, QStringLiteral("select g_sn, g_jj from kzm_goods where "), {}, unstocked);
+        for (int i = 0; i < p.recordCount(); ++i) {
+            const QString g = p.text(i, 0);
+            if (!preset.contains(g)) preset.insert(g, Money::fromVariant(p.value(i, 1)));
+        }
+    }
     QStringList order; // goods in the order they are first written
     for (const StockMove& l : lines) {
         auto it = rows.find(l.goods);
         if (it == rows.end()) {
-            it = rows.insert(l.goods, {0, l.qty, l.averaged ? l.price : l.newRowCost, l.sold});
+            const Money cost = l.averaged ? l.price : l.presetCost ? preset.value(l.goods) : l.newRowCost;
+            it = rows.insert(l.goods, {0, l.qty, cost, l.sold});
         } else {
             Row& r = *it;
             if (l.averaged) r.cost = MovingAverage(r.qty, r.cost.value_or(Money()), l.qty, l.price, l.amount);

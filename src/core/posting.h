@@ -112,13 +112,15 @@ struct StockMove {
     Money sold;          // added to the sold quantity kc_xssl
     Money newRowCost;    // cost of a stock row made for goods the warehouse never held
     bool replacesCost{}; // the cost becomes the line's price (goods produced)
+    bool presetCost{};   // a row made costs the goods' preset purchase price g_jj instead of newRowCost
 };
 
 // kzm_kcsp of the warehouse, line by line in the given order (two lines of
 // one goods: the second works on the result of the first). An averaged line
 // moves kc_cbj to the moving average over kc_sl, a line that replaces the
 // cost sets it to its price; any other line leaves the cost as it is. A goods without a stock row gets one: kc_sl the quantity,
-// kc_cbj the price (averaged) or newRowCost, kc_xssl the sold quantity.
+// kc_cbj the price (averaged), the goods' preset purchase price (presetCost;
+// read only for the goods that need it) or newRowCost, kc_xssl the sold quantity.
 void MoveWarehouseStock(const QString& warehouse, const QList<StockMove>& lines);
 
 // One line moving the goods' totals.

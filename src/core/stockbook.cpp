@@ -140,10 +140,9 @@ void MoveLines(StockKind kind, const QString& warehouse, const QList<StockLine>&
     const int sign = Direction(kind) * way;
     const bool posting = way > 0;
     // Sales, customer returns and lent goods make a missing stock row at the
-    // goods' preset purchase price; every other kind at the line's price.
-    const QHash<QString, Money> preset =
-        IsSaleKind(kind) || IsLentKind(kind) ? ColumnByGoods(QStringLiteral("select g_sn, g_jj from kzm_goods where "), {}, DistinctGoods(lines))
-                         : QHash<QString, Money>();
+    // goods' preset purchase price (read for those goods alone); every other
+    // kind at the line's price.
+    const bool presetCost = IsSaleKind(kind) || IsLentKind(kind);
     QList<StockMove> stock;
     QList<GoodsMove> totals;
     stock.reserve(lines.size());
@@ -157,9 +156,9 @@ void MoveLines(StockKind kind, const QString& warehouse, const QList<StockLine>&
         const bool averaged = posting && kind == StockKind::PurchaseReceipt;
         // Sales add to the sold quantity, customer returns take theirs back.
         const Money sold = IsSaleKind(kind) || lentSold ? -moved : Money();
-        const Money newRowCost = IsSaleKind(kind) || IsLentKind(kind) ? preset.value(l.goods) : l.price;
+        const Money newRowCost = presetCost ? Money() : l.price;
         const bool replaces = posting && ReplacesPrices(kind);
-        stock.append({l.goods, qty, l.price, amount, averaged, sold, newRowCost, replaces});
+        stock.append({l.goods, qty, l.price, amount, averaged, sold, newRowCost, replaces, presetCost});
         const int uses = counters ? way : 0;
         totals.append({l.goods, qty, l.price, amount, averaged, IsPurchaseKind(kind) ? uses : 0, IsSaleKind(kind) || lentSold ? uses : 0,
                        posting && IsPurchaseKind(kind) ? supplier : QString(), CountsProcessed(kind) ? uses : 0,
