@@ -292,22 +292,29 @@ QList<BareLine> ReadLines(Bare& b, const BareDoc& d)
     return lines;
 }
 
-// The customer's balance before an entry of `date` (none later in these runs).
+// The customer's balance before an entry of `date` (none later in these runs),
+// through the program's own position read: the balance, whether later rows
+// exist and whether the nearest of them hold together.
 Money LedgerBalance(Bare& b, const QByteArray& customer, const QByteArray& date)
 {
     Money balance;
     qint64 later = 0;
-    b.query("select b.bal, (select count(*) from (select 1 from kzm_ysyfk where k_type='kh' and k_ghskh=? and k_rq>? "
-            "limit 1) t), round(coalesce(b.bal, 0)+coalesce((select sum(coalesce(k_qcje, 0)+coalesce(k_yfje, 0)-"
-            "coalesce(k_sfje, 0)) from kzm_ysyfk where k_type='kh' and k_ghskh=? and k_rq>?), 0)-coalesce((select "
-            "k_ljje from kzm_ysyfk where k_type='kh' and k_ghskh=? order by k_rq desc, id desc limit 1), 0), 4) from "
-            "(select (select k_ljje from kzm_ysyfk where k_type='kh' and k_ghskh=? and k_rq<=? order by k_rq desc, id "
-            "desc limit 1) as bal) b",
+    b.query("select b.bal, (select count(*) from (select 1 from kzm_ysyfk where k_type=? and k_ghskh=? and k_rq>? "
+            "limit 1) t), ((select count(*) from (select k_ljje, sum(a) over (order by k_rq, id rows between "
+            "unbounded preceding and current row) as run from (select k_rq, id, k_ljje, "
+            "coalesce(k_qcje, 0)+coalesce(k_yfje, 0)-coalesce(k_sfje, 0) as a from kzm_ysyfk "
+            "where k_type=? and k_ghskh=? and k_rq>? order by k_rq, id limit 32) w) r "
+            "where round(coalesce(b.bal, 0)+r.run-coalesce(r.k_ljje, 0), 4)<>0)"
+            "+(select count(*) from kzm_khxx where kh_sn=? and round(coalesce(kh_lwje, 0)-coalesce((select k_ljje "
+            "from kzm_ysyfk where k_type=? and k_ghskh=? order by k_rq desc, id desc limit 1), 0), 4)<>0)) "
+            "from (select (select k_ljje from kzm_ysyfk where k_type=? and k_ghskh=? and k_rq<=? "
+            "order by k_rq desc, id desc limit 1) as bal) b",
             [&](const Row& r) {
                 balance = r.money(0);
                 later = r.integer(1);
             },
-            T(customer), T(date), T(customer), T(date), T(customer), T(customer), T(date));
+            T("kh"), T(customer), T(date), T("kh"), T(customer), T(date), T(customer), T("kh"), T(customer),
+            T("kh"), T(customer), T(date));
     if (later) throw std::runtime_error("bare: later ledger rows");
     return balance;
 }
