@@ -6,10 +6,11 @@
 //
 // 1. A back-dated receipt entry (before every row) of a customer with 10 and
 //    of one with 10,000 later rows, on the small and on the large history,
-//    beside a raw SQLite program writing the same rows (the ledger row, the
-//    later rows' balances, the customer's balance, the journal row, the
-//    account, the log). Targets: large / small at most 1.5; entry / raw at
-//    most 3.
+//    beside a raw SQLite program reading the balance before the entry and
+//    writing the same rows (the ledger row, the later rows' balances, the
+//    customer's balance, the journal row, the account, the log). Targets:
+//    large / small at most 1.5; entry / raw at most 1.5. The customers'
+//    ledgers must hold together after the rounds.
 // 2. On the large history, one month: the receivable register's list and the
 //    customers' ledger detail (an opening line per customer), each beside the
 //    bare select of the same rows (target at most 3); one account's journal
@@ -119,15 +120,19 @@ QString DatabaseFile()
     return QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName();
 }
 
-// The rows a raw program writes for a receipt of 5 dated kBackDate.
+// The rows a raw program writes for a receipt of 5 dated kBackDate: the
+// ledger row with its running balance (the balance of the latest row on or
+// before the date, less 5), so that the customer's rows stay in line for the
+// program's entries that follow.
 QList<RawBaseline::Statement> RawEntry(const QString& customer, int n)
 {
     const QString no = QStringLiteral("RAW%1").arg(n);
     return {
         {QStringLiteral("insert into kzm_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje, k_yfje, "
-                        "k_type, k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh) values (?, 'admin', '100001', '现金', 5, "
-                        "0, 0, -5, 0, 'kh', 'SK', '收款', '', -1, ?, ?)"),
-         {customer, kBackDate, no}},
+                        "k_type, k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh) select ?, 'admin', '100001', '现金', 5, "
+                        "0, 0, coalesce((select k_ljje from kzm_ysyfk where k_type='kh' and k_ghskh=? and k_rq<=? "
+                        "order by k_rq desc, id desc limit 1), 0)-5, 0, 'kh', 'SK', '收款', '', -1, ?, ?"),
+         {customer, customer, kBackDate, kBackDate, no}},
         {QStringLiteral("update kzm_ysyfk set k_ljje=k_ljje-5 where k_type='kh' and k_ghskh=? and k_rq>?"),
          {customer, kBackDate}},
         {QStringLiteral("update kzm_khxx set kh_lwje=kh_lwje-5 where kh_sn=?"), {customer}},
@@ -182,6 +187,13 @@ EntryFigures BackDatedEntries(qint64 rows, int runs)
         raw.checkpoint();
         CheckpointWhenIdle(0);
     }
+    // Every round moved the later rows by a difference, none mended them:
+    // the rows hold together as a recomputation would make them.
+    const qint64 outOfLine = QueryInt(QStringLiteral(
+        "select count(*) from (select k_ljje, sum(coalesce(k_qcje, 0)+coalesce(k_yfje, 0)-coalesce(k_sfje, 0)) over "
+        "(partition by k_ghskh order by k_rq, id) as b from kzm_ysyfk where k_type='kh' and k_ghskh in (?, ?)) r "
+        "where round(r.b-r.k_ljje, 4)<>0"), {kFewLater, kManyLater});
+    if (outOfLine) throw DbError(QStringLiteral("%1 ledger rows out of line after the entries").arg(outOfLine), {});
     return {Median(few), Median(many), Median(rawFew), Median(rawMany), SpreadOf(fewRatio), SpreadOf(manyRatio)};
 }
 
@@ -578,9 +590,9 @@ int Main(int argc, char** argv)
     std::printf("%-36s %12.3f %12.3f\n", "  raw SQLite", a.rawFewMs, b.rawFewMs);
     std::printf("%-36s %12.3f %12.3f\n", "  10,000 later rows", a.manyMs, b.manyMs);
     std::printf("%-36s %12.3f %12.3f\n", "  raw SQLite", a.rawManyMs, b.rawManyMs);
-    std::printf("%-36s %12.2f %12.2f  (target at most 3)\n", "  entry / raw, 10 later rows", a.fewMs / a.rawFewMs,
+    std::printf("%-36s %12.2f %12.2f  (target at most 1.5)\n", "  entry / raw, 10 later rows", a.fewMs / a.rawFewMs,
                 b.fewMs / b.rawFewMs);
-    std::printf("%-36s %12.2f %12.2f  (target at most 3)\n", "  entry / raw, 10,000 later rows", a.manyMs / a.rawManyMs,
+    std::printf("%-36s %12.2f %12.2f  (target at most 1.5)\n", "  entry / raw, 10,000 later rows", a.manyMs / a.rawManyMs,
                 b.manyMs / b.rawManyMs);
     std::printf("%-36s %12s %12s\n", "  rounds' ratio, 10 later rows", Shown(a.fewRatio, 2).constData(),
                 Shown(b.fewRatio, 2).constData());

@@ -42,17 +42,38 @@ QString EndOfDay(const QString& date)
     return date.size() == 10 ? Period::endOfDay(date) : date;
 }
 
-// The balance `before` a place plus what the partner's rows from the place
-// on add (`from`, a condition on them), less the last row's stored balance:
-// 0 when those rows hold together. Its values: kind and partner, those of
-// `from`, kind and partner.
-QString MismatchFrom(const QString& before, const QString& from)
+// How many rows from a place on the guard of the postings checks: all of
+// them when the place is this near the partner's last row (the usual
+// back-dated entry), the nearest this many otherwise, so that the guard costs
+// a few index reads however many rows come after the place.
+constexpr int kCheckedRows = 32;
+
+// The partner's rows of the kind that do not hold together at a place, as a
+// count (0 when they hold): of the nearest kCheckedRows rows from the place
+// on (`from`, a condition on them), in date then id order, those whose
+// stored balance is not the balance `before` the place plus what the rows
+// up to and including it add (k_qcje + k_yfje − k_sfje); and 1 more when the
+// partner's balance column is not the stored balance of its last row. Rows
+// further on are not read: every writer of the ledger keeps them in line
+// inside its own transaction, and moving them by a difference keeps any
+// error they had as it was. Its values: kind and partner, those of `from`,
+// those of `before`, partner, kind and partner.
+QString BrokenRowsAt(const QString& kind, const QString& before, const QString& from)
 {
-    return QStringLiteral("round(coalesce(%1, 0)+coalesce((select sum(coalesce(k_qcje, 0)+coalesce(k_yfje, 0)"
-                          "-coalesce(k_sfje, 0)) from kzm_ysyfk where k_type=? and k_ghskh=? and %2), 0)"
-                          "-coalesce((select k_ljje from kzm_ysyfk where k_type=? and k_ghskh=? "
-                          "order by k_rq desc, id desc limit 1), 0), 4)")
-        .arg(before, from);
+    const bool customer = kind == QLatin1String("kh");
+    // Table and column names come from the program.
+    return QStringLiteral(
+               "((select count(*) from (select k_ljje, sum(a) over (order by k_rq, id rows between unbounded "
+               "preceding and current row) as run from (select k_rq, id, k_ljje, "
+               "coalesce(k_qcje, 0)+coalesce(k_yfje, 0)-coalesce(k_sfje, 0) as a from kzm_ysyfk "
+               "where k_type=? and k_ghskh=? and %2 order by k_rq, id limit %3) w) r "
+               "where round(coalesce(%1, 0)+r.run-coalesce(r.k_ljje, 0), 4)<>0)"
+               "+(select count(*) from %4 where %5=? and round(coalesce(%6, 0)-coalesce((select k_ljje "
+               "from kzm_ysyfk where k_type=? and k_ghskh=? order by k_rq desc, id desc limit 1), 0), 4)<>0))")
+        .arg(before, from, QString::number(kCheckedRows),
+             customer ? QStringLiteral("kzm_khxx") : QStringLiteral("kzm_ghsxx"),
+             customer ? QStringLiteral("kh_sn") : QStringLiteral("ghs_sn"),
+             customer ? QStringLiteral("kh_lwje") : QStringLiteral("ghs_lwje"));
 }
 
 const DocumentKind& LedgerEntryKind(const char* prefix)
@@ -151,26 +172,27 @@ LedgerPosition LedgerPositionOf(const QString& partnerCode, const QString& kind,
                             "where k_type=? and k_ghskh=? and k_rq>? limit 1) t), %1 "
                             "from (select (select k_ljje from kzm_ysyfk where k_type=? and k_ghskh=? and k_rq<=? "
                             "order by k_rq desc, id desc limit 1) as bal) b")
-                 .arg(MismatchFrom(QStringLiteral("b.bal"), QStringLiteral("k_rq>?"))),
-             {kind, partnerCode, date, kind, partnerCode, date, kind, partnerCode, kind, partnerCode, date});
+                 .arg(BrokenRowsAt(kind, QStringLiteral("b.bal"), QStringLiteral("k_rq>?"))),
+             {kind, partnerCode, date, kind, partnerCode, date, partnerCode, kind, partnerCode, kind, partnerCode,
+              date});
     q.open();
     LedgerPosition p;
     if (q.isEmpty()) return p;
     p.balanceBefore = Money::fromVariant(q.value(0, 0));
     p.laterRows = q.value(0, 1).toLongLong() > 0;
-    p.laterRowsHold = Money::fromVariant(q.value(0, 2)).isZero();
+    p.laterRowsHold = q.value(0, 2).toLongLong() == 0;
     return p;
 }
 
 bool LedgerHoldsFrom(const QString& partnerCode, const QString& kind, const QString& date, qint64 id)
 {
+    CheckKind(kind);
     const QString before = QStringLiteral("(select k_ljje from kzm_ysyfk where k_type=? and k_ghskh=? and k_rq<=? "
                                           "and (k_rq<? or id<?) order by k_rq desc, id desc limit 1)");
-    return QueryMoney(QStringLiteral("select ") +
-                          MismatchFrom(before, QStringLiteral("k_rq>=? and (k_rq>? or id>=?)")),
-                      {kind, partnerCode, date, date, SqlValue(id), kind, partnerCode, date, date, SqlValue(id), kind,
-                       partnerCode})
-        .isZero();
+    return QueryInt(QStringLiteral("select ") +
+                        BrokenRowsAt(kind, before, QStringLiteral("k_rq>=? and (k_rq>? or id>=?)")),
+                    {kind, partnerCode, date, date, SqlValue(id), kind, partnerCode, date, date, SqlValue(id),
+                     partnerCode, kind, partnerCode}) == 0;
 }
 
 Money RecomputeLedgerFrom(const QString& partnerCode, const QString& kind, const QString& date)

@@ -47,7 +47,7 @@ Money LedgerBalanceBefore(const QString& partnerCode, const QString& kind, qint6
 // (after every row of that date, its id being the largest): the balance of
 // the latest row dated on or before `date`, whether rows dated after it exist
 // (which the entry moves) and whether those rows hold together with that
-// balance (as LedgerHoldsFrom says). One statement.
+// balance (as far as LedgerHoldsFrom looks). One statement.
 struct LedgerPosition {
     Money balanceBefore;
     bool laterRows = false;
@@ -55,18 +55,23 @@ struct LedgerPosition {
 };
 LedgerPosition LedgerPositionOf(const QString& partnerCode, const QString& kind, const QString& date);
 
-// Whether the running balances of the partner's rows of the kind from the
-// place (date, id) on, in date then id order and that row included, hold
-// together with the balance before the place: that balance plus what those
-// rows add (k_qcje + k_yfje − k_sfje) comes to the last row's stored
-// balance. One statement over the rows from the place on.
+// Whether the partner's rows of the kind hold together at the place (date,
+// id), that row included, as far as a posting there needs to know before it
+// moves the rows after it by a difference: each of the nearest 32 rows from
+// the place on, in date then id order, has the balance before the place plus
+// what the rows up to it add (k_qcje + k_yfje − k_sfje), and the partner's
+// balance column (kh_lwje, ghs_lwje) is its last row's balance. Rows further
+// on are not read (a few index reads however long the partner's history):
+// every writer of the ledger keeps them in line inside its transaction, and
+// a shift keeps whatever error a row had as it was, so the postings leave
+// such rows to a recomputation. One statement.
 bool LedgerHoldsFrom(const QString& partnerCode, const QString& kind, const QString& date, qint64 id);
 
 // Adds `delta` (an entry's difference: added, changed or taken off) to the
 // running balance of each of the partner's rows of the kind that come after
 // the place (date, id) in date then id order, and stores the last row's
 // balance (0 when there is none) in kh_lwje or ghs_lwje. Returns that
-// balance. On rows that held together (LedgerHoldsFrom) this gives what
+// balance. On rows that hold together this gives what
 // RecomputeLedgerFrom gives, writing only the later rows, found through
 // their index. With id kAfterTheDate the place is after every row of the
 // date. Throws a DbError for another kind.

@@ -77,16 +77,23 @@ private slots:
 
     // Entries added, changed and deleted before later rows move those rows by
     // their difference; after every step the balances are what a
-    // recomputation from the first row gives, for both kinds of partner.
+    // recomputation from the first row gives, for both kinds of partner. The
+    // long history puts 40 rows after every step's place (more than the
+    // postings look at before they move rows), on bare dates and times of
+    // the same days, and moves and deletes rows across them.
     void backDatedWorkMatchesRecomputation_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("supplier") << "ghs";
-        QTest::newRow("customer") << "kh";
+        QTest::addColumn<bool>("longHistory");
+        QTest::newRow("supplier") << "ghs" << false;
+        QTest::newRow("customer") << "kh" << false;
+        QTest::newRow("supplier, long history") << "ghs" << true;
+        QTest::newRow("customer, long history") << "kh" << true;
     }
     void backDatedWorkMatchesRecomputation()
     {
         QFETCH(QString, kind);
+        QFETCH(bool, longHistory);
         TestDatabase db;
         const PostingContext ctx{"张三", "admin", "2024-03-15 10:00:00"};
         const auto M = [](const char* v) { return Money::fromString(v); };
@@ -102,7 +109,15 @@ private slots:
             const char* what;
             std::function<Money()> run;
         };
-        const QList<Step> steps{
+        // The long history, in order: 20 days of April, a bare date and a time
+        // on each.
+        if (longHistory)
+            for (int day = 1; day <= 20; ++day) {
+                const QString date = QString("2024-04-%1").arg(day, 2, 10, QChar('0'));
+                post(date + " 16:45:00", "2.5", "0", QString("H%1").arg(2 * day));
+                post(date, "0", day % 3 ? "1.25" : "0", QString("H%1").arg(2 * day + 1));
+            }
+        QList<Step> steps{
             {"in order", [&] { return post("2024-03-10", "100", "0", "A"); }},
             {"later", [&] { return post("2024-03-20", "0", "30.5", "B"); }},
             {"with a time", [&] { return post("2024-03-20 09:30:00", "12.25", "0", "C"); }},
@@ -122,6 +137,22 @@ private slots:
             {"document taken back", [&] { return TakeBackLedgerRows(kind, "100001", "C", "CJ", "2024-03-20"); }},
             {"first row deleted", [&] { return *DeleteLedgerEntry(idOf("B")); }},
         };
+        if (longHistory)
+            steps += QList<Step>{
+                {"moved past every row", [&] {
+                     return *ChangeLedgerEntry(ctx, idOf("A"), {"100001", "现金", M("90"), M("1"), {}, {}, {}, "2024-05-02"});
+                 }},
+                {"moved back before every row", [&] {
+                     return *ChangeLedgerEntry(ctx, idOf("H27"), {"100001", "现金", M("0"), M("3.3"), {}, {}, {},
+                                                                  "2024-02-01"});
+                 }},
+                {"changed in the history", [&] {
+                     return *ChangeLedgerEntry(ctx, idOf("H10"), {"100001", "现金", M("12"), M("0"), {}, {}, {},
+                                                                  "2024-04-05 16:45:00"});
+                 }},
+                {"deleted in the history", [&] { return *DeleteLedgerEntry(idOf("H3")); }},
+                {"before every row again", [&] { return post("2024-01-15", "0", "7.77", "G"); }},
+            };
         for (const Step& step : steps) {
             const Money balance = step.run();
             const QStringList stored = StoredLedger("100001", kind);
@@ -132,8 +163,66 @@ private slots:
                 QCOMPARE(stored, StoredLedger("100001", kind));
             }
         }
-        QCOMPARE(Balances("100001", kind), (QStringList{"89", "92", "138"}));
+        if (!longHistory) QCOMPARE(Balances("100001", kind), (QStringList{"89", "92", "138"}));
+        else QCOMPARE(Balances("100001", kind).size(), 3 + 40 - 1 + 1);
         QCOMPARE(Balances("100002", kind), QStringList{"7"});
+    }
+
+    // An entry dated before later rows that were already out of line (left
+    // so by another program or by a hand in the database). Next to the
+    // entry's place, or with the partner's balance column not its last
+    // row's balance, the rows are recomputed and come right. An error
+    // further on than the postings look is kept where it is: every later row
+    // moves by the entry's amount as it stands, so the entry itself is
+    // counted right and the partner's balance is what it was plus the entry;
+    // the rows are left to a recomputation.
+    void backDatedEntryOnRowsOutOfLine_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("wrongRow");         // 1 the first row after the entry
+        QTest::addColumn<bool>("columnOutOfLine"); // the partner's balance column not its last row's
+        QTest::addColumn<bool>("recomputed");
+        for (const auto& [kind, who] : {std::pair{"ghs", "supplier"}, std::pair{"kh", "customer"}}) {
+            QTest::addRow("%s, next to the entry", who) << QString(kind) << 1 << false << true;
+            QTest::addRow("%s, among the nearest rows", who) << QString(kind) << 30 << false << true;
+            QTest::addRow("%s, far on, balance column out of line", who) << QString(kind) << 36 << true << true;
+            QTest::addRow("%s, far on", who) << QString(kind) << 36 << false << false;
+        }
+    }
+    void backDatedEntryOnRowsOutOfLine()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, wrongRow);
+        QFETCH(bool, columnOutOfLine);
+        QFETCH(bool, recomputed);
+        TestDatabase db;
+        const PostingContext ctx{"张三", "admin", "2024-03-15 10:00:00"};
+        // 100 on the first day, then 40 later rows of 1 each, from the wrong
+        // row on 5 short of what the rows before them add.
+        AddLedgerRow("100001", kind, "2024-03-01", "100", "0", "100");
+        QStringList stored{"100"}, right{"100"};
+        for (int i = 1; i <= 40; ++i) {
+            const Money balance = Money(100 + i) - (i >= wrongRow ? Money(5) : Money());
+            AddLedgerRow("100001", kind, QString("2024-03-%1").arg(10 + i / 2), "1", "0", balance.toString());
+            stored << balance.toString();
+            right << Money(110 + i).toString(); // after the entry of 10
+        }
+        const QString column = kind == "kh" ? "update kzm_khxx set kh_lwje=? where kh_sn='100001'"
+                                            : "update kzm_ghsxx set ghs_lwje=? where ghs_sn='100001'";
+        ExecSql(column, {columnOutOfLine ? Money(999) : Money::fromString(stored.last())});
+
+        const Money balance = PostLedgerEntry(ctx, {kind, "100001", "100001", "现金", Money(10), {}, {}, {}, "CJ",
+                                                    "采购进货单", {}, "2024-03-05", "N"});
+        QStringList shifted{"100", "110"};
+        for (int i = 1; i <= 40; ++i) shifted << (Money::fromString(stored.at(i)) + Money(10)).toString();
+        right.insert(1, "110");
+        const QStringList expected = recomputed ? right : shifted;
+        QCOMPARE(Balances("100001", kind), expected);
+        QCOMPARE(balance.toString(), expected.last());
+        QCOMPARE(StoredLedger("100001", kind).last(), expected.last());
+        // A recomputation mends what the entry left.
+        QCOMPARE(RecomputeLedgerFrom("100001", kind, "2024-03-01"), Money(150));
+        QCOMPARE(Balances("100001", kind), right);
     }
 
     // Later rows that did not hold together are recomputed whatever moves
