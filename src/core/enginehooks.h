@@ -27,12 +27,12 @@ std::optional<PartnerBalance> PartnerBalanceOf(const QString& partnerKind, const
 // paid), its payments or receipts (amount paid, amount against documents and
 // the method, the opening row's method), and the partner's balance column.
 struct PartnerTotalsSource {
-    QString code;                                         // "ghs_sn"
-    QString documents, documentDue, documentPaid;         // "kzm_jhd", "j_yfje", "j_sfje"
-    QString returns, returnDue, returnPaid;               // "kzm_thd", "th_yfje", "th_sfje"
-    QString payments, paymentPaid, paymentSum, paymentMethod; // "kzm_ghsfk", "gf_fkje", "gf_je", "gf_fkfs"
-    QString openingMethod;                                // "期初应付"
-    QString partners, balance;                            // "kzm_ghsxx", "ghs_lwje"
+    QString code;                                             // the partner's code column
+    QString documents, documentDue, documentPaid;             // table, amount due, amount paid
+    QString returns, returnDue, returnPaid;                   // table, amount due back, amount refunded
+    QString payments, paymentPaid, paymentSum, paymentMethod; // table, amount paid, against documents, method
+    QString openingMethod;                                    // the opening row's method
+    QString partners, balance;                                // the partners' table, balance column
 };
 // The partner's totals from the side's tables, in one statement: payable the
 // documents' and returns' due, paid theirs and every payment row but the
