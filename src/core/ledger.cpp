@@ -5,6 +5,7 @@
 #include "core/lookups.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
+#include "core/enginehooks.h"
 #include "core/period.h"
 #include "core/query.h"
 
@@ -39,25 +40,6 @@ void CheckKind(const QString& kind)
 QString EndOfDay(const QString& date)
 {
     return date.size() == 10 ? Period::endOfDay(date) : date;
-}
-
-// The totals of a partner: four sums over its documents and payments and its
-// balance column, in one statement. No row when the partner does not exist.
-std::optional<PartnerBalance> Balance(const QString& sql, const QString& code)
-{
-    Query q(QStringLiteral("PartnerBalance"));
-    q.setSql(sql, {code, code, code, code, code, code});
-    q.open();
-    if (q.isEmpty()) return std::nullopt;
-    q.first();
-    // Rounded to cents, an exact half up: the sums are exact, so no correction
-    // for binary fractions is needed.
-    PartnerBalance b;
-    b.payable = (q.money(QStringLiteral("due1")) + q.money(QStringLiteral("due2"))).roundedHalfUp(2);
-    b.paid = (q.money(QStringLiteral("paid1")) + q.money(QStringLiteral("paid2")) + q.money(QStringLiteral("paid3")))
-                 .roundedHalfUp(2);
-    b.unpaid = q.money(QStringLiteral("balance"));
-    return b;
 }
 
 // How many rows from a place on the guard of the postings checks: all of
@@ -274,35 +256,6 @@ bool AdjustBankAccount(const QString& accountCode, Money amount, const QString& 
                    {delta, accountCode}) > 0;
 }
 
-// Paid counts every payment row but the opening one. A draw on a prepayment
-// (a row of no amount against documents, the advance taken back) must count:
-// the document it paid already counts that money, and so does the advance.
-std::optional<PartnerBalance> SupplierBalance(const QString& supplierCode)
-{
-    return Balance(QStringLiteral(
-                       "select (select sum(j_yfje) from kzm_jhd where ghs_sn=?) as due1, "
-                       "(select sum(j_sfje) from kzm_jhd where ghs_sn=?) as paid1, "
-                       "(select sum(th_yfje) from kzm_thd where ghs_sn=?) as due2, "
-                       "(select sum(th_sfje) from kzm_thd where ghs_sn=?) as paid2, "
-                       "(select sum(gf_fkje) from kzm_ghsfk where ghs_sn=? and (gf_je<>0 or gf_fkfs<>'期初应付')) "
-                       "as paid3, "
-                       "ghs_lwje as balance from kzm_ghsxx where ghs_sn=? order by id limit 1"),
-                   supplierCode);
-}
-
-std::optional<PartnerBalance> CustomerBalance(const QString& customerCode)
-{
-    return Balance(QStringLiteral(
-                       "select (select sum(ls_yfje) from kzm_lsxsd where kh_sn=?) as due1, "
-                       "(select sum(ls_sfje) from kzm_lsxsd where kh_sn=?) as paid1, "
-                       "(select sum(th_yfje) from kzm_xsthd where kh_sn=?) as due2, "
-                       "(select sum(th_sfje) from kzm_xsthd where kh_sn=?) as paid2, "
-                       "(select sum(kf_fkje) from kzm_khfk where kh_sn=? and (kf_je<>0 or kf_fkfs<>'期初应收')) "
-                       "as paid3, "
-                       "kh_lwje as balance from kzm_khxx where kh_sn=? order by id limit 1"),
-                   customerCode);
-}
-
 void CountStaffPurchase(const QString& staffCode)
 {
     ExecSql(QStringLiteral("update kzm_user set u_cgpl=coalesce(u_cgpl, 0)+1 where u_sn=?"), {staffCode});
@@ -348,7 +301,8 @@ void ClearOperatorScratch()
 {
     Transaction t;
     ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {CurrentOperatorName});
-    ExecSql(QStringLiteral("delete from kzm_scjgdpltmp where a_name=?"), {CurrentOperatorName});
+    for (const QString& table : OperatorScratchTables())
+        ExecSql(QStringLiteral("delete from %1 where a_name=?").arg(table), {CurrentOperatorName});
     t.commit();
 }
 
@@ -358,10 +312,3 @@ void ResetExpiredSpecialPrices()
                            "where coalesce(g_tjsp, 0)<>0 and coalesce(g_tjqx, 0)<>0 and g_js<?"),
             {Today()});
 }
-
-QString HeldBillCondition(const QString& alias)
-{
-    const QString a = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
-    return QStringLiteral("(%1pos_note='gd' and coalesce(%1pos_zffs, 0)=0)").arg(a);
-}
-

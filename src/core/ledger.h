@@ -98,13 +98,12 @@ bool AdjustBankAccount(const QString& accountCode, Money amount, const QString& 
 // what the customer still owes the firm), so the figure is above zero in the
 // usual case and below zero only when it runs against its caption (a supplier
 // paid in advance, a customer's credit).
+// Each side's engine gives them (core/enginehooks: PartnerBalanceOf).
 struct PartnerBalance {
     Money payable;
     Money paid;
     Money unpaid;
 };
-std::optional<PartnerBalance> SupplierBalance(const QString& supplierCode);
-std::optional<PartnerBalance> CustomerBalance(const QString& customerCode);
 
 // The handler's counters of purchase and sales documents (u_cgpl, u_xspl) + 1.
 void CountStaffPurchase(const QString& staffCode);
@@ -117,11 +116,9 @@ QString StockQtyText(const QString& warehouseCode, const QString& goodsCode);
 // fall-back to the total); "0" when empty.
 QString StockQtyTextOrAll(const QString& warehouseCode, const QString& goodsCode, const QString& mode);
 
-// Deletes the logged-in operator's scratch lines (kzm_tempspxf, kzm_scjgdpltmp).
+// Deletes the logged-in operator's staged lines (kzm_tempspxf) and rows of
+// the scratch tables the engines registered (core/enginehooks), in one
+// transaction.
 void ClearOperatorScratch();
 // Ends the period-limited special prices whose end date g_js is before today.
 void ResetExpiredSpecialPrices();
-// The condition a kzm_posxsd row (of the alias, when given) meets when it is a
-// held bill: noted "gd" and paid by no kind. A paid bill keeps its payment
-// kind, so a clerk's note "gd" never makes it held.
-QString HeldBillCondition(const QString& alias = QString());

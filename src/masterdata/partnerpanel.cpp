@@ -1,6 +1,7 @@
 #include "masterdata/partnerpanel.h"
 
 #include "core/datamodule.h"
+#include "core/enginehooks.h"
 #include "core/ledger.h"
 #include "core/lookups.h"
 #include "core/query.h"
@@ -319,7 +320,7 @@ void PartnerAccountPanel::showFor(const QString& partnerCode)
     const bool customer = IsCustomer(side_);
     const QString defaultCode = customer ? DefaultCustomerCode() : DefaultSupplierCode();
     const auto balance = partnerCode != defaultCode
-                             ? (customer ? CustomerBalance(partnerCode) : SupplierBalance(partnerCode))
+                             ? PartnerBalanceOf(customer ? QStringLiteral("kh") : QStringLiteral("ghs"), partnerCode)
                              : std::nullopt;
     if (!balance) {
         hide();

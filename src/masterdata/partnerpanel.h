@@ -153,7 +153,8 @@ public:
     void onTitleClicked(std::function<void()> action);
 
     // Shows the partner's totals, each followed by " 元"; hidden for the
-    // default partner and for a code that names no partner.
+    // default partner, for a code that names no partner and in a program
+    // without the side's engine (no totals registered).
     void showFor(const QString& partnerCode);
 
 protected:

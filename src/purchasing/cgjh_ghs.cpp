@@ -4,6 +4,7 @@
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/ledger.h"
+#include "purchasing/engine/supplierbalance.h"
 #include "core/query.h"
 #include "platform/decimals.h"
 #include "platform/grid.h"

@@ -1,7 +1,8 @@
 // Partner ledger and running balances, month and day rows, account balances,
-// partner totals and the small reads and tidy-ups around stock.
+// the partner totals' hook and the small reads and tidy-ups around stock.
 #include "core/comm.h"
 #include "core/dcomm.h"
+#include "core/enginehooks.h"
 #include "core/ledger.h"
 #include "core/posting.h"
 #include "fixture.h"
@@ -359,63 +360,52 @@ private slots:
         QCOMPARE(QueryScalar("select sum(yh_zje) from kzm_yhzh where yh_sn<>'100001'"), QString("0"));
     }
 
-    void supplierTotals()
+    // The partner totals come from the side's registered provider: none while
+    // no engine gave one, the provider registered last after that.
+    void partnerTotalsThroughTheHook()
     {
-        TestDatabase db;
-        ExecSql("update kzm_ghsxx set ghs_lwje=12.5 where ghs_sn='100001'");
-        auto b = SupplierBalance("100001");
-        QVERIFY(b.has_value());
-        QCOMPARE(b->payable.toString(), QString("0"));
-        QCOMPARE(b->paid.toString(), QString("0"));
-        // What the firm still owes, above zero under the caption "未付金额".
-        QCOMPARE(b->unpaid.toString(), QString("12.5"));
-
-        ExecSql("insert into kzm_jhd (j_sn, ghs_sn, j_yfje, j_sfje, j_qk) values "
-                "('CJ1', '100001', 100.0045, 50, 0), ('CJ2', '100001', 0.0001, 0.005, 0), ('CJ3', '100009', 7, 7, 0)");
-        ExecSql("insert into kzm_thd (gl_djh, ghs_sn, th_yfje, th_sfje) values ('CT1', '100001', -10, -10)");
-        ExecSql("insert into kzm_ghsfk (gf_sn, ghs_sn, gf_fkfs, gf_fkje, gf_je) values "
-                "('GF1', '100001', '现金', 20, 20), ('GF2', '100001', '期初应付', 300, 0)");
-        b = SupplierBalance("100001");
-        QVERIFY(b.has_value());
-        QCOMPARE(b->payable.toString(), QString("90"));   // 90.0046 to cents
-        QCOMPARE(b->paid.toString(), QString("60.01"));   // 60.005, half up; the opening row left out
-        QCOMPARE(b->unpaid.toString(), QString("12.5"));
-        // An advance, then a receipt paid from it: the money counts once.
-        ExecSql("insert into kzm_ghsfk (gf_sn, ghs_sn, gf_fkfs, gf_fkje, gf_je) values "
-                "('GF3', '100001', '现金', 100, 100), ('GF4', '100001', '预付款支付', -100, 0)");
-        ExecSql("insert into kzm_jhd (j_sn, ghs_sn, j_yfje, j_sfje, j_qk) values ('CJ4', '100001', 100, 100, 0)");
-        b = SupplierBalance("100001");
-        QCOMPARE(b->payable.toString(), QString("190"));
-        QCOMPARE(b->paid.toString(), QString("160.01"));
-        // Paid in advance: below zero, against the caption.
-        ExecSql("update kzm_ghsxx set ghs_lwje=-3 where ghs_sn='100001'");
-        QCOMPARE(SupplierBalance("100001")->unpaid.toString(), QString("-3"));
-
-        QVERIFY(!SupplierBalance("100077").has_value()); // no such supplier
+        QVERIFY(!PartnerBalanceOf("ghs", "100001").has_value());
+        RegisterPartnerBalanceProvider("ghs", [](const QString& code) {
+            return code == "100001" ? std::optional<PartnerBalance>({Money(3), Money(2), Money(1)}) : std::nullopt;
+        });
+        QCOMPARE(PartnerBalanceOf("ghs", "100001")->payable, Money(3));
+        QVERIFY(!PartnerBalanceOf("ghs", "100002").has_value());
+        QVERIFY(!PartnerBalanceOf("kh", "100001").has_value());
+        RegisterPartnerBalanceProvider("ghs", [](const QString&) { return std::optional<PartnerBalance>(); });
+        QVERIFY(!PartnerBalanceOf("ghs", "100001").has_value());
     }
 
-    void customerTotals()
+    // The sums over the side's tables the source names, rounded to cents
+    // (an exact half up), the opening payment row left out, the balance
+    // column as stored; none for a code no partner has.
+    void partnerTotalsRead()
     {
         TestDatabase db;
-        ExecSql("update kzm_khxx set kh_lwje=33.25 where kh_sn='100001'");
-        ExecSql("insert into kzm_lsxsd (gl_djh, kh_sn, ls_yfje, ls_sfje, ls_qk) values ('XS1', '100001', 88.8, 40, 0)");
-        ExecSql("insert into kzm_xsthd (gl_djh, kh_sn, th_yfje, th_sfje, th_qk) values ('XT1', '100001', -8.8, -8.8, 0)");
-        ExecSql("insert into kzm_khfk (kf_sn, kh_sn, kf_fkfs, kf_fkje, kf_je) values ('KF1', '100001', '现金', 10, 10), "
-                "('KF2', '100001', '期初应收', 99, 0)");
-        auto b = CustomerBalance("100001");
+        const PartnerTotalsSource suppliers{.code = "ghs_sn",
+                                            .documents = "kzm_jhd",
+                                            .documentDue = "j_yfje",
+                                            .documentPaid = "j_sfje",
+                                            .returns = "kzm_thd",
+                                            .returnDue = "th_yfje",
+                                            .returnPaid = "th_sfje",
+                                            .payments = "kzm_ghsfk",
+                                            .paymentPaid = "gf_fkje",
+                                            .paymentSum = "gf_je",
+                                            .paymentMethod = "gf_fkfs",
+                                            .openingMethod = "期初应付",
+                                            .partners = "kzm_ghsxx",
+                                            .balance = "ghs_lwje"};
+        ExecSql("update kzm_ghsxx set ghs_lwje=-7.125 where ghs_sn='100001'");
+        ExecSql("insert into kzm_jhd (j_sn, ghs_sn, j_yfje, j_sfje, j_qk) values ('CJ1', '100001', 3.125, 0.25, 0)");
+        ExecSql("insert into kzm_thd (gl_djh, ghs_sn, th_yfje, th_sfje) values ('CT1', '100001', -1, -0.125)");
+        ExecSql("insert into kzm_ghsfk (gf_sn, ghs_sn, gf_fkfs, gf_fkje, gf_je) values "
+                "('GF1', '100001', '期初应付', 50, 0), ('GF2', '100001', '预付款支付', 0.5, 0)");
+        const auto b = ReadPartnerBalance(suppliers, "100001");
         QVERIFY(b.has_value());
-        QCOMPARE(b->payable.toString(), QString("80"));
-        QCOMPARE(b->paid.toString(), QString("41.2")); // the opening row left out
-        // An advance, then a sale paid from it: the money counts once.
-        ExecSql("insert into kzm_khfk (kf_sn, kh_sn, kf_fkfs, kf_fkje, kf_je) values ('KF3', '100001', '现金', 50, 50), "
-                "('KF4', '100001', '预存款支付', -50, 0)");
-        ExecSql("insert into kzm_lsxsd (gl_djh, kh_sn, ls_yfje, ls_sfje, ls_qk) values ('XS2', '100001', 50, 50, 0)");
-        b = CustomerBalance("100001");
-        QCOMPARE(b->payable.toString(), QString("130"));
-        QCOMPARE(b->paid.toString(), QString("91.2"));
-        QCOMPARE(b->unpaid.toString(), QString("33.25")); // what the customer still owes
-        QCOMPARE(b->paid, Money::fromString("91.2"));
-        QVERIFY(!CustomerBalance("100002").has_value());
+        QCOMPARE(b->payable.toString(), QString("2.13"));
+        QCOMPARE(b->paid.toString(), QString("0.63")); // 0.25 − 0.125 + 0.5
+        QCOMPARE(b->unpaid.toString(), QString("-7.125"));
+        QVERIFY(!ReadPartnerBalance(suppliers, "100077").has_value());
     }
 
     void staffCounters()
@@ -442,9 +432,14 @@ private slots:
         QCOMPARE(StockQtyTextOrAll("100001", "10000001", "ck"), QString("7.5"));
     }
 
+    // The operator's staged lines go, and with them the operator's rows of
+    // each scratch table an engine registered (registered twice, cleared once).
     void scratchLines()
     {
         TestDatabase db;
+        RegisterOperatorScratchTable("kzm_scjgdpltmp");
+        RegisterOperatorScratchTable("kzm_scjgdpltmp");
+        QCOMPARE(OperatorScratchTables(), QStringList{"kzm_scjgdpltmp"});
         CurrentOperatorName = "甲";
         ExecSql("insert into kzm_tempspxf (g_sn, a_name) values ('1', '甲'), ('2', '乙'), ('3', '甲')");
         ExecSql("insert into kzm_scjgdpltmp (a_name) values ('甲'), ('乙')");

@@ -2,6 +2,8 @@
 // which product (so formulas cannot loop), what a formula line needs, the
 // unit production cost, the availability check at its edges, the picker's
 // products and the staged lines.
+#include "core/comm.h"
+#include "core/ledger.h"
 #include "production/engine/cppl_rules.h"
 #include "production/engine/cpjg_rules.h"
 #include "productionfixture.h"
@@ -199,6 +201,23 @@ private slots:
         const qint64 staged = QueryInt("select id from kzm_tempspxf");
         QVERIFY(DeleteProcessingProduct(other, ProcessingTarget::Staged, "JG9", staged));
         QCOMPARE(Rows("select * from kzm_tempspxf").size() + Rows("select * from kzm_scjgdpltmp").size(), 0);
+    }
+
+    // Once production has registered them (at start-up), the operator's staged
+    // material lines go with every clearing of the operator's staged lines
+    // (the shared picker opening or closed with No, an import starting
+    // again); another operator's stay.
+    void stagedMaterialsClearedWithTheStagedLines()
+    {
+        TestDatabase db;
+        SeedProcessing();
+        QVERIFY(StageProcessingProduct(As("甲"), "JG1", "P1", M("2")));
+        QVERIFY(StageProcessingProduct(As("乙"), "JG9", "P1", M("1")));
+        RegisterOperatorScratch();
+        CurrentOperatorName = QStringLiteral("甲");
+        ClearOperatorScratch();
+        QCOMPARE(Dump("select distinct a_name from kzm_tempspxf"), QString("乙"));
+        QCOMPARE(Dump("select distinct a_name from kzm_scjgdpltmp"), QString("乙"));
     }
 
     void productGridAndDeletion()

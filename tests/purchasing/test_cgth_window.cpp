@@ -11,6 +11,7 @@
 #include "purchasefixture.h"
 #include "purchasing/cgth.h"
 #include "purchasing/engine/cgth_rules.h"
+#include "purchasing/engine/supplierbalance.h"
 #include "purchasing/cgth_zdth.h"
 #include "platform/grid.h"
 #include "masterdata/partneraccounts.h"
@@ -74,6 +75,10 @@ const QString kConfirm = "单据保存后不能再修改，是否确认保存？
 class TestCgthWindow : public QObject {
     Q_OBJECT
 private slots:
+    // The supplier's account panel shows the totals the purchasing engine
+    // gives, as in the program.
+    void initTestCase() { RegisterSupplierBalance(); }
+
     // Lines, supplier (picked, not only typed), handler, warehouse; then the
     // missing-stock question, then the confirmation; nothing is posted before.
     void saveChecksComeInOrder()

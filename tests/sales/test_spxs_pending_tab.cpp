@@ -18,6 +18,7 @@
 #include "salesfixture.h"
 #include "sales/spxs.h"
 #include "sales/spxs_check.h"
+#include "sales/engine/customerbalance.h"
 #include "sales/engine/spxs_lines.h"
 #include "sales/spxs_add.h"
 #include "sales/spxs_sele.h"
@@ -111,6 +112,10 @@ int PdfPages(const QString& pdf)
 class TestSpxsPendingTab : public QObject {
     Q_OBJECT
 private slots:
+    // The customer's account panel shows the totals the sales engine gives,
+    // as in the program.
+    void initTestCase() { RegisterCustomerBalance(); }
+
     void listShowsTheWaitingSales()
     {
         TabFixture f;

@@ -27,6 +27,7 @@
 #include "sales/spxs_openers.h"
 #include "sales/thxs.h"
 #include "sales/thxs_add.h"
+#include "sales/engine/customerbalance.h"
 #include "sales/engine/thxs_lines.h"
 #include "sales/thxs_print.h"
 #include "salesfixture.h"
@@ -132,6 +133,10 @@ QAction* Item(QMenu* m, const QString& text)
 class TestThxsPrint : public QObject {
     Q_OBJECT
 private slots:
+    // The customer's account panel and info box show the totals the sales
+    // engine gives, as in the program.
+    void initTestCase() { RegisterCustomerBalance(); }
+
     // The three printouts with sixty lines of long names, specifications,
     // prices of 1,234,567.89 and amounts of 123,456,789.12: nothing beyond
     // the printable area, every amount whole, the columns in place on every

@@ -14,6 +14,7 @@
 #include "platform/openers.h"
 #include "sales/xsth.h"
 #include "sales/xsth_openers.h"
+#include "sales/engine/customerbalance.h"
 #include "sales/engine/xsth_rules.h"
 #include "dialogs.h"
 #include "platform/report.h"
@@ -97,6 +98,10 @@ struct WindowFixture {
 class TestXsthWindow : public QObject {
     Q_OBJECT
 private slots:
+    // The customer's account panel shows the totals the sales engine gives,
+    // as in the program.
+    void initTestCase() { RegisterCustomerBalance(); }
+
     // F7's refusals come in order; the query opens only when none applies.
     void wholeReturnRefusalsInOrder()
     {

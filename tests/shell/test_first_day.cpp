@@ -33,6 +33,7 @@
 #include "shell/login.h"
 #include "shell/mainform_functions.h"
 #include "shell/rjbz.h"
+#include "shell/subsystems.h"
 #include "shell/xtwh.h"
 #include "testmain.h"
 
@@ -161,6 +162,9 @@ int VisibleRows(DataGrid* g)
 class TestFirstDay : public QObject {
     Q_OBJECT
 private slots:
+    // The account panels show the totals the engines give, as in the program.
+    void initTestCase() { RegisterSubsystems(); }
+
     // A failed check leaves its windows: they go before the next books.
     void cleanup()
     {

@@ -16,11 +16,14 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "previews.h"
+#include "purchasing/engine/supplierbalance.h"
 #include "purchasing/wlzwghs.h"
 #include "purchasing/wlzwghs_fukuan.h"
+#include "sales/engine/customerbalance.h"
 #include "sales/wlzwkh.h"
 #include "sales/wlzwkh_sk.h"
 #include "shell/mainform.h"
+#include "shell/subsystems.h"
 #include "testmain.h"
 
 #include <QComboBox>
@@ -110,6 +113,9 @@ void Confirm(masterdata::SettlementWindow* w, const QString& amount)
 class TestSettlementWindows : public QObject {
     Q_OBJECT
 private slots:
+    // The account panels show the totals the engines give, as in the program.
+    void initTestCase() { RegisterSubsystems(); }
+
     void sides_data()
     {
         QTest::addColumn<bool>("supplier");

@@ -2,6 +2,7 @@
 
 #include "core/codes.h"
 #include "core/dcomm.h"
+#include "core/enginehooks.h"
 #include "core/ledger.h"
 #include "core/query.h"
 #include "core/textutil.h"
@@ -355,7 +356,7 @@ PartnerInfo LoadPartnerInfo(const QString& kind, const QString& code)
         info.address = q.str(p.address);
         info.note = q.str(p.note);
     }
-    info.balance = supplier ? SupplierBalance(code) : CustomerBalance(code);
+    info.balance = PartnerBalanceOf(kind, code);
     return info;
 }
 

@@ -6,6 +6,7 @@
 #include "core/query.h"
 
 #include "pos/engine/documentkinds.h"
+#include "sales/engine/documentkinds.h"
 
 #include "pos/engine/namespace.h"
 

@@ -1,6 +1,7 @@
 #include "production/engine/cpjg_rules.h"
 
 #include "core/dcomm.h"
+#include "core/enginehooks.h"
 #include "core/query.h"
 
 #include "production/engine/cppl_rules.h"
@@ -275,6 +276,11 @@ void ClearStagedLines(const PostingContext& ctx)
         ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
         ExecSql(QStringLiteral("delete from kzm_scjgdpltmp where a_name=?"), {ctx.operatorName});
     });
+}
+
+void RegisterOperatorScratch()
+{
+    RegisterOperatorScratchTable(QStringLiteral("kzm_scjgdpltmp"));
 }
 
 } // namespace production

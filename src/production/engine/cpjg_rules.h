@@ -85,6 +85,10 @@ Outcome<> DeleteProcessingProduct(const PostingContext& ctx, ProcessingTarget ta
 Outcome<int> ConfirmStagedProducts(const PostingContext& ctx, ProcessingTarget target, const QString& docNo);
 // Clears the operator's staged lines (the picker opens, or closes with No).
 void ClearStagedLines(const PostingContext& ctx);
+// Has the operator's staged material lines (kzm_scjgdpltmp) cleared with
+// every clearing of the operator's staged lines (ClearOperatorScratch): the
+// shared goods pickers opening, an import starting again. At start-up.
+void RegisterOperatorScratch();
 
 // The printed order (report "cpjgd.fr3") of the order being entered or of a
 // waiting order: one row per material line with its product line (gl_djh,

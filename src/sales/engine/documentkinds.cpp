@@ -121,6 +121,12 @@ const DocumentKind& SaleKind()
     return k;
 }
 
+QString HeldBillCondition(const QString& alias)
+{
+    const QString a = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+    return QStringLiteral("(%1pos_note='gd' and coalesce(%1pos_zffs, 0)=0)").arg(a);
+}
+
 const DocumentKind& CustomerReturnKind()
 {
     static const DocumentKind& k = RegisterDocumentKind({QStringLiteral("XT"),

@@ -13,6 +13,10 @@ namespace sales {
 // (kzm_lsxssp); waiting, counter and parked sales hold numbers of the prefix
 // too (kzm_shdj, kzm_posxsd, kzm_lsxssptemp).
 const DocumentKind& SaleKind();
+// The condition a counter bill in kzm_posxsd (of the alias, when given) meets
+// when it is held: noted "gd" and paid by no kind. A paid bill keeps its
+// payment kind, so a clerk's note "gd" never makes it held.
+QString HeldBillCondition(const QString& alias = QString());
 // "XT": customer returns (kzm_xsthd) and their lines (kzm_xsthsp).
 const DocumentKind& CustomerReturnKind();
 // "KF": receipts from customers (kzm_khfk).

@@ -8,6 +8,7 @@
 #include "core/settlement.h"
 #include "core/stockbook.h"
 #include "masterdata/engine/partner_document_deletion.h"
+#include "sales/engine/documentkinds.h"
 #include "sales/engine/thxs_posting.h"
 #include "sales/engine/wlzwkh_dele_lent.h"
 #include "sales/engine/wlzwkh_sk_posting.h"
