@@ -51,8 +51,26 @@ def main():
         jobs.append((os.path.abspath(args[0]), os.path.abspath(args[1]), cells))
         args = []
 
+    # The office now and then goes down under load while it closes a
+    # workbook ("Binary URP bridge disposed"): the workbooks not yet saved are
+    # filled again by a fresh office, at most three times.
+    done = set()
+    for attempt in range(3):
+        try:
+            fill(jobs, done)
+            return
+        except SystemExit:
+            raise
+        except Exception:
+            if len(done) == len(jobs):
+                return  # every workbook was saved before the office went down
+            if attempt == 2:
+                raise
+
+
+def fill(jobs, done):
     with tempfile.TemporaryDirectory() as profile:
-        pipe = "kzmfill%d" % os.getpid()
+        pipe = "kzmfill%d_%d" % (os.getpid(), len(done))
         office = subprocess.Popen(
             ["soffice", "--headless", "--invisible", "--norestore", "--nologo", "--nodefault",
              "-env:UserInstallation=" + uno.systemPathToFileUrl(profile),
@@ -76,7 +94,9 @@ def main():
                 raise SystemExit("soffice could not be reached")
             desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
             dispatcher = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.DispatchHelper", ctx)
-            for template, output, cells in jobs:
+            for i, (template, output, cells) in enumerate(jobs):
+                if i in done:
+                    continue
                 doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(template), "_blank", 0, (prop("Hidden", True),))
                 frame = doc.CurrentController.Frame
                 for row, col, text in cells:
@@ -85,6 +105,7 @@ def main():
                     dispatcher.executeDispatch(frame, ".uno:GoToCell", "", 0, (prop("ToPoint", address(row, col)),))
                     dispatcher.executeDispatch(frame, ".uno:EnterString", "", 0, (prop("StringName", text),))
                 doc.storeToURL(uno.systemPathToFileUrl(output), (prop("FilterName", "MS Excel 97"),))
+                done.add(i)
                 doc.close(True)
             try:
                 desktop.terminate()
