@@ -8,7 +8,6 @@
 #include "platform/decimals.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
-#include "sales/engine/customerbalance.h"
 #include "sales/engine/spxs_kh_rules.h"
 #include "sales/spxs_openers.h"
 #include "sales/spxs_sele.h"
@@ -81,12 +80,10 @@ void TF_Spxs_Kh::FormActivate()
     lblTele->setText(info.phone);
     lblAddress->setText(info.address);
     lblNote->setText(info.note);
-    // The card is kept: nothing of the customer shown before stays. The
-    // totals are the sales engine's own.
-    const std::optional<PartnerBalance> balance = CustomerBalance(customerCode_);
-    lblYfk->setText(balance ? FormatAmountYuan(balance->payable) : QString());
-    lblSfk->setText(balance ? FormatAmountYuan(balance->paid) : QString());
-    lblQk->setText(balance ? FormatAmountYuan(balance->unpaid) : QString());
+    // The card is kept: nothing of the customer shown before stays.
+    lblYfk->setText(info.balance ? FormatAmountYuan(info.balance->payable) : QString());
+    lblSfk->setText(info.balance ? FormatAmountYuan(info.balance->paid) : QString());
+    lblQk->setText(info.balance ? FormatAmountYuan(info.balance->unpaid) : QString());
     const SqlText s = CustomerQuotesSql(customerCode_);
     OpenQuery(cxGrid1View->query(), s.sql, s.params);
     ApplyDecimalFormats(cxGrid1View);

@@ -15,6 +15,7 @@
 #include "sales/spxs.h"
 #include "sales/spxs_add.h"
 #include "sales/spxs_kh.h"
+#include "sales/engine/customerbalance.h"
 #include "sales/engine/spxs_kh_rules.h"
 #include "sales/spxs_openers.h"
 #include "sales/spxs_sele.h"
@@ -154,6 +155,9 @@ bool EnabledWhenShown(QMenu* menu, QAction* a)
 class TestSpxsKh : public QObject {
     Q_OBJECT
 private slots:
+    // The customer card's totals come from the sales engine, registered at
+    // start-up as the program does.
+    void initTestCase() { RegisterCustomerBalance(); }
     void cleanup()
     {
         DropDialogAnswers();
