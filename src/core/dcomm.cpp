@@ -59,12 +59,15 @@ struct ServerStatements {
     int backend = 0; // the server process of the session they were prepared in
     QHash<QString, ServerStatement> byText;
     int named = 0; // names are never used twice on a connection
-    // Forgets the statements, letting the server go of them when it can.
-    void clear()
+    // Forgets the statements, letting the server go of them when `live`, the
+    // connection's handle now, is still the session they were prepared in
+    // (a handle of a closed connection is never used).
+    void clear(PGconn* live)
     {
-        if (conn && (PQtransactionStatus(conn) == PQTRANS_IDLE || PQtransactionStatus(conn) == PQTRANS_INTRANS))
+        const bool same = live && live == conn && PQbackendPID(live) == backend;
+        if (same && (PQtransactionStatus(live) == PQTRANS_IDLE || PQtransactionStatus(live) == PQTRANS_INTRANS))
             for (const ServerStatement& s : std::as_const(byText))
-                PQclear(PQexec(conn, ("deallocate " + s.name).constData()));
+                PQclear(PQexec(live, ("deallocate " + s.name).constData()));
         byText.clear();
     }
 };
@@ -147,13 +150,16 @@ bool IsSchemaChange(const QString& sql)
     return false;
 }
 
+PGconn* ServerHandle(const QSqlDatabase& db);
+
 void ClearCache(const QString& conn)
 {
     auto it = States().find(conn);
     if (it != States().end()) {
         it->cache.clear();
         it->direct->clear();
-        it->server->clear();
+        const QSqlDatabase db = QSqlDatabase::database(conn, false);
+        it->server->clear(db.isValid() && db.isOpen() ? ServerHandle(db) : nullptr);
     }
 }
 
@@ -499,7 +505,7 @@ ServerResult RunOnServer(const QString& conn, PGconn* c, const QString& sql, con
         if (!ok) return nullptr;
         for (int i = 0; i < PQnfields(described.get()); ++i)
             if (!ReadHere(PQftype(described.get(), i))) s.rowsByDriver = true;
-        if (kept.byText.size() > 500) kept.clear();
+        if (kept.byText.size() > 500) kept.clear(c);
         it = kept.byText.insert(sql, s);
     }
     if (rows && it->rowsByDriver) return nullptr;
@@ -512,7 +518,6 @@ ServerResult RunOnServer(const QString& conn, PGconn* c, const QString& sql, con
     return r;
 }
 
-// A cell of a server result as the driver gives it.
 // The type the driver gives a value of a result column of the type (its
 // oid), for the kinds read here.
 QMetaType::Type ServerValueKind(Oid type)
@@ -538,6 +543,7 @@ QMetaType::Type ServerValueKind(Oid type)
     }
 }
 
+// A cell of a server result as the driver gives it.
 QVariant ServerValue(const PGresult* r, int row, int col)
 {
     const QMetaType kind(ServerValueKind(PQftype(r, col)));
