@@ -24,8 +24,9 @@
 // computes itself), without the reads whose answer it already has. Prints
 // each kind's times and the rounds' ratio, median and quartiles.
 //
-// "statements" prints the statements (with their values) that one posting of
-// each kind runs on a small history, for comparing with the bare program.
+// "statements" prints the statements (with their values and the engine's
+// steps each took) that one posting of each kind runs on a small history,
+// the program's and the bare program's, for comparing the two.
 #include "benchdata.h"
 #include "benchmain.h"
 #include "rawbaseline.h"
@@ -108,6 +109,7 @@ public:
         sqlite3_close(db_);
     }
     void checkpoint() { exec("pragma wal_checkpoint(PASSIVE)"); }
+    sqlite3* handle() const { return db_; }
     int changes() const { return sqlite3_changes(db_); }
 
     // Runs a statement given by its literal text (prepared the first time and
@@ -716,12 +718,39 @@ sqlite3* ProgramHandle()
     return *static_cast<sqlite3* const*>(h.constData());
 }
 
+// Every kept statement's count of engine steps set back to nought.
+void ResetSteps(sqlite3* db)
+{
+    for (sqlite3_stmt* st = sqlite3_next_stmt(db, nullptr); st; st = sqlite3_next_stmt(db, st))
+        sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 1);
+}
+
+// A statement run: the engine's steps it took and its text with its values.
 int Traced(unsigned, void*, void* statement, void*)
 {
-    char* s = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
-    std::printf("  %s\n", s);
+    auto* st = static_cast<sqlite3_stmt*>(statement);
+    char* s = sqlite3_expanded_sql(st);
+    std::printf("  %6d  %s\n", sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 1), s);
     sqlite3_free(s);
     return 0;
+}
+
+void Traced(sqlite3* db, const char* title, const std::function<void()>& run)
+{
+    ResetSteps(db);
+    std::printf("%s\n", title);
+    sqlite3_trace_v2(db, SQLITE_TRACE_PROFILE, Traced, nullptr);
+    run();
+    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+}
+
+BareDoc TillDocOf(const Sale& s)
+{
+    const PostingContext ctx = PostingContext::Current();
+    BareDoc doc = BareSaleOf(s, ctx);
+    doc.date = ctx.time.left(10).toUtf8();
+    doc.month = doc.date.left(7);
+    return doc;
 }
 
 void PrintStatements()
@@ -729,21 +758,27 @@ void PrintStatements()
     BenchDatabase db;
     const BenchData d = GenerateBenchData(ReceiptsAndSalesOf(10000), false);
     QRandomGenerator rng(7);
-    const QDate day = d.lastDay.addDays(1);
+    const QDate day = d.lastDay.addDays(1), today = QDate::currentDate();
     OpenSales(QStringLiteral("300000"), 0, day);
-    const Sale s = MakeBenchSale(d, rng, day, 3);
-    const pos::PosSale p = TillPaymentOf(MakeBenchSale(d, rng, QDate::currentDate(), 3));
-    sqlite3_trace_v2(ProgramHandle(), SQLITE_TRACE_STMT, Traced, nullptr);
-    std::printf("sale\n");
-    OrThrow(PostSale(PostingContext::Current(), s));
-    std::printf("till sale\n");
-    OrThrow(pos::PostPosSale(PostingContext::Current(), p));
-    std::printf("spread receipt\n");
-    OrThrow(PostCustomerReceipt(PostingContext::Current(),
-                                {QStringLiteral("300000"), QString(), day.toString(QStringLiteral("yyyy-MM-dd")),
-                                 Money(10 * kOpenSales), Shortfall::None, QStringLiteral("现金"), QStringLiteral("100001"),
-                                 QStringLiteral("100001"), QString()}));
-    sqlite3_trace_v2(ProgramHandle(), 0, nullptr, nullptr);
+    Bare bare(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
+    // One of each first: the day's and the month's rows made, the statements prepared.
+    OrThrow(PostSale(PostingContext::Current(), MakeBenchSale(d, rng, day, kSaleLines)));
+    OrThrow(pos::PostPosSale(PostingContext::Current(), TillPaymentOf(MakeBenchSale(d, rng, today, kTillLines))));
+    BareSale(bare, BareSaleOf(MakeBenchSale(d, rng, day, kSaleLines), PostingContext::Current()));
+    BareTillSale(bare, TillDocOf(MakeBenchSale(d, rng, today, kTillLines)));
+    const Sale s = MakeBenchSale(d, rng, day, kSaleLines), bs = MakeBenchSale(d, rng, day, kSaleLines);
+    const pos::PosSale p = TillPaymentOf(MakeBenchSale(d, rng, today, kTillLines));
+    const Sale bp = MakeBenchSale(d, rng, today, kTillLines);
+    Traced(ProgramHandle(), "sale", [&] { OrThrow(PostSale(PostingContext::Current(), s)); });
+    Traced(bare.handle(), "sale, bare", [&] { BareSale(bare, BareSaleOf(bs, PostingContext::Current())); });
+    Traced(ProgramHandle(), "till sale", [&] { OrThrow(pos::PostPosSale(PostingContext::Current(), p)); });
+    Traced(bare.handle(), "till sale, bare", [&] { BareTillSale(bare, TillDocOf(bp)); });
+    Traced(ProgramHandle(), "spread receipt", [&] {
+        OrThrow(PostCustomerReceipt(PostingContext::Current(),
+                                    {QStringLiteral("300000"), QString(), day.toString(QStringLiteral("yyyy-MM-dd")),
+                                     Money(10 * kOpenSales), Shortfall::None, QStringLiteral("现金"),
+                                     QStringLiteral("100001"), QStringLiteral("100001"), QString()}));
+    });
 }
 
 } // namespace

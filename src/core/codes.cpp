@@ -11,8 +11,14 @@
 
 void CheckSqlName(const QString& name)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!re.match(name).hasMatch()) throw DbError(QStringLiteral("无效的表名或字段名：") + name, {});
+    // A letter or underscore, then letters, digits and underscores (ASCII).
+    const auto letter = [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; };
+    bool ok = !name.isEmpty() && letter(name.front().unicode());
+    for (qsizetype i = 1; ok && i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        ok = letter(c) || (c >= u'0' && c <= u'9');
+    }
+    if (!ok) throw DbError(QStringLiteral("无效的表名或字段名：") + name, {});
 }
 
 void CheckSqlOrder(const QString& order)

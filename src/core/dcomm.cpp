@@ -19,6 +19,8 @@
 #include <QSqlError>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <QStringEncoder>
+#include <QVarLengthArray>
 #include <QTime>
 #include <algorithm>
 #include <cstring>
@@ -33,8 +35,27 @@ namespace {
 // engine's own handle and kept: they bind their values straight to the
 // engine, without the per-value bookkeeping of the generic query layer.
 struct DirectStatements {
+    // What a read gives besides its rows, as the generic layer names it: kept
+    // with the statement, looked at again when the engine prepared it anew.
+    struct Shape {
+        QStringList names;
+        QVector<ColumnKind> kinds;
+        int prepared = -1; // the engine's count of preparations it was read at
+    };
+    // A text seen before found again by where its characters are: a text
+    // kept here cannot change or go while kept, so the same place holds the
+    // same text (the statements of the program's code are such texts, and a
+    // text built once for many rows).
+    struct Seen {
+        QString text;
+        sqlite3_stmt* statement = nullptr;
+    };
     sqlite3* db = nullptr;
     QHash<QString, sqlite3_stmt*> byText;
+    // Reads, under the caller's text (prepared with their marks named).
+    QHash<QString, sqlite3_stmt*> readsByText;
+    QHash<sqlite3_stmt*, Shape> shapes;
+    QHash<const QChar*, Seen> seen, seenReads;
     DirectStatements() = default;
     DirectStatements(const DirectStatements&) = delete;
     DirectStatements& operator=(const DirectStatements&) = delete;
@@ -42,7 +63,12 @@ struct DirectStatements {
     void clear()
     {
         for (sqlite3_stmt* s : std::as_const(byText)) sqlite3_finalize(s);
+        for (sqlite3_stmt* s : std::as_const(readsByText)) sqlite3_finalize(s);
         byText.clear();
+        readsByText.clear();
+        shapes.clear();
+        seen.clear();
+        seenReads.clear();
     }
 };
 
@@ -215,6 +241,16 @@ std::shared_ptr<QSqlQuery> Run(const QString& conn, const QString& sql, const Sq
     return q;
 }
 
+QString NamedMarks(const QString& sql);
+} // namespace
+
+namespace dcomm_detail {
+bool ReadRowsDirect(const QString& conn, const QString& sql, const SqlParams& params, QStringList& names,
+                    QVector<ColumnKind>& kinds, RowStore& rows, qsizetype limit);
+} // namespace dcomm_detail
+
+namespace {
+
 sqlite3* SqliteHandle(const QSqlDatabase& db)
 {
     const QVariant h = db.driver()->handle();
@@ -245,9 +281,60 @@ bool IsNullValue(const QVariant& v)
     }
 }
 
-void BindDirect(sqlite3* db, sqlite3_stmt* s, int i, const QVariant& v)
+// The UTF-8 of a statement's texts, written once into one buffer sized for
+// all of them before the first is bound, so none moves: the engine reads them
+// where they are instead of copying each. Lives until the statement is reset
+// and its values cleared.
+class BoundTexts {
+public:
+    BoundTexts(const SqlValue* values, qsizetype count)
+    {
+        qsizetype need = 0;
+        for (qsizetype i = 0; i < count; ++i)
+            if (const QString* t = values[i].text()) need += t->size() * 3;
+        buffer_.resize(std::max<qsizetype>(need, 1));
+        next_ = buffer_.data();
+    }
+    // The text written after those before; its length in `size`.
+    const char* add(const QString& text, int* size)
+    {
+        char* at = next_;
+        next_ = encoder_.appendToBuffer(at, text);
+        *size = int(next_ - at);
+        return at;
+    }
+
+private:
+    QVarLengthArray<char, 2048> buffer_;
+    char* next_ = nullptr;
+    QStringEncoder encoder_{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+};
+
+void BindDirect(sqlite3* db, sqlite3_stmt* s, int i, const SqlValue& value, BoundTexts& texts)
 {
     int rc = SQLITE_OK;
+    const QVariant* other = value.other();
+    if (!other) {
+        // Texts go in as UTF-8, the file's own encoding, converted once here
+        // rather than by the engine wherever the value is used.
+        if (const QString* t = value.text()) {
+            int size = 0;
+            const char* utf8 = texts.add(*t, &size);
+            rc = sqlite3_bind_text(s, i, utf8, size, SQLITE_STATIC);
+        } else if (const double* d = value.real()) {
+            rc = sqlite3_bind_double(s, i, *d);
+        } else if (const int* n = value.integer()) {
+            rc = sqlite3_bind_int64(s, i, *n);
+        } else if (const qint64* l = value.longInteger()) {
+            rc = sqlite3_bind_int64(s, i, *l);
+        } else {
+            rc = sqlite3_bind_null(s, i);
+        }
+        if (rc != SQLITE_OK)
+            throw EngineError(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), {});
+        return;
+    }
+    const QVariant& v = *other;
     if (IsNullValue(v)) {
         rc = sqlite3_bind_null(s, i);
     } else {
@@ -261,16 +348,10 @@ void BindDirect(sqlite3* db, sqlite3_stmt* s, int i, const QVariant& v)
         case QMetaType::Double:
             rc = sqlite3_bind_double(s, i, v.toDouble());
             break;
+        // The caller's values outlive the statement's run: bytes are read in place.
         case QMetaType::QByteArray: {
             const QByteArray* b = static_cast<const QByteArray*>(v.constData());
-            rc = sqlite3_bind_blob64(s, i, b->constData(), sqlite3_uint64(b->size()), SQLITE_TRANSIENT);
-            break;
-        }
-        // Texts go in as UTF-8, the file's own encoding, converted once here
-        // rather than by the engine wherever the value is used.
-        case QMetaType::QString: {
-            const QByteArray t = static_cast<const QString*>(v.constData())->toUtf8();
-            rc = sqlite3_bind_text(s, i, t.isEmpty() ? "" : t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_bind_blob64(s, i, b->constData(), sqlite3_uint64(b->size()), SQLITE_STATIC);
             break;
         }
         default: {
@@ -288,29 +369,42 @@ void BindDirect(sqlite3* db, sqlite3_stmt* s, int i, const QVariant& v)
 // is prepared for one run: the caller finalizes it). Null for a text of
 // nothing but blanks or comments; throws the engine's error, telling the
 // statement `told` when given (the caller's text of a rewritten one).
-sqlite3_stmt* DirectStatement(ConnState& st, sqlite3* handle, const QString& sql, bool ddl, const QString& told = {})
+sqlite3_stmt* DirectStatement(ConnState& st, sqlite3* handle, const QString& sql, bool ddl, bool read = false)
 {
     DirectStatements& d = *st.direct;
     if (d.db != handle) {
         d.clear();
         d.db = handle;
     }
-    sqlite3_stmt* s = ddl ? nullptr : d.byText.value(sql);
-    if (s) return s;
-    const QByteArray text = sql.toUtf8();
+    QHash<QString, sqlite3_stmt*>& kept = read ? d.readsByText : d.byText;
+    QHash<const QChar*, DirectStatements::Seen>& seen = read ? d.seenReads : d.seen;
+    if (!ddl && !sql.isEmpty()) {
+        const auto it = seen.constFind(sql.constData());
+        if (it != seen.constEnd() && it->text.size() == sql.size()) return it->statement;
+    }
+    const auto remember = [&](sqlite3_stmt* found) {
+        if (seen.size() > 500) seen.clear();
+        seen.insert(sql.constData(), {sql, found});
+        return found;
+    };
+    sqlite3_stmt* s = ddl ? nullptr : kept.value(sql);
+    if (s) return sql.isEmpty() ? s : remember(s);
+    // A read is prepared with its marks named, as the generic layer hands it
+    // to the engine; the caller's text is what a failure tells.
+    const QByteArray text = (read ? NamedMarks(sql) : sql).toUtf8();
     if (sqlite3_prepare_v3(handle, text.constData(), int(text.size()), ddl ? 0 : SQLITE_PREPARE_PERSISTENT, &s,
                            nullptr) != SQLITE_OK)
-        throw EngineError(sqlite3_extended_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle)),
-                          told.isNull() ? sql : told);
+        throw EngineError(sqlite3_extended_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle)), sql);
     if (s && !ddl) {
-        if (d.byText.size() > 500) d.clear();
-        d.byText.insert(sql, s);
+        if (d.byText.size() + d.readsByText.size() > 500) d.clear();
+        kept.insert(sql, s);
+        if (!sql.isEmpty()) remember(s);
     }
     return s;
 }
 
 // Runs a statement that changes rows on a SQLite connection; the number of rows changed.
-int ExecDirect(const QString& conn, sqlite3* handle, const QString& sql, const SqlParams& params)
+int ExecDirect(const QString& conn, sqlite3* handle, const QString& sql, const SqlValue* values, qsizetype count)
 {
     const bool ddl = IsSchemaChange(sql);
     ConnState& st = NoteStatement(conn, sql);
@@ -322,12 +416,18 @@ int ExecDirect(const QString& conn, sqlite3* handle, const QString& sql, const S
     sqlite3_stmt* s = DirectStatement(st, handle, sql, ddl);
     if (!s) return 0; // nothing but blanks or a comment
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> once(ddl ? s : nullptr, sqlite3_finalize);
-    if (sqlite3_bind_parameter_count(s) != params.size()) {
+    if (sqlite3_bind_parameter_count(s) != count) {
         sqlite3_reset(s);
         throw DbError(QStringLiteral("语句的参数个数不符"), sql);
     }
+    BoundTexts texts(values, count);
+    // Whatever happens below, the statement lets go of the texts before they do.
+    struct Clear {
+        sqlite3_stmt* s;
+        ~Clear() { sqlite3_clear_bindings(s); }
+    } clear{s};
     try {
-        for (int i = 0; i < params.size(); ++i) BindDirect(handle, s, i + 1, params[i].variant());
+        for (qsizetype i = 0; i < count; ++i) BindDirect(handle, s, int(i) + 1, values[i], texts);
     } catch (const DbError& e) {
         sqlite3_reset(s);
         throw DbError(e.message(), sql, e.detail());
@@ -590,6 +690,16 @@ QString ScalarOn(const QString& conn, const QString& sql, const SqlParams& param
             return Query::textOf(ServerValue(r.get(), 0, 0), engine::KindOfServerColumn(PQftype(r.get(), 0)));
         }
     }
+    // On SQLite the first row straight from the engine, as a query reads it.
+    if (!engine::IsServer()) {
+        QStringList names;
+        QVector<ColumnKind> kinds;
+        RowStore rows;
+        if (dcomm_detail::ReadRowsDirect(conn, sql, params, names, kinds, rows, 1)) {
+            if (rows.isEmpty() || names.isEmpty()) return {};
+            return Query::textOf(rows.value(0, 0), kinds.first());
+        }
+    }
     auto q = Run(conn, sql, params);
     QString result;
     if (q->next()) {
@@ -627,10 +737,33 @@ void CloseConnection(const QString& conn)
 
 SqlValue::SqlValue(const QVariant& v)
 {
+    // The plain kinds are held as such, the same value the variant holds.
     if (v.userType() == qMetaTypeId<Money>()) v_ = v.value<Money>().toDouble();
-    else if (v.typeId() == QMetaType::QString && !v.isNull()) v_ = v.toString().isNull() ? QStringLiteral("") : v;
     else if (v.typeId() == QMetaType::Bool) v_ = v.toBool() ? 1 : 0;
+    else if (v.isNull()) v_ = v;
+    else if (v.typeId() == QMetaType::QString) v_ = *static_cast<const QString*>(v.constData());
+    else if (v.typeId() == QMetaType::Int) v_ = *static_cast<const int*>(v.constData());
+    else if (v.typeId() == QMetaType::LongLong) v_ = *static_cast<const qint64*>(v.constData());
+    else if (v.typeId() == QMetaType::Double) v_ = *static_cast<const double*>(v.constData());
     else v_ = v;
+}
+
+QVariant SqlValue::variant() const
+{
+    switch (v_.index()) {
+    case 1:
+        return QVariant(std::get<int>(v_));
+    case 2:
+        return QVariant(std::get<qint64>(v_));
+    case 3:
+        return QVariant(std::get<double>(v_));
+    case 4:
+        return QVariant(std::get<QString>(v_));
+    case 5:
+        return std::get<QVariant>(v_);
+    default:
+        return QVariant();
+    }
 }
 
 QString QueryScalar(const QString& sql, const SqlParams& params)
@@ -668,6 +801,12 @@ bool RowExists(const QString& sql, const SqlParams& params)
     const QString conn = QString::fromLatin1(kMainConnection);
     if (PGconn* c = ServerConnection(conn, sql))
         if (const ServerResult r = RunOnServer(conn, c, sql, params, true)) return PQntuples(r.get()) > 0;
+    if (!engine::IsServer()) {
+        QStringList names;
+        QVector<ColumnKind> kinds;
+        RowStore rows;
+        if (dcomm_detail::ReadRowsDirect(conn, sql, params, names, kinds, rows, 1)) return !rows.isEmpty();
+    }
     auto q = Run(conn, sql, params);
     const bool found = q->next();
     q->finish();
@@ -676,10 +815,11 @@ bool RowExists(const QString& sql, const SqlParams& params)
 
 int ExecSqlOn(const char* connection, const QString& sql, const SqlParams& params)
 {
-    const QString conn = QString::fromLatin1(connection);
+    static const QString main = QString::fromLatin1(kMainConnection);
+    const QString conn = qstrcmp(connection, kMainConnection) == 0 ? main : QString::fromLatin1(connection);
     if (!engine::IsServer()) {
         QSqlDatabase db = OpenDb(conn, sql);
-        if (sqlite3* handle = SqliteHandle(db)) return ExecDirect(conn, handle, sql, params);
+        if (sqlite3* handle = SqliteHandle(db)) return ExecDirect(conn, handle, sql, params.constData(), params.size());
     }
     if (PGconn* c = ServerConnection(conn, sql))
         if (const ServerResult r = RunOnServer(conn, c, sql, params, false)) return atoi(PQcmdTuples(r.get()));
@@ -692,6 +832,17 @@ int ExecSqlOn(const char* connection, const QString& sql, const SqlParams& param
 int ExecSql(const QString& sql, const SqlParams& params)
 {
     return ExecSqlOn(kMainConnection, sql, params);
+}
+
+int ExecSqlPart(const QString& sql, const SqlParams& params, qsizetype first, qsizetype count)
+{
+    if (first < 0 || count < 0 || first + count > params.size()) throw DbError(QStringLiteral("语句的参数个数不符"), sql);
+    if (!engine::IsServer()) {
+        static const QString main = QString::fromLatin1(kMainConnection);
+        QSqlDatabase db = OpenDb(main, sql);
+        if (sqlite3* handle = SqliteHandle(db)) return ExecDirect(main, handle, sql, params.constData() + first, count);
+    }
+    return ExecSql(sql, params.mid(first, count));
 }
 
 void OpenSelect(const QString& sql, const SqlParams& params)
@@ -991,6 +1142,12 @@ namespace dcomm_detail {
 bool ReadRowsDirect(const QString& conn, const QString& sql, const SqlParams& params, QStringList& names,
                     QVector<ColumnKind>& kinds, RowStore& rows)
 {
+    return ReadRowsDirect(conn, sql, params, names, kinds, rows, -1);
+}
+
+bool ReadRowsDirect(const QString& conn, const QString& sql, const SqlParams& params, QStringList& names,
+                    QVector<ColumnKind>& kinds, RowStore& rows, qsizetype limit)
+{
     if (engine::IsServer()) return ReadServerRows(conn, sql, params, names, kinds, rows);
     // A text of several statements is refused by the generic layer: left to it.
     if (sql.contains(QLatin1Char(';'))) return false;
@@ -998,12 +1155,12 @@ bool ReadRowsDirect(const QString& conn, const QString& sql, const SqlParams& pa
     if (!handle) return false;
     const bool ddl = IsSchemaChange(sql);
     ConnState& st = NoteStatement(conn, sql);
-    sqlite3_stmt* s = DirectStatement(st, handle, NamedMarks(sql), ddl, sql);
+    sqlite3_stmt* s = DirectStatement(st, handle, sql, ddl, true);
     if (!s) return false; // nothing but blanks or a comment: as the generic layer tells it
-    names.clear();
-    kinds.clear();
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> once(ddl ? s : nullptr, sqlite3_finalize);
-    // Whatever happens below, the statement lets go of its read of the file.
+    BoundTexts texts(params.constData(), params.size());
+    // Whatever happens below, the statement lets go of its read of the file
+    // and of the texts before they go.
     struct Reset {
         sqlite3_stmt* s;
         ~Reset() { sqlite3_reset(s); sqlite3_clear_bindings(s); }
@@ -1011,18 +1168,28 @@ bool ReadRowsDirect(const QString& conn, const QString& sql, const SqlParams& pa
     if (sqlite3_bind_parameter_count(s) != params.size())
         throw EngineError(0, QStringLiteral("Parameter count mismatch"), sql);
     try {
-        for (int i = 0; i < params.size(); ++i) BindDirect(handle, s, i + 1, params[i].variant());
+        for (int i = 0; i < params.size(); ++i) BindDirect(handle, s, i + 1, params[i], texts);
     } catch (const DbError& e) {
         throw DbError(e.message(), sql, e.detail());
     }
     const int n = sqlite3_column_count(s);
-    names.reserve(n);
-    kinds.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        // Names as the generic layer gives them: double quotes dropped.
-        names << QString::fromUtf16(static_cast<const char16_t*>(sqlite3_column_name16(s, i))).remove(u'"');
-        kinds << Query::kindOfDeclType(QByteArray(sqlite3_column_decltype(s, i)));
+    const int prepared = sqlite3_stmt_status(s, SQLITE_STMTSTATUS_REPREPARE, 0);
+    DirectStatements::Shape fresh;
+    DirectStatements::Shape& shape = ddl ? fresh : st.direct->shapes[s];
+    if (shape.prepared != prepared || shape.names.size() != n) {
+        shape.names.clear();
+        shape.kinds.clear();
+        shape.names.reserve(n);
+        shape.kinds.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            // Names as the generic layer gives them: double quotes dropped.
+            shape.names << QString::fromUtf16(static_cast<const char16_t*>(sqlite3_column_name16(s, i))).remove(u'"');
+            shape.kinds << Query::kindOfDeclType(QByteArray(sqlite3_column_decltype(s, i)));
+        }
+        shape.prepared = prepared;
     }
+    names = shape.names;
+    kinds = shape.kinds;
     // Rows go after those already held, in the store's columns: a statement
     // of fewer columns leaves the others without a value.
     if (rows.columns() == 0 && rows.isEmpty()) rows.reset(n);
@@ -1032,8 +1199,8 @@ bool ReadRowsDirect(const QString& conn, const QString& sql, const SqlParams& pa
     const auto outOfMemory = [&] {
         throw EngineError(SQLITE_NOMEM, QString::fromUtf8(sqlite3_errstr(SQLITE_NOMEM)), sql);
     };
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    int rc = SQLITE_DONE;
+    for (qsizetype taken = 0; (limit < 0 || taken < limit) && (rc = sqlite3_step(s)) == SQLITE_ROW; ++taken) {
         for (int i = 0; i < read; ++i) {
             // The cell's own value, read without taking the connection's
             // lock on every call: a connection is only ever used by the
@@ -1074,6 +1241,7 @@ bool ReadRowsDirect(const QString& conn, const QString& sql, const SqlParams& pa
             }
         }
         for (int i = read; i < kept; ++i) rows.addInvalid();
+        rc = SQLITE_DONE; // the rows asked for are read
     }
     if (rc != SQLITE_DONE)
         throw EngineError(sqlite3_extended_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle)), sql);

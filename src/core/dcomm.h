@@ -12,6 +12,7 @@
 #include <functional>
 #include <stdexcept>
 #include <type_traits>
+#include <variant>
 
 class Query;
 
@@ -36,20 +37,30 @@ private:
 // its value rounded to four places.
 class SqlValue {
 public:
-    SqlValue() : v_() {}
+    SqlValue() {}
     SqlValue(const QString& s) : v_(s.isNull() ? QStringLiteral("") : s) {}
-    SqlValue(const char* s) : v_(QString::fromUtf8(s)) {}
-    SqlValue(const char16_t* s) : v_(QString::fromUtf16(s)) {}
+    SqlValue(const char* s) : SqlValue(QVariant(QString::fromUtf8(s))) {}
+    SqlValue(const char16_t* s) : SqlValue(QVariant(QString::fromUtf16(s))) {}
     SqlValue(int i) : v_(i) {}
     SqlValue(qint64 i) : v_(i) {}
     SqlValue(bool b) : v_(b ? 1 : 0) {}
     SqlValue(Money m) : v_(m.toDouble()) {}
     SqlValue(const QVariant& v);
     static SqlValue null() { return SqlValue(); }
-    const QVariant& variant() const { return v_; }
+    // The value as the generic query layer binds it.
+    QVariant variant() const;
+
+    // The plain kinds, held as they are: what binds without a variant.
+    const int* integer() const { return std::get_if<int>(&v_); }
+    const qint64* longInteger() const { return std::get_if<qint64>(&v_); }
+    const double* real() const { return std::get_if<double>(&v_); }
+    const QString* text() const { return std::get_if<QString>(&v_); }
+    bool isNull() const { return std::holds_alternative<std::monostate>(v_); }
+    // Any other value, in its variant (null when the value is a plain kind).
+    const QVariant* other() const { return std::get_if<QVariant>(&v_); }
 
 private:
-    QVariant v_;
+    std::variant<std::monostate, int, qint64, double, QString, QVariant> v_;
 };
 using SqlParams = QList<SqlValue>;
 
@@ -75,6 +86,9 @@ struct SqlText {
 // Runs a statement; returns the number of rows it changed.
 int ExecSql(const QString& sql, const SqlParams& params = {});
 int ExecSqlOn(const char* connection, const QString& sql, const SqlParams& params = {});
+// The same with `count` of the values from `first` on (a list holding the
+// values of many statements one after another).
+int ExecSqlPart(const QString& sql, const SqlParams& params, qsizetype first, qsizetype count);
 // Opens the shared select cursor QuerySelect on the statement.
 void OpenSelect(const QString& sql, const SqlParams& params = {});
 // Loads the statement into the query and opens it.

@@ -69,19 +69,55 @@ __int128 DivideHalfEven(__int128 x, __int128 d)
     return q;
 }
 
+// Whether the text is a date written "yyyy-MM-dd" that exists.
+bool IsIsoDate(const QString& text)
+{
+    if (text.size() != 10 || text.at(4) != u'-' || text.at(7) != u'-') return false;
+    int parts[3] = {0, 0, 0};
+    const int from[3] = {0, 5, 8}, length[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p)
+        for (int i = from[p]; i < from[p] + length[p]; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9') return false;
+            parts[p] = parts[p] * 10 + (c - u'0');
+        }
+    return QDate::isValid(parts[0], parts[1], parts[2]);
+}
+
+// Statement texts made from a head and a count, kept: found again by where
+// the head's characters are, which cannot be taken by another text while the
+// kept copy holds them.
+const QString& MadeOnce(const QString& head, qsizetype n, const std::function<QString()>& make)
+{
+    struct Made {
+        QString head, text;
+    };
+    static QHash<QPair<const QChar*, qsizetype>, Made> made;
+    const auto key = qMakePair(head.constData(), n);
+    auto it = made.find(key);
+    if (it == made.end() || it->head.size() != head.size()) {
+        if (made.size() > 256) made.clear();
+        it = made.insert(key, {head, make()});
+    }
+    return it->text;
+}
+
 // Inserts many rows, as many to a statement as the engine takes best: `head`
 // is "insert into t (c1, …, cn) values " and `values` holds n values per
 // row, row after row.
 void InsertRows(const QString& head, int width, const SqlParams& values)
 {
     const int rowsPerStatement = engine::RowsPerStatement();
-    const QString row = QLatin1Char('(') + Placeholders(width) + QLatin1Char(')');
     const qsizetype rows = values.size() / width;
     for (qsizetype first = 0; first < rows; first += rowsPerStatement) {
         const qsizetype n = std::min<qsizetype>(rowsPerStatement, rows - first);
-        QString sql = head;
-        for (qsizetype i = 0; i < n; ++i) sql += (i ? QStringLiteral(", ") : QString()) + row;
-        ExecSql(sql, values.mid(first * width, n * width));
+        const QString& sql = MadeOnce(head, n * 4096 + width, [&] {
+            const QString row = QLatin1Char('(') + Placeholders(width) + QLatin1Char(')');
+            QString text = head;
+            for (qsizetype i = 0; i < n; ++i) text += (i ? QStringLiteral(", ") : QString()) + row;
+            return text;
+        });
+        ExecSqlPart(sql, values, first * width, n * width);
     }
 }
 
@@ -100,13 +136,25 @@ void UpdateRowsById(const char* table, std::initializer_list<SetColumn> columns,
 {
     if (ids.isEmpty()) return;
     if (engine::RowsPerStatement() == 1) {
-        QString sql = QStringLiteral("update %1 set ").arg(QLatin1StringView(table));
-        int c = 0;
-        for (const SetColumn& col : columns)
-            sql += (c++ ? QStringLiteral(", ") : QString()) + QLatin1StringView(col.name) +
-                   (col.numeric ? QStringLiteral("=cast(? as numeric)") : QStringLiteral("=?"));
-        sql += QStringLiteral(" where id=?");
-        for (qsizetype i = 0; i < ids.size(); ++i) ExecSql(sql, rowValues[i] + SqlParams{SqlValue(ids[i])});
+        // The text of the update a row, made once for the table and columns
+        // (the callers name them with literals).
+        static QHash<QPair<const char*, const char*>, QString> texts;
+        QString& sql = texts[qMakePair(table, columns.size() ? columns.begin()->name : nullptr)];
+        if (sql.isEmpty()) {
+            sql = QStringLiteral("update %1 set ").arg(QLatin1StringView(table));
+            int c = 0;
+            for (const SetColumn& col : columns)
+                sql += (c++ ? QStringLiteral(", ") : QString()) + QLatin1StringView(col.name) +
+                       (col.numeric ? QStringLiteral("=cast(? as numeric)") : QStringLiteral("=?"));
+            sql += QStringLiteral(" where id=?");
+        }
+        SqlParams values;
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            values.clear();
+            values.reserve(rowValues[i].size() + 1);
+            values << rowValues[i] << SqlValue(ids[i]);
+            ExecSql(sql, values);
+        }
         return;
     }
     QString sql = QStringLiteral("update %1 set ").arg(QLatin1StringView(table));
@@ -144,27 +192,34 @@ const PartnerTable& CustomerTable()
 
 DocumentParties ReadDocumentParties(const DocumentToCheck& d)
 {
-    // Table and column names come from the program, never from input.
-    QString sql = QStringLiteral("select (select count(*) from kzm_ckxx where ck_sn=?), "
-                                 "(select count(*) from kzm_user where u_sn=?), "
-                                 "(select count(*) from %1 where %2=?%3), "
-                                 "(select count(*) from kzm_djyl where yl_djh=? and yl_zj<>?), "
-                                 "(select ck_name from kzm_ckxx where ck_sn=? order by id limit 1), "
-                                 "(select u_name from kzm_user where u_sn=? order by id limit 1), "
-                                 "(select yh_name from kzm_yhzh where yh_sn=? order by id limit 1)")
-                      .arg(d.headerTable, d.headerNoColumn,
-                           d.headerSaved.isEmpty() ? QString() : QStringLiteral(" and (%1)").arg(d.headerSaved));
+    // Table and column names come from the program, never from input. The
+    // text is made once for each kind of document.
+    const QChar apart(0x1f); // in no name or statement
+    QString key = d.headerTable + apart + d.headerNoColumn + apart + d.headerSaved;
+    if (d.partner) key += apart + d.partner->table + apart + d.partner->codeColumn + apart + d.partner->nameColumn;
+    for (const SqlText& e : d.extraCounts) key += apart + e.sql;
+    static QHash<QString, QString> texts;
+    if (texts.size() > 256 && !texts.contains(key)) texts.clear();
+    QString& sql = texts[key];
+    if (sql.isEmpty()) {
+        sql = QStringLiteral("select (select count(*) from kzm_ckxx where ck_sn=?), "
+                             "(select count(*) from kzm_user where u_sn=?), "
+                             "(select count(*) from %1 where %2=?%3), "
+                             "(select count(*) from kzm_djyl where yl_djh=? and yl_zj<>?), "
+                             "(select ck_name from kzm_ckxx where ck_sn=? order by id limit 1), "
+                             "(select u_name from kzm_user where u_sn=? order by id limit 1), "
+                             "(select yh_name from kzm_yhzh where yh_sn=? order by id limit 1)")
+                  .arg(d.headerTable, d.headerNoColumn,
+                       d.headerSaved.isEmpty() ? QString() : QStringLiteral(" and (%1)").arg(d.headerSaved));
+        if (d.partner)
+            sql += QStringLiteral(", (select count(*) from %1 where %2=?), (select %3 from %1 where %2=? order by id limit 1)")
+                       .arg(d.partner->table, d.partner->codeColumn, d.partner->nameColumn);
+        for (const SqlText& e : d.extraCounts) sql += QStringLiteral(", (") + e.sql + QStringLiteral(")");
+    }
     SqlParams params{d.warehouseCode, d.handlerCode, d.docNo, d.docNo, ReservationHolder(), d.warehouseCode,
                      d.handlerCode, d.accountCode};
-    if (d.partner) {
-        sql += QStringLiteral(", (select count(*) from %1 where %2=?), (select %3 from %1 where %2=? order by id limit 1)")
-                   .arg(d.partner->table, d.partner->codeColumn, d.partner->nameColumn);
-        params << d.partnerCode << d.partnerCode;
-    }
-    for (const SqlText& e : d.extraCounts) {
-        sql += QStringLiteral(", (") + e.sql + QStringLiteral(")");
-        params += e.params;
-    }
+    if (d.partner) params << d.partnerCode << d.partnerCode;
+    for (const SqlText& e : d.extraCounts) params += e.params;
     Query q(QStringLiteral("PostingParties"));
     q.setSql(sql, params);
     q.open();
@@ -192,7 +247,7 @@ Outcome<> CheckDocumentParties(const DocumentToCheck& d, const DocumentParties& 
 {
     if (d.checkFirst)
         if (Outcome<> ok = d.checkFirst(p); !ok) return ok;
-    const bool dateOk = d.date.size() == 10 && QDate::fromString(d.date, QStringLiteral("yyyy-MM-dd")).isValid();
+    const bool dateOk = IsIsoDate(d.date);
     if (!dateOk) return Outcome<>::Refused(QStringLiteral("无效的日期：") + d.date);
     if (d.docNo.trimmed().isEmpty()) return Outcome<>::Refused(QStringLiteral("单据号为空"));
     if (d.partner && !p.partner) return Outcome<>::Refused(d.partner->missing);
@@ -389,6 +444,7 @@ void MoveGoodsTotals(const QList<GoodsMove>& lines)
 void AddMovementRows(const MovementDocument& doc, const QList<MovementLine>& lines, const GoodsLabels& labels)
 {
     SqlParams values;
+    values.reserve(lines.size() * 24);
     for (const MovementLine& l : lines) {
         const auto it = labels.constFind(l.goods);
         if (it == labels.constEnd()) continue;
@@ -407,6 +463,7 @@ void AddDailyChanges(const PostingContext& ctx, const QString& date, const QList
                      const GoodsLabels& labels)
 {
     SqlParams values;
+    values.reserve(changes.size() * 10);
     for (const DailyChange& c : changes) {
         const auto it = labels.constFind(c.goods);
         if (it == labels.constEnd()) continue;

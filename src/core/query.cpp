@@ -410,7 +410,14 @@ QVariant Query::value(int row, int col) const
 
 QString Query::text(int row, int col) const
 {
-    return textOf(value(row, col), columnKind(col));
+    // A text or null reads as itself in every column but a flag's.
+    if (const ColumnKind kind = columnKind(col); kind != ColumnKind::Bit) {
+        const int s = visible_.value(row, -1);
+        QString t;
+        if (s >= 0 && rows_.text(s, col, &t)) return t;
+        return textOf(value(row, col), kind);
+    }
+    return textOf(value(row, col), ColumnKind::Bit);
 }
 
 bool Query::locate(const QString& fieldName, const QVariant& value, bool caseInsensitive)

@@ -82,6 +82,29 @@ QVariant RowStore::value(int row, int col) const
     return {};
 }
 
+bool RowStore::text(int row, int col, QString* out) const
+{
+    if (row < 0 || col < 0 || col >= columns_ || row >= rows()) return false;
+    const Cell& c = cellAt(row, col);
+    switch (kindAt(row, col)) {
+    case Null:
+        *out = QString();
+        return true;
+    case EmptyText:
+        *out = QStringLiteral("");
+        return true;
+    case Text: {
+        const char* at = textAt(c);
+        quint32 size;
+        std::memcpy(&size, at, sizeof size);
+        *out = QString::fromUtf8(at + sizeof size, qsizetype(size));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 QVector<QVariant> RowStore::row(int r) const
 {
     QVector<QVariant> out;

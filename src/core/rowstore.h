@@ -32,6 +32,9 @@ public:
 
     // The value of a cell; an invalid QVariant outside the rows and columns.
     QVariant value(int row, int col) const;
+    // The text of a cell holding a text or null (a null text for null),
+    // without a variant; false for any other cell.
+    bool text(int row, int col, QString* out) const;
     QVector<QVariant> row(int r) const;
 
     // A row added a cell at a time: exactly columns() calls per row.

@@ -239,6 +239,8 @@ private slots:
         QTest::newRow("all there") << "" << "" << "";
         QTest::newRow("no such day") << "date" << "2024-02-30" << "无效的日期：2024-02-30";
         QTest::newRow("not a date") << "date" << "2024-3-5" << "无效的日期：2024-3-5";
+        QTest::newRow("other marks") << "date" << "2024/03/05" << "无效的日期：2024/03/05";
+        QTest::newRow("wide digits") << "date" << "２０２４-03-05" << "无效的日期：２０２４-03-05";
         QTest::newRow("no number") << "docNo" << " " << "单据号为空";
         QTest::newRow("unknown customer") << "partner" << "999" << "客户不存在，请重新选择客户！";
         QTest::newRow("unknown warehouse") << "warehouse" << "999" << "仓库不存在，请重新选择仓库！";

@@ -567,6 +567,15 @@ private slots:
                                      << QString::number(std::numeric_limits<qint64>::min());
         QTest::newRow("flag") << "t_flag" << SqlValue(true) << "True";
         QTest::newRow("real") << "t_r" << SqlValue(QVariant(0.5)) << "0.5";
+        // Texts longer than a statement's usual room for its values.
+        QTest::newRow("long text") << "t_txt" << SqlValue(QString(3000, QChar(0x6570)) + QStringLiteral("end"))
+                                   << QString(3000, QChar(0x6570)) + QStringLiteral("end");
+        // Values as a row read gives them.
+        QTest::newRow("null text of a row") << "t_txt" << SqlValue(QVariant(QMetaType::fromType<QString>()))
+                                            << "<null>";
+        QTest::newRow("text of a row") << "t_name" << SqlValue(QVariant(QStringLiteral("梨"))) << "梨";
+        QTest::newRow("whole number of a row") << "t_big" << SqlValue(QVariant(qint64(1) << 40))
+                                               << QString::number(qint64(1) << 40);
     }
 
     void boundValuesStoredAsGiven()
