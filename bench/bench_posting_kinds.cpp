@@ -5,7 +5,8 @@
 //   benchmarks bench_posting_kinds statements
 //
 // For each size: a new database with master data and a history of receipts
-// and sales in equal parts (ReceiptsAndSalesOf). Then, kind by kind, `runs`
+// and sales in equal parts (ReceiptsAndSalesOf), the program's connection
+// opened anew after it. Then, kind by kind, `runs`
 // rounds alternating the program's posting and the bare program's (which of
 // the two goes first alternates too), each document made before the clock
 // starts (the lines written under a reserved number, as the windows write
@@ -642,6 +643,12 @@ SizeFigures Measure(qint64 journalRows, int runs)
     SizeFigures f;
     f.journalRows = JournalRows();
     std::printf("history: %lld journal rows in %.1f s\n", (long long)f.journalRows, t.elapsed() / 1000.0);
+    // The program's connection wrote the history and holds its pages; it is
+    // opened anew, so both connections start from an empty page cache (a
+    // connection's cache is let go whenever the other one has written, and
+    // letting go of a full one costs more than of a small one).
+    DisconnectDatabase();
+    ConnectDatabase(QStringLiteral("kzm.mdb"));
     Bare bare(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
     QRandomGenerator rng(7);
     const QDate day = d.lastDay.addDays(1);

@@ -382,7 +382,10 @@ sqlite3_stmt* DirectStatement(ConnState& st, sqlite3* handle, const QString& sql
         const auto it = seen.constFind(sql.constData());
         if (it != seen.constEnd() && it->text.size() == sql.size()) return it->statement;
     }
+    // Only a text someone keeps is worth finding again by its place: one
+    // made anew for each run never comes back at the same place.
     const auto remember = [&](sqlite3_stmt* found) {
+        if (sql.isDetached()) return found;
         if (seen.size() > 500) seen.clear();
         seen.insert(sql.constData(), {sql, found});
         return found;
@@ -832,17 +835,6 @@ int ExecSqlOn(const char* connection, const QString& sql, const SqlParams& param
 int ExecSql(const QString& sql, const SqlParams& params)
 {
     return ExecSqlOn(kMainConnection, sql, params);
-}
-
-int ExecSqlPart(const QString& sql, const SqlParams& params, qsizetype first, qsizetype count)
-{
-    if (first < 0 || count < 0 || first + count > params.size()) throw DbError(QStringLiteral("语句的参数个数不符"), sql);
-    if (!engine::IsServer()) {
-        static const QString main = QString::fromLatin1(kMainConnection);
-        QSqlDatabase db = OpenDb(main, sql);
-        if (sqlite3* handle = SqliteHandle(db)) return ExecDirect(main, handle, sql, params.constData() + first, count);
-    }
-    return ExecSql(sql, params.mid(first, count));
 }
 
 void OpenSelect(const QString& sql, const SqlParams& params)

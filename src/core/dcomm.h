@@ -86,9 +86,6 @@ struct SqlText {
 // Runs a statement; returns the number of rows it changed.
 int ExecSql(const QString& sql, const SqlParams& params = {});
 int ExecSqlOn(const char* connection, const QString& sql, const SqlParams& params = {});
-// The same with `count` of the values from `first` on (a list holding the
-// values of many statements one after another).
-int ExecSqlPart(const QString& sql, const SqlParams& params, qsizetype first, qsizetype count);
 // Opens the shared select cursor QuerySelect on the statement.
 void OpenSelect(const QString& sql, const SqlParams& params = {});
 // Loads the statement into the query and opens it.

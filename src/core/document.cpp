@@ -61,6 +61,23 @@ QString PrefixOf(const QString& docNo)
 QDate DocDate(const QString& date)
 {
     // The date part of "yyyy-MM-dd" or "yyyy-M-d", a time after a blank ignored.
+    // "yyyy-MM-dd" as the program writes it, read without the parser.
+    if (date.size() >= 10 && (date.size() == 10 || date.at(10) == u' ')) {
+        const QStringView v(date);
+        const auto digits = [&](int from, int n) {
+            int x = 0;
+            for (int i = from; i < from + n; ++i) {
+                const char16_t c = v.at(i).unicode();
+                if (c < u'0' || c > u'9') return -1;
+                x = x * 10 + (c - u'0');
+            }
+            return x;
+        };
+        if (v.at(4) == u'-' && v.at(7) == u'-') {
+            const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+            if (y >= 0 && m >= 0 && d >= 0 && QDate::isValid(y, m, d)) return QDate(y, m, d);
+        }
+    }
     const QString day = date.trimmed().section(u' ', 0, 0);
     QDate d = QDate::fromString(day, QStringLiteral("yyyy-MM-dd"));
     if (!d.isValid()) d = QDate::fromString(day, QStringLiteral("yyyy-M-d"));
@@ -92,17 +109,29 @@ void DropReservation(const QString& docNo)
 
 QString LargestNumber(const NumberColumn& source, const QString& stem)
 {
-    CheckSqlName(source.table);
-    CheckSqlName(source.column);
     // Only numbers of the regular form count: a hand-edited number of another
     // length can never equal one handed out here. The largest is the first
     // such number walking the column's index down from the day's end: one
     // seek, however many documents and lines the day already has (an
     // aggregate over the range would read every one of them on the server).
-    return QueryScalar(QStringLiteral("select %2 from %1 where %2 between ? and ? and glob(?, %2) order by %2 desc limit 1")
-                           .arg(source.table, source.column),
-                       {stem + QStringLiteral("000000"), stem + QStringLiteral("999999"),
-                        stem + QStringLiteral("[0-9][0-9][0-9][0-9][0-9][0-9]")});
+    // The text is made once for each column.
+    static QHash<QString, QString> texts;
+    static QMutex textsMutex;
+    QString sql;
+    {
+        const QString key = source.table + QLatin1Char('.') + source.column;
+        QMutexLocker lock(&textsMutex);
+        sql = texts.value(key);
+        if (sql.isEmpty()) {
+            CheckSqlName(source.table);
+            CheckSqlName(source.column);
+            sql = QStringLiteral("select %2 from %1 where %2 between ? and ? and glob(?, %2) order by %2 desc limit 1")
+                      .arg(source.table, source.column);
+            texts.insert(key, sql);
+        }
+    }
+    return QueryScalar(sql, {stem + QStringLiteral("000000"), stem + QStringLiteral("999999"),
+                             stem + QStringLiteral("[0-9][0-9][0-9][0-9][0-9][0-9]")});
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -28,16 +29,42 @@ QString Placeholders(qsizetype n)
 QStringList DistinctGoods(const auto& lines)
 {
     QStringList goods;
-    for (const auto& l : lines)
-        if (!goods.contains(l.goods)) goods << l.goods;
+    QSet<QString> seen;
+    goods.reserve(lines.size());
+    seen.reserve(lines.size());
+    for (const auto& l : lines) {
+        const qsizetype before = seen.size();
+        seen.insert(l.goods);
+        if (seen.size() != before) goods << l.goods;
+    }
     return goods;
+}
+
+// Statement texts made from a head and a count, kept: found again by where
+// the head's characters are, which cannot be taken by another text while the
+// kept copy holds them.
+const QString& MadeOnce(const QString& head, qsizetype n, const std::function<QString()>& make)
+{
+    struct Made {
+        QString head, text;
+    };
+    static QHash<QPair<const QChar*, qsizetype>, Made> made;
+    const auto key = qMakePair(head.constData(), n);
+    auto it = made.find(key);
+    if (it == made.end() || it->head.size() != head.size()) {
+        if (made.size() > 256) made.clear();
+        it = made.insert(key, {head, make()});
+    }
+    return it->text;
 }
 
 // Opens `q` on "<select … where [conditions and]> g_sn in (…) order by id".
 void OpenForGoods(Query& q, const QString& selectWhere, SqlParams params, const QStringList& goods)
 {
     for (const QString& g : goods) params << g;
-    q.setSql(selectWhere + QStringLiteral("g_sn in (%1) order by id").arg(Placeholders(goods.size())), params);
+    q.setSql(MadeOnce(selectWhere, goods.size(),
+                      [&] { return selectWhere + QStringLiteral("g_sn in (%1) order by id").arg(Placeholders(goods.size())); }),
+             params);
     q.open();
 }
 
@@ -84,41 +111,53 @@ bool IsIsoDate(const QString& text)
     return QDate::isValid(parts[0], parts[1], parts[2]);
 }
 
-// Statement texts made from a head and a count, kept: found again by where
-// the head's characters are, which cannot be taken by another text while the
-// kept copy holds them.
-const QString& MadeOnce(const QString& head, qsizetype n, const std::function<QString()>& make)
-{
-    struct Made {
-        QString head, text;
-    };
-    static QHash<QPair<const QChar*, qsizetype>, Made> made;
-    const auto key = qMakePair(head.constData(), n);
-    auto it = made.find(key);
-    if (it == made.end() || it->head.size() != head.size()) {
-        if (made.size() > 256) made.clear();
-        it = made.insert(key, {head, make()});
-    }
-    return it->text;
-}
-
 // Inserts many rows, as many to a statement as the engine takes best: `head`
-// is "insert into t (c1, …, cn) values " and `values` holds n values per
-// row, row after row.
-void InsertRows(const QString& head, int width, const SqlParams& values)
-{
-    const int rowsPerStatement = engine::RowsPerStatement();
-    const qsizetype rows = values.size() / width;
-    for (qsizetype first = 0; first < rows; first += rowsPerStatement) {
-        const qsizetype n = std::min<qsizetype>(rowsPerStatement, rows - first);
-        const QString& sql = MadeOnce(head, n * 4096 + width, [&] {
-            const QString row = QLatin1Char('(') + Placeholders(width) + QLatin1Char(')');
-            QString text = head;
+// is "insert into t (c1, …, cn) values " and each row's n values are
+// appended to row() and handed over with add(); the rows left go with
+// finish(). A row a statement goes at once, in values kept for the next.
+class RowInserts {
+public:
+    RowInserts(const QString& head, int width)
+        : head_(head), width_(width), perStatement_(engine::RowsPerStatement())
+    {
+        values_.reserve(qsizetype(width) * std::min(perStatement_, 64));
+    }
+    SqlParams& row() { return values_; }
+    void add()
+    {
+        if (++rows_ >= perStatement_) finish();
+    }
+    void finish()
+    {
+        if (rows_ == 0) return;
+        const qsizetype n = rows_;
+        const QString& sql = MadeOnce(head_, n * 4096 + width_, [&] {
+            const QString row = QLatin1Char('(') + Placeholders(width_) + QLatin1Char(')');
+            QString text = head_;
             for (qsizetype i = 0; i < n; ++i) text += (i ? QStringLiteral(", ") : QString()) + row;
             return text;
         });
-        ExecSqlPart(sql, values, first * width, n * width);
+        ExecSql(sql, values_);
+        values_.clear(); // keeps its room
+        rows_ = 0;
     }
+
+private:
+    const QString& head_;
+    int width_;
+    int perStatement_;
+    int rows_ = 0;
+    SqlParams values_;
+};
+
+void InsertRows(const QString& head, int width, const SqlParams& values)
+{
+    RowInserts rows(head, width);
+    for (qsizetype first = 0; first + width <= values.size(); first += width) {
+        for (qsizetype i = first; i < first + width; ++i) rows.row() << values[i];
+        rows.add();
+    }
+    rows.finish();
 }
 
 // A column that UpdateRowsById writes; numeric ones get their values cast, so
@@ -304,8 +343,10 @@ void MoveWarehouseStock(const QString& warehouse, const QList<StockMove>& lines)
         std::optional<Money> sold;
     };
     Query q(QStringLiteral("PostingStock"));
+    // Every goods gets its row written, in the order the lines first name it.
+    const QStringList order = DistinctGoods(lines);
     OpenForGoods(q, QStringLiteral("select id, g_sn, kc_sl, kc_cbj, kc_xssl from kzm_kcsp where ck_sn=? and "),
-                 {warehouse}, DistinctGoods(lines));
+                 {warehouse}, order);
     QHash<QString, Row> rows;
     for (int i = 0; i < q.recordCount(); ++i) {
         const QString g = q.text(i, 1);
@@ -326,7 +367,6 @@ void MoveWarehouseStock(const QString& warehouse, const QList<StockMove>& lines)
             if (!preset.contains(g)) preset.insert(g, Money::fromVariant(p.value(i, 1)));
         }
     }
-    QStringList order; // goods in the order they are first written
     for (const StockMove& l : lines) {
         auto it = rows.find(l.goods);
         if (it == rows.end()) {
@@ -339,7 +379,6 @@ void MoveWarehouseStock(const QString& warehouse, const QList<StockMove>& lines)
             r.qty += l.qty;
             if (!l.sold.isZero()) r.sold = r.sold.value_or(Money()) + l.sold;
         }
-        if (!order.contains(l.goods)) order << l.goods;
     }
     SqlParams inserts;
     QList<qint64> ids;
@@ -371,9 +410,10 @@ void MoveGoodsTotals(const QList<GoodsMove>& lines)
         std::optional<Money> presetPrice, costPrice; // g_jj, g_cbj
     };
     Query q(QStringLiteral("PostingGoodsTotals"));
+    const QStringList goods = DistinctGoods(lines);
     OpenForGoods(q, QStringLiteral("select id, g_sn, g_kc, g_pjjj, g_cgpl, g_xspl, g_scjj, ghs_sn, g_jgpl, g_plpl, g_jj, "
                                    "g_cbj from kzm_goods where "),
-                 {}, DistinctGoods(lines));
+                 {}, goods);
     QHash<QString, Row> rows;
     for (int i = 0; i < q.recordCount(); ++i) {
         const QString g = q.text(i, 1);
@@ -396,7 +436,6 @@ void MoveGoodsTotals(const QList<GoodsMove>& lines)
         r.costPrice = OptionalMoney(q.value(i, 11));
         rows.insert(g, r);
     }
-    QStringList order;
     for (const GoodsMove& l : lines) {
         auto it = rows.find(l.goods);
         if (it == rows.end()) continue; // goods that no longer exist have no totals
@@ -417,8 +456,11 @@ void MoveGoodsTotals(const QList<GoodsMove>& lines)
         }
         if (l.replacesPrices) r.presetPrice = r.costPrice = l.price;
         if (l.replacesPresetPrice) r.presetPrice = l.price;
-        if (!order.contains(l.goods)) order << l.goods;
     }
+    // In the order the lines first name them; goods that no longer exist have no totals.
+    QStringList order;
+    for (const QString& g : goods)
+        if (rows.contains(g)) order << g;
     QList<qint64> ids;
     QList<SqlParams> updates;
     for (const QString& g : std::as_const(order)) {
@@ -443,36 +485,38 @@ void MoveGoodsTotals(const QList<GoodsMove>& lines)
 
 void AddMovementRows(const MovementDocument& doc, const QList<MovementLine>& lines, const GoodsLabels& labels)
 {
-    SqlParams values;
-    values.reserve(lines.size() * 24);
+    static const QString head = QStringLiteral(
+        "insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, "
+        "color_name, gl_dj, gl_sl, gl_zje, gl_lr, u_name, a_name, ck_sn, ck_name, ghs_sn, ghs_name, "
+        "gl_sysl, gl_fdmc, gl_dqkc, g_xlh, t_ph) values ");
+    RowInserts rows(head, 24);
     for (const MovementLine& l : lines) {
         const auto it = labels.constFind(l.goods);
         if (it == labels.constEnd()) continue;
-        values << doc.flag << doc.docNo << doc.date << l.goods << it->name << it->shortCode << it->unit << it->spec
-               << it->colour << l.price << l.qty << l.amount << l.profit << doc.handlerName << l.operatorName
-               << doc.warehouseCode << doc.warehouseName << doc.partnerCode << doc.partnerName << l.remaining.value_or(l.qty)
-               << QString() << 0 << l.serials << (l.batch.isEmpty() ? SqlValue::null() : SqlValue(l.batch));
+        rows.row() << doc.flag << doc.docNo << doc.date << l.goods << it->name << it->shortCode << it->unit << it->spec
+                   << it->colour << l.price << l.qty << l.amount << l.profit << doc.handlerName << l.operatorName
+                   << doc.warehouseCode << doc.warehouseName << doc.partnerCode << doc.partnerName
+                   << l.remaining.value_or(l.qty) << QString() << 0 << l.serials
+                   << (l.batch.isEmpty() ? SqlValue::null() : SqlValue(l.batch));
+        rows.add();
     }
-    InsertRows(QStringLiteral("insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, "
-                              "color_name, gl_dj, gl_sl, gl_zje, gl_lr, u_name, a_name, ck_sn, ck_name, ghs_sn, ghs_name, "
-                              "gl_sysl, gl_fdmc, gl_dqkc, g_xlh, t_ph) values "),
-               24, values);
+    rows.finish();
 }
 
 void AddDailyChanges(const PostingContext& ctx, const QString& date, const QList<DailyChange>& changes,
                      const GoodsLabels& labels)
 {
-    SqlParams values;
-    values.reserve(changes.size() * 10);
+    static const QString head =
+        QStringLiteral("insert into kzm_tempspbd (t_rq, g_sn, g_name, t_cg, t_ct, t_cj, t_xs, t_xt, t_xj, a_name) values ");
+    RowInserts rows(head, 10);
     for (const DailyChange& c : changes) {
         const auto it = labels.constFind(c.goods);
         if (it == labels.constEnd()) continue;
-        values << date << c.goods << it->name << c.purchased << c.purchaseReturned << c.processed << c.sold
-               << c.saleReturned << c.counterSold << ctx.operatorName;
+        rows.row() << date << c.goods << it->name << c.purchased << c.purchaseReturned << c.processed << c.sold
+                   << c.saleReturned << c.counterSold << ctx.operatorName;
+        rows.add();
     }
-    InsertRows(QStringLiteral("insert into kzm_tempspbd (t_rq, g_sn, g_name, t_cg, t_ct, t_cj, t_xs, t_xt, t_xj, a_name) "
-                              "values "),
-               10, values);
+    rows.finish();
 }
 
 void PostCashEntry(const PostingContext& ctx, const CashEntry& e)
