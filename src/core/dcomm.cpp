@@ -446,8 +446,11 @@ int ExecDirect(const QString& conn, sqlite3* handle, const QString& sql, const S
 
 PGconn* ServerHandle(const QSqlDatabase& db)
 {
+    // The driver names the handle's type by the structure behind the
+    // library's PGconn ("pg_conn*"), or by PGconn itself.
     const QVariant h = db.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "PGconn*") != 0) return nullptr;
+    if (!h.isValid() || (qstrcmp(h.typeName(), "pg_conn*") != 0 && qstrcmp(h.typeName(), "PGconn*") != 0))
+        return nullptr;
     return *static_cast<PGconn* const*>(h.constData());
 }
 
@@ -559,7 +562,14 @@ ServerResult RunOnServer(const QString& conn, PGconn* c, const QString& sql, con
 {
     // A transaction already failed, or the driver still reading a result of
     // its own: left to the driver.
-    const PGTransactionStatusType state = PQtransactionStatus(c);
+    PGTransactionStatusType state = PQtransactionStatus(c);
+    if (state == PQTRANS_ACTIVE && !PQisBusy(c)) {
+        // What the driver left unread of a statement it ran (its query
+        // finished, its last result not taken): taken as the driver takes it
+        // before it runs the next one.
+        while (PGresult* left = PQgetResult(c)) PQclear(left);
+        state = PQtransactionStatus(c);
+    }
     if (state != PQTRANS_IDLE && state != PQTRANS_INTRANS) return nullptr;
     ServerParams values;
     if (!values.fill(params)) return nullptr;

@@ -601,6 +601,26 @@ private slots:
         QCOMPARE(ExecSql(QStringLiteral("update kzm_q set t_d=? where t_n>=?"), {QStringLiteral("x"), 100}), 2);
     }
 
+    // On the server the program's statements run on the connection's own
+    // handle, each prepared once under a name of ours: in a transaction
+    // whose start ran a statement of the driver's, and again in the next.
+    void serverStatementsPreparedOnce()
+    {
+        TestDatabase db;
+        if (!engine::IsServer()) QSKIP("the server's own handle");
+        MakeTable();
+        const auto prepared = [] {
+            return QueryInt(QStringLiteral("select count(*) from pg_prepared_statements where name like 'kzm_s%'"));
+        };
+        const QString insert = QStringLiteral("insert into kzm_q (t_n, t_name) values (?, ?)");
+        RunInTransaction([&] { ExecSql(insert, {600, QStringLiteral("a")}); });
+        const qint64 kept = prepared();
+        QVERIFY2(kept >= 2, qPrintable(QString::number(kept))); // the insert and the count
+        RunInTransaction([&] { ExecSql(insert, {601, QStringLiteral("b")}); });
+        QCOMPARE(prepared(), kept);
+        QCOMPARE(QueryScalar(QStringLiteral("select count(*) from kzm_q where t_n in (600, 601)")), QStringLiteral("2"));
+    }
+
     // Every statement is told to the statement hook once, whichever way it
     // runs: a statement the engine refuses, one whose rows only the generic
     // layer reads, one prepared before; a refused statement inside a
