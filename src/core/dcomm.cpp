@@ -558,6 +558,8 @@ struct ServerParams {
 // null when it is left to the driver (a value or result column of a kind the
 // driver reads, a statement with values that is not prepared, the driver
 // still reading a result). `rows`: the caller reads the result's rows.
+constexpr qsizetype kMostServerValues = 2000;
+
 ServerResult RunOnServer(const QString& conn, PGconn* c, const QString& sql, const SqlParams& params, bool rows)
 {
     // A transaction already failed, or the driver still reading a result of
@@ -571,6 +573,10 @@ ServerResult RunOnServer(const QString& conn, PGconn* c, const QString& sql, con
         state = PQtransactionStatus(c);
     }
     if (state != PQTRANS_IDLE && state != PQTRANS_INTRANS) return nullptr;
+    // A statement of very many values (bulk writes) is left to the driver,
+    // which sends them written into its text: the server has been seen to
+    // drop the connection preparing one of thousands.
+    if (params.size() > kMostServerValues) return nullptr;
     ServerParams values;
     if (!values.fill(params)) return nullptr;
     ServerStatements& kept = *States()[conn].server;

@@ -621,6 +621,25 @@ private slots:
         QCOMPARE(QueryScalar(QStringLiteral("select count(*) from kzm_q where t_n in (600, 601)")), QStringLiteral("2"));
     }
 
+    // A statement of thousands of values (as bulk writes make) runs, and the
+    // connection goes on working after it.
+    void manyValuesInOneStatement()
+    {
+        TestDatabase db;
+        MakeTable();
+        constexpr int rows = 4000;
+        QString sql = QStringLiteral("insert into kzm_q (t_n, t_name, t_je, t_big) values ");
+        SqlParams values;
+        for (int i = 0; i < rows; ++i) {
+            sql += i ? QStringLiteral(", (?, ?, ?, ?)") : QStringLiteral("(?, ?, ?, ?)");
+            values << 1000 + i << QStringLiteral("行%1").arg(i) << Money(i) << qint64(i) * 3;
+        }
+        QCOMPARE(ExecSql(sql, values), rows);
+        QCOMPARE(QueryScalar(QStringLiteral("select count(*) from kzm_q where t_n>=1000")), QString::number(rows));
+        QCOMPARE(QueryScalar(QStringLiteral("select t_name from kzm_q where t_n=?"), {1000 + rows - 1}),
+                 QStringLiteral("行%1").arg(rows - 1));
+    }
+
     // Every statement is told to the statement hook once, whichever way it
     // runs: a statement the engine refuses, one whose rows only the generic
     // layer reads, one prepared before; a refused statement inside a
