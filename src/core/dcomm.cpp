@@ -367,8 +367,8 @@ void BindDirect(sqlite3* db, sqlite3_stmt* s, int i, const SqlValue& value, Boun
 // The statement of the text prepared on the engine's own handle: taken from
 // the connection's kept statements, or prepared and kept (a schema change
 // is prepared for one run: the caller finalizes it). Null for a text of
-// nothing but blanks or comments; throws the engine's error, telling the
-// statement `told` when given (the caller's text of a rewritten one).
+// nothing but blanks or comments; throws the engine's error with the
+// caller's text. `read`: a read, kept apart and prepared with its marks named.
 sqlite3_stmt* DirectStatement(ConnState& st, sqlite3* handle, const QString& sql, bool ddl, bool read = false)
 {
     DirectStatements& d = *st.direct;
@@ -554,12 +554,13 @@ struct ServerParams {
     }
 };
 
+// The most values a statement sends the server apart from its text.
+constexpr qsizetype kMostServerValues = 2000;
+
 // Runs the statement on the server connection's own handle: its result, or
 // null when it is left to the driver (a value or result column of a kind the
 // driver reads, a statement with values that is not prepared, the driver
 // still reading a result). `rows`: the caller reads the result's rows.
-constexpr qsizetype kMostServerValues = 2000;
-
 ServerResult RunOnServer(const QString& conn, PGconn* c, const QString& sql, const SqlParams& params, bool rows)
 {
     // A transaction already failed, or the driver still reading a result of

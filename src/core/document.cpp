@@ -61,23 +61,10 @@ QString PrefixOf(const QString& docNo)
 QDate DocDate(const QString& date)
 {
     // The date part of "yyyy-MM-dd" or "yyyy-M-d", a time after a blank ignored.
-    // "yyyy-MM-dd" as the program writes it, read without the parser.
-    if (date.size() >= 10 && (date.size() == 10 || date.at(10) == u' ')) {
-        const QStringView v(date);
-        const auto digits = [&](int from, int n) {
-            int x = 0;
-            for (int i = from; i < from + n; ++i) {
-                const char16_t c = v.at(i).unicode();
-                if (c < u'0' || c > u'9') return -1;
-                x = x * 10 + (c - u'0');
-            }
-            return x;
-        };
-        if (v.at(4) == u'-' && v.at(7) == u'-') {
-            const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
-            if (y >= 0 && m >= 0 && d >= 0 && QDate::isValid(y, m, d)) return QDate(y, m, d);
-        }
-    }
+    // "yyyy-MM-dd" as the program writes it (a time after a blank), read
+    // without the parser.
+    if (date.size() == 10 || (date.size() > 10 && date.at(10) == u' '))
+        if (const QDate d = IsoDate(QStringView(date).first(10)); d.isValid()) return d;
     const QString day = date.trimmed().section(u' ', 0, 0);
     QDate d = QDate::fromString(day, QStringLiteral("yyyy-MM-dd"));
     if (!d.isValid()) d = QDate::fromString(day, QStringLiteral("yyyy-M-d"));

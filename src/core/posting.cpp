@@ -8,6 +8,7 @@
 #include "core/ledger.h"
 #include "core/lookups.h"
 #include "core/query.h"
+#include "core/textutil.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -94,21 +95,6 @@ __int128 DivideHalfEven(__int128 x, __int128 d)
     }
     if (2 * r > d || (2 * r == d && (q % 2 != 0))) ++q;
     return q;
-}
-
-// Whether the text is a date written "yyyy-MM-dd" that exists.
-bool IsIsoDate(const QString& text)
-{
-    if (text.size() != 10 || text.at(4) != u'-' || text.at(7) != u'-') return false;
-    int parts[3] = {0, 0, 0};
-    const int from[3] = {0, 5, 8}, length[3] = {4, 2, 2};
-    for (int p = 0; p < 3; ++p)
-        for (int i = from[p]; i < from[p] + length[p]; ++i) {
-            const char16_t c = text.at(i).unicode();
-            if (c < u'0' || c > u'9') return false;
-            parts[p] = parts[p] * 10 + (c - u'0');
-        }
-    return QDate::isValid(parts[0], parts[1], parts[2]);
 }
 
 // Inserts many rows, as many to a statement as the engine takes best: `head`
@@ -286,7 +272,7 @@ Outcome<> CheckDocumentParties(const DocumentToCheck& d, const DocumentParties& 
 {
     if (d.checkFirst)
         if (Outcome<> ok = d.checkFirst(p); !ok) return ok;
-    const bool dateOk = IsIsoDate(d.date);
+    const bool dateOk = IsoDate(d.date).isValid();
     if (!dateOk) return Outcome<>::Refused(QStringLiteral("无效的日期：") + d.date);
     if (d.docNo.trimmed().isEmpty()) return Outcome<>::Refused(QStringLiteral("单据号为空"));
     if (d.partner && !p.partner) return Outcome<>::Refused(d.partner->missing);

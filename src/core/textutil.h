@@ -17,6 +17,10 @@ QString PinyinInitials(const QString& text);
 // (value b1 * 256 + b2); empty when the value lies outside every range.
 QString PinyinInitialOf(unsigned char b1, unsigned char b2);
 
+// The date of a text written "yyyy-MM-dd" (ASCII digits) that exists; an
+// invalid date for any other text.
+QDate IsoDate(QStringView text);
+
 // An amount written in capital numerals, as printed on documents:
 // "1005.07" gives "壹仟零伍元零柒分", "10.5" gives "壹拾元伍角", "-5" gives
 // "负伍元整". The text is digits with at most one ".", optionally led by "-";
