@@ -287,11 +287,11 @@ bool IsNullValue(const QVariant& v)
 // and its values cleared.
 class BoundTexts {
 public:
-    BoundTexts(const SqlValue* values, qsizetype count)
+    explicit BoundTexts(const SqlParams& params)
     {
         qsizetype need = 0;
-        for (qsizetype i = 0; i < count; ++i)
-            if (const QString* t = values[i].text()) need += t->size() * 3;
+        for (const SqlValue& p : params)
+            if (const QString* t = p.text()) need += t->size() * 3;
         buffer_.resize(std::max<qsizetype>(need, 1));
         next_ = buffer_.data();
     }
@@ -407,7 +407,7 @@ sqlite3_stmt* DirectStatement(ConnState& st, sqlite3* handle, const QString& sql
 }
 
 // Runs a statement that changes rows on a SQLite connection; the number of rows changed.
-int ExecDirect(const QString& conn, sqlite3* handle, const QString& sql, const SqlValue* values, qsizetype count)
+int ExecDirect(const QString& conn, sqlite3* handle, const QString& sql, const SqlParams& params)
 {
     const bool ddl = IsSchemaChange(sql);
     ConnState& st = NoteStatement(conn, sql);
@@ -419,18 +419,18 @@ int ExecDirect(const QString& conn, sqlite3* handle, const QString& sql, const S
     sqlite3_stmt* s = DirectStatement(st, handle, sql, ddl);
     if (!s) return 0; // nothing but blanks or a comment
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> once(ddl ? s : nullptr, sqlite3_finalize);
-    if (sqlite3_bind_parameter_count(s) != count) {
+    if (sqlite3_bind_parameter_count(s) != params.size()) {
         sqlite3_reset(s);
         throw DbError(QStringLiteral("语句的参数个数不符"), sql);
     }
-    BoundTexts texts(values, count);
+    BoundTexts texts(params);
     // Whatever happens below, the statement lets go of the texts before they do.
     struct Clear {
         sqlite3_stmt* s;
         ~Clear() { sqlite3_clear_bindings(s); }
     } clear{s};
     try {
-        for (qsizetype i = 0; i < count; ++i) BindDirect(handle, s, int(i) + 1, values[i], texts);
+        for (int i = 0; i < params.size(); ++i) BindDirect(handle, s, i + 1, params[i], texts);
     } catch (const DbError& e) {
         sqlite3_reset(s);
         throw DbError(e.message(), sql, e.detail());
@@ -839,7 +839,7 @@ int ExecSqlOn(const char* connection, const QString& sql, const SqlParams& param
     const QString conn = qstrcmp(connection, kMainConnection) == 0 ? main : QString::fromLatin1(connection);
     if (!engine::IsServer()) {
         QSqlDatabase db = OpenDb(conn, sql);
-        if (sqlite3* handle = SqliteHandle(db)) return ExecDirect(conn, handle, sql, params.constData(), params.size());
+        if (sqlite3* handle = SqliteHandle(db)) return ExecDirect(conn, handle, sql, params);
     }
     if (PGconn* c = ServerConnection(conn, sql))
         if (const ServerResult r = RunOnServer(conn, c, sql, params, false)) return atoi(PQcmdTuples(r.get()));
@@ -1167,7 +1167,7 @@ bool ReadRowsDirect(const QString& conn, const QString& sql, const SqlParams& pa
     sqlite3_stmt* s = DirectStatement(st, handle, sql, ddl, true);
     if (!s) return false; // nothing but blanks or a comment: as the generic layer tells it
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> once(ddl ? s : nullptr, sqlite3_finalize);
-    BoundTexts texts(params.constData(), params.size());
+    BoundTexts texts(params);
     // Whatever happens below, the statement lets go of its read of the file
     // and of the texts before they go.
     struct Reset {

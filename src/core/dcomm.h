@@ -55,7 +55,6 @@ public:
     const qint64* longInteger() const { return std::get_if<qint64>(&v_); }
     const double* real() const { return std::get_if<double>(&v_); }
     const QString* text() const { return std::get_if<QString>(&v_); }
-    bool isNull() const { return std::holds_alternative<std::monostate>(v_); }
     // Any other value, in its variant (null when the value is a plain kind).
     const QVariant* other() const { return std::get_if<QVariant>(&v_); }
 

@@ -44,7 +44,7 @@ QStringList DistinctGoods(const auto& lines)
 // Statement texts made from a head and a count, kept: found again by where
 // the head's characters are, which cannot be taken by another text while the
 // kept copy holds them.
-const QString& MadeOnce(const QString& head, qsizetype n, const std::function<QString()>& make)
+QString MadeOnce(const QString& head, qsizetype n, const std::function<QString()>& make)
 {
     struct Made {
         QString head, text;
@@ -117,7 +117,7 @@ public:
     {
         if (rows_ == 0) return;
         const qsizetype n = rows_;
-        const QString& sql = MadeOnce(head_, n * 4096 + width_, [&] {
+        const QString sql = MadeOnce(head_, n * 4096 + width_, [&] {
             const QString row = QLatin1Char('(') + Placeholders(width_) + QLatin1Char(')');
             QString text = head_;
             for (qsizetype i = 0; i < n; ++i) text += (i ? QStringLiteral(", ") : QString()) + row;

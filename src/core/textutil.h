@@ -1,6 +1,7 @@
 #pragma once
 // Text routines: pinyin short codes, amounts in Chinese capitals, the
-// normalisation of user text before it is stored, key names and weekday names.
+// normalisation of user text before it is stored, key names, weekday names
+// and the reading of a yyyy-MM-dd date.
 #include "core/money.h"
 
 #include <QDate>
