@@ -59,7 +59,7 @@ TF_Admin::TF_Admin(QWidget* parent) : TForm(QStringLiteral("F_Admin"), QStringLi
     cxGridView->addColumn(QStringLiteral("a_sn"), QStringLiteral("编号"), 80).count(QStringLiteral("数量："));
     cxGridView->addColumn(QStringLiteral("a_name"), QStringLiteral("用户名称"), 140);
     cxGridView->addColumn(QStringLiteral("r_name"), QStringLiteral("所属角色"), 140);
-    cxGridView->addColumn(QStringLiteral("a_zreoje"), QStringLiteral("最多抹零金额"), 110).yuan();
+    cxGridView->addColumn(QStringLiteral("a_zreoje"), QStringLiteral("最多抹零金额"), 110).money();
     cxGridView->setKeywordFields({QStringLiteral("a_name"), QStringLiteral("a_sn")});
     cxGridView->setQuery(Operators());
     connect(cxGridView, &DataGrid::rowDoubleClicked, this, [this](int) { Guarded([this] { btn_ModiClick(); }); });

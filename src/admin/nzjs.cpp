@@ -73,7 +73,12 @@ TF_Nzjs::TF_Nzjs(QWidget* parent) : TForm(QStringLiteral("F_Nzjs"), QStringLiter
         {"xssl", "总计销售数量"},  {"xsje", "总计销售金额"},    {"nj_dbds", "调拨单数"},     {"nj_dbsl", "调拨数量"},
         {"nj_bsds", "报损单数"},   {"nj_byds", "报溢单数"},     {"nj_bssl", "报损数量"},     {"nj_bsje", "报损金额"},
         {"nj_bysl", "报溢数量"},   {"nj_byje", "报溢金额"}};
-    for (const auto& c : cols) cxGrid1View->addColumn(QString::fromLatin1(c.first), QString::fromUtf8(c.second), 90);
+    for (const auto& c : cols) {
+        GridColumn& column = cxGrid1View->addColumn(QString::fromLatin1(c.first), QString::fromUtf8(c.second), 90);
+        const QString field = QString::fromLatin1(c.first);
+        if (field.endsWith(QLatin1String("je"))) column.money();
+        else if (field.endsWith(QLatin1String("sl"))) column.quantity();
+    }
     cxGrid1View->setQuery(ClosedYears());
 
     auto* g = new QGridLayout;

@@ -19,7 +19,7 @@ enum class CellStyle { Normal, Bold };
 inline const QString kDateFormat = QStringLiteral("yyyy-mm-dd");
 inline const QString kDateTimeFormat = QStringLiteral("yyyy-mm-dd hh:mm:ss");
 
-// The Excel number format of a display format of ours (platform/numfmt.h):
+// The Excel number format of a display format of ours (core/numfmt.h):
 // ",0.00;-,0.00" → "#,##0.00;-#,##0.00", "￥,0.00" → "\"￥\"#,##0.00", "0.000"
 // stays; empty (General) for an empty format.
 QString ExcelNumberFormat(const QString& pattern);

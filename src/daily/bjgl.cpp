@@ -58,9 +58,9 @@ void QuotationColumns(DataGrid* g, int tab)
         g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
     }
     g->addColumn(tab == TF_Bjgl::CustomerTab ? QStringLiteral("kb_bjrq") : QStringLiteral("gb_bjrq"), QStringLiteral("报价日期"), 85);
-    g->addColumn(t.priceField, t.priceCaption, 85).yuan();
-    g->addColumn(QStringLiteral("g_jj"), QStringLiteral("预设进价"), 80).yuan();
-    g->addColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 80).yuan();
+    g->addColumn(t.priceField, t.priceCaption, 85).money();
+    g->addColumn(QStringLiteral("g_jj"), QStringLiteral("预设进价"), 80).money();
+    g->addColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 80).money();
     if (tab == TF_Bjgl::CustomerTab) {
         g->addColumn(QStringLiteral("u_name"), QStringLiteral("报价人"), 70);
         g->addColumn(QStringLiteral("kb_note"), QStringLiteral("备注"), 150);

@@ -30,8 +30,8 @@ void QuotableGoodsColumns(DataGrid* g)
 {
     g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).count(QStringLiteral("品种合计："));
     g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
-    g->addColumn(QStringLiteral("g_jj"), QStringLiteral("预设进价"), 75).yuan();
-    g->addColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 75).yuan();
+    g->addColumn(QStringLiteral("g_jj"), QStringLiteral("预设进价"), 75).money();
+    g->addColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 75).money();
     g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
     g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格"), 80);
     g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
@@ -62,7 +62,7 @@ QuoteEntryDialog::QuoteEntryDialog(QuoteSide side, const QString& instanceName, 
     cxGridGoods2View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_GListB")));
     cxGrid1View->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80).count(QStringLiteral("记录数："));
     cxGrid1View->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 140);
-    cxGrid1View->addColumn(QStringLiteral("ts_dj"), QStringLiteral("报价"), 80).yuan();
+    cxGrid1View->addColumn(QStringLiteral("ts_dj"), QStringLiteral("报价"), 80).money();
     cxGrid1View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Spxf3")));
 
     tPartner = MakeEdit(rightBox, customer ? QStringLiteral("tKh") : QStringLiteral("tGhs"), 64);

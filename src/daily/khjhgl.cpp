@@ -48,11 +48,11 @@ void LentLineColumns(DataGrid* g, bool customerFirst)
     g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
     g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 120);
     if (customerFirst) g->addColumn(QStringLiteral("gg_name"), QStringLiteral("商品规格"), 80);
-    g->addColumn(QStringLiteral("kc_cbj"), QStringLiteral("单价"), 80).yuan();
+    g->addColumn(QStringLiteral("kc_cbj"), QStringLiteral("单价"), 80).money();
     g->addColumn(QStringLiteral("jh_sl"), customerFirst ? QStringLiteral("借出数量") : QStringLiteral("数量"), 75)
         .quantity()
         .sum();
-    g->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).yuan().sum();
+    g->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).money().sum();
     g->addColumn(QStringLiteral("ck_name"), QStringLiteral("出货仓库"), 80);
     g->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
     g->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
@@ -160,9 +160,9 @@ QWidget* TF_Khjhgl::buildLinesTab()
     cxGrid12View->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
     cxGrid12View->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 120);
     cxGrid12View->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    cxGrid12View->addColumn(QStringLiteral("jh_dj"), QStringLiteral("单价"), 80).yuan();
+    cxGrid12View->addColumn(QStringLiteral("jh_dj"), QStringLiteral("单价"), 80).money();
     cxGrid12View->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70).quantity().sum();
-    cxGrid12View->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).yuan().sum();
+    cxGrid12View->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).money().sum();
     cxGrid12View->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
     cxGrid12View->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
     cxGrid12View->addColumn(QStringLiteral("jh_note"), QStringLiteral("备注"), 150);
@@ -224,8 +224,8 @@ QWidget* TF_Khjhgl::buildCustomersTab()
     cxGrid21View->addColumn(QStringLiteral("khname"), QStringLiteral("客户名称"), 160).count(QStringLiteral("记录数："));
     cxGrid21View->addColumn(QStringLiteral("khlxr"), QStringLiteral("联系人"), 90);
     cxGrid21View->addColumn(QStringLiteral("jhsl"), QStringLiteral("借货数量"), 90).quantity().sum();
-    cxGrid21View->addColumn(QStringLiteral("jhje"), QStringLiteral("借货金额"), 110).yuan().sum();
-    cxGrid21View->addColumn(QStringLiteral("khlwje"), QStringLiteral("往来金额"), 110).yuan().sum();
+    cxGrid21View->addColumn(QStringLiteral("jhje"), QStringLiteral("借货金额"), 110).money().sum();
+    cxGrid21View->addColumn(QStringLiteral("khlwje"), QStringLiteral("往来金额"), 110).money().sum();
     cxGrid21View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Khjh3")));
     connect(cxGrid21View, &DataGrid::currentRowChanged, this, [this] { Guarded([this] { showCustomerLines(); }); });
     gname = MakeLabel(page, QString(), QStringLiteral("gname"));

@@ -39,7 +39,7 @@ TF_Khjhgl_Xs::TF_Khjhgl_Xs(QWidget* parent)
     auto money = [box](const QString& name, int length) {
         auto* e = new CurrencyEdit(box, name);
         e->setMaxLength(length);
-        e->setDisplayFormat(YuanPattern());
+        e->setAmount(true);
         return e;
     };
     tdj = money(QStringLiteral("tdj"), 9);

@@ -8,7 +8,8 @@
 #include "platform/combos.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
-#include "platform/numfmt.h"
+#include "core/comm.h"
+#include "core/numfmt.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -36,46 +37,20 @@ namespace {
 enum ViewTab { DocumentsTab, NotesTab, ContractsTab };
 enum ListStyle { LargeIcons, SmallIcons, PlainList, Details };
 
-// "#.##": the sum rounded to cents, no trailing zeros, nothing before the
-// point below one; empty when it rounds to zero.
-QString Hashes(Money sum)
-{
-    return FormatFloat(QStringLiteral("#.##"), sum);
-}
-
-// The number a label shows back: the sum as rounded for "#.##", 0 when the
-// label fell back to a zero text.
-Money Shown(const QString& text, Money sum)
-{
-    return text.startsWith(QLatin1Char('0')) ? Money() : sum.roundedHalfUp(2);
-}
-
 } // namespace
 
 BalanceTexts ViewBalanceTexts(PartnerSide side, const ViewTotals& t)
 {
-    const QString zero = QStringLiteral("0");
+    const QString zero = FormatAmount(Money());
     BalanceTexts b{zero, zero, zero, QString()};
     if (t.rows == 0) return b;
-    if (IsCustomer(side)) {
-        // A sum of exactly 0, or one that rounds to 0, keeps "0".
-        const auto text = [&](Money sum) {
-            const QString s = sum.isZero() ? QString() : Hashes(sum);
-            return s.isEmpty() ? zero : s;
-        };
-        b.payable = text(t.payable);
-        b.paid = text(t.paid);
-    } else {
-        const auto text = [](Money sum) {
-            const QString s = Hashes(sum);
-            return s.isEmpty() ? QStringLiteral("0.00") : s;
-        };
-        b.payable = text(t.payable);
-        b.paid = text(t.paid);
-    }
-    const Money d = Shown(b.payable, t.payable) - Shown(b.paid, t.paid);
+    b.payable = FormatAmount(t.payable);
+    b.paid = FormatAmount(t.paid);
+    // The rest of the figures as shown, so that the three add up on screen.
+    const int places = qMin(ConfiguredPlaces(AmountDecimals, 2), 4);
+    const Money d = t.payable.roundedHalfUp(places) - t.paid.roundedHalfUp(places);
     const bool owed = d >= Money();
-    b.rest = (owed ? d : -d).toString();
+    b.rest = FormatAmount(owed ? d : -d);
     if (IsCustomer(side)) b.caption = owed ? QStringLiteral("未付金额：") : QStringLiteral("客户预存：");
     else b.caption = owed ? QStringLiteral("未付金额") : QStringLiteral("我方预支");
     return b;
@@ -273,8 +248,8 @@ QWidget* PartnerView::buildDocumentsTab()
     cxGrid11View = new DataGrid(tab, QStringLiteral("cxGrid11View"));
     cxGrid11View->addColumn(QStringLiteral("djh"), QStringLiteral("单据号"), 130).count(QStringLiteral("记录数："));
     cxGrid11View->addColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90);
-    cxGrid11View->addColumn(QStringLiteral("yfje"), QStringLiteral("应付金额"), 100).yuan().sum().redFooter();
-    cxGrid11View->addColumn(QStringLiteral("sfje"), QStringLiteral("实付金额"), 100).yuan().sum().redFooter();
+    cxGrid11View->addColumn(QStringLiteral("yfje"), QStringLiteral("应付金额"), 100).money().sum().redFooter();
+    cxGrid11View->addColumn(QStringLiteral("sfje"), QStringLiteral("实付金额"), 100).money().sum().redFooter();
     cxGrid11View->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
     const QString kind = ViewSideOf(side()).kindColumn;
     const QString code = PartnerOf(side()).sn;
@@ -303,9 +278,9 @@ QWidget* PartnerView::buildDocumentsTab()
     cxGrid12View->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
     cxGrid12View->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 120);
     cxGrid12View->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    cxGrid12View->addColumn(QStringLiteral("dj"), QStringLiteral("单价"), 80).yuan();
+    cxGrid12View->addColumn(QStringLiteral("dj"), QStringLiteral("单价"), 80).money();
     cxGrid12View->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70).quantity().sum().redFooter();
-    cxGrid12View->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).yuan().sum().redFooter();
+    cxGrid12View->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).money().sum().redFooter();
     cxGrid12View->setQuery(lines_);
 
     auto* left = new QGroupBox(names_.documentsGroup, tab);
@@ -488,7 +463,7 @@ void PartnerView::pickPartner()
     lContact->setText(partners_->str(p.lxr));
     lPhone->setText(partners_->str(p.tele));
     lAddress->setText(partners_->str(p.address));
-    for (QLabel* l : {lPayable, lPaid, lRest}) l->setText(QStringLiteral("0"));
+    for (QLabel* l : {lPayable, lPaid, lRest}) l->setText(FormatAmount(Money()));
     hidePickPanel();
     searchDocuments();
     btnAccounts2->show();

@@ -33,8 +33,8 @@ class Query;
 
 namespace daily {
 
-// The balance labels as the view writes them: what is owed, what was paid
-// ("#.##"), and the rest under its caption (the shortest number form); an
+// The balance labels as the view writes them, in the one written form of
+// amounts: what is owed, what was paid, and the rest under its caption; an
 // empty caption leaves the caption as it was (no rows listed).
 struct BalanceTexts {
     QString payable, paid, rest, caption;

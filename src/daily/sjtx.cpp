@@ -3,6 +3,7 @@
 #include "core/datamodule.h"
 #include "core/dcomm.h"
 #include "core/lookups.h"
+#include "core/numfmt.h"
 #include "core/query.h"
 #include "inventory/documentpreview.h"
 #include "masterdata/partnerpanel.h"
@@ -639,9 +640,9 @@ void TF_Sjtx::btn_ModiClick()
     Query* q = cxGrid1View->query();
     if (!HasRow(cxGrid1View)) return;
     CollectionRow row{q->str(QStringLiteral("gl_djh")),  q->str(QStringLiteral("kh_name")),
-                      q->str(QStringLiteral("ls_xsrq")), q->money(QStringLiteral("yfje")).toFixed(2),
-                      q->money(QStringLiteral("ls_sfje")).toFixed(2), q->money(QStringLiteral("ls_yhje")).toFixed(2),
-                      q->money(QStringLiteral("wfje")).toFixed(2), q->str(QStringLiteral("ls_ckrq"))};
+                      q->str(QStringLiteral("ls_xsrq")), FormatAmount(q->money(QStringLiteral("yfje"))),
+                      FormatAmount(q->money(QStringLiteral("ls_sfje"))), FormatAmount(q->money(QStringLiteral("ls_yhje"))),
+                      FormatAmount(q->money(QStringLiteral("wfje"))), q->str(QStringLiteral("ls_ckrq"))};
     const auto moved = Kept(F_Sjtxgl_Modi1)->run(row);
     if (!moved) return;
     // The row shows the new date until the next search.

@@ -140,8 +140,8 @@ QWidget* TF_Ywygl::buildDocumentsTab()
     cxGrid11View = new DataGrid(page, QStringLiteral("cxGrid11View"));
     cxGrid11View->addColumn(QStringLiteral("djh"), QStringLiteral("单据号"), 130).count(QStringLiteral("记录数："));
     cxGrid11View->addColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 100);
-    cxGrid11View->addColumn(QStringLiteral("yfje"), QStringLiteral("应付金额"), 110).yuan().sum();
-    cxGrid11View->addColumn(QStringLiteral("sfje"), QStringLiteral("实付金额"), 110).yuan().sum();
+    cxGrid11View->addColumn(QStringLiteral("yfje"), QStringLiteral("应付金额"), 110).money().sum();
+    cxGrid11View->addColumn(QStringLiteral("sfje"), QStringLiteral("实付金额"), 110).money().sum();
     cxGrid11View->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 80);
     cxGrid11View->addColumn(QStringLiteral("zflx"), QStringLiteral("单据类型"), 90);
     cxGrid11View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Ywygl1")));
@@ -159,9 +159,9 @@ QWidget* TF_Ywygl::buildDocumentsTab()
     cxGrid12View->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90);
     cxGrid12View->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160);
     cxGrid12View->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    cxGrid12View->addColumn(QStringLiteral("dj"), QStringLiteral("单价"), 90).yuan();
+    cxGrid12View->addColumn(QStringLiteral("dj"), QStringLiteral("单价"), 90).money();
     cxGrid12View->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70).quantity().sum();
-    cxGrid12View->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 100).yuan().sum();
+    cxGrid12View->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 100).money().sum();
     cxGrid12View->setQuery(F_DataModule->ownQuery(this, QStringLiteral("Q_Ywygl2")));
 
     auto* split = new QSplitter(Qt::Vertical, page);
@@ -247,7 +247,7 @@ void TF_Ywygl::selectStaff()
     u_duty->setText(staff->str(QStringLiteral("u_duty")));
     u_tele->setText(staff->str(QStringLiteral("u_tele")));
     u_address->setText(staff->str(QStringLiteral("u_address")));
-    for (QLabel* label : {cgje, wfyf, xsje, khyf}) label->setText(QStringLiteral("0"));
+    for (QLabel* label : {cgje, wfyf, xsje, khyf}) label->setText(FormatAmount(Money()));
     fillDocuments();
 }
 
@@ -260,10 +260,10 @@ void TF_Ywygl::fillDocuments()
     if (docs->isEmpty()) return;
     showLines();
     const SalespersonTotals t = SalespersonTotalsOf(*docs);
-    cgje->setText(TotalLabelText(t.purchases));
-    wfyf->setText(TotalLabelText(t.paidByUs));
-    xsje->setText(TotalLabelText(t.sales));
-    khyf->setText(TotalLabelText(t.paidByCustomer));
+    cgje->setText(FormatAmount(t.purchases));
+    wfyf->setText(FormatAmount(t.paidByUs));
+    xsje->setText(FormatAmount(t.sales));
+    khyf->setText(FormatAmount(t.paidByCustomer));
 }
 
 void TF_Ywygl::showLines()

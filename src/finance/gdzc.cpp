@@ -47,7 +47,7 @@ TF_Gdzc::TF_Gdzc(QWidget* parent) : TForm(QStringLiteral("F_Gdzc"), QStringLiter
     cxGrid1 = new DataGrid(this, QStringLiteral("cxGrid1"));
     cxGrid1->addColumn(QStringLiteral("zc_rq"), QStringLiteral("发生日期"), 100).count(QStringLiteral("记录数："));
     cxGrid1->addColumn(QStringLiteral("zc_lx"), QStringLiteral("类型"), 90);
-    cxGrid1->addColumn(QStringLiteral("zc_je"), QStringLiteral("金额"), 120).yuan().sum();
+    cxGrid1->addColumn(QStringLiteral("zc_je"), QStringLiteral("金额"), 120).money().sum();
     cxGrid1->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 90);
     cxGrid1->addColumn(QStringLiteral("zc_note"), QStringLiteral("附加说明"), 300);
     cxGrid1->addColumn(QStringLiteral("id"), QStringLiteral("id")).hidden();

@@ -12,7 +12,7 @@ class QComboBox;
 
 namespace finance {
 
-// The amount edit of the fixed-asset dialogs: two decimals, "￥" display, at
+// The amount edit of the fixed-asset dialogs: two decimals, shown as every amount, at
 // most ten characters.
 CurrencyEdit* AssetAmountEdit(QWidget* parent);
 

@@ -57,7 +57,6 @@ CurrencyEdit* CashAmountEdit(QWidget* parent)
     auto* e = new CurrencyEdit(parent, QStringLiteral("tfyje"));
     e->setAmount(true);
     e->setDecimalPlaces(2);
-    e->setDisplayFormat(QStringLiteral("￥,0.00;-￥,0.00"));
     e->setMaxLength(10);
     return e;
 }
@@ -65,7 +64,7 @@ CurrencyEdit* CashAmountEdit(QWidget* parent)
 void ResetCashAmount(CurrencyEdit* e)
 {
     e->setDecimalPlaces(2);
-    e->setDisplayFormat(QStringLiteral("￥,0.00;-￥,0.00"));
+    e->setDisplayFormat(QString());
     e->setMaxLength(10);
     ApplyAmountDecimals(e);
     e->setValue(Money());

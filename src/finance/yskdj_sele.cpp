@@ -79,7 +79,6 @@ RegisterEntryDialog::RegisterEntryDialog(Register r, const QString& instanceName
 
     tgsj = new CurrencyEdit(this, QStringLiteral("tgsj"));
     tgsj->setAmount(true);
-    tgsj->setDisplayFormat(QStringLiteral("￥,0.00;￥-,0.00"));
     tgsj->setMaxLength(9);
     comUser = MakeCombo(this, QStringLiteral("comUser"));
     masterdata::ConnectPickerCombo(comUser, [this] { FillHandlers(comUser); },

@@ -4,7 +4,7 @@
 #include "core/query.h"
 #include "platform/decimals.h"
 #include "platform/grid.h"
-#include "platform/numfmt.h"
+#include "core/numfmt.h"
 
 #include <QPushButton>
 #include <QGridLayout>

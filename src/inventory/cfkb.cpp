@@ -430,8 +430,8 @@ void TF_Cfkb::warehouseChanged(Entry& e)
         e.tsl->setValue(Money(1));
     } else {
         e.kc_sl->setText(QStringLiteral("0"));
-        e.kc_cbj->setText(QStringLiteral("0"));
-        e.zje->setText(QStringLiteral("0"));
+        e.kc_cbj->setText(FormatAmount(Money()));
+        e.zje->setText(FormatAmount(Money()));
     }
 }
 

@@ -41,7 +41,7 @@ void SplitGoodsColumns(DataGrid* g)
     g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
     g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格"), 80);
     g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
-    g->addColumn(QStringLiteral("g_jj"), QStringLiteral("参考进价"), 80).yuan();
+    g->addColumn(QStringLiteral("g_jj"), QStringLiteral("参考进价"), 80).money();
     g->addColumn(QStringLiteral("kc_sl"), QStringLiteral("库存数"), 70).quantity();
     g->setKeywordFields({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"), QStringLiteral("gg_name")});
 }

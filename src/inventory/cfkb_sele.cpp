@@ -59,7 +59,7 @@ void CfkbLineDialog::FormActivate()
 {
     showGoods(request.goods);
     gkc->setText(goodsFound() ? goodsMoney(QStringLiteral("g_kc")).toString() : QString());
-    if (gscjj) gscjj->setText(FormatYuan(goodsMoney(QStringLiteral("g_scjj"))));
+    if (gscjj) gscjj->setText(FormatAmountYuan(goodsMoney(QStringLiteral("g_scjj"))));
     ApplyAmountDecimals(tgpjjj);
     ApplyQtyDecimals(tsl);
     if (comCk)

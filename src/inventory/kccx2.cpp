@@ -25,6 +25,8 @@ QPointer<TF_Kccx2> F_Kccx2;
 TF_Kccx2::TF_Kccx2(QWidget* parent) : TForm(QStringLiteral("F_Kccx2"), QStringLiteral("库存查询"), parent)
 {
     comCk = MakeCombo(this, QStringLiteral("comCk"));
+    // The crowded top row squeezes the other boxes before the warehouse names.
+    comCk->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     tsplb = MakeEdit(this, QStringLiteral("tsplb"));
     tkey = MakeEdit(this, QStringLiteral("tkey"), 32);
     RefusePunctuation(tkey);

@@ -299,7 +299,7 @@ bool AccountsPageParts::jumpTaken()
 
 void AddAmountBand(DataGrid* grid, const QString& band, const QList<QPair<QString, QString>>& columns)
 {
-    for (const auto& [field, caption] : columns) grid->addColumn(field, caption, 100).yuan().sum().band(band);
+    for (const auto& [field, caption] : columns) grid->addColumn(field, caption, 100).money().sum().band(band);
 }
 
 void PreviewGridList(DataGrid* grid, const QString& title, const QDate& from, const QDate& to,

@@ -9,7 +9,7 @@
 //   that takes the lines' place while it is shown, the warehouse, the date
 //   (a date of another day renumbers the document), the handler with its
 //   picker button (where the side has one), the settlement mode (where the
-//   side has one), the due with its "￥", the amount paid or received with
+//   side has one), the due with its unit "元", the amount paid or received with
 //   the account panel shown while it is entered, the original number (where
 //   the side has one, shown by the parameter), the note with its remarks
 //   button (where the side has one), and the partner's account panel with
@@ -181,7 +181,7 @@ protected:
     // settlement modes; the warehouse is fixed while there are lines.
     void fillHeaderCombos();
     // After a change of the lines: the line buttons and the warehouse follow
-    // the lines, the due (and its "￥") shows while there are goods, and the
+    // the lines, the due (and its unit "元") shows while there are goods, and the
     // amount paid follows the due.
     void showDue(bool lines, bool goods, Money due);
     // Deletes the current line after the question; nothing without one.

@@ -111,7 +111,7 @@ PartnerDialog::PartnerDialog(PartnerSide side, bool modify, const QString& insta
     ttele = MakeEdit(this, px + QStringLiteral("tele"), kPartnerPhoneMax);
     tlwje = new CurrencyEdit(this, px + QStringLiteral("lwje"));
     tlwje->setDecimalPlaces(2);
-    tlwje->setDisplayFormat(QStringLiteral("￥,0.00;-￥,0.00"));
+    tlwje->setAmount(true);
     tlwje->setEnabled(false);
     chkDefault = new QCheckBox(kh ? QStringLiteral("默认客户") : QStringLiteral("默认供货商"), this);
     chkDefault->setObjectName(QStringLiteral("chkDefault"));
@@ -326,9 +326,9 @@ PartnerListForm::PartnerListForm(PartnerSide side, const QString& instanceName, 
     cxGrid->addColumn(p.type, kh ? QStringLiteral("客户类型") : QStringLiteral("供货商类型"), 90);
     cxGrid->addColumn(p.zone, QStringLiteral("所属地区"), 80);
     if (kh) {
-        cxGrid->addColumn(p.lwje, QStringLiteral("我方应收金额"), 100).yuan();
+        cxGrid->addColumn(p.lwje, QStringLiteral("我方应收金额"), 100).money();
     } else {
-        cxGrid->addColumn(QStringLiteral("ghs_lwje2"), QStringLiteral("我方应付金额"), 100).yuan();
+        cxGrid->addColumn(QStringLiteral("ghs_lwje2"), QStringLiteral("我方应付金额"), 100).money();
         cxGrid->addColumn(QStringLiteral("gj_name"), QStringLiteral("结算方式"), 70);
     }
     cxGrid->addColumn(p.address, QStringLiteral("联系地址"), 160);

@@ -247,7 +247,7 @@ void TReturnWindow::prepareDocument()
     DocEntry::Preparing preparing(*doc_);
     resetHeader();
     // A new return shows a due of 0 until it has lines.
-    dueLabel->setText(QStringLiteral("0"));
+    dueLabel->setText(FormatAmount(Money()));
     forgetTakenOver();
     // The return left on screen gives up its number with any lines not saved.
     doc_->startNew();

@@ -154,7 +154,6 @@ SettlementWindow::SettlementWindow(const SettlementWindowSpec& spec, const QStri
     SetRole(ldjh, QStringLiteral("docno"));
     tfkje = new CurrencyEdit(this, QStringLiteral("tfkje"));
     tfkje->setAmount(true);
-    tfkje->setDisplayFormat(QStringLiteral("￥,0.00;￥-,0.00"));
     tfkje->setMaxLength(9);
     AddField(f, 1, 0, spec.amountCaption, tfkje);
     tdate = MakeDateEdit(this, QStringLiteral("tdate"));
@@ -189,7 +188,7 @@ SettlementWindow::SettlementWindow(const SettlementWindowSpec& spec, const QStri
         {"yfje", "应付金额"}, {"sfje", "实付金额"}, {"yhje", "优惠金额"}, {"wfje", "欠款金额"}};
     for (const auto& a : kAmounts)
         cxGrid->addColumn(QString::fromLatin1(a[0]), QString::fromUtf8(a[1]), 100)
-            .yuan()
+            .money()
             .sum()
             .redFooter();
     Q_Qk = F_DataModule->ownQuery(this, spec.side->ledgerKind == QLatin1String("kh") ? QStringLiteral("Q_KhQk")
@@ -234,7 +233,7 @@ void SettlementWindow::FormActivate()
     outstanding_ = SettlementOutstanding(*spec_.side, partnerCode_, documentNo_);
     LYhzh->setVisible(CashBankShown());
     comYhzh->setVisible(CashBankShown());
-    qkje->setText(outstanding_.toString());
+    qkje->setText(FormatAmount(outstanding_));
     ApplyAmountDecimals(tfkje);
     tfkje->setValue(outstanding_);
     {

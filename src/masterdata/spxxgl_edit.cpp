@@ -41,7 +41,6 @@ const QString kColourAction = QStringLiteral("增加新颜色...");
 const QString kSpecAction = QStringLiteral("增加新规格型号...");
 const QString kClassSql = QStringLiteral("select * from kzm_goodsclass order by id");
 const QString kGoodsTmpSql = QStringLiteral("select * from kzm_goodstmp order by id desc");
-const QString kPriceFormat = QStringLiteral("￥,0.00;￥-,0.00");
 
 const GoodsEditorKind kSpxxglAdd{"F_Spxxgl_Add", "增加商品", true, false, true};
 const GoodsEditorKind kSpxxglModi{"F_Spxxgl_Modi", "修改商品", false, false, true};
@@ -86,7 +85,7 @@ GoodsEditor::GoodsEditor(const GoodsEditorKind& kind, QWidget* parent)
     g_jj = new CurrencyEdit(groupGoods, QStringLiteral("g_jj"));
     g_sj = new CurrencyEdit(groupGoods, QStringLiteral("g_sj"));
     for (CurrencyEdit* e : {g_jj, g_sj}) {
-        e->setDisplayFormat(kPriceFormat);
+        e->setAmount(true);
         e->setMaxLength(9);
     }
     btnSpsj = PickerButton(groupGoods, QStringLiteral("btnSpsj"), [this] { btnSpsjClick(); }, QStringLiteral("商品售价列表"));

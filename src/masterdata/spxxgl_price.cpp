@@ -92,7 +92,7 @@ TF_Spxxgl_Price_Modi::TF_Spxxgl_Price_Modi(QWidget* parent)
     RefusePunctuation(tname);
     tprice = new CurrencyEdit(this, QStringLiteral("tprice"));
     tprice->setMaxLength(9);
-    tprice->setDisplayFormat(QStringLiteral("￥,0.00;￥-,0.00"));
+    tprice->setAmount(true);
     btnSave = KeyButton(this, QStringLiteral("btnSave"), QStringLiteral("保存"), Qt::Key_F5, [this] { btnSaveClick(); });
     btnExit = KeyButton(this, QStringLiteral("btnExit"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });
     auto* grid = new QGridLayout;

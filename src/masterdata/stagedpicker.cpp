@@ -254,6 +254,12 @@ void TStagedGoodsPicker::fitStagedPane()
                               stagedGrid->contentsMargins(),
                               stagedGrid->layout() ? stagedGrid->layout()->contentsMargins() : QMargins()})
         need += m.left() + m.right();
+    // Nor narrower than what else the box shows in the grid's place, shown
+    // or not yet (a partner list with its search row and buttons).
+    const QMargins around = rightBox->contentsMargins() + rightBox->layout()->contentsMargins();
+    for (int i = 0; i < rightBox->layout()->count(); ++i)
+        if (QWidget* w = rightBox->layout()->itemAt(i)->widget(); w && w != stagedGrid)
+            need = qMax(need, w->minimumSizeHint().width() + around.left() + around.right());
     const QScreen* s = screen();
     if (!s) return;
     const int room = s->availableGeometry().width();

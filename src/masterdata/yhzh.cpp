@@ -49,7 +49,7 @@ CurrencyEdit* AmountEdit(QWidget* parent, const QString& name)
     auto* e = new CurrencyEdit(parent, name);
     e->setDecimalPlaces(2);
     e->setMaxLength(10);
-    e->setDisplayFormat(QStringLiteral("￥,0.00;-￥,0.00"));
+    e->setAmount(true);
     return e;
 }
 

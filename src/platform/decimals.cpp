@@ -3,7 +3,6 @@
 #include "core/comm.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
-#include "platform/numfmt.h"
 
 namespace {
 
@@ -25,7 +24,7 @@ void ApplyDecimals(CurrencyEdit* edit, int places, const QString& format)
 QString AmountDisplayFormat(int places)
 {
     if (!Applies(places)) return {};
-    const QString digits = QStringLiteral("￥,0.") + QString(places, u'0');
+    const QString digits = QStringLiteral(",0.") + QString(places, u'0');
     return digits + QStringLiteral(";-") + digits;
 }
 
@@ -50,11 +49,9 @@ void ApplyAmountColumnFormat(GridColumn* column)
 {
     if (!column) return;
     const GridColumn::Format kind = column->formatKind();
-    if (kind == GridColumn::Format::Money || kind == GridColumn::Format::Yuan) return;
-    // A column declared with its own pattern becomes an amount column: with
-    // the yuan sign when its pattern had one.
-    if (column->pattern().startsWith(u'￥')) column->yuan();
-    else column->money();
+    if (kind == GridColumn::Format::Money) return;
+    // A column declared with its own pattern becomes an amount column.
+    column->money();
 }
 
 void ApplyAmountSummaryFormat(GridColumn* column)
@@ -78,31 +75,4 @@ void ApplyDecimalFormats(DataGrid* g)
         if (c.isAmount()) ApplyAmountSummaryFormat(&c);
         else ApplyQtySummaryFormat(&c);
     }
-}
-
-QString AmountPattern()
-{
-    const QString digits = QStringLiteral(",0.") + QString(Applies(AmountDecimals) ? AmountDecimals : 2, u'0');
-    return digits + QStringLiteral(";-") + digits;
-}
-
-QString YuanPattern()
-{
-    const QString digits = QStringLiteral("￥,0.") + QString(Applies(AmountDecimals) ? AmountDecimals : 2, u'0');
-    return digits + QStringLiteral(";-") + digits;
-}
-
-QString FormatAmount(Money value)
-{
-    return FormatFloat(AmountPattern(), value);
-}
-
-QString FormatYuan(Money value)
-{
-    return FormatFloat(YuanPattern(), value);
-}
-
-QString FormatAmountYuan(Money value)
-{
-    return FormatAmount(value) + QStringLiteral(" 元");
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The decimal formats that the system parameters "系统金额小数位数"
 // (AmountDecimals) and "系统数量小数位数" (QuantityDecimals) give to amount and
-// quantity controls and grid columns, and the one display of amounts in labels.
+// quantity controls and grid columns. The one written form of an amount
+// (FormatAmount) is core's, included here for the windows.
 #include "core/money.h"
+#include "core/numfmt.h"
 
 #include <QString>
 
@@ -12,7 +14,7 @@ class GridColumn;
 
 // The display formats of n decimal places; empty for any n but 3, 4 and 5,
 // for which the controls keep the format they were built with.
-// AmountDisplayFormat(3) = "￥,0.000;-￥,0.000", DecimalsSummaryFormat(3) = "#.000;-#.000".
+// AmountDisplayFormat(3) = ",0.000;-,0.000", DecimalsSummaryFormat(3) = "#.000;-#.000".
 QString AmountDisplayFormat(int places);
 QString DecimalsSummaryFormat(int places);
 
@@ -34,19 +36,3 @@ void ApplyQtySummaryFormat(GridColumn* column);
 // footer sums the amount or quantity summary format. The grid does this itself
 // when it is shown (DataGrid::applyConfiguredDecimals).
 void ApplyDecimalFormats(DataGrid* grid);
-
-// The one display of an amount outside the grids, as the grids show it: with
-// AmountDecimals places when it is 3 to 5, else two; thousands separated.
-// AmountPattern() = ",0.00;-,0.00", YuanPattern() = "￥,0.00;-￥,0.00".
-// One style per kind of field:
-//   FormatAmount      a document's totals beside their "￥" sign, amounts
-//                     beside a "元" caption, grids ("1,080.00");
-//   FormatYuan        an amount standing alone in a dialog ("￥1,080.00");
-//   FormatAmountYuan  a partner's account figures and amounts within a
-//                     sentence ("1,080.00 元").
-// An amount carries a sign only when it runs against its caption.
-QString AmountPattern();
-QString YuanPattern();
-QString FormatAmount(Money value);     // "1,080.00"
-QString FormatYuan(Money value);       // "￥1,080.00"
-QString FormatAmountYuan(Money value); // "1,080.00 元"

@@ -30,15 +30,17 @@ QString DateText(const QDate& d)
 DueField MakeDueField(QWidget* parent, const QString& valueName)
 {
     DueField f;
-    f.flag = MakeLabel(parent, QStringLiteral("￥"), QStringLiteral("lFlag"));
+    // The unit after the figure, as every amount whose label carries it.
+    f.flag = MakeLabel(parent, QStringLiteral("元"), QStringLiteral("lFlag"));
     f.value = MakeLabel(parent, {}, valueName);
     SetRole(f.flag, QStringLiteral("money"));
     SetRole(f.value, QStringLiteral("money"));
     auto* box = new QHBoxLayout;
     box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(0);
+    box->setSpacing(f.value->fontMetrics().horizontalAdvance(u' '));
+    box->addWidget(f.value);
     box->addWidget(f.flag);
-    box->addWidget(f.value, 1);
+    box->addStretch(1);
     f.widget = new QWidget(parent);
     f.widget->setLayout(box);
     return f;
@@ -47,7 +49,6 @@ DueField MakeDueField(QWidget* parent, const QString& valueName)
 CurrencyEdit* MakePaidEdit(QWidget* parent, const QString& name)
 {
     auto* e = new CurrencyEdit(parent, name);
-    e->setDisplayFormat(YuanPattern());
     e->setAmount(true);
     e->setMaxLength(10);
     return e;

@@ -60,8 +60,9 @@ class Query;
 class Report;
 class TForm;
 
-// The due amount as a document header shows it: "￥" and the amount, both
-// styled as money; the flag hides while the document has no goods.
+// The due amount as a document header shows it: the amount and its unit
+// "元" after it, both styled as money; the unit hides while the document has
+// no goods.
 struct DueField {
     QLabel* flag;
     QLabel* value;

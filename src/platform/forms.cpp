@@ -1,7 +1,7 @@
 #include "platform/forms.h"
 
 #include "platform/msgbox.h"
-#include "platform/numfmt.h"
+#include "core/numfmt.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -481,10 +481,20 @@ void CurrencyEdit::setDisplayFormat(const QString& f)
     if (!editing_) showFormatted();
 }
 
+void CurrencyEdit::setAmount(bool on)
+{
+    amount_ = on;
+    if (!editing_) showFormatted();
+}
+
 void CurrencyEdit::showFormatted()
 {
-    const QString fmt = format_.isEmpty() ? QStringLiteral("0.") + QString(decimals_, u'0') : format_;
     QSignalBlocker b(this);
+    if (format_.isEmpty() && amount_) {
+        setText(FormatAmount(value_));
+        return;
+    }
+    const QString fmt = format_.isEmpty() ? QStringLiteral("0.") + QString(decimals_, u'0') : format_;
     setText(decimals_ == 0 && format_.isEmpty() ? value_.rounded(0).toString() : FormatFloat(fmt, value_));
 }
 

@@ -182,8 +182,11 @@ public:
     void setDecimalPlaces(int n);
     QString displayFormat() const { return format_; }
     void setDisplayFormat(const QString& f);
-    // An amount keeps all its decimal places while edited ("104.00", not "104").
-    void setAmount(bool on) { amount_ = on; }
+    // An amount: shown in the one written form of amounts (FormatAmount,
+    // "12,800.00") unless given a display format of its own, and edited with
+    // all its decimal places ("12800.00", not "12800").
+    void setAmount(bool on);
+    bool isAmount() const { return amount_; }
 
 signals:
     void valueChanged(Money v);

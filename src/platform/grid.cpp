@@ -5,7 +5,7 @@
 #include "core/query.h"
 #include "platform/decimals.h"
 #include "platform/msgbox.h"
-#include "platform/numfmt.h"
+#include "core/numfmt.h"
 #include "core/xls.h"
 
 #include <QAbstractTableModel>
@@ -90,7 +90,6 @@ GridColumn& GridColumn::format(const QString& pattern)
     return *this;
 }
 GridColumn& GridColumn::money() { format_ = Format::Money; amount_ = true; changed(); return *this; }
-GridColumn& GridColumn::yuan() { format_ = Format::Yuan; amount_ = true; changed(); return *this; }
 GridColumn& GridColumn::quantity() { format_ = Format::Quantity; changed(); return *this; }
 GridColumn& GridColumn::hidden(bool hide) { hidden_ = hide; changed(); return *this; }
 GridColumn& GridColumn::band(const QString& caption) { band_ = caption; changed(); return *this; }
@@ -160,8 +159,6 @@ QString GridColumn::pattern() const
         return pattern_;
     case Format::Money:
         return AmountPattern();
-    case Format::Yuan:
-        return YuanPattern();
     case Format::Quantity: {
         const int n = ConfiguredPlaces(QuantityDecimals, 0);
         return n ? QStringLiteral("0%1;-0%1").arg(Decimals(n)) : QString();

@@ -54,17 +54,16 @@ using GridRowRule = std::function<bool(const GridRow&)>;
 class GridColumn {
 public:
     // Display of numbers: as stored (no trailing zeros), an explicit pattern
-    // (see platform/numfmt.h), amounts ",0.00;-,0.00", amounts with the yuan
-    // sign "￥,0.00;-￥,0.00" (both with AmountDecimals places when it is 3 to
-    // 5, else two), or quantities (QuantityDecimals places when it is 3 to 5,
-    // else as stored).
-    enum class Format { Plain, Pattern, Money, Yuan, Quantity };
+    // (see core/numfmt.h), amounts in the one written form of amounts
+    // (FormatAmount: ",0.00;-,0.00" with AmountDecimals places when it is 3
+    // to 5), or quantities (QuantityDecimals places when it is 3 to 5, else
+    // as stored).
+    enum class Format { Plain, Pattern, Money, Quantity };
 
     GridColumn& caption(const QString& text);
     GridColumn& width(int pixels);
     GridColumn& format(const QString& pattern);
     GridColumn& money();
-    GridColumn& yuan();
     GridColumn& quantity();
     GridColumn& hidden(bool hide = true);
     GridColumn& band(const QString& caption); // the caption of the band above the column
@@ -92,7 +91,7 @@ public:
     bool isHidden() const { return hidden_; }
     QString band() const { return band_; }
     Format formatKind() const { return format_; }
-    // Declared an amount (money or yuan), also after the configured decimals
+    // Declared an amount, also after the configured decimals
     // gave it an explicit pattern.
     bool isAmount() const { return amount_; }
     // Shown right-aligned: amounts, quantities and summed columns.

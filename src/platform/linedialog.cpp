@@ -1,6 +1,7 @@
 #include "platform/linedialog.h"
 #include "core/exactproduct.h"
 
+#include "core/numfmt.h"
 #include "core/query.h"
 #include "platform/msgbox.h"
 
@@ -85,6 +86,7 @@ void TLineDialog::setAmountFields(CurrencyEdit* price, CurrencyEdit* rate, QLabe
     rate_ = rate;
     discounted_ = discounted;
     amount_ = amount;
+    if (price_) price_->setAmount(true);
     if (!discounted_ && !amount_) return;
     for (CurrencyEdit* e : {price_, rate_, tsl})
         if (e) connect(e, &CurrencyEdit::valueChanged, this, [this] { showAmount(); });
@@ -117,9 +119,9 @@ Money TLineDialog::lineAmount() const
 
 void TLineDialog::showAmount()
 {
-    // The products as computed (four places), not rounded to cents.
-    if (discounted_) discounted_->setText(discountedPrice().toString());
-    if (amount_) amount_->setText(lineAmount().toString());
+    // Written as every amount: the line's amount as its grid row shows it.
+    if (discounted_) discounted_->setText(FormatAmount(discountedPrice()));
+    if (amount_) amount_->setText(FormatAmount(lineAmount()));
 }
 
 void TLineDialog::showGoods(const QString& goodsCode)

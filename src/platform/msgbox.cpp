@@ -3,10 +3,14 @@
 #include "core/dcomm.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace {
+// What a window's title bar takes beside its title: the icon and the buttons.
+constexpr int kTitleBarRoom = 160;
+
 MsgHandler& Handler()
 {
     static MsgHandler h;
@@ -22,42 +26,61 @@ QWidget* Parent()
 
 MsgAnswer Show(MsgKind kind, const QString& title, const QString& text)
 {
-    if (Handler()) return Handler()(MsgRecord{kind, title, text});
-    QMessageBox box(Parent());
-    box.setWindowTitle(title);
-    box.setText(text);
-    switch (kind) {
+    const MsgRecord message{kind, title, text};
+    if (Handler()) return Handler()(message);
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(message, Parent());
+    box->exec();
+    if (kind != MsgKind::YesNo && kind != MsgKind::YesNoCancel) return MsgAnswer::Ok;
+    // Closed without a button: the escape button's answer.
+    QAbstractButton* clicked = box->clickedButton() ? box->clickedButton() : box->escapeButton();
+    const QMessageBox::ButtonRole role = box->buttonRole(clicked);
+    if (role == QMessageBox::YesRole) return MsgAnswer::Yes;
+    if (role == QMessageBox::RejectRole) return MsgAnswer::Cancel;
+    return MsgAnswer::No;
+}
+} // namespace
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const MsgRecord& message, QWidget* parent)
+{
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(message.title);
+    box->setText(message.text);
+    switch (message.kind) {
     case MsgKind::Info:
-        box.setIcon(QMessageBox::Information);
-        box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+        box->setIcon(QMessageBox::Information);
+        box->addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
         break;
     case MsgKind::Warning:
-        box.setIcon(QMessageBox::Warning);
-        box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+        box->setIcon(QMessageBox::Warning);
+        box->addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
         break;
     case MsgKind::Error:
-        box.setIcon(QMessageBox::Critical);
-        box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+        box->setIcon(QMessageBox::Critical);
+        box->addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
         break;
     case MsgKind::YesNo:
     case MsgKind::YesNoCancel: {
-        box.setIcon(QMessageBox::Question);
-        QPushButton* yes = box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
-        QPushButton* no = box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
+        box->setIcon(QMessageBox::Question);
+        QPushButton* yes = box->addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
+        QPushButton* no = box->addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
         QPushButton* cancel = nullptr;
-        if (kind == MsgKind::YesNoCancel) cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
-        box.setDefaultButton(yes);
-        box.setEscapeButton(cancel ? cancel : no);
-        box.exec();
-        if (box.clickedButton() == yes) return MsgAnswer::Yes;
-        if (box.clickedButton() == no) return MsgAnswer::No;
-        return cancel ? MsgAnswer::Cancel : MsgAnswer::No;
+        if (message.kind == MsgKind::YesNoCancel)
+            cancel = box->addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+        box->setDefaultButton(yes);
+        box->setEscapeButton(cancel ? cancel : no);
+        break;
     }
     }
-    box.exec();
-    return MsgAnswer::Ok;
+    // A short text makes a narrow box, whose title the title bar would cut
+    // ("系… 示"): the box is at least as wide as its title, the title bar's
+    // icon and buttons beside it.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        const int titleWidth = box->fontMetrics().horizontalAdvance(message.title) + kTitleBarRoom;
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
+    return box;
 }
-} // namespace
 
 void ShowInfo(const QString& text, const QString& title)
 {

@@ -3,7 +3,9 @@
 // answer them without a screen (SetMessageHandler).
 #include <QString>
 #include <functional>
+#include <memory>
 
+class QMessageBox;
 class QWidget;
 
 enum class MsgKind { Info, Warning, Error, YesNo, YesNoCancel };
@@ -23,6 +25,11 @@ void ShowError(const QString& text, const QString& title = QStringLiteral("系�
 // A yes/no question titled "信息提醒"; true for Yes.
 bool AskYesNo(const QString& text, const QString& title = QStringLiteral("信息提醒"));
 MsgAnswer AskYesNoCancel(const QString& text, const QString& title = QStringLiteral("信息提醒"));
+
+// The box a message is shown in, built and not yet shown: its icon, text and
+// buttons, and room enough for its whole title beside the title bar's buttons
+// ("系统提示" over a short "请选择客户！").
+std::unique_ptr<QMessageBox> MakeMessageBox(const MsgRecord& message, QWidget* parent = nullptr);
 
 // Test hook: when set, boxes are not shown; the handler gets each one and
 // returns the answer. An empty function restores real boxes.

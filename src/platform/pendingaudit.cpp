@@ -3,7 +3,7 @@
 #include "platform/combos.h"
 #include "platform/decimals.h"
 #include "platform/msgbox.h"
-#include "platform/numfmt.h"
+#include "core/numfmt.h"
 
 #include <QPushButton>
 #include <QComboBox>
@@ -43,7 +43,6 @@ PendingAuditDialog::PendingAuditDialog(const Spec& spec, QWidget* parent)
         ++row;
     }
     tsfje = new CurrencyEdit(group, QStringLiteral("tsfje"));
-    tsfje->setDisplayFormat(AmountPattern());
     tsfje->setAmount(true);
     tsfje->setMaxLength(spec.paidMaxLength);
     auto* paid = new QHBoxLayout;

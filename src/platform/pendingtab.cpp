@@ -190,10 +190,10 @@ void PendingTab::defaultColumns()
                  QStringLiteral("sh_rq"), QStringLiteral("开单日期"), 85);
     cxGrid2View->addColumn(partnerName, spec_.partnerColumn, 130);
     cxGrid2View->addColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 80);
-    cxGrid2View->addColumn(QStringLiteral("sh_yfje"), spec_.dueColumn, 90).yuan().sum();
-    cxGrid2View->addColumn(QStringLiteral("sh_sfje"), spec_.paidColumn, 90).yuan().sum();
-    cxGrid2View->addColumn(QStringLiteral("wfje"), QStringLiteral("欠款金额"), 90).yuan().sum();
-    cxGrid2View->addColumn(QStringLiteral("sh_yhje"), QStringLiteral("优惠金额"), 90).yuan().sum();
+    cxGrid2View->addColumn(QStringLiteral("sh_yfje"), spec_.dueColumn, 90).money().sum();
+    cxGrid2View->addColumn(QStringLiteral("sh_sfje"), spec_.paidColumn, 90).money().sum();
+    cxGrid2View->addColumn(QStringLiteral("wfje"), QStringLiteral("欠款金额"), 90).money().sum();
+    cxGrid2View->addColumn(QStringLiteral("sh_yhje"), QStringLiteral("优惠金额"), 90).money().sum();
     cxGrid2View->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
     cxGrid2View->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
     // Every document listed waits: its status reads red.

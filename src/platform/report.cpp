@@ -4,10 +4,12 @@
 #include "core/dcomm.h"
 #include "core/query.h"
 #include "core/settings.h"
-#include "platform/numfmt.h"
+#include "core/numfmt.h"
 #include "platform/printfont.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -291,10 +293,7 @@ QString Escape(const QString& s)
 QString Pattern(const QString& format)
 {
     const QString f = format.toLower();
-    if (f == QLatin1String("money")) {
-        const int n = ConfiguredPlaces(AmountDecimals, 2);
-        return QStringLiteral("#,##0.") + QString(n, u'0') + QStringLiteral(";-#,##0.") + QString(n, u'0');
-    }
+    if (f == QLatin1String("money")) return AmountPattern();
     if (f == QLatin1String("yuan")) {
         const int n = ConfiguredPlaces(AmountDecimals, 2);
         return QStringLiteral("￥#,##0.") + QString(n, u'0') + QStringLiteral(";-￥#,##0.") + QString(n, u'0');
@@ -1545,8 +1544,14 @@ void Report::preview(QWidget* parent) const
     QPrinter printer(QPrinter::HighResolution);
     applyPage(&printer);
     QPrintPreviewDialog dlg(&printer, parent);
-    dlg.setWindowTitle(QStringLiteral("打印预览"));
     QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [this](QPrinter* p) { renderTo(p, 1); });
+    PreparePreviewDialog(dlg, parent);
+    dlg.exec();
+}
+
+void PreparePreviewDialog(QPrintPreviewDialog& dlg, QWidget* parent)
+{
+    dlg.setWindowTitle(QStringLiteral("打印预览"));
     // Readable at once: the page as wide as the view (not the whole page at
     // a third of its size), in a window of most of the screen.
     if (auto* view = dlg.findChild<QPrintPreviewWidget*>()) view->setZoomMode(QPrintPreviewWidget::FitToWidth);
@@ -1554,7 +1559,16 @@ void Report::preview(QWidget* parent) const
         const QRect area = screen->availableGeometry();
         dlg.resize(area.width() * 3 / 4, area.height() * 9 / 10);
     }
-    dlg.exec();
+    // The zoom box is sized for "100%": a factor of a fitted page such as
+    // "114.3%" scrolled its first digit out of view ("14.3%").
+    for (QComboBox* zoom : dlg.findChildren<QComboBox*>()) {
+        if (!zoom->isEditable()) continue;
+        QStyleOptionComboBox opt;
+        opt.initFrom(zoom);
+        opt.editable = true;
+        const QSize text(zoom->fontMetrics().horizontalAdvance(QStringLiteral("1000.0%")) + 8, zoom->fontMetrics().height());
+        zoom->setMinimumWidth(zoom->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, text, zoom).width());
+    }
 }
 
 bool Report::print(int copies, QWidget* parent) const

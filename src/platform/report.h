@@ -11,7 +11,7 @@
 //                         of the first row when no variable has that name
 //   {{name|money}}        amounts with AmountDecimals places (at least two) and
 //                         thousands separators; |qty quantities, |yuan with "￥",
-//                         or a number pattern such as |#,##0.00 (platform/numfmt.h)
+//                         or a number pattern such as |#,##0.00 (core/numfmt.h)
 //   {{#rows}} … {{/rows}} repeated for each dataset row; inside, {{field}} is the
 //                         row's field (then a variable), {{@line}} the row number
 //   {{#group field}} … {{/group}}  one part per run of rows with the same value of
@@ -162,6 +162,12 @@ private:
     Query* data_ = nullptr;
     std::unique_ptr<Query> ownRows_;
 };
+
+class QPrintPreviewDialog;
+// The print preview window as preview() shows it: titled "打印预览", the page
+// as wide as the view, most of the screen, and a zoom box wide enough for
+// every factor it shows ("114.3%").
+void PreparePreviewDialog(QPrintPreviewDialog& dialog, QWidget* parent);
 
 // Test hook: when set, print() calls it instead of showing the printer dialog,
 // and printDirect() instead of choosing the default printer; it may set up the

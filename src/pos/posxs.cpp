@@ -1,5 +1,7 @@
 #include "pos/posxs.h"
 
+#include "core/numfmt.h"
+
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/document.h"
@@ -412,7 +414,7 @@ void TF_Posxs::takeMember(const std::optional<PosMember>& member)
         hl_name->setText(member->className);
         hl_zk->setText(member->classRate.toString());
         hy_jf->setText(member->points.toString());
-        hy_zhye->setText(member->balance.toString());
+        hy_zhye->setText(FormatAmount(member->balance));
         RzPanel_Bottom2->hide();
         RzPanel_Bottom1->show();
     }
@@ -523,7 +525,7 @@ void TF_Posxs::setInitValue(const QString& docNo)
         if (docNo != billNo()) leaveBill();
         gldjh->setText(docNo);
     }
-    hjje->setText(QStringLiteral("0"));
+    hjje->setText(FormatAmount(Money()));
     for (QLabel* l : {hy_bh, hy_name, hl_name, hl_zk, hy_jf, hy_zhye}) l->clear();
     member_.reset();
     tsl->setValue(Money(1));
@@ -597,7 +599,7 @@ void TF_Posxs::updateBottomHjje()
         comCk->setEnabled(true);
         return;
     }
-    hjje->setText(PosBillTotal(billNo()).toFixed(2));
+    hjje->setText(FormatAmount(PosBillTotal(billNo())));
     pos_Status->setText(QStringLiteral("销售状态"));
     comCk->setEnabled(false);
 }

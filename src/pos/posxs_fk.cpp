@@ -1,5 +1,7 @@
 #include "pos/posxs_fk.h"
 
+#include "core/numfmt.h"
+
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/query.h"
@@ -58,7 +60,6 @@ TF_Posxs_Fk::TF_Posxs_Fk(QWidget* parent) : TForm(QStringLiteral("F_Posxs_Fk"), 
     caption(QStringLiteral("付款金额："), 1);
     tfkje = new CurrencyEdit(panel, QStringLiteral("tfkje"));
     tfkje->setAmount(true);
-    tfkje->setDisplayFormat(QStringLiteral("0.00"));
     tfkje->setFont(big);
     g->addWidget(tfkje, 1, 1);
     caption(QStringLiteral("找零金额："), 2);
@@ -119,9 +120,9 @@ void TF_Posxs_Fk::FormActivate()
     preparing_ = true;
     payable_ = PosPayable(request_.total, request_.sale.paymentDecimals);
     roundOff_ = Money();
-    yfje->setText(payable_.toFixed(qBound(0, request_.sale.paymentDecimals, 2)));
-    tmlje->setText(Money().toFixed(2));
-    tzlje->setText(Money().toFixed(2));
+    yfje->setText(FormatAmount(payable_));
+    tmlje->setText(FormatAmount(Money()));
+    tzlje->setText(FormatAmount(Money()));
     tnote->clear();
     tfkje->setValue(payable_);
     const ReceiptSettings print = CurrentReceiptSettings();
@@ -136,8 +137,7 @@ void TF_Posxs_Fk::FormActivate()
 void TF_Posxs_Fk::updateChange()
 {
     if (preparing_) return;
-    const Money tendered = Money::parse(tfkje->text().trimmed()).value_or(tfkje->value());
-    tzlje->setText((tendered + roundOff_ - payable_).toFixed(2));
+    tzlje->setText(FormatAmount(tfkje->value() + roundOff_ - payable_));
 }
 
 void TF_Posxs_Ml::btnOKClick()
@@ -162,7 +162,7 @@ void TF_Posxs_Fk::btnMlClick()
     const std::optional<Money> amount = Kept(F_Posxs_Ml)->ask(payable_);
     if (!amount) return;
     roundOff_ = *amount;
-    tmlje->setText(roundOff_.toFixed(2));
+    tmlje->setText(FormatAmount(roundOff_));
     const QString note = QStringLiteral("抹零金额") + roundOff_.toFixed(2) + QStringLiteral("元");
     tnote->setText(tnote->text() + note);
     preparing_ = true;
@@ -174,7 +174,8 @@ void TF_Posxs_Fk::btnMlClick()
 
 void TF_Posxs_Fk::btnSaveClick()
 {
-    const std::optional<Money> tendered = Money::parse(tfkje->text().trimmed());
+    // The amount as typed, or as shown once the cashier left the box.
+    const std::optional<Money> tendered = tfkje->isValid() ? std::optional<Money>(tfkje->value()) : std::nullopt;
     if (!tendered || *tendered + roundOff_ - payable_ < Money()) {
         ShowInfo(QStringLiteral("付款金额不足，不能保存！"));
         tfkje->setFocus();
@@ -228,7 +229,7 @@ std::optional<Money> TF_Posxs_Ml::ask(Money payable)
 
 void TF_Posxs_Ml::FormActivate()
 {
-    xfje->setText(payable_.toFixed(2));
+    xfje->setText(FormatAmount(payable_));
     tmlje->setValue(Money());
     tmlje->setFocus();
     tmlje->selectAll();

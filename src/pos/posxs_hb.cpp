@@ -1,5 +1,7 @@
 #include "pos/posxs_hb.h"
 
+#include "core/numfmt.h"
+
 #include "core/comm.h"
 #include "pos/engine/posxs_crk_posting.h"
 
@@ -15,15 +17,6 @@
 namespace pos {
 
 QPointer<TF_Posxs_Hb> F_Posxs_Hb;
-
-namespace {
-
-QString Yuan(Money m)
-{
-    return m.toString() + QStringLiteral("元");
-}
-
-} // namespace
 
 TF_Posxs_Hb::TF_Posxs_Hb(QWidget* parent) : TForm(QStringLiteral("F_Posxs_Hb"), QStringLiteral("交班小票"), parent)
 {
@@ -63,15 +56,15 @@ void TF_Posxs_Hb::showSums(const QString& until)
 {
     a_name->setText(CurrentOperatorName);
     const HandOverSums s = ReadHandOverSums(dbsj->text(), until);
-    czk->setText(Yuan(s.storedValue));
-    xj->setText(Yuan(s.cash));
-    yhk->setText(Yuan(s.bankCard));
-    djq->setText(Yuan(s.voucher));
-    xsje->setText(Yuan(s.sales));
-    thje->setText(Yuan(s.returns));
-    rkje->setText(Yuan(s.deposits));
-    ycke->setText(Yuan(s.withdrawals));
-    ycke2->setText(Yuan(s.toHandOver()));
+    czk->setText(FormatAmountYuan(s.storedValue));
+    xj->setText(FormatAmountYuan(s.cash));
+    yhk->setText(FormatAmountYuan(s.bankCard));
+    djq->setText(FormatAmountYuan(s.voucher));
+    xsje->setText(FormatAmountYuan(s.sales));
+    thje->setText(FormatAmountYuan(s.returns));
+    rkje->setText(FormatAmountYuan(s.deposits));
+    ycke->setText(FormatAmountYuan(s.withdrawals));
+    ycke2->setText(FormatAmountYuan(s.toHandOver()));
 }
 
 bool TF_Posxs_Hb::run(const QString& shiftStart)

@@ -1,5 +1,7 @@
 #include "pos/posxs_th.h"
 
+#include "core/numfmt.h"
+
 #include "core/comm.h"
 #include "core/textutil.h"
 #include "pos/engine/posxs_payment.h"
@@ -28,6 +30,7 @@ TF_Posxs_Thje::TF_Posxs_Thje(QWidget* parent) : TForm(QStringLiteral("F_Posxs_Th
 {
     pos_zje = MakeLabel(this, QString(), QStringLiteral("pos_zje"));
     tthje = new CurrencyEdit(this, QStringLiteral("tthje"));
+    tthje->setAmount(true);
     btnOk = KeyButton(this, QStringLiteral("btnOk"), QStringLiteral("确定"), Qt::Key_F5, [this] {
         result_ = tthje->value();
         closeWithoutAsking(QDialog::Accepted);
@@ -47,7 +50,7 @@ TF_Posxs_Thje::TF_Posxs_Thje(QWidget* parent) : TForm(QStringLiteral("F_Posxs_Th
 std::optional<Money> TF_Posxs_Thje::run(Money proposed)
 {
     result_.reset();
-    pos_zje->setText(proposed.toString());
+    pos_zje->setText(FormatAmount(proposed));
     tthje->setValue(proposed);
     tthje->setFocus();
     tthje->selectAll();

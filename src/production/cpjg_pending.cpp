@@ -8,7 +8,7 @@
 #include "platform/grid.h"
 #include "platform/listreport.h"
 #include "platform/msgbox.h"
-#include "platform/numfmt.h"
+#include "core/numfmt.h"
 #include "platform/pendingtab.h"
 #include "platform/report.h"
 #include "production/cpjg.h"
@@ -56,7 +56,7 @@ void ProcessingColumns(DataGrid* docs, DataGrid* lines)
     docs->addColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90);
     docs->addColumn(QStringLiteral("de_name"), QStringLiteral("生产部门"), 90);
     docs->addColumn(QStringLiteral("zsl"), QStringLiteral("总数量"), 80).quantity().sum();
-    docs->addColumn(QStringLiteral("zcb"), QStringLiteral("总成本"), 100).yuan().sum();
+    docs->addColumn(QStringLiteral("zcb"), QStringLiteral("总成本"), 100).money().sum();
     docs->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
     docs->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
     docs->addColumn(QStringLiteral("zt"), QStringLiteral("状态"), 60).red();

@@ -7,7 +7,7 @@
 #include "platform/decimals.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
-#include "platform/numfmt.h"
+#include "core/numfmt.h"
 #include "platform/report.h"
 
 #include <QGridLayout>

@@ -24,7 +24,7 @@ void ProductionGoodsColumns(DataGrid* g)
     g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
     g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
     g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
-    g->addColumn(QStringLiteral("g_jj"), QStringLiteral("成本价"), 70).yuan();
+    g->addColumn(QStringLiteral("g_jj"), QStringLiteral("成本价"), 70).money();
     g->addColumn(QStringLiteral("kc_sl"), QStringLiteral("库存数"), 70).quantity();
     g->setKeywordFields({QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"), QStringLiteral("gg_name")});
 }

@@ -30,7 +30,7 @@ void PendingColumns(DataGrid* docs, DataGrid* lines)
 {
     docs->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130).count(QStringLiteral("记录数："));
     docs->addColumn(QStringLiteral("sc_rq"), QStringLiteral("生产日期"), 85);
-    docs->addColumn(QStringLiteral("sc_yfje"), QStringLiteral("生产成本"), 100).yuan().sum();
+    docs->addColumn(QStringLiteral("sc_yfje"), QStringLiteral("生产成本"), 100).money().sum();
     docs->addColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90);
     docs->addColumn(QStringLiteral("de_name"), QStringLiteral("生产部门"), 90);
     docs->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);

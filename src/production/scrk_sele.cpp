@@ -46,7 +46,7 @@ TProductionLineDialog::TProductionLineDialog(const QString& instanceName, const 
     SetRole(gkc, QStringLiteral("alert"));
     tgpjjj = new CurrencyEdit(info, QStringLiteral("tgpjjj"));
     tgpjjj->setReadOnly(true);
-    tgpjjj->setDisplayFormat(QStringLiteral("￥,0.00;￥-,0.00"));
+    tgpjjj->setAmount(true);
     makeQuantity(info, 9);
     setRefusalFocus(tsl);
     AddField(g, 4, 0, QStringLiteral("成本价："), tgpjjj);

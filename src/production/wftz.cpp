@@ -12,7 +12,7 @@
 #include "platform/docentry.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
-#include "platform/numfmt.h"
+#include "core/numfmt.h"
 #include "platform/report.h"
 #include "production/engine/documentkinds.h"
 #include "production/outsourcingforms.h"

@@ -89,7 +89,7 @@ void TF_Cgjh_Sele::FormActivate()
     const QString& goods = request.goodsCode;
     const QString& warehouse = request.warehouseCode;
     showGoods(goods);
-    lScjj->setText(FormatYuan(goodsMoney(QStringLiteral("g_scjj"))));
+    lScjj->setText(FormatAmountYuan(goodsMoney(QStringLiteral("g_scjj"))));
     switch (request.stock) {
     case PurchaseLineRequest::Stock::Warehouse: lKc->setText(StockQtyText(warehouse, goods)); break;
     case PurchaseLineRequest::Stock::WarehouseOnly: lKc->setText(StockQtyTextOrAll(warehouse, goods, {})); break;

@@ -35,7 +35,7 @@ TF_Cgth_Sele::TF_Cgth_Sele(QWidget* parent)
     SetRole(gkc, QStringLiteral("alert"));
     tgpjjj = new CurrencyEdit(info, QStringLiteral("tgpjjj"));
     tgpjjj->setMaxLength(9);
-    tgpjjj->setDisplayFormat(YuanPattern());
+    tgpjjj->setAmount(true);
     makeQuantity(info);
     tsl->setDisplayFormat(QStringLiteral("0.00;-0.00"));
     AddField(g, 4, 0, QStringLiteral("退货单价："), tgpjjj);

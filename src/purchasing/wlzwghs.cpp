@@ -137,7 +137,7 @@ void TF_WlzwGhs::buildGrids(QWidget* tab)
         {"yfje", "应付金额"}, {"sfje", "实付金额"}, {"wfje", "欠款金额"}, {"yhje", "优惠金额"}};
     for (const auto& a : kSupplierAmounts)
         g->addColumn(QString::fromLatin1(a[0]), QString::fromUtf8(a[1]), 100)
-            .yuan()
+            .money()
             .sum()
             .redFooter();
     g->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);

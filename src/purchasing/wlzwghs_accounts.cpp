@@ -95,7 +95,7 @@ public:
         grid->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据编号"), 130).count(QStringLiteral("记录数量："));
         grid->addColumn(QStringLiteral("xj_rq"), QStringLiteral("单据日期"), 90);
         grid->addColumn(QStringLiteral("xj_dlx"), QStringLiteral("付款方式/类型"), 100);
-        grid->addColumn(QStringLiteral("je"), QStringLiteral("付款金额"), 100).yuan().sum();
+        grid->addColumn(QStringLiteral("je"), QStringLiteral("付款金额"), 100).money().sum();
         grid->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 140);
         grid->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
         grid->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
@@ -157,7 +157,7 @@ public:
                                                                            {QStringLiteral("sfje"), QStringLiteral("实付金额")},
                                                                            {QStringLiteral("wfje"), QStringLiteral("欠款金额")},
                                                                            {QStringLiteral("yhje"), QStringLiteral("优惠金额")}})
-            grid->addColumn(field, caption, 90).yuan();
+            grid->addColumn(field, caption, 90).money();
         grid->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
         grid->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
         grid->addColumn(QStringLiteral("dnote"), QStringLiteral("备注"), 150);

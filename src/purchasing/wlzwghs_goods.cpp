@@ -61,7 +61,7 @@ void SupplySummaryColumns(DataGrid* g)
     g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 140);
     g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
     g->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70).quantity().sum();
-    g->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).yuan().sum();
+    g->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).money().sum();
     g->addColumn(QStringLiteral("g_kc"), QStringLiteral("库存数量"), 70).quantity().sum();
     g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
     g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
@@ -78,7 +78,7 @@ void SupplyJournalColumns(DataGrid* g)
     g->addColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 70).money();
     g->addColumn(QStringLiteral("zhdj"), QStringLiteral("折后价"), 70).money();
     g->addColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70).quantity().sum();
-    g->addColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).yuan().sum();
+    g->addColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).money().sum();
     g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
     g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
     g->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
@@ -95,8 +95,8 @@ void SalesSummaryColumns(DataGrid* g)
     g->addColumn(QStringLiteral("gname"), QStringLiteral("商品名称"), 140);
     g->addColumn(QStringLiteral("dwname"), QStringLiteral("单位"), 50);
     g->addColumn(QStringLiteral("xssl"), QStringLiteral("销售数量"), 70).quantity().sum();
-    g->addColumn(QStringLiteral("xsje"), QStringLiteral("销售总金额"), 90).yuan().sum();
-    g->addColumn(QStringLiteral("xslr"), QStringLiteral("利润"), 80).yuan().sum();
+    g->addColumn(QStringLiteral("xsje"), QStringLiteral("销售总金额"), 90).money().sum();
+    g->addColumn(QStringLiteral("xslr"), QStringLiteral("利润"), 80).money().sum();
     g->addColumn(QStringLiteral("lrl"), QStringLiteral("毛利率"), 70).format(QStringLiteral("0.00;-0.00"));
     g->addColumn(QStringLiteral("gkc"), QStringLiteral("库存数量"), 70).quantity().sum();
     g->addColumn(QStringLiteral("ggname"), QStringLiteral("产品规格"), 80);
@@ -113,8 +113,8 @@ void SalesJournalColumns(DataGrid* g)
     g->addColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 70).money();
     g->addColumn(QStringLiteral("zhdj"), QStringLiteral("折后价"), 70).money();
     g->addColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70).quantity().sum();
-    g->addColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).yuan().sum();
-    g->addColumn(QStringLiteral("gl_lr"), QStringLiteral("利润"), 80).yuan().sum();
+    g->addColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).money().sum();
+    g->addColumn(QStringLiteral("gl_lr"), QStringLiteral("利润"), 80).money().sum();
     g->addColumn(QStringLiteral("lrl"), QStringLiteral("利润率(%)"), 70).format(QStringLiteral("0.00;-0.00"));
     g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
     g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);

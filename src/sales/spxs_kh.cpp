@@ -52,7 +52,7 @@ TF_Spxs_Kh::TF_Spxs_Kh(QWidget* parent) : TForm(QStringLiteral("F_Spxs_Kh"), QSt
         .footerText(QStringLiteral("品种合计:"));
     cxGrid1View->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 130).count();
     cxGrid1View->addColumn(QStringLiteral("kb_bjrq"), QStringLiteral("报价日期"), 90);
-    cxGrid1View->addColumn(QStringLiteral("kb_bj"), QStringLiteral("报价"), 80).yuan();
+    cxGrid1View->addColumn(QStringLiteral("kb_bj"), QStringLiteral("报价"), 80).money();
     cxGrid1View->addColumn(QStringLiteral("g_jj"), QStringLiteral("预设进价"), 80).money();
     cxGrid1View->addColumn(QStringLiteral("g_sj"), QStringLiteral("预设售价"), 80).money();
     cxGrid1View->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);

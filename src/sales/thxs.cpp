@@ -148,10 +148,10 @@ void TF_Thxs::buildLines(QWidget* tab)
     cxGrid->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 100);
     cxGrid->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
     cxGrid->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商"), 120);
-    cxGrid->addColumn(QStringLiteral("ls_dhdj"), QStringLiteral("调货单价"), 85).yuan();
-    cxGrid->addColumn(QStringLiteral("ls_dj"), QStringLiteral("销售单价"), 85).yuan();
+    cxGrid->addColumn(QStringLiteral("ls_dhdj"), QStringLiteral("调货单价"), 85).money();
+    cxGrid->addColumn(QStringLiteral("ls_dj"), QStringLiteral("销售单价"), 85).money();
     cxGrid->addColumn(QStringLiteral("ls_sl"), QStringLiteral("数量"), 70).quantity().sum();
-    cxGrid->addColumn(QStringLiteral("ls_zje"), QStringLiteral("总金额"), 100).yuan().sum();
+    cxGrid->addColumn(QStringLiteral("ls_zje"), QStringLiteral("总金额"), 100).money().sum();
     cxGrid->setQuery(Q_Thxs);
     // Lines without a supplier row are not shown (and the posting refuses them).
     doc_->setLinesSql(QStringLiteral("select l.*, g.g_name, g.dw_name, g.gg_name, g.color_name, s.ghs_name from kzm_lsxssp l "
@@ -225,7 +225,7 @@ void TF_Thxs::prepareDocument()
     openLines();
     fillHeaderCombos();
     updateBottomJe();
-    lysje->setText(QStringLiteral("0"));
+    lysje->setText(FormatAmount(Money()));
     RzPanelKh->prepare();
     prepareQueryTab();
 }

@@ -369,10 +369,10 @@ void TF_Thxs::buildQueryColumns()
     cxGridDhxsd->addColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 150).count(QStringLiteral("单据合计："));
     cxGridDhxsd->addColumn(QStringLiteral("ls_xsrq"), QStringLiteral("开单日期"), 90);
     cxGridDhxsd->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130);
-    cxGridDhxsd->addColumn(QStringLiteral("yfje"), QStringLiteral("应付金额"), 90).yuan().sum();
-    cxGridDhxsd->addColumn(QStringLiteral("ls_sfje"), QStringLiteral("实付金额"), 90).yuan().sum();
-    cxGridDhxsd->addColumn(QStringLiteral("wfje"), QStringLiteral("欠款金额"), 90).yuan().sum();
-    cxGridDhxsd->addColumn(QStringLiteral("ls_yhje"), QStringLiteral("优惠金额"), 80).yuan().sum();
+    cxGridDhxsd->addColumn(QStringLiteral("yfje"), QStringLiteral("应付金额"), 90).money().sum();
+    cxGridDhxsd->addColumn(QStringLiteral("ls_sfje"), QStringLiteral("实付金额"), 90).money().sum();
+    cxGridDhxsd->addColumn(QStringLiteral("wfje"), QStringLiteral("欠款金额"), 90).money().sum();
+    cxGridDhxsd->addColumn(QStringLiteral("ls_yhje"), QStringLiteral("优惠金额"), 80).money().sum();
     cxGridDhxsd->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
     cxGridDhxsd->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
     cxGridDhxsd->addColumn(QStringLiteral("ls_note"), QStringLiteral("备注"), 150);
@@ -381,16 +381,16 @@ void TF_Thxs::buildQueryColumns()
     cxGridDhxssp->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
     cxGridDhxssp->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
     cxGridDhxssp->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商"), 120);
-    cxGridDhxssp->addColumn(QStringLiteral("ls_dhdj"), QStringLiteral("调货单价"), 85).yuan();
-    cxGridDhxssp->addColumn(QStringLiteral("ls_dj"), QStringLiteral("销售单价"), 85).yuan();
+    cxGridDhxssp->addColumn(QStringLiteral("ls_dhdj"), QStringLiteral("调货单价"), 85).money();
+    cxGridDhxssp->addColumn(QStringLiteral("ls_dj"), QStringLiteral("销售单价"), 85).money();
     cxGridDhxssp->addColumn(QStringLiteral("ls_sl"), QStringLiteral("数量"), 70).quantity().sum();
-    cxGridDhxssp->addColumn(QStringLiteral("ls_zje"), QStringLiteral("总金额"), 100).yuan().sum();
+    cxGridDhxssp->addColumn(QStringLiteral("ls_zje"), QStringLiteral("总金额"), 100).money().sum();
 
     cxGridDhxsHZ->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
     cxGridDhxsHZ->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 160).count(QStringLiteral("品种合计："));
     cxGridDhxsHZ->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
     cxGridDhxsHZ->addColumn(QStringLiteral("sl"), QStringLiteral("调货数量"), 80).quantity().sum();
-    cxGridDhxsHZ->addColumn(QStringLiteral("zje"), QStringLiteral("调货总金额"), 100).yuan().sum();
+    cxGridDhxsHZ->addColumn(QStringLiteral("zje"), QStringLiteral("调货总金额"), 100).money().sum();
     cxGridDhxsHZ->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 90);
     cxGridDhxsHZ->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
     cxGridDhxsHZ->addColumn(QStringLiteral("g_sccs"), QStringLiteral("生产厂商"), 100);
@@ -399,10 +399,10 @@ void TF_Thxs::buildQueryColumns()
     cxGridDhxsGoods->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130).count(QStringLiteral("单据合计："));
     cxGridDhxsGoods->addColumn(QStringLiteral("ls_xsrq"), QStringLiteral("开单日期"), 90);
     cxGridDhxsGoods->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 120);
-    cxGridDhxsGoods->addColumn(QStringLiteral("ls_dhdj"), QStringLiteral("调货单价"), 85).yuan();
-    cxGridDhxsGoods->addColumn(QStringLiteral("ls_dj"), QStringLiteral("销售单价"), 85).yuan();
+    cxGridDhxsGoods->addColumn(QStringLiteral("ls_dhdj"), QStringLiteral("调货单价"), 85).money();
+    cxGridDhxsGoods->addColumn(QStringLiteral("ls_dj"), QStringLiteral("销售单价"), 85).money();
     cxGridDhxsGoods->addColumn(QStringLiteral("ls_sl"), QStringLiteral("数量"), 70).quantity().sum();
-    cxGridDhxsGoods->addColumn(QStringLiteral("ls_zje"), QStringLiteral("总金额"), 100).yuan().sum();
+    cxGridDhxsGoods->addColumn(QStringLiteral("ls_zje"), QStringLiteral("总金额"), 100).money().sum();
 
     cxGridDhxsMxb->addColumn(QStringLiteral("gl_kdrq"), QStringLiteral("销售日期"), 90);
     cxGridDhxsMxb->addColumn(QStringLiteral("ghs_name"), QStringLiteral("客户名称"), 140).count(QStringLiteral("合计："));
@@ -413,13 +413,13 @@ void TF_Thxs::buildQueryColumns()
     cxGridDhxsMxb->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
     cxGridDhxsMxb->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 50);
     cxGridDhxsMxb->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
-    cxGridDhxsMxb->addColumn(QStringLiteral("gl_dj"), QStringLiteral("销售单价"), 85).yuan();
-    cxGridDhxsMxb->addColumn(QStringLiteral("zhdj"), QStringLiteral("折后价"), 85).yuan();
+    cxGridDhxsMxb->addColumn(QStringLiteral("gl_dj"), QStringLiteral("销售单价"), 85).money();
+    cxGridDhxsMxb->addColumn(QStringLiteral("zhdj"), QStringLiteral("折后价"), 85).money();
     cxGridDhxsMxb->addColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70).quantity().sum();
-    cxGridDhxsMxb->addColumn(QStringLiteral("gl_zje"), QStringLiteral("销售总金额"), 100).yuan().sum();
+    cxGridDhxsMxb->addColumn(QStringLiteral("gl_zje"), QStringLiteral("销售总金额"), 100).money().sum();
     cxGridDhxsMxb->addColumn(QStringLiteral("ghsname"), QStringLiteral("供货商名称"), 120);
-    cxGridDhxsMxb->addColumn(QStringLiteral("ls_dhdj"), QStringLiteral("调货单价"), 85).yuan();
-    cxGridDhxsMxb->addColumn(QStringLiteral("dhzje"), QStringLiteral("调货总金额"), 100).yuan().sum();
+    cxGridDhxsMxb->addColumn(QStringLiteral("ls_dhdj"), QStringLiteral("调货单价"), 85).money();
+    cxGridDhxsMxb->addColumn(QStringLiteral("dhzje"), QStringLiteral("调货总金额"), 100).money().sum();
     cxGridDhxsMxb->addColumn(QStringLiteral("ck_name"), QStringLiteral("仓库"), 80);
 }
 

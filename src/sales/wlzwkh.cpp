@@ -140,7 +140,7 @@ void TF_WlzwKh::buildGrids(QWidget* tab)
         {"yfje", "应收金额"}, {"sfje", "实收金额"}, {"yhje", "优惠金额"}, {"wfje", "欠款金额"}};
     for (const auto& a : kAmounts)
         g->addColumn(QString::fromLatin1(a[0]), QString::fromUtf8(a[1]), 100)
-            .yuan()
+            .money()
             .sum()
             .redFooter();
     g->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);

@@ -55,8 +55,8 @@ void MeasureColumns(DataGrid* g, const QString& field, const QString& caption, c
 {
     g->addColumn(field, caption, 140).count(footer);
     g->addColumn(QStringLiteral("xssl"), QStringLiteral("消费数量"), 90).quantity().sum();
-    g->addColumn(QStringLiteral("xsje"), QStringLiteral("消费金额"), 110).yuan().sum();
-    g->addColumn(QStringLiteral("xslr"), QStringLiteral("利润"), 100).yuan().sum();
+    g->addColumn(QStringLiteral("xsje"), QStringLiteral("消费金额"), 110).money().sum();
+    g->addColumn(QStringLiteral("xslr"), QStringLiteral("利润"), 100).money().sum();
 }
 
 class AnalysisPage : public AccountsPage {
@@ -237,8 +237,8 @@ QWidget* AnalysisPage::makeChurnTab()
     cxGrid631View->addColumn(QStringLiteral("kt_name"), QStringLiteral("客户类型"), 80);
     cxGrid631View->addColumn(QStringLiteral("z_name"), QStringLiteral("所属地区"), 80);
     cxGrid631View->addColumn(QStringLiteral("xssl"), QStringLiteral("历史消费总数量"), 100).quantity().sum();
-    cxGrid631View->addColumn(QStringLiteral("xsje"), QStringLiteral("历史消费总金额"), 110).yuan().sum();
-    cxGrid631View->addColumn(QStringLiteral("xslr"), QStringLiteral("历史销售利润总金额"), 120).yuan().sum();
+    cxGrid631View->addColumn(QStringLiteral("xsje"), QStringLiteral("历史消费总金额"), 110).money().sum();
+    cxGrid631View->addColumn(QStringLiteral("xslr"), QStringLiteral("历史销售利润总金额"), 120).money().sum();
     cxGrid631View->setQuery(churned_);
     connect(cxGrid631View, &DataGrid::currentRowChanged, this, [this] { Guarded([this] { loadChurnHistory(); }); });
     lMsg = MakeLabel(tab, {}, QStringLiteral("lMsg"));
@@ -254,7 +254,7 @@ QWidget* AnalysisPage::makeChurnTab()
     cxGrid632View->addColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 70).money();
     cxGrid632View->addColumn(QStringLiteral("zhdj"), QStringLiteral("折后价"), 70).money();
     cxGrid632View->addColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70).quantity().sum();
-    cxGrid632View->addColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).yuan().sum();
+    cxGrid632View->addColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).money().sum();
     cxGrid632View->setQuery(history_);
     auto* l = new QVBoxLayout(tab);
     l->addLayout(bar);

@@ -107,7 +107,7 @@ public:
         grid->addColumn(QStringLiteral("djh"), QStringLiteral("单据编号"), 130).count(QStringLiteral("记录数量："));
         grid->addColumn(QStringLiteral("rq"), QStringLiteral("单据日期"), 90);
         grid->addColumn(QStringLiteral("fktype"), QStringLiteral("收款方式/类型"), 100);
-        grid->addColumn(QStringLiteral("sfje"), QStringLiteral("收款金额"), 100).yuan().sum();
+        grid->addColumn(QStringLiteral("sfje"), QStringLiteral("收款金额"), 100).money().sum();
         grid->addColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 140);
         grid->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
         grid->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
@@ -148,10 +148,10 @@ public:
         grid->addColumn(QStringLiteral("rq"), QStringLiteral("事件时间"), 90);
         grid->addColumn(QStringLiteral("djh"), QStringLiteral("单据号"), 130);
         grid->addColumn(QStringLiteral("fktype"), QStringLiteral("事件类型"), 100);
-        grid->addColumn(QStringLiteral("yfje"), QStringLiteral("应收金额"), 90).yuan();
-        grid->addColumn(QStringLiteral("sfje"), QStringLiteral("实收金额"), 90).yuan();
-        grid->addColumn(QStringLiteral("yhje"), QStringLiteral("优惠金额"), 90).yuan();
-        grid->addColumn(QStringLiteral("wfje"), QStringLiteral("欠款金额"), 90).yuan();
+        grid->addColumn(QStringLiteral("yfje"), QStringLiteral("应收金额"), 90).money();
+        grid->addColumn(QStringLiteral("sfje"), QStringLiteral("实收金额"), 90).money();
+        grid->addColumn(QStringLiteral("yhje"), QStringLiteral("优惠金额"), 90).money();
+        grid->addColumn(QStringLiteral("wfje"), QStringLiteral("欠款金额"), 90).money();
         grid->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
         grid->addColumn(QStringLiteral("a_name"), QStringLiteral("操作员"), 70);
         grid->addColumn(QStringLiteral("dnote"), QStringLiteral("备注"), 150);

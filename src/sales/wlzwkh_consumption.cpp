@@ -79,7 +79,7 @@ void SummaryColumns(DataGrid* g)
     g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 140);
     g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
     g->addColumn(QStringLiteral("sl"), QStringLiteral("数量"), 70).quantity().sum();
-    g->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).yuan().sum();
+    g->addColumn(QStringLiteral("zje"), QStringLiteral("总金额"), 90).money().sum();
     g->addColumn(QStringLiteral("g_kc"), QStringLiteral("库存数量"), 70).quantity().sum();
     g->addColumn(QStringLiteral("gg_name"), QStringLiteral("商品规格"), 80);
     g->addColumn(QStringLiteral("g_sccs"), QStringLiteral("生产厂商"), 100);
@@ -136,7 +136,7 @@ GoodsAccountsPage::GoodsAccountsPage(const GoodsPageKind& kind, const WlzwKhPage
     linesGrid->addColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 70).money();
     linesGrid->addColumn(QStringLiteral("zhdj"), QStringLiteral("折后价"), 70).money();
     linesGrid->addColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 70).quantity().sum();
-    linesGrid->addColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).yuan().sum();
+    linesGrid->addColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).money().sum();
     linesGrid->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
     if (kind.returns) {
         linesGrid->addColumn(QStringLiteral("gg_name"), QStringLiteral("主演主唱"), 80);
@@ -166,9 +166,9 @@ GoodsAccountsPage::GoodsAccountsPage(const GoodsPageKind& kind, const WlzwKhPage
     flowGrid->addColumn(QStringLiteral("gl_sl"), kind.returns ? QStringLiteral("退货数量") : QStringLiteral("数量"), 70)
         .quantity()
         .sum();
-    flowGrid->addColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).yuan().sum();
+    flowGrid->addColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).money().sum();
     if (!kind.returns) {
-        flowGrid->addColumn(QStringLiteral("lr"), QStringLiteral("利润"), 80).yuan().sum();
+        flowGrid->addColumn(QStringLiteral("lr"), QStringLiteral("利润"), 80).money().sum();
         flowGrid->addColumn(QStringLiteral("lrl"), QStringLiteral("利润率"), 70).format(QStringLiteral("0.00;-0.00"));
     }
     flowGrid->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);

@@ -29,7 +29,7 @@ TF_Xsth_Sele::TF_Xsth_Sele(QWidget* parent)
     SetRole(gkc, QStringLiteral("alert"));
     tgsj = new CurrencyEdit(info, QStringLiteral("tgsj"));
     tgsj->setMaxLength(9);
-    tgsj->setDisplayFormat(YuanPattern());
+    tgsj->setAmount(true);
     makeQuantity(info);
     tsl->setDisplayFormat(QStringLiteral("0.00;-0.00"));
     tph = MakeEdit(info, QStringLiteral("tph"), 32);

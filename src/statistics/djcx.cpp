@@ -108,8 +108,8 @@ void TF_Djcx::buildColumns()
     cxGrid1View->addColumn(QStringLiteral("zflx"), QStringLiteral("单据类型"), 90);
     cxGrid1View->addColumn(QStringLiteral("ghskh"), QStringLiteral("供货商/客户"), 130);
     cxGrid1View->addColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90);
-    cxGrid1View->addColumn(QStringLiteral("yfje"), QStringLiteral("应付金额"), 100).yuan();
-    cxGrid1View->addColumn(QStringLiteral("sfje"), QStringLiteral("实付金额"), 100).yuan();
+    cxGrid1View->addColumn(QStringLiteral("yfje"), QStringLiteral("应付金额"), 100).money();
+    cxGrid1View->addColumn(QStringLiteral("sfje"), QStringLiteral("实付金额"), 100).money();
     cxGrid1View->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
     cxGrid1View->addColumn(QStringLiteral("djh2"), QStringLiteral("原始单号"), 110);
     cxGrid1View->addColumn(QStringLiteral("dnote"), QStringLiteral("备注"), 160);

@@ -46,11 +46,11 @@ void PartnerLineColumns(DataGrid* g)
     g->addColumn(QStringLiteral("gl_kdrq"), QStringLiteral("销售日期"), 90);
     g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
     g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 120);
-    g->addColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 70).yuan();
-    g->addColumn(QStringLiteral("zhdj"), QStringLiteral("折后价"), 70).yuan();
+    g->addColumn(QStringLiteral("gl_dj"), QStringLiteral("单价"), 70).money();
+    g->addColumn(QStringLiteral("zhdj"), QStringLiteral("折后价"), 70).money();
     g->addColumn(QStringLiteral("gl_sl"), QStringLiteral("数量"), 60).quantity().sum();
-    g->addColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).yuan().sum();
-    g->addColumn(QStringLiteral("gl_lr"), QStringLiteral("利润"), 80).yuan().sum();
+    g->addColumn(QStringLiteral("gl_zje"), QStringLiteral("总金额"), 90).money().sum();
+    g->addColumn(QStringLiteral("gl_lr"), QStringLiteral("利润"), 80).money().sum();
     g->addColumn(QStringLiteral("lrl"), QStringLiteral("毛利率(%)"), 70).format(kPercentFormat).align(Qt::AlignRight | Qt::AlignVCenter);
     g->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
     g->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
@@ -65,8 +65,8 @@ void PartnerLineColumns(DataGrid* g)
 void SoldFigureColumns(DataGrid* g, const QStringList& fields, const QStringList& captions)
 {
     g->addColumn(fields[0], captions[0], 80).quantity().sum();
-    g->addColumn(fields[1], captions[1], 100).yuan().sum();
-    g->addColumn(fields[2], captions[2], 90).yuan().sum();
+    g->addColumn(fields[1], captions[1], 100).money().sum();
+    g->addColumn(fields[2], captions[2], 90).money().sum();
     g->addColumn(QStringLiteral("lrl"), QStringLiteral("毛利率(%)"), 80).format(kPercentFormat).align(Qt::AlignRight | Qt::AlignVCenter);
 }
 
@@ -237,8 +237,8 @@ void TF_Spxstj::buildGoodsViews()
     cxGrid1View->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
     cxGrid1View->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 120);
     cxGrid1View->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
-    cxGrid1View->addColumn(QStringLiteral("gl_dj"), QStringLiteral("销售单价"), 80).yuan();
-    cxGrid1View->addColumn(QStringLiteral("zhdj"), QStringLiteral("折后价"), 80).yuan();
+    cxGrid1View->addColumn(QStringLiteral("gl_dj"), QStringLiteral("销售单价"), 80).money();
+    cxGrid1View->addColumn(QStringLiteral("zhdj"), QStringLiteral("折后价"), 80).money();
     SoldFigureColumns(cxGrid1View, {QStringLiteral("gl_sl"), QStringLiteral("gl_zje"), QStringLiteral("gl_lr")},
                       {QStringLiteral("销售数量"), QStringLiteral("总金额"), QStringLiteral("利润")});
     cxGrid1View->addColumn(QStringLiteral("t_ph"), QStringLiteral("订单号"), 80);
@@ -293,11 +293,11 @@ QWidget* TF_Spxstj::buildSupplierTab()
     cxGrid21View = new DataGrid(this, QStringLiteral("cxGrid21View"));
     cxGrid21View->addColumn(QStringLiteral("ghs_name"), QStringLiteral("供货商名称"), 140).count(QStringLiteral("供货商数："));
     cxGrid21View->addColumn(QStringLiteral("jhsl"), QStringLiteral("进货数量"), 80).quantity().sum();
-    cxGrid21View->addColumn(QStringLiteral("jhje"), QStringLiteral("进货金额"), 100).yuan().sum();
+    cxGrid21View->addColumn(QStringLiteral("jhje"), QStringLiteral("进货金额"), 100).money().sum();
     cxGrid21View->addColumn(QStringLiteral("xssl"), QStringLiteral("销售数量"), 80).quantity().sum();
-    cxGrid21View->addColumn(QStringLiteral("xsje"), QStringLiteral("销售金额"), 100).yuan().sum();
+    cxGrid21View->addColumn(QStringLiteral("xsje"), QStringLiteral("销售金额"), 100).money().sum();
     cxGrid21View->addColumn(QStringLiteral("xswcl"), QStringLiteral("销售完成率(%)"), 100).format(kPercentFormat).align(Qt::AlignRight | Qt::AlignVCenter);
-    cxGrid21View->addColumn(QStringLiteral("xslr"), QStringLiteral("销售利润"), 90).yuan().sum();
+    cxGrid21View->addColumn(QStringLiteral("xslr"), QStringLiteral("销售利润"), 90).money().sum();
     cxGrid21View->addColumn(QStringLiteral("lrl"), QStringLiteral("毛利率(%)"), 80).format(kPercentFormat).align(Qt::AlignRight | Qt::AlignVCenter);
     cxGrid21View->setQuery(F_DataModule->query(QStringLiteral("Q_Sptj5")));
     connect(cxGrid21View, &DataGrid::currentRowChanged, this, [this] {

@@ -365,11 +365,11 @@ QWidget* TF_Yyfx::buildDailyTab()
     RzPanel_RBg = TablePanel(page, QStringLiteral("RzPanel_RBg"), cxGrid1View, QStringLiteral("cxGrid1View"));
     cxGrid1View->addColumn(QStringLiteral("yy_rq"), QStringLiteral("日期"), 90).count();
     cxGrid1View->addColumn(QStringLiteral("yy_cgsl"), QStringLiteral("采购数量"), 80).quantity().sum();
-    cxGrid1View->addColumn(QStringLiteral("yy_cgje"), QStringLiteral("采购金额"), 100).yuan().sum();
+    cxGrid1View->addColumn(QStringLiteral("yy_cgje"), QStringLiteral("采购金额"), 100).money().sum();
     cxGrid1View->addColumn(QStringLiteral("yy_xssl"), QStringLiteral("销售数量"), 80).quantity().sum();
-    cxGrid1View->addColumn(QStringLiteral("yy_xsje"), QStringLiteral("销售金额"), 100).yuan().sum();
-    cxGrid1View->addColumn(QStringLiteral("yy_xscb"), QStringLiteral("销售成本"), 100).yuan().sum();
-    cxGrid1View->addColumn(QStringLiteral("yy_xslr"), QStringLiteral("销售利润"), 100).yuan().sum();
+    cxGrid1View->addColumn(QStringLiteral("yy_xsje"), QStringLiteral("销售金额"), 100).money().sum();
+    cxGrid1View->addColumn(QStringLiteral("yy_xscb"), QStringLiteral("销售成本"), 100).money().sum();
+    cxGrid1View->addColumn(QStringLiteral("yy_xslr"), QStringLiteral("销售利润"), 100).money().sum();
     cxGrid1View->addColumn(QStringLiteral("lrl"), QStringLiteral("毛利率(%)"), 80);
     cxGrid1View->setRedFooter(true);
     cxGrid1View->setQuery(F_DataModule->query(QStringLiteral("Q_Yyfx1")));
@@ -411,13 +411,13 @@ QWidget* TF_Yyfx::buildMonthlyTab()
     RzPanel_YBg = TablePanel(page, QStringLiteral("RzPanel_YBg"), cxGrid2View, QStringLiteral("cxGrid2View"));
     cxGrid2View->addColumn(QStringLiteral("js_rq"), QStringLiteral("统计月份"), 80).footerText(QStringLiteral("记录数："));
     cxGrid2View->addColumn(QStringLiteral("sl"), QStringLiteral("库存数量"), 80).quantity().count();
-    cxGrid2View->addColumn(QStringLiteral("zje"), QStringLiteral("库存总金额"), 100).yuan();
+    cxGrid2View->addColumn(QStringLiteral("zje"), QStringLiteral("库存总金额"), 100).money();
     cxGrid2View->addColumn(QStringLiteral("cgsl"), QStringLiteral("采购数量"), 80).quantity().sum();
-    cxGrid2View->addColumn(QStringLiteral("cgje"), QStringLiteral("采购金额"), 100).yuan().sum();
+    cxGrid2View->addColumn(QStringLiteral("cgje"), QStringLiteral("采购金额"), 100).money().sum();
     cxGrid2View->addColumn(QStringLiteral("xssl"), QStringLiteral("销售数量"), 80).quantity().sum();
-    cxGrid2View->addColumn(QStringLiteral("xsje"), QStringLiteral("销售金额"), 100).yuan().sum();
-    cxGrid2View->addColumn(QStringLiteral("xscb"), QStringLiteral("销售成本"), 100).yuan().sum();
-    cxGrid2View->addColumn(QStringLiteral("xslr"), QStringLiteral("销售利润"), 100).yuan().sum();
+    cxGrid2View->addColumn(QStringLiteral("xsje"), QStringLiteral("销售金额"), 100).money().sum();
+    cxGrid2View->addColumn(QStringLiteral("xscb"), QStringLiteral("销售成本"), 100).money().sum();
+    cxGrid2View->addColumn(QStringLiteral("xslr"), QStringLiteral("销售利润"), 100).money().sum();
     cxGrid2View->addColumn(QStringLiteral("lrl"), QStringLiteral("毛利率(%)"), 80);
     cxGrid2View->setQuery(F_DataModule->query(QStringLiteral("Q_Yyfx2")));
     cxGrid2View->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -489,7 +489,7 @@ void TF_Yyfx::btnSearch1Click()
     figures_.value(QStringLiteral("week"))->setText(WeekdayName());
     const QString code = CxComboItemCode(comCk, comCk->currentIndex());
     const BusinessOverview o = ReadBusinessOverview({p, code == QLatin1String("-1") ? QString() : code});
-    for (const auto& [name, text] : OverviewTexts(o, FormatAmountYuan))
+    for (const auto& [name, text] : OverviewTexts(o))
         if (QLabel* l = figures_.value(name)) l->setText(text);
 }
 

@@ -88,25 +88,25 @@ private slots:
         const QList<BalanceCase> cases = {
             {"receipt paid in part, a payment on it", S,
              [] { Pay(kSupplierA, Receive(kSupplierA, "10", "100", "400"), "100", Shortfall::Owed); },
-             "1000", "500", "未付金额", "500"},
+             "1,000.00", "500.00", "未付金额", "500.00"},
             {"paid in full, then paid in advance", S,
              [] {
                  Receive(kSupplierA, "10", "30", "300");
                  Pay(kSupplierA, {}, "50");
              },
-             "300", "350", "我方预支", "50"},
+             "300.00", "350.00", "我方预支", "50.00"},
             {"a refunded return lowers both sides", S,
              [] {
                  Receive(kSupplierA, "10", "100", "400");
                  ReturnToSupplier(kSupplierA, "10", "20", "200");
              },
-             "800", "200", "未付金额", "600"},
+             "800.00", "200.00", "未付金额", "600.00"},
             {"the opening payable counts as owed", S,
              [] {
                  SetSupplierOpeningPayable(kSupplierA, Money() - Money::fromString("300.5"), "期初");
                  Receive(kSupplierA, "10", "100", "1000");
              },
-             "1300.5", "1000", "未付金额", "300.5"},
+             "1,300.50", "1,000.00", "未付金额", "300.50"},
             // A draw on the advance is owed money: without it the advance
             // would count twice.
             {"an advance drawn for a receipt", S,
@@ -114,34 +114,34 @@ private slots:
                  Pay(kSupplierA, {}, "50");
                  Pay(kSupplierA, Receive(kSupplierA, "10", "10", "0"), "60", Shortfall::Prepayment);
              },
-             "140", "150", "我方预支", "10"},
-            {"half a yuan, nothing paid", S, [] { Receive(kSupplierA, "0.5", "1", "0"); }, ".5", "0.00", "未付金额", "0.5"},
-            {"a sum that rounds to zero", S, [] { Receive(kSupplierA, "0.001", "2", "0"); }, "0.00", "0.00", "未付金额", "0"},
-            {"the other supplier's documents do not count", S, [] { Receive(kSupplierB, "10", "100", "0"); }, "0", "0",
-             "", "0"},
+             "140.00", "150.00", "我方预支", "10.00"},
+            {"half a yuan, nothing paid", S, [] { Receive(kSupplierA, "0.5", "1", "0"); }, "0.50", "0.00", "未付金额", "0.50"},
+            {"a sum that rounds to zero", S, [] { Receive(kSupplierA, "0.001", "2", "0"); }, "0.00", "0.00", "未付金额", "0.00"},
+            {"the other supplier's documents do not count", S, [] { Receive(kSupplierB, "10", "100", "0"); }, "0.00", "0.00",
+             "", "0.00"},
             {"sale received in part, a receipt on it", C,
              [] { Collect(kCustomerA, Sell(kCustomerA, "8", "100", "300"), "200", Shortfall::Owed); },
-             "800", "500", "未付金额：", "300"},
+             "800.00", "500.00", "未付金额：", "300.00"},
             {"received more than sold", C,
              [] {
                  Sell(kCustomerA, "10", "10", "100");
                  Collect(kCustomerA, {}, "120");
              },
-             "100", "220", "客户预存：", "120"},
+             "100.00", "220.00", "客户预存：", "120.00"},
             {"a refunded return lowers both sides", C,
              [] {
                  Sell(kCustomerA, "8", "100", "300");
                  TakeBack(kCustomerA, "8", "25", "200");
              },
-             "600", "100", "未付金额：", "500"},
+             "600.00", "100.00", "未付金额：", "500.00"},
             {"the opening receivable counts as owed", C,
              [] {
                  OpeningReceivable(kCustomerA, "150");
                  Sell(kCustomerA, "10", "10", "100");
              },
-             "250", "100", "未付金额：", "150"},
-            {"documents of nothing", C, [] { Sell(kCustomerA, "0", "1", "0"); }, "0", "0", "未付金额：", "0"},
-            {"a sum that rounds to zero", C, [] { Sell(kCustomerA, "0.001", "2", "0"); }, "0", "0", "未付金额：", "0"},
+             "250.00", "100.00", "未付金额：", "150.00"},
+            {"documents of nothing", C, [] { Sell(kCustomerA, "0", "1", "0"); }, "0.00", "0.00", "未付金额：", "0.00"},
+            {"a sum that rounds to zero", C, [] { Sell(kCustomerA, "0.001", "2", "0"); }, "0.00", "0.00", "未付金额：", "0.00"},
         };
         for (const BalanceCase& c : cases) {
             TestDatabase db;

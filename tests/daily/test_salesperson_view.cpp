@@ -143,27 +143,6 @@ private slots:
         QCOMPARE(q.recNo(), q.recordCount() - 1); // the list's cursor stays
     }
 
-    void totalLabelText_data()
-    {
-        QTest::addColumn<QString>("amount");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("exactly 0: empty") << "0" << "";
-        QTest::newRow("rounds to 0: empty") << "0.0040" << "";
-        QTest::newRow("whole") << "750" << "750";
-        QTest::newRow("no thousands separator") << "1234567" << "1234567";
-        QTest::newRow("trailing zero dropped") << "125.50" << "125.5";
-        QTest::newRow("below 1: no leading zero") << "0.5" << ".5";
-        QTest::newRow("two decimals, half up") << "12.345" << "12.35";
-        QTest::newRow("negative") << "-40" << "-40";
-        QTest::newRow("negative below 1") << "-0.25" << "-.25";
-    }
-    void totalLabelText()
-    {
-        QFETCH(QString, amount);
-        QFETCH(QString, text);
-        QCOMPARE(TotalLabelText(Money::fromString(amount)), text);
-    }
-
     // The lines of a receipt, a sale and a return by the number's prefix;
     // payments and receipts have none.
     void documentLines()
@@ -207,8 +186,8 @@ private slots:
         QCOMPARE(Rows("select id from kzm_ywyrz"), QStringList{QString::number(other)});
     }
 
-    // The window starts on the first named staff member with his totals in
-    // the label form; the list's footer sums are those of the list.
+    // The window starts on the first named staff member with his totals
+    // written as every amount; the list's footer sums are those of the list.
     void windowShowsFirstStaffMember()
     {
         TestDatabase db;
@@ -220,7 +199,7 @@ private slots:
         QCOMPARE(w->u_name->text(), QString("张三"));
         QCOMPARE(w->staffCode(), kHandler);
         QCOMPARE((QStringList{w->cgje->text(), w->wfyf->text(), w->xsje->text(), w->khyf->text()}),
-                 (QStringList{"750", "500", "65", "125.5"}));
+                 (QStringList{"750.00", "500.00", "65.00", "125.50"}));
         QCOMPARE(w->cxGrid11View->rowCount(), 8);
         QCOMPARE(w->cxGrid11View->footerValue("yfje"), Money(750 + 65));
         // The first row is receipt A: its lines are shown; a payment row has none.
@@ -248,7 +227,7 @@ private slots:
                                           "KF2403210001|收款单",        "KF2403210002|收款单"};
             for (int i = 0; i < expected.size(); ++i) QCOMPARE(titles.value(i), expected.at(i));
         }
-        // 王五 has payments only: the sales side is exactly 0 and shows empty.
+        // 王五 has payments only: the sales side is exactly 0.
         w->tkey->setText("王");
         w->tkeyKeyUp();
         QVERIFY(w->RzPanel_Ywy->isVisible());
@@ -256,7 +235,7 @@ private slots:
         Press(w, Qt::Key_F5);
         QVERIFY(!w->RzPanel_Ywy->isVisible());
         QCOMPARE((QStringList{w->u_name->text(), w->cgje->text(), w->wfyf->text(), w->xsje->text(), w->khyf->text()}),
-                 (QStringList{"王五", "", "100", "", ""}));
+                 (QStringList{"王五", "0.00", "100.00", "0.00", "0.00"}));
         // Esc hides the lookup first, then closes the window.
         w->btnSearch->click();
         QVERIFY(w->RzPanel_Ywy->isVisible());

@@ -44,9 +44,9 @@ private slots:
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("summary");
         QTest::newRow("2") << 2 << "" << "";
-        QTest::newRow("3") << 3 << "￥,0.000;-￥,0.000" << "#.000;-#.000";
-        QTest::newRow("4") << 4 << "￥,0.0000;-￥,0.0000" << "#.0000;-#.0000";
-        QTest::newRow("5") << 5 << "￥,0.00000;-￥,0.00000" << "#.00000;-#.00000";
+        QTest::newRow("3") << 3 << ",0.000;-,0.000" << "#.000;-#.000";
+        QTest::newRow("4") << 4 << ",0.0000;-,0.0000" << "#.0000;-#.0000";
+        QTest::newRow("5") << 5 << ",0.00000;-,0.00000" << "#.00000;-#.00000";
         QTest::newRow("6") << 6 << "" << "";
         QTest::newRow("0") << 0 << "" << "";
     }
@@ -64,12 +64,12 @@ private slots:
         QTest::addColumn<int>("places");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("maxLength");
-        QTest::newRow("seed value 2 changes nothing") << 2 << "￥1,234.50" << 32767;
-        QTest::newRow("1 changes nothing") << 1 << "￥1,234.50" << 32767;
-        QTest::newRow("3") << 3 << "￥1,234.500" << 11;
-        QTest::newRow("4") << 4 << "￥1,234.5000" << 12;
-        QTest::newRow("5") << 5 << "￥1,234.50000" << 13;
-        QTest::newRow("6 changes nothing") << 6 << "￥1,234.50" << 32767;
+        QTest::newRow("seed value 2 changes nothing") << 2 << "1,234.50" << 32767;
+        QTest::newRow("1 changes nothing") << 1 << "1,234.50" << 32767;
+        QTest::newRow("3") << 3 << "1,234.500" << 11;
+        QTest::newRow("4") << 4 << "1,234.5000" << 12;
+        QTest::newRow("5") << 5 << "1,234.50000" << 13;
+        QTest::newRow("6 changes nothing") << 6 << "1,234.50" << 32767;
     }
     void amountEdit()
     {
@@ -77,7 +77,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(int, maxLength);
         CurrencyEdit e(nullptr, "tyfje");
-        e.setDisplayFormat("￥,0.00;-￥,0.00"); // as built
+        e.setAmount(true); // as built
         e.setValue(Money::fromString("1234.5"));
         AmountDecimals = places;
         ApplyAmountDecimals(&e);
@@ -159,9 +159,9 @@ private slots:
         QCOMPARE(grid.footerDisplay("jh_sl"), QString("3.00000"));
         QCOMPARE(grid.view()->model()->index(0, 1).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
         QCOMPARE(FormatAmount(Money::fromString("-1080")), QString("-1,080.000"));
-        QCOMPARE(FormatYuan(Money::fromString("8.5")), QString("￥8.500"));
+        QCOMPARE(FormatAmountYuan(Money::fromString("8.5")), QString("8.500 元"));
         AmountDecimals = 2;
-        QCOMPARE(FormatYuan(Money::fromString("8.5")), QString("￥8.50"));
+        QCOMPARE(FormatAmountYuan(Money::fromString("8.5")), QString("8.50 元"));
     }
 
     void quantityEdit()

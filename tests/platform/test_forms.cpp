@@ -1,10 +1,14 @@
 // Window toolkit: number formats, refused punctuation, keys seen first, close questions.
 #include "platform/datepopup.h"
 #include "platform/forms.h"
-#include "platform/numfmt.h"
+#include "core/comm.h"
+#include "core/numfmt.h"
+#include "platform/msgbox.h"
 #include "testmain.h"
 
+#include <QApplication>
 #include <QDateEdit>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -134,14 +138,45 @@ private slots:
         f.closeWithoutAsking();
     }
 
+    // An amount edit shows its value as every amount is written, with the
+    // configured places; a display format of its own still rules.
     void currencyEdit()
     {
         CurrencyEdit e;
         e.setDecimalPlaces(2);
-        e.setDisplayFormat("￥,0.00;-￥,0.00");
-        e.setValue(Money::fromString("1234.567"));
-        QCOMPARE(e.value(), Money::fromString("1234.57"));
-        QCOMPARE(e.text(), QString("￥1,234.57"));
+        e.setAmount(true);
+        e.setValue(Money::fromString("12800.567"));
+        QCOMPARE(e.value(), Money::fromString("12800.57"));
+        QCOMPARE(e.text(), QString("12,800.57"));
+        AmountDecimals = 3;
+        const auto restore = qScopeGuard([] { AmountDecimals = 2; });
+        e.setValue(Money::fromString("-1234.5"));
+        QCOMPARE(e.text(), QString("-1,234.500"));
+        e.setDisplayFormat("0.00");
+        QCOMPARE(e.text(), QString("-1234.50"));
+    }
+
+    // A message box is as wide as its title with the title bar's icon and
+    // buttons beside it, however short its text.
+    void messageBoxesShowTheirTitleWhole_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a short notice") << int(MsgKind::Info) << "系统提示" << "请选择客户！";
+        QTest::newRow("a short question") << int(MsgKind::YesNo) << "信息提醒" << "删除？";
+        QTest::newRow("a long title") << int(MsgKind::Error) << "数据库操作失败，请与系统管理员联系" << "失败";
+    }
+    void messageBoxesShowTheirTitleWhole()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        const std::unique_ptr<QMessageBox> box = MakeMessageBox({MsgKind(kind), title, text});
+        box->show();
+        QApplication::processEvents();
+        QCOMPARE(box->windowTitle(), title);
+        QVERIFY2(box->width() >= box->fontMetrics().horizontalAdvance(title) + 120, qPrintable(QString::number(box->width())));
     }
 
     // The period items, counted from a day early in a month, so that "上月"

@@ -130,17 +130,15 @@ private slots:
     {
         QTest::addColumn<int>("places");
         QTest::addColumn<QString>("amount");
-        QTest::addColumn<QString>("yuan");
         QTest::addColumn<QString>("quantity");
-        QTest::newRow("two places") << 2 << "1,234.50" << "￥1,234.50" << "2.5";
-        QTest::newRow("three places") << 3 << "1,234.500" << "￥1,234.500" << "2.500";
-        QTest::newRow("six is not applied") << 6 << "1,234.50" << "￥1,234.50" << "2.5";
+        QTest::newRow("two places") << 2 << "1,234.50" << "2.5";
+        QTest::newRow("three places") << 3 << "1,234.500" << "2.500";
+        QTest::newRow("six is not applied") << 6 << "1,234.50" << "2.5";
     }
     void formatsFollowConfiguredDecimals()
     {
         QFETCH(int, places);
         QFETCH(QString, amount);
-        QFETCH(QString, yuan);
         QFETCH(QString, quantity);
         AmountDecimals = places;
         QuantityDecimals = places;
@@ -148,11 +146,9 @@ private slots:
         LoadLines(q);
         DataGrid g;
         Declare(g);
-        g.addColumn("jh_zje", "金额").yuan();
         g.setQuery(&q);
         QCOMPARE(g.cellText(2, 3), QString()); // a null price shows empty
         QCOMPARE(g.cellText(2, 5), amount);
-        QCOMPARE(g.cellText(2, 6), yuan);
         QCOMPARE(g.cellText(2, 4), quantity);
     }
 

@@ -3,7 +3,7 @@
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/query.h"
-#include "platform/numfmt.h"
+#include "core/numfmt.h"
 #include "dialogs.h"
 #include "fixture.h"
 #include "pdfpages.h"
@@ -13,8 +13,11 @@
 #include "platform/reportcatalog.h"
 #include "testmain.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -186,15 +189,29 @@ private slots:
         Lines(r, 2);
         int mode = -1;
         QSize size;
+        QString zoomText;
+        int zoomRoom = 0, zoomNeed = 0;
         AnswerNextDialogMatching([](QWidget* w) { return qobject_cast<QPrintPreviewDialog*>(w) != nullptr; },
                                  [&](QWidget* w) {
-                                     if (auto* view = w->findChild<QPrintPreviewWidget*>()) mode = int(view->zoomMode());
+                                     auto* view = w->findChild<QPrintPreviewWidget*>();
+                                     if (view) mode = int(view->zoomMode());
                                      size = w->size();
+                                     // A factor of four figures in its zoom box, whole.
+                                     for (QComboBox* zoom : w->findChildren<QComboBox*>()) {
+                                         if (!zoom->lineEdit()) continue;
+                                         zoom->setEditText(QStringLiteral("114.3%"));
+                                         QApplication::processEvents();
+                                         zoomText = zoom->lineEdit()->text();
+                                         zoomRoom = zoom->lineEdit()->contentsRect().width() - 4;
+                                         zoomNeed = zoom->lineEdit()->fontMetrics().horizontalAdvance(zoomText);
+                                     }
                                      w->close();
                                  });
         r.preview(nullptr);
         QCOMPARE(PendingDialogAnswers(), 0);
         QCOMPARE(mode, int(QPrintPreviewWidget::FitToWidth));
+        QCOMPARE(zoomText, QString("114.3%"));
+        QVERIFY2(zoomRoom >= zoomNeed, qPrintable(QStringLiteral("%1 < %2").arg(zoomRoom).arg(zoomNeed)));
         const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
         QVERIFY2(size.width() >= screen.width() / 2 && size.height() >= screen.height() / 2,
                  qPrintable(QStringLiteral("%1×%2").arg(size.width()).arg(size.height())));

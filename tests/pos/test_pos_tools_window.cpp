@@ -303,7 +303,7 @@ private slots:
         QCOMPARE(msgs.texts(), QStringList({"该销售单不存在！", "退货数量不能大于销售数量！"}));
 
         AnswerNextDialog<TF_Posxs_Thje>([](TF_Posxs_Thje* d) {
-            QCOMPARE(d->pos_zje->text(), QString("9.1"));
+            QCOMPARE(d->pos_zje->text(), QString("9.10"));
             d->btnExit->click();
         });
         QVERIFY(!w.post());

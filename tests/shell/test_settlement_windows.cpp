@@ -140,7 +140,7 @@ private slots:
             d->btnOK->click();
         });
         AnswerNextDialog<masterdata::SettlementWindow>([&](masterdata::SettlementWindow* w) {
-            QCOMPARE(w->qkje->text(), QString("100"));
+            QCOMPARE(w->qkje->text(), QString("100.00"));
             QCOMPARE(w->cxGrid->query()->recordCount(), 2);
             QCOMPARE(w->comUser->currentText(), kHandlerName);
             AnswerNextDialog<masterdata::ShortfallDialog>([&](masterdata::ShortfallDialog* d) {
@@ -222,7 +222,7 @@ private slots:
                     m->btnOK->click();
                 });
                 AnswerNextDialog<masterdata::SettlementWindow>([&](masterdata::SettlementWindow* s) {
-                    QCOMPARE(s->qkje->text(), QString("300"));
+                    QCOMPARE(s->qkje->text(), QString("300.00"));
                     s->tfkje->setValue(Money(100));
                     Shoot(s, s->objectName() + "_spread");
                     // 200 stays owed.
@@ -245,7 +245,7 @@ private slots:
                     m->btnOK->click();
                 });
                 AnswerNextDialog<masterdata::SettlementWindow>([&](masterdata::SettlementWindow* s) {
-                    QCOMPARE(s->qkje->text(), QString("200"));
+                    QCOMPARE(s->qkje->text(), QString("200.00"));
                     Confirm(s, "200");
                 });
                 w->btn_FuKuan->click();

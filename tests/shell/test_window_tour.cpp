@@ -27,6 +27,8 @@
 #include "fixture.h"
 #include "pos/dhzp.h"
 #include "pos/posxs.h"
+#include "pos/posxs_fk.h"
+#include "pos/posxs_th.h"
 #include "inventory/bsby.h"
 #include "inventory/bsby_add.h"
 #include "inventory/bsby_sele.h"
@@ -48,8 +50,22 @@
 #include "platform/decimals.h"
 #include "platform/filedialogs.h"
 #include "platform/grid.h"
-#include "platform/numfmt.h"
+#include "core/numfmt.h"
+#include "core/settlement.h"
+#include "must.h"
+#include "purchasing/engine/cgjh_posting.h"
+#include "purchasing/engine/cgjh_rules.h"
+#include "purchasing/engine/cgth_posting.h"
+#include "purchasing/engine/cgth_rules.h"
+#include "purchasing/engine/wlzwghs_fukuan_posting.h"
+#include "sales/engine/spxs_posting.h"
+#include "sales/engine/spxs_rules.h"
+#include "sales/engine/wlzwkh_sk_posting.h"
+#include "sales/engine/xsth_posting.h"
+#include "sales/engine/xsth_rules.h"
 #include "previews.h"
+#include "platform/report.h"
+#include "platform/msgbox.h"
 #include "production/bmly.h"
 #include "production/lltl.h"
 #include "production/wfjg.h"
@@ -83,11 +99,15 @@
 #include "testmain.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QTabWidget>
 #include <QAction>
 #include <functional>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeySequence>
@@ -101,6 +121,8 @@
 #include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
+#include <QAbstractSpinBox>
 #include <QToolButton>
 #include <QtTest>
 
@@ -122,28 +144,89 @@ using namespace finance;
 namespace {
 
 const QSize kScreen(1366, 768);
+const QString kScrew = QStringLiteral("10010001");
+const QString kMotor = QStringLiteral("10010002");
+const QString kPartner = QStringLiteral("100002"); // 华东五金, 华南商贸 and 张三
+const QString kMainWarehouse = QStringLiteral("100001");
 
-// Books with a supplier we owe 1,312.50, a customer who owes us 140, a
-// handler, a goods item with stock and a sale of it at a discount.
+// Books of one busy day, posted the way the clerks post them, with figures
+// in the thousands so that an amount written without its separators shows:
+// a receipt from 华东五金 of 1,000 screws at 24.94 and 3 motors at 9,500
+// (5,000 paid), a sale to 华南商贸 of 2 motors at 12,800 and 100 screws at
+// 38 (10,000 received), a screw taken back from the customer, 10 screws sent
+// back to the supplier, and money received from and paid to them after.
 void SeedBooks()
 {
     CurrentOperatorName = QStringLiteral("admin");
     CurrentOperatorRole = QStringLiteral("100001");
     ExecSql("insert into kzm_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lxr, ghs_tele, ghs_address, ghs_lwje, ghs_lwje2, "
-            "ghs_default, ghs_pl, ghs_forbid) values ('100002', '华东五金', 'HDWJ', '李四', '021-555', '上海', 1312.5, "
-            "1312.5, 0, 0, 0)");
+            "ghs_default, ghs_pl, ghs_forbid) values ('100002', '华东五金', 'HDWJ', '李四', '021-555', '上海', 0, 0, 0, 0, 0)");
     ExecSql("insert into kzm_khxx (kh_sn, kh_name, kh_jm, kh_lxr, kh_tele, kh_address, kh_lwje, kh_default, kh_pl, "
-            "kh_forbid) values ('100002', '华南商贸', 'HNSM', '王五', '020-1234', '广州', 140, 0, 0, 0)");
+            "kh_forbid) values ('100002', '华南商贸', 'HNSM', '王五', '020-1234', '广州', 0, 0, 0, 0)");
     ExecSql("insert into kzm_user (u_sn, u_name, u_cgpl, u_xspl, u_cg, u_xs, u_kc) values ('100002', '张三', 0, 0, 1, 1, 1)");
     ExecSql("insert into kzm_goodsclass (gc_name, gc_pid, gc_cid, gc_sn) values ('五金', 1, 2, '1000')");
-    ExecSql("insert into kzm_goods (g_sn, g_name, g_jm, g_jj, g_sj, g_kc, g_scjj, g_pjjj, g_cgpl, g_xspl, g_jy, g_sptm, "
-            "dw_name, gg_name, color_name, gc_cid, gc_sn) "
-            "values ('10010001', '螺丝', 'LS', 25, 38, 10, 25, 25, 0, 0, 0, '6901', '盒', 'M6', '红色', 2, '1000')");
-    ExecSql("insert into kzm_kcsp (ck_sn, g_sn, kc_sl, kc_cbj, kc_xssl) values ('100001', '10010001', 10, 25, 0)");
-    ExecSql("insert into kzm_lsxsd (gl_djh, kh_sn, ck_sn, u_sn, ls_xsrq, ls_yfje, ls_sfje, ls_qk, a_name) "
-            "values ('XS240301010001', '100002', '100001', '100002', '2024-03-01', 171, 171, 0, 'admin')");
-    ExecSql("insert into kzm_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name) "
-            "values ('XS240301010001', '10010001', 38, 5, 171, 0.9, 171, 'admin')");
+    const char* goods = "insert into kzm_goods (g_sn, g_name, g_jm, g_jj, g_sj, g_kc, g_scjj, g_pjjj, g_cgpl, g_xspl, g_jy, "
+                        "g_sptm, dw_name, gg_name, color_name, gc_cid, gc_sn) "
+                        "values (?, ?, ?, ?, ?, 0, ?, ?, 0, 0, 0, ?, ?, ?, '红色', 2, '1000')";
+    ExecSql(goods, {kScrew, QStringLiteral("螺丝"), QStringLiteral("LS"), 25, 38, 25, 25, QStringLiteral("6901"),
+                    QStringLiteral("盒"), QStringLiteral("M6")});
+    ExecSql(goods, {kMotor, QStringLiteral("电机"), QStringLiteral("DJ"), 9500, 12800, 9500, 9500, QStringLiteral("6902"),
+                    QStringLiteral("台"), QStringLiteral("Y2-90")});
+    const PostingContext ctx = PostingContext::Current();
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString cash = QStringLiteral("100001");
+
+    PurchaseReceipt receipt;
+    receipt.docNo = ReserveReceiptNo(today);
+    AddReceiptLine(ctx, receipt.docNo, kScrew, Money::fromString(QStringLiteral("24.94")), Money(1000));
+    AddReceiptLine(ctx, receipt.docNo, kMotor, Money(9500), Money(3));
+    receipt.supplierCode = kPartner;
+    receipt.warehouseCode = kMainWarehouse;
+    receipt.handlerCode = kPartner;
+    receipt.date = today;
+    receipt.paid = Money(5000);
+    receipt.settleMode = SettleRestPayable;
+    receipt.accountCode = cash;
+    Must(PostPurchaseReceipt(ctx, receipt));
+
+    Sale sale;
+    sale.docNo = ReserveSaleNo(today);
+    AddDocumentLine(ctx, sale.docNo, {.goods = kMotor, .qty = Money(2), .price = Money(12800)});
+    AddDocumentLine(ctx, sale.docNo, {.goods = kScrew, .qty = Money(100), .price = Money(38)});
+    sale.customerCode = kPartner;
+    sale.warehouseCode = kMainWarehouse;
+    sale.handlerCode = kPartner;
+    sale.date = today;
+    sale.paid = Money(10000);
+    sale.settleMode = 1;
+    sale.accountCode = cash;
+    Must(PostSale(ctx, sale));
+
+    CustomerReturn taken;
+    taken.docNo = ReserveCustomerReturnNo(today);
+    AddCustomerReturnLine(ctx, taken.docNo, kScrew, Money(38), Money(1));
+    taken.customerCode = kPartner;
+    taken.warehouseCode = kMainWarehouse;
+    taken.handlerCode = kPartner;
+    taken.date = today;
+    taken.accountCode = cash;
+    Must(PostCustomerReturn(ctx, taken));
+
+    PurchaseReturn sent;
+    sent.docNo = ReserveReturnNo(today);
+    AddReturnLine(ctx, sent.docNo, kScrew, Money::fromString(QStringLiteral("24.94")), Money(10), receipt.docNo);
+    sent.supplierCode = kPartner;
+    sent.warehouseCode = kMainWarehouse;
+    sent.handlerCode = kPartner;
+    sent.date = today;
+    sent.accountCode = cash;
+    sent.receiptNo = receipt.docNo;
+    Must(PostPurchaseReturn(ctx, sent));
+
+    Settlement received{kPartner, {}, today, Money(1500), Shortfall::Owed, QStringLiteral("现金"), cash, kPartner, {}};
+    Must(PostCustomerReceipt(ctx, received));
+    Settlement paid{kPartner, {}, today, Money(2000), Shortfall::Owed, QStringLiteral("现金"), cash, kPartner, {}};
+    Must(PostSupplierPayment(ctx, paid));
 }
 
 void Settle()
@@ -182,17 +265,22 @@ QStringList ClickEveryFunction(TF_MainForm& main, MessageRecorder& msgs,
         if (leaves) msgs.answer(MsgAnswer::No);
         QPointer<QDialog> shown;
         AnswerNextDialogMatching(
-            [&main](QWidget* w) { return qobject_cast<QDialog*>(w) && w->parentWidget() == &main; },
+            [&main](QWidget* w) { return qobject_cast<QDialog*>(w) && w != &main; },
             [&](QWidget* w) {
                 shown = static_cast<QDialog*>(w);
                 QApplication::setActiveWindow(shown);
                 Settle();
                 look(f, shown);
                 if (shown && shown->isVisible()) shown->reject();
+                // A window the function opens after its own (the transfer
+                // sale after a sale) is looked at under its own function.
+                AnswerNextDialogMatching([&main](QWidget* w) { return qobject_cast<QDialog*>(w) && w != &main; },
+                                         [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
             });
         const int before = msgs.messages().size();
         b->click();
         Settle();
+        DropDialogAnswers();
         QStringList said;
         for (int i = before; i < msgs.messages().size(); ++i) said << msgs.messages()[i].text;
         if (said.contains(QStringLiteral("此功能尚未完成")))
@@ -256,9 +344,9 @@ QString Where(QWidget* w)
 bool MoneyCaption(const QString& caption)
 {
     static const QRegularExpression money(
-        QStringLiteral("金额|价|成本|应收|应付|实收|实付|欠款|余额|抹零|费用|利润|毛利|货款|收入|支出|款"));
+        QStringLiteral("金额|总额|总计|价|成本|应收|应付|实收|实付|欠款|余额|抹零|找零|费用|利润|毛利|货款|收入|支出|款"));
     static const QRegularExpression other(QStringLiteral(
-        "率|%|数量|积分|日期|时间|单号|编号|名称|方式|类型|类别|帐户|账户|人|说明|备注|状态|次数|天数|条件|级别"));
+        "率|%|数|积分|日期|时间|单号|编号|名称|方式|类型|类别|帐户|账户|人|说明|备注|状态|条件|级别|提醒"));
     return money.match(caption).hasMatch() && !other.match(caption).hasMatch();
 }
 
@@ -271,7 +359,15 @@ QStringList CutWidgets(QWidget* window)
     if (window->width() < window->fontMetrics().horizontalAdvance(title) + 120)
         cut << QStringLiteral("标题「%1」 %2px").arg(title).arg(window->width());
     for (QLabel* l : window->findChildren<QLabel*>()) {
-        if (!Shown(l, window) || l->wordWrap() || l->text().isEmpty() || l->textFormat() == Qt::RichText) continue;
+        if (!Shown(l, window) || l->text().isEmpty()) continue;
+        // A wrapped text needs the height of its lines at its width.
+        if (l->wordWrap()) {
+            const int need = l->heightForWidth(l->width());
+            if (need > l->height())
+                cut << QStringLiteral("标签 %1「%2」 高 %3<%4").arg(Where(l), l->text()).arg(l->height()).arg(need);
+            continue;
+        }
+        if (l->textFormat() == Qt::RichText) continue;
         if (l->text().contains(u'<')) continue; // rich text by content
         int need = 0;
         for (const QString& line : l->text().split(u'\n'))
@@ -339,31 +435,123 @@ QStringList CutWidgets(QWidget* window)
     return cut;
 }
 
-// Amounts in the labels that are not written as the one routine writes them:
-// "1,312.50" beside its caption, "￥1,312.50" alone, "1,312.50 元".
-QStringList StrayAmounts(QWidget* window)
+// The one written form of an amount: the configured places, thousands
+// separated, no currency sign.
+QRegularExpression OneAmountForm()
 {
-    const int places = (AmountDecimals >= 3 && AmountDecimals <= 5) ? AmountDecimals : 2;
-    const QString number = QStringLiteral("-?\\d{1,3}(,\\d{3})*\\.\\d{%1}").arg(places);
-    const QRegularExpression token(QStringLiteral("[￥¥]\\s*-?[\\d,]+(\\.\\d+)?|-?[\\d,]+(\\.\\d+)?\\s*元"));
-    const QRegularExpression good(QStringLiteral("^(￥%1|%1 元)$").arg(number));
-    QStringList stray;
+    return QRegularExpression(
+        QStringLiteral("^-?\\d{1,3}(,\\d{3})*\\.\\d{%1}$").arg(ConfiguredPlaces(AmountDecimals, 2)));
+}
+
+// The caption a value stands beside: the nearest label ending in "：" to its
+// left on the same line of the window (a grid layout's caption cell, a
+// panel's caption).
+QString CaptionOf(QWidget* w, QWidget* window)
+{
+    const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+    QString caption;
+    int nearest = 200;
     for (QLabel* l : window->findChildren<QLabel*>()) {
-        if (!l->isVisibleTo(window)) continue;
-        for (const auto& m : token.globalMatch(l->text()))
-            if (!good.match(m.captured()).hasMatch()) stray << Where(l) + QStringLiteral("「") + l->text() + QStringLiteral("」");
+        if (l == w || !l->isVisibleTo(window) || l->isAncestorOf(w)) continue;
+        const QString text = l->text().trimmed();
+        if (!text.endsWith(u'：') && !text.endsWith(u':')) continue;
+        const QRect lr(l->mapTo(window, QPoint(0, 0)), l->size());
+        const int gap = r.left() - lr.right();
+        if (gap < -2 || gap >= nearest) continue;
+        if (qAbs(lr.center().y() - r.center().y()) > qMax(lr.height(), r.height()) / 2) continue;
+        nearest = gap;
+        caption = text;
     }
+    return caption;
+}
+
+// What a text shows of amounts that is not in the one written form (an empty
+// list when all is well): a figure with a currency sign; a figure with "元"
+// after it not written "1,080.00 元"; a figure right after a word of money
+// ("应付金额 84", "总金额：24940.00"); the whole text when its caption is one
+// of money; a figure of thousands with decimals and no separator.
+QStringList StrayAmountsIn(const QString& text, const QString& caption = QString())
+{
+    static const QString figure = QStringLiteral("(-?\\d[\\d,]*(?:\\.\\d+)?)");
+    static const QRegularExpression sign(QStringLiteral("[￥¥]\\s*-?\\d"));
+    static const QRegularExpression yuan(figure + QStringLiteral("(\\s*)元"));
+    static const QRegularExpression worded(
+        QStringLiteral("(金额|总额|总计|单价|售价|进价|价格|成本|应收|应付|实收|实付|已收|已付|未收|未付|欠款|余额|抹零|找零|"
+                       "利润|货款|收入|支出|退款|付款|收款)\\s*[：:]?\\s*") + figure + QStringLiteral("(?![\\d%])"));
+    static const QRegularExpression unseparated(QStringLiteral("(?<![\\d,.])\\d{4,}\\.\\d+"));
+    static const QRegularExpression quantity(QStringLiteral("数量|数目|库存|件数|笔数|次数|数："));
+    const QRegularExpression good = OneAmountForm();
+    QStringList stray;
+    const auto bad = [&](const QString& what) { stray << QStringLiteral("「%1」%2").arg(text, what); };
+    if (sign.match(text).hasMatch()) bad(QStringLiteral("带货币符号"));
+    for (const auto& m : yuan.globalMatch(text))
+        if (!good.match(m.captured(1)).hasMatch() || m.captured(2) != QStringLiteral(" "))
+            bad(QStringLiteral("「%1」").arg(m.captured()));
+    for (const auto& m : worded.globalMatch(text))
+        if (!good.match(m.captured(2)).hasMatch()) bad(QStringLiteral("「%1」").arg(m.captured()));
+    static const QRegularExpression lone(QStringLiteral("^\\s*-?[\\d,.]*\\d[\\d,.]*\\s*(元)?\\s*$"));
+    if (MoneyCaption(caption) && lone.match(text).hasMatch()) {
+        QString value = text.trimmed();
+        if (value.endsWith(QStringLiteral(" 元"))) value.chop(2);
+        if (!good.match(value).hasMatch()) bad(QStringLiteral("在「%1」旁").arg(caption));
+    }
+    if (!quantity.match(caption).hasMatch())
+        for (const auto& m : unseparated.globalMatch(text)) bad(QStringLiteral("「%1」没有千位分隔").arg(m.captured()));
+    stray.removeDuplicates();
+    return stray;
+}
+
+// Every visible text of the window that shows an amount not in the one
+// written form: labels, edits (as shown while the clerk is elsewhere) and
+// the cells of lists that are not our grids (DataGrid: StrayGridAmounts).
+QStringList StrayTexts(QWidget* window)
+{
+    QStringList stray;
+    // Notes hold what the clerk typed or the books wrote down long ago.
+    static const QRegularExpression note(QStringLiteral("备注|说明"));
+    const auto add = [&](QWidget* w, const QStringList& found) {
+        if (w->objectName().contains(QLatin1String("note"), Qt::CaseInsensitive)) return;
+        for (const QString& f : found) stray << Where(w) + f;
+    };
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(window) || l->text().isEmpty()) continue;
+        const QString text = l->textFormat() == Qt::PlainText || !Qt::mightBeRichText(l->text())
+                                 ? l->text()
+                                 : QTextDocumentFragment::fromHtml(l->text()).toPlainText();
+        const QString caption = CaptionOf(l, window);
+        if (!note.match(caption).hasMatch()) add(l, StrayAmountsIn(text, caption));
+    }
+    for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
+        if (!e->isVisibleTo(window) || e->hasFocus() || e->text().isEmpty()) continue;
+        if (qobject_cast<QAbstractSpinBox*>(e->parentWidget()) || qobject_cast<QComboBox*>(e->parentWidget())) continue;
+        const QString caption = CaptionOf(e, window);
+        if (!note.match(caption).hasMatch()) add(e, StrayAmountsIn(e->text(), caption));
+    }
+    for (QAbstractItemView* v : window->findChildren<QAbstractItemView*>()) {
+        bool inGrid = false;
+        for (QWidget* p = v->parentWidget(); p && !inGrid; p = p->parentWidget()) inGrid = qobject_cast<DataGrid*>(p);
+        if (!v->isVisibleTo(window) || !v->model() || inGrid) continue;
+        if (qobject_cast<QComboBox*>(v->parentWidget()) || v->window() != window) continue;
+        QAbstractItemModel* m = v->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString header = m->headerData(c, Qt::Horizontal).toString();
+            for (int r = 0; r < qMin(m->rowCount(), 50); ++r) {
+                const QString text = m->index(r, c).data().toString();
+                if (!text.isEmpty()) add(v, StrayAmountsIn(text, MoneyCaption(header) ? header + QStringLiteral("：") : QString()));
+            }
+        }
+    }
+    stray.removeDuplicates();
     return stray;
 }
 
 // Money columns of the window's grids not written the one way the labels
 // are: a column of money not declared an amount, a cell or a footer sum not
-// in the configured places with thousands separated (the yuan sign allowed
-// before it), or the column's pattern writing a large amount another way.
+// in the one written form, or the column's pattern writing a large amount
+// another way.
 QStringList StrayGridAmounts(QWidget* window)
 {
-    const int places = (AmountDecimals >= 3 && AmountDecimals <= 5) ? AmountDecimals : 2;
-    const QRegularExpression good(QStringLiteral("^-?￥?\\d{1,3}(,\\d{3})*\\.\\d{%1}$").arg(places));
+    const QRegularExpression good = OneAmountForm();
     const Money probe = Money::fromString(QStringLiteral("-1234567.5"));
     QStringList stray;
     for (DataGrid* g : window->findChildren<DataGrid*>()) {
@@ -377,8 +565,7 @@ QStringList StrayGridAmounts(QWidget* window)
                 continue;
             }
             const QString shown = FormatFloat(c.pattern(), probe);
-            if (shown != FormatAmount(probe) && shown != FormatYuan(probe))
-                stray << where + QStringLiteral("写作「%1」").arg(shown);
+            if (shown != FormatAmount(probe)) stray << where + QStringLiteral("写作「%1」").arg(shown);
             for (int r = 0; r < qMin(g->rowCount(), 50); ++r) {
                 const QString text = g->cellText(r, i);
                 if (!text.isEmpty() && !good.match(text).hasMatch()) {
@@ -388,8 +575,7 @@ QStringList StrayGridAmounts(QWidget* window)
             }
             if (c.footerKind() != GridFooterKind::Sum) continue;
             const QString sum = FormatFloat(c.footerPattern(), probe);
-            if (sum != FormatAmount(probe) && sum != FormatYuan(probe))
-                stray << where + QStringLiteral("的合计写作「%1」").arg(sum);
+            if (sum != FormatAmount(probe)) stray << where + QStringLiteral("的合计写作「%1」").arg(sum);
             const QString footer = g->footerDisplay(c.field()).mid(c.footerPrefix().size());
             if (!good.match(footer).hasMatch()) stray << where + QStringLiteral("的合计「%1」").arg(footer);
         }
@@ -420,7 +606,154 @@ QDialog* ShowWindow(QDialog* w)
     return w;
 }
 
+// A message box as the program shows it: its whole title in view.
+QString CutMessageBox(const MsgRecord& m)
+{
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(m);
+    box->show();
+    Settle();
+    const int need = box->fontMetrics().horizontalAdvance(m.title) + 120;
+    const QString fault = box->width() < need ? QStringLiteral("提示框「%1」的标题「%2」 %3<%4")
+                                                     .arg(m.text, m.title)
+                                                     .arg(box->width())
+                                                     .arg(need)
+                                               : QString();
+    box->hide();
+    return fault;
+}
+
+// A box that ends a handler in failure: a database failure or a critical message.
+bool ErrorBox(const MsgRecord& m)
+{
+    return m.kind == MsgKind::Error || m.text.contains(QStringLiteral("数据库操作失败"));
+}
+
 } // namespace
+
+// The sweep of a window as a clerk explores it: every tab of it, and every
+// button shown on it clicked once, each question answered No; a dialog or
+// menu a click opens is looked at (with every tab of it), swept itself while
+// it is at most `depth` dialogs deep, and closed. Every window, tab, dialog
+// and message box meets the text and layout checks, and no click may end in
+// an error box.
+class WindowSweep {
+public:
+    WindowSweep(MessageRecorder& msgs, int depth) : msgs_(msgs), depth_(depth) {}
+    QStringList faults;
+    int clicks = 0;
+    int dialogs = 0;
+
+    void sweep(QDialog* w, const QString& where, int level = 0)
+    {
+        look(w, where);
+        QSet<QAbstractButton*> clicked;
+        if (level < depth_) clickButtons(w, where, level, clicked);
+        for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (!w->isVisible() || !tabs->isVisibleTo(w) || !tabs->isTabEnabled(i)) continue;
+                const QString tab = where + QStringLiteral("「%1」").arg(tabs->tabText(i));
+                if (tabs->currentIndex() != i) {
+                    tabs->setCurrentIndex(i);
+                    Settle();
+                    checkMessages(tab);
+                    look(w, tab);
+                }
+                if (level < depth_) clickButtons(w, tab, level, clicked);
+            }
+        }
+    }
+
+    // The messages shown since the last look.
+    void checkMessages(const QString& where)
+    {
+        for (; seen_ < msgs_.messages().size(); ++seen_) {
+            const MsgRecord& m = msgs_.messages()[seen_];
+            if (ErrorBox(m)) faults << where + QStringLiteral(" 出现错误提示: ") + m.text;
+            for (const QString& s : StrayAmountsIn(m.text)) faults << where + QStringLiteral(" 提示金额: ") + s;
+            if (boxesLooked_.contains(m.title + m.text)) continue;
+            boxesLooked_.insert(m.title + m.text);
+            if (const QString cut = CutMessageBox(m); !cut.isEmpty()) faults << where + QStringLiteral(": ") + cut;
+        }
+    }
+
+    void look(QWidget* w, const QString& where)
+    {
+        ShowAccounts(w);
+        Settle();
+        for (const QString& c : CutWidgets(w)) faults << where + QStringLiteral(": ") + c;
+        for (const QString& t : StrayTexts(w)) faults << where + QStringLiteral(" 金额: ") + t;
+        for (const QString& t : StrayGridAmounts(w)) faults << where + QStringLiteral(" 金额: ") + t;
+    }
+
+private:
+    MessageRecorder& msgs_;
+    int depth_;
+    qsizetype seen_ = 0;
+    QSet<QString> boxesLooked_;
+
+    static bool Leaves(const QString& caption)
+    {
+        static const QRegularExpression leave(QStringLiteral("^(退出|关闭|取消|返回)|帮助"));
+        return leave.match(caption).hasMatch();
+    }
+
+    void clickButtons(QDialog* w, const QString& where, int level, QSet<QAbstractButton*>& clicked)
+    {
+        for (QPointer<QAbstractButton> b : w->findChildren<QAbstractButton*>()) {
+            if (!w->isVisible()) return;
+            if (!b || clicked.contains(b) || !b->isVisibleTo(w) || !b->isEnabled() || b->window() != w) continue;
+            if (qobject_cast<QCheckBox*>(b) || Leaves(b->text())) continue;
+            if (auto* p = qobject_cast<QPushButton*>(b); p && p->menu()) continue;
+            if (auto* t = qobject_cast<QToolButton*>(b); t && (t->popupMode() == QToolButton::InstantPopup || t->menu())) continue;
+            clicked.insert(b);
+            const QString at = QStringLiteral("%1 %2「%3」").arg(where, Where(b), b->text());
+            answerOpened(w, at, level + 1);
+            ++clicks;
+            b->click();
+            Settle();
+            DropDialogAnswers();
+            checkMessages(at);
+            // A click that closed the window (a confirmation): the window
+            // stays open for the rest of the sweep, as it is at the top.
+            if (!w->isVisible() && level == 0) {
+                w->show();
+                Settle();
+            }
+            if (b && b->isVisibleTo(w)) look(w, at);
+        }
+    }
+
+    // Whatever dialog or menu over `w` a click opens next is looked at; one
+    // after another, as long as the click opens them.
+    void answerOpened(QWidget* w, const QString& at, int level)
+    {
+        AnswerNextDialogMatching([w](QWidget* d) { return d != w && (qobject_cast<QDialog*>(d) || qobject_cast<QMenu*>(d)); },
+                                 [this, w, at, level](QWidget* d) {
+                                     lookAtOpened(d, at, level);
+                                     answerOpened(w, at, level);
+                                 });
+    }
+
+    // A dialog or menu a click opened: looked at with its tabs, swept while
+    // not too deep, then closed.
+    void lookAtOpened(QWidget* d, const QString& where, int level)
+    {
+        if (auto* menu = qobject_cast<QMenu*>(d)) {
+            menu->hide();
+            return;
+        }
+        auto* dialog = static_cast<QDialog*>(d);
+        ++dialogs;
+        const QString name = where + QStringLiteral(" → ") +
+                             (d->objectName().isEmpty() ? QString::fromLatin1(d->metaObject()->className()) : d->objectName());
+        QApplication::setActiveWindow(dialog);
+        checkMessages(name);
+        sweep(dialog, name, level);
+        if (dialog->isVisible()) dialog->reject();
+        if (dialog->isVisible()) dialog->QDialog::done(QDialog::Rejected);
+        checkMessages(name);
+    }
+};
 
 class TestWindowTour : public QObject {
     Q_OBJECT
@@ -439,7 +772,8 @@ private slots:
         // The offscreen screen cannot pass size hints to a window manager.
         static const QtMessageHandler shown = qInstallMessageHandler(nullptr);
         qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-            if (!text.contains(QLatin1String("propagateSizeHints"))) shown(type, context, text);
+            if (!text.contains(QLatin1String("propagateSizeHints")) && !text.contains(QLatin1String("does not support")))
+                shown(type, context, text);
         });
     }
 
@@ -482,7 +816,7 @@ private slots:
             if (g.width() > kScreen.width() || g.height() > kScreen.height())
                 faults << w->objectName() + QStringLiteral(" 超出屏幕 %1×%2").arg(g.width()).arg(g.height());
             for (const QString& c : CutWidgets(w)) faults << w->objectName() + QStringLiteral(": ") + c;
-            for (const QString& s : StrayAmounts(w)) faults << w->objectName() + QStringLiteral(" 金额: ") + s;
+            for (const QString& s : StrayTexts(w)) faults << w->objectName() + QStringLiteral(" 金额: ") + s;
             for (const QString& s : StrayGridAmounts(w)) faults << w->objectName() + QStringLiteral(" 金额: ") + s;
             if (amountDecimals == 2 && pointSize == 0) Shoot(w, w->objectName());
             // The partner list its "…" button opens gets the window's height.
@@ -607,6 +941,87 @@ private slots:
         QVERIFY2(stayed.isEmpty(), qPrintable(stayed.join(QLatin1Char(' '))));
     }
 
+    // Every window of the main window's table explored as a clerk does: its
+    // tabs, and every button on it, with whatever dialog, picker, list or
+    // message the click opens (questions answered No). On the server this
+    // runs every statement those windows and dialogs run there.
+    void everyDialogOfTheWindowsShowsItsTextWhole()
+    {
+        TestDatabase db;
+        MessageRecorder msgs;
+        msgs.answerOthers(MsgAnswer::No);
+        PreviewRecorder previews;
+        SeedBooks();
+        QVERIFY(ChangeSkin(StoredSkinName()));
+        SetFileDialogHandler([](const FileDialogRequest&) { return QString(); });
+        SetPrintDialogHandler([](QPrinter*) { return false; });
+        const auto restore = qScopeGuard([] {
+            SetFileDialogHandler(nullptr);
+            SetPrintDialogHandler(nullptr);
+            DropDialogAnswers();
+        });
+        WindowSweep sweep(msgs, 2);
+        QSet<QDialog*> swept;
+        {
+            TF_MainForm main;
+            sweep.faults << ClickEveryFunction(main, msgs, [&](const FunctionEntry& f, QDialog* w) {
+                sweep.checkMessages(QString::fromLatin1(f.handler));
+                if (swept.contains(w)) return;
+                swept.insert(w);
+                QElapsedTimer t;
+                t.start();
+                sweep.sweep(w, w->objectName());
+                qInfo("%s %lld ms", qPrintable(w->objectName()), t.elapsed());
+            });
+        }
+        // The till's payment and the confirmation of a return at the till,
+        // the cashier's way: a motor rung up by its barcode and paid (F5),
+        // then taken back.
+        {
+            pos::TF_Posxs* till = Kept(pos::F_Posxs);
+            ShowWindow(till);
+            till->tbh->setFocus();
+            QTest::keyClicks(till->tbh, QStringLiteral("6902"));
+            QTest::keyClick(till->tbh, Qt::Key_Return);
+            Settle();
+            const QString bill = till->billNo();
+            bool paid = false;
+            AnswerNextDialog<pos::TF_Posxs_Fk>([&](pos::TF_Posxs_Fk* d) {
+                Settle();
+                sweep.look(d, QStringLiteral("F_Posxs_Fk"));
+                paid = true;
+                d->btnSave->click();
+            });
+            QTest::keyClick(till->tbh, Qt::Key_F5);
+            Settle();
+            sweep.checkMessages(QStringLiteral("F_Posxs_Fk"));
+            QVERIFY(paid);
+            pos::TF_Posxs_Th taking;
+            ShowWindow(&taking);
+            taking.txsdh->setText(bill);
+            QTest::keyClick(taking.txsdh, Qt::Key_Return);
+            taking.tspbh->setText(kMotor);
+            QTest::keyClick(taking.tspbh, Qt::Key_Return);
+            Settle();
+            sweep.look(&taking, QStringLiteral("F_Posxs_Th"));
+            bool asked = false;
+            AnswerNextDialog<pos::TF_Posxs_Thje>([&](pos::TF_Posxs_Thje* d) {
+                sweep.look(d, QStringLiteral("F_Posxs_Thje"));
+                asked = true;
+                d->btnExit->click();
+            });
+            taking.post();
+            sweep.checkMessages(QStringLiteral("F_Posxs_Th"));
+            QVERIFY(asked);
+            taking.closeWithoutAsking();
+            till->closeWithoutAsking();
+        }
+        qInfo("%d clicks, %d dialogs", sweep.clicks, sweep.dialogs);
+        sweep.faults.removeDuplicates();
+        for (const QString& f : std::as_const(sweep.faults)) qWarning().noquote() << f; // the whole list
+        QVERIFY2(sweep.faults.isEmpty(), qPrintable(sweep.faults.join(QLatin1Char('\n'))));
+    }
+
     // Every function of the main window, clicked on its button, opens its
     // window (or runs its action) through the main window's own lookup: none
     // shows the placeholder "此功能尚未完成".
@@ -668,7 +1083,7 @@ private slots:
                                                           .arg(g->view()->viewport()->width());
                 }
             }
-            for (const QString& s : StrayAmounts(d)) faults << d->objectName() + QStringLiteral(" 金额: ") + s;
+            for (const QString& s : StrayTexts(d)) faults << d->objectName() + QStringLiteral(" 金额: ") + s;
             for (const QString& s : StrayGridAmounts(d)) faults << d->objectName() + QStringLiteral(" 金额: ") + s;
             if (skin.isEmpty()) Shoot(d, d->objectName());
         };

@@ -3,6 +3,7 @@
 // text forms, the payment rows (only money paid or received counts as such),
 // the stock value, and the daily and monthly lists with their margins.
 #include "statsfixture.h"
+#include "core/comm.h"
 #include "core/ledger.h"
 #include "inventory/engine/bsby_posting.h"
 #include "inventory/engine/kcdb_posting.h"
@@ -114,23 +115,23 @@ private slots:
         // money. Journal: 13 − 5 sold with profit 7 − 3.
         QTest::newRow("March, every warehouse")
             << QDate(2024, 3, 1) << QDate(2024, 3, 31) << ""
-            << "cgds=2 cgsl=6 cgje=108元 cgthds=1 cgthsl=2 cgthje=3元 cgzsl=4 cgzje=105.00 "
-               "xsds=1 xssl=3 xsje=13元 xsthds=1 xsthsl=1 xsthje=5元 xszsl=2 xszje=8.00 djzs=1 dczl=0 drzl=0 "
-               "bsds=1 bssl=1 bsje=0元 byds=1 bysl=3 byje=12元 kczl=4 kczj=112元 ghsds=2 yfghs=105.00元 sfghs=130.00元 "
-               "khds=2 yskh=8.00元 sskh=20.00元 xscb=4元 xslr=4元 xsmll=50%";
+            << "cgds=2 cgsl=6 cgje=108.00 元 cgthds=1 cgthsl=2 cgthje=3.00 元 cgzsl=4 cgzje=105.00 "
+               "xsds=1 xssl=3 xsje=13.00 元 xsthds=1 xsthsl=1 xsthje=5.00 元 xszsl=2 xszje=8.00 djzs=1 dczl=0 drzl=0 "
+               "bsds=1 bssl=1 bsje=0.00 元 byds=1 bysl=3 byje=12.00 元 kczl=4 kczj=112.00 元 ghsds=2 yfghs=105.00 元 sfghs=130.00 元 "
+               "khds=2 yskh=8.00 元 sskh=20.00 元 xscb=4.00 元 xslr=4.00 元 xsmll=50%";
         // The second warehouse: its receipt and overflow; the transfer counts
         // at its sending warehouse only; the payment rows of every warehouse;
         // the stock of this warehouse (half a nut at 2 besides).
         QTest::newRow("March, the second warehouse")
             << QDate(2024, 3, 1) << QDate(2024, 3, 31) << kOther
-            << "cgds=1 cgsl=2 cgje=100元 cgthds=0 cgthsl=0 cgthje=0元 cgzsl=2 cgzje=100.00 "
-               "xsds=0 xssl=0 xsje=0元 xsthds=0 xsthsl=0 xsthje=0元 xszsl=0 xszje=0.00 djzs=0 dczl=0 drzl=0 "
-               "bsds=0 bssl=0 bsje=0元 byds=1 bysl=3 byje=12元 kczl=6 kczj=113元 ghsds=2 yfghs=100.00元 sfghs=130.00元 "
-               "khds=2 yskh=0.00元 sskh=7.00元 xscb=0元 xslr=0元 xsmll=0%";
-        const QString nothing = "cgds=0 cgsl=0 cgje=0元 cgthds=0 cgthsl=0 cgthje=0元 cgzsl=0 cgzje=0.00 "
-                                "xsds=0 xssl=0 xsje=0元 xsthds=0 xsthsl=0 xsthje=0元 xszsl=0 xszje=0.00 djzs=0 dczl=0 drzl=0 "
-                                "bsds=0 bssl=0 bsje=0元 byds=0 bysl=0 byje=0元 kczl=4 kczj=112元 ghsds=0 yfghs=0.00元 "
-                                "sfghs=0.00元 khds=0 yskh=0.00元 sskh=0.00元 xscb=0元 xslr=0元 xsmll=0%";
+            << "cgds=1 cgsl=2 cgje=100.00 元 cgthds=0 cgthsl=0 cgthje=0.00 元 cgzsl=2 cgzje=100.00 "
+               "xsds=0 xssl=0 xsje=0.00 元 xsthds=0 xsthsl=0 xsthje=0.00 元 xszsl=0 xszje=0.00 djzs=0 dczl=0 drzl=0 "
+               "bsds=0 bssl=0 bsje=0.00 元 byds=1 bysl=3 byje=12.00 元 kczl=6 kczj=113.00 元 ghsds=2 yfghs=100.00 元 sfghs=130.00 元 "
+               "khds=2 yskh=0.00 元 sskh=7.00 元 xscb=0.00 元 xslr=0.00 元 xsmll=0%";
+        const QString nothing = "cgds=0 cgsl=0 cgje=0.00 元 cgthds=0 cgthsl=0 cgthje=0.00 元 cgzsl=0 cgzje=0.00 "
+                                "xsds=0 xssl=0 xsje=0.00 元 xsthds=0 xsthsl=0 xsthje=0.00 元 xszsl=0 xszje=0.00 djzs=0 dczl=0 drzl=0 "
+                                "bsds=0 bssl=0 bsje=0.00 元 byds=0 bysl=0 byje=0.00 元 kczl=4 kczj=112.00 元 ghsds=0 yfghs=0.00 元 "
+                                "sfghs=0.00 元 khds=0 yskh=0.00 元 sskh=0.00 元 xscb=0.00 元 xslr=0.00 元 xsmll=0%";
         QTest::newRow("a period without business") << QDate(2023, 1, 1) << QDate(2023, 12, 31) << "" << nothing;
         QTest::newRow("a start after the end") << QDate(2024, 3, 31) << QDate(2024, 3, 1) << "" << nothing;
     }
@@ -159,14 +160,13 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("whole");
         QTest::addColumn<QString>("plain");
-        QTest::addColumn<QString>("fixed");
-        QTest::newRow("zero") << "0" << "0" << "0" << "0.00";
-        QTest::newRow("a half goes down to even") << "2.5" << "2" << "2.5" << "2.50";
-        QTest::newRow("a half goes up to even") << "3.5" << "4" << "3.5" << "3.50";
-        QTest::newRow("a negative half") << "-2.5" << "-2" << "-2.5" << "-2.50";
-        QTest::newRow("no trailing zeros") << "1234.5000" << "1234" << "1234.5" << "1234.50";
-        QTest::newRow("four decimals") << "0.0125" << "0" << "0.0125" << "0.01";
-        QTest::newRow("no thousands separators") << "1234567.89" << "1234568" << "1234567.89" << "1234567.89";
+        QTest::newRow("zero") << "0" << "0" << "0";
+        QTest::newRow("a half goes down to even") << "2.5" << "2" << "2.5";
+        QTest::newRow("a half goes up to even") << "3.5" << "4" << "3.5";
+        QTest::newRow("a negative half") << "-2.5" << "-2" << "-2.5";
+        QTest::newRow("no trailing zeros") << "1234.5000" << "1234" << "1234.5";
+        QTest::newRow("four decimals") << "0.0125" << "0" << "0.0125";
+        QTest::newRow("no thousands separators") << "1234567.89" << "1234568" << "1234567.89";
     }
     void textForms()
     {
@@ -174,7 +174,28 @@ private slots:
         const Money m = Money::fromString(value);
         QTEST(WholeText(m), "whole");
         QTEST(PlainText(m), "plain");
-        QTEST(FixedText(m), "fixed");
+    }
+
+    // The amounts of the overview, with its unit or beside a caption that
+    // names it, are written as every amount of the program: a period's total
+    // in thousands reads "24,940.00" as the line above it, at the configured
+    // places.
+    void overviewAmountsInTheOneForm()
+    {
+        BusinessOverview o;
+        o.purchasedAmount = Money(24940);
+        o.soldAmount = Money::fromString("12800.5");
+        o.takenBackAmount = Money(800);
+        QHash<QString, QString> shown;
+        for (const auto& [name, text] : OverviewTexts(o)) shown.insert(name, text);
+        QCOMPARE(shown.value("cgje"), QString("24,940.00 元"));
+        QCOMPARE(shown.value("cgzje"), QString("24,940.00"));
+        QCOMPARE(shown.value("xszje"), QString("12,000.50"));
+        AmountDecimals = 3;
+        const auto restore = qScopeGuard([] { AmountDecimals = 2; });
+        for (const auto& [name, text] : OverviewTexts(o)) shown.insert(name, text);
+        QCOMPARE(shown.value("xsje"), QString("12,800.500 元"));
+        QCOMPARE(shown.value("xszje"), QString("12,000.500"));
     }
 
     void margin_data()

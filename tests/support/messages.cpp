@@ -5,7 +5,7 @@ MessageRecorder::MessageRecorder()
     SetMessageHandler([this](const MsgRecord& r) {
         messages_ << r;
         if (r.kind == MsgKind::YesNo || r.kind == MsgKind::YesNoCancel)
-            return answers_.isEmpty() ? MsgAnswer::Yes : answers_.takeFirst();
+            return answers_.isEmpty() ? others_ : answers_.takeFirst();
         return MsgAnswer::Ok;
     });
 }

@@ -109,17 +109,6 @@ SalespersonTotals SalespersonTotalsOf(const Query& documents)
     return t;
 }
 
-QString TotalLabelText(Money amount)
-{
-    const Money r = amount.roundedHalfUp(2);
-    if (r.isZero()) return {};
-    QString s = r.abs().toFixed(2);
-    while (s.endsWith(QLatin1Char('0'))) s.chop(1);
-    if (s.endsWith(QLatin1Char('.'))) s.chop(1);
-    if (s.startsWith(QLatin1String("0."))) s.remove(0, 1);
-    return r < Money() ? QLatin1Char('-') + s : s;
-}
-
 SqlText SalespersonDiarySql(const QString& staffSn)
 {
     return {QStringLiteral("select id, rz_rq, rz_note, u_sn from kzm_ywyrz where u_sn=? order by id"), {staffSn}};

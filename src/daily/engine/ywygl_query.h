@@ -47,11 +47,6 @@ struct SalespersonTotals {
 };
 // Over the rows of an opened SalespersonDocumentsSql list (its cursor stays).
 SalespersonTotals SalespersonTotalsOf(const Query& documents);
-// A total as its label shows it ("#.##"): at most two decimals without
-// trailing zeros, no leading zero before the point, no thousands separator;
-// empty for an amount that rounds to 0.
-QString TotalLabelText(Money amount);
-
 // The diary of the staff member in id order: id, rz_rq, rz_note, u_sn.
 SqlText SalespersonDiarySql(const QString& staffSn);
 // The stored note of the staff member (u_note).

@@ -1,6 +1,7 @@
 #include "statistics/engine/yyfx_query.h"
 
 #include "core/lookups.h"
+#include "core/numfmt.h"
 #include "core/query.h"
 #include "statistics/engine/statsql.h"
 
@@ -145,11 +146,6 @@ QString PlainText(Money m)
     return m.toString();
 }
 
-QString FixedText(Money m)
-{
-    return m.toFixed(2);
-}
-
 Money MarginPercent(Money profit, Money amount)
 {
     if (amount.isZero()) return Money();
@@ -165,10 +161,8 @@ Money MarginPercent(Money profit, Money amount)
     return Money::fromRaw(int64_t(q) * 100);
 }
 
-QList<QPair<QString, QString>> OverviewTexts(const BusinessOverview& o, const std::function<QString(Money)>& yuan)
+QList<QPair<QString, QString>> OverviewTexts(const BusinessOverview& o)
 {
-    const auto plainYuan = [&](Money m) { return yuan ? yuan(m) : PlainText(m) + QStringLiteral("元"); };
-    const auto fixedYuan = [&](Money m) { return yuan ? yuan(m) : FixedText(m) + QStringLiteral("元"); };
     const auto count = [](qint64 n) { return QString::number(n); };
     const Money cgsl = o.purchasedQty.rounded(0), cgthsl = o.returnedQty.rounded(0);
     const Money xssl = o.soldQty.rounded(0), xsthsl = o.takenBackQty.rounded(0);
@@ -176,39 +170,39 @@ QList<QPair<QString, QString>> OverviewTexts(const BusinessOverview& o, const st
     return {
         {"cgds", count(o.purchases)},
         {"cgsl", WholeText(o.purchasedQty)},
-        {"cgje", plainYuan(o.purchasedAmount)},
+        {"cgje", FormatAmountYuan(o.purchasedAmount)},
         {"cgthds", count(o.purchaseReturns)},
         {"cgthsl", WholeText(o.returnedQty)},
-        {"cgthje", plainYuan(o.returnedAmount)},
+        {"cgthje", FormatAmountYuan(o.returnedAmount)},
         {"cgzsl", PlainText(cgsl - cgthsl)},
-        {"cgzje", FixedText(o.purchasedAmount - o.returnedAmount)},
+        {"cgzje", FormatAmount(o.purchasedAmount - o.returnedAmount)},
         {"xsds", count(o.sales)},
         {"xssl", WholeText(o.soldQty)},
-        {"xsje", plainYuan(o.soldAmount)},
+        {"xsje", FormatAmountYuan(o.soldAmount)},
         {"xsthds", count(o.salesReturns)},
         {"xsthsl", WholeText(o.takenBackQty)},
-        {"xsthje", plainYuan(o.takenBackAmount)},
+        {"xsthje", FormatAmountYuan(o.takenBackAmount)},
         {"xszsl", PlainText(xssl - xsthsl)},
-        {"xszje", FixedText(o.soldAmount - o.takenBackAmount)},
+        {"xszje", FormatAmount(o.soldAmount - o.takenBackAmount)},
         {"djzs", count(o.transfers)},
         {"dczl", WholeText(o.transferredQty)},
         {"drzl", WholeText(o.transferredQty)},
         {"bsds", count(o.losses)},
         {"bssl", WholeText(o.lossQty)},
-        {"bsje", plainYuan(o.lossAmount)},
+        {"bsje", FormatAmountYuan(o.lossAmount)},
         {"byds", count(o.overflows)},
         {"bysl", WholeText(o.overflowQty)},
-        {"byje", plainYuan(o.overflowAmount)},
+        {"byje", FormatAmountYuan(o.overflowAmount)},
         {"kczl", WholeText(o.stockQty)},
-        {"kczj", plainYuan(o.stockValue)},
+        {"kczj", FormatAmountYuan(o.stockValue)},
         {"ghsds", count(o.supplierPaymentRows)},
-        {"yfghs", fixedYuan(o.supplierDue)},
-        {"sfghs", fixedYuan(o.supplierPaidOnDocuments + o.paymentsMade)},
+        {"yfghs", FormatAmountYuan(o.supplierDue)},
+        {"sfghs", FormatAmountYuan(o.supplierPaidOnDocuments + o.paymentsMade)},
         {"khds", count(o.customerReceiptRows)},
-        {"yskh", fixedYuan(o.customerDue)},
-        {"sskh", fixedYuan(o.customerPaidOnDocuments + o.receiptsTaken)},
-        {"xscb", plainYuan(cost)},
-        {"xslr", plainYuan(o.journalProfit)},
+        {"yskh", FormatAmountYuan(o.customerDue)},
+        {"sskh", FormatAmountYuan(o.customerPaidOnDocuments + o.receiptsTaken)},
+        {"xscb", FormatAmountYuan(cost)},
+        {"xslr", FormatAmountYuan(o.journalProfit)},
         {"xsmll", PlainText(MarginPercent(o.journalProfit, o.journalAmount)) + QStringLiteral("%")},
     };
 }

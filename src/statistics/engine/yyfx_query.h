@@ -12,7 +12,6 @@
 #include <QList>
 #include <QPair>
 #include <QString>
-#include <functional>
 
 #include "statistics/engine/namespace.h"
 
@@ -56,17 +55,15 @@ SqlText StockValueSql(const QString& warehouseCode);
 // The text forms of the overview.
 QString WholeText(Money m);  // rounded to units, halves to even: 2.5 → "2", 3.5 → "4"
 QString PlainText(Money m);  // general form: "1234.5", "0", "-3"
-QString FixedText(Money m);  // two decimals: "1234.50"
 // profit × 100 ÷ amount rounded to cents (halves to even, exactly); 0 when
 // the amount is 0.
 Money MarginPercent(Money profit, Money amount);
 
 // Every label of the overview with its text, by the label's name (also the
 // name of the report variable that prints it; "drzl" is shown, not printed).
-// The amounts followed by "元" are written by `yuan` when one is given (the
-// program's one money format on screen), else in their plain or fixed form
-// followed by "元".
-QList<QPair<QString, QString>> OverviewTexts(const BusinessOverview& o, const std::function<QString(Money)>& yuan = {});
+// Amounts are in the program's one written form of amounts (FormatAmount),
+// followed by " 元" where the caption does not name the unit.
+QList<QPair<QString, QString>> OverviewTexts(const BusinessOverview& o);
 
 // 按日分析: every column of the daily figures with lrl, the margin of the day,
 // newest day first; firm-wide.

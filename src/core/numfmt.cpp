@@ -1,4 +1,6 @@
-#include "platform/numfmt.h"
+#include "core/numfmt.h"
+
+#include "core/comm.h"
 
 #include <QStringList>
 
@@ -72,4 +74,20 @@ QString FormatFloat(const QString& format, Money value)
 int ConfiguredPlaces(int configured, int fallback)
 {
     return (configured >= 3 && configured <= 5) ? configured : fallback;
+}
+
+QString AmountPattern()
+{
+    const QString digits = QStringLiteral(",0.") + QString(ConfiguredPlaces(AmountDecimals, 2), u'0');
+    return digits + QStringLiteral(";-") + digits;
+}
+
+QString FormatAmount(Money value)
+{
+    return FormatFloat(AmountPattern(), value);
+}
+
+QString FormatAmountYuan(Money value)
+{
+    return FormatAmount(value) + QStringLiteral(" 元");
 }

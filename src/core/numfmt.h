@@ -1,0 +1,28 @@
+#pragma once
+// Number display formats written the way the windows declare them:
+// ",0.00;-,0.00", "#.000", "#,##0.00". A format has up to three sections
+// (positive; negative; zero) separated by ";". In a section "0" is a digit
+// always shown, "#" a digit shown only when significant, "." the decimal
+// point, "," anywhere before the point turns on thousands separators, and
+// every other character is shown as it stands. Values round half away from
+// zero at the number of decimal places the section asks for.
+#include "core/money.h"
+
+#include <QString>
+
+QString FormatFloat(const QString& format, Money value);
+
+// The configured number of decimals when it is one the settings allow (3 to 5),
+// otherwise the fallback.
+int ConfiguredPlaces(int configured, int fallback);
+
+// The one written form of every amount the program shows: labels, edits,
+// panels, grid cells and footers, message texts and printed forms alike. The
+// configured amount places (AmountDecimals when it is 3 to 5, else two),
+// thousands separated, a minus before a negative amount and no currency sign:
+// the unit is the caption's ("金额(元)", "元" after the figure), never part of
+// the figure.
+QString AmountPattern();               // ",0.00;-,0.00"
+QString FormatAmount(Money value);     // "1,080.00"
+// An amount carrying its unit, in a sentence or after a caption without one.
+QString FormatAmountYuan(Money value); // "1,080.00 元"
