@@ -101,3 +101,10 @@ QString FormatAmountYuan(Money value)
 {
     return FormatAmount(value) + QStringLiteral(" 元");
 }
+
+QString FormatExactAmount(Money value)
+{
+    const int places = ConfiguredPlaces(AmountDecimals, 2);
+    const QString digits = QStringLiteral(",0.") + QString(places, u'0') + QString(qMax(0, 4 - places), u'#');
+    return FormatFloat(digits + QStringLiteral(";-") + digits, value);
+}

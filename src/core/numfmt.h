@@ -31,3 +31,7 @@ QString AmountPattern();               // ",0.00;-,0.00"
 QString FormatAmount(Money value);     // "1,080.00"
 // An amount carrying its unit, in a sentence or after a caption without one.
 QString FormatAmountYuan(Money value); // "1,080.00 元"
+// A product shown as computed, to the four places amounts are held to: as
+// FormatAmount, the places beyond the configured ones kept ("8.4915",
+// "12,800.00").
+QString FormatExactAmount(Money value);

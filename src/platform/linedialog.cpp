@@ -119,9 +119,10 @@ Money TLineDialog::lineAmount() const
 
 void TLineDialog::showAmount()
 {
-    // Written as every amount: the line's amount as its grid row shows it.
-    if (discounted_) discounted_->setText(FormatAmount(discountedPrice()));
-    if (amount_) amount_->setText(FormatAmount(lineAmount()));
+    // The products as computed (four places), not rounded to cents, and
+    // written as every amount.
+    if (discounted_) discounted_->setText(FormatExactAmount(discountedPrice()));
+    if (amount_) amount_->setText(FormatExactAmount(lineAmount()));
 }
 
 void TLineDialog::showGoods(const QString& goodsCode)

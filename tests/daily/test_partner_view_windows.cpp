@@ -316,7 +316,7 @@ private slots:
         QTest::keyClicks(w->tkey, "YC");
         Press(w, Qt::Key_F5);
         QCOMPARE((QStringList{w->lPayable->text(), w->lPaid->text(), w->chae->text(), w->lRest->text()}),
-                 (QStringList{"1000", "500", "未付金额", "500"}));
+                 (QStringList{"1,000.00", "500.00", "未付金额", "500.00"}));
         QCOMPARE(w->cxGrid11View->rowCount(), 2);
         QCOMPARE(w->cxGrid11View->footerValue("yfje"), Money(1000));
         QCOMPARE(w->cxGrid12View->rowCount(), 1);

@@ -87,7 +87,9 @@ class TestLineDialog : public QObject {
     Q_OBJECT
 private slots:
     // The discounted price and the amount shown are the exact products,
-    // rounded once to four places (halves to even), whatever field changed.
+    // rounded once to four places (halves to even), whatever field changed,
+    // written as every amount (thousands separated, at least the configured
+    // places) with the places beyond kept.
     void amountFollowsTheFigures_data()
     {
         QTest::addColumn<QString>("price");
@@ -95,11 +97,13 @@ private slots:
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("discounted");
         QTest::addColumn<QString>("amount");
-        QTest::newRow("eighty per cent") << "12.5" << "0.8" << "3" << "10" << "30";
-        QTest::newRow("no discount") << "1.2345" << "1" << "2" << "1.2345" << "2.469";
-        QTest::newRow("rounded once") << "0.3333" << "0.9" << "3" << "0.3" << "0.8999";
-        QTest::newRow("half to even") << "0.0003" << "0.5" << "1" << "0.0002" << "0.0002";
-        QTest::newRow("returned") << "10" << "0.95" << "-2" << "9.5" << "-19";
+        QTest::addColumn<QString>("product");
+        QTest::newRow("eighty per cent") << "12.5" << "0.8" << "3" << "10.00" << "30.00" << "30";
+        QTest::newRow("no discount") << "1.2345" << "1" << "2" << "1.2345" << "2.469" << "2.469";
+        QTest::newRow("rounded once") << "0.3333" << "0.9" << "3" << "0.30" << "0.8999" << "0.8999";
+        QTest::newRow("half to even") << "0.0003" << "0.5" << "1" << "0.0002" << "0.0002" << "0.0002";
+        QTest::newRow("returned") << "10" << "0.95" << "-2" << "9.50" << "-19.00" << "-19";
+        QTest::newRow("thousands") << "12800" << "0.85" << "3" << "10,880.00" << "32,640.00" << "32640";
     }
     void amountFollowsTheFigures()
     {
@@ -108,6 +112,7 @@ private slots:
         QFETCH(QString, quantity);
         QFETCH(QString, discounted);
         QFETCH(QString, amount);
+        QFETCH(QString, product);
         Probe d;
         // Each field set last once, so that every one of them moves the amount.
         const QList<CurrencyEdit*> fields{d.price, d.rate, d.tsl};
@@ -120,7 +125,7 @@ private slots:
             }
             QCOMPARE(d.discounted->text(), discounted);
             QCOMPARE(d.amount->text(), amount);
-            QCOMPARE(d.lineAmount().toString(), amount);
+            QCOMPARE(d.lineAmount().toString(), product);
         }
     }
 
@@ -137,7 +142,7 @@ private slots:
             auto leave = qScopeGuard([p] {
                 if (p->isVisible()) p->closeWithoutAsking(QDialog::Rejected);
             });
-            QCOMPARE(p->amount->text(), QString("2.5"));
+            QCOMPARE(p->amount->text(), QString("2.50"));
             p->tsl->setValue(Money(9));
             p->btnOK->click();
             QCOMPARE(messages.texts(), QStringList{"数量不能大于库存！"});

@@ -140,9 +140,9 @@ private slots:
 
         // The hand-over shows it, from the start of the shift.
         AnswerNextDialog<TF_Posxs_Hb>([](TF_Posxs_Hb* d) {
-            QCOMPARE(d->rkje->text(), QString("100元"));
-            QCOMPARE(d->xsje->text(), QString("0元"));
-            QCOMPARE(d->ycke2->text(), QString("100元"));
+            QCOMPARE(d->rkje->text(), QString("100.00 元"));
+            QCOMPARE(d->xsje->text(), QString("0.00 元"));
+            QCOMPARE(d->ycke2->text(), QString("100.00 元"));
             d->btnCancel->click();
         });
         QVERIFY(!w->huanBan());

@@ -403,7 +403,7 @@ private slots:
         });
         s.press(Qt::Key_F5);
         QCOMPARE(PendingDialogAnswers(), 0);
-        QCOMPARE(shown, (QStringList{"2", "2.00", "0.50", "0.00"}));
+        QCOMPARE(shown, (QStringList{"2.00", "2.00", "0.50", "0.00"}));
         QVERIFY2(receipt.contains(QStringLiteral("抹零：0.50")), qPrintable(receipt));
         QCOMPARE(Rows("select pos_yfje, pos_sfje, pos_mlje, pos_yhje from kzm_posxsd where gl_djh=?", {no}),
                  QStringList{"2|2|0.5|0.5"});

@@ -426,7 +426,7 @@ private slots:
                 QCOMPARE(d->tsl->value(), Money(5));
                 d->takeQuotationRow();
                 QCOMPARE(d->tgsj->value(), Money::fromString("7.7"));
-                QCOMPARE(d->lzje->text(), QString("38.5"));
+                QCOMPARE(d->lzje->text(), QString("38.50"));
             });
             EditSaleLine(Target(mode, kScrew, live, mode == SaleLineMode::ModifyLive ? line : 0, kMainWarehouse, Money(9)),
                          kCustomer);

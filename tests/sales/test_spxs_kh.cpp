@@ -264,7 +264,7 @@ private slots:
         QCOMPARE(seen.owed, QString("40.00 元"));
         QCOMPARE(seen.rows, 3);
         QCOMPARE(seen.footer, QString("3"));
-        QCOMPARE(seen.firstRow, (QStringList{kScrew, "螺丝", "2024-02-01", "￥9.50", "4.00", "8.00"}));
+        QCOMPARE(seen.firstRow, (QStringList{kScrew, "螺丝", "2024-02-01", "9.50", "4.00", "8.00"}));
         QVERIFY(!F_DataModule->query("Q_Khbj")->active()); // closed with the card
 
         // A customer without quotations: its data and totals, an empty list,
@@ -322,7 +322,7 @@ private slots:
         QCOMPARE(PendingDialogAnswers(), 0);
         QCOMPARE(goods, kWasher);
         QCOMPARE(price, QString("2.5"));
-        QCOMPARE(total, QString("5"));
+        QCOMPARE(total, QString("5.00"));
         QCOMPARE(Rows("select g_sn, ls_dj, ls_dzl, ls_sl, ls_zje, ls_zhje from kzm_lsxssp where gl_djh=?", {w->docNo()}),
                  QStringList{kWasher + "|2.5|1|2|5|5"});
         QCOMPARE(w->tssje->value(), Money(5)); // the window took the new line
@@ -388,7 +388,7 @@ private slots:
         QCOMPARE(PendingDialogAnswers(), 0);
         QCOMPARE(refused, QStringList{"列表中没有该数据,请重新输入！"});
         QVERIFY(stayedOpen);
-        QCOMPARE(afterSearch, QString("12.5|2|25"));
+        QCOMPARE(afterSearch, QString("12.5|2|25.00"));
         QCOMPARE(afterCancel, afterSearch);
     }
 };

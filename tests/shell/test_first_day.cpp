@@ -507,7 +507,7 @@ private slots:
             if (g->columnAt(i).caption() == QStringLiteral("我方应付金额")) col = i;
         QVERIFY(col >= 0);
         QVERIFY(g->query()->locate(QStringLiteral("ghs_sn"), kSupplier));
-        QCOMPARE(g->cellText(g->currentRow(), col), QStringLiteral("￥140.00"));
+        QCOMPARE(g->cellText(g->currentRow(), col), QStringLiteral("140.00"));
         list->close();
         // Paid in advance: against the caption, below zero.
         ExecSql("update kzm_ghsxx set ghs_lwje=-30 where ghs_sn=?", {kSupplier});
