@@ -25,8 +25,6 @@ QPointer<TF_Kccx2> F_Kccx2;
 TF_Kccx2::TF_Kccx2(QWidget* parent) : TForm(QStringLiteral("F_Kccx2"), QStringLiteral("库存查询"), parent)
 {
     comCk = MakeCombo(this, QStringLiteral("comCk"));
-    // The crowded top row squeezes the other boxes before the warehouse names.
-    comCk->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     tsplb = MakeEdit(this, QStringLiteral("tsplb"));
     tkey = MakeEdit(this, QStringLiteral("tkey"), 32);
     RefusePunctuation(tkey);
@@ -88,6 +86,8 @@ void TF_Kccx2::FormActivate()
     loading_ = true;
     FillCodeCombo(comCk, QStringLiteral("kzm_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
                   QStringLiteral("id"), QStringLiteral("所有仓库"));
+    // The crowded top row squeezes the other boxes before the warehouse names.
+    FitComboToItems(comCk);
     comCk->setCurrentIndex(0);
     RzPanel_GClass->reset();
     tkey->clear();

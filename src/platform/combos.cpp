@@ -6,6 +6,8 @@
 
 #include <QComboBox>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace {
 
@@ -182,4 +184,18 @@ void ConnectActionItem(QComboBox* list, std::function<void()> openPicker)
         if (list->isEditable()) list->setEditText(QString());
         if (open) open();
     });
+}
+
+void FitComboToItems(QComboBox* list)
+{
+    int text = 0;
+    for (int i = 0; i < list->count(); ++i) text = qMax(text, list->fontMetrics().horizontalAdvance(list->itemText(i)));
+    // What the frame, padding and arrow take of the box's width, the style's way.
+    QStyleOptionComboBox opt;
+    opt.initFrom(list);
+    opt.editable = list->isEditable();
+    opt.frame = list->hasFrame();
+    opt.rect = QRect(0, 0, 400, list->sizeHint().height());
+    const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, list);
+    list->setMinimumWidth(text + opt.rect.width() - field.width() + 4);
 }

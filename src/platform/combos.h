@@ -55,6 +55,10 @@ void FillCodeComboTrailer(QComboBox* list, const QString& table, const QString& 
 void FillCodeComboVcl(QComboBox* list, const QString& table, const QString& nameColumn, const QString& codeColumn,
                       const QString& order);
 
+// The box at least as wide as its longest item needs beside its arrow, so
+// that a crowded row squeezes other fields before it cuts a name ("所有仓…").
+void FitComboToItems(QComboBox* list);
+
 // The code of the item at `index`; empty for an index outside the list (no
 // item selected) or an item without a code.
 QString ComboItemCode(const QComboBox* list, int index);

@@ -42,8 +42,7 @@ StagedPickerShape ReceiptPickerShape()
     shape.seleButton = QStringLiteral("btnAddSel");
     shape.seleTip = QStringLiteral("把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8");
     shape.seleKeyInCaption = false;
-    shape.guide = QStringLiteral("步骤一：请输入商品编号或名称查询商品,查询到商品后添加到右边所选商品\n"
-                                 "步骤二：如果是新的商品项目,即商品名称不在列表中,请点");
+    shape.guide = QStringLiteral("步骤一：请输入商品编号或名称查询商品,查询到商品后添加到右边所选商品");
     shape.keyCaption = QStringLiteral("输入商品编号或名称查询：");
     shape.closeQuestion = QStringLiteral("当前单据还未保存，是否保存？");
     shape.clearStagedOnShow = true;
@@ -77,7 +76,13 @@ TF_Cgjh_Add::TF_Cgjh_Add(QWidget* parent)
     cxGridClass = classGrid;
     cxGridSel = stagedGrid;
     btnNewGoods = MakeButton(leftBox, QStringLiteral("btnNewGoods"), QStringLiteral("添加新商品"), [this] { btnNewGoodsClick(); });
-    guideRow->addWidget(btnNewGoods);
+    // Step two reads on into its button: "…请点 [添加新商品]".
+    auto* stepTwo = new QHBoxLayout;
+    stepTwo->addWidget(new QLabel(QStringLiteral("步骤二：如果是新的商品项目,即商品名称不在列表中,请点"), leftBox));
+    stepTwo->addWidget(btnNewGoods);
+    stepTwo->addStretch(1);
+    auto* left = static_cast<QBoxLayout*>(leftBox->layout());
+    left->insertLayout(left->indexOf(guideRow) + 1, stepTwo);
     chkCk = new QCheckBox(QStringLiteral("只显示所选仓库的商品信息"), leftBox);
     chkCk->setObjectName(QStringLiteral("chkCk"));
     chkGhs = new QCheckBox(QStringLiteral("只显示当前供货商的商品信息"), leftBox);
@@ -158,7 +163,7 @@ SqlText TF_Cgjh_Add::listQuery(int tab) const
         return {QStringLiteral("select g_sn, max(g_name) as g_name, max(g_jm) as g_jm, max(dw_name) as dw_name, "
                                "max(gg_name) as gg_name, max(color_name) as color_name, max(gl_kdrq) as jhrq, "
                                "max(gl_dj) as dj, max(gl_sl) as sl, count(*) as cs from "
-                               "(select * from kzm_goodslist where gl_flag='cj' order by id desc limit ?) "
+                               "(select * from kzm_goodslist where gl_flag='cj' order by id desc limit ?) as recent "
                                "group by g_sn order by cs desc"),
                 {recentRows_}};
     const bool byWarehouse = chkCk->isChecked();

@@ -90,7 +90,7 @@ TF_Spxs::TF_Spxs(QWidget* parent)
 
     cxPage = MakePages(this, {{cxTab1 = buildTab1(), QStringLiteral("商品销售")},
                               {cxTab2 = buildTab2(), QStringLiteral("待审核销售单")}});
-    resize(1000, 600);
+    resize(1060, 660);
     setMinimumSize(900, 540);
 
     // F9 does nothing where no button shown carries it.

@@ -99,7 +99,7 @@ TF_Thxs::TF_Thxs(QWidget* parent)
     Q_Thxs = F_DataModule->query(QStringLiteral("Q_Thxs"));
     cxPage = MakePages(this, {{buildEntryTab(), QStringLiteral("商品调货销售")},
                               {buildQueryTab(), QStringLiteral("调货销售查询")}});
-    resize(1000, 600);
+    resize(1060, 660);
 }
 
 QWidget* TF_Thxs::buildEntryTab()
