@@ -47,7 +47,9 @@ public:
     }
 };
 
-void ChooseFont()
+} // namespace
+
+void ChooseProgramFont()
 {
     const QStringList families = QFontDatabase::families();
     for (const char* name : {"Noto Sans CJK SC", "Noto Sans SC", "WenQuanYi Micro Hei", "Droid Sans Fallback"}) {
@@ -59,7 +61,6 @@ void ChooseFont()
         }
     }
 }
-} // namespace
 
 bool LoadQtTranslation(QCoreApplication& app)
 {
@@ -84,7 +85,7 @@ int RunProgram(int argc, char** argv)
     SingleInstance instance;
     if (!instance.acquired()) return 0; // another copy runs: end silently
 
-    ChooseFont();
+    ChooseProgramFont();
     if (const auto refusal = DataFolderRefusal(DataDir())) {
         qCritical().noquote() << *refusal;
         ShowError(*refusal);

@@ -8,3 +8,8 @@ class QCoreApplication;
 // False when the translation is not installed; the program then runs with
 // Qt's English texts.
 bool LoadQtTranslation(QCoreApplication& app);
+
+// The font the program's windows are set in: the first Chinese family the
+// system has of "Noto Sans CJK SC", "Noto Sans SC", "WenQuanYi Micro Hei" and
+// "Droid Sans Fallback", at 10 points; the platform's font when none is there.
+void ChooseProgramFont();

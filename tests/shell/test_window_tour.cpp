@@ -1,12 +1,16 @@
 // Every window the main window's function table opens, shown as a clerk sees
-// it on a screen of 1366×768 with books that hold a little of everything:
-// the window fits the screen, Esc closes it, no label, combo box, button or
-// grid column is narrower than its text (nor a combo box's text wider than
-// the room beside its arrow, nor an amount wider than its cell), every amount
-// its labels, grid cells and grid footers show is written the one way (the
-// configured decimals, thousands separated, "￥" before it or " 元" after it
-// in labels), and every key a caption names does what the caption says. The
-// goods pickers and line dialogs those windows open are held to the same.
+// it on a screen of 1366×768 with books of a busy day in the thousands: the
+// window fits the screen, Esc closes it, no label, combo box, button or grid
+// column is narrower than its text (nor a combo box's text wider than the
+// room beside its arrow, nor an amount wider than its cell, nor a guide's
+// sentence left open), every amount any of its texts shows (labels, edits,
+// lists, grid cells and footers, messages) is written the one way (the
+// configured decimals, thousands separated, no currency sign, " 元" after it
+// where the text carries the unit), and every key a caption names does what
+// the caption says. Every tab of those windows and every dialog, picker,
+// list and message box their buttons open are held to the same, and no
+// click ends in an error box (on the server: every statement they run works
+// there).
 //
 // With KZM_WINDOW_SHOTS set to a folder, a picture of each window is saved
 // there (how the windows were looked at); with KZM_TOUR_ON_X set the tour
@@ -95,6 +99,7 @@
 #include "sales/xsth_sele.h"
 #include "shell/mainform.h"
 #include "shell/mainform_functions.h"
+#include "shell/app.h"
 #include "shell/skin.h"
 #include "testmain.h"
 
@@ -103,11 +108,11 @@
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QAction>
+#include <algorithm>
 #include <functional>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeySequence>
@@ -375,6 +380,38 @@ QStringList CutWidgets(QWidget* window)
         if (l->contentsRect().width() < need)
             cut << QStringLiteral("标签 %1「%2」 %3<%4").arg(Where(l), l->text()).arg(l->contentsRect().width()).arg(need);
     }
+    // A text cut short by its writer: a quotation left open where the lines
+    // of a guide end ("然后，点击“下"), or a "请点" with no button after it
+    // on its line.
+    QHash<QWidget*, QList<QLabel*>> guides;
+    for (QLabel* l : window->findChildren<QLabel*>())
+        if (Shown(l, window)) guides[l->parentWidget()] << l;
+    for (QList<QLabel*>& lines : guides) {
+        std::sort(lines.begin(), lines.end(), [](QLabel* a, QLabel* b) {
+            return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+        });
+        int open = 0;
+        QLabel* opened = nullptr;
+        for (QLabel* l : lines)
+            for (QChar c : l->text()) {
+                if (c == u'“' && open++ == 0) opened = l;
+                if (c == u'”' && open > 0) --open;
+            }
+        if (open > 0) cut << QStringLiteral("标签 %1「%2」的引号没有结束").arg(Where(opened), opened->text());
+    }
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (!Shown(l, window)) continue;
+        const QString text = l->text().trimmed();
+        if (!text.endsWith(QStringLiteral("请点")) && !text.endsWith(QStringLiteral("点击"))) continue;
+        const QRect r(l->mapTo(window, QPoint(0, 0)), l->size());
+        bool followed = false;
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+            const QRect br(b->mapTo(window, QPoint(0, 0)), b->size());
+            followed = followed || (Shown(b, window) && br.left() >= r.right() - 2 && br.left() - r.right() < 40 &&
+                                    br.top() <= r.center().y() && br.bottom() >= r.center().y());
+        }
+        if (!followed) cut << QStringLiteral("标签 %1「%2」后面没有按钮").arg(Where(l), text);
+    }
     for (QComboBox* c : window->findChildren<QComboBox*>()) {
         if (!Shown(c, window) || c->currentText().isEmpty()) continue;
         // The text is drawn in the box's edit field, beside the arrow: what
@@ -435,12 +472,14 @@ QStringList CutWidgets(QWidget* window)
     return cut;
 }
 
-// The one written form of an amount: the configured places, thousands
-// separated, no currency sign.
+// The one written form of an amount: the configured places (a product
+// shown as computed keeps the places beyond them, up to the four amounts are
+// held to), thousands separated, no currency sign.
 QRegularExpression OneAmountForm()
 {
+    const int places = ConfiguredPlaces(AmountDecimals, 2);
     return QRegularExpression(
-        QStringLiteral("^-?\\d{1,3}(,\\d{3})*\\.\\d{%1}$").arg(ConfiguredPlaces(AmountDecimals, 2)));
+        QStringLiteral("^-?\\d{1,3}(,\\d{3})*\\.\\d{%1,%2}$").arg(places).arg(qMax(places, 4)));
 }
 
 // The caption a value stands beside: the nearest label ending in "：" to its
@@ -757,6 +796,8 @@ private:
 
 class TestWindowTour : public QObject {
     Q_OBJECT
+    QFont desktopFont_; // the platform's own, before the program chose its font
+
 private slots:
     void initTestCase()
     {
@@ -764,6 +805,9 @@ private slots:
         // The windows that open one another across subsystems, as the program
         // wires them.
         RegisterSplitBundleOpener();
+        // The windows in the font the program sets them in.
+        desktopFont_ = QApplication::font();
+        ChooseProgramFont();
         if (const int pt = qEnvironmentVariableIntValue("KZM_TOUR_FONT_PT")) {
             QFont f = QApplication::font();
             f.setPointSize(pt);
@@ -777,48 +821,62 @@ private slots:
         });
     }
 
-    // In the skin the books start with and in a dark one.
+    // In the skin the books start with and in a dark one. At two places the
+    // windows are also explored as a clerk does (WindowSweep): every tab,
+    // and every button on them with whatever dialog, picker, list or message
+    // the click opens, questions answered No; the till's payment and return
+    // besides. On the server this runs every statement those windows and
+    // dialogs run there, and no click may end in an error box.
     void everyWindowFitsAndShowsItsTextWhole_data()
     {
         QTest::addColumn<int>("amountDecimals");
         QTest::addColumn<QString>("skin");
-        QTest::addColumn<int>("pointSize"); // 0: the platform's font
-        QTest::newRow("two places") << 2 << QString() << 0;
+        QTest::addColumn<int>("pointSize"); // 0: the program's font
+        QTest::newRow("two places, every dialog opened") << 2 << QString() << 0;
         QTest::newRow("three places, dark") << 3 << QStringLiteral("DarkSide") << 0;
-        QTest::newRow("a desktop font of 10 points") << 2 << QString() << 10;
+        QTest::newRow("the desktop's font at 10 points") << 2 << QString() << 10;
     }
     void everyWindowFitsAndShowsItsTextWhole()
     {
         QFETCH(int, amountDecimals);
         QFETCH(QString, skin);
         QFETCH(int, pointSize);
-        const QFont platformFont = QApplication::font();
-        const auto restoreFont = qScopeGuard([&] { QApplication::setFont(platformFont); });
+        const bool explore = amountDecimals == 2 && pointSize == 0;
+        const QFont programFont = QApplication::font();
+        const auto restoreFont = qScopeGuard([&] { QApplication::setFont(programFont); });
         if (pointSize > 0) {
-            QFont f = platformFont;
+            QFont f = desktopFont_;
             f.setPointSize(pointSize);
             QApplication::setFont(f);
         }
         TestDatabase db;
         MessageRecorder msgs;
+        msgs.answerOthers(MsgAnswer::No);
+        PreviewRecorder previews;
         SeedBooks();
         QVERIFY(ChangeSkin(skin.isEmpty() ? StoredSkinName() : skin));
         ExecSql("update kzm_xtcs set cs_xsws=?", {amountDecimals});
         AmountDecimals = amountDecimals;
-        QStringList faults;
+        SetFileDialogHandler([](const FileDialogRequest&) { return QString(); });
+        SetPrintDialogHandler([](QPrinter*) { return false; });
+        const auto restore = qScopeGuard([] {
+            SetFileDialogHandler(nullptr);
+            SetPrintDialogHandler(nullptr);
+            DropDialogAnswers();
+            AmountDecimals = 2;
+        });
+        WindowSweep sweep(msgs, explore ? 2 : 0);
         QList<QDialog*> seen;
         const auto lookAt = [&](QDialog* w) {
+            sweep.checkMessages(w->objectName());
             if (seen.contains(w)) return;
             seen << w;
             ShowAccounts(w);
             Settle();
             const QRect g = w->frameGeometry();
             if (g.width() > kScreen.width() || g.height() > kScreen.height())
-                faults << w->objectName() + QStringLiteral(" 超出屏幕 %1×%2").arg(g.width()).arg(g.height());
-            for (const QString& c : CutWidgets(w)) faults << w->objectName() + QStringLiteral(": ") + c;
-            for (const QString& s : StrayTexts(w)) faults << w->objectName() + QStringLiteral(" 金额: ") + s;
-            for (const QString& s : StrayGridAmounts(w)) faults << w->objectName() + QStringLiteral(" 金额: ") + s;
-            if (amountDecimals == 2 && pointSize == 0) Shoot(w, w->objectName());
+                sweep.faults << w->objectName() + QStringLiteral(" 超出屏幕 %1×%2").arg(g.width()).arg(g.height());
+            if (explore) Shoot(w, w->objectName());
             // The partner list its "…" button opens gets the window's height.
             for (PartnerPanel* p : w->findChildren<PartnerPanel*>()) {
                 auto* pick = w->findChild<QAbstractButton*>(QStringLiteral("btnSeleGhs"));
@@ -828,24 +886,70 @@ private slots:
                 QTableView* v = p->gridAll->findChild<QTableView*>();
                 const int rows = v->viewport()->height() / v->verticalHeader()->defaultSectionSize();
                 if (!p->isVisible() || rows < 8)
-                    faults << w->objectName() + QStringLiteral(" 往来单位列表只显示 %1 行").arg(rows);
-                for (const QString& c : CutWidgets(w)) faults << w->objectName() + QStringLiteral(": ") + c;
-                if (amountDecimals == 2 && pointSize == 0) Shoot(w, w->objectName() + QStringLiteral("_partners"));
+                    sweep.faults << w->objectName() + QStringLiteral(" 往来单位列表只显示 %1 行").arg(rows);
+                sweep.look(w, w->objectName() + QStringLiteral(" 往来单位列表"));
+                if (explore) Shoot(w, w->objectName() + QStringLiteral("_partners"));
                 p->hide();
             }
+            sweep.sweep(w, w->objectName());
         };
         {
             // Every function as the main window opens it.
             TF_MainForm main;
-            faults << ClickEveryFunction(main, msgs, [&](const FunctionEntry&, QDialog* w) { lookAt(w); });
+            sweep.faults << ClickEveryFunction(main, msgs, [&](const FunctionEntry&, QDialog* w) { lookAt(w); });
         }
         // Today's reminders, shown after login.
         QDialog* reminders = ShowWindow(Kept(daily::F_Sjtx));
         lookAt(reminders);
         delete reminders;
-        for (const QString& f : std::as_const(faults)) qWarning().noquote() << f; // the whole list
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-        AmountDecimals = 2;
+        if (explore) {
+            // The till's payment and the confirmation of a return at the till,
+            // the cashier's way: a motor rung up by its barcode and paid (F5),
+            // then taken back.
+            {
+                pos::TF_Posxs* till = Kept(pos::F_Posxs);
+                ShowWindow(till);
+                till->tbh->setFocus();
+                QTest::keyClicks(till->tbh, QStringLiteral("6902"));
+                QTest::keyClick(till->tbh, Qt::Key_Return);
+                Settle();
+                const QString bill = till->billNo();
+                bool paid = false;
+                AnswerNextDialog<pos::TF_Posxs_Fk>([&](pos::TF_Posxs_Fk* d) {
+                    Settle();
+                    sweep.look(d, QStringLiteral("F_Posxs_Fk"));
+                    paid = true;
+                    d->btnSave->click();
+                });
+                QTest::keyClick(till->tbh, Qt::Key_F5);
+                Settle();
+                sweep.checkMessages(QStringLiteral("F_Posxs_Fk"));
+                QVERIFY(paid);
+                pos::TF_Posxs_Th taking;
+                ShowWindow(&taking);
+                taking.txsdh->setText(bill);
+                QTest::keyClick(taking.txsdh, Qt::Key_Return);
+                taking.tspbh->setText(kMotor);
+                QTest::keyClick(taking.tspbh, Qt::Key_Return);
+                Settle();
+                sweep.look(&taking, QStringLiteral("F_Posxs_Th"));
+                bool asked = false;
+                AnswerNextDialog<pos::TF_Posxs_Thje>([&](pos::TF_Posxs_Thje* d) {
+                    sweep.look(d, QStringLiteral("F_Posxs_Thje"));
+                    asked = true;
+                    d->btnExit->click();
+                });
+                taking.post();
+                sweep.checkMessages(QStringLiteral("F_Posxs_Th"));
+                QVERIFY(asked);
+                taking.closeWithoutAsking();
+                till->closeWithoutAsking();
+            }
+        }
+        sweep.checkMessages(QStringLiteral("F_Sjtx"));
+        sweep.faults.removeDuplicates();
+        for (const QString& f : std::as_const(sweep.faults)) qWarning().noquote() << f; // the whole list
+        QVERIFY2(sweep.faults.isEmpty(), qPrintable(sweep.faults.join(QLatin1Char('\n'))));
     }
 
     // Caption and key agree: a button whose caption names a key ("查询(F2)")
@@ -939,87 +1043,6 @@ private slots:
         reminders->hide();
         delete reminders;
         QVERIFY2(stayed.isEmpty(), qPrintable(stayed.join(QLatin1Char(' '))));
-    }
-
-    // Every window of the main window's table explored as a clerk does: its
-    // tabs, and every button on it, with whatever dialog, picker, list or
-    // message the click opens (questions answered No). On the server this
-    // runs every statement those windows and dialogs run there.
-    void everyDialogOfTheWindowsShowsItsTextWhole()
-    {
-        TestDatabase db;
-        MessageRecorder msgs;
-        msgs.answerOthers(MsgAnswer::No);
-        PreviewRecorder previews;
-        SeedBooks();
-        QVERIFY(ChangeSkin(StoredSkinName()));
-        SetFileDialogHandler([](const FileDialogRequest&) { return QString(); });
-        SetPrintDialogHandler([](QPrinter*) { return false; });
-        const auto restore = qScopeGuard([] {
-            SetFileDialogHandler(nullptr);
-            SetPrintDialogHandler(nullptr);
-            DropDialogAnswers();
-        });
-        WindowSweep sweep(msgs, 2);
-        QSet<QDialog*> swept;
-        {
-            TF_MainForm main;
-            sweep.faults << ClickEveryFunction(main, msgs, [&](const FunctionEntry& f, QDialog* w) {
-                sweep.checkMessages(QString::fromLatin1(f.handler));
-                if (swept.contains(w)) return;
-                swept.insert(w);
-                QElapsedTimer t;
-                t.start();
-                sweep.sweep(w, w->objectName());
-                qInfo("%s %lld ms", qPrintable(w->objectName()), t.elapsed());
-            });
-        }
-        // The till's payment and the confirmation of a return at the till,
-        // the cashier's way: a motor rung up by its barcode and paid (F5),
-        // then taken back.
-        {
-            pos::TF_Posxs* till = Kept(pos::F_Posxs);
-            ShowWindow(till);
-            till->tbh->setFocus();
-            QTest::keyClicks(till->tbh, QStringLiteral("6902"));
-            QTest::keyClick(till->tbh, Qt::Key_Return);
-            Settle();
-            const QString bill = till->billNo();
-            bool paid = false;
-            AnswerNextDialog<pos::TF_Posxs_Fk>([&](pos::TF_Posxs_Fk* d) {
-                Settle();
-                sweep.look(d, QStringLiteral("F_Posxs_Fk"));
-                paid = true;
-                d->btnSave->click();
-            });
-            QTest::keyClick(till->tbh, Qt::Key_F5);
-            Settle();
-            sweep.checkMessages(QStringLiteral("F_Posxs_Fk"));
-            QVERIFY(paid);
-            pos::TF_Posxs_Th taking;
-            ShowWindow(&taking);
-            taking.txsdh->setText(bill);
-            QTest::keyClick(taking.txsdh, Qt::Key_Return);
-            taking.tspbh->setText(kMotor);
-            QTest::keyClick(taking.tspbh, Qt::Key_Return);
-            Settle();
-            sweep.look(&taking, QStringLiteral("F_Posxs_Th"));
-            bool asked = false;
-            AnswerNextDialog<pos::TF_Posxs_Thje>([&](pos::TF_Posxs_Thje* d) {
-                sweep.look(d, QStringLiteral("F_Posxs_Thje"));
-                asked = true;
-                d->btnExit->click();
-            });
-            taking.post();
-            sweep.checkMessages(QStringLiteral("F_Posxs_Th"));
-            QVERIFY(asked);
-            taking.closeWithoutAsking();
-            till->closeWithoutAsking();
-        }
-        qInfo("%d clicks, %d dialogs", sweep.clicks, sweep.dialogs);
-        sweep.faults.removeDuplicates();
-        for (const QString& f : std::as_const(sweep.faults)) qWarning().noquote() << f; // the whole list
-        QVERIFY2(sweep.faults.isEmpty(), qPrintable(sweep.faults.join(QLatin1Char('\n'))));
     }
 
     // Every function of the main window, clicked on its button, opens its
