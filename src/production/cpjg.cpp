@@ -222,7 +222,7 @@ void TF_Cpjg::FormClose()
 
 void TF_Cpjg::btnAddClick()
 {
-    PickProcessingProducts({ProcessingTarget::Entry, docNo()}, this);
+    PickProcessingProducts({ProcessingTarget::Entry, docNo(), docNo()}, this);
     doc_->refresh();
 }
 
