@@ -189,7 +189,7 @@ bool QuoteEntryDialog::save()
     b.note = tnote->text();
     b.date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     b.key = key();
-    const auto r = SaveQuotations(PostingContext::Current(), b);
+    const auto r = SaveQuotations(b);
     if (!r) {
         ShowInfo(r.refusal());
         return false;

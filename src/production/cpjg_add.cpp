@@ -137,7 +137,7 @@ void TF_Cpjg_Add::modifyLine(Query* staged)
 void TF_Cpjg_Add::deleteLine(qint64 id)
 {
     // The staged line goes with its staged material lines.
-    if (const Outcome<> deleted = DeleteProcessingProduct(PostingContext::Current(), ProcessingTarget::Staged, stagingKey(), id);
+    if (const Outcome<> deleted = DeleteProcessingProduct(ProcessingTarget::Staged, stagingKey(), id);
         !deleted)
         ShowInfo(deleted.refusal());
     openGoods();

@@ -139,7 +139,7 @@ QWidget* TF_Cpjg::buildTab2()
         EditProcessingLine(r, this);
     };
     spec.deleteLine = [](const QString& no, qint64 id) {
-        return DeleteProcessingProduct(PostingContext::Current(), ProcessingTarget::Pending, no, id);
+        return DeleteProcessingProduct(ProcessingTarget::Pending, no, id);
     };
 
     auto* t = new PendingTab(this, spec);

@@ -435,8 +435,8 @@ private slots:
         SeedGoods();
         ExecSql("insert into kzm_goods (g_sn, g_name, g_kc, g_jy) values ('00000000', '优惠商品', 0, 0)");
         StockRow(kBolt, kMain, "10", "4");
-        StageSplitBundleLine(PostingContext::Current(), kFree, Money(1), Money(1), kMain);
         const QString no = ReserveSplitBundleNo(CfkbKind::Split, Today());
+        StageSplitBundleLine(PostingContext::Current(), no, kFree, Money(1), Money(1), kMain);
         QString listed;
         AnswerNextDialog<TF_Cfkb_Add>([&](TF_Cfkb_Add* d) {
             listed = Listed(d->goodsGrid->query());
@@ -454,7 +454,7 @@ private slots:
             QCOMPARE(d->stagedGrid->query()->str("ck_name"), QString("配料仓库"));
             d->btnOK->click();
         });
-        QCOMPARE(PickSplitBundleLines({CfkbKind::Split, no, kBolt}).value_or(PickedLines{}).count, 1);
+        QCOMPARE(PickSplitBundleLines({CfkbKind::Split, no, kBolt, no}).value_or(PickedLines{}).count, 1);
         QCOMPARE(listed, QString(kNut + " " + kFree));
         QCOMPARE(Rows("select g_sn, ck_sn, cf_dj, cf_sl, cf_zje from kzm_cfsp where gl_djh=?", {no}),
                  QStringList{kNut + "|" + kOther + "|1.25|4|5"});
@@ -500,7 +500,7 @@ private slots:
             QCOMPARE(Rows("select ghs_sn, ts_dj, ts_sl, ts_zje from kzm_tempspxf"), QStringList{kMain + "|2.5|2|5"});
             d->close();
         });
-        QCOMPARE(PickSplitBundleLines({CfkbKind::Bundle, no, kBolt}).value_or(PickedLines{}).count, 0);
+        QCOMPARE(PickSplitBundleLines({CfkbKind::Bundle, no, kBolt, no}).value_or(PickedLines{}).count, 0);
         QCOMPARE(listed, QStringList({kNut + " " + kFree, kNut}));
         QCOMPARE(messages.texts(), QStringList({"数量不能为0！", "当前单据还未保存，是否保存？"}));
         QCOMPARE(QueryInt("select count(*) from kzm_tempspxf"), 0);

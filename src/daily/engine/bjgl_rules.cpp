@@ -73,7 +73,7 @@ void DiscardStagedQuotes(const QString& key, QuoteSide side)
     ExecSql(QStringLiteral("delete from kzm_bjtemp where yl_djh=? and bj_lx=?"), {key, SideMark(side)});
 }
 
-Outcome<int> SaveQuotations(const PostingContext& ctx, const QuoteBatch& b)
+Outcome<int> SaveQuotations(const QuoteBatch& b)
 {
     const QuoteTable t = TableOf(b.side);
     if (b.partnerText.trimmed().isEmpty()) return Outcome<int>::Refused(t.noPartner);

@@ -60,7 +60,7 @@ struct QuoteBatch {
 // "供货商名称不正确，重新填写！"), on the customer side no named staff member
 // ("请选择报价人！"), a negative staged price ("报价不能为负数！"). Gives the
 // number of rows saved (0 without staged lines).
-Outcome<int> SaveQuotations(const PostingContext& ctx, const QuoteBatch& batch);
+Outcome<int> SaveQuotations(const QuoteBatch& batch);
 
 // Changes only the price of a saved quotation (refused when negative).
 Outcome<> SetQuotationPrice(QuoteSide side, qint64 id, Money price);

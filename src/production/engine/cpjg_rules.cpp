@@ -226,7 +226,7 @@ Outcome<> ChangeProcessingQuantity(const PostingContext& ctx, ProcessingTarget t
     });
 }
 
-Outcome<> DeleteProcessingProduct(const PostingContext& ctx, ProcessingTarget target, const QString& docNo, qint64 lineId)
+Outcome<> DeleteProcessingProduct(ProcessingTarget target, const QString& docNo, qint64 lineId)
 {
     return RunInTransaction([&]() -> Outcome<> {
         if (target == ProcessingTarget::Pending)

@@ -76,8 +76,7 @@ Outcome<> ChangeProcessingQuantity(const PostingContext& ctx, ProcessingTarget t
 // Deletes the product line `lineId` (a staged id for Staged) and the material
 // lines of its product under the number; a waiting order whose last line goes
 // goes with it. Refused for a waiting order no longer waiting.
-Outcome<> DeleteProcessingProduct(const PostingContext& ctx, ProcessingTarget target, const QString& docNo,
-                                  qint64 lineId);
+Outcome<> DeleteProcessingProduct(ProcessingTarget target, const QString& docNo, qint64 lineId);
 // The picker's "确定(F5)": the lines staged under the key become lines of the
 // target order (Entry or Pending) under the number, in staged order, with
 // their staged material lines; the key's staging is cleared. Gives the

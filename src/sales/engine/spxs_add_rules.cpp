@@ -49,7 +49,7 @@ Money SaleDiscountedPrice(const SaleLineFigures& f)
     return ExactProduct({f.price, f.rate});
 }
 
-SaleLineProposal ProposeSaleLine(const PostingContext& ctx, const SaleLineTarget& t)
+SaleLineProposal ProposeSaleLine(const SaleLineTarget& t)
 {
     SaleLineProposal p;
     switch (t.mode) {

@@ -73,7 +73,7 @@ struct SaleLineProposal {
 // A new line starts at the goods' sale price g_sj (the newest sales price of
 // the goods when UseLastSalesPrice is "1" and one exists, for Stage only), the
 // quoted price for AddLive and Quotation; rate 1, quantity 1, no order number.
-SaleLineProposal ProposeSaleLine(const PostingContext& ctx, const SaleLineTarget& t);
+SaleLineProposal ProposeSaleLine(const SaleLineTarget& t);
 
 // The checks of "确定" in order: a refusal ("打折率错误，重新输入！",
 // "数量不能为0或负数，重新输入！") or the questions to ask one after the other,
