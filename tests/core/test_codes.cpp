@@ -218,7 +218,7 @@ private slots:
         QCOMPARE(NextDocNo(KindOf("DB"), "2013-05-03"), QString("DB130503010003"));
         const auto fill = [](const QString& k) {
             for (const QString& t : SchemaScratchTables())
-                ExecSql(QStringLiteral("insert into %1 (a_name, yl_djh) values ('admin', ?)").arg(t), {k});
+                ExecSql(QStringLiteral("insert into %1 (yl_djh) values (?)").arg(t), {k});
         };
         const auto owners = [](const QString& t) {
             return QueryScalar(QStringLiteral("select group_concat(yl_djh) from (select yl_djh from %1 order by yl_djh) r").arg(t));

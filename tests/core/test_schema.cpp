@@ -589,7 +589,7 @@ private slots:
             fresh[t] = IndexNames(t);
             ExecSql("drop index " + IndexName(t, "yl_djh"));
             ExecSql("alter table " + t + " drop column yl_djh");
-            ExecSql("insert into " + t + " (a_name) values ('admin')");
+            ExecSql("insert into " + t + " default values");
         }
         ExecSql("create index ix_kzm_bjtemp_a_name on kzm_bjtemp (a_name)");
         ExecSql("insert into kzm_tempyyfx (yy_rq) values ('2024-03-01')");
@@ -600,7 +600,7 @@ private slots:
         for (const QString& t : SchemaScratchTables()) {
             QCOMPARE(IndexNames(t), fresh[t]);
             QCOMPARE(Count(t), QString("0"));
-            ExecSql("insert into " + t + " (a_name, yl_djh) values ('admin', 'CJ240301010001')");
+            ExecSql("insert into " + t + " (yl_djh) values ('CJ240301010001')");
         }
         QCOMPARE(Dump("kzm_tempyyfx"), kept);
     }

@@ -267,25 +267,29 @@ private slots:
         QCOMPARE(FullDump(), before);
     }
 
-    // The preview: total stock now and after, whatever the warehouse holds.
+    // The preview: total stock now and after, whatever the warehouse holds;
+    // each document's own (another window's preview stays).
     void confirmationPreview()
     {
         TestDatabase db;
         SeedGoods();
         StockRow(kBolt, kMain, "6", "4");
         StockRow(kBolt, kOther, "4", "4");
-        ExecSql("insert into kzm_cfsptmp (g_sn, g_name, tmp_cksl) values ('old', '拆分预览', 1)");
+        ExecSql("insert into kzm_cfsptmp (g_sn, g_name, tmp_cksl, yl_djh) values ('old', '拆分预览', 1, 'K-other')");
         for (LossKind kind : {LossKind::Overflow, LossKind::Loss}) {
             const LossOverflow d = MakeDocument(kind, "2024-03-15", kOther, {{kBolt, "3"}, {kNut, "2"}});
             QCOMPARE(FillLossPreview(kind, d.docNo), Money(20));
             const QStringList expected = kind == LossKind::Overflow
                                              ? QStringList{kBolt + "|螺栓|3|5|10|13", kNut + "|螺母|2|2.5|0|2"}
                                              : QStringList{kBolt + "|螺栓|3|5|10|7", kNut + "|螺母|2|2.5|0|-2"};
-            QCOMPARE(Rows("select g_sn, g_name, tmp_cksl, tmp_ckje, tmp_currkc, tmp_kc from kzm_cfsptmp order by id"),
+            QCOMPARE(Rows("select g_sn, g_name, tmp_cksl, tmp_ckje, tmp_currkc, tmp_kc from kzm_cfsptmp where yl_djh=? "
+                          "order by id",
+                          {d.docNo}),
                      expected);
         }
         QCOMPARE(FillLossPreview(LossKind::Loss, "BS000"), Money());
-        QCOMPARE(QueryInt("select count(*) from kzm_cfsptmp"), 0);
+        QCOMPARE(QueryInt("select count(*) from kzm_cfsptmp where yl_djh='BS000'"), 0);
+        QCOMPARE(Rows("select g_sn from kzm_cfsptmp where yl_djh='K-other'"), QStringList{"old"});
     }
 };
 

@@ -228,6 +228,33 @@ private slots:
         QCOMPARE(PostStocktake(kWizard).refusal(), QString("请选择盘点单！"));
     }
 
+    // Two posting wizards at once (two copies under one login): each keeps
+    // its own choice; one's search and posting leave the other's, which then
+    // posts exactly its own documents.
+    void wizardsChooseApart()
+    {
+        TestDatabase db;
+        SeedGoods();
+        StockRow(kBolt, kMain, "10", "4");
+        StockRow(kNut, kMain, "3", "2");
+        const QString a = ReserveStocktakeNo(PostingContext::Current(), QDateTime(QDate(2024, 3, 1), QTime(8, 0)));
+        const QString b = ReserveStocktakeNo(PostingContext::Current(), QDateTime(QDate(2024, 3, 1), QTime(8, 1)));
+        Count(a, kBolt, kMain, "2024-03-10", "7");
+        Count(b, kNut, kMain, "2024-03-10", "5");
+        const QString other = QStringLiteral("K-PD2");
+        QCOMPARE(SearchStocktakeDocuments(kWizard, {}), 2);
+        TickStocktakeDocument(kWizard, a, true);
+        QCOMPARE(SearchStocktakeDocuments(other, {}), 2);
+        TickStocktakeDocument(other, b, true);
+        QCOMPARE(ChosenStocktakeDocuments(kWizard), 1);
+        QCOMPARE(*PostStocktake(kWizard), 1);
+        QCOMPARE(Rows("select g_sn from kzm_kcpd where pd_status<>0"), QStringList{kBolt});
+        QCOMPARE(Rows("select gl_djh from kzm_kcpdtemp where yl_djh=? and pd_status<>0", {other}), QStringList{b});
+        QCOMPARE(*PostStocktake(other), 1);
+        QCOMPARE(Rows("select g_sn, g_kc from kzm_goods where g_sn in (?, ?) order by g_sn", {kBolt, kNut}),
+                 QStringList({kBolt + "|7", kNut + "|5"}));
+    }
+
     void failureAtAnyStatementLeavesEveryLineOpen()
     {
         TestDatabase db;

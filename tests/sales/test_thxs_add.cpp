@@ -87,7 +87,7 @@ void Journal(const QString& flag, const QString& goods, const QString& date, int
 // The key the picker's lines are staged under outside the windows; another
 // window's (of the same operator).
 const QString kKey = QStringLiteral("K-XS");
-const QString kOther = QStringLiteral("K-other");
+const QString kOtherKey = QStringLiteral("K-other");
 
 // A transfer line staged under the key as the line dialog writes it.
 qint64 Stage(const QString& goods, const QString& supplier, const char* transfer, const char* price, const char* qty,
@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(Rows("select count(*) from kzm_tempspxf"), QStringList{"0"});
 
         const qint64 mine = Stage(kScrew, kMaker, "8", "10", "3");
-        const qint64 clerks = Stage(kWasher, kMaker, "1", "2", "5", kOther);
+        const qint64 clerks = Stage(kWasher, kMaker, "1", "2", "5", kOtherKey);
         Stage(kWasher, kMill, "1.5", "2", "-2"); // negative quantities are taken
         QCOMPARE(Rows("select g_sn, ts_dj, ts_dzl, ts_sl, ts_zje, ghs_sn, a_name, g_xlh from kzm_tempspxf where id=?",
                       {mine}),
@@ -240,7 +240,7 @@ private slots:
                 "a_name) values (?, ?, 2, 1, 2, 1, 2, 1, 1, ?, 'admin')",
                 {no, kWasher, kMill});
         Stage(kScrew, kMaker, "8", "10", "3");
-        Stage(kWasher, kMaker, "1", "2", "5", kOther);
+        Stage(kWasher, kMaker, "1", "2", "5", kOtherKey);
         Stage(kWasher, kMill, "1.5", "2", "2");
         ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, ghs_sn, yl_djh) "
                 "values (?, 1, 1, 1, 1, 'admin', '999999', ?)",
@@ -250,7 +250,7 @@ private slots:
         QCOMPARE(Rows(kLines, {no}), (QStringList{kWasher + "|2|1|2|1|2|1|1|200002|admin|",
                                                    kScrew + "|10|3|30|1|30|8|1|200001|admin|SN-" + kScrew,
                                                    kWasher + "|2|2|4|1|4|1.5|1|200002|admin|SN-" + kWasher}));
-        QCOMPARE(Rows("select g_sn, yl_djh from kzm_tempspxf"), QStringList{kWasher + "|" + kOther});
+        QCOMPARE(Rows("select g_sn, yl_djh from kzm_tempspxf"), QStringList{kWasher + "|" + kOtherKey});
         QCOMPARE(Must(ConfirmStagedTransferLines(kKey, no)), 0);
 
         Stage(kScrew, kMaker, "8", "10", "1");
@@ -267,7 +267,7 @@ private slots:
         Seed();
         const QString no = ReserveSaleNo("2024-03-15");
         Stage(kScrew, kMaker, "8", "10", "3");
-        Stage(kWasher, kMaker, "1", "2", "5", kOther);
+        Stage(kWasher, kMaker, "1", "2", "5", kOtherKey);
         Stage(kWasher, kMill, "1.5", "2", "2");
         int statements = 0;
         QCOMPARE(CheckFailureAtEveryStatement([&] { QCOMPARE(Must(ConfirmStagedTransferLines(kKey, no)), 2); }, &statements),
@@ -368,7 +368,7 @@ private slots:
         p->request = {no, kMainWarehouse, no};
         p->setStagingKey(no);
         Stage(kScrew, kMaker, "8", "10", "1", no); // left from before: showing discards it
-        Stage(kWasher, kMaker, "1", "2", "5", kOther);
+        Stage(kWasher, kMaker, "1", "2", "5", kOtherKey);
         p->show();
         QCOMPARE(p->cxGrid1View->rowCount(), 0);
 
@@ -379,7 +379,7 @@ private slots:
         p->deleteAll();
         QCOMPARE(messages.texts(), QStringList{"您确定要删除当前全部商品吗！"});
         QCOMPARE(p->cxGrid1View->rowCount(), 0);
-        QCOMPARE(Rows("select g_sn, yl_djh from kzm_tempspxf"), QStringList{kWasher + "|" + kOther});
+        QCOMPARE(Rows("select g_sn, yl_djh from kzm_tempspxf"), QStringList{kWasher + "|" + kOtherKey});
 
         struct Case {
             MsgAnswer answer;

@@ -7,6 +7,7 @@
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/document.h"
+#include "core/schema.h"
 #include "daily/engine/bjgl_rules.h"
 #include "daily/engine/documentkinds.h"
 #include "daily/engine/khjhgl_jh_posting.h"
@@ -301,7 +302,7 @@ public:
         p_.setProcessEnvironment(env);
         p_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p_.start(QCoreApplication::applicationFilePath(),
-                 RestartArguments() << QStringLiteral("--worker") << QString::number(index) << programDir);
+                 kzm_test::RestartArguments() << QStringLiteral("--worker") << QString::number(index) << programDir);
     }
     ~SecondCopy()
     {
@@ -365,8 +366,8 @@ private slots:
         QCOMPARE(w.lines(docA), w.expected[0]);
         QCOMPARE(w.lines(docB), w.expected[1]);
         // Nothing either copy staged is left behind.
-        for (const QString& t : {"kzm_tempspxf", "kzm_scjgdpltmp", "kzm_bjtemp"})
-            QCOMPARE(QueryInt(QStringLiteral("select count(*) from %1").arg(t)), qint64(0));
+        for (const QString& t : SchemaScratchTables())
+            QCOMPARE(QueryInt(QStringLiteral("select count(*) from %1 where yl_djh is not null").arg(t)), qint64(0));
     }
 };
 

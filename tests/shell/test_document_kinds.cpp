@@ -57,7 +57,7 @@ private slots:
         // table; a live window's key keeps its rows.
         const auto scratch = [](const QString& key) {
             for (const QString& t : SchemaScratchTables())
-                ExecSql(QStringLiteral("insert into %1 (a_name, yl_djh) values ('admin', ?)").arg(t), {key});
+                ExecSql(QStringLiteral("insert into %1 (yl_djh) values (?)").arg(t), {key});
         };
         const auto scratchOf = [](const QString& key) {
             qint64 n = 0;
