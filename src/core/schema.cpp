@@ -469,11 +469,18 @@ const Upgrade kUpgrades[] = {
          ExecSql(QStringLiteral("create index if not exists ix_kzm_ghsfk_gf_sn on kzm_ghsfk (gf_sn)"));
          ExecSql(QStringLiteral("create index if not exists ix_kzm_khfk_kf_sn on kzm_khfk (kf_sn)"));
      }},
+    // The width of the till's receipt roll, 80 or 58 mm: the receipt is laid
+    // out for the roll in the printer. Books of before print on 80 mm.
+    {25, "kzm_posprint",
+     [] {
+         if (!ColumnExists(QStringLiteral("kzm_posprint"), QStringLiteral("pp_zk")))
+             ExecSql(AddColumnSql(QStringLiteral("kzm_posprint"), QStringLiteral("pp_zk")));
+     }},
     // Scratch rows belong to the window that keeps them (its reserved number
     // or key), no longer to the operator: several copies under one login
     // each keep their own. Rows kept by the operator before belong to no
     // window now and go.
-    {25, "kzm_tempspxf",
+    {26, "kzm_tempspxf",
      [] { UpgradeScratchKeys(); }},
 };
 

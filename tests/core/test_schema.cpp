@@ -594,7 +594,7 @@ private slots:
         ExecSql("create index ix_kzm_bjtemp_a_name on kzm_bjtemp (a_name)");
         ExecSql("insert into kzm_tempyyfx (yy_rq) values ('2024-03-01')");
         const QString kept = Dump("kzm_tempyyfx");
-        WriteSchemaVersion(24);
+        WriteSchemaVersion(25);
         UpgradeSchema();
         QCOMPARE(ReadSchemaVersion(), LatestSchemaVersion());
         for (const QString& t : SchemaScratchTables()) {
