@@ -189,11 +189,13 @@ private slots:
         DropKeptWindows kept;
         Seed();
         TF_Spxs_Add w;
-        w.request = {StagedSaleTarget::Sale, "XS1", kMainWarehouse, "主仓库", kCustomer};
+        w.request = {StagedSaleTarget::Sale, "XS1", kMainWarehouse, "主仓库", kCustomer, kKey};
+        w.setStagingKey(kKey);
         w.show();
-        ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name) values (?, 240, 1, 204, 0.85, 'admin')",
-                {kScrew});
-        Stage(kWasher, "2", "3", "admin");
+        ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, yl_djh) "
+                "values (?, 240, 1, 204, 0.85, 'admin', ?)",
+                {kScrew, kKey});
+        Stage(kWasher, "2", "3", kKey);
         w.openStaged();
         QStringList shown;
         for (int r = 0; r < w.cxGrid1View->rowCount(); ++r)

@@ -1,7 +1,7 @@
 // Two copies of the program under one login, each entering a document in the
 // same kind of window at the same time: copy A opens its window and stages
-// its lines, copy B (another process) opens the same window and stages its
-// own, A saves, then B saves. Each saved document carries exactly the lines
+// its lines (or, at the till, holds its bill), copy B (another process) opens
+// the same window and stages its own, A saves, then B saves. Each saved document carries exactly the lines
 // its own window staged: opening a window in one copy never empties the
 // other's staging, and a save never takes the other's lines.
 #include "core/comm.h"
@@ -17,6 +17,9 @@
 #include "inventory/engine/documentkinds.h"
 #include "inventory/engine/kcdb_posting.h"
 #include "inventory/engine/kcdb_rules.h"
+#include "pos/engine/posxs_held.h"
+#include "pos/engine/posxs_lines.h"
+#include "pos/engine/posxs_posting.h"
 #include "production/engine/bmly_posting.h"
 #include "production/engine/bmly_rules.h"
 #include "production/engine/cpjg_posting.h"
@@ -249,6 +252,26 @@ const QList<Window>& Windows()
              return key;
          },
          [](const QString& doc) { return LinesOf("select g_sn, jh_sl from kzm_jhgl where gl_djh=? order by id", doc); },
+         {"P1|2", "P2|5"}},
+        {"till's held bill", {}, [] { return OpenNumbered(sales::SaleKind()); },
+         [](const QString& key, int copy) {
+             MustDo(pos::RingUpGoods(Ctx(), key, kMain, copy == 0 ? "P1" : "P2", M(copy == 0 ? "2" : "5")));
+             MustDo(pos::HoldBill(Ctx(), {key, kCustomer, kHandler, kMain, QString()}));
+         },
+         [](const QString& key, int) {
+             MustDo(pos::RecallHeldBill(key));
+             pos::PosSale s;
+             s.docNo = key;
+             s.customerCode = kCustomer;
+             s.warehouseCode = kMain;
+             s.handlerCode = kHandler;
+             s.accountCode = kAccount;
+             s.paymentDecimals = 2;
+             s.tendered = M("1000");
+             MustDo(pos::PostPosSale(Ctx(), s));
+             return key;
+         },
+         [](const QString& doc) { return LinesOf("select g_sn, pos_sl from kzm_posxssp where gl_djh=? order by id", doc); },
          {"P1|2", "P2|5"}},
         {"quotation entry", {}, [] { return ReserveScratchKey(); },
          [](const QString& key, int copy) {
