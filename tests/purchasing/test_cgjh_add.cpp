@@ -111,7 +111,7 @@ private slots:
             stage(p, kWasher, 5);
             stage(p, kWasher, 6);
         });
-        QVERIFY(PickPurchaseGoods({kMainWarehouse, kSupplier}));
+        QVERIFY(PickPurchaseGoods({kMainWarehouse, kSupplier, "CJ1"}));
         QCOMPARE(shown, QList<Money>({Money(1), Money(1), Money(5)}));
         QCOMPARE(QueryMoney("select sum(ts_sl) from kzm_tempspxf where g_sn=?", {kWasher}), Money(11));
         QCOMPARE(PendingDialogAnswers(), 0);
