@@ -188,7 +188,8 @@ private slots:
         QTest::addColumn<bool>("discountLine");
         using D = TransferDifference;
         QTest::newRow("no difference") << D::None << "62" << "62|62|0|" << "62|62|0" << "0" << "" << false;
-        QTest::newRow("dialog cancelled") << D::None << "50" << "62|50|0|" << "62|62|0" << "0" << "" << false;
+        // The difference the header shows stays owed in the ledger.
+        QTest::newRow("dialog cancelled") << D::None << "50" << "62|50|0|" << "62|50|12" << "12" << "" << false;
         QTest::newRow("discount of 12") << D::Discount << "50" << "50|50|12|" << "50|50|0" << "0" << "" << true;
         QTest::newRow("deposit of 8") << D::Discount << "70" << "62|70|0|" << "62|70|-8" << "-8" << "" << false;
         QTest::newRow("debt of 12") << D::Debt << "50" << "62|50|0|2024-04-30" << "62|50|12" << "12" << "" << false;

@@ -242,24 +242,28 @@ void HeadersAgree(QStringList* faults)
              {QString::fromLatin1(d.kind), QString::fromLatin1(d.docKind)});
     }
 
+    // A till bill's total is its lines' amounts rounded to cents.
     const struct {
-        const char *name, *table, *no, *amount, *lines, *lineNo, *lineAmount, *which;
+        const char *name, *table, *no, *amount, *lines, *lineNo, *which, *total;
     } lines[] = {
-        {"purchase receipts", "kzm_jhd", "j_sn", "coalesce(h.j_yfje, 0)+coalesce(h.j_yhje, 0)", "kzm_jhsp", "j_sn",
-         "jh_zje", "1=1"},
-        {"purchase returns", "kzm_thd", "gl_djh", "-coalesce(h.th_yfje, 0)", "kzm_thsp", "gl_djh", "th_zje", "1=1"},
+        {"purchase receipts", "kzm_jhd", "j_sn", "coalesce(h.j_yfje, 0)+coalesce(h.j_yhje, 0)", "kzm_jhsp", "j_sn", "1=1",
+         "sum(coalesce(s.jh_zje, 0))"},
+        {"purchase returns", "kzm_thd", "gl_djh", "-coalesce(h.th_yfje, 0)", "kzm_thsp", "gl_djh", "1=1",
+         "sum(coalesce(s.th_zje, 0))"},
         {"sales", "kzm_lsxsd", "gl_djh", "coalesce(h.ls_yfje, 0)+coalesce(h.ls_yhje, 0)", "kzm_lsxssp", "gl_djh",
-         "ls_zje", "coalesce(h.ls_dhbz, 0)<>1"},
+         "coalesce(h.ls_dhbz, 0)<>1",
+         "case when exists (select 1 from kzm_posxsd t where t.gl_djh=h.gl_djh) then round(sum(coalesce(s.ls_zje, 0)), 2) "
+         "else sum(coalesce(s.ls_zje, 0)) end"},
     };
     for (const auto& l : lines)
         Rule(faults,
              QStringLiteral("%1 (%2|the header's amount less Σ of its lines)")
                  .arg(QString::fromUtf8(l.name), QLatin1String(l.no)),
-             QStringLiteral("select * from (select h.%2 as no, round(%3-coalesce((select sum(coalesce(s.%6, 0)) "
+             QStringLiteral("select * from (select h.%2 as no, round(%3-coalesce((select %6 "
                             "from %4 s where s.%5=h.%2 and coalesce(s.g_sn, '')<>'00000000'), 0), 4) as off "
                             "from %1 h where %7) x where off<>0 order by no")
                  .arg(QLatin1String(l.table), QLatin1String(l.no), QLatin1String(l.amount), QLatin1String(l.lines),
-                      QLatin1String(l.lineNo), QLatin1String(l.lineAmount), QLatin1String(l.which)));
+                      QLatin1String(l.lineNo), QString::fromUtf8(l.total), QLatin1String(l.which)));
 }
 
 } // namespace

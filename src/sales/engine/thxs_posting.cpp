@@ -183,6 +183,9 @@ TransferSaleResult PostTransferSaleBody(const TransferSale& s, const PostingCont
     QString debtDate;
     switch (choice) {
     case TransferDifference::None:
+        // No choice made: the difference stays on the sale as its header
+        // shows it, owed (or paid ahead) in the ledger too.
+        balanceChange = d;
         break;
     case TransferDifference::Discount:
         if (above) {
