@@ -287,6 +287,7 @@ private slots:
         Must(PostPosSale(Till(), CashPayment(no, "0", 2, "0.5")));
         QCOMPARE(QueryScalar("select ls_yfje from kzm_lsxsd where gl_djh=?", {no}), QString("0"));
         RingUp(no, {kScrew, "1", "1"});
+        BooksPlanted(); // a line planted under the paid bill's number
         const auto before = FullDump();
         const Outcome<PosSaleResult> again = PostPosSale(Till(), CashPayment(no, "1"));
         QVERIFY(!again);
