@@ -310,9 +310,10 @@ const QList<QPair<const char*, CashKind>>& Kinds()
         {"outsourcing fee",
          {.setup =
               [] {
-                  production::StageOrderMaterials(Ctx(), kProduct, M("3"));
+                  production::StageOrderMaterials(Ctx(), QStringLiteral("K-WF"), kProduct, M("3"));
                   Must(production::PostOutsourcedOrder(Ctx(), {kProduct, kSupplier, QStringLiteral("100001"), kHandler,
-                                                               kDate, kDate, M("3"), M("2"), QString()}));
+                                                               kDate, kDate, M("3"), M("2"), QString(), QString(),
+                                                               QStringLiteral("K-WF")}));
               },
           .post =
               [](const QString& a) {
