@@ -7,9 +7,7 @@
 #include "production/engine/cpjg_rules.h"
 #include "production/engine/documentkinds.h"
 #include "purchasing/engine/documentkinds.h"
-#include "purchasing/engine/supplierbalance.h"
 #include "purchasing/wlzwghs.h"
-#include "sales/engine/customerbalance.h"
 #include "sales/engine/documentkinds.h"
 #include "sales/salesopeners.h"
 
@@ -24,8 +22,6 @@ void RegisterSubsystems()
     pos::RegisterDocumentKinds();
 
     // What core and masterdata ask of the engines above them.
-    purchasing::RegisterSupplierBalance();
-    sales::RegisterCustomerBalance();
     production::RegisterOperatorScratch();
 
     sales::RegisterSalesOpeners();

@@ -16,10 +16,8 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "previews.h"
-#include "purchasing/engine/supplierbalance.h"
 #include "purchasing/wlzwghs.h"
 #include "purchasing/wlzwghs_fukuan.h"
-#include "sales/engine/customerbalance.h"
 #include "sales/wlzwkh.h"
 #include "sales/wlzwkh_sk.h"
 #include "shell/mainform.h"
@@ -272,17 +270,17 @@ private slots:
         QCOMPARE(QueryMoney("select coalesce(sum(k_sfje), 0) from kzm_ysyfk where k_ghskh=? and k_type=?", {partner, kind}),
                  Money(300));
         QCOMPARE(LedgerBalanceBefore(partner, kind, 0, today), Money());
-        const auto balance = supplier ? SupplierBalance(partner) : CustomerBalance(partner);
+        const auto balance = PartnerBalanceOf(kind, partner);
         QVERIFY(balance);
         QCOMPARE(balance->unpaid, Money());
         QCOMPARE(messages.texts().count(QString("单据保存后不能修改，是否确认保存？\n\n管理员可以在往来账目中删除错误的单据！")), 2);
     }
 
     // The partner's account panel of the document windows: money entered in
-    // the register reaches the ledger's balance but no document, so the
-    // three figures say what each counts and the balance is the ledger's.
-    void partnerFiguresSayWhatTheyCount_data() { sides_data(); }
-    void partnerFiguresSayWhatTheyCount()
+    // the register reaches the ledger but no document; the three figures are
+    // the ledger's, so the money counts as paid and the panel adds up.
+    void partnerPanelAddsUp_data() { sides_data(); }
+    void partnerPanelAddsUp()
     {
         QFETCH(bool, supplier);
         TestDatabase db;
@@ -299,11 +297,11 @@ private slots:
         panel.showFor(supplier ? kSupplier : kCustomer);
         QStringList texts;
         for (QLabel* l : panel.findChildren<QLabel*>()) texts << l->text();
-        const QStringList captions = supplier ? QStringList{"单据应付：", "单据实付：", "往来余额："}
-                                              : QStringList{"单据应收：", "单据实收：", "往来余额："};
+        const QStringList captions = supplier ? QStringList{"应付金额：", "实付金额：", "未付金额："}
+                                              : QStringList{"应收金额：", "实收金额：", "未收金额："};
         for (const QString& c : captions) QVERIFY2(texts.contains(c), qPrintable(c + " / " + texts.join(',')));
         QCOMPARE(panel.lPayable->text(), QString("300.00 元"));
-        QCOMPARE(panel.lPaid->text(), QString("0.00 元"));
+        QCOMPARE(panel.lPaid->text(), QString("120.00 元"));
         QCOMPARE(panel.lUnpaid->text(), QString("180.00 元"));
     }
 
