@@ -220,7 +220,13 @@ private slots:
                     m->btnOK->click();
                 });
                 AnswerNextDialog<masterdata::SettlementWindow>([&](masterdata::SettlementWindow* s) {
+                    // What the partner owes, above the open documents' own
+                    // figures, which never share its caption.
+                    QCOMPARE(s->qkjeCaption->text(), QString("欠款金额："));
                     QCOMPARE(s->qkje->text(), QString("300"));
+                    QCOMPARE(s->cxGrid->column("yfje")->caption(), supplier ? QString("单据应付") : QString("单据应收"));
+                    QCOMPARE(s->cxGrid->column("sfje")->caption(), supplier ? QString("单据实付") : QString("单据实收"));
+                    QCOMPARE(s->cxGrid->column("wfje")->caption(), QString("单据欠款"));
                     s->tfkje->setValue(Money(100));
                     Shoot(s, s->objectName() + "_spread");
                     // 200 stays owed.
@@ -243,6 +249,7 @@ private slots:
                     m->btnOK->click();
                 });
                 AnswerNextDialog<masterdata::SettlementWindow>([&](masterdata::SettlementWindow* s) {
+                    QCOMPARE(s->qkjeCaption->text(), QString("单据欠款：")); // what this document owes
                     QCOMPARE(s->qkje->text(), QString("200"));
                     Confirm(s, "200");
                 });
