@@ -308,7 +308,8 @@ SqlText LedgerRowsSql(const QString& kind, const QString& from, const QString& t
     CheckKind(kind);
     SqlText s{QStringLiteral("select k_ghskh, gl_djh as djh, k_rq as rq, k_djlx, k_djtxt, k_fkfs, "
                              "coalesce(k_qcje,0)+coalesce(k_yfje,0) as yfje, coalesce(k_sfje,0) as sfje, "
-                             "coalesce(k_qcje,0) as qcje, k_note as dnote, u_sn, a_name, id from kzm_ysyfk where k_type=? and k_rq>=? and k_rq<=?"),
+                             "coalesce(k_qcje,0) as qcje, k_note as dnote, u_sn, a_name, id from kzm_ysyfk "
+                             "where k_type=? and k_rq>=? and k_rq<=?"),
               {kind, PeriodStart(from), EndOfDay(to)}};
     if (!partnerCode.isEmpty()) {
         s.sql += QStringLiteral(" and k_ghskh=?");

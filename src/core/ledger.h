@@ -119,9 +119,9 @@ SqlText LedgerFiguresByPartnerSql(const QString& kind, const QString& from, cons
 // rq, k_djlx, k_djtxt, k_fkfs (the account of a money row), yfje (what the
 // row made due: k_qcje + k_yfje), sfje (the money it took off: k_sfje), qcje
 // (the opening amount of an opening row, else 0), dnote (k_note), u_sn,
-// a_name, id. The lists of what was due and paid and of the
-// money received or paid read these, so that they add up to the figures
-// above. Throws a DbError for another kind.
+// a_name, id. The lists of what was due and paid and of the money received
+// or paid read these, so that they add up to the figures above. Throws a
+// DbError for another kind.
 SqlText LedgerRowsSql(const QString& kind, const QString& from, const QString& to, const QString& partnerCode = {});
 
 // A partner's figures as the partner cards and panels show them, as of today:
