@@ -210,9 +210,20 @@ private slots:
         f.w->comJsfs->setCurrentIndex(mode);
         f.w->tsfje->setValue(Money::fromString(paid));
         if (answer >= 0) f.messages.answer(MsgAnswer(answer));
-        if (!saved.isEmpty()) f.answerSaveDialog(true);
+        // The save's own dialog comes only when the save goes on.
+        bool saveAsked = false;
+        AnswerNextDialog<TF_Cgjh_Save>([&saveAsked, post = !saved.isEmpty()](TF_Cgjh_Save* d) {
+            saveAsked = true;
+            if (!post) {
+                d->close();
+                return;
+            }
+            d->rbChecked->setChecked(true);
+            d->btnOKClick();
+        });
         f.w->btnOKClick();
-        QCOMPARE(PendingDialogAnswers(), 0);
+        QCOMPARE(saveAsked, !saved.isEmpty());
+        DropDialogAnswers();
         // Asked first, before the save's own confirmation.
         const QString question = QStringLiteral("实付金额为0.00，按“按实付款结算”保存将把应付金额 1,000.00 元全部记为优惠金额。\n"
                                                  "是否继续保存？");

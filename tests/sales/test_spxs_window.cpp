@@ -132,7 +132,14 @@ private slots:
         const QString asked = QStringLiteral("实收金额为0.00，按“按实付款结算”保存将把应收金额 8.00 元全部记为优惠金额。\n"
                                              "是否继续保存？");
         f.messages.answer(MsgAnswer::No);
+        bool saveAsked = false;
+        AnswerNextDialog<TF_Spxs_Save>([&saveAsked](TF_Spxs_Save* d) {
+            saveAsked = true;
+            d->close();
+        });
         f.w->btnOKClick();
+        QVERIFY(!saveAsked);
+        DropDialogAnswers();
         QCOMPARE(f.messages.texts(), QStringList{asked});
         QCOMPARE(QueryScalar("select count(*) from kzm_lsxsd"), QString("0"));
         QCOMPARE(f.w->docNo(), no);
