@@ -5,7 +5,6 @@
 #include "core/lookups.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
-#include "core/enginehooks.h"
 #include "core/period.h"
 #include "core/query.h"
 
@@ -369,15 +368,6 @@ QString StockQtyText(const QString& warehouseCode, const QString& goodsCode)
 QString StockQtyTextOrAll(const QString& warehouseCode, const QString& goodsCode, const QString& mode)
 {
     return OrZero(mode == QLatin1String("all") ? GoodsTotalQty(goodsCode) : WarehouseQty(warehouseCode, goodsCode));
-}
-
-void ClearOperatorScratch()
-{
-    Transaction t;
-    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {CurrentOperatorName});
-    for (const QString& table : OperatorScratchTables())
-        ExecSql(QStringLiteral("delete from %1 where a_name=?").arg(table), {CurrentOperatorName});
-    t.commit();
 }
 
 void ResetExpiredSpecialPrices()

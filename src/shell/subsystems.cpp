@@ -4,7 +4,6 @@
 #include "finance/engine/documentkinds.h"
 #include "inventory/engine/documentkinds.h"
 #include "pos/engine/documentkinds.h"
-#include "production/engine/cpjg_rules.h"
 #include "production/engine/documentkinds.h"
 #include "purchasing/engine/documentkinds.h"
 #include "purchasing/wlzwghs.h"
@@ -20,9 +19,6 @@ void RegisterSubsystems()
     production::RegisterDocumentKinds();
     daily::RegisterDocumentKinds();
     pos::RegisterDocumentKinds();
-
-    // What core and masterdata ask of the engines above them.
-    production::RegisterOperatorScratch();
 
     sales::RegisterSalesOpeners();
     purchasing::RegisterSupplierAccountsOpener();

@@ -87,8 +87,7 @@ private slots:
         SeedDays();
         const Period march{kFrom, kTo, PeriodEndRule::WholeDay};
         const QStringList dueAndReturns = Together(kInside, InsideTimes("-0.5"));
-        const PostingContext ctx = PostingContext::OnBehalfOf(QStringLiteral("admin"));
-        BuildIncomeStatement(ctx, march);
+        BuildIncomeStatement(QStringLiteral("admin"), march);
         const QList<ListCase> cases{
             // The partners' ledgers: the customer's amounts entered as owed,
             // the supplier's receipts and returns still owing (the balance
@@ -120,8 +119,7 @@ private slots:
     {
         TestDatabase db;
         SeedDays();
-        const PostingContext ctx = PostingContext::OnBehalfOf(QStringLiteral("admin"));
-        BuildBalanceSheet(ctx, kTo);
+        BuildBalanceSheet(QStringLiteral("admin"), kTo);
         QCOMPARE(ReadStatementLines("admin").size(), 8);
         const QString off = ListsOffPeriod({{"balance sheet", StatementLinesSql("admin"), "ts_zje",
                                              // 101 stock 0, 102 assets, 103 cash, 104 banks 0, 105 both
