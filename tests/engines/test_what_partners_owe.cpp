@@ -184,9 +184,9 @@ private slots:
                                               finance::PartnerDocFilter::All),
                  {"yfje", "sfje"});
         QCOMPARE(Sum(detail, 0) - Sum(detail, 1), ledger);
-        finance::BuildBalanceSheet(PostingContext::Current(), kMarchTo);
+        finance::BuildBalanceSheet(QStringLiteral("K1"), kMarchTo);
         Money sheet;
-        for (const finance::StatementLine& l : finance::ReadStatementLines(CurrentOperatorName))
+        for (const finance::StatementLine& l : finance::ReadStatementLines(QStringLiteral("K1")))
             if (l.code == (customer ? "105" : "201")) sheet = l.total;
         QCOMPARE(sheet, Sum(Read(finance::PartnerBalancesSql(QString(), kMarchTo)[customer ? 1 : 0],
                                  {customer ? "ysje" : "yfje"}),
