@@ -475,31 +475,57 @@ QStringList CutWidgets(QWidget* window)
 // The one written form of an amount: the configured places (a product
 // shown as computed keeps the places beyond them, up to the four amounts are
 // held to), thousands separated, no currency sign.
-QRegularExpression OneAmountForm()
+const QRegularExpression& OneAmountForm()
 {
+    // Compiled once for each number of places: it is matched against every
+    // text of every window the tour looks at.
+    static QHash<int, QRegularExpression> forms;
     const int places = ConfiguredPlaces(AmountDecimals, 2);
-    return QRegularExpression(
-        QStringLiteral("^-?\\d{1,3}(,\\d{3})*\\.\\d{%1,%2}$").arg(places).arg(qMax(places, 4)));
+    auto it = forms.find(places);
+    if (it == forms.end()) {
+        it = forms.insert(places, QRegularExpression(QStringLiteral("^-?\\d{1,3}(,\\d{3})*\\.\\d{%1,%2}$")
+                                                         .arg(places)
+                                                         .arg(qMax(places, 4))));
+        it->optimize();
+    }
+    return *it;
+}
+
+struct CaptionLabel {
+    QLabel* label;
+    QString text;
+    QRect rect; // in the window
+};
+
+// The window's shown labels that caption a value ("…："), with their places.
+QList<CaptionLabel> CaptionLabels(QWidget* window)
+{
+    QList<CaptionLabel> captions;
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(window)) continue;
+        const QString text = l->text().trimmed();
+        if (!text.endsWith(u'：') && !text.endsWith(u':')) continue;
+        captions.append({l, text, QRect(l->mapTo(window, QPoint(0, 0)), l->size())});
+    }
+    return captions;
 }
 
 // The caption a value stands beside: the nearest label ending in "：" to its
 // left on the same line of the window (a grid layout's caption cell, a
 // panel's caption).
-QString CaptionOf(QWidget* w, QWidget* window)
+QString CaptionOf(QWidget* w, QWidget* window, const QList<CaptionLabel>& captions)
 {
     const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
     QString caption;
     int nearest = 200;
-    for (QLabel* l : window->findChildren<QLabel*>()) {
-        if (l == w || !l->isVisibleTo(window) || l->isAncestorOf(w)) continue;
-        const QString text = l->text().trimmed();
-        if (!text.endsWith(u'：') && !text.endsWith(u':')) continue;
-        const QRect lr(l->mapTo(window, QPoint(0, 0)), l->size());
+    for (const CaptionLabel& c : captions) {
+        if (c.label == w || c.label->isAncestorOf(w)) continue;
+        const QRect& lr = c.rect;
         const int gap = r.left() - lr.right();
         if (gap < -2 || gap >= nearest) continue;
         if (qAbs(lr.center().y() - r.center().y()) > qMax(lr.height(), r.height()) / 2) continue;
         nearest = gap;
-        caption = text;
+        caption = c.text;
     }
     return caption;
 }
@@ -519,7 +545,7 @@ QStringList StrayAmountsIn(const QString& text, const QString& caption = QString
                        "利润|货款|收入|支出|退款|付款|收款)\\s*[：:]?\\s*") + figure + QStringLiteral("(?![\\d%])"));
     static const QRegularExpression unseparated(QStringLiteral("(?<![\\d,.])\\d{4,}\\.\\d+"));
     static const QRegularExpression quantity(QStringLiteral("数量|数目|库存|件数|笔数|次数|数："));
-    const QRegularExpression good = OneAmountForm();
+    const QRegularExpression& good = OneAmountForm();
     QStringList stray;
     const auto bad = [&](const QString& what) { stray << QStringLiteral("「%1」%2").arg(text, what); };
     if (sign.match(text).hasMatch()) bad(QStringLiteral("带货币符号"));
@@ -552,18 +578,19 @@ QStringList StrayTexts(QWidget* window)
         if (w->objectName().contains(QLatin1String("note"), Qt::CaseInsensitive)) return;
         for (const QString& f : found) stray << Where(w) + f;
     };
+    const QList<CaptionLabel> captions = CaptionLabels(window);
     for (QLabel* l : window->findChildren<QLabel*>()) {
         if (!l->isVisibleTo(window) || l->text().isEmpty()) continue;
         const QString text = l->textFormat() == Qt::PlainText || !Qt::mightBeRichText(l->text())
                                  ? l->text()
                                  : QTextDocumentFragment::fromHtml(l->text()).toPlainText();
-        const QString caption = CaptionOf(l, window);
+        const QString caption = CaptionOf(l, window, captions);
         if (!note.match(caption).hasMatch()) add(l, StrayAmountsIn(text, caption));
     }
     for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
         if (!e->isVisibleTo(window) || e->hasFocus() || e->text().isEmpty()) continue;
         if (qobject_cast<QAbstractSpinBox*>(e->parentWidget()) || qobject_cast<QComboBox*>(e->parentWidget())) continue;
-        const QString caption = CaptionOf(e, window);
+        const QString caption = CaptionOf(e, window, captions);
         if (!note.match(caption).hasMatch()) add(e, StrayAmountsIn(e->text(), caption));
     }
     for (QAbstractItemView* v : window->findChildren<QAbstractItemView*>()) {
@@ -590,7 +617,7 @@ QStringList StrayTexts(QWidget* window)
 // another way.
 QStringList StrayGridAmounts(QWidget* window)
 {
-    const QRegularExpression good = OneAmountForm();
+    const QRegularExpression& good = OneAmountForm();
     const Money probe = Money::fromString(QStringLiteral("-1234567.5"));
     QStringList stray;
     for (DataGrid* g : window->findChildren<DataGrid*>()) {
@@ -729,6 +756,7 @@ private:
     int depth_;
     qsizetype seen_ = 0;
     QSet<QString> boxesLooked_;
+    QSet<QString> clickedKinds_; // the classes of dialogs whose buttons were clicked
 
     static bool Leaves(const QString& caption)
     {
@@ -787,7 +815,13 @@ private:
                              (d->objectName().isEmpty() ? QString::fromLatin1(d->metaObject()->className()) : d->objectName());
         QApplication::setActiveWindow(dialog);
         checkMessages(name);
-        sweep(dialog, name, level);
+        // A dialog of a class met before (the goods picker of many windows)
+        // is looked at with every tab of it again; its buttons were clicked
+        // the first time.
+        const QString kind = QString::fromLatin1(d->metaObject()->className()) + u'/' + d->objectName();
+        const bool again = clickedKinds_.contains(kind);
+        if (level < depth_) clickedKinds_.insert(kind);
+        sweep(dialog, name, again ? depth_ : level);
         if (dialog->isVisible()) dialog->reject();
         if (dialog->isVisible()) dialog->QDialog::done(QDialog::Rejected);
         checkMessages(name);
