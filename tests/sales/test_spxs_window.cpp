@@ -179,6 +179,7 @@ private slots:
         QCOMPARE(SaleLineCount(before), 0);
         QCOMPARE(f.w->lineCount(), 1);
         // A failing move leaves the number and the lines where they were.
+        ExpectErrorBox(QStringLiteral("disk full"));
         SetStatementHook([](const QString& sql) {
             if (sql.startsWith("update kzm_lsxssp")) throw DbError("disk full", sql);
         });

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #if defined(QT_WIDGETS_LIB)
+#include "dialogs.h"
+
 #include <QApplication>
 #elif defined(QT_GUI_LIB)
 #include <QGuiApplication>
@@ -56,6 +58,9 @@ int RunUnder(const Entry& e, int argc, char** argv)
 {
     Application app(argc, argv);
     if constexpr (!std::is_same_v<Application, QCoreApplication>) app.setAttribute(Qt::AA_Use96Dpi, true);
+#if defined(QT_WIDGETS_LIB)
+    if constexpr (std::is_same_v<Application, QApplication>) WatchDialogs();
+#endif
     std::unique_ptr<QObject> test(e.make());
     QTest::setMainSourcePath(e.file);
     return QTest::qExec(test.get(), argc, argv);
