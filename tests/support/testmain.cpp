@@ -2,6 +2,8 @@
 // first argument, under the application object that file asked for.
 #include "testmain.h"
 
+#include "core/passwords.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #if defined(QT_WIDGETS_LIB)
@@ -130,6 +132,7 @@ int main(int argc, char** argv)
         return 2;
     }
     Running() = found->name;
+    UseLeastPasswordCosts();
     // The test sees its program without the name, as if it had one of its own.
     std::vector<char*> args(argv, argv + argc);
     args.erase(args.begin() + 1);
