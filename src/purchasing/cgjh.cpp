@@ -300,6 +300,7 @@ void TF_Cgjh::btnOKClick()
         ShowInfo(WithHandlerHint(r.refusal(), StaffScope::Purchase));
         return;
     }
+    if (!confirmSettlement(ReceiptPayable(docNo()))) return;
     const auto mode = AskReceiptSaveMode(this);
     if (mode == ReceiptSaveMode::Post) saveCheckedValue();
     else if (mode == ReceiptSaveMode::Pending) saveNoCheckedValue();
@@ -359,8 +360,8 @@ void TF_Cgjh::FormClose()
 
 void TF_Cgjh::btnAddOldClick()
 {
-    if (PickPurchaseGoods({CurrentComboCode(comCk), partnerCode()}, this)) {
-        MoveStagingToReceipt(PostingContext::Current(), docNo());
+    if (PickPurchaseGoods({CurrentComboCode(comCk), partnerCode(), docNo()}, this)) {
+        MoveStagingToReceipt(docNo(), docNo());
         comUser->setFocus();
     }
     doc_->refresh();
