@@ -135,7 +135,7 @@ private slots:
                                              "是否继续保存？");
         f.messages.answer(MsgAnswer::No);
         bool saveAsked = false;
-        AnswerNextDialog<TF_Spxs_Save>([&saveAsked](TF_Spxs_Save* d) {
+        AnswerDialogIfShown<TF_Spxs_Save>([&saveAsked](TF_Spxs_Save* d) {
             saveAsked = true;
             d->close();
         });
