@@ -102,6 +102,7 @@ private slots:
     {
         TestDatabase db;
         MessageRecorder msgs;
+        ExpectRecentPurchasesRefused();
         SeedMasterData();
         QList<Money> shown;
         const auto stage = [&shown](TF_Cgjh_Add* p, const QString& goods, int qty) {
