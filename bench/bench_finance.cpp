@@ -466,7 +466,7 @@ void Reports(qint64 rows, int runs)
 
     // The partner balance tab: the balances, then the first partner's
     // documents of the month.
-    const QList<SqlText> balances = PartnerBalancesSql(QString());
+    const QList<SqlText> balances = PartnerBalancesSql(QString(), kMonthTo);
     const SqlText documents =
         PartnerDocumentsSql(QStringLiteral("客户"), QStringLiteral("100001"), month, PartnerDocFilter::All);
     // Each beside the same statements over the raw connection, the rounds alternated.

@@ -1,5 +1,6 @@
-// The supplier and customer views' document lists: one partner's documents,
-// returns and money rows among many others', each beside its raw baseline.
+// The supplier and customer views' document lists: one partner's ledger
+// (documents, returns and money rows) among many others', each beside its
+// raw baseline.
 //
 //   benchmarks bench_partnerviews [documents [runs]]
 //
@@ -77,7 +78,16 @@ void WriteBooks(int documents)
             const QString day = QDate(2020, 1, 1).addDays(i % 1500).toString(QStringLiteral("yyyy-MM-dd"));
             const int kind = i % 10;
             const Money amount = Money(10 + i % 90);
+            // Each document's row of the partner's ledger, which the views list.
+            const auto ledger = [&](const QString& side, const QString& docKind, Money due, Money paid) {
+                ExecSql(QStringLiteral("insert into kzm_ysyfk (gl_djh, k_rq, k_fkfs, k_yfje, k_sfje, k_qcje, k_yhje, "
+                                       "k_ljje, k_flag, k_type, k_djlx, k_djtxt, k_note, u_sn, a_name, k_ghskh) "
+                                       "values (?, ?, '现金', ?, ?, 0, 0, 0, 1, ?, ?, '', '', '100002', 'admin', ?)"),
+                        {docKind + no, day, due, paid, side, docKind, partner});
+            };
             if (kind < 8) {
+                ledger(QStringLiteral("ghs"), QStringLiteral("CJ"), amount, amount - Money(5));
+                ledger(QStringLiteral("kh"), QStringLiteral("XS"), amount, amount - Money(5));
                 ExecSql(QStringLiteral("insert into kzm_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, a_name, j_qk) "
                                        "values (?, ?, '100001', ?, ?, ?, '100002', 'admin', 0)"),
                         {QStringLiteral("CJ") + no, partner, day, amount, amount - Money(5)});
@@ -85,6 +95,8 @@ void WriteBooks(int documents)
                                        "a_name, ls_qk) values (?, ?, '100001', ?, ?, ?, '100002', 'admin', 0)"),
                         {QStringLiteral("XS") + no, partner, day, amount, amount - Money(5)});
             } else if (kind == 8) {
+                ledger(QStringLiteral("ghs"), QStringLiteral("CT"), -amount, -amount);
+                ledger(QStringLiteral("kh"), QStringLiteral("XT"), -amount, -amount);
                 ExecSql(QStringLiteral("insert into kzm_thd (gl_djh, ghs_sn, ck_sn, th_thrq, th_yfje, th_sfje, u_sn, a_name, "
                                        "th_qk) values (?, ?, '100001', ?, ?, ?, '100002', 'admin', 0)"),
                         {QStringLiteral("CT") + no, partner, day, -amount, -amount});
@@ -93,6 +105,8 @@ void WriteBooks(int documents)
                         {QStringLiteral("XT") + no, partner, day, -amount, -amount});
             } else {
                 const Money money = i % 20 == 9 ? -amount : amount;
+                ledger(QStringLiteral("ghs"), QStringLiteral("GF"), Money(), amount);
+                ledger(QStringLiteral("kh"), QStringLiteral("KF"), Money(), amount);
                 ExecSql(QStringLiteral("insert into kzm_ghsfk (gf_sn, gf_fkrq, gf_fkfs, gf_fkje, gf_je, u_sn, a_name, ghs_sn) "
                                        "values (?, ?, '现金', ?, ?, '100002', 'admin', ?)"),
                         {QStringLiteral("GF") + no, day, money, amount, partner});
@@ -142,7 +156,7 @@ double StepsMs(const QString& file, const QList<SqlText>& list, int runs)
 SideFigure Measure(RawBaseline& raw, const QString& file, const char* name, PartnerSide side, int runs)
 {
     SideFigure f{name};
-    const QList<SqlText> list = daily::ViewDocumentsSql(side, kShown);
+    const QList<SqlText> list{daily::ViewDocumentsSql(side, kShown)};
     // The view's statements read in turn into its query beside the same
     // statements over the raw connection, the rounds alternated.
     const StatementFigure m = MeasureStatements(raw, list, runs);

@@ -5,7 +5,6 @@
 #include "core/lookups.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
-#include "core/enginehooks.h"
 #include "core/period.h"
 #include "core/query.h"
 
@@ -254,6 +253,80 @@ bool AdjustBankAccount(const QString& accountCode, Money amount, const QString& 
     else return false;
     return ExecSql(QStringLiteral("update kzm_yhzh set yh_zje=round(coalesce(yh_zje, 0)+?, 4) where yh_sn=?"),
                    {delta, accountCode}) > 0;
+}
+
+namespace {
+
+// The three sums of a partner's ledger rows dated up to the end of a period,
+// named qcje, yfje and sfje (their parameters: the period's start three
+// times): the balance before the start, the openings and amounts due from
+// the start on, the money from the start on. An empty start is before every
+// date.
+const QString kFiguresSums = QStringLiteral(
+    "coalesce(sum(case when k_rq<? then coalesce(k_qcje,0)+coalesce(k_yfje,0)-coalesce(k_sfje,0) else 0 end),0) "
+    "as qcje, coalesce(sum(case when k_rq>=? then coalesce(k_qcje,0)+coalesce(k_yfje,0) else 0 end),0) as yfje, "
+    "coalesce(sum(case when k_rq>=? then coalesce(k_sfje,0) else 0 end),0) as sfje");
+
+// The start of a period as bound: before every date when there is none.
+QString PeriodStart(const QString& from)
+{
+    return from.isEmpty() ? QStringLiteral("0000-00-00") : from;
+}
+
+} // namespace
+
+LedgerFigures PartnerLedgerFigures(const QString& kind, const QString& partnerCode, const QString& from,
+                                   const QString& to)
+{
+    CheckKind(kind);
+    Query q(QStringLiteral("LedgerFigures"));
+    q.setSql(QStringLiteral("select ") + kFiguresSums +
+                 QStringLiteral(" from kzm_ysyfk where k_type=? and k_ghskh=? and k_rq<=?"),
+             {PeriodStart(from), PeriodStart(from), PeriodStart(from), kind, partnerCode, EndOfDay(to)});
+    q.open();
+    LedgerFigures f;
+    if (q.isEmpty()) return f;
+    f.opening = Money::fromVariant(q.value(0, 0));
+    f.due = Money::fromVariant(q.value(0, 1));
+    f.paid = Money::fromVariant(q.value(0, 2));
+    f.closing = f.opening + f.due - f.paid;
+    return f;
+}
+
+SqlText LedgerFiguresByPartnerSql(const QString& kind, const QString& from, const QString& to)
+{
+    CheckKind(kind);
+    return {QStringLiteral("select k_ghskh, ") + kFiguresSums +
+                QStringLiteral(", coalesce(sum(coalesce(k_qcje,0)+coalesce(k_yfje,0)-coalesce(k_sfje,0)),0) as ljje "
+                               "from kzm_ysyfk where k_type=? and k_rq<=? group by k_ghskh"),
+            {PeriodStart(from), PeriodStart(from), PeriodStart(from), kind, EndOfDay(to)}};
+}
+
+SqlText LedgerRowsSql(const QString& kind, const QString& from, const QString& to, const QString& partnerCode)
+{
+    CheckKind(kind);
+    SqlText s{QStringLiteral("select k_ghskh, gl_djh as djh, k_rq as rq, k_djlx, k_djtxt, k_fkfs, "
+                             "coalesce(k_qcje,0)+coalesce(k_yfje,0) as yfje, coalesce(k_sfje,0) as sfje, "
+                             "coalesce(k_qcje,0) as qcje, k_note as dnote, u_sn, a_name, id from kzm_ysyfk "
+                             "where k_type=? and k_rq>=? and k_rq<=?"),
+              {kind, PeriodStart(from), EndOfDay(to)}};
+    if (!partnerCode.isEmpty()) {
+        s.sql += QStringLiteral(" and k_ghskh=?");
+        s.params << partnerCode;
+    }
+    return s;
+}
+
+std::optional<PartnerBalance> PartnerBalanceOf(const QString& kind, const QString& partnerCode)
+{
+    const bool customer = kind == QLatin1String("kh");
+    if (!customer && kind != QLatin1String("ghs")) return std::nullopt;
+    const QString partners = customer ? QStringLiteral("kzm_khxx") : QStringLiteral("kzm_ghsxx");
+    const QString code = customer ? QStringLiteral("kh_sn") : QStringLiteral("ghs_sn");
+    if (!RowExists(QStringLiteral("select 1 from %1 where %2=? limit 1").arg(partners, code), {partnerCode}))
+        return std::nullopt;
+    const LedgerFigures f = PartnerLedgerFigures(kind, partnerCode, QString(), Today());
+    return PartnerBalance{f.due, f.paid, f.closing};
 }
 
 void CountStaffPurchase(const QString& staffCode)

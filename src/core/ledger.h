@@ -91,19 +91,53 @@ Money RecomputeLedgerFrom(const QString& partnerCode, const QString& kind, const
 // gives false. Writes no journal row.
 bool AdjustBankAccount(const QString& accountCode, Money amount, const QString& kind);
 
-// A partner's totals as the partner cards show them: payable and paid over
-// its documents (and payments or receipts other than the opening row), rounded
-// to cents; unpaid the balance column as the ledger keeps it. The captions say
-// who owes whom ("未付金额" what the firm still owes the supplier, "未收金额"
-// what the customer still owes the firm), so the figure is above zero in the
-// usual case and below zero only when it runs against its caption (a supplier
-// paid in advance, a customer's credit).
-// Each side's engine gives them (core/enginehooks: PartnerBalanceOf).
+// What the ledger of a side ("kh", "ghs") says of its partners over a
+// period, as sums of its rows (exact): the balance before the period
+// (`opening`), what the period's rows add (openings and amounts due, k_qcje +
+// k_yfje), what they take off (money received or paid, k_sfje), and the
+// balance at the period's end, which is opening + due − paid. Rows dated on
+// the end day count whatever their time; an empty `from` starts with the
+// partner's first row (opening 0). Every figure that says what a partner owes
+// or is owed is read here, so that wherever it is shown it is one figure.
+struct LedgerFigures {
+    Money opening;
+    Money due;
+    Money paid;
+    Money closing;
+};
+// One partner's figures. Throws a DbError for another kind.
+LedgerFigures PartnerLedgerFigures(const QString& kind, const QString& partnerCode, const QString& from,
+                                   const QString& to);
+// The figures of every partner of the side with rows up to `to`, one row a
+// partner, to join to a list of partners: k_ghskh, qcje (opening), yfje (due),
+// sfje (paid), ljje (closing). Throws a DbError for another kind.
+SqlText LedgerFiguresByPartnerSql(const QString& kind, const QString& from, const QString& to);
+
+// The side's ledger rows dated in the period (an empty `from`: from the
+// first), of one partner or, with an empty code, of every partner, as a
+// statement to select from (give it an alias): k_ghskh, djh (the number),
+// rq, k_djlx, k_djtxt, k_fkfs (the account of a money row), yfje (what the
+// row made due: k_qcje + k_yfje), sfje (the money it took off: k_sfje), qcje
+// (the opening amount of an opening row, else 0), dnote (k_note), u_sn,
+// a_name, id. The lists of what was due and paid and of the money received
+// or paid read these, so that they add up to the figures above. Throws a
+// DbError for another kind.
+SqlText LedgerRowsSql(const QString& kind, const QString& from, const QString& to, const QString& partnerCode = {});
+
+// A partner's figures as the partner cards and panels show them, as of today:
+// payable what the ledger's rows added (openings and amounts due), paid what
+// they took off, unpaid the balance (payable − paid). The captions say who
+// owes whom ("未付金额" what the firm still owes the supplier, "未收金额" what
+// the customer still owes the firm), so the balance is above zero in the
+// usual case and below zero only when it runs against its caption (a
+// supplier paid in advance, a customer's credit).
 struct PartnerBalance {
     Money payable;
     Money paid;
     Money unpaid;
 };
+// None when no partner of the side has the code (or the kind is neither).
+std::optional<PartnerBalance> PartnerBalanceOf(const QString& kind, const QString& partnerCode);
 
 // The handler's counters of purchase and sales documents (u_cgpl, u_xspl) + 1.
 void CountStaffPurchase(const QString& staffCode);

@@ -55,8 +55,8 @@ TF_Khjhgl_Xs::TF_Khjhgl_Xs(QWidget* parent)
     tnote = MakeEdit(box, QStringLiteral("tnote"), 100);
     RefusePunctuation(tnote);
     AddField(g, 3, 1, QStringLiteral("销售单价："), tdj);
-    AddField(g, 4, 0, QStringLiteral("应付金额："), tyfje);
-    AddField(g, 4, 1, QStringLiteral("实付金额："), FieldWithButton(tsfje, comJsfs));
+    AddField(g, 4, 0, QStringLiteral("应收金额："), tyfje);
+    AddField(g, 4, 1, QStringLiteral("实收金额："), FieldWithButton(tsfje, comJsfs));
     g->addWidget(RzPanel_Yhzh, 5, 2, 1, 2);
     AddField(g, 6, 0, QStringLiteral("还货日期："), tdate);
     AddField(g, 6, 1, QStringLiteral("经  办  人："), comUser);
@@ -120,8 +120,8 @@ void TF_Khjhgl_Xs::priceChanged()
 
 void TF_Khjhgl_Xs::btnOKClick()
 {
-    if (!ConfirmWholeWriteOff(tyfje->value(), tsfje->value(), comJsfs->currentIndex() == 0, QStringLiteral("应付金额："),
-                              QStringLiteral("实付金额："))) {
+    if (!ConfirmWholeWriteOff(tyfje->value(), tsfje->value(), comJsfs->currentIndex() == 0, QStringLiteral("应收金额："),
+                              QStringLiteral("实收金额："))) {
         tsfje->setFocus();
         return;
     }

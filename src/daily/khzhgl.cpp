@@ -42,7 +42,7 @@ TF_Khzhgl::TF_Khzhgl(QWidget* parent)
                    .restName = QStringLiteral("xcje"),
                    .restCaption = QStringLiteral("相差金额："),
                    .tab1Caption = QStringLiteral("客户销售情况"),
-                   .documentsGroup = QStringLiteral("销售/退货/付款记录"),
+                   .documentsGroup = QStringLiteral("销售/退货/收款记录"),
                    .panelName = QStringLiteral("RzPanelKh"),
                    .panelGrid = QStringLiteral("cxGridKhView"),
                    .panelOk = QStringLiteral("btnKhOK"),

@@ -76,7 +76,7 @@ BalanceTexts ViewBalanceTexts(PartnerSide side, const ViewTotals& t)
     const Money d = Shown(b.payable, t.payable) - Shown(b.paid, t.paid);
     const bool owed = d >= Money();
     b.rest = (owed ? d : -d).toString();
-    if (IsCustomer(side)) b.caption = owed ? QStringLiteral("未付金额：") : QStringLiteral("客户预存：");
+    if (IsCustomer(side)) b.caption = owed ? QStringLiteral("未收金额：") : QStringLiteral("客户预存：");
     else b.caption = owed ? QStringLiteral("未付金额") : QStringLiteral("我方预支");
     return b;
 }
@@ -273,8 +273,15 @@ QWidget* PartnerView::buildDocumentsTab()
     cxGrid11View = new DataGrid(tab, QStringLiteral("cxGrid11View"));
     cxGrid11View->addColumn(QStringLiteral("djh"), QStringLiteral("单据号"), 130).count(QStringLiteral("记录数："));
     cxGrid11View->addColumn(QStringLiteral("ck_name"), QStringLiteral("仓库名称"), 90);
-    cxGrid11View->addColumn(QStringLiteral("yfje"), QStringLiteral("应付金额"), 100).yuan().sum().redFooter();
-    cxGrid11View->addColumn(QStringLiteral("sfje"), QStringLiteral("实付金额"), 100).yuan().sum().redFooter();
+    const bool customers = IsCustomer(side());
+    cxGrid11View->addColumn(QStringLiteral("yfje"), customers ? QStringLiteral("应收金额") : QStringLiteral("应付金额"), 100)
+        .yuan()
+        .sum()
+        .redFooter();
+    cxGrid11View->addColumn(QStringLiteral("sfje"), customers ? QStringLiteral("实收金额") : QStringLiteral("实付金额"), 100)
+        .yuan()
+        .sum()
+        .redFooter();
     cxGrid11View->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);
     const QString kind = ViewSideOf(side()).kindColumn;
     const QString code = PartnerOf(side()).sn;
@@ -496,7 +503,8 @@ void PartnerView::pickPartner()
 
 void PartnerView::searchDocuments()
 {
-    documents_->setSqlInTurn(ViewDocumentsSql(side(), shownCode_));
+    const SqlText rows = ViewDocumentsSql(side(), shownCode_);
+    documents_->setSql(rows.sql, rows.params);
     documents_->open();
     lines_->close();
     if (documents_->isEmpty()) return;

@@ -345,7 +345,7 @@ void TF_Cwbb::btnSearch1Click()
         const bool was = preparing_;
         preparing_ = true;
         Query* q = cxGrid11->query();
-        q->setSqlInTurn(PartnerBalancesSql(SanitizeText(tkey->text().trimmed())));
+        q->setSqlInTurn(PartnerBalancesSql(SanitizeText(tkey->text().trimmed()), CwbbDay(tdate12)));
         q->open();
         preparing_ = was;
     }
@@ -360,6 +360,11 @@ void TF_Cwbb::btnCxClick()
         return;
     }
     ysyfmx->setText(b->str(QStringLiteral("dwname")));
+    // A customer's rows are what it was to pay and paid us, a supplier's
+    // what we were to pay and paid.
+    const bool customer = b->str(QStringLiteral("dwlx")) == QStringLiteral("客户");
+    cxGrid12->column(QStringLiteral("yfje"))->caption(customer ? QStringLiteral("应收金额") : QStringLiteral("应付金额"));
+    cxGrid12->column(QStringLiteral("sfje"))->caption(customer ? QStringLiteral("实收金额") : QStringLiteral("实付金额"));
     const SqlText s = PartnerDocumentsSql(b->str(QStringLiteral("dwlx")), b->str(QStringLiteral("dwsn")),
                                           CwbbPeriod(tdate11, tdate12),
                                           static_cast<PartnerDocFilter>(std::max(0, comGl->currentIndex())));
@@ -464,13 +469,16 @@ ListReport TF_Cwbb::documentsReport() const
                   .columns = {{QStringLiteral("rq"), QStringLiteral("日期")},
                               {QStringLiteral("djh"), QStringLiteral("单号")},
                               {QStringLiteral("zflx"), QStringLiteral("内容摘要")},
-                              {QStringLiteral("yfje"), QStringLiteral("应付金额"), QStringLiteral("money")},
-                              {QStringLiteral("sfje"), QStringLiteral("实付金额"), QStringLiteral("money")},
+                              {QStringLiteral("yfje"), cxGrid12->column(QStringLiteral("yfje"))->caption(), QStringLiteral("money")},
+                              {QStringLiteral("sfje"), cxGrid12->column(QStringLiteral("sfje"))->caption(), QStringLiteral("money")},
                               {QStringLiteral("u_name"), QStringLiteral("经办人")},
                               {QStringLiteral("a_name"), QStringLiteral("操作员")},
                               {QStringLiteral("dnote"), QStringLiteral("备注")}},
                   .heading = QStringLiteral("统计时间：{{date1}} 至 {{date2}}　往来单位：{{dwName}}"),
-                  .footer = QStringLiteral("应付合计：{{@sum yfje|money}}　实付合计：{{@sum sfje|money}}"),
+                  .footer = cxGrid12->column(QStringLiteral("yfje"))->caption().left(2) +
+                            QStringLiteral("合计：{{@sum yfje|money}}　") +
+                            cxGrid12->column(QStringLiteral("sfje"))->caption().left(2) +
+                            QStringLiteral("合计：{{@sum sfje|money}}"),
                   .printDate = QStringLiteral("打印时间：{{@time}}")};
     lr.setPeriod(CwbbDay(tdate11), CwbbDay(tdate12));
     lr.setVariable(QStringLiteral("dwName"), ysyfmx->text());

@@ -27,13 +27,15 @@ QPointer<TF_Yfkfk_Sele> F_Yfkfk_Sele;
 
 namespace {
 
-// The caption of the amount box, as each dialog has it.
+// The caption of the amount box: what the entry adds or takes off, never the
+// caption of the balance above it.
 QString AmountCaption(Register r)
 {
     switch (r) {
     case Register::Receivable:
-    case Register::Receipt:
         return QStringLiteral("应收金额：");
+    case Register::Receipt:
+        return QStringLiteral("收款金额：");
     case Register::Payable:
         return QStringLiteral("应付金额：");
     case Register::Payment:
@@ -69,7 +71,8 @@ RegisterEntryDialog::RegisterEntryDialog(Register r, const QString& instanceName
     partnerName = MakeLabel(groupPartner, QString(), customers ? QStringLiteral("kh_name") : QStringLiteral("ghs_name"));
     SetRole(partnerName, QStringLiteral("strong"));
     g->addWidget(partnerName, 0, 0, 1, 4);
-    partnerBalance = AddInfo(g, 1, 0, customers ? QStringLiteral("应收金额：") : QStringLiteral("应付金额："),
+    // What the partner owes or is owed now, as its ledger says.
+    partnerBalance = AddInfo(g, 1, 0, customers ? QStringLiteral("应收余额：") : QStringLiteral("应付余额："),
                              customers ? QStringLiteral("kh_ye") : QStringLiteral("yfye"));
     SetRole(partnerBalance, QStringLiteral("money"));
     gldjh = AddInfo(g, 1, 1, QStringLiteral("单据编号："), QStringLiteral("gldjh"));

@@ -4,9 +4,9 @@
 //
 //     ShowPartnerInfo(PartnerSide::Supplier, supplierCode, this);
 //
-// The amounts come from the side's engine (PartnerBalanceOf in
-// core/enginehooks); a code that matches no partner, or a program without
-// that engine, leaves the amounts shown as they were. The box writes nothing.
+// The amounts are what the partner's ledger says as of today (PartnerBalanceOf
+// in core/ledger); a code that matches no partner leaves the amounts shown as
+// they were. The box writes nothing.
 #include "masterdata/engine/partner_rules.h"
 #include "platform/forms.h"
 

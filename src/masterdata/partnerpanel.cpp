@@ -1,7 +1,6 @@
 #include "masterdata/partnerpanel.h"
 
 #include "core/datamodule.h"
-#include "core/enginehooks.h"
 #include "core/ledger.h"
 #include "core/lookups.h"
 #include "core/query.h"
@@ -271,8 +270,8 @@ void PartnerPanel::copyPartner()
 PartnerFigureCaptions PartnerFigureCaptionsOf(PartnerSide side)
 {
     if (IsCustomer(side))
-        return {QStringLiteral("单据应收："), QStringLiteral("单据实收："), QStringLiteral("往来余额：")};
-    return {QStringLiteral("单据应付："), QStringLiteral("单据实付："), QStringLiteral("往来余额：")};
+        return {QStringLiteral("应收金额："), QStringLiteral("实收金额："), QStringLiteral("未收金额：")};
+    return {QStringLiteral("应付金额："), QStringLiteral("实付金额："), QStringLiteral("未付金额：")};
 }
 
 PartnerAccountPanel::PartnerAccountPanel(PartnerSide side, const PartnerAccountNames& names, QMenu* menu,

@@ -122,12 +122,9 @@ QStringList PartnerKeywordFields(PartnerSide side);
 // for customers the region); with the code first when `withCode`.
 void PartnerListColumns(DataGrid* g, PartnerSide side, bool withCode);
 
-// The captions of a partner's three account figures, each saying what it
-// counts: what its documents (and the receipts or payments made against
-// them) say was due and paid, and the balance its ledger keeps, which also
-// counts the register entries (收款登记 / 付款登记, 应收 / 应付登记) that reach
-// no document; so the third is not the first less the second once such
-// entries exist.
+// The captions of a partner's three account figures, all three read from its
+// ledger as of today (PartnerBalanceOf): what its rows made due, what was
+// received or paid, and what is still owed, the first less the second.
 struct PartnerFigureCaptions {
     QString payable, paid, balance;
 };

@@ -149,6 +149,7 @@ SettlementWindow::SettlementWindow(const SettlementWindowSpec& spec, const QStri
 
     auto* f = new QGridLayout;
     qkje = AddInfo(f, 0, 0, QStringLiteral("欠款金额："), QStringLiteral("qkje"));
+    qkjeCaption = qobject_cast<QLabel*>(f->itemAtPosition(0, 0)->widget());
     qkje->setStyleSheet(QStringLiteral("color: #d00000;"));
     ldjh = AddInfo(f, 0, 1, QStringLiteral("单        号："), QStringLiteral("ldjh"));
     SetRole(ldjh, QStringLiteral("docno"));
@@ -185,13 +186,16 @@ SettlementWindow::SettlementWindow(const SettlementWindowSpec& spec, const QStri
     gridGroup->setObjectName(QStringLiteral("RzGroupBox2"));
     cxGrid = new DataGrid(gridGroup, QStringLiteral("cxGridView"));
     cxGrid->addColumn(QStringLiteral("djh"), QStringLiteral("单据编号"), 130).count(QStringLiteral("单据数量:"));
-    static const char* const kAmounts[][2] = {
-        {"yfje", "应付金额"}, {"sfje", "实付金额"}, {"yhje", "优惠金额"}, {"wfje", "欠款金额"}};
-    for (const auto& a : kAmounts)
-        cxGrid->addColumn(QString::fromLatin1(a[0]), QString::fromUtf8(a[1]), 100)
-            .yuan()
-            .sum()
-            .redFooter();
+    // The open documents' own figures, captioned as theirs: what the partner
+    // owes as a whole is the balance above, which its ledger keeps (register
+    // entries that reach no document among it).
+    const bool customers = spec.side->ledgerKind == QLatin1String("kh");
+    const QList<QPair<QString, QString>> amounts{
+        {QStringLiteral("yfje"), customers ? QStringLiteral("单据应收") : QStringLiteral("单据应付")},
+        {QStringLiteral("sfje"), customers ? QStringLiteral("单据实收") : QStringLiteral("单据实付")},
+        {QStringLiteral("yhje"), QStringLiteral("优惠金额")},
+        {QStringLiteral("wfje"), QStringLiteral("单据欠款")}};
+    for (const auto& [field, caption] : amounts) cxGrid->addColumn(field, caption, 100).yuan().sum().redFooter();
     Q_Qk = F_DataModule->ownQuery(this, spec.side->ledgerKind == QLatin1String("kh") ? QStringLiteral("Q_KhQk")
                                                                                    : QStringLiteral("Q_GhsQk"));
     cxGrid->setQuery(Q_Qk);
@@ -234,6 +238,7 @@ void SettlementWindow::FormActivate()
     outstanding_ = SettlementOutstanding(*spec_.side, partnerCode_, documentNo_);
     LYhzh->setVisible(CashBankShown());
     comYhzh->setVisible(CashBankShown());
+    qkjeCaption->setText(documentNo_.isEmpty() ? QStringLiteral("欠款金额：") : QStringLiteral("单据欠款："));
     qkje->setText(outstanding_.toString());
     ApplyAmountDecimals(tfkje);
     tfkje->setValue(outstanding_);

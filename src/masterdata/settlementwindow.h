@@ -113,7 +113,8 @@ class SettlementWindow : public TForm {
     Q_OBJECT
 public:
     QLabel* partnerName; // khname / ghsname
-    QLabel* qkje;        // "欠款金额："
+    QLabel* qkje;        // what is owed: the partner's balance, or one document's
+    QLabel* qkjeCaption; // "欠款金额：" (the partner's ledger) / "单据欠款：" (one document)
     CurrencyEdit* tfkje;
     QComboBox* comFkfs;
     QLabel* LYhzh;

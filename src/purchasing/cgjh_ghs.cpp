@@ -4,7 +4,6 @@
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/ledger.h"
-#include "purchasing/engine/supplierbalance.h"
 #include "core/query.h"
 #include "platform/decimals.h"
 #include "platform/grid.h"
@@ -84,7 +83,7 @@ void TF_Cgjh_Ghs::FormActivate()
     lAddress->setText(found ? s.str(QStringLiteral("ghs_address")) : QString());
     lNote->setText(found ? s.str(QStringLiteral("ghs_note")) : QString());
     // A code that matches no supplier leaves the amounts shown as they were.
-    if (const auto b = SupplierBalance(supplierCode_)) {
+    if (const auto b = PartnerBalanceOf(QStringLiteral("ghs"), supplierCode_)) {
         lYf->setText(FormatAmountYuan(b->payable));
         lSf->setText(FormatAmountYuan(b->paid));
         lWf->setText(FormatAmountYuan(b->unpaid));

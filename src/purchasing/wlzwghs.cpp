@@ -133,8 +133,10 @@ void TF_WlzwGhs::buildGrids(QWidget* tab)
     g->addColumn(QStringLiteral("rq"), QStringLiteral("日期"), 90);
     g->addColumn(QStringLiteral("djh"), QStringLiteral("单据号"), 130);
     g->addColumn(QStringLiteral("zflx"), QStringLiteral("支付类型"), 90);
+    // Each document's own figures: what the firm owes a supplier as a whole
+    // is its ledger's balance (供货商账务), which register entries move too.
     static const char* const kSupplierAmounts[][2] = {
-        {"yfje", "应付金额"}, {"sfje", "实付金额"}, {"wfje", "欠款金额"}, {"yhje", "优惠金额"}};
+        {"yfje", "单据应付"}, {"sfje", "单据实付"}, {"wfje", "单据欠款"}, {"yhje", "优惠金额"}};
     for (const auto& a : kSupplierAmounts)
         g->addColumn(QString::fromLatin1(a[0]), QString::fromUtf8(a[1]), 100)
             .yuan()
@@ -286,14 +288,14 @@ void TF_WlzwGhs::btn_PrinClick()
                               {QStringLiteral("ghs_name"), QStringLiteral("供货商名称")},
                               {QStringLiteral("djh"), QStringLiteral("单据号")},
                               {QStringLiteral("zflx"), QStringLiteral("类型")},
-                              {QStringLiteral("yfje"), QStringLiteral("应付金额"), QStringLiteral("money")},
-                              {QStringLiteral("sfje"), QStringLiteral("实付金额"), QStringLiteral("money")},
+                              {QStringLiteral("yfje"), QStringLiteral("单据应付"), QStringLiteral("money")},
+                              {QStringLiteral("sfje"), QStringLiteral("单据实付"), QStringLiteral("money")},
                               {QStringLiteral("u_name"), QStringLiteral("经办人")},
                               {QStringLiteral("a_name"), QStringLiteral("操作员")},
                               {QStringLiteral("dnote"), QStringLiteral("备注")}},
                   .heading = QStringLiteral("统计日期：{{date1}} 至 {{date2}}"),
-                  .footer = QStringLiteral("应付合计金额：{{@sum yfje|money}}　实付合计金额：{{@sum sfje|money}}"
-                                           "　欠款合计金额：{{@sum wfje|money}}"),
+                  .footer = QStringLiteral("单据应付合计：{{@sum yfje|money}}　单据实付合计：{{@sum sfje|money}}"
+                                           "　单据欠款合计：{{@sum wfje|money}}"),
                   .printDate = QStringLiteral("打印时间：{{@time}}")};
     lr.setVariable(QStringLiteral("bTitle"), lr.title);
     lr.setPeriod(frame_.fromText(), frame_.toText());

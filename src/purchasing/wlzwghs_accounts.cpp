@@ -50,8 +50,12 @@ public:
                       {{QStringLiteral("xsje"), QStringLiteral("商品销售额")},
                        {QStringLiteral("xsthje"), QStringLiteral("商品退货额")},
                        {QStringLiteral("xshjje"), QStringLiteral("合计金额")}});
+        // The purchases of the period as their documents say, then what the
+        // firm owes as the supplier's ledger says: owed before the period,
+        // made due and paid in it, owed at its end.
         AddAmountBand(grid, QStringLiteral("供货商账务情况"),
                       {{QStringLiteral("jhje"), QStringLiteral("商品进货额")},
+                       {QStringLiteral("qcje"), QStringLiteral("期初应付")},
                        {QStringLiteral("ysje"), QStringLiteral("我方应付金额")},
                        {QStringLiteral("sfje"), QStringLiteral("我方实付金额")},
                        {QStringLiteral("qkje"), QStringLiteral("未付金额")}});

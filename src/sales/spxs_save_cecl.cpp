@@ -17,6 +17,7 @@ namespace {
 const QString kPrepayment = QStringLiteral("从客户预付款中扣除");
 const QString kDiscount = QStringLiteral("该单据对我方优惠");
 const QString kDebt = QStringLiteral("该单据我方欠款");
+const QString kLead = QStringLiteral("采购进货的实付金额小于应付金额，");
 } // namespace
 
 QString DifferenceChoiceCode(DifferenceChoice c)
@@ -36,7 +37,7 @@ TF_Spxs_Save_Cecl::TF_Spxs_Save_Cecl(QWidget* parent)
     : TForm(QStringLiteral("F_Spxs_Save_Cecl"), QStringLiteral("差额处理"), parent)
 {
     auto* group = new QGroupBox(QStringLiteral("差额处理选项"), this);
-    lText1 = MakeLabel(group, QStringLiteral("采购进货的实付金额小于应付金额，"), QStringLiteral("lText1"));
+    lText1 = MakeLabel(group, kLead, QStringLiteral("lText1"));
     lText2 = MakeLabel(group, QStringLiteral("请在下面选项中对差额的处理做出选择："), QStringLiteral("lText2"));
     rYfk = new QRadioButton(kPrepayment, group);
     rYfk->setObjectName(QStringLiteral("rYfk"));
@@ -76,6 +77,7 @@ TF_Spxs_Save_Cecl::TF_Spxs_Save_Cecl(QWidget* parent)
 void TF_Spxs_Save_Cecl::FormActivate()
 {
     result_.reset();
+    lText1->setText(request_.lead.isEmpty() ? kLead : request_.lead);
     rYfk->setText(request_.prepaymentCaption.isEmpty() ? kPrepayment : request_.prepaymentCaption);
     rYh->setText(request_.discountCaption.isEmpty() ? kDiscount : request_.discountCaption);
     rQk->setText(request_.debtCaption.isEmpty() ? kDebt : request_.debtCaption);

@@ -33,6 +33,8 @@ struct DifferenceRequest {
     QString prepaymentCaption;
     QString discountCaption;
     QString debtCaption;
+    // The line above the choices; empty keeps "采购进货的实付金额小于应付金额，".
+    QString lead;
     bool showReminder = true;
 };
 

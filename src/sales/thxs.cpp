@@ -65,6 +65,7 @@ std::optional<TransferDifferenceAnswer> AskTransferDifference(Money d)
     request.discountCaption = texts.first;
     request.debtCaption = texts.second;
     request.showReminder = texts.dueDate;
+    request.lead = texts.lead;
     const auto result = AskDifferenceChoice(request);
     if (!result) return std::nullopt;
     TransferDifferenceAnswer answer;
@@ -87,9 +88,11 @@ TransferDifferenceTexts DifferenceTextsFor(Money d)
 {
     if (d > Money())
         return {QStringLiteral("该单据对客户优惠") + FormatAmountYuan(d),
-                QStringLiteral("该单据客户欠款") + FormatAmountYuan(d), true};
+                QStringLiteral("该单据客户欠款") + FormatAmountYuan(d), true,
+                QStringLiteral("调货销售的实收金额小于应收金额，")};
     const QString minus = FormatAmountYuan(Money() - d);
-    return {QStringLiteral("该单据客户预存") + minus, QStringLiteral("该单据我方得利") + minus, false};
+    return {QStringLiteral("该单据客户预存") + minus, QStringLiteral("该单据我方得利") + minus, false,
+            QStringLiteral("调货销售的实收金额大于应收金额，")};
 }
 
 TF_Thxs::TF_Thxs(QWidget* parent)

@@ -41,12 +41,13 @@ namespace sales {
 enum class TransferPrintout;
 
 // The texts of the difference dialog for D = receivable − received: the
-// discount (or deposit) option, the debt (or gain) option, and whether the due
-// date is shown.
+// discount (or deposit) option, the debt (or gain) option, whether the due
+// date is shown, and the line above the options.
 struct TransferDifferenceTexts {
     QString first;
     QString second;
     bool dueDate = true;
+    QString lead;
 };
 TransferDifferenceTexts DifferenceTextsFor(Money d);
 

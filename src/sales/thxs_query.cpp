@@ -369,8 +369,8 @@ void TF_Thxs::buildQueryColumns()
     cxGridDhxsd->addColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 150).count(QStringLiteral("单据合计："));
     cxGridDhxsd->addColumn(QStringLiteral("ls_xsrq"), QStringLiteral("开单日期"), 90);
     cxGridDhxsd->addColumn(QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130);
-    cxGridDhxsd->addColumn(QStringLiteral("yfje"), QStringLiteral("应付金额"), 90).yuan().sum();
-    cxGridDhxsd->addColumn(QStringLiteral("ls_sfje"), QStringLiteral("实付金额"), 90).yuan().sum();
+    cxGridDhxsd->addColumn(QStringLiteral("yfje"), QStringLiteral("应收金额"), 90).yuan().sum();
+    cxGridDhxsd->addColumn(QStringLiteral("ls_sfje"), QStringLiteral("实收金额"), 90).yuan().sum();
     cxGridDhxsd->addColumn(QStringLiteral("wfje"), QStringLiteral("欠款金额"), 90).yuan().sum();
     cxGridDhxsd->addColumn(QStringLiteral("ls_yhje"), QStringLiteral("优惠金额"), 80).yuan().sum();
     cxGridDhxsd->addColumn(QStringLiteral("u_name"), QStringLiteral("经办人"), 70);

@@ -135,9 +135,11 @@ void TF_WlzwKh::buildGrids(QWidget* tab)
     g->addColumn(QStringLiteral("kh_name"), QStringLiteral("客户名称"), 160).count(QStringLiteral("单据合计："));
     g->addColumn(QStringLiteral("rq"), QStringLiteral("日期"), 90).count();
     g->addColumn(QStringLiteral("djh"), QStringLiteral("单据号"), 130);
-    g->addColumn(QStringLiteral("fktype"), QStringLiteral("付款类型"), 100);
+    g->addColumn(QStringLiteral("fktype"), QStringLiteral("收款类型"), 100);
+    // Each document's own figures: what a customer owes as a whole is its
+    // ledger's balance (客户账务信息), which register entries move too.
     static const char* const kAmounts[][2] = {
-        {"yfje", "应收金额"}, {"sfje", "实收金额"}, {"yhje", "优惠金额"}, {"wfje", "欠款金额"}};
+        {"yfje", "单据应收"}, {"sfje", "单据实收"}, {"yhje", "优惠金额"}, {"wfje", "单据欠款"}};
     for (const auto& a : kAmounts)
         g->addColumn(QString::fromLatin1(a[0]), QString::fromUtf8(a[1]), 100)
             .yuan()
@@ -295,8 +297,8 @@ void TF_WlzwKh::btn_PrinClick()
     const QString who = tKhName1->text().trimmed();
     ListReport lr{.title = (who.isEmpty() ? QStringLiteral("所有客户") : who) + QStringLiteral("往来账务"),
                   .columns = GridReportColumns(cxGrid11View),
-                  .footer = QStringLiteral("单据合计：{{@count}}　应收金额：{{@sum yfje|money}}　实收金额：{{@sum sfje|money}}"
-                                           "　优惠金额：{{@sum yhje|money}}　欠款金额：{{@sum wfje|money}}")};
+                  .footer = QStringLiteral("单据合计：{{@count}}　单据应收：{{@sum yfje|money}}　单据实收：{{@sum sfje|money}}"
+                                           "　优惠金额：{{@sum yhje|money}}　单据欠款：{{@sum wfje|money}}")};
     lr.setVariable(QStringLiteral("bTitle"), lr.title);
     lr.setPeriod(frame_.fromText(),
                  frame_.toText());

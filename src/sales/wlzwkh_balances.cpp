@@ -64,8 +64,11 @@ public:
                       {{QStringLiteral("xsje"), QStringLiteral("商品消费额")},
                        {QStringLiteral("thje"), QStringLiteral("商品退货额")},
                        {QStringLiteral("hjje"), QStringLiteral("合计金额")}});
+        // What the customer owes as its ledger says: owed before the period,
+        // made due and received in it, owed at its end.
         AddAmountBand(grid, QStringLiteral("账务信息"),
-                      {{QStringLiteral("ysje"), QStringLiteral("我方应收金额")},
+                      {{QStringLiteral("qcje"), QStringLiteral("期初应收")},
+                       {QStringLiteral("ysje"), QStringLiteral("我方应收金额")},
                        {QStringLiteral("ssje"), QStringLiteral("我方实收金额")},
                        {QStringLiteral("qkje"), QStringLiteral("未收金额")}});
         owingOnlyBox(QStringLiteral("chkQk"), QStringLiteral("只显示欠款客户账户"));

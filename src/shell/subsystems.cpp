@@ -4,12 +4,9 @@
 #include "finance/engine/documentkinds.h"
 #include "inventory/engine/documentkinds.h"
 #include "pos/engine/documentkinds.h"
-#include "production/engine/cpjg_rules.h"
 #include "production/engine/documentkinds.h"
 #include "purchasing/engine/documentkinds.h"
-#include "purchasing/engine/supplierbalance.h"
 #include "purchasing/wlzwghs.h"
-#include "sales/engine/customerbalance.h"
 #include "sales/engine/documentkinds.h"
 #include "sales/salesopeners.h"
 
@@ -22,10 +19,6 @@ void RegisterSubsystems()
     production::RegisterDocumentKinds();
     daily::RegisterDocumentKinds();
     pos::RegisterDocumentKinds();
-
-    // What core and masterdata ask of the engines above them.
-    purchasing::RegisterSupplierBalance();
-    sales::RegisterCustomerBalance();
 
     sales::RegisterSalesOpeners();
     purchasing::RegisterSupplierAccountsOpener();

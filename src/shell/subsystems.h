@@ -1,7 +1,6 @@
 #pragma once
 // What every subsystem makes known to the rest of the program at start-up:
-// its kinds of documents (numbering and giving numbers up), the commands
-// that open its windows from other subsystems and what core and masterdata
-// ask of its engine (core/enginehooks: partner totals, scratch tables). One place, called once by the
+// its kinds of documents (numbering and giving numbers up) and the commands
+// that open its windows from other subsystems. One place, called once by the
 // main window before anything else runs.
 void RegisterSubsystems();

@@ -151,8 +151,8 @@ void TF_Ywyxstj::buildDetailViews()
     cxGrid1View->addColumn(QStringLiteral("uname"), QStringLiteral("业务员"), 70);
     cxGrid1View->addColumn(QStringLiteral("ckname"), QStringLiteral("仓库名称"), 80);
     cxGrid1View->addColumn(QStringLiteral("fktype"), QStringLiteral("单据说明"), 80);
-    cxGrid1View->addColumn(QStringLiteral("yfje"), QStringLiteral("应付金额"), 90).money().sum();
-    cxGrid1View->addColumn(QStringLiteral("sfje"), QStringLiteral("实付金额"), 90).money().sum();
+    cxGrid1View->addColumn(QStringLiteral("yfje"), QStringLiteral("应收金额"), 90).money().sum();
+    cxGrid1View->addColumn(QStringLiteral("sfje"), QStringLiteral("实收金额"), 90).money().sum();
     cxGrid1View->addColumn(QStringLiteral("lr"), QStringLiteral("利润"), 80).money().sum();
     cxGrid1View->addColumn(QStringLiteral("lrl"), QStringLiteral("毛利率(%)"), 70).format(kMarginFormat).align(Qt::AlignRight | Qt::AlignVCenter);
     cxGrid1View->addColumn(QStringLiteral("aname"), QStringLiteral("操作员"), 70);
@@ -474,10 +474,10 @@ void TF_Ywyxstj::btn_PrinClick()
         r.setVariable(QStringLiteral("title"), r.title);
         r.columns = {{QStringLiteral("uname"), QStringLiteral("业务员")}, {QStringLiteral("djh"), QStringLiteral("单据号")},
                      {QStringLiteral("rq"), QStringLiteral("开单日期")}, {QStringLiteral("fktype"), QStringLiteral("单据说明")},
-                     money(QStringLiteral("yfje"), QStringLiteral("应付金额")), money(QStringLiteral("sfje"), QStringLiteral("实付金额")),
+                     money(QStringLiteral("yfje"), QStringLiteral("应收金额")), money(QStringLiteral("sfje"), QStringLiteral("实收金额")),
                      money(QStringLiteral("lr"), QStringLiteral("利润")), {QStringLiteral("ckname"), QStringLiteral("仓库名称")},
                      {QStringLiteral("khname"), QStringLiteral("客户名称")}, {QStringLiteral("dnote"), QStringLiteral("备注")}};
-        r.footer = QStringLiteral("应付金额合计：{{@sum yfje|money}}　实付金额合计：{{@sum sfje|money}}");
+        r.footer = QStringLiteral("应收金额合计：{{@sum yfje|money}}　实收金额合计：{{@sum sfje|money}}");
         break;
     }
     case GoodsView:

@@ -1,8 +1,8 @@
-// Partner ledger and running balances, month and day rows, account balances,
-// the partner totals' hook and the small reads and tidy-ups around stock.
+// Partner ledger and running balances, what it says a partner owes, month
+// and day rows, account balances and the small reads and tidy-ups around
+// stock.
 #include "core/comm.h"
 #include "core/dcomm.h"
-#include "core/enginehooks.h"
 #include "core/ledger.h"
 #include "core/posting.h"
 #include "fixture.h"
@@ -360,52 +360,63 @@ private slots:
         QCOMPARE(QueryScalar("select sum(yh_zje) from kzm_yhzh where yh_sn<>'100001'"), QString("0"));
     }
 
-    // The partner totals come from the side's registered provider: none while
-    // no engine gave one, the provider registered last after that.
-    void partnerTotalsThroughTheHook()
+    // What a partner owes over a period is read from its ledger rows alone:
+    // the balance brought forward, the amounts made due (openings among
+    // them) and the money of the period, and the balance at its end, which
+    // they add up to. Rows of the end day count whatever their time; later
+    // rows, another partner's and the other side's do not.
+    void ledgerFigures_data()
     {
-        QVERIFY(!PartnerBalanceOf("ghs", "100001").has_value());
-        RegisterPartnerBalanceProvider("ghs", [](const QString& code) {
-            return code == "100001" ? std::optional<PartnerBalance>({Money(3), Money(2), Money(1)}) : std::nullopt;
-        });
-        QCOMPARE(PartnerBalanceOf("ghs", "100001")->payable, Money(3));
-        QVERIFY(!PartnerBalanceOf("ghs", "100002").has_value());
-        QVERIFY(!PartnerBalanceOf("kh", "100001").has_value());
-        RegisterPartnerBalanceProvider("ghs", [](const QString&) { return std::optional<PartnerBalance>(); });
-        QVERIFY(!PartnerBalanceOf("ghs", "100001").has_value());
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QStringList>("figures"); // opening|due|paid|closing
+        QTest::newRow("from the first row") << "" << "2026-03-31" << QStringList{"0", "600", "500", "100"};
+        QTest::newRow("March") << "2026-03-01" << "2026-03-31" << QStringList{"100", "500", "500", "100"};
+        QTest::newRow("brought forward") << "2026-03-02" << "2026-04-30" << QStringList{"400", "80", "300", "180"};
+        QTest::newRow("the end day's time") << "" << "2026-03-15" << QStringList{"0", "600", "500", "100"};
+        QTest::newRow("before every row") << "2026-01-01" << "2026-01-31" << QStringList{"0", "0", "0", "0"};
+    }
+    void ledgerFigures()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QStringList, figures);
+        TestDatabase db;
+        AddLedgerRow("100001", "kh", "2026-02-10", "0", "0", "100", "100");
+        AddLedgerRow("100001", "kh", "2026-03-01", "500", "200", "400");
+        AddLedgerRow("100001", "kh", "2026-03-15 16:30:00", "0", "300", "100");
+        AddLedgerRow("100001", "kh", "2026-04-02", "80", "0", "180");
+        AddLedgerRow("100002", "kh", "2026-03-05", "999", "0", "999");
+        AddLedgerRow("100001", "ghs", "2026-03-05", "777", "0", "777");
+        const LedgerFigures f = PartnerLedgerFigures("kh", "100001", from, to);
+        QCOMPARE((QStringList{f.opening.toString(), f.due.toString(), f.paid.toString(), f.closing.toString()}), figures);
+        // The same figures in the list of every partner of the side.
+        const SqlText all = LedgerFiguresByPartnerSql("kh", from, to);
+        const QStringList listed = figures == QStringList{"0", "0", "0", "0"} ? QStringList{} : QStringList{figures.join('|')};
+        QCOMPARE(Rows("select qcje, yfje, sfje, ljje from (" + all.sql + ") l where k_ghskh='100001'", all.params), listed);
+        QVERIFY_THROWS_EXCEPTION(DbError, PartnerLedgerFigures("xx", "100001", from, to));
     }
 
-    // The sums over the side's tables the source names, rounded to cents
-    // (an exact half up), the opening payment row left out, the balance
-    // column as stored; none for a code no partner has.
-    void partnerTotalsRead()
+    // The partner cards' figures are the ledger's as of today: a row dated
+    // later is not yet counted; none for a code no partner of the side has.
+    void partnerCardFigures()
     {
         TestDatabase db;
-        const PartnerTotalsSource suppliers{.code = "ghs_sn",
-                                            .documents = "kzm_jhd",
-                                            .documentDue = "j_yfje",
-                                            .documentPaid = "j_sfje",
-                                            .returns = "kzm_thd",
-                                            .returnDue = "th_yfje",
-                                            .returnPaid = "th_sfje",
-                                            .payments = "kzm_ghsfk",
-                                            .paymentPaid = "gf_fkje",
-                                            .paymentSum = "gf_je",
-                                            .paymentMethod = "gf_fkfs",
-                                            .openingMethod = "期初应付",
-                                            .partners = "kzm_ghsxx",
-                                            .balance = "ghs_lwje"};
-        ExecSql("update kzm_ghsxx set ghs_lwje=-7.125 where ghs_sn='100001'");
-        ExecSql("insert into kzm_jhd (j_sn, ghs_sn, j_yfje, j_sfje, j_qk) values ('CJ1', '100001', 3.125, 0.25, 0)");
-        ExecSql("insert into kzm_thd (gl_djh, ghs_sn, th_yfje, th_sfje) values ('CT1', '100001', -1, -0.125)");
-        ExecSql("insert into kzm_ghsfk (gf_sn, ghs_sn, gf_fkfs, gf_fkje, gf_je) values "
-                "('GF1', '100001', '期初应付', 50, 0), ('GF2', '100001', '预付款支付', 0.5, 0)");
-        const auto b = ReadPartnerBalance(suppliers, "100001");
+        AddLedgerRow("100001", "ghs", "2020-01-05", "30", "10", "20", "0");
+        AddLedgerRow("100001", "ghs", "2020-02-01", "0", "25.5", "-5.5");
+        AddLedgerRow("100001", "ghs", QDate::currentDate().addDays(1).toString("yyyy-MM-dd"), "1000", "0", "994.5");
+        const auto b = PartnerBalanceOf("ghs", "100001");
         QVERIFY(b.has_value());
-        QCOMPARE(b->payable.toString(), QString("2.13"));
-        QCOMPARE(b->paid.toString(), QString("0.63")); // 0.25 − 0.125 + 0.5
-        QCOMPARE(b->unpaid.toString(), QString("-7.125"));
-        QVERIFY(!ReadPartnerBalance(suppliers, "100077").has_value());
+        QCOMPARE(b->payable, Money(30));
+        QCOMPARE(b->paid, Money::fromString("35.5"));
+        QCOMPARE(b->unpaid, Money::fromString("-5.5")); // paid ahead
+        QCOMPARE(PartnerBalanceOf("kh", "100001")->unpaid, Money()); // the walk-in customer has no rows
+        QVERIFY(!PartnerBalanceOf("ghs", "100077").has_value());
+        QVERIFY(!PartnerBalanceOf("xx", "100001").has_value());
+        // The rows of a period as the lists read them: what each made due and took off.
+        const SqlText rows = LedgerRowsSql("ghs", "2020-01-01", "2020-12-31", "100001");
+        QCOMPARE(Rows("select rq, yfje, sfje, qcje from (" + rows.sql + ") y order by id", rows.params),
+                 (QStringList{"2020-01-05|30|10|0", "2020-02-01|0|25.5|0"}));
     }
 
     void staffCounters()

@@ -148,13 +148,20 @@ inline QString Collect(const QString& customer, const QString& document, const Q
         .docNo;
 }
 
-// The customer's opening receivable as the books keep it: a receipt row of
-// the amount owed, negative, settling nothing.
-inline void OpeningReceivable(const QString& customer, const QString& amount)
+// A partner's opening amount as the ledger keeps it ("kh" what the customer
+// owes, "ghs" what the firm owes the supplier): an opening row of its own,
+// dated `date`.
+inline void OpeningBalance(const QString& kind, const QString& partner, const QString& amount,
+                           const QString& date = QStringLiteral("2024-03-01"))
 {
-    ExecSql("insert into kzm_khfk (kf_sn, kf_fkrq, kf_fkfs, kf_fkje, kf_note, gl_djh, kf_je, u_sn, a_name, kh_sn) "
-            "values ('KF240301010001', '2024-03-01', '期初应收', ?, '', '', 0, ?, 'admin', ?)",
-            {Money() - Money::fromString(amount), kHandler, customer});
+    RunInTransaction([&] {
+        PostLedgerEntry(PostingContext::Current(),
+                        {kind, partner, kHandler, QString(), Money(), Money(), Money(), Money::fromString(amount),
+                         kind == "kh" ? QStringLiteral("YS") : QStringLiteral("YF"), QStringLiteral("期初"), QString(),
+                         date, (kind == "kh" ? QStringLiteral("YS") : QStringLiteral("YF")) + date.mid(2, 2) +
+                                   date.mid(5, 2) + date.mid(8, 2) + QStringLiteral("010001"),
+                         1, false});
+    });
 }
 
 } // namespace partnerview_test

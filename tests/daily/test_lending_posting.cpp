@@ -366,9 +366,9 @@ private slots:
         QTest::addColumn<QString>("handler");
         QTest::addColumn<QString>("message");
         QTest::newRow("negative price") << "-1" << "0" << int(SaleRestReceivable) << kHandler << "销售单价不能为负数！";
-        QTest::newRow("negative paid") << "8" << "-1" << int(SaleRestReceivable) << kHandler << "实付金额不能为负数！";
+        QTest::newRow("negative paid") << "8" << "-1" << int(SaleRestReceivable) << kHandler << "实收金额不能为负数！";
         QTest::newRow("paid above due by what is paid")
-            << "8" << "40.01" << int(SaleSettleByPaid) << kHandler << "实付金额不能大于应付金额！";
+            << "8" << "40.01" << int(SaleSettleByPaid) << kHandler << "实收金额不能大于应收金额！";
         QTest::newRow("no handler") << "8" << "0" << int(SaleRestReceivable) << "" << "请选择经办人！";
         QTest::newRow("unknown handler") << "8" << "0" << int(SaleRestReceivable) << "999999"
                                          << "经办人不存在，请重新选择经办人！";

@@ -3,6 +3,7 @@
 // cost, the customer, keyword, warehouse and handler conditions, the return
 // detail of a goods, and the lists per customer and per goods.
 #include "core/dcomm.h"
+#include "core/ledger.h"
 #include "core/query.h"
 #include "daily/engine/khjhgl_query.h"
 #include "fixture.h"
@@ -35,8 +36,13 @@ void SeedLendings()
 {
     SeedLendingBooks();
     ExecSql("insert into kzm_khxx (kh_sn, kh_name, kh_jm, kh_lxr, kh_lwje, kh_default, kh_pl, kh_forbid) "
-            "values (?, '北方五金', 'BFWJ', '李四', 12, 0, 0, 0)",
+            "values (?, '北方五金', 'BFWJ', '李四', 0, 0, 0, 0)",
             {kOther});
+    // What it owes from before, as its ledger keeps it.
+    ExecSql("insert into kzm_ysyfk (gl_djh, k_rq, k_yfje, k_sfje, k_qcje, k_type, k_djlx, k_ghskh) "
+            "values ('YS240101010001', '2024-01-01', 0, 0, 12, 'kh', 'YS', ?)",
+            {kOther});
+    RecomputeLedgerFrom(kOther, "kh", "2024-01-01");
     ExecSql("insert into kzm_user (u_sn, u_name, u_cgpl, u_xspl, u_cg, u_xs, u_kc) values ('100003', '李经理', 0, 0, 1, 1, 1)");
     const QString a = Lend("2024-03-10", {{kScrew, "5"}, {kWasher, "2"}});
     Lend("2024-02-01", {{kScrew, "1"}});

@@ -235,6 +235,13 @@ private slots:
             xs->priceChanged();
             QCOMPARE(xs->tyfje->value(), Money(5));
             QCOMPARE(xs->tsfje->value(), Money(5));
+            // The customer owes and pays the firm: the amounts say so.
+            QStringList captions;
+            for (QLabel* l : xs->findChildren<QLabel*>())
+                if (l->buddy() == xs->tyfje || (l->buddy() && l->buddy()->isAncestorOf(xs->tsfje)))
+                    captions << l->text();
+            captions.sort();
+            QCOMPARE(captions, (QStringList{"实收金额：", "应收金额："}));
             Shoot(xs, "F_Khjhgl_Xs");
             xs->btnOKClick();
         });

@@ -1,9 +1,10 @@
-// The supplier and customer views over books the postings made: the balance
-// labels equal the sums of the rows listed (documents paid in part, returns,
-// money of both signs, the opening row, advances, sums that round to zero, a
-// document whose handler is gone), the goods lines of a listed document, and
-// what the views write: the note and the contact log, each to the partner
-// named, refused as a clerk is told.
+// The supplier and customer views over books the postings made: the list is
+// the partner's ledger and the balance labels are its sums, which are what
+// the ledger says the partner was due, paid and owes (documents paid in part,
+// returns, money of both signs, the opening amount, advances, sums that round
+// to zero, a document whose handler is gone), the goods lines of a listed
+// document, and what the views write: the note and the contact log, each to
+// the partner named, refused as a clerk is told.
 #include "core/query.h"
 #include "daily/engine/partnerview_query.h"
 #include "daily/engine/partnerview_rules.h"
@@ -24,34 +25,9 @@ using namespace partnerview_test;
 
 namespace {
 
-// The totals straight from the books: the list's own statements summed by the engine.
-ViewTotals ViewTotalsOf(PartnerSide side, const QString& partnerCode)
-{
-    ViewTotals t;
-    for (const SqlText& kind : ViewDocumentsSql(side, partnerCode)) {
-        Query q(QStringLiteral("PartnerViewTotals"));
-        q.setSql(QStringLiteral("select sum(yfje) as yfje, sum(sfje) as sfje, count(*) as n from (") + kind.sql +
-                     QStringLiteral(") d"),
-                 kind.params);
-        q.open();
-        if (q.isEmpty()) continue;
-        t.payable += q.money(QStringLiteral("yfje"));
-        t.paid += q.money(QStringLiteral("sfje"));
-        t.rows += q.integer(QStringLiteral("n"));
-    }
-    return t;
-}
-
 Query* Open(Query& q, const SqlText& s)
 {
     q.setSql(s.sql, s.params);
-    q.open();
-    return &q;
-}
-
-Query* Open(Query& q, const QList<SqlText>& statements)
-{
-    q.setSqlInTurn(statements);
     q.open();
     return &q;
 }
@@ -103,25 +79,24 @@ private slots:
              "800", "200", "未付金额", "600"},
             {"the opening payable counts as owed", S,
              [] {
-                 SetSupplierOpeningPayable(kSupplierA, Money() - Money::fromString("300.5"), "期初");
+                 OpeningBalance("ghs", kSupplierA, "300.5");
                  Receive(kSupplierA, "10", "100", "1000");
              },
              "1300.5", "1000", "未付金额", "300.5"},
-            // A draw on the advance is owed money: without it the advance
-            // would count twice.
+            // The advance is counted once, when it was paid.
             {"an advance drawn for a receipt", S,
              [] {
                  Pay(kSupplierA, {}, "50");
                  Pay(kSupplierA, Receive(kSupplierA, "10", "10", "0"), "60", Shortfall::Prepayment);
              },
-             "140", "150", "我方预支", "10"},
+             "100", "110", "我方预支", "10"},
             {"half a yuan, nothing paid", S, [] { Receive(kSupplierA, "0.5", "1", "0"); }, ".5", "0.00", "未付金额", "0.5"},
             {"a sum that rounds to zero", S, [] { Receive(kSupplierA, "0.001", "2", "0"); }, "0.00", "0.00", "未付金额", "0"},
             {"the other supplier's documents do not count", S, [] { Receive(kSupplierB, "10", "100", "0"); }, "0", "0",
              "", "0"},
             {"sale received in part, a receipt on it", C,
              [] { Collect(kCustomerA, Sell(kCustomerA, "8", "100", "300"), "200", Shortfall::Owed); },
-             "800", "500", "未付金额：", "300"},
+             "800", "500", "未收金额：", "300"},
             {"received more than sold", C,
              [] {
                  Sell(kCustomerA, "10", "10", "100");
@@ -133,15 +108,15 @@ private slots:
                  Sell(kCustomerA, "8", "100", "300");
                  TakeBack(kCustomerA, "8", "25", "200");
              },
-             "600", "100", "未付金额：", "500"},
+             "600", "100", "未收金额：", "500"},
             {"the opening receivable counts as owed", C,
              [] {
-                 OpeningReceivable(kCustomerA, "150");
+                 OpeningBalance("kh", kCustomerA, "150");
                  Sell(kCustomerA, "10", "10", "100");
              },
-             "250", "100", "未付金额：", "150"},
-            {"documents of nothing", C, [] { Sell(kCustomerA, "0", "1", "0"); }, "0", "0", "未付金额：", "0"},
-            {"a sum that rounds to zero", C, [] { Sell(kCustomerA, "0.001", "2", "0"); }, "0", "0", "未付金额：", "0"},
+             "250", "100", "未收金额：", "150"},
+            {"documents of nothing", C, [] { Sell(kCustomerA, "0", "1", "0"); }, "0", "0", "未收金额：", "0"},
+            {"a sum that rounds to zero", C, [] { Sell(kCustomerA, "0.001", "2", "0"); }, "0", "0", "未收金额：", "0"},
         };
         for (const BalanceCase& c : cases) {
             TestDatabase db;
@@ -151,8 +126,11 @@ private slots:
             Query rows(QStringLiteral("Documents"));
             Open(rows, ViewDocumentsSql(c.side, code));
             const ViewTotals listed = SumListedRows(rows);
-            const ViewTotals books = ViewTotalsOf(c.side, code);
-            QVERIFY2(listed.payable == books.payable && listed.paid == books.paid && listed.rows == books.rows, c.name);
+            // What the list adds up to is what the ledger says.
+            const auto books = PartnerBalanceOf(c.side == S ? "ghs" : "kh", code);
+            QVERIFY2(books && listed.payable == books->payable && listed.paid == books->paid &&
+                         listed.payable - listed.paid == books->unpaid,
+                     c.name);
             const BalanceTexts t = ViewBalanceTexts(c.side, listed);
             const QString got = QStringList{t.payable, t.paid, t.caption, t.rest}.join('|');
             const QString want = QStringList{c.payable, c.paid, c.caption, c.rest}.join('|');
@@ -160,9 +138,12 @@ private slots:
         }
     }
 
-    // Receipts, returns and payments in that order; a document whose handler
-    // or warehouse is gone is still listed and counted, with empty names.
-    void theListKeepsDocumentsWhoseHandlerOrWarehouseIsGone()
+    // The rows stand as the ledger holds them, by date, then as they were
+    // entered: a back-dated row before the later ones. A row whose handler
+    // or warehouse is gone is still listed and counted, with empty names; a
+    // payment row that reaches no ledger row (the opening payable no window
+    // enters) is not.
+    void theListIsTheLedgerInDateOrder()
     {
         TestDatabase db;
         SeedPartnerBooks();
@@ -170,64 +151,25 @@ private slots:
         ReturnToSupplier(kSupplierA, "10", "20", "200");
         Pay(kSupplierA, receipt, "100", Shortfall::Owed);
         SetSupplierOpeningPayable(kSupplierA, Money(-30), "期初");
+        OpeningBalance("ghs", kSupplierA, "12", "2024-03-01");
         const QString sale = Sell(kCustomerA, "8", "10", "80");
         TakeBack(kCustomerA, "8", "1", "8");
         Collect(kCustomerA, {}, "5");
-        const ViewTotals before = ViewTotalsOf(PartnerSide::Supplier, kSupplierA);
+        Query rows(QStringLiteral("Documents"));
+        const ViewTotals before = SumListedRows(*Open(rows, ViewDocumentsSql(PartnerSide::Supplier, kSupplierA)));
         ExecSql("delete from kzm_user where u_sn=?", {kHandler});
         ExecSql("update kzm_thd set ck_sn='999999'");
         ExecSql("update kzm_lsxsd set ck_sn='999999' where gl_djh=?", {sale});
         BooksPlanted(); // the figures stay with the warehouse the documents had
         QCOMPARE(Listed(PartnerSide::Supplier, kSupplierA),
-                 (QStringList{"CJ|主仓库|1000|500||进货单", "CT||-200|-200||退货单", "GF||0|0||现金",
-                              "GF||30|0||期初应付"}));
-        const ViewTotals after = ViewTotalsOf(PartnerSide::Supplier, kSupplierA);
+                 (QStringList{"YF||12|0||期初应付", "CJ|主仓库|1000|400||进货单", "CT||-200|-200||退货单",
+                              "GF||0|100||现金"}));
+        const ViewTotals after = SumListedRows(*Open(rows, ViewDocumentsSql(PartnerSide::Supplier, kSupplierA)));
         QCOMPARE(after.payable, before.payable);
         QCOMPARE(after.paid, before.paid);
 
         QCOMPARE(Listed(PartnerSide::Customer, kCustomerA),
                  (QStringList{"XS||80|80||销售单", "XT|主仓库|-8|-8||退货单", "KF||0|5||现金"}));
-    }
-
-    // Within a kind the rows stand in the order they were entered, also when
-    // a later row carries the smaller number (a number typed in by hand, a
-    // day's numbers begun anew).
-    void eachKindIsListedInTheOrderItWasEntered()
-    {
-        struct Case {
-            const char* name;
-            PartnerSide side;
-            const char *table, *number;
-            std::function<QString()> make;
-        };
-        const QList<Case> cases = {
-            {"receipts", PartnerSide::Supplier, "kzm_jhd", "j_sn", [] { return Receive(kSupplierA, "10", "1", "0"); }},
-            {"returns to a supplier", PartnerSide::Supplier, "kzm_thd", "gl_djh",
-             [] { return ReturnToSupplier(kSupplierA, "10", "1", "0"); }},
-            {"payments", PartnerSide::Supplier, "kzm_ghsfk", "gf_sn", [] { return Pay(kSupplierA, {}, "5"); }},
-            {"sales", PartnerSide::Customer, "kzm_lsxsd", "gl_djh", [] { return Sell(kCustomerA, "8", "1", "0"); }},
-            {"customer returns", PartnerSide::Customer, "kzm_xsthd", "gl_djh",
-             [] { return TakeBack(kCustomerA, "8", "1", "0"); }},
-            {"receipts of money", PartnerSide::Customer, "kzm_khfk", "kf_sn", [] { return Collect(kCustomerA, {}, "5"); }},
-        };
-        for (const Case& c : cases) {
-            TestDatabase db;
-            SeedPartnerBooks();
-            const QString first = c.make();
-            c.make();
-            const QString renumbered = first.left(2) + "00000000-0001";
-            ExecSql(QString("update %1 set %2=? where id=(select max(id) from %1)").arg(c.table, c.number), {renumbered});
-            BooksPlanted(); // a header renumbered under its journal rows
-            c.make();
-            const QString code = c.side == PartnerSide::Supplier ? kSupplierA : kCustomerA;
-            Query q(QStringLiteral("ListedNumbers"));
-            Open(q, ViewDocumentsSql(c.side, code));
-            QStringList numbers;
-            for (q.first(); !q.eof(); q.next())
-                if (q.str("djh").startsWith(first.left(2))) numbers << q.str("djh");
-            QVERIFY2(numbers.size() == 3 && numbers[0] == first && numbers[1] == renumbered && numbers[2] > first,
-                     qPrintable(QString::fromUtf8(c.name) + ": " + numbers.join(' ')));
-        }
     }
 
     void goodsLinesOfTheClickedDocument()

@@ -98,6 +98,12 @@ void SetUpBooks()
     ExecSql("insert into kzm_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, u_name, xj_kmmc, xj_note, a_name) values "
             "(?, '', '', 500, '', '现金', '', 'admin'), (?, '', '', 300, '', '工行帐号', '', 'admin')",
             {day, day});
+    // The documents' rows of the partners' ledgers.
+    ExecSql("insert into kzm_ysyfk (gl_djh, k_rq, k_yfje, k_sfje, k_qcje, k_ljje, k_type, k_djlx, k_ghskh, u_sn) values "
+            "('XS1', ?, 100, 60, 0, 40, 'kh', 'XS', '200001', '100001'), "
+            "('XS2', ?, 30, 30, 0, 40, 'kh', 'XS', '200001', '100001'), "
+            "('JH1', ?, 300, 100, 0, 200, 'ghs', 'CJ', '100001', '100001')",
+            {day, day, day});
     ExecSql("insert into kzm_kcsp (ck_sn, g_sn, kc_sl, kc_cbj, kc_xssl) values ('100001', '10010001', 10, 25, 0)");
     ExecSql("insert into kzm_kcjs (js_rq, ck_sn, js_xsje, js_xscb) values (?, '100001', 130, 90)", {month});
 }
@@ -157,7 +163,7 @@ private slots:
         w->btnDy->click();
         QVERIFY(previews.last().text.contains("应收应付明细表"));
         QVERIFY(previews.last().text.contains("东方商贸"));
-        QVERIFY(previews.last().text.contains("应付合计："));
+        QVERIFY(previews.last().text.contains("应收合计：")); // a customer's
         w->btn_Prin->click();
         QVERIFY(previews.last().text.contains("应收应付汇总表"));
         w->tkey->setText("东方");

@@ -559,32 +559,45 @@ private slots:
         QCOMPARE(CheckFailureAtEveryStatement([] { BuildExpensePie(QStringLiteral("admin")); }), QString());
     }
 
-    // Partners with a balance, found by the start of code, name or short
-    // code; a customer's prepayment shows as a negative receivable.
+    // Partners with a balance as of the day, found by the start of code,
+    // name or short code; a customer's prepayment shows as a negative
+    // receivable. The balance is the ledger's: a row after the day does not
+    // count yet, the balance column is not read.
     void partnerBalances_data()
     {
         QTest::addColumn<QString>("keyword");
+        QTest::addColumn<QString>("day");
         QTest::addColumn<QStringList>("rows"); // dwsn|dwname|ysje|yfje|dwlx
         const QString a = "200001|东方商贸|120|0|客户", b = "200002|西城百货|-30|0|客户",
                       s = "300001|东方五金|0|75.5|供货商";
-        QTest::newRow("all") << "" << QStringList{s, a, b};
-        QTest::newRow("by name") << "东方" << QStringList{s, a};
-        QTest::newRow("by short code") << "xc" << QStringList{b};
-        QTest::newRow("by code") << "3000" << QStringList{s};
-        QTest::newRow("not inside a name") << "商贸" << QStringList{};
-        QTest::newRow("wildcards are letters") << "%" << QStringList{};
+        QTest::newRow("all") << "" << "2026-03-31" << QStringList{s, a, b};
+        QTest::newRow("by name") << "东方" << "2026-03-31" << QStringList{s, a};
+        QTest::newRow("by short code") << "xc" << "2026-03-31" << QStringList{b};
+        QTest::newRow("by code") << "3000" << "2026-03-31" << QStringList{s};
+        QTest::newRow("not inside a name") << "商贸" << "2026-03-31" << QStringList{};
+        QTest::newRow("wildcards are letters") << "%" << "2026-03-31" << QStringList{};
+        QTest::newRow("as of a later day") << "" << "2026-04-30"
+                                           << QStringList{s, "200001|东方商贸|100|0|客户", b, "200003|零余额|8|0|客户"};
+        QTest::newRow("as of an earlier day") << "" << "2026-02-28" << QStringList{};
     }
     void partnerBalances()
     {
         QFETCH(QString, keyword);
+        QFETCH(QString, day);
         QFETCH(QStringList, rows);
         TestDatabase db;
         ExecSql("insert into kzm_khxx (kh_sn, kh_name, kh_jm, kh_lwje, kh_default, kh_pl, kh_forbid) values "
-                "('200001', '东方商贸', 'DFSM', 120, 0, 0, 0), ('200002', '西城百货', 'XCBH', -30, 0, 0, 0), "
+                "('200001', '东方商贸', 'DFSM', 0, 0, 0, 0), ('200002', '西城百货', 'XCBH', 0, 0, 0, 0), "
                 "('200003', '零余额', 'LYE', 0, 0, 0, 0)");
         ExecSql("insert into kzm_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lwje, ghs_default, ghs_pl, ghs_forbid) values "
-                "('300001', '东方五金', 'DFWJ', 75.5, 0, 0, 0)");
-        QCOMPARE(Open(PartnerBalancesSql(keyword), {"dwsn", "dwname", "ysje", "yfje", "dwlx"}), rows);
+                "('300001', '东方五金', 'DFWJ', 0, 0, 0, 0)");
+        LedgerRow("kh", "200001", "XS1", "2026-03-02", "150", "30");
+        LedgerRow("kh", "200002", "KF1", "2026-03-03", "0", "30");
+        LedgerRow("kh", "200003", "XS2", "2026-03-04", "40", "40");
+        LedgerRow("ghs", "300001", "CJ1", "2026-03-05", "75.5", "0");
+        LedgerRow("kh", "200001", "SK1", "2026-04-02", "0", "20");
+        LedgerRow("kh", "200003", "YS1", "2026-04-03", "8", "0");
+        QCOMPARE(Open(PartnerBalancesSql(keyword, day), {"dwsn", "dwname", "ysje", "yfje", "dwlx"}), rows);
     }
 
     // Partners entered in any order list the suppliers first, then the
@@ -593,33 +606,40 @@ private slots:
     {
         TestDatabase db;
         ExecSql("insert into kzm_khxx (kh_sn, kh_name, kh_jm, kh_lwje, kh_default, kh_pl, kh_forbid) values "
-                "('200003', '丙店', 'BD', 3.25, 0, 0, 0), ('100009', '甲店', 'JD', -1, 0, 0, 0), "
-                "('200001', '乙店', 'YD', 7, 0, 0, 0)");
+                "('200003', '丙店', 'BD', 0, 0, 0, 0), ('100009', '甲店', 'JD', 0, 0, 0, 0), "
+                "('200001', '乙店', 'YD', 0, 0, 0, 0)");
         ExecSql("insert into kzm_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lwje, ghs_default, ghs_pl, ghs_forbid) values "
-                "('300002', '丁厂', 'DC', 12, 0, 0, 0), ('000005', '戊厂', 'WC', 0.5, 0, 0, 0), "
-                "('300001', '己厂', 'JC', -4, 0, 0, 0)");
-        QCOMPARE(Open(PartnerBalancesSql(QString()), {"dwsn", "ysje", "yfje", "dwlx"}),
+                "('300002', '丁厂', 'DC', 0, 0, 0, 0), ('000005', '戊厂', 'WC', 0, 0, 0, 0), "
+                "('300001', '己厂', 'JC', 0, 0, 0, 0)");
+        for (const auto& [kind, code, due] : {std::tuple{"kh", "200003", "3.25"}, {"kh", "100009", "-1"},
+                                              {"kh", "200001", "7"}, {"ghs", "300002", "12"},
+                                              {"ghs", "000005", "0.5"}, {"ghs", "300001", "-4"}})
+            LedgerRow(kind, code, "YS1", "2026-03-01", due, "0");
+        QCOMPARE(Open(PartnerBalancesSql(QString(), QStringLiteral("2026-03-31")), {"dwsn", "ysje", "yfje", "dwlx"}),
                  (QStringList{"000005|0|0.5|供货商", "300001|0|-4|供货商", "300002|0|12|供货商",
                               "100009|-1|0|客户", "200001|7|0|客户", "200003|3.25|0|客户"}));
     }
 
+    // The partner's ledger over the period beside its balance: the balance
+    // brought forward, every document, register entry and receipt or
+    // payment with what it made due and took off, so the list adds up to
+    // the balance of the period's end; the filters keep the documents that
+    // still owe, or those that do not.
     void partnerDocuments_data()
     {
         QTest::addColumn<QString>("type");
         QTest::addColumn<int>("filter");
         QTest::addColumn<QStringList>("rows"); // djh|zflx|yfje|sfje|wfje|u_name
-        QTest::newRow("customer, all") << "客户" << int(PartnerDocFilter::All)
-                                       << QStringList{"XS3|商品销售付款|10|10|0|张三", "XT1|销售退货支出|-20|-20|0|张三",
-                                                      "XS1|商品销售付款|100|60|40|张三"};
-        QTest::newRow("customer, owing") << "客户" << int(PartnerDocFilter::Owing)
-                                         << QStringList{"XS1|商品销售付款|100|60|40|张三"};
-        QTest::newRow("customer, settled") << "客户" << int(PartnerDocFilter::Settled)
-                                           << QStringList{"XS3|商品销售付款|10|10|0|张三",
-                                                          "XT1|销售退货支出|-20|-20|0|张三"};
-        QTest::newRow("supplier") << "供货商" << int(PartnerDocFilter::All)
-                                  << QStringList{"CT1|退货返还|-50|-30|-20|张三", "JH2|进货支付|80|80|0|张三"};
-        QTest::newRow("supplier, owing") << "供货商" << int(PartnerDocFilter::Owing)
-                                         << QStringList{"CT1|退货返还|-50|-30|-20|张三"};
+        const QString xs3 = "XS3|商品销售收款|10|10|0|张三", sk1 = "SK1|收款登记|0|30|0|张三",
+                      xt1 = "XT1|销售退货支出|-20|-20|0|张三", xs1 = "XS1|商品销售收款|100|60|40|张三",
+                      kh0 = "|期初应收|25|0|0|";
+        QTest::newRow("customer, all") << "客户" << int(PartnerDocFilter::All) << QStringList{xs3, sk1, xt1, xs1, kh0};
+        QTest::newRow("customer, owing") << "客户" << int(PartnerDocFilter::Owing) << QStringList{xs1};
+        QTest::newRow("customer, settled") << "客户" << int(PartnerDocFilter::Settled) << QStringList{xs3, sk1, xt1};
+        const QString fk1 = "FK1|付款登记|0|5|0|张三", ct1 = "CT1|退货返还|-50|-30|-20|张三",
+                      cj2 = "CJ2|进货支付|80|80|0|张三", ghs0 = "|期初应付|9|0|0|";
+        QTest::newRow("supplier") << "供货商" << int(PartnerDocFilter::All) << QStringList{fk1, ct1, cj2, ghs0};
+        QTest::newRow("supplier, owing") << "供货商" << int(PartnerDocFilter::Owing) << QStringList{ct1};
         QTest::newRow("other type") << "其他" << int(PartnerDocFilter::All) << QStringList{};
     }
     void partnerDocuments()
@@ -629,14 +649,33 @@ private slots:
         QFETCH(QStringList, rows);
         TestDatabase db;
         IncomeBooks(); // sales of customer 100001 in and out of March
+        for (const auto& [no, date, due, paid] :
+             {std::tuple{"XS2", "2025-12-01", "50", "50"}, {"YS1", "2026-02-10", "25", "0"},
+              {"XS1", "2026-03-05", "100", "60"}, {"XT1", "2026-03-10", "-20", "-20"}, {"SK1", "2026-03-25", "0", "30"},
+              {"XS3", "2026-03-31 10:00:00", "10", "10"}, {"XS4", "2026-04-01", "7", "0"}})
+            LedgerRow("kh", "100001", no, date, due, paid);
         Sale("XS9", "2026-03-06", "44", "0", "100002"); // another customer's
+        LedgerRow("kh", "100002", "XS9", "2026-03-06", "44", "0");
         ExecSql("insert into kzm_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name) values "
-                "('JH2', '100001', '100001', '2026-03-02', 80, 80, '100001', '', 'admin'), "
-                "('JH3', '100001', '100001', '2026-02-02', 9, 0, '100001', '', 'admin')");
+                "('CJ2', '100001', '100001', '2026-03-02', 80, 80, '100001', '', 'admin'), "
+                "('CJ3', '100001', '100001', '2026-02-02', 9, 0, '100001', '', 'admin')");
         ExecSql("insert into kzm_thd (gl_djh, ghs_sn, ck_sn, th_thrq, th_yfje, th_sfje, u_sn, th_note, a_name) "
                 "values ('CT1', '100001', '100001', '2026-03-15', -50, -30, '100001', '', 'admin')");
+        for (const auto& [no, date, due, paid] : {std::tuple{"CJ3", "2026-02-02", "9", "0"}, {"CJ2", "2026-03-02", "80", "80"},
+                                                  {"CT1", "2026-03-15", "-50", "-30"}, {"FK1", "2026-03-20", "0", "5"}})
+            LedgerRow("ghs", "100001", no, date, due, paid);
         const SqlText s = PartnerDocumentsSql(type, QStringLiteral("100001"), kMarch, PartnerDocFilter(filter));
         QCOMPARE(Open(s, {"djh", "zflx", "yfje", "sfje", "wfje", "u_name"}), rows);
+        if (PartnerDocFilter(filter) != PartnerDocFilter::All || rows.isEmpty()) return;
+        // The list adds up to the partner's balance beside it.
+        Money due, paid;
+        for (const QString& r : rows) {
+            due += Money::fromString(r.section('|', 2, 2));
+            paid += Money::fromString(r.section('|', 3, 3));
+        }
+        const bool customer = type == QStringLiteral("客户");
+        const QStringList balances = Open(PartnerBalancesSql(QStringLiteral("100001"), kMarch.to), {"dwlx", customer ? "ysje" : "yfje"});
+        QVERIFY(balances.contains(type + "|" + (due - paid).toString()));
     }
 };
 

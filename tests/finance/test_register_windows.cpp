@@ -145,14 +145,15 @@ private slots:
         QTest::addColumn<QString>("amountField");
         QTest::addColumn<QString>("balance");  // the partner's after 150
         QTest::addColumn<QString>("account");  // 现金 after 150
+        QTest::addColumn<QString>("captionsShown"); // the partner's balance | the entry's amount
         QTest::newRow("应收款") << int(Register::Receivable) << "请选择客户！" << "应收款不能为0！" << "k_yfje" << "150"
-                             << "0";
+                             << "0" << "应收余额：|应收金额：";
         QTest::newRow("收款") << int(Register::Receipt) << "请选择客户！" << "收款不能为0！" << "k_sfje" << "-150"
-                            << "150";
+                            << "150" << "应收余额：|收款金额：";
         QTest::newRow("应付款") << int(Register::Payable) << "请选择供货商！" << "应付款不能为0！" << "k_yfje" << "150"
-                             << "0";
+                             << "0" << "应付余额：|应付金额：";
         QTest::newRow("付款") << int(Register::Payment) << "请选择供货商！" << "付款不能为0！" << "k_sfje" << "-150"
-                            << "-150";
+                            << "-150" << "应付余额：|付款金额：";
     }
 
     // Refusals write nothing; an entry added, changed and deleted through the
@@ -166,6 +167,7 @@ private slots:
         QFETCH(QString, amountField);
         QFETCH(QString, balance);
         QFETCH(QString, account);
+        QFETCH(QString, captionsShown);
         const Register r = Register(reg);
         const RegisterSpec& s = SpecOf(r);
         WindowFixture f(r);
@@ -197,15 +199,21 @@ private slots:
         const QString docNo = f.w->entries()->str("gl_djh");
         QVERIFY(docNo.startsWith(s.docKind));
 
-        // Changed to 150 in the dialog opened on the listed entry.
-        QString shown;
-        AnswerNextDialog<RegisterEntryDialog>([&shown](RegisterEntryDialog* d) {
+        // Changed to 150 in the dialog opened on the listed entry. The amount
+        // says what the entry adds or takes off, under a caption of its own,
+        // not the caption of the partner's balance above it.
+        QString shown, captions;
+        AnswerNextDialog<RegisterEntryDialog>([&shown, &captions](RegisterEntryDialog* d) {
             shown = d->windowTitle() + "|" + d->gldjh->text() + "|" + d->tgsj->value().toString();
+            for (QLabel* l : d->findChildren<QLabel*>())
+                if (l->buddy() == d->partnerBalance) captions.prepend(l->text() + "|");
+                else if (l->buddy() == d->tgsj) captions += l->text();
             d->tgsj->setValue(Money(150));
             d->btnOKClick();
         });
         f.w->btn_ModiClick();
         QCOMPARE(shown, s.changeCaption + "|" + docNo + "|100");
+        QCOMPARE(captions, captionsShown);
         QCOMPARE(f.w->entries()->money(amountField), Money(150));
         QCOMPARE(Scalar(balanceSql), balance);
         QCOMPARE(Scalar("select yh_zje from kzm_yhzh where yh_sn='100001'"), account);

@@ -35,7 +35,7 @@ QString Number(const char* prefix, const BoundaryDay& d)
 
 // On each day: a sale of the day's amount and a customer return of half of
 // it (stored negative) with the sale's journal row (no profit), a receipt and
-// a purchase return the same way, an income of the day's amount and an
+// a purchase return the same way with their ledger rows, an income of the day's amount and an
 // expense of it, a fixed asset, a cash row and its month's sales of the
 // day's amount, and the ledger row due of the day's amount with its running
 // balance of the customer and of a customer whose row is gone.
@@ -50,6 +50,10 @@ void SeedDays()
                 {Number("CJ", d), kSupplier, d.date, a});
         ExecSql("insert into kzm_thd (gl_djh, ghs_sn, th_thrq, th_yfje, th_sfje, th_qk) values (?, ?, ?, ?, 0, 0)",
                 {Number("CT", d), kSupplier, d.date, -(a * half)});
+        for (const auto& [kind, due] : {std::pair{"CJ", a}, std::pair{"CT", -(a * half)}})
+            ExecSql("insert into kzm_ysyfk (gl_djh, k_rq, k_yfje, k_sfje, k_ljje, k_flag, k_type, k_djlx, k_ghskh) "
+                    "values (?, ?, ?, 0, 0, 1, 'ghs', ?, ?)",
+                    {Number(kind, d), d.date, due, QString::fromLatin1(kind), kSupplier});
         ExecSql("insert into kzm_yyfy (fy_rq, fy_lx, fy_je, fy_sc) values (?, '利息', ?, '收入')", {d.date, a});
         ExecSql("insert into kzm_yyfy (fy_rq, fy_lx, fy_je, fy_sc) values (?, '房租', ?, '费用')", {d.date, -a});
         ExecSql("insert into kzm_zcmx (zc_rq, zc_lx, zc_je) values (?, '资产增加', ?)", {d.date, a});
@@ -85,9 +89,12 @@ private slots:
         const QStringList dueAndReturns = Together(kInside, InsideTimes("-0.5"));
         BuildIncomeStatement(QStringLiteral("admin"), march);
         const QList<ListCase> cases{
-            {"a customer's documents", PartnerDocumentsSql("客户", kCustomer, march, PartnerDocFilter::All), "yfje",
-             dueAndReturns},
-            {"a supplier's documents", PartnerDocumentsSql("供货商", kSupplier, march, PartnerDocFilter::All), "yfje",
+            // The partners' ledgers: the customer's amounts entered as owed,
+            // the supplier's receipts and returns still owing (the balance
+            // brought forward is listed only with every document).
+            {"a customer's ledger", PartnerDocumentsSql("客户", kCustomer, march, PartnerDocFilter::Settled), "yfje",
+             kInside},
+            {"a supplier's ledger", PartnerDocumentsSql("供货商", kSupplier, march, PartnerDocFilter::Owing), "yfje",
              dueAndReturns},
             {"sales income detail", *IncomeLineDetailSql("101", "  销售收入", march), "je", dueAndReturns},
             {"sales cost detail", *IncomeLineDetailSql("201", "  销售成本", march), "je", dueAndReturns},
@@ -116,8 +123,9 @@ private slots:
         QCOMPARE(ReadStatementLines("admin").size(), 8);
         const QString off = ListsOffPeriod({{"balance sheet", StatementLinesSql("admin"), "ts_zje",
                                              // 101 stock 0, 102 assets, 103 cash, 104 banks 0, 105 both
-                                             // customers, 100, 201 and 200 nothing payable.
-                                             Together({"0", "1111", "1111", "0", "2222", "4444", "0", "0"}, {})}});
+                                             // customers, 100, 201 and 200 the supplier's receipts
+                                             // less its returns.
+                                             Together({"0", "1111", "1111", "0", "2222", "4444", "555.5", "555.5"}, {})}});
         QVERIFY2(off.isEmpty(), qPrintable(off));
     }
 

@@ -509,10 +509,11 @@ private slots:
         QCOMPARE(F_Ghsgl->cxGrid->rowCount(), 2);
     }
 
-    // Without the purchasing and sales engines no side gives its totals: the
-    // info box shows the partner's contact data and no amounts (the sales
-    // test program shows them, test_partner_info_box).
-    void infoBoxWithoutTotals()
+    // The info box reads the partner's ledger, in a program without the
+    // purchasing and sales engines too: the receipt's row and a payment
+    // entered in the register count, the receipt's header alone does not;
+    // a code nobody has gives no amounts.
+    void infoBoxReadsTheLedger()
     {
         TestDatabase db;
         Windows w;
@@ -520,14 +521,18 @@ private slots:
         in.contact = QStringLiteral("王五");
         const QString ghs = AddPartner(PartnerSide::Supplier, in).value();
         ExecSql("insert into kzm_jhd (j_sn, ghs_sn, j_yfje, j_sfje) values ('CJ1', ?, 1000.5, 400)", {ghs});
-        ExecSql("update kzm_ghsxx set ghs_lwje=600.5 where ghs_sn=?", {ghs});
-        QVERIFY(!LoadPartnerInfo("ghs", ghs).balance.has_value());
+        ExecSql("insert into kzm_jhd (j_sn, ghs_sn, j_yfje, j_sfje) values ('CJ2', ?, 99, 0)", {ghs}); // no ledger row
+        ExecSql("insert into kzm_ysyfk (gl_djh, k_rq, k_yfje, k_sfje, k_qcje, k_type, k_djlx, k_ghskh) values "
+                "('CJ1', '2024-03-01', 1000.5, 400, 0, 'ghs', 'CJ', ?), ('FK1', '2024-03-02', 0, 100, 0, 'ghs', 'FK', ?)",
+                {ghs, ghs});
+        RecomputeLedgerFrom(ghs, "ghs", "2024-03-01");
+        QVERIFY(!LoadPartnerInfo("ghs", "999999").balance.has_value());
         Kept(F_Cgth_Ghs)->setPartner(PartnerSide::Supplier, ghs);
         F_Cgth_Ghs->show();
         QCOMPARE(F_Cgth_Ghs->lblName->text(), QStringLiteral("宏达"));
         QCOMPARE(F_Cgth_Ghs->lblLxr->text(), QStringLiteral("王五"));
         QCOMPARE((QStringList{F_Cgth_Ghs->lblYfk->text(), F_Cgth_Ghs->lblSfk->text(), F_Cgth_Ghs->lblQk->text()}),
-                 (QStringList{QString(), QString(), QString()}));
+                 (QStringList{QStringLiteral("1,000.50 元"), QStringLiteral("500.00 元"), QStringLiteral("500.50 元")}));
         F_Cgth_Ghs->close();
     }
 };

@@ -3,6 +3,7 @@
 // receipt, a paid receipt netted by a refunded return, payment rows, and the
 // sales of the supplier's goods; for the accounts statements and pages.
 #include "core/dcomm.h"
+#include "core/ledger.h"
 #include "purchasefixture.h"
 #include "purchasing/engine/cgjh_posting.h"
 #include "purchasing/engine/cgth_posting.h"
@@ -23,11 +24,12 @@ struct Books {
     QString receiptA, receiptB, returnB;
 };
 
-// A: one unpaid receipt of 500 (50 screws at 10). B: a receipt of 100 washers
-// at 2 paid in cash, a return of 20 refunded into the bank, a payment row of
-// 30 and an automatically matched payment of 25 on the end day; a sale of 10
-// of its washers (amount 50, profit 30) and a customer return of 1 (5, 3).
-// C: nothing. The handler of B's return is gone.
+// A: one unpaid receipt of 500 (50 screws at 10) and a payment of 50 entered
+// in the register. B: a receipt of 100 washers at 2 paid in cash, a return of
+// 20 refunded into the bank, a payment row of 30 (and one of 70 before the
+// period), each with its ledger row, and an automatically matched payment of
+// 25 on the end day; a sale of 10 of its washers (amount 50, profit 30) and a
+// customer return of 1 (5, 3). C: nothing. The handler of B's return is gone.
 inline Books SeedBooks()
 {
     SeedMasterData();
@@ -68,6 +70,18 @@ inline Books SeedBooks()
     ExecSql("insert into kzm_ghsfk (gf_sn, gf_fkrq, gf_fkfs, gf_fkje, gf_note, gl_djh, gf_je, u_sn, a_name, ghs_sn) "
             "values ('GF2402010001', '2024-02-01', '现金', 70, '', '', 0, '100009', 'admin', ?)",
             {kSupplierB});
+    // What the payments wrote in the suppliers' ledgers.
+    const auto ledger = [](const QString& no, const QString& supplier, const QString& date, int paid,
+                           const QString& handler) {
+        ExecSql("insert into kzm_ysyfk (gl_djh, k_rq, k_fkfs, k_yfje, k_sfje, k_qcje, k_yhje, k_ljje, k_flag, k_type, "
+                "k_djlx, k_djtxt, k_note, u_sn, a_name, k_ghskh) values (?, ?, '现金', 0, ?, 0, 0, 0, -1, 'ghs', ?, "
+                "'付款', '', ?, 'admin', ?)",
+                {no, date, paid, no.left(2), handler, supplier});
+    };
+    ledger("GF2402010001", kSupplierB, "2024-02-01", 70, "100009");
+    ledger("GF2403130001", kSupplierB, "2024-03-13", 30, "100009");
+    ledger("FK240314010001", kSupplier, "2024-03-14", 50, kHandler);
+    for (const QString& supplier : {kSupplier, kSupplierB}) RecomputeLedgerFrom(supplier, "ghs", "2000-01-01");
     // The sale and the customer return of B's washers (B supplied them last).
     ExecSql("insert into kzm_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, u_sn, a_name, ls_qk) "
             "values ('XS2403150001', '100001', ?, '2024-03-15', 50, 50, ?, 'admin', 0)",

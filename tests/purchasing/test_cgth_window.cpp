@@ -11,7 +11,6 @@
 #include "purchasefixture.h"
 #include "purchasing/cgth.h"
 #include "purchasing/engine/cgth_rules.h"
-#include "purchasing/engine/supplierbalance.h"
 #include "purchasing/cgth_zdth.h"
 #include "platform/grid.h"
 #include "masterdata/partneraccounts.h"
@@ -77,7 +76,6 @@ class TestCgthWindow : public QObject {
 private slots:
     // The supplier's account panel shows the totals the purchasing engine
     // gives, as in the program.
-    void initTestCase() { RegisterSupplierBalance(); }
 
     // Lines, supplier (picked, not only typed), handler, warehouse; then the
     // missing-stock question, then the confirmation; nothing is posted before.

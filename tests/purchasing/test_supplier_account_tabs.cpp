@@ -234,16 +234,18 @@ private slots:
     }
 
     // One row per supplier, forbidden and idle ones with zeros; purchases
-    // net of returns, paid net of refunds with the payment rows of the period.
+    // net of returns as their documents say; what is owed as the ledger
+    // says: brought forward, made due and paid in the period (a payment
+    // entered in the register too), owed at its end.
     void accounts_data()
     {
         QTest::addColumn<QString>("supplier");
         QTest::addColumn<bool>("owingOnly");
         QTest::addColumn<QStringList>("expected");
-        const QString a = "华东五金|0|0|0|500|500|0|500";
-        const QString b = "乙厂|50|5|45|160|160|190|-30";
-        const QString c = "丙厂|0|0|0|0|0|0|0";
-        const QString seeded = "普通供货商|0|0|0|0|0|0|0";
+        const QString a = "华东五金|0|0|0|500|0|500|50|450";
+        const QString b = "乙厂|50|5|45|160|-70|160|190|-100";
+        const QString c = "丙厂|0|0|0|0|0|0|0|0";
+        const QString seeded = "普通供货商|0|0|0|0|0|0|0|0";
         QTest::newRow("every supplier") << "" << false << QStringList{seeded, a, b, c};
         QTest::newRow("owing only") << "" << true << QStringList{a};
         QTest::newRow("the idle one") << "BC" << false << QStringList{c};
@@ -258,29 +260,38 @@ private slots:
         TestDatabase db;
         SeedBooks();
         QCOMPARE(Fields(SupplierAccountsSql(March(supplier), owingOnly),
-                        {"ghs_name", "xsje", "xsthje", "xshjje", "jhje", "ysje", "sfje", "qkje"}),
+                        {"ghs_name", "xsje", "xsthje", "xshjje", "jhje", "qcje", "ysje", "sfje", "qkje"}),
                  expected);
     }
 
-    // Payments positive, refunds negative, payment rows as stored turned;
-    // the automatically matched row is no payment row; the end day whole.
+    // The money paid in the period as the ledger holds it: paid on a receipt,
+    // refunded on a return (negative), a payment row and a register payment,
+    // each with its amount; a receipt with nothing paid and the
+    // automatically matched row are no payments. It adds up to what the
+    // accounts say was paid.
     void payments()
     {
         TestDatabase db;
         const Books b = SeedBooks();
-        QCOMPARE(Fields(SupplierPaymentsSql(March("")), {"gl_djh", "xj_rq", "xj_dlx", "je", "ghs_name"}),
-                 (QStringList{"GF2403130001|2024-03-13|付款单付款|-30|乙厂", b.returnB + "|2024-03-12|采购退货|-40|乙厂",
-                              b.receiptB + "|2024-03-11|采购进货|200|乙厂", b.receiptA + "|2024-03-10|采购进货|0|华东五金"}));
-        QCOMPARE(Fields(SupplierPaymentsSql(March("HDWJ")), {"gl_djh"}), QStringList{b.receiptA});
+        const QStringList rows = Fields(SupplierPaymentsSql(March("")), {"gl_djh", "xj_rq", "xj_dlx", "je", "ghs_name"});
+        QCOMPARE(rows, (QStringList{"FK240314010001|2024-03-14|付款登记|50|华东五金",
+                                    "GF2403130001|2024-03-13|付款单付款|30|乙厂", b.returnB + "|2024-03-12|采购退货|-40|乙厂",
+                                    b.receiptB + "|2024-03-11|采购进货|200|乙厂"}));
+        QCOMPARE(Fields(SupplierPaymentsSql(March("HDWJ")), {"gl_djh"}), QStringList{"FK240314010001"});
+        Money listed, paid;
+        for (const QString& r : rows) listed += Money::fromString(r.section('|', 3, 3));
+        for (const QString& r : Fields(SupplierAccountsSql(March("")), {"sfje"})) paid += Money::fromString(r);
+        QCOMPARE(listed, paid);
     }
 
-    // Receipts, returns and matched payments of every supplier, the end day
-    // whole; the supplier text does not narrow them.
+    // Receipts, returns, matched payments and register entries of every
+    // supplier, the end day whole; the supplier text does not narrow them.
     void events()
     {
         TestDatabase db;
         const Books b = SeedBooks();
         const QStringList all{"GF2403150002|2024-03-15 09:30:00|付款自动匹配|0|25|0|乙厂|王五",
+                              "FK240314010001|2024-03-14|付款登记|0|50|0|华东五金|张三",
                               b.returnB + "|2024-03-12|采购退货|-40|-40|0|乙厂|",
                               b.receiptB + "|2024-03-11|采购进货|200|200|0|乙厂|张三",
                               b.receiptA + "|2024-03-10|采购进货|500|0|500|华东五金|张三"};

@@ -32,7 +32,8 @@ QString Number(const char* prefix, const BoundaryDay& d)
 // purchase return of half of it (stored negative) with their journal rows, a
 // sale of the day's amount and a customer return of half of it, the cash row
 // paying the receipt, a payment matched automatically and one not matched,
-// each of the day's amount.
+// each of the day's amount; the supplier's ledger rows of the receipt paid,
+// the return and the payment not matched.
 void SeedDays()
 {
     ExecSql("insert into kzm_ghsxx (ghs_sn, ghs_name, ghs_jm, ghs_lwje) values (?, ?, 'BJJC', 0)",
@@ -76,6 +77,13 @@ void SeedDays()
                 {Number("GF", d), d.date, a, a, kSupplier});
         ExecSql("insert into kzm_ghsfk (gf_sn, gf_fkrq, gf_fkje, gf_je, gl_djh, ghs_sn) values (?, ?, ?, 0, '', ?)",
                 {Number("GP", d), d.date, a, kSupplier});
+        // The supplier's ledger: the receipt paid, the return, the payment.
+        for (const auto& [kind, number, due, paid] :
+             {std::tuple{"CJ", Number("CJ", d), a, a}, std::tuple{"CT", Number("CT", d), -(a * half), Money()},
+              std::tuple{"GF", Number("GP", d), Money(), a}})
+            ExecSql("insert into kzm_ysyfk (gl_djh, k_rq, k_yfje, k_sfje, k_ljje, k_flag, k_type, k_djlx, k_ghskh) "
+                    "values (?, ?, ?, ?, 0, 1, 'ghs', ?, ?)",
+                    {number, d.date, due, paid, QString::fromLatin1(kind), kSupplier});
     }
 }
 
@@ -100,8 +108,10 @@ private slots:
             {"sales of the goods", SupplierAccountsSql(q), "xsje", kInsideSum},
             {"customer returns of the goods", SupplierAccountsSql(q), "xsthje", {"55.5"}},
             {"receipts less returns", SupplierAccountsSql(q), "jhje", {"55.5"}},
+            {"owed before", SupplierAccountsSql(q), "qcje", {"-1500"}}, // 1000 − 500 − 1000 − 1000
+            {"made due", SupplierAccountsSql(q), "ysje", {"55.5"}},
             {"paid", SupplierAccountsSql(q), "sfje", {"222"}},
-            {"payments", SupplierPaymentsSql(q), "je", Together(kInside, InsideTimes("-1"))},
+            {"payments", SupplierPaymentsSql(q), "je", Together(kInside, kInside)},
             {"events due", SupplierEventsSql(everySupplier), "yfje", Together(receiptsAndReturns, zeros)},
             {"events paid", SupplierEventsSql(everySupplier), "sfje", Together(kInside, zeros + zeros)},
         };

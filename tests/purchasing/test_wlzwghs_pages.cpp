@@ -173,21 +173,21 @@ private slots:
         QCOMPARE(lines->cellText(0, customer), QString("散客"));
     }
 
-    // Accounts: the unpaid receipt of 500 owed in full, the idle supplier
-    // with zeros, the owing filter in memory; the jumps carry period and text.
+    // Accounts: the unpaid receipt of 500 owed but for the 50 paid through
+    // the register, the idle supplier with zeros, the owing filter in memory;
+    // the jumps carry period and text.
     void accountsAndJumps()
     {
         PagesFixture f;
         f.searchMarch(Accounts, "");
         DataGrid* accounts = f.grid(Accounts, "cxGrid41");
         QCOMPARE(ColumnTexts(accounts, 0), (QStringList{"普通供货商", "华东五金", "乙厂", "丙厂"}));
-        QCOMPARE(accounts->cellText(1, 4), accounts->cellText(1, 5));
-        QCOMPARE(accounts->cellText(1, 4), accounts->cellText(1, 7));
-        QCOMPARE(accounts->cellText(3, 7), accounts->cellText(3, 1)); // zeros
+        QCOMPARE(accounts->cellText(1, 4), accounts->cellText(1, 6)); // purchased, made due
+        QCOMPARE(accounts->cellText(3, 8), accounts->cellText(3, 1)); // zeros
         QCOMPARE(accounts->footerValue("jhje"), Money::fromInt64(660));
         f.find<QCheckBox>(Accounts, "chkQk")->setChecked(true);
         QCOMPARE(ColumnTexts(accounts, 0), QStringList{"华东五金"});
-        QCOMPARE(accounts->footerValue("qkje"), Money::fromInt64(500));
+        QCOMPARE(accounts->footerValue("qkje"), Money::fromInt64(450));
         f.find<QCheckBox>(Accounts, "chkQk")->setChecked(false);
         QCOMPARE(accounts->rowCount(), 4);
 
@@ -231,7 +231,7 @@ private slots:
         f.searchMarch(Events, "华东五金"); // the box does not enter the statement
         DataGrid* events = f.grid(Events, "cxGrid6");
         QCOMPARE(ColumnTexts(events, 2).first(), QString("GF2403150002"));
-        QCOMPARE(events->rowCount(), 4);
+        QCOMPARE(events->rowCount(), 5);
         QLineEdit* box = f.find<QLineEdit>(Events, "tGhsName6");
         box->clear();
         QTest::keyClicks(box, "yc");
@@ -248,18 +248,18 @@ private slots:
         QVERIFY(!previews.last().text.contains(f.books.receiptA));
         // The next query shows every supplier again.
         f.page(Events)->search();
-        QCOMPARE(events->rowCount(), 3);
+        QCOMPARE(events->rowCount(), 4);
 
         f.window.setCurrentIndex(Payments);
         f.searchMarch(Payments, "");
         DataGrid* payments = f.grid(Payments, "cxGrid4");
-        QCOMPARE(payments->rowCount(), 3);
+        QCOMPARE(payments->rowCount(), 4);
         QTest::keyClicks(f.find<QLineEdit>(Payments, "tGhsName4"), "hdwj");
         QVERIFY(f.page(Payments)->handleKey(Qt::Key_F5));
-        QCOMPARE(ColumnTexts(payments, 0), QStringList{f.books.receiptA});
+        QCOMPARE(ColumnTexts(payments, 0), QStringList{"FK240314010001"});
         f.find<QPushButton>(Payments, "btnPrin4")->click();
         QCOMPARE(previews.last().var("ghsName"), QString("华东五金"));
-        QVERIFY(previews.last().text.contains(f.books.receiptA));
+        QVERIFY(previews.last().text.contains("FK240314010001"));
         QVERIFY(!previews.last().text.contains(f.books.receiptB));
         // Esc hides the picker; keys do nothing while it is hidden.
         QTest::keyClicks(f.find<QLineEdit>(Payments, "tGhsName4"), "x");

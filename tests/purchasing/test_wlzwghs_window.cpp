@@ -565,9 +565,9 @@ private slots:
         QVERIFY(!list.text.contains(f.books.returned));
         QVERIFY(!list.text.contains(f.books.discounted));
         // 73 + 4 payable, 50 paid, 27 owed.
-        QVERIFY2(list.text.contains("应付合计金额：77.00"), qPrintable(list.text));
-        QVERIFY(list.text.contains("实付合计金额：50.00"));
-        QVERIFY(list.text.contains("欠款合计金额：27.00"));
+        QVERIFY2(list.text.contains("单据应付合计：77.00"), qPrintable(list.text));
+        QVERIFY(list.text.contains("单据实付合计：50.00"));
+        QVERIFY(list.text.contains("单据欠款合计：27.00"));
         QVERIFY(list.text.contains("统计日期：2024-03-01 至 2024-03-31"));
         w->btnSearch2Click();
         w->btn_PrinClick();

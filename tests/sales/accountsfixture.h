@@ -1,6 +1,7 @@
 #pragma once
 // A small March of customer accounts: two customers' sales, a return and
 // receipts, as the postings leave them, for the accounts pages' tests.
+#include "core/ledger.h"
 #include "salesfixture.h"
 
 namespace accounts_test {
@@ -30,6 +31,16 @@ inline QString NameOf(const QString& customer)
     return QueryScalar("select kh_name from kzm_khxx where kh_sn=?", {customer});
 }
 
+// The customer's ledger row of a document, receipt or register entry, as its
+// posting writes it (the running balances are made by RecomputeLedgerFrom).
+inline void AddLedgerRow(const QString& no, const QString& customer, const QString& date, int due, int paid)
+{
+    ExecSql("insert into kzm_ysyfk (gl_djh, k_rq, k_fkfs, k_yfje, k_sfje, k_qcje, k_yhje, k_ljje, k_flag, k_type, "
+            "k_djlx, k_djtxt, k_note, u_sn, a_name, k_ghskh) values (?, ?, '现金', ?, ?, 0, 0, 0, ?, 'kh', ?, '', '', ?, "
+            "'admin', ?)",
+            {no, date, due, paid, paid != 0 && due == 0 ? -1 : 1, no.left(2), kHandler, customer});
+}
+
 inline void AddSale(const Doc& d)
 {
     const int amount = d.qty * d.price;
@@ -42,6 +53,7 @@ inline void AddSale(const Doc& d)
     ExecSql("insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, gl_dj, gl_sl, gl_zje, gl_lr, ck_sn, ghs_sn, "
             "ghs_name, a_name) values ('xs', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'admin')",
             {d.no, d.date, d.goods, d.price, d.qty, amount, d.profit, kMainWarehouse, d.customer, NameOf(d.customer)});
+    AddLedgerRow(d.no, d.customer, d.date, d.due, d.received);
 }
 
 inline void AddReturn(const Doc& d)
@@ -55,6 +67,7 @@ inline void AddReturn(const Doc& d)
     ExecSql("insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, gl_dj, gl_sl, gl_zje, gl_lr, ck_sn, ghs_sn, "
             "ghs_name, a_name) values ('xt', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'admin')",
             {d.no, d.date, d.goods, d.price, -d.qty, -amount, -d.profit, kMainWarehouse, d.customer, NameOf(d.customer)});
+    AddLedgerRow(d.no, d.customer, d.date, -d.due, -d.received);
 }
 
 inline void AddReceipt(const QString& no, const QString& customer, const QString& date, const QString& mode, int whole,
@@ -63,12 +76,16 @@ inline void AddReceipt(const QString& no, const QString& customer, const QString
     ExecSql("insert into kzm_khfk (kf_sn, kf_fkrq, kf_fkfs, kf_fkje, kf_note, gl_djh, kf_je, u_sn, a_name, kh_sn) "
             "values (?, ?, ?, ?, '', ?, ?, ?, 'admin', ?)",
             {no, date, mode, uncredited, document, whole, kHandler, customer});
+    // Money received reaches the ledger; an opening row of the receipts table
+    // (no window enters one) does not.
+    if (whole != 0 && mode != "期初应收") AddLedgerRow(no, customer, date, 0, whole);
 }
 
 // 华南商贸 (no type, no region): a sale partly paid, a discounted sale on
 // credit, a return refunded, a receipt spread, one for a document and one of
-// nothing. 北方贸易: an exchange sale paid and its opening receivable. An
-// April sale of amount 0 lies outside March.
+// nothing, a receipt and an amount owed entered in the registers (ledger rows
+// of their own). 北方贸易: an exchange sale paid and its opening receivable.
+// An April sale of amount 0 lies outside March.
 inline void SeedMarch()
 {
     SeedMasterData();
@@ -82,6 +99,9 @@ inline void SeedMarch()
     AddReceipt("KF240320010001", kCustomer, "2024-03-20", "现金", 30, 30, "");
     AddReceipt("KF240321010001", kCustomer, "2024-03-21", "现金", 10, 0, "XS240310010001");
     AddReceipt("KF240322010001", kCustomer, "2024-03-22", "现金", 0, 0, "");
+    AddLedgerRow("SK240325010001", kCustomer, "2024-03-25", 0, 15);
+    AddLedgerRow("YS240326010001", kCustomer, "2024-03-26", 20, 0);
+    for (const QString& c : {kCustomer, kNorth}) RecomputeLedgerFrom(c, "kh", "2000-01-01");
 }
 
 } // namespace accounts_test

@@ -5,8 +5,6 @@
 #include "masterdata/engine/partner_rules.h"
 #include "masterdata/partnerinfo.h"
 #include "platform/forms.h"
-#include "purchasing/engine/supplierbalance.h"
-#include "sales/engine/customerbalance.h"
 #include "fixture.h"
 #include "testmain.h"
 
@@ -38,14 +36,8 @@ struct Windows {
 class TestPartnerInfoBox : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        purchasing::RegisterSupplierBalance();
-        sales::RegisterCustomerBalance();
-    }
-
-    // The info box shows the partner's contact data and the totals of a small
-    // ledger: payable and paid over its documents and payments, the balance.
+    // The info box shows the partner's contact data and what its ledger
+    // says: made due, paid and the balance.
     void infoBoxFigures()
     {
         TestDatabase db;
@@ -79,7 +71,10 @@ private slots:
         // A customer, then a code nobody has: empty contact data, amounts as they were.
         const QString kh = AddPartner(PartnerSide::Customer, Named("客户乙")).value();
         ExecSql("insert into kzm_lsxsd (gl_djh, kh_sn, ls_yfje, ls_sfje) values ('XS1', ?, 80, 30)", {kh});
-        ExecSql("update kzm_khxx set kh_lwje=50 where kh_sn=?", {kh});
+        ExecSql("insert into kzm_ysyfk (k_type, k_ghskh, k_rq, k_qcje, k_yfje, k_sfje) values "
+                "('kh', ?, '2024-01-01', 0, 80, 30)",
+                {kh});
+        RecomputeLedgerFrom(kh, "kh", "2024-01-01");
         F_Cgth_Ghs->setPartner(PartnerSide::Customer, kh);
         F_Cgth_Ghs->show();
         QCOMPARE(F_Cgth_Ghs->lblName->text(), QStringLiteral("客户乙"));

@@ -7,6 +7,7 @@
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
+#include "core/ledger.h"
 #include "core/query.h"
 #include "dialogs.h"
 #include "messages.h"
@@ -15,7 +16,6 @@
 #include "sales/spxs.h"
 #include "sales/spxs_add.h"
 #include "sales/spxs_kh.h"
-#include "sales/engine/customerbalance.h"
 #include "sales/engine/spxs_kh_rules.h"
 #include "sales/spxs_openers.h"
 #include "sales/spxs_sele.h"
@@ -106,7 +106,10 @@ void Seed()
     ExecSql(quote, {kScrew, Money(7), kOtherCustomer, "2024-02-04", kHandler, ""});
     ExecSql(quote, {kScrew, Money(9), kCustomer, "2024-02-05", kHandler, "旧价"});
     PostedSale("XS240201010001", "2024-02-10", {}, kCustomer, "100", "60");
-    ExecSql("update kzm_khxx set kh_lwje=40 where kh_sn=?", {kCustomer});
+    ExecSql("insert into kzm_ysyfk (gl_djh, k_rq, k_yfje, k_sfje, k_qcje, k_type, k_djlx, k_ghskh) "
+            "values ('XS240201010001', '2024-02-10', 100, 60, 0, 'kh', 'XS', ?)",
+            {kCustomer});
+    RecomputeLedgerFrom(kCustomer, "kh", "2024-02-10");
 }
 
 // The chosen columns of a statement's rows, each "a|b|c".
@@ -157,7 +160,6 @@ class TestSpxsKh : public QObject {
 private slots:
     // The customer card's totals come from the sales engine, registered at
     // start-up as the program does.
-    void initTestCase() { RegisterCustomerBalance(); }
     void cleanup()
     {
         DropDialogAnswers();

@@ -18,7 +18,6 @@
 #include "salesfixture.h"
 #include "sales/spxs.h"
 #include "sales/spxs_check.h"
-#include "sales/engine/customerbalance.h"
 #include "sales/engine/spxs_lines.h"
 #include "sales/spxs_add.h"
 #include "sales/spxs_sele.h"
@@ -114,7 +113,6 @@ class TestSpxsPendingTab : public QObject {
 private slots:
     // The customer's account panel shows the totals the sales engine gives,
     // as in the program.
-    void initTestCase() { RegisterCustomerBalance(); }
 
     void listShowsTheWaitingSales()
     {

@@ -27,7 +27,6 @@
 #include "sales/spxs_openers.h"
 #include "sales/thxs.h"
 #include "sales/thxs_add.h"
-#include "sales/engine/customerbalance.h"
 #include "sales/engine/thxs_lines.h"
 #include "sales/thxs_print.h"
 #include "salesfixture.h"
@@ -135,7 +134,6 @@ class TestThxsPrint : public QObject {
 private slots:
     // The customer's account panel and info box show the totals the sales
     // engine gives, as in the program.
-    void initTestCase() { RegisterCustomerBalance(); }
 
     // The three printouts with sixty lines of long names, specifications,
     // prices of 1,234,567.89 and amounts of 123,456,789.12: nothing beyond

@@ -89,10 +89,12 @@ private slots:
         QCOMPARE(above.first, QString("该单据对客户优惠20.50 元"));
         QCOMPARE(above.second, QString("该单据客户欠款20.50 元"));
         QVERIFY(above.dueDate);
+        QCOMPARE(above.lead, QString("调货销售的实收金额小于应收金额，"));
         const TransferDifferenceTexts below = DifferenceTextsFor(Money(-8));
         QCOMPARE(below.first, QString("该单据客户预存8.00 元"));
         QCOMPARE(below.second, QString("该单据我方得利8.00 元"));
         QVERIFY(!below.dueDate);
+        QCOMPARE(below.lead, QString("调货销售的实收金额大于应收金额，"));
     }
 
     // The sales window's difference dialog carries the transfer sale's
@@ -104,14 +106,14 @@ private slots:
         QStringList shown;
         bool dateShown = false;
         AnswerNextDialog<TF_Spxs_Save_Cecl>([&](TF_Spxs_Save_Cecl* d) {
-            shown = QStringList{d->rYh->text(), d->rQk->text()};
+            shown = QStringList{d->lText1->text(), d->rYh->text(), d->rQk->text()};
             dateShown = d->tdate->isVisible();
             d->rQk->setChecked(true);
             d->tdate->setDate(QDate(2030, 1, 2));
             QTest::keyClick(d, Qt::Key_F5);
         });
         auto owed = AskTransferDifference(Money(4));
-        QCOMPARE(shown, QStringList({"该单据对客户优惠4.00 元", "该单据客户欠款4.00 元"}));
+        QCOMPARE(shown, QStringList({"调货销售的实收金额小于应收金额，", "该单据对客户优惠4.00 元", "该单据客户欠款4.00 元"}));
         QVERIFY(dateShown);
         QVERIFY(owed);
         QCOMPARE(int(owed->choice), int(TransferDifference::Debt));
@@ -119,13 +121,13 @@ private slots:
         delete F_Spxs_Save_Cecl.data(); // shown afresh each time, as the sales tests do
 
         AnswerNextDialog<TF_Spxs_Save_Cecl>([&](TF_Spxs_Save_Cecl* d) {
-            shown = QStringList{d->rYh->text(), d->rQk->text()};
+            shown = QStringList{d->lText1->text(), d->rYh->text(), d->rQk->text()};
             dateShown = d->tdate->isVisible();
             d->rYh->setChecked(true);
             QTest::keyClick(d, Qt::Key_F5);
         });
         auto deposit = AskTransferDifference(Money(-3));
-        QCOMPARE(shown, QStringList({"该单据客户预存3.00 元", "该单据我方得利3.00 元"}));
+        QCOMPARE(shown, QStringList({"调货销售的实收金额大于应收金额，", "该单据客户预存3.00 元", "该单据我方得利3.00 元"}));
         QVERIFY(!dateShown);
         QVERIFY(deposit);
         QCOMPARE(int(deposit->choice), int(TransferDifference::Discount));

@@ -171,7 +171,7 @@ private slots:
         QCOMPARE(ColumnTexts(balances, 0), (QStringList{"普通客户", "华南商贸", "北方贸易"}));
         f.find<QCheckBox>(2, "chkQk")->setChecked(true);
         QCOMPARE(ColumnTexts(balances, 0), QStringList{"华南商贸"});
-        QCOMPARE(balances->footerValue("qkje"), Money::fromInt64(41));
+        QCOMPARE(balances->footerValue("qkje"), Money::fromInt64(36)); // the ledger's, register entries counted
         f.find<QCheckBox>(2, "chkQk")->setChecked(false);
         QCOMPARE(balances->rowCount(), 3);
 
@@ -190,7 +190,7 @@ private slots:
         QCOMPARE(f.shownPages, QList<int>{3});
         QCOMPARE(f.find<QLineEdit>(3, "tKhName5")->text(), QString("华南"));
         QCOMPARE(ColumnTexts(f.grid(3, "cxGrid51View"), 0),
-                 (QStringList{"KF240320010001", "KF240321010001", "KF240322010001", "XS240301010001", "XT240315010001"}));
+                 (QStringList{"KF240320010001", "KF240321010001", "SK240325010001", "XS240301010001", "XT240315010001"}));
         // Entered again without a jump, it starts from this month and all customers.
         f.page(3)->enter();
         QCOMPARE(f.find<QLineEdit>(3, "tKhName5")->text(), QString());
@@ -203,7 +203,7 @@ private slots:
         PagesFixture f;
         PreviewRecorder previews;
         f.searchMarch(5, "北方");
-        QCOMPARE(ColumnTexts(f.grid(5, "cxGrid71View"), 3), (QStringList{"期初应付", "商品销售"}));
+        QCOMPARE(ColumnTexts(f.grid(5, "cxGrid71View"), 3), (QStringList{"期初应收", "商品销售"}));
         f.find<QPushButton>(5, "btn_Prin7")->click();
         QCOMPARE(previews.shown.size(), 1);
         QCOMPARE(previews.shown[0].var("title"), QString("(北方)事件跟踪"));

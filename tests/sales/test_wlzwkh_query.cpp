@@ -56,25 +56,31 @@ private slots:
         QTest::newRow("returns summary, other") << "returnSummary" << "北方" << QStringList{};
         QTest::newRow("return lines, code") << "returnLines" << "100002" << QStringList{"XT240315010001|-3"};
         QTest::newRow("returns flow, short code") << "returnFlow" << "HNSM" << QStringList{"XT240315010001|坏了|HNSM"};
-        // A customer without documents is a row of zeros; received counts the
-        // sales, the refunds and the receipts' uncredited part.
+        // A customer without documents is a row of zeros. What is owed is the
+        // ledger's: made due and received count the register entries too,
+        // received counts what came at the sale and every receipt whole.
         QTest::newRow("balances") << "balances" << ""
-                                  << QStringList{"100001|0|0|0|0|0|0", "100002|121|-24|97|97|56|41", "100003|6|0|6|6|6|0"};
-        QTest::newRow("balances, short code") << "balances" << "BFMY" << QStringList{"100003|6|0|6|6|6|0"};
-        // A sale with nothing received is no receipt; an exchange is named so.
+                                  << QStringList{"100001|0|0|0|0|0|0|0", "100002|121|-24|97|0|117|81|36",
+                                                 "100003|6|0|6|0|6|6|0"};
+        QTest::newRow("balances, short code") << "balances" << "BFMY" << QStringList{"100003|6|0|6|0|6|6|0"};
+        // The money of the period as the ledger holds it: received at a sale,
+        // refunded on a return, a receipt whole (spread or not) and a
+        // register receipt; a sale with nothing received is no receipt, an
+        // exchange is named so. It adds up to what the balances say was
+        // received (81 + 6).
         QTest::newRow("receipts") << "receipts" << ""
-                                  << QStringList{"KF240305010001|收款单收款|0", "KF240320010001|收款单收款|30",
-                                                 "KF240321010001|收款单收款|0", "KF240322010001|收款单收款|0",
-                                                 "XS240301010001|商品销售|50", "XS240331010001|销售换货|6",
-                                                 "XT240315010001|顾客退货|-24"};
-        QTest::newRow("receipts, name") << "receipts" << "北方"
-                                        << QStringList{"KF240305010001|收款单收款|0", "XS240331010001|销售换货|6"};
-        // A receipt of nothing is no event; the opening receivable is.
+                                  << QStringList{"KF240320010001|收款单收款|30", "KF240321010001|收款单收款|10",
+                                                 "SK240325010001|收款登记|15", "XS240301010001|商品销售|50",
+                                                 "XS240331010001|销售换货|6", "XT240315010001|顾客退货|-24"};
+        QTest::newRow("receipts, name") << "receipts" << "北方" << QStringList{"XS240331010001|销售换货|6"};
+        // A receipt of nothing is no event; the opening receivable is, and so
+        // are the register entries.
         QTest::newRow("events") << "events" << ""
-                                << QStringList{"KF240305010001|期初应付|0|100|0|0", "KF240320010001|付款自动分配|0|30|0|0",
-                                               "KF240321010001|对单据付款|0|10|0|0", "XS240301010001|商品销售|80|50|0|30",
-                                               "XS240310010001|商品销售|45|0|4|41", "XS240331010001|商品销售|6|6|0|0",
-                                               "XT240315010001|销售退货|-24|-24|0|0"};
+                                << QStringList{"KF240305010001|期初应收|0|100|0|0", "KF240320010001|收款自动分配|0|30|0|0",
+                                               "KF240321010001|对单据收款|0|10|0|0", "SK240325010001|收款登记|0|15|0|0",
+                                               "XS240301010001|商品销售|80|50|0|30", "XS240310010001|商品销售|45|0|4|41",
+                                               "XS240331010001|商品销售|6|6|0|0", "XT240315010001|销售退货|-24|-24|0|0",
+                                               "YS240326010001|应收款登记|20|0|0|0"};
     }
     void views()
     {
@@ -98,12 +104,46 @@ private slots:
         else if (view == "returnFlow")
             actual = ColumnRows(ReturnFlowSql(f), {"gl_djh", "th_note", "kh_jm"});
         else if (view == "balances")
-            actual = ColumnRows(CustomerBalancesSql(f), {"kh_sn", "xsje", "thje", "hjje", "ysje", "ssje", "qkje"});
+            actual = ColumnRows(CustomerBalancesSql(f), {"kh_sn", "xsje", "thje", "hjje", "qcje", "ysje", "ssje", "qkje"});
         else if (view == "receipts")
             actual = ColumnRows(CustomerReceiptsSql(f), {"djh", "fktype", "sfje"});
         else if (view == "events")
             actual = ColumnRows(CustomerEventsSql(f), {"djh", "fktype", "yfje", "sfje", "yhje", "wfje"});
         QCOMPARE(actual, rows);
+    }
+
+    // What a customer owes over a period is its ledger's: the balance brought
+    // forward, what was made due and received in the period, and what is
+    // owed at its end, which they add up to; the money listed on the receipts
+    // page adds up to what the balances say was received.
+    void balancesAreTheLedgers_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QStringList>("rows"); // kh_sn|qcje|ysje|ssje|qkje
+        QTest::newRow("March") << QDate(2024, 3, 1) << QDate(2024, 3, 31)
+                               << QStringList{"100001|0|0|0|0", "100002|0|117|81|36", "100003|0|6|6|0"};
+        QTest::newRow("brought forward") << QDate(2024, 3, 16) << QDate(2024, 4, 30)
+                                         << QStringList{"100001|0|0|0|0", "100002|71|20|55|36", "100003|0|6|6|0"};
+    }
+    void balancesAreTheLedgers()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QStringList, rows);
+        TestDatabase db;
+        SeedMarch();
+        const CustomerAccountsFilter f{from, to, {}};
+        QCOMPARE(ColumnRows(CustomerBalancesSql(f), {"kh_sn", "qcje", "ysje", "ssje", "qkje"}), rows);
+        Money received;
+        for (const QString& r : rows) received += Money::fromString(r.section('|', 3, 3));
+        Query q(QStringLiteral("Receipts"));
+        const SqlText receipts = CustomerReceiptsSql(f);
+        q.setSql(receipts.sql, receipts.params);
+        q.open();
+        Money listed;
+        for (q.first(); !q.eof(); q.next()) listed += q.money("sfje");
+        QCOMPARE(listed, received);
     }
 
     // A line sold at 8.00 less a tenth: the lines of the goods, the flow and

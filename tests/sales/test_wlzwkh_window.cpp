@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(q->money("sfje"), Money(60));
         QCOMPARE(q->money("yhje"), Money(10));
         QCOMPARE(q->money("wfje"), Money(40));
-        QCOMPARE(q->str("fktype"), QString("商品销售付款"));
+        QCOMPARE(q->str("fktype"), QString("商品销售收款"));
         QCOMPARE(w->khmsg->text(), kSaleNo + " " + kCustomerName + "  出货仓库：主仓库");
 
         QVERIFY(StandOn(w, kReturnNo));

@@ -14,7 +14,6 @@
 #include "platform/openers.h"
 #include "sales/xsth.h"
 #include "sales/xsth_openers.h"
-#include "sales/engine/customerbalance.h"
 #include "sales/engine/xsth_rules.h"
 #include "dialogs.h"
 #include "platform/report.h"
@@ -100,7 +99,6 @@ class TestXsthWindow : public QObject {
 private slots:
     // The customer's account panel shows the totals the sales engine gives,
     // as in the program.
-    void initTestCase() { RegisterCustomerBalance(); }
 
     // F7's refusals come in order; the query opens only when none applies.
     void wholeReturnRefusalsInOrder()

@@ -6,6 +6,7 @@
 // the stocktake entry.
 #include "core/comm.h"
 #include "core/dcomm.h"
+#include "core/ledger.h"
 #include "core/passwords.h"
 #include "core/query.h"
 #include "dialogs.h"
@@ -496,6 +497,16 @@ private slots:
         MessageRecorder msgs;
         SeedGoodsAndPartners();
         SeedHandler();
+        // The balances as the ledgers keep them: each partner's opening row.
+        const auto ledger = [](const QString& kind, const QString& partner, const QString& no, const QString& date,
+                               const QString& opening, const QString& paid) {
+            ExecSql("insert into kzm_ysyfk (gl_djh, k_rq, k_yfje, k_sfje, k_qcje, k_type, k_djlx, k_ghskh) "
+                    "values (?, ?, 0, ?, ?, ?, ?, ?)",
+                    {no, date, Money::fromString(paid), Money::fromString(opening), kind, no.left(2), partner});
+            RecomputeLedgerFrom(partner, kind, date);
+        };
+        ledger("ghs", kSupplier, "YF240101010001", "2024-01-01", "140", "0");
+        ledger("kh", kCustomer, "YS240101010001", "2024-01-01", "1312.5", "0");
         TF_Cgjh* cgjh = Open(F_Cgjh);
         cgjh->RzPanel_Ghs1->showFor(kSupplier);
         QCOMPARE(cgjh->RzPanel_Ghs1->lUnpaid->text(), QStringLiteral("140.00 元"));
@@ -510,7 +521,7 @@ private slots:
         QCOMPARE(g->cellText(g->currentRow(), col), QStringLiteral("￥140.00"));
         list->close();
         // Paid in advance: against the caption, below zero.
-        ExecSql("update kzm_ghsxx set ghs_lwje=-30 where ghs_sn=?", {kSupplier});
+        ledger("ghs", kSupplier, "FK240102010001", "2024-01-02", "0", "170");
         cgjh->RzPanel_Ghs1->showFor(kSupplier);
         QCOMPARE(cgjh->RzPanel_Ghs1->lUnpaid->text(), QStringLiteral("-30.00 元"));
         TF_Spxs* spxs = Open(F_Spxs);

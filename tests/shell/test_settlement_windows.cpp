@@ -16,10 +16,8 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "previews.h"
-#include "purchasing/engine/supplierbalance.h"
 #include "purchasing/wlzwghs.h"
 #include "purchasing/wlzwghs_fukuan.h"
-#include "sales/engine/customerbalance.h"
 #include "sales/wlzwkh.h"
 #include "sales/wlzwkh_sk.h"
 #include "shell/mainform.h"
@@ -224,7 +222,13 @@ private slots:
                     m->btnOK->click();
                 });
                 AnswerNextDialog<masterdata::SettlementWindow>([&](masterdata::SettlementWindow* s) {
+                    // What the partner owes, above the open documents' own
+                    // figures, which never share its caption.
+                    QCOMPARE(s->qkjeCaption->text(), QString("欠款金额："));
                     QCOMPARE(s->qkje->text(), QString("300"));
+                    QCOMPARE(s->cxGrid->column("yfje")->caption(), supplier ? QString("单据应付") : QString("单据应收"));
+                    QCOMPARE(s->cxGrid->column("sfje")->caption(), supplier ? QString("单据实付") : QString("单据实收"));
+                    QCOMPARE(s->cxGrid->column("wfje")->caption(), QString("单据欠款"));
                     s->tfkje->setValue(Money(100));
                     Shoot(s, s->objectName() + "_spread");
                     // 200 stays owed.
@@ -247,6 +251,7 @@ private slots:
                     m->btnOK->click();
                 });
                 AnswerNextDialog<masterdata::SettlementWindow>([&](masterdata::SettlementWindow* s) {
+                    QCOMPARE(s->qkjeCaption->text(), QString("单据欠款：")); // what this document owes
                     QCOMPARE(s->qkje->text(), QString("200"));
                     Confirm(s, "200");
                 });
@@ -274,17 +279,17 @@ private slots:
         QCOMPARE(QueryMoney("select coalesce(sum(k_sfje), 0) from kzm_ysyfk where k_ghskh=? and k_type=?", {partner, kind}),
                  Money(300));
         QCOMPARE(LedgerBalanceBefore(partner, kind, 0, today), Money());
-        const auto balance = supplier ? SupplierBalance(partner) : CustomerBalance(partner);
+        const auto balance = PartnerBalanceOf(kind, partner);
         QVERIFY(balance);
         QCOMPARE(balance->unpaid, Money());
         QCOMPARE(messages.texts().count(QString("单据保存后不能修改，是否确认保存？\n\n管理员可以在往来账目中删除错误的单据！")), 2);
     }
 
     // The partner's account panel of the document windows: money entered in
-    // the register reaches the ledger's balance but no document, so the
-    // three figures say what each counts and the balance is the ledger's.
-    void partnerFiguresSayWhatTheyCount_data() { sides_data(); }
-    void partnerFiguresSayWhatTheyCount()
+    // the register reaches the ledger but no document; the three figures are
+    // the ledger's, so the money counts as paid and the panel adds up.
+    void partnerPanelAddsUp_data() { sides_data(); }
+    void partnerPanelAddsUp()
     {
         QFETCH(bool, supplier);
         TestDatabase db;
@@ -301,11 +306,11 @@ private slots:
         panel.showFor(supplier ? kSupplier : kCustomer);
         QStringList texts;
         for (QLabel* l : panel.findChildren<QLabel*>()) texts << l->text();
-        const QStringList captions = supplier ? QStringList{"单据应付：", "单据实付：", "往来余额："}
-                                              : QStringList{"单据应收：", "单据实收：", "往来余额："};
+        const QStringList captions = supplier ? QStringList{"应付金额：", "实付金额：", "未付金额："}
+                                              : QStringList{"应收金额：", "实收金额：", "未收金额："};
         for (const QString& c : captions) QVERIFY2(texts.contains(c), qPrintable(c + " / " + texts.join(',')));
         QCOMPARE(panel.lPayable->text(), QString("300.00 元"));
-        QCOMPARE(panel.lPaid->text(), QString("0.00 元"));
+        QCOMPARE(panel.lPaid->text(), QString("120.00 元"));
         QCOMPARE(panel.lUnpaid->text(), QString("180.00 元"));
     }
 

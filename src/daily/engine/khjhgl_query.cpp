@@ -1,9 +1,11 @@
 #include "daily/engine/khjhgl_query.h"
 
 #include "core/comm.h"
+#include "core/ledger.h"
 #include "core/lookups.h"
 #include "core/query.h"
 #include "core/search.h"
+#include "core/textutil.h"
 
 #include "daily/engine/namespace.h"
 
@@ -76,12 +78,17 @@ SqlText GoodsReturnsSql(const QString& goodsSn)
 
 SqlText LendingCustomersSql(const LentLineFilter& f)
 {
-    SqlText s{QStringLiteral("select c.kh_sn as khsn, c.kh_name as khname, c.kh_lxr as khlxr, c.kh_lwje as khlwje, "
-                             "sum(j.jh_sl) as jhsl, round(sum(j.jh_sl*s.kc_cbj), 4) as jhje") +
+    SqlText s{QStringLiteral("select x.*, coalesce(l.ljje, 0) as khlwje from (select c.kh_sn as khsn, "
+                             "c.kh_name as khname, c.kh_lxr as khlxr, sum(j.jh_sl) as jhsl, "
+                             "round(sum(j.jh_sl*s.kc_cbj), 4) as jhje") +
                   QLatin1String(kLentJoins),
               {}};
     AddLentConditions(s, f);
-    s.sql += QStringLiteral(" group by c.kh_sn, c.kh_name, c.kh_lxr, c.kh_lwje order by c.kh_sn");
+    // What each customer owes is its ledger's balance as of today.
+    const SqlText ledger = LedgerFiguresByPartnerSql(QStringLiteral("kh"), QString(), TodayText());
+    s.sql += QStringLiteral(" group by c.kh_sn, c.kh_name, c.kh_lxr) x left join (") + ledger.sql +
+             QStringLiteral(") l on l.k_ghskh=x.khsn order by x.khsn");
+    s.params += ledger.params;
     return s;
 }
 

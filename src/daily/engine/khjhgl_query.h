@@ -37,7 +37,8 @@ SqlText LentLinesSql(const LentLineFilter& f);
 // g_name, dw_name, jh_dj, sl (positive), zje (sl × jh_dj, empty without a
 // price), u_name, a_name, jh_note.
 SqlText GoodsReturnsSql(const QString& goodsSn);
-// One row per customer: khsn, khname, khlxr, khlwje, jhsl, jhje.
+// One row per customer: khsn, khname, khlxr, khlwje (what the customer owes
+// as its ledger says today), jhsl, jhje.
 SqlText LendingCustomersSql(const LentLineFilter& f);
 // One row per goods whose code, name, short code or specification contains
 // the keyword: gsn, gname, dwname, ggname, colorname, jhsl.

@@ -86,9 +86,9 @@ Outcome<LentConversionResult> PostLentConversion(const PostingContext& ctx, cons
         if (line.outstanding <= Money())
             return Outcome<DocumentToCheck>::Refused(QStringLiteral("该借货商品已经全部还货！"));
         if (c.price < Money()) return Outcome<DocumentToCheck>::Refused(QStringLiteral("销售单价不能为负数！"));
-        if (c.paid < Money()) return Outcome<DocumentToCheck>::Refused(QStringLiteral("实付金额不能为负数！"));
+        if (c.paid < Money()) return Outcome<DocumentToCheck>::Refused(QStringLiteral("实收金额不能为负数！"));
         if (c.settleMode == SaleSettleByPaid && c.paid > c.price * line.outstanding)
-            return Outcome<DocumentToCheck>::Refused(QStringLiteral("实付金额不能大于应付金额！"));
+            return Outcome<DocumentToCheck>::Refused(QStringLiteral("实收金额不能大于应收金额！"));
         DocumentToCheck d;
         d.docNo = c.docNo;
         d.date = c.date;

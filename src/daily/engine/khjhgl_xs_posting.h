@@ -44,9 +44,9 @@ struct LentConversionResult {
 // Posts the conversion, one transaction under the books' lock. Refused,
 // nothing written: the lent line's refusals of CheckLentLine; a line with
 // nothing outstanding "该借货商品已经全部还货！"; a negative price
-// "销售单价不能为负数！" or received amount "实付金额不能为负数！"; with
+// "销售单价不能为负数！" or received amount "实收金额不能为负数！"; with
 // "按实付款结算" a received amount above the amount due
-// "实付金额不能大于应付金额！"; then the sale's shared checks. With
+// "实收金额不能大于应收金额！"; then the sale's shared checks. With
 // "余款记入应收帐" the customer owes due − paid (an overpayment lowers the
 // balance), with "按实付款结算" the received amount is the receivable and the
 // rest written off.

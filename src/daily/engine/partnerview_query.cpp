@@ -1,6 +1,8 @@
 #include "daily/engine/partnerview_query.h"
 
+#include "core/ledger.h"
 #include "core/query.h"
+#include "core/textutil.h"
 
 #include "daily/engine/namespace.h"
 
@@ -36,26 +38,6 @@ const PartnerViewSide kCustomerView{.side = PartnerSide::Customer,
                                     .docWord = QStringLiteral("销售单"),
                                     .noPartner = QStringLiteral("请选择客户！")};
 
-// The tables and columns of one side's three kinds of rows.
-struct KindTables {
-    QString docTable, docNo, docDue, docPaid;
-    QString retTable, retDue, retPaid;
-    QString moneyTable, moneyNo, moneyAmount, moneyMode;
-};
-
-KindTables TablesOf(PartnerSide side)
-{
-    if (IsCustomer(side))
-        return {QStringLiteral("kzm_lsxsd"), QStringLiteral("gl_djh"), QStringLiteral("ls_yfje"),
-                QStringLiteral("ls_sfje"),   QStringLiteral("kzm_xsthd"), QStringLiteral("th_yfje"),
-                QStringLiteral("th_sfje"),   QStringLiteral("kzm_khfk"),  QStringLiteral("kf_sn"),
-                QStringLiteral("kf_fkje"),   QStringLiteral("kf_fkfs")};
-    return {QStringLiteral("kzm_jhd"),   QStringLiteral("j_sn"),     QStringLiteral("j_yfje"),
-            QStringLiteral("j_sfje"),    QStringLiteral("kzm_thd"),  QStringLiteral("th_yfje"),
-            QStringLiteral("th_sfje"),   QStringLiteral("kzm_ghsfk"), QStringLiteral("gf_sn"),
-            QStringLiteral("gf_fkje"),   QStringLiteral("gf_fkfs")};
-}
-
 } // namespace
 
 const PartnerViewSide& ViewSideOf(PartnerSide side)
@@ -69,32 +51,43 @@ SqlText ViewPartnersSql(PartnerSide side)
     return {QStringLiteral("select * from %1 where %2=0 order by id").arg(v.partnerTable, v.forbid), {}};
 }
 
-// Each kind's rows in the order they were entered: the partner's index
-// holds the id right after the code, so the engine reads them in that order
-// and sorts nothing. Names come from the program.
-QList<SqlText> ViewDocumentsSql(PartnerSide side, const QString& partnerCode)
+SqlText ViewDocumentsSql(PartnerSide side, const QString& partnerCode)
 {
     const PartnerViewSide& v = ViewSideOf(side);
-    const KindTables t = TablesOf(side);
-    // A document or return header with its warehouse and handler names.
-    const auto headers = [&](const QString& table, const QString& no, const QString& due, const QString& paid,
-                             const QString& word, int dsort) {
-        return QStringLiteral("select h.%1 as djh, c.ck_name, coalesce(h.%2, 0) as yfje, coalesce(h.%3, 0) as sfje, "
-                              "u.u_name, '%4' as %5, h.%6, %7 as dsort "
-                              "from %8 h left join kzm_ckxx c on c.ck_sn=h.ck_sn left join kzm_user u on u.u_sn=h.u_sn "
-                              "where h.%6=? order by h.id")
-            .arg(no, due, paid, word, v.kindColumn, v.code, QString::number(dsort), table);
-    };
-    const QString documents = headers(t.docTable, t.docNo, t.docDue, t.docPaid, v.docWord, 1);
-    const QString returns =
-        headers(t.retTable, QStringLiteral("gl_djh"), t.retDue, t.retPaid, QStringLiteral("退货单"), 2);
-    const QString money =
-        QStringLiteral("select f.%1 as djh, '' as ck_name, "
-                       "case when f.%2<0 then -f.%2 else 0 end as yfje, case when f.%2>0 then f.%2 else 0 end as sfje, "
-                       "u.u_name, f.%3 as %4, f.%5, 3 as dsort "
-                       "from %6 f left join kzm_user u on u.u_sn=f.u_sn where f.%5=? order by f.id")
-            .arg(t.moneyNo, t.moneyAmount, t.moneyMode, v.kindColumn, v.code, t.moneyTable);
-    return {{documents, {partnerCode}}, {returns, {partnerCode}}, {money, {partnerCode}}};
+    const bool customer = IsCustomer(side);
+    const QString kind = customer ? QStringLiteral("kh") : QStringLiteral("ghs");
+    // The partner's ledger as of today, row by row: each document as posted
+    // (with what was paid on it then), each receipt or payment and each
+    // register entry with its whole amount; so its sums are what the ledger
+    // says the partner was due, paid and still owes.
+    const SqlText rows = LedgerRowsSql(kind, QString(), TodayText(), partnerCode);
+    const QString docs = customer ? QStringLiteral("left join kzm_lsxsd h on y.k_djlx='XS' and h.gl_djh=y.djh "
+                                                   "left join kzm_xsthd t on y.k_djlx='XT' and t.gl_djh=y.djh "
+                                                   "left join kzm_khfk f on y.k_djlx='KF' and f.kf_sn=y.djh and f.kh_sn=y.k_ghskh")
+                                  : QStringLiteral("left join kzm_jhd h on y.k_djlx='CJ' and h.j_sn=y.djh "
+                                                   "left join kzm_thd t on y.k_djlx='CT' and t.gl_djh=y.djh "
+                                                   "left join kzm_ghsfk f on y.k_djlx='GF' and f.gf_sn=y.djh and f.ghs_sn=y.k_ghskh");
+    const QString moneyKind = customer ? QStringLiteral("KF") : QStringLiteral("GF");
+    const QString moneyWord = customer ? QStringLiteral("收款单") : QStringLiteral("付款单");
+    const QString registerMoney = customer ? QStringLiteral("SK") : QStringLiteral("FK");
+    const QString registerMoneyWord = customer ? QStringLiteral("收款登记") : QStringLiteral("付款登记");
+    const QString openingWord = customer ? QStringLiteral("期初应收") : QStringLiteral("期初应付");
+    const QString dueWord = customer ? QStringLiteral("应收款登记") : QStringLiteral("应付款登记");
+    const QString method = customer ? QStringLiteral("f.kf_fkfs") : QStringLiteral("f.gf_fkfs");
+    // Texts and names come from the program.
+    return {QStringLiteral("select y.djh, coalesce(c.ck_name, '') as ck_name, y.yfje, y.sfje, u.u_name, "
+                           "case y.k_djlx when '%1' then '%2' when '%3' then '退货单' "
+                           "when '%4' then coalesce(%5, '%6') when '%7' then '%8' "
+                           "else case when y.qcje<>0 then '%9' else '%10' end end as %11, y.k_ghskh as %12, "
+                           "case y.k_djlx when '%1' then 1 when '%3' then 2 when '%4' then 3 when '%7' then 3 else 4 end "
+                           "as dsort from (")
+                    .arg(v.docPrefix, v.docWord, v.returnPrefix, moneyKind, method, moneyWord, registerMoney,
+                         registerMoneyWord, openingWord)
+                    .arg(dueWord, v.kindColumn, v.code) +
+                rows.sql +
+                QStringLiteral(") y left join kzm_user u on u.u_sn=y.u_sn ") + docs +
+                QStringLiteral(" left join kzm_ckxx c on c.ck_sn=coalesce(h.ck_sn, t.ck_sn) order by y.rq, y.id"),
+            rows.params};
 }
 
 std::optional<SqlText> ViewDocumentLinesSql(PartnerSide side, const QString& docNo)

@@ -1,12 +1,13 @@
 #pragma once
 // Statements of the supplier and customer views ("供货商管理", "客户管理"):
-// the partner's documents (receipts or sales, returns, payments or receipts of
-// money) in one list, the goods lines of one of them, the contact log; and the
-// totals the view's balance labels show, summed over exactly the rows listed.
+// the partner's ledger (documents, payments or receipts of money, register
+// entries) in one list, the goods lines of one of its documents, the contact
+// log; and the totals the view's balance labels show, summed over exactly the
+// rows listed.
 //
-// Handlers and warehouses are joined from the left: a document whose handler
-// or warehouse row is gone is still listed (with an empty name) and still
-// counts in the totals.
+// Handlers and warehouses are joined from the left: a row whose handler or
+// warehouse row is gone is still listed (with an empty name) and still counts
+// in the totals.
 #include "core/dcomm.h"
 #include "core/money.h"
 #include "masterdata/engine/partner_rules.h"
@@ -44,13 +45,16 @@ const PartnerViewSide& ViewSideOf(PartnerSide side);
 // The partners a view picks from: those not forbidden, by id, every column.
 SqlText ViewPartnersSql(PartnerSide side);
 
-// The documents of one partner: djh, ck_name, yfje, sfje, u_name, the type
-// column (zflx / fktype), the partner code, dsort (1 documents, 2 returns,
-// 3 money rows). Three statements, one a kind, to be read in turn
-// (Query::setSqlInTurn): the list holds the kinds in that order, each by id.
-// A money row lists an amount owed (negative stored amount: the opening row,
-// a draw on a prepayment) under yfje and money paid under sfje.
-QList<SqlText> ViewDocumentsSql(PartnerSide side, const QString& partnerCode);
+// What the partner's ledger holds as of today, row by row, in date order:
+// each document as posted (with what was paid on it then), each receipt or
+// payment and each register entry with its whole amount (the opening amount
+// among them): djh, ck_name (a document's warehouse), yfje (what the row made
+// due), sfje (the money it took off), u_name, the type column (zflx / fktype:
+// 进货单 or 销售单, 退货单, the payment method of a payment or receipt, 付款登记
+// or 收款登记, 期初应付 or 期初应收, 应付款登记 or 应收款登记), the partner code,
+// dsort (1 documents, 2 returns, 3 money, 4 amounts made due). Its sums are
+// the ledger's figures (PartnerBalanceOf).
+SqlText ViewDocumentsSql(PartnerSide side, const QString& partnerCode);
 
 // The goods lines of a listed document by its number: g_sn, g_name, dw_name,
 // dj, sl, zje, by line id. Nothing for a money row or an unknown prefix

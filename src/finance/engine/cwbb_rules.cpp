@@ -1,5 +1,6 @@
 #include "finance/engine/cwbb_rules.h"
 
+#include "core/ledger.h"
 #include "core/period.h"
 #include "core/query.h"
 #include "core/search.h"
@@ -119,23 +120,33 @@ SqlText CwbbEntriesDetail(const QString& where, const SqlParams& params)
 
 } // namespace
 
-QList<SqlText> PartnerBalancesSql(const QString& keyword)
+QList<SqlText> PartnerBalancesSql(const QString& keyword, const QString& day)
 {
-    // The other side's amount is a money zero on both engines, so the two
+    // What each partner owes or is owed as of the day is its ledger's balance;
+    // the other side's amount is a money zero on both engines, so the two
     // lists' columns agree.
-    SqlText suppliers = PrefixCondition(
-        {QStringLiteral("ghs_sn"), QStringLiteral("ghs_name"), QStringLiteral("ghs_jm")}, keyword);
-    suppliers.sql = QStringLiteral("select ghs_sn as dwsn, ghs_name as dwname, "
-                                   "cast(0 as numeric(19,4)) as ysje, ghs_lwje as yfje, '供货商' as dwlx "
-                                   "from kzm_ghsxx where ghs_lwje<>0 and ") +
-                    suppliers.sql + QStringLiteral(" order by ghs_sn");
-    SqlText customers =
-        PrefixCondition({QStringLiteral("kh_sn"), QStringLiteral("kh_name"), QStringLiteral("kh_jm")}, keyword);
-    customers.sql = QStringLiteral("select kh_sn as dwsn, kh_name as dwname, kh_lwje as ysje, "
-                                   "cast(0 as numeric(19,4)) as yfje, '客户' as dwlx from kzm_khxx "
-                                   "where kh_lwje<>0 and ") +
-                    customers.sql + QStringLiteral(" order by kh_sn");
-    return {suppliers, customers};
+    const auto side = [&](const QString& kind, const QString& table, const QString& code, const QString& name,
+                          const QString& shortCode, const QString& type) {
+        const SqlText ledger = LedgerFiguresByPartnerSql(kind, QString(), day);
+        SqlText found = PrefixCondition({QStringLiteral("p.") + code, QStringLiteral("p.") + name,
+                                         QStringLiteral("p.") + shortCode},
+                                        keyword);
+        const bool customers = kind == QLatin1String("kh");
+        SqlText s{QStringLiteral("select p.%1 as dwsn, p.%2 as dwname, %3 as ysje, %4 as yfje, '%5' as dwlx "
+                                 "from %6 p join (")
+                          .arg(code, name,
+                               customers ? QStringLiteral("l.ljje") : QStringLiteral("cast(0 as numeric(19,4))"),
+                               customers ? QStringLiteral("cast(0 as numeric(19,4))") : QStringLiteral("l.ljje"), type,
+                               table) +
+                      ledger.sql + QStringLiteral(") l on l.k_ghskh=p.%1 where l.ljje<>0 and ").arg(code) + found.sql +
+                      QStringLiteral(" order by p.%1").arg(code),
+                  ledger.params + found.params};
+        return s;
+    };
+    return {side(QStringLiteral("ghs"), QStringLiteral("kzm_ghsxx"), QStringLiteral("ghs_sn"), QStringLiteral("ghs_name"),
+                 QStringLiteral("ghs_jm"), QStringLiteral("供货商")),
+            side(QStringLiteral("kh"), QStringLiteral("kzm_khxx"), QStringLiteral("kh_sn"), QStringLiteral("kh_name"),
+                 QStringLiteral("kh_jm"), QStringLiteral("客户"))};
 }
 
 QStringList PartnerDocFilterTexts()
@@ -146,40 +157,52 @@ QStringList PartnerDocFilterTexts()
 SqlText PartnerDocumentsSql(const QString& partnerType, const QString& partnerCode, const Period& period,
                             PartnerDocFilter filter)
 {
-    struct Source {
-        const char *table, *number, *date, *due, *paid, *note, *partner, *kind;
-    };
-    QList<Source> sources;
-    if (partnerType == QStringLiteral("供货商"))
-        sources = {{"kzm_jhd", "j_sn", "j_jhrq", "j_yfje", "j_sfje", "j_note", "ghs_sn", "进货支付"},
-                   {"kzm_thd", "gl_djh", "th_thrq", "th_yfje", "th_sfje", "th_note", "ghs_sn", "退货返还"}};
-    else if (partnerType == QStringLiteral("客户"))
-        sources = {{"kzm_lsxsd", "gl_djh", "ls_xsrq", "ls_yfje", "ls_sfje", "ls_note", "kh_sn", "商品销售付款"},
-                   {"kzm_xsthd", "gl_djh", "th_xsrq", "th_yfje", "th_sfje", "th_note", "kh_sn", "销售退货支出"}};
-    else
+    const bool customers = partnerType == QStringLiteral("客户");
+    if (!customers && partnerType != QStringLiteral("供货商"))
         return {QStringLiteral("select '' as rq, '' as djh, '' as zflx, 0 as yfje, 0 as sfje, 0 as wfje, '' as a_name, "
                                "'' as u_name, '' as dnote where 1=0"),
                 {}};
-    QString condition;
-    if (filter == PartnerDocFilter::Owing) condition = QStringLiteral(" and d.yfje-d.sfje<>0");
-    if (filter == PartnerDocFilter::Settled) condition = QStringLiteral(" and d.yfje-d.sfje=0");
-    QStringList parts;
-    SqlParams params;
-    for (const Source& s : sources) {
-        parts << QStringLiteral("select x.%1 as rq, x.%2 as djh, '%8' as zflx, x.%3 as yfje, x.%4 as sfje, "
-                                "x.a_name as a_name, x.u_sn as u_sn, x.%5 as dnote from %6 x "
-                                "where x.%7=? and x.%1>=? and x.%1<=?")
-                     .arg(QLatin1String(s.date), QLatin1String(s.number), QLatin1String(s.due), QLatin1String(s.paid),
-                          QLatin1String(s.note), QLatin1String(s.table), QLatin1String(s.partner),
-                          QString::fromUtf8(s.kind));
-        params << partnerCode << period.from << period.endText();
+    const QString kind = customers ? QStringLiteral("kh") : QStringLiteral("ghs");
+    // The partner's ledger over the period, so that the list adds up to the
+    // balance beside it: the balance brought forward, then each row with what
+    // it made due and what it took off. A document's row carries what the
+    // document still owes (its header now), the filter's measure; other rows
+    // owe nothing of their own.
+    const SqlText rows = LedgerRowsSql(kind, period.from, period.to, partnerCode);
+    const LedgerFigures before = PartnerLedgerFigures(kind, partnerCode, period.from, period.from);
+    const QString documents =
+        customers ? QStringLiteral("left join kzm_lsxsd h on y.k_djlx='XS' and h.gl_djh=y.djh "
+                                   "left join kzm_xsthd t on y.k_djlx='XT' and t.gl_djh=y.djh")
+                  : QStringLiteral("left join kzm_jhd h on y.k_djlx='CJ' and h.j_sn=y.djh "
+                                   "left join kzm_thd t on y.k_djlx='CT' and t.gl_djh=y.djh");
+    const QString owed = customers ? QStringLiteral("coalesce(h.ls_yfje-h.ls_sfje, t.th_yfje-t.th_sfje, 0)")
+                                   : QStringLiteral("coalesce(h.j_yfje-h.j_sfje, t.th_yfje-t.th_sfje, 0)");
+    // Texts come from the program.
+    const QString words =
+        customers ? QStringLiteral("case y.k_djlx when 'XS' then '商品销售收款' when 'XT' then '销售退货支出' "
+                                   "when 'KF' then '收款单收款' when 'SK' then '收款登记' "
+                                   "else case when y.qcje<>0 then '期初应收' else '应收款登记' end end")
+                  : QStringLiteral("case y.k_djlx when 'CJ' then '进货支付' when 'CT' then '退货返还' "
+                                   "when 'GF' then '付款单付款' when 'FK' then '付款登记' "
+                                   "else case when y.qcje<>0 then '期初应付' else '应付款登记' end end");
+    SqlText s{QStringLiteral("select d.rq, d.djh, d.zflx, d.yfje, d.sfje, d.wfje, d.a_name, u.u_name, d.dnote from (select "
+                             "y.rq, y.djh, ") +
+                  words + QStringLiteral(" as zflx, y.yfje, y.sfje, ") + owed +
+                  QStringLiteral(" as wfje, y.a_name, y.u_sn, y.dnote, y.id from (") + rows.sql +
+                  QStringLiteral(") y ") + documents,
+              rows.params};
+    // The balance brought forward stands first in time, dated the period's start.
+    if (filter == PartnerDocFilter::All && !before.opening.isZero()) {
+        s.sql += QStringLiteral(" union all select cast(? as varchar(32)), '', cast(? as varchar(16)), "
+                                "cast(? as numeric(19,4)), 0, 0, '', '', '', 0");
+        s.params << period.from << (customers ? QStringLiteral("期初应收") : QStringLiteral("期初应付"))
+                 << before.opening;
     }
-    return {QStringLiteral("select d.rq, d.djh, d.zflx, d.yfje, d.sfje, d.yfje-d.sfje as wfje, d.a_name, u.u_name, "
-                           "d.dnote from (") +
-                parts.join(QStringLiteral(" union all ")) +
-                QStringLiteral(") d left join kzm_user u on u.u_sn=d.u_sn where 1=1") + condition +
-                QStringLiteral(" order by d.rq desc, d.djh desc"),
-            params};
+    s.sql += QStringLiteral(") d left join kzm_user u on u.u_sn=d.u_sn");
+    if (filter == PartnerDocFilter::Owing) s.sql += QStringLiteral(" where d.wfje<>0");
+    if (filter == PartnerDocFilter::Settled) s.sql += QStringLiteral(" where d.wfje=0");
+    s.sql += QStringLiteral(" order by d.rq desc, d.id desc");
+    return s;
 }
 
 SqlText StatementLinesSql(const QString& key)

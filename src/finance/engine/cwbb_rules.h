@@ -32,13 +32,13 @@ namespace finance {
 
 // ---- Partner balances ("应收应付表") ----
 
-// Customers with kh_lwje ≠ 0 and suppliers with ghs_lwje ≠ 0 whose code,
+// The partners whose ledger balance as of `day` is not zero and whose code,
 // name or short code begins with the keyword (every one for an empty
-// keyword): dwsn, dwname, ysje (the customer's balance), yfje (the
-// supplier's), dwlx ("客户" / "供货商"). Two statements to be read in turn
-// (Query::setSqlInTurn): the suppliers by dwsn, then the customers by dwsn,
-// each read in its code's order so that the whole list is never sorted.
-QList<SqlText> PartnerBalancesSql(const QString& keyword);
+// keyword): dwsn, dwname, ysje (what the customer owes), yfje (what the
+// supplier is owed), dwlx ("客户" / "供货商"). Two statements to be read in
+// turn (Query::setSqlInTurn): the suppliers by dwsn, then the customers by
+// dwsn.
+QList<SqlText> PartnerBalancesSql(const QString& keyword, const QString& day);
 
 enum class PartnerDocFilter {
     All,     // "所有单据"
@@ -48,10 +48,16 @@ enum class PartnerDocFilter {
 // The texts of the filter's list, in its order.
 QStringList PartnerDocFilterTexts();
 
-// The partner's documents dated in the period, newest first: rq, djh, zflx,
-// yfje, sfje, wfje (yfje − sfje), a_name, u_name, dnote. A supplier's purchase
-// receipts and returns ("供货商"), a customer's sales and customer returns
-// ("客户"); any other type lists nothing.
+// The partner's ledger over the period, newest first, so that it adds up to
+// the balance PartnerBalancesSql gives for the period's end: the balance
+// brought forward ("期初应收" / "期初应付", dated the period's start; only
+// with "所有单据" and when it is not 0), then each ledger row: its documents
+// (sales and customer returns, purchase receipts and returns), the receipts or
+// payments spread over documents, the register entries. rq, djh, zflx, yfje
+// (what the row made due), sfje (the money it took off), wfje (what a
+// document still owes, 0 for other rows: the filter's measure), a_name,
+// u_name, dnote. A customer ("客户") or a supplier ("供货商"); any other type
+// lists nothing.
 SqlText PartnerDocumentsSql(const QString& partnerType, const QString& partnerCode, const Period& period,
                             PartnerDocFilter filter);
 

@@ -4,6 +4,7 @@
 #include "core/document.h"
 #include "core/ledger.h"
 #include "core/posting.h"
+#include "core/textutil.h"
 #include "finance/engine/accounts.h"
 #include "finance/engine/documentkinds.h"
 
@@ -202,9 +203,7 @@ QString NextRegisterNo(Register r)
 
 Money RegisterPartnerBalance(Register r, const QString& partnerCode)
 {
-    return QueryMoney(QStringLiteral("select k_ljje from kzm_ysyfk where k_type=? and k_ghskh=? "
-                                     "order by k_rq desc, id desc limit 1"),
-                      {SpecOf(r).ledgerKind, partnerCode});
+    return PartnerLedgerFigures(SpecOf(r).ledgerKind, partnerCode, QString(), TodayText()).closing;
 }
 
 } // namespace finance

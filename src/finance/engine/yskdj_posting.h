@@ -89,8 +89,8 @@ Outcome<Money> DeleteRegisterEntry(const PostingContext& ctx, Register r, qint64
 // The number an entry dialog shows when it opens (the number stored is taken
 // again when the entry is saved).
 QString NextRegisterNo(Register r);
-// The partner's balance as the entry dialog shows it: the running balance of
-// its latest row of the register's kind by date, then id; 0 without rows.
+// The partner's balance as the entry dialog shows it: what its ledger says it
+// owes or is owed as of today (PartnerLedgerFigures); 0 without rows.
 Money RegisterPartnerBalance(Register r, const QString& partnerCode);
 
 } // namespace finance

@@ -2,7 +2,6 @@
 
 #include "core/codes.h"
 #include "core/dcomm.h"
-#include "core/enginehooks.h"
 #include "core/ledger.h"
 #include "core/query.h"
 #include "core/textutil.h"

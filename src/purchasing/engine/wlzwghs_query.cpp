@@ -1,5 +1,6 @@
 #include "purchasing/engine/wlzwghs_query.h"
 
+#include "core/ledger.h"
 #include "core/lookups.h"
 #include "core/period.h"
 #include "core/search.h"
@@ -187,13 +188,14 @@ Outcome<SqlText> SupplierGoodsSalesJournalSql(const SupplierQuery& q, const QStr
 
 SqlText SupplierAccountsSql(const SupplierQuery& q, bool owingOnly)
 {
-    // Each sum grouped once per supplier over the period, joined to the suppliers.
+    // Each sum of documents grouped once per supplier over the period, and
+    // the ledger's figures of the period: what the firm owes a supplier is
+    // the ledger's, never the documents'.
     SqlText s{QStringLiteral("select * from (select s.id, s.ghs_sn, s.ghs_name, s.ghs_jm, coalesce(xs.je, 0) as xsje, "
                              "coalesce(xt.je, 0) as xsthje, coalesce(xs.je, 0)-coalesce(xt.je, 0) as xshjje, "
-                             "coalesce(jh.yf, 0)+coalesce(th.yf, 0) as jhje, coalesce(jh.yf, 0)+coalesce(th.yf, 0) as ysje, "
-                             "coalesce(jh.sf, 0)+coalesce(th.sf, 0)+coalesce(fk.je, 0) as sfje, "
-                             "coalesce(jh.yf, 0)+coalesce(th.yf, 0)-coalesce(jh.sf, 0)-coalesce(th.sf, 0)-coalesce(fk.je, 0) "
-                             "as qkje from kzm_ghsxx s "
+                             "coalesce(jh.yf, 0)+coalesce(th.yf, 0) as jhje, coalesce(l.qcje, 0) as qcje, "
+                             "coalesce(l.yfje, 0) as ysje, coalesce(l.sfje, 0) as sfje, coalesce(l.ljje, 0) as qkje "
+                             "from kzm_ghsxx s "
                              "left join (select g.ghs_sn, sum(l.ls_zhje) as je from kzm_lsxsd d "
                              "join kzm_lsxssp l on l.gl_djh=d.gl_djh join kzm_goods g on g.g_sn=l.g_sn where 1=1"),
               {}};
@@ -203,15 +205,14 @@ SqlText SupplierAccountsSql(const SupplierQuery& q, bool owingOnly)
                             "join kzm_xsthsp l on l.gl_djh=d.gl_djh join kzm_goods g on g.g_sn=l.g_sn where 1=1");
     AddSupplierPeriod(s, q, QStringLiteral("d.th_xsrq"));
     s.sql += QStringLiteral(" group by g.ghs_sn) xt on xt.ghs_sn=s.ghs_sn "
-                            "left join (select ghs_sn, sum(j_yfje) as yf, sum(j_sfje) as sf from kzm_jhd where 1=1");
+                            "left join (select ghs_sn, sum(j_yfje) as yf from kzm_jhd where 1=1");
     AddSupplierPeriod(s, q, QStringLiteral("j_jhrq"));
     s.sql += QStringLiteral(" group by ghs_sn) jh on jh.ghs_sn=s.ghs_sn "
-                            "left join (select ghs_sn, sum(th_yfje) as yf, sum(th_sfje) as sf from kzm_thd where 1=1");
+                            "left join (select ghs_sn, sum(th_yfje) as yf from kzm_thd where 1=1");
     AddSupplierPeriod(s, q, QStringLiteral("th_thrq"));
-    s.sql += QStringLiteral(" group by ghs_sn) th on th.ghs_sn=s.ghs_sn "
-                            "left join (select ghs_sn, sum(gf_fkje) as je from kzm_ghsfk where 1=1");
-    AddSupplierPeriod(s, q, QStringLiteral("gf_fkrq"));
-    s.sql += QStringLiteral(" group by ghs_sn) fk on fk.ghs_sn=s.ghs_sn where 1=1");
+    s.sql += QStringLiteral(" group by ghs_sn) th on th.ghs_sn=s.ghs_sn left join (");
+    AppendSupplierSql(s, LedgerFiguresByPartnerSql(QStringLiteral("ghs"), q.dateFrom, q.dateTo));
+    s.sql += QStringLiteral(") l on l.k_ghskh=s.ghs_sn where 1=1");
     AddKeywordCondition(s, kSupplierNameShort, SupplierKeyword(q.supplierText));
     s.sql += QStringLiteral(") a");
     if (owingOnly) s.sql += QStringLiteral(" where a.qkje>0");
@@ -221,21 +222,23 @@ SqlText SupplierAccountsSql(const SupplierQuery& q, bool owingOnly)
 
 SqlText SupplierPaymentsSql(const SupplierQuery& q)
 {
-    const QString keyword = SupplierKeyword(q.supplierText);
-    SqlText s{QStringLiteral("select x.gl_djh, x.xj_rq, x.xj_dlx, -x.xj_je as je, x.u_name, x.a_name, "
-                             "x.xj_note, s.ghs_name, s.ghs_jm, s.ghs_sn, x.ck_name from kzm_xjyh x "
-                             "join kzm_ghsxx s on s.ghs_sn=x.ghs_sn where (x.gl_djh like 'GF%' or x.gl_djh like 'CJ%' "
-                             "or x.gl_djh like 'CT%') and coalesce(x.ghs_name, '')<>''"),
-              {}};
-    AddSupplierPeriod(s, q, QStringLiteral("x.xj_rq"));
-    AddKeywordCondition(s, kSupplierCodeNameShort, keyword);
-    s.sql += QStringLiteral(" union all select f.gf_sn, f.gf_fkrq, '付款单付款', -f.gf_fkje, u.u_name, f.a_name, "
-                            "f.gf_note, s.ghs_name, s.ghs_jm, s.ghs_sn, '' from kzm_ghsfk f "
-                            "join kzm_ghsxx s on s.ghs_sn=f.ghs_sn left join kzm_user u on u.u_sn=f.u_sn "
-                            "where coalesce(f.gf_je, 0)=0");
-    AddSupplierPeriod(s, q, QStringLiteral("f.gf_fkrq"));
-    AddKeywordCondition(s, kSupplierCodeNameShort, keyword);
-    s.sql += QStringLiteral(" order by xj_rq desc, gl_djh desc");
+    // Every ledger row that took money off in the period: what was paid on
+    // a receipt when it was posted, what a return brought back (negative), a
+    // payment spread over receipts and a register payment, each with its
+    // whole amount; so the list adds up to 我方实付金额 of the accounts.
+    const SqlText rows = LedgerRowsSql(QStringLiteral("ghs"), q.dateFrom, q.dateTo);
+    SqlText s{QStringLiteral("select y.djh as gl_djh, y.rq as xj_rq, case y.k_djlx when 'CJ' then '采购进货' "
+                             "when 'CT' then '采购退货' when 'GF' then '付款单付款' when 'FK' then '付款登记' "
+                             "else y.k_djtxt end as xj_dlx, y.sfje as je, u.u_name, y.a_name, y.dnote as xj_note, "
+                             "s.ghs_name, s.ghs_jm, s.ghs_sn, coalesce(c.ck_name, '') as ck_name from (") +
+                  rows.sql +
+                  QStringLiteral(") y join kzm_ghsxx s on s.ghs_sn=y.k_ghskh left join kzm_user u on u.u_sn=y.u_sn "
+                                 "left join kzm_jhd h on y.k_djlx='CJ' and h.j_sn=y.djh "
+                                 "left join kzm_thd t on y.k_djlx='CT' and t.gl_djh=y.djh "
+                                 "left join kzm_ckxx c on c.ck_sn=coalesce(h.ck_sn, t.ck_sn) where y.sfje<>0"),
+              rows.params};
+    AddKeywordCondition(s, kSupplierCodeNameShort, SupplierKeyword(q.supplierText));
+    s.sql += QStringLiteral(" order by y.rq desc, y.djh desc");
     return s;
 }
 
@@ -249,7 +252,14 @@ SqlText SupplierEventsSql(const SupplierQuery& q)
                             "join kzm_ghsxx s on s.ghs_sn=f.ghs_sn left join kzm_user u on u.u_sn=f.u_sn "
                             "where f.gl_djh='zdpp'");
     AddSupplierPeriod(s, q, QStringLiteral("f.gf_fkrq"));
-    s.sql += QStringLiteral(" order by rq desc, djh desc");
+    // The register entries, which reach no receipt: amounts owed (the
+    // opening payable among them) and money paid.
+    s.sql += QStringLiteral(" union all select y.djh, y.k_ghskh, '', y.rq, y.yfje, y.sfje, 0, 0, "
+                            "case when y.k_djlx='FK' then '付款登记' when y.qcje<>0 then '期初应付' "
+                            "else '应付款登记' end, y.u_sn, y.dnote, y.a_name, s.ghs_name, s.ghs_jm, u.u_name, '' from (");
+    AppendSupplierSql(s, LedgerRowsSql(QStringLiteral("ghs"), q.dateFrom, q.dateTo));
+    s.sql += QStringLiteral(") y join kzm_ghsxx s on s.ghs_sn=y.k_ghskh left join kzm_user u on u.u_sn=y.u_sn "
+                            "where y.k_djlx in ('YF', 'FK') order by rq desc, djh desc");
     return s;
 }
 

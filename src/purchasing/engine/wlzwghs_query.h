@@ -63,24 +63,28 @@ Outcome<SqlText> SupplierGoodsSalesJournalSql(const SupplierQuery& q, const QStr
 
 // "供货商账务": one row per supplier whose name or short code contains the
 // keyword (forbidden ones too, those without business with zeros): ghs_sn,
-// ghs_name, ghs_jm, xsje (sales of its goods), xsthje (customer returns of
-// them), xshjje, jhje (receipts less returns), ysje (= jhje), sfje (paid less
-// refunds, with the payment rows), qkje (jhje − sfje). `owingOnly` keeps the
-// rows the firm still owes on ("只显示我方存在欠款的供货商账务").
+// ghs_name, ghs_jm; what the period's documents say: xsje (sales of its
+// goods), xsthje (customer returns of them), xshjje, jhje (receipts less
+// returns); and what the supplier's ledger says (core's ledger figures): qcje
+// (owed before the period), ysje (made due in it), sfje (paid in it), qkje
+// (owed at its end, qcje + ysje − sfje). `owingOnly` keeps the rows the firm
+// still owes on ("只显示我方存在欠款的供货商账务").
 SqlText SupplierAccountsSql(const SupplierQuery& q, bool owingOnly = false);
 
-// "我方付款明细": the cash rows of receipts, returns and payment vouchers
-// ("CJ", "CT", "GF") of a supplier on the books, and the supplier payment rows
-// not matched to documents: gl_djh, xj_rq, xj_dlx, je (paid positive, a
-// refund received negative), u_name, a_name, xj_note, ghs_name, ghs_jm,
-// ghs_sn, ck_name; newest first.
+// "我方付款明细": the money paid in the period as the suppliers' ledgers hold
+// it, one row per ledger row that took money off: a receipt's amount paid
+// when posted, a return's refund received (negative), a payment spread over
+// receipts and a register payment each with its whole amount; so the list
+// adds up to sfje above. gl_djh, xj_rq, xj_dlx, je, u_name, a_name, xj_note,
+// ghs_name, ghs_jm, ghs_sn, ck_name; newest first.
 SqlText SupplierPaymentsSql(const SupplierQuery& q);
 
-// "供货商事件跟踪": receipts ("采购进货"), returns ("采购退货") and the payments
-// matched automatically ("付款自动匹配") of every supplier in the period: djh,
-// rq, zflx, yfje, sfje, wfje, yhje, dnote, u_name, a_name, ck_sn, ck_name,
-// ghs_sn, ghs_name, ghs_jm; newest first. The supplier text filters the loaded
-// rows, not the statement.
+// "供货商事件跟踪": receipts ("采购进货"), returns ("采购退货"), the payments
+// matched automatically ("付款自动匹配") and the register entries ("应付款登记",
+// "期初应付", "付款登记") of every supplier in the period: djh, rq, zflx,
+// yfje, sfje, wfje, yhje, dnote, u_name, a_name, ck_sn, ck_name, ghs_sn,
+// ghs_name, ghs_jm; newest first. The supplier text filters the loaded rows,
+// not the statement.
 SqlText SupplierEventsSql(const SupplierQuery& q);
 
 } // namespace purchasing

@@ -24,7 +24,7 @@ SqlText CustomerDocumentsSql(const QString& from, const QString& to, const QStri
     // One branch per kind, each filtered on its own date column so both use their index.
     const QString sales = QStringLiteral(
         "select h.gl_djh as djh, h.kh_sn, h.ck_sn, h.ls_xsrq as rq, h.ls_yfje+h.ls_yhje as yfje, h.ls_sfje as sfje, "
-        "h.ls_yfje-h.ls_sfje as wfje, h.ls_yhje as yhje, '商品销售付款' as fktype, h.ls_note as dnote, h.u_sn, "
+        "h.ls_yfje-h.ls_sfje as wfje, h.ls_yhje as yhje, '商品销售收款' as fktype, h.ls_note as dnote, h.u_sn, "
         "u.u_name, h.a_name, k.kh_name, k.kh_jm, c.ck_name, '1' as dsort "
         "from kzm_lsxsd h left join kzm_khxx k on k.kh_sn=h.kh_sn left join kzm_user u on u.u_sn=h.u_sn "
         "left join kzm_ckxx c on c.ck_sn=h.ck_sn where h.ls_xsrq>=? and h.ls_xsrq<=? and ");

@@ -1,5 +1,6 @@
 #include "sales/engine/wlzwkh_query.h"
 
+#include "core/ledger.h"
 #include "core/search.h"
 
 #include <algorithm>
@@ -170,17 +171,20 @@ SqlText ReturnFlowSql(const CustomerAccountsFilter& f)
 SqlText CustomerBalancesSql(const CustomerAccountsFilter& f)
 {
     const Period p = f.period();
-    SqlText t{QStringLiteral(
-                  "select kh_sn, kh_name, xsje, thje, xsje+thje as hjje, xsje+thje as ysje, ssje, xsje+thje-ssje as qkje "
-                  "from (select k.id, k.kh_sn, k.kh_name, coalesce(s.xsje, 0) as xsje, coalesce(t.thje, 0) as thje, "
-                  "coalesce(s.ssje, 0)+coalesce(t.ssje, 0)+coalesce(r.ssje, 0) as ssje from kzm_khxx k "
-                  "left join (select kh_sn, sum(ls_yfje) as xsje, sum(ls_sfje) as ssje from kzm_lsxsd "
-                  "where ls_xsrq>=? and ls_xsrq<=? group by kh_sn) s on s.kh_sn=k.kh_sn "
-                  "left join (select kh_sn, sum(th_yfje) as thje, sum(th_sfje) as ssje from kzm_xsthd "
-                  "where th_xsrq>=? and th_xsrq<=? group by kh_sn) t on t.kh_sn=k.kh_sn "
-                  "left join (select kh_sn, sum(kf_fkje) as ssje from kzm_khfk "
-                  "where kf_fkrq>=? and kf_fkrq<=? group by kh_sn) r on r.kh_sn=k.kh_sn where 1=1"),
-              {p.from, p.endText(), p.from, p.endText(), p.from, p.endText()}};
+    // The documents' sums beside the ledger's figures of the same period:
+    // what a customer owes is the ledger's, never the documents'.
+    const SqlText ledger = LedgerFiguresByPartnerSql(QStringLiteral("kh"), p.from, p.to);
+    SqlText t{QStringLiteral("select kh_sn, kh_name, xsje, thje, xsje+thje as hjje, qcje, ysje, ssje, qkje "
+                             "from (select k.id, k.kh_sn, k.kh_name, coalesce(s.xsje, 0) as xsje, "
+                             "coalesce(t.thje, 0) as thje, coalesce(l.qcje, 0) as qcje, coalesce(l.yfje, 0) as ysje, "
+                             "coalesce(l.sfje, 0) as ssje, coalesce(l.ljje, 0) as qkje from kzm_khxx k "
+                             "left join (select kh_sn, sum(ls_yfje) as xsje from kzm_lsxsd "
+                             "where ls_xsrq>=? and ls_xsrq<=? group by kh_sn) s on s.kh_sn=k.kh_sn "
+                             "left join (select kh_sn, sum(th_yfje) as thje from kzm_xsthd "
+                             "where th_xsrq>=? and th_xsrq<=? group by kh_sn) t on t.kh_sn=k.kh_sn left join (") +
+                  ledger.sql + QStringLiteral(") l on l.k_ghskh=k.kh_sn where 1=1"),
+              {p.from, p.endText(), p.from, p.endText()}};
+    t.params += ledger.params;
     AddKeywordCondition(t, {QStringLiteral("k.kh_name"), QStringLiteral("k.kh_jm")}, f.customer);
     t.sql += QStringLiteral(") b order by b.id");
     return t;
@@ -188,29 +192,46 @@ SqlText CustomerBalancesSql(const CustomerAccountsFilter& f)
 
 SqlText CustomerReceiptsSql(const CustomerAccountsFilter& f)
 {
-    return UnionByNumber(
-        {AccountsBranch(QStringLiteral("select h.kf_sn as djh, h.kf_fkrq as rq, '收款单收款' as fktype, h.kf_fkje as sfje, "
-                                       "0 as yfje, h.kf_note as dnote") +
-                            kAccountsNames + QStringLiteral(", '' as ck_name"),
-                        QStringLiteral(" from kzm_khfk h"), QStringLiteral("h.kf_fkrq"), {}, f),
-         AccountsBranch(QStringLiteral("select h.gl_djh as djh, h.ls_xsrq as rq, case when h.ls_note='商品换货：' then "
-                                       "'销售换货' else '商品销售' end as fktype, h.ls_sfje as sfje, h.ls_yfje as yfje, "
-                                       "h.ls_note as dnote") +
-                            kAccountsNames + QStringLiteral(", c.ck_name"),
-                        QStringLiteral(" from kzm_lsxsd h left join kzm_ckxx c on c.ck_sn=h.ck_sn"),
-                        QStringLiteral("h.ls_xsrq"), QStringLiteral(" and h.ls_sfje<>0"), f),
-         AccountsBranch(QStringLiteral("select h.gl_djh as djh, h.th_xsrq as rq, '顾客退货' as fktype, h.th_sfje as sfje, "
-                                       "h.th_yfje as yfje, h.th_note as dnote") +
-                            kAccountsNames + QStringLiteral(", c.ck_name"),
-                        QStringLiteral(" from kzm_xsthd h left join kzm_ckxx c on c.ck_sn=h.ck_sn"),
-                        QStringLiteral("h.th_xsrq"), QStringLiteral(" and h.th_sfje<>0"), f)});
+    // Every ledger row that took money off in the period: what was received
+    // on a sale when it was posted, what a return refunded (negative), a
+    // receipt spread over documents and a register receipt, each with its
+    // whole amount, so that the list adds up to the money of the balances.
+    const Period p = f.period();
+    const SqlText rows = LedgerRowsSql(QStringLiteral("kh"), p.from, p.to);
+    SqlText t{QStringLiteral("select y.djh, y.rq, case y.k_djlx when 'XS' then case when h.ls_note='商品换货：' "
+                             "then '销售换货' else '商品销售' end when 'XT' then '顾客退货' when 'KF' then '收款单收款' "
+                             "when 'SK' then '收款登记' else y.k_djtxt end as fktype, y.sfje, y.yfje, y.dnote, "
+                             "y.k_ghskh as kh_sn, k.kh_name, k.kh_jm, u.u_name, y.a_name, "
+                             "coalesce(c.ck_name, '') as ck_name from (") +
+                  rows.sql +
+                  QStringLiteral(") y left join kzm_khxx k on k.kh_sn=y.k_ghskh left join kzm_user u on u.u_sn=y.u_sn "
+                                 "left join kzm_lsxsd h on y.k_djlx='XS' and h.gl_djh=y.djh "
+                                 "left join kzm_xsthd t on y.k_djlx='XT' and t.gl_djh=y.djh "
+                                 "left join kzm_ckxx c on c.ck_sn=coalesce(h.ck_sn, t.ck_sn) where y.sfje<>0"),
+              rows.params};
+    AddKeywordCondition(t, {QStringLiteral("k.kh_name"), QStringLiteral("k.kh_jm")}, f.customer);
+    t.sql += QStringLiteral(" order by y.djh, y.id");
+    return t;
 }
 
 SqlText CustomerEventsSql(const CustomerAccountsFilter& f)
 {
+    const Period p = f.period();
+    // The register entries, which reach no document: amounts made due (the
+    // opening receivable among them) and money received.
+    const SqlText rows = LedgerRowsSql(QStringLiteral("kh"), p.from, p.to);
+    SqlText entries{QStringLiteral("select y.djh, y.rq, case when y.k_djlx='SK' then '收款登记' "
+                                   "when y.qcje<>0 then '期初应收' else '应收款登记' end as fktype, "
+                                   "y.yfje, y.sfje, 0 as yhje, 0 as wfje, y.dnote, y.k_ghskh as kh_sn, k.kh_name, "
+                                   "k.kh_jm, u.u_name, y.a_name, '' as ck_name from (") +
+                        rows.sql +
+                        QStringLiteral(") y left join kzm_khxx k on k.kh_sn=y.k_ghskh "
+                                       "left join kzm_user u on u.u_sn=y.u_sn where y.k_djlx in ('YS', 'SK')"),
+                        rows.params};
+    AddKeywordCondition(entries, {QStringLiteral("k.kh_name"), QStringLiteral("k.kh_jm")}, f.customer);
     return UnionByNumber(
-        {AccountsBranch(QStringLiteral("select h.kf_sn as djh, h.kf_fkrq as rq, case when h.kf_fkfs='期初应收' then '期初应付' "
-                                       "when coalesce(h.gl_djh, '')='' then '付款自动分配' else '对单据付款' end as fktype, "
+        {AccountsBranch(QStringLiteral("select h.kf_sn as djh, h.kf_fkrq as rq, case when h.kf_fkfs='期初应收' then '期初应收' "
+                                       "when coalesce(h.gl_djh, '')='' then '收款自动分配' else '对单据收款' end as fktype, "
                                        "0 as yfje, h.kf_je as sfje, 0 as yhje, 0 as wfje, h.kf_note as dnote") +
                             kAccountsNames + QStringLiteral(", '' as ck_name"),
                         QStringLiteral(" from kzm_khfk h"), QStringLiteral("h.kf_fkrq"),
@@ -225,7 +246,8 @@ SqlText CustomerEventsSql(const CustomerAccountsFilter& f)
                                        "h.th_sfje as sfje, 0 as yhje, h.th_yfje-h.th_sfje as wfje, h.th_note as dnote") +
                             kAccountsNames + QStringLiteral(", c.ck_name"),
                         QStringLiteral(" from kzm_xsthd h left join kzm_ckxx c on c.ck_sn=h.ck_sn"),
-                        QStringLiteral("h.th_xsrq"), {}, f)});
+                        QStringLiteral("h.th_xsrq"), {}, f),
+         entries});
 }
 
 QString NoGroupLabel(CustomerGroup by)

@@ -57,16 +57,22 @@ SqlText ReturnGoodsLinesSql(const CustomerAccountsFilter& f, const QString& good
 SqlText ReturnFlowSql(const CustomerAccountsFilter& f);
 
 // 客户账务信息: every customer (forbidden ones too) whose name or short code
-// contains the text, in customer order: kh_sn, kh_name, xsje (sales due),
-// thje (returns, negative), hjje, ysje, ssje (received on those sales and
-// returns plus the receipts' part not credited to a document), qkje.
+// contains the text, in customer order: kh_sn, kh_name; what the period's
+// documents say: xsje (sales due), thje (returns, negative), hjje (the two
+// together); and what the customer's ledger says (core's ledger figures):
+// qcje (owed before the period), ysje (made due in it), ssje (received in
+// it), qkje (owed at its end, qcje + ysje − ssje).
 SqlText CustomerBalancesSql(const CustomerAccountsFilter& f);
-// 客户回款明细: receipts, sales with money received, returns with money
-// refunded: djh, rq, fktype, sfje, yfje, dnote, kh_sn, kh_name, kh_jm,
-// u_name, a_name, ck_name; by number.
+// 客户回款明细: the money received in the period as the customers' ledgers
+// hold it, one row per ledger row that took money off: a sale's amount
+// received when posted, a return's refund (negative), a receipt spread over
+// documents and a register receipt each with its whole amount; so the list
+// adds up to ssje above. djh, rq, fktype, sfje, yfje, dnote, kh_sn, kh_name,
+// kh_jm, u_name, a_name, ck_name; by number.
 SqlText CustomerReceiptsSql(const CustomerAccountsFilter& f);
-// 客户事件跟踪: receipts (with an amount, or the opening receivable), sales
-// and returns: djh, rq, fktype, yfje, sfje, yhje, wfje and the names; by number.
+// 客户事件跟踪: receipts (with an amount, or the opening receivable), sales,
+// returns and the register entries: djh, rq, fktype, yfje, sfje, yhje, wfje
+// and the names; by number.
 SqlText CustomerEventsSql(const CustomerAccountsFilter& f);
 
 // 客户消费分析.
