@@ -67,7 +67,10 @@ add_test(NAME install_program_folder
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/test_install.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR} ${KZM_RESOURCES})
 add_test(NAME install_package
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/test_package.sh ${CMAKE_BINARY_DIR} ${KZM_RESOURCES} ${KZM_PACKAGE_FOLDER})
-set_tests_properties(install_program_folder install_package PROPERTIES TIMEOUT 900 ENVIRONMENT "LC_ALL=C.UTF-8")
+set_tests_properties(install_program_folder install_package PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8")
+set_tests_properties(install_program_folder PROPERTIES TIMEOUT 240)
+# Makes the package when it is missing or stale.
+set_tests_properties(install_package PROPERTIES TIMEOUT 480)
 # The private test server, from a build folder that its user cannot enter.
 if(KZM_TEST_POSTGRES)
   add_test(NAME install_server_fixture

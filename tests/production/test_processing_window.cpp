@@ -112,10 +112,10 @@ private slots:
             else if (name == "deptAction") f.w->comDept->setCurrentIndex(f.w->comDept->count() - 1);
             else f.w->findChild<QComboBox*>(name)->setCurrentIndex(-1);
         }
-        AnswerNextDialog<TF_Cpjg_Save>([](TF_Cpjg_Save* d) { d->btnOKClick(); });
+        AnswerDialogIfShown<TF_Cpjg_Save>([](TF_Cpjg_Save* d) { d->btnOKClick(); });
         QVERIFY(!f.w->btnOKClick());
         QCOMPARE(f.messages.texts(), QStringList{message});
-        QCOMPARE(PendingDialogAnswers(), 1);
+        QCOMPARE(PendingDialogAnswers(), 1); // the save dialog never showed
         for (const char* t : {"kzm_scjgd", "kzm_scjgdwsh", "kzm_goodslist", "kzm_log"}) QCOMPARE(Count(t), QString("0"));
         QCOMPARE(Count("kzm_scjgdlb"), QString(lines ? "1" : "0"));
     }

@@ -212,7 +212,7 @@ private slots:
         if (answer >= 0) f.messages.answer(MsgAnswer(answer));
         // The save's own dialog comes only when the save goes on.
         bool saveAsked = false;
-        AnswerNextDialog<TF_Cgjh_Save>([&saveAsked, post = !saved.isEmpty()](TF_Cgjh_Save* d) {
+        AnswerDialogIfShown<TF_Cgjh_Save>([&saveAsked, post = !saved.isEmpty()](TF_Cgjh_Save* d) {
             saveAsked = true;
             if (!post) {
                 d->close();
