@@ -106,6 +106,11 @@ private slots:
         QCOMPARE(Staged(), QString());
         PickP3(w);
         w->tsl->setValue(M("4"));
+        // A material line taken out of the order.
+        QVERIFY(w->cxGridView->query()->locate("pl_gsn", "R2"));
+        w->btnDelClick();
+        QCOMPARE(messages.lastText(), QString("您确定要删除当前选中的材料吗！"));
+        QCOMPARE(Staged(), QString("R1|4|12 / R1|2|6"));
         // A form printed before the save carries the number the order is saved under.
         w->btnPrin->click();
         const QString printed = previews.last().var("gldjh");
