@@ -459,6 +459,13 @@ const Upgrade kUpgrades[] = {
          ExecSql(QStringLiteral("create index if not exists ix_kzm_ghsfk_gf_sn on kzm_ghsfk (gf_sn)"));
          ExecSql(QStringLiteral("create index if not exists ix_kzm_khfk_kf_sn on kzm_khfk (kf_sn)"));
      }},
+    // The width of the till's receipt roll, 80 or 58 mm: the receipt is laid
+    // out for the roll in the printer. Books of before print on 80 mm.
+    {25, "kzm_posprint",
+     [] {
+         if (!ColumnExists(QStringLiteral("kzm_posprint"), QStringLiteral("pp_zk")))
+             ExecSql(AddColumnSql(QStringLiteral("kzm_posprint"), QStringLiteral("pp_zk")));
+     }},
 };
 
 } // namespace

@@ -74,12 +74,13 @@ pp_xfjf bit
 pp_fkfs bit
 pp_jedx bit
 pp_bzxx bit
+pp_zk int
 )"},
          .indexes = {},
          .seeds = {
              "insert into kzm_posprint (pp_zjdy, pp_dkqx, pp_zdqz, pp_dyfs, pp_dyj, pp_bt1, pp_bt2, pp_jz1, "
-             "pp_jz2, pp_khs, pp_fs, pp_xfjf, pp_fkfs, pp_jedx, pp_bzxx)"
-             " values (0, 0, 0, 0, 0, 'Zelvo旗舰店', '欢迎惠顾', '欢迎使用Zelvo进销存', '管理软件 Zelvo是专家', '2', '1', 0, 0, 0, 1)",
+             "pp_jz2, pp_khs, pp_fs, pp_xfjf, pp_fkfs, pp_jedx, pp_bzxx, pp_zk)"
+             " values (0, 0, 0, 0, 0, 'Zelvo旗舰店', '欢迎惠顾', '欢迎使用Zelvo进销存', '管理软件 Zelvo是专家', '2', '1', 0, 0, 0, 1, 80)",
          }},
         {.name = "kzm_gnb",
          .kept = true,

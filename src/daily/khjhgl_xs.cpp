@@ -5,6 +5,7 @@
 #include "core/document.h"
 #include "core/query.h"
 #include "daily/engine/khjhgl_xs_posting.h"
+#include "masterdata/partnerdocwindow.h"
 #include "platform/combos.h"
 #include "platform/decimals.h"
 #include "platform/docpanels.h"
@@ -119,6 +120,11 @@ void TF_Khjhgl_Xs::priceChanged()
 
 void TF_Khjhgl_Xs::btnOKClick()
 {
+    if (!ConfirmWholeWriteOff(tyfje->value(), tsfje->value(), comJsfs->currentIndex() == 0, QStringLiteral("应付金额："),
+                              QStringLiteral("实付金额："))) {
+        tsfje->setFocus();
+        return;
+    }
     if (!AskYesNo(QStringLiteral("数据保存后不能再修改，是否确认保存！"))) return;
     LentConversion c;
     c.lentId = request.id;

@@ -254,6 +254,23 @@ void TPartnerDocWindow::showDue(bool lines, bool goods, Money due)
     paidEdit->setValue(due);
 }
 
+bool ConfirmWholeWriteOff(Money due, Money paid, bool settledByPaid, const QString& dueCaption,
+                          const QString& paidCaption)
+{
+    if (!settledByPaid || due <= Money() || paid > Money()) return true;
+    const auto bare = [](QString caption) { return caption.remove(QStringLiteral("：")).trimmed(); };
+    return AskYesNo(QStringLiteral("%1为%2，按“按实付款结算”保存将把%3 %4全部记为优惠金额。\n是否继续保存？")
+                        .arg(bare(paidCaption), FormatAmount(paid), bare(dueCaption), FormatAmountYuan(due)));
+}
+
+bool TPartnerDocWindow::confirmSettlement(Money due)
+{
+    const bool byPaid = comJsfs && comJsfs->currentIndex() == 0;
+    if (ConfirmWholeWriteOff(due, paidEdit->value(), byPaid, side_.dueCaption, side_.paidCaption)) return true;
+    paidEdit->setFocus();
+    return false;
+}
+
 void TPartnerDocWindow::removeCurrentLine(const std::function<void(qint64)>& remove)
 {
     const auto id = doc_->currentLineId();

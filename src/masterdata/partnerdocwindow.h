@@ -103,6 +103,14 @@ struct PartnerDocValues {
     QString originalNo;
 };
 
+// "按实付款结算" settles a document at what is paid and writes the rest of
+// the due off as a discount; with nothing paid (an emptied field) that is the
+// whole due. Before such a save the clerk is asked, the amount named; true
+// when the save may go on (less is written off, or the clerk said yes). The
+// captions are the window's own ("应付金额：", "实付金额：" …).
+bool ConfirmWholeWriteOff(Money due, Money paid, bool settledByPaid, const QString& dueCaption,
+                          const QString& paidCaption);
+
 class TPartnerDocWindow : public TForm {
     Q_OBJECT
 public:
@@ -184,6 +192,10 @@ protected:
     // the lines, the due (and its "￥") shows while there are goods, and the
     // amount paid follows the due.
     void showDue(bool lines, bool goods, Money due);
+    // Before a save: the question of ConfirmWholeWriteOff for the document's
+    // due and the amount paid, in the settlement mode chosen; true when the
+    // save may go on (the amount field has the focus otherwise).
+    bool confirmSettlement(Money due);
     // Deletes the current line after the question; nothing without one.
     void removeCurrentLine(const std::function<void(qint64 lineId)>& remove);
 

@@ -69,6 +69,16 @@ QString FormatFloat(const QString& format, Money value)
     return FormatSection(sections[0], value, false);
 }
 
+QString RatePattern()
+{
+    return QStringLiteral("0.00##");
+}
+
+QString FormatRate(Money rate)
+{
+    return FormatFloat(RatePattern(), rate);
+}
+
 int ConfiguredPlaces(int configured, int fallback)
 {
     return (configured >= 3 && configured <= 5) ? configured : fallback;

@@ -12,6 +12,11 @@
 
 QString FormatFloat(const QString& format, Money value);
 
+// A discount rate as it was entered, with two places at least: 0.85, 0.90,
+// 1.00 (and 0.875 when a rate has more). RatePattern() = "0.00##".
+QString RatePattern();
+QString FormatRate(Money rate);
+
 // The configured number of decimals when it is one the settings allow (3 to 5),
 // otherwise the fallback.
 int ConfiguredPlaces(int configured, int fallback);

@@ -9,6 +9,7 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
+#include "platform/numfmt.h"
 #include "platform/report.h"
 
 #include <QAction>
@@ -210,7 +211,7 @@ void PendingTab::defaultColumns()
     cxGrid3View->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
     cxGrid3View->addColumn(QStringLiteral("sh_dj"), QStringLiteral("单价"), 80).money();
     if (spec_.discountAndOrder)
-        cxGrid3View->addColumn(QStringLiteral("sh_dzl"), QStringLiteral("折扣"), 55).format(QStringLiteral("0.00"));
+        cxGrid3View->addColumn(QStringLiteral("sh_dzl"), QStringLiteral("折扣"), 55).format(RatePattern());
     cxGrid3View->addColumn(QStringLiteral("sh_sl"), QStringLiteral("数量"), 70).quantity().sum();
     cxGrid3View->addColumn(QStringLiteral("sh_zje"), QStringLiteral("总金额"), 90).money().sum();
     if (spec_.discountAndOrder) cxGrid3View->addColumn(QStringLiteral("t_ph"), QStringLiteral("订单号"), 100);

@@ -299,6 +299,7 @@ QString Pattern(const QString& format)
         const int n = ConfiguredPlaces(AmountDecimals, 2);
         return QStringLiteral("￥#,##0.") + QString(n, u'0') + QStringLiteral(";-￥#,##0.") + QString(n, u'0');
     }
+    if (f == QLatin1String("rate")) return RatePattern();
     if (f == QLatin1String("qty")) {
         const int n = ConfiguredPlaces(QuantityDecimals, 0);
         return n ? QStringLiteral("0.") + QString(n, u'0') : QString();
@@ -933,6 +934,30 @@ QString WithoutWidths(const QString& head)
     return out.left(rowStart) + out.mid(rowStart, rowEnd - rowStart).remove(WidthAttrRe()) + out.mid(rowEnd);
 }
 
+// The rows with the text of every cell that spans columns left out. Laid
+// out unwrapped, such a cell (a goods name over the whole width of a receipt)
+// widens each column it spans by a share of its text, which no column needs:
+// it wraps over the columns' width when the table is laid out.
+QString WithoutSpanningText(const QString& rows)
+{
+    static const QRegularExpression spanRe(QStringLiteral("\\scolspan\\s*=\\s*[\"']?\\s*(\\d+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype pos = 0;
+    auto it = CellTagRe().globalMatch(rows);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if (m.capturedStart() < pos) continue; // inside a cell already left out
+        const auto span = spanRe.match(m.captured(2));
+        if (!span.hasMatch() || span.captured(1).toInt() < 2) continue;
+        const qsizetype end = rows.indexOf(QStringLiteral("</") + m.captured(1), m.capturedEnd(), Qt::CaseInsensitive);
+        if (end < 0) break;
+        out += rows.mid(pos, m.capturedEnd() - pos);
+        pos = end;
+    }
+    return out + rows.mid(pos);
+}
+
 // Raises the widths toward the targets, each by the same share of its gap,
 // with at most `room`; returns what is left of it.
 qreal RaiseToward(QVector<qreal>& w, const QVector<qreal>& target, qreal room)
@@ -1328,7 +1353,7 @@ private:
             const QVector<qreal> real = ColumnPitches(*MakeDocument(captions + rest, device_, width_, points_));
             const QString bare = WithoutWidths(captions);
             const QVector<qreal> minW = ColumnPitches(*MakeDocument(bare + rest, device_, 1, points_));
-            const auto wide = MakeDocument(bare + rest, device_, 100 * width_, points_);
+            const auto wide = MakeDocument(bare + WithoutSpanningText(rest), device_, 100 * width_, points_);
             const QVector<qreal> maxW = ColumnPitches(*wide);
             const QVector<qreal> declared = DeclaredPercents(head);
             const int n = int(real.size());

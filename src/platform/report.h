@@ -11,6 +11,7 @@
 //                         of the first row when no variable has that name
 //   {{name|money}}        amounts with AmountDecimals places (at least two) and
 //                         thousands separators; |qty quantities, |yuan with "￥",
+//                         |rate discount rates as entered (0.85, 0.90),
 //                         or a number pattern such as |#,##0.00 (platform/numfmt.h)
 //   {{#rows}} … {{/rows}} repeated for each dataset row; inside, {{field}} is the
 //                         row's field (then a variable), {{@line}} the row number

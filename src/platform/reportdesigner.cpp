@@ -168,6 +168,7 @@ void TReportDesigner::fillLists()
         {QStringLiteral("打印时间 @time"), QStringLiteral("{{@time}}")},
         {QStringLiteral("金额格式 |money"), QStringLiteral("|money")},
         {QStringLiteral("数量格式 |qty"), QStringLiteral("|qty")},
+        {QStringLiteral("折扣率格式 |rate"), QStringLiteral("|rate")},
         {QStringLiteral("页面设置 page"), QStringLiteral("{{page size=A4 orientation=portrait margins=10}}")},
     };
     for (const auto& t : tags) add(lstTags, t.first, t.second);

@@ -5,6 +5,7 @@
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
+#include "platform/numfmt.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -117,7 +118,7 @@ DataGrid* MakePosBillLinesGrid(QWidget* parent, const QString& name, const QStri
     g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100).count(QStringLiteral("记录数："));
     g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 180);
     g->addColumn(QStringLiteral("pos_dj"), QStringLiteral("单价"), 90).money();
-    g->addColumn(QStringLiteral("pos_dzl"), QStringLiteral("折扣"), 70).format(QStringLiteral("0.00"));
+    g->addColumn(QStringLiteral("pos_dzl"), QStringLiteral("折扣"), 70).format(RatePattern());
     g->addColumn(QStringLiteral("dhdj"), QStringLiteral("折后单价"), 90).money();
     g->addColumn(QStringLiteral("pos_sl"), QStringLiteral("数量"), 80).quantity().sum();
     g->addColumn(QStringLiteral("pos_zje"), QStringLiteral("金额"), 100).money().sum();

@@ -51,6 +51,9 @@ TF_PosPrinSet::TF_PosPrinSet(QWidget* parent) : TForm(QStringLiteral("F_PosPrinS
     comDyfs = MakeCombo(this, QStringLiteral("comDyfs"));
     comDyfs->addItems({QStringLiteral("普通打印机"), QStringLiteral("POS打印机")});
     comDyj = MakeCombo(this, QStringLiteral("comDyj"));
+    comZk = MakeCombo(this, QStringLiteral("comZk"));
+    comZk->addItem(QStringLiteral("80毫米"), int(ReceiptPaper::Roll80));
+    comZk->addItem(QStringLiteral("58毫米"), int(ReceiptPaper::Roll58));
     chkZjdy = MakeCheck(this, QStringLiteral("chkZjdy"), QStringLiteral("结账后打印销售单"));
     chkDkqx = MakeCheck(this, QStringLiteral("chkDkqx"), QStringLiteral("自动打开钱箱"));
     chkZdqz = MakeCheck(this, QStringLiteral("chkZdqz"), QStringLiteral("POS小票打印完毕后自动切纸"));
@@ -74,6 +77,7 @@ TF_PosPrinSet::TF_PosPrinSet(QWidget* parent) : TForm(QStringLiteral("F_PosPrinS
     auto* printer = new QGridLayout;
     AddField(printer, 0, 0, QStringLiteral("打印方式："), comDyfs);
     AddField(printer, 1, 0, QStringLiteral("选择打印机："), comDyj);
+    AddField(printer, 2, 0, QStringLiteral("小票纸宽："), comZk);
     printer->setColumnStretch(1, 1);
     auto* v = new QVBoxLayout(this);
     v->addWidget(texts);
@@ -95,6 +99,7 @@ void TF_PosPrinSet::edit(bool fromSaleScreen)
 void TF_PosPrinSet::FormActivate()
 {
     comDyfs->setCurrentIndex(0);
+    comZk->setCurrentIndex(0);
     comDyj->clear();
     comDyj->addItems(QPrinterInfo::availablePrinterNames());
     chkZjdy->setEnabled(fromSaleScreen_);
@@ -119,6 +124,7 @@ void TF_PosPrinSet::load(const ReceiptSettings& s)
     chkZjdy->setChecked(s.printAfterPayment);
     chkDkqx->setChecked(s.openDrawer);
     chkZdqz->setChecked(s.cutPaper);
+    comZk->setCurrentIndex(qMax(0, comZk->findData(int(s.paper))));
 }
 
 void TF_PosPrinSet::btnSaveClick()
@@ -139,6 +145,7 @@ void TF_PosPrinSet::btnSaveClick()
     s.printAfterPayment = chkZjdy->isChecked();
     s.openDrawer = chkDkqx->isChecked();
     s.cutPaper = chkZdqz->isChecked();
+    s.paper = comZk->currentData().toInt() == int(ReceiptPaper::Roll58) ? ReceiptPaper::Roll58 : ReceiptPaper::Roll80;
     SaveReceiptSettings(s);
     ShowInfo(QStringLiteral("保存成功！"));
     closeWithoutAsking();

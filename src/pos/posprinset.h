@@ -1,7 +1,8 @@
 #pragma once
 // The receipt's settings (TF_PosPrinSet, "打印设置"): its titles and
-// footers, blank lines and copies, what it prints, the printer and whether
-// it prints after each payment, opens the drawer and cuts the paper.
+// footers, blank lines and copies, what it prints, the printer with the
+// width of its roll and whether it prints after each payment, opens the
+// drawer and cuts the paper.
 #include "platform/forms.h"
 
 #include "pos/engine/namespace.h"
@@ -20,6 +21,7 @@ public:
     QLineEdit *tbt1, *tbt2, *tjz1, *tjz2, *tkhs, *tfs;
     QCheckBox *chkXfjf, *chkJedx, *chkFkfs, *chkBzxx;
     QComboBox *comDyfs, *comDyj;
+    QComboBox* comZk; // the roll: "80毫米" or "58毫米"
     QCheckBox *chkZjdy, *chkDkqx, *chkZdqz;
     QPushButton* btnSave;
     QPushButton* btnExit;

@@ -12,6 +12,7 @@
 #include "platform/grid.h"
 #include "platform/keymap.h"
 #include "platform/msgbox.h"
+#include "platform/numfmt.h"
 #include "pos/engine/cashdrawer.h"
 #include "pos/engine/poskey_rules.h"
 #include "pos/engine/posxs_held.h"
@@ -224,7 +225,7 @@ DataGrid* TF_Posxs::buildLinesGrid(QWidget* parent)
     // The price before the discount and the price charged, each captioned,
     // so that price × quantity reads as the amount.
     cxGrid2->addColumn(QStringLiteral("ls_dj"), QStringLiteral("原价"), 90).money();
-    cxGrid2->addColumn(QStringLiteral("ls_dzl"), QStringLiteral("折扣"), 60).format(QStringLiteral("0.00"));
+    cxGrid2->addColumn(QStringLiteral("ls_dzl"), QStringLiteral("折扣"), 60).format(RatePattern());
     cxGrid2->addColumn(QStringLiteral("ls_dhdj"), QStringLiteral("折后价"), 90).money();
     cxGrid2->addColumn(QStringLiteral("ls_sl"), QStringLiteral("数量"), 90).quantity().sum();
     cxGrid2->addColumn(QStringLiteral("ls_zje"), QStringLiteral("金额"), 110).money().sum();
@@ -297,7 +298,7 @@ QFrame* TF_Posxs::buildTotals(QWidget* parent)
     pos_Status = MakeLabel(totals, QString(), QStringLiteral("pos_Status"));
     SetRole(pos_Status, QStringLiteral("strong"));
     tbox->addWidget(pos_Status, 1, 0);
-    auto* soft = MakeLabel(totals, QStringLiteral("Morrin软件"), QStringLiteral("RzStatusPane_Soft"));
+    auto* soft = MakeLabel(totals, QStringLiteral("Zelvo软件"), QStringLiteral("RzStatusPane_Soft"));
     SetRole(soft, QStringLiteral("hint"));
     tbox->addWidget(soft, 1, 1, Qt::AlignRight);
     // The change of the bill just paid, for the cashier to read until the
@@ -410,7 +411,7 @@ void TF_Posxs::takeMember(const std::optional<PosMember>& member)
         hy_bh->setText(member->card);
         hy_name->setText(member->name);
         hl_name->setText(member->className);
-        hl_zk->setText(member->classRate.toString());
+        hl_zk->setText(FormatRate(member->classRate));
         hy_jf->setText(member->points.toString());
         hy_zhye->setText(member->balance.toString());
         RzPanel_Bottom2->hide();
@@ -438,7 +439,7 @@ void TF_Posxs::lockTill()
 void TF_Posxs::posTh()
 {
     if (!AskSupervisor(QStringLiteral("退货-柜长授权"))) return;
-    Kept(F_Posxs_Th)->exec();
+    if (const std::optional<Money> refund = Kept(F_Posxs_Th)->run()) showRefund(*refund);
     tbh->setFocus();
 }
 
@@ -731,9 +732,16 @@ bool TF_Posxs::posFk()
 
 void TF_Posxs::showChange(const std::optional<Money>& change)
 {
+    zljeCaption->setText(QStringLiteral("找零金额："));
     zlje->setText(change ? FormatAmount(*change) : QString());
     zljeCaption->setVisible(change.has_value());
     zlje->setVisible(change.has_value());
+}
+
+void TF_Posxs::showRefund(Money refund)
+{
+    showChange(refund);
+    zljeCaption->setText(QStringLiteral("退款金额："));
 }
 
 void TF_Posxs::openDrawer()
@@ -770,7 +778,8 @@ void TF_Posxs::posYxsp()
 void TF_Posxs::posXgdj()
 {
     if (!FlagOn(PosAllowEditPrice)) {
-        ShowInfo(QStringLiteral("您不能修改商品单价！"));
+        ShowInfo(QStringLiteral("您不能修改商品单价！\n如需修改，请在主窗口的“系统设置 → 系统设置 → 系统参数”中"
+                                "勾选“POS前端允许修改单价和折扣”。"));
         return;
     }
     if (!HasRow(lines_) || RzPanel_Spsl->isVisible()) return;

@@ -50,8 +50,8 @@ public:
     // Totals and status.
     QLabel* hjje;
     QLabel* pos_Status;
-    QLabel* zljeCaption; // "找零金额："
-    QLabel* zlje;        // the change of the bill just paid, until the next scan
+    QLabel* zljeCaption; // "找零金额：", "退款金额：" after a return
+    QLabel* zlje;        // the change of the bill just paid (the refund of the return just made), until the next scan
     QFrame* RzPanel_Bottom1; // member
     QFrame* RzPanel_Bottom2; // key help
     QLabel* hy_bh;
@@ -150,7 +150,10 @@ private:
     void buildCustomerPanel();
     void buildMenu();
     void reopenLines();
+    // The money handed out last: the change of a paid bill, or the refund
+    // of a return; nothing hides both.
     void showChange(const std::optional<Money>& change);
+    void showRefund(Money refund);
     void hidePanels();
     void placePanel(QFrame* panel, QWidget* anchor);
     void leaveCustomerPanel();

@@ -3,6 +3,7 @@
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/query.h"
+#include "platform/decimals.h"
 #include "platform/msgbox.h"
 #include "platform/report.h"
 #include "pos/engine/cashdrawer.h"
@@ -118,9 +119,10 @@ void TF_Posxs_Fk::FormActivate()
 {
     preparing_ = true;
     payable_ = PosPayable(request_.total, request_.sale.paymentDecimals);
+    cut_ = PayableCut(request_.total, request_.sale.paymentDecimals);
     roundOff_ = Money();
     yfje->setText(payable_.toFixed(qBound(0, request_.sale.paymentDecimals, 2)));
-    tmlje->setText(Money().toFixed(2));
+    showWrittenOff();
     tzlje->setText(Money().toFixed(2));
     tnote->clear();
     tfkje->setValue(payable_);
@@ -138,6 +140,13 @@ void TF_Posxs_Fk::updateChange()
     if (preparing_) return;
     const Money tendered = Money::parse(tfkje->text().trimmed()).value_or(tfkje->value());
     tzlje->setText((tendered + roundOff_ - payable_).toFixed(2));
+}
+
+void TF_Posxs_Fk::showWrittenOff()
+{
+    // The cents the payment decimals leave off the total and the round-off
+    // the cashier gives, as the receipt prints them.
+    tmlje->setText(FormatAmount(cut_ + roundOff_));
 }
 
 void TF_Posxs_Ml::btnOKClick()
@@ -162,7 +171,7 @@ void TF_Posxs_Fk::btnMlClick()
     const std::optional<Money> amount = Kept(F_Posxs_Ml)->ask(payable_);
     if (!amount) return;
     roundOff_ = *amount;
-    tmlje->setText(roundOff_.toFixed(2));
+    showWrittenOff();
     const QString note = QStringLiteral("抹零金额") + roundOff_.toFixed(2) + QStringLiteral("元");
     tnote->setText(tnote->text() + note);
     preparing_ = true;
@@ -236,7 +245,7 @@ void TF_Posxs_Ml::FormActivate()
 
 void FillPosReceipt(Report& report, const QString& docNo)
 {
-    report.loadFromFile(Report::templatePath(QStringLiteral("posxp.fr3")));
+    report.loadFromFile(Report::templatePath(ReceiptTemplateFile(CurrentReceiptSettings())));
     report.clearVariables();
     for (const auto& [name, value] : PosReceiptVariables(docNo)) report.setVariable(name, value);
     const SqlText rows = PosReceiptLinesSql(docNo);

@@ -55,9 +55,11 @@ protected:
 
 private:
     void updateChange();
+    void showWrittenOff();
 
     PosPaymentRequest request_;
     Money payable_;
+    Money cut_; // what the payment decimals cut off the total
     Money roundOff_;
     bool preparing_ = false;
     bool receiptChosen_ = false; // the box keeps the cashier's choice while the program runs

@@ -4,6 +4,7 @@
 #include "core/rights.h"
 #include "core/textutil.h"
 #include "platform/msgbox.h"
+#include "platform/numfmt.h"
 #include "pos/engine/hyzl_rules.h"
 #include "pos/poslinepanel.h"
 
@@ -95,6 +96,13 @@ QString NumberText(const Query& q, int row, const char* field)
 {
     const QVariant v = FieldValue(q, row, field);
     return v.isNull() ? QString() : Money::fromVariant(v).toString();
+}
+
+// A stored discount rate as it was entered (0.85, 0.90); empty when none is.
+QString RateText(const Query& q, int row, const char* field)
+{
+    const QVariant v = FieldValue(q, row, field);
+    return v.isNull() ? QString() : FormatRate(Money::fromVariant(v));
 }
 
 // A figure typed into a cell: empty gives `empty`; text that is no number
@@ -238,7 +246,7 @@ void TF_Posxs_Hyzl::loadClasses()
         gridHl->insertRow(r);
         gridHl->setItem(r, 0, TextCell(FieldText(q, r, "hl_sn"), false));
         gridHl->setItem(r, 1, TextCell(FieldText(q, r, "hl_name")));
-        gridHl->setItem(r, 2, TextCell(NumberText(q, r, "hl_zk")));
+        gridHl->setItem(r, 2, TextCell(RateText(q, r, "hl_zk")));
     }
     loading_ = false;
     changedClasses_.clear();
@@ -308,7 +316,7 @@ void TF_Posxs_Hyzl::loadGoods()
         gridGoods->setItem(r, GdName, TextCell(text("g_name"), false));
         gridGoods->setItem(r, GdPrice, TextCell(number("g_sj"), false));
         gridGoods->setItem(r, GdMemberPrice, TextCell(number("g_hyj")));
-        gridGoods->setItem(r, GdOwnRate, TextCell(number("g_dzll")));
+        gridGoods->setItem(r, GdOwnRate, TextCell(RateText(q, r, "g_dzll")));
         gridGoods->setItem(r, GdSpecial, FlagCell(flag("g_tjsp")));
         gridGoods->setItem(r, GdSpecialPrice, TextCell(number("g_tj")));
         gridGoods->setItem(r, GdLimited, FlagCell(flag("g_tjqx")));
@@ -346,7 +354,7 @@ void TF_Posxs_Hyzl::showClassRates()
             Query q(QStringLiteral("PosGoodsClassRates"));
             OpenMemberDataQuery(q, GoodsClassRatesSql(ratesGoods_));
             for (int r = 0; r < q.recordCount(); ++r)
-                rates.append({FieldText(q, r, "hl_sn"), NumberText(q, r, "hl_dxzk")});
+                rates.append({FieldText(q, r, "hl_sn"), RateText(q, r, "hl_dxzk")});
         }
         for (const auto& [code, rate] : rates) {
             const int r = gridDxdz->rowCount();

@@ -5,6 +5,7 @@
 #include "pos/engine/posxs_payment.h"
 #include "platform/decimals.h"
 #include "platform/msgbox.h"
+#include "platform/numfmt.h"
 #include "pos/poslinepanel.h"
 
 #include <QDateTime>
@@ -90,6 +91,13 @@ TF_Posxs_Th::TF_Posxs_Th(QWidget* parent) : TForm(QStringLiteral("F_Posxs_Th"), 
     resize(860, 520);
 }
 
+std::optional<Money> TF_Posxs_Th::run()
+{
+    lastRefund_.reset();
+    exec();
+    return lastRefund_;
+}
+
 void TF_Posxs_Th::FormActivate()
 {
     newReturn();
@@ -113,7 +121,7 @@ void TF_Posxs_Th::showLines()
     Money amount, returned, sold;
     QList<QStringList> rows;
     for (const PosReturnLine& l : std::as_const(lines_)) {
-        rows.append({l.goods, l.goodsName, FormatAmount(l.price), l.rate.toString(), l.sold.toString(),
+        rows.append({l.goods, l.goodsName, FormatAmount(l.price), FormatRate(l.rate), l.sold.toString(),
                      l.qty.toString(), FormatAmount(l.amount)});
         amount += l.amount;
         returned += l.qty;
@@ -211,6 +219,7 @@ bool TF_Posxs_Th::post()
         ShowInfo(r.refusal());
         return false;
     }
+    lastRefund_ = *refund;
     newReturn();
     return true;
 }

@@ -52,6 +52,9 @@ public:
     void showQuantity();
     void confirmQuantity();
     void deleteLine();
+    // Shows the window; the amount paid back by the last return posted in
+    // it, nothing when none was.
+    std::optional<Money> run();
     // Asks the amount and posts; true when posted.
     bool post();
     const QList<PosReturnLine>& lines() const { return lines_; }
@@ -65,6 +68,7 @@ private:
     void showLines();
     std::optional<PosSoldBill> sale_;
     QList<PosReturnLine> lines_;
+    std::optional<Money> lastRefund_;
 };
 
 extern QPointer<TF_Posxs_Th> F_Posxs_Th;

@@ -300,6 +300,7 @@ void TF_Cgjh::btnOKClick()
         ShowInfo(WithHandlerHint(r.refusal(), StaffScope::Purchase));
         return;
     }
+    if (!confirmSettlement(ReceiptPayable(docNo()))) return;
     const auto mode = AskReceiptSaveMode(this);
     if (mode == ReceiptSaveMode::Post) saveCheckedValue();
     else if (mode == ReceiptSaveMode::Pending) saveNoCheckedValue();

@@ -16,6 +16,7 @@
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 #include "masterdata/partneraccounts.h"
+#include "platform/numfmt.h"
 #include "platform/openers.h"
 #include "platform/pickers.h"
 #include "platform/report.h"
@@ -148,7 +149,7 @@ void TF_Spxs::buildLines(QWidget* tab)
     cxGridView->addColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 100);
     cxGridView->addColumn(QStringLiteral("color_name"), QStringLiteral("颜色"), 60);
     cxGridView->addColumn(QStringLiteral("ls_dj"), QStringLiteral("单价"), 85).money();
-    cxGridView->addColumn(QStringLiteral("ls_dzl"), QStringLiteral("折扣"), 55).format(QStringLiteral("0.00"));
+    cxGridView->addColumn(QStringLiteral("ls_dzl"), QStringLiteral("折扣"), 55).format(RatePattern());
     cxGridView->addColumn(QStringLiteral("sj"), QStringLiteral("折后价"), 85).money();
     cxGridView->addColumn(QStringLiteral("ls_sl"), QStringLiteral("数量"), 70).quantity().sum();
     cxGridView->addColumn(QStringLiteral("ls_zje"), QStringLiteral("总金额"), 100).money().sum();
@@ -301,6 +302,7 @@ bool TF_Spxs::btnOKClick()
         ShowInfo(WithHandlerHint(ok.refusal(), StaffScope::Sales));
         return false;
     }
+    if (!confirmSettlement(SaleDue(docNo()))) return false;
     const auto mode = AskSaleSaveMode();
     if (mode == SaveMode::Post) return saveCheckedValue();
     if (mode == SaveMode::Pending) return saveNoCheckedValue();

@@ -10,6 +10,7 @@
 #include "platform/decimals.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
+#include "platform/numfmt.h"
 #include "sales/spxs_openers.h"
 #include "sales/spxs_sele.h"
 
@@ -89,7 +90,7 @@ TF_Spxs_Add::TF_Spxs_Add(QWidget* parent)
     cxGrid1View->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 120);
     cxGrid1View->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 40);
     cxGrid1View->addColumn(QStringLiteral("ts_dj"), QStringLiteral("单价"), 60).money();
-    cxGrid1View->addColumn(QStringLiteral("ts_dzl"), QStringLiteral("打折率"), 50).format(QStringLiteral("0.0"));
+    cxGrid1View->addColumn(QStringLiteral("ts_dzl"), QStringLiteral("打折率"), 50).format(RatePattern());
     cxGrid1View->addColumn(QStringLiteral("g_sj"), QStringLiteral("折后价"), 60).money();
     cxGrid1View->addColumn(QStringLiteral("ts_sl"), QStringLiteral("数量"), 50).quantity().sum();
     cxGrid1View->addColumn(QStringLiteral("ts_zje"), QStringLiteral("总金额"), 70).money().sum();

@@ -237,7 +237,7 @@ QString TransferReprintTemplate(TransferReprint kind)
                    "<th width=\"11%\">总计金额</th></tr></thead>"
                    "{{#rows}}<tr><td align=\"center\">{{@line}}</td><td>{{g_name}}</td><td>{{g_sn}}</td>"
                    "<td align=\"center\">{{dw_name}}</td><td>{{gg_name}}</td><td align=\"right\">{{ls_dj|money}}</td>"
-                   "<td align=\"right\">{{sj|money}}</td><td align=\"right\">{{dzl}}</td>"
+                   "<td align=\"right\">{{sj|money}}</td><td align=\"right\">{{dzl|rate}}</td>"
                    "<td align=\"right\">{{ls_sl|qty}}</td><td align=\"right\">{{ls_zje|money}}</td></tr>{{/rows}}"
                    "<tr><td align=\"center\"><b>合计</b></td><td colspan=\"7\"></td>"
                    "<td align=\"right\"><b>{{@sum ls_sl|qty}}</b></td><td align=\"right\"><b>{{@sum ls_zje|money}}</b></td>"

@@ -9,6 +9,7 @@
 #include "platform/docquerytab.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
+#include "platform/numfmt.h"
 #include "platform/querycolumns.h"
 #include "platform/report.h"
 #include "platform/toast.h"
@@ -165,7 +166,7 @@ void TF_Xsdjcx::buildColumns()
     cxGrid3->addColumn(QStringLiteral("dw_name"), QStringLiteral("单位"), 50);
     // The price before the discount beside the price charged, as the sale shows them.
     cxGrid3->addColumn(QStringLiteral("ls_dj"), QStringLiteral("单价"), 80).money();
-    cxGrid3->addColumn(QStringLiteral("ls_dzl"), QStringLiteral("折扣"), 55).format(QStringLiteral("0.00"));
+    cxGrid3->addColumn(QStringLiteral("ls_dzl"), QStringLiteral("折扣"), 55).format(RatePattern());
     cxGrid3->addColumn(QStringLiteral("sj"), QStringLiteral("折后价"), 80).money();
     cxGrid3->addColumn(QStringLiteral("ls_sl"), QStringLiteral("数量"), 70).quantity().sum();
     cxGrid3->addColumn(QStringLiteral("ls_zje"), QStringLiteral("总金额"), 90).money().sum();

@@ -28,7 +28,7 @@ const QVector<TF_Bbsj::Entry>& TF_Bbsj::Entries()
         {"btnWfjg", "外发加工单", "wfjgd.fr3"},    {"btnWfsh", "外发收货单", "wfshd.fr3"},
         {"btnWltz", "物料调整单", "wftzd.fr3"},    {"btnScrk", "生产入库单", "scrkd.fr3"},
         {"btnBmly", "部门领用单", "bmlyd.fr3"},    {"btnSctk", "生产退库单", "sctkd.fr3"},
-        {"btnBmth", "部门退回单", "bmthd.fr3"},
+        {"btnBmth", "部门退回单", "bmthd.fr3"},     {"btnPosxp58", "POS小票(58毫米)", "posxp58.fr3"},
     };
     return list;
 }

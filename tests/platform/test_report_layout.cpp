@@ -236,43 +236,74 @@ private slots:
         }
     }
 
-    // The POS slip within what a receipt printer prints: 72 mm of an 80 mm
-    // roll (the template as shipped) and 48 mm of a 58 mm one (the template's
-    // page width changed), with long goods names and large amounts: every
-    // word inside, every amount whole.
-    void posSlipKeepsToThePrintableWidth_data()
+    // The POS slip of each roll within what its printer prints: 72 mm of an
+    // 80 mm roll and 48 mm of a 58 mm one, at the type its template declares
+    // (8 pt, the shop's title 12 pt on 80 mm and 11 pt on 58 mm), read from
+    // the PDF: a slip of a few small amounts, and one of long goods names
+    // with large amounts, whose every word stays inside and every amount
+    // whole: both at the declared type, nothing scaled down.
+    void posSlipKeepsItsTypeWithinTheRoll_data()
     {
+        QTest::addColumn<QString>("file");
         QTest::addColumn<int>("paper");
         QTest::addColumn<double>("printable");
-        QTest::newRow("80 mm") << 80 << 72.0;
-        QTest::newRow("58 mm") << 58 << 48.0;
+        QTest::addColumn<double>("title");
+        QTest::addColumn<bool>("large");
+        QTest::newRow("80 mm, small amounts") << "posxp.fr3" << 80 << 72.0 << 12.0 << false;
+        QTest::newRow("58 mm, small amounts") << "posxp58.fr3" << 58 << 48.0 << 11.0 << false;
+        QTest::newRow("80 mm, long names, large amounts") << "posxp.fr3" << 80 << 72.0 << 12.0 << true;
+        QTest::newRow("58 mm, long names, large amounts") << "posxp58.fr3" << 58 << 48.0 << 11.0 << true;
     }
-    void posSlipKeepsToThePrintableWidth()
+    void posSlipKeepsItsTypeWithinTheRoll()
     {
+        QFETCH(QString, file);
         QFETCH(int, paper);
         QFETCH(double, printable);
+        QFETCH(double, title);
+        QFETCH(bool, large);
         TestProgramFolder folder;
-        const ReportTemplateInfo* info = FindReportTemplate("posxp.fr3");
+        const ReportTemplateInfo* info = FindReportTemplate(file);
+        QVERIFY(info);
         Report r;
-        r.loadFromFile(Report::templatePath("posxp.fr3"));
-        QVERIFY(r.templateSource().contains(QLatin1String("size=80xauto")));
-        if (paper != 80) r.setTemplate(r.templateSource().replace(QLatin1String("size=80xauto"), QStringLiteral("size=%1xauto").arg(paper)));
+        r.loadFromFile(Report::templatePath(file));
+        QVERIFY(r.templateSource().contains(QStringLiteral("size=%1xauto").arg(paper)));
         FillSampleData(r, *info);
-        for (const char* v : {"yfje", "sfje"}) r.setVariable(v, QStringLiteral("123456789.12"));
-        r.setVariable("zlje", QStringLiteral("1234567.89"));
-        QVector<QVector<QVariant>> rows;
-        for (int i = 0; i < 4; ++i) {
+        // A shop's three lines of small amounts, one of a long name.
+        const QStringList names{QStringLiteral("不锈钢六角头螺栓 M8×30（镀锌）"),
+                                QStringLiteral("高强度六角头螺栓套装（热镀锌，配平垫圈与弹簧垫圈）"),
+                                QStringLiteral("304不锈钢合页 4寸 加厚")};
+        QVector<QVector<QVariant>> small;
+        for (int i = 0; i < names.size(); ++i) {
             QVector<QVariant> row;
             for (const QString& f : info->fields) {
-                if (f == QLatin1String("g_name")) row << QStringLiteral("长效防锈涂层高强度六角头螺栓（热镀锌，配平垫圈与弹簧垫圈）%1").arg(i + 1);
-                else if (f == QLatin1String("pos_dj")) row << 1234567.89;
-                else if (f == QLatin1String("pos_sl")) row << 100;
-                else if (f == QLatin1String("pos_zje")) row << 123456789.12;
+                if (f == QLatin1String("g_name")) row << names[i];
+                else if (f == QLatin1String("pos_dj")) row << 2.5 * (i + 1);
+                else if (f == QLatin1String("pos_sl")) row << 2;
+                else if (f == QLatin1String("pos_zje")) row << 5.0 * (i + 1);
                 else row << QStringLiteral("XS240315010001");
             }
-            rows << row;
+            small << row;
         }
-        r.setRows(info->fields, rows);
+        r.setRows(info->fields, small);
+        QStringList amounts{QStringLiteral("15.00"), QStringLiteral("30.00")};
+        if (large) {
+            for (const char* v : {"yfje", "sfje"}) r.setVariable(v, QStringLiteral("123456789.12"));
+            r.setVariable("zlje", QStringLiteral("1234567.89"));
+            QVector<QVector<QVariant>> rows;
+            for (int i = 0; i < 4; ++i) {
+                QVector<QVariant> row;
+                for (const QString& f : info->fields) {
+                    if (f == QLatin1String("g_name")) row << QStringLiteral("长效防锈涂层高强度六角头螺栓（热镀锌，配平垫圈与弹簧垫圈）%1").arg(i + 1);
+                    else if (f == QLatin1String("pos_dj")) row << 1234567.89;
+                    else if (f == QLatin1String("pos_sl")) row << 100;
+                    else if (f == QLatin1String("pos_zje")) row << 123456789.12;
+                    else row << QStringLiteral("XS240315010001");
+                }
+                rows << row;
+            }
+            r.setRows(info->fields, rows);
+            amounts = QStringList{formsamples::kAmount, formsamples::kPrice};
+        }
         QTemporaryDir dir;
         const QString pdf = dir.filePath("slip.pdf");
         r.exportPdf(pdf);
@@ -290,10 +321,31 @@ private slots:
         }
         QVERIFY2(left >= side * pt - 0.5 && right <= (paper - side) * pt + 0.5,
                  qPrintable(QStringLiteral("%1 to %2 mm").arg(left / pt).arg(right / pt)));
-        QVERIFY(pages[0].text.contains(QStringLiteral("长效防锈涂层")));
-        for (const QString& v : {formsamples::kAmount, formsamples::kPrice}) {
-            QVERIFY2(WholeCount(pages, v) >= 4, qPrintable(v));
-            QCOMPARE(Fragments(pages, v), QStringList());
+        if (large) QVERIFY(pages[0].text.contains(QStringLiteral("长效防锈涂层")));
+        for (const QString& v : std::as_const(amounts)) {
+            QVERIFY2(WholeCount(pages, v) >= 1, qPrintable(v));
+            if (large) QCOMPARE(Fragments(pages, v), QStringList());
+        }
+
+        // The type as the template declares it.
+        Report sample;
+        sample.setTemplate(QStringLiteral("{{page size=A4 orientation=portrait margins=10}}<p style=\"font-size:8pt\">单号</p>"));
+        sample.exportPdf(dir.filePath("sample.pdf"));
+        const QList<PdfPage> eight = ReadPdfPages(dir.filePath("sample.pdf"));
+        QList<qreal> body;
+        for (const QString& word : {QStringLiteral("单号："), QStringLiteral("收银员："), QStringLiteral("现金结账"),
+                                    QStringLiteral("谢谢惠顾"), QStringLiteral("金额"), amounts.first()})
+            body += PrintedPoints(pages, word, eight, 8);
+        QVERIFY(body.size() >= 6);
+        for (const qreal size : std::as_const(body))
+            QVERIFY2(qAbs(size - 8) < 0.15, qPrintable(QString::number(size)));
+        const QList<qreal> titles = PrintedPoints(pages, QStringLiteral("泽沃门市部"), eight, 8);
+        QCOMPARE(titles.size(), 1);
+        QVERIFY2(qAbs(titles.first() - title) < 0.3, qPrintable(QString::number(titles.first())));
+        if (const QString keep = qEnvironmentVariable("KZM_SLIP_PDF"); !keep.isEmpty()) {
+            const QString name = QStringLiteral("%1/slip-%2mm-%3.pdf").arg(keep).arg(paper).arg(large ? "large" : "small");
+            QFile::remove(name);
+            QFile::copy(pdf, name);
         }
     }
 

@@ -127,23 +127,28 @@ private slots:
             AddCommonRows(c);
             QTest::newRow("round-off to a whole payable") << c;
         }
-        // 12.35 paid with each decimals setting: the payable is cut, never rounded up.
-        for (const auto& [decimals, payable, tendered, change, profit] :
-             QList<std::tuple<int, QString, QString, QString, QString>>{{1, "12.3", "20", "7.7", "7.3"},
-                                                                        {0, "12", "12", "0", "7"},
-                                                                        {2, "12.35", "12.35", "0", "7.35"}}) {
+        // 12.35 paid with each decimals setting: the payable is cut, never
+        // rounded up, and what the cut leaves off is written off as the
+        // bill's 抹零, so that received and written off make the total; the
+        // ledger keeps the total on both sides.
+        for (const auto& [decimals, payable, writtenOff, tendered, change, profit] :
+             QList<std::tuple<int, QString, QString, QString, QString, QString>>{
+                 {1, "12.3", "0.05", "20", "7.7", "7.3"},
+                 {0, "12", "0.35", "12", "0", "7"},
+                 {2, "12.35", "0", "12.35", "0", "7.35"}}) {
             Case c;
             c.setup = twentyScrews;
             c.lines = {{kScrew, "12.35", "1"}};
             c.decimals = decimals;
             c.tendered = tendered;
-            c.rows["kzm_posxsd"] = {QString("{no}|100002|100001|2024-03-15 10:20:30|%1|%1|0|0|0|100002|门店|1|%2|%3|admin")
-                                        .arg(payable, tendered, change)};
+            c.rows["kzm_posxsd"] = {QString("{no}|100002|100001|2024-03-15 10:20:30|%1|%1|%4|%4|%4|100002|门店|1|%2|%3|admin")
+                                        .arg(payable, tendered, change, writtenOff)};
             c.rows["kzm_posxssp"] = {"{no}|10010001|12.35|1|12.35|1|12.35"};
-            c.rows["kzm_lsxsd"] = {QString("{no}|100002|100001|2024-03-15|%1|%1|0|7.35|100002|门店|1|%2").arg(payable, tendered)};
+            c.rows["kzm_lsxsd"] = {QString("{no}|100002|100001|2024-03-15|%1|%1|%3|7.35|100002|门店|1|%2")
+                                       .arg(payable, tendered, writtenOff)};
             c.rows["kzm_xjyh"] = {QString("2024-03-15|{no}|前台销售|%1|张三|华南商贸|现金|门店").arg(payable)};
             c.rows["kzm_yhzh"] = {"100001|" + payable, "100002|0", "100003|0"};
-            c.rows["kzm_ysyfk"] = {QString("100002|2024-03-15|%1|%1|0|0|现金|XS|POS销售单|付讫|{no}").arg(payable)};
+            c.rows["kzm_ysyfk"] = {"100002|2024-03-15|12.35|12.35|0|0|现金|XS|POS销售单|付讫|{no}"};
             c.rows["kzm_tempyyfx"] = {QString("2024-03-15|1|%1|5|%2").arg(payable, profit)};
             c.rows["kzm_kcjs"] = {QString("2024-03|100001|19|95|1|%1|%2|5").arg(payable, profit), "2024-03|100002|0|0|0|0|0|0"};
             c.rows["kzm_goodslist"] = {"xs|{no}|2024-03-15 10:20:30|10010001|螺丝|12.35|1|12.35|7.35|张三|主仓库|华南商贸"};

@@ -149,13 +149,15 @@ private slots:
             d->chkJedx->setChecked(true);
             d->chkDkqx->setChecked(true);
             d->comDyfs->setCurrentIndex(1);
+            QCOMPARE(d->comZk->currentText(), QString("80毫米"));
+            d->comZk->setCurrentIndex(d->comZk->findText("58毫米"));
             QTest::keyClick(d, Qt::Key_F5);
         });
         EditPosPrinting(nullptr, false);
         QCOMPARE(messages.texts(), QStringList{"保存成功！"});
         QCOMPARE(Rows("select pp_zjdy, pp_dkqx, pp_zdqz, pp_dyfs, pp_dyj, pp_bt1, pp_bt2, pp_jz1, pp_jz2, pp_khs, pp_fs, "
-                      "pp_xfjf, pp_fkfs, pp_jedx, pp_bzxx from kzm_posprint"),
-                 QStringList{"False|True|False|1|0|泽沃门市部||谢谢惠顾|管理软件 Zelvo是专家|5|1|False|False|True|False"});
+                      "pp_xfjf, pp_fkfs, pp_jedx, pp_bzxx, pp_zk from kzm_posprint"),
+                 QStringList{"False|True|False|1|0|泽沃门市部||谢谢惠顾|管理软件 Zelvo是专家|5|1|False|False|True|False|58"});
 
         AnswerNextDialog<TF_PosPrinSet>([](TF_PosPrinSet* d) {
             const auto guard = CloseAfter(d);
@@ -164,6 +166,7 @@ private slots:
             QCOMPARE(d->tkhs->text(), QString("5"));
             QCOMPARE(d->tfs->text(), QString("1"));
             QCOMPARE(d->comDyfs->currentIndex(), 1);
+            QCOMPARE(d->comZk->currentText(), QString("58毫米"));
             QVERIFY(d->chkDkqx->isChecked() && d->chkJedx->isChecked() && !d->chkBzxx->isChecked());
             d->chkZjdy->setChecked(true);
             d->tfs->setText("12");

@@ -13,6 +13,7 @@
 #include "pos/dhzp.h"
 #include "pos/posxs.h"
 #include "pos/posxs_crk.h"
+#include "pos/posxs_fk.h"
 #include "pos/posxs_hb.h"
 #include "pos/posxs_lock.h"
 #include "pos/posxs_login.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QHeaderView>
 #include <QtTest>
@@ -185,6 +187,69 @@ private slots:
         delete w;
     }
 
+    // After a return the panel under the total shows what was paid back, not
+    // the change of the sale before it; a return window left without a
+    // return keeps the change shown.
+    void refundShownAfterAReturn()
+    {
+        TestDatabase db;
+        MessageRecorder msgs;
+        SeedTill();
+        AllowSellingWithoutStock(true);
+        LoadSystemParameters();
+        PosPaymentDecimals = "2";
+        TF_Posxs* w = Kept(F_Posxs);
+        const auto drop = qScopeGuard([&w] {
+            w->closeWithoutAsking();
+            delete w;
+        });
+        w->show();
+        const QString bill = w->billNo();
+        RingUp(bill, {kScrew, "8", "3"});
+        w->reactivate();
+        AnswerNextDialog<TF_Posxs_Fk>([](TF_Posxs_Fk* d) {
+            d->tfkje->setValue(Money(40));
+            d->btnSave->click();
+        });
+        QVERIFY(w->posFk());
+        QCOMPARE(w->zljeCaption->text(), QString("找零金额："));
+        QCOMPARE(w->zlje->text(), QString("16.00"));
+
+        const auto authorise = [] {
+            AnswerNextDialog<TF_Posxs_Login>([](TF_Posxs_Login* d) {
+                d->tpwd->clear();
+                d->btnOk->click();
+            });
+        };
+        authorise();
+        AnswerNextDialog<TF_Posxs_Th>([](TF_Posxs_Th* d) { d->closeWithoutAsking(); });
+        w->posTh();
+        QCOMPARE(w->zljeCaption->text(), QString("找零金额："));
+        QCOMPARE(w->zlje->text(), QString("16.00"));
+
+        authorise();
+        AnswerNextDialog<TF_Posxs_Th>([&bill](TF_Posxs_Th* d) {
+            d->txsdh->setText(bill);
+            QTest::keyClick(d->txsdh, Qt::Key_Return);
+            d->tspbh->setText(kScrew);
+            QTest::keyClick(d->tspbh, Qt::Key_Return);
+            d->btnSl->click();
+            d->txsl->setValue(Money(1));
+            d->btnOk2->click();
+            AnswerNextDialog<TF_Posxs_Thje>([](TF_Posxs_Thje* a) { a->btnOk->click(); });
+            d->btnSave->click();
+            d->closeWithoutAsking();
+        });
+        w->posTh();
+        QCOMPARE(PendingDialogAnswers(), 0);
+        QCOMPARE(msgs.texts(), QStringList());
+        QCOMPARE(Rows("select pos_yfje from kzm_posthd"), QStringList{"-8"});
+        QVERIFY(w->zlje->isVisibleTo(w));
+        QCOMPARE(w->zljeCaption->text(), QString("退款金额："));
+        QCOMPARE(w->zlje->text(), QString("8.00"));
+        ShootWindow(w, QStringLiteral("F_Posxs_refund"));
+    }
+
     // The shift runs from the last opening of the till: the hand-over shows
     // the time the screen was opened again, not its first opening.
     void shiftStartsAtTheLastOpening()
@@ -241,7 +306,7 @@ private slots:
         w->posHy();
         QCOMPARE(msgs.texts(), QStringList{"会员不存在，请重新输入！"});
         QCOMPARE(w->hy_name->text(), QString("王五"));
-        QCOMPARE(w->hl_zk->text(), QString("0.9"));
+        QCOMPARE(w->hl_zk->text(), QString("0.90"));
         QCOMPARE(QueryMoney("select ls_zje from kzm_lsxssp where gl_djh=?", {w->billNo()}), Money::fromString("14.4"));
         AnswerNextDialog<TF_Posxs_SeleHy>([](TF_Posxs_SeleHy* d) { d->btnSave->click(); });
         w->posHy();

@@ -11,6 +11,7 @@
 #include "dialogs.h"
 #include "fixture.h"
 #include "messages.h"
+#include "pdfpages.h"
 #include "platform/combos.h"
 #include "platform/decimals.h"
 #include "platform/grid.h"
@@ -21,6 +22,7 @@
 #include "pos/posprinset.h"
 #include "pos/posxs_fk.h"
 #include "pos/posxs_jg.h"
+#include "sales/engine/wlzwkh_documents.h"
 #include "testmain.h"
 
 #include <QApplication>
@@ -142,6 +144,8 @@ private slots:
     {
         Screen s;
         QCOMPARE(s.w->pos_Status->text(), QStringLiteral("待销售状态"));
+        // The program's one name, as the main window's status bar shows it.
+        QCOMPARE(s.w->findChild<QLabel*>("RzStatusPane_Soft")->text(), QStringLiteral("Zelvo软件"));
         QVERIFY(s.w->comCk->isEnabled());
         // F1 hides the key help and shows it again.
         s.press(Qt::Key_F1);
@@ -229,11 +233,13 @@ private slots:
         QVERIFY(s.w->isVisible());
         QCOMPARE(s.lines().first(), QStringLiteral("10010001|10|2|0.9|9|18"));
 
-        // Prices closed to the cashier: the discount key is refused.
+        // Prices closed to the cashier: the discount key is refused, the
+        // answer saying which setting opens them and where it is.
         s.messages.clear();
         PosAllowEditPrice = QStringLiteral("0");
         s.press(Qt::Key_F7);
-        QCOMPARE(s.messages.texts(), QStringList{"您不能修改商品单价！"});
+        QCOMPARE(s.messages.texts(), QStringList{"您不能修改商品单价！\n如需修改，请在主窗口的“系统设置 → 系统设置 → "
+                                                 "系统参数”中勾选“POS前端允许修改单价和折扣”。"});
         QVERIFY(!s.w->RzPanel_Xgdj->isVisible());
 
         // Delete typed in the code edit deletes the focused line.
@@ -365,6 +371,47 @@ private slots:
                  QStringList{no + "|12|12|0.34"});
         QCOMPARE(Rows("select k_yfje, k_sfje, k_note from kzm_ysyfk where gl_djh=?", {no}),
                  QStringList{"12.34|12.34|抹零金额0.34元"});
+    }
+
+    // With no payment places (the seeded setting) a bill of 2.50 is paid 2:
+    // the payment shows the 0.50 as 抹零 beside the payable, the receipt
+    // prints it, and the sale keeps it as written off beside its lines'
+    // 2.50, where the customer's accounts read it.
+    void writesOffTheCentsThePayableCuts()
+    {
+        Screen s;
+        PosPaymentDecimals = QStringLiteral("0");
+        ExecSql("update kzm_goods set g_sj=2.5 where g_sn=?", {kScrew});
+        s.scan("LS");
+        QCOMPARE(s.w->hjje->text(), QStringLiteral("2.50"));
+        const QString no = s.w->billNo();
+        QString receipt;
+        SetReportObserver([&](const Report& r) { receipt = r.renderText(); });
+        const QString pdf = QDir(s.db.path()).filePath("receipt.pdf");
+        SetPrintDialogHandler([pdf](QPrinter* p) {
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(pdf);
+            return true;
+        });
+        QStringList shown;
+        AnswerNextDialog<TF_Posxs_Fk>([&shown](TF_Posxs_Fk* d) {
+            QApplication::setActiveWindow(d);
+            shown << d->yfje->text() << d->tfkje->text() << d->tmlje->text() << d->tzlje->text();
+            Shoot(d, "F_Posxs_Fk_writtenOff");
+            d->chkXp->setChecked(true);
+            QTest::keyClick(d->tfkje, Qt::Key_F5);
+        });
+        s.press(Qt::Key_F5);
+        QCOMPARE(PendingDialogAnswers(), 0);
+        QCOMPARE(shown, (QStringList{"2", "2.00", "0.50", "0.00"}));
+        QVERIFY2(receipt.contains(QStringLiteral("抹零：0.50")), qPrintable(receipt));
+        QCOMPARE(Rows("select pos_yfje, pos_sfje, pos_mlje, pos_yhje from kzm_posxsd where gl_djh=?", {no}),
+                 QStringList{"2|2|0.5|0.5"});
+        QCOMPARE(Rows("select ls_yfje, ls_sfje, ls_yhje from kzm_lsxsd where gl_djh=?", {no}), QStringList{"2|2|0.5"});
+        QCOMPARE(Rows("select sum(ls_zje) from kzm_lsxssp where gl_djh=?", {no}), QStringList{"2.5"});
+        const SqlText accounts = CustomerDocumentsSql(TodayText(), TodayText(), QString());
+        QCOMPARE(Rows("select yfje, sfje, yhje, wfje from (" + accounts.sql + ") d where djh=?", accounts.params + SqlParams{no}),
+                 QStringList{"2.5|2|0.5|0"});
     }
 
     // Holding empties the screen under a new number; the held bill keeps the
@@ -567,6 +614,59 @@ private slots:
         s.press(Qt::Key_F5);
         QVERIFY(seen);
         QCOMPARE(s.lines().size(), 1);
+    }
+
+    // The roll chosen in the receipt settings ("小票纸宽") is the roll the
+    // receipt is laid out for: 58 mm wide, its text inside the 48 mm the
+    // printer prints, at its 8 pt; 80 mm as before.
+    void printsOnTheRollChosen_data()
+    {
+        QTest::addColumn<int>("roll");
+        QTest::addColumn<double>("printable");
+        QTest::newRow("58 mm") << 58 << 48.0;
+        QTest::newRow("80 mm") << 80 << 72.0;
+    }
+    void printsOnTheRollChosen()
+    {
+        QFETCH(int, roll);
+        QFETCH(double, printable);
+        Screen s;
+        const auto drop = qScopeGuard([] { delete F_PosPrinSet; });
+        AnswerNextDialog<TF_PosPrinSet>([roll](TF_PosPrinSet* d) {
+            const auto guard = CloseAfter(d);
+            QCOMPARE(d->comZk->currentText(), QStringLiteral("80毫米")); // the seeded roll
+            d->comZk->setCurrentIndex(d->comZk->findText(QStringLiteral("%1毫米").arg(roll)));
+            d->btnSave->click();
+        });
+        TriggerMenuItem(s.w->PopupMenu_Set, QStringLiteral("打印设置(&V)"));
+        QCOMPARE(Rows("select pp_zk from kzm_posprint"), QStringList{QString::number(roll)});
+        s.scan("LS");
+        const QString pdf = QDir(s.db.path()).filePath("receipt.pdf");
+        SetPrintDialogHandler([pdf](QPrinter* p) {
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(pdf);
+            return true;
+        });
+        AnswerNextDialog<TF_Posxs_Fk>([](TF_Posxs_Fk* d) {
+            QApplication::setActiveWindow(d);
+            d->chkXp->setChecked(true);
+            QTest::keyClick(d->tfkje, Qt::Key_F5);
+        });
+        s.press(Qt::Key_F5);
+        QCOMPARE(PendingDialogAnswers(), 0);
+        const QList<PdfPage> pages = ReadPdfPages(pdf);
+        QCOMPARE(pages.size(), 1);
+        const qreal pt = 72 / 25.4;
+        QVERIFY2(qAbs(pages[0].size.width() - roll * pt) < 1.5, qPrintable(QString::number(pages[0].size.width() / pt)));
+        const qreal side = (roll - printable) / 2;
+        QCOMPARE(WordsOutside(pages, QMarginsF(side, 0, side, 0)), QStringList());
+        Report sample;
+        sample.setTemplate(QStringLiteral("{{page size=A4 orientation=portrait margins=10}}<p style=\"font-size:8pt\">单号</p>"));
+        sample.exportPdf(QDir(s.db.path()).filePath("sample.pdf"));
+        const QList<qreal> sizes =
+            PrintedPoints(pages, QStringLiteral("螺丝"), ReadPdfPages(QDir(s.db.path()).filePath("sample.pdf")), 8);
+        QCOMPARE(sizes.size(), 1);
+        QVERIFY2(qAbs(sizes.first() - 8) < 0.15, qPrintable(QString::number(sizes.first())));
     }
 
     // "打印小票" prints the receipt of the bill without a dialog, as many

@@ -182,6 +182,65 @@ private slots:
         }
     }
 
+    // "按实付款结算" with nothing paid would write the whole receipt off as a
+    // discount: the clerk is asked first, the amount named; No keeps the
+    // receipt on screen with the amount to enter, Yes saves it as settled.
+    // Less written off, or the rest owed, is saved without a question.
+    void wholeWriteOffAskedFirst_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("paid");
+        QTest::addColumn<int>("answer"); // -1: nothing asked
+        QTest::addColumn<QString>("saved"); // j_yfje|j_sfje|j_yhje, empty: nothing saved
+        QTest::newRow("settled by paid, nothing paid, no") << 0 << "0" << int(MsgAnswer::No) << "";
+        QTest::newRow("settled by paid, nothing paid, yes") << 0 << "0" << int(MsgAnswer::Yes) << "0|0|1000";
+        QTest::newRow("settled by paid, part paid") << 0 << "600" << -1 << "600|600|400";
+        QTest::newRow("rest owed, nothing paid") << 1 << "0" << -1 << "1000|0|0";
+    }
+    void wholeWriteOffAskedFirst()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, paid);
+        QFETCH(int, answer);
+        QFETCH(QString, saved);
+        WindowFixture f;
+        ExecSql("update kzm_goods set g_pjjj=1000 where g_sptm='6901'");
+        f.pickSupplier(kSupplierName);
+        f.scan("6901");
+        const QString no = f.w->docNo();
+        QCOMPARE(f.w->yfje->text(), QString("1,000.00"));
+        QCOMPARE(f.w->comJsfs->currentText(), QString("按实付款结算")); // a new receipt's mode
+        f.w->comJsfs->setCurrentIndex(mode);
+        f.w->tsfje->setValue(Money::fromString(paid));
+        if (answer >= 0) f.messages.answer(MsgAnswer(answer));
+        // The save's own dialog comes only when the save goes on.
+        bool saveAsked = false;
+        AnswerNextDialog<TF_Cgjh_Save>([&saveAsked, post = !saved.isEmpty()](TF_Cgjh_Save* d) {
+            saveAsked = true;
+            if (!post) {
+                d->close();
+                return;
+            }
+            d->rbChecked->setChecked(true);
+            d->btnOKClick();
+        });
+        f.w->btnOKClick();
+        QCOMPARE(saveAsked, !saved.isEmpty());
+        DropDialogAnswers();
+        // Asked first, before the save's own confirmation.
+        const QString question = QStringLiteral("实付金额为0.00，按“按实付款结算”保存将把应付金额 1,000.00 元全部记为优惠金额。\n"
+                                                 "是否继续保存？");
+        QCOMPARE(f.messages.texts().count(question), answer < 0 ? 0 : 1);
+        if (answer >= 0) QCOMPARE(f.messages.texts().first(), question);
+        QCOMPARE(Rows("select j_yfje, j_sfje, j_yhje from kzm_jhd where j_sn=?", {no}),
+                 saved.isEmpty() ? QStringList() : QStringList{saved});
+        if (saved.isEmpty()) {
+            QCOMPARE(f.w->docNo(), no);
+            QCOMPARE(f.w->lineCount(), 1);
+            QCOMPARE(f.w->focusWidget(), static_cast<QWidget*>(f.w->tsfje));
+        }
+    }
+
     void pendingSaveAndAuditFromTheTab()
     {
         WindowFixture f;

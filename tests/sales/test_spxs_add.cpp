@@ -172,6 +172,30 @@ private slots:
         w.closeWithoutAsking();
     }
 
+    // A discount rate shows as it was entered, with two places: 0.85 (not
+    // rounded to one place beside its discounted price), 1.00.
+    void stagedLinesShowTheRateAsEntered()
+    {
+        TestDatabase db;
+        DropKeptWindows kept;
+        Seed();
+        TF_Spxs_Add w;
+        w.request = {StagedSaleTarget::Sale, "XS1", kMainWarehouse, "主仓库", kCustomer};
+        w.show();
+        ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name) values (?, 240, 1, 204, 0.85, 'admin')",
+                {kScrew});
+        Stage(kWasher, "2", "3", "admin");
+        w.openStaged();
+        QStringList shown;
+        for (int r = 0; r < w.cxGrid1View->rowCount(); ++r)
+            for (int c = 0; c < w.cxGrid1View->columnCount(); ++c)
+                if (w.cxGrid1View->columnAt(c).field() == QLatin1String("ts_dzl"))
+                    shown << w.cxGrid1View->columnAt(c).caption() + QLatin1Char(' ') + w.cxGrid1View->cellText(r, c);
+        shown.sort();
+        QCOMPARE(shown, (QStringList{"打折率 0.85", "打折率 1.00"}));
+        w.closeWithoutAsking();
+    }
+
     void listsFollowTheCheckBoxesOnlyWhenClicked()
     {
         TestDatabase db;

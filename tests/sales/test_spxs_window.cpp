@@ -120,6 +120,37 @@ private slots:
         QCOMPARE(f.w->lineCount(), 1);
     }
 
+    // The same question on the sales side: "按实付款结算" with nothing
+    // received asks before the whole sale goes off as a discount.
+    void wholeWriteOffAskedFirst()
+    {
+        WindowFixture f;
+        f.pickCustomer(kCustomerName);
+        f.scan("6901");
+        const QString no = f.w->docNo();
+        f.w->tssje->setValue(Money());
+        const QString asked = QStringLiteral("实收金额为0.00，按“按实付款结算”保存将把应收金额 8.00 元全部记为优惠金额。\n"
+                                             "是否继续保存？");
+        f.messages.answer(MsgAnswer::No);
+        bool saveAsked = false;
+        AnswerNextDialog<TF_Spxs_Save>([&saveAsked](TF_Spxs_Save* d) {
+            saveAsked = true;
+            d->close();
+        });
+        f.w->btnOKClick();
+        QVERIFY(!saveAsked);
+        DropDialogAnswers();
+        QCOMPARE(f.messages.texts(), QStringList{asked});
+        QCOMPARE(QueryScalar("select count(*) from kzm_lsxsd"), QString("0"));
+        QCOMPARE(f.w->docNo(), no);
+        f.messages.clear();
+        f.answerSaveDialog(true);
+        f.w->btnOKClick();
+        QCOMPARE(PendingDialogAnswers(), 0);
+        QCOMPARE(f.messages.texts().first(), asked); // then the save's own confirmation
+        QCOMPARE(Rows("select ls_yfje, ls_sfje, ls_yhje from kzm_lsxsd where gl_djh=?", {no}), QStringList{"0|0|8"});
+    }
+
     void parkAndUnparkKeepToTheOperator()
     {
         WindowFixture f;

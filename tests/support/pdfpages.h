@@ -138,3 +138,22 @@ inline QStringList MovedColumns(const QList<PdfPage>& pages, const QString& capt
     }
     return out;
 }
+
+// The type size each word holding `text` is printed at, in points: the
+// height of its box against the box of `sample` printed at `points` in the
+// print font on an A4 page, which is never scaled. A word's box is as high
+// as its font's ascent and descent, so the two heights are as the sizes.
+// Needs the program folder's print font, as every PDF the program writes.
+inline QList<qreal> PrintedPoints(const QList<PdfPage>& pages, const QString& text, const QList<PdfPage>& sample, qreal points)
+{
+    qreal unit = 0;
+    for (const PdfPage& p : sample)
+        for (const PdfWord& w : p.words)
+            if (unit == 0 && w.box.height() > 0) unit = w.box.height() / points;
+    QList<qreal> out;
+    if (unit == 0) return out;
+    for (const PdfPage& p : pages)
+        for (const PdfWord& w : p.words)
+            if (w.text.contains(text)) out << w.box.height() / unit;
+    return out;
+}

@@ -33,7 +33,7 @@ std::optional<ReceiptSettings> ReadReceiptSettings()
 {
     Query q(QStringLiteral("PosReceiptSettings"));
     q.setSql(QStringLiteral("select pp_zjdy, pp_dkqx, pp_zdqz, pp_dyfs, pp_dyj, pp_bt1, pp_bt2, pp_jz1, pp_jz2, pp_khs, "
-                            "pp_fs, pp_xfjf, pp_fkfs, pp_jedx, pp_bzxx from kzm_posprint order by id"));
+                            "pp_fs, pp_xfjf, pp_fkfs, pp_jedx, pp_bzxx, pp_zk from kzm_posprint order by id"));
     q.open();
     if (q.isEmpty()) return std::nullopt;
     const auto flag = [&](int col) { return FlagOn(q.text(0, col)); };
@@ -53,7 +53,13 @@ std::optional<ReceiptSettings> ReadReceiptSettings()
     s.printPaymentKind = flag(12);
     s.printAmountInWords = flag(13);
     s.printNote = flag(14);
+    s.paper = q.text(0, 15).toInt() == int(ReceiptPaper::Roll58) ? ReceiptPaper::Roll58 : ReceiptPaper::Roll80;
     return s;
+}
+
+QString ReceiptTemplateFile(const ReceiptSettings& s)
+{
+    return s.paper == ReceiptPaper::Roll58 ? QStringLiteral("posxp58.fr3") : QStringLiteral("posxp.fr3");
 }
 
 ReceiptSettings CurrentReceiptSettings()
@@ -88,11 +94,11 @@ void SaveReceiptSettings(const ReceiptSettings& settings)
     RunInTransaction([&] {
         ExecSql(QStringLiteral("delete from kzm_posprint"));
         ExecSql(QStringLiteral("insert into kzm_posprint (pp_zjdy, pp_dkqx, pp_zdqz, pp_dyfs, pp_dyj, pp_bt1, pp_bt2, "
-                               "pp_jz1, pp_jz2, pp_khs, pp_fs, pp_xfjf, pp_fkfs, pp_jedx, pp_bzxx) "
-                               "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                               "pp_jz1, pp_jz2, pp_khs, pp_fs, pp_xfjf, pp_fkfs, pp_jedx, pp_bzxx, pp_zk) "
+                               "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {bit(s.printAfterPayment), bit(s.openDrawer), bit(s.cutPaper), int(s.printerKind), s.printerIndex,
                  s.title1, s.title2, s.footer1, s.footer2, s.blankLines, s.copies, bit(s.printMemberPoints),
-                 bit(s.printPaymentKind), bit(s.printAmountInWords), bit(s.printNote)});
+                 bit(s.printPaymentKind), bit(s.printAmountInWords), bit(s.printNote), int(s.paper)});
     });
 }
 

@@ -16,6 +16,11 @@ namespace pos {
 // Print mode (pp_dyfs): the first item of the dialog's list.
 enum class ReceiptPrinterKind { Ordinary = 0, Pos = 1 };
 
+// The receipt roll (pp_zk, its width in mm): each has its own layout of the
+// receipt, "report/posxp.fr3" for 80 mm (72 mm printed) and
+// "report/posxp58.fr3" for 58 mm (48 mm printed).
+enum class ReceiptPaper { Roll80 = 80, Roll58 = 58 };
+
 struct ReceiptSettings {
     bool printAfterPayment = false; // pp_zjdy: the payment's "打印小票" ticked beforehand
     bool openDrawer = false;        // pp_dkqx
@@ -30,7 +35,11 @@ struct ReceiptSettings {
     bool printPaymentKind = false;  // pp_fkfs
     bool printAmountInWords = false; // pp_jedx
     bool printNote = false;         // pp_bzxx
+    ReceiptPaper paper = ReceiptPaper::Roll80; // pp_zk: 80 unless 58 is stored
 };
+
+// The template the receipt is printed from, for the roll of the settings.
+QString ReceiptTemplateFile(const ReceiptSettings& s);
 
 // The stored settings; nothing when the books hold no row.
 std::optional<ReceiptSettings> ReadReceiptSettings();

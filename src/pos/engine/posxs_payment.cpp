@@ -31,6 +31,11 @@ Money PosPayable(Money total, int decimals)
     return Money::fromRaw(shown.raw() / unit * unit);
 }
 
+Money PayableCut(Money total, int decimals)
+{
+    return BillTotal(total) - PosPayable(total, decimals);
+}
+
 int PaymentDecimals(const QString& setting)
 {
     bool ok = false;

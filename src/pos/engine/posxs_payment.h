@@ -29,6 +29,9 @@ Money BillTotal(Money linesSum);
 // places; the screen's total has two, so more than two cut nothing. Negative
 // decimals count as none.
 Money PosPayable(Money total, int decimals);
+// What the cut leaves off the bill's total (2.50 payable 2 with no places:
+// 0.50): written off with the cashier's round-off as the bill's 抹零.
+Money PayableCut(Money total, int decimals);
 
 // The decimals setting as stored (text): a whole number, 0 when empty or not
 // a number.

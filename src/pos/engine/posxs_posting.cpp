@@ -98,7 +98,12 @@ PosSaleOutcome PostPosBody(const PostingContext& ctx, const PosSale& s, const Do
     const Outcome<Money> change = PaymentChange(r.payable, s.roundOff, tendered);
     if (!change) return PosSaleOutcome::Refused(change.refusal());
     r.change = *change;
-    r.received = r.payable - s.roundOff;
+    // The cents the payment decimals cut are written off as the cashier's
+    // round-off is: the bill's 抹零, on the counter bill, the sale's header
+    // and the receipt, so that what was received and what was written off
+    // add up to the total of the lines.
+    r.writtenOff = PayableCut(sum, s.paymentDecimals) + s.roundOff;
+    r.received = r.total - r.writtenOff;
 
     // Under the books' lock: the bill's quantity of each goods against the stock.
     if (const Outcome<> ok = CheckStockOut(StockKind::Sale, s.warehouseCode, stock); !ok)
@@ -118,19 +123,19 @@ PosSaleOutcome PostPosBody(const PostingContext& ctx, const PosSale& s, const Do
                            "pos_yhje, pos_yhzkje, a_name, u_sn, pos_note, pos_zffs, pos_xj, pos_czk, pos_yhk, pos_djq, "
                            "pos_rjid, pos_bcjf, pos_jfye, pos_zlje, pos_zjf) "
                            "values (?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', 0, 0, ?, 0)"),
-            {s.docNo, ctx.time, s.customerCode, s.warehouseCode, r.received, r.received, s.roundOff, s.roundOff,
-             s.roundOff + discount, ctx.operatorName, s.handlerCode, note, int(s.kind), kinds[0], kinds[1], kinds[2],
+            {s.docNo, ctx.time, s.customerCode, s.warehouseCode, r.received, r.received, r.writtenOff, r.writtenOff,
+             r.writtenOff + discount, ctx.operatorName, s.handlerCode, note, int(s.kind), kinds[0], kinds[1], kinds[2],
              kinds[3], r.change});
 
-    // The sale's header: worth what was received, the round-off its discount,
-    // the profit at the goods' average cost.
+    // The sale's header: worth what was received, what was written off its
+    // discount, the profit at the goods' average cost.
     WriteSaleHeader(ctx, {.docNo = s.docNo,
                           .customerCode = s.customerCode,
                           .warehouseCode = s.warehouseCode,
                           .date = date,
                           .due = r.received,
                           .paid = r.received,
-                          .discount = s.roundOff,
+                          .discount = r.writtenOff,
                           .handlerCode = s.handlerCode,
                           .note = note,
                           .profit = profit,
@@ -141,8 +146,9 @@ PosSaleOutcome PostPosBody(const PostingContext& ctx, const PosSale& s, const Do
                         s.customerCode, state.partnerName, state.warehouseName, s.accountCode, state.accountName,
                         note});
 
-    // Customer ledger: due and paid the payable, so the balance stays.
-    PostLedgerEntry(ctx, {QStringLiteral("kh"), s.customerCode, s.handlerCode, state.accountName, r.payable, r.payable,
+    // Customer ledger: due and paid the bill's total before anything was
+    // written off, so the balance stays.
+    PostLedgerEntry(ctx, {QStringLiteral("kh"), s.customerCode, s.handlerCode, state.accountName, r.total, r.total,
                           Money(), Money(), QStringLiteral("XS"), QStringLiteral("POS销售单"), s.paymentNote.left(200), date,
                           s.docNo});
 

@@ -46,7 +46,8 @@ struct PosSaleResult {
     int lineCount = 0;
     Money total;   // the lines' amounts rounded to cents
     Money payable; // the total cut to the payment decimals
-    Money received; // payable − round-off: what the sale is worth
+    Money writtenOff; // 抹零: what the cut left off the total and the cashier's round-off
+    Money received; // total − written off: what the sale is worth
     Money change;
 };
 
