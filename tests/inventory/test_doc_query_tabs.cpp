@@ -125,7 +125,7 @@ private slots:
             PreviewRecorder previews;
             t->showDocument("BS1");
             QCOMPARE(previews.count(), 1);
-            QCOMPARE(previews.last().var("title"), QString("报损单"));
+            QCOMPARE(previews.last().var("title"), QString("商品报损单"));
             QCOMPARE(previews.last().var("dNote"), QString("破损"));
             QCOMPARE(previews.last().var("jhDate"), Today());
             QVERIFY2(previews.last().text.contains("螺栓"), qPrintable(previews.last().text));

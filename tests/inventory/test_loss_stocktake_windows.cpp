@@ -94,7 +94,7 @@ private slots:
             PreviewRecorder previews;
             w->previewDocument();
             QCOMPARE(previews.count(), 1);
-            QCOMPARE(previews.last().var("title"), QString("报损单"));
+            QCOMPARE(previews.last().var("title"), QString("商品报损单"));
             QVERIFY2(previews.last().text.contains("螺栓"), qPrintable(previews.last().text));
         }
 
@@ -197,7 +197,8 @@ private slots:
         SeedGoods();
         StockRow(kBolt, kMain, "10", "4");
         const QString no = ReserveStocktakeNo(PostingContext::Current());
-        QVERIFY(AddStocktakeLine(PostingContext::Current(), {no, kBolt, kMain, Today(), Money(7), "月末"}));
+        const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+        QVERIFY(AddStocktakeLine(PostingContext::Current(), {no, kBolt, kMain, today, Money(7), "月末"}));
         MessageRecorder messages;
         TF_Kcpd* w = Kept(F_Kcpd);
         w->show();
