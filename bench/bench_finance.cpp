@@ -395,10 +395,11 @@ void Reports(qint64 rows, int runs)
     Generate(rows);
     GenerateReportBooks();
     RawBaseline raw(DatabaseFile());
-    const PostingContext ctx = PostingContext::Current();
+    // The report window's key its statements' lines are kept under.
+    const QString key = QStringLiteral("K-report");
     const Period month{kMonthFrom, kMonthTo, PeriodEndRule::WholeDay};
     const QString end = kMonthTo + QStringLiteral(" 23:59:59");
-    const SqlText lines = StatementLinesSql(ctx.operatorName);
+    const SqlText lines = StatementLinesSql(key);
     auto timed = [&](const std::function<void()>& work) {
         QElapsedTimer c;
         c.start();
@@ -438,7 +439,7 @@ void Reports(qint64 rows, int runs)
     };
     compare("income statement of a month", [&] {
         return timed([&] {
-            BuildIncomeStatement(ctx, month);
+            BuildIncomeStatement(key, month);
             OpenMs(lines);
         });
     }, incomeBare);
@@ -458,7 +459,7 @@ void Reports(qint64 rows, int runs)
     };
     compare("balance sheet as of a day", [&] {
         return timed([&] {
-            BuildBalanceSheet(ctx, kMonthTo);
+            BuildBalanceSheet(key, kMonthTo);
             OpenMs(lines);
         });
     }, sheetBare);

@@ -228,16 +228,16 @@ Figures Measure(int orders, int runs)
     const PostingContext ctx = PostingContext::Current();
     RawBaseline raw(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
     const OutsourcedOrder order{product, d.suppliers.first(), QStringLiteral("100001"), d.staff.first(), day, day,
-                                Money::fromInt64(2), Money::fromInt64(5), QStringLiteral("bench")};
+                                Money::fromInt64(2), Money::fromInt64(5), QStringLiteral("bench"), {}, QStringLiteral("K-WF")};
     QList<double> posting, baseline;
     for (int i = 0; i < runs; ++i) {
-        if (StageOrderMaterials(ctx, product, order.qty) != kMaterials) throw DbError(QStringLiteral("formula"), {});
+        if (StageOrderMaterials(ctx, order.key, product, order.qty) != kMaterials) throw DbError(QStringLiteral("formula"), {});
         QElapsedTimer c;
         c.start();
         const auto posted = PostOutsourcedOrder(PostingContext::Current(), order);
         if (!posted) throw DbError(posted.refusal(), {});
         posting << c.nsecsElapsed() / 1e6;
-        StageOrderMaterials(ctx, product, order.qty);
+        StageOrderMaterials(ctx, order.key, product, order.qty);
         baseline << raw.postOutsourcing(RawOf(order, QStringLiteral("WFR%1").arg(i), ctx.operatorName));
         CheckpointWhenIdle(0);
         raw.checkpoint();

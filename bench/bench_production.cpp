@@ -249,8 +249,7 @@ void MeasurePicker(int goods, int runs)
         t.commit();
     }
     ExecSql(QStringLiteral("analyze"));
-    const PostingContext ctx = PostingContext::Current();
-    const SqlText picker = ProcessingPickerSql(ctx, ProcessingTarget::Entry, QStringLiteral("JG000000000000"));
+    const SqlText picker = ProcessingPickerSql(QStringLiteral("JG000000000000"), ProcessingTarget::Entry, QStringLiteral("JG000000000000"));
     RawBaseline raw(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
     UseBenchCache(raw);
     std::printf("picker list: %s (target at most 2)\n", ShownFigure(MeasureStatement(raw, picker, runs)).constData());

@@ -142,12 +142,12 @@ void BenchStocktake(int lines, int runs)
     QList<double> posting, baseline;
     for (int run = 0; run < runs; ++run) {
         WriteCounts(rows, day, 2 * run);
-        SearchStocktakeDocuments({});
+        SearchStocktakeDocuments(QStringLiteral("K-PD"), {});
         ExecSql(QStringLiteral("update kzm_kcpdtemp set pd_status=1"));
         CheckpointWhenIdle(0);
         QElapsedTimer c;
         c.start();
-        const auto posted = PostStocktake();
+        const auto posted = PostStocktake(QStringLiteral("K-PD"));
         posting << c.nsecsElapsed() / 1e6;
         if (!posted || *posted != rows.size()) throw std::runtime_error("stocktake not posted");
         CheckpointWhenIdle(0);
@@ -174,8 +174,8 @@ double MeasureLoss(qint64 journalRows, int runs)
         doc.kind = run % 2 ? LossKind::Overflow : LossKind::Loss;
         doc.docNo = ReserveLossNo(doc.kind, date);
         for (int i = 0; i < 20; ++i)
-            (void)StageLossLine(PostingContext::Current(), d.goods.at(rng.bounded(int(d.goods.size()))), Money(1 + rng.bounded(5)), QString());
-        CopyStagedLossLines(PostingContext::Current(), doc.kind, doc.docNo);
+            (void)StageLossLine(PostingContext::Current(), doc.docNo, d.goods.at(rng.bounded(int(d.goods.size()))), Money(1 + rng.bounded(5)), QString());
+        CopyStagedLossLines(doc.docNo, doc.kind, doc.docNo);
         doc.warehouseCode = d.warehouses.at(rng.bounded(int(d.warehouses.size())));
         doc.handlerCode = d.staff.at(0);
         doc.date = date;

@@ -4,6 +4,7 @@
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/query.h"
+#include "core/schema.h"
 #include "core/textutil.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <QRandomGenerator>
 #include <QSysInfo>
 #include <memory>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -85,13 +87,44 @@ QList<NumberColumn> LineTablesOf(const DocumentKind& kind)
     return tables;
 }
 
-// Deletes the reservation and the lines under the number.
+// Deletes the rows the scratch tables keep under the key.
+void DropScratchRows(const QString& key)
+{
+    for (const QString& table : SchemaScratchTables())
+        ExecSql(QStringLiteral("delete from %1 where yl_djh=?").arg(table), {key});
+}
+
+// Deletes the reservation, the lines under the number and the scratch rows
+// kept under it.
 void DropReservation(const QString& docNo)
 {
     if (const DocumentKind* kind = FindDocumentKind(docNo))
         for (const NumberColumn& t : LineTablesOf(*kind))
             ExecSql(QStringLiteral("delete from %1 where %2=?").arg(t.table, t.column), {docNo});
+    DropScratchRows(docNo);
     ExecSql(QStringLiteral("delete from kzm_djyl where yl_djh=?"), {docNo});
+}
+
+// Reserves for this copy the next number of the kind for the date.
+QString ReserveNext(const DocumentKind& kind, const QDate& d)
+{
+    for (int attempt = 1;; ++attempt) {
+        QString no;
+        try {
+            Transaction t;
+            no = NextDocNoOn(kind, d);
+            ExecSql(QStringLiteral("insert into kzm_djyl (yl_djh, yl_zj, a_name, yl_sj) values (?, ?, ?, ?)"),
+                    {no, ReservationHolder(), CurrentOperatorName,
+                     QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
+            t.commit();
+            return no;
+        } catch (const DbError&) {
+            // Another copy reserved the same number in between: take the next.
+            if (attempt >= 5 || no.isEmpty() ||
+                !RowExists(QStringLiteral("select 1 from kzm_djyl where yl_djh=?"), {no}))
+                throw;
+        }
+    }
 }
 
 QString LargestNumber(const NumberColumn& source, const QString& stem)
@@ -205,24 +238,34 @@ QString ReserveDocNo(const DocumentKind& kind, const QString& date)
 {
     // Giving the number up later must know where its lines are.
     RegisterDocumentKind(kind);
-    const QDate d = DocDate(date);
-    for (int attempt = 1;; ++attempt) {
-        QString no;
-        try {
-            Transaction t;
-            no = NextDocNoOn(kind, d);
-            ExecSql(QStringLiteral("insert into kzm_djyl (yl_djh, yl_zj, a_name, yl_sj) values (?, ?, ?, ?)"),
-                    {no, ReservationHolder(), CurrentOperatorName,
-                     QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
-            t.commit();
-            return no;
-        } catch (const DbError&) {
-            // Another copy reserved the same number in between: take the next.
-            if (attempt >= 5 || no.isEmpty() ||
-                !RowExists(QStringLiteral("select 1 from kzm_djyl where yl_djh=?"), {no}))
-                throw;
-        }
-    }
+    return ReserveNext(kind, DocDate(date));
+}
+
+QString ReserveScratchKey()
+{
+    // Numbered like documents, among the reservations alone: no kind of
+    // document has the prefix, so giving a key up touches no document's lines.
+    static const DocumentKind keys{QStringLiteral("ZC"), {QStringLiteral("kzm_djyl"), QStringLiteral("yl_djh")}};
+    return ReserveNext(keys, QDate::currentDate());
+}
+
+void ClearScratch(const QString& key)
+{
+    if (key.isEmpty()) return;
+    Transaction t;
+    DropScratchRows(key);
+    t.commit();
+}
+
+QString ScratchKey::get()
+{
+    if (key_.isEmpty()) key_ = ReserveScratchKey();
+    return key_;
+}
+
+void ScratchKey::release()
+{
+    GiveUpDocNo(std::exchange(key_, QString()));
 }
 
 QString RenumberDocument(const DocumentKind& kind, const QString& docNo, const QString& date)
@@ -236,6 +279,8 @@ QString RenumberDocument(const DocumentKind& kind, const QString& docNo, const Q
     if (!docNo.isEmpty() && HoldsDocNo(docNo)) {
         for (const NumberColumn& t : LineTablesOf(kind))
             ExecSql(QStringLiteral("update %1 set %2=? where %2=?").arg(t.table, t.column), {no, docNo});
+        for (const QString& table : SchemaScratchTables())
+            ExecSql(QStringLiteral("update %1 set yl_djh=? where yl_djh=?").arg(table), {no, docNo});
         GiveUpDocNo(docNo);
     }
     t.commit();

@@ -24,6 +24,16 @@
 // posting's transaction; closing the window without saving gives it up
 // together with the lines entered under it.
 //
+// The rows a window keeps in the scratch tables (the lines a goods picker
+// stages, an order's material lines before it is saved, a report's computed
+// lines, a wizard's choices) carry the window's key in yl_djh: its reserved
+// number, or for a window without one a key of its own reserved the same way
+// (ReserveScratchKey, ScratchKey). They are written, read, cleared and posted
+// by that key only, so that copies of the program under one login, and two
+// windows of one copy, never touch each other's; giving the reservation up
+// (closing the window, or the start-up giving up what a killed copy left)
+// deletes them.
+//
 // A posting runs through RunPosting: one transaction under the books' write
 // lock that reads and checks the document's parties, ends the number's
 // reservation, runs the posting's body and commits only when the body
@@ -113,8 +123,8 @@ QString NextDocNoOn(const DocumentKind& kind, const QDate& date);
 QString ReserveDocNo(const DocumentKind& kind, const QString& date);
 // The document's number for a new date: the number itself when it is of that
 // date and this copy holds it; otherwise a new reservation of the date, with
-// the lines of the old number (when this copy holds it) moved to the new one
-// and the old reservation given up. One transaction.
+// the lines and scratch rows of the old number (when this copy holds it)
+// moved to the new one and the old reservation given up. One transaction.
 QString RenumberDocument(const DocumentKind& kind, const QString& docNo, const QString& date);
 // The holder this copy of the program writes into its reservations
 // (workstation, process and a random part).
@@ -135,14 +145,34 @@ void ConsumeCheckedDocNo(const QString& docNo);
 // Whether another copy of the program holds the number's reservation.
 bool DocNoHeldElsewhere(const QString& docNo);
 // Gives up this copy's reservation of the number and deletes the lines
-// entered under it (the lines of its registered kind). A number this copy
-// does not hold is left alone (another copy's lines are never touched); false
-// then. Nothing for an empty number.
+// entered under it (the lines of its registered kind) and the scratch rows
+// kept under it. A number this copy does not hold is left alone (another
+// copy's lines are never touched); false then. Nothing for an empty number.
 bool GiveUpDocNo(const QString& docNo);
-// Gives up, with their lines, the reservations of copies on this workstation
-// that ended without giving them up (killed or crashed). Reservations of other
-// workstations stay. Returns how many were given up.
+// Gives up, with their lines and scratch rows, the reservations of copies on
+// this workstation that ended without giving them up (killed or crashed).
+// Reservations of other workstations stay. Returns how many were given up.
 int GiveUpAbandonedDocNos();
+
+// Reserves for this copy a key of a window's own for its scratch rows
+// ("ZC", today as yymmdd and a six-digit sequence, never a document's
+// number); GiveUpDocNo gives it up with its rows.
+QString ReserveScratchKey();
+// Deletes the rows every scratch table keeps under the key (nothing for an
+// empty key), in one transaction; the reservation stays.
+void ClearScratch(const QString& key);
+
+// The key of a window that keeps scratch rows without a number of its own:
+// reserved when first asked for, given up with its rows by release().
+class ScratchKey {
+public:
+    QString get();
+    void release();
+    bool held() const { return !key_.isEmpty(); }
+
+private:
+    QString key_;
+};
 
 // The checks a posting makes first, without posting: reads the parties of a
 // document of the kind and refuses what CheckDocumentParties refuses (for a

@@ -12,12 +12,6 @@ QHash<QString, PartnerBalanceProvider>& Providers()
     return providers;
 }
 
-QStringList& ScratchTables()
-{
-    static QStringList tables;
-    return tables;
-}
-
 } // namespace
 
 void RegisterPartnerBalanceProvider(const QString& partnerKind, PartnerBalanceProvider provider)
@@ -56,14 +50,4 @@ std::optional<PartnerBalance> ReadPartnerBalance(const PartnerTotalsSource& s, c
                  .roundedHalfUp(2);
     b.unpaid = q.money(QStringLiteral("balance"));
     return b;
-}
-
-void RegisterOperatorScratchTable(const QString& table)
-{
-    if (!ScratchTables().contains(table)) ScratchTables() << table;
-}
-
-QStringList OperatorScratchTables()
-{
-    return ScratchTables();
 }

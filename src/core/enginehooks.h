@@ -7,8 +7,6 @@
 //  - The partner totals of a side of the ledger ("kh" customers, "ghs"
 //    suppliers) as the partner cards show them: the sales engine gives the
 //    customers', the purchasing engine the suppliers'.
-//  - The operator's scratch tables that ClearOperatorScratch empties beside
-//    core's own staged lines (production's material lines, say).
 #include "core/ledger.h"
 
 #include <QString>
@@ -41,10 +39,3 @@ struct PartnerTotalsSource {
 // money), both rounded to cents, an exact half up; unpaid the balance column.
 // None when no partner has the code.
 std::optional<PartnerBalance> ReadPartnerBalance(const PartnerTotalsSource& s, const QString& partnerCode);
-
-// Registers a table of lines staged per operator (a_name the operator's
-// name) that ClearOperatorScratch empties of the operator's rows. A table
-// registered again is listed once.
-void RegisterOperatorScratchTable(const QString& table);
-// The tables registered, in the order of their registration.
-QStringList OperatorScratchTables();

@@ -297,15 +297,6 @@ QString StockQtyTextOrAll(const QString& warehouseCode, const QString& goodsCode
     return OrZero(mode == QLatin1String("all") ? GoodsTotalQty(goodsCode) : WarehouseQty(warehouseCode, goodsCode));
 }
 
-void ClearOperatorScratch()
-{
-    Transaction t;
-    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {CurrentOperatorName});
-    for (const QString& table : OperatorScratchTables())
-        ExecSql(QStringLiteral("delete from %1 where a_name=?").arg(table), {CurrentOperatorName});
-    t.commit();
-}
-
 void ResetExpiredSpecialPrices()
 {
     ExecSql(QStringLiteral("update kzm_goods set g_tjsp=0, g_tjqx=0, g_ks=null, g_js=null "

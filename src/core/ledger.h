@@ -116,9 +116,5 @@ QString StockQtyText(const QString& warehouseCode, const QString& goodsCode);
 // fall-back to the total); "0" when empty.
 QString StockQtyTextOrAll(const QString& warehouseCode, const QString& goodsCode, const QString& mode);
 
-// Deletes the logged-in operator's staged lines (kzm_tempspxf) and rows of
-// the scratch tables the engines registered (core/enginehooks), in one
-// transaction.
-void ClearOperatorScratch();
 // Ends the period-limited special prices whose end date g_js is before today.
 void ResetExpiredSpecialPrices();

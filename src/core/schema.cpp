@@ -205,6 +205,16 @@ QString IndexName(const QString& table, QString columns)
     return QStringLiteral("ix_%1_%2").arg(table, columns);
 }
 
+void UpgradeScratchKeys()
+{
+    ExecSql(QStringLiteral("drop index if exists ix_kzm_bjtemp_a_name"));
+    for (const QString& table : SchemaScratchTables()) {
+        if (!ColumnExists(table, QStringLiteral("yl_djh"))) ExecSql(AddColumnSql(table, QStringLiteral("yl_djh")));
+        ExecSql(QStringLiteral("delete from %1 where yl_djh is null").arg(table));
+        ExecSql(QStringLiteral("create index if not exists ix_%1_yl_djh on %1 (yl_djh)").arg(table));
+    }
+}
+
 void WidenIndexes(std::initializer_list<std::array<const char*, 3>> indexes)
 {
     for (const auto& ix : indexes) {
@@ -466,6 +476,12 @@ const Upgrade kUpgrades[] = {
          if (!ColumnExists(QStringLiteral("kzm_posprint"), QStringLiteral("pp_zk")))
              ExecSql(AddColumnSql(QStringLiteral("kzm_posprint"), QStringLiteral("pp_zk")));
      }},
+    // Scratch rows belong to the window that keeps them (its reserved number
+    // or key), no longer to the operator: several copies under one login
+    // each keep their own. Rows kept by the operator before belong to no
+    // window now and go.
+    {26, "kzm_tempspxf",
+     [] { UpgradeScratchKeys(); }},
 };
 
 } // namespace
@@ -481,6 +497,14 @@ QStringList SchemaKeptTables()
     for (const QString& table : Descriptions().order)
         if (Describe(table).kept) kept << table;
     return kept;
+}
+
+QStringList SchemaScratchTables()
+{
+    QStringList scratch;
+    for (const QString& table : Descriptions().order)
+        if (Describe(table).scratch) scratch << table;
+    return scratch;
 }
 
 QList<SchemaColumn> SchemaColumns(const QString& table)

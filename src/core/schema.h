@@ -13,6 +13,10 @@
 QStringList SchemaTables();
 // The master, settings and member tables that RecreateBusinessTables keeps.
 QStringList SchemaKeptTables();
+// The scratch tables: rows a window keeps under its key in yl_djh (its
+// reserved document number or a key of its own, core/document.h), in
+// creation order.
+QStringList SchemaScratchTables();
 
 // What the description of a table declares: its columns after `id` in table
 // order (declared types as "money", "varchar (16)", "bit not null" ...), the

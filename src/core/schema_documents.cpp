@@ -238,9 +238,10 @@ ls_xsrq varchar (32)
 t_ph varchar (64)
 t_scrq varchar (16)
 g_xlh text
-)"},
-         .indexes = {"gl_djh"},
-         .seeds = {}},
+)", kScratchKeyColumn},
+         .indexes = {"gl_djh", "yl_djh"},
+         .seeds = {},
+         .scratch = true},
         {.name = "kzm_tm",
          .columns = {R"(
 g_sn varchar (32)

@@ -146,8 +146,8 @@ ck_pos bit not null
          .columns = {R"(
 g_sn varchar (32)
 g_name varchar (64)
-)"},
-         .indexes = {}, .seeds = {}},
+)", kScratchKeyColumn},
+         .indexes = {"yl_djh"}, .seeds = {}, .scratch = true},
         {.name = "kzm_goodsprice",
          .columns = {R"(
 gp_name varchar (32)

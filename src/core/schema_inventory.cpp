@@ -107,8 +107,8 @@ a_name varchar (32)
 t_ph varchar (64)
 t_scrq varchar (16)
 g_xlh text
-)"},
-         .indexes = {}, .seeds = {}},
+)", kScratchKeyColumn},
+         .indexes = {"yl_djh"}, .seeds = {}, .scratch = true},
         {.name = "kzm_bsd",
          .columns = {R"(
 gl_djh varchar (16)
@@ -184,9 +184,10 @@ ck_name varchar (32)
 pd_rq varchar (16)
 pd_status bit not null
 a_name varchar (32)
-)"},
-         .indexes = {"gl_djh"},
-         .seeds = {}},
+)", kScratchKeyColumn},
+         .indexes = {"gl_djh", "yl_djh"},
+         .seeds = {},
+         .scratch = true},
     };
     return tables;
 }

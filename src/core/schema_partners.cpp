@@ -149,7 +149,7 @@ fk_lx bit
          .indexes = {"gl_djh"},
          .seeds = {}},
         // Quotation lines picked and priced, waiting for their batch to be
-        // saved: the operator's own, of the customer ("kh") or supplier
+        // saved: the entry window's own, of the customer ("kh") or supplier
         // ("ghs") side; kept apart from the pickers' scratch lines.
         {.name = "kzm_bjtemp",
          .columns = {R"(
@@ -157,8 +157,8 @@ g_sn varchar (32)
 bj_lx varchar (8)
 ts_dj money
 a_name varchar (32)
-)"},
-         .indexes = {"a_name"}, .seeds = {}},
+)", kScratchKeyColumn},
+         .indexes = {"yl_djh"}, .seeds = {}, .scratch = true},
         {.name = "kzm_khbj",
          .columns = {R"(
 g_sn varchar (32)

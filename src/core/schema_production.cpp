@@ -119,9 +119,10 @@ const TableDefs& ProductionTables()
          .indexes = {"gl_djh"},
          .seeds = {}},
         {.name = "kzm_scjgdpltmp",
-         .columns = {kProcessingMaterialColumns, "a_name varchar (32)"},
-         .indexes = {"gl_djh"},
-         .seeds = {}},
+         .columns = {kProcessingMaterialColumns, "a_name varchar (32)", kScratchKeyColumn},
+         .indexes = {"gl_djh", "yl_djh"},
+         .seeds = {},
+         .scratch = true},
         {.name = "kzm_wfjgd",
          .columns = {R"(
 gl_djh varchar (16)

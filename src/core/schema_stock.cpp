@@ -83,8 +83,8 @@ t_ph varchar (64)
 t_scrq varchar (16)
 hy_sn varchar (8)
 g_xlh text
-)"},
-         .indexes = {}, .seeds = {}},
+)", kScratchKeyColumn},
+         .indexes = {"yl_djh"}, .seeds = {}, .scratch = true},
         {.name = "kzm_tempyyfx",
          .columns = {R"(
 yy_rq varchar (16)

@@ -12,14 +12,22 @@ namespace schema {
 // twin tables share theirs; the columns of each index ("ck_sn, g_sn"); and
 // the seed rows as insert statements of constant values, in insert order.
 // Tables are created in the order of the lists below, each list in its order.
+// A scratch table holds rows a window keeps while it is open (staged lines,
+// computed lines, a preview): each row carries the key of the window that
+// owns it in yl_djh (kScratchKeyColumn, indexed), and goes when that key's
+// reservation is given up.
 struct TableDef {
     const char* name = nullptr;
     bool kept = false;
     std::vector<const char*> columns;
     std::vector<const char*> indexes;
     std::vector<const char*> seeds;
+    bool scratch = false;
 };
 using TableDefs = std::vector<TableDef>;
+
+// The column of a scratch table that holds its owner's key.
+inline constexpr const char* kScratchKeyColumn = "yl_djh varchar (16)";
 
 const TableDefs& GoodsTables();
 const TableDefs& PartnerTables();

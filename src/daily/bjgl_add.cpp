@@ -106,6 +106,7 @@ QuoteEntryDialog::QuoteEntryDialog(QuoteSide side, const QString& instanceName, 
 
 void QuoteEntryDialog::FormActivate()
 {
+    setStagingKey(key());
     TStagedGoodsPicker::FormActivate();
     partnerCode_.clear();
     tPartner->clear();
@@ -133,7 +134,7 @@ SqlText QuoteEntryDialog::listQuery(int tab) const
 
 SqlText QuoteEntryDialog::stagedQuery() const
 {
-    return StagedQuotesSql(PostingContext::Current().operatorName, side_);
+    return StagedQuotesSql(key(), side_);
 }
 
 void QuoteEntryDialog::stageLine(Query* goods)
@@ -142,7 +143,7 @@ void QuoteEntryDialog::stageLine(Query* goods)
     // The price starts at the goods' preset sale price on either side.
     const auto price = AskQuotePrice({code, QuotePriceLabel(side_), goods->money(QStringLiteral("g_sj"))}, QuotePriceUse::Add);
     if (!price) return;
-    if (const auto r = StageQuoteLine(PostingContext::Current(), side_, code, *price); !r) {
+    if (const auto r = StageQuoteLine(PostingContext::Current(), key(), side_, code, *price); !r) {
         ShowInfo(r.refusal());
         return;
     }
@@ -156,23 +157,23 @@ void QuoteEntryDialog::modifyLine(Query* staged)
         {staged->str(QStringLiteral("g_sn")), QuotePriceLabel(side_), staged->money(QStringLiteral("ts_dj"))},
         QuotePriceUse::Modify);
     if (!price) return;
-    if (const auto r = SetStagedQuotePrice(PostingContext::Current(), id, *price); !r) ShowInfo(r.refusal());
+    if (const auto r = SetStagedQuotePrice(key(), id, *price); !r) ShowInfo(r.refusal());
     openStaged();
 }
 
 void QuoteEntryDialog::deleteLine(qint64 id)
 {
-    DeleteStagedQuoteLine(PostingContext::Current(), id);
+    DeleteStagedQuoteLine(key(), id);
 }
 
 int QuoteEntryDialog::stagedLineCount() const
 {
-    return StagedQuoteCount(PostingContext::Current(), side_);
+    return StagedQuoteCount(key(), side_);
 }
 
 void QuoteEntryDialog::clearStaged()
 {
-    DiscardStagedQuotes(PostingContext::Current(), side_);
+    DiscardStagedQuotes(key(), side_);
 }
 
 bool QuoteEntryDialog::save()
@@ -187,7 +188,8 @@ bool QuoteEntryDialog::save()
     }
     b.note = tnote->text();
     b.date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    const auto r = SaveQuotations(PostingContext::Current(), b);
+    b.key = key();
+    const auto r = SaveQuotations(b);
     if (!r) {
         ShowInfo(r.refusal());
         return false;

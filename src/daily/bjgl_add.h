@@ -6,6 +6,7 @@
 // quotations. The staged lines are the operator's own of that side
 // (daily/engine/bjgl_rules): they stay until saved, deleted or discarded by
 // the close question's "否", whatever other windows do meanwhile.
+#include "core/document.h"
 #include "daily/engine/bjgl_rules.h"
 #include "masterdata/stagedpicker.h"
 
@@ -51,6 +52,10 @@ protected:
 private:
     QuoteSide side_;
     QString partnerCode_;
+    // The window's own key of its staged lines, kept while the program runs:
+    // lines staged and left are listed again at the next opening.
+    mutable ScratchKey key_;
+    QString key() const { return key_.get(); }
 };
 
 class TF_Bjgl_Add : public QuoteEntryDialog {

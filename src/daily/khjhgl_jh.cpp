@@ -262,7 +262,7 @@ void TF_Khjhgl_Jh::btnAddOldClick()
         ShowInfo(QStringLiteral("请添加仓库信息！"));
         return;
     }
-    PickLendingGoods({docNo(), CurrentComboCode(comCk)});
+    PickLendingGoods({docNo(), CurrentComboCode(comCk), docNo()});
     doc_->refresh();
     comUser->setFocus();
 }

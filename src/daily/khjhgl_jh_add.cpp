@@ -62,14 +62,14 @@ SqlText TF_Khjhgl_Jh_Add::listQuery(int tab) const
 
 SqlText TF_Khjhgl_Jh_Add::stagedQuery() const
 {
-    return StagedLendingSql(PostingContext::Current().operatorName);
+    return StagedLendingSql(stagingKey());
 }
 
 void TF_Khjhgl_Jh_Add::stageLine(Query* goods)
 {
     const QString code = goods->str(QStringLiteral("g_sn"));
     if (const auto qty = EditLendingLine({code, request.warehouseCode, Money(1)})) {
-        StageLendingLine(PostingContext::Current(), code, *qty);
+        StageLendingLine(PostingContext::Current(), stagingKey(), code, *qty);
         openStaged();
     }
 }
@@ -79,14 +79,14 @@ void TF_Khjhgl_Jh_Add::modifyLine(Query* staged)
     const qint64 id = staged->field(QStringLiteral("id")).asInt64();
     if (const auto qty = EditLendingLine(
             {staged->str(QStringLiteral("g_sn")), request.warehouseCode, staged->money(QStringLiteral("ts_sl"))})) {
-        UpdateStagedLendingLine(PostingContext::Current(), id, *qty);
+        UpdateStagedLendingLine(stagingKey(), id, *qty);
         openStaged();
     }
 }
 
 void TF_Khjhgl_Jh_Add::confirmLines()
 {
-    linesTaken(MoveStagedToLending(PostingContext::Current(), request.docNo));
+    linesTaken(MoveStagedToLending(stagingKey(), request.docNo));
 }
 
 std::optional<PickedLines> PickLendingGoods(const LendingGoodsRequest& request)

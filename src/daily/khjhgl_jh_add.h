@@ -13,6 +13,7 @@ namespace daily {
 struct LendingGoodsRequest {
     QString docNo;
     QString warehouseCode;
+    QString key; // the lending window's number, the goods staged under it
 };
 
 class TF_Khjhgl_Jh_Add : public TStagedGoodsPicker {

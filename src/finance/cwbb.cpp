@@ -318,7 +318,8 @@ void TF_Cwbb::FormActivate()
 
 void TF_Cwbb::FormClose()
 {
-    ClearStatementLines(PostingContext::Current());
+    // The lines built go with the window's key.
+    key_.release();
 }
 
 void TF_Cwbb::tabChanged(int index)
@@ -367,9 +368,8 @@ void TF_Cwbb::btnCxClick()
 
 void TF_Cwbb::btnSearch2Click()
 {
-    const PostingContext ctx = PostingContext::Current();
-    BuildIncomeStatement(ctx, CwbbPeriod(tdate21, tdate22));
-    const SqlText s = StatementLinesSql(ctx.operatorName);
+    BuildIncomeStatement(key_.get(), CwbbPeriod(tdate21, tdate22));
+    const SqlText s = StatementLinesSql(key_.get());
     const bool was = preparing_;
     preparing_ = true;
     OpenQuery(cxGrid21->query(), s.sql, s.params);
@@ -387,20 +387,18 @@ void TF_Cwbb::dispList()
 
 void TF_Cwbb::btnSearch3Click()
 {
-    const PostingContext ctx = PostingContext::Current();
     const QString day = CwbbDay(tdate31);
     zcfzr->setText(day);
-    BuildBalanceSheet(ctx, day);
-    const SqlText s = StatementLinesSql(ctx.operatorName);
+    BuildBalanceSheet(key_.get(), day);
+    const SqlText s = StatementLinesSql(key_.get());
     OpenQuery(cxGrid2->query(), s.sql, s.params);
 }
 
 void TF_Cwbb::showPie(bool income)
 {
-    const PostingContext ctx = PostingContext::Current();
-    if (income) BuildIncomePie(ctx);
-    else BuildExpensePie(ctx);
-    const SqlText s = StatementLinesSql(ctx.operatorName);
+    if (income) BuildIncomePie(key_.get());
+    else BuildExpensePie(key_.get());
+    const SqlText s = StatementLinesSql(key_.get());
     Query* q = F_DataModule->query(QStringLiteral("Q_ChartCwbb"));
     OpenQuery(q, s.sql, s.params);
     RzPanel_Tjt->hide();

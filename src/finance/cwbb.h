@@ -4,6 +4,7 @@
 // detail, the balance sheet as of a day, and the pies and monthly charts; the
 // four printed lists. The statements are built by finance/engine/cwbb_rules
 // into the operator's scratch rows and shown from there.
+#include "core/document.h"
 #include "platform/forms.h"
 #include "platform/listreport.h"
 
@@ -92,6 +93,7 @@ private:
     void showPie(bool income);
     QString chartItem_;
     bool preparing_ = false;
+    ScratchKey key_; // the statements' lines are kept under it
 };
 
 extern QPointer<TF_Cwbb> F_Cwbb;

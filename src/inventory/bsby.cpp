@@ -404,7 +404,7 @@ void TF_Bsby::btnAddOldClick()
         ShowInfo(QStringLiteral("请添加仓库信息！"));
         return;
     }
-    PickLossGoods({kind(), CurrentComboCode(comCk), docNo()}, this);
+    PickLossGoods({kind(), CurrentComboCode(comCk), docNo(), docNo()}, this);
     openLines();
     if (lineCount() > 0) comUser->setFocus();
 }

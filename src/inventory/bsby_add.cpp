@@ -100,15 +100,15 @@ SqlText TF_Bsby_Add::listQuery(int tab) const
 SqlText TF_Bsby_Add::stagedQuery() const
 {
     return {QStringLiteral("select t.id, t.g_sn, t.ts_sl, t.ts_note, g.g_name, g.dw_name, g.gg_name, g.color_name "
-                           "from kzm_tempspxf t left join kzm_goods g on g.g_sn=t.g_sn where t.a_name=? order by t.id"),
-            {CurrentOperatorName}};
+                           "from kzm_tempspxf t left join kzm_goods g on g.g_sn=t.g_sn where t.yl_djh=? order by t.id"),
+            {stagingKey()}};
 }
 
 void TF_Bsby_Add::stageLine(Query* goods)
 {
     LossLineRequest r{request.kind, request.warehouseCode, goods->str(QStringLiteral("g_sn")), Money(1), QString()};
     if (const auto line = EditLossLine(r, this)) {
-        if (const auto ok = StageLossLine(PostingContext::Current(), r.goodsCode, line->qty, line->note); !ok) ShowInfo(ok.refusal());
+        if (const auto ok = StageLossLine(PostingContext::Current(), stagingKey(), r.goodsCode, line->qty, line->note); !ok) ShowInfo(ok.refusal());
         openStaged();
     }
 }
@@ -119,14 +119,14 @@ void TF_Bsby_Add::modifyLine(Query* s)
     LossLineRequest r{request.kind, request.warehouseCode, s->str(QStringLiteral("g_sn")),
                       s->money(QStringLiteral("ts_sl")), s->str(QStringLiteral("ts_note"))};
     if (const auto line = EditLossLine(r, this)) {
-        if (const auto ok = ChangeStagedLossLine(PostingContext::Current(), id, line->qty, line->note); !ok) ShowInfo(ok.refusal());
+        if (const auto ok = ChangeStagedLossLine(stagingKey(), id, line->qty, line->note); !ok) ShowInfo(ok.refusal());
         openStaged();
     }
 }
 
 void TF_Bsby_Add::confirmLines()
 {
-    const int copied = CopyStagedLossLines(PostingContext::Current(), request.kind, request.docNo);
+    const int copied = CopyStagedLossLines(stagingKey(), request.kind, request.docNo);
     openStaged();
     linesTaken(copied);
 }

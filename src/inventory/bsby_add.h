@@ -20,6 +20,7 @@ struct LossGoodsRequest {
     LossKind kind = LossKind::Loss;
     QString warehouseCode;
     QString docNo; // the document the staged lines are copied onto
+    QString key;   // the loss or overflow window's number, the lines staged under it
 };
 
 // Shows the picker modally: the staged lines copied onto the document,

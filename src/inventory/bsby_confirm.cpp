@@ -62,9 +62,9 @@ void TF_Bsby_Confirm::FormActivate()
     panels->setCurrentIndex(k);
     ckname[k]->setText(request_.warehouseName);
     const Money total = FillLossPreview(request_.kind, request_.docNo);
-    const bool lines = RowExists(QStringLiteral("select 1 from kzm_cfsptmp"));
+    const bool lines = RowExists(QStringLiteral("select 1 from kzm_cfsptmp where yl_djh=?"), {request_.docNo});
     zje[k]->setText(lines ? FormatAmount(total) : QString());
-    OpenQuery(cxGrid[k]->query(), QStringLiteral("select * from kzm_cfsptmp order by id"));
+    OpenQuery(cxGrid[k]->query(), QStringLiteral("select * from kzm_cfsptmp where yl_djh=? order by id"), {request_.docNo});
     if (GridColumn* c = cxGrid[k]->column(QStringLiteral("tmp_cksl"))) ApplyQtySummaryFormat(c);
 }
 

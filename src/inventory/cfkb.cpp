@@ -443,7 +443,7 @@ void TF_Cfkb::quantityChanged(Entry& e)
 
 void TF_Cfkb::btnAddClick(Entry& e)
 {
-    PickSplitBundleLines({e.kind, e.docNo(), chosenGoods_}, this);
+    PickSplitBundleLines({e.kind, e.docNo(), chosenGoods_, e.docNo()}, this);
     reloadLines(e);
 }
 
@@ -498,7 +498,7 @@ void TF_Cfkb::nextClick(Entry& e)
         return;
     }
     FillPreview(e.kind, e.docNo(), h);
-    OpenQuery(e.preview->query(), QStringLiteral("select * from kzm_cfsptmp order by id"));
+    OpenQuery(e.preview->query(), QStringLiteral("select * from kzm_cfsptmp where yl_djh=? order by id"), {e.docNo()});
     RzPanel_Goods->hide();
     e.panels->setCurrentIndex(1);
     setLocked(e, true);

@@ -123,8 +123,8 @@ SqlText CfkbPicker::stagedQuery() const
 {
     return {QStringLiteral("select t.*, t.ts_dj*t.ts_dzl as g_sj, g.g_name, g.dw_name, c.ck_name from kzm_tempspxf t "
                            "left join kzm_goods g on g.g_sn=t.g_sn left join kzm_ckxx c on c.ck_sn=t.ghs_sn "
-                           "where t.a_name=? order by t.id desc"),
-            {CurrentOperatorName}};
+                           "where t.yl_djh=? order by t.id desc"),
+            {stagingKey()}};
 }
 
 void CfkbPicker::stageLine(Query* goods)
@@ -135,7 +135,7 @@ void CfkbPicker::stageLine(Query* goods)
     r.goods = goods->str(QStringLiteral("g_sn"));
     if (comCk) r.warehouseCode = CurrentComboCode(comCk);
     if (const std::optional<SplitBundleLine> line = EditSplitBundleLine(r, this)) {
-        StageSplitBundleLine(PostingContext::Current(), r.goods, line->cost, line->qty, line->warehouseCode);
+        StageSplitBundleLine(PostingContext::Current(), stagingKey(), r.goods, line->cost, line->qty, line->warehouseCode);
         openStaged();
     }
 }
@@ -152,14 +152,14 @@ void CfkbPicker::modifyLine(Query* s)
     // A bundle line leaves the warehouse chosen in the picker now.
     r.warehouseCode = comCk ? CurrentComboCode(comCk) : s->str(QStringLiteral("ghs_sn"));
     if (const std::optional<SplitBundleLine> line = EditSplitBundleLine(r, this)) {
-        ChangeStagedSplitBundleLine(PostingContext::Current(), id, line->cost, line->qty, line->warehouseCode);
+        ChangeStagedSplitBundleLine(stagingKey(), id, line->cost, line->qty, line->warehouseCode);
         openStaged();
     }
 }
 
 void CfkbPicker::confirmLines()
 {
-    linesTaken(CopyStagedSplitBundleLines(PostingContext::Current(), kind_, request.docNo));
+    linesTaken(CopyStagedSplitBundleLines(stagingKey(), kind_, request.docNo));
     openStaged();
 }
 

@@ -19,6 +19,7 @@ struct SplitBundlePickRequest {
     CfkbKind kind = CfkbKind::Split;
     QString docNo;
     QString excludeGoods; // the head goods, never listed
+    QString key;          // the split or bundle window's number, the lines staged under it
 };
 
 // Shows the picker modally: the lines added to the document, nothing when it

@@ -304,7 +304,7 @@ void TF_Kcdb::btnAddOldClick()
         ShowInfo(QStringLiteral("请添加仓库信息！"));
         return;
     }
-    if (const auto picked = pickLines({docNo(), CurrentComboCode(comCk)}); picked && picked->count > 0)
+    if (const auto picked = pickLines({docNo(), CurrentComboCode(comCk), docNo()}); picked && picked->count > 0)
         comUser->setFocus();
     reloadLines();
 }

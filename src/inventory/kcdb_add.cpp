@@ -75,6 +75,7 @@ std::optional<PickedLines> PickTransferLines(const TransferPickRequest& request,
 void TF_Kcdb_Add::load(const TransferPickRequest& r)
 {
     request = r;
+    setStagingKey(r.key);
     prepare();
 }
 
@@ -93,8 +94,8 @@ SqlText TF_Kcdb_Add::listQuery(int tab) const
 SqlText TF_Kcdb_Add::stagedQuery() const
 {
     return {QStringLiteral("select t.id, t.g_sn, t.ts_sl, g.g_name, g.dw_name, g.gg_name, g.color_name "
-                           "from kzm_tempspxf t left join kzm_goods g on g.g_sn=t.g_sn where t.a_name=? order by t.id"),
-            {CurrentOperatorName}};
+                           "from kzm_tempspxf t left join kzm_goods g on g.g_sn=t.g_sn where t.yl_djh=? order by t.id"),
+            {stagingKey()}};
 }
 
 void TF_Kcdb_Add::stageLine(Query* goods)
@@ -104,7 +105,7 @@ void TF_Kcdb_Add::stageLine(Query* goods)
     lr.goods = goods->str(QStringLiteral("g_sn"));
     lr.warehouse = request.warehouse;
     if (const std::optional<Money> qty = editLine(lr)) {
-        StageTransferLine(PostingContext::Current(), lr.goods, *qty);
+        StageTransferLine(PostingContext::Current(), stagingKey(), lr.goods, *qty);
         openStaged();
     }
 }
@@ -118,7 +119,7 @@ void TF_Kcdb_Add::modifyLine(Query* staged)
     lr.qty = staged->money(QStringLiteral("ts_sl"));
     const qint64 id = staged->field(QStringLiteral("id")).asInt64();
     if (const std::optional<Money> qty = editLine(lr)) {
-        SetStagedQty(PostingContext::Current(), id, *qty);
+        SetStagedQty(stagingKey(), id, *qty);
         openStaged();
     }
 }
@@ -130,7 +131,7 @@ std::optional<Money> TF_Kcdb_Add::editLine(const TransferLineRequest& r)
 
 void TF_Kcdb_Add::confirmLines()
 {
-    linesTaken(CopyStagedToTransfer(PostingContext::Current(), request.docNo));
+    linesTaken(CopyStagedToTransfer(stagingKey(), request.docNo));
     openStaged();
 }
 

@@ -16,6 +16,7 @@ namespace inventory {
 struct TransferPickRequest {
     QString docNo;     // the transfer's number
     QString warehouse; // the sending warehouse
+    QString key;       // the transfer window's number, the goods staged under it
 };
 
 // Shows the picker modally: the lines copied onto the transfer, nothing when

@@ -3,6 +3,7 @@
 
 #include "core/comm.h"
 #include "core/datamodule.h"
+#include "core/document.h"
 #include "core/ledger.h"
 #include "core/settings.h"
 #include "core/query.h"
@@ -110,7 +111,7 @@ void TF_Kcdb_Import::readFile(const QString& path)
         ShowInfo(rows.refusal());
         return;
     }
-    counts_ = StageImportRows(PostingContext::Current(), *rows);
+    counts_ = StageImportRows(PostingContext::Current(), docNo_, *rows);
     staged_ = true;
     btnNext3->setEnabled(true);
 }
@@ -121,8 +122,8 @@ void TF_Kcdb_Import::btnNext3Click()
     Query* q = cxGrid1View->query();
     q->setSql(QStringLiteral("select t.id, case when t.ts_dzl=0 then '✔' when t.ts_dzl=1 then '⚠' else '✘' end as mark, "
                              "t.g_sn, g.g_name, g.dw_name, g.gg_name, t.ts_sl, t.ts_dzl, t.ts_note from kzm_tempspxf t "
-                             "left join kzm_goods g on g.g_sn=t.g_sn where t.a_name=? order by t.id"),
-              {CurrentOperatorName});
+                             "left join kzm_goods g on g.g_sn=t.g_sn where t.yl_djh=? order by t.id"),
+              {docNo_});
     q->open();
 }
 
@@ -132,7 +133,7 @@ void TF_Kcdb_Import::btnImportClick()
         ShowInfo(QStringLiteral("模板中没有数据，不能进行导入操作！"));
         return;
     }
-    imported_ += ImportStagedRows(PostingContext::Current(), docNo_);
+    imported_ += ImportStagedRows(PostingContext::Current(), docNo_, docNo_);
     staged_ = false;
     ShowInfo(TransferImportSummary(counts_));
     counts_ = {};
@@ -143,7 +144,7 @@ void TF_Kcdb_Import::FormClose()
 {
     // Rows read and not imported are no lines of anything: the goods picker
     // would otherwise copy them onto a transfer.
-    if (staged_) ClearOperatorScratch();
+    if (staged_) ClearScratch(docNo_);
     staged_ = false;
     counts_ = {};
     cxGrid1View->query()->close();

@@ -186,17 +186,19 @@ void TF_Kcpd_Pd::FormActivate()
 void TF_Kcpd_Pd::FormClose()
 {
     for (DataGrid* g : {cxGrid1, cxGrid2, cxGrid3, cxGrid4}) g->query()->close();
+    // The selection is this window's: it goes with the window's key.
+    key_.release();
 }
 
 void TF_Kcpd_Pd::btnSearch1Click()
 {
-    SearchStocktakeDocuments(StocktakeFilterOf(comCk, comUser, nullptr, nullptr));
-    OpenQuery(cxGrid1->query(), QStringLiteral("select * from kzm_kcpdtemp order by gl_djh"));
+    SearchStocktakeDocuments(key_.get(), StocktakeFilterOf(comCk, comUser, nullptr, nullptr));
+    OpenQuery(cxGrid1->query(), QStringLiteral("select * from kzm_kcpdtemp where yl_djh=? order by gl_djh"), {key_.get()});
 }
 
 void TF_Kcpd_Pd::btnNext1Click()
 {
-    const int n = ChosenStocktakeDocuments();
+    const int n = ChosenStocktakeDocuments(key_.get());
     if (n == 0) {
         ShowInfo(QStringLiteral("请选择盘点单！"));
         return;
@@ -209,11 +211,13 @@ void TF_Kcpd_Pd::btnNext1Click()
 
 void TF_Kcpd_Pd::openChosenLines()
 {
+    const SqlText chosen = ChosenStocktakeCondition(QStringLiteral("k"), key_.get());
     OpenQuery(cxGrid2->query(),
               QStringLiteral("select k.id, k.pd_sl, k.g_sn, k.gl_djh, g.g_name, g.dw_name, g.gg_name, c.ck_name "
                              "from kzm_kcpd k left join kzm_goods g on g.g_sn=k.g_sn left join kzm_ckxx c on c.ck_sn=k.ck_sn "
-                             "where k.pd_status=0 and k.gl_djh in (select gl_djh from kzm_kcpdtemp where pd_status<>0) "
-                             "order by k.id"));
+                             "where k.pd_status=0 and ") +
+                  chosen.sql + QStringLiteral(" order by k.id"),
+              chosen.params);
 }
 
 void TF_Kcpd_Pd::btnRModiClick()
@@ -244,14 +248,14 @@ void TF_Kcpd_Pd::btnOk2Click()
 
 void TF_Kcpd_Pd::btnWpspClick()
 {
+    const SqlText chosen = ChosenStocktakeCondition(QStringLiteral("k"), key_.get());
     OpenQuery(cxGrid3->query(),
               QStringLiteral("select s.g_sn, g.g_name, g.dw_name, g.gg_name, s.kc_sl, c.ck_name from kzm_kcsp s "
                              "join kzm_goods g on g.g_sn=s.g_sn left join kzm_ckxx c on c.ck_sn=s.ck_sn "
                              "where coalesce(g.g_jy, 0)=0 and s.g_sn<>? and not exists (select 1 from kzm_kcpd k "
-                             "where k.pd_status=0 and k.g_sn=s.g_sn and k.ck_sn=s.ck_sn "
-                             "and k.gl_djh in (select gl_djh from kzm_kcpdtemp where pd_status<>0)) "
-                             "order by s.g_sn"),
-              {kDiscountGoodsSn});
+                             "where k.pd_status=0 and k.g_sn=s.g_sn and k.ck_sn=s.ck_sn and ") +
+                  chosen.sql + QStringLiteral(") order by s.g_sn"),
+              SqlParams{kDiscountGoodsSn} + chosen.params);
     steps->setCurrentIndex(2);
 }
 
@@ -263,20 +267,22 @@ void TF_Kcpd_Pd::btnNext2Click()
 
 void TF_Kcpd_Pd::openDifferences()
 {
+    const SqlText chosen = ChosenStocktakeCondition(QStringLiteral("k"), key_.get());
     OpenQuery(cxGrid4->query(),
               QStringLiteral("select k.g_sn, g.g_name, g.dw_name, g.gg_name, k.pd_sl, s.kc_sl, k.pd_sl-s.kc_sl as cysl, "
                              "c.ck_name, k.ck_sn, k.id, k.gl_djh, k.pd_rq from kzm_kcpd k "
                              "join kzm_kcsp s on s.id=(select min(s2.id) from kzm_kcsp s2 where s2.g_sn=k.g_sn and s2.ck_sn=k.ck_sn) "
                              "left join kzm_goods g on g.g_sn=k.g_sn left join kzm_ckxx c on c.ck_sn=k.ck_sn "
-                             "where k.pd_status=0 and k.gl_djh in (select gl_djh from kzm_kcpdtemp where pd_status<>0) "
-                             "order by k.g_sn, k.id"));
+                             "where k.pd_status=0 and ") +
+                  chosen.sql + QStringLiteral(" order by k.g_sn, k.id"),
+              chosen.params);
 }
 
 void TF_Kcpd_Pd::btnXzkcClick()
 {
     if (!AskYesNo(QStringLiteral("建议在修正库存之前先备份数据库，以免数据丢失。\r\n\r\n现在就对库存进行修正吗？"))) return;
     // One transaction: a failure leaves every line open and every table as it was.
-    const auto posted = PostStocktake();
+    const auto posted = PostStocktake(key_.get());
     if (!posted) {
         ShowInfo(posted.refusal());
         return;

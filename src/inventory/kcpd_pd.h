@@ -3,6 +3,7 @@
 // documents, step 2 reviews (and corrects) their counts, with the list of
 // stock no chosen document counted, step 3 shows count − stock for every
 // counted stock row and "修正库存" posts them.
+#include "core/document.h"
 #include "platform/forms.h"
 
 #include "inventory/engine/namespace.h"
@@ -56,6 +57,9 @@ public:
 protected:
     void FormActivate() override;
     void FormClose() override;
+
+private:
+    ScratchKey key_; // the selection's rows are kept under it
 };
 
 extern QPointer<TF_Kcpd_Pd> F_Kcpd_Pd;

@@ -40,7 +40,7 @@ const QString kUnitAction = QStringLiteral("增加新单位...");
 const QString kColourAction = QStringLiteral("增加新颜色...");
 const QString kSpecAction = QStringLiteral("增加新规格型号...");
 const QString kClassSql = QStringLiteral("select * from kzm_goodsclass order by id");
-const QString kGoodsTmpSql = QStringLiteral("select * from kzm_goodstmp order by id desc");
+const QString kGoodsTmpSql = QStringLiteral("select * from kzm_goodstmp where yl_djh=? order by id desc");
 const QString kPriceFormat = QStringLiteral("￥,0.00;￥-,0.00");
 
 const GoodsEditorKind kSpxxglAdd{"F_Spxxgl_Add", "增加商品", true, false, true};
@@ -459,7 +459,7 @@ TF_Spxxgl_Add::TF_Spxxgl_Add(QWidget* parent) : GoodsEditor(kSpxxglAdd, parent)
     cxGridTmp->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 130);
     cxGridTmp->setRowNumbers(false);
     cxGridTmp->setFooterVisible(false);
-    cxGridTmp->setQuery(F_DataModule->query(QStringLiteral("Q_GoodsTmp"), kGoodsTmpSql));
+    cxGridTmp->setQuery(F_DataModule->query(QStringLiteral("Q_GoodsTmp")));
     auto* note = MakeLabel(box, QStringLiteral("此列表显示的是已经保存过的商品，\n如果要退出请直接点“退出”按钮"));
     SetRole(note, QStringLiteral("info"));
     auto* l = new QVBoxLayout(box);
@@ -475,8 +475,9 @@ void TF_Spxxgl_Add::FormActivate()
     if (!openClasses()) return;
     fillDictionaries();
     if (!fillWarehouses()) return;
-    ExecSql(QStringLiteral("delete from kzm_goodstmp"));
-    OpenQuery(cxGridTmp->query(), kGoodsTmpSql);
+    // The list starts empty: the goods of an earlier opening went with its key.
+    key_.release();
+    OpenQuery(cxGridTmp->query(), kGoodsTmpSql, {key_.get()});
     clearFields(true);
     // The class selected in the goods list is the new item's class.
     if (presetClassKey_ != 0 && classPane->tree->selectKey(presetClassKey_) && !classPane->tree->currentIsRoot()) {
@@ -488,12 +489,19 @@ void TF_Spxxgl_Add::FormActivate()
     g_name->setFocus();
 }
 
+void TF_Spxxgl_Add::FormClose()
+{
+    GoodsEditor::FormClose();
+    key_.release();
+}
+
 void TF_Spxxgl_Add::btnSaveClick()
 {
     GoodsInput in;
     if (!saveNewGoods(in)) return;
-    ExecSql(QStringLiteral("insert into kzm_goodstmp (g_sn, g_name) values (?, ?)"), {in.code, in.name});
-    OpenQuery(cxGridTmp->query(), kGoodsTmpSql);
+    ExecSql(QStringLiteral("insert into kzm_goodstmp (g_sn, g_name, yl_djh) values (?, ?, ?)"),
+            {in.code, in.name, key_.get()});
+    OpenQuery(cxGridTmp->query(), kGoodsTmpSql, {key_.get()});
     // Class, unit, colour, manufacturer, note and warehouse stay for the next
     // item, which is offered the next code of the class.
     clearFields(false);

@@ -11,6 +11,7 @@
 //
 //     const QString code = OpenQuickGoodsAdd(this);
 //     if (!code.isEmpty()) { … line dialog for the new goods …; }
+#include "core/document.h"
 #include "masterdata/engine/spxxgl_rules.h"
 #include "platform/forms.h"
 
@@ -149,9 +150,13 @@ public:
 
 protected:
     void FormActivate() override;
+    void FormClose() override;
 
 private:
     qint64 presetClassKey_ = 0;
+    // The list of the goods saved while the window is open is its own
+    // (kzm_goodstmp under this key), whatever other copies add.
+    ScratchKey key_;
 };
 
 class TF_Spxxgl_Modi : public GoodsEditor {

@@ -2,7 +2,7 @@
 
 #include "core/comm.h"
 #include "core/datamodule.h"
-#include "core/ledger.h"
+#include "core/document.h"
 #include "core/query.h"
 #include "masterdata/goodsclass.h"
 #include "platform/grid.h"
@@ -171,7 +171,7 @@ void TStagedGoodsPicker::prepare()
         const QSignalBlocker block(tkey);
         tkey->clear();
     }
-    if (shape_.clearStagedOnShow) ClearOperatorScratch();
+    if (shape_.clearStagedOnShow) ClearScratch(key_);
     fillClassTree();
     preparing_ = false;
     openGoods();
@@ -298,7 +298,7 @@ void TStagedGoodsPicker::btnModiClick()
 
 void TStagedGoodsPicker::deleteLine(qint64 id)
 {
-    ExecSql(QStringLiteral("delete from kzm_tempspxf where id=? and a_name=?"), {id, CurrentOperatorName});
+    ExecSql(QStringLiteral("delete from kzm_tempspxf where id=? and yl_djh=?"), {id, key_});
 }
 
 void TStagedGoodsPicker::btnDelClick()
@@ -319,12 +319,12 @@ void TStagedGoodsPicker::deleteAll()
 
 int TStagedGoodsPicker::stagedLineCount() const
 {
-    return int(QueryInt(QStringLiteral("select count(*) from kzm_tempspxf where a_name=?"), {CurrentOperatorName}));
+    return int(QueryInt(QStringLiteral("select count(*) from kzm_tempspxf where yl_djh=?"), {key_}));
 }
 
 void TStagedGoodsPicker::clearStaged()
 {
-    ClearOperatorScratch();
+    ClearScratch(key_);
 }
 
 std::optional<PickedLines> TStagedGoodsPicker::pick()

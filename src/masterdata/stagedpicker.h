@@ -1,8 +1,11 @@
 #pragma once
 // The staged goods picker that every "增加商品" window builds on: a search box
 // filtering the active list in memory, tabs with the goods list and the class
-// tree with its goods, the operator's staged lines (kzm_tempspxf, a_name = the
-// operator) on the right, and "确定(F5)" copying them onto a document.
+// tree with its goods, the lines staged under the opening window's key
+// (kzm_tempspxf, yl_djh = the key: the number the window reserved) on the
+// right, and "确定(F5)" copying them onto a document. Its request names the
+// key (`key`); the picker lists, changes, clears and copies only the lines of
+// that key, so that another window's, in this copy or another, stay.
 //
 // A picker derives from TStagedGoodsPicker, sets columns and queries of the
 // grids in its constructor and fills in the hooks:
@@ -53,7 +56,7 @@ struct StagedPickerShape {
     QString keyCaption = QStringLiteral("请输入商品编号或名称查询商品：");
     QString closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
     QString deleteQuestion = QStringLiteral("您确定要删除当前选中的商品吗！"); // "删除" of a staged line
-    bool clearStagedOnShow = false; // staged lines dropped each time the picker shows
+    bool clearStagedOnShow = false; // the key's staged lines dropped each time the picker shows
     bool stagedMenu = true;         // "修改/删除/删除全部" on the staged grid
     // The staged lines' buttons in one row with 确定/取消 (else two rows).
     bool oneButtonRow = false;
@@ -101,6 +104,10 @@ public:
     // without taking any.
     std::optional<PickedLines> pick();
 
+    // The key the lines are staged under (the opening window's number).
+    void setStagingKey(const QString& key) { key_ = key; }
+    const QString& stagingKey() const { return key_; }
+
 protected:
     // Goods of a list tab (empty sql: the tab lists nothing of its own).
     virtual SqlText listQuery(int tab) const = 0;
@@ -112,9 +119,9 @@ protected:
     virtual void modifyLine(Query* staged) = 0;
     virtual void deleteLine(qint64 id);
     virtual int stagedLineCount() const;
-    // Drops all of the operator's staged lines ("删除全部", the close
-    // question's "否"): the operator's scratch rows, unless the picker keeps
-    // its lines elsewhere.
+    // Drops all of the key's staged lines ("删除全部", the close question's
+    // "否"): the key's scratch rows, unless the picker keeps its lines
+    // elsewhere.
     virtual void clearStaged();
     // Copies the staged lines onto the document (or hands them to the opener).
     virtual void confirmLines() = 0;
@@ -140,16 +147,19 @@ protected:
 private:
     void fitStagedPane();
     StagedPickerShape shape_;
+    QString key_;
     QList<DataGrid*> tabGrids_;
     bool preparing_ = false;
     std::optional<PickedLines> taken_;
 };
 
-// Shows a picker (with a `request` member) for the request: the lines it took.
+// Shows a picker (with a `request` member) for the request, its lines staged
+// under the request's `key`: the lines it took.
 template <class Picker, class Request>
 std::optional<PickedLines> ExecStagedPicker(Picker* picker, const Request& request)
 {
     picker->request = request;
+    picker->setStagingKey(request.key);
     return picker->pick();
 }
 

@@ -254,7 +254,7 @@ void TDepartmentEntry::btnAddOldClick()
         ShowInfo(QStringLiteral("请添加仓库信息！"));
         return;
     }
-    PickDepartmentGoods({isReturn(), CurrentComboCode(comCk), docNo()}, this);
+    PickDepartmentGoods({isReturn(), CurrentComboCode(comCk), docNo(), docNo()}, this);
     doc_->refresh();
 }
 

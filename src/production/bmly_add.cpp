@@ -31,7 +31,8 @@ void TF_Bmly_Add::stageLine(Query* goods)
 {
     const QString code = goods->str(QStringLiteral("g_sn"));
     if (const auto line = EditDepartmentLine({request.isReturn, request.warehouseCode, code, Money(1)}, this)) {
-        if (const auto ok = StageDepartmentLine(PostingContext::Current(), request.isReturn, line->shownStock, code, line->qty);
+        if (const auto ok = StageDepartmentLine(PostingContext::Current(), stagingKey(), request.isReturn, line->shownStock, code,
+                                                  line->qty);
             !ok)
             ShowInfo(ok.refusal());
         openStaged();
@@ -44,7 +45,7 @@ void TF_Bmly_Add::modifyLine(Query* s)
     const DepartmentLineRequest r{request.isReturn, request.warehouseCode, s->str(QStringLiteral("g_sn")),
                                   s->money(QStringLiteral("ts_sl"))};
     if (const auto line = EditDepartmentLine(r, this)) {
-        if (const auto ok = ChangeStagedDepartmentLine(PostingContext::Current(), request.isReturn, line->shownStock, id, line->qty);
+        if (const auto ok = ChangeStagedDepartmentLine(stagingKey(), request.isReturn, line->shownStock, id, line->qty);
             !ok)
             ShowInfo(ok.refusal());
         openStaged();
@@ -53,7 +54,7 @@ void TF_Bmly_Add::modifyLine(Query* s)
 
 void TF_Bmly_Add::confirmLines()
 {
-    const int copied = ConfirmStagedDepartmentLines(PostingContext::Current(), request.isReturn, request.docNo);
+    const int copied = ConfirmStagedDepartmentLines(stagingKey(), request.isReturn, request.docNo);
     openStaged();
     linesTaken(copied);
 }

@@ -16,6 +16,7 @@ struct DepartmentPickRequest {
     bool isReturn = false; // a department return (else a requisition)
     QString warehouseCode; // the document's warehouse
     QString docNo;         // the document the staged goods become lines of
+    QString key;           // the opening window's number, the goods staged under it
 };
 
 std::optional<PickedLines> PickDepartmentGoods(const DepartmentPickRequest& request, QWidget* parent = nullptr);

@@ -222,7 +222,7 @@ void TF_Cpjg::FormClose()
 
 void TF_Cpjg::btnAddClick()
 {
-    PickProcessingProducts({ProcessingTarget::Entry, docNo()}, this);
+    PickProcessingProducts({ProcessingTarget::Entry, docNo(), docNo()}, this);
     doc_->refresh();
 }
 
@@ -250,7 +250,7 @@ void TF_Cpjg::btnDelClick()
     const auto id = doc_->currentLineId();
     if (!id) return;
     if (!AskYesNo(QStringLiteral("您确定要删除当前选中的产品吗！"))) return;
-    if (const Outcome<> deleted = DeleteProcessingProduct(PostingContext::Current(), ProcessingTarget::Entry, docNo(), *id);
+    if (const Outcome<> deleted = DeleteProcessingProduct(ProcessingTarget::Entry, docNo(), *id);
         !deleted)
         ShowInfo(deleted.refusal());
     doc_->refresh();

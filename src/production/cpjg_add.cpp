@@ -88,16 +88,16 @@ SqlText TF_Cpjg_Add::listQuery(int tab) const
     if (tab == 1) {
         const QString cls = currentClassCode();
         if (cls.isEmpty()) return {QStringLiteral("select g_sn from kzm_goods where 1=0"), {}};
-        return ProcessingPickerSql(PostingContext::Current(), request.target, request.docNo, cls);
+        return ProcessingPickerSql(stagingKey(), request.target, request.docNo, cls);
     }
-    return ProcessingPickerSql(PostingContext::Current(), request.target, request.docNo);
+    return ProcessingPickerSql(stagingKey(), request.target, request.docNo);
 }
 
 SqlText TF_Cpjg_Add::stagedQuery() const
 {
     return {QStringLiteral("select t.id, t.g_sn, t.ts_dj, t.ts_sl, t.ts_zje, g.g_name, g.dw_name, g.gg_name "
-                           "from kzm_tempspxf t left join kzm_goods g on g.g_sn=t.g_sn where t.a_name=? order by t.id"),
-            {CurrentOperatorName}};
+                           "from kzm_tempspxf t left join kzm_goods g on g.g_sn=t.g_sn where t.yl_djh=? order by t.id"),
+            {stagingKey()}};
 }
 
 void TF_Cpjg_Add::showFormula()
@@ -116,7 +116,7 @@ void TF_Cpjg_Add::stageLine(Query* goods)
     ProcessingLineRequest r;
     r.mode = ProcessingLineRequest::Mode::Stage;
     r.product = goods->str(QStringLiteral("g_sn"));
-    r.docNo = request.docNo;
+    r.docNo = stagingKey();
     if (!EditProcessingLine(r, this)) return;
     openStaged();
     // The product staged leaves the list.
@@ -129,7 +129,7 @@ void TF_Cpjg_Add::modifyLine(Query* staged)
     ProcessingLineRequest r;
     r.mode = ProcessingLineRequest::Mode::ChangeStaged;
     r.product = staged->str(QStringLiteral("g_sn"));
-    r.docNo = request.docNo;
+    r.docNo = stagingKey();
     r.qty = staged->money(QStringLiteral("ts_sl"));
     if (EditProcessingLine(r, this)) openStaged();
 }
@@ -137,7 +137,7 @@ void TF_Cpjg_Add::modifyLine(Query* staged)
 void TF_Cpjg_Add::deleteLine(qint64 id)
 {
     // The staged line goes with its staged material lines.
-    if (const Outcome<> deleted = DeleteProcessingProduct(PostingContext::Current(), ProcessingTarget::Staged, request.docNo, id);
+    if (const Outcome<> deleted = DeleteProcessingProduct(ProcessingTarget::Staged, stagingKey(), id);
         !deleted)
         ShowInfo(deleted.refusal());
     openGoods();
@@ -145,7 +145,7 @@ void TF_Cpjg_Add::deleteLine(qint64 id)
 
 void TF_Cpjg_Add::confirmLines()
 {
-    const Outcome<int> copied = ConfirmStagedProducts(PostingContext::Current(), request.target, request.docNo);
+    const Outcome<int> copied = ConfirmStagedProducts(stagingKey(), request.target, request.docNo);
     if (!copied) {
         ShowInfo(copied.refusal());
         return;

@@ -16,6 +16,7 @@ namespace production {
 struct ProcessingPickRequest {
     ProcessingTarget target = ProcessingTarget::Entry; // Entry ("cpjg") or Pending ("cpjg_wsh")
     QString docNo;
+    QString key; // the processing window's number, the picked lines staged under it
 };
 
 // Shows the picker modally: the product lines copied onto the order, nothing

@@ -129,7 +129,7 @@ QWidget* TF_Cpjg::buildTab2()
     };
     spec.deleteDocument = [](const QString& no) { return DeletePendingProcessingOrder(no); };
     spec.audit = [this](const PendingAuditRequest& r) { return AuditProcessingOrder(r, this); };
-    spec.addLines = [this](const QString& no) { PickProcessingProducts({ProcessingTarget::Pending, no}, this); };
+    spec.addLines = [this](const QString& no) { PickProcessingProducts({ProcessingTarget::Pending, no, docNo()}, this); };
     spec.changeLine = [this] {
         ProcessingLineRequest r;
         r.mode = ProcessingLineRequest::Mode::ChangePending;
@@ -139,7 +139,7 @@ QWidget* TF_Cpjg::buildTab2()
         EditProcessingLine(r, this);
     };
     spec.deleteLine = [](const QString& no, qint64 id) {
-        return DeleteProcessingProduct(PostingContext::Current(), ProcessingTarget::Pending, no, id);
+        return DeleteProcessingProduct(ProcessingTarget::Pending, no, id);
     };
 
     auto* t = new PendingTab(this, spec);

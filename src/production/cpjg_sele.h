@@ -24,7 +24,7 @@ struct ProcessingLineRequest {
     };
     Mode mode = Mode::Stage;
     QString product;
-    QString docNo;                   // the target order's number
+    QString docNo;                   // the target order's number; a staged line's: the picker's key
     Money qty = Money::fromInt64(1); // the line's quantity (1 for a new line)
 };
 

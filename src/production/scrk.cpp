@@ -83,7 +83,7 @@ void TProductionEntry::openLines()
 
 void TProductionEntry::btnAddOldClick()
 {
-    PickProductionGoods({kind_, ProductionTarget::Entry, docNo()}, this);
+    PickProductionGoods({kind_, ProductionTarget::Entry, docNo(), docNo()}, this);
     doc_->refresh();
 }
 

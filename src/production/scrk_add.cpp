@@ -65,8 +65,8 @@ TProductionPicker::TProductionPicker(const QString& instanceName, const QString&
 SqlText TProductionPicker::stagedQuery() const
 {
     return {QStringLiteral("select t.id, t.g_sn, t.ts_dj, t.ts_sl, t.ts_zje, g.g_name, g.dw_name from kzm_tempspxf t "
-                           "left join kzm_goods g on g.g_sn=t.g_sn where t.a_name=? order by t.id desc"),
-            {CurrentOperatorName}};
+                           "left join kzm_goods g on g.g_sn=t.g_sn where t.yl_djh=? order by t.id desc"),
+            {stagingKey()}};
 }
 
 TF_Scrk_Add::TF_Scrk_Add(QWidget* parent) : TProductionPicker(QStringLiteral("F_Scrk_Add"), QStringLiteral("添加商品"), parent) {}
@@ -80,7 +80,7 @@ void TF_Scrk_Add::stageLine(Query* goods)
 {
     const QString code = goods->str(QStringLiteral("g_sn"));
     if (const auto line = EditProductionLine({request.kind, code, ProductionStartingCost(code), Money(1)}, this)) {
-        if (const auto ok = StageProductionLine(PostingContext::Current(), code, line->cost, line->qty); !ok)
+        if (const auto ok = StageProductionLine(PostingContext::Current(), stagingKey(), code, line->cost, line->qty); !ok)
             ShowInfo(ok.refusal());
         openStaged();
     }
@@ -92,7 +92,7 @@ void TF_Scrk_Add::modifyLine(Query* s)
     const ProductionLineRequest r{request.kind, s->str(QStringLiteral("g_sn")), s->money(QStringLiteral("ts_dj")),
                                   s->money(QStringLiteral("ts_sl"))};
     if (const auto line = EditProductionLine(r, this)) {
-        if (const auto ok = ChangeStagedProductionLine(PostingContext::Current(), id, line->qty); !ok) ShowInfo(ok.refusal());
+        if (const auto ok = ChangeStagedProductionLine(stagingKey(), id, line->qty); !ok) ShowInfo(ok.refusal());
         openStaged();
     }
 }
@@ -100,7 +100,7 @@ void TF_Scrk_Add::modifyLine(Query* s)
 void TF_Scrk_Add::confirmLines()
 {
     const int flag = request.kind == ProductionKind::Return ? -1 : 1;
-    const Outcome<int> copied = ConfirmStagedProductionLines(PostingContext::Current(), request.target, request.docNo, flag);
+    const Outcome<int> copied = ConfirmStagedProductionLines(stagingKey(), request.target, request.docNo, flag);
     if (!copied) ShowInfo(copied.refusal());
     openStaged();
     if (copied) linesTaken(*copied);

@@ -21,6 +21,7 @@ struct ProductionPickRequest {
     ProductionKind kind = ProductionKind::In;
     ProductionTarget target = ProductionTarget::Entry;
     QString docNo; // the document the staged goods become lines of
+    QString key;   // the opening window's number, the goods staged under it
 };
 
 // Shows the picker modally: the lines copied, nothing when it was left without copying.

@@ -118,7 +118,7 @@ QWidget* TF_Scrk::buildPendingTab()
     spec.deleteDocument = [](const QString& no) { return DeletePendingProductionIn(no); };
     spec.audit = [this](const PendingAuditRequest& r) { return AskProductionAudit(r, this); };
     spec.addLines = [this](const QString& no) {
-        PickProductionGoods({ProductionKind::In, ProductionTarget::Pending, no}, this);
+        PickProductionGoods({ProductionKind::In, ProductionTarget::Pending, no, docNo()}, this);
     };
     spec.changeLine = [this] {
         const qint64 id = Q_Scrkspwsh->field(QStringLiteral("id")).asInt64();

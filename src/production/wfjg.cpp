@@ -135,9 +135,9 @@ TF_Wfjg::TF_Wfjg(QWidget* parent) : TForm(QStringLiteral("F_Wfjg"), QStringLiter
         RzPanelGhs->showPanel();
     });
 
-    // The lines are the materials staged for the operator.
+    // The lines are the materials staged under the window's number.
     cxGridView = doc_->makeGrid(this, Q_Wfjg, [this] { btnModiClick(); });
-    doc_->setLinesSql([](const QString&) { return StagedMaterialsSql(PostingContext::Current().operatorName, false); });
+    doc_->setLinesSql([](const QString& no) { return StagedMaterialsSql(no, false); });
     OutsourcingMaterialColumns(cxGridView, QStringLiteral("需用数量"), QStringLiteral("总成本"));
     cxGridView->setQuery(Q_Wfjg);
     auto* lines = new QVBoxLayout;
@@ -196,8 +196,7 @@ void TF_Wfjg::FormActivate()
               QStringLiteral("select g_sn, g_name, g_jm, dw_name, gg_name, color_name, g_bz, g_lx from kzm_goods "
                              "where g_sn<>? and g_jy=0 and g_lx in ('成品', '半成品') order by g_sn"),
               {kDiscountGoodsSn});
-    // The lines left staged by an earlier order that was not saved go.
-    ClearStagedMaterials(PostingContext::Current());
+    // The lines of an earlier order that was not saved went with its number.
     openLines();
     activating_ = false;
     cxGridView->applyConfiguredDecimals();
@@ -224,7 +223,7 @@ void TF_Wfjg::setGoodsValue()
     tgname->setText(Q_GoodsD->str(QStringLiteral("g_name")));
     gg_name->setText(Q_GoodsD->str(QStringLiteral("gg_name")));
     dw_name->setText(Q_GoodsD->str(QStringLiteral("dw_name")));
-    StageOrderMaterials(PostingContext::Current(), product_, tsl->value());
+    StageOrderMaterials(PostingContext::Current(), doc_->no(), product_, tsl->value());
     openLines();
 }
 
@@ -232,7 +231,7 @@ void TF_Wfjg::quantityChanged()
 {
     if (activating_) return;
     tzje->setText(FormatAmount(tdj->value() * tsl->value()));
-    RescaleOrderMaterials(PostingContext::Current(), tsl->value());
+    RescaleOrderMaterials(doc_->no(), tsl->value());
     openLines();
 }
 
@@ -245,7 +244,8 @@ void TF_Wfjg::btnModiClick()
 {
     if (Q_Wfjg->isEmpty()) return;
     const qint64 id = Q_Wfjg->field(QStringLiteral("id")).asInt64();
-    if (EditOrderMaterial({id, Q_Wfjg->str(QStringLiteral("pl_gsn")), Q_Wfjg->money(QStringLiteral("pl_zsl"))}, this)) {
+    if (EditOrderMaterial({doc_->no(), id, Q_Wfjg->str(QStringLiteral("pl_gsn")), Q_Wfjg->money(QStringLiteral("pl_zsl"))},
+                          this)) {
         openLines();
         Q_Wfjg->locate(QStringLiteral("id"), id);
     }
@@ -255,7 +255,7 @@ void TF_Wfjg::btnDelClick()
 {
     if (Q_Wfjg->isEmpty()) return;
     if (!AskYesNo(QStringLiteral("您确定要删除当前选中的材料吗！"))) return;
-    DeleteStagedMaterial(PostingContext::Current(), Q_Wfjg->field(QStringLiteral("id")).asInt64());
+    DeleteStagedMaterial(doc_->no(), Q_Wfjg->field(QStringLiteral("id")).asInt64());
     openLines();
 }
 
@@ -263,7 +263,7 @@ bool TF_Wfjg::btnOKClick()
 {
     const OutsourcedOrder order{product_,    processor_,   OutsourcingComboCode(comDept), OutsourcingComboCode(comUser),
                                 DayText(dateCg), DayText(twcrq), tsl->value(),        tdj->value(),
-                                tnote->text(), doc_->no()};
+                                tnote->text(), doc_->no(), doc_->no()};
     // The refusals that need no question come first, as the posting gives them.
     if (Q_Wfjg->isEmpty()) {
         ShowInfo(QStringLiteral("单据中没有业务发生，不能保存！"));
@@ -281,7 +281,7 @@ bool TF_Wfjg::btnOKClick()
         ShowInfo(QStringLiteral("加工数量必须大于0！"));
         return false;
     }
-    if (const QStringList shortOf = ShortOrderMaterials(PostingContext::Current().operatorName); !shortOf.isEmpty()) {
+    if (const QStringList shortOf = ShortOrderMaterials(doc_->no()); !shortOf.isEmpty()) {
         ShowInfo(QStringLiteral("以下材料库存不足，不能生产！\n\n") + shortOf.join(u',') + QStringLiteral(","));
         return false;
     }
@@ -315,7 +315,7 @@ void TF_Wfjg::loadReport(Report& r) const
     set("wf_zje", (tsl->value() * tdj->value()).toString());
     set("Note", tnote->text().trimmed());
     SetProcessorVariables(r, processor_);
-    const SqlText lines = StagedMaterialsSql(PostingContext::Current().operatorName, false);
+    const SqlText lines = StagedMaterialsSql(doc_->no(), false);
     OpenQuery(F_DataModule->Q_GoodsPrin, lines.sql, lines.params);
     r.setDataset(F_DataModule->Q_GoodsPrin);
 }
@@ -328,7 +328,7 @@ void TF_Wfjg::btnPrinClick()
 
 bool TF_Wfjg::FormCloseQuery()
 {
-    // Unsaved staged lines go at the next opening.
+    // Unsaved staged lines go with the number when the window closes.
     return doc_->askOnClose([this] { return btnOKClick(); }, [] {});
 }
 
@@ -350,9 +350,9 @@ TF_Wfjg_Modi::TF_Wfjg_Modi(QWidget* parent)
 std::optional<Money> EditOrderMaterial(const MaterialLineRequest& request, QWidget* parent)
 {
     TF_Wfjg_Modi dialog(parent);
-    const qint64 line = request.lineId;
-    return ExecLineDialog(&dialog, MaterialQtyRequest{request.material, request.qty, [line](Money qty) {
-                                                          return SetOrderMaterialQty(PostingContext::Current(), line, qty);
+    return ExecLineDialog(&dialog, MaterialQtyRequest{request.material, request.qty,
+                                                      [key = request.key, line = request.lineId](Money qty) {
+                                                          return SetOrderMaterialQty(key, line, qty);
                                                       }});
 }
 

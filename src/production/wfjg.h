@@ -90,6 +90,7 @@ extern QPointer<TF_Wfjg> F_Wfjg;
 // "材料信息": one staged material line's needed quantity. Gives the quantity
 // accepted (the line changed), nothing when the dialog was left.
 struct MaterialLineRequest {
+    QString key; // the order window's number, its lines staged under it
     qint64 lineId = 0;
     QString material;
     Money qty;

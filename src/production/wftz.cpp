@@ -97,9 +97,9 @@ TF_Wftz::TF_Wftz(QWidget* parent) : TForm(QStringLiteral("F_Wftz"), QStringLiter
         RzPanelGhs->showPanel();
     });
 
-    // The lines are the adjustment lines staged for the operator.
+    // The lines are the adjustment lines staged under the window's number.
     cxGridView = doc_->makeGrid(this, Q_Wftz, [this] { btnModiClick(); });
-    doc_->setLinesSql([](const QString&) { return StagedMaterialsSql(PostingContext::Current().operatorName, true); });
+    doc_->setLinesSql([](const QString& no) { return StagedMaterialsSql(no, true); });
     OutsourcingMaterialColumns(cxGridView, QStringLiteral("调整数量"), QStringLiteral("调整总成本"));
     cxGridView->setQuery(Q_Wftz);
     auto* lines = new QVBoxLayout;
@@ -141,7 +141,6 @@ void TF_Wftz::FormActivate()
     if (comUser->count() > 1) comUser->setCurrentIndex(0);
     tghs->clear();
     tnote->clear();
-    ClearStagedMaterials(PostingContext::Current());
     openLines();
 }
 
@@ -156,7 +155,7 @@ void TF_Wftz::btnAddOldClick()
         ShowInfo(QStringLiteral("请选择外发厂商！"));
         return;
     }
-    PickAdjustmentLines({processor_, tghs->text()}, this);
+    PickAdjustmentLines({processor_, tghs->text(), doc_->no()}, this);
     openLines();
 }
 
@@ -164,7 +163,7 @@ void TF_Wftz::btnModiClick()
 {
     if (Q_Wftz->isEmpty()) return;
     const qint64 id = Q_Wftz->field(QStringLiteral("id")).asInt64();
-    const auto accept = [id](Money qty) { return SetAdjustmentLineQty(PostingContext::Current(), id, qty); };
+    const auto accept = [key = doc_->no(), id](Money qty) { return SetAdjustmentLineQty(key, id, qty); };
     if (AskAdjustmentQty({Q_Wftz->str(QStringLiteral("pl_gsn")), Q_Wftz->money(QStringLiteral("pl_zsl")), accept}, this)) {
         openLines();
         Q_Wftz->locate(QStringLiteral("id"), id);
@@ -175,7 +174,7 @@ void TF_Wftz::btnDelClick()
 {
     if (Q_Wftz->isEmpty()) return;
     if (!AskYesNo(QStringLiteral("您确定要删除当前选中的材料吗！"))) return;
-    DeleteStagedMaterial(PostingContext::Current(), Q_Wftz->field(QStringLiteral("id")).asInt64());
+    DeleteStagedMaterial(doc_->no(), Q_Wftz->field(QStringLiteral("id")).asInt64());
     openLines();
 }
 
@@ -184,7 +183,7 @@ bool TF_Wftz::btnOKClick()
     const QString handler = CurrentComboCode(comUser);
     const MaterialAdjustment a{tghs->text().trimmed().isEmpty() ? QString() : processor_, CurrentComboCode(comCk),
                                handler == QStringLiteral("-1") ? QString() : handler, AdjustmentDay(dateCg),
-                               tnote->text(), doc_->no()};
+                               tnote->text(), doc_->no(), doc_->no()};
     const Outcome<QString> posted = PostMaterialAdjustment(PostingContext::Current(), a);
     if (!posted) {
         ShowInfo(WithHandlerHint(posted.refusal(), StaffScope::Purchase));
@@ -206,7 +205,7 @@ void TF_Wftz::btnPrinClick()
     set("ckName", comCk->currentText());
     set("Note", tnote->text().trimmed());
     SetProcessorVariables(r, processor_);
-    const SqlText lines = StagedMaterialsSql(PostingContext::Current().operatorName, true);
+    const SqlText lines = StagedMaterialsSql(doc_->no(), true);
     OpenQuery(F_DataModule->Q_GoodsPrin, lines.sql, lines.params);
     r.setDataset(F_DataModule->Q_GoodsPrin);
     r.preview(this);
@@ -215,7 +214,7 @@ void TF_Wftz::btnPrinClick()
 
 bool TF_Wftz::FormCloseQuery()
 {
-    // Unsaved staged lines go at the next opening.
+    // Unsaved staged lines go with the number when the window closes.
     return doc_->askOnClose([this] { return btnOKClick(); }, [] {});
 }
 
@@ -311,14 +310,14 @@ SqlText TF_Wftz_Add::listQuery(int tab) const
 
 SqlText TF_Wftz_Add::stagedQuery() const
 {
-    return StagedMaterialsSql(PostingContext::Current().operatorName, true);
+    return StagedMaterialsSql(stagingKey(), true);
 }
 
 void TF_Wftz_Add::stageLine(Query* goods)
 {
     const qint64 orderLine = goods->field(QStringLiteral("id")).asInt64();
-    const auto accept = [orderLine](Money qty) -> Outcome<> {
-        const Outcome<qint64> staged = StageAdjustmentLine(PostingContext::Current(), orderLine, qty);
+    const auto accept = [key = stagingKey(), orderLine](Money qty) -> Outcome<> {
+        const Outcome<qint64> staged = StageAdjustmentLine(PostingContext::Current(), key, orderLine, qty);
         return staged ? Outcome<>::Ok() : Outcome<>::Refused(staged.refusal());
     };
     // A new line starts with the quantity entered last.
@@ -331,14 +330,14 @@ void TF_Wftz_Add::stageLine(Query* goods)
 void TF_Wftz_Add::modifyLine(Query* staged)
 {
     const qint64 id = staged->field(QStringLiteral("id")).asInt64();
-    const auto accept = [id](Money qty) { return SetAdjustmentLineQty(PostingContext::Current(), id, qty); };
+    const auto accept = [key = stagingKey(), id](Money qty) { return SetAdjustmentLineQty(key, id, qty); };
     if (AskAdjustmentQty({staged->str(QStringLiteral("pl_gsn")), staged->money(QStringLiteral("pl_zsl")), accept}, this))
         openStaged();
 }
 
 void TF_Wftz_Add::deleteLine(qint64 id)
 {
-    DeleteStagedMaterial(PostingContext::Current(), id);
+    DeleteStagedMaterial(stagingKey(), id);
 }
 
 void PickAdjustmentLines(const AdjustmentPickRequest& request, QWidget* parent)

@@ -72,6 +72,7 @@ extern QPointer<TF_Wftz> F_Wftz;
 struct AdjustmentPickRequest {
     QString processor;     // ghs_sn
     QString processorName; // shown
+    QString key;           // the adjustment window's number, its lines staged under it
 };
 void PickAdjustmentLines(const AdjustmentPickRequest& request, QWidget* parent);
 

@@ -360,8 +360,8 @@ void TF_Cgjh::FormClose()
 
 void TF_Cgjh::btnAddOldClick()
 {
-    if (PickPurchaseGoods({CurrentComboCode(comCk), partnerCode()}, this)) {
-        MoveStagingToReceipt(PostingContext::Current(), docNo());
+    if (PickPurchaseGoods({CurrentComboCode(comCk), partnerCode(), docNo()}, this)) {
+        MoveStagingToReceipt(docNo(), docNo());
         comUser->setFocus();
     }
     doc_->refresh();

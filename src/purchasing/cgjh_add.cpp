@@ -184,8 +184,8 @@ SqlText TF_Cgjh_Add::listQuery(int tab) const
 SqlText TF_Cgjh_Add::stagedQuery() const
 {
     return {QStringLiteral("select t.*, g.g_name, g.dw_name from kzm_tempspxf t left join kzm_goods g on g.g_sn=t.g_sn "
-                           "where t.a_name=? order by t.id desc"),
-            {CurrentOperatorName}};
+                           "where t.yl_djh=? order by t.id desc"),
+            {stagingKey()}};
 }
 
 void TF_Cgjh_Add::stageLine(Query* goods)
@@ -203,7 +203,7 @@ void TF_Cgjh_Add::addStagingLine(const QString& goodsCode, PurchaseLineRequest::
     r.stock = stock;
     r.supplierCode = request.supplierCode;
     if (const auto line = EditPurchaseLine(r, this)) {
-        AddStagingLine(PostingContext::Current(), goodsCode, line->price, line->quantity);
+        AddStagingLine(PostingContext::Current(), stagingKey(), goodsCode, line->price, line->quantity);
         if (cxGridSel->query()->active()) cxGridSel->query()->refresh();
     }
 }
@@ -227,7 +227,7 @@ void TF_Cgjh_Add::modifyLine(Query* staged)
     r.quantity = staged->money(QStringLiteral("ts_sl"));
     const qint64 id = staged->field(QStringLiteral("id")).asInt64();
     if (const auto line = EditPurchaseLine(r, this)) {
-        UpdateStagingLine(id, line->price, line->quantity);
+        UpdateStagingLine(stagingKey(), id, line->price, line->quantity);
         if (staged->active()) staged->refresh();
     }
 }

@@ -19,6 +19,7 @@ namespace purchasing {
 struct PurchaseGoodsRequest {
     QString warehouseCode; // the stock listed and shown in the line dialog
     QString supplierCode;  // the "供货商" filter and the quotations listed
+    QString key;           // the receipt window's number, the goods staged under it
 };
 
 // Shows the picker modally: the staging lines the user confirmed with "确定"

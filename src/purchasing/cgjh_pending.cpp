@@ -85,7 +85,7 @@ QWidget* TF_Cgjh::buildTab2()
         return true;
     };
     spec.addLines = [this](const QString& no) {
-        if (PickPurchaseGoods({CurrentComboCode(comCk), partnerCode()}, this)) MoveStagingToPending(PostingContext::Current(), no);
+        if (PickPurchaseGoods({CurrentComboCode(comCk), partnerCode(), docNo()}, this)) MoveStagingToPending(docNo(), no);
     };
     spec.changeLine = [this] {
         PurchaseLineRequest r;

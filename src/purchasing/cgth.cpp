@@ -212,7 +212,7 @@ void TF_Cgth::btnAddOldClick()
         ShowInfo(QStringLiteral("请选择供货商！"));
         return;
     }
-    if (PickReturnGoods({partnerCode()}, this)) MoveStagingToReturn(PostingContext::Current(), docNo());
+    if (PickReturnGoods({partnerCode(), docNo()}, this)) MoveStagingToReturn(docNo(), docNo());
     doc_->refresh();
 }
 

@@ -63,8 +63,8 @@ SqlText TF_Cgth_Add::listQuery(int tab) const
 SqlText TF_Cgth_Add::stagedQuery() const
 {
     return {QStringLiteral("select t.*, g.g_name, g.dw_name from kzm_tempspxf t left join kzm_goods g on g.g_sn=t.g_sn "
-                           "where t.a_name=? and t.ts_dzl>0 order by t.id desc"),
-            {CurrentOperatorName}};
+                           "where t.yl_djh=? and t.ts_dzl>0 order by t.id desc"),
+            {stagingKey()}};
 }
 
 Outcome<> TF_Cgth_Add::admitLine(Query* goods)
@@ -79,7 +79,7 @@ void TF_Cgth_Add::stageLine(Query* goods)
     r.goodsCode = goods->str(QStringLiteral("g_sn"));
     r.supplierCode = request.supplierCode;
     if (const auto line = EditReturnLine(r, this)) {
-        AddStagingLine(PostingContext::Current(), r.goodsCode, line->price, line->quantity);
+        AddStagingLine(PostingContext::Current(), stagingKey(), r.goodsCode, line->price, line->quantity);
         openStaged();
     }
 }
@@ -94,14 +94,14 @@ void TF_Cgth_Add::modifyLine(Query* staged)
     r.quantity = staged->money(QStringLiteral("ts_sl"));
     const qint64 id = staged->field(QStringLiteral("id")).asInt64();
     if (const auto line = EditReturnLine(r, this)) {
-        UpdateStagingLine(id, line->price, line->quantity);
+        UpdateStagingLine(stagingKey(), id, line->price, line->quantity);
         openStaged();
     }
 }
 
 void TF_Cgth_Add::deleteLine(qint64 id)
 {
-    DeleteStagingLine(id);
+    DeleteStagingLine(stagingKey(), id);
 }
 
 void TF_Cgth_Add::confirmLines()

@@ -16,6 +16,7 @@ namespace purchasing {
 
 struct ReturnGoodsRequest {
     QString supplierCode; // the goods bought from it (when the setting says so) and its quotations
+    QString key;          // the return window's number, the goods staged under it
 };
 
 // Shows the picker modally: the staging lines the user confirmed (the opener

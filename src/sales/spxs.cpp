@@ -210,7 +210,7 @@ void TF_Spxs::fillLinesMenu(QMenu* m)
     menu.print.caption = QStringLiteral("打印单据(&X)");
     menu.ownMenus = [this, lines](QMenu* m) {
         QMenu* park = m->addMenu(QStringLiteral("单据内容暂存(&X)"));
-        const bool parked = HasParkedSale(PostingContext::Current());
+        const bool parked = parkKey_.held() && HasParkedSale(parkKey_.get());
         park->addAction(QStringLiteral("本单据数据暂存(挂单)(&Y)"), this, [this] { Guarded([this] { parkClick(); }); })
             ->setEnabled(!parked);
         park->addAction(QStringLiteral("取出暂存单据(解挂)(&Z)"), this, [this] { Guarded([this] { unparkClick(); }); })
@@ -356,9 +356,9 @@ bool TF_Spxs::FormCloseQuery()
 
 void TF_Spxs::FormClose()
 {
-    // The operator's parked sale lives while the window is open; another
-    // operator's stays.
-    ClearParkedSale(PostingContext::Current());
+    // The parked sale lives while the window is open; it goes with the
+    // window's key (another window's stays).
+    parkKey_.release();
     doc_->giveUp();
     for (Query* q : {Q_Lsxssp, RzPanelKh->list(), Q_KhxxLs, Q_Shdj, Q_Shsp}) q->close();
 }
@@ -371,7 +371,8 @@ void TF_Spxs::btnAddOldClick()
         ShowInfo(QStringLiteral("请添加仓库信息！"));
         return;
     }
-    OpenSaleGoods(SaleGoodsRequest{docNo(), CurrentComboCode(comCk), partnerCode()}, this);
+    OpenSaleGoods(SaleGoodsRequest{docNo(), CurrentComboCode(comCk), partnerCode(), SaleGoodsRequest::Target::Sale, docNo()},
+                  this);
     afterLinesChanged();
 }
 
@@ -397,16 +398,16 @@ void TF_Spxs::btnDelClick()
 
 void TF_Spxs::parkClick()
 {
-    if (HasParkedSale(PostingContext::Current()) &&
+    if (HasParkedSale(parkKey_.get()) &&
         !AskYesNo(QStringLiteral("暂存本单数据会清除上一次暂存的单据信息，确定要暂存本单据数据吗？")))
         return;
-    ParkSale(PostingContext::Current(), docNo());
+    ParkSale(PostingContext::Current(), parkKey_.get(), docNo());
     afterLinesChanged();
 }
 
 void TF_Spxs::unparkClick()
 {
-    UnparkSale(PostingContext::Current(), docNo());
+    UnparkSale(parkKey_.get(), docNo());
     afterLinesChanged();
 }
 

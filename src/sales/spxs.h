@@ -13,6 +13,7 @@
 // take its requests (sales/spxs_openers.h); the customer's accounts, a window
 // of another subsystem, open through platform/openers.h and are disabled
 // while no window takes the request.
+#include "core/document.h"
 #include "core/money.h"
 #include "masterdata/partnerdocwindow.h"
 
@@ -174,6 +175,9 @@ private:
     // Set while the window opens for a quoted line: the preparation takes
     // over the number the line was put under (QuotationSaleNo).
     bool fromQuotation_ = false;
+    // The window's own key of its parked sale, which outlives the numbers of
+    // the documents entered while it is open.
+    ScratchKey parkKey_;
     friend void ShowSaleFromQuotation();
 };
 

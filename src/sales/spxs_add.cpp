@@ -141,8 +141,8 @@ SqlText TF_Spxs_Add::listQuery(int tab) const
 SqlText TF_Spxs_Add::stagedQuery() const
 {
     return {QStringLiteral("select t.*, g.g_name, g.dw_name, round(t.ts_dj*t.ts_dzl, 4) as g_sj from kzm_tempspxf t "
-                           "left join kzm_goods g on g.g_sn=t.g_sn where t.a_name=? order by t.id desc"),
-            {CurrentOperatorName}};
+                           "left join kzm_goods g on g.g_sn=t.g_sn where t.yl_djh=? order by t.id desc"),
+            {stagingKey()}};
 }
 
 Outcome<> TF_Spxs_Add::admitLine(Query* goods)
@@ -158,6 +158,7 @@ void TF_Spxs_Add::stageLine(Query* goods)
     t.mode = SaleLineMode::Stage;
     t.goodsCode = goods->str(QStringLiteral("g_sn"));
     t.warehouseCode = request.warehouseCode;
+    t.key = stagingKey();
     if (EditSaleLine(t, request.customerCode, this)) openStaged();
 }
 
@@ -168,6 +169,7 @@ void TF_Spxs_Add::modifyLine(Query* staged)
     t.goodsCode = staged->str(QStringLiteral("g_sn"));
     t.lineId = staged->field(QStringLiteral("id")).asInt64();
     t.warehouseCode = request.warehouseCode;
+    t.key = stagingKey();
     if (EditSaleLine(t, request.customerCode, this)) openStaged();
 }
 
@@ -180,6 +182,7 @@ void TF_Spxs_Add::btnAddClick()
     t.mode = SaleLineMode::Stage;
     t.goodsCode = code;
     t.warehouseCode = request.warehouseCode;
+    t.key = stagingKey();
     if (EditSaleLine(t, request.customerCode, this)) openStaged();
 }
 
@@ -196,7 +199,7 @@ void TF_Spxs_Add::splitBundle(bool bundle)
 
 void TF_Spxs_Add::confirmLines()
 {
-    takeMoved(ConfirmStagedSaleLines(PostingContext::Current(), request.target, request.docNo));
+    takeMoved(ConfirmStagedSaleLines(stagingKey(), request.target, request.docNo));
 }
 
 std::optional<PickedLines> PickSaleGoods(const SalePickerRequest& request, QWidget*)
@@ -213,6 +216,7 @@ void OpenSaleGoods(const SaleGoodsRequest& r, QWidget* parent)
     p.warehouseName = QueryScalar(QStringLiteral("select ck_name from kzm_ckxx where ck_sn=? order by id limit 1"),
                                   {r.warehouseCode});
     p.customerCode = r.customerCode;
+    p.key = r.key;
     PickSaleGoods(p, parent);
 }
 

@@ -24,6 +24,7 @@ struct SalePickerRequest {
     QString warehouseCode; // whose stock is listed and tested
     QString warehouseName; // handed to a split or bundle
     QString customerCode;  // whose quotations the line dialog lists
+    QString key;           // the sales window's number, the goods staged under it
 };
 
 // Shows the picker modally: the staged lines moved onto the sale, nothing

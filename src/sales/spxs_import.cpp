@@ -4,6 +4,7 @@
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
+#include "core/document.h"
 #include "core/ledger.h"
 #include "core/query.h"
 #include "core/settings.h"
@@ -132,7 +133,7 @@ void TF_Spxs_Import::btnOpenClick()
 void TF_Spxs_Import::readFile(const QString& path)
 {
     // The rows of an earlier file go, whatever this one holds.
-    ClearOperatorScratch();
+    ClearScratch(docNo_);
     staged_ = false;
     counts_ = {};
     btnNext3->setEnabled(false);
@@ -141,7 +142,7 @@ void TF_Spxs_Import::readFile(const QString& path)
         ShowInfo(rows.refusal());
         return;
     }
-    counts_ = StageSaleImportRows(PostingContext::Current(), *rows);
+    counts_ = StageSaleImportRows(PostingContext::Current(), docNo_, *rows);
     staged_ = true;
     btnNext3->setEnabled(true);
 }
@@ -152,13 +153,13 @@ void TF_Spxs_Import::btnNext3Click()
     OpenQuery(cxGrid1View->query(),
               QStringLiteral("select t.id, case t.ghs_sn when '0' then '✔' when '1' then '⚠' else '✘' end as mark, "
                              "t.ghs_sn, t.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, t.ts_dj, t.ts_sl, t.ts_note "
-                             "from kzm_tempspxf t left join kzm_goods g on g.g_sn=t.g_sn where t.a_name=? order by t.id"),
-              {CurrentOperatorName});
+                             "from kzm_tempspxf t left join kzm_goods g on g.g_sn=t.g_sn where t.yl_djh=? order by t.id"),
+              {docNo_});
 }
 
 void TF_Spxs_Import::btnImportClick()
 {
-    const Outcome<int> n = ImportStagedSaleRows(PostingContext::Current(), docNo_, counts_);
+    const Outcome<int> n = ImportStagedSaleRows(docNo_, docNo_, counts_);
     if (!n) {
         ShowInfo(n.refusal());
         return;
@@ -173,8 +174,8 @@ void TF_Spxs_Import::btnImportClick()
 void TF_Spxs_Import::FormClose()
 {
     // Rows read and not imported are no lines of anything: a goods picker
-    // would otherwise find them among the operator's staged lines.
-    if (staged_) ClearOperatorScratch();
+    // would otherwise find them among the window's staged lines.
+    if (staged_) ClearScratch(docNo_);
     staged_ = false;
     counts_ = {};
     cxGrid1View->query()->close();

@@ -18,9 +18,10 @@
 
 namespace sales {
 
-// The goods picker: stages goods for the operator and, confirmed, moves them
-// onto the sale being entered (lines under `docNo` in kzm_lsxssp) or onto the
-// waiting sale `docNo` (CopyStagedLinesToPendingSale, sales/spxs_lines.h).
+// The goods picker: stages goods under `key` (the sales window's own number)
+// and, confirmed, moves them onto the sale being entered (lines under `docNo`
+// in kzm_lsxssp) or onto the waiting sale `docNo`
+// (CopyStagedLinesToPendingSale, sales/spxs_lines.h).
 // The stock shown and tested is that of `warehouseCode` (the waiting sale's
 // own warehouse for a waiting sale).
 struct SaleGoodsRequest {
@@ -29,6 +30,7 @@ struct SaleGoodsRequest {
     QString warehouseCode;
     QString customerCode;
     Target target = Target::Sale;
+    QString key;
 };
 
 // The line dialog: changes the line with `lineId` of the sale, or (lineId 0)

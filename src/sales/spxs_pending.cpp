@@ -71,6 +71,7 @@ QWidget* TF_Spxs::buildTab2()
         r.warehouseCode = Q_Shdj->str(QStringLiteral("ck_sn"));
         r.customerCode = Q_Shdj->str(QStringLiteral("ghs_sn"));
         r.target = SaleGoodsRequest::Target::Pending;
+        r.key = docNo();
         OpenSaleGoods(r, this);
     };
     spec.changeLine = [this] {

@@ -115,7 +115,7 @@ SaleLineFigures TF_Spxs_Sele::figures() const
 void TF_Spxs_Sele::FormActivate()
 {
     cxPage->setCurrentIndex(0);
-    proposal_ = ProposeSaleLine(PostingContext::Current(), request);
+    proposal_ = ProposeSaleLine(request);
     showGoods(request.goodsCode);
     gkc->setText(proposal_.stockText);
 

@@ -285,7 +285,7 @@ void TF_Thxs::btnAddOldClick()
         ShowInfo(QStringLiteral("请添加仓库信息！"));
         return;
     }
-    if (!PickTransferGoods({docNo(), CurrentComboCode(comCk)}, this)) return;
+    if (!PickTransferGoods({docNo(), CurrentComboCode(comCk), docNo()}, this)) return;
     doc_->refresh();
     comUser->setFocus();
 }

@@ -64,7 +64,7 @@ SqlText TF_Thxs_Add::listQuery(int tab) const
 
 SqlText TF_Thxs_Add::stagedQuery() const
 {
-    return StagedTransferLinesSql(PostingContext::Current());
+    return StagedTransferLinesSql(stagingKey());
 }
 
 void TF_Thxs_Add::stageLine(Query* goods)
@@ -74,6 +74,7 @@ void TF_Thxs_Add::stageLine(Query* goods)
     r.goodsCode = goods->str(QStringLiteral("g_sn"));
     r.stockText = goods->money(QStringLiteral("kc_sl")).toString();
     r.target = TransferSaleLineRequest::Target::Staging;
+    r.docNo = stagingKey();
     if (EditTransferSaleLine(r, this)) openStaged();
 }
 
@@ -84,6 +85,7 @@ void TF_Thxs_Add::modifyLine(Query* staged)
     r.lineId = staged->field(QStringLiteral("id")).asInt64();
     r.stockText = StockQtyText(request.warehouseCode, r.goodsCode);
     r.target = TransferSaleLineRequest::Target::Staging;
+    r.docNo = stagingKey();
     if (EditTransferSaleLine(r, this)) openStaged();
 }
 
@@ -96,7 +98,7 @@ void TF_Thxs_Add::btnAddClick()
 
 void TF_Thxs_Add::confirmLines()
 {
-    takeMoved(ConfirmStagedTransferLines(PostingContext::Current(), request.docNo));
+    takeMoved(ConfirmStagedTransferLines(stagingKey(), request.docNo));
 }
 
 std::optional<PickedLines> PickTransferGoods(const TransferPickerRequest& request, QWidget*)

@@ -17,6 +17,7 @@ namespace sales {
 struct TransferPickerRequest {
     QString docNo;         // the transfer sale being entered
     QString warehouseCode; // whose goods and stock are listed
+    QString key;           // the transfer sale window's number, the goods staged under it
 };
 
 // Shows the picker modally: the staged lines moved onto the sale, nothing

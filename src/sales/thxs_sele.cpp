@@ -71,8 +71,8 @@ bool TF_Thxs_Sele::load(const TransferSaleLineRequest& r)
     if (r.lineId > 0) {
         Query q(QStringLiteral("TransferLine"));
         if (r.target == TransferSaleLineRequest::Target::Staging)
-            q.setSql(QStringLiteral("select ghs_sn, ts_dzl, ts_dj, ts_sl, g_xlh from kzm_tempspxf where id=? and a_name=?"),
-                     {r.lineId, CurrentOperatorName});
+            q.setSql(QStringLiteral("select ghs_sn, ts_dzl, ts_dj, ts_sl, g_xlh from kzm_tempspxf where id=? and yl_djh=?"),
+                     {r.lineId, r.docNo});
         else
             q.setSql(QStringLiteral("select ghs_sn, ls_dhdj, ls_dj, ls_sl, g_xlh from kzm_lsxssp where id=? and gl_djh=?"),
                      {r.lineId, r.docNo});
@@ -102,11 +102,11 @@ Outcome<> TF_Thxs_Sele::takeLine()
     const bool staging = request.target == TransferSaleLineRequest::Target::Staging;
     QString refusal;
     if (request.lineId > 0) {
-        const Outcome<> ok = staging ? ChangeStagedTransferLine(PostingContext::Current(), request.lineId, v)
+        const Outcome<> ok = staging ? ChangeStagedTransferLine(request.docNo, request.lineId, v)
                                      : ChangeTransferLine(request.docNo, request.lineId, v);
         if (!ok) refusal = ok.refusal();
     } else {
-        const Outcome<qint64> added = staging ? StageTransferLine(PostingContext::Current(), v) : AddTransferLine(PostingContext::Current(), request.docNo, v);
+        const Outcome<qint64> added = staging ? StageTransferLine(PostingContext::Current(), request.docNo, v) : AddTransferLine(PostingContext::Current(), request.docNo, v);
         if (!added) refusal = added.refusal();
     }
     if (!refusal.isEmpty()) return Outcome<>::Refused(refusal);

@@ -19,7 +19,7 @@ namespace sales {
 
 struct TransferSaleLineRequest {
     // Where the line lives: the sale's lines under `docNo` (kzm_lsxssp), or
-    // the operator's staged lines of the goods picker (kzm_tempspxf).
+    // the goods picker's lines staged under the key `docNo` (kzm_tempspxf).
     enum class Target { Sale, Staging };
     QString docNo;
     QString goodsCode;

@@ -233,7 +233,7 @@ void TF_Xsth::btnAddOldClick()
         return;
     }
     const int before = lineCount();
-    PickCustomerReturnGoods({docNo(), CurrentComboCode(comCk), partnerCode()});
+    PickCustomerReturnGoods({docNo(), CurrentComboCode(comCk), partnerCode(), docNo()});
     openLines();
     if (lineCount() != before) updateBottomJe();
 }

@@ -45,8 +45,8 @@ SqlText TF_Xsth_Add::listQuery(int tab) const
 SqlText TF_Xsth_Add::stagedQuery() const
 {
     return {QStringLiteral("select t.*, g.g_name, g.dw_name from kzm_tempspxf t left join kzm_goods g on g.g_sn=t.g_sn "
-                           "where t.a_name=? order by t.id desc"),
-            {CurrentOperatorName}};
+                           "where t.yl_djh=? order by t.id desc"),
+            {stagingKey()}};
 }
 
 void TF_Xsth_Add::stageLine(Query* goods)
@@ -56,7 +56,7 @@ void TF_Xsth_Add::stageLine(Query* goods)
     r.warehouseCode = request.warehouseCode;
     r.customerCode = request.customerCode;
     if (const auto line = EditCustomerReturnLine(r, this)) {
-        StageCustomerReturnLine(PostingContext::Current(), r.goodsCode, line->price, line->quantity, line->orderNo);
+        StageCustomerReturnLine(PostingContext::Current(), stagingKey(), r.goodsCode, line->price, line->quantity, line->orderNo);
         openStaged();
     }
 }
@@ -73,14 +73,14 @@ void TF_Xsth_Add::modifyLine(Query* staged)
     r.orderNo = staged->str(QStringLiteral("t_ph"));
     const qint64 id = staged->field(QStringLiteral("id")).asInt64();
     if (const auto line = EditCustomerReturnLine(r, this)) {
-        UpdateStagedCustomerReturnLine(PostingContext::Current(), id, line->price, line->quantity, line->orderNo);
+        UpdateStagedCustomerReturnLine(stagingKey(), id, line->price, line->quantity, line->orderNo);
         openStaged();
     }
 }
 
 void TF_Xsth_Add::confirmLines()
 {
-    linesTaken(MoveStagedToCustomerReturn(PostingContext::Current(), request.docNo));
+    linesTaken(MoveStagedToCustomerReturn(stagingKey(), request.docNo));
 }
 
 std::optional<PickedLines> PickCustomerReturnGoods(const CustomerReturnGoodsRequest& request)

@@ -17,6 +17,7 @@ struct CustomerReturnGoodsRequest {
     QString docNo;
     QString warehouseCode;
     QString customerCode;
+    QString key; // the return window's number, the goods staged under it
 };
 
 // What the sales query hands over for a return: a whole sale (lineId 0) or

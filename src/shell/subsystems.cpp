@@ -26,7 +26,6 @@ void RegisterSubsystems()
     // What core and masterdata ask of the engines above them.
     purchasing::RegisterSupplierBalance();
     sales::RegisterCustomerBalance();
-    production::RegisterOperatorScratch();
 
     sales::RegisterSalesOpeners();
     purchasing::RegisterSupplierAccountsOpener();

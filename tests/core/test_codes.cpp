@@ -4,6 +4,7 @@
 #include "core/datamodule.h"
 #include "core/dcomm.h"
 #include "core/query.h"
+#include "core/schema.h"
 #include "fixture.h"
 #include "testmain.h"
 
@@ -195,6 +196,51 @@ private slots:
         QVERIFY(GiveUpDocNo(no));
         QCOMPARE(QueryInt("select count(*) from kzm_dbsp"), qint64(0));
         QCOMPARE(NextDocNo(KindOf("DB"), "2013-05-03"), no);
+    }
+
+    // Scratch rows belong to the window whose key they carry, whoever the
+    // operator: clearing, giving up and renumbering one key touch every
+    // scratch table's rows of that key and no other's; a window without a
+    // number of its own reserves a key that is never a document's number.
+    void scratchRowsFollowTheirKey()
+    {
+        TestDatabase db;
+        QCOMPARE(SchemaScratchTables(), QString("kzm_goodstmp kzm_bjtemp kzm_tempspxf kzm_lsxssptemp kzm_cfsptmp "
+                                                "kzm_kcpdtemp kzm_scjgdpltmp")
+                                            .split(' '));
+        CurrentOperatorName = "admin";
+        const QString mine = ReserveDocNo(KindOf("DB"), "2013-05-03");
+        const QString other = ReserveDocNo(KindOf("DB"), "2013-05-03");
+        const QString key = ReserveScratchKey();
+        QVERIFY(key.startsWith("ZC"));
+        QVERIFY(!FindDocumentKind(key));
+        QVERIFY(HoldsDocNo(key));
+        QCOMPARE(NextDocNo(KindOf("DB"), "2013-05-03"), QString("DB130503010003"));
+        const auto fill = [](const QString& k) {
+            for (const QString& t : SchemaScratchTables())
+                ExecSql(QStringLiteral("insert into %1 (yl_djh) values (?)").arg(t), {k});
+        };
+        const auto owners = [](const QString& t) {
+            return QueryScalar(QStringLiteral("select group_concat(yl_djh) from (select yl_djh from %1 order by yl_djh) r").arg(t));
+        };
+        for (const QString& k : {mine, other, key}) fill(k);
+
+        ClearScratch(key);
+        for (const QString& t : SchemaScratchTables()) QCOMPARE(owners(t), mine + "," + other);
+        QVERIFY(HoldsDocNo(key));
+        fill(key);
+        const QString moved = RenumberDocument(KindOf("DB"), mine, "2013-05-04");
+        for (const QString& t : SchemaScratchTables()) QCOMPARE(owners(t), other + "," + moved + "," + key);
+        QVERIFY(GiveUpDocNo(moved));
+        ScratchKey window;
+        const QString own = window.get();
+        QCOMPARE(window.get(), own);
+        QVERIFY(own != key);
+        fill(own);
+        window.release();
+        QVERIFY(!window.held());
+        QVERIFY(!HoldsDocNo(own));
+        for (const QString& t : SchemaScratchTables()) QCOMPARE(owners(t), other + "," + key);
     }
 
     void documentNumberOfABadDate()

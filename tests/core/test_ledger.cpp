@@ -432,22 +432,6 @@ private slots:
         QCOMPARE(StockQtyTextOrAll("100001", "10000001", "ck"), QString("7.5"));
     }
 
-    // The operator's staged lines go, and with them the operator's rows of
-    // each scratch table an engine registered (registered twice, cleared once).
-    void scratchLines()
-    {
-        TestDatabase db;
-        RegisterOperatorScratchTable("kzm_scjgdpltmp");
-        RegisterOperatorScratchTable("kzm_scjgdpltmp");
-        QCOMPARE(OperatorScratchTables(), QStringList{"kzm_scjgdpltmp"});
-        CurrentOperatorName = "甲";
-        ExecSql("insert into kzm_tempspxf (g_sn, a_name) values ('1', '甲'), ('2', '乙'), ('3', '甲')");
-        ExecSql("insert into kzm_scjgdpltmp (a_name) values ('甲'), ('乙')");
-        ClearOperatorScratch();
-        QCOMPARE(QueryScalar("select group_concat(a_name) from kzm_tempspxf"), QString("乙"));
-        QCOMPARE(QueryScalar("select group_concat(a_name) from kzm_scjgdpltmp"), QString("乙"));
-    }
-
     void expiredSpecialPrices()
     {
         TestDatabase db;

@@ -577,6 +577,34 @@ private slots:
         QCOMPARE(Count("kzm_ysyfk"), QString("3"));
     }
 
+    // Books whose scratch rows were kept by operator get each row's window
+    // key (yl_djh, indexed, as a new book has it); the rows kept by the
+    // operator belong to no window and go; the quotation lines' index by
+    // operator goes.
+    void scratchRowsGetTheirWindowsKey()
+    {
+        TestDatabase db;
+        QMap<QString, QList<QStringList>> fresh;
+        for (const QString& t : SchemaScratchTables()) {
+            fresh[t] = IndexNames(t);
+            ExecSql("drop index " + IndexName(t, "yl_djh"));
+            ExecSql("alter table " + t + " drop column yl_djh");
+            ExecSql("insert into " + t + " default values");
+        }
+        ExecSql("create index ix_kzm_bjtemp_a_name on kzm_bjtemp (a_name)");
+        ExecSql("insert into kzm_tempyyfx (yy_rq) values ('2024-03-01')");
+        const QString kept = Dump("kzm_tempyyfx");
+        WriteSchemaVersion(25);
+        UpgradeSchema();
+        QCOMPARE(ReadSchemaVersion(), LatestSchemaVersion());
+        for (const QString& t : SchemaScratchTables()) {
+            QCOMPARE(IndexNames(t), fresh[t]);
+            QCOMPARE(Count(t), QString("0"));
+            ExecSql("insert into " + t + " (yl_djh) values ('CJ240301010001')");
+        }
+        QCOMPARE(Dump("kzm_tempyyfx"), kept);
+    }
+
     // Member passwords stored hashed: a database whose member password held
     // 16 characters keeps every member row and id and takes a hash after the upgrade.
     void memberPasswordsWidened()

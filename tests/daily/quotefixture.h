@@ -52,9 +52,12 @@ inline PostingContext As(const QString& operatorName)
     return PostingContext::OnBehalfOf(operatorName);
 }
 
+// The key the entry window's lines are staged under outside the window.
+inline const QString kQuoteKey = QStringLiteral("K-BJ");
+
 inline QuoteBatch CustomerBatch(const QString& date = QStringLiteral("2024-05-03"))
 {
-    return {QuoteSide::Customer, kCustomerName, kCustomer, kHandler, QStringLiteral(" 含税（13%） "), date};
+    return {QuoteSide::Customer, kCustomerName, kCustomer, kHandler, QStringLiteral(" 含税（13%） "), date, kQuoteKey};
 }
 
 } // namespace quote_test

@@ -124,23 +124,24 @@ private slots:
         QCOMPARE(ChangedTables(before, FullDump()), QStringList());
     }
 
-    // Two operators stage at the same time: each changes and takes only
-    // their own staged goods.
-    void stagingKeepsOperatorsApart()
+    // Two windows of one operator stage at the same time: each changes and
+    // takes only its own staged goods.
+    void stagingKeepsWindowsApart()
     {
         TestDatabase db;
         SeedLendingBooks();
-        const PostingContext a = PostingContext::OnBehalfOf("甲"), b = PostingContext::OnBehalfOf("乙");
-        StageLendingLine(a, kScrew, Money(2));
-        const qint64 bLine = StageLendingLine(b, kWasher, Money(7));
-        StageLendingLine(a, kWasher, Money(1));
-        UpdateStagedLendingLine(a, bLine, Money(99));
+        const PostingContext a = PostingContext::OnBehalfOf("甲");
         const QString no = ReserveLendingNo(Today());
-        QCOMPARE(MoveStagedToLending(a, no), 2);
+        const QString other = ReserveLendingNo(Today());
+        StageLendingLine(a, no, kScrew, Money(2));
+        const qint64 bLine = StageLendingLine(a, other, kWasher, Money(7));
+        StageLendingLine(a, no, kWasher, Money(1));
+        UpdateStagedLendingLine(no, bLine, Money(99));
+        QCOMPARE(MoveStagedToLending(no, no), 2);
         QCOMPARE(Rows("select g_sn, jh_sl, a_name, jh_rq, jh_flag from kzm_jhgl where gl_djh=? order by id", {no}),
                  (QStringList{"10010001|2|甲|" + Today() + "|j", "10010002|1|甲|" + Today() + "|j"}));
-        QCOMPARE(Rows("select g_sn, ts_sl, a_name from kzm_tempspxf"), QStringList{"10010002|7|乙"});
-        QCOMPARE(MoveStagedToLending(a, no), 0);
+        QCOMPARE(Rows("select g_sn, ts_sl, yl_djh from kzm_tempspxf"), QStringList{"10010002|7|" + other});
+        QCOMPARE(MoveStagedToLending(no, no), 0);
         // The document's lines change only under its own number, and only unsaved.
         const qint64 first = LentIds(no).first();
         UpdateLendingLine("JH000000000000", first, Money(50));

@@ -117,10 +117,11 @@ private slots:
         TestDatabase db;
         MessageRecorder messages;
         SeedQuoteBooks();
-        Must(StageQuoteLine(As("admin"), QuoteSide::Customer, kScrew, Money(8)));
-        Must(StageQuoteLine(As("admin"), QuoteSide::Supplier, kWasher, Money(1)));
         TF_Bjgl_Add* w = Kept(F_Bjgl_Add);
         w->show();
+        Must(StageQuoteLine(As("admin"), w->stagingKey(), QuoteSide::Customer, kScrew, Money(8)));
+        Must(StageQuoteLine(As("admin"), w->stagingKey(), QuoteSide::Supplier, kWasher, Money(1)));
+        w->openStaged();
         Settle();
         QCOMPARE(w->cxGrid1View->query()->recordCount(), 1);
         w->tKh->setText(kCustomerName);
@@ -136,36 +137,41 @@ private slots:
         delete w;
     }
 
-    // What the pickers, imports and financial statements do to the
-    // operator's scratch lines leaves the staged quotations; the entry lists
-    // and saves the operator's own lines of its side only.
+    // What the pickers, imports and financial statements do to their
+    // scratch lines leaves the staged quotations; the entry window keeps its
+    // lines while the program runs, closed or not, and lists and saves its
+    // own lines of its side only (another window's of the same operator stay).
     void stagingSurvivesOtherWork()
     {
         TestDatabase db;
         MessageRecorder messages;
         SeedQuoteBooks();
-        Must(StageQuoteLine(As("admin"), QuoteSide::Customer, kScrew, Money::fromString("8.5")));
-        Must(StageQuoteLine(As("clerk"), QuoteSide::Customer, kWasher, Money(2)));
-        Must(StageQuoteLine(As("admin"), QuoteSide::Supplier, kWasher, Money(1)));
-        Must(StageQuoteLine(As("admin"), QuoteSide::Customer, kWasher, Money::fromString("2.25")));
-        Must(StageQuoteLine(As("admin"), QuoteSide::Customer, kScrew, Money(9))); // deleted before the save
-
-        // A goods picker that drops the operator's scratch lines on showing.
-        AnswerNextDialog<TF_Khjhgl_Jh_Add>([](TF_Khjhgl_Jh_Add* d) { d->close(); });
-        PickLendingGoods({QStringLiteral("JH000000000000"), kMainWarehouse});
-        ClearOperatorScratch();
-        // An import staging and taking its rows.
-        const SaleImportCounts counts = StageSaleImportRows(PostingContext::Current(), {{kScrew, "螺丝", "8", "1"}});
-        QCOMPARE(counts.rows, 1);
-        const QString saleNo = ReserveDocNo(SaleKind(), Today());
-        QCOMPARE(Must(ImportStagedSaleRows(PostingContext::Current(), saleNo, counts)), 1);
-        // A financial statement built in the scratch lines.
-        finance::BuildIncomeStatement(PostingContext::Current(), Period::of(QDate(2024, 1, 1), QDate(2024, 12, 31),
-                                                                            PeriodEndRule::BareDay));
-        QCOMPARE(Rows("select count(*) from kzm_bjtemp"), QStringList{"5"});
-
         TF_Bjgl_Add* w = Kept(F_Bjgl_Add);
         w->show();
+        const QString key = w->stagingKey();
+        QVERIFY(!key.isEmpty());
+        w->closeWithoutAsking();
+        Must(StageQuoteLine(As("admin"), key, QuoteSide::Customer, kScrew, Money::fromString("8.5")));
+        Must(StageQuoteLine(As("admin"), "K-other", QuoteSide::Customer, kWasher, Money(2)));
+        Must(StageQuoteLine(As("admin"), key, QuoteSide::Supplier, kWasher, Money(1)));
+        Must(StageQuoteLine(As("admin"), key, QuoteSide::Customer, kWasher, Money::fromString("2.25")));
+        Must(StageQuoteLine(As("admin"), key, QuoteSide::Customer, kScrew, Money(9))); // deleted before the save
+
+        // A goods picker that drops its window's scratch lines on showing.
+        AnswerNextDialog<TF_Khjhgl_Jh_Add>([](TF_Khjhgl_Jh_Add* d) { d->close(); });
+        PickLendingGoods({QStringLiteral("JH000000000000"), kMainWarehouse, QStringLiteral("JH000000000000")});
+        // An import staging and taking its rows.
+        const QString saleNo = ReserveDocNo(SaleKind(), Today());
+        const SaleImportCounts counts = StageSaleImportRows(PostingContext::Current(), saleNo, {{kScrew, "螺丝", "8", "1"}});
+        QCOMPARE(counts.rows, 1);
+        QCOMPARE(Must(ImportStagedSaleRows(saleNo, saleNo, counts)), 1);
+        // A financial statement built in the scratch lines.
+        finance::BuildIncomeStatement(QStringLiteral("K-report"),
+                                      Period::of(QDate(2024, 1, 1), QDate(2024, 12, 31), PeriodEndRule::BareDay));
+        QCOMPARE(Rows("select count(*) from kzm_bjtemp"), QStringList{"5"});
+
+        w->show();
+        QCOMPARE(w->stagingKey(), key);
         Settle();
         QCOMPARE(ColumnRows({w->cxGrid1View->query()->sql(), w->cxGrid1View->query()->params()}, {"g_sn", "ts_dj"}),
                  (QStringList{"10010001|8.5", "10010002|2.25", "10010001|9"}));
@@ -182,8 +188,9 @@ private slots:
         QCOMPARE(Rows("select g_sn, kb_bj, kh_sn, kb_bjrq, u_sn, a_name, kb_note from kzm_khbj order by id"),
                  (QStringList{"10010001|8.5|100002|" + Today() + "|100002|admin|五月报价",
                               "10010002|2.25|100002|" + Today() + "|100002|admin|五月报价"}));
-        QCOMPARE(Rows("select a_name, bj_lx, g_sn from kzm_bjtemp order by id"),
-                 (QStringList{"clerk|kh|10010002", "admin|ghs|10010002"}));
+        QCOMPARE(Rows("select case when yl_djh=? then 'mine' else yl_djh end, bj_lx, g_sn from kzm_bjtemp order by id",
+                      {key}),
+                 (QStringList{"K-other|kh|10010002", "mine|ghs|10010002"}));
         delete w;
     }
 

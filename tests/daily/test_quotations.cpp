@@ -104,34 +104,35 @@ private slots:
     }
 
     // The batch of two staged goods becomes two rows of that day with the
-    // same note, staff and customer; only the operator's lines of that side
-    // are taken, in the order staged, and only they leave the staging.
-    void saveTakesTheOperatorsSide()
+    // same note, staff and customer; only the window's lines of that side are
+    // taken, in the order staged, and only they leave the staging (another
+    // window's, of the same operator, stay).
+    void saveTakesTheWindowsSide()
     {
         TestDatabase db;
         SeedQuoteBooks();
-        Must(StageQuoteLine(As("admin"), QuoteSide::Customer, kWasher, Money::fromString("2.5")));
-        Must(StageQuoteLine(As("clerk"), QuoteSide::Customer, kScrew, Money(7)));
-        Must(StageQuoteLine(As("admin"), QuoteSide::Supplier, kScrew, Money(3)));
-        const qint64 screw = Must(StageQuoteLine(As("admin"), QuoteSide::Customer, kScrew, Money(0)));
-        Must(SetStagedQuotePrice(As("admin"), screw, Money::fromString("12.5")));
-        // Another operator's line is not this operator's to change.
-        const qint64 clerks = Rows("select id from kzm_bjtemp where a_name='clerk'").first().toLongLong();
-        QVERIFY(!SetStagedQuotePrice(As("admin"), clerks, Money(1)));
+        Must(StageQuoteLine(As("admin"), kQuoteKey, QuoteSide::Customer, kWasher, Money::fromString("2.5")));
+        Must(StageQuoteLine(As("admin"), "K-other", QuoteSide::Customer, kScrew, Money(7)));
+        Must(StageQuoteLine(As("admin"), kQuoteKey, QuoteSide::Supplier, kScrew, Money(3)));
+        const qint64 screw = Must(StageQuoteLine(As("admin"), kQuoteKey, QuoteSide::Customer, kScrew, Money(0)));
+        Must(SetStagedQuotePrice(kQuoteKey, screw, Money::fromString("12.5")));
+        // Another window's line is not this window's to change.
+        const qint64 clerks = Rows("select id from kzm_bjtemp where yl_djh='K-other'").first().toLongLong();
+        QVERIFY(!SetStagedQuotePrice(kQuoteKey, clerks, Money(1)));
 
-        QCOMPARE(Must(SaveQuotations(As("admin"), CustomerBatch())), 2);
+        QCOMPARE(Must(SaveQuotations(CustomerBatch())), 2);
         QCOMPARE(Rows("select g_sn, kb_bj, kh_sn, kb_bjrq, u_sn, a_name, kb_note from kzm_khbj order by id"),
                  (QStringList{"10010002|2.5|100002|2024-05-03|100002|admin|含税（13％）",
                               "10010001|12.5|100002|2024-05-03|100002|admin|含税（13％）"}));
-        QCOMPARE(Rows("select a_name, bj_lx, g_sn, ts_dj from kzm_bjtemp order by id"),
-                 (QStringList{"clerk|kh|10010001|7", "admin|ghs|10010001|3"}));
+        QCOMPARE(Rows("select yl_djh, bj_lx, g_sn, ts_dj from kzm_bjtemp order by id"),
+                 (QStringList{"K-other|kh|10010001|7", kQuoteKey + "|ghs|10010001|3"}));
 
-        QuoteBatch supplier{QuoteSide::Supplier, "宏达五金", kSupplier, QString(), "", "2024-05-04"};
-        QCOMPARE(Must(SaveQuotations(As("admin"), supplier)), 1);
+        QuoteBatch supplier{QuoteSide::Supplier, "宏达五金", kSupplier, QString(), "", "2024-05-04", kQuoteKey};
+        QCOMPARE(Must(SaveQuotations(supplier)), 1);
         QCOMPARE(Rows("select g_sn, gb_bj, ghs_sn, gb_bjrq, u_sn, a_name from kzm_ghsbj"),
                  QStringList{"10010001|3|100002|2024-05-04|100001|admin"});
         // Nothing staged: nothing saved, no refusal.
-        QCOMPARE(Must(SaveQuotations(As("admin"), supplier)), 0);
+        QCOMPARE(Must(SaveQuotations(supplier)), 0);
         QCOMPARE(Rows("select count(*) from kzm_ghsbj"), QStringList{"1"});
     }
 
@@ -169,9 +170,9 @@ private slots:
             ExecSql("update kzm_khxx set kh_forbid=1 where kh_sn=?", {kCustomer});
             code = kCustomer;
         }
-        Must(StageQuoteLine(As("admin"), QuoteSide(side), kScrew, Money(8)));
+        Must(StageQuoteLine(As("admin"), kQuoteKey, QuoteSide(side), kScrew, Money(8)));
         const auto before = FullDump();
-        const auto r = SaveQuotations(As("admin"), {QuoteSide(side), text, code, staff, "", "2024-05-03"});
+        const auto r = SaveQuotations({QuoteSide(side), text, code, staff, "", "2024-05-03", kQuoteKey});
         QVERIFY(!r);
         QCOMPARE(r.refusal(), refusal);
         QCOMPARE(ChangedTables(before, FullDump()), QStringList());
@@ -184,14 +185,14 @@ private slots:
         TestDatabase db;
         SeedQuoteBooks();
         const Money minus = Money::fromString("-0.01");
-        const auto staged = StageQuoteLine(As("admin"), QuoteSide::Customer, kScrew, minus);
+        const auto staged = StageQuoteLine(As("admin"), kQuoteKey, QuoteSide::Customer, kScrew, minus);
         QVERIFY(!staged);
         QCOMPARE(staged.refusal(), QString("报价不能为负数！"));
-        const qint64 id = Must(StageQuoteLine(As("admin"), QuoteSide::Customer, kScrew, Money()));
-        QCOMPARE(SetStagedQuotePrice(As("admin"), id, minus).refusal(), QString("报价不能为负数！"));
+        const qint64 id = Must(StageQuoteLine(As("admin"), kQuoteKey, QuoteSide::Customer, kScrew, Money()));
+        QCOMPARE(SetStagedQuotePrice(kQuoteKey, id, minus).refusal(), QString("报价不能为负数！"));
         // A negative price that reached the staging some other way is not saved.
         ExecSql("update kzm_bjtemp set ts_dj=-1 where id=?", {id});
-        QCOMPARE(SaveQuotations(As("admin"), CustomerBatch()).refusal(), QString("报价不能为负数！"));
+        QCOMPARE(SaveQuotations(CustomerBatch()).refusal(), QString("报价不能为负数！"));
         QCOMPARE(Rows("select count(*) from kzm_khbj"), QStringList{"0"});
         CustomerQuote({kCustomer, kScrew, "12.5", "2024-05-01", kHandler, "旧"});
         QCOMPARE(SetQuotationPrice(QuoteSide::Customer, 1, minus).refusal(), QString("报价不能为负数！"));
@@ -202,11 +203,11 @@ private slots:
     {
         TestDatabase db;
         SeedQuoteBooks();
-        Must(StageQuoteLine(As("admin"), QuoteSide::Customer, kScrew, Money(9)));
-        Must(StageQuoteLine(As("admin"), QuoteSide::Customer, kWasher, Money(2)));
+        Must(StageQuoteLine(As("admin"), kQuoteKey, QuoteSide::Customer, kScrew, Money(9)));
+        Must(StageQuoteLine(As("admin"), kQuoteKey, QuoteSide::Customer, kWasher, Money(2)));
         int statements = 0;
         const QString fault =
-            CheckFailureAtEveryStatement([] { Must(SaveQuotations(As("admin"), CustomerBatch())); }, &statements);
+            CheckFailureAtEveryStatement([] { Must(SaveQuotations(CustomerBatch())); }, &statements);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QVERIFY(statements >= 2);
     }

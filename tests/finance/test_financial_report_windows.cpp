@@ -136,8 +136,9 @@ private slots:
     {
         TestDatabase db;
         SetUpBooks();
-        const QString me = CurrentOperatorName;
-        ExecSql("insert into kzm_tempspxf (g_sn, ts_sl, a_name) values ('10010001', 1, '别人')");
+        // Another window's staged line, of the same operator.
+        ExecSql("insert into kzm_tempspxf (g_sn, ts_sl, a_name, yl_djh) values ('10010001', 1, ?, 'K-other')",
+                {CurrentOperatorName});
         PreviewRecorder previews;
         TF_Cwbb* w = Kept(F_Cwbb);
         w->resize(1366, 740);
@@ -213,11 +214,11 @@ private slots:
         QCOMPARE(w->nian1->value(), QDate::currentDate().year());
         QCOMPARE(w->yue2->value(), 12);
 
-        // Closing takes the operator's lines away, nobody else's.
-        QVERIFY(QueryScalar("select count(*) from kzm_tempspxf where a_name=?", {me}) != "0");
+        // Closing takes the window's lines away, no other window's.
+        QVERIFY(QueryScalar("select count(*) from kzm_tempspxf where yl_djh<>'K-other'") != "0");
         w->close();
-        QCOMPARE(QueryScalar("select count(*) from kzm_tempspxf where a_name=?", {me}), QString("0"));
-        QCOMPARE(QueryScalar("select count(*) from kzm_tempspxf where a_name='别人'"), QString("1"));
+        QCOMPARE(QueryScalar("select count(*) from kzm_tempspxf where yl_djh<>'K-other'"), QString("0"));
+        QCOMPARE(QueryScalar("select count(*) from kzm_tempspxf where yl_djh='K-other'"), QString("1"));
         delete F_Cwbb;
     }
 

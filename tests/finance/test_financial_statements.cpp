@@ -228,17 +228,17 @@ private slots:
     {
         TestDatabase db;
         const QString me = QStringLiteral("admin");
-        BuildIncomeStatement(As(me), kMarch);
+        BuildIncomeStatement(me, kMarch);
         QCOMPARE(Lines(me), QStringList({"100|[收入类]|0|0", "101|  销售收入|0|0", "102|  其他收入|0|0",
                                          "200|[支出类]|0|0", "201|  销售成本|0|0", "202|  其他费用|0|0",
                                          "300|[总利润]|0|0"}));
-        BuildBalanceSheet(As(me), QStringLiteral("2026-03-31"));
+        BuildBalanceSheet(me, QStringLiteral("2026-03-31"));
         QCOMPARE(Totals(me), QStringList({"100 [资产合计]=0", "101 库存商品总值=0", "102 固定资产总值=0", "103 现金=0",
                                           "104 全部银行合计=0", "105 应收款合计=0", "200 [负债合计]=0",
                                           "201 应付款合计=0"}));
-        BuildIncomePie(As(me));
+        BuildIncomePie(me);
         QCOMPARE(Totals(me), QStringList{"101 销售收入=0"});
-        BuildExpensePie(As(me));
+        BuildExpensePie(me);
         QCOMPARE(Totals(me), QStringList{"201 销售成本=0"});
     }
 
@@ -252,13 +252,13 @@ private slots:
         TestDatabase db;
         IncomeBooks();
         const QString me = QStringLiteral("admin");
-        BuildIncomeStatement(As(me), kMarch);
+        BuildIncomeStatement(me, kMarch);
         QCOMPARE(Lines(me), QStringList({"100|[收入类]|115|173", "101|  销售收入|90|140", "102|  其他收入|25|33",
                                          "1021|    租金|25|30", "1022|    利息|0|3", "200|[支出类]|91|143",
                                          "201|  销售成本|61|101", "202|  其他费用|30|42", "2021|    房租|30|30",
                                          "2022|    已删类型|0|12", "300|[总利润]|24|30"}));
         // A period that ends before it starts has no figures of its own.
-        BuildIncomeStatement(As(me), {QStringLiteral("2026-03-31"), QStringLiteral("2026-03-01"),
+        BuildIncomeStatement(me, {QStringLiteral("2026-03-31"), QStringLiteral("2026-03-01"),
                                       PeriodEndRule::WholeDay});
         for (const StatementLine& l : ReadStatementLines(me)) QCOMPARE(l.period, Money());
     }
@@ -299,7 +299,7 @@ private slots:
             QVERIFY(!IncomeLineDetailSql(QString::fromLatin1(code), QStringLiteral("[收入类]"), kMarch));
         for (int i = 1; i <= 10; ++i)
             Entry("收入", qPrintable(QStringLiteral("类型%1").arg(i)), "2026-03-02", "1");
-        BuildIncomeStatement(As(QStringLiteral("admin")), kMarch);
+        BuildIncomeStatement(QStringLiteral("admin"), kMarch);
         const QList<StatementLine> lines = ReadStatementLines(QStringLiteral("admin"));
         const auto tenth = std::find_if(lines.begin(), lines.end(), [](const StatementLine& l) {
             return l.caption == QStringLiteral("    类型10");
@@ -342,7 +342,7 @@ private slots:
         QFETCH(QStringList, lines);
         TestDatabase db;
         BalanceBooks();
-        BuildBalanceSheet(As(QStringLiteral("admin")), day);
+        BuildBalanceSheet(QStringLiteral("admin"), day);
         QCOMPARE(Totals(QStringLiteral("admin")), lines);
     }
 
@@ -402,7 +402,7 @@ private slots:
         // customer; 1500 + 60 − 700 owed to 华东五金, CJ2 paid.
         for (const Case& c : {Case{"2026-03-09", 1300, 1900}, Case{"2026-03-31", 720, 860},
                               Case{"2026-04-30", 750, 860}}) {
-            BuildBalanceSheet(As(QStringLiteral("admin")), c.day);
+            BuildBalanceSheet(QStringLiteral("admin"), c.day);
             QCOMPARE(SheetLine(QStringLiteral("105")), LedgerBalancesAsOf(QStringLiteral("kh"), c.day));
             QCOMPARE(SheetLine(QStringLiteral("201")), LedgerBalancesAsOf(QStringLiteral("ghs"), c.day));
             QCOMPARE(SheetLine(QStringLiteral("105")), Money(c.receivable));
@@ -425,12 +425,12 @@ private slots:
         CustomerReturn("XT3", "2026-04-01", "-7", "-2");
         LedgerRow("kh", "100001", "XT2", "2026-03-31", "-30", "0");
         LedgerRow("kh", "100001", "XT3", "2026-04-01", "-7", "-2");
-        BuildBalanceSheet(As(QStringLiteral("admin")), QStringLiteral("2026-03-31"));
+        BuildBalanceSheet(QStringLiteral("admin"), QStringLiteral("2026-03-31"));
         QVERIFY(Totals(QStringLiteral("admin")).contains("105 应收款合计=-5"));
         QVERIFY(Totals(QStringLiteral("admin")).contains("100 [资产合计]=2129.5"));
-        BuildBalanceSheet(As(QStringLiteral("admin")), QStringLiteral("2026-04-30"));
+        BuildBalanceSheet(QStringLiteral("admin"), QStringLiteral("2026-04-30"));
         QVERIFY(Totals(QStringLiteral("admin")).contains("105 应收款合计=51")); // 86 - 30 - 5
-        BuildBalanceSheet(As(QStringLiteral("admin")), QStringLiteral("2026-03-30"));
+        BuildBalanceSheet(QStringLiteral("admin"), QStringLiteral("2026-03-30"));
         QVERIFY(Totals(QStringLiteral("admin")).contains("105 应收款合计=25"));
     }
 
@@ -445,7 +445,7 @@ private slots:
             Cash(qPrintable(name), "2026-03-01", "1");
             expected << name;
         }
-        BuildBalanceSheet(As(QStringLiteral("admin")), QStringLiteral("2026-03-31"));
+        BuildBalanceSheet(QStringLiteral("admin"), QStringLiteral("2026-03-31"));
         QStringList between;
         bool inside = false;
         for (const StatementLine& l : ReadStatementLines(QStringLiteral("admin"))) {
@@ -463,9 +463,9 @@ private slots:
     {
         TestDatabase db;
         IncomeBooks();
-        BuildIncomePie(As(QStringLiteral("admin")));
+        BuildIncomePie(QStringLiteral("admin"));
         QCOMPARE(Totals(QStringLiteral("admin")), QStringList({"101 销售收入=140", "1021 租金=30", "1022 利息=3"}));
-        BuildExpensePie(As(QStringLiteral("admin")));
+        BuildExpensePie(QStringLiteral("admin"));
         QCOMPARE(Totals(QStringLiteral("admin")), QStringList({"201 销售成本=101", "2021 房租=30", "2022 已删类型=12"}));
     }
 
@@ -482,67 +482,64 @@ private slots:
         QCOMPARE(MonthText(2026, 3), QString("2026-03"));
     }
 
-    // Two operators building at once: each sees and replaces only their own
-    // lines; another operator's picker staging stays.
-    void operatorsApart()
+    // Two report windows building at once under one login: each sees and
+    // replaces only its own lines; another window's staging stays.
+    void windowsApart()
     {
         TestDatabase db;
         IncomeBooks();
         BalanceBooks();
-        ExecSql("insert into kzm_tempspxf (g_sn, ts_sl, a_name) values ('10010001', 2, '李四')");
-        ExecSql("insert into kzm_scjgdpltmp (a_name) values ('李四')");
-        BuildIncomeStatement(As(QStringLiteral("张三")), kMarch);
-        const QStringList income = Lines(QStringLiteral("张三"));
-        BuildBalanceSheet(As(QStringLiteral("王五")), QStringLiteral("2026-03-31"));
-        const QStringList sheet = Lines(QStringLiteral("王五"));
-        QCOMPARE(Lines(QStringLiteral("张三")), income);
+        ExecSql("insert into kzm_tempspxf (g_sn, ts_sl, a_name, yl_djh) values ('10010001', 2, 'admin', 'K-picker')");
+        ExecSql("insert into kzm_scjgdpltmp (a_name, yl_djh) values ('admin', 'K-picker')");
+        BuildIncomeStatement(QStringLiteral("K1"), kMarch);
+        const QStringList income = Lines(QStringLiteral("K1"));
+        BuildBalanceSheet(QStringLiteral("K2"), QStringLiteral("2026-03-31"));
+        const QStringList sheet = Lines(QStringLiteral("K2"));
+        QCOMPARE(Lines(QStringLiteral("K1")), income);
         QCOMPARE(sheet.size(), 10);
-        QCOMPARE(Rows("select g_sn, ts_sl from kzm_tempspxf where a_name='李四'"), QStringList{"10010001|2"});
-        QCOMPARE(Open(StatementLinesSql(QStringLiteral("王五")), {"g_sn"}).size(), 10);
-        ClearStatementLines(As(QStringLiteral("张三")));
-        QVERIFY(Lines(QStringLiteral("张三")).isEmpty());
-        QCOMPARE(Lines(QStringLiteral("王五")), sheet);
-        QCOMPARE(Rows("select count(*) from kzm_scjgdpltmp where a_name='李四'"), QStringList{"1"});
+        QCOMPARE(Rows("select g_sn, ts_sl from kzm_tempspxf where yl_djh='K-picker'"), QStringList{"10010001|2"});
+        QCOMPARE(Open(StatementLinesSql(QStringLiteral("K2")), {"g_sn"}).size(), 10);
+        ClearStatementLines(QStringLiteral("K1"));
+        QVERIFY(Lines(QStringLiteral("K1")).isEmpty());
+        QCOMPARE(Lines(QStringLiteral("K2")), sheet);
+        QCOMPARE(Rows("select count(*) from kzm_scjgdpltmp where yl_djh='K-picker'"), QStringList{"1"});
     }
 
-    // The operator's own staging of other windows stays through every build
-    // and the closing clear: the materials of an outsourced order and of an
-    // adjustment being entered (kzm_scjgdpltmp) and a goods line being
-    // entered (kzm_tempspxf).
-    void operatorsStagingKept()
+    // The staging of the other windows of the same copy stays through every
+    // build and the closing clear: the materials of an outsourced order and
+    // of an adjustment being entered (kzm_scjgdpltmp) and a goods line being
+    // entered (kzm_tempspxf), each under its window's number.
+    void otherWindowsStagingKept()
     {
         TestDatabase db;
         IncomeBooks();
         BalanceBooks();
-        const QString me = QStringLiteral("张三");
-        ExecSql("insert into kzm_scjgdpltmp (gl_djh, g_sn, pl_gsn, pl_sl, pl_zsl, ck_sn, a_name) "
-                "values ('', 'P1', 'R1', 2, 8, '100002', ?)",
-                {me});
-        ExecSql("insert into kzm_scjgdpltmp (gl_djh, g_sn, pl_gsn, pl_sl, pl_zsl, ck_sn, a_name) "
-                "values ('WF240315010001', 'P1', 'R2', 1, 1, '100001', ?)",
-                {me});
-        ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name) values ('10010001', 5, 2, 10, 1, ?)",
-                {me});
+        const QString me = QStringLiteral("K-report");
+        ExecSql("insert into kzm_scjgdpltmp (gl_djh, g_sn, pl_gsn, pl_sl, pl_zsl, ck_sn, a_name, yl_djh) "
+                "values ('', 'P1', 'R1', 2, 8, '100002', 'admin', 'WF240315010002')");
+        ExecSql("insert into kzm_scjgdpltmp (gl_djh, g_sn, pl_gsn, pl_sl, pl_zsl, ck_sn, a_name, yl_djh) "
+                "values ('WF240315010001', 'P1', 'R2', 1, 1, '100001', 'admin', 'WT240315010001')");
+        ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, yl_djh) "
+                "values ('10010001', 5, 2, 10, 1, 'admin', 'CJ240315010001')");
         const QStringList staged = {"|R1|8", "WF240315010001|R2|1"};
         const auto stagedNow = [&] {
-            return Rows("select coalesce(gl_djh, ''), pl_gsn, pl_zsl from kzm_scjgdpltmp where a_name=? order by id", {me});
+            return Rows("select coalesce(gl_djh, ''), pl_gsn, pl_zsl from kzm_scjgdpltmp order by id");
         };
         const std::function<void()> builds[] = {
-            [&] { BuildIncomeStatement(As(me), kMarch); },
-            [&] { BuildBalanceSheet(As(me), QStringLiteral("2026-03-31")); },
-            [&] { BuildIncomePie(As(me)); },
-            [&] { BuildExpensePie(As(me)); },
-            [&] { ClearStatementLines(As(me)); },
+            [&] { BuildIncomeStatement(me, kMarch); },
+            [&] { BuildBalanceSheet(me, QStringLiteral("2026-03-31")); },
+            [&] { BuildIncomePie(me); },
+            [&] { BuildExpensePie(me); },
+            [&] { ClearStatementLines(me); },
         };
         for (const auto& build : builds) {
             build();
             QCOMPARE(stagedNow(), staged);
-            QCOMPARE(Rows("select g_sn, ts_sl from kzm_tempspxf where a_name=? and coalesce(hy_sn, '')=''", {me}),
-                     QStringList{"10010001|2"});
+            QCOMPARE(Rows("select g_sn, ts_sl from kzm_tempspxf where yl_djh<>?", {me}), QStringList{"10010001|2"});
         }
         // The statement reads its own lines only: the balance sheet after
         // the income statement, not the staged goods line.
-        BuildBalanceSheet(As(me), QStringLiteral("2026-03-31"));
+        BuildBalanceSheet(me, QStringLiteral("2026-03-31"));
         QCOMPARE(Lines(me).size(), 10);
         QVERIFY(!Lines(me).join(' ').contains("10010001"));
     }
@@ -553,12 +550,12 @@ private slots:
         TestDatabase db;
         IncomeBooks();
         BalanceBooks();
-        BuildBalanceSheet(As(QStringLiteral("admin")), QStringLiteral("2026-03-31"));
-        QCOMPARE(CheckFailureAtEveryStatement([] { BuildIncomeStatement(As(QStringLiteral("admin")), kMarch); }),
+        BuildBalanceSheet(QStringLiteral("admin"), QStringLiteral("2026-03-31"));
+        QCOMPARE(CheckFailureAtEveryStatement([] { BuildIncomeStatement(QStringLiteral("admin"), kMarch); }),
                  QString());
-        QCOMPARE(CheckFailureAtEveryStatement([] { BuildBalanceSheet(As(QStringLiteral("admin")), "2026-04-30"); }),
+        QCOMPARE(CheckFailureAtEveryStatement([] { BuildBalanceSheet(QStringLiteral("admin"), "2026-04-30"); }),
                  QString());
-        QCOMPARE(CheckFailureAtEveryStatement([] { BuildExpensePie(As(QStringLiteral("admin"))); }), QString());
+        QCOMPARE(CheckFailureAtEveryStatement([] { BuildExpensePie(QStringLiteral("admin")); }), QString());
     }
 
     // Partners with a balance, found by the start of code, name or short

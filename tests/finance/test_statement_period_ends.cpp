@@ -83,8 +83,7 @@ private slots:
         SeedDays();
         const Period march{kFrom, kTo, PeriodEndRule::WholeDay};
         const QStringList dueAndReturns = Together(kInside, InsideTimes("-0.5"));
-        const PostingContext ctx = PostingContext::OnBehalfOf(QStringLiteral("admin"));
-        BuildIncomeStatement(ctx, march);
+        BuildIncomeStatement(QStringLiteral("admin"), march);
         const QList<ListCase> cases{
             {"a customer's documents", PartnerDocumentsSql("客户", kCustomer, march, PartnerDocFilter::All), "yfje",
              dueAndReturns},
@@ -113,8 +112,7 @@ private slots:
     {
         TestDatabase db;
         SeedDays();
-        const PostingContext ctx = PostingContext::OnBehalfOf(QStringLiteral("admin"));
-        BuildBalanceSheet(ctx, kTo);
+        BuildBalanceSheet(QStringLiteral("admin"), kTo);
         QCOMPARE(ReadStatementLines("admin").size(), 8);
         const QString off = ListsOffPeriod({{"balance sheet", StatementLinesSql("admin"), "ts_zje",
                                              // 101 stock 0, 102 assets, 103 cash, 104 banks 0, 105 both

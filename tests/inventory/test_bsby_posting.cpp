@@ -35,8 +35,9 @@ LossOverflow MakeDocument(LossKind kind, const QString& date, const QString& war
     d.kind = kind;
     d.docNo = ReserveLossNo(kind, date);
     for (const PickedLine& l : lines)
-        if (!StageLossLine(PostingContext::Current(), l.goods, Money::fromString(l.qty), QStringLiteral(" 破损 "))) qFatal("staging refused");
-    CopyStagedLossLines(PostingContext::Current(), kind, d.docNo);
+        if (!StageLossLine(PostingContext::Current(), d.docNo, l.goods, Money::fromString(l.qty), QStringLiteral(" 破损 ")))
+            qFatal("staging refused");
+    CopyStagedLossLines(d.docNo, kind, d.docNo);
     d.warehouseCode = warehouse;
     d.handlerCode = kHandler;
     d.date = date;
@@ -219,8 +220,8 @@ private slots:
         const QString by = ReserveLossNo(LossKind::Overflow, "2024-03-15");
         QVERIFY(bs.startsWith("BS240315"));
         QVERIFY(by.startsWith("BY240315"));
-        QVERIFY(StageLossLine(PostingContext::Current(), kBolt, Money(2), ""));
-        CopyStagedLossLines(PostingContext::Current(), LossKind::Loss, bs);
+        QVERIFY(StageLossLine(PostingContext::Current(), bs, kBolt, Money(2), ""));
+        CopyStagedLossLines(bs, LossKind::Loss, bs);
         const QString moved = RenumberLossDocument(LossKind::Loss, bs, "2024-03-20");
         QVERIFY(moved.startsWith("BS240320"));
         QCOMPARE(Rows("select gl_djh from kzm_bssp"), QStringList{moved});
@@ -234,22 +235,23 @@ private slots:
         TestDatabase db;
         SeedGoods();
         // Quantity 0 refused wherever it is entered; negative quantities pass.
-        QCOMPARE(StageLossLine(PostingContext::Current(), kNut, Money(), "").refusal(), QString("数量不能为0，重新输入！"));
-        QVERIFY(StageLossLine(PostingContext::Current(), kNut, Money(-2), ""));
-        QVERIFY(StageLossLine(PostingContext::Current(), kNut, Money(4), "  磨损 "));
-        QVERIFY(StageLossLine(PostingContext::Current(), "99999999", Money(1), "")); // goods since deleted
-        // Another operator's staging is not touched.
-        ExecSql("insert into kzm_tempspxf (g_sn, ts_sl, a_name) values (?, 9, 'clerk')", {kBolt});
-        const qint64 staged = QueryInt("select max(id) from kzm_tempspxf where a_name='admin' and g_sn=?", {kNut});
-        QCOMPARE(ChangeStagedLossLine(PostingContext::Current(), staged, Money(), "").refusal(), QString("数量不能为0，重新输入！"));
-        QVERIFY(ChangeStagedLossLine(PostingContext::Current(), staged, Money::fromString("1.5"), " 磨损 "));
+        const QString key = QStringLiteral("K-BY");
+        QCOMPARE(StageLossLine(PostingContext::Current(), key, kNut, Money(), "").refusal(), QString("数量不能为0，重新输入！"));
+        QVERIFY(StageLossLine(PostingContext::Current(), key, kNut, Money(-2), ""));
+        QVERIFY(StageLossLine(PostingContext::Current(), key, kNut, Money(4), "  磨损 "));
+        QVERIFY(StageLossLine(PostingContext::Current(), key, "99999999", Money(1), "")); // goods since deleted
+        // Another window's staging (the same operator's) is not touched.
+        ExecSql("insert into kzm_tempspxf (g_sn, ts_sl, a_name, yl_djh) values (?, 9, 'admin', 'K-other')", {kBolt});
+        const qint64 staged = QueryInt("select max(id) from kzm_tempspxf where yl_djh=? and g_sn=?", {key, kNut});
+        QCOMPARE(ChangeStagedLossLine(key, staged, Money(), "").refusal(), QString("数量不能为0，重新输入！"));
+        QVERIFY(ChangeStagedLossLine(key, staged, Money::fromString("1.5"), " 磨损 "));
         QCOMPARE(QueryScalar("select ts_sl from kzm_tempspxf where id=?", {staged}), QString("1.5"));
 
         const QString no = ReserveLossNo(LossKind::Overflow, "2024-03-15");
-        QCOMPARE(CopyStagedLossLines(PostingContext::Current(), LossKind::Overflow, no), 2);
+        QCOMPARE(CopyStagedLossLines(key, LossKind::Overflow, no), 2);
         QCOMPARE(Rows("select g_sn, by_sl, by_dj, by_zje, by_note, a_name from kzm_bysp order by id"),
                  QStringList({kNut + "|-2|2.5|-5||admin", kNut + "|1.5|2.5|3.75|磨损|admin"}));
-        QCOMPARE(Rows("select a_name from kzm_tempspxf"), QStringList{"clerk"});
+        QCOMPARE(Rows("select yl_djh from kzm_tempspxf"), QStringList{"K-other"});
 
         // The price stays as picked; the window's line dialog recomputes the amount.
         ExecSql("update kzm_goods set g_jj=9 where g_sn=?", {kNut});
@@ -259,31 +261,35 @@ private slots:
         QCOMPARE(Rows("select by_sl, by_dj, by_zje from kzm_bysp where id=?", {line}), QStringList{"6|2.5|15"});
 
         // A failing copy keeps the staging and writes no line.
-        QVERIFY(StageLossLine(PostingContext::Current(), kBolt, Money(1), ""));
+        QVERIFY(StageLossLine(PostingContext::Current(), key, kBolt, Money(1), ""));
         const auto before = FullDump();
-        FailAtEveryStatement([&] { CopyStagedLossLines(PostingContext::Current(), LossKind::Overflow, no); });
+        FailAtEveryStatement([&] { CopyStagedLossLines(key, LossKind::Overflow, no); });
         QCOMPARE(FullDump(), before);
     }
 
-    // The preview: total stock now and after, whatever the warehouse holds.
+    // The preview: total stock now and after, whatever the warehouse holds;
+    // each document's own (another window's preview stays).
     void confirmationPreview()
     {
         TestDatabase db;
         SeedGoods();
         StockRow(kBolt, kMain, "6", "4");
         StockRow(kBolt, kOther, "4", "4");
-        ExecSql("insert into kzm_cfsptmp (g_sn, g_name, tmp_cksl) values ('old', '拆分预览', 1)");
+        ExecSql("insert into kzm_cfsptmp (g_sn, g_name, tmp_cksl, yl_djh) values ('old', '拆分预览', 1, 'K-other')");
         for (LossKind kind : {LossKind::Overflow, LossKind::Loss}) {
             const LossOverflow d = MakeDocument(kind, "2024-03-15", kOther, {{kBolt, "3"}, {kNut, "2"}});
             QCOMPARE(FillLossPreview(kind, d.docNo), Money(20));
             const QStringList expected = kind == LossKind::Overflow
                                              ? QStringList{kBolt + "|螺栓|3|5|10|13", kNut + "|螺母|2|2.5|0|2"}
                                              : QStringList{kBolt + "|螺栓|3|5|10|7", kNut + "|螺母|2|2.5|0|-2"};
-            QCOMPARE(Rows("select g_sn, g_name, tmp_cksl, tmp_ckje, tmp_currkc, tmp_kc from kzm_cfsptmp order by id"),
+            QCOMPARE(Rows("select g_sn, g_name, tmp_cksl, tmp_ckje, tmp_currkc, tmp_kc from kzm_cfsptmp where yl_djh=? "
+                          "order by id",
+                          {d.docNo}),
                      expected);
         }
         QCOMPARE(FillLossPreview(LossKind::Loss, "BS000"), Money());
-        QCOMPARE(QueryInt("select count(*) from kzm_cfsptmp"), 0);
+        QCOMPARE(QueryInt("select count(*) from kzm_cfsptmp where yl_djh='BS000'"), 0);
+        QCOMPARE(Rows("select g_sn from kzm_cfsptmp where yl_djh='K-other'"), QStringList{"old"});
     }
 };
 

@@ -153,12 +153,12 @@ private slots:
         QVERIFY(!w->btnNext3->isEnabled());
         w->readFile(path);
         QVERIFY(w->btnNext3->isEnabled());
-        QCOMPARE(StagedLineCount(PostingContext::Current()), 2);
+        QCOMPARE(StagedLineCount("DB240315010001"), 2);
         w->btnNext3->click();
         QCOMPARE(w->cxGrid1View->rowCount(), 2);
         w->btnPrev4->click();
         w->close();
-        QCOMPARE(StagedLineCount(PostingContext::Current()), 0);
+        QCOMPARE(StagedLineCount("DB240315010001"), 0);
         QCOMPARE(TransferLineCount("DB240315010001"), 0);
         // Importing: the good row, the summary.
         w->prepare("DB240315010001");
@@ -167,7 +167,7 @@ private slots:
         w->btnImport->click();
         QCOMPARE(messages.lastText(), QString("导入完毕\n\n共2条记录\n\n成功导入1条\n\n失败1条"));
         QCOMPARE(TransferLineCount("DB240315010001"), 1);
-        QCOMPARE(StagedLineCount(PostingContext::Current()), 0);
+        QCOMPARE(StagedLineCount("DB240315010001"), 0);
         delete w;
     }
 

@@ -24,6 +24,9 @@ using namespace inventory_test;
 
 namespace {
 
+// The key the posting wizard keeps its selection under.
+const QString kWizard = QStringLiteral("K-PD");
+
 // Adds a counted line that must go through; gives its id.
 qint64 Count(const QString& docNo, const QString& goods, const QString& warehouse, const QString& date,
              const QString& count)
@@ -35,8 +38,8 @@ qint64 Count(const QString& docNo, const QString& goods, const QString& warehous
 
 void PostChosen(const QStringList& docs)
 {
-    SearchStocktakeDocuments({});
-    for (const QString& d : docs) TickStocktakeDocument(d, true);
+    SearchStocktakeDocuments(kWizard, {});
+    for (const QString& d : docs) TickStocktakeDocument(kWizard, d, true);
 }
 
 } // namespace
@@ -116,13 +119,13 @@ private slots:
         Count(a, kBolt, kMain, "2024-03-01", "9");
         Count(a, kNut, kMain, "2024-03-01", "2.5");
         Count(b, kBolt, kOther, "2024-03-09", "1");
-        QCOMPARE(SearchStocktakeDocuments({}), 2);
+        QCOMPARE(SearchStocktakeDocuments(kWizard, {}), 2);
         QCOMPARE(Rows("select gl_djh, pd_sl, sp_sl, ck_name, pd_rq, pd_status, a_name from kzm_kcpdtemp order by gl_djh"),
                  QStringList({a + "|11.5|2|主仓库|2024-03-01|False|admin", b + "|1|1|配料仓库|2024-03-09|False|admin"}));
-        QCOMPARE(SearchStocktakeDocuments({kOther, "", "", ""}), 1);
-        QCOMPARE(SearchStocktakeDocuments({"", "admin", "2024-03-02", "2024-03-31"}), 1);
+        QCOMPARE(SearchStocktakeDocuments(kWizard, {kOther, "", "", ""}), 1);
+        QCOMPARE(SearchStocktakeDocuments(kWizard, {"", "admin", "2024-03-02", "2024-03-31"}), 1);
         QCOMPARE(QueryScalar("select gl_djh from kzm_kcpdtemp"), b);
-        QCOMPARE(SearchStocktakeDocuments({"", "clerk", "", ""}), 0);
+        QCOMPARE(SearchStocktakeDocuments(kWizard, {"", "clerk", "", ""}), 0);
     }
 
     // Stock before: bolt 10 at 4 in the main warehouse (g_jj 5); nut 3 in
@@ -187,7 +190,7 @@ private slots:
         const QString other = ReserveStocktakeNo(PostingContext::Current(), QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
         Count(other, kNut, kMain, "2024-03-10", "1");
         PostChosen(numbers.values());
-        const auto r = PostStocktake();
+        const auto r = PostStocktake(kWizard);
         QVERIFY2(r, qPrintable(r ? QString() : r.refusal()));
         QCOMPARE(*r, int(counts.size()));
         QCOMPARE(Rows("select ck_sn, g_sn, kc_sl, kc_cbj from kzm_kcsp order by id"), kcsp);
@@ -198,7 +201,7 @@ private slots:
         QCOMPARE(QueryInt("select count(*) from kzm_kcpdtemp"), 0);
         // Posted lines leave no stocktake to post.
         PostChosen(numbers.values());
-        QCOMPARE(PostStocktake().refusal(), QString("请选择盘点单！"));
+        QCOMPARE(PostStocktake(kWizard).refusal(), QString("请选择盘点单！"));
     }
 
     void linesWithoutStockRowStayOpenAndFailuresPostNothing()
@@ -215,14 +218,41 @@ private slots:
                 "values (?, ?, 4, ?, '2024-03-10', 0, 0, 'admin')",
                 {no, kFree, kMain});
         PostChosen({no});
-        QCOMPARE(*PostStocktake(), 2);
+        QCOMPARE(*PostStocktake(kWizard), 2);
         QCOMPARE(Rows("select g_sn from kzm_kcpd where pd_status=0"), QStringList{kFree});
         QCOMPARE(QueryInt("select count(*) from kzm_kcsp where g_sn=?", {kFree}), 0);
         QCOMPARE(Rows("select g_sn, g_kc from kzm_goods where g_sn<>'00000000' order by id"),
                  QStringList({kBolt + "|7", kNut + "|5", kFree + "|0"}));
         // Nothing ticked.
         PostChosen({});
-        QCOMPARE(PostStocktake().refusal(), QString("请选择盘点单！"));
+        QCOMPARE(PostStocktake(kWizard).refusal(), QString("请选择盘点单！"));
+    }
+
+    // Two posting wizards at once (two copies under one login): each keeps
+    // its own choice; one's search and posting leave the other's, which then
+    // posts exactly its own documents.
+    void wizardsChooseApart()
+    {
+        TestDatabase db;
+        SeedGoods();
+        StockRow(kBolt, kMain, "10", "4");
+        StockRow(kNut, kMain, "3", "2");
+        const QString a = ReserveStocktakeNo(PostingContext::Current(), QDateTime(QDate(2024, 3, 1), QTime(8, 0)));
+        const QString b = ReserveStocktakeNo(PostingContext::Current(), QDateTime(QDate(2024, 3, 1), QTime(8, 1)));
+        Count(a, kBolt, kMain, "2024-03-10", "7");
+        Count(b, kNut, kMain, "2024-03-10", "5");
+        const QString other = QStringLiteral("K-PD2");
+        QCOMPARE(SearchStocktakeDocuments(kWizard, {}), 2);
+        TickStocktakeDocument(kWizard, a, true);
+        QCOMPARE(SearchStocktakeDocuments(other, {}), 2);
+        TickStocktakeDocument(other, b, true);
+        QCOMPARE(ChosenStocktakeDocuments(kWizard), 1);
+        QCOMPARE(*PostStocktake(kWizard), 1);
+        QCOMPARE(Rows("select g_sn from kzm_kcpd where pd_status<>0"), QStringList{kBolt});
+        QCOMPARE(Rows("select gl_djh from kzm_kcpdtemp where yl_djh=? and pd_status<>0", {other}), QStringList{b});
+        QCOMPARE(*PostStocktake(other), 1);
+        QCOMPARE(Rows("select g_sn, g_kc from kzm_goods where g_sn in (?, ?) order by g_sn", {kBolt, kNut}),
+                 QStringList({kBolt + "|7", kNut + "|5"}));
     }
 
     void failureAtAnyStatementLeavesEveryLineOpen()
@@ -238,10 +268,10 @@ private slots:
         Count(a, kNut, kMain, "2024-03-10", "5");
         Count(b, kNut, kOther, "2024-02-10", "1");
         PostChosen({a, b});
-        const int statements = FailAtEveryStatement([] { (void)PostStocktake(); });
+        const int statements = FailAtEveryStatement([] { (void)PostStocktake(kWizard); });
         QVERIFY(statements >= 8);
         QCOMPARE(QueryInt("select count(*) from kzm_kcpd where pd_status=0"), 3);
-        QCOMPARE(*PostStocktake(), 3);
+        QCOMPARE(*PostStocktake(kWizard), 3);
     }
 
     void stockSync()

@@ -46,7 +46,7 @@ const QString kFinal = "单据保存后不能修改！是否确认？";
 void PickThroughPicker(TF_Bsby* w, const QList<QPair<QString, int>>& lines)
 {
     for (const auto& [goods, qty] : lines)
-        if (!StageLossLine(PostingContext::Current(), goods, Money(qty), QString())) qFatal("staging refused");
+        if (!StageLossLine(PostingContext::Current(), w->docNo(), goods, Money(qty), QString())) qFatal("staging refused");
     AnswerNextDialog<TF_Bsby_Add>([](TF_Bsby_Add* d) { d->btnOK->click(); });
     w->btnAddOldClick();
 }
@@ -252,7 +252,7 @@ private slots:
         QCOMPARE(w->steps->currentIndex(), 0);
         // The tick is stored with the selection row.
         w->cxGrid1->view()->model()->setData(w->cxGrid1->view()->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
-        QCOMPARE(ChosenStocktakeDocuments(), 1);
+        QCOMPARE(QueryInt("select count(*) from kzm_kcpdtemp where pd_status<>0"), qint64(1));
         w->btnNext1Click();
         QCOMPARE(w->steps->currentIndex(), 1);
         QCOMPARE(w->RzGroup2->title(), QString("所选盘点商品(共选中了1个盘点单，下列为已选盘点单的汇总记录)"));

@@ -188,7 +188,8 @@ private slots:
     }
 
     // One row per movement, stock before and after; a line whose goods has
-    // no row in its warehouse shows the goods total.
+    // no row in its warehouse shows the goods total. Each document's preview
+    // is its own: another window's stays.
     void previewRows()
     {
         TestDatabase db;
@@ -196,20 +197,23 @@ private slots:
         StockRow(kBolt, kMain, "10", "4");
         StockRow(kNut, kMain, "6", "1");
         StockRow(kNut, kOther, "2", "1");
-        ExecSql("insert into kzm_cfsptmp (g_sn) values ('old')");
+        ExecSql("insert into kzm_cfsptmp (g_sn, yl_djh) values ('old', 'K-other')");
         const QString no = ReserveSplitBundleNo(CfkbKind::Split, Today());
         Line(CfkbKind::Split, no, kNut, kOther, "3", "1.5");
         Line(CfkbKind::Split, no, kFree, kMain, "1", "2");
         FillPreview(CfkbKind::Split, no, {true, kMain, kBolt, "螺栓", Money(2), Money(4), Money(10)});
         const QString cols = "select g_sn, g_name, tmp_cksl, tmp_ckje, tmp_rksl, tmp_rkje, tmp_currkc, tmp_kc "
-                             "from kzm_cfsptmp order by id";
-        QCOMPARE(Rows(cols), QStringList({kBolt + "|螺栓|2|8|||10|8", kNut + "|螺母|||3|4.5|2|5", kFree + "|赠品|||1|2|0|1"}));
+                             "from kzm_cfsptmp where yl_djh=? order by id";
+        QCOMPARE(Rows(cols, {no}),
+                 QStringList({kBolt + "|螺栓|2|8|||10|8", kNut + "|螺母|||3|4.5|2|5", kFree + "|赠品|||1|2|0|1"}));
 
         const QString kbNo = ReserveSplitBundleNo(CfkbKind::Bundle, Today());
         Line(CfkbKind::Bundle, kbNo, kNut, kMain, "4", "1");
         Line(CfkbKind::Bundle, kbNo, kBolt, kOther, "1", "4");
         FillPreview(CfkbKind::Bundle, kbNo, {true, kOther, kFree, "赠品", Money(2), Money(), Money()});
-        QCOMPARE(Rows(cols), QStringList({kFree + "|赠品|||2|0|0|2", kNut + "|螺母|4|4|||6|2", kBolt + "|螺栓|1|4|||10|9"}));
+        QCOMPARE(Rows(cols, {kbNo}),
+                 QStringList({kFree + "|赠品|||2|0|0|2", kNut + "|螺母|4|4|||6|2", kBolt + "|螺栓|1|4|||10|9"}));
+        QCOMPARE(Rows("select g_sn from kzm_cfsptmp where yl_djh='K-other'"), QStringList{"old"});
     }
 
     void postedList()
@@ -449,8 +453,8 @@ private slots:
         SeedGoods();
         ExecSql("insert into kzm_goods (g_sn, g_name, g_kc, g_jy) values ('00000000', '优惠商品', 0, 0)");
         StockRow(kBolt, kMain, "10", "4");
-        StageSplitBundleLine(PostingContext::Current(), kFree, Money(1), Money(1), kMain);
         const QString no = ReserveSplitBundleNo(CfkbKind::Split, Today());
+        StageSplitBundleLine(PostingContext::Current(), no, kFree, Money(1), Money(1), kMain);
         QString listed;
         AnswerNextDialog<TF_Cfkb_Add>([&](TF_Cfkb_Add* d) {
             listed = Listed(d->goodsGrid->query());
@@ -468,7 +472,7 @@ private slots:
             QCOMPARE(d->stagedGrid->query()->str("ck_name"), QString("配料仓库"));
             d->btnOK->click();
         });
-        QCOMPARE(PickSplitBundleLines({CfkbKind::Split, no, kBolt}).value_or(PickedLines{}).count, 1);
+        QCOMPARE(PickSplitBundleLines({CfkbKind::Split, no, kBolt, no}).value_or(PickedLines{}).count, 1);
         QCOMPARE(listed, QString(kNut + " " + kFree));
         QCOMPARE(Rows("select g_sn, ck_sn, cf_dj, cf_sl, cf_zje from kzm_cfsp where gl_djh=?", {no}),
                  QStringList{kNut + "|" + kOther + "|1.25|4|5"});
@@ -514,7 +518,7 @@ private slots:
             QCOMPARE(Rows("select ghs_sn, ts_dj, ts_sl, ts_zje from kzm_tempspxf"), QStringList{kMain + "|2.5|2|5"});
             d->close();
         });
-        QCOMPARE(PickSplitBundleLines({CfkbKind::Bundle, no, kBolt}).value_or(PickedLines{}).count, 0);
+        QCOMPARE(PickSplitBundleLines({CfkbKind::Bundle, no, kBolt, no}).value_or(PickedLines{}).count, 0);
         QCOMPARE(listed, QStringList({kNut + " " + kFree, kNut}));
         QCOMPARE(messages.texts(), QStringList({"数量不能为0！", "当前单据还未保存，是否保存？"}));
         QCOMPARE(QueryInt("select count(*) from kzm_tempspxf"), 0);

@@ -225,22 +225,24 @@ private slots:
     }
 
     // The picker's staged lines go onto the transfer in staging order and the
-    // operator's staging is emptied; other operators' rows stay.
+    // window's staging is emptied; another window's rows (of the same
+    // operator) stay.
     void stagingCopies()
     {
         TestDatabase db;
         Seed();
-        ExecSql("insert into kzm_tempspxf (g_sn, ts_sl, a_name) values (?, 9, 'other')", {kNut});
-        StageTransferLine(PostingContext::Current(), kBolt, Money(6));
-        const qint64 second = StageTransferLine(PostingContext::Current(), kBolt, Money(6));
-        SetStagedQty(PostingContext::Current(), second, Money(4));
         const QString no = ReserveTransferNo("2024-03-15");
-        QCOMPARE(CopyStagedToTransfer(PostingContext::Current(), no), 2);
+        ExecSql("insert into kzm_tempspxf (g_sn, ts_sl, a_name, yl_djh) values (?, 9, 'admin', 'K-other')", {kNut});
+        StageTransferLine(PostingContext::Current(), no, kBolt, Money(6));
+        const qint64 second = StageTransferLine(PostingContext::Current(), no, kBolt, Money(6));
+        SetStagedQty(no, second, Money(4));
+        SetStagedQty("K-other", second, Money(9));
+        QCOMPARE(CopyStagedToTransfer(no, no), 2);
         QCOMPARE(Rows("select g_sn, db_sl, a_name from kzm_dbsp where gl_djh=? order by id", {no}),
                  QStringList({kBolt + "|6|admin", kBolt + "|4|admin"}));
-        QCOMPARE(StagedLineCount(PostingContext::Current()), 0);
-        QCOMPARE(QueryScalar("select count(*) from kzm_tempspxf"), QString("1"));
-        QCOMPARE(CopyStagedToTransfer(PostingContext::Current(), no), 0);
+        QCOMPARE(StagedLineCount(no), 0);
+        QCOMPARE(StagedLineCount("K-other"), 1);
+        QCOMPARE(CopyStagedToTransfer(no, no), 0);
     }
 
     void saveChecksInOrder_data()
@@ -336,7 +338,8 @@ private slots:
     {
         TestDatabase db;
         Seed();
-        const TransferImportCounts c = StageImportRows(PostingContext::Current(), {{kBolt, "螺栓", "个", "M6", "5"},
+        const QString no = ReserveTransferNo("2024-03-15");
+        const TransferImportCounts c = StageImportRows(PostingContext::Current(), no, {{kBolt, "螺栓", "个", "M6", "5"},
                                                 {kBolt, "螺栓", "只", "M6", "2"},
                                                 {"", "", "", "", ""},
                                                 {"99999999", "无", "", "", "5"},
@@ -344,11 +347,10 @@ private slots:
         QCOMPARE(c.rows, 5);
         QCOMPARE(c.failures, 3);
         QCOMPARE(TransferImportSummary(c), QString("导入完毕\n\n共5条记录\n\n成功导入2条\n\n失败3条"));
-        const QString no = ReserveTransferNo("2024-03-15");
-        QCOMPARE(ImportStagedRows(PostingContext::Current(), no), 2);
+        QCOMPARE(ImportStagedRows(PostingContext::Current(), no, no), 2);
         QCOMPARE(Rows("select g_sn, db_sl from kzm_dbsp where gl_djh=? order by id", {no}),
                  QStringList({kBolt + "|5", kBolt + "|2"}));
-        QCOMPARE(StagedLineCount(PostingContext::Current()), 0);
+        QCOMPARE(StagedLineCount(no), 0);
     }
 
     // The template reads back through the import: no rows, also under a name

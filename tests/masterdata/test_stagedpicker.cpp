@@ -5,7 +5,7 @@
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
-#include "core/ledger.h"
+#include "core/document.h"
 #include "core/query.h"
 #include "fixture.h"
 #include "masterdata/stagedpicker.h"
@@ -32,6 +32,7 @@ class TestPicker : public TStagedGoodsPicker {
 public:
     TestPicker() : TStagedGoodsPicker(QStringLiteral("F_Test_Add"), QStringLiteral("增加商品"), {})
     {
+        setStagingKey(QStringLiteral("K1"));
         for (DataGrid* g : {goodsGrid, classGrid, thirdGrid}) {
             g->addColumn(QStringLiteral("g_sn"), QStringLiteral("商品编号"), 80);
             g->addColumn(QStringLiteral("g_name"), QStringLiteral("商品名称"), 150);
@@ -61,7 +62,7 @@ protected:
     }
     SqlText stagedQuery() const override
     {
-        return {"select id, g_sn from kzm_tempspxf where a_name=? order by id", {CurrentOperatorName}};
+        return {"select id, g_sn from kzm_tempspxf where yl_djh=? order by id", {stagingKey()}};
     }
     Outcome<> admitLine(Query* goods) override
     {
@@ -70,15 +71,16 @@ protected:
     }
     void stageLine(Query* goods) override
     {
-        ExecSql("insert into kzm_tempspxf (g_sn, ts_sl, a_name) values (?, 1, ?)", {goods->str("g_sn"), CurrentOperatorName});
+        ExecSql("insert into kzm_tempspxf (g_sn, ts_sl, a_name, yl_djh) values (?, 1, ?, ?)",
+                {goods->str("g_sn"), CurrentOperatorName, stagingKey()});
         openStaged();
     }
     void modifyLine(Query*) override {}
     void confirmLines() override
     {
         ++copies;
-        copied = Rows("select g_sn from kzm_tempspxf where a_name=? order by id", {CurrentOperatorName});
-        ClearOperatorScratch();
+        copied = Rows("select g_sn from kzm_tempspxf where yl_djh=? order by id", {stagingKey()});
+        ClearScratch(stagingKey());
     }
 };
 
@@ -147,11 +149,13 @@ private slots:
         QCOMPARE(Codes(w.goodsGrid).size(), 3);
     }
 
-    void stagingPassesAdmissionAndTouchesOnlyTheOperatorsLines()
+    // Another window's lines, of the same operator, are neither listed nor
+    // deleted.
+    void stagingPassesAdmissionAndTouchesOnlyTheWindowsLines()
     {
         TestDatabase db;
         Seed();
-        ExecSql("insert into kzm_tempspxf (g_sn, ts_sl, a_name) values ('10010001', 5, 'other')");
+        ExecSql("insert into kzm_tempspxf (g_sn, ts_sl, a_name, yl_djh) values ('10010001', 5, ?, 'K2')", {CurrentOperatorName});
         MessageRecorder messages;
         TestPicker w;
         w.show();
@@ -175,8 +179,7 @@ private slots:
         w.stagedGrid->query()->locate("g_sn", "10010001");
         w.btnDel->click();
         QCOMPARE(Codes(w.stagedGrid), QStringList{"10010002"});
-        QCOMPARE(Rows("select g_sn, a_name from kzm_tempspxf order by id"),
-                 (QStringList{"10010001|other", "10010002|" + CurrentOperatorName}));
+        QCOMPARE(Rows("select g_sn, yl_djh from kzm_tempspxf order by id"), (QStringList{"10010001|K2", "10010002|K1"}));
     }
 
     void leavingAsksAndConfirmingCopiesOnce()
@@ -199,7 +202,8 @@ private slots:
         } cases[] = {{MsgAnswer::Cancel, false, 0, 1}, {MsgAnswer::No, true, 0, 0}, {MsgAnswer::Yes, true, 1, 0}};
         for (const Case& c : cases) {
             ExecSql("delete from kzm_tempspxf");
-            ExecSql("insert into kzm_tempspxf (g_sn, ts_sl, a_name) values ('10010001', 1, ?)", {CurrentOperatorName});
+            ExecSql("insert into kzm_tempspxf (g_sn, ts_sl, a_name, yl_djh) values ('10010001', 1, ?, 'K1')",
+                    {CurrentOperatorName});
             w.copies = 0;
             messages.clear();
             messages.answer(c.answer);

@@ -60,25 +60,25 @@ private slots:
         QFETCH(QString, lines);
         TestDatabase db;
         SeedGoods();
-        // Another operator's staged line stays his.
-        QVERIFY(StageDepartmentLine(As("乙"), false, M("10"), "P1", M("1")));
-        const auto staged = StageDepartmentLine(As("甲"), isReturn, M("3"), "R1", M(qty));
+        // Another window's staged line (of the same operator) stays its own.
+        QVERIFY(StageDepartmentLine(As("甲"), "K-other", false, M("10"), "P1", M("1")));
+        const auto staged = StageDepartmentLine(As("甲"), "LY24031501", isReturn, M("3"), "R1", M(qty));
         QCOMPARE(staged ? QString() : staged.refusal(), refusal);
-        ConfirmStagedDepartmentLines(As("甲"), isReturn, "LY24031501");
+        ConfirmStagedDepartmentLines("LY24031501", isReturn, "LY24031501");
         QCOMPARE(Dump("select g_sn, ly_dj, ly_sl, ly_zje, ly_flag, a_name from kzm_bmlysp where gl_djh='LY24031501'"), lines);
-        QCOMPARE(Dump("select g_sn, a_name from kzm_tempspxf order by id"), QString("P1|乙"));
+        QCOMPARE(Dump("select g_sn, yl_djh from kzm_tempspxf order by id"), QString("P1|K-other"));
     }
 
     void changeReprices()
     {
         TestDatabase db;
         SeedGoods();
-        const auto id = StageDepartmentLine(As("甲"), false, M("10"), "R1", M("2"));
+        const auto id = StageDepartmentLine(As("甲"), "K-LY", false, M("10"), "R1", M("2"));
         QVERIFY(id);
         ExecSql("update kzm_goods set g_jj=? where g_sn='R1'", {M("3.5")});
-        QCOMPARE(ChangeStagedDepartmentLine(As("甲"), false, M("10"), *id, M("11")).refusal(),
+        QCOMPARE(ChangeStagedDepartmentLine("K-LY", false, M("10"), *id, M("11")).refusal(),
                  QString("领用数量不能大于库存数量，重新输入！"));
-        QVERIFY(ChangeStagedDepartmentLine(As("甲"), false, M("10"), *id, M("4")));
+        QVERIFY(ChangeStagedDepartmentLine("K-LY", false, M("10"), *id, M("4")));
         QCOMPARE(Dump("select ts_dj, ts_sl, ts_zje, ts_dzl from kzm_tempspxf"), QString("3.5|4|14|0"));
     }
 };

@@ -3,6 +3,7 @@
 // unit production cost, the availability check at its edges, the picker's
 // products and the staged lines.
 #include "core/comm.h"
+#include "core/document.h"
 #include "core/ledger.h"
 #include "production/engine/cppl_rules.h"
 #include "production/engine/cpjg_rules.h"
@@ -158,14 +159,15 @@ private slots:
         ExecSql("delete from kzm_plxx where g_sn='P1'");
         QVERIFY(ChangeProcessingQuantity(PostingContext::Current(), ProcessingTarget::Entry, "JG1", "P1", M("1")));
         QCOMPARE(Rows("select * from kzm_scjgdpl").size(), 0);
-        QVERIFY(DeleteProcessingProduct(PostingContext::Current(), ProcessingTarget::Entry, "JG1",
+        QVERIFY(DeleteProcessingProduct(ProcessingTarget::Entry, "JG1",
                                         QueryInt("select id from kzm_scjgdlb")));
         QCOMPARE(Rows("select * from kzm_scjgdlb").size(), 0);
     }
 
-    // The picker offers products with a formula, neither staged by the
-    // operator nor on the order, most often processed first; confirming copies
-    // the operator's staged lines with their materials and clears the staging.
+    // The picker offers products with a formula, neither staged by its
+    // window nor on the order, most often processed first; confirming copies
+    // the window's staged lines with their materials and clears its staging.
+    // Two windows of one operator (the order JG1's and JG9's) stage apart.
     void pickerAndStaging()
     {
         TestDatabase db;
@@ -173,51 +175,47 @@ private slots:
         Formula("S1", "R1", kParts, "3");
         ExecSql("update kzm_goods set g_jgpl=5 where g_sn='P2'");
         const PostingContext me = As("甲");
-        const PostingContext other = As("乙");
-        QCOMPARE(Codes(ProcessingPickerSql(me, ProcessingTarget::Entry, "JG1")), QString("P2 P1 S1"));
-        QCOMPARE(Codes(ProcessingPickerSql(me, ProcessingTarget::Entry, "JG1", "C1")), QString("P2 P1"));
+        QCOMPARE(Codes(ProcessingPickerSql("JG1", ProcessingTarget::Entry, "JG1")), QString("P2 P1 S1"));
+        QCOMPARE(Codes(ProcessingPickerSql("JG1", ProcessingTarget::Entry, "JG1", "C1")), QString("P2 P1"));
 
         QVERIFY(AddProcessingProduct(me, "JG1", "S1", M("1")));
         QVERIFY(StageProcessingProduct(me, "JG1", "P1", M("2")));
         // A product once per order, once among the staged lines.
         QCOMPARE(AddProcessingProduct(me, "JG1", "S1", M("1")).refusal(), QString("该产品已经在单据中了！"));
         QCOMPARE(StageProcessingProduct(me, "JG1", "P1", M("1")).refusal(), QString("该产品已经在单据中了！"));
-        QVERIFY(StageProcessingProduct(other, "JG9", "P2", M("1")));
-        QCOMPARE(Codes(ProcessingPickerSql(me, ProcessingTarget::Entry, "JG1")), QString("P2"));
-        QCOMPARE(Codes(ProcessingPickerSql(other, ProcessingTarget::Entry, "JG9")), QString("P1 S1"));
+        QVERIFY(StageProcessingProduct(me, "JG9", "P2", M("1")));
+        QCOMPARE(Codes(ProcessingPickerSql("JG1", ProcessingTarget::Entry, "JG1")), QString("P2"));
+        QCOMPARE(Codes(ProcessingPickerSql("JG9", ProcessingTarget::Entry, "JG9")), QString("P1 S1"));
 
         QVERIFY(ChangeProcessingQuantity(me, ProcessingTarget::Staged, "JG1", "P1", M("3")));
-        QCOMPARE(Dump("select g_sn, ts_dj, ts_sl, ts_zje from kzm_tempspxf where a_name='甲'"), QString("P1|8.2|3|24.6"));
-        QCOMPARE(Dump("select pl_gsn, pl_zsl from kzm_scjgdpltmp where a_name='甲' order by id"), QString("R1|6 / R2|1.5"));
+        QCOMPARE(Dump("select g_sn, ts_dj, ts_sl, ts_zje from kzm_tempspxf where yl_djh='JG1'"), QString("P1|8.2|3|24.6"));
+        QCOMPARE(Dump("select pl_gsn, pl_zsl from kzm_scjgdpltmp where yl_djh='JG1' order by id"), QString("R1|6 / R2|1.5"));
 
-        QCOMPARE(*ConfirmStagedProducts(me, ProcessingTarget::Entry, "JG1"), 1);
+        QCOMPARE(*ConfirmStagedProducts("JG1", ProcessingTarget::Entry, "JG1"), 1);
         QCOMPARE(Dump("select g_sn, jg_sl, jg_cb, jg_zcb, a_name from kzm_scjgdlb order by id"),
                  QString("S1|1|9|9|甲 / P1|3|8.2|24.6|甲"));
         QCOMPARE(Dump("select g_sn, pl_gsn, pl_zsl from kzm_scjgdpl where g_sn='P1' order by id"),
                  QString("P1|R1|6 / P1|R2|1.5"));
-        // The other operator's staging stays.
-        QCOMPARE(Dump("select g_sn, a_name from kzm_tempspxf"), QString("P2|乙"));
-        QCOMPARE(Dump("select distinct a_name from kzm_scjgdpltmp"), QString("乙"));
+        // The other window's staging stays.
+        QCOMPARE(Dump("select g_sn, yl_djh from kzm_tempspxf"), QString("P2|JG9"));
+        QCOMPARE(Dump("select distinct yl_djh from kzm_scjgdpltmp"), QString("JG9"));
         const qint64 staged = QueryInt("select id from kzm_tempspxf");
-        QVERIFY(DeleteProcessingProduct(other, ProcessingTarget::Staged, "JG9", staged));
+        QVERIFY(DeleteProcessingProduct(ProcessingTarget::Staged, "JG9", staged));
         QCOMPARE(Rows("select * from kzm_tempspxf").size() + Rows("select * from kzm_scjgdpltmp").size(), 0);
     }
 
-    // Once production has registered them (at start-up), the operator's staged
-    // material lines go with every clearing of the operator's staged lines
-    // (the shared picker opening or closed with No, an import starting
-    // again); another operator's stay.
+    // A window's staged material lines go with every clearing of its staged
+    // lines (the picker opening or closed with No); another window's stay,
+    // the same operator's as they are.
     void stagedMaterialsClearedWithTheStagedLines()
     {
         TestDatabase db;
         SeedProcessing();
         QVERIFY(StageProcessingProduct(As("甲"), "JG1", "P1", M("2")));
-        QVERIFY(StageProcessingProduct(As("乙"), "JG9", "P1", M("1")));
-        RegisterOperatorScratch();
-        CurrentOperatorName = QStringLiteral("甲");
-        ClearOperatorScratch();
-        QCOMPARE(Dump("select distinct a_name from kzm_tempspxf"), QString("乙"));
-        QCOMPARE(Dump("select distinct a_name from kzm_scjgdpltmp"), QString("乙"));
+        QVERIFY(StageProcessingProduct(As("甲"), "JG9", "P1", M("1")));
+        ClearScratch("JG1");
+        QCOMPARE(Dump("select distinct yl_djh from kzm_tempspxf"), QString("JG9"));
+        QCOMPARE(Dump("select distinct yl_djh from kzm_scjgdpltmp"), QString("JG9"));
     }
 
     void productGridAndDeletion()

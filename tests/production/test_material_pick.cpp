@@ -1,5 +1,5 @@
 // Material pick and return: posted as a stock transfer with the warehouse
-// pair at the head of its note; its picker empties the operator's staging
+// pair at the head of its note; its picker empties the window's staging
 // when it shows; its line dialog takes any quantity above 0; the window
 // saves, gives up its number and lists the transfers.
 #include "core/comm.h"
@@ -151,17 +151,21 @@ private slots:
                  QString());
     }
 
-    // Rows another window left in the operator's staging never become lines
-    // of a pick; the dialog takes more than the stock shown but not 0.
+    // The picker starts without the lines its window left staged before; rows
+    // another window of the same operator stages never become lines of the
+    // pick and stay that window's; the dialog takes more than the stock
+    // shown but not 0.
     void pickerStartsEmptyAndDialogRefusesNothingButZero()
     {
         TestDatabase db;
         Seed();
         MessageRecorder messages;
-        ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name) values ('S1', 10, 5, 50, 0, ?)",
-                {CurrentOperatorName});
         TF_Lltl* w = Kept(F_Lltl);
         w->show();
+        for (const QString& key : {w->docNo(), QStringLiteral("K-other")})
+            ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, yl_djh) "
+                    "values ('S1', 10, 5, 50, 0, ?, ?)",
+                    {CurrentOperatorName, key});
         SelectComboCode(w->comCk, kParts);
         AnswerNextDialog<TF_Lltl_Sele>([](TF_Lltl_Sele* d) {
             d->tsl->setValue(M("0"));
@@ -180,7 +184,7 @@ private slots:
         QCOMPARE(messages.texts(), QStringList({"数量必须大于0，重新输入！"}));
         QCOMPARE(Dump("select g_sn, db_sl from kzm_dbsp where gl_djh=?", {w->docNo()}), QString("R1|250"));
         QVERIFY(!w->comCk->isEnabled());
-        QCOMPARE(Count("select count(*) from kzm_tempspxf"), 0);
+        QCOMPARE(Dump("select yl_djh from kzm_tempspxf"), QString("K-other"));
     }
 
     // Saving posts under the number shown and takes the next; closing with

@@ -31,6 +31,9 @@ namespace {
 const PostingContext kCtx = As(QStringLiteral("admin"));
 const QString kProcessor = QStringLiteral("100001"); // the seeded supplier
 const QString kCash = QStringLiteral("100001");      // the seeded cash account
+// The keys the order and adjustment windows stage their lines under.
+const QString kOrderKey = QStringLiteral("K-WF");
+const QString kAdjustmentKey = QStringLiteral("K-WT");
 
 // Empty month rows of both warehouses.
 void OutsourcingMonth(const QString& month)
@@ -58,13 +61,13 @@ void Seed()
 
 OutsourcedOrder Order(const QString& qty = "4")
 {
-    return {"P3", kProcessor, kDept, kHandler, kDate, "2024-04-15", M(qty), M("2.5"), " 急 件 "};
+    return {"P3", kProcessor, kDept, kHandler, kDate, "2024-04-15", M(qty), M("2.5"), " 急 件 ", {}, kOrderKey};
 }
 
 QString PostOrder(const QString& product = "P3", const QString& qty = "4", const QString& processor = kProcessor,
                   const QString& date = kDate)
 {
-    StageOrderMaterials(kCtx, product, M(qty));
+    StageOrderMaterials(kCtx, kOrderKey, product, M(qty));
     OutsourcedOrder o = Order(qty);
     o.product = product;
     o.processor = processor;
@@ -83,8 +86,8 @@ QString Adjust(const QString& orderNo, const QList<QPair<int, QString>>& lines, 
                const QString& warehouse = kParts)
 {
     const QStringList ids = Rows("select id from kzm_wfjgdpl where gl_djh=? order by id", {orderNo});
-    for (const auto& [n, qty] : lines) Must(StageAdjustmentLine(kCtx, ids.at(n).toLongLong(), M(qty)));
-    return Must(PostMaterialAdjustment(kCtx, {kProcessor, warehouse, kHandler, date, QString()}));
+    for (const auto& [n, qty] : lines) Must(StageAdjustmentLine(kCtx, kAdjustmentKey, ids.at(n).toLongLong(), M(qty)));
+    return Must(PostMaterialAdjustment(kCtx, {kProcessor, warehouse, kHandler, date, QString(), {}, kAdjustmentKey}));
 }
 
 QString OutsourcingMonthRows(const QString& month)
@@ -108,7 +111,7 @@ private slots:
     {
         TestDatabase db;
         Seed();
-        QCOMPARE(StageOrderMaterials(kCtx, "P3", M("4")), 3);
+        QCOMPARE(StageOrderMaterials(kCtx, kOrderKey, "P3", M("4")), 3);
         QCOMPARE(Dump("select pl_gsn, ck_sn, pl_sl, pl_dj, pl_cb, pl_zsl, pl_zcb from kzm_scjgdpltmp order by id"),
                  QString("R1|100002|1|3|3|4|12 / R1|100002|0.5|3|3|2|6 / R2|100001|0.25|4.4|4.4|1|4.4"));
         FailAtEveryStatement([&] { (void)PostOutsourcedOrder(kCtx, Order()); });
@@ -161,7 +164,7 @@ private slots:
         QFETCH(QString, refusal);
         TestDatabase db;
         Seed();
-        if (change != "nolines") StageOrderMaterials(kCtx, "P3", M("4"));
+        if (change != "nolines") StageOrderMaterials(kCtx, kOrderKey, "P3", M("4"));
         OutsourcedOrder o = Order();
         if (change == "dept") o.deptCode.clear();
         if (change == "handler") o.handlerCode.clear();
@@ -183,7 +186,7 @@ private slots:
     {
         TestDatabase db;
         Seed();
-        StageOrderMaterials(kCtx, "P3", M("4"));
+        StageOrderMaterials(kCtx, kOrderKey, "P3", M("4"));
         const QStringList ids = Rows("select id from kzm_scjgdpltmp order by id");
         const qint64 r1 = ids[0].toLongLong(), r2 = ids[2].toLongLong();
         const struct {
@@ -196,16 +199,16 @@ private slots:
                      {r1, "100", ""},
                      {r2, "3", ""}};
         for (const auto& c : cases) {
-            const Outcome<> set = SetOrderMaterialQty(kCtx, c.line, M(c.qty));
+            const Outcome<> set = SetOrderMaterialQty(kOrderKey, c.line, M(c.qty));
             QCOMPARE(set ? QString() : set.refusal(), QString::fromUtf8(c.refusal));
         }
         QCOMPARE(Dump("select pl_zsl, pl_zcb from kzm_scjgdpltmp order by id"), QString("100|300 / 2|6 / 3|13.2"));
         ExecSql("delete from kzm_kcsp where g_sn='R2'");
-        QCOMPARE(SetOrderMaterialQty(kCtx, r2, M("1")).refusal(), QString("此产品配料库存不足，不能添加生产！"));
-        RescaleOrderMaterials(kCtx, M("2"));
+        QCOMPARE(SetOrderMaterialQty(kOrderKey, r2, M("1")).refusal(), QString("此产品配料库存不足，不能添加生产！"));
+        RescaleOrderMaterials(kOrderKey, M("2"));
         QCOMPARE(Dump("select pl_zsl, pl_zcb from kzm_scjgdpltmp order by id"), QString("2|6 / 1|3 / 0.5|2.2"));
-        // Another operator's lines are not this one's.
-        QVERIFY(!SetOrderMaterialQty(As("other"), r1, M("1")));
+        // Another window's lines are not this one's.
+        QVERIFY(!SetOrderMaterialQty("K-other", r1, M("1")));
     }
 
     // Receipts in parts up to the ordered quantity, paying part of the fee
@@ -328,18 +331,20 @@ private slots:
         Seed();
         const QString no = PostOrder();
         ExecSql("update kzm_goods set g_jj=3.3 where g_sn='R1'");
-        // Order lines staged by the same operator stay out of the adjustment.
-        StageOrderMaterials(kCtx, "P1", M("1"));
+        // Order lines another window stages stay out of the adjustment.
+        StageOrderMaterials(kCtx, kOrderKey, "P1", M("1"));
         const QStringList ids = Rows("select id from kzm_wfjgdpl where gl_djh=? order by id", {no});
-        QCOMPARE(StageAdjustmentLine(kCtx, ids[0].toLongLong(), M("0")).refusal(), QString("物料数量不能为0！"));
-        Must(StageAdjustmentLine(kCtx, ids[0].toLongLong(), M("3")));
-        const qint64 r2 = Must(StageAdjustmentLine(kCtx, ids[2].toLongLong(), M("-1")));
-        QCOMPARE(SetAdjustmentLineQty(kCtx, r2, M("0")).refusal(), QString("物料数量不能为0！"));
-        Must(SetAdjustmentLineQty(kCtx, r2, M("-5")));
-        ExecSql("insert into kzm_scjgdpltmp (gl_djh, g_sn, pl_gsn, pl_sl, pl_cb, pl_zsl, pl_zcb, a_name) "
-                "select gl_djh, g_sn, pl_gsn, pl_sl, pl_cb, pl_zsl, pl_zcb, 'other' from kzm_scjgdpltmp where gl_djh<>''");
+        QCOMPARE(StageAdjustmentLine(kCtx, kAdjustmentKey, ids[0].toLongLong(), M("0")).refusal(), QString("物料数量不能为0！"));
+        Must(StageAdjustmentLine(kCtx, kAdjustmentKey, ids[0].toLongLong(), M("3")));
+        const qint64 r2 = Must(StageAdjustmentLine(kCtx, kAdjustmentKey, ids[2].toLongLong(), M("-1")));
+        QCOMPARE(SetAdjustmentLineQty(kAdjustmentKey, r2, M("0")).refusal(), QString("物料数量不能为0！"));
+        Must(SetAdjustmentLineQty(kAdjustmentKey, r2, M("-5")));
+        // Another window's adjustment lines (the same operator's) stay too.
+        ExecSql("insert into kzm_scjgdpltmp (gl_djh, g_sn, pl_gsn, pl_sl, pl_cb, pl_zsl, pl_zcb, a_name, yl_djh) "
+                "select gl_djh, g_sn, pl_gsn, pl_sl, pl_cb, pl_zsl, pl_zcb, a_name, 'K-other' from kzm_scjgdpltmp "
+                "where gl_djh<>''");
 
-        const MaterialAdjustment a{kProcessor, kParts, kHandler, "2024-03-25", QString()};
+        const MaterialAdjustment a{kProcessor, kParts, kHandler, "2024-03-25", QString(), {}, kAdjustmentKey};
         FailAtEveryStatement([&] { (void)PostMaterialAdjustment(kCtx, a); });
         const QString wt = Must(PostMaterialAdjustment(kCtx, a));
         QCOMPARE(wt, QString("WT240325010001"));
@@ -360,9 +365,9 @@ private slots:
                  QString("pl|R1|3|3|9|100002|100001|配料调整|1|%2|%1 / pl|R2|4.4|-5|-22|100002|100001|配料调整|0.25|%2|%1")
                      .arg(wt, no));
         QCOMPARE(Dump("select log_note from kzm_log order by id desc limit 1"), QString("增加外发调整单%1").arg(wt));
-        // The order's staged lines and the other operator's stay.
-        QCOMPARE(Dump("select a_name, count(*) from kzm_scjgdpltmp group by a_name order by a_name"),
-                 QString("admin|2 / other|2"));
+        // The order window's staged lines and the other adjustment window's stay.
+        QCOMPARE(Dump("select yl_djh, count(*) from kzm_scjgdpltmp group by yl_djh order by yl_djh"),
+                 QString("K-other|2 / K-WF|2"));
         QCOMPARE(TotalsMismatch(), QString());
         // The order itself is unchanged.
         QCOMPARE(Dump("select wf_flag, wf_shsl from kzm_wfjgd"), QString("0|0"));
@@ -388,8 +393,8 @@ private slots:
         Seed();
         const QString no = PostOrder();
         if (change != "nolines")
-            Must(StageAdjustmentLine(kCtx, Rows("select id from kzm_wfjgdpl order by id").first().toLongLong(), M("1")));
-        MaterialAdjustment a{kProcessor, kParts, kHandler, "2024-03-25", QString()};
+            Must(StageAdjustmentLine(kCtx, kAdjustmentKey, Rows("select id from kzm_wfjgdpl order by id").first().toLongLong(), M("1")));
+        MaterialAdjustment a{kProcessor, kParts, kHandler, "2024-03-25", QString(), {}, kAdjustmentKey};
         if (change == "processor") a.processor.clear();
         if (change == "warehouse") a.warehouseCode.clear();
         if (change == "badwarehouse") a.warehouseCode = "999999";
@@ -456,7 +461,7 @@ private slots:
         Seed();
         const QString no = PostOrder();
         const QString other = PostOrder("P1", "1");
-        Must(StageAdjustmentLine(kCtx, Rows("select id from kzm_wfjgdpl where gl_djh=? order by id", {other}).first().toLongLong(),
+        Must(StageAdjustmentLine(kCtx, kAdjustmentKey, Rows("select id from kzm_wfjgdpl where gl_djh=? order by id", {other}).first().toLongLong(),
                                  M("2")));
         const QString wt = Adjust(no, {{0, "1"}}, "2024-03-20");
         ExecSql("delete from kzm_kcsp where g_sn='R2'");

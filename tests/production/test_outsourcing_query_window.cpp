@@ -61,16 +61,16 @@ Books Seed()
     ExecSql("update kzm_xtcs set cs_xjyh=0");
     production::RegisterDocumentKinds();
     const auto order = [](const QString& processor, const QString& qty, const QString& date) {
-        StageOrderMaterials(kOp, "P3", M(qty));
-        return Must(PostOutsourcedOrder(kOp, {"P3", processor, kDept, kHandler, date, "2024-04-30", M(qty), M("2.5"), {}}));
+        StageOrderMaterials(kOp, "K-WF", "P3", M(qty));
+        return Must(PostOutsourcedOrder(kOp, {"P3", processor, kDept, kHandler, date, "2024-04-30", M(qty), M("2.5"), {}, {}, "K-WF"}));
     };
     Books b;
     b.ordered = order(kFirm, "4", "2024-03-15");
     b.received = order(kOther, "2", "2024-03-16");
     Must(PostOutsourcingReceipt(kOp, {b.received, kMain, kHandler, "2024-03-20", M("1"), M("0"), QString(), QString()}));
     const QString firstLine = Rows("select id from kzm_wfjgdpl where gl_djh=? order by id", {b.ordered}).first();
-    Must(StageAdjustmentLine(kOp, firstLine.toLongLong(), M("1")));
-    b.adjustment = Must(PostMaterialAdjustment(kOp, {kFirm, kParts, kHandler, "2024-04-02", QString()}));
+    Must(StageAdjustmentLine(kOp, "K-WT", firstLine.toLongLong(), M("1")));
+    b.adjustment = Must(PostMaterialAdjustment(kOp, {kFirm, kParts, kHandler, "2024-04-02", QString(), {}, "K-WT"}));
     return b;
 }
 

@@ -15,6 +15,8 @@
 #include "platform/grid.h"
 #include "masterdata/partnerpanel.h"
 #include "previews.h"
+#include "production/cpjg_add.h"
+#include "production/engine/documentkinds.h"
 #include "production/engine/wfjg_posting.h"
 #include "production/engine/wfjg_rules.h"
 #include "production/wfjg.h"
@@ -39,6 +41,10 @@ using namespace production_test;
 
 namespace {
 
+// The key lines are staged under outside the windows (a window stages under
+// its own number).
+const QString kKey = QStringLiteral("K-WF");
+
 // Picks P3 (R1 × 1 and R1 × 0.5 from the parts warehouse, R2 × 0.25 from
 // the main one) in the order window.
 void PickP3(TF_Wfjg* w)
@@ -52,12 +58,12 @@ void PickP3(TF_Wfjg* w)
     w->btnOK2->click();
 }
 
-// P3 × 5 for 3 a unit from the seeded supplier, dated `date`, from the
-// operator's staged lines.
+// P3 × 5 for 3 a unit from the seeded supplier, dated `date`, from the lines
+// staged under kKey.
 bool PostOutsourcedOrderForTest(const QString& date)
 {
     const Outcome<QString> no = PostOutsourcedOrder(
-        PostingContext::Current(), {"P3", "100001", kDept, kHandler, date, date, M("5"), M("3"), QString()});
+        PostingContext::Current(), {"P3", "100001", kDept, kHandler, date, date, M("5"), M("3"), QString(), {}, kKey});
     if (!no) qWarning("%s", qPrintable(no.refusal()));
     return bool(no);
 }
@@ -135,6 +141,41 @@ private slots:
         delete w;
     }
 
+    // The materials staged in the order window are its own: opening and
+    // closing the adjustment window and showing the processing order's goods
+    // picker (which empty their own staging) leave them, and the order saves
+    // exactly them.
+    void otherWindowsLeaveTheOrdersMaterials()
+    {
+        TestDatabase db;
+        MessageRecorder messages;
+        UnsuppliedNames unsupplied;
+        SeedProcessing();
+        TF_Wfjg* w = Kept(F_Wfjg);
+        w->show();
+        w->RzPanel_Goods->show();
+        PickP3(w);
+        w->tsl->setValue(M("2"));
+        const QString staged = Staged();
+        QCOMPARE(staged, QString("R1|2|6 / R1|1|3 / R2|0.5|2.2"));
+
+        TF_Wftz* a = Kept(F_Wftz);
+        a->show();
+        a->close();
+        const QString jg = ReserveDocNo(ProcessingOrderKind(), QDate::currentDate().toString("yyyy-MM-dd"));
+        AnswerNextDialog<TF_Cpjg_Add>([](TF_Cpjg_Add* p) { p->close(); });
+        PickProcessingProducts({ProcessingTarget::Entry, jg, jg});
+        QCOMPARE(PendingDialogAnswers(), 0);
+        QCOMPARE(Staged(), staged);
+
+        QVERIFY(w->btnOKClick());
+        QCOMPARE(Dump("select pl_gsn, pl_zsl from kzm_wfjgdpl order by id"), QString("R1|2 / R1|1 / R2|0.5"));
+        QCOMPARE(Staged(), QString());
+        w->closeWithoutAsking();
+        delete w;
+        delete a;
+    }
+
     void receiptThroughThePicker()
     {
         TestDatabase db;
@@ -143,7 +184,7 @@ private slots:
         PreviewRecorder previews;
         SeedProcessing();
         Formula("P3", "R1", kParts, "1");
-        StageOrderMaterials(PostingContext::Current(), "P3", M("5"));
+        StageOrderMaterials(PostingContext::Current(), kKey, "P3", M("5"));
         ExecSql("update kzm_xtcs set cs_xjyh=0");
         const QString today = QDate::currentDate().toString("yyyy-MM-dd");
         QVERIFY(PostOutsourcedOrderForTest(today));
@@ -191,7 +232,7 @@ private slots:
         UnsuppliedNames unsupplied;
         SeedProcessing();
         Formula("P3", "R1", kParts, "1");
-        StageOrderMaterials(PostingContext::Current(), "P3", M("5"));
+        StageOrderMaterials(PostingContext::Current(), kKey, "P3", M("5"));
         QVERIFY(PostOutsourcedOrderForTest(QDate::currentDate().toString("yyyy-MM-dd")));
         TF_Wftz* w = Kept(F_Wftz);
         w->show();

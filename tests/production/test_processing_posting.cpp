@@ -273,7 +273,7 @@ private slots:
         const auto before = FullDump();
         QVERIFY(!AuditPendingProcessingOrder(As("王五"), no));
         QVERIFY(!ChangeProcessingQuantity(As("王五"), ProcessingTarget::Pending, no, "P1", M("1")));
-        QVERIFY(!DeleteProcessingProduct(As("王五"), ProcessingTarget::Pending, no,
+        QVERIFY(!DeleteProcessingProduct(ProcessingTarget::Pending, no,
                                          QueryInt("select min(id) from kzm_scjgdwshlb")));
         QVERIFY(!DeletePendingProcessingOrder(no));
         QCOMPARE(ChangedTables(before, FullDump()), QStringList());
@@ -342,11 +342,10 @@ private slots:
         QCOMPARE(Dump("select pl_gsn, pl_sl, pl_dj, pl_cb, pl_zsl, pl_zcb, ck_sn from kzm_scjgdwshpl order by id"),
                  QString("R1|2|3|6|10|30|100002 / R2|0.5|4.4|2.2|2.5|11|100001"));
 
-        ClearStagedLines(PostingContext::Current());
-        QVERIFY(StageProcessingProduct(PostingContext::Current(), no, "P2", M("2")));
-        FailAtEveryStatement(
-            [&] { (void)ConfirmStagedProducts(PostingContext::Current(), ProcessingTarget::Pending, no); });
-        QCOMPARE(*ConfirmStagedProducts(PostingContext::Current(), ProcessingTarget::Pending, no), 1);
+        // Staged by the window (its own key), confirmed onto the waiting order.
+        QVERIFY(StageProcessingProduct(PostingContext::Current(), "JG-window", "P2", M("2")));
+        FailAtEveryStatement([&] { (void)ConfirmStagedProducts("JG-window", ProcessingTarget::Pending, no); });
+        QCOMPARE(*ConfirmStagedProducts("JG-window", ProcessingTarget::Pending, no), 1);
         QCOMPARE(Dump("select g_sn, jg_sl, jg_zcb from kzm_scjgdwshlb order by id"), QString("P1|5|41 / P2|2|11"));
         QCOMPARE(Rows("select * from kzm_scjgdwshpl where g_sn='P2'").size(), 2);
         QCOMPARE(Rows("select * from kzm_tempspxf").size() + Rows("select * from kzm_scjgdpltmp").size(), 0);
@@ -354,11 +353,11 @@ private slots:
         const qint64 p1 = QueryInt("select id from kzm_scjgdwshlb where g_sn='P1'");
         const qint64 p2 = QueryInt("select id from kzm_scjgdwshlb where g_sn='P2'");
         FailAtEveryStatement(
-            [&] { (void)DeleteProcessingProduct(PostingContext::Current(), ProcessingTarget::Pending, no, p1); });
-        QVERIFY(DeleteProcessingProduct(PostingContext::Current(), ProcessingTarget::Pending, no, p1));
+            [&] { (void)DeleteProcessingProduct(ProcessingTarget::Pending, no, p1); });
+        QVERIFY(DeleteProcessingProduct(ProcessingTarget::Pending, no, p1));
         QCOMPARE(Dump("select g_sn from kzm_scjgdwshpl order by id"), QString("P2 / P2"));
         QCOMPARE(Rows("select * from kzm_scjgdwsh").size(), 1);
-        QVERIFY(DeleteProcessingProduct(PostingContext::Current(), ProcessingTarget::Pending, no, p2));
+        QVERIFY(DeleteProcessingProduct(ProcessingTarget::Pending, no, p2));
         QCOMPARE(Rows("select * from kzm_scjgdwsh").size() + Rows("select * from kzm_scjgdwshpl").size(), 0);
     }
 

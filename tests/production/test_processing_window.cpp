@@ -86,10 +86,6 @@ QString UnsavedLines(const QString& no)
 class TestProcessingWindow : public QObject {
     Q_OBJECT
 private slots:
-    // The shared picker clears the staged material lines with the staged
-    // lines, as in the program.
-    void initTestCase() { RegisterOperatorScratch(); }
-
     // Each refusal stops the save before the save-mode dialog: no dialog is
     // shown, nothing is written and the lines stay under the number.
     void saveRefusals_data()

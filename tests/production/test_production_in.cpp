@@ -193,13 +193,13 @@ private slots:
         QCOMPARE(Dump("select sc_dj, sc_sl, sc_zje from kzm_scrkspwsh where id=?", {p2}), QString("2.5|5|12.5"));
         QCOMPARE(pendingHeader(), QString("1|25.5|25.5|0|张三"));
 
-        const Outcome<qint64> staged = StageProductionLine(As("张三"), "P1", M("6.5"), M("3"));
+        const Outcome<qint64> staged = StageProductionLine(As("张三"), "K-SC", "P1", M("6.5"), M("3"));
         QVERIFY(staged);
         // The staged line's quantity changed: its amount follows at its cost.
-        QVERIFY(ChangeStagedProductionLine(As("张三"), *staged, M("1")));
+        QVERIFY(ChangeStagedProductionLine("K-SC", *staged, M("1")));
         QCOMPARE(Dump("select ts_sl, ts_zje from kzm_tempspxf where id=?", {*staged}), QString("1|6.5"));
-        FailAtEveryStatement([&] { (void)ConfirmStagedProductionLines(As("张三"), ProductionTarget::Pending, no, 1); });
-        QCOMPARE(*ConfirmStagedProductionLines(As("张三"), ProductionTarget::Pending, no, 1), 1);
+        FailAtEveryStatement([&] { (void)ConfirmStagedProductionLines("K-SC", ProductionTarget::Pending, no, 1); });
+        QCOMPARE(*ConfirmStagedProductionLines("K-SC", ProductionTarget::Pending, no, 1), 1);
         QCOMPARE(pendingHeader(), QString("1|32|32|0|张三"));
 
         FailAtEveryStatement([&] { (void)DeleteProductionLine(ProductionTarget::Pending, no, p3); });
@@ -220,7 +220,7 @@ private slots:
         QVERIFY(!AuditPendingProductionIn(As("王五"), no));
         QVERIFY(!ChangeProductionLine(ProductionTarget::Pending, no, p2, M("2.5"), M("1")));
         QVERIFY(!DeleteProductionLine(ProductionTarget::Pending, no, p2));
-        QVERIFY(!ConfirmStagedProductionLines(As("张三"), ProductionTarget::Pending, no, 1));
+        QVERIFY(!ConfirmStagedProductionLines("K-SC", ProductionTarget::Pending, no, 1));
         QVERIFY(!DeletePendingProductionIn(no));
         QCOMPARE(ChangedTables(before, FullDump()), QStringList());
 
@@ -266,7 +266,7 @@ private slots:
         Seed();
         // The line dialog refuses a quantity that is not above 0.
         for (const char* q : {"0", "-1"}) {
-            QCOMPARE(StageProductionLine(PostingContext::Current(), "P1", M("6"), M(q)).refusal(), QString("数量不能为0！"));
+            QCOMPARE(StageProductionLine(PostingContext::Current(), "K-SC", "P1", M("6"), M(q)).refusal(), QString("数量不能为0！"));
             QCOMPARE(ChangeProductionLine(ProductionTarget::Entry, "SC1", 1, M("6"), M(q)).refusal(),
                      QString("数量不能为0！"));
         }
@@ -285,14 +285,14 @@ private slots:
         QVERIFY(DeleteProductionLine(ProductionTarget::Pending, waiting, QueryInt("select id from kzm_scrkspwsh")));
         QCOMPARE(Rows("select * from kzm_scrkdwsh").size(), 0);
 
-        // Staged lines are the operator's own.
-        QVERIFY(StageProductionLine(As("甲"), "P1", M("6"), M("1")));
-        QVERIFY(StageProductionLine(As("乙"), "P2", M("2"), M("3")));
+        // Staged lines are the window's own, whoever the operator.
         const QString mine = Enter(ProductionKind::In, {});
-        QCOMPARE(*ConfirmStagedProductionLines(As("乙"), ProductionTarget::Entry, mine, 1), 1);
+        QVERIFY(StageProductionLine(As("甲"), "K-other", "P1", M("6"), M("1")));
+        QVERIFY(StageProductionLine(As("甲"), mine, "P2", M("2"), M("3")));
+        QCOMPARE(*ConfirmStagedProductionLines(mine, ProductionTarget::Entry, mine, 1), 1);
         QCOMPARE(Dump("select g_sn, sc_dj, sc_sl, sc_zje, a_name from kzm_scrksp where gl_djh=?", {mine}),
-                 QString("P2|2|3|6|乙"));
-        QCOMPARE(Dump("select g_sn, a_name from kzm_tempspxf"), QString("P1|甲"));
+                 QString("P2|2|3|6|甲"));
+        QCOMPARE(Dump("select g_sn, yl_djh from kzm_tempspxf"), QString("P1|K-other"));
     }
 };
 

@@ -67,7 +67,7 @@ private slots:
         Must(PostPurchaseReceipt(PostingContext::Current(),
                                  MakeReceipt("2026-03-02", {{kScrew, "4", "10"}, {kWasher, "1", "5"}}, 0, "0", other)));
         Must(PostPurchaseReceipt(PostingContext::Current(), MakeReceipt("2026-03-03", {{kScrew, "4", "2"}}, 0, "0", other)));
-        AddStagingLine(PostingContext::Current(), kWasher, Money(1), Money(1)); // left over from an earlier picking
+        AddStagingLine(PostingContext::Current(), "CJ1", kWasher, Money(1), Money(1)); // left over from an earlier picking
         AnswerNextDialog<TF_Cgjh_Add>([](TF_Cgjh_Add* p) {
             const auto confirm = qScopeGuard([p] { p->btnOK->click(); });
             QCOMPARE(p->cxGridSel->rowCount(), 0);
@@ -90,8 +90,8 @@ private slots:
             Stage(p, 2, true);
             QCOMPARE(p->cxGridSel->rowCount(), 2);
         });
-        QVERIFY(PickPurchaseGoods({kMainWarehouse, kSupplier}));
-        QCOMPARE(StagingLineCount(PostingContext::Current()), 2);
+        QVERIFY(PickPurchaseGoods({kMainWarehouse, kSupplier, "CJ1"}));
+        QCOMPARE(StagingLineCount("CJ1"), 2);
         QCOMPARE(QueryMoney("select sum(ts_sl) from kzm_tempspxf where g_sn=?", {kScrew}), Money(3));
         QCOMPARE(QueryMoney("select sum(ts_sl) from kzm_tempspxf where g_sn=?", {kWasher}), Money(2));
         QCOMPARE(PendingDialogAnswers(), 0);
@@ -116,9 +116,9 @@ private slots:
             msgs.answer(keep ? MsgAnswer::Yes : MsgAnswer::No);
             QTest::keyClick(p, Qt::Key_Escape);
         });
-        QCOMPARE(PickPurchaseGoods({kMainWarehouse, kSupplier}).has_value(), keep);
+        QCOMPARE(PickPurchaseGoods({kMainWarehouse, kSupplier, "CJ1"}).has_value(), keep);
         QCOMPARE(msgs.lastText(), QString("当前单据还未保存，是否保存？"));
-        QCOMPARE(StagingLineCount(PostingContext::Current()), keep ? 1 : 0);
+        QCOMPARE(StagingLineCount("CJ1"), keep ? 1 : 0);
     }
 };
 

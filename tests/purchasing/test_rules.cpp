@@ -98,23 +98,26 @@ private slots:
     {
         TestDatabase db;
         SeedMasterData();
-        // Another operator's staging lines are left alone.
-        ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name) values (?, 1, 1, 1, 1, 'other')",
+        // Another window's staging lines (of the same operator) are left alone.
+        ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, yl_djh) "
+                "values (?, 1, 1, 1, 1, 'admin', 'K-other')",
                 {kWasher});
-        AddStagingLine(PostingContext::Current(), kScrew, Money(2), Money(3));
-        const qint64 b = AddStagingLine(PostingContext::Current(), kWasher, Money(1), Money(1));
-        UpdateStagingLine(b, Money::fromString("1.5"), Money(4));
-        QCOMPARE(StagingLineCount(PostingContext::Current()), 2);
-        QCOMPARE(MoveStagingToReceipt(PostingContext::Current(), "CJ1"), 2);
-        QCOMPARE(StagingLineCount(PostingContext::Current()), 0);
+        const qint64 others = LastInsertId();
+        AddStagingLine(PostingContext::Current(), "CJ1", kScrew, Money(2), Money(3));
+        const qint64 b = AddStagingLine(PostingContext::Current(), "CJ1", kWasher, Money(1), Money(1));
+        UpdateStagingLine("CJ1", b, Money::fromString("1.5"), Money(4));
+        UpdateStagingLine("CJ1", others, Money(9), Money(9));
+        QCOMPARE(StagingLineCount("CJ1"), 2);
+        QCOMPARE(MoveStagingToReceipt("CJ1", "CJ1"), 2);
+        QCOMPARE(StagingLineCount("CJ1"), 0);
         QCOMPARE(Rows("select j_sn, g_sn, jh_dj, jh_sl, jh_zje, a_name from kzm_jhsp order by id"),
                  (QStringList{"CJ1|10010001|2|3|6|admin", "CJ1|10010002|1.5|4|6|admin"}));
 
-        AddStagingLine(PostingContext::Current(), kScrew, Money(7), Money(1));
-        QCOMPARE(MoveStagingToPending(PostingContext::Current(), "CJ2"), 1);
+        AddStagingLine(PostingContext::Current(), "CJ9", kScrew, Money(7), Money(1));
+        QCOMPARE(MoveStagingToPending("CJ9", "CJ2"), 1);
         QCOMPARE(Rows("select gl_djh, g_sn, sh_dj, sh_sl, sh_zje, sh_dzl, sh_zhje, a_name from kzm_shsp"),
                  QStringList{"CJ2|10010001|7|1|7|0|0|admin"});
-        QCOMPARE(QueryScalar("select count(*) from kzm_tempspxf where a_name='other'"), QString("1"));
+        QCOMPARE(Rows("select ts_dj, yl_djh from kzm_tempspxf"), QStringList{"1|K-other"});
     }
 
     void pendingLines()
@@ -139,8 +142,8 @@ private slots:
         PurchaseReceipt r2 = MakeReceipt("2024-03-15", {{kScrew, "5", "10"}}, SettleByPaid, "0");
         Must(SavePendingPurchaseReceipt(PostingContext::Current(), r2));
         // Goods picked into a waiting receipt raise its payable.
-        AddStagingLine(PostingContext::Current(), kWasher, Money(2), Money(3));
-        QCOMPARE(MoveStagingToPending(PostingContext::Current(), r2.docNo), 1);
+        AddStagingLine(PostingContext::Current(), "CJ9", kWasher, Money(2), Money(3));
+        QCOMPARE(MoveStagingToPending("CJ9", r2.docNo), 1);
         QCOMPARE(Rows("select sh_yfje from kzm_shdj"), QStringList{"56"});
         // A line change whose payable cannot be written leaves the line as it was.
         const qint64 line = Rows("select id from kzm_shsp order by id").first().toLongLong();

@@ -543,20 +543,21 @@ private slots:
     }
 
     // The picker's staging lines become return lines in one step, the
-    // operator's only; the line dialog refuses a quantity of exactly 0.
+    // window's only; the line dialog refuses a quantity of exactly 0.
     void stagedLinesMoveIntoTheReturn()
     {
         TestDatabase db;
         SeedMasterData();
         const QString no = ReserveCustomerReturnNo("2024-03-15");
-        const qint64 id = StageCustomerReturnLine(PostingContext::Current(), kScrew, Money(1), Money(1), "");
-        UpdateStagedCustomerReturnLine(PostingContext::Current(), id, Money::fromString("12.5"), Money(3), "PO");
-        ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name) values (?, 1, 1, 1, 1, 'other')",
+        const qint64 id = StageCustomerReturnLine(PostingContext::Current(), no, kScrew, Money(1), Money(1), "");
+        UpdateStagedCustomerReturnLine(no, id, Money::fromString("12.5"), Money(3), "PO");
+        ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, yl_djh) "
+                "values (?, 1, 1, 1, 1, 'admin', 'K-other')",
                 {kWasher});
-        QCOMPARE(MoveStagedToCustomerReturn(PostingContext::Current(), no), 1);
+        QCOMPARE(MoveStagedToCustomerReturn(no, no), 1);
         QCOMPARE(Rows("select gl_djh, g_sn, th_dj, th_sl, th_zje, th_dzl, th_zhje, a_name, t_ph from kzm_xsthsp"),
                  QStringList{no + "|10010001|12.5|3|37.5|1|37.5|admin|PO"});
-        QCOMPARE(Rows("select a_name from kzm_tempspxf"), QStringList{"other"});
+        QCOMPARE(Rows("select yl_djh from kzm_tempspxf"), QStringList{"K-other"});
         const auto zero = CheckCustomerReturnLineValues(Money());
         QVERIFY(!zero);
         QCOMPARE(zero.refusal(), QString("数量不能为0！"));

@@ -38,12 +38,19 @@ namespace {
 
 const QString kOther = QStringLiteral("100002"); // 配料仓库
 
-void Stage(const QString& goods, const QString& price, const QString& qty, const QString& op,
+// The key of the window the picker's lines are staged for, and another
+// window's (of the same operator).
+const QString kKey = QStringLiteral("K1");
+const QString kOtherKey = QStringLiteral("K2");
+
+// A line staged under the key.
+void Stage(const QString& goods, const QString& price, const QString& qty, const QString& key,
            const QString& orderNo = {})
 {
     const Money p = Money::fromString(price), q = Money::fromString(qty);
-    ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, t_ph) values (?, ?, ?, ?, 1, ?, ?)",
-            {goods, p, q, p * q, op, orderNo});
+    ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, t_ph, yl_djh) "
+            "values (?, ?, ?, ?, 1, 'admin', ?, ?)",
+            {goods, p, q, p * q, orderNo, key});
 }
 
 // A waiting sale in the other warehouse with one line of 2 screws at 8,
@@ -87,6 +94,7 @@ SaleLineTarget Target(SaleLineMode mode, const QString& goods, const QString& do
     t.lineId = line;
     t.warehouseCode = warehouse;
     t.price = price;
+    t.key = kKey;
     return t;
 }
 
@@ -139,7 +147,8 @@ private slots:
         ExecSql("insert into kzm_goodslist (g_sn, gl_flag, gl_kdrq, gl_djh) values ('00000000', 'cj', '2024-03-02', 'CJ2')");
         MessageRecorder messages;
         TF_Spxs_Add w;
-        w.request = {StagedSaleTarget::Sale, "XS1", kMainWarehouse, "主仓库", kCustomer};
+        w.request = {StagedSaleTarget::Sale, "XS1", kMainWarehouse, "主仓库", kCustomer, kKey};
+        w.setStagingKey(kKey);
         w.show();
         QCOMPARE(Codes(w.cxGridView), (QStringList{kScrew, kWasher}));
 
@@ -180,11 +189,13 @@ private slots:
         DropKeptWindows kept;
         Seed();
         TF_Spxs_Add w;
-        w.request = {StagedSaleTarget::Sale, "XS1", kMainWarehouse, "主仓库", kCustomer};
+        w.request = {StagedSaleTarget::Sale, "XS1", kMainWarehouse, "主仓库", kCustomer, kKey};
+        w.setStagingKey(kKey);
         w.show();
-        ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name) values (?, 240, 1, 204, 0.85, 'admin')",
-                {kScrew});
-        Stage(kWasher, "2", "3", "admin");
+        ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, yl_djh) "
+                "values (?, 240, 1, 204, 0.85, 'admin', ?)",
+                {kScrew, kKey});
+        Stage(kWasher, "2", "3", kKey);
         w.openStaged();
         QStringList shown;
         for (int r = 0; r < w.cxGrid1View->rowCount(); ++r)
@@ -204,7 +215,8 @@ private slots:
         StockRow(kWasher, "4", "1", "4", "1");
         ExecSql("update kzm_goods set g_kc=9 where g_sn=?", {kScrew});
         TF_Spxs_Add w;
-        w.request = {StagedSaleTarget::Sale, "XS1", kMainWarehouse, "主仓库", kCustomer};
+        w.request = {StagedSaleTarget::Sale, "XS1", kMainWarehouse, "主仓库", kCustomer, kKey};
+        w.setStagingKey(kKey);
         w.show();
         QVERIFY(w.chkCk->isChecked() && w.chkPl->isChecked());
         QCOMPARE(Codes(w.cxGridView), QStringList{kWasher});
@@ -231,7 +243,7 @@ private slots:
                 "values (?, ?, 7.5, 2, 13.5, 0.9, 13.5, 'admin', 'L-1')",
                 {live, kScrew});
         const qint64 liveLine = LastInsertId();
-        Stage(kScrew, "9", "2", "admin", "S-1");
+        Stage(kScrew, "9", "2", kKey, "S-1");
         const qint64 staged = LastInsertId();
         const qint64 pendingLine = QueryInt("select id from kzm_shsp where gl_djh=?", {pending.docNo});
         const SaleLineFigures typed{Money(10), Money::fromString("0.8"), Money(3), " P-1 "};
@@ -262,7 +274,7 @@ private slots:
              "select g_sn, ls_dj, ls_dzl, ls_sl, ls_zje, ls_zhje, t_ph from kzm_lsxssp order by id desc limit 1"},
         };
         for (const Case& c : cases) {
-            const SaleLineProposal p = ProposeSaleLine(PostingContext::Current(), c.target);
+            const SaleLineProposal p = ProposeSaleLine(c.target);
             const QString what = QString::number(int(c.target.mode));
             QCOMPARE(p.figures.price.toString(), c.price);
             QCOMPARE(p.figures.rate.toString(), c.rate);
@@ -284,12 +296,12 @@ private slots:
 
         // The newest sales price, when the setting says so, for a new staged line only.
         UseLastSalesPrice = "1";
-        QCOMPARE(ProposeSaleLine(PostingContext::Current(), Target(SaleLineMode::Stage, kScrew, {}, 0, kMainWarehouse)).figures.price.toString(), QString("10"));
-        QCOMPARE(ProposeSaleLine(PostingContext::Current(), Target(SaleLineMode::Stage, kWasher, {}, 0, kMainWarehouse)).figures.price.toString(),
+        QCOMPARE(ProposeSaleLine(Target(SaleLineMode::Stage, kScrew, {}, 0, kMainWarehouse)).figures.price.toString(), QString("10"));
+        QCOMPARE(ProposeSaleLine(Target(SaleLineMode::Stage, kWasher, {}, 0, kMainWarehouse)).figures.price.toString(),
                  QString("2"));
 
-        // A line gone (another operator's staged line, an audited waiting sale) is refused.
-        Stage(kScrew, "1", "1", "clerk");
+        // A line gone (another window's staged line, an audited waiting sale) is refused.
+        Stage(kScrew, "1", "1", kOtherKey);
         const qint64 others = LastInsertId();
         QVERIFY(!WriteSaleLine(PostingContext::Current(), Target(SaleLineMode::ModifyStaged, kScrew, {}, others, kMainWarehouse), typed));
         ExecSql("update kzm_shdj set sh_djzt=1");
@@ -341,7 +353,7 @@ private slots:
         for (const Case& c : cases) {
             const SaleLineTarget t = Target(SaleLineMode::Stage, c.goods, {}, 0, kMainWarehouse);
             const SaleLineReview r = ReviewSaleLine(
-                t, ProposeSaleLine(PostingContext::Current(), t),
+                t, ProposeSaleLine(t),
                 {Money::fromString(c.price), Money::fromString(c.rate), Money::fromString(c.qty), {}});
             QCOMPARE(r.refusal, c.refusal);
             QCOMPARE(r.questions, c.questions);
@@ -442,42 +454,42 @@ private slots:
         QCOMPARE(Rows("select ls_dj from kzm_lsxssp where id=?", {line}), QStringList{"9"});
     }
 
-    void confirmMovesOnlyTheOperatorsLines()
+    void confirmMovesOnlyTheWindowsLines()
     {
         TestDatabase db;
         DropKeptWindows kept;
         Seed();
         const Sale pending = PendingSale();
         const QString live = ReserveSaleNo("2024-03-16");
-        Stage(kScrew, "8", "2", "admin", "A");
-        Stage(kWasher, "2", "5", "clerk");
-        Stage(kWasher, "2", "3", "admin");
+        Stage(kScrew, "8", "2", kKey, "A");
+        Stage(kWasher, "2", "5", kOtherKey);
+        Stage(kWasher, "2", "3", kKey);
 
-        QCOMPARE(*ConfirmStagedSaleLines(PostingContext::Current(), StagedSaleTarget::Sale, live), 2);
+        QCOMPARE(*ConfirmStagedSaleLines(kKey, StagedSaleTarget::Sale, live), 2);
         QCOMPARE(Rows("select g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, ls_zhje, a_name, t_ph from kzm_lsxssp "
                       "where gl_djh=? order by id",
                       {live}),
                  (QStringList{kScrew + "|8|2|16|1|16|admin|A", kWasher + "|2|3|6|1|6|admin|"}));
-        QCOMPARE(Rows("select g_sn, a_name from kzm_tempspxf"), QStringList{kWasher + "|clerk"});
+        QCOMPARE(Rows("select g_sn, yl_djh from kzm_tempspxf"), QStringList{kWasher + "|" + kOtherKey});
 
         // Onto the waiting sale: its due follows, its paid amount stays, the
         // sale being entered is untouched.
-        Stage(kWasher, "2", "4", "admin");
-        QCOMPARE(*ConfirmStagedSaleLines(PostingContext::Current(), StagedSaleTarget::Pending, pending.docNo), 1);
+        Stage(kWasher, "2", "4", kKey);
+        QCOMPARE(*ConfirmStagedSaleLines(kKey, StagedSaleTarget::Pending, pending.docNo), 1);
         QCOMPARE(Rows("select g_sn, sh_sl, sh_zje from kzm_shsp where gl_djh=? order by id", {pending.docNo}),
                  (QStringList{kScrew + "|2|16", kWasher + "|4|8"}));
         QCOMPARE(Rows("select sh_yfje, sh_sfje from kzm_shdj"), QStringList{"24|1"});
         QCOMPARE(Rows("select count(*) from kzm_lsxssp where gl_djh=?", {live}), QStringList{"2"});
-        QCOMPARE(Rows("select g_sn, a_name from kzm_tempspxf"), QStringList{kWasher + "|clerk"});
+        QCOMPARE(Rows("select g_sn, yl_djh from kzm_tempspxf"), QStringList{kWasher + "|" + kOtherKey});
 
         // A waiting sale audited meanwhile, a posted sale: refused, staging kept.
-        Stage(kScrew, "8", "1", "admin");
+        Stage(kScrew, "8", "1", kKey);
         ExecSql("update kzm_shdj set sh_djzt=1");
-        QCOMPARE(ConfirmStagedSaleLines(PostingContext::Current(), StagedSaleTarget::Pending, pending.docNo).refusal(),
+        QCOMPARE(ConfirmStagedSaleLines(kKey, StagedSaleTarget::Pending, pending.docNo).refusal(),
                  QString("该单据已经审核或删除，不能修改！"));
         ExecSql("insert into kzm_lsxsd (gl_djh, ls_xsrq, kh_sn, ls_qk) values (?, '2024-03-16', ?, 0)", {live, kCustomer});
-        QVERIFY(!ConfirmStagedSaleLines(PostingContext::Current(), StagedSaleTarget::Sale, live));
-        QCOMPARE(Rows("select count(*) from kzm_tempspxf where a_name='admin'"), QStringList{"1"});
+        QVERIFY(!ConfirmStagedSaleLines(kKey, StagedSaleTarget::Sale, live));
+        QCOMPARE(Rows("select count(*) from kzm_tempspxf where yl_djh=?", {kKey}), QStringList{"1"});
     }
 
     void failureDuringConfirmLeavesAllAsBefore()
@@ -487,13 +499,13 @@ private slots:
         Seed();
         const Sale pending = PendingSale();
         const QString live = ReserveSaleNo("2024-03-16");
-        Stage(kScrew, "8", "2", "admin");
-        Stage(kWasher, "2", "5", "clerk");
-        Stage(kWasher, "2", "3", "admin");
+        Stage(kScrew, "8", "2", kKey);
+        Stage(kWasher, "2", "5", kOtherKey);
+        Stage(kWasher, "2", "3", kKey);
         for (StagedSaleTarget target : {StagedSaleTarget::Sale, StagedSaleTarget::Pending}) {
             const QString no = target == StagedSaleTarget::Sale ? live : pending.docNo;
             int statements = 0;
-            QCOMPARE(CheckFailureAtEveryStatement([&] { QVERIFY(ConfirmStagedSaleLines(PostingContext::Current(), target, no)); }, &statements),
+            QCOMPARE(CheckFailureAtEveryStatement([&] { QVERIFY(ConfirmStagedSaleLines(kKey, target, no)); }, &statements),
                      QString());
             QVERIFY(statements >= 2);
         }
@@ -506,16 +518,17 @@ private slots:
         Seed();
         StockRow(kScrew, "3", "5", "3", "5");
         const QString live = ReserveSaleNo("2024-03-16");
-        Stage(kWasher, "2", "5", "admin"); // left from before: showing discards it
-        Stage(kWasher, "2", "5", "clerk");
+        Stage(kWasher, "2", "5", live); // left from before: showing discards it
+        Stage(kWasher, "2", "5", kOtherKey);
         MessageRecorder messages;
         TF_Spxs_Add w;
-        w.request = {StagedSaleTarget::Sale, live, kMainWarehouse, "主仓库", kCustomer};
+        w.request = {StagedSaleTarget::Sale, live, kMainWarehouse, "主仓库", kCustomer, live};
+        w.setStagingKey(live);
         w.show();
         QCOMPARE(w.cxGrid1View->rowCount(), 0);
 
         // Del in the search box asks to delete the staged line.
-        Stage(kScrew, "8", "1", "admin");
+        Stage(kScrew, "8", "1", live);
         w.openStaged();
         w.activateWindow();
         w.tkey->setFocus();
@@ -530,20 +543,20 @@ private slots:
             QStringList staged;
             QString lines;
         } cases[] = {
-            {MsgAnswer::Cancel, true, {kScrew + "|admin", kWasher + "|clerk"}, "0"},
-            {MsgAnswer::No, false, {kWasher + "|clerk"}, "0"},
-            {MsgAnswer::Yes, false, {kWasher + "|clerk"}, "1"},
+            {MsgAnswer::Cancel, true, {kWasher + "|" + kOtherKey, kScrew + "|" + live}, "0"},
+            {MsgAnswer::No, false, {kWasher + "|" + kOtherKey}, "0"},
+            {MsgAnswer::Yes, false, {kWasher + "|" + kOtherKey}, "1"},
         };
         for (const Case& c : cases) {
             if (!w.isVisible()) w.show();
-            ExecSql("delete from kzm_tempspxf where a_name='admin'");
-            Stage(kScrew, "8", "1", "admin");
+            ExecSql("delete from kzm_tempspxf where yl_djh=?", {live});
+            Stage(kScrew, "8", "1", live);
             messages.clear();
             messages.answer(c.answer);
             w.btnCancel->click();
             QCOMPARE(messages.texts(), QStringList{"所选商品还未保存，是否保存？"});
             QCOMPARE(w.isVisible(), c.open);
-            QCOMPARE(Rows("select g_sn, a_name from kzm_tempspxf order by a_name"), c.staged);
+            QCOMPARE(Rows("select g_sn, yl_djh from kzm_tempspxf order by id"), c.staged);
             QCOMPARE(Rows("select count(*) from kzm_lsxssp where gl_djh=?", {live}), QStringList{c.lines});
         }
     }

@@ -182,31 +182,33 @@ private slots:
 
     // Every row is staged with its verdict and counted; the import adds the
     // rows of status 0 after the sale's lines, in sheet order, at rate 1
-    // whatever the discount column says, and empties only this operator's
-    // staging; the counts are those of the file read.
+    // whatever the discount column says, and empties only this window's
+    // staging (another window's rows of the same operator stay); the counts
+    // are those of the file read.
     void stageThenImport()
     {
         TestDatabase db;
         SeedMasterData();
         const QString no = ReserveSaleNo("2026-03-02");
         AddSaleLine(PostingContext::Current(), no, kWasher, Money(2));
-        ExecSql("insert into kzm_tempspxf (g_sn, ts_sl, ghs_sn, a_name) values (?, 1, '0', ?)", {kWasher, kOther});
-        ExecSql("insert into kzm_tempspxf (g_sn, ts_sl, a_name) values (?, 4, 'admin')", {kScrew}); // an earlier file's row
-        const SaleImportCounts c = StageSaleImportRows(PostingContext::Current(), 
+        ExecSql("insert into kzm_tempspxf (g_sn, ts_sl, ghs_sn, a_name, yl_djh) values (?, 1, '0', 'admin', 'K-other')",
+                {kWasher});
+        ExecSql("insert into kzm_tempspxf (g_sn, ts_sl, a_name, yl_djh) values (?, 4, 'admin', ?)", {kScrew, no}); // an earlier file's row
+        const SaleImportCounts c = StageSaleImportRows(PostingContext::Current(), no,
             *ReadSaleWorkbook(Workbook(db.path(), {Row(kScrew, "螺丝", 8.5, 10), Row(kWasher, "垫圈", "2", "3"),
                                                    Row("99999999", "无", 1, 1), Row(kScrew, "螺丝", 8, 0),
                                                    Row(kScrew, "螺钉", 8, 1), Row(kWasher, "垫圈", 2, "十个"),
                                                    Row(kScrew, "螺丝", "8.125", "3")})));
         QCOMPARE(c.rows, 7);
         QCOMPARE(c.failures, 4);
-        QCOMPARE(Rows("select g_sn, ts_dj, ts_sl, ts_dzl, ts_zje, ghs_sn, ts_note from kzm_tempspxf where a_name='admin' "
-                      "order by id"),
+        QCOMPARE(Rows("select g_sn, ts_dj, ts_sl, ts_dzl, ts_zje, ghs_sn, ts_note from kzm_tempspxf where yl_djh=? "
+                      "order by id", {no}),
                  (QStringList{kScrew + "|8.5|10|1|85|0|可顺利导入", kWasher + "|2|3|1|6|0|可顺利导入",
                               "99999999|1|1|1|1|2|商品不存在", kScrew + "|8|0|1|0|2|数量不能为零或负数",
                               kScrew + "|8|1|1|8|1|商品名称和编号不一致", kWasher + "|2||1||2|数量不是数字",
                               kScrew + "|8.125|3|1|24.375|0|可顺利导入"}));
 
-        const auto n = ImportStagedSaleRows(PostingContext::Current(), no, c);
+        const auto n = ImportStagedSaleRows(no, no, c);
         QVERIFY(n);
         QCOMPARE(*n, 3);
         QCOMPARE(SaleImportSummary(c), QString("导入完毕\n\n共7条记录\n\n成功导入3条\n\n失败4条"));
@@ -215,7 +217,7 @@ private slots:
                  (QStringList{kWasher + "|2|1|2|1|2|admin", kScrew + "|8.5|10|85|1|85|admin",
                               kWasher + "|2|3|6|1|6|admin", kScrew + "|8.125|3|24.375|1|24.375|admin"}));
         QCOMPARE(SaleDue(no), Money::fromString("117.375"));
-        QCOMPARE(Rows("select a_name, g_sn from kzm_tempspxf"), QStringList{kOther + "|" + kWasher});
+        QCOMPARE(Rows("select yl_djh, g_sn from kzm_tempspxf"), QStringList{"K-other|" + kWasher});
     }
 
     // Nothing read, a number this copy does not hold: refused, nothing written.
@@ -224,11 +226,11 @@ private slots:
         TestDatabase db;
         SeedMasterData();
         const QString no = ReserveSaleNo("2026-03-02");
-        const SaleImportCounts c = StageSaleImportRows(PostingContext::Current(), {{kScrew, "螺丝", "8", "1"}});
-        QCOMPARE(ImportStagedSaleRows(PostingContext::Current(), no, {}).refusal(), QString("模板中没有数据，不能进行导入操作！"));
+        const SaleImportCounts c = StageSaleImportRows(PostingContext::Current(), no, {{kScrew, "螺丝", "8", "1"}});
+        QCOMPARE(ImportStagedSaleRows(no, no, {}).refusal(), QString("模板中没有数据，不能进行导入操作！"));
         const QString gone = ReserveSaleNo("2026-03-02");
         GiveUpSaleNo(gone);
-        QVERIFY(!ImportStagedSaleRows(PostingContext::Current(), gone, c));
+        QVERIFY(!ImportStagedSaleRows(no, gone, c));
         QCOMPARE(SaleLineCount(no) + SaleLineCount(gone), 0);
         QCOMPARE(Rows("select g_sn from kzm_tempspxf"), QStringList{kScrew});
     }
@@ -244,13 +246,13 @@ private slots:
         AddSaleLine(PostingContext::Current(), no, kWasher, Money(2));
         const auto rows = QList<SaleImportRow>{
             {kScrew, "螺丝", "8", "2"}, {kWasher, "垫圈", "2", "1"}, {"99999999", "", "1", "1"}};
-        const SaleImportCounts c = StageSaleImportRows(PostingContext::Current(), rows);
+        const SaleImportCounts c = StageSaleImportRows(PostingContext::Current(), no, rows);
         Receipt("CJ2603010100001", "200001", {{kScrew, "4", "10"}, {kDiscount, "-5", "1"}, {kWasher, "1", "3"}});
         int statements = 0;
-        QString err = CheckFailureAtEveryStatement([&] { Must(ImportStagedSaleRows(PostingContext::Current(), no, c)); }, &statements);
+        QString err = CheckFailureAtEveryStatement([&] { Must(ImportStagedSaleRows(no, no, c)); }, &statements);
         QVERIFY2(err.isEmpty(), qPrintable(err));
         QVERIFY(statements >= 3);
-        err = CheckFailureAtEveryStatement([&] { (void)StageSaleImportRows(PostingContext::Current(), rows); }, &statements);
+        err = CheckFailureAtEveryStatement([&] { (void)StageSaleImportRows(PostingContext::Current(), no, rows); }, &statements);
         QVERIFY2(err.isEmpty(), qPrintable(err));
         QVERIFY(statements >= 4);
         for (const ReceiptCopyTarget target : {ReceiptCopyTarget::Sale, ReceiptCopyTarget::TransferSale}) {

@@ -1,4 +1,4 @@
-// Changes of a sale waiting for audit: lines added from the operator's staging,
+// Changes of a sale waiting for audit: lines added from the window's staging,
 // changed and deleted, the due following the lines while the paid amount
 // stays, the last line taking the sale with it, refusals for a sale no longer
 // waiting, one transaction each, and an audit after the changes.
@@ -36,12 +36,19 @@ qint64 LineId(const QString& docNo, const QString& goods)
     return QueryInt("select id from kzm_shsp where gl_djh=? and g_sn=? order by id limit 1", {docNo, goods});
 }
 
-void Stage(const QString& op, const QString& goods, const QString& price, const QString& rate, const QString& qty,
+// The key of the window whose picker stages the lines, and another window's
+// (of the same operator).
+const QString kKey = QStringLiteral("K1");
+const QString kOtherKey = QStringLiteral("K2");
+
+// A line staged under the key.
+void Stage(const QString& key, const QString& goods, const QString& price, const QString& rate, const QString& qty,
            const QString& amount, const QString& order)
 {
-    ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, t_ph) values (?, ?, ?, ?, ?, ?, ?)",
+    ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, t_ph, yl_djh) "
+            "values (?, ?, ?, ?, ?, 'admin', ?, ?)",
             {goods, Money::fromString(price), Money::fromString(qty), Money::fromString(amount), Money::fromString(rate),
-             op, order});
+             order, key});
 }
 
 QStringList Header(const QString& docNo)
@@ -116,20 +123,20 @@ private slots:
         const Sale other = WaitingSale();
         const auto otherBefore = Lines(other.docNo) + Header(other.docNo);
         if (change == "add") {
-            Stage("admin", kWasher, "2", "0.5", "3", "3", "S-1");
-            Stage("clerk", kScrew, "7", "1", "1", "7", "");
-            Stage("admin", kScrew, "10", "1", "1", "10", "");
-            QCOMPARE(*CopyStagedLinesToPendingSale(PostingContext::Current(), s.docNo), 2);
-            // Only the operator's staging is taken and emptied.
-            QCOMPARE(Rows("select a_name, g_sn from kzm_tempspxf"), QStringList{"clerk|10010001"});
+            Stage(kKey, kWasher, "2", "0.5", "3", "3", "S-1");
+            Stage(kOtherKey, kScrew, "7", "1", "1", "7", "");
+            Stage(kKey, kScrew, "10", "1", "1", "10", "");
+            QCOMPARE(*CopyStagedLinesToPendingSale(kKey, s.docNo), 2);
+            // Only the window's staging is taken and emptied.
+            QCOMPARE(Rows("select yl_djh, g_sn from kzm_tempspxf"), QStringList{kOtherKey + "|10010001"});
         } else if (change == "change") {
             QVERIFY(ChangePendingSaleLine(s.docNo, LineId(s.docNo, kScrew),
                                           {Money(10), Money::fromString("0.8"), Money(3), "PO-2"}));
         } else if (change == "delete") {
             QCOMPARE(*DeletePendingSaleLine(s.docNo, LineId(s.docNo, kScrew)), false);
         } else if (change == "discount") {
-            Stage("admin", kDiscount, "-3", "1", "1", "-3", "");
-            QCOMPARE(*CopyStagedLinesToPendingSale(PostingContext::Current(), s.docNo), 1);
+            Stage(kKey, kDiscount, "-3", "1", "1", "-3", "");
+            QCOMPARE(*CopyStagedLinesToPendingSale(kKey, s.docNo), 1);
         }
         QCOMPARE(Lines(s.docNo), lines);
         QCOMPARE(Header(s.docNo), QStringList{due + "|1|0"});
@@ -182,7 +189,7 @@ private slots:
         if (state == "audited") ExecSql("update kzm_shdj set sh_djzt=1 where gl_djh=?", {s.docNo});
         if (state == "deleted") ExecSql("delete from kzm_shdj where gl_djh=?", {s.docNo});
         if (state == "other line") line = LineId(other.docNo, kScrew);
-        Stage("admin", kScrew, "1", "1", "1", "1", "");
+        Stage(kKey, kScrew, "1", "1", "1", "1", "");
         const auto before = FullDump();
         const QList<std::function<QString()>> changes = {
             [&] { return ChangePendingSaleLine(s.docNo, line, {Money(1), Money(1), Money(1), {}}).refusal(); },
@@ -190,7 +197,7 @@ private slots:
         };
         for (const auto& c : changes) QCOMPARE(c(), refusal);
         if (state != "other line") {
-            QCOMPARE(CopyStagedLinesToPendingSale(PostingContext::Current(), s.docNo).refusal(), refusal);
+            QCOMPARE(CopyStagedLinesToPendingSale(kKey, s.docNo).refusal(), refusal);
             QCOMPARE(DeletePendingSale(s.docNo).refusal(), refusal);
         }
         QCOMPARE(FullDump(), before);
@@ -212,11 +219,11 @@ private slots:
         TestDatabase db;
         SeedMasterData();
         const Sale s = WaitingSale();
-        Stage("admin", kWasher, "2", "1", "3", "6", "");
+        Stage(kKey, kWasher, "2", "1", "3", "6", "");
         if (change == "delete last") ExecSql("delete from kzm_shsp where g_sn=?", {kWasher});
         const qint64 line = LineId(s.docNo, kScrew);
         const std::function<void()> post = [&] {
-            if (change == "add") Must(CopyStagedLinesToPendingSale(PostingContext::Current(), s.docNo));
+            if (change == "add") Must(CopyStagedLinesToPendingSale(kKey, s.docNo));
             if (change == "change") Must(ChangePendingSaleLine(s.docNo, line, {Money(9), Money(1), Money(2), "X"}));
             if (change == "delete" || change == "delete last") Must(DeletePendingSaleLine(s.docNo, line));
             if (change == "delete sale") Must(DeletePendingSale(s.docNo));
@@ -237,8 +244,8 @@ private slots:
         const Sale s = WaitingSale();
         QVERIFY(ChangePendingSaleLine(s.docNo, LineId(s.docNo, kScrew), {Money(10), Money::fromString("0.8"), Money(3), "PO-2"}));
         Must(DeletePendingSaleLine(s.docNo, LineId(s.docNo, kWasher)));
-        Stage("admin", kWasher, "2", "1", "4", "8", "");
-        Must(CopyStagedLinesToPendingSale(PostingContext::Current(), s.docNo));
+        Stage(kKey, kWasher, "2", "1", "4", "8", "");
+        Must(CopyStagedLinesToPendingSale(kKey, s.docNo));
         QCOMPARE(Header(s.docNo), QStringList{"32|1|0"});
         Must(AuditPendingSale(PostingContext::Current(), {s.docNo, Money(30), SaleRestReceivable, "审核"}));
         QCOMPARE(Rows("select g_sn, ls_dj, ls_dzl, ls_sl, ls_zje, t_ph from kzm_lsxssp where gl_djh=? order by id", {s.docNo}),

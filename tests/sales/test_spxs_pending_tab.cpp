@@ -286,8 +286,9 @@ private slots:
                 if (p->isVisible()) p->closeWithoutAsking();
             });
             goods = p->request;
-            ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name) values (?, 2, 4, 8, 1, ?)",
-                    {kWasher, PostingContext::Current().operatorName});
+            ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, yl_djh) "
+                    "values (?, 2, 4, 8, 1, ?, ?)",
+                    {kWasher, PostingContext::Current().operatorName, p->stagingKey()});
             p->btnOK->click();
         });
         f.w->btnAddShClick();

@@ -74,7 +74,9 @@ struct WindowFixture {
     }
     QStringList parked() const
     {
-        return Rows("select a_name, g_sn, t_ph from kzm_lsxssptemp where ls_flag='XS' order by a_name, g_sn");
+        // The window's own parked lines as "mine", another window's as "other".
+        return Rows("select case when yl_djh='K-other' then 'other' else 'mine' end as w, g_sn, t_ph "
+                    "from kzm_lsxssptemp where ls_flag='XS' order by w, g_sn");
     }
 };
 
@@ -151,24 +153,26 @@ private slots:
         QCOMPARE(Rows("select ls_yfje, ls_sfje, ls_yhje from kzm_lsxsd where gl_djh=?", {no}), QStringList{"0|0|8"});
     }
 
-    void parkAndUnparkKeepToTheOperator()
+    // The parked sale is the window's own: another window's, under the same
+    // login, is neither asked about, taken nor dropped.
+    void parkAndUnparkKeepToTheWindow()
     {
         WindowFixture f;
-        // Another operator's parked sale.
-        ExecSql("insert into kzm_lsxssptemp (g_sn, ls_dj, ls_sl, ls_zje, a_name, ls_dzl, ls_zhje, ls_flag, t_ph) "
-                "values ('10010002', 2, 5, 10, 'other', 1, 10, 'XS', 'B-7')");
+        // Another window's parked sale.
+        ExecSql("insert into kzm_lsxssptemp (g_sn, ls_dj, ls_sl, ls_zje, a_name, ls_dzl, ls_zhje, ls_flag, t_ph, yl_djh) "
+                "values ('10010002', 2, 5, 10, 'admin', 1, 10, 'XS', 'B-7', 'K-other')");
         f.scan("6901");
         f.scan("6902");
         ExecSql("update kzm_lsxssp set t_ph='A-1' where g_sn='10010001'");
         const QString no = f.w->docNo();
-        // The other operator's parked sale asks nothing and stays.
-        QVERIFY(!HasParkedSale(PostingContext::Current()));
+        // The other window's parked sale asks nothing and stays.
+        QVERIFY(HasParkedSale("K-other"));
         f.w->parkClick();
         QVERIFY(f.messages.messages().isEmpty());
         QCOMPARE(f.w->lineCount(), 0);
         QCOMPARE(SaleLineCount(no), 0);
         QCOMPARE(f.w->lysje->text(), QString());
-        QCOMPARE(f.parked(), (QStringList{"admin|10010001|A-1", "admin|10010002|", "other|10010002|B-7"}));
+        QCOMPARE(f.parked(), (QStringList{"mine|10010001|A-1", "mine|10010002|", "other|10010002|B-7"}));
 
         // The lines menu offers unparking only now.
         QMenu m;
@@ -177,21 +181,21 @@ private slots:
         QVERIFY(!park.at(0)->isEnabled());
         QVERIFY(park.at(1)->isEnabled());
 
-        // Parking again asks before the operator's parked sale is replaced; No keeps it.
+        // Parking again asks before the window's parked sale is replaced; No keeps it.
         f.scan("6902");
         f.messages.answer(MsgAnswer::No);
         f.w->parkClick();
         QCOMPARE(f.messages.lastText(), QString("暂存本单数据会清除上一次暂存的单据信息，确定要暂存本单据数据吗？"));
         QCOMPARE(f.w->lineCount(), 1);
 
-        // Unparking appends the operator's lines, with their order number.
+        // Unparking appends the window's lines, with their order number.
         f.w->unparkClick();
         QCOMPARE(Rows("select g_sn, t_ph, a_name from kzm_lsxssp where gl_djh=? order by id", {no}),
                  (QStringList{"10010002||admin", "10010001|A-1|admin", "10010002||admin"}));
         QCOMPARE(f.w->lysje->text(), QString("12.00"));
         QCOMPARE(f.parked(), QStringList{"other|10010002|B-7"});
 
-        // Closing drops only the operator's parked sale.
+        // Closing drops only the window's parked sale.
         f.w->parkClick();
         QCOMPARE(f.parked().size(), 4);
         f.w->close();

@@ -84,13 +84,16 @@ void Journal(const QString& flag, const QString& goods, const QString& date, int
     t.commit();
 }
 
-// A staged transfer line written as the line dialog writes it.
+// The key the picker's lines are staged under outside the windows; another
+// window's (of the same operator).
+const QString kKey = QStringLiteral("K-XS");
+const QString kOtherKey = QStringLiteral("K-other");
+
+// A transfer line staged under the key as the line dialog writes it.
 qint64 Stage(const QString& goods, const QString& supplier, const char* transfer, const char* price, const char* qty,
-             const QString& op = QStringLiteral("admin"))
+             const QString& key = kKey)
 {
-    const QString was = std::exchange(CurrentOperatorName, op);
-    auto restore = qScopeGuard([&] { CurrentOperatorName = was; });
-    return Must(StageTransferLine(PostingContext::Current(), {goods, supplier, Money::fromString(transfer), Money::fromString(price),
+    return Must(StageTransferLine(PostingContext::Current(), key, {goods, supplier, Money::fromString(transfer), Money::fromString(price),
                                    Money::fromString(qty), QStringLiteral("SN-") + goods}));
 }
 
@@ -198,35 +201,35 @@ private slots:
             {{"99999999", kMaker, Money(6), Money(10), Money(1), {}}, "商品不存在！"},
         };
         for (const Refusal& r : refusals) {
-            QCOMPARE(StageTransferLine(PostingContext::Current(), r.v).refusal(), r.refusal);
-            QCOMPARE(ChangeStagedTransferLine(PostingContext::Current(), 1, r.v).refusal(), r.refusal);
+            QCOMPARE(StageTransferLine(PostingContext::Current(), kKey, r.v).refusal(), r.refusal);
+            QCOMPARE(ChangeStagedTransferLine(kKey, 1, r.v).refusal(), r.refusal);
         }
         QCOMPARE(Rows("select count(*) from kzm_tempspxf"), QStringList{"0"});
 
         const qint64 mine = Stage(kScrew, kMaker, "8", "10", "3");
-        const qint64 clerks = Stage(kWasher, kMaker, "1", "2", "5", "clerk");
+        const qint64 clerks = Stage(kWasher, kMaker, "1", "2", "5", kOtherKey);
         Stage(kWasher, kMill, "1.5", "2", "-2"); // negative quantities are taken
         QCOMPARE(Rows("select g_sn, ts_dj, ts_dzl, ts_sl, ts_zje, ghs_sn, a_name, g_xlh from kzm_tempspxf where id=?",
                       {mine}),
                  QStringList{kScrew + "|10|8|3|30|200001|admin|SN-" + kScrew});
 
-        QVERIFY(ChangeStagedTransferLine(PostingContext::Current(), mine, {kScrew, kMill, Money(7), Money(9), Money(4), "A1"}));
+        QVERIFY(ChangeStagedTransferLine(kKey, mine, {kScrew, kMill, Money(7), Money(9), Money(4), "A1"}));
         QCOMPARE(Rows("select ts_dj, ts_dzl, ts_sl, ts_zje, ghs_sn, g_xlh from kzm_tempspxf where id=?", {mine}),
                  QStringList{"9|7|4|36|200002|A1"});
-        const auto others = ChangeStagedTransferLine(PostingContext::Current(), clerks, {kWasher, kMill, Money(7), Money(9), Money(4), {}});
+        const auto others = ChangeStagedTransferLine(kKey, clerks, {kWasher, kMill, Money(7), Money(9), Money(4), {}});
         QCOMPARE(others.refusal(), QString("没有找到要修改的商品，请刷新后重试！"));
         QCOMPARE(Rows("select ts_dj, ghs_sn from kzm_tempspxf where id=?", {clerks}), QStringList{"2|200001"});
 
         // A staged line whose supplier is gone is not listed.
-        ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, ghs_sn) "
-                "values (?, 1, 1, 1, 1, 'admin', '999999')",
-                {kScrew});
-        QCOMPARE(ColumnRows(StagedTransferLinesSql(PostingContext::Current()), {"g_name", "dw_name", "gg_name", "ghs_name", "ts_dzl", "ts_dj", "ts_sl"}),
+        ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, ghs_sn, yl_djh) "
+                "values (?, 1, 1, 1, 1, 'admin', '999999', ?)",
+                {kScrew, kKey});
+        QCOMPARE(ColumnRows(StagedTransferLinesSql(kKey), {"g_name", "dw_name", "gg_name", "ghs_name", "ts_dzl", "ts_dj", "ts_sl"}),
                  (QStringList{"垫圈|套||乙厂|1.5|2|-2", "螺丝|盒|M6|乙厂|7|9|4"}));
     }
 
-    // Confirming appends the operator's lines in staging order as transfer
-    // lines and empties the operator's staging; a posted number is refused
+    // Confirming appends the window's lines in staging order as transfer
+    // lines and empties the window's staging; a posted number is refused
     // with nothing changed.
     void confirmMovesTheOperatorsLines()
     {
@@ -237,24 +240,24 @@ private slots:
                 "a_name) values (?, ?, 2, 1, 2, 1, 2, 1, 1, ?, 'admin')",
                 {no, kWasher, kMill});
         Stage(kScrew, kMaker, "8", "10", "3");
-        Stage(kWasher, kMaker, "1", "2", "5", "clerk");
+        Stage(kWasher, kMaker, "1", "2", "5", kOtherKey);
         Stage(kWasher, kMill, "1.5", "2", "2");
-        ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, ghs_sn) "
-                "values (?, 1, 1, 1, 1, 'admin', '999999')",
-                {kScrew});
+        ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, ghs_sn, yl_djh) "
+                "values (?, 1, 1, 1, 1, 'admin', '999999', ?)",
+                {kScrew, kKey});
 
-        QCOMPARE(Must(ConfirmStagedTransferLines(PostingContext::Current(), no)), 2);
+        QCOMPARE(Must(ConfirmStagedTransferLines(kKey, no)), 2);
         QCOMPARE(Rows(kLines, {no}), (QStringList{kWasher + "|2|1|2|1|2|1|1|200002|admin|",
                                                    kScrew + "|10|3|30|1|30|8|1|200001|admin|SN-" + kScrew,
                                                    kWasher + "|2|2|4|1|4|1.5|1|200002|admin|SN-" + kWasher}));
-        QCOMPARE(Rows("select g_sn, a_name from kzm_tempspxf"), QStringList{kWasher + "|clerk"});
-        QCOMPARE(Must(ConfirmStagedTransferLines(PostingContext::Current(), no)), 0);
+        QCOMPARE(Rows("select g_sn, yl_djh from kzm_tempspxf"), QStringList{kWasher + "|" + kOtherKey});
+        QCOMPARE(Must(ConfirmStagedTransferLines(kKey, no)), 0);
 
         Stage(kScrew, kMaker, "8", "10", "1");
         ExecSql("insert into kzm_lsxsd (gl_djh, ls_xsrq, kh_sn, ls_qk, ls_dhbz) values (?, '2024-03-15', ?, 0, 1)",
                 {no, kCustomer});
         const auto before = FullDump();
-        QCOMPARE(ConfirmStagedTransferLines(PostingContext::Current(), no).refusal(), QString("单据号%1已经保存过了").arg(no));
+        QCOMPARE(ConfirmStagedTransferLines(kKey, no).refusal(), QString("单据号%1已经保存过了").arg(no));
         QCOMPARE(ChangedTables(before, FullDump()), QStringList{});
     }
 
@@ -264,10 +267,10 @@ private slots:
         Seed();
         const QString no = ReserveSaleNo("2024-03-15");
         Stage(kScrew, kMaker, "8", "10", "3");
-        Stage(kWasher, kMaker, "1", "2", "5", "clerk");
+        Stage(kWasher, kMaker, "1", "2", "5", kOtherKey);
         Stage(kWasher, kMill, "1.5", "2", "2");
         int statements = 0;
-        QCOMPARE(CheckFailureAtEveryStatement([&] { QCOMPARE(Must(ConfirmStagedTransferLines(PostingContext::Current(), no)), 2); }, &statements),
+        QCOMPARE(CheckFailureAtEveryStatement([&] { QCOMPARE(Must(ConfirmStagedTransferLines(kKey, no)), 2); }, &statements),
                  QString());
         QVERIFY(statements >= 2);
     }
@@ -352,7 +355,7 @@ private slots:
     }
 
     // Leaving the picker with staged lines asks the transfer sale's question;
-    // "删除全部" empties this operator's staging only.
+    // "删除全部" empties this window's staging only.
     void closeQuestionAndDeleteAll()
     {
         TestDatabase db;
@@ -362,20 +365,21 @@ private slots:
         const QString no = ReserveSaleNo("2024-03-15");
         MessageRecorder messages;
         TF_Thxs_Add* p = Kept(F_Thxs_Add);
-        p->request = {no, kMainWarehouse};
-        Stage(kScrew, kMaker, "8", "10", "1"); // left from before: showing discards it
-        Stage(kWasher, kMaker, "1", "2", "5", "clerk");
+        p->request = {no, kMainWarehouse, no};
+        p->setStagingKey(no);
+        Stage(kScrew, kMaker, "8", "10", "1", no); // left from before: showing discards it
+        Stage(kWasher, kMaker, "1", "2", "5", kOtherKey);
         p->show();
         QCOMPARE(p->cxGrid1View->rowCount(), 0);
 
-        Stage(kScrew, kMaker, "8", "10", "1");
-        Stage(kWasher, kMaker, "1", "2", "2");
+        Stage(kScrew, kMaker, "8", "10", "1", no);
+        Stage(kWasher, kMaker, "1", "2", "2", no);
         p->openStaged();
         messages.answer(MsgAnswer::Yes);
         p->deleteAll();
         QCOMPARE(messages.texts(), QStringList{"您确定要删除当前全部商品吗！"});
         QCOMPARE(p->cxGrid1View->rowCount(), 0);
-        QCOMPARE(Rows("select g_sn, a_name from kzm_tempspxf"), QStringList{kWasher + "|clerk"});
+        QCOMPARE(Rows("select g_sn, yl_djh from kzm_tempspxf"), QStringList{kWasher + "|" + kOtherKey});
 
         struct Case {
             MsgAnswer answer;
@@ -388,15 +392,15 @@ private slots:
         };
         for (const Case& c : cases) {
             if (!p->isVisible()) p->show();
-            ExecSql("delete from kzm_tempspxf where a_name='admin'");
+            ExecSql("delete from kzm_tempspxf where yl_djh=?", {no});
             ExecSql("delete from kzm_lsxssp");
-            Stage(kScrew, kMaker, "8", "10", "1");
+            Stage(kScrew, kMaker, "8", "10", "1", no);
             messages.clear();
             messages.answer(c.answer);
             p->btnCancel->click();
             QCOMPARE(messages.texts(), QStringList{"当前单据还未保存，是否保存？"});
             QCOMPARE(p->isVisible(), c.open);
-            QCOMPARE(Rows("select count(*) from kzm_tempspxf where a_name='admin'"), QStringList{c.staged});
+            QCOMPARE(Rows("select count(*) from kzm_tempspxf where yl_djh=?", {no}), QStringList{c.staged});
             QCOMPARE(Rows("select count(*) from kzm_lsxssp where gl_djh=? and ls_dhbz=1", {no}), QStringList{c.lines});
         }
     }

@@ -456,11 +456,13 @@ private slots:
         WindowFixture f;
         StockRow(kScrew, "5", "4", "5", "4", kMainWarehouse);
         StockRow(kWasher, "5", "1", "5", "1", kMainWarehouse); // never sold: not offered
-        ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name) values (?, 2, 1, 2, 1, 'clerk')",
+        ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, yl_djh) "
+                "values (?, 2, 1, 2, 1, 'admin', 'K-other')",
                 {kWasher});
         const QString no = f.w->docNo();
         TF_Xsth_Add* p = Kept(F_Xsth_Add);
-        p->request = {no, kMainWarehouse, kCustomer};
+        p->request = {no, kMainWarehouse, kCustomer, no};
+        p->setStagingKey(no);
         p->show();
         QStringList offered;
         for (int r = 0; r < p->cxGridView->rowCount(); ++r) offered << p->cxGridView->cellText(r, 0);
@@ -482,8 +484,8 @@ private slots:
         QCOMPARE(PendingDialogAnswers(), 0);
         QCOMPARE(refusals, QStringList{"数量不能为0！"});
         QVERIFY(stillOpen);
-        QCOMPARE(Rows("select g_sn, ts_dj, ts_sl, ts_zje, t_ph, a_name from kzm_tempspxf order by a_name"),
-                 (QStringList{kScrew + "|7|3|21|A1|admin", kWasher + "|2|1|2||clerk"}));
+        QCOMPARE(Rows("select g_sn, ts_dj, ts_sl, ts_zje, t_ph, yl_djh from kzm_tempspxf order by id"),
+                 (QStringList{kWasher + "|2|1|2||K-other", kScrew + "|7|3|21|A1|" + no}));
         QCOMPARE(p->cxGrid1View->rowCount(), 1);
         QCOMPARE(CustomerReturnLineCount(no), 0);
 
@@ -491,7 +493,7 @@ private slots:
         QVERIFY(!p->isVisible());
         QCOMPARE(Rows("select g_sn, th_dj, th_sl, th_zje, t_ph from kzm_xsthsp where gl_djh=?", {no}),
                  QStringList{kScrew + "|7|3|21|A1"});
-        QCOMPARE(Rows("select g_sn, a_name from kzm_tempspxf"), QStringList{kWasher + "|clerk"});
+        QCOMPARE(Rows("select g_sn, yl_djh from kzm_tempspxf"), QStringList{kWasher + "|K-other"});
     }
 };
 

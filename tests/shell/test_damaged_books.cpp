@@ -52,8 +52,8 @@ LossOverflow LossOf(const QString& goods)
     d.kind = LossKind::Loss;
     d.date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     d.docNo = ReserveLossNo(d.kind, d.date);
-    if (!StageLossLine(PostingContext::Current(), goods, Money(1), QString())) qFatal("staging refused");
-    CopyStagedLossLines(PostingContext::Current(), d.kind, d.docNo);
+    if (!StageLossLine(PostingContext::Current(), d.docNo, goods, Money(1), QString())) qFatal("staging refused");
+    CopyStagedLossLines(d.docNo, d.kind, d.docNo);
     d.warehouseCode = kWarehouse;
     d.handlerCode = kHandler;
     return d;

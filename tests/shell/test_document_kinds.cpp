@@ -6,6 +6,7 @@
 #include "testmain.h"
 #include "core/dcomm.h"
 #include "core/document.h"
+#include "core/schema.h"
 #include "fixture.h"
 #include "shell/subsystems.h"
 
@@ -52,16 +53,38 @@ private slots:
         QVERIFY(gone.waitForFinished());
         const QString deadHolder = QStringLiteral("%1:%2:dead").arg(QSysInfo::machineHostName()).arg(pid);
 
+        // Each number, and a window's own key, with rows in every scratch
+        // table; a live window's key keeps its rows.
+        const auto scratch = [](const QString& key) {
+            for (const QString& t : SchemaScratchTables())
+                ExecSql(QStringLiteral("insert into %1 (yl_djh) values (?)").arg(t), {key});
+        };
+        const auto scratchOf = [](const QString& key) {
+            qint64 n = 0;
+            for (const QString& t : SchemaScratchTables())
+                n += QueryInt(QStringLiteral("select count(*) from %1 where yl_djh=?").arg(t), {key});
+            return n;
+        };
+        const QString live = ReserveScratchKey();
+        scratch(live);
+        const QString deadKey = ReserveScratchKey();
+        scratch(deadKey);
+        ExecSql("update kzm_djyl set yl_zj=? where yl_djh=?", {deadHolder, deadKey});
         QMap<QString, QString> numbers;
         for (const DocumentKind* k : DocumentKinds()) {
             const QString no = ReserveDocNo(*k, "2026-03-02");
             if (!k->lines.table.isEmpty())
                 for (const NumberColumn& t : QList<NumberColumn>{k->lines} + k->moreLines)
                     ExecSql(QStringLiteral("insert into %1 (%2, g_sn) values (?, '10010001')").arg(t.table, t.column), {no});
+            scratch(no);
             ExecSql("update kzm_djyl set yl_zj=? where yl_djh=?", {deadHolder, no});
             numbers.insert(k->prefix, no);
         }
-        QCOMPARE(GiveUpAbandonedDocNos(), int(numbers.size()));
+        QCOMPARE(GiveUpAbandonedDocNos(), int(numbers.size()) + 1);
+        QCOMPARE(scratchOf(deadKey), qint64(0));
+        QCOMPARE(scratchOf(live), qint64(SchemaScratchTables().size()));
+        for (const QString& no : std::as_const(numbers)) QCOMPARE(scratchOf(no), qint64(0));
+        GiveUpDocNo(live);
         for (const DocumentKind* k : DocumentKinds()) {
             const QString no = numbers.value(k->prefix);
             if (!k->lines.table.isEmpty())

@@ -147,9 +147,9 @@ private slots:
         const auto read = ReadSaleWorkbook(path);
         QVERIFY2(read, qPrintable(read.refusal()));
         QCOMPARE(read->size(), kRows);
-        const SaleImportCounts counts = StageSaleImportRows(PostingContext::Current(), *read);
+        const SaleImportCounts counts = StageSaleImportRows(PostingContext::Current(), no, *read);
         QCOMPARE(counts.failures, 0);
-        const auto added = ImportStagedSaleRows(PostingContext::Current(), no, counts);
+        const auto added = ImportStagedSaleRows(no, no, counts);
         QVERIFY2(added, qPrintable(added.refusal()));
         QCOMPARE(*added, kRows);
         QCOMPARE(SaleLineCount(no), kRows);
@@ -169,9 +169,9 @@ private slots:
         const auto read = ReadTransferWorkbook(path);
         QVERIFY2(read, qPrintable(read.refusal()));
         QCOMPARE(read->size(), kRows);
-        const TransferImportCounts counts = StageImportRows(PostingContext::Current(), *read);
+        const TransferImportCounts counts = StageImportRows(PostingContext::Current(), no, *read);
         QCOMPARE(counts.failures, 0);
-        QCOMPARE(ImportStagedRows(PostingContext::Current(), no), kRows);
+        QCOMPARE(ImportStagedRows(PostingContext::Current(), no, no), kRows);
         QCOMPARE(QueryInt("select count(*) from kzm_dbsp where gl_djh=?", {no}), qint64(kRows));
     }
 };

@@ -647,9 +647,14 @@ private slots:
         MessageRecorder msgs;
         SeedBooks();
         QVERIFY(ChangeSkin(skin.isEmpty() ? StoredSkinName() : skin));
-        // A staged line of large figures in the pickers' 所选商品.
-        ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, a_name, ts_dzl, ts_zhdj) "
-                "values ('10010001', 1234.5, 1000, 1234500, 'admin', 1, 1234.5)");
+        // A staged line of large figures in the pickers' 所选商品: one under
+        // each number or key the windows hold, so that the picker a window
+        // opens lists it.
+        const auto stageLargeLines = [] {
+            ExecSql("delete from kzm_tempspxf");
+            ExecSql("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, a_name, ts_dzl, ts_zhdj, yl_djh) "
+                    "select '10010001', 1234.5, 1000, 1234500, 'admin', 1, 1234.5, yl_djh from kzm_djyl");
+        };
         QStringList faults;
         auto check = [&faults, &skin](QWidget* d) {
             Settle();
@@ -698,6 +703,7 @@ private slots:
             ShowWindow(o.window);
             auto* b = o.window->findChild<QAbstractButton*>(QString::fromLatin1(o.button));
             QVERIFY2(b, o.button);
+            stageLargeLines();
             bool opened = false;
             AnswerNextDialog(QString::fromLatin1(o.dialog), [&](QDialog* d) {
                 opened = true;
@@ -774,14 +780,14 @@ private slots:
                      {CfkbKind::Bundle, SplitBundleLineRequest::Mode::Add, screw, {}, Money(1), mainWarehouse});
              }},
             {"F_Kccx_Sele", [&] { EnterReferenceQuantity({QStringLiteral("j"), screw, false}); }},
-            {"F_Cfkb_Add", [&] { PickSplitBundleLines({CfkbKind::Split, QStringLiteral("CF240301010001"), {}}); }},
-            {"F_Cfkb_Add2", [&] { PickSplitBundleLines({CfkbKind::Bundle, QStringLiteral("KB240301010001"), {}}); }},
+            {"F_Cfkb_Add", [&] { PickSplitBundleLines({CfkbKind::Split, QStringLiteral("CF240301010001"), {}, QStringLiteral("CF240301010001")}); }},
+            {"F_Cfkb_Add2", [&] { PickSplitBundleLines({CfkbKind::Bundle, QStringLiteral("KB240301010001"), {}, QStringLiteral("KB240301010001")}); }},
             {"F_Kccx_Add", [&] { Kept(F_Kccx_Add)->run(QStringLiteral("j")); }},
             {"F_Fylx", [&] { finance::EditEntryTypes({finance::EntrySide::Income}); }},
-            {"F_Wfjg_Modi", [&] { production::EditOrderMaterial({0, screw, Money(1)}, nullptr); }},
+            {"F_Wfjg_Modi", [&] { production::EditOrderMaterial({QStringLiteral("WF240301010001"), 0, screw, Money(1)}, nullptr); }},
             {"F_Wftz_Sele",
              [&] { production::AskAdjustmentQty({screw, Money(1), [](Money) { return Outcome<>::Ok(); }}, nullptr); }},
-            {"F_Wftz_Add", [&] { production::PickAdjustmentLines({QStringLiteral("100001"), QStringLiteral("普通供货商")}, nullptr); }},
+            {"F_Wftz_Add", [&] { production::PickAdjustmentLines({QStringLiteral("100001"), QStringLiteral("普通供货商"), QStringLiteral("WT240301010001")}, nullptr); }},
         };
         for (const auto& [name, open] : lineDialogs) {
             bool opened = false;

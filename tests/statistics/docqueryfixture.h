@@ -139,9 +139,9 @@ struct DocumentBook {
         no["JG"] = reserve("JG");
         AddDocumentLine(ctx, no["JG"], {.goods = kWrench, .qty = M("2"), .price = Money()});
         Must(production::PostProcessingOrder(ctx, {no["JG"], kMain, kZhang, kProduction, "2024-03-10", QString()}));
-        production::StageOrderMaterials(ctx, kWrench, M("1"));
+        production::StageOrderMaterials(ctx, "K-WF", kWrench, M("1"));
         no["WF"] = Must(production::PostOutsourcedOrder(
-            ctx, {kWrench, kEast, kProduction, kZhang, "2024-03-10", "2024-03-20", M("1"), M("3"), QString()}));
+            ctx, {kWrench, kEast, kProduction, kZhang, "2024-03-10", "2024-03-20", M("1"), M("3"), QString(), {}, "K-WF"}));
         for (const auto& [prefix, kind, qty] : {std::tuple{"SC", production::ProductionKind::In, "2"},
                                                 std::tuple{"ST", production::ProductionKind::Return, "1"}}) {
             const QString d = reserve(prefix);

@@ -44,8 +44,8 @@ void PostLossOf(LossKind kind, const QString& date, const QString& warehouse, co
     d.kind = kind;
     d.date = date;
     d.docNo = ReserveLossNo(kind, date);
-    Must(StageLossLine(PostingContext::Current(), goods, Money::fromString(qty), QString()));
-    CopyStagedLossLines(PostingContext::Current(), kind, d.docNo);
+    Must(StageLossLine(PostingContext::Current(), d.docNo, goods, Money::fromString(qty), QString()));
+    CopyStagedLossLines(d.docNo, kind, d.docNo);
     d.warehouseCode = warehouse;
     d.handlerCode = kZhang;
     Must(PostLossOverflow(PostingContext::Current(), d));

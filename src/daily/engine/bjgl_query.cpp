@@ -71,12 +71,12 @@ SqlText QuotableGoodsSql(const QString& classCode)
     return s;
 }
 
-SqlText StagedQuotesSql(const QString& operatorName, QuoteSide side)
+SqlText StagedQuotesSql(const QString& key, QuoteSide side)
 {
     return {QStringLiteral("select t.id, t.g_sn, t.ts_dj, t.a_name, g.g_name, g.dw_name, g.gg_name, g.color_name "
-                           "from kzm_bjtemp t left join kzm_goods g on g.g_sn=t.g_sn where t.a_name=? and t.bj_lx=? "
+                           "from kzm_bjtemp t left join kzm_goods g on g.g_sn=t.g_sn where t.yl_djh=? and t.bj_lx=? "
                            "order by t.id"),
-            {operatorName, side == QuoteSide::Customer ? QStringLiteral("kh") : QStringLiteral("ghs")}};
+            {key, side == QuoteSide::Customer ? QStringLiteral("kh") : QStringLiteral("ghs")}};
 }
 
 } // namespace daily

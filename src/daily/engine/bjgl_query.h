@@ -38,8 +38,8 @@ SqlText SupplierQuotationsSql(const QuoteFilter& f);
 // by code; of one class only (not its sub-classes) when given.
 SqlText QuotableGoodsSql(const QString& classCode = QString());
 
-// The operator's staged lines of a side in the order staged: id, g_sn, ts_dj,
-// a_name, g_name, dw_name, gg_name, color_name.
-SqlText StagedQuotesSql(const QString& operatorName, QuoteSide side);
+// The lines of a side staged under the key in the order staged: id, g_sn,
+// ts_dj, a_name, g_name, dw_name, gg_name, color_name.
+SqlText StagedQuotesSql(const QString& key, QuoteSide side);
 
 } // namespace daily

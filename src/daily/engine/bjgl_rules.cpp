@@ -41,39 +41,39 @@ Outcome<> CheckQuotePrice(Money price)
     return Outcome<>::Ok();
 }
 
-Outcome<qint64> StageQuoteLine(const PostingContext& ctx, QuoteSide side, const QString& goodsSn, Money price)
+Outcome<qint64> StageQuoteLine(const PostingContext& ctx, const QString& key, QuoteSide side, const QString& goodsSn,
+                               Money price)
 {
     if (const auto ok = CheckQuotePrice(price); !ok) return Outcome<qint64>::Refused(ok.refusal());
-    ExecSql(QStringLiteral("insert into kzm_bjtemp (g_sn, bj_lx, ts_dj, a_name) values (?, ?, ?, ?)"),
-            {goodsSn, SideMark(side), price, ctx.operatorName});
+    ExecSql(QStringLiteral("insert into kzm_bjtemp (g_sn, bj_lx, ts_dj, a_name, yl_djh) values (?, ?, ?, ?, ?)"),
+            {goodsSn, SideMark(side), price, ctx.operatorName, key});
     return LastInsertId();
 }
 
-Outcome<> SetStagedQuotePrice(const PostingContext& ctx, qint64 id, Money price)
+Outcome<> SetStagedQuotePrice(const QString& key, qint64 id, Money price)
 {
     if (const auto ok = CheckQuotePrice(price); !ok) return ok;
-    if (ExecSql(QStringLiteral("update kzm_bjtemp set ts_dj=? where id=? and a_name=?"), {price, id, ctx.operatorName}) == 0)
+    if (ExecSql(QStringLiteral("update kzm_bjtemp set ts_dj=? where id=? and yl_djh=?"), {price, id, key}) == 0)
         return Outcome<>::Refused(QStringLiteral("没有找到要修改的商品，请刷新后重试！"));
     return Outcome<>::Ok();
 }
 
-void DeleteStagedQuoteLine(const PostingContext& ctx, qint64 id)
+void DeleteStagedQuoteLine(const QString& key, qint64 id)
 {
-    ExecSql(QStringLiteral("delete from kzm_bjtemp where id=? and a_name=?"), {id, ctx.operatorName});
+    ExecSql(QStringLiteral("delete from kzm_bjtemp where id=? and yl_djh=?"), {id, key});
 }
 
-int StagedQuoteCount(const PostingContext& ctx, QuoteSide side)
+int StagedQuoteCount(const QString& key, QuoteSide side)
 {
-    return int(QueryInt(QStringLiteral("select count(*) from kzm_bjtemp where a_name=? and bj_lx=?"),
-                        {ctx.operatorName, SideMark(side)}));
+    return int(QueryInt(QStringLiteral("select count(*) from kzm_bjtemp where yl_djh=? and bj_lx=?"), {key, SideMark(side)}));
 }
 
-void DiscardStagedQuotes(const PostingContext& ctx, QuoteSide side)
+void DiscardStagedQuotes(const QString& key, QuoteSide side)
 {
-    ExecSql(QStringLiteral("delete from kzm_bjtemp where a_name=? and bj_lx=?"), {ctx.operatorName, SideMark(side)});
+    ExecSql(QStringLiteral("delete from kzm_bjtemp where yl_djh=? and bj_lx=?"), {key, SideMark(side)});
 }
 
-Outcome<int> SaveQuotations(const PostingContext& ctx, const QuoteBatch& b)
+Outcome<int> SaveQuotations(const QuoteBatch& b)
 {
     const QuoteTable t = TableOf(b.side);
     if (b.partnerText.trimmed().isEmpty()) return Outcome<int>::Refused(t.noPartner);
@@ -91,14 +91,14 @@ Outcome<int> SaveQuotations(const PostingContext& ctx, const QuoteBatch& b)
             return Outcome<int>::Refused(t.wrongPartner);
         if (customer && !RowExists(QStringLiteral("select 1 from kzm_user where u_sn=? and coalesce(u_name, '')<>''"), {staff}))
             return Outcome<int>::Refused(QStringLiteral("请选择报价人！"));
-        if (RowExists(QStringLiteral("select 1 from kzm_bjtemp where a_name=? and bj_lx=? and ts_dj<0"), {ctx.operatorName, mark}))
+        if (RowExists(QStringLiteral("select 1 from kzm_bjtemp where yl_djh=? and bj_lx=? and ts_dj<0"), {b.key, mark}))
             return Outcome<int>::Refused(kNegativePrice);
         const int n = ExecSql(QStringLiteral("insert into %1 (g_sn, %2, %3, %4, %5, a_name, u_sn) "
                                              "select g_sn, ts_dj, ?, ?, ?, a_name, ? from kzm_bjtemp "
-                                             "where a_name=? and bj_lx=? order by id")
+                                             "where yl_djh=? and bj_lx=? order by id")
                                   .arg(t.table, t.priceColumn, t.dateColumn, t.noteColumn, t.partnerColumn),
-                              {b.date, note, b.partnerCode, staff, ctx.operatorName, mark});
-        ExecSql(QStringLiteral("delete from kzm_bjtemp where a_name=? and bj_lx=?"), {ctx.operatorName, mark});
+                              {b.date, note, b.partnerCode, staff, b.key, mark});
+        ExecSql(QStringLiteral("delete from kzm_bjtemp where yl_djh=? and bj_lx=?"), {b.key, mark});
         return n;
     });
 }

@@ -40,27 +40,28 @@ int LendingLineCount(const QString& docNo)
     return int(QueryInt(QStringLiteral("select count(*) from kzm_jhgl where ") + QLatin1String(kUnsavedLine), {docNo}));
 }
 
-qint64 StageLendingLine(const PostingContext& ctx, const QString& goodsSn, Money qty)
+qint64 StageLendingLine(const PostingContext& ctx, const QString& key, const QString& goodsSn, Money qty)
 {
-    ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name) values (?, 0, ?, 0, 1, ?)"),
-            {goodsSn, qty, ctx.operatorName});
+    ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, yl_djh) "
+                           "values (?, 0, ?, 0, 1, ?, ?)"),
+            {goodsSn, qty, ctx.operatorName, key});
     return LastInsertId();
 }
 
-void UpdateStagedLendingLine(const PostingContext& ctx, qint64 id, Money qty)
+void UpdateStagedLendingLine(const QString& key, qint64 id, Money qty)
 {
-    ExecSql(QStringLiteral("update kzm_tempspxf set ts_sl=? where id=? and a_name=?"), {qty, id, ctx.operatorName});
+    ExecSql(QStringLiteral("update kzm_tempspxf set ts_sl=? where id=? and yl_djh=?"), {qty, id, key});
 }
 
-int MoveStagedToLending(const PostingContext& ctx, const QString& docNo)
+int MoveStagedToLending(const QString& key, const QString& docNo)
 {
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     return RunInTransaction([&] {
-        const int n = int(QueryInt(QStringLiteral("select count(*) from kzm_tempspxf where a_name=?"), {ctx.operatorName}));
+        const int n = int(QueryInt(QStringLiteral("select count(*) from kzm_tempspxf where yl_djh=?"), {key}));
         ExecSql(QStringLiteral("insert into kzm_jhgl (gl_djh, g_sn, jh_sl, jh_rq, jh_flag, a_name) "
-                               "select ?, g_sn, ts_sl, ?, 'j', a_name from kzm_tempspxf where a_name=? order by id"),
-                {docNo, today, ctx.operatorName});
-        ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
+                               "select ?, g_sn, ts_sl, ?, 'j', a_name from kzm_tempspxf where yl_djh=? order by id"),
+                {docNo, today, key});
+        ExecSql(QStringLiteral("delete from kzm_tempspxf where yl_djh=?"), {key});
         return n;
     });
 }

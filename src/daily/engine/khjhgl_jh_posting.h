@@ -28,14 +28,15 @@ QString ChangeLendingDate(const QString& docNo, const QString& date);
 void GiveUpLendingNo(const QString& docNo);
 int LendingLineCount(const QString& docNo);
 
-// The operator's staged goods of the picker: quantity, no price (ts_dzl 1).
-qint64 StageLendingLine(const PostingContext& ctx, const QString& goodsSn, Money qty);
-// A change touches the operator's own staged rows only.
-void UpdateStagedLendingLine(const PostingContext& ctx, qint64 id, Money qty);
-// Copies the operator's staged goods, in the order staged, as lines of the
-// document and empties the operator's staging, in one transaction; the
-// number of lines copied. Goods picked twice give two lines.
-int MoveStagedToLending(const PostingContext& ctx, const QString& docNo);
+// The picker's goods staged under the key (the lending window's number):
+// quantity, no price (ts_dzl 1).
+qint64 StageLendingLine(const PostingContext& ctx, const QString& key, const QString& goodsSn, Money qty);
+// A change touches the key's own staged rows only.
+void UpdateStagedLendingLine(const QString& key, qint64 id, Money qty);
+// Copies the goods staged under the key, in the order staged, as lines of the
+// document and empties the key's staging, in one transaction; the number of
+// lines copied. Goods picked twice give two lines.
+int MoveStagedToLending(const QString& key, const QString& docNo);
 // The quantity of a line of the document (a line of another number, or of a
 // saved document, is left alone); deleting it likewise.
 void UpdateLendingLine(const QString& docNo, qint64 lineId, Money qty);

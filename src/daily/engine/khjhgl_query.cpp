@@ -139,11 +139,11 @@ SqlText LendableGoodsSql(const QString& warehouse, const QString& classCode)
     return s;
 }
 
-SqlText StagedLendingSql(const QString& operatorName)
+SqlText StagedLendingSql(const QString& key)
 {
     return {QStringLiteral("select t.*, g.g_name, g.dw_name, g.gg_name, g.color_name from kzm_tempspxf t "
-                           "left join kzm_goods g on g.g_sn=t.g_sn where t.a_name=? order by t.id"),
-            {operatorName}};
+                           "left join kzm_goods g on g.g_sn=t.g_sn where t.yl_djh=? order by t.id"),
+            {key}};
 }
 
 LendingPrintout SavedLendingPrintout(const QString& docNo)

@@ -60,7 +60,7 @@ SqlText LendingDocumentHeaderSql(const QString& docNo);
 SqlText LendableGoodsSql(const QString& warehouse, const QString& classCode = QString());
 // The operator's staged goods, in the order staged: the scratch row's columns
 // with g_name, dw_name, gg_name, color_name.
-SqlText StagedLendingSql(const QString& operatorName);
+SqlText StagedLendingSql(const QString& key);
 
 
 // What the printed lending form shows besides its lines.

@@ -74,19 +74,17 @@ QList<Money> CwbbSalesFigures(const Period* period)
         {from, to, from, to, from, to});
 }
 
-// The statement's lines among the operator's scratch rows of kzm_tempspxf:
-// hy_sn carries this tag, which no staged goods line has. The goods lines and
-// materials other windows stage for the same operator (kzm_tempspxf,
-// kzm_scjgdpltmp) are theirs and stay through every build.
-const QString kCwbbTag = QStringLiteral("cwbb");
-
-void ClearCwbbScratch(const QString& operatorName)
+// The statement's lines are the report window's scratch rows of kzm_tempspxf,
+// under the window's own key: the lines and materials other windows stage,
+// in this copy or another under the same login, are theirs and stay through
+// every build.
+void ClearCwbbScratch(const QString& key)
 {
-    ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=? and hy_sn=?"), {operatorName, kCwbbTag});
+    ExecSql(QStringLiteral("delete from kzm_tempspxf where yl_djh=?"), {key});
 }
 
 // Writes the lines, a few hundred to a statement.
-void WriteCwbbLines(const QString& operatorName, const QList<StatementLine>& lines)
+void WriteCwbbLines(const QString& key, const QList<StatementLine>& lines)
 {
     constexpr int kChunk = 200;
     for (int start = 0; start < lines.size(); start += kChunk) {
@@ -94,10 +92,10 @@ void WriteCwbbLines(const QString& operatorName, const QList<StatementLine>& lin
         SqlParams params;
         for (int i = start; i < std::min<int>(start + kChunk, lines.size()); ++i) {
             const StatementLine& l = lines[i];
-            tuples << QStringLiteral("(?,?,?,?,?,?)");
-            params << l.code << l.caption << l.period << l.total << operatorName << kCwbbTag;
+            tuples << QStringLiteral("(?,?,?,?,?)");
+            params << l.code << l.caption << l.period << l.total << key;
         }
-        ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_note, ts_dj, ts_zje, a_name, hy_sn) values ") +
+        ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_note, ts_dj, ts_zje, yl_djh) values ") +
                     tuples.join(QLatin1Char(',')),
                 params);
     }
@@ -184,16 +182,14 @@ SqlText PartnerDocumentsSql(const QString& partnerType, const QString& partnerCo
             params};
 }
 
-SqlText StatementLinesSql(const QString& operatorName)
+SqlText StatementLinesSql(const QString& key)
 {
-    return {QStringLiteral("select g_sn, ts_note, ts_dj, ts_zje from kzm_tempspxf where a_name=? and hy_sn=? "
-                           "order by g_sn"),
-            {operatorName, kCwbbTag}};
+    return {QStringLiteral("select g_sn, ts_note, ts_dj, ts_zje from kzm_tempspxf where yl_djh=? order by g_sn"), {key}};
 }
 
-QList<StatementLine> ReadStatementLines(const QString& operatorName)
+QList<StatementLine> ReadStatementLines(const QString& key)
 {
-    const SqlText s = StatementLinesSql(operatorName);
+    const SqlText s = StatementLinesSql(key);
     Query q(QStringLiteral("CwbbLines"));
     q.setSql(s.sql, s.params);
     q.open();
@@ -204,12 +200,12 @@ QList<StatementLine> ReadStatementLines(const QString& operatorName)
     return out;
 }
 
-void ClearStatementLines(const PostingContext& ctx)
+void ClearStatementLines(const QString& key)
 {
-    RunInTransaction([&] { ClearCwbbScratch(ctx.operatorName); });
+    RunInTransaction([&] { ClearCwbbScratch(key); });
 }
 
-void BuildIncomeStatement(const PostingContext& ctx, const Period& period)
+void BuildIncomeStatement(const QString& key, const Period& period)
 {
     RunInTransaction([&] {
         const QList<Money> sales = CwbbSalesFigures(&period);
@@ -242,8 +238,8 @@ void BuildIncomeStatement(const PostingContext& ctx, const Period& period)
         QList<StatementLine> lines{income101};
         lines << incomeTypes << other102 << income100 << cost201 << expenseTypes << other202 << expense200
               << profit300;
-        ClearCwbbScratch(ctx.operatorName);
-        WriteCwbbLines(ctx.operatorName, lines);
+        ClearCwbbScratch(key);
+        WriteCwbbLines(key, lines);
     });
 }
 
@@ -273,7 +269,7 @@ QString AccountLineCode(int n)
     return QStringLiteral("1049") + QString::number(n - 8).rightJustified(4, QLatin1Char('0'));
 }
 
-void BuildBalanceSheet(const PostingContext& ctx, const QString& day)
+void BuildBalanceSheet(const QString& key, const QString& day)
 {
     const QString end = Period::endOfDay(day);
     RunInTransaction([&] {
@@ -315,12 +311,12 @@ void BuildBalanceSheet(const PostingContext& ctx, const QString& day)
                                receivable + f[0] + f[1] + f[2] + banks}
               << StatementLine{QStringLiteral("201"), QStringLiteral("  应付款合计"), {}, payable}
               << StatementLine{QStringLiteral("200"), QStringLiteral("[负债合计]"), {}, payable};
-        ClearCwbbScratch(ctx.operatorName);
-        WriteCwbbLines(ctx.operatorName, lines);
+        ClearCwbbScratch(key);
+        WriteCwbbLines(key, lines);
     });
 }
 
-void BuildIncomePie(const PostingContext& ctx)
+void BuildIncomePie(const QString& key)
 {
     RunInTransaction([&] {
         const QList<Money> sales = CwbbSalesFigures(nullptr);
@@ -328,12 +324,12 @@ void BuildIncomePie(const PostingContext& ctx)
         for (const CwbbTypeSum& t : CwbbTypeSums(nullptr))
             if (t.side == kCwbbIncome)
                 slices << StatementLine{QString::number(1020 + slices.size()), t.name.trimmed(), {}, t.total};
-        ClearCwbbScratch(ctx.operatorName);
-        WriteCwbbLines(ctx.operatorName, slices);
+        ClearCwbbScratch(key);
+        WriteCwbbLines(key, slices);
     });
 }
 
-void BuildExpensePie(const PostingContext& ctx)
+void BuildExpensePie(const QString& key)
 {
     RunInTransaction([&] {
         const QList<Money> sales = CwbbSalesFigures(nullptr);
@@ -341,8 +337,8 @@ void BuildExpensePie(const PostingContext& ctx)
         for (const CwbbTypeSum& t : CwbbTypeSums(nullptr))
             if (t.side == kCwbbExpense)
                 slices << StatementLine{QString::number(2020 + slices.size()), t.name.trimmed(), {}, -t.total};
-        ClearCwbbScratch(ctx.operatorName);
-        WriteCwbbLines(ctx.operatorName, slices);
+        ClearCwbbScratch(key);
+        WriteCwbbLines(key, slices);
     });
 }
 

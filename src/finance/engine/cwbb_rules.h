@@ -64,13 +64,14 @@ struct StatementLine {
     Money total;     // ts_zje
 };
 
-// The operator's lines as the grids show them: g_sn, ts_note, ts_dj, ts_zje,
-// by g_sn.
-SqlText StatementLinesSql(const QString& operatorName);
+// The report window keeps the lines it builds in kzm_tempspxf under its own
+// key (core/document.h ScratchKey), each build in place of the last.
+// The lines as the grids show them: g_sn, ts_note, ts_dj, ts_zje, by g_sn.
+SqlText StatementLinesSql(const QString& key);
 // The same lines, read back.
-QList<StatementLine> ReadStatementLines(const QString& operatorName);
-// Deletes the operator's scratch rows (the window's close).
-void ClearStatementLines(const PostingContext& ctx);
+QList<StatementLine> ReadStatementLines(const QString& key);
+// Deletes the key's lines (the window's close).
+void ClearStatementLines(const QString& key);
 
 // Income statement: 100 "[收入类]" = 101 + 102; 101 "  销售收入" (sales and
 // customer returns' yfje); 102 "  其他收入" = its type lines 1021, 1022 …
@@ -78,7 +79,7 @@ void ClearStatementLines(const PostingContext& ctx);
 // "[支出类]" = 201 + 202; 201 "  销售成本" (Σ gl_zje − gl_lr of the journal's
 // "xs"/"xt" rows); 202 "  其他费用" = its type lines 2021 … (Σ −fy_je);
 // 300 "[总利润]" = 100 − 200. ts_zje over all time, ts_dj over the period.
-void BuildIncomeStatement(const PostingContext& ctx, const Period& period);
+void BuildIncomeStatement(const QString& key, const Period& period);
 
 // The entries behind a line of the income statement in the period, newest
 // first: rq, lx, je, u_name, dnote. Nothing for the lines 100, 200 and 300.
@@ -95,15 +96,15 @@ std::optional<SqlText> IncomeLineDetailSql(const QString& code, const QString& c
 // the day, the same way). Cash and bank are sums
 // of the journal: an account's opening amount written without a journal row
 // is not in them.
-void BuildBalanceSheet(const PostingContext& ctx, const QString& day);
+void BuildBalanceSheet(const QString& key, const QString& day);
 // The code of the n-th (0-based) account line of the balance sheet.
 QString AccountLineCode(int n);
 
 // Pies over all time: 101 "销售收入" (line 101) and a slice per income type
 // from 1021; 201 "销售成本" (line 201) and a slice per expense type from 2021
 // (expenses positive).
-void BuildIncomePie(const PostingContext& ctx);
-void BuildExpensePie(const PostingContext& ctx);
+void BuildIncomePie(const QString& key);
+void BuildExpensePie(const QString& key);
 
 // The months from `fromMonth` through `toMonth` ("yyyy-MM"): js_rq and xslr,
 // the month summary's sales less their cost (profit) or the expenses

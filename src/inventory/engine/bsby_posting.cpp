@@ -135,20 +135,21 @@ Outcome<> CheckLossQuantity(Money qty)
     return Refusal::Ok();
 }
 
-Outcome<> StageLossLine(const PostingContext& ctx, const QString& goods, Money qty, const QString& note)
+Outcome<> StageLossLine(const PostingContext& ctx, const QString& key, const QString& goods, Money qty,
+                        const QString& note)
 {
     if (const Refusal ok = CheckLossQuantity(qty); !ok) return ok;
-    ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_sl, ts_note, ts_dj, ts_zje, ts_dzl, a_name) "
-                           "values (?, ?, ?, 0, 0, 0, ?)"),
-            {goods, qty, note.trimmed(), ctx.operatorName});
+    ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_sl, ts_note, ts_dj, ts_zje, ts_dzl, a_name, yl_djh) "
+                           "values (?, ?, ?, 0, 0, 0, ?, ?)"),
+            {goods, qty, note.trimmed(), ctx.operatorName, key});
     return Refusal::Ok();
 }
 
-Outcome<> ChangeStagedLossLine(const PostingContext& ctx, qint64 id, Money qty, const QString& note)
+Outcome<> ChangeStagedLossLine(const QString& key, qint64 id, Money qty, const QString& note)
 {
     if (const Refusal ok = CheckLossQuantity(qty); !ok) return ok;
-    ExecSql(QStringLiteral("update kzm_tempspxf set ts_sl=?, ts_note=? where id=? and a_name=?"),
-            {qty, note.trimmed(), id, ctx.operatorName});
+    ExecSql(QStringLiteral("update kzm_tempspxf set ts_sl=?, ts_note=? where id=? and yl_djh=?"),
+            {qty, note.trimmed(), id, key});
     return Refusal::Ok();
 }
 
@@ -163,7 +164,7 @@ Outcome<> ChangeLossLine(LossKind kind, const QString& docNo, qint64 id, Money q
     return Refusal::Ok();
 }
 
-int CopyStagedLossLines(const PostingContext& ctx, LossKind kind, const QString& docNo)
+int CopyStagedLossLines(const QString& key, LossKind kind, const QString& docNo)
 {
     const LossKindInfo& k = InfoOf(kind);
     return RunInTransaction([&] {
@@ -171,10 +172,10 @@ int CopyStagedLossLines(const PostingContext& ctx, LossKind kind, const QString&
             QStringLiteral("insert into %1 (gl_djh, g_sn, %2_sl, %2_dj, %2_zje, %2_note, a_name, g_xlh) "
                            "select ?, s.g_sn, s.ts_sl, coalesce(g.g_jj, 0), round(coalesce(g.g_jj, 0)*coalesce(s.ts_sl, 0), 4), "
                            "s.ts_note, s.a_name, s.g_xlh from kzm_tempspxf s "
-                           "join kzm_goods g on g.g_sn=s.g_sn where s.a_name=? order by s.id")
+                           "join kzm_goods g on g.g_sn=s.g_sn where s.yl_djh=? order by s.id")
                 .arg(k.lines, k.col),
-            {docNo, ctx.operatorName});
-        ClearOperatorScratch();
+            {docNo, key});
+        ClearScratch(key);
         return n;
     });
 }
@@ -183,10 +184,10 @@ Money FillLossPreview(LossKind kind, const QString& docNo)
 {
     const LossKindInfo& k = InfoOf(kind);
     return RunInTransaction([&] {
-        ExecSql(QStringLiteral("delete from kzm_cfsptmp"));
-        ExecSql(QStringLiteral("insert into kzm_cfsptmp (g_sn, g_name, tmp_cksl, tmp_ckje, tmp_currkc, tmp_kc) "
+        ExecSql(QStringLiteral("delete from kzm_cfsptmp where yl_djh=?"), {docNo});
+        ExecSql(QStringLiteral("insert into kzm_cfsptmp (g_sn, g_name, tmp_cksl, tmp_ckje, tmp_currkc, tmp_kc, yl_djh) "
                                "select l.g_sn, g.g_name, l.%2_sl, l.%2_dj, coalesce(g.g_kc, 0), "
-                               "coalesce(g.g_kc, 0)%3coalesce(l.%2_sl, 0) "
+                               "coalesce(g.g_kc, 0)%3coalesce(l.%2_sl, 0), l.gl_djh "
                                "from %1 l join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id")
                     .arg(k.lines, k.col, k.sign < 0 ? QStringLiteral("-") : QStringLiteral("+")),
                 {docNo});

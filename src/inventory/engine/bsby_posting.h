@@ -65,21 +65,24 @@ Outcome<int> PostLossOverflow(const PostingContext& ctx, const LossOverflow& d);
 // A quantity of 0 is refused ("数量不能为0，重新输入！"); any other, negative
 // ones too, is accepted.
 Outcome<> CheckLossQuantity(Money qty);
-// Appends a staged line of the logged-in operator (kzm_tempspxf).
-Outcome<> StageLossLine(const PostingContext& ctx, const QString& goods, Money qty, const QString& note);
-// Changes a staged line of the logged-in operator, by its id.
-Outcome<> ChangeStagedLossLine(const PostingContext& ctx, qint64 id, Money qty, const QString& note);
+// Appends a line staged under the key (kzm_tempspxf; the key: the number of
+// the window that opened the picker).
+Outcome<> StageLossLine(const PostingContext& ctx, const QString& key, const QString& goods, Money qty,
+                        const QString& note);
+// Changes a line staged under the key, by its id.
+Outcome<> ChangeStagedLossLine(const QString& key, qint64 id, Money qty, const QString& note);
 // Changes a document line (by id, under `docNo`): quantity, amount = its
 // price × quantity, note trimmed and normalised.
 Outcome<> ChangeLossLine(LossKind kind, const QString& docNo, qint64 id, Money qty, const QString& note);
-// Copies the operator's staged lines of goods that exist onto the document,
-// priced at the goods' g_jj now, and clears the operator's staging, in one
-// transaction. Gives the number of lines copied.
-int CopyStagedLossLines(const PostingContext& ctx, LossKind kind, const QString& docNo);
+// Copies the lines staged under the key of goods that exist onto the
+// document, priced at the goods' g_jj now, and clears the key's staging, in
+// one transaction. Gives the number of lines copied.
+int CopyStagedLossLines(const QString& key, LossKind kind, const QString& docNo);
 
-// Fills the confirmation's preview (kzm_cfsptmp emptied first): one row per
-// line with its quantity, price, the goods' total stock and the total after
-// the posting. Gives the lines' amount. One transaction.
+// Fills the confirmation's preview (kzm_cfsptmp under the document's number,
+// its earlier preview rows deleted first): one row per line with its
+// quantity, price, the goods' total stock and the total after the posting.
+// Gives the lines' amount. One transaction.
 Money FillLossPreview(LossKind kind, const QString& docNo);
 
 } // namespace inventory

@@ -131,23 +131,24 @@ void FillPreview(CfkbKind kind, const QString& docNo, const PreviewHead& h)
                  {docNo});
     RunInTransaction([&] {
         lines.open();
-        ExecSql(QStringLiteral("delete from kzm_cfsptmp"));
+        ExecSql(QStringLiteral("delete from kzm_cfsptmp where yl_djh=?"), {docNo});
         const Money value = h.qty * h.cost;
         if (split)
-            ExecSql(QStringLiteral("insert into kzm_cfsptmp (g_sn, g_name, tmp_cksl, tmp_ckje, tmp_currkc, tmp_kc) "
-                                   "values (?, ?, ?, ?, ?, ?)"),
-                    {h.goodsCode, h.goodsName, h.qty, value, h.stock, h.stock - h.qty});
+            ExecSql(QStringLiteral("insert into kzm_cfsptmp (g_sn, g_name, tmp_cksl, tmp_ckje, tmp_currkc, tmp_kc, yl_djh) "
+                                   "values (?, ?, ?, ?, ?, ?, ?)"),
+                    {h.goodsCode, h.goodsName, h.qty, value, h.stock, h.stock - h.qty, docNo});
         else
-            ExecSql(QStringLiteral("insert into kzm_cfsptmp (g_sn, g_name, tmp_rksl, tmp_rkje, tmp_currkc, tmp_kc) "
-                                   "values (?, ?, ?, ?, ?, ?)"),
-                    {h.goodsCode, h.goodsName, h.qty, value, h.stock, h.stock + h.qty});
+            ExecSql(QStringLiteral("insert into kzm_cfsptmp (g_sn, g_name, tmp_rksl, tmp_rkje, tmp_currkc, tmp_kc, yl_djh) "
+                                   "values (?, ?, ?, ?, ?, ?, ?)"),
+                    {h.goodsCode, h.goodsName, h.qty, value, h.stock, h.stock + h.qty, docNo});
         for (int i = 0; i < lines.recordCount(); ++i) {
             const Money stock = Money::fromString(StockQtyText(lines.text(i, 1), lines.text(i, 0)));
             const Money qty = Money::fromVariant(lines.value(i, 2));
             const Money amount = Money::fromVariant(lines.value(i, 3));
-            ExecSql(QStringLiteral("insert into kzm_cfsptmp (g_sn, g_name, %1sl, %1je, tmp_currkc, tmp_kc) values (?, ?, ?, ?, ?, ?)")
+            ExecSql(QStringLiteral("insert into kzm_cfsptmp (g_sn, g_name, %1sl, %1je, tmp_currkc, tmp_kc, yl_djh) "
+                                   "values (?, ?, ?, ?, ?, ?, ?)")
                         .arg(split ? QStringLiteral("tmp_rk") : QStringLiteral("tmp_ck")),
-                    {lines.text(i, 0), lines.text(i, 4), qty, amount, stock, split ? stock + qty : stock - qty});
+                    {lines.text(i, 0), lines.text(i, 4), qty, amount, stock, split ? stock + qty : stock - qty, docNo});
         }
     });
 }
@@ -194,29 +195,30 @@ Outcome<> CheckLineQty(Money qty)
     return Outcome<>::Ok();
 }
 
-void StageSplitBundleLine(const PostingContext& ctx, const QString& goodsCode, Money cost, Money qty, const QString& warehouseCode)
+void StageSplitBundleLine(const PostingContext& ctx, const QString& key, const QString& goodsCode, Money cost, Money qty,
+                          const QString& warehouseCode)
 {
-    ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, ghs_sn) "
-                           "values (?, ?, ?, ?, 1, ?, ?)"),
-            {goodsCode, cost, qty, qty * cost, ctx.operatorName, warehouseCode});
+    ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, ghs_sn, yl_djh) "
+                           "values (?, ?, ?, ?, 1, ?, ?, ?)"),
+            {goodsCode, cost, qty, qty * cost, ctx.operatorName, warehouseCode, key});
 }
 
-void ChangeStagedSplitBundleLine(const PostingContext& ctx, qint64 id, Money cost, Money qty, const QString& warehouseCode)
+void ChangeStagedSplitBundleLine(const QString& key, qint64 id, Money cost, Money qty, const QString& warehouseCode)
 {
-    ExecSql(QStringLiteral("update kzm_tempspxf set ts_dj=?, ts_sl=?, ts_zje=?, ghs_sn=? where id=? and a_name=?"),
-            {cost, qty, qty * cost, warehouseCode, id, ctx.operatorName});
+    ExecSql(QStringLiteral("update kzm_tempspxf set ts_dj=?, ts_sl=?, ts_zje=?, ghs_sn=? where id=? and yl_djh=?"),
+            {cost, qty, qty * cost, warehouseCode, id, key});
 }
 
-int CopyStagedSplitBundleLines(const PostingContext& ctx, CfkbKind kind, const QString& docNo)
+int CopyStagedSplitBundleLines(const QString& key, CfkbKind kind, const QString& docNo)
 {
     const CfkbKindInfo& k = InfoOf(kind);
     return RunInTransaction([&] {
         const int n = ExecSql(QStringLiteral("insert into %1 (gl_djh, g_sn, %2_dj, %2_sl, %2_zje, ck_sn, a_name, g_xlh) "
                                              "select ?, g_sn, ts_dj, ts_sl, ts_zje, ghs_sn, a_name, g_xlh from kzm_tempspxf "
-                                             "where a_name=? order by id")
+                                             "where yl_djh=? order by id")
                                   .arg(k.lines, k.col),
-                              {docNo, ctx.operatorName});
-        ClearOperatorScratch();
+                              {docNo, key});
+        ClearScratch(key);
         return n;
     });
 }

@@ -78,9 +78,10 @@ struct PreviewHead {
 // split also within the stock of the warehouse and within the goods total
 // ("拆分数量不允许大于库存数量！").
 Outcome<> CheckPreview(CfkbKind kind, const PreviewHead& h);
-// Empties kzm_cfsptmp and fills it with the head row and one row per line in
-// entry order, stock before and after (a line whose goods has no row in its
-// warehouse shows the goods total), in one transaction.
+// Fills kzm_cfsptmp under the document's number (its earlier preview rows
+// deleted first) with the head row and one row per line in entry order, stock
+// before and after (a line whose goods has no row in its warehouse shows the
+// goods total), in one transaction.
 void FillPreview(CfkbKind kind, const QString& docNo, const PreviewHead& h);
 
 // The posted documents of a period (dates "yyyy-MM-dd", the end day
@@ -107,12 +108,14 @@ Money DefaultLineCost(const QString& goodsCode);
 // quantities and quantities beyond the stock are accepted.
 Outcome<> CheckLineQty(Money qty);
 
-// The operator's staged lines of the pickers (kzm_tempspxf; ghs_sn holds the
-// line's warehouse, not a supplier).
-void StageSplitBundleLine(const PostingContext& ctx, const QString& goodsCode, Money cost, Money qty, const QString& warehouseCode);
-void ChangeStagedSplitBundleLine(const PostingContext& ctx, qint64 id, Money cost, Money qty, const QString& warehouseCode);
-// Copies the operator's staged lines, in staging order, onto the document and
-// clears the operator's staging, in one transaction; the number of lines added.
-int CopyStagedSplitBundleLines(const PostingContext& ctx, CfkbKind kind, const QString& docNo);
+// The pickers' lines staged under the key (kzm_tempspxf; the key: the number
+// of the window that opened the picker; ghs_sn holds the line's warehouse,
+// not a supplier).
+void StageSplitBundleLine(const PostingContext& ctx, const QString& key, const QString& goodsCode, Money cost, Money qty,
+                          const QString& warehouseCode);
+void ChangeStagedSplitBundleLine(const QString& key, qint64 id, Money cost, Money qty, const QString& warehouseCode);
+// Copies the lines staged under the key, in staging order, onto the document
+// and clears the key's staging, in one transaction; the number of lines added.
+int CopyStagedSplitBundleLines(const QString& key, CfkbKind kind, const QString& docNo);
 
 } // namespace inventory

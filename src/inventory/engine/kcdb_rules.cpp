@@ -72,36 +72,37 @@ Outcome<> CheckTransferQty(const QString& shownStock, Money qty)
     return Outcome<>::Ok();
 }
 
-qint64 StageTransferLine(const PostingContext& ctx, const QString& goods, Money qty)
+qint64 StageTransferLine(const PostingContext& ctx, const QString& key, const QString& goods, Money qty)
 {
-    ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name) values (?, 0, ?, 0, 0, ?)"),
-            {goods, qty, ctx.operatorName});
+    ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, yl_djh) "
+                           "values (?, 0, ?, 0, 0, ?, ?)"),
+            {goods, qty, ctx.operatorName, key});
     return LastInsertId();
 }
 
-void SetStagedQty(const PostingContext& ctx, qint64 id, Money qty)
+void SetStagedQty(const QString& key, qint64 id, Money qty)
 {
-    ExecSql(QStringLiteral("update kzm_tempspxf set ts_sl=? where id=? and a_name=?"), {qty, id, ctx.operatorName});
+    ExecSql(QStringLiteral("update kzm_tempspxf set ts_sl=? where id=? and yl_djh=?"), {qty, id, key});
 }
 
-void DeleteStagedLine(const PostingContext& ctx, qint64 id)
+void DeleteStagedLine(const QString& key, qint64 id)
 {
-    ExecSql(QStringLiteral("delete from kzm_tempspxf where id=? and a_name=?"), {id, ctx.operatorName});
+    ExecSql(QStringLiteral("delete from kzm_tempspxf where id=? and yl_djh=?"), {id, key});
 }
 
-int StagedLineCount(const PostingContext& ctx)
+int StagedLineCount(const QString& key)
 {
-    return int(QueryInt(QStringLiteral("select count(*) from kzm_tempspxf where a_name=?"), {ctx.operatorName}));
+    return int(QueryInt(QStringLiteral("select count(*) from kzm_tempspxf where yl_djh=?"), {key}));
 }
 
-int CopyStagedToTransfer(const PostingContext& ctx, const QString& docNo)
+int CopyStagedToTransfer(const QString& key, const QString& docNo)
 {
     return RunInTransaction([&] {
         const int n = ExecSql(QStringLiteral("insert into kzm_dbsp (gl_djh, g_sn, db_sl, a_name, g_xlh) "
-                                             "select ?, g_sn, ts_sl, a_name, g_xlh from kzm_tempspxf where a_name=? "
+                                             "select ?, g_sn, ts_sl, a_name, g_xlh from kzm_tempspxf where yl_djh=? "
                                              "order by id"),
-                              {docNo, ctx.operatorName});
-        ClearOperatorScratch();
+                              {docNo, key});
+        ClearScratch(key);
         return n;
     });
 }
@@ -135,31 +136,32 @@ TransferImportStatus ClassifyImportRow(const TransferImportRow& r)
     return s;
 }
 
-TransferImportCounts StageImportRows(const PostingContext& ctx, const QList<TransferImportRow>& rows)
+TransferImportCounts StageImportRows(const PostingContext& ctx, const QString& key, const QList<TransferImportRow>& rows)
 {
     return RunInTransaction([&] {
-        ClearOperatorScratch();
+        ClearScratch(key);
         TransferImportCounts c;
         for (const TransferImportRow& r : rows) {
             ++c.rows;
             const TransferImportStatus s = ClassifyImportRow(r);
             if (s.flag == 2) ++c.failures;
             const std::optional<Money> q = Money::parse(r.qty);
-            ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_sl, ts_dzl, ts_note, a_name) values (?, ?, ?, ?, ?)"),
-                    {r.code, q ? SqlValue(*q) : SqlValue::null(), s.flag, s.note, ctx.operatorName});
+            ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_sl, ts_dzl, ts_note, a_name, yl_djh) "
+                                   "values (?, ?, ?, ?, ?, ?)"),
+                    {r.code, q ? SqlValue(*q) : SqlValue::null(), s.flag, s.note, ctx.operatorName, key});
         }
         return c;
     });
 }
 
-int ImportStagedRows(const PostingContext& ctx, const QString& docNo)
+int ImportStagedRows(const PostingContext& ctx, const QString& key, const QString& docNo)
 {
     return RunInTransaction([&] {
         const int n = ExecSql(QStringLiteral("insert into kzm_dbsp (gl_djh, g_sn, db_sl, a_name) "
-                                             "select ?, g_sn, ts_sl, ? from kzm_tempspxf where a_name=? and ts_dzl in (0, 1) "
+                                             "select ?, g_sn, ts_sl, ? from kzm_tempspxf where yl_djh=? and ts_dzl in (0, 1) "
                                              "order by id"),
-                              {docNo, ctx.operatorName, ctx.operatorName});
-        ClearOperatorScratch();
+                              {docNo, ctx.operatorName, key});
+        ClearScratch(key);
         return n;
     });
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A stock transfer while it is entered: its reserved number, its lines in
-// kzm_dbsp, the checks of its save, the operator's staged lines of the goods
-// picker (kzm_tempspxf), the quantity limit of the line dialog, and the rows
+// kzm_dbsp, the checks of its save, the staged lines of the goods picker and
+// of the import (kzm_tempspxf under the key of the window that opened them,
+// its reserved number), the quantity limit of the line dialog, and the rows
 // read by the import.
 #include "core/money.h"
 #include "core/outcome.h"
@@ -43,15 +44,15 @@ Outcome<> CheckTransferSave(const TransferSaveCheck& c);
 // "数量必须大于0，重新输入！".
 Outcome<> CheckTransferQty(const QString& shownStock, Money qty);
 
-// The picker's staged lines of the logged-in operator.
-qint64 StageTransferLine(const PostingContext& ctx, const QString& goods, Money qty);
-void SetStagedQty(const PostingContext& ctx, qint64 id, Money qty);
-void DeleteStagedLine(const PostingContext& ctx, qint64 id);
-int StagedLineCount(const PostingContext& ctx);
-// Copies the operator's staged lines (in staging order) onto the transfer as
-// lines and clears the operator's staging, in one transaction; the number of
+// The picker's lines staged under the key.
+qint64 StageTransferLine(const PostingContext& ctx, const QString& key, const QString& goods, Money qty);
+void SetStagedQty(const QString& key, qint64 id, Money qty);
+void DeleteStagedLine(const QString& key, qint64 id);
+int StagedLineCount(const QString& key);
+// Copies the lines staged under the key (in staging order) onto the transfer
+// as lines and clears the key's staging, in one transaction; the number of
 // lines added.
-int CopyStagedToTransfer(const PostingContext& ctx, const QString& docNo);
+int CopyStagedToTransfer(const QString& key, const QString& docNo);
 
 // The variables of the printed transfer "kcdbd.fr3": gl_djh, jhDate, uName,
 // ckOut, ckIn, and yf the lines' Σ quantity × preset sale price in capitals.
@@ -74,12 +75,12 @@ struct TransferImportCounts {
     int rows = 0;     // N: every sheet row
     int failures = 0; // F: rows that cannot be imported
 };
-// Clears the operator's staging and stages every row with its status; a row
-// without code or name is staged as not importable.
-TransferImportCounts StageImportRows(const PostingContext& ctx, const QList<TransferImportRow>& rows);
-// Copies the staged rows of flag 0 and 1 onto the transfer and clears the
-// operator's staging, in one transaction; the number of lines added.
-int ImportStagedRows(const PostingContext& ctx, const QString& docNo);
+// Clears the key's staging and stages every row with its status under it; a
+// row without code or name is staged as not importable.
+TransferImportCounts StageImportRows(const PostingContext& ctx, const QString& key, const QList<TransferImportRow>& rows);
+// Copies the rows of flag 0 and 1 staged under the key onto the transfer and
+// clears the key's staging, in one transaction; the number of lines added.
+int ImportStagedRows(const PostingContext& ctx, const QString& key, const QString& docNo);
 // "导入完毕 … 共N条记录 … 成功导入N−F条 … 失败F条".
 QString TransferImportSummary(const TransferImportCounts& c);
 

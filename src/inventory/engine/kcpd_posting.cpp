@@ -115,15 +115,15 @@ void DeleteStocktakeDocument(const QString& docNo)
     ExecSql(QStringLiteral("delete from kzm_kcpd where gl_djh=? and pd_status=0"), {docNo});
 }
 
-int SearchStocktakeDocuments(const StocktakeFilter& f)
+int SearchStocktakeDocuments(const QString& key, const StocktakeFilter& f)
 {
-    SqlParams params;
+    SqlParams params{key};
     const QString where = FilterSql(f, params);
     return RunInTransaction([&] {
-        ExecSql(QStringLiteral("delete from kzm_kcpdtemp"));
+        ExecSql(QStringLiteral("delete from kzm_kcpdtemp where yl_djh=?"), {key});
         return ExecSql(
-            QStringLiteral("insert into kzm_kcpdtemp (gl_djh, pd_rq, ck_name, a_name, sp_sl, pd_sl, pd_status) "
-                           "select k.gl_djh, max(k.pd_rq), max(c.ck_name), max(k.a_name), count(*), sum(k.pd_sl), 0 "
+            QStringLiteral("insert into kzm_kcpdtemp (gl_djh, pd_rq, ck_name, a_name, sp_sl, pd_sl, pd_status, yl_djh) "
+                           "select k.gl_djh, max(k.pd_rq), max(c.ck_name), max(k.a_name), count(*), sum(k.pd_sl), 0, ? "
                            "from kzm_kcpd k join kzm_ckxx c on c.ck_sn=k.ck_sn where k.pd_status=0%1 "
                            "group by k.gl_djh order by k.gl_djh")
                 .arg(where),
@@ -131,21 +131,30 @@ int SearchStocktakeDocuments(const StocktakeFilter& f)
     });
 }
 
-void TickStocktakeDocument(const QString& docNo, bool chosen)
+void TickStocktakeDocument(const QString& key, const QString& docNo, bool chosen)
 {
-    ExecSql(QStringLiteral("update kzm_kcpdtemp set pd_status=? where gl_djh=?"), {chosen ? 1 : 0, docNo});
+    ExecSql(QStringLiteral("update kzm_kcpdtemp set pd_status=? where gl_djh=? and yl_djh=?"), {chosen ? 1 : 0, docNo, key});
 }
 
-int ChosenStocktakeDocuments()
+int ChosenStocktakeDocuments(const QString& key)
 {
-    return static_cast<int>(QueryInt(QStringLiteral("select count(*) from kzm_kcpdtemp where pd_status<>0")));
+    return static_cast<int>(
+        QueryInt(QStringLiteral("select count(*) from kzm_kcpdtemp where pd_status<>0 and yl_djh=?"), {key}));
 }
 
-Outcome<int> PostStocktake()
+SqlText ChosenStocktakeCondition(const QString& alias, const QString& key)
+{
+    return {QStringLiteral("%1.gl_djh in (select t.gl_djh from kzm_kcpdtemp t where t.pd_status<>0 and t.yl_djh=?)")
+                .arg(alias),
+            {key}};
+}
+
+Outcome<int> PostStocktake(const QString& key)
 {
     using Result = Outcome<int>;
     return RunInTransaction([&]() -> Result {
-        if (ChosenStocktakeDocuments() == 0) return Result::Refused(QStringLiteral("请选择盘点单！"));
+        if (ChosenStocktakeDocuments(key) == 0) return Result::Refused(QStringLiteral("请选择盘点单！"));
+        const SqlText chosen = ChosenStocktakeCondition(QStringLiteral("k"), key);
         // The chosen open lines that have a stock row, with that row (the first
         // of the goods in the warehouse) and the goods' preset purchase price.
         Query q(QStringLiteral("StocktakeLines"));
@@ -154,8 +163,8 @@ Outcome<int> PostStocktake()
             "from kzm_kcpd k "
             "join kzm_kcsp s on s.id=(select min(s2.id) from kzm_kcsp s2 where s2.g_sn=k.g_sn and s2.ck_sn=k.ck_sn) "
             "left join kzm_goods g on g.g_sn=k.g_sn "
-            "where k.pd_status=0 and k.gl_djh in (select gl_djh from kzm_kcpdtemp where pd_status<>0) "
-            "order by k.g_sn, k.id"));
+            "where k.pd_status=0 and ") + chosen.sql + QStringLiteral(" order by k.g_sn, k.id"),
+                 chosen.params);
         q.open();
 
         // Each stock row (the first of its goods in the warehouse) ends at the
@@ -216,7 +225,7 @@ Outcome<int> PostStocktake()
             MoveStock(StockKind::StockIn, w, found.value(w));
             MoveStock(StockKind::StockOut, w, missing.value(w));
         }
-        ExecSql(QStringLiteral("delete from kzm_kcpdtemp"));
+        ExecSql(QStringLiteral("delete from kzm_kcpdtemp where yl_djh=?"), {key});
         return static_cast<int>(posted.size());
     });
 }

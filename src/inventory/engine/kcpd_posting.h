@@ -55,20 +55,25 @@ struct StocktakeFilter {
     QString operatorName;
     QString from, to; // "yyyy-MM-dd"; both empty: any date
 };
-// Rebuilds the selection table kzm_kcpdtemp with one unticked row per open
-// document of the filter (one transaction). Gives the number of rows.
-int SearchStocktakeDocuments(const StocktakeFilter& f);
-// Stores the tick of a selection row.
-void TickStocktakeDocument(const QString& docNo, bool chosen);
-int ChosenStocktakeDocuments();
+// Rebuilds the wizard's selection (kzm_kcpdtemp under the wizard window's key)
+// with one unticked row per open document of the filter (one transaction).
+// Gives the number of rows.
+int SearchStocktakeDocuments(const QString& key, const StocktakeFilter& f);
+// Stores the tick of a row of the key's selection.
+void TickStocktakeDocument(const QString& key, const QString& docNo, bool chosen);
+int ChosenStocktakeDocuments(const QString& key);
 
 // Posts the open lines of the ticked documents that have a stock row, in
 // goods-code order (the last count of one goods and warehouse wins): each
 // line posted, its stock set to the count, the goods total and the month row
 // of its month and warehouse moved by the difference, valued at the stock
-// row's cost, else the goods' g_jj, else 0; then empties kzm_kcpdtemp. One
-// transaction. "请选择盘点单！" when nothing is ticked. Gives the lines posted.
-Outcome<int> PostStocktake();
+// row's cost, else the goods' g_jj, else 0; then empties the key's selection.
+// One transaction. "请选择盘点单！" when nothing is ticked. Gives the lines
+// posted.
+Outcome<int> PostStocktake(const QString& key);
+// The documents ticked in the key's selection, as a condition on the
+// stocktake lines' number: "<alias>.gl_djh in (…)" with the key its one value.
+SqlText ChosenStocktakeCondition(const QString& alias, const QString& key);
 
 // ---- Stock sync ----
 

@@ -63,38 +63,38 @@ int DeleteDepartmentLine(const QString& docNo, qint64 lineId)
     return n;
 }
 
-Outcome<qint64> StageDepartmentLine(const PostingContext& ctx, bool isReturn, Money shownStock, const QString& goods,
-                                    Money qty)
+Outcome<qint64> StageDepartmentLine(const PostingContext& ctx, const QString& key, bool isReturn, Money shownStock,
+                                    const QString& goods, Money qty)
 {
     if (Outcome<> ok = CheckDepartmentLine(isReturn, shownStock, qty); !ok) return Outcome<qint64>::Refused(ok.refusal());
     const Money cost = DepartmentLineCost(goods);
-    ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name) values (?, ?, ?, ?, 0, ?)"),
-            {goods, cost, qty, qty * cost, ctx.operatorName});
+    ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, yl_djh) "
+                           "values (?, ?, ?, ?, 0, ?, ?)"),
+            {goods, cost, qty, qty * cost, ctx.operatorName, key});
     return LastInsertId();
 }
 
-Outcome<> ChangeStagedDepartmentLine(const PostingContext& ctx, bool isReturn, Money shownStock, qint64 stagedId,
-                                     Money qty)
+Outcome<> ChangeStagedDepartmentLine(const QString& key, bool isReturn, Money shownStock, qint64 stagedId, Money qty)
 {
     if (Outcome<> ok = CheckDepartmentLine(isReturn, shownStock, qty); !ok) return ok;
     RunInTransaction([&] {
-        const QString goods = QueryScalar(QStringLiteral("select g_sn from kzm_tempspxf where id=? and a_name=?"),
-                                          {stagedId, ctx.operatorName});
+        const QString goods =
+            QueryScalar(QStringLiteral("select g_sn from kzm_tempspxf where id=? and yl_djh=?"), {stagedId, key});
         const Money cost = DepartmentLineCost(goods);
-        ExecSql(QStringLiteral("update kzm_tempspxf set ts_sl=?, ts_dj=?, ts_zje=? where id=? and a_name=?"),
-                {qty, cost, qty * cost, stagedId, ctx.operatorName});
+        ExecSql(QStringLiteral("update kzm_tempspxf set ts_sl=?, ts_dj=?, ts_zje=? where id=? and yl_djh=?"),
+                {qty, cost, qty * cost, stagedId, key});
     });
     return Outcome<>::Ok();
 }
 
-int ConfirmStagedDepartmentLines(const PostingContext& ctx, bool isReturn, const QString& docNo)
+int ConfirmStagedDepartmentLines(const QString& key, bool isReturn, const QString& docNo)
 {
     int n = 0;
     RunInTransaction([&] {
         n = ExecSql(QStringLiteral("insert into kzm_bmlysp (gl_djh, g_sn, ly_sl, ly_dj, ly_zje, ly_flag, a_name) "
-                                   "select ?, g_sn, ts_sl, ts_dj, ts_zje, ?, a_name from kzm_tempspxf where a_name=? order by id"),
-                    {docNo, isReturn ? -1 : 1, ctx.operatorName});
-        ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
+                                   "select ?, g_sn, ts_sl, ts_dj, ts_zje, ?, a_name from kzm_tempspxf where yl_djh=? order by id"),
+                    {docNo, isReturn ? -1 : 1, key});
+        ExecSql(QStringLiteral("delete from kzm_tempspxf where yl_djh=?"), {key});
     });
     return n;
 }

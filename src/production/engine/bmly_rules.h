@@ -3,8 +3,9 @@
 // goods picker and its line dialog do with lines.
 //
 // The picker lists the goods the chosen warehouse holds a stock row of and
-// stages the picks per operator in kzm_tempspxf (ts_dzl 0); "确定" copies the
-// operator's staged lines onto the document being entered in kzm_bmlysp
+// stages the picks in kzm_tempspxf (ts_dzl 0) under the key of the window
+// that opened it (its reserved number); "确定" copies the key's staged lines
+// onto the document being entered in kzm_bmlysp
 // (ly_flag 1 requisition, -1 return, quantities positive for both). Every
 // rule here is one transaction; a refusal writes nothing.
 #include "core/dcomm.h"
@@ -39,16 +40,16 @@ Outcome<> ChangeDepartmentLine(bool isReturn, Money shownStock, const QString& d
 // gives the number of lines deleted.
 int DeleteDepartmentLine(const QString& docNo, qint64 lineId);
 
-// The line dialog on a picked goods: stages it for the operator at the
-// goods' g_jj; gives the staged id. Refused by the dialog's checks.
-Outcome<qint64> StageDepartmentLine(const PostingContext& ctx, bool isReturn, Money shownStock, const QString& goods,
-                                    Money qty);
+// The line dialog on a picked goods: stages it under the key at the goods'
+// g_jj; gives the staged id. Refused by the dialog's checks.
+Outcome<qint64> StageDepartmentLine(const PostingContext& ctx, const QString& key, bool isReturn, Money shownStock,
+                                    const QString& goods, Money qty);
 // The line dialog on a staged goods: its quantity, re-priced at the goods' g_jj.
-Outcome<> ChangeStagedDepartmentLine(const PostingContext& ctx, bool isReturn, Money shownStock, qint64 stagedId,
-                                     Money qty);
-// The picker's "确定": the operator's staged lines become lines of the
+Outcome<> ChangeStagedDepartmentLine(const QString& key, bool isReturn, Money shownStock, qint64 stagedId, Money qty);
+// The picker's "确定": the lines staged under the key become lines of the
 // document under the number in staged order (ly_flag -1 for a return), the
-// staging is cleared. Gives the number of lines (none staged: 0, nothing written).
-int ConfirmStagedDepartmentLines(const PostingContext& ctx, bool isReturn, const QString& docNo);
+// key's staging is cleared. Gives the number of lines (none staged: 0,
+// nothing written).
+int ConfirmStagedDepartmentLines(const QString& key, bool isReturn, const QString& docNo);
 
 } // namespace production

@@ -1,7 +1,7 @@
 #include "production/engine/cpjg_rules.h"
 
 #include "core/dcomm.h"
-#include "core/enginehooks.h"
+#include "core/document.h"
 #include "core/query.h"
 
 #include "production/engine/cppl_rules.h"
@@ -58,36 +58,39 @@ QList<FormulaLine> FormulaOf(const QString& product)
     return lines;
 }
 
-// The material lines of the product under the number, fresh from the formula.
+// The column that holds the number (the key of staged lines) in the target's tables.
+QLatin1StringView NumberColumnOf(ProcessingTarget target)
+{
+    return target == ProcessingTarget::Staged ? QLatin1StringView("yl_djh") : QLatin1StringView("gl_djh");
+}
+
+// The material lines of the product under the number (staged: the key),
+// fresh from the formula.
 void RebuildMaterialLines(const PostingContext& ctx, ProcessingTarget target, const QString& docNo, const QString& product,
                           Money qty)
 {
     const bool staged = target == ProcessingTarget::Staged;
     const QString table = QString::fromLatin1(TablesOf(target).materials);
-    if (staged)
-        ExecSql(QStringLiteral("delete from %1 where gl_djh=? and g_sn=? and a_name=?").arg(table),
-                {docNo, product, ctx.operatorName});
-    else
-        ExecSql(QStringLiteral("delete from %1 where gl_djh=? and g_sn=?").arg(table), {docNo, product});
+    ExecSql(QStringLiteral("delete from %1 where %2=? and g_sn=?").arg(table, NumberColumnOf(target)), {docNo, product});
     const QString insert =
         QStringLiteral("insert into %1 (gl_djh, g_sn, pl_gsn, pl_sl, pl_dj, pl_cb, pl_zsl, pl_zcb, pl_note, ck_sn%2) "
                        "values (?, ?, ?, ?, ?, ?, ?, ?, '', ?%3)")
-            .arg(table, staged ? QStringLiteral(", a_name") : QString(), staged ? QStringLiteral(", ?") : QString());
+            .arg(table, staged ? QStringLiteral(", a_name, yl_djh") : QString(),
+                 staged ? QStringLiteral(", ?, ?") : QString());
     for (const FormulaLine& f : FormulaOf(product)) {
         const Money perUnitCost = f.perUnit * f.price;
         SqlParams values{docNo, product, f.material, f.perUnit, f.price, perUnitCost, f.perUnit * qty, perUnitCost * qty,
                          f.warehouse};
-        if (staged) values << ctx.operatorName;
+        if (staged) values << ctx.operatorName << docNo;
         ExecSql(insert, values);
     }
 }
 
 // The product of a line of the target, by its id; empty when not there.
-QString ProductOfLine(const PostingContext& ctx, ProcessingTarget target, const QString& docNo, qint64 id)
+QString ProductOfLine(ProcessingTarget target, const QString& docNo, qint64 id)
 {
-    if (target == ProcessingTarget::Staged)
-        return QueryScalar(QStringLiteral("select g_sn from kzm_tempspxf where id=? and a_name=?"), {id, ctx.operatorName});
-    return QueryScalar(QStringLiteral("select g_sn from %1 where id=? and gl_djh=?").arg(QLatin1StringView(TablesOf(target).products)),
+    return QueryScalar(QStringLiteral("select g_sn from %1 where id=? and %2=?")
+                           .arg(QLatin1StringView(TablesOf(target).products), NumberColumnOf(target)),
                        {id, docNo});
 }
 
@@ -119,16 +122,16 @@ SqlText MaterialPreviewSql(const QString& product, Money qty)
             {qty, qty, product}};
 }
 
-SqlText ProcessingPickerSql(const PostingContext& ctx, ProcessingTarget target, const QString& docNo, const QString& classSn)
+SqlText ProcessingPickerSql(const QString& key, ProcessingTarget target, const QString& docNo, const QString& classSn)
 {
     SqlText s;
     s.sql = QStringLiteral("select g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_kc, g.g_jm, g.g_jgpl "
                            "from kzm_goods g where g.g_jy=0 and g.g_lx in (?, ?) "
                            "and exists (select 1 from kzm_plxx p where p.g_sn=g.g_sn) "
-                           "and not exists (select 1 from kzm_tempspxf t where t.g_sn=g.g_sn and t.a_name=?) "
+                           "and not exists (select 1 from kzm_tempspxf t where t.g_sn=g.g_sn and t.yl_djh=?) "
                            "and not exists (select 1 from %1 l where l.g_sn=g.g_sn and l.gl_djh=?)")
                 .arg(QLatin1StringView(TablesOf(target == ProcessingTarget::Pending ? target : ProcessingTarget::Entry).products));
-    s.params = {kFinishedKind, kSemiFinishedKind, ctx.operatorName, docNo};
+    s.params = {kFinishedKind, kSemiFinishedKind, key, docNo};
     if (!classSn.isEmpty()) {
         s.sql += QStringLiteral(" and g.gc_sn=?");
         s.params << classSn;
@@ -180,17 +183,17 @@ Outcome<qint64> AddProcessingProduct(const PostingContext& ctx, const QString& d
     });
 }
 
-Outcome<qint64> StageProcessingProduct(const PostingContext& ctx, const QString& docNo, const QString& product, Money qty)
+Outcome<qint64> StageProcessingProduct(const PostingContext& ctx, const QString& key, const QString& product, Money qty)
 {
     return RunInTransaction([&]() -> Outcome<qint64> {
-        if (RowExists(QStringLiteral("select 1 from kzm_tempspxf where a_name=? and g_sn=?"), {ctx.operatorName, product}))
+        if (RowExists(QStringLiteral("select 1 from kzm_tempspxf where yl_djh=? and g_sn=?"), {key, product}))
             return Outcome<qint64>::Refused(QStringLiteral("该产品已经在单据中了！"));
         if (Outcome<> ok = CheckProcessingQuantity(product, qty); !ok) return Outcome<qint64>::Refused(ok.refusal());
         const Money cost = UnitProductionCost(product);
-        ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, a_name) values (?, ?, ?, ?, ?)"),
-                {product, cost, qty, cost * qty, ctx.operatorName});
+        ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, a_name, yl_djh) values (?, ?, ?, ?, ?, ?)"),
+                {product, cost, qty, cost * qty, ctx.operatorName, key});
         const qint64 id = LastInsertId();
-        RebuildMaterialLines(ctx, ProcessingTarget::Staged, docNo, product, qty);
+        RebuildMaterialLines(ctx, ProcessingTarget::Staged, key, product, qty);
         return id;
     });
 }
@@ -205,10 +208,10 @@ Outcome<> ChangeProcessingQuantity(const PostingContext& ctx, ProcessingTarget t
         int changed = 0;
         if (target == ProcessingTarget::Staged) {
             const QString price =
-                QueryScalar(QStringLiteral("select ts_dj from kzm_tempspxf where g_sn=? and a_name=? order by id limit 1"),
-                            {product, ctx.operatorName});
-            changed = ExecSql(QStringLiteral("update kzm_tempspxf set ts_sl=?, ts_zje=? where g_sn=? and a_name=?"),
-                              {qty, Money::fromString(price) * qty, product, ctx.operatorName});
+                QueryScalar(QStringLiteral("select ts_dj from kzm_tempspxf where g_sn=? and yl_djh=? order by id limit 1"),
+                            {product, docNo});
+            changed = ExecSql(QStringLiteral("update kzm_tempspxf set ts_sl=?, ts_zje=? where g_sn=? and yl_djh=?"),
+                              {qty, Money::fromString(price) * qty, product, docNo});
         } else {
             const QString table = QString::fromLatin1(TablesOf(target).products);
             const QString cost =
@@ -223,21 +226,18 @@ Outcome<> ChangeProcessingQuantity(const PostingContext& ctx, ProcessingTarget t
     });
 }
 
-Outcome<> DeleteProcessingProduct(const PostingContext& ctx, ProcessingTarget target, const QString& docNo, qint64 lineId)
+Outcome<> DeleteProcessingProduct(ProcessingTarget target, const QString& docNo, qint64 lineId)
 {
     return RunInTransaction([&]() -> Outcome<> {
         if (target == ProcessingTarget::Pending)
             if (Outcome<> ok = CheckProcessingOrderWaiting(docNo); !ok) return ok;
-        const QString product = ProductOfLine(ctx, target, docNo, lineId);
+        const QString product = ProductOfLine(target, docNo, lineId);
         if (product.isEmpty()) return Outcome<>::Ok();
         const ProcessingTables tables = TablesOf(target);
         ExecSql(QStringLiteral("delete from %1 where id=?").arg(QLatin1StringView(tables.products)), {lineId});
-        if (target == ProcessingTarget::Staged)
-            ExecSql(QStringLiteral("delete from kzm_scjgdpltmp where gl_djh=? and g_sn=? and a_name=?"),
-                    {docNo, product, ctx.operatorName});
-        else
-            ExecSql(QStringLiteral("delete from %1 where gl_djh=? and g_sn=?").arg(QLatin1StringView(tables.materials)),
-                    {docNo, product});
+        ExecSql(QStringLiteral("delete from %1 where %2=? and g_sn=?")
+                    .arg(QLatin1StringView(tables.materials), NumberColumnOf(target)),
+                {docNo, product});
         // A waiting order goes with its last line.
         if (target == ProcessingTarget::Pending &&
             !RowExists(QStringLiteral("select 1 from kzm_scjgdwshlb where gl_djh=?"), {docNo})) {
@@ -248,7 +248,7 @@ Outcome<> DeleteProcessingProduct(const PostingContext& ctx, ProcessingTarget ta
     });
 }
 
-Outcome<int> ConfirmStagedProducts(const PostingContext& ctx, ProcessingTarget target, const QString& docNo)
+Outcome<int> ConfirmStagedProducts(const QString& key, ProcessingTarget target, const QString& docNo)
 {
     if (target == ProcessingTarget::Staged) return Outcome<int>::Refused(QStringLiteral("没有可以加入的单据！"));
     return RunInTransaction([&]() -> Outcome<int> {
@@ -256,31 +256,18 @@ Outcome<int> ConfirmStagedProducts(const PostingContext& ctx, ProcessingTarget t
             if (Outcome<> ok = CheckProcessingOrderWaiting(docNo); !ok) return Outcome<int>::Refused(ok.refusal());
         const ProcessingTables tables = TablesOf(target);
         const int n = ExecSql(QStringLiteral("insert into %1 (gl_djh, g_sn, jg_sl, jg_bfsl, jg_cb, jg_zcb, a_name) "
-                                             "select ?, g_sn, ts_sl, 0, ts_dj, ts_zje, a_name from kzm_tempspxf where a_name=? "
+                                             "select ?, g_sn, ts_sl, 0, ts_dj, ts_zje, a_name from kzm_tempspxf where yl_djh=? "
                                              "order by id")
                                   .arg(QLatin1StringView(tables.products)),
-                              {docNo, ctx.operatorName});
+                              {docNo, key});
         ExecSql(QStringLiteral("insert into %1 (gl_djh, g_sn, pl_gsn, pl_sl, pl_dj, pl_cb, pl_zsl, pl_zcb, pl_note, ck_sn) "
-                               "select gl_djh, g_sn, pl_gsn, pl_sl, pl_dj, pl_cb, pl_zsl, pl_zcb, pl_note, ck_sn "
-                               "from kzm_scjgdpltmp where gl_djh=? and a_name=? order by id")
+                               "select ?, g_sn, pl_gsn, pl_sl, pl_dj, pl_cb, pl_zsl, pl_zcb, pl_note, ck_sn "
+                               "from kzm_scjgdpltmp where yl_djh=? order by id")
                     .arg(QLatin1StringView(tables.materials)),
-                {docNo, ctx.operatorName});
-        ClearStagedLines(ctx);
+                {docNo, key});
+        ClearScratch(key);
         return n;
     });
-}
-
-void ClearStagedLines(const PostingContext& ctx)
-{
-    RunInTransaction([&] {
-        ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
-        ExecSql(QStringLiteral("delete from kzm_scjgdpltmp where a_name=?"), {ctx.operatorName});
-    });
-}
-
-void RegisterOperatorScratch()
-{
-    RegisterOperatorScratchTable(QStringLiteral("kzm_scjgdpltmp"));
 }
 
 } // namespace production

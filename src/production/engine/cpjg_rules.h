@@ -13,8 +13,9 @@
 // Lines live in one of three places: the order being entered (kzm_scjgdlb,
 // kzm_scjgdpl under the window's number), a waiting order (kzm_scjgdwshlb,
 // kzm_scjgdwshpl; only while it waits for audit) and the picker's staging
-// (kzm_tempspxf, kzm_scjgdpltmp, each row owned by its operator). Every rule
-// here is one transaction; a refusal writes nothing.
+// (kzm_tempspxf, kzm_scjgdpltmp under the key of the window that opened the
+// picker, its reserved number, in yl_djh). Every rule here is one
+// transaction; a refusal writes nothing.
 #include "core/dcomm.h"
 #include "core/money.h"
 #include "core/outcome.h"
@@ -30,7 +31,7 @@ namespace production {
 enum class ProcessingTarget {
     Entry,   // the order being entered, under the window's number
     Pending, // a waiting order
-    Staged,  // the picker's lines of the operator, for the target number
+    Staged,  // the picker's lines, under the opening window's key (the "number" of a Staged rule)
 };
 
 // Σ g_jj × pl_sl over the product's formula lines (0 without any).
@@ -50,11 +51,11 @@ Outcome<> CheckProcessingQuantity(const QString& product, Money qty);
 SqlText MaterialPreviewSql(const QString& product, Money qty);
 
 // The picker's products: goods with g_jy 0, finished or semi-finished, with
-// at least one formula line, neither staged by the operator nor on the target
+// at least one formula line, neither staged under the key nor on the target
 // order (Entry: the order being entered, Pending: the waiting order), most
 // often processed first (g_jgpl descending); with a class, those of the class.
 // Columns g_sn, g_name, dw_name, gg_name, color_name, g_kc, g_jm, g_jgpl.
-SqlText ProcessingPickerSql(const PostingContext& ctx, ProcessingTarget target, const QString& docNo,
+SqlText ProcessingPickerSql(const QString& key, ProcessingTarget target, const QString& docNo,
                             const QString& classSn = QString());
 // (The picker's formula preview of a product is FormulaLinesSql.)
 
@@ -62,11 +63,10 @@ SqlText ProcessingPickerSql(const PostingContext& ctx, ProcessingTarget target, 
 // its unit cost and material lines; gives the line's id. Refused for a
 // product already on the order and by the quantity dialog's checks.
 Outcome<qint64> AddProcessingProduct(const PostingContext& ctx, const QString& docNo, const QString& product, Money qty);
-// Stages a picked product for the target number (a tempspxf row of the
-// operator and its material lines in kzm_scjgdpltmp); gives the staged id.
-// Refused for a product the operator staged already and by the dialog's checks.
-Outcome<qint64> StageProcessingProduct(const PostingContext& ctx, const QString& docNo, const QString& product,
-                                       Money qty);
+// Stages a picked product under the key (a tempspxf row and its material
+// lines in kzm_scjgdpltmp); gives the staged id. Refused for a product staged
+// under the key already and by the dialog's checks.
+Outcome<qint64> StageProcessingProduct(const PostingContext& ctx, const QString& key, const QString& product, Money qty);
 // Changes the quantity of the product's line in the target: the line cost
 // follows at the line's unit cost and the material lines are rebuilt from the
 // formula with the materials' current g_jj. Refused by the dialog's checks,
@@ -76,19 +76,12 @@ Outcome<> ChangeProcessingQuantity(const PostingContext& ctx, ProcessingTarget t
 // Deletes the product line `lineId` (a staged id for Staged) and the material
 // lines of its product under the number; a waiting order whose last line goes
 // goes with it. Refused for a waiting order no longer waiting.
-Outcome<> DeleteProcessingProduct(const PostingContext& ctx, ProcessingTarget target, const QString& docNo,
-                                  qint64 lineId);
-// The picker's "确定(F5)": the operator's staged lines become lines of the
+Outcome<> DeleteProcessingProduct(ProcessingTarget target, const QString& docNo, qint64 lineId);
+// The picker's "确定(F5)": the lines staged under the key become lines of the
 // target order (Entry or Pending) under the number, in staged order, with
-// their staged material lines; the operator's staging is cleared. Gives the
+// their staged material lines; the key's staging is cleared. Gives the
 // number of lines copied. Refused for a waiting order no longer waiting.
-Outcome<int> ConfirmStagedProducts(const PostingContext& ctx, ProcessingTarget target, const QString& docNo);
-// Clears the operator's staged lines (the picker opens, or closes with No).
-void ClearStagedLines(const PostingContext& ctx);
-// Has the operator's staged material lines (kzm_scjgdpltmp) cleared with
-// every clearing of the operator's staged lines (ClearOperatorScratch): the
-// shared goods pickers opening, an import starting again. At start-up.
-void RegisterOperatorScratch();
+Outcome<int> ConfirmStagedProducts(const QString& key, ProcessingTarget target, const QString& docNo);
 
 // The printed order (report "cpjgd.fr3") of the order being entered or of a
 // waiting order: one row per material line with its product line (gl_djh,

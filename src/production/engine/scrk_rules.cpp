@@ -58,29 +58,31 @@ qint64 InsertProductionLine(const PostingContext& ctx, const QString& docNo, con
     return LastInsertId();
 }
 
-Outcome<qint64> StageProductionLine(const PostingContext& ctx, const QString& goods, Money cost, Money qty)
+Outcome<qint64> StageProductionLine(const PostingContext& ctx, const QString& key, const QString& goods, Money cost,
+                                    Money qty)
 {
     if (Outcome<> ok = CheckProductionQuantity(qty); !ok) return Outcome<qint64>::Refused(ok.refusal());
-    ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name) values (?, ?, ?, ?, 1, ?)"),
-            {goods, cost, qty, qty * cost, ctx.operatorName});
+    ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, yl_djh) "
+                           "values (?, ?, ?, ?, 1, ?, ?)"),
+            {goods, cost, qty, qty * cost, ctx.operatorName, key});
     return LastInsertId();
 }
 
-Outcome<> ChangeStagedProductionLine(const PostingContext& ctx, qint64 stagedId, Money qty)
+Outcome<> ChangeStagedProductionLine(const QString& key, qint64 stagedId, Money qty)
 {
     if (Outcome<> ok = CheckProductionQuantity(qty); !ok) return ok;
     return RunInTransaction([&]() -> Outcome<> {
         const Money cost = Money::fromString(
-            QueryScalar(QStringLiteral("select ts_dj from kzm_tempspxf where id=? and a_name=?"), {stagedId, ctx.operatorName}));
-        ExecSql(QStringLiteral("update kzm_tempspxf set ts_sl=?, ts_zje=? where id=? and a_name=?"),
-                {qty, qty * cost, stagedId, ctx.operatorName});
+            QueryScalar(QStringLiteral("select ts_dj from kzm_tempspxf where id=? and yl_djh=?"), {stagedId, key}));
+        ExecSql(QStringLiteral("update kzm_tempspxf set ts_sl=?, ts_zje=? where id=? and yl_djh=?"),
+                {qty, qty * cost, stagedId, key});
         return Outcome<>::Ok();
     });
 }
 
-void DeleteStagedProductionLine(const PostingContext& ctx, qint64 stagedId)
+void DeleteStagedProductionLine(const QString& key, qint64 stagedId)
 {
-    ExecSql(QStringLiteral("delete from kzm_tempspxf where id=? and a_name=?"), {stagedId, ctx.operatorName});
+    ExecSql(QStringLiteral("delete from kzm_tempspxf where id=? and yl_djh=?"), {stagedId, key});
 }
 
 SqlText ProductionPrintSql(ProductionTarget target, const QString& docNo)
@@ -105,18 +107,18 @@ void UpdatePendingProductionTotal(const QString& docNo)
     ExecSql(QStringLiteral("update kzm_scrkdwsh set sc_yfje=?, sc_sfje=? where gl_djh=?"), {total, total, docNo});
 }
 
-Outcome<int> ConfirmStagedProductionLines(const PostingContext& ctx, ProductionTarget target, const QString& docNo, int flag)
+Outcome<int> ConfirmStagedProductionLines(const QString& key, ProductionTarget target, const QString& docNo, int flag)
 {
     return RunInTransaction([&]() -> Outcome<int> {
         const bool pending = target == ProductionTarget::Pending;
         if (pending)
             if (Outcome<> ok = CheckProductionInWaiting(docNo); !ok) return Outcome<int>::Refused(ok.refusal());
         const int n = ExecSql(QStringLiteral("insert into %1 (gl_djh, g_sn, sc_dj, sc_sl, sc_zje, sc_flag, a_name) "
-                                             "select ?, g_sn, ts_dj, ts_sl, ts_zje, ?, a_name from kzm_tempspxf where a_name=? "
+                                             "select ?, g_sn, ts_dj, ts_sl, ts_zje, ?, a_name from kzm_tempspxf where yl_djh=? "
                                              "order by id")
                                   .arg(QLatin1StringView(LinesTableOf(target))),
-                              {docNo, pending ? 1 : flag, ctx.operatorName});
-        ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
+                              {docNo, pending ? 1 : flag, key});
+        ExecSql(QStringLiteral("delete from kzm_tempspxf where yl_djh=?"), {key});
         if (pending) UpdatePendingProductionTotal(docNo);
         return n;
     });

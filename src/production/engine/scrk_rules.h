@@ -8,8 +8,9 @@
 // for both); a waiting production-in document keeps its lines in
 // kzm_scrkspwsh and its header's total (sc_yfje = sc_sfje) equal to the sum
 // of their costs, lines of the balancing goods "00000000" left out. The
-// picker stages goods per operator in kzm_tempspxf. Every rule here is one
-// transaction; a refusal writes nothing.
+// picker stages goods in kzm_tempspxf under the key of the window that
+// opened it (its reserved number). Every rule here is one transaction; a
+// refusal writes nothing.
 #include "core/dcomm.h"
 #include "core/money.h"
 #include "core/outcome.h"
@@ -49,20 +50,20 @@ Money ProductionStartingCost(const QString& goods);
 qint64 InsertProductionLine(const PostingContext& ctx, const QString& docNo, const QString& goods, Money cost, Money qty,
                             int flag);
 
-// The line dialog on a picked goods: stages it for the operator (ts_dzl 1);
+// The line dialog on a picked goods: stages it under the key (ts_dzl 1);
 // gives the staged id.
-Outcome<qint64> StageProductionLine(const PostingContext& ctx, const QString& goods, Money cost, Money qty);
+Outcome<qint64> StageProductionLine(const PostingContext& ctx, const QString& key, const QString& goods, Money cost,
+                                    Money qty);
 // The line dialog on a staged goods: its quantity (the amount follows at its cost).
-Outcome<> ChangeStagedProductionLine(const PostingContext& ctx, qint64 stagedId, Money qty);
-// Deletes one of the operator's staged lines.
-void DeleteStagedProductionLine(const PostingContext& ctx, qint64 stagedId);
-// The picker's "确定(F5)": the operator's staged lines become lines of the
+Outcome<> ChangeStagedProductionLine(const QString& key, qint64 stagedId, Money qty);
+// Deletes one of the lines staged under the key.
+void DeleteStagedProductionLine(const QString& key, qint64 stagedId);
+// The picker's "确定(F5)": the lines staged under the key become lines of the
 // target under the number in staged order (sc_flag `flag`; waiting documents
-// are production in, 1), the staging is cleared and a waiting document's
-// total follows. Gives the number of lines. Refused for a waiting document
-// no longer waiting.
-Outcome<int> ConfirmStagedProductionLines(const PostingContext& ctx, ProductionTarget target, const QString& docNo,
-                                          int flag);
+// are production in, 1), the key's staging is cleared and a waiting
+// document's total follows. Gives the number of lines. Refused for a waiting
+// document no longer waiting.
+Outcome<int> ConfirmStagedProductionLines(const QString& key, ProductionTarget target, const QString& docNo, int flag);
 
 // The line dialog on a line of the target: the document being entered takes
 // the cost and quantity, a waiting document the quantity (its cost stays);

@@ -22,12 +22,12 @@ struct SentMaterial {
     Money perUnit, price, qty, cost;
 };
 
-QList<SentMaterial> StagedOrderLines(const QString& operatorName)
+QList<SentMaterial> StagedOrderLines(const QString& key)
 {
     Query q(QStringLiteral("OutsourcedStaged"));
     q.setSql(QStringLiteral("select pl_gsn, ck_sn, pl_sl, pl_dj, pl_zsl, pl_zcb from kzm_scjgdpltmp "
-                            "where a_name=? and coalesce(gl_djh, '')='' order by id"),
-             {operatorName});
+                            "where yl_djh=? order by id"),
+             {key});
     q.open();
     QList<SentMaterial> lines;
     for (int i = 0; i < q.recordCount(); ++i)
@@ -56,17 +56,17 @@ Outcome<QString> PostOutsourcedOrder(const PostingContext& ctx, const Outsourced
     QString docNo;
     const auto read = [&]() -> Outcome<DocumentToCheck> {
         docNo = !o.docNo.isEmpty() ? o.docNo : NextDocNo(OutsourcedOrderKind(), o.date.isEmpty() ? ctx.time : o.date);
-        const QString staged = QStringLiteral("select count(*) from kzm_scjgdpltmp where a_name=? and coalesce(gl_djh, '')=''");
+        const QString staged = QStringLiteral("select count(*) from kzm_scjgdpltmp where yl_djh=?");
         DocumentToCheck d{
             .docNo = docNo,
             .date = o.date,
             .partner = &SupplierTable(),
             .partnerCode = o.processor,
             .handlerCode = o.handlerCode,
-            .extraCounts = {{staged, {ctx.operatorName}},
+            .extraCounts = {{staged, {o.key}},
                             {QStringLiteral("select count(*) from kzm_dept where de_sn=?"), {o.deptCode}},
                             {QStringLiteral("select count(*) from kzm_goods where g_sn=?"), {o.product}},
-                            {staged + QStringLiteral(" and not pl_zsl>0"), {ctx.operatorName}}},
+                            {staged + QStringLiteral(" and not pl_zsl>0"), {o.key}}},
             .handlerMissing = QStringLiteral("经办人不存在，请重新选择经办人！"),
             .warehouseNeeded = false};
         d.checkFirst = [o](const DocumentParties& p) -> Outcome<> {
@@ -84,11 +84,11 @@ Outcome<QString> PostOutsourcedOrder(const PostingContext& ctx, const Outsourced
     };
     return RunPosting<QString>(OutsourcedOrderKind(), read, [&](const DocumentParties& state) -> Outcome<QString> {
         // The stock as it stands under the books' lock, line by line.
-        const QStringList shortOf = ShortOrderMaterials(ctx.operatorName);
+        const QStringList shortOf = ShortOrderMaterials(o.key);
         if (!shortOf.isEmpty())
             return Outcome<QString>::Refused(QStringLiteral("以下材料库存不足，不能生产！\n\n") + shortOf.join(u',') +
                                              QStringLiteral(","));
-        const QList<SentMaterial> lines = StagedOrderLines(ctx.operatorName);
+        const QList<SentMaterial> lines = StagedOrderLines(o.key);
 
         // 1. Header; 2. the staged lines become the order's.
         ExecSql(QStringLiteral("insert into kzm_wfjgd (gl_djh, g_sn, ghs_sn, de_sn, ck_sn, wf_fdrq, wf_wcrq, wf_sl, wf_dj, "
@@ -98,8 +98,8 @@ Outcome<QString> PostOutsourcedOrder(const PostingContext& ctx, const Outsourced
                  o.handlerCode, ctx.operatorName});
         ExecSql(QStringLiteral("insert into kzm_wfjgdpl (gl_djh, g_sn, pl_gsn, pl_sl, pl_dj, pl_cb, pl_zsl, pl_zcb, pl_note, "
                                "ck_sn, a_name) select ?, g_sn, pl_gsn, pl_sl, pl_dj, pl_cb, pl_zsl, pl_zcb, pl_note, ck_sn, "
-                               "a_name from kzm_scjgdpltmp where a_name=? and coalesce(gl_djh, '')='' order by id"),
-                {docNo, ctx.operatorName});
+                               "a_name from kzm_scjgdpltmp where yl_djh=? order by id"),
+                {docNo, o.key});
 
         // 3. Journal of the materials, each run of lines under its warehouse
         // (lines of a warehouse no longer there are not journalled).
@@ -143,7 +143,7 @@ Outcome<QString> PostOutsourcedOrder(const PostingContext& ctx, const Outsourced
         // 5. Log; the staged lines are the order's now.
         LogPosting(ctx, QStringLiteral("增加外发加工单") + docNo + QStringLiteral("，共") + QString::number(lines.size()) +
                             QStringLiteral("种材料"));
-        ExecSql(QStringLiteral("delete from kzm_scjgdpltmp where a_name=? and coalesce(gl_djh, '')=''"), {ctx.operatorName});
+        ExecSql(QStringLiteral("delete from kzm_scjgdpltmp where yl_djh=?"), {o.key});
         return docNo;
     });
 }

@@ -2,8 +2,8 @@
 // Posting of an outsourced processing order ("WF").
 //
 // One product is made by an outside processor (a supplier); the materials
-// its formula calls for, staged by the operator (wfjg_rules), leave stock at
-// once. Posting writes, in this order: the header (nothing received or paid
+// its formula calls for, staged under the window's key (wfjg_rules), leave
+// stock at once. Posting writes, in this order: the header (nothing received or paid
 // yet, wf_flag "0"); the staged lines as the order's material lines; the
 // journal rows of the materials ("pl", "外发配料消耗"); per warehouse the
 // month row (stock quantity and value down by its materials); per warehouse
@@ -39,9 +39,10 @@ struct OutsourcedOrder {
     Money fee;           // wf_dj, per unit
     QString note;        // trimmed and normalised before it is stored
     QString docNo{};     // the number the window reserved; empty: the next of the date
+    QString key{};       // the key its material lines are staged under (the window's number)
 };
 
-// Posts the order from the operator's staged lines; gives its number.
+// Posts the order from the lines staged under its key; gives its number.
 Outcome<QString> PostOutsourcedOrder(const PostingContext& ctx, const OutsourcedOrder& order);
 
 } // namespace production

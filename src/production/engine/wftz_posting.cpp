@@ -41,15 +41,15 @@ Outcome<QString> PostMaterialAdjustment(const PostingContext& ctx, const Materia
     QString docNo;
     const auto read = [&]() -> Outcome<DocumentToCheck> {
         docNo = !a.docNo.isEmpty() ? a.docNo : NextDocNo(MaterialAdjustmentKind(), a.date.isEmpty() ? ctx.time : a.date);
-        const QString staged = QStringLiteral("select count(*) from kzm_scjgdpltmp where a_name=? and coalesce(gl_djh, '')<>''");
+        const QString staged = QStringLiteral("select count(*) from kzm_scjgdpltmp where yl_djh=?");
         DocumentToCheck d{.docNo = docNo,
                           .date = a.date,
                           .partner = &SupplierTable(),
                           .partnerCode = a.processor,
                           .warehouseCode = a.warehouseCode,
                           .handlerCode = a.handlerCode,
-                          .extraCounts = {{staged, {ctx.operatorName}},
-                                          {staged + QStringLiteral(" and coalesce(pl_zsl, 0)=0"), {ctx.operatorName}}},
+                          .extraCounts = {{staged, {a.key}},
+                                          {staged + QStringLiteral(" and coalesce(pl_zsl, 0)=0"), {a.key}}},
                           .handlerMissing = QStringLiteral("经办人不存在，请重新选择经办人！")};
         d.checkFirst = [a](const DocumentParties& p) -> Outcome<> {
             if (!p.extra.value(0)) return Outcome<>::Refused(QStringLiteral("单据中没有收货信息，不能保存！"));
@@ -68,9 +68,8 @@ Outcome<QString> PostMaterialAdjustment(const PostingContext& ctx, const Materia
                 {docNo, a.warehouseCode, a.processor, a.date, a.note, a.handlerCode, ctx.operatorName});
         ExecSql(QStringLiteral("insert into kzm_wftzdpl (gl_djh, g_sn, pl_gsn, pl_sl, pl_dj, pl_cb, pl_zsl, pl_zcb, pl_note, "
                                "ck_sn, a_name, gl_djh2) select ?, g_sn, pl_gsn, pl_sl, null, pl_cb, pl_zsl, pl_zcb, pl_note, "
-                               "?, a_name, gl_djh from kzm_scjgdpltmp where a_name=? and coalesce(gl_djh, '')<>'' "
-                               "order by id"),
-                {docNo, a.warehouseCode, ctx.operatorName});
+                               "?, a_name, gl_djh from kzm_scjgdpltmp where yl_djh=? order by id"),
+                {docNo, a.warehouseCode, a.key});
         const QList<AdjustedLine> lines = AdjustmentLinesOf(docNo);
 
         // 3. The month row before the stock moves; 4. stock and goods per line.
@@ -96,7 +95,7 @@ Outcome<QString> PostMaterialAdjustment(const PostingContext& ctx, const Materia
                         journal, ReadGoodsLabels(goods));
         // 6. Log; the staged lines are the adjustment's now.
         LogPosting(ctx, QStringLiteral("增加外发调整单") + docNo);
-        ExecSql(QStringLiteral("delete from kzm_scjgdpltmp where a_name=? and coalesce(gl_djh, '')<>''"), {ctx.operatorName});
+        ExecSql(QStringLiteral("delete from kzm_scjgdpltmp where yl_djh=?"), {a.key});
         return docNo;
     });
 }

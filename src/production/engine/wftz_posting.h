@@ -3,8 +3,8 @@
 // after its outsourced orders (a positive quantity) or material it sends back
 // (a negative one).
 //
-// The operator stages lines against the material lines of the processor's
-// orders (wfjg_rules). Posting writes, in this order: the header; the staged
+// The window stages lines under its key against the material lines of the
+// processor's orders (wfjg_rules). Posting writes, in this order: the header; the staged
 // lines as the adjustment's lines, each keeping its order's number in
 // gl_djh2 and taking the header's warehouse; the month row of the warehouse
 // (stock quantity and value down by the lines' totals); per line the stock
@@ -35,10 +35,10 @@ struct MaterialAdjustment {
     QString date;          // "yyyy-MM-dd"
     QString note;          // trimmed and normalised before it is stored
     QString docNo{};       // the number the window reserved; empty: the next of the date
+    QString key{};         // the key its lines are staged under (the window's number)
 };
 
-// Posts the adjustment from the operator's staged adjustment lines; gives
-// its number.
+// Posts the adjustment from the lines staged under its key; gives its number.
 Outcome<QString> PostMaterialAdjustment(const PostingContext& ctx, const MaterialAdjustment& adjustment);
 
 } // namespace production

@@ -106,58 +106,60 @@ Outcome<qint64> AddReceiptLineByBarcode(const PostingContext& ctx, const QString
     return AddReceiptLine(ctx, docNo, goods, DefaultPurchasePrice(goods), Money(1));
 }
 
-qint64 AddStagingLine(const PostingContext& ctx, const QString& goodsSn, Money price, Money qty)
+qint64 AddStagingLine(const PostingContext& ctx, const QString& key, const QString& goodsSn, Money price, Money qty)
 {
-    ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name) values (?, ?, ?, ?, 1, ?)"),
-            {goodsSn, price, qty, price * qty, ctx.operatorName});
+    ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, yl_djh) "
+                           "values (?, ?, ?, ?, 1, ?, ?)"),
+            {goodsSn, price, qty, price * qty, ctx.operatorName, key});
     return LastInsertId();
 }
 
-void UpdateStagingLine(qint64 id, Money price, Money qty)
+void UpdateStagingLine(const QString& key, qint64 id, Money price, Money qty)
 {
-    ExecSql(QStringLiteral("update kzm_tempspxf set ts_dj=?, ts_sl=?, ts_zje=? where id=?"), {price, qty, price * qty, id});
+    ExecSql(QStringLiteral("update kzm_tempspxf set ts_dj=?, ts_sl=?, ts_zje=? where id=? and yl_djh=?"),
+            {price, qty, price * qty, id, key});
 }
 
-void DeleteStagingLine(qint64 id)
+void DeleteStagingLine(const QString& key, qint64 id)
 {
-    ExecSql(QStringLiteral("delete from kzm_tempspxf where id=?"), {id});
+    ExecSql(QStringLiteral("delete from kzm_tempspxf where id=? and yl_djh=?"), {id, key});
 }
 
-int StagingLineCount(const PostingContext& ctx)
+int StagingLineCount(const QString& key)
 {
-    return int(QueryInt(QStringLiteral("select count(*) from kzm_tempspxf where a_name=?"), {ctx.operatorName}));
+    return int(QueryInt(QStringLiteral("select count(*) from kzm_tempspxf where yl_djh=?"), {key}));
 }
 
 namespace {
 
-// Inserts the operator's staging lines with the statement (its first value
-// the document number) and empties the staging list.
-int MoveStaging(const PostingContext& ctx, const QString& insertSql, const QString& docNo)
+// Inserts the key's staging lines with the statement (its first value the
+// document number, its second the key) and empties the key's staging list.
+int MoveStaging(const QString& key, const QString& insertSql, const QString& docNo)
 {
     return RunInTransaction([&] {
-        const int n = ExecSql(insertSql, {docNo, ctx.operatorName});
-        ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
+        const int n = ExecSql(insertSql, {docNo, key});
+        ExecSql(QStringLiteral("delete from kzm_tempspxf where yl_djh=?"), {key});
         return n;
     });
 }
 
 } // namespace
 
-int MoveStagingToReceipt(const PostingContext& ctx, const QString& docNo)
+int MoveStagingToReceipt(const QString& key, const QString& docNo)
 {
-    return MoveStaging(ctx, QStringLiteral("insert into kzm_jhsp (j_sn, jh_dj, jh_sl, jh_zje, g_sn, a_name) "
+    return MoveStaging(key, QStringLiteral("insert into kzm_jhsp (j_sn, jh_dj, jh_sl, jh_zje, g_sn, a_name) "
                                       "select ?, ts_dj, ts_sl, ts_zje, g_sn, a_name from kzm_tempspxf "
-                                      "where a_name=? order by id"),
+                                      "where yl_djh=? order by id"),
                        docNo);
 }
 
-int MoveStagingToPending(const PostingContext& ctx, const QString& docNo)
+int MoveStagingToPending(const QString& key, const QString& docNo)
 {
     return RunInTransaction([&] {
         const int n =
-            MoveStaging(ctx, QStringLiteral("insert into kzm_shsp (gl_djh, sh_dj, sh_sl, sh_zje, g_sn, a_name, sh_dzl, sh_zhje) "
+            MoveStaging(key, QStringLiteral("insert into kzm_shsp (gl_djh, sh_dj, sh_sl, sh_zje, g_sn, a_name, sh_dzl, sh_zhje) "
                                        "select ?, ts_dj, ts_sl, ts_zje, g_sn, a_name, 0, 0 from kzm_tempspxf "
-                                       "where a_name=? order by id"),
+                                       "where yl_djh=? order by id"),
                         docNo);
         RecomputePendingPayable(docNo);
         return n;

@@ -55,16 +55,18 @@ Money ReceiptPayable(const QString& docNo);
 // (nothing added) when GoodsByBarcode finds nothing.
 Outcome<qint64> AddReceiptLineByBarcode(const PostingContext& ctx, const QString& docNo, const QString& barcode);
 
-// Staging lines of the logged-in operator in the goods picker.
-qint64 AddStagingLine(const PostingContext& ctx, const QString& goodsSn, Money price, Money qty);
-void UpdateStagingLine(qint64 id, Money price, Money qty);
-void DeleteStagingLine(qint64 id);
-int StagingLineCount(const PostingContext& ctx);
-// Moves the operator's staging lines into the open receipt (in the order they
-// were staged) and empties the staging list; returns the number moved.
-int MoveStagingToReceipt(const PostingContext& ctx, const QString& docNo);
+// The goods picker's staging lines under the key (the number of the window
+// that opened the picker).
+qint64 AddStagingLine(const PostingContext& ctx, const QString& key, const QString& goodsSn, Money price, Money qty);
+void UpdateStagingLine(const QString& key, qint64 id, Money price, Money qty);
+void DeleteStagingLine(const QString& key, qint64 id);
+int StagingLineCount(const QString& key);
+// Moves the staging lines of the key into the open receipt (in the order
+// they were staged) and empties the key's staging list; returns the number
+// moved.
+int MoveStagingToReceipt(const QString& key, const QString& docNo);
 // The same into a waiting receipt, whose payable then follows its lines.
-int MoveStagingToPending(const PostingContext& ctx, const QString& docNo);
+int MoveStagingToPending(const QString& key, const QString& docNo);
 
 // Lines of a waiting receipt. Changing a line recomputes the receipt's
 // payable in the same transaction.

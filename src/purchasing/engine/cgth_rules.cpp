@@ -81,14 +81,14 @@ Money ReturnDue(const QString& docNo)
                       {docNo, kDiscountGoodsSn});
 }
 
-int MoveStagingToReturn(const PostingContext& ctx, const QString& docNo)
+int MoveStagingToReturn(const QString& key, const QString& docNo)
 {
     return RunInTransaction([&] {
         const int n = ExecSql(QStringLiteral("insert into kzm_thsp (gl_djh, th_dj, th_sl, th_zje, g_sn, a_name) "
                                              "select ?, ts_dj, ts_sl, ts_zje, g_sn, a_name from kzm_tempspxf "
-                                             "where a_name=? order by id"),
-                              {docNo, ctx.operatorName});
-        ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
+                                             "where yl_djh=? order by id"),
+                              {docNo, key});
+        ExecSql(QStringLiteral("delete from kzm_tempspxf where yl_djh=?"), {key});
         return n;
     });
 }

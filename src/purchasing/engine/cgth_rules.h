@@ -57,9 +57,10 @@ int ReturnLineCount(const QString& docNo);
 // The amount due back from the supplier: the line amounts without the
 // discount goods; 0 without lines.
 Money ReturnDue(const QString& docNo);
-// Moves the operator's staging lines (the return picker) into the open return
-// in the order they were staged and empties the staging list; the number moved.
-int MoveStagingToReturn(const PostingContext& ctx, const QString& docNo);
+// Moves the return picker's staging lines of the key into the open return in
+// the order they were staged and empties the key's staging list; the number
+// moved.
+int MoveStagingToReturn(const QString& key, const QString& docNo);
 
 // The checks of saving a return, in order, refused with the first that fails.
 // `supplierPicked` is false when the supplier text was typed or changed after

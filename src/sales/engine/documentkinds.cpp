@@ -184,7 +184,8 @@ LineSource StagedLines()
             .amount = QStringLiteral("ts_zje"),
             .rate = QStringLiteral("ts_dzl"),
             .discounted = QStringLiteral("ts_zje"),
-            .operatorName = QStringLiteral("a_name")};
+            .operatorName = QStringLiteral("a_name"),
+            .from = QString()};
 }
 
 qint64 WriteSaleLineRow(const LineRow& l)

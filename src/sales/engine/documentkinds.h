@@ -79,7 +79,7 @@ LineRow FullPriceLine(const QString& docNo, const QString& goods, Money price, M
 struct LineSource {
     QString goods, price, qty, amount, rate, discounted, operatorName;
     QString batch{}, serials{}, unitPrice{}, transfer{}, supplier{};
-    QString from;       // the rows and their order: "kzm_tempspxf where a_name=? order by id"
+    QString from;       // the rows and their order: "kzm_tempspxf where yl_djh=? order by id"
     SqlParams params{}; // the values of the placeholders in the expressions, then in `from`
 };
 // The staged lines (kzm_tempspxf) as a source: goods, price, quantity,

@@ -49,7 +49,7 @@ Money SaleDiscountedPrice(const SaleLineFigures& f)
     return ExactProduct({f.price, f.rate});
 }
 
-SaleLineProposal ProposeSaleLine(const PostingContext& ctx, const SaleLineTarget& t)
+SaleLineProposal ProposeSaleLine(const SaleLineTarget& t)
 {
     SaleLineProposal p;
     switch (t.mode) {
@@ -78,8 +78,8 @@ SaleLineProposal ProposeSaleLine(const PostingContext& ctx, const SaleLineTarget
     case SaleLineMode::Stage: f.price = DefaultSalePrice(t.goodsCode); break;
     case SaleLineMode::ModifyStaged:
         readLine(QStringLiteral("select ts_dj as dj, ts_dzl as dzl, ts_sl as sl, t_ph from kzm_tempspxf "
-                                "where id=? and a_name=?"),
-                 {t.lineId, ctx.operatorName});
+                                "where id=? and yl_djh=?"),
+                 {t.lineId, t.key});
         break;
     case SaleLineMode::ModifyLive:
         readLine(QStringLiteral("select ls_dj as dj, ls_dzl as dzl, ls_sl as sl, t_ph from kzm_lsxssp "
@@ -154,14 +154,14 @@ Outcome<qint64> WriteSaleLine(const PostingContext& ctx, const SaleLineTarget& t
     };
     switch (t.mode) {
     case SaleLineMode::Stage:
-        ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, t_ph) "
-                               "values (?, ?, ?, ?, ?, ?, ?)"),
-                {t.goodsCode, f.price, f.quantity, amount, f.rate, ctx.operatorName, orderNo});
+        ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, t_ph, yl_djh) "
+                               "values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                {t.goodsCode, f.price, f.quantity, amount, f.rate, ctx.operatorName, orderNo, t.key});
         return Outcome<qint64>(LastInsertId());
     case SaleLineMode::ModifyStaged:
         return changed(ExecSql(QStringLiteral("update kzm_tempspxf set ts_dj=?, ts_sl=?, ts_zje=?, ts_dzl=?, t_ph=? "
-                                              "where id=? and a_name=?"),
-                               {f.price, f.quantity, amount, f.rate, orderNo, t.lineId, ctx.operatorName}),
+                                              "where id=? and yl_djh=?"),
+                               {f.price, f.quantity, amount, f.rate, orderNo, t.lineId, t.key}),
                        t.lineId);
     case SaleLineMode::ModifyLive:
         return changed(ExecSql(QStringLiteral("update kzm_lsxssp set ls_dj=?, ls_sl=?, ls_zje=?, ls_zhje=?, ls_dzl=?, "
@@ -180,9 +180,9 @@ Outcome<qint64> WriteSaleLine(const PostingContext& ctx, const SaleLineTarget& t
     return Outcome<qint64>::Refused(kLineGone);
 }
 
-Outcome<int> ConfirmStagedSaleLines(const PostingContext& ctx, StagedSaleTarget target, const QString& docNo)
+Outcome<int> ConfirmStagedSaleLines(const QString& key, StagedSaleTarget target, const QString& docNo)
 {
-    if (target == StagedSaleTarget::Pending) return CopyStagedLinesToPendingSale(ctx, docNo);
+    if (target == StagedSaleTarget::Pending) return CopyStagedLinesToPendingSale(key, docNo);
     return RunInTransaction([&]() -> Outcome<int> {
         // Never onto a sale that is posted or that another copy of the program enters.
         if (RowExists(QStringLiteral("select gl_djh from kzm_lsxsd where gl_djh=? limit 1"), {docNo}))
@@ -191,10 +191,10 @@ Outcome<int> ConfirmStagedSaleLines(const PostingContext& ctx, StagedSaleTarget 
             return Outcome<int>::Refused(QStringLiteral("单据号%1正由其他用户使用，不能保存！").arg(docNo));
         LineSource staged = StagedLines();
         staged.batch = QStringLiteral("t_ph");
-        staged.from = QStringLiteral("kzm_tempspxf where a_name=? order by id");
-        staged.params = {ctx.operatorName};
+        staged.from = QStringLiteral("kzm_tempspxf where yl_djh=? order by id");
+        staged.params = {key};
         const int n = CopySaleLines(docNo, staged);
-        ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
+        ExecSql(QStringLiteral("delete from kzm_tempspxf where yl_djh=?"), {key});
         return n;
     });
 }

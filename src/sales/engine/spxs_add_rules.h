@@ -2,8 +2,9 @@
 // The rules of the sales goods picker "增加商品(商品销售)" and of the sales line
 // dialog "商品信息(商品销售)", without widgets: which goods may be sold, what
 // a line starts with and what it asks before it is written, where each kind
-// of line goes, and the picker's confirmation that moves the operator's
-// staged lines (kzm_tempspxf, a_name = the operator) onto a sale.
+// of line goes, and the picker's confirmation that moves the staged lines
+// (kzm_tempspxf under the key of the window that opened the picker) onto a
+// sale.
 //
 //     const SaleLineTarget t{SaleLineMode::Stage, goods, {}, 0, warehouse};
 //     SaleLineProposal p = ProposeSaleLine(t);         // the dialog's first values
@@ -30,7 +31,7 @@ Outcome<> AdmitSaleGoods(Money stock);
 // What a line dialog works on.
 enum class SaleLineMode {
     Stage,         // a new staged line of the picker (kzm_tempspxf)
-    ModifyStaged,  // the operator's staged line `lineId`
+    ModifyStaged,  // the staged line `lineId` of the key
     ModifyLive,    // line `lineId` of the sale `docNo` being entered (kzm_lsxssp)
     ModifyPending, // line `lineId` of the waiting sale `docNo` (kzm_shsp)
     AddLive,       // a new line of the sale `docNo` being entered, at `price` (a quoted price)
@@ -44,6 +45,7 @@ struct SaleLineTarget {
     qint64 lineId = 0;
     QString warehouseCode;      // the sales window's warehouse (not read for ModifyPending, Quotation)
     std::optional<Money> price; // AddLive, Quotation
+    QString key{};              // Stage, ModifyStaged: the key the picker's lines are staged under
 };
 
 // The values a line dialog takes.
@@ -71,7 +73,7 @@ struct SaleLineProposal {
 // A new line starts at the goods' sale price g_sj (the newest sales price of
 // the goods when UseLastSalesPrice is "1" and one exists, for Stage only), the
 // quoted price for AddLive and Quotation; rate 1, quantity 1, no order number.
-SaleLineProposal ProposeSaleLine(const PostingContext& ctx, const SaleLineTarget& t);
+SaleLineProposal ProposeSaleLine(const SaleLineTarget& t);
 
 // The checks of "确定" in order: a refusal ("打折率错误，重新输入！",
 // "数量不能为0或负数，重新输入！") or the questions to ask one after the other,
@@ -104,12 +106,12 @@ enum class StagedSaleTarget {
     Sale,    // lines under the number of the sale being entered (kzm_lsxssp)
     Pending, // lines of the waiting sale (kzm_shsp), its due recomputed
 };
-// Appends the operator's staged lines (never another operator's) to the sale,
-// in the order they were staged, with price, rate, quantity, amount (also as
-// the discounted amount) and order number, and empties the operator's
+// Appends the lines staged under the key (never another window's) to the
+// sale, in the order they were staged, with price, rate, quantity, amount
+// (also as the discounted amount) and order number, and empties the key's
 // staging; one transaction: on a failure the sale and the staging stay as
 // they were and the DbError is thrown. A waiting sale that is no longer
 // waiting is refused, nothing written. Gives the number of lines moved.
-Outcome<int> ConfirmStagedSaleLines(const PostingContext& ctx, StagedSaleTarget target, const QString& docNo);
+Outcome<int> ConfirmStagedSaleLines(const QString& key, StagedSaleTarget target, const QString& docNo);
 
 } // namespace sales

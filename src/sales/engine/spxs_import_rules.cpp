@@ -91,10 +91,10 @@ SaleImportVerdict JudgeSaleImportRow(const SaleImportRow& row)
     return v;
 }
 
-SaleImportCounts StageSaleImportRows(const PostingContext& ctx, const QList<SaleImportRow>& rows)
+SaleImportCounts StageSaleImportRows(const PostingContext& ctx, const QString& key, const QList<SaleImportRow>& rows)
 {
     return RunInTransaction([&] {
-        ClearOperatorScratch();
+        ClearScratch(key);
         SaleImportCounts c;
         for (const SaleImportRow& r : rows) {
             const SaleImportVerdict v = JudgeSaleImportRow(r);
@@ -103,10 +103,10 @@ SaleImportCounts StageSaleImportRows(const PostingContext& ctx, const QList<Sale
             const std::optional<Money> price = r.price.isEmpty() ? std::nullopt : Money::parse(r.price);
             const std::optional<Money> qty = r.quantity.isEmpty() ? std::nullopt : Money::parse(r.quantity);
             auto value = [](const std::optional<Money>& m) { return m ? SqlValue(*m) : SqlValue::null(); };
-            ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_dzl, ts_zje, ts_note, ghs_sn, a_name) "
-                                   "values (?, ?, ?, 1, ?, ?, ?, ?)"),
+            ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_dzl, ts_zje, ts_note, ghs_sn, a_name, "
+                                   "yl_djh) values (?, ?, ?, 1, ?, ?, ?, ?, ?)"),
                     {r.code, value(price), value(qty), price && qty ? SqlValue(*qty * *price) : SqlValue::null(), v.note,
-                     QString::number(v.status), ctx.operatorName});
+                     QString::number(v.status), ctx.operatorName, key});
         }
         return c;
     });
@@ -120,17 +120,17 @@ QString SaleImportSummary(const SaleImportCounts& c)
         .arg(c.failures);
 }
 
-Outcome<int> ImportStagedSaleRows(const PostingContext& ctx, const QString& docNo, const SaleImportCounts& counts)
+Outcome<int> ImportStagedSaleRows(const QString& key, const QString& docNo, const SaleImportCounts& counts)
 {
     if (counts.rows == 0) return Outcome<int>::Refused(kNoData);
     if (docNo.isEmpty() || !HoldsDocNo(docNo)) return Outcome<int>::Refused(kNumberGone);
     return RunInTransaction([&]() -> Outcome<int> {
         // The rows that passed the checks (ghs_sn holds each row's status).
         LineSource rows = StagedLines();
-        rows.from = QStringLiteral("kzm_tempspxf where a_name=? and ghs_sn=? order by id");
-        rows.params = {ctx.operatorName, QStringLiteral("0")};
+        rows.from = QStringLiteral("kzm_tempspxf where yl_djh=? and ghs_sn=? order by id");
+        rows.params = {key, QStringLiteral("0")};
         const int n = CopySaleLines(docNo, rows);
-        ClearOperatorScratch();
+        ClearScratch(key);
         return n;
     });
 }

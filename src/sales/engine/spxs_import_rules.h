@@ -2,8 +2,8 @@
 // Lines put on a sale at once: read from a workbook laid out like
 // "模板文件/商品销售单模板.xls", or copied from a posted purchase receipt.
 //
-// The workbook import stages every sheet row in the operator's rows of
-// kzm_tempspxf with its verdict (status 0 correct, 1 a name that differs
+// The workbook import stages every sheet row in kzm_tempspxf under the key of
+// the window it imports into (its reserved number) with its verdict (status 0 correct, 1 a name that differs
 // from the goods, 2 not importable; kept in ghs_sn, the note in ts_note); the
 // import then adds the correct rows as lines of the sale and empties the
 // staging, in one transaction.
@@ -54,18 +54,18 @@ struct SaleImportCounts {
     int rows = 0;
     int failures = 0;
 };
-// Empties the operator's staging and stages every row (g_sn, ts_dj, ts_sl as
-// numbers or empty, ts_dzl 1, ts_zje = quantity × price when both are
+// Empties the key's staging and stages every row under it (g_sn, ts_dj, ts_sl
+// as numbers or empty, ts_dzl 1, ts_zje = quantity × price when both are
 // numbers, ts_note, the status in ghs_sn), in one transaction.
-SaleImportCounts StageSaleImportRows(const PostingContext& ctx, const QList<SaleImportRow>& rows);
+SaleImportCounts StageSaleImportRows(const PostingContext& ctx, const QString& key, const QList<SaleImportRow>& rows);
 // "导入完毕\n\n共N条记录\n\n成功导入N−F条\n\n失败F条".
 QString SaleImportSummary(const SaleImportCounts& c);
-// Adds the operator's staged rows of status 0, in staging order, as lines of
-// the sale (price, quantity, rate, amount and discounted amount as staged) and
-// empties the staging, in one transaction; gives the lines added. Refused,
-// nothing written, with "模板中没有数据，不能进行导入操作！" when no rows were read
-// and for a number this copy of the program does not hold.
-Outcome<int> ImportStagedSaleRows(const PostingContext& ctx, const QString& docNo, const SaleImportCounts& counts);
+// Adds the rows of status 0 staged under the key, in staging order, as lines
+// of the sale (price, quantity, rate, amount and discounted amount as staged)
+// and empties the key's staging, in one transaction; gives the lines added.
+// Refused, nothing written, with "模板中没有数据，不能进行导入操作！" when no
+// rows were read and for a number this copy of the program does not hold.
+Outcome<int> ImportStagedSaleRows(const QString& key, const QString& docNo, const SaleImportCounts& counts);
 
 // Where a receipt's lines are copied: the sale ("spxs") or the transfer sale
 // ("thxs") being entered.

@@ -58,31 +58,31 @@ bool SaleHasGoodsLines(const QString& docNo)
     return RowExists(QStringLiteral("select id from kzm_lsxssp where gl_djh=? and g_sn<>? limit 1"), {docNo, kDiscountGoodsSn});
 }
 
-bool HasParkedSale(const PostingContext& ctx)
+bool HasParkedSale(const QString& key)
 {
-    return RowExists(QStringLiteral("select g_sn from kzm_lsxssptemp where ls_flag=? and a_name=? limit 1"),
-                     {kParkedFlag, ctx.operatorName});
+    return RowExists(QStringLiteral("select g_sn from kzm_lsxssptemp where ls_flag=? and yl_djh=? limit 1"),
+                     {kParkedFlag, key});
 }
 
-int ParkSale(const PostingContext& ctx, const QString& docNo)
+int ParkSale(const PostingContext& ctx, const QString& key, const QString& docNo)
 {
     return RunInTransaction([&] {
-        ExecSql(QStringLiteral("delete from kzm_lsxssptemp where ls_flag=? and a_name=?"), {kParkedFlag, ctx.operatorName});
-        ExecSql(QStringLiteral("insert into kzm_lsxssptemp (g_sn, ls_dj, ls_sl, ls_zje, a_name, ls_dzl, ls_zhje, ls_flag, t_ph) "
-                               "select g_sn, ls_dj, ls_sl, ls_zje, ?, ls_dzl, ls_zhje, ?, t_ph from kzm_lsxssp "
+        ExecSql(QStringLiteral("delete from kzm_lsxssptemp where ls_flag=? and yl_djh=?"), {kParkedFlag, key});
+        ExecSql(QStringLiteral("insert into kzm_lsxssptemp (g_sn, ls_dj, ls_sl, ls_zje, a_name, ls_dzl, ls_zhje, ls_flag, t_ph, "
+                               "yl_djh) select g_sn, ls_dj, ls_sl, ls_zje, ?, ls_dzl, ls_zhje, ?, t_ph, ? from kzm_lsxssp "
                                "where gl_djh=? order by id"),
-                {ctx.operatorName, kParkedFlag, docNo});
+                {ctx.operatorName, kParkedFlag, key, docNo});
         const int n = int(QueryInt(QStringLiteral("select count(*) from kzm_lsxssp where gl_djh=?"), {docNo}));
         ExecSql(QStringLiteral("delete from kzm_lsxssp where gl_djh=?"), {docNo});
         return n;
     });
 }
 
-int UnparkSale(const PostingContext& ctx, const QString& docNo)
+int UnparkSale(const QString& key, const QString& docNo)
 {
     return RunInTransaction([&] {
-        const int n = int(QueryInt(QStringLiteral("select count(*) from kzm_lsxssptemp where ls_flag=? and a_name=?"),
-                                   {kParkedFlag, ctx.operatorName}));
+        const int n = int(QueryInt(QStringLiteral("select count(*) from kzm_lsxssptemp where ls_flag=? and yl_djh=?"),
+                                   {kParkedFlag, key}));
         CopySaleLines(docNo, {.goods = QStringLiteral("g_sn"),
                               .price = QStringLiteral("ls_dj"),
                               .qty = QStringLiteral("ls_sl"),
@@ -91,16 +91,16 @@ int UnparkSale(const PostingContext& ctx, const QString& docNo)
                               .discounted = QStringLiteral("ls_zhje"),
                               .operatorName = QStringLiteral("a_name"),
                               .batch = QStringLiteral("t_ph"),
-                              .from = QStringLiteral("kzm_lsxssptemp where ls_flag=? and a_name=? order by id"),
-                              .params = {kParkedFlag, ctx.operatorName}});
-        ExecSql(QStringLiteral("delete from kzm_lsxssptemp where ls_flag=? and a_name=?"), {kParkedFlag, ctx.operatorName});
+                              .from = QStringLiteral("kzm_lsxssptemp where ls_flag=? and yl_djh=? order by id"),
+                              .params = {kParkedFlag, key}});
+        ExecSql(QStringLiteral("delete from kzm_lsxssptemp where ls_flag=? and yl_djh=?"), {kParkedFlag, key});
         return n;
     });
 }
 
-void ClearParkedSale(const PostingContext& ctx)
+void ClearParkedSale(const QString& key)
 {
-    ExecSql(QStringLiteral("delete from kzm_lsxssptemp where ls_flag=? and a_name=?"), {kParkedFlag, ctx.operatorName});
+    ExecSql(QStringLiteral("delete from kzm_lsxssptemp where ls_flag=? and yl_djh=?"), {kParkedFlag, key});
 }
 
 Outcome<> CheckSaleSave(const SaleSaveCheck& c)
@@ -181,16 +181,16 @@ Outcome<bool> DeletePendingSaleLine(const QString& docNo, qint64 lineId)
     });
 }
 
-Outcome<int> CopyStagedLinesToPendingSale(const PostingContext& ctx, const QString& docNo)
+Outcome<int> CopyStagedLinesToPendingSale(const QString& key, const QString& docNo)
 {
     return RunInTransaction([&]() -> Outcome<int> {
         if (!HoldWaitingSale(docNo)) return Outcome<int>::Refused(kNotWaiting);
         const int n = ExecSql(
             QStringLiteral("insert into kzm_shsp (gl_djh, g_sn, sh_dj, sh_sl, sh_zje, sh_dzl, sh_zhje, a_name, t_ph) "
                            "select ?, g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, ts_zje, a_name, t_ph from kzm_tempspxf "
-                           "where a_name=? order by id"),
-            {docNo, ctx.operatorName});
-        ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
+                           "where yl_djh=? order by id"),
+            {docNo, key});
+        ExecSql(QStringLiteral("delete from kzm_tempspxf where yl_djh=?"), {key});
         RecomputePendingSaleDue(docNo);
         return n;
     });

@@ -35,18 +35,19 @@ void DeleteSaleLine(const QString& docNo, qint64 lineId);
 // shows only then).
 bool SaleHasGoodsLines(const QString& docNo);
 
-// Parking: one parked sale per operator (ls_flag "XS", a_name the operator).
-bool HasParkedSale(const PostingContext& ctx);
-// Replaces the operator's parked sale by the lines of the document, which
-// leave it; in one transaction. The lines keep their order number (t_ph).
-// Gives the number of lines parked.
-int ParkSale(const PostingContext& ctx, const QString& docNo);
-// Appends the operator's parked lines to the document (in the order they were
-// parked, with their order number) and empties his parked sale; in one
+// Parking: one parked sale per sales window (ls_flag "XS", yl_djh the
+// window's own key, which outlives its documents' numbers; a_name who parked).
+bool HasParkedSale(const QString& key);
+// Replaces the key's parked sale by the lines of the document, which leave
+// it; in one transaction. The lines keep their order number (t_ph). Gives the
+// number of lines parked.
+int ParkSale(const PostingContext& ctx, const QString& key, const QString& docNo);
+// Appends the key's parked lines to the document (in the order they were
+// parked, with their order number) and empties its parked sale; in one
 // transaction. Gives the number of lines taken.
-int UnparkSale(const PostingContext& ctx, const QString& docNo);
-// Deletes the operator's parked sale (another operator's stays).
-void ClearParkedSale(const PostingContext& ctx);
+int UnparkSale(const QString& key, const QString& docNo);
+// Deletes the key's parked sale (another window's stays).
+void ClearParkedSale(const QString& key);
 
 // The checks of saving a sale, in order, refused with the first that fails:
 // "单据中没有业务发生，不能保存！", "请选择客户！", "请选择经办人！", "请选择仓库！".
@@ -93,11 +94,11 @@ Outcome<> ChangePendingSaleLine(const QString& docNo, qint64 lineId, const SaleL
 // Deletes a line; the last line takes the waiting sale with it. Gives true
 // when the sale is gone.
 Outcome<bool> DeletePendingSaleLine(const QString& docNo, qint64 lineId);
-// The goods picker's confirmation onto a waiting sale: the operator's staged
-// lines (kzm_tempspxf, never another operator's) appended in the order they
+// The goods picker's confirmation onto a waiting sale: the lines staged under
+// the key (kzm_tempspxf, never another window's) appended in the order they
 // were staged, with price, rate, quantity, amount and order number, and the
-// staging emptied. Gives the number of lines added.
-Outcome<int> CopyStagedLinesToPendingSale(const PostingContext& ctx, const QString& docNo);
+// key's staging emptied. Gives the number of lines added.
+Outcome<int> CopyStagedLinesToPendingSale(const QString& key, const QString& docNo);
 // Deletes the waiting sale: header and lines.
 Outcome<> DeletePendingSale(const QString& docNo);
 

@@ -46,17 +46,17 @@ SqlText RecentTransferPurchasesSql(const QString& warehouseCode)
             {kDiscountGoodsSn, warehouseCode}};
 }
 
-SqlText StagedTransferLinesSql(const PostingContext& ctx)
+SqlText StagedTransferLinesSql(const QString& key)
 {
     return {QStringLiteral("select t.*, g.g_name, g.dw_name, g.gg_name, "
                            "(select s.ghs_name from kzm_ghsxx s where s.ghs_sn=t.ghs_sn order by s.id limit 1) "
                            "as ghs_name from kzm_tempspxf t left join kzm_goods g on g.g_sn=t.g_sn "
-                           "where t.a_name=? and ") +
+                           "where t.yl_djh=? and ") +
                 kKnownSupplier + QStringLiteral(" order by t.id desc"),
-            {ctx.operatorName}};
+            {key}};
 }
 
-Outcome<int> ConfirmStagedTransferLines(const PostingContext& ctx, const QString& docNo)
+Outcome<int> ConfirmStagedTransferLines(const QString& key, const QString& docNo)
 {
     return RunInTransaction([&]() -> Outcome<int> {
         // Never onto a sale that is posted or that another copy of the program enters.
@@ -71,10 +71,10 @@ Outcome<int> ConfirmStagedTransferLines(const PostingContext& ctx, const QString
         staged.unitPrice = QStringLiteral("ts_dzl");
         staged.transfer = QStringLiteral("1");
         staged.supplier = QStringLiteral("ghs_sn");
-        staged.from = QStringLiteral("kzm_tempspxf t where a_name=? and ") + kKnownSupplier + QStringLiteral(" order by id");
-        staged.params = {ctx.operatorName};
+        staged.from = QStringLiteral("kzm_tempspxf t where yl_djh=? and ") + kKnownSupplier + QStringLiteral(" order by id");
+        staged.params = {key};
         const int n = CopySaleLines(docNo, staged);
-        ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
+        ExecSql(QStringLiteral("delete from kzm_tempspxf where yl_djh=?"), {key});
         return n;
     });
 }

@@ -39,18 +39,18 @@ SqlText TransferGoodsSql(const TransferGoodsList& list);
 // g_kc; the most purchased (g_cgpl) first.
 SqlText RecentTransferPurchasesSql(const QString& warehouseCode);
 
-// The operator's staged transfer lines whose supplier is known, with the
+// The transfer lines staged under the key whose supplier is known, with the
 // goods' name, unit and specification and the supplier's name; newest first.
-SqlText StagedTransferLinesSql(const PostingContext& ctx);
+SqlText StagedTransferLinesSql(const QString& key);
 
-// Appends the operator's staged lines whose supplier is known (never another
-// operator's) to the transfer sale `docNo` (kzm_lsxssp) in the order they were
-// staged: sale price ls_dj, quantity, amount (also ls_zhje), rate 1, transfer
-// price ls_dhdj, the transfer mark ls_dhbz 1, supplier and serial numbers;
-// then empties the operator's staging. One transaction: on a failure the
+// Appends the lines staged under the key whose supplier is known (never
+// another window's) to the transfer sale `docNo` (kzm_lsxssp) in the order
+// they were staged: sale price ls_dj, quantity, amount (also ls_zhje), rate 1,
+// transfer price ls_dhdj, the transfer mark ls_dhbz 1, supplier and serial
+// numbers; then empties the key's staging. One transaction: on a failure the
 // sale and the staging stay as they were and the DbError is thrown. A number
 // already posted or held by another copy of the program is refused, nothing
 // written. Gives the number of lines moved.
-Outcome<int> ConfirmStagedTransferLines(const PostingContext& ctx, const QString& docNo);
+Outcome<int> ConfirmStagedTransferLines(const QString& key, const QString& docNo);
 
 } // namespace sales

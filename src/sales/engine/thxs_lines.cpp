@@ -45,22 +45,22 @@ Outcome<> ChangeTransferLine(const QString& docNo, qint64 lineId, const Transfer
     return Outcome<>::Ok();
 }
 
-Outcome<qint64> StageTransferLine(const PostingContext& ctx, const TransferLineValues& v)
+Outcome<qint64> StageTransferLine(const PostingContext& ctx, const QString& key, const TransferLineValues& v)
 {
     if (const Outcome<> ok = CheckLine(v); !ok) return Outcome<qint64>::Refused(ok.refusal());
-    ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, ghs_sn, g_xlh) "
-                           "values (?, ?, ?, ?, ?, ?, ?, ?)"),
-            {v.goods, v.price, v.qty, v.price * v.qty, v.transferPrice, ctx.operatorName, v.supplierCode, v.serials});
+    ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, ghs_sn, g_xlh, yl_djh) "
+                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {v.goods, v.price, v.qty, v.price * v.qty, v.transferPrice, ctx.operatorName, v.supplierCode, v.serials, key});
     return LastInsertId();
 }
 
-Outcome<> ChangeStagedTransferLine(const PostingContext& ctx, qint64 id, const TransferLineValues& v)
+Outcome<> ChangeStagedTransferLine(const QString& key, qint64 id, const TransferLineValues& v)
 {
     if (const Outcome<> ok = CheckLine(v); !ok) return ok;
     const int changed =
         ExecSql(QStringLiteral("update kzm_tempspxf set ts_dj=?, ts_sl=?, ts_zje=?, ts_dzl=?, ghs_sn=?, g_xlh=? "
-                               "where id=? and a_name=?"),
-                {v.price, v.qty, v.price * v.qty, v.transferPrice, v.supplierCode, v.serials, id, ctx.operatorName});
+                               "where id=? and yl_djh=?"),
+                {v.price, v.qty, v.price * v.qty, v.transferPrice, v.supplierCode, v.serials, id, key});
     if (changed == 0) return Outcome<>::Refused(QStringLiteral("没有找到要修改的商品，请刷新后重试！"));
     return Outcome<>::Ok();
 }

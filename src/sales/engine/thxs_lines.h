@@ -33,12 +33,12 @@ Outcome<qint64> AddTransferLine(const PostingContext& ctx, const QString& docNo,
 Outcome<> ChangeTransferLine(const QString& docNo, qint64 lineId, const TransferLineValues& v);
 void DeleteTransferLine(const QString& docNo, qint64 lineId);
 
-// The transfer-sale goods picker's staged lines (kzm_tempspxf, a_name = the
-// operator): sale price in ts_dj, transfer price in ts_dzl, supplier, quantity,
-// amount = quantity × price, serial numbers; the same refusals as above.
-// Stages a line; gives its id.
-Outcome<qint64> StageTransferLine(const PostingContext& ctx, const TransferLineValues& v);
-// Changes the operator's staged line with the id; refused when it is gone.
-Outcome<> ChangeStagedTransferLine(const PostingContext& ctx, qint64 id, const TransferLineValues& v);
+// The transfer-sale goods picker's staged lines (kzm_tempspxf under the key
+// of the window that opened it): sale price in ts_dj, transfer price in
+// ts_dzl, supplier, quantity, amount = quantity × price, serial numbers; the
+// same refusals as above. Stages a line; gives its id.
+Outcome<qint64> StageTransferLine(const PostingContext& ctx, const QString& key, const TransferLineValues& v);
+// Changes the key's staged line with the id; refused when it is gone.
+Outcome<> ChangeStagedTransferLine(const QString& key, qint64 id, const TransferLineValues& v);
 
 } // namespace sales

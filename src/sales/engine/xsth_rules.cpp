@@ -162,33 +162,33 @@ QString CustomerReturnPrintLinesSql()
                           "left join kzm_goods g on g.g_sn=l.g_sn where l.gl_djh=? order by l.id");
 }
 
-qint64 StageCustomerReturnLine(const PostingContext& ctx, const QString& goodsSn, Money price, Money qty, const QString& orderNo)
+qint64 StageCustomerReturnLine(const PostingContext& ctx, const QString& key, const QString& goodsSn, Money price,
+                               Money qty, const QString& orderNo)
 {
-    ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, t_ph) "
-                           "values (?, ?, ?, ?, 1, ?, ?)"),
+    ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, a_name, t_ph, yl_djh) "
+                           "values (?, ?, ?, ?, 1, ?, ?, ?)"),
             {goodsSn, price, qty, price * qty, ctx.operatorName,
-             orderNo.isEmpty() ? SqlValue::null() : SqlValue(orderNo)});
+             orderNo.isEmpty() ? SqlValue::null() : SqlValue(orderNo), key});
     return LastInsertId();
 }
 
-void UpdateStagedCustomerReturnLine(const PostingContext& ctx, qint64 id, Money price, Money qty, const QString& orderNo)
+void UpdateStagedCustomerReturnLine(const QString& key, qint64 id, Money price, Money qty, const QString& orderNo)
 {
-    ExecSql(QStringLiteral("update kzm_tempspxf set ts_dj=?, ts_sl=?, ts_zje=?, t_ph=? where id=? and a_name=?"),
-            {price, qty, price * qty, orderNo.isEmpty() ? SqlValue::null() : SqlValue(orderNo), id,
-             ctx.operatorName});
+    ExecSql(QStringLiteral("update kzm_tempspxf set ts_dj=?, ts_sl=?, ts_zje=?, t_ph=? where id=? and yl_djh=?"),
+            {price, qty, price * qty, orderNo.isEmpty() ? SqlValue::null() : SqlValue(orderNo), id, key});
 }
 
-int MoveStagedToCustomerReturn(const PostingContext& ctx, const QString& docNo)
+int MoveStagedToCustomerReturn(const QString& key, const QString& docNo)
 {
     return RunInTransaction([&] {
-        const int n = int(QueryInt(QStringLiteral("select count(*) from kzm_tempspxf where a_name=?"), {ctx.operatorName}));
+        const int n = int(QueryInt(QStringLiteral("select count(*) from kzm_tempspxf where yl_djh=?"), {key}));
         LineSource staged = StagedLines();
         staged.batch = QStringLiteral("t_ph");
         staged.serials = QStringLiteral("g_xlh");
-        staged.from = QStringLiteral("kzm_tempspxf where a_name=? order by id");
-        staged.params = {ctx.operatorName};
+        staged.from = QStringLiteral("kzm_tempspxf where yl_djh=? order by id");
+        staged.params = {key};
         CopyCustomerReturnLines(docNo, staged);
-        ExecSql(QStringLiteral("delete from kzm_tempspxf where a_name=?"), {ctx.operatorName});
+        ExecSql(QStringLiteral("delete from kzm_tempspxf where yl_djh=?"), {key});
         return n;
     });
 }

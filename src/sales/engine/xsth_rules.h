@@ -73,16 +73,17 @@ QHash<QString, QString> CustomerReturnReportVariables(const CustomerReturnPrinto
 // The lines of a return as the printed return lists them.
 QString CustomerReturnPrintLinesSql();
 
-// The operator's staging lines of the return picker (kzm_tempspxf, a_name the
-// operator, ts_dzl 1): amount = quantity × price. Changes touch the operator's
-// own lines only.
-qint64 StageCustomerReturnLine(const PostingContext& ctx, const QString& goodsSn, Money price, Money qty, const QString& orderNo);
-void UpdateStagedCustomerReturnLine(const PostingContext& ctx, qint64 id, Money price, Money qty, const QString& orderNo);
-// Copies the operator's staging lines, in the order they were staged, into
-// the return under `docNo` (th_dzl 1, th_zhje the amount, serial and order
-// numbers carried) and empties the staging list, in one transaction. The
-// number of lines copied.
-int MoveStagedToCustomerReturn(const PostingContext& ctx, const QString& docNo);
+// The return picker's staging lines under the key (kzm_tempspxf, yl_djh the
+// return window's number, ts_dzl 1): amount = quantity × price. Changes touch
+// the key's own lines only.
+qint64 StageCustomerReturnLine(const PostingContext& ctx, const QString& key, const QString& goodsSn, Money price,
+                               Money qty, const QString& orderNo);
+void UpdateStagedCustomerReturnLine(const QString& key, qint64 id, Money price, Money qty, const QString& orderNo);
+// Copies the key's staging lines, in the order they were staged, into the
+// return under `docNo` (th_dzl 1, th_zhje the amount, serial and order
+// numbers carried) and empties the key's staging list, in one transaction.
+// The number of lines copied.
+int MoveStagedToCustomerReturn(const QString& key, const QString& docNo);
 // The line dialog's confirmation: a quantity of exactly 0 is refused.
 Outcome<> CheckCustomerReturnLineValues(Money qty);
 
