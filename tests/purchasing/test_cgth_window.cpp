@@ -341,9 +341,9 @@ private slots:
     {
         WindowFixture f;
         f.pickSupplier(kSupplierName);
-        AddStagingLine(PostingContext::Current(), kScrew, Money(5), Money(4));
-        QCOMPARE(MoveStagingToReturn(PostingContext::Current(), f.w->docNo()), 1);
-        QCOMPARE(StagingLineCount(PostingContext::Current()), 0);
+        AddStagingLine(PostingContext::Current(), f.w->docNo(), kScrew, Money(5), Money(4));
+        QCOMPARE(MoveStagingToReturn(f.w->docNo(), f.w->docNo()), 1);
+        QCOMPARE(StagingLineCount(f.w->docNo()), 0);
         f.w->openLines();
         QCOMPARE(f.w->lineCount(), 1);
         AnswerNextDialog<TF_Cgth_Sele>([](TF_Cgth_Sele* d) {
