@@ -73,7 +73,7 @@ int Main(int argc, char** argv)
 
     std::printf("goods: %d\n", rows);
     TF_Spxs_Add w;
-    w.request = {StagedSaleTarget::Sale, QStringLiteral("XS1"), QStringLiteral("100001"), QStringLiteral("主仓库"), {}};
+    w.request = {StagedSaleTarget::Sale, QStringLiteral("XS1"), QStringLiteral("100001"), QStringLiteral("主仓库"), {}, {}};
     Measure("show (flat list of the warehouse)", [&] { w.show(); });
     std::printf("  rows listed: %d\n", w.cxGridView->rowCount());
     Measure("tab \"商品列表\" (one class, all goods)", [&] { w.cxPage->setCurrentIndex(1); });

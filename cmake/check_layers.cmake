@@ -7,11 +7,14 @@
 # refused. core and every engine (src/<subsystem>/engine: rules, postings,
 # statements) use no widget or GUI module of Qt; an engine includes only core
 # and the engines it builds on. An include path has no "." or ".." step and no
-# empty one ("core/../sales/x.h", "sales//x.h" are refused). Two headers may
-# not define a name in the same namespace (each subsystem has its own; core,
-# platform and shell share the global one): a class or struct (also a template
-# one), an enum, or a `using` alias, at the start of a line or indented, as
-# long as it stands at namespace level (not inside a class or function).
+# empty one ("core/../sales/x.h", "sales//x.h" are refused); an include names
+# its file, never a macro (`#include H` is refused). Two files may not define
+# a name in the same namespace (each subsystem has its own; core, platform and
+# shell share the global one): a class or struct (also a template one), an
+# enum, a `using` alias or a `typedef`, at the start of a line or indented, as
+# long as it stands at namespace level (not inside a class or function). A
+# header's names count wherever they stand; a source's count unless they stand
+# in an unnamed namespace, which keeps them to that source.
 # src/CMakeLists.txt runs this check when configuring and again with every
 # build.
 cmake_policy(SET CMP0057 NEW)
@@ -76,23 +79,27 @@ foreach(f ${all_sources})
 endforeach()
 list(REMOVE_DUPLICATES layers)
 
-# The names a header defines at namespace level, in `defined_names`: each
+# The names a file defines at namespace level, in `defined_names`: each
 # line's braces are followed, a namespace's (or extern "C"'s) apart from the
-# others, and a definition counts while no other brace is open.
+# others, and a definition counts while no other brace is open; in a source
+# (`source` TRUE) not while an unnamed namespace is open either.
 set(name_re "[A-Za-z_][A-Za-z0-9_]*")
-set(class_re "^[ \t]*(template[ \t]*<.*>[ \t]*)?(class|struct)([ \t]+\\[\\[[a-z_]+\\]\\])?[ \t]+(${name_re})([ \t]+final)?([ \t]*:[^;]*)?([ \t]*{.*)?$")
+set(class_re "^[ \t]*(template[ \t]*<.*>[ \t]*)?(class|struct)([ \t]+\\[\\[[a-z_]+\\]\\])?[ \t]+(${name_re})([ \t]+final)?([ \t]*:([^:;][^;]*)?)?([ \t]*{.*)?$")
 set(enum_re "^[ \t]*enum([ \t]+(class|struct))?[ \t]+(${name_re})([ \t]*:[^;{]*)?([ \t]*{.*)?$")
 set(using_re "^[ \t]*(template[ \t]*<.*>[ \t]*)?using[ \t]+(${name_re})[ \t]*=")
-function(names_defined_in file)
+# `typedef long Amount;`, `typedef int Cells[4];` and `typedef void (*Done)(int);`.
+set(typedef_fn_re "^[ \t]*typedef[ \t].*\\([ \t]*\\*[ \t]*(${name_re})[ \t]*\\)")
+set(typedef_re "^[ \t]*typedef[ \t].*[ \t*&>](${name_re})[ \t]*(\\[[^;]*\\])?[ \t]*;")
+function(names_defined_in file source)
   set(found "")
   set(open "")
   # Only the lines with a brace or a definition's first word change anything.
-  file(STRINGS ${file} lines REGEX "[{}]|^[ \t]*(template|class|struct|enum|using)[ \t<]")
+  file(STRINGS ${file} lines REGEX "[{}]|^[ \t]*(template|class|struct|enum|using|typedef)[ \t<]")
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "//.*$" "" line "${line}")
     string(REGEX REPLACE "\"([^\"\\\\]|\\\\.)*\"" "\"\"" line "${line}")
     string(REGEX REPLACE "'([^'\\\\]|\\\\.)*'" "''" line "${line}")
-    if(NOT "o" IN_LIST open)
+    if(NOT "o" IN_LIST open AND NOT (source AND "a" IN_LIST open))
       set(name "")
       if(line MATCHES "${class_re}")
         set(name ${CMAKE_MATCH_4})
@@ -100,21 +107,28 @@ function(names_defined_in file)
         set(name ${CMAKE_MATCH_3})
       elseif(line MATCHES "${using_re}")
         set(name ${CMAKE_MATCH_2})
+      elseif(line MATCHES "${typedef_fn_re}")
+        set(name ${CMAKE_MATCH_1})
+      elseif(line MATCHES "${typedef_re}")
+        set(name ${CMAKE_MATCH_1})
       endif()
       if(name)
         list(APPEND found ${name})
       endif()
     endif()
     string(REGEX MATCHALL "[{}]" braces "${line}")
-    set(first TRUE)
+    # What the line's first "{" opens: an unnamed namespace, a named one (or
+    # extern "C"), or anything else.
+    set(opens o)
+    if(line MATCHES "^[ \t]*(inline[ \t]+)?namespace[ \t]*{")
+      set(opens a)
+    elseif(line MATCHES "^[ \t]*(inline[ \t]+)?(namespace[ \t]+[A-Za-z_:][A-Za-z0-9_:]*|extern[ \t]+\"\")[ \t]*{")
+      set(opens n)
+    endif()
     foreach(b IN LISTS braces)
       if(b STREQUAL "{")
-        if(first AND line MATCHES "^[ \t]*(inline[ \t]+)?(namespace([ \t]+[A-Za-z_:][A-Za-z0-9_:]*)?|extern[ \t]+\"\")[ \t]*{")
-          list(APPEND open n)
-        else()
-          list(APPEND open o)
-        endif()
-        set(first FALSE)
+        list(APPEND open ${opens})
+        set(opens o)
       elseif(open)
         list(POP_BACK open)
       endif()
@@ -146,7 +160,9 @@ foreach(layer ${layers})
       if(line MATCHES "#[ \t]*include[ \t]*[\"<]([^\">]*)[\">]")
         set(path "${CMAKE_MATCH_1}")
       endif()
-      if(path MATCHES "(^|/)\\.\\.?(/|$)|//")
+      if(NOT line MATCHES "#[ \t]*include[ \t]*[\"<]")
+        string(APPEND errors "${f}: an include names its file, not a macro: ${line}\n")
+      elseif(path MATCHES "(^|/)\\.\\.?(/|$)|//")
         string(APPEND errors "${f}: include from src/, without \".\", \"..\" or empty steps: ${line}\n")
       elseif(path MATCHES "^([a-z]+)/(engine/)?[^/]+$")
         set(target ${CMAKE_MATCH_1})
@@ -161,19 +177,21 @@ foreach(layer ${layers})
         string(APPEND errors "${f}: ${layer} is GUI-free: ${line}\n")
       endif()
     endforeach()
-    if(f MATCHES "\\.h$")
-      names_defined_in(${f})
-      foreach(name ${defined_names})
-        set(key "${ns}::${name}")
-        if(DEFINED where_${key})
-          if(NOT where_${key} STREQUAL f)
-            string(APPEND errors "${f}: ${key} is defined in ${where_${key}} too: one name, one type\n")
-          endif()
-        else()
-          set(where_${key} ${f})
-        endif()
-      endforeach()
+    set(source FALSE)
+    if(f MATCHES "\\.cpp$")
+      set(source TRUE)
     endif()
+    names_defined_in(${f} ${source})
+    foreach(name ${defined_names})
+      set(key "${ns}::${name}")
+      if(DEFINED where_${key})
+        if(NOT where_${key} STREQUAL f)
+          string(APPEND errors "${f}: ${key} is defined in ${where_${key}} too: one name, one type\n")
+        endif()
+      else()
+        set(where_${key} ${f})
+      endif()
+    endforeach()
   endforeach()
 endforeach()
 if(errors)

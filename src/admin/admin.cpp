@@ -141,7 +141,7 @@ void TF_Admin::btn_DeleClick()
         ShowInfo(ok.refusal());
         return;
     }
-    if (!AskYesNo(QStringLiteral("您确定要删除当前操作员吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除当前操作员吗？"))) return;
     if (const auto ok = DeleteOperator(code); !ok) {
         ShowInfo(ok.refusal());
         return;

@@ -104,7 +104,7 @@ void TF_Nzjs::FormClose()
 
 void TF_Nzjs::btnOKClick()
 {
-    if (!AskYesNo(QStringLiteral("您确定要进行年终结算吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要进行年终结算吗？"))) return;
     const QString year = QString::number(tyear->value());
     if (const auto ok = CheckCloseYear(year); !ok) {
         ShowInfo(ok.refusal());

@@ -320,8 +320,8 @@ void TF_Bjgl::deleteQuotation(int t)
 {
     Query* q = gridOf(t)->query();
     if (q->isEmpty()) return;
-    if (!AskYesNo(t == CustomerTab ? QStringLiteral("您确定要删除该客户报价信息吗！")
-                                   : QStringLiteral("您确定要删除该供货商报价信息吗！")))
+    if (!AskYesNo(t == CustomerTab ? QStringLiteral("您确定要删除该客户报价信息吗？")
+                                   : QStringLiteral("您确定要删除该供货商报价信息吗？")))
         return;
     DeleteQuotation(SideOf(t), q->field(QStringLiteral("id")).asInt64());
     q->refresh();

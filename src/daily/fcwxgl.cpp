@@ -227,7 +227,7 @@ void TF_Fcwxgl::btn_DeleClick()
 {
     Query* q = cxGrid11View->query();
     if (!HasRow(q)) return;
-    if (!AskYesNo(QStringLiteral("您确定要删除当前商品吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除当前商品吗？"))) return;
     DeleteRepair(q->field(QStringLiteral("id")).asInt64());
     q->refresh();
 }

@@ -152,6 +152,17 @@ ContractSide TF_Htgl::side() const
 
 void TF_Htgl::setColumns(const QStringList& captions, const QList<int>& widths)
 {
+    // The item to keep current: the same one when the level is shown again
+    // (its figures read anew), the partner whose contracts were shown when
+    // going back to the partners.
+    keep_.clear();
+    const int keyColumn = levelKind() == Level::Root || levelKind() == Level::Partners ? 2 : 3;
+    if (shownLevel_ == level_) {
+        if (const QTreeWidgetItem* item = listView_Ht->currentItem()) keep_ = item->text(keyColumn);
+    } else if (levelKind() == Level::Partners && shownLevel_.size() > 2 && shownLevel_.left(2) == level_ &&
+               shownLevel_.mid(2) != QLatin1String("all")) {
+        keep_ = shownLevel_.mid(2);
+    }
     listView_Ht->clear();
     listView_Ht->setColumnCount(int(captions.size()));
     listView_Ht->setHeaderLabels(captions);
@@ -170,6 +181,7 @@ void TF_Htgl::setStep0ListView()
     title->setText(QStringLiteral("供货商或客户"));
     AddItem(listView_Ht, {QStringLiteral("供货商"), QString::number(suppliers), QStringLiteral("gs")});
     AddItem(listView_Ht, {QStringLiteral("客户"), QString::number(customers), QStringLiteral("kh")});
+    showDetails(2);
 }
 
 void TF_Htgl::setStep1ListView()
@@ -177,6 +189,7 @@ void TF_Htgl::setStep1ListView()
     setColumns({QStringLiteral("名称"), QStringLiteral("合同数目"), QString()}, {300, 100, 0});
     for (const auto& p : PartnersWithContractCounts(side()))
         AddItem(listView_Ht, {p.name, QString::number(p.contracts), p.code});
+    showDetails(2);
 }
 
 void TF_Htgl::setStep2ListView()
@@ -190,6 +203,25 @@ void TF_Htgl::setStep2ListView()
                {260, 80, 80, 0, 0, 200});
     for (const auto& r : rows) AddItem(listView_Ht, {r.name, r.date, r.handlerName, r.code, r.partnerCode, r.fileName});
     if (levelKind() == Level::Search) sNum->setText(QStringLiteral("共找到 %1 份合同").arg(rows.size()));
+    showDetails(3);
+}
+
+void TF_Htgl::showDetails(int keyColumn)
+{
+    shownLevel_ = level_;
+    for (QLabel* l : {title2, htsm, jbr}) l->clear();
+    for (int i = 0; i < listView_Ht->topLevelItemCount() && !keep_.isEmpty(); ++i) {
+        QTreeWidgetItem* item = listView_Ht->topLevelItem(i);
+        if (item->text(keyColumn) != keep_) continue;
+        listView_Ht->setCurrentItem(item);
+        listView_HtClick();
+        return;
+    }
+    // No contract in hand: the partner whose contracts these are, and how many.
+    if (levelKind() == Level::Contracts) {
+        title2->setText(title->text());
+        htsm->setText(QStringLiteral("合同数目：") + QString::number(listView_Ht->topLevelItemCount()));
+    }
 }
 
 void TF_Htgl::listView_HtClick()
@@ -316,21 +348,25 @@ void TF_Htgl::btn_DeleClick()
             ShowInfo(check.refusal());
             return;
         }
-        if (!AskYesNo(supplier ? QStringLiteral("您确定要删除该供货商吗！") : QStringLiteral("您确定要删除该客户吗！")))
+        if (!AskYesNo(supplier ? QStringLiteral("您确定要删除该供货商吗？") : QStringLiteral("您确定要删除该客户吗？")))
             return;
         if (const auto r = DeletePartnerWithContracts(side(), code); !r) {
             ShowInfo(r.refusal());
             return;
         }
         delete item;
+        keep_.clear();
+        showDetails(2);
         return;
     }
-    if (!AskYesNo(QStringLiteral("您确定要删除该合同吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除该合同吗？"))) return;
     if (const auto r = DeleteContract(PostingContext::Current(), side(), item->text(3)); !r) {
         ShowInfo(r.refusal());
         return;
     }
     delete item;
+    keep_.clear();
+    showDetails(3);
 }
 
 } // namespace daily

@@ -63,8 +63,13 @@ private:
     Level levelKind() const;
     ContractSide side() const;
     void setColumns(const QStringList& captions, const QList<int>& widths);
+    // The labels beside the list: of the item kept current (by the code in
+    // `keyColumn`), else of the partner whose contracts are listed.
+    void showDetails(int keyColumn);
     QString rootRefusal(const QString& operation) const;
     QString level_ = QStringLiteral("0");
+    QString shownLevel_; // the level the list shows
+    QString keep_;       // the code of the item to keep current when the list is built again
 };
 
 extern QPointer<TF_Htgl> F_Htgl;

@@ -135,7 +135,7 @@ void TF_Khjhgl_Hh::FormActivate()
 
 void TF_Khjhgl_Hh::btnOKClick()
 {
-    if (!AskYesNo(QStringLiteral("数据保存后不能再修改，是否确认保存！"))) return;
+    if (!AskYesNo(QStringLiteral("数据保存后不能再修改，是否确认保存？"))) return;
     const Outcome<QString> no =
         PostLentReturn(PostingContext::Current(), {request.id, CurrentComboCode(comUser),
                                                    tdate->date().toString(QStringLiteral("yyyy-MM-dd")), tsl->value(),

@@ -225,7 +225,7 @@ bool TF_Khjhgl_Jh::btnOKClick()
         ShowInfo(WithHandlerHint(refusal, StaffScope::Stock));
         return false;
     }
-    if (!AskYesNo(QStringLiteral("数据保存后不能再修改，是否确认保存！"))) return false;
+    if (!AskYesNo(QStringLiteral("数据保存后不能再修改，是否确认保存？"))) return false;
     const Lending l{docNo(),
                     customerCode_,
                     CurrentComboCode(comCk),
@@ -282,7 +282,7 @@ void TF_Khjhgl_Jh::btnModiClick()
 void TF_Khjhgl_Jh::btnDelClick()
 {
     const auto id = doc_->currentLineId();
-    if (id && AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) {
+    if (id && AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗？"))) {
         DeleteLendingLine(docNo(), *id);
         doc_->refresh();
     }

@@ -125,7 +125,7 @@ void TF_Khjhgl_Xs::btnOKClick()
         tsfje->setFocus();
         return;
     }
-    if (!AskYesNo(QStringLiteral("数据保存后不能再修改，是否确认保存！"))) return;
+    if (!AskYesNo(QStringLiteral("数据保存后不能再修改，是否确认保存？"))) return;
     LentConversion c;
     c.lentId = request.id;
     c.docNo = docNo_;

@@ -591,7 +591,7 @@ void PartnerView::deleteContact()
     if (contacts_->isEmpty() || row < 0) return;
     contacts_->setRecNo(cxGrid21View->queryRow(row));
     const qint64 id = contacts_->field(QStringLiteral("id")).asInt64();
-    if (!AskYesNo(QStringLiteral("您确定要删除该联系信息吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除该联系信息吗？"))) return;
     DeleteContact(PostingContext::Current(), side(), shownCode_, id);
     contacts_->refresh();
 }
@@ -670,7 +670,7 @@ void PartnerView::deleteContract()
 {
     const QString code = currentContract();
     if (code.isEmpty()) return;
-    if (!AskYesNo(QStringLiteral("您确定要删除该合同吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除该合同吗？"))) return;
     const Outcome<> done = DeleteContract(PostingContext::Current(), contractSide(), code);
     if (!done) {
         ShowInfo(done.refusal());

@@ -676,7 +676,7 @@ void TF_Sjtx::btnModi2Click()
 void TF_Sjtx::btn_DeleClick()
 {
     if (!HasRow(cxGrid2View)) return;
-    if (!AskYesNo(QStringLiteral("您确定要删除该提醒信息吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除该提醒信息吗？"))) return;
     DeleteGoodsReminder(cxGrid2View->query()->field(QStringLiteral("id")).asInt64());
     cxGrid2View->query()->refresh();
 }

@@ -326,7 +326,7 @@ void TF_Ywygl::btnDeleClick()
 {
     Query* diary = cxGrid21View->query();
     if (!HasRow(diary)) return;
-    if (!AskYesNo(QStringLiteral("您确定要删除该日志信息吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除该日志信息吗？"))) return;
     DeleteDiaryEntry(diary->field(QStringLiteral("id")).asInt64());
     reopenDiary();
 }

@@ -83,7 +83,7 @@ void TF_Fylx::btn_DeleClick()
 {
     Query* q = types();
     if (!q->active() || q->isEmpty() || q->eof()) return;
-    if (!AskYesNo(QStringLiteral("您确定要删除该类型信息吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除该类型信息吗？"))) return;
     DeleteEntryType(q->field(QStringLiteral("id")).asInt64());
     changed_ = true;
     q->refresh();

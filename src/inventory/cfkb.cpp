@@ -471,7 +471,7 @@ void TF_Cfkb::btnDeleClick(Entry& e)
 {
     Query* q = e.lines->query();
     if (!q->active() || q->isEmpty() || q->recNo() < 0) return;
-    if (!AskYesNo(QStringLiteral("您确定要删除该商品信息吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除该商品信息吗？"))) return;
     DeleteSplitBundleLine(e.kind, e.docNo(), q->field(QStringLiteral("id")).asInt64());
     reloadLines(e);
 }

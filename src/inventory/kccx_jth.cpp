@@ -153,7 +153,7 @@ void TF_Kccx_Jth::remove(const QString& kind)
 {
     DataGrid* g = grid(kind);
     if (!HasRow(g)) return;
-    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗？"))) return;
     DeleteReference(g->query()->field(QStringLiteral("id")).asInt64());
     load(kind);
 }

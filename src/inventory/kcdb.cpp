@@ -329,7 +329,7 @@ void TF_Kcdb::btnDelClick()
 {
     const auto id = doc_->currentLineId();
     if (!id) return;
-    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗？"))) return;
     DeleteTransferLine(*id);
     reloadLines();
 }
@@ -342,7 +342,7 @@ bool TF_Kcdb::btnOKClick()
         ShowInfo(WithHandlerHint(ok.refusal(), StaffScope::Stock));
         return false;
     }
-    if (!AskYesNo(QStringLiteral("单据保存后不能再修改，是否确认保存！"))) return false;
+    if (!AskYesNo(QStringLiteral("单据保存后不能再修改，是否确认保存？"))) return false;
     StockTransfer t;
     t.docNo = docNo();
     t.fromWarehouse = CurrentComboCode(comCk);

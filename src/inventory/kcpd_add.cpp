@@ -328,7 +328,7 @@ void TF_Kcpd_Add::btnDelClick()
 {
     Query* p = PdList();
     if (!p->active() || p->isEmpty() || p->recNo() < 0) return;
-    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗？"))) return;
     DeleteStocktakeLine(p->field(QStringLiteral("id")).asInt64());
     openLines();
     openGoods();

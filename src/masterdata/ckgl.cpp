@@ -103,7 +103,7 @@ void TF_Ckgl::btnDeleClick()
 {
     if (!hasRows()) return;
     const QString code = Warehouses()->str(QStringLiteral("ck_sn"));
-    if (!AskYesNo(QStringLiteral("您确定要删除该仓库信息吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除该仓库信息吗？"))) return;
     const auto r = DeleteWarehouse(code);
     if (!r) {
         ShowInfo(r.refusal());

@@ -99,7 +99,7 @@ void TF_Dept::btnDeleClick()
         ShowInfo(r.refusal());
         return;
     }
-    if (!AskYesNo(QStringLiteral("您确定要删除该部门信息吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除该部门信息吗？"))) return;
     const auto late = DeleteDept(code);
     if (!late) {
         ShowInfo(late.refusal());

@@ -132,7 +132,7 @@ void TF_Djbz::btnModiClick()
 void TF_Djbz::btnDeleClick()
 {
     if (Remarks()->isEmpty()) return;
-    if (!AskYesNo(QStringLiteral("您确定要删除当前备注信息吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除当前备注信息吗？"))) return;
     Remarks()->deleteRecord();
 }
 

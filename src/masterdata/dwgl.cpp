@@ -27,11 +27,11 @@ QPointer<TF_Ggxh_Add> F_Ggxh_Add;
 namespace {
 
 const DictionaryWindowTexts kUnits{&UnitDictionary, "Q_Dw", "F_Dwgl", "单位管理", "单位名称",
-                                   "F_Dwgl_Add", "增加单位", "单位名称：", false, "您确定要删除该单位信息吗！"};
+                                   "F_Dwgl_Add", "增加单位", "单位名称：", false, "您确定要删除该单位信息吗？"};
 const DictionaryWindowTexts kColours{&ColourDictionary, "Q_Color", "F_Color", "颜色管理", "颜色名称",
-                                     "F_Color_Add", "颜色", "颜色名称：", false, "您确定要删除该颜色信息吗！"};
+                                     "F_Color_Add", "颜色", "颜色名称：", false, "您确定要删除该颜色信息吗？"};
 const DictionaryWindowTexts kSpecs{&SpecDictionary, "Q_Ggxh", "F_Ggxh", "规格型号", "规格型号",
-                                   "F_Ggxh_Add", "增加规格型号", "规格型号名称：", true, "您确定要删除该规格型号吗！"};
+                                   "F_Ggxh_Add", "增加规格型号", "规格型号名称：", true, "您确定要删除该规格型号吗？"};
 
 const DictionaryWindowTexts& TextsOf(GoodsDictionary which)
 {

@@ -81,7 +81,7 @@ void TF_Fkfs::btnAddClick()
 void TF_Fkfs::btnDeleClick()
 {
     if (Methods()->isEmpty()) return;
-    if (!AskYesNo(QStringLiteral("您确定要删除当前付款方式吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除当前付款方式吗？"))) return;
     DeletePaymentMethod(Methods()->str(QStringLiteral("fk_sn")));
     Methods()->refresh();
 }

@@ -143,7 +143,7 @@ QWidget* ImportWizard::buildIntroPage()
 {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("pageIntro"));
-    auto* group = new QGroupBox(QStringLiteral("商品信息导入功能使用或明"), page);
+    auto* group = new QGroupBox(QStringLiteral("商品信息导入功能使用说明"), page);
     auto* g = new QVBoxLayout(group);
     auto line = [&](const QString& text) { g->addWidget(new QLabel(text, group)); };
     line(QStringLiteral("使用方法："));
@@ -159,7 +159,7 @@ QWidget* ImportWizard::buildIntroPage()
     line(QStringLiteral("3、第一个步骤完成后，点击“下一步”按钮，将进入第二步——选择导"));
     line(QStringLiteral("入的字段，先点击“打开文件”按钮，选择要导入的Excel数据文件。"));
     line(QStringLiteral("然后设置Excel文件中数据和数据字段的对应关系。然后，点击“下"));
-    line(QStringLiteral("4、在第三部操作界面，左侧显示的是将要被导入的商品的编号被名称。"));
+    line(QStringLiteral("4、在第三步操作界面，左侧显示的是将要被导入的商品的编号和名称。"));
     line(QStringLiteral("点击“导入”按钮后，将开始数据导入操作。在窗口右侧，将会显示"));
     line(QStringLiteral("出每一条数据的导入状态（是否导入成功或者失败的原因）。"));
     line(QStringLiteral("说明：该功能一般用于刚开始用软件时，快速导入商品基本信息，已解决手工"));

@@ -275,7 +275,7 @@ void TPartnerDocWindow::removeCurrentLine(const std::function<void(qint64)>& rem
 {
     const auto id = doc_->currentLineId();
     if (!id) return;
-    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗？"))) return;
     remove(*id);
     doc_->refresh();
 }

@@ -340,7 +340,7 @@ void TF_Spxxgl::btnDele2Click()
         ShowInfo(QStringLiteral("该商品已发生过业务，不能删除！"));
         return;
     }
-    if (!AskYesNo(QStringLiteral("您确定要删除该商品信息吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除该商品信息吗？"))) return;
     if (const auto r = DeleteGoods(code); !r) ShowInfo(r.refusal());
     reloadGoods();
 }

@@ -312,7 +312,7 @@ void TStagedGoodsPicker::btnDelClick()
 
 void TStagedGoodsPicker::deleteAll()
 {
-    if (!AskYesNo(QStringLiteral("您确定要删除当前全部商品吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除当前全部商品吗？"))) return;
     clearStaged();
     openStaged();
 }

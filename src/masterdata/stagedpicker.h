@@ -47,7 +47,7 @@ struct StagedPickerShape {
     QString stagedGrid = QStringLiteral("cxGrid1View");      // the staged lines
     QString classTree = QStringLiteral("DBTreeView");        // the plain class tree
     QString seleButton = QStringLiteral("btnSele");          // "加入所选商品"
-    QString seleTip = QStringLiteral("把左侧选中的的商品添加到当前的退货单据上!\n快捷键 F8");
+    QString seleTip = QStringLiteral("把左侧选中的商品添加到当前的退货单据上!\n快捷键 F8");
     bool seleKeyInCaption = true;                            // "加入所选商品(F8)"; else F8 alone
     // The class tree: false lists the classes below the root, the first leaf
     // current; true is masterdata's GoodsClassTree (root included, class menu).
@@ -55,7 +55,7 @@ struct StagedPickerShape {
     QString guide;                                         // line above the search box (none when empty)
     QString keyCaption = QStringLiteral("请输入商品编号或名称查询商品：");
     QString closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
-    QString deleteQuestion = QStringLiteral("您确定要删除当前选中的商品吗！"); // "删除" of a staged line
+    QString deleteQuestion = QStringLiteral("您确定要删除当前选中的商品吗？"); // "删除" of a staged line
     bool clearStagedOnShow = false; // the key's staged lines dropped each time the picker shows
     bool stagedMenu = true;         // "修改/删除/删除全部" on the staged grid
     // The staged lines' buttons in one row with 确定/取消 (else two rows).

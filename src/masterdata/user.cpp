@@ -179,7 +179,7 @@ void TF_User::btnDeleClick()
         ShowInfo(r.refusal());
         return;
     }
-    if (!AskYesNo(QStringLiteral("您确定要删除当前员工吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除当前员工吗？"))) return;
     const auto late = DeleteStaff(code);
     if (!late) {
         ShowInfo(late.refusal());

@@ -122,7 +122,7 @@ void TF_Yhzh::btnDeleClick()
         ShowInfo(r.refusal());
         return;
     }
-    if (!AskYesNo(QStringLiteral("您确定要删除该银行账户吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除该银行账户吗？"))) return;
     const auto late = DeleteAccount(code);
     if (!late) {
         ShowInfo(late.refusal());

@@ -1,5 +1,6 @@
 #include "platform/forms.h"
 
+#include "core/settings.h"
 #include "platform/msgbox.h"
 #include "platform/numfmt.h"
 
@@ -8,6 +9,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -21,6 +25,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -84,6 +89,19 @@ QAbstractButton* CaptionedButton(QWidget* window, int key, Qt::KeyboardModifiers
 
 } // namespace
 
+void OpenHelpPage(const std::function<bool(const QUrl&)>& open)
+{
+    const QString page = QDir(ProgramDir()).filePath(QStringLiteral("readme.htm"));
+    if (!QFileInfo::exists(page)) {
+        ShowWarning(QStringLiteral("没有找到帮助文件：\n%1").arg(QDir::toNativeSeparators(page)));
+        return;
+    }
+    const QUrl url = QUrl::fromLocalFile(page);
+    if (open ? open(url) : QDesktopServices::openUrl(url)) return;
+    ShowInfo(QStringLiteral("没有找到可以打开帮助页面的浏览器。\n帮助文件在：\n%1\n请用浏览器打开它。")
+                 .arg(QDir::toNativeSeparators(page)));
+}
+
 TForm::TForm(const QString& instanceName, const QString& caption, QWidget* parent) : QDialog(parent)
 {
     setObjectName(instanceName);
@@ -122,7 +140,11 @@ bool TForm::FormKeyDown(QKeyEvent* e)
         return true;
     }
     auto it = keys_.find(code);
-    if (it == keys_.end()) return false;
+    if (it == keys_.end()) {
+        if (code != Qt::Key_F1) return false;
+        Guarded([] { OpenHelpPage(); });
+        return true;
+    }
     auto action = *it; // the action may rebind keys
     Guarded(action);
     return true;

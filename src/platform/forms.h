@@ -24,6 +24,7 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
+class QUrl;
 class QWidget;
 
 class TForm : public QDialog {
@@ -40,6 +41,7 @@ public:
     void bindKeyWhen(int key, std::function<bool()> when, std::function<void()> action);
     // Called for every key pressed while the window is active, before the
     // focused control sees it. True when handled (the control then never sees it).
+    // F1, unless the window binds it, opens the help page (OpenHelpPage).
     virtual bool FormKeyDown(QKeyEvent* e);
     // Closes the window without asking FormCloseQuery (after a save, say).
     void closeWithoutAsking(int result = QDialog::Accepted);
@@ -71,6 +73,12 @@ private:
     QList<KeyWhen> keysWhen_;
     bool closing_ = false;
 };
+
+// F1 of every window: the help page beside the program ("readme.htm") in the
+// browser the desktop opens files with (`open`; by default
+// QDesktopServices::openUrl). Without one the clerk is told where the page
+// is, to open it by hand.
+void OpenHelpPage(const std::function<bool(const QUrl&)>& open = {});
 
 // The parent of kept windows: the main window, once the shell has set it
 // (none in tests, where kept windows stand alone).

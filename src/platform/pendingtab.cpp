@@ -310,7 +310,7 @@ void PendingTab::viewDocument()
 void PendingTab::deleteDocument()
 {
     if (!focused()) return;
-    if (!AskYesNo(QStringLiteral("您确定要删除“待审核”单据吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除“待审核”单据吗？"))) return;
     const Outcome<> deleted = spec_.deleteDocument(spec_.documents->str(QStringLiteral("gl_djh")));
     if (!deleted) ShowInfo(deleted.refusal());
     search();
@@ -356,7 +356,7 @@ void PendingTab::deleteLine()
 {
     Query* l = spec_.lines;
     if (!l->active() || l->isEmpty() || l->recNo() < 0) return;
-    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗？"))) return;
     const Outcome<> deleted = spec_.deleteLine(l->str(QStringLiteral("gl_djh")), l->field(QStringLiteral("id")).asInt64());
     afterChange(deleted ? QString() : deleted.refusal());
 }

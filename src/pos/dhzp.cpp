@@ -180,7 +180,7 @@ void TF_Dhzp::deleteLine()
 {
     const int r = cxGridView->currentRow();
     if (r < 0 || r >= lines_.size()) return;
-    if (!AskYesNo(QStringLiteral("您确定要删除赠品信息吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除赠品信息吗？"))) return;
     lines_.removeAt(r);
     showLines();
 }

@@ -98,6 +98,13 @@ bool TF_PosKey::eventFilter(QObject* watched, QEvent* event)
     return TForm::eventFilter(watched, event);
 }
 
+bool TF_PosKey::FormKeyDown(QKeyEvent* e)
+{
+    // While the fields take keys, F1 is one of them.
+    if (e->key() == Qt::Key_F1 && tfk->isEnabled()) return false;
+    return TForm::FormKeyDown(e);
+}
+
 void TF_PosKey::saveValue(QLineEdit* edit, const QString& function, int virtualKey)
 {
     const Outcome<bool> saved = SavePosKey(function, virtualKey);

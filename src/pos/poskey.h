@@ -30,6 +30,8 @@ public:
     void btnStartClick();
     // A key released in a function's field.
     void saveValue(QLineEdit* edit, const QString& function, int virtualKey);
+    // F1 while the fields take keys is a key to set (and refused), not the help.
+    bool FormKeyDown(QKeyEvent* e) override;
 
 protected:
     void FormActivate() override;

@@ -657,7 +657,7 @@ void TF_Posxs::delCurrRec()
 void TF_Posxs::delAllRec()
 {
     if (lineCount() == 0) return;
-    if (!AskYesNo(QStringLiteral("您确定要删除所有信息吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除所有信息吗？"))) return;
     ClearPosBill(billNo());
     reopenLines();
 }
@@ -665,7 +665,7 @@ void TF_Posxs::delAllRec()
 void TF_Posxs::posGD()
 {
     if (lineCount() == 0) return;
-    if (!AskYesNo(QStringLiteral("您确定挂单吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定挂单吗？"))) return;
     PosHold h;
     h.docNo = billNo();
     h.customerCode = customerSn_;

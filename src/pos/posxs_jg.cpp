@@ -133,7 +133,7 @@ void TF_Posxs_Jg::btnDelClick()
 {
     const QString no = focusedNo();
     if (no.isEmpty()) return;
-    if (!AskYesNo(QStringLiteral("您确定要删除单据信息吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除单据信息吗？"))) return;
     const Outcome<> r = DeleteHeldBill(no);
     if (!r) ShowInfo(r.refusal());
     btnSearch2Click();

@@ -276,7 +276,7 @@ void TDepartmentEntry::btnDelClick()
 {
     const auto id = doc_->currentLineId();
     if (!id) return;
-    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的产品吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的产品吗？"))) return;
     DeleteDepartmentLine(docNo(), *id);
     doc_->refresh();
 }
@@ -289,7 +289,7 @@ bool TDepartmentEntry::btnOKClick()
         ShowInfo(WithHandlerHint(ok.refusal(), StaffScope::Purchase));
         return false;
     }
-    if (!AskYesNo(QStringLiteral("单据保存后不能再修改，是否确认保存！"))) return false;
+    if (!AskYesNo(QStringLiteral("单据保存后不能再修改，是否确认保存？"))) return false;
     if (const Outcome<int> posted = PostDepartmentDocument(PostingContext::Current(), d); !posted) {
         ShowInfo(posted.refusal());
         return false;
@@ -342,8 +342,8 @@ void TDepartmentEntry::btn_DeleClick()
     }
     const QString no = queryTab->focusedDocNo();
     if (no.isEmpty()) return;
-    if (!AskYesNo(isReturn() ? QStringLiteral("您确定要删除当前选中的退回单据吗！")
-                             : QStringLiteral("您确定要删除当前选中的领用单据吗！")))
+    if (!AskYesNo(isReturn() ? QStringLiteral("您确定要删除当前选中的退回单据吗？")
+                             : QStringLiteral("您确定要删除当前选中的领用单据吗？")))
         return;
     if (const Outcome<int> deleted = DeleteDepartmentDocument(PostingContext::Current(), no); !deleted)
         ShowInfo(deleted.refusal());

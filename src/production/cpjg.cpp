@@ -249,7 +249,7 @@ void TF_Cpjg::btnDelClick()
 {
     const auto id = doc_->currentLineId();
     if (!id) return;
-    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的产品吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的产品吗？"))) return;
     if (const Outcome<> deleted = DeleteProcessingProduct(ProcessingTarget::Entry, docNo(), *id);
         !deleted)
         ShowInfo(deleted.refusal());

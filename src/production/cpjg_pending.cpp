@@ -167,7 +167,7 @@ void TF_Cpjg::btnCheckClick() { pendingTab_->audit(); }
 
 TF_Cpjg_Save::TF_Cpjg_Save(QWidget* parent)
     : SaveModeDialog(QStringLiteral("F_Cpjg_Save"),
-                     {QStringLiteral("单据保存后不能再修改，是否确认保存！"),
+                     {QStringLiteral("单据保存后不能再修改，是否确认保存？"),
                       QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\n\n处于“未审核”状态的生产单，可以在“待审核生产单”"
                                      "面板中，进行修改及审核操作！")},
                      QStringLiteral("rbChecked"), QStringLiteral("rbUnchecked"), parent)

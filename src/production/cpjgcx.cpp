@@ -616,7 +616,7 @@ void TF_Cpjgcx::btn_Dele4Click()
     }
     const Query* q = cxTab4->cxGrid2->query();
     if (!HasRow(q)) return;
-    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的单据吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的单据吗？"))) return;
     const Outcome<int> r = DeleteProductionDocument(PostingContext::Current(), q->str(QStringLiteral("gl_djh")));
     if (!r) ShowInfo(r.refusal());
     requery(cxTab4);

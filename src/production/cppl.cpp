@@ -183,7 +183,7 @@ void TF_Cppl::btnPlModiClick()
 void TF_Cppl::btnPlDelClick()
 {
     if (!HasRow(cxGridPl)) return;
-    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的配料吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的配料吗？"))) return;
     DeleteFormulaLine(Q_Plxx1->field(QStringLiteral("id")).asInt64());
     setPlxxDetail();
 }
@@ -210,7 +210,7 @@ void TF_Cppl::btnDelClick()
     const QString code = Q_Plxx->str(QStringLiteral("g_sn"));
     // In use: refused before the question.
     if (const Outcome<> free = CheckFormulaProductUnused(code); !free) return ShowInfo(free.refusal());
-    if (!AskYesNo(QStringLiteral("您确定要删除该商品信息吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除该商品信息吗？"))) return;
     if (const Outcome<> deleted = DeleteFormulaProduct(code); !deleted) return ShowInfo(deleted.refusal());
     btnCx1Click();
 }

@@ -340,7 +340,7 @@ void TF_Cppl_Add2::btnDelClick()
 
 void TF_Cppl_Add2::deleteFormulaLine(qint64 id)
 {
-    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的配料吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的配料吗？"))) return;
     DeleteFormulaLine(id);
     refresh();
 }

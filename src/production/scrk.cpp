@@ -105,7 +105,7 @@ void TProductionEntry::btnDelClick()
 {
     const auto id = doc_->currentLineId();
     if (!id) return;
-    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的产品吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的产品吗？"))) return;
     if (const auto ok = DeleteProductionLine(ProductionTarget::Entry, docNo(), *id); !ok) ShowInfo(ok.refusal());
     doc_->refresh();
 }
@@ -204,7 +204,7 @@ TF_Sctk::TF_Sctk(QWidget* parent)
 
 std::optional<SaveMode> TF_Sctk::askSaveMode()
 {
-    if (!AskYesNo(QStringLiteral("单据保存后不能再修改，是否确认保存！"))) return std::nullopt;
+    if (!AskYesNo(QStringLiteral("单据保存后不能再修改，是否确认保存？"))) return std::nullopt;
     return SaveMode::Post;
 }
 

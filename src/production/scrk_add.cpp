@@ -34,7 +34,7 @@ StagedPickerShape ProductionPickerShape()
     StagedPickerShape shape;
     shape.guide = QStringLiteral("请输入商品编号或名称查询商品,查询到商品后添加到右边所选商品");
     shape.keyCaption = QStringLiteral("输入商品编号或名称查询：");
-    shape.seleTip = QStringLiteral("把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8");
+    shape.seleTip = QStringLiteral("把左侧选中的商品添加到当前的采购单据上!--快捷键 F8");
     shape.closeQuestion = QStringLiteral("当前单据还未保存，是否保存？");
     shape.clearStagedOnShow = true;
     return shape;

@@ -254,7 +254,7 @@ void TF_Wfjg::btnModiClick()
 void TF_Wfjg::btnDelClick()
 {
     if (Q_Wfjg->isEmpty()) return;
-    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的材料吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的材料吗？"))) return;
     DeleteStagedMaterial(doc_->no(), Q_Wfjg->field(QStringLiteral("id")).asInt64());
     openLines();
 }

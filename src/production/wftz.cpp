@@ -173,7 +173,7 @@ void TF_Wftz::btnModiClick()
 void TF_Wftz::btnDelClick()
 {
     if (Q_Wftz->isEmpty()) return;
-    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的材料吗！"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除当前选中的材料吗？"))) return;
     DeleteStagedMaterial(doc_->no(), Q_Wftz->field(QStringLiteral("id")).asInt64());
     openLines();
 }
@@ -235,7 +235,7 @@ masterdata::StagedPickerShape AdjustmentPickerShape()
     shape.stagedGrid = QStringLiteral("cxGrid2");
     shape.seleTip = QString();
     shape.keyCaption = QStringLiteral("商品编号或名称或单据号：");
-    shape.deleteQuestion = QStringLiteral("您确定要删除当前选中的物料吗！");
+    shape.deleteQuestion = QStringLiteral("您确定要删除当前选中的物料吗？");
     shape.stagedMenu = false;
     shape.oneButtonRow = true;
     return shape;

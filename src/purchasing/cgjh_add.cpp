@@ -40,7 +40,7 @@ StagedPickerShape ReceiptPickerShape()
     shape.stagedGrid = QStringLiteral("cxGridSel");
     shape.classTree = QStringLiteral("classTree");
     shape.seleButton = QStringLiteral("btnAddSel");
-    shape.seleTip = QStringLiteral("把左侧选中的的商品添加到当前的采购单据上!--快捷键 F8");
+    shape.seleTip = QStringLiteral("把左侧选中的商品添加到当前的采购单据上!--快捷键 F8");
     shape.seleKeyInCaption = false;
     shape.guide = QStringLiteral("步骤一：请输入商品编号或名称查询商品,查询到商品后添加到右边所选商品\n"
                                  "步骤二：如果是新的商品项目,即商品名称不在列表中,请点");

@@ -129,7 +129,7 @@ void TF_Cgjh::btnDelShClick() { pendingTab_->deleteLine(); }
 
 TF_Cgjh_Save::TF_Cgjh_Save(QWidget* parent)
     : SaveModeDialog(QStringLiteral("F_Cgjh_Save"),
-                     {QStringLiteral("单据保存后不能再修改，是否确认保存！\n\n管理员可以在往来账目中整单删除错误的数据！"
+                     {QStringLiteral("单据保存后不能再修改，是否确认保存？\n\n管理员可以在往来账目中整单删除错误的数据！"
                                      "\n\n或者在系统设置中启用单据审核功能！"),
                       QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\n\n处于“未审核”状态的采购单，可以在“待审核采"
                                      "\n\n购单(订单)”面板中，进行修改及审核操作！")},

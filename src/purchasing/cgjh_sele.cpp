@@ -98,10 +98,10 @@ void TF_Cgjh_Sele::FormActivate()
         break;
     }
     tdj->setValue(DefaultPurchasePrice(goods));
-    if (!quantitySet_) {
-        tsl->setValue(Money(1));
-        quantitySet_ = true;
-    }
+    // The quantity typed last stays for the same goods only: another goods
+    // starts at 1, not at the quantity of the line before.
+    if (quantityGoods_ != goods) tsl->setValue(Money(1));
+    quantityGoods_ = goods;
 
     lists_->open(goods, request.supplierCode);
 

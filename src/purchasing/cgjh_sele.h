@@ -30,7 +30,7 @@ namespace purchasing {
 struct PurchaseLineRequest {
     enum class Mode {
         Add,    // a new line: `price` when given (a quoted price), else the goods'
-                // purchase price; the quantity typed last (1 the first time)
+                // purchase price; the quantity typed last for the same goods, else 1
         Modify, // an existing line: its `price` and `quantity`
     };
     // Which stock the dialog shows.
@@ -120,7 +120,7 @@ protected:
 
 private:
     PurchaseLineLists* lists_;
-    bool quantitySet_ = false;
+    QString quantityGoods_; // the goods whose quantity the field holds
 };
 
 class TF_Cgjh_Sele_Search : public TForm {

@@ -237,7 +237,7 @@ void TF_Cgth::btnModiClick()
 void TF_Cgth::btnDelClick()
 {
     const auto id = doc_->currentLineId();
-    if (id && AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗！"))) {
+    if (id && AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗？"))) {
         DeleteReturnLine(*id);
         openLines();
     }

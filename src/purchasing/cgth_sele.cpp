@@ -61,10 +61,10 @@ void TF_Cgth_Sele::FormActivate()
     showGoods(goods);
     gkc->setText(goodsMoney(QStringLiteral("g_kc")).toString());
     tgpjjj->setValue(DefaultReturnPrice(goods));
-    if (!quantitySet_) {
-        tsl->setValue(Money(1));
-        quantitySet_ = true;
-    }
+    // The quantity typed last stays for the same goods only: another goods
+    // starts at 1, not at the quantity of the line before.
+    if (quantityGoods_ != goods) tsl->setValue(Money(1));
+    quantityGoods_ = goods;
 
     lists_->open(goods, request.supplierCode);
 

@@ -23,7 +23,7 @@ namespace purchasing {
 
 struct ReturnLineRequest {
     enum class Mode {
-        Add,    // a new line: the goods' default price, the quantity typed last (1 the first time)
+        Add,    // a new line: the goods' default price, the quantity typed last for the same goods, else 1
         Modify, // an existing line: its `price` and `quantity`
     };
     Mode mode = Mode::Add;
@@ -68,7 +68,7 @@ protected:
 
 private:
     PurchaseLineLists* lists_;
-    bool quantitySet_ = false;
+    QString quantityGoods_; // the goods whose quantity the field holds
 };
 
 extern QPointer<TF_Cgth_Sele> F_Cgth_Sele;

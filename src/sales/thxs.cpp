@@ -262,7 +262,7 @@ bool TF_Thxs::btnOKClick()
             s.debtDate = answer->debtDate;
         }
     }
-    if (!AskYesNo(QStringLiteral("单据保存后不能再修改，是否确认保存！\r\n\r\n管理员可以在往来账目中整单删除错误的数据！")))
+    if (!AskYesNo(QStringLiteral("单据保存后不能再修改，是否确认保存？\r\n\r\n管理员可以在往来账目中整单删除错误的数据！")))
         return false;
     if (const auto posted = PostTransferSale(PostingContext::Current(), s); !posted) {
         ShowInfo(posted.refusal());

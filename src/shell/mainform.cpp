@@ -722,7 +722,7 @@ void TF_MainForm::paintEvent(QPaintEvent*)
 
 void TF_MainForm::openHelp()
 {
-    OpenHelpPage([](const QUrl& url) { return QDesktopServices::openUrl(url); });
+    OpenHelpPage();
 }
 
 void TF_MainForm::RzStatusPane_HelpClick()

@@ -3,13 +3,11 @@
 #include "admin/mryt.h"
 #include "core/comm.h"
 #include "core/settings.h"
-#include "platform/msgbox.h"
 #include "shell/guide.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -24,18 +22,6 @@ using namespace sales;
 
 QPointer<TF_Rjbz> F_Rjbz;
 QPointer<TF_About> F_About;
-
-void OpenHelpPage(const std::function<bool(const QUrl&)>& open)
-{
-    const QString page = QDir(ProgramDir()).filePath(QStringLiteral("readme.htm"));
-    if (!QFileInfo::exists(page)) {
-        ShowWarning(QStringLiteral("没有找到帮助文件：\n%1").arg(QDir::toNativeSeparators(page)));
-        return;
-    }
-    if (open(QUrl::fromLocalFile(page))) return;
-    ShowInfo(QStringLiteral("没有找到可以打开帮助页面的浏览器。\n帮助文件在：\n%1\n请用浏览器打开它。")
-                 .arg(QDir::toNativeSeparators(page)));
-}
 
 namespace {
 

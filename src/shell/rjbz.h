@@ -2,12 +2,9 @@
 // The help window TF_Rjbz ("软件帮助") and the about box TF_About.
 #include "platform/forms.h"
 
-#include <functional>
-
 class QLabel;
 class QTabWidget;
 class QTextBrowser;
-class QUrl;
 
 class TF_About : public TForm {
     Q_OBJECT
@@ -44,11 +41,6 @@ protected:
 private:
     void showTab(QTextBrowser* web, const QString& caption);
 };
-
-// F1 of the main window: the help page beside the program, in the browser the
-// desktop opens files with (`open`: QDesktopServices::openUrl). Without one
-// the clerk is told where the page is, to open it by hand.
-void OpenHelpPage(const std::function<bool(const QUrl&)>& open);
 
 extern QPointer<TF_Rjbz> F_Rjbz;
 extern QPointer<TF_About> F_About;

@@ -321,6 +321,9 @@ private slots:
         });
         w->btn_AddClick();
         QCOMPARE(Items(w->listView_Ht), QStringList({"年度合同"}));
+        // Beside the list, the customer and its contracts counted anew.
+        QCOMPARE(w->title2->text(), kCustomerName);
+        QCOMPARE(w->htsm->text(), QString("合同数目：1"));
         QCOMPARE(Rows("select ht_path, kh_sn from kzm_khhtgl"),
                  QStringList({"data/khht/" + kCustomer + "/100001_1.txt|" + kCustomer}));
         QVERIFY(QFile::exists(QDir(db->path()).filePath("data/khht/" + kCustomer + "/100001_1.txt")));
@@ -342,6 +345,13 @@ private slots:
         // Back to the customers: the one with a contract is not deleted.
         w->btn_BackClick();
         QCOMPARE(w->level(), QString("kh"));
+        QCOMPARE(w->htsm->text(), QString());
+        DoubleClick(w->listView_Ht, kCustomerName, w);
+        w->btn_BackClick();
+        // The customer whose contracts were shown stays in hand, its count read again.
+        QCOMPARE(w->listView_Ht->currentItem()->text(0), kCustomerName);
+        QCOMPARE(w->listView_Ht->currentItem()->text(1), QString("1"));
+        QCOMPARE(w->htsm->text(), QString("合同数目：1"));
         w->listView_Ht->setCurrentItem(w->listView_Ht->findItems(kCustomerName, Qt::MatchExactly).first());
         msgs.clear();
         w->btn_DeleClick();

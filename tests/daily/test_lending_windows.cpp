@@ -126,7 +126,7 @@ private slots:
         QVERIFY(w->btnOKClick());
         QCOMPARE(Rows("select kh_sn, jh_rq, jh_note, ck_sn, u_sn from kzm_jhgl where gl_djh=?", {no}),
                  QStringList{"100002|2024-03-10|样品|100001|100002"});
-        QCOMPARE(messages.texts(), QStringList{"数据保存后不能再修改，是否确认保存！"});
+        QCOMPARE(messages.texts(), QStringList{"数据保存后不能再修改，是否确认保存？"});
         QVERIFY(w->docNo() != no);
         QCOMPARE(w->dateCg->date(), QDate::currentDate());
         QCOMPARE(w->tkh->text(), DefaultCustomerName());

@@ -230,7 +230,7 @@ private slots:
             messages.answer(MsgAnswer::Yes);
             w->btnDele->click();
             QCOMPARE(Rows(rows), QStringList{});
-            QCOMPARE(messages.texts(), (QStringList{"您确定要删除该联系信息吗！", "您确定要删除该联系信息吗！"}));
+            QCOMPARE(messages.texts(), (QStringList{"您确定要删除该联系信息吗？", "您确定要删除该联系信息吗？"}));
             QCOMPARE(w->cxGrid21View->rowCount(), 0);
 
             // The contracts tab lists through the store; the picture of each tab.

@@ -363,7 +363,7 @@ private slots:
         w->btn_DeleClick();
         QCOMPARE(Rows("select count(*) from kzm_fcwxd"), QStringList{"3"});
         w->btn_DeleClick();
-        QCOMPARE(messages.lastText(), QString("您确定要删除当前商品吗！"));
+        QCOMPARE(messages.lastText(), QString("您确定要删除当前商品吗？"));
         QCOMPARE(Rows("select count(*) from kzm_fcwxd"), QStringList{"2"});
 
         // An empty list exports nothing: no file dialog is asked.

@@ -326,7 +326,7 @@ private slots:
         w->btnDele->click();
         QCOMPARE(Rows("select count(*) from kzm_ywyrz"), QStringList{"1"});
         w->btnDele->click();
-        QCOMPARE(messages.lastText(), QString("您确定要删除该日志信息吗！"));
+        QCOMPARE(messages.lastText(), QString("您确定要删除该日志信息吗？"));
         QCOMPARE(Rows("select count(*) from kzm_ywyrz"), QStringList{"0"});
         QCOMPARE(w->cxGrid21View->rowCount(), 0);
         QCOMPARE(PendingDialogAnswers(), 0);

@@ -253,7 +253,7 @@ private slots:
                 QCOMPARE(Column(t->cxGridView, "fy_lx"), QStringList({"房租", "水电"}));
                 messages.answer(MsgAnswer::Yes);
                 t->btn_Dele->click();
-                QCOMPARE(messages.lastText(), QString("您确定要删除该类型信息吗！"));
+                QCOMPARE(messages.lastText(), QString("您确定要删除该类型信息吗？"));
                 QCOMPARE(Column(t->cxGridView, "fy_lx"), QStringList{"房租"});
                 t->close();
             });

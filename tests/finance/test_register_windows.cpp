@@ -292,7 +292,7 @@ private slots:
         QCOMPARE(f.messages.texts(), QStringList{"该记录已经不存在，请重新查询！"});
         f.messages.clear();
         f.w->btn_DeleClick();
-        QCOMPARE(f.messages.texts(), (QStringList{"您确定要删除该应收款信息吗！", "该记录已经不存在，请重新查询！"}));
+        QCOMPARE(f.messages.texts(), (QStringList{"您确定要删除该应收款信息吗？", "该记录已经不存在，请重新查询！"}));
         QCOMPARE(f.listed(), 0);
         QCOMPARE(Scalar("select yh_zje from kzm_yhzh where yh_sn='100001'"), QString("0"));
     }

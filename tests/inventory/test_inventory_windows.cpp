@@ -93,7 +93,7 @@ private slots:
         w->comCk2->setCurrentIndex(1);
         messages.answer(MsgAnswer::No);
         w->btnOK->click();
-        QCOMPARE(messages.lastText(), QString("单据保存后不能再修改，是否确认保存！"));
+        QCOMPARE(messages.lastText(), QString("单据保存后不能再修改，是否确认保存？"));
         QCOMPARE(QueryScalar("select count(*) from kzm_kcdbd"), QString("0"));
         const QString posted = w->docNo();
         w->btnOK->click();

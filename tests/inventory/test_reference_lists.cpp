@@ -322,7 +322,7 @@ private slots:
         k->btn_Jhck->click();
         QCOMPARE(tab, QString("进货参考"));
         QCOMPARE(listed, QStringList({"添加参考进货商品", "添加到进货参考(F2)", "1", "", kNut + "|2", kBolt + "|4", "1"}));
-        QCOMPARE(messages.texts(), QStringList{"您确定要删除当前选中的商品吗！"});
+        QCOMPARE(messages.texts(), QStringList{"您确定要删除当前选中的商品吗？"});
         QCOMPARE(Rows("select g_sn, jt_sl from kzm_ckjth"), QStringList{kBolt + "|4"});
         QCOMPARE(PendingDialogAnswers(), 0);
         delete F_Kccx.data();

@@ -604,7 +604,7 @@ private slots:
         w->reloadLines(e);
         QVERIFY(e.btnNext->isEnabled());
         w->btnDeleClick(e);
-        QCOMPARE(messages.texts(), QStringList{"您确定要删除该商品信息吗！"});
+        QCOMPARE(messages.texts(), QStringList{"您确定要删除该商品信息吗？"});
         QVERIFY(!e.btnNext->isEnabled());
         QVERIFY(e.btnDele->isHidden());
         // Leaving the window gives the number up.

@@ -82,6 +82,28 @@ check_case("duplicate in shell and core (global)" "::Splash is defined in"
   core/a.h "class Splash { }@"
   shell/b.h "class Splash\n{\n}@")
 
+# Sources: their types stand beside the headers' unless an unnamed namespace
+# keeps them to the source; a source may define what a header only declares.
+check_case("sound sources" ""
+  sales/a.h "#pragma once\nnamespace sales {\nstruct Plan@\nclass Window { }@\n}"
+  sales/a.cpp "#include \"sales/a.h\"\nnamespace sales {\nstruct Plan { int n@ }@\nnamespace {\nstruct PlantRow { int a@ }@\ntypedef int Cells[2]@\n}\nstruct Window::Part { }@\n}"
+  sales/engine/b.cpp "namespace sales {\nnamespace {\nstruct PlantRow { double b@ }@\nusing Cells = long@\n}\n}"
+  core/c.cpp "namespace {\nclass Splash { }@\n}")
+check_case("duplicate struct in two sources" "sales::PlantRow is defined in"
+  sales/a.cpp "namespace sales {\nstruct PlantRow { int a@ }@\n}"
+  sales/engine/b.cpp "namespace sales {\nstruct PlantRow {\n    double b@\n}@\n}")
+check_case("source type against a header's" "::Splash is defined in"
+  core/a.h "class Splash { }@"
+  shell/b.cpp "class Splash : public QWidget\n{\n}@")
+check_case("duplicate typedef" "finance::Amount is defined in"
+  finance/a.h "namespace finance {\ntypedef long Amount@\n}"
+  finance/engine/b.h "namespace finance {\nusing Amount = int@\n}")
+check_case("duplicate typedef of a function pointer" "pos::Done is defined in"
+  pos/a.cpp "namespace pos {\ntypedef void (*Done)(int)@\n}"
+  pos/engine/b.h "namespace pos {\nstruct Done { }@\n}")
+check_case("include by a macro" "an include names its file, not a macro"
+  core/a.h "#define H \"sales/spxs.h\"\n#include H")
+
 if(failures)
   message(FATAL_ERROR "The layer check:\n${failures}")
 endif()

@@ -208,7 +208,7 @@ private slots:
         QVERIFY(q->locate("dj_sn", "100001"));
         rec.answer(MsgAnswer::No);
         p->btnDele->click();
-        QCOMPARE(rec.lastText(), QString("您确定要删除当前备注信息吗！"));
+        QCOMPARE(rec.lastText(), QString("您确定要删除当前备注信息吗？"));
         QCOMPARE(QueryScalar("select count(*) from kzm_djbz"), QString("2"));
         p->btnDele->click();
         QCOMPARE(QueryScalar("select group_concat(dj_sn) from kzm_djbz"), QString("100002"));

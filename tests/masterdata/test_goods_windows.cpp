@@ -239,7 +239,7 @@ private slots:
         QVERIFY(q->locate("g_sn", "G2"));
         msgs.answer(MsgAnswer::No);
         F_Spxxgl->btnDele2Click();
-        QCOMPARE(msgs.texts(), QStringList({"您确定要删除该商品信息吗！"}));
+        QCOMPARE(msgs.texts(), QStringList({"您确定要删除该商品信息吗？"}));
         QCOMPARE(q->recordCount(), 3);
         F_Spxxgl->btnDele2Click();
         QCOMPARE(Shown(q), QStringList({"G1", "G3"}));

@@ -502,7 +502,7 @@ private slots:
         F_DataModule->Q_Ghsxx->locate("ghs_sn", "100002");
         rec.answer(MsgAnswer::No);
         F_Ghsgl->btnDele->click();
-        QCOMPARE(rec.lastText(), QStringLiteral("您确定要删除当前供货商吗！"));
+        QCOMPARE(rec.lastText(), QStringLiteral("您确定要删除当前供货商吗？"));
         QCOMPARE(Count("kzm_ghsxx"), QStringLiteral("3"));
         F_Ghsgl->btnDele->click();
         QCOMPARE(Count("kzm_ghsxx"), QStringLiteral("2"));

@@ -204,7 +204,7 @@ private slots:
         }
         rec.answer(MsgAnswer::No);
         F_User->btnDele->click();
-        QCOMPARE(rec.lastText(), QStringLiteral("您确定要删除当前员工吗！"));
+        QCOMPARE(rec.lastText(), QStringLiteral("您确定要删除当前员工吗？"));
         F_User->btnDele->click();
         QCOMPARE(F_User->cxGrid->rowCount(), 1);
         delete F_User;

@@ -106,7 +106,7 @@ private slots:
         QTest::addColumn<QString>("reference");
         QTest::addColumn<QString>("message");
         const QString stock = QStringLiteral("该仓库中有商品，不能删除！");
-        const QString builtIn = QStringLiteral("该该仓库为系统内置仓库，不能删除！");
+        const QString builtIn = QStringLiteral("该仓库为系统内置仓库，不能删除！");
         const QString business = QStringLiteral("该仓库已发生过业务，不能删除！");
         QTest::newRow("nothing") << "new" << QString() << QString();
         QTest::newRow("stock row at 0") << "new" << "insert into kzm_kcsp (g_sn, ck_sn, kc_sl) values ('1', ?, 0)" << stock;
@@ -216,7 +216,7 @@ private slots:
         // Delete asks first, then refuses a built-in warehouse.
         F_DataModule->query("Q_Ckxx")->locate("ck_sn", QStringLiteral("100002"));
         F_Ckgl->btnDele->click();
-        QCOMPARE(rec.texts(), QStringList({"您确定要删除该仓库信息吗！", "该该仓库为系统内置仓库，不能删除！"}));
+        QCOMPARE(rec.texts(), QStringList({"您确定要删除该仓库信息吗？", "该仓库为系统内置仓库，不能删除！"}));
         F_DataModule->query("Q_Ckxx")->locate("ck_sn", QStringLiteral("100003"));
         F_Ckgl->btnDele->click();
         QCOMPARE(F_Ckgl->cxGrid->rowCount(), 2);

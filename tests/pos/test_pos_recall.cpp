@@ -184,7 +184,7 @@ private slots:
             d->close();
         });
         QVERIFY(!ShowHeldBills(nullptr));
-        QCOMPARE(messages.texts(), (QStringList{"您确定要删除单据信息吗！", "您确定要删除单据信息吗！"}));
+        QCOMPARE(messages.texts(), (QStringList{"您确定要删除单据信息吗？", "您确定要删除单据信息吗？"}));
         QCOMPARE(messages.messages().first().title, QString("信息提醒"));
         QCOMPARE(Rows("select gl_djh from kzm_posxsd order by id"), (QStringList{b.early, b.yesterday}));
         QCOMPARE(Rows("select distinct gl_djh from kzm_posxssp order by gl_djh"),
@@ -215,7 +215,7 @@ private slots:
             d->close();
         });
         QVERIFY(!ShowHeldBills(nullptr));
-        QCOMPARE(messages.texts(), (QStringList{"没有找到挂单：" + b.late, "您确定要删除单据信息吗！",
+        QCOMPARE(messages.texts(), (QStringList{"没有找到挂单：" + b.late, "您确定要删除单据信息吗？",
                                                 "没有找到挂单：" + b.early}));
     }
 

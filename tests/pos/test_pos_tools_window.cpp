@@ -418,7 +418,7 @@ private slots:
         w.run("8001");
         QCOMPARE(PendingDialogAnswers(), 0);
         QCOMPARE(msgs.texts(), QStringList({"该商品库存为0或负数，要继续吗？", "该商品库存为0或负数，要继续吗？",
-                                            "积分不足，不能兑换！", "您确定要删除赠品信息吗！", "赠品兑换成功！"}));
+                                            "积分不足，不能兑换！", "您确定要删除赠品信息吗？", "赠品兑换成功！"}));
         QCOMPARE(Rows("select hy_jf from kzm_hyxx where hy_bh='8001'"), QStringList({"20"}));
         QCOMPARE(Rows("select kc_sl from kzm_kcsp where g_sn=?", {kScrew}), QStringList({"-1"}));
     }

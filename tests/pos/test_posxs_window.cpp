@@ -253,7 +253,7 @@ private slots:
         s.press(Qt::Key_PageDown);
         QCOMPARE(s.lines().size(), 1);
         s.press(Qt::Key_PageDown);
-        QCOMPARE(s.messages.lastText(), QStringLiteral("您确定要删除所有信息吗！"));
+        QCOMPARE(s.messages.lastText(), QStringLiteral("您确定要删除所有信息吗？"));
         QCOMPARE(s.lines(), QStringList());
         QCOMPARE(s.w->pos_Status->text(), QStringLiteral("待销售状态"));
     }
@@ -431,7 +431,7 @@ private slots:
         QVERIFY(!s.w->RzPanelKh->isVisible());
         QCOMPARE(s.w->tkh->text(), QStringLiteral("华南商贸"));
         s.press(Qt::Key_F8);
-        QCOMPARE(s.messages.texts(), (QStringList{"您确定挂单吗！", "挂单成功！"}));
+        QCOMPARE(s.messages.texts(), (QStringList{"您确定挂单吗？", "挂单成功！"}));
         QCOMPARE(Rows("select gl_djh, pos_note, pos_yfje, kh_sn, u_sn, ck_sn from kzm_posxsd"),
                  QStringList{QString("%1|gd|10|%2|%3|%4").arg(no, kCustomer, kAssistant, kMainWarehouse)});
         // The new bill starts with the default customer again.

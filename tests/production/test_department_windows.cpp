@@ -134,7 +134,7 @@ private slots:
         messages.answer(MsgAnswer::No);
         QVERIFY(!w->btnOKClick());
         QCOMPARE(messages.texts(), (QStringList{"单据中没有业务发生，不能保存！", "请选择经办人！", "请选择仓库！",
-                                                "请选择领用部门！", "单据保存后不能再修改，是否确认保存！"}));
+                                                "请选择领用部门！", "单据保存后不能再修改，是否确认保存？"}));
         QCOMPARE(Count("select count(*) from kzm_bmlyd") + Count("select count(*) from kzm_goodslist"), 0);
 
         const QString no = w->docNo();
@@ -225,8 +225,8 @@ private slots:
         w->btn_DeleClick();
         QCOMPARE(Count("select count(*) from kzm_bmlyd where gl_djh=?", {mine}), 1);
         w->btn_DeleClick();
-        QCOMPARE(messages.texts().first(), isReturn ? QString("您确定要删除当前选中的退回单据吗！")
-                                                    : QString("您确定要删除当前选中的领用单据吗！"));
+        QCOMPARE(messages.texts().first(), isReturn ? QString("您确定要删除当前选中的退回单据吗？")
+                                                    : QString("您确定要删除当前选中的领用单据吗？"));
         QCOMPARE(Count("select count(*) from kzm_bmlyd where gl_djh=?", {mine}), 0);
         QCOMPARE(Count("select count(*) from kzm_goodslist where gl_djh=?", {mine}), 0);
         QCOMPARE(Count("select count(*) from kzm_bmlyd where gl_djh=?", {other}), 1);

@@ -189,8 +189,8 @@ private slots:
                                << int(MsgAnswer::Yes) << "该商品已发生过业务，不能删除！" << false;
         QTest::newRow("purchase line") << "insert into kzm_jhsp (j_sn, g_sn, jh_sl, jh_dj, jh_zje) values ('JH1', 'P1', 1, 1, 1)"
                                        << int(MsgAnswer::Yes) << "该商品已发生过业务，不能删除！" << false;
-        QTest::newRow("free, Yes") << "" << int(MsgAnswer::Yes) << "您确定要删除该商品信息吗！" << true;
-        QTest::newRow("free, No") << "" << int(MsgAnswer::No) << "您确定要删除该商品信息吗！" << false;
+        QTest::newRow("free, Yes") << "" << int(MsgAnswer::Yes) << "您确定要删除该商品信息吗？" << true;
+        QTest::newRow("free, No") << "" << int(MsgAnswer::No) << "您确定要删除该商品信息吗？" << false;
     }
     void deleteProduct()
     {

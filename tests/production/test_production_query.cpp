@@ -401,7 +401,7 @@ private slots:
         Focus(w->cxTab4->cxGrid2, "gl_djh", b.sc);
         messages.clear();
         w->btn_Dele4->click();
-        QCOMPARE(messages.texts(), QStringList{"您确定要删除当前选中的单据吗！"});
+        QCOMPARE(messages.texts(), QStringList{"您确定要删除当前选中的单据吗？"});
         QCOMPARE(QueryScalar("select count(*) from kzm_scrksp where gl_djh=?", {b.sc}), QString("0"));
         QCOMPARE(QueryScalar("select log_note from kzm_log order by id desc limit 1"),
                  QString("删除生产单%1，共2种商品").arg(b.sc));

@@ -215,7 +215,7 @@ private slots:
         QVERIFY(!w->btnOKClick());
         QCOMPARE(Count("kzm_scrkd"), 0);
         QVERIFY(w->btnOKClick());
-        QCOMPARE(messages.texts().first(), QString("单据保存后不能再修改，是否确认保存！"));
+        QCOMPARE(messages.texts().first(), QString("单据保存后不能再修改，是否确认保存？"));
         QCOMPARE(Dump("select sc_flag, sc_yfje from kzm_scrkd"), QString("-1|-12"));
     }
 

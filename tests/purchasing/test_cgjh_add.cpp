@@ -98,6 +98,36 @@ private slots:
         QCOMPARE(msgs.texts(), QStringList()); // no error box on the way
     }
 
+    // A line of another goods starts at 1, not at the quantity of the line
+    // staged before; the same goods again keeps the quantity typed for it.
+    void quantityStaysWithItsGoods()
+    {
+        TestDatabase db;
+        MessageRecorder msgs;
+        SeedMasterData();
+        QList<Money> shown;
+        const auto stage = [&shown](TF_Cgjh_Add* p, const QString& goods, int qty) {
+            p->tkey->setText(goods);
+            QCOMPARE(p->cxGridGoods->rowCount(), 1);
+            AnswerNextDialog<TF_Cgjh_Sele>([&shown, qty](TF_Cgjh_Sele* d) {
+                shown << d->tsl->value();
+                d->tsl->setValue(Money(qty));
+                d->btnOK->click();
+            });
+            QTest::keyClick(p->tkey, Qt::Key_Return);
+        };
+        AnswerNextDialog<TF_Cgjh_Add>([&](TF_Cgjh_Add* p) {
+            const auto confirm = qScopeGuard([p] { p->btnOK->click(); });
+            stage(p, kScrew, 300);
+            stage(p, kWasher, 5);
+            stage(p, kWasher, 6);
+        });
+        QVERIFY(PickPurchaseGoods({kMainWarehouse, kSupplier, "CJ1"}));
+        QCOMPARE(shown, QList<Money>({Money(1), Money(1), Money(5)}));
+        QCOMPARE(QueryMoney("select sum(ts_sl) from kzm_tempspxf where g_sn=?", {kWasher}), Money(11));
+        QCOMPARE(PendingDialogAnswers(), 0);
+    }
+
     void closeQuestionKeepsOrDropsTheLines_data()
     {
         QTest::addColumn<bool>("keep");

@@ -1,6 +1,7 @@
 // The purchase line dialog opened through its request: what it shows for each
 // mode, the line it gives back (writing nothing itself), and the receipt
-// window writing the line it got.
+// window writing the line it got; the quantity the return's line dialog
+// starts at.
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
@@ -10,6 +11,7 @@
 #include "purchasefixture.h"
 #include "purchasing/cgjh.h"
 #include "purchasing/cgjh_sele.h"
+#include "purchasing/cgth_sele.h"
 #include "testmain.h"
 
 #include <QLabel>
@@ -84,14 +86,15 @@ private slots:
         QCOMPARE(QueryScalar("select count(*) from kzm_jhsp"), QString("0"));
         QCOMPARE(QueryScalar("select count(*) from kzm_tempspxf"), QString("0"));
 
-        // Add without a price: the goods' purchase price, the quantity typed
-        // last; another supplier's request lists no quotations. Esc gives nothing.
+        // Add without a price: the goods' purchase price, and 1, not the
+        // quantity typed for the goods before; another supplier's request
+        // lists no quotations. Esc gives nothing.
         r = Request(PurchaseLineRequest::Mode::Add, kWasher);
         r.supplierCode = "100001";
         AnswerNextDialog<TF_Cgjh_Sele>([](TF_Cgjh_Sele* d) {
             QCOMPARE(d->lSpmc->text(), QString("垫圈"));
             QCOMPARE(d->tdj->value(), DefaultPurchasePrice(kWasher));
-            QCOMPARE(d->tsl->value(), Money(4));
+            QCOMPARE(d->tsl->value(), Money(1));
             QVERIFY(!QuotationsShown(d));
             QTest::keyClick(d, Qt::Key_Escape);
         });
@@ -116,6 +119,32 @@ private slots:
         QVERIFY(line.has_value());
         QCOMPARE(line->price, Money::fromString("2.25"));
         QCOMPARE(line->quantity, Money(9));
+        QCOMPARE(PendingDialogAnswers(), 0);
+    }
+
+    // The return's line dialog, like the receipt's: another goods starts at
+    // 1, not at the quantity of the line before.
+    void returnLineQuantityStaysWithItsGoods()
+    {
+        TestDatabase db;
+        MessageRecorder msgs;
+        SeedMasterData();
+        const auto open = [](const QString& goods, int typed) {
+            ReturnLineRequest r;
+            r.goodsCode = goods;
+            r.supplierCode = kSupplier;
+            Money shown;
+            AnswerNextDialog<TF_Cgth_Sele>([&shown, typed](TF_Cgth_Sele* d) {
+                shown = d->tsl->value();
+                d->tsl->setValue(Money(typed));
+                d->btnOK->click();
+            });
+            const auto line = EditReturnLine(r);
+            return line ? shown : Money(-1);
+        };
+        QCOMPARE(open(kScrew, 300), Money(1));
+        QCOMPARE(open(kScrew, 2), Money(300));
+        QCOMPARE(open(kWasher, 2), Money(1));
         QCOMPARE(PendingDialogAnswers(), 0);
     }
 

@@ -534,7 +534,7 @@ private slots:
         w.tkey->setFocus();
         messages.answer(MsgAnswer::No);
         QTest::keyClick(w.tkey, Qt::Key_Delete);
-        QCOMPARE(messages.texts(), QStringList{"您确定要删除当前选中的商品吗！"});
+        QCOMPARE(messages.texts(), QStringList{"您确定要删除当前选中的商品吗？"});
         QCOMPARE(w.cxGrid1View->rowCount(), 1);
 
         struct Case {

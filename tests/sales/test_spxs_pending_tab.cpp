@@ -224,7 +224,7 @@ private slots:
         // A line deleted: the due follows, the paid amount stays, the sale stays focused.
         QVERIFY(f.w->Q_Shsp->locate("g_sn", kScrew));
         f.w->btnDelShClick();
-        QCOMPARE(f.messages.lastText(), QString("您确定要删除当前选中的商品吗！"));
+        QCOMPARE(f.messages.lastText(), QString("您确定要删除当前选中的商品吗？"));
         QCOMPARE(f.w->Q_Shdj->str("gl_djh"), f.first.docNo);
         QCOMPARE(f.w->Q_Shdj->str("sh_yfje"), QString("2"));
         QCOMPARE(f.w->Q_Shdj->str("sh_sfje"), QString("1"));
@@ -234,7 +234,7 @@ private slots:
         QCOMPARE(f.listed(), QStringList{f.second.docNo + "|北方贸易|6"});
         // The other sale deleted whole.
         f.w->btnDelDjClick();
-        QCOMPARE(f.messages.lastText(), QString("您确定要删除“待审核”单据吗！"));
+        QCOMPARE(f.messages.lastText(), QString("您确定要删除“待审核”单据吗？"));
         QCOMPARE(f.Q_Shdj()->recordCount(), 0);
         QCOMPARE(Rows("select count(*) from kzm_shdj"), QStringList{"0"});
         QCOMPARE(Rows("select count(*) from kzm_shsp"), QStringList{"0"});

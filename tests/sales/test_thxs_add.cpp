@@ -377,7 +377,7 @@ private slots:
         p->openStaged();
         messages.answer(MsgAnswer::Yes);
         p->deleteAll();
-        QCOMPARE(messages.texts(), QStringList{"您确定要删除当前全部商品吗！"});
+        QCOMPARE(messages.texts(), QStringList{"您确定要删除当前全部商品吗？"});
         QCOMPARE(p->cxGrid1View->rowCount(), 0);
         QCOMPARE(Rows("select g_sn, yl_djh from kzm_tempspxf"), QStringList{kWasher + "|" + kOtherKey});
 

@@ -21,21 +21,21 @@ RegisterSpec MakeSpec(Register r)
     case Register::Receivable:
         return {&ReceivableEntryKind(), &CustomerTable(), "kh", "YS", "增加应收款", 1, false, "应收款", {}, 1,
                 "增加应收款", "修改应收款", "删除应收款", "请选择客户！", "应收款不能为0！", {},
-                "您确定要删除该应收款信息吗！", "应收款登记表"};
+                "您确定要删除该应收款信息吗？", "应收款登记表"};
     case Register::Receipt:
         return {&ReceiptEntryKind(), &CustomerTable(), "kh", "SK", "收款", -1, true, {}, "收款单", 1,
                 "增加收款", "修改收款", "删除收款", "请选择客户！", "收款不能为0！", "请选择收款账户！",
-                "您确定要删除该应收款信息吗！", "收款登记表"};
+                "您确定要删除该应收款信息吗？", "收款登记表"};
     case Register::Payable:
         return {&PayableEntryKind(), &SupplierTable(), "ghs", "YF", "增加应付款", 1, false, "应付款", {}, 1,
                 "增加应付款", "修改应付款", "删除应付款", "请选择供货商！", "应付款不能为0！", {},
-                "您确定要删除该应付款信息吗！", "应付款登记表"};
+                "您确定要删除该应付款信息吗？", "应付款登记表"};
     case Register::Payment:
         break;
     }
     return {&PaymentEntryKind(), &SupplierTable(), "ghs", "FK", "付款", -1, true, {}, "付款单", -1,
             "增加付款", "修改付款", "删除付款", "请选择供货商！", "付款不能为0！", "请选择付款账户！",
-            "您确定要删除该付款信息吗！", "付款登记表"};
+            "您确定要删除该付款信息吗？", "付款登记表"};
 }
 
 // The journal row of a money entry.

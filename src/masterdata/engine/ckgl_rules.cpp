@@ -84,7 +84,7 @@ Outcome<> CheckWarehouseDelete(const QString& code)
     if (RowExists(QStringLiteral("select 1 from kzm_kcsp where ck_sn=? limit 1"), {code}))
         return Outcome<>::Refused(QStringLiteral("该仓库中有商品，不能删除！"));
     if (code == QLatin1String("100001") || code == QLatin1String("100002"))
-        return Outcome<>::Refused(QStringLiteral("该该仓库为系统内置仓库，不能删除！"));
+        return Outcome<>::Refused(QStringLiteral("该仓库为系统内置仓库，不能删除！"));
     const auto business = Outcome<>::Refused(QStringLiteral("该仓库已发生过业务，不能删除！"));
     if (!TableUsing(QStringLiteral("ck_sn"), code, {QStringLiteral("kzm_ckxx"), QStringLiteral("kzm_kcjs")}).isEmpty())
         return business;

@@ -20,7 +20,7 @@ const PartnerTexts kCustomer{
     QStringLiteral("kt_name"), QStringLiteral("z_name"), QStringLiteral("客户名称"),
     QStringLiteral("客户名称必须填写！"), QStringLiteral("客户已经存在！"),
     QStringLiteral("该客户已发生过业务，不能删除！"), QStringLiteral("该客户为系统内置客户，不能删除！"),
-    QStringLiteral("您确定要删除当前客户吗！"), QStringLiteral("kh")};
+    QStringLiteral("您确定要删除当前客户吗？"), QStringLiteral("kh")};
 
 const PartnerTexts kSupplier{
     QStringLiteral("kzm_ghsxx"), QStringLiteral("ghs_sn"), QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"),
@@ -29,7 +29,7 @@ const PartnerTexts kSupplier{
     QStringLiteral("gt_name"), QStringLiteral("z_name"), QStringLiteral("供货商名称"),
     QStringLiteral("供货商名称必须填写！"), QStringLiteral("供货商已经存在！"),
     QStringLiteral("该供货商已发生过业务，不能删除！"), QStringLiteral("该供货商为系统内置供货商，不能删除！"),
-    QStringLiteral("您确定要删除当前供货商吗！"), QStringLiteral("ghs")};
+    QStringLiteral("您确定要删除当前供货商吗？"), QStringLiteral("ghs")};
 
 const QString kBuiltInCode = QStringLiteral("100001");
 
@@ -101,22 +101,22 @@ const PartnerDictTexts kCustomerType{
     QStringLiteral("kzm_khtype"), QStringLiteral("kt_sn"), QStringLiteral("kt_name"), QStringLiteral("kt_default"),
     QStringLiteral("客户类型"), QStringLiteral("客户类型："), QStringLiteral("客户类型设置"),
     QStringLiteral("客户类型名称必须填写！"), QStringLiteral("客户类型已经存在！"),
-    QStringLiteral("该类型客户在使用，不能删除！"), QStringLiteral("您确定要删除当前类型吗！"), 32};
+    QStringLiteral("该类型客户在使用，不能删除！"), QStringLiteral("您确定要删除当前类型吗？"), 32};
 const PartnerDictTexts kSupplierType{
     QStringLiteral("kzm_ghstype"), QStringLiteral("gt_sn"), QStringLiteral("gt_name"), QStringLiteral("gt_default"),
     QStringLiteral("供货商类型"), QStringLiteral("供货商类型："), QStringLiteral("供货商类型设置"),
     QStringLiteral("供货商类型名称必须填写！"), QStringLiteral("供货商类型已经存在！"),
-    QStringLiteral("该类型供货商在使用，不能删除！"), QStringLiteral("您确定要删除当前类型吗！"), 32};
+    QStringLiteral("该类型供货商在使用，不能删除！"), QStringLiteral("您确定要删除当前类型吗？"), 32};
 const PartnerDictTexts kZone{
     QStringLiteral("kzm_zone"), QStringLiteral("z_sn"), QStringLiteral("z_name"), QStringLiteral("z_default"),
     QStringLiteral("所属地区"), QStringLiteral("所属地区："), QStringLiteral("所属地区设置"),
     QStringLiteral("地区名称必须填写！"), QStringLiteral("地区名称已经存在！"),
-    QStringLiteral("该地区供货商在使用，不能删除！"), QStringLiteral("您确定要删除当前地区吗！"), 32};
+    QStringLiteral("该地区供货商在使用，不能删除！"), QStringLiteral("您确定要删除当前地区吗？"), 32};
 const PartnerDictTexts kSettlement{
     QStringLiteral("kzm_ghsjsfs"), QStringLiteral("gj_sn"), QStringLiteral("gj_name"), QString(),
     QStringLiteral("结算方式名称"), QStringLiteral("结算方式名称："), QStringLiteral("结算方式设置"),
     QStringLiteral("结算方式名称必须填写！"), QStringLiteral("结算方式已经存在！"),
-    QStringLiteral("该结算方式已有供货商在使用，不能删除！"), QStringLiteral("您确定要删除当前结算方式吗！"), 16};
+    QStringLiteral("该结算方式已有供货商在使用，不能删除！"), QStringLiteral("您确定要删除当前结算方式吗？"), 16};
 
 // The partner tables that store the dictionary's names, by column.
 QStringList DictUsers(PartnerDict dict)

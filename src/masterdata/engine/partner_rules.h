@@ -46,7 +46,7 @@ struct PartnerTexts {
     QString exists;          // "客户已经存在！"
     QString hasBusiness;     // "该客户已发生过业务，不能删除！"
     QString builtIn;         // "该客户为系统内置客户，不能删除！"
-    QString confirmDelete;   // "您确定要删除当前客户吗！"
+    QString confirmDelete;   // "您确定要删除当前客户吗？"
     QString ledgerKind;      // "kh" / "ghs"
 };
 const PartnerTexts& PartnerOf(PartnerSide side);

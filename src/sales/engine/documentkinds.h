@@ -56,14 +56,14 @@ void WriteSaleHeader(const PostingContext& ctx, const SaleHeader& h);
 // after them are written only when set, and stay null otherwise. The
 // columns of transfer and till lines are a sale's only.
 struct LineRow {
-    QString docNo;         // gl_djh
-    QString goods;         // g_sn
-    Money price;           // ls_dj / th_dj
-    Money qty;             // ls_sl / th_sl
-    Money amount;          // ls_zje / th_zje
-    Money rate;            // ls_dzl / th_dzl
-    Money discounted;      // ls_zhje / th_zhje
-    QString operatorName;  // a_name
+    QString docNo{};        // gl_djh
+    QString goods{};        // g_sn
+    Money price{};          // ls_dj / th_dj
+    Money qty{};            // ls_sl / th_sl
+    Money amount{};         // ls_zje / th_zje
+    Money rate{};           // ls_dzl / th_dzl
+    Money discounted{};     // ls_zhje / th_zhje
+    QString operatorName{}; // a_name
     std::optional<QString> batch{};    // t_ph: the order number
     std::optional<QString> serials{};  // g_xlh
     std::optional<Money> unitPrice{};  // ls_dhdj: a transfer line's price to the supplier, a till line's price after its rate
@@ -79,7 +79,7 @@ LineRow FullPriceLine(const QString& docNo, const QString& goods, Money price, M
 struct LineSource {
     QString goods, price, qty, amount, rate, discounted, operatorName;
     QString batch{}, serials{}, unitPrice{}, transfer{}, supplier{};
-    QString from;       // the rows and their order: "kzm_tempspxf where yl_djh=? order by id"
+    QString from{};     // the rows and their order: "kzm_tempspxf where yl_djh=? order by id"
     SqlParams params{}; // the values of the placeholders in the expressions, then in `from`
 };
 // The staged lines (kzm_tempspxf) as a source: goods, price, quantity,
