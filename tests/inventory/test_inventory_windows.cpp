@@ -11,6 +11,8 @@
 #include "inventory/kccx_pc.h"
 #include "inventory/kccx_sele.h"
 #include "inventory/kcdb.h"
+#include "inventory/kcdb_add.h"
+#include "masterdata/goodsclass.h"
 #include "inventory/kcdb_import.h"
 #include "inventory/engine/kcdb_rules.h"
 #include "inventory/kcdb_sele.h"
@@ -102,6 +104,28 @@ private slots:
         QVERIFY(w->docNo() != posted);
         QVERIFY(!w->btnModi->isVisible());
         delete w;
+    }
+
+    // The goods picker's class tab lists the goods of the chosen class that
+    // the sending warehouse holds.
+    void pickerClassTab()
+    {
+        TestDatabase db;
+        Seed();
+        ExecSql("insert into kzm_goodsclass (gc_sn, gc_name, gc_pid, gc_cid) values ('1000', '紧固件', 1, 2)");
+        ExecSql("update kzm_goods set gc_sn='2000' where g_sn='10000002'");
+        MessageRecorder messages;
+        QStringList listed;
+        AnswerNextDialog<TF_Kcdb_Add>([&listed](TF_Kcdb_Add* p) {
+            const auto leave = qScopeGuard([p] { p->close(); });
+            p->cxPage->setCurrentIndex(1);
+            QCOMPARE(p->DBTreeView->currentName(), QString("紧固件"));
+            for (int r = 0; r < p->cxGrid2View->rowCount(); ++r) listed << p->cxGrid2View->cellText(r, 0);
+        });
+        QVERIFY(!PickTransferLines({QStringLiteral("DB1"), QStringLiteral("100001"), QStringLiteral("DB1")}));
+        QCOMPARE(listed, QStringList{kBolt});
+        QCOMPARE(messages.texts(), QStringList());
+        delete F_Kcdb_Add.data();
     }
 
     // The line dialog: the stock of the sending warehouse bounds the quantity.

@@ -241,6 +241,7 @@ private slots:
         TestDatabase db;
         SeedGoods();
         StockRow(kBolt, kMain, "10", "4");
+        StockRow(kNut, kMain, "2", "1");
         const QString no = ReserveStocktakeNo(PostingContext::Current());
         QVERIFY(AddStocktakeLine(PostingContext::Current(), {no, kBolt, kMain, "2024-03-10", Money(7), ""}));
         MessageRecorder messages;
@@ -256,6 +257,13 @@ private slots:
         w->btnNext1Click();
         QCOMPARE(w->steps->currentIndex(), 1);
         QCOMPARE(w->RzGroup2->title(), QString("所选盘点商品(共选中了1个盘点单，下列为已选盘点单的汇总记录)"));
+        // "未盘商品": the goods in stock that no open stocktake counted.
+        w->btnWpspClick();
+        QCOMPARE(w->steps->currentIndex(), 2);
+        QCOMPARE(w->cxGrid3->rowCount(), 1);
+        QCOMPARE(w->cxGrid3->query()->str("g_sn"), kNut);
+        QCOMPARE(w->cxGrid3->query()->money("kc_sl"), Money(2));
+        w->steps->setCurrentIndex(1);
         w->btnNext2Click();
         QCOMPARE(w->cxGrid4->rowCount(), 1);
         QCOMPARE(w->cxGrid4->query()->money("cysl"), Money(-3));
