@@ -117,7 +117,7 @@ private slots:
         QVERIFY(w->cxGridView->query()->locate("pl_gsn", "R2"));
         const qint64 line = w->cxGridView->query()->field("id").asInt64();
         w->btnDelClick();
-        QCOMPARE(messages.lastText(), QString("您确定要删除当前选中的材料吗！"));
+        QCOMPARE(messages.lastText(), QString("您确定要删除当前选中的材料吗？"));
         QCOMPARE(QueryInt("select count(*) from kzm_scjgdpltmp"), materials - 1);
         QCOMPARE(QueryInt("select count(*) from kzm_scjgdpltmp where id=?", {line}), 0);
         // A form printed before the save carries the number the order is saved under.
