@@ -245,8 +245,9 @@ DocumentParties ReadDocumentParties(const DocumentToCheck& d)
                        .arg(d.partner->table, d.partner->codeColumn, d.partner->nameColumn);
         for (const SqlText& e : d.extraCounts) sql += QStringLiteral(", (") + e.sql + QStringLiteral(")");
     }
+    const QString account = d.accountOffer ? PostingAccount(d.accountCode, *d.accountOffer) : d.accountCode;
     SqlParams params{d.warehouseCode, d.handlerCode, d.docNo, d.docNo, ReservationHolder(), d.warehouseCode,
-                     d.handlerCode, d.accountCode};
+                     d.handlerCode, account};
     if (d.partner) params << d.partnerCode << d.partnerCode;
     for (const SqlText& e : d.extraCounts) params += e.params;
     Query q(QStringLiteral("PostingParties"));
@@ -262,6 +263,7 @@ DocumentParties ReadDocumentParties(const DocumentToCheck& d)
     p.warehouseName = q.text(0, 4);
     p.handlerName = q.text(0, 5);
     p.accountName = q.text(0, 6);
+    if (!p.accountName.isEmpty()) p.accountCode = account;
     int c = 7;
     if (d.partner) {
         p.partner = exists(c);
@@ -282,9 +284,22 @@ Outcome<> CheckDocumentParties(const DocumentToCheck& d, const DocumentParties& 
     if (d.partner && !p.partner) return Outcome<>::Refused(d.partner->missing);
     if (d.warehouseNeeded && !p.warehouse) return Outcome<>::Refused(QStringLiteral("仓库不存在，请重新选择仓库！"));
     if (!d.handlerMissing.isEmpty() && !p.handler) return Outcome<>::Refused(d.handlerMissing);
+    if (d.accountOffer && p.accountName.isEmpty())
+        return Outcome<>::Refused(d.accountMissing.isEmpty() ? QStringLiteral("请选择付款账户！") : d.accountMissing);
     if (p.posted) return Outcome<>::Refused(QStringLiteral("单据号%1已经保存过了").arg(d.docNo));
     if (p.heldElsewhere) return Outcome<>::Refused(QStringLiteral("单据号%1正由其他用户使用，不能保存！").arg(d.docNo));
     return Outcome<>::Ok();
+}
+
+bool CashBankKept()
+{
+    return FlagOn(QueryScalar(QStringLiteral("select cs_xjyh from kzm_xtcs order by id limit 1")));
+}
+
+QString PostingAccount(const QString& chosen, AccountOffer offer)
+{
+    if (offer == AccountOffer::Always || CashBankKept()) return chosen;
+    return QueryScalar(QStringLiteral("select yh_sn from kzm_yhzh order by id limit 1"));
 }
 
 PostingContext PostingContext::Current()
@@ -509,14 +524,49 @@ void AddDailyChanges(const PostingContext& ctx, const QString& date, const QList
     rows.finish();
 }
 
-void PostCashEntry(const PostingContext& ctx, const CashEntry& e)
+namespace {
+
+// The name of the account a cash row is booked on; nullopt when the code
+// names no account.
+std::optional<QString> CashAccountName(const QString& accountCode)
+{
+    if (accountCode.isEmpty()) return std::nullopt;
+    Query q(QStringLiteral("CashAccount"));
+    q.setSql(QStringLiteral("select yh_name from kzm_yhzh where yh_sn=? order by id limit 1"), {accountCode});
+    q.open();
+    if (q.isEmpty()) return std::nullopt;
+    return q.text(0, 0);
+}
+
+Outcome<> NoCashAccount(const CashEntry& e)
+{
+    const QString what = e.docNo.isEmpty() ? e.kind : QStringLiteral("单据") + e.docNo;
+    return Outcome<>::Refused(what + QStringLiteral("的收付款账户不存在，不能保存！"));
+}
+
+void WriteCashRow(const PostingContext& ctx, const CashEntry& e, const QString& accountName)
 {
     ExecSql(QStringLiteral("insert into kzm_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, u_name, ghs_name, ghs_sn, ck_name, "
                            "xj_kmmc, xj_note, a_name) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {e.date, e.docNo, e.kind, e.amount, e.handlerName, e.partnerName, e.partnerCode, e.warehouseName,
-             e.accountName, e.note, ctx.operatorName});
+             accountName, e.note, ctx.operatorName});
+}
+
+void MoveCashAccount(const CashEntry& e)
+{
     ExecSql(QStringLiteral("update kzm_yhzh set yh_zje=round(coalesce(yh_zje, 0)+?, 4) where yh_sn=?"),
             {e.amount, e.accountCode});
+}
+
+} // namespace
+
+Outcome<> PostCashEntry(const PostingContext& ctx, const CashEntry& e)
+{
+    const std::optional<QString> account = CashAccountName(e.accountCode);
+    if (!account) return NoCashAccount(e);
+    WriteCashRow(ctx, e, *account);
+    MoveCashAccount(e);
+    return Outcome<>::Ok();
 }
 
 namespace {
@@ -547,21 +597,22 @@ void GiveBackUnjournaled(const std::optional<UnjournaledCash>& unjournaled)
 
 } // namespace
 
-void RepostCashEntry(const PostingContext& ctx, const CashEntry& e, const std::optional<UnjournaledCash>& unjournaled)
+Outcome<> RepostCashEntry(const PostingContext& ctx, const CashEntry& e,
+                          const std::optional<UnjournaledCash>& unjournaled)
 {
+    const std::optional<QString> account = CashAccountName(e.accountCode);
+    if (!account) return NoCashAccount(e);
     if (TakeBackCashAmounts(e.docNo) == 0) GiveBackUnjournaled(unjournaled);
     const int updated =
         e.docNo.isEmpty()
             ? 0
             : ExecSql(QStringLiteral("update kzm_xjyh set xj_rq=?, xj_dlx=?, xj_je=?, u_name=?, ghs_name=?, "
                                      "ghs_sn=?, xj_kmmc=?, xj_note=?, a_name=? where gl_djh=?"),
-                      {e.date, e.kind, e.amount, e.handlerName, e.partnerName, e.partnerCode, e.accountName, e.note,
+                      {e.date, e.kind, e.amount, e.handlerName, e.partnerName, e.partnerCode, *account, e.note,
                        ctx.operatorName, e.docNo});
-    if (updated == 0) {
-        PostCashEntry(ctx, e);
-        return;
-    }
-    AdjustBankAccount(e.accountCode, e.amount, QStringLiteral("xs"));
+    if (updated == 0) WriteCashRow(ctx, e, *account);
+    MoveCashAccount(e);
+    return Outcome<>::Ok();
 }
 
 void DeleteCashEntries(const QString& docNo)

@@ -53,6 +53,24 @@ struct PartnerTable {
 const PartnerTable& SupplierTable();
 const PartnerTable& CustomerTable();
 
+// How a window offers the cash or bank account its document pays from or
+// into: while cash and bank are kept (the documents, the receipts and
+// payments of the accounts windows, the till, the outsourcing receipt: their
+// account selectors show only then), or always (the cash window, expenses and
+// income, the money registers; a till return pays back from its sale's
+// account).
+enum class AccountOffer { WhileCashBankKept, Always };
+
+// Cash and bank kept ("启用现金银行功能", kzm_xtcs.cs_xjyh), as the books hold it.
+bool CashBankKept();
+
+// The account a posting pays from or into (its yh_sn), the one rule of every
+// posting that writes a cash row: the account the window chose where the
+// window offers a choice (always, or while cash and bank are kept); the first
+// account of the list (by id) where it offers none. The code may name no
+// account (none chosen, or gone): the posting refuses then.
+QString PostingAccount(const QString& chosen, AccountOffer offer);
+
 // A document about to be posted: its number, date and the codes it names.
 struct DocumentToCheck {
     QString docNo{};
@@ -61,7 +79,13 @@ struct DocumentToCheck {
     QString partnerCode{};
     QString warehouseCode{};
     QString handlerCode{};
-    QString accountCode{};    // the cash or bank account it moves, when it names one
+    QString accountCode{};    // the cash or bank account the window chose, when it names one
+    // For a document that pays from or into an account: how its window
+    // offers the account, and the window's refusal when the account the rule
+    // gives (PostingAccount) is not there. DocumentParties then holds that
+    // account, the one the posting moves.
+    std::optional<AccountOffer> accountOffer{};
+    QString accountMissing{};
     QString headerTable{};    // the posted headers, where the number must not be yet (the kind's)
     QString headerNoColumn{};
     // When the header table also holds the lines being entered: the condition
@@ -83,6 +107,7 @@ struct DocumentParties {
     bool posted = false;        // the number has a posted header
     bool heldElsewhere = false; // another copy of the program holds the number
     QString partnerName, warehouseName, handlerName;
+    QString accountCode;        // the account the posting moves: the one chosen, or the one the rule gives
     QString accountName;        // empty when the document names no account or it is not there
     QList<bool> extra;          // each extra count above 0
 };
@@ -91,8 +116,9 @@ DocumentParties ReadDocumentParties(const DocumentToCheck& d);
 // The refusals every posting makes first, in this order: the document's own
 // first checks (checkFirst), a date that is not
 // "yyyy-MM-dd", an empty number, a partner or warehouse (when needed) that is not there, a
-// handler that is not there (when the document asks), a number posted before
-// or held by another copy.
+// handler that is not there (when the document asks), an account that is not
+// there (a document that pays or receives), a number posted before or held by
+// another copy.
 Outcome<> CheckDocumentParties(const DocumentToCheck& d, const DocumentParties& p);
 
 // The moving weighted average after `qty` at `price` for `amount` come into a
@@ -200,8 +226,9 @@ void AddDailyChanges(const PostingContext& ctx, const QString& date, const QList
 
 // One cash/bank journal row, written also for an amount of 0, and the
 // account's balance moved by the same signed amount (money received
-// positive, paid out negative). An account code that matches no account
-// moves no balance.
+// positive, paid out negative). The row names the account as kzm_yhzh holds
+// it; an account code that matches no account is refused, naming the
+// document: no money is booked on no account.
 struct CashEntry {
     QString date;
     QString docNo;
@@ -211,23 +238,22 @@ struct CashEntry {
     QString partnerCode;
     QString partnerName;
     QString warehouseName;
-    QString accountCode; // kzm_yhzh.yh_sn
-    QString accountName; // xj_kmmc
+    QString accountCode; // kzm_yhzh.yh_sn (PostingAccount)
     QString note;
 };
-void PostCashEntry(const PostingContext& ctx, const CashEntry& e);
-// Writes a document's journal row again with the entry's values (anew when
-// it has none) and moves the entry's account by its amount; the row's old
-// amount goes back first to the account it was booked on (the first account
-// of the row's name).
+Outcome<> PostCashEntry(const PostingContext& ctx, const CashEntry& e);
 // What an entry put on an account, given back instead when the entry has no
 // journal row to take it back from (a row lost, or never written).
 struct UnjournaledCash {
     QString accountName;
     Money amount; // what the entry added to the account
 };
-void RepostCashEntry(const PostingContext& ctx, const CashEntry& e,
-                     const std::optional<UnjournaledCash>& unjournaled = std::nullopt);
+// Writes a document's journal row again with the entry's values (anew when
+// it has none) and moves the entry's account by its amount; the row's old
+// amount goes back first to the account it was booked on (the first account
+// of the row's name). Refused as PostCashEntry refuses.
+Outcome<> RepostCashEntry(const PostingContext& ctx, const CashEntry& e,
+                          const std::optional<UnjournaledCash>& unjournaled = std::nullopt);
 // Deletes a document's journal rows (none for an empty number); the accounts
 // they moved are given back by the caller.
 void DeleteCashEntries(const QString& docNo);

@@ -274,12 +274,13 @@ Outcome<SettlementPosted> PostSettlement(const PostingContext& ctx, const Settle
                                .warehouseCode = in.warehouseCode,
                                .handlerCode = in.handlerCode,
                                .accountCode = in.accountCode,
+                               .accountOffer = AccountOffer::WhileCashBankKept,
+                               .accountMissing = s.cashSign > 0 ? QStringLiteral("请选择收款账户！")
+                                                                : QStringLiteral("请选择付款账户！"),
                                .handlerMissing = kNoSettlementHandler,
                                .warehouseNeeded = false};
     };
     return RunPosting<SettlementPosted>(kind, numbered, [&](const DocumentParties& p) -> R {
-        if (!in.accountCode.isEmpty() && p.accountName.isEmpty())
-            return R::Refused(s.cashSign > 0 ? QStringLiteral("请选择收款账户！") : QStringLiteral("请选择付款账户！"));
         // What is owed, read again under the lock.
         std::optional<OpenDocument> doc;
         Money outstanding;
@@ -307,8 +308,10 @@ Outcome<SettlementPosted> PostSettlement(const PostingContext& ctx, const Settle
             single ? QueryScalar(QStringLiteral("select ck_name from kzm_ckxx where ck_sn=? order by id limit 1"),
                                  {doc->warehouse})
                    : p.warehouseName;
-        PostCashEntry(ctx, {in.date, docNo, s.cashKind, s.cashSign > 0 ? in.amount : -in.amount, p.handlerName,
-                            in.partnerCode, p.partnerName, warehouseName, in.accountCode, p.accountName, in.note});
+        const Outcome<> cash = PostCashEntry(ctx, {in.date, docNo, s.cashKind, s.cashSign > 0 ? in.amount : -in.amount,
+                                                   p.handlerName, in.partnerCode, p.partnerName, warehouseName,
+                                                   p.accountCode, in.note});
+        if (!cash) return R::Refused(cash.refusal());
         if (single) {
             Settlement chosen = in;
             chosen.choice = choice;

@@ -67,7 +67,7 @@ struct Settlement {
     Money amount;          // received or paid, above 0
     Shortfall choice = Shortfall::None; // needed when the amount is below what is owed
     QString method;        // kf_fkfs / gf_fkfs: the payment method's name
-    QString accountCode;   // kzm_yhzh.yh_sn; empty when cash and bank are not kept
+    QString accountCode;   // kzm_yhzh.yh_sn chosen; none while cash and bank are not kept (PostingAccount)
     QString handlerCode;   // kzm_user.u_sn
     QString note;          // the journal row's note
     QString warehouseCode{}; // the journal row's warehouse (automatic payments name the opener's)

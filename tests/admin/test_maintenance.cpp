@@ -263,6 +263,7 @@ private slots:
                     "values ('g1', 1, '300001', ?, '100001', 'admin', ?)",
                     {stamps[i], n});
         }
+        BooksPlanted(); // rows of every kind planted for the clearing, no posted books
         const SqlText log = LogQuery({"2026-03-01", "2026-03-31", ""});
         QCOMPARE(Rows("select log_note from (" + log.sql + ") as t order by log_note", log.params),
                  (QStringList{"1", "2", "3"}));

@@ -86,6 +86,29 @@ void AmountBooks()
             "values ('CT2403010001', '100001', '2024-03-01', -8, -5, 0)");
     ExecSql("update kzm_tempyyfx set yy_cgje=19, yy_xsje=10, yy_xscb=7, yy_xslr=1");
     ExecSql("update kzm_kcjs set js_cgje=109, js_xsje=10, js_xscb=7, js_xslr=3");
+    // The headers as their ledger rows and lines say: the sale posted for 40
+    // paid 5, its receipt credited 30 and wrote off 5; the receipt posted for
+    // 27 paid nothing, 6 credited and 7 written off since; the returns as posted.
+    ExecSql("update kzm_lsxsd set ls_sfje=35, ls_yhje=5");
+    ExecSql("insert into kzm_lsxssp (gl_djh, g_sn, ls_sl, ls_zje) values ('XS2403010001', 'G1', 4, 40)");
+    ExecSql("update kzm_jhd set j_sfje=6, j_yhje=7");
+    ExecSql("update kzm_jhsp set jh_zje=27");
+    ExecSql("insert into kzm_thsp (gl_djh, g_sn, th_sl, th_zje) values ('CT2403010001', 'G1', 2, 8)");
+    ExecSql("insert into kzm_ysyfk (gl_djh, k_ghskh, k_type, k_djlx, k_rq, k_qcje, k_yfje, k_sfje, k_ljje) values "
+            "('XS2403010001', 'K1', 'kh', 'XS', '2024-03-01', 0, 40, 5, 45), "
+            "('XT2403010001', 'K1', 'kh', 'XT', '2024-03-01', 0, -30, -30, 45), "
+            "('QZ2403010001', 'S1', 'ghs', 'CJ', '2024-03-01', 0, 27, 0, 27), "
+            "('CT2403010001', 'S1', 'ghs', 'CT', '2024-03-01', 0, -8, -5, 24)");
+}
+
+// An outsourcing order of two P1 over a formula of 1.5 G1 each: 3 G1 sent.
+void OrderBooks()
+{
+    HoldingBooks();
+    ExecSql("insert into kzm_plxx (g_sn, pl_gsn, ck_sn, pl_sl) values ('P1', 'G1', '100001', 1.5)");
+    ExecSql("insert into kzm_wfjgd (gl_djh, g_sn, wf_sl) values ('WF2403010001', 'P1', 2)");
+    ExecSql("insert into kzm_wfjgdpl (gl_djh, g_sn, pl_gsn, ck_sn, pl_sl, pl_zsl) "
+            "values ('WF2403010001', 'P1', 'G1', '100001', 1.5, 3)");
 }
 
 // The case's books, its planted statements ("; " between them) run on them:
@@ -119,6 +142,12 @@ private slots:
         QTest::newRow("an account moved without its journal")
             << "update kzm_yhzh set yh_zje=100 where yh_sn='100002'"
             << QStringList{"accounts (yh_sn|yh_zje less Σ xj_je): 100002|40"};
+        QTest::newRow("a journal row naming no account")
+            << "insert into kzm_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, xj_kmmc) "
+               "values ('2024-03-02', 'QZ2403010001', '收款单', 0, '农行帐号'); "
+               "insert into kzm_xjyh (xj_rq, gl_djh, xj_dlx, xj_je) values ('2024-03-02', 'QZ2403010001', '商品销售', 0)"
+            << QStringList{"cash rows (id|gl_djh|xj_dlx|xj_kmmc naming no account): 2|QZ2403010001|收款单|农行帐号",
+                           "cash rows (id|gl_djh|xj_dlx|xj_kmmc naming no account): 3|QZ2403010001|商品销售|"};
         QTest::newRow("a journal row without its account")
             << "insert into kzm_xjyh (xj_rq, gl_djh, xj_je, xj_kmmc) values ('2024-03-02', 'QZ2403010001', -7, '现金')"
             << QStringList{"accounts (yh_sn|yh_zje less Σ xj_je): 100001|7"};
@@ -178,7 +207,9 @@ private slots:
             << "update kzm_kcjs set js_xsje=12, js_xslr=5" << QStringList{monthSales + "2024-03|100001|2"};
         QTest::newRow("money received counts as written off")
             << "update kzm_fkmx set fk_lx=0 where fk_sn='KF2403010002'"
-            << QStringList{daySales + "2024-03-01|-30", monthSales + "2024-03|100001|-30"};
+            << QStringList{daySales + "2024-03-01|-30", monthSales + "2024-03|100001|-30",
+                           "sales (gl_djh|ls_yfje less the ledger's due and written off|ls_sfje less the ledger's paid "
+                           "and credited): XS2403010001|30|30"};
         QTest::newRow("a day's profit without the automatic write-off")
             << "update kzm_tempyyfx set yy_xslr=3" << QStringList{dayProfit + "2024-03-01|2"};
         QTest::newRow("a write-off of one sale is no automatic one")
@@ -190,7 +221,9 @@ private slots:
             << QStringList{dayPurchases + "2024-03-01|-3", monthPurchases + "2024-03|100001|-3"};
         QTest::newRow("a return's refund off the purchases")
             << "update kzm_thd set th_sfje=-6"
-            << QStringList{dayPurchases + "2024-03-01|1", monthPurchases + "2024-03|100001|1"};
+            << QStringList{dayPurchases + "2024-03-01|1", monthPurchases + "2024-03|100001|1",
+                           "purchase returns (gl_djh|th_yfje less the ledger's due and written off|th_sfje less the "
+                           "ledger's paid and credited): CT2403010001|0|-1"};
         QTest::newRow("the opening stock's value off the month")
             << "update kzm_goodslist set gl_zje=80 where gl_flag='cj' and gl_djh=''"
             << QStringList{monthPurchases + "2024-03|100001|10"};
@@ -214,6 +247,53 @@ private slots:
     }
 
     void figureAmountsFollowTheirRows() { PlantedFaultsNamed(AmountBooks); }
+
+    void headersAgreeWithLedgerAndLines_data()
+    {
+        QTest::addColumn<QString>("plant");
+        QTest::addColumn<QStringList>("faults");
+        QTest::newRow("books that hold") << QString() << QStringList{};
+        QTest::newRow("a sale's paid off its ledger row and receipts")
+            << "update kzm_lsxsd set ls_sfje=36"
+            << QStringList{"sales (gl_djh|ls_yfje less the ledger's due and written off|ls_sfje less the ledger's paid "
+                           "and credited): XS2403010001|0|1"};
+        QTest::newRow("a return's due read from its paid")
+            << "update kzm_thd set th_yfje=-5"
+            << QStringList{"purchase returns (gl_djh|th_yfje less the ledger's due and written off|th_sfje less the "
+                           "ledger's paid and credited): CT2403010001|3|0",
+                           "purchase returns (gl_djh|the header's amount less Σ of its lines): CT2403010001|-3"};
+        QTest::newRow("a customer return's refund off its ledger row")
+            << "update kzm_ysyfk set k_sfje=-20 where gl_djh='XT2403010001'"
+            << QStringList{"customer returns (gl_djh|th_yfje less the ledger's due and written off|th_sfje less the "
+                           "ledger's paid and credited): XT2403010001|0|-10"};
+        QTest::newRow("a receipt's lines off its due and discount")
+            << "update kzm_jhsp set jh_zje=26"
+            << QStringList{"purchase receipts (j_sn|the header's amount less Σ of its lines): QZ2403010001|1"};
+        QTest::newRow("a write-off the receipt's due does not show")
+            << "update kzm_jhd set j_yfje=24, j_yhje=3; update kzm_tempyyfx set yy_cgje=23; "
+               "update kzm_kcjs set js_cgje=113"
+            << QStringList{"purchase receipts (j_sn|j_yfje less the ledger's due and written off|j_sfje less the "
+                           "ledger's paid and credited): QZ2403010001|4|0"};
+    }
+
+    void headersAgreeWithLedgerAndLines() { PlantedFaultsNamed(AmountBooks); }
+
+    void outsourcedMaterialsAreTheFormulaTimesTheQuantity_data()
+    {
+        QTest::addColumn<QString>("plant");
+        QTest::addColumn<QStringList>("faults");
+        const QString rule =
+            "outsourcing materials (gl_djh|pl_gsn|ck_sn|pl_zsl less pl_sl × wf_sl|of another product|pl_sl off the formula): ";
+        QTest::newRow("books that hold") << QString() << QStringList{};
+        QTest::newRow("the materials of another quantity")
+            << "update kzm_wfjgdpl set pl_zsl=7.5" << QStringList{rule + "WF2403010001|G1|100001|4.5|0|0"};
+        QTest::newRow("a line of another product's order")
+            << "insert into kzm_wfjgdpl (gl_djh, g_sn, pl_gsn, ck_sn, pl_sl, pl_zsl) "
+               "values ('WF2403010001', 'P2', 'G1', '100001', 0.5, 1)"
+            << QStringList{rule + "WF2403010001|G1|100001|0|1|1"};
+    }
+
+    void outsourcedMaterialsAreTheFormulaTimesTheQuantity() { PlantedFaultsNamed(OrderBooks); }
 };
 
 KZM_TEST_GUILESS(TestBooksCheck)

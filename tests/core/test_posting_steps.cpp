@@ -6,6 +6,7 @@
 #include "core/ledger.h"
 #include "core/posting.h"
 #include "fixture.h"
+#include "must.h"
 #include "testmain.h"
 
 #include <QtTest>
@@ -283,6 +284,77 @@ private slots:
         QCOMPARE(p.warehouseName, QString("一号仓"));
         QCOMPARE(p.handlerName, QString("李四"));
         QCOMPARE(p.extra, (QList<bool>{true, false}));
+    }
+
+    // The account a posting moves: the window's choice where it offers one,
+    // the first account of the list where it offers none; an account that is
+    // not there is refused in the window's words.
+    void postingAccount_data()
+    {
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<bool>("always");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("account");
+        QTest::newRow("kept: the one chosen") << true << false << "100002" << "100002";
+        QTest::newRow("off: the first") << false << false << "100002" << "100001";
+        QTest::newRow("off, none chosen: the first") << false << false << "" << "100001";
+        QTest::newRow("offered always: the one chosen") << false << true << "100003" << "100003";
+        QTest::newRow("kept, none chosen") << true << false << "" << "";
+        QTest::newRow("kept, one that is gone") << true << false << "999" << "";
+        QTest::newRow("offered always, none chosen") << false << true << "" << "";
+        QTest::newRow("off, no account at all") << false << false << "100002" << "-";
+    }
+    void postingAccount()
+    {
+        QFETCH(bool, kept);
+        QFETCH(bool, always);
+        QFETCH(QString, chosen);
+        QFETCH(QString, account);
+        TestDatabase db;
+        ExecSql("update kzm_xtcs set cs_xjyh=?", {kept ? 1 : 0});
+        if (account == "-") {
+            ExecSql("delete from kzm_yhzh");
+            account.clear();
+        }
+        const AccountOffer offer = always ? AccountOffer::Always : AccountOffer::WhileCashBankKept;
+        if (!account.isEmpty()) QCOMPARE(PostingAccount(chosen, offer), account);
+        const DocumentToCheck d{.docNo = "FK1",
+                                .date = "2024-03-05",
+                                .accountCode = chosen,
+                                .accountOffer = offer,
+                                .accountMissing = "请选择付款账户！",
+                                .headerTable = "kzm_ysyfk",
+                                .headerNoColumn = "gl_djh",
+                                .warehouseNeeded = false};
+        const DocumentParties p = ReadDocumentParties(d);
+        const Outcome<> ok = CheckDocumentParties(d, p);
+        QCOMPARE(ok ? QString() : ok.refusal(), account.isEmpty() ? QString("请选择付款账户！") : QString());
+        QCOMPARE(p.accountCode, account);
+        QCOMPARE(p.accountName, QueryScalar("select yh_name from kzm_yhzh where yh_sn=?", {account}));
+    }
+
+    // The cash step books a row on the account as the books name it and moves
+    // it; a code that names no account is refused, naming the document, and
+    // nothing is written.
+    void cashStep()
+    {
+        TestDatabase db;
+        const PostingContext ctx{"admin", "admin", "2024-03-15 10:00:00"};
+        Must(PostCashEntry(ctx, {"2024-03-15", "XS1", "商品销售", M("12.5"), "李四", "K1", "东方商行", "一号仓",
+                                 "100002", "note"}));
+        QCOMPARE(Rows("select xj_rq, gl_djh, xj_dlx, xj_je, u_name, ghs_sn, ghs_name, ck_name, xj_kmmc, xj_note, a_name "
+                      "from kzm_xjyh"),
+                 QStringList{"2024-03-15|XS1|商品销售|12.5|李四|K1|东方商行|一号仓|工行帐号|note|admin"});
+        QCOMPARE(Rows("select yh_sn, yh_zje from kzm_yhzh order by id"),
+                 (QStringList{"100001|0", "100002|12.5", "100003|0"}));
+        const auto before = FullDump();
+        for (const QString& code : {QString("999"), QString()}) {
+            QCOMPARE(PostCashEntry(ctx, {"2024-03-15", "XS2", "商品销售", M("3"), "", "", "", "", code, ""}).refusal(),
+                     QString("单据XS2的收付款账户不存在，不能保存！"));
+            QCOMPARE(PostCashEntry(ctx, {"2024-03-15", "", "现金银行付款", M("-3"), "", "", "", "", code, ""}).refusal(),
+                     QString("现金银行付款的收付款账户不存在，不能保存！"));
+        }
+        QCOMPARE(ChangedTables(before, FullDump()), QStringList());
     }
 };
 

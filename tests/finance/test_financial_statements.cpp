@@ -370,6 +370,7 @@ private slots:
                 "('CJ2', '100001', '100001', '2026-03-04', 400, 0, '100001', '', 'admin')");
         LedgerRow("ghs", "100002", "CJ1", "2026-03-03", "2000", "500");
         LedgerRow("ghs", "100001", "CJ2", "2026-03-04", "400", "0");
+        BooksPlanted(); // the documents' headers and ledger rows, without their lines
         // The four registers.
         const auto entry = [](Register r, const char* partner, const char* date, int amount) {
             const auto done = AddRegisterEntry(As(QStringLiteral("admin")), r,

@@ -229,6 +229,7 @@ private slots:
         TestDatabase db;
         SeedTill();
         AllowSellingWithoutStock(true);
+        ExecSql("update kzm_xtcs set cs_xjyh=1"); // the till offers its accounts
         const QString bill = PaidBill(account);
         if (dropCashRow) {
             ExecSql("delete from kzm_xjyh where gl_djh=?", {bill});

@@ -159,9 +159,13 @@ private slots:
         }
         {
             // Goods the warehouse never held: a stock row of −3 at the preset
-            // price; the money went into the bank account, which the journal names.
+            // price; the money went into the bank account (chosen, cash and bank
+            // kept), which the journal names.
             Case c;
-            c.setup = [] { AllowSellingWithoutStock(true); };
+            c.setup = [] {
+                AllowSellingWithoutStock(true);
+                ExecSql("update kzm_xtcs set cs_xjyh=1");
+            };
             c.lines = {{kWasher, "2", "3"}};
             c.tendered = "6";
             c.account = kBank;
@@ -236,7 +240,11 @@ private slots:
         QTest::newRow("no assistant") << Refusal{[](PosSale& s) { s.handlerCode.clear(); }, "导购员不存在"};
         QTest::newRow("unknown assistant") << Refusal{[](PosSale& s) { s.handlerCode = "999"; }, "导购员不存在"};
         QTest::newRow("no warehouse") << Refusal{[](PosSale& s) { s.warehouseCode = "999"; }, "仓库不存在"};
-        QTest::newRow("no account") << Refusal{[](PosSale& s) { s.accountCode = "999"; }, "付款方式不存在"};
+        QTest::newRow("no account") << Refusal{[](PosSale& s) {
+            ExecSql("update kzm_xtcs set cs_xjyh=1"); // the till offers its accounts
+            s.accountCode = "999";
+        },
+                                               "付款方式不存在"};
         QTest::newRow("tendered below payable") << Refusal{[](PosSale& s) { s.tendered = Money::fromString("15.99"); },
                                                            "付款金额不足，不能保存！"};
         QTest::newRow("round-off above the limit")
@@ -279,6 +287,7 @@ private slots:
         Must(PostPosSale(Till(), CashPayment(no, "0", 2, "0.5")));
         QCOMPARE(QueryScalar("select ls_yfje from kzm_lsxsd where gl_djh=?", {no}), QString("0"));
         RingUp(no, {kScrew, "1", "1"});
+        BooksPlanted(); // a line planted under the paid bill's number
         const auto before = FullDump();
         const Outcome<PosSaleResult> again = PostPosSale(Till(), CashPayment(no, "1"));
         QVERIFY(!again);

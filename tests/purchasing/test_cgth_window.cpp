@@ -202,6 +202,7 @@ private slots:
         QCOMPARE(f.w->yfje->text(), QString("8.00"));
         QCOMPARE(f.w->tsfje->value(), Money(8));
         f.w->tsfje->setValue(Money(5));
+        ExecSql("update kzm_xtcs set cs_xjyh=1"); // the account panel is offered
         QVERIFY(SelectComboCode(f.w->comYhzh, "100002"));
 
         f.messages.answer(MsgAnswer::Yes);

@@ -2,8 +2,11 @@
 // and payments, its balance column.
 #include "core/dcomm.h"
 #include "core/enginehooks.h"
+#include "purchasing/engine/cgth_posting.h"
+#include "purchasing/engine/documentkinds.h"
 #include "purchasing/engine/supplierbalance.h"
 #include "fixture.h"
+#include "purchasefixture.h"
 #include "testmain.h"
 
 #include <QtTest>
@@ -50,6 +53,34 @@ private slots:
         QVERIFY(!SupplierBalance("100077").has_value()); // no such supplier
     }
 
+
+    // A return the supplier paid back in part: what is payable falls by its
+    // due back, what is paid by what came back, so what is payable and not
+    // paid is what the ledger says the firm still owes.
+    void returnPaidBackInPart()
+    {
+        using namespace purchase_test;
+        TestDatabase db;
+        SeedMasterData();
+        Must(PostPurchaseReceipt(PostingContext::Current(),
+                                 MakeReceipt("2024-03-15", {{kScrew, "10", "10"}}, SettleRestPayable, "60")));
+        PurchaseReturn r;
+        r.docNo = ReserveDocNo(PurchaseReturnKind(), "2024-03-16");
+        AddDocumentLine(PostingContext::Current(), r.docNo, {.goods = kScrew, .qty = Money(3), .price = Money(10)});
+        r.supplierCode = kSupplier;
+        r.warehouseCode = kMainWarehouse;
+        r.handlerCode = kHandler;
+        r.date = "2024-03-16";
+        r.received = Money(10);
+        r.accountCode = kCash;
+        Must(PostPurchaseReturn(PostingContext::Current(), r));
+        const auto b = SupplierBalance(kSupplier);
+        QVERIFY(b.has_value());
+        QCOMPARE(b->payable, Money(70));
+        QCOMPARE(b->paid, Money(50));
+        QCOMPARE(b->unpaid, Money(20));
+        QCOMPARE(b->payable - b->paid, b->unpaid);
+    }
 
     // The layers below ask through the side "ghs": the same totals once
     // registered, none before; the customers' side stays the sales engine's.

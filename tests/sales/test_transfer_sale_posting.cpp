@@ -188,7 +188,8 @@ private slots:
         QTest::addColumn<bool>("discountLine");
         using D = TransferDifference;
         QTest::newRow("no difference") << D::None << "62" << "62|62|0|" << "62|62|0" << "0" << "" << false;
-        QTest::newRow("dialog cancelled") << D::None << "50" << "62|50|0|" << "62|62|0" << "0" << "" << false;
+        // The difference the header shows stays owed in the ledger.
+        QTest::newRow("dialog cancelled") << D::None << "50" << "62|50|0|" << "62|50|12" << "12" << "" << false;
         QTest::newRow("discount of 12") << D::Discount << "50" << "50|50|12|" << "50|50|0" << "0" << "" << true;
         QTest::newRow("deposit of 8") << D::Discount << "70" << "62|70|0|" << "62|70|-8" << "-8" << "" << false;
         QTest::newRow("debt of 12") << D::Debt << "50" << "62|50|0|2024-04-30" << "62|50|12" << "12" << "" << false;
@@ -243,7 +244,9 @@ private slots:
         QCOMPARE(QueryScalar("select kh_lwje from kzm_khxx where kh_sn=?", {kCustomer}), QString("20"));
     }
 
-    // Without an account no balance moves; the rows carry no account name.
+    // Without an account chosen the first account of the list takes the
+    // money while cash and bank are not kept, and gives it back with the
+    // deletion; with them kept the sale is refused, nothing written.
     void noAccount()
     {
         TestDatabase db;
@@ -251,9 +254,15 @@ private slots:
         TransferSale s = MakeTransferSale(kLines, TransferDifference::None, "62");
         s.accountCode.clear();
         const QStringList accounts = Rows("select yh_sn, yh_zje from kzm_yhzh order by id");
+        ExecSql("update kzm_xtcs set cs_xjyh=1");
+        const auto before = FullDump();
+        QCOMPARE(PostTransferSale(PostingContext::Current(), s).refusal(), QString("请选择收款账户！"));
+        QCOMPARE(ChangedTables(before, FullDump()), QStringList());
+        ExecSql("update kzm_xtcs set cs_xjyh=0");
         Must(PostTransferSale(PostingContext::Current(), s));
-        QCOMPARE(Rows("select yh_sn, yh_zje from kzm_yhzh order by id"), accounts);
-        QCOMPARE(Rows("select distinct xj_kmmc from kzm_xjyh"), QStringList({""}));
+        QCOMPARE(Rows("select yh_sn, yh_zje from kzm_yhzh order by id"),
+                 QStringList({"100001|23.8", "100002|0", "100003|0"}));
+        QCOMPARE(Rows("select distinct xj_kmmc from kzm_xjyh"), QStringList({"现金"}));
         Done(DeleteTransferSale(PostingContext::Current(), s.docNo));
         QCOMPARE(Rows("select yh_sn, yh_zje from kzm_yhzh order by id"), accounts);
     }

@@ -205,6 +205,7 @@ private slots:
         QCOMPARE(f.w->lysje->text(), QString("16.00"));
         QCOMPARE(f.w->tssje->value(), Money(16));
         f.w->tssje->setValue(Money(10));
+        ExecSql("update kzm_xtcs set cs_xjyh=1"); // the account panel is offered
         QVERIFY(SelectComboCode(f.w->comYhzh, "100002"));
 
         const QString no = f.w->docNo();

@@ -50,7 +50,7 @@ const QString kHandlerName = QStringLiteral("张三");
 const QString kMainWarehouse = QStringLiteral("100001");
 
 // A customer with open sales of 100 and 200 and a supplier with open
-// purchase receipts of 100 and 200, each on its ledger, all of `day`; gives
+// purchase receipts of 100 and 200, each with its line and on its ledger, all of `day`; gives
 // the side's document numbers.
 QStringList SeedBooks(bool supplier, const QDate& day = QDate(2024, 3, 1))
 {
@@ -74,6 +74,8 @@ QStringList SeedBooks(bool supplier, const QDate& day = QDate(2024, 3, 1))
         ExecSql("insert into kzm_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, j_yhje, u_sn, j_note, a_name, j_qk) "
                 "values (?, ?, ?, ?, ?, 0, 0, ?, '', 'admin', 1)",
                 {receipts[i], kSupplier, kMainWarehouse, date, amounts[i], kHandler});
+        ExecSql("insert into kzm_lsxssp (gl_djh, g_sn, ls_sl, ls_zje) values (?, '10010001', 1, ?)", {sales[i], amounts[i]});
+        ExecSql("insert into kzm_jhsp (j_sn, g_sn, jh_sl, jh_zje) values (?, '10010001', 1, ?)", {receipts[i], amounts[i]});
         for (const auto& [kind, partner, no] : {std::tuple{QString("kh"), kCustomer, sales[i]},
                                                 std::tuple{QString("ghs"), kSupplier, receipts[i]}})
             ExecSql("insert into kzm_ysyfk (k_ghskh, k_rq, k_qcje, k_yfje, k_sfje, k_yhje, k_ljje, k_type, k_djlx, k_flag, "

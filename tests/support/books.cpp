@@ -167,6 +167,105 @@ void MissingFigureRows(QStringList* faults)
                         "where f.js_rq=substr(j.gl_kdrq, 1, 7) and f.ck_sn=j.ck_sn) order by m, j.ck_sn"));
 }
 
+// Money moves an account: every cash row names an account that is there, by
+// the name the account bears (the journal and the balance sheet go by it).
+// Rows of a transfer name each its own account.
+void CashRowsNameAccounts(QStringList* faults)
+{
+    Rule(faults, QStringLiteral("cash rows (id|gl_djh|xj_dlx|xj_kmmc naming no account)"),
+         QStringLiteral("select j.id, j.gl_djh, j.xj_dlx, j.xj_kmmc from kzm_xjyh j where not exists "
+                        "(select 1 from kzm_yhzh a where a.yh_name=j.xj_kmmc) order by j.id"));
+}
+
+// An outsourcing order sends its product's formula times its quantity: each
+// material line names the order's product, takes a formula line's quantity
+// per unit (of that material from that warehouse) and needs that times the
+// order's quantity. (The material dialog sets a line's need by hand before
+// the order is saved; a test that saves such a line says so.)
+void OutsourcedMaterials(QStringList* faults)
+{
+    Rule(faults,
+         QStringLiteral("outsourcing materials (gl_djh|pl_gsn|ck_sn|pl_zsl less pl_sl × wf_sl|"
+                        "of another product|pl_sl off the formula)"),
+         QStringLiteral("select gl_djh, pl_gsn, ck_sn, off, other, formula from (select l.gl_djh, l.pl_gsn, l.ck_sn, "
+                        "round(coalesce(l.pl_zsl, 0)-coalesce(l.pl_sl, 0)*coalesce(h.wf_sl, 0), 4) as off, "
+                        "case when coalesce(l.g_sn, '')=coalesce(h.g_sn, '') then 0 else 1 end as other, "
+                        "case when exists (select 1 from kzm_plxx f where f.g_sn=h.g_sn and f.pl_gsn=l.pl_gsn and "
+                        "f.ck_sn=l.ck_sn and round(coalesce(f.pl_sl, 0)-coalesce(l.pl_sl, 0), 4)=0) then 0 else 1 end "
+                        "as formula, l.id from kzm_wfjgdpl l join kzm_wfjgd h on h.gl_djh=l.gl_djh) x "
+                        "where off<>0 or other<>0 or formula<>0 order by id"));
+}
+
+// A document's header says what its ledger rows and its lines say.
+//
+//   ledger   paid (j_sfje, ls_sfje, th_sfje) = the paid of the document's
+//            ledger rows of its kind + what receipts or payments credited to
+//            it since (kzm_fkmx, fk_lx 1) + a transfer sale's draw on the
+//            prepayment (its "预存款支付" row); due = the rows' due less what
+//            they wrote off (fk_lx 0). A till bill's rows count its round-off
+//            on both sides, its header on neither. Documents without ledger
+//            rows (the receipts a transfer sale makes) have none to agree with.
+//   lines    a purchase receipt's and a sale's due + discount = Σ of its lines
+//            but the discount goods; a purchase return's due back = Σ of its
+//            lines. (A transfer sale's due may be what was paid, a firm's gain
+//            above its lines; a customer return owes back its sale's
+//            receivable when the whole sale comes back.)
+void HeadersAgree(QStringList* faults)
+{
+    const struct {
+        const char *name, *table, *no, *due, *paid, *kind, *docKind, *extraPaid, *roundOff;
+    } docs[] = {
+        {"purchase receipts", "kzm_jhd", "j_sn", "j_yfje", "j_sfje", "ghs", "CJ", "0", "0"},
+        {"purchase returns", "kzm_thd", "gl_djh", "th_yfje", "th_sfje", "ghs", "CT", "0", "0"},
+        {"sales", "kzm_lsxsd", "gl_djh", "ls_yfje", "ls_sfje", "kh", "XS",
+         "coalesce((select sum(-coalesce(r.kf_fkje, 0)) from kzm_khfk r where r.gl_djh=h.gl_djh and "
+         "r.kf_fkfs='预存款支付'), 0)",
+         "case when exists (select 1 from kzm_posxsd t where t.gl_djh=h.gl_djh) then coalesce(h.ls_yhje, 0) else 0 end"},
+        {"customer returns", "kzm_xsthd", "gl_djh", "th_yfje", "th_sfje", "kh", "XT", "0", "0"},
+    };
+    for (const auto& d : docs) {
+        const QString no = QStringLiteral("h.") + QLatin1String(d.no);
+        const QString allocated =
+            QStringLiteral("coalesce((select sum(a.fk_je) from kzm_fkmx a where a.gl_djh=%1 and a.fk_lx=%2), 0)");
+        Rule(faults,
+             QStringLiteral("%1 (%2|%3 less the ledger's due and written off|%4 less the ledger's paid and credited)")
+                 .arg(QString::fromUtf8(d.name), QLatin1String(d.no), QLatin1String(d.due), QLatin1String(d.paid)),
+             QStringLiteral("select * from (select %2 as no, "
+                            "round(coalesce(h.%3, 0)-(l.due-%5-%7), 4) as due, "
+                            "round(coalesce(h.%4, 0)-(l.paid+%6+%8-%7), 4) as paid from %1 h join "
+                            "(select gl_djh, sum(coalesce(k_yfje, 0)) as due, sum(coalesce(k_sfje, 0)) as paid "
+                            "from kzm_ysyfk where k_type=? and k_djlx=? group by gl_djh) l on l.gl_djh=%2) x "
+                            "where due<>0 or paid<>0 order by no")
+                 .arg(QLatin1String(d.table), no, QLatin1String(d.due), QLatin1String(d.paid),
+                      allocated.arg(no, QStringLiteral("0")), allocated.arg(no, QStringLiteral("1")),
+                      QString::fromUtf8(d.roundOff), QString::fromUtf8(d.extraPaid)),
+             {QString::fromLatin1(d.kind), QString::fromLatin1(d.docKind)});
+    }
+
+    // A till bill's total is its lines' amounts rounded to cents.
+    const struct {
+        const char *name, *table, *no, *amount, *lines, *lineNo, *which, *total;
+    } lines[] = {
+        {"purchase receipts", "kzm_jhd", "j_sn", "coalesce(h.j_yfje, 0)+coalesce(h.j_yhje, 0)", "kzm_jhsp", "j_sn", "1=1",
+         "sum(coalesce(s.jh_zje, 0))"},
+        {"purchase returns", "kzm_thd", "gl_djh", "-coalesce(h.th_yfje, 0)", "kzm_thsp", "gl_djh", "1=1",
+         "sum(coalesce(s.th_zje, 0))"},
+        {"sales", "kzm_lsxsd", "gl_djh", "coalesce(h.ls_yfje, 0)+coalesce(h.ls_yhje, 0)", "kzm_lsxssp", "gl_djh",
+         "coalesce(h.ls_dhbz, 0)<>1",
+         "case when exists (select 1 from kzm_posxsd t where t.gl_djh=h.gl_djh) then round(sum(coalesce(s.ls_zje, 0)), 2) "
+         "else sum(coalesce(s.ls_zje, 0)) end"},
+    };
+    for (const auto& l : lines)
+        Rule(faults,
+             QStringLiteral("%1 (%2|the header's amount less Σ of its lines)")
+                 .arg(QString::fromUtf8(l.name), QLatin1String(l.no)),
+             QStringLiteral("select * from (select h.%2 as no, round(%3-coalesce((select %6 "
+                            "from %4 s where s.%5=h.%2 and coalesce(s.g_sn, '')<>'00000000'), 0), 4) as off "
+                            "from %1 h where %7) x where off<>0 order by no")
+                 .arg(QLatin1String(l.table), QLatin1String(l.no), QLatin1String(l.amount), QLatin1String(l.lines),
+                      QLatin1String(l.lineNo), QString::fromUtf8(l.total), QLatin1String(l.which)));
+}
+
 } // namespace
 
 // Each rule gives a row's difference between the figure and what it sums
@@ -229,8 +328,11 @@ QStringList BooksFaults()
                       QString::fromLatin1(f.keys).remove(QStringLiteral("f."))));
     }
 
+    CashRowsNameAccounts(&faults);
     FigureAmounts(&faults);
     MissingFigureRows(&faults);
     Orphans(&faults);
+    OutsourcedMaterials(&faults);
+    HeadersAgree(&faults);
     return faults;
 }

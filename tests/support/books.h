@@ -7,7 +7,10 @@
 //   partners   a partner's last ledger row (by date, then id) holds its
 //              balance kh_lwje / ghs_lwje;
 //   accounts   an account's yh_zje = Σ xj_je of the cash journal rows booked
-//              on it (the first account of the name);
+//              on it (the first account of the name; a transfer books a row on
+//              each side); every cash row names an account that is there. An
+//              opening balance (期初建账) goes into yh_zje alone, while the
+//              account has no row: a test that gives one plants it;
 //   day        a day's purchased and sold quantities (yy_cgsl, yy_xssl) =
 //              Σ gl_sl of its purchase and sale journal rows (cj/ct, xs/xt)
 //              of a document (opening stock counts in the month only);
@@ -23,7 +26,14 @@
 //              has its figure row;
 //   orphans    no lines, movement, cash or ledger rows under the number of a
 //              registered kind whose header is gone (numbers still reserved
-//              or kept elsewhere by the kind count as there).
+//              or kept elsewhere by the kind count as there);
+//   materials  an outsourcing order's material lines are its product's
+//              formula × its quantity;
+//   headers    a document's paid and due (purchase receipts and returns, sales,
+//              customer returns) = what its ledger rows say with what
+//              receipts and payments credited or wrote off since; a purchase
+//              receipt's and a sale's due and discount, a purchase return's
+//              due back = Σ of its lines.
 //
 // A failing rule is named with the rows that break it. Books a test plants
 // (an opening balance, figures of days before, rows a repair mends) break

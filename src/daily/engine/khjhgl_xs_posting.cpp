@@ -49,8 +49,10 @@ ConversionOutcome ConversionBody(const PostingContext& ctx, const LentConversion
                                                      .originalNo = line.docNo},
                                                     due);
 
-    PostCashEntry(ctx, {c.date, c.docNo, QStringLiteral("商品销售"), c.paid, state.handlerName, line.customer,
-                        state.partnerName, state.warehouseName, c.accountCode, state.accountName, note});
+    const Outcome<> cash = PostCashEntry(ctx, {c.date, c.docNo, QStringLiteral("商品销售"), c.paid, state.handlerName,
+                                               line.customer, state.partnerName, state.warehouseName, state.accountCode,
+                                               note});
+    if (!cash) return Outcome<LentConversionResult>::Refused(cash.refusal());
     PostLedgerEntry(ctx, {QStringLiteral("kh"), line.customer, c.handlerCode, state.accountName, receivable, c.paid, Money(),
                           Money(), QStringLiteral("XS"), QStringLiteral("借货转销售"), note, c.date, c.docNo});
 
@@ -95,6 +97,8 @@ Outcome<LentConversionResult> PostLentConversion(const PostingContext& ctx, cons
         d.warehouseCode = line.warehouse;
         d.handlerCode = c.handlerCode;
         d.accountCode = c.accountCode;
+        d.accountOffer = AccountOffer::WhileCashBankKept;
+        d.accountMissing = QStringLiteral("请选择收款账户！");
         d.handlerMissing = QStringLiteral("经办人不存在，请重新选择经办人！");
         return d;
     };

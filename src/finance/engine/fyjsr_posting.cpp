@@ -65,16 +65,20 @@ Outcome<qint64> PostExpenseIncome(const PostingContext& ctx, const ExpenseIncome
             return R::Refused(income ? QStringLiteral("请选择收入类型！") : QStringLiteral("请选择费用类型！"));
         const std::optional<QString> handler = StaffName(e.handlerCode);
         if (!handler || handler->trimmed().isEmpty()) return R::Refused(QStringLiteral("请选择经办人！"));
-        const std::optional<QString> account = AccountName(e.accountCode);
+        const QString accountCode = PostingAccount(e.accountCode, AccountOffer::Always);
+        const std::optional<QString> account = AccountName(accountCode);
         if (!account) return R::Refused(income ? QStringLiteral("请选择收入账户！") : QStringLiteral("请选择付款账户！"));
         const Money signedAmount = income ? e.amount : -e.amount;
         const QString note = SanitizeText(e.note.trimmed());
         const QString day = PostingDay(ctx);
         AddExpenseEntry(ctx, {day, e.type, signedAmount, e.handlerCode, note, SideText(e.side)});
         const qint64 id = LastInsertId();
-        PostCashEntry(ctx, {day, QString(), income ? QStringLiteral("收入收款") : QStringLiteral("费用付款"), signedAmount,
-                            *handler, QString(), QString(), QString(), e.accountCode, *account,
-                            QStringLiteral("[名目：") + e.type + QStringLiteral("]") + note});
+        if (const Outcome<> cash =
+                PostCashEntry(ctx, {day, QString(), income ? QStringLiteral("收入收款") : QStringLiteral("费用付款"),
+                                    signedAmount, *handler, QString(), QString(), QString(), accountCode,
+                                    QStringLiteral("[名目：") + e.type + QStringLiteral("]") + note});
+            !cash)
+            return R::Refused(cash.refusal());
         LogPosting(ctx, QStringLiteral("增加") + SideText(e.side) + QStringLiteral("：") + e.type + QStringLiteral(" ") +
                             e.amount.toString());
         return id;

@@ -28,10 +28,14 @@ Outcome<> PostMovement(const PostingContext& ctx, const CashMovement& m, const Q
         if (m.amount.isZero()) return Outcome<>::Refused(QStringLiteral("金额必须填写！"));
         const std::optional<QString> handler = CashHandler(m.handlerCode);
         if (!handler) return Outcome<>::Refused(kNoCashHandler);
-        const std::optional<QString> account = AccountName(m.accountCode);
+        const QString accountCode = PostingAccount(m.accountCode, AccountOffer::Always);
+        const std::optional<QString> account = AccountName(accountCode);
         if (!account) return Outcome<>::Refused(noAccount);
-        PostCashEntry(ctx, {PostingDay(ctx), QString(), kind, sign > 0 ? m.amount : -m.amount, *handler, QString(),
-                            QString(), QString(), m.accountCode, *account, SanitizeName(m.note.trimmed())});
+        if (const Outcome<> cash = PostCashEntry(ctx, {PostingDay(ctx), QString(), kind, sign > 0 ? m.amount : -m.amount,
+                                                       *handler, QString(), QString(), QString(), accountCode,
+                                                       SanitizeName(m.note.trimmed())});
+            !cash)
+            return cash;
         LogPosting(ctx, kind + QStringLiteral("：") + *account + QStringLiteral(" ") + m.amount.toString());
         return Outcome<>::Ok();
     });
@@ -57,20 +61,23 @@ Outcome<> PostTransfer(const PostingContext& ctx, const CashTransfer& t)
         if (t.amount <= Money()) return Outcome<>::Refused(QStringLiteral("金额必须大于0！"));
         const std::optional<QString> handler = CashHandler(t.handlerCode);
         if (!handler) return Outcome<>::Refused(kNoCashHandler);
-        const std::optional<QString> from = AccountName(t.fromAccountCode);
+        const QString fromCode = PostingAccount(t.fromAccountCode, AccountOffer::Always);
+        const QString toCode = PostingAccount(t.toAccountCode, AccountOffer::Always);
+        const std::optional<QString> from = AccountName(fromCode);
         if (!from) return Outcome<>::Refused(QStringLiteral("请选择转出账户！"));
-        const std::optional<QString> to = AccountName(t.toAccountCode);
+        const std::optional<QString> to = AccountName(toCode);
         if (!to) return Outcome<>::Refused(QStringLiteral("请选择转入账户！"));
         // Read under the lock: no other copy moves the balance in between.
-        if (t.amount > AccountBalance(t.fromAccountCode))
+        if (t.amount > AccountBalance(fromCode))
             return Outcome<>::Refused(QStringLiteral("转出的金额不能大于出款账户中的金额！"));
         const QString kind = QStringLiteral("现金银行转账");
         const QString note = SanitizeName(t.note.trimmed());
         const QString day = PostingDay(ctx);
-        PostCashEntry(ctx, {day, QString(), kind, -t.amount, *handler, QString(), QString(), QString(),
-                            t.fromAccountCode, *from, note});
-        PostCashEntry(ctx, {day, QString(), kind, t.amount, *handler, QString(), QString(), QString(), t.toAccountCode,
-                            *to, note});
+        for (const auto& [code, amount] : {std::pair{fromCode, -t.amount}, std::pair{toCode, t.amount}})
+            if (const Outcome<> cash =
+                    PostCashEntry(ctx, {day, QString(), kind, amount, *handler, QString(), QString(), QString(), code, note});
+                !cash)
+                return cash;
         LogPosting(ctx, kind + QStringLiteral("：") + *from + QStringLiteral("→") + *to + QStringLiteral(" ") +
                             t.amount.toString());
         return Outcome<>::Ok();

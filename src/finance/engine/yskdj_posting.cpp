@@ -40,10 +40,10 @@ RegisterSpec MakeSpec(Register r)
 
 // The journal row of a money entry.
 CashEntry JournalRow(const RegisterSpec& s, const QString& docNo, const RegisterEntry& e, const QString& handlerName,
-                     const QString& partnerCode, const QString& partnerName, const QString& accountName)
+                     const QString& partnerCode, const QString& partnerName, const QString& accountCode)
 {
     return {e.date, docNo, s.journalKind, s.journalSign > 0 ? e.amount : -e.amount, handlerName, partnerCode,
-            partnerName, QString(), e.accountCode, accountName, e.note};
+            partnerName, QString(), accountCode, e.note};
 }
 
 QString PartnerName(const RegisterSpec& s, const QString& code)
@@ -58,6 +58,7 @@ QString PartnerName(const RegisterSpec& s, const QString& code)
 struct ChangeParties {
     LedgerRow row;
     QString handlerName;
+    QString accountCode;
     QString accountName;
 };
 Outcome<ChangeParties> CheckChange(const RegisterSpec& s, qint64 id, const RegisterEntry& e)
@@ -70,9 +71,10 @@ Outcome<ChangeParties> CheckChange(const RegisterSpec& s, qint64 id, const Regis
     const std::optional<QString> handler = StaffName(e.handlerCode);
     if (!handler || handler->trimmed().isEmpty()) return R::Refused(kNoHandler);
     if (!IsEntryDate(e.date)) return R::Refused(QStringLiteral("无效的日期：") + e.date);
-    ChangeParties p{*row, *handler, {}};
+    ChangeParties p{*row, *handler, {}, {}};
     if (s.money) {
-        const std::optional<QString> account = AccountName(e.accountCode);
+        p.accountCode = PostingAccount(e.accountCode, AccountOffer::Always);
+        const std::optional<QString> account = AccountName(p.accountCode);
         if (!account) return R::Refused(s.noAccount);
         p.accountName = *account;
     }
@@ -104,6 +106,8 @@ Outcome<RegisterPosted> AddRegisterEntry(const PostingContext& ctx, Register r, 
             .partnerCode = e.partnerCode,
             .handlerCode = e.handlerCode,
             .accountCode = e.accountCode,
+            .accountOffer = s.money ? std::optional(AccountOffer::Always) : std::nullopt,
+            .accountMissing = s.noAccount,
             .handlerMissing = kNoHandler,
             .checkFirst = [&](const DocumentParties& p) -> Outcome<> {
                 if (e.partnerCode.isEmpty()) return Outcome<>::Refused(s.noPartner);
@@ -111,7 +115,6 @@ Outcome<RegisterPosted> AddRegisterEntry(const PostingContext& ctx, Register r, 
                 // A staff member without a name is no handler.
                 if (e.handlerCode.isEmpty() || !p.handler || p.handlerName.trimmed().isEmpty())
                     return Outcome<>::Refused(kNoHandler);
-                if (s.money && p.accountName.isEmpty()) return Outcome<>::Refused(s.noAccount);
                 return Outcome<>::Ok();
             },
             .warehouseNeeded = false};
@@ -137,7 +140,10 @@ Outcome<RegisterPosted> AddRegisterEntry(const PostingContext& ctx, Register r, 
         posted.partnerBalance = PostLedgerEntry(ctx, le);
         posted.id = QueryInt(QStringLiteral("select id from kzm_ysyfk where gl_djh=? order by id desc limit 1"), {docNo});
         if (s.money)
-            PostCashEntry(ctx, JournalRow(s, docNo, e, p.handlerName, e.partnerCode, p.partnerName, p.accountName));
+            if (const Outcome<> cash =
+                    PostCashEntry(ctx, JournalRow(s, docNo, e, p.handlerName, e.partnerCode, p.partnerName, p.accountCode));
+                !cash)
+                return R::Refused(cash.refusal());
         LogPosting(ctx, s.addCaption + docNo);
         return posted;
     });
@@ -161,10 +167,12 @@ Outcome<RegisterPosted> ChangeRegisterEntry(const PostingContext& ctx, Register 
         if (s.money) {
             // The old amount goes back to the account its journal row names;
             // the new one moves the account now chosen, with its journal row.
-            RepostCashEntry(ctx,
-                            JournalRow(s, old.docNo, e, checked->handlerName, old.partnerCode,
-                                       PartnerName(s, old.partnerCode), checked->accountName),
-                            UnjournaledCash{old.account, s.journalSign > 0 ? old.paid : -old.paid});
+            const Outcome<> cash =
+                RepostCashEntry(ctx,
+                                JournalRow(s, old.docNo, e, checked->handlerName, old.partnerCode,
+                                           PartnerName(s, old.partnerCode), checked->accountCode),
+                                UnjournaledCash{old.account, s.journalSign > 0 ? old.paid : -old.paid});
+            if (!cash) return R::Refused(cash.refusal());
         }
         LogPosting(ctx, s.changeCaption + old.docNo);
         return posted;

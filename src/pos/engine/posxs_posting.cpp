@@ -28,6 +28,8 @@ DocumentToCheck PosSaleToCheck(const PostingContext& ctx, const PosSale& s)
     d.warehouseCode = s.warehouseCode;
     d.handlerCode = s.handlerCode;
     d.accountCode = s.accountCode;
+    d.accountOffer = AccountOffer::WhileCashBankKept;
+    d.accountMissing = QStringLiteral("付款方式不存在，请重新选择付款方式！");
     d.handlerMissing = QStringLiteral("导购员不存在，请重新选择导购员！");
     d.extraCounts = {{QStringLiteral("select count(*) from kzm_posxsd where gl_djh=?"), {s.docNo}}};
     return d;
@@ -59,8 +61,6 @@ QList<Money> KindColumns(const PosSale& s)
 PosSaleOutcome PostPosBody(const PostingContext& ctx, const PosSale& s, const DocumentParties& state)
 {
     if (state.extra.value(0)) return PosSaleOutcome::Refused(QStringLiteral("单据号%1已经保存过了").arg(s.docNo));
-    if (state.accountName.isEmpty())
-        return PosSaleOutcome::Refused(QStringLiteral("付款方式不存在，请重新选择付款方式！"));
     const QList<PostingLine> lines = ReadPostingLines(SaleKind(), s.docNo);
     if (lines.isEmpty()) return PosSaleOutcome::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
 
@@ -142,9 +142,10 @@ PosSaleOutcome PostPosBody(const PostingContext& ctx, const PosSale& s, const Do
                           .till = SaleHeader::TillPayment{int(s.kind), kinds[0], kinds[1], kinds[2], kinds[3]}});
 
     // The money into the account that took it, its journal row naming it.
-    PostCashEntry(ctx, {date, s.docNo, QStringLiteral("前台销售"), IntoAccount(s, r.received), state.handlerName,
-                        s.customerCode, state.partnerName, state.warehouseName, s.accountCode, state.accountName,
-                        note});
+    const Outcome<> cash =
+        PostCashEntry(ctx, {date, s.docNo, QStringLiteral("前台销售"), IntoAccount(s, r.received), state.handlerName,
+                            s.customerCode, state.partnerName, state.warehouseName, state.accountCode, note});
+    if (!cash) return PosSaleOutcome::Refused(cash.refusal());
 
     // Customer ledger: due and paid the bill's total before anything was
     // written off, so the balance stays.

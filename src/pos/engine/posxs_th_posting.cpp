@@ -80,15 +80,13 @@ struct ReturnState {
 };
 
 // The account whose journal row took the sale's money; "现金" when none.
-std::pair<QString, QString> RefundAccount(const QString& saleNo)
+QString RefundAccount(const QString& saleNo)
 {
     QString name = QueryScalar(
         QStringLiteral("select xj_kmmc from kzm_xjyh where gl_djh=? and xj_dlx=? order by id limit 1"),
         {saleNo, QStringLiteral("前台销售")});
     if (name.isEmpty()) name = QStringLiteral("现金");
-    const QString code = QueryScalar(QStringLiteral("select yh_sn from kzm_yhzh where yh_name=? order by id limit 1"),
-                                     {name});
-    return {code, name};
+    return QueryScalar(QStringLiteral("select yh_sn from kzm_yhzh where yh_name=? order by id limit 1"), {name});
 }
 
 Outcome<PosReturnResult> PostReturnBody(const PostingContext& ctx, const PosReturn& r, const ReturnState& st,
@@ -201,14 +199,16 @@ Outcome<PosReturnResult> PostReturnBody(const PostingContext& ctx, const PosRetu
                                     .till = CustomerReturnHeader::TillRefund{st.memberCode, -refund, r.saleNo}});
 
     CountHandler(st.sale.handlerCode, HandlerCounter::Sale);
-    const auto [accountCode, accountName] = RefundAccount(r.saleNo);
-    res.account = accountName;
+    res.account = parties.accountName;
     // The money leaves the account that took the sale.
-    PostCashEntry(ctx, {date, no, QStringLiteral("前台退货"), -refund, parties.handlerName, st.sale.customerCode,
-                        parties.partnerName, parties.warehouseName, accountCode, accountName, QString()});
+    const Outcome<> cash = PostCashEntry(ctx, {date, no, QStringLiteral("前台退货"), -refund, parties.handlerName,
+                                               st.sale.customerCode, parties.partnerName, parties.warehouseName,
+                                               parties.accountCode, QString()});
+    if (!cash) return Result::Refused(cash.refusal());
     // Customer ledger: due and paid back alike, so the balance stays.
-    PostLedgerEntry(ctx, {QStringLiteral("kh"), st.sale.customerCode, st.sale.handlerCode, accountName, -refund, -refund,
-                          Money(), Money(), QStringLiteral("XT"), QStringLiteral("POS退货单"), QString(), date, no});
+    PostLedgerEntry(ctx, {QStringLiteral("kh"), st.sale.customerCode, st.sale.handlerCode, parties.accountName, -refund,
+                          -refund, Money(), Money(), QStringLiteral("XT"), QStringLiteral("POS退货单"), QString(), date,
+                          no});
 
     AddStockFigures(ctx, StockKind::CustomerReturn, date, st.sale.warehouseCode, {quantity, cost, refund});
     AddMovementRows({QStringLiteral("xt"), no, ctx.time, parties.handlerName, st.sale.warehouseCode,
@@ -322,6 +322,9 @@ Outcome<PosReturnResult> PostPosReturn(const PostingContext& ctx, const PosRetur
         d.partnerCode = st.sale.customerCode;
         d.warehouseCode = st.sale.warehouseCode;
         d.handlerCode = st.sale.handlerCode;
+        d.accountCode = RefundAccount(r.saleNo);
+        d.accountOffer = AccountOffer::Always;
+        d.accountMissing = QStringLiteral("该销售单的收款账户不存在，不能退货！");
         return d;
     };
     return RunPosting<PosReturnResult>(

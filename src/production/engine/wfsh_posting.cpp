@@ -43,20 +43,6 @@ ReceivedOrder ReadReceivedOrder(const QString& orderNo)
     return r;
 }
 
-bool CashBankKept()
-{
-    return FlagOn(QueryScalar(QStringLiteral("select cs_xjyh from kzm_xtcs order by id limit 1")));
-}
-
-// The account the fee is paid from: the one chosen when cash and bank are
-// kept; without them the window offers no choice and the first account of
-// the list pays, as a purchase receipt's does.
-QString PayingAccount(const QString& chosen)
-{
-    if (CashBankKept()) return chosen;
-    return QueryScalar(QStringLiteral("select yh_sn from kzm_yhzh order by id limit 1"));
-}
-
 } // namespace
 
 Outcome<QString> PostOutsourcingReceipt(const PostingContext& ctx, const OutsourcingReceipt& receipt)
@@ -66,29 +52,30 @@ Outcome<QString> PostOutsourcingReceipt(const PostingContext& ctx, const Outsour
     QString docNo;
     ReceivedOrder order;
     bool paysFromAccount = false;
-    QString account;
     const auto read = [&]() -> Outcome<DocumentToCheck> {
         if (r.orderNo.trimmed().isEmpty()) return Outcome<DocumentToCheck>::Refused(QStringLiteral("单据中没有收货信息，不能保存！"));
         order = ReadReceivedOrder(r.orderNo);
         if (!order.found) return Outcome<DocumentToCheck>::Refused(QStringLiteral("单据中没有收货信息，不能保存！"));
         paysFromAccount = !r.paid.isZero();
-        if (paysFromAccount) account = PayingAccount(r.accountCode);
         docNo = !r.docNo.isEmpty() ? r.docNo : NextDocNo(OutsourcingReceiptKind(), r.date.isEmpty() ? ctx.time : r.date);
         DocumentToCheck d{.docNo = docNo,
                           .date = r.date,
                           .warehouseCode = r.warehouseCode,
                           .handlerCode = r.handlerCode,
-                          .accountCode = account,
+                          .accountCode = r.accountCode,
                           .handlerMissing = QStringLiteral("经办人不存在，请重新选择经办人！")};
-        d.checkFirst = [&](const DocumentParties& p) -> Outcome<> {
+        // The fee paid now leaves the account the rule gives.
+        if (paysFromAccount) {
+            d.accountOffer = AccountOffer::WhileCashBankKept;
+            d.accountMissing = QStringLiteral("付款账户不存在，请重新选择付款账户！");
+        }
+        d.checkFirst = [&](const DocumentParties&) -> Outcome<> {
             if (r.warehouseCode.trimmed().isEmpty()) return Outcome<>::Refused(QStringLiteral("请选择仓库！"));
             if (r.handlerCode.trimmed().isEmpty()) return Outcome<>::Refused(QStringLiteral("请选择经办人！"));
             if (r.qty.isZero()) return Outcome<>::Refused(QStringLiteral("收货数量不能为0！"));
             if (r.qty < Money()) return Outcome<>::Refused(QStringLiteral("收货数量必须大于0！"));
             if (order.received + r.qty > order.qty)
                 return Outcome<>::Refused(QStringLiteral("收货数量与已收数量之和不能大于加工数量！"));
-            if (paysFromAccount && p.accountName.isEmpty())
-                return Outcome<>::Refused(QStringLiteral("付款账户不存在，请重新选择付款账户！"));
             return Outcome<>::Ok();
         };
         return d;
@@ -102,8 +89,11 @@ Outcome<QString> PostOutsourcingReceipt(const PostingContext& ctx, const Outsour
                  r.orderNo});
         // 2. The fee paid: the account and its journal move together.
         if (paysFromAccount)
-            PostCashEntry(ctx, {r.date, docNo, QStringLiteral("外发加工付款"), -r.paid, state.handlerName, order.processor,
-                                order.processorName, state.warehouseName, account, state.accountName, r.note});
+            if (const Outcome<> cash = PostCashEntry(ctx, {r.date, docNo, QStringLiteral("外发加工付款"), -r.paid,
+                                                           state.handlerName, order.processor, order.processorName,
+                                                           state.warehouseName, state.accountCode, r.note});
+                !cash)
+                return Outcome<QString>::Refused(cash.refusal());
         // 3. The order.
         ExecSql(QStringLiteral("update kzm_wfjgd set wf_flag='1', wf_sfje=round(coalesce(wf_sfje, 0)+?, 4), "
                                "wf_shsl=round(coalesce(wf_shsl, 0)+?, 4) where gl_djh=?"),

@@ -43,7 +43,9 @@ DocumentToCheck ReceiptToCheck(const PurchaseReceipt& r)
             .partnerCode = r.supplierCode,
             .warehouseCode = r.warehouseCode,
             .handlerCode = r.handlerCode,
-            .accountCode = r.accountCode};
+            .accountCode = r.accountCode,
+            .accountOffer = AccountOffer::WhileCashBankKept,
+            .accountMissing = QStringLiteral("请选择付款账户！")};
 }
 
 // The posting once the receipt's parties are read and checked and its
@@ -88,8 +90,10 @@ Outcome<PostingResult> PostBody(const Posting& p, const DocumentParties& state)
                         p.ctx.operatorName, r.originalNo});
 
     // Cash/bank journal, also for nothing paid, and the account's balance.
-    PostCashEntry(p.ctx, {r.date, r.docNo, QStringLiteral("采购进货"), -r.paid, state.handlerName, r.supplierCode,
-                          state.partnerName, state.warehouseName, r.accountCode, state.accountName, r.note});
+    const Outcome<> cash = PostCashEntry(p.ctx, {r.date, r.docNo, QStringLiteral("采购进货"), -r.paid, state.handlerName,
+                                                 r.supplierCode, state.partnerName, state.warehouseName,
+                                                 state.accountCode, r.note});
+    if (!cash) return Outcome<PostingResult>::Refused(cash.refusal());
 
     // Supplier ledger: by what is paid the balance stays, otherwise the rest is owed.
     PostLedgerEntry(p.ctx, {QStringLiteral("ghs"), r.supplierCode, r.handlerCode, state.accountName, due, r.paid, Money(),

@@ -30,6 +30,8 @@ DocumentToCheck ReturnToCheck(const PurchaseReturn& r)
             .warehouseCode = r.warehouseCode,
             .handlerCode = r.handlerCode,
             .accountCode = r.accountCode,
+            .accountOffer = AccountOffer::WhileCashBankKept,
+            .accountMissing = QStringLiteral("请选择收款账户！"),
             .extraCounts = {{QStringLiteral("select count(*) from kzm_jhd where j_sn=? and coalesce(j_th, 0)<>0"),
                              {r.receiptNo}}}};
 }
@@ -91,8 +93,10 @@ Outcome<ReturnPostingResult> PostBody(const PurchaseReturn& r, const PostingCont
              ctx.operatorName});
 
     // What the supplier pays back comes into the account, also when it is nothing.
-    PostCashEntry(ctx, {r.date, r.docNo, QStringLiteral("采购退货"), r.received, state.handlerName, r.supplierCode,
-                        state.partnerName, state.warehouseName, r.accountCode, state.accountName, r.note});
+    const Outcome<> cash = PostCashEntry(ctx, {r.date, r.docNo, QStringLiteral("采购退货"), r.received, state.handlerName,
+                                               r.supplierCode, state.partnerName, state.warehouseName, state.accountCode,
+                                               r.note});
+    if (!cash) return Result::Refused(cash.refusal());
 
     // Supplier ledger: the balance falls by what the supplier still owes back.
     PostLedgerEntry(ctx, {QStringLiteral("ghs"), r.supplierCode, r.handlerCode, state.accountName, -due, -r.received,

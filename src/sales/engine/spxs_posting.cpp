@@ -47,6 +47,8 @@ DocumentToCheck SaleToCheck(const Sale& s)
     d.warehouseCode = s.warehouseCode;
     d.handlerCode = s.handlerCode;
     d.accountCode = s.accountCode;
+    d.accountOffer = AccountOffer::WhileCashBankKept;
+    d.accountMissing = QStringLiteral("请选择收款账户！");
     d.handlerMissing = QStringLiteral("经办人不存在，请重新选择经办人！");
     return d;
 }
@@ -83,8 +85,10 @@ SaleResult PostBody(const Posting& p, const DocumentParties& state)
     const Money receivable = WriteSettledSaleHeader(p.ctx, s, due);
 
     // What the customer pays comes into the account, also when it is nothing.
-    PostCashEntry(p.ctx, {s.date, s.docNo, QStringLiteral("商品销售"), s.paid, state.handlerName, s.customerCode,
-                          state.partnerName, state.warehouseName, s.accountCode, state.accountName, s.note});
+    const Outcome<> cash = PostCashEntry(p.ctx, {s.date, s.docNo, QStringLiteral("商品销售"), s.paid, state.handlerName,
+                                                 s.customerCode, state.partnerName, state.warehouseName,
+                                                 state.accountCode, s.note});
+    if (!cash) return SaleResult::Refused(cash.refusal());
 
     // Customer ledger: by what is paid the balance stays, otherwise the rest is owed.
     PostLedgerEntry(p.ctx, {QStringLiteral("kh"), s.customerCode, s.handlerCode, state.accountName, receivable, s.paid,

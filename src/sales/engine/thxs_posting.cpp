@@ -84,8 +84,8 @@ QMap<QString, QString> SupplierNames(const QStringList& codes)
 // The receipts: one per supplier, in code order, each with the next "CJ"
 // number. They are paid in full out of the account and move no stock, cost,
 // supplier balance or ledger.
-QStringList PostReceipts(const PostingContext& ctx, const TransferSale& s, const DocumentParties& state,
-                         const QList<TransferLine>& lines, Money* transferCost)
+Outcome<QStringList> PostReceipts(const PostingContext& ctx, const TransferSale& s, const DocumentParties& state,
+                                  const QList<TransferLine>& lines, Money* transferCost)
 {
     QMap<QString, QList<const TransferLine*>> bySupplier; // ordered by code
     for (const TransferLine& l : lines)
@@ -116,8 +116,10 @@ QStringList PostReceipts(const PostingContext& ctx, const TransferSale& s, const
         WriteReceiptHeader({number, it.key(), s.warehouseCode, s.date, cost, cost, Money(), s.handlerCode, note,
                             ctx.operatorName, QStringLiteral(""), s.docNo});
         const QString supplierName = supplierNames.value(it.key());
-        PostCashEntry(ctx, {s.date, number, QStringLiteral("采购进货"), Money() - cost, state.handlerName, it.key(),
-                            supplierName, state.warehouseName, s.accountCode, state.accountName, note});
+        const Outcome<> cash = PostCashEntry(ctx, {s.date, number, QStringLiteral("采购进货"), Money() - cost,
+                                                   state.handlerName, it.key(), supplierName, state.warehouseName,
+                                                   state.accountCode, note});
+        if (!cash) return Outcome<QStringList>::Refused(cash.refusal());
         AddMovementRows({QStringLiteral("cj"), number, s.date, state.handlerName, s.warehouseCode, state.warehouseName,
                          it.key(), supplierName},
                         journal, labels);
@@ -166,7 +168,9 @@ TransferSaleResult PostTransferSaleBody(const TransferSale& s, const PostingCont
     if (state.extra.value(0)) return TransferSaleResult::Refused(SupplierTable().missing);
 
     TransferSalePostingResult result;
-    result.receipts = PostReceipts(ctx, s, state, lines, &result.transferCost);
+    const Outcome<QStringList> receipts = PostReceipts(ctx, s, state, lines, &result.transferCost);
+    if (!receipts) return TransferSaleResult::Refused(receipts.refusal());
+    result.receipts = *receipts;
 
     // The difference and what settles it.
     Money receivable;
@@ -179,6 +183,9 @@ TransferSaleResult PostTransferSaleBody(const TransferSale& s, const PostingCont
     QString debtDate;
     switch (choice) {
     case TransferDifference::None:
+        // No choice made: the difference stays on the sale as its header
+        // shows it, owed (or paid ahead) in the ledger too.
+        balanceChange = d;
         break;
     case TransferDifference::Discount:
         if (above) {
@@ -230,8 +237,10 @@ TransferSaleResult PostTransferSaleBody(const TransferSale& s, const PostingCont
                           .debtDate = debtDate,
                           .transfer = true});
 
-    PostCashEntry(ctx, {s.date, s.docNo, QStringLiteral("商品销售"), s.paid, state.handlerName, s.customerCode,
-                        state.partnerName, state.warehouseName, s.accountCode, state.accountName, s.note});
+    const Outcome<> cash = PostCashEntry(ctx, {s.date, s.docNo, QStringLiteral("商品销售"), s.paid, state.handlerName,
+                                               s.customerCode, state.partnerName, state.warehouseName,
+                                               state.accountCode, s.note});
+    if (!cash) return TransferSaleResult::Refused(cash.refusal());
 
     // The customer's balance moves only through the ledger: receivable less
     // what counts as paid is the change the settlement makes.
@@ -297,6 +306,8 @@ Outcome<TransferSalePostingResult> PostTransferSale(const PostingContext& ctx, c
     doc.warehouseCode = s.warehouseCode;
     doc.handlerCode = s.handlerCode;
     doc.accountCode = s.accountCode;
+    doc.accountOffer = AccountOffer::WhileCashBankKept;
+    doc.accountMissing = QStringLiteral("请选择收款账户！");
     doc.handlerMissing = QStringLiteral("经办人不存在，请重新选择经办人！");
     // Every line names a supplier that is there.
     doc.extraCounts = {{QStringLiteral("select count(*) from kzm_lsxssp l where l.gl_djh=? and l.g_sn<>? and not exists "

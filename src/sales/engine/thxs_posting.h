@@ -39,7 +39,7 @@ namespace sales {
 
 // How the difference D = receivable − received is settled.
 enum class TransferDifference {
-    None,       // no difference, or the dialog was cancelled: header as entered
+    None,       // no difference, or the dialog was cancelled: header as entered, the difference owed
     Discount,   // "yh": D > 0 a discount line; D < 0 the customer's deposit
     Debt,       // "qk": D > 0 the customer owes it (due date); D < 0 the firm's gain
     Prepayment, // "yfk": paid from the customer's prepayment

@@ -31,6 +31,8 @@ DocumentToCheck ReturnToCheck(const CustomerReturn& r)
             .warehouseCode = r.warehouseCode,
             .handlerCode = r.handlerCode,
             .accountCode = r.accountCode,
+            .accountOffer = AccountOffer::WhileCashBankKept,
+            .accountMissing = QStringLiteral("请选择付款账户！"),
             .extraCounts = {{QStringLiteral("select count(*) from kzm_lsxsd where gl_djh=? and coalesce(ls_th, 0)<>0"),
                              {r.wholeSaleNo}},
                             {QStringLiteral("select count(*) from kzm_lsxsd where gl_djh=?"), {r.wholeSaleNo}}},
@@ -87,8 +89,10 @@ ReturnResult PostBody(const CustomerReturn& r, const PostingContext& ctx, const 
                                     .profit = profit});
 
     // The refund leaves the account, also when it is nothing.
-    PostCashEntry(ctx, {r.date, r.docNo, QStringLiteral("顾客退货"), -r.refund, state.handlerName, r.customerCode,
-                        state.partnerName, state.warehouseName, r.accountCode, state.accountName, r.note});
+    const Outcome<> cash = PostCashEntry(ctx, {r.date, r.docNo, QStringLiteral("顾客退货"), -r.refund, state.handlerName,
+                                               r.customerCode, state.partnerName, state.warehouseName, state.accountCode,
+                                               r.note});
+    if (!cash) return ReturnResult::Refused(cash.refusal());
 
     // Customer ledger: the balance falls by what is not refunded.
     PostLedgerEntry(ctx, {QStringLiteral("kh"), r.customerCode, r.handlerCode, state.accountName, -due, -r.refund, Money(),
