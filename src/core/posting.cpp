@@ -116,6 +116,8 @@ public:
     void finish()
     {
         if (rows_ == 0) return;
+        // How many rows go to a statement is the engine's choice.
+        dcomm_detail::EngineStatements own;
         const qsizetype n = rows_;
         const QString sql = MadeOnce(head_, n * 4096 + width_, [&] {
             const QString row = QLatin1Char('(') + Placeholders(width_) + QLatin1Char(')');
@@ -160,6 +162,8 @@ void UpdateRowsById(const char* table, std::initializer_list<SetColumn> columns,
                     const QList<SqlParams>& rowValues)
 {
     if (ids.isEmpty()) return;
+    // How many rows go to a statement is the engine's choice.
+    dcomm_detail::EngineStatements own;
     if (engine::RowsPerStatement() == 1) {
         // The text of the update a row, made once for the table and columns
         // (the callers name them with literals).

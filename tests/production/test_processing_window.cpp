@@ -249,6 +249,11 @@ private slots:
         MessageRecorder& messages = f.messages;
         AnswerNextDialog<TF_Cpjg_Add>([&offered, &offeredAfterStaging, &messages, confirm](TF_Cpjg_Add* p) {
             for (int r = 0; r < p->goodsGrid->rowCount(); ++r) offered << p->goodsGrid->cellText(r, 0);
+            // The class tab of a book without classes lists nothing.
+            p->cxPage->setCurrentIndex(1);
+            QCOMPARE(p->classTree->topLevelItemCount(), 0);
+            QCOMPARE(p->classGrid->rowCount(), 0);
+            p->cxPage->setCurrentIndex(0);
             AnswerNextDialog<TF_Cpjg_Sele>([](TF_Cpjg_Sele* d) {
                 d->tsl->setValue(M("3"));
                 d->btnOK->click();

@@ -587,10 +587,6 @@ private slots:
         SeedHandler();
         TF_Cgjh* w = Open(F_Cgjh);
         int staged = -1;
-        // The picker's page of recent purchases reads them through a
-        // statement the server refuses today (its subquery in FROM has no
-        // alias): expected there until the statement is mended.
-        if (TestOnServer()) ExpectErrorBox(QStringLiteral("subquery in FROM must have an alias"));
         AnswerNextDialog<TF_Cgjh_Add>([&](TF_Cgjh_Add* d) {
             AnswerNextDialog<TF_Cgjh_Sele>([](TF_Cgjh_Sele* s) {
                 s->tsl->setValue(Money(3));

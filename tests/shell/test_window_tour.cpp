@@ -647,10 +647,6 @@ private slots:
         QFETCH(QString, skin);
         TestDatabase db;
         MessageRecorder msgs;
-        // The purchase picker's page of recent purchases reads them through a
-        // statement the server refuses today (its subquery in FROM has no
-        // alias): expected there until the statement is mended.
-        if (TestOnServer()) ExpectErrorBox(QStringLiteral("subquery in FROM must have an alias"));
         SeedBooks();
         QVERIFY(ChangeSkin(skin.isEmpty() ? StoredSkinName() : skin));
         // A staged line of large figures in the pickers' 所选商品: one under

@@ -127,6 +127,8 @@ void MakeTemplateOnce()
     if (!DatabaseExists(name)) {
         qputenv("KZM_DATABASE_NAME", building.toLatin1());
         Admin(QStringLiteral("drop database if exists \"%1\" with (force)").arg(building));
+        // As the server's set-up makes it: the program never makes the firm's database.
+        Admin(QStringLiteral("create database \"%1\" encoding 'UTF8' template template0").arg(building));
         try {
             delete new TF_DataModule(true);
         } catch (const DbError& e) {
@@ -169,7 +171,13 @@ void DropTestDatabases()
     }
 }
 
-TestProgramFolder::TestProgramFolder()
+TestProgramFolder::TestProgramFolder() : TestProgramFolder(NoServerDatabase())
+{
+    if (g_onServer)
+        Admin(QStringLiteral("create database \"%1\" encoding 'UTF8' template template0").arg(QString::fromLatin1(ProcessDatabase())));
+}
+
+TestProgramFolder::TestProgramFolder(NoServerDatabase)
 {
     const QString res = QStringLiteral(KZM_RESOURCES_DIR);
     QDir root(dir_.path());
@@ -192,7 +200,7 @@ QString TestProgramFolder::dataPath(const QString& file) const
     return QDir(dir_.path()).filePath(QStringLiteral("data/") + file);
 }
 
-TestDatabase::TestDatabase()
+TestDatabase::TestDatabase() : TestProgramFolder(NoServerDatabase())
 {
     ClearProgramState();
     if (g_onServer) StartFromTemplate();

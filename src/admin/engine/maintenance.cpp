@@ -4,6 +4,7 @@
 #include "core/document.h"
 #include "core/comm.h"
 #include "core/engine.h"
+#include "core/programfolder.h"
 #include "core/ledger.h"
 #include "core/oplog.h"
 #include "core/period.h"
@@ -31,8 +32,6 @@
 namespace admin {
 
 namespace {
-
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // Tables that every database of this system holds since its first version.
 const QStringList& MasterTables()
@@ -159,15 +158,16 @@ Outcome<> BackupDatabaseTo(const QString& target, const QString& setFile)
     QFile::remove(part);
     try {
         if (!engine::IsServer()) {
-            // Created empty and private first, so the copy is never readable by others.
+            // Created empty and private first (its owner's, or a shared
+            // folder's group's), so the copy is never readable by others.
             QFile f(part);
-            if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(kOwnerOnly))
+            if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(FilePermissionsIn(info.absolutePath())))
                 return Outcome<>::Refused(failed + QStringLiteral("无法写入 ") + QDir::toNativeSeparators(target));
             f.close();
         }
         if (setFile.isEmpty()) engine::BackupTo(kMainConnection, part);
         else engine::BackupDatabaseFile(setFile, part);
-        QFile::setPermissions(part, kOwnerOnly);
+        QFile::setPermissions(part, FilePermissionsIn(info.absolutePath()));
         if (!engine::IsServer()) {
             const QString bad = CheckSqliteFile(part, true);
             if (!bad.isEmpty()) {
@@ -220,7 +220,7 @@ Outcome<> RestoreDatabase(const QString& file)
             const QString target = DataFilePath(setFile);
             const QString staged = DataFilePath(QStringLiteral(".") + setFile + QStringLiteral(".restore"));
             QFile::remove(staged);
-            if (!QFile::copy(file, staged) || !QFile::setPermissions(staged, kOwnerOnly)) {
+            if (!QFile::copy(file, staged) || !QFile::setPermissions(staged, FilePermissionsIn(DataDir()))) {
                 QFile::remove(staged);
                 refusal = QStringLiteral("恢复失败：无法复制到数据目录");
             } else if (const QString bad = CheckSqliteFile(staged, true); !bad.isEmpty()) {
