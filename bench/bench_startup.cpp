@@ -1,19 +1,25 @@
 // Opening the business database at start on a large history: the integrity
-// check that refuses a damaged file, and the whole connect it is part of; then
-// the full check that runs in the background after the login.
+// check that refuses a damaged file (within its budget), the whole connect it
+// is part of and the start's database work around it (the data module: the
+// connect and the schema's probes); beside them the raw baseline, a bare
+// SQLite program opening the file and reading its schema, and the whole-file
+// check the start ran before it kept a budget. Then the full check that runs
+// in the background after the login.
 //
 //   benchmarks bench_startup [journal-rows [runs]]
 //
-// Builds a database whose movement journal holds `journal-rows` rows (with the
-// receipts, lines, change rows and ledger rows that go with them), closes it,
-// then `runs` times: the connect alone with the file's pages in the system's
-// cache (warm) and after they were dropped from it (cold), and the check
-// alone. Then the full check of the file, cold and warm, and receipts of 20
-// lines posted while it runs in the background against receipts posted
-// without it. Prints medians.
+// (The figures asked for: 10000 and 1000000 journal rows.) Builds a database
+// whose movement journal holds `journal-rows` rows (with the receipts, lines,
+// change rows and ledger rows that go with them), closes it, then `runs`
+// times: the connect alone with the file's pages in the system's cache (warm)
+// and after they were dropped from it (cold), the check alone, the data
+// module and the raw baseline. Then the full check of the file, cold and
+// warm, and receipts of 20 lines posted while it runs in the background
+// against receipts posted without it. Prints medians.
 #include "benchdata.h"
 #include "benchmain.h"
 
+#include "core/datamodule.h"
 #include "core/dbengine.h"
 #include "core/dcomm.h"
 
@@ -25,6 +31,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace bench_startup {
@@ -44,6 +51,28 @@ void DropFromCache(const QString& path)
 double Ms(QElapsedTimer& t)
 {
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The raw baseline: a bare SQLite program's open of the file, reading its
+// schema, and (when `check`) the whole file's structure check.
+double RawOpen(const QString& path, bool check)
+{
+    QElapsedTimer t;
+    t.start();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        fprintf(stderr, "raw open failed\n");
+        exit(1);
+    }
+    for (const char* sql : {"select count(*) from sqlite_schema", check ? "pragma quick_check" : nullptr}) {
+        if (!sql) continue;
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+        while (sqlite3_step(s) == SQLITE_ROW) {}
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return Ms(t);
 }
 
 } // namespace
@@ -74,7 +103,7 @@ int Main(int argc, char** argv)
     printf("database: %s journal rows, %s rows in the posting tables, %.1f MB\n", qPrintable(journal),
            qPrintable(total), double(QFileInfo(path).size()) / 1048576.0);
 
-    QList<double> warm, cold, check;
+    QList<double> warm, cold, check, startCold, startWarm, rawOpen, rawCheckCold, rawCheckWarm;
     for (int i = 0; i < runs; ++i) {
         DropFromCache(path);
         QElapsedTimer t;
@@ -88,13 +117,35 @@ int Main(int argc, char** argv)
         warm << Ms(t);
 
         t.start();
-        CheckDatabaseIntegrity(QString::fromLatin1(kMainConnection), path);
+        CheckDatabaseIntegrity(QString::fromLatin1(kMainConnection), path, StartCheckBudgetMs());
         check << Ms(t);
         DisconnectDatabase();
+
+        // The start's database work: the data module (connect, check, the schema's probes).
+        TF_DataModule* kept = F_DataModule;
+        DropFromCache(path);
+        t.start();
+        delete new TF_DataModule(true);
+        startCold << Ms(t);
+        t.start();
+        delete new TF_DataModule(true);
+        startWarm << Ms(t);
+        F_DataModule = kept;
+
+        rawOpen << RawOpen(path, false);
+        DropFromCache(path);
+        rawCheckCold << RawOpen(path, true);
+        rawCheckWarm << RawOpen(path, true);
     }
     printf("connect with integrity check, cold cache: median %.0f ms\n", Median(cold));
     printf("connect with integrity check, warm cache: median %.0f ms\n", Median(warm));
-    printf("integrity check alone (pragma quick_check), warm: median %.0f ms\n", Median(check));
+    printf("integrity check alone (budget %lld ms), warm: median %.0f ms\n", qlonglong(StartCheckBudgetMs()), Median(check));
+    printf("the start's database work (data module), cold cache: median %.0f ms\n", Median(startCold));
+    printf("the start's database work (data module), warm cache: median %.0f ms\n", Median(startWarm));
+    printf("raw baseline: open and read the schema: median %.1f ms\n", Median(rawOpen));
+    printf("raw baseline: whole-file pragma quick_check (the check without a budget), cold: median %.0f ms, "
+           "warm: median %.0f ms\n",
+           Median(rawCheckCold), Median(rawCheckWarm));
 
     // The full check, as it runs after the login on a connection of its own.
     QList<double> fullCold, fullWarm;

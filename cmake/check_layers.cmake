@@ -15,6 +15,11 @@
 # long as it stands at namespace level (not inside a class or function). A
 # header's names count wherever they stand; a source's count unless they stand
 # in an unnamed namespace, which keeps them to that source.
+# A table family is written by its owner alone: a statement that inserts
+# into, updates or deletes from one of its tables (for the goods' stock
+# total, an update of kzm_goods that sets g_kc) stands only in the owner's
+# files below, or in core's schema, which creates, seeds and upgrades every
+# table; everyone else calls the owner's functions (src/README.md).
 # src/CMakeLists.txt runs this check when configuring and again with every
 # build.
 cmake_policy(SET CMP0057 NEW)
@@ -68,6 +73,47 @@ set(namespace_core "")
 set(namespace_platform "")
 set(namespace_app "")
 set(namespace_shell "")
+
+# The table families and the files of their owners (from src/).
+set(families kzm_lsxsd kzm_lsxssp kzm_ysyfk kzm_kcsp kzm_goodslist kzm_kcjs g_kc)
+# Sales and their lines: the sales engine's one writer.
+set(writers_kzm_lsxsd sales/engine/documentkinds.cpp)
+set(writers_kzm_lsxssp sales/engine/documentkinds.cpp)
+# The partner ledger: core's ledger step.
+set(writers_kzm_ysyfk core/posting.cpp core/ledger.cpp)
+# Stock rows, goods totals, the movement journal and the month rows: core's
+# stock book and the posting steps it composes.
+set(writers_kzm_kcsp core/stockbook.cpp core/posting.cpp)
+set(writers_g_kc core/stockbook.cpp core/posting.cpp)
+set(writers_kzm_goodslist core/stockbook.cpp core/posting.cpp)
+set(writers_kzm_kcjs core/stockbook.cpp core/posting.cpp core/ledger.cpp)
+list(JOIN families "|" family_alt)
+string(REPLACE "|g_kc" "" table_alt "${family_alt}")
+set(write_re "(^|[^a-z0-9_])(insert[ \t]+into|update|delete[ \t]+from)[ \t]+(${table_alt})([^a-z0-9_]|$)")
+set(goods_total_re "(^|[^a-z0-9_])update[ \t]+kzm_goods[ \t]+set([ \t]|[ \t].*[^a-z0-9_])g_kc[ \t]*=")
+# The families a file writes, in `written`: its lines that are no comment,
+# read in lower case.
+function(families_written_in file)
+  set(found "")
+  file(STRINGS ${file} lines REGEX "[Kk][Zz][Mm]_")
+  foreach(line IN LISTS lines)
+    string(TOLOWER "${line}" line)
+    if(line MATCHES "^[ \t]*(//|/?\\*)")
+      continue()
+    endif()
+    string(REGEX MATCHALL "${write_re}" writes "${line}")
+    foreach(w IN LISTS writes)
+      if(w MATCHES "(${table_alt})([^a-z0-9_]|$)")
+        list(APPEND found ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+    if(line MATCHES "${goods_total_re}")
+      list(APPEND found g_kc)
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES found)
+  set(written ${found} PARENT_SCOPE)
+endfunction()
 
 set(errors "")
 file(GLOB_RECURSE all_sources ${SRC}/*.h ${SRC}/*.cpp)
@@ -177,6 +223,16 @@ foreach(layer ${layers})
         string(APPEND errors "${f}: ${layer} is GUI-free: ${line}\n")
       endif()
     endforeach()
+    file(RELATIVE_PATH rel_file ${SRC} ${f})
+    if(NOT rel_file MATCHES "^core/schema[^/]*\\.cpp$")
+      families_written_in(${f})
+      foreach(family IN LISTS written)
+        if(NOT rel_file IN_LIST writers_${family})
+          list(JOIN writers_${family} ", " owners)
+          string(APPEND errors "${f}: writes ${family}, which only its owner writes (${owners}): call the owner's functions\n")
+        endif()
+      endforeach()
+    endif()
     set(source FALSE)
     if(f MATCHES "\\.cpp$")
       set(source TRUE)
@@ -195,7 +251,7 @@ foreach(layer ${layers})
   endforeach()
 endforeach()
 if(errors)
-  message(FATAL_ERROR "Includes across the layers:\n${errors}")
+  message(FATAL_ERROR "The layer check:\n${errors}")
 endif()
 if(STAMP)
   file(WRITE ${STAMP} "ok\n")

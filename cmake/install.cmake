@@ -49,11 +49,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the executable links come from dpkg-shlibdeps; named here are
-# the plugins, fonts and Qt's Chinese translation it loads at run time, and
-# Qt Charts, which the linker leaves out while no window draws a chart.
+# the plugins, fonts and Qt's Chinese translation it loads at run time, the
+# server's client programs that backups and restores on the server run
+# (pg_dump, pg_restore), and adduser for the group the package makes.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libqt6charts6, libqt6sql6-sqlite, libqt6sql6-psql, qt6-qpa-plugins, qt6-translations-l10n, fonts-noto-cjk")
+  "libqt6sql6-sqlite, libqt6sql6-psql, qt6-qpa-plugins, qt6-translations-l10n, fonts-noto-cjk, postgresql-client, adduser")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/package-files/postinst)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 # The version is read when the package is made: 1.0.<commits>, so that each
@@ -67,7 +68,16 @@ add_test(NAME install_program_folder
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/test_install.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR} ${KZM_RESOURCES})
 add_test(NAME install_package
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/test_package.sh ${CMAKE_BINARY_DIR} ${KZM_RESOURCES} ${KZM_PACKAGE_FOLDER})
-set_tests_properties(install_program_folder install_package PROPERTIES TIMEOUT 900 ENVIRONMENT "LC_ALL=C.UTF-8")
+set_tests_properties(install_program_folder install_package PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8")
+set_tests_properties(install_program_folder PROPERTIES TIMEOUT 240)
+# Makes the package when it is missing or stale.
+set_tests_properties(install_package PROPERTIES TIMEOUT 480)
+# The README's scripts: program folders, job numbers, and the server's set-up
+# on a cluster of its own (skipped without root).
+add_test(NAME install_scripts COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/test_scripts.sh ${CMAKE_SOURCE_DIR})
+add_test(NAME install_setup_server COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/test_setup_server.sh ${CMAKE_SOURCE_DIR})
+set_tests_properties(install_scripts install_setup_server PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77
+  ENVIRONMENT "LC_ALL=C.UTF-8")
 # The private test server, from a build folder that its user cannot enter.
 if(KZM_TEST_POSTGRES)
   add_test(NAME install_server_fixture

@@ -11,7 +11,8 @@ TF_DataModule::TF_DataModule(bool connect, QObject* parent) : QObject(parent)
     setObjectName(QStringLiteral("F_DataModule"));
     F_DataModule = this;
     QuerySelect = query(QStringLiteral("QuerySelect"));
-    QueryXtzt = query(QStringLiteral("QueryXtzt"), QStringLiteral("select * from kzm_xtzt order by id "), kCatalogConnection);
+    // The account-set window gives the list's statement (without the recorded password).
+    QueryXtzt = query(QStringLiteral("QueryXtzt"), {}, kCatalogConnection);
     Q_Excel = query(QStringLiteral("Q_Excel"), QStringLiteral("select * from [ddd$] where 1>2"), kWorkbookConnection);
     Q_GoodsPrin = query(QStringLiteral("Q_GoodsPrin"));
     Q_Ghsxx = query(QStringLiteral("Q_Ghsxx"), QStringLiteral("select * from kzm_ghsxx where ghs_forbid=0  order by id"));

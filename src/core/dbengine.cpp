@@ -1,6 +1,7 @@
 #include "core/dbengine.h"
 
 #include "core/engine.h"
+#include "core/programfolder.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -321,6 +322,7 @@ int ReadSchemaVersion(const char* connection)
 
 void WriteSchemaVersion(int version, const char* connection)
 {
+    dcomm_detail::EngineStatements own;
     // A number of the program's own, never a typed value.
     if (engine::IsServer()) {
         // Inside a transaction the table and its row are undone with it.
@@ -332,21 +334,80 @@ void WriteSchemaVersion(int version, const char* connection)
     ExecSqlOn(connection, QStringLiteral("pragma user_version=%1").arg(version));
 }
 
-void CheckDatabaseIntegrity(const QString& connection, const QString& path)
-{
-    QSqlQuery q(Database(connection));
-    q.setForwardOnly(true);
-    QStringList findings;
-    if (!q.exec(QStringLiteral("pragma quick_check"))) {
-        findings << q.lastError().databaseText();
-    } else {
-        while (q.next()) {
-            const QString row = q.value(0).toString();
-            if (row != QLatin1String("ok")) findings << row;
-        }
-        if (q.lastError().isValid()) findings << q.lastError().databaseText();
+namespace {
+qint64 g_startCheckBudgetMs = 1000;
+
+// Stops the statement running on a connection once the budget is spent.
+struct Deadline {
+    QElapsedTimer clock;
+    qint64 budgetMs;
+    bool passed = false;
+    static int Tick(void* self)
+    {
+        auto* d = static_cast<Deadline*>(self);
+        if (d->clock.elapsed() >= d->budgetMs) d->passed = true;
+        return d->passed ? 1 : 0;
     }
-    q.finish();
+};
+
+// The findings of the structure check on the connection's handle; within a
+// budget, table by table as CheckDatabaseIntegrity says.
+QStringList QuickCheck(sqlite3* db, qint64 budgetMs)
+{
+    QStringList findings;
+    Deadline deadline{{}, budgetMs};
+    const auto check = [&](const QByteArray& sql) {
+        QStringList rows;
+        const QString error = StepToEnd(db, sql, &rows);
+        for (const QString& row : std::as_const(rows))
+            if (row != QLatin1String("ok")) findings << row;
+        // A check the budget stopped found nothing; any other failure is one.
+        if (!error.isEmpty() && !deadline.passed) findings << error;
+    };
+    if (budgetMs < 0) {
+        check("pragma quick_check");
+        return findings;
+    }
+    // The schema always: the tables are found through it.
+    check("pragma quick_check(sqlite_schema)");
+    if (!findings.isEmpty()) return findings;
+    deadline.clock.start();
+    sqlite3_progress_handler(db, 1000, &Deadline::Tick, &deadline);
+    // Each table's size by its last row, which its key finds at once.
+    QStringList tables;
+    StepToEnd(db, "select name from sqlite_schema where type='table' and name not like 'sqlite\\_%' escape '\\'", &tables);
+    QList<QPair<qint64, QByteArray>> bySize;
+    for (const QString& table : std::as_const(tables)) {
+        const QByteArray quoted = '"' + QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\"")).toUtf8() + '"';
+        QStringList last;
+        bool damaged = false;
+        const QString error = StepToEnd(db, "select max(rowid) from " + quoted, &last, &damaged);
+        if (damaged) findings << table + QStringLiteral(": ") + error;
+        bySize.append({last.value(0).toLongLong(), quoted});
+    }
+    std::stable_sort(bySize.begin(), bySize.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& t : std::as_const(bySize)) {
+        if (deadline.passed) break;
+        check("pragma quick_check(" + t.second + ")");
+    }
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    return findings;
+}
+} // namespace
+
+qint64 StartCheckBudgetMs()
+{
+    return g_startCheckBudgetMs;
+}
+
+void SetStartCheckBudgetMs(qint64 ms)
+{
+    g_startCheckBudgetMs = ms;
+}
+
+void CheckDatabaseIntegrity(const QString& connection, const QString& path, qint64 budgetMs)
+{
+    const QStringList findings = QuickCheck(NativeHandle(connection.toLatin1().constData()), budgetMs);
     if (findings.isEmpty()) return;
     throw DbError(QStringLiteral("数据库文件已损坏：%1\n"
                                  "为免损坏扩大，系统没有使用这个文件，也没有向它写入任何内容。\n"
@@ -551,10 +612,11 @@ void CopyDatabaseAsIs(const QString& target, const char* connection)
     sqlite3* source = NativeHandle(connection);
     const QString failed = QStringLiteral("备份失败：无法写入 ") + Native(target);
     {
-        // Created empty and private first, so the copy is never readable by others.
+        // Created empty and private first (its owner's, or a shared folder's
+        // group's), so the copy is never readable by others.
         QFile f(target);
         if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
-            !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            !f.setPermissions(FilePermissionsIn(QFileInfo(target).absolutePath())))
             throw DbError(failed, {});
     }
     sqlite3* copy = nullptr;
@@ -580,6 +642,7 @@ void CopyDatabaseAsIs(const QString& target, const char* connection)
 
 void RebuildIndexes(const char* connection)
 {
+    dcomm_detail::EngineStatements own;
     // Each index is emptied and filled again from its table.
     ExecSqlOn(connection, QStringLiteral("reindex"));
 }

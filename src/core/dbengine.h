@@ -23,8 +23,17 @@ void WriteSchemaVersion(int version, const char* connection = kMainConnection);
 
 // Checks the structure of the open database file before anything writes to
 // it; throws a DbError naming the file and pointing to a backup when it is
-// damaged. The engine's findings are the error's detail.
-void CheckDatabaseIntegrity(const QString& connection, const QString& path);
+// damaged. The engine's findings are the error's detail. With a budget (in
+// milliseconds) the check stays within it on a large file: the schema, then
+// every table with its indexes, the smallest first (the settings and master
+// data the start reads), as long as the budget lasts; what is left is read by
+// the full check after the login. Without one the whole file is checked.
+void CheckDatabaseIntegrity(const QString& connection, const QString& path, qint64 budgetMs = -1);
+// The budget of the check when the program opens a database file: the start
+// opens the books within its splash. A test may set another; a negative one
+// lifts it.
+qint64 StartCheckBudgetMs();
+void SetStartCheckBudgetMs(qint64 ms);
 
 // ---- The full check of a database file ----
 //

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -23,6 +25,7 @@
 #include <QVarLengthArray>
 #include <QTime>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -105,6 +108,9 @@ struct ConnState {
     int txDepth = 0;
     QElapsedTimer sinceLastStatement;
     bool runSinceCheckpoint = false;
+    // The file the connection was opened on, while it should stay open: a
+    // server connection found broken is opened on it again.
+    QString fileName;
 };
 
 QHash<QString, ConnState>& States()
@@ -119,15 +125,103 @@ std::function<void(const QString&)>& Hook()
     return hook;
 }
 
+// ---- The statements run (KZM_STATEMENT_LOG) ----
+
+thread_local int g_engineStatements = 0;
+
+struct StatementLog {
+    QString folder;
+    FILE* files[2] = {nullptr, nullptr}; // SQLite, the server
+    QSet<QString> seen[2];               // as the caller gave them, with their mark
+    QSet<QString> engineTexts;           // handed out by the engine's place
+    ~StatementLog()
+    {
+        for (FILE* f : files)
+            if (f) fclose(f);
+    }
+};
+
+StatementLog* Log()
+{
+    static StatementLog* log = [] () -> StatementLog* {
+        const QString folder = qEnvironmentVariable("KZM_STATEMENT_LOG");
+        if (folder.isEmpty()) return nullptr;
+        static StatementLog kept;
+        kept.folder = folder;
+        return &kept;
+    }();
+    return log;
+}
+
+// A process asked to write the statements it runs says at its start that it
+// ran, whether or not it runs any: the check tells a test that ran none from
+// one that did not run.
+const bool g_logStarted = [] {
+    if (StatementLog* log = Log()) {
+        QDir().mkpath(log->folder);
+        QFile(QStringLiteral("%1/started-%2").arg(log->folder).arg(QCoreApplication::applicationPid()))
+            .open(QIODevice::WriteOnly);
+    }
+    return true;
+}();
+
+// Notes a statement that ran to its end on the connection.
+void RecordRun(const QString& conn, const QString& sql)
+{
+    StatementLog* log = Log();
+    if (!log || conn == QLatin1String(kWorkbookConnection)) return;
+    const int engine = engine::IsServer() ? 1 : 0;
+    const bool own = g_engineStatements > 0 || log->engineTexts.contains(sql);
+    const QString key = (own ? QStringLiteral("E ") : QStringLiteral("S ")) + sql;
+    if (log->seen[engine].contains(key)) return;
+    log->seen[engine].insert(key);
+    if (!log->files[engine]) {
+        QDir().mkpath(log->folder);
+        const QString name = QStringLiteral("%1/%2-%3.txt")
+                                 .arg(log->folder, engine ? QStringLiteral("server") : QStringLiteral("sqlite"))
+                                 .arg(QCoreApplication::applicationPid());
+        log->files[engine] = fopen(QFile::encodeName(name).constData(), "a");
+        if (!log->files[engine]) return;
+    }
+    const QByteArray line = key.simplified().toUtf8() + '\n';
+    fwrite(line.constData(), 1, size_t(line.size()), log->files[engine]);
+    fflush(log->files[engine]);
+}
+
 QString g_excelFile;
 QString g_mainFile;     // the file name connected on the main connection
 QString g_booksDamaged; // the refusal while the books are damaged
 QString g_damagedFile;  // the file it concerns
 
+void CloseConnection(const QString& conn);
+
+// Opens a server connection again that the server dropped (a restart, the
+// network broken): outside a transaction only, since the transaction went
+// with the connection. Throws when it cannot, saying why and that nothing
+// was saved.
+void Reconnect(const QString& conn, const QString& sql)
+{
+    const ConnState& st = States()[conn];
+    if (st.txDepth > 0) throw DbError(engine::LostConnectionText(), sql);
+    const QString fileName = st.fileName;
+    CloseConnection(conn);
+    try {
+        engine::Open(conn, fileName, nullptr);
+    } catch (const DbError& e) {
+        States()[conn].fileName = fileName; // tried again by the next operation
+        throw DbError(e.message() + QStringLiteral("\n本次操作没有保存任何内容。"), sql, e.detail());
+    }
+    States()[conn].fileName = fileName;
+}
+
 QSqlDatabase OpenDb(const QString& conn, const QString& sql)
 {
     QSqlDatabase db = QSqlDatabase::database(conn, false);
     if (!db.isValid() || !db.isOpen()) {
+        if (const auto it = States().constFind(conn); engine::IsServer() && it != States().constEnd() && !it->fileName.isEmpty()) {
+            Reconnect(conn, sql);
+            return QSqlDatabase::database(conn, false);
+        }
         if (conn == QLatin1String(kCatalogConnection))
             throw DbError(QStringLiteral("帐套目录数据库未连接"), sql);
         throw DbError(QStringLiteral("数据库未连接"), sql);
@@ -153,6 +247,14 @@ DbError Failure(const QSqlError& e, const QString& sql)
         if (!friendly.isEmpty()) return DbError(friendly, sql, e.databaseText());
     }
     return EngineError(e, sql);
+}
+
+// The same for a statement of a server connection that may have broken on
+// the way: the client library then tells it in its own words, without a code.
+DbError Failure(const QSqlError& e, const QString& sql, bool connectionBroken)
+{
+    if (connectionBroken) return DbError(engine::LostConnectionText(), sql, e.databaseText());
+    return Failure(e, sql);
 }
 
 // Whether the statement's first word is create, drop or alter: looked at on
@@ -212,8 +314,9 @@ std::shared_ptr<QSqlQuery> Run(const QString& conn, const QString& sql, const Sq
         if (!q->exec(sql)) {
             const QSqlError e = q->lastError();
             q->finish();
-            throw Failure(e, sql);
+            throw Failure(e, sql, !db.isOpen());
         }
+        RecordRun(conn, sql);
         if (ddl) ClearCache(conn);
         return q;
     }
@@ -225,7 +328,7 @@ std::shared_ptr<QSqlQuery> Run(const QString& conn, const QString& sql, const Sq
     if (!q) {
         q = std::make_shared<QSqlQuery>(db);
         q->setForwardOnly(true);
-        if (!q->prepare(sql)) throw Failure(q->lastError(), sql);
+        if (!q->prepare(sql)) throw Failure(q->lastError(), sql, !db.isOpen());
         if (!ddl) {
             if (st.cache.size() > 500) st.cache.clear();
             st.cache.insert(sql, q);
@@ -235,8 +338,9 @@ std::shared_ptr<QSqlQuery> Run(const QString& conn, const QString& sql, const Sq
     if (!q->exec()) {
         const QSqlError e = q->lastError();
         q->finish();
-        throw Failure(e, sql);
+        throw Failure(e, sql, !db.isOpen());
     }
+    RecordRun(conn, sql);
     if (ddl) ClearCache(conn);
     return q;
 }
@@ -440,6 +544,7 @@ int ExecDirect(const QString& conn, sqlite3* handle, const QString& sql, const S
     if (rc != SQLITE_DONE) throw fail(s);
     const int changed = sqlite3_changes(handle);
     sqlite3_reset(s);
+    RecordRun(conn, sql);
     if (ddl) ClearCache(conn);
     return changed;
 }
@@ -561,7 +666,7 @@ constexpr qsizetype kMostServerValues = 2000;
 // null when it is left to the driver (a value or result column of a kind the
 // driver reads, a statement with values that is not prepared, the driver
 // still reading a result). `rows`: the caller reads the result's rows.
-ServerResult RunOnServer(const QString& conn, PGconn* c, const QString& sql, const SqlParams& params, bool rows)
+ServerResult RunOnServerOnce(const QString& conn, PGconn* c, const QString& sql, const SqlParams& params, bool rows)
 {
     // A transaction already failed, or the driver still reading a result of
     // its own: left to the driver.
@@ -595,7 +700,8 @@ ServerResult RunOnServer(const QString& conn, PGconn* c, const QString& sql, con
         ServerResult r(PQexec(c, sql.toUtf8().constData()));
         const ExecStatusType status = PQresultStatus(r.get());
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-            throw Failure(ServerFailure(c, r.get(), "Unable to create query"), sql);
+            throw Failure(ServerFailure(c, r.get(), "Unable to create query"), sql, PQstatus(c) == CONNECTION_BAD);
+        RecordRun(conn, sql);
         if (ddl) ClearCache(conn);
         return r;
     }
@@ -634,8 +740,33 @@ ServerResult RunOnServer(const QString& conn, PGconn* c, const QString& sql, con
                                   values.lengths.data(), nullptr, 0));
     const ExecStatusType status = PQresultStatus(r.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        throw Failure(ServerFailure(c, r.get(), "Unable to create query"), sql);
+        throw Failure(ServerFailure(c, r.get(), "Unable to create query"), sql, PQstatus(c) == CONNECTION_BAD);
+    RecordRun(conn, sql);
     return r;
+}
+
+// A statement that may run again on a new connection when the server
+// dropped the old one before it: a read, or the start of a transaction.
+bool RunsAgainSafely(const QString& sql)
+{
+    static const QRegularExpression read(QStringLiteral("^\\s*\\(?\\s*select\\b"), QRegularExpression::CaseInsensitiveOption);
+    return sql.compare(QLatin1String("begin"), Qt::CaseInsensitive) == 0 || read.match(sql).hasMatch();
+}
+
+PGconn* ServerConnection(const QString& conn, const QString& sql);
+
+ServerResult RunOnServer(const QString& conn, PGconn* c, const QString& sql, const SqlParams& params, bool rows)
+{
+    try {
+        return RunOnServerOnce(conn, c, sql, params, rows);
+    } catch (const DbError&) {
+        // A connection the server dropped while the program stood idle (a
+        // restart) fails the first statement sent on it. Outside a
+        // transaction a read, or the start of one, runs again on a new
+        // connection: nothing was done on the old one.
+        if (PQstatus(c) != CONNECTION_BAD || States()[conn].txDepth > 0 || !RunsAgainSafely(sql)) throw;
+        return RunOnServerOnce(conn, ServerConnection(conn, sql), sql, params, rows);
+    }
 }
 
 // The type the driver gives a value of a result column of the type (its
@@ -890,6 +1021,7 @@ void ConnectDatabase(const QString& fileName, bool* created)
     DisconnectDatabase();
     g_mainFile = fileName;
     engine::Open(QString::fromLatin1(kMainConnection), fileName, created);
+    States()[QString::fromLatin1(kMainConnection)].fileName = fileName;
 }
 
 void DisconnectDatabase()
@@ -901,7 +1033,9 @@ void DisconnectDatabase()
 void ConnectCatalog(bool* created)
 {
     DisconnectCatalog();
-    engine::Open(QString::fromLatin1(kCatalogConnection), QStringLiteral("codeinfo.dll"), created);
+    // The catalogue is made where it is missing, on the server too.
+    engine::Open(QString::fromLatin1(kCatalogConnection), QStringLiteral("codeinfo.dll"), created, true);
+    States()[QString::fromLatin1(kCatalogConnection)].fileName = QStringLiteral("codeinfo.dll");
     try {
         CreateCatalogTables();
     } catch (const std::exception&) {
@@ -1254,6 +1388,7 @@ bool ReadRowsDirect(const QString& conn, const QString& sql, const SqlParams& pa
     }
     if (rc != SQLITE_DONE)
         throw EngineError(sqlite3_extended_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle)), sql);
+    RecordRun(conn, sql);
     if (ddl) ClearCache(conn);
     return true;
 }
@@ -1261,5 +1396,21 @@ bool ReadRowsDirect(const QString& conn, const QString& sql, const SqlParams& pa
 void ForgetConnection(const QString& conn)
 {
     States().remove(conn);
+}
+
+EngineStatements::EngineStatements()
+{
+    ++g_engineStatements;
+}
+
+EngineStatements::~EngineStatements()
+{
+    --g_engineStatements;
+}
+
+QString EngineText(const QString& sql)
+{
+    if (StatementLog* log = Log()) log->engineTexts.insert(sql);
+    return sql;
 }
 } // namespace dcomm_detail

@@ -197,3 +197,24 @@ void NotifyWaiting(bool waiting);
 // Test hook: when set, called before every statement runs on the main
 // connection; it may throw to simulate a failure in the middle of a posting.
 void SetStatementHook(std::function<void(const QString& sql)> hook);
+
+// The statements run, when the environment variable KZM_STATEMENT_LOG names a
+// folder: each text that ran to its end without an error, written once per
+// process into <folder>/<engine>-<process>.txt ("sqlite" or "server"), one a
+// line with its blanks made single, "E " before a statement of the engine's
+// own place in core (it runs on that engine only) and "S " before any other.
+// The suite's check reads them to tell that every statement of the program
+// ran on the server as well as on SQLite.
+namespace dcomm_detail {
+// While one lives, the statements run are the engine's own.
+class EngineStatements {
+public:
+    EngineStatements();
+    ~EngineStatements();
+    EngineStatements(const EngineStatements&) = delete;
+    EngineStatements& operator=(const EngineStatements&) = delete;
+};
+// A statement text the engine's place hands out for its callers to run:
+// recorded as the engine's own wherever it runs.
+QString EngineText(const QString& sql);
+} // namespace dcomm_detail

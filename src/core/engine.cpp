@@ -3,6 +3,7 @@
 #include "core/dbengine.h"
 
 #include "core/dcomm.h"
+#include "core/programfolder.h"
 #include "core/search.h"
 #include "core/settings.h"
 #include "core/sqlfuncs.h"
@@ -65,6 +66,7 @@ QString ErrorText(const QSqlError& e)
 
 void Check(const QString& conn, const QString& sql)
 {
+    dcomm_detail::EngineStatements own;
     auto q = dcomm_detail::RunStatement(conn, sql, {});
     while (q->next()) {}
     q->finish();
@@ -82,7 +84,8 @@ void Remove(const QString& conn)
 
 // ---- SQLite -------------------------------------------------------------------
 
-// Makes a new, empty database file at `path`, readable by its owner only.
+// Makes a new, empty database file at `path`, readable and writable by its
+// owner (and by the group of a shared data folder) only.
 // It is made complete under a name of its own and then put in place, so the
 // data folder never holds an empty file under a database's name: such a file
 // is a truncated copy and is refused. False when another copy of the program
@@ -96,7 +99,7 @@ bool CreateDatabaseFile(const QString& path)
     QFile::remove(staged);
     {
         QFile f(staged);
-        if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(FilePermissionsIn(fi.absolutePath())))
             throw DbError(failed, {});
     }
     sqlite3* db = nullptr;
@@ -157,7 +160,7 @@ void OpenSqliteFile(const QString& conn, const QString& path, bool* created)
     try {
         RegisterEngineFunctions(QSqlDatabase::database(conn, false));
         // A damaged file is refused before anything could write to it.
-        if (!isNew) CheckDatabaseIntegrity(conn, path);
+        if (!isNew) CheckDatabaseIntegrity(conn, path, StartCheckBudgetMs());
     } catch (const DbError&) {
         Remove(conn);
         throw;
@@ -324,7 +327,7 @@ void OnMaintenance(Work&& work)
     if (!QSqlDatabase::database(conn, false).open()) {
         const QString msg = ErrorText(QSqlDatabase::database(conn, false).lastError());
         Remove(conn);
-        throw DbError(QStringLiteral("无法连接数据库服务器 %1：%2").arg(ServerPlace(), msg), {});
+        throw DbError(engine::ConnectRefusal(msg, QStringLiteral("postgres")), {}, msg);
     }
     try {
         work(conn);
@@ -349,7 +352,14 @@ QString Quoted(const QString& name)
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
-void OpenServer(const QString& conn, const QString& fileName, bool* created)
+// True when the client library's text says the database asked for is not there.
+bool SaysDatabaseMissing(const QString& engineText)
+{
+    static const QRegularExpression re(QStringLiteral("database \"[^\"]*\" does not exist"));
+    return re.match(engineText).hasMatch();
+}
+
+void OpenServer(const QString& conn, const QString& fileName, bool* created, bool createOnServer)
 {
     const QString database = engine::ServerDatabaseOf(fileName);
     if (database.isEmpty()) throw DbError(QStringLiteral("数据库名称无效：") + fileName, {});
@@ -358,21 +368,20 @@ void OpenServer(const QString& conn, const QString& fileName, bool* created)
     if (!QSqlDatabase::database(conn, false).open()) {
         const QString msg = ErrorText(QSqlDatabase::database(conn, false).lastError());
         Remove(conn);
-        // A database that is not there yet is made; any other failure is reported.
-        bool missing = false;
+        // The firm's books are never made here: a database missing is a
+        // setting mistyped or a server not set up. Only the catalogue of
+        // account sets is made when it is first needed.
+        if (!createOnServer || !SaysDatabaseMissing(msg)) throw DbError(engine::ConnectRefusal(msg, database), {}, msg);
         OnMaintenance([&](const QString& m) {
             if (ServerDatabaseExists(m, database)) return;
-            missing = true;
             Check(m, QStringLiteral("create database %1 encoding 'UTF8' template template0").arg(Quoted(database)));
         });
-        if (!missing)
-            throw DbError(QStringLiteral("无法连接数据库 %1（%2）：%3").arg(database, ServerPlace(), msg), {});
         isNew = true;
         AddServerConnection(conn, database);
         if (!QSqlDatabase::database(conn, false).open()) {
             const QString again = ErrorText(QSqlDatabase::database(conn, false).lastError());
             Remove(conn);
-            throw DbError(QStringLiteral("无法连接数据库 %1（%2）：%3").arg(database, ServerPlace(), again), {});
+            throw DbError(engine::ConnectRefusal(again, database), {}, again);
         }
     }
     try {
@@ -470,11 +479,60 @@ int RowsPerStatement()
 
 bool IsServer()
 {
-    if (!g_server) {
-        const QString e = DatabaseEngine();
-        g_server = e == QLatin1String("postgres") || e == QLatin1String("postgresql") || e == QLatin1String("pg");
-    }
+    if (!g_server) g_server = ServerChosen();
     return *g_server;
+}
+
+bool ServerChosen()
+{
+    const QString e = DatabaseEngine();
+    return e == QLatin1String("postgres") || e == QLatin1String("postgresql") || e == QLatin1String("pg");
+}
+
+QString ConnectRefusal(const QString& engineText, const QString& database)
+{
+    const QString t = engineText.toLower();
+    const QString place = ServerPlace();
+    const auto says = [&](std::initializer_list<const char*> texts) {
+        for (const char* x : texts)
+            if (t.contains(QLatin1String(x))) return true;
+        return false;
+    };
+    const QString host = SettingPlace(QStringLiteral("DatabaseHost"));
+    if (says({"password authentication failed", "no password supplied"}))
+        return QStringLiteral("数据库服务器 %1 拒绝了用户“%2”的密码。请检查 %3 是否与服务器上为这个用户设置的密码一致"
+                              "（用户名见 %4）。")
+            .arg(place, DatabaseUser(), SettingPlace(QStringLiteral("DatabasePassword")),
+                 SettingPlace(QStringLiteral("DatabaseUser")));
+    if (says({"role \"", "user \""}) && says({"does not exist"}))
+        return QStringLiteral("数据库服务器 %1 上没有用户“%2”。请检查 %3；这个用户由服务器上的 scripts/setup-server 建立。")
+            .arg(place, DatabaseUser(), SettingPlace(QStringLiteral("DatabaseUser")));
+    if (SaysDatabaseMissing(engineText))
+        return QStringLiteral("数据库服务器 %1 上没有数据库“%2”。请检查 %3 是否写错；本系统不会自行建立数据库，"
+                              "第一次使用前请在服务器上运行 scripts/setup-server 建立它。")
+            .arg(place, database, SettingPlace(QStringLiteral("DatabaseName")));
+    if (says({"no pg_hba.conf entry"}))
+        return QStringLiteral("数据库服务器 %1 不接受本机的连接。请在服务器上运行 scripts/setup-server，"
+                              "并给出服务器的网络地址，让本网络的工作站连入。")
+            .arg(place);
+    if (says({"connection refused"}) || (says({"no such file or directory"}) && says({"socket"})))
+        return QStringLiteral("无法连接数据库服务器 %1：服务器没有运行，或者没有在这个地址和端口上接受连接。"
+                              "请确认服务器已经启动，再检查 %2 和 %3。")
+            .arg(place, host, SettingPlace(QStringLiteral("DatabasePort")));
+    if (says({"no route to host", "network is unreachable"}))
+        return QStringLiteral("无法连接数据库服务器 %1：网络不通，没有到达这个地址的路由。请检查本机的网络连接和 %2。")
+            .arg(place, host);
+    if (says({"timeout expired", "timed out"}))
+        return QStringLiteral("无法连接数据库服务器 %1：服务器没有应答。请检查网络连接、服务器是否开着，以及 %2。")
+            .arg(place, host);
+    if (says({"could not translate host name", "name or service not known", "temporary failure in name resolution"}))
+        return QStringLiteral("无法连接数据库服务器 %1：找不到这个服务器名称。请检查 %2。").arg(place, host);
+    if (says({"the database system is starting up", "the database system is shutting down",
+              "the database system is in recovery mode", "not yet accepting connections"}))
+        return QStringLiteral("数据库服务器 %1 正在启动或关闭，暂时不能连接。请稍后再试。").arg(place);
+    if (says({"too many connections", "remaining connection slots are reserved"}))
+        return QStringLiteral("数据库服务器 %1 的连接数已满。请稍后再试，或者请管理员增加服务器允许的连接数。").arg(place);
+    return QStringLiteral("无法连接数据库服务器 %1：%2").arg(place, engineText);
 }
 
 QString ServerDatabaseOf(const QString& fileName)
@@ -489,10 +547,11 @@ QString ServerDatabaseOf(const QString& fileName)
     return IsServerName(name) && name.size() <= 60 ? name : QString();
 }
 
-void Open(const QString& conn, const QString& fileName, bool* created)
+void Open(const QString& conn, const QString& fileName, bool* created, bool createOnServer)
 {
+    dcomm_detail::EngineStatements own;
     g_server.reset(); // the settings may have changed since the last connection
-    if (IsServer()) OpenServer(conn, fileName, created);
+    if (IsServer()) OpenServer(conn, fileName, created, createOnServer);
     else OpenSqliteFile(conn, DataFilePath(fileName), created);
 }
 
@@ -519,6 +578,7 @@ QString DateTimeTypeDdl()
 
 void WidenTextColumn(const QString& table, const QString& column, int width)
 {
+    dcomm_detail::EngineStatements own;
     // Table and column names come from the program's schema, never from input.
     const QString check = QStringLiteral("check (length(%1) <= %2)").arg(column).arg(width);
     if (IsServer()) {
@@ -557,39 +617,45 @@ QString CountTablesSql()
 {
     // The server's own catalogue: its standard views cost a fresh connection
     // tens of milliseconds, and every connect asks.
-    return IsServer() ? QStringLiteral("select count(*) from pg_tables where schemaname='kzm'")
-                      : QStringLiteral("select count(*) from sqlite_master where type='table'");
+    return dcomm_detail::EngineText(
+        IsServer() ? QStringLiteral("select count(*) from pg_tables where schemaname='kzm'")
+                   : QStringLiteral("select count(*) from sqlite_master where type='table'"));
 }
 
 QString TableExistsSql()
 {
-    return IsServer() ? QStringLiteral("select table_name from information_schema.tables "
-                                       "where table_schema='kzm' and table_name=lower(?)")
-                      : QStringLiteral("select name from sqlite_master where type='table' and name=? collate nocase");
+    return dcomm_detail::EngineText(
+        IsServer() ? QStringLiteral("select table_name from information_schema.tables "
+                                    "where table_schema='kzm' and table_name=lower(?)")
+                   : QStringLiteral("select name from sqlite_master where type='table' and name=? collate nocase"));
 }
 
 QString ColumnExistsSql()
 {
-    return IsServer() ? QStringLiteral("select column_name from information_schema.columns "
-                                       "where table_schema='kzm' and table_name=lower(?) and column_name=lower(?)")
-                      : QStringLiteral("select name from pragma_table_info(?) where name=? collate nocase");
+    return dcomm_detail::EngineText(
+        IsServer() ? QStringLiteral("select column_name from information_schema.columns "
+                                    "where table_schema='kzm' and table_name=lower(?) and column_name=lower(?)")
+                   : QStringLiteral("select name from pragma_table_info(?) where name=? collate nocase"));
 }
 
 QString TablesWithColumnSql()
 {
-    return IsServer() ? QStringLiteral("select table_name from information_schema.columns "
-                                       "where table_schema='kzm' and column_name=lower(?)")
-                      : QStringLiteral("select m.name from sqlite_master m join pragma_table_info(m.name) p "
-                                       "on p.name=? collate nocase where m.type='table'");
+    return dcomm_detail::EngineText(
+        IsServer() ? QStringLiteral("select table_name from information_schema.columns "
+                                    "where table_schema='kzm' and column_name=lower(?)")
+                   : QStringLiteral("select m.name from sqlite_master m join pragma_table_info(m.name) p "
+                                    "on p.name=? collate nocase where m.type='table'"));
 }
 
 QString LastInsertIdSql()
 {
-    return IsServer() ? QStringLiteral("select lastval()") : QStringLiteral("select last_insert_rowid()");
+    return dcomm_detail::EngineText(IsServer() ? QStringLiteral("select lastval()")
+                                               : QStringLiteral("select last_insert_rowid()"));
 }
 
 void Begin(const char* conn)
 {
+    dcomm_detail::EngineStatements own;
     if (!IsServer()) {
         ExecSqlOn(conn, QStringLiteral("begin immediate"));
         return;
@@ -628,12 +694,18 @@ QString FriendlyError(const QSqlError& e)
         if (code == QLatin1String("55P03")) return busy;
         if (code == QLatin1String("40001") || code == QLatin1String("40P01"))
             return QStringLiteral("与其他工作站同时保存数据发生冲突，本次操作没有保存任何内容，请重试。");
-        if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01"))
-            return QStringLiteral("与数据库服务器的连接已断开，本次操作没有保存任何内容。请检查网络后重新启动本系统。");
+        if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01")) return LostConnectionText();
         return {};
     }
     if (code == QLatin1String("5") || code == QLatin1String("6")) return busy;
     return {};
+}
+
+QString LostConnectionText()
+{
+    return QStringLiteral("与数据库服务器 %1 的连接断开了（服务器重新启动过，或者网络中断），本次操作没有保存任何内容。"
+                          "服务器恢复后，下一次操作会重新连接。")
+        .arg(ServerPlace());
 }
 
 ColumnKind KindOfColumn(const QSqlQuery& q, int col)
@@ -678,6 +750,7 @@ ColumnKind KindOfServerColumn(int type)
 
 void BackupTo(const char* conn, const QString& target)
 {
+    dcomm_detail::EngineStatements own;
     if (!IsServer()) {
         // A consistent copy of the open database, including what the journal holds.
         ExecSqlOn(conn, QStringLiteral("vacuum into ?"), {target});
@@ -704,6 +777,7 @@ void BackupTo(const char* conn, const QString& target)
 
 void RestoreInto(const QString& backup, const QString& fileName)
 {
+    dcomm_detail::EngineStatements own;
     if (!QFileInfo(backup).isFile())
         throw DbError(QStringLiteral("备份文件不存在：") + QDir::toNativeSeparators(backup), {});
     if (!IsServer()) {
@@ -711,8 +785,10 @@ void RestoreInto(const QString& backup, const QString& fileName)
         const QString target = DataFilePath(fileName);
         const QString staged = target + QStringLiteral(".restore");
         QFile::remove(staged);
-        if (!QFile::copy(backup, staged))
+        if (!QFile::copy(backup, staged) || !QFile::setPermissions(staged, FilePermissionsIn(QFileInfo(target).absolutePath()))) {
+            QFile::remove(staged);
             throw DbError(QStringLiteral("恢复数据库失败：无法复制 ") + QDir::toNativeSeparators(backup), {});
+        }
         const QString conn = QStringLiteral("kzm_restore_check");
         try {
             OpenSqliteFile(conn, staged, nullptr);
@@ -785,6 +861,7 @@ void RestoreInto(const QString& backup, const QString& fileName)
 
 void DropDatabase(const QString& fileName)
 {
+    dcomm_detail::EngineStatements own;
     if (!IsServer()) {
         const QString path = DataFilePath(fileName);
         QFile::remove(path + QStringLiteral("-wal"));
@@ -802,6 +879,7 @@ void DropDatabase(const QString& fileName)
 
 bool DatabaseExists(const QString& fileName)
 {
+    dcomm_detail::EngineStatements own;
     if (!IsServer()) return QFileInfo(DataFilePath(fileName)).isFile();
     const QString database = ServerDatabaseOf(fileName);
     if (database.isEmpty()) return false;
@@ -812,6 +890,7 @@ bool DatabaseExists(const QString& fileName)
 
 void BackupDatabaseFile(const QString& fileName, const QString& target)
 {
+    dcomm_detail::EngineStatements own;
     if (!DatabaseExists(fileName)) throw DbError(QStringLiteral("帐套数据库不存在：") + fileName, {});
     if (!IsServer()) {
         const QString conn = QStringLiteral("kzm_set_copy");
@@ -848,6 +927,7 @@ void BackupDatabaseFile(const QString& fileName, const QString& target)
 
 void CopyDatabase(const QString& fromFile, const QString& toFile)
 {
+    dcomm_detail::EngineStatements own;
     if (!IsServer() && !QFileInfo(DataFilePath(fromFile)).isFile())
         throw DbError(QStringLiteral("帐套数据库不存在：") + fromFile, {});
     QTemporaryDir scratch;
@@ -862,7 +942,7 @@ void CopyDatabase(const QString& fromFile, const QString& toFile)
         throw;
     }
     QFile::remove(copy);
-    if (!IsServer()) QFile::setPermissions(DataFilePath(toFile), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!IsServer()) QFile::setPermissions(DataFilePath(toFile), FilePermissionsIn(DataDir()));
 }
 
 } // namespace engine

@@ -20,12 +20,21 @@ namespace engine {
 // True when the settings choose the server engine (read again each time a
 // connection is opened).
 bool IsServer();
+// The same read from the settings now.
+bool ServerChosen();
 
 // Opens the connection `conn` on the database of the file name ("kzm.mdb",
-// "codeinfo.dll", an account set's file): the file in the folder "data", or
-// on the server the database of that name, created when missing (`created`
-// tells which). Throws a DbError in Chinese when it cannot be opened.
-void Open(const QString& conn, const QString& fileName, bool* created);
+// "codeinfo.dll", an account set's file): the file in the folder "data",
+// created when missing, or on the server the database of that name, which
+// must be there unless `createOnServer` (the account-set catalogue) lets it
+// be created; `created` tells whether it was. Throws a DbError in Chinese
+// when it cannot be opened, saying what failed and which setting to check.
+void Open(const QString& conn, const QString& fileName, bool* created, bool createOnServer = false);
+// What a failed connection to the server means for the user, in Chinese,
+// from the client library's text: what failed (password, server not running
+// or not listening, no route, database missing ...) and which setting to
+// check; `database` is the database asked for.
+QString ConnectRefusal(const QString& engineText, const QString& database);
 // The server's database that stands for a file name ("kzm.mdb" is the
 // configured database, others add their stem); empty for a name that cannot be one.
 QString ServerDatabaseOf(const QString& fileName);
@@ -66,6 +75,9 @@ void Begin(const char* conn);
 // Chinese text for an engine error that the user should read as such
 // (another workstation holding the books too long); empty for others.
 QString FriendlyError(const QSqlError& e);
+// What the user reads when the server dropped the connection under a
+// statement: nothing was saved, and the next operation connects again.
+QString LostConnectionText();
 
 // The kind of a column of a statement's result.
 ColumnKind KindOfColumn(const QSqlQuery& q, int col);

@@ -13,8 +13,8 @@
 namespace {
 // Interactive costs: about a twentieth of a second per hash, so a login that
 // also upgrades a clear password stays well under a third of a second.
-const unsigned long long kOpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
-const size_t kMemLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+unsigned long long g_opsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+size_t g_memLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
 
 void EnsureSodium()
 {
@@ -53,7 +53,7 @@ QString HashPassword(const QString& normalised)
     EnsureSodium();
     SecretBytes pwd(normalised);
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, pwd.data(), pwd.size(), kOpsLimit, kMemLimit) != 0)
+    if (crypto_pwhash_str(out, pwd.data(), pwd.size(), g_opsLimit, g_memLimit) != 0)
         throw std::runtime_error("密码无法加密保存（内存不足）。");
     return QString::fromLatin1(out);
 }
@@ -65,7 +65,7 @@ QString CompactSecretHash(const QString& secret)
     unsigned char salt[crypto_pwhash_SALTBYTES];
     randombytes_buf(salt, sizeof salt);
     unsigned char digest[16];
-    if (crypto_pwhash(digest, sizeof digest, pwd.data(), pwd.size(), salt, kOpsLimit, kMemLimit,
+    if (crypto_pwhash(digest, sizeof digest, pwd.data(), pwd.size(), salt, g_opsLimit, g_memLimit,
                       crypto_pwhash_ALG_ARGON2ID13) != 0)
         throw std::runtime_error("密码无法加密保存（内存不足）。");
     const auto b64 = [](const unsigned char* p, int n) {
@@ -89,7 +89,7 @@ PasswordMatch MatchStoredPassword(const QString& stored, const QString& typed)
         const QByteArray hash = stored.toLatin1();
         SecretBytes pwd(p);
         if (crypto_pwhash_str_verify(hash.constData(), pwd.data(), pwd.size()) != 0) return PasswordMatch::Refused;
-        return crypto_pwhash_str_needs_rehash(hash.constData(), kOpsLimit, kMemLimit) == 0
+        return crypto_pwhash_str_needs_rehash(hash.constData(), g_opsLimit, g_memLimit) == 0
             ? PasswordMatch::Accepted
             : PasswordMatch::AcceptedRestore;
     }
@@ -123,4 +123,10 @@ std::optional<OperatorRow> VerifyOperatorPassword(const QString& name, const QSt
 void SetOperatorPassword(qint64 id, const QString& typed)
 {
     ExecSql(QStringLiteral("update kzm_admin set a_pwd=? where id=?"), {HashPassword(NormalisePassword(typed)), id});
+}
+
+void UseLeastPasswordCosts()
+{
+    g_opsLimit = crypto_pwhash_OPSLIMIT_MIN;
+    g_memLimit = crypto_pwhash_MEMLIMIT_MIN;
 }

@@ -45,3 +45,9 @@ std::optional<OperatorRow> VerifyOperatorPassword(const QString& name, const QSt
 
 // Stores the hash of the normalised typed password for the operator row.
 void SetOperatorPassword(qint64 id, const QString& typed);
+
+// Test hook: new hashes (and the costs below which a stored one is renewed)
+// use the least costs the library allows instead of the interactive ones.
+// The test programs hash on nearly every login and member they make, where
+// the interactive costs are meant for one clerk logging in now and then.
+void UseLeastPasswordCosts();

@@ -116,6 +116,8 @@ public:
     void finish()
     {
         if (rows_ == 0) return;
+        // How many rows go to a statement is the engine's choice.
+        dcomm_detail::EngineStatements own;
         const qsizetype n = rows_;
         const QString sql = MadeOnce(head_, n * 4096 + width_, [&] {
             const QString row = QLatin1Char('(') + Placeholders(width_) + QLatin1Char(')');
@@ -160,6 +162,8 @@ void UpdateRowsById(const char* table, std::initializer_list<SetColumn> columns,
                     const QList<SqlParams>& rowValues)
 {
     if (ids.isEmpty()) return;
+    // How many rows go to a statement is the engine's choice.
+    dcomm_detail::EngineStatements own;
     if (engine::RowsPerStatement() == 1) {
         // The text of the update a row, made once for the table and columns
         // (the callers name them with literals).
@@ -789,6 +793,42 @@ std::optional<Money> DeleteLedgerEntry(qint64 id)
     ExecSql(QStringLiteral("delete from kzm_ysyfk where id=?"), {SqlValue(id)});
     if (!held) return RecomputeLedgerFrom(row->partnerCode, row->kind, row->date);
     return ShiftLedgerAfter(row->partnerCode, row->kind, row->date, id, -(row->opening + row->due - row->paid));
+}
+
+QString AddToLedgerDue(const QString& kind, const QString& partnerCode, const QString& docNo, const QString& docKind,
+                       Money amount)
+{
+    const QString date = QueryScalar(QStringLiteral("select k_rq from kzm_ysyfk where gl_djh=? and k_type=? and k_djlx=? "
+                                                    "order by id limit 1"),
+                                     {docNo, kind, docKind});
+    ExecSql(QStringLiteral("update kzm_ysyfk set k_yfje=round(coalesce(k_yfje, 0)+?, 4) "
+                           "where gl_djh=? and k_type=? and k_djlx=?"),
+            {amount, docNo, kind, docKind});
+    if (!date.isEmpty()) RecomputeLedgerFrom(partnerCode, kind, date);
+    return date;
+}
+
+void CarryLedgerForward(const QString& operatorName)
+{
+    ExecSql(QStringLiteral("delete from kzm_ysyfk"));
+    const QString insert = QStringLiteral(
+        "insert into kzm_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje, k_yfje, k_type, k_djlx, "
+        "k_djtxt, k_note, k_flag, k_rq, gl_djh) "
+        "select %1, ?, '', '期初金额', 0, 0, 0, %2, %2, ?, 'QC', '期初金额', '', 1, '2013-01-01', '' from %3 "
+        "where %2<>0 order by id");
+    // Table and column names come from the program.
+    ExecSql(insert.arg(QStringLiteral("ghs_sn"), QStringLiteral("ghs_lwje"), QStringLiteral("kzm_ghsxx")),
+            {operatorName, QStringLiteral("ghs")});
+    ExecSql(insert.arg(QStringLiteral("kh_sn"), QStringLiteral("kh_lwje"), QStringLiteral("kzm_khxx")),
+            {operatorName, QStringLiteral("kh")});
+    Query q(QStringLiteral("LedgerOpening"));
+    q.setSql(QStringLiteral("select id, k_type from kzm_ysyfk order by id"));
+    q.open();
+    for (; !q.eof(); q.next()) {
+        const DocumentKind& kind = OpeningEntryKind(q.str(QStringLiteral("k_type")));
+        ExecSql(QStringLiteral("update kzm_ysyfk set gl_djh=?, k_djlx=? where id=?"),
+                {NextDocNo(kind), kind.prefix, q.str(QStringLiteral("id")).toLongLong()});
+    }
 }
 
 void AddDayFigures(const PostingContext&, const QString& date, const DayFigures& f)

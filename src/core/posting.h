@@ -323,6 +323,20 @@ std::optional<Money> ChangeLedgerEntry(const PostingContext& ctx, qint64 id, con
 // Returns the balance; nullopt when the row is gone.
 std::optional<Money> DeleteLedgerEntry(qint64 id);
 
+// Adds `amount` to the due (k_yfje) of the ledger rows of the kind ("kh" or
+// "ghs") and kind of row that the settlement `docNo` wrote, and recomputes
+// the partner's rows from the date of the first of them: a write-off taken
+// back is owed again. Gives that date; empty (nothing recomputed) when the
+// settlement has no such row.
+QString AddToLedgerDue(const QString& kind, const QString& partnerCode, const QString& docNo, const QString& docKind,
+                       Money amount);
+
+// The year-end carry-forward: every row of the partner ledger gives way to
+// one opening row per partner whose stored balance (ghs_lwje / kh_lwje) is
+// not 0 — "期初金额" for the balance, dated 2013-01-01, a_name `operatorName`,
+// numbered by the side's opening entries ("YF" / "YS").
+void CarryLedgerForward(const QString& operatorName);
+
 // What taking a document's ledger rows back does to the partner's count of
 // documents (kh_pl / ghs_pl): lowered by one per row, or left as it stands
 // (a supplier's count keeps the documents it once had).

@@ -24,17 +24,34 @@ QString DataDir()
     return QDir(ProgramDir()).filePath(QStringLiteral("data"));
 }
 
-QString ConfigValue(const QString& key, const QString& defaultValue)
+namespace {
+// "DatabaseHost" -> "KZM_DATABASE_HOST".
+QString EnvironmentName(const QString& key)
 {
     QString envName = QStringLiteral("KZM_");
     for (QChar c : key) {
         if (c.isUpper() && envName.size() > 4) envName += QLatin1Char('_');
         envName += c.toUpper();
     }
-    const QByteArray env = qgetenv(envName.toLatin1().constData());
+    return envName;
+}
+} // namespace
+
+QString ConfigValue(const QString& key, const QString& defaultValue)
+{
+    const QByteArray env = qgetenv(EnvironmentName(key).toLatin1().constData());
     if (!env.isEmpty()) return QString::fromUtf8(env);
     QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Zelvo"), QStringLiteral("kzm"));
     return s.value(key, defaultValue).toString();
+}
+
+QString SettingPlace(const QString& key)
+{
+    const QString envName = EnvironmentName(key);
+    if (!qgetenv(envName.toLatin1().constData()).isEmpty())
+        return QStringLiteral("环境变量 %1").arg(envName);
+    QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Zelvo"), QStringLiteral("kzm"));
+    return QStringLiteral("设置文件 %1 中的 %2").arg(QDir::toNativeSeparators(s.fileName()), key);
 }
 
 QString DatabasePassword()

@@ -10,6 +10,10 @@ QString DataDir();
 // Settings: an environment variable KZM_<NAME> wins, then the user's settings
 // file (<config folder>/Zelvo/kzm.ini), then the default.
 QString ConfigValue(const QString& key, const QString& defaultValue);
+// Where the user changes a setting, in Chinese, for messages that name it:
+// the environment variable when it is set (it wins), else the key in the
+// settings file with the file's path.
+QString SettingPlace(const QString& key);
 // Password of the database: on the server the password of the program's role;
 // SQLite files carry none, the value is kept for the account-set rows that record it.
 QString DatabasePassword();

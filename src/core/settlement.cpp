@@ -75,16 +75,35 @@ Money PartnerBalanceColumn(const SettlementSide& s, const QString& partner)
 void CreditDocument(const SettlementSide& s, const OpenDocument& d, Money amount, std::optional<Money> writtenOff,
                     const QString& line)
 {
-    const QString note = amount > Money() ? NoteWithLine(d.note, line) : d.note;
-    if (writtenOff)
-        ExecSql(QStringLiteral("update %1 set %2=?, %3=?, %4=round(coalesce(%4, 0)+?, 4), %5=? where %6=?")
-                    .arg(s.docTable, s.docPaid, s.docDue, s.docDiscount, s.docNote, s.docNo),
-                {d.paid + amount, d.paid + amount, *writtenOff, note, d.no});
-    else
-        ExecSql(QStringLiteral("update %1 set %2=round(coalesce(%2, 0)+?, 4), %3=? where %4=?")
-                    .arg(s.docTable, s.docPaid, s.docNote, s.docNo),
-                {amount, note, d.no});
+    SettledDocumentChange c{.paid = amount, .note = amount > Money() ? NoteWithLine(d.note, line) : d.note};
+    if (writtenOff) {
+        c.due = d.paid + amount - d.due;
+        c.discount = *writtenOff;
+    }
+    s.changeDocument(d.no, c);
 }
+
+} // namespace
+
+SqlText SettledDocumentSets(const SettledDocumentChange& c, const char* paid, const char* due, const char* discount,
+                            const char* note)
+{
+    SqlText t{QStringLiteral(" set %1=round(coalesce(%1, 0)+?, 4)").arg(QLatin1String(paid)), {c.paid}};
+    const auto add = [&](const char* column, const std::optional<Money>& v) {
+        if (!v) return;
+        t.sql += QStringLiteral(", %1=round(coalesce(%1, 0)+?, 4)").arg(QLatin1String(column));
+        t.params << *v;
+    };
+    add(due, c.due);
+    add(discount, c.discount);
+    if (c.note) {
+        t.sql += QStringLiteral(", %1=?").arg(QLatin1String(note));
+        t.params << *c.note;
+    }
+    return t;
+}
+
+namespace {
 
 void AddAllocation(const QString& settlementNo, const QString& docNo, Money amount, bool credited)
 {
@@ -370,25 +389,14 @@ void TakeBackSettlements(const PostingContext& ctx, const SettlementSide& s, con
                     {amount, no});
         } else {
             // The write-off of this document is no more: the ledger row owes it again.
-            const QString ledgerDate =
-                QueryScalar(QStringLiteral("select k_rq from kzm_ysyfk where gl_djh=? and k_type=? and k_djlx=? "
-                                           "order by id limit 1"),
-                            {no, s.ledgerKind, s.ledgerDocKind});
-            ExecSql(QStringLiteral("update kzm_ysyfk set k_yfje=round(coalesce(k_yfje, 0)+?, 4) "
-                                   "where gl_djh=? and k_type=? and k_djlx=?"),
-                    {amount, no, s.ledgerKind, s.ledgerDocKind});
-            if (!ledgerDate.isEmpty()) {
-                RecomputeLedgerFrom(partner, s.ledgerKind, ledgerDate);
-                if (s.writeOffMovesProfit) AddDayFigures(ctx, ledgerDate, SaleProfitFigures(amount));
-            }
+            const QString ledgerDate = AddToLedgerDue(s.ledgerKind, partner, no, s.ledgerDocKind, amount);
+            if (!ledgerDate.isEmpty() && s.writeOffMovesProfit)
+                AddDayFigures(ctx, ledgerDate, SaleProfitFigures(amount));
         }
     }
     ExecSql(QStringLiteral("delete from kzm_fkmx where gl_djh=?"), {docNo});
     // The document's amounts as its posting wrote them.
-    ExecSql(QStringLiteral("update %1 set %2=round(coalesce(%2, 0)-?, 4), %3=round(coalesce(%3, 0)+?, 4), "
-                           "%4=round(coalesce(%4, 0)-?, 4) where %5=?")
-                .arg(s.docTable, s.docPaid, s.docDue, s.docDiscount, s.docNo),
-            {paidBack, writtenBack, writtenBack, docNo});
+    s.changeDocument(docNo, {.paid = -paidBack, .due = writtenBack, .discount = -writtenBack});
 
     for (const QString& no : single) {
         const QString ledgerDate = QueryScalar(

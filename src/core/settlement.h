@@ -22,6 +22,22 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+// What a settlement changes on a document it settles: amounts added to those
+// stored, a note written over the stored one; the amounts and note not given
+// stay as they are.
+struct SettledDocumentChange {
+    Money paid;                      // what has been received or paid
+    std::optional<Money> due{};      // what is due
+    std::optional<Money> discount{}; // the discount
+    std::optional<QString> note{};
+};
+// The "set …" clause of the change over a side's paid, due, discount and note
+// columns, and its values; the side's writer of its documents appends its
+// condition.
+SqlText SettledDocumentSets(const SettledDocumentChange& c, const char* paid, const char* due, const char* discount,
+                            const char* note);
 
 // What the customer and supplier sides differ in: tables, columns, words.
 struct SettlementSide {
@@ -50,6 +66,8 @@ struct SettlementSide {
     QString shortfall;      // refusal of a shortfall posted without a choice
     bool writeOffMovesPurchases; // a single-document write-off lowers the purchase figures
     bool writeOffMovesProfit;    // an automatic write-off lowers the day's sales profit
+    // The side's writer of its documents: the change above on document `docNo`.
+    void (*changeDocument)(const QString& docNo, const SettledDocumentChange& c);
 };
 
 // How a shortfall (amount below what is owed) is settled.

@@ -2,6 +2,7 @@
 
 #include "core/comm.h"
 #include "core/dcomm.h"
+#include "core/lookups.h"
 #include "core/query.h"
 
 #include <QHash>
@@ -308,4 +309,91 @@ Money AverageCostOf(const QList<StockLine>& lines)
     Money cost;
     for (const StockLine& l : lines) cost += l.qty * average.value(l.goods);
     return cost;
+}
+
+// ---- Stock entered outside documents ----
+
+namespace {
+
+const QString kOpeningPartner = QStringLiteral("期初建账");
+
+// The journal row of an opening entry: flag "cj", no number, the opening partner.
+const QString kOpeningJournalRow =
+    QStringLiteral("g_sn=? and ck_sn=? and gl_flag='cj' and ghs_name=? and coalesce(gl_djh, '')=''");
+
+void InsertStockRow(const QString& goods, const QString& warehouse, Money qty, Money cost)
+{
+    ExecSql(QStringLiteral("insert into kzm_kcsp (kc_sl, kc_cbj, kc_xssl, g_sn, ck_sn) values (?, ?, 0, ?, ?)"),
+            {qty, cost, goods, warehouse});
+}
+
+void MoveGoodsTotal(const QString& goods, Money qty)
+{
+    ExecSql(QStringLiteral("update kzm_goods set g_kc=round(coalesce(g_kc, 0)+?, 4) where g_sn=?"), {qty, goods});
+}
+
+// The goods' total moves by `qty`; the opening cost becomes its purchase prices.
+void SetOpeningPrices(const OpeningStockRows& r, Money qty)
+{
+    ExecSql(QStringLiteral("update kzm_goods set g_kc=round(coalesce(g_kc, 0)+?, 4), g_jj=?, g_scjj=?, g_pjjj=? "
+                           "where g_sn=?"),
+            {qty, r.cost, r.cost, r.average, r.goods});
+}
+
+} // namespace
+
+void AddOpeningStockRows(const PostingContext& ctx, const OpeningStockRows& r)
+{
+    SetOpeningPrices(r, r.qty);
+    InsertStockRow(r.goods, r.warehouse, r.qty, r.cost);
+    const GoodsLabel g = ReadGoodsLabels({r.goods}).value(r.goods);
+    const QString warehouseName =
+        QueryScalar(QStringLiteral("select ck_name from kzm_ckxx where ck_sn=? order by id limit 1"), {r.warehouse});
+    ExecSql(QStringLiteral("insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, "
+                           "gg_name, color_name, gl_dj, gl_sl, gl_zje, gl_lr, u_name, a_name, ck_name, ck_sn, "
+                           "ghs_sn, ghs_name, gl_sysl, gl_fdmc, gl_dqkc, gl_dzl) "
+                           "values ('cj', '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, '', ?, ?, '', 0, 1)"),
+            {r.date, r.goods, g.name, g.shortCode, g.unit, g.spec, g.colour, r.cost, r.qty, r.qty * r.cost,
+             DefaultStaffName(), ctx.operatorName, warehouseName, r.warehouse, kOpeningPartner, r.qty});
+}
+
+void ChangeOpeningStockRows(const OpeningStockRows& r, Money qtyChange, bool movesGoods)
+{
+    if (movesGoods) SetOpeningPrices(r, qtyChange);
+    ExecSql(QStringLiteral("update kzm_kcsp set kc_cbj=?, kc_sl=? where g_sn=? and ck_sn=?"),
+            {r.cost, r.qty, r.goods, r.warehouse});
+    ExecSql(QStringLiteral("update kzm_goodslist set gl_dj=?, gl_sl=?, gl_zje=?, gl_sysl=? where ") + kOpeningJournalRow,
+            {r.cost, r.qty, r.qty * r.cost, r.qty, r.goods, r.warehouse, kOpeningPartner});
+}
+
+void DeleteOpeningStockRows(const QString& goods, const QString& warehouse, Money qty)
+{
+    ExecSql(QStringLiteral("delete from kzm_kcsp where g_sn=? and ck_sn=?"), {goods, warehouse});
+    MoveGoodsTotal(goods, -qty);
+    ExecSql(QStringLiteral("delete from kzm_goodslist where ") + kOpeningJournalRow, {goods, warehouse, kOpeningPartner});
+}
+
+void AddNewGoodsStock(const QString& goods, const QString& warehouse, const QString& month, Money qty, Money cost)
+{
+    // The month's rows first: made afterwards they would open with the new
+    // stock already in them and count it twice.
+    MonthFigures f;
+    f.stockQty = f.purchaseQty = qty;
+    f.stockValue = f.purchaseAmount = qty * cost;
+    AddMonthFigures(month, warehouse, f);
+    InsertStockRow(goods, warehouse, qty, cost);
+    MoveGoodsTotal(goods, qty);
+}
+
+int SetStockRowCost(const QString& goods, const QString& warehouse, Money cost)
+{
+    return ExecSql(QStringLiteral("update kzm_kcsp set kc_cbj=? where g_sn=? and ck_sn=?"), {cost, goods, warehouse});
+}
+
+void SyncGoodsTotals(GoodsWithoutStockRows others)
+{
+    ExecSql(QStringLiteral("update kzm_goods set g_kc=coalesce((select sum(s.kc_sl) from kzm_kcsp s "
+                           "where s.g_sn=kzm_goods.g_sn), 0)") +
+            (others == GoodsWithoutStockRows::Kept ? QStringLiteral(" where g_sn in (select g_sn from kzm_kcsp)")
+                                                   : QString()));
 }

@@ -148,3 +148,43 @@ Outcome<> CheckStockOut(StockKind kind, const QString& warehouse, const QList<St
 // Σ qty × g_pjjj of the lines: the cost of sales and customer returns (goods
 // that no longer exist count 0).
 Money AverageCostOf(const QList<StockLine>& lines);
+
+// ---- Stock entered outside documents ----
+// The stock rows (kzm_kcsp), the goods totals (g_kc), the journal (kzm_goodslist)
+// and the month rows (kzm_kcjs) are written by the stock book and the posting
+// steps alone; what enters or leaves stock without a document goes through
+// the routines below, inside the caller's transaction.
+
+// The opening stock of a goods in a warehouse (期初建账), as it is entered.
+struct OpeningStockRows {
+    QString goods, warehouse, date;
+    Money qty, cost;
+    Money average; // the goods' average cost g_pjjj with the entry in it
+};
+// Enters it: the stock row (kc_sl the quantity, kc_cbj the cost), its
+// journal row (flag "cj" without a number, the partner "期初建账", the books'
+// first staff member as handler, the context's operator) and the goods' total
+// g_kc + quantity, g_jj and g_scjj the cost, g_pjjj the average. The month's
+// figures are the caller's (AddMonthFigures, before the rows are written).
+void AddOpeningStockRows(const PostingContext& ctx, const OpeningStockRows& r);
+// Enters it again: the stock row and its journal row take the new quantity
+// and cost; with `movesGoods` the goods' total moves by `qtyChange` and its
+// prices become those of the entry as above.
+void ChangeOpeningStockRows(const OpeningStockRows& r, Money qtyChange, bool movesGoods);
+// Takes it out: the stock row and its journal row go, the goods' total falls
+// by `qty` (the quantity the row held).
+void DeleteOpeningStockRows(const QString& goods, const QString& warehouse, Money qty);
+
+// The opening quantity of a goods just added to the goods list: the month's
+// figures of its warehouse (month "yyyy-MM") as a purchase of `qty` at
+// `cost`, then its stock row and the goods' total g_kc + qty.
+void AddNewGoodsStock(const QString& goods, const QString& warehouse, const QString& month, Money qty, Money cost);
+
+// The cost price kc_cbj of a goods' stock row in a warehouse, set by hand;
+// gives how many rows changed.
+int SetStockRowCost(const QString& goods, const QString& warehouse, Money cost);
+
+// The goods' totals g_kc made the sum of their warehouse rows; a goods
+// without any gets 0 or keeps its total, as asked.
+enum class GoodsWithoutStockRows { Zeroed, Kept };
+void SyncGoodsTotals(GoodsWithoutStockRows others);

@@ -455,6 +455,7 @@ void TF_Cfkb::btnModiClick(Entry& e)
     const qint64 id = q->field(QStringLiteral("id")).asInt64();
     SplitBundleLineRequest r;
     r.kind = e.kind;
+    r.mode = SplitBundleLineRequest::Mode::Document;
     r.goods = q->str(QStringLiteral("g_sn"));
     r.cost = q->money(c + QStringLiteral("_dj"));
     r.qty = q->money(c + QStringLiteral("_sl"));

@@ -163,7 +163,7 @@ SqlText TF_Cgjh_Add::listQuery(int tab) const
         return {QStringLiteral("select g_sn, max(g_name) as g_name, max(g_jm) as g_jm, max(dw_name) as dw_name, "
                                "max(gg_name) as gg_name, max(color_name) as color_name, max(gl_kdrq) as jhrq, "
                                "max(gl_dj) as dj, max(gl_sl) as sl, count(*) as cs from "
-                               "(select * from kzm_goodslist where gl_flag='cj' order by id desc limit ?) as recent "
+                               "(select * from kzm_goodslist where gl_flag='cj' order by id desc limit ?) r "
                                "group by g_sn order by cs desc"),
                 {recentRows_}};
     const bool byWarehouse = chkCk->isChecked();

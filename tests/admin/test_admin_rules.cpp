@@ -98,7 +98,11 @@ private slots:
         QCOMPARE(DeleteRole(clerk).refusal(), QString("该角色已在使用，不能删除！"));
         QCOMPARE(AddRole("  ", AllTicks(true)).refusal(), QString("角色名称必须填写！"));
         // Two roles may carry the same name.
-        QVERIFY(AddRole("文员", AllTicks(false)));
+        const auto second = AddRole("文员", AllTicks(false));
+        QVERIFY(second);
+        // A role nobody uses goes.
+        QVERIFY(DeleteRole(*second));
+        QCOMPARE(QueryScalar("select count(*) from kzm_role where r_sn=?", {*second}), QString("0"));
         // Roles are edited by the administrator alone.
         LogInAs("张三", clerk);
         QCOMPARE(AddRole("新角色", AllTicks(true)).refusal(), QString("只有系统管理员才能使用此功能！"));

@@ -5,16 +5,21 @@
 #include "admin/xtcs.h"
 #include "core/comm.h"
 #include "core/dcomm.h"
+#include "core/query.h"
 #include "core/rights.h"
 #include "dialogs.h"
 #include "messages.h"
+#include "platform/combos.h"
+#include "platform/grid.h"
 #include "testmain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTreeWidget>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "admin/engine/namespace.h"
@@ -89,8 +94,23 @@ private slots:
         QCOMPARE(PendingDialogAnswers(), 0);
         QCOMPARE(msgs.texts(), QStringList({"请选择所属角色！", AdministratorRoleRefusal()}));
         QCOMPARE(Rows("select a_name, r_sn from kzm_admin order by id"), QStringList({"admin|100001", "李四|100002"}));
+        // Changed through its dialog, which starts at what was saved; the
+        // password stays when none is typed.
+        const QString password = QueryScalar("select a_pwd from kzm_admin where a_name='李四'");
+        QVERIFY(F_Admin->cxGridView->query()->locate("a_name", QString("李四")));
+        AnswerNextDialog<TF_Admin_Modi>([](TF_Admin_Modi* d) {
+            const auto save = qScopeGuard([d] { d->btnOK->click(); });
+            QCOMPARE(d->tname->text(), QString("李四"));
+            QCOMPARE(CurrentComboCode(d->comRole), QString("100002"));
+            QVERIFY(d->tpwd->text().isEmpty());
+            d->tzreoje->setValue(Money::fromString("0.5"));
+        });
+        F_Admin->btn_ModiClick();
+        QCOMPARE(Rows("select a_zreoje, r_sn from kzm_admin where a_name='李四'"), QStringList({"0.5|100002"}));
+        QCOMPARE(QueryScalar("select a_pwd from kzm_admin where a_name='李四'"), password);
         delete F_Admin;
         delete F_Admin_Add;
+        delete F_Admin_Modi;
     }
 
     void parametersWindowSavesWhatItShows()

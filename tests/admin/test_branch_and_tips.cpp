@@ -180,6 +180,13 @@ private slots:
         QCOMPARE(QueryScalar("select t_mryt from kzm_txdisp"), QString("0"));
         SetDailyTipOn(true);
         QVERIFY(DailyTipOn());
+        // Books without the switch's row get it.
+        ExecSql("delete from kzm_txdisp");
+        SetDailyTipOn(false);
+        QCOMPARE(QueryScalar("select t_mryt || t_sjtx from kzm_txdisp"), QString("00"));
+        SetDailyTipOn(true);
+        QCOMPARE(QueryScalar("select count(*) from kzm_txdisp"), QString("1"));
+        QVERIFY(DailyTipOn());
         delete w;
     }
 

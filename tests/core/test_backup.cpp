@@ -117,9 +117,20 @@ private slots:
         ExecSql("insert into kzm_log (log_note, a_name) values ('内置帐套', 'admin')");
         QVERIFY(!engine::DatabaseExists("kzm9.mdb"));
         bool created = false;
-        ConnectDatabase("kzm9.mdb", &created);
-        QVERIFY(created);
-        CreateAllTables();
+        if (engine::IsServer()) {
+            // A workstation never makes a database on the server: a missing
+            // one is refused, and the account-set functions make a set's as a
+            // copy of the built-in set.
+            QVERIFY_THROWS_EXCEPTION(DbError, ConnectDatabase("kzm9.mdb"));
+            QVERIFY(!engine::DatabaseExists("kzm9.mdb"));
+            engine::CopyDatabase("kzm.mdb", "kzm9.mdb");
+            ConnectDatabase("kzm9.mdb");
+            ExecSql("delete from kzm_log");
+        } else {
+            ConnectDatabase("kzm9.mdb", &created);
+            QVERIFY(created);
+            CreateAllTables();
+        }
         QCOMPARE(QueryScalar("select count(*) from kzm_log where log_note='内置帐套'"), QString("0"));
         DisconnectDatabase();
         QVERIFY(engine::DatabaseExists("kzm9.mdb"));

@@ -13,8 +13,10 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QScopeGuard>
 #include <QtTest>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace test_dcomm {
 
@@ -271,6 +273,66 @@ private slots:
         ConnectDatabase("kzm.mdb");
         QCOMPARE(QueryScalar("select 1"), QString("1"));
         QVERIFY_THROWS_EXCEPTION(DbError, ConnectDatabase("../escape.mdb"));
+    }
+
+    // In a data folder shared by a group (setgid, as the package's) the books
+    // and their journal files are the group's to read and write, nobody else's.
+    void booksOfASharedFolder()
+    {
+        if (engine::IsServer()) QSKIP("files of the embedded engine");
+        TestProgramFolder folder;
+        const QString data = folder.dataPath("");
+        QVERIFY(::chmod(QFile::encodeName(data).constData(), 02770) == 0);
+        TF_DataModule dm(true);
+        ExecSql("update kzm_company set c_jc='甲'"); // the journal files are written
+        struct stat dir {};
+        QVERIFY(::stat(QFile::encodeName(data).constData(), &dir) == 0);
+        for (const char* file : {"kzm.mdb", "kzm.mdb-wal", "kzm.mdb-shm"}) {
+            struct stat st {};
+            QVERIFY2(::stat(QFile::encodeName(folder.dataPath(file)).constData(), &st) == 0, file);
+            QCOMPARE(st.st_mode & 0777, mode_t(0660));
+            QCOMPARE(st.st_gid, dir.st_gid);
+        }
+    }
+
+    // On a large file the check at start stays within its budget: what it
+    // leaves, the full check after the login reads, and finds damage there.
+    void checkBeyondTheBudgetLeftToTheFullCheck()
+    {
+        if (engine::IsServer()) QSKIP("files of the embedded engine");
+        TestProgramFolder folder;
+        const QString path = folder.dataPath("kzm.mdb");
+        int page = 0, pageSize = 0;
+        {
+            TF_DataModule dm(true);
+            RunInTransaction([] {
+                for (int i = 0; i < 400; ++i)
+                    ExecSql("insert into kzm_goods (g_sn, g_name) values (?, ?)",
+                            {QString::number(10010000 + i), QString("商品%1").arg(i)});
+            });
+            // The table's first leaf: its root and last leaf are read to
+            // tell the table's size, which finds damage there at once.
+            page = QueryScalar("select pageno from dbstat where name='kzm_goods' and path='/000/'").toInt();
+            pageSize = QueryScalar("pragma page_size").toInt();
+        }
+        QVERIFY(page > 1);
+        QByteArray bytes = FileBytes(path);
+        for (int i = 0; i < 64; ++i) bytes[(page - 1) * pageSize + i] = char(0xFF);
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        const qint64 budget = StartCheckBudgetMs();
+        const auto restore = qScopeGuard([budget] { SetStartCheckBudgetMs(budget); });
+        SetStartCheckBudgetMs(0); // spent at once: the schema alone is read
+        ConnectDatabase("kzm.mdb");
+        DisconnectDatabase();
+        const FullCheckResult r = CheckDatabaseFileFully(path);
+        QVERIFY(r.damage != BookDamage::None);
+        QVERIFY(!r.findings.isEmpty());
+        SetStartCheckBudgetMs(budget); // with the budget of the start the table is read at once
+        QVERIFY_THROWS_EXCEPTION(DbError, ConnectDatabase("kzm.mdb"));
     }
 
     void badDatabaseFiles_data()

@@ -1,13 +1,20 @@
-// The program will not keep the firm's books inside a build tree or in a
-// folder it cannot write, and says which folder and what to do.
+// The program will not keep the firm's books inside a build tree, a source
+// checkout or a folder it cannot write, and says which folder and what to do;
+// in a folder shared by a group (the package's) it names the group to join.
+// What it makes in a shared folder is the group's.
 #include "core/programfolder.h"
 #include "testmain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QVarLengthArray>
 #include <QtTest>
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace test_programfolder {
@@ -19,6 +26,44 @@ void Touch(const QString& path, const QByteArray& bytes = QByteArray())
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+// What DataFolderRefusal says when the user "nobody" (with the extra groups
+// given) starts the program: checked in a child process that becomes that
+// user, since the test runs as root. The text, or "fit".
+QString RefusalForNobody(const QString& dataDir, const QList<gid_t>& groups, const QByteArray& engine = "sqlite")
+{
+    const passwd* nobody = getpwnam("nobody");
+    if (!nobody) return QStringLiteral("no user nobody");
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return QStringLiteral("no pipe");
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        QVarLengthArray<gid_t, 8> extra(groups.begin(), groups.end());
+        if (setgroups(size_t(extra.size()), extra.data()) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
+            _exit(2);
+        qputenv("KZM_DATABASE_ENGINE", engine);
+        const auto refusal = DataFolderRefusal(dataDir);
+        const QByteArray out = refusal ? refusal->toUtf8() : QByteArray("fit");
+        if (::write(pipeFds[1], out.constData(), size_t(out.size())) != out.size()) _exit(3);
+        _exit(0);
+    }
+    ::close(pipeFds[1]);
+    QByteArray out;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, n);
+    ::close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return QStringLiteral("the child failed");
+    return QString::fromUtf8(out);
+}
+
+void Own(const QString& path, gid_t gid, mode_t mode)
+{
+    QVERIFY(::chown(QFile::encodeName(path).constData(), 0, gid) == 0);
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), mode) == 0);
 }
 } // namespace
 
@@ -34,6 +79,9 @@ private slots:
         QTest::newRow("in-source build") << "CMakeCache.txt" << "bin/data" << ".";
         QTest::newRow("deep below, not yet created") << "b/CMakeCache.txt" << "b/x/y/data" << "b";
         QTest::newRow("beside a build tree") << "build/CMakeCache.txt" << "opt/zelvo/data" << "";
+        // A source checkout: what git clean removes.
+        QTest::newRow("in a source checkout") << "src/.git" << "src/myprog/data" << "src";
+        QTest::newRow("in a folder without its sources") << ".git" << "zelvo/data" << "";
         QTest::newRow("no build tree") << "" << "zelvo/data" << "";
     }
 
@@ -44,6 +92,7 @@ private slots:
         QFETCH(QString, tree);
         QTemporaryDir root;
         if (!cache.isEmpty()) Touch(QDir(root.path()).filePath(cache));
+        if (cache == "src/.git") Touch(root.filePath("src/CMakeLists.txt"));
         const QString dataDir = QDir(root.path()).filePath(data);
         const bool existed = QFileInfo::exists(dataDir);
 
@@ -59,7 +108,7 @@ private slots:
         const QString treePath = QDir::cleanPath(QDir(QFileInfo(root.path()).canonicalFilePath()).filePath(tree));
         QVERIFY2(refusal->contains(QDir::cleanPath(dataDir)), qPrintable(*refusal));
         QVERIFY2(refusal->contains(QString::fromUtf8("“%1”").arg(treePath)), qPrintable(*refusal));
-        QVERIFY2(refusal->contains("构建目录以外"), qPrintable(*refusal));
+        QVERIFY2(refusal->contains(cache.endsWith(".git") ? "源代码目录以外" : "构建目录以外"), qPrintable(*refusal));
         QCOMPARE(QFileInfo::exists(dataDir), existed); // nothing made inside the build tree
     }
 
@@ -108,9 +157,94 @@ private slots:
         QFile::setPermissions(dataDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QVERIFY(refusal);
         QVERIFY2(refusal->contains(QString::fromUtf8("“%1”不能写入").arg(named)), qPrintable(*refusal));
-        // What to do: hand the folder to the user, or install elsewhere.
-        QVERIFY2(refusal->contains(QString("sudo chown -R ")), qPrintable(*refusal));
-        QVERIFY2(refusal->contains(QString("\"%1\"").arg(dataDir)), qPrintable(*refusal));
+        // What to do: install elsewhere, or share the folder; never hand it to
+        // one user, which would lock the others out.
+        QVERIFY2(refusal->contains(QString("可以写入的程序文件夹")), qPrintable(*refusal));
+        QVERIFY2(!refusal->contains(QString("chown")), qPrintable(*refusal));
+    }
+
+    // The package's folder is the group's: the program names the group a
+    // user must join, and which book a member cannot write; it looks only
+    // at the books of the engine it uses.
+    void sharedByAGroup_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("member");
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QStringList>("told"); // empty: the folder is fit
+        QTest::newRow("not a member") << "books" << false << "sqlite"
+                                      << QStringList{"用户组“%g”", "sudo adduser nobody %g", "重新登录"};
+        QTest::newRow("a member") << "books" << true << "sqlite" << QStringList();
+        QTest::newRow("a book of one user's own") << "own book" << true << "sqlite"
+                                                  << QStringList{"%d/kzm.mdb”不能写入", "用户组“%g”", "chmod 660"};
+        QTest::newRow("other files are not the books") << "other files" << true << "sqlite" << QStringList();
+        QTest::newRow("the server keeps the books") << "own book" << false << "postgres" << QStringList();
+        QTest::newRow("not shared") << "not shared" << false << "sqlite"
+                                    << QStringList{"“%d”不能写入", "可以写入的程序文件夹"};
+    }
+    void sharedByAGroup()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, member);
+        QFETCH(QString, engine);
+        QFETCH(QStringList, told);
+        if (geteuid() != 0) QSKIP("needs root to be another user of a group");
+        const group* users = getgrnam("users");
+        const gid_t gid = users ? users->gr_gid : 4242;
+        const QString groupName = users ? QString::fromLocal8Bit(users->gr_name) : QStringLiteral("4242");
+        QTemporaryDir root;
+        QVERIFY(::chmod(QFile::encodeName(root.path()).constData(), 0755) == 0);
+        const QString data = root.filePath("data");
+        QVERIFY(QDir().mkpath(data));
+        if (state == "not shared") {
+            Own(data, 0, 0755);
+        } else {
+            Own(data, gid, 02770);
+            Touch(data + "/kzm.mdb", "books");
+            Touch(data + "/kzm.mdb-wal");
+            Own(data + "/kzm.mdb", gid, state == "own book" ? 0600 : 0660);
+            Own(data + "/kzm.mdb-wal", gid, 0660);
+            if (state == "other files") {
+                Touch(data + "/notes.txt");
+                Own(data + "/notes.txt", 0, 0600);
+                QVERIFY(QDir().mkpath(data + "/ghsht"));
+                Own(data + "/ghsht", 0, 0700);
+                Touch(data + "/系统默认帐套26_12_14_10_00_00.DAT");
+                Own(data + "/系统默认帐套26_12_14_10_00_00.DAT", 0, 0600);
+            }
+        }
+        const QString text = RefusalForNobody(data, member ? QList<gid_t>{gid} : QList<gid_t>{}, engine.toLatin1());
+        if (told.isEmpty()) {
+            QCOMPARE(text, QString("fit"));
+            return;
+        }
+        for (QString t : told) {
+            t.replace("%g", groupName).replace("%d", data);
+            QVERIFY2(text.contains(t), qPrintable(t + " in: " + text));
+        }
+        QVERIFY2(!text.contains("chown"), qPrintable(text));
+    }
+
+    // What the program makes in a folder shared by a group is the group's
+    // to read and write; elsewhere its owner's alone.
+    void permissionsOfWhatIsMade()
+    {
+        QTemporaryDir root;
+        const QString shared = root.filePath("shared"), own = root.filePath("own");
+        QVERIFY(QDir().mkpath(shared) && QDir().mkpath(own));
+        QVERIFY(::chmod(QFile::encodeName(shared).constData(), 02770) == 0);
+        QVERIFY(::chmod(QFile::encodeName(own).constData(), 0755) == 0);
+        const auto rw = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        QCOMPARE(FilePermissionsIn(shared), rw | QFileDevice::ReadGroup | QFileDevice::WriteGroup);
+        QCOMPARE(FilePermissionsIn(own), rw);
+        for (const QString& parent : {shared, own}) {
+            const QString sub = parent + "/ghsht";
+            QVERIFY(QDir().mkpath(sub));
+            QVERIFY(SetFolderPermissions(sub));
+            struct stat st {};
+            QVERIFY(::stat(QFile::encodeName(sub).constData(), &st) == 0);
+            QCOMPARE(st.st_mode & 07777, parent == shared ? mode_t(02770) : mode_t(0700));
+        }
     }
 
     void booksAreLeftAsTheyWere()

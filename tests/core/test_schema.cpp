@@ -947,14 +947,16 @@ private slots:
                  (QList<QStringList>{{"0.12", "2", "-4", "", "1.5个"}}));
     }
 
-    // A new database file, and one whose first set-up never finished, get every table.
+    // A new database file, and one whose first set-up never finished, get
+    // every table. (On the server the set-up makes the database empty, and
+    // the program its tables.)
     void newDatabaseFiles()
     {
         TestProgramFolder folder;
         {
             bool created = false;
             ConnectDatabase("kzm.mdb", &created);
-            QVERIFY(created);
+            QCOMPARE(created, !engine::IsServer());
             DisconnectDatabase();
         }
         {

@@ -155,6 +155,7 @@ private slots:
         Must(StageQuoteLine(As("admin"), "K-other", QuoteSide::Customer, kWasher, Money(2)));
         Must(StageQuoteLine(As("admin"), key, QuoteSide::Supplier, kWasher, Money(1)));
         Must(StageQuoteLine(As("admin"), key, QuoteSide::Customer, kWasher, Money::fromString("2.25")));
+        Must(StageQuoteLine(As("admin"), key, QuoteSide::Customer, kScrew, Money(9))); // deleted before the save
 
         // A goods picker that drops its window's scratch lines on showing.
         AnswerNextDialog<TF_Khjhgl_Jh_Add>([](TF_Khjhgl_Jh_Add* d) { d->close(); });
@@ -167,11 +168,16 @@ private slots:
         // A financial statement built in the scratch lines.
         finance::BuildIncomeStatement(QStringLiteral("K-report"),
                                       Period::of(QDate(2024, 1, 1), QDate(2024, 12, 31), PeriodEndRule::BareDay));
-        QCOMPARE(Rows("select count(*) from kzm_bjtemp"), QStringList{"4"});
+        QCOMPARE(Rows("select count(*) from kzm_bjtemp"), QStringList{"5"});
 
         w->show();
         QCOMPARE(w->stagingKey(), key);
         Settle();
+        QCOMPARE(ColumnRows({w->cxGrid1View->query()->sql(), w->cxGrid1View->query()->params()}, {"g_sn", "ts_dj"}),
+                 (QStringList{"10010001|8.5", "10010002|2.25", "10010001|9"}));
+        // A staged line deleted: that one alone goes.
+        QVERIFY(w->stagedGrid->query()->locate("id", QueryInt("select id from kzm_bjtemp where ts_dj=9")));
+        w->btnDelClick();
         QCOMPARE(ColumnRows({w->cxGrid1View->query()->sql(), w->cxGrid1View->query()->params()}, {"g_sn", "ts_dj"}),
                  (QStringList{"10010001|8.5", "10010002|2.25"}));
         w->partnerPanel->onChosen(kCustomer, kCustomerName);

@@ -60,15 +60,47 @@ for lib in $(objdump -p "$work/root$FOLDER/kzm" | awk '$1 == "NEEDED" { print $2
   owner=$(echo "$owner" | head -n 1)
   need="$need ${owner%%:*}"
 done
+# The server's client programs for backups and restores on the server, and
+# adduser for the group the package makes.
+need="$need postgresql-client adduser"
 for p in $need; do
   echo "$depends" | grep -qxF "$p" || fail "Depends lacks $p: $(dpkg-deb -f "$deb" Depends)"
 done
+twice=$(echo "$depends" | sed '/^$/d' | sort | uniq -d)
+[ -z "$twice" ] || fail "Depends names $twice more than once: $(dpkg-deb -f "$deb" Depends)"
 
 # Maintainer scripts: none removes anything, so data and backups stay on removal.
 dpkg-deb -e "$deb" "$work/control"
 for s in preinst postinst prerm postrm; do
   [ -f "$work/control/$s" ] || continue
-  grep -nE '(^|[;&| ])(rm|rmdir|mv|find)( |$)' "$work/control/$s" && fail "$s removes or moves files"
+  grep -nE '(^|[;&| ])(rm|rmdir|mv)( |$)|-delete|-exec +(rm|mv)' "$work/control/$s" && fail "$s removes or moves files"
 done
-grep -q "chmod 1777 \"$FOLDER/data\"" "$work/control/postinst" || fail "postinst does not open data to the desktop users"
+
+# The books belong to the group of the program's users: postinst, run on a
+# copy of the program folder, makes "data" and "backup" the group zelvo's
+# (setgid, nobody else), and books an earlier version left as one user's own
+# (0600, the user's group) the group's, their bytes untouched.
+if [ "$(id -u)" -ne 0 ]; then
+  echo "SKIP: postinst needs root"
+  exit 0
+fi
+prog="$work/program"
+mkdir -p "$prog/data/ghsht/100001"
+head -c 4096 /dev/urandom >"$prog/data/kzm.mdb"
+head -c 512 /dev/urandom >"$prog/data/ghsht/100001/100003_1.doc"
+chmod 600 "$prog/data/kzm.mdb" "$prog/data/ghsht/100001/100003_1.doc"
+chmod 1777 "$prog/data" # as the earlier package left it
+chown -R nobody:nogroup "$prog/data"
+before=$(cd "$prog/data" && sha256sum kzm.mdb ghsht/100001/100003_1.doc)
+sed "s|$FOLDER/|$prog/|g" "$work/control/postinst" >"$work/postinst"
+grep -q "$FOLDER" "$work/postinst" && fail "postinst names $FOLDER other than as the program folder"
+env -u SUDO_USER sh "$work/postinst" configure >"$work/postinst.log" 2>&1 || { cat "$work/postinst.log" >&2; fail "postinst"; }
+getent group zelvo >/dev/null || fail "no group zelvo"
+for d in data backup data/ghsht data/ghsht/100001; do
+  [ "$(stat -c '%G %a' "$prog/$d")" = "zelvo 2770" ] || fail "$d: $(stat -c '%G %a' "$prog/$d"), not the group's alone (zelvo 2770)"
+done
+for f in data/kzm.mdb data/ghsht/100001/100003_1.doc; do
+  [ "$(stat -c '%U %G %a' "$prog/$f")" = "nobody zelvo 660" ] || fail "$f: $(stat -c '%U %G %a' "$prog/$f"), not the group's (nobody zelvo 660)"
+done
+[ "$(cd "$prog/data" && sha256sum kzm.mdb ghsht/100001/100003_1.doc)" = "$before" ] || fail "postinst changed the books"
 exit 0

@@ -14,6 +14,7 @@
 #include "messages.h"
 #include "platform/combos.h"
 #include "platform/grid.h"
+#include "previews.h"
 #include "testmain.h"
 
 #include <QCheckBox>
@@ -116,6 +117,19 @@ private slots:
         DocQueryTab* t = w->queryTab;
         QCOMPARE(Column(t->cxGrid2, "gl_djh"), QStringList({"BS3", "BS1"}));
         QCOMPARE(t->cxGrid2->column("gl_djh")->caption(), QString("报损单号"));
+        // A document of the list previewed as it was saved.
+        ExecSql("insert into kzm_bssp (gl_djh, g_sn, bs_sl, bs_dj, bs_zje, bs_note, a_name) "
+                "values ('BS1', ?, 2, 4, 8, '', 'admin')",
+                {kBolt});
+        {
+            PreviewRecorder previews;
+            t->showDocument("BS1");
+            QCOMPARE(previews.count(), 1);
+            QCOMPARE(previews.last().var("title"), QString("商品报损单"));
+            QCOMPARE(previews.last().var("dNote"), QString("破损"));
+            QCOMPARE(previews.last().var("jhDate"), Today());
+            QVERIFY2(previews.last().text.contains("螺栓"), qPrintable(previews.last().text));
+        }
 
         AnswerNextDialog<TF_Bsby_Cx>([](TF_Bsby_Cx* d) {
             QCOMPARE(d->chkPd->text(), QString("只查询盘点报损商品"));

@@ -9,7 +9,10 @@
 #include "dialogs.h"
 #include "inventory/kccx.h"
 #include "inventory/kccx_pc.h"
+#include "inventory/kccx_sele.h"
 #include "inventory/kcdb.h"
+#include "inventory/kcdb_add.h"
+#include "masterdata/goodsclass.h"
 #include "inventory/kcdb_import.h"
 #include "inventory/engine/kcdb_rules.h"
 #include "inventory/kcdb_sele.h"
@@ -22,6 +25,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "inventory/engine/namespace.h"
@@ -67,6 +71,14 @@ private slots:
         w->reloadLines();
         QVERIFY(w->btnModi->isVisible());
         QVERIFY(!w->comCk->isEnabled());
+        // The line's quantity changed through its dialog, which starts at it.
+        AnswerNextDialog<TF_Kcdb_Sele>([](TF_Kcdb_Sele* d) {
+            const auto confirm = qScopeGuard([d] { d->btnOK->click(); });
+            QCOMPARE(d->tsl->value(), Money(4));
+            d->tsl->setValue(Money(3));
+        });
+        w->btnModiClick();
+        QCOMPARE(Rows("select db_sl from kzm_dbsp where gl_djh=?", {w->docNo()}), QStringList{"3"});
         w->comUser->setCurrentIndex(-1);
         w->btnOK->click();
         QCOMPARE(messages.lastText(), QString("请选择经办人！"));
@@ -88,10 +100,32 @@ private slots:
         const QString posted = w->docNo();
         w->btnOK->click();
         QCOMPARE(QueryScalar("select gl_djh from kzm_kcdbd"), posted);
-        QCOMPARE(Rows("select kc_sl from kzm_kcsp where ck_sn='100002' and g_sn=?", {kBolt}), QStringList{"4"});
+        QCOMPARE(Rows("select kc_sl from kzm_kcsp where ck_sn='100002' and g_sn=?", {kBolt}), QStringList{"3"});
         QVERIFY(w->docNo() != posted);
         QVERIFY(!w->btnModi->isVisible());
         delete w;
+    }
+
+    // The goods picker's class tab lists the goods of the chosen class that
+    // the sending warehouse holds.
+    void pickerClassTab()
+    {
+        TestDatabase db;
+        Seed();
+        ExecSql("insert into kzm_goodsclass (gc_sn, gc_name, gc_pid, gc_cid) values ('1000', '紧固件', 1, 2)");
+        ExecSql("update kzm_goods set gc_sn='2000' where g_sn='10000002'");
+        MessageRecorder messages;
+        QStringList listed;
+        AnswerNextDialog<TF_Kcdb_Add>([&listed](TF_Kcdb_Add* p) {
+            const auto leave = qScopeGuard([p] { p->close(); });
+            p->cxPage->setCurrentIndex(1);
+            QCOMPARE(p->DBTreeView->currentName(), QString("紧固件"));
+            for (int r = 0; r < p->cxGrid2View->rowCount(); ++r) listed << p->cxGrid2View->cellText(r, 0);
+        });
+        QVERIFY(!PickTransferLines({QStringLiteral("DB1"), QStringLiteral("100001"), QStringLiteral("DB1")}));
+        QCOMPARE(listed, QStringList{kBolt});
+        QCOMPARE(messages.texts(), QStringList());
+        delete F_Kcdb_Add.data();
     }
 
     // The line dialog: the stock of the sending warehouse bounds the quantity.
@@ -192,6 +226,13 @@ private slots:
         w->comCk->setCurrentIndex(1);
         QCOMPARE(g->rowCount(), 2);
         QCOMPARE(g->cellTone(0, 0), GridTone::None);
+        // The goods below its minimum stock goes to the purchase reference.
+        AnswerNextDialog<TF_Kccx_Sele>([](TF_Kccx_Sele* d) {
+            const auto confirm = qScopeGuard([d] { d->btnOK->click(); });
+            d->tsl->setValue(Money(10));
+        });
+        w->addAlarmReference();
+        QCOMPARE(Rows("select g_sn, jt_sl from kzm_ckjth where jt_flag='j'"), QStringList{kBolt + "|10"});
         delete w;
     }
 };

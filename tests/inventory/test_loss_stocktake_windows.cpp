@@ -9,11 +9,13 @@
 #include "inventory/bsby_add.h"
 #include "inventory/bsby_confirm.h"
 #include "inventory/bsby_sele.h"
+#include "inventory/kcpd.h"
 #include "inventory/kcpd_add.h"
 #include "inventory/kcpd_pd.h"
 #include "inventory/engine/kcpd_posting.h"
 #include "inventoryfixture.h"
 #include "messages.h"
+#include "previews.h"
 #include "platform/grid.h"
 #include "testmain.h"
 
@@ -23,6 +25,9 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QDate>
+#include <QDateEdit>
+#include <QTabWidget>
 #include <QtTest>
 
 #include "inventory/engine/namespace.h"
@@ -84,6 +89,14 @@ private slots:
         QCOMPARE(w->lineCount(), 1);
         QVERIFY(!w->comDjlx->isEnabled());
         QCOMPARE(QueryScalar("select bs_dj from kzm_bssp where gl_djh=?", {w->docNo()}), QString("5"));
+        {
+            // The loss being entered, previewed as it will print.
+            PreviewRecorder previews;
+            w->previewDocument();
+            QCOMPARE(previews.count(), 1);
+            QCOMPARE(previews.last().var("title"), QString("商品报损单"));
+            QVERIFY2(previews.last().text.contains("螺栓"), qPrintable(previews.last().text));
+        }
 
         // Left with "退出": nothing posted, no question.
         messages.clear();
@@ -175,11 +188,60 @@ private slots:
         delete w;
     }
 
+    // The stocktake window: the open document with its lines, a count changed
+    // there and the document's printout; once counted in, the history lists
+    // its lines with the difference, and prints the document again.
+    void stocktakeListsAndHistory()
+    {
+        TestDatabase db;
+        SeedGoods();
+        StockRow(kBolt, kMain, "10", "4");
+        const QString no = ReserveStocktakeNo(PostingContext::Current());
+        const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+        QVERIFY(AddStocktakeLine(PostingContext::Current(), {no, kBolt, kMain, today, Money(7), "月末"}));
+        MessageRecorder messages;
+        TF_Kcpd* w = Kept(F_Kcpd);
+        w->show();
+        QCOMPARE(w->cxGrid1->rowCount(), 1);
+        QCOMPARE(w->pddjh->text(), no);
+        QCOMPARE(w->cxGrid2->rowCount(), 1);
+        QCOMPARE(w->cxGrid2->query()->money("kc_sl"), Money(10));
+        w->btnModiClick();
+        QCOMPARE(w->tpdsl->value(), Money(7));
+        w->tpdsl->setValue(Money(8));
+        w->btnOk2Click();
+        QCOMPARE(QueryScalar("select pd_sl from kzm_kcpd where gl_djh=?", {no}), QString("8"));
+        {
+            PreviewRecorder previews;
+            w->previewOpenDocument();
+            QCOMPARE(previews.count(), 1);
+            QCOMPARE(previews.last().var("ckName"), QString("主仓库"));
+            QVERIFY2(previews.last().text.contains("螺栓"), qPrintable(previews.last().text));
+        }
+        ExecSql("update kzm_kcpd set pd_status=1 where gl_djh=?", {no});
+        w->cxPage->setCurrentIndex(1);
+        w->tdate1->setDate(QDate::currentDate().addDays(-1));
+        w->tdate2->setDate(QDate::currentDate());
+        w->btnSearch1Click();
+        QCOMPARE(w->cxGrid3->rowCount(), 1);
+        QCOMPARE(w->cxGrid3->query()->money("cysl"), Money(-2));
+        {
+            PreviewRecorder previews;
+            w->previewHistoryDocument();
+            QCOMPARE(previews.count(), 1);
+            QCOMPARE(previews.last().var("dNote"), QString("月末"));
+            QVERIFY2(previews.last().text.contains("螺栓"), qPrintable(previews.last().text));
+        }
+        QCOMPARE(messages.texts(), QStringList());
+        delete w;
+    }
+
     void wizardWantsAChosenDocument()
     {
         TestDatabase db;
         SeedGoods();
         StockRow(kBolt, kMain, "10", "4");
+        StockRow(kNut, kMain, "2", "1");
         const QString no = ReserveStocktakeNo(PostingContext::Current());
         QVERIFY(AddStocktakeLine(PostingContext::Current(), {no, kBolt, kMain, "2024-03-10", Money(7), ""}));
         MessageRecorder messages;
@@ -195,6 +257,13 @@ private slots:
         w->btnNext1Click();
         QCOMPARE(w->steps->currentIndex(), 1);
         QCOMPARE(w->RzGroup2->title(), QString("所选盘点商品(共选中了1个盘点单，下列为已选盘点单的汇总记录)"));
+        // "未盘商品": the goods in stock that no open stocktake counted.
+        w->btnWpspClick();
+        QCOMPARE(w->steps->currentIndex(), 2);
+        QCOMPARE(w->cxGrid3->rowCount(), 1);
+        QCOMPARE(w->cxGrid3->query()->str("g_sn"), kNut);
+        QCOMPARE(w->cxGrid3->query()->money("kc_sl"), Money(2));
+        w->steps->setCurrentIndex(1);
         w->btnNext2Click();
         QCOMPARE(w->cxGrid4->rowCount(), 1);
         QCOMPARE(w->cxGrid4->query()->money("cysl"), Money(-3));

@@ -145,14 +145,17 @@ private slots:
         TestDatabase db;
         SeedGoods();
         Require(AddOpeningStock(PostingContext::Current(), Entry(kBolt, kMain, "10", "2")));
-        // Business elsewhere: deleting is still possible, its journal rows stay.
+        // Business elsewhere: deleting is still possible, its journal rows
+        // stay, also a receipt's from a supplier named like the opening row.
         ExecSql("insert into kzm_goodslist (gl_flag, gl_djh, g_sn, ck_sn, gl_sl, ghs_name) values ('xs', 'XS1', ?, ?, 1, '顾客')",
                 {kBolt, kMain});
-        BooksPlanted(); // the sale's journal row alone
+        ExecSql("insert into kzm_goodslist (gl_flag, gl_djh, g_sn, ck_sn, gl_sl, ghs_name) values ('cj', 'CJ1', ?, ?, 1, '期初建账')",
+                {kBolt, kMain});
+        BooksPlanted(); // the sale's and the receipt's journal rows alone
         Require(DeleteOpeningStock(PostingContext::Current(), kBolt, kMain, kDate));
         QCOMPARE(Rows("select a_name, log_note from kzm_log"),
                  QStringList{"admin|删除期初建账商品数据商品编号：20010001，商品名称：螺栓，操作员：admin，仓库编号：100001，库存数量：10"});
-        QCOMPARE(Rows("select gl_djh from kzm_goodslist"), QStringList{"XS1"});
+        QCOMPARE(Rows("select gl_djh from kzm_goodslist order by id"), QStringList({"XS1", "CJ1"}));
     }
 
     // Each kind of document in the warehouse counts as business; the same

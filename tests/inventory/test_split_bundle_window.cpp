@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "inventory/engine/namespace.h"
@@ -354,6 +355,19 @@ private slots:
         w->reloadLines(e);
         QVERIFY(e.btnNext->isEnabled());
         QVERIFY(!e.btnModi->isHidden());
+        // A line changed through its dialog, which starts at what was saved.
+        e.lines->query()->locate("g_sn", kFree);
+        AnswerNextDialog<TF_Cfkb_Sele>([](TF_Cfkb_Sele* s) {
+            const auto confirm = qScopeGuard([s] { s->btnOK->click(); });
+            QCOMPARE(s->tsl->value(), Money(2));
+            QCOMPARE(s->tgpjjj->value(), Money(1));
+            s->tsl->setValue(Money(3));
+            s->comCk->setCurrentIndex(s->comCk->findText("配料仓库"));
+        });
+        w->btnModiClick(e);
+        QCOMPARE(Rows("select ck_sn, cf_dj, cf_sl, cf_zje from kzm_cfsp where g_sn=?", {kFree}),
+                 QStringList{kOther + "|1|3|3"});
+        QCOMPARE(e.lines->query()->str("g_sn"), kFree);
         const QString first = e.docNo();
         e.date->setDate(QDate::currentDate().addDays(-1));
         QVERIFY(e.docNo() != first);

@@ -267,6 +267,9 @@ private slots:
                  QStringList({"10000001", "10000002", "10000005", "10010001"}));
         QCOMPARE(Codes(StockQtySql({"", "", "规格02", false, false})), QStringList());
         QCOMPARE(Codes(StockQtySql({"", "", "JM02", false, false})), QStringList({"10000002"}));
+        // One warehouse: its own rows, zero ones left out when asked.
+        QCOMPARE(Codes(StockQtySql({kB, "", "", false, false})), QStringList({"10000001", "10000002"}));
+        QCOMPARE(Codes(StockQtySql({kA, "", "", true, false})), QStringList({"10000001", "10000002", "10010001"}));
     }
 
     // One figure per family; production and department returns count negative;

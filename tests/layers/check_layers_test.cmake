@@ -104,6 +104,32 @@ check_case("duplicate typedef of a function pointer" "pos::Done is defined in"
 check_case("include by a macro" "an include names its file, not a macro"
   core/a.h "#define H \"sales/spxs.h\"\n#include H")
 
+# A table family is written in its owner's files alone: reading it anywhere,
+# a comment or a longer table name, and the owner's own writes pass; a write
+# anywhere else (an insert, an update, a delete, the goods' stock total) is
+# refused, named with its family.
+check_case("table families written by their owners" ""
+  core/stockbook.cpp "void M() { ExecSql(\"update kzm_kcsp set kc_sl=? where id=?\")@ ExecSql(\"update kzm_goods set g_kc=0\")@ }"
+  core/schema.cpp "void U() { ExecSql(\"update kzm_goods set g_kc=0\")@ ExecSql(\"delete from kzm_ysyfk\")@ }"
+  sales/engine/documentkinds.cpp "void D() { ExecSql(\"DELETE FROM kzm_lsxssp where gl_djh=?\")@ }"
+  pos/engine/a.cpp "// delete from kzm_lsxssp where gl_djh=?\nint n = QueryInt(\"select count(*) from kzm_lsxssp where gl_djh=?\")@\nvoid C() { ExecSql(\"delete from kzm_lsxssptemp where id=?\")@ ExecSql(\"update kzm_goods set g_sj=?, g_pjjj=? where g_sn=?\")@ }")
+check_case("sale lines updated by the till" "src/pos/engine/a.cpp: writes kzm_lsxssp"
+  pos/engine/a.cpp "void C() { ExecSql(QStringLiteral(\"update kzm_lsxssp set ls_sl=? where id=?\"), {})@ }")
+check_case("sale header updated elsewhere" "src/daily/engine/a.cpp: writes kzm_lsxsd"
+  daily/engine/a.cpp "void C() {\n    ExecSql(\"Update  kzm_lsxsd set ls_ckrq=? where gl_djh=?\")@\n}")
+check_case("ledger rows inserted outside core" "src/admin/engine/a.cpp: writes kzm_ysyfk"
+  admin/engine/a.cpp "const char* s = \"insert into kzm_ysyfk (k_ghskh) values (?)\"@")
+check_case("stock rows deleted outside the stock book" "src/inventory/engine/a.cpp: writes kzm_kcsp"
+  inventory/engine/a.cpp "void C() { ExecSql(\"delete from kzm_kcsp where g_sn=?\")@ }")
+check_case("journal rows written outside the stock book" "src/masterdata/engine/a.cpp: writes kzm_goodslist"
+  masterdata/engine/a.cpp "void C() { ExecSql(\"insert into kzm_goodslist (g_sn) values (?)\")@ }")
+check_case("month rows written outside core" "src/masterdata/engine/a.cpp: writes kzm_kcjs"
+  masterdata/engine/a.cpp "void C() { ExecSql(\"update kzm_kcjs set js_sl=js_sl+? where js_rq=?\")@ }")
+check_case("goods total set outside the stock book" "src/admin/engine/a.cpp: writes g_kc"
+  admin/engine/a.cpp "void C() { ExecSql(\"update kzm_goods set g_jj=?, g_kc=(select sum(kc_sl) from kzm_kcsp) where g_sn=?\")@ }")
+check_case("a header writing the sale lines" "src/core/a.h: writes kzm_lsxssp"
+  core/a.h "inline void C() { ExecSql(\"delete from kzm_lsxssp\")@ }")
+
 if(failures)
   message(FATAL_ERROR "The layer check:\n${failures}")
 endif()

@@ -149,10 +149,17 @@ private slots:
                 s->btnSave->click();
             });
             d->btnAdd->click();
+            // Renamed: the dialog starts at its name.
+            AnswerNextDialog<TF_Dept_Sele>([](TF_Dept_Sele* s) {
+                QCOMPARE(s->tname->text(), QStringLiteral("质检部（一）"));
+                s->tname->setText("质检部(二)");
+                s->btnSave->click();
+            });
+            d->btnModi->click();
             d->btnOK->click();
         });
         PickAction(bmly.combo);
-        QCOMPARE(bmly.combo->currentText(), QStringLiteral("质检部（一）")); // slash dropped, brackets full-width
+        QCOMPARE(bmly.combo->currentText(), QStringLiteral("质检部（二）")); // slash dropped, brackets full-width
         QCOMPARE(CurrentComboCode(bmly.combo), QStringLiteral("100005"));
         QCOMPARE(cpjg.combo->currentIndex(), -1);
         QCOMPARE(cpjg.combo->count(), 5); // the other opener is not refilled
@@ -167,7 +174,7 @@ private slots:
         });
         PickAction(cpjg.combo);
         QCOMPARE(cpjg.combo->currentText(), QStringLiteral("设备部"));
-        QCOMPARE(bmly.combo->currentText(), QStringLiteral("质检部（一）"));
+        QCOMPARE(bmly.combo->currentText(), QStringLiteral("质检部（二）"));
     }
 
     void paymentMethodsServeTwoOpeners()

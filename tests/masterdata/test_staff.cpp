@@ -5,6 +5,7 @@
 #include "core/datamodule.h"
 #include "core/dcomm.h"
 #include "core/query.h"
+#include "dialogs.h"
 #include "messages.h"
 #include "masterdata/user.h"
 #include "platform/grid.h"
@@ -13,7 +14,9 @@
 #include "testmain.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "masterdata/engine/namespace.h"
@@ -182,6 +185,16 @@ private slots:
         F_User->btnAllClick();
         QCOMPARE(F_User->cxGrid->rowCount(), 2);
         QCOMPARE(F_User->cxGrid->cellText(0, 2), QStringLiteral("5.50%"));
+        // Changed through its dialog, which starts at what was saved.
+        QVERIFY(F_User->cxGrid->query()->locate("u_name", QStringLiteral("张三")));
+        AnswerNextDialog<TF_User_Modi>([](TF_User_Modi* d) {
+            const auto save = qScopeGuard([d] { d->btnOK->click(); });
+            QCOMPARE(d->tname->text(), QStringLiteral("张三"));
+            QCOMPARE(d->ttele->text(), QStringLiteral("139"));
+            d->tduty->setText("组长");
+        });
+        F_User->btnModi->click();
+        QCOMPARE(QueryScalar("select u_duty from kzm_user where u_name='张三'"), QStringLiteral("组长"));
         { // the printed list shows the rate the same way
             PreviewRecorder previews;
             F_User->btnPrintClick();

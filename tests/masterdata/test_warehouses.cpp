@@ -15,6 +15,8 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QPushButton>
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "masterdata/engine/namespace.h"
@@ -201,6 +203,16 @@ private slots:
         QCOMPARE(F_Ckgl->cxGrid->cellText(0, 0), QStringLiteral("新仓")); // newest at the top
         QCOMPARE(F_Ckgl->cxGrid->cellText(0, 4), QStringLiteral("√"));
         QCOMPARE(F_Ckgl->cxGrid->cellText(2, 4), QStringLiteral(" "));
+        // Changed through its dialog, which starts at what was saved.
+        F_DataModule->query("Q_Ckxx")->locate("ck_sn", QStringLiteral("100003"));
+        AnswerNextDialog<TF_Ckgl_Modi>([](TF_Ckgl_Modi* d) {
+            const auto save = qScopeGuard([d] { d->btnSave->click(); });
+            QCOMPARE(d->tname->text(), QStringLiteral("新仓"));
+            QVERIFY(d->chkDefault->isChecked());
+            d->tnote->setText("二楼");
+        });
+        F_Ckgl->btnModi->click();
+        QCOMPARE(QueryScalar("select ck_note from kzm_ckxx where ck_sn='100003'"), QStringLiteral("二楼"));
         // Delete asks first, then refuses a built-in warehouse.
         F_DataModule->query("Q_Ckxx")->locate("ck_sn", QStringLiteral("100002"));
         F_Ckgl->btnDele->click();

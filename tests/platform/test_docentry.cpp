@@ -171,6 +171,7 @@ private slots:
         // The books cannot be written: the clerk is told, the document keeps
         // its number and its lines.
         const QString kept = w.doc.no();
+        ExpectErrorBox(QStringLiteral("磁盘已满"));
         SetStatementHook([](const QString& sql) {
             if (sql.contains("kzm_djyl")) throw DbError("磁盘已满", sql);
         });

@@ -136,6 +136,21 @@ private slots:
         QCOMPARE(total, QueryMoney("select sum(ls_zje) from kzm_lsxssp where gl_djh=?", {no}));
     }
 
+    // A repriced line's amount is the exact price × rate × quantity rounded
+    // once, as every sale line's: 9.99 × 0.85 × 1.125 = 9.55293…, never
+    // 9.99 × 1.125 rounded first (11.2388) and then × 0.85 (9.553).
+    void repricedAmountIsRoundedOnce()
+    {
+        TestDatabase db;
+        SeedTill();
+        SeedMembers();
+        ExecSql("update kzm_goods set g_sj=9.99, g_dzll=0.85 where g_sn=?", {kScrew});
+        const QString no = NewBill({{kScrew, "9.99", "1.125"}});
+        QCOMPARE(Must(RepriceBillForMember(Till(), no, std::nullopt)), Money::fromString("9.5529"));
+        QCOMPARE(Rows("select ls_dj, ls_dzl, ls_dhdj, ls_zje, ls_zhje from kzm_lsxssp where gl_djh=?", {no}),
+                 QStringList({"9.99|0.85|8.4915|9.5529|9.5529"}));
+    }
+
     void removingTheMemberPricesWithoutIt()
     {
         TestDatabase db;

@@ -313,6 +313,16 @@ private slots:
         QVERIFY(!w->member());
         QCOMPARE(w->hy_name->text(), QString());
         QCOMPARE(QueryMoney("select ls_zje from kzm_lsxssp where gl_djh=?", {w->billNo()}), Money(16));
+        // A bill held with its member keeps the member.
+        AnswerNextDialog<TF_Posxs_SeleHy>([](TF_Posxs_SeleHy* d) {
+            d->tbh->setText("8001");
+            d->tpwd->setText("123");
+            d->btnSave->click();
+        });
+        w->posHy();
+        const QString held = w->billNo();
+        w->posGD();
+        QCOMPARE(Rows("select hy_sn, pos_note from kzm_posxsd where gl_djh=?", {held}), QStringList{"100002|gd"});
         w->closeWithoutAsking();
         delete w;
     }

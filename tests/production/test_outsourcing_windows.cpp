@@ -112,6 +112,14 @@ private slots:
         QCOMPARE(Staged(), QString());
         PickP3(w);
         w->tsl->setValue(M("4"));
+        // A material line taken out of the order, that one alone.
+        const qint64 materials = QueryInt("select count(*) from kzm_scjgdpltmp");
+        QVERIFY(w->cxGridView->query()->locate("pl_gsn", "R2"));
+        const qint64 line = w->cxGridView->query()->field("id").asInt64();
+        w->btnDelClick();
+        QCOMPARE(messages.lastText(), QString("您确定要删除当前选中的材料吗？"));
+        QCOMPARE(QueryInt("select count(*) from kzm_scjgdpltmp"), materials - 1);
+        QCOMPARE(QueryInt("select count(*) from kzm_scjgdpltmp where id=?", {line}), 0);
         // A form printed before the save carries the number the order is saved under.
         w->btnPrin->click();
         const QString printed = previews.last().var("gldjh");

@@ -112,10 +112,10 @@ private slots:
             else if (name == "deptAction") f.w->comDept->setCurrentIndex(f.w->comDept->count() - 1);
             else f.w->findChild<QComboBox*>(name)->setCurrentIndex(-1);
         }
-        AnswerNextDialog<TF_Cpjg_Save>([](TF_Cpjg_Save* d) { d->btnOKClick(); });
+        AnswerDialogIfShown<TF_Cpjg_Save>([](TF_Cpjg_Save* d) { d->btnOKClick(); });
         QVERIFY(!f.w->btnOKClick());
         QCOMPARE(f.messages.texts(), QStringList{message});
-        QCOMPARE(PendingDialogAnswers(), 1);
+        QCOMPARE(PendingDialogAnswers(), 1); // the save dialog never showed
         for (const char* t : {"kzm_scjgd", "kzm_scjgdwsh", "kzm_goodslist", "kzm_log"}) QCOMPARE(Count(t), QString("0"));
         QCOMPARE(Count("kzm_scjgdlb"), QString(lines ? "1" : "0"));
     }
@@ -249,6 +249,11 @@ private slots:
         MessageRecorder& messages = f.messages;
         AnswerNextDialog<TF_Cpjg_Add>([&offered, &offeredAfterStaging, &messages, confirm](TF_Cpjg_Add* p) {
             for (int r = 0; r < p->goodsGrid->rowCount(); ++r) offered << p->goodsGrid->cellText(r, 0);
+            // The class tab of a book without classes lists nothing.
+            p->cxPage->setCurrentIndex(1);
+            QCOMPARE(p->classTree->topLevelItemCount(), 0);
+            QCOMPARE(p->classGrid->rowCount(), 0);
+            p->cxPage->setCurrentIndex(0);
             AnswerNextDialog<TF_Cpjg_Sele>([](TF_Cpjg_Sele* d) {
                 d->tsl->setValue(M("3"));
                 d->btnOK->click();

@@ -193,7 +193,11 @@ private slots:
         QCOMPARE(Dump("select sc_dj, sc_sl, sc_zje from kzm_scrkspwsh where id=?", {p2}), QString("2.5|5|12.5"));
         QCOMPARE(pendingHeader(), QString("1|25.5|25.5|0|张三"));
 
-        QVERIFY(StageProductionLine(As("张三"), "K-SC", "P1", M("6.5"), M("1")));
+        const Outcome<qint64> staged = StageProductionLine(As("张三"), "K-SC", "P1", M("6.5"), M("3"));
+        QVERIFY(staged);
+        // The staged line's quantity changed: its amount follows at its cost.
+        QVERIFY(ChangeStagedProductionLine("K-SC", *staged, M("1")));
+        QCOMPARE(Dump("select ts_sl, ts_zje from kzm_tempspxf where id=?", {*staged}), QString("1|6.5"));
         FailAtEveryStatement([&] { (void)ConfirmStagedProductionLines("K-SC", ProductionTarget::Pending, no, 1); });
         QCOMPARE(*ConfirmStagedProductionLines("K-SC", ProductionTarget::Pending, no, 1), 1);
         QCOMPARE(pendingHeader(), QString("1|32|32|0|张三"));
@@ -219,6 +223,14 @@ private slots:
         QVERIFY(!ConfirmStagedProductionLines("K-SC", ProductionTarget::Pending, no, 1));
         QVERIFY(!DeletePendingProductionIn(no));
         QCOMPARE(ChangedTables(before, FullDump()), QStringList());
+
+        // Another one deleted while it waits: its lines go with it.
+        const QString other = Enter(ProductionKind::In, {"P2 1 2.5"}, As("张三"));
+        QVERIFY(SavePendingProductionIn(As("张三"), Doc(ProductionKind::In, other)));
+        QVERIFY(DeletePendingProductionIn(other));
+        QCOMPARE(Dump("select count(*) from kzm_scrkdwsh where gl_djh=?", {other}), QString("0"));
+        QCOMPARE(Dump("select count(*) from kzm_scrkspwsh where gl_djh=?", {other}), QString("0"));
+        QCOMPARE(Dump("select count(*) from kzm_scrkdwsh"), QString("1"));
     }
 
     void departmentLine_data()

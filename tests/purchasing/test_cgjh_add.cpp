@@ -61,6 +61,12 @@ private slots:
         MessageRecorder msgs;
         SeedMasterData();
         ExecSql("insert into kzm_kcsp (ck_sn, g_sn, kc_sl, kc_cbj, kc_xssl) values (?, ?, 5, 4, 0)", {kMainWarehouse, kScrew});
+        ExecSql("update kzm_goods set g_kc=5 where g_sn=?", {kScrew});
+        // Two receipts into the other warehouse: the screw bought twice, the washer once.
+        const QString other = QStringLiteral("100002");
+        Must(PostPurchaseReceipt(PostingContext::Current(),
+                                 MakeReceipt("2026-03-02", {{kScrew, "4", "10"}, {kWasher, "1", "5"}}, 0, "0", other)));
+        Must(PostPurchaseReceipt(PostingContext::Current(), MakeReceipt("2026-03-03", {{kScrew, "4", "2"}}, 0, "0", other)));
         AddStagingLine(PostingContext::Current(), "CJ1", kWasher, Money(1), Money(1)); // left over from an earlier picking
         AnswerNextDialog<TF_Cgjh_Add>([](TF_Cgjh_Add* p) {
             const auto confirm = qScopeGuard([p] { p->btnOK->click(); });
@@ -68,6 +74,10 @@ private slots:
             QCOMPARE(p->cxGridGoods->rowCount(), 2);
             QCOMPARE(p->btnAddSel->text(), QString("加入所选商品"));
             QCOMPARE(p->cxPage->tabText(2), QString("最近进货"));
+            // The goods bought lately, the most often bought first.
+            QCOMPARE(p->cxGridRecent->rowCount(), 2);
+            QCOMPARE(p->cxGridRecent->query()->str("g_sn"), kScrew);
+            QCOMPARE(p->cxGridRecent->query()->str("cs"), QString("2"));
             p->chkCk->click(); // the goods of the receipt's warehouse only
             QCOMPARE(p->cxGridGoods->rowCount(), 1);
             QCOMPARE(p->cxGridGoods->query()->str("g_sn"), kScrew);
@@ -85,6 +95,7 @@ private slots:
         QCOMPARE(QueryMoney("select sum(ts_sl) from kzm_tempspxf where g_sn=?", {kScrew}), Money(3));
         QCOMPARE(QueryMoney("select sum(ts_sl) from kzm_tempspxf where g_sn=?", {kWasher}), Money(2));
         QCOMPARE(PendingDialogAnswers(), 0);
+        QCOMPARE(msgs.texts(), QStringList()); // no error box on the way
     }
 
     // A line of another goods starts at 1, not at the quantity of the line

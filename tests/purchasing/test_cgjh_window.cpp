@@ -14,6 +14,8 @@
 #include "purchasefixture.h"
 #include "previews.h"
 #include "purchasing/cgjh.h"
+#include "purchasing/cgjh_ghs.h"
+#include "purchasing/cgjh_sele.h"
 #include "purchasing/cgjh_pending.h"
 #include "testmain.h"
 
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
@@ -212,7 +215,7 @@ private slots:
         if (answer >= 0) f.messages.answer(MsgAnswer(answer));
         // The save's own dialog comes only when the save goes on.
         bool saveAsked = false;
-        AnswerNextDialog<TF_Cgjh_Save>([&saveAsked, post = !saved.isEmpty()](TF_Cgjh_Save* d) {
+        AnswerDialogIfShown<TF_Cgjh_Save>([&saveAsked, post = !saved.isEmpty()](TF_Cgjh_Save* d) {
             saveAsked = true;
             if (!post) {
                 d->close();
@@ -249,6 +252,14 @@ private slots:
         QCOMPARE(QueryScalar("select count(*) from kzm_jhd"), QString("0"));
         QCOMPARE(f.w->Q_Shdj->recordCount(), 1);
         QCOMPARE(f.w->Q_Shsp->recordCount(), 1);
+        {
+            // The waiting receipt previewed from its lines as it will print.
+            PreviewRecorder previews;
+            f.w->btnViewClick();
+            QCOMPARE(previews.count(), 1);
+            QCOMPARE(previews.last().var("ghsName"), QString(kSupplierName));
+            QVERIFY2(previews.last().text.contains("螺丝"), qPrintable(previews.last().text));
+        }
         // The audit dialog shows the waiting receipt it was opened for;
         // cancelled, nothing is posted.
         AnswerNextDialog<TF_Cgjh_Check>([&](TF_Cgjh_Check* d) {
@@ -263,6 +274,32 @@ private slots:
         f.w->btnCheckClick();
         QCOMPARE(Rows("select j_sn from kzm_jhd"), QStringList{no});
         QCOMPARE(f.w->Q_Shdj->recordCount(), 0);
+    }
+
+    // The supplier's card lists its quotations; one taken adds a line at the
+    // quoted price.
+    void quotationTakenFromTheSupplierCard()
+    {
+        WindowFixture f;
+        f.pickSupplier(kSupplierName);
+        ExecSql("insert into kzm_ghsbj (g_sn, gb_bj, ghs_sn, gb_bjrq, a_name) values (?, 3.5, ?, '2026-01-05', 'admin')",
+                {kWasher, kSupplier});
+        AnswerNextDialog<TF_Cgjh_Ghs>([](TF_Cgjh_Ghs* d) {
+            const auto close = qScopeGuard([d] { if (d->isVisible()) d->btnCancel->click(); });
+            QCOMPARE(d->lName->text(), QString(kSupplierName));
+            QCOMPARE(d->cxGridBj->rowCount(), 1);
+            QCOMPARE(d->cxGridBj->query()->str("g_name"), QString("垫圈"));
+            d->takeQuotation();
+        });
+        AnswerNextDialog<TF_Cgjh_Sele>([](TF_Cgjh_Sele* d) {
+            const auto confirm = qScopeGuard([d] { d->btnOK->click(); });
+            QCOMPARE(d->tdj->value(), Money::fromString("3.5"));
+            d->tsl->setValue(Money(4));
+        });
+        f.w->supplierCardClick();
+        QCOMPARE(PendingDialogAnswers(), 0);
+        QCOMPARE(Rows("select g_sn, jh_dj, jh_sl from kzm_jhsp where j_sn=?", {f.w->docNo()}),
+                 QStringList{kWasher + "|3.5|4"});
     }
 
     void closeQuestion_data() { AddCloseQuestionRows(); }

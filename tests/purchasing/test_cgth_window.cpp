@@ -10,6 +10,8 @@
 #include "platform/combos.h"
 #include "purchasefixture.h"
 #include "purchasing/cgth.h"
+#include "purchasing/cgth_sele.h"
+#include "purchasing/engine/cgjh_rules.h"
 #include "purchasing/engine/cgth_rules.h"
 #include "purchasing/cgth_zdth.h"
 #include "platform/grid.h"
@@ -27,6 +29,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -330,6 +333,38 @@ private slots:
         QCOMPARE(f.w->lineCount(), 1);
     }
 
+    // The picker's staged lines become the return's lines; a line changed
+    // through its dialog, which starts at it; a single line of a receipt of
+    // the return's supplier joins the lines already there.
+    void linesStagedChangedAndTaken()
+    {
+        WindowFixture f;
+        f.pickSupplier(kSupplierName);
+        AddStagingLine(PostingContext::Current(), f.w->docNo(), kScrew, Money(5), Money(4));
+        QCOMPARE(MoveStagingToReturn(f.w->docNo(), f.w->docNo()), 1);
+        QCOMPARE(StagingLineCount(f.w->docNo()), 0);
+        f.w->openLines();
+        QCOMPARE(f.w->lineCount(), 1);
+        AnswerNextDialog<TF_Cgth_Sele>([](TF_Cgth_Sele* d) {
+            const auto confirm = qScopeGuard([d] { d->btnOK->click(); });
+            QCOMPARE(d->tsl->value(), Money(4));
+            QCOMPARE(d->tgpjjj->value(), Money(5));
+            d->tsl->setValue(Money(3));
+        });
+        f.w->btnModiClick();
+        QCOMPARE(Rows("select g_sn, th_dj, th_sl, th_zje from kzm_thsp where gl_djh=?", {f.w->docNo()}),
+                 QStringList{kScrew + "|5|3|15"});
+        QCOMPARE(f.w->yfje->text(), QString("15.00"));
+
+        PurchaseReceipt r = MakeReceipt(QDate::currentDate().toString("yyyy-MM-dd"), {{kWasher, "1", "6"}},
+                                        SettleRestPayable, "0");
+        Must(PostPurchaseReceipt(PostingContext::Current(), r));
+        const qint64 line = QueryInt("select id from kzm_jhsp where j_sn=?", {r.docNo});
+        QVERIFY(f.w->takeReceipt({r.docNo, line}));
+        QCOMPARE(f.w->lineCount(), 2);
+        QCOMPARE(f.messages.texts(), QStringList());
+    }
+
     // In the document query a receipt that had its whole return saved shows
     // its type in red; the others don't.
     void returnedReceiptReadsRed()
@@ -350,6 +385,14 @@ private slots:
         q.btnSearch2Click();
         DataGrid* g = q.cxGrid2View;
         QCOMPARE(g->rowCount(), 2);
+        {
+            // A listed receipt previewed as it printed.
+            PreviewRecorder previews;
+            q.queryTab->showDocument(b.docNo);
+            QCOMPARE(previews.count(), 1);
+            QCOMPARE(previews.last().var("ghsName"), QString(kSupplierName));
+            QVERIFY2(previews.last().text.contains("螺丝"), qPrintable(previews.last().text));
+        }
         const int type = 8; // "单据类型"
         QCOMPARE(g->columnAt(type).field(), QString("gtype"));
         for (int r = 0; r < g->rowCount(); ++r) {

@@ -343,6 +343,7 @@ private slots:
         f.focus(f.first.docNo);
         const auto before = FullDump();
         AnswerNextDialog<TF_Spxs_Check>([&](TF_Spxs_Check* d) {
+            ExpectErrorBox(QStringLiteral("disk full"));
             SetStatementHook([](const QString& sql) {
                 if (sql.startsWith("insert into kzm_goodslist")) throw DbError("disk full", sql);
             });

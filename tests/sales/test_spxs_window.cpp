@@ -135,7 +135,7 @@ private slots:
                                              "是否继续保存？");
         f.messages.answer(MsgAnswer::No);
         bool saveAsked = false;
-        AnswerNextDialog<TF_Spxs_Save>([&saveAsked](TF_Spxs_Save* d) {
+        AnswerDialogIfShown<TF_Spxs_Save>([&saveAsked](TF_Spxs_Save* d) {
             saveAsked = true;
             d->close();
         });
@@ -214,6 +214,7 @@ private slots:
         QCOMPARE(SaleLineCount(before), 0);
         QCOMPARE(f.w->lineCount(), 1);
         // A failing move leaves the number and the lines where they were.
+        ExpectErrorBox(QStringLiteral("disk full"));
         SetStatementHook([](const QString& sql) {
             if (sql.startsWith("update kzm_lsxssp")) throw DbError("disk full", sql);
         });

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "sales/engine/namespace.h"
@@ -175,6 +176,17 @@ private slots:
         QCOMPARE(w->lineCount(), 1);
         QCOMPARE(w->lysje->text(), QString("24.00"));
         QCOMPARE(Rows("select ghs_sn, ls_dhdj, ls_sl, ls_dj from kzm_lsxssp"), QStringList({"200001|6|3|8"}));
+        // Changed through its dialog, which shows the line as it was saved.
+        AnswerNextDialog<TF_Thxs_Sele>([](TF_Thxs_Sele* d) {
+            const auto confirm = qScopeGuard([d] { d->btnOKClick(); });
+            QCOMPARE(CurrentComboCode(d->comGhs), QString("200001"));
+            QCOMPARE(d->tdhdj->value(), Money(6));
+            QCOMPARE(d->tsl->value(), Money(3));
+            d->tdhdj->setValue(Money(7));
+        });
+        w->btnModiClick();
+        QCOMPARE(Rows("select ghs_sn, ls_dhdj, ls_sl, ls_dj from kzm_lsxssp"), QStringList({"200001|7|3|8"}));
+        QCOMPARE(w->lysje->text(), QString("24.00"));
 
         // A typed name: the sale would go to the customer last taken.
         w->tkh->setText(kCustomerName);

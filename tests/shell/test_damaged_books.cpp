@@ -214,6 +214,7 @@ private slots:
 
         TF_MainForm form;
         MessageRecorder msgs;
+        ExpectErrorBox(QStringLiteral("检查发现数据库文件已损坏"));
         form.fullCheckDone(found);
         QCOMPARE(msgs.messages().size(), 1);
         const MsgRecord said = msgs.messages()[0];

@@ -267,7 +267,7 @@ private slots:
         QCOMPARE(transferShown, 1);
         QCOMPARE(PendingDialogAnswers(), 0);
 
-        AnswerNextDialog("F_Thxs", [&transferShown](QDialog* d) {
+        AnswerDialogIfShown("F_Thxs", [&transferShown](QDialog* d) {
             ++transferShown;
             d->close();
         });

@@ -124,6 +124,7 @@
 #include <QScreen>
 #include <QSet>
 #include <QStyleOptionComboBox>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextDocumentFragment>
@@ -269,7 +270,8 @@ QStringList ClickEveryFunction(TF_MainForm& main, MessageRecorder& msgs,
         const bool leaves = handler == QLatin1String("btn_TcxtClick");
         if (leaves) msgs.answer(MsgAnswer::No);
         QPointer<QDialog> shown;
-        AnswerNextDialogMatching(
+        // A button that opens no window is a fault of the list below.
+        AnswerDialogIfShown(
             [&main](QWidget* w) { return qobject_cast<QDialog*>(w) && w != &main; },
             [&](QWidget* w) {
                 shown = static_cast<QDialog*>(w);
@@ -279,7 +281,7 @@ QStringList ClickEveryFunction(TF_MainForm& main, MessageRecorder& msgs,
                 if (shown && shown->isVisible()) shown->reject();
                 // A window the function opens after its own (the transfer
                 // sale after a sale) is looked at under its own function.
-                AnswerNextDialogMatching([&main](QWidget* w) { return qobject_cast<QDialog*>(w) && w != &main; },
+                AnswerDialogIfShown([&main](QWidget* w) { return qobject_cast<QDialog*>(w) && w != &main; },
                                          [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
             });
         const int before = msgs.messages().size();
@@ -794,7 +796,7 @@ private:
     // after another, as long as the click opens them.
     void answerOpened(QWidget* w, const QString& at, int level)
     {
-        AnswerNextDialogMatching([w](QWidget* d) { return d != w && (qobject_cast<QDialog*>(d) || qobject_cast<QMenu*>(d)); },
+        AnswerDialogIfShown([w](QWidget* d) { return d != w && (qobject_cast<QDialog*>(d) || qobject_cast<QMenu*>(d)); },
                                  [this, w, at, level](QWidget* d) {
                                      lookAtOpened(d, at, level);
                                      answerOpened(w, at, level);
@@ -1009,8 +1011,8 @@ private slots:
         for (QDialog* w : FunctionWindows()) {
             ShowWindow(w);
             const auto press = [w](const QKeyCombination& k) {
-                AnswerNextDialogMatching([w](QWidget* d) { return d != w && d->isWindow(); },
-                                         [](QWidget* d) { d->close(); });
+                AnswerDialogIfShown([w](QWidget* d) { return d != w && d->isWindow(); },
+                                    [](QWidget* d) { d->close(); });
                 QWidget* target = QApplication::focusWidget();
                 if (!target || target->window() != w) target = w;
                 QTest::keyClick(target, k.key(), k.keyboardModifiers());
@@ -1175,6 +1177,12 @@ private slots:
             ShowWindow(o.window);
             auto* b = o.window->findChild<QAbstractButton*>(QString::fromLatin1(o.button));
             QVERIFY2(b, o.button);
+            // The clerk reaches a button on a tab page by choosing the page.
+            for (QWidget* page = b; page && page != o.window; page = page->parentWidget())
+                if (auto* tabs = page->parentWidget() ? qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget())
+                                                      : nullptr;
+                    tabs && tabs->indexOf(page) >= 0)
+                    tabs->setCurrentWidget(page);
             stageLargeLines();
             bool opened = false;
             AnswerNextDialog(QString::fromLatin1(o.dialog), [&](QDialog* d) {
@@ -1352,6 +1360,7 @@ int Main(int argc, char** argv)
     if (qEnvironmentVariableIsSet("KZM_TOUR_ON_X")) {
         qputenv("QT_QPA_PLATFORM", "xcb");
         QApplication app(argc, argv);
+        WatchDialogs();
         TestWindowTour t;
         return QTest::qExec(&t, argc, argv);
     }
@@ -1367,6 +1376,7 @@ int Main(int argc, char** argv)
     f.close();
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toUtf8());
     QApplication app(argc, argv);
+    WatchDialogs();
     TestWindowTour t;
     return QTest::qExec(&t, argc, argv);
 }

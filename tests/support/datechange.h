@@ -24,6 +24,7 @@ inline QString DateChangeFailureProblem(QWidget* w, const QString& number, const
     const QString before = label->text();
     if (before.isEmpty()) return QStringLiteral("no number reserved");
     messages.clear();
+    ExpectErrorBox(QStringLiteral("磁盘已满"));
     SetStatementHook([](const QString& sql) {
         if (sql.contains("kzm_djyl")) throw DbError("磁盘已满", sql);
     });

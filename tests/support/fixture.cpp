@@ -127,6 +127,8 @@ void MakeTemplateOnce()
     if (!DatabaseExists(name)) {
         qputenv("KZM_DATABASE_NAME", building.toLatin1());
         Admin(QStringLiteral("drop database if exists \"%1\" with (force)").arg(building));
+        // As the server's set-up makes it: the program never makes the firm's database.
+        Admin(QStringLiteral("create database \"%1\" encoding 'UTF8' template template0").arg(building));
         try {
             delete new TF_DataModule(true);
         } catch (const DbError& e) {
@@ -169,7 +171,13 @@ void DropTestDatabases()
     }
 }
 
-TestProgramFolder::TestProgramFolder()
+TestProgramFolder::TestProgramFolder() : TestProgramFolder(NoServerDatabase())
+{
+    if (g_onServer)
+        Admin(QStringLiteral("create database \"%1\" encoding 'UTF8' template template0").arg(QString::fromLatin1(ProcessDatabase())));
+}
+
+TestProgramFolder::TestProgramFolder(NoServerDatabase)
 {
     const QString res = QStringLiteral(KZM_RESOURCES_DIR);
     QDir root(dir_.path());
@@ -192,7 +200,7 @@ QString TestProgramFolder::dataPath(const QString& file) const
     return QDir(dir_.path()).filePath(QStringLiteral("data/") + file);
 }
 
-TestDatabase::TestDatabase()
+TestDatabase::TestDatabase() : TestProgramFolder(NoServerDatabase())
 {
     ClearProgramState();
     if (g_onServer) StartFromTemplate();
@@ -250,9 +258,12 @@ QStringList Rows(const QString& sql, const SqlParams& params)
 // One statement for the whole database (a check of every statement of a
 // posting dumps it a few hundred times): one row, a column per table with
 // its rows joined in id order. On the server a row reads as its own text
-// form, and the connection prepares the statement once (planning it costs
-// the server more than running it). SQLite has no text form of a row, so
-// there each row lists its columns, read from the catalogue first.
+// form, and the statement reads only the tables that have ever held a row
+// (a table's file stays empty until its first row): planning a statement of
+// every table costs the server far more than running it, again on each new
+// connection and after each change of a table's definition. SQLite has no
+// text form of a row, so there each row lists its columns, read from the
+// catalogue first.
 QMap<QString, QStringList> FullDump()
 {
     const QStringList tables = SchemaTables();
@@ -262,16 +273,25 @@ QMap<QString, QStringList> FullDump()
         if (!q.exec(sql)) throw DbError(q.lastError().text(), sql);
     };
     QStringList columns;
+    QStringList read = tables; // the tables the statement reads, in its order
     if (g_onServer) {
-        run(QStringLiteral("select count(*) from pg_prepared_statements where name='kzm_test_dump'"));
-        if (!q.next() || q.value(0).toInt() == 0) {
-            for (const QString& t : tables)
-                columns << QStringLiteral("(select string_agg(cast(dump_row as text), chr(30) order by dump_row.id) "
-                                          "from %1 dump_row)")
-                               .arg(t);
-            run(QStringLiteral("prepare kzm_test_dump as select ") + columns.join(QStringLiteral(", ")));
-        }
-        run(QStringLiteral("execute kzm_test_dump"));
+        // The books' tables the connection sees and whether their files hold
+        // a page.
+        run(QStringLiteral("select c.relname, pg_relation_size(c.oid)>0 from pg_class c "
+                           "where c.relkind in ('r', 'p') and c.relnamespace<>'pg_catalog'::regnamespace "
+                           "and pg_table_is_visible(c.oid)"));
+        QMap<QString, bool> stored;
+        while (q.next()) stored.insert(q.value(0).toString(), q.value(1).toBool());
+        // A table that is missing is read all the same, so that the
+        // statement fails as it would on every table.
+        read.clear();
+        for (const QString& t : tables)
+            if (stored.value(t, true)) read << t;
+        for (const QString& t : read)
+            columns << QStringLiteral("(select string_agg(cast(dump_row as text), chr(30) order by dump_row.id) "
+                                      "from %1 dump_row)")
+                           .arg(t);
+        if (!read.isEmpty()) run(QStringLiteral("select ") + columns.join(QStringLiteral(", ")));
     } else {
         QMap<QString, QStringList> fields;
         for (const QString& row : Rows(QStringLiteral("select m.name, p.name from sqlite_master m "
@@ -285,11 +305,13 @@ QMap<QString, QStringList> FullDump()
                            .arg(t, fields.value(t).join(QStringLiteral("||'|'||")));
         run(QStringLiteral("select ") + columns.join(QStringLiteral(", ")));
     }
-    if (!q.next() || q.record().count() != tables.size()) qFatal("FullDump: no row of %d tables", int(tables.size()));
     QMap<QString, QStringList> all;
-    for (int i = 0; i < tables.size(); ++i) {
+    for (const QString& t : tables) all.insert(t, QStringList());
+    if (read.isEmpty()) return all;
+    if (!q.next() || q.record().count() != read.size()) qFatal("FullDump: no row of %d tables", int(read.size()));
+    for (int i = 0; i < read.size(); ++i) {
         const QVariant rows = q.value(i);
-        all.insert(tables.at(i), rows.isNull() ? QStringList() : rows.toString().split(QChar(0x1e)));
+        if (!rows.isNull()) all.insert(read.at(i), rows.toString().split(QChar(0x1e)));
     }
     return all;
 }

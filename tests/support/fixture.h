@@ -17,12 +17,19 @@ class TF_DataModule;
 
 // A program folder laid out like the installed one: data, report, 模板文件,
 // skinfiles and readme.htm. The program's folder points here while it lives.
+// On the server it starts with the process's database made empty, as the
+// server's set-up makes the firm's (the program never makes it).
 class TestProgramFolder {
 public:
     TestProgramFolder();
     ~TestProgramFolder();
     QString path() const { return dir_.path(); }
     QString dataPath(const QString& file) const;
+
+protected:
+    // The folder alone: the test database makes the server's database itself.
+    struct NoServerDatabase {};
+    explicit TestProgramFolder(NoServerDatabase);
 
 private:
     QTemporaryDir dir_;

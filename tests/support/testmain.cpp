@@ -2,9 +2,13 @@
 // first argument, under the application object that file asked for.
 #include "testmain.h"
 
+#include "core/passwords.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #if defined(QT_WIDGETS_LIB)
+#include "dialogs.h"
+
 #include <QApplication>
 #elif defined(QT_GUI_LIB)
 #include <QGuiApplication>
@@ -56,6 +60,9 @@ int RunUnder(const Entry& e, int argc, char** argv)
 {
     Application app(argc, argv);
     if constexpr (!std::is_same_v<Application, QCoreApplication>) app.setAttribute(Qt::AA_Use96Dpi, true);
+#if defined(QT_WIDGETS_LIB)
+    if constexpr (std::is_same_v<Application, QApplication>) WatchDialogs();
+#endif
     std::unique_ptr<QObject> test(e.make());
     QTest::setMainSourcePath(e.file);
     return QTest::qExec(test.get(), argc, argv);
@@ -125,6 +132,7 @@ int main(int argc, char** argv)
         return 2;
     }
     Running() = found->name;
+    UseLeastPasswordCosts();
     // The test sees its program without the name, as if it had one of its own.
     std::vector<char*> args(argv, argv + argc);
     args.erase(args.begin() + 1);

@@ -4,14 +4,17 @@
 #include "core/document.h"
 #include "core/comm.h"
 #include "core/engine.h"
+#include "core/programfolder.h"
 #include "core/ledger.h"
 #include "core/oplog.h"
 #include "core/period.h"
+#include "core/posting.h"
 #include "core/query.h"
 #include "core/rights.h"
 #include "core/schema.h"
 #include "core/search.h"
 #include "core/settings.h"
+#include "core/stockbook.h"
 
 #include <QDate>
 #include <QDir>
@@ -29,8 +32,6 @@
 namespace admin {
 
 namespace {
-
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // Tables that every database of this system holds since its first version.
 const QStringList& MasterTables()
@@ -157,15 +158,16 @@ Outcome<> BackupDatabaseTo(const QString& target, const QString& setFile)
     QFile::remove(part);
     try {
         if (!engine::IsServer()) {
-            // Created empty and private first, so the copy is never readable by others.
+            // Created empty and private first (its owner's, or a shared
+            // folder's group's), so the copy is never readable by others.
             QFile f(part);
-            if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(kOwnerOnly))
+            if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(FilePermissionsIn(info.absolutePath())))
                 return Outcome<>::Refused(failed + QStringLiteral("无法写入 ") + QDir::toNativeSeparators(target));
             f.close();
         }
         if (setFile.isEmpty()) engine::BackupTo(kMainConnection, part);
         else engine::BackupDatabaseFile(setFile, part);
-        QFile::setPermissions(part, kOwnerOnly);
+        QFile::setPermissions(part, FilePermissionsIn(info.absolutePath()));
         if (!engine::IsServer()) {
             const QString bad = CheckSqliteFile(part, true);
             if (!bad.isEmpty()) {
@@ -218,7 +220,7 @@ Outcome<> RestoreDatabase(const QString& file)
             const QString target = DataFilePath(setFile);
             const QString staged = DataFilePath(QStringLiteral(".") + setFile + QStringLiteral(".restore"));
             QFile::remove(staged);
-            if (!QFile::copy(file, staged) || !QFile::setPermissions(staged, kOwnerOnly)) {
+            if (!QFile::copy(file, staged) || !QFile::setPermissions(staged, FilePermissionsIn(DataDir()))) {
                 QFile::remove(staged);
                 refusal = QStringLiteral("恢复失败：无法复制到数据目录");
             } else if (const QString bad = CheckSqliteFile(staged, true); !bad.isEmpty()) {
@@ -479,27 +481,6 @@ QString HeaderSum(const QString& expr, const QString& header, const QString& dat
     return QStringLiteral("select coalesce(sum(%1),0) from %2 where substr(%3,1,4)<=?").arg(expr, header, date);
 }
 
-void CarryForwardLedger()
-{
-    const QString op = QueryScalar(QStringLiteral("select a_name from kzm_admin order by id limit 1"));
-    ExecSql(QStringLiteral("delete from kzm_ysyfk"));
-    const QString insert = QStringLiteral(
-        "insert into kzm_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje, k_yfje, k_type, k_djlx, "
-        "k_djtxt, k_note, k_flag, k_rq, gl_djh) "
-        "select %1, ?, '', '期初金额', 0, 0, 0, %2, %2, ?, 'QC', '期初金额', '', 1, '2013-01-01', '' from %3 "
-        "where %2<>0 order by id");
-    ExecSql(insert.arg(QStringLiteral("ghs_sn"), QStringLiteral("ghs_lwje"), QStringLiteral("kzm_ghsxx")), {op, "ghs"});
-    ExecSql(insert.arg(QStringLiteral("kh_sn"), QStringLiteral("kh_lwje"), QStringLiteral("kzm_khxx")), {op, "kh"});
-    Query q(QStringLiteral("LedgerOpening"));
-    q.setSql(QStringLiteral("select id, k_type from kzm_ysyfk order by id"));
-    q.open();
-    for (; !q.eof(); q.next()) {
-        const DocumentKind& kind = OpeningEntryKind(q.str(QStringLiteral("k_type")));
-        ExecSql(QStringLiteral("update kzm_ysyfk set gl_djh=?, k_djlx=? where id=?"),
-                {NextDocNo(kind), kind.prefix, q.str(QStringLiteral("id")).toLongLong()});
-    }
-}
-
 } // namespace
 
 Outcome<> CheckCloseYear(const QString& year)
@@ -561,7 +542,7 @@ Outcome<> CloseYear(const QString& year, const Progress& progress)
                 SqlParams{y, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))} + figures);
         Step(progress, ++done, steps);
         DeleteDated(YearEndTables(), QStringLiteral("substr(%1,1,4)<=?"), {y}, progress, done, steps);
-        CarryForwardLedger();
+        CarryLedgerForward(QueryScalar(QStringLiteral("select a_name from kzm_admin order by id limit 1")));
     });
     Step(progress, steps, steps);
     return Outcome<>::Ok();
@@ -586,8 +567,7 @@ void ClearData(ClearMode mode, const QString& from, const QString& to, const Pro
             Step(progress, 0, 2);
             RecreateBusinessTables();
             Step(progress, 1, 2);
-            ExecSql(QStringLiteral("update kzm_goods set g_kc=(select sum(kc_sl) from kzm_kcsp where kzm_kcsp.g_sn=kzm_goods.g_sn) "
-                                   "where g_sn in (select g_sn from kzm_kcsp)"));
+            SyncGoodsTotals(GoodsWithoutStockRows::Kept);
             break;
         case ClearMode::Everything:
             Step(progress, 0, 1);

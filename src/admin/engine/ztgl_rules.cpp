@@ -5,6 +5,7 @@
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/engine.h"
+#include "core/programfolder.h"
 #include "core/passwords.h"
 #include "core/query.h"
 #include "core/settings.h"
@@ -201,7 +202,7 @@ Outcome<> RestoreAccountSet(const QString& code, const QString& file)
         return Outcome<>::Refused(QStringLiteral("恢复失败：") + e.message());
     }
     if (!engine::IsServer())
-        QFile::setPermissions(DataFilePath(row->dbName), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::setPermissions(DataFilePath(row->dbName), FilePermissionsIn(DataDir()));
     return Outcome<>::Ok();
 }
 

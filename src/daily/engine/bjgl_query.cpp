@@ -79,9 +79,4 @@ SqlText StagedQuotesSql(const QString& key, QuoteSide side)
             {key, side == QuoteSide::Customer ? QStringLiteral("kh") : QStringLiteral("ghs")}};
 }
 
-SqlText QuoteStaffSql()
-{
-    return {QStringLiteral("select u_sn, u_name from kzm_user where coalesce(u_name, '')<>'' order by id"), {}};
-}
-
 } // namespace daily

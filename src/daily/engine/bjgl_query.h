@@ -42,7 +42,4 @@ SqlText QuotableGoodsSql(const QString& classCode = QString());
 // ts_dj, a_name, g_name, dw_name, gg_name, color_name.
 SqlText StagedQuotesSql(const QString& key, QuoteSide side);
 
-// Staff members with a name, in id order (the "报价人" choices): u_sn, u_name.
-SqlText QuoteStaffSql();
-
 } // namespace daily

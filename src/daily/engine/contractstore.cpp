@@ -4,6 +4,7 @@
 #include "core/dcomm.h"
 #include "core/query.h"
 #include "core/search.h"
+#include "core/programfolder.h"
 #include "core/settings.h"
 #include "core/textutil.h"
 #include "masterdata/engine/partner_rules.h"
@@ -91,8 +92,9 @@ QString ChosenName(const QString& source)
 }
 
 // A copy placed in the store by a save: written under a temporary name and
-// renamed into place once whole, readable and writable by its owner only;
-// removed again when the save does not commit.
+// renamed into place once whole, readable and writable by its owner only (and
+// by the group of a shared data folder); removed again when the save does
+// not commit.
 class PlacedCopy {
 public:
     ~PlacedCopy()
@@ -113,7 +115,7 @@ public:
         if (!MakePrivateFolder(QFileInfo(dest).absolutePath())) return Outcome<>::Refused(kWriteFailed);
         QSaveFile out(dest);
         if (!out.open(QIODevice::WriteOnly)) return Outcome<>::Refused(kWriteFailed);
-        out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        out.setPermissions(FilePermissionsIn(QFileInfo(dest).absolutePath()));
         QByteArray chunk;
         qint64 total = 0;
         while (!(chunk = in.read(1 << 16)).isEmpty()) {
@@ -139,14 +141,16 @@ public:
     void commit() { committed_ = true; }
 
 private:
-    // The folder and the ones above it up to the data folder, each readable
-    // by its owner only.
+    // The folder and the ones above it up to the data folder, each its
+    // owner's alone (or a shared data folder's group's).
     static bool MakePrivateFolder(const QString& folder)
     {
         if (!QDir().mkpath(folder)) return false;
         const QString data = QDir::cleanPath(DataDir());
+        QStringList below;
         for (QString d = QDir::cleanPath(folder); d.startsWith(data + QLatin1Char('/')); d = QFileInfo(d).path())
-            QFile::setPermissions(d, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            below.prepend(d);
+        for (const QString& d : std::as_const(below)) SetFolderPermissions(d);
         return true;
     }
     QString dest_;

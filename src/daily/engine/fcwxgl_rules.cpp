@@ -56,18 +56,6 @@ SqlText RepairListSql(const RepairFilter& f)
     return s;
 }
 
-SqlText RepairCustomersSql()
-{
-    return {QStringLiteral("select id, kh_sn, kh_name, kh_jm, kh_lxr, kh_tele, kh_address from kzm_khxx "
-                           "where kh_forbid=0 order by id"),
-            {}};
-}
-
-SqlText AllCustomersSql()
-{
-    return {QStringLiteral("select kh_sn, kh_name from kzm_khxx order by id"), {}};
-}
-
 SqlText RepairGoodsSql()
 {
     return {QStringLiteral("select g_sn, g_name, g_jm, dw_name, gg_name, g_sccs, g_bz from kzm_goods "

@@ -25,11 +25,6 @@ struct RepairFilter {
 // g_name, dw_name, gg_name, color_name, wx_sl, wx_zt, a_name, wx_note. A row
 // whose goods or customer is gone is listed with empty names.
 SqlText RepairListSql(const RepairFilter& f);
-// The customers the lookups offer (not forbidden) in id order: id, kh_sn,
-// kh_name, kh_jm, kh_lxr, kh_tele, kh_address.
-SqlText RepairCustomersSql();
-// Every customer for the modify dialog's list (forbidden ones too), in id order: kh_sn, kh_name.
-SqlText AllCustomersSql();
 // The goods the add dialog offers (not disabled, not the discount item) in
 // id order: g_sn, g_name, g_jm, dw_name, gg_name, g_sccs, g_bz.
 SqlText RepairGoodsSql();

@@ -1,6 +1,7 @@
 #include "daily/engine/sjtx_rules.h"
 
 #include "core/period.h"
+#include "sales/engine/documentkinds.h"
 #include "core/search.h"
 #include "core/textutil.h"
 #include "inventory/engine/kcbj_rules.h"
@@ -146,7 +147,7 @@ Outcome<> MoveCollectionDate(const QString& docNo, const QString& date)
 {
     if (!date.isEmpty() && !QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).isValid())
         return Outcome<>::Refused(QStringLiteral("日期格式错误！"));
-    ExecSql(QStringLiteral("update kzm_lsxsd set ls_ckrq=? where gl_djh=?"), {date, docNo});
+    SetSaleDebtDate(docNo, date);
     return Outcome<>::Ok();
 }
 

@@ -94,7 +94,7 @@ void WriteCwbbLines(const QString& key, const QList<StatementLine>& lines)
         for (int i = start; i < std::min<int>(start + kChunk, lines.size()); ++i) {
             const StatementLine& l = lines[i];
             tuples << QStringLiteral("(?,?,?,?,?)");
-            params << l.code << l.caption << l.period << l.total << key;
+            params.append({l.code, l.caption, l.period, l.total, key});
         }
         ExecSql(QStringLiteral("insert into kzm_tempspxf (g_sn, ts_note, ts_dj, ts_zje, yl_djh) values ") +
                     tuples.join(QLatin1Char(',')),

@@ -5,6 +5,7 @@
 #include "core/query.h"
 
 #include "core/search.h"
+#include "core/stockbook.h"
 #include "core/textutil.h"
 
 #include "inventory/engine/namespace.h"
@@ -377,7 +378,7 @@ Outcome<int> CorrectWarehouseCost(const QString& warehouse, const QString& goods
         return Outcome<int>::Refused(QStringLiteral("请选择仓库后在进行均价的维护操作！"));
     const std::optional<Money> price = Money::parse(priceText.trimmed());
     if (!price || *price < Money()) return Outcome<int>::Refused(QStringLiteral("新均价必须是不小于0的数字！"));
-    return ExecSql(QStringLiteral("update kzm_kcsp set kc_cbj=? where g_sn=? and ck_sn=?"), {*price, goods, warehouse});
+    return SetStockRowCost(goods, warehouse, *price);
 }
 
 namespace {

@@ -237,10 +237,7 @@ Outcome<QString> BackupBeforeStockSync()
 
 void SyncGoodsStock()
 {
-    RunInTransaction([] {
-        ExecSql(QStringLiteral("update kzm_goods set g_kc=coalesce((select sum(s.kc_sl) from kzm_kcsp s "
-                               "where s.g_sn=kzm_goods.g_sn), 0)"));
-    });
+    RunInTransaction([] { SyncGoodsTotals(GoodsWithoutStockRows::Zeroed); });
 }
 
 Outcome<QString> RunStockSync(bool backupFirst)

@@ -2,10 +2,10 @@
 
 #include "core/comm.h"
 #include "core/dcomm.h"
-#include "core/lookups.h"
 #include "core/oplog.h"
 #include "core/posting.h"
 #include "core/query.h"
+#include "core/stockbook.h"
 
 #include "inventory/engine/namespace.h"
 
@@ -15,11 +15,8 @@ namespace {
 
 using Refusal = Outcome<>;
 
-const QString kOpeningPartner = QStringLiteral("期初建账");
-
 struct GoodsRow {
     bool exists = false;
-    QString name, shortCode, unit, spec, colour;
     Money total;   // g_kc
     Money average; // g_pjjj
 };
@@ -27,21 +24,10 @@ struct GoodsRow {
 GoodsRow ReadGoods(const QString& goods)
 {
     Query q(QStringLiteral("OpeningGoods"));
-    q.setSql(QStringLiteral("select g_name, g_jm, dw_name, gg_name, color_name, g_kc, g_pjjj from kzm_goods "
-                            "where g_sn=? order by id limit 1"),
-             {goods});
+    q.setSql(QStringLiteral("select g_kc, g_pjjj from kzm_goods where g_sn=? order by id limit 1"), {goods});
     q.open();
-    GoodsRow g;
-    if (q.recordCount() == 0) return g;
-    g.exists = true;
-    g.name = q.text(0, 0);
-    g.shortCode = q.text(0, 1);
-    g.unit = q.text(0, 2);
-    g.spec = q.text(0, 3);
-    g.colour = q.text(0, 4);
-    g.total = Money::fromVariant(q.value(0, 5));
-    g.average = Money::fromVariant(q.value(0, 6));
-    return g;
+    if (q.recordCount() == 0) return {};
+    return {true, Money::fromVariant(q.value(0, 0)), Money::fromVariant(q.value(0, 1))};
 }
 
 struct StockRow {
@@ -72,13 +58,6 @@ Money AverageWithEntry(Money otherQty, Money otherCost, Money qty, Money cost)
 {
     if (otherQty <= Money()) return cost;
     return MovingAverage(otherQty, otherCost, qty, cost, qty * cost);
-}
-
-void SetGoodsPrices(const QString& goods, Money qtyChange, Money cost, Money average)
-{
-    ExecSql(QStringLiteral("update kzm_goods set g_kc=round(coalesce(g_kc, 0)+?, 4), g_jj=?, g_scjj=?, g_pjjj=? "
-                           "where g_sn=?"),
-            {qtyChange, cost, cost, average, goods});
 }
 
 void AddToMonth(const QString& date, const QString& warehouse, Money qty, Money value)
@@ -133,8 +112,6 @@ Outcome<> AddOpeningStock(const PostingContext& ctx, const OpeningStock& e)
             result = Refusal::Refused(QStringLiteral("该商品信息已不存在！"));
             return;
         }
-        const QString warehouseName =
-            QueryScalar(QStringLiteral("select ck_name from kzm_ckxx where ck_sn=? order by id limit 1"), {e.warehouse});
         if (!RowExists(QStringLiteral("select 1 from kzm_ckxx where ck_sn=? limit 1"), {e.warehouse})) {
             result = Refusal::Refused(QStringLiteral("请选择仓库！"));
             return;
@@ -143,18 +120,10 @@ Outcome<> AddOpeningStock(const PostingContext& ctx, const OpeningStock& e)
             result = Refusal::Refused(QStringLiteral("该商品在该仓库已经建账！"));
             return;
         }
-        const Money value = e.qty * e.cost;
         // The month row first: made afterwards it would open with the entry in it.
-        AddToMonth(e.date, e.warehouse, e.qty, value);
-        SetGoodsPrices(e.goods, e.qty, e.cost, AverageWithEntry(g.total, g.average, e.qty, e.cost));
-        ExecSql(QStringLiteral("insert into kzm_kcsp (kc_sl, kc_cbj, kc_xssl, g_sn, ck_sn) values (?, ?, 0, ?, ?)"),
-                {e.qty, e.cost, e.goods, e.warehouse});
-        ExecSql(QStringLiteral("insert into kzm_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, "
-                               "gg_name, color_name, gl_dj, gl_sl, gl_zje, gl_lr, u_name, a_name, ck_name, ck_sn, "
-                               "ghs_sn, ghs_name, gl_sysl, gl_fdmc, gl_dqkc, gl_dzl) "
-                               "values ('cj', '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, '', ?, ?, '', 0, 1)"),
-                {e.date, e.goods, g.name, g.shortCode, g.unit, g.spec, g.colour, e.cost, e.qty, value,
-                 DefaultStaffName(), ctx.operatorName, warehouseName, e.warehouse, kOpeningPartner, e.qty});
+        AddToMonth(e.date, e.warehouse, e.qty, e.qty * e.cost);
+        AddOpeningStockRows(ctx, {e.goods, e.warehouse, e.date, e.qty, e.cost,
+                                  AverageWithEntry(g.total, g.average, e.qty, e.cost)});
     });
     return result;
 }
@@ -176,18 +145,13 @@ Outcome<> ChangeOpeningStock(const OpeningStock& e)
         const GoodsRow g = ReadGoods(e.goods);
         const Money value = e.qty * e.cost;
         AddToMonth(e.date, e.warehouse, e.qty - old.qty, value - old.qty * old.cost);
-        if (g.exists) {
-            // The old entry leaves the average first, then the new one joins it.
-            const Money otherQty = g.total - old.qty;
-            const Money otherCost =
-                otherQty > Money() ? MovingAverage(g.total, g.average, -old.qty, old.cost, -(old.qty * old.cost)) : Money();
-            SetGoodsPrices(e.goods, e.qty - old.qty, e.cost, AverageWithEntry(otherQty, otherCost, e.qty, e.cost));
-        }
-        ExecSql(QStringLiteral("update kzm_kcsp set kc_cbj=?, kc_sl=? where g_sn=? and ck_sn=?"),
-                {e.cost, e.qty, e.goods, e.warehouse});
-        ExecSql(QStringLiteral("update kzm_goodslist set gl_dj=?, gl_sl=?, gl_zje=?, gl_sysl=? "
-                               "where g_sn=? and ck_sn=? and gl_flag='cj' and ghs_name=? and coalesce(gl_djh, '')=''"),
-                {e.cost, e.qty, value, e.qty, e.goods, e.warehouse, kOpeningPartner});
+        // The old entry leaves the average first, then the new one joins it.
+        const Money otherQty = g.total - old.qty;
+        const Money otherCost =
+            otherQty > Money() ? MovingAverage(g.total, g.average, -old.qty, old.cost, -(old.qty * old.cost)) : Money();
+        ChangeOpeningStockRows({e.goods, e.warehouse, e.date, e.qty, e.cost,
+                                AverageWithEntry(otherQty, otherCost, e.qty, e.cost)},
+                               e.qty - old.qty, g.exists);
     });
     return result;
 }
@@ -206,10 +170,7 @@ Outcome<> DeleteOpeningStock(const PostingContext& ctx, const QString& goods, co
                  QStringLiteral("，操作员：") + ctx.operatorName + QStringLiteral("，仓库编号：") + warehouse +
                  QStringLiteral("，库存数量：") + old.qty.toString());
         if (!old.qty.isZero()) AddToMonth(date, warehouse, -old.qty, -(old.qty * old.cost));
-        ExecSql(QStringLiteral("delete from kzm_kcsp where g_sn=? and ck_sn=?"), {goods, warehouse});
-        ExecSql(QStringLiteral("update kzm_goods set g_kc=round(coalesce(g_kc, 0)-?, 4) where g_sn=?"), {old.qty, goods});
-        ExecSql(QStringLiteral("delete from kzm_goodslist where g_sn=? and ck_sn=? and ghs_name=?"),
-                {goods, warehouse, kOpeningPartner});
+        DeleteOpeningStockRows(goods, warehouse, old.qty);
     });
     return result;
 }

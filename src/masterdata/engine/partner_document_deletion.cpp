@@ -62,10 +62,7 @@ void TakeBackPostedDocument(const PostingContext& ctx, const PartnerDeletionSide
                        side.ledgerCount);
     UncountHandler(h.handler, side.handlerCounter);
     DeleteMovementRows(QLatin1String(t.journalFlag), docNo);
-    ExecSql(QStringLiteral("delete from %1 where %2=?").arg(QLatin1StringView(t.lines), QLatin1StringView(t.lineNumber)),
-            {docNo});
-    ExecSql(QStringLiteral("delete from %1 where %2=?").arg(QLatin1StringView(t.header), QLatin1StringView(t.number)),
-            {docNo});
+    t.deleteDocument(docNo);
 }
 
 } // namespace masterdata

@@ -17,7 +17,8 @@
 namespace masterdata {
 
 // Where a kind of posted document keeps its header and lines (table and
-// column names, and header expressions; they come from the program).
+// column names, and header expressions; they come from the program), read by
+// the steps below; the document itself is deleted by its kind's writer.
 struct PostedDocumentTables {
     StockKind kind;
     const char* header;        // header table
@@ -37,6 +38,8 @@ struct PostedDocumentTables {
     Money DailyChange::*figure; // the goods change its lines recorded
     bool everyGoodsLine;        // recorded on every line but the discount goods (else on the lines bringing goods in)
     bool amountNegative;        // the header keeps the amount negative
+    // The kind's writer: deletes the document's header and lines.
+    void (*deleteDocument)(const QString& docNo);
 };
 
 // The partner's side of such a deletion.

@@ -4,9 +4,9 @@
 
 #include "core/codes.h"
 #include "core/dcomm.h"
-#include "core/ledger.h"
 #include "core/query.h"
 #include "core/references.h"
+#include "core/stockbook.h"
 #include "core/textutil.h"
 #include "masterdata/engine/mdinput.h"
 
@@ -221,30 +221,19 @@ Outcome<> AddGoods(const GoodsInput& raw)
     RunInTransaction([&] {
         result = CheckNewGoods(in);
         if (!result) return;
-        const bool opening = in.openingQty > Money();
-        const QString month = QDate::currentDate().toString(QStringLiteral("yyyy-MM"));
-        if (opening) {
-            // The month's rows first: made afterwards they would open with the
-            // new stock already in them and count it twice.
-            EnsureStockMonthRow(month, in.warehouse);
-        }
         const QString supplier =
             QueryScalar(QStringLiteral("select ghs_sn from kzm_ghsxx where ghs_default<>0 order by id limit 1"));
         const Money p = in.purchasePrice;
+        // The goods start without stock: an opening quantity enters through the stock book.
         ExecSql(QStringLiteral("insert into kzm_goods (g_sn, g_name, g_jm, g_jj, g_sj, g_zdkc, g_tjsp, g_sccs, g_bz, "
                                "g_kc, g_scjj, g_cbj, g_pjjj, g_cgpl, g_xspl, g_jgpl, g_plpl, g_jy, g_sptm, ghs_sn, "
                                "gc_cid, gc_sn, dw_name, gg_name, color_name, g_lx) "
-                               "values (?,?,?,?,?,?,0,?,?,?,?,?,?,0,0,0,0,0,?,?,?,?,?,?,?,?)"),
-                {in.code, in.name, PinyinInitials(in.name), p, in.salePrice, in.minStock, in.maker, in.note,
-                 opening ? in.openingQty : Money(), p, p, p, in.barcode, supplier, SqlValue(in.classKey), in.classCode, in.unit,
-                 in.spec, in.colour, in.type});
-        if (!opening) return;
-        const Money q = in.openingQty;
-        ExecSql(QStringLiteral("insert into kzm_kcsp (kc_sl, kc_cbj, kc_xssl, g_sn, ck_sn) values (?,?,0,?,?)"),
-                {q, p, in.code, in.warehouse});
-        ExecSql(QStringLiteral("update kzm_kcjs set js_sl=js_sl+?, js_cgsl=js_cgsl+?, js_zje=js_zje+?, "
-                               "js_cgje=js_cgje+? where js_rq=? and ck_sn=?"),
-                {q, q, q * p, q * p, month, in.warehouse});
+                               "values (?,?,?,?,?,?,0,?,?,0,?,?,?,0,0,0,0,0,?,?,?,?,?,?,?,?)"),
+                {in.code, in.name, PinyinInitials(in.name), p, in.salePrice, in.minStock, in.maker, in.note, p, p, p,
+                 in.barcode, supplier, SqlValue(in.classKey), in.classCode, in.unit, in.spec, in.colour, in.type});
+        if (in.openingQty > Money())
+            AddNewGoodsStock(in.code, in.warehouse, QDate::currentDate().toString(QStringLiteral("yyyy-MM")),
+                             in.openingQty, p);
     });
     return result;
 }

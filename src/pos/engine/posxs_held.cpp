@@ -71,7 +71,7 @@ Outcome<int> HoldBill(const PostingContext& ctx, const PosHold& h)
                                "a_name, u_sn, ck_sn) values (?, ?, ?, ?, ?, 0, 'gd', ?, ?, ?)"),
                 {h.docNo, h.memberCode, ctx.time, h.customerCode, total, ctx.operatorName, h.handlerCode,
                  h.warehouseCode});
-        ExecSql(QStringLiteral("delete from kzm_lsxssp where gl_djh=?"), {h.docNo});
+        DeleteSaleLineRows(h.docNo);
         return lines;
     });
 }

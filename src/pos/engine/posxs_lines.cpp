@@ -74,8 +74,7 @@ Outcome<qint64> RingUpGoods(const PostingContext& ctx, const QString& docNo, con
             const qint64 id = q.integer(QStringLiteral("id"));
             const Money newQty = q.money(QStringLiteral("ls_sl")) + qty;
             const Money amount = ExactProduct({q.money(QStringLiteral("ls_dj")), q.money(QStringLiteral("ls_dzl")), newQty});
-            ExecSql(QStringLiteral("update kzm_lsxssp set ls_sl=?, ls_zje=?, ls_zhje=? where id=? and gl_djh=?"),
-                    {newQty, amount, amount, id, docNo});
+            ChangeSaleLineRow(docNo, id, {.qty = newQty, .amount = amount, .discounted = amount});
             return id;
         }
         Money price = QueryMoney(QStringLiteral("select g_sj from kzm_goods where g_sn=? order by id"), {goodsCode});
@@ -108,21 +107,25 @@ Outcome<> ChangePosLine(const QString& docNo, const QString& warehouseCode, qint
         if (!WithinStock(warehouseCode, goods, BillQtyOf(docNo, goods, lineId) + v.qty))
             return Outcome<>::Refused(kShortOfStock);
         const Money amount = ExactProduct({v.price, v.rate, v.qty});
-        ExecSql(QStringLiteral("update kzm_lsxssp set ls_dhdj=?, ls_sl=?, ls_dzl=?, ls_dj=?, ls_zje=?, ls_zhje=? "
-                               "where id=? and gl_djh=?"),
-                {ExactProduct({v.price, v.rate}), v.qty, v.rate, v.price, amount, amount, lineId, docNo});
+        ChangeSaleLineRow(docNo, lineId,
+                          {.price = v.price,
+                           .qty = v.qty,
+                           .amount = amount,
+                           .rate = v.rate,
+                           .discounted = amount,
+                           .unitPrice = ExactProduct({v.price, v.rate})});
         return Outcome<>::Ok();
     });
 }
 
 int DeletePosLine(const QString& docNo, qint64 lineId)
 {
-    return ExecSql(QStringLiteral("delete from kzm_lsxssp where id=? and gl_djh=?"), {lineId, docNo});
+    return DeleteSaleLineRow(docNo, lineId);
 }
 
 int ClearPosBill(const QString& docNo)
 {
-    return ExecSql(QStringLiteral("delete from kzm_lsxssp where gl_djh=?"), {docNo});
+    return DeleteSaleLineRows(docNo);
 }
 
 Money PosBillTotal(const QString& docNo)

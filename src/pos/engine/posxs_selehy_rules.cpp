@@ -2,8 +2,10 @@
 
 #include "core/dcomm.h"
 #include "core/document.h"
+#include "core/exactproduct.h"
 #include "core/passwords.h"
 #include "core/query.h"
+#include "sales/engine/documentkinds.h"
 
 #include "pos/engine/namespace.h"
 
@@ -134,10 +136,11 @@ Outcome<Money> RepriceBillForMember(const PostingContext& ctx, const QString& do
                 price = p->price;
                 rate = p->rate;
             }
-            const Money amount = qty * price * rate;
+            // The line's amount as every line's: the exact product, rounded once.
+            const Money amount = ExactProduct({price, rate, qty});
             total += amount;
-            ExecSql(QStringLiteral("update kzm_lsxssp set ls_dj=?, ls_dzl=?, ls_dhdj=?, ls_zje=?, ls_zhje=? where id=?"),
-                    {price, rate, price * rate, amount, amount, q.value(i, 0)});
+            ChangeSaleLineRow(docNo, q.value(i, 0).toLongLong(),
+                              {.price = price, .amount = amount, .rate = rate, .discounted = amount, .unitPrice = price * rate});
         }
         return total;
     });

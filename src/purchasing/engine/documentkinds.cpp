@@ -67,4 +67,23 @@ void RegisterDocumentKinds()
     SupplierPaymentKind();
 }
 
+void ChangeSettledReceipt(const QString& docNo, const SettledDocumentChange& c)
+{
+    SqlText t = SettledDocumentSets(c, "j_sfje", "j_yfje", "j_yhje", "j_note");
+    t.params << docNo;
+    ExecSql(QStringLiteral("update kzm_jhd") + t.sql + QStringLiteral(" where j_sn=?"), t.params);
+}
+
+void DeleteReceiptDocument(const QString& docNo)
+{
+    ExecSql(QStringLiteral("delete from kzm_jhsp where j_sn=?"), {docNo});
+    ExecSql(QStringLiteral("delete from kzm_jhd where j_sn=?"), {docNo});
+}
+
+void DeletePurchaseReturnDocument(const QString& docNo)
+{
+    ExecSql(QStringLiteral("delete from kzm_thsp where gl_djh=?"), {docNo});
+    ExecSql(QStringLiteral("delete from kzm_thd where gl_djh=?"), {docNo});
+}
+
 } // namespace purchasing

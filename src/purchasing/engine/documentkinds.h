@@ -1,6 +1,7 @@
 #pragma once
 // The kinds of the purchase documents: where their numbers and lines are kept.
 #include "core/document.h"
+#include "core/settlement.h"
 
 #include "purchasing/engine/namespace.h"
 
@@ -15,5 +16,12 @@ const DocumentKind& PurchaseReturnKind();
 const DocumentKind& SupplierPaymentKind();
 // Registers the kinds above (at start-up, before abandoned numbers are given up).
 void RegisterDocumentKinds();
+
+// What a payment to the supplier changes on a receipt it settles (the hook
+// of SupplierSettlementSide).
+void ChangeSettledReceipt(const QString& docNo, const SettledDocumentChange& c);
+// Deletes a posted receipt or purchase return with its lines.
+void DeleteReceiptDocument(const QString& docNo);
+void DeletePurchaseReturnDocument(const QString& docNo);
 
 } // namespace purchasing

@@ -2,6 +2,7 @@
 
 #include "core/document.h"
 #include "core/settlement.h"
+#include "purchasing/engine/documentkinds.h"
 #include "masterdata/engine/partner_document_deletion.h"
 #include "purchasing/engine/wlzwghs_fukuan_posting.h"
 
@@ -18,11 +19,13 @@ using masterdata::PostedDocumentTables;
 // names that sale.
 const PostedDocumentTables kPurchaseReceiptTables{
     StockKind::PurchaseReceipt, "kzm_jhd", "j_sn", "kzm_jhsp", "j_sn", "j_jhrq", "j_yfje", "coalesce(j_dhbz, 0)",
-    "coalesce(j_dhdid, '')", "jh_sl", "jh_dj", "jh_zje", "cj", "CJ", "删除进货单", &DailyChange::purchased, false, false};
+    "coalesce(j_dhdid, '')", "jh_sl", "jh_dj", "jh_zje", "cj", "CJ", "删除进货单", &DailyChange::purchased, false, false,
+    DeleteReceiptDocument};
 // A return recorded every line but the discount goods.
 const PostedDocumentTables kPurchaseReturnTables{
     StockKind::PurchaseReturn, "kzm_thd", "gl_djh", "kzm_thsp", "gl_djh", "th_thrq", "th_sfje", "0", "''", "th_sl",
-    "th_dj", "th_zje", "ct", "CT", "删除退货单", &DailyChange::purchaseReturned, true, true};
+    "th_dj", "th_zje", "ct", "CT", "删除退货单", &DailyChange::purchaseReturned, true, true,
+    DeletePurchaseReturnDocument};
 
 // The supplier's count of documents stays; lines of goods no longer known
 // still count in the goods changes.

@@ -207,6 +207,63 @@ int CopySaleLines(const QString& docNo, const LineSource& s)
     return ExecSql(QStringLiteral("insert into kzm_lsxssp ") + c.selectClause(s.from), c.params + s.params);
 }
 
+int ChangeSaleLineRow(const QString& docNo, qint64 lineId, const LineChange& c)
+{
+    QStringList sets;
+    SqlParams params;
+    const auto set = [&](const char* column, const auto& v) {
+        if (!v) return;
+        sets << QLatin1String(column) + QStringLiteral("=?");
+        params << SqlValue(*v);
+    };
+    set("ls_dj", c.price);
+    set("ls_sl", c.qty);
+    set("ls_zje", c.amount);
+    set("ls_dzl", c.rate);
+    set("ls_zhje", c.discounted);
+    set("ls_dhdj", c.unitPrice);
+    set("t_ph", c.batch);
+    set("g_xlh", c.serials);
+    set("ghs_sn", c.supplier);
+    if (sets.isEmpty()) return 0;
+    params << lineId << docNo;
+    return ExecSql(QStringLiteral("update kzm_lsxssp set %1 where id=? and gl_djh=?").arg(sets.join(QStringLiteral(", "))),
+                   params);
+}
+
+int DeleteSaleLineRow(const QString& docNo, qint64 lineId)
+{
+    return ExecSql(QStringLiteral("delete from kzm_lsxssp where id=? and gl_djh=?"), {lineId, docNo});
+}
+
+int DeleteSaleLineRows(const QString& docNo)
+{
+    return ExecSql(QStringLiteral("delete from kzm_lsxssp where gl_djh=?"), {docNo});
+}
+
+void MarkSaleReturned(const QString& docNo)
+{
+    ExecSql(QStringLiteral("update kzm_lsxsd set ls_th=1 where gl_djh=?"), {docNo});
+}
+
+void SetSaleDebtDate(const QString& docNo, const QString& date)
+{
+    ExecSql(QStringLiteral("update kzm_lsxsd set ls_ckrq=? where gl_djh=?"), {date, docNo});
+}
+
+void DeleteSaleDocument(const QString& docNo)
+{
+    DeleteSaleLineRows(docNo);
+    ExecSql(QStringLiteral("delete from kzm_lsxsd where gl_djh=?"), {docNo});
+}
+
+void ChangeSettledSale(const QString& docNo, const SettledDocumentChange& c)
+{
+    SqlText t = SettledDocumentSets(c, "ls_sfje", "ls_yfje", "ls_yhje", "ls_note");
+    t.params << docNo;
+    ExecSql(QStringLiteral("update kzm_lsxsd") + t.sql + QStringLiteral(" where gl_djh=?"), t.params);
+}
+
 void WriteCustomerReturnHeader(const PostingContext& ctx, const CustomerReturnHeader& h)
 {
     const std::optional<CustomerReturnHeader::TillRefund>& t = h.till;
@@ -243,6 +300,12 @@ int CopyCustomerReturnLines(const QString& docNo, const LineSource& s)
     CheckReturnColumns(!s.unitPrice.isEmpty() || !s.transfer.isEmpty() || !s.supplier.isEmpty());
     const InsertColumns c = SourceColumns(kReturnLineNames, docNo, s);
     return ExecSql(QStringLiteral("insert into kzm_xsthsp ") + c.selectClause(s.from), c.params + s.params);
+}
+
+void DeleteCustomerReturnDocument(const QString& docNo)
+{
+    ExecSql(QStringLiteral("delete from kzm_xsthsp where gl_djh=?"), {docNo});
+    ExecSql(QStringLiteral("delete from kzm_xsthd where gl_djh=?"), {docNo});
 }
 
 void RegisterDocumentKinds()

@@ -2,6 +2,7 @@
 // The kinds of the sales documents: where their numbers and lines are kept.
 #include "core/document.h"
 #include "core/money.h"
+#include "core/settlement.h"
 
 #include <optional>
 
@@ -93,6 +94,35 @@ LineSource StagedLines();
 qint64 WriteSaleLineRow(const LineRow& l);
 int CopySaleLines(const QString& docNo, const LineSource& s);
 
+// What a change of a sale line sets (kzm_lsxssp); a column not given stays.
+struct LineChange {
+    std::optional<Money> price{};      // ls_dj
+    std::optional<Money> qty{};        // ls_sl
+    std::optional<Money> amount{};     // ls_zje
+    std::optional<Money> rate{};       // ls_dzl
+    std::optional<Money> discounted{}; // ls_zhje
+    std::optional<Money> unitPrice{};  // ls_dhdj
+    std::optional<QString> batch{};    // t_ph
+    std::optional<QString> serials{};  // g_xlh
+    std::optional<QString> supplier{}; // ghs_sn
+};
+// The one writer's changes and deletions of sale lines, by the sale's
+// number: line `lineId` changed or deleted only when it is a line of
+// `docNo`, or every line of `docNo` deleted. Each gives how many rows.
+int ChangeSaleLineRow(const QString& docNo, qint64 lineId, const LineChange& c);
+int DeleteSaleLineRow(const QString& docNo, qint64 lineId);
+int DeleteSaleLineRows(const QString& docNo);
+
+// The one writer's changes of posted sale headers (kzm_lsxsd): the sale
+// handed back whole by a customer return (ls_th 1), the day the customer's
+// debt falls due (ls_ckrq), and the deletion of a posted sale with its lines.
+void MarkSaleReturned(const QString& docNo);
+void SetSaleDebtDate(const QString& docNo, const QString& date);
+void DeleteSaleDocument(const QString& docNo);
+// What a receipt from the customer changes on a sale it settles (the hook of
+// CustomerSettlementSide).
+void ChangeSettledSale(const QString& docNo, const SettledDocumentChange& c);
+
 // The header of a customer return (kzm_xsthd) as the returns window and the
 // till write it: the amounts due back and refunded negative. A till return
 // also keeps its member, its cash refund and the bill it takes back.
@@ -120,5 +150,7 @@ void WriteCustomerReturnHeader(const PostingContext& ctx, const CustomerReturnHe
 // and CopySaleLines; a DbError for a sale's only column set.
 qint64 WriteCustomerReturnLineRow(const LineRow& l);
 int CopyCustomerReturnLines(const QString& docNo, const LineSource& s);
+// Deletes a posted customer return with its lines.
+void DeleteCustomerReturnDocument(const QString& docNo);
 
 } // namespace sales

@@ -164,9 +164,13 @@ Outcome<qint64> WriteSaleLine(const PostingContext& ctx, const SaleLineTarget& t
                                {f.price, f.quantity, amount, f.rate, orderNo, t.lineId, t.key}),
                        t.lineId);
     case SaleLineMode::ModifyLive:
-        return changed(ExecSql(QStringLiteral("update kzm_lsxssp set ls_dj=?, ls_sl=?, ls_zje=?, ls_zhje=?, ls_dzl=?, "
-                                              "t_ph=? where id=? and gl_djh=?"),
-                               {f.price, f.quantity, amount, amount, f.rate, orderNo, t.lineId, t.docNo}),
+        return changed(ChangeSaleLineRow(t.docNo, t.lineId,
+                                         {.price = f.price,
+                                          .qty = f.quantity,
+                                          .amount = amount,
+                                          .rate = f.rate,
+                                          .discounted = amount,
+                                          .batch = orderNo}),
                        t.lineId);
     case SaleLineMode::ModifyPending: {
         // The waiting sale's due follows in the same transaction.

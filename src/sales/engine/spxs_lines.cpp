@@ -50,7 +50,7 @@ Outcome<qint64> AddSaleLineByBarcode(const PostingContext& ctx, const QString& d
 
 void DeleteSaleLine(const QString& docNo, qint64 lineId)
 {
-    ExecSql(QStringLiteral("delete from kzm_lsxssp where id=? and gl_djh=?"), {lineId, docNo});
+    DeleteSaleLineRow(docNo, lineId);
 }
 
 bool SaleHasGoodsLines(const QString& docNo)
@@ -73,7 +73,7 @@ int ParkSale(const PostingContext& ctx, const QString& key, const QString& docNo
                                "where gl_djh=? order by id"),
                 {ctx.operatorName, kParkedFlag, key, docNo});
         const int n = int(QueryInt(QStringLiteral("select count(*) from kzm_lsxssp where gl_djh=?"), {docNo}));
-        ExecSql(QStringLiteral("delete from kzm_lsxssp where gl_djh=?"), {docNo});
+        DeleteSaleLineRows(docNo);
         return n;
     });
 }

@@ -179,7 +179,7 @@ Outcome<SalePostingResult> AuditPendingSale(const PostingContext& ctx, const Sal
         if (!RowExists(QStringLiteral("select 1 from kzm_shsp where gl_djh=? limit 1"), {a.docNo}))
             return SaleResult::Refused(QStringLiteral("单据中没有业务发生，不能保存！"));
         // Lines left under this number by an abandoned window are not part of the sale.
-        ExecSql(QStringLiteral("delete from kzm_lsxssp where gl_djh=?"), {a.docNo});
+        DeleteSaleLineRows(a.docNo);
         CopySaleLines(a.docNo, {.goods = QStringLiteral("g_sn"),
                                 .price = QStringLiteral("sh_dj"),
                                 .qty = QStringLiteral("sh_sl"),
@@ -221,7 +221,7 @@ Outcome<int> SavePendingSale(const PostingContext& ctx, const Sale& s)
         CountStaffSale(s.handlerCode);
         LogPosting(ctx, QStringLiteral("增加未审核销售单") + s.docNo + QStringLiteral("，共") + QString::number(lines) +
                             QStringLiteral("种商品"));
-        ExecSql(QStringLiteral("delete from kzm_lsxssp where gl_djh=?"), {s.docNo});
+        DeleteSaleLineRows(s.docNo);
         return lines;
     });
 }

@@ -39,9 +39,14 @@ Outcome<> ChangeTransferLine(const QString& docNo, qint64 lineId, const Transfer
 {
     if (const Outcome<> ok = CheckLine(v); !ok) return ok;
     const Money amount = v.price * v.qty;
-    ExecSql(QStringLiteral("update kzm_lsxssp set ls_dj=?, ls_sl=?, ls_zje=?, ls_zhje=?, ls_dhdj=?, ghs_sn=?, g_xlh=? "
-                           "where id=? and gl_djh=?"),
-            {v.price, v.qty, amount, amount, v.transferPrice, v.supplierCode, v.serials, lineId, docNo});
+    ChangeSaleLineRow(docNo, lineId,
+                      {.price = v.price,
+                       .qty = v.qty,
+                       .amount = amount,
+                       .discounted = amount,
+                       .unitPrice = v.transferPrice,
+                       .serials = v.serials,
+                       .supplier = v.supplierCode});
     return Outcome<>::Ok();
 }
 
@@ -67,7 +72,7 @@ Outcome<> ChangeStagedTransferLine(const QString& key, qint64 id, const Transfer
 
 void DeleteTransferLine(const QString& docNo, qint64 lineId)
 {
-    ExecSql(QStringLiteral("delete from kzm_lsxssp where id=? and gl_djh=?"), {lineId, docNo});
+    DeleteSaleLineRow(docNo, lineId);
 }
 
 Money DefaultTransferPrice(const QString& goodsSn)

@@ -365,8 +365,7 @@ Outcome<> DeleteTransferSale(const PostingContext& ctx, const QString& docNo, co
             AddDailyChanges(ctx, receiptDate, changes, ReadGoodsLabels(goods));
             TakeBackCashRows(number);
             DeleteMovementRows(QStringLiteral("cj"), number);
-            ExecSql(QStringLiteral("delete from kzm_jhsp where j_sn=?"), {number});
-            ExecSql(QStringLiteral("delete from kzm_jhd where j_sn=?"), {number});
+            DeleteReceiptDocument(number);
         }
 
         // Each supplier counted the transfer sale once.
@@ -415,8 +414,7 @@ Outcome<> DeleteTransferSale(const PostingContext& ctx, const QString& docNo, co
         ExecSql(QStringLiteral("update kzm_goods set g_xspl=coalesce(g_xspl, 0)-1 where g_sn in "
                                "(select g_sn from kzm_lsxssp where gl_djh=?)"),
                 {docNo});
-        ExecSql(QStringLiteral("delete from kzm_lsxssp where gl_djh=?"), {docNo});
-        ExecSql(QStringLiteral("delete from kzm_lsxsd where gl_djh=?"), {docNo});
+        DeleteSaleDocument(docNo);
         QString log = QStringLiteral("删除调货销售单") + docNo + QStringLiteral("及其采购单") +
                       QString::number(r.recordCount()) + QStringLiteral("张");
         if (!reason.trimmed().isEmpty()) log += QStringLiteral(",删除原因为：") + SanitizeName(reason.trimmed());

@@ -5,6 +5,7 @@
 #include "core/lookups.h"
 #include "core/query.h"
 #include "core/stockbook.h"
+#include "sales/engine/documentkinds.h"
 
 #include "sales/engine/namespace.h"
 
@@ -46,8 +47,7 @@ void TakeBackLentConversionSale(const PostingContext& ctx, const QString& docNo,
                 {Money::fromVariant(r.value(i, 2)), r.text(i, 1).toLongLong()});
         ExecSql(QStringLiteral("delete from kzm_jhgl where id=?"), {r.value(i, 0).toLongLong()});
     }
-    ExecSql(QStringLiteral("delete from kzm_lsxssp where gl_djh=?"), {docNo});
-    ExecSql(QStringLiteral("delete from kzm_lsxsd where gl_djh=?"), {docNo});
+    DeleteSaleDocument(docNo);
 }
 
 } // namespace sales

@@ -28,10 +28,11 @@ using masterdata::PostedDocumentTables;
 // what their postings added; a transfer sale is marked.
 const PostedDocumentTables kSaleTables{
     StockKind::Sale, "kzm_lsxsd", "gl_djh", "kzm_lsxssp", "gl_djh", "ls_xsrq", "ls_yfje", "coalesce(ls_dhbz, 0)", "''",
-    "ls_sl", "ls_dj", "ls_zje", "xs", "XS", "删除零售销售单", &DailyChange::sold, false, false};
+    "ls_sl", "ls_dj", "ls_zje", "xs", "XS", "删除零售销售单", &DailyChange::sold, false, false, DeleteSaleDocument};
 const PostedDocumentTables kReturnTables{
     StockKind::CustomerReturn, "kzm_xsthd", "gl_djh", "kzm_xsthsp", "gl_djh", "th_xsrq", "th_yfje", "0", "''", "th_sl",
-    "th_dj", "th_zje", "xt", "XT", "删除销售退货单", &DailyChange::saleReturned, false, true};
+    "th_dj", "th_zje", "xt", "XT", "删除销售退货单", &DailyChange::saleReturned, false, true,
+    DeleteCustomerReturnDocument};
 
 // The customer's count of documents goes down; only lines of known goods
 // count.

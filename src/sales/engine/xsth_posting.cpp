@@ -114,7 +114,7 @@ ReturnResult PostBody(const CustomerReturn& r, const PostingContext& ctx, const 
     MoveStock(StockKind::CustomerReturn, r.warehouseCode, stock);
 
     // The sale handed over whole is marked returned.
-    if (whole) ExecSql(QStringLiteral("update kzm_lsxsd set ls_th=1 where gl_djh=?"), {r.wholeSaleNo});
+    if (whole) MarkSaleReturned(r.wholeSaleNo);
 
     LogPosting(ctx, QStringLiteral("增加销售退货单") + r.docNo + QStringLiteral("，共") + QString::number(lines.size()) +
                         QStringLiteral("种商品"));

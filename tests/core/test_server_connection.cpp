@@ -1,0 +1,257 @@
+// A workstation and its server: connection refusals say in Chinese what
+// failed and which setting to check; a mistyped database name is refused, not
+// made; a connection the server dropped (a restart) is opened again by the
+// next operation, and what was interrupted saved nothing and says so.
+#include "core/datamodule.h"
+#include "core/dcomm.h"
+#include "core/engine.h"
+#include "core/settings.h"
+#include "fixture.h"
+#include "testmain.h"
+
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <QtTest>
+
+namespace test_server_connection {
+
+namespace {
+
+// An environment variable set for a while.
+class Setting {
+public:
+    Setting(const char* name, const QByteArray& value) : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name))
+    {
+        if (value.isNull()) qunsetenv(name);
+        else qputenv(name, value);
+    }
+    ~Setting()
+    {
+        if (had_) qputenv(name_, old_);
+        else qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    QByteArray old_;
+    bool had_;
+};
+
+// The server as another program sees it (the server's maintenance database).
+QSqlDatabase Admin()
+{
+    const QString name = QStringLiteral("test_admin");
+    if (!QSqlDatabase::contains(name)) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(DatabaseHost());
+        db.setPort(DatabasePort());
+        db.setUserName(DatabaseUser());
+        db.setPassword(DatabasePassword());
+        db.setDatabaseName(QStringLiteral("postgres"));
+    }
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    if (!db.isOpen()) db.open();
+    return db;
+}
+
+bool ServerHasDatabase(const QString& name)
+{
+    QSqlQuery q(Admin());
+    q.prepare(QStringLiteral("select 1 from pg_database where datname=?"));
+    q.addBindValue(name);
+    return q.exec() && q.next();
+}
+
+// The server ends the program's session, as a restart of the server does.
+void DropSession()
+{
+    const QString pid = QueryScalar(QStringLiteral("select pg_backend_pid()"));
+    QSqlQuery q(Admin());
+    QVERIFY2(q.exec(QStringLiteral("select pg_terminate_backend(%1)").arg(pid)), qPrintable(q.lastError().text()));
+    for (int i = 0; i < 200; ++i) {
+        QSqlQuery gone(Admin());
+        gone.exec(QStringLiteral("select 1 from pg_stat_activity where pid=%1").arg(pid));
+        if (!gone.next()) return;
+        QThread::msleep(10);
+    }
+    QFAIL("the session did not end");
+}
+
+DbError FailureOf(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const DbError& e) {
+        return e;
+    }
+    return DbError(QString(), QString());
+}
+
+} // namespace
+
+class TestServerConnection : public QObject {
+    Q_OBJECT
+private slots:
+    // The client library's words for a failed connection, told in Chinese:
+    // what failed, and the settings to look at.
+    void refusalsSayWhatFailed_data()
+    {
+        QTest::addColumn<QString>("engineText");
+        QTest::addColumn<QStringList>("told");
+        const QString at = QStringLiteral("connection to server at \"192.168.1.10\", port 5432 failed: ");
+        QTest::newRow("password") << at + "FATAL:  password authentication failed for user \"kzm\""
+                                  << QStringList{"密码", "环境变量 KZM_DATABASE_PASSWORD", "KZM_DATABASE_USER"};
+        QTest::newRow("not running") << at + "Connection refused\n\tIs the server running on that host and accepting TCP/IP connections?"
+                                     << QStringList{"服务器没有运行", "环境变量 KZM_DATABASE_HOST", "KZM_DATABASE_PORT"};
+        QTest::newRow("socket missing")
+            << "connection to server on socket \"/run/postgresql/.s.PGSQL.5432\" failed: No such file or directory\n"
+               "\tIs the server running locally and accepting connections on that socket?"
+            << QStringList{"服务器没有运行", "KZM_DATABASE_HOST"};
+        QTest::newRow("no route") << at + "No route to host\n\tIs the server running on that host and accepting TCP/IP connections?"
+                                  << QStringList{"网络不通", "KZM_DATABASE_HOST"};
+        QTest::newRow("no answer") << at + "timeout expired" << QStringList{"没有应答", "KZM_DATABASE_HOST"};
+        QTest::newRow("unknown name") << "could not translate host name \"kzmserver\" to address: Name or service not known"
+                                      << QStringList{"找不到这个服务器名称", "KZM_DATABASE_HOST"};
+        QTest::newRow("database missing") << at + "FATAL:  database \"kzn\" does not exist"
+                                          << QStringList{"没有数据库“kzn”", "KZM_DATABASE_NAME", "scripts/setup-server"};
+        QTest::newRow("role missing") << at + "FATAL:  role \"kzm\" does not exist"
+                                      << QStringList{"没有用户“kzm”", "KZM_DATABASE_USER"};
+        QTest::newRow("network not let in") << at + "FATAL:  no pg_hba.conf entry for host \"192.168.1.20\", user \"kzm\", database \"kzm\", no encryption"
+                                            << QStringList{"不接受本机的连接", "scripts/setup-server"};
+        QTest::newRow("starting") << at + "FATAL:  the database system is starting up" << QStringList{"正在启动或关闭"};
+    }
+    void refusalsSayWhatFailed()
+    {
+        QFETCH(QString, engineText);
+        QFETCH(QStringList, told);
+        const Setting password("KZM_DATABASE_PASSWORD", "secret");
+        const Setting host("KZM_DATABASE_HOST", "192.168.1.10");
+        const Setting port("KZM_DATABASE_PORT", "5432");
+        const Setting name("KZM_DATABASE_NAME", "kzn");
+        const Setting user("KZM_DATABASE_USER", "kzm");
+        const QString text = engine::ConnectRefusal(engineText, QStringLiteral("kzn"));
+        QVERIFY2(text.contains("192.168.1.10:5432"), qPrintable(text));
+        for (const QString& t : told) QVERIFY2(text.contains(t), qPrintable(t + " in: " + text));
+        // The client library's English is the detail for the log, not the message.
+        for (const char* english : {"failed", "Connection", "FATAL"}) QVERIFY2(!text.contains(english), qPrintable(text));
+    }
+
+    // A setting kept in the settings file is named with the file.
+    void settingPlaceNamesTheFile()
+    {
+        const Setting name("KZM_DATABASE_NAME", QByteArray());
+        const QString place = SettingPlace(QStringLiteral("DatabaseName"));
+        QVERIFY2(place.contains("kzm.ini") && place.contains("DatabaseName"), qPrintable(place));
+        const Setting set("KZM_DATABASE_NAME", "kzn");
+        QCOMPARE(SettingPlace(QStringLiteral("DatabaseName")), QString("环境变量 KZM_DATABASE_NAME"));
+    }
+
+    // A mistyped database name makes no new, empty books: it is refused,
+    // naming the database, the server and the setting.
+    void mistypedDatabaseNameRefused()
+    {
+        if (!engine::IsServer()) QSKIP("the server's databases");
+        TestDatabase db;
+        const QString typo = DatabaseName() + QStringLiteral("_kzn");
+        {
+            const Setting name("KZM_DATABASE_NAME", typo.toLatin1());
+            const DbError e = FailureOf([] { ConnectDatabase(QStringLiteral("kzm.mdb")); });
+            QVERIFY2(e.message().contains(QString("没有数据库“%1”").arg(typo)), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QString("%1:%2").arg(DatabaseHost()).arg(DatabasePort())), qPrintable(e.message()));
+            QVERIFY2(e.message().contains("环境变量 KZM_DATABASE_NAME"), qPrintable(e.message()));
+            QVERIFY2(e.detail().contains("does not exist"), qPrintable(e.detail()));
+            QVERIFY(!ServerHasDatabase(typo));
+        }
+        ConnectDatabase(QStringLiteral("kzm.mdb")); // the right name opens the books again
+        QCOMPARE(QueryScalar("select count(*) from kzm_admin where a_name='admin'"), QString("1"));
+    }
+
+    void serverNotRunningSaysSo()
+    {
+        if (!engine::IsServer()) QSKIP("the server's connections");
+        TestDatabase db;
+        {
+            // Nothing listens on port 1 of this machine.
+            const Setting host("KZM_DATABASE_HOST", "127.0.0.1");
+            const Setting port("KZM_DATABASE_PORT", "1");
+            const DbError e = FailureOf([] { ConnectDatabase(QStringLiteral("kzm.mdb")); });
+            QVERIFY2(e.message().contains("127.0.0.1:1"), qPrintable(e.message()));
+            QVERIFY2(e.message().contains("服务器没有运行"), qPrintable(e.message()));
+            QVERIFY2(e.message().contains("环境变量 KZM_DATABASE_PORT"), qPrintable(e.message()));
+        }
+        ConnectDatabase(QStringLiteral("kzm.mdb"));
+    }
+
+    // The server drops the session under an idle workstation (a restart):
+    // the next read, and the next posting, run on a new connection.
+    void idleConnectionOpenedAgain()
+    {
+        if (!engine::IsServer()) QSKIP("the server's connections");
+        TestDatabase db;
+        const QString first = QueryScalar("select pg_backend_pid()");
+        DropSession();
+        QCOMPARE(QueryScalar("select count(*) from kzm_admin where a_name='admin'"), QString("1"));
+        QVERIFY(QueryScalar("select pg_backend_pid()") != first);
+        DropSession();
+        RunInTransaction([] { ExecSql("insert into kzm_dw (dw_sn, dw_name) values ('100101', '箱')"); });
+        QCOMPARE(QueryScalar("select dw_name from kzm_dw where dw_sn='100101'"), QString("箱"));
+    }
+
+    // Dropped in the middle of a posting: nothing of it is saved, the message
+    // says so, and the next operation works again.
+    void interruptedPostingSavedNothing()
+    {
+        if (!engine::IsServer()) QSKIP("the server's connections");
+        TestDatabase db;
+        const QString before = QueryScalar("select count(*) from kzm_dw");
+        const DbError e = FailureOf([] {
+            RunInTransaction([] {
+                ExecSql("insert into kzm_dw (dw_sn, dw_name) values ('100101', '箱')");
+                DropSession();
+                ExecSql("insert into kzm_dw (dw_sn, dw_name) values ('100102', '袋')");
+            });
+        });
+        QVERIFY2(e.message().contains("连接断开了") && e.message().contains("没有保存任何内容"), qPrintable(e.message()));
+        QCOMPARE(QueryScalar("select count(*) from kzm_dw"), before);
+        // A change outside a transaction is never sent twice: one the old
+        // connection took says that nothing was saved; one it never took goes
+        // through once, on the new connection.
+        const QString insert = QStringLiteral("insert into kzm_dw (dw_sn, dw_name) values (?, '件')");
+        ExecSql(insert, {"100201"});
+        DropSession();
+        const DbError single = FailureOf([&] { ExecSql(insert, {"100202"}); });
+        QVERIFY2(single.message().contains("没有保存任何内容"), qPrintable(single.message()));
+        QCOMPARE(QueryScalar("select count(*) from kzm_dw where dw_sn='100202'"), QString("0"));
+        DropSession();
+        ExecSql("insert into kzm_dw (dw_name, dw_sn) values ('盒', '100203')");
+        QCOMPARE(QueryScalar("select count(*) from kzm_dw where dw_sn='100203'"), QString("1"));
+    }
+
+    // While the server cannot be reached every operation says so, and that
+    // nothing was saved; once it is back, the next one connects.
+    void unreachableServerSaysSoUntilBack()
+    {
+        if (!engine::IsServer()) QSKIP("the server's connections");
+        TestDatabase db;
+        DropSession();
+        {
+            const Setting host("KZM_DATABASE_HOST", "/nonexistent-kzm-socket");
+            for (int i = 0; i < 2; ++i) {
+                const DbError e = FailureOf([] { RunInTransaction([] { ExecSql("delete from kzm_dw"); }); });
+                QVERIFY2(e.message().contains("无法连接数据库服务器") && e.message().contains("服务器没有运行"),
+                         qPrintable(e.message()));
+                QVERIFY2(e.message().contains("没有保存任何内容"), qPrintable(e.message()));
+            }
+        }
+        QVERIFY(QueryScalar("select count(*) from kzm_dw").toInt() > 0);
+    }
+};
+
+KZM_TEST_GUILESS(TestServerConnection)
+
+} // namespace test_server_connection
+
+#include "test_server_connection.moc"
