@@ -4,6 +4,7 @@
 #include "core/comm.h"
 #include "core/numfmt.h"
 #include "platform/msgbox.h"
+#include "messages.h"
 #include "testmain.h"
 
 #include <QApplication>
@@ -172,6 +173,8 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, title);
         QFETCH(QString, text);
+        // The error box is shown on purpose: only its title's width is looked at.
+        if (MsgKind(kind) == MsgKind::Error) ExpectErrorBox(text);
         const std::unique_ptr<QMessageBox> box = MakeMessageBox({MsgKind(kind), title, text});
         box->show();
         QApplication::processEvents();
