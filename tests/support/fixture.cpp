@@ -97,22 +97,28 @@ bool DatabaseExists(const QString& name)
     return q.next();
 }
 
-// The books every fixture starts from: every table with its seed rows, made
-// once on the server by the first test process that needs them (the others
-// wait for it) and kept while the server runs; each fixture copies them. The
-// name follows the build of the core library, so a server kept across builds
-// never hands out books of an older schema.
-QString TemplateDatabase()
+// The build of the core library, which makes the books: the books every
+// fixture starts from are named after it, so that books of an older schema
+// are never handed out.
+QString CoreBuild()
 {
-    static const QString name = [] {
+    static const QString key = [] {
         const QFileInfo core(QStringLiteral(KZM_CORE_LIBRARY));
         QCryptographicHash h(QCryptographicHash::Sha1);
         h.addData(core.absoluteFilePath().toUtf8());
         h.addData(QByteArray::number(core.size()));
         h.addData(QByteArray::number(core.lastModified().toMSecsSinceEpoch()));
-        return QStringLiteral("kzmtpl_") + QString::fromLatin1(h.result().toHex().left(16));
+        return QString::fromLatin1(h.result().toHex().left(16));
     }();
-    return name;
+    return key;
+}
+
+// The books every fixture starts from: every table with its seed rows, made
+// once on the server by the first test process that needs them (the others
+// wait for it) and kept while the server runs; each fixture copies them.
+QString TemplateDatabase()
+{
+    return QStringLiteral("kzmtpl_") + CoreBuild();
 }
 
 void MakeTemplateOnce()
@@ -140,6 +146,48 @@ void MakeTemplateOnce()
     }
     Admin(QStringLiteral("select pg_advisory_unlock(7305521)"));
     made = true;
+}
+
+// On SQLite the same books as a file in the build folder, made by the first
+// test that needs them and copied into the data folder of each fixture after
+// it: making every table anew costs a fixture more than most tests.
+QString LocalTemplate()
+{
+    return QDir(QStringLiteral(KZM_TEST_BOOKS_DIR)).filePath(QStringLiteral("kzm-%1.mdb").arg(CoreBuild()));
+}
+
+// Keeps books just made and closed as the template: copied beside it and
+// renamed, so that a process copying it meanwhile never reads half a file.
+// Books whose write-ahead log is still there are not kept.
+void KeepAsLocalTemplate(const QString& books)
+{
+    if (!QFileInfo::exists(books) || QFileInfo::exists(books + QStringLiteral("-wal"))) return;
+    QDir().mkpath(QStringLiteral(KZM_TEST_BOOKS_DIR));
+    const QString part = LocalTemplate() + QStringLiteral(".%1").arg(QCoreApplication::applicationPid());
+    std::error_code error;
+    std::filesystem::copy_file(FsPath(books), FsPath(part), std::filesystem::copy_options::overwrite_existing, error);
+    if (!error) std::filesystem::rename(FsPath(part), FsPath(LocalTemplate()), error);
+    if (error) std::filesystem::remove(FsPath(part), error);
+    // Those of earlier builds go after a day (a run of an earlier build may
+    // still be copying one).
+    const QDateTime dayAgo = QDateTime::currentDateTime().addDays(-1);
+    const QDir dir(QStringLiteral(KZM_TEST_BOOKS_DIR));
+    for (const QFileInfo& old : dir.entryInfoList({QStringLiteral("kzm-*")}, QDir::Files))
+        if (old.lastModified() < dayAgo) QFile::remove(old.absoluteFilePath());
+}
+
+// The fixture's books on SQLite: a copy of the template, or, the first time
+// in this build, books made as the program makes them, closed and kept as the
+// template.
+void StartFromLocalTemplate(const QString& books)
+{
+    if (QFileInfo::exists(LocalTemplate())) {
+        Copy(LocalTemplate(), books);
+        return;
+    }
+    delete new TF_DataModule(true);
+    KeepAsLocalTemplate(books);
+    ClearProgramState();
 }
 
 void StartFromTemplate()
@@ -204,6 +252,7 @@ TestDatabase::TestDatabase() : TestProgramFolder(NoServerDatabase())
 {
     ClearProgramState();
     if (g_onServer) StartFromTemplate();
+    else StartFromLocalTemplate(dataPath(QStringLiteral("kzm.mdb")));
     dm_ = new TF_DataModule(true);
     outer_ = g_current;
     g_current = this;
