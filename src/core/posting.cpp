@@ -6,6 +6,7 @@
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/ledger.h"
+#include "core/period.h"
 #include "core/lookups.h"
 #include "core/query.h"
 #include "core/textutil.h"
@@ -684,6 +685,35 @@ void DeleteOrderMovementRows(const QString& flag, const QString& orderNo)
     ExecSql(QStringLiteral("delete from kzm_goodslist where t_ph=? and %1=?").arg(kMovementFlag), {orderNo, flag});
 }
 
+DatedRows DatedRows::UpToYear(const QString& year)
+{
+    DatedRows r;
+    r.upToYear_ = true;
+    r.first_ = year;
+    return r;
+}
+
+DatedRows DatedRows::Between(const QString& from, const QString& to)
+{
+    DatedRows r;
+    r.first_ = from;
+    r.last_ = Period::endOfDay(to);
+    return r;
+}
+
+SqlText DatedRows::on(const char* dateColumn) const
+{
+    const QLatin1String c(dateColumn);
+    if (upToYear_) return {QStringLiteral("substr(%1,1,4)<=?").arg(c), {first_}};
+    return {QStringLiteral("%1>=? and %1<=?").arg(c), {first_, last_}};
+}
+
+void DeleteDatedMovementRows(const DatedRows& rows)
+{
+    const SqlText w = rows.on("gl_kdrq");
+    ExecSql(QStringLiteral("delete from kzm_goodslist where ") + w.sql, w.params);
+}
+
 RecordedMovement ReadRecordedMovement(const QString& flag, const QString& docNo)
 {
     Query q(QStringLiteral("RecordedMovement"));
@@ -859,6 +889,12 @@ void AddMonthFigures(const QString& month, const QString& warehouse, const Month
     if (ExecSql(sql, params) > 0) return;
     EnsureStockMonthRow(month, warehouse);
     ExecSql(sql, params);
+}
+
+void DeleteDatedMonthFigures(const DatedRows& rows)
+{
+    const SqlText w = rows.on("js_rq");
+    ExecSql(QStringLiteral("delete from kzm_kcjs where ") + w.sql, w.params);
 }
 
 void CountHandler(const QString& staffCode, HandlerCounter counter)
