@@ -698,6 +698,17 @@ DatedRows DatedRows::Between(const QString& from, const QString& to)
     DatedRows r;
     r.first_ = from;
     r.last_ = Period::endOfDay(to);
+    const QDate first = QDate::fromString(from, Qt::ISODate);
+    const QDate last = QDate::fromString(to, Qt::ISODate);
+    if (!first.isValid() || !last.isValid()) return r;
+    // The first whole month starts on or after the first day; the last whole
+    // month ends on or before the last day.
+    const QDate firstMonth = first.day() == 1 ? first : first.addMonths(1);
+    const QDate lastMonth = last.day() == last.daysInMonth() ? last : last.addMonths(-1);
+    const auto month = [](const QDate& d) { return d.toString(QStringLiteral("yyyy-MM")); };
+    if (month(firstMonth) > month(lastMonth)) return r;
+    r.firstMonth_ = month(firstMonth);
+    r.lastMonth_ = month(lastMonth);
     return r;
 }
 
@@ -706,6 +717,13 @@ SqlText DatedRows::on(const char* dateColumn) const
     const QLatin1String c(dateColumn);
     if (upToYear_) return {QStringLiteral("substr(%1,1,4)<=?").arg(c), {first_}};
     return {QStringLiteral("%1>=? and %1<=?").arg(c), {first_, last_}};
+}
+
+std::optional<SqlText> DatedRows::onMonths(const char* monthColumn) const
+{
+    if (upToYear_) return on(monthColumn);
+    if (firstMonth_.isEmpty()) return std::nullopt;
+    return SqlText{QStringLiteral("%1>=? and %1<=?").arg(QLatin1String(monthColumn)), {firstMonth_, lastMonth_}};
 }
 
 void DeleteDatedMovementRows(const DatedRows& rows)
@@ -893,8 +911,9 @@ void AddMonthFigures(const QString& month, const QString& warehouse, const Month
 
 void DeleteDatedMonthFigures(const DatedRows& rows)
 {
-    const SqlText w = rows.on("js_rq");
-    ExecSql(QStringLiteral("delete from kzm_kcjs where ") + w.sql, w.params);
+    const std::optional<SqlText> w = rows.onMonths("js_rq");
+    if (!w) return;
+    ExecSql(QStringLiteral("delete from kzm_kcjs where ") + w->sql, w->params);
 }
 
 void CountHandler(const QString& staffCode, HandlerCounter counter)

@@ -363,15 +363,20 @@ void DeleteOrderMovementRows(const QString& flag, const QString& orderNo);
 // compared with "yyyy"), or every row dated from the first day to the end of
 // the last (stored dates with a time of day included). The owner of a table
 // asks for the condition on its own date column; the values are bound.
+// A table of month rows ("yyyy-MM") asks with onMonths: a span of days takes
+// the months lying wholly inside it (none when it holds no whole month), a
+// year the months of that year and before.
 class DatedRows {
 public:
     static DatedRows UpToYear(const QString& year);
     static DatedRows Between(const QString& from, const QString& to);
     SqlText on(const char* dateColumn) const;
+    std::optional<SqlText> onMonths(const char* monthColumn) const;
 
 private:
     bool upToYear_ = false;
     QString first_, last_;
+    QString firstMonth_, lastMonth_; // empty when the span holds no whole month
 };
 // The movement journal rows dated as asked (gl_kdrq).
 void DeleteDatedMovementRows(const DatedRows& rows);
@@ -403,7 +408,8 @@ struct MonthFigures {
     Money outsourcedQty, outsourcedCost; // js_wfsl, js_wfcb
 };
 void AddMonthFigures(const QString& month, const QString& warehouse, const MonthFigures& f);
-// The month rows dated as asked (js_rq, the month "yyyy-MM" compared as it stands).
+// The month rows dated as asked (js_rq, the month "yyyy-MM"): on a span of
+// days, those of the months wholly inside it.
 void DeleteDatedMonthFigures(const DatedRows& rows);
 
 // A row of the expense and income journal (kzm_yyfy) that a stock posting

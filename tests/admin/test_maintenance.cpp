@@ -292,6 +292,47 @@ private slots:
             QCOMPARE(Rows(QStringLiteral("select %1 from %2 order by %1").arg(t.key, t.table)), t.left);
     }
 
+    // A month's stock summary row is one figure for the whole month: clearing
+    // days takes it only when every day of that month lies in the span.
+    void clearingDaysTakesTheMonthRowsOfWholeMonthsOnly()
+    {
+        const QStringList months{"2023-02", "2024-02", "2024-04", "2024-05", "2024-06",
+                                 "2024-07", "2024-12", "2025-01", "2025-02"};
+        const struct {
+            const char* from;
+            const char* to;
+            QStringList gone;
+        } cases[] = {
+            {"2024-05-01", "2024-06-30", {"2024-05", "2024-06"}},
+            {"2024-05-15", "2024-07-10", {"2024-06"}},
+            {"2024-06-03", "2024-06-20", {}},
+            {"2024-06-01", "2024-06-30", {"2024-06"}},
+            {"2024-06-01", "2024-06-29", {}},
+            {"2024-06-02", "2024-06-30", {}},
+            {"2024-06-01", "2024-06-01", {}},
+            {"2024-04-30", "2024-07-01", {"2024-05", "2024-06"}},
+            {"2024-02-01", "2024-02-29", {"2024-02"}},
+            {"2024-02-01", "2024-02-28", {}},
+            {"2023-02-01", "2023-02-28", {"2023-02"}},
+            {"2024-11-15", "2025-02-27", {"2024-12", "2025-01"}},
+            {"2024-12-01", "2025-01-31", {"2024-12", "2025-01"}},
+            {"2023-01-01", "2025-12-31", months},
+            {"2024-07-31", "2024-05-01", {}},
+        };
+        for (const auto& c : cases) {
+            TestDatabase db;
+            LogInAsAdministrator();
+            for (const QString& m : months)
+                ExecSql("insert into kzm_kcjs (js_rq, ck_sn, js_sl) values (?, '100001', 1), (?, '100002', 2)", {m, m});
+            ClearData(ClearMode::DateRange, c.from, c.to);
+            QStringList left;
+            for (const QString& m : months)
+                if (!c.gone.contains(m)) left << m << m;
+            const QStringList rows = Rows("select js_rq from kzm_kcjs order by js_rq, ck_sn");
+            QVERIFY2(rows == left, qPrintable(QStringLiteral("%1…%2 left %3").arg(c.from, c.to, rows.join(' '))));
+        }
+    }
+
     void yearEndClosingRowByRow()
     {
         TestDatabase db;
