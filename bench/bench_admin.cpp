@@ -13,6 +13,7 @@
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/rights.h"
+#include "sales/engine/documentkinds.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -42,6 +43,7 @@ int Main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? atoi(argv[1]) : 1000000;
 
+    RegisterDocumentKinds();
     BenchDatabase db;
     BenchDataOptions o;
     o.linesPerReceipt = 20;

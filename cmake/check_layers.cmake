@@ -19,7 +19,13 @@
 # into, updates or deletes from one of its tables (for the goods' stock
 # total, an update of kzm_goods that sets g_kc) stands only in the owner's
 # files below, or in core's schema, which creates, seeds and upgrades every
-# table; everyone else calls the owner's functions (src/README.md).
+# table; everyone else calls the owner's functions (src/README.md). A
+# statement built on a table name given at run time ("delete from %1") hides
+# its table from that rule, so a file that builds such a write statement may
+# not name a family's table in a string literal of its own ("kzm_lsxsd",
+# the name alone, which is there to be put into a statement) unless it is the
+# family's owner; a table named inside a whole statement it writes out
+# ("select 1 from kzm_lsxsd where …") is seen by the rule above.
 # src/CMakeLists.txt runs this check when configuring and again with every
 # build.
 cmake_policy(SET CMP0057 NEW)
@@ -91,16 +97,29 @@ list(JOIN families "|" family_alt)
 string(REPLACE "|g_kc" "" table_alt "${family_alt}")
 set(write_re "(^|[^a-z0-9_])(insert[ \t]+into|update|delete[ \t]+from)[ \t]+(${table_alt})([^a-z0-9_]|$)")
 set(goods_total_re "(^|[^a-z0-9_])update[ \t]+kzm_goods[ \t]+set([ \t]|[ \t].*[^a-z0-9_])g_kc[ \t]*=")
-# The families a file writes, in `written`: its lines that are no comment,
-# read in lower case.
+set(built_write_re "(^|[^a-z0-9_])(insert[ \t]+into|update|delete[ \t]+from)[ \t]+%[0-9]")
+set(named_family_re "\"(${table_alt})\"")
+# The families a file writes, in `written`, and those it names alone in a
+# literal while it builds write statements on table names, in `named`: its
+# lines that are no comment, read in lower case.
 function(families_written_in file)
   set(found "")
-  file(STRINGS ${file} lines REGEX "[Kk][Zz][Mm]_")
+  set(names "")
+  set(builds FALSE)
+  file(STRINGS ${file} lines REGEX "[Kk][Zz][Mm]_|%[0-9]")
   foreach(line IN LISTS lines)
     string(TOLOWER "${line}" line)
     if(line MATCHES "^[ \t]*(//|/?\\*)")
       continue()
     endif()
+    if(line MATCHES "${built_write_re}")
+      set(builds TRUE)
+    endif()
+    string(REGEX MATCHALL "${named_family_re}" named_here "${line}")
+    foreach(n IN LISTS named_here)
+      string(REPLACE "\"" "" n "${n}")
+      list(APPEND names ${n})
+    endforeach()
     string(REGEX MATCHALL "${write_re}" writes "${line}")
     foreach(w IN LISTS writes)
       if(w MATCHES "(${table_alt})([^a-z0-9_]|$)")
@@ -113,6 +132,11 @@ function(families_written_in file)
   endforeach()
   list(REMOVE_DUPLICATES found)
   set(written ${found} PARENT_SCOPE)
+  if(NOT builds)
+    set(names "")
+  endif()
+  list(REMOVE_DUPLICATES names)
+  set(named ${names} PARENT_SCOPE)
 endfunction()
 
 set(errors "")
@@ -226,11 +250,15 @@ foreach(layer ${layers})
     file(RELATIVE_PATH rel_file ${SRC} ${f})
     if(NOT rel_file MATCHES "^core/schema[^/]*\\.cpp$")
       families_written_in(${f})
-      foreach(family IN LISTS written)
-        if(NOT rel_file IN_LIST writers_${family})
-          list(JOIN writers_${family} ", " owners)
-          string(APPEND errors "${f}: writes ${family}, which only its owner writes (${owners}): call the owner's functions\n")
-        endif()
+      set(how_written "writes")
+      set(how_named "builds write statements on table names and names")
+      foreach(found IN ITEMS written named)
+        foreach(family IN LISTS ${found})
+          if(NOT rel_file IN_LIST writers_${family})
+            list(JOIN writers_${family} ", " owners)
+            string(APPEND errors "${f}: ${how_${found}} ${family}, which only its owner writes (${owners}): call the owner's functions\n")
+          endif()
+        endforeach()
       endforeach()
     endif()
     set(source FALSE)

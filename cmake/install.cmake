@@ -78,9 +78,9 @@ add_test(NAME install_scripts COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/test_
 add_test(NAME install_setup_server COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/test_setup_server.sh ${CMAKE_SOURCE_DIR})
 set_tests_properties(install_scripts install_setup_server PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77
   ENVIRONMENT "LC_ALL=C.UTF-8")
-# The server's set-up takes half a minute: started among the first (see
-# KZM_TEST_COSTS in tests/CMakeLists.txt).
+# Started early, among the longest tests (tests/CMakeLists.txt, KZM_TEST_COSTS).
 set_tests_properties(install_setup_server PROPERTIES COST 31)
+set_tests_properties(install_package PROPERTIES COST 11)
 # The private test server, from a build folder that its user cannot enter.
 if(KZM_TEST_POSTGRES)
   add_test(NAME install_server_fixture

@@ -6,6 +6,7 @@
 #include "core/comm.h"
 #include "core/dcomm.h"
 #include "core/ledger.h"
+#include "core/period.h"
 #include "core/lookups.h"
 #include "core/query.h"
 #include "core/textutil.h"
@@ -684,6 +685,53 @@ void DeleteOrderMovementRows(const QString& flag, const QString& orderNo)
     ExecSql(QStringLiteral("delete from kzm_goodslist where t_ph=? and %1=?").arg(kMovementFlag), {orderNo, flag});
 }
 
+DatedRows DatedRows::UpToYear(const QString& year)
+{
+    DatedRows r;
+    r.upToYear_ = true;
+    r.first_ = year;
+    return r;
+}
+
+DatedRows DatedRows::Between(const QString& from, const QString& to)
+{
+    DatedRows r;
+    r.first_ = from;
+    r.last_ = Period::endOfDay(to);
+    const QDate first = QDate::fromString(from, Qt::ISODate);
+    const QDate last = QDate::fromString(to, Qt::ISODate);
+    if (!first.isValid() || !last.isValid()) return r;
+    // The first whole month starts on or after the first day; the last whole
+    // month ends on or before the last day.
+    const QDate firstMonth = first.day() == 1 ? first : first.addMonths(1);
+    const QDate lastMonth = last.day() == last.daysInMonth() ? last : last.addMonths(-1);
+    const auto month = [](const QDate& d) { return d.toString(QStringLiteral("yyyy-MM")); };
+    if (month(firstMonth) > month(lastMonth)) return r;
+    r.firstMonth_ = month(firstMonth);
+    r.lastMonth_ = month(lastMonth);
+    return r;
+}
+
+SqlText DatedRows::on(const char* dateColumn) const
+{
+    const QLatin1String c(dateColumn);
+    if (upToYear_) return {QStringLiteral("substr(%1,1,4)<=?").arg(c), {first_}};
+    return {QStringLiteral("%1>=? and %1<=?").arg(c), {first_, last_}};
+}
+
+std::optional<SqlText> DatedRows::onMonths(const char* monthColumn) const
+{
+    if (upToYear_) return on(monthColumn);
+    if (firstMonth_.isEmpty()) return std::nullopt;
+    return SqlText{QStringLiteral("%1>=? and %1<=?").arg(QLatin1String(monthColumn)), {firstMonth_, lastMonth_}};
+}
+
+void DeleteDatedMovementRows(const DatedRows& rows)
+{
+    const SqlText w = rows.on("gl_kdrq");
+    ExecSql(QStringLiteral("delete from kzm_goodslist where ") + w.sql, w.params);
+}
+
 RecordedMovement ReadRecordedMovement(const QString& flag, const QString& docNo)
 {
     Query q(QStringLiteral("RecordedMovement"));
@@ -859,6 +907,13 @@ void AddMonthFigures(const QString& month, const QString& warehouse, const Month
     if (ExecSql(sql, params) > 0) return;
     EnsureStockMonthRow(month, warehouse);
     ExecSql(sql, params);
+}
+
+void DeleteDatedMonthFigures(const DatedRows& rows)
+{
+    const std::optional<SqlText> w = rows.onMonths("js_rq");
+    if (!w) return;
+    ExecSql(QStringLiteral("delete from kzm_kcjs where ") + w->sql, w->params);
 }
 
 void CountHandler(const QString& staffCode, HandlerCounter counter)

@@ -357,6 +357,29 @@ void DeleteMovementRows(const QString& flag, const QString& docNo);
 // The movement journal rows of a kind of row that other documents wrote for
 // an order: the rows whose order number (t_ph) is `orderNo`.
 void DeleteOrderMovementRows(const QString& flag, const QString& orderNo);
+
+// The dated rows that closing a year or clearing a span of days takes away:
+// every row dated in or before the year (the date's first four characters
+// compared with "yyyy"), or every row dated from the first day to the end of
+// the last (stored dates with a time of day included). The owner of a table
+// asks for the condition on its own date column; the values are bound.
+// A table of month rows ("yyyy-MM") asks with onMonths: a span of days takes
+// the months lying wholly inside it (none when it holds no whole month), a
+// year the months of that year and before.
+class DatedRows {
+public:
+    static DatedRows UpToYear(const QString& year);
+    static DatedRows Between(const QString& from, const QString& to);
+    SqlText on(const char* dateColumn) const;
+    std::optional<SqlText> onMonths(const char* monthColumn) const;
+
+private:
+    bool upToYear_ = false;
+    QString first_, last_;
+    QString firstMonth_, lastMonth_; // empty when the span holds no whole month
+};
+// The movement journal rows dated as asked (gl_kdrq).
+void DeleteDatedMovementRows(const DatedRows& rows);
 // Σ gl_sl and Σ (gl_zje − gl_lr) of those rows: the quantity and the cost
 // the posting recorded; and Σ gl_zje of the rows of goods other than the
 // discount goods: the amount the lines moved into or out of stock.
@@ -385,6 +408,9 @@ struct MonthFigures {
     Money outsourcedQty, outsourcedCost; // js_wfsl, js_wfcb
 };
 void AddMonthFigures(const QString& month, const QString& warehouse, const MonthFigures& f);
+// The month rows dated as asked (js_rq, the month "yyyy-MM"): on a span of
+// days, those of the months wholly inside it.
+void DeleteDatedMonthFigures(const DatedRows& rows);
 
 // A row of the expense and income journal (kzm_yyfy) that a stock posting
 // books its difference in: losses, overflows, split and bundle differences.

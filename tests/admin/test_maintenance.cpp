@@ -5,6 +5,7 @@
 #include "core/rights.h"
 #include "core/schema.h"
 #include "fixture.h"
+#include "sales/engine/documentkinds.h"
 #include "testmain.h"
 
 #include <QFile>
@@ -76,6 +77,7 @@ void SeedBusiness()
         ExecSql("insert into kzm_dbsp (gl_djh, g_sn, db_sl) values (?, 'g1', 5)", {"DB" + s});
         ExecSql("insert into kzm_goodslist (gl_djh, g_sn, gl_sl, gl_kdrq) values (?, 'g1', 1, ?)", {"CJ" + s, d});
         ExecSql("insert into kzm_ysyfk (gl_djh, k_rq, k_type, k_ghskh, k_ljje) values (?, ?, 'ghs', '200001', 1)", {"CJ" + s, d});
+        ExecSql("insert into kzm_kcjs (js_rq, ck_sn, js_sl) values (?, '100001', 1)", {QString(y) + "-06"});
     }
 }
 
@@ -84,6 +86,8 @@ void SeedBusiness()
 class TestMaintenance : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { sales::RegisterDocumentKinds(); }
+
     void backupNamesWithAndWithoutATrailingSeparator()
     {
         const QDateTime at(QDate(2026, 3, 3), QTime(14, 5, 9));
@@ -262,6 +266,7 @@ private slots:
             ExecSql("insert into kzm_khbj (g_sn, kb_bj, kh_sn, kb_bjrq, u_sn, a_name, kb_note) "
                     "values ('g1', 1, '300001', ?, '100001', 'admin', ?)",
                     {stamps[i], n});
+            ExecSql("insert into kzm_goodslist (gl_djh, g_sn, gl_sl, gl_kdrq) values (?, 'g1', 1, ?)", {n, stamps[i]});
         }
         BooksPlanted(); // rows of every kind planted for the clearing, no posted books
         const SqlText log = LogQuery({"2026-03-01", "2026-03-31", ""});
@@ -281,9 +286,51 @@ private slots:
             {"kzm_jhsp", "j_sn", outside},
             {"kzm_xjyh", "gl_djh", outside},
             {"kzm_khbj", "kb_note", outside},
+            {"kzm_goodslist", "gl_djh", outside},
         };
         for (const auto& t : tables)
             QCOMPARE(Rows(QStringLiteral("select %1 from %2 order by %1").arg(t.key, t.table)), t.left);
+    }
+
+    // A month's stock summary row is one figure for the whole month: clearing
+    // days takes it only when every day of that month lies in the span.
+    void clearingDaysTakesTheMonthRowsOfWholeMonthsOnly()
+    {
+        const QStringList months{"2023-02", "2024-02", "2024-04", "2024-05", "2024-06",
+                                 "2024-07", "2024-12", "2025-01", "2025-02"};
+        const struct {
+            const char* from;
+            const char* to;
+            QStringList gone;
+        } cases[] = {
+            {"2024-05-01", "2024-06-30", {"2024-05", "2024-06"}},
+            {"2024-05-15", "2024-07-10", {"2024-06"}},
+            {"2024-06-03", "2024-06-20", {}},
+            {"2024-06-01", "2024-06-30", {"2024-06"}},
+            {"2024-06-01", "2024-06-29", {}},
+            {"2024-06-02", "2024-06-30", {}},
+            {"2024-06-01", "2024-06-01", {}},
+            {"2024-04-30", "2024-07-01", {"2024-05", "2024-06"}},
+            {"2024-02-01", "2024-02-29", {"2024-02"}},
+            {"2024-02-01", "2024-02-28", {}},
+            {"2023-02-01", "2023-02-28", {"2023-02"}},
+            {"2024-11-15", "2025-02-27", {"2024-12", "2025-01"}},
+            {"2024-12-01", "2025-01-31", {"2024-12", "2025-01"}},
+            {"2023-01-01", "2025-12-31", months},
+            {"2024-07-31", "2024-05-01", {}},
+        };
+        for (const auto& c : cases) {
+            TestDatabase db;
+            LogInAsAdministrator();
+            for (const QString& m : months)
+                ExecSql("insert into kzm_kcjs (js_rq, ck_sn, js_sl) values (?, '100001', 1), (?, '100002', 2)", {m, m});
+            ClearData(ClearMode::DateRange, c.from, c.to);
+            QStringList left;
+            for (const QString& m : months)
+                if (!c.gone.contains(m)) left << m << m;
+            const QStringList rows = Rows("select js_rq from kzm_kcjs order by js_rq, ck_sn");
+            QVERIFY2(rows == left, qPrintable(QStringLiteral("%1…%2 left %3").arg(c.from, c.to, rows.join(' '))));
+        }
     }
 
     void yearEndClosingRowByRow()
@@ -315,6 +362,7 @@ private slots:
             QCOMPARE(left.size(), 1);
             QVERIFY2(left[0].endsWith("25"), l.table);
         }
+        QCOMPARE(Rows("select js_rq from kzm_kcjs"), QStringList({"2025-06"}));
         // The ledger holds one opening row per partner with a balance, whatever the dates were.
         const QString today = QDate::currentDate().toString("yyMMdd");
         QCOMPARE(Rows("select k_ghskh, k_type, k_djlx, gl_djh, k_rq, k_ljje, k_yfje, k_fkfs, a_name from kzm_ysyfk order by id"),
@@ -340,6 +388,29 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, (void)CloseYear("2024"));
         SetStatementHook({});
         QCOMPARE(Dump(), before);
+    }
+
+    // Without the sales engine's deletion handed over, closing and clearing
+    // throw inside their transaction and leave every row as it was.
+    void withoutTheSalesDeletionNothingIsDeleted()
+    {
+        TestDatabase db;
+        LogInAsAdministrator();
+        SeedBusiness();
+        const QMap<QString, QStringList> before = Dump();
+        SetSaleDeletion(nullptr);
+        const auto registered = qScopeGuard([] { sales::RegisterDocumentKinds(); });
+        const struct {
+            const char* what;
+            std::function<void()> run;
+        } cases[] = {
+            {"year-end closing", [] { (void)CloseYear("2024"); }},
+            {"date range clearing", [] { ClearData(ClearMode::DateRange, "2024-01-01", "2025-12-31"); }},
+        };
+        for (const auto& c : cases) {
+            QVERIFY_THROWS_EXCEPTION(DbError, c.run());
+            QVERIFY2(Dump() == before, c.what);
+        }
     }
 
     void eachClearingModeKeepsWhatItShould()

@@ -130,6 +130,23 @@ check_case("goods total set outside the stock book" "src/admin/engine/a.cpp: wri
 check_case("a header writing the sale lines" "src/core/a.h: writes kzm_lsxssp"
   core/a.h "inline void C() { ExecSql(\"delete from kzm_lsxssp\")@ }")
 
+# A statement built on a table name given at run time hides its table: a file
+# building one may not name a family's table alone in a literal, unless it is
+# the owner. Built writes on other tables, a family named inside a whole read
+# statement, a family named alone where no write is built, and a name in a
+# comment pass.
+check_case("built writes beside families named in whole statements" ""
+  inventory/engine/a.cpp "void C(const char* t) {\n    ExecSql(QStringLiteral(\"update %1 set bs_sl=? where id=?\").arg(t), {})@\n    QueryInt(\"select count(*) from kzm_kcsp where g_sn=?\")@\n    // \"kzm_goodslist\" keeps the journal\n}"
+  masterdata/engine/b.cpp "const QStringList t{QStringLiteral(\"kzm_xsthd\"), QStringLiteral(\"kzm_khfk\")}@\nvoid D() { ExecSql(QStringLiteral(\"insert into %1 (kh_sn) values (?)\").arg(t[0]))@ RowExists(\"select 1 from kzm_lsxsd where kh_sn=?\")@ }"
+  statistics/engine/c.cpp "const char* lines = \"kzm_lsxssp\"@\nQString S() { return QStringLiteral(\"select * from %1\").arg(lines)@ }"
+  sales/engine/documentkinds.cpp "const char* h = \"kzm_lsxsd\"@\nvoid E() { ExecSql(QStringLiteral(\"delete from %1 where gl_djh=?\").arg(h))@ }")
+check_case("dated deletion over a list of tables" "src/admin/engine/maintenance.cpp: builds write statements on table names and names kzm_lsxsd"
+  admin/engine/maintenance.cpp "const Dated tables[] = {\n    {\"kzm_jhd\", \"j_jhrq\", {\"kzm_jhsp\"}},\n    {\"kzm_lsxsd\", \"ls_xsrq\", {\"kzm_lsxssp\"}},\n}@\nvoid D(const Dated& t, const QString& w) {\n    ExecSql(QStringLiteral(\"delete from %1 where %2\").arg(QLatin1String(t.table), w))@\n}")
+check_case("journal rows inserted through a table name" "src/production/engine/a.cpp: builds write statements on table names and names kzm_goodslist"
+  production/engine/a.cpp "void C() {\n    const QString journal = QStringLiteral(\"kzm_goodslist\")@\n    ExecSql(QStringLiteral(\"INSERT INTO %1 (g_sn) values (?)\").arg(journal), {})@\n}")
+check_case("month rows updated through a table name by core's own files" "src/core/a.cpp: builds write statements on table names and names kzm_kcjs"
+  core/a.cpp "void C(const QString& t) { ExecSql(QString(\"update %2 set js_sl=0\").arg(t))@ }\nconst char* month = \"kzm_kcjs\"@")
+
 if(failures)
   message(FATAL_ERROR "The layer check:\n${failures}")
 endif()

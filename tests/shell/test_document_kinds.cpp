@@ -2,6 +2,7 @@
 // killed while entering one leaves its number and the lines under it; the
 // next start gives both up, and the next copy gets that number with no lines
 // of the killed one under it.
+#include "admin/engine/maintenance.h"
 #include "core/comm.h"
 #include "testmain.h"
 #include "core/dcomm.h"
@@ -39,6 +40,20 @@ private slots:
         prefixes.sort();
         QCOMPARE(prefixes, QStringList({"BS", "BY", "CF", "CJ", "CK", "CT", "DB", "DH", "FK", "GF", "HH", "JG", "JH", "KB",
                                         "KF", "LT", "LY", "RK", "SC", "SK", "ST", "WF", "WS", "WT", "XS", "XT", "YF", "YS"}));
+    }
+
+    // The start-up also hands the administration the sales' own deletion:
+    // clearing a span of days takes the sales of those days with their lines.
+    void clearingDatesDeletesTheSalesThroughTheirOwner()
+    {
+        TestDatabase db;
+        for (const auto& [no, day] : {std::pair{"XS1", "2024-05-01 09:30:00"}, std::pair{"XS2", "2024-06-01"}}) {
+            ExecSql("insert into kzm_lsxsd (gl_djh, ls_xsrq, ls_yfje, ls_qk) values (?, ?, 1, 0)", {no, day});
+            ExecSql("insert into kzm_lsxssp (gl_djh, g_sn, ls_sl) values (?, 'g1', 1)", {no});
+        }
+        admin::ClearData(admin::ClearMode::DateRange, "2024-05-01", "2024-05-31");
+        QCOMPARE(Rows("select gl_djh from kzm_lsxsd"), QStringList({"XS2"}));
+        QCOMPARE(Rows("select gl_djh from kzm_lsxssp"), QStringList({"XS2"}));
     }
 
     void abandonedNumbersAndTheirLinesAreGivenUp()

@@ -367,12 +367,22 @@ Outcome<> ClearLog()
 
 namespace {
 
-// A document header with its line tables, or a table of single rows.
+// The sales engine's deletion of dated sales, handed over at start-up.
+DatedDeletion saleDeletion = nullptr;
+
+void DeleteDatedSales(const DatedRows& rows)
+{
+    saleDeletion(rows);
+}
+
+// A document header with its line tables, a table of single rows, or a
+// family its owner deletes (`owner`, the table and date then unused).
 struct DatedTable {
-    const char* table;
-    const char* date;
-    QList<const char*> lines;
+    const char* table = nullptr;
+    const char* date = nullptr;
+    QList<const char*> lines{};
     const char* key = "gl_djh";
+    DatedDeletion owner = nullptr;
 };
 
 // What year-end closing deletes, in order.
@@ -381,7 +391,7 @@ const QList<DatedTable>& YearEndTables()
     static const QList<DatedTable> t = {
         {"kzm_jhd", "j_jhrq", {"kzm_jhsp"}, "j_sn"},
         {"kzm_thd", "th_thrq", {"kzm_thsp"}},
-        {"kzm_lsxsd", "ls_xsrq", {"kzm_lsxssp"}},
+        {.owner = DeleteDatedSales},
         {"kzm_xsthd", "th_xsrq", {"kzm_xsthsp"}},
         {"kzm_kcdbd", "db_dbrq", {"kzm_dbsp"}},
         {"kzm_bsd", "bs_bsrq", {"kzm_bssp"}},
@@ -390,12 +400,12 @@ const QList<DatedTable>& YearEndTables()
         {"kzm_kbd", "kb_kbrq", {"kzm_kbsp"}},
         {"kzm_jhgl", "jh_rq", {}},
         {"kzm_kcpd", "pd_rq", {}},
-        {"kzm_kcjs", "js_rq", {}},
+        {.owner = DeleteDatedMonthFigures},
         {"kzm_posxsd", "pos_xsrq", {"kzm_posxssp"}},
         {"kzm_shdj", "sh_rq", {"kzm_shsp"}},
         {"kzm_tempspbd", "t_rq", {}},
         {"kzm_tempyyfx", "yy_rq", {}},
-        {"kzm_goodslist", "gl_kdrq", {}},
+        {.owner = DeleteDatedMovementRows},
         {"kzm_wxd", "wx_xsrq", {"kzm_wxsp"}},
         {"kzm_bmlyd", "ly_rq", {"kzm_bmlysp"}},
         {"kzm_fcwxd", "wx_rq", {}},
@@ -416,7 +426,7 @@ const QList<DatedTable>& RangeTables()
     static const QList<DatedTable> t = {
         {"kzm_jhd", "j_jhrq", {"kzm_jhsp"}, "j_sn"},
         {"kzm_thd", "th_thrq", {"kzm_thsp"}},
-        {"kzm_lsxsd", "ls_xsrq", {"kzm_lsxssp"}},
+        {.owner = DeleteDatedSales},
         {"kzm_xsthd", "th_xsrq", {"kzm_xsthsp"}},
         {"kzm_posxsd", "pos_xsrq", {"kzm_posxssp"}},
         {"kzm_posthd", "pos_xsrq", {"kzm_posthsp"}},
@@ -426,10 +436,10 @@ const QList<DatedTable>& RangeTables()
         {"kzm_ckjth", "jt_rq", {}},
         {"kzm_kcdbd", "db_dbrq", {"kzm_dbsp"}},
         {"kzm_ghsfk", "gf_fkrq", {}},
-        {"kzm_goodslist", "gl_kdrq", {}},
+        {.owner = DeleteDatedMovementRows},
         {"kzm_jfdh", "jf_rq", {}},
         {"kzm_kbd", "kb_kbrq", {"kzm_kbsp"}},
-        {"kzm_kcjs", "js_rq", {}},
+        {.owner = DeleteDatedMonthFigures},
         {"kzm_khfk", "kf_fkrq", {}},
         {"kzm_htgl", "ht_rq", {}},
         {"kzm_khhtgl", "ht_rq", {}},
@@ -449,18 +459,25 @@ const QList<DatedTable>& RangeTables()
     return t;
 }
 
-// Deletes the lines and then the headers whose date passes `cond` (a
-// condition on the header's date column, %1 standing for the column).
-void DeleteDated(const QList<DatedTable>& tables, const QString& cond, const SqlParams& params, const Progress& progress,
-                 int& done, int steps)
+// Deletes, table by table, the lines and then the headers dated as asked; a
+// family with an owner through the owner. Refuses before deleting anything
+// while the sales engine has not handed over its deletion (the caller's
+// transaction takes back what it wrote before).
+void DeleteDated(const QList<DatedTable>& tables, const DatedRows& rows, const Progress& progress, int& done, int steps)
 {
+    if (!saleDeletion)
+        throw DbError(QStringLiteral("销售单的删除没有登记，不能删除这段时间的数据：没有删除任何数据。"), {});
     for (const DatedTable& t : tables) {
-        const QString where = cond.arg(QLatin1String(t.date));
-        for (const char* lines : t.lines)
-            ExecSql(QStringLiteral("delete from %1 where %2 in (select %2 from %3 where %4)")
-                        .arg(QLatin1String(lines), QLatin1String(t.key), QLatin1String(t.table), where),
-                    params);
-        ExecSql(QStringLiteral("delete from %1 where %2").arg(QLatin1String(t.table), where), params);
+        if (t.owner) {
+            t.owner(rows);
+        } else {
+            const SqlText where = rows.on(t.date);
+            for (const char* lines : t.lines)
+                ExecSql(QStringLiteral("delete from %1 where %2 in (select %2 from %3 where %4)")
+                            .arg(QLatin1String(lines), QLatin1String(t.key), QLatin1String(t.table), where.sql),
+                        where.params);
+            ExecSql(QStringLiteral("delete from %1 where %2").arg(QLatin1String(t.table), where.sql), where.params);
+        }
         Step(progress, ++done, steps);
     }
 }
@@ -482,6 +499,11 @@ QString HeaderSum(const QString& expr, const QString& header, const QString& dat
 }
 
 } // namespace
+
+void SetSaleDeletion(DatedDeletion deleteDated)
+{
+    saleDeletion = deleteDated;
+}
 
 Outcome<> CheckCloseYear(const QString& year)
 {
@@ -506,12 +528,11 @@ Outcome<> CloseYear(const QString& year, const Progress& progress)
     RunInTransaction([&] {
         // The summary of everything up to and including the year.
         auto n = [&](const QString& sql) { return QueryScalar(sql, {y}); };
-        const QString J = QStringLiteral("kzm_jhd"), T = QStringLiteral("kzm_thd"), L = QStringLiteral("kzm_lsxsd"),
-                      X = QStringLiteral("kzm_xsthd"), D = QStringLiteral("kzm_kcdbd"), B = QStringLiteral("kzm_bsd"),
-                      O = QStringLiteral("kzm_byd"), G = QStringLiteral("gl_djh");
-        const QString jr = QStringLiteral("j_jhrq"), tr = QStringLiteral("th_thrq"), lr = QStringLiteral("ls_xsrq"),
-                      xr = QStringLiteral("th_xsrq"), dr = QStringLiteral("db_dbrq"), br = QStringLiteral("bs_bsrq"),
-                      orr = QStringLiteral("by_byrq");
+        const QString J = QStringLiteral("kzm_jhd"), T = QStringLiteral("kzm_thd"), X = QStringLiteral("kzm_xsthd"),
+                      D = QStringLiteral("kzm_kcdbd"), B = QStringLiteral("kzm_bsd"), O = QStringLiteral("kzm_byd"),
+                      G = QStringLiteral("gl_djh");
+        const QString jr = QStringLiteral("j_jhrq"), tr = QStringLiteral("th_thrq"), xr = QStringLiteral("th_xsrq"),
+                      dr = QStringLiteral("db_dbrq"), br = QStringLiteral("bs_bsrq"), orr = QStringLiteral("by_byrq");
         const SqlParams figures = {
             n(Count(J, jr)),
             n(HeaderSum(QStringLiteral("j_yfje"), J, jr)),
@@ -519,9 +540,12 @@ Outcome<> CloseYear(const QString& year, const Progress& progress)
             n(Count(T, tr)),
             n(HeaderSum(QStringLiteral("-1*th_yfje"), T, tr)),
             n(LineSum(QStringLiteral("th_sl"), QStringLiteral("kzm_thsp"), T, G, tr)),
-            n(Count(L, lr)),
-            n(HeaderSum(QStringLiteral("ls_yfje"), L, lr)),
-            n(LineSum(QStringLiteral("ls_sl"), QStringLiteral("kzm_lsxssp"), L, G, lr)),
+            // The sales are read in whole statements: this file builds
+            // deletions on table names and names no family it does not own.
+            n(QStringLiteral("select count(*) from kzm_lsxsd where substr(ls_xsrq,1,4)<=?")),
+            n(QStringLiteral("select coalesce(sum(ls_yfje),0) from kzm_lsxsd where substr(ls_xsrq,1,4)<=?")),
+            n(QStringLiteral("select coalesce(sum(ls_sl),0) from kzm_lsxssp where gl_djh in "
+                             "(select gl_djh from kzm_lsxsd where substr(ls_xsrq,1,4)<=?)")),
             n(Count(X, xr)),
             n(HeaderSum(QStringLiteral("-1*th_yfje"), X, xr)),
             n(LineSum(QStringLiteral("th_sl"), QStringLiteral("kzm_xsthsp"), X, G, xr)),
@@ -541,7 +565,7 @@ Outcome<> CloseYear(const QString& year, const Progress& progress)
                                "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 SqlParams{y, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))} + figures);
         Step(progress, ++done, steps);
-        DeleteDated(YearEndTables(), QStringLiteral("substr(%1,1,4)<=?"), {y}, progress, done, steps);
+        DeleteDated(YearEndTables(), DatedRows::UpToYear(y), progress, done, steps);
         CarryLedgerForward(QueryScalar(QStringLiteral("select a_name from kzm_admin order by id limit 1")));
     });
     Step(progress, steps, steps);
@@ -580,8 +604,7 @@ void ClearData(ClearMode mode, const QString& from, const QString& to, const Pro
         case ClearMode::DateRange: {
             int done = 0;
             const int steps = RangeTables().size();
-            DeleteDated(RangeTables(), QStringLiteral("%1>=? and %1<=?"), {from, Period::endOfDay(to)}, progress,
-                        done, steps);
+            DeleteDated(RangeTables(), DatedRows::Between(from, to), progress, done, steps);
             break;
         }
         }

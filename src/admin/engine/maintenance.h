@@ -13,6 +13,8 @@
 
 #include "admin/engine/namespace.h"
 
+class DatedRows;
+
 namespace admin {
 
 // ---- Backup and restore ----
@@ -96,10 +98,18 @@ Outcome<> ClearLog();
 
 // ---- Year-end closing ----
 
+// The deletion of the dated sales with their lines belongs to the sales
+// engine, which hands it over at start-up with its kinds of documents.
+// Closing a year and clearing a span of days throw inside their transaction,
+// deleting nothing, while it has not.
+using DatedDeletion = void (*)(const DatedRows& rows);
+void SetSaleDeletion(DatedDeletion deleteDated);
+
 // Progress: step done of steps.
 using Progress = std::function<void(int done, int steps)>;
 // Closes the year in one transaction: the summary row of kzm_nj, every
-// document and running figure dated in or before the year deleted, the
+// document and running figure dated in or before the year deleted (the
+// sales, the movement journal and the month rows by their owners), the
 // partner ledger replaced by one opening row per partner with a balance.
 // "2025年已经结算过了，不能重复结算！" for a year closed before.
 Outcome<> CheckCloseYear(const QString& year);

@@ -1,4 +1,5 @@
 #include "sales/engine/documentkinds.h"
+#include "admin/engine/maintenance.h"
 #include "core/dcomm.h"
 #include "core/document.h"
 
@@ -257,6 +258,15 @@ void DeleteSaleDocument(const QString& docNo)
     ExecSql(QStringLiteral("delete from kzm_lsxsd where gl_djh=?"), {docNo});
 }
 
+void DeleteDatedSaleDocuments(const DatedRows& rows)
+{
+    const SqlText w = rows.on("ls_xsrq");
+    ExecSql(QStringLiteral("delete from kzm_lsxssp where gl_djh in (select gl_djh from kzm_lsxsd where ") + w.sql +
+                QStringLiteral(")"),
+            w.params);
+    ExecSql(QStringLiteral("delete from kzm_lsxsd where ") + w.sql, w.params);
+}
+
 void ChangeSettledSale(const QString& docNo, const SettledDocumentChange& c)
 {
     SqlText t = SettledDocumentSets(c, "ls_sfje", "ls_yfje", "ls_yhje", "ls_note");
@@ -313,6 +323,7 @@ void RegisterDocumentKinds()
     SaleKind();
     CustomerReturnKind();
     CustomerReceiptKind();
+    admin::SetSaleDeletion(DeleteDatedSaleDocuments);
 }
 
 } // namespace sales

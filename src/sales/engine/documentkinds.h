@@ -2,6 +2,7 @@
 // The kinds of the sales documents: where their numbers and lines are kept.
 #include "core/document.h"
 #include "core/money.h"
+#include "core/posting.h"
 #include "core/settlement.h"
 
 #include <optional>
@@ -22,7 +23,8 @@ QString HeldBillCondition(const QString& alias = QString());
 const DocumentKind& CustomerReturnKind();
 // "KF": receipts from customers (kzm_khfk).
 const DocumentKind& CustomerReceiptKind();
-// Registers the kinds above (at start-up, before abandoned numbers are given up).
+// Registers the kinds above (at start-up, before abandoned numbers are given
+// up) and hands the administration the deletion of dated sales below.
 void RegisterDocumentKinds();
 
 // The header of a posted sale (kzm_lsxsd) as every way of selling writes it:
@@ -119,6 +121,9 @@ int DeleteSaleLineRows(const QString& docNo);
 void MarkSaleReturned(const QString& docNo);
 void SetSaleDebtDate(const QString& docNo, const QString& date);
 void DeleteSaleDocument(const QString& docNo);
+// The sales dated as asked (ls_xsrq) with their lines, as closing a year and
+// clearing a span of days take them away.
+void DeleteDatedSaleDocuments(const DatedRows& rows);
 // What a receipt from the customer changes on a sale it settles (the hook of
 // CustomerSettlementSide).
 void ChangeSettledSale(const QString& docNo, const SettledDocumentChange& c);
