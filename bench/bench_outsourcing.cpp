@@ -260,7 +260,7 @@ int Main(int argc, char** argv)
         std::printf("bench_outsourcing measures the embedded engine\n");
         return 1;
     }
-    RegisterDocumentKinds();
+    production::RegisterDocumentKinds();
     const Figures a = Measure(0, runs);
     const Figures b = Measure(orders, runs);
     std::printf("%-30s %12s %12s\n", "", "small", "large");

@@ -409,7 +409,7 @@ int Main(int argc, char** argv)
         std::printf("bench_production measures the embedded engine\n");
         return 1;
     }
-    RegisterDocumentKinds();
+    production::RegisterDocumentKinds();
     const Figures a = Measure(small, runs);
     const Figures b = Measure(large, runs, viewDocuments);
     std::printf("%-30s %12s %12s\n", "", "small", "large");

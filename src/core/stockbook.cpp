@@ -10,7 +10,7 @@
 namespace {
 
 // "?, ?, ?" for n values.
-QString Placeholders(qsizetype n)
+QString QuestionMarks(qsizetype n)
 {
     QStringList marks(n, QStringLiteral("?"));
     return marks.join(QStringLiteral(", "));
@@ -32,7 +32,7 @@ QHash<QString, Money> ColumnByGoods(const QString& selectWhere, SqlParams params
     if (goods.isEmpty()) return out;
     for (const QString& g : goods) params << g;
     Query q(QStringLiteral("StockBook"));
-    q.setSql(selectWhere + QStringLiteral("g_sn in (%1) order by id").arg(Placeholders(goods.size())), params);
+    q.setSql(selectWhere + QStringLiteral("g_sn in (%1) order by id").arg(QuestionMarks(goods.size())), params);
     q.open();
     for (int i = 0; i < q.recordCount(); ++i) {
         const QString g = q.text(i, 0);
@@ -179,7 +179,7 @@ void TakeBackBatches(StockKind kind, const QString& warehouse, const QList<Stock
     for (const QString& g : goods) params << g;
     Query q(QStringLiteral("StockBatches"));
     q.setSql(QStringLiteral("select id, g_sn, t_sl from kzm_tkc where ck_sn=? and g_sn in (%1) order by id")
-                 .arg(Placeholders(goods.size())),
+                 .arg(QuestionMarks(goods.size())),
              params);
     q.open();
     struct Batch {

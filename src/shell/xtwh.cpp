@@ -45,7 +45,7 @@ bool TF_Xtwh::Admit(const Admission& a)
 namespace {
 
 template <class T>
-std::function<void()> Open(QPointer<T>& instance)
+std::function<void()> OpenDialog(QPointer<T>& instance)
 {
     return [&instance] { Kept(instance)->exec(); };
 }
@@ -62,19 +62,19 @@ TF_Xtwh::TF_Xtwh(QWidget* parent) : TForm(QStringLiteral("F_Xtwh"), QStringLiter
         b->setMinimumSize(150, 64);
         return b;
     };
-    btnBackup = tile(QStringLiteral("btnBackup"), QStringLiteral("备份/恢复数据"), {A::Right, 9, "备份/恢复数据库！"}, Open(F_Backup));
+    btnBackup = tile(QStringLiteral("btnBackup"), QStringLiteral("备份/恢复数据"), {A::Right, 9, "备份/恢复数据库！"}, OpenDialog(F_Backup));
     btnClear = tile(QStringLiteral("btnClear"), QStringLiteral("软件数据清理"), {A::Administrator}, [] {
         // The clearing's second way leads through the first-use guide.
         Kept(F_Sjql)->openGuide = [] { Kept(F_Guide)->exec(); };
         F_Sjql->exec();
     });
-    btnModi = tile(QStringLiteral("btnModi"), QStringLiteral("修改密码"), {A::Always}, Open(F_PwdModi));
-    btnRole = tile(QStringLiteral("btnRole"), QStringLiteral("角色管理"), {A::Administrator}, Open(F_Role));
-    btnJz = tile(QStringLiteral("btnJz"), QStringLiteral("期初建账"), {A::Right, 12, "期初建账！"}, Open(F_Qcjz));
-    btnJs = tile(QStringLiteral("btnJs"), QStringLiteral("年终结算"), {A::Administrator}, Open(F_Nzjs));
-    btnLog = tile(QStringLiteral("btnLog"), QStringLiteral("查看日志"), {A::Right, 10, "查看日志！"}, Open(F_ViewLog));
-    btnGhpf = tile(QStringLiteral("btnGhpf"), QStringLiteral("更换皮肤"), {A::Right, 7, "更换皮肤！"}, Open(F_Skin));
-    btnReport = tile(QStringLiteral("btnReport"), QStringLiteral("报表设计"), {A::Right, 13, "报表设计！"}, Open(F_Bbsj));
+    btnModi = tile(QStringLiteral("btnModi"), QStringLiteral("修改密码"), {A::Always}, OpenDialog(F_PwdModi));
+    btnRole = tile(QStringLiteral("btnRole"), QStringLiteral("角色管理"), {A::Administrator}, OpenDialog(F_Role));
+    btnJz = tile(QStringLiteral("btnJz"), QStringLiteral("期初建账"), {A::Right, 12, "期初建账！"}, OpenDialog(F_Qcjz));
+    btnJs = tile(QStringLiteral("btnJs"), QStringLiteral("年终结算"), {A::Administrator}, OpenDialog(F_Nzjs));
+    btnLog = tile(QStringLiteral("btnLog"), QStringLiteral("查看日志"), {A::Right, 10, "查看日志！"}, OpenDialog(F_ViewLog));
+    btnGhpf = tile(QStringLiteral("btnGhpf"), QStringLiteral("更换皮肤"), {A::Right, 7, "更换皮肤！"}, OpenDialog(F_Skin));
+    btnReport = tile(QStringLiteral("btnReport"), QStringLiteral("报表设计"), {A::Right, 13, "报表设计！"}, OpenDialog(F_Bbsj));
 
     auto* branch = new QMenu(this);
     btnFd = branch->addAction(QStringLiteral("分店名设置(&Y)"));
@@ -86,8 +86,8 @@ TF_Xtwh::TF_Xtwh(QWidget* parent) : TForm(QStringLiteral("F_Xtwh"), QStringLiter
             [] { Guarded([] { if (Admit({A::Administrator})) Kept(F_FdExport)->exec(); }); });
     btnSub = MenuButton(this, QStringLiteral("btnSub"), QStringLiteral("分店管理"), branch);
     btnSub->setMinimumSize(150, 64);
-    btnZt = tile(QStringLiteral("btnZt"), QStringLiteral("帐套管理"), {A::Right, 12, "帐套管理！"}, Open(F_Ztgl));
-    btnZpgl = tile(QStringLiteral("btnZpgl"), QStringLiteral("赠品管理"), {A::Always}, Open(F_Zpgl2));
+    btnZt = tile(QStringLiteral("btnZt"), QStringLiteral("帐套管理"), {A::Right, 12, "帐套管理！"}, OpenDialog(F_Ztgl));
+    btnZpgl = tile(QStringLiteral("btnZpgl"), QStringLiteral("赠品管理"), {A::Always}, OpenDialog(F_Zpgl2));
     btnJj = MakeButton(this, QStringLiteral("btnJj"), QStringLiteral("商品均价修改"));
     for (QPushButton* hidden : {btnZt, btnZpgl, btnJj}) hidden->hide();
 

@@ -80,7 +80,7 @@ QString ChartColumn(const QComboBox* c, bool daily)
     return (daily ? dailyColumns : monthlyColumns).value(qBound(0, c->currentIndex(), 2));
 }
 
-QComboBox* ChartContent(QWidget* parent, const QString& name)
+QComboBox* ChartContentCombo(QWidget* parent, const QString& name)
 {
     QComboBox* c = MakeCombo(parent, name);
     c->addItems({QStringLiteral("销售金额"), QStringLiteral("销售数量"), QStringLiteral("销售利润")});
@@ -381,7 +381,7 @@ QWidget* TF_Yyfx::buildDailyTab()
     connect(cxGrid1View, &QWidget::customContextMenuRequested, barPopupMenu,
             [this](const QPoint& p) { barPopupMenu->popup(cxGrid1View->mapToGlobal(p)); });
 
-    comNr = ChartContent(page, QStringLiteral("comNr"));
+    comNr = ChartContentCombo(page, QStringLiteral("comNr"));
     connect(comNr, &QComboBox::currentIndexChanged, this, [this] { Guarded([this] { setTab2Chart(); }); });
     DBChart_Tjh = new QueryChart(page, QStringLiteral("DBChart_Tjh"));
     RzPanel_RTb = ChartPanel(page, QStringLiteral("RzPanel_RTb"), QStringLiteral("显示内容："), comNr, DBChart_Tjh);
@@ -424,7 +424,7 @@ QWidget* TF_Yyfx::buildMonthlyTab()
     connect(cxGrid2View, &QWidget::customContextMenuRequested, barPopupMenu,
             [this](const QPoint& p) { barPopupMenu->popup(cxGrid2View->mapToGlobal(p)); });
 
-    comNr3 = ChartContent(page, QStringLiteral("comNr3"));
+    comNr3 = ChartContentCombo(page, QStringLiteral("comNr3"));
     connect(comNr3, &QComboBox::currentIndexChanged, this, [this] { Guarded([this] { setTab3Chart(); }); });
     DBChart3 = new QueryChart(page, QStringLiteral("DBChart3"));
     RzPanel_YTb = ChartPanel(page, QStringLiteral("RzPanel_YTb"), QStringLiteral("统计内容："), comNr3, DBChart3);

@@ -31,7 +31,7 @@ void OutsourcingKeyword(SqlText& s, const OutsourcingQuery& q, const QString& go
     AddKeywordCondition(s, columns, SearchKeyword(q.keyword));
 }
 
-void Append(SqlText& s, const SqlText& more)
+void AppendSql(SqlText& s, const SqlText& more)
 {
     s.sql += more.sql;
     s.params << more.params;
@@ -119,7 +119,7 @@ SqlText OutsourcedMaterialSummarySql(const OutsourcingQuery& q)
     SqlText s{QStringLiteral("select r.pl_gsn, sum(r.pl_zsl) as zsl, sum(r.pl_zcb) as zcb, m.g_name, m.gg_name, m.dw_name, "
                              "m.color_name, m.g_kc as gkc from ("),
               {}};
-    Append(s, MaterialRows(q, QString()));
+    AppendSql(s, MaterialRows(q, QString()));
     s.sql += QStringLiteral(") r join kzm_goods m on m.g_sn=r.pl_gsn where 1=1");
     OutsourcingKeyword(s, q, QStringLiteral("m"), false);
     s.sql += QStringLiteral(" group by r.pl_gsn, m.g_name, m.gg_name, m.dw_name, m.color_name, m.g_kc order by r.pl_gsn");
@@ -306,7 +306,7 @@ SqlText OutsourcedMaterialStatsSql(OutsourcingGroup by, const OutsourcingQuery& 
                              "sum(r.pl_zsl) as zsl, sum(r.pl_zcb) as zcb from (")
                   .arg(dept ? QStringLiteral("d.de_name") : QStringLiteral("s.ghs_name")),
               {}};
-    Append(s, MaterialRows(q, GroupColumn(by)));
+    AppendSql(s, MaterialRows(q, GroupColumn(by)));
     s.sql += QStringLiteral(") r left join kzm_goods m on m.g_sn=r.pl_gsn %1 group by r.grp, %2, r.pl_gsn, m.g_name, "
                             "m.gg_name, m.dw_name, m.color_name order by r.grp, r.pl_gsn")
                  .arg(dept ? QStringLiteral("left join kzm_dept d on d.de_sn=r.grp")
