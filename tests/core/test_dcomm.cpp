@@ -27,6 +27,30 @@ QByteArray FileBytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The book of a program folder with 400 goods and one page of their table
+// damaged: its header and first cell pointers overwritten. `pageOfGoods`
+// finds the page, on the open book. Gives the file's bytes as written.
+QByteArray DamageGoodsPage(const QString& path, const char* pageOfGoods)
+{
+    int page = 0, pageSize = 0;
+    {
+        TF_DataModule dm(true);
+        RunInTransaction([] {
+            for (int i = 0; i < 400; ++i)
+                ExecSql("insert into kzm_goods (g_sn, g_name) values (?, ?)",
+                        {QString::number(10010000 + i), QString("商品%1").arg(i)});
+        });
+        page = QueryScalar(QString::fromLatin1(pageOfGoods)).toInt();
+        pageSize = QueryScalar("pragma page_size").toInt();
+    }
+    QByteArray bytes = FileBytes(path);
+    if (page <= 1 || bytes.size() < page * pageSize) qFatal("DamageGoodsPage: no page %d of the goods", page);
+    for (int i = 0; i < 64; ++i) bytes[(page - 1) * pageSize + i] = char(0xFF);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) qFatal("DamageGoodsPage: cannot write the book");
+    return bytes;
+}
+
 struct ProbeReset {
     ~ProbeReset() { SetFileSystemProbe(nullptr); }
 };
@@ -302,27 +326,9 @@ private slots:
         if (engine::IsServer()) QSKIP("files of the embedded engine");
         TestProgramFolder folder;
         const QString path = folder.dataPath("kzm.mdb");
-        int page = 0, pageSize = 0;
-        {
-            TF_DataModule dm(true);
-            RunInTransaction([] {
-                for (int i = 0; i < 400; ++i)
-                    ExecSql("insert into kzm_goods (g_sn, g_name) values (?, ?)",
-                            {QString::number(10010000 + i), QString("商品%1").arg(i)});
-            });
-            // The table's first leaf: its root and last leaf are read to
-            // tell the table's size, which finds damage there at once.
-            page = QueryScalar("select pageno from dbstat where name='kzm_goods' and path='/000/'").toInt();
-            pageSize = QueryScalar("pragma page_size").toInt();
-        }
-        QVERIFY(page > 1);
-        QByteArray bytes = FileBytes(path);
-        for (int i = 0; i < 64; ++i) bytes[(page - 1) * pageSize + i] = char(0xFF);
-        {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(bytes);
-        }
+        // The table's first leaf: its root and last leaf are read to tell the
+        // table's size, which finds damage there at once.
+        DamageGoodsPage(path, "select pageno from dbstat where name='kzm_goods' and path='/000/'");
         const qint64 budget = StartCheckBudgetMs();
         const auto restore = qScopeGuard([budget] { SetStartCheckBudgetMs(budget); });
         SetStartCheckBudgetMs(0); // spent at once: the schema alone is read
@@ -521,27 +527,7 @@ private slots:
         if (engine::IsServer()) QSKIP("files of the embedded engine");
         TestProgramFolder folder;
         const QString path = folder.dataPath("kzm.mdb");
-        int page = 0, pageSize = 0;
-        {
-            TF_DataModule dm(true);
-            RunInTransaction([] {
-                for (int i = 0; i < 400; ++i)
-                    ExecSql("insert into kzm_goods (g_sn, g_name) values (?, ?)",
-                            {QString::number(10010000 + i), QString("商品%1").arg(i)});
-            });
-            page = QueryScalar("select rootpage from sqlite_master where name='kzm_goods'").toInt();
-            pageSize = QueryScalar("pragma page_size").toInt();
-        }
-        QVERIFY(page > 1);
-        QByteArray bytes = FileBytes(path);
-        QVERIFY(bytes.size() >= page * pageSize);
-        // The page's header and first cell pointers overwritten.
-        for (int i = 0; i < 64; ++i) bytes[(page - 1) * pageSize + i] = char(0xFF);
-        {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(bytes);
-        }
+        const QByteArray bytes = DamageGoodsPage(path, "select rootpage from sqlite_master where name='kzm_goods'");
         try {
             TF_DataModule dm(true);
             QFAIL("a damaged database must not be used");
