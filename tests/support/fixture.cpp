@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -121,6 +123,20 @@ QString TemplateDatabase()
     return QStringLiteral("kzmtpl_") + CoreBuild();
 }
 
+void ReadSeed(QSqlQuery& q);
+QString SeedText();
+void TakeSeed(const QString& text);
+
+// What a database's comment says (the template keeps its rows there).
+QString DatabaseComment(const QString& name)
+{
+    QSqlQuery q(Maintenance());
+    q.prepare(QStringLiteral("select shobj_description(oid, 'pg_database') from pg_database where datname=?"));
+    q.addBindValue(name);
+    if (!q.exec()) qFatal("test server: %s", qPrintable(q.lastError().text()));
+    return q.next() ? q.value(0).toString() : QString();
+}
+
 void MakeTemplateOnce()
 {
     static bool made = false;
@@ -130,6 +146,12 @@ void MakeTemplateOnce()
     // process that dies halfway leaves no template behind.
     const QString building = QString::fromLatin1(ProcessDatabase()) + QStringLiteral("_tpl");
     Admin(QStringLiteral("select pg_advisory_lock(7305521)"));
+    // One that keeps no rows (made by an earlier kind of this code on a
+    // server still running) is made again.
+    if (DatabaseExists(name) && DatabaseComment(name).isEmpty()) {
+        Admin(QStringLiteral("alter database \"%1\" with is_template false").arg(name));
+        Admin(QStringLiteral("drop database \"%1\" with (force)").arg(name));
+    }
     if (!DatabaseExists(name)) {
         qputenv("KZM_DATABASE_NAME", building.toLatin1());
         Admin(QStringLiteral("drop database if exists \"%1\" with (force)").arg(building));
@@ -141,10 +163,26 @@ void MakeTemplateOnce()
             qFatal("test server: the template: %s", qPrintable(e.message()));
         }
         qputenv("KZM_DATABASE_NAME", ProcessDatabase());
+        // What a fixture's books are brought back to, read once for the run
+        // and kept with the template (its comment).
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("kzm_test_seed"));
+            db.setHostName(DatabaseHost());
+            db.setPort(DatabasePort());
+            db.setUserName(DatabaseUser());
+            db.setPassword(DatabasePassword());
+            db.setDatabaseName(building);
+            if (!db.open()) qFatal("test server: %s", qPrintable(db.lastError().text()));
+            QSqlQuery q(db);
+            ReadSeed(q);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("kzm_test_seed"));
+        Admin(QStringLiteral("comment on database \"%1\" is '%2'").arg(building, SeedText().replace(QLatin1Char('\''), QStringLiteral("''"))));
         Admin(QStringLiteral("alter database \"%1\" rename to \"%2\"").arg(building, name));
         Admin(QStringLiteral("alter database \"%1\" with is_template true allow_connections false").arg(name));
     }
     Admin(QStringLiteral("select pg_advisory_unlock(7305521)"));
+    TakeSeed(DatabaseComment(name));
     made = true;
 }
 
@@ -190,6 +228,171 @@ void StartFromLocalTemplate(const QString& books)
     ClearProgramState();
 }
 
+// A fixture's books on the server are kept for the next fixture of the
+// process when they can be brought back to the template's state in place:
+// making a database from the template and dropping it again costs the server
+// several times as much as emptying the few tables a test wrote to. The
+// server's own counts of rows written tell which tables those are, and its
+// counts of its catalogue's rows written whether a definition changed (a test
+// that makes old books, damages a table or upgrades the schema): then, and
+// when the books were replaced (a restore), a new database is made as before.
+struct KeptBooks {
+    bool kept = false;     // the process database holds the template's state
+    bool counted = false;  // the server counts rows written (track_counts)
+    QMap<QString, QString> seed;      // per table with rows in the template: the statement that puts them back
+    QMap<QString, QString> sequences; // per table: the calls that set its sequences as in the template
+    QString database;                 // the books' database, as the server knows it
+    QMap<QString, qint64> written;    // the server's counts after the last reset
+};
+KeptBooks g_books;
+
+// Runs a statement and reads the first value of its row; empty when it fails.
+QString One(QSqlQuery& q, const QString& sql)
+{
+    if (!q.exec(sql) || !q.next()) return {};
+    return q.value(0).toString();
+}
+
+// The server's counts of rows inserted, updated and deleted, aborted writes
+// included, per table of the books ("kzm.<table>") and of the database's own
+// catalogue ("pg_catalog.<table>"), with the database's identity under "". The
+// connection's own counts are handed over first; those of its other sessions
+// are handed over when they end, which the caller waits for.
+bool ReadWrites(QSqlQuery& q, QMap<QString, qint64>* out)
+{
+    if (!q.exec(QStringLiteral("select pg_stat_force_next_flush()"))) return false;
+    if (!q.exec(QStringLiteral("select n.nspname||'.'||c.relname, pg_stat_get_tuples_inserted(c.oid)+"
+                               "pg_stat_get_tuples_updated(c.oid)+pg_stat_get_tuples_deleted(c.oid) "
+                               "from pg_class c join pg_namespace n on n.oid=c.relnamespace "
+                               "where c.relkind='r' and not c.relisshared and n.nspname in ('kzm', 'pg_catalog') "
+                               "union all select '', cast(oid as bigint) from pg_database where datname=current_database()")))
+        return false;
+    out->clear();
+    while (q.next()) out->insert(q.value(0).toString(), q.value(1).toLongLong());
+    return out->contains(QString());
+}
+
+// The template's rows and sequences, read from the books it is made of.
+void ReadSeed(QSqlQuery& q)
+{
+    const auto fail = [&q] { qFatal("test server: the template's rows: %s", qPrintable(q.lastError().text())); };
+    g_books.counted = One(q, QStringLiteral("select current_setting('track_counts')")) == QLatin1String("on");
+    QStringList tables;
+    if (!q.exec(QStringLiteral("select c.relname from pg_class c where c.relnamespace=cast('kzm' as regnamespace) "
+                               "and c.relkind='r' and pg_relation_size(c.oid)>0 order by c.relname")))
+        fail();
+    while (q.next()) tables << q.value(0).toString();
+    for (const QString& t : tables) {
+        q.prepare(QStringLiteral("select format('insert into kzm.%1$I select * from json_populate_recordset(null::kzm.%1$I, %2$L)', "
+                                 "cast(? as text), cast(json_agg(r) as text)) from kzm.\"") +
+                  t + QStringLiteral("\" r having count(*)>0"));
+        q.addBindValue(t);
+        if (!q.exec()) fail();
+        if (q.next()) g_books.seed.insert(t, q.value(0).toString());
+    }
+    // A table's sequences (its id's) as they stand.
+    if (!q.exec(QStringLiteral("select t.relname, format('setval(%L, %s, %s)', format('kzm.%I', s.sequencename), "
+                               "coalesce(s.last_value, s.start_value), cast(s.last_value is not null as text)) "
+                               "from pg_sequences s join pg_class sc on sc.relname=s.sequencename "
+                               "and sc.relnamespace=cast('kzm' as regnamespace) "
+                               "join pg_depend d on d.objid=sc.oid and d.classid=cast('pg_class' as regclass) "
+                               "and d.refclassid=cast('pg_class' as regclass) and d.deptype in ('a', 'i') "
+                               "join pg_class t on t.oid=d.refobjid where s.schemaname='kzm'")))
+        fail();
+    while (q.next()) {
+        QString& calls = g_books.sequences[q.value(0).toString()];
+        calls += (calls.isEmpty() ? QString() : QStringLiteral(", ")) + q.value(1).toString();
+    }
+}
+
+QJsonObject ToJson(const QMap<QString, QString>& map)
+{
+    QJsonObject o;
+    for (auto it = map.begin(); it != map.end(); ++it) o.insert(it.key(), it.value());
+    return o;
+}
+
+QMap<QString, QString> FromJson(const QJsonObject& o)
+{
+    QMap<QString, QString> map;
+    for (auto it = o.begin(); it != o.end(); ++it) map.insert(it.key(), it.value().toString());
+    return map;
+}
+
+QString SeedText()
+{
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("counted"), g_books.counted},
+                                                       {QStringLiteral("seed"), ToJson(g_books.seed)},
+                                                       {QStringLiteral("sequences"), ToJson(g_books.sequences)}})
+                                 .toJson(QJsonDocument::Compact));
+}
+
+void TakeSeed(const QString& text)
+{
+    const QJsonObject o = QJsonDocument::fromJson(text.toUtf8()).object();
+    if (o.isEmpty()) qFatal("test server: the template keeps no rows to bring books back to");
+    g_books.counted = o.value(QStringLiteral("counted")).toBool();
+    g_books.seed = FromJson(o.value(QStringLiteral("seed")).toObject());
+    g_books.sequences = FromJson(o.value(QStringLiteral("sequences")).toObject());
+}
+
+// Brings the process's books back to the template's state at the end of a
+// fixture, through its own connection (the books' only one: the program
+// renames and drops its database on a restore, which a connection of another
+// session would block). False when they cannot be (gone, replaced, a
+// definition changed, a session still holds a table): they are dropped as
+// before.
+bool ResetInPlace()
+{
+    if (!g_books.counted || g_books.database.isEmpty()) return false;
+    QSqlDatabase db = QSqlDatabase::database(QString::fromLatin1(kMainConnection), false);
+    if (!db.isValid() || !db.isOpen() || db.driverName() != QLatin1String("QPSQL")) return false;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    // A transaction the test left open is taken back (what it wrote is
+    // counted all the same), without the server's notice when there is none.
+    if (!q.exec(QStringLiteral("set client_min_messages = error"))) {
+        q.exec(QStringLiteral("rollback"));
+        if (!q.exec(QStringLiteral("set client_min_messages = error"))) return false;
+    }
+    q.exec(QStringLiteral("rollback"));
+    // Sessions a test left open (a second workstation) end as a dropped
+    // database would end them, and hand over their counts as they end.
+    if (!q.exec(QStringLiteral("select count(pg_terminate_backend(pid, 5000)) from pg_stat_activity "
+                               "where datname=current_database() and pid<>pg_backend_pid()")))
+        return false;
+    QMap<QString, qint64> now;
+    if (!ReadWrites(q, &now) || QString::number(now.value(QString())) != g_books.database) return false;
+    QStringList stale;
+    for (auto it = now.begin(); it != now.end(); ++it) {
+        if (it.key().isEmpty() || it.value() == g_books.written.value(it.key())) continue;
+        if (!it.key().startsWith(QLatin1String("kzm."))) return false; // a definition changed
+        stale << it.key().mid(4);
+    }
+    if (stale.isEmpty()) return true;
+    QStringList names;
+    QStringList sequences;
+    for (const QString& t : stale) {
+        names << QStringLiteral("kzm.\"%1\"").arg(t);
+        if (g_books.sequences.contains(t)) sequences << g_books.sequences.value(t);
+    }
+    QStringList statements{QStringLiteral("begin"), QStringLiteral("set local lock_timeout = '5s'"),
+                           QStringLiteral("truncate ") + names.join(QStringLiteral(", "))};
+    for (const QString& t : stale)
+        if (g_books.seed.contains(t)) statements << g_books.seed.value(t);
+    if (!sequences.isEmpty()) statements << QStringLiteral("select ") + sequences.join(QStringLiteral(", "));
+    statements << QStringLiteral("commit");
+    for (const QString& sql : statements) {
+        if (!q.exec(sql)) {
+            qWarning("test server: the books could not be emptied: %s", qPrintable(q.lastError().text()));
+            q.exec(QStringLiteral("rollback"));
+            return false;
+        }
+    }
+    // The counts the next fixture's are compared with include this reset's.
+    return ReadWrites(q, &g_books.written);
+}
+
 void StartFromTemplate()
 {
     MakeTemplateOnce();
@@ -197,18 +400,27 @@ void StartFromTemplate()
     // the server several times as much for books of a few rows.
     Admin(QStringLiteral("create database \"%1\" template \"%2\" strategy file_copy")
               .arg(QString::fromLatin1(ProcessDatabase()), TemplateDatabase()));
+    // Nothing written yet: a new database starts without counts.
+    g_books.written.clear();
+    QSqlQuery q(Maintenance());
+    q.prepare(QStringLiteral("select cast(oid as text) from pg_database where datname=?"));
+    q.addBindValue(QString::fromLatin1(ProcessDatabase()));
+    g_books.database = q.exec() && q.next() ? q.value(0).toString() : QString();
 }
 
-} // namespace
-
-void DropTestDatabases()
+// Drops the process's databases; its books are spared when `keepBooks` and
+// they were kept.
+void DropDatabases(bool keepBooks)
 {
     if (!g_onServer) return;
+    if (!keepBooks) g_books.kept = false;
     const QString base = DatabaseName();
     QSqlQuery q(Maintenance());
     q.exec(QStringLiteral("select datname from pg_database where datname='%1' or datname like '%1\\_%%'").arg(base));
     QStringList names;
-    while (q.next()) names << q.value(0).toString();
+    while (q.next())
+        if (!(g_books.kept && q.value(0).toString() == QString::fromLatin1(ProcessDatabase()))) names << q.value(0).toString();
+    if (names.contains(QString::fromLatin1(ProcessDatabase()))) g_books.database.clear();
     // A server worker (autovacuum) may still be in a database for a moment.
     for (const QString& n : names) {
         const QString sql = QStringLiteral("drop database if exists \"%1\" with (force)").arg(n);
@@ -219,13 +431,25 @@ void DropTestDatabases()
     }
 }
 
+} // namespace
+
+void DropTestDatabases()
+{
+    DropDatabases(false);
+}
+
+void DropKeptBooks()
+{
+    if (g_books.kept) DropDatabases(false);
+}
+
 TestProgramFolder::TestProgramFolder() : TestProgramFolder(NoServerDatabase())
 {
     if (g_onServer)
         Admin(QStringLiteral("create database \"%1\" encoding 'UTF8' template template0").arg(QString::fromLatin1(ProcessDatabase())));
 }
 
-TestProgramFolder::TestProgramFolder(NoServerDatabase)
+TestProgramFolder::TestProgramFolder(NoServerDatabase, bool keepBooks) : keepBooks_(keepBooks)
 {
     const QString res = QStringLiteral(KZM_RESOURCES_DIR);
     QDir root(dir_.path());
@@ -234,13 +458,15 @@ TestProgramFolder::TestProgramFolder(NoServerDatabase)
         Copy(QDir(res).filePath(QString::fromUtf8(sub)), root.filePath(QString::fromUtf8(sub)));
     Copy(QDir(res).filePath(QStringLiteral("readme.htm")), root.filePath(QStringLiteral("readme.htm")));
     SetProgramDir(dir_.path());
-    DropTestDatabases(); // on the server the program folder starts without databases too
+    // On the server the program folder starts without databases too (but for
+    // the books a test database keeps, which hold the template's state).
+    DropDatabases(keepBooks_);
 }
 
 TestProgramFolder::~TestProgramFolder()
 {
     SetProgramDir(QString());
-    DropTestDatabases();
+    DropDatabases(keepBooks_);
 }
 
 QString TestProgramFolder::dataPath(const QString& file) const
@@ -248,10 +474,11 @@ QString TestProgramFolder::dataPath(const QString& file) const
     return QDir(dir_.path()).filePath(QStringLiteral("data/") + file);
 }
 
-TestDatabase::TestDatabase() : TestProgramFolder(NoServerDatabase())
+TestDatabase::TestDatabase() : TestProgramFolder(NoServerDatabase(), true)
 {
     ClearProgramState();
-    if (g_onServer) StartFromTemplate();
+    if (g_books.kept) g_books.kept = false; // in use: any other fixture drops them
+    else if (g_onServer) StartFromTemplate();
     else StartFromLocalTemplate(dataPath(QStringLiteral("kzm.mdb")));
     dm_ = new TF_DataModule(true);
     outer_ = g_current;
@@ -274,6 +501,9 @@ TestDatabase::~TestDatabase()
             QTest::qFail(qPrintable(QStringLiteral("the books do not hold:\n  ") + faults.join(QStringLiteral("\n  "))),
                          __FILE__, __LINE__);
     }
+    // On the server the books are brought back to the template's state for
+    // the process's next fixture, or dropped as before.
+    if (g_onServer && !outer_) g_books.kept = ResetInPlace();
     delete dm_;
     ClearProgramState();
 }

@@ -29,10 +29,12 @@ public:
 protected:
     // The folder alone: the test database makes the server's database itself.
     struct NoServerDatabase {};
-    explicit TestProgramFolder(NoServerDatabase);
+    // `keepBooks`: the server's books a test database kept are spared.
+    explicit TestProgramFolder(NoServerDatabase, bool keepBooks = false);
 
 private:
     QTemporaryDir dir_;
+    bool keepBooks_ = false;
 };
 
 // The engine of the test process. With KZM_TEST_ENGINE=postgres (ctest's
@@ -42,9 +44,14 @@ private:
 bool TestOnServer();
 // Drops every server database of this test process (none on SQLite).
 void DropTestDatabases();
+// Drops the books a test database kept for the process's next one; called
+// when the tests of the process have run.
+void DropKeptBooks();
 
 // A program folder with the data module connected to a new "data/kzm.mdb"
-// (on the server: a new database, dropped again when the fixture ends).
+// (on the server: the process's database holding the template's books; when
+// the fixture ends they are brought back to that state for the next fixture,
+// or dropped when that cannot be done, as after a change of a definition).
 // When it ends in a test that has not failed and its books posted, it runs
 // the books check (books.h) and fails the test on a broken rule.
 class TestDatabase : public TestProgramFolder {

@@ -2,6 +2,8 @@
 // first argument, under the application object that file asked for.
 #include "testmain.h"
 
+#include "fixture.h"
+
 #include "core/passwords.h"
 
 #include <QCoreApplication>
@@ -138,5 +140,7 @@ int main(int argc, char** argv)
     args.erase(args.begin() + 1);
     int n = int(args.size());
     args.push_back(nullptr);
-    return Run(*found, n, args.data());
+    const int status = Run(*found, n, args.data());
+    DropKeptBooks();
+    return status;
 }
