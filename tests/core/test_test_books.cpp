@@ -2,8 +2,9 @@
 // added, changed and deleted, ids drawn, a row written by another session
 // left open, a transaction left open), the next fixture's books are the
 // template's again, row for row and with the same next ids. On the server
-// the books are brought back in place; a fixture that changed a table's
-// definition leaves new books to the next.
+// the books are brought back in place and the program's session is kept for
+// the next fixture, cleared; a fixture that changed a table's definition
+// leaves new books to the next.
 #include "core/dcomm.h"
 #include "core/settings.h"
 #include "fixture.h"
@@ -102,6 +103,32 @@ private slots:
         QCOMPARE(ChangedTables(first.books, second.books), QStringList());
         // On the server the same books were brought back, not made anew.
         QCOMPARE(second.database, first.database);
+    }
+
+    // On the server the next fixture's program opens the session the fixture
+    // before closed, as a new session starts: nothing it set, held or
+    // prepared is left.
+    void aKeptSessionStartsClean()
+    {
+        if (!TestOnServer()) QSKIP("SQLite opens its file anew for each fixture");
+        QString session;
+        QString memory;
+        {
+            TestDatabase db;
+            NoBooksCheck("the test leaves the session without the books' tables in its path");
+            session = QueryScalar("select cast(pg_backend_pid() as text)");
+            memory = QueryScalar("select current_setting('work_mem')");
+            ExecSql("set work_mem = '1234kB'");
+            ExecSql("set search_path to pg_catalog");
+            ExecSql("select pg_advisory_lock(7305999)");
+            ExecSql("prepare kept_statement as select 1");
+        }
+        TestDatabase db;
+        QCOMPARE(QueryScalar("select cast(pg_backend_pid() as text)"), session);
+        QCOMPARE(QueryScalar("select current_setting('work_mem')"), memory);
+        QCOMPARE(QueryScalar("select count(*) from kzm_dw"), QString("2")); // the program's own settings again
+        QCOMPARE(QueryScalar("select count(*) from pg_prepared_statements where name='kept_statement'"), QString("0"));
+        QCOMPARE(QueryScalar("select count(*) from pg_locks where locktype='advisory' and objid=7305999"), QString("0"));
     }
 
     void aChangedDefinitionLeavesNewBooks()

@@ -16,6 +16,13 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibraryInfo>
+#include <QPluginLoader>
+#include <QSqlDriver>
+#include <QSqlDriverPlugin>
+#include <QSqlField>
+#include <QSqlIndex>
+#include <QSqlResult>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -39,11 +46,187 @@ void Copy(const QString& from, const QString& to)
     std::filesystem::copy(FsPath(from), FsPath(to), std::filesystem::copy_options::recursive, error);
     if (error) qFatal("test folder: copying %s: %s", qPrintable(from), error.message().c_str());
 }
+// The server's own driver, from its plugin.
+QSqlDriver* NewServerDriver()
+{
+    static QSqlDriverPlugin* const plugin = [] {
+        QStringList dirs = QCoreApplication::libraryPaths();
+        dirs << QLibraryInfo::path(QLibraryInfo::PluginsPath);
+        for (const QString& dir : std::as_const(dirs)) {
+            QPluginLoader loader(dir + QStringLiteral("/sqldrivers/libqsqlpsql.so"));
+            if (auto* found = qobject_cast<QSqlDriverPlugin*>(loader.instance())) return found;
+        }
+        qFatal("test server: the QPSQL plugin is missing");
+    }();
+    return plugin->create(QStringLiteral("QPSQL"));
+}
+
+// A session of the process's books a fixture ended with, kept for the next
+// fixture's program to open again: a new server process per fixture costs
+// the server more than most tests (its start, and its caches of the books'
+// tables filled anew). Handed back only to an open with the same settings.
+struct ParkedSession {
+    QString key;
+    QSqlDriver* driver = nullptr;
+    QList<QPair<QString, QString>> settings; // what the driver set when it connected
+};
+QList<ParkedSession>& Parked()
+{
+    static QList<ParkedSession> parked;
+    return parked;
+}
+bool g_parking = false; // while a fixture with kept books closes its program
+QByteArray ParkedDatabase()
+{
+    return "kzmt_" + QByteArray::number(QCoreApplication::applicationPid());
+}
+
+void DiscardParked()
+{
+    for (ParkedSession& p : Parked()) {
+        p.driver->close();
+        delete p.driver;
+    }
+    Parked().clear();
+}
+
+// The server's driver, through which every connection of a test process
+// goes: it is the plugin's own, but for a session that a fixture's program
+// closes when the fixture ends, which is cleared (its transaction, prepared
+// statements, locks, temporary tables and settings) and kept for the next.
+class ReusingDriver : public QSqlDriver {
+public:
+    ReusingDriver() : inner_(NewServerDriver()) { follow(); }
+    ~ReusingDriver() override { delete inner_; }
+
+    bool open(const QString& db, const QString& user, const QString& password, const QString& host, int port,
+              const QString& options) override
+    {
+        const QString key = QStringList{db, user, password, host, QString::number(port), options}.join(QChar(0));
+        for (qsizetype i = 0; i < Parked().size(); ++i) {
+            if (Parked()[i].key != key) continue;
+            ParkedSession p = Parked().takeAt(i);
+            if (QSqlQuery(p.driver->createResult()).exec(QStringLiteral("select 1"))) {
+                delete inner_;
+                inner_ = p.driver;
+                settings_ = p.settings;
+                key_ = key;
+                follow();
+                setOpen(true);
+                setOpenError(false);
+                return true;
+            }
+            delete p.driver;
+            break;
+        }
+        if (inner_->isOpen()) inner_->close();
+        if (!inner_->open(db, user, password, host, port, options)) {
+            setLastError(inner_->lastError());
+            setOpen(false);
+            setOpenError(true);
+            return false;
+        }
+        key_ = key;
+        settings_.clear();
+        QSqlQuery q(inner_->createResult());
+        if (q.exec(QStringLiteral("select name, setting from pg_settings where source='session'")))
+            while (q.next()) settings_ << qMakePair(q.value(0).toString(), q.value(1).toString());
+        setOpen(true);
+        setOpenError(false);
+        return true;
+    }
+    void close() override
+    {
+        if (inner_->isOpen() && g_parking && key_.startsWith(QString::fromLatin1(ParkedDatabase()) + QChar(0)) && clear()) {
+            Parked().append({key_, inner_, settings_});
+            inner_ = NewServerDriver();
+            follow();
+        } else {
+            inner_->close();
+        }
+        setOpen(false);
+        setOpenError(false);
+    }
+    bool isOpen() const override { return inner_->isOpen(); }
+    bool hasFeature(DriverFeature f) const override { return inner_->hasFeature(f); }
+    QSqlResult* createResult() const override
+    {
+        inner_->setNumericalPrecisionPolicy(numericalPrecisionPolicy());
+        return inner_->createResult();
+    }
+    bool beginTransaction() override { return forward(inner_->beginTransaction()); }
+    bool commitTransaction() override { return forward(inner_->commitTransaction()); }
+    bool rollbackTransaction() override { return forward(inner_->rollbackTransaction()); }
+    QStringList tables(QSql::TableType type) const override { return inner_->tables(type); }
+    QSqlIndex primaryIndex(const QString& table) const override { return inner_->primaryIndex(table); }
+    QSqlRecord record(const QString& table) const override { return inner_->record(table); }
+    QString formatValue(const QSqlField& field, bool trim) const override { return inner_->formatValue(field, trim); }
+    QString escapeIdentifier(const QString& id, IdentifierType type) const override
+    {
+        return inner_->escapeIdentifier(id, type);
+    }
+    QString sqlStatement(StatementType type, const QString& table, const QSqlRecord& rec, bool prepared) const override
+    {
+        return inner_->sqlStatement(type, table, rec, prepared);
+    }
+    QVariant handle() const override { return inner_->handle(); }
+    bool subscribeToNotification(const QString& name) override { return forward(inner_->subscribeToNotification(name)); }
+    bool unsubscribeFromNotification(const QString& name) override
+    {
+        return forward(inner_->unsubscribeFromNotification(name));
+    }
+    QStringList subscribedToNotifications() const override { return inner_->subscribedToNotifications(); }
+    bool isIdentifierEscaped(const QString& id, IdentifierType type) const override
+    {
+        return inner_->isIdentifierEscaped(id, type);
+    }
+    QString stripDelimiters(const QString& id, IdentifierType type) const override
+    {
+        return inner_->stripDelimiters(id, type);
+    }
+    int maximumIdentifierLength(IdentifierType type) const override { return inner_->maximumIdentifierLength(type); }
+    bool cancelQuery() override { return inner_->cancelQuery(); }
+
+private:
+    bool forward(bool done)
+    {
+        if (!done) setLastError(inner_->lastError());
+        return done;
+    }
+    void follow()
+    {
+        QObject::connect(inner_, &QSqlDriver::notification, this, &QSqlDriver::notification);
+    }
+    // The session as a new one starts: no transaction, nothing prepared,
+    // held or made for the session, the driver's own settings only.
+    bool clear()
+    {
+        QSqlQuery q(inner_->createResult());
+        if (!q.exec(QStringLiteral("set client_min_messages = error"))) {
+            q.exec(QStringLiteral("rollback"));
+            if (!q.exec(QStringLiteral("set client_min_messages = error"))) return false;
+        }
+        if (!q.exec(QStringLiteral("rollback")) || !q.exec(QStringLiteral("discard all"))) return false;
+        for (const auto& [name, value] : std::as_const(settings_)) {
+            q.prepare(QStringLiteral("select set_config(?, ?, false)"));
+            q.addBindValue(name);
+            q.addBindValue(value);
+            if (!q.exec()) return false;
+        }
+        return true;
+    }
+
+    QSqlDriver* inner_;
+    QString key_;
+    QList<QPair<QString, QString>> settings_;
+};
+
 // Chooses the engine before anything reads the settings.
 const bool g_onServer = [] {
     if (qgetenv("KZM_TEST_ENGINE") != "postgres") return false;
     qputenv("KZM_DATABASE_ENGINE", "postgres");
-    qputenv("KZM_DATABASE_NAME", "kzmt_" + QByteArray::number(QCoreApplication::applicationPid()));
+    qputenv("KZM_DATABASE_NAME", ParkedDatabase());
+    QSqlDatabase::registerSqlDriver(QStringLiteral("QPSQL"), new QSqlDriverCreator<ReusingDriver>);
     return true;
 }();
 } // namespace
@@ -420,7 +603,10 @@ void DropDatabases(bool keepBooks)
     QStringList names;
     while (q.next())
         if (!(g_books.kept && q.value(0).toString() == QString::fromLatin1(ProcessDatabase()))) names << q.value(0).toString();
-    if (names.contains(QString::fromLatin1(ProcessDatabase()))) g_books.database.clear();
+    if (names.contains(QString::fromLatin1(ProcessDatabase()))) {
+        g_books.database.clear();
+        DiscardParked();
+    }
     // A server worker (autovacuum) may still be in a database for a moment.
     for (const QString& n : names) {
         const QString sql = QStringLiteral("drop database if exists \"%1\" with (force)").arg(n);
@@ -504,7 +690,9 @@ TestDatabase::~TestDatabase()
     // On the server the books are brought back to the template's state for
     // the process's next fixture, or dropped as before.
     if (g_onServer && !outer_) g_books.kept = ResetInPlace();
+    g_parking = g_books.kept;
     delete dm_;
+    g_parking = false;
     ClearProgramState();
 }
 
