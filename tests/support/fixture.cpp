@@ -243,18 +243,24 @@ bool TestOnServer()
 
 namespace {
 
+// A connection of the test support to one of the server's databases, with
+// the settings the program uses.
+QSqlDatabase AddConnection(const QString& conn, const QString& database)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), conn);
+    db.setHostName(DatabaseHost());
+    db.setPort(DatabasePort());
+    db.setUserName(DatabaseUser());
+    db.setPassword(DatabasePassword());
+    db.setDatabaseName(database);
+    return db;
+}
+
 // A connection to the server's maintenance database, kept for the process.
 QSqlDatabase Maintenance()
 {
     const QString conn = QStringLiteral("kzm_test_admin");
-    if (!QSqlDatabase::contains(conn)) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), conn);
-        db.setHostName(DatabaseHost());
-        db.setPort(DatabasePort());
-        db.setUserName(DatabaseUser());
-        db.setPassword(DatabasePassword());
-        db.setDatabaseName(QStringLiteral("postgres"));
-    }
+    if (!QSqlDatabase::contains(conn)) AddConnection(conn, QStringLiteral("postgres"));
     QSqlDatabase db = QSqlDatabase::database(conn, false);
     if (!db.isOpen() && !db.open()) qFatal("test server: %s", qPrintable(db.lastError().text()));
     return db;
@@ -349,12 +355,7 @@ void MakeTemplateOnce()
         // What a fixture's books are brought back to, read once for the run
         // and kept with the template (its comment).
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("kzm_test_seed"));
-            db.setHostName(DatabaseHost());
-            db.setPort(DatabasePort());
-            db.setUserName(DatabaseUser());
-            db.setPassword(DatabasePassword());
-            db.setDatabaseName(building);
+            QSqlDatabase db = AddConnection(QStringLiteral("kzm_test_seed"), building);
             if (!db.open()) qFatal("test server: %s", qPrintable(db.lastError().text()));
             QSqlQuery q(db);
             ReadSeed(q);
