@@ -32,6 +32,7 @@
 #include <QTextObject>
 #include <QTextTable>
 #include <cmath>
+#include <tuple>
 
 // ---- Template tree ----------------------------------------------------------------
 
@@ -786,8 +787,9 @@ std::unique_ptr<QTextDocument> MakeDocument(const QString& html, QPagedPaintDevi
     option.setWrapMode(QTextOption::WordWrap);
     doc->setDefaultTextOption(option);
     doc->setDocumentMargin(0);
-    doc->setHtml(Wrap(html));
+    // The width first: the text is then laid out once, as it goes in.
     doc->setTextWidth(width);
+    doc->setHtml(Wrap(html));
     return doc;
 }
 
@@ -1276,20 +1278,35 @@ private:
     }
     bool fits(int i, int j, bool later) const { return measure(i, j, later) <= height_ + 0.5; }
 
-    // The largest end after i whose pieces fit on a page (at least one piece),
-    // searched from the length of the page before.
+    // The largest end after i whose pieces fit on a page (at least one piece).
+    // Pages of a list are alike, so the search starts at the length of the
+    // page before and walks from there by growing steps, either way: a page
+    // as long as the one before costs two layouts.
     int fitFrom(int i, bool later)
     {
         const int n = int(p_.size());
-        int good = i + 1, bad = n + 1, step = qMax(1, lastLength_ - 1);
-        while (good < n) {
-            const int probe = qMin(n, good + step);
-            if (!fits(i, probe, later)) {
-                bad = probe;
-                break;
+        const int guess = qBound(i + 1, i + lastLength_, n);
+        int good = i + 1, bad = n + 1;
+        if (guess == good || fits(i, guess, later)) {
+            good = guess;
+            for (int step = 1; good < n; step *= 2) {
+                const int probe = qMin(n, good + step);
+                if (!fits(i, probe, later)) {
+                    bad = probe;
+                    break;
+                }
+                good = probe;
             }
-            good = probe;
-            step *= 2;
+        } else {
+            bad = guess;
+            for (int step = 1; bad - 1 > good; step *= 2) {
+                const int probe = qMax(good, bad - step);
+                if (probe == good || fits(i, probe, later)) {
+                    good = probe;
+                    break;
+                }
+                bad = probe;
+            }
         }
         while (bad - good > 1) {
             const int mid = (good + bad) / 2;
@@ -1479,9 +1496,17 @@ static void PaintReport(const Report::Parsed& parsed, const QHash<QString, QStri
         const bool landscape = device->pageLayout().orientation() == QPageLayout::Landscape;
         const qreal was = points, pages = paginator->bodyHeight() / bodyH;
         if (pages > 2) {
+            // The layout kept when the smaller type does not pay.
+            const QPageLayout keptPage = device->pageLayout();
+            const auto kept = std::tuple(scale, width, headerH, footerH, bodyH);
             auto smaller = arrange(landscape, kListPoints, 1);
-            if (smaller->overflow() <= 1 && smaller->bodyHeight() / bodyH < pages * 5 / 6) paginator = std::move(smaller);
-            else paginator = arrange(landscape, was, 1);
+            if (smaller->overflow() <= 1 && smaller->bodyHeight() / bodyH < pages * 5 / 6) {
+                paginator = std::move(smaller);
+            } else {
+                device->setPageLayout(keptPage);
+                points = was;
+                std::tie(scale, width, headerH, footerH, bodyH) = kept;
+            }
         }
     }
     if (paginator->overflow() > 1) paginator = arrange(tries.last().landscape, tries.last().points, 1 / paginator->overflow());
