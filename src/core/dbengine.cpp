@@ -336,6 +336,9 @@ void WriteSchemaVersion(int version, const char* connection)
 
 namespace {
 qint64 g_startCheckBudgetMs = 1000;
+// What a file may hold, per millisecond of the budget, to be checked whole:
+// far less than a slow disk reads in the time.
+constexpr qint64 kWholeCheckBytesPerMs = 8 * 1024;
 
 // Stops the statement running on a connection once the budget is spent.
 struct Deadline {
@@ -373,6 +376,16 @@ QStringList QuickCheck(sqlite3* db, qint64 budgetMs)
     if (!findings.isEmpty()) return findings;
     deadline.clock.start();
     sqlite3_progress_handler(db, 1000, &Deadline::Tick, &deadline);
+    // A file the budget reads many times over is checked whole, in one pass:
+    // a check of each table on its own costs a small file three times as much.
+    QStringList pages, pageSize;
+    StepToEnd(db, "pragma page_count", &pages);
+    StepToEnd(db, "pragma page_size", &pageSize);
+    if (pages.value(0).toLongLong() * pageSize.value(0).toLongLong() <= budgetMs * kWholeCheckBytesPerMs) {
+        check("pragma quick_check");
+        sqlite3_progress_handler(db, 0, nullptr, nullptr);
+        return findings;
+    }
     // Each table's size by its last row, which its key finds at once.
     QStringList tables;
     StepToEnd(db, "select name from sqlite_schema where type='table' and name not like 'sqlite\\_%' escape '\\'", &tables);

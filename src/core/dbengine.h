@@ -27,7 +27,8 @@ void WriteSchemaVersion(int version, const char* connection = kMainConnection);
 // milliseconds) the check stays within it on a large file: the schema, then
 // every table with its indexes, the smallest first (the settings and master
 // data the start reads), as long as the budget lasts; what is left is read by
-// the full check after the login. Without one the whole file is checked.
+// the full check after the login. A file small beside the budget, and one
+// checked without a budget, are checked whole.
 void CheckDatabaseIntegrity(const QString& connection, const QString& path, qint64 budgetMs = -1);
 // The budget of the check when the program opens a database file: the start
 // opens the books within its splash. A test may set another; a negative one

@@ -337,8 +337,14 @@ private slots:
         const FullCheckResult r = CheckDatabaseFileFully(path);
         QVERIFY(r.damage != BookDamage::None);
         QVERIFY(!r.findings.isEmpty());
-        SetStartCheckBudgetMs(budget); // with the budget of the start the table is read at once
-        QVERIFY_THROWS_EXCEPTION(DbError, ConnectDatabase("kzm.mdb"));
+        // With a budget the file is small beside (the start's) it is checked
+        // whole; with one below what the file holds (8 KB a millisecond), table
+        // by table. Either finds the damage at once.
+        QVERIFY(QFileInfo(path).size() > 100 * 8 * 1024);
+        for (const qint64 ms : {budget, qint64(100)}) {
+            SetStartCheckBudgetMs(ms);
+            QVERIFY_THROWS_EXCEPTION(DbError, ConnectDatabase("kzm.mdb"));
+        }
     }
 
     void badDatabaseFiles_data()
