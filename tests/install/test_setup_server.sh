@@ -22,7 +22,7 @@ blocker=
 # Stopped by pg_ctl, which finds the server by its own pid file.
 stop() { runuser -u postgres -- "/usr/lib/postgresql/$ver/bin/pg_ctl" -D "/var/lib/postgresql/$ver/$name" stop -m fast >/dev/null 2>&1 || true; }
 cleanup() {
-  [ -n "$blocker" ] && kill "$blocker" 2>/dev/null
+  if [ -n "$blocker" ]; then kill "$blocker" 2>/dev/null || true; fi
   stop
   pg_dropcluster "$ver" "$name" >/dev/null 2>&1 || true
   rm -rf "$work"
@@ -71,12 +71,17 @@ setup 127.0.0.1 || fail "setup-server run again"
 
 # An address the server cannot listen on (taken by another program): the
 # previous configuration comes back and the server runs again.
-python3 -c "import socket, time
-s = socket.socket(); s.bind(('127.0.0.2', $port)); s.listen(); time.sleep(300)" &
+# The program says when it holds the address (a file); nothing else binds
+# there meanwhile, which could take the address from it.
+python3 -c "import socket, sys, time
+s = socket.socket(); s.bind(('127.0.0.2', $port)); s.listen()
+open(sys.argv[1], 'w').close(); time.sleep(300)" "$work/taken" &
 blocker=$!
-for i in 1 2 3 4 5 6 7 8 9 10; do
-  python3 -c "import socket; s = socket.socket(); s.bind(('127.0.0.2', $port))" 2>/dev/null || break
-  sleep 0.2
+i=0
+until [ -f "$work/taken" ]; do
+  i=$((i + 1))
+  { [ "$i" -le 300 ] && kill -0 "$blocker" 2>/dev/null; } || fail "no program took 127.0.0.2:$port"
+  sleep 0.1
 done
 before=$(sums)
 status=0; setup 127.0.0.2 || status=$?
