@@ -125,26 +125,23 @@ def tokens(source):
         if kind == "comment":
             line += m.group(0).count("\n")
             continue
-        if kind == "delim" or kind == "rawbody":
-            kind = "raw"
         if kind == "raw":
             append(Token("str", m.group("rawbody"), line, pp))
             line += m.group(0).count("\n")
-        elif kind == "str" or kind == "body":
+        elif kind == "str":
             body = m.group("body")
             append(Token("str", unescape(body) if "\\" in body else body, line, pp))
         elif kind == "op" and m.group(0) == "#" and line_start:
             pp = True
             append(Token("op", "#", line, True))
         else:
-            append(Token(kind if kind != "chr" else "chr", m.group(0), line, pp))
+            append(Token(kind, m.group(0), line, pp))
         line_start = False
     return out
 
 
 def literals(toks):
-    """(line, text, what follows is a literal's continuation in code) of each
-    literal, adjacent literals joined."""
+    """(line, text) of each literal, adjacent literals joined."""
     found = []
     i, n = 0, len(toks)
     while i < n:
@@ -428,18 +425,26 @@ def class_head(decl):
     return None
 
 
+def with_depth(toks):
+    """(token, how many brackets, parentheses and angles are open at it)."""
+    depth = 0
+    for t in toks:
+        if t.text in ("(", "[", "<"):
+            depth += 1
+        elif t.text in (")", "]", ">"):
+            depth -= 1
+            yield t, depth + 1
+            continue
+        yield t, depth - (t.text in ("(", "[", "<"))
+
+
 def typedef_names(decl):
     """The names a typedef declares; its body, if any, stands as one "{}" token."""
     names = []
     body = [k for k, t in enumerate(decl) if t.text == "{}"]
     rest = decl[body[-1] + 1:] if body else decl[1:]
     declarators = [[]]
-    depth = 0
-    for t in rest:
-        if t.text in ("(", "[", "<"):
-            depth += 1
-        elif t.text in (")", "]", ">"):
-            depth -= 1
+    for t, depth in with_depth(rest):
         if t.text == "," and depth == 0:
             declarators.append([])
         else:
@@ -452,13 +457,8 @@ def typedef_names(decl):
                 name = d[k + 2].text
                 break
         if name is None:
-            depth = 0
-            for t in d:
-                if t.text in ("(", "[", "<"):
-                    depth += 1
-                elif t.text in (")", "]", ">"):
-                    depth -= 1
-                elif t.kind == "id" and depth == 0 and t.text not in ("const", "volatile"):
+            for t, depth in with_depth(d):
+                if t.kind == "id" and depth == 0 and t.text not in ("const", "volatile"):
                     name = t.text
         if name:
             names.append(name)
@@ -470,7 +470,6 @@ def names_defined(toks, source):
     found = []
     scopes = []  # ("ns", [names]) | ("anon",) | ("extern",)
     decl = []
-    body_kind = None  # what the body in `decl` was: "class" or "other"
     toks = [t for t in toks if not t.pp]
     i, n = 0, len(toks)
 
@@ -498,21 +497,14 @@ def names_defined(toks, source):
         found.append((key, line))
 
     def end_decl():
-        nonlocal decl, body_kind
-        if decl:
-            rest = decl[skip_prefix(decl):]
-            if rest and rest[0].text == "typedef":
-                for name in typedef_names(rest):
-                    add(name, rest[0].line)
-            elif rest and rest[0].text == "template":
-                pass
-            else:
-                k = 0
-                if rest and rest[0].text == "using" and len(rest) > 2 and rest[1].kind == "id" \
-                        and rest[1].text != "namespace" and rest[2].text == "=":
-                    add(rest[1].text, rest[0].line)
+        nonlocal decl
+        rest = decl[skip_prefix(decl):]
+        if rest and rest[0].text == "typedef":
+            for name in typedef_names(rest):
+                add(name, rest[0].line)
+        elif len(rest) > 2 and rest[0].text == "using" and rest[1].kind == "id" and rest[2].text == "=":
+            add(rest[1].text, rest[0].line)
         decl = []
-        body_kind = None
 
     while i < n:
         t = toks[i]
