@@ -33,7 +33,8 @@ this check holds the statements the server ran against
      the one place where the engines differ.
 
 NOT_YET_FILE lists statement texts and parts of the program that no test
-runs yet on the server, as "<file>: <text>" (blanks made single), each a
+runs yet on the server, as "<file>: <text>" (blanks made single), and
+statements SQLite ran and the server did not, as "sqlite only: <text>", each a
 debt: one that runs on the server now, or is gone from the sources, must
 leave the list, and any other text that never ran on the server fails the
 check. With --record before the arguments, the check writes the texts that
@@ -66,6 +67,8 @@ SCHEMA_CHANGE = re.compile(r"^\s*(create|alter|drop)\b", re.I)
 TEST_HEAD = re.compile(r"^\(?\s*(select|insert|update|delete|with|create|drop|alter|pragma|explain)\s+\S", re.I)
 TEST_LITERAL_LEAST = 8
 PLACEHOLDER = re.compile(r"%\d+")
+# How the list of debts names a statement SQLite ran and the server did not.
+SQLITE_ONLY = "sqlite only: "
 # A literal that goes on a statement: a condition, an order, a grouping, a
 # join, a set list, a union, values, a subquery's end ...
 PART = re.compile(r"^\(?\s*(?:,\s*)?(?:and|or|not|where|order\s+by|group\s+by|having|limit|offset|union(?:\s+all)?|except|"
@@ -382,7 +385,9 @@ def main():
         tests_own = [same_statement(text) for text in tests_own
                      if sum(len(p) for p in parts_of(text)) >= TEST_LITERAL_LEAST]
         on_sqlite_only = sorted(t for t in on_sqlite_only if not any(p.fullmatch(t) for p in tests_own))
-    if on_sqlite_only:
+    listed = {SQLITE_ONLY + t for t in on_sqlite_only} & not_yet
+    on_sqlite_only = [t for t in on_sqlite_only if SQLITE_ONLY + t not in listed]
+    if on_sqlite_only and not record:
         faults += len(on_sqlite_only)
         print(f"{len(on_sqlite_only)} statements ran on SQLite but never on the server "
               f"(failed there, or not run there):")
@@ -398,7 +403,6 @@ def main():
         if begins and builder is not None and parts_of(text):
             heads_of.setdefault((path, builder), []).append(parts_of(text))
     unrun = []
-    listed = set()
     for path, line, text, builder, begins in program:
         parts = parts_of(text)
         if not parts:
@@ -412,7 +416,7 @@ def main():
         else:
             unrun.append((path, line, simplified(text), begins))
     if record:
-        keys = sorted({f"{path}: {text}" for path, _, text, _ in unrun})
+        keys = sorted({f"{path}: {text}" for path, _, text, _ in unrun}) + [SQLITE_ONLY + t for t in on_sqlite_only]
         with open(args[5], "w", encoding="utf-8") as f:
             f.write("# Statement texts and parts of the program no test runs on the server yet "
                     "(tests/support/check_statements.py).\n")

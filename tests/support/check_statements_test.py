@@ -60,6 +60,9 @@ void Clear(const QString& t) { ExecSql(QStringLiteral("delete from %1").arg(t));
 void Clear(const QString& t) { ExecSql(QStringLiteral("delete from %1").arg(t)); }
 """}, {"sqlite": ["delete from kzm_goodsprice where g_sn=?"], "server": ["select 1"]}, None,
      "delete from kzm_goodsprice where g_sn=?"),
+    ("a listed statement SQLite ran alone", {}, {"sqlite": ["delete from kzm_goodsprice where g_sn=?"],
+                                                 "server": ["select 1"]},
+     ["sqlite only: delete from kzm_goodsprice where g_sn=?"], None),
     ("a program's statement behind a test's \"insert into\"", {"tests/admin/t.cpp": """
 void Fill() { ExecSql(QStringLiteral("insert into") + QStringLiteral(" kzm_x values (1)")); }
 """}, {"sqlite": ["insert into kzm_ysyfk (k_ghskh, k_je) values (?, ?)"], "server": ["select 1"]}, None,
