@@ -20,7 +20,8 @@ core/schema*.cpp, which creates, seeds and upgrades every table). A write
 whose table is no literal (the literal ends at the verb or inside the name:
 "update %1", "update " + table, "update kzm_" KZM_PART) hides its table: it
 stands only in the files src/README.md lists under "Write statements on a
-table named at run time"; such a file may not name a family's table alone in
+table named at run time" (a file listed there that builds none must leave
+the list); such a file may not name a family's table alone in
 a literal ("kzm_lsxsd") unless it is the family's owner. An update of
 kzm_goods writes g_kc when its set list assigns g_kc, also through an alias,
 or when that list goes on past the literal; so does a literal that continues
@@ -570,6 +571,7 @@ def check(src, owners):
     builders = builder_files(src)
     faults = []
     defined = {}
+    building = set()
     for path in source_files(src):
         rel = os.path.relpath(path, src).replace(os.sep, "/")
         with open(path, encoding="utf-8", errors="replace") as f:
@@ -593,6 +595,7 @@ def check(src, owners):
                     faults.append(f"{path}:{written[family]}: writes {family}, which only its owner writes "
                                   f"({', '.join(owners[family])}): call the owner's functions")
             if built_at is not None:
+                building.add(rel)
                 if rel not in builders:
                     faults.append(f"{path}:{built_at}: builds a write statement on a table named at run time, "
                                   f"which only the files src/README.md lists under \"{README_HEADING[4:]}\" do")
@@ -608,6 +611,9 @@ def check(src, owners):
             first = defined.setdefault(key, path)
             if first != path:
                 faults.append(f"{path}:{line}: {key} is defined in {first} too: one name, one type")
+    for rel in sorted(builders - building):
+        faults.append(f"{os.path.join(src, 'README.md')}: lists {rel} under \"{README_HEADING[4:]}\", which builds "
+                      f"no such statement (any more): take it off the list")
     return faults
 
 

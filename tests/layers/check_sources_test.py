@@ -205,6 +205,9 @@ CASES = [
                                                          "on a table named at run time", {
         "README.md": readme("inventory/engine/a.cpp"),
         "sales/engine/other.cpp": "void E(const QString& t) { ExecSql(QStringLiteral(\"delete from %1\").arg(t)); }"}),
+    ("a listed file that builds no write on a table name any more", "lists inventory/engine/a.cpp under", {
+        "README.md": readme("inventory/engine/a.cpp"),
+        "inventory/engine/a.cpp": "void C() { ExecSql(QStringLiteral(\"update kzm_bsbysp set bs_sl=? where id=?\")); }"}),
     ("dated deletion over a list of tables", "src/admin/engine/maintenance.cpp: builds write statements on table "
                                              "names and names kzm_lsxsd", {
         "README.md": readme("admin/engine/maintenance.cpp"),
