@@ -12,7 +12,13 @@ import re
 import shutil
 import sys
 
+# No compiled copies beside the sources.
+sys.dont_write_bytecode = True
+
 CMAKE_DIR, WORK = sys.argv[1], sys.argv[2]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "support"))
+from casetable import report, verdict  # noqa: E402
+
 spec = importlib.util.spec_from_file_location("check_sources", os.path.join(CMAKE_DIR, "check_sources.py"))
 check_sources = importlib.util.module_from_spec(spec)
 spec.loader.exec_module(check_sources)
@@ -239,18 +245,10 @@ def main():
             with open(full, "w", encoding="utf-8") as f:
                 f.write(body + "\n")
         faults = check_sources.check(os.path.join(root, "src"), OWNERS)
-        text = "\n".join(faults)
-        if expected is None and faults:
-            failures.append(f"{title}: refused a sound tree:\n{text}")
-        elif expected is not None and not faults:
-            failures.append(f"{title}: passed, expected a refusal holding \"{expected}\"")
-        elif expected is not None and expected not in text:
-            failures.append(f"{title}: refused without \"{expected}\":\n{text}")
-    for f in failures:
-        print(f)
-    print(f"The statement and type rules: {len(CASES)} cases, {len(failures)} failed")
-    return 1 if failures else 0
-
+        failure = verdict(title, expected, bool(faults), "\n".join(faults))
+        if failure:
+            failures.append(failure)
+    return report("The statement and type rules", len(CASES), failures)
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -10,6 +10,11 @@ import shutil
 import subprocess
 import sys
 
+# No compiled copies beside the sources.
+sys.dont_write_bytecode = True
+
+from casetable import report, verdict
+
 CHECK, WORK = sys.argv[1], sys.argv[2]
 
 # A builder with two optional parts.
@@ -109,12 +114,9 @@ def main():
         root = os.path.join(WORK, f"case{n}")
         prepare(root, files, logs, not_yet)
         rc, out = run(root)
-        if expected is None and rc != 0:
-            failures.append(f"{title}: refused:\n{out}")
-        elif expected is not None and rc == 0:
-            failures.append(f"{title}: passed, expected a refusal holding \"{expected}\":\n{out}")
-        elif expected is not None and expected not in out:
-            failures.append(f"{title}: refused without \"{expected}\":\n{out}")
+        failure = verdict(title, expected, rc != 0, out)
+        if failure:
+            failures.append(failure)
 
     # Recording the debts of the day: the list holds them, and the check passes with it.
     root = os.path.join(WORK, "record")
@@ -128,10 +130,7 @@ def main():
     if rc != 0:
         failures.append(f"the recorded debts: refused:\n{out}")
 
-    for f in failures:
-        print(f)
-    print(f"The statement check: {len(CASES) + 1} cases, {len(failures)} failed")
-    return 1 if failures else 0
+    return report("The statement check", len(CASES) + 1, failures)
 
 
 if __name__ == "__main__":
