@@ -445,6 +445,7 @@ private slots:
             if (const QString dir = qEnvironmentVariable("KZM_WINDOW_SHOTS"); !dir.isEmpty()) {
                 // The box the clerk meets, over the window, as the screen shows it.
                 d->txsdh->setText(bill);
+                d->tspbh->clear();
                 const std::unique_ptr<QMessageBox> box = MakeMessageBox(msgs.messages().first(), d);
                 box->show();
                 QVERIFY(QTest::qWaitForWindowExposed(box.get()));
