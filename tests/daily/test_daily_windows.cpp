@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -74,6 +75,17 @@ void Shoot(QWidget* w, const QString& name)
     QDir().mkpath(dir);
     w->grab().save(QDir(dir).filePath(name + ".png"));
 }
+
+// Takes the files the program would hand to the desktop's programs.
+class FileOpener : public QObject {
+    Q_OBJECT
+public:
+    FileOpener() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~FileOpener() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
 
 void DoubleClick(QTreeWidget* list, const QString& caption, TF_Htgl* w)
 {
@@ -324,9 +336,21 @@ private slots:
         // Beside the list, the customer and its contracts counted anew.
         QCOMPARE(w->title2->text(), kCustomerName);
         QCOMPARE(w->htsm->text(), QString("合同数目：1"));
+        // With the books on a server the file is kept in the books.
         QCOMPARE(Rows("select ht_path, kh_sn from kzm_khhtgl"),
-                 QStringList({"data/khht/" + kCustomer + "/100001_1.txt|" + kCustomer}));
-        QVERIFY(QFile::exists(QDir(db->path()).filePath("data/khht/" + kCustomer + "/100001_1.txt")));
+                 QStringList({(TestOnServer() ? "db:khht/" : "data/khht/") + kCustomer + "/100001_1.txt|" + kCustomer}));
+        QCOMPARE(QFile::exists(QDir(db->path()).filePath("data/khht/" + kCustomer + "/100001_1.txt")), !TestOnServer());
+        // Double-clicked, the contract is handed to the desktop's program:
+        // its copy, or with the books on a server the file written from them.
+        {
+            FileOpener opener;
+            DoubleClick(w->listView_Ht, "年度合同", w);
+            QCOMPARE(opener.opened.size(), 1);
+            QFile copy(opener.opened.first().toLocalFile());
+            QVERIFY(copy.open(QIODevice::ReadOnly));
+            QCOMPARE(copy.readAll(), QByteArray("text"));
+            Shoot(w, TestOnServer() ? "htgl-opened-server" : "htgl-opened");
+        }
         // The list shows the file by the name it was chosen by.
         QCOMPARE(w->listView_Ht->topLevelItem(0)->text(5), QString("合同.txt"));
 
