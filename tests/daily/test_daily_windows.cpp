@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QTreeWidget>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -75,17 +76,6 @@ void Shoot(QWidget* w, const QString& name)
     QDir().mkpath(dir);
     w->grab().save(QDir(dir).filePath(name + ".png"));
 }
-
-// Takes the files the program would hand to the desktop's programs.
-class FileOpener : public QObject {
-    Q_OBJECT
-public:
-    FileOpener() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~FileOpener() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 void DoubleClick(QTreeWidget* list, const QString& caption, TF_Htgl* w)
 {
@@ -340,16 +330,23 @@ private slots:
         QCOMPARE(Rows("select ht_path, kh_sn from kzm_khhtgl"),
                  QStringList({(TestOnServer() ? "db:khht/" : "data/khht/") + kCustomer + "/100001_1.txt|" + kCustomer}));
         QCOMPARE(QFile::exists(QDir(db->path()).filePath("data/khht/" + kCustomer + "/100001_1.txt")), !TestOnServer());
-        // Double-clicked, the contract is handed to the desktop's program:
-        // its copy, or with the books on a server the file written from them.
+        // Double-clicked, the contract is handed to the desktop's program
+        // (here a text browser, which shows the file it is given): its copy,
+        // or with the books on a server the file written from them.
         {
-            FileOpener opener;
+            QTextBrowser viewer;
+            QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "setSource");
             DoubleClick(w->listView_Ht, "年度合同", w);
-            QCOMPARE(opener.opened.size(), 1);
-            QFile copy(opener.opened.first().toLocalFile());
+            QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+            QFile copy(viewer.source().toLocalFile());
             QVERIFY(copy.open(QIODevice::ReadOnly));
             QCOMPARE(copy.readAll(), QByteArray("text"));
-            Shoot(w, TestOnServer() ? "htgl-opened-server" : "htgl-opened");
+            QCOMPARE(viewer.toPlainText(), QString("text"));
+            const QString shot = TestOnServer() ? "htgl-opened-server" : "htgl-opened";
+            Shoot(w, shot);
+            viewer.setWindowTitle(copy.fileName());
+            viewer.resize(480, 160);
+            Shoot(&viewer, shot + "-file");
         }
         // The list shows the file by the name it was chosen by.
         QCOMPARE(w->listView_Ht->topLevelItem(0)->text(5), QString("合同.txt"));
