@@ -6,6 +6,7 @@
 // _pg runs) the copies are kept in the books: the same cases hold there, and
 // another workstation opens the very bytes.
 #include "core/dcomm.h"
+#include "core/engine.h"
 #include "core/settings.h"
 #include "daily/engine/contractstore.h"
 #include "fixture.h"
@@ -154,8 +155,9 @@ private slots:
 
     // With the books on a server a contract's file is in the books: another
     // workstation (another program folder, a connection of its own) opens
-    // the same bytes, none of them lie in a program folder, and deleting the
-    // contract takes the file out of the books.
+    // the same bytes, none of them lie in a program folder, the server's
+    // backup holds them, and deleting the contract takes the file out of
+    // the books.
     void serverBooksKeepTheFileForEveryWorkstation()
     {
         if (!TestOnServer()) QSKIP("the books on a server only (the _pg run)");
@@ -202,9 +204,18 @@ private slots:
         QCOMPARE(Rows("select ht_name, ht_path from kzm_htgl"), QStringList({"年度合同|db:ghsht/100001/100001_1.pdf"}));
         QCOMPARE(Rows("select count(*) from kzm_htwj"), QStringList({"3"}));
 
+        // The server's backup holds the file.
+        const QString backup = outside->filePath("kzm.DAT");
+        engine::BackupTo(kMainConnection, backup);
+
         Done(DeleteContract(ctx, ContractSide::Supplier, "100001"));
         QCOMPARE(Rows("select count(*) from kzm_htwj"), QStringList({"0"}));
         QCOMPARE(ContractFile(ContractSide::Supplier, "100001"), QString());
+
+        DisconnectDatabase();
+        engine::RestoreInto(backup, "kzm.mdb");
+        ConnectDatabase("kzm.mdb");
+        QCOMPARE(Contents(ContractFile(ContractSide::Supplier, "100001")), bytes);
     }
 
     void refusalsWriteNothing_data()
