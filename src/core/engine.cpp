@@ -576,6 +576,11 @@ QString DateTimeTypeDdl()
     return IsServer() ? QStringLiteral("text") : QStringLiteral("datetime");
 }
 
+QString BytesTypeDdl()
+{
+    return IsServer() ? QStringLiteral("bytea") : QStringLiteral("blob");
+}
+
 void WidenTextColumn(const QString& table, const QString& column, int width)
 {
     dcomm_detail::EngineStatements own;

@@ -40,11 +40,12 @@ QString ConnectRefusal(const QString& engineText, const QString& database);
 QString ServerDatabaseOf(const QString& fileName);
 
 // Schema: the key column, a flag column, a text column (case-insensitive
-// compare), a date-time column.
+// compare), a date-time column, a column of bytes.
 QString IdColumnDdl();
 QString FlagTypeDdl();
 QString TextTypeDdl();
 QString DateTimeTypeDdl();
+QString BytesTypeDdl();
 
 // Lets a text column of a table hold up to `width` characters (the width is
 // a check on its length), keeping every row, id and index: the server
