@@ -15,6 +15,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QMap>
 #include <algorithm>
 #include <cstdio>
@@ -473,11 +476,38 @@ namespace {
 // the settings name.
 void DropBenchDatabases()
 {
-    if (!engine::IsServer()) return;
+    if (!engine::ServerChosen()) return;
     if (!DatabaseName().startsWith(QLatin1String("kzmbench")))
         throw DbError(QStringLiteral("benchmark database name must begin with kzmbench: ") + DatabaseName(), {});
     for (const QString& file : {QStringLiteral("kzm.mdb"), QStringLiteral("codeinfo.dll")})
         if (engine::DatabaseExists(file)) engine::DropDatabase(file);
+}
+// The program never makes the firm's books on a server (the server's set-up
+// does): the benchmark makes its own, empty, as the tests do; the program
+// fills it with its tables when it first opens it.
+void CreateBenchBooks()
+{
+    if (!engine::ServerChosen()) return;
+    const QString database = engine::ServerDatabaseOf(QStringLiteral("kzm.mdb"));
+    const QString conn = QStringLiteral("kzm_bench_admin");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), conn);
+        db.setHostName(DatabaseHost());
+        db.setPort(DatabasePort());
+        db.setUserName(DatabaseUser());
+        db.setPassword(DatabasePassword());
+        db.setDatabaseName(QStringLiteral("postgres"));
+        QString error;
+        if (!db.open()) error = db.lastError().text();
+        else if (QSqlQuery q(db); !q.exec(QStringLiteral("create database \"%1\" encoding 'UTF8' template template0").arg(database)))
+            error = q.lastError().text();
+        db.close();
+        if (!error.isEmpty()) {
+            QSqlDatabase::removeDatabase(conn);
+            throw DbError(QStringLiteral("the benchmark's database %1 could not be made: %2").arg(database, error), {});
+        }
+    }
+    QSqlDatabase::removeDatabase(conn);
 }
 } // namespace
 
@@ -487,6 +517,7 @@ BenchDatabase::BenchDatabase()
     SetProgramDir(dir_.path());
     ClearProgramState();
     DropBenchDatabases();
+    CreateBenchBooks();
     dm_ = std::make_unique<TF_DataModule>(true);
     CurrentOperatorName = QStringLiteral("admin");
 }
