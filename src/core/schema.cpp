@@ -482,6 +482,13 @@ const Upgrade kUpgrades[] = {
     // window now and go.
     {26, "kzm_tempspxf",
      [] { UpgradeScratchKeys(); }},
+    // The partner lists of a period read each partner's amounts of the
+    // period, and of all time, from the ledger's index alone.
+    {27, "kzm_ysyfk",
+     [] {
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_ysyfk_k_type_k_ghskh_k_rq_k_qcje_k_yfje_k_sfje "
+                                "on kzm_ysyfk (k_type, k_ghskh, k_rq, k_qcje, k_yfje, k_sfje)"));
+     }},
 };
 
 } // namespace
