@@ -490,6 +490,13 @@ const Upgrade kUpgrades[] = {
      [] {
          if (!TableExists(QStringLiteral("kzm_htwj"))) CreateTable(QStringLiteral("kzm_htwj"));
      }},
+    // The partner lists of a period read each partner's amounts of the
+    // period, and of all time, from the ledger's index alone.
+    {28, "kzm_ysyfk",
+     [] {
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_ysyfk_k_type_k_ghskh_k_rq_k_qcje_k_yfje_k_sfje "
+                                "on kzm_ysyfk (k_type, k_ghskh, k_rq, k_qcje, k_yfje, k_sfje)"));
+     }},
 };
 
 } // namespace
