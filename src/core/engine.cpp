@@ -744,6 +744,12 @@ QString FriendlyError(const QSqlError& e)
         if (code == QLatin1String("40001") || code == QLatin1String("40P01"))
             return QStringLiteral("与其他工作站同时保存数据发生冲突，本次操作没有保存任何内容，请重试。");
         if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01")) return LostConnectionText();
+        // A connection the server closed under a statement is told by the
+        // client library in its own words, without a code.
+        const QString text = e.databaseText() + QLatin1Char(' ') + e.driverText();
+        if (text.contains(QLatin1String("server closed the connection unexpectedly")) ||
+            text.contains(QLatin1String("no connection to the server")))
+            return LostConnectionText();
         return {};
     }
     if (code == QLatin1String("5") || code == QLatin1String("6")) return busy;

@@ -139,6 +139,21 @@ private slots:
             QVERIFY2(!text.contains(english), qPrintable(text));
     }
 
+    // A statement the server's connection closed under: said as a lost
+    // connection, not in the client library's words.
+    void closedUnderAStatementSaysSo()
+    {
+        if (!engine::IsServer()) QSKIP("the server's connections");
+        TestDatabase db;
+        const QSqlError closed(QStringLiteral("QPSQL: Unable to create query"),
+                               QStringLiteral("server closed the connection unexpectedly\n\tThis probably means the server "
+                                              "terminated abnormally\n\tbefore or while processing the request."),
+                               QSqlError::StatementError);
+        const QString text = engine::FriendlyError(closed);
+        QVERIFY2(text.contains("连接断开了") && text.contains("没有保存任何内容"), qPrintable(text));
+        QVERIFY2(!text.contains("unexpectedly"), qPrintable(text));
+    }
+
     // A DatabaseName the server cannot have (typed with a dash, or left
     // empty) is told with the value as typed, the server and the setting.
     void invalidDatabaseNameNamesTheValue()
