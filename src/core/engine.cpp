@@ -808,16 +808,12 @@ ColumnKind KindOfServerColumn(int type)
     }
 }
 
-void BackupTo(const char* conn, const QString& target)
+namespace {
+
+// Dumps the server's database into the target file (pg_dump's custom
+// format), written beside it first: a failed dump leaves the target as it was.
+void DumpServerDatabase(const QString& database, const QString& target)
 {
-    dcomm_detail::EngineStatements own;
-    if (!IsServer()) {
-        // A consistent copy of the open database, including what the journal holds.
-        ExecSqlOn(conn, QStringLiteral("vacuum into ?"), {target});
-        return;
-    }
-    const QString database = QSqlDatabase::database(QString::fromLatin1(conn), false).databaseName();
-    if (!IsServerName(database)) throw DbError(QStringLiteral("数据库未连接"), {});
     const QString part = target + QStringLiteral(".part");
     QFile::remove(part);
     try {
@@ -833,6 +829,21 @@ void BackupTo(const char* conn, const QString& target)
         QFile::remove(part);
         throw DbError(QStringLiteral("备份数据库失败：无法写入 ") + QDir::toNativeSeparators(target), {});
     }
+}
+
+} // namespace
+
+void BackupTo(const char* conn, const QString& target)
+{
+    dcomm_detail::EngineStatements own;
+    if (!IsServer()) {
+        // A consistent copy of the open database, including what the journal holds.
+        ExecSqlOn(conn, QStringLiteral("vacuum into ?"), {target});
+        return;
+    }
+    const QString database = QSqlDatabase::database(QString::fromLatin1(conn), false).databaseName();
+    if (!IsServerName(database)) throw DbError(QStringLiteral("数据库未连接"), {});
+    DumpServerDatabase(database, target);
 }
 
 void RestoreInto(const QString& backup, const QString& fileName)
@@ -968,21 +979,7 @@ void BackupDatabaseFile(const QString& fileName, const QString& target)
     }
     const QString database = ServerDatabaseOf(fileName);
     if (database.isEmpty()) throw BadDatabaseName(fileName);
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-    try {
-        RunTool(QStringLiteral("pg_dump"),
-                {QStringLiteral("--format=custom"), QStringLiteral("--file=") + part, QStringLiteral("--dbname=") + database},
-                QStringLiteral("备份数据库"));
-    } catch (...) {
-        QFile::remove(part);
-        throw;
-    }
-    QFile::remove(target);
-    if (!QFile::rename(part, target)) {
-        QFile::remove(part);
-        throw DbError(QStringLiteral("备份数据库失败：无法写入 ") + QDir::toNativeSeparators(target), {});
-    }
+    DumpServerDatabase(database, target);
 }
 
 void CopyDatabase(const QString& fromFile, const QString& toFile)

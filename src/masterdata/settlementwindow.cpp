@@ -1,6 +1,7 @@
 #include "masterdata/settlementwindow.h"
 
 #include "core/comm.h"
+#include "core/posting.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
 #include "core/query.h"
@@ -35,11 +36,6 @@ QRadioButton* MakeRadio(QWidget* parent, const QString& name, const QString& cap
     auto* r = new QRadioButton(caption, parent);
     r->setObjectName(name);
     return r;
-}
-
-bool CashBankShown()
-{
-    return CashBankEnabled != QLatin1String("0") && CashBankEnabled != QLatin1String("False");
 }
 
 } // namespace
@@ -235,8 +231,9 @@ void SettlementWindow::FormActivate()
         QStringLiteral("select %1 from %2 where %3=? order by id limit 1").arg(p.nameColumn, p.table, p.codeColumn),
         {partnerCode_}));
     outstanding_ = SettlementOutstanding(*spec_.side, partnerCode_, documentNo_);
-    LYhzh->setVisible(CashBankShown());
-    comYhzh->setVisible(CashBankShown());
+    const bool accounts = CashBankKept();
+    LYhzh->setVisible(accounts);
+    comYhzh->setVisible(accounts);
     qkjeCaption->setText(documentNo_.isEmpty() ? QStringLiteral("欠款金额：") : QStringLiteral("单据欠款："));
     qkje->setText(FormatAmount(outstanding_));
     ApplyAmountDecimals(tfkje);
@@ -280,7 +277,7 @@ void SettlementWindow::btnOKClick()
                   r,
                   Shortfall::None,
                   comFkfs->currentIndex() > 0 ? comFkfs->currentText() : QString(),
-                  CashBankShown() ? CurrentComboCode(comYhzh) : QString(),
+                  CashBankKept() ? CurrentComboCode(comYhzh) : QString(),
                   CurrentComboCode(comUser),
                   tnote->text(),
                   single ? QString() : warehouseCode_};

@@ -498,8 +498,7 @@ void TF_Spxxgl_Add::btnSaveClick()
 {
     GoodsInput in;
     if (!saveNewGoods(in)) return;
-    ExecSql(QStringLiteral("insert into kzm_goodstmp (g_sn, g_name, yl_djh) values (?, ?, ?)"),
-            {in.code, in.name, key_.get()});
+    ListAddedGoods(key_.get(), in.code, in.name);
     OpenQuery(cxGridTmp->query(), kGoodsTmpSql, {key_.get()});
     // Class, unit, colour, manufacturer, note and warehouse stay for the next
     // item, which is offered the next code of the class.

@@ -1,5 +1,6 @@
 #include "shell/mainform.h"
 #include "shell/rjbz.h"
+#include "admin/engine/skin_rules.h"
 
 #include "core/codes.h"
 #include "core/document.h"
@@ -612,7 +613,7 @@ void TF_MainForm::FormShow()
 {
     // The stored skin first; a skin that cannot be read leaves the look as it
     // is, and the login follows in any case.
-    Guarded([] { Kept(F_Skin)->ChangeSkin(StoredSkinName()); });
+    Guarded([] { Kept(F_Skin)->ChangeSkin(admin::StoredSkinName()); });
     if (loginAtFirstShow_) logIn(LoginMode::FirstLogin);
     // After the login the main window becomes the active window of the program.
     QTimer::singleShot(0, this, [this] { runActivation(); });

@@ -366,6 +366,25 @@ private slots:
         QVERIFY(!Run(supplier, QString()));
     }
 
+    // The account box follows the books' setting as it stands, also when
+    // another copy changed it after this one logged in.
+    void accountBoxFollowsTheBooks_data() { sides_data(); }
+    void accountBoxFollowsTheBooks()
+    {
+        QFETCH(bool, supplier);
+        TestDatabase db;
+        SeedBooks(supplier);
+        LoadSystemParameters();
+        for (const bool kept : {true, false}) {
+            ExecSql("update kzm_xtcs set cs_xjyh=?", {kept ? 1 : 0});
+            AnswerNextDialog<masterdata::SettlementWindow>([&](masterdata::SettlementWindow* w) {
+                QCOMPARE(w->comYhzh->isVisibleTo(w), kept);
+                w->close();
+            });
+            QVERIFY(!Run(supplier, QString()));
+        }
+    }
+
     // The voucher prints the window's values: the partner, the amount in
     // capitals and in its digit cells, every name its template reads.
     void voucher_data() { sides_data(); }
