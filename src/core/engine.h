@@ -79,6 +79,8 @@ QString FriendlyError(const QSqlError& e);
 // What the user reads when the server dropped the connection under a
 // statement: nothing was saved, and the next operation connects again.
 QString LostConnectionText();
+// What the status bar says while a save waits for another workstation's.
+QString WaitingText();
 
 // The kind of a column of a statement's result.
 ColumnKind KindOfColumn(const QSqlQuery& q, int col);

@@ -1,5 +1,6 @@
 #include "platform/forms.h"
 
+#include "core/dcomm.h"
 #include "core/settings.h"
 #include "platform/msgbox.h"
 #include "core/numfmt.h"
@@ -29,7 +30,8 @@
 
 namespace {
 
-// Gives the active TForm the first look at every key pressed in it.
+// Gives the active TForm the first look at every key pressed in it, and a
+// window that waits for the server its retry at the first click or key.
 class KeyPreview : public QObject {
 public:
     static void install()
@@ -43,6 +45,20 @@ public:
     }
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress) {
+            // The first click or key into a window that waits for the server
+            // reads its data (once for the event, not again as it passes on
+            // to the parents of the control it was sent to).
+            static const QEvent* tried = nullptr;
+            static QPointer<QWidget> sentTo;
+            auto* w = o->isWidgetType() ? static_cast<QWidget*>(o) : nullptr;
+            if (w && !(e == tried && sentTo && w != sentTo && w->isAncestorOf(sentTo))) {
+                tried = e;
+                sentTo = w;
+                if (auto* form = qobject_cast<TForm*>(w->window()); form && form->waitingForServer())
+                    form->retryActivation();
+            }
+        }
         if (e->type() != QEvent::KeyPress) return false;
         auto* w = qobject_cast<QWidget*>(o);
         if (!w) return false;
@@ -195,13 +211,56 @@ void TForm::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (!e->spontaneous()) {
         closing_ = false;
-        Guarded([this] { FormActivate(); });
+        activate(false);
     }
 }
 
 void TForm::reactivate()
 {
-    Guarded([this] { FormActivate(); });
+    activate(false);
+}
+
+bool TForm::retryActivation()
+{
+    activate(true);
+    return !waitingForServer();
+}
+
+void TForm::activate(bool quiet)
+{
+    QString lost;
+    Guarded([&] {
+        try {
+            FormActivate();
+        } catch (const DbError& e) {
+            if (!ServerConnectionLost()) throw;
+            lost = e.message();
+            // Said once when the window opens; while it waits, the notice says it.
+            if (!quiet) throw;
+        }
+    });
+    if (lost.isEmpty()) {
+        if (outage_) outage_->hide();
+        return;
+    }
+    if (!outage_) {
+        outage_ = new QLabel(this);
+        outage_->setObjectName(QStringLiteral("outageNotice"));
+        outage_->setWordWrap(true);
+        outage_->setContentsMargins(8, 6, 8, 6);
+        outage_->setAutoFillBackground(true);
+        outage_->setStyleSheet(QStringLiteral("QLabel { background: #fff3cd; color: #b71c1c; border: 1px solid #e0b252; }"));
+    }
+    outage_->setText(QStringLiteral("本窗口没有读到数据：%1\n服务器恢复后，在本窗口中点击或按任意键，即可重新读取。").arg(lost));
+    outage_->setGeometry(0, 0, width(), outage_->heightForWidth(width()));
+    outage_->show();
+    outage_->raise();
+}
+
+void TForm::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    if (outage_) outage_->setGeometry(0, 0, width(), outage_->heightForWidth(width()));
 }
 
 void TForm::closeEvent(QCloseEvent* e)

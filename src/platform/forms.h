@@ -47,6 +47,13 @@ public:
     void closeWithoutAsking(int result = QDialog::Accepted);
     // Runs FormActivate again (after a non-modal window of the program closed).
     void reactivate();
+    // A window that could not read its data because the server could not be
+    // reached says so across its top and reads it (FormActivate again) on
+    // the clerk's next click or key in it, once the server is back. True
+    // while it waits for that.
+    bool waitingForServer() const { return outage_ && !outage_->isHidden(); }
+    // The next use of such a window: FormActivate again; true when it ran.
+    bool retryActivation();
     // Showing the window first fits it into the working area of its screen.
     void setVisible(bool visible) override;
 
@@ -58,12 +65,17 @@ protected:
     virtual void FormClose() {}
 
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
     void done(int r) override;
 
 private:
     void fitToScreen();
+    // FormActivate, its failure ended with the error box; a failure because
+    // the server is out of reach shown by the notice `outage_`.
+    void activate(bool quiet);
+    QLabel* outage_ = nullptr;
     QHash<int, std::function<void()>> keys_;
     struct KeyWhen {
         int key;

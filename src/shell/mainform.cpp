@@ -194,6 +194,19 @@ TF_MainForm::TF_MainForm(QWidget* parent) : QMainWindow(parent)
     key(QKeySequence(Qt::Key_F2), [this] { lockScreen(); });
     key(QKeySequence(Qt::Key_F1), [this] { openHelp(); });
     key(QKeySequence(Qt::Key_Escape), [this] { close(); });
+    // A save that waits for another workstation says so in the status bar
+    // (the window does not answer meanwhile) and shows the busy cursor.
+    SetWaitNotice([this](bool waiting) {
+        if (waiting) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            setNotice(QStringLiteral("wait"), engine::WaitingText());
+            RzStatusPane_Notice->repaint();
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        } else {
+            setNotice(QStringLiteral("wait"), {});
+            QApplication::restoreOverrideCursor();
+        }
+    });
 }
 
 void TF_MainForm::buildLayout()
@@ -300,7 +313,10 @@ void TF_MainForm::buildLayout()
     clock->start(1000);
 }
 
-TF_MainForm::~TF_MainForm() = default;
+TF_MainForm::~TF_MainForm()
+{
+    SetWaitNotice({});
+}
 
 void TF_MainForm::buildPanels()
 {
