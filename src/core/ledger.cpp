@@ -279,10 +279,14 @@ LedgerFigures PartnerLedgerFigures(const QString& kind, const QString& partnerCo
                                    const QString& to)
 {
     CheckKind(kind);
+    QString sql = QStringLiteral("select ") + kFiguresSums + QStringLiteral(" from kzm_ysyfk where k_type=? and k_ghskh=?");
+    SqlParams params{PeriodStart(from), PeriodStart(from), PeriodStart(from), kind, partnerCode};
+    if (!to.isEmpty()) {
+        sql += QStringLiteral(" and k_rq<=?");
+        params << EndOfDay(to);
+    }
     Query q(QStringLiteral("LedgerFigures"));
-    q.setSql(QStringLiteral("select ") + kFiguresSums +
-                 QStringLiteral(" from kzm_ysyfk where k_type=? and k_ghskh=? and k_rq<=?"),
-             {PeriodStart(from), PeriodStart(from), PeriodStart(from), kind, partnerCode, EndOfDay(to)});
+    q.setSql(sql, params);
     q.open();
     LedgerFigures f;
     if (q.isEmpty()) return f;
@@ -340,8 +344,12 @@ SqlText LedgerRowsSql(const QString& kind, const QString& from, const QString& t
     SqlText s{QStringLiteral("select k_ghskh, gl_djh as djh, k_rq as rq, k_djlx, k_djtxt, k_fkfs, "
                              "coalesce(k_qcje,0)+coalesce(k_yfje,0) as yfje, coalesce(k_sfje,0) as sfje, "
                              "coalesce(k_qcje,0) as qcje, k_note as dnote, u_sn, a_name, id from kzm_ysyfk "
-                             "where k_type=? and k_rq>=? and k_rq<=?"),
-              {kind, PeriodStart(from), EndOfDay(to)}};
+                             "where k_type=? and k_rq>=?"),
+              {kind, PeriodStart(from)}};
+    if (!to.isEmpty()) {
+        s.sql += QStringLiteral(" and k_rq<=?");
+        s.params << EndOfDay(to);
+    }
     if (!partnerCode.isEmpty()) {
         s.sql += QStringLiteral(" and k_ghskh=?");
         s.params << partnerCode;
@@ -357,8 +365,18 @@ std::optional<PartnerBalance> PartnerBalanceOf(const QString& kind, const QStrin
     const QString code = customer ? QStringLiteral("kh_sn") : QStringLiteral("ghs_sn");
     if (!RowExists(QStringLiteral("select 1 from %1 where %2=? limit 1").arg(partners, code), {partnerCode}))
         return std::nullopt;
-    const LedgerFigures f = PartnerLedgerFigures(kind, partnerCode, QString(), Today());
+    const LedgerFigures f = PartnerLedgerFigures(kind, partnerCode, QString(), QString());
     return PartnerBalance{f.due, f.paid, f.closing};
+}
+
+SqlText PartnerOwedColumn(const QString& kind, const QString& codeColumn)
+{
+    CheckKind(kind);
+    // The column's name comes from the program.
+    return {QStringLiteral("(select coalesce(sum(coalesce(k_qcje,0)+coalesce(k_yfje,0)-coalesce(k_sfje,0)),0) "
+                           "from kzm_ysyfk where k_type=? and k_ghskh=%1)")
+                .arg(codeColumn),
+            {kind}};
 }
 
 void CountStaffPurchase(const QString& staffCode)

@@ -119,12 +119,13 @@ void ShortfallDialog::FormActivate()
     tdate->setEnabled(true);
 }
 
-std::optional<Shortfall> ShortfallDialog::run(Money shortfall, bool writeOffAllowed)
+std::optional<Shortfall> ShortfallDialog::run(Money shortfall, Money writeOff)
 {
     chosen_.reset();
     const QString amount = shortfall.toString();
+    const bool writeOffAllowed = writeOff > Money();
     if (rYfk) rYfk->setText(words_.prepayment + amount + QStringLiteral("元"));
-    rYh->setText(words_.writeOff + amount + words_.writeOffTail);
+    rYh->setText(words_.writeOff + (writeOffAllowed ? writeOff : shortfall).toString() + words_.writeOffTail);
     rQk->setText(words_.owed + amount + QStringLiteral("元"));
     rYh->setEnabled(writeOffAllowed);
     rQk->setChecked(true);
@@ -153,6 +154,9 @@ SettlementWindow::SettlementWindow(const SettlementWindowSpec& spec, const QStri
     tfkje->setAmount(true);
     tfkje->setMaxLength(9);
     AddField(f, 1, 0, spec.amountCaption, tfkje);
+    lCredit = MakeLabel(this, QString(), QStringLiteral("lCredit"));
+    lCredit->setStyleSheet(QStringLiteral("color: #d00000;"));
+    lCredit->hide();
     tdate = MakeDateEdit(this, QStringLiteral("tdate"));
     AddField(f, 1, 1, spec.dateCaption, tdate);
     comFkfs = MakeCombo(this, QStringLiteral("comFkfs"));
@@ -204,6 +208,7 @@ SettlementWindow::SettlementWindow(const SettlementWindowSpec& spec, const QStri
     auto* v = new QVBoxLayout(this);
     v->addWidget(top);
     v->addLayout(f);
+    v->addWidget(lCredit);
     v->addWidget(gridGroup, 1);
     v->addLayout(ButtonBar({btnPrin, btnOK, btnCancel}));
     resize(680, 480);
@@ -214,6 +219,13 @@ void SettlementWindow::setRequest(const QString& partnerCode, const QString& doc
     partnerCode_ = partnerCode;
     documentNo_ = documentNo;
     warehouseCode_ = warehouseCode;
+}
+
+QString SettlementWindow::creditLine(Money paidAhead) const
+{
+    return spec_.side->ledgerKind == QLatin1String("kh")
+               ? QStringLiteral("该客户有预付款%1元，没有欠款。").arg(FormatAmount(paidAhead))
+               : QStringLiteral("我方已预付该供货商%1元，没有欠款。").arg(FormatAmount(paidAhead));
 }
 
 void SettlementWindow::fillAccounts()
@@ -237,7 +249,12 @@ void SettlementWindow::FormActivate()
     qkjeCaption->setText(documentNo_.isEmpty() ? QStringLiteral("欠款金额：") : QStringLiteral("单据欠款："));
     qkje->setText(FormatAmount(outstanding_));
     ApplyAmountDecimals(tfkje);
-    tfkje->setValue(outstanding_);
+    // A partner in credit is owed nothing: the amount starts at 0 and a line
+    // says how much is paid ahead.
+    const bool inCredit = outstanding_ < Money();
+    tfkje->setValue(inCredit ? Money() : outstanding_);
+    lCredit->setText(inCredit ? creditLine(-outstanding_) : QString());
+    lCredit->setVisible(inCredit);
     {
         const QSignalBlocker block(tdate);
         tdate->setDate(QDate::currentDate());
@@ -287,8 +304,9 @@ void SettlementWindow::btnOKClick()
         return;
     }
     if (r < outstanding_) {
-        const std::optional<Shortfall> choice =
-            shortfallDialog(single)->run(outstanding_ - r, single || AutomaticWriteOffAllowed(s, partnerCode_));
+        const bool offered = single || AutomaticWriteOffAllowed(s, partnerCode_);
+        const std::optional<Shortfall> choice = shortfallDialog(single)->run(
+            outstanding_ - r, offered ? SettlementWriteOff(s, partnerCode_, documentNo_, r) : Money());
         if (!choice) return;
         in.choice = *choice;
     }

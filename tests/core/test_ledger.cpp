@@ -541,8 +541,9 @@ private slots:
                      qPrintable(plan.join('\n')));
     }
 
-    // The partner cards' figures are the ledger's as of today: a row dated
-    // later is not yet counted; none for a code no partner of the side has.
+    // The partner cards' figures are the ledger's over every posted row, as
+    // the balance column holds it: a row dated later counts too; none for a
+    // code no partner of the side has.
     void partnerCardFigures()
     {
         TestDatabase db;
@@ -551,9 +552,14 @@ private slots:
         AddLedgerRow("100001", "ghs", QDate::currentDate().addDays(1).toString("yyyy-MM-dd"), "1000", "0", "994.5");
         const auto b = PartnerBalanceOf("ghs", "100001");
         QVERIFY(b.has_value());
-        QCOMPARE(b->payable, Money(30));
+        QCOMPARE(b->payable, Money(1030));
         QCOMPARE(b->paid, Money::fromString("35.5"));
-        QCOMPARE(b->unpaid, Money::fromString("-5.5")); // paid ahead
+        QCOMPARE(b->unpaid, Money::fromString("994.5")); // the last row's balance
+        // Before the row dated ahead it was paid ahead; the same reader, over
+        // the one partner's column of a list of partners.
+        const SqlText owed = PartnerOwedColumn("ghs", "g.ghs_sn");
+        QCOMPARE(Rows("select g.ghs_sn, " + owed.sql + " from kzm_ghsxx g where g.ghs_sn='100001'", owed.params),
+                 QStringList{"100001|994.5"});
         QCOMPARE(PartnerBalanceOf("kh", "100001")->unpaid, Money()); // the walk-in customer has no rows
         QVERIFY(!PartnerBalanceOf("ghs", "100077").has_value());
         QVERIFY(!PartnerBalanceOf("xx", "100001").has_value());
