@@ -1,5 +1,5 @@
-// The amount and quantity edits of the line dialogs, the registers and the
-// receipt window keep every figure whole: a preset of 123,456,789.12 is
+// The amount and quantity edits of the line dialogs, the registers, the
+// price list, the goods card and the receipt window keep every figure whole: a preset of 123,456,789.12 is
 // shown in the one money format (amounts), edited whole on focus, kept whole
 // on leaving and stored whole on confirming; an amount of 1014940.55 typed
 // is stored whole; a customer owing 1,014,940.55 is offered and pays that
@@ -17,6 +17,7 @@
 #include "fixture.h"
 #include "inventory/cfkb_sele.h"
 #include "masterdata/settlementwindow.h"
+#include "masterdata/spxxgl_edit.h"
 #include "masterdata/spxxgl_price.h"
 #include "messages.h"
 #include "platform/forms.h"
@@ -265,6 +266,7 @@ private slots:
         const auto presetKept = [](QDialog* d) {
             const QStringList faults = FocusAndLeave(d);
             QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+            ShootWindow(d, d->objectName() + QStringLiteral("_preset"));
         };
 
         // The price preset, focused and left.
@@ -390,6 +392,39 @@ private slots:
             TypeInto(d->tprice, QStringLiteral("1014940.55"));
         }));
         QCOMPARE(masterdata::PickGoodsPrice(kScrew), std::optional<Money>(Typed()));
+        QCOMPARE(PendingDialogAnswers(), 0);
+    }
+
+    // The goods card: purchase and sale prices of 123,456,789.12 preset,
+    // focused, left and saved stay whole; 1014940.55 typed is saved whole.
+    void goodsCardKeepsPricesWhole()
+    {
+        TestDatabase db;
+        MessageRecorder messages;
+        SeedLineBooks();
+        ExecSql("update kzm_goods set g_jj=?, g_sj=? where g_sn=?", {Big(), Big(), kScrew});
+        const auto cleanUp = qScopeGuard([] { delete masterdata::F_Spxxgl_Modi.data(); });
+        const auto prices = [] {
+            return QList<Money>{Money::fromString(QueryScalar("select g_jj from kzm_goods where g_sn=?", {kScrew})),
+                                Money::fromString(QueryScalar("select g_sj from kzm_goods where g_sn=?", {kScrew}))};
+        };
+        AnswerNextDialog<masterdata::TF_Spxxgl_Modi>([](masterdata::TF_Spxxgl_Modi* w) {
+            const QStringList faults = FocusAndLeave(w);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+            QCOMPARE(w->g_jj->text(), QString("123,456,789.12"));
+            QCOMPARE(w->g_sj->text(), QString("123,456,789.12"));
+            ShootWindow(w, w->objectName() + QStringLiteral("_123456789.12"));
+            w->btnSaveClick();
+        });
+        QVERIFY(masterdata::ModifyGoodsItem(kScrew, nullptr).saved);
+        QCOMPARE(prices(), (QList<Money>{Big(), Big()}));
+        AnswerNextDialog<masterdata::TF_Spxxgl_Modi>([](masterdata::TF_Spxxgl_Modi* w) {
+            TypeInto(w->g_jj, QStringLiteral("1014940.55"));
+            TypeInto(w->g_sj, QStringLiteral("1014940.55"));
+            w->btnSaveClick();
+        });
+        QVERIFY(masterdata::ModifyGoodsItem(kScrew, nullptr).saved);
+        QCOMPARE(prices(), (QList<Money>{Typed(), Typed()}));
         QCOMPARE(PendingDialogAnswers(), 0);
     }
 
