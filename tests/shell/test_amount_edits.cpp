@@ -263,21 +263,23 @@ private slots:
         const auto open = [&](Money price, Money quantity, const std::function<void(QDialog*)>& drive) {
             return OpenLine(Dialog(dialog), price, quantity, drive);
         };
-        const auto presetKept = [](QDialog* d) {
-            const QStringList faults = FocusAndLeave(d);
-            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
-            ShootWindow(d, d->objectName() + QStringLiteral("_preset"));
+        const auto presetKept = [](const QString& what) {
+            return [what](QDialog* d) {
+                const QStringList faults = FocusAndLeave(d);
+                QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+                ShootWindow(d, d->objectName() + QStringLiteral("_") + what);
+            };
         };
 
         // The price preset, focused and left.
-        auto stored = open(Big(), Money(1), presetKept);
+        auto stored = open(Big(), Money(1), presetKept(QStringLiteral("price")));
         QVERIFY(stored);
         QCOMPARE(stored->price, Big());
         QCOMPARE(stored->quantity, Money(1));
 
         // The quantity preset, focused and left.
         if (quantityEdit) {
-            stored = open(Money(1), Big(), presetKept);
+            stored = open(Money(1), Big(), presetKept(QStringLiteral("quantity")));
             QVERIFY(stored);
             QCOMPARE(stored->price, Money(1));
             QCOMPARE(stored->quantity, Big());
