@@ -16,6 +16,7 @@
 #include "dialogs.h"
 #include "fixture.h"
 #include "inventory/cfkb_sele.h"
+#include "inventory/kccx_jj.h"
 #include "masterdata/settlementwindow.h"
 #include "masterdata/spxxgl_edit.h"
 #include "masterdata/spxxgl_price.h"
@@ -427,6 +428,39 @@ private slots:
         });
         QVERIFY(masterdata::ModifyGoodsItem(kScrew, nullptr).saved);
         QCOMPARE(prices(), (QList<Money>{Typed(), Typed()}));
+        QCOMPARE(PendingDialogAnswers(), 0);
+    }
+
+    // 修改均价 of the stock query: a cost of 123,456,789.1234 is preset with
+    // its four places, shown in the money format, and stored whole when
+    // confirmed; 1014940.55 typed is stored whole.
+    void costCorrectionKeepsCostWhole()
+    {
+        TestDatabase db;
+        MessageRecorder messages;
+        SeedLineBooks();
+        ExecSql("insert into kzm_kcsp (ck_sn, g_sn, kc_sl, kc_cbj, kc_xssl) values (?, ?, 0, 0, 0)", {kMainWarehouse, kScrew});
+        const auto cleanUp = qScopeGuard([] { delete inventory::F_Kccx_Jj.data(); });
+        const Money cost = Money::fromString("123456789.1234");
+        const auto stored = [] {
+            return Money::fromString(QueryScalar("select kc_cbj from kzm_kcsp where g_sn=? and ck_sn=?", {kScrew, kMainWarehouse}));
+        };
+        const inventory::CostCorrectionRequest request{kScrew, QStringLiteral("螺丝"), kMainWarehouse,
+                                                       QStringLiteral("主仓库"), cost};
+        AnswerNextDialog<inventory::TF_Kccx_Jj>([](inventory::TF_Kccx_Jj* d) {
+            const QStringList faults = FocusAndLeave(d);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+            QCOMPARE(d->txjj->text(), QString("123,456,789.12"));
+            d->btnOK->click();
+        });
+        QVERIFY(Kept(inventory::F_Kccx_Jj)->run(request));
+        QCOMPARE(stored(), cost);
+        AnswerNextDialog<inventory::TF_Kccx_Jj>([](inventory::TF_Kccx_Jj* d) {
+            TypeInto(d->txjj, QStringLiteral("1014940.55"));
+            d->btnOK->click();
+        });
+        QVERIFY(Kept(inventory::F_Kccx_Jj)->run(request));
+        QCOMPARE(stored(), Typed());
         QCOMPARE(PendingDialogAnswers(), 0);
     }
 
