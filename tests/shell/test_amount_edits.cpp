@@ -1,5 +1,6 @@
 // The amount and quantity edits of the line dialogs, the registers, the
-// price list, the goods card and the receipt window keep every figure whole: a preset of 123,456,789.12 is
+// price list, the goods card, the cost correction, the audit boxes and the
+// receipt window keep every figure whole: a preset of 123,456,789.12 is
 // shown in the one money format (amounts), edited whole on focus, kept whole
 // on leaving and stored whole on confirming; an amount of 1014940.55 typed
 // is stored whole; a customer owing 1,014,940.55 is offered and pays that
@@ -23,8 +24,10 @@
 #include "messages.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
+#include "purchasing/cgjh_pending.h"
 #include "purchasing/cgjh_sele.h"
 #include "purchasing/cgth_sele.h"
+#include "sales/spxs_check.h"
 #include "sales/spxs_sele.h"
 #include "sales/wlzwkh.h"
 #include "sales/wlzwkh_sk.h"
@@ -461,6 +464,37 @@ private slots:
         });
         QVERIFY(Kept(inventory::F_Kccx_Jj)->run(request));
         QCOMPARE(stored(), Typed());
+        QCOMPARE(PendingDialogAnswers(), 0);
+    }
+
+    // The audit boxes of the waiting receipt and sale: the paid amount
+    // preset to a due of 123,456,789.12 is shown and edited whole.
+    void auditBoxesShowThePaidAmountWhole()
+    {
+        TestDatabase db;
+        MessageRecorder messages;
+        SeedLineBooks();
+        const auto cleanUp = qScopeGuard([] {
+            delete purchasing::F_Cgjh_Check.data();
+            delete sales::F_Spxs_Check.data();
+        });
+        const auto check = [](QDialog* d) {
+            auto* paid = d->findChild<CurrencyEdit*>(QStringLiteral("tsfje"));
+            QVERIFY(paid);
+            QCOMPARE(paid->value(), Big());
+            const QStringList faults = FocusAndLeave(d);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+            QCOMPARE(paid->text(), QString("123,456,789.12"));
+            d->close();
+        };
+        PendingAuditRequest request{QStringLiteral("JH240301010001"), {}, QStringLiteral("2024-03-01"),
+                                    QStringLiteral("甲厂"), QStringLiteral("主仓库"), QStringLiteral("张三"),
+                                    QStringLiteral("admin"), Big(), Big(), 0, {}};
+        AnswerNextDialog<purchasing::TF_Cgjh_Check>(check);
+        QVERIFY(!purchasing::AskPendingAudit(request));
+        request.docNo = QStringLiteral("XS240301010001");
+        AnswerNextDialog<sales::TF_Spxs_Check>(check);
+        QVERIFY(!sales::AuditPendingSaleInDialog(request));
         QCOMPARE(PendingDialogAnswers(), 0);
     }
 
