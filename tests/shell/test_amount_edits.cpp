@@ -269,8 +269,7 @@ private slots:
         };
         const auto presetKept = [](const QString& what) {
             return [what](QDialog* d) {
-                const QStringList faults = FocusAndLeave(d);
-                QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+                QCOMPARE(FocusAndLeave(d), QStringList());
                 ShootWindow(d, d->objectName() + QStringLiteral("_") + what);
             };
         };
@@ -347,8 +346,7 @@ private slots:
         const qint64 id = posted->id;
         AnswerNextDialog<finance::RegisterEntryDialog>([](finance::RegisterEntryDialog* d) {
             QCOMPARE(d->tgsj->value(), Big());
-            const QStringList faults = FocusAndLeave(d);
-            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+            QCOMPARE(FocusAndLeave(d), QStringList());
             d->btnOK->click();
         });
         posted = finance::EditRegisterEntry(r, {finance::RegisterEntryRequest::Mode::Modify, partner, name, id});
@@ -390,8 +388,7 @@ private slots:
         QCOMPARE(masterdata::PickGoodsPrice(kScrew), std::optional<Money>(Big()));
         AnswerNextDialog<masterdata::TF_Spxxgl_Price>(change([](masterdata::TF_Spxxgl_Price_Modi* d) {
             QCOMPARE(d->tprice->text(), QString("123,456,789.12"));
-            const QStringList faults = FocusAndLeave(d);
-            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+            QCOMPARE(FocusAndLeave(d), QStringList());
         }));
         QCOMPARE(masterdata::PickGoodsPrice(kScrew), std::optional<Money>(Big()));
         AnswerNextDialog<masterdata::TF_Spxxgl_Price>(change([](masterdata::TF_Spxxgl_Price_Modi* d) {
@@ -415,8 +412,7 @@ private slots:
                                 Money::fromString(QueryScalar("select g_sj from kzm_goods where g_sn=?", {kScrew}))};
         };
         AnswerNextDialog<masterdata::TF_Spxxgl_Modi>([](masterdata::TF_Spxxgl_Modi* w) {
-            const QStringList faults = FocusAndLeave(w);
-            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+            QCOMPARE(FocusAndLeave(w), QStringList());
             QCOMPARE(w->g_jj->text(), QString("123,456,789.12"));
             QCOMPARE(w->g_sj->text(), QString("123,456,789.12"));
             ShootWindow(w, w->objectName() + QStringLiteral("_123456789.12"));
@@ -451,8 +447,7 @@ private slots:
         const inventory::CostCorrectionRequest request{kScrew, QStringLiteral("螺丝"), kMainWarehouse,
                                                        QStringLiteral("主仓库"), cost};
         AnswerNextDialog<inventory::TF_Kccx_Jj>([](inventory::TF_Kccx_Jj* d) {
-            const QStringList faults = FocusAndLeave(d);
-            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+            QCOMPARE(FocusAndLeave(d), QStringList());
             QCOMPARE(d->txjj->text(), QString("123,456,789.12"));
             d->btnOK->click();
         });
@@ -482,8 +477,7 @@ private slots:
             auto* paid = d->findChild<CurrencyEdit*>(QStringLiteral("tsfje"));
             QVERIFY(paid);
             QCOMPARE(paid->value(), Big());
-            const QStringList faults = FocusAndLeave(d);
-            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+            QCOMPARE(FocusAndLeave(d), QStringList());
             QCOMPARE(paid->text(), QString("123,456,789.12"));
             d->close();
         };
@@ -535,8 +529,7 @@ private slots:
                     [](masterdata::SettlementModeDialog* m) { m->btnOK->click(); });
                 AnswerNextDialog<masterdata::SettlementWindow>([&](masterdata::SettlementWindow* s) {
                     QCOMPARE(s->tfkje->value(), Money::fromString(owed));
-                    const QStringList faults = FocusAndLeave(s);
-                    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+                    QCOMPARE(FocusAndLeave(s), QStringList());
                     QCOMPARE(s->tfkje->text(), shown);
                     ShootWindow(s, s->objectName() + QStringLiteral("_") + owed);
                     s->btnOK->click();
