@@ -115,7 +115,7 @@ TF_Kcpd::TF_Kcpd(QWidget* parent) : TForm(QStringLiteral("F_Kcpd"), QStringLiter
     lgname = AddInfo(pg, 0, 1, QStringLiteral("商品名称："), QStringLiteral("g_name"));
     lkcsl = AddInfo(pg, 1, 0, QStringLiteral("库存数量："), QStringLiteral("kc_sl"));
     tpdsl = new CurrencyEdit(RzPanel_Input, QStringLiteral("tpdsl"));
-    tpdsl->setMaxLength(9);
+    tpdsl->setTypedLength(9);
     AddField(pg, 1, 1, QStringLiteral("盘点数量："), tpdsl);
     btnOk2 = MakeButton(RzPanel_Input, QStringLiteral("btnOk2"), QStringLiteral("确定"), [this] { Guarded([this] { btnOk2Click(); }); });
     btnExit2 = MakeButton(RzPanel_Input, QStringLiteral("btnExit2"), QStringLiteral("退出"), [this] { RzPanel_Input->hide(); });

@@ -152,7 +152,6 @@ SettlementWindow::SettlementWindow(const SettlementWindowSpec& spec, const QStri
     SetRole(ldjh, QStringLiteral("docno"));
     tfkje = new CurrencyEdit(this, QStringLiteral("tfkje"));
     tfkje->setAmount(true);
-    tfkje->setMaxLength(9);
     AddField(f, 1, 0, spec.amountCaption, tfkje);
     lCredit = MakeLabel(this, QString(), QStringLiteral("lCredit"));
     lCredit->setStyleSheet(QStringLiteral("color: #d00000;"));

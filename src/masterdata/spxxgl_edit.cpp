@@ -86,7 +86,6 @@ GoodsEditor::GoodsEditor(const GoodsEditorKind& kind, QWidget* parent)
     g_sj = new CurrencyEdit(groupGoods, QStringLiteral("g_sj"));
     for (CurrencyEdit* e : {g_jj, g_sj}) {
         e->setAmount(true);
-        e->setMaxLength(9);
     }
     btnSpsj = PickerButton(groupGoods, QStringLiteral("btnSpsj"), [this] { btnSpsjClick(); }, QStringLiteral("商品售价列表"));
     g_zdkc = MakeEdit(groupGoods, QStringLiteral("g_zdkc"), 6);
@@ -120,7 +119,7 @@ GoodsEditor::GoodsEditor(const GoodsEditorKind& kind, QWidget* parent)
         g_kc = new CurrencyEdit(groupGoods, QStringLiteral("g_kc"));
         g_kc->setDisplayFormat(QStringLiteral("0.000;0.000"));
         g_kc->setDecimalPlaces(3);
-        g_kc->setMaxLength(7);
+        g_kc->setTypedLength(7);
         g_kc->installEventFilter(this);
         AddField(grid, 5, 1, QStringLiteral("期初库存："), g_kc);
         RzPanel_Ck = new QFrame(groupGoods);

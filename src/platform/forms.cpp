@@ -507,12 +507,42 @@ void RefusePunctuation(QLineEdit* edit)
     edit->setValidator(new QRegularExpressionValidator(re, edit));
 }
 
+// What a clerk types into a currency edit: a sign, digits and one point;
+// no more digits before the point than the books hold, and no more
+// characters than the edit's typed length. Only an edit that lengthens the
+// text is held to the limits: a longer text the program put in stays whole
+// and may be shortened.
+class CurrencyValidator : public QValidator {
+public:
+    explicit CurrencyValidator(CurrencyEdit* edit) : QValidator(edit), edit_(edit) {}
+    State validate(QString& input, int&) const override
+    {
+        int i = 0;
+        if (i < input.size() && (input[i] == u'+' || (input[i] == u'-' && edit_->negative_))) ++i;
+        int whole = 0;
+        bool point = false;
+        for (; i < input.size(); ++i) {
+            const QChar c = input[i];
+            if (c >= u'0' && c <= u'9') whole += point ? 0 : 1;
+            else if (c == u'.' && !point) point = true;
+            else return Invalid;
+        }
+        const bool notLonger = input.size() <= edit_->shownLength_;
+        if (whole > CurrencyEdit::BookDigits && !notLonger) return Invalid;
+        if (edit_->typedLength_ > 0 && input.size() > edit_->typedLength_ && !notLonger) return Invalid;
+        return Acceptable;
+    }
+
+private:
+    CurrencyEdit* edit_;
+};
+
 CurrencyEdit::CurrencyEdit(QWidget* parent, const QString& name) : QLineEdit(parent)
 {
     if (!name.isEmpty()) setObjectName(name);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    static const QRegularExpression re(QStringLiteral("[-+]?[0-9]*\\.?[0-9]*"));
-    setValidator(new QRegularExpressionValidator(re, this));
+    setValidator(new CurrencyValidator(this));
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& t) { shownLength_ = int(t.size()); });
     connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (auto m = Money::parse(t)) value_ = m->rounded(decimals_);
         else if (t.trimmed().isEmpty()) value_ = Money();
@@ -538,7 +568,7 @@ bool CurrencyEdit::isValid() const
 void CurrencyEdit::setValue(Money v)
 {
     value_ = v.rounded(decimals_);
-    if (editing_) setText(editText());
+    if (editing_) putEditText();
     else showFormatted();
     emit valueChanged(value_);
 }
@@ -547,6 +577,23 @@ QString CurrencyEdit::editText() const
 {
     // An amount is edited with all its places ("104.00"), as amounts show.
     return amount_ ? value_.toFixed(decimals_) : value_.toString();
+}
+
+void CurrencyEdit::putEditText()
+{
+    const QString t = editText();
+    shownLength_ = int(t.size());
+    setText(t);
+}
+
+void CurrencyEdit::setTypedLength(int n)
+{
+    typedLength_ = qMax(0, n);
+}
+
+void CurrencyEdit::setNegativeAllowed(bool on)
+{
+    negative_ = on;
 }
 
 void CurrencyEdit::setDecimalPlaces(int n)
@@ -571,12 +618,12 @@ void CurrencyEdit::setAmount(bool on)
 void CurrencyEdit::showFormatted()
 {
     QSignalBlocker b(this);
-    if (format_.isEmpty() && amount_) {
-        setText(FormatAmount(value_));
-        return;
-    }
     const QString fmt = format_.isEmpty() ? QStringLiteral("0.") + QString(decimals_, u'0') : format_;
-    setText(decimals_ == 0 && format_.isEmpty() ? value_.rounded(0).toString() : FormatFloat(fmt, value_));
+    const QString shown = format_.isEmpty() && amount_ ? FormatAmount(value_)
+                          : decimals_ == 0 && format_.isEmpty() ? value_.rounded(0).toString()
+                                                                : FormatFloat(fmt, value_);
+    shownLength_ = int(shown.size());
+    setText(shown);
 }
 
 void CurrencyEdit::focusInEvent(QFocusEvent* e)
@@ -584,7 +631,7 @@ void CurrencyEdit::focusInEvent(QFocusEvent* e)
     editing_ = true;
     {
         QSignalBlocker b(this);
-        setText(editText());
+        putEditText();
     }
     QLineEdit::focusInEvent(e);
     QTimer::singleShot(0, this, &QLineEdit::selectAll);

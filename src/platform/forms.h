@@ -207,6 +207,19 @@ public:
     // all its decimal places ("12800.00", not "12800").
     void setAmount(bool on);
     bool isAmount() const { return amount_; }
+    // Focused: the edit form shows ("12800.00"), else the shown form.
+    bool isEditing() const { return editing_; }
+    // What a clerk may type: any amount the books' columns hold
+    // (BookDigits before the point), and with a typed length set at most
+    // that many characters (a quantity's "at most 9"). A value the program
+    // puts in (a preset, the shown form, the edit form on focus) is never
+    // cut: Qt's own maximum length, which cuts setText, is not used.
+    static constexpr int BookDigits = 14;
+    void setTypedLength(int n); // 0: no limit but the books'
+    int typedLength() const { return typedLength_; }
+    void setNegativeAllowed(bool on); // off: the minus key does nothing
+    bool negativeAllowed() const { return negative_; }
+    void setMaxLength(int) = delete;
 
 signals:
     void valueChanged(Money v);
@@ -218,9 +231,14 @@ protected:
 private:
     void showFormatted();
     QString editText() const;
+    void putEditText();
     Money value_;
     bool amount_ = false;
     int decimals_ = 2;
     QString format_;
     bool editing_ = false;
+    int typedLength_ = 0;
+    bool negative_ = true;
+    int shownLength_ = 0; // the text's length before the edit under way
+    friend class CurrencyValidator;
 };
