@@ -336,23 +336,8 @@ void TF_Kcpd::btnPandianClick()
 
 void TF_Kcpd::btnSearch1Click()
 {
-    const StocktakeFilter f = StocktakeFilterOf(comCk, comUser, tdate1, tdate2);
-    QString sql = QStringLiteral(
-        "select k.id, k.gl_djh, k.pd_rq, k.g_sn, k.pd_sl, k.kc_sl, k.pd_sl-k.kc_sl as cysl, k.a_name, k.pd_note, "
-        "g.g_name, g.dw_name, g.gg_name, gc.gc_name, c.ck_name from kzm_kcpd k "
-        "left join kzm_goods g on g.g_sn=k.g_sn left join kzm_goodsclass gc on gc.gc_sn=g.gc_sn "
-        "left join kzm_ckxx c on c.ck_sn=k.ck_sn where k.pd_status<>0 and k.pd_rq>=? and k.pd_rq<=?");
-    SqlParams params{f.from, f.to};
-    if (!f.warehouseCode.isEmpty()) {
-        sql += QStringLiteral(" and k.ck_sn=?");
-        params << f.warehouseCode;
-    }
-    if (!f.operatorName.isEmpty()) {
-        sql += QStringLiteral(" and k.a_name=?");
-        params << f.operatorName;
-    }
-    sql += QStringLiteral(" order by k.gl_djh, k.id");
-    OpenQuery(cxGrid3->query(), sql, params);
+    const SqlText lines = PostedStocktakeLinesSql(StocktakeFilterOf(comCk, comUser, tdate1, tdate2));
+    OpenQuery(cxGrid3->query(), lines.sql, lines.params);
 }
 
 void TF_Kcpd::previewDocument(const QString& docNo, const QString& date, const QString& op, const QString& warehouse,

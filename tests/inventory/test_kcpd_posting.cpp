@@ -160,6 +160,18 @@ private slots:
             SearchStocktakeDocuments(kWizard, c.filter);
             QCOMPARE(Rows("select gl_djh from kzm_kcpdtemp order by gl_djh"), c.docs);
         }
+        // Posted, they leave the open list for the list of posted lines,
+        // which reads the same filter.
+        PostChosen({a, b});
+        QVERIFY(PostStocktake(kWizard));
+        for (const auto& c : cases) {
+            const SqlText open = OpenStocktakeDocumentsSql(c.filter);
+            QVERIFY(Rows(open.sql, open.params).isEmpty());
+            const SqlText posted = PostedStocktakeLinesSql(c.filter);
+            QStringList listed;
+            for (const QString& row : Rows(posted.sql, posted.params)) listed << row.section('|', 1, 1);
+            QCOMPARE(listed, c.docs);
+        }
     }
 
     // Stock before: bolt 10 at 4 in the main warehouse (g_jj 5); nut 3 in

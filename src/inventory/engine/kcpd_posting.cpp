@@ -127,6 +127,18 @@ SqlText OpenStocktakeDocumentsSql(const StocktakeFilter& f)
             params};
 }
 
+SqlText PostedStocktakeLinesSql(const StocktakeFilter& f)
+{
+    SqlParams params;
+    const QString where = FilterSql(f, params);
+    return {QStringLiteral("select k.id, k.gl_djh, k.pd_rq, k.g_sn, k.pd_sl, k.kc_sl, k.pd_sl-k.kc_sl as cysl, k.a_name, "
+                           "k.pd_note, g.g_name, g.dw_name, g.gg_name, gc.gc_name, c.ck_name from kzm_kcpd k "
+                           "left join kzm_goods g on g.g_sn=k.g_sn left join kzm_goodsclass gc on gc.gc_sn=g.gc_sn "
+                           "left join kzm_ckxx c on c.ck_sn=k.ck_sn where k.pd_status<>0%1 order by k.gl_djh, k.id")
+                .arg(where),
+            params};
+}
+
 int SearchStocktakeDocuments(const QString& key, const StocktakeFilter& f)
 {
     SqlParams params{key};

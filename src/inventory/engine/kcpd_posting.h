@@ -59,6 +59,10 @@ struct StocktakeFilter {
 // rq, ckname, aname, djsl, pdsl, dnote), by number; a bound left empty sets
 // no condition on its side.
 SqlText OpenStocktakeDocumentsSql(const StocktakeFilter& f);
+// The lines of posted stocktakes of the filter (id, gl_djh, pd_rq, g_sn,
+// pd_sl, kc_sl, cysl = the count less the book quantity, a_name, pd_note,
+// g_name, dw_name, gg_name, gc_name, ck_name), by number and line.
+SqlText PostedStocktakeLinesSql(const StocktakeFilter& f);
 // Rebuilds the wizard's selection (kzm_kcpdtemp under the wizard window's key)
 // with one unticked row per open document of the filter (one transaction).
 // Gives the number of rows.
