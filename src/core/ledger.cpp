@@ -7,15 +7,10 @@
 #include "core/dcomm.h"
 #include "core/period.h"
 #include "core/query.h"
+#include "core/textutil.h"
 
-#include <QDate>
 
 namespace {
-
-QString Today()
-{
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-}
 
 // Digits where the shape has '9', the shape's own character elsewhere:
 // "9999-99" a month, "9999-99-99" a day.
@@ -424,5 +419,5 @@ void ResetExpiredSpecialPrices()
 {
     ExecSql(QStringLiteral("update kzm_goods set g_tjsp=0, g_tjqx=0, g_ks=null, g_js=null "
                            "where coalesce(g_tjsp, 0)<>0 and coalesce(g_tjqx, 0)<>0 and g_js<?"),
-            {Today()});
+            {TodayText()});
 }

@@ -14,12 +14,34 @@ namespace purchasing {
 
 const SettlementSide& SupplierSettlementSide()
 {
-    static const SettlementSide s{&SupplierTable(), "ghs", "GF", "付款单", -1, "付款单付款",
-                                  "kzm_jhd", "j_sn", "CJ", "j_jhrq", "j_yfje", "j_sfje", "j_yhje", "j_note",
-                                  "kzm_thd", "kzm_ghsfk", "gf", "付款", "采购单", "供货商付款单", "付款金额不能为负数！",
-                                  "付款金额小于该单据欠款金额，请选择差额的处理方式！",
-                                  "付款金额小于我方欠款金额，请选择差额的处理方式！", true, false,
-                                  ChangeSettledReceipt};
+    static const SettlementSide s{
+        .partners = &SupplierTable(),
+        .ledgerKind = QStringLiteral("ghs"),
+        .ledgerDocKind = QStringLiteral("GF"),
+        .ledgerText = QStringLiteral("付款单"),
+        .cashSign = -1,
+        .cashKind = QStringLiteral("付款单付款"),
+        .docTable = QStringLiteral("kzm_jhd"),
+        .docNo = QStringLiteral("j_sn"),
+        .docPrefix = QStringLiteral("CJ"),
+        .docDate = QStringLiteral("j_jhrq"),
+        .docDue = QStringLiteral("j_yfje"),
+        .docPaid = QStringLiteral("j_sfje"),
+        .docDiscount = QStringLiteral("j_yhje"),
+        .docNote = QStringLiteral("j_note"),
+        .returnTable = QStringLiteral("kzm_thd"),
+        .rowTable = QStringLiteral("kzm_ghsfk"),
+        .rowPrefix = QStringLiteral("gf"),
+        .verb = QStringLiteral("付款"),
+        .docWord = QStringLiteral("采购单"),
+        .logText = QStringLiteral("供货商付款单"),
+        .notPositive = QStringLiteral("付款金额不能为负数！"),
+        .shortfall = QStringLiteral("付款金额小于该单据欠款金额，请选择差额的处理方式！"),
+        .partnerShortfall = QStringLiteral("付款金额小于我方欠款金额，请选择差额的处理方式！"),
+        .writeOffMovesPurchases = true,
+        .writeOffMovesProfit = false,
+        .changeDocument = ChangeSettledReceipt,
+    };
     return s;
 }
 
