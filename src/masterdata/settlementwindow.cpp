@@ -126,10 +126,10 @@ void ShortfallDialog::FormActivate()
 std::optional<Shortfall> ShortfallDialog::run(Money shortfall, bool writeOffAllowed)
 {
     chosen_.reset();
-    const QString amount = shortfall.toString();
-    if (rYfk) rYfk->setText(words_.prepayment + amount + QStringLiteral("元"));
+    const QString amount = FormatAmountYuan(shortfall);
+    if (rYfk) rYfk->setText(words_.prepayment + amount);
     rYh->setText(words_.writeOff + amount + words_.writeOffTail);
-    rQk->setText(words_.owed + amount + QStringLiteral("元"));
+    rQk->setText(words_.owed + amount);
     rYh->setEnabled(writeOffAllowed);
     rQk->setChecked(true);
     exec();

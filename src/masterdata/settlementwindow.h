@@ -79,7 +79,7 @@ struct ShortfallWords {
     QString prepayment;   // the draw's radio caption before the amount; empty: no such choice
     QString writeOffName; // "rYh" / "rHx"
     QString writeOff;     // the write-off radio caption before the amount ("…" + amount + suffix)
-    QString writeOffTail; // after the amount: "元进行核销"
+    QString writeOffTail; // after the amount and its unit: "进行核销"
     QString owed;         // "该单据客户欠款" …
 };
 

@@ -62,7 +62,7 @@ TF_Cgjh_Sele::TF_Cgjh_Sele(QWidget* parent)
     lScjj = AddInfo(g, 4, 1, QStringLiteral("上次进价："), QStringLiteral("lScjj"));
     SetRole(lKc, QStringLiteral("alert"));
     tdj = new CurrencyEdit(info, QStringLiteral("tdj"));
-    tdj->setMaxLength(9);
+    tdj->setAmount(true);
     makeQuantity(info);
     tsl->setDisplayFormat(QStringLiteral("0.00;-0.00"));
     // A quantity is never negative: the minus key does nothing.

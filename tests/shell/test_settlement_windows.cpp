@@ -145,7 +145,10 @@ private slots:
             QCOMPARE(w->comUser->currentText(), kHandlerName);
             AnswerNextDialog<masterdata::ShortfallDialog>([&](masterdata::ShortfallDialog* d) {
                 QVERIFY(d->rYfk);
-                QCOMPARE(d->rQk->text(), supplier ? QString("该单据我方欠款40元") : QString("该单据客户欠款40元"));
+                // The amount in the one written form, its unit after a space.
+                QCOMPARE(d->rQk->text(), supplier ? QString("该单据我方欠款40.00 元") : QString("该单据客户欠款40.00 元"));
+                QCOMPARE(d->rYh->text(), supplier ? QString("该单据对我方欠款40.00 元进行核销")
+                                                  : QString("该单据对客户欠款40.00 元进行核销"));
                 QVERIFY(d->rQk->isChecked());
                 if (!qEnvironmentVariableIsEmpty("KZM_SHOTS"))
                     d->grab().save(qEnvironmentVariable("KZM_SHOTS") +
