@@ -226,6 +226,18 @@ void SettlementWindow::fillAccounts()
                   QStringLiteral("id"), kNewAccountItem);
 }
 
+bool SettlementWindow::chosenAccountStands(const QString& code)
+{
+    // The accounts as the books hold them now: one deleted in another copy
+    // of the program leaves the box, and the clerk chooses again.
+    fillAccounts();
+    if (code.isEmpty() || !SelectComboCode(comYhzh, code)) {
+        comYhzh->setCurrentIndex(-1);
+        return false;
+    }
+    return true;
+}
+
 void SettlementWindow::FormActivate()
 {
     posted_.reset();
@@ -287,6 +299,10 @@ void SettlementWindow::btnOKClick()
     if (in.accountCode == kActionCode) in.accountCode.clear();
     if (in.handlerCode.isEmpty() || in.handlerCode == kActionCode) {
         ShowInfo(QStringLiteral("请选择经办人！"));
+        return;
+    }
+    if (CashBankShown() && !chosenAccountStands(in.accountCode)) {
+        ShowInfo(s.cashSign > 0 ? QStringLiteral("请选择收款账户！") : QStringLiteral("请选择付款账户！"));
         return;
     }
     if (r < outstanding_) {

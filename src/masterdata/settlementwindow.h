@@ -150,6 +150,9 @@ protected:
 
 private:
     void fillAccounts();
+    // Fills the account box again and selects the account chosen; false
+    // when none was chosen or it is gone from the books.
+    bool chosenAccountStands(const QString& code);
     SettlementWindowSpec spec_;
     QString partnerCode_, documentNo_, warehouseCode_;
     Money outstanding_;

@@ -21,7 +21,9 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QLayout>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 #include <QTimer>
@@ -100,6 +102,12 @@ void OpenHelpPage(const std::function<bool(const QUrl&)>& open)
     if (open ? open(url) : QDesktopServices::openUrl(url)) return;
     ShowInfo(QStringLiteral("没有找到可以打开帮助页面的浏览器。\n帮助文件在：\n%1\n请用浏览器打开它。")
                  .arg(QDir::toNativeSeparators(page)));
+}
+
+void BindHelpKey(QWidget* window)
+{
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), window);
+    QObject::connect(f1, &QShortcut::activated, window, [] { OpenHelpPage(); });
 }
 
 TForm::TForm(const QString& instanceName, const QString& caption, QWidget* parent) : QDialog(parent)

@@ -79,6 +79,9 @@ private:
 // QDesktopServices::openUrl). Without one the clerk is told where the page
 // is, to open it by hand.
 void OpenHelpPage(const std::function<bool(const QUrl&)>& open = {});
+// F1 in a window that is not one of ours (a message box, the print
+// preview): the same help page.
+void BindHelpKey(QWidget* window);
 
 // The parent of kept windows: the main window, once the shell has set it
 // (none in tests, where kept windows stand alone).

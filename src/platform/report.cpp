@@ -5,6 +5,7 @@
 #include "core/query.h"
 #include "core/settings.h"
 #include "core/numfmt.h"
+#include "platform/forms.h"
 #include "platform/printfont.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -1602,6 +1603,7 @@ void Report::preview(QWidget* parent) const
 void PreparePreviewDialog(QPrintPreviewDialog& dlg, QWidget* parent)
 {
     dlg.setWindowTitle(QStringLiteral("打印预览"));
+    BindHelpKey(&dlg);
     // Readable at once: the page as wide as the view (not the whole page at
     // a third of its size), in a window of most of the screen.
     if (auto* view = dlg.findChild<QPrintPreviewWidget*>()) view->setZoomMode(QPrintPreviewWidget::FitToWidth);

@@ -13,6 +13,7 @@
 #include "masterdata/partnerpanel.h"
 #include "fixture.h"
 #include "messages.h"
+#include "platform/combos.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "previews.h"
@@ -350,6 +351,38 @@ private slots:
         });
         QVERIFY(!Run(supplier, QString()));
         QCOMPARE(ChangedTables(before, FullDump()), QStringList());
+        QCOMPARE(PendingDialogAnswers(), 0);
+    }
+
+    // With cash and bank kept, an account deleted in another copy of the
+    // program while the window is open: F5 refuses with the side's text
+    // before the shortfall dialog and the question, and the account has left
+    // the box; another account chosen, the receipt posts into it.
+    void goneAccountRefusedBeforeAsking_data() { sides_data(); }
+    void goneAccountRefusedBeforeAsking()
+    {
+        QFETCH(bool, supplier);
+        TestDatabase db;
+        SeedBooks(supplier);
+        ExecSql("update kzm_xtcs set cs_xjyh=1");
+        CashBankEnabled = QStringLiteral("True");
+        const auto restore = qScopeGuard([] { CashBankEnabled = QStringLiteral("False"); });
+        MessageRecorder messages;
+        QStringList seen;
+        AnswerNextDialog<masterdata::SettlementWindow>([&](masterdata::SettlementWindow* w) {
+            QVERIFY(SelectComboCode(w->comYhzh, "100002"));
+            ExecSql("delete from kzm_yhzh where yh_sn='100002'");
+            Confirm(w, "300");
+            seen = messages.texts();
+            QCOMPARE(FindComboCode(w->comYhzh, "100002"), -1);
+            QVERIFY(w->isVisible());
+            QVERIFY(SelectComboCode(w->comYhzh, "100003"));
+            w->btnOK->click();
+        });
+        const std::optional<SettlementPosted> posted = Run(supplier, QString());
+        QCOMPARE(seen, QStringList{supplier ? "请选择付款账户！" : "请选择收款账户！"});
+        QVERIFY(posted);
+        QVERIFY(!QueryMoney("select yh_zje from kzm_yhzh where yh_sn='100003'").isZero());
         QCOMPARE(PendingDialogAnswers(), 0);
     }
 
