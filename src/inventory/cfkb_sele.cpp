@@ -34,7 +34,6 @@ CfkbLineDialog::CfkbLineDialog(CfkbKind kind, const QString& instanceName, QWidg
     int row = 4;
     if (split) gscjj = AddInfo(g, row++, 0, QStringLiteral("预设进价："), QStringLiteral("gscjj"));
     tgpjjj = new CurrencyEdit(info, QStringLiteral("tgpjjj"));
-    tgpjjj->setMaxLength(9);
     tgpjjj->setAmount(true);
     makeQuantity(info);
     tsl->setDisplayFormat(QStringLiteral("0.00;-0.00"));

@@ -155,7 +155,6 @@ SettlementWindow::SettlementWindow(const SettlementWindowSpec& spec, const QStri
     SetRole(ldjh, QStringLiteral("docno"));
     tfkje = new CurrencyEdit(this, QStringLiteral("tfkje"));
     tfkje->setAmount(true);
-    tfkje->setMaxLength(9);
     AddField(f, 1, 0, spec.amountCaption, tfkje);
     tdate = MakeDateEdit(this, QStringLiteral("tdate"));
     AddField(f, 1, 1, spec.dateCaption, tdate);

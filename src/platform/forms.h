@@ -62,8 +62,11 @@ protected:
     void reject() override;
     void done(int r) override;
 
-private:
+    // Keeps the window on its screen: no larger than the working area and,
+    // once placed, wholly inside it (a window widened after it was shown).
     void fitToScreen();
+
+private:
     QHash<int, std::function<void()>> keys_;
     struct KeyWhen {
         int key;

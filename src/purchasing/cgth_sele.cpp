@@ -34,7 +34,6 @@ TF_Cgth_Sele::TF_Cgth_Sele(QWidget* parent)
     placeGoods(g, GoodsInPairs());
     SetRole(gkc, QStringLiteral("alert"));
     tgpjjj = new CurrencyEdit(info, QStringLiteral("tgpjjj"));
-    tgpjjj->setMaxLength(9);
     tgpjjj->setAmount(true);
     makeQuantity(info);
     tsl->setDisplayFormat(QStringLiteral("0.00;-0.00"));

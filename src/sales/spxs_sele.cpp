@@ -35,7 +35,6 @@ TF_Spxs_Sele::TF_Spxs_Sele(QWidget* parent)
     SetRole(gkc, QStringLiteral("alert"));
 
     tgsj = new CurrencyEdit(info, QStringLiteral("tgsj"));
-    tgsj->setMaxLength(9);
     btnSpsj = PickerButton(info, QStringLiteral("btnSpsj"), [this] { btnSpsjClick(); });
     auto* priceRow = new QHBoxLayout;
     priceRow->addWidget(FieldWithButton(tgsj, btnSpsj), 1);
