@@ -1,8 +1,9 @@
 // Deleting a posted 20-line sale on a small and on a large history, and the
 // accounts pages' consumption summary, balances and churn list beside the
-// same statement stepped through on a bare connection.
+// same statement stepped through on a bare connection; then the lists of what
+// each customer owes on big ledgers.
 //
-//   benchmarks bench_customer_accounts [small-journal-rows [large-journal-rows [runs]]]
+//   benchmarks bench_customer_accounts [small-journal-rows [large-journal-rows [runs [ledger-rows...]]]]
 //
 // For each size: a new database with master data (10,000 customers) and a
 // history of receipts and sales in equal parts (as bench_sales makes it) and
@@ -10,6 +11,14 @@
 // its deletion with a reason timed alone, and beside it a raw SQLite program
 // writing the rows of another such sale on the same file. Prints medians and
 // ratios.
+//
+// The ledger lists (default 10,000, 100,000 and 1,000,000 ledger rows, 2,000
+// customers, see MakeBenchLedger): 客户账务信息 of the default period (this
+// month) and of all time, the ledger's figures alone and the financial
+// reports' partner tab, each beside the same statement over the bare
+// connection, and beside the bare sums of the whole ledger as the lists read
+// it before. Goals: this month within 50 ms at 1,000,000 rows, every list at
+// most 1.5× its bare statement.
 #include "benchdata.h"
 #include "benchmain.h"
 #include "rawbaseline.h"
@@ -120,6 +129,10 @@ int Main(int argc, char** argv)
         return 1;
     }
 
+    QList<qint64> ledgers;
+    for (int i = 4; i < argc; ++i) ledgers << std::atoll(argv[i]);
+    if (ledgers.isEmpty()) ledgers = {10000, 100000, 1000000};
+
     const Figures a = Measure(small, runs);
     const Figures b = Measure(large, runs);
     std::printf("%-34s %12s %12s\n", "", "small", "large");
@@ -128,7 +141,12 @@ int Main(int argc, char** argv)
     std::printf("%-34s %12.3f %12.3f\n", "raw SQLite sale, median ms", a.baselineMs, b.baselineMs);
     std::printf("deletion / raw: %.2f small, %.2f large (target at most 3)\n", a.deletionMs / a.baselineMs,
                 b.deletionMs / b.baselineMs);
-    std::printf("large / small deletion: %.2f (target at most 1.5)\n", b.deletionMs / a.deletionMs);
+    std::printf("large / small deletion: %.2f (target at most 1.5)\n\n", b.deletionMs / a.deletionMs);
+    for (qint64 rows : ledgers)
+        MeasureLedgerLists(QStringLiteral("kh"), rows, std::max(3, runs / 2), [](const QString& from, const QString& to) {
+            const CustomerAccountsFilter f{QDate::fromString(from, Qt::ISODate), QDate::fromString(to, Qt::ISODate), {}};
+            return QList<BenchList>{{"balances", {CustomerBalancesSql(f)}}};
+        });
     return 0;
 }
 

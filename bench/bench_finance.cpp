@@ -301,6 +301,7 @@ QList<RawBaseline::Statement> RawSpread(const QString& customer, int k)
 // Spread receipts over 1,000 open sales, ours and raw, on the generated history.
 void SpreadReceipts(int runs)
 {
+    BenchDatabase db;
     GenerateOpenSales(2 * runs);
     RawBaseline raw(DatabaseFile());
     const PostingContext ctx = PostingContext::Current();

@@ -4,6 +4,7 @@
 // goods item with opening stock. Prints milliseconds.
 //   benchmarks bench_goods [goods count]
 #include "core/codes.h"
+#include "benchdata.h"
 #include "benchmain.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
@@ -48,10 +49,10 @@ int Main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int count = argc > 1 ? std::atoi(argv[1]) : 50000;
-    QTemporaryDir dir;
-    QDir(dir.path()).mkpath("data");
-    SetProgramDir(dir.path());
-    TF_DataModule dm(true);
+    // A new database of its own: a file, or on the server one of the
+    // benchmark's name.
+    BenchDatabase db;
+    TF_DataModule& dm = *F_DataModule;
 
     // Ten top-level classes with five subclasses each.
     QList<QPair<qint64, QString>> classes;

@@ -3,6 +3,7 @@
 #include "benchmain.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
+#include "core/engine.h"
 #include "core/query.h"
 #include "core/settings.h"
 #include "platform/grid.h"
@@ -34,6 +35,10 @@ int Main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (engine::IsServer()) {
+        std::printf("bench_grid measures the embedded engine\n");
+        return 1;
+    }
     const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
     QTemporaryDir dir;
     QDir(dir.path()).mkpath("data");

@@ -4,6 +4,7 @@
 // program and of the child process that reads the workbook.
 //   benchmarks bench_import [rows]
 #include "core/codes.h"
+#include "benchdata.h"
 #include "benchmain.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
@@ -111,17 +112,16 @@ int Main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 10000;
-    QTemporaryDir dir;
-    QDir(dir.path()).mkpath("data");
-    SetProgramDir(dir.path());
-    TF_DataModule dm(true);
+    // A new database of its own: a file, or on the server one of the
+    // benchmark's name.
+    BenchDatabase db;
     ExecSql("insert into kzm_goodsclass (gc_pid, gc_cid, gc_name, gc_sn, gc_jm) values (1, 2, '五金', '1000', 'WJ')");
 
     QRandomGenerator gen(11);
     QString goodsPath, customersPath;
     Measure("writing the two workbooks", 2 * rows, [&] {
-        goodsPath = WriteGoods(dir.path(), rows, gen);
-        customersPath = WriteCustomers(dir.path(), rows, gen);
+        goodsPath = WriteGoods(db.path(), rows, gen);
+        customersPath = WriteCustomers(db.path(), rows, gen);
     });
     GoodsImportOptions goods;
     goods.classKey = 2;

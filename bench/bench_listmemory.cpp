@@ -13,6 +13,7 @@
 #include "benchmain.h"
 
 #include "core/dcomm.h"
+#include "core/engine.h"
 #include "core/query.h"
 #include "purchasing/engine/cgth_zdth_rules.h"
 
@@ -51,12 +52,14 @@ int Main(int argc, char** argv)
     const BenchData d = GenerateBenchData(o, true);
     if (const int kib = BenchCacheKiB()) SetProgramCacheKiB(kib);
     const qint64 journal = JournalRows();
-    qint64 pages = 0; // the journal's pages, where the engine can count them
-    try {
-        pages = QueryInt(QStringLiteral("select count(*) from dbstat where name='kzm_goodslist'"));
-    } catch (const DbError&) {
+    qint64 pages = 0, pageSize = 0; // the journal's pages, where the engine can count them
+    if (!engine::IsServer()) {
+        try {
+            pages = QueryInt(QStringLiteral("select count(*) from dbstat where name='kzm_goodslist'"));
+        } catch (const DbError&) {
+        }
+        pageSize = QueryInt(QStringLiteral("pragma page_size"));
     }
-    const qint64 pageSize = QueryInt(QStringLiteral("pragma page_size"));
     PurchaseDocQuery q;
     q.dateFrom = QStringLiteral("2010-01-01");
     q.dateTo = d.lastDay.toString(QStringLiteral("yyyy-MM-dd"));

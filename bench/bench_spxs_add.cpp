@@ -2,6 +2,7 @@
 // warehouse): showing it (flat list), each tab, the keyword filter, and the
 // same filter on a plain grid of as many rows for comparison. Prints
 // milliseconds.
+#include "benchdata.h"
 #include "benchmain.h"
 #include "core/comm.h"
 #include "core/datamodule.h"
@@ -44,10 +45,10 @@ int Main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 50000;
-    QTemporaryDir dir;
-    QDir(dir.path()).mkpath("data");
-    SetProgramDir(dir.path());
-    TF_DataModule dm(true);
+    // A new database of its own: a file, or on the server one of the
+    // benchmark's name.
+    BenchDatabase db;
+    TF_DataModule& dm = *F_DataModule;
     CurrentOperatorName = QStringLiteral("admin");
 
     {

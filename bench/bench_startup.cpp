@@ -22,6 +22,7 @@
 #include "core/datamodule.h"
 #include "core/dbengine.h"
 #include "core/dcomm.h"
+#include "core/engine.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -81,6 +82,10 @@ int Main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? atoi(argv[1]) : 1000000;
+    if (engine::IsServer()) {
+        std::printf("bench_startup measures the embedded engine\n");
+        return 1;
+    }
     const int runs = argc > 2 ? atoi(argv[2]) : 5;
 
     BenchDatabase db;

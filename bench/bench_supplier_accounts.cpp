@@ -1,7 +1,7 @@
 // The accounts with suppliers on a history of purchases, each figure beside
 // its raw baseline.
 //
-//   benchmarks bench_supplier_accounts [--full] [documents [runs]]
+//   benchmarks bench_supplier_accounts [--full] [documents [runs [ledger-rows...]]]
 //
 // A history of `documents` purchase receipts of 5 lines (default 20,000, so
 // 100,000 journal rows, 1,000 suppliers; --full: 200,000 receipts, 1,000,000
@@ -14,7 +14,10 @@
 // SQLite program writing the rows of another such receipt. The deletion runs
 // on a small history (a tenth) as well. Targets: each list at most 3× its
 // bare select, the deletion at most 3× the raw receipt, large / small
-// deletion at most 1.5.
+// deletion at most 1.5. Then the supplier accounts on big ledgers (default
+// 10,000, 100,000 and 1,000,000 ledger rows, 2,000 suppliers; see
+// MeasureLedgerLists): this month within 50 ms at 1,000,000 rows, each list at
+// most 1.5× its bare statement.
 #include "benchdata.h"
 #include "benchmain.h"
 #include "rawbaseline.h"
@@ -127,6 +130,10 @@ int Main(int argc, char** argv)
         return 1;
     }
 
+    QList<qint64> ledgers;
+    for (int i = first + 2; i < argc; ++i) ledgers << std::atoll(argv[i]);
+    if (ledgers.isEmpty()) ledgers = {10000, 100000, 1000000};
+
     const Figures small = Measure(std::max(1, documents / 10), suppliers, runs, false);
     const Figures large = Measure(documents, suppliers, runs, true);
     std::printf("all-time lists, alternated rounds:\n");
@@ -138,7 +145,11 @@ int Main(int argc, char** argv)
     std::printf("deletion / raw: %.2f small, %.2f large (target at most 3)\n", small.deletionMs / small.baselineMs,
                 large.deletionMs / large.baselineMs);
     std::printf("large / small deletion: %.2f (target at most 1.5)\n", large.deletionMs / small.deletionMs);
-    std::printf("lists: target at most 3× the bare select\n");
+    std::printf("lists: target at most 3× the bare select\n\n");
+    for (qint64 rows : ledgers)
+        MeasureLedgerLists(QStringLiteral("ghs"), rows, std::max(3, runs / 2), [](const QString& from, const QString& to) {
+            return QList<BenchList>{{"supplier accounts", {purchasing::SupplierAccountsSql({QString(), from, to})}}};
+        });
     return 0;
 }
 

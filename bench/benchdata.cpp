@@ -5,8 +5,10 @@
 #include "core/dbengine.h"
 #include "core/dcomm.h"
 #include "core/engine.h"
+#include "core/ledger.h"
 #include "core/query.h"
 #include "core/settings.h"
+#include "finance/engine/cwbb_rules.h"
 #include "purchasing/engine/cgjh_rules.h"
 #include "sales/engine/spxs_rules.h"
 #include "sales/engine/xsth_rules.h"
@@ -15,6 +17,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QMap>
 #include <algorithm>
 #include <cstdio>
@@ -473,11 +478,38 @@ namespace {
 // the settings name.
 void DropBenchDatabases()
 {
-    if (!engine::IsServer()) return;
+    if (!engine::ServerChosen()) return;
     if (!DatabaseName().startsWith(QLatin1String("kzmbench")))
         throw DbError(QStringLiteral("benchmark database name must begin with kzmbench: ") + DatabaseName(), {});
     for (const QString& file : {QStringLiteral("kzm.mdb"), QStringLiteral("codeinfo.dll")})
         if (engine::DatabaseExists(file)) engine::DropDatabase(file);
+}
+// The program never makes the firm's books on a server (the server's set-up
+// does): the benchmark makes its own, empty, as the tests do; the program
+// fills it with its tables when it first opens it.
+void CreateBenchBooks()
+{
+    if (!engine::ServerChosen()) return;
+    const QString database = engine::ServerDatabaseOf(QStringLiteral("kzm.mdb"));
+    const QString conn = QStringLiteral("kzm_bench_admin");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), conn);
+        db.setHostName(DatabaseHost());
+        db.setPort(DatabasePort());
+        db.setUserName(DatabaseUser());
+        db.setPassword(DatabasePassword());
+        db.setDatabaseName(QStringLiteral("postgres"));
+        QString error;
+        if (!db.open()) error = db.lastError().text();
+        else if (QSqlQuery q(db); !q.exec(QStringLiteral("create database \"%1\" encoding 'UTF8' template template0").arg(database)))
+            error = q.lastError().text();
+        db.close();
+        if (!error.isEmpty()) {
+            QSqlDatabase::removeDatabase(conn);
+            throw DbError(QStringLiteral("the benchmark's database %1 could not be made: %2").arg(database, error), {});
+        }
+    }
+    QSqlDatabase::removeDatabase(conn);
 }
 } // namespace
 
@@ -487,6 +519,7 @@ BenchDatabase::BenchDatabase()
     SetProgramDir(dir_.path());
     ClearProgramState();
     DropBenchDatabases();
+    CreateBenchBooks();
     dm_ = std::make_unique<TF_DataModule>(true);
     CurrentOperatorName = QStringLiteral("admin");
 }
@@ -677,6 +710,94 @@ CustomerReturn MakeBenchReturn(QRandomGenerator& rng, const QDate& date, int lin
     r.accountCode = QStringLiteral("100001");
     r.note = QStringLiteral("bench");
     return r;
+}
+
+BenchData MakeBenchLedger(const QString& kind, qint64 rows, int partners, bool verbose)
+{
+    const bool customers = kind == QLatin1String("kh");
+    BenchDataOptions o;
+    o.goods = 10;
+    o.customers = customers ? partners : 10;
+    o.suppliers = customers ? 10 : partners;
+    BenchData d = GenerateBenchData(o, false);
+    const QStringList& codes = customers ? d.customers : d.suppliers;
+    const QDate first(2016, 1, 1);
+    const QDate today = QDate::currentDate();
+    const qint64 days = first.daysTo(today) + 1;
+    QRandomGenerator rng(o.seed);
+    QHash<QString, Money> balance;
+    QElapsedTimer timer;
+    timer.start();
+    Transaction t;
+    BulkRows ledger(QStringLiteral("insert into kzm_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje, "
+                                   "k_yfje, k_type, k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh)"),
+                    QStringLiteral("(?, 'admin', '100001', '现金', ?, 0, 0, ?, ?, ?, ?, '', '', 1, ?, ?)"), 8);
+    const QString docKind = customers ? QStringLiteral("XS") : QStringLiteral("CJ");
+    for (qint64 r = 0; r < rows; ++r) {
+        const QString date = first.addDays(r * days / rows).toString(Qt::ISODate);
+        const QString& partner = codes[int(rng.bounded(codes.size()))];
+        // Most rows make an amount due, some of them paid at once; the rest
+        // are money received or paid alone.
+        Money due, paid;
+        if (rng.bounded(10) < 7) {
+            due = RandomPrice(rng) * Money(int(rng.bounded(1, 20)));
+            if (rng.bounded(3) == 0) paid = due;
+        } else {
+            paid = RandomPrice(rng) * Money(int(rng.bounded(1, 20)));
+        }
+        Money& b = balance[partner];
+        b = b + due - paid;
+        ledger.add({partner, paid, b, due, kind, docKind, date, QStringLiteral("L%1").arg(r)});
+        if ((r + 1) % 100000 == 0) Progress(verbose, "ledger rows", r + 1, rows, timer);
+    }
+    ledger.flush();
+    for (auto it = balance.begin(); it != balance.end(); ++it)
+        ExecSql(customers ? QStringLiteral("update kzm_khxx set kh_lwje=? where kh_sn=?")
+                          : QStringLiteral("update kzm_ghsxx set ghs_lwje=? where ghs_sn=?"),
+                {it.value(), it.key()});
+    t.commit();
+    if (engine::IsServer()) ExecSql(QStringLiteral("vacuum analyze kzm_ysyfk, kzm_khxx, kzm_ghsxx"));
+    d.lastDay = today;
+    return d;
+}
+
+SqlText WholeLedgerSumsSql(const QString& kind, const QString& from, const QString& to)
+{
+    const QString start = from.isEmpty() ? QStringLiteral("0000-00-00") : from;
+    return {QStringLiteral(
+                "select k_ghskh, coalesce(sum(case when k_rq<? then coalesce(k_qcje,0)+coalesce(k_yfje,0)-coalesce(k_sfje,0) "
+                "else 0 end),0) as qcje, coalesce(sum(case when k_rq>=? then coalesce(k_qcje,0)+coalesce(k_yfje,0) "
+                "else 0 end),0) as yfje, coalesce(sum(case when k_rq>=? then coalesce(k_sfje,0) else 0 end),0) as sfje, "
+                "coalesce(sum(coalesce(k_qcje,0)+coalesce(k_yfje,0)-coalesce(k_sfje,0)),0) as ljje "
+                "from kzm_ysyfk where k_type=? and k_rq<=? group by k_ghskh"),
+            {start, start, start, kind, to + QStringLiteral(" 23:59:59")}};
+}
+
+void MeasureLedgerLists(const QString& kind, qint64 rows, int runs,
+                        const std::function<QList<BenchList>(const QString& from, const QString& to)>& pages)
+{
+    BenchDatabase db;
+    QElapsedTimer t;
+    t.start();
+    MakeBenchLedger(kind, rows, 2000, true);
+    std::printf("ledger: %lld rows of %s, 2,000 of them, in %.1f s\n", (long long)rows,
+                kind == QLatin1String("kh") ? "customers" : "suppliers", t.elapsed() / 1000.0);
+    RawBaseline raw(QSqlDatabase::database(QString::fromLatin1(kMainConnection)).databaseName());
+    UseBenchCache(raw);
+    const QDate today = QDate::currentDate();
+    const QString from = QDate(today.year(), today.month(), 1).toString(Qt::ISODate), to = today.toString(Qt::ISODate);
+    const auto measure = [&](const QString& what, const QList<SqlText>& s) {
+        std::printf("  %-36s %s\n", qPrintable(what), ShownFigure(MeasureStatements(raw, s, runs)).constData());
+    };
+    for (const auto& [period, start] : {std::pair{"this month", from}, std::pair{"all time", QString()}}) {
+        for (const BenchList& page : pages(start, to)) measure(QStringLiteral("%1, %2").arg(QLatin1String(page.name), QLatin1String(period)), page.statements);
+        measure(QStringLiteral("ledger figures, %1").arg(QLatin1String(period)), {LedgerFiguresByPartnerSql(kind, start, to)});
+    }
+    measure(QStringLiteral("financial reports' partner tab"), finance::PartnerBalancesSql(QString(), to));
+    for (const auto& [period, start] : {std::pair{"this month", from}, std::pair{"all time", QString()}})
+        std::printf("  %-36s %.2f ms (bare)\n", qPrintable(QStringLiteral("before: whole ledger, %1").arg(QLatin1String(period))),
+                    RawSelectMs(raw, WholeLedgerSumsSql(kind, start, to), runs));
+    std::printf("  goals: this month within 50 ms at 1,000,000 rows; each list at most 1.5x bare\n\n");
 }
 
 qint64 JournalRows()

@@ -122,6 +122,32 @@ RawReceipt RawSaleOf(const Sale& s);
 // The same of a purchase receipt.
 RawReceipt RawReceiptOf(const PurchaseReceipt& r);
 
+// A book for the partner lists: `partners` partners of the side ("kh"
+// customers, "ghs" suppliers; a few of the other side and goods) and a ledger
+// of `rows` rows of the side written in bulk, dated evenly from 2016 to
+// today, each for a random partner: most make an amount due (a third of them
+// paid at once), the rest are money alone; every row with its running
+// balance, each partner's balance column its last. lastDay is today.
+BenchData MakeBenchLedger(const QString& kind, qint64 rows, int partners, bool verbose = false);
+// The partner figures of a period as the lists read them before: the sums of
+// every ledger row of the side up to the period's end, for comparison.
+SqlText WholeLedgerSumsSql(const QString& kind, const QString& from, const QString& to);
+
+// A page's statements (read in turn) under its name.
+struct BenchList {
+    const char* name;
+    QList<SqlText> statements;
+};
+// The lists of what each partner of the side owes on a new book of
+// MakeBenchLedger (`rows` rows, 2,000 partners): the pages' statements that
+// `pages` gives for a period (an empty `from`: all time) and the ledger's
+// figures alone, of this month (the pages' default) and of all time, and the
+// financial reports' partner tab; each beside the same statement over the bare
+// connection, the rounds alternated; then the whole ledger's sums as the
+// lists read them before, through the bare connection.
+void MeasureLedgerLists(const QString& kind, qint64 rows, int runs,
+                        const std::function<QList<BenchList>(const QString& from, const QString& to)>& pages);
+
 // Number of rows of the movement journal.
 qint64 JournalRows();
 

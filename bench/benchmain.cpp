@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,15 @@ int main(int argc, char** argv)
         args.erase(args.begin() + 1);
         const int n = int(args.size());
         args.push_back(nullptr);
-        return e.main(n, args.data());
+        // A benchmark that stops on a failure says why and keeps the figures
+        // it printed before (stdout to a file is buffered until the end).
+        try {
+            return e.main(n, args.data());
+        } catch (const std::exception& failure) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "%s stopped: %s\n", argv[1], failure.what());
+            return 1;
+        }
     }
     std::fprintf(stderr, "usage: %s BENCHMARK [its arguments]\nbenchmarks:\n", argc ? argv[0] : "benchmarks");
     for (const kzm_bench::Entry& e : kzm_bench::Entries()) std::fprintf(stderr, "  %s\n", e.name.c_str());

@@ -8,24 +8,26 @@
 # statements) use no widget or GUI module of Qt; an engine includes only core
 # and the engines it builds on. An include path has no "." or ".." step and no
 # empty one ("core/../sales/x.h", "sales//x.h" are refused); an include names
-# its file, never a macro (`#include H` is refused). Two files may not define
-# a name in the same namespace (each subsystem has its own; core, platform and
-# shell share the global one): a class or struct (also a template one), an
-# enum, a `using` alias or a `typedef`, at the start of a line or indented, as
-# long as it stands at namespace level (not inside a class or function). A
-# header's names count wherever they stand; a source's count unless they stand
-# in an unnamed namespace, which keeps them to that source.
+# its file, never a macro (`#include H` is refused).
+# cmake/check_sources.py reads every file the build compiles or includes as
+# C++ (comments, adjacent and raw literals as the compiler sees them) for two
+# more rules. Two files may not define a name in the same namespace, the
+# namespace as written (nested ones too; core, platform and shell write
+# theirs in the global one): a class, struct or union (a template's
+# specialisation under its arguments), an enum, a `using` alias or a
+# `typedef`, at namespace level. A header's names count wherever they stand;
+# a source's count unless they stand in an unnamed namespace, which keeps
+# them to that source.
 # A table family is written by its owner alone: a statement that inserts
-# into, updates or deletes from one of its tables (for the goods' stock
-# total, an update of kzm_goods that sets g_kc) stands only in the owner's
-# files below, or in core's schema, which creates, seeds and upgrades every
-# table; everyone else calls the owner's functions (src/README.md). A
-# statement built on a table name given at run time ("delete from %1") hides
-# its table from that rule, so a file that builds such a write statement may
-# not name a family's table in a string literal of its own ("kzm_lsxsd",
-# the name alone, which is there to be put into a statement) unless it is the
-# family's owner; a table named inside a whole statement it writes out
-# ("select 1 from kzm_lsxsd where …") is seen by the rule above.
+# into, updates or deletes from one of its tables (quoted, with a schema, or
+# neither; for the goods' stock total, an update of kzm_goods that sets g_kc)
+# stands only in the owner's files below, or in core's schema, which creates,
+# seeds and upgrades every table; everyone else calls the owner's functions
+# (src/README.md). A write statement whose table is no literal ("delete from
+# %1", "update " + table) hides its table from that rule: it stands only in
+# the files src/README.md lists for it, and such a file may not name a
+# family's table in a string literal of its own ("kzm_lsxsd", the name alone,
+# which is there to be put into a statement) unless it is the family's owner.
 # src/CMakeLists.txt runs this check when configuring and again with every
 # build.
 cmake_policy(SET CMP0057 NEW)
@@ -74,11 +76,6 @@ set(allowed_shell core platform masterdata/engine purchasing/engine admin/engine
   finance/engine production/engine statistics/engine pos/engine daily/engine masterdata purchasing inventory sales
   admin finance production statistics pos daily shell)
 set(allowed_app shell)
-# The namespace of each layer's types.
-set(namespace_core "")
-set(namespace_platform "")
-set(namespace_app "")
-set(namespace_shell "")
 
 # The table families and the files of their owners (from src/).
 set(families kzm_lsxsd kzm_lsxssp kzm_ysyfk kzm_kcsp kzm_goodslist kzm_kcjs g_kc)
@@ -93,136 +90,33 @@ set(writers_kzm_kcsp core/stockbook.cpp core/posting.cpp)
 set(writers_g_kc core/stockbook.cpp core/posting.cpp)
 set(writers_kzm_goodslist core/stockbook.cpp core/posting.cpp)
 set(writers_kzm_kcjs core/stockbook.cpp core/posting.cpp core/ledger.cpp)
-list(JOIN families "|" family_alt)
-string(REPLACE "|g_kc" "" table_alt "${family_alt}")
-set(write_re "(^|[^a-z0-9_])(insert[ \t]+into|update|delete[ \t]+from)[ \t]+(${table_alt})([^a-z0-9_]|$)")
-set(goods_total_re "(^|[^a-z0-9_])update[ \t]+kzm_goods[ \t]+set([ \t]|[ \t].*[^a-z0-9_])g_kc[ \t]*=")
-set(built_write_re "(^|[^a-z0-9_])(insert[ \t]+into|update|delete[ \t]+from)[ \t]+%[0-9]")
-set(named_family_re "\"(${table_alt})\"")
-# The families a file writes, in `written`, and those it names alone in a
-# literal while it builds write statements on table names, in `named`: its
-# lines that are no comment, read in lower case.
-function(families_written_in file)
-  set(found "")
-  set(names "")
-  set(builds FALSE)
-  file(STRINGS ${file} lines REGEX "[Kk][Zz][Mm]_|%[0-9]")
-  foreach(line IN LISTS lines)
-    string(TOLOWER "${line}" line)
-    if(line MATCHES "^[ \t]*(//|/?\\*)")
-      continue()
-    endif()
-    if(line MATCHES "${built_write_re}")
-      set(builds TRUE)
-    endif()
-    string(REGEX MATCHALL "${named_family_re}" named_here "${line}")
-    foreach(n IN LISTS named_here)
-      string(REPLACE "\"" "" n "${n}")
-      list(APPEND names ${n})
-    endforeach()
-    string(REGEX MATCHALL "${write_re}" writes "${line}")
-    foreach(w IN LISTS writes)
-      if(w MATCHES "(${table_alt})([^a-z0-9_]|$)")
-        list(APPEND found ${CMAKE_MATCH_1})
-      endif()
-    endforeach()
-    if(line MATCHES "${goods_total_re}")
-      list(APPEND found g_kc)
-    endif()
-  endforeach()
-  list(REMOVE_DUPLICATES found)
-  set(written ${found} PARENT_SCOPE)
-  if(NOT builds)
-    set(names "")
-  endif()
-  list(REMOVE_DUPLICATES names)
-  set(named ${names} PARENT_SCOPE)
-endfunction()
-
 set(errors "")
-file(GLOB_RECURSE all_sources ${SRC}/*.h ${SRC}/*.cpp)
+# What the build compiles or includes: sources, headers and included parts (.inc ...).
+set(extensions cpp cc cxx c h hh hpp hxx inc inl ipp tcc def)
+set(globs "")
+foreach(ext IN LISTS extensions)
+  list(APPEND globs ${SRC}/*.${ext})
+endforeach()
+file(GLOB_RECURSE all_sources ${globs})
 set(layers "")
 foreach(f ${all_sources})
   file(RELATIVE_PATH rel ${SRC} ${f})
   get_filename_component(dir ${rel} DIRECTORY)
   list(APPEND layers ${dir})
+  list(APPEND files_${dir} ${f})
 endforeach()
 list(REMOVE_DUPLICATES layers)
-
-# The names a file defines at namespace level, in `defined_names`: each
-# line's braces are followed, a namespace's (or extern "C"'s) apart from the
-# others, and a definition counts while no other brace is open; in a source
-# (`source` TRUE) not while an unnamed namespace is open either.
-set(name_re "[A-Za-z_][A-Za-z0-9_]*")
-set(class_re "^[ \t]*(template[ \t]*<.*>[ \t]*)?(class|struct)([ \t]+\\[\\[[a-z_]+\\]\\])?[ \t]+(${name_re})([ \t]+final)?([ \t]*:([^:;][^;]*)?)?([ \t]*{.*)?$")
-set(enum_re "^[ \t]*enum([ \t]+(class|struct))?[ \t]+(${name_re})([ \t]*:[^;{]*)?([ \t]*{.*)?$")
-set(using_re "^[ \t]*(template[ \t]*<.*>[ \t]*)?using[ \t]+(${name_re})[ \t]*=")
-# `typedef long Amount;`, `typedef int Cells[4];` and `typedef void (*Done)(int);`.
-set(typedef_fn_re "^[ \t]*typedef[ \t].*\\([ \t]*\\*[ \t]*(${name_re})[ \t]*\\)")
-set(typedef_re "^[ \t]*typedef[ \t].*[ \t*&>](${name_re})[ \t]*(\\[[^;]*\\])?[ \t]*;")
-function(names_defined_in file source)
-  set(found "")
-  set(open "")
-  # Only the lines with a brace or a definition's first word change anything.
-  file(STRINGS ${file} lines REGEX "[{}]|^[ \t]*(template|class|struct|enum|using|typedef)[ \t<]")
-  foreach(line IN LISTS lines)
-    string(REGEX REPLACE "//.*$" "" line "${line}")
-    string(REGEX REPLACE "\"([^\"\\\\]|\\\\.)*\"" "\"\"" line "${line}")
-    string(REGEX REPLACE "'([^'\\\\]|\\\\.)*'" "''" line "${line}")
-    if(NOT "o" IN_LIST open AND NOT (source AND "a" IN_LIST open))
-      set(name "")
-      if(line MATCHES "${class_re}")
-        set(name ${CMAKE_MATCH_4})
-      elseif(line MATCHES "${enum_re}")
-        set(name ${CMAKE_MATCH_3})
-      elseif(line MATCHES "${using_re}")
-        set(name ${CMAKE_MATCH_2})
-      elseif(line MATCHES "${typedef_fn_re}")
-        set(name ${CMAKE_MATCH_1})
-      elseif(line MATCHES "${typedef_re}")
-        set(name ${CMAKE_MATCH_1})
-      endif()
-      if(name)
-        list(APPEND found ${name})
-      endif()
-    endif()
-    string(REGEX MATCHALL "[{}]" braces "${line}")
-    # What the line's first "{" opens: an unnamed namespace, a named one (or
-    # extern "C"), or anything else.
-    set(opens o)
-    if(line MATCHES "^[ \t]*(inline[ \t]+)?namespace[ \t]*{")
-      set(opens a)
-    elseif(line MATCHES "^[ \t]*(inline[ \t]+)?(namespace[ \t]+[A-Za-z_:][A-Za-z0-9_:]*|extern[ \t]+\"\")[ \t]*{")
-      set(opens n)
-    endif()
-    foreach(b IN LISTS braces)
-      if(b STREQUAL "{")
-        list(APPEND open ${opens})
-        set(opens o)
-      elseif(open)
-        list(POP_BACK open)
-      endif()
-    endforeach()
-  endforeach()
-  set(defined_names ${found} PARENT_SCOPE)
-endfunction()
 
 foreach(layer ${layers})
   if(NOT DEFINED allowed_${layer})
     string(APPEND errors "src/${layer}: a folder without a layer rule (say what it builds on in cmake/check_layers.cmake)\n")
     continue()
   endif()
-  string(REGEX REPLACE "/engine$" "" sub ${layer})
   set(gui_free FALSE)
   if(layer STREQUAL "core" OR layer MATCHES "/engine$")
     set(gui_free TRUE)
   endif()
-  if(DEFINED namespace_${sub})
-    set(ns "${namespace_${sub}}")
-  else()
-    set(ns ${sub})
-  endif()
-  file(GLOB files ${SRC}/${layer}/*.h ${SRC}/${layer}/*.cpp)
+  set(files ${files_${layer}})
   foreach(f ${files})
     file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include")
     foreach(line ${lines})
@@ -247,37 +141,24 @@ foreach(layer ${layers})
         string(APPEND errors "${f}: ${layer} is GUI-free: ${line}\n")
       endif()
     endforeach()
-    file(RELATIVE_PATH rel_file ${SRC} ${f})
-    if(NOT rel_file MATCHES "^core/schema[^/]*\\.cpp$")
-      families_written_in(${f})
-      set(how_written "writes")
-      set(how_named "builds write statements on table names and names")
-      foreach(found IN ITEMS written named)
-        foreach(family IN LISTS ${found})
-          if(NOT rel_file IN_LIST writers_${family})
-            list(JOIN writers_${family} ", " owners)
-            string(APPEND errors "${f}: ${how_${found}} ${family}, which only its owner writes (${owners}): call the owner's functions\n")
-          endif()
-        endforeach()
-      endforeach()
-    endif()
-    set(source FALSE)
-    if(f MATCHES "\\.cpp$")
-      set(source TRUE)
-    endif()
-    names_defined_in(${f} ${source})
-    foreach(name ${defined_names})
-      set(key "${ns}::${name}")
-      if(DEFINED where_${key})
-        if(NOT where_${key} STREQUAL f)
-          string(APPEND errors "${f}: ${key} is defined in ${where_${key}} too: one name, one type\n")
-        endif()
-      else()
-        set(where_${key} ${f})
-      endif()
-    endforeach()
   endforeach()
 endforeach()
+
+# The statements and the types, read by cmake/check_sources.py.
+find_program(KZM_PYTHON3 python3)
+if(NOT KZM_PYTHON3)
+  message(FATAL_ERROR "The layer check needs python3 (scripts/install-deps installs it)")
+endif()
+set(owners "")
+foreach(family IN LISTS families)
+  list(JOIN writers_${family} "," files)
+  list(APPEND owners "${family}=${files}")
+endforeach()
+execute_process(COMMAND ${KZM_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/check_sources.py ${SRC} ${owners}
+  RESULT_VARIABLE sources_result OUTPUT_VARIABLE sources_faults ERROR_VARIABLE sources_error)
+if(NOT sources_result EQUAL 0)
+  string(APPEND errors "${sources_faults}${sources_error}")
+endif()
 if(errors)
   message(FATAL_ERROR "The layer check:\n${errors}")
 endif()

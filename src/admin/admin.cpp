@@ -178,7 +178,6 @@ OperatorDialog::OperatorDialog(bool modify, const QString& instanceName, const Q
     for (QLineEdit* e : {tpwd, tpwd1}) e->setEchoMode(QLineEdit::Password);
     tzreoje = new CurrencyEdit(this, QStringLiteral("tzreoje"));
     tzreoje->setDecimalPlaces(2);
-    tzreoje->setMaxLength(6);
     btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { saveValue(); });
     btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消"), Qt::Key_Escape, [this] { reject(); });
 

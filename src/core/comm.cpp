@@ -7,7 +7,7 @@
 QString CurrentOperatorName, CurrentOperatorRole, AccountSetFile, AccountSetName, AccountSetChosen;
 QString CompanyName, CompanyPhone, CompanyAddress, CompanyShortName;
 QString PurchasePriceRule, UseLastSalesPrice, AllowEditSalesPrice, AllowSaleWithoutStock, ShowOriginalDocNo,
-    AutoGoodsCode, PurchaseReturnSupplierGoodsOnly, SalesReturnSoldGoodsOnly, CashBankEnabled, QuantityDecimalsText,
+    AutoGoodsCode, PurchaseReturnSupplierGoodsOnly, SalesReturnSoldGoodsOnly, QuantityDecimalsText,
     PosAllowEditPrice, AutoPrintDocument, AutoPrintCopies, SpecialPriceEarnsPoints, PosPaymentDecimals,
     PosKeepTodayHeldOnly;
 int AmountDecimals = 0;
@@ -44,7 +44,7 @@ void LoadSystemParameters()
         {&AllowEditSalesPrice, "cs_xgdj"}, {&AllowSaleWithoutStock, "cs_kc"},
         {&ShowOriginalDocNo, "cs_ysdh"},   {&AutoGoodsCode, "cs_spbh"},
         {&PurchaseReturnSupplierGoodsOnly, "cs_ct"}, {&SalesReturnSoldGoodsOnly, "cs_xt"},
-        {&CashBankEnabled, "cs_xjyh"},     {&QuantityDecimalsText, "cs_cbjs"},
+        {&QuantityDecimalsText, "cs_cbjs"},
         {&PosAllowEditPrice, "cs_posdj"},  {&AutoPrintDocument, "cs_djzddy"},
         {&AutoPrintCopies, "cs_djzddysl"}, {&SpecialPriceEarnsPoints, "cs_tjcyjf"},
         {&PosPaymentDecimals, "cs_posfkws"}, {&PosKeepTodayHeldOnly, "cs_poshooktoday"},
@@ -74,7 +74,7 @@ void ClearProgramState()
     for (QString* s : {&CurrentOperatorName, &CurrentOperatorRole, &AccountSetFile, &AccountSetName, &AccountSetChosen,
                        &CompanyName, &CompanyPhone, &CompanyAddress, &CompanyShortName, &PurchasePriceRule,
                        &UseLastSalesPrice, &AllowEditSalesPrice, &AllowSaleWithoutStock, &ShowOriginalDocNo,
-                       &AutoGoodsCode, &PurchaseReturnSupplierGoodsOnly, &SalesReturnSoldGoodsOnly, &CashBankEnabled,
+                       &AutoGoodsCode, &PurchaseReturnSupplierGoodsOnly, &SalesReturnSoldGoodsOnly,
                        &QuantityDecimalsText, &PosAllowEditPrice, &AutoPrintDocument, &AutoPrintCopies,
                        &SpecialPriceEarnsPoints, &PosPaymentDecimals, &PosKeepTodayHeldOnly, &AutoBackupFlag,
                        &BackupOnExitFlag, &HomePageUrlValue})

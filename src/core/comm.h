@@ -27,7 +27,6 @@ extern QString ShowOriginalDocNo;               // cs_ysdh
 extern QString AutoGoodsCode;                   // cs_spbh
 extern QString PurchaseReturnSupplierGoodsOnly; // cs_ct
 extern QString SalesReturnSoldGoodsOnly;        // cs_xt
-extern QString CashBankEnabled;                 // cs_xjyh
 extern QString QuantityDecimalsText;            // cs_cbjs
 extern QString PosAllowEditPrice;               // cs_posdj
 extern QString AutoPrintDocument;               // cs_djzddy

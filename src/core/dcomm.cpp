@@ -1050,6 +1050,15 @@ void DisconnectCatalog()
     CloseConnection(QString::fromLatin1(kCatalogConnection));
 }
 
+bool ServerConnectionLost()
+{
+    if (!engine::IsServer()) return false;
+    const auto it = States().constFind(QString::fromLatin1(kMainConnection));
+    if (it == States().constEnd() || it->fileName.isEmpty()) return false;
+    QSqlDatabase db = QSqlDatabase::database(QString::fromLatin1(kMainConnection), false);
+    return !db.isValid() || !db.isOpen();
+}
+
 bool IsCatalogConnected()
 {
     QSqlDatabase db = QSqlDatabase::database(QString::fromLatin1(kCatalogConnection), false);

@@ -105,6 +105,11 @@ void DisconnectDatabase();
 void ConnectCatalog(bool* created = nullptr);
 void DisconnectCatalog();
 bool IsCatalogConnected();
+// True while the books' server cannot be reached: the connection went (a
+// restart, the network) and could not be opened again. The next operation
+// tries again; a window that could not read its data while so reads it on
+// its next use.
+bool ServerConnectionLost();
 // The workbook that Q_Excel reads; connecting happens when Q_Excel is opened.
 void SetExcelFile(const QString& path);
 void DisconnectExcelFile();

@@ -352,6 +352,28 @@ QString Quoted(const QString& name)
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
+// Why an account set's file has no database name on the server: the
+// DatabaseName setting as typed (empty, or not a name the server takes),
+// else the set's own file name.
+DbError BadDatabaseName(const QString& fileName)
+{
+    const QString typed = DatabaseName();
+    const QString place = SettingPlace(QStringLiteral("DatabaseName"));
+    const QString rule = QStringLiteral("数据库名称只能由小写英文字母、数字和下划线组成，不能以数字开头，最长 63 个字符"
+                                        "（服务器上的 scripts/setup-server 建立的数据库默认是“kzm”）。");
+    if (typed.isEmpty())
+        return DbError(QStringLiteral("没有设置数据库服务器 %1 上的数据库名称：%2 是空的。请在那里写上数据库名称。")
+                               .arg(ServerPlace(), place) + rule,
+                       {});
+    if (!IsServerName(typed.toLower()))
+        return DbError(QStringLiteral("数据库名称“%1”无效，数据库服务器 %2 上不会有这个名称的数据库。请检查 %3：")
+                               .arg(typed, ServerPlace(), place) + rule,
+                       {});
+    return DbError(QStringLiteral("帐套文件“%1”不能作为数据库服务器 %2 上的数据库名称（与 %3 中的“%4”合起来无效或太长）。")
+                       .arg(fileName, ServerPlace(), place, typed),
+                   {});
+}
+
 // True when the client library's text says the database asked for is not there.
 bool SaysDatabaseMissing(const QString& engineText)
 {
@@ -362,7 +384,7 @@ bool SaysDatabaseMissing(const QString& engineText)
 void OpenServer(const QString& conn, const QString& fileName, bool* created, bool createOnServer)
 {
     const QString database = engine::ServerDatabaseOf(fileName);
-    if (database.isEmpty()) throw DbError(QStringLiteral("数据库名称无效：") + fileName, {});
+    if (database.isEmpty()) throw BadDatabaseName(fileName);
     bool isNew = false;
     AddServerConnection(conn, database);
     if (!QSqlDatabase::database(conn, false).open()) {
@@ -457,8 +479,11 @@ void RunTool(const QString& tool, const QStringList& args, const QString& what)
     p.closeWriteChannel();
     p.waitForFinished(-1);
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        // The tool's own words go to the log; the user reads what they mean.
         const QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-        throw DbError(QStringLiteral("%1失败：%2").arg(what, err.left(500)), {});
+        if (err.contains(QLatin1String("connection to server")) || err.contains(QLatin1String("could not translate host")))
+            throw DbError(QStringLiteral("%1失败：%2").arg(what, engine::ConnectRefusal(err, DatabaseName())), {}, err);
+        throw DbError(QStringLiteral("%1失败：数据库工具 %2 没有完成，详细原因已记入程序的日志。").arg(what, tool), {}, err);
     }
 }
 
@@ -504,13 +529,28 @@ QString ConnectRefusal(const QString& engineText, const QString& database)
                               "（用户名见 %4）。")
             .arg(place, DatabaseUser(), SettingPlace(QStringLiteral("DatabasePassword")),
                  SettingPlace(QStringLiteral("DatabaseUser")));
+    const QString userPlace = SettingPlace(QStringLiteral("DatabaseUser"));
+    // The user scripts/setup-server makes and lets in unless told otherwise.
+    const QString setupUser = QStringLiteral("kzm");
     if (says({"role \"", "user \""}) && says({"does not exist"}))
-        return QStringLiteral("数据库服务器 %1 上没有用户“%2”。请检查 %3；这个用户由服务器上的 scripts/setup-server 建立。")
-            .arg(place, DatabaseUser(), SettingPlace(QStringLiteral("DatabaseUser")));
+        return QStringLiteral("数据库服务器 %1 上没有用户“%2”。请检查 %3 是否写错"
+                              "（服务器上的 scripts/setup-server 建立的用户默认是“%4”）。")
+            .arg(place, DatabaseUser(), userPlace, setupUser);
     if (SaysDatabaseMissing(engineText))
         return QStringLiteral("数据库服务器 %1 上没有数据库“%2”。请检查 %3 是否写错；本系统不会自行建立数据库，"
                               "第一次使用前请在服务器上运行 scripts/setup-server 建立它。")
             .arg(place, database, SettingPlace(QStringLiteral("DatabaseName")));
+    // The rule scripts/setup-server writes lets in its own user only: another
+    // name is refused as if the computer were, and running it again would
+    // not help.
+    if (says({"no pg_hba.conf entry"}) && DatabaseUser() != setupUser)
+        return QStringLiteral("数据库服务器 %1 不接受用户“%2”从本机连接。请检查 %3 是否写错"
+                              "（服务器上的 scripts/setup-server 只让它建立的用户连入，默认是“%4”）。")
+            .arg(place, DatabaseUser(), userPlace, setupUser);
+    if (says({"peer authentication failed", "ident authentication failed"}))
+        return QStringLiteral("数据库服务器 %1 只让与本机登录用户同名的用户经套接字文件夹连入，不接受用户“%2”。"
+                              "请把 %3 改为 localhost（或服务器的地址），用密码连接。")
+            .arg(place, DatabaseUser(), host);
     if (says({"no pg_hba.conf entry"}))
         return QStringLiteral("数据库服务器 %1 不接受本机的连接。请在服务器上运行 scripts/setup-server，"
                               "并给出服务器的网络地址，让本网络的工作站连入。")
@@ -532,7 +572,15 @@ QString ConnectRefusal(const QString& engineText, const QString& database)
         return QStringLiteral("数据库服务器 %1 正在启动或关闭，暂时不能连接。请稍后再试。").arg(place);
     if (says({"too many connections", "remaining connection slots are reserved"}))
         return QStringLiteral("数据库服务器 %1 的连接数已满。请稍后再试，或者请管理员增加服务器允许的连接数。").arg(place);
-    return QStringLiteral("无法连接数据库服务器 %1：%2").arg(place, engineText);
+    if (says({"server closed the connection unexpectedly", "connection reset by peer", "terminating connection"}))
+        return QStringLiteral("数据库服务器 %1 在连接时中断了连接（服务器可能正在重新启动）。请稍后再试；"
+                              "仍然不能连接时，请管理员查看服务器的日志。")
+            .arg(place);
+    // The client library's own words are the error's detail, for the log.
+    return QStringLiteral("无法连接数据库服务器 %1。请确认服务器已经启动，再检查 %2、%3、%4 和 %5；"
+                          "详细原因已记入程序的日志。")
+        .arg(place, host, SettingPlace(QStringLiteral("DatabasePort")), userPlace,
+             SettingPlace(QStringLiteral("DatabasePassword")));
 }
 
 QString ServerDatabaseOf(const QString& fileName)
@@ -550,6 +598,7 @@ QString ServerDatabaseOf(const QString& fileName)
 void Open(const QString& conn, const QString& fileName, bool* created, bool createOnServer)
 {
     dcomm_detail::EngineStatements own;
+    if (const QString refusal = SettingsFileRefusal(); !refusal.isEmpty()) throw DbError(refusal, {});
     g_server.reset(); // the settings may have changed since the last connection
     if (IsServer()) OpenServer(conn, fileName, created, createOnServer);
     else OpenSqliteFile(conn, DataFilePath(fileName), created);
@@ -574,6 +623,11 @@ QString TextTypeDdl()
 QString DateTimeTypeDdl()
 {
     return IsServer() ? QStringLiteral("text") : QStringLiteral("datetime");
+}
+
+QString BytesTypeDdl()
+{
+    return IsServer() ? QStringLiteral("bytea") : QStringLiteral("blob");
 }
 
 void WidenTextColumn(const QString& table, const QString& column, int width)
@@ -695,10 +749,21 @@ QString FriendlyError(const QSqlError& e)
         if (code == QLatin1String("40001") || code == QLatin1String("40P01"))
             return QStringLiteral("与其他工作站同时保存数据发生冲突，本次操作没有保存任何内容，请重试。");
         if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01")) return LostConnectionText();
+        // A connection the server closed under a statement is told by the
+        // client library in its own words, without a code.
+        const QString text = e.databaseText() + QLatin1Char(' ') + e.driverText();
+        if (text.contains(QLatin1String("server closed the connection unexpectedly")) ||
+            text.contains(QLatin1String("no connection to the server")))
+            return LostConnectionText();
         return {};
     }
     if (code == QLatin1String("5") || code == QLatin1String("6")) return busy;
     return {};
+}
+
+QString WaitingText()
+{
+    return QStringLiteral("正在等待另一台工作站保存完成（最多 %1 秒）……").arg(kLockWaitSeconds);
 }
 
 QString LostConnectionText()
@@ -748,16 +813,12 @@ ColumnKind KindOfServerColumn(int type)
     }
 }
 
-void BackupTo(const char* conn, const QString& target)
+namespace {
+
+// Dumps the server's database into the target file (pg_dump's custom
+// format), written beside it first: a failed dump leaves the target as it was.
+void DumpServerDatabase(const QString& database, const QString& target)
 {
-    dcomm_detail::EngineStatements own;
-    if (!IsServer()) {
-        // A consistent copy of the open database, including what the journal holds.
-        ExecSqlOn(conn, QStringLiteral("vacuum into ?"), {target});
-        return;
-    }
-    const QString database = QSqlDatabase::database(QString::fromLatin1(conn), false).databaseName();
-    if (!IsServerName(database)) throw DbError(QStringLiteral("数据库未连接"), {});
     const QString part = target + QStringLiteral(".part");
     QFile::remove(part);
     try {
@@ -773,6 +834,21 @@ void BackupTo(const char* conn, const QString& target)
         QFile::remove(part);
         throw DbError(QStringLiteral("备份数据库失败：无法写入 ") + QDir::toNativeSeparators(target), {});
     }
+}
+
+} // namespace
+
+void BackupTo(const char* conn, const QString& target)
+{
+    dcomm_detail::EngineStatements own;
+    if (!IsServer()) {
+        // A consistent copy of the open database, including what the journal holds.
+        ExecSqlOn(conn, QStringLiteral("vacuum into ?"), {target});
+        return;
+    }
+    const QString database = QSqlDatabase::database(QString::fromLatin1(conn), false).databaseName();
+    if (!IsServerName(database)) throw DbError(QStringLiteral("数据库未连接"), {});
+    DumpServerDatabase(database, target);
 }
 
 void RestoreInto(const QString& backup, const QString& fileName)
@@ -814,7 +890,7 @@ void RestoreInto(const QString& backup, const QString& fileName)
         return;
     }
     const QString database = ServerDatabaseOf(fileName);
-    if (database.isEmpty()) throw DbError(QStringLiteral("数据库名称无效：") + fileName, {});
+    if (database.isEmpty()) throw BadDatabaseName(fileName);
     const QString staged = database + QStringLiteral("_restore");
     const QString old = database + QStringLiteral("_replaced");
     OnMaintenance([&](const QString& m) {
@@ -871,7 +947,7 @@ void DropDatabase(const QString& fileName)
         return;
     }
     const QString database = ServerDatabaseOf(fileName);
-    if (database.isEmpty()) throw DbError(QStringLiteral("数据库名称无效：") + fileName, {});
+    if (database.isEmpty()) throw BadDatabaseName(fileName);
     OnMaintenance([&](const QString& m) {
         Check(m, QStringLiteral("drop database if exists %1").arg(Quoted(database)));
     });
@@ -907,22 +983,8 @@ void BackupDatabaseFile(const QString& fileName, const QString& target)
         return;
     }
     const QString database = ServerDatabaseOf(fileName);
-    if (database.isEmpty()) throw DbError(QStringLiteral("数据库名称无效：") + fileName, {});
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-    try {
-        RunTool(QStringLiteral("pg_dump"),
-                {QStringLiteral("--format=custom"), QStringLiteral("--file=") + part, QStringLiteral("--dbname=") + database},
-                QStringLiteral("备份数据库"));
-    } catch (...) {
-        QFile::remove(part);
-        throw;
-    }
-    QFile::remove(target);
-    if (!QFile::rename(part, target)) {
-        QFile::remove(part);
-        throw DbError(QStringLiteral("备份数据库失败：无法写入 ") + QDir::toNativeSeparators(target), {});
-    }
+    if (database.isEmpty()) throw BadDatabaseName(fileName);
+    DumpServerDatabase(database, target);
 }
 
 void CopyDatabase(const QString& fromFile, const QString& toFile)

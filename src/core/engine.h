@@ -40,11 +40,12 @@ QString ConnectRefusal(const QString& engineText, const QString& database);
 QString ServerDatabaseOf(const QString& fileName);
 
 // Schema: the key column, a flag column, a text column (case-insensitive
-// compare), a date-time column.
+// compare), a date-time column, a column of bytes.
 QString IdColumnDdl();
 QString FlagTypeDdl();
 QString TextTypeDdl();
 QString DateTimeTypeDdl();
+QString BytesTypeDdl();
 
 // Lets a text column of a table hold up to `width` characters (the width is
 // a check on its length), keeping every row, id and index: the server
@@ -78,6 +79,8 @@ QString FriendlyError(const QSqlError& e);
 // What the user reads when the server dropped the connection under a
 // statement: nothing was saved, and the next operation connects again.
 QString LostConnectionText();
+// What the status bar says while a save waits for another workstation's.
+QString WaitingText();
 
 // The kind of a column of a statement's result.
 ColumnKind KindOfColumn(const QSqlQuery& q, int col);

@@ -279,10 +279,14 @@ LedgerFigures PartnerLedgerFigures(const QString& kind, const QString& partnerCo
                                    const QString& to)
 {
     CheckKind(kind);
+    QString sql = QStringLiteral("select ") + kFiguresSums + QStringLiteral(" from kzm_ysyfk where k_type=? and k_ghskh=?");
+    SqlParams params{PeriodStart(from), PeriodStart(from), PeriodStart(from), kind, partnerCode};
+    if (!to.isEmpty()) {
+        sql += QStringLiteral(" and k_rq<=?");
+        params << EndOfDay(to);
+    }
     Query q(QStringLiteral("LedgerFigures"));
-    q.setSql(QStringLiteral("select ") + kFiguresSums +
-                 QStringLiteral(" from kzm_ysyfk where k_type=? and k_ghskh=? and k_rq<=?"),
-             {PeriodStart(from), PeriodStart(from), PeriodStart(from), kind, partnerCode, EndOfDay(to)});
+    q.setSql(sql, params);
     q.open();
     LedgerFigures f;
     if (q.isEmpty()) return f;
@@ -296,10 +300,42 @@ LedgerFigures PartnerLedgerFigures(const QString& kind, const QString& partnerCo
 SqlText LedgerFiguresByPartnerSql(const QString& kind, const QString& from, const QString& to)
 {
     CheckKind(kind);
-    return {QStringLiteral("select k_ghskh, ") + kFiguresSums +
-                QStringLiteral(", coalesce(sum(coalesce(k_qcje,0)+coalesce(k_yfje,0)-coalesce(k_sfje,0)),0) as ljje "
+    const QString end = EndOfDay(to);
+    // All time: the sums of every partner's rows, read in the order of the
+    // ledger's partner index that holds the amounts (no row is fetched).
+    if (from.isEmpty())
+        return {QStringLiteral("select k_ghskh, cast(0 as numeric(19,4)) as qcje, "
+                               "coalesce(sum(coalesce(k_qcje,0)+coalesce(k_yfje,0)),0) as yfje, "
+                               "coalesce(sum(coalesce(k_sfje,0)),0) as sfje, "
+                               "coalesce(sum(coalesce(k_qcje,0)+coalesce(k_yfje,0)-coalesce(k_sfje,0)),0) as ljje "
                                "from kzm_ysyfk where k_type=? and k_rq<=? group by k_ghskh"),
-            {PeriodStart(from), PeriodStart(from), PeriodStart(from), kind, EndOfDay(to)}};
+                {kind, end}};
+    // A period costs its own rows, not the history before it: for each
+    // partner the balance brought forward is the running balance of its
+    // latest row before the period (every writer of the ledger keeps it the
+    // sum of the rows up to it, in date then id order), and what the period
+    // added and took off are sums over the period's rows found through the
+    // partner's index. The period's sums are null for a partner without
+    // rows in the period, the balance for one without rows before it: a
+    // partner with neither is left out, as it has no rows up to the end. The
+    // figures are worked out once per partner (materialized) before they are
+    // read several times over.
+    const bool customers = kind == QLatin1String("kh");
+    const QString partners = customers ? QStringLiteral("kzm_khxx") : QStringLiteral("kzm_ghsxx");
+    const QString code = customers ? QStringLiteral("kh_sn") : QStringLiteral("ghs_sn");
+    const QString inPeriod = QStringLiteral(" from kzm_ysyfk r where r.k_type=? and r.k_ghskh=p.%1 and r.k_rq>=? "
+                                            "and r.k_rq<=?)").arg(code);
+    return {QStringLiteral("with f as materialized (select p.%1 as k_ghskh, "
+                           "(select coalesce(b.k_ljje,0) from kzm_ysyfk b where b.k_type=? and b.k_ghskh=p.%1 and b.k_rq<? "
+                           "and b.k_rq<=? order by b.k_rq desc, b.id desc limit 1) as qcje, "
+                           "(select sum(coalesce(r.k_qcje,0)+coalesce(r.k_yfje,0))")
+                    .arg(code) +
+                inPeriod + QStringLiteral(" as yfje, (select sum(coalesce(r.k_sfje,0))") + inPeriod +
+                QStringLiteral(" as sfje from %1 p) select k_ghskh, coalesce(qcje,0) as qcje, coalesce(yfje,0) as yfje, "
+                               "coalesce(sfje,0) as sfje, coalesce(qcje,0)+coalesce(yfje,0)-coalesce(sfje,0) as ljje "
+                               "from f where qcje is not null or yfje is not null")
+                    .arg(partners),
+            {kind, from, end, kind, from, end, kind, from, end}};
 }
 
 SqlText LedgerRowsSql(const QString& kind, const QString& from, const QString& to, const QString& partnerCode)
@@ -308,8 +344,12 @@ SqlText LedgerRowsSql(const QString& kind, const QString& from, const QString& t
     SqlText s{QStringLiteral("select k_ghskh, gl_djh as djh, k_rq as rq, k_djlx, k_djtxt, k_fkfs, "
                              "coalesce(k_qcje,0)+coalesce(k_yfje,0) as yfje, coalesce(k_sfje,0) as sfje, "
                              "coalesce(k_qcje,0) as qcje, k_note as dnote, u_sn, a_name, id from kzm_ysyfk "
-                             "where k_type=? and k_rq>=? and k_rq<=?"),
-              {kind, PeriodStart(from), EndOfDay(to)}};
+                             "where k_type=? and k_rq>=?"),
+              {kind, PeriodStart(from)}};
+    if (!to.isEmpty()) {
+        s.sql += QStringLiteral(" and k_rq<=?");
+        s.params << EndOfDay(to);
+    }
     if (!partnerCode.isEmpty()) {
         s.sql += QStringLiteral(" and k_ghskh=?");
         s.params << partnerCode;
@@ -325,8 +365,18 @@ std::optional<PartnerBalance> PartnerBalanceOf(const QString& kind, const QStrin
     const QString code = customer ? QStringLiteral("kh_sn") : QStringLiteral("ghs_sn");
     if (!RowExists(QStringLiteral("select 1 from %1 where %2=? limit 1").arg(partners, code), {partnerCode}))
         return std::nullopt;
-    const LedgerFigures f = PartnerLedgerFigures(kind, partnerCode, QString(), Today());
+    const LedgerFigures f = PartnerLedgerFigures(kind, partnerCode, QString(), QString());
     return PartnerBalance{f.due, f.paid, f.closing};
+}
+
+SqlText PartnerOwedColumn(const QString& kind, const QString& codeColumn)
+{
+    CheckKind(kind);
+    // The column's name comes from the program.
+    return {QStringLiteral("(select coalesce(sum(coalesce(k_qcje,0)+coalesce(k_yfje,0)-coalesce(k_sfje,0)),0) "
+                           "from kzm_ysyfk where k_type=? and k_ghskh=%1)")
+                .arg(codeColumn),
+            {kind}};
 }
 
 void CountStaffPurchase(const QString& staffCode)

@@ -97,8 +97,9 @@ bool AdjustBankAccount(const QString& accountCode, Money amount, const QString& 
 // k_yfje), what they take off (money received or paid, k_sfje), and the
 // balance at the period's end, which is opening + due − paid. Rows dated on
 // the end day count whatever their time; an empty `from` starts with the
-// partner's first row (opening 0). Every figure that says what a partner owes
-// or is owed is read here, so that wherever it is shown it is one figure.
+// partner's first row (opening 0), an empty `to` ends with its last, whatever
+// its date. Every figure that says what a partner owes or is owed is read
+// here, so that wherever it is shown it is one figure.
 struct LedgerFigures {
     Money opening;
     Money due;
@@ -114,7 +115,7 @@ LedgerFigures PartnerLedgerFigures(const QString& kind, const QString& partnerCo
 SqlText LedgerFiguresByPartnerSql(const QString& kind, const QString& from, const QString& to);
 
 // The side's ledger rows dated in the period (an empty `from`: from the
-// first), of one partner or, with an empty code, of every partner, as a
+// first, an empty `to`: to the last), of one partner or, with an empty code, of every partner, as a
 // statement to select from (give it an alias): k_ghskh, djh (the number),
 // rq, k_djlx, k_djtxt, k_fkfs (the account of a money row), yfje (what the
 // row made due: k_qcje + k_yfje), sfje (the money it took off: k_sfje), qcje
@@ -124,9 +125,13 @@ SqlText LedgerFiguresByPartnerSql(const QString& kind, const QString& from, cons
 // DbError for another kind.
 SqlText LedgerRowsSql(const QString& kind, const QString& from, const QString& to, const QString& partnerCode = {});
 
-// A partner's figures as the partner cards and panels show them, as of today:
-// payable what the ledger's rows added (openings and amounts due), paid what
-// they took off, unpaid the balance (payable − paid). The captions say who
+// What a partner owes or is owed now, as the partner cards and panels, the
+// receipt and payment windows, the register dialogs and the supplier list
+// show it: over every posted row of the partner whatever its date (a
+// document dated ahead is owed from when it is posted), so that unpaid is
+// the balance the partner's balance column (kh_lwje, ghs_lwje) holds;
+// payable what the rows added (openings and amounts due), paid what they
+// took off, unpaid the balance (payable − paid). The captions say who
 // owes whom ("未付金额" what the firm still owes the supplier, "未收金额" what
 // the customer still owes the firm), so the balance is above zero in the
 // usual case and below zero only when it runs against its caption (a
@@ -138,6 +143,11 @@ struct PartnerBalance {
 };
 // None when no partner of the side has the code (or the kind is neither).
 std::optional<PartnerBalance> PartnerBalanceOf(const QString& kind, const QString& partnerCode);
+// The unpaid figure above as a column of a statement over the side's
+// partners: a scalar sub-select on the partner whose code is `codeColumn` (a
+// column of the caller's statement, named by the program); its value: the
+// kind. Throws a DbError for another kind.
+SqlText PartnerOwedColumn(const QString& kind, const QString& codeColumn);
 
 // The handler's counters of purchase and sales documents (u_cgpl, u_xspl) + 1.
 void CountStaffPurchase(const QString& staffCode);

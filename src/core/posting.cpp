@@ -225,30 +225,37 @@ DocumentParties ReadDocumentParties(const DocumentToCheck& d)
     // Table and column names come from the program, never from input. The
     // text is made once for each kind of document.
     const QChar apart(0x1f); // in no name or statement
-    QString key = d.headerTable + apart + d.headerNoColumn + apart + d.headerSaved;
+    // While cash and bank are kept the window's account is the posting's,
+    // else the first account: decided in the statement itself (no round
+    // trips of their own for the setting and the first account).
+    const bool accountByBooks = d.accountOffer == AccountOffer::WhileCashBankKept;
+    QString key = d.headerTable + apart + d.headerNoColumn + apart + d.headerSaved + apart + QChar(accountByBooks ? '1' : '0');
     if (d.partner) key += apart + d.partner->table + apart + d.partner->codeColumn + apart + d.partner->nameColumn;
     for (const SqlText& e : d.extraCounts) key += apart + e.sql;
     static QHash<QString, QString> texts;
     if (texts.size() > 256 && !texts.contains(key)) texts.clear();
     QString& sql = texts[key];
     if (sql.isEmpty()) {
+        const QString account =
+            accountByBooks ? QStringLiteral("(case when cast((select cs_xjyh from kzm_xtcs order by id limit 1) as text) in ('0', 'False') "
+                                            "then (select yh_sn from kzm_yhzh order by id limit 1) else ? end)")
+                           : QStringLiteral("?");
         sql = QStringLiteral("select (select count(*) from kzm_ckxx where ck_sn=?), "
                              "(select count(*) from kzm_user where u_sn=?), "
                              "(select count(*) from %1 where %2=?%3), "
                              "(select count(*) from kzm_djyl where yl_djh=? and yl_zj<>?), "
                              "(select ck_name from kzm_ckxx where ck_sn=? order by id limit 1), "
                              "(select u_name from kzm_user where u_sn=? order by id limit 1), "
-                             "(select yh_name from kzm_yhzh where yh_sn=? order by id limit 1)")
+                             "(select yh_name from kzm_yhzh where yh_sn=%4 order by id limit 1), %4")
                   .arg(d.headerTable, d.headerNoColumn,
-                       d.headerSaved.isEmpty() ? QString() : QStringLiteral(" and (%1)").arg(d.headerSaved));
+                       d.headerSaved.isEmpty() ? QString() : QStringLiteral(" and (%1)").arg(d.headerSaved), account);
         if (d.partner)
             sql += QStringLiteral(", (select count(*) from %1 where %2=?), (select %3 from %1 where %2=? order by id limit 1)")
                        .arg(d.partner->table, d.partner->codeColumn, d.partner->nameColumn);
         for (const SqlText& e : d.extraCounts) sql += QStringLiteral(", (") + e.sql + QStringLiteral(")");
     }
-    const QString account = d.accountOffer ? PostingAccount(d.accountCode, *d.accountOffer) : d.accountCode;
     SqlParams params{d.warehouseCode, d.handlerCode, d.docNo, d.docNo, ReservationHolder(), d.warehouseCode,
-                     d.handlerCode, account};
+                     d.handlerCode, d.accountCode, d.accountCode};
     if (d.partner) params << d.partnerCode << d.partnerCode;
     for (const SqlText& e : d.extraCounts) params += e.params;
     Query q(QStringLiteral("PostingParties"));
@@ -264,8 +271,8 @@ DocumentParties ReadDocumentParties(const DocumentToCheck& d)
     p.warehouseName = q.text(0, 4);
     p.handlerName = q.text(0, 5);
     p.accountName = q.text(0, 6);
-    if (!p.accountName.isEmpty()) p.accountCode = account;
-    int c = 7;
+    if (!p.accountName.isEmpty()) p.accountCode = q.text(0, 7);
+    int c = 8;
     if (d.partner) {
         p.partner = exists(c);
         p.partnerName = q.text(0, c + 1);

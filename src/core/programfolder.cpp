@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QVarLengthArray>
 
@@ -52,6 +53,20 @@ std::optional<gid_t> SharingGroup(const QString& folder)
     return st.st_gid;
 }
 
+// What the administrator runs: the commands with sudo where the computer has
+// it, else as they are, run as root (a Debian installed with a root password
+// has no sudo).
+QString AdministratorRuns(const QString& who, const QStringList& commands)
+{
+    if (!QStandardPaths::findExecutable(QStringLiteral("sudo")).isEmpty()) {
+        QStringList withSudo;
+        for (const QString& c : commands) withSudo << QStringLiteral("sudo ") + c;
+        return QString::fromUtf8("请让管理员%1：\n").arg(who) + withSudo.join(QStringLiteral(" && "));
+    }
+    return QString::fromUtf8("请让管理员以 root 身份（本机没有 sudo 命令：先用 su - 切换到 root）%1：\n").arg(who) +
+           commands.join(QStringLiteral(" && "));
+}
+
 // `what` ("账套数据文件夹", "账套数据文件") at `path` in the data folder
 // `folder` cannot be written: what the user can do about it.
 QString Unwritable(const QString& what, const QString& path, const QString& folder)
@@ -62,17 +77,17 @@ QString Unwritable(const QString& what, const QString& path, const QString& fold
     if (const auto gid = SharingGroup(folder)) {
         const QString group = GroupName(*gid);
         if (!InGroup(*gid))
-            return head + QString::fromUtf8("账套数据由用户组“%1”的成员共用，当前用户不在这个组里。"
-                                            "请让管理员把当前用户加入用户组“%1”：\n"
-                                            "sudo adduser %2 %1\n"
-                                            "然后注销并重新登录，再启动本系统。")
-                              .arg(group, user);
+            return head + QString::fromUtf8("账套数据由用户组“%1”的成员共用，当前用户不在这个组里。").arg(group) +
+                   AdministratorRuns(QString::fromUtf8("把当前用户加入用户组“%1”").arg(group),
+                                     {QStringLiteral("adduser %1 %2").arg(user, group)}) +
+                   QString::fromUtf8("\n然后注销并重新登录，再启动本系统。");
         // Made as one user's own (by an earlier version, or copied in).
-        return head + QString::fromUtf8("账套数据由用户组“%1”的成员共用，但这个%2只允许它的所有者写入。"
-                                        "请让管理员把它交给用户组“%1”共用：\n"
-                                        "sudo chgrp %1 \"%3\" && sudo chmod %4 \"%3\"")
-                          .arg(group, what.mid(4), Shown(path),
-                               QFileInfo(path).isDir() ? QStringLiteral("2770") : QStringLiteral("660"));
+        return head + QString::fromUtf8("账套数据由用户组“%1”的成员共用，但这个%2只允许它的所有者写入。").arg(group, what.mid(4)) +
+               AdministratorRuns(QString::fromUtf8("把它交给用户组“%1”共用").arg(group),
+                                 {QStringLiteral("chgrp %1 \"%2\"").arg(group, Shown(path)),
+                                  QStringLiteral("chmod %1 \"%2\"")
+                                      .arg(QFileInfo(path).isDir() ? QStringLiteral("2770") : QStringLiteral("660"),
+                                           Shown(path))});
     }
     return head + QString::fromUtf8("请把程序安装到当前用户可以写入的程序文件夹（例如 ~/.local/share/zelvo），"
                                     "或者让管理员把账套数据文件夹“%1”交给使用本系统的用户组共用"

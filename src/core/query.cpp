@@ -123,6 +123,7 @@ void Query::setSql(const QString& sql, const SqlParams& params)
     sql_ = sql;
     params_ = params;
     turns_.clear();
+    failed_ = false;
 }
 
 void Query::setSqlInTurn(const QList<SqlText>& statements)
@@ -235,8 +236,10 @@ void Query::open()
         names_.clear();
         kinds_.clear();
         rows_.clear();
+        failed_ = true;
         throw;
     }
+    failed_ = false;
     active_ = true;
     state_ = State::Browse;
     rebuildVisible();

@@ -67,6 +67,10 @@ public:
     void close();
     void refresh(); // reopens with the same statement, keeping the current id when possible
     bool active() const { return active_; }
+    // True when the last opening of the statement failed (the server could
+    // not be reached, say): a list showing the query opens it again on its
+    // next use instead of showing nothing.
+    bool openFailed() const { return failed_; }
 
     // Navigation over the rows that pass the filter.
     int recordCount() const { return visible_.size(); }
@@ -159,6 +163,7 @@ private:
     QList<SqlText> turns_; // the statements run in turn, when given so
     QString updateTable_;
     bool active_ = false;
+    bool failed_ = false;
     QStringList names_;
     QVector<ColumnKind> kinds_;
     RowStore rows_;

@@ -65,6 +65,7 @@ QString ColumnDdl(const Column& c)
     else if (t == QLatin1String("bit") || t == QLatin1String("bit not null"))
         ddl = engine::FlagTypeDdl() + QStringLiteral(" not null default 0");
     else if (t == QLatin1String("datetime")) ddl = engine::DateTimeTypeDdl();
+    else if (t == QLatin1String("blob")) ddl = engine::BytesTypeDdl();
     else if (const auto m = textRe.match(t); m.hasMatch()) {
         ddl = engine::TextTypeDdl();
         if (!m.captured(3).isEmpty()) ddl += QStringLiteral(" not null");
@@ -482,6 +483,20 @@ const Upgrade kUpgrades[] = {
     // window now and go.
     {26, "kzm_tempspxf",
      [] { UpgradeScratchKeys(); }},
+    // With the books on a server, contracts' files are kept in the books, in
+    // pieces, so that every workstation opens them and the server's backups
+    // hold them.
+    {27, "kzm_htwj",
+     [] {
+         if (!TableExists(QStringLiteral("kzm_htwj"))) CreateTable(QStringLiteral("kzm_htwj"));
+     }},
+    // The partner lists of a period read each partner's amounts of the
+    // period, and of all time, from the ledger's index alone.
+    {28, "kzm_ysyfk",
+     [] {
+         ExecSql(QStringLiteral("create index if not exists ix_kzm_ysyfk_k_type_k_ghskh_k_rq_k_qcje_k_yfje_k_sfje "
+                                "on kzm_ysyfk (k_type, k_ghskh, k_rq, k_qcje, k_yfje, k_sfje)"));
+     }},
 };
 
 } // namespace

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-// The 149 tables of the business database, in creation order (the order of
+// The 151 tables of the business database, in creation order (the order of
 // their descriptions).
 QStringList SchemaTables();
 // The master, settings and member tables that RecreateBusinessTables keeps.

@@ -83,6 +83,16 @@ kh_sn varchar (8)
 ht_file varchar (128)
 )"},
          .indexes = {}, .seeds = {}},
+        // The files of contracts saved with the books on a server: the pieces
+        // of one file under the path its contract's ht_path names ("db:..."),
+        // numbered from 0.
+        {.name = "kzm_htwj",
+         .columns = {R"(
+ht_path varchar (128)
+hw_part int
+hw_data blob
+)"},
+         .indexes = {"unique ht_path, hw_part"}, .seeds = {}},
         {.name = "kzm_ghslx",
          .columns = {R"(
 lx_rq varchar (16)

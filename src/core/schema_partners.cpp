@@ -201,7 +201,7 @@ u_sn varchar (8)
 a_name varchar (32)
 k_ghskh varchar (8)
 )"},
-         .indexes = {"k_type, k_ghskh, k_rq", "gl_djh", "k_type, k_rq"},
+         .indexes = {"k_type, k_ghskh, k_rq", "gl_djh", "k_type, k_rq", "k_type, k_ghskh, k_rq, k_qcje, k_yfje, k_sfje"},
          .seeds = {}},
     };
     return tables;

@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QSettings>
+
+#include <sys/stat.h>
 
 namespace {
 QString g_programDir;
@@ -41,8 +44,22 @@ QString ConfigValue(const QString& key, const QString& defaultValue)
 {
     const QByteArray env = qgetenv(EnvironmentName(key).toLatin1().constData());
     if (!env.isEmpty()) return QString::fromUtf8(env);
+    if (!SettingsFileRefusal().isEmpty()) return defaultValue;
     QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Zelvo"), QStringLiteral("kzm"));
     return s.value(key, defaultValue).toString();
+}
+
+QString SettingsFileRefusal()
+{
+    QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Zelvo"), QStringLiteral("kzm"));
+    const QString file = s.fileName();
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0 || !(st.st_mode & (S_IRGRP | S_IROTH))) return {};
+    if (!s.contains(QStringLiteral("DatabasePassword"))) return {};
+    return QStringLiteral("设置文件 %1 中写有数据库服务器的密码（DatabasePassword），但本机的其他用户也能读取这个文件，"
+                          "因此本系统没有使用它。请只让文件的所有者读写它（在终端中运行下面的命令），再启动本系统：\n"
+                          "chmod 600 %1")
+        .arg(QDir::toNativeSeparators(file));
 }
 
 QString SettingPlace(const QString& key)

@@ -10,6 +10,13 @@ QString DataDir();
 // Settings: an environment variable KZM_<NAME> wins, then the user's settings
 // file (<config folder>/Zelvo/kzm.ini), then the default.
 QString ConfigValue(const QString& key, const QString& defaultValue);
+// A settings file holding the server's password (DatabasePassword) that
+// other users of the computer can read (its group or everyone) is not used,
+// as the server's own client treats its password file: the refusal in
+// Chinese, naming the file and the command that mends it; empty when the
+// file is fit or absent. ConfigValue then reads the environment and the
+// defaults only, and connecting to the books is refused with this text.
+QString SettingsFileRefusal();
 // Where the user changes a setting, in Chinese, for messages that name it:
 // the environment variable when it is set (it wins), else the key in the
 // settings file with the file's path.

@@ -6,10 +6,12 @@
 #include "core/query.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
 const QString kNoSettlementHandler = QStringLiteral("请选择经办人！");
+const QString kNothingToWriteOff = QStringLiteral("没有可以核销的欠款，不能核销差额！");
 constexpr int kNoteLength = 200;
 
 // A column of the receipt or payment rows: "kf_" + name.
@@ -61,23 +63,22 @@ QList<OpenDocument> ReadOpenDocuments(const SettlementSide& s, const QString& pa
     return out;
 }
 
-Money PartnerBalanceColumn(const SettlementSide& s, const QString& partner)
+// What the partner owes now, as its ledger says (0 for an unknown partner).
+Money PartnerOwes(const SettlementSide& s, const QString& partner)
 {
-    const QString balance = s.ledgerKind == QLatin1String("kh") ? QStringLiteral("kh_lwje") : QStringLiteral("ghs_lwje");
-    return QueryMoney(QStringLiteral("select coalesce(%1, 0) from %2 where %3=? order by id limit 1")
-                          .arg(balance, s.partners->table, s.partners->codeColumn),
-                      {partner});
+    const std::optional<PartnerBalance> b = PartnerBalanceOf(s.ledgerKind, partner);
+    return b ? b->unpaid : Money();
 }
 
 // Credits `amount` to the document (and, written off, `writtenOff` more): the
-// amount received rises; a write-off makes the due what has been received
-// and adds the rest to the discount.
+// amount received rises; a write-off lowers the due by what it writes off
+// and adds that to the discount.
 void CreditDocument(const SettlementSide& s, const OpenDocument& d, Money amount, std::optional<Money> writtenOff,
                     const QString& line)
 {
     SettledDocumentChange c{.paid = amount, .note = amount > Money() ? NoteWithLine(d.note, line) : d.note};
     if (writtenOff) {
-        c.due = d.paid + amount - d.due;
+        c.due = -*writtenOff;
         c.discount = *writtenOff;
     }
     s.changeDocument(d.no, c);
@@ -157,9 +158,10 @@ QString Yuan(Money m)
     return m.toString() + QStringLiteral("元");
 }
 
-// The single-document settlement; fills `posted`.
+// The single-document settlement, a write-off writing off `writeOff`; fills
+// `posted`.
 Outcome<> SettleOneDocument(const PostingContext& ctx, const SettlementSide& s, const DocumentKind& kind,
-                            const Settlement& in, const OpenDocument& d, SettlementPosted& posted)
+                            const Settlement& in, const OpenDocument& d, Money writeOff, SettlementPosted& posted)
 {
     const Money r = in.amount;
     const Money o = d.outstanding();
@@ -168,7 +170,7 @@ Outcome<> SettleOneDocument(const PostingContext& ctx, const SettlementSide& s, 
     const QString line = in.date + QLatin1Char(':') + no + s.verb;
     const QString rowNote = QStringLiteral("为") + s.docWord + d.no + s.verb;
     if (choice == Shortfall::WriteOff) {
-        const Money rest = o - r;
+        const Money rest = writeOff;
         CreditDocument(s, d, r, rest, line + Yuan(r));
         AddAllocation(no, d.no, r, true);
         AddAllocation(no, d.no, rest, false);
@@ -194,9 +196,10 @@ Outcome<> SettleOneDocument(const PostingContext& ctx, const SettlementSide& s, 
     return Outcome<>::Ok();
 }
 
-// The automatic spread over the open documents; fills `posted`.
+// The automatic spread over the open documents, a write-off writing off
+// `writeOff` over them; fills `posted`.
 void SpreadOverDocuments(const PostingContext& ctx, const SettlementSide& s, const Settlement& in, Money outstanding,
-                         Shortfall choice, SettlementPosted& posted)
+                         Shortfall choice, Money writeOff, SettlementPosted& posted)
 {
     const Money r = in.amount;
     const QString& no = posted.docNo;
@@ -207,11 +210,15 @@ void SpreadOverDocuments(const PostingContext& ctx, const SettlementSide& s, con
         const QList<OpenDocument> docs = ReadOpenDocuments(s, in.partnerCode);
         anyDocument = !docs.isEmpty();
         if (choice == Shortfall::WriteOff) {
-            if (s.writeOffMovesProfit) AddDayFigures(ctx, in.date, SaleProfitFigures(r - outstanding));
-            // Every open document: paid as far as the money goes, the rest written off.
+            if (s.writeOffMovesProfit) AddDayFigures(ctx, in.date, SaleProfitFigures(-writeOff));
+            // The open documents in order: paid as far as the money goes, the
+            // rest written off as far as the write-off goes.
+            Money toWriteOff = writeOff;
             for (const OpenDocument& d : docs) {
                 const Money q = rest < d.outstanding() ? rest : d.outstanding();
-                const Money w = d.outstanding() - q;
+                const Money w = std::min(d.outstanding() - q, toWriteOff);
+                if (q.isZero() && w.isZero()) continue;
+                toWriteOff -= w;
                 CreditDocument(s, d, q, w, line + Yuan(q));
                 if (q > Money()) AddAllocation(no, d.no, q, true);
                 if (w > Money()) AddAllocation(no, d.no, w, false);
@@ -243,16 +250,36 @@ void SpreadOverDocuments(const PostingContext& ctx, const SettlementSide& s, con
 
 Money SettlementOutstanding(const SettlementSide& s, const QString& partnerCode, const QString& documentNo)
 {
-    if (documentNo.isEmpty()) return PartnerBalanceColumn(s, partnerCode);
+    if (documentNo.isEmpty()) return PartnerOwes(s, partnerCode);
     const std::optional<OpenDocument> d = ReadSettledDocument(s, documentNo, partnerCode);
     return d ? d->outstanding() : Money();
+}
+
+Money SettlementWriteOff(const SettlementSide& s, const QString& partnerCode, const QString& documentNo, Money amount)
+{
+    const Money ledgerRest = PartnerOwes(s, partnerCode) - amount;
+    if (ledgerRest <= Money()) return Money();
+    Money open;
+    if (!documentNo.isEmpty()) {
+        if (const std::optional<OpenDocument> d = ReadSettledDocument(s, documentNo, partnerCode)) open = d->outstanding();
+    } else {
+        for (const OpenDocument& d : ReadOpenDocuments(s, partnerCode)) open += d.outstanding();
+    }
+    const Money documentsRest = open - amount;
+    return documentsRest <= Money() ? Money() : std::min(documentsRest, ledgerRest);
 }
 
 bool AutomaticWriteOffAllowed(const SettlementSide& s, const QString& partnerCode)
 {
     const QString code = s.partners->codeColumn;
+    // Money entered in the register is money received or paid as much as a
+    // receipt or payment row.
+    const QString& registerKind =
+        (s.ledgerKind == QLatin1String("kh") ? ReceiptEntryKind() : PaymentEntryKind()).prefix;
     return !RowExists(QStringLiteral("select 1 from %1 where %2=?").arg(s.returnTable, code), {partnerCode}) &&
-           !RowExists(QStringLiteral("select 1 from %1 where %2=?").arg(s.rowTable, code), {partnerCode});
+           !RowExists(QStringLiteral("select 1 from %1 where %2=?").arg(s.rowTable, code), {partnerCode}) &&
+           !RowExists(QStringLiteral("select 1 from kzm_ysyfk where k_type=? and k_ghskh=? and k_djlx=?"),
+                      {s.ledgerKind, partnerCode, registerKind});
 }
 
 SqlText OpenItemsStatement(const SettlementSide& s, const QString& partnerCode)
@@ -308,17 +335,22 @@ Outcome<SettlementPosted> PostSettlement(const PostingContext& ctx, const Settle
             if (!doc) return R::Refused(QStringLiteral("没有找到单据：") + in.documentNo);
             outstanding = doc->outstanding();
         } else {
-            outstanding = PartnerBalanceColumn(s, in.partnerCode);
+            outstanding = PartnerOwes(s, in.partnerCode);
         }
         const Shortfall choice = in.amount < outstanding ? in.choice : Shortfall::None;
-        if (in.amount < outstanding && choice == Shortfall::None) return R::Refused(s.shortfall);
-        if (!single && choice == Shortfall::Prepayment) return R::Refused(s.shortfall);
+        const QString& shortfall = single ? s.shortfall : s.partnerShortfall;
+        if (in.amount < outstanding && choice == Shortfall::None) return R::Refused(shortfall);
+        if (!single && choice == Shortfall::Prepayment) return R::Refused(shortfall);
         if (!single && choice == Shortfall::WriteOff && !AutomaticWriteOffAllowed(s, in.partnerCode))
             return R::Refused(QStringLiteral("有退货或预付款记录，不能核销差额！"));
+        // What the ledger still has owed after the money is the most a
+        // write-off takes off, so that the documents lose what it loses.
+        const Money writtenOff =
+            choice == Shortfall::WriteOff ? SettlementWriteOff(s, in.partnerCode, in.documentNo, in.amount) : Money();
+        if (choice == Shortfall::WriteOff && writtenOff <= Money()) return R::Refused(kNothingToWriteOff);
 
         SettlementPosted posted;
         posted.docNo = docNo;
-        const Money writtenOff = choice == Shortfall::WriteOff ? outstanding - in.amount : Money();
         LedgerEntry le{s.ledgerKind, in.partnerCode, in.handlerCode, p.accountName, -writtenOff, in.amount,
                        Money(), Money(), s.ledgerDocKind, s.ledgerText, in.note, in.date, docNo};
         le.flag = -1;
@@ -334,10 +366,10 @@ Outcome<SettlementPosted> PostSettlement(const PostingContext& ctx, const Settle
         if (single) {
             Settlement chosen = in;
             chosen.choice = choice;
-            const Outcome<> done = SettleOneDocument(ctx, s, kind, chosen, *doc, posted);
+            const Outcome<> done = SettleOneDocument(ctx, s, kind, chosen, *doc, writtenOff, posted);
             if (!done) return R::Refused(done.refusal());
         } else {
-            SpreadOverDocuments(ctx, s, in, outstanding, choice, posted);
+            SpreadOverDocuments(ctx, s, in, outstanding, choice, writtenOff, posted);
         }
         posted.partnerBalance = PostLedgerEntry(ctx, le);
         LogPosting(ctx, s.logText + docNo + QStringLiteral("，付款金额：") + Yuan(in.amount));

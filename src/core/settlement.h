@@ -63,7 +63,8 @@ struct SettlementSide {
     QString docWord;        // "销售单" / "采购单"
     QString logText;        // "客户付款单" / "供货商付款单"
     QString notPositive;    // "收款金额不能为负数！" / "付款金额不能为负数！"
-    QString shortfall;      // refusal of a shortfall posted without a choice
+    QString shortfall;      // refusal of a shortfall of one document posted without a choice
+    QString partnerShortfall; // the same of the spread, which falls short of what the partner owes
     bool writeOffMovesPurchases; // a single-document write-off lowers the purchase figures
     bool writeOffMovesProfit;    // an automatic write-off lowers the day's sales profit
     // The side's writer of its documents: the change above on document `docNo`.
@@ -99,21 +100,29 @@ struct SettlementPosted {
 };
 
 // What is owed: for one document its due − paid (0 when it is not the
-// partner's), for the automatic spread the partner's balance.
+// partner's), for the automatic spread what the partner owes now
+// (PartnerBalanceOf).
 Money SettlementOutstanding(const SettlementSide& s, const QString& partnerCode, const QString& documentNo);
-// Whether the automatic write-off is offered: the partner has no return and
-// no receipt or payment row.
+// What writing off the shortfall of `amount` writes off: what the document
+// (or, for the spread, the open documents together) still owes after the
+// amount, but never more than what the partner's ledger still has owed after
+// it, so that the documents lose what the ledger loses; 0 when either is
+// nothing.
+Money SettlementWriteOff(const SettlementSide& s, const QString& partnerCode, const QString& documentNo, Money amount);
+// Whether the automatic write-off is offered: the partner has no return, no
+// receipt or payment row and no money entered in the register (收款登记,
+// 付款登记).
 bool AutomaticWriteOffAllowed(const SettlementSide& s, const QString& partnerCode);
 // The open items shown beside the settlement: documents, returns and
 // receipt or payment rows of the partner with something outstanding, by
 // number (djh, kh_sn, yfje, sfje, wfje, yhje, name, dnote).
 SqlText OpenItemsStatement(const SettlementSide& s, const QString& partnerCode);
 
-// Posts the settlement under the next number of its date. Refused, nothing
-// written: an amount of 0 or less; no handler ("请选择经办人！"); a shortfall
-// without a choice, a prepayment draw in the automatic spread, a write-off
-// the partner's returns or rows rule out; an unknown partner, document or
-// account.
+// Posts the settlement under the next number of its date; a write-off writes
+// off SettlementWriteOff. Refused, nothing written: an amount of 0 or less;
+// no handler ("请选择经办人！"); a shortfall without a choice, a prepayment
+// draw in the automatic spread, a write-off the partner's returns or rows rule
+// out, a write-off of nothing; an unknown partner, document or account.
 Outcome<SettlementPosted> PostSettlement(const PostingContext& ctx, const SettlementSide& s, const DocumentKind& kind,
                                          const Settlement& in);
 

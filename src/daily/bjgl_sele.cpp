@@ -35,7 +35,6 @@ TF_Bjgl_Sele::TF_Bjgl_Sele(QWidget* parent, const QString& instanceName)
     gsj = AddInfo(g, 3, 0, QStringLiteral("预设售价："), QStringLiteral("gsj"));
     lBj = MakeLabel(this, QStringLiteral("我方报价："), QStringLiteral("lBj"));
     tgsj = new CurrencyEdit(this, QStringLiteral("tgsj"));
-    tgsj->setMaxLength(9);
     tgsj->setAmount(true);
     btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
     btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });

@@ -30,7 +30,7 @@ namespace {
 CurrencyEdit* RepairQtyEdit(QWidget* parent)
 {
     auto* e = new CurrencyEdit(parent, QStringLiteral("tsl"));
-    e->setMaxLength(5);
+    e->setTypedLength(5);
     return e;
 }
 

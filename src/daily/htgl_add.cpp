@@ -117,9 +117,7 @@ void TF_Htgl_Modi::FormActivate()
     const auto row = ReadContract(side_, code_);
     if (!row) return;
     tdate->setDate(QDate::fromString(row->date, QStringLiteral("yyyy-MM-dd")));
-    // The stored copy shown where it lies; a path outside the store as stored.
-    const QString full = ResolveStoredPath(side_, row->path);
-    const QString shown = full.isEmpty() ? row->path : full;
+    const QString shown = ContractPathShown(side_, row->path);
     tpath->setMaxLength(qMax(64, int(shown.size())));
     tpath->setText(shown);
     tname->setText(row->name);

@@ -95,7 +95,7 @@ TF_Khjhgl_Hh::TF_Khjhgl_Hh(QWidget* parent) : TForm(QStringLiteral("F_Khjhgl_Hh"
     tnote = MakeEdit(box, QStringLiteral("tnote"), 100);
     RefusePunctuation(tnote);
     tsl = new CurrencyEdit(box, QStringLiteral("tsl"));
-    tsl->setMaxLength(9);
+    tsl->setTypedLength(9);
     tsl->setDisplayFormat(QStringLiteral("0.00;-0.00"));
     AddField(g, 3, 1, QStringLiteral("还货数量："), tsl);
     AddField(g, 4, 0, QStringLiteral("还货日期："), tdate);

@@ -37,16 +37,15 @@ TF_Khjhgl_Xs::TF_Khjhgl_Xs(QWidget* parent)
     auto* box = new QGroupBox(this);
     auto* g = new QGridLayout(box);
     line = new LentLineBox(box, g, 0);
-    auto money = [box](const QString& name, int length) {
+    auto money = [box](const QString& name) {
         auto* e = new CurrencyEdit(box, name);
-        e->setMaxLength(length);
         e->setAmount(true);
         return e;
     };
-    tdj = money(QStringLiteral("tdj"), 9);
-    tyfje = money(QStringLiteral("tyfje"), 10);
+    tdj = money(QStringLiteral("tdj"));
+    tyfje = money(QStringLiteral("tyfje"));
     tyfje->setReadOnly(true);
-    tsfje = money(QStringLiteral("tsfje"), 10);
+    tsfje = money(QStringLiteral("tsfje"));
     comJsfs = MakeCombo(box, QStringLiteral("comJsfs"));
     RzPanel_Yhzh = new AccountPanel(QStringLiteral("同时选择收款账户："), box);
     comYhzh = RzPanel_Yhzh->comYhzh;

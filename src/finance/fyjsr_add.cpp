@@ -36,7 +36,6 @@ TF_Fyjsr_Add::TF_Fyjsr_Add(EntrySide side, QWidget* parent)
     comFy = MakeCombo(this, QStringLiteral("comFy"));
     tfyje = new CurrencyEdit(this, QStringLiteral("tfyje"));
     tfyje->setAmount(true);
-    tfyje->setMaxLength(10);
     comUser = MakeCombo(this, QStringLiteral("comUser"));
     comYhzh = MakeCombo(this, QStringLiteral("comYhzh"));
     tnote = MakeEdit(this, QStringLiteral("tnote"), 50);

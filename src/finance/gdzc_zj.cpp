@@ -22,7 +22,6 @@ CurrencyEdit* AssetAmountEdit(QWidget* parent)
     auto* e = new CurrencyEdit(parent, QStringLiteral("tfyje"));
     e->setAmount(true);
     e->setDecimalPlaces(2);
-    e->setMaxLength(10);
     return e;
 }
 

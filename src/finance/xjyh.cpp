@@ -57,7 +57,6 @@ CurrencyEdit* CashAmountEdit(QWidget* parent)
     auto* e = new CurrencyEdit(parent, QStringLiteral("tfyje"));
     e->setAmount(true);
     e->setDecimalPlaces(2);
-    e->setMaxLength(10);
     return e;
 }
 
@@ -65,7 +64,6 @@ void ResetCashAmount(CurrencyEdit* e)
 {
     e->setDecimalPlaces(2);
     e->setDisplayFormat(QString());
-    e->setMaxLength(10);
     ApplyAmountDecimals(e);
     e->setValue(Money());
 }

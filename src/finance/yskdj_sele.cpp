@@ -82,7 +82,6 @@ RegisterEntryDialog::RegisterEntryDialog(Register r, const QString& instanceName
 
     tgsj = new CurrencyEdit(this, QStringLiteral("tgsj"));
     tgsj->setAmount(true);
-    tgsj->setMaxLength(9);
     comUser = MakeCombo(this, QStringLiteral("comUser"));
     masterdata::ConnectPickerCombo(comUser, [this] { FillHandlers(comUser); },
                                    [](QWidget* parent) { return masterdata::PickStaff(parent); });

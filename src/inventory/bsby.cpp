@@ -428,7 +428,7 @@ void TF_Bsby::btnDelClick()
     const auto id = doc_->currentLineId();
     if (!id) return;
     if (!AskYesNo(QStringLiteral("您确定要删除当前选中的商品吗？"))) return;
-    ExecSql(QStringLiteral("delete from %1 where id=? and gl_djh=?").arg(InfoOf(kind()).lines), {*id, docNo()});
+    DeleteLossLine(kind(), docNo(), *id);
     openLines();
 }
 

@@ -71,14 +71,14 @@ std::function<bool()> TF_Kccx::onTab(int index) const
 QWidget* TF_Kccx::buildStockTab()
 {
     auto* page1 = new QWidget(cxPage);
-    comCk = MakeCombo(page1, QStringLiteral("comCk"));
-    tsplb = MakeEdit(page1, QStringLiteral("tsplb"));
-    tkey = MakeEdit(page1, QStringLiteral("tkey"), 32);
-    RefusePunctuation(tkey);
-    chk0 = new QCheckBox(QStringLiteral("不显示库存为零的商品"), page1);
-    chk0->setObjectName(QStringLiteral("chk0"));
-    chkJy = new QCheckBox(QStringLiteral("显示禁用商品"), page1);
-    chkJy->setObjectName(QStringLiteral("chkJy"));
+    const StockQueryBar bar = MakeStockQueryBar(page1, this, [this] {
+        if (!loading_) Guarded([this] { btnCx1Click(); });
+    });
+    comCk = bar.comCk;
+    tsplb = bar.tsplb;
+    tkey = bar.tkey;
+    chk0 = bar.chk0;
+    chkJy = bar.chkJy;
     btnCx1 = KeyButton(this, QStringLiteral("btnCx1"), QStringLiteral("查询"), Qt::Key_F2, onTab(0), [this] { btnCx1Click(); });
     btn_All = MakeButton(page1, QStringLiteral("btn_All"), QStringLiteral("全部"), [this] { btnAllClick(); });
     btn_Xgjj = MakeButton(page1, QStringLiteral("btn_Xgjj"), QStringLiteral("修改均价"), [this] { btnXgjjClick(); });
@@ -99,22 +99,6 @@ QWidget* TF_Kccx::buildStockTab()
     RzPanel_GClass = new ClassPanel(page1, tsplb, [this] { btnCx1Click(); });
 
     buildStockGrid(page1);
-    auto rerun = [this] {
-        if (!loading_) Guarded([this] { btnCx1Click(); });
-    };
-    connect(comCk, &QComboBox::currentIndexChanged, this, rerun);
-    connect(chk0, &QCheckBox::toggled, this, rerun);
-    connect(chkJy, &QCheckBox::toggled, this, rerun);
-    auto* bar1 = new QHBoxLayout;
-    bar1->addWidget(new QLabel(QStringLiteral("所在仓库："), page1));
-    bar1->addWidget(comCk);
-    bar1->addWidget(new QLabel(QStringLiteral("商品类别："), page1));
-    bar1->addWidget(tsplb);
-    bar1->addWidget(new QLabel(QStringLiteral("商品编号或名称："), page1));
-    bar1->addWidget(tkey);
-    bar1->addWidget(chk0);
-    bar1->addWidget(chkJy);
-    bar1->addStretch(1);
     auto* bar2 = new QHBoxLayout;
     bar2->addStretch(1);
     for (QPushButton* b : {btnCx1, btn_All, btn_Xgjj, btn_Jhck, btn_Thck, btn_Cz, btn_Ckmx, btn_Cfkb, btn_Prin,
@@ -124,7 +108,7 @@ QWidget* TF_Kccx::buildStockTab()
     body1->addWidget(RzPanel_GClass);
     body1->addWidget(cxGrid1View, 1);
     auto* l1 = new QVBoxLayout(page1);
-    l1->addLayout(bar1);
+    l1->addLayout(bar.row);
     l1->addLayout(bar2);
     l1->addLayout(body1, 1);
 

@@ -24,14 +24,14 @@ QPointer<TF_Kccx2> F_Kccx2;
 
 TF_Kccx2::TF_Kccx2(QWidget* parent) : TForm(QStringLiteral("F_Kccx2"), QStringLiteral("库存查询"), parent)
 {
-    comCk = MakeCombo(this, QStringLiteral("comCk"));
-    tsplb = MakeEdit(this, QStringLiteral("tsplb"));
-    tkey = MakeEdit(this, QStringLiteral("tkey"), 32);
-    RefusePunctuation(tkey);
-    chk0 = new QCheckBox(QStringLiteral("不显示库存为零的商品"), this);
-    chk0->setObjectName(QStringLiteral("chk0"));
-    chkJy = new QCheckBox(QStringLiteral("显示禁用商品"), this);
-    chkJy->setObjectName(QStringLiteral("chkJy"));
+    const StockQueryBar bar = MakeStockQueryBar(this, this, [this] {
+        if (!loading_) Guarded([this] { btnCx1Click(); });
+    });
+    comCk = bar.comCk;
+    tsplb = bar.tsplb;
+    tkey = bar.tkey;
+    chk0 = bar.chk0;
+    chkJy = bar.chkJy;
     btnCx1 = KeyButton(this, QStringLiteral("btnCx1"), QStringLiteral("查询"), Qt::Key_F2, [this] { btnCx1Click(); });
     btn_Prin = MakeButton(this, QStringLiteral("btn_Prin"), QStringLiteral("打印"), [this] { btnPrinClick(); });
     btn_Export = MakeButton(this, QStringLiteral("btn_Export"), QStringLiteral("导出"), [this] {
@@ -54,29 +54,12 @@ TF_Kccx2::TF_Kccx2(QWidget* parent) : TForm(QStringLiteral("F_Kccx2"), QStringLi
     cxGrid1View->addColumn(QStringLiteral("g_bz"), QStringLiteral("备注"), 120);
     cxGrid1View->setQuery(F_DataModule->query(QStringLiteral("Q_Kccx0")));
 
-    auto rerun = [this] {
-        if (!loading_) Guarded([this] { btnCx1Click(); });
-    };
-    connect(comCk, &QComboBox::currentIndexChanged, this, rerun);
-    connect(chk0, &QCheckBox::toggled, this, rerun);
-    connect(chkJy, &QCheckBox::toggled, this, rerun);
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("所在仓库："), this));
-    top->addWidget(comCk);
-    top->addWidget(new QLabel(QStringLiteral("商品类别："), this));
-    top->addWidget(tsplb);
-    top->addWidget(new QLabel(QStringLiteral("商品编号或名称："), this));
-    top->addWidget(tkey);
-    top->addWidget(chk0);
-    top->addWidget(chkJy);
-    top->addStretch(1);
-    for (QPushButton* b : {btnCx1, btn_Prin, btn_Export, btn_Exit}) top->addWidget(b);
+    for (QPushButton* b : {btnCx1, btn_Prin, btn_Export, btn_Exit}) bar.row->addWidget(b);
     auto* body = new QHBoxLayout;
     body->addWidget(RzPanel_GClass);
     body->addWidget(cxGrid1View, 1);
     auto* l = new QVBoxLayout(this);
-    l->addLayout(top);
+    l->addLayout(bar.row);
     l->addLayout(body, 1);
     resize(1000, 600);
 }

@@ -6,7 +6,11 @@
 #include "platform/forms.h"
 #include "platform/msgbox.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -69,6 +73,33 @@ void ClassPanel::choose()
     field_->setText(tree->currentIsRoot() ? QStringLiteral("所有类别") : tree->currentName());
     hide();
     if (chosen_) chosen_();
+}
+
+StockQueryBar MakeStockQueryBar(QWidget* parent, QObject* context, const std::function<void()>& rerun)
+{
+    StockQueryBar b;
+    b.comCk = MakeCombo(parent, QStringLiteral("comCk"));
+    b.tsplb = MakeEdit(parent, QStringLiteral("tsplb"));
+    b.tkey = MakeEdit(parent, QStringLiteral("tkey"), 32);
+    RefusePunctuation(b.tkey);
+    b.chk0 = new QCheckBox(QStringLiteral("不显示库存为零的商品"), parent);
+    b.chk0->setObjectName(QStringLiteral("chk0"));
+    b.chkJy = new QCheckBox(QStringLiteral("显示禁用商品"), parent);
+    b.chkJy->setObjectName(QStringLiteral("chkJy"));
+    QObject::connect(b.comCk, &QComboBox::currentIndexChanged, context, rerun);
+    QObject::connect(b.chk0, &QCheckBox::toggled, context, rerun);
+    QObject::connect(b.chkJy, &QCheckBox::toggled, context, rerun);
+    b.row = new QHBoxLayout;
+    b.row->addWidget(new QLabel(QStringLiteral("所在仓库："), parent));
+    b.row->addWidget(b.comCk);
+    b.row->addWidget(new QLabel(QStringLiteral("商品类别："), parent));
+    b.row->addWidget(b.tsplb);
+    b.row->addWidget(new QLabel(QStringLiteral("商品编号或名称："), parent));
+    b.row->addWidget(b.tkey);
+    b.row->addWidget(b.chk0);
+    b.row->addWidget(b.chkJy);
+    b.row->addStretch(1);
+    return b;
 }
 
 } // namespace inventory

@@ -9,6 +9,9 @@
 #include "inventory/engine/namespace.h"
 
 namespace masterdata { class GoodsClassTree; }
+class QCheckBox;
+class QComboBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -38,5 +41,17 @@ private:
     std::function<void()> chosen_;
     QString code_;
 };
+
+// The conditions both stock queries start with: "所在仓库", "商品类别",
+// "商品编号或名称" and the two switches, in one row that ends in a stretch.
+struct StockQueryBar {
+    QComboBox* comCk;
+    QLineEdit *tsplb, *tkey;
+    QCheckBox *chk0, *chkJy;
+    QHBoxLayout* row;
+};
+// Makes the bar's fields on `parent`; a change of the warehouse or of a
+// switch calls `rerun` (in `context`).
+StockQueryBar MakeStockQueryBar(QWidget* parent, QObject* context, const std::function<void()>& rerun);
 
 } // namespace inventory

@@ -1,9 +1,9 @@
 #include "inventory/kccx_jj.h"
 
+#include "core/numfmt.h"
 #include "inventory/engine/kccx_rules.h"
 #include "platform/msgbox.h"
 
-#include <QDoubleValidator>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -22,10 +22,10 @@ TF_Kccx_Jj::TF_Kccx_Jj(QWidget* parent) : TForm(QStringLiteral("F_Kccx_Jj"), QSt
     gname = AddInfo(grid, 1, 0, QStringLiteral("商品名称："), QStringLiteral("gname"));
     gkc = AddInfo(grid, 2, 0, QStringLiteral("所在仓库："), QStringLiteral("gkc"));
     gbz = AddInfo(grid, 3, 0, QStringLiteral("当前均价："), QStringLiteral("gbz"));
-    txjj = MakeEdit(this, QStringLiteral("txjj"), 9);
-    auto* v = new QDoubleValidator(0, 999999999, 2, txjj);
-    v->setNotation(QDoubleValidator::StandardNotation);
-    txjj->setValidator(v);
+    txjj = new CurrencyEdit(this, QStringLiteral("txjj"));
+    txjj->setAmount(true);
+    txjj->setDecimalPlaces(4); // a cost price keeps its four places
+    txjj->setNegativeAllowed(false);
     AddField(grid, 4, 0, QStringLiteral("新均价："), txjj);
     auto* note = MakeLabel(this, QStringLiteral("(注意：因为成本均价是由程序累计计算得到，在计算销售利润的时候会用到。所以，成本均价\r"
                                                 "             不建议经常手动修改。)"));
@@ -45,8 +45,8 @@ bool TF_Kccx_Jj::run(const CostCorrectionRequest& r)
     gsn->setText(r.goods);
     gname->setText(r.goodsName);
     gkc->setText(r.warehouseName);
-    gbz->setText(r.cost.toString());
-    txjj->setText(r.cost.toString());
+    gbz->setText(FormatAmount(r.cost));
+    txjj->setValue(r.cost);
     txjj->setFocus();
     exec();
     return stored_;
@@ -58,7 +58,7 @@ void TF_Kccx_Jj::btnOKClick()
         ShowInfo(QStringLiteral("新均价不能为空！"));
         return;
     }
-    const Outcome<int> done = CorrectWarehouseCost(r_.warehouse, r_.goods, txjj->text());
+    const Outcome<int> done = CorrectWarehouseCost(r_.warehouse, r_.goods, txjj->value().toString());
     if (!done) {
         ShowInfo(done.refusal());
         return;

@@ -23,7 +23,7 @@ public:
     bool run(const CostCorrectionRequest& r);
 
     QLabel *gsn, *gname, *gkc, *gbz;
-    QLineEdit* txjj;
+    CurrencyEdit* txjj;
     QPushButton *btnOK, *btnCancel;
 
     void btnOKClick();

@@ -26,7 +26,7 @@ TF_Kccx_Sele::TF_Kccx_Sele(QWidget* parent)
                    {GoodsInfo::Note, 3, 0, 1, QStringLiteral("备注：")},
                    {GoodsInfo::Maker, 3, 1}});
     lsl = MakeLabel(this, QStringLiteral("参考进货数量："), QStringLiteral("lsl"));
-    makeQuantity(this, 32767);
+    makeQuantity(this, 0);
     tsl->setDecimalPlaces(0);
     g->addWidget(lsl, 4, 0);
     g->addWidget(tsl, 4, 1);

@@ -115,7 +115,7 @@ TF_Kcpd::TF_Kcpd(QWidget* parent) : TForm(QStringLiteral("F_Kcpd"), QStringLiter
     lgname = AddInfo(pg, 0, 1, QStringLiteral("商品名称："), QStringLiteral("g_name"));
     lkcsl = AddInfo(pg, 1, 0, QStringLiteral("库存数量："), QStringLiteral("kc_sl"));
     tpdsl = new CurrencyEdit(RzPanel_Input, QStringLiteral("tpdsl"));
-    tpdsl->setMaxLength(9);
+    tpdsl->setTypedLength(9);
     AddField(pg, 1, 1, QStringLiteral("盘点数量："), tpdsl);
     btnOk2 = MakeButton(RzPanel_Input, QStringLiteral("btnOk2"), QStringLiteral("确定"), [this] { Guarded([this] { btnOk2Click(); }); });
     btnExit2 = MakeButton(RzPanel_Input, QStringLiteral("btnExit2"), QStringLiteral("退出"), [this] { RzPanel_Input->hide(); });
@@ -228,26 +228,9 @@ void TF_Kcpd::FormClose()
 
 void TF_Kcpd::openDocuments(const StocktakeFilter& f)
 {
-    QString sql = QStringLiteral(
-        "select k.gl_djh, max(k.pd_rq) as rq, max(c.ck_name) as ckname, max(k.a_name) as aname, count(*) as djsl, "
-        "sum(k.pd_sl) as pdsl, max(k.pd_note) as dnote from kzm_kcpd k left join kzm_ckxx c on c.ck_sn=k.ck_sn "
-        "where k.pd_status=0");
-    SqlParams params;
-    if (!f.warehouseCode.isEmpty()) {
-        sql += QStringLiteral(" and k.ck_sn=?");
-        params << f.warehouseCode;
-    }
-    if (!f.operatorName.isEmpty()) {
-        sql += QStringLiteral(" and k.a_name=?");
-        params << f.operatorName;
-    }
-    if (!f.from.isEmpty()) {
-        sql += QStringLiteral(" and k.pd_rq>=? and k.pd_rq<=?");
-        params << f.from << f.to;
-    }
-    sql += QStringLiteral(" group by k.gl_djh order by k.gl_djh");
+    const SqlText list = OpenStocktakeDocumentsSql(f);
     loading_ = true;
-    OpenQuery(Documents(), sql, params);
+    OpenQuery(Documents(), list.sql, list.params);
     loading_ = false;
     openLines();
 }

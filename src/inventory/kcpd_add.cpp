@@ -7,6 +7,7 @@
 #include "core/datamodule.h"
 #include "core/query.h"
 #include "inventory/engine/kcpd_posting.h"
+#include "masterdata/goodsclass.h"
 #include "platform/combos.h"
 #include "platform/decimals.h"
 #include "platform/grid.h"
@@ -134,7 +135,7 @@ TF_Kcpd_Add::TF_Kcpd_Add(QWidget* parent) : TForm(QStringLiteral("F_Kcpd_Add"), 
     lgname = AddInfo(pg, 0, 1, QStringLiteral("商品名称："), QStringLiteral("g_name"));
     lkcsl = AddInfo(pg, 1, 0, QStringLiteral("库存数量："), QStringLiteral("kc_sl"));
     tpdsl = new CurrencyEdit(RzPanel_Input, QStringLiteral("tpdsl"));
-    tpdsl->setMaxLength(9);
+    tpdsl->setTypedLength(9);
     AddField(pg, 1, 1, QStringLiteral("盘点数量："), tpdsl);
     btnOk2 = MakeButton(RzPanel_Input, QStringLiteral("btnOk2"), QStringLiteral("确定"), [this] { Guarded([this] { btnOk2Click(); }); });
     btnExit2 = MakeButton(RzPanel_Input, QStringLiteral("btnExit2"), QStringLiteral("退出"), [this] { RzPanel_Input->hide(); });
@@ -197,23 +198,7 @@ void TF_Kcpd_Add::FormActivate()
         datePd->setEnabled(false);
     }
     // The class tree: every class except the root.
-    DBTreeView->clear();
-    Query q(QStringLiteral("StocktakeClasses"));
-    q.setSql(QStringLiteral("select gc_cid, gc_pid, gc_name, gc_sn from kzm_goodsclass where gc_pid<>0 order by id"));
-    q.open();
-    QHash<qint64, QTreeWidgetItem*> items;
-    QList<QPair<qint64, QTreeWidgetItem*>> pending;
-    for (int i = 0; i < q.recordCount(); ++i) {
-        auto* item = new QTreeWidgetItem({q.text(i, 2)});
-        item->setData(0, Qt::UserRole, q.text(i, 3));
-        items.insert(q.value(i, 0).toLongLong(), item);
-        pending.append({q.value(i, 1).toLongLong(), item});
-    }
-    for (const auto& [parentKey, item] : pending) {
-        if (QTreeWidgetItem* parent = items.value(parentKey)) parent->addChild(item);
-        else DBTreeView->addTopLevelItem(item);
-    }
-    DBTreeView->expandAll();
+    FillClassesBelowRoot(DBTreeView);
     openGoods();
     openLines();
     keep_ = false;

@@ -97,7 +97,7 @@ TF_Kcpd_Pd::TF_Kcpd_Pd(QWidget* parent) : TForm(QStringLiteral("F_Kcpd_Pd"), QSt
     lgname = AddInfo(pg, 0, 1, QStringLiteral("商品名称："), QStringLiteral("g_name"));
     lgldjh = AddInfo(pg, 1, 0, QStringLiteral("盘点单号："), QStringLiteral("gl_djh"));
     tpdsl = new CurrencyEdit(RzPanel_Input, QStringLiteral("tpdsl"));
-    tpdsl->setMaxLength(9);
+    tpdsl->setTypedLength(9);
     AddField(pg, 1, 1, QStringLiteral("盘点数量："), tpdsl);
     btnOk2 = MakeButton(RzPanel_Input, QStringLiteral("btnOk2"), QStringLiteral("确定"), [this] { Guarded([this] { btnOk2Click(); }); });
     auto* exitInput = MakeButton(RzPanel_Input, QStringLiteral("btnExitInput"), QStringLiteral("退出"), [this] { RzPanel_Input->hide(); });

@@ -348,4 +348,25 @@ QString GoodsClassPane::listName() const
     return q->active() && q->recNo() >= 0 ? q->str(QStringLiteral("gc_name")) : QString();
 }
 
+void FillClassesBelowRoot(QTreeWidget* tree)
+{
+    tree->clear();
+    Query q(QStringLiteral("ClassesBelowRoot"));
+    q.setSql(QStringLiteral("select gc_cid, gc_pid, gc_name, gc_sn from kzm_goodsclass where gc_pid<>0 order by id"));
+    q.open();
+    QHash<qint64, QTreeWidgetItem*> items;
+    QList<QPair<qint64, QTreeWidgetItem*>> pending;
+    for (int i = 0; i < q.recordCount(); ++i) {
+        auto* item = new QTreeWidgetItem({q.text(i, 2)});
+        item->setData(0, Qt::UserRole, q.text(i, 3));
+        items.insert(q.value(i, 0).toLongLong(), item);
+        pending.append({q.value(i, 1).toLongLong(), item});
+    }
+    for (const auto& [parentKey, item] : pending) {
+        if (QTreeWidgetItem* parent = items.value(parentKey)) parent->addChild(item);
+        else tree->addTopLevelItem(item);
+    }
+    tree->expandAll();
+}
+
 } // namespace masterdata

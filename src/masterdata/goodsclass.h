@@ -96,4 +96,8 @@ public:
     QString listName() const;
 };
 
+// Fills a plain tree with every class but the root ("所有类别"), each item
+// with its class code as its Qt::UserRole data, expanded.
+void FillClassesBelowRoot(QTreeWidget* tree);
+
 } // namespace masterdata

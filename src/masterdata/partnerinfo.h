@@ -4,7 +4,7 @@
 //
 //     ShowPartnerInfo(PartnerSide::Supplier, supplierCode, this);
 //
-// The amounts are what the partner's ledger says as of today (PartnerBalanceOf
+// The amounts are what the partner's ledger says now (PartnerBalanceOf
 // in core/ledger); a code that matches no partner leaves the amounts shown as
 // they were. The box writes nothing.
 #include "masterdata/engine/partner_rules.h"

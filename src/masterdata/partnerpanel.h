@@ -123,7 +123,7 @@ QStringList PartnerKeywordFields(PartnerSide side);
 void PartnerListColumns(DataGrid* g, PartnerSide side, bool withCode);
 
 // The captions of a partner's three account figures, all three read from its
-// ledger as of today (PartnerBalanceOf): what its rows made due, what was
+// ledger now, every posted row (PartnerBalanceOf): what its rows made due, what was
 // received or paid, and what is still owed, the first less the second.
 struct PartnerFigureCaptions {
     QString payable, paid, balance;

@@ -3,6 +3,7 @@
 #include "platform/combos.h"
 #include "core/comm.h"
 #include "core/datamodule.h"
+#include "core/ledger.h"
 #include "platform/pickers.h"
 #include "core/query.h"
 #include "masterdata/ghsgl.h"
@@ -222,7 +223,8 @@ void PartnerDialog::FormActivate()
     ttele->setText(row.str(p.tele));
     taddress->setText(row.str(p.address));
     tnote->setPlainText(row.str(p.note));
-    tlwje->setValue(row.money(IsCustomer(side_) ? p.lwje : QStringLiteral("ghs_lwje2")));
+    const std::optional<PartnerBalance> owed = PartnerBalanceOf(p.ledgerKind, editing_);
+    tlwje->setValue(owed ? owed->unpaid : Money());
     SelectDictName(comType, row.str(p.type));
     SelectDictName(comZone, row.str(p.zone));
     if (comJsfs) SelectDictName(comJsfs, row.str(QStringLiteral("gj_name")));

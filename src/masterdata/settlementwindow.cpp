@@ -1,6 +1,7 @@
 #include "masterdata/settlementwindow.h"
 
 #include "core/comm.h"
+#include "core/posting.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
 #include "core/query.h"
@@ -35,11 +36,6 @@ QRadioButton* MakeRadio(QWidget* parent, const QString& name, const QString& cap
     auto* r = new QRadioButton(caption, parent);
     r->setObjectName(name);
     return r;
-}
-
-bool CashBankShown()
-{
-    return CashBankEnabled != QLatin1String("0") && CashBankEnabled != QLatin1String("False");
 }
 
 } // namespace
@@ -123,12 +119,13 @@ void ShortfallDialog::FormActivate()
     tdate->setEnabled(true);
 }
 
-std::optional<Shortfall> ShortfallDialog::run(Money shortfall, bool writeOffAllowed)
+std::optional<Shortfall> ShortfallDialog::run(Money shortfall, Money writeOff)
 {
     chosen_.reset();
     const QString amount = FormatAmountYuan(shortfall);
+    const bool writeOffAllowed = writeOff > Money();
     if (rYfk) rYfk->setText(words_.prepayment + amount);
-    rYh->setText(words_.writeOff + amount + words_.writeOffTail);
+    rYh->setText(words_.writeOff + FormatAmountYuan(writeOffAllowed ? writeOff : shortfall) + words_.writeOffTail);
     rQk->setText(words_.owed + amount);
     rYh->setEnabled(writeOffAllowed);
     rQk->setChecked(true);
@@ -156,6 +153,9 @@ SettlementWindow::SettlementWindow(const SettlementWindowSpec& spec, const QStri
     tfkje = new CurrencyEdit(this, QStringLiteral("tfkje"));
     tfkje->setAmount(true);
     AddField(f, 1, 0, spec.amountCaption, tfkje);
+    lCredit = MakeLabel(this, QString(), QStringLiteral("lCredit"));
+    lCredit->setStyleSheet(QStringLiteral("color: #d00000;"));
+    lCredit->hide();
     tdate = MakeDateEdit(this, QStringLiteral("tdate"));
     AddField(f, 1, 1, spec.dateCaption, tdate);
     comFkfs = MakeCombo(this, QStringLiteral("comFkfs"));
@@ -207,6 +207,7 @@ SettlementWindow::SettlementWindow(const SettlementWindowSpec& spec, const QStri
     auto* v = new QVBoxLayout(this);
     v->addWidget(top);
     v->addLayout(f);
+    v->addWidget(lCredit);
     v->addWidget(gridGroup, 1);
     v->addLayout(ButtonBar({btnPrin, btnOK, btnCancel}));
     resize(680, 480);
@@ -217,6 +218,13 @@ void SettlementWindow::setRequest(const QString& partnerCode, const QString& doc
     partnerCode_ = partnerCode;
     documentNo_ = documentNo;
     warehouseCode_ = warehouseCode;
+}
+
+QString SettlementWindow::creditLine(Money paidAhead) const
+{
+    return spec_.side->ledgerKind == QLatin1String("kh")
+               ? QStringLiteral("该客户有预付款%1元，没有欠款。").arg(FormatAmount(paidAhead))
+               : QStringLiteral("我方已预付该供货商%1元，没有欠款。").arg(FormatAmount(paidAhead));
 }
 
 void SettlementWindow::fillAccounts()
@@ -246,12 +254,18 @@ void SettlementWindow::FormActivate()
         QStringLiteral("select %1 from %2 where %3=? order by id limit 1").arg(p.nameColumn, p.table, p.codeColumn),
         {partnerCode_}));
     outstanding_ = SettlementOutstanding(*spec_.side, partnerCode_, documentNo_);
-    LYhzh->setVisible(CashBankShown());
-    comYhzh->setVisible(CashBankShown());
+    const bool accounts = CashBankKept();
+    LYhzh->setVisible(accounts);
+    comYhzh->setVisible(accounts);
     qkjeCaption->setText(documentNo_.isEmpty() ? QStringLiteral("欠款金额：") : QStringLiteral("单据欠款："));
     qkje->setText(FormatAmount(outstanding_));
     ApplyAmountDecimals(tfkje);
-    tfkje->setValue(outstanding_);
+    // A partner in credit is owed nothing: the amount starts at 0 and a line
+    // says how much is paid ahead.
+    const bool inCredit = outstanding_ < Money();
+    tfkje->setValue(inCredit ? Money() : outstanding_);
+    lCredit->setText(inCredit ? creditLine(-outstanding_) : QString());
+    lCredit->setVisible(inCredit);
     {
         const QSignalBlocker block(tdate);
         tdate->setDate(QDate::currentDate());
@@ -291,7 +305,7 @@ void SettlementWindow::btnOKClick()
                   r,
                   Shortfall::None,
                   comFkfs->currentIndex() > 0 ? comFkfs->currentText() : QString(),
-                  CashBankShown() ? CurrentComboCode(comYhzh) : QString(),
+                  CashBankKept() ? CurrentComboCode(comYhzh) : QString(),
                   CurrentComboCode(comUser),
                   tnote->text(),
                   single ? QString() : warehouseCode_};
@@ -300,13 +314,14 @@ void SettlementWindow::btnOKClick()
         ShowInfo(QStringLiteral("请选择经办人！"));
         return;
     }
-    if (CashBankShown() && !chosenAccountStands(in.accountCode)) {
+    if (CashBankKept() && !chosenAccountStands(in.accountCode)) {
         ShowInfo(s.cashSign > 0 ? QStringLiteral("请选择收款账户！") : QStringLiteral("请选择付款账户！"));
         return;
     }
     if (r < outstanding_) {
-        const std::optional<Shortfall> choice =
-            shortfallDialog(single)->run(outstanding_ - r, single || AutomaticWriteOffAllowed(s, partnerCode_));
+        const bool offered = single || AutomaticWriteOffAllowed(s, partnerCode_);
+        const std::optional<Shortfall> choice = shortfallDialog(single)->run(
+            outstanding_ - r, offered ? SettlementWriteOff(s, partnerCode_, documentNo_, r) : Money());
         if (!choice) return;
         in.choice = *choice;
     }

@@ -97,7 +97,9 @@ public:
     QPushButton* btnCancel;
 
     // Shown modally for the shortfall; the choice, nothing when cancelled.
-    std::optional<Shortfall> run(Money shortfall, bool writeOffAllowed = true);
+    // The write-off offers what it would write off (SettlementWriteOff), and
+    // is not offered when that is nothing.
+    std::optional<Shortfall> run(Money shortfall, Money writeOff);
 
 protected:
     ShortfallDialog(const ShortfallWords& words, QWidget* parent);
@@ -116,6 +118,7 @@ public:
     QLabel* qkje;        // what is owed: the partner's balance, or one document's
     QLabel* qkjeCaption; // "欠款金额：" (the partner's ledger) / "单据欠款：" (one document)
     CurrencyEdit* tfkje;
+    QLabel* lCredit;     // for a partner in credit: what it has paid ahead (the amount starts at 0)
     QComboBox* comFkfs;
     QLabel* LYhzh;
     QComboBox* comYhzh;
@@ -153,6 +156,7 @@ private:
     // Fills the account box again and selects the account chosen; false
     // when none was chosen or it is gone from the books.
     bool chosenAccountStands(const QString& code);
+    QString creditLine(Money paidAhead) const;
     SettlementWindowSpec spec_;
     QString partnerCode_, documentNo_, warehouseCode_;
     Money outstanding_;

@@ -86,7 +86,6 @@ GoodsEditor::GoodsEditor(const GoodsEditorKind& kind, QWidget* parent)
     g_sj = new CurrencyEdit(groupGoods, QStringLiteral("g_sj"));
     for (CurrencyEdit* e : {g_jj, g_sj}) {
         e->setAmount(true);
-        e->setMaxLength(9);
     }
     btnSpsj = PickerButton(groupGoods, QStringLiteral("btnSpsj"), [this] { btnSpsjClick(); }, QStringLiteral("商品售价列表"));
     g_zdkc = MakeEdit(groupGoods, QStringLiteral("g_zdkc"), 6);
@@ -120,7 +119,7 @@ GoodsEditor::GoodsEditor(const GoodsEditorKind& kind, QWidget* parent)
         g_kc = new CurrencyEdit(groupGoods, QStringLiteral("g_kc"));
         g_kc->setDisplayFormat(QStringLiteral("0.000;0.000"));
         g_kc->setDecimalPlaces(3);
-        g_kc->setMaxLength(7);
+        g_kc->setTypedLength(7);
         g_kc->installEventFilter(this);
         AddField(grid, 5, 1, QStringLiteral("期初库存："), g_kc);
         RzPanel_Ck = new QFrame(groupGoods);
@@ -498,8 +497,7 @@ void TF_Spxxgl_Add::btnSaveClick()
 {
     GoodsInput in;
     if (!saveNewGoods(in)) return;
-    ExecSql(QStringLiteral("insert into kzm_goodstmp (g_sn, g_name, yl_djh) values (?, ?, ?)"),
-            {in.code, in.name, key_.get()});
+    ListAddedGoods(key_.get(), in.code, in.name);
     OpenQuery(cxGridTmp->query(), kGoodsTmpSql, {key_.get()});
     // Class, unit, colour, manufacturer, note and warehouse stay for the next
     // item, which is offered the next code of the class.

@@ -91,7 +91,6 @@ TF_Spxxgl_Price_Modi::TF_Spxxgl_Price_Modi(QWidget* parent)
     tname = MakeEdit(this, QStringLiteral("tname"), 32);
     RefusePunctuation(tname);
     tprice = new CurrencyEdit(this, QStringLiteral("tprice"));
-    tprice->setMaxLength(9);
     tprice->setAmount(true);
     btnSave = KeyButton(this, QStringLiteral("btnSave"), QStringLiteral("保存"), Qt::Key_F5, [this] { btnSaveClick(); });
     btnExit = KeyButton(this, QStringLiteral("btnExit"), QStringLiteral("退出"), Qt::Key_Escape, [this] { close(); });

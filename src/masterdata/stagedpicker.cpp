@@ -4,6 +4,7 @@
 #include "core/datamodule.h"
 #include "core/document.h"
 #include "core/query.h"
+#include "masterdata/engine/stagedlines.h"
 #include "masterdata/goodsclass.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
@@ -188,23 +189,7 @@ void TStagedGoodsPicker::fillClassTree()
         tree->selectInitial();
         return;
     }
-    classTree->clear();
-    Query q(QStringLiteral("PickerClasses"));
-    q.setSql(QStringLiteral("select gc_cid, gc_pid, gc_name, gc_sn from kzm_goodsclass where gc_pid<>0 order by id"));
-    q.open();
-    QHash<qint64, QTreeWidgetItem*> items;
-    QList<QPair<qint64, QTreeWidgetItem*>> pending;
-    for (int i = 0; i < q.recordCount(); ++i) {
-        auto* item = new QTreeWidgetItem({q.text(i, 2)});
-        item->setData(0, Qt::UserRole, q.text(i, 3));
-        items.insert(q.value(i, 0).toLongLong(), item);
-        pending.append({q.value(i, 1).toLongLong(), item});
-    }
-    for (const auto& [parentKey, item] : pending) {
-        if (QTreeWidgetItem* parent = items.value(parentKey)) parent->addChild(item);
-        else classTree->addTopLevelItem(item);
-    }
-    classTree->expandAll();
+    FillClassesBelowRoot(classTree);
     for (QTreeWidgetItemIterator it(classTree); *it; ++it) {
         if ((*it)->childCount() == 0) {
             classTree->setCurrentItem(*it);
@@ -309,7 +294,7 @@ void TStagedGoodsPicker::btnModiClick()
 
 void TStagedGoodsPicker::deleteLine(qint64 id)
 {
-    ExecSql(QStringLiteral("delete from kzm_tempspxf where id=? and yl_djh=?"), {id, key_});
+    DeleteStagedLine(key_, id);
 }
 
 void TStagedGoodsPicker::btnDelClick()

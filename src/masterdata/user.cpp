@@ -248,7 +248,7 @@ StaffDialog::StaffDialog(bool modify, const QString& instanceName, const QString
     RefusePunctuation(tduty);
     ttc = new CurrencyEdit(this, QStringLiteral("ttc"));
     ttc->setDecimalPlaces(2);
-    ttc->setMaxLength(5);
+    ttc->setTypedLength(5);
     ttc->setDisplayFormat(QStringLiteral("0.00%"));
     ttele = MakeEdit(this, QStringLiteral("ttele"), kStaffPhoneMax);
     taddress = MakeEdit(this, QStringLiteral("taddress"), kStaffAddressMax);

@@ -48,7 +48,6 @@ CurrencyEdit* AmountEdit(QWidget* parent, const QString& name)
 {
     auto* e = new CurrencyEdit(parent, name);
     e->setDecimalPlaces(2);
-    e->setMaxLength(10);
     e->setAmount(true);
     return e;
 }

@@ -11,11 +11,13 @@ bool Applies(int places)
     return places >= 3 && places <= 5;
 }
 
-void ApplyDecimals(CurrencyEdit* edit, int places, const QString& format)
+// A quantity typed keeps its eight characters besides the places; an amount
+// takes whatever the books hold.
+void ApplyDecimals(CurrencyEdit* edit, int places, const QString& format, bool quantity)
 {
     if (!edit || !Applies(places)) return;
     edit->setDecimalPlaces(places);
-    edit->setMaxLength(places + 8);
+    if (quantity) edit->setTypedLength(places + 8);
     edit->setDisplayFormat(format);
 }
 
@@ -37,12 +39,12 @@ QString DecimalsSummaryFormat(int places)
 
 void ApplyAmountDecimals(CurrencyEdit* edit)
 {
-    ApplyDecimals(edit, AmountDecimals, AmountDisplayFormat(AmountDecimals));
+    ApplyDecimals(edit, AmountDecimals, AmountDisplayFormat(AmountDecimals), false);
 }
 
 void ApplyQtyDecimals(CurrencyEdit* edit)
 {
-    ApplyDecimals(edit, QuantityDecimals, DecimalsSummaryFormat(QuantityDecimals));
+    ApplyDecimals(edit, QuantityDecimals, DecimalsSummaryFormat(QuantityDecimals), true);
 }
 
 void ApplyAmountColumnFormat(GridColumn* column)

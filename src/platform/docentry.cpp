@@ -50,7 +50,6 @@ CurrencyEdit* MakePaidEdit(QWidget* parent, const QString& name)
 {
     auto* e = new CurrencyEdit(parent, name);
     e->setAmount(true);
-    e->setMaxLength(10);
     return e;
 }
 

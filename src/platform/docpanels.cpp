@@ -1,6 +1,7 @@
 #include "platform/docpanels.h"
 
 #include "core/comm.h"
+#include "core/posting.h"
 #include "platform/combos.h"
 #include "platform/forms.h"
 #include "platform/msgbox.h"
@@ -46,7 +47,7 @@ bool AccountPanel::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::FocusIn) {
         if (o == paid_) {
-            if (FlagOn(CashBankEnabled)) show();
+            if (CashBankKept()) show();
         } else {
             hide();
         }

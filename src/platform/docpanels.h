@@ -28,8 +28,8 @@ public:
     QComboBox* comYhzh;
     // Fills the accounts (kzm_yhzh by id) and selects the first.
     void fill();
-    // The panel shows when `paid` gets the focus and CashBankEnabled is on,
-    // and hides when one of `fields` gets it.
+    // The panel shows when `paid` gets the focus while the books keep cash and
+    // bank (CashBankKept), and hides when one of `fields` gets it.
     void follow(QWidget* paid, std::initializer_list<QWidget*> fields);
 
 protected:

@@ -1,5 +1,6 @@
 #include "platform/forms.h"
 
+#include "core/dcomm.h"
 #include "core/settings.h"
 #include "platform/msgbox.h"
 #include "core/numfmt.h"
@@ -31,7 +32,8 @@
 
 namespace {
 
-// Gives the active TForm the first look at every key pressed in it.
+// Gives the active TForm the first look at every key pressed in it, and a
+// window that waits for the server its retry at the first click or key.
 class KeyPreview : public QObject {
 public:
     static void install()
@@ -45,6 +47,20 @@ public:
     }
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress) {
+            // The first click or key into a window that waits for the server
+            // reads its data (once for the event, not again as it passes on
+            // to the parents of the control it was sent to).
+            static const QEvent* tried = nullptr;
+            static QPointer<QWidget> sentTo;
+            auto* w = o->isWidgetType() ? static_cast<QWidget*>(o) : nullptr;
+            if (w && !(e == tried && sentTo && w != sentTo && w->isAncestorOf(sentTo))) {
+                tried = e;
+                sentTo = w;
+                if (auto* form = qobject_cast<TForm*>(w->window()); form && form->waitingForServer())
+                    form->retryActivation();
+            }
+        }
         if (e->type() != QEvent::KeyPress) return false;
         auto* w = qobject_cast<QWidget*>(o);
         if (!w) return false;
@@ -211,13 +227,56 @@ void TForm::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (!e->spontaneous()) {
         closing_ = false;
-        Guarded([this] { FormActivate(); });
+        activate(false);
     }
 }
 
 void TForm::reactivate()
 {
-    Guarded([this] { FormActivate(); });
+    activate(false);
+}
+
+bool TForm::retryActivation()
+{
+    activate(true);
+    return !waitingForServer();
+}
+
+void TForm::activate(bool quiet)
+{
+    QString lost;
+    Guarded([&] {
+        try {
+            FormActivate();
+        } catch (const DbError& e) {
+            if (!ServerConnectionLost()) throw;
+            lost = e.message();
+            // Said once when the window opens; while it waits, the notice says it.
+            if (!quiet) throw;
+        }
+    });
+    if (lost.isEmpty()) {
+        if (outage_) outage_->hide();
+        return;
+    }
+    if (!outage_) {
+        outage_ = new QLabel(this);
+        outage_->setObjectName(QStringLiteral("outageNotice"));
+        outage_->setWordWrap(true);
+        outage_->setContentsMargins(8, 6, 8, 6);
+        outage_->setAutoFillBackground(true);
+        outage_->setStyleSheet(QStringLiteral("QLabel { background: #fff3cd; color: #b71c1c; border: 1px solid #e0b252; }"));
+    }
+    outage_->setText(QStringLiteral("本窗口没有读到数据：%1\n服务器恢复后，在本窗口中点击或按任意键，即可重新读取。").arg(lost));
+    outage_->setGeometry(0, 0, width(), outage_->heightForWidth(width()));
+    outage_->show();
+    outage_->raise();
+}
+
+void TForm::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    if (outage_) outage_->setGeometry(0, 0, width(), outage_->heightForWidth(width()));
 }
 
 void TForm::closeEvent(QCloseEvent* e)
@@ -464,12 +523,42 @@ void RefusePunctuation(QLineEdit* edit)
     edit->setValidator(new QRegularExpressionValidator(re, edit));
 }
 
+// What a clerk types into a currency edit: a sign, digits and one point;
+// no more digits before the point than the books hold, and no more
+// characters than the edit's typed length. Only an edit that lengthens the
+// text is held to the limits: a longer text the program put in stays whole
+// and may be shortened.
+class CurrencyValidator : public QValidator {
+public:
+    explicit CurrencyValidator(CurrencyEdit* edit) : QValidator(edit), edit_(edit) {}
+    State validate(QString& input, int&) const override
+    {
+        int i = 0;
+        if (i < input.size() && (input[i] == u'+' || (input[i] == u'-' && edit_->negative_))) ++i;
+        int whole = 0;
+        bool point = false;
+        for (; i < input.size(); ++i) {
+            const QChar c = input[i];
+            if (c >= u'0' && c <= u'9') whole += point ? 0 : 1;
+            else if (c == u'.' && !point) point = true;
+            else return Invalid;
+        }
+        const bool notLonger = input.size() <= edit_->shownLength_;
+        if (whole > CurrencyEdit::BookDigits && !notLonger) return Invalid;
+        if (edit_->typedLength_ > 0 && input.size() > edit_->typedLength_ && !notLonger) return Invalid;
+        return Acceptable;
+    }
+
+private:
+    CurrencyEdit* edit_;
+};
+
 CurrencyEdit::CurrencyEdit(QWidget* parent, const QString& name) : QLineEdit(parent)
 {
     if (!name.isEmpty()) setObjectName(name);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    static const QRegularExpression re(QStringLiteral("[-+]?[0-9]*\\.?[0-9]*"));
-    setValidator(new QRegularExpressionValidator(re, this));
+    setValidator(new CurrencyValidator(this));
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& t) { shownLength_ = int(t.size()); });
     connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (auto m = Money::parse(t)) value_ = m->rounded(decimals_);
         else if (t.trimmed().isEmpty()) value_ = Money();
@@ -495,7 +584,7 @@ bool CurrencyEdit::isValid() const
 void CurrencyEdit::setValue(Money v)
 {
     value_ = v.rounded(decimals_);
-    if (editing_) setText(editText());
+    if (editing_) putEditText();
     else showFormatted();
     emit valueChanged(value_);
 }
@@ -504,6 +593,23 @@ QString CurrencyEdit::editText() const
 {
     // An amount is edited with all its places ("104.00"), as amounts show.
     return amount_ ? value_.toFixed(decimals_) : value_.toString();
+}
+
+void CurrencyEdit::putEditText()
+{
+    const QString t = editText();
+    shownLength_ = int(t.size());
+    setText(t);
+}
+
+void CurrencyEdit::setTypedLength(int n)
+{
+    typedLength_ = qMax(0, n);
+}
+
+void CurrencyEdit::setNegativeAllowed(bool on)
+{
+    negative_ = on;
 }
 
 void CurrencyEdit::setDecimalPlaces(int n)
@@ -528,12 +634,12 @@ void CurrencyEdit::setAmount(bool on)
 void CurrencyEdit::showFormatted()
 {
     QSignalBlocker b(this);
-    if (format_.isEmpty() && amount_) {
-        setText(FormatAmount(value_));
-        return;
-    }
     const QString fmt = format_.isEmpty() ? QStringLiteral("0.") + QString(decimals_, u'0') : format_;
-    setText(decimals_ == 0 && format_.isEmpty() ? value_.rounded(0).toString() : FormatFloat(fmt, value_));
+    const QString shown = format_.isEmpty() && amount_ ? FormatAmount(value_)
+                          : decimals_ == 0 && format_.isEmpty() ? value_.rounded(0).toString()
+                                                                : FormatFloat(fmt, value_);
+    shownLength_ = int(shown.size());
+    setText(shown);
 }
 
 void CurrencyEdit::focusInEvent(QFocusEvent* e)
@@ -541,7 +647,7 @@ void CurrencyEdit::focusInEvent(QFocusEvent* e)
     editing_ = true;
     {
         QSignalBlocker b(this);
-        setText(editText());
+        putEditText();
     }
     QLineEdit::focusInEvent(e);
     QTimer::singleShot(0, this, &QLineEdit::selectAll);

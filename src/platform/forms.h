@@ -47,6 +47,13 @@ public:
     void closeWithoutAsking(int result = QDialog::Accepted);
     // Runs FormActivate again (after a non-modal window of the program closed).
     void reactivate();
+    // A window that could not read its data because the server could not be
+    // reached says so across its top and reads it (FormActivate again) on
+    // the clerk's next click or key in it, once the server is back. True
+    // while it waits for that.
+    bool waitingForServer() const { return outage_ && !outage_->isHidden(); }
+    // The next use of such a window: FormActivate again; true when it ran.
+    bool retryActivation();
     // Showing the window first fits it into the working area of its screen.
     void setVisible(bool visible) override;
 
@@ -58,6 +65,7 @@ protected:
     virtual void FormClose() {}
 
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
     void done(int r) override;
@@ -67,6 +75,10 @@ protected:
     void fitToScreen();
 
 private:
+    // FormActivate, its failure ended with the error box; a failure because
+    // the server is out of reach shown by the notice `outage_`.
+    void activate(bool quiet);
+    QLabel* outage_ = nullptr;
     QHash<int, std::function<void()>> keys_;
     struct KeyWhen {
         int key;
@@ -201,6 +213,19 @@ public:
     // all its decimal places ("12800.00", not "12800").
     void setAmount(bool on);
     bool isAmount() const { return amount_; }
+    // Focused: the edit form shows ("12800.00"), else the shown form.
+    bool isEditing() const { return editing_; }
+    // What a clerk may type: any amount the books' columns hold
+    // (BookDigits before the point), and with a typed length set at most
+    // that many characters (a quantity's "at most 9"). A value the program
+    // puts in (a preset, the shown form, the edit form on focus) is never
+    // cut: Qt's own maximum length, which cuts setText, is not used.
+    static constexpr int BookDigits = 14;
+    void setTypedLength(int n); // 0: no limit but the books'
+    int typedLength() const { return typedLength_; }
+    void setNegativeAllowed(bool on); // off: the minus key does nothing
+    bool negativeAllowed() const { return negative_; }
+    void setMaxLength(int) = delete;
 
 signals:
     void valueChanged(Money v);
@@ -212,9 +237,14 @@ protected:
 private:
     void showFormatted();
     QString editText() const;
+    void putEditText();
     Money value_;
     bool amount_ = false;
     int decimals_ = 2;
     QString format_;
     bool editing_ = false;
+    int typedLength_ = 0;
+    bool negative_ = true;
+    int shownLength_ = 0; // the text's length before the edit under way
+    friend class CurrencyValidator;
 };

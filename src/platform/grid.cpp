@@ -838,6 +838,9 @@ void DataGrid::filterKeyword(const QString& text)
 {
     keyword_ = text;
     if (!query_) return;
+    // A list that could not be read (the server was down) is read again
+    // before it is searched; while it still cannot be, the failure says so.
+    if (query_->openFailed()) query_->open();
     const QStringList fields = keywordFields_.isEmpty() ? query_->fieldNames() : keywordFields_;
     query_->setKeywordFilter(fields, text);
 }

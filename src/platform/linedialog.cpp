@@ -77,10 +77,10 @@ void TLineDialog::placeGoods(QGridLayout* grid, const QList<GoodsInfoPlace>& pla
     }
 }
 
-CurrencyEdit* TLineDialog::makeQuantity(QWidget* parent, int maxLength)
+CurrencyEdit* TLineDialog::makeQuantity(QWidget* parent, int typedLength)
 {
     tsl = new CurrencyEdit(parent, QStringLiteral("tsl"));
-    tsl->setMaxLength(maxLength);
+    tsl->setTypedLength(typedLength);
     return tsl;
 }
 

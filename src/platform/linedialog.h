@@ -92,8 +92,8 @@ protected:
 
     // Places the goods labels in a grid of the dialog.
     void placeGoods(QGridLayout* grid, const QList<GoodsInfoPlace>& places);
-    // The quantity field (named "tsl").
-    CurrencyEdit* makeQuantity(QWidget* parent, int maxLength = 9);
+    // The quantity field (named "tsl"); a clerk types at most typedLength characters (0: any quantity).
+    CurrencyEdit* makeQuantity(QWidget* parent, int typedLength = 9);
     // The fields the amount reads (after makeQuantity); with labels given, the discounted price and
     // the amount are shown there as the figures change.
     void setAmountFields(CurrencyEdit* price, CurrencyEdit* rate = nullptr, QLabel* discounted = nullptr,

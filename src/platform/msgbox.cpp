@@ -114,14 +114,19 @@ void SetMessageHandler(MsgHandler handler)
     Handler() = std::move(handler);
 }
 
+void ShowFailure(const DbError& e)
+{
+    // The engine's own words go to the log; the user reads ours.
+    if (!e.detail().isEmpty()) qWarning("%s [%s]", qPrintable(e.detail()), qPrintable(e.statement()));
+    ShowError(e.message());
+}
+
 void Guarded(const std::function<void()>& body)
 {
     try {
         body();
     } catch (const DbError& e) {
-        // The engine's own words go to the log; the user reads ours.
-        if (!e.detail().isEmpty()) qWarning("%s [%s]", qPrintable(e.detail()), qPrintable(e.statement()));
-        ShowError(e.message());
+        ShowFailure(e);
     } catch (const std::exception& e) {
         ShowError(QString::fromUtf8(e.what()));
     }

@@ -36,6 +36,11 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const MsgRecord& message, QWidget* p
 using MsgHandler = std::function<MsgAnswer(const MsgRecord&)>;
 void SetMessageHandler(MsgHandler handler);
 
+// The error box of a failed database operation: the message in Chinese; the
+// engine's own words (the error's detail) go to the log, never into the box.
+class DbError;
+void ShowFailure(const DbError& e);
+
 // Runs a handler body; a failure ends it with the error box instead of
 // escaping into the event loop.
 void Guarded(const std::function<void()>& body);

@@ -44,7 +44,6 @@ PendingAuditDialog::PendingAuditDialog(const Spec& spec, QWidget* parent)
     }
     tsfje = new CurrencyEdit(group, QStringLiteral("tsfje"));
     tsfje->setAmount(true);
-    tsfje->setMaxLength(spec.paidMaxLength);
     auto* paid = new QHBoxLayout;
     paid->setContentsMargins(0, 0, 0, 0);
     paid->addWidget(tsfje, 1);

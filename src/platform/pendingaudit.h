@@ -58,7 +58,6 @@ public:
         // The rows of information, one or two each; one alone spans the row.
         QList<QList<Info>> rows;
         int noteSpan = 2;       // the columns the note spans
-        int paidMaxLength = 9;
         QSize size{520, 300};
         // The paid amount, the settlement and the note to confirm; without
         // them the dialog only shows the document (its note as Info::Note).

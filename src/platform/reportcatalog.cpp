@@ -71,8 +71,8 @@ QVector<ReportTemplateInfo> Build()
               QStringList{"gl_djh"} + kGoods + QStringList{"sl", "dj", "zje", "dnote"}, {"150.00", "盘点发现破损"});
     for (const auto& [file, caption] : {std::pair{"posxp.fr3", "POS小票"}, std::pair{"posxp58.fr3", "POS小票(58毫米)"}})
         l << Make(file, caption, "泽沃门市部",
-                  {"bt1", "bt2", "jz1", "jz2", "jhDate", "khName", "yfje", "sfje", "mlje", "zlje", "zffs", "uName", "bcjf",
-                   "zjf", "Note", "hybh"},
+                  {"bt1", "bt2", "jz1", "jz2", "jhDate", "khName", "yfje", "sfje", "mlje", "zlje", "zffs", "aName", "uName",
+                   "bcjf", "zjf", "Note", "hybh"},
                   {"gl_djh", "g_name", "pos_dj", "pos_sl", "pos_zje"}, {"现金结账", "谢谢惠顾", "2024-03-15 14:32:08"});
     l << Make("cpjgd.fr3", "产品加工单", "产品加工单", {"ckName", "uName", "aName", "jhDate", "deName", "zsl", "zcb", "bfsl"},
               QStringList{"gl_djh"} + kGoods + QStringList{"jg_sl", "jg_bfsl", "jg_cb", "jg_zcb", "gsn", "pl_gsn", "gname",

@@ -331,7 +331,7 @@ void TF_Posxs::buildLinePanels()
                                      QStringLiteral("数量："), [this] { confirmPricePanel(); }, quit);
     spname2 = RzPanel_Xgdj->name, ysl2 = RzPanel_Xgdj->old, spyj2 = RzPanel_Xgdj->price, dzl2 = RzPanel_Xgdj->rate,
     xsl2 = RzPanel_Xgdj->qty, btnOK = RzPanel_Xgdj->ok, btnExitDj = RzPanel_Xgdj->quit;
-    dzl2->setMaxLength(4);
+    dzl2->setTypedLength(4);
 }
 
 void TF_Posxs::buildCustomerPanel()

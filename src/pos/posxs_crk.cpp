@@ -23,7 +23,6 @@ TF_Posxs_Crk::TF_Posxs_Crk(DrawerMovement kind, const QString& name, const QStri
     a_name = MakeLabel(this, QString(), QStringLiteral("a_name"));
     gldjh = MakeLabel(this, QString(), QStringLiteral("gldjh"));
     tje = new CurrencyEdit(this, QStringLiteral("tje"));
-    tje->setMaxLength(8);
     btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
     btnCancel = KeyButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消"), Qt::Key_Escape,
                           [this] { closeWithoutAsking(QDialog::Rejected); });

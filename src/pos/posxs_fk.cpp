@@ -219,7 +219,6 @@ TF_Posxs_Ml::TF_Posxs_Ml(QWidget* parent) : TForm(QStringLiteral("F_Posxs_Ml"), 
     SetRole(xfje, QStringLiteral("money"));
     tmlje = new CurrencyEdit(this, QStringLiteral("tmlje"));
     tmlje->setAmount(true);
-    tmlje->setMaxLength(6);
     AddField(g, 1, 0, QStringLiteral("抹零金额："), tmlje);
     btnOK = KeyButton(this, QStringLiteral("btnOK"), QStringLiteral("确定"), Qt::Key_F5, [this] { btnOKClick(); });
     auto* quit = MakeButton(this, QStringLiteral("btnExit"), QStringLiteral("取消(Esc)"), [this] { reject(); });

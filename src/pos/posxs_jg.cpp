@@ -1,8 +1,10 @@
 #include "pos/posxs_jg.h"
 
+#include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/query.h"
 #include "core/textutil.h"
+#include "pos/engine/posxs_payment.h"
 #include "platform/datepopup.h"
 #include "platform/grid.h"
 #include "platform/listreport.h"
@@ -99,7 +101,7 @@ void TF_Posxs_Jg::btnSearch2Click()
 {
     const SqlText s = HeldBillsSql(tdate1->date().toString(QStringLiteral("yyyy-MM-dd")),
                                    tdate2->date().toString(QStringLiteral("yyyy-MM-dd")),
-                                   SanitizeText(tkey->text().trimmed()));
+                                   SanitizeText(tkey->text().trimmed()), PaymentDecimals(PosPaymentDecimals));
     OpenQuery(cxGridView->query(), s.sql, s.params);
     setDjList();
 }

@@ -33,6 +33,12 @@ TF_Posxs_Thje::TF_Posxs_Thje(QWidget* parent) : TForm(QStringLiteral("F_Posxs_Th
     tthje = new CurrencyEdit(this, QStringLiteral("tthje"));
     tthje->setAmount(true);
     btnOk = KeyButton(this, QStringLiteral("btnOk"), QStringLiteral("确定"), Qt::Key_F5, [this] {
+        if (const Outcome<> ok = CheckRefund(tthje->value(), took_); !ok) {
+            ShowInfo(ok.refusal());
+            tthje->setFocus();
+            tthje->selectAll();
+            return;
+        }
         result_ = tthje->value();
         closeWithoutAsking(QDialog::Accepted);
     });
@@ -48,10 +54,11 @@ TF_Posxs_Thje::TF_Posxs_Thje(QWidget* parent) : TForm(QStringLiteral("F_Posxs_Th
     setMinimumWidth(300);
 }
 
-std::optional<Money> TF_Posxs_Thje::run(Money proposed)
+std::optional<Money> TF_Posxs_Thje::run(Money goodsTotal, Money proposed, Money took)
 {
     result_.reset();
-    pos_zje->setText(FormatAmount(proposed));
+    took_ = took;
+    pos_zje->setText(FormatAmount(goodsTotal));
     tthje->setValue(proposed);
     tthje->setFocus();
     tthje->selectAll();
@@ -214,7 +221,8 @@ bool TF_Posxs_Th::post()
     Money total;
     for (const PosReturnLine& l : std::as_const(lines_)) total += l.amount;
     const int decimals = PaymentDecimals(PosPaymentDecimals);
-    const std::optional<Money> refund = Kept(F_Posxs_Thje)->run(ProposedRefund(total, decimals));
+    const Money took = ReturnedLinesTook(*sale_, lines_);
+    const std::optional<Money> refund = Kept(F_Posxs_Thje)->run(total, ProposedRefund(took, decimals), took);
     if (!refund) return false;
     const Outcome<PosReturnResult> r =
         PostPosReturn(PostingContext::Current(), {sale_->docNo, lines_, *refund, decimals});

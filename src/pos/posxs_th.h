@@ -28,11 +28,14 @@ public:
     QPushButton* btnOk;
     QPushButton* btnExit;
 
-    // The amount to pay back, proposed as `proposed`; nothing when cancelled.
-    std::optional<Money> run(Money proposed);
+    // The amount to pay back for lines of `goodsTotal` that took `took`,
+    // proposed as `proposed`; nothing when cancelled. An amount refused by
+    // CheckRefund keeps the dialog open.
+    std::optional<Money> run(Money goodsTotal, Money proposed, Money took);
 
 private:
     std::optional<Money> result_;
+    Money took_;
 };
 
 class TF_Posxs_Th : public TForm, public PosLineParts {

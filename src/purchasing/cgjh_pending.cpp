@@ -158,7 +158,6 @@ PendingAuditDialog::Spec ReceiptCheckSpec()
             .settleKind = QStringLiteral("cg"),
             .rows = {{I::DocNo, I::Partner}, {I::Date, I::Warehouse}, {I::Handler, I::Operator}, {I::Due, I::OriginalNo}},
             .noteSpan = 2,
-            .paidMaxLength = 9,
             .size = {520, 300},
             .post = AuditPosting(AuditPendingPurchaseReceipt)};
 }

@@ -13,7 +13,6 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -66,7 +65,7 @@ TF_Cgjh_Sele::TF_Cgjh_Sele(QWidget* parent)
     makeQuantity(info);
     tsl->setDisplayFormat(QStringLiteral("0.00;-0.00"));
     // A quantity is never negative: the minus key does nothing.
-    tsl->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), tsl));
+    tsl->setNegativeAllowed(false);
     AddField(g, 5, 0, QStringLiteral("参考进价："), tdj);
     AddField(g, 5, 1, QStringLiteral("数量："), tsl);
     g->setColumnStretch(1, 1);

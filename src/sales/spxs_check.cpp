@@ -20,7 +20,6 @@ PendingAuditDialog::Spec SaleCheckSpec()
             .settleKind = QStringLiteral("xs"),
             .rows = {{I::DocNo, I::Date}, {I::Partner}, {I::Warehouse, I::Handler}, {I::Operator, I::Due}, {I::OriginalNo}},
             .noteSpan = 3,
-            .paidMaxLength = 10,
             .size = {520, 320},
             .post = AuditPosting(AuditPendingSale)};
 }

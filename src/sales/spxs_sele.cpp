@@ -43,7 +43,7 @@ TF_Spxs_Sele::TF_Spxs_Sele(QWidget* parent)
     priceRow->setContentsMargins(0, 0, 0, 0);
     priceBox->setLayout(priceRow);
     tdzl = new CurrencyEdit(info, QStringLiteral("tdzl"));
-    tdzl->setMaxLength(4);
+    tdzl->setTypedLength(4);
     tdzl->installEventFilter(this);
     lHint = MakeLabel(info, QStringLiteral("1为不打折,0.8为打8折"), QStringLiteral("lHint"));
     auto* rateRow = new QHBoxLayout;

@@ -48,7 +48,7 @@ void TF_Thxs_Sele::build()
     tdj = new CurrencyEdit(this, QStringLiteral("tdj"));
     tdhdj->setAmount(true);
     tdj->setAmount(true);
-    makeQuantity(this, 32767);
+    makeQuantity(this, 0);
     txlh = MakeEdit(this, QStringLiteral("txlh"), 200);
     AddField(grid, 2, 0, QStringLiteral("供  货  商："), comGhs);
     AddField(grid, 3, 0, QStringLiteral("调货单价："), tdhdj);

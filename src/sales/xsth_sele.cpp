@@ -28,7 +28,6 @@ TF_Xsth_Sele::TF_Xsth_Sele(QWidget* parent)
     placeGoods(g, GoodsInPairs());
     SetRole(gkc, QStringLiteral("alert"));
     tgsj = new CurrencyEdit(info, QStringLiteral("tgsj"));
-    tgsj->setMaxLength(9);
     tgsj->setAmount(true);
     makeQuantity(info);
     tsl->setDisplayFormat(QStringLiteral("0.00;-0.00"));

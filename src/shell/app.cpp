@@ -39,7 +39,7 @@ public:
         try {
             return QApplication::notify(receiver, e);
         } catch (const DbError& ex) {
-            ShowError(ex.message());
+            ShowFailure(ex);
         } catch (const std::exception& ex) {
             ShowError(QString::fromUtf8(ex.what()));
         }
@@ -86,21 +86,19 @@ int RunProgram(int argc, char** argv)
     if (!instance.acquired()) return 0; // another copy runs: end silently
 
     ChooseProgramFont();
+    // Settings the program may not use say so before their absence could
+    // make it open other books (the folder's instead of the server's).
+    if (const QString refusal = SettingsFileRefusal(); !refusal.isEmpty()) {
+        qCritical().noquote() << refusal;
+        ShowError(refusal);
+        return 1;
+    }
     if (const auto refusal = DataFolderRefusal(DataDir())) {
         qCritical().noquote() << *refusal;
         ShowError(*refusal);
         return 1;
     }
     xls::InstallWorkbookLoader();
-    // A save that waits for another workstation shows the wait.
-    SetWaitNotice([](bool waiting) {
-        if (waiting) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        } else {
-            QApplication::restoreOverrideCursor();
-        }
-    });
     {
         TF_Loading splash;
         F_Loading = &splash;
@@ -117,7 +115,7 @@ int RunProgram(int argc, char** argv)
         } catch (const DbError& e) {
             splash.hide();
             F_Loading = nullptr;
-            ShowError(e.message());
+            ShowFailure(e);
             return 1;
         }
         // The splash stays about three seconds in all, the check included.

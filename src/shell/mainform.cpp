@@ -1,5 +1,6 @@
 #include "shell/mainform.h"
 #include "shell/rjbz.h"
+#include "admin/engine/skin_rules.h"
 
 #include "core/codes.h"
 #include "core/document.h"
@@ -193,6 +194,19 @@ TF_MainForm::TF_MainForm(QWidget* parent) : QMainWindow(parent)
     key(QKeySequence(Qt::Key_F2), [this] { lockScreen(); });
     key(QKeySequence(Qt::Key_F1), [this] { openHelp(); });
     key(QKeySequence(Qt::Key_Escape), [this] { close(); });
+    // A save that waits for another workstation says so in the status bar
+    // (the window does not answer meanwhile) and shows the busy cursor.
+    SetWaitNotice([this](bool waiting) {
+        if (waiting) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            setNotice(QStringLiteral("wait"), engine::WaitingText());
+            RzStatusPane_Notice->repaint();
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        } else {
+            setNotice(QStringLiteral("wait"), {});
+            QApplication::restoreOverrideCursor();
+        }
+    });
 }
 
 void TF_MainForm::buildLayout()
@@ -299,7 +313,10 @@ void TF_MainForm::buildLayout()
     clock->start(1000);
 }
 
-TF_MainForm::~TF_MainForm() = default;
+TF_MainForm::~TF_MainForm()
+{
+    SetWaitNotice({});
+}
 
 void TF_MainForm::buildPanels()
 {
@@ -596,7 +613,7 @@ void TF_MainForm::FormShow()
 {
     // The stored skin first; a skin that cannot be read leaves the look as it
     // is, and the login follows in any case.
-    Guarded([] { Kept(F_Skin)->ChangeSkin(StoredSkinName()); });
+    Guarded([] { Kept(F_Skin)->ChangeSkin(admin::StoredSkinName()); });
     if (loginAtFirstShow_) logIn(LoginMode::FirstLogin);
     // After the login the main window becomes the active window of the program.
     QTimer::singleShot(0, this, [this] { runActivation(); });

@@ -1,5 +1,6 @@
 #include "shell/skin.h"
 
+#include "admin/engine/skin_rules.h"
 #include "core/dcomm.h"
 #include "core/settings.h"
 #include "platform/msgbox.h"
@@ -115,19 +116,6 @@ QString CurrentSkinName()
     return g_current;
 }
 
-QString StoredSkinName()
-{
-    return QueryScalar(QStringLiteral("select skin_name from kzm_skin "));
-}
-
-void StoreSkinName(const QString& name)
-{
-    RunInTransaction([&] {
-        if (ExecSql(QStringLiteral("update kzm_skin set skin_name=?"), {name}) == 0)
-            ExecSql(QStringLiteral("insert into kzm_skin (skin_name) values (?)"), {name});
-    });
-}
-
 TF_Skin::TF_Skin(QWidget* parent) : TForm(QStringLiteral("F_Skin"), QStringLiteral("更换皮肤"), parent)
 {
     auto* v = new QVBoxLayout(this);
@@ -154,7 +142,7 @@ void TF_Skin::FormActivate()
 {
     filling_ = true;
     auto done = qScopeGuard([this] { filling_ = false; });
-    comSkin->setCurrentIndex(comSkin->findText(StoredSkinName()));
+    comSkin->setCurrentIndex(comSkin->findText(admin::StoredSkinName()));
 }
 
 void TF_Skin::comSkinChange()
@@ -165,6 +153,6 @@ void TF_Skin::comSkinChange()
 void TF_Skin::btnOKClick()
 {
     if (comSkin->currentIndex() < 0) return;
-    StoreSkinName(comSkin->currentText());
+    admin::StoreSkinName(comSkin->currentText());
     closeWithoutAsking();
 }

@@ -18,9 +18,6 @@ QString SkinFilePath(const QString& name);
 bool ChangeSkin(const QString& name);
 // The skin applied last ("" before any).
 QString CurrentSkinName();
-// The skin name stored in kzm_skin; storing replaces it (the table holds one row).
-QString StoredSkinName();
-void StoreSkinName(const QString& name);
 
 class TF_Skin : public TForm {
     Q_OBJECT

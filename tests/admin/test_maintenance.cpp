@@ -424,6 +424,15 @@ private slots:
         ExecSql("insert into kzm_posthd (gl_djh, pos_xsrq) values ('PT1', '2025-06-01 23:59:59')");
         ExecSql("insert into kzm_posthsp (gl_djh, g_sn, pos_sl) values ('PT1', 'g1', 1)");
         ExecSql("update kzm_admin set a_pwd='$argon2id$x'");
+        // Contracts of both kinds with their files kept in the books (server books).
+        ExecSql("insert into kzm_htgl (ht_sn, ht_rq, ht_path, ghs_sn) values "
+                "('100001', '2025-06-01', 'db:ghsht/200001/100001_1.doc', '200001'), "
+                "('100002', '2024-06-01', 'db:ghsht/200001/100002_1.doc', '200001')");
+        ExecSql("insert into kzm_khhtgl (ht_sn, ht_rq, ht_path, kh_sn) values "
+                "('100001', '2025-06-01', 'db:khht/300001/100001_1.doc', '300001')");
+        ExecSql("insert into kzm_htwj (ht_path, hw_part) values ('db:ghsht/200001/100001_1.doc', 0), "
+                "('db:ghsht/200001/100001_1.doc', 1), ('db:ghsht/200001/100002_1.doc', 0), "
+                "('db:khht/300001/100001_1.doc', 0)");
         const QMap<QString, QStringList> seeded = Dump();
 
         // 删除指定时间的营业信息: that day only, up to 23:59:59; stock untouched.
@@ -434,6 +443,9 @@ private slots:
         QCOMPARE(Rows("select gl_djh from kzm_dbsp"), QStringList({"DB24"}));
         for (const char* t : {"kzm_posthd", "kzm_posthsp"}) QCOMPARE(CountOf(t), QString("0"));
         QCOMPARE(QueryScalar("select count(*) from kzm_log where log_note='x'"), QString("0"));
+        // A contract of that day goes with its file; the other's stays.
+        QCOMPARE(Rows("select ht_sn from kzm_htgl"), QStringList({"100002"}));
+        QCOMPARE(Rows("select distinct ht_path from kzm_htwj"), QStringList({"db:ghsht/200001/100002_1.doc"}));
         QCOMPARE(Dump()["kzm_kcsp"], seeded["kzm_kcsp"]);
         QCOMPARE(Dump()["kzm_ysyfk"], seeded["kzm_ysyfk"]);
 

@@ -56,11 +56,12 @@ void HoldingBooks()
 
 // HoldingBooks with the amounts of 1 March: the sale owes 35 after 5 a
 // receipt of it alone wrote off (40 as posted), its return 30 back; their
-// journal rows cost 28 and −21; an automatic receipt of the day wrote off 2,
-// so the day's profit is 10 − 7 − 2 and the month's 10 − 7. The receipt is
-// due 20 after 4 an automatic payment wrote off (a payment of it alone wrote
-// off 3 with the figures), the return's refund 5; the opening stock is worth
-// 90 in the month.
+// journal rows cost 28 and −21; an automatic receipt of the day wrote off the
+// 2 a second sale owed, so the day's sales are 12, its profit 12 − 7 − 2 and
+// the month's 12 − 7. The receipt is due 20 after 4 an automatic payment wrote
+// off (a payment of it alone wrote off 3 with the figures), the return's
+// refund 5; the opening stock is worth 90 in the month. Each receipt's and
+// payment's ledger row wrote off what it wrote off its documents.
 void AmountBooks()
 {
     HoldingBooks();
@@ -84,8 +85,8 @@ void AmountBooks()
             "('GF2403060001', '2024-03-06', 'QZ2403010001')");
     ExecSql("insert into kzm_thd (gl_djh, ck_sn, th_thrq, th_yfje, th_sfje, th_qk) "
             "values ('CT2403010001', '100001', '2024-03-01', -8, -5, 0)");
-    ExecSql("update kzm_tempyyfx set yy_cgje=19, yy_xsje=10, yy_xscb=7, yy_xslr=1");
-    ExecSql("update kzm_kcjs set js_cgje=109, js_xsje=10, js_xscb=7, js_xslr=3");
+    ExecSql("update kzm_tempyyfx set yy_cgje=19, yy_xsje=12, yy_xscb=7, yy_xslr=3");
+    ExecSql("update kzm_kcjs set js_cgje=109, js_xsje=12, js_xscb=7, js_xslr=5");
     // The headers as their ledger rows and lines say: the sale posted for 40
     // paid 5, its receipt credited 30 and wrote off 5; the receipt posted for
     // 27 paid nothing, 6 credited and 7 written off since; the returns as posted.
@@ -98,7 +99,16 @@ void AmountBooks()
             "('XS2403010001', 'K1', 'kh', 'XS', '2024-03-01', 0, 40, 5, 45), "
             "('XT2403010001', 'K1', 'kh', 'XT', '2024-03-01', 0, -30, -30, 45), "
             "('QZ2403010001', 'S1', 'ghs', 'CJ', '2024-03-01', 0, 27, 0, 27), "
-            "('CT2403010001', 'S1', 'ghs', 'CT', '2024-03-01', 0, -8, -5, 24)");
+            "('CT2403010001', 'S1', 'ghs', 'CT', '2024-03-01', 0, -8, -5, 24), "
+            "('GF2403050001', 'S1', 'ghs', 'GF', '2024-03-05', 0, -4, 0, 20), "
+            "('GF2403060001', 'S1', 'ghs', 'GF', '2024-03-06', 0, -3, 6, 11)");
+    // The second sale, of 2, written off whole by the automatic receipt.
+    ExecSql("insert into kzm_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, ls_yhje, ls_qk) "
+            "values ('XS2403010002', 'K1', '100001', '2024-03-01 11:00:00', 0, 0, 2, 0)");
+    ExecSql("insert into kzm_lsxssp (gl_djh, g_sn, ls_sl, ls_zje) values ('XS2403010002', 'G1', 1, 2)");
+    ExecSql("insert into kzm_ysyfk (gl_djh, k_ghskh, k_type, k_djlx, k_rq, k_qcje, k_yfje, k_sfje, k_ljje) values "
+            "('XS2403010002', 'K1', 'kh', 'XS', '2024-03-01', 0, 2, 0, 47)");
+    ExecSql("insert into kzm_fkmx (fk_sn, gl_djh, fk_je, fk_lx) values ('KF2403010001', 'XS2403010002', 2, 0)");
 }
 
 // An outsourcing order of two P1 over a formula of 1.5 G1 each: 3 G1 sent.
@@ -134,14 +144,19 @@ private slots:
         QTest::addColumn<QString>("plant");
         QTest::addColumn<QStringList>("faults");
         QTest::newRow("books that hold") << QString() << QStringList{};
-        QTest::newRow("a goods total off its warehouse rows")
+        QTest::newRow("a goods total above its warehouse rows")
             << "update kzm_goods set g_kc=6 where g_sn='G1'" << QStringList{"stock (g_sn|g_kc less Σ kc_sl): G1|1"};
+        QTest::newRow("a goods total below its warehouse rows")
+            << "update kzm_goods set g_kc=4 where g_sn='G1'" << QStringList{"stock (g_sn|g_kc less Σ kc_sl): G1|-1"};
         QTest::newRow("a balance off the last row by date (not the last entered)")
             << "update kzm_khxx set kh_lwje=15"
             << QStringList{"partners (kh_sn|kh_lwje less the last k_ljje): K1|-15"};
-        QTest::newRow("an account moved without its journal")
+        QTest::newRow("an account moved up without its journal")
             << "update kzm_yhzh set yh_zje=100 where yh_sn='100002'"
             << QStringList{"accounts (yh_sn|yh_zje less Σ xj_je): 100002|40"};
+        QTest::newRow("an account moved down without its journal")
+            << "update kzm_yhzh set yh_zje=50 where yh_sn='100002'"
+            << QStringList{"accounts (yh_sn|yh_zje less Σ xj_je): 100002|-10"};
         QTest::newRow("a journal row naming no account")
             << "insert into kzm_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, xj_kmmc) "
                "values ('2024-03-02', 'QZ2403010001', '收款单', 0, '农行帐号'); "
@@ -199,23 +214,24 @@ private slots:
                                        "returns' th_sfje, opening gl_zje): ";
         QTest::newRow("books that hold") << QString() << QStringList{};
         QTest::newRow("a day's cost moved with its profit, not with its journal")
-            << "update kzm_tempyyfx set yy_xscb=8, yy_xslr=0" << QStringList{dayCost + "2024-03-01|1"};
+            << "update kzm_tempyyfx set yy_xscb=8, yy_xslr=2" << QStringList{dayCost + "2024-03-01|1"};
         QTest::newRow("a journal row's cost off both figures")
             << "update kzm_goodslist set gl_lr=10 where gl_flag='xs'"
             << QStringList{dayCost + "2024-03-01|-2", monthCost + "2024-03|100001|-2"};
         QTest::newRow("a month's sales amount off its sales")
-            << "update kzm_kcjs set js_xsje=12, js_xslr=5" << QStringList{monthSales + "2024-03|100001|2"};
+            << "update kzm_kcjs set js_xsje=14, js_xslr=7" << QStringList{monthSales + "2024-03|100001|2"};
         QTest::newRow("money received counts as written off")
             << "update kzm_fkmx set fk_lx=0 where fk_sn='KF2403010002'"
             << QStringList{daySales + "2024-03-01|-30", monthSales + "2024-03|100001|-30",
                            "sales (gl_djh|ls_yfje less the ledger's due and written off|ls_sfje less the ledger's paid "
-                           "and credited): XS2403010001|30|30"};
+                           "and credited): XS2403010001|30|30",
+                           "write-offs (fk_sn|written off its documents less by its ledger row): KF2403010002|30"};
         QTest::newRow("a day's profit without the automatic write-off")
-            << "update kzm_tempyyfx set yy_xslr=3" << QStringList{dayProfit + "2024-03-01|2"};
+            << "update kzm_tempyyfx set yy_xslr=5" << QStringList{dayProfit + "2024-03-01|2"};
         QTest::newRow("a write-off of one sale is no automatic one")
             << "update kzm_khfk set gl_djh='' where kf_sn='KF2403010002'" << QStringList{dayProfit + "2024-03-01|5"};
         QTest::newRow("a month's profit off its amount and cost")
-            << "update kzm_kcjs set js_xslr=1" << QStringList{monthProfit + "2024-03|100001|-2"};
+            << "update kzm_kcjs set js_xslr=3" << QStringList{monthProfit + "2024-03|100001|-2"};
         QTest::newRow("a payment of one receipt wrote off with the figures")
             << "update kzm_ghsfk set gl_djh='' where gf_sn='GF2403060001'"
             << QStringList{dayPurchases + "2024-03-01|-3", monthPurchases + "2024-03|100001|-3"};
@@ -254,7 +270,7 @@ private slots:
         QTest::addColumn<QStringList>("faults");
         QTest::newRow("books that hold") << QString() << QStringList{};
         QTest::newRow("a sale's paid off its ledger row and receipts")
-            << "update kzm_lsxsd set ls_sfje=36"
+            << "update kzm_lsxsd set ls_sfje=36 where gl_djh='XS2403010001'"
             << QStringList{"sales (gl_djh|ls_yfje less the ledger's due and written off|ls_sfje less the ledger's paid "
                            "and credited): XS2403010001|0|1"};
         QTest::newRow("a return's due read from its paid")
@@ -277,6 +293,25 @@ private slots:
     }
 
     void headersAgreeWithLedgerAndLines() { PlantedFaultsNamed(AmountBooks); }
+
+    // What a receipt or payment wrote off its documents, its ledger row
+    // wrote off: documents written off beyond the partner's balance, or a
+    // balance lowered by a write-off no document shows, are named.
+    void writeOffsAgreeWithTheLedger_data()
+    {
+        QTest::addColumn<QString>("plant");
+        QTest::addColumn<QStringList>("faults");
+        const QString rule = "write-offs (fk_sn|written off its documents less by its ledger row): ";
+        QTest::newRow("books that hold") << QString() << QStringList{};
+        QTest::newRow("a spread payment's documents written off beyond its ledger row")
+            << "update kzm_ysyfk set k_yfje=-1 where gl_djh='GF2403050001'" << QStringList{rule + "GF2403050001|3"};
+        QTest::newRow("a write-off without its ledger row")
+            << "delete from kzm_ysyfk where gl_djh='GF2403060001'" << QStringList{rule + "GF2403060001|3"};
+        QTest::newRow("a ledger row writing off more than the document shows")
+            << "update kzm_ysyfk set k_yfje=-10 where gl_djh='KF2403010002'" << QStringList{rule + "KF2403010002|-5"};
+    }
+
+    void writeOffsAgreeWithTheLedger() { PlantedFaultsNamed(AmountBooks); }
 
     void outsourcedMaterialsAreTheFormulaTimesTheQuantity_data()
     {

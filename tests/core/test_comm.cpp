@@ -1,5 +1,6 @@
 // System parameters as the rest of the program reads them.
 #include "core/comm.h"
+#include "core/posting.h"
 #include "core/dcomm.h"
 #include "fixture.h"
 #include "testmain.h"
@@ -17,8 +18,7 @@ private slots:
         LoadSystemParameters();
         QCOMPARE(AllowEditSalesPrice, QString("True"));
         QCOMPARE(AutoGoodsCode, QString("True"));
-        QCOMPARE(CashBankEnabled, QString("False"));
-        QVERIFY(!FlagOn(CashBankEnabled));
+        QVERIFY(!CashBankKept());
         QCOMPARE(AmountDecimals, 2);
         QCOMPARE(QuantityDecimals, 0);
         // No backup row: neither timed nor exit backups, zero hours.

@@ -5,6 +5,8 @@
 #include "core/dcomm.h"
 #include "core/ledger.h"
 #include "core/posting.h"
+#include "core/engine.h"
+#include "core/query.h"
 #include "fixture.h"
 #include "testmain.h"
 
@@ -47,6 +49,22 @@ QStringList StoredLedger(const QString& partner, const QString& kind)
 QString Today()
 {
     return QDate::currentDate().toString("yyyy-MM-dd");
+}
+
+// The rows of a statement, each value read as an amount but for the first
+// (the partner's code).
+QList<QStringList> Figures(const QString& sql, const SqlParams& params)
+{
+    Query q(QStringLiteral("Figures"));
+    q.setSql(sql, params);
+    q.open();
+    QList<QStringList> rows;
+    for (int i = 0; i < q.recordCount(); ++i) {
+        QStringList row{q.text(i, 0)};
+        for (int c = 1; c < q.fieldCount(); ++c) row << Money::fromVariant(q.value(i, c)).toString();
+        rows << row;
+    }
+    return rows;
 }
 
 } // namespace
@@ -397,8 +415,135 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, PartnerLedgerFigures("xx", "100001", from, to));
     }
 
-    // The partner cards' figures are the ledger's as of today: a row dated
-    // later is not yet counted; none for a code no partner of the side has.
+    // The figures of every partner over a period, as the partner lists read
+    // them (the balance brought forward from the running balance before the
+    // period, the period's own rows summed), are the sums of all the rows up
+    // to the period's end: after entries back-dated among others, moved,
+    // changed, deleted and taken back, on both sides. A partner whose rows
+    // all come after the period's end is not listed.
+    void partnerListFiguresAreTheRowsSums()
+    {
+        TestDatabase db;
+        const PostingContext ctx{"张三", "admin", "2024-03-15 10:00:00"};
+        const auto M = [](const char* v) { return Money::fromString(v); };
+        const QStringList partners{"P1", "P2", "P3", "P4"};
+        for (const QString& p : partners) {
+            ExecSql("insert into kzm_khxx (kh_sn, kh_name, kh_lwje) values (?, ?, 0)", {p, p});
+            ExecSql("insert into kzm_ghsxx (ghs_sn, ghs_name, ghs_lwje) values (?, ?, 0)", {p, p});
+        }
+        for (const QString kind : {"kh", "ghs"}) {
+            const auto post = [&](const QString& partner, const QString& date, const char* due, const char* paid,
+                                  const QString& no, const char* opening = "0") {
+                PostLedgerEntry(ctx, {kind, partner, "100001", "现金", M(due), M(paid), {}, M(opening), "CJ",
+                                      "采购进货单", {}, date, no});
+            };
+            const auto idOf = [&](const QString& no) {
+                return QueryInt("select id from kzm_ysyfk where gl_djh=? and k_type=?", {no, kind});
+            };
+            post("P1", "2024-02-10", "100", "0", "A1", "50");
+            post("P1", "2024-03-05", "0", "30.5", "A2");
+            post("P1", "2024-03-20 16:30:00", "12.25", "0", "A3");
+            post("P1", "2024-04-02", "80", "10", "A4");
+            post("P1", "2024-03-01", "7", "0", "A5");            // back-dated into March
+            post("P1", "2024-01-15", "0", "9.99", "A6");         // back-dated before every row
+            post("P1", "2024-03-20", "3", "1", "A7");            // a bare date before a time of the day
+            post("P2", "2024-03-31 23:00:00", "45", "0", "B1");  // the end day's last hour
+            post("P2", "2024-01-31", "0", "5", "B2");
+            post("P2", "2024-03-10", "20", "0", "B3");
+            post("P3", "2024-05-01", "60", "0", "C1");           // only after March
+            post("P4", "2024-02-01", "11", "0", "D1");
+            post("P4", "2024-02-20", "0", "11", "D2");           // settled before the period
+            QVERIFY(ChangeLedgerEntry(ctx, idOf("A2"), {"100001", "现金", M("0"), M("25"), {}, {}, {}, "2024-02-15"}));
+            QVERIFY(ChangeLedgerEntry(ctx, idOf("A4"), {"100001", "现金", M("80"), M("10"), {}, {}, {}, "2024-03-25"}));
+            QVERIFY(DeleteLedgerEntry(idOf("A5")));
+            QVERIFY(DeleteLedgerEntry(idOf("B3")));
+            TakeBackLedgerRows(kind, "P1", "A3", "CJ", "2024-03-20 16:30:00");
+            post("P2", "2024-03-12", "8.8", "0", "B4");          // entered after a deletion, back-dated
+        }
+        // Every period of the lists: all time, a month, periods beginning on a
+        // day with rows and within a day's times, one before every row, one
+        // after every row, one that ends before it begins.
+        const QList<QPair<QString, QString>> periods{
+            {"", "2024-12-31"}, {"", "2024-03-15"}, {"2024-03-01", "2024-03-31"}, {"2024-03-20", "2024-03-31"},
+            {"2024-02-15", "2024-02-15"}, {"2023-01-01", "2023-12-31"}, {"2025-01-01", "2025-01-31"},
+            {"2024-04-01", "2024-02-28"}, {"2024-01-01", "2024-05-31"}};
+        for (const QString kind : {"kh", "ghs"}) {
+            const QString table = kind == "kh" ? "kzm_khxx" : "kzm_ghsxx";
+            const QString code = kind == "kh" ? "kh_sn" : "ghs_sn";
+            for (const auto& [from, to] : periods) {
+                const QString start = from.isEmpty() ? "0000-00-00" : from;
+                // Each partner's rows summed, as the ledger was read before.
+                const QList<QStringList> expected = Figures(
+                    "select l.* from " + table + " p join (select k_ghskh, "
+                    "coalesce(sum(case when k_rq<? then coalesce(k_qcje,0)+coalesce(k_yfje,0)-coalesce(k_sfje,0) "
+                    "else 0 end),0) as qcje, coalesce(sum(case when k_rq>=? then coalesce(k_qcje,0)+coalesce(k_yfje,0) "
+                    "else 0 end),0) as yfje, coalesce(sum(case when k_rq>=? then coalesce(k_sfje,0) else 0 end),0) "
+                    "as sfje, coalesce(sum(coalesce(k_qcje,0)+coalesce(k_yfje,0)-coalesce(k_sfje,0)),0) as ljje "
+                    "from kzm_ysyfk where k_type=? and k_rq<=? group by k_ghskh) l on l.k_ghskh=p." + code +
+                        " order by l.k_ghskh",
+                    {start, start, start, kind, to + " 23:59:59"});
+                const SqlText listed = LedgerFiguresByPartnerSql(kind, from, to);
+                const QList<QStringList> got = Figures("select l.* from " + table + " p join (" + listed.sql +
+                                                           ") l on l.k_ghskh=p." + code + " order by l.k_ghskh",
+                                                       listed.params);
+                if (got != expected) qWarning("%s, %s to %s", qPrintable(kind), qPrintable(from), qPrintable(to));
+                QCOMPARE(got, expected);
+            }
+        }
+        // The figures the cases were chosen for (customers, March): the
+        // balance brought forward takes the row moved out of March and the
+        // one back-dated before every row.
+        const SqlText march = LedgerFiguresByPartnerSql("kh", "2024-03-01", "2024-03-31");
+        QCOMPARE(Figures("select * from (" + march.sql + ") l order by k_ghskh", march.params),
+                 (QList<QStringList>{{"P1", "115.01", "83", "11", "187.01"},
+                                     {"P2", "-5", "53.8", "0", "48.8"},
+                                     {"P4", "0", "0", "0", "0"}}));
+    }
+
+    // A period's partner list reads the ledger through the partners' index,
+    // from each partner's row before the period and within the period only:
+    // no read of the ledger by date alone up to the period's end (the whole
+    // history before it) nor of the whole table.
+    void partnerListOfAPeriodReadsNoHistory()
+    {
+        TestDatabase db;
+        const SqlText s = LedgerFiguresByPartnerSql("kh", "2024-03-01", "2024-03-31");
+        const bool server = engine::IsServer();
+        QStringList plan;
+        if (server) {
+            // The server would read small tables whole: its plan for a book
+            // of many rows, for the statement with its values.
+            QString numbered = s.sql;
+            QStringList values;
+            for (int n = 1, at = 0; (at = numbered.indexOf('?', at)) >= 0; ++n) numbered.replace(at, 1, QString("$%1").arg(n));
+            for (const SqlValue& v : s.params) values << "'" + v.variant().toString() + "'";
+            ExecSql("set enable_seqscan = off");
+            ExecSql("prepare kzm_plan as " + numbered);
+            plan = Rows("explain execute kzm_plan(" + values.join(", ") + ")");
+            ExecSql("deallocate kzm_plan");
+            ExecSql("reset enable_seqscan");
+        } else {
+            plan = Rows("explain query plan " + s.sql, s.params);
+        }
+        QStringList ledgerReads;
+        for (int i = 0; i < plan.size(); ++i) {
+            const QString line = plan[i].section('|', -1);
+            if (server) {
+                if (line.contains("Seq Scan on kzm_ysyfk")) ledgerReads << line;
+                if (line.contains("Index Cond") && i > 0 && plan[i - 1].contains("ix_kzm_ysyfk")) ledgerReads << line;
+            } else if (line.contains("kzm_ysyfk") || line.contains(QRegularExpression("^(SCAN|SEARCH) [br] "))) {
+                ledgerReads << line;
+            }
+        }
+        QVERIFY2(!ledgerReads.isEmpty(), qPrintable(plan.join('\n')));
+        for (const QString& read : std::as_const(ledgerReads))
+            QVERIFY2(read.contains(QRegularExpression("k_ghskh ?= ?")) || read.contains(QRegularExpression("k_rq ?>")),
+                     qPrintable(plan.join('\n')));
+    }
+
+    // The partner cards' figures are the ledger's over every posted row, as
+    // the balance column holds it: a row dated later counts too; none for a
+    // code no partner of the side has.
     void partnerCardFigures()
     {
         TestDatabase db;
@@ -407,9 +552,14 @@ private slots:
         AddLedgerRow("100001", "ghs", QDate::currentDate().addDays(1).toString("yyyy-MM-dd"), "1000", "0", "994.5");
         const auto b = PartnerBalanceOf("ghs", "100001");
         QVERIFY(b.has_value());
-        QCOMPARE(b->payable, Money(30));
+        QCOMPARE(b->payable, Money(1030));
         QCOMPARE(b->paid, Money::fromString("35.5"));
-        QCOMPARE(b->unpaid, Money::fromString("-5.5")); // paid ahead
+        QCOMPARE(b->unpaid, Money::fromString("994.5")); // the last row's balance
+        // Before the row dated ahead it was paid ahead; the same reader, over
+        // the one partner's column of a list of partners.
+        const SqlText owed = PartnerOwedColumn("ghs", "g.ghs_sn");
+        QCOMPARE(Rows("select g.ghs_sn, " + owed.sql + " from kzm_ghsxx g where g.ghs_sn='100001'", owed.params),
+                 QStringList{"100001|994.5"});
         QCOMPARE(PartnerBalanceOf("kh", "100001")->unpaid, Money()); // the walk-in customer has no rows
         QVERIFY(!PartnerBalanceOf("ghs", "100077").has_value());
         QVERIFY(!PartnerBalanceOf("xx", "100001").has_value());

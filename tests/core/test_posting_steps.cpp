@@ -326,7 +326,13 @@ private slots:
                                 .headerTable = "kzm_ysyfk",
                                 .headerNoColumn = "gl_djh",
                                 .warehouseNeeded = false};
+        // The setting and the first account are read within the parties'
+        // one statement.
+        QStringList ran;
+        SetStatementHook([&](const QString& sql) { ran << sql; });
         const DocumentParties p = ReadDocumentParties(d);
+        SetStatementHook(nullptr);
+        QCOMPARE(ran.size(), 1);
         const Outcome<> ok = CheckDocumentParties(d, p);
         QCOMPARE(ok ? QString() : ok.refusal(), account.isEmpty() ? QString("请选择付款账户！") : QString());
         QCOMPARE(p.accountCode, account);

@@ -31,7 +31,8 @@ void Touch(const QString& path, const QByteArray& bytes = QByteArray())
 // What DataFolderRefusal says when the user "nobody" (with the extra groups
 // given) starts the program: checked in a child process that becomes that
 // user, since the test runs as root. The text, or "fit".
-QString RefusalForNobody(const QString& dataDir, const QList<gid_t>& groups, const QByteArray& engine = "sqlite")
+QString RefusalForNobody(const QString& dataDir, const QList<gid_t>& groups, const QByteArray& engine = "sqlite",
+                         const QByteArray& path = {})
 {
     const passwd* nobody = getpwnam("nobody");
     if (!nobody) return QStringLiteral("no user nobody");
@@ -44,6 +45,7 @@ QString RefusalForNobody(const QString& dataDir, const QList<gid_t>& groups, con
         if (setgroups(size_t(extra.size()), extra.data()) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
             _exit(2);
         qputenv("KZM_DATABASE_ENGINE", engine);
+        if (!path.isNull()) qputenv("PATH", path);
         const auto refusal = DataFolderRefusal(dataDir);
         const QByteArray out = refusal ? refusal->toUtf8() : QByteArray("fit");
         if (::write(pipeFds[1], out.constData(), size_t(out.size())) != out.size()) _exit(3);
@@ -172,15 +174,21 @@ private slots:
         QTest::addColumn<bool>("member");
         QTest::addColumn<QString>("engine");
         QTest::addColumn<QStringList>("told"); // empty: the folder is fit
+        QTest::addColumn<bool>("sudo");         // whether the computer has sudo
         QTest::newRow("not a member") << "books" << false << "sqlite"
-                                      << QStringList{"用户组“%g”", "sudo adduser nobody %g", "重新登录"};
-        QTest::newRow("a member") << "books" << true << "sqlite" << QStringList();
+                                      << QStringList{"用户组“%g”", "sudo adduser nobody %g", "重新登录"} << true;
+        // Without sudo the administrator runs the command as root.
+        QTest::newRow("not a member, no sudo") << "books" << false << "sqlite"
+                                               << QStringList{"以 root 身份", "su -", "：\nadduser nobody %g\n", "重新登录"} << false;
+        QTest::newRow("a member") << "books" << true << "sqlite" << QStringList() << true;
         QTest::newRow("a book of one user's own") << "own book" << true << "sqlite"
-                                                  << QStringList{"%d/kzm.mdb”不能写入", "用户组“%g”", "chmod 660"};
-        QTest::newRow("other files are not the books") << "other files" << true << "sqlite" << QStringList();
-        QTest::newRow("the server keeps the books") << "own book" << false << "postgres" << QStringList();
+                                                  << QStringList{"%d/kzm.mdb”不能写入", "用户组“%g”", "sudo chmod 660"} << true;
+        QTest::newRow("a book of one user's own, no sudo")
+            << "own book" << true << "sqlite" << QStringList{"以 root 身份", "\nchgrp %g \"%d/kzm.mdb\" && chmod 660"} << false;
+        QTest::newRow("other files are not the books") << "other files" << true << "sqlite" << QStringList() << true;
+        QTest::newRow("the server keeps the books") << "own book" << false << "postgres" << QStringList() << true;
         QTest::newRow("not shared") << "not shared" << false << "sqlite"
-                                    << QStringList{"“%d”不能写入", "可以写入的程序文件夹"};
+                                    << QStringList{"“%d”不能写入", "可以写入的程序文件夹"} << true;
     }
     void sharedByAGroup()
     {
@@ -188,7 +196,15 @@ private slots:
         QFETCH(bool, member);
         QFETCH(QString, engine);
         QFETCH(QStringList, told);
+        QFETCH(bool, sudo);
         if (geteuid() != 0) QSKIP("needs root to be another user of a group");
+        // The tools the child finds: a stand-in sudo, or none.
+        QTemporaryDir tools;
+        QVERIFY(::chmod(QFile::encodeName(tools.path()).constData(), 0755) == 0);
+        if (sudo) {
+            Touch(tools.filePath("sudo"));
+            QVERIFY(::chmod(QFile::encodeName(tools.filePath("sudo")).constData(), 0755) == 0);
+        }
         const group* users = getgrnam("users");
         const gid_t gid = users ? users->gr_gid : 4242;
         const QString groupName = users ? QString::fromLocal8Bit(users->gr_name) : QStringLiteral("4242");
@@ -213,7 +229,8 @@ private slots:
                 Own(data + "/系统默认帐套26_12_14_10_00_00.DAT", 0, 0600);
             }
         }
-        const QString text = RefusalForNobody(data, member ? QList<gid_t>{gid} : QList<gid_t>{}, engine.toLatin1());
+        const QString text = RefusalForNobody(data, member ? QList<gid_t>{gid} : QList<gid_t>{}, engine.toLatin1(),
+                                              QFile::encodeName(tools.path()));
         if (told.isEmpty()) {
             QCOMPARE(text, QString("fit"));
             return;

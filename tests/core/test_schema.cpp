@@ -37,6 +37,7 @@ EngineColumn EngineFormOf(const QString& declared)
     if (declared == "bit" || declared == "bit not null") return {"bit", true, "0", 0, false};
     if (declared == "datetime") return {"datetime", false, "", 0, false};
     if (declared == "text") return {"TEXT", false, "", 0, true};
+    if (declared == "blob") return {"BLOB", false, "", 0, false};
     const auto m = textRe.match(declared);
     if (!m.hasMatch()) qFatal("declared type without engine form: %s", qPrintable(declared));
     return {"TEXT", !m.captured(2).isEmpty(), "", m.captured(1).toInt(), true};
@@ -139,8 +140,8 @@ private slots:
     {
         TestDatabase db;
         QStringList expected = SchemaTables();
-        QCOMPARE(expected.size(), 150);
-        QCOMPARE(QSet<QString>(expected.begin(), expected.end()).size(), 150);
+        QCOMPARE(expected.size(), 151);
+        QCOMPARE(QSet<QString>(expected.begin(), expected.end()).size(), 151);
         QCOMPARE(SchemaKeptTables(),
                  QString("kzm_goodsclass kzm_goods kzm_color kzm_dw kzm_ggxh kzm_ckxx kzm_user kzm_ghsxx kzm_ghstype "
                          "kzm_zone kzm_khxx kzm_khtype kzm_kcsp kzm_posprint kzm_gnb kzm_posfont kzm_skin kzm_admin "
@@ -746,7 +747,8 @@ private slots:
         QTest::newRow("receipt of return lines") << "returned";
         QTest::newRow("requisition quantity") << "quantity";
         QTest::newRow("payment and receipt numbers") << "payment numbers";
-        QTest::newRow("all of them") << "ledger rights amount returned quantity payment numbers";
+        QTest::newRow("contract files") << "contract files";
+        QTest::newRow("all of them") << "ledger rights amount returned quantity payment numbers contract files";
     }
     void oldDatabasesUpgradeOnce()
     {
@@ -776,6 +778,7 @@ private slots:
                 ExecSql("drop index ix_kzm_ghsfk_gf_sn");
                 ExecSql("drop index ix_kzm_khfk_kf_sn");
             }
+            if (lacks.contains("contract files")) DropTableIfExists("kzm_htwj");
             WriteSchemaVersion(0);
             for (const QString& t : SchemaTables())
                 if (TableExists(t)) before[t] = Dump(t);
@@ -793,6 +796,9 @@ private slots:
             // The payment and receipt numbers' indexes are there, as a new book has them.
             QVERIFY(IndexNames("kzm_ghsfk").contains(QStringList{"ix_kzm_ghsfk_gf_sn"}));
             QVERIFY(IndexNames("kzm_khfk").contains(QStringList{"ix_kzm_khfk_kf_sn"}));
+            // The contracts' files have their table, with its index, as in a new book.
+            QVERIFY(TableExists("kzm_htwj"));
+            QVERIFY(IndexNames("kzm_htwj").contains(QStringList{"ix_kzm_htwj_ht_path_hw_part"}));
             if (lacks.contains("ledger"))
                 QCOMPARE(RowFields("select gl_djh, k_yfje from kzm_ysyfk"),
                          (QList<QStringList>{{"YS" + Today() + "010001", "8"}}));

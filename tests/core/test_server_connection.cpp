@@ -7,55 +7,59 @@
 #include "core/engine.h"
 #include "core/settings.h"
 #include "fixture.h"
+#include "outage.h"
 #include "testmain.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
 #include <QtTest>
 
 namespace test_server_connection {
 
 namespace {
 
-// An environment variable set for a while.
-class Setting {
+using Setting = kzm_test::EnvSetting;
+using kzm_test::DropSession;
+
+QSqlDatabase Admin()
+{
+    return kzm_test::ServerAdmin();
+}
+
+// The user's settings file, in a folder of the test's own while it lives.
+class SettingsFile {
 public:
-    Setting(const char* name, const QByteArray& value) : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name))
+    SettingsFile() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path()); }
+    ~SettingsFile()
     {
-        if (value.isNull()) qunsetenv(name);
-        else qputenv(name, value);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     }
-    ~Setting()
+    QString path() const { return dir_.filePath(QStringLiteral("Zelvo/kzm.ini")); }
+    void write(const QByteArray& lines, QFile::Permissions mode)
     {
-        if (had_) qputenv(name_, old_);
-        else qunsetenv(name_);
+        QDir().mkpath(QFileInfo(path()).path());
+        QFile f(path());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[General]\n" + lines);
+        f.close();
+        QVERIFY(f.setPermissions(mode));
     }
 
 private:
-    const char* name_;
-    QByteArray old_;
-    bool had_;
+    QTemporaryDir dir_;
 };
 
-// The server as another program sees it (the server's maintenance database).
-QSqlDatabase Admin()
-{
-    const QString name = QStringLiteral("test_admin");
-    if (!QSqlDatabase::contains(name)) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(DatabaseHost());
-        db.setPort(DatabasePort());
-        db.setUserName(DatabaseUser());
-        db.setPassword(DatabasePassword());
-        db.setDatabaseName(QStringLiteral("postgres"));
-    }
-    QSqlDatabase db = QSqlDatabase::database(name, false);
-    if (!db.isOpen()) db.open();
-    return db;
-}
+constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+constexpr QFile::Permissions kAllRead = kOwnerOnly | QFile::ReadGroup | QFile::ReadOther;
 
 bool ServerHasDatabase(const QString& name)
 {
@@ -63,21 +67,6 @@ bool ServerHasDatabase(const QString& name)
     q.prepare(QStringLiteral("select 1 from pg_database where datname=?"));
     q.addBindValue(name);
     return q.exec() && q.next();
-}
-
-// The server ends the program's session, as a restart of the server does.
-void DropSession()
-{
-    const QString pid = QueryScalar(QStringLiteral("select pg_backend_pid()"));
-    QSqlQuery q(Admin());
-    QVERIFY2(q.exec(QStringLiteral("select pg_terminate_backend(%1)").arg(pid)), qPrintable(q.lastError().text()));
-    for (int i = 0; i < 200; ++i) {
-        QSqlQuery gone(Admin());
-        gone.exec(QStringLiteral("select 1 from pg_stat_activity where pid=%1").arg(pid));
-        if (!gone.next()) return;
-        QThread::msleep(10);
-    }
-    QFAIL("the session did not end");
 }
 
 DbError FailureOf(const std::function<void()>& work)
@@ -101,42 +90,133 @@ private slots:
     {
         QTest::addColumn<QString>("engineText");
         QTest::addColumn<QStringList>("told");
+        QTest::addColumn<QByteArray>("user");
+        QTest::addColumn<QStringList>("untold");
+        const auto row = [](const char* name, const QString& text, const QStringList& told,
+                            const QByteArray& user = {}, const QStringList& untold = {}) {
+            QTest::newRow(name) << text << told << user << untold;
+        };
         const QString at = QStringLiteral("connection to server at \"192.168.1.10\", port 5432 failed: ");
-        QTest::newRow("password") << at + "FATAL:  password authentication failed for user \"kzm\""
-                                  << QStringList{"密码", "环境变量 KZM_DATABASE_PASSWORD", "KZM_DATABASE_USER"};
-        QTest::newRow("not running") << at + "Connection refused\n\tIs the server running on that host and accepting TCP/IP connections?"
-                                     << QStringList{"服务器没有运行", "环境变量 KZM_DATABASE_HOST", "KZM_DATABASE_PORT"};
-        QTest::newRow("socket missing")
-            << "connection to server on socket \"/run/postgresql/.s.PGSQL.5432\" failed: No such file or directory\n"
-               "\tIs the server running locally and accepting connections on that socket?"
-            << QStringList{"服务器没有运行", "KZM_DATABASE_HOST"};
-        QTest::newRow("no route") << at + "No route to host\n\tIs the server running on that host and accepting TCP/IP connections?"
-                                  << QStringList{"网络不通", "KZM_DATABASE_HOST"};
-        QTest::newRow("no answer") << at + "timeout expired" << QStringList{"没有应答", "KZM_DATABASE_HOST"};
-        QTest::newRow("unknown name") << "could not translate host name \"kzmserver\" to address: Name or service not known"
-                                      << QStringList{"找不到这个服务器名称", "KZM_DATABASE_HOST"};
-        QTest::newRow("database missing") << at + "FATAL:  database \"kzn\" does not exist"
-                                          << QStringList{"没有数据库“kzn”", "KZM_DATABASE_NAME", "scripts/setup-server"};
-        QTest::newRow("role missing") << at + "FATAL:  role \"kzm\" does not exist"
-                                      << QStringList{"没有用户“kzm”", "KZM_DATABASE_USER"};
-        QTest::newRow("network not let in") << at + "FATAL:  no pg_hba.conf entry for host \"192.168.1.20\", user \"kzm\", database \"kzm\", no encryption"
-                                            << QStringList{"不接受本机的连接", "scripts/setup-server"};
-        QTest::newRow("starting") << at + "FATAL:  the database system is starting up" << QStringList{"正在启动或关闭"};
+        row("password", at + "FATAL:  password authentication failed for user \"kzm\"", QStringList{"密码", "环境变量 KZM_DATABASE_PASSWORD", "KZM_DATABASE_USER"});
+        row("not running", at + "Connection refused\n\tIs the server running on that host and accepting TCP/IP connections?", QStringList{"服务器没有运行", "环境变量 KZM_DATABASE_HOST", "KZM_DATABASE_PORT"});
+        row("socket missing", "connection to server on socket \"/run/postgresql/.s.PGSQL.5432\" failed: No such file or directory\n"
+               "\tIs the server running locally and accepting connections on that socket?", QStringList{"服务器没有运行", "KZM_DATABASE_HOST"});
+        row("no route", at + "No route to host\n\tIs the server running on that host and accepting TCP/IP connections?", QStringList{"网络不通", "KZM_DATABASE_HOST"});
+        row("no answer", at + "timeout expired", QStringList{"没有应答", "KZM_DATABASE_HOST"});
+        row("unknown name", "could not translate host name \"kzmserver\" to address: Name or service not known", QStringList{"找不到这个服务器名称", "KZM_DATABASE_HOST"});
+        row("database missing", at + "FATAL:  database \"kzn\" does not exist", QStringList{"没有数据库“kzn”", "KZM_DATABASE_NAME", "scripts/setup-server"});
+        row("role missing", at + "FATAL:  role \"kzm\" does not exist", QStringList{"没有用户“kzm”", "KZM_DATABASE_USER"});
+        row("network not let in", at + "FATAL:  no pg_hba.conf entry for host \"192.168.1.20\", user \"kzm\", database \"kzm\", no encryption", QStringList{"不接受本机的连接", "scripts/setup-server"});
+        row("starting", at + "FATAL:  the database system is starting up", QStringList{"正在启动或关闭"});
+        // A user the server does not know: the setting is mistyped; running
+        // scripts/setup-server again would not let it in.
+        row("user not let in", at + "FATAL:  no pg_hba.conf entry for host \"192.168.1.20\", user \"kzn\", database \"kzn\", no encryption", QStringList{"不接受用户“kzn”", "环境变量 KZM_DATABASE_USER", "“kzm”"}, QByteArray("kzn"), QStringList{"运行 scripts/setup-server", "不接受本机的连接"});
+        row("unknown user", at + "FATAL:  role \"kzn\" does not exist", QStringList{"没有用户“kzn”", "环境变量 KZM_DATABASE_USER"}, QByteArray("kzn"), QStringList{"运行 scripts/setup-server"});
+        // The server's socket folder as the host: the server lets in only
+        // the computer's own user of the same name there.
+        row("peer", "connection to server on socket \"/run/postgresql/.s.PGSQL.5432\" failed: FATAL:  Peer authentication failed for user \"kzm\"", QStringList{"不接受用户“kzm”", "localhost", "环境变量 KZM_DATABASE_HOST"});
+        row("closed while connecting", at + "server closed the connection unexpectedly\n\tThis probably means the server terminated abnormally\n\tbefore or while processing the request.", QStringList{"中断了连接", "稍后再试"});
+        // Whatever else the client library says stays in the log.
+        row("anything else", at + "SSL error: certificate verify failed", QStringList{"KZM_DATABASE_HOST", "KZM_DATABASE_USER", "日志"});
     }
     void refusalsSayWhatFailed()
     {
         QFETCH(QString, engineText);
         QFETCH(QStringList, told);
+        QFETCH(QByteArray, user);
+        QFETCH(QStringList, untold);
         const Setting password("KZM_DATABASE_PASSWORD", "secret");
         const Setting host("KZM_DATABASE_HOST", "192.168.1.10");
         const Setting port("KZM_DATABASE_PORT", "5432");
         const Setting name("KZM_DATABASE_NAME", "kzn");
-        const Setting user("KZM_DATABASE_USER", "kzm");
+        const Setting userSetting("KZM_DATABASE_USER", user.isEmpty() ? QByteArray("kzm") : user);
         const QString text = engine::ConnectRefusal(engineText, QStringLiteral("kzn"));
         QVERIFY2(text.contains("192.168.1.10:5432"), qPrintable(text));
         for (const QString& t : told) QVERIFY2(text.contains(t), qPrintable(t + " in: " + text));
+        for (const QString& t : untold) QVERIFY2(!text.contains(t), qPrintable(t + " not in: " + text));
         // The client library's English is the detail for the log, not the message.
-        for (const char* english : {"failed", "Connection", "FATAL"}) QVERIFY2(!text.contains(english), qPrintable(text));
+        for (const char* english : {"failed", "Connection", "FATAL", "Peer", "unexpectedly", "SSL", "certificate"})
+            QVERIFY2(!text.contains(english), qPrintable(text));
+    }
+
+    // A statement the server's connection closed under: said as a lost
+    // connection, not in the client library's words.
+    void closedUnderAStatementSaysSo()
+    {
+        if (!engine::IsServer()) QSKIP("the server's connections");
+        TestDatabase db;
+        const QSqlError closed(QStringLiteral("QPSQL: Unable to create query"),
+                               QStringLiteral("server closed the connection unexpectedly\n\tThis probably means the server "
+                                              "terminated abnormally\n\tbefore or while processing the request."),
+                               QSqlError::StatementError);
+        const QString text = engine::FriendlyError(closed);
+        QVERIFY2(text.contains("连接断开了") && text.contains("没有保存任何内容"), qPrintable(text));
+        QVERIFY2(!text.contains("unexpectedly"), qPrintable(text));
+    }
+
+    // A DatabaseName the server cannot have (typed with a dash, or left
+    // empty) is told with the value as typed, the server and the setting.
+    void invalidDatabaseNameNamesTheValue()
+    {
+        if (!engine::IsServer()) QSKIP("the server's database names");
+        TestDatabase db;
+        {
+            const Setting name("KZM_DATABASE_NAME", "kzm-firm");
+            const DbError e = FailureOf([] { ConnectDatabase(QStringLiteral("kzm.mdb")); });
+            QVERIFY2(e.message().contains("“kzm-firm”无效"), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QString("%1:%2").arg(DatabaseHost()).arg(DatabasePort())), qPrintable(e.message()));
+            QVERIFY2(e.message().contains("环境变量 KZM_DATABASE_NAME"), qPrintable(e.message()));
+            QVERIFY2(!e.message().contains("kzm.mdb"), qPrintable(e.message()));
+        }
+        {
+            const Setting name("KZM_DATABASE_NAME", QByteArray());
+            SettingsFile file;
+            file.write("DatabaseName=\n", kOwnerOnly);
+            const DbError e = FailureOf([] { ConnectDatabase(QStringLiteral("kzm.mdb")); });
+            QVERIFY2(e.message().contains("没有设置") && e.message().contains("是空的"), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(file.path()) && e.message().contains("DatabaseName"), qPrintable(e.message()));
+        }
+        ConnectDatabase(QStringLiteral("kzm.mdb"));
+        QCOMPARE(QueryScalar("select count(*) from kzm_admin where a_name='admin'"), QString("1"));
+    }
+
+    // A settings file holding the server's password that other users of the
+    // computer can read is not used, and connecting says so, naming the file
+    // and the command that mends it; the owner's alone, it is used.
+    void passwordReadableByOthersRefused_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("used");
+        QTest::newRow("password, readable by all") << QByteArray("DatabasePassword=secret\n") << int(kAllRead) << false;
+        QTest::newRow("password, readable by the group")
+            << QByteArray("DatabasePassword=secret\n") << int(kOwnerOnly | QFile::ReadGroup) << false;
+        QTest::newRow("password, the owner's alone") << QByteArray("DatabasePassword=secret\n") << int(kOwnerOnly) << true;
+        QTest::newRow("no password, readable by all") << QByteArray() << int(kAllRead) << true;
+    }
+    void passwordReadableByOthersRefused()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(int, mode);
+        QFETCH(bool, used);
+        TestDatabase db;
+        const Setting page("KZM_HOME_PAGE_URL", QByteArray());
+        SettingsFile file;
+        file.write(lines + "HomePageUrl=https://shop.example/\n", QFile::Permissions(mode));
+        QCOMPARE(HomePageUrl() == QLatin1String("https://shop.example/"), used);
+        const DbError e = FailureOf([] { ConnectDatabase(QStringLiteral("kzm.mdb")); });
+        if (used) {
+            QCOMPARE(e.message(), QString());
+            QCOMPARE(QueryScalar("select count(*) from kzm_admin where a_name='admin'"), QString("1"));
+            return;
+        }
+        QVERIFY2(e.message().contains(QString("设置文件 %1").arg(file.path())), qPrintable(e.message()));
+        QVERIFY2(e.message().contains("其他用户也能读取"), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QString("chmod 600 %1").arg(file.path())), qPrintable(e.message()));
+        QCOMPARE(SettingsFileRefusal(), e.message());
+        file.write(lines, kOwnerOnly);
+        ConnectDatabase(QStringLiteral("kzm.mdb"));
+        QCOMPARE(QueryScalar("select count(*) from kzm_admin where a_name='admin'"), QString("1"));
     }
 
     // A setting kept in the settings file is named with the file.

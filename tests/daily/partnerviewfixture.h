@@ -62,16 +62,17 @@ inline void SeedPartnerBooks()
 }
 
 // A purchase receipt of `qty` screws at `price`, `paid` of it paid, the rest owed.
-inline QString Receive(const QString& supplier, const QString& price, const QString& qty, const QString& paid)
+inline QString Receive(const QString& supplier, const QString& price, const QString& qty, const QString& paid,
+                       const QString& date = kDay)
 {
     purchasing::PurchaseReceipt r;
-    r.docNo = purchasing::ReserveReceiptNo(kDay);
+    r.docNo = purchasing::ReserveReceiptNo(date);
     purchasing::AddReceiptLine(PostingContext::Current(), r.docNo, kScrew, Money::fromString(price),
                                Money::fromString(qty));
     r.supplierCode = supplier;
     r.warehouseCode = kWarehouse;
     r.handlerCode = kHandler;
-    r.date = kDay;
+    r.date = date;
     r.paid = Money::fromString(paid);
     r.settleMode = purchasing::SettleRestPayable;
     r.accountCode = kCash;
@@ -106,16 +107,17 @@ inline QString Pay(const QString& supplier, const QString& document, const QStri
 }
 
 // A sale of `qty` screws at `price`, `paid` of it received, the rest owed.
-inline QString Sell(const QString& customer, const QString& price, const QString& qty, const QString& paid)
+inline QString Sell(const QString& customer, const QString& price, const QString& qty, const QString& paid,
+                    const QString& date = kDay)
 {
     sales::Sale s;
-    s.docNo = sales::ReserveSaleNo(kDay);
+    s.docNo = sales::ReserveSaleNo(date);
     AddDocumentLine(PostingContext::Current(), s.docNo,
                     {.goods = kScrew, .qty = Money::fromString(qty), .price = Money::fromString(price)});
     s.customerCode = customer;
     s.warehouseCode = kWarehouse;
     s.handlerCode = kHandler;
-    s.date = kDay;
+    s.date = date;
     s.paid = Money::fromString(paid);
     s.settleMode = sales::SaleRestReceivable;
     s.accountCode = kCash;

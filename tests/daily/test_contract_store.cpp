@@ -2,8 +2,12 @@
 // code, a failed copy writing nothing, a modify into a missing folder, a
 // delete removing only its own copy, and stored paths outside the store
 // neither opened nor deleted; a failure at any statement of a save leaves
-// the books and the store as they were.
+// the books and the store as they were. With the books on a server (the
+// _pg runs) the copies are kept in the books: the same cases hold there, and
+// another workstation opens the very bytes.
 #include "core/dcomm.h"
+#include "core/engine.h"
+#include "core/settings.h"
 #include "daily/engine/contractstore.h"
 #include "fixture.h"
 #include "testmain.h"
@@ -53,6 +57,13 @@ QByteArray Contents(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+// A stored path as the books hold it: "data/ghsht/..." with SQLite books,
+// "db:ghsht/..." with the books on a server.
+QString Kept(const QString& path)
+{
+    return TestOnServer() ? "db:" + path.mid(int(qstrlen("data/"))) : path;
+}
+
 ContractInput Input(const QString& name, const QString& source)
 {
     return ContractInput{name, "100002", "2024-05-06", source};
@@ -69,6 +80,23 @@ QStringList FilesUnder(const QString& dir)
             names << fi.fileName();
     }
     return names;
+}
+
+// The copies of a kind ("ghsht", "khht"), "<partner>/<name>" each: the files
+// of the store in the data folder, and the files the books keep.
+QStringList StoredCopies(const QString& programDir, const QString& kind)
+{
+    QStringList copies = FilesUnder(programDir + "/data/" + kind);
+    for (const QString& path : Rows("select distinct ht_path from kzm_htwj where ht_path like ? order by ht_path",
+                                    {"db:" + kind + "/%"}))
+        copies << path.mid(int(qstrlen("db:/")) + kind.size());
+    return copies;
+}
+
+// The permissions beyond the user's own (Qt's "user" bits left out).
+QFileDevice::Permissions Permissions(const QString& path)
+{
+    return QFile::permissions(path) & ~QFileDevice::Permissions(0x0700);
 }
 
 } // namespace
@@ -103,21 +131,91 @@ private slots:
 
         // Two files of one name stay apart, each under its contract's code.
         QCOMPARE(Rows("select ht_sn, ht_rq, ht_name, ht_path, u_sn, ht_jm, ghs_sn, ht_file from kzm_htgl order by id"),
-                 QStringList({"100001|2024-05-06|供货(合同)|data/ghsht/100001/100001_1.doc|100002|GHHT|100001|合同.doc",
-                              "100002|2024-05-06|第二份|data/ghsht/100001/100002_1.doc|100002|DEF|100001|合同.doc"}));
+                 QStringList({"100001|2024-05-06|供货(合同)|" + Kept("data/ghsht/100001/100001_1.doc") +
+                                  "|100002|GHHT|100001|合同.doc",
+                              "100002|2024-05-06|第二份|" + Kept("data/ghsht/100001/100002_1.doc") +
+                                  "|100002|DEF|100001|合同.doc"}));
         QCOMPARE(Rows("select ht_sn, ht_path, kh_sn from kzm_khhtgl"),
-                 QStringList({"100001|data/khht/100001/100001_1.doc|100001"}));
+                 QStringList({"100001|" + Kept("data/khht/100001/100001_1.doc") + "|100001"}));
         QCOMPARE(Contents(ContractFile(ContractSide::Supplier, "100001")), QByteArray("first"));
         QCOMPARE(Contents(ContractFile(ContractSide::Supplier, "100002")), QByteArray("second"));
-        QCOMPARE(ContractFile(ContractSide::Supplier, "100001"),
-                 QDir(db->path()).filePath("data/ghsht/100001/100001_1.doc"));
+        QCOMPARE(Contents(ContractFile(ContractSide::Customer, "100001")), QByteArray("first"));
+        if (!TestOnServer())
+            QCOMPARE(ContractFile(ContractSide::Supplier, "100001"),
+                     QDir(db->path()).filePath("data/ghsht/100001/100001_1.doc"));
 
         // Deleting one removes its own copy only.
         Done(DeleteContract(ctx, ContractSide::Supplier, "100001"));
-        QCOMPARE(FilesUnder(db->path() + "/data/ghsht"), QStringList({"100001/100002_1.doc"}));
+        QCOMPARE(StoredCopies(db->path(), "ghsht"), QStringList({"100001/100002_1.doc"}));
+        QCOMPARE(ContractFile(ContractSide::Supplier, "100001"), QString());
         QCOMPARE(Contents(ContractFile(ContractSide::Supplier, "100002")), QByteArray("second"));
-        QCOMPARE(FilesUnder(db->path() + "/data/khht"), QStringList({"100001/100001_1.doc"}));
+        QCOMPARE(StoredCopies(db->path(), "khht"), QStringList({"100001/100001_1.doc"}));
         QCOMPARE(Contents(a), QByteArray("first")); // the chosen file is never touched
+    }
+
+    // With the books on a server a contract's file is in the books: another
+    // workstation (another program folder, a connection of its own) opens
+    // the same bytes, none of them lie in a program folder, the server's
+    // backup holds them, and deleting the contract takes the file out of
+    // the books.
+    void serverBooksKeepTheFileForEveryWorkstation()
+    {
+        if (!TestOnServer()) QSKIP("the books on a server only (the _pg run)");
+        const auto ctx = PostingContext::Current();
+        // Over two pieces, every byte value, zeros included.
+        QByteArray bytes(int(2.5 * (1 << 20)), '\0');
+        for (int i = 0; i < bytes.size(); ++i) bytes[i] = char((i * 131 + i / 256) & 0xff);
+        Done(AddContract(ctx, ContractSide::Supplier, "100001", Input("年度", MakeFile(*outside, "报价.pdf", bytes))));
+        QCOMPARE(Rows("select ht_path, ht_file from kzm_htgl"), QStringList({"db:ghsht/100001/100001_1.pdf|报价.pdf"}));
+        QCOMPARE(Rows("select ht_path, hw_part from kzm_htwj order by hw_part"),
+                 QStringList({"db:ghsht/100001/100001_1.pdf|0", "db:ghsht/100001/100001_1.pdf|1",
+                              "db:ghsht/100001/100001_1.pdf|2"}));
+        QVERIFY(!QDir(db->path() + "/data/ghsht").exists());
+
+        // Another workstation, back to this one's books when the case ends.
+        QTemporaryDir other;
+        QVERIFY(QDir(other.path()).mkpath("data"));
+        struct BackHere {
+            QString dir;
+            ~BackHere()
+            {
+                SetProgramDir(dir);
+                try {
+                    ConnectDatabase("kzm.mdb");
+                } catch (const DbError& e) {
+                    qWarning("%s", qPrintable(e.message()));
+                }
+            }
+        } backHere{db->path()};
+        SetProgramDir(other.path());
+        ConnectDatabase("kzm.mdb");
+        const QString opened = ContractFile(ContractSide::Supplier, "100001");
+        QVERIFY(!opened.isEmpty());
+        QVERIFY2(!opened.startsWith(other.path()) && !opened.startsWith(db->path()), qPrintable(opened));
+        QCOMPARE(QFileInfo(opened).fileName(), QString("100001_1.pdf"));
+        QCOMPARE(Contents(opened), bytes);
+        QCOMPARE(Permissions(opened), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(FilesUnder(other.path() + "/data"), QStringList());
+
+        // Saved unchanged on that workstation, the contract keeps its file.
+        Done(ModifyContract(ctx, ContractSide::Supplier, "100001",
+                            Input("年度合同", ContractPathShown(ContractSide::Supplier,
+                                                            ReadContract(ContractSide::Supplier, "100001")->path))));
+        QCOMPARE(Rows("select ht_name, ht_path from kzm_htgl"), QStringList({"年度合同|db:ghsht/100001/100001_1.pdf"}));
+        QCOMPARE(Rows("select count(*) from kzm_htwj"), QStringList({"3"}));
+
+        // The server's backup holds the file.
+        const QString backup = outside->filePath("kzm.DAT");
+        engine::BackupTo(kMainConnection, backup);
+
+        Done(DeleteContract(ctx, ContractSide::Supplier, "100001"));
+        QCOMPARE(Rows("select count(*) from kzm_htwj"), QStringList({"0"}));
+        QCOMPARE(ContractFile(ContractSide::Supplier, "100001"), QString());
+
+        DisconnectDatabase();
+        engine::RestoreInto(backup, "kzm.mdb");
+        ConnectDatabase("kzm.mdb");
+        QCOMPARE(Contents(ContractFile(ContractSide::Supplier, "100001")), bytes);
     }
 
     void refusalsWriteNothing_data()
@@ -152,32 +250,41 @@ private slots:
         QVERIFY(!r);
         QCOMPARE(r.refusal(), refusal);
         QCOMPARE(ChangedTables(before, FullDump()), QStringList());
-        QCOMPARE(FilesUnder(db->path() + "/data/ghsht"), QStringList());
+        QCOMPARE(StoredCopies(db->path(), "ghsht"), QStringList());
     }
 
     void modifyKeepsOrReplacesItsCopy()
     {
         const auto ctx = PostingContext::Current();
+        const bool books = TestOnServer();
         const QString a = MakeFile(*outside, "a.pdf", "A");
         Done(AddContract(ctx, ContractSide::Customer, "100001", Input("合同", a)));
-        const QString stored = ContractFile(ContractSide::Customer, "100001");
+        // What the modify dialog offers: the copy's full path, or the path the books keep it under.
+        const QString stored =
+            ContractPathShown(ContractSide::Customer, ReadContract(ContractSide::Customer, "100001")->path);
+        QCOMPARE(stored, books ? QString("db:khht/100001/100001_1.pdf") : ContractFile(ContractSide::Customer, "100001"));
 
         // The stored copy chosen again: the name changes, the path stays.
         Done(ModifyContract(ctx, ContractSide::Customer, "100001", Input("新名", stored)));
         QCOMPARE(Rows("select ht_name, ht_path, ht_file from kzm_khhtgl"),
-                 QStringList({"新名|data/khht/100001/100001_1.pdf|a.pdf"}));
+                 QStringList({"新名|" + Kept("data/khht/100001/100001_1.pdf") + "|a.pdf"}));
+        QCOMPARE(StoredCopies(db->path(), "khht"), QStringList({"100001/100001_1.pdf"}));
 
-        // The partner's folder gone: the modify makes it again.
+        // The partner's folder gone: the modify makes it again. The books
+        // keep no file that no contract names: the one replaced goes.
         QVERIFY(QDir(db->path() + "/data/khht").removeRecursively());
         const QString b = MakeFile(*outside, "b.pdf", "B");
         Done(ModifyContract(ctx, ContractSide::Customer, "100001", Input("新名", b)));
-        QCOMPARE(Rows("select ht_path, ht_file from kzm_khhtgl"), QStringList({"data/khht/100001/100001_1.pdf|b.pdf"}));
+        const QString one = "data/khht/100001/100001_1.pdf", two = "data/khht/100001/100001_2.pdf";
+        QCOMPARE(Rows("select ht_path, ht_file from kzm_khhtgl"), QStringList({Kept(books ? two : one) + "|b.pdf"}));
+        QCOMPARE(StoredCopies(db->path(), "khht"), QStringList({books ? "100001/100001_2.pdf" : "100001/100001_1.pdf"}));
         QCOMPARE(Contents(ContractFile(ContractSide::Customer, "100001")), QByteArray("B"));
 
-        // Another file of the same name takes the next counter; a failed copy keeps the old one and the row.
+        // Another file of the same name takes a counter no copy has; a failed copy keeps the old one and the row.
         const QString b2 = MakeFile(*outside, "x/b.pdf", "B2");
         Done(ModifyContract(ctx, ContractSide::Customer, "100001", Input("新名", b2)));
-        QCOMPARE(Rows("select ht_path from kzm_khhtgl"), QStringList({"data/khht/100001/100001_2.pdf"}));
+        QCOMPARE(Rows("select ht_path from kzm_khhtgl"), QStringList({Kept(books ? one : two)}));
+        if (books) QCOMPARE(StoredCopies(db->path(), "khht"), QStringList({"100001/100001_1.pdf"}));
         QCOMPARE(Contents(ContractFile(ContractSide::Customer, "100001")), QByteArray("B2"));
         const auto before = FullDump();
         const auto r = ModifyContract(ctx, ContractSide::Customer, "100001", Input("别名", outside->path() + "/none.pdf"));
@@ -252,7 +359,7 @@ private slots:
         const QString longName = QString(200, QChar('a')) + ".docx";
         const QString src = MakeFile(*outside, longName, "L");
         Done(AddContract(PostingContext::Current(), ContractSide::Customer, "100001", Input("长", src)));
-        QCOMPARE(Rows("select ht_path from kzm_khhtgl"), QStringList({"data/khht/100001/100001_1.docx"}));
+        QCOMPARE(Rows("select ht_path from kzm_khhtgl"), QStringList({Kept("data/khht/100001/100001_1.docx")}));
         QCOMPARE(Rows("select ht_file from kzm_khhtgl"), QStringList({longName.left(kContractPathMax)}));
         QCOMPARE(Contents(ContractFile(ContractSide::Customer, "100001")), QByteArray("L"));
     }
@@ -262,17 +369,17 @@ private slots:
         const QString a = MakeFile(*outside, "a.doc", "A");
         const QString b = MakeFile(*outside, "b.doc", "B");
         Done(AddContract(PostingContext::Current(), ContractSide::Supplier, "100001", Input("旧", a)));
-        const QString store = db->path() + "/data/ghsht";
         // Each failing run leaves the store as it found it.
         QStringList problems;
         const auto storeKept = [&](const std::function<void()>& save) {
             return [&, save] {
-                const QStringList before = FilesUnder(store);
+                const QStringList before = StoredCopies(db->path(), "ghsht");
                 const QByteArray copy = Contents(ContractFile(ContractSide::Supplier, "100001"));
                 try {
                     save();
                 } catch (...) {
-                    if (FilesUnder(store) != before) problems << "files: " + FilesUnder(store).join(",");
+                    const QStringList after = StoredCopies(db->path(), "ghsht");
+                    if (after != before) problems << "files: " + after.join(",");
                     if (Contents(ContractFile(ContractSide::Supplier, "100001")) != copy) problems << "copy changed";
                     throw;
                 }
@@ -308,20 +415,21 @@ private slots:
         QVERIFY(QFileInfo(hostile).isFile());
         Done(AddContract(ctx, ContractSide::Supplier, "100001", Input("乙", hostile)));
         QCOMPARE(Rows("select ht_sn, ht_path, ht_file from kzm_htgl order by id"),
-                 QStringList({"100001|data/ghsht/100001/100001_1.doc|报价单.doc",
-                              "100002|data/ghsht/100001/100002_1.doc|..\\..\\100001_1.doc"}));
+                 QStringList({"100001|" + Kept("data/ghsht/100001/100001_1.doc") + "|报价单.doc",
+                              "100002|" + Kept("data/ghsht/100001/100002_1.doc") + "|..\\..\\100001_1.doc"}));
         QCOMPARE(Contents(ContractFile(ContractSide::Supplier, "100002")), QByteArray("B"));
         QCOMPARE(PartnerContracts(ContractSide::Supplier, "100001").value(1).fileName, QString("..\\..\\100001_1.doc"));
         Done(DeleteContract(ctx, ContractSide::Supplier, "100002"));
-        QCOMPARE(FilesUnder(db->path() + "/data/ghsht"), QStringList({"100001/100001_1.doc"}));
+        QCOMPARE(StoredCopies(db->path(), "ghsht"), QStringList({"100001/100001_1.doc"}));
         QCOMPARE(Contents(ContractFile(ContractSide::Supplier, "100001")), QByteArray("A"));
 
-        // Copies and their folders are their owner's alone, as the books are.
+        // Copies and their folders are their owner's alone, as the books
+        // are; so is the file a copy kept in the books is opened from.
         const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-        QCOMPARE(QFile::permissions(ContractFile(ContractSide::Supplier, "100001")) & ~QFileDevice::Permissions(0x0700), owner);
-        for (const char* folder : {"/data/ghsht", "/data/ghsht/100001"})
-            QCOMPARE(QFile::permissions(db->path() + folder) & ~QFileDevice::Permissions(0x0700),
-                     owner | QFileDevice::ExeOwner);
+        const QString opened = ContractFile(ContractSide::Supplier, "100001");
+        QCOMPARE(Permissions(opened), owner);
+        const QString folder = QFileInfo(opened).path();
+        for (const QString& f : {folder, QFileInfo(folder).path()}) QCOMPARE(Permissions(f), owner | QFileDevice::ExeOwner);
 
         // A row saved before the chosen name was kept lists its copy's name.
         ExecSql("insert into kzm_htgl (ht_sn, ht_rq, ht_name, ht_path, u_sn, ht_jm, ghs_sn) "
@@ -351,9 +459,10 @@ private slots:
             if (probe.open(QIODevice::ReadOnly)) QSKIP("run by a user who reads every file");
         }
         if (kind == "large") QVERIFY(QFile::resize(file, kContractFileMaxBytes + 1));
+        if (kind == "full" && TestOnServer()) QSKIP("the books on a server take the file, no disk here fills");
         Done(AddContract(PostingContext::Current(), ContractSide::Supplier, "100001", Input("旧", MakeFile(*outside, "a.doc", "A"))));
         const auto before = FullDump();
-        const QStringList files = FilesUnder(db->path() + "/data/ghsht");
+        const QStringList files = StoredCopies(db->path(), "ghsht");
         // A disk that takes no more than 1 MB more of any file.
         struct rlimit old {};
         getrlimit(RLIMIT_FSIZE, &old);
@@ -368,8 +477,8 @@ private slots:
         QVERIFY(!r);
         QCOMPARE(r.refusal(), QString(refusal).replace("<file>", file));
         QCOMPARE(ChangedTables(before, FullDump()), QStringList());
-        QCOMPARE(FilesUnder(db->path() + "/data/ghsht"), files);
-        QCOMPARE(FilesUnder(db->path() + "/data/ghsht"), QStringList({"100001/100001_1.doc"}));
+        QCOMPARE(StoredCopies(db->path(), "ghsht"), files);
+        QCOMPARE(StoredCopies(db->path(), "ghsht"), QStringList({"100001/100001_1.doc"}));
     }
 
     void registerListsAndPartnerDeletion()

@@ -18,12 +18,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QTreeWidget>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -324,9 +326,28 @@ private slots:
         // Beside the list, the customer and its contracts counted anew.
         QCOMPARE(w->title2->text(), kCustomerName);
         QCOMPARE(w->htsm->text(), QString("合同数目：1"));
+        // With the books on a server the file is kept in the books.
         QCOMPARE(Rows("select ht_path, kh_sn from kzm_khhtgl"),
-                 QStringList({"data/khht/" + kCustomer + "/100001_1.txt|" + kCustomer}));
-        QVERIFY(QFile::exists(QDir(db->path()).filePath("data/khht/" + kCustomer + "/100001_1.txt")));
+                 QStringList({(TestOnServer() ? "db:khht/" : "data/khht/") + kCustomer + "/100001_1.txt|" + kCustomer}));
+        QCOMPARE(QFile::exists(QDir(db->path()).filePath("data/khht/" + kCustomer + "/100001_1.txt")), !TestOnServer());
+        // Double-clicked, the contract is handed to the desktop's program
+        // (here a text browser, which shows the file it is given): its copy,
+        // or with the books on a server the file written from them.
+        {
+            QTextBrowser viewer;
+            QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "setSource");
+            DoubleClick(w->listView_Ht, "年度合同", w);
+            QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+            QFile copy(viewer.source().toLocalFile());
+            QVERIFY(copy.open(QIODevice::ReadOnly));
+            QCOMPARE(copy.readAll(), QByteArray("text"));
+            QCOMPARE(viewer.toPlainText(), QString("text"));
+            const QString shot = TestOnServer() ? "htgl-opened-server" : "htgl-opened";
+            Shoot(w, shot);
+            viewer.setWindowTitle(copy.fileName());
+            viewer.resize(480, 160);
+            Shoot(&viewer, shot + "-file");
+        }
         // The list shows the file by the name it was chosen by.
         QCOMPARE(w->listView_Ht->topLevelItem(0)->text(5), QString("合同.txt"));
 

@@ -15,6 +15,8 @@
 #include "finance/engine/yskdj_posting.h"
 #include "purchasing/engine/wlzwghs_query.h"
 #include "sales/engine/wlzwkh_query.h"
+#include "masterdata/engine/partner_rules.h"
+#include "settlementchecks.h"
 #include "../daily/partnerviewfixture.h"
 #include "testmain.h"
 
@@ -90,6 +92,28 @@ void PostTheBooks()
     // Another customer's and supplier's business beside.
     Sell(kCustomerB, "10", "7", "0");
     Receive(kSupplierB, "10", "3", "10");
+}
+
+// The side of a kind ("kh", "ghs") in the books of SeedPartnerBooks: its
+// first partner and its settlements.
+struct BooksSide {
+    bool customer;
+    QString partner;
+    const SettlementSide& settlement;
+};
+
+BooksSide SeedSide(const QString& kind)
+{
+    SeedPartnerBooks();
+    const bool customer = kind == QLatin1String("kh");
+    return {customer, customer ? kCustomerA : kSupplierA,
+            customer ? sales::CustomerSettlementSide() : purchasing::SupplierSettlementSide()};
+}
+
+Outcome<SettlementPosted> Settle(const BooksSide& b, const Settlement& in)
+{
+    return b.customer ? sales::PostCustomerReceipt(PostingContext::Current(), in)
+                      : purchasing::PostSupplierPayment(PostingContext::Current(), in);
 }
 
 } // namespace
@@ -198,6 +222,130 @@ private slots:
         QCOMPARE(SettlementOutstanding(customer ? sales::CustomerSettlementSide() : purchasing::SupplierSettlementSide(),
                                        partner, QString()),
                  ledger);
+    }
+
+    // A document dated ahead is owed from when it is posted, as the stored
+    // balance holds it: the cards, the register dialog, the spread receipt or
+    // payment, the partner view and the supplier list's column all say the
+    // two documents are owed; a spread of less is refused in the partner's
+    // words, a spread of what the panel shows settles both.
+    void aDocumentDatedAheadIsOwedNow_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("customer") << "kh" << "收款金额小于客户欠款金额，请选择差额的处理方式！";
+        QTest::newRow("supplier") << "ghs" << "付款金额小于我方欠款金额，请选择差额的处理方式！";
+    }
+    void aDocumentDatedAheadIsOwedNow()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, refusal);
+        TestDatabase db;
+        const BooksSide b = SeedSide(kind);
+        const bool customer = b.customer;
+        const QString& partner = b.partner;
+        const QString today = TodayText(), tomorrow = QDate::currentDate().addDays(1).toString("yyyy-MM-dd");
+        QStringList docs;
+        for (const QString& day : {today, tomorrow})
+            docs << (customer ? Sell(partner, "10", "1", "0", day) : Receive(partner, "10", "1", "0", day));
+        const Money owed(20);
+        QCOMPARE(QueryMoney(customer ? "select kh_lwje from kzm_khxx where kh_sn=?"
+                                     : "select ghs_lwje from kzm_ghsxx where ghs_sn=?",
+                            {partner}),
+                 owed);
+        const auto card = PartnerBalanceOf(kind, partner);
+        QVERIFY(card);
+        QCOMPARE(card->unpaid, owed);
+        QCOMPARE(card->payable, owed);
+        QCOMPARE(finance::RegisterPartnerBalance(customer ? finance::Register::Receipt : finance::Register::Payment, partner),
+                 owed);
+        QCOMPARE(SettlementOutstanding(b.settlement, partner, QString()), owed);
+        const QList<QStringList> viewed =
+            Read(daily::ViewDocumentsSql(customer ? PartnerSide::Customer : PartnerSide::Supplier, partner), {"yfje", "sfje"});
+        QCOMPARE(Sum(viewed, 0) - Sum(viewed, 1), owed);
+        if (!customer) {
+            masterdata::RefreshSupplierDisplayBalances();
+            QCOMPARE(QueryMoney("select ghs_lwje2 from kzm_ghsxx where ghs_sn=?", {partner}), owed);
+        }
+
+        const Settlement tenShort{partner, QString(), today, Money(10), Shortfall::None, QStringLiteral("现金"), kCash,
+                                  kHandler, QString()};
+        const auto refused = Settle(b, tenShort);
+        QVERIFY(!refused);
+        QCOMPARE(refused.refusal(), refusal);
+        Settlement whole = tenShort;
+        whole.amount = owed;
+        const SettlementPosted paid = Must(Settle(b, whole));
+        QCOMPARE(paid.credited, docs);
+        QCOMPARE(paid.partnerBalance, Money());
+        QCOMPARE(PartnerBalanceOf(kind, partner)->unpaid, Money());
+    }
+
+    // A write-off never takes off more than the ledger has owed: money
+    // entered in the register counts as a receipt or payment (the spread's
+    // write-off is not offered), one document is written off down to the
+    // ledger's balance, and a spread writes off what the documents owe only
+    // as far as the ledger has it owed. Each time the documents lose what the
+    // ledger row wrote off (the books check holds it at the end). A document
+    // of 100 on credit; the register's entry first.
+    void writeOffsStayWithinTheLedger_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("money");      // the entry: money (收款/付款登记) or an amount made due
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<bool>("single");     // for the document, else spread
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("document"); // "paid|due|discount" afterwards
+        QTest::addColumn<QString>("writtenOff");
+        QTest::addColumn<QString>("balance");
+        for (const QString kind : {"kh", "ghs"}) {
+            const QString side = kind == "kh" ? "customer, " : "supplier, ";
+            QTest::newRow(qPrintable(side + "money entered: the spread's write-off not offered"))
+                << kind << true << "60" << false << "有退货或预付款记录，不能核销差额！" << "0|100|0" << "" << "40";
+            QTest::newRow(qPrintable(side + "money entered: the document written off down to the balance"))
+                << kind << true << "60" << true << "" << "10|70|30" << "-30" << "0";
+            QTest::newRow(qPrintable(side + "money entered: nothing left to write off"))
+                << kind << true << "95" << true << "没有可以核销的欠款，不能核销差额！" << "0|100|0" << "" << "5";
+            QTest::newRow(qPrintable(side + "less made due: the spread written off down to the balance"))
+                << kind << false << "-50" << false << "" << "10|60|40" << "-40" << "0";
+            QTest::newRow(qPrintable(side + "more made due: the document written off, the entry still owed"))
+                << kind << false << "50" << false << "" << "10|10|90" << "-90" << "50";
+        }
+    }
+    void writeOffsStayWithinTheLedger()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, money);
+        QFETCH(QString, entered);
+        QFETCH(bool, single);
+        QFETCH(QString, refusal);
+        QFETCH(QString, document);
+        QFETCH(QString, writtenOff);
+        QFETCH(QString, balance);
+        TestDatabase db;
+        const BooksSide b = SeedSide(kind);
+        const bool customer = b.customer;
+        const QString& partner = b.partner;
+        const QString doc = customer ? Sell(partner, "10", "10", "0") : Receive(partner, "10", "10", "0");
+        const finance::Register reg = customer ? (money ? finance::Register::Receipt : finance::Register::Receivable)
+                                               : (money ? finance::Register::Payment : finance::Register::Payable);
+        Must(finance::AddRegisterEntry(PostingContext::Current(), reg,
+                                       {partner, kDay, Money::fromString(entered), kHandler, kCash, {}}));
+        QCOMPARE(AutomaticWriteOffAllowed(b.settlement, partner), !money);
+
+        const Settlement in{partner, single ? doc : QString(), kDay, Money(10), Shortfall::WriteOff,
+                            QStringLiteral("现金"), kCash, kHandler, QString()};
+        const auto o = Settle(b, in);
+        QCOMPARE(o ? QString() : o.refusal(), refusal);
+        const QString amounts = customer ? "select ls_sfje, ls_yfje, ls_yhje from kzm_lsxsd where gl_djh=?"
+                                         : "select j_sfje, j_yfje, j_yhje from kzm_jhd where j_sn=?";
+        QCOMPARE(settlement_test::DocumentAmounts(amounts, doc), document);
+        QCOMPARE(PartnerBalanceOf(kind, partner)->unpaid.toString(), balance);
+        if (!o) return;
+        QCOMPARE(SettlementWriteOff(b.settlement, partner, in.documentNo, Money()), Money()); // nothing more to write off
+        QCOMPARE(QueryMoney("select k_yfje from kzm_ysyfk where gl_djh=?", {o->docNo}).toString(), writtenOff);
+        QCOMPARE(QueryMoney("select coalesce(sum(fk_je), 0) from kzm_fkmx where fk_sn=? and fk_lx=0", {o->docNo}).toString(),
+                 writtenOff.mid(1));
     }
 };
 

@@ -128,6 +128,40 @@ private slots:
         QCOMPARE(SearchStocktakeDocuments(kWizard, {"", "clerk", "", ""}), 0);
     }
 
+    // The list of the stocktake window and the wizard's selection read one
+    // filter: the same documents for every filter, a date bound given alone
+    // limiting its side only.
+    void listAndSelectionReadOneFilter()
+    {
+        TestDatabase db;
+        SeedGoods();
+        StockRow(kBolt, kMain, "10", "4");
+        StockRow(kBolt, kOther, "2", "4");
+        const QString a = ReserveStocktakeNo(PostingContext::Current(), QDateTime(QDate(2024, 3, 1), QTime(8, 0)));
+        const QString b = ReserveStocktakeNo(PostingContext::Current(), QDateTime(QDate(2024, 3, 9), QTime(8, 0)));
+        Count(a, kBolt, kMain, "2024-03-01", "9");
+        Count(b, kBolt, kOther, "2024-03-09", "1");
+        const struct {
+            StocktakeFilter filter;
+            QStringList docs;
+        } cases[] = {
+            {{}, {a, b}},
+            {{"", "", "2024-03-02", ""}, {b}},
+            {{"", "", "", "2024-03-02"}, {a}},
+            {{"", "", "2024-03-01", "2024-03-09"}, {a, b}},
+            {{kMain, "admin", "", ""}, {a}},
+            {{"", "clerk", "", ""}, {}},
+        };
+        for (const auto& c : cases) {
+            const SqlText list = OpenStocktakeDocumentsSql(c.filter);
+            QStringList listed;
+            for (const QString& row : Rows(list.sql, list.params)) listed << row.section('|', 0, 0);
+            QCOMPARE(listed, c.docs);
+            SearchStocktakeDocuments(kWizard, c.filter);
+            QCOMPARE(Rows("select gl_djh from kzm_kcpdtemp order by gl_djh"), c.docs);
+        }
+    }
+
     // Stock before: bolt 10 at 4 in the main warehouse (g_jj 5); nut 3 in
     // the main warehouse without cost (g_jj 2.5); the free goods 6 in the
     // other warehouse without cost (g_jj 0).

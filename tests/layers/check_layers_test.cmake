@@ -66,86 +66,16 @@ check_case("engine including a widget" "sales/engine is GUI-free"
 check_case("duplicate class" "sales::Line is defined in"
   sales/a.h "namespace sales {\nclass Line {\n}@\n}"
   sales/engine/b.h "namespace sales {\nstruct Line : public Base { }@\n}")
-check_case("duplicate enum class" "inventory::Mode is defined in"
-  inventory/a.h "namespace inventory {\nenum class Mode { Add, Edit }@\n}"
-  inventory/b.h "namespace inventory {\nenum class Mode : int {\n    View\n}@\n}")
-check_case("duplicate using" "finance::Rows is defined in"
-  finance/a.h "namespace finance {\nusing Rows = QList<int>@\n}"
-  finance/engine/b.h "namespace finance {\nusing Rows = QList<double>@\n}")
-check_case("duplicate one-line template struct" "daily::Holder is defined in"
-  daily/a.h "namespace daily {\ntemplate <class T> struct Holder { T v@ }@\n}"
-  daily/b.h "namespace daily {\nstruct Holder { }@\n}")
-check_case("indented duplicate" "pos::Bill is defined in"
-  pos/a.h "namespace pos {\n    struct Bill {\n        int n@\n    }@\n}"
-  pos/b.h "namespace pos {\n  class Bill\n  {\n  }@\n}")
-check_case("duplicate in shell and core (global)" "::Splash is defined in"
-  core/a.h "class Splash { }@"
-  shell/b.h "class Splash\n{\n}@")
-
-# Sources: their types stand beside the headers' unless an unnamed namespace
-# keeps them to the source; a source may define what a header only declares.
-check_case("sound sources" ""
-  sales/a.h "#pragma once\nnamespace sales {\nstruct Plan@\nclass Window { }@\n}"
-  sales/a.cpp "#include \"sales/a.h\"\nnamespace sales {\nstruct Plan { int n@ }@\nnamespace {\nstruct PlantRow { int a@ }@\ntypedef int Cells[2]@\n}\nstruct Window::Part { }@\n}"
-  sales/engine/b.cpp "namespace sales {\nnamespace {\nstruct PlantRow { double b@ }@\nusing Cells = long@\n}\n}"
-  core/c.cpp "namespace {\nclass Splash { }@\n}")
-check_case("duplicate struct in two sources" "sales::PlantRow is defined in"
-  sales/a.cpp "namespace sales {\nstruct PlantRow { int a@ }@\n}"
-  sales/engine/b.cpp "namespace sales {\nstruct PlantRow {\n    double b@\n}@\n}")
-check_case("source type against a header's" "::Splash is defined in"
-  core/a.h "class Splash { }@"
-  shell/b.cpp "class Splash : public QWidget\n{\n}@")
-check_case("duplicate typedef" "finance::Amount is defined in"
-  finance/a.h "namespace finance {\ntypedef long Amount@\n}"
-  finance/engine/b.h "namespace finance {\nusing Amount = int@\n}")
-check_case("duplicate typedef of a function pointer" "pos::Done is defined in"
-  pos/a.cpp "namespace pos {\ntypedef void (*Done)(int)@\n}"
-  pos/engine/b.h "namespace pos {\nstruct Done { }@\n}")
+check_case("included part including against the layers" "core may not include sales"
+  core/a.cpp "#include \"core/part.inc\""
+  core/part.inc "#include \"sales/spxs.h\"")
 check_case("include by a macro" "an include names its file, not a macro"
   core/a.h "#define H \"sales/spxs.h\"\n#include H")
 
-# A table family is written in its owner's files alone: reading it anywhere,
-# a comment or a longer table name, and the owner's own writes pass; a write
-# anywhere else (an insert, an update, a delete, the goods' stock total) is
-# refused, named with its family.
-check_case("table families written by their owners" ""
-  core/stockbook.cpp "void M() { ExecSql(\"update kzm_kcsp set kc_sl=? where id=?\")@ ExecSql(\"update kzm_goods set g_kc=0\")@ }"
-  core/schema.cpp "void U() { ExecSql(\"update kzm_goods set g_kc=0\")@ ExecSql(\"delete from kzm_ysyfk\")@ }"
-  sales/engine/documentkinds.cpp "void D() { ExecSql(\"DELETE FROM kzm_lsxssp where gl_djh=?\")@ }"
-  pos/engine/a.cpp "// delete from kzm_lsxssp where gl_djh=?\nint n = QueryInt(\"select count(*) from kzm_lsxssp where gl_djh=?\")@\nvoid C() { ExecSql(\"delete from kzm_lsxssptemp where id=?\")@ ExecSql(\"update kzm_goods set g_sj=?, g_pjjj=? where g_sn=?\")@ }")
-check_case("sale lines updated by the till" "src/pos/engine/a.cpp: writes kzm_lsxssp"
+# The statement and type rules are cmake/check_sources.py's, with their own
+# cases (check_sources_test.py); here only that the check runs them.
+check_case("sale lines updated by the till" "src/pos/engine/a.cpp:1: writes kzm_lsxssp"
   pos/engine/a.cpp "void C() { ExecSql(QStringLiteral(\"update kzm_lsxssp set ls_sl=? where id=?\"), {})@ }")
-check_case("sale header updated elsewhere" "src/daily/engine/a.cpp: writes kzm_lsxsd"
-  daily/engine/a.cpp "void C() {\n    ExecSql(\"Update  kzm_lsxsd set ls_ckrq=? where gl_djh=?\")@\n}")
-check_case("ledger rows inserted outside core" "src/admin/engine/a.cpp: writes kzm_ysyfk"
-  admin/engine/a.cpp "const char* s = \"insert into kzm_ysyfk (k_ghskh) values (?)\"@")
-check_case("stock rows deleted outside the stock book" "src/inventory/engine/a.cpp: writes kzm_kcsp"
-  inventory/engine/a.cpp "void C() { ExecSql(\"delete from kzm_kcsp where g_sn=?\")@ }")
-check_case("journal rows written outside the stock book" "src/masterdata/engine/a.cpp: writes kzm_goodslist"
-  masterdata/engine/a.cpp "void C() { ExecSql(\"insert into kzm_goodslist (g_sn) values (?)\")@ }")
-check_case("month rows written outside core" "src/masterdata/engine/a.cpp: writes kzm_kcjs"
-  masterdata/engine/a.cpp "void C() { ExecSql(\"update kzm_kcjs set js_sl=js_sl+? where js_rq=?\")@ }")
-check_case("goods total set outside the stock book" "src/admin/engine/a.cpp: writes g_kc"
-  admin/engine/a.cpp "void C() { ExecSql(\"update kzm_goods set g_jj=?, g_kc=(select sum(kc_sl) from kzm_kcsp) where g_sn=?\")@ }")
-check_case("a header writing the sale lines" "src/core/a.h: writes kzm_lsxssp"
-  core/a.h "inline void C() { ExecSql(\"delete from kzm_lsxssp\")@ }")
-
-# A statement built on a table name given at run time hides its table: a file
-# building one may not name a family's table alone in a literal, unless it is
-# the owner. Built writes on other tables, a family named inside a whole read
-# statement, a family named alone where no write is built, and a name in a
-# comment pass.
-check_case("built writes beside families named in whole statements" ""
-  inventory/engine/a.cpp "void C(const char* t) {\n    ExecSql(QStringLiteral(\"update %1 set bs_sl=? where id=?\").arg(t), {})@\n    QueryInt(\"select count(*) from kzm_kcsp where g_sn=?\")@\n    // \"kzm_goodslist\" keeps the journal\n}"
-  masterdata/engine/b.cpp "const QStringList t{QStringLiteral(\"kzm_xsthd\"), QStringLiteral(\"kzm_khfk\")}@\nvoid D() { ExecSql(QStringLiteral(\"insert into %1 (kh_sn) values (?)\").arg(t[0]))@ RowExists(\"select 1 from kzm_lsxsd where kh_sn=?\")@ }"
-  statistics/engine/c.cpp "const char* lines = \"kzm_lsxssp\"@\nQString S() { return QStringLiteral(\"select * from %1\").arg(lines)@ }"
-  sales/engine/documentkinds.cpp "const char* h = \"kzm_lsxsd\"@\nvoid E() { ExecSql(QStringLiteral(\"delete from %1 where gl_djh=?\").arg(h))@ }")
-check_case("dated deletion over a list of tables" "src/admin/engine/maintenance.cpp: builds write statements on table names and names kzm_lsxsd"
-  admin/engine/maintenance.cpp "const Dated tables[] = {\n    {\"kzm_jhd\", \"j_jhrq\", {\"kzm_jhsp\"}},\n    {\"kzm_lsxsd\", \"ls_xsrq\", {\"kzm_lsxssp\"}},\n}@\nvoid D(const Dated& t, const QString& w) {\n    ExecSql(QStringLiteral(\"delete from %1 where %2\").arg(QLatin1String(t.table), w))@\n}")
-check_case("journal rows inserted through a table name" "src/production/engine/a.cpp: builds write statements on table names and names kzm_goodslist"
-  production/engine/a.cpp "void C() {\n    const QString journal = QStringLiteral(\"kzm_goodslist\")@\n    ExecSql(QStringLiteral(\"INSERT INTO %1 (g_sn) values (?)\").arg(journal), {})@\n}")
-check_case("month rows updated through a table name by core's own files" "src/core/a.cpp: builds write statements on table names and names kzm_kcjs"
-  core/a.cpp "void C(const QString& t) { ExecSql(QString(\"update %2 set js_sl=0\").arg(t))@ }\nconst char* month = \"kzm_kcjs\"@")
 
 if(failures)
   message(FATAL_ERROR "The layer check:\n${failures}")

@@ -221,7 +221,11 @@ private slots:
         QCOMPARE(note.size(), 64); // cut to 64 before it is stored
         QVERIFY(note.startsWith(QStringLiteral("a，b")));
         QCOMPARE(Field(PartnerSide::Supplier, code, "gj_name"), QStringLiteral("月结"));
-        // A posting moved the balance; the modify dialog's save leaves it.
+        // Postings moved the balance (one of them dated ahead); the modify
+        // dialog's save leaves it, the display column shows what is owed now.
+        ExecSql("insert into kzm_ysyfk (k_type, k_ghskh, k_rq, k_qcje, k_yfje, k_sfje, k_ljje) values "
+                "('ghs', ?, '2024-01-01', 0, 200, 0, 200), ('ghs', ?, ?, 0, 50, 0, 250)",
+                {code, code, QDate::currentDate().addDays(1).toString("yyyy-MM-dd")});
         ExecSql("update kzm_ghsxx set ghs_lwje=250, ghs_lwje2=0 where ghs_sn=?", {code});
         in.name = QStringLiteral("红星集团");
         QCOMPARE(ModifyPartner(PartnerSide::Supplier, code, in).refusal(), QString());

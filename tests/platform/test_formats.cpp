@@ -63,26 +63,26 @@ private slots:
     {
         QTest::addColumn<int>("places");
         QTest::addColumn<QString>("shown");
-        QTest::addColumn<int>("maxLength");
-        QTest::newRow("seed value 2 changes nothing") << 2 << "1,234.50" << 32767;
-        QTest::newRow("1 changes nothing") << 1 << "1,234.50" << 32767;
-        QTest::newRow("3") << 3 << "1,234.500" << 11;
-        QTest::newRow("4") << 4 << "1,234.5000" << 12;
-        QTest::newRow("5") << 5 << "1,234.50000" << 13;
-        QTest::newRow("6 changes nothing") << 6 << "1,234.50" << 32767;
+        QTest::newRow("seed value 2 changes nothing") << 2 << "1,234.50";
+        QTest::newRow("1 changes nothing") << 1 << "1,234.50";
+        QTest::newRow("3") << 3 << "1,234.500";
+        QTest::newRow("4") << 4 << "1,234.5000";
+        QTest::newRow("5") << 5 << "1,234.50000";
+        QTest::newRow("6 changes nothing") << 6 << "1,234.50";
     }
     void amountEdit()
     {
         QFETCH(int, places);
         QFETCH(QString, shown);
-        QFETCH(int, maxLength);
         CurrencyEdit e(nullptr, "tyfje");
         e.setAmount(true); // as built
         e.setValue(Money::fromString("1234.5"));
         AmountDecimals = places;
         ApplyAmountDecimals(&e);
         QCOMPARE(e.text(), shown);
-        QCOMPARE(e.maxLength(), maxLength);
+        // An amount takes whatever the books hold, whatever its places.
+        QCOMPARE(e.typedLength(), 0);
+        QCOMPARE(e.maxLength(), QLineEdit().maxLength());
         // Quantity routines read the other parameter.
         CurrencyEdit q;
         q.setDisplayFormat("0.00");
@@ -172,7 +172,8 @@ private slots:
         ApplyQtyDecimals(&q);
         QCOMPARE(q.text(), QString("2.500"));
         QCOMPARE(q.decimalPlaces(), 3);
-        QCOMPARE(q.maxLength(), 11);
+        QCOMPARE(q.typedLength(), 11); // typed; what the program puts in is never cut
+        QCOMPARE(q.maxLength(), QLineEdit().maxLength());
         q.setValue(Money::fromString("-0.25"));
         QCOMPARE(q.text(), QString("-.250"));
         ApplyQtyDecimals(nullptr); // no control: nothing happens

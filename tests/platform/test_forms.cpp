@@ -1,5 +1,6 @@
 // Window toolkit: number formats, refused punctuation, keys seen first, close questions.
 #include "platform/datepopup.h"
+#include "platform/decimals.h"
 #include "platform/forms.h"
 #include "core/comm.h"
 #include "core/numfmt.h"
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace test_forms {
@@ -155,6 +157,81 @@ private slots:
         QCOMPARE(e.text(), QString("-1,234.500"));
         e.setDisplayFormat("0.00");
         QCOMPARE(e.text(), QString("-1234.50"));
+    }
+
+    // No currency edit cuts what the program puts into it: a preset of
+    // 123,456,789.12 is shown whole in its format, edited whole on focus and
+    // kept whole on leaving. An amount takes whatever a clerk types up to the
+    // books' fourteen digits before the point; a quantity takes its typed
+    // length, and a longer quantity the program put in may be shortened but
+    // not lengthened.
+    void currencyEditKeepsWholeValues_data()
+    {
+        QTest::addColumn<bool>("amount");
+        QTest::addColumn<int>("places"); // the configured places, 2 when none apply
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("taken");
+        QTest::newRow("amount") << true << 2 << "123,456,789.12" << "123456789.12" << "1014940.55" << "1014940.55";
+        QTest::newRow("amount, the books' digits") << true << 2 << "123,456,789.12" << "123456789.12"
+                                                   << "123456789012345.6" << "12345678901234.6";
+        QTest::newRow("amount, 3 places") << true << 3 << "123,456,789.120" << "123456789.120" << "1014940.555"
+                                          << "1014940.555";
+        QTest::newRow("quantity") << false << 2 << "123456789.12" << "123456789.12" << "1014940.55" << "1014940.5";
+        QTest::newRow("quantity, 3 places") << false << 3 << "123456789.120" << "123456789.12" << "1014940.555"
+                                            << "1014940.555";
+    }
+    void currencyEditKeepsWholeValues()
+    {
+        QFETCH(bool, amount);
+        QFETCH(int, places);
+        QFETCH(QString, shown);
+        QFETCH(QString, edited);
+        QFETCH(QString, typed);
+        QFETCH(QString, taken);
+        AmountDecimals = QuantityDecimals = places;
+        const auto restore = qScopeGuard([] { AmountDecimals = QuantityDecimals = 2; });
+        QWidget window;
+        auto* e = new CurrencyEdit(&window, "tje");
+        if (amount) {
+            e->setAmount(true);
+            ApplyAmountDecimals(e);
+        } else {
+            e->setTypedLength(9);
+            e->setDisplayFormat("0.00;-0.00");
+            ApplyQtyDecimals(e);
+        }
+        window.show();
+        const auto focus = [e](QEvent::Type type) {
+            QFocusEvent event(type, Qt::TabFocusReason);
+            QApplication::sendEvent(e, &event);
+        };
+        const Money preset = Money::fromString("123456789.12");
+        e->setValue(preset);
+        QCOMPARE(e->text(), shown);
+        focus(QEvent::FocusIn);
+        QCOMPARE(e->text(), edited);
+        QVERIFY(e->hasAcceptableInput());
+        if (!amount && places == 2) {
+            // A clerk shortens the quantity the program put in, but types no
+            // character past its length.
+            e->end(false);
+            QTest::keyClick(e, Qt::Key_Backspace);
+            QTest::keyClick(e, Qt::Key_5);
+            QCOMPARE(e->text(), QString("123456789.1"));
+            e->setValue(preset);
+        }
+        focus(QEvent::FocusOut);
+        QCOMPARE(e->value(), preset);
+        QCOMPARE(e->text(), shown);
+
+        focus(QEvent::FocusIn);
+        e->selectAll();
+        QTest::keyClicks(e, typed);
+        focus(QEvent::FocusOut);
+        QCOMPARE(e->value(), Money::fromString(taken));
+        if (amount) QCOMPARE(e->text(), FormatAmount(Money::fromString(taken)));
     }
 
     // A message box is as wide as its title with the title bar's icon and

@@ -2,6 +2,7 @@
 // a failure anywhere leaves undone; what the hold keeps comes back on recall.
 #include "core/comm.h"
 #include "core/dcomm.h"
+#include "core/query.h"
 #include "fixture.h"
 #include "pos/engine/posxs_receipt.h"
 #include "posfixture.h"
@@ -154,7 +155,7 @@ private slots:
         Must(PostPosSale(Till(), s));
 
         const auto list = [](const QString& key) {
-            const SqlText q = HeldBillsSql(kDay, kDay, key);
+            const SqlText q = HeldBillsSql(kDay, kDay, key, 2);
             return Rows("select gl_djh, hyname, hybh from (" + q.sql + ") as t", q.params);
         };
         QCOMPARE(list(""), (QStringList{late + "|李四_会员|C-7788", early + "||"}));
@@ -163,6 +164,41 @@ private slots:
 
         const SqlText lines = HeldLinesSql(late);
         QCOMPARE(Rows("select g_name, pos_sl, dhdj from (" + lines.sql + ") as t", lines.params), QStringList{"螺丝|1|8"});
+    }
+
+    // The held list shows each bill's payable as the till would ask for it:
+    // the held total cut toward zero to the payment places, never rounded.
+    void heldListShowsThePayableTheTillAsks_data()
+    {
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QStringList>("payables"); // of the totals 2.50, 12.35, 2.99, 3, 0.05, 123456789.12
+        QTest::addColumn<QString>("sum");
+        QTest::newRow("no places") << 0 << QStringList{"2", "12", "2", "3", "0", "123456789"} << "123456808";
+        QTest::newRow("one place") << 1 << QStringList{"2.5", "12.3", "2.9", "3", "0", "123456789.1"} << "123456809.8";
+        QTest::newRow("two places") << 2 << QStringList{"2.5", "12.35", "2.99", "3", "0.05", "123456789.12"}
+                                    << "123456810.01";
+        QTest::newRow("more places") << 4 << QStringList{"2.5", "12.35", "2.99", "3", "0.05", "123456789.12"}
+                                     << "123456810.01";
+    }
+    void heldListShowsThePayableTheTillAsks()
+    {
+        QFETCH(int, decimals);
+        QFETCH(QStringList, payables);
+        QFETCH(QString, sum);
+        TestDatabase db;
+        SeedTill();
+        for (const char* total : {"2.5", "12.35", "2.99", "3", "0.05", "123456789.12"})
+            Must(HoldBill(Till(), HoldOf(NewBill({{kScrew, total, "1"}}))));
+        const SqlText q = HeldBillsSql(kDay, kDay, "", decimals);
+        Query listed(QStringLiteral("HeldPayables"));
+        listed.setSql("select pos_yfje from (" + q.sql + ") as t", q.params);
+        listed.open();
+        QStringList got;
+        for (int i = 0; i < listed.recordCount(); ++i) got << Money::fromVariant(listed.value(i, 0)).toString();
+        QCOMPARE(got, payables);
+        QCOMPARE(QueryMoney("select sum(pos_yfje) from (" + q.sql + ") as t", q.params).toString(), sum);
+        // The stored total stays whole: the bill comes back with it.
+        QCOMPARE(Rows("select pos_yfje from kzm_posxsd order by id").first(), QString("2.5"));
     }
 
     // The recall list and the reprint list of a day count the bills of their
@@ -186,8 +222,8 @@ private slots:
             QStringList numbers;
             const char* total;
         } lists[] = {
-            {"held over two days", HeldBillsSql("2024-03-14", "2024-03-15", ""), {"H2", "H3", "H4", "H5", "H6"}, "20"},
-            {"held on one day", HeldBillsSql("2024-03-15", "2024-03-15", ""), {"H4", "H5", "H6"}, "15"},
+            {"held over two days", HeldBillsSql("2024-03-14", "2024-03-15", "", 2), {"H2", "H3", "H4", "H5", "H6"}, "20"},
+            {"held on one day", HeldBillsSql("2024-03-15", "2024-03-15", "", 2), {"H4", "H5", "H6"}, "15"},
             {"receipts of a day", DayReceiptsSql("2024-03-15"), {"S6", "H6", "S5", "H5", "S4", "H4"}, "165"},
         };
         for (const auto& l : lists) {

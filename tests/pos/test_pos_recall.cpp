@@ -84,13 +84,18 @@ private slots:
         const auto drop = qScopeGuard([] { delete F_Posxs_Jg; });
         const Bills b = SeedBills();
         MessageRecorder messages;
+        // The payable as the till asks for it with one payment place: 22.75
+        // held is asked 22.7.
+        const auto restore = qScopeGuard([was = PosPaymentDecimals] { PosPaymentDecimals = was; });
+        PosPaymentDecimals = "1";
         AnswerNextDialog<TF_Posxs_Jg>([&](TF_Posxs_Jg* d) {
             const auto guard = CloseAfter(d);
             QCOMPARE(d->tdate1->date(), QDate::currentDate());
             QCOMPARE(Column(d->cxGridView, "gl_djh"), (QStringList{b.late, b.early}));
             QCOMPARE(Column(d->cxGridView, "pos_xsrq"), (QStringList{Day(0) + " 23:59:59", Day(0) + " 00:00:00"}));
             QCOMPARE(d->cxGridView->footerDisplay("gl_djh"), QString("记录数：2"));
-            QCOMPARE(d->cxGridView->footerValue("pos_yfje"), Money::fromString("24.75"));
+            QCOMPARE(d->cxGridView->cellText(0, 2), QString("22.70"));
+            QCOMPARE(d->cxGridView->footerValue("pos_yfje"), Money::fromString("24.7"));
             QCOMPARE(d->Label1->text(), "单据 " + b.late + " 的详细信息");
             QCOMPARE(Column(d->cxGrid1View, "g_name"), (QStringList{"螺丝", "垫圈"}));
             QCOMPARE(Column(d->cxGrid1View, "dhdj"), (QStringList{"8", "2.25"}));
@@ -219,13 +224,16 @@ private slots:
                                                 "没有找到挂单：" + b.early}));
     }
 
-    // The summary lists the period's bills with their members, the detail
-    // the focused bill's lines; both with the period.
+    // The summary lists the period's bills with their members and each
+    // payable as the till asks for it (no payment places: 22.75 is asked
+    // 22), the detail the focused bill's lines; both with the period.
     void printedLists()
     {
         TestDatabase db;
         const auto drop = qScopeGuard([] { delete F_Posxs_Jg; });
         const Bills b = SeedBills();
+        const auto restore = qScopeGuard([was = PosPaymentDecimals] { PosPaymentDecimals = was; });
+        PosPaymentDecimals = "0";
         PreviewRecorder previews;
         UnsuppliedNames unsupplied;
         AnswerNextDialog<TF_Posxs_Jg>([&](TF_Posxs_Jg* d) {
@@ -245,7 +253,7 @@ private slots:
         const auto& hz = previews.shown.at(0);
         QVERIFY(hz.text.contains("解挂单据汇总表"));
         for (const QString& v : {b.late, b.early, b.yesterday, QString("李四"), QString("C7788"), QString("记录数：3"),
-                                 QString("32.75")})
+                                 QString("22.00"), QString("32.00")})
             QVERIFY2(hz.text.contains(v), qPrintable(v));
         QCOMPARE(hz.var("date1"), Day(-1));
         QCOMPARE(hz.var("date2"), Day(0));
@@ -256,7 +264,7 @@ private slots:
         QVERIFY(!mx.text.contains(b.early));
         const auto& plain = previews.shown.at(2);
         for (const QString& v : {QString("解挂单据汇总表"), QString("会员名称"), b.yesterday, QString("C7788"),
-                                 QString("记录数：3"), QString("32.75")})
+                                 QString("记录数：3"), QString("32.00")})
             QVERIFY2(plain.text.contains(v), qPrintable(v));
         QVERIFY(plain.text != hz.text);
     }

@@ -1,10 +1,13 @@
 // Returns at the till: every table a return writes; what all the returns of a
 // bill take back and pay back stays within what it sold and took; the amount
-// proposed is rounded up; the refund leaves the account that took the sale;
+// proposed is the lines' share of what the bill took, cut to the payment
+// places; a bill or goods all taken back is not offered again; the refund
+// leaves the account that took the sale;
 // a failure at any statement leaves the books as they were. The supervisor
 // who authorises is another operator holding the right.
 #include "core/comm.h"
 #include "core/dcomm.h"
+#include "core/numfmt.h"
 #include "core/passwords.h"
 #include "fixture.h"
 #include "posfixture.h"
@@ -108,13 +111,17 @@ private slots:
         QTest::newRow("second return capped") << "0"
                                               << L{{"18", "", kScrew, "2"}, {"18", qty, kScrew, "2"}, {"9", "", kScrew, "1"}};
         QTest::newRow("goods added twice") << "0" << L{{"36", qty, kScrew, "2", kScrew, "2"}};
-        QTest::newRow("refund above the proposed amount") << "0" << L{{"9.01", "退货金额不能大于商品总额9元！", kScrew, "1"}};
+        QTest::newRow("refund above what the lines took")
+            << "0" << L{{"9.01", "退货金额不能大于所退商品的实收金额9.00 元！", kScrew, "1"}};
         QTest::newRow("refund of nothing") << "0" << L{{"0", "退货金额必须大于0！", kScrew, "1"}};
         QTest::newRow("negative refund") << "0" << L{{"-1", "退货金额必须大于0！", kScrew, "1"}};
         QTest::newRow("quantity of nothing") << "0" << L{{"0", "数量必须大于0！", kScrew, "0"}};
-        // The bill took 34 after a round-off of 1: its returns pay back no more.
+        // The bill took 34 after a round-off of 1: the screws took 27 × 34 / 35
+        // of it, the washers, last, what is left.
         QTest::newRow("refunds within what the bill took")
-            << "1" << L{{"27", "", kScrew, "3"}, {"8", "退货金额不能大于该销售单的可退金额7元！", kWasher, "4"}, {"7", "", kWasher, "4"}};
+            << "1"
+            << L{{"27", "退货金额不能大于所退商品的实收金额26.22 元！", kScrew, "3"}, {"26.22", "", kScrew, "3"},
+                 {"7.79", "退货金额不能大于所退商品的实收金额7.78 元！", kWasher, "4"}, {"7.78", "", kWasher, "4"}};
     }
     void returnsOfOneBill()
     {
@@ -190,26 +197,116 @@ private slots:
         QCOMPARE(Must(WithReturnQuantity(one, Money(3))).amount, Money(27));
     }
 
-    void proposedAmountIsRoundedUp_data()
+    void proposedAmountIsCut_data()
     {
-        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("took");
         QTest::addColumn<int>("decimals");
         QTest::addColumn<QString>("proposed");
-        QTest::newRow("two decimals") << "12.341" << 2 << "12.35";
-        QTest::newRow("none") << "12.341" << 0 << "13";
-        QTest::newRow("one") << "12.31" << 1 << "12.4";
-        QTest::newRow("three") << "12.3401" << 3 << "12.341";
+        QTest::newRow("two decimals") << "12.349" << 2 << "12.34";
+        QTest::newRow("none") << "12.99" << 0 << "12";
+        QTest::newRow("one") << "12.39" << 1 << "12.3";
         QTest::newRow("four") << "12.3401" << 4 << "12.3401";
         QTest::newRow("exact") << "9" << 2 << "9";
-        QTest::newRow("exact to its decimals") << "12.3" << 1 << "12.3";
         QTest::newRow("whole number, none") << "13" << 0 << "13";
+        QTest::newRow("large, none") << "123456789.12" << 0 << "123456789";
     }
-    void proposedAmountIsRoundedUp()
+    void proposedAmountIsCut()
     {
-        QFETCH(QString, total);
+        QFETCH(QString, took);
         QFETCH(int, decimals);
         QFETCH(QString, proposed);
-        QCOMPARE(ProposedRefund(Money::fromString(total), decimals), Money::fromString(proposed));
+        QCOMPARE(ProposedRefund(Money::fromString(took), decimals), Money::fromString(proposed));
+    }
+
+    // Returns one after the other, each proposed the lines' share of what the
+    // bill took, cut to the payment places; a cent above what the lines took
+    // is refused naming it, the proposed amount is paid back. Together they
+    // never pay back more than the bill took, the last one what is left.
+    void refundIsTheLinesShareOfWhatTheBillTook_data()
+    {
+        QTest::addColumn<QList<QStringList>>("bill");     // rung-up lines: goods, price, quantity
+        QTest::addColumn<int>("decimals");                // payment places
+        QTest::addColumn<QString>("roundOff");
+        QTest::addColumn<QList<QStringList>>("returns"); // goods, quantity, took, proposed
+        using L = QList<QStringList>;
+        QTest::newRow("2.50 paid 2 with no places")
+            << L{{kScrew, "2.5", "1"}} << 0 << "0" << L{{kScrew, "1", "2", "2"}};
+        QTest::newRow("123,456,789.12 paid 123,456,789")
+            << L{{kScrew, "123456789.12", "1"}} << 0 << "0" << L{{kScrew, "1", "123456789", "123456789"}};
+        QTest::newRow("two halves of 2.50 paid 2")
+            << L{{kScrew, "1.25", "1"}, {kWasher, "1.25", "1"}} << 0 << "0"
+            << L{{kScrew, "1", "1", "1"}, {kWasher, "1", "1", "1"}};
+        QTest::newRow("thirds of 30 paid 29, the last takes the cents left")
+            << L{{kScrew, "10", "3"}} << 2 << "1"
+            << L{{kScrew, "1", "9.66", "9.66"}, {kScrew, "1", "9.66", "9.66"}, {kScrew, "1", "9.68", "9.68"}};
+        QTest::newRow("thirds of 30 paid 29 with one place")
+            << L{{kScrew, "10", "3"}} << 1 << "1" << L{{kScrew, "2", "19.33", "19.3"}, {kScrew, "1", "9.70", "9.7"}};
+        QTest::newRow("paid whole") << L{{kScrew, "10", "3", "0.9"}, {kWasher, "2", "4"}} << 2 << "0"
+                                    << L{{kWasher, "1", "2", "2"}, {kScrew, "3", "27", "27"}, {kWasher, "3", "6", "6"}};
+    }
+    void refundIsTheLinesShareOfWhatTheBillTook()
+    {
+        QFETCH(QList<QStringList>, bill);
+        QFETCH(int, decimals);
+        QFETCH(QString, roundOff);
+        QFETCH(QList<QStringList>, returns);
+        TestDatabase db;
+        SeedTill();
+        AllowSellingWithoutStock(true);
+        QList<Ring> rings;
+        for (const QStringList& l : bill) rings.append({l[0], l[1], l[2], l.value(3, "1")});
+        const QString no = NewBill(rings);
+        Must(PostPosSale(Till(), CashPayment(no, "999999999", decimals, roundOff)));
+        const Money taken = QueryMoney("select pos_yfje from kzm_posxsd where gl_djh=?", {no});
+        Money refunded;
+        for (const QStringList& ret : returns) {
+            const PosSoldBill sale = Must(FindSoldBill(no));
+            const PosReturnLine line = LineOf(no, ret[0], ret[1]);
+            const Money took = ReturnedLinesTook(sale, {line});
+            QCOMPARE(took, Money::fromString(ret[2]));
+            QCOMPARE(ProposedRefund(took, decimals), Money::fromString(ret[3]));
+            const QMap<QString, QStringList> before = FullDump();
+            const Outcome<PosReturnResult> above =
+                PostPosReturn(ReturnTime(), {no, {line}, took + Money::fromString("0.01"), decimals});
+            QCOMPARE(above.refusal(), "退货金额不能大于所退商品的实收金额" + FormatAmountYuan(took) + "！");
+            QCOMPARE(FullDump(), before);
+            const PosReturnResult r = Must(PostPosReturn(ReturnTime(), {no, {line}, ProposedRefund(took, decimals), decimals}));
+            QCOMPARE(r.took, took);
+            refunded += ProposedRefund(took, decimals);
+        }
+        QVERIFY(refunded <= taken);
+        QCOMPARE(QueryMoney("select yh_zje from kzm_yhzh where yh_sn=?", {kCash}), taken - refunded);
+    }
+
+    // A bill whose returns took back all it sold is refused when it is
+    // chosen and at posting; a goods taken back whole is not offered again,
+    // one taken back in part offers what is left of it.
+    void returnedGoodsAreNotOfferedAgain()
+    {
+        TestDatabase db;
+        SeedTill();
+        AllowSellingWithoutStock(true);
+        const QString bill = NewBill({{kScrew, "10", "3"}, {kWasher, "2", "2"}, {kScrew, "10", "1"}});
+        Must(PostPosSale(Till(), CashPayment(bill, "100")));
+        const PosReturnLine twoScrews = LineOf(bill, kScrew, "2");
+        Must(PostPosReturn(ReturnTime(), ReturnOf(bill, {twoScrews}, "20")));
+        const QList<PosReturnLine> left = Must(ReturnableLines(bill, kScrew));
+        QCOMPARE(left.size(), 2);
+        QCOMPARE(left[0].sold, Money(3));
+        QCOMPARE(left[0].qty, Money(1));
+        QCOMPARE(left[0].amount, Money(10));
+        QCOMPARE(left[1].qty, Money(1));
+        Must(PostPosReturn(ReturnTime(), ReturnOf(bill, left, "20")));
+        QCOMPARE(ReturnableLines(bill, kScrew).refusal(), QStringLiteral("该商品已全部退货！"));
+        QVERIFY(FindSoldBill(bill));
+
+        const PosReturnLine washers = LineOf(bill, kWasher, "2");
+        Must(PostPosReturn(ReturnTime(), ReturnOf(bill, {washers}, "4")));
+        QCOMPARE(FindSoldBill(bill).refusal(), QStringLiteral("该销售单的商品已全部退货！"));
+        const QMap<QString, QStringList> before = FullDump();
+        QCOMPARE(PostPosReturn(ReturnTime(), ReturnOf(bill, {washers}, "4")).refusal(),
+                 QStringLiteral("该销售单的商品已全部退货！"));
+        QCOMPARE(FullDump(), before);
     }
 
     void refundLeavesTheAccountThatTookTheSale_data()

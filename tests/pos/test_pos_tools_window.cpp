@@ -19,6 +19,8 @@
 #include "pos/posxs_login.h"
 #include "pos/posxs_selehy.h"
 #include "pos/posxs_th.h"
+#include "pos/engine/posxs_th_posting.h"
+#include "platform/msgbox.h"
 #include "testmain.h"
 
 #include <QApplication>
@@ -28,6 +30,8 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableWidget>
@@ -328,8 +332,10 @@ private slots:
     }
 
     // A return built in its window: a held bill is no sale, the quantity
-    // panel keeps within the line, the amount dialog proposes the total
-    // rounded up, cancelling it keeps the lines, and the return is posted.
+    // panel keeps within the line, the amount dialog shows the lines' total
+    // and proposes their share of what the bill took cut to the payment
+    // places, refuses more and stays open, cancelling it keeps the lines,
+    // and the return is posted.
     void returnThroughItsWindow()
     {
         TestDatabase db;
@@ -376,9 +382,17 @@ private slots:
         QCOMPARE(w.cxGridView->item(0, 2)->text(), QString("10.05"));
         QCOMPARE(w.cxGridView->item(0, 6)->text(), QString("9.05"));
         QCOMPARE(msgs.texts(), QStringList({"该销售单不存在！", "退货数量不能大于销售数量！"}));
+        msgs.clear();
 
-        AnswerNextDialog<TF_Posxs_Thje>([](TF_Posxs_Thje* d) {
-            QCOMPARE(d->pos_zje->text(), QString("9.10"));
+        // The bill of 27.135 took 27.14: the line of 9.045 took 9.04 of it,
+        // proposed 9.0 with one payment place.
+        AnswerNextDialog<TF_Posxs_Thje>([&msgs](TF_Posxs_Thje* d) {
+            QCOMPARE(d->pos_zje->text(), QString("9.05"));
+            QCOMPARE(d->tthje->value(), Money(9));
+            d->tthje->setValue(Money::fromString("9.05"));
+            d->btnOk->click();
+            QVERIFY(d->isVisible());
+            QCOMPARE(msgs.lastText(), QString("退货金额不能大于所退商品的实收金额9.04 元！"));
             d->btnExit->click();
         });
         QVERIFY(!w.post());
@@ -387,8 +401,63 @@ private slots:
         w.btnSave->click();
         QCOMPARE(PendingDialogAnswers(), 0);
         QVERIFY(w.lines().isEmpty());
-        QCOMPARE(Rows("select pos_rjid, pos_yfje from kzm_posthd"), QStringList({bill + "|-9.1"}));
+        QCOMPARE(Rows("select pos_rjid, pos_yfje from kzm_posthd"), QStringList({bill + "|-9"}));
         w.closeWithoutAsking();
+    }
+
+    // A bill whose goods were all taken back, chosen in the return window
+    // reached from the till, is refused at once: no date, no goods to add,
+    // the number cleared for another.
+    void billAllTakenBackIsRefusedWhenChosen()
+    {
+        TestDatabase db;
+        MessageRecorder msgs;
+        SeedTill();
+        AllowSellingWithoutStock(true);
+        LoadSystemParameters();
+        PosPaymentDecimals = "0";
+        const QString bill = NewBill({{kScrew, "2.5", "1"}});
+        Must(PostPosSale(Till(), CashPayment(bill, "2", 0)));
+        Must(PostPosReturn(Till(), {bill, Must(ReturnableLines(bill, kScrew)), Money(2), 0}));
+        TF_Posxs* w = Kept(F_Posxs);
+        const auto drop = qScopeGuard([&w] {
+            w->closeWithoutAsking();
+            delete w;
+        });
+        w->resize(1366, 768);
+        w->show();
+        AnswerNextDialog<TF_Posxs_Login>([](TF_Posxs_Login* d) {
+            d->tpwd->clear();
+            d->btnOk->click();
+        });
+        bool seen = false;
+        AnswerNextDialog<TF_Posxs_Th>([&](TF_Posxs_Th* d) {
+            const auto guard = CloseAfter(d);
+            d->txsdh->setText(bill);
+            QTest::keyClick(d->txsdh, Qt::Key_Return);
+            QCOMPARE(msgs.texts(), QStringList{"该销售单的商品已全部退货！"});
+            QCOMPARE(d->txsdh->text(), QString());
+            QCOMPARE(d->xsrq->text(), QString());
+            d->tspbh->setText(kScrew);
+            QTest::keyClick(d->tspbh, Qt::Key_Return);
+            QCOMPARE(msgs.lastText(), QString("请先选择销售单！"));
+            QVERIFY(d->lines().isEmpty());
+            if (const QString dir = qEnvironmentVariable("KZM_WINDOW_SHOTS"); !dir.isEmpty()) {
+                // The box the clerk meets, over the window, as the screen shows it.
+                d->txsdh->setText(bill);
+                d->tspbh->clear();
+                const std::unique_ptr<QMessageBox> box = MakeMessageBox(msgs.messages().first(), d);
+                box->show();
+                QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+                QTest::qWait(300);
+                QDir().mkpath(dir);
+                QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(dir).filePath("F_Posxs_Th_all_returned.png"));
+            }
+            seen = true;
+        });
+        w->posTh();
+        QCOMPARE(PendingDialogAnswers(), 0);
+        QVERIFY(seen);
     }
 
     // Gifts for the member the window opens on: a gift at zero stock is added

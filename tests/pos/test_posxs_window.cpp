@@ -618,7 +618,9 @@ private slots:
 
     // The roll chosen in the receipt settings ("小票纸宽") is the roll the
     // receipt is laid out for: 58 mm wide, its text inside the 48 mm the
-    // printer prints, at its 8 pt; 80 mm as before.
+    // printer prints, at its 8 pt; 80 mm as before. On both the cashier who
+    // took the money (the operator at the till) is the 收银员, the shop
+    // assistant the 营业员.
     void printsOnTheRollChosen_data()
     {
         QTest::addColumn<int>("roll");
@@ -656,6 +658,14 @@ private slots:
         QCOMPARE(PendingDialogAnswers(), 0);
         const QList<PdfPage> pages = ReadPdfPages(pdf);
         QCOMPARE(pages.size(), 1);
+        for (const char* who : {"收银员：admin", "营业员：张三"})
+            QVERIFY2(pages[0].text.contains(QString::fromUtf8(who)), qPrintable(pages[0].text));
+        QVERIFY2(!pages[0].text.contains(QStringLiteral("收银员：张三")), qPrintable(pages[0].text));
+        if (const QString keep = qEnvironmentVariable("KZM_SLIP_PDF"); !keep.isEmpty()) {
+            const QString name = QStringLiteral("%1/slip-%2mm-till.pdf").arg(keep).arg(roll);
+            QFile::remove(name);
+            QFile::copy(pdf, name);
+        }
         const qreal pt = 72 / 25.4;
         QVERIFY2(qAbs(pages[0].size.width() - roll * pt) < 1.5, qPrintable(QString::number(pages[0].size.width() / pt)));
         const qreal side = (roll - printable) / 2;

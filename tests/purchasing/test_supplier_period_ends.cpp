@@ -3,6 +3,7 @@
 // time of day on the last day included) and leave out those of the days just
 // outside: every list and every sum shows the inside days' rows only.
 #include "core/dcomm.h"
+#include "core/ledger.h"
 #include "core/money.h"
 #include "fixture.h"
 #include "periodends.h"
@@ -85,6 +86,8 @@ void SeedDays()
                     "values (?, ?, ?, ?, 0, 1, 'ghs', ?, ?)",
                     {number, d.date, due, paid, QString::fromLatin1(kind), kSupplier});
     }
+    // Each ledger row's running balance, as the postings keep it.
+    RecomputeLedgerFrom(kSupplier, QStringLiteral("ghs"), QStringLiteral("0000-00-00"));
 }
 
 class TestSupplierPeriodEnds : public QObject {

@@ -200,7 +200,7 @@ private slots:
             << 0 << "60" << int(Shortfall::None) << kHandler << false << "收款金额小于该单据欠款金额，请选择差额的处理方式！";
         QTest::newRow("spread drawing on prepayment")
             << 1 << "60" << int(Shortfall::Prepayment) << kHandler << false
-            << "收款金额小于该单据欠款金额，请选择差额的处理方式！";
+            << "收款金额小于客户欠款金额，请选择差额的处理方式！";
         QTest::newRow("spread written off after a receipt")
             << 1 << "60" << int(Shortfall::WriteOff) << kHandler << true << "有退货或预付款记录，不能核销差额！";
     }

@@ -14,9 +14,11 @@
 #include "fixture.h"
 #include "messages.h"
 #include "platform/combos.h"
+#include "must.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
 #include "previews.h"
+#include "settlementchecks.h"
 #include "purchasing/wlzwghs.h"
 #include "purchasing/wlzwghs_fukuan.h"
 #include "sales/wlzwkh.h"
@@ -102,6 +104,42 @@ void Shoot(QWidget* w, const QString& name)
     if (!qEnvironmentVariableIsEmpty("KZM_SHOTS")) w->grab().save(qEnvironmentVariable("KZM_SHOTS") + "/" + name + ".png");
 }
 
+// Money entered in the side's register (收款登记, 付款登记) for its partner.
+void EnterMoney(bool supplier, const QString& date, Money amount)
+{
+    Must(finance::AddRegisterEntry(PostingContext::Current(),
+                                   supplier ? finance::Register::Payment : finance::Register::Receipt,
+                                   {supplier ? kSupplier : kCustomer, date, amount, kHandler, QStringLiteral("100001"),
+                                    QString()}));
+}
+
+// A clerk opens the side's accounts window (往来账务) from the main window;
+// `act` works in it as it stands shown. Whether it was shown.
+bool InAccountsWindow(bool supplier, const std::function<void(masterdata::PartnerAccountsFrame*)>& act)
+{
+    CurrentOperatorRole = QStringLiteral("100001");
+    TF_MainForm main;
+    const auto cleanUp = qScopeGuard([] {
+        DropDialogAnswers();
+        delete F_WlzwKh.data();
+        delete purchasing::F_WlzwGhs.data();
+    });
+    bool shown = false;
+    AnswerNextDialogMatching(
+        [](QWidget* d) { return dynamic_cast<masterdata::PartnerAccountsFrame*>(d) != nullptr; },
+        [&](QWidget* d) {
+            shown = true;
+            auto* w = dynamic_cast<masterdata::PartnerAccountsFrame*>(d);
+            // The window the main window shows is the active one, as on a desktop.
+            QApplication::setActiveWindow(w);
+            act(w);
+            w->close();
+        });
+    main.groupButton(supplier ? 1 : 2)->click();
+    main.functionButton(supplier ? "btn_Menu1_Btn3" : "btn_Menu2_Btn5")->click();
+    return shown;
+}
+
 // Fills the window's amount and clicks "确定".
 void Confirm(masterdata::SettlementWindow* w, const QString& amount)
 {
@@ -185,13 +223,6 @@ private slots:
         const QString partner = supplier ? kSupplier : kCustomer, kind = supplier ? "ghs" : "kh";
         const QString verb = supplier ? "付款" : "收款";
         MessageRecorder messages;
-        CurrentOperatorRole = QStringLiteral("100001");
-        TF_MainForm main;
-        const auto cleanUp = qScopeGuard([] {
-            DropDialogAnswers();
-            delete F_WlzwKh.data();
-            delete purchasing::F_WlzwGhs.data();
-        });
         // The documents' outstanding amounts, by number, as the list shows them.
         const auto owed = [](masterdata::PartnerAccountsFrame* w) {
             QMap<QString, Money> out;
@@ -200,74 +231,63 @@ private slots:
                 out[q->text(r, q->fieldIndex("djh"))] = Money::fromVariant(q->value(r, q->fieldIndex("wfje")));
             return out;
         };
-        bool shown = false;
-        AnswerNextDialogMatching(
-            [](QWidget* d) { return dynamic_cast<masterdata::PartnerAccountsFrame*>(d) != nullptr; },
-            [&](QWidget* d) {
-                shown = true;
-                auto* w = dynamic_cast<masterdata::PartnerAccountsFrame*>(d);
-                // The window the main window shows is the active one, as on a desktop.
-                QApplication::setActiveWindow(w);
-                QCOMPARE(w->cxPage->currentIndex(), 0);
-                QVERIFY(w->btn_FuKuan->isVisible());
-                QCOMPARE(w->btn_FuKuan->text(), verb + "(F6)");
-                auto* grid = w->findChild<DataGrid*>(supplier ? "cxGrid1View" : "cxGrid11View");
-                QVERIFY(grid);
-                QCOMPARE(ShownNumbers(grid).size(), 2);
-                // A row stands highlighted as the window opens: F6 acts on it.
-                QVERIFY(grid->currentRow() >= 0);
-                const QString highlighted = ShownNumbers(grid)[grid->currentRow()];
-                Shoot(w, w->objectName());
+        QVERIFY(InAccountsWindow(supplier, [&](masterdata::PartnerAccountsFrame* w) {
+            QCOMPARE(w->cxPage->currentIndex(), 0);
+            QVERIFY(w->btn_FuKuan->isVisible());
+            QCOMPARE(w->btn_FuKuan->text(), verb + "(F6)");
+            auto* grid = w->findChild<DataGrid*>(supplier ? "cxGrid1View" : "cxGrid11View");
+            QVERIFY(grid);
+            QCOMPARE(ShownNumbers(grid).size(), 2);
+            // A row stands highlighted as the window opens: F6 acts on it.
+            QVERIFY(grid->currentRow() >= 0);
+            const QString highlighted = ShownNumbers(grid)[grid->currentRow()];
+            Shoot(w, w->objectName());
 
-                QString offered;
-                AnswerNextDialog<masterdata::SettlementModeDialog>([&](masterdata::SettlementModeDialog* m) {
-                    offered = m->rDj->text();
-                    m->rZd->setChecked(true);
-                    m->btnOK->click();
-                });
-                AnswerNextDialog<masterdata::SettlementWindow>([&](masterdata::SettlementWindow* s) {
-                    // What the partner owes, above the open documents' own
-                    // figures, which never share its caption.
-                    QCOMPARE(s->qkjeCaption->text(), QString("欠款金额："));
-                    QCOMPARE(s->qkje->text(), QString("300.00"));
-                    QCOMPARE(s->cxGrid->column("yfje")->caption(), supplier ? QString("单据应付") : QString("单据应收"));
-                    QCOMPARE(s->cxGrid->column("sfje")->caption(), supplier ? QString("单据实付") : QString("单据实收"));
-                    QCOMPARE(s->cxGrid->column("wfje")->caption(), QString("单据欠款"));
-                    s->tfkje->setValue(Money(100));
-                    Shoot(s, s->objectName() + "_spread");
-                    // 200 stays owed.
-                    AnswerNextDialog<masterdata::ShortfallDialog>([](masterdata::ShortfallDialog* d) {
-                        QVERIFY(d->rQk->isChecked());
-                        d->btnOK->click();
-                    });
-                    Confirm(s, "100");
-                });
-                PressAtFocus(w, Qt::Key_F6);
-                QCOMPARE(PendingDialogAnswers(), 0);
-                QCOMPARE(offered, "为单据" + highlighted + verb);
-                QCOMPARE(owed(w), (QMap<QString, Money>{{docs[0], Money()}, {docs[1], Money(200)}}));
-
-                // The clerk stands on the other document and clicks the button.
-                QVERIFY(StandOn(w, docs[1]));
-                AnswerNextDialog<masterdata::SettlementModeDialog>([&](masterdata::SettlementModeDialog* m) {
-                    offered = m->rDj->text();
-                    QVERIFY(m->rDj->isChecked());
-                    m->btnOK->click();
-                });
-                AnswerNextDialog<masterdata::SettlementWindow>([&](masterdata::SettlementWindow* s) {
-                    QCOMPARE(s->qkjeCaption->text(), QString("单据欠款：")); // what this document owes
-                    QCOMPARE(s->qkje->text(), QString("200.00"));
-                    Confirm(s, "200");
-                });
-                w->btn_FuKuan->click();
-                QCOMPARE(PendingDialogAnswers(), 0);
-                QCOMPARE(offered, "为单据" + docs[1] + verb);
-                QCOMPARE(owed(w), (QMap<QString, Money>{{docs[0], Money()}, {docs[1], Money()}}));
-                w->close();
+            QString offered;
+            AnswerNextDialog<masterdata::SettlementModeDialog>([&](masterdata::SettlementModeDialog* m) {
+                offered = m->rDj->text();
+                m->rZd->setChecked(true);
+                m->btnOK->click();
             });
-        main.groupButton(supplier ? 1 : 2)->click();
-        main.functionButton(supplier ? "btn_Menu1_Btn3" : "btn_Menu2_Btn5")->click();
-        QVERIFY(shown);
+            AnswerNextDialog<masterdata::SettlementWindow>([&](masterdata::SettlementWindow* s) {
+                // What the partner owes, above the open documents' own
+                // figures, which never share its caption.
+                QCOMPARE(s->qkjeCaption->text(), QString("欠款金额："));
+                QCOMPARE(s->qkje->text(), QString("300.00"));
+                QCOMPARE(s->cxGrid->column("yfje")->caption(), supplier ? QString("单据应付") : QString("单据应收"));
+                QCOMPARE(s->cxGrid->column("sfje")->caption(), supplier ? QString("单据实付") : QString("单据实收"));
+                QCOMPARE(s->cxGrid->column("wfje")->caption(), QString("单据欠款"));
+                s->tfkje->setValue(Money(100));
+                Shoot(s, s->objectName() + "_spread");
+                // 200 stays owed.
+                AnswerNextDialog<masterdata::ShortfallDialog>([](masterdata::ShortfallDialog* d) {
+                    QVERIFY(d->rQk->isChecked());
+                    d->btnOK->click();
+                });
+                Confirm(s, "100");
+            });
+            PressAtFocus(w, Qt::Key_F6);
+            QCOMPARE(PendingDialogAnswers(), 0);
+            QCOMPARE(offered, "为单据" + highlighted + verb);
+            QCOMPARE(owed(w), (QMap<QString, Money>{{docs[0], Money()}, {docs[1], Money(200)}}));
+
+            // The clerk stands on the other document and clicks the button.
+            QVERIFY(StandOn(w, docs[1]));
+            AnswerNextDialog<masterdata::SettlementModeDialog>([&](masterdata::SettlementModeDialog* m) {
+                offered = m->rDj->text();
+                QVERIFY(m->rDj->isChecked());
+                m->btnOK->click();
+            });
+            AnswerNextDialog<masterdata::SettlementWindow>([&](masterdata::SettlementWindow* s) {
+                QCOMPARE(s->qkjeCaption->text(), QString("单据欠款：")); // what this document owes
+                QCOMPARE(s->qkje->text(), QString("200.00"));
+                Confirm(s, "200");
+            });
+            w->btn_FuKuan->click();
+            QCOMPARE(PendingDialogAnswers(), 0);
+            QCOMPARE(offered, "为单据" + docs[1] + verb);
+            QCOMPARE(owed(w), (QMap<QString, Money>{{docs[0], Money()}, {docs[1], Money()}}));
+        }));
         QCOMPARE(PendingDialogAnswers(), 0);
 
         // Stored: both documents paid in full, two receipt or payment rows
@@ -318,6 +338,86 @@ private slots:
         QCOMPARE(panel.lUnpaid->text(), QString("180.00 元"));
     }
 
+    // Money entered in the register before: a partner paid ahead is owed
+    // nothing, so the window a clerk opens from the accounts window (F6, the
+    // spread) starts the amount at 0 under a line saying what was paid ahead.
+    void partnerInCreditStartsAtNothing_data() { sides_data(); }
+    void partnerInCreditStartsAtNothing()
+    {
+        QFETCH(bool, supplier);
+        TestDatabase db;
+        SeedBooks(supplier, QDate::currentDate());
+        EnterMoney(supplier, QDate::currentDate().toString("yyyy-MM-dd"), Money(350));
+        MessageRecorder messages;
+        bool shown = false;
+        QVERIFY(InAccountsWindow(supplier, [&](masterdata::PartnerAccountsFrame* w) {
+            AnswerNextDialog<masterdata::SettlementModeDialog>([](masterdata::SettlementModeDialog* m) {
+                m->rZd->setChecked(true);
+                m->btnOK->click();
+            });
+            AnswerNextDialog<masterdata::SettlementWindow>([&](masterdata::SettlementWindow* s) {
+                shown = true;
+                QCOMPARE(s->qkje->text(), QString("-50.00"));
+                QCOMPARE(s->tfkje->value(), Money());
+                QVERIFY(s->lCredit->isVisible());
+                QCOMPARE(s->lCredit->text(), supplier ? QString("我方已预付该供货商50.00元，没有欠款。")
+                                                      : QString("该客户有预付款50.00元，没有欠款。"));
+                Shoot(s, s->objectName() + "_in_credit");
+                // The window's own check has nothing to refuse: the clerk types what comes in.
+                Confirm(s, "30");
+            });
+            PressAtFocus(w, Qt::Key_F6);
+            QCOMPARE(PendingDialogAnswers(), 0);
+        }));
+        QVERIFY(shown);
+        QCOMPARE(PartnerBalanceOf(supplier ? "ghs" : "kh", supplier ? kSupplier : kCustomer)->unpaid, Money(-80));
+    }
+
+    // After money entered in the register the spread's write-off is not
+    // offered, and one document's offers what the ledger still has owed
+    // (owing 50 after 250 entered, 10 for the document of 200 writes off 40,
+    // not 190); the document loses what the ledger does.
+    void writeOffOfferedAsFarAsTheLedgerOwes_data() { sides_data(); }
+    void writeOffOfferedAsFarAsTheLedgerOwes()
+    {
+        QFETCH(bool, supplier);
+        TestDatabase db;
+        const QStringList docs = SeedBooks(supplier);
+        EnterMoney(supplier, QStringLiteral("2024-03-05"), Money(250));
+        MessageRecorder messages;
+        AnswerNextDialog<masterdata::SettlementWindow>([&](masterdata::SettlementWindow* w) {
+            QCOMPARE(w->qkje->text(), QString("50.00"));
+            AnswerNextDialog<masterdata::ShortfallDialog>([&](masterdata::ShortfallDialog* d) {
+                QVERIFY(!d->rYh->isEnabled());
+                d->btnCancel->click();
+            });
+            Confirm(w, "10");
+            w->close();
+        });
+        QVERIFY(!Run(supplier, QString()));
+        AnswerNextDialog<masterdata::SettlementModeDialog>([](masterdata::SettlementModeDialog* m) { m->btnOK->click(); });
+        AnswerNextDialog<masterdata::SettlementWindow>([&](masterdata::SettlementWindow* w) {
+            QCOMPARE(w->qkje->text(), QString("200.00"));
+            AnswerNextDialog<masterdata::ShortfallDialog>([&](masterdata::ShortfallDialog* d) {
+                QVERIFY(d->rYh->isEnabled());
+                QVERIFY2(d->rYh->text().contains("40.00 元"), qPrintable(d->rYh->text()));
+                QVERIFY2(d->rQk->text().contains("190.00 元"), qPrintable(d->rQk->text()));
+                Shoot(d, supplier ? "payment_write_off_capped" : "receipt_write_off_capped");
+                d->rYh->setChecked(true);
+                d->btnOK->click();
+            });
+            Confirm(w, "10");
+        });
+        const std::optional<SettlementPosted> posted = Run(supplier, docs[1]);
+        QVERIFY(posted);
+        QCOMPARE(posted->partnerBalance, Money());
+        QCOMPARE(settlement_test::DocumentAmounts(supplier ? "select j_sfje, j_yfje, j_yhje from kzm_jhd where j_sn=?"
+                                                           : "select ls_sfje, ls_yfje, ls_yhje from kzm_lsxsd where gl_djh=?",
+                                                  docs[1]),
+                 QString("10|160|40"));
+        QCOMPARE(PendingDialogAnswers(), 0);
+    }
+
     // Cancelling the shortfall dialog or answering No posts nothing and
     // leaves the window open.
     void nothingPosted_data()
@@ -365,8 +465,6 @@ private slots:
         TestDatabase db;
         SeedBooks(supplier);
         ExecSql("update kzm_xtcs set cs_xjyh=1");
-        CashBankEnabled = QStringLiteral("True");
-        const auto restore = qScopeGuard([] { CashBankEnabled = QStringLiteral("False"); });
         MessageRecorder messages;
         QStringList seen;
         AnswerNextDialog<masterdata::SettlementWindow>([&](masterdata::SettlementWindow* w) {
@@ -400,6 +498,25 @@ private slots:
             w->close();
         });
         QVERIFY(!Run(supplier, QString()));
+    }
+
+    // The account box follows the books' setting as it stands, also when
+    // another copy changed it after this one logged in.
+    void accountBoxFollowsTheBooks_data() { sides_data(); }
+    void accountBoxFollowsTheBooks()
+    {
+        QFETCH(bool, supplier);
+        TestDatabase db;
+        SeedBooks(supplier);
+        LoadSystemParameters();
+        for (const bool kept : {true, false}) {
+            ExecSql("update kzm_xtcs set cs_xjyh=?", {kept ? 1 : 0});
+            AnswerNextDialog<masterdata::SettlementWindow>([&](masterdata::SettlementWindow* w) {
+                QCOMPARE(w->comYhzh->isVisibleTo(w), kept);
+                w->close();
+            });
+            QVERIFY(!Run(supplier, QString()));
+        }
     }
 
     // The voucher prints the window's values: the partner, the amount in

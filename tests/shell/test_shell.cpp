@@ -1,10 +1,13 @@
 // Program shell: single instance, the exit question, backups.
 #include "core/comm.h"
 #include "core/dcomm.h"
+#include "core/engine.h"
 #include "shell/app.h"
 #include "shell/mainform.h"
 #include "shell/singleinstance.h"
 #include "messages.h"
+#include "outage.h"
+#include "shots.h"
 #include "testmain.h"
 
 #include <QDialogButtonBox>
@@ -14,6 +17,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -72,6 +79,44 @@ private slots:
         }
         SingleInstance other("另一个程序", run.path());
         QVERIFY(other.acquired());
+    }
+
+    // A save that waits for another workstation's says so in the status bar
+    // while it waits, and the notice goes with the wait.
+    void saveWaitingForAnotherSaysSo()
+    {
+        if (!engine::IsServer()) QSKIP("workstations share books on the server");
+        TestDatabase db;
+        CurrentOperatorName = "admin";
+        TF_MainForm form;
+        const QString conn = QStringLiteral("another_workstation");
+        const auto drop = qScopeGuard([&] {
+            SetStatementHook({});
+            QSqlDatabase::removeDatabase(conn);
+        });
+        {
+            QSqlDatabase other = kzm_test::OtherConnection(conn, QueryScalar("select current_database()"));
+            QVERIFY2(other.isOpen(), qPrintable(other.lastError().text()));
+            QSqlQuery saving(other);
+            // The other workstation is in the middle of a save.
+            QVERIFY(saving.exec("begin"));
+            QVERIFY(saving.exec("select pg_advisory_xact_lock(7355608)"));
+            QString said;
+            SetStatementHook([&](const QString& sql) {
+                if (!sql.contains("pg_advisory_xact_lock(")) return;
+                said = form.RzStatusPane_Notice->isHidden() ? QString() : form.RzStatusPane_Notice->toolTip();
+                if (!qEnvironmentVariableIsEmpty("KZM_WINDOW_SHOTS")) {
+                    form.resize(1366, 740);
+                    form.layout()->activate();
+                    ShootWindow(&form, "save-waiting-for-another-workstation");
+                }
+                QSqlQuery(other).exec("commit"); // its save ends
+            });
+            RunInTransaction([] { ExecSql("insert into kzm_dw (dw_sn, dw_name) values ('100101', '箱')"); });
+            QVERIFY2(said.contains("正在等待另一台工作站保存完成"), qPrintable(said));
+            QVERIFY(form.RzStatusPane_Notice->isHidden());
+            QCOMPARE(QueryScalar("select dw_name from kzm_dw where dw_sn='100101'"), QString("箱"));
+        }
     }
 
     void exitQuestion()

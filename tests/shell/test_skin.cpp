@@ -3,6 +3,7 @@
 #include "shell/mainform.h"
 #include "core/settings.h"
 #include "shell/skin.h"
+#include "admin/engine/skin_rules.h"
 #include "fixture.h"
 #include "testmain.h"
 
@@ -119,7 +120,7 @@ private slots:
     void storedSkinAtStart()
     {
         TestDatabase db;
-        QCOMPARE(StoredSkinName(), QString("iMaginary"));
+        QCOMPARE(admin::StoredSkinName(), QString("iMaginary"));
         ExecSql("update kzm_skin set skin_name='DarkSide'");
         TF_MainForm main;
         main.show();
@@ -144,14 +145,14 @@ private slots:
         w.close();
         QVERIFY(!w.isVisible());
         QCOMPARE(CurrentSkinName(), QString("Lilian"));
-        QCOMPARE(StoredSkinName(), QString("iMaginary"));
+        QCOMPARE(admin::StoredSkinName(), QString("iMaginary"));
         // "确定更换" keeps the choice.
         w.show();
         QCOMPARE(w.comSkin->currentText(), QString("iMaginary"));
         w.comSkin->setCurrentIndex(w.comSkin->findText("Summer2008"));
         w.btnOK->click();
         QVERIFY(!w.isVisible());
-        QCOMPARE(StoredSkinName(), QString("Summer2008"));
+        QCOMPARE(admin::StoredSkinName(), QString("Summer2008"));
         QCOMPARE(QueryScalar("select count(*) from kzm_skin"), QString("1"));
         // A stored name not in the list leaves no selection.
         ExecSql("update kzm_skin set skin_name='Classic'");

@@ -107,6 +107,7 @@
 #include "shell/mainform_functions.h"
 #include "shell/app.h"
 #include "shell/skin.h"
+#include "admin/engine/skin_rules.h"
 #include "testmain.h"
 
 #include <QAbstractButton>

@@ -266,6 +266,23 @@ void HeadersAgree(QStringList* faults)
                       QLatin1String(l.lineNo), QString::fromUtf8(l.total), QLatin1String(l.which)));
 }
 
+// What a receipt or payment wrote off its documents (kzm_fkmx, fk_lx 0, under
+// its number) is what its ledger row wrote off (its negative k_yfje): the
+// documents lose no more and no less than the partner's balance. With the
+// headers' rules above (a document's due is its ledger row's less these
+// write-offs, its due and discount its lines) a document's discount is what
+// its posting gave it and what the ledger wrote off for it.
+void WriteOffsAgree(QStringList* faults)
+{
+    Rule(faults, QStringLiteral("write-offs (fk_sn|written off its documents less by its ledger row)"),
+         QStringLiteral("select no, off from (select s.no, round("
+                        "coalesce((select sum(a.fk_je) from kzm_fkmx a where a.fk_sn=s.no and a.fk_lx=0), 0)+"
+                        "coalesce((select sum(y.k_yfje) from kzm_ysyfk y where y.gl_djh=s.no and "
+                        "y.k_djlx in ('KF', 'GF')), 0), 4) as off from (select fk_sn as no from kzm_fkmx where fk_lx=0 "
+                        "union select gl_djh from kzm_ysyfk where k_djlx in ('KF', 'GF')) s) x where off<>0 "
+                        "order by no"));
+}
+
 } // namespace
 
 // Each rule gives a row's difference between the figure and what it sums
@@ -334,5 +351,6 @@ QStringList BooksFaults()
     Orphans(&faults);
     OutsourcedMaterials(&faults);
     HeadersAgree(&faults);
+    WriteOffsAgree(&faults);
     return faults;
 }

@@ -33,7 +33,11 @@
 //              customer returns) = what its ledger rows say with what
 //              receipts and payments credited or wrote off since; a purchase
 //              receipt's and a sale's due and discount, a purchase return's
-//              due back = Σ of its lines.
+//              due back = Σ of its lines;
+//   write-offs what a receipt or payment wrote off its documents (kzm_fkmx,
+//              fk_lx 0) = what its ledger row wrote off (−k_yfje): with the
+//              headers' rules, a document's discount is what its posting
+//              gave it and what the ledger wrote off for it.
 //
 // A failing rule is named with the rows that break it. Books a test plants
 // (an opening balance, figures of days before, rows a repair mends) break

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Every statement of the program runs on the server.
 
-  check_statements.py LOG_DIR SOURCE_DIR TESTS_SOURCE_DIR TESTS_FILE PROGRAMS_DIR [NOT_YET_FILE]
+  check_statements.py [--record] LOG_DIR SOURCE_DIR TESTS_SOURCE_DIR TESTS_FILE PROGRAMS_DIR [NOT_YET_FILE]
 
 The database tests run with KZM_STATEMENT_LOG=LOG_DIR/<test name>: the data
 layer writes there each statement text that ran to its end without an error,
@@ -13,22 +13,34 @@ this check holds the statements the server ran against
      SQLite only, is named. Left out are the engine's own (what
      core/engine.cpp and core/dbengine.cpp run for one engine, and the bulk
      writes whose rows a statement the engine chooses), changes of the schema
-     (their column types are the engine's) and the tests' own statements (a
-     text that begins with a statement literal of TESTS_SOURCE_DIR, whose
-     tests of one engine's files run them on that engine only);
+     (their column types are the engine's) and the tests' own statements (the
+     text of a statement literal of TESTS_SOURCE_DIR, each placeholder one
+     word: "delete from %1" is the test's "delete from kzm_x", never a
+     program's "delete from kzm_x where id=?"; tests of one engine's files
+     run them on that engine only);
   2. the statement texts of SOURCE_DIR: every string literal that begins a
      statement (select, insert, update, delete, with, create, drop, alter) is
      found, with its fixed parts in their order (the parts between the
-     placeholders %1, %2 ...), in a statement the server ran. Left out are
-     the literals that name SQLite's own catalogue or commands (sqlite_master,
-     pragma ...), worksheets read as tables ("[ddd$]"), and those of
-     core/engine.cpp and core/dbengine.cpp, the one place where the engines
-     differ.
+     placeholders %1, %2 ...), in a statement the server ran; and every
+     literal that goes on a statement (" and gl.ghs_sn=?", " order by ...",
+     " left join ...": a part a builder adds or not) is found, its fixed
+     parts in order, in a statement the server ran together with a statement
+     beginning of its builder (the function, or the table of texts at file
+     level, it stands in), or in any statement the server ran where its
+     builder begins none. Left out are the literals that name SQLite's own
+     catalogue or commands (sqlite_master, pragma ...), worksheets read as
+     tables ("[ddd$]"), and those of core/engine.cpp and core/dbengine.cpp,
+     the one place where the engines differ.
 
-NOT_YET_FILE lists statement texts of the program that no test runs yet, as
-"<file>: <text>" (blanks made single), each a debt: one that runs on the
-server now, or is gone from the sources, must leave the list, and any other
-text that never ran on the server fails the check.
+NOT_YET_FILE lists statement texts and parts of the program that no test
+runs yet on the server, as "<file>: <text>" (blanks made single), and
+statements SQLite ran and the server did not, as "sqlite only: <text>", each a
+debt: one that runs on the server now, or is gone from the sources, must
+leave the list, and any other text that never ran on the server fails the
+check. With --record before the arguments, the check writes the texts that
+never ran on the server into NOT_YET_FILE instead (after a run of the whole
+suite, when a stronger check finds debts of the day; the list only shrinks
+after that).
 
 TESTS_FILE lists the tests whose statements are judged. Only what they wrote
 since the test programs in PROGRAMS_DIR were last built counts (older files
@@ -55,6 +67,13 @@ SCHEMA_CHANGE = re.compile(r"^\s*(create|alter|drop)\b", re.I)
 TEST_HEAD = re.compile(r"^\(?\s*(select|insert|update|delete|with|create|drop|alter|pragma|explain)\s+\S", re.I)
 TEST_LITERAL_LEAST = 8
 PLACEHOLDER = re.compile(r"%\d+")
+# How the list of debts names a statement SQLite ran and the server did not.
+SQLITE_ONLY = "sqlite only: "
+# A literal that goes on a statement: a condition, an order, a grouping, a
+# join, a set list, a union, values, a subquery's end ...
+PART = re.compile(r"^\(?\s*(?:,\s*)?(?:and|or|not|where|order\s+by|group\s+by|having|limit|offset|union(?:\s+all)?|except|"
+                  r"intersect|(?:(?:left|right|full|inner|cross)\s+)?(?:outer\s+)?join|on|set|values|from|exists|case|"
+                  r"when|then|else|end|returning|as)(?![A-Za-z0-9_])", re.I)
 
 
 def simplified(text):
@@ -139,11 +158,16 @@ def unescape(body):
 
 
 def literals(source):
-    """(line, text) of each string literal, adjacent literals joined."""
+    """(line, text, builder) of each string literal, adjacent literals joined;
+    the builder is where the outermost block (a function's body, a table of
+    texts) it stands in opens, None outside any."""
     found = []
     i, n = 0, len(source)
     line = 1
-    current = None  # [line, parts] of the literal being joined
+    current = None  # [line, parts, builder] of the literal being joined
+    blocks = []  # for each open brace: the builder it opens, or None for a namespace or class
+    head = []  # the code since the last ";", "{" or "}"
+    builder = None
     while i < n:
         c = source[i]
         if c == "\n":
@@ -163,26 +187,28 @@ def literals(source):
             line += source.count("\n", i, j)
             i = j
             continue
-        m = re.compile(r'(u8|u|U|L)?R"([^(\s]*)\(').match(source, i)
+        m = RAW.match(source, i)
         if m and (i == 0 or not (source[i - 1].isalnum() or source[i - 1] == "_")):
             end = source.find(")" + m.group(2) + '"', m.end())
             end = n if end < 0 else end
             text = source[m.end():end]
             if current is None:
-                current = [line, []]
+                current = [line, [], builder]
             current[1].append(text)
             line += source.count("\n", i, end)
             i = end + len(m.group(2)) + 2
+            head.append('""')
             continue
-        m = re.compile(r'(u8|u|U|L)?"').match(source, i)
+        m = PLAIN.match(source, i)
         if m and (i == 0 or not (source[i - 1].isalnum() or source[i - 1] == "_") or m.group(1)):
             j = m.end()
             while j < n and source[j] != '"':
                 j += 2 if source[j] == "\\" else 1
             if current is None:
-                current = [line, []]
+                current = [line, [], builder]
             current[1].append(unescape(source[m.end():j]))
             i = j + 1
+            head.append('""')
             continue
         if c == "'":
             j = i + 1
@@ -190,38 +216,73 @@ def literals(source):
                 j += 2 if source[j] == "\\" else 1
             i = j + 1
         else:
-            i += 1
+            m = WORD.match(source, i)
+            if m:
+                head.append(m.group(0))
+                i = m.end()
+            else:
+                if c == "{":
+                    code = " ".join(head)
+                    if builder is None and SCOPE.search(code) and "(" not in code and "=" not in code:
+                        blocks.append(None)
+                    else:
+                        if builder is None:
+                            builder = i
+                        blocks.append(builder)
+                    head = []
+                elif c == "}":
+                    if blocks:
+                        blocks.pop()
+                    builder = next((b for b in blocks if b is not None), None)
+                    head = []
+                elif c == ";":
+                    head = []
+                else:
+                    head.append(c)
+                i += 1
         if current is not None:
-            found.append((current[0], "".join(current[1])))
+            found.append((current[0], "".join(current[1]), current[2]))
             current = None
     if current is not None:
-        found.append((current[0], "".join(current[1])))
+        found.append((current[0], "".join(current[1]), current[2]))
     return found
 
 
-def source_literals(source_dir, head):
-    """(file, line, text) of the literals of the sources that `head` matches."""
+RAW = re.compile(r'(u8|u|U|L)?R"([^(\s]*)\(')
+PLAIN = re.compile(r'(u8|u|U|L)?"')
+WORD = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
+# What opens a namespace's or a class's braces rather than a builder's.
+SCOPE = re.compile(r'(^|\s)(namespace|class|struct|union|enum|extern\s+"")(\s|$)')
+
+
+def source_literals(source_dir, head, part=None):
+    """(file, line, text, builder, whether it begins a statement) of the
+    literals of the sources that `head` (or `part`) matches."""
     out = []
     for root, _, files in os.walk(source_dir):
         for name in sorted(files):
-            if not name.endswith((".cpp", ".h")):
+            if not name.endswith((".cpp", ".h", ".inc")):
                 continue
             path = os.path.join(root, name)
             with open(path, encoding="utf-8", errors="replace") as f:
                 source = f.read()
-            for line, text in literals(source):
-                if head.match(text.lstrip()):
-                    out.append((os.path.relpath(path, source_dir), line, text))
+            for line, text, builder in literals(source):
+                begins = bool(head.match(text.lstrip()))
+                if begins or (part is not None and part.match(text)):
+                    out.append((os.path.relpath(path, source_dir), line, text, builder, begins))
     return out
+
+
+def same_statement(text):
+    """The pattern of the statements a test's literal runs: the literal
+    itself, each placeholder one word."""
+    pieces = [re.escape(p) for p in PLACEHOLDER.split(simplified(text))]
+    return re.compile(r"\S+".join(pieces))
 
 
 def parts_of(text):
     """The fixed parts of a literal, between its placeholders, blanks made single."""
     return [p for p in (simplified(p) for p in PLACEHOLDER.split(text)) if p]
-
-
-def starts_with_parts(text, parts):
-    return text.startswith(parts[0]) and Ran.in_order(text, parts)
 
 
 class Ran:
@@ -231,6 +292,7 @@ class Ran:
         self.sorted = sorted(texts)
         self.joined = "\n".join(self.sorted)
         self.starts = []
+        self.cache = {}
         at = 0
         for t in self.sorted:
             self.starts.append(at)
@@ -245,6 +307,28 @@ class Ran:
                 return False
             at += len(p)
         return True
+
+    def holding(self, part):
+        """The indexes of the texts that hold `part`."""
+        found = self.cache.get(part)
+        if found is None:
+            found = []
+            at = self.joined.find(part)
+            while at >= 0:
+                k = bisect.bisect_right(self.starts, at) - 1
+                found.append(k)
+                at = self.joined.find(part, self.starts[k] + len(self.sorted[k]) + 1)
+            self.cache[part] = found
+        return found
+
+    def holds_with(self, parts, heads):
+        """Whether a text holds `parts` in order and the parts of one of `heads` in theirs."""
+        for h in heads:
+            for k in self.holding(max(h, key=len)):
+                t = self.sorted[k]
+                if self.in_order(t, h) and self.in_order(t, parts):
+                    return True
+        return False
 
     def holds(self, parts):
         head = parts[0]
@@ -265,12 +349,16 @@ class Ran:
 
 
 def main():
-    if len(sys.argv) not in (6, 7):
+    args = sys.argv[1:]
+    record = bool(args) and args[0] == "--record"
+    if record:
+        args = args[1:]
+    if len(args) not in (5, 6) or (record and len(args) != 6):
         sys.exit(__doc__)
-    log_dir, source_dir, tests_source_dir, tests_file, programs_dir = sys.argv[1:6]
+    log_dir, source_dir, tests_source_dir, tests_file, programs_dir = args[:5]
     not_yet = set()
-    if len(sys.argv) == 7:
-        with open(sys.argv[6], encoding="utf-8") as f:
+    if len(args) == 6 and not record:
+        with open(args[5], encoding="utf-8") as f:
             not_yet = {line.rstrip("\n") for line in f if line.strip() and not line.startswith("#")}
     with open(tests_file) as f:
         expected = [t.strip() for t in f if t.strip()]
@@ -293,35 +381,64 @@ def main():
     on_sqlite_only = [t for t, own in ran["sqlite"].items()
                       if not own and t not in ran["server"] and not SCHEMA_CHANGE.match(t) and not SQLITE_OWN.search(t)]
     if on_sqlite_only:
-        tests_own = [parts_of(text) for _, _, text in source_literals(tests_source_dir, TEST_HEAD)]
-        tests_own = [p for p in tests_own if p and sum(len(x) for x in p) >= TEST_LITERAL_LEAST]
-        on_sqlite_only = sorted(t for t in on_sqlite_only if not any(starts_with_parts(t, p) for p in tests_own))
-    if on_sqlite_only:
+        tests_own = [x[2] for x in source_literals(tests_source_dir, TEST_HEAD)]
+        tests_own = [same_statement(text) for text in tests_own
+                     if sum(len(p) for p in parts_of(text)) >= TEST_LITERAL_LEAST]
+        on_sqlite_only = sorted(t for t in on_sqlite_only if not any(p.fullmatch(t) for p in tests_own))
+    listed = {SQLITE_ONLY + t for t in on_sqlite_only} & not_yet
+    on_sqlite_only = [t for t in on_sqlite_only if SQLITE_ONLY + t not in listed]
+    if on_sqlite_only and not record:
         faults += len(on_sqlite_only)
         print(f"{len(on_sqlite_only)} statements ran on SQLite but never on the server "
               f"(failed there, or not run there):")
         for t in on_sqlite_only:
             print("   ", t)
 
-    # 2. Every statement text of the sources ran on the server.
+    # 2. Every statement text of the sources ran on the server, and every
+    # part a builder adds ran there in one of its builder's statements.
+    program = [x for x in source_literals(source_dir, HEAD, PART)
+               if not (SQLITE_OWN.search(x[2]) or WORKSHEET.search(x[2]) or x[0] in ENGINE_FILES)]
+    heads_of = {}
+    for path, _, text, builder, begins in program:
+        if begins and builder is not None and parts_of(text):
+            heads_of.setdefault((path, builder), []).append(parts_of(text))
     unrun = []
-    listed = set()
-    for path, line, text in source_literals(source_dir, HEAD):
-        if SQLITE_OWN.search(text) or WORKSHEET.search(text) or path in ENGINE_FILES:
-            continue
+    for path, line, text, builder, begins in program:
         parts = parts_of(text)
-        if not parts or server.holds(parts):
+        if not parts:
+            continue
+        heads = heads_of.get((path, builder)) if not begins and builder is not None else None
+        if server.holds_with(parts, heads) if heads else server.holds(parts):
             continue
         key = f"{path}: {simplified(text)}"
         if key in not_yet:
             listed.add(key)
         else:
-            unrun.append((path, line, simplified(text)))
+            unrun.append((path, line, simplified(text), begins))
+    if record:
+        keys = sorted({f"{path}: {text}" for path, _, text, _ in unrun}) + [SQLITE_ONLY + t for t in on_sqlite_only]
+        with open(args[5], "w", encoding="utf-8") as f:
+            f.write("# Statement texts and parts of the program no test runs on the server yet "
+                    "(tests/support/check_statements.py).\n")
+            f.writelines(k + "\n" for k in keys)
+        print(f"{len(keys)} statement texts and parts that never ran on the server written to {args[5]}")
+        return 0
+    texts = [u for u in unrun if u[3]]
+    parts = [u for u in unrun if not u[3]]
+    if texts:
+        print(f"{len(texts)} statement texts of the program never ran on the server:")
+        for path, line, text, _ in texts:
+            print(f"    {path}:{line}: {text}")
+    if parts:
+        print(f"{len(parts)} parts of the program's statements never ran on the server in a statement of their "
+              f"builder:")
+        for path, line, text, _ in parts:
+            print(f"    {path}:{line}: {text}")
     if unrun:
         faults += len(unrun)
-        print(f"{len(unrun)} statement texts of the program never ran on the server:")
-        for path, line, text in unrun:
-            print(f"    {path}:{line}: {text}")
+        if len(args) == 6:
+            print("(after a run of the whole suite, the debts of the day are listed by:\n    python3 "
+                  + " ".join([sys.argv[0], "--record"] + args) + ")")
     paid = sorted(not_yet - listed)
     if paid:
         faults += len(paid)

@@ -241,11 +241,7 @@ bool TestOnServer()
     return g_onServer;
 }
 
-namespace {
-
-// A connection of the test support to one of the server's databases, with
-// the settings the program uses.
-QSqlDatabase AddConnection(const QString& conn, const QString& database)
+QSqlDatabase AddOtherConnection(const QString& conn, const QString& database)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), conn);
     db.setHostName(DatabaseHost());
@@ -256,11 +252,13 @@ QSqlDatabase AddConnection(const QString& conn, const QString& database)
     return db;
 }
 
+namespace {
+
 // A connection to the server's maintenance database, kept for the process.
 QSqlDatabase Maintenance()
 {
     const QString conn = QStringLiteral("kzm_test_admin");
-    if (!QSqlDatabase::contains(conn)) AddConnection(conn, QStringLiteral("postgres"));
+    if (!QSqlDatabase::contains(conn)) AddOtherConnection(conn, QStringLiteral("postgres"));
     QSqlDatabase db = QSqlDatabase::database(conn, false);
     if (!db.isOpen() && !db.open()) qFatal("test server: %s", qPrintable(db.lastError().text()));
     return db;
@@ -355,7 +353,7 @@ void MakeTemplateOnce()
         // What a fixture's books are brought back to, read once for the run
         // and kept with the template (its comment).
         {
-            QSqlDatabase db = AddConnection(QStringLiteral("kzm_test_seed"), building);
+            QSqlDatabase db = AddOtherConnection(QStringLiteral("kzm_test_seed"), building);
             if (!db.open()) qFatal("test server: %s", qPrintable(db.lastError().text()));
             QSqlQuery q(db);
             ReadSeed(q);

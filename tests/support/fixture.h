@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class QSqlDatabase;
 class TF_DataModule;
 
 // A program folder laid out like the installed one: data, report, 模板文件,
@@ -77,6 +78,11 @@ void BooksPlanted();
 // posting steps tried one at a time, a repair's own faults); no books check.
 // `why` says so.
 void NoBooksCheck(const char* why);
+
+// A connection of the test support (another program, another workstation)
+// to one of the server's databases, with the settings the program uses;
+// added under the connection name, not opened.
+QSqlDatabase AddOtherConnection(const QString& conn, const QString& database);
 
 // Rows of a statement on the main connection, each "a|b|c" in the text form
 // of the stored values (the same on both engines).

@@ -441,8 +441,9 @@ const QList<DatedTable>& RangeTables()
         {"kzm_kbd", "kb_kbrq", {"kzm_kbsp"}},
         {.owner = DeleteDatedMonthFigures},
         {"kzm_khfk", "kf_fkrq", {}},
-        {"kzm_htgl", "ht_rq", {}},
-        {"kzm_khhtgl", "ht_rq", {}},
+        // A contract's file kept in the books goes with it.
+        {"kzm_htgl", "ht_rq", {"kzm_htwj"}, "ht_path"},
+        {"kzm_khhtgl", "ht_rq", {"kzm_htwj"}, "ht_path"},
         {"kzm_jhgl", "jh_rq", {}},
         {"kzm_ghsbj", "gb_bjrq", {}},
         {"kzm_khbj", "kb_bjrq", {}},

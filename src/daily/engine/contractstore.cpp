@@ -2,6 +2,7 @@
 
 #include "core/codes.h"
 #include "core/dcomm.h"
+#include "core/engine.h"
 #include "core/query.h"
 #include "core/search.h"
 #include "core/programfolder.h"
@@ -14,6 +15,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryDir>
+#include <functional>
 
 namespace daily {
 
@@ -21,6 +24,16 @@ namespace {
 
 const QString kCopyFailed = QStringLiteral("合同文件复制失败，不能保存！");
 const QString kWriteFailed = QStringLiteral("合同文件没有存好（磁盘已满或数据文件夹不能写入），不能保存！");
+QString TooLarge()
+{
+    return QStringLiteral("合同文件超过%1MB，不能保存！").arg(kContractFileMaxBytes >> 20);
+}
+QString Unreadable(const QString& source)
+{
+    return QStringLiteral("合同文件“%1”无法读取，不能保存！").arg(source);
+}
+// The pieces a file is read, and kept in the books, in.
+constexpr qint64 kPieceBytes = qint64(1) << 20;
 
 struct ContractTable {
     QString table, partnerColumn, folder;
@@ -69,11 +82,11 @@ QString RelativeToProgram(const QString& full)
 }
 
 // The copy's file name, made by the program: the contract's code, "_", the
-// first counter no file of the folder has yet, and the chosen file's
+// first counter whose name is not `taken` yet, and the chosen file's
 // extension when it is a plain one (letters and digits). Nothing else of the
 // chosen name reaches the path, so no name can lead to another contract's
 // copy.
-QString CopyName(const QString& folder, const QString& code, const QString& sourceName)
+QString CopyName(const QString& code, const QString& sourceName, const std::function<bool(const QString&)>& taken)
 {
     static const QRegularExpression plain(QStringLiteral("^[0-9A-Za-z]{1,10}$"));
     const int dot = int(sourceName.lastIndexOf(QLatin1Char('.')));
@@ -81,14 +94,54 @@ QString CopyName(const QString& folder, const QString& code, const QString& sour
     const QString ext = plain.match(suffix).hasMatch() ? QLatin1Char('.') + suffix : QString();
     for (int n = 1;; ++n) {
         const QString name = QStringLiteral("%1_%2%3").arg(code).arg(n).arg(ext);
-        if (!QFileInfo::exists(QDir(folder).filePath(name))) return name;
+        if (!taken(name)) return name;
     }
+}
+
+// The path of a new copy in a partner's folder of the store: a name no file there has yet.
+QString FolderCopyPath(const QString& folder, const QString& code, const QString& source)
+{
+    return QDir(folder).filePath(CopyName(code, QFileInfo(source).fileName(), [&](const QString& name) {
+        return QFileInfo::exists(QDir(folder).filePath(name));
+    }));
 }
 
 // The name of the chosen file as the clerk knows it (the list shows it).
 QString ChosenName(const QString& source)
 {
     return QFileInfo(source).fileName().left(kContractPathMax);
+}
+
+// The refusal for a chosen file that is missing, no file or larger than a
+// contract takes.
+Outcome<> CheckSource(const QString& source)
+{
+    const QFileInfo src(source);
+    if (!src.exists()) return Outcome<>::Refused(QStringLiteral("找不到合同文件“%1”，不能保存！").arg(source));
+    if (!src.isFile()) return Outcome<>::Refused(QStringLiteral("“%1”不是文件，不能保存！").arg(source));
+    if (src.size() > kContractFileMaxBytes) return Outcome<>::Refused(TooLarge());
+    QFile probe(source);
+    if (!probe.open(QIODevice::ReadOnly)) return Outcome<>::Refused(Unreadable(source));
+    return Outcome<>::Ok();
+}
+
+// Reads the chosen file in pieces of kPieceBytes, handing each to `write`
+// (false: it could not be kept); the refusal when the file cannot be read,
+// grows beyond what a contract takes while it is read, or a piece could not
+// be kept.
+Outcome<> ReadSource(const QString& source, const std::function<bool(const QByteArray&)>& write)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) return Outcome<>::Refused(Unreadable(source));
+    QByteArray chunk;
+    qint64 total = 0;
+    while (!(chunk = in.read(kPieceBytes)).isEmpty()) {
+        total += chunk.size();
+        if (total > kContractFileMaxBytes) return Outcome<>::Refused(TooLarge());
+        if (!write(chunk)) return Outcome<>::Refused(kWriteFailed);
+    }
+    if (in.error() != QFileDevice::NoError) return Outcome<>::Refused(Unreadable(source));
+    return Outcome<>::Ok();
 }
 
 // A copy placed in the store by a save: written under a temporary name and
@@ -104,35 +157,15 @@ public:
     // Copies source to dest (a name no file has yet); the refusal when it could not.
     Outcome<> place(const QString& source, const QString& dest)
     {
-        const QFileInfo src(source);
-        if (!src.exists()) return Outcome<>::Refused(QStringLiteral("找不到合同文件“%1”，不能保存！").arg(source));
-        if (!src.isFile()) return Outcome<>::Refused(QStringLiteral("“%1”不是文件，不能保存！").arg(source));
-        if (src.size() > kContractFileMaxBytes)
-            return Outcome<>::Refused(QStringLiteral("合同文件超过%1MB，不能保存！").arg(kContractFileMaxBytes >> 20));
-        QFile in(source);
-        if (!in.open(QIODevice::ReadOnly))
-            return Outcome<>::Refused(QStringLiteral("合同文件“%1”无法读取，不能保存！").arg(source));
+        if (const auto checked = CheckSource(source); !checked) return checked;
         if (!MakePrivateFolder(QFileInfo(dest).absolutePath())) return Outcome<>::Refused(kWriteFailed);
         QSaveFile out(dest);
         if (!out.open(QIODevice::WriteOnly)) return Outcome<>::Refused(kWriteFailed);
         out.setPermissions(FilePermissionsIn(QFileInfo(dest).absolutePath()));
-        QByteArray chunk;
-        qint64 total = 0;
-        while (!(chunk = in.read(1 << 16)).isEmpty()) {
-            total += chunk.size();
-            if (total > kContractFileMaxBytes) {
-                out.cancelWriting();
-                return Outcome<>::Refused(
-                    QStringLiteral("合同文件超过%1MB，不能保存！").arg(kContractFileMaxBytes >> 20));
-            }
-            if (out.write(chunk) != chunk.size()) {
-                out.cancelWriting();
-                return Outcome<>::Refused(kWriteFailed);
-            }
-        }
-        if (in.error() != QFileDevice::NoError) {
+        const auto read = ReadSource(source, [&](const QByteArray& chunk) { return out.write(chunk) == chunk.size(); });
+        if (!read) {
             out.cancelWriting();
-            return Outcome<>::Refused(QStringLiteral("合同文件“%1”无法读取，不能保存！").arg(source));
+            return read;
         }
         if (!out.commit()) return Outcome<>::Refused(kWriteFailed);
         dest_ = dest;
@@ -156,6 +189,108 @@ private:
     QString dest_;
     bool committed_ = false;
 };
+
+// With the books on a server a contract's file is kept in the books
+// (kzm_htwj, in pieces), so that every workstation opens it and the server's
+// backups hold it; its ht_path is "db:" and the folder, partner and name it
+// would have in the store ("db:ghsht/100001/100003_1.doc").
+const QString kInBooks = QStringLiteral("db:");
+
+bool HeldInBooks(const QString& stored)
+{
+    return stored.startsWith(kInBooks);
+}
+
+// The stored path of a new copy in the books: a name in the partner's folder
+// that neither a kept file nor a contract of the kind names yet.
+QString BooksCopyPath(const ContractTable& t, const QString& partner, const QString& code, const QString& source)
+{
+    const QString folder = kInBooks + t.folder + QLatin1Char('/') + partner + QLatin1Char('/');
+    return folder + CopyName(code, QFileInfo(source).fileName(), [&](const QString& name) {
+               return RowExists(QStringLiteral("select 1 from kzm_htwj where ht_path=?"), {folder + name}) ||
+                      RowExists(QStringLiteral("select 1 from %1 where ht_path=?").arg(t.table), {folder + name});
+           });
+}
+
+// Keeps the chosen file in the books under `path`, inside the caller's transaction.
+Outcome<> KeepInBooks(const QString& source, const QString& path)
+{
+    if (const auto checked = CheckSource(source); !checked) return checked;
+    int part = 0;
+    return ReadSource(source, [&](const QByteArray& chunk) {
+        ExecSql(QStringLiteral("insert into kzm_htwj (ht_path, hw_part, hw_data) values (?, ?, ?)"),
+                {path, part++, SqlValue(QVariant(chunk))});
+        return true;
+    });
+}
+
+// Removes a file kept in the books that no contract of the kind names any more.
+void DropFromBooks(const ContractTable& t, const QString& stored)
+{
+    if (!HeldInBooks(stored) || RowExists(QStringLiteral("select 1 from %1 where ht_path=?").arg(t.table), {stored}))
+        return;
+    ExecSql(QStringLiteral("delete from kzm_htwj where ht_path=?"), {stored});
+}
+
+// The private folder the files kept in the books are written to for opening:
+// readable by this user alone, removed when the program ends.
+const QTemporaryDir& OpenedCopies()
+{
+    static const QTemporaryDir dir(QDir(QDir::tempPath()).filePath(QStringLiteral("kzm-contracts-XXXXXX")));
+    return dir;
+}
+
+// Writes the file kept in the books under `stored` to the private folder
+// under its own name; its full path, empty when the books hold none or it
+// could not be written.
+QString WriteOpenedCopy(const ContractTable& t, const QString& stored)
+{
+    const QTemporaryDir& dir = OpenedCopies();
+    if (!dir.isValid()) return {};
+    const QString name = stored.mid(stored.lastIndexOf(QLatin1Char('/')) + 1);
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.'))) return {};
+    const QString folder = QDir(dir.path()).filePath(t.folder);
+    if (!QDir().mkpath(folder)) return {};
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QSaveFile out(QDir(folder).filePath(name));
+    if (!out.open(QIODevice::WriteOnly)) return {};
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    int parts = 0;
+    // One piece at a time, so no more than a piece is held in memory.
+    for (;; ++parts) {
+        Query q(QStringLiteral("ContractFilePiece"));
+        q.setSql(QStringLiteral("select hw_data from kzm_htwj where ht_path=? and hw_part=?"), {stored, parts});
+        q.open();
+        if (q.isEmpty()) break;
+        const QByteArray piece = q.field(QStringLiteral("hw_data")).value().toByteArray();
+        if (out.write(piece) != piece.size()) {
+            out.cancelWriting();
+            return {};
+        }
+    }
+    if (parts == 0) {
+        out.cancelWriting();
+        return {};
+    }
+    return out.commit() ? out.fileName() : QString();
+}
+
+// Keeps the chosen file for contract `code` of a partner: in the books when
+// they are on a server, else as a copy in the partner's folder of the store
+// (placed by `copy`, which takes it back unless the save commits). The path
+// the contract stores.
+Outcome<QString> PlaceFile(const ContractTable& t, ContractSide side, const QString& partner, const QString& code,
+                           const QString& source, PlacedCopy& copy)
+{
+    if (engine::IsServer()) {
+        const QString stored = BooksCopyPath(t, partner, code, source);
+        if (const auto kept = KeepInBooks(source, stored); !kept) return Outcome<QString>::Refused(kept.refusal());
+        return stored;
+    }
+    const QString dest = FolderCopyPath(QDir(ContractStoreDir(side)).filePath(partner), code, source);
+    if (const auto placed = copy.place(source, dest); !placed) return Outcome<QString>::Refused(placed.refusal());
+    return RelativeToProgram(dest);
+}
 
 struct CheckedInput {
     QString name, shortCode, source;
@@ -247,15 +382,13 @@ Outcome<QString> AddContract(const PostingContext&, ContractSide side, const QSt
     PlacedCopy copy;
     auto saved = RunInTransaction([&]() -> Outcome<QString> {
         const QString code = NextMasterCode(t.table, QStringLiteral("ht_sn"));
-        const QString folder = QDir(ContractStoreDir(side)).filePath(partnerCode);
-        const QString dest = QDir(folder).filePath(CopyName(folder, code, QFileInfo(checked->source).fileName()));
-        if (const auto placed = copy.place(checked->source, dest); !placed)
-            return Outcome<QString>::Refused(placed.refusal());
+        const auto stored = PlaceFile(t, side, partnerCode, code, checked->source, copy);
+        if (!stored) return Outcome<QString>::Refused(stored.refusal());
         ExecSql(QStringLiteral("insert into %1 (ht_sn, ht_rq, ht_name, ht_path, u_sn, ht_jm, %2, ht_file) "
                                "values (?, ?, ?, ?, ?, ?, ?, ?)")
                     .arg(t.table, t.partnerColumn),
-                {code, in.date, checked->name, RelativeToProgram(dest), in.handlerCode.trimmed(), checked->shortCode,
-                 partnerCode, ChosenName(checked->source)});
+                {code, in.date, checked->name, *stored, in.handlerCode.trimmed(), checked->shortCode, partnerCode,
+                 ChosenName(checked->source)});
         return code;
     });
     if (saved) copy.commit();
@@ -275,21 +408,26 @@ Outcome<> ModifyContract(const PostingContext&, ContractSide side, const QString
         q.open();
         if (q.isEmpty()) return Outcome<>::Refused(QStringLiteral("该合同已不存在！"));
         const QString partner = q.str(QStringLiteral("partner"));
-        QString stored = q.str(QStringLiteral("ht_path"));
+        const QString before = q.str(QStringLiteral("ht_path"));
+        QString stored = before;
         QString chosen = q.str(QStringLiteral("ht_file"));
-        // The stored copy itself chosen again: nothing to copy.
-        if (!SameFile(ResolveStoredPath(side, stored), checked->source)) {
+        // The stored copy itself chosen again (the file kept in the books
+        // offered under its stored path): nothing to copy.
+        const bool same = HeldInBooks(stored) ? checked->source == stored
+                                              : SameFile(ResolveStoredPath(side, stored), checked->source);
+        if (!same) {
             if (!IsPlainPartnerCode(partner)) return Outcome<>::Refused(kCopyFailed);
-            const QString folder = QDir(ContractStoreDir(side)).filePath(partner);
-            const QString dest = QDir(folder).filePath(CopyName(folder, code, QFileInfo(checked->source).fileName()));
-            if (const auto placed = copy.place(checked->source, dest); !placed) return placed;
-            stored = RelativeToProgram(dest);
+            const auto placed = PlaceFile(t, side, partner, code, checked->source, copy);
+            if (!placed) return Outcome<>::Refused(placed.refusal());
+            stored = *placed;
             chosen = ChosenName(checked->source);
         }
         ExecSql(QStringLiteral("update %1 set ht_rq=?, ht_name=?, ht_path=?, u_sn=?, ht_jm=?, ht_file=? where ht_sn=?")
                     .arg(t.table),
                 {in.date, checked->name, stored, in.handlerCode.trimmed(), checked->shortCode,
                  chosen.isEmpty() ? SqlValue::null() : SqlValue(chosen), code});
+        // A file the books kept for this contract before is named by nothing now.
+        if (stored != before) DropFromBooks(t, before);
         return Outcome<>::Ok();
     });
     if (saved) copy.commit();
@@ -302,10 +440,12 @@ Outcome<> DeleteContract(const PostingContext&, ContractSide side, const QString
     const QString stored = RunInTransaction([&] {
         const QString path = QueryScalar(QStringLiteral("select ht_path from %1 where ht_sn=?").arg(t.table), {code});
         ExecSql(QStringLiteral("delete from %1 where ht_sn=?").arg(t.table), {code});
+        // A file kept in the books goes with its contract.
+        DropFromBooks(t, path);
         return path;
     });
-    // The file goes once the row is gone for good, and only when it is the
-    // store's and no other contract names it.
+    // A file of the store goes once the row is gone for good, and only when
+    // it is the store's and no other contract names it.
     const QString file = ResolveStoredPath(side, stored);
     if (!file.isEmpty() && !RowExists(QStringLiteral("select 1 from %1 where ht_path=?").arg(t.table), {stored}))
         QFile::remove(file);
@@ -316,8 +456,15 @@ QString ContractFile(ContractSide side, const QString& code)
 {
     const auto row = ReadContract(side, code);
     if (!row) return {};
+    if (HeldInBooks(row->path)) return WriteOpenedCopy(TableOf(side), row->path);
     const QString file = ResolveStoredPath(side, row->path);
     return QFileInfo(file).isFile() ? file : QString();
+}
+
+QString ContractPathShown(ContractSide side, const QString& stored)
+{
+    const QString full = HeldInBooks(stored) ? QString() : ResolveStoredPath(side, stored);
+    return full.isEmpty() ? stored : full;
 }
 
 QList<PartnerContractCount> PartnersWithContractCounts(ContractSide side)

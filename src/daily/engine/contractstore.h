@@ -1,15 +1,20 @@
 #pragma once
 // Contracts with suppliers (kzm_htgl) and customers (kzm_khhtgl), each with one
-// attached file kept in a store under the data folder: "data/ghsht/<supplier
-// code>/" or "data/khht/<customer code>/" (older copies of the program kept
-// them in "ghsht/" and "khht/" beside the program; those rows stay readable).
-// A stored path is relative to the program folder; a path that does not lie
-// inside a store is neither opened nor deleted. The program names each copy:
-// the contract's code, a counter and the chosen file's extension
-// ("100003_1.doc"), so no chosen name can lead to another contract's copy;
-// ht_file keeps the chosen file's name for the lists. A copy is written under
-// a temporary name and renamed once whole, readable by its owner only (the
-// folders likewise), as the books are.
+// attached file. With the books in SQLite the file is copied into a store
+// under the data folder: "data/ghsht/<supplier code>/" or "data/khht/<customer
+// code>/" (older copies of the program kept them in "ghsht/" and "khht/"
+// beside the program; those rows stay readable). Such a stored path is
+// relative to the program folder; a path that does not lie inside a store is
+// neither opened nor deleted. With the books on a server the file is kept in
+// the books themselves (kzm_htwj), so that every workstation opens it and the
+// server's backups hold it; its stored path is "db:" and the folder, partner
+// and name it would have in the store ("db:ghsht/100001/100003_1.doc"). Files
+// attached before stay where they are and are opened from there. The program
+// names each copy: the contract's code, a counter and the chosen file's
+// extension ("100003_1.doc"), so no chosen name can lead to another
+// contract's copy; ht_file keeps the chosen file's name for the lists. A copy
+// in the store is written under a temporary name and renamed once whole,
+// readable by its owner only (the folders likewise), as the books are.
 #include "core/outcome.h"
 #include "core/posting.h"
 
@@ -52,10 +57,17 @@ Outcome<QString> AddContract(const PostingContext& ctx, ContractSide side, const
                              const ContractInput& in);
 // Saves a changed contract, copying its file into the store when another one was chosen.
 Outcome<> ModifyContract(const PostingContext& ctx, ContractSide side, const QString& code, const ContractInput& in);
-// Deletes the contract and its copy in the store.
+// Deletes the contract and its file (in the store or in the books).
 Outcome<> DeleteContract(const PostingContext& ctx, ContractSide side, const QString& code);
-// The full path of the contract's stored copy, empty when there is none or it lies outside the store.
+// The full path of a file to open the contract's stored copy with: the copy in
+// the store, or, for a file kept in the books, the file written to a private
+// temporary folder of this user (removed when the program ends). Empty when
+// there is none or it lies outside the store.
 QString ContractFile(ContractSide side, const QString& code);
+// The path the modify dialog offers for a stored path: a copy in the store as
+// its full path, anything else (a file kept in the books) as stored. Saved
+// unchanged, it keeps the contract's file.
+QString ContractPathShown(ContractSide side, const QString& stored);
 
 // The kind's letters as the register and the dialogs' hand-over write them: "gs" or "kh".
 QString ContractKind(ContractSide side);

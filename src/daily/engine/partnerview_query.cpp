@@ -56,11 +56,11 @@ SqlText ViewDocumentsSql(PartnerSide side, const QString& partnerCode)
     const PartnerViewSide& v = ViewSideOf(side);
     const bool customer = IsCustomer(side);
     const QString kind = customer ? QStringLiteral("kh") : QStringLiteral("ghs");
-    // The partner's ledger as of today, row by row: each document as posted
-    // (with what was paid on it then), each receipt or payment and each
-    // register entry with its whole amount; so its sums are what the ledger
-    // says the partner was due, paid and still owes.
-    const SqlText rows = LedgerRowsSql(kind, QString(), TodayText(), partnerCode);
+    // The partner's ledger, every posted row: each document as posted (with
+    // what was paid on it then), each receipt or payment and each register
+    // entry with its whole amount; so its sums are what the ledger says the
+    // partner was due, paid and still owes (PartnerBalanceOf).
+    const SqlText rows = LedgerRowsSql(kind, QString(), QString(), partnerCode);
     const QString docs = customer ? QStringLiteral("left join kzm_lsxsd h on y.k_djlx='XS' and h.gl_djh=y.djh "
                                                    "left join kzm_xsthd t on y.k_djlx='XT' and t.gl_djh=y.djh")
                                   : QStringLiteral("left join kzm_jhd h on y.k_djlx='CJ' and h.j_sn=y.djh "

@@ -45,7 +45,7 @@ const PartnerViewSide& ViewSideOf(PartnerSide side);
 // The partners a view picks from: those not forbidden, by id, every column.
 SqlText ViewPartnersSql(PartnerSide side);
 
-// What the partner's ledger holds as of today, row by row, in date order:
+// What the partner's ledger holds, every posted row, in date order:
 // each document as posted (with what was paid on it then), each receipt or
 // payment and each register entry with its whole amount (the opening amount
 // among them): djh, ck_name (a document's warehouse), yfje (what the row made

@@ -203,7 +203,8 @@ QString NextRegisterNo(Register r)
 
 Money RegisterPartnerBalance(Register r, const QString& partnerCode)
 {
-    return PartnerLedgerFigures(SpecOf(r).ledgerKind, partnerCode, QString(), TodayText()).closing;
+    const std::optional<PartnerBalance> b = PartnerBalanceOf(SpecOf(r).ledgerKind, partnerCode);
+    return b ? b->unpaid : Money();
 }
 
 } // namespace finance

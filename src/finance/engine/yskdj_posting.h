@@ -90,7 +90,7 @@ Outcome<Money> DeleteRegisterEntry(const PostingContext& ctx, Register r, qint64
 // again when the entry is saved).
 QString NextRegisterNo(Register r);
 // The partner's balance as the entry dialog shows it: what its ledger says it
-// owes or is owed as of today (PartnerLedgerFigures); 0 without rows.
+// owes or is owed now (PartnerBalanceOf); 0 without rows.
 Money RegisterPartnerBalance(Register r, const QString& partnerCode);
 
 } // namespace finance

@@ -164,6 +164,11 @@ Outcome<> ChangeLossLine(LossKind kind, const QString& docNo, qint64 id, Money q
     return Refusal::Ok();
 }
 
+void DeleteLossLine(LossKind kind, const QString& docNo, qint64 id)
+{
+    ExecSql(QStringLiteral("delete from %1 where id=? and gl_djh=?").arg(InfoOf(kind).lines), {id, docNo});
+}
+
 int CopyStagedLossLines(const QString& key, LossKind kind, const QString& docNo)
 {
     const LossKindInfo& k = InfoOf(kind);

@@ -74,6 +74,8 @@ Outcome<> ChangeStagedLossLine(const QString& key, qint64 id, Money qty, const Q
 // Changes a document line (by id, under `docNo`): quantity, amount = its
 // price × quantity, note trimmed and normalised.
 Outcome<> ChangeLossLine(LossKind kind, const QString& docNo, qint64 id, Money qty, const QString& note);
+// Deletes a document line (by id, under `docNo`).
+void DeleteLossLine(LossKind kind, const QString& docNo, qint64 id);
 // Copies the lines staged under the key of goods that exist onto the
 // document, priced at the goods' g_jj now, and clears the key's staging, in
 // one transaction. Gives the number of lines copied.

@@ -85,11 +85,6 @@ void SetStagedQty(const QString& key, qint64 id, Money qty)
     ExecSql(QStringLiteral("update kzm_tempspxf set ts_sl=? where id=? and yl_djh=?"), {qty, id, key});
 }
 
-void DeleteStagedLine(const QString& key, qint64 id)
-{
-    ExecSql(QStringLiteral("delete from kzm_tempspxf where id=? and yl_djh=?"), {id, key});
-}
-
 int StagedLineCount(const QString& key)
 {
     return int(QueryInt(QStringLiteral("select count(*) from kzm_tempspxf where yl_djh=?"), {key}));

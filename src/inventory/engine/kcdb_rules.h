@@ -47,7 +47,6 @@ Outcome<> CheckTransferQty(const QString& shownStock, Money qty);
 // The picker's lines staged under the key.
 qint64 StageTransferLine(const PostingContext& ctx, const QString& key, const QString& goods, Money qty);
 void SetStagedQty(const QString& key, qint64 id, Money qty);
-void DeleteStagedLine(const QString& key, qint64 id);
 int StagedLineCount(const QString& key);
 // Copies the lines staged under the key (in staging order) onto the transfer
 // as lines and clears the key's staging, in one transaction; the number of

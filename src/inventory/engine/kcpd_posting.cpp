@@ -115,6 +115,18 @@ void DeleteStocktakeDocument(const QString& docNo)
     ExecSql(QStringLiteral("delete from kzm_kcpd where gl_djh=? and pd_status=0"), {docNo});
 }
 
+SqlText OpenStocktakeDocumentsSql(const StocktakeFilter& f)
+{
+    SqlParams params;
+    const QString where = FilterSql(f, params);
+    return {QStringLiteral("select k.gl_djh, max(k.pd_rq) as rq, max(c.ck_name) as ckname, max(k.a_name) as aname, "
+                           "count(*) as djsl, sum(k.pd_sl) as pdsl, max(k.pd_note) as dnote "
+                           "from kzm_kcpd k left join kzm_ckxx c on c.ck_sn=k.ck_sn where k.pd_status=0%1 "
+                           "group by k.gl_djh order by k.gl_djh")
+                .arg(where),
+            params};
+}
+
 int SearchStocktakeDocuments(const QString& key, const StocktakeFilter& f)
 {
     SqlParams params{key};

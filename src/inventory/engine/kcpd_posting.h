@@ -55,6 +55,10 @@ struct StocktakeFilter {
     QString operatorName;
     QString from, to; // "yyyy-MM-dd"; both empty: any date
 };
+// The open stocktake documents of the filter, one row a document (gl_djh,
+// rq, ckname, aname, djsl, pdsl, dnote), by number; a bound left empty sets
+// no condition on its side.
+SqlText OpenStocktakeDocumentsSql(const StocktakeFilter& f);
 // Rebuilds the wizard's selection (kzm_kcpdtemp under the wizard window's key)
 // with one unticked row per open document of the filter (one transaction).
 // Gives the number of rows.

@@ -239,8 +239,9 @@ void SetPartnerForbidden(PartnerSide side, const QString& code, bool forbidden)
 
 void RefreshSupplierDisplayBalances()
 {
-    ExecSql(QStringLiteral("update kzm_ghsxx set ghs_lwje2=ghs_lwje "
-                           "where ghs_lwje2 is null or ghs_lwje is null or ghs_lwje2<>ghs_lwje"));
+    const SqlText owed = PartnerOwedColumn(QStringLiteral("ghs"), QStringLiteral("kzm_ghsxx.ghs_sn"));
+    ExecSql(QStringLiteral("update kzm_ghsxx set ghs_lwje2=%1 where ghs_lwje2 is null or ghs_lwje2<>%1").arg(owed.sql),
+            owed.params + owed.params);
 }
 
 Outcome<QString> CopyPartner(PartnerSide target, const QString& sourceCode)

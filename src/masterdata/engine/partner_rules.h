@@ -73,7 +73,8 @@ Outcome<> CheckPartnerDelete(PartnerSide side, const QString& code);
 // Checks again and deletes in one transaction.
 Outcome<> DeletePartner(PartnerSide side, const QString& code);
 void SetPartnerForbidden(PartnerSide side, const QString& code, bool forbidden);
-// Copies the payable balance of every supplier into its display column.
+// Sets every supplier's display column ghs_lwje2 to what the firm owes it now
+// (PartnerBalanceOf, PartnerOwedColumn).
 void RefreshSupplierDisplayBalances();
 
 // Makes a partner of `target` from the partner of the other side with the

@@ -214,6 +214,11 @@ bool NeedsZeroPriceQuestion(const GoodsInput& in)
     return in.purchasePrice.isZero() && in.openingQty > Money();
 }
 
+void ListAddedGoods(const QString& key, const QString& code, const QString& name)
+{
+    ExecSql(QStringLiteral("insert into kzm_goodstmp (g_sn, g_name, yl_djh) values (?, ?, ?)"), {code, name, key});
+}
+
 Outcome<> AddGoods(const GoodsInput& raw)
 {
     const GoodsInput in = Trimmed(raw);

@@ -96,6 +96,9 @@ bool NeedsZeroPriceQuestion(const GoodsInput& in);
 // js_cgje += q × price), the month's rows made before the stock changes.
 // Refused (nothing written) when CheckNewGoods refuses.
 Outcome<> AddGoods(const GoodsInput& in);
+// Lists an added goods item (code and name) in the add window's list of this
+// session, kept under the window's key.
+void ListAddedGoods(const QString& key, const QString& code, const QString& name);
 // Writes the editable columns of the goods item with id `id` (class, name,
 // short code from the name, type, specification, unit, colour, minimum stock,
 // preset prices, manufacturer, note, barcode, and the code when it changed). Stock,

@@ -11,6 +11,7 @@
 #include "pos/engine/posxs_payment.h"
 
 #include <QDate>
+#include <QStringList>
 
 #include "pos/engine/namespace.h"
 
@@ -30,14 +31,26 @@ bool IsHeldBill(const QString& docNo)
     return RowExists(QStringLiteral("select 1 from kzm_posxsd where gl_djh=? and %1").arg(HeldBillCondition()), {docNo});
 }
 
-SqlText HeldBillsSql(const QString& from, const QString& to, const QString& keyword)
+SqlText HeldBillsSql(const QString& from, const QString& to, const QString& keyword, int paymentDecimals)
 {
+    // The held total has the cents the screen shows (BillTotal); the payable
+    // cuts it toward zero to the payment decimals: rounded, then one unit
+    // back when the rounding went away from zero.
+    const int places = qBound(0, paymentDecimals, 2);
+    const QString unit = QStringList{QStringLiteral("1"), QStringLiteral("0.1"), QStringLiteral("0.01")}.at(places);
+    const QString rounded = QStringLiteral("round(p.pos_yfje, %1)").arg(places);
+    const QString payable = QStringLiteral("case when %1>p.pos_yfje and p.pos_yfje>0 then %1-%2 "
+                                           "when %1<p.pos_yfje and p.pos_yfje<0 then %1+%2 else %1 end")
+                                .arg(rounded, unit);
     // The bare first day sorts before every time of that day: a bill stamped
     // with the day alone counts as well as one stamped at midnight.
-    SqlText s{QStringLiteral("select p.*, coalesce(h.hy_name, '') as hyname, coalesce(h.hy_bh, '') as hybh "
+    SqlText s{QStringLiteral("select p.id, p.gl_djh, p.hy_sn, p.pos_xsrq, p.kh_sn, p.ck_sn, %2 as pos_yfje, p.pos_sfje, "
+                             "p.pos_mlje, p.a_name, p.u_sn, p.pos_note, p.pos_zffs, p.pos_xj, p.pos_czk, p.pos_yhk, "
+                             "p.pos_djq, p.pos_yhje, p.pos_yhzkje, p.pos_rjid, p.pos_bcjf, p.pos_jfye, p.pos_zlje, "
+                             "p.pos_zjf, coalesce(h.hy_name, '') as hyname, coalesce(h.hy_bh, '') as hybh "
                              "from kzm_posxsd p left join kzm_hyxx h on h.hy_sn=p.hy_sn "
                              "where %1 and p.pos_xsrq>=? and p.pos_xsrq<=?")
-                  .arg(HeldBillCondition(QStringLiteral("p"))),
+                  .arg(HeldBillCondition(QStringLiteral("p")), payable),
               {from, Period::endOfDay(to)}};
     AddKeywordCondition(s, {QStringLiteral("coalesce(h.hy_name,'')"), QStringLiteral("coalesce(h.hy_bh,'')")}, keyword);
     s.sql += QStringLiteral(" order by p.id");

@@ -58,11 +58,12 @@ void PurgeOldHeldBills();
 bool IsHeldBill(const QString& docNo);
 
 // The held bills held from `from` to `to` (dates "yyyy-MM-dd", both whole
-// days), in the order they were held: every header column, with the member's
-// name (hyname) and card number (hybh), empty without a member. A keyword
-// keeps the bills whose member's name or card number contains it; an empty
-// one keeps all, with or without member.
-SqlText HeldBillsSql(const QString& from, const QString& to, const QString& keyword);
+// days), in the order they were held: every header column, the payable
+// (pos_yfje) as the till would ask for it with `paymentDecimals` (the total
+// cut, PosPayable), with the member's name (hyname) and card number (hybh),
+// empty without a member. A keyword keeps the bills whose member's name or
+// card number contains it; an empty one keeps all, with or without member.
+SqlText HeldBillsSql(const QString& from, const QString& to, const QString& keyword, int paymentDecimals);
 // A held bill's lines in their order with the goods' name (g_name) and the
 // price after discount (dhdj).
 SqlText HeldLinesSql(const QString& docNo);

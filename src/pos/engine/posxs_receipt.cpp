@@ -15,7 +15,7 @@ QList<QPair<QString, QString>> PosReceiptVariables(const QString& docNo)
     const ReceiptSettings set = CurrentReceiptSettings();
     Query bill(QStringLiteral("PosReceiptBill"));
     bill.setSql(QStringLiteral("select p.gl_djh, p.pos_xsrq, p.pos_yfje, p.pos_sfje, p.pos_mlje, p.pos_zlje, p.pos_zffs, "
-                               "p.pos_bcjf, p.pos_zjf, p.pos_note, coalesce(p.hy_sn,'') as hy_sn, k.kh_name, u.u_name, "
+                               "p.pos_bcjf, p.pos_zjf, p.pos_note, coalesce(p.hy_sn,'') as hy_sn, k.kh_name, u.u_name, p.a_name, "
                                "coalesce(h.hy_bh,'') as hy_bh from kzm_posxsd p "
                                "left join kzm_khxx k on k.kh_sn=p.kh_sn left join kzm_user u on u.u_sn=p.u_sn "
                                "left join kzm_hyxx h on h.hy_sn=p.hy_sn where p.gl_djh=? order by p.id"),
@@ -38,6 +38,7 @@ QList<QPair<QString, QString>> PosReceiptVariables(const QString& docNo)
         {QStringLiteral("mlje"), m(QStringLiteral("pos_mlje"))},
         {QStringLiteral("zlje"), m(QStringLiteral("pos_zlje"))},
         {QStringLiteral("zffs"), hasBill ? PaymentKindText(bill.integer(QStringLiteral("pos_zffs"))) : QString()},
+        {QStringLiteral("aName"), b(QStringLiteral("a_name"))},
         {QStringLiteral("uName"), b(QStringLiteral("u_name"))},
         {QStringLiteral("bcjf"), member ? m(QStringLiteral("pos_bcjf")) : QString()},
         {QStringLiteral("zjf"), member ? m(QStringLiteral("pos_zjf")) : QString()},

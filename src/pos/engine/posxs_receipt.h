@@ -12,8 +12,9 @@
 namespace pos {
 
 // The receipt's variables for the bill: titles and footers of the settings,
-// the bill's time, customer, amounts, how it was paid, the assistant, the
-// note and the member's figures (empty without a member).
+// the bill's time, customer, amounts, how it was paid, the cashier who took
+// it (aName, the operator at the till), the shop assistant (uName), the note
+// and the member's figures (empty without a member).
 QList<QPair<QString, QString>> PosReceiptVariables(const QString& docNo);
 // The receipt's rows: the bill's counter lines with the goods' names, in order.
 SqlText PosReceiptLinesSql(const QString& docNo);

@@ -4,6 +4,7 @@
 #include "core/document.h"
 #include "core/documentread.h"
 #include "core/ledger.h"
+#include "core/numfmt.h"
 #include "core/passwords.h"
 #include "core/posting.h"
 #include "core/query.h"
@@ -45,7 +46,8 @@ std::optional<PosSoldBill> ReadSoldBill(const QString& docNo)
 {
     Query q(QStringLiteral("PosSoldBill"));
     q.setSql(QStringLiteral("select d.gl_djh, d.pos_xsrq, coalesce(m.hy_bh, ''), d.kh_sn, d.ck_sn, d.u_sn, d.pos_yfje, "
-                            "(select coalesce(sum(r.pos_yfje), 0) from kzm_posthd r where r.pos_rjid=d.gl_djh) "
+                            "(select coalesce(sum(r.pos_yfje), 0) from kzm_posthd r where r.pos_rjid=d.gl_djh), "
+                            "(select coalesce(sum(l.pos_zje), 0) from kzm_posxssp l where l.gl_djh=d.gl_djh) "
                             "from kzm_posxsd d left join kzm_hyxx m on m.hy_sn=d.hy_sn "
                             "where d.gl_djh=? and not ") +
                  HeldBillCondition(QStringLiteral("d")) + QStringLiteral(" order by d.id limit 1"),
@@ -59,7 +61,8 @@ std::optional<PosSoldBill> ReadSoldBill(const QString& docNo)
                        q.text(0, 4),
                        q.text(0, 5),
                        Money::fromVariant(q.value(0, 6)),
-                       Money() - Money::fromVariant(q.value(0, 7))};
+                       Money() - Money::fromVariant(q.value(0, 7)),
+                       Money::fromVariant(q.value(0, 8))};
 }
 
 // Per goods, what the bill sold, and what the returns made of it so far took back.
@@ -71,6 +74,49 @@ QHash<QString, Money> SumsByGoods(const QString& sql, const QString& saleNo)
     QHash<QString, Money> sums;
     for (int i = 0; i < q.recordCount(); ++i) sums.insert(q.text(i, 0), Money::fromVariant(q.value(i, 1)));
     return sums;
+}
+
+QHash<QString, Money> SoldByGoods(const QString& saleNo)
+{
+    return SumsByGoods(QStringLiteral("select g_sn, sum(pos_sl) from kzm_posxssp where gl_djh=? group by g_sn"), saleNo);
+}
+
+QHash<QString, Money> ReturnedByGoods(const QString& saleNo)
+{
+    return SumsByGoods(QStringLiteral("select l.g_sn, sum(l.pos_sl) from kzm_posthsp l join kzm_posthd h on "
+                                      "h.gl_djh=l.gl_djh where h.pos_rjid=? group by l.g_sn"),
+                       saleNo);
+}
+
+// Whether the returns, with `taking` more of each goods, take back all the bill sold.
+bool TakesBackAll(const QHash<QString, Money>& sold, const QHash<QString, Money>& returned,
+                  const QHash<QString, Money>& taking = {})
+{
+    if (sold.isEmpty()) return false;
+    for (auto it = sold.constBegin(); it != sold.constEnd(); ++it)
+        if (returned.value(it.key()) + taking.value(it.key()) < it.value()) return false;
+    return true;
+}
+
+const QString kAllReturned = QStringLiteral("该销售单的商品已全部退货！");
+
+// part × of ÷ whole, cut to cents toward zero (0 for a bill of no amount).
+Money ShareInCents(Money part, Money whole, Money of)
+{
+    if (whole.isZero()) return Money();
+    constexpr int64_t cent = Money::Scale / 100;
+    const __int128 raw = __int128(part.raw()) * of.raw() / whole.raw();
+    return Money::fromRaw(int64_t(raw / cent * cent));
+}
+
+Money TookOf(const PosSoldBill& sale, Money goodsTotal, const QHash<QString, Money>& taking,
+             const QHash<QString, Money>& sold, const QHash<QString, Money>& returned)
+{
+    const Money left = sale.taken - sale.returned;
+    // The last return of the bill pays back what the earlier ones left, so
+    // that the cents their shares were cut by are not kept.
+    if (TakesBackAll(sold, returned, taking)) return left;
+    return qMin(left, ShareInCents(goodsTotal, sale.linesTotal, sale.taken));
 }
 
 struct ReturnState {
@@ -126,26 +172,17 @@ Outcome<PosReturnResult> PostReturnBody(const PostingContext& ctx, const PosRetu
     }
 
     // Per goods: this return and the earlier ones of the bill within what it sold.
-    const QHash<QString, Money> soldQty = SumsByGoods(
-        QStringLiteral("select g_sn, sum(pos_sl) from kzm_posxssp where gl_djh=? group by g_sn"), r.saleNo);
-    const QHash<QString, Money> returnedQty =
-        SumsByGoods(QStringLiteral("select l.g_sn, sum(l.pos_sl) from kzm_posthsp l join kzm_posthd h on "
-                                   "h.gl_djh=l.gl_djh where h.pos_rjid=? group by l.g_sn"),
-                    r.saleNo);
+    const QHash<QString, Money> soldQty = SoldByGoods(r.saleNo);
+    const QHash<QString, Money> returnedQty = ReturnedByGoods(r.saleNo);
     for (auto it = taking.constBegin(); it != taking.constEnd(); ++it)
         if (returnedQty.value(it.key()) + it.value() > soldQty.value(it.key())) return Result::Refused(kQtyAboveSold);
 
-    // The refund: above 0, within the amount proposed and what the bill took
-    // less what its earlier returns paid back.
+    // The refund: within what the lines took of what the bill took.
     PosReturnResult res;
     res.goodsTotal = goodsTotal;
-    res.proposed = ProposedRefund(goodsTotal, r.paymentDecimals);
-    if (r.refund <= Money()) return Result::Refused(QStringLiteral("退货金额必须大于0！"));
-    if (r.refund > res.proposed)
-        return Result::Refused(QStringLiteral("退货金额不能大于商品总额%1元！").arg(res.proposed.toString()));
-    if (r.refund + st.sale.returned > st.sale.taken)
-        return Result::Refused(QStringLiteral("退货金额不能大于该销售单的可退金额%1元！")
-                                   .arg((st.sale.taken - st.sale.returned).toString()));
+    res.took = TookOf(st.sale, goodsTotal, taking, soldQty, returnedQty);
+    res.proposed = ProposedRefund(res.took, r.paymentDecimals);
+    if (const Outcome<> ok = CheckRefund(r.refund, res.took); !ok) return Result::Refused(ok.refusal());
 
     const QString date = ctx.time.left(10);
     const QString& no = st.docNo;
@@ -243,6 +280,7 @@ Outcome<PosSoldBill> FindSoldBill(const QString& docNo)
 {
     std::optional<PosSoldBill> b = ReadSoldBill(docNo.trimmed());
     if (!b) return Outcome<PosSoldBill>::Refused(QStringLiteral("该销售单不存在！"));
+    if (TakesBackAll(SoldByGoods(b->docNo), ReturnedByGoods(b->docNo))) return Outcome<PosSoldBill>::Refused(kAllReturned);
     return *b;
 }
 
@@ -256,6 +294,8 @@ Outcome<QList<PosReturnLine>> ReturnableLines(const QString& saleNo, const QStri
              {saleNo, k, k});
     q.open();
     if (k.isEmpty() || q.isEmpty()) return Outcome<QList<PosReturnLine>>::Refused(kNoSuchGoods);
+    // What earlier returns took back of a goods comes off its lines in their order.
+    QHash<QString, Money> taken = ReturnedByGoods(saleNo);
     QList<PosReturnLine> lines;
     for (int i = 0; i < q.recordCount(); ++i) {
         PosReturnLine l;
@@ -265,10 +305,15 @@ Outcome<QList<PosReturnLine>> ReturnableLines(const QString& saleNo, const QStri
         l.price = Money::fromVariant(q.value(i, 3));
         l.rate = Money::fromVariant(q.value(i, 4));
         l.sold = Money::fromVariant(q.value(i, 5));
-        l.qty = l.sold;
-        l.amount = Money::fromVariant(q.value(i, 6));
+        Money& before = taken[l.goods];
+        const Money off = qBound(Money(), before, l.sold);
+        before -= off;
+        l.qty = l.sold - off;
+        if (l.sold > Money() && l.qty <= Money()) continue;
+        l.amount = ReturnLineAmount(l.price, l.rate, l.sold, Money::fromVariant(q.value(i, 6)), l.qty);
         lines.append(l);
     }
+    if (lines.isEmpty()) return Outcome<QList<PosReturnLine>>::Refused(QStringLiteral("该商品已全部退货！"));
     return lines;
 }
 
@@ -294,15 +339,33 @@ QString NextPosReturnNo(const QString& date)
     return NextDocNo(CustomerReturnKind(), date);
 }
 
-Money ProposedRefund(Money goodsTotal, int decimals)
+Money ReturnedLinesTook(const PosSoldBill& sale, const QList<PosReturnLine>& lines)
+{
+    Money goodsTotal;
+    QHash<QString, Money> taking;
+    for (const PosReturnLine& l : lines) {
+        goodsTotal += l.amount;
+        taking[l.goods] += l.qty;
+    }
+    return TookOf(sale, goodsTotal, taking, SoldByGoods(sale.docNo), ReturnedByGoods(sale.docNo));
+}
+
+Money ProposedRefund(Money took, int decimals)
 {
     const int places = qBound(0, decimals, 4);
     int64_t unit = Money::Scale;
     for (int i = 0; i < places; ++i) unit /= 10;
-    const int64_t raw = goodsTotal.raw();
-    // Up for positive amounts, never below the total.
-    const int64_t cut = raw / unit * unit;
-    return Money::fromRaw(cut < raw ? cut + unit : cut);
+    // Integer division cuts toward zero.
+    return Money::fromRaw(took.raw() / unit * unit);
+}
+
+Outcome<> CheckRefund(Money refund, Money took)
+{
+    if (refund <= Money()) return Outcome<>::Refused(QStringLiteral("退货金额必须大于0！"));
+    if (refund > took)
+        return Outcome<>::Refused(QStringLiteral("退货金额不能大于所退商品的实收金额") + FormatAmountYuan(took) +
+                                  QStringLiteral("！"));
+    return Outcome<>::Ok();
 }
 
 Outcome<PosReturnResult> PostPosReturn(const PostingContext& ctx, const PosReturn& r)
@@ -311,6 +374,8 @@ Outcome<PosReturnResult> PostPosReturn(const PostingContext& ctx, const PosRetur
     const std::function<Outcome<DocumentToCheck>()> read = [&]() -> Outcome<DocumentToCheck> {
         std::optional<PosSoldBill> sale = ReadSoldBill(r.saleNo);
         if (!sale) return Outcome<DocumentToCheck>::Refused(QStringLiteral("该销售单不存在！"));
+        if (TakesBackAll(SoldByGoods(r.saleNo), ReturnedByGoods(r.saleNo)))
+            return Outcome<DocumentToCheck>::Refused(kAllReturned);
         st.sale = *sale;
         st.memberCode = QueryScalar(QStringLiteral("select hy_sn from kzm_posxsd where gl_djh=? order by id"), {r.saleNo});
         // The number is taken here, under the books' lock.

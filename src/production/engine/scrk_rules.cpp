@@ -80,11 +80,6 @@ Outcome<> ChangeStagedProductionLine(const QString& key, qint64 stagedId, Money 
     });
 }
 
-void DeleteStagedProductionLine(const QString& key, qint64 stagedId)
-{
-    ExecSql(QStringLiteral("delete from kzm_tempspxf where id=? and yl_djh=?"), {stagedId, key});
-}
-
 SqlText ProductionPrintSql(ProductionTarget target, const QString& docNo)
 {
     return {QStringLiteral("select l.id, l.gl_djh, l.g_sn, l.sc_dj, l.sc_sl, l.sc_zje, l.sc_flag, l.a_name, g.g_name, "

@@ -56,8 +56,6 @@ Outcome<qint64> StageProductionLine(const PostingContext& ctx, const QString& ke
                                     Money qty);
 // The line dialog on a staged goods: its quantity (the amount follows at its cost).
 Outcome<> ChangeStagedProductionLine(const QString& key, qint64 stagedId, Money qty);
-// Deletes one of the lines staged under the key.
-void DeleteStagedProductionLine(const QString& key, qint64 stagedId);
 // The picker's "确定(F5)": the lines staged under the key become lines of the
 // target under the number in staged order (sc_flag `flag`; waiting documents
 // are production in, 1), the key's staging is cleared and a waiting

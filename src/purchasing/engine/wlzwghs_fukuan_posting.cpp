@@ -17,6 +17,7 @@ const SettlementSide& SupplierSettlementSide()
     static const SettlementSide s{&SupplierTable(), "ghs", "GF", "付款单", -1, "付款单付款",
                                   "kzm_jhd", "j_sn", "CJ", "j_jhrq", "j_yfje", "j_sfje", "j_yhje", "j_note",
                                   "kzm_thd", "kzm_ghsfk", "gf", "付款", "采购单", "供货商付款单", "付款金额不能为负数！",
+                                  "付款金额小于该单据欠款金额，请选择差额的处理方式！",
                                   "付款金额小于我方欠款金额，请选择差额的处理方式！", true, false,
                                   ChangeSettledReceipt};
     return s;

@@ -12,7 +12,8 @@ const SettlementSide& CustomerSettlementSide()
     static const SettlementSide s{&CustomerTable(), "kh", "KF", "收款单", 1, "收款单收款",
                                   "kzm_lsxsd", "gl_djh", "XS", "ls_xsrq", "ls_yfje", "ls_sfje", "ls_yhje", "ls_note",
                                   "kzm_xsthd", "kzm_khfk", "kf", "收款", "销售单", "客户付款单", "收款金额不能为负数！",
-                                  "收款金额小于该单据欠款金额，请选择差额的处理方式！", false, true,
+                                  "收款金额小于该单据欠款金额，请选择差额的处理方式！",
+                                  "收款金额小于客户欠款金额，请选择差额的处理方式！", false, true,
                                   ChangeSettledSale};
     return s;
 }
