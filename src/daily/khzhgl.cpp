@@ -40,7 +40,7 @@ TF_Khzhgl::TF_Khzhgl(QWidget* parent)
                    .paidName = QStringLiteral("ssje"),
                    .paidCaption = QStringLiteral("实收金额："),
                    .restName = QStringLiteral("xcje"),
-                   .restCaption = QStringLiteral("相差金额："),
+                   .restCaption = QStringLiteral("未收金额："),
                    .tab1Caption = QStringLiteral("客户销售情况"),
                    .documentsGroup = QStringLiteral("销售/退货/收款记录"),
                    .panelName = QStringLiteral("RzPanelKh"),

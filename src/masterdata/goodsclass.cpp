@@ -277,7 +277,7 @@ void GoodsClassTree::btnDelClick()
         ShowInfo(r.refusal());
         return;
     }
-    if (!AskYesNo(QStringLiteral("您确定要删除当前类别吗?"))) return;
+    if (!AskYesNo(QStringLiteral("您确定要删除当前类别吗？"))) return;
     const qint64 parentKey = currentItem()->data(0, ParentRole).toLongLong();
     const auto late = DeleteGoodsClass(currentKey());
     if (!late) {

@@ -163,7 +163,7 @@ QWidget* ImportWizard::buildIntroPage()
     line(QStringLiteral("4、在第三步操作界面，左侧显示的是将要被导入的商品的编号和名称。"));
     line(QStringLiteral("点击“导入”按钮后，将开始数据导入操作。在窗口右侧，将会显示"));
     line(QStringLiteral("出每一条数据的导入状态（是否导入成功或者失败的原因）。"));
-    line(QStringLiteral("说明：该功能一般用于刚开始用软件时，快速导入商品基本信息，已解决手工"));
+    line(QStringLiteral("说明：该功能一般用于刚开始用软件时，快速导入商品基本信息，以解决手工"));
     line(QStringLiteral("输入速度慢，效率低的问题。"));
     g->addStretch();
     btnStart = MakeButton(page, QStringLiteral("btnStart"), QStringLiteral("准备开始"), [this] { btnStartClick(); });

@@ -122,11 +122,11 @@ void ShortfallDialog::FormActivate()
 std::optional<Shortfall> ShortfallDialog::run(Money shortfall, Money writeOff)
 {
     chosen_.reset();
-    const QString amount = shortfall.toString();
+    const QString amount = FormatAmountYuan(shortfall);
     const bool writeOffAllowed = writeOff > Money();
-    if (rYfk) rYfk->setText(words_.prepayment + amount + QStringLiteral("元"));
-    rYh->setText(words_.writeOff + (writeOffAllowed ? writeOff : shortfall).toString() + words_.writeOffTail);
-    rQk->setText(words_.owed + amount + QStringLiteral("元"));
+    if (rYfk) rYfk->setText(words_.prepayment + amount);
+    rYh->setText(words_.writeOff + FormatAmountYuan(writeOffAllowed ? writeOff : shortfall) + words_.writeOffTail);
+    rQk->setText(words_.owed + amount);
     rYh->setEnabled(writeOffAllowed);
     rQk->setChecked(true);
     exec();
@@ -233,6 +233,18 @@ void SettlementWindow::fillAccounts()
                   QStringLiteral("id"), kNewAccountItem);
 }
 
+bool SettlementWindow::chosenAccountStands(const QString& code)
+{
+    // The accounts as the books hold them now: one deleted in another copy
+    // of the program leaves the box, and the clerk chooses again.
+    fillAccounts();
+    if (code.isEmpty() || !SelectComboCode(comYhzh, code)) {
+        comYhzh->setCurrentIndex(-1);
+        return false;
+    }
+    return true;
+}
+
 void SettlementWindow::FormActivate()
 {
     posted_.reset();
@@ -300,6 +312,10 @@ void SettlementWindow::btnOKClick()
     if (in.accountCode == kActionCode) in.accountCode.clear();
     if (in.handlerCode.isEmpty() || in.handlerCode == kActionCode) {
         ShowInfo(QStringLiteral("请选择经办人！"));
+        return;
+    }
+    if (CashBankKept() && !chosenAccountStands(in.accountCode)) {
+        ShowInfo(s.cashSign > 0 ? QStringLiteral("请选择收款账户！") : QStringLiteral("请选择付款账户！"));
         return;
     }
     if (r < outstanding_) {

@@ -79,7 +79,7 @@ struct ShortfallWords {
     QString prepayment;   // the draw's radio caption before the amount; empty: no such choice
     QString writeOffName; // "rYh" / "rHx"
     QString writeOff;     // the write-off radio caption before the amount ("…" + amount + suffix)
-    QString writeOffTail; // after the amount: "元进行核销"
+    QString writeOffTail; // after the amount and its unit: "进行核销"
     QString owed;         // "该单据客户欠款" …
 };
 
@@ -153,6 +153,9 @@ protected:
 
 private:
     void fillAccounts();
+    // Fills the account box again and selects the account chosen; false
+    // when none was chosen or it is gone from the books.
+    bool chosenAccountStands(const QString& code);
     QString creditLine(Money paidAhead) const;
     SettlementWindowSpec spec_;
     QString partnerCode_, documentNo_, warehouseCode_;

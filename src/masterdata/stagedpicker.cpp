@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -247,6 +248,10 @@ void TStagedGoodsPicker::fitStagedPane()
             need = qMax(need, w->minimumSizeHint().width() + around.left() + around.right());
     const QScreen* s = screen();
     if (!s) return;
+    // Widened after it was placed: moved back wholly onto the screen.
+    const auto keepOnScreen = qScopeGuard([this] {
+        if (isVisible()) fitToScreen();
+    });
     const int room = s->availableGeometry().width();
     need = qMin(need, room / 2);
     rightBox->setMinimumWidth(need);

@@ -22,7 +22,9 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QLayout>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 #include <QTimer>
@@ -118,6 +120,12 @@ void OpenHelpPage(const std::function<bool(const QUrl&)>& open)
                  .arg(QDir::toNativeSeparators(page)));
 }
 
+void BindHelpKey(QWidget* window)
+{
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), window);
+    QObject::connect(f1, &QShortcut::activated, window, [] { OpenHelpPage(); });
+}
+
 TForm::TForm(const QString& instanceName, const QString& caption, QWidget* parent) : QDialog(parent)
 {
     setObjectName(instanceName);
@@ -178,6 +186,13 @@ void TForm::setVisible(bool visible)
         if (now.width() < titleWidth && maximumWidth() >= titleWidth) resize(titleWidth, now.height());
         fitToScreen();
         QDialog::setVisible(visible);
+        // Its texts set (FormActivate): as high as its wrapped lines need
+        // at its width (a goods name as long as its column takes).
+        if (QLayout* l = layout(); l && l->hasHeightForWidth()) {
+            l->activate();
+            const int need = l->totalHeightForWidth(width());
+            if (height() < need) resize(width(), need);
+        }
         // The frame is known now: fit again where the guess was short.
         fitToScreen();
         return;
@@ -197,8 +212,9 @@ void TForm::fitToScreen()
     if (minimumWidth() > room.width() || minimumHeight() > room.height())
         setMinimumSize(minimumSize().boundedTo(room));
     if (width() > room.width() || height() > room.height()) resize(size().boundedTo(room));
-    // Already placed (shown before): keep it inside the working area.
-    if (testAttribute(Qt::WA_Moved)) {
+    // Already placed (shown, or shown before): keep it inside the working
+    // area (a dialog centred over its parent at the width it had then).
+    if (testAttribute(Qt::WA_Moved) || isVisible()) {
         QRect g = frameGeometry();
         g.moveLeft(qBound(area.left(), g.left(), qMax(area.left(), area.right() - g.width() + 1)));
         g.moveTop(qBound(area.top(), g.top(), qMax(area.top(), area.bottom() - g.height() + 1)));

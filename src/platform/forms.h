@@ -70,8 +70,11 @@ protected:
     void reject() override;
     void done(int r) override;
 
-private:
+    // Keeps the window on its screen: no larger than the working area and,
+    // once placed, wholly inside it (a window widened after it was shown).
     void fitToScreen();
+
+private:
     // FormActivate, its failure ended with the error box; a failure because
     // the server is out of reach shown by the notice `outage_`.
     void activate(bool quiet);
@@ -91,6 +94,9 @@ private:
 // QDesktopServices::openUrl). Without one the clerk is told where the page
 // is, to open it by hand.
 void OpenHelpPage(const std::function<bool(const QUrl&)>& open = {});
+// F1 in a window that is not one of ours (a message box, the print
+// preview): the same help page.
+void BindHelpKey(QWidget* window);
 
 // The parent of kept windows: the main window, once the shell has set it
 // (none in tests, where kept windows stand alone).

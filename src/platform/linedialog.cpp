@@ -68,8 +68,12 @@ void TLineDialog::placeGoods(QGridLayout* grid, const QList<GoodsInfoPlace>& pla
 {
     for (const GoodsInfoPlace& p : places) {
         const GoodsFact f = Fact(p.info);
-        label(p.info) = AddInfo(grid, p.row, p.col, p.caption.isEmpty() ? QString::fromUtf8(f.caption) : p.caption,
-                                p.name.isEmpty() ? QString::fromLatin1(f.name) : p.name, p.span);
+        QLabel* l = AddInfo(grid, p.row, p.col, p.caption.isEmpty() ? QString::fromUtf8(f.caption) : p.caption,
+                            p.name.isEmpty() ? QString::fromLatin1(f.name) : p.name, p.span);
+        // A name, spec, maker or note as long as its column allows wraps
+        // within its cell instead of squeezing the fields beside it.
+        if (p.info != GoodsInfo::Code && p.info != GoodsInfo::Unit && p.info != GoodsInfo::Stock) l->setWordWrap(true);
+        label(p.info) = l;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/msgbox.h"
 
 #include "core/dcomm.h"
+#include "platform/forms.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -79,6 +80,7 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const MsgRecord& message, QWidget* p
         grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
                       grid->columnCount());
     }
+    BindHelpKey(box.get());
     return box;
 }
 

@@ -85,7 +85,7 @@ void PendingAuditDialog::FormActivate()
     show(lCk, request.warehouseName);
     show(lUser, request.handlerName);
     show(lCzy, request.operatorName);
-    show(lDue, FormatAmount(request.due) + spec_.dueUnit);
+    show(lDue, spec_.dueUnit.isEmpty() ? FormatAmount(request.due) : FormatAmount(request.due) + u' ' + spec_.dueUnit);
     show(lSn2, request.originalNo);
     show(lNote, request.note);
     show(lZsl, FormatFloat(QStringLiteral("0.####"), request.quantity));

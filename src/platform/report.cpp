@@ -5,6 +5,7 @@
 #include "core/query.h"
 #include "core/settings.h"
 #include "core/numfmt.h"
+#include "platform/forms.h"
 #include "platform/printfont.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -1324,13 +1325,16 @@ private:
         // The totals and everything after them go with the last row.
         if (lastRow_ > i && j > lastRow_) j = lastRow_;
         // A group that does not end here moves to the next page when it
-        // starts on this one (not at its top) and fits on a page of its own.
+        // starts on this one (not at its top) and fits on a page of its own,
+        // with the totals and what follows them when it holds the last row
+        // (moved without them, it would be split again for them).
         for (int g = j - 1; g > i; --g) {
             if (p_[g].kind == Piece::GroupEnd) break;
             if (p_[g].kind != Piece::GroupStart) continue;
             int e = g;
             while (e < n && p_[e].kind != Piece::GroupEnd) ++e;
-            if (e >= j && fits(g, qMin(n, e + 1), true)) j = g;
+            const int end = lastRow_ >= g && lastRow_ <= e ? n : qMin(n, e + 1);
+            if (e >= j && fits(g, end, true)) j = g;
             break;
         }
         // Never end a page with a heading, a group's start or the block
@@ -1354,8 +1358,13 @@ private:
             byHead[p_[k].html] << p_[k].table;
         }
         const qreal em = QFontMetricsF(PrintFont(points_), device_).horizontalAdvance(QChar(0x4E2D));
-        const qreal pad = device_->logicalDpiX() * 0.8 / 25.4; // 0.8 mm
+        // Room over the measured widths for the borders a ruled table takes
+        // off its columns (0.8 mm); a table without rules (a slip) takes
+        // nothing, and a value that fits its column keeps the declared type.
+        static const QRegularExpression ruled(QStringLiteral("^<table[^>]*\\sborder\\s*=\\s*\"?[1-9]"),
+                                              QRegularExpression::CaseInsensitiveOption);
         for (const QString& head : std::as_const(order)) {
+            const qreal pad = device_->logicalDpiX() * (ruled.match(head).hasMatch() ? 0.8 : 0.2) / 25.4;
             const QVector<int> tables = byHead.value(head);
             QString html = head;
             QString tail;
@@ -1490,18 +1499,32 @@ static void PaintReport(const Report::Parsed& parsed, const QHash<QString, QStri
             ++next;
         k = next;
     }
-    // A list of many rows that wrap takes smaller type when its rows then
-    // keep to fewer lines and that saves a sixth of its paper or more.
+    const auto pagesOf = [](const QVector<PagePlan>& plan) {
+        int pages = 0;
+        for (const PagePlan& p : plan) pages += p.slices;
+        return pages;
+    };
+    QVector<PagePlan> plan;
+    // A list whose rows wrap takes smaller type when its rows then keep to
+    // fewer lines and that saves a sixth of its pages or more, counted on
+    // the pages as they are laid out (a list of two pages that the smaller
+    // type puts on one too).
     if (!parsed.page.continuous && paginator->overflow() <= 1 && paginator->sizedByLines() && points > kListPoints) {
         const bool landscape = device->pageLayout().orientation() == QPageLayout::Landscape;
-        const qreal was = points, pages = paginator->bodyHeight() / bodyH;
-        if (pages > 2) {
+        const qreal was = points;
+        plan = paginator->plan();
+        const int pages = pagesOf(plan);
+        if (pages > 1) {
             // The layout kept when the smaller type does not pay.
             const QPageLayout keptPage = device->pageLayout();
             const auto kept = std::tuple(scale, width, headerH, footerH, bodyH);
             auto smaller = arrange(landscape, kListPoints, 1);
-            if (smaller->overflow() <= 1 && smaller->bodyHeight() / bodyH < pages * 5 / 6) {
+            QVector<PagePlan> smallerPlan;
+            if (smaller->overflow() <= 1) smallerPlan = smaller->plan();
+            const int fewer = smallerPlan.isEmpty() ? pages : pagesOf(smallerPlan);
+            if (fewer < pages && fewer * 6 <= pages * 5) {
                 paginator = std::move(smaller);
+                plan = smallerPlan;
             } else {
                 device->setPageLayout(keptPage);
                 points = was;
@@ -1509,9 +1532,11 @@ static void PaintReport(const Report::Parsed& parsed, const QHash<QString, QStri
             }
         }
     }
-    if (paginator->overflow() > 1) paginator = arrange(tries.last().landscape, tries.last().points, 1 / paginator->overflow());
+    if (paginator->overflow() > 1) {
+        paginator = arrange(tries.last().landscape, tries.last().points, 1 / paginator->overflow());
+        plan.clear();
+    }
 
-    QVector<PagePlan> plan;
     if (parsed.page.continuous) {
         // A roll: one page exactly as long as header, body and footer.
         plan << PagePlan{0, int(flow.pieces.size()), 1};
@@ -1522,13 +1547,12 @@ static void PaintReport(const Report::Parsed& parsed, const QHash<QString, QStri
         device->setPageLayout(QPageLayout(QPageSize(QSizeF(pg.customSize.width(), qMax<qreal>(20, mm)), QPageSize::Millimeter,
                                                     QString(), QPageSize::ExactMatch),
                                           QPageLayout::Portrait, pg.margins, QPageLayout::Millimeter));
-    } else {
+    } else if (plan.isEmpty()) {
         plan = paginator->plan();
     }
     const qreal pageH = device->pageLayout().paintRectPixels(int(dpi)).height() / scale;
     const qreal sliceH = parsed.page.continuous ? pageH - headerH - footerH : bodyH;
-    int pages = 0;
-    for (const PagePlan& p : plan) pages += p.slices;
+    const int pages = pagesOf(plan);
 
     QPainter painter;
     if (!painter.begin(device)) throw DbError(QStringLiteral("无法开始打印"), {});
@@ -1602,6 +1626,7 @@ void Report::preview(QWidget* parent) const
 void PreparePreviewDialog(QPrintPreviewDialog& dlg, QWidget* parent)
 {
     dlg.setWindowTitle(QStringLiteral("打印预览"));
+    BindHelpKey(&dlg);
     // Readable at once: the page as wide as the view (not the whole page at
     // a third of its size), in a window of most of the screen.
     if (auto* view = dlg.findChild<QPrintPreviewWidget*>()) view->setZoomMode(QPrintPreviewWidget::FitToWidth);

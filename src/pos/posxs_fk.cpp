@@ -172,7 +172,7 @@ void TF_Posxs_Fk::btnMlClick()
     if (!amount) return;
     roundOff_ = *amount;
     showWrittenOff();
-    const QString note = QStringLiteral("抹零金额") + roundOff_.toFixed(2) + QStringLiteral("元");
+    const QString note = QStringLiteral("抹零金额") + FormatAmountYuan(roundOff_);
     tnote->setText(tnote->text() + note);
     preparing_ = true;
     tfkje->setValue(payable_ - roundOff_);

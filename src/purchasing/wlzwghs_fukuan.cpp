@@ -23,7 +23,7 @@ masterdata::ShortfallWords PaymentShortfallWords(bool forDocument)
                 QStringLiteral("从我方预付款中扣除"),
                 QStringLiteral("rYh"),
                 QStringLiteral("该单据对我方欠款"),
-                QStringLiteral("元进行核销"),
+                QStringLiteral("进行核销"),
                 QStringLiteral("该单据我方欠款")};
     return {QStringLiteral("F_WlzwGhs_Fukuan_Chae"),
             QStringLiteral("差额处理"),
@@ -32,7 +32,7 @@ masterdata::ShortfallWords PaymentShortfallWords(bool forDocument)
             QString(),
             QStringLiteral("rHx"),
             QStringLiteral("对我方欠款"),
-            QStringLiteral("元进行核销"),
+            QStringLiteral("进行核销"),
             QStringLiteral("我方欠款")};
 }
 

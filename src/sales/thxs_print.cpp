@@ -2,6 +2,7 @@
 
 #include "core/datamodule.h"
 #include "core/dcomm.h"
+#include "core/numfmt.h"
 #include "core/query.h"
 #include "core/textutil.h"
 #include "platform/report.h"
@@ -151,7 +152,7 @@ QHash<QString, QString> TransferReportVariables(const TransferSale& s, const Doc
     if (kind == TransferPrintout::Transfer) {
         const Money cost = TransferCostOf(s.docNo);
         vars.insert(QStringLiteral("yf"), AmountInCapitalsOnForm(cost));
-        vars.insert(QStringLiteral("sf"), cost.toFixed(2));
+        vars.insert(QStringLiteral("sf"), FormatAmount(cost));
     }
     return vars;
 }

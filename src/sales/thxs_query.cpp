@@ -5,6 +5,7 @@
 #include "core/comm.h"
 #include "core/datamodule.h"
 #include "core/dcomm.h"
+#include "core/numfmt.h"
 #include "core/period.h"
 #include "core/query.h"
 #include "core/search.h"
@@ -173,7 +174,7 @@ std::optional<TransferReprintData> TransferReprintFor(TransferReprint kind, cons
         for (int i = 0; i < l.recordCount(); ++i)
             total += Money::fromVariant(l.value(i, 0)) * Money::fromVariant(l.value(i, 1));
         v.insert(QStringLiteral("yf"), AmountInCapitalsOnForm(total));
-        v.insert(QStringLiteral("sf"), total.toFixed(2));
+        v.insert(QStringLiteral("sf"), FormatAmount(total));
     }
     return data;
 }

@@ -46,6 +46,8 @@ void TF_Thxs_Sele::build()
     comGhs = MakeCombo(this, QStringLiteral("comGhs"));
     tdhdj = new CurrencyEdit(this, QStringLiteral("tdhdj"));
     tdj = new CurrencyEdit(this, QStringLiteral("tdj"));
+    tdhdj->setAmount(true);
+    tdj->setAmount(true);
     makeQuantity(this, 0);
     txlh = MakeEdit(this, QStringLiteral("txlh"), 200);
     AddField(grid, 2, 0, QStringLiteral("供  货  商："), comGhs);

@@ -21,8 +21,8 @@ masterdata::ShortfallWords ReceiptShortfallWords(bool forDocument)
             QStringLiteral("请在下面选项中对差额的处理做出选择："),
             forDocument ? QStringLiteral("从客户预付款中扣除") : QString(),
             QStringLiteral("rYh"),
-            QStringLiteral("该单据对用客欠款"),
-            QStringLiteral("元进行核销"),
+            QStringLiteral("该单据对客户欠款"),
+            QStringLiteral("进行核销"),
             QStringLiteral("该单据客户欠款")};
 }
 

@@ -231,7 +231,10 @@ QWidget* TF_Yyfx::buildOverviewTab()
     const auto figure = [this](QWidget* parent, const QString& name) {
         QLabel* l = MakeLabel(parent, QString(), name);
         l->setStyleSheet(FigureColour(name));
-        l->setMinimumWidth(90);
+        // An amount keeps room for the largest the books hold (nine digits
+        // before the point, up to four after it) with its unit.
+        const bool amount = FigureColour(name).contains(QLatin1String("red"));
+        l->setMinimumWidth(amount ? l->fontMetrics().horizontalAdvance(QStringLiteral("-999,999,999.9999 元")) : 90);
         figures_.insert(name, l);
         return l;
     };

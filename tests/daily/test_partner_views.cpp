@@ -163,13 +163,13 @@ private slots:
         BooksPlanted(); // the figures stay with the warehouse the documents had
         QCOMPARE(Listed(PartnerSide::Supplier, kSupplierA),
                  (QStringList{"YF||12|0||期初应付", "CJ|主仓库|1000|400||进货单", "CT||-200|-200||退货单",
-                              "GF||0|100||现金"}));
+                              "GF||0|100||付款单"}));
         const ViewTotals after = SumListedRows(*Open(rows, ViewDocumentsSql(PartnerSide::Supplier, kSupplierA)));
         QCOMPARE(after.payable, before.payable);
         QCOMPARE(after.paid, before.paid);
 
         QCOMPARE(Listed(PartnerSide::Customer, kCustomerA),
-                 (QStringList{"XS||80|80||销售单", "XT|主仓库|-8|-8||退货单", "KF||0|5||现金"}));
+                 (QStringList{"XS||80|80||销售单", "XT|主仓库|-8|-8||退货单", "KF||0|5||收款单"}));
     }
 
     void goodsLinesOfTheClickedDocument()

@@ -184,7 +184,7 @@ private slots:
         msgs.clear();
         msgs.answer(MsgAnswer::No);
         tree->btnDelClick();
-        QCOMPARE(msgs.texts(), QStringList({"您确定要删除当前类别吗?"}));
+        QCOMPARE(msgs.texts(), QStringList({"您确定要删除当前类别吗？"}));
         QVERIFY(tree->selectKey(added));
         tree->btnDelClick();
         QVERIFY(!tree->selectKey(added));

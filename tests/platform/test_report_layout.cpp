@@ -14,6 +14,7 @@
 #include "platform/report.h"
 #include "platform/reportcatalog.h"
 
+#include <QPrinter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -34,6 +35,44 @@ void WidenVariables(Report& r)
 QStringList WholeValues()
 {
     return {formsamples::kAmount, formsamples::kPrice, formsamples::kSpec, formsamples::kOrder, formsamples::kColour};
+}
+
+// A printed list of `n` rows whose texts wrap to several lines at the
+// list's type (a goods name, a specification, a customer, a note).
+void LoadWrappingList(Report& r, Query& q, int n)
+{
+    const QStringList fields{"rq", "djh", "g_sn", "g_name", "gg_name", "dw_name", "sl", "dj", "zje", "kh_name", "note"};
+    QVector<QVector<QVariant>> rows;
+    for (int i = 0; i < n; ++i)
+        rows << QVector<QVariant>{QStringLiteral("2024-03-15"), QStringLiteral("XS2403150%1").arg(10001 + i),
+                                  QStringLiteral("2001%1").arg(i, 4, 10, QChar(u'0')),
+                                  QStringLiteral("长效防锈涂层高强度六角头螺栓（热镀锌，配平垫圈与弹簧垫圈，工业级专用款）%1").arg(i),
+                                  QStringLiteral("GB/T 5782 M12×80 8.8级 热镀锌 配平垫圈"), QStringLiteral("套"), 1000 + i,
+                                  12345.67, 1234567.89, QStringLiteral("宁波华联五金机电有限公司华东区销售分公司第二经营部"),
+                                  QStringLiteral("月底前结清货款，发票随货同行，送货前请先电话联系仓库收货人")};
+    q.loadRows(fields, QVector<ColumnKind>(fields.size(), ColumnKind::Other), rows);
+    ListReport lr{.title = QStringLiteral("商品销售明细表")};
+    const QStringList captions{"日期", "单据号", "商品编号", "商品名称", "规格型号", "单位", "数量", "单价", "金额", "客户名称", "备注"};
+    for (int c = 0; c < fields.size(); ++c)
+        lr.columns.append({fields[c], captions[c], c == 6 ? "qty" : c == 7 || c == 8 ? "money" : ""});
+    lr.setPeriod(QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31"));
+    lr.load(r, &q);
+}
+
+// The pages of the report as the PDF export and as the print path (a
+// printer writing PDF) lay it out.
+std::pair<int, int> PrintedPages(const Report& r, const QString& dir)
+{
+    const QString exported = dir + QStringLiteral("/exported.pdf"), printed = dir + QStringLiteral("/printed.pdf");
+    r.exportPdf(exported);
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        r.applyPage(&printer);
+        r.renderTo(&printer);
+    }
+    return {int(ReadPdfPages(exported).size()), int(ReadPdfPages(printed).size())};
 }
 
 } // namespace
@@ -157,6 +196,70 @@ private slots:
         }
     }
 
+    // A short list whose rows wrap: one row more never takes fewer pages,
+    // and the export and the print path lay it out alike (the smaller type
+    // is chosen by the pages it saves, as laid out, also on two pages).
+    void shortListsTakeTheirPagesInOrder()
+    {
+        QTemporaryDir dir;
+        QList<std::pair<int, int>> pages;
+        QStringList faults;
+        for (int n = 8; n <= 30; ++n) {
+            Report r;
+            Query q(QStringLiteral("ListRows"));
+            LoadWrappingList(r, q, n);
+            pages << PrintedPages(r, dir.path());
+            if (pages.last().first != pages.last().second)
+                faults << QStringLiteral("%1 rows: %2 pages exported, %3 printed").arg(n).arg(pages.last().first).arg(pages.last().second);
+            if (pages.size() > 1 && pages.last().first < pages[pages.size() - 2].first)
+                faults << QStringLiteral("%1 rows: %2 pages, %3 for a row fewer")
+                              .arg(n)
+                              .arg(pages.last().first)
+                              .arg(pages[pages.size() - 2].first);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // A processing order of a product of a few lines and one of the rest:
+    // the second product goes to the next page whole only when it fits
+    // there with the totals that follow it; else it starts on the first
+    // page (moved, it would be split again for the totals, leaving three
+    // pages where two do). Every line printed once.
+    void processingOrderKeepsItsFirstPageFilled()
+    {
+        TestProgramFolder folder;
+        const ReportTemplateInfo* info = FindReportTemplate("cpjgd.fr3");
+        QTemporaryDir dir;
+        QStringList faults;
+        for (int first = 2; first <= 6; ++first) {
+            for (int n = first + 10; n <= first + 24; ++n) {
+                Report r;
+                r.loadFromFile(Report::templatePath("cpjgd.fr3"));
+                FillSampleData(r, *info);
+                QVector<QVector<QVariant>> rows = formsamples::Rows(info->fields, n);
+                const int gsn = int(info->fields.indexOf("g_sn")), gname = int(info->fields.indexOf("g_name"));
+                for (int i = 0; i < rows.size(); ++i) {
+                    rows[i][gsn] = i < first ? QStringLiteral("20010001") : QStringLiteral("20010002");
+                    rows[i][gname] = i < first ? QStringLiteral("焊接钢结构货架") : QStringLiteral("喷塑置物架");
+                }
+                r.setRows(info->fields, rows);
+                const QString pdf = dir.filePath("jg.pdf");
+                r.exportPdf(pdf);
+                const QList<PdfPage> pages = ReadPdfPages(pdf);
+                QStringList lines; // the material lines on each page
+                int printed = 0;
+                for (const PdfPage& page : pages) {
+                    lines << QString::number(page.text.count(QStringLiteral("3001")));
+                    printed += page.text.count(QStringLiteral("3001"));
+                }
+                if (printed != n) faults << QStringLiteral("%1 lines: %2 printed").arg(n).arg(printed);
+                if (pages.size() > 2 && lines.first() == QString::number(first))
+                    faults << QStringLiteral("%1 + %2 lines: pages of %3").arg(first).arg(n - first).arg(lines.join(QStringLiteral(", ")));
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
     // A list of 500 rows: each row on one line (no column starved to a few
     // characters), so it takes about rows × row height / printable height
     // pages; landscape for more than eight columns; every page with the title
@@ -241,7 +344,8 @@ private slots:
     // (8 pt, the shop's title 12 pt on 80 mm and 11 pt on 58 mm), read from
     // the PDF: a slip of a few small amounts, and one of long goods names
     // with large amounts, whose every word stays inside and every amount
-    // whole: both at the declared type, nothing scaled down.
+    // whole: both at the declared type, nothing scaled down (also a price as
+    // large as the amount, the two side by side filling the 58 mm roll).
     void posSlipKeepsItsTypeWithinTheRoll_data()
     {
         QTest::addColumn<QString>("file");
@@ -249,10 +353,14 @@ private slots:
         QTest::addColumn<double>("printable");
         QTest::addColumn<double>("title");
         QTest::addColumn<bool>("large");
-        QTest::newRow("80 mm, small amounts") << "posxp.fr3" << 80 << 72.0 << 12.0 << false;
-        QTest::newRow("58 mm, small amounts") << "posxp58.fr3" << 58 << 48.0 << 11.0 << false;
-        QTest::newRow("80 mm, long names, large amounts") << "posxp.fr3" << 80 << 72.0 << 12.0 << true;
-        QTest::newRow("58 mm, long names, large amounts") << "posxp58.fr3" << 58 << 48.0 << 11.0 << true;
+        QTest::addColumn<double>("price"); // of the lines with large amounts
+        QTest::newRow("80 mm, small amounts") << "posxp.fr3" << 80 << 72.0 << 12.0 << false << 0.0;
+        QTest::newRow("58 mm, small amounts") << "posxp58.fr3" << 58 << 48.0 << 11.0 << false << 0.0;
+        QTest::newRow("80 mm, long names, large amounts") << "posxp.fr3" << 80 << 72.0 << 12.0 << true << 1234567.89;
+        QTest::newRow("58 mm, long names, large amounts") << "posxp58.fr3" << 58 << 48.0 << 11.0 << true << 1234567.89;
+        // A price as large as the amount: both fit their columns side by side.
+        QTest::newRow("58 mm, price and amount of nine digits")
+            << "posxp58.fr3" << 58 << 48.0 << 11.0 << true << 123456789.12;
     }
     void posSlipKeepsItsTypeWithinTheRoll()
     {
@@ -261,6 +369,7 @@ private slots:
         QFETCH(double, printable);
         QFETCH(double, title);
         QFETCH(bool, large);
+        QFETCH(double, price);
         TestProgramFolder folder;
         const ReportTemplateInfo* info = FindReportTemplate(file);
         QVERIFY(info);
@@ -294,15 +403,15 @@ private slots:
                 QVector<QVariant> row;
                 for (const QString& f : info->fields) {
                     if (f == QLatin1String("g_name")) row << QStringLiteral("长效防锈涂层高强度六角头螺栓（热镀锌，配平垫圈与弹簧垫圈）%1").arg(i + 1);
-                    else if (f == QLatin1String("pos_dj")) row << 1234567.89;
-                    else if (f == QLatin1String("pos_sl")) row << 100;
+                    else if (f == QLatin1String("pos_dj")) row << price;
+                    else if (f == QLatin1String("pos_sl")) row << (price > 1e8 ? 1 : 100);
                     else if (f == QLatin1String("pos_zje")) row << 123456789.12;
                     else row << QStringLiteral("XS240315010001");
                 }
                 rows << row;
             }
             r.setRows(info->fields, rows);
-            amounts = QStringList{formsamples::kAmount, formsamples::kPrice};
+            amounts = price > 1e8 ? QStringList{formsamples::kAmount} : QStringList{formsamples::kAmount, formsamples::kPrice};
         }
         QTemporaryDir dir;
         const QString pdf = dir.filePath("slip.pdf");
@@ -338,7 +447,7 @@ private slots:
             body += PrintedPoints(pages, word, eight, 8);
         QVERIFY(body.size() >= 6);
         for (const qreal size : std::as_const(body))
-            QVERIFY2(qAbs(size - 8) < 0.15, qPrintable(QString::number(size)));
+            QVERIFY2(qAbs(size - 8) < 0.05, qPrintable(QString::number(size)));
         const QList<qreal> titles = PrintedPoints(pages, QStringLiteral("泽沃门市部"), eight, 8);
         QCOMPARE(titles.size(), 1);
         QVERIFY2(qAbs(titles.first() - title) < 0.3, qPrintable(QString::number(titles.first())));

@@ -219,7 +219,7 @@ private slots:
         AnswerNextDialog<TF_Cpjg_Check>([&](TF_Cpjg_Check* d) {
             QCOMPARE(d->lDjh->text(), no);
             QCOMPARE(d->lZsl->text(), QString("6"));
-            QVERIFY(d->lDue->text().contains("38.40"));
+            QCOMPARE(d->lDue->text(), QString("38.40 元"));
             d->btnCancel->click();
         });
         f.w->btnCheckClick();

@@ -421,7 +421,7 @@ private slots:
         // The audit shows the document and posts it; the list no longer holds it.
         AnswerNextDialog<TF_Scrk_Check>([&](TF_Scrk_Check* d) {
             QCOMPARE(d->lDjh->text(), no);
-            QVERIFY(d->lDue->text().endsWith("元"));
+            QCOMPARE(d->lDue->text(), QString("33.00 元"));
             d->btnOK->click();
         });
         t->audit();

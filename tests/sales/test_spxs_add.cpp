@@ -330,9 +330,9 @@ private slots:
         Seed();
         StockRow(kScrew, "3", "5", "3", "5"); // purchase price 4, cost 5
         ExecSql("update kzm_goods set g_kc=7 where g_sn=?", {kWasher}); // purchase price 1, no stock row
-        const QString q1 = "打折后售价小于进价，继续销售吗?";
-        const QString q2 = "该商品销售价格低于其成本价格，是否继续操作?";
-        const QString q3 = "库存数量小于销售数量，销售后将产生负库存，继续销售吗?";
+        const QString q1 = "打折后售价小于进价，继续销售吗？";
+        const QString q2 = "该商品销售价格低于其成本价格，是否继续操作？";
+        const QString q3 = "库存数量小于销售数量，销售后将产生负库存，继续销售吗？";
         struct Case {
             QString goods;
             const char *price, *rate, *qty;
@@ -369,8 +369,8 @@ private slots:
         Seed();
         StockRow(kScrew, "3", "5", "3", "5");
         MessageRecorder messages;
-        const QString q1 = "打折后售价小于进价，继续销售吗?";
-        const QString q2 = "该商品销售价格低于其成本价格，是否继续操作?";
+        const QString q1 = "打折后售价小于进价，继续销售吗？";
+        const QString q2 = "该商品销售价格低于其成本价格，是否继续操作？";
         bool written = true;
         AnswerNextDialog<TF_Spxs_Sele>([&](TF_Spxs_Sele* d) {
             auto leave = qScopeGuard([d] {

@@ -231,6 +231,21 @@ private slots:
         QCOMPARE(f.w->tssje->value(), paid);
     }
 
+    // The transfer's total in figures is written as every amount.
+    void transferTotalInTheMoneyFormat()
+    {
+        Fixture f;
+        f.addLines();
+        QVERIFY(AddTransferLine(PostingContext::Current(), f.w->docNo(),
+                                {kScrew, "200001", Money::fromString("1234567.89"), Money::fromString("1234568"), Money(1), {}}));
+        f.w->openLines();
+        f.takeCustomer();
+        Report r;
+        f.w->loadReport(r, TransferPrintout::Transfer);
+        const QString text = r.renderText();
+        QVERIFY2(text.contains("调货总金额(小写)：1,234,596.89"), qPrintable(text));
+    }
+
     void printCopiesAfterOneDialog_data()
     {
         QTest::addColumn<int>("copies");

@@ -60,7 +60,7 @@ private slots:
         // ledger's: made due and received count the register entries too,
         // received counts what came at the sale and every receipt whole.
         QTest::newRow("balances") << "balances" << ""
-                                  << QStringList{"100001|0|0|0|0|0|0|0", "100002|121|-24|97|0|117|81|36",
+                                  << QStringList{"100001|0|0|0|0|0|0|0", "100002|121|24|97|0|117|81|36",
                                                  "100003|6|0|6|0|6|6|0"};
         QTest::newRow("balances, short code") << "balances" << "BFMY" << QStringList{"100003|6|0|6|0|6|6|0"};
         // The money of the period as the ledger holds it: received at a sale,

@@ -1,9 +1,12 @@
-// F1 in the windows a clerk opens from the main window: the help page beside
-// the program, as on the main window itself; the till keeps F1 for its key
+// F1 in the windows a clerk opens from the main window, in the message boxes
+// and in the print preview: the help page beside the program, as on the main
+// window itself; the till keeps F1 for its key
 // panel and opens no page.
 #include "core/comm.h"
 #include "dialogs.h"
 #include "messages.h"
+#include "platform/msgbox.h"
+#include "platform/report.h"
 #include "pos/posxs.h"
 #include "shell/mainform.h"
 #include "testmain.h"
@@ -12,6 +15,9 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QDir>
 #include <QScopeGuard>
 #include <QUrl>
@@ -87,6 +93,29 @@ private slots:
         QCOMPARE(browser.opened, QList<QUrl>{QUrl::fromLocalFile(QDir(db.path()).filePath("readme.htm"))});
         QCOMPARE(msgs.texts(), QStringList());
         QCOMPARE(PendingDialogAnswers(), 0);
+    }
+
+    // F1 in a message box and in the print preview: the same page.
+    void opensTheHelpPageFromBoxesAndPreview()
+    {
+        TestDatabase db;
+        Browser browser;
+        const QUrl page = QUrl::fromLocalFile(QDir(db.path()).filePath("readme.htm"));
+        {
+            const std::unique_ptr<QMessageBox> box =
+                MakeMessageBox({MsgKind::YesNo, QStringLiteral("信息提醒"), QStringLiteral("单据保存后不能修改，是否继续？")});
+            box->show();
+            Press(box.get(), Qt::Key_F1);
+        }
+        QCOMPARE(browser.opened, QList<QUrl>{page});
+        {
+            QPrinter printer;
+            QPrintPreviewDialog preview(&printer);
+            PreparePreviewDialog(preview, nullptr);
+            preview.show();
+            Press(&preview, Qt::Key_F1);
+        }
+        QCOMPARE(browser.opened, QList<QUrl>({page, page}));
     }
 
     // The till: F1 hides its key panel and shows it again; no page opens.

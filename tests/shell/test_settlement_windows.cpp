@@ -13,6 +13,7 @@
 #include "masterdata/partnerpanel.h"
 #include "fixture.h"
 #include "messages.h"
+#include "platform/combos.h"
 #include "must.h"
 #include "platform/forms.h"
 #include "platform/grid.h"
@@ -183,7 +184,10 @@ private slots:
             QCOMPARE(w->comUser->currentText(), kHandlerName);
             AnswerNextDialog<masterdata::ShortfallDialog>([&](masterdata::ShortfallDialog* d) {
                 QVERIFY(d->rYfk);
-                QCOMPARE(d->rQk->text(), supplier ? QString("该单据我方欠款40元") : QString("该单据客户欠款40元"));
+                // The amount in the one written form, its unit after a space.
+                QCOMPARE(d->rQk->text(), supplier ? QString("该单据我方欠款40.00 元") : QString("该单据客户欠款40.00 元"));
+                QCOMPARE(d->rYh->text(), supplier ? QString("该单据对我方欠款40.00 元进行核销")
+                                                  : QString("该单据对客户欠款40.00 元进行核销"));
                 QVERIFY(d->rQk->isChecked());
                 if (!qEnvironmentVariableIsEmpty("KZM_SHOTS"))
                     d->grab().save(qEnvironmentVariable("KZM_SHOTS") +
@@ -396,8 +400,8 @@ private slots:
             QCOMPARE(w->qkje->text(), QString("200.00"));
             AnswerNextDialog<masterdata::ShortfallDialog>([&](masterdata::ShortfallDialog* d) {
                 QVERIFY(d->rYh->isEnabled());
-                QVERIFY2(d->rYh->text().contains("40元"), qPrintable(d->rYh->text()));
-                QVERIFY2(d->rQk->text().contains("190元"), qPrintable(d->rQk->text()));
+                QVERIFY2(d->rYh->text().contains("40.00 元"), qPrintable(d->rYh->text()));
+                QVERIFY2(d->rQk->text().contains("190.00 元"), qPrintable(d->rQk->text()));
                 Shoot(d, supplier ? "payment_write_off_capped" : "receipt_write_off_capped");
                 d->rYh->setChecked(true);
                 d->btnOK->click();
@@ -447,6 +451,36 @@ private slots:
         });
         QVERIFY(!Run(supplier, QString()));
         QCOMPARE(ChangedTables(before, FullDump()), QStringList());
+        QCOMPARE(PendingDialogAnswers(), 0);
+    }
+
+    // With cash and bank kept, an account deleted in another copy of the
+    // program while the window is open: F5 refuses with the side's text
+    // before the shortfall dialog and the question, and the account has left
+    // the box; another account chosen, the receipt posts into it.
+    void goneAccountRefusedBeforeAsking_data() { sides_data(); }
+    void goneAccountRefusedBeforeAsking()
+    {
+        QFETCH(bool, supplier);
+        TestDatabase db;
+        SeedBooks(supplier);
+        ExecSql("update kzm_xtcs set cs_xjyh=1");
+        MessageRecorder messages;
+        QStringList seen;
+        AnswerNextDialog<masterdata::SettlementWindow>([&](masterdata::SettlementWindow* w) {
+            QVERIFY(SelectComboCode(w->comYhzh, "100002"));
+            ExecSql("delete from kzm_yhzh where yh_sn='100002'");
+            Confirm(w, "300");
+            seen = messages.texts();
+            QCOMPARE(FindComboCode(w->comYhzh, "100002"), -1);
+            QVERIFY(w->isVisible());
+            QVERIFY(SelectComboCode(w->comYhzh, "100003"));
+            w->btnOK->click();
+        });
+        const std::optional<SettlementPosted> posted = Run(supplier, QString());
+        QCOMPARE(seen, QStringList{supplier ? "请选择付款账户！" : "请选择收款账户！"});
+        QVERIFY(posted);
+        QVERIFY(!QueryMoney("select yh_zje from kzm_yhzh where yh_sn='100003'").isZero());
         QCOMPARE(PendingDialogAnswers(), 0);
     }
 

@@ -63,7 +63,7 @@ private slots:
         QFETCH(int, window);
         TestDatabase db;
         std::unique_ptr<QWidget> w(Windows()[window].make());
-        const QStringList misspelt{"使用或明", "第三部", "编号被名称", "的的", "该该"};
+        const QStringList misspelt{"使用或明", "第三部", "编号被名称", "的的", "该该", "已解决手工"};
         QStringList found;
         for (const QString& text : TextsOf(w.get()))
             for (const QString& m : misspelt)

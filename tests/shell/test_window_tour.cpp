@@ -1,6 +1,8 @@
 // Every window the main window's function table opens, shown as a clerk sees
-// it on a screen of 1366×768 with books of a busy day in the thousands: the
-// window fits the screen, Esc closes it, no label, combo box, button or grid
+// it on a screen of 1366×768 with books of a busy day in the thousands and a
+// goods item of the longest name at 123,456,789.12: the window and every
+// dialog it opens lies wholly on the screen, Esc closes it, no amount field
+// is narrower than the amount it shows, no label, combo box, button or grid
 // column is narrower than its text (nor a combo box's text wider than the
 // room beside its arrow, nor an amount wider than its cell, nor a guide's
 // sentence left open), every amount any of its texts shows (labels, edits,
@@ -49,10 +51,12 @@
 #include "inventory/kcpd.h"
 #include "inventory/kcpd_add.h"
 #include "masterdata/partnerpanel.h"
+#include "masterdata/settlementwindow.h"
 #include "masterdata/spxxgl_edit.h"
 #include "messages.h"
 #include "platform/decimals.h"
 #include "platform/filedialogs.h"
+#include "platform/forms.h"
 #include "platform/grid.h"
 #include "core/numfmt.h"
 #include "core/settlement.h"
@@ -97,6 +101,8 @@
 #include "sales/xsth.h"
 #include "sales/xsth_add.h"
 #include "sales/xsth_sele.h"
+#include "sales/wlzwkh_sk.h"
+#include "purchasing/wlzwghs_fukuan.h"
 #include "shell/mainform.h"
 #include "shell/mainform_functions.h"
 #include "shell/app.h"
@@ -155,6 +161,11 @@ const QString kScrew = QStringLiteral("10010001");
 const QString kMotor = QStringLiteral("10010002");
 const QString kPartner = QStringLiteral("100002"); // 华东五金, 华南商贸 and 张三
 const QString kMainWarehouse = QStringLiteral("100001");
+// A goods item with a name as long as its column takes (32 characters) and
+// prices of nine digits.
+const QString kLong = QStringLiteral("10010003");
+const QString kLongName = QStringLiteral("特种高强度不锈钢六角法兰面螺栓螺母垫圈组合套装工业级专用型号款");
+const QString kLarge = QStringLiteral("123456789.12");
 
 // Books of one busy day, posted the way the clerks post them, with figures
 // in the thousands so that an amount written without its separators shows:
@@ -179,6 +190,9 @@ void SeedBooks()
                     QStringLiteral("盒"), QStringLiteral("M6")});
     ExecSql(goods, {kMotor, QStringLiteral("电机"), QStringLiteral("DJ"), 9500, 12800, 9500, 9500, QStringLiteral("6902"),
                     QStringLiteral("台"), QStringLiteral("Y2-90")});
+    ExecSql(goods, {kLong, kLongName, QStringLiteral("TZ"), Money::fromString(kLarge), Money::fromString(kLarge),
+                    Money::fromString(kLarge), Money::fromString(kLarge), QStringLiteral("6903"), QStringLiteral("套"),
+                    QStringLiteral("M12")});
     const PostingContext ctx = PostingContext::Current();
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     const QString cash = QStringLiteral("100001");
@@ -187,6 +201,7 @@ void SeedBooks()
     receipt.docNo = ReserveReceiptNo(today);
     AddReceiptLine(ctx, receipt.docNo, kScrew, Money::fromString(QStringLiteral("24.94")), Money(1000));
     AddReceiptLine(ctx, receipt.docNo, kMotor, Money(9500), Money(3));
+    AddReceiptLine(ctx, receipt.docNo, kLong, Money::fromString(kLarge), Money(2));
     receipt.supplierCode = kPartner;
     receipt.warehouseCode = kMainWarehouse;
     receipt.handlerCode = kPartner;
@@ -200,6 +215,7 @@ void SeedBooks()
     sale.docNo = ReserveSaleNo(today);
     AddDocumentLine(ctx, sale.docNo, {.goods = kMotor, .qty = Money(2), .price = Money(12800)});
     AddDocumentLine(ctx, sale.docNo, {.goods = kScrew, .qty = Money(100), .price = Money(38)});
+    AddDocumentLine(ctx, sale.docNo, {.goods = kLong, .qty = Money(1), .price = Money::fromString(kLarge)});
     sale.customerCode = kPartner;
     sale.warehouseCode = kMainWarehouse;
     sale.handlerCode = kPartner;
@@ -328,7 +344,9 @@ void Shoot(QWidget* w, const QString& name)
     const QString dir = qEnvironmentVariable("KZM_WINDOW_SHOTS");
     if (dir.isEmpty()) return;
     QDir().mkpath(dir);
-    w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    // On an X server the whole screen, with the window where it lies.
+    const QPixmap shot = qEnvironmentVariableIsSet("KZM_TOUR_ON_X") && w->screen() ? w->screen()->grabWindow(0) : w->grab();
+    shot.save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
 bool Shown(QWidget* w, QWidget* window)
@@ -362,6 +380,13 @@ bool MoneyCaption(const QString& caption)
 QStringList CutWidgets(QWidget* window)
 {
     QStringList cut;
+    // The window wholly on the screen's working area.
+    if (const QScreen* screen = window->screen()) {
+        const QRect area = screen->availableGeometry();
+        const QRect g = window->frameGeometry();
+        if (window->isVisible() && !area.contains(g))
+            cut << QStringLiteral("窗口在屏幕外 (%1,%2 %3×%4)").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
+    }
     const QString title = window->windowTitle();
     // The title with the title bar's icon and buttons beside it.
     if (window->width() < window->fontMetrics().horizontalAdvance(title) + 120)
@@ -431,9 +456,11 @@ QStringList CutWidgets(QWidget* window)
         if (room < need)
             cut << QStringLiteral("下拉框 %1「%2」 %3<%4").arg(Where(c), c->currentText()).arg(room).arg(need);
     }
-    // A box that shows a value the clerk does not type (the chosen class).
+    // A box that shows a value the clerk does not type (the chosen class),
+    // and an amount or quantity field with the figure the program put in.
     for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
-        if (!Shown(e, window) || !e->isReadOnly() || e->text().isEmpty()) continue;
+        if (!Shown(e, window) || e->text().isEmpty()) continue;
+        if (!e->isReadOnly() && !qobject_cast<CurrencyEdit*>(e)) continue;
         if (qobject_cast<QComboBox*>(e->parentWidget())) continue;
         const int need = e->fontMetrics().horizontalAdvance(e->text()) + 8;
         if (e->contentsRect().width() < need)
@@ -590,6 +617,24 @@ QStringList StrayTexts(QWidget* window)
         const QString caption = CaptionOf(l, window, captions);
         if (!note.match(caption).hasMatch()) add(l, StrayAmountsIn(text, caption));
     }
+    // The choices of a dialog ("该单据客户欠款14,940.00 元").
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(window) && !b->text().isEmpty()) add(b, StrayAmountsIn(b->text()));
+    // Figures side by side in one panel carry the unit alike: all with
+    // " 元" after them or none.
+    QHash<QWidget*, QList<QLabel*>> panels;
+    for (QLabel* l : window->findChildren<QLabel*>())
+        if (l->isVisibleTo(window) && MoneyCaption(CaptionOf(l, window, captions))) panels[l->parentWidget()] << l;
+    static const QRegularExpression figureOnly(QStringLiteral("^-?[\\d,]+\\.\\d+( 元)?$"));
+    for (const QList<QLabel*>& figures : std::as_const(panels)) {
+        QList<QLabel*> with, without;
+        for (QLabel* l : figures)
+            if (figureOnly.match(l->text().trimmed()).hasMatch())
+                (l->text().trimmed().endsWith(QStringLiteral(" 元")) ? with : without) << l;
+        if (!with.isEmpty())
+            for (QLabel* l : std::as_const(without))
+                stray << Where(l) + QStringLiteral("「%1」没有「元」，旁边的金额有").arg(l->text());
+    }
     for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
         if (!e->isVisibleTo(window) || e->hasFocus() || e->text().isEmpty()) continue;
         if (qobject_cast<QAbstractSpinBox*>(e->parentWidget()) || qobject_cast<QComboBox*>(e->parentWidget())) continue;
@@ -738,6 +783,7 @@ public:
         for (; seen_ < msgs_.messages().size(); ++seen_) {
             const MsgRecord& m = msgs_.messages()[seen_];
             if (ErrorBox(m)) faults << where + QStringLiteral(" 出现错误提示: ") + m.text;
+            if (m.text.contains(u'?')) faults << where + QStringLiteral(" 提示用了半角问号: ") + m.text;
             for (const QString& s : StrayAmountsIn(m.text)) faults << where + QStringLiteral(" 提示金额: ") + s;
             if (boxesLooked_.contains(m.title + m.text)) continue;
             boxesLooked_.insert(m.title + m.text);
@@ -940,6 +986,30 @@ private slots:
         lookAt(reminders);
         delete reminders;
         if (explore) {
+            // The shortfall of a receipt and of a payment below what is owed,
+            // for the partner as a whole.
+            for (const bool supplier : {false, true}) {
+                const QString where = supplier ? QStringLiteral("F_WlzwGhs_Fukuan_Chae") : QStringLiteral("F_Wlzwkh_Sk_Chae2");
+                bool asked = false;
+                AnswerNextDialog<masterdata::SettlementWindow>([&](masterdata::SettlementWindow* w) {
+                    sweep.look(w, w->objectName());
+                    AnswerNextDialog<masterdata::ShortfallDialog>([&](masterdata::ShortfallDialog* d) {
+                        asked = true;
+                        sweep.look(d, where);
+                        Shoot(d, where);
+                        d->btnCancel->click();
+                    });
+                    w->tfkje->setValue(Money(1));
+                    w->btnOK->click();
+                    Settle();
+                    w->close();
+                });
+                if (supplier) purchasing::RunSupplierPayment(kPartner, QString(), kMainWarehouse);
+                else RunCustomerReceipt(kPartner, QString());
+                DropDialogAnswers();
+                sweep.checkMessages(where);
+                if (!asked) sweep.faults << where + QStringLiteral(" 没有打开");
+            }
             // The till's payment and the confirmation of a return at the till,
             // the cashier's way: a motor rung up by its barcode and paid (F5),
             // then taken back.
@@ -1236,7 +1306,8 @@ private slots:
         });
         EditTransferLine(
             {TransferLineRequest::Mode::AddStaged, QStringLiteral("10010001"), QStringLiteral("100001"), Money(1)});
-        const QString screw = QStringLiteral("10010001");
+        // The goods of the longest name and the largest prices.
+        const QString screw = kLong;
         const QString mainWarehouse = QStringLiteral("100001");
         const QList<std::pair<const char*, std::function<void()>>> lineDialogs = {
             {"F_Cgjh_Sele",
@@ -1265,9 +1336,9 @@ private slots:
             {"F_Cfkb_Add2", [&] { PickSplitBundleLines({CfkbKind::Bundle, QStringLiteral("KB240301010001"), {}, QStringLiteral("KB240301010001")}); }},
             {"F_Kccx_Add", [&] { Kept(F_Kccx_Add)->run(QStringLiteral("j")); }},
             {"F_Fylx", [&] { finance::EditEntryTypes({finance::EntrySide::Income}); }},
-            {"F_Wfjg_Modi", [&] { production::EditOrderMaterial({QStringLiteral("WF240301010001"), 0, screw, Money(1)}, nullptr); }},
+            {"F_Wfjg_Modi", [&] { production::EditOrderMaterial({QStringLiteral("WF240301010001"), 0, kScrew, Money(1)}, nullptr); }},
             {"F_Wftz_Sele",
-             [&] { production::AskAdjustmentQty({screw, Money(1), [](Money) { return Outcome<>::Ok(); }}, nullptr); }},
+             [&] { production::AskAdjustmentQty({kScrew, Money(1), [](Money) { return Outcome<>::Ok(); }}, nullptr); }},
             {"F_Wftz_Add", [&] { production::PickAdjustmentLines({QStringLiteral("100001"), QStringLiteral("普通供货商"), QStringLiteral("WT240301010001")}, nullptr); }},
         };
         for (const auto& [name, open] : lineDialogs) {

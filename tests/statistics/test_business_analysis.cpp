@@ -115,8 +115,8 @@ private slots:
         // money. Journal: 13 − 5 sold with profit 7 − 3.
         QTest::newRow("March, every warehouse")
             << QDate(2024, 3, 1) << QDate(2024, 3, 31) << ""
-            << "cgds=2 cgsl=6 cgje=108.00 元 cgthds=1 cgthsl=2 cgthje=3.00 元 cgzsl=4 cgzje=105.00 "
-               "xsds=1 xssl=3 xsje=13.00 元 xsthds=1 xsthsl=1 xsthje=5.00 元 xszsl=2 xszje=8.00 djzs=1 dczl=0 drzl=0 "
+            << "cgds=2 cgsl=6 cgje=108.00 元 cgthds=1 cgthsl=2 cgthje=3.00 元 cgzsl=4 cgzje=105.00 元 "
+               "xsds=1 xssl=3 xsje=13.00 元 xsthds=1 xsthsl=1 xsthje=5.00 元 xszsl=2 xszje=8.00 元 djzs=1 dczl=0 drzl=0 "
                "bsds=1 bssl=1 bsje=0.00 元 byds=1 bysl=3 byje=12.00 元 kczl=4 kczj=112.00 元 ghsds=2 yfghs=105.00 元 sfghs=130.00 元 "
                "khds=2 yskh=8.00 元 sskh=20.00 元 xscb=4.00 元 xslr=4.00 元 xsmll=50%";
         // The second warehouse: its receipt and overflow; the transfer counts
@@ -124,12 +124,12 @@ private slots:
         // the stock of this warehouse (half a nut at 2 besides).
         QTest::newRow("March, the second warehouse")
             << QDate(2024, 3, 1) << QDate(2024, 3, 31) << kOther
-            << "cgds=1 cgsl=2 cgje=100.00 元 cgthds=0 cgthsl=0 cgthje=0.00 元 cgzsl=2 cgzje=100.00 "
-               "xsds=0 xssl=0 xsje=0.00 元 xsthds=0 xsthsl=0 xsthje=0.00 元 xszsl=0 xszje=0.00 djzs=0 dczl=0 drzl=0 "
+            << "cgds=1 cgsl=2 cgje=100.00 元 cgthds=0 cgthsl=0 cgthje=0.00 元 cgzsl=2 cgzje=100.00 元 "
+               "xsds=0 xssl=0 xsje=0.00 元 xsthds=0 xsthsl=0 xsthje=0.00 元 xszsl=0 xszje=0.00 元 djzs=0 dczl=0 drzl=0 "
                "bsds=0 bssl=0 bsje=0.00 元 byds=1 bysl=3 byje=12.00 元 kczl=6 kczj=113.00 元 ghsds=2 yfghs=100.00 元 sfghs=130.00 元 "
                "khds=2 yskh=0.00 元 sskh=7.00 元 xscb=0.00 元 xslr=0.00 元 xsmll=0%";
-        const QString nothing = "cgds=0 cgsl=0 cgje=0.00 元 cgthds=0 cgthsl=0 cgthje=0.00 元 cgzsl=0 cgzje=0.00 "
-                                "xsds=0 xssl=0 xsje=0.00 元 xsthds=0 xsthsl=0 xsthje=0.00 元 xszsl=0 xszje=0.00 djzs=0 dczl=0 drzl=0 "
+        const QString nothing = "cgds=0 cgsl=0 cgje=0.00 元 cgthds=0 cgthsl=0 cgthje=0.00 元 cgzsl=0 cgzje=0.00 元 "
+                                "xsds=0 xssl=0 xsje=0.00 元 xsthds=0 xsthsl=0 xsthje=0.00 元 xszsl=0 xszje=0.00 元 djzs=0 dczl=0 drzl=0 "
                                 "bsds=0 bssl=0 bsje=0.00 元 byds=0 bysl=0 byje=0.00 元 kczl=4 kczj=112.00 元 ghsds=0 yfghs=0.00 元 "
                                 "sfghs=0.00 元 khds=0 yskh=0.00 元 sskh=0.00 元 xscb=0.00 元 xslr=0.00 元 xsmll=0%";
         QTest::newRow("a period without business") << QDate(2023, 1, 1) << QDate(2023, 12, 31) << "" << nothing;
@@ -189,13 +189,13 @@ private slots:
         QHash<QString, QString> shown;
         for (const auto& [name, text] : OverviewTexts(o)) shown.insert(name, text);
         QCOMPARE(shown.value("cgje"), QString("24,940.00 元"));
-        QCOMPARE(shown.value("cgzje"), QString("24,940.00"));
-        QCOMPARE(shown.value("xszje"), QString("12,000.50"));
+        QCOMPARE(shown.value("cgzje"), QString("24,940.00 元"));
+        QCOMPARE(shown.value("xszje"), QString("12,000.50 元"));
         AmountDecimals = 3;
         const auto restore = qScopeGuard([] { AmountDecimals = 2; });
         for (const auto& [name, text] : OverviewTexts(o)) shown.insert(name, text);
         QCOMPARE(shown.value("xsje"), QString("12,800.500 元"));
-        QCOMPARE(shown.value("xszje"), QString("12,000.500"));
+        QCOMPARE(shown.value("xszje"), QString("12,000.500 元"));
     }
 
     void margin_data()

@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(Figure(w, "date1"), QStringLiteral("2024-03-01"));
         QCOMPARE(Figure(w, "xsds"), QStringLiteral("3"));
         QCOMPARE(Figure(w, "xsthds"), QStringLiteral("1"));
-        QCOMPARE(Figure(w, "xszje"), QStringLiteral("121.00"));
+        QCOMPARE(Figure(w, "xszje"), QStringLiteral("121.00 元"));
         // Amounts in yuan in the program's one money format.
         QCOMPARE(Figure(w, "xsje"), QStringLiteral("131.00 元"));
         QCOMPARE(Figure(w, "sskh"), QStringLiteral("0.00 元"));
@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(previews.count(), 1);
         const auto& overview = previews.last();
         QCOMPARE(overview.var("xsds"), QStringLiteral("3"));
-        QCOMPARE(overview.var("xszje"), QStringLiteral("121.00"));
+        QCOMPARE(overview.var("xszje"), QStringLiteral("121.00 元"));
         QCOMPARE(overview.var("date2"), QStringLiteral("2024-03-31"));
         QCOMPARE(overview.var("aName"), CurrentOperatorName);
         QVERIFY(!overview.variables.contains("drzl"));

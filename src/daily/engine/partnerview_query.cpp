@@ -62,28 +62,25 @@ SqlText ViewDocumentsSql(PartnerSide side, const QString& partnerCode)
     // partner was due, paid and still owes (PartnerBalanceOf).
     const SqlText rows = LedgerRowsSql(kind, QString(), QString(), partnerCode);
     const QString docs = customer ? QStringLiteral("left join kzm_lsxsd h on y.k_djlx='XS' and h.gl_djh=y.djh "
-                                                   "left join kzm_xsthd t on y.k_djlx='XT' and t.gl_djh=y.djh "
-                                                   "left join kzm_khfk f on y.k_djlx='KF' and f.kf_sn=y.djh and f.kh_sn=y.k_ghskh")
+                                                   "left join kzm_xsthd t on y.k_djlx='XT' and t.gl_djh=y.djh")
                                   : QStringLiteral("left join kzm_jhd h on y.k_djlx='CJ' and h.j_sn=y.djh "
-                                                   "left join kzm_thd t on y.k_djlx='CT' and t.gl_djh=y.djh "
-                                                   "left join kzm_ghsfk f on y.k_djlx='GF' and f.gf_sn=y.djh and f.ghs_sn=y.k_ghskh");
+                                                   "left join kzm_thd t on y.k_djlx='CT' and t.gl_djh=y.djh");
     const QString moneyKind = customer ? QStringLiteral("KF") : QStringLiteral("GF");
     const QString moneyWord = customer ? QStringLiteral("收款单") : QStringLiteral("付款单");
     const QString registerMoney = customer ? QStringLiteral("SK") : QStringLiteral("FK");
     const QString registerMoneyWord = customer ? QStringLiteral("收款登记") : QStringLiteral("付款登记");
     const QString openingWord = customer ? QStringLiteral("期初应收") : QStringLiteral("期初应付");
     const QString dueWord = customer ? QStringLiteral("应收款登记") : QStringLiteral("应付款登记");
-    const QString method = customer ? QStringLiteral("f.kf_fkfs") : QStringLiteral("f.gf_fkfs");
     // Texts and names come from the program.
     return {QStringLiteral("select y.djh, coalesce(c.ck_name, '') as ck_name, y.yfje, y.sfje, u.u_name, "
                            "case y.k_djlx when '%1' then '%2' when '%3' then '退货单' "
-                           "when '%4' then coalesce(%5, '%6') when '%7' then '%8' "
-                           "else case when y.qcje<>0 then '%9' else '%10' end end as %11, y.k_ghskh as %12, "
-                           "case y.k_djlx when '%1' then 1 when '%3' then 2 when '%4' then 3 when '%7' then 3 else 4 end "
+                           "when '%4' then '%5' when '%6' then '%7' "
+                           "else case when y.qcje<>0 then '%8' else '%9' end end as %10, y.k_ghskh as %11, "
+                           "case y.k_djlx when '%1' then 1 when '%3' then 2 when '%4' then 3 when '%6' then 3 else 4 end "
                            "as dsort from (")
-                    .arg(v.docPrefix, v.docWord, v.returnPrefix, moneyKind, method, moneyWord, registerMoney,
-                         registerMoneyWord, openingWord)
-                    .arg(dueWord, v.kindColumn, v.code) +
+                    .arg(v.docPrefix, v.docWord, v.returnPrefix, moneyKind, moneyWord, registerMoney,
+                         registerMoneyWord, openingWord, dueWord)
+                    .arg(v.kindColumn, v.code) +
                 rows.sql +
                 QStringLiteral(") y left join kzm_user u on u.u_sn=y.u_sn ") + docs +
                 QStringLiteral(" left join kzm_ckxx c on c.ck_sn=coalesce(h.ck_sn, t.ck_sn) order by y.rq, y.id"),

@@ -114,14 +114,14 @@ SaleLineReview ReviewSaleLine(const SaleLineTarget& t, const SaleLineProposal& p
     const Money purchase =
         QueryMoney(QStringLiteral("select g_jj from kzm_goods where g_sn=? order by id limit 1"), {t.goodsCode});
     const Money stock = Money::parse(p.stockText).value_or(Money());
-    if (discounted <= purchase) r.questions << QStringLiteral("打折后售价小于进价，继续销售吗?");
+    if (discounted <= purchase) r.questions << QStringLiteral("打折后售价小于进价，继续销售吗？");
     const QString cost = QueryScalar(
         QStringLiteral("select kc_cbj from kzm_kcsp where ck_sn=? and g_sn=? order by id limit 1"),
         {p.warehouseCode, t.goodsCode});
     const Money costPrice = cost.isEmpty() ? purchase : Money::fromString(cost);
-    if (discounted <= costPrice) r.questions << QStringLiteral("该商品销售价格低于其成本价格，是否继续操作?");
+    if (discounted <= costPrice) r.questions << QStringLiteral("该商品销售价格低于其成本价格，是否继续操作？");
     if (f.quantity > stock)
-        r.questions << QStringLiteral("库存数量小于销售数量，销售后将产生负库存，继续销售吗?");
+        r.questions << QStringLiteral("库存数量小于销售数量，销售后将产生负库存，继续销售吗？");
     return r;
 }
 
