@@ -370,7 +370,7 @@ private slots:
         QCOMPARE(Rows("select gl_djh, pos_yfje, pos_sfje, pos_mlje from kzm_posxsd"),
                  QStringList{no + "|12|12|0.34"});
         QCOMPARE(Rows("select k_yfje, k_sfje, k_note from kzm_ysyfk where gl_djh=?", {no}),
-                 QStringList{"12.34|12.34|抹零金额0.34元"});
+                 QStringList{"12.34|12.34|抹零金额0.34 元"});
     }
 
     // With no payment places (the seeded setting) a bill of 2.50 is paid 2:
