@@ -145,6 +145,12 @@ CASES = [
     ("goods total set outside the stock book", "src/admin/engine/a.cpp:1: writes g_kc", {
         "admin/engine/a.cpp": "void C() { ExecSql(\"update kzm_goods set g_jj=?, g_kc=(select sum(kc_sl) from "
                               "kzm_kcsp) where g_sn=?\"); }"}),
+    ("receipt lines inserted by the transfer sale", "src/sales/engine/thxs_posting.cpp:2: writes kzm_jhsp", {
+        "purchasing/engine/documentkinds.cpp": "void W() { ExecSql(\"insert into kzm_jhsp (j_sn) values (?)\"); "
+                                               "ExecSql(\"update kzm_jhd set j_th=1 where j_sn=?\"); }",
+        "sales/engine/thxs_posting.cpp": "void P() {\n    ExecSql(\"insert into kzm_jhsp (j_sn, jh_dj) values (?, ?)\");\n}"}),
+    ("a receipt marked returned by the purchase return", "src/purchasing/engine/cgth_posting.cpp:1: writes kzm_jhd", {
+        "purchasing/engine/cgth_posting.cpp": "void P() { ExecSql(\"update kzm_jhd set j_th=1 where j_sn=?\"); }"}),
     ("a header writing the sale lines", "src/core/a.h:1: writes kzm_lsxssp", {
         "core/a.h": "inline void C() { ExecSql(\"delete from kzm_lsxssp\"); }"}),
     # The ways a write once went past the check.

@@ -2,6 +2,7 @@
 #include "admin/engine/maintenance.h"
 #include "core/dcomm.h"
 #include "core/document.h"
+#include "purchasing/engine/documentkinds.h"
 
 #include <QStringList>
 #include <array>
@@ -260,11 +261,7 @@ void DeleteSaleDocument(const QString& docNo)
 
 void DeleteDatedSaleDocuments(const DatedRows& rows)
 {
-    const SqlText w = rows.on("ls_xsrq");
-    ExecSql(QStringLiteral("delete from kzm_lsxssp where gl_djh in (select gl_djh from kzm_lsxsd where ") + w.sql +
-                QStringLiteral(")"),
-            w.params);
-    ExecSql(QStringLiteral("delete from kzm_lsxsd where ") + w.sql, w.params);
+    DeleteDatedDocuments(SaleKind(), "ls_xsrq", rows);
 }
 
 void ChangeSettledSale(const QString& docNo, const SettledDocumentChange& c)
@@ -324,6 +321,9 @@ void RegisterDocumentKinds()
     CustomerReturnKind();
     CustomerReceiptKind();
     admin::SetSaleDeletion(DeleteDatedSaleDocuments);
+    // The purchasing engine sits beside the administration, which cannot
+    // call it: its deletion of dated receipts is handed over from here.
+    admin::SetReceiptDeletion(purchasing::DeleteDatedReceiptDocuments);
 }
 
 } // namespace sales
