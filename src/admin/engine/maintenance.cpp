@@ -363,6 +363,7 @@ namespace {
 // The owners' deletions of their dated documents, handed over at start-up.
 DatedDeletion saleDeletion = nullptr;
 DatedDeletion receiptDeletion = nullptr;
+DatedDeletion customerReturnDeletion = nullptr;
 
 void DeleteDatedSales(const DatedRows& rows)
 {
@@ -372,6 +373,11 @@ void DeleteDatedSales(const DatedRows& rows)
 void DeleteDatedReceipts(const DatedRows& rows)
 {
     receiptDeletion(rows);
+}
+
+void DeleteDatedCustomerReturns(const DatedRows& rows)
+{
+    customerReturnDeletion(rows);
 }
 
 // A document header with its line tables, a table of single rows, or a
@@ -391,7 +397,7 @@ const QList<DatedTable>& YearEndTables()
         {.owner = DeleteDatedReceipts},
         {"kzm_thd", "th_thrq", {"kzm_thsp"}},
         {.owner = DeleteDatedSales},
-        {"kzm_xsthd", "th_xsrq", {"kzm_xsthsp"}},
+        {.owner = DeleteDatedCustomerReturns},
         {"kzm_kcdbd", "db_dbrq", {"kzm_dbsp"}},
         {"kzm_bsd", "bs_bsrq", {"kzm_bssp"}},
         {"kzm_byd", "by_byrq", {"kzm_bysp"}},
@@ -426,7 +432,7 @@ const QList<DatedTable>& RangeTables()
         {.owner = DeleteDatedReceipts},
         {"kzm_thd", "th_thrq", {"kzm_thsp"}},
         {.owner = DeleteDatedSales},
-        {"kzm_xsthd", "th_xsrq", {"kzm_xsthsp"}},
+        {.owner = DeleteDatedCustomerReturns},
         {"kzm_posxsd", "pos_xsrq", {"kzm_posxssp"}},
         {"kzm_posthd", "pos_xsrq", {"kzm_posthsp"}},
         {"kzm_bsd", "bs_bsrq", {"kzm_bssp"}},
@@ -464,10 +470,15 @@ const QList<DatedTable>& RangeTables()
 // transaction takes back what it wrote before).
 void DeleteDated(const QList<DatedTable>& tables, const DatedRows& rows, const Progress& progress, int& done, int steps)
 {
-    if (!saleDeletion)
-        throw DbError(QStringLiteral("销售单的删除没有登记，不能删除这段时间的数据：没有删除任何数据。"), {});
-    if (!receiptDeletion)
-        throw DbError(QStringLiteral("进货单的删除没有登记，不能删除这段时间的数据：没有删除任何数据。"), {});
+    const struct {
+        DatedDeletion handed;
+        const char* what;
+    } owners[] = {{saleDeletion, "销售单"}, {receiptDeletion, "进货单"}, {customerReturnDeletion, "顾客退货单"}};
+    for (const auto& o : owners)
+        if (!o.handed)
+            throw DbError(QString::fromUtf8(o.what) +
+                              QStringLiteral("的删除没有登记，不能删除这段时间的数据：没有删除任何数据。"),
+                          {});
     for (const DatedTable& t : tables) {
         if (t.owner) {
             t.owner(rows);
@@ -511,6 +522,11 @@ void SetReceiptDeletion(DatedDeletion deleteDated)
     receiptDeletion = deleteDated;
 }
 
+void SetCustomerReturnDeletion(DatedDeletion deleteDated)
+{
+    customerReturnDeletion = deleteDated;
+}
+
 Outcome<> CheckCloseYear(const QString& year)
 {
     const QString y = year.trimmed();
@@ -534,15 +550,14 @@ Outcome<> CloseYear(const QString& year, const Progress& progress)
     RunInTransaction([&] {
         // The summary of everything up to and including the year.
         auto n = [&](const QString& sql) { return QueryScalar(sql, {y}); };
-        const QString T = QStringLiteral("kzm_thd"), X = QStringLiteral("kzm_xsthd"),
-                      D = QStringLiteral("kzm_kcdbd"), B = QStringLiteral("kzm_bsd"), O = QStringLiteral("kzm_byd"),
-                      G = QStringLiteral("gl_djh");
-        const QString tr = QStringLiteral("th_thrq"), xr = QStringLiteral("th_xsrq"),
-                      dr = QStringLiteral("db_dbrq"), br = QStringLiteral("bs_bsrq"), orr = QStringLiteral("by_byrq");
+        const QString T = QStringLiteral("kzm_thd"), D = QStringLiteral("kzm_kcdbd"), B = QStringLiteral("kzm_bsd"),
+                      O = QStringLiteral("kzm_byd"), G = QStringLiteral("gl_djh");
+        const QString tr = QStringLiteral("th_thrq"), dr = QStringLiteral("db_dbrq"), br = QStringLiteral("bs_bsrq"),
+                      orr = QStringLiteral("by_byrq");
         const SqlParams figures = {
-            // The receipts and the sales are read in whole statements: this
-            // file builds deletions on table names and names no family it
-            // does not own.
+            // The receipts, the sales and the customer returns are read in
+            // whole statements: this file builds deletions on table names and
+            // names no family it does not own.
             n(QStringLiteral("select count(*) from kzm_jhd where substr(j_jhrq,1,4)<=?")),
             n(QStringLiteral("select coalesce(sum(j_yfje),0) from kzm_jhd where substr(j_jhrq,1,4)<=?")),
             n(QStringLiteral("select coalesce(sum(jh_sl),0) from kzm_jhsp where j_sn in "
@@ -554,9 +569,10 @@ Outcome<> CloseYear(const QString& year, const Progress& progress)
             n(QStringLiteral("select coalesce(sum(ls_yfje),0) from kzm_lsxsd where substr(ls_xsrq,1,4)<=?")),
             n(QStringLiteral("select coalesce(sum(ls_sl),0) from kzm_lsxssp where gl_djh in "
                              "(select gl_djh from kzm_lsxsd where substr(ls_xsrq,1,4)<=?)")),
-            n(Count(X, xr)),
-            n(HeaderSum(QStringLiteral("-1*th_yfje"), X, xr)),
-            n(LineSum(QStringLiteral("th_sl"), QStringLiteral("kzm_xsthsp"), X, G, xr)),
+            n(QStringLiteral("select count(*) from kzm_xsthd where substr(th_xsrq,1,4)<=?")),
+            n(QStringLiteral("select coalesce(sum(-1*th_yfje),0) from kzm_xsthd where substr(th_xsrq,1,4)<=?")),
+            n(QStringLiteral("select coalesce(sum(th_sl),0) from kzm_xsthsp where gl_djh in "
+                             "(select gl_djh from kzm_xsthd where substr(th_xsrq,1,4)<=?)")),
             n(Count(D, dr)),
             n(LineSum(QStringLiteral("db_sl"), QStringLiteral("kzm_dbsp"), D, G, dr)),
             n(Count(B, br)),

@@ -98,13 +98,15 @@ Outcome<> ClearLog();
 
 // ---- Year-end closing ----
 
-// The deletion of the dated sales and of the dated receipts, each with its
-// lines, belongs to their owners, the sales and the purchasing engine; the
-// sales engine, above this one and the purchasing engine, hands both over at
-// start-up with its kinds of documents. Closing a year and clearing a span of
-// days throw inside their transaction, deleting nothing, while one is missing.
+// The deletion of the dated sales, customer returns and receipts, each with
+// its lines, belongs to their owners, the sales and the purchasing engine;
+// the sales engine, above this one and the purchasing engine, hands them over
+// at start-up with its kinds of documents. Closing a year and clearing a span
+// of days throw inside their transaction, deleting nothing, while one is
+// missing.
 using DatedDeletion = void (*)(const DatedRows& rows);
 void SetSaleDeletion(DatedDeletion deleteDated);
+void SetCustomerReturnDeletion(DatedDeletion deleteDated);
 void SetReceiptDeletion(DatedDeletion deleteDated);
 
 // Progress: step done of steps.
