@@ -153,6 +153,8 @@ CASES = [
         "purchasing/engine/cgth_posting.cpp": "void P() { ExecSql(\"update kzm_jhd set j_th=1 where j_sn=?\"); }"}),
     ("customer return lines changed by the return's rules", "src/sales/engine/xsth_rules.cpp:1: writes kzm_xsthsp", {
         "sales/engine/xsth_rules.cpp": "void U() { ExecSql(\"update kzm_xsthsp set th_dj=? where id=? and gl_djh=?\"); }"}),
+    ("an account's balance set by the accounts editor", "src/masterdata/engine/yhzh_rules.cpp:1: writes kzm_yhzh", {
+        "masterdata/engine/yhzh_rules.cpp": "void S() { ExecSql(\"update kzm_yhzh set yh_zje=? where yh_sn=?\"); }"}),
     ("a header writing the sale lines", "src/core/a.h:1: writes kzm_lsxssp", {
         "core/a.h": "inline void C() { ExecSql(\"delete from kzm_lsxssp\"); }"}),
     # The ways a write once went past the check.
