@@ -43,7 +43,7 @@ int Main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? atoi(argv[1]) : 1000000;
 
-    RegisterDocumentKinds();
+    sales::RegisterDocumentKinds();
     BenchDatabase db;
     BenchDataOptions o;
     o.linesPerReceipt = 20;

@@ -287,6 +287,18 @@ QString RenumberDocument(const DocumentKind& kind, const QString& docNo, const Q
     return no;
 }
 
+void DeleteDatedDocuments(const DocumentKind& kind, const char* dateColumn, const DatedRows& rows)
+{
+    CheckSqlName(kind.header.table);
+    CheckSqlName(kind.header.column);
+    const SqlText w = rows.on(dateColumn);
+    for (const NumberColumn& t : LineTablesOf(kind))
+        ExecSql(QStringLiteral("delete from %1 where %2 in (select %3 from %4 where %5)")
+                    .arg(t.table, t.column, kind.header.column, kind.header.table, w.sql),
+                w.params);
+    ExecSql(QStringLiteral("delete from %1 where %2").arg(kind.header.table, w.sql), w.params);
+}
+
 bool HoldsDocNo(const QString& docNo)
 {
     return RowExists(QStringLiteral("select 1 from kzm_djyl where yl_djh=? and yl_zj=?"), {docNo, ReservationHolder()});

@@ -131,6 +131,11 @@ QString RenumberDocument(const DocumentKind& kind, const QString& docNo, const Q
 QString ReservationHolder();
 // True when this copy holds the reservation of the number.
 bool HoldsDocNo(const QString& docNo);
+// Deletes the kind's posted documents dated as asked, their headers by the
+// date column, with the lines under their numbers: the statements of an
+// owner's part of closing a year and clearing a span of days, written on its
+// behalf.
+void DeleteDatedDocuments(const DocumentKind& kind, const char* dateColumn, const DatedRows& rows);
 // Reserves for this copy a number that is no longer new (a held bill brought
 // back under its own number), inside the caller's transaction; true when this
 // copy holds it afterwards, false when another copy does.

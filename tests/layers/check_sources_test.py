@@ -145,6 +145,16 @@ CASES = [
     ("goods total set outside the stock book", "src/admin/engine/a.cpp:1: writes g_kc", {
         "admin/engine/a.cpp": "void C() { ExecSql(\"update kzm_goods set g_jj=?, g_kc=(select sum(kc_sl) from "
                               "kzm_kcsp) where g_sn=?\"); }"}),
+    ("receipt lines inserted by the transfer sale", "src/sales/engine/thxs_posting.cpp:2: writes kzm_jhsp", {
+        "purchasing/engine/documentkinds.cpp": "void W() { ExecSql(\"insert into kzm_jhsp (j_sn) values (?)\"); "
+                                               "ExecSql(\"update kzm_jhd set j_th=1 where j_sn=?\"); }",
+        "sales/engine/thxs_posting.cpp": "void P() {\n    ExecSql(\"insert into kzm_jhsp (j_sn, jh_dj) values (?, ?)\");\n}"}),
+    ("a receipt marked returned by the purchase return", "src/purchasing/engine/cgth_posting.cpp:1: writes kzm_jhd", {
+        "purchasing/engine/cgth_posting.cpp": "void P() { ExecSql(\"update kzm_jhd set j_th=1 where j_sn=?\"); }"}),
+    ("customer return lines changed by the return's rules", "src/sales/engine/xsth_rules.cpp:1: writes kzm_xsthsp", {
+        "sales/engine/xsth_rules.cpp": "void U() { ExecSql(\"update kzm_xsthsp set th_dj=? where id=? and gl_djh=?\"); }"}),
+    ("an account's balance set by the accounts editor", "src/masterdata/engine/yhzh_rules.cpp:1: writes kzm_yhzh", {
+        "masterdata/engine/yhzh_rules.cpp": "void S() { ExecSql(\"update kzm_yhzh set yh_zje=? where yh_sn=?\"); }"}),
     ("a header writing the sale lines", "src/core/a.h:1: writes kzm_lsxssp", {
         "core/a.h": "inline void C() { ExecSql(\"delete from kzm_lsxssp\"); }"}),
     # The ways a write once went past the check.
@@ -200,7 +210,7 @@ CASES = [
         "inventory/engine/a.cpp": "void C(const char* t) {\n    ExecSql(QStringLiteral(\"update %1 set bs_sl=? where "
                                   "id=?\").arg(t), {});\n    QueryInt(\"select count(*) from kzm_kcsp where g_sn=?\");\n"
                                   "    // \"kzm_goodslist\" keeps the journal\n}",
-        "masterdata/engine/b.cpp": "const QStringList t{QStringLiteral(\"kzm_xsthd\"), QStringLiteral(\"kzm_khfk\")};\n"
+        "masterdata/engine/b.cpp": "const QStringList t{QStringLiteral(\"kzm_thd\"), QStringLiteral(\"kzm_khfk\")};\n"
                                    "void D() { ExecSql(QStringLiteral(\"insert into %1 (kh_sn) values (?)\").arg(t[0])); "
                                    "RowExists(\"select 1 from kzm_lsxsd where kh_sn=?\"); }",
         "statistics/engine/c.cpp": "const char* lines = \"kzm_lsxssp\";\nQString S() { return QStringLiteral(\"select "

@@ -33,14 +33,13 @@ namespace admin {
 
 namespace {
 
-// Tables that every database of this system holds since its first version.
-const QStringList& MasterTables()
-{
-    static const QStringList t = {QStringLiteral("kzm_admin"), QStringLiteral("kzm_role"), QStringLiteral("kzm_xtcs"),
-                                  QStringLiteral("kzm_company"), QStringLiteral("kzm_goods"), QStringLiteral("kzm_ckxx"),
-                                  QStringLiteral("kzm_jhd"), QStringLiteral("kzm_log")};
-    return t;
-}
+// How many of the tables that every database of this system holds since its
+// first version a file has (one statement: this file names no family's table
+// alone).
+const char* const kMasterTablesFound =
+    "select count(*) from sqlite_master where type='table' and name in "
+    "('kzm_admin', 'kzm_role', 'kzm_xtcs', 'kzm_company', 'kzm_goods', 'kzm_ckxx', 'kzm_jhd', 'kzm_log')";
+const int kMasterTableCount = 8;
 
 // Opens a SQLite file on a private read-only connection and checks it: the
 // refusal text, or empty when it is a sound database of this system.
@@ -65,15 +64,9 @@ QString CheckSqliteFile(const QString& file, bool requireSystemTables)
                 q.value(0).toString() != QLatin1String("ok")) {
                 refusal = QStringLiteral("数据库文件已损坏：") + QDir::toNativeSeparators(file);
             } else if (requireSystemTables) {
-                for (const QString& t : MasterTables()) {
-                    QSqlQuery e(db);
-                    e.prepare(QStringLiteral("select 1 from sqlite_master where type='table' and name=?"));
-                    e.addBindValue(t);
-                    if (!e.exec() || !e.next()) {
-                        refusal = QStringLiteral("所选文件不是本系统的数据库文件！");
-                        break;
-                    }
-                }
+                QSqlQuery e(db);
+                if (!e.exec(QLatin1String(kMasterTablesFound)) || !e.next() || e.value(0).toInt() != kMasterTableCount)
+                    refusal = QStringLiteral("所选文件不是本系统的数据库文件！");
             }
             q.finish();
         }
@@ -367,12 +360,24 @@ Outcome<> ClearLog()
 
 namespace {
 
-// The sales engine's deletion of dated sales, handed over at start-up.
+// The owners' deletions of their dated documents, handed over at start-up.
 DatedDeletion saleDeletion = nullptr;
+DatedDeletion receiptDeletion = nullptr;
+DatedDeletion customerReturnDeletion = nullptr;
 
 void DeleteDatedSales(const DatedRows& rows)
 {
     saleDeletion(rows);
+}
+
+void DeleteDatedReceipts(const DatedRows& rows)
+{
+    receiptDeletion(rows);
+}
+
+void DeleteDatedCustomerReturns(const DatedRows& rows)
+{
+    customerReturnDeletion(rows);
 }
 
 // A document header with its line tables, a table of single rows, or a
@@ -389,10 +394,10 @@ struct DatedTable {
 const QList<DatedTable>& YearEndTables()
 {
     static const QList<DatedTable> t = {
-        {"kzm_jhd", "j_jhrq", {"kzm_jhsp"}, "j_sn"},
+        {.owner = DeleteDatedReceipts},
         {"kzm_thd", "th_thrq", {"kzm_thsp"}},
         {.owner = DeleteDatedSales},
-        {"kzm_xsthd", "th_xsrq", {"kzm_xsthsp"}},
+        {.owner = DeleteDatedCustomerReturns},
         {"kzm_kcdbd", "db_dbrq", {"kzm_dbsp"}},
         {"kzm_bsd", "bs_bsrq", {"kzm_bssp"}},
         {"kzm_byd", "by_byrq", {"kzm_bysp"}},
@@ -424,10 +429,10 @@ const QList<DatedTable>& YearEndTables()
 const QList<DatedTable>& RangeTables()
 {
     static const QList<DatedTable> t = {
-        {"kzm_jhd", "j_jhrq", {"kzm_jhsp"}, "j_sn"},
+        {.owner = DeleteDatedReceipts},
         {"kzm_thd", "th_thrq", {"kzm_thsp"}},
         {.owner = DeleteDatedSales},
-        {"kzm_xsthd", "th_xsrq", {"kzm_xsthsp"}},
+        {.owner = DeleteDatedCustomerReturns},
         {"kzm_posxsd", "pos_xsrq", {"kzm_posxssp"}},
         {"kzm_posthd", "pos_xsrq", {"kzm_posthsp"}},
         {"kzm_bsd", "bs_bsrq", {"kzm_bssp"}},
@@ -466,8 +471,15 @@ const QList<DatedTable>& RangeTables()
 // transaction takes back what it wrote before).
 void DeleteDated(const QList<DatedTable>& tables, const DatedRows& rows, const Progress& progress, int& done, int steps)
 {
-    if (!saleDeletion)
-        throw DbError(QStringLiteral("销售单的删除没有登记，不能删除这段时间的数据：没有删除任何数据。"), {});
+    const struct {
+        DatedDeletion handed;
+        const char* what;
+    } owners[] = {{saleDeletion, "销售单"}, {receiptDeletion, "进货单"}, {customerReturnDeletion, "顾客退货单"}};
+    for (const auto& o : owners)
+        if (!o.handed)
+            throw DbError(QString::fromUtf8(o.what) +
+                              QStringLiteral("的删除没有登记，不能删除这段时间的数据：没有删除任何数据。"),
+                          {});
     for (const DatedTable& t : tables) {
         if (t.owner) {
             t.owner(rows);
@@ -506,6 +518,16 @@ void SetSaleDeletion(DatedDeletion deleteDated)
     saleDeletion = deleteDated;
 }
 
+void SetReceiptDeletion(DatedDeletion deleteDated)
+{
+    receiptDeletion = deleteDated;
+}
+
+void SetCustomerReturnDeletion(DatedDeletion deleteDated)
+{
+    customerReturnDeletion = deleteDated;
+}
+
 Outcome<> CheckCloseYear(const QString& year)
 {
     const QString y = year.trimmed();
@@ -529,27 +551,29 @@ Outcome<> CloseYear(const QString& year, const Progress& progress)
     RunInTransaction([&] {
         // The summary of everything up to and including the year.
         auto n = [&](const QString& sql) { return QueryScalar(sql, {y}); };
-        const QString J = QStringLiteral("kzm_jhd"), T = QStringLiteral("kzm_thd"), X = QStringLiteral("kzm_xsthd"),
-                      D = QStringLiteral("kzm_kcdbd"), B = QStringLiteral("kzm_bsd"), O = QStringLiteral("kzm_byd"),
-                      G = QStringLiteral("gl_djh");
-        const QString jr = QStringLiteral("j_jhrq"), tr = QStringLiteral("th_thrq"), xr = QStringLiteral("th_xsrq"),
-                      dr = QStringLiteral("db_dbrq"), br = QStringLiteral("bs_bsrq"), orr = QStringLiteral("by_byrq");
+        const QString T = QStringLiteral("kzm_thd"), D = QStringLiteral("kzm_kcdbd"), B = QStringLiteral("kzm_bsd"),
+                      O = QStringLiteral("kzm_byd"), G = QStringLiteral("gl_djh");
+        const QString tr = QStringLiteral("th_thrq"), dr = QStringLiteral("db_dbrq"), br = QStringLiteral("bs_bsrq"),
+                      orr = QStringLiteral("by_byrq");
         const SqlParams figures = {
-            n(Count(J, jr)),
-            n(HeaderSum(QStringLiteral("j_yfje"), J, jr)),
-            n(LineSum(QStringLiteral("jh_sl"), QStringLiteral("kzm_jhsp"), J, QStringLiteral("j_sn"), jr)),
+            // The receipts, the sales and the customer returns are read in
+            // whole statements: this file builds deletions on table names and
+            // names no family it does not own.
+            n(QStringLiteral("select count(*) from kzm_jhd where substr(j_jhrq,1,4)<=?")),
+            n(QStringLiteral("select coalesce(sum(j_yfje),0) from kzm_jhd where substr(j_jhrq,1,4)<=?")),
+            n(QStringLiteral("select coalesce(sum(jh_sl),0) from kzm_jhsp where j_sn in "
+                             "(select j_sn from kzm_jhd where substr(j_jhrq,1,4)<=?)")),
             n(Count(T, tr)),
             n(HeaderSum(QStringLiteral("-1*th_yfje"), T, tr)),
             n(LineSum(QStringLiteral("th_sl"), QStringLiteral("kzm_thsp"), T, G, tr)),
-            // The sales are read in whole statements: this file builds
-            // deletions on table names and names no family it does not own.
             n(QStringLiteral("select count(*) from kzm_lsxsd where substr(ls_xsrq,1,4)<=?")),
             n(QStringLiteral("select coalesce(sum(ls_yfje),0) from kzm_lsxsd where substr(ls_xsrq,1,4)<=?")),
             n(QStringLiteral("select coalesce(sum(ls_sl),0) from kzm_lsxssp where gl_djh in "
                              "(select gl_djh from kzm_lsxsd where substr(ls_xsrq,1,4)<=?)")),
-            n(Count(X, xr)),
-            n(HeaderSum(QStringLiteral("-1*th_yfje"), X, xr)),
-            n(LineSum(QStringLiteral("th_sl"), QStringLiteral("kzm_xsthsp"), X, G, xr)),
+            n(QStringLiteral("select count(*) from kzm_xsthd where substr(th_xsrq,1,4)<=?")),
+            n(QStringLiteral("select coalesce(sum(-1*th_yfje),0) from kzm_xsthd where substr(th_xsrq,1,4)<=?")),
+            n(QStringLiteral("select coalesce(sum(th_sl),0) from kzm_xsthsp where gl_djh in "
+                             "(select gl_djh from kzm_xsthd where substr(th_xsrq,1,4)<=?)")),
             n(Count(D, dr)),
             n(LineSum(QStringLiteral("db_sl"), QStringLiteral("kzm_dbsp"), D, G, dr)),
             n(Count(B, br)),

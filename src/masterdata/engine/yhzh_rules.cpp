@@ -1,5 +1,6 @@
 #include "masterdata/engine/yhzh_rules.h"
 
+#include "core/bankaccounts.h"
 #include "core/codes.h"
 #include "core/dcomm.h"
 #include "core/textutil.h"
@@ -80,9 +81,8 @@ Outcome<QString> AddAccount(const AccountInput& in)
     if (const auto ok = Check(in, QString()); !ok) return Outcome<QString>::Refused(ok.refusal());
     return RunInTransaction([&]() -> Outcome<QString> {
         const QString code = NextMasterCode(QStringLiteral("kzm_yhzh"), QStringLiteral("yh_sn"));
-        ExecSql(QStringLiteral("insert into kzm_yhzh (yh_sn, yh_type, yh_name, yh_zje, yh_note) values (?, ?, ?, ?, ?)"),
-                {code, SanitizeName(in.type.trimmed()), SanitizeName(in.name.trimmed()), in.balance,
-                 SanitizeName(in.note.trimmed())});
+        WriteBankAccount(code, SanitizeName(in.type.trimmed()), SanitizeName(in.name.trimmed()), in.balance,
+                         SanitizeName(in.note.trimmed()));
         return code;
     });
 }
@@ -108,11 +108,10 @@ Outcome<> ModifyAccount(const QString& code, const AccountInput& in)
         const QString name = SanitizeName(in.name.trimmed());
         if (name != stored && (journal || InPending(stored)))
             return Outcome<>::Refused(QStringLiteral("该银行账户已有业务发生，不能修改账户名称！"));
-        ExecSql(QStringLiteral("update kzm_yhzh set yh_type=?, yh_name=?, yh_note=? where yh_sn=?"),
-                {SanitizeName(in.type.trimmed()), name, SanitizeName(in.note.trimmed()), code});
+        ChangeBankAccount(code, SanitizeName(in.type.trimmed()), name, SanitizeName(in.note.trimmed()));
         // A balance that postings have moved is theirs: the dialog's figure would
         // overwrite it.
-        if (!journal) ExecSql(QStringLiteral("update kzm_yhzh set yh_zje=? where yh_sn=?"), {in.balance, code});
+        if (!journal) SetBankAccountBalance(code, in.balance);
         return Outcome<>::Ok();
     });
 }
@@ -128,15 +127,14 @@ Outcome<> CheckAccountDelete(const QString& code)
 
 Outcome<> DeleteAccount(const QString& code)
 {
-    return DeleteUnlessRefused(QStringLiteral("kzm_yhzh"), QStringLiteral("yh_sn"), code,
-                               [&] { return CheckAccountDelete(code); });
+    return DeleteBankAccount(code, [&] { return CheckAccountDelete(code); });
 }
 
 Outcome<> SetAccountOpeningAmount(const QString& code, Money amount)
 {
     return RunInTransaction([&]() -> Outcome<> {
         if (AccountHasJournal(code)) return Outcome<>::Refused(QStringLiteral("该银行账户已有业务发生，不能建立期初帐！"));
-        ExecSql(QStringLiteral("update kzm_yhzh set yh_zje=? where yh_sn=?"), {amount, code});
+        SetBankAccountBalance(code, amount);
         return Outcome<>::Ok();
     });
 }

@@ -73,8 +73,7 @@ Outcome<PostingResult> PostBody(const Posting& p, const DocumentParties& state)
 
     // The discount line that balances a difference.
     if (r.balanceDifference) {
-        ExecSql(QStringLiteral("insert into kzm_jhsp (j_sn, g_sn, a_name, jh_dj, jh_sl, jh_zje) values (?, ?, ?, ?, 0, ?)"),
-                {r.docNo, kDiscountGoodsSn, p.ctx.operatorName, difference, difference});
+        WriteReceiptLineRow({r.docNo, kDiscountGoodsSn, difference, Money(), difference, p.ctx.operatorName});
         const auto discountLabel = ReadGoodsLabels({kDiscountGoodsSn});
         PostingLine balance;
         balance.goods = kDiscountGoodsSn;
@@ -145,20 +144,6 @@ Outcome<PostingResult> PostBody(const Posting& p, const DocumentParties& state)
 
 } // namespace
 
-void WriteReceiptHeader(const ReceiptHeader& h)
-{
-    const SqlParams values{h.docNo,     h.supplierCode, h.warehouseCode, h.date,         h.payable,   h.paid,
-                           h.handlerCode, h.note,       h.operatorName, h.originalNo, h.discount};
-    if (h.transferSaleNo.isEmpty())
-        ExecSql(QStringLiteral("insert into kzm_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name, "
-                               "j_sn2, j_yhje, j_th, j_qk) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
-                values);
-    else
-        ExecSql(QStringLiteral("insert into kzm_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name, "
-                               "j_sn2, j_yhje, j_th, j_qk, j_dhdid, j_dhbz) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, 1)"),
-                values + SqlParams{h.transferSaleNo});
-}
-
 Outcome<PostingResult> PostPurchaseReceipt(const PostingContext& ctx, const PurchaseReceipt& r)
 {
     Posting p;
@@ -189,7 +174,7 @@ Outcome<int> SavePendingPurchaseReceipt(const PostingContext& ctx, const Purchas
                 {r.docNo});
         LogPosting(ctx, QStringLiteral("增加未审核进货单") + r.docNo + QStringLiteral("，共") + QString::number(lines) +
                             QStringLiteral("种商品"));
-        ExecSql(QStringLiteral("delete from kzm_jhsp where j_sn=?"), {r.docNo});
+        ClearReceiptLines(r.docNo);
         CountStaffPurchase(r.handlerCode);
         return lines;
     });
@@ -227,10 +212,8 @@ Outcome<PostingResult> AuditPendingPurchaseReceipt(const PostingContext& ctx, co
         if (a.paid > p.pendingPayable)
             ExecSql(QStringLiteral("update kzm_shdj set sh_sfje=? where gl_djh=? and sh_flag='cj'"), {a.paid, a.docNo});
         // Lines left in kzm_jhsp under this number by an abandoned document are not part of it.
-        ExecSql(QStringLiteral("delete from kzm_jhsp where j_sn=?"), {a.docNo});
-        ExecSql(QStringLiteral("insert into kzm_jhsp (j_sn, jh_dj, jh_sl, jh_zje, g_sn, a_name) "
-                               "select gl_djh, sh_dj, sh_sl, sh_zje, g_sn, a_name from kzm_shsp where gl_djh=? order by id"),
-                {a.docNo});
+        ClearReceiptLines(a.docNo);
+        CopyWaitingReceiptLines(a.docNo);
         MarkWaitingAudited(ReceiptKind(), a.docNo, note);
         return PostBody(p, state);
     });

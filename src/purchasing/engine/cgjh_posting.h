@@ -21,6 +21,7 @@
 #include "core/money.h"
 #include "core/outcome.h"
 #include "core/posting.h"
+#include "purchasing/engine/documentkinds.h"
 
 #include <QString>
 
@@ -61,24 +62,6 @@ struct ReceiptPrintout {
     DocumentNames names;
     Money payable;
 };
-
-// The header row of a receipt (kzm_jhd), as every road that makes a receipt
-// writes it: the receipt's own posting and the receipts a transfer sale makes.
-struct ReceiptHeader {
-    QString docNo;
-    QString supplierCode;
-    QString warehouseCode;
-    QString date;
-    Money payable;      // j_yfje
-    Money paid;         // j_sfje
-    Money discount;     // j_yhje
-    QString handlerCode;
-    QString note;
-    QString operatorName;
-    QString originalNo; // j_sn2
-    QString transferSaleNo{}; // the transfer sale that made it (j_dhdid, marked j_dhbz); empty for others
-};
-void WriteReceiptHeader(const ReceiptHeader& h);
 
 struct PostingResult {
     int lineCount = 0; // goods lines that moved stock

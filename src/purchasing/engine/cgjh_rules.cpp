@@ -10,6 +10,8 @@
 #include "purchasing/engine/cgjh_posting.h"
 #include "purchasing/engine/documentkinds.h"
 
+#include <functional>
+
 #include "purchasing/engine/namespace.h"
 
 namespace purchasing {
@@ -74,21 +76,6 @@ qint64 AddReceiptLine(const PostingContext& ctx, const QString& docNo, const QSt
     return ReceiptKind().addLine(ctx, docNo, {.goods = goodsSn, .qty = qty, .price = price});
 }
 
-void UpdateReceiptLine(qint64 lineId, Money price, Money qty)
-{
-    ExecSql(QStringLiteral("update kzm_jhsp set jh_dj=?, jh_sl=?, jh_zje=? where id=?"), {price, qty, price * qty, lineId});
-}
-
-void DeleteReceiptLine(qint64 lineId)
-{
-    ExecSql(QStringLiteral("delete from kzm_jhsp where id=?"), {lineId});
-}
-
-void ClearReceiptLines(const QString& docNo)
-{
-    ExecSql(QStringLiteral("delete from kzm_jhsp where j_sn=?"), {docNo});
-}
-
 int ReceiptLineCount(const QString& docNo)
 {
     return int(QueryInt(QStringLiteral("select count(*) from kzm_jhsp where j_sn=?"), {docNo}));
@@ -132,12 +119,12 @@ int StagingLineCount(const QString& key)
 
 namespace {
 
-// Inserts the key's staging lines with the statement (its first value the
-// document number, its second the key) and empties the key's staging list.
-int MoveStaging(const QString& key, const QString& insertSql, const QString& docNo)
+// Copies the key's staging lines (`copy`, giving how many) and empties the
+// key's staging list.
+int MoveStaging(const QString& key, const std::function<int()>& copy)
 {
     return RunInTransaction([&] {
-        const int n = ExecSql(insertSql, {docNo, key});
+        const int n = copy();
         ExecSql(QStringLiteral("delete from kzm_tempspxf where yl_djh=?"), {key});
         return n;
     });
@@ -147,20 +134,18 @@ int MoveStaging(const QString& key, const QString& insertSql, const QString& doc
 
 int MoveStagingToReceipt(const QString& key, const QString& docNo)
 {
-    return MoveStaging(key, QStringLiteral("insert into kzm_jhsp (j_sn, jh_dj, jh_sl, jh_zje, g_sn, a_name) "
-                                      "select ?, ts_dj, ts_sl, ts_zje, g_sn, a_name from kzm_tempspxf "
-                                      "where yl_djh=? order by id"),
-                       docNo);
+    return MoveStaging(key, [&] { return CopyStagedReceiptLines(docNo, key); });
 }
 
 int MoveStagingToPending(const QString& key, const QString& docNo)
 {
     return RunInTransaction([&] {
-        const int n =
-            MoveStaging(key, QStringLiteral("insert into kzm_shsp (gl_djh, sh_dj, sh_sl, sh_zje, g_sn, a_name, sh_dzl, sh_zhje) "
-                                       "select ?, ts_dj, ts_sl, ts_zje, g_sn, a_name, 0, 0 from kzm_tempspxf "
-                                       "where yl_djh=? order by id"),
-                        docNo);
+        const int n = MoveStaging(key, [&] {
+            return ExecSql(QStringLiteral("insert into kzm_shsp (gl_djh, sh_dj, sh_sl, sh_zje, g_sn, a_name, sh_dzl, "
+                                          "sh_zhje) select ?, ts_dj, ts_sl, ts_zje, g_sn, a_name, 0, 0 from kzm_tempspxf "
+                                          "where yl_djh=? order by id"),
+                           {docNo, key});
+        });
         RecomputePendingPayable(docNo);
         return n;
     });

@@ -6,6 +6,7 @@
 #include "core/document.h"
 #include "core/outcome.h"
 #include "core/posting.h"
+#include "purchasing/engine/documentkinds.h"
 #include "masterdata/engine/goodslookup.h"
 
 #include <QHash>
@@ -44,9 +45,8 @@ Money DefaultPurchasePrice(const QString& goodsSn);
 // Lines of an open receipt. Amount = quantity × price, as computed, unrounded
 // beyond four places. Each returns the new line's id where it adds one.
 qint64 AddReceiptLine(const PostingContext& ctx, const QString& docNo, const QString& goodsSn, Money price, Money qty);
-void UpdateReceiptLine(qint64 lineId, Money price, Money qty);
-void DeleteReceiptLine(qint64 lineId);
-void ClearReceiptLines(const QString& docNo);
+// UpdateReceiptLine, DeleteReceiptLine and ClearReceiptLines are the
+// receipts' owner's (purchasing/engine/documentkinds.h).
 int ReceiptLineCount(const QString& docNo);
 // Sum of the line amounts without the discount goods; 0 without lines.
 Money ReceiptPayable(const QString& docNo);

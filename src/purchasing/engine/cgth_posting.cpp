@@ -133,7 +133,7 @@ Outcome<ReturnPostingResult> PostBody(const PurchaseReturn& r, const PostingCont
     MoveStock(StockKind::PurchaseReturn, r.warehouseCode, stock, r.supplierCode);
 
     // The receipt the return was started from is marked returned.
-    if (!r.receiptNo.isEmpty()) ExecSql(QStringLiteral("update kzm_jhd set j_th=1 where j_sn=?"), {r.receiptNo});
+    if (!r.receiptNo.isEmpty()) MarkReceiptReturned(r.receiptNo);
 
     const int count = int(changes.size());
     LogPosting(ctx, QStringLiteral("增加采购退货单") + r.docNo + QStringLiteral("，共") + QString::number(count) +

@@ -67,6 +67,62 @@ void RegisterDocumentKinds()
     SupplierPaymentKind();
 }
 
+void WriteReceiptHeader(const ReceiptHeader& h)
+{
+    const SqlParams values{h.docNo,     h.supplierCode, h.warehouseCode, h.date,         h.payable,   h.paid,
+                           h.handlerCode, h.note,       h.operatorName, h.originalNo, h.discount};
+    if (h.transferSaleNo.isEmpty())
+        ExecSql(QStringLiteral("insert into kzm_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name, "
+                               "j_sn2, j_yhje, j_th, j_qk) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
+                values);
+    else
+        ExecSql(QStringLiteral("insert into kzm_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, j_note, a_name, "
+                               "j_sn2, j_yhje, j_th, j_qk, j_dhdid, j_dhbz) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, 1)"),
+                values + SqlParams{h.transferSaleNo});
+}
+
+qint64 WriteReceiptLineRow(const ReceiptLineRow& l)
+{
+    ExecSql(QStringLiteral("insert into kzm_jhsp (j_sn, jh_dj, jh_sl, jh_zje, g_sn, a_name) values (?, ?, ?, ?, ?, ?)"),
+            {l.docNo, l.price, l.qty, l.amount, l.goods, l.operatorName});
+    return LastInsertId();
+}
+
+void UpdateReceiptLine(qint64 lineId, Money price, Money qty)
+{
+    ExecSql(QStringLiteral("update kzm_jhsp set jh_dj=?, jh_sl=?, jh_zje=? where id=?"), {price, qty, price * qty, lineId});
+}
+
+void DeleteReceiptLine(qint64 lineId)
+{
+    ExecSql(QStringLiteral("delete from kzm_jhsp where id=?"), {lineId});
+}
+
+void ClearReceiptLines(const QString& docNo)
+{
+    ExecSql(QStringLiteral("delete from kzm_jhsp where j_sn=?"), {docNo});
+}
+
+int CopyStagedReceiptLines(const QString& docNo, const QString& key)
+{
+    return ExecSql(QStringLiteral("insert into kzm_jhsp (j_sn, jh_dj, jh_sl, jh_zje, g_sn, a_name) "
+                                  "select ?, ts_dj, ts_sl, ts_zje, g_sn, a_name from kzm_tempspxf "
+                                  "where yl_djh=? order by id"),
+                   {docNo, key});
+}
+
+int CopyWaitingReceiptLines(const QString& docNo)
+{
+    return ExecSql(QStringLiteral("insert into kzm_jhsp (j_sn, jh_dj, jh_sl, jh_zje, g_sn, a_name) "
+                                  "select gl_djh, sh_dj, sh_sl, sh_zje, g_sn, a_name from kzm_shsp where gl_djh=? order by id"),
+                   {docNo});
+}
+
+void MarkReceiptReturned(const QString& docNo)
+{
+    ExecSql(QStringLiteral("update kzm_jhd set j_th=1 where j_sn=?"), {docNo});
+}
+
 void ChangeSettledReceipt(const QString& docNo, const SettledDocumentChange& c)
 {
     SqlText t = SettledDocumentSets(c, "j_sfje", "j_yfje", "j_yhje", "j_note");
@@ -78,6 +134,11 @@ void DeleteReceiptDocument(const QString& docNo)
 {
     ExecSql(QStringLiteral("delete from kzm_jhsp where j_sn=?"), {docNo});
     ExecSql(QStringLiteral("delete from kzm_jhd where j_sn=?"), {docNo});
+}
+
+void DeleteDatedReceiptDocuments(const DatedRows& rows)
+{
+    DeleteDatedDocuments(ReceiptKind(), "j_jhrq", rows);
 }
 
 void DeletePurchaseReturnDocument(const QString& docNo)

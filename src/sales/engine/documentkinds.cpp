@@ -2,6 +2,7 @@
 #include "admin/engine/maintenance.h"
 #include "core/dcomm.h"
 #include "core/document.h"
+#include "purchasing/engine/documentkinds.h"
 
 #include <QStringList>
 #include <array>
@@ -260,11 +261,7 @@ void DeleteSaleDocument(const QString& docNo)
 
 void DeleteDatedSaleDocuments(const DatedRows& rows)
 {
-    const SqlText w = rows.on("ls_xsrq");
-    ExecSql(QStringLiteral("delete from kzm_lsxssp where gl_djh in (select gl_djh from kzm_lsxsd where ") + w.sql +
-                QStringLiteral(")"),
-            w.params);
-    ExecSql(QStringLiteral("delete from kzm_lsxsd where ") + w.sql, w.params);
+    DeleteDatedDocuments(SaleKind(), "ls_xsrq", rows);
 }
 
 void ChangeSettledSale(const QString& docNo, const SettledDocumentChange& c)
@@ -312,10 +309,26 @@ int CopyCustomerReturnLines(const QString& docNo, const LineSource& s)
     return ExecSql(QStringLiteral("insert into kzm_xsthsp ") + c.selectClause(s.from), c.params + s.params);
 }
 
+void UpdateCustomerReturnLine(const QString& docNo, qint64 lineId, Money price, Money qty, const QString& orderNo)
+{
+    ExecSql(QStringLiteral("update kzm_xsthsp set th_dj=?, th_sl=?, th_zje=?, th_dzl=1, t_ph=? where id=? and gl_djh=?"),
+            {price, qty, price * qty, orderNo.isEmpty() ? SqlValue::null() : SqlValue(orderNo), lineId, docNo});
+}
+
+void DeleteCustomerReturnLine(const QString& docNo, qint64 lineId)
+{
+    ExecSql(QStringLiteral("delete from kzm_xsthsp where id=? and gl_djh=?"), {lineId, docNo});
+}
+
 void DeleteCustomerReturnDocument(const QString& docNo)
 {
     ExecSql(QStringLiteral("delete from kzm_xsthsp where gl_djh=?"), {docNo});
     ExecSql(QStringLiteral("delete from kzm_xsthd where gl_djh=?"), {docNo});
+}
+
+void DeleteDatedCustomerReturnDocuments(const DatedRows& rows)
+{
+    DeleteDatedDocuments(CustomerReturnKind(), "th_xsrq", rows);
 }
 
 void RegisterDocumentKinds()
@@ -324,6 +337,10 @@ void RegisterDocumentKinds()
     CustomerReturnKind();
     CustomerReceiptKind();
     admin::SetSaleDeletion(DeleteDatedSaleDocuments);
+    admin::SetCustomerReturnDeletion(DeleteDatedCustomerReturnDocuments);
+    // The purchasing engine sits beside the administration, which cannot
+    // call it: its deletion of dated receipts is handed over from here.
+    admin::SetReceiptDeletion(purchasing::DeleteDatedReceiptDocuments);
 }
 
 } // namespace sales

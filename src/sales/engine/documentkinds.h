@@ -155,7 +155,16 @@ void WriteCustomerReturnHeader(const PostingContext& ctx, const CustomerReturnHe
 // and CopySaleLines; a DbError for a sale's only column set.
 qint64 WriteCustomerReturnLineRow(const LineRow& l);
 int CopyCustomerReturnLines(const QString& docNo, const LineSource& s);
+// Changes price, quantity, amount and order number of a line of the return;
+// a line of another number is left alone. The price is what the customer is
+// refunded per unit, so a discount rate the line brought from its sale is
+// settled into it (th_dzl becomes 1); th_zhje stays.
+void UpdateCustomerReturnLine(const QString& docNo, qint64 lineId, Money price, Money qty, const QString& orderNo);
+void DeleteCustomerReturnLine(const QString& docNo, qint64 lineId);
 // Deletes a posted customer return with its lines.
 void DeleteCustomerReturnDocument(const QString& docNo);
+// Deletes the customer returns dated as asked with their lines: year-end
+// closing and clearing a span of days (handed over with the sales' deletion).
+void DeleteDatedCustomerReturnDocuments(const DatedRows& rows);
 
 } // namespace sales

@@ -104,8 +104,7 @@ Outcome<QStringList> PostReceipts(const PostingContext& ctx, const TransferSale&
         QList<MovementLine> journal;
         for (const TransferLine* l : it.value()) {
             const Money amount = l->transfer * l->qty;
-            ExecSql(QStringLiteral("insert into kzm_jhsp (j_sn, jh_dj, jh_sl, jh_zje, g_sn, a_name) values (?, ?, ?, ?, ?, ?)"),
-                    {number, l->transfer, l->qty, amount, l->goods, l->operatorName});
+            WriteReceiptLineRow({number, l->goods, l->transfer, l->qty, amount, l->operatorName});
             cost += amount;
             quantity += l->qty;
             if (l->goodsExists) labels.insert(l->goods, l->label);

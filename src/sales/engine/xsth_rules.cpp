@@ -89,17 +89,6 @@ qint64 AddCustomerReturnLine(const PostingContext& ctx, const QString& docNo, co
     return CustomerReturnKind().addLine(ctx, docNo, {.goods = goodsSn, .qty = qty, .price = price, .batch = orderNo});
 }
 
-void UpdateCustomerReturnLine(const QString& docNo, qint64 lineId, Money price, Money qty, const QString& orderNo)
-{
-    ExecSql(QStringLiteral("update kzm_xsthsp set th_dj=?, th_sl=?, th_zje=?, th_dzl=1, t_ph=? where id=? and gl_djh=?"),
-            {price, qty, price * qty, orderNo.isEmpty() ? SqlValue::null() : SqlValue(orderNo), lineId, docNo});
-}
-
-void DeleteCustomerReturnLine(const QString& docNo, qint64 lineId)
-{
-    ExecSql(QStringLiteral("delete from kzm_xsthsp where id=? and gl_djh=?"), {lineId, docNo});
-}
-
 Outcome<SaleForReturn> CopySaleToReturn(const PostingContext& ctx, const QString& saleNo, const QString& returnNo)
 {
     using Result = Outcome<SaleForReturn>;

@@ -11,6 +11,7 @@
 #include "core/document.h"
 #include "core/outcome.h"
 #include "core/posting.h"
+#include "sales/engine/documentkinds.h"
 
 #include <QHash>
 #include <QString>
@@ -36,12 +37,8 @@ Money CustomerReturnDue(const QString& docNo);
 // A line of the return: th_zje = quantity × price, th_dzl 1, th_zhje the amount.
 qint64 AddCustomerReturnLine(const PostingContext& ctx, const QString& docNo, const QString& goodsSn, Money price, Money qty,
                              const QString& orderNo = {});
-// Changes price, quantity, amount and order number of a line of the return;
-// a line of another number is left alone. The price is what the customer is
-// refunded per unit, so a discount rate the line brought from its sale is
-// settled into it (th_dzl becomes 1); th_zhje stays.
-void UpdateCustomerReturnLine(const QString& docNo, qint64 lineId, Money price, Money qty, const QString& orderNo);
-void DeleteCustomerReturnLine(const QString& docNo, qint64 lineId);
+// UpdateCustomerReturnLine and DeleteCustomerReturnLine are the returns'
+// owner's (sales/engine/documentkinds.h).
 
 // A posted sale as the return window takes it over.
 struct SaleForReturn {
