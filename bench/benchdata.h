@@ -148,6 +148,18 @@ struct BenchList {
 void MeasureLedgerLists(const QString& kind, qint64 rows, int runs,
                         const std::function<QList<BenchList>(const QString& from, const QString& to)>& pages);
 
+// The test suite runs every benchmark once at a tiny size (a smoke run, with
+// KZM_BENCH_SMOKE=1 in the environment): every part still runs, the program's
+// work and its raw baseline alike, but the sizes fixed inside a benchmark
+// (later rows, rows made for a list, documents posted, repeats) shrink with
+// it. Sized(n, small) is n in a real run and `small` in a smoke run.
+bool SmokeRun();
+template<class T>
+T Sized(T full, T smoke)
+{
+    return SmokeRun() ? smoke : full;
+}
+
 // Number of rows of the movement journal.
 qint64 JournalRows();
 
